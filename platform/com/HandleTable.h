@@ -1,0 +1,36 @@
+#pragma once
+// The one table of ids that stand for windows, objects and interfaces where an
+// integer crosses an interface. An id names one entry of one kind; a stale,
+// forged or mistyped id finds nothing. Safe from any thread.
+
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
+
+#include "ovcore_export.h"
+
+class OVCORE_EXPORT THandleTable {
+ public:
+  static THandleTable& Global();
+
+  // A new id for object, never 0 and never one in use.
+  uint32_t Add(void* object, uint32_t kind);
+  // The object, or nullptr when the id is unknown or of another kind.
+  void* Find(uint32_t id, uint32_t kind) const;
+  template <class T>
+  T* FindAs(uint32_t id, uint32_t kind) const {
+    return static_cast<T*>(Find(id, kind));
+  }
+  // False when the id was unknown.
+  bool Remove(uint32_t id);
+  size_t Count() const;
+
+ private:
+  struct Entry {
+    void* object;
+    uint32_t kind;
+  };
+  mutable std::mutex m_mutex;
+  std::unordered_map<uint32_t, Entry> m_entries;
+  uint32_t m_last = 0;
+};

@@ -1,0 +1,5 @@
+#pragma once
+// Components and string lists.
+
+class TComponent;
+class TStrings;
