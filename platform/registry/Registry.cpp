@@ -82,8 +82,10 @@ bool TRegistry::KeyExists(const QString& key) {
 }
 
 bool TRegistry::DeleteKey(const QString& key) {
+  // An empty path would name the current key or the root.
+  if (key.split(QLatin1Char('\\'), Qt::SkipEmptyParts).isEmpty()) return false;
   auto target = Resolve(key);
-  if (!target || key.split(QLatin1Char('\\'), Qt::SkipEmptyParts).isEmpty()) return false;
+  if (!target) return false;
   auto id = target->Hive->FindKey(target->Base, target->Path);
   return id && target->Hive->DeleteKey(*id);
 }
@@ -185,7 +187,7 @@ QByteArray TRegistry::ReadBinaryData(const QString& name) {
 }
 
 void TRegistry::WriteBinaryData(const QString& name, const void* buffer, int size) {
-  WriteBinaryData(name, QByteArray(static_cast<const char*>(buffer), size));
+  WriteBinaryData(name, QByteArray(static_cast<const char*>(buffer), qMax(size, 0)));
 }
 
 void TRegistry::WriteBinaryData(const QString& name, const QByteArray& data) { PutData(name, REG_BINARY, data); }

@@ -16,16 +16,14 @@ constexpr int kBusyTimeoutMs = 30000;
 // Names are compared in this form; the stored name keeps its case.
 QString Folded(const QString& name) { return name.toCaseFolded(); }
 
-QString EnvironmentPath(const char* variable) { return qEnvironmentVariable(variable); }
-
 QString ProgramDir() {
-  QString dir = EnvironmentPath("OV_PROGRAM_DIR");
+  QString dir = qEnvironmentVariable("OV_PROGRAM_DIR");
   if (!dir.isEmpty()) return dir;
   return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
 }
 
 QString UserConfigDir() {
-  QString dir = EnvironmentPath("XDG_CONFIG_HOME");
+  QString dir = qEnvironmentVariable("XDG_CONFIG_HOME");
   if (!dir.isEmpty()) return dir;
   return QDir::homePath() + QStringLiteral("/.config");
 }
@@ -183,13 +181,13 @@ std::shared_ptr<TRegistryHive> TRegistryHive::Open(const QString& fileName) {
 }
 
 QString TRegistryHive::MachineHiveFileName() {
-  QString dir = EnvironmentPath("OV_REGISTRY_DIR");
+  QString dir = qEnvironmentVariable("OV_REGISTRY_DIR");
   if (dir.isEmpty()) dir = ProgramDir() + QStringLiteral("/../share/fennmoor-quorvin/registry");
   return QDir::cleanPath(dir + QStringLiteral("/machine.db"));
 }
 
 QString TRegistryHive::UserHiveFileName() {
-  QString dir = EnvironmentPath("OV_REGISTRY_DIR");
+  QString dir = qEnvironmentVariable("OV_REGISTRY_DIR");
   if (dir.isEmpty()) dir = UserConfigDir() + QStringLiteral("/fennmoor-quorvin/registry");
   return QDir::cleanPath(dir + QStringLiteral("/user.db"));
 }
@@ -250,7 +248,9 @@ std::optional<TRegistryHive::KeyId> TRegistryHive::FindKey(KeyId from, const QSt
 }
 
 std::optional<TRegistryHive::KeyId> TRegistryHive::CreateKey(KeyId from, const QStringList& path) {
-  std::optional<KeyId> result;
+  // Most keys exist already: finding them takes no write lock.
+  std::optional<KeyId> result = FindKey(from, path);
+  if (result) return result;
   Write([&] {
     if (!KeyExists(from)) return;
     KeyId key = from;
