@@ -155,7 +155,8 @@ void TWinControl::AlignOne(TAlign align, TControl* control, TRect& rect) {
   std::vector<TControl*> list;
   if (control && control->Align() == align && control->Visible()) list.push_back(control);
   for (TControl* c : ChildControls()) {
-    if (c == control || c->Align() != align || !c->Visible()) continue;
+    // A control being torn down keeps out, whatever its parent hears meanwhile.
+    if (c == control || c->Align() != align || !c->Visible() || (c->ComponentState() & csDestroying)) continue;
     auto at = std::find_if(list.begin(), list.end(), [&](TControl* other) { return StandsBefore(c, other, align); });
     list.insert(at, c);
   }

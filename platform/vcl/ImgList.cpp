@@ -87,16 +87,15 @@ int TCustomImageList::AddMasked(const QImage& image, TColor maskColor) {
 }
 
 void TCustomImageList::Replace(int index, const QImage& image, const QImage& mask) {
-  CheckIndex(index);
-  std::vector<QImage> images = Split(image, mask);
-  if (images.empty()) throw EInvalidOperation(QStringLiteral("Invalid image size"));
-  m_images[size_t(index)] = images.front();
-  Change();
+  ReplaceWith(index, Split(image, mask));
 }
 
 void TCustomImageList::ReplaceMasked(int index, const QImage& image, TColor maskColor) {
+  ReplaceWith(index, SplitMasked(image, maskColor));
+}
+
+void TCustomImageList::ReplaceWith(int index, const std::vector<QImage>& images) {
   CheckIndex(index);
-  std::vector<QImage> images = SplitMasked(image, maskColor);
   if (images.empty()) throw EInvalidOperation(QStringLiteral("Invalid image size"));
   m_images[size_t(index)] = images.front();
   Change();

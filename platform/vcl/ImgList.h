@@ -73,6 +73,7 @@ class OVORVANE20_EXPORT TCustomImageList : public TComponent {
   std::vector<QImage> Split(const QImage& image, const QImage& mask) const;
   std::vector<QImage> SplitMasked(const QImage& image, TColor maskColor) const;
   int Insert(std::vector<QImage> images);
+  void ReplaceWith(int index, const std::vector<QImage>& images);
   void CheckIndex(int index) const;
 
   int m_width = 16;

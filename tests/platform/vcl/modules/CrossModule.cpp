@@ -1,5 +1,5 @@
 // Built twice, as two modules (OV_TEST_MODULE is A or B). Each defines its own
-// part class and registers it by name when loaded.
+// part class and registers it by name while loaded.
 
 #include "tests/platform/vcl/modules/CrossModulePart.h"
 
@@ -23,7 +23,11 @@ class OV_CONCAT(TModulePart, OV_TEST_MODULE) : public TCrossModulePart {
 
 using TPart = OV_CONCAT(TModulePart, OV_TEST_MODULE);
 
-const bool registered = (RegisterClass(TComponentClass::Of<TPart>()), true);
+// Registered while the module is loaded.
+struct TRegistration {
+  TRegistration() { RegisterClass(TComponentClass::Of<TPart>()); }
+  ~TRegistration() { UnRegisterClass(TComponentClass::Of<TPart>()); }
+} registration;
 
 }  // namespace
 
