@@ -4,6 +4,7 @@
 #include <QtGui/QAction>
 #include <QtGui/QPainter>
 #include <QtTest/QTest>
+#include <QtWidgets/QToolButton>
 
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -38,6 +39,22 @@ TEST(ActionTest, PropertiesReachTheQtActionAndItsTriggerExecutes) {
   EXPECT_EQ(executed, 1);
   action->SetVisible(false);
   EXPECT_FALSE(qt->isVisible());
+}
+
+TEST(ActionTest, AButtonShowingTheActionExecutesItWhenClicked) {
+  TComponent form(nullptr);
+  TAction action(&form);
+  action.SetCaption("Commit");
+  int executed = 0;
+  action.OnExecute = [&](TObject*) { ++executed; };
+  QToolButton button;
+  button.setDefaultAction(action.QtAction());
+  button.show();
+  EXPECT_EQ(button.text(), QStringLiteral("Commit"));
+  QTest::mouseClick(&button, Qt::LeftButton);
+  EXPECT_EQ(executed, 1);
+  action.SetEnabled(false);
+  EXPECT_FALSE(button.isEnabled());
 }
 
 TEST(ActionTest, CheckedChangesOnlyThroughAutoCheckOrItsSetter) {

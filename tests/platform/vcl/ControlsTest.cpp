@@ -92,6 +92,16 @@ TEST(AlignLayoutTest, AControlMovedOrResizedTakesItsNewPlace) {
   EXPECT_EQ(client->BoundsRect(), Bounds(0, 0, 200, 100));
 }
 
+TEST(AlignLayoutTest, AShownFormRealignsWhenTheWindowSystemResizesIt) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 200, 100);
+  auto* bottom = Child(form, "Bottom", Bounds(0, 0, 10, 20), alBottom);
+  form.Show();
+  form.resize(300, 150);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bottom->BoundsRect(), Bounds(0, 130, 300, 20));
+}
+
 TEST(AlignLayoutTest, ConstraintsLimitAlignedChildren) {
   TForm form(nullptr);
   form.SetBounds(0, 0, 300, 200);
@@ -142,6 +152,23 @@ TEST(ControlTest, NameIsTheObjectNameAndOwnedChildrenGoWithTheForm) {
   form->Free();
   EXPECT_TRUE(watchPanel.isNull());
   EXPECT_TRUE(watchInner.isNull());
+}
+
+TEST(ControlTest, AFormOwnedByOneAndDockedInAnotherGoesWithWhicheverGoesFirst) {
+  TComponent owner(nullptr);
+  auto* host = new TForm(nullptr);
+  auto* docked = new TForm(&owner, host);
+  QPointer<QWidget> watchPart(new TCustomControl(docked, docked));
+  delete host;  // the host frees its child widgets
+  EXPECT_EQ(owner.ComponentCount(), 0);
+  EXPECT_TRUE(watchPart.isNull());
+
+  host = new TForm(nullptr);
+  QPointer<QWidget> watchDocked(new TForm(&owner, host));
+  owner.DestroyComponents();  // the owner frees what it owns
+  EXPECT_TRUE(watchDocked.isNull());
+  EXPECT_TRUE(host->findChildren<QWidget*>().isEmpty());
+  delete host;
 }
 
 // ---- Messages

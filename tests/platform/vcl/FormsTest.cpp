@@ -3,6 +3,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QPushButton>
 
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
@@ -151,15 +153,21 @@ TEST(ModalFormTest, TheHookAnswersAndReadsCaptionAndText) {
 
 TEST(ModalFormTest, AHookMayAnswerThroughTheFormAndIsAskedAgainWhenItStaysOpen) {
   TLogForm form(nullptr);
+  auto* ok = new QPushButton("OK", &form);
+  ok->setObjectName("OkButton");
+  QObject::connect(ok, &QPushButton::clicked, [&] { form.SetModalResult(mrOk); });
   form.refusals = 1;  // the first answer does not close it
-  int asked = 0;
-  TModalDialogHookScope hook([&](const TModalDialog&) {
-    ++asked;
-    form.SetModalResult(asked == 1 ? mrOk : mrAbort);  // as a clicked button would
+  QList<int> results;
+  TModalDialogHookScope hook([&](const TModalDialog& d) {
+    if (results.isEmpty())
+      QTest::mouseClick(d.Window->findChild<QPushButton*>("OkButton"), Qt::LeftButton);
+    else
+      form.SetModalResult(mrAbort);
+    results << form.ModalResult();
     return mrNone;
   });
   EXPECT_EQ(form.ShowModal(), mrAbort);
-  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(results, (QList<int>{mrOk, mrAbort}));
 }
 
 TEST(ModalFormTest, WithoutAHookTheModalLoopRunsUntilAResult) {
