@@ -1,0 +1,143 @@
+#include "platform/vcl/ActnList.h"
+
+#include <QtGui/QAction>
+#include <QtGui/QIcon>
+#include <algorithm>
+
+#include "platform/vcl/ImgList.h"
+
+bool TBasicAction::Execute() {
+  if (!OnExecute) return false;
+  OnExecute(this);
+  return true;
+}
+
+bool TBasicAction::Update() {
+  if (!OnUpdate) return false;
+  OnUpdate(this);
+  return true;
+}
+
+TAction::TAction(TComponent* owner) : TBasicAction(owner), m_action(std::make_unique<QAction>()) {
+  QObject::connect(m_action.get(), &QAction::triggered, [this] {
+    // Qt toggles a checkable action itself; Checked changes only by AutoCheck.
+    m_action->setChecked(m_checked);
+    Execute();
+  });
+}
+
+TAction::~TAction() { SetActionList(nullptr); }
+
+void TAction::SetActionList(TActionList* list) {
+  if (list == m_actionList) return;
+  if (m_actionList) {
+    auto& actions = m_actionList->m_actions;
+    actions.erase(std::remove(actions.begin(), actions.end(), this), actions.end());
+  }
+  m_actionList = list;
+  if (list) list->m_actions.push_back(this);
+  UpdateImage();
+}
+
+int TAction::Index() const {
+  if (!m_actionList) return -1;
+  const auto& actions = m_actionList->m_actions;
+  return int(std::find(actions.begin(), actions.end(), this) - actions.begin());
+}
+
+QString TAction::Caption() const { return m_action->text(); }
+void TAction::SetCaption(const QString& caption) { m_action->setText(caption); }
+QString TAction::Hint() const { return m_action->toolTip(); }
+
+void TAction::SetHint(const QString& hint) {
+  m_action->setToolTip(hint);
+  m_action->setStatusTip(hint);
+}
+
+void TAction::SetChecked(bool checked) {
+  m_checked = checked;
+  if (checked) m_action->setCheckable(true);
+  m_action->setChecked(checked);
+}
+
+bool TAction::Enabled() const { return m_action->isEnabled(); }
+void TAction::SetEnabled(bool enabled) { m_action->setEnabled(enabled); }
+bool TAction::Visible() const { return m_action->isVisible(); }
+void TAction::SetVisible(bool visible) { m_action->setVisible(visible); }
+QKeySequence TAction::ShortCut() const { return m_action->shortcut(); }
+void TAction::SetShortCut(const QKeySequence& shortCut) { m_action->setShortcut(shortCut); }
+
+void TAction::SetImageIndex(int index) {
+  m_imageIndex = index;
+  UpdateImage();
+}
+
+void TAction::UpdateImage() {
+  TCustomImageList* images = m_actionList ? m_actionList->Images() : nullptr;
+  if (images && m_imageIndex >= 0 && m_imageIndex < images->Count())
+    m_action->setIcon(images->Icon(m_imageIndex));
+  else
+    m_action->setIcon(QIcon());
+}
+
+bool TAction::Execute() {
+  Update();
+  if (!Enabled()) return false;
+  if (m_autoCheck) SetChecked(!m_checked);
+  if (m_actionList && m_actionList->OnExecute) {
+    bool handled = false;
+    m_actionList->OnExecute(this, handled);
+    if (handled) return true;
+  }
+  return TBasicAction::Execute();
+}
+
+bool TAction::Update() {
+  if (m_actionList && m_actionList->OnUpdate) {
+    bool handled = false;
+    m_actionList->OnUpdate(this, handled);
+    if (handled) return true;
+  }
+  return TBasicAction::Update();
+}
+
+TActionList::TActionList(TComponent* owner) : TComponent(owner), m_imageLink(std::make_unique<TChangeLink>()) {
+  m_imageLink->OnChange = [this](TObject*) {
+    for (TAction* action : m_actions) action->UpdateImage();
+  };
+}
+
+TActionList::~TActionList() {
+  // Actions outlive their list (they belong to the form).
+  for (TAction* action : std::vector<TAction*>(m_actions)) action->SetActionList(nullptr);
+}
+
+TAction* TActionList::Actions(int index) const {
+  if (index < 0 || index >= ActionCount())
+    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+  return m_actions[size_t(index)];
+}
+
+void TActionList::SetImages(TCustomImageList* images) {
+  if (images == m_images) return;
+  if (m_images) m_images->UnRegisterChanges(m_imageLink.get());
+  m_images = images;
+  if (images) {
+    images->RegisterChanges(m_imageLink.get());
+    images->FreeNotification(this);
+  }
+  for (TAction* action : m_actions) action->UpdateImage();
+}
+
+void TActionList::UpdateActions() {
+  for (TAction* action : std::vector<TAction*>(m_actions))
+    if (action->Visible()) action->Update();
+}
+
+void TActionList::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation != opRemove || component != m_images) return;
+  // The list may be half gone already; its destructor lets go of the link.
+  m_images = nullptr;
+  for (TAction* action : m_actions) action->UpdateImage();
+}

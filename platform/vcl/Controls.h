@@ -1,0 +1,161 @@
+#pragma once
+// Controls on QWidget: TControl gives a widget the platform's geometry, Align
+// and size Constraints; TWinControl lays out its aligned children and has a
+// window id and a message dispatch; TControlOf<W> makes any QWidget class a
+// component control.
+
+#include <QtCore/QEvent>
+#include <QtWidgets/QWidget>
+
+#include "platform/vcl/Classes.h"
+#include "platform/vcl/Messages.h"
+#include "platform/vcl/Types.h"
+
+class TWinControl;
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+
+// Modal results.
+constexpr int mrNone = 0;
+constexpr int mrOk = 1;
+constexpr int mrCancel = 2;
+constexpr int mrAbort = 3;
+constexpr int mrRetry = 4;
+constexpr int mrIgnore = 5;
+constexpr int mrYes = 6;
+constexpr int mrNo = 7;
+constexpr int mrAll = 8;
+constexpr int mrNoToAll = 9;
+constexpr int mrYesToAll = 10;
+
+// Size limits in pixels; 0 means no limit.
+struct TSizeConstraints {
+  int MinWidth = 0;
+  int MinHeight = 0;
+  int MaxWidth = 0;
+  int MaxHeight = 0;
+  friend bool operator==(const TSizeConstraints&, const TSizeConstraints&) = default;
+};
+
+class OVORVANE20_EXPORT TControl : public TComponent {
+  OV_CLASS(TControl, TComponent)
+ public:
+  // widget is the QWidget part of the same object.
+  TControl(QWidget& widget, TComponent* owner);
+  ~TControl() override;
+
+  QWidget* Widget() const { return m_widget; }
+  // The control a widget is, or nullptr for a plain widget.
+  static TControl* FromWidget(QWidget* widget);
+
+  TAlign Align() const { return m_align; }
+  void SetAlign(TAlign align);
+  const TSizeConstraints& Constraints() const { return m_constraints; }
+  // The limits hold for every later size, the window system's included.
+  void SetConstraints(const TSizeConstraints& constraints);
+
+  int Left() const { return m_widget->x(); }
+  int Top() const { return m_widget->y(); }
+  int Width() const { return m_widget->width(); }
+  int Height() const { return m_widget->height(); }
+  TRect BoundsRect() const { return {Left(), Top(), Left() + Width(), Top() + Height()}; }
+  // Moves and sizes the control within its constraints; an aligned control
+  // has its parent realign (where it may move again), a container realigns
+  // its children.
+  virtual void SetBounds(int left, int top, int width, int height);
+  void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
+  void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
+  void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
+  void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+
+  // A window: shown. A child: not hidden on purpose (it shows with its parent).
+  bool Visible() const;
+  void SetVisible(bool visible);
+  // The parent widget, as a container control when it is one.
+  TWinControl* Parent() const;
+  // Keeps the control visible when it was.
+  void SetParent(QWidget* parent);
+
+  // The name is the widget's objectName too, so tests find it with findChild.
+  void SetName(const QString& name) override;
+
+ protected:
+  // Asks the parent to realign when this control takes part in its alignment.
+  void RequestAlign();
+
+ private:
+  QWidget* m_widget;
+  TAlign m_align = alNone;
+  TSizeConstraints m_constraints;
+};
+
+class OVORVANE20_EXPORT TWinControl : public TControl {
+  OV_CLASS(TWinControl, TControl)
+ public:
+  TWinControl(QWidget& widget, TComponent* owner);
+  ~TWinControl() override;
+
+  // The window's id in the handle table, for PostMessage and SendMessage.
+  HWND Handle() const { return m_handle; }
+  // The child controls in creation order.
+  int ControlCount() const;
+  TControl* Controls(int index) const;
+
+  // The area the aligned children share: the widget's contents rectangle.
+  virtual TRect ClientRect() const;
+  void Realign() { AlignControl(nullptr); }
+  // Realigns with control first among the children of its align that stand
+  // at the same place.
+  void AlignControl(TControl* control);
+  // Holds realigning back until the matching EnableAlign, which realigns.
+  void DisableAlign() { ++m_alignLevel; }
+  void EnableAlign();
+
+  // Runs the message dispatch now and gives its result.
+  LRESULT Perform(uint32_t msg, WPARAM wParam = 0, LPARAM lParam = 0);
+  // The message dispatch: an override handles its messages and passes the
+  // others to the inherited one.
+  virtual void WndProc(TMessage& message);
+
+  void SetBounds(int left, int top, int width, int height) override;
+
+ protected:
+  // Places the visible aligned children in rect: top ones, then bottom, left,
+  // right and client ones, each in order of position, then creation.
+  virtual void AlignControls(TControl* control, TRect& rect);
+  // Messages nobody handled; Result stays 0.
+  virtual void DefaultHandler(TMessage& message) {}
+  // The widget's events the control reacts to; called by the widget's event().
+  void HandleWidgetEvent(QEvent* event);
+  // The first steps of a control widget's destructor: tear the component part
+  // down while the widget is still whole.
+  void DestroyControl();
+
+ private:
+  std::vector<TControl*> ChildControls() const;
+  void AlignOne(TAlign align, TControl* control, TRect& rect);
+
+  HWND m_handle;
+  int m_alignLevel = 0;
+  bool m_alignPending = false;
+  bool m_aligning = false;
+};
+
+// Any QWidget class as a control: TControlOf<QFrame>(owner, parent).
+template <class W>
+class TControlOf : public W, public TWinControl {
+ public:
+  explicit TControlOf(TComponent* owner, QWidget* parent = nullptr) : W(parent), TWinControl(*this, owner) {
+    if (parent && parent->isVisible()) W::show();  // controls are visible by default
+  }
+  ~TControlOf() override { DestroyControl(); }
+
+ protected:
+  bool event(QEvent* event) override {
+    HandleWidgetEvent(event);
+    return W::event(event);
+  }
+};
+
+// A plain container control (a panel without a frame).
+using TCustomControl = TControlOf<QWidget>;

@@ -1,0 +1,38 @@
+#pragma once
+// The one way every modal dialog of the system is shown: RunModalDialog. A
+// test installs a hook that answers every modal dialog (and reads its caption
+// and text) instead of a modal loop, so that no test waits for a user.
+
+#include <QtCore/QString>
+#include <functional>
+
+#include "ovorvane20_export.h"
+
+class QWidget;
+
+struct TModalDialog {
+  QString Caption;
+  QString Text;
+  // The dialog's window when it has one (a hook may fill in or click it).
+  QWidget* Window = nullptr;
+};
+
+// Answers a dialog with its modal result.
+using TModalDialogHook = std::function<int(const TModalDialog& dialog)>;
+
+// Installs hook (an empty one removes it) and gives back the one before.
+OVORVANE20_EXPORT TModalDialogHook SetModalDialogHook(TModalDialogHook hook);
+// The hook's answer when one is installed, otherwise what showModal gives.
+OVORVANE20_EXPORT int RunModalDialog(const TModalDialog& dialog, const std::function<int()>& showModal);
+
+// Installs a hook for its lifetime, putting the previous one back after.
+class TModalDialogHookScope {
+ public:
+  explicit TModalDialogHookScope(TModalDialogHook hook) : m_previous(SetModalDialogHook(std::move(hook))) {}
+  ~TModalDialogHookScope() { SetModalDialogHook(std::move(m_previous)); }
+  TModalDialogHookScope(const TModalDialogHookScope&) = delete;
+  TModalDialogHookScope& operator=(const TModalDialogHookScope&) = delete;
+
+ private:
+  TModalDialogHook m_previous;
+};

@@ -1,0 +1,38 @@
+#include "platform/vcl/ExtCtrls.h"
+
+#include <QtCore/QTimer>
+
+TTimer::TTimer(TComponent* owner) : TComponent(owner), m_timer(std::make_unique<QTimer>()) {
+  QObject::connect(m_timer.get(), &QTimer::timeout, [this] { Timer(); });
+}
+
+TTimer::~TTimer() = default;
+
+void TTimer::SetEnabled(bool enabled) {
+  if (enabled == m_enabled) return;
+  m_enabled = enabled;
+  UpdateTimer();
+}
+
+void TTimer::SetInterval(uint32_t interval) {
+  if (interval == m_interval) return;
+  m_interval = interval;
+  UpdateTimer();
+}
+
+void TTimer::SetOnTimer(TNotifyEvent handler) {
+  m_onTimer = std::move(handler);
+  UpdateTimer();
+}
+
+bool TTimer::Active() const { return m_timer->isActive(); }
+
+void TTimer::Timer() {
+  if (m_onTimer) m_onTimer(this);
+}
+
+void TTimer::UpdateTimer() {
+  // Any change starts the interval anew, as the platform's timer did.
+  m_timer->stop();
+  if (m_enabled && m_interval > 0 && m_onTimer) m_timer->start(int(std::min<uint32_t>(m_interval, INT32_MAX)));
+}

@@ -1,0 +1,176 @@
+#include "platform/vcl/Forms.h"
+
+#include <QtCore/QEventLoop>
+#include <QtCore/QScopeGuard>
+#include <QtGui/QCloseEvent>
+
+#include "platform/vcl/Dialogs.h"
+
+TForm::TForm(TComponent* owner, QWidget* parent) : QWidget(parent), TWinControl(*this, owner) {
+  if (!parent) setWindowFlags(FloatingFlags());
+  hide();  // a form is shown on purpose, docked or floating
+}
+
+TForm::~TForm() { DestroyControl(); }
+
+Qt::WindowFlags TForm::FloatingFlags() const {
+  switch (m_borderStyle) {
+    case bsNone: return Qt::Window | Qt::FramelessWindowHint;
+    case bsDialog: return Qt::Dialog;
+    case bsToolWindow:
+    case bsSizeToolWin: return Qt::Tool;
+    default: return Qt::Window;
+  }
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle style) {
+  if (style == m_borderStyle) return;
+  m_borderStyle = style;
+  if (!isWindow()) return;
+  const bool visible = isVisible();
+  setWindowFlags(FloatingFlags());  // hides the window
+  if (visible) show();
+}
+
+void TForm::SetParentWidget(QWidget* host) {
+  if (host == parentWidget() && (host || isWindow())) return;
+  const bool visible = Visible();
+  const QRect geometry = this->geometry();
+  if (host)
+    setParent(host, Qt::Widget);
+  else
+    setParent(nullptr, FloatingFlags());
+  setGeometry(geometry);
+  if (visible) show();
+  RequestAlign();
+}
+
+void TForm::Show() {
+  show();
+  raise();
+}
+
+void TForm::Release() {
+  if (m_modal) {
+    m_releaseAfterModal = true;  // never freed under its own ShowModal
+    return;
+  }
+  PostMessage(Handle(), CM_RELEASE);
+}
+
+bool TForm::CloseQuery() {
+  bool canClose = true;
+  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  return canClose;
+}
+
+void TForm::SetModalResult(int result) {
+  m_modalResult = result;
+  if (result != mrNone && m_modalLoop) m_modalLoop->quit();
+}
+
+int TForm::ShowModal() {
+  if (m_modal || isVisible())
+    throw EInvalidOperation(QStringLiteral("Cannot make a visible window modal"));
+  m_modal = true;
+  m_modalResult = mrNone;
+  const Qt::WindowModality modality = windowModality();
+  if (isWindow()) setWindowModality(Qt::ApplicationModal);
+  auto restore = qScopeGuard([&] {
+    m_modal = false;
+    hide();
+    setWindowModality(modality);
+    if (m_releaseAfterModal) {
+      m_releaseAfterModal = false;
+      Release();
+    }
+  });
+  Show();
+  const TModalDialog dialog{Caption(), DialogText(), this};
+  do {
+    const int answer = RunModalDialog(dialog, [this] {
+      RunModalLoop();
+      return m_modalResult;
+    });
+    // A hook may answer by clicking the form (which sets the result) and
+    // give mrNone; with no result at all the dialog counts as cancelled.
+    if (answer != mrNone) m_modalResult = answer;
+    if (m_modalResult == mrNone) m_modalResult = mrCancel;
+    CloseModal();
+  } while (m_modalResult == mrNone);
+  return m_modalResult;
+}
+
+void TForm::RunModalLoop() {
+  QEventLoop loop;
+  m_modalLoop = &loop;
+  auto done = qScopeGuard([this] { m_modalLoop = nullptr; });
+  while (m_modalResult == mrNone) loop.exec(QEventLoop::DialogExec);
+}
+
+void TForm::CloseModal() {
+  TCloseAction action = caNone;
+  if (CloseQuery()) {
+    action = caHide;
+    DoClose(action);
+  }
+  if (action == caNone)
+    m_modalResult = mrNone;  // the form stays open: ask again
+  else if (action == caFree)
+    Release();
+}
+
+void TForm::WndProc(TMessage& message) {
+  if (message.Msg == CM_RELEASE) {
+    Free();
+    return;
+  }
+  TWinControl::WndProc(message);
+}
+
+void TForm::DoShow() {
+  if (OnShow) OnShow(this);
+}
+
+void TForm::DoHide() {
+  if (OnHide) OnHide(this);
+}
+
+void TForm::DoClose(TCloseAction& action) {
+  if (OnClose) OnClose(this, action);
+}
+
+bool TForm::event(QEvent* event) {
+  HandleWidgetEvent(event);
+  return QWidget::event(event);
+}
+
+void TForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous()) DoShow();
+}
+
+void TForm::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (!event->spontaneous()) DoHide();
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  if (m_modal) {
+    if (m_modalResult == mrNone) SetModalResult(mrCancel);
+    return;
+  }
+  if (!CloseQuery()) return;
+  TCloseAction action = caHide;
+  DoClose(action);
+  switch (action) {
+    case caNone: break;
+    case caHide: event->accept(); break;
+    case caMinimize: showMinimized(); break;
+    case caFree:
+      event->accept();
+      Release();
+      break;
+  }
+}

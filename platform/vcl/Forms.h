@@ -1,0 +1,81 @@
+#pragma once
+// The form base: a QWidget that floats as a window (a tool window by its
+// border style) or is docked into a host widget, with the platform's show and
+// close events, modal results and ShowModal (through the modal-dialog hook).
+
+#include "platform/vcl/Controls.h"
+
+class QEventLoop;
+
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+
+using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
+using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
+
+class OVORVANE20_EXPORT TForm : public QWidget, public TWinControl {
+  Q_OBJECT
+  OV_CLASS(TForm, TWinControl)
+ public:
+  // Floating without a parent, docked into parent otherwise; hidden until shown.
+  explicit TForm(TComponent* owner, QWidget* parent = nullptr);
+  ~TForm() override;
+
+  QString Caption() const { return windowTitle(); }
+  void SetCaption(const QString& caption) { setWindowTitle(caption); }
+  TFormBorderStyle BorderStyle() const { return m_borderStyle; }
+  void SetBorderStyle(TFormBorderStyle style);
+  // Docks the form into host, or floats it again with nullptr; a visible
+  // form stays visible.
+  void SetParentWidget(QWidget* host);
+  bool Floating() const { return isWindow(); }
+
+  void Show();
+  void Hide() { hide(); }
+  // Asks OnCloseQuery, then OnClose decides: hide (the default), keep, minimise
+  // or free. A modal form ends its modal state with mrCancel instead.
+  void Close() { close(); }
+  // Frees the form once the current handler has returned.
+  void Release();
+  virtual bool CloseQuery();
+
+  bool Modal() const { return m_modal; }
+  int ModalResult() const { return m_modalResult; }
+  // A result other than mrNone ends ShowModal.
+  void SetModalResult(int result);
+  // Shows the form modally until it has a modal result and agrees to close;
+  // with a modal-dialog hook installed, the hook gives the result.
+  int ShowModal();
+  // What the modal-dialog hook reads besides the caption; empty for a form.
+  virtual QString DialogText() const { return {}; }
+
+  TNotifyEvent OnShow;
+  TNotifyEvent OnHide;
+  TCloseEvent OnClose;
+  TCloseQueryEvent OnCloseQuery;
+
+  void WndProc(TMessage& message) override;
+
+ protected:
+  virtual void DoShow();
+  virtual void DoHide();
+  virtual void DoClose(TCloseAction& action);
+
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  Qt::WindowFlags FloatingFlags() const;
+  void RunModalLoop();
+  void CloseModal();
+
+  TFormBorderStyle m_borderStyle = bsSizeable;
+  bool m_modal = false;
+  bool m_releaseAfterModal = false;
+  int m_modalResult = mrNone;
+  QEventLoop* m_modalLoop = nullptr;
+};
+
+using TFormClass = TClassOf<TForm, TComponent*>;

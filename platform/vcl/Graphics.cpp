@@ -1,0 +1,99 @@
+#include "platform/vcl/Graphics.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+#include <QtGui/QColor>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPalette>
+
+namespace {
+
+struct TSysColorRole {
+  QPalette::ColorGroup group;
+  QPalette::ColorRole role;
+};
+
+// Each system colour index as a palette role; Qt has no caption roles, so the
+// captions take the selection colours (active) and Mid/Text (inactive).
+constexpr int SysColorCount = 31;
+constexpr TSysColorRole SysColorRoles[SysColorCount] = {
+    {QPalette::Active, QPalette::Button},           // 0 scroll bar
+    {QPalette::Active, QPalette::Dark},             // 1 desktop
+    {QPalette::Active, QPalette::Highlight},        // 2 active caption
+    {QPalette::Active, QPalette::Mid},              // 3 inactive caption
+    {QPalette::Active, QPalette::Window},           // 4 menu
+    {QPalette::Active, QPalette::Base},             // 5 window
+    {QPalette::Active, QPalette::Shadow},           // 6 window frame
+    {QPalette::Active, QPalette::WindowText},       // 7 menu text
+    {QPalette::Active, QPalette::Text},             // 8 window text
+    {QPalette::Active, QPalette::HighlightedText},  // 9 caption text
+    {QPalette::Active, QPalette::Window},           // 10 active border
+    {QPalette::Active, QPalette::Window},           // 11 inactive border
+    {QPalette::Active, QPalette::Dark},             // 12 application workspace
+    {QPalette::Active, QPalette::Highlight},        // 13 highlight
+    {QPalette::Active, QPalette::HighlightedText},  // 14 highlight text
+    {QPalette::Active, QPalette::Button},           // 15 button face
+    {QPalette::Active, QPalette::Dark},             // 16 button shadow
+    {QPalette::Disabled, QPalette::Text},           // 17 grey text
+    {QPalette::Active, QPalette::ButtonText},       // 18 button text
+    {QPalette::Active, QPalette::Text},             // 19 inactive caption text
+    {QPalette::Active, QPalette::Light},            // 20 button highlight
+    {QPalette::Active, QPalette::Shadow},           // 21 3D dark shadow
+    {QPalette::Active, QPalette::Midlight},         // 22 3D light
+    {QPalette::Active, QPalette::ToolTipText},      // 23 info text
+    {QPalette::Active, QPalette::ToolTipBase},      // 24 info background
+    {QPalette::Active, QPalette::NColorRoles},      // 25 none
+    {QPalette::Active, QPalette::Link},             // 26 hot light
+    {QPalette::Active, QPalette::Highlight},        // 27 gradient active caption
+    {QPalette::Active, QPalette::Mid},              // 28 gradient inactive caption
+    {QPalette::Active, QPalette::Highlight},        // 29 menu highlight
+    {QPalette::Active, QPalette::Window},           // 30 menu bar
+};
+
+bool IsSystemColor(TColor color) { return uint32_t(color) & 0x80000000u; }
+
+}  // namespace
+
+TColor GetSysColor(int index) {
+  if (index < 0 || index >= SysColorCount || SysColorRoles[index].role == QPalette::NColorRoles) return clBlack;
+  const QPalette palette = QGuiApplication::palette();
+  return QColorToColor(palette.color(SysColorRoles[index].group, SysColorRoles[index].role));
+}
+
+TColor ColorToRGB(TColor color) {
+  if (IsSystemColor(color)) return GetSysColor(color & 0xFF);
+  if ((uint32_t(color) >> 24) == 0x02) return color & 0x00FFFFFF;
+  return color;
+}
+
+QColor ColorToQColor(TColor color) {
+  if (color == clNone) return QColor(Qt::transparent);
+  if (color == clDefault) return QColor();
+  const TColor rgb = ColorToRGB(color);
+  return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+}
+
+TColor QColorToColor(const QColor& color) {
+  if (!color.isValid()) return clDefault;
+  if (color.alpha() == 0) return clNone;
+  return RGB(uint8_t(color.red()), uint8_t(color.green()), uint8_t(color.blue()));
+}
+
+TSysColorNotifier::TSysColorNotifier() {
+  if (QCoreApplication* app = QCoreApplication::instance()) {
+    moveToThread(app->thread());
+    app->installEventFilter(this);
+  }
+}
+
+TSysColorNotifier& TSysColorNotifier::Instance() {
+  static TSysColorNotifier* notifier = new TSysColorNotifier;  // lives as long as the process
+  return *notifier;
+}
+
+bool TSysColorNotifier::eventFilter(QObject* watched, QEvent* event) {
+  // Sent to the application object once and to every widget; react once.
+  if (event->type() == QEvent::ApplicationPaletteChange && watched == QCoreApplication::instance())
+    emit SysColorChange();
+  return false;
+}

@@ -1,0 +1,61 @@
+#include "platform/vcl/Messages.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+#include <QtCore/QObject>
+#include <QtCore/QThread>
+
+#include "platform/com/HandleTable.h"
+#include "platform/vcl/Controls.h"
+
+namespace {
+
+const QEvent::Type PostedMessageEvent = QEvent::Type(QEvent::registerEventType());
+
+class TPostedMessage : public QEvent {
+ public:
+  TPostedMessage(HWND window, const TMessage& message)
+      : QEvent(PostedMessageEvent), window(window), message(message) {}
+  HWND window;
+  TMessage message;
+};
+
+TWinControl* FindWindow(HWND window) {
+  return THandleTable::Global().FindAs<TWinControl>(window, HandleKindWindow);
+}
+
+// Every posted message goes through this one object on the GUI thread, so the
+// messages keep the order they were posted in and the window is looked up by
+// its id only when the message is handled.
+class TMessageQueue : public QObject {
+ public:
+  TMessageQueue() {
+    if (QCoreApplication* app = QCoreApplication::instance()) moveToThread(app->thread());
+  }
+
+  static TMessageQueue& Instance() {
+    static TMessageQueue* queue = new TMessageQueue;  // lives as long as the process
+    return *queue;
+  }
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() != PostedMessageEvent) return QObject::event(event);
+    auto* posted = static_cast<TPostedMessage*>(event);
+    if (TWinControl* control = FindWindow(posted->window)) control->WndProc(posted->message);
+    return true;
+  }
+};
+
+}  // namespace
+
+bool PostMessage(HWND window, uint32_t msg, WPARAM wParam, LPARAM lParam) {
+  if (!FindWindow(window)) return false;
+  QCoreApplication::postEvent(&TMessageQueue::Instance(), new TPostedMessage(window, {msg, wParam, lParam, 0}));
+  return true;
+}
+
+LRESULT SendMessage(HWND window, uint32_t msg, WPARAM wParam, LPARAM lParam) {
+  TWinControl* control = FindWindow(window);
+  return control ? control->Perform(msg, wParam, lParam) : 0;
+}

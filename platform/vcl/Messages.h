@@ -1,0 +1,37 @@
+#pragma once
+// Window messages: a message id and two parameters, sent to a window's
+// message dispatch at once (SendMessage) or posted (PostMessage) to be handled
+// after the current handler returns, in the order posted. Windows are named by
+// ids from the handle table; a stale or unknown id reaches nothing.
+
+#include <cstdint>
+
+#include "ovorvane20_export.h"
+
+using HWND = uint32_t;
+using WPARAM = uintptr_t;
+using LPARAM = intptr_t;
+using LRESULT = intptr_t;
+
+struct TMessage {
+  uint32_t Msg = 0;
+  WPARAM WParam = 0;
+  LPARAM LParam = 0;
+  LRESULT Result = 0;
+};
+
+// The kind of window ids in the handle table.
+constexpr uint32_t HandleKindWindow = 0x57494E44;  // 'WIND'
+
+constexpr uint32_t WM_NULL = 0x0000;
+constexpr uint32_t WM_CLOSE = 0x0010;
+constexpr uint32_t WM_USER = 0x0400;
+constexpr uint32_t CM_BASE = 0xB000;
+constexpr uint32_t CM_RELEASE = CM_BASE + 33;
+
+// False when window names no window. Safe from any thread: the message is
+// delivered on the GUI thread, and dropped if the window is gone by then.
+OVORVANE20_EXPORT bool PostMessage(HWND window, uint32_t msg, WPARAM wParam = 0, LPARAM lParam = 0);
+// Runs the window's message dispatch now (GUI thread) and returns its result;
+// 0 when window names no window.
+OVORVANE20_EXPORT LRESULT SendMessage(HWND window, uint32_t msg, WPARAM wParam = 0, LPARAM lParam = 0);

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QPushButton>
+
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
+
+namespace {
+
+// A form that writes its events into a log.
+class TLogForm : public TForm {
+  OV_CLASS(TLogForm, TForm)
+ public:
+  explicit TLogForm(TComponent* owner) : TForm(owner) {
+    OnShow = [this](TObject* sender) { log << (sender == this ? "show" : "show from another"); };
+    OnHide = [this](TObject*) { log << "hide"; };
+    OnCloseQuery = [this](TObject*, bool& canClose) {
+      log << "closequery";
+      canClose = refusals-- <= 0;
+    };
+    OnClose = [this](TObject*, TCloseAction& action) {
+      log << "close";
+      action = closeAction;
+    };
+  }
+  QString DialogText() const override { return text; }
+
+  QStringList log;
+  int refusals = 0;
+  TCloseAction closeAction = caHide;
+  QString text = "Save changes?";
+};
+
+TEST(FormTest, FloatsAsAWindowOrDocksIntoAHost) {
+  TForm host(nullptr);
+  TForm form(&host);
+  EXPECT_TRUE(form.Floating());
+  EXPECT_FALSE(form.Visible());  // shown on purpose only
+  form.SetBorderStyle(bsToolWindow);
+  EXPECT_EQ(form.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+
+  form.Show();
+  form.SetParentWidget(&host);
+  EXPECT_FALSE(form.Floating());
+  EXPECT_EQ(form.parentWidget(), &host);
+  EXPECT_TRUE(form.Visible());  // stays visible where it moved
+  form.SetAlign(alClient);
+  host.SetBounds(0, 0, 320, 240);
+  EXPECT_EQ(form.BoundsRect(), (TRect{0, 0, 320, 240}));
+
+  form.SetParentWidget(nullptr);
+  EXPECT_TRUE(form.Floating());
+  EXPECT_EQ(form.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+  EXPECT_TRUE(form.isVisible());
+}
+
+TEST(FormTest, SizeLimitsHoldForEveryResize) {
+  TForm form(nullptr);
+  form.SetConstraints({100, 80, 400, 300});
+  struct Case {
+    int width, height, expectedWidth, expectedHeight;
+  } cases[] = {{50, 50, 100, 80}, {1000, 1000, 400, 300}, {200, 150, 200, 150}, {0, 2000, 100, 300}};
+  for (const Case& c : cases) {
+    form.SetBounds(10, 10, c.width, c.height);
+    EXPECT_EQ(form.Width(), c.expectedWidth) << c.width;
+    EXPECT_EQ(form.Height(), c.expectedHeight) << c.height;
+    form.resize(c.width, c.height);  // as the window system would
+    EXPECT_EQ(form.size(), QSize(c.expectedWidth, c.expectedHeight)) << c.width;
+  }
+  // The window system is told too.
+  EXPECT_EQ(form.minimumSize(), QSize(100, 80));
+  EXPECT_EQ(form.maximumSize(), QSize(400, 300));
+  form.SetConstraints({});
+  form.SetBounds(0, 0, 20, 2000);
+  EXPECT_EQ(form.size(), QSize(20, 2000));
+}
+
+TEST(FormTest, CloseAsksThenActsOnTheCloseAction) {
+  struct Case {
+    const char* what;
+    int refusals;
+    TCloseAction action;
+    bool visibleAfter;
+    QStringList log;
+  } cases[] = {
+      {"hide", 0, caHide, false, {"closequery", "close", "hide"}},
+      {"refused", 1, caHide, true, {"closequery"}},
+      {"kept", 0, caNone, true, {"closequery", "close"}},
+  };
+  for (const Case& c : cases) {
+    TLogForm form(nullptr);
+    form.Show();
+    EXPECT_EQ(form.log, QStringList{"show"}) << c.what;
+    form.log.clear();
+    form.refusals = c.refusals;
+    form.closeAction = c.action;
+    form.Close();
+    EXPECT_EQ(form.isVisible(), c.visibleAfter) << c.what;
+    EXPECT_EQ(form.log, c.log) << c.what;
+  }
+}
+
+TEST(FormTest, CaFreeFreesTheFormAfterTheHandlerReturned) {
+  TComponent owner(nullptr);
+  auto* form = new TLogForm(&owner);
+  QPointer<QWidget> watch(form);
+  form->closeAction = caFree;
+  form->Show();
+  form->Close();
+  EXPECT_FALSE(watch.isNull());  // still there for the rest of the handler
+  QCoreApplication::sendPostedEvents();
+  EXPECT_TRUE(watch.isNull());
+  EXPECT_EQ(owner.ComponentCount(), 0);
+}
+
+TEST(FormTest, FormsAreCreatedThroughTheirClassReference) {
+  TComponent owner(nullptr);
+  const TFormClass cls = TFormClass::Of<TLogForm>();
+  TForm* form = cls.Create(&owner);
+  ASSERT_TRUE(dynamic_cast<TLogForm*>(form));
+  EXPECT_TRUE(form->InheritsFromName(u"TForm"));
+  EXPECT_EQ(form->Owner(), &owner);
+}
+
+// ---- ShowModal and the modal-dialog hook
+
+TEST(ModalFormTest, TheHookAnswersAndReadsCaptionAndText) {
+  TLogForm form(nullptr);
+  form.SetCaption("Confirm");
+  std::vector<TModalDialog> seen;
+  bool visibleWhileAsked = false;
+  TModalDialogHookScope hook([&](const TModalDialog& d) {
+    seen.push_back(d);
+    visibleWhileAsked = d.Window && d.Window->isVisible();
+    EXPECT_TRUE(form.Modal());
+    return mrYes;
+  });
+  EXPECT_EQ(form.ShowModal(), mrYes);
+  EXPECT_EQ(form.ModalResult(), mrYes);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].Caption, QStringLiteral("Confirm"));
+  EXPECT_EQ(seen[0].Text, QStringLiteral("Save changes?"));
+  EXPECT_EQ(seen[0].Window, &form);
+  EXPECT_TRUE(visibleWhileAsked);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_FALSE(form.Modal());
+  EXPECT_EQ(form.log, (QStringList{"show", "closequery", "close", "hide"}));
+}
+
+TEST(ModalFormTest, AHookMayAnswerThroughTheFormAndIsAskedAgainWhenItStaysOpen) {
+  TLogForm form(nullptr);
+  auto* ok = new QPushButton("OK", &form);
+  ok->setObjectName("OkButton");
+  QObject::connect(ok, &QPushButton::clicked, [&] { form.SetModalResult(mrOk); });
+  form.refusals = 1;  // the first answer does not close it
+  QList<int> results;
+  TModalDialogHookScope hook([&](const TModalDialog& d) {
+    if (results.isEmpty())
+      QTest::mouseClick(d.Window->findChild<QPushButton*>("OkButton"), Qt::LeftButton);
+    else
+      form.SetModalResult(mrAbort);
+    results << form.ModalResult();
+    return mrNone;
+  });
+  EXPECT_EQ(form.ShowModal(), mrAbort);
+  EXPECT_EQ(results, (QList<int>{mrOk, mrAbort}));
+}
+
+TEST(ModalFormTest, WithoutAHookTheModalLoopRunsUntilAResult) {
+  ASSERT_FALSE(SetModalDialogHook({}));  // no hook left over by another test
+  TLogForm form(nullptr);
+  QTimer::singleShot(0, &form, [&] { form.SetModalResult(mrRetry); });
+  EXPECT_EQ(form.ShowModal(), mrRetry);
+
+  QTimer::singleShot(0, &form, [&] { form.Close(); });  // closing a modal form cancels it
+  EXPECT_EQ(form.ShowModal(), mrCancel);
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST(ModalFormTest, AVisibleFormCannotBecomeModal) {
+  TForm form(nullptr);
+  form.Show();
+  TModalDialogHookScope hook([](const TModalDialog&) { return mrOk; });
+  EXPECT_THROW(form.ShowModal(), EInvalidOperation);
+}
+
+TEST(ModalFormTest, AFormFreedByItsCloseIsFreedOnlyAfterShowModal) {
+  auto* form = new TLogForm(nullptr);
+  QPointer<QWidget> watch(form);
+  form->closeAction = caFree;
+  TModalDialogHookScope hook([](const TModalDialog&) { return mrOk; });
+  EXPECT_EQ(form->ShowModal(), mrOk);
+  EXPECT_FALSE(watch.isNull());
+  QCoreApplication::sendPostedEvents();
+  EXPECT_TRUE(watch.isNull());
+}
+
+TEST(ModalDialogHookTest, RunModalDialogGoesThroughTheHookOrShowsForReal) {
+  ASSERT_FALSE(SetModalDialogHook({}));
+  EXPECT_EQ(RunModalDialog({"Title", "Text"}, [] { return mrIgnore; }), mrIgnore);
+  {
+    QStringList texts;
+    TModalDialogHookScope hook([&](const TModalDialog& d) {
+      texts << d.Caption + ": " + d.Text;
+      return mrNo;
+    });
+    EXPECT_EQ(RunModalDialog({"Title", "Text"}, [] { return mrIgnore; }), mrNo);
+    EXPECT_EQ(texts, QStringList{"Title: Text"});
+  }
+  EXPECT_FALSE(SetModalDialogHook({}));  // the scope put the empty hook back
+}
+
+}  // namespace
