@@ -34,7 +34,8 @@ class OVORVANE20_EXPORT TStrings : public TObject {
   virtual int32_t AddObject(const QString& text, TObject* object);
   void InsertObject(int32_t index, const QString& text, TObject* object);
   void AddStrings(const TStrings& strings);
-  // Clears this list, then adds the lines and objects of source.
+  // Clears this list, then adds the lines of source with the same objects
+  // (shared, not copied: only one of two owning lists may keep them).
   virtual void Assign(const TStrings& source);
   virtual void Exchange(int32_t index1, int32_t index2);
   virtual void Move(int32_t curIndex, int32_t newIndex);

@@ -123,6 +123,14 @@ TEST(StringListTest, DuplicatesOfASortedList) {
     }
     EXPECT_EQ(Lines(list), c.lines) << c.duplicates;
   }
+  // With duplicates accepted Find gives the first of equal lines.
+  TStringList accepting;
+  accepting.SetDuplicates(dupAccept);
+  accepting.SetSorted(true);
+  accepting.SetCommaText(QStringLiteral("b,c,a,b,b"));
+  int32_t index = -1;
+  EXPECT_TRUE(accepting.Find(QStringLiteral("b"), index));
+  EXPECT_EQ(index, 1);
   // An unsorted list takes duplicates whatever Duplicates says.
   TStringList unsorted;
   unsorted.SetDuplicates(dupError);
