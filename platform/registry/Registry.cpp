@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/registry/RegistryHive.h"
+#include "platform/vcl/StringLists.h"
 
 namespace {
 
@@ -191,3 +192,15 @@ void TRegistry::WriteBinaryData(const QString& name, const void* buffer, int siz
 }
 
 void TRegistry::WriteBinaryData(const QString& name, const QByteArray& data) { PutData(name, REG_BINARY, data); }
+
+namespace {
+void FillStrings(TStrings& list, const QStringList& names) {
+  list.BeginUpdate();
+  list.Clear();
+  for (const QString& name : names) list.Add(name);
+  list.EndUpdate();
+}
+}  // namespace
+
+void TRegistry::GetKeyNames(TStrings& list) { FillStrings(list, GetKeyNames()); }
+void TRegistry::GetValueNames(TStrings& list) { FillStrings(list, GetValueNames()); }

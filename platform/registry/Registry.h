@@ -14,6 +14,7 @@
 #include "platform/registry/RegistryTypes.h"
 
 class TRegistryHive;
+class TStrings;
 
 enum TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
 
@@ -38,9 +39,9 @@ class OVORVANE20_EXPORT TRegistry : public TObject {
   bool HasSubKeys();
   QStringList GetKeyNames();
   QStringList GetValueNames();
-  // Adapter point: the TStrings overloads of GetKeyNames and GetValueNames
-  // (list cleared, then filled with these names) join here once the string
-  // lists of platform/vcl/StringLists.h are in.
+  // The same names into a string list, which is cleared first.
+  void GetKeyNames(TStrings& list);
+  void GetValueNames(TStrings& list);
 
   bool ValueExists(const QString& name);
   TRegDataType GetDataType(const QString& name);  // rdUnknown when missing

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/registry/Registry.h"
+#include "platform/vcl/StringLists.h"
 #include "tests/platform/registry/RegistryTestSupport.h"
 
 namespace {
@@ -129,6 +130,10 @@ TEST_F(TRegistryTest, EnumerationIsSortedWithoutRegardToCase) {
   const QStringList sorted{"alpha", "Bravo", "Charlie", "delta", "echo10", "echo2"};
   EXPECT_EQ(r.GetValueNames(), sorted);
   EXPECT_EQ(r.GetKeyNames(), sorted);
+  TStringList list;
+  list.Add("left over");
+  r.GetKeyNames(list);
+  EXPECT_EQ(list.Text(), sorted.join('\n') + '\n');
   EXPECT_TRUE(r.HasSubKeys());
 }
 
