@@ -25,6 +25,10 @@ OVORVANE20_EXPORT TModalDialogHook SetModalDialogHook(TModalDialogHook hook);
 // The hook's answer when one is installed, otherwise what showModal gives.
 OVORVANE20_EXPORT int RunModalDialog(const TModalDialog& dialog, const std::function<int()>& showModal);
 
+// The platform's plain message box: the text and an OK button, captioned
+// with the application's name.
+OVORVANE20_EXPORT void ShowMessage(const QString& text);
+
 // Installs a hook for its lifetime, putting the previous one back after.
 class TModalDialogHookScope {
  public:

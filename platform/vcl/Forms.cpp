@@ -2,6 +2,7 @@
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QScopeGuard>
+#include <mutex>
 #include <QtGui/QCloseEvent>
 
 #include "platform/vcl/Dialogs.h"
@@ -173,4 +174,52 @@ void TForm::closeEvent(QCloseEvent* event) {
       Release();
       break;
   }
+}
+
+namespace {
+
+struct TFormResource {
+  const TClass* formClass;
+  TFormResourceBuilder builder;
+};
+
+std::mutex& FormResourceMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+// Never destroyed: modules unregister from static destructors in any order.
+std::vector<TFormResource>& FormResources() {
+  static auto* resources = new std::vector<TFormResource>;
+  return *resources;
+}
+
+}  // namespace
+
+TFormResourceRegistration::TFormResourceRegistration(const TClass& formClass, TFormResourceBuilder builder)
+    : m_formClass(formClass) {
+  std::lock_guard lock(FormResourceMutex());
+  FormResources().push_back({&formClass, std::move(builder)});
+}
+
+TFormResourceRegistration::~TFormResourceRegistration() {
+  std::lock_guard lock(FormResourceMutex());
+  std::vector<TFormResource>& resources = FormResources();
+  std::erase_if(resources, [this](const TFormResource& r) { return r.formClass == &m_formClass; });
+}
+
+TFormResourceBuilder FindFormResource(HMODULE resourceModule, QStringView className) {
+  if (!resourceModule) return {};
+  std::vector<TFormResource> candidates;
+  {
+    std::lock_guard lock(FormResourceMutex());
+    for (const TFormResource& r : FormResources())
+      if (className.compare(r.formClass->ClassName(), Qt::CaseInsensitive) == 0) candidates.push_back(r);
+  }
+  // The module is asked outside the lock: the module list has a lock of its own.
+  for (const TFormResource& r : candidates) {
+    const HMODULE module = FindClassHInstance(*r.formClass);
+    if (module && FindResourceHInstance(module) == resourceModule) return r.builder;
+  }
+  return {};
 }

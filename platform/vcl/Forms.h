@@ -4,6 +4,7 @@
 // close events, modal results and ShowModal (through the modal-dialog hook).
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Resources.h"
 
 class QEventLoop;
 
@@ -79,3 +80,23 @@ class OVORVANE20_EXPORT TForm : public QWidget, public TWinControl {
 };
 
 using TFormClass = TClassOf<TForm, TComponent*>;
+
+// Form resources: the builder that makes a form class's contents, registered
+// by the module that holds the class (the class's raw-data resource named by
+// its class name). Registered for as long as the registration lives.
+using TFormResourceBuilder = std::function<void(TComponent& instance)>;
+
+class OVORVANE20_EXPORT TFormResourceRegistration {
+ public:
+  TFormResourceRegistration(const TClass& formClass, TFormResourceBuilder builder);
+  ~TFormResourceRegistration();
+  TFormResourceRegistration(const TFormResourceRegistration&) = delete;
+  TFormResourceRegistration& operator=(const TFormResourceRegistration&) = delete;
+
+ private:
+  const TClass& m_formClass;
+};
+
+// The builder named className (ignoring case) of the module whose resource
+// module is resourceModule; empty when it has none.
+OVORVANE20_EXPORT TFormResourceBuilder FindFormResource(HMODULE resourceModule, QStringView className);

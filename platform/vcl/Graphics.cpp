@@ -4,6 +4,7 @@
 #include <QtCore/QEvent>
 #include <QtGui/QColor>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
 #include <QtGui/QPalette>
 
 namespace {
@@ -77,6 +78,26 @@ TColor QColorToColor(const QColor& color) {
   if (!color.isValid()) return clDefault;
   if (color.alpha() == 0) return clNone;
   return RGB(uint8_t(color.red()), uint8_t(color.green()), uint8_t(color.blue()));
+}
+
+TColor AutoTransparentColor(const QImage& image) {
+  if (image.isNull()) return clNone;
+  const QRgb pixel = image.pixel(0, image.height() - 1);
+  return RGB(uint8_t(qRed(pixel)), uint8_t(qGreen(pixel)), uint8_t(qBlue(pixel)));
+}
+
+QImage TransparentImage(const QImage& image, TColor color) {
+  QImage result = image.convertToFormat(QImage::Format_ARGB32);
+  if (color == clDefault) color = AutoTransparentColor(image);
+  if (color == clNone || result.isNull()) return result;
+  const TColor rgb = ColorToRGB(color);
+  const QRgb key = qRgb(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+  for (int y = 0; y < result.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+    for (int x = 0; x < result.width(); ++x)
+      if ((line[x] | 0xFF000000u) == key) line[x] = qRgba(0, 0, 0, 0);
+  }
+  return result;
 }
 
 TSysColorNotifier::TSysColorNotifier() {

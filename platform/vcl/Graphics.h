@@ -9,6 +9,7 @@
 #include "ovorvane20_export.h"
 
 class QColor;
+class QImage;
 
 using TColor = int32_t;
 
@@ -86,6 +87,13 @@ OVORVANE20_EXPORT TColor ColorToRGB(TColor color);
 // clNone is transparent and clDefault the invalid colour (the control's own).
 OVORVANE20_EXPORT QColor ColorToQColor(TColor color);
 OVORVANE20_EXPORT TColor QColorToColor(const QColor& color);
+
+// The colour a bitmap with automatic transparency leaves out: its bottom-left
+// pixel's; clNone for an empty bitmap.
+OVORVANE20_EXPORT TColor AutoTransparentColor(const QImage& image);
+// A copy (ARGB) whose pixels of that colour are transparent; clDefault takes
+// AutoTransparentColor, clNone leaves every pixel as it is.
+OVORVANE20_EXPORT QImage TransparentImage(const QImage& image, TColor color);
 
 // Emits SysColorChange after the application's palette changed (the platform's
 // system-colour change); code that caches resolved colours subscribes here.

@@ -55,20 +55,9 @@ std::vector<QImage> TCustomImageList::Split(const QImage& image, const QImage& m
 
 std::vector<QImage> TCustomImageList::SplitMasked(const QImage& image, TColor maskColor) const {
   std::vector<QImage> images = Split(image, {});
-  if (images.empty()) return images;
-  QRgb key;
-  if (maskColor == clDefault) {
-    key = image.pixel(0, image.height() - 1) | 0xFF000000u;
-  } else {
-    const TColor rgb = ColorToRGB(maskColor);
-    key = qRgb(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
-  }
-  for (QImage& part : images)
-    for (int y = 0; y < part.height(); ++y) {
-      auto* line = reinterpret_cast<QRgb*>(part.scanLine(y));
-      for (int x = 0; x < part.width(); ++x)
-        if ((line[x] | 0xFF000000u) == key) line[x] = qRgba(0, 0, 0, 0);
-    }
+  // The whole bitmap's bottom-left pixel decides for every part.
+  if (maskColor == clDefault) maskColor = AutoTransparentColor(image);
+  for (QImage& part : images) part = TransparentImage(part, maskColor);
   return images;
 }
 

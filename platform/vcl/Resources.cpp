@@ -1,6 +1,7 @@
 #include "platform/vcl/Resources.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -256,6 +257,18 @@ QString ModuleFilePath(HMODULE module) {
 
 QString ModuleName(HMODULE module) {
   return TModuleRegistry::Instance().WithEntry(module, [](TModuleEntry* e) { return e ? e->name : QString(); });
+}
+
+HMODULE FindClassHInstance(const TClass& classType) {
+  Dl_info info{};
+  link_map* map = nullptr;
+  if (!dladdr1(&classType, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) || !map) return 0;
+  // The program's own map has no name.
+  if (!map->l_name || !*map->l_name) return MainInstance();
+  const QString path = QFileInfo(QString::fromLocal8Bit(map->l_name)).canonicalFilePath();
+  for (HMODULE module : EnumModules())
+    if (!path.isEmpty() && QFileInfo(ModuleFilePath(module)).canonicalFilePath() == path) return module;
+  return 0;
 }
 
 QString LoadResourceString(HMODULE module, int32_t id) {

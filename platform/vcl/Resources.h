@@ -22,6 +22,7 @@
 #include "platform/com/Exceptions.h"
 
 class QImage;
+class TClass;
 
 using HMODULE = uint32_t;
 using HINSTANCE = HMODULE;
@@ -64,6 +65,9 @@ OVORVANE20_EXPORT HMODULE FindResourceHInstance(HMODULE module);
 OVORVANE20_EXPORT QString ModuleFilePath(HMODULE module);
 // The module name given at registration; empty for an unknown one.
 OVORVANE20_EXPORT QString ModuleName(HMODULE module);
+// The loaded module whose code holds the class (its descriptor); 0 when no
+// registered module does.
+OVORVANE20_EXPORT HMODULE FindClassHInstance(const TClass& classType);
 
 // The string of that id in the module (a language module falls back to its
 // module's own table); empty when there is none.

@@ -8,28 +8,9 @@
 #include "platform/com/Exceptions.h"
 #include "platform/com/Variant.h"
 #include "platform/vcl/SysUtils.h"
+#include "tests/support/TestLocales.h"
 
 namespace {
-
-// Dot decimals and month-day dates; comma decimals and day-month dates.
-const TFormatSettings& English() {
-  static const TFormatSettings s = TFormatSettings::FromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-  return s;
-}
-const TFormatSettings& German() {
-  static const TFormatSettings s = TFormatSettings::FromLocale(QLocale(QLocale::German, QLocale::Germany));
-  return s;
-}
-
-// Runs the body under both locales, naming the locale on failure.
-template <class F>
-void UnderBothLocales(F&& body) {
-  for (const bool german : {false, true}) {
-    SCOPED_TRACE(german ? "de_DE" : "en_US");
-    TFormatSettingsScope scope(german ? German() : English());
-    body(german);
-  }
-}
 
 template <class F>
 QString ConvertErrorText(F&& body) {
