@@ -34,11 +34,6 @@ QString TwoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLa
 bool IsDateSeparator(QChar c, const TFormatSettings& s) { return c == u'/' || c == s.DateSeparator; }
 bool IsTimeSeparator(QChar c, const TFormatSettings& s) { return c == u':' || c == s.TimeSeparator; }
 
-// A format with "/" (the platform's stand-in) written as the separator itself.
-QString WithSeparator(QString format, QChar placeholder, QChar separator) {
-  return format.replace(placeholder, separator);
-}
-
 // Takes the next field from the front of text: up to the first blank or
 // separator; then leading blanks go, up to and including one separator.
 QString NextField(QString& text, QChar separator) {
@@ -75,7 +70,8 @@ QString BlankMask(QString mask) {
 // given when a field was typed; false when a field cannot be read.
 bool ReadDatePart(QString& text, const TFormatSettings& s, TDateTime& date, bool& given) {
   const QDate today = QDate::currentDate();
-  QString format = WithSeparator(s.ShortDateFormat.toUpper(), u'/', s.DateSeparator);
+  // The format's "/" stands for the separator.
+  QString format = s.ShortDateFormat.toUpper().replace(u'/', s.DateSeparator);
   QStringList fields;
   while (!format.isEmpty()) {
     const QString field = NextField(format, s.DateSeparator);
@@ -114,19 +110,17 @@ bool ReadDatePart(QString& text, const TFormatSettings& s, TDateTime& date, bool
 bool ReadTimePart(QString text, const TFormatSettings& s, TDateTime& time, bool& given) {
   const QString am = s.TimeAMString.toUpper(), pm = s.TimePMString.toUpper();
   const bool twelveHours = s.LongTimeFormat.contains(QLatin1String("AMPM"));
-  QString format = WithSeparator(s.LongTimeFormat.toUpper(), u':', s.TimeSeparator).simplified();
+  QString format = s.LongTimeFormat.toUpper().replace(u':', s.TimeSeparator).simplified();
   QString built;
-  bool amPmWritten = false;
+  bool suffixWritten = false;
   auto writeAmPm = [&](const QString& word) {
     if (!built.isEmpty() && built.back() == s.TimeSeparator) built.chop(1);
     built += u' ' + word + u' ';
-    amPmWritten = true;
   };
-  while (!format.isEmpty()) {
+  while (!format.isEmpty() && !suffixWritten) {
     // Format fields end at the time separator or a blank.
     const QString field = NextField(format, s.TimeSeparator);
     const QString value = NextField(text, s.TimeSeparator);
-    if (amPmWritten) break;
     if (!value.isEmpty()) {
       given = true;
       if (StartsWithLetterOf(value[0], am)) {
@@ -135,9 +129,10 @@ bool ReadTimePart(QString text, const TFormatSettings& s, TDateTime& time, bool&
         writeAmPm(pm);
       } else if (StartsWithLetterOf(value.back(), am) || StartsWithLetterOf(value.back(), pm)) {
         // '10a': the letter stands for the whole word, which must end the
-        // text for the time reader.
+        // text for the time reader, so no default fields follow it.
         built += value.left(value.size() - 1);
         writeAmPm(StartsWithLetterOf(value.back(), am) ? am : pm);
+        suffixWritten = true;
       } else {
         built += value + s.TimeSeparator;
       }

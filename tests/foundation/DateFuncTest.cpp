@@ -312,6 +312,10 @@ TEST(StrToSysDateTest, TimesOnTodayOrOnTheTypedDate) {
       EXPECT_DOUBLE_EQ(StrToSysDate(text, false), (c.date ? c.date : Today()) + c.time) << text.toStdString();
     }
   });
+  // The AM or PM word may come first.
+  TFormatSettingsScope scope(WithFormats("M/d/yyyy", "AMPM h:nn"));
+  EXPECT_DOUBLE_EQ(StrToSysDate(QStringLiteral("2/3/2001 PM 10:30"), false), EncodeDate(2001, 2, 3) + EncodeTime(22, 30, 0, 0));
+  EXPECT_DOUBLE_EQ(StrToSysDate(QStringLiteral("2/3/2001 10a"), false), EncodeDate(2001, 2, 3) + EncodeTime(10, 0, 0, 0));
 }
 
 TEST(StrToSysDateTest, StarIsNow) {
