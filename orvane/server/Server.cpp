@@ -76,11 +76,14 @@ EventDispatcher::~EventDispatcher() {
 }
 
 void EventDispatcher::Register(OAHandle handle, OAEventCallback callback, void* userData) {
-  std::lock_guard lock(m_mutex);
+  std::unique_lock lock(m_mutex);
   if (callback)
     m_callbacks[handle] = {callback, userData};
   else
     m_callbacks.erase(handle);
+  std::erase_if(m_queue, [&](const Pending& p) { return p.handle == handle; });
+  if (std::this_thread::get_id() != m_thread.get_id())
+    m_done.wait(lock, [&] { return m_running != handle; });
 }
 
 void EventDispatcher::Post(OAHandle handle, int32_t type, int32_t code, const QStringList& values) {
@@ -88,7 +91,7 @@ void EventDispatcher::Post(OAHandle handle, int32_t type, int32_t code, const QS
     std::lock_guard lock(m_mutex);
     auto it = m_callbacks.find(handle);
     if (it == m_callbacks.end()) return;
-    m_queue.push_back({it->second.first, it->second.second, type, code, values});
+    m_queue.push_back({handle, it->second.first, it->second.second, type, code, values});
   }
   m_wake.notify_all();
 }
@@ -96,7 +99,8 @@ void EventDispatcher::Post(OAHandle handle, int32_t type, int32_t code, const QS
 void EventDispatcher::PostToAll(int32_t type, int32_t code) {
   {
     std::lock_guard lock(m_mutex);
-    for (const auto& [handle, callback] : m_callbacks) m_queue.push_back({callback.first, callback.second, type, code, {}});
+    for (const auto& [handle, callback] : m_callbacks)
+      m_queue.push_back({handle, callback.first, callback.second, type, code, {}});
   }
   m_wake.notify_all();
 }
@@ -108,6 +112,7 @@ void EventDispatcher::Run() {
     if (m_queue.empty()) return;
     Pending event = std::move(m_queue.front());
     m_queue.pop_front();
+    m_running = event.handle;
     lock.unlock();
     // Values are texts (type 9), in the string width the client chose.
     std::vector<std::u16string> wide;
@@ -124,8 +129,14 @@ void EventDispatcher::Run() {
     for (size_t i = 0; i < values.size(); ++i)
       values[i].value.asString = useWide ? static_cast<OAString>(wide[i].c_str()) : narrow[i].constData();
     const OAEvent record{event.type, event.code, int32_t(values.size()), values.data()};
-    event.callback(&record, event.userData);
+    try {
+      event.callback(&record, event.userData);
+    } catch (...) {
+      // A callback's failure is its own; the thread goes on.
+    }
     lock.lock();
+    m_running.reset();
+    m_done.notify_all();
   }
 }
 

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "orvane/api/OrvaneAPI.h"
@@ -46,7 +47,9 @@ struct Session {
 };
 
 // Calls the registered callbacks on a thread of its own, in the order the
-// events were posted.
+// events were posted. Once Register returns, the handle's earlier callback is
+// not running (unless Register was called from inside it) and is never called
+// again, so its user data may go.
 class EventDispatcher {
  public:
   EventDispatcher();
@@ -60,6 +63,7 @@ class EventDispatcher {
 
  private:
   struct Pending {
+    OAHandle handle;
     OAEventCallback callback;
     void* userData;
     int32_t type, code;
@@ -71,6 +75,8 @@ class EventDispatcher {
   std::condition_variable m_wake;
   std::map<OAHandle, std::pair<OAEventCallback, void*>> m_callbacks;
   std::deque<Pending> m_queue;
+  std::optional<OAHandle> m_running;  // whose callback runs now
+  std::condition_variable m_done;
   bool m_quit = false;
   std::thread m_thread;
 };

@@ -1,4 +1,5 @@
 #include <QtCore/QDir>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -218,4 +219,24 @@ TEST_F(ServerTest, StoppedServerSendsCommunicationFailureOnTheLibraryThread) {
   EXPECT_EQ(OARegisterEventCallback(OA_NULL_HANDLE, nullptr, nullptr), 0);
   EXPECT_EQ(OAReleaseSession(session), 0);
   EXPECT_NE(AdminSession(), OA_NULL_HANDLE);
+}
+
+TEST_F(ServerTest, UnregisteringWaitsForARunningCallback) {
+  CreatePlan();
+  const OAHandle session = AdminSession();
+  struct Slow {
+    std::atomic<bool> started{false}, finished{false};
+    static void Receive(const OAEvent*, void* userData) {
+      auto* self = static_cast<Slow*>(userData);
+      self->started = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      self->finished = true;
+    }
+  } slow;
+  ASSERT_EQ(OARegisterEventCallback(session, &Slow::Receive, &slow), 0);
+  orvane::EmbeddedServer::Instance().Stop();
+  while (!slow.started) std::this_thread::yield();
+  orvane::EmbeddedServer::Instance().Start();
+  EXPECT_EQ(OARegisterEventCallback(session, nullptr, nullptr), 0);
+  EXPECT_TRUE(slow.finished) << "the callback was still running when unregistering returned";
 }
