@@ -63,13 +63,11 @@ struct MetaHandle : Handled {
   std::shared_ptr<const Schema> schema;
   QString version;
 };
-struct TransactionHandle;
 struct SessionHandle : Handled {
   ~SessionHandle() override;
   std::shared_ptr<Session> session;
   OAHandle root = OA_NULL_HANDLE;
   const Schema& Meta() const { return *session->database->Meta(); }
-  bool InActualPlan() const { return session->rootName.isEmpty(); }
 };
 struct TransactionHandle : Handled {
   std::shared_ptr<Transaction> transaction;
@@ -83,7 +81,6 @@ struct ObjectHandle : Handled {
 
 thread_local int32_t t_lastConnectError = OA_OK;
 thread_local int32_t t_lastSessionError = OA_OK;
-thread_local Answer t_unbound;  // answers of calls on no handle
 
 // The live object of the handle: nullptr when unknown, of another kind or
 // made before the server was last stopped or started.
@@ -168,6 +165,29 @@ OAField Answer::Field(int32_t type, const QVariant& value) {
   return f;
 }
 
+// A list the session answers about one class: nothing when the session, the
+// class or (names answering none) the thing asked for is unknown.
+template <class F>
+const OAString* ClassList(OAHandle session, OAString className, int32_t* count, F names) {
+  if (count) *count = 0;
+  return Call(nullptr, [&]() -> const OAString* {
+    auto* s = Find<SessionHandle>(session);
+    const ClassDef* c = ClassOf(s, className);
+    const std::optional<QStringList> list = c ? names(c) : std::nullopt;
+    return list ? s->Fresh().Texts(*list, count) : nullptr;
+  });
+}
+
+template <class T>
+int32_t SetUserData(OAHandle handle, void* userData) {
+  return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
+    T* object = Find<T>(handle);
+    if (!object) return int32_t(OA_INVALID_HANDLE);
+    object->userData = userData;
+    return int32_t(OA_OK);
+  });
+}
+
 int32_t AccessOf(const ClassDef* cls, bool actualPlan) {
   if (!cls) return 3;
   return actualPlan ? cls->accessRoot : cls->accessVersion;
@@ -205,14 +225,7 @@ int32_t OADisconnectServer(OAHandle server) {
   return Call(OA_COMMUNICATION_EXCEPTION, [&] { return Release<ServerHandle>(server); });
 }
 
-int32_t OAServerSetUserData(OAHandle server, void* userData) {
-  return Call(OA_COMMUNICATION_EXCEPTION, [&] {
-    auto* s = Find<ServerHandle>(server);
-    if (!s) return int32_t(OA_INVALID_HANDLE);
-    s->userData = userData;
-    return int32_t(OA_OK);
-  });
-}
+int32_t OAServerSetUserData(OAHandle server, void* userData) { return SetUserData<ServerHandle>(server, userData); }
 
 const OAHandle* OAGetAvailableMetas(OAHandle server, int32_t* count) {
   if (count) *count = 0;
@@ -255,14 +268,7 @@ OAHandle OASearchMeta(OAHandle server, OAString name, OAString version) {
   });
 }
 
-int32_t OAMetaSetUserData(OAHandle meta, void* userData) {
-  return Call(OA_COMMUNICATION_EXCEPTION, [&] {
-    auto* m = Find<MetaHandle>(meta);
-    if (!m) return int32_t(OA_INVALID_HANDLE);
-    m->userData = userData;
-    return int32_t(OA_OK);
-  });
-}
+int32_t OAMetaSetUserData(OAHandle meta, void* userData) { return SetUserData<MetaHandle>(meta, userData); }
 
 int32_t OAReleaseMeta(OAHandle meta) {
   return Call(OA_COMMUNICATION_EXCEPTION, [&] { return Release<MetaHandle>(meta); });
@@ -347,14 +353,7 @@ OAHandle OACreateSession(OAHandle server, OAString user, OAString password, OASt
 
 int32_t OAGetLastSessionError(void) { return t_lastSessionError; }
 
-int32_t OASessionSetUserData(OAHandle session, void* userData) {
-  return Call(OA_COMMUNICATION_EXCEPTION, [&] {
-    auto* s = Find<SessionHandle>(session);
-    if (!s) return int32_t(OA_INVALID_HANDLE);
-    s->userData = userData;
-    return int32_t(OA_OK);
-  });
-}
+int32_t OASessionSetUserData(OAHandle session, void* userData) { return SetUserData<SessionHandle>(session, userData); }
 
 int32_t OAChangeSessionLanguage(OAHandle session, OAString languageCode) {
   return Call(OA_COMMUNICATION_EXCEPTION, [&] {
@@ -439,39 +438,28 @@ const OAString* OAGetTableNames(OAHandle session, int32_t* count) {
 }
 
 const OAString* OAGetDescendents(OAHandle session, OAString className, int32_t* count) {
-  if (count) *count = 0;
-  return Call(nullptr, [&]() -> const OAString* {
-    auto* s = Find<SessionHandle>(session);
-    const ClassDef* c = ClassOf(s, className);
-    if (!c) return nullptr;
+  return ClassList(session, className, count, [](const ClassDef* c) -> std::optional<QStringList> {
     QStringList names;
     for (const ClassDef* child : c->children) names << child->name;
-    return s->Fresh().Texts(names, count);
+    return names;
   });
 }
 
 const OAString* OAGetGlobalIndexes(OAHandle session, OAString className, int32_t* count) {
-  if (count) *count = 0;
-  return Call(nullptr, [&]() -> const OAString* {
-    auto* s = Find<SessionHandle>(session);
-    const ClassDef* c = ClassOf(s, className);
-    if (!c) return nullptr;
+  return ClassList(session, className, count, [](const ClassDef* c) -> std::optional<QStringList> {
     QStringList names;
     for (; c; c = c->parent)
       for (const IndexDef& index : c->ownIndexes)
         if (!names.contains(index.name, Qt::CaseInsensitive)) names << index.name;
-    return s->Fresh().Texts(names, count);
+    return names;
   });
 }
 
 const OAString* OAGetIndexFields(OAHandle session, OAString className, OAString indexName, int32_t withInherited,
                                  int32_t* count) {
-  if (count) *count = 0;
-  return Call(nullptr, [&]() -> const OAString* {
-    auto* s = Find<SessionHandle>(session);
-    const ClassDef* c = ClassOf(s, className);
-    const IndexDef* index = c ? c->Index(In(indexName), withInherited != ovapiFalse) : nullptr;
-    return index ? s->Fresh().Texts(index->fields, count) : nullptr;
+  return ClassList(session, className, count, [&](const ClassDef* c) -> std::optional<QStringList> {
+    const IndexDef* index = c->Index(In(indexName), withInherited != ovapiFalse);
+    return index ? std::optional(index->fields) : std::nullopt;
   });
 }
 

@@ -67,6 +67,9 @@ TEST_F(LoaderTest, LoadedFileReadsBackThroughTheObjectCalls) {
       << "a downcast that does not match gives invalid values";
   EXPECT_EQ(Values(trn, 21, {"warehousePV.Count()", "WAREHOUSEPV.count()", "ID", "calendarPV.Count()"}),
             QStringList({"1", "1", "21", "0"}));
+  EXPECT_EQ(Values(trn, 70, {"setupClassApplyPV.Count()", "defNbrUnits", "siteP.code"}),
+            QStringList({"2", "1", "North"}))
+      << "an N-N index counts its links; left-out fields take their default";
   EXPECT_EQ(Values(trn, 2, {"name", "isAdmin", "accessRightPV.Count()", "defaultAccess"}),
             QStringList({"planner", "0", "1", "1"}));
   EXPECT_EQ(Values(trn, 1, {"lastLogin", "isAdmin"}), QStringList({"1767600000", "1"}));
@@ -112,6 +115,9 @@ TEST_F(LoaderTest, BadFilesAreRefusedWithTheirLineAndLeaveNothing) {
            Case{"BOSite id=-3 code=\"a\"", nullptr, "not a record id"},
            Case{"BOWarehouseItem code=\"w\" leadTime=1.5", nullptr, "not a value for leadTime"},
            Case{"BOSite code=\"a\" warehousePV=[1]", nullptr, "only N-N indexes"},
+           Case{"BOSite id=1 code=\"s\"\nBOProductionResource code=\"p\" siteP=1 setupClassApplyPV=[1]", nullptr,
+                "line 2: setupClassApplyPV = 1 is not an object of BOSetupClass"},
+           Case{"BOProductionResource code=\"p\" setupClassApplyPV=[x]", nullptr, "not a record id"},
            Case{tooLong.constData(), nullptr, "longer than 100"},
            Case{"SYSUser id=1 name=\"admin\"", "ghost\tpw", "no user ghost"},
            Case{"SYSUser id=1 name=\"admin\"", "admin without tab", "user<TAB>password"}}) {

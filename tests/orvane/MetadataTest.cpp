@@ -92,6 +92,9 @@ TEST_F(MetadataTest, FieldsIncludeInheritedOnesWhenAsked) {
   EXPECT_EQ(Text(rights.relatedClass), "BOAccessRight");
   EXPECT_EQ(Text(rights.detailField), "userP");
   EXPECT_EQ(user.at("name").stringSize, 0) << "a memo";
+  const OAFieldDescription& setups = Fields("BOProductionResource", false).at("setupClassApplyPV");
+  EXPECT_EQ(Text(setups.relatedClass), "BOSetupClass");
+  EXPECT_EQ(setups.detailField, nullptr) << "an N-N index has no detail field";
 
   int32_t count = -1;
   EXPECT_EQ(OAGetFields(session, "NoSuchClass", true, &count), nullptr);

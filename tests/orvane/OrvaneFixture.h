@@ -27,6 +27,9 @@ BOWarehouse id=30 code="N-1" siteP=21
 BOItem id=40 code="Bolt"
 BOWarehouseSKUItem id=50 code="Bolt@N-1" itemP=40 siteP=21 warehouseP=30 standardCost=1.25 leadTime=86400
 BOWarehouseItem id=51 code="Loose"
+BOSetupClass id=60 code="Paint"
+BOSetupClass id=61 code="Drill"
+BOProductionResource id=70 code="Press" siteP=21 setupClassApplyPV=[60, 61]
 )";
 
 inline const std::vector<std::pair<QString, QString>> kPlanPasswords = {
