@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+
+#include "platform/registry/Registry.h"
+#include "tests/platform/registry/RegistryTestSupport.h"
+
+namespace {
+
+// A file as the registry editor exports it, with a comment, a continuation
+// line, every kind of value, a deleted value and a deleted key.
+const char kRealisticFile[] = R"(Windows Registry Editor Version 5.00
+
+; Default profile of the client, as the build writes it
+[HKEY_LOCAL_MACHINE\Software\Drevikon\Client]
+@="Fennmoor Quorvin"
+"Path"="C:\\Program Files\\Fennmoor \"2.0\""
+"Unicode"="Größe ✓ 日本"
+"Empty"=""
+"Count"=dword:0000002a
+"Negative"=dword:FFFFFFFF
+"Blob"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,16,17,\
+  18,19,1a,1b,1c,1d
+"Expand"=hex(2):25,00,48,00,4f,00,4d,00,45,00,25,00,00,00
+"List"=hex(7):61,00,00,00,62,00,63,00,00,00,00,00
+"Wide"=hex(b):2a,00,00,00,00,00,00,00
+"Nothing"=hex:
+"Stale"=-
+
+[HKEY_LOCAL_MACHINE\Software\Drevikon\Client\Services]
+"Trace"="{6F6BFF5C-946F-11D2-9BD8-00805F4955AC}"
+
+[-HKEY_CURRENT_USER\Software\Drevikon\Old]
+
+[hkey_current_user\Software\Drevikon\Client\Preferences]
+"Display Precision"="2"
+)";
+
+const QStringList kRealisticHives = {
+    "HKEY_LOCAL_MACHINE",
+    "HKEY_LOCAL_MACHINE\\Software",
+    "HKEY_LOCAL_MACHINE\\Software\\Drevikon",
+    "HKEY_LOCAL_MACHINE\\Software\\Drevikon\\Client",
+    "HKEY_LOCAL_MACHINE\\Software\\Drevikon\\Client |  | REG_SZ | Fennmoor Quorvin",
+    "HKEY_LOCAL_MACHINE\\Software\\Drevikon\\Client | Blob | REG_BINARY | 000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d",
+    "HKEY_LOCAL_MACHINE\\Software\\Drevikon\\Client | Count | REG_DWORD | 42",
+    "HKEY_LOCAL_MACHINE\\Software\\Drevikon\\Client | Empty | REG_SZ | ",
+    "HKEY_LOCAL_MACHINE\\Software\\Drevikon\\Client | Expand | REG_EXPAND_SZ | %HOME%",
+    "HKEY_LOCAL_MACHINE\\Software\\Drevikon\\Client | Kept | REG_SZ | from before",
+    "HKEY_LOCAL_MACHINE\\Software\\Drevikon\\Client | List | REG_MULTI_SZ | a|bc",
+    "HKEY_LOCAL_MACHINE\\Software\\Drevikon\\Client | Negative | REG_DWORD | 4294967295",
+    "HKEY_LOCAL_MACHINE\\Software\\Drevikon\\Client | Nothing | REG_BINARY | ",
+    "HKEY_LOCAL_MACHINE\\Software\\Drevikon\\Client | Path | REG_SZ | C:\\Program Files\\Fennmoor \"2.0\"",
+    QString::fromUtf8("HKEY_LOCAL_MACHINE\\Software\\Drevikon\\Client | Unicode | REG_SZ | Größe ✓ 日本"),
+    "HKEY_LOCAL_MACHINE\\Software\\Drevikon\\Client | Wide | REG_QWORD | 2a00000000000000",
+    "HKEY_LOCAL_MACHINE\\Software\\Drevikon\\Client\\Services",
+    "HKEY_LOCAL_MACHINE\\Software\\Drevikon\\Client\\Services | Trace | REG_SZ | {6F6BFF5C-946F-11D2-9BD8-00805F4955AC}",
+    "HKEY_CURRENT_USER",
+    "HKEY_CURRENT_USER\\Software",
+    "HKEY_CURRENT_USER\\Software\\Drevikon",
+    "HKEY_CURRENT_USER\\Software\\Drevikon\\Client",
+    "HKEY_CURRENT_USER\\Software\\Drevikon\\Client\\Preferences",
+    "HKEY_CURRENT_USER\\Software\\Drevikon\\Client\\Preferences | Display Precision | REG_SZ | 2",
+    "HKEY_CURRENT_USER\\Software\\Drevikon\\Other",
+    "HKEY_CURRENT_USER\\Software\\Drevikon\\Other | v | REG_SZ | kept",
+};
+
+// What the hives hold before the realistic file is imported: a value it
+// deletes, one it leaves, and a key tree it deletes beside one it leaves.
+void WriteEarlierContent() {
+  TRegistry machine;
+  machine.SetRootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(machine.OpenKey("\\Software\\Drevikon\\Client", true));
+  machine.WriteString("Stale", "to be deleted");
+  machine.WriteString("Kept", "from before");
+  TRegistry user;
+  ASSERT_TRUE(user.OpenKey("\\Software\\Drevikon\\Old\\Deep", true));
+  user.WriteString("v", "to be deleted");
+  ASSERT_TRUE(user.OpenKey("\\Software\\Drevikon\\Other", true));
+  user.WriteString("v", "kept");
+}
+
+QByteArray Utf16WithMark(const QString& text) { return QByteArray("\xFF\xFE") + StringToUtf16Le(text); }
+
+QString WithCrLf(QString text) { return text.replace(QLatin1Char('\n'), QLatin1String("\r\n")); }
+
+class RegistryFileTest : public RegistryFixture {
+ protected:
+  // Hives of their own for one step of a test.
+  void UseHives(const QString& name) { qputenv("OV_REGISTRY_DIR", (DirPath() + "/" + name).toLocal8Bit()); }
+};
+
+TEST_F(RegistryFileTest, ARealisticFileImportsToExactlyItsValuesInEveryEncoding) {
+  const QString text = QString::fromUtf8(kRealisticFile);
+  const struct {
+    const char* name;
+    QByteArray contents;
+  } encodings[] = {
+      {"utf16", Utf16WithMark(WithCrLf(text))},
+      {"utf8", text.toUtf8()},
+      {"utf8mark", QByteArray("\xEF\xBB\xBF") + WithCrLf(text).toUtf8()},
+  };
+  for (const auto& encoding : encodings) {
+    UseHives(encoding.name);
+    WriteEarlierContent();
+    ImportRegistryData(encoding.contents);
+    EXPECT_EQ(DumpHives(), kRealisticHives) << encoding.name;
+  }
+}
+
+TEST_F(RegistryFileTest, Regedit4FilesAreWindows1252WithEightBitTextData) {
+  const QByteArray file =
+      "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Old]\r\n"
+      "\"Text\"=\"caf\xE9 \x80 5\"\r\n"
+      "\"Expand\"=hex(2):25,50,41,54,48,25,00\r\n"
+      "\"Multi\"=hex(7):e9,00,9c,00,00\r\n"
+      "\"Bytes\"=hex:e9,00\r\n";
+  ImportRegistryData(file);
+  TRegistry r;
+  ASSERT_TRUE(r.OpenKey("\\Software\\Old", false));
+  EXPECT_EQ(r.ReadString("Text"), QString::fromUtf8("café € 5"));
+  EXPECT_EQ(r.ReadString("Expand"), "%PATH%");
+  EXPECT_EQ(r.GetDataSize("Expand"), 14);
+  EXPECT_EQ(RegDataMultiString(r.ReadBinaryData("Multi")), (QStringList{QString::fromUtf8("é"), QString::fromUtf8("œ")}));
+  EXPECT_EQ(r.ReadBinaryData("Bytes"), QByteArray("\xE9\x00", 2));
+}
+
+TEST_F(RegistryFileTest, ExportThenImportGivesTheSameHive) {
+  UseHives("first");
+  WriteEarlierContent();
+  ImportRegistryData(QByteArray(kRealisticFile));
+  // Data that no quoted string can carry, names that need escapes, long data.
+  auto user = FindRegistryKey("HKEY_CURRENT_USER");
+  auto& hive = *user->Hive;
+  const auto odd = *hive.CreateKey(user->Id, {QString::fromUtf8("Ключ \"odd\""), "Sub"});
+  QByteArray longData;
+  for (int i = 0; i < 200; ++i) longData.append(char(i * 7));
+  const TRegistryValue oddValues[] = {
+      {"lines", REG_SZ, RegStringData(u"one\r\ntwo")},
+      {"unterminated", REG_SZ, QByteArray("a\0", 2)},
+      {"inner zero", REG_SZ, RegStringData(u"a") + RegStringData(u"b")},
+      {QString::fromUtf8("say \"hi\" \\ now ✓"), REG_SZ, RegStringData(u"q\"\\")},
+      {"long", REG_BINARY, longData},
+      {"short dword", REG_DWORD, QByteArray("\x01\x02\x03", 3)},
+      {"own type", 0x100, QByteArray("\x05", 1)},
+      {"none", REG_NONE, QByteArray()},
+  };
+  for (const TRegistryValue& v : oddValues) ASSERT_TRUE(hive.SetValue(odd, v.Name, v.Type, v.Data));
+  ASSERT_TRUE(hive.SetValue(user->Id, "", REG_SZ, RegStringData(u"on the root")));
+  const QStringList before = DumpHives();
+
+  const QByteArray machineFile = ExportRegistryData("HKEY_LOCAL_MACHINE");
+  const QByteArray userFile = ExportRegistryData("hkey_current_user");
+  EXPECT_TRUE(machineFile.startsWith(Utf16WithMark("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE]\r\n")));
+  const QString userText = Utf16LeToString(userFile.mid(2));
+  EXPECT_TRUE(userText.contains("@=\"on the root\"\r\n"));
+  EXPECT_TRUE(userText.contains("\"say \\\"hi\\\" \\\\ now ✓\"=\"q\\\"\\\\\"\r\n"));
+  EXPECT_TRUE(userText.contains("\"lines\"=hex(1):6f,00,6e,00,65,00,0d,00,0a,00,74,00,77,00,6f,00,00,00\r\n"));
+  EXPECT_TRUE(userText.contains(",\\\r\n  "));  // long data goes on in the next line
+  for (const QString& line : userText.split("\r\n")) EXPECT_LE(line.size(), 80) << line.toStdString();
+
+  UseHives("second");
+  ImportRegistryData(machineFile);
+  ImportRegistryData(userFile);
+  EXPECT_EQ(DumpHives(), before);
+}
+
+TEST_F(RegistryFileTest, ExportingAMissingKeyRaises) {
+  EXPECT_THROW(ExportRegistryData("HKEY_CURRENT_USER\\Software\\Missing"), ERegistryException);
+  EXPECT_THROW(ExportRegistryData("HKEY_NOWHERE"), ERegistryException);
+}
+
+TEST_F(RegistryFileTest, AMalformedFileChangesNothingAndNamesItsLine) {
+  // Valid changes in both hives come before the bad line.
+  const QByteArray valid =
+      "Windows Registry Editor Version 5.00\r\n"
+      "\r\n"
+      "[HKEY_LOCAL_MACHINE\\Software\\Drevikon\\Client]\r\n"
+      "\"Kept\"=\"changed\"\r\n"
+      "\"Stale\"=-\r\n"
+      "[-HKEY_CURRENT_USER\\Software\\Drevikon\\Old]\r\n"
+      "[HKEY_CURRENT_USER\\Software\\New]\r\n"
+      "\"a\"=\"b\"\r\n";
+  const int badLine = 9;
+  const struct {
+    QByteArray bad;
+    const char* problem;
+  } cases[] = {
+      {"\"Count\"=dword:123456789", "is not a dword"},
+      {"\"Count\"=dword:12 34", "is not a dword"},
+      {"\"Name\"=\"unterminated", "no closing quotation mark"},
+      {"\"Path\"=\"C:\\Temp\"", "unknown escape"},
+      {"\"Name\"=\"x\" trailing", "unexpected text after the string"},
+      {"\"Bin\"=hex:01,02,\\\r\n  03,zz", "\"zz\" is not a hexadecimal byte"},
+      {"\"Bin\"=hex:01,,02", "\"\" is not a hexadecimal byte"},
+      {"\"Type\"=hex(zz):00", "value type"},
+      {"\"Type\"=hex;00", "\":\" is missing"},
+      {"\"Type\"=str(2):\"x\"", "unknown kind of value data"},
+      {"\"Name\" \"x\"", "\"=\" is missing"},
+      {"just some words", "neither a key, a value nor a comment"},
+      {"[HKEY_NOWHERE\\Software]", "unknown root key \"HKEY_NOWHERE\""},
+      {"[HKEY_CURRENT_USER\\Software", "does not end with \"]\""},
+      {"[HKEY_CURRENT_USER\\A\\\\B]", "empty key name"},
+      {"[-HKEY_CURRENT_USER]", "a root key cannot be deleted"},
+      {"\"Text\"=\"\xC3\x28\"", "not valid UTF-8"},
+  };
+  WriteEarlierContent();
+  const QStringList before = DumpHives();
+  for (const auto& c : cases) {
+    try {
+      ImportRegistryData(valid + c.bad + "\r\n\"later\"=\"value\"\r\n");
+      ADD_FAILURE() << "accepted: " << c.bad.constData();
+    } catch (const ERegistryFileError& e) {
+      EXPECT_EQ(e.Line(), badLine) << c.bad.constData();
+      EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Line %1: ").arg(badLine))) << e.what();
+      EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.problem))) << e.what();
+    }
+    EXPECT_EQ(DumpHives(), before) << c.bad.constData();
+  }
+
+  const struct {
+    QByteArray file;
+    int line;
+    const char* problem;
+  } wholeFiles[] = {
+      {"[HKEY_CURRENT_USER\\Software]\r\n\"a\"=\"b\"\r\n", 1, "does not begin with"},
+      {"Windows Registry Editor Version 4.00\r\n", 1, "does not begin with"},
+      {"Windows Registry Editor Version 5.00\r\n\r\n\"a\"=\"b\"\r\n", 3, "before the first key"},
+      {Utf16WithMark("Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\X]\r\n") + "\x41", 3,
+       "half a UTF-16 character"},
+  };
+  for (const auto& f : wholeFiles) {
+    try {
+      ImportRegistryData(f.file);
+      ADD_FAILURE() << "accepted: " << f.problem;
+    } catch (const ERegistryFileError& e) {
+      EXPECT_EQ(e.Line(), f.line) << e.what();
+      EXPECT_TRUE(e.Message().contains(QString::fromUtf8(f.problem))) << e.what();
+    }
+  }
+  EXPECT_EQ(DumpHives(), before);
+}
+
+// Runs the registry tool; answers its exit code, output and error output.
+struct ToolRun {
+  int exitCode;
+  QByteArray out;
+  QString err;
+};
+ToolRun RunTool(const QStringList& args) {
+  QProcess tool;
+  tool.start(OV_REGISTRY_TOOL, args);
+  if (!tool.waitForFinished(60000)) return {-1, {}, "did not finish"};
+  return {tool.exitCode(), tool.readAllStandardOutput(), QString::fromUtf8(tool.readAllStandardError())};
+}
+
+TEST_F(RegistryFileTest, TheToolImportsListsAndExports) {
+  const QString file = DirPath() + "/profile.reg";
+  {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(Utf16WithMark(WithCrLf(QString::fromUtf8(kRealisticFile))));
+  }
+  WriteEarlierContent();
+  ToolRun run = RunTool({"import", file});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(DumpHives(), kRealisticHives);
+
+  run = RunTool({"list", "HKLM\\software\\DREVIKON\\client"});
+  EXPECT_EQ(run.exitCode, 0);
+  const QString key = "HKEY_LOCAL_MACHINE\\Software\\Drevikon\\Client\t";
+  const QStringList listed = {
+      key + "@\tREG_SZ\tFennmoor Quorvin",
+      key + "Blob\tREG_BINARY\t000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d",
+      key + "Count\tREG_DWORD\t0x0000002a",
+      key + "Empty\tREG_SZ\t",
+      key + "Expand\tREG_EXPAND_SZ\t%HOME%",
+      key + "Kept\tREG_SZ\tfrom before",
+      key + "List\tREG_MULTI_SZ\ta\\0bc",
+      key + "Negative\tREG_DWORD\t0xffffffff",
+      key + "Nothing\tREG_BINARY\t",
+      key + "Path\tREG_SZ\tC:\\Program Files\\Fennmoor \"2.0\"",
+      key + QString::fromUtf8("Unicode\tREG_SZ\tGröße ✓ 日本"),
+      key + "Wide\tREG_QWORD\t2a00000000000000",
+  };
+  EXPECT_EQ(QString::fromUtf8(run.out), listed.join('\n') + '\n');
+
+  const QString exported = DirPath() + "/client.reg";
+  run = RunTool({"export", "HKCU\\Software\\Drevikon", exported});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  QFile in(exported);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  EXPECT_EQ(in.readAll(), ExportRegistryData("HKEY_CURRENT_USER\\Software\\Drevikon"));
+}
+
+TEST_F(RegistryFileTest, TheToolReportsFailures) {
+  const QString bad = DirPath() + "/bad.reg";
+  {
+    QFile out(bad);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"x\"=dword:zz\n");
+  }
+  const struct {
+    QStringList args;
+    int exitCode;
+    const char* error;
+  } cases[] = {
+      {{"import", bad}, 1, "ovreg: Line 3: \"zz\" is not a dword"},
+      {{"import", DirPath() + "/missing.reg"}, 1, "Cannot read the registry file"},
+      {{"list", "HKCU\\Software\\Missing"}, 1, "does not exist"},
+      {{"export", "HKEY_NOWHERE", DirPath() + "/x.reg"}, 1, "does not exist"},
+      {{"frobnicate"}, 2, "usage: ovreg"},
+      {{}, 2, "usage: ovreg"},
+  };
+  for (const auto& c : cases) {
+    ToolRun run = RunTool(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.args.join(' ').toStdString();
+    EXPECT_TRUE(run.err.contains(c.error)) << run.err.toStdString();
+  }
+  EXPECT_FALSE(TRegistry().KeyExists("\\A"));
+}
+
+}  // namespace
