@@ -111,8 +111,9 @@ typedef enum { ovapivsImport, ovapivsExport, ovapivsBoth, ovapivsNone } TOVAPIVi
 
 /* One value. Which member holds it follows the type: asInt for record ids,
    booleans, integers, durations, enumerations and references; asUnsigned for
-   the unsigned types; asDouble for doubles and currency; asInt64 for dates;
-   asString for strings; asBytes with length for binaries. */
+   the unsigned types; asDouble for doubles and currency; asInt64 for dates
+   (seconds, so that dates past 2038 fit); asString for strings; asBytes with
+   length for binaries. */
 typedef struct OAField {
   int32_t type;
   union {
@@ -207,13 +208,15 @@ ORVANEAPI_EXPORT int32_t OAIsDescendentOf(OAHandle session, OAString x, OAString
 ORVANEAPI_EXPORT int32_t OAGetClassFlags(OAHandle session, OAString className);
 ORVANEAPI_EXPORT const OAString* OAGetTableNames(OAHandle session, int32_t* count);
 ORVANEAPI_EXPORT const OAString* OAGetDescendents(OAHandle session, OAString className, int32_t* count);
-/* Indexes of the class and its ancestors; withInherited: also the fields and
-   indexes the class inherits (false: only its own). */
+/* The indexes of the class and its ancestors. */
 ORVANEAPI_EXPORT const OAString* OAGetGlobalIndexes(OAHandle session, OAString className, int32_t* count);
+/* withInherited (TOVAPIBoolean): also look in the ancestors' indexes (OAGetIndexFields)
+   or give the inherited fields too (OAGetFields); false: only the class's own. */
 ORVANEAPI_EXPORT const OAString* OAGetIndexFields(OAHandle session, OAString className, OAString indexName,
                                                   int32_t withInherited, int32_t* count);
 ORVANEAPI_EXPORT const OAFieldDescription* OAGetFields(OAHandle session, OAString className,
                                                        int32_t withInherited, int32_t* count);
+/* The type's reserved value when the field has no default. */
 ORVANEAPI_EXPORT const OAField* OAGetFieldDefaultValue(OAHandle session, OAString className, OAString fieldName);
 ORVANEAPI_EXPORT OAString OAGetValueListText(OAHandle session, int32_t enumId, int32_t value);
 ORVANEAPI_EXPORT const int32_t* OAGetValueList(OAHandle session, int32_t enumId, int32_t* count);
@@ -229,7 +232,9 @@ ORVANEAPI_EXPORT OAString OAGetTransactionName(OAHandle transaction);
 ORVANEAPI_EXPORT int32_t OAGetFlags(OAHandle transaction);
 ORVANEAPI_EXPORT OAHandle OAGetObject(OAHandle transaction, int32_t recordId);
 ORVANEAPI_EXPORT OAString OAGetObjectTable(OAHandle object);
-/* Names may be paths ("siteP.code", "[BOSite].code", "warehousePV.Count()", "id"). */
+/* Names may be paths ("siteP.code", "[BOSite].code", "warehousePV.Count()", "id"); a
+   null reference or an unmatched downcast on the way gives the reserved value.
+   OA_UNDEFINED when a name does not resolve. */
 ORVANEAPI_EXPORT int32_t OAGetValues(OAHandle object, const OAString* names, int32_t count,
                                      const OAField** values);
 ORVANEAPI_EXPORT int32_t OAReleaseObject(OAHandle object);

@@ -72,6 +72,15 @@ TEST_F(ServerTest, CreatesDatabasesOnlyByTheExplicitCallAndOnlyInsideTheDataFold
   OAGetAvailableDatabases(server, meta, &count);
   EXPECT_EQ(count, 2);
 
+  // From a text file: a bad one leaves no database behind.
+  const QByteArray good = WriteFile("good.txt", kPlanData).toUtf8(), bad = WriteFile("bad.txt", "BOSite id=1").toUtf8();
+  EXPECT_EQ(OACreateDBFromAsciiFile(server, meta, "fromText", good.constData()), 0);
+  EXPECT_NE(OACreateDBFromAsciiFile(server, meta, "broken", bad.constData()), 0);
+  EXPECT_NE(OACreateDBFromAsciiFile(server, meta, "missing", "/no/such/file.txt"), 0);
+  EXPECT_EQ(Texts(OAGetAvailableDatabases(server, meta, &count), count), QStringList({"Default", "fromText", "plan01"}));
+  EXPECT_EQ(OACreateSession(server, "admin", "", "fromText", meta, ""), OA_NULL_HANDLE);
+  EXPECT_EQ(OAGetLastSessionError(), OA_INVALID_PASSWORD) << "a file carries no passwords";
+
   names = OAGetAvailableTransactions(server, "plan01", 1, &count);
   EXPECT_EQ(Texts(names, count), QStringList({"Root"}));
   EXPECT_EQ(OAGetAvailableTransactions(server, "nosuch", 1, &count), nullptr);
