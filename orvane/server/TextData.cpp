@@ -140,9 +140,13 @@ QVariant Convert(const LineParser& p, const FieldDef& f, const Token& t) {
     default: break;
   }
   const qint64 n = t.text.toLongLong(&ok);
+  // Dates are 64-bit seconds; every other number is a 32-bit value.
   const bool isUnsigned = f.type == OA_TYPE_UNSIGNED || f.type == OA_TYPE_UNSIGNED_LONG;
-  const qint64 low = isUnsigned ? 0 : std::numeric_limits<int32_t>::min();
-  const qint64 high = isUnsigned ? std::numeric_limits<uint32_t>::max() : std::numeric_limits<int32_t>::max();
+  const bool isDate = f.type == OA_TYPE_DATE_TIME;
+  const qint64 low = isDate ? std::numeric_limits<qint64>::min() : isUnsigned ? 0 : std::numeric_limits<int32_t>::min();
+  const qint64 high = isDate       ? std::numeric_limits<qint64>::max()
+                      : isUnsigned ? std::numeric_limits<uint32_t>::max()
+                                   : std::numeric_limits<int32_t>::max();
   if (t.kind != Token::Word || !ok || n < low || n > high) return wrong();
   return n;
 }

@@ -66,13 +66,17 @@ TEST_F(LoaderTest, LoadedFileReadsBackThroughTheObjectCalls) {
             QStringList({"null", "-1", "0", "null"}))
       << "a downcast that does not match gives invalid values";
   EXPECT_EQ(Values(trn, 21, {"warehousePV.Count()", "WAREHOUSEPV.count()", "ID", "calendarPV.Count()"}),
-            QStringList({"1", "1", "21", "0"}));
+            QStringList({"1", "1", "21", "1"}));
+  EXPECT_EQ(Values(trn, 22, {"warehousePV.Count()", "siteGroupP.sitePV.Count()"}), QStringList({"0", "0"}));
   EXPECT_EQ(Values(trn, 70, {"setupClassApplyPV.Count()", "defNbrUnits", "siteP.code"}),
             QStringList({"2", "1", "North"}))
       << "an N-N index counts its links; left-out fields take their default";
   EXPECT_EQ(Values(trn, 2, {"name", "isAdmin", "accessRightPV.Count()", "defaultAccess"}),
             QStringList({"planner", "0", "1", "1"}));
   EXPECT_EQ(Values(trn, 1, {"lastLogin", "isAdmin"}), QStringList({"1767600000", "1"}));
+  EXPECT_EQ(Values(trn, 31, {"startDate", "endDate", "calendarP.code", "calendarP.periodPV.Count()"}),
+            QStringList({"4102444800", "4102531200", "Main", "1"}))
+      << "dates after 2038 and forward references";
   // A value built to break out of a statement is kept as it was written.
   EXPECT_EQ(Values(trn, 22, {"code"}), QStringList({"x'); DROP TABLE \"c_BOSite\"; --"}));
   EXPECT_EQ(Values(trn, 21, {"code"}), QStringList({"North"}));
@@ -118,6 +122,8 @@ TEST_F(LoaderTest, BadFilesAreRefusedWithTheirLineAndLeaveNothing) {
            Case{"BOSite id=1 code=\"s\"\nBOProductionResource code=\"p\" siteP=1 setupClassApplyPV=[1]", nullptr,
                 "line 2: setupClassApplyPV = 1 is not an object of BOSetupClass"},
            Case{"BOProductionResource code=\"p\" setupClassApplyPV=[x]", nullptr, "not a record id"},
+           Case{"BOSite code=\"s\" timeZone=2147483648", nullptr, "not a value for timeZone"},
+           Case{"BOPeriod startDate=\"someday\" endDate=0", nullptr, "not a value for startDate"},
            Case{tooLong.constData(), nullptr, "longer than 100"},
            Case{"SYSUser id=1 name=\"admin\"", "ghost\tpw", "no user ghost"},
            Case{"SYSUser id=1 name=\"admin\"", "admin without tab", "user<TAB>password"}}) {

@@ -24,6 +24,8 @@ BOSiteGroup id=20 code="EU"
 BOSite id=21 code="North" description="It's \"north\"\tand more" siteGroupP=20
 BOSite id=22 code="x'); DROP TABLE \"c_BOSite\"; --"
 BOWarehouse id=30 code="N-1" siteP=21
+BOPeriod id=31 calendarP=32 startDate=4102444800 endDate="2100-01-02T00:00:00Z"
+BOCalendar id=32 code="Main" siteP=21
 BOItem id=40 code="Bolt"
 BOWarehouseSKUItem id=50 code="Bolt@N-1" itemP=40 siteP=21 warehouseP=30 standardCost=1.25 leadTime=86400
 BOWarehouseItem id=51 code="Loose"
