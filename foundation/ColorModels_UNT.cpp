@@ -177,50 +177,27 @@ void TColorMixer::SetCyan(double value) { SetRed(1 - value); }
 void TColorMixer::SetMagenta(double value) { SetGreen(1 - value); }
 void TColorMixer::SetYellow(double value) { SetBlue(1 - value); }
 
-double TColorMixer::HSVHue() const {
-  double h, s, v;
-  RGBToHSV(m_red, m_green, m_blue, h, s, v);
-  return h;
+std::array<double, 3> TColorMixer::HSV() const {
+  std::array<double, 3> c;
+  RGBToHSV(m_red, m_green, m_blue, c[0], c[1], c[2]);
+  return c;
 }
-double TColorMixer::HSVSaturation() const {
-  double h, s, v;
-  RGBToHSV(m_red, m_green, m_blue, h, s, v);
-  return s;
-}
-double TColorMixer::HSVValue() const {
-  double h, s, v;
-  RGBToHSV(m_red, m_green, m_blue, h, s, v);
-  return v;
-}
-double TColorMixer::HLSHue() const {
-  double h, l, s;
-  RGBToHLS(m_red, m_green, m_blue, h, l, s);
-  return h;
-}
-double TColorMixer::HLSLightness() const {
-  double h, l, s;
-  RGBToHLS(m_red, m_green, m_blue, h, l, s);
-  return l;
-}
-double TColorMixer::HLSSaturation() const {
-  double h, l, s;
-  RGBToHLS(m_red, m_green, m_blue, h, l, s);
-  return s;
+
+std::array<double, 3> TColorMixer::HLS() const {
+  std::array<double, 3> c;
+  RGBToHLS(m_red, m_green, m_blue, c[0], c[1], c[2]);
+  return c;
 }
 
 // index: 0 hue, 1 the model's second component, 2 its third.
 void TColorMixer::SetComponent(Model model, int index, double value) {
   value = index == 0 ? std::clamp(value, 0.0, 360.0) : Clamp01(value);
-  double c[3];
-  if (model == Model::HSV) {
-    RGBToHSV(m_red, m_green, m_blue, c[0], c[1], c[2]);
-    c[index] = value;
+  std::array<double, 3> c = model == Model::HSV ? HSV() : HLS();
+  c[size_t(index)] = value;
+  if (model == Model::HSV)
     HSVToRGB(c[0], c[1], c[2], m_red, m_green, m_blue);
-  } else {
-    RGBToHLS(m_red, m_green, m_blue, c[0], c[1], c[2]);
-    c[index] = value;
+  else
     HLSToRGB(c[0], c[1], c[2], m_red, m_green, m_blue);
-  }
   ChannelsChanged();
 }
 

@@ -4,6 +4,8 @@
 // Channels are reals on the scale byte / 256 (byte 255 is 0.99609375); hue
 // is in degrees 0..360, every other component 0..1.
 
+#include <array>
+
 #include "ovorvane20_export.h"
 #include "platform/com/TObject.h"
 #include "platform/vcl/Graphics.h"
@@ -47,15 +49,15 @@ class OVORVANE20_EXPORT TColorMixer : public TObject {
   void SetCyan(double value);
   void SetMagenta(double value);
   void SetYellow(double value);
-  double HSVHue() const;
-  double HSVSaturation() const;
-  double HSVValue() const;
+  double HSVHue() const { return HSV()[0]; }
+  double HSVSaturation() const { return HSV()[1]; }
+  double HSVValue() const { return HSV()[2]; }
   void SetHSVHue(double value);
   void SetHSVSaturation(double value);
   void SetHSVValue(double value);
-  double HLSHue() const;
-  double HLSLightness() const;
-  double HLSSaturation() const;
+  double HLSHue() const { return HLS()[0]; }
+  double HLSLightness() const { return HLS()[1]; }
+  double HLSSaturation() const { return HLS()[2]; }
   void SetHLSHue(double value);
   void SetHLSLightness(double value);
   void SetHLSSaturation(double value);
@@ -69,6 +71,9 @@ class OVORVANE20_EXPORT TColorMixer : public TObject {
   void SetHLS(double h, double l, double s);
 
  private:
+  // Computed from the channels each time; no hue is remembered.
+  std::array<double, 3> HSV() const;  // hue, saturation, value
+  std::array<double, 3> HLS() const;  // hue, lightness, saturation
   enum class Model { HSV, HLS };
   void SetComponent(Model model, int index, double value);
   void ChannelsChanged();  // the colour from the channels, kind kept

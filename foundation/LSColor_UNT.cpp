@@ -15,25 +15,25 @@ bool TLSColor::Loading() const { return m_owner && m_owner->ComponentState().tes
 
 TColor TLSColor::Color() const { return m_mixer->Color(); }
 
-void TLSColor::SetBaseRGB(TColor value) {
-  m_base = value;
+void TLSColor::Update() {
   if (Loading()) return;
   Remix();
   Changed();
+}
+
+void TLSColor::SetBaseRGB(TColor value) {
+  m_base = value;
+  Update();
 }
 
 void TLSColor::SetLightness(double value) {
   m_lightness = value;
-  if (Loading()) return;
-  Remix();
-  Changed();
+  Update();
 }
 
 void TLSColor::SetSaturation(double value) {
   m_saturation = value;
-  if (Loading()) return;
-  Remix();
-  Changed();
+  Update();
 }
 
 void TLSColor::SetProps(TColor baseRGB, bool relative, double lightness, double saturation) {
@@ -41,9 +41,7 @@ void TLSColor::SetProps(TColor baseRGB, bool relative, double lightness, double 
   m_relative = relative;
   m_lightness = lightness;
   m_saturation = saturation;
-  if (Loading()) return;
-  Remix();
-  Changed();
+  Update();
 }
 
 void TLSColor::SetRelative(bool value) {

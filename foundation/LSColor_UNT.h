@@ -50,6 +50,8 @@ class OVORVANE20_EXPORT TLSColor : public TPersistent {
 
  private:
   bool Loading() const;
+  // Unless the owner is loading: Remix, then Changed.
+  void Update();
   void Remix();
   // The palette size of the owner's window (or its parent's); -1 for none.
   int OwnerPaletteSize() const;

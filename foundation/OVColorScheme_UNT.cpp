@@ -1,6 +1,7 @@
 #include "foundation/OVColorScheme_UNT.h"
 
 #include <QtCore/QCoreApplication>
+#include <algorithm>
 
 #include "foundation/ColorModels_UNT.h"
 

@@ -3,6 +3,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QTimeZone>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -34,6 +35,8 @@ TDateTime ConvertUTCToDateTime(int32_t seconds) {
 
 int32_t ConvertDateTimeToUTC(TDateTime local) {
   if (local == 0.0) return 0;
+  // Far outside the 32-bit seconds (about 1901 to 2038) and beyond any calendar.
+  if (!std::isfinite(local) || std::fabs(local) > 3e6) return 0;
   QDate date;
   QTime time;
   DateTimeToQt(local, date, time);
