@@ -24,9 +24,7 @@ double UnitSeconds(TOVDurUnit unit) { return std::abs(double(DurValue[unit])); }
 
 TDateTime Now() {
   const QDateTime now = QDateTime::currentDateTime();
-  const QTime time = now.time();
-  return EncodeDate(now.date().year(), now.date().month(), now.date().day()) +
-         EncodeTime(time.hour(), time.minute(), time.second(), time.msec());
+  return QtToDateTime(now.date(), now.time());
 }
 
 QString TwoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }

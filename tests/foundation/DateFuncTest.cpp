@@ -23,7 +23,7 @@ QString DateFuncErrorText(F&& body) {
   return QStringLiteral("no error");
 }
 
-TDateTime Today() { return std::trunc(QDateTime::currentDateTime().date().toJulianDay() - 2415019.0); }
+TDateTime Today() { return QtToDateTime(QDate::currentDate(), QTime(0, 0)); }
 
 double NowTimeOfDay() { return QTime::currentTime().msecsSinceStartOfDay() / 86400000.0; }
 

@@ -10,10 +10,9 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StringLists.h"
 
-// This program (M, with resources of its own) is linked with the component
-// library (L, which carries its string table) and loads modules A, B and C;
-// A has a German language module, so the resource modules are M, L, A_de, B
-// and C.
+// This program (M, with resources of its own) links the component library
+// (L, with its string table) and loads modules A, B and C; A has a German
+// language module, so the resource modules are M, L, A_de, B and C.
 class ResourceModuleListTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -64,10 +63,10 @@ TEST_F(ResourceModuleListTest, ModulesRegisterWhenLoadedWithTheirLanguageModule)
   ASSERT_NE(A, 0u);
   ASSERT_NE(B, 0u);
   ASSERT_NE(C, 0u);
-  ASSERT_NE(L, 0u);
   EXPECT_NE(A_de, A);
   EXPECT_EQ(ModuleName(A_de), QStringLiteral("OVTestModuleA_de"));
   EXPECT_EQ(FindResourceHInstance(B), B);
+  ASSERT_NE(L, 0u);
   EXPECT_EQ(EnumResourceModules(), (std::vector<HMODULE>{M, L, A_de, B, C}));
 
   // Unloading takes a module and its language module out of the list.
