@@ -9,6 +9,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/vcl/Resources.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -114,10 +115,9 @@ bool IsSilentException(const Exception& exception) { return IsSilentExceptionObj
 void CheckClassResource(const TClass* classType, const TClass* stopClass, const TClass* reportedClass) {
   if (!reportedClass) reportedClass = classType;
   for (const TClass* current = classType; current; current = current->ClassParent()) {
-    const HMODULE module = FindClassHInstance(*current);
-    if (!module || !FindFormResource(FindResourceHInstance(module), current->ClassName())) {
+    if (!FindFormResource(*current)) {
       const EOVDfmResourceNotFound error(reportedClass->ClassName(), current->ClassName(),
-                                         QFileInfo(ModuleFilePath(module)).fileName());
+                                         QFileInfo(ModuleFilePath(FindClassHInstance(*current))).fileName());
       ShowMessage(error.Message());
       throw error;
     }

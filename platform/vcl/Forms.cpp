@@ -2,8 +2,8 @@
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QScopeGuard>
-#include <mutex>
 #include <QtGui/QCloseEvent>
+#include <mutex>
 
 #include "platform/vcl/Dialogs.h"
 
@@ -208,18 +208,9 @@ TFormResourceRegistration::~TFormResourceRegistration() {
   std::erase_if(resources, [this](const TFormResource& r) { return r.formClass == &m_formClass; });
 }
 
-TFormResourceBuilder FindFormResource(HMODULE resourceModule, QStringView className) {
-  if (!resourceModule) return {};
-  std::vector<TFormResource> candidates;
-  {
-    std::lock_guard lock(FormResourceMutex());
-    for (const TFormResource& r : FormResources())
-      if (className.compare(r.formClass->ClassName(), Qt::CaseInsensitive) == 0) candidates.push_back(r);
-  }
-  // The module is asked outside the lock: the module list has a lock of its own.
-  for (const TFormResource& r : candidates) {
-    const HMODULE module = FindClassHInstance(*r.formClass);
-    if (module && FindResourceHInstance(module) == resourceModule) return r.builder;
-  }
+TFormResourceBuilder FindFormResource(const TClass& formClass) {
+  std::lock_guard lock(FormResourceMutex());
+  for (const TFormResource& r : FormResources())
+    if (r.formClass == &formClass) return r.builder;
   return {};
 }

@@ -4,7 +4,6 @@
 // close events, modal results and ShowModal (through the modal-dialog hook).
 
 #include "platform/vcl/Controls.h"
-#include "platform/vcl/Resources.h"
 
 class QEventLoop;
 
@@ -82,8 +81,11 @@ class OVORVANE20_EXPORT TForm : public QWidget, public TWinControl {
 using TFormClass = TClassOf<TForm, TComponent*>;
 
 // Form resources: the builder that makes a form class's contents, registered
-// by the module that holds the class (the class's raw-data resource named by
-// its class name). Registered for as long as the registration lives.
+// by the module that holds the class, for as long as the registration lives.
+// They are found by the class itself, not through a module: class
+// descriptors of shared headers are one per process (the dynamic linker
+// keeps the first copy loaded), so the module a descriptor lives in need not
+// be the module that registered the class's builder.
 using TFormResourceBuilder = std::function<void(TComponent& instance)>;
 
 class OVORVANE20_EXPORT TFormResourceRegistration {
@@ -97,6 +99,5 @@ class OVORVANE20_EXPORT TFormResourceRegistration {
   const TClass& m_formClass;
 };
 
-// The builder named className (ignoring case) of the module whose resource
-// module is resourceModule; empty when it has none.
-OVORVANE20_EXPORT TFormResourceBuilder FindFormResource(HMODULE resourceModule, QStringView className);
+// The builder registered for formClass; empty when it has none.
+OVORVANE20_EXPORT TFormResourceBuilder FindFormResource(const TClass& formClass);

@@ -65,8 +65,9 @@ OVORVANE20_EXPORT HMODULE FindResourceHInstance(HMODULE module);
 OVORVANE20_EXPORT QString ModuleFilePath(HMODULE module);
 // The module name given at registration; empty for an unknown one.
 OVORVANE20_EXPORT QString ModuleName(HMODULE module);
-// The loaded module whose code holds the class (its descriptor); 0 when no
-// registered module does.
+// The loaded module that holds the class's descriptor; 0 when no registered
+// module does. A class of a shared header has one descriptor per process:
+// the copy of the module loaded first that defines it.
 OVORVANE20_EXPORT HMODULE FindClassHInstance(const TClass& classType);
 
 // The string of that id in the module (a language module falls back to its

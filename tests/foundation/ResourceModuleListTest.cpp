@@ -238,16 +238,13 @@ TEST_F(ResourceModuleListTest, FormResourcesAreFoundThroughTheModuleOfTheirClass
   EXPECT_EQ(FindClassHInstance(*bareClass), A);
   EXPECT_EQ(FindClassHInstance(TObject::StaticClass()), 0u);  // the core library is no registered module
 
-  // A's resources are reached through its language module.
-  const TFormResourceBuilder builder = FindFormResource(A_de, u"tmoduleaform");
+  // The builder is found by the class.
+  const TFormResourceBuilder builder = FindFormResource(*formClass);
   ASSERT_TRUE(builder);
   TComponent built(nullptr);
   builder(built);
   EXPECT_EQ(built.Name(), QStringLiteral("BuiltInModuleA"));
-  EXPECT_FALSE(FindFormResource(A, u"TModuleAForm"));
-  EXPECT_FALSE(FindFormResource(B, u"TModuleAForm"));
-  EXPECT_FALSE(FindFormResource(0, u"TModuleAForm"));
-  EXPECT_FALSE(FindFormResource(A_de, u"TModuleABareForm"));
+  EXPECT_FALSE(FindFormResource(*bareClass));
   EXPECT_TRUE(IsChildOf(bareClass, &TForm::StaticClass()));
 
   std::vector<QString> shown;
