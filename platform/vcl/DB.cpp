@@ -660,37 +660,28 @@ bool TDataSet::IsEmpty() const {
   return m_recordCount == 0;
 }
 
-void TDataSet::First() {
-  CheckBrowseMode();
-  DoBeforeScroll();
-  ClearBuffers();
-  auto finish = [this] {
-    m_bof = true;
-    DataEvent(deDataSetChange);
-    DoAfterScroll();
-  };
-  try {
-    InternalFirst();
-    GetNextRecords();
-  } catch (...) {
-    finish();
-    throw;
-  }
-  finish();
-}
+void TDataSet::First() { GoToEnd(false); }
 
-void TDataSet::Last() {
+void TDataSet::Last() { GoToEnd(true); }
+
+// The window is filled from the first record onwards, or from the last backwards.
+void TDataSet::GoToEnd(bool last) {
   CheckBrowseMode();
   DoBeforeScroll();
   ClearBuffers();
-  auto finish = [this] {
-    m_eof = true;
+  auto finish = [&] {
+    (last ? m_eof : m_bof) = true;
     DataEvent(deDataSetChange);
     DoAfterScroll();
   };
   try {
-    InternalLast();
-    GetPriorRecords();
+    if (last) {
+      InternalLast();
+      GetPriorRecords();
+    } else {
+      InternalFirst();
+      GetNextRecords();
+    }
   } catch (...) {
     finish();
     throw;

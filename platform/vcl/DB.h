@@ -502,6 +502,7 @@ class OVORVANE20_EXPORT TDataSet : public TComponent {
   int GetNextRecords();
   int GetPriorRecords();
   void ShiftLinks(int distance);
+  void GoToEnd(bool last);
   void UpdateCalcFields();
   void BeginInsertAppend();
   void EndInsertAppend();

@@ -121,6 +121,18 @@ TEST_F(DataLinkTest, ShrinkingTheWindowKeepsTheCurrentRecord) {
   EXPECT_EQ(ids[2] - ids[1], 1);
 }
 
+TEST_F(DataLinkTest, AWindowThatGrowsDuringAnInsertSkipsNoRecord) {
+  ds->Open();
+  for (int i = 1; i < 3; ++i) ds->Next();
+  ds->Insert();
+  ds->FieldByName("ID")->SetValue(99);
+  TRecordingLink* grid = AddLink(5);
+  EXPECT_EQ(ds->State(), dsInsert);
+  EXPECT_EQ(WindowIds(grid), (std::vector<int>{1, 2, 99})) << "nothing follows the row until it is posted";
+  ds->Post();
+  EXPECT_EQ(WindowIds(grid), (std::vector<int>{1, 2, 99, 3, 4}));
+}
+
 // Each step from the first record: the link's row of the current record and
 // how far its window scrolled.
 TEST_F(DataLinkTest, ScrollingMovesTheWindowOnlyAtItsEdges) {

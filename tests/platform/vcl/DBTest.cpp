@@ -12,14 +12,15 @@ namespace {
 
 class DataSetTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ds = new TTestDataSet;
-    ds->SetName("People");
-    ds->Fill(10);
+  void SetUp() override { ds = NewPeople(10); }
+  static TTestDataSet* NewPeople(int rows) {
+    auto* d = new TTestDataSet;
+    d->SetName("People");
+    d->Fill(rows);
+    return d;
   }
   void TearDown() override {
-    delete link;
-    delete source;
+    DropLink();
     ds->Free();
   }
 
@@ -51,6 +52,12 @@ class DataSetTest : public ::testing::Test {
     link = new TRecordingLink(count);
     link->SetDataSource(source);
     return link;
+  }
+  void DropLink() {
+    delete link;
+    delete source;
+    link = nullptr;
+    source = nullptr;
   }
   int Id() const { return ds->FieldByName("ID")->Value().ToInteger(); }
   QString Name() const { return ds->FieldByName("Name")->Value().ToString(); }
@@ -100,6 +107,18 @@ TEST_F(DataSetTest, OpenAndCloseRunTheirEventsAndCreateDefaultFields) {
   EXPECT_EQ(ds->FieldCount(), 0) << "default fields go with the close";
 }
 
+TEST_F(DataSetTest, FieldDefinitionsAreReadWithoutOpening) {
+  ds->FieldDefs().Update();
+  EXPECT_FALSE(ds->Active());
+  EXPECT_FALSE(ds->calls.contains("InternalOpen"));
+  ASSERT_EQ(ds->FieldDefs().Count(), 2);
+  EXPECT_EQ(ds->FieldDefs().Find("name")->FieldNo(), 2);
+  EXPECT_THROW(ds->FieldDefs().Find("Nope"), EDatabaseError);
+  EXPECT_THROW(ds->FieldDefs().Add("ID", ftString), EDatabaseError) << "names are unique";
+  ds->DataEvent(dePropertyChange);
+  EXPECT_FALSE(ds->FieldDefs().Updated());
+}
+
 TEST_F(DataSetTest, AnEmptyDatasetOpensWithoutScrollEvent) {
   ds->rows.clear();
   RecordEvents();
@@ -129,9 +148,7 @@ TEST_F(DataSetTest, AFailedOpenLeavesTheDatasetClosed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto* d = new TTestDataSet;
-    d->SetName("People");
-    d->Fill(3);
+    TTestDataSet* d = NewPeople(3);
     c.breakIt(d);
     bool afterOpen = false;
     d->AfterOpen = [&](TDataSet*) { afterOpen = true; };
@@ -205,10 +222,7 @@ TEST_F(DataSetTest, NavigationReachesBothEnds) {
     EXPECT_EQ(backwards, expected);
     EXPECT_EQ(ds->MoveBy(-1), 0);
     ds->Close();
-    delete link;
-    delete source;
-    link = nullptr;
-    source = nullptr;
+    DropLink();
   }
 }
 
@@ -341,9 +355,7 @@ TEST_F(DataSetTest, OperationsOutsideTheirStateRaiseThePlatformsTexts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto* d = new TTestDataSet;
-    d->SetName("People");
-    d->Fill(3);
+    TTestDataSet* d = NewPeople(3);
     c.setUp(d);
     EXPECT_EQ(MessageOf([&] { c.action(d); }), "EDatabaseError: " + c.message);
     EXPECT_TRUE(d->State() == dsBrowse || d->State() == dsInactive);
@@ -422,10 +434,7 @@ TEST_F(DataSetTest, AFailingNewRecordLeavesTheCurrentRecord) {
     ds->OnNewRecord = nullptr;
     ds->onInitRecord = nullptr;
     ds->Close();
-    delete link;
-    delete source;
-    link = nullptr;
-    source = nullptr;
+    DropLink();
   }
 }
 
@@ -456,6 +465,13 @@ TEST_F(DataSetTest, DeleteShowsTheNextRecordOrTheNewLast) {
   }
 }
 
+TEST_F(DataSetTest, EditingAnEmptyDatasetInserts) {
+  ds->rows.clear();
+  ds->Open();
+  ds->Edit();
+  EXPECT_EQ(ds->State(), dsInsert);
+}
+
 TEST_F(DataSetTest, DeleteWhileInsertingCancelsTheInsert) {
   ds->Open();
   ds->Insert();
@@ -472,8 +488,7 @@ TEST_F(DataSetTest, ErrorEventsDecideWhatAFailedStepDoes) {
   for (Op op : {post, remove, edit}) {
     for (TDataAction action : {daFail, daAbort, daRetry}) {
       SCOPED_TRACE(testing::Message() << "operation " << op << " action " << action);
-      auto* d = new TTestDataSet;
-      d->Fill(3);
+      TTestDataSet* d = NewPeople(3);
       d->Open();
       int attempts = 0;
       auto failOnce = [&] {
