@@ -54,7 +54,7 @@ class TCountingDataSet : public TDataSet {
     Row(buffer)->flag = bfCurrent;
     return grOK;
   }
-  bool GetFieldData(TField*, OleVariant* value) override {
+  bool GetFieldData(const TField*, OleVariant* value) override {
     if (State() != dsBrowse || IsEmpty()) return false;
     if (value) *value = Row(ActiveBuffer())->row;
     return true;

@@ -112,11 +112,11 @@ bool TField::CanModify() const {
   return m_dataSet && m_fieldNo > 0 && m_fieldKind == fkData && !m_readOnly && m_dataSet->CanModify();
 }
 
-bool TField::IsNull() const { return !CheckDataSet()->GetFieldData(const_cast<TField*>(this), nullptr); }
+bool TField::IsNull() const { return !CheckDataSet()->GetFieldData(this, nullptr); }
 
 OleVariant TField::Value() const {
   OleVariant value;
-  if (!CheckDataSet()->GetFieldData(const_cast<TField*>(this), &value)) return OleVariant::Null();
+  if (!CheckDataSet()->GetFieldData(this, &value)) return OleVariant::Null();
   return value;
 }
 
@@ -573,8 +573,9 @@ void TDataSet::UpdateCursorPos() {
   if (m_recordCount > 0) SetCurrentRecord(m_activeRecord);
 }
 
-// The fetches keep the active record on the record it was on. A fetch into a
-// full window moves every record one place; the caller reports it to links.
+// The fetches keep the active record on its record while that stays in the
+// window (MoveBy places it itself). A fetch into a full window moves every
+// record one place; MoveBy reports that to the links.
 bool TDataSet::GetNextRecord() {
   if (m_recordCount > 0) {
     // An inserted row not posted yet has no place in the cursor to go on from.

@@ -376,7 +376,7 @@ class OVORVANE20_EXPORT TDataSet : public TComponent {
   virtual TGetResult GetRecord(TRecordBuffer buffer, TGetMode mode, bool doCheck) = 0;
   // Whether the field has a value in the record of the current state; the
   // value goes to value unless it is nullptr (then it is a null test).
-  virtual bool GetFieldData(TField* field, OleVariant* value) = 0;
+  virtual bool GetFieldData(const TField* field, OleVariant* value) = 0;
   // Writes the field in the record of the current state (Null or Empty
   // clears it) and sends deFieldChange. The base raises the read-only error.
   virtual void SetFieldData(TField* field, const OleVariant& value);

@@ -141,7 +141,7 @@ class TTestDataSet : public TDataSet {
     return grOK;
   }
 
-  bool GetFieldData(TField* field, OleVariant* value) override {
+  bool GetFieldData(const TField* field, OleVariant* value) override {
     TRecordBuffer buffer = StateBuffer();
     const int index = field->FieldNo() - 1;
     if (!buffer || index < 0) return false;
