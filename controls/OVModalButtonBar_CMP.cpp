@@ -70,32 +70,32 @@ void TOVModalButtonBar::SetBounds(int left, int top, int width, int height) {
   Resize();
 }
 
-TOVModalButtons TOVModalButtonBar::EnabledButtons() const {
-  TOVModalButtons result;
+void TOVModalButtonBar::ForEachButton(const std::function<void(TOVModalButton, TButton&)>& action) const {
   for (int i = 0; i < int(ModalButtonCaptions.size()); ++i) {
     const auto button = TOVModalButton(i);
     if (!m_buttons.Contains(button)) continue;
-    if (TButton* push = ModalButton(button); push && push->Enabled()) result.Include(button);
+    if (TButton* push = ModalButton(button)) action(button, *push);
   }
+}
+
+TOVModalButtons TOVModalButtonBar::ButtonsWhere(const std::function<bool(const TButton&)>& test) const {
+  TOVModalButtons result;
+  ForEachButton([&](TOVModalButton button, TButton& push) {
+    if (test(push)) result.Include(button);
+  });
   return result;
+}
+
+TOVModalButtons TOVModalButtonBar::EnabledButtons() const {
+  return ButtonsWhere([](const TButton& push) { return push.Enabled(); });
 }
 
 void TOVModalButtonBar::SetEnabledButtons(TOVModalButtons buttons) {
-  for (int i = 0; i < int(ModalButtonCaptions.size()); ++i) {
-    const auto button = TOVModalButton(i);
-    if (!m_buttons.Contains(button)) continue;
-    if (TButton* push = ModalButton(button)) push->SetEnabled(buttons.Contains(button));
-  }
+  ForEachButton([&](TOVModalButton button, TButton& push) { push.SetEnabled(buttons.Contains(button)); });
 }
 
 TOVModalButtons TOVModalButtonBar::VisibleButtons() const {
-  TOVModalButtons result;
-  for (int i = 0; i < int(ModalButtonCaptions.size()); ++i) {
-    const auto button = TOVModalButton(i);
-    if (!m_buttons.Contains(button)) continue;
-    if (TButton* push = ModalButton(button); push && push->Visible()) result.Include(button);
-  }
-  return result;
+  return ButtonsWhere([](const TButton& push) { return push.Visible(); });
 }
 
 TOVModalButton TOVModalButtonBar::IntToModalButtonEnum(int n) {
@@ -185,14 +185,10 @@ void TOVModalButtonBar::KeepFormWideEnough() {
 void TOVModalButtonBar::UpdateButtons(TOVModalButtons visible) {
   if (m_buttonPanel) m_buttonPanel->SetWidth(PanelWidth(ButtonCount(visible)));
   int k = 0;
-  for (int i = 0; i < int(ModalButtonCaptions.size()); ++i) {
-    const auto button = TOVModalButton(i);
-    if (!m_buttons.Contains(button)) continue;
-    TButton* push = ModalButton(button);
-    if (!push) continue;
+  ForEachButton([&](TOVModalButton button, TButton& push) {
     const bool shown = visible.Contains(button);
-    push->SetBounds(k * (m_buttonsWidth + 8) + 8, ButtonTop, m_buttonsWidth, ButtonHeight);
-    push->SetVisible(shown);
+    push.SetBounds(k * (m_buttonsWidth + 8) + 8, ButtonTop, m_buttonsWidth, ButtonHeight);
+    push.SetVisible(shown);
     if (shown) ++k;
-  }
+  });
 }

@@ -71,6 +71,9 @@ class OVORVANE20_EXPORT TOVModalButtonBar : public TRzCustomPanel {
   void ButtonClick(TObject* sender);
 
  private:
+  // Runs action on each button among Buttons that has its push button.
+  void ForEachButton(const std::function<void(TOVModalButton, TButton&)>& action) const;
+  TOVModalButtons ButtonsWhere(const std::function<bool(const TButton&)>& test) const;
   void ExpandButtonNames();
   void CreateButtons();
   void UpdateButtons(TOVModalButtons visible);
