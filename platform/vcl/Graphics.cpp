@@ -5,6 +5,8 @@
 #include <QtGui/QColor>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>
+#include <QtGui/QScreen>
+#include <QtWidgets/QWidget>
 
 namespace {
 
@@ -97,3 +99,23 @@ bool TSysColorNotifier::eventFilter(QObject* watched, QEvent* event) {
     emit SysColorChange();
   return false;
 }
+
+namespace {
+int g_depthOverride = 0;  // 0: the screens' own depth
+}  // namespace
+
+int DeviceBitsPerPixel(const QWidget* window) {
+  if (g_depthOverride > 0) return g_depthOverride;
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 0;
+  const QScreen* screen = window ? window->screen() : QGuiApplication::primaryScreen();
+  return screen ? screen->depth() : 0;
+}
+
+int DevicePaletteSize(const QWidget* window) {
+  const int bits = DeviceBitsPerPixel(window);
+  return bits > 0 && bits <= 8 ? 1 << bits : 0;
+}
+
+TDisplayDepthScope::TDisplayDepthScope(int bitsPerPixel) : m_saved(g_depthOverride) { g_depthOverride = bitsPerPixel; }
+
+TDisplayDepthScope::~TDisplayDepthScope() { g_depthOverride = m_saved; }

@@ -104,3 +104,25 @@ class OVORVANE20_EXPORT TSysColorNotifier : public QObject {
  private:
   TSysColorNotifier();
 };
+
+class QWidget;
+
+// Display capabilities (GetDeviceCaps BITSPIXEL and SIZEPALETTE) of the screen
+// a window is shown on; nullptr asks for the primary screen. 0 bits when there
+// is no screen. Palette displays (8 bits or less) have 2^bits palette entries,
+// every other display none.
+OVORVANE20_EXPORT int DeviceBitsPerPixel(const QWidget* window);
+OVORVANE20_EXPORT int DevicePaletteSize(const QWidget* window);
+
+// Every display reports this depth while the scope lives (tests of the
+// palette-display branches, which this platform's screens never take).
+class OVORVANE20_EXPORT TDisplayDepthScope {
+ public:
+  explicit TDisplayDepthScope(int bitsPerPixel);
+  ~TDisplayDepthScope();
+  TDisplayDepthScope(const TDisplayDepthScope&) = delete;
+  TDisplayDepthScope& operator=(const TDisplayDepthScope&) = delete;
+
+ private:
+  int m_saved;
+};

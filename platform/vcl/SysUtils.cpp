@@ -593,6 +593,17 @@ void DecodeTime(TDateTime time, uint16_t& hour, uint16_t& minute, uint16_t& seco
 
 int DayOfWeek(TDateTime date) { return DateOf(date).dayOfWeek() % 7 + 1; }
 
+void DateTimeToQt(TDateTime value, QDate& date, QTime& time) {
+  date = DateOf(value);
+  time = QTime::fromMSecsSinceStartOfDay(MSecsOf(value));
+}
+
+TDateTime QtToDateTime(const QDate& date, const QTime& time) {
+  const double days = double(date.toJulianDay() - kJulianDayOfZero);
+  const double fraction = time.msecsSinceStartOfDay() / double(kMSecsPerDay);
+  return days < 0 ? days - fraction : days + fraction;
+}
+
 QString FormatDateTime(const QString& format, TDateTime value, const TFormatSettings& settings) {
   return TDateTimeFormatter(value, settings).Run(format);
 }

@@ -13,7 +13,9 @@
 
 #include "ovorvane20_export.h"
 
+class QDate;
 class QLocale;
+class QTime;
 
 using TDateTime = double;
 
@@ -79,6 +81,10 @@ OVORVANE20_EXPORT void DecodeDate(TDateTime date, uint16_t& year, uint16_t& mont
 OVORVANE20_EXPORT void DecodeTime(TDateTime time, uint16_t& hour, uint16_t& minute, uint16_t& second, uint16_t& msec);
 // 1 for Sunday to 7 for Saturday.
 OVORVANE20_EXPORT int DayOfWeek(TDateTime date);
+// The calendar date and time of day (to the millisecond) of a TDateTime, and
+// back; a date before 1899-12-30 keeps its time of day as a positive fraction.
+OVORVANE20_EXPORT void DateTimeToQt(TDateTime value, QDate& date, QTime& time);
+OVORVANE20_EXPORT TDateTime QtToDateTime(const QDate& date, const QTime& time);
 
 // Letters (case-insensitive): c, d, dd, ddd, dddd, ddddd, dddddd, m, mm, mmm,
 // mmmm (minutes right after an hour), yy, yyyy, h, hh, n, nn, s, ss, z, zzz,

@@ -43,6 +43,27 @@ QString ConvertErrorText(F&& body) {
 
 const TDateTime kTuesday = EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 45);
 
+TEST(DateTimeTest, CalendarDateAndTimeOfDayBothWays) {
+  const struct {
+    TDateTime value;
+    QDate date;
+    QTime time;
+  } cases[] = {
+      {0, QDate(1899, 12, 30), QTime(0, 0)},
+      {36526.5, QDate(2000, 1, 1), QTime(12, 0)},
+      {-1.25, QDate(1899, 12, 29), QTime(6, 0)},  // the time of day stays positive
+      {2.0 + 1.0 / 86400000 * 1500, QDate(1900, 1, 1), QTime(0, 0, 1, 500)},
+  };
+  for (const auto& c : cases) {
+    QDate date;
+    QTime time;
+    DateTimeToQt(c.value, date, time);
+    EXPECT_EQ(date, c.date) << c.value;
+    EXPECT_EQ(time, c.time) << c.value;
+    EXPECT_NEAR(QtToDateTime(c.date, c.time), c.value, 1e-12) << c.value;
+  }
+}
+
 }  // namespace
 
 TEST(FormatSettingsTest, BuiltFromTheLocale) {

@@ -3,6 +3,7 @@
 #include <QtGui/QColor>
 #include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
 
 #include "platform/vcl/Graphics.h"
 
@@ -84,6 +85,20 @@ TEST_F(GraphicsTest, ColourValuesConvertAsThePlatformDid) {
   EXPECT_EQ(uint32_t(clBtnFace), 0x8000000Fu);
   EXPECT_EQ(GetRValue(clSkyBlue), 0xA6);
   EXPECT_EQ(GetBValue(clSkyBlue), 0xF0);
+}
+
+TEST(DisplayDepthTest, PaletteDisplaysHaveTwoToTheDepthEntries) {
+  QWidget window;
+  EXPECT_GT(DeviceBitsPerPixel(&window), 8);  // this platform's screens
+  EXPECT_EQ(DevicePaletteSize(&window), 0);
+  const int cases[][2] = {{8, 256}, {4, 16}, {1, 2}, {16, 0}, {32, 0}};
+  for (const auto& c : cases) {
+    TDisplayDepthScope depth(c[0]);
+    EXPECT_EQ(DeviceBitsPerPixel(&window), c[0]);
+    EXPECT_EQ(DeviceBitsPerPixel(nullptr), c[0]);
+    EXPECT_EQ(DevicePaletteSize(&window), c[1]) << c[0];
+  }
+  EXPECT_EQ(DevicePaletteSize(nullptr), 0);
 }
 
 }  // namespace

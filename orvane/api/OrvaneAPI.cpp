@@ -1,0 +1,616 @@
+// The client library's functions over the embedded server. Handles are ids of
+// the process-wide handle table; each names a heap object of one kind that
+// also keeps, per calling thread, what the last call on it answered. Every
+// call runs under the server's lock and catches everything: a C caller sees a
+// null handle, a null string, an empty list or a status, never an exception.
+
+#include "orvane/api/OrvaneAPI.h"
+
+#include <deque>
+#include <thread>
+#include <unordered_map>
+
+#include "orvane/server/Schema.h"
+#include "orvane/server/Server.h"
+#include "orvane/server/Transaction.h"
+#include "platform/com/HandleTable.h"
+
+using namespace orvane;
+
+namespace {
+
+// What one call answered: kept until the next call on the handle from the thread.
+struct Answer {
+  std::deque<std::u16string> wide;
+  std::deque<QByteArray> bytes;
+  std::vector<OAString> strings;
+  std::vector<OAField> fields;
+  std::vector<OAFieldDescription> descriptions;
+  std::vector<int32_t> integers;
+
+  OAString Text(const QString& text) {
+    if (text.isNull()) return nullptr;
+    if (LibraryUsesWideStrings()) return wide.emplace_back(text.toStdU16String()).c_str();
+    return bytes.emplace_back(text.toUtf8()).constData();
+  }
+  const OAString* Texts(const QStringList& texts, int32_t* count) {
+    for (const QString& t : texts) strings.push_back(Text(t.isNull() ? QStringLiteral("") : t));
+    if (count) *count = int32_t(strings.size());
+    return strings.empty() ? nullptr : strings.data();
+  }
+  OAField Field(int32_t type, const QVariant& value);
+};
+
+struct Handled {
+  enum Kind : uint32_t { ServerKind = 0x4F410001, MetaKind, SessionKind, TransactionKind, ObjectKind };
+  virtual ~Handled() = default;
+  const uint64_t generation = EmbeddedServer::Instance().Generation();
+  void* userData = nullptr;
+  std::unordered_map<std::thread::id, Answer> answers;
+  // The answer store of this thread, emptied for a new call.
+  Answer& Fresh() {
+    Answer& a = answers[std::this_thread::get_id()];
+    a = Answer();
+    return a;
+  }
+};
+
+struct ServerHandle : Handled {
+  ~ServerHandle() override;
+  std::vector<OAHandle> metas;  // listed once, released with the server
+};
+struct MetaHandle : Handled {
+  std::shared_ptr<const Schema> schema;
+  QString version;
+};
+struct SessionHandle : Handled {
+  ~SessionHandle() override;
+  std::shared_ptr<Session> session;
+  OAHandle root = OA_NULL_HANDLE;
+  const Schema& Meta() const { return *session->database->Meta(); }
+};
+struct TransactionHandle : Handled {
+  std::shared_ptr<Transaction> transaction;
+  std::shared_ptr<Session> session;
+};
+struct ObjectHandle : Handled {
+  std::shared_ptr<Transaction> transaction;
+  std::shared_ptr<Session> session;
+  Row row;
+};
+
+thread_local int32_t t_lastConnectError = OA_OK;
+thread_local int32_t t_lastSessionError = OA_OK;
+
+// The live object of the handle: nullptr when unknown, of another kind or
+// made before the server was last stopped or started.
+template <class T>
+T* Find(OAHandle handle, bool evenDead = false) {
+  static_assert(std::is_base_of_v<Handled, T>);
+  Handled::Kind kind;
+  if constexpr (std::is_same_v<T, ServerHandle>) kind = Handled::ServerKind;
+  if constexpr (std::is_same_v<T, MetaHandle>) kind = Handled::MetaKind;
+  if constexpr (std::is_same_v<T, SessionHandle>) kind = Handled::SessionKind;
+  if constexpr (std::is_same_v<T, TransactionHandle>) kind = Handled::TransactionKind;
+  if constexpr (std::is_same_v<T, ObjectHandle>) kind = Handled::ObjectKind;
+  T* object = THandleTable::Global().FindAs<T>(handle, kind);
+  return object && (evenDead || object->generation == EmbeddedServer::Instance().Generation()) ? object : nullptr;
+}
+
+template <class T>
+OAHandle Add(std::unique_ptr<T> object, Handled::Kind kind) {
+  return THandleTable::Global().Add(object.release(), kind);
+}
+
+template <class T>
+int32_t Release(OAHandle handle) {
+  T* object = Find<T>(handle, true);
+  if (!object) return OA_INVALID_HANDLE;
+  THandleTable::Global().Remove(handle);
+  delete object;
+  return OA_OK;
+}
+
+ServerHandle::~ServerHandle() {
+  for (OAHandle meta : metas) Release<MetaHandle>(meta);
+}
+
+SessionHandle::~SessionHandle() { Release<TransactionHandle>(root); }
+
+QString In(OAString text) {
+  if (!text) return {};
+  if (LibraryUsesWideStrings()) return QString::fromUtf16(static_cast<const char16_t*>(text));
+  return QString::fromUtf8(static_cast<const char*>(text));
+}
+
+// Runs body under the server's lock while the server is up; failure otherwise.
+template <class F>
+std::invoke_result_t<F&> Call(std::invoke_result_t<F&> failure, F&& body) {
+  try {
+    EmbeddedServer& server = EmbeddedServer::Instance();
+    std::lock_guard lock(server.Mutex());
+    if (!server.Running()) return failure;
+    return body();
+  } catch (...) {
+    return failure;
+  }
+}
+
+// The session's class by name, or nullptr.
+const ClassDef* ClassOf(SessionHandle* s, OAString name) { return s ? s->Meta().Class(In(name)) : nullptr; }
+
+OAField Answer::Field(int32_t type, const QVariant& value) {
+  OAField f{};
+  f.type = type;
+  const bool null = value.isNull();
+  switch (type) {
+    case OA_TYPE_RECORD_ID:
+    case OA_TYPE_REFERENCE: f.value.asInt = null ? OA_INVALID_RECORD_ID : int32_t(value.toLongLong()); break;
+    case OA_TYPE_DURATION: f.value.asInt = null ? OA_INVALID_DURATION : int32_t(value.toLongLong()); break;
+    case OA_TYPE_UNSIGNED:
+    case OA_TYPE_UNSIGNED_LONG: f.value.asUnsigned = null ? 0u : uint32_t(value.toLongLong()); break;
+    case OA_TYPE_DOUBLE:
+    case OA_TYPE_CURRENCY: f.value.asDouble = null ? 0.0 : value.toDouble(); break;
+    case OA_TYPE_DATE_TIME: f.value.asInt64 = null ? OA_INVALID_DATE_TIME : value.toLongLong(); break;
+    case OA_TYPE_STRING: f.value.asString = null ? nullptr : Text(value.toString()); break;
+    case OA_TYPE_BINARY:
+      if (!null) {
+        const QByteArray& b = bytes.emplace_back(value.toByteArray());
+        f.value.asBytes = b.constData();
+        f.length = int32_t(b.size());
+      }
+      break;
+    default: f.value.asInt = null ? 0 : int32_t(value.toLongLong()); break;
+  }
+  return f;
+}
+
+// A list the session answers about one class: nothing when the session, the
+// class or (names answering none) the thing asked for is unknown.
+template <class F>
+const OAString* ClassList(OAHandle session, OAString className, int32_t* count, F names) {
+  if (count) *count = 0;
+  return Call(nullptr, [&]() -> const OAString* {
+    auto* s = Find<SessionHandle>(session);
+    const ClassDef* c = ClassOf(s, className);
+    const std::optional<QStringList> list = c ? names(c) : std::nullopt;
+    return list ? s->Fresh().Texts(*list, count) : nullptr;
+  });
+}
+
+template <class T>
+int32_t SetUserData(OAHandle handle, void* userData) {
+  return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
+    T* object = Find<T>(handle);
+    if (!object) return int32_t(OA_INVALID_HANDLE);
+    object->userData = userData;
+    return int32_t(OA_OK);
+  });
+}
+
+int32_t AccessOf(const ClassDef* cls, bool actualPlan) {
+  if (!cls) return 3;
+  return actualPlan ? cls->accessRoot : cls->accessVersion;
+}
+
+}  // namespace
+
+extern "C" {
+
+void OAUseWideStrings(int32_t wide) { SetLibraryUsesWideStrings(wide != 0); }
+
+// Server and schemas -----------------------------------------------------------
+
+OAHandle OAConnectServer(OAString host, OAString serverName) {
+  t_lastConnectError = OA_COMMUNICATION_EXCEPTION;
+  return Call(OA_NULL_HANDLE, [&] {
+    const QString h = In(host);
+    // The embedded server answers on this machine only.
+    if (!h.isEmpty() && h.compare(u"localhost", Qt::CaseInsensitive) != 0) {
+      t_lastConnectError = OA_INVALID_HOST;
+      return OA_NULL_HANDLE;
+    }
+    if (In(serverName) != u"OrvaneOS20") {
+      t_lastConnectError = OA_INVALID_HOST;
+      return OA_NULL_HANDLE;
+    }
+    t_lastConnectError = OA_OK;
+    return Add(std::make_unique<ServerHandle>(), Handled::ServerKind);
+  });
+}
+
+int32_t OAGetLastConnectError(void) { return t_lastConnectError; }
+
+int32_t OADisconnectServer(OAHandle server) {
+  return Call(OA_COMMUNICATION_EXCEPTION, [&] { return Release<ServerHandle>(server); });
+}
+
+int32_t OAServerSetUserData(OAHandle server, void* userData) { return SetUserData<ServerHandle>(server, userData); }
+
+const OAHandle* OAGetAvailableMetas(OAHandle server, int32_t* count) {
+  if (count) *count = 0;
+  return Call(nullptr, [&]() -> const OAHandle* {
+    auto* s = Find<ServerHandle>(server);
+    if (!s) return nullptr;
+    if (s->metas.empty())
+      for (const auto& [name, version] : EmbeddedServer::Instance().Schemas()) {
+        auto meta = std::make_unique<MetaHandle>();
+        meta->schema = EmbeddedServer::Instance().FindSchema(name, version);
+        meta->version = version;
+        s->metas.push_back(Add(std::move(meta), Handled::MetaKind));
+      }
+    if (count) *count = int32_t(s->metas.size());
+    return s->metas.data();
+  });
+}
+
+OAString OAGetMetaName(OAHandle meta) {
+  return Call(nullptr, [&]() -> OAString {
+    auto* m = Find<MetaHandle>(meta);
+    return m ? m->Fresh().Text(m->schema->Name()) : nullptr;
+  });
+}
+
+OAString OAGetMetaVersion(OAHandle meta) {
+  return Call(nullptr, [&]() -> OAString {
+    auto* m = Find<MetaHandle>(meta);
+    return m ? m->Fresh().Text(m->version) : nullptr;
+  });
+}
+
+OAHandle OASearchMeta(OAHandle server, OAString name, OAString version) {
+  return Call(OA_NULL_HANDLE, [&] {
+    if (!Find<ServerHandle>(server)) return OA_NULL_HANDLE;
+    auto meta = std::make_unique<MetaHandle>();
+    meta->version = In(version);
+    meta->schema = EmbeddedServer::Instance().FindSchema(In(name), meta->version);
+    return meta->schema ? Add(std::move(meta), Handled::MetaKind) : OA_NULL_HANDLE;
+  });
+}
+
+int32_t OAMetaSetUserData(OAHandle meta, void* userData) { return SetUserData<MetaHandle>(meta, userData); }
+
+int32_t OAReleaseMeta(OAHandle meta) {
+  return Call(OA_COMMUNICATION_EXCEPTION, [&] { return Release<MetaHandle>(meta); });
+}
+
+const OAString* OAGetAvailableServices(OAHandle server, OAHandle meta, int32_t* count, int32_t flag) {
+  if (count) *count = 0;
+  return Call(nullptr, [&]() -> const OAString* {
+    auto* m = Find<MetaHandle>(meta);
+    if (!Find<ServerHandle>(server) || !m) return nullptr;
+    QStringList names;
+    for (const ServiceDef& s : m->schema->Services())
+      if (flag == 0 || !s.isPrivate) names << s.name;
+    return m->Fresh().Texts(names, count);
+  });
+}
+
+// Databases ---------------------------------------------------------------------
+
+const OAString* OAGetAvailableDatabases(OAHandle server, OAHandle meta, int32_t* count) {
+  if (count) *count = 0;
+  return Call(nullptr, [&]() -> const OAString* {
+    auto* m = Find<MetaHandle>(meta);
+    if (!Find<ServerHandle>(server) || !m) return nullptr;
+    return m->Fresh().Texts(EmbeddedServer::Instance().Databases(m->schema->Name()), count);
+  });
+}
+
+int32_t OACreateEmptyDB(OAHandle server, OAHandle meta, OAString name, OAString languageCode) {
+  return Call(OA_COMMUNICATION_EXCEPTION, [&] {
+    auto* m = Find<MetaHandle>(meta);
+    if (!Find<ServerHandle>(server) || !m) return int32_t(OA_INVALID_HANDLE);
+    return EmbeddedServer::Instance().CreateDatabase(m->schema->Name(), m->version, In(name), In(languageCode));
+  });
+}
+
+int32_t OACreateDBFromAsciiFile(OAHandle server, OAHandle meta, OAString name, OAString fileName) {
+  return Call(OA_COMMUNICATION_EXCEPTION, [&] {
+    auto* m = Find<MetaHandle>(meta);
+    if (!Find<ServerHandle>(server) || !m) return int32_t(OA_INVALID_HANDLE);
+    return EmbeddedServer::Instance().CreateDatabaseFromText(m->schema->Name(), m->version, In(name), In(fileName));
+  });
+}
+
+const OAString* OAGetAvailableTransactions(OAHandle server, OAString dbName, int32_t flag, int32_t* count) {
+  if (count) *count = 0;
+  return Call(nullptr, [&]() -> const OAString* {
+    auto* s = Find<ServerHandle>(server);
+    if (!s) return nullptr;
+    const QString name = In(dbName);
+    bool exists = false;
+    for (const auto& [schema, version] : EmbeddedServer::Instance().Schemas())
+      exists = exists || EmbeddedServer::Instance().Databases(schema).contains(name);
+    // Scenarios come with the transactions; the actual plan is every database's root.
+    return exists ? s->Fresh().Texts({QStringLiteral("Root")}, count) : nullptr;
+  });
+}
+
+// Sessions ------------------------------------------------------------------------
+
+OAHandle OACreateSession(OAHandle server, OAString user, OAString password, OAString dbName, OAHandle meta,
+                         OAString rootTransactionName) {
+  t_lastSessionError = OA_COMMUNICATION_EXCEPTION;
+  return Call(OA_NULL_HANDLE, [&] {
+    auto* m = Find<MetaHandle>(meta);
+    if (!Find<ServerHandle>(server) || !m) {
+      t_lastSessionError = OA_INVALID_HANDLE;
+      return OA_NULL_HANDLE;
+    }
+    auto handle = std::make_unique<SessionHandle>();
+    const QString root = In(rootTransactionName);
+    t_lastSessionError = EmbeddedServer::Instance().LogOn(In(dbName), m->schema->Name(), In(user), In(password),
+                                                          root, handle->session);
+    if (t_lastSessionError != OA_OK) return OA_NULL_HANDLE;
+    auto trn = std::make_unique<TransactionHandle>();
+    trn->session = handle->session;
+    trn->transaction = std::make_shared<RootTransaction>(handle->session->database, QStringLiteral("Root"));
+    handle->root = Add(std::move(trn), Handled::TransactionKind);
+    return Add(std::move(handle), Handled::SessionKind);
+  });
+}
+
+int32_t OAGetLastSessionError(void) { return t_lastSessionError; }
+
+int32_t OASessionSetUserData(OAHandle session, void* userData) { return SetUserData<SessionHandle>(session, userData); }
+
+int32_t OAChangeSessionLanguage(OAHandle session, OAString languageCode) {
+  return Call(OA_COMMUNICATION_EXCEPTION, [&] {
+    auto* s = Find<SessionHandle>(session);
+    if (!s) return int32_t(OA_INVALID_HANDLE);
+    const QString code = In(languageCode);
+    if (code.size() != 3 || !std::all_of(code.begin(), code.end(), [](QChar c) { return c.isLetter() && c.unicode() < 128; }))
+      return int32_t(OA_UNDEFINED);
+    s->session->language = code.toUpper();
+    return int32_t(OA_OK);
+  });
+}
+
+int32_t OAReleaseSession(OAHandle session) {
+  return Call(OA_COMMUNICATION_EXCEPTION, [&] {
+    if (!Find<SessionHandle>(session, true)) return int32_t(OA_INVALID_HANDLE);
+    EmbeddedServer::Instance().Events().Unregister(session);
+    return Release<SessionHandle>(session);
+  });
+}
+
+int32_t OARegisterEventCallback(OAHandle handle, OAEventCallback callback, void* userData) {
+  return Call(OA_COMMUNICATION_EXCEPTION, [&] {
+    // A dead session may still be unregistered.
+    if (handle != OA_NULL_HANDLE && !Find<SessionHandle>(handle, callback == nullptr))
+      return int32_t(OA_INVALID_HANDLE);
+    EmbeddedServer::Instance().Events().Register(handle, callback, userData);
+    return int32_t(OA_OK);
+  });
+}
+
+// Metadata -------------------------------------------------------------------------
+
+int32_t OAGetClassID(OAHandle session, OAString className) {
+  return Call(int32_t(OA_INVALID_CLASS_ID), [&] {
+    const ClassDef* c = ClassOf(Find<SessionHandle>(session), className);
+    return c ? c->id : OA_INVALID_CLASS_ID;
+  });
+}
+
+OAString OAGetClassName(OAHandle session, int32_t classId) {
+  return Call(nullptr, [&]() -> OAString {
+    auto* s = Find<SessionHandle>(session);
+    const ClassDef* c = s ? s->Meta().Class(classId) : nullptr;
+    return c ? s->Fresh().Text(c->name) : nullptr;
+  });
+}
+
+OAString OAGetBaseClass(OAHandle session, OAString className) {
+  return Call(nullptr, [&]() -> OAString {
+    auto* s = Find<SessionHandle>(session);
+    const ClassDef* c = ClassOf(s, className);
+    if (!c) return nullptr;
+    return s->Fresh().Text(c->parent ? c->parent->name : QStringLiteral(""));
+  });
+}
+
+int32_t OAIsDescendentOf(OAHandle session, OAString x, OAString y) {
+  return Call(int32_t(ovapiFalse), [&] {
+    auto* s = Find<SessionHandle>(session);
+    const ClassDef *a = ClassOf(s, x), *b = ClassOf(s, y);
+    return int32_t(a && b && a->IsA(b) ? ovapiTrue : ovapiFalse);
+  });
+}
+
+int32_t OAGetClassFlags(OAHandle session, OAString className) {
+  return Call(int32_t(0), [&] {
+    const ClassDef* c = ClassOf(Find<SessionHandle>(session), className);
+    return c ? c->flags : 0;
+  });
+}
+
+const OAString* OAGetTableNames(OAHandle session, int32_t* count) {
+  if (count) *count = 0;
+  return Call(nullptr, [&]() -> const OAString* {
+    auto* s = Find<SessionHandle>(session);
+    if (!s) return nullptr;
+    QStringList names;
+    for (const auto& c : s->Meta().Classes()) names << c->name;
+    return s->Fresh().Texts(names, count);
+  });
+}
+
+const OAString* OAGetDescendents(OAHandle session, OAString className, int32_t* count) {
+  return ClassList(session, className, count, [](const ClassDef* c) -> std::optional<QStringList> {
+    QStringList names;
+    for (const ClassDef* child : c->children) names << child->name;
+    return names;
+  });
+}
+
+const OAString* OAGetGlobalIndexes(OAHandle session, OAString className, int32_t* count) {
+  return ClassList(session, className, count, [](const ClassDef* c) -> std::optional<QStringList> {
+    QStringList names;
+    for (; c; c = c->parent)
+      for (const IndexDef& index : c->ownIndexes)
+        if (!names.contains(index.name, Qt::CaseInsensitive)) names << index.name;
+    return names;
+  });
+}
+
+const OAString* OAGetIndexFields(OAHandle session, OAString className, OAString indexName, int32_t withInherited,
+                                 int32_t* count) {
+  return ClassList(session, className, count, [&](const ClassDef* c) -> std::optional<QStringList> {
+    const IndexDef* index = c->Index(In(indexName), withInherited != ovapiFalse);
+    return index ? std::optional(index->fields) : std::nullopt;
+  });
+}
+
+const OAFieldDescription* OAGetFields(OAHandle session, OAString className, int32_t withInherited, int32_t* count) {
+  if (count) *count = 0;
+  return Call(nullptr, [&]() -> const OAFieldDescription* {
+    auto* s = Find<SessionHandle>(session);
+    const ClassDef* c = ClassOf(s, className);
+    if (!c) return nullptr;
+    Answer& a = s->Fresh();
+    for (const FieldDef* f : c->fields) {
+      if (!withInherited && f->owner != c) continue;
+      a.descriptions.push_back({a.Text(f->name), f->type, f->required ? ovapiTrue : ovapiFalse, f->accessRoot,
+                                f->accessVersion, f->related ? a.Text(f->related->name) : nullptr,
+                                f->detailField.isEmpty() ? nullptr : a.Text(f->detailField), f->enumId, f->size});
+    }
+    if (count) *count = int32_t(a.descriptions.size());
+    return a.descriptions.data();
+  });
+}
+
+const OAField* OAGetFieldDefaultValue(OAHandle session, OAString className, OAString fieldName) {
+  return Call(nullptr, [&]() -> const OAField* {
+    auto* s = Find<SessionHandle>(session);
+    const ClassDef* c = ClassOf(s, className);
+    const FieldDef* f = c ? c->Field(In(fieldName)) : nullptr;
+    if (!f) return nullptr;
+    Answer& a = s->Fresh();
+    a.fields.push_back(a.Field(f->type, f->defaultValue));
+    return a.fields.data();
+  });
+}
+
+OAString OAGetValueListText(OAHandle session, int32_t enumId, int32_t value) {
+  return Call(nullptr, [&]() -> OAString {
+    auto* s = Find<SessionHandle>(session);
+    const EnumDef* e = s ? s->Meta().Enumeration(enumId) : nullptr;
+    if (!e || !e->texts.count(value)) return nullptr;
+    return s->Fresh().Text(e->texts.at(value));
+  });
+}
+
+const int32_t* OAGetValueList(OAHandle session, int32_t enumId, int32_t* count) {
+  if (count) *count = 0;
+  return Call(nullptr, [&]() -> const int32_t* {
+    auto* s = Find<SessionHandle>(session);
+    const EnumDef* e = s ? s->Meta().Enumeration(enumId) : nullptr;
+    if (!e) return nullptr;
+    Answer& a = s->Fresh();
+    for (const auto& [v, text] : e->texts) a.integers.push_back(v);
+    if (count) *count = int32_t(a.integers.size());
+    return a.integers.data();
+  });
+}
+
+OAString OAFormatMessage(OAHandle session, int32_t code, int32_t) {
+  return Call(nullptr, [&]() -> OAString {
+    auto* s = Find<SessionHandle>(session);
+    return s ? s->Fresh().Text(s->Meta().Message(code, s->session->language)) : nullptr;
+  });
+}
+
+int32_t OAGetClassRootAccess(OAHandle session, OAString className) {
+  return Call(int32_t(3), [&] { return AccessOf(ClassOf(Find<SessionHandle>(session), className), true); });
+}
+
+int32_t OAGetClassVersionAccess(OAHandle session, OAString className) {
+  return Call(int32_t(3), [&] { return AccessOf(ClassOf(Find<SessionHandle>(session), className), false); });
+}
+
+int32_t OAGetServiceAccess(OAHandle session, OAString serviceName, int32_t* rootAccess, int32_t* versionAccess) {
+  if (rootAccess) *rootAccess = ovapisaDenied;
+  if (versionAccess) *versionAccess = ovapisaDenied;
+  return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
+    auto* s = Find<SessionHandle>(session);
+    if (!s) return int32_t(OA_INVALID_HANDLE);
+    if (!s->Meta().Service(In(serviceName))) return int32_t(OA_UNDEFINED);
+    // Until per-user rights are stored, every user may run every service.
+    if (rootAccess) *rootAccess = ovapisaExecutable;
+    if (versionAccess) *versionAccess = ovapisaExecutable;
+    return int32_t(OA_OK);
+  });
+}
+
+// Transactions and objects -----------------------------------------------------------
+
+OAHandle OAGetRootTrn(OAHandle session) {
+  return Call(OA_NULL_HANDLE, [&] {
+    auto* s = Find<SessionHandle>(session);
+    return s ? s->root : OA_NULL_HANDLE;
+  });
+}
+
+OAString OAGetTransactionName(OAHandle transaction) {
+  return Call(nullptr, [&]() -> OAString {
+    auto* t = Find<TransactionHandle>(transaction);
+    return t ? t->Fresh().Text(t->transaction->Name()) : nullptr;
+  });
+}
+
+int32_t OAGetFlags(OAHandle transaction) {
+  return Call(int32_t(0), [&] {
+    auto* t = Find<TransactionHandle>(transaction);
+    return t ? t->transaction->Flags() : 0;
+  });
+}
+
+OAHandle OAGetObject(OAHandle transaction, int32_t recordId) {
+  return Call(OA_NULL_HANDLE, [&] {
+    auto* t = Find<TransactionHandle>(transaction);
+    if (!t) return OA_NULL_HANDLE;
+    auto row = t->transaction->Read(recordId);
+    if (!row) return OA_NULL_HANDLE;
+    auto object = std::make_unique<ObjectHandle>();
+    object->transaction = t->transaction;
+    object->session = t->session;
+    object->row = std::move(*row);
+    return Add(std::move(object), Handled::ObjectKind);
+  });
+}
+
+OAString OAGetObjectTable(OAHandle object) {
+  return Call(nullptr, [&]() -> OAString {
+    auto* o = Find<ObjectHandle>(object);
+    return o ? o->Fresh().Text(o->row.cls->name) : nullptr;
+  });
+}
+
+int32_t OAGetValues(OAHandle object, const OAString* names, int32_t count, const OAField** values) {
+  if (values) *values = nullptr;
+  return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
+    auto* o = Find<ObjectHandle>(object);
+    if (!o) return int32_t(OA_INVALID_HANDLE);
+    if (count < 0 || (count > 0 && !names) || !values) return int32_t(OA_UNDEFINED);
+    const Schema& schema = *o->session->database->Meta();
+    Answer& a = o->Fresh();
+    for (int32_t i = 0; i < count; ++i) {
+      const auto path = schema.ResolvePath(o->row.cls, In(names[i]));
+      if (!path || path->type == OA_TYPE_INDEX) {
+        a = Answer();
+        return int32_t(OA_UNDEFINED);
+      }
+      a.fields.push_back(a.Field(path->type, o->transaction->Value(o->row, *path)));
+    }
+    *values = a.fields.data();
+    return int32_t(OA_OK);
+  });
+}
+
+int32_t OAReleaseObject(OAHandle object) {
+  return Call(OA_COMMUNICATION_EXCEPTION, [&] { return Release<ObjectHandle>(object); });
+}
+
+}  // extern "C"

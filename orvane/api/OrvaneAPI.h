@@ -1,0 +1,244 @@
+#pragma once
+// The object server's client library: plain C functions over 32-bit handles.
+//
+// Contract:
+// - A call that creates a handle answers OA_NULL_HANDLE (0) on failure; the
+//   reason is read with OAGetLastConnectError or OAGetLastSessionError (per
+//   thread). Status calls answer 0 on success.
+// - Strings are OAString: UTF-8 text until OAUseWideStrings(1), zero-terminated
+//   char16_t text after it. A null pointer is the null string.
+// - Strings, lists and records that a call answers belong to the library and
+//   stay valid until the next call on the same handle from the same thread.
+// - Event callbacks run on the library's own thread, never inside a call.
+
+#include <stdint.h>
+
+#include "orvaneapi_export.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef uint32_t OAHandle;
+typedef const void* OAString;
+
+/* Result codes. */
+enum {
+  OA_OK = 0,
+  OA_NOT_IMPLEMENTED = -1,
+  OA_UNDEFINED = -2,
+  OA_INVALID_HANDLE = -3,
+  OA_OUT_OF_BOUNDS = -4,
+  OA_COMMUNICATION_EXCEPTION = -5,
+  OA_INVALID_CONDITION = -6,
+  OA_INVALID_SERVER_VERSION = -7,
+  OA_INVALID_HOST = -8,
+  OA_INVALID_DB_NAME = -9,
+  OA_COMMIT_ALREADY_IN_PROGRESS = -10,
+  OA_INSERTED_OUT_OF_CURSOR = -11,
+  OA_BEFORE_FIRST = 1006,
+  OA_RECORD_NOT_FOUND = 1007,
+  OA_AFTER_LAST = 1011,
+  OA_DELETE_REFUSED = 1033,
+  OA_DELETE_REFUSED_ERRORS = 1037,
+  OA_COMMIT_CONFLICT = 1038,
+  OA_READ_ONLY_GRANTED = 2079,
+  OA_USER_NOT_FOUND = 2089,
+  OA_INVALID_PASSWORD = 2090
+};
+
+/* Reserved values: "no value" of each type. */
+#define OA_NULL_HANDLE 0u
+#define OA_INVALID_CLASS_ID (-1)
+#define OA_INVALID_RECORD_ID (-1)
+#define OA_INVALID_RECORD_SEQUENCE (-1)
+#define OA_INVALID_CURRENCY 0.0
+#define OA_INVALID_DATE_TIME 0
+#define OA_INVALID_DOUBLE 0.0
+#define OA_INVALID_DURATION 2147483647
+#define OA_INVALID_ENUMERATED 0
+#define OA_INVALID_INTEGER 0
+#define OA_INVALID_UNSIGNED_INTEGER 0u
+#define OA_INVALID_UNSIGNED_LONG 0u
+#define OA_INVALID_USER_DATA (-1)
+#define OA_INFINITE_DURATION 1640995200
+
+/* Field type codes. 0 and 12 are not used. */
+enum {
+  OA_TYPE_RECORD_ID = 1,
+  OA_TYPE_BOOLEAN = 2,
+  OA_TYPE_INTEGER = 3,
+  OA_TYPE_DURATION = 4,   /* seconds */
+  OA_TYPE_DOUBLE = 5,
+  OA_TYPE_DATE_TIME = 6,  /* seconds since 1970-01-01 UTC */
+  OA_TYPE_UNSIGNED = 7,
+  OA_TYPE_UNSIGNED_LONG = 8,
+  OA_TYPE_STRING = 9,
+  OA_TYPE_ENUMERATED = 10,
+  OA_TYPE_REFERENCE = 11,
+  OA_TYPE_NULL = 13,      /* arguments only */
+  OA_TYPE_INDEX = 14,
+  OA_TYPE_CURRENCY = 15,
+  OA_TYPE_BINARY = 16
+};
+
+/* Class flag bits (OAGetClassFlags). */
+enum { OA_CLASS_VIRTUAL = 1, OA_CLASS_COMPUTED = 2, OA_CLASS_PRIVATE = 4, OA_CLASS_TRANSIENT = 16 };
+
+/* Root transaction flag bit: database logging is active. */
+enum { OA_TRN_DATABASE_LOGGING = 0x8000 };
+
+typedef enum { ovapiFalse = 0, ovapiTrue = 1 } TOVAPIBoolean;
+typedef enum { ovapicfNormal, ovapicfWithRestart, ovapicfFirstPhase, ovapicfSecondPhase } TOVAPICommitFlags;
+typedef enum { ovapicmpInvalid, ovapicmpLess, ovapicmpEqual, ovapicmpGreater } TOVAPICompare;
+typedef enum { ovapicmpaValue, ovapicmpaRegularExpression, ovapicmpaField } TOVAPICompareAgainst;
+typedef enum {
+  ovapicoLess, ovapicoLessOrEqual, ovapicoEqual, ovapicoNotEqual, ovapicoGreaterOrEqual, ovapicoGreater
+} TOVAPIConditionOperator;
+typedef enum { ovapidlosUnknown, ovapidlosAdded, ovapidlosUpdated, ovapidlosDeleted } TOVAPIDeltaLObjStatus;
+typedef enum {
+  ovapievUnknown,
+  ovapievCommunicationFailure,
+  ovapievSystemException,
+  ovapievServerEvent,
+  ovapievQXException,
+  ovapievClassNotification,
+  ovapievServiceNotification
+} TOVAPIEventType;
+typedef enum { ovapisaExecutable, ovapisaDenied } TOVAPIServiceAccess;
+typedef enum { ovapisoAscending, ovapisoDescending } TOVAPISortOrder;
+typedef enum { ovapivsImport, ovapivsExport, ovapivsBoth, ovapivsNone } TOVAPIVisibility;
+
+/* One value. Which member holds it follows the type: asInt for record ids,
+   booleans, integers, durations, enumerations and references; asUnsigned for
+   the unsigned types; asDouble for doubles and currency; asInt64 for dates
+   (seconds, so that dates past 2038 fit); asString for strings; asBytes with
+   length for binaries. */
+typedef struct OAField {
+  int32_t type;
+  union {
+    int32_t asInt;
+    uint32_t asUnsigned;
+    int64_t asInt64;
+    double asDouble;
+    OAString asString;
+    const void* asBytes;
+  } value;
+  int32_t length; /* bytes of a binary value */
+} OAField;
+
+/* A value written or inserted, named by its field. */
+typedef struct OAFieldEx {
+  OAString name;
+  OAField field;
+} OAFieldEx;
+
+/* An error recorded on a transaction; severity 0 is a warning. */
+typedef struct OAError {
+  int32_t code;
+  int32_t severity;
+  int32_t recordId;
+  int32_t classId;
+} OAError;
+
+/* Access values: 0 read only, 1 and 2 allow changes, 3 denied. */
+typedef struct OAFieldDescription {
+  OAString name;
+  int32_t type;
+  int32_t required;      /* TOVAPIBoolean */
+  int32_t accessRoot;    /* in the actual plan */
+  int32_t accessVersion; /* in a scenario */
+  OAString relatedClass; /* types 11 and 14 */
+  OAString detailField;  /* index fields: the related class's field holding the master's id */
+  int32_t enumId;        /* type 10 */
+  int32_t stringSize;    /* characters; 0 = memo */
+} OAFieldDescription;
+
+typedef struct OAEvent {
+  int32_t type; /* TOVAPIEventType */
+  int32_t code; /* native code */
+  int32_t count;
+  const OAField* values;
+} OAEvent;
+
+typedef void (*OAEventCallback)(const OAEvent* event, void* userData);
+
+/* Strings. */
+ORVANEAPI_EXPORT void OAUseWideStrings(int32_t wide);
+
+/* Server and schemas. */
+ORVANEAPI_EXPORT OAHandle OAConnectServer(OAString host, OAString serverName);
+ORVANEAPI_EXPORT int32_t OAGetLastConnectError(void);
+ORVANEAPI_EXPORT int32_t OADisconnectServer(OAHandle server);
+ORVANEAPI_EXPORT int32_t OAServerSetUserData(OAHandle server, void* userData);
+ORVANEAPI_EXPORT const OAHandle* OAGetAvailableMetas(OAHandle server, int32_t* count);
+ORVANEAPI_EXPORT OAString OAGetMetaName(OAHandle meta);
+ORVANEAPI_EXPORT OAString OAGetMetaVersion(OAHandle meta);
+ORVANEAPI_EXPORT OAHandle OASearchMeta(OAHandle server, OAString name, OAString version);
+ORVANEAPI_EXPORT int32_t OAMetaSetUserData(OAHandle meta, void* userData);
+ORVANEAPI_EXPORT int32_t OAReleaseMeta(OAHandle meta);
+/* flag 0: every service; flag 1: the public ones. */
+ORVANEAPI_EXPORT const OAString* OAGetAvailableServices(OAHandle server, OAHandle meta, int32_t* count,
+                                                        int32_t flag);
+
+/* Databases. */
+ORVANEAPI_EXPORT const OAString* OAGetAvailableDatabases(OAHandle server, OAHandle meta, int32_t* count);
+ORVANEAPI_EXPORT int32_t OACreateEmptyDB(OAHandle server, OAHandle meta, OAString name, OAString languageCode);
+ORVANEAPI_EXPORT int32_t OACreateDBFromAsciiFile(OAHandle server, OAHandle meta, OAString name,
+                                                 OAString fileName);
+ORVANEAPI_EXPORT const OAString* OAGetAvailableTransactions(OAHandle server, OAString dbName, int32_t flag,
+                                                            int32_t* count);
+
+/* Sessions. */
+ORVANEAPI_EXPORT OAHandle OACreateSession(OAHandle server, OAString user, OAString password, OAString dbName,
+                                          OAHandle meta, OAString rootTransactionName);
+ORVANEAPI_EXPORT int32_t OAGetLastSessionError(void);
+ORVANEAPI_EXPORT int32_t OASessionSetUserData(OAHandle session, void* userData);
+ORVANEAPI_EXPORT int32_t OAChangeSessionLanguage(OAHandle session, OAString languageCode);
+ORVANEAPI_EXPORT int32_t OAReleaseSession(OAHandle session);
+/* A null callback unregisters; the null handle stands for events not tied to a session. */
+ORVANEAPI_EXPORT int32_t OARegisterEventCallback(OAHandle handle, OAEventCallback callback, void* userData);
+
+/* Metadata; every call takes the session. */
+ORVANEAPI_EXPORT int32_t OAGetClassID(OAHandle session, OAString className);
+ORVANEAPI_EXPORT OAString OAGetClassName(OAHandle session, int32_t classId);
+ORVANEAPI_EXPORT OAString OAGetBaseClass(OAHandle session, OAString className);
+/* True when x is y or descends from it. */
+ORVANEAPI_EXPORT int32_t OAIsDescendentOf(OAHandle session, OAString x, OAString y);
+ORVANEAPI_EXPORT int32_t OAGetClassFlags(OAHandle session, OAString className);
+ORVANEAPI_EXPORT const OAString* OAGetTableNames(OAHandle session, int32_t* count);
+ORVANEAPI_EXPORT const OAString* OAGetDescendents(OAHandle session, OAString className, int32_t* count);
+/* The indexes of the class and its ancestors. */
+ORVANEAPI_EXPORT const OAString* OAGetGlobalIndexes(OAHandle session, OAString className, int32_t* count);
+/* withInherited (TOVAPIBoolean): also look in the ancestors' indexes (OAGetIndexFields)
+   or give the inherited fields too (OAGetFields); false: only the class's own. */
+ORVANEAPI_EXPORT const OAString* OAGetIndexFields(OAHandle session, OAString className, OAString indexName,
+                                                  int32_t withInherited, int32_t* count);
+ORVANEAPI_EXPORT const OAFieldDescription* OAGetFields(OAHandle session, OAString className,
+                                                       int32_t withInherited, int32_t* count);
+/* The type's reserved value when the field has no default. */
+ORVANEAPI_EXPORT const OAField* OAGetFieldDefaultValue(OAHandle session, OAString className, OAString fieldName);
+ORVANEAPI_EXPORT OAString OAGetValueListText(OAHandle session, int32_t enumId, int32_t value);
+ORVANEAPI_EXPORT const int32_t* OAGetValueList(OAHandle session, int32_t enumId, int32_t* count);
+ORVANEAPI_EXPORT OAString OAFormatMessage(OAHandle session, int32_t code, int32_t reserved);
+ORVANEAPI_EXPORT int32_t OAGetClassRootAccess(OAHandle session, OAString className);
+ORVANEAPI_EXPORT int32_t OAGetClassVersionAccess(OAHandle session, OAString className);
+ORVANEAPI_EXPORT int32_t OAGetServiceAccess(OAHandle session, OAString serviceName, int32_t* rootAccess,
+                                            int32_t* versionAccess);
+
+/* Transactions and objects (read). */
+ORVANEAPI_EXPORT OAHandle OAGetRootTrn(OAHandle session);
+ORVANEAPI_EXPORT OAString OAGetTransactionName(OAHandle transaction);
+ORVANEAPI_EXPORT int32_t OAGetFlags(OAHandle transaction);
+ORVANEAPI_EXPORT OAHandle OAGetObject(OAHandle transaction, int32_t recordId);
+ORVANEAPI_EXPORT OAString OAGetObjectTable(OAHandle object);
+/* Names may be paths ("siteP.code", "[BOSite].code", "warehousePV.Count()", "id"); a
+   null reference or an unmatched downcast on the way gives the reserved value.
+   OA_UNDEFINED when a name does not resolve. */
+ORVANEAPI_EXPORT int32_t OAGetValues(OAHandle object, const OAString* names, int32_t count,
+                                     const OAField** values);
+ORVANEAPI_EXPORT int32_t OAReleaseObject(OAHandle object);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,136 @@
+#pragma once
+// The meta model the server answers from: classes with parents, flags, ids and
+// access; fields with type codes, sizes, relations and defaults; indexes,
+// enumerations, services and message texts. Loaded from a JSON schema file and
+// checked on load, so that every class and field name that later reaches SQL is
+// a plain identifier from this model.
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace orvane {
+
+class SchemaError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct ClassDef;
+
+struct FieldDef {
+  QString name;
+  int32_t type = 0;
+  bool required = false;
+  int32_t accessRoot = 1;
+  int32_t accessVersion = 1;
+  QString relatedClassName;
+  const ClassDef* related = nullptr;
+  QString detailField;     // index fields: the related class's reference back to the master
+  int32_t enumId = 0;
+  int32_t size = 0;        // characters of a string; 0 = memo
+  bool holdsClassId = false;  // the server fills it with the object's class id
+  QVariant defaultValue;   // null: none
+  const ClassDef* owner = nullptr;
+
+  bool IsStored() const;       // has a column in its class's table
+  bool IsLinkIndex() const;    // an N-N index kept in a link table
+};
+
+struct IndexDef {
+  QString name;
+  QStringList fields;
+};
+
+struct ClassDef {
+  QString name;
+  int32_t id = -1;
+  QString parentName;
+  const ClassDef* parent = nullptr;
+  int32_t flags = 0;
+  int32_t accessRoot = 1;
+  int32_t accessVersion = 1;
+  std::vector<std::unique_ptr<FieldDef>> ownFields;
+  std::vector<const FieldDef*> fields;  // inherited first, then own
+  std::vector<IndexDef> ownIndexes;
+  std::vector<const ClassDef*> children;
+
+  // Case-insensitive, over inherited fields too.
+  const FieldDef* Field(QStringView fieldName) const;
+  int FieldIndex(const FieldDef* field) const;  // position in fields, -1 when absent
+  bool IsA(const ClassDef* other) const;       // this is other or descends from it
+  std::vector<const ClassDef*> SelfAndDescendants() const;
+  const IndexDef* Index(QStringView indexName, bool withInherited) const;
+};
+
+struct ServiceDef {
+  QString name;
+  bool isPrivate = false;
+};
+
+struct EnumDef {
+  int32_t id = 0;
+  QString name;
+  std::map<int32_t, QString> texts;
+};
+
+// One step of a field path: a field, a downcast, the record id or an index count.
+struct PathStep {
+  enum Kind { Field, Downcast, Id, Count } kind = Field;
+  const FieldDef* field = nullptr;  // Field, and the index of Count
+  const ClassDef* cls = nullptr;    // Downcast
+};
+
+struct FieldPath {
+  std::vector<PathStep> steps;
+  int32_t type = 0;  // type code of the value the path ends in
+  const FieldDef* last = nullptr;
+};
+
+class Schema {
+ public:
+  static std::shared_ptr<const Schema> FromJson(const QByteArray& json);
+  // The schema compiled into the library.
+  static std::shared_ptr<const Schema> Builtin();
+
+  const QString& Name() const { return m_name; }
+  const QStringList& Versions() const { return m_versions; }
+  const std::vector<std::unique_ptr<ClassDef>>& Classes() const { return m_classes; }
+  const std::vector<ServiceDef>& Services() const { return m_services; }
+
+  const ClassDef* Class(QStringView className) const;  // case-insensitive
+  const ClassDef* Class(int32_t classId) const;
+  const EnumDef* Enumeration(int32_t enumId) const;
+  const ServiceDef* Service(QStringView serviceName) const;
+  // The text in the language (3-letter code), else the English one; empty when unknown.
+  QString Message(int32_t code, QStringView language) const;
+
+  // Resolves "a.b", "[Cls]a", "[Cls].a", "id" and "index.Count()" from cls.
+  std::optional<FieldPath> ResolvePath(const ClassDef* cls, QStringView path, QString* error = nullptr) const;
+
+ private:
+  void Load(const QByteArray& json);
+  void Link();
+
+  QString m_name;
+  QStringList m_versions;
+  std::vector<std::unique_ptr<ClassDef>> m_classes;
+  std::map<QString, const ClassDef*> m_byName;  // upper-case names
+  std::map<int32_t, const ClassDef*> m_byId;
+  std::map<int32_t, EnumDef> m_enums;
+  std::vector<ServiceDef> m_services;
+  int32_t m_classEnumId = 0;
+  std::map<QString, std::map<int32_t, QString>> m_messages;  // language -> code -> text
+};
+
+// Field type codes by their schema-file names ("string" -> 9); 0 when unknown.
+int32_t FieldTypeFromName(QStringView name);
+// Letters, digits and underscores, not starting with a digit.
+bool IsIdentifier(QStringView name);
+
+}  // namespace orvane

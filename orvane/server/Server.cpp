@@ -1,0 +1,304 @@
+#include "orvane/server/Server.h"
+
+#include <sodium.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QStandardPaths>
+
+#include "orvane/server/Schema.h"
+#include "orvane/server/TextData.h"
+
+namespace orvane {
+
+namespace {
+
+const QString kDatabaseSuffix = QStringLiteral(".odb");
+
+std::atomic<bool> g_wideStrings{false};
+
+void SetError(QString* error, const QString& text) {
+  if (error) *error = text;
+}
+
+// The user of that name (any letter case): record id and stored name.
+std::optional<std::pair<int32_t, QString>> FindUser(Database& database, const QString& userName) {
+  const ClassDef* users = database.Meta()->Class(u"SYSUser");
+  const FieldDef* name = users->Field(u"name");
+  const auto ids = database.Store().FindByField(*users, *name, userName, true);
+  if (ids.empty()) return std::nullopt;
+  const auto row = database.Store().Read(ids.front());
+  return std::make_pair(ids.front(), row->values.at(row->cls->FieldIndex(name)).toString());
+}
+
+void StorePassword(Database& database, const QString& userName, const QString& password) {
+  const auto user = FindUser(database, userName);
+  if (!user) throw StorageError(QStringLiteral("no user %1").arg(userName).toStdString());
+  const QByteArray utf8 = password.toUtf8();
+  char hash[crypto_pwhash_STRBYTES];
+  if (crypto_pwhash_str(hash, utf8.constData(), utf8.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    throw StorageError("out of memory while hashing a password");
+  database.Store().SetPasswordHash(user->second, QString::fromLatin1(hash));
+}
+
+}  // namespace
+
+bool LibraryUsesWideStrings() { return g_wideStrings; }
+void SetLibraryUsesWideStrings(bool wide) { g_wideStrings = wide; }
+
+bool IsValidDatabaseName(const QString& name) {
+  if (name.isEmpty() || name.size() > 100 || name.startsWith(u'.') || name.trimmed() != name) return false;
+  for (QChar c : name)
+    if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u' ' && c != u'_' && c != u'-' && c != u'.') return false;
+  return true;
+}
+
+Database::Database(QString name, std::shared_ptr<const orvane::Schema> schema, std::unique_ptr<orvane::Storage> storage)
+    : m_name(std::move(name)), m_schema(std::move(schema)), m_storage(std::move(storage)) {}
+
+Storage& Database::Store() {
+  if (!m_storage) throw StorageError("the database is closed");
+  return *m_storage;
+}
+
+// Events ----------------------------------------------------------------------
+
+EventDispatcher::EventDispatcher() : m_thread([this] { Run(); }) {}
+
+EventDispatcher::~EventDispatcher() {
+  {
+    std::lock_guard lock(m_mutex);
+    m_quit = true;
+  }
+  m_wake.notify_all();
+  m_thread.join();
+}
+
+void EventDispatcher::Register(OAHandle handle, OAEventCallback callback, void* userData) {
+  std::unique_lock lock(m_mutex);
+  if (callback)
+    m_callbacks[handle] = {callback, userData};
+  else
+    m_callbacks.erase(handle);
+  std::erase_if(m_queue, [&](const Pending& p) { return p.handle == handle; });
+  if (std::this_thread::get_id() != m_thread.get_id())
+    m_done.wait(lock, [&] { return m_running != handle; });
+}
+
+void EventDispatcher::Post(OAHandle handle, int32_t type, int32_t code, const QStringList& values) {
+  {
+    std::lock_guard lock(m_mutex);
+    auto it = m_callbacks.find(handle);
+    if (it == m_callbacks.end()) return;
+    m_queue.push_back({handle, it->second.first, it->second.second, type, code, values});
+  }
+  m_wake.notify_all();
+}
+
+void EventDispatcher::PostToAll(int32_t type, int32_t code) {
+  {
+    std::lock_guard lock(m_mutex);
+    for (const auto& [handle, callback] : m_callbacks)
+      m_queue.push_back({handle, callback.first, callback.second, type, code, {}});
+  }
+  m_wake.notify_all();
+}
+
+void EventDispatcher::Run() {
+  std::unique_lock lock(m_mutex);
+  for (;;) {
+    m_wake.wait(lock, [this] { return m_quit || !m_queue.empty(); });
+    if (m_queue.empty()) return;
+    Pending event = std::move(m_queue.front());
+    m_queue.pop_front();
+    m_running = event.handle;
+    lock.unlock();
+    // Values are texts (type 9), in the string width the client chose.
+    std::vector<std::u16string> wide;
+    std::vector<QByteArray> narrow;
+    std::vector<OAField> values(event.values.size());
+    const bool useWide = LibraryUsesWideStrings();
+    for (qsizetype i = 0; i < event.values.size(); ++i) {
+      values[i].type = OA_TYPE_STRING;
+      if (useWide)
+        wide.push_back(event.values[i].toStdU16String());
+      else
+        narrow.push_back(event.values[i].toUtf8());
+    }
+    for (size_t i = 0; i < values.size(); ++i)
+      values[i].value.asString = useWide ? static_cast<OAString>(wide[i].c_str()) : narrow[i].constData();
+    const OAEvent record{event.type, event.code, int32_t(values.size()), values.data()};
+    try {
+      event.callback(&record, event.userData);
+    } catch (...) {
+      // A callback's failure is its own; the thread goes on.
+    }
+    lock.lock();
+    m_running.reset();
+    m_done.notify_all();
+  }
+}
+
+// Server ----------------------------------------------------------------------
+
+EmbeddedServer& EmbeddedServer::Instance() {
+  static EmbeddedServer server;
+  return server;
+}
+
+EmbeddedServer::EmbeddedServer() : m_events(std::make_unique<EventDispatcher>()) {
+  if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
+}
+
+void EmbeddedServer::Start() {
+  std::lock_guard lock(m_mutex);
+  for (auto& [name, database] : m_open) database->Close();
+  m_open.clear();
+  m_dataDir = qEnvironmentVariable("ORVANE_DATA_DIR");
+  if (m_dataDir.isEmpty())
+    m_dataDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                QStringLiteral("/fennmoor-quorvin/databases");
+  QDir().mkpath(m_dataDir);
+  m_started = true;
+  m_stopped = false;
+  ++m_generation;
+}
+
+void EmbeddedServer::Stop() {
+  std::lock_guard lock(m_mutex);
+  for (auto& [name, database] : m_open) database->Close();
+  m_open.clear();
+  m_started = false;
+  m_stopped = true;
+  ++m_generation;
+  m_events->PostToAll(ovapievCommunicationFailure, 0);
+}
+
+bool EmbeddedServer::Running() {
+  std::lock_guard lock(m_mutex);
+  if (!m_started && !m_stopped) Start();
+  return m_started;
+}
+
+uint64_t EmbeddedServer::Generation() {
+  std::lock_guard lock(m_mutex);
+  Running();
+  return m_generation;
+}
+
+QString EmbeddedServer::DataDirectory() {
+  std::lock_guard lock(m_mutex);
+  return Running() ? m_dataDir : QString();
+}
+
+std::shared_ptr<const Schema> EmbeddedServer::FindSchema(const QString& name, const QString& version) {
+  auto schema = Schema::Builtin();
+  return schema->Name() == name && schema->Versions().contains(version) ? schema : nullptr;
+}
+
+std::vector<std::pair<QString, QString>> EmbeddedServer::Schemas() {
+  std::vector<std::pair<QString, QString>> out;
+  auto schema = Schema::Builtin();
+  for (const QString& version : schema->Versions()) out.emplace_back(schema->Name(), version);
+  return out;
+}
+
+QString EmbeddedServer::DatabasePath(const QString& name) { return m_dataDir + u'/' + name + kDatabaseSuffix; }
+
+QStringList EmbeddedServer::Databases(const QString& schemaName) {
+  std::lock_guard lock(m_mutex);
+  QStringList names;
+  if (!Running()) return names;
+  for (const QString& file : QDir(m_dataDir).entryList({QStringLiteral("*") + kDatabaseSuffix}, QDir::Files, QDir::Name)) {
+    const QString name = file.chopped(kDatabaseSuffix.size());
+    if (IsValidDatabaseName(name) && (m_open.count(name) ? m_open[name]->Meta()->Name()
+                                                         : SqliteStorageSchemaName(DatabasePath(name))) == schemaName)
+      names << name;
+  }
+  return names;
+}
+
+int32_t EmbeddedServer::CreateDatabase(const QString& schemaName, const QString& version, const QString& name,
+                                       const QString& language) {
+  std::lock_guard lock(m_mutex);
+  if (!Running()) return OA_COMMUNICATION_EXCEPTION;
+  auto schema = FindSchema(schemaName, version);
+  if (!schema) return OA_UNDEFINED;
+  if (!IsValidDatabaseName(name) || QFile::exists(DatabasePath(name))) return OA_INVALID_DB_NAME;
+  try {
+    OpenSqliteStorage(DatabasePath(name), schema, true, version, language);
+    return OA_OK;
+  } catch (const StorageError&) {
+    return OA_UNDEFINED;
+  }
+}
+
+int32_t EmbeddedServer::CreateDatabaseFromText(const QString& schemaName, const QString& version,
+                                               const QString& name, const QString& fileName,
+                                               const std::vector<std::pair<QString, QString>>& passwords,
+                                               QString* error) {
+  std::lock_guard lock(m_mutex);
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) {
+    SetError(error, QStringLiteral("cannot read %1: %2").arg(fileName, file.errorString()));
+    return OA_UNDEFINED;
+  }
+  if (!FindSchema(schemaName, version)) {
+    SetError(error, QStringLiteral("no schema %1 of version %2").arg(schemaName, version));
+    return OA_UNDEFINED;
+  }
+  const int32_t status = CreateDatabase(schemaName, version, name, QStringLiteral("ENU"));
+  if (status != OA_OK) {
+    SetError(error, Schema::Builtin()->Message(status, u"ENU"));
+    return status;
+  }
+  try {
+    auto database = OpenDatabase(name);
+    LoadTextData(database->Store(), *database->Meta(), file);
+    for (const auto& [user, password] : passwords) StorePassword(*database, user, password);
+    return OA_OK;
+  } catch (const std::exception& e) {
+    SetError(error, QString::fromUtf8(e.what()));
+    if (m_open.count(name)) m_open[name]->Close();
+    m_open.erase(name);
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+      QFile::remove(DatabasePath(name) + suffix);
+    return OA_UNDEFINED;
+  }
+}
+
+std::shared_ptr<Database> EmbeddedServer::OpenDatabase(const QString& name) {
+  auto it = m_open.find(name);
+  if (it != m_open.end()) return it->second;
+  if (!IsValidDatabaseName(name) || !QFile::exists(DatabasePath(name))) return nullptr;
+  const QString schemaName = SqliteStorageSchemaName(DatabasePath(name));
+  auto schema = Schema::Builtin();
+  if (schemaName != schema->Name()) return nullptr;
+  auto database = std::make_shared<Database>(name, schema, OpenSqliteStorage(DatabasePath(name), schema, false));
+  m_open[name] = database;
+  return database;
+}
+
+int32_t EmbeddedServer::LogOn(const QString& databaseName, const QString& schemaName, const QString& userName,
+                              const QString& password, const QString& rootName, std::shared_ptr<Session>& session) {
+  std::lock_guard lock(m_mutex);
+  if (!Running()) return OA_COMMUNICATION_EXCEPTION;
+  auto database = OpenDatabase(databaseName);
+  if (!database || database->Meta()->Name() != schemaName) return OA_INVALID_DB_NAME;
+  // Scenarios come with the transactions; only the actual plan exists yet.
+  if (!rootName.isEmpty() && rootName != u"Root") return OA_INVALID_HANDLE;
+  const auto user = FindUser(*database, userName);
+  if (!user) return OA_USER_NOT_FOUND;
+  const QByteArray hash = database->Store().PasswordHash(user->second).toLatin1();
+  const QByteArray utf8 = password.toUtf8();
+  if (hash.isEmpty() || crypto_pwhash_str_verify(hash.constData(), utf8.constData(), utf8.size()) != 0)
+    return OA_INVALID_PASSWORD;
+  session = std::make_shared<Session>();
+  session->database = database;
+  session->userId = user->first;
+  session->userName = user->second;
+  return OA_OK;
+}
+
+}  // namespace orvane

@@ -1,0 +1,302 @@
+// SQLite backend of the storage interface. Tables: "_objects" (id, class id,
+// version) for every object, "c_<Class>" per class with the object's stored
+// fields (inherited ones included) as columns named after the fields,
+// "l_<Class>_<index>" per N-N index, "_database" with the creation properties
+// and "_credentials" with the password hashes. Names come from the checked
+// schema and are quoted; every value is bound.
+
+#include <sqlite3.h>
+
+#include <QtCore/QFile>
+
+#include "orvane/api/OrvaneAPI.h"
+#include "orvane/server/Schema.h"
+#include "orvane/server/Storage.h"
+
+namespace orvane {
+
+namespace {
+
+QByteArray Quote(const QString& identifier) {
+  QByteArray text = identifier.toUtf8();
+  text.replace('"', "\"\"");
+  return '"' + text + '"';
+}
+
+QByteArray TableOf(const ClassDef& cls) { return Quote(QStringLiteral("c_") + cls.name); }
+QByteArray LinkTableOf(const FieldDef& index) {
+  return Quote(QStringLiteral("l_%1_%2").arg(index.owner->name, index.name));
+}
+
+const char* ColumnType(int32_t type) {
+  switch (type) {
+    case OA_TYPE_DOUBLE:
+    case OA_TYPE_CURRENCY: return "REAL";
+    case OA_TYPE_STRING: return "TEXT";
+    case OA_TYPE_BINARY: return "BLOB";
+    default: return "INTEGER";
+  }
+}
+
+class Statement {
+ public:
+  Statement(sqlite3* db, const QByteArray& sql) : m_db(db) {
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK) Throw();
+  }
+  ~Statement() { sqlite3_finalize(m_stmt); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Statement& Bind(int index, const QVariant& value) {
+    int rc;
+    if (value.isNull()) {
+      rc = sqlite3_bind_null(m_stmt, index);
+    } else if (value.typeId() == QMetaType::Double) {
+      rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+    } else if (value.typeId() == QMetaType::QString) {
+      const QByteArray text = value.toString().toUtf8();
+      rc = sqlite3_bind_text(m_stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    } else if (value.typeId() == QMetaType::QByteArray) {
+      const QByteArray bytes = value.toByteArray();
+      rc = sqlite3_bind_blob(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    } else {
+      rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+    }
+    if (rc != SQLITE_OK) Throw();
+    return *this;
+  }
+  // True while a row is there.
+  bool Step() {
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) Throw();
+    return false;
+  }
+  void Run() {
+    Step();
+    sqlite3_reset(m_stmt);
+  }
+  QVariant Column(int index) const {
+    switch (sqlite3_column_type(m_stmt, index)) {
+      case SQLITE_NULL: return {};
+      case SQLITE_INTEGER: return qint64(sqlite3_column_int64(m_stmt, index));
+      case SQLITE_FLOAT: return sqlite3_column_double(m_stmt, index);
+      case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, index)),
+                          sqlite3_column_bytes(m_stmt, index));
+      default:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index)),
+                                 sqlite3_column_bytes(m_stmt, index));
+    }
+  }
+
+ private:
+  [[noreturn]] void Throw() const { throw StorageError(sqlite3_errmsg(m_db)); }
+  sqlite3* m_db;
+  sqlite3_stmt* m_stmt = nullptr;
+};
+
+sqlite3* OpenFile(const QString& path, int flags) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
+    const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close(db);
+    throw StorageError(message);
+  }
+  sqlite3_busy_timeout(db, 5000);
+  return db;
+}
+
+class SqliteStorage final : public Storage {
+ public:
+  SqliteStorage(sqlite3* db, std::shared_ptr<const Schema> schema) : m_db(db), m_schema(std::move(schema)) {}
+  ~SqliteStorage() override { sqlite3_close(m_db); }
+
+  void Create(const QString& version, const QString& language) {
+    Exec("PRAGMA journal_mode=WAL");
+    Begin();
+    try {
+      Exec("CREATE TABLE \"_database\"(key TEXT PRIMARY KEY, value TEXT)");
+      Exec("CREATE TABLE \"_objects\"(id INTEGER PRIMARY KEY, cls INTEGER NOT NULL, version INTEGER NOT NULL)");
+      Exec("CREATE TABLE \"_credentials\"(name TEXT PRIMARY KEY COLLATE NOCASE, hash TEXT NOT NULL)");
+      for (const auto& cls : m_schema->Classes()) CreateClassTables(*cls);
+      Statement put(m_db, "INSERT INTO \"_database\"(key, value) VALUES(?1, ?2)");
+      const std::pair<QString, QString> properties[] = {
+          {QStringLiteral("schema"), m_schema->Name()}, {QStringLiteral("version"), version},
+          {QStringLiteral("language"), language}};
+      for (const auto& [key, value] : properties) put.Bind(1, key).Bind(2, value).Run();
+      Commit();
+    } catch (...) {
+      Rollback();
+      throw;
+    }
+  }
+
+  QString Property(const QString& key) override {
+    Statement s(m_db, "SELECT value FROM \"_database\" WHERE key = ?1");
+    return s.Bind(1, key).Step() ? s.Column(0).toString() : QString();
+  }
+
+  std::optional<Row> Read(int32_t id) override {
+    Statement object(m_db, "SELECT cls, version FROM \"_objects\" WHERE id = ?1");
+    if (!object.Bind(1, qint64(id)).Step()) return std::nullopt;
+    Row row;
+    row.id = id;
+    row.cls = m_schema->Class(int32_t(object.Column(0).toLongLong()));
+    row.version = object.Column(1).toLongLong();
+    if (!row.cls) throw StorageError("an object of a class the schema does not know");
+    row.values.resize(row.cls->fields.size());
+    const auto stored = StoredFields(*row.cls);
+    if (stored.empty()) return row;
+    QByteArray sql = "SELECT ";
+    for (size_t i = 0; i < stored.size(); ++i) sql += (i ? ", " : "") + Quote(stored[i]->name);
+    Statement s(m_db, sql + " FROM " + TableOf(*row.cls) + " WHERE id = ?1");
+    if (!s.Bind(1, qint64(id)).Step()) throw StorageError("an object without its row");
+    for (size_t i = 0; i < stored.size(); ++i) row.values[row.cls->FieldIndex(stored[i])] = s.Column(int(i));
+    return row;
+  }
+
+  std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value,
+                                   bool ignoreCase) override {
+    std::vector<int32_t> ids;
+    for (const ClassDef* c : cls.SelfAndDescendants()) {
+      Statement s(m_db, "SELECT id FROM " + TableOf(*c) + " WHERE " + Quote(field.name) + " = ?1" +
+                            (ignoreCase ? " COLLATE NOCASE" : "") + " ORDER BY id");
+      s.Bind(1, value);
+      while (s.Step()) ids.push_back(int32_t(s.Column(0).toLongLong()));
+    }
+    return ids;
+  }
+
+  std::vector<int32_t> Members(const FieldDef& index, int32_t masterId) override {
+    if (index.IsLinkIndex()) {
+      std::vector<int32_t> ids;
+      Statement s(m_db, "SELECT member FROM " + LinkTableOf(index) + " WHERE master = ?1 ORDER BY member");
+      s.Bind(1, qint64(masterId));
+      while (s.Step()) ids.push_back(int32_t(s.Column(0).toLongLong()));
+      return ids;
+    }
+    return FindByField(*index.related, *index.related->Field(index.detailField), qint64(masterId), false);
+  }
+
+  int32_t Insert(const Row& row) override {
+    Statement object(m_db, "INSERT INTO \"_objects\"(id, cls, version) VALUES(?1, ?2, 1)");
+    object.Bind(1, row.id < 0 ? QVariant() : QVariant(qint64(row.id))).Bind(2, qint64(row.cls->id)).Run();
+    const int32_t id = int32_t(sqlite3_last_insert_rowid(m_db));
+    const auto stored = StoredFields(*row.cls);
+    QByteArray columns = "id", params = "?1";
+    for (size_t i = 0; i < stored.size(); ++i) {
+      columns += ", " + Quote(stored[i]->name);
+      params += ", ?" + QByteArray::number(qsizetype(i + 2));
+    }
+    Statement s(m_db, "INSERT INTO " + TableOf(*row.cls) + "(" + columns + ") VALUES(" + params + ")");
+    s.Bind(1, qint64(id));
+    for (size_t i = 0; i < stored.size(); ++i) s.Bind(int(i + 2), row.values.at(row.cls->FieldIndex(stored[i])));
+    s.Run();
+    return id;
+  }
+
+  void AddLink(const FieldDef& index, int32_t masterId, int32_t memberId) override {
+    Statement s(m_db, "INSERT OR IGNORE INTO " + LinkTableOf(index) + "(master, member) VALUES(?1, ?2)");
+    s.Bind(1, qint64(masterId)).Bind(2, qint64(memberId)).Run();
+  }
+
+  void Begin() override { Exec("BEGIN IMMEDIATE"); }
+  void Commit() override { Exec("COMMIT"); }
+  void Rollback() override { sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr); }
+
+  QString PasswordHash(const QString& userName) override {
+    Statement s(m_db, "SELECT hash FROM \"_credentials\" WHERE name = ?1");
+    return s.Bind(1, userName).Step() ? s.Column(0).toString() : QString();
+  }
+
+  void SetPasswordHash(const QString& userName, const QString& hash) override {
+    Statement s(m_db, "INSERT INTO \"_credentials\"(name, hash) VALUES(?1, ?2) "
+                      "ON CONFLICT(name) DO UPDATE SET hash = excluded.hash");
+    s.Bind(1, userName).Bind(2, hash).Run();
+  }
+
+ private:
+  void Exec(const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+      const std::string message = error ? error : "SQLite error";
+      sqlite3_free(error);
+      throw StorageError(message);
+    }
+  }
+  void Exec(const QByteArray& sql) { Exec(sql.constData()); }
+
+  static std::vector<const FieldDef*> StoredFields(const ClassDef& cls) {
+    std::vector<const FieldDef*> out;
+    for (const FieldDef* f : cls.fields)
+      if (f->IsStored()) out.push_back(f);
+    return out;
+  }
+
+  void CreateClassTables(const ClassDef& cls) {
+    QByteArray sql = "CREATE TABLE " + TableOf(cls) + "(id INTEGER PRIMARY KEY REFERENCES \"_objects\"(id)";
+    for (const FieldDef* f : StoredFields(cls)) sql += ", " + Quote(f->name) + ' ' + ColumnType(f->type);
+    Exec(sql + ")");
+    // Reference columns are searched by index membership; indexed for that.
+    for (const FieldDef* f : StoredFields(cls))
+      if (f->type == OA_TYPE_REFERENCE)
+        Exec("CREATE INDEX " + Quote(QStringLiteral("x_%1_%2").arg(cls.name, f->name)) + " ON " + TableOf(cls) + "(" +
+             Quote(f->name) + ")");
+    for (const ClassDef* c = &cls; c; c = c->parent)
+      for (const IndexDef& index : c->ownIndexes) {
+        QByteArray columns;
+        for (const QString& name : index.fields) columns += (columns.isEmpty() ? "" : ", ") + Quote(name);
+        Exec("CREATE INDEX " + Quote(QStringLiteral("i_%1_%2").arg(cls.name, index.name)) + " ON " + TableOf(cls) +
+             "(" + columns + ")");
+      }
+    for (const auto& f : cls.ownFields)
+      if (f->IsLinkIndex())
+        Exec("CREATE TABLE " + LinkTableOf(*f) + "(master INTEGER NOT NULL, member INTEGER NOT NULL, "
+             "PRIMARY KEY(master, member))");
+  }
+
+  sqlite3* m_db;
+  std::shared_ptr<const Schema> m_schema;
+};
+
+}  // namespace
+
+std::unique_ptr<Storage> OpenSqliteStorage(const QString& path, std::shared_ptr<const Schema> schema, bool create,
+                                           const QString& version, const QString& language) {
+  if (create && QFile::exists(path)) throw StorageError("the database file exists already");
+  if (!create && !QFile::exists(path)) throw StorageError("no such database file");
+  auto storage = std::make_unique<SqliteStorage>(
+      OpenFile(path, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0)), std::move(schema));
+  if (create) {
+    try {
+      storage->Create(version, language);
+    } catch (...) {
+      storage.reset();
+      QFile::remove(path);
+      QFile::remove(path + QStringLiteral("-wal"));
+      QFile::remove(path + QStringLiteral("-shm"));
+      throw;
+    }
+  }
+  return storage;
+}
+
+QString SqliteStorageSchemaName(const QString& path) {
+  try {
+    // Read-write, so that closing it checkpoints and removes the journal files.
+    sqlite3* db = OpenFile(path, SQLITE_OPEN_READWRITE);
+    QString name;
+    try {
+      Statement s(db, "SELECT value FROM \"_database\" WHERE key = 'schema'");
+      if (s.Step()) name = s.Column(0).toString();
+    } catch (const StorageError&) {
+    }
+    sqlite3_close(db);
+    return name;
+  } catch (const StorageError&) {
+    return {};
+  }
+}
+
+}  // namespace orvane

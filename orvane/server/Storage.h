@@ -1,0 +1,71 @@
+#pragma once
+// The one storage interface of the server. A store holds one database: one
+// table per class of its schema, the objects' ids and versions, the links of
+// N-N indexes and the credentials table, which lies outside the schema.
+// Implementations take class and field names only from the schema and values
+// only as bound parameters. SQLite is the one backend so far.
+
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace orvane {
+
+class Schema;
+struct ClassDef;
+struct FieldDef;
+
+class StorageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One object: its class, id, version and a value per field of its class (in
+// the order of ClassDef::fields; index fields stay null). Null is no value.
+struct Row {
+  const ClassDef* cls = nullptr;
+  int32_t id = -1;
+  qint64 version = 0;
+  std::vector<QVariant> values;
+};
+
+class Storage {
+ public:
+  virtual ~Storage() = default;
+
+  // Properties recorded at creation: "schema", "version", "language".
+  virtual QString Property(const QString& key) = 0;
+
+  virtual std::optional<Row> Read(int32_t id) = 0;
+  // Ids of the objects of cls and its descendants whose field equals value.
+  virtual std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value,
+                                           bool ignoreCase) = 0;
+  // Members of an index field of the master object.
+  virtual std::vector<int32_t> Members(const FieldDef& index, int32_t masterId) = 0;
+
+  // Stores a new object; an id of -1 takes the next free one. Answers the id.
+  virtual int32_t Insert(const Row& row) = 0;
+  virtual void AddLink(const FieldDef& index, int32_t masterId, int32_t memberId) = 0;
+
+  // One transaction at a time; Rollback undoes everything since Begin.
+  virtual void Begin() = 0;
+  virtual void Commit() = 0;
+  virtual void Rollback() = 0;
+
+  // Salted password hashes by user name (case-insensitive); empty when none.
+  virtual QString PasswordHash(const QString& userName) = 0;
+  virtual void SetPasswordHash(const QString& userName, const QString& hash) = 0;
+};
+
+// Opens the SQLite file at path. With create, makes a new database of the
+// schema there (the file must not exist); otherwise the file must exist.
+std::unique_ptr<Storage> OpenSqliteStorage(const QString& path, std::shared_ptr<const Schema> schema,
+                                           bool create, const QString& version = {},
+                                           const QString& language = {});
+// The schema name a database file was made for; empty when it is not one.
+QString SqliteStorageSchemaName(const QString& path);
+
+}  // namespace orvane

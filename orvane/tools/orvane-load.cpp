@@ -1,0 +1,75 @@
+// orvane-load: creates a database of the embedded object server in
+// ORVANE_DATA_DIR and loads a file of the text data format into it. Passwords
+// come only from a file ("user<TAB>password" lines) given with --passwords or
+// named by ORVANE_PASSWORDS_FILE; users without one cannot log on.
+
+#include <QtCore/QCommandLineParser>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <cstdio>
+
+#include "orvane/server/Server.h"
+
+namespace {
+
+int Fail(const QString& text) {
+  std::fprintf(stderr, "orvane-load: %s\n", qPrintable(text));
+  return 1;
+}
+
+}  // namespace
+
+int Run(int argc, char** argv);
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    return Fail(QString::fromUtf8(e.what()));
+  }
+}
+
+int Run(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("Creates a database and loads a text data file into it."));
+  parser.addHelpOption();
+  const QCommandLineOption schema(QStringLiteral("schema"), QStringLiteral("Schema name."), QStringLiteral("name"),
+                                  QStringLiteral("Orvane"));
+  const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Schema version."),
+                                   QStringLiteral("version"), QStringLiteral("2_008"));
+  const QCommandLineOption passwords(QStringLiteral("passwords"),
+                                     QStringLiteral("File of user<TAB>password lines (default: $ORVANE_PASSWORDS_FILE)."),
+                                     QStringLiteral("file"));
+  parser.addOptions({schema, version, passwords});
+  parser.addPositionalArgument(QStringLiteral("database"), QStringLiteral("Name of the new database."));
+  parser.addPositionalArgument(QStringLiteral("data"), QStringLiteral("Text data file to load."));
+  parser.process(app);
+  if (parser.positionalArguments().size() != 2) return Fail(QStringLiteral("give a database name and a data file"));
+
+  std::vector<std::pair<QString, QString>> credentials;
+  const QString passwordFile =
+      parser.isSet(passwords) ? parser.value(passwords) : qEnvironmentVariable("ORVANE_PASSWORDS_FILE");
+  if (!passwordFile.isEmpty()) {
+    QFile file(passwordFile);
+    if (!file.open(QIODevice::ReadOnly)) return Fail(QStringLiteral("cannot read %1").arg(passwordFile));
+    for (int number = 1; !file.atEnd(); ++number) {
+      QByteArray line = file.readLine();
+      if (line.endsWith('\n')) line.chop(1);
+      if (line.endsWith('\r')) line.chop(1);
+      if (line.trimmed().isEmpty() || line.startsWith('#')) continue;
+      const qsizetype tab = line.indexOf('\t');
+      if (tab <= 0) return Fail(QStringLiteral("%1 line %2: user<TAB>password expected").arg(passwordFile).arg(number));
+      credentials.emplace_back(QString::fromUtf8(line.left(tab)), QString::fromUtf8(line.mid(tab + 1)));
+    }
+  }
+
+  QString error;
+  const auto& args = parser.positionalArguments();
+  const int32_t status = orvane::EmbeddedServer::Instance().CreateDatabaseFromText(
+      parser.value(schema), parser.value(version), args[0], args[1], credentials, &error);
+  if (status != 0) return Fail(QStringLiteral("%1: %2").arg(args[0], error.isEmpty() ? QString::number(status) : error));
+  std::printf("orvane-load: created %s in %s\n", qPrintable(args[0]),
+              qPrintable(orvane::EmbeddedServer::Instance().DataDirectory()));
+  return 0;
+}

@@ -1,0 +1,166 @@
+#include "tests/orvane/OrvaneFixture.h"
+
+class MetadataTest : public OrvaneFixture {
+ protected:
+  void SetUp() override {
+    OrvaneFixture::SetUp();
+    CreatePlan();
+    session = AdminSession();
+  }
+  QStringList List(const OAString* (*call)(OAHandle, OAString, int32_t*), const char* className) {
+    int32_t count = -1;
+    const OAString* names = call(session, className, &count);
+    return Texts(names, count);
+  }
+  // name -> description of the class's fields.
+  std::map<QString, OAFieldDescription> Fields(const char* className, bool withInherited) {
+    int32_t count = 0;
+    const OAFieldDescription* d = OAGetFields(session, className, withInherited, &count);
+    std::map<QString, OAFieldDescription> out;
+    for (int32_t i = 0; i < count; ++i) out[Text(d[i].name)] = d[i];
+    return out;
+  }
+  OAHandle session = OA_NULL_HANDLE;
+};
+
+TEST_F(MetadataTest, ClassesHaveTheirIdsParentsAndFlags) {
+  struct Case {
+    const char* name;
+    int32_t id;
+    const char* parent;
+    int32_t flags;
+  };
+  for (const Case& c : {Case{"BO", 1, "DBLObj", OA_CLASS_VIRTUAL}, Case{"SYSUser", 662, "SYSDomain", 0},
+                        Case{"BOUser", 701, "SYSUser", 0}, Case{"BOSite", 40, "BO", 0},
+                        Case{"BOWarehouseItem", 17, "BOConstraint", 0}, Case{"BOWarehouseSKUItem", 43, "BOWarehouseItem", 0},
+                        Case{"BOResource", 31, "BOConstraint", 0}, Case{"BOCalendar", 5, "BO", 0},
+                        Case{"BOOrder", 23, "BO", OA_CLASS_VIRTUAL}, Case{"DBLObj", 700, "", OA_CLASS_VIRTUAL}}) {
+    EXPECT_EQ(OAGetClassID(session, c.name), c.id) << c.name;
+    EXPECT_EQ(Text(OAGetClassName(session, c.id)), c.name);
+    EXPECT_EQ(Text(OAGetBaseClass(session, c.name)), c.parent) << c.name;
+    EXPECT_EQ(OAGetClassFlags(session, c.name), c.flags) << c.name;
+  }
+  EXPECT_EQ(OAGetClassID(session, "SysUser"), 662) << "class names are found in any letter case";
+  EXPECT_EQ(OAGetClassID(session, "NoSuchClass"), OA_INVALID_CLASS_ID);
+  EXPECT_EQ(OAGetClassID(session, nullptr), OA_INVALID_CLASS_ID);
+  EXPECT_EQ(OAGetClassName(session, 99999), nullptr);
+  EXPECT_EQ(OAGetBaseClass(session, "NoSuchClass"), nullptr);
+  EXPECT_EQ(OAGetClassID(0, "BOSite"), OA_INVALID_CLASS_ID);
+
+  int32_t count = 0;
+  const QStringList tables = Texts(OAGetTableNames(session, &count), count);
+  EXPECT_TRUE(tables.contains("BOParameter") && tables.contains("BOUDFValue") && tables.contains("BOAccessRight"));
+}
+
+TEST_F(MetadataTest, DescendantsAndDescentFollowTheHierarchy) {
+  EXPECT_EQ(List(OAGetDescendents, "BOWarehouseItem"), QStringList({"BOWarehouseSKUItem", "BOWarehouseItemFamily"}));
+  EXPECT_EQ(List(OAGetDescendents, "BOWarehouseSKUItem"), QStringList({"BOProjectWarehouseSKUItem"}));
+  EXPECT_TRUE(List(OAGetDescendents, "BOSite").isEmpty());
+  struct Case {
+    const char* x;
+    const char* y;
+    int32_t answer;
+  };
+  for (const Case& c : {Case{"BOProjectWarehouseSKUItem", "BOWarehouseItem", ovapiTrue}, Case{"BOSite", "BOSite", ovapiTrue},
+                        Case{"BOUser", "SYSDomain", ovapiTrue}, Case{"BOWarehouseItem", "BOWarehouseSKUItem", ovapiFalse},
+                        Case{"BOSite", "BOItem", ovapiFalse}, Case{"BOSite", "NoSuchClass", ovapiFalse}})
+    EXPECT_EQ(OAIsDescendentOf(session, c.x, c.y), c.answer) << c.x << " " << c.y;
+}
+
+TEST_F(MetadataTest, FieldsIncludeInheritedOnesWhenAsked) {
+  const auto all = Fields("BOWarehouseSKUItem", true);
+  for (const char* name : {"cls", "uniqueCode", "code", "siteP", "standardCost", "transactionPV"})
+    EXPECT_TRUE(all.count(name)) << name;
+  EXPECT_TRUE(Fields("BOWarehouseSKUItem", false).empty()) << "the class declares no field of its own";
+  EXPECT_EQ(Fields("BOProjectWarehouseSKUItem", false).size(), 1u);
+
+  const OAFieldDescription& site = all.at("siteP");
+  EXPECT_EQ(site.type, OA_TYPE_REFERENCE);
+  EXPECT_EQ(Text(site.relatedClass), "BOSite");
+  const OAFieldDescription& code = all.at("code");
+  EXPECT_EQ(code.type, OA_TYPE_STRING);
+  EXPECT_EQ(code.stringSize, 100);
+  EXPECT_EQ(code.required, ovapiTrue);
+  EXPECT_EQ(code.relatedClass, nullptr);
+  EXPECT_EQ(all.at("standardCost").type, OA_TYPE_CURRENCY);
+  EXPECT_EQ(all.at("constraintType").enumId, 200);
+  EXPECT_EQ(all.at("uniqueCode").accessRoot, 0) << "server-maintained fields are read only";
+
+  const auto user = Fields("BOUser", true);
+  const OAFieldDescription& rights = user.at("accessRightPV");
+  EXPECT_EQ(rights.type, OA_TYPE_INDEX);
+  EXPECT_EQ(Text(rights.relatedClass), "BOAccessRight");
+  EXPECT_EQ(Text(rights.detailField), "userP");
+  EXPECT_EQ(user.at("name").stringSize, 0) << "a memo";
+  const OAFieldDescription& setups = Fields("BOProductionResource", false).at("setupClassApplyPV");
+  EXPECT_EQ(Text(setups.relatedClass), "BOSetupClass");
+  EXPECT_EQ(setups.detailField, nullptr) << "an N-N index has no detail field";
+
+  int32_t count = -1;
+  EXPECT_EQ(OAGetFields(session, "NoSuchClass", true, &count), nullptr);
+  EXPECT_EQ(count, 0);
+}
+
+TEST_F(MetadataTest, IndexesAndTheirFields) {
+  EXPECT_EQ(List(OAGetGlobalIndexes, "BOUser"), QStringList({"primaryPV"})) << "inherited from SYSDomain";
+  int32_t count = 0;
+  EXPECT_EQ(Texts(OAGetIndexFields(session, "BOUser", "primaryPV", ovapiTrue, &count), count), QStringList({"name"}));
+  EXPECT_EQ(OAGetIndexFields(session, "BOUser", "primaryPV", ovapiFalse, &count), nullptr) << "not its own";
+  EXPECT_EQ(Texts(OAGetIndexFields(session, "BOParameter", "PRIMARYPV", ovapiFalse, &count), count),
+            QStringList({"number"}));
+  EXPECT_EQ(OAGetIndexFields(session, "BOSite", "nosuchPV", ovapiTrue, &count), nullptr);
+}
+
+TEST_F(MetadataTest, DefaultValuesAreTheTypesInvalidValueWhenNoneIsSet) {
+  struct Case {
+    const char* cls;
+    const char* field;
+    int32_t type;
+    int32_t asInt;
+  };
+  for (const Case& c : {Case{"BOProductionResource", "defNbrUnits", OA_TYPE_INTEGER, 1},
+                        Case{"BOUser", "defaultAccess", OA_TYPE_INTEGER, 3},
+                        Case{"BOWarehouse", "nettable", OA_TYPE_BOOLEAN, 1},
+                        Case{"BOWarehouseItem", "siteP", OA_TYPE_REFERENCE, OA_INVALID_RECORD_ID},
+                        Case{"BOWarehouseItem", "constraintTimeFence", OA_TYPE_DURATION, OA_INVALID_DURATION}}) {
+    const OAField* value = OAGetFieldDefaultValue(session, c.cls, c.field);
+    ASSERT_NE(value, nullptr) << c.field;
+    EXPECT_EQ(value->type, c.type) << c.field;
+    EXPECT_EQ(value->value.asInt, c.asInt) << c.field;
+  }
+  const OAField* efficiency = OAGetFieldDefaultValue(session, "BOProductionResource", "operatingEfficiency");
+  EXPECT_EQ(efficiency->value.asDouble, 1.0);
+  EXPECT_EQ(OAGetFieldDefaultValue(session, "BOSite", "description")->value.asString, nullptr);
+  EXPECT_EQ(OAGetFieldDefaultValue(session, "BOSite", "nosuch"), nullptr);
+}
+
+TEST_F(MetadataTest, EnumerationTextsAndMessages) {
+  EXPECT_EQ(Text(OAGetValueListText(session, 200, 3)), "Time Fenced");
+  EXPECT_EQ(Text(OAGetValueListText(session, 1, 40)), "BOSite") << "the class enumeration";
+  EXPECT_EQ(OAGetValueListText(session, 200, 99), nullptr);
+  EXPECT_EQ(OAGetValueListText(session, 4242, 1), nullptr);
+  int32_t count = 0;
+  const int32_t* values = OAGetValueList(session, 201, &count);
+  EXPECT_EQ(std::vector<int32_t>(values, values + count), (std::vector<int32_t>{1, 2, 3, 4}));
+
+  EXPECT_EQ(Text(OAFormatMessage(session, OA_INVALID_PASSWORD, 0)), "Invalid password.");
+  EXPECT_EQ(Text(OAFormatMessage(session, OA_COMMIT_CONFLICT, 0)).isEmpty(), false);
+  EXPECT_EQ(Text(OAFormatMessage(session, 424242, 0)), "");
+}
+
+TEST_F(MetadataTest, AccessOfClassesFieldsAndServices) {
+  EXPECT_EQ(OAGetClassRootAccess(session, "BOSite"), 1);
+  EXPECT_EQ(OAGetClassVersionAccess(session, "BOSite"), 1);
+  EXPECT_EQ(OAGetClassRootAccess(session, "NoSuchClass"), 3);
+  EXPECT_EQ(Fields("BOParameter", true).at("code").accessRoot, 0);
+  EXPECT_EQ(Fields("BOParameter", true).at("value").accessRoot, 1);
+
+  int32_t root = -1, version = -1;
+  EXPECT_EQ(OAGetServiceAccess(session, "No Such Service", &root, &version), OA_UNDEFINED);
+  EXPECT_EQ(root, ovapisaDenied);
+  EXPECT_EQ(version, ovapisaDenied);
+  const OAHandle server = Connect();
+  int32_t count = -1;
+  EXPECT_EQ(OAGetAvailableServices(server, Meta(server), &count, 0), nullptr);
+  EXPECT_EQ(count, 0);
+}

@@ -1,0 +1,103 @@
+#pragma once
+// Each test gets its own ORVANE_DATA_DIR and a restarted embedded server; the
+// helpers speak the client library's C interface as a caller would.
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
+
+#include "orvane/api/OrvaneAPI.h"
+#include "orvane/server/Server.h"
+
+// A small plan: users with and without passwords, sites, a warehouse, items,
+// and texts made to break out of a statement.
+inline const char* const kPlanData = R"(# users
+SYSUser id=1 name="admin" isAdmin=true lastLogin="2026-01-05T08:00:00Z"
+BOUser id=2 name="planner" defaultAccess=1
+BOUser id=3 name="viewer" defaultAccess=2
+SYSUser id=4 name="nopassword"
+BOAccessRight id=10 userP=2 code="{D680DD1A-3AA8-11D3-9A86-0004AC9682E7}" access=2
+
+BOSiteGroup id=20 code="EU"
+BOSite id=21 code="North" description="It's \"north\"\tand more" siteGroupP=20
+BOSite id=22 code="x'); DROP TABLE \"c_BOSite\"; --"
+BOWarehouse id=30 code="N-1" siteP=21
+BOPeriod id=31 calendarP=32 startDate=4102444800 endDate="2100-01-02T00:00:00Z"
+BOCalendar id=32 code="Main" siteP=21
+BOItem id=40 code="Bolt"
+BOWarehouseSKUItem id=50 code="Bolt@N-1" itemP=40 siteP=21 warehouseP=30 standardCost=1.25 leadTime=86400
+BOWarehouseItem id=51 code="Loose"
+BOSetupClass id=60 code="Paint"
+BOSetupClass id=61 code="Drill"
+BOProductionResource id=70 code="Press" siteP=21 setupClassApplyPV=[60, 61]
+)";
+
+inline const std::vector<std::pair<QString, QString>> kPlanPasswords = {
+    {QStringLiteral("admin"), QStringLiteral("S3cret!")},
+    {QStringLiteral("planner"), QStringLiteral("plan")},
+    {QStringLiteral("viewer"), QStringLiteral("view")}};
+
+class OrvaneFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_dir.isValid());
+    qputenv("ORVANE_DATA_DIR", QFile::encodeName(DataDir()));
+    OAUseWideStrings(0);
+    orvane::EmbeddedServer::Instance().Start();
+  }
+  void TearDown() override { OAUseWideStrings(0); }
+
+  QString DataDir() const { return m_dir.filePath(QStringLiteral("databases")); }
+
+  QString WriteFile(const QString& name, const QByteArray& content) const {
+    QFile file(m_dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    return file.fileName();
+  }
+
+  // The plan database "plan01", made in process.
+  void CreatePlan() {
+    QString error;
+    ASSERT_EQ(orvane::EmbeddedServer::Instance().CreateDatabaseFromText(
+                  QStringLiteral("Orvane"), QStringLiteral("2_008"), QStringLiteral("plan01"),
+                  WriteFile(QStringLiteral("plan.txt"), kPlanData), kPlanPasswords, &error),
+              0)
+        << error.toStdString();
+  }
+
+  OAHandle Connect() {
+    const OAHandle server = OAConnectServer("", "OrvaneOS20");
+    EXPECT_NE(server, OA_NULL_HANDLE);
+    return server;
+  }
+  OAHandle Meta(OAHandle server, const char* version = "2_008") {
+    const OAHandle meta = OASearchMeta(server, "Orvane", version);
+    EXPECT_NE(meta, OA_NULL_HANDLE);
+    return meta;
+  }
+  // A session on plan01; 0 with OAGetLastSessionError on failure.
+  OAHandle LogOn(const char* user, const char* password, const char* database = "plan01") {
+    const OAHandle server = Connect();
+    return OACreateSession(server, user, password, database, Meta(server), "");
+  }
+  OAHandle AdminSession() {
+    const OAHandle session = LogOn("admin", "S3cret!");
+    EXPECT_NE(session, OA_NULL_HANDLE) << OAGetLastSessionError();
+    return session;
+  }
+
+  static QString Text(OAString s) {
+    return s ? QString::fromUtf8(static_cast<const char*>(s)) : QString();
+  }
+  // count by reference: read after the call beside it has set it.
+  static QStringList Texts(const OAString* list, const int32_t& count) {
+    QStringList out;
+    for (int32_t i = 0; i < count; ++i) out << Text(list[i]);
+    return out;
+  }
+
+  QTemporaryDir m_dir;
+};

@@ -1,0 +1,251 @@
+#include <QtCore/QDir>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "tests/orvane/OrvaneFixture.h"
+
+using ServerTest = OrvaneFixture;
+
+TEST_F(ServerTest, ConnectsOnlyToTheLocalServerByName) {
+  struct Case {
+    const char* host;
+    const char* server;
+    int32_t error;
+  };
+  for (const Case& c : {Case{"", "OrvaneOS20", 0}, Case{"localhost", "OrvaneOS20", 0},
+                        Case{"LocalHost", "OrvaneOS20", 0}, Case{nullptr, "OrvaneOS20", 0},
+                        Case{"planning.example.com", "OrvaneOS20", OA_INVALID_HOST},
+                        Case{"", "OtherServer", OA_INVALID_HOST}}) {
+    const OAHandle server = OAConnectServer(c.host, c.server);
+    EXPECT_EQ(OAGetLastConnectError(), c.error) << (c.host ? c.host : "(null)") << " " << c.server;
+    EXPECT_EQ(server != OA_NULL_HANDLE, c.error == 0);
+    if (server) {
+      EXPECT_EQ(OADisconnectServer(server), 0);
+    }
+  }
+}
+
+TEST_F(ServerTest, ListsBothSchemaVersionsAndFindsOnlyThose) {
+  const OAHandle server = Connect();
+  int32_t count = 0;
+  const OAHandle* metas = OAGetAvailableMetas(server, &count);
+  ASSERT_EQ(count, 2);
+  QStringList found;
+  for (int32_t i = 0; i < count; ++i)
+    found << Text(OAGetMetaName(metas[i])) + u'/' + Text(OAGetMetaVersion(metas[i]));
+  EXPECT_EQ(found, QStringList({"Orvane/2_008", "Orvane/2_005"}));
+  EXPECT_EQ(OAGetAvailableMetas(server, &count), metas) << "listing again gives the same handles";
+
+  EXPECT_NE(OASearchMeta(server, "Orvane", "2_005"), OA_NULL_HANDLE);
+  EXPECT_EQ(OASearchMeta(server, "Orvane", "9_999"), OA_NULL_HANDLE);
+  EXPECT_EQ(OASearchMeta(server, "Other", "2_008"), OA_NULL_HANDLE);
+
+  EXPECT_EQ(OADisconnectServer(server), 0);
+  EXPECT_EQ(OAGetMetaName(metas[0]), nullptr) << "listed schemas go with their server";
+  EXPECT_EQ(OAGetAvailableMetas(server, &count), nullptr);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(OADisconnectServer(server), OA_INVALID_HANDLE);
+}
+
+TEST_F(ServerTest, CreatesDatabasesOnlyByTheExplicitCallAndOnlyInsideTheDataFolder) {
+  const OAHandle server = Connect();
+  const OAHandle meta = Meta(server);
+  int32_t count = -1;
+  EXPECT_EQ(OAGetAvailableDatabases(server, meta, &count), nullptr);
+  EXPECT_EQ(count, 0);
+
+  EXPECT_EQ(OACreateEmptyDB(server, meta, "plan01", "ENU"), 0);
+  EXPECT_EQ(OACreateEmptyDB(server, meta, "Default", "ENU"), 0);
+  EXPECT_EQ(OACreateEmptyDB(server, meta, "plan01", "ENU"), OA_INVALID_DB_NAME) << "exists already";
+  for (const char* name : {"", "../escape", "a/b", ".hidden", " padded", "semi;colon", "x\"y"})
+    EXPECT_EQ(OACreateEmptyDB(server, meta, name, "ENU"), OA_INVALID_DB_NAME) << name;
+
+  const OAString* names = OAGetAvailableDatabases(server, meta, &count);
+  EXPECT_EQ(Texts(names, count), QStringList({"Default", "plan01"}));
+  EXPECT_EQ(QDir(DataDir()).entryList({"*.odb"}, QDir::Files), QStringList({"Default.odb", "plan01.odb"}));
+  EXPECT_FALSE(QFile::exists(m_dir.filePath("escape.odb")));
+
+  // A file that is not a database is not listed.
+  WriteFile("databases/junk.odb", "not a database");
+  OAGetAvailableDatabases(server, meta, &count);
+  EXPECT_EQ(count, 2);
+
+  // From a text file: a bad one leaves no database behind.
+  const QByteArray good = WriteFile("good.txt", kPlanData).toUtf8(), bad = WriteFile("bad.txt", "BOSite id=1").toUtf8();
+  EXPECT_EQ(OACreateDBFromAsciiFile(server, meta, "fromText", good.constData()), 0);
+  EXPECT_NE(OACreateDBFromAsciiFile(server, meta, "broken", bad.constData()), 0);
+  EXPECT_NE(OACreateDBFromAsciiFile(server, meta, "missing", "/no/such/file.txt"), 0);
+  EXPECT_EQ(Texts(OAGetAvailableDatabases(server, meta, &count), count), QStringList({"Default", "fromText", "plan01"}));
+  EXPECT_EQ(OACreateSession(server, "admin", "", "fromText", meta, ""), OA_NULL_HANDLE);
+  EXPECT_EQ(OAGetLastSessionError(), OA_INVALID_PASSWORD) << "a file carries no passwords";
+
+  names = OAGetAvailableTransactions(server, "plan01", 1, &count);
+  EXPECT_EQ(Texts(names, count), QStringList({"Root"}));
+  EXPECT_EQ(OAGetAvailableTransactions(server, "nosuch", 1, &count), nullptr);
+}
+
+TEST_F(ServerTest, LogOnChecksUserAndSaltedPassword) {
+  CreatePlan();
+  struct Case {
+    const char* user;
+    const char* password;
+    const char* database;
+    int32_t error;
+  };
+  for (const Case& c : {Case{"admin", "S3cret!", "plan01", 0}, Case{"ADMIN", "S3cret!", "plan01", 0},
+                        Case{"planner", "plan", "plan01", 0}, Case{"planner", "Plan", "plan01", OA_INVALID_PASSWORD},
+                        Case{"admin", "", "plan01", OA_INVALID_PASSWORD},
+                        Case{"nopassword", "", "plan01", OA_INVALID_PASSWORD},
+                        Case{"nobody", "S3cret!", "plan01", OA_USER_NOT_FOUND},
+                        Case{"x' OR '1'='1", "S3cret!", "plan01", OA_USER_NOT_FOUND},
+                        Case{"admin' --", "anything", "plan01", OA_USER_NOT_FOUND},
+                        Case{"admin", "' OR '1'='1", "plan01", OA_INVALID_PASSWORD},
+                        Case{"admin", "S3cret!", "nosuch", OA_INVALID_DB_NAME}}) {
+    const OAHandle session = LogOn(c.user, c.password, c.database);
+    EXPECT_EQ(OAGetLastSessionError(), c.error) << c.user << " / " << c.password;
+    EXPECT_EQ(session != OA_NULL_HANDLE, c.error == 0) << c.user;
+    if (session) {
+      EXPECT_EQ(OAReleaseSession(session), 0);
+    }
+  }
+
+  // The store (with its write-ahead log) keeps salted hashes only.
+  QByteArray bytes;
+  for (const QString& name : QDir(DataDir()).entryList({"plan01.odb*"}, QDir::Files)) {
+    QFile file(DataDir() + u'/' + name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    bytes += file.readAll();
+  }
+  EXPECT_FALSE(bytes.contains("S3cret!"));
+  EXPECT_TRUE(bytes.contains("$argon2id$"));
+}
+
+TEST_F(ServerTest, ScenarioRootsDoNotExistYet) {
+  CreatePlan();
+  const OAHandle server = Connect();
+  const OAHandle meta = Meta(server);
+  EXPECT_NE(OACreateSession(server, "admin", "S3cret!", "plan01", meta, "Root"), OA_NULL_HANDLE);
+  EXPECT_EQ(OACreateSession(server, "admin", "S3cret!", "plan01", meta, "Scenario A"), OA_NULL_HANDLE);
+  EXPECT_NE(OAGetLastSessionError(), 0);
+}
+
+TEST_F(ServerTest, LanguageCodesMustBeThreeLetters) {
+  CreatePlan();
+  const OAHandle session = AdminSession();
+  EXPECT_EQ(OAChangeSessionLanguage(session, "DEU"), 0);
+  EXPECT_EQ(Text(OAFormatMessage(session, OA_USER_NOT_FOUND, 0)), "User name not found.")
+      << "a language without texts falls back to English";
+  for (const char* code : {"", "EN", "ENUS", "E1U"}) EXPECT_EQ(OAChangeSessionLanguage(session, code), OA_UNDEFINED);
+  EXPECT_EQ(OAChangeSessionLanguage(12345, "ENU"), OA_INVALID_HANDLE);
+}
+
+TEST_F(ServerTest, AnswersStayValidUntilTheNextCallOnTheSameHandleFromTheSameThread) {
+  CreatePlan();
+  const OAHandle a = AdminSession();
+  const OAHandle b = LogOn("planner", "plan");
+  const OAString name = OAGetClassName(a, 40);
+  OAGetClassName(b, 14);
+  int32_t count = 0;
+  OAGetTableNames(b, &count);
+  std::thread([&] { OAGetClassName(a, 17); }).join();
+  EXPECT_EQ(Text(name), "BOSite");
+  EXPECT_EQ(Text(OAGetClassName(a, 14)), "BOItem");
+}
+
+TEST_F(ServerTest, WideStringsGoBothWays) {
+  CreatePlan();
+  const OAHandle session = AdminSession();
+  OAUseWideStrings(1);
+  const char16_t* text = static_cast<const char16_t*>(OAGetClassName(session, 662));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(QString::fromUtf16(text), "SYSUser");
+  EXPECT_EQ(OAGetClassID(session, u"BOWarehouseItem"), 17);
+  EXPECT_EQ(OAGetClassID(session, "BOWarehouseItem"), OA_INVALID_CLASS_ID) << "8-bit text is no longer read";
+  const OAHandle server = OAConnectServer(u"", u"OrvaneOS20");
+  EXPECT_NE(OACreateSession(server, u"planner", u"plan", u"plan01", OASearchMeta(server, u"Orvane", u"2_008"), u""),
+            OA_NULL_HANDLE);
+}
+
+namespace {
+
+struct EventLog {
+  std::mutex mutex;
+  std::condition_variable arrived;
+  struct Entry {
+    int32_t type, code;
+    std::thread::id thread;
+    void* userData;
+  };
+  std::vector<Entry> entries;
+
+  static void Receive(const OAEvent* event, void* userData) {
+    auto* log = static_cast<EventLog*>(userData);
+    std::lock_guard lock(log->mutex);
+    log->entries.push_back({event->type, event->code, std::this_thread::get_id(), userData});
+    log->arrived.notify_all();
+  }
+  bool WaitFor(size_t n) {
+    std::unique_lock lock(mutex);
+    return arrived.wait_for(lock, std::chrono::seconds(5), [&] { return entries.size() >= n; });
+  }
+};
+
+}  // namespace
+
+TEST_F(ServerTest, StoppedServerSendsCommunicationFailureOnTheLibraryThread) {
+  CreatePlan();
+  const OAHandle session = AdminSession();
+  const OAHandle other = LogOn("viewer", "view");
+  EventLog sessionLog, defaultLog, releasedLog;
+  ASSERT_EQ(OARegisterEventCallback(session, &EventLog::Receive, &sessionLog), 0);
+  ASSERT_EQ(OARegisterEventCallback(OA_NULL_HANDLE, &EventLog::Receive, &defaultLog), 0);
+  ASSERT_EQ(OARegisterEventCallback(other, &EventLog::Receive, &releasedLog), 0);
+  EXPECT_EQ(OARegisterEventCallback(987654, &EventLog::Receive, &sessionLog), OA_INVALID_HANDLE);
+  ASSERT_EQ(OAReleaseSession(other), 0);
+
+  orvane::EmbeddedServer::Instance().Stop();
+  ASSERT_TRUE(sessionLog.WaitFor(1));
+  ASSERT_TRUE(defaultLog.WaitFor(1));
+  for (EventLog* log : {&sessionLog, &defaultLog}) {
+    std::lock_guard lock(log->mutex);
+    ASSERT_EQ(log->entries.size(), 1u);
+    EXPECT_EQ(log->entries[0].type, ovapievCommunicationFailure);
+    EXPECT_EQ(log->entries[0].userData, log);
+    EXPECT_NE(log->entries[0].thread, std::this_thread::get_id());
+  }
+  EXPECT_TRUE(releasedLog.entries.empty()) << "a released session has no callback";
+
+  // The server is gone: calls fail until it is started again.
+  EXPECT_EQ(OAGetClassID(session, "BOSite"), OA_INVALID_CLASS_ID);
+  EXPECT_EQ(OAConnectServer("", "OrvaneOS20"), OA_NULL_HANDLE);
+  EXPECT_EQ(OAGetLastConnectError(), OA_COMMUNICATION_EXCEPTION);
+
+  orvane::EmbeddedServer::Instance().Start();
+  EXPECT_EQ(OAGetClassID(session, "BOSite"), OA_INVALID_CLASS_ID) << "sessions of the lost connection stay dead";
+  EXPECT_EQ(OARegisterEventCallback(session, nullptr, nullptr), 0);
+  EXPECT_EQ(OARegisterEventCallback(OA_NULL_HANDLE, nullptr, nullptr), 0);
+  EXPECT_EQ(OAReleaseSession(session), 0);
+  EXPECT_NE(AdminSession(), OA_NULL_HANDLE);
+}
+
+TEST_F(ServerTest, UnregisteringWaitsForARunningCallback) {
+  CreatePlan();
+  const OAHandle session = AdminSession();
+  struct Slow {
+    std::atomic<bool> started{false}, finished{false};
+    static void Receive(const OAEvent*, void* userData) {
+      auto* self = static_cast<Slow*>(userData);
+      self->started = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      self->finished = true;
+    }
+  } slow;
+  ASSERT_EQ(OARegisterEventCallback(session, &Slow::Receive, &slow), 0);
+  orvane::EmbeddedServer::Instance().Stop();
+  while (!slow.started) std::this_thread::yield();
+  orvane::EmbeddedServer::Instance().Start();
+  EXPECT_EQ(OARegisterEventCallback(session, nullptr, nullptr), 0);
+  EXPECT_TRUE(slow.finished) << "the callback was still running when unregistering returned";
+}
