@@ -88,6 +88,14 @@ TEST_F(ModalButtonBarTest, LaysOutTheChosenButtonsAtTheRight) {
 }
 
 TEST_F(ModalButtonBarTest, TopBorderSetsTheHeight) {
+  TRzPanel* border = nullptr;
+  for (int i = 0; i < bar->ControlCount() && !border; ++i) border = dynamic_cast<TRzPanel*>(bar->Controls(i));
+  ASSERT_NE(border, nullptr);
+  EXPECT_EQ(border->Align(), alTop);
+  EXPECT_EQ(border->BoundsRect(), (TRect{0, 0, 400, 8}));
+  EXPECT_EQ(border->BorderOuter(), fsGroove);
+  EXPECT_EQ(border->BorderSides(), (TSides{sdBottom}));
+
   bar->SetButtons({ovmbOk});
   bar->SetTopBorder(false);
   EXPECT_EQ(bar->Height(), 40);
