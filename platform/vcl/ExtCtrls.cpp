@@ -3,6 +3,8 @@
 #include <QtCore/QTimer>
 
 TTimer::TTimer(TComponent* owner) : TComponent(owner), m_timer(std::make_unique<QTimer>()) {
+  // Qt's coarse timers may fire up to 5% early; the platform's never did.
+  m_timer->setTimerType(Qt::PreciseTimer);
   QObject::connect(m_timer.get(), &QTimer::timeout, [this] { Timer(); });
 }
 
@@ -36,3 +38,12 @@ void TTimer::UpdateTimer() {
   m_timer->stop();
   if (m_enabled && m_interval > 0 && m_onTimer) m_timer->start(int(std::min<uint32_t>(m_interval, INT32_MAX)));
 }
+
+// ---- TImage
+
+TImage::TImage(TComponent* owner, QWidget* parent) : TColorControlOf<QLabel>(owner, parent) {
+  resize(105, 105);
+  setAlignment(Qt::AlignCenter);
+}
+
+TImage::~TImage() = default;

@@ -1,0 +1,132 @@
+#pragma once
+// The platform's common controls as the system's code uses them: the page
+// control with its tab sheets, the list view (report style, on QTreeWidget)
+// and the rich edit.
+
+#include <QtWidgets/QTextEdit>
+#include <QtWidgets/QTreeWidget>
+
+#include "platform/vcl/ColorControl.h"
+
+class QTabBar;
+class TPageControl;
+
+class OVORVANE20_EXPORT TTabSheet : public TControlOf<QWidget> {
+  OV_CLASS(TTabSheet, TWinControl)
+ public:
+  explicit TTabSheet(TComponent* owner);
+  ~TTabSheet() override;
+
+  TPageControl* PageControl() const { return m_pageControl; }
+  // Moves the sheet to the end of another page control (nullptr: to none).
+  void SetPageControl(TPageControl* pageControl);
+  // The sheet's position among its page control's pages; -1 without one.
+  int PageIndex() const;
+  QString Caption() const { return m_caption; }
+  void SetCaption(const QString& caption);
+
+ private:
+  friend class TPageControl;
+  TPageControl* m_pageControl = nullptr;
+  QString m_caption;
+};
+
+// The window styles of a tab control, chosen when its window is made.
+struct TTabControlParams {
+  bool Transparent = false;    // the parent shows through
+  bool Buttons = false;        // tabs as buttons, no frame around the pages
+  bool ForceIconLeft = false;  // a tab's icon at its left edge
+  bool DblClks = false;        // double clicks reach the control
+};
+
+class OVORVANE20_EXPORT TPageControl : public TControlOf<QWidget> {
+  OV_CLASS(TPageControl, TWinControl)
+ public:
+  explicit TPageControl(TComponent* owner, QWidget* parent = nullptr);
+  ~TPageControl() override;
+
+  int PageCount() const { return int(m_pages.size()); }
+  TTabSheet* Pages(int index) const;
+  TTabSheet* ActivePage() const { return m_activePage; }
+  // Shows page (one of this control's) and hides the others.
+  void SetActivePage(TTabSheet* page);
+  int ActivePageIndex() const { return m_activePage ? m_activePage->PageIndex() : -1; }
+  void SetActivePageIndex(int index);
+  // Tabs light up under the mouse.
+  bool HotTrack() const { return m_hotTrack; }
+  void SetHotTrack(bool hotTrack);
+  const TTabControlParams& Params() const { return m_params; }
+  QTabBar* TabBar() const { return m_tabs; }
+
+  // The area of the pages, as AdjustClientRect gives it.
+  TRect ClientRect() const override;
+
+  // After the user chose another page.
+  TNotifyEvent OnChange;
+
+ protected:
+  virtual void CreateParams(TTabControlParams& params);
+  // Makes the window again with new parameters (CreateParams).
+  void RecreateWnd();
+  // The window's answer to the rectangle-adjust request: the pages' area
+  // below the tabs, inside the frame.
+  virtual void AdjustClientRect(TRect& rect) const;
+  // A double click on the control or its tabs (with DblClks in the parameters).
+  virtual void DblClick() {}
+
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  friend class TTabSheet;
+  void InsertPage(TTabSheet* page);
+  void RemovePage(TTabSheet* page);
+  void UpdateTabs();
+
+  QTabBar* m_tabs;
+  std::vector<TTabSheet*> m_pages;
+  TTabSheet* m_activePage = nullptr;
+  bool m_hotTrack = false;
+  bool m_updatingTabs = false;
+  TTabControlParams m_params;
+};
+
+using TLVItemEvent = std::function<void(TObject* sender, QTreeWidgetItem* item)>;
+
+class OVORVANE20_EXPORT TListView : public TControlOf<QTreeWidget> {
+  OV_CLASS(TListView, TWinControl)
+ public:
+  explicit TListView(TComponent* owner, QWidget* parent = nullptr);
+  ~TListView() override;
+
+  int ItemCount() const { return topLevelItemCount(); }
+  QTreeWidgetItem* Items(int index) const;
+  // A new item at the end; OnInsert hears of it.
+  QTreeWidgetItem* AddItem(const QString& caption);
+  // OnDeletion hears of the item before it goes.
+  void DeleteItem(int index);
+
+  // A change that needs a new window: the items are taken out of the old
+  // window and put into the new one, each deleted and inserted again as far
+  // as the handlers can tell.
+  void RecreateWnd();
+
+  TLVItemEvent OnInsert;
+  TLVItemEvent OnDeletion;
+
+ protected:
+  virtual void DestroyWnd();
+  virtual void CreateWnd();
+
+ private:
+  std::vector<QTreeWidgetItem*> m_savedItems;
+};
+
+class OVORVANE20_EXPORT TRichEdit : public TColorControlOf<QTextEdit> {
+  OV_CLASS(TRichEdit, TWinControl)
+ public:
+  // The window colour and window text colour.
+  explicit TRichEdit(TComponent* owner, QWidget* parent = nullptr);
+  ~TRichEdit() override;
+};
