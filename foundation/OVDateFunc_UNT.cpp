@@ -1,6 +1,7 @@
 #include "foundation/OVDateFunc_UNT.h"
 
 #include <QtCore/QDateTime>
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 

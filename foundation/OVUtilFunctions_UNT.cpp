@@ -3,6 +3,7 @@
 #include <QtCore/QFileInfo>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <algorithm>
 
 #include "foundation/OVResourceModuleList_UNT.h"
 #include "platform/vcl/Buttons.h"
