@@ -146,9 +146,10 @@ std::function<void()> EventDispatcher::EventJob(OAEventCallback callback, void* 
     const bool useWide = LibraryUsesWideStrings();
     for (size_t i = 0; i < values.size(); ++i) {
       if (values[i].typeId() == QMetaType::QString) {
+        const QString text = values[i].toString();
         fields[i].type = OA_TYPE_STRING;
-        fields[i].value.asString = useWide ? static_cast<OAString>(wide.emplace_back(values[i].toString().toStdU16String()).c_str())
-                                           : narrow.emplace_back(values[i].toString().toUtf8()).constData();
+        fields[i].value.asString = useWide ? static_cast<OAString>(wide.emplace_back(text.toStdU16String()).c_str())
+                                           : narrow.emplace_back(text.toUtf8()).constData();
       } else {
         fields[i].type = OA_TYPE_INTEGER;
         fields[i].value.asInt = int32_t(values[i].toLongLong());
@@ -190,7 +191,8 @@ void EventDispatcher::WaitFor(OAHandle owner) {
   std::unique_lock lock(m_mutex);
   if (std::this_thread::get_id() == m_thread.get_id()) return;
   m_done.wait(lock, [&] {
-    return m_running != owner && std::none_of(m_queue.begin(), m_queue.end(), [&](const Pending& p) { return p.handle == owner; });
+    return m_running != owner &&
+           std::none_of(m_queue.begin(), m_queue.end(), [&](const Pending& p) { return p.handle == owner; });
   });
 }
 

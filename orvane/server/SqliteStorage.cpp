@@ -248,7 +248,9 @@ class SqliteStorage final : public Storage {
     for (const auto& c : m_schema->Classes())
       for (const auto& f : c->ownFields)
         if (f->IsLinkIndex() && (cls->IsA(c.get()) || cls->IsA(f->related)))
-          Statement(m_db, "DELETE FROM " + LinkTableOf(*f) + " WHERE master = ?1 OR member = ?1").Bind(1, qint64(id)).Run();
+          Statement(m_db, "DELETE FROM " + LinkTableOf(*f) + " WHERE master = ?1 OR member = ?1")
+              .Bind(1, qint64(id))
+              .Run();
     Statement(m_db, "DELETE FROM " + TableOf(*cls) + " WHERE id = ?1").Bind(1, qint64(id)).Run();
     Statement(m_db, "DELETE FROM \"_objects\" WHERE id = ?1").Bind(1, qint64(id)).Run();
   }

@@ -26,7 +26,8 @@ QVariant FieldValue(const Row& row, const FieldDef& field) {
 
 // Change set -------------------------------------------------------------------
 
-std::vector<int32_t> ChangeSet::Overlay(std::vector<int32_t> base, const std::function<bool(const Row&)>& matches) const {
+std::vector<int32_t> ChangeSet::Overlay(std::vector<int32_t> base,
+                                        const std::function<bool(const Row&)>& matches) const {
   std::erase_if(base, [&](int32_t id) { return objects.count(id) > 0; });
   for (const auto& [id, object] : objects)
     if (object.row && matches(*object.row)) base.push_back(id);
@@ -34,9 +35,8 @@ std::vector<int32_t> ChangeSet::Overlay(std::vector<int32_t> base, const std::fu
 }
 
 std::vector<int32_t> ChangeSet::OverlayLinks(std::vector<int32_t> base, const FieldDef& index, int32_t master) const {
-  for (auto it = links.lower_bound({&index, master, INT32_MIN}); it != links.end() && it->first.index == &index &&
-                                                                  it->first.master == master;
-       ++it) {
+  const auto ofMaster = [&](const auto& it) { return it->first.index == &index && it->first.master == master; };
+  for (auto it = links.lower_bound({&index, master, INT32_MIN}); it != links.end() && ofMaster(it); ++it) {
     if (it->second.added)
       base.push_back(it->first.member);
     else
@@ -107,7 +107,7 @@ ReadWriteTransaction::ReadWriteTransaction(std::shared_ptr<Transaction> parent, 
                                            QString name, int32_t flags, bool readOnly)
     : m_parent(std::move(parent)),
       m_session(std::move(session)),
-      m_name(std::move(name)),
+      m_name(name.isNull() ? QStringLiteral("") : std::move(name)),
       m_flags(flags),
       m_readOnly(readOnly) {}
 
@@ -177,6 +177,7 @@ int32_t ReadWriteTransaction::Set(int32_t id, const std::vector<std::pair<const 
   if (m_readOnly) return OA_READ_ONLY_GRANTED;
   const auto row = Read(id);
   if (!row) return OA_RECORD_NOT_FOUND;
+  if (values.empty()) return OA_OK;
   const int32_t status = m_session->MayWrite(*row->cls) ? CheckValues(*row->cls, values) : OA_ACCESS_DENIED;
   if (status == OA_ACCESS_DENIED) AddError(status, 1, id, row->cls->id);
   if (status != OA_OK) return status;
@@ -316,7 +317,9 @@ int32_t ReadWriteTransaction::CheckRules(bool publishing) {
 }
 
 void ReadWriteTransaction::MergeIntoParent(ReadWriteTransaction& parent) {
+  std::set<int32_t> destroyed;
   for (auto& [id, object] : m_changes.objects) {
+    if (!object.row) destroyed.insert(id);
     auto it = parent.m_changes.objects.find(id);
     if (it == parent.m_changes.objects.end())
       parent.m_changes.objects[id] = std::move(object);
@@ -332,6 +335,10 @@ void ReadWriteTransaction::MergeIntoParent(ReadWriteTransaction& parent) {
     else if (it->second.added != link.added)
       parent.m_changes.links.erase(it);
   }
+  // The parent's own links of objects destroyed here go with them.
+  std::erase_if(parent.m_changes.links, [&](const auto& link) {
+    return destroyed.count(link.first.master) || destroyed.count(link.first.member);
+  });
 }
 
 void ReadWriteTransaction::Store(Storage& store, const CommitProgress& progress) {

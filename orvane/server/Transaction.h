@@ -136,6 +136,9 @@ class ReadWriteTransaction final : public Transaction {
   ReadWriteTransaction* Writable() override { return this; }
 
   bool ReadOnly() const { return m_readOnly; }
+  // A search over the tree reads the store, then overlays the change sets
+  // from the top-most read-write transaction down to this one.
+  Transaction& Parent() const { return *m_parent; }
   const ChangeSet& Changes() const { return m_changes; }
 
   // values: field and value pairs, checked as for Set.

@@ -87,7 +87,9 @@ class TransactionTest : public OrvaneFixture {
         case OA_TYPE_DOUBLE:
         case OA_TYPE_CURRENCY: text = QString::number(f.value.asDouble); break;
         case OA_TYPE_DATE_TIME: text = QString::number(f.value.asInt64); break;
-        case OA_TYPE_REFERENCE: text = f.value.asInt == OA_INVALID_RECORD_ID ? "null" : QString::number(f.value.asInt); break;
+        case OA_TYPE_REFERENCE:
+          text = f.value.asInt == OA_INVALID_RECORD_ID ? "null" : QString::number(f.value.asInt);
+          break;
         default: text = QString::number(f.value.asInt); break;
       }
     }
@@ -156,12 +158,14 @@ TEST_F(TransactionTest, ChangesAreSeenByTheirTransactionOnlyUntilTheCommit) {
                         {70, "setupClassApplyPV.Count()", "2", "1"}};
   for (const Read& r : reads) {
     EXPECT_EQ(Get(mine, r.id, r.field), r.after) << r.id << "." << r.field;
-    for (OAHandle other : {sibling, root, otherRoot}) EXPECT_EQ(Get(other, r.id, r.field), r.before) << r.id << "." << r.field;
+    for (OAHandle other : {sibling, root, otherRoot})
+      EXPECT_EQ(Get(other, r.id, r.field), r.before) << r.id << "." << r.field;
   }
 
   ASSERT_EQ(Commit(mine), 0);
   for (const Read& r : reads)
-    for (OAHandle trn : {mine, sibling, root, otherRoot}) EXPECT_EQ(Get(trn, r.id, r.field), r.after) << r.id << "." << r.field;
+    for (OAHandle trn : {mine, sibling, root, otherRoot})
+      EXPECT_EQ(Get(trn, r.id, r.field), r.after) << r.id << "." << r.field;
 
   // Stored: a restarted server reads it back.
   orvane::EmbeddedServer::Instance().Start();
@@ -335,11 +339,14 @@ TEST_F(TransactionTest, AChildCommitsIntoItsParent) {
   EXPECT_EQ(Get(parent, 21, "code"), "parent again");
   ASSERT_EQ(OARollback(child), 0);
 
-  // An object made in the parent and destroyed in the child is never stored.
+  // An object made in the parent and destroyed in the child is never stored,
+  // nor is the parent's link to it.
   int32_t temp = -1;
-  ASSERT_EQ(Create(parent, "BOItem", {Str("code", "Temp")}, &temp), 0);
+  ASSERT_EQ(Create(parent, "BOSetupClass", {Str("code", "Temp")}, &temp), 0);
+  ASSERT_EQ(OACreateNewLink(parent, 70, "setupClassApplyPV", temp), 0);
   ASSERT_EQ(Destroy(child, temp), 0);
   ASSERT_EQ(Commit(child), 0);
+  EXPECT_EQ(Get(parent, 70, "setupClassApplyPV.Count()"), "2");
   ASSERT_EQ(Commit(parent), 0);
   EXPECT_EQ(Get(root, created, "code"), "Child");
   EXPECT_EQ(Get(root, 21, "code"), "parent again");
@@ -426,7 +433,8 @@ TEST_F(TransactionTest, ACommitSendsClassEventsToSubscribers) {
   ASSERT_NE(planner, OA_NULL_HANDLE);
   ClassEventLog log;
   ASSERT_EQ(OARegisterEventCallback(planner, &ClassEventLog::Callback, &log), 0);
-  ASSERT_EQ(OASubscribeToTableTriggers(planner, "BOSite", OA_TRIGGER_INSERT | OA_TRIGGER_UPDATE | OA_TRIGGER_DELETE, 1), 0);
+  const int32_t all = OA_TRIGGER_INSERT | OA_TRIGGER_UPDATE | OA_TRIGGER_DELETE;
+  ASSERT_EQ(OASubscribeToTableTriggers(planner, "BOSite", all, 1), 0);
   ASSERT_EQ(OASubscribeToTableTriggers(planner, "BOItem", OA_TRIGGER_INSERT, 1), 0);
   ASSERT_EQ(OASubscribeToTableTriggers(planner, "BOResource", OA_TRIGGER_UPDATE, 1), 0);
   EXPECT_EQ(OASubscribeToTableTriggers(planner, "NoSuchClass", 7, 1), OA_UNDEFINED);
