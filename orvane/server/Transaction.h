@@ -40,7 +40,7 @@ struct ChangeSet {
   struct Object {
     const ClassDef* cls = nullptr;
     std::optional<Row> row;  // none: destroyed
-    qint64 baseVersion = 0;  // the version read before the first change; 0 when created here
+    qint64 baseVersion = 0;  // the version read before the first change; 0: not stored yet
     bool Created() const { return baseVersion == 0; }
   };
   struct LinkKey {
