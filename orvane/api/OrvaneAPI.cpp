@@ -27,6 +27,7 @@ struct Answer {
   std::vector<OAField> fields;
   std::vector<OAFieldDescription> descriptions;
   std::vector<int32_t> integers;
+  std::vector<OAError> errors;
 
   OAString Text(const QString& text) {
     if (text.isNull()) return nullptr;
@@ -72,11 +73,15 @@ struct SessionHandle : Handled {
 struct TransactionHandle : Handled {
   std::shared_ptr<Transaction> transaction;
   std::shared_ptr<Session> session;
+  bool isRoot = false;  // the session's, released with it
+  int32_t startError = OA_OK;
+  bool committing = false;
 };
 struct ObjectHandle : Handled {
   std::shared_ptr<Transaction> transaction;
   std::shared_ptr<Session> session;
-  Row row;
+  const ClassDef* cls = nullptr;
+  int32_t id = OA_INVALID_RECORD_ID;
 };
 
 thread_local int32_t t_lastConnectError = OA_OK;
@@ -115,7 +120,13 @@ ServerHandle::~ServerHandle() {
   for (OAHandle meta : metas) Release<MetaHandle>(meta);
 }
 
-SessionHandle::~SessionHandle() { Release<TransactionHandle>(root); }
+SessionHandle::~SessionHandle() {
+  Release<TransactionHandle>(root);
+  // The session may outlive its handle in transactions; its events end here.
+  if (!session) return;
+  session->eventHandle = OA_NULL_HANDLE;
+  session->triggers.clear();
+}
 
 QString In(OAString text) {
   if (!text) return {};
@@ -191,6 +202,72 @@ int32_t SetUserData(OAHandle handle, void* userData) {
 int32_t AccessOf(const ClassDef* cls, bool actualPlan) {
   if (!cls) return 3;
   return actualPlan ? cls->accessRoot : cls->accessVersion;
+}
+
+// The value of a record for a field of that type; false when the record's type
+// is another. Reserved values that mean none store no value.
+bool ValueOf(const OAField& f, int32_t fieldType, QVariant& value) {
+  value = QVariant();
+  if (f.type == OA_TYPE_NULL) return true;
+  if (f.type != fieldType) return false;
+  switch (f.type) {
+    case OA_TYPE_RECORD_ID:
+    case OA_TYPE_REFERENCE:
+      if (f.value.asInt != OA_INVALID_RECORD_ID) value = qint64(f.value.asInt);
+      return true;
+    case OA_TYPE_DURATION:
+      if (f.value.asInt != OA_INVALID_DURATION) value = qint64(f.value.asInt);
+      return true;
+    case OA_TYPE_BOOLEAN: value = qint64(f.value.asInt != 0 ? 1 : 0); return true;
+    case OA_TYPE_INTEGER:
+    case OA_TYPE_ENUMERATED: value = qint64(f.value.asInt); return true;
+    case OA_TYPE_UNSIGNED:
+    case OA_TYPE_UNSIGNED_LONG: value = qint64(f.value.asUnsigned); return true;
+    case OA_TYPE_DOUBLE:
+    case OA_TYPE_CURRENCY: value = f.value.asDouble; return true;
+    case OA_TYPE_DATE_TIME:
+      if (f.value.asInt64 != OA_INVALID_DATE_TIME) value = qint64(f.value.asInt64);
+      return true;
+    case OA_TYPE_STRING:
+      if (f.value.asString) value = In(f.value.asString);
+      return true;
+    case OA_TYPE_BINARY:
+      if (f.length < 0 || (f.length > 0 && !f.value.asBytes)) return false;
+      if (f.length > 0) value = QByteArray(static_cast<const char*>(f.value.asBytes), f.length);
+      return true;
+    default: return false;
+  }
+}
+
+// The named values of the records for the class: 0, or -2 for a missing name,
+// an unknown field or a value of another type.
+int32_t ValuesOf(const ClassDef& cls, const OAFieldEx* records, int32_t count,
+                 std::vector<std::pair<const FieldDef*, QVariant>>& values) {
+  if (count < 0 || (count > 0 && !records)) return OA_UNDEFINED;
+  for (int32_t i = 0; i < count; ++i) {
+    const FieldDef* field = records[i].name ? cls.Field(In(records[i].name)) : nullptr;
+    QVariant value;
+    if (!field || !ValueOf(records[i].field, field->type, value)) return OA_UNDEFINED;
+    values.emplace_back(field, std::move(value));
+  }
+  return OA_OK;
+}
+
+// Runs body with the transaction's writable side: 2079 for the root.
+template <class F>
+int32_t Write(OAHandle transaction, F&& body) {
+  return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
+    auto* t = Find<TransactionHandle>(transaction);
+    if (!t) return int32_t(OA_INVALID_HANDLE);
+    ReadWriteTransaction* w = t->transaction->Writable();
+    return w ? int32_t(body(*t, *w)) : int32_t(OA_READ_ONLY_GRANTED);
+  });
+}
+
+int32_t LinkCall(OAHandle transaction, int32_t masterId, OAString linkName, int32_t memberId, bool add) {
+  return Write(transaction, [&](TransactionHandle&, ReadWriteTransaction& w) {
+    return linkName ? w.Link(masterId, In(linkName), memberId, add) : int32_t(OA_UNDEFINED);
+  });
 }
 
 }  // namespace
@@ -346,8 +423,10 @@ OAHandle OACreateSession(OAHandle server, OAString user, OAString password, OASt
     auto trn = std::make_unique<TransactionHandle>();
     trn->session = handle->session;
     trn->transaction = std::make_shared<RootTransaction>(handle->session->database, QStringLiteral("Root"));
+    trn->isRoot = true;
     handle->root = Add(std::move(trn), Handled::TransactionKind);
-    return Add(std::move(handle), Handled::SessionKind);
+    Session& session = *handle->session;
+    return session.eventHandle = Add(std::move(handle), Handled::SessionKind);
   });
 }
 
@@ -530,6 +609,28 @@ int32_t OAGetClassVersionAccess(OAHandle session, OAString className) {
   return Call(int32_t(3), [&] { return AccessOf(ClassOf(Find<SessionHandle>(session), className), false); });
 }
 
+int32_t OASubscribeToTableTriggers(OAHandle session, OAString className, int32_t mask, int32_t) {
+  return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
+    auto* s = Find<SessionHandle>(session);
+    if (!s) return int32_t(OA_INVALID_HANDLE);
+    const ClassDef* c = ClassOf(s, className);
+    if (!c) return int32_t(OA_UNDEFINED);
+    s->session->triggers[c] = mask & (OA_TRIGGER_INSERT | OA_TRIGGER_UPDATE | OA_TRIGGER_DELETE);
+    return int32_t(OA_OK);
+  });
+}
+
+int32_t OAUnsubscribeToTableTriggers(OAHandle session, OAString className) {
+  return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
+    auto* s = Find<SessionHandle>(session);
+    if (!s) return int32_t(OA_INVALID_HANDLE);
+    const ClassDef* c = ClassOf(s, className);
+    if (!c) return int32_t(OA_UNDEFINED);
+    s->session->triggers.erase(c);
+    return int32_t(OA_OK);
+  });
+}
+
 int32_t OAGetServiceAccess(OAHandle session, OAString serviceName, int32_t* rootAccess, int32_t* versionAccess) {
   if (rootAccess) *rootAccess = ovapisaDenied;
   if (versionAccess) *versionAccess = ovapisaDenied;
@@ -567,6 +668,135 @@ int32_t OAGetFlags(OAHandle transaction) {
   });
 }
 
+OAHandle OAStartTransaction(OAHandle parent, int32_t flags, OAString name) {
+  return Call(OA_NULL_HANDLE, [&] {
+    auto* p = Find<TransactionHandle>(parent);
+    if (!p) return OA_NULL_HANDLE;
+    // Scenarios and their two-phase commits are not there yet.
+    if (flags & (OA_TRN_PERSISTENT | OA_TRN_TWO_PHASE)) {
+      p->startError = OA_NOT_IMPLEMENTED;
+      return OA_NULL_HANDLE;
+    }
+    const ReadWriteTransaction* above = p->transaction->Writable();
+    const bool write = (flags & OA_TRN_READ_WRITE) && !(flags & OA_TRN_READ_ONLY);
+    const bool granted = write && !p->session->readOnly && !(above && above->ReadOnly());
+    auto handle = std::make_unique<TransactionHandle>();
+    handle->session = p->session;
+    handle->transaction =
+        std::make_shared<ReadWriteTransaction>(p->transaction, p->session, In(name), flags, !granted);
+    handle->startError = write && !granted ? int32_t(OA_READ_ONLY_GRANTED) : int32_t(OA_OK);
+    p->startError = handle->startError;
+    return Add(std::move(handle), Handled::TransactionKind);
+  });
+}
+
+int32_t OAGetStartTransactionError(OAHandle transaction) {
+  return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
+    auto* t = Find<TransactionHandle>(transaction);
+    return t ? t->startError : int32_t(OA_INVALID_HANDLE);
+  });
+}
+
+int32_t OATransactionSetUserData(OAHandle transaction, void* userData) {
+  return SetUserData<TransactionHandle>(transaction, userData);
+}
+
+void* OATransactionGetUserData(OAHandle transaction) {
+  return Call(static_cast<void*>(nullptr), [&]() -> void* {
+    auto* t = Find<TransactionHandle>(transaction);
+    return t ? t->userData : nullptr;
+  });
+}
+
+int32_t OACommit(OAHandle transaction, int32_t mode, int32_t, OACommitProgressCallback callback,
+                 int32_t withProgress) {
+  const bool report = callback && withProgress;
+  bool started = false;
+  const int32_t status = Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
+    auto* t = Find<TransactionHandle>(transaction);
+    if (!t) return int32_t(OA_INVALID_HANDLE);
+    if (mode == ovapicfFirstPhase || mode == ovapicfSecondPhase) return int32_t(OA_NOT_IMPLEMENTED);
+    if (mode != ovapicfNormal && mode != ovapicfWithRestart) return int32_t(OA_UNDEFINED);
+    ReadWriteTransaction* w = t->transaction->Writable();
+    if (!w) return int32_t(OA_OK);  // the root has nothing to commit
+    if (t->committing) return int32_t(OA_COMMIT_ALREADY_IN_PROGRESS);
+    CommitProgress progress;
+    if (report)
+      progress = [&](int percent, const QString& text, bool finished) {
+        EmbeddedServer::Instance().Events().Run(transaction, [=] {
+          const QByteArray narrow = text.toUtf8();
+          const std::u16string wide = text.toStdU16String();
+          const OAString s = text.isEmpty() ? nullptr
+                             : LibraryUsesWideStrings() ? static_cast<OAString>(wide.c_str())
+                                                        : narrow.constData();
+          callback(int16_t(percent), s, finished ? ovapiTrue : ovapiFalse, transaction);
+        });
+      };
+    t->committing = started = true;
+    try {
+      return w->Commit(mode == ovapicfWithRestart, progress);
+    } catch (...) {
+      t->committing = false;
+      throw;
+    }
+  });
+  if (!started) return status;
+  // The progress has reached the callback before the caller goes on.
+  if (report) EmbeddedServer::Instance().Events().WaitFor(transaction);
+  Call(0, [&] {
+    if (auto* t = Find<TransactionHandle>(transaction)) t->committing = false;
+    return 0;
+  });
+  return status;
+}
+
+int32_t OARollback(OAHandle transaction) {
+  return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
+    auto* t = Find<TransactionHandle>(transaction);
+    if (!t) return int32_t(OA_INVALID_HANDLE);
+    if (ReadWriteTransaction* w = t->transaction->Writable()) w->Rollback();
+    t->transaction->TakeErrors();
+    return int32_t(OA_OK);
+  });
+}
+
+int32_t OAReleaseTransaction(OAHandle transaction) {
+  return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
+    auto* t = Find<TransactionHandle>(transaction, true);
+    if (!t) return int32_t(OA_INVALID_HANDLE);
+    if (t->isRoot) return int32_t(OA_UNDEFINED);  // goes with its session
+    return Release<TransactionHandle>(transaction);
+  });
+}
+
+const OAError* OAGetLastErrors(OAHandle transaction, int32_t* count) {
+  if (count) *count = 0;
+  return Call(static_cast<const OAError*>(nullptr), [&]() -> const OAError* {
+    auto* t = Find<TransactionHandle>(transaction);
+    if (!t) return nullptr;
+    Answer& a = t->Fresh();
+    for (const TransactionError& e : t->transaction->TakeErrors())
+      a.errors.push_back({e.code, e.severity, e.recordId, e.classId});
+    if (count) *count = int32_t(a.errors.size());
+    return a.errors.empty() ? nullptr : a.errors.data();
+  });
+}
+
+OAString OAFormatError(OAHandle session, const OAError* error, int32_t) {
+  return Call(nullptr, [&]() -> OAString {
+    auto* s = Find<SessionHandle>(session);
+    if (!s || !error) return nullptr;
+    QString text = s->Meta().Message(error->code, s->session->language);
+    if (text.isEmpty()) text = QStringLiteral("Error %1.").arg(error->code);
+    const ClassDef* cls = s->Meta().Class(error->classId);
+    if (cls && error->recordId != OA_INVALID_RECORD_ID)
+      text += QStringLiteral(" (%1 %2)").arg(cls->name).arg(error->recordId);
+    else if (cls)
+      text += QStringLiteral(" (%1)").arg(cls->name);
+    return s->Fresh().Text(text);
+  });
+}
+
 OAHandle OAGetObject(OAHandle transaction, int32_t recordId) {
   return Call(OA_NULL_HANDLE, [&] {
     auto* t = Find<TransactionHandle>(transaction);
@@ -576,7 +806,8 @@ OAHandle OAGetObject(OAHandle transaction, int32_t recordId) {
     auto object = std::make_unique<ObjectHandle>();
     object->transaction = t->transaction;
     object->session = t->session;
-    object->row = std::move(*row);
+    object->cls = row->cls;
+    object->id = row->id;
     return Add(std::move(object), Handled::ObjectKind);
   });
 }
@@ -584,7 +815,7 @@ OAHandle OAGetObject(OAHandle transaction, int32_t recordId) {
 OAString OAGetObjectTable(OAHandle object) {
   return Call(nullptr, [&]() -> OAString {
     auto* o = Find<ObjectHandle>(object);
-    return o ? o->Fresh().Text(o->row.cls->name) : nullptr;
+    return o ? o->Fresh().Text(o->cls->name) : nullptr;
   });
 }
 
@@ -594,23 +825,79 @@ int32_t OAGetValues(OAHandle object, const OAString* names, int32_t count, const
     auto* o = Find<ObjectHandle>(object);
     if (!o) return int32_t(OA_INVALID_HANDLE);
     if (count < 0 || (count > 0 && !names) || !values) return int32_t(OA_UNDEFINED);
+    const auto row = o->transaction->Read(o->id);
+    if (!row) return int32_t(OA_RECORD_NOT_FOUND);
     const Schema& schema = *o->session->database->Meta();
     Answer& a = o->Fresh();
     for (int32_t i = 0; i < count; ++i) {
-      const auto path = schema.ResolvePath(o->row.cls, In(names[i]));
+      const auto path = schema.ResolvePath(row->cls, In(names[i]));
       if (!path || path->type == OA_TYPE_INDEX) {
         a = Answer();
         return int32_t(OA_UNDEFINED);
       }
-      a.fields.push_back(a.Field(path->type, o->transaction->Value(o->row, *path)));
+      a.fields.push_back(a.Field(path->type, o->transaction->Value(*row, *path)));
     }
     *values = a.fields.data();
     return int32_t(OA_OK);
   });
 }
 
+int32_t OASetValues(OAHandle object, const OAFieldEx* values, int32_t count) {
+  return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
+    auto* o = Find<ObjectHandle>(object);
+    if (!o) return int32_t(OA_INVALID_HANDLE);
+    ReadWriteTransaction* w = o->transaction->Writable();
+    if (!w) return int32_t(OA_READ_ONLY_GRANTED);
+    std::vector<std::pair<const FieldDef*, QVariant>> changes;
+    const int32_t status = ValuesOf(*o->cls, values, count, changes);
+    return status == OA_OK ? w->Set(o->id, changes) : status;
+  });
+}
+
+int32_t OACreateObject(OAHandle transaction, OAString className, const OAFieldEx* values, int32_t count,
+                       int32_t* recordId) {
+  if (recordId) *recordId = OA_INVALID_RECORD_ID;
+  return Write(transaction, [&](TransactionHandle& t, ReadWriteTransaction& w) {
+    const ClassDef* cls = t.session->database->Meta()->Class(In(className));
+    if (!cls || !recordId) return int32_t(OA_UNDEFINED);
+    std::vector<std::pair<const FieldDef*, QVariant>> fields;
+    const int32_t status = ValuesOf(*cls, values, count, fields);
+    return status == OA_OK ? w.Create(*cls, fields, *recordId) : status;
+  });
+}
+
+int32_t OADestroyObject(OAHandle object) {
+  return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
+    auto* o = Find<ObjectHandle>(object);
+    if (!o) return int32_t(OA_INVALID_HANDLE);
+    ReadWriteTransaction* w = o->transaction->Writable();
+    return w ? w->Destroy(o->id) : int32_t(OA_READ_ONLY_GRANTED);
+  });
+}
+
 int32_t OAReleaseObject(OAHandle object) {
   return Call(OA_COMMUNICATION_EXCEPTION, [&] { return Release<ObjectHandle>(object); });
+}
+
+int32_t OADestroyAll(OAHandle transaction, OAString className, OAHandle condition, int32_t* count) {
+  if (count) *count = 0;
+  return Write(transaction, [&](TransactionHandle& t, ReadWriteTransaction& w) {
+    if (condition != OA_NULL_HANDLE) return int32_t(OA_NOT_IMPLEMENTED);
+    const ClassDef* cls = t.session->database->Meta()->Class(In(className));
+    if (!cls) return int32_t(OA_UNDEFINED);
+    int32_t destroyed = 0;
+    const int32_t status = w.DestroyAll(*cls, destroyed);
+    if (count) *count = destroyed;
+    return status;
+  });
+}
+
+int32_t OACreateNewLink(OAHandle transaction, int32_t masterId, OAString linkName, int32_t memberId) {
+  return LinkCall(transaction, masterId, linkName, memberId, true);
+}
+
+int32_t OADestroyLink(OAHandle transaction, int32_t masterId, OAString linkName, int32_t memberId) {
+  return LinkCall(transaction, masterId, linkName, memberId, false);
 }
 
 }  // extern "C"

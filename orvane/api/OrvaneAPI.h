@@ -42,6 +42,8 @@ enum {
   OA_DELETE_REFUSED = 1033,
   OA_DELETE_REFUSED_ERRORS = 1037,
   OA_COMMIT_CONFLICT = 1038,
+  OA_REQUIRED_FIELD_MISSING = 1039,
+  OA_ACCESS_DENIED = 1040,
   OA_READ_ONLY_GRANTED = 2079,
   OA_USER_NOT_FOUND = 2089,
   OA_INVALID_PASSWORD = 2090
@@ -162,6 +164,24 @@ typedef struct OAEvent {
 } OAEvent;
 
 typedef void (*OAEventCallback)(const OAEvent* event, void* userData);
+/* Commit progress: percentage, text (null when none), finished (TOVAPIBoolean), the transaction. */
+typedef void (*OACommitProgressCallback)(int16_t percent, OAString text, int32_t finished, OAHandle transaction);
+
+/* Transaction start flags. Read-write is granted only with OA_TRN_READ_WRITE
+   and without OA_TRN_READ_ONLY; a read-write start that the user's rights or a
+   read-only parent do not allow starts read only with the error 2079. */
+enum {
+  OA_TRN_PERSISTENT = 0x100,
+  OA_TRN_ISOLATED = 0x200,
+  OA_TRN_READ_ONLY = 0x400,
+  OA_TRN_READ_WRITE = 0x800,
+  OA_TRN_VISIBILITY_EXPORT = 0x1000,
+  OA_TRN_VISIBILITY_BOTH = 0x2000,
+  OA_TRN_TWO_PHASE = 0x10000
+};
+
+/* Class trigger bits of OASubscribeToTableTriggers. */
+enum { OA_TRIGGER_INSERT = 1, OA_TRIGGER_UPDATE = 2, OA_TRIGGER_DELETE = 4 };
 
 /* Strings. */
 ORVANEAPI_EXPORT void OAUseWideStrings(int32_t wide);
@@ -225,19 +245,75 @@ ORVANEAPI_EXPORT int32_t OAGetClassRootAccess(OAHandle session, OAString classNa
 ORVANEAPI_EXPORT int32_t OAGetClassVersionAccess(OAHandle session, OAString className);
 ORVANEAPI_EXPORT int32_t OAGetServiceAccess(OAHandle session, OAString serviceName, int32_t* rootAccess,
                                             int32_t* versionAccess);
+/* Each commit that stores a change of an object of the class or a descendant
+   (insert, update: fields or N-N links, delete, as the mask bits ask) sends the
+   session's callback event type 5 with the subscribed class id (an integer). */
+ORVANEAPI_EXPORT int32_t OASubscribeToTableTriggers(OAHandle session, OAString className, int32_t mask,
+                                                    int32_t reserved);
+ORVANEAPI_EXPORT int32_t OAUnsubscribeToTableTriggers(OAHandle session, OAString className);
 
-/* Transactions and objects (read). */
+/* Transactions. The root belongs to its session and takes no changes (2079);
+   read-write transactions started under it, or under each other, keep their
+   changes to themselves until their commit: into the parent, or into the
+   database for a child of the root, where every changed object's stored
+   version is checked first (1038 when another commit changed it: nothing is
+   stored). */
 ORVANEAPI_EXPORT OAHandle OAGetRootTrn(OAHandle session);
 ORVANEAPI_EXPORT OAString OAGetTransactionName(OAHandle transaction);
 ORVANEAPI_EXPORT int32_t OAGetFlags(OAHandle transaction);
+/* Persistent (scenario) and two-phase starts are not implemented (-1). */
+ORVANEAPI_EXPORT OAHandle OAStartTransaction(OAHandle parent, int32_t flags, OAString name);
+/* The status of the last start that answered this handle or failed under it as the parent. */
+ORVANEAPI_EXPORT int32_t OAGetStartTransactionError(OAHandle transaction);
+ORVANEAPI_EXPORT int32_t OATransactionSetUserData(OAHandle transaction, void* userData);
+ORVANEAPI_EXPORT void* OATransactionGetUserData(OAHandle transaction);
+/* mode: ovapicfNormal drops the changes when the commit fails, ovapicfWithRestart
+   keeps them; the two phases are not implemented (-1). The progress callback,
+   when given and withProgress is true, runs on the library's thread, finished
+   last, and has run when the call returns. 0, 1038 on a conflict, 1039 when a
+   required field has no value, -10 while the transaction commits already. */
+ORVANEAPI_EXPORT int32_t OACommit(OAHandle transaction, int32_t mode, int32_t reserved,
+                                  OACommitProgressCallback progress, int32_t withProgress);
+ORVANEAPI_EXPORT int32_t OARollback(OAHandle transaction);
+ORVANEAPI_EXPORT int32_t OAReleaseTransaction(OAHandle transaction);
+/* The errors recorded on the transaction since they were last asked for. */
+ORVANEAPI_EXPORT const OAError* OAGetLastErrors(OAHandle transaction, int32_t* count);
+ORVANEAPI_EXPORT OAString OAFormatError(OAHandle session, const OAError* error, int32_t reserved);
+
+/* Objects. Writes answer 0, 2079 in a transaction that takes no changes, 1040
+   when the class or field may not be changed in the session (error recorded),
+   1007 for an unknown object or a reference to one, -2 for an unknown field,
+   a field the server fills, a value of another type, -4 for a string longer
+   than its field. Values are converted by their type: the reserved value of a
+   record id, reference, duration or date, a null string and an empty binary
+   store no value, and so does type 13. Required fields are checked when the
+   changes reach the database (1039). */
 ORVANEAPI_EXPORT OAHandle OAGetObject(OAHandle transaction, int32_t recordId);
 ORVANEAPI_EXPORT OAString OAGetObjectTable(OAHandle object);
 /* Names may be paths ("siteP.code", "[BOSite].code", "warehousePV.Count()", "id"); a
    null reference or an unmatched downcast on the way gives the reserved value.
-   OA_UNDEFINED when a name does not resolve. */
+   OA_UNDEFINED when a name does not resolve, 1007 when the object is gone. */
 ORVANEAPI_EXPORT int32_t OAGetValues(OAHandle object, const OAString* names, int32_t count,
                                      const OAField** values);
+ORVANEAPI_EXPORT int32_t OASetValues(OAHandle object, const OAFieldEx* values, int32_t count);
+/* A new object of a class that is not virtual: the schema's defaults and the values given. */
+ORVANEAPI_EXPORT int32_t OACreateObject(OAHandle transaction, OAString className, const OAFieldEx* values,
+                                        int32_t count, int32_t* recordId);
+/* 1033 when other objects still refer to it (error recorded). */
+ORVANEAPI_EXPORT int32_t OADestroyObject(OAHandle object);
 ORVANEAPI_EXPORT int32_t OAReleaseObject(OAHandle object);
+/* Every object of the class and its descendants, or, with 1037 and an error
+   for each object that others outside the class still refer to, none.
+   Conditions are not implemented yet (-1). */
+ORVANEAPI_EXPORT int32_t OADestroyAll(OAHandle transaction, OAString className, OAHandle condition,
+                                      int32_t* count);
+/* linkName: an N-N index field of master's class whose class member belongs
+   to. Creating a link that exists does nothing; destroying one that does not
+   exist answers 1007. */
+ORVANEAPI_EXPORT int32_t OACreateNewLink(OAHandle transaction, int32_t masterId, OAString linkName,
+                                         int32_t memberId);
+ORVANEAPI_EXPORT int32_t OADestroyLink(OAHandle transaction, int32_t masterId, OAString linkName,
+                                       int32_t memberId);
 
 #ifdef __cplusplus
 }

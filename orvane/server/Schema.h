@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "orvaneapi_export.h"
+
 namespace orvane {
 
 class SchemaError : public std::runtime_error {
@@ -47,7 +49,7 @@ struct IndexDef {
   QStringList fields;
 };
 
-struct ClassDef {
+struct ORVANEAPI_EXPORT ClassDef {
   QString name;
   int32_t id = -1;
   QString parentName;
@@ -92,7 +94,7 @@ struct FieldPath {
   const FieldDef* last = nullptr;
 };
 
-class Schema {
+class ORVANEAPI_EXPORT Schema {
  public:
   static std::shared_ptr<const Schema> FromJson(const QByteArray& json);
   // The schema compiled into the library.

@@ -5,9 +5,12 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QStandardPaths>
+#include <algorithm>
+#include <limits>
 
 #include "orvane/server/Schema.h"
 #include "orvane/server/TextData.h"
+#include "orvane/server/Transaction.h"
 
 namespace orvane {
 
@@ -29,6 +32,18 @@ std::optional<std::pair<int32_t, QString>> FindUser(Database& database, const QS
   if (ids.empty()) return std::nullopt;
   const auto row = database.Store().Read(ids.front());
   return std::make_pair(ids.front(), row->values.at(row->cls->FieldIndex(name)).toString());
+}
+
+// A user of the security classes whose default access is not full (1) may
+// only read the database; administrators and users without such a record may
+// write.
+bool MayOnlyRead(Database& database, int32_t userId) {
+  const auto row = database.Store().Read(userId);
+  const ClassDef* securityUser = database.Meta()->Class(u"BOUser");
+  if (!row || !securityUser || !row->cls->IsA(securityUser)) return false;
+  auto value = [&](const char16_t* name) { return row->values.at(row->cls->FieldIndex(row->cls->Field(name))); };
+  if (value(u"isAdmin").toLongLong() == 1) return false;
+  return value(u"defaultAccess").toLongLong() != 1;
 }
 
 void StorePassword(Database& database, const QString& userName, const QString& password) {
@@ -62,9 +77,44 @@ Storage& Database::Store() {
   return *m_storage;
 }
 
+int32_t Database::NewId() {
+  m_nextId = std::max(m_nextId, Store().NextFreeId());
+  if (m_nextId == std::numeric_limits<int32_t>::max()) throw StorageError("no record id is left");
+  return m_nextId++;
+}
+
+void Database::Committed(const ChangeSet& changes) {
+  std::map<const ClassDef*, int32_t> touched;
+  for (const auto& [id, object] : changes.objects)
+    touched[object.cls] |= !object.row ? kTriggerDelete : object.Created() ? kTriggerInsert : kTriggerUpdate;
+  for (const auto& [key, link] : changes.links) touched[link.masterClass] |= kTriggerUpdate;
+  std::erase_if(m_sessions, [](const std::weak_ptr<Session>& s) { return s.expired(); });
+  for (const auto& weak : m_sessions) {
+    const auto session = weak.lock();
+    if (session->eventHandle == OA_NULL_HANDLE) continue;
+    for (const auto& [subscribed, mask] : session->triggers) {
+      const bool hit = std::any_of(touched.begin(), touched.end(), [&, s = subscribed, m = mask](const auto& t) {
+        return t.first->IsA(s) && (t.second & m);
+      });
+      if (hit) EmbeddedServer::Instance().Events().Post(session->eventHandle, ovapievClassNotification, 0,
+                                                        {qint64(subscribed->id)});
+    }
+  }
+}
+
+bool Session::MayWrite(const ClassDef& cls, const FieldDef* field) const {
+  auto writable = [&](int32_t root, int32_t version) {
+    const int32_t access = InActualPlan() ? root : version;
+    return access == 1 || access == 2;
+  };
+  for (const ClassDef* c = &cls; c; c = c->parent)
+    if (!writable(c->accessRoot, c->accessVersion)) return false;
+  return !field || writable(field->accessRoot, field->accessVersion);
+}
+
 // Events ----------------------------------------------------------------------
 
-EventDispatcher::EventDispatcher() : m_thread([this] { Run(); }) {}
+EventDispatcher::EventDispatcher() : m_thread([this] { Loop(); }) {}
 
 EventDispatcher::~EventDispatcher() {
   {
@@ -86,12 +136,36 @@ void EventDispatcher::Register(OAHandle handle, OAEventCallback callback, void* 
     m_done.wait(lock, [&] { return m_running != handle; });
 }
 
-void EventDispatcher::Post(OAHandle handle, int32_t type, int32_t code, const QStringList& values) {
+std::function<void()> EventDispatcher::EventJob(OAEventCallback callback, void* userData, int32_t type,
+                                                int32_t code, std::vector<QVariant> values) {
+  return [=] {
+    // Strings in the width the client chose when the event is delivered.
+    std::deque<std::u16string> wide;
+    std::deque<QByteArray> narrow;
+    std::vector<OAField> fields(values.size());
+    const bool useWide = LibraryUsesWideStrings();
+    for (size_t i = 0; i < values.size(); ++i) {
+      if (values[i].typeId() == QMetaType::QString) {
+        const QString text = values[i].toString();
+        fields[i].type = OA_TYPE_STRING;
+        fields[i].value.asString = useWide ? static_cast<OAString>(wide.emplace_back(text.toStdU16String()).c_str())
+                                           : narrow.emplace_back(text.toUtf8()).constData();
+      } else {
+        fields[i].type = OA_TYPE_INTEGER;
+        fields[i].value.asInt = int32_t(values[i].toLongLong());
+      }
+    }
+    const OAEvent record{type, code, int32_t(fields.size()), fields.data()};
+    callback(&record, userData);
+  };
+}
+
+void EventDispatcher::Post(OAHandle handle, int32_t type, int32_t code, const std::vector<QVariant>& values) {
   {
     std::lock_guard lock(m_mutex);
     auto it = m_callbacks.find(handle);
     if (it == m_callbacks.end()) return;
-    m_queue.push_back({handle, it->second.first, it->second.second, type, code, values});
+    m_queue.push_back({handle, EventJob(it->second.first, it->second.second, type, code, values)});
   }
   m_wake.notify_all();
 }
@@ -100,37 +174,39 @@ void EventDispatcher::PostToAll(int32_t type, int32_t code) {
   {
     std::lock_guard lock(m_mutex);
     for (const auto& [handle, callback] : m_callbacks)
-      m_queue.push_back({handle, callback.first, callback.second, type, code, {}});
+      m_queue.push_back({handle, EventJob(callback.first, callback.second, type, code, {})});
   }
   m_wake.notify_all();
 }
 
-void EventDispatcher::Run() {
+void EventDispatcher::Run(OAHandle owner, std::function<void()> job) {
+  {
+    std::lock_guard lock(m_mutex);
+    m_queue.push_back({owner, std::move(job)});
+  }
+  m_wake.notify_all();
+}
+
+void EventDispatcher::WaitFor(OAHandle owner) {
+  std::unique_lock lock(m_mutex);
+  if (std::this_thread::get_id() == m_thread.get_id()) return;
+  m_done.wait(lock, [&] {
+    return m_running != owner &&
+           std::none_of(m_queue.begin(), m_queue.end(), [&](const Pending& p) { return p.handle == owner; });
+  });
+}
+
+void EventDispatcher::Loop() {
   std::unique_lock lock(m_mutex);
   for (;;) {
     m_wake.wait(lock, [this] { return m_quit || !m_queue.empty(); });
     if (m_queue.empty()) return;
-    Pending event = std::move(m_queue.front());
+    Pending pending = std::move(m_queue.front());
     m_queue.pop_front();
-    m_running = event.handle;
+    m_running = pending.handle;
     lock.unlock();
-    // Values are texts (type 9), in the string width the client chose.
-    std::vector<std::u16string> wide;
-    std::vector<QByteArray> narrow;
-    std::vector<OAField> values(event.values.size());
-    const bool useWide = LibraryUsesWideStrings();
-    for (qsizetype i = 0; i < event.values.size(); ++i) {
-      values[i].type = OA_TYPE_STRING;
-      if (useWide)
-        wide.push_back(event.values[i].toStdU16String());
-      else
-        narrow.push_back(event.values[i].toUtf8());
-    }
-    for (size_t i = 0; i < values.size(); ++i)
-      values[i].value.asString = useWide ? static_cast<OAString>(wide[i].c_str()) : narrow[i].constData();
-    const OAEvent record{event.type, event.code, int32_t(values.size()), values.data()};
     try {
-      event.callback(&record, event.userData);
+      pending.job();
     } catch (...) {
       // A callback's failure is its own; the thread goes on.
     }
@@ -298,6 +374,8 @@ int32_t EmbeddedServer::LogOn(const QString& databaseName, const QString& schema
   session->database = database;
   session->userId = user->first;
   session->userName = user->second;
+  session->readOnly = MayOnlyRead(*database, user->first);
+  database->AddSession(session);
   return OA_OK;
 }
 

@@ -6,8 +6,10 @@
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVariant>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,6 +22,13 @@
 namespace orvane {
 
 class Schema;
+struct ChangeSet;
+struct ClassDef;
+struct FieldDef;
+struct Session;
+
+// Class trigger bits: what a commit did to objects of a class.
+enum : int32_t { kTriggerInsert = 1, kTriggerUpdate = 2, kTriggerDelete = 4 };
 
 // One open database file.
 class Database {
@@ -31,19 +40,37 @@ class Database {
   Storage& Store();
   void Close() { m_storage.reset(); }
 
+  // A record id no object has, stored or in any open transaction.
+  int32_t NewId();
+  void AddSession(const std::shared_ptr<Session>& session) { m_sessions.push_back(session); }
+  // After changes reached the store: class events (type 5, the subscribed
+  // class id) to every session that subscribed to a class they touched.
+  void Committed(const ChangeSet& changes);
+
  private:
   QString m_name;
   std::shared_ptr<const Schema> m_schema;
   std::unique_ptr<Storage> m_storage;
+  int32_t m_nextId = 1;
+  std::vector<std::weak_ptr<Session>> m_sessions;
 };
 
 // A logged-on user on a database.
-struct Session {
+struct ORVANEAPI_EXPORT Session {
   std::shared_ptr<Database> database;
   int32_t userId = -1;
   QString userName;
   QString language = QStringLiteral("ENU");
   QString rootName;  // empty: the actual plan
+  bool readOnly = false;  // the user may only read the database
+  OAHandle eventHandle = OA_NULL_HANDLE;  // where its events go
+  std::map<const ClassDef*, int32_t> triggers;  // subscribed classes and their trigger bits
+
+  bool InActualPlan() const { return rootName.isEmpty() || rootName == u"Root"; }
+  // Whether the user may change objects of the class (and the field): not when
+  // the access of the class, one of its ancestors or the field is read only
+  // (0) or denied (3) where the session works.
+  bool MayWrite(const ClassDef& cls, const FieldDef* field = nullptr) const;
 };
 
 // Calls the registered callbacks on a thread of its own, in the order the
@@ -57,19 +84,25 @@ class EventDispatcher {
   // A null callback unregisters.
   void Register(OAHandle handle, OAEventCallback callback, void* userData);
   void Unregister(OAHandle handle) { Register(handle, nullptr, nullptr); }
-  // Delivered when a callback is registered for the handle now.
-  void Post(OAHandle handle, int32_t type, int32_t code, const QStringList& values = {});
+  // Delivered when a callback is registered for the handle now. Texts go as
+  // strings (type 9), numbers as integers (type 3).
+  void Post(OAHandle handle, int32_t type, int32_t code, const std::vector<QVariant>& values = {});
   void PostToAll(int32_t type, int32_t code);
+  // Runs a job on the thread, in order with the events; owner is the handle
+  // it belongs to (registering for it drops its pending jobs).
+  void Run(OAHandle owner, std::function<void()> job);
+  // Returns once nothing of the owner is pending or running; at once on the
+  // thread itself.
+  void WaitFor(OAHandle owner);
 
  private:
   struct Pending {
     OAHandle handle;
-    OAEventCallback callback;
-    void* userData;
-    int32_t type, code;
-    QStringList values;
+    std::function<void()> job;
   };
-  void Run();
+  static std::function<void()> EventJob(OAEventCallback callback, void* userData, int32_t type, int32_t code,
+                                        std::vector<QVariant> values);
+  void Loop();
 
   std::mutex m_mutex;
   std::condition_variable m_wake;

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <QtCore/QFile>
+#include <algorithm>
 
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Schema.h"
@@ -179,9 +180,34 @@ class SqliteStorage final : public Storage {
     return FindByField(*index.related, *index.related->Field(index.detailField), qint64(masterId), false);
   }
 
+  std::vector<int32_t> Extent(const ClassDef& cls) override {
+    std::vector<int32_t> ids;
+    for (const ClassDef* c : cls.SelfAndDescendants()) {
+      Statement s(m_db, "SELECT id FROM " + TableOf(*c));
+      while (s.Step()) ids.push_back(int32_t(s.Column(0).toLongLong()));
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
+
+  std::optional<qint64> Version(int32_t id) override {
+    Statement s(m_db, "SELECT version FROM \"_objects\" WHERE id = ?1");
+    if (!s.Bind(1, qint64(id)).Step()) return std::nullopt;
+    return s.Column(0).toLongLong();
+  }
+
+  int32_t NextFreeId() override {
+    Statement s(m_db, "SELECT COALESCE(MAX(id), 0) + 1 FROM \"_objects\"");
+    s.Step();
+    return int32_t(s.Column(0).toLongLong());
+  }
+
   int32_t Insert(const Row& row) override {
-    Statement object(m_db, "INSERT INTO \"_objects\"(id, cls, version) VALUES(?1, ?2, 1)");
-    object.Bind(1, row.id < 0 ? QVariant() : QVariant(qint64(row.id))).Bind(2, qint64(row.cls->id)).Run();
+    Statement object(m_db, "INSERT INTO \"_objects\"(id, cls, version) VALUES(?1, ?2, ?3)");
+    object.Bind(1, row.id < 0 ? QVariant() : QVariant(qint64(row.id)))
+        .Bind(2, qint64(row.cls->id))
+        .Bind(3, std::max<qint64>(row.version, 1))
+        .Run();
     const int32_t id = int32_t(sqlite3_last_insert_rowid(m_db));
     const auto stored = StoredFields(*row.cls);
     QByteArray columns = "id", params = "?1";
@@ -194,6 +220,44 @@ class SqliteStorage final : public Storage {
     for (size_t i = 0; i < stored.size(); ++i) s.Bind(int(i + 2), row.values.at(row.cls->FieldIndex(stored[i])));
     s.Run();
     return id;
+  }
+
+  void Update(const Row& row) override {
+    Statement object(m_db, "UPDATE \"_objects\" SET version = ?2 WHERE id = ?1");
+    object.Bind(1, qint64(row.id)).Bind(2, row.version).Run();
+    if (sqlite3_changes(m_db) != 1) throw StorageError("no object to update");
+    const auto stored = StoredFields(*row.cls);
+    if (stored.empty()) return;
+    QByteArray assignments;
+    for (size_t i = 0; i < stored.size(); ++i)
+      assignments += (i ? ", " : "") + Quote(stored[i]->name) + " = ?" + QByteArray::number(qsizetype(i + 2));
+    Statement s(m_db, "UPDATE " + TableOf(*row.cls) + " SET " + assignments + " WHERE id = ?1");
+    s.Bind(1, qint64(row.id));
+    for (size_t i = 0; i < stored.size(); ++i) s.Bind(int(i + 2), row.values.at(row.cls->FieldIndex(stored[i])));
+    s.Run();
+  }
+
+  void Remove(int32_t id) override {
+    const auto version = Version(id);
+    if (!version) return;
+    Statement object(m_db, "SELECT cls FROM \"_objects\" WHERE id = ?1");
+    object.Bind(1, qint64(id)).Step();
+    const ClassDef* cls = m_schema->Class(int32_t(object.Column(0).toLongLong()));
+    if (!cls) throw StorageError("an object of a class the schema does not know");
+    // Its links: those of its own N-N indexes, and those of the indexes that may hold it.
+    for (const auto& c : m_schema->Classes())
+      for (const auto& f : c->ownFields)
+        if (f->IsLinkIndex() && (cls->IsA(c.get()) || cls->IsA(f->related)))
+          Statement(m_db, "DELETE FROM " + LinkTableOf(*f) + " WHERE master = ?1 OR member = ?1")
+              .Bind(1, qint64(id))
+              .Run();
+    Statement(m_db, "DELETE FROM " + TableOf(*cls) + " WHERE id = ?1").Bind(1, qint64(id)).Run();
+    Statement(m_db, "DELETE FROM \"_objects\" WHERE id = ?1").Bind(1, qint64(id)).Run();
+  }
+
+  void RemoveLink(const FieldDef& index, int32_t masterId, int32_t memberId) override {
+    Statement s(m_db, "DELETE FROM " + LinkTableOf(index) + " WHERE master = ?1 AND member = ?2");
+    s.Bind(1, qint64(masterId)).Bind(2, qint64(memberId)).Run();
   }
 
   void AddLink(const FieldDef& index, int32_t masterId, int32_t memberId) override {

@@ -45,10 +45,22 @@ class Storage {
                                            bool ignoreCase) = 0;
   // Members of an index field of the master object.
   virtual std::vector<int32_t> Members(const FieldDef& index, int32_t masterId) = 0;
+  // Ids of every object of cls and its descendants, in id order.
+  virtual std::vector<int32_t> Extent(const ClassDef& cls) = 0;
+  // The stored version of an object; none when it does not exist.
+  virtual std::optional<qint64> Version(int32_t id) = 0;
+  // One more than the highest id stored.
+  virtual int32_t NextFreeId() = 0;
 
-  // Stores a new object; an id of -1 takes the next free one. Answers the id.
+  // Stores a new object; an id of -1 takes the next free one. The version is
+  // the row's (1 when it has none). Answers the id.
   virtual int32_t Insert(const Row& row) = 0;
+  // Writes the stored fields and the version of an existing object.
+  virtual void Update(const Row& row) = 0;
+  // Removes an object with the N-N links it is master or member of.
+  virtual void Remove(int32_t id) = 0;
   virtual void AddLink(const FieldDef& index, int32_t masterId, int32_t memberId) = 0;
+  virtual void RemoveLink(const FieldDef& index, int32_t masterId, int32_t memberId) = 0;
 
   // One transaction at a time; Rollback undoes everything since Begin.
   virtual void Begin() = 0;

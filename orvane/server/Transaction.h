@@ -1,10 +1,17 @@
 #pragma once
-// What a session reads through: a transaction answers objects and index
-// members. The root transaction reads the stored database; a read-write
-// transaction overlays its own change set on its parent's answers.
+// What a session reads and writes through. The root transaction reads the
+// stored database and is never written; a read-write transaction keeps its
+// changes in a change set keyed by record id and overlays them on its parent's
+// answers, so every read (and every search over a class) sees stored rows
+// overlaid by the change sets of the transaction and the ones above it. Its
+// commit goes into the parent's change set, or, under the root, into the store
+// in one storage transaction after each changed row's stored version was
+// checked.
 
 #include <QtCore/QString>
 #include <QtCore/QVariant>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,19 +21,82 @@
 namespace orvane {
 
 class Database;
+class ReadWriteTransaction;
 struct FieldPath;
+struct Session;
+
+// An error recorded on a transaction: severity 0 is a warning.
+struct TransactionError {
+  int32_t code = 0;
+  int32_t severity = 1;
+  int32_t recordId = -1;
+  int32_t classId = -1;
+};
+
+// The changes of one transaction. Reads overlay it on the parent's answers:
+// an id in objects answers its row (none when destroyed) instead of the
+// parent's; a link entry adds or removes one member of an N-N index.
+struct ChangeSet {
+  struct Object {
+    const ClassDef* cls = nullptr;
+    std::optional<Row> row;  // none: destroyed
+    qint64 baseVersion = 0;  // the version read before the first change; 0: not stored yet
+    bool Created() const { return baseVersion == 0; }
+  };
+  struct LinkKey {
+    const FieldDef* index;
+    int32_t master, member;
+    auto operator<=>(const LinkKey&) const = default;
+  };
+  struct Link {
+    bool added = true;  // false: removed
+    const ClassDef* masterClass = nullptr;
+  };
+
+  std::map<int32_t, Object> objects;
+  std::map<LinkKey, Link> links;
+
+  bool Empty() const { return objects.empty() && links.empty(); }
+  // The parent's answer to a search (ids in order) overlaid by this set:
+  // ids changed here are dropped, and every row here that matches is added.
+  std::vector<int32_t> Overlay(std::vector<int32_t> base, const std::function<bool(const Row&)>& matches) const;
+  std::vector<int32_t> OverlayLinks(std::vector<int32_t> base, const FieldDef& index, int32_t master) const;
+};
 
 class Transaction {
  public:
   virtual ~Transaction() = default;
   virtual QString Name() const = 0;
   virtual int32_t Flags() const = 0;
+  // The database the transaction reads; every transaction of a tree has the same.
+  virtual Database& Data() = 0;
   virtual std::optional<Row> Read(int32_t id) = 0;
-  virtual std::vector<int32_t> Members(const FieldDef& index, int32_t masterId) = 0;
+  // Ids (in order) of the objects of cls and its descendants whose field equals value.
+  virtual std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value) = 0;
+  // Ids (in order) of every object of cls and its descendants.
+  virtual std::vector<int32_t> Extent(const ClassDef& cls) = 0;
+  // Members of an N-N index of the master.
+  virtual std::vector<int32_t> LinkMembers(const FieldDef& index, int32_t masterId) = 0;
+  // Null for a transaction that takes no changes (the root).
+  virtual ReadWriteTransaction* Writable() { return nullptr; }
 
+  // Members of any index field: the N-N links, or the objects whose reference
+  // back to the master holds it.
+  std::vector<int32_t> Members(const FieldDef& index, int32_t masterId);
   // The value a path gives from an object: null when a reference on the way is
   // null or a downcast does not match.
   QVariant Value(const Row& row, const FieldPath& path);
+  // Objects other than itself whose reference fields hold the object's id.
+  std::vector<int32_t> Referrers(const ClassDef& cls, int32_t id);
+
+  // Errors recorded since they were last taken.
+  std::vector<TransactionError> TakeErrors() { return std::exchange(m_errors, {}); }
+  void AddError(int32_t code, int32_t severity, int32_t recordId = -1, int32_t classId = -1) {
+    m_errors.push_back({code, severity, recordId, classId});
+  }
+
+ private:
+  std::vector<TransactionError> m_errors;
 };
 
 class RootTransaction final : public Transaction {
@@ -34,12 +104,74 @@ class RootTransaction final : public Transaction {
   RootTransaction(std::shared_ptr<Database> database, QString name);
   QString Name() const override { return m_name; }
   int32_t Flags() const override { return 0; }
+  Database& Data() override { return *m_database; }
   std::optional<Row> Read(int32_t id) override;
-  std::vector<int32_t> Members(const FieldDef& index, int32_t masterId) override;
+  std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value) override;
+  std::vector<int32_t> Extent(const ClassDef& cls) override;
+  std::vector<int32_t> LinkMembers(const FieldDef& index, int32_t masterId) override;
 
  private:
   std::shared_ptr<Database> m_database;
   QString m_name;
+};
+
+// Reports commit progress: percentage, text, finished.
+using CommitProgress = std::function<void(int percent, const QString& text, bool finished)>;
+
+// Writes answer the client library's statuses: 0 done, 2079 in a read-only
+// transaction, 1040 refused by access, 1033 and 1037 destroys refused for
+// references (errors recorded), 1007 an unknown object, -2 a bad value or name,
+// -4 a string longer than its field.
+class ReadWriteTransaction final : public Transaction {
+ public:
+  ReadWriteTransaction(std::shared_ptr<Transaction> parent, std::shared_ptr<Session> session, QString name,
+                       int32_t flags, bool readOnly);
+  QString Name() const override { return m_name; }
+  int32_t Flags() const override { return m_flags; }
+  Database& Data() override { return m_parent->Data(); }
+  std::optional<Row> Read(int32_t id) override;
+  std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value) override;
+  std::vector<int32_t> Extent(const ClassDef& cls) override;
+  std::vector<int32_t> LinkMembers(const FieldDef& index, int32_t masterId) override;
+  ReadWriteTransaction* Writable() override { return this; }
+
+  bool ReadOnly() const { return m_readOnly; }
+  // A search over the tree reads the store, then overlays the change sets
+  // from the top-most read-write transaction down to this one.
+  Transaction& Parent() const { return *m_parent; }
+  const ChangeSet& Changes() const { return m_changes; }
+
+  // values: field and value pairs, checked as for Set.
+  int32_t Create(const ClassDef& cls, const std::vector<std::pair<const FieldDef*, QVariant>>& values,
+                 int32_t& id);
+  int32_t Set(int32_t id, const std::vector<std::pair<const FieldDef*, QVariant>>& values);
+  int32_t Destroy(int32_t id);
+  // Every object of the class and its descendants, or none of them.
+  int32_t DestroyAll(const ClassDef& cls, int32_t& count);
+  int32_t Link(int32_t masterId, const QString& indexName, int32_t memberId, bool add);
+
+  // Commits into the parent, or into the store under the root: 0, 1038 on a
+  // conflict, 1039 when a required field has no value (errors recorded);
+  // nothing of a failed commit is kept above. With keepOnFailure the changes
+  // stay here after a failure; otherwise they are dropped.
+  int32_t Commit(bool keepOnFailure, const CommitProgress& progress);
+  void Rollback() { m_changes = {}; }
+
+ private:
+  ChangeSet::Object& Touch(const Row& row);
+  int32_t CheckValues(const ClassDef& cls, const std::vector<std::pair<const FieldDef*, QVariant>>& values);
+  // The conflicts of merging this set into the parent, recorded as errors.
+  bool FindConflicts(bool againstStore);
+  int32_t CheckRules(bool publishing);
+  void MergeIntoParent(ReadWriteTransaction& parent);
+  void Store(Storage& store, const CommitProgress& progress);
+
+  std::shared_ptr<Transaction> m_parent;
+  std::shared_ptr<Session> m_session;
+  QString m_name;
+  int32_t m_flags;
+  bool m_readOnly;
+  ChangeSet m_changes;
 };
 
 }  // namespace orvane

@@ -162,7 +162,9 @@ TEST_F(ServerTest, WideStringsGoBothWays) {
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(QString::fromUtf16(text), "SYSUser");
   EXPECT_EQ(OAGetClassID(session, u"BOWarehouseItem"), 17);
-  EXPECT_EQ(OAGetClassID(session, "BOWarehouseItem"), OA_INVALID_CLASS_ID) << "8-bit text is no longer read";
+  // Zero-padded so that reading it as 16-bit text stops inside the buffer.
+  alignas(char16_t) const char eightBit[] = "BOWarehouseItem\0\0";
+  EXPECT_EQ(OAGetClassID(session, eightBit), OA_INVALID_CLASS_ID) << "8-bit text is no longer read";
   const OAHandle server = OAConnectServer(u"", u"OrvaneOS20");
   EXPECT_NE(OACreateSession(server, u"planner", u"plan", u"plan01", OASearchMeta(server, u"Orvane", u"2_008"), u""),
             OA_NULL_HANDLE);

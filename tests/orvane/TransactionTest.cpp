@@ -1,0 +1,625 @@
+#include <QtCore/QStringList>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "orvane/server/Schema.h"
+#include "tests/orvane/OrvaneFixture.h"
+
+namespace {
+
+OAFieldEx Str(const char* name, const char* value) {
+  OAFieldEx f{};
+  f.name = name;
+  f.field.type = OA_TYPE_STRING;
+  f.field.value.asString = value;
+  return f;
+}
+
+OAFieldEx Number(const char* name, int32_t type, int32_t value) {
+  OAFieldEx f{};
+  f.name = name;
+  f.field.type = type;
+  f.field.value.asInt = value;
+  return f;
+}
+
+OAFieldEx Ref(const char* name, int32_t id) { return Number(name, OA_TYPE_REFERENCE, id); }
+
+// Events as a callback sees them: type, first value (an integer) and the thread.
+struct ClassEventLog {
+  struct Entry {
+    int32_t type, value;
+    std::thread::id thread;
+  };
+  std::mutex mutex;
+  std::condition_variable arrived;
+  std::vector<Entry> entries;
+
+  static void Callback(const OAEvent* event, void* self) {
+    auto* log = static_cast<ClassEventLog*>(self);
+    std::lock_guard lock(log->mutex);
+    log->entries.push_back({event->type, event->count > 0 ? event->values[0].value.asInt : -1,
+                            std::this_thread::get_id()});
+    log->arrived.notify_all();
+  }
+  // The values of the events once n have arrived (or what came in two seconds).
+  std::vector<int32_t> WaitFor(size_t n) {
+    std::unique_lock lock(mutex);
+    arrived.wait_for(lock, std::chrono::seconds(2), [&] { return entries.size() >= n; });
+    std::vector<int32_t> values;
+    for (const Entry& e : entries) values.push_back(e.type == ovapievClassNotification ? e.value : -e.type);
+    return values;
+  }
+};
+
+}  // namespace
+
+class TransactionTest : public OrvaneFixture {
+ protected:
+  void SetUp() override {
+    OrvaneFixture::SetUp();
+    CreatePlan();
+    admin = AdminSession();
+    root = OAGetRootTrn(admin);
+  }
+
+  OAHandle Start(OAHandle parent, int32_t flags = OA_TRN_READ_WRITE) {
+    const OAHandle trn = OAStartTransaction(parent, flags, "work");
+    EXPECT_NE(trn, OA_NULL_HANDLE);
+    return trn;
+  }
+
+  // A field's value as the transaction reads it: "(none)" without the object,
+  // "null" without a value.
+  static QString Get(OAHandle trn, int32_t id, const char* field) {
+    const OAHandle object = OAGetObject(trn, id);
+    if (!object) return QStringLiteral("(none)");
+    const OAField* values = nullptr;
+    const OAString names[] = {field};
+    QString text = QStringLiteral("(error)");
+    if (OAGetValues(object, names, 1, &values) == 0) {
+      const OAField& f = values[0];
+      switch (f.type) {
+        case OA_TYPE_STRING: text = f.value.asString ? OrvaneFixture::Text(f.value.asString) : "null"; break;
+        case OA_TYPE_DOUBLE:
+        case OA_TYPE_CURRENCY: text = QString::number(f.value.asDouble); break;
+        case OA_TYPE_DATE_TIME: text = QString::number(f.value.asInt64); break;
+        case OA_TYPE_REFERENCE:
+          text = f.value.asInt == OA_INVALID_RECORD_ID ? "null" : QString::number(f.value.asInt);
+          break;
+        default: text = QString::number(f.value.asInt); break;
+      }
+    }
+    OAReleaseObject(object);
+    return text;
+  }
+
+  static int32_t Set(OAHandle trn, int32_t id, std::vector<OAFieldEx> values) {
+    const OAHandle object = OAGetObject(trn, id);
+    if (!object) return OA_RECORD_NOT_FOUND;
+    const int32_t status = OASetValues(object, values.data(), int32_t(values.size()));
+    OAReleaseObject(object);
+    return status;
+  }
+
+  static int32_t Create(OAHandle trn, const char* cls, std::vector<OAFieldEx> values, int32_t* id = nullptr) {
+    int32_t created = OA_INVALID_RECORD_ID;
+    const int32_t status = OACreateObject(trn, cls, values.data(), int32_t(values.size()), &created);
+    if (id) *id = created;
+    return status;
+  }
+
+  static int32_t Destroy(OAHandle trn, int32_t id) {
+    const OAHandle object = OAGetObject(trn, id);
+    if (!object) return OA_RECORD_NOT_FOUND;
+    const int32_t status = OADestroyObject(object);
+    OAReleaseObject(object);
+    return status;
+  }
+
+  // The errors recorded since last asked, as "code:record".
+  static QStringList Errors(OAHandle trn) {
+    int32_t count = 0;
+    const OAError* errors = OAGetLastErrors(trn, &count);
+    QStringList out;
+    for (int32_t i = 0; i < count; ++i) out << QStringLiteral("%1:%2").arg(errors[i].code).arg(errors[i].recordId);
+    return out;
+  }
+
+  static int32_t Commit(OAHandle trn, int32_t mode = ovapicfWithRestart) { return OACommit(trn, mode, 0, nullptr, 0); }
+
+  OAHandle admin = OA_NULL_HANDLE;
+  OAHandle root = OA_NULL_HANDLE;
+};
+
+TEST_F(TransactionTest, ChangesAreSeenByTheirTransactionOnlyUntilTheCommit) {
+  const OAHandle planner = LogOn("planner", "plan");
+  ASSERT_NE(planner, OA_NULL_HANDLE);
+  const OAHandle mine = Start(root), sibling = Start(root), otherRoot = OAGetRootTrn(planner);
+
+  int32_t created = -1;
+  ASSERT_EQ(Create(mine, "BOSite", {Str("code", "South"), Ref("siteGroupP", 20)}, &created), 0);
+  ASSERT_EQ(Set(mine, 21, {Str("description", "changed")}), 0);
+  ASSERT_EQ(Destroy(mine, 61), 0) << "only N-N links hold it, and they go with it";
+
+  struct Read {
+    int32_t id;
+    const char* field;
+    QString before, after;
+  };
+  const Read reads[] = {{created, "code", "(none)", "South"},
+                        {created, "cls", "(none)", "40"},
+                        {21, "description", "It's \"north\"\tand more", "changed"},
+                        {20, "sitePV.Count()", "1", "2"},
+                        {61, "code", "Drill", "(none)"},
+                        {70, "setupClassApplyPV.Count()", "2", "1"}};
+  for (const Read& r : reads) {
+    EXPECT_EQ(Get(mine, r.id, r.field), r.after) << r.id << "." << r.field;
+    for (OAHandle other : {sibling, root, otherRoot})
+      EXPECT_EQ(Get(other, r.id, r.field), r.before) << r.id << "." << r.field;
+  }
+
+  ASSERT_EQ(Commit(mine), 0);
+  for (const Read& r : reads)
+    for (OAHandle trn : {mine, sibling, root, otherRoot})
+      EXPECT_EQ(Get(trn, r.id, r.field), r.after) << r.id << "." << r.field;
+
+  // Stored: a restarted server reads it back.
+  orvane::EmbeddedServer::Instance().Start();
+  const OAHandle again = OAGetRootTrn(AdminSession());
+  for (const Read& r : reads) EXPECT_EQ(Get(again, r.id, r.field), r.after) << r.id << "." << r.field;
+}
+
+TEST_F(TransactionTest, NewObjectsOfConcurrentTransactionsGetDistinctIds) {
+  const OAHandle a = Start(root), b = Start(root);
+  int32_t first = -1, second = -1;
+  ASSERT_EQ(Create(a, "BOItem", {Str("code", "A")}, &first), 0);
+  ASSERT_EQ(Create(b, "BOItem", {Str("code", "B")}, &second), 0);
+  EXPECT_NE(first, second);
+  EXPECT_GT(first, 70) << "past every stored id";
+  ASSERT_EQ(Commit(a), 0);
+  ASSERT_EQ(Commit(b), 0);
+  EXPECT_EQ(Get(root, first, "code"), "A");
+  EXPECT_EQ(Get(root, second, "code"), "B");
+}
+
+TEST_F(TransactionTest, CommitProgressReachesTheCallbackOnTheLibraryThreadBeforeTheCallReturns) {
+  struct Progress {
+    std::vector<std::pair<int, bool>> steps;
+    std::thread::id thread;
+    void* userData = nullptr;
+  };
+  static Progress progress;
+  progress = {};
+  const OAHandle trn = Start(root);
+  int marker = 0;
+  ASSERT_EQ(OATransactionSetUserData(trn, &marker), 0);
+  for (int i = 0; i < 30; ++i) ASSERT_EQ(Create(trn, "BOItem", {Str("code", "Nut")}), 0);
+
+  auto callback = [](int16_t percent, OAString, int32_t finished, OAHandle transaction) {
+    progress.steps.emplace_back(percent, finished == ovapiTrue);
+    progress.thread = std::this_thread::get_id();
+    // The library may be called from here while the commit waits for the callback.
+    progress.userData = OATransactionGetUserData(transaction);
+  };
+  ASSERT_EQ(OACommit(trn, ovapicfWithRestart, 0, callback, 1), 0);
+
+  ASSERT_GE(progress.steps.size(), 3u);
+  EXPECT_EQ(progress.steps.front(), std::make_pair(0, false));
+  EXPECT_EQ(progress.steps.back(), std::make_pair(100, true));
+  for (size_t i = 0; i + 1 < progress.steps.size(); ++i) {
+    EXPECT_FALSE(progress.steps[i].second);
+    EXPECT_LE(progress.steps[i].first, progress.steps[i + 1].first);
+  }
+  EXPECT_NE(progress.thread, std::this_thread::get_id());
+  EXPECT_EQ(progress.userData, &marker);
+
+  // Without the progress flag the callback is not called.
+  progress = {};
+  ASSERT_EQ(Create(trn, "BOItem", {Str("code", "Washer")}), 0);
+  ASSERT_EQ(OACommit(trn, ovapicfWithRestart, 0, callback, 0), 0);
+  EXPECT_TRUE(progress.steps.empty());
+}
+
+TEST_F(TransactionTest, TheSecondOfTwoConflictingCommitsGets1038AndStoresNothing) {
+  struct Case {
+    const char* name;
+    std::function<int32_t(OAHandle)> first, second;
+    int32_t conflictRecord;
+  };
+  const Case cases[] = {
+      {"both change a field", [](OAHandle t) { return Set(t, 21, {Str("description", "first")}); },
+       [](OAHandle t) { return Set(t, 21, {Str("code", "second")}); }, 21},
+      {"destroyed, then changed", [](OAHandle t) { return Destroy(t, 51); },
+       [](OAHandle t) { return Set(t, 51, {Str("code", "second")}); }, 51},
+      {"changed, then destroyed", [](OAHandle t) { return Set(t, 51, {Str("code", "first")}); },
+       [](OAHandle t) { return Destroy(t, 51); }, 51},
+      {"a reference to an object the first destroyed", [](OAHandle t) { return Destroy(t, 22); },
+       [](OAHandle t) { return Set(t, 51, {Ref("siteP", 22)}); }, 51},
+      {"destroying an object the first refers to", [](OAHandle t) { return Set(t, 51, {Ref("siteP", 22)}); },
+       [](OAHandle t) { return Destroy(t, 22); }, 22},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each case on a database of its own.
+    const QByteArray name = "case" + QByteArray::number(++number);
+    ASSERT_EQ(orvane::EmbeddedServer::Instance().CreateDatabaseFromText(
+                  "Orvane", "2_008", name, WriteFile("plan.txt", kPlanData), kPlanPasswords),
+              0);
+    const OAHandle session = LogOn("admin", "S3cret!", name.constData());
+    ASSERT_NE(session, OA_NULL_HANDLE);
+    const OAHandle root = OAGetRootTrn(session);
+    const OAHandle one = Start(root), two = Start(root);
+    ASSERT_EQ(c.first(one), 0);
+    ASSERT_EQ(c.second(two), 0);
+    int32_t extra = -1;
+    ASSERT_EQ(Create(two, "BOItem", {Str("code", "Extra")}, &extra), 0);
+
+    ASSERT_EQ(Commit(one), 0);
+    EXPECT_EQ(Commit(two), OA_COMMIT_CONFLICT);
+    EXPECT_EQ(Errors(two), QStringList{QStringLiteral("1038:%1").arg(c.conflictRecord)});
+    EXPECT_EQ(Get(root, extra, "code"), "(none)") << "nothing of the failed commit is stored";
+    EXPECT_EQ(Get(two, extra, "code"), "Extra") << "kept for a retry";
+  }
+}
+
+TEST_F(TransactionTest, AFailedCommitWithoutRestartDropsTheChanges) {
+  const OAHandle one = Start(root), two = Start(root);
+  ASSERT_EQ(Set(one, 21, {Str("code", "first")}), 0);
+  ASSERT_EQ(Set(two, 21, {Str("code", "second")}), 0);
+  ASSERT_EQ(Commit(one), 0);
+  EXPECT_EQ(Commit(two, ovapicfNormal), OA_COMMIT_CONFLICT);
+  EXPECT_EQ(Get(two, 21, "code"), "first");
+  EXPECT_EQ(Commit(two), 0) << "nothing left to commit";
+  EXPECT_EQ(Get(root, 21, "code"), "first");
+}
+
+TEST_F(TransactionTest, ConflictErrorsHaveTheirSeverityAndText) {
+  const OAHandle one = Start(root), two = Start(root);
+  ASSERT_EQ(Set(one, 21, {Str("code", "first")}), 0);
+  ASSERT_EQ(Set(two, 21, {Str("code", "second")}), 0);
+  ASSERT_EQ(Commit(one), 0);
+  ASSERT_EQ(Commit(two), OA_COMMIT_CONFLICT);
+  int32_t count = 0;
+  const OAError* errors = OAGetLastErrors(two, &count);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(errors[0].severity, 1);
+  EXPECT_EQ(errors[0].classId, 40);
+  EXPECT_EQ(Text(OAFormatError(admin, &errors[0], 1)),
+            "Changes committed by another transaction conflict with this transaction. (BOSite 21)");
+  OAGetLastErrors(two, &count);
+  EXPECT_EQ(count, 0) << "errors are handed out once";
+}
+
+TEST_F(TransactionTest, RollbackLeavesNothing) {
+  const OAHandle trn = Start(root);
+  int32_t created = -1;
+  ASSERT_EQ(Create(trn, "BOItem", {Str("code", "Temp")}, &created), 0);
+  ASSERT_EQ(Set(trn, 21, {Str("code", "changed")}), 0);
+  ASSERT_EQ(Destroy(trn, 51), 0);
+  ASSERT_EQ(OACreateNewLink(trn, 70, "setupClassApplyPV", 60), 0);
+  ASSERT_EQ(OADestroyLink(trn, 70, "setupClassApplyPV", 61), 0);
+  EXPECT_EQ(Destroy(trn, 21), OA_DELETE_REFUSED);
+
+  ASSERT_EQ(OARollback(trn), 0);
+  EXPECT_TRUE(Errors(trn).isEmpty()) << "a rollback clears the errors";
+  EXPECT_EQ(Get(trn, created, "code"), "(none)");
+  EXPECT_EQ(Get(trn, 21, "code"), "North");
+  EXPECT_EQ(Get(trn, 51, "code"), "Loose");
+  EXPECT_EQ(Get(trn, 70, "setupClassApplyPV.Count()"), "2");
+  ASSERT_EQ(Commit(trn), 0);
+  EXPECT_EQ(Get(root, 21, "code"), "North");
+  EXPECT_EQ(Get(root, 70, "setupClassApplyPV.Count()"), "2");
+}
+
+TEST_F(TransactionTest, AChildCommitsIntoItsParent) {
+  const OAHandle parent = Start(root), child = Start(parent);
+  int32_t created = -1;
+  ASSERT_EQ(Set(parent, 21, {Str("code", "parent")}), 0);
+  EXPECT_EQ(Get(child, 21, "code"), "parent") << "a child sees its parent's changes";
+  ASSERT_EQ(Create(child, "BOItem", {Str("code", "Child")}, &created), 0);
+  ASSERT_EQ(Set(child, 21, {Str("description", "child")}), 0);
+  EXPECT_EQ(Get(parent, created, "code"), "(none)");
+  EXPECT_EQ(Get(parent, 21, "description"), "It's \"north\"\tand more");
+
+  ASSERT_EQ(Commit(child), 0);
+  EXPECT_EQ(Get(parent, created, "code"), "Child");
+  EXPECT_EQ(Get(parent, 21, "description"), "child");
+  EXPECT_EQ(Get(parent, 21, "code"), "parent");
+  EXPECT_EQ(Get(root, created, "code"), "(none)") << "the database only with the parent's commit";
+
+  // A child whose parent changed the same object since: a conflict, and the parent keeps its own.
+  ASSERT_EQ(Set(child, 21, {Str("code", "child again")}), 0);
+  ASSERT_EQ(Set(parent, 21, {Str("code", "parent again")}), 0);
+  EXPECT_EQ(Commit(child), OA_COMMIT_CONFLICT);
+  EXPECT_EQ(Get(parent, 21, "code"), "parent again");
+  ASSERT_EQ(OARollback(child), 0);
+
+  // An object made in the parent and destroyed in the child is never stored,
+  // nor is the parent's link to it.
+  int32_t temp = -1;
+  ASSERT_EQ(Create(parent, "BOSetupClass", {Str("code", "Temp")}, &temp), 0);
+  ASSERT_EQ(OACreateNewLink(parent, 70, "setupClassApplyPV", temp), 0);
+  ASSERT_EQ(Destroy(child, temp), 0);
+  ASSERT_EQ(Commit(child), 0);
+  EXPECT_EQ(Get(parent, 70, "setupClassApplyPV.Count()"), "2");
+  ASSERT_EQ(Commit(parent), 0);
+  EXPECT_EQ(Get(root, created, "code"), "Child");
+  EXPECT_EQ(Get(root, 21, "code"), "parent again");
+  EXPECT_EQ(Get(root, temp, "code"), "(none)");
+}
+
+TEST_F(TransactionTest, NNLinksAreMadeAndUndoneByIndexName) {
+  const OAHandle trn = Start(root);
+  int32_t paint2 = -1;
+  ASSERT_EQ(Create(trn, "BOSetupClass", {Str("code", "Paint 2")}, &paint2), 0);
+  ASSERT_EQ(OACreateNewLink(trn, 70, "setupClassApplyPV", paint2), 0);
+  EXPECT_EQ(OACreateNewLink(trn, 70, "setupClassApplyPV", paint2), 0) << "an existing link stays one";
+  ASSERT_EQ(OADestroyLink(trn, 70, "setupClassApplyPV", 60), 0);
+  EXPECT_EQ(Get(trn, 70, "setupClassApplyPV.Count()"), "2");
+  EXPECT_EQ(Get(root, 70, "setupClassApplyPV.Count()"), "2");
+
+  struct Refused {
+    int32_t master;
+    const char* link;
+    int32_t member;
+    bool add;
+    int32_t status;
+  };
+  for (const Refused& r : {Refused{70, "setupClassApplyPV", 60, false, OA_RECORD_NOT_FOUND},  // gone already
+                           Refused{70, "setupClassApplyPV", 21, true, OA_RECORD_NOT_FOUND},   // not a setup class
+                           Refused{70, "setupClassApplyPV", 999, true, OA_RECORD_NOT_FOUND},
+                           Refused{999, "setupClassApplyPV", 60, true, OA_RECORD_NOT_FOUND},
+                           Refused{70, "siteP", 21, true, OA_UNDEFINED},        // a reference
+                           Refused{21, "warehousePV", 30, true, OA_UNDEFINED},  // a 1-N index
+                           Refused{70, "noSuchIndex", 60, true, OA_UNDEFINED}})
+    EXPECT_EQ(r.add ? OACreateNewLink(trn, r.master, r.link, r.member) : OADestroyLink(trn, r.master, r.link, r.member),
+              r.status)
+        << r.master << " " << r.link << " " << r.member;
+  EXPECT_EQ(OACreateNewLink(trn, 70, nullptr, 60), OA_UNDEFINED);
+  EXPECT_EQ(OACreateNewLink(root, 70, "setupClassApplyPV", 60), OA_READ_ONLY_GRANTED);
+
+  // Made and undone in one transaction: nothing to store.
+  ASSERT_EQ(OACreateNewLink(trn, 70, "setupClassApplyPV", 60), 0);
+  ASSERT_EQ(OADestroyLink(trn, 70, "setupClassApplyPV", 60), 0);
+
+  ASSERT_EQ(Commit(trn), 0);
+  EXPECT_EQ(Get(root, 70, "setupClassApplyPV.Count()"), "2");
+  EXPECT_EQ(Get(root, paint2, "code"), "Paint 2");
+  const OAHandle check = Start(root);
+  EXPECT_EQ(OADestroyLink(check, 70, "setupClassApplyPV", paint2), 0) << "the new link is stored";
+  EXPECT_EQ(OADestroyLink(check, 70, "setupClassApplyPV", 60), OA_RECORD_NOT_FOUND) << "the old one is gone";
+}
+
+TEST_F(TransactionTest, DestroyingWhatOthersReferToIsRefusedWithErrors) {
+  const OAHandle trn = Start(root);
+  EXPECT_EQ(Destroy(trn, 21), OA_DELETE_REFUSED);
+  EXPECT_EQ(Errors(trn), QStringList{"1033:21"});
+  EXPECT_EQ(Get(trn, 21, "code"), "North");
+
+  int32_t count = -1;
+  EXPECT_EQ(OADestroyAll(trn, "BOSite", OA_NULL_HANDLE, &count), OA_DELETE_REFUSED_ERRORS);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(Errors(trn), QStringList{"1037:21"}) << "one error for each object that others refer to";
+  EXPECT_EQ(Get(trn, 22, "code"), "x'); DROP TABLE \"c_BOSite\"; --") << "all or nothing";
+
+  // Referred to only by objects that go too.
+  ASSERT_EQ(Set(trn, 21, {Ref("siteGroupP", OA_INVALID_RECORD_ID)}), 0);
+  int32_t child = -1;
+  ASSERT_EQ(Create(trn, "BOSiteGroup", {Str("code", "Sub"), Ref("siteGroupParentP", 20)}, &child), 0);
+  EXPECT_EQ(OADestroyAll(trn, "BOSiteGroup", OA_NULL_HANDLE, &count), 0);
+  EXPECT_EQ(count, 2);
+
+  // A class with its descendants; their N-N links go with them.
+  EXPECT_EQ(OADestroyAll(trn, "BOWarehouseItem", OA_NULL_HANDLE, &count), 0);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(OADestroyAll(trn, "BOSetupClass", OA_NULL_HANDLE, &count), 0);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(Get(trn, 70, "setupClassApplyPV.Count()"), "0");
+  EXPECT_EQ(OADestroyAll(trn, "NoSuchClass", OA_NULL_HANDLE, &count), OA_UNDEFINED);
+
+  ASSERT_EQ(Commit(trn), 0);
+  for (int32_t id : {20, 50, 51, 60, 61}) EXPECT_EQ(Get(root, id, "id"), "(none)") << id;
+  EXPECT_EQ(Get(root, 70, "setupClassApplyPV.Count()"), "0");
+  EXPECT_EQ(Get(root, 21, "siteGroupP"), "null");
+}
+
+TEST_F(TransactionTest, ACommitSendsClassEventsToSubscribers) {
+  const OAHandle planner = LogOn("planner", "plan");
+  ASSERT_NE(planner, OA_NULL_HANDLE);
+  ClassEventLog log;
+  ASSERT_EQ(OARegisterEventCallback(planner, &ClassEventLog::Callback, &log), 0);
+  const int32_t all = OA_TRIGGER_INSERT | OA_TRIGGER_UPDATE | OA_TRIGGER_DELETE;
+  ASSERT_EQ(OASubscribeToTableTriggers(planner, "BOSite", all, 1), 0);
+  ASSERT_EQ(OASubscribeToTableTriggers(planner, "BOItem", OA_TRIGGER_INSERT, 1), 0);
+  ASSERT_EQ(OASubscribeToTableTriggers(planner, "BOResource", OA_TRIGGER_UPDATE, 1), 0);
+  EXPECT_EQ(OASubscribeToTableTriggers(planner, "NoSuchClass", 7, 1), OA_UNDEFINED);
+
+  const OAHandle trn = Start(root), child = Start(trn);
+  ASSERT_EQ(Set(child, 21, {Str("code", "child")}), 0);
+  ASSERT_EQ(Commit(child), 0);                     // into the parent: no event
+  ASSERT_EQ(Set(trn, 40, {Str("code", "Bolt 2")}), 0);  // an update of an item: not asked for
+  ASSERT_EQ(Commit(trn), 0);
+  EXPECT_EQ(log.WaitFor(1), std::vector<int32_t>{40});
+
+  ASSERT_EQ(OACreateNewLink(trn, 70, "setupClassApplyPV", 60), 0);  // nothing new
+  ASSERT_EQ(OADestroyLink(trn, 70, "setupClassApplyPV", 60), 0);    // a link of a production resource
+  ASSERT_EQ(Create(trn, "BOSKUItem", {Str("code", "Sku")}), 0);    // an item below BOItem
+  ASSERT_EQ(Commit(trn), 0);
+  auto values = log.WaitFor(3);
+  ASSERT_EQ(values.size(), 3u);
+  std::sort(values.begin() + 1, values.end());  // one commit's events come in no set order
+  EXPECT_EQ(values, (std::vector<int32_t>{40, 14, 31}));
+
+  ASSERT_EQ(OAUnsubscribeToTableTriggers(planner, "BOSite"), 0);
+  ASSERT_EQ(Set(trn, 21, {Str("code", "again")}), 0);
+  ASSERT_EQ(Commit(trn), 0);
+  // Events keep their order: an event of the commit before would come first.
+  ASSERT_EQ(Create(trn, "BOItem", {Str("code", "Fence")}), 0);
+  ASSERT_EQ(Commit(trn), 0);
+  values = log.WaitFor(4);
+  ASSERT_EQ(values.size(), 4u);
+  EXPECT_EQ(values.back(), 14);
+  std::lock_guard lock(log.mutex);
+  for (const auto& e : log.entries) EXPECT_NE(e.thread, std::this_thread::get_id());
+  OARegisterEventCallback(planner, nullptr, nullptr);
+}
+
+TEST_F(TransactionTest, TheServerRefusesWritesTheAccessDoesNotAllow) {
+  const OAHandle trn = Start(root);
+  struct Case {
+    const char* what;
+    std::function<int32_t()> write;
+    int32_t status;
+  };
+  const Case cases[] = {
+      {"object of a read-only class", [&] { return Create(trn, "BOWarehouseSupplyOrder", {Str("code", "W")}); },
+       OA_ACCESS_DENIED},
+      {"read-only field", [&] { return Set(trn, 21, {Str("uniqueCode", "u")}); }, OA_ACCESS_DENIED},
+      {"read-only field at creation", [&] { return Create(trn, "BOSite", {Str("code", "S"), Str("uniqueCode", "u")}); },
+       OA_ACCESS_DENIED},
+      {"read-only field of a user", [&] { return Set(trn, 1, {Number("lastLogin", OA_TYPE_DATE_TIME, 5)}); },
+       OA_ACCESS_DENIED},
+      {"field the server fills", [&] { return Set(trn, 21, {Number("cls", OA_TYPE_ENUMERATED, 14)}); }, OA_UNDEFINED},
+      {"object of a virtual class", [&] { return Create(trn, "BOOrder", {Str("code", "O")}); }, OA_UNDEFINED},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.write(), c.status) << c.what;
+  EXPECT_EQ(Errors(trn), (QStringList{"1040:-1", "1040:21", "1040:-1", "1040:1"}));
+  ASSERT_EQ(Commit(trn), 0);
+  EXPECT_EQ(Get(root, 21, "uniqueCode"), "null");
+  EXPECT_EQ(Get(root, 21, "cls"), "40");
+}
+
+TEST_F(TransactionTest, WritesCheckTheirValues) {
+  const OAHandle trn = Start(root);
+  struct Case {
+    const char* what;
+    OAFieldEx value;
+    int32_t status;
+  };
+  OAFieldEx wrongType = Number("code", OA_TYPE_INTEGER, 3);
+  OAFieldEx unnamed = Str(nullptr, "x");
+  const QByteArray tooLong(101, 'x');
+  const Case cases[] = {
+      {"unknown field", Str("noSuchField", "x"), OA_UNDEFINED},
+      {"no name", unnamed, OA_UNDEFINED},
+      {"another type", wrongType, OA_UNDEFINED},
+      {"the record id", Number("id", OA_TYPE_RECORD_ID, 5), OA_UNDEFINED},
+      {"an index", Number("warehousePV", OA_TYPE_INDEX, 30), OA_UNDEFINED},
+      {"longer than its field", Str("code", tooLong.constData()), OA_OUT_OF_BOUNDS},
+      {"reference to nothing", Ref("siteGroupP", 999), OA_RECORD_NOT_FOUND},
+      {"reference to another class", Ref("siteGroupP", 21), OA_RECORD_NOT_FOUND},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Set(trn, 21, {Str("description", "kept?"), c.value}), c.status) << c.what;
+  EXPECT_EQ(Get(trn, 21, "description"), "It's \"north\"\tand more") << "a refused write changes nothing";
+
+  // Values of each type go in and come back; reserved values store none.
+  OAFieldEx cost{};
+  cost.name = "standardCost";
+  cost.field.type = OA_TYPE_CURRENCY;
+  cost.field.value.asDouble = 2.5;
+  OAFieldEx nothing{};
+  nothing.name = "UOM";
+  nothing.field.type = OA_TYPE_NULL;
+  ASSERT_EQ(Set(trn, 50, {cost, nothing, Number("leadTime", OA_TYPE_DURATION, OA_INVALID_DURATION),
+                          Number("constraintType", OA_TYPE_ENUMERATED, 3), Ref("siteP", OA_INVALID_RECORD_ID)}),
+            0);
+  EXPECT_EQ(Get(trn, 50, "standardCost"), "2.5");
+  EXPECT_EQ(Get(trn, 50, "UOM"), "null");
+  EXPECT_EQ(Get(trn, 50, "leadTime"), QString::number(OA_INVALID_DURATION));
+  EXPECT_EQ(Get(trn, 50, "constraintType"), "3");
+  EXPECT_EQ(Get(trn, 50, "siteP"), "null");
+
+  // Defaults and required fields: checked when the changes reach the database.
+  int32_t warehouse = -1;
+  ASSERT_EQ(Create(trn, "BOWarehouse", {Str("code", "W-2")}, &warehouse), 0);
+  EXPECT_EQ(Get(trn, warehouse, "nettable"), "1");
+  EXPECT_EQ(Commit(trn), OA_REQUIRED_FIELD_MISSING);
+  EXPECT_EQ(Errors(trn), QStringList{QStringLiteral("1039:%1").arg(warehouse)});
+  EXPECT_EQ(Get(root, 50, "standardCost"), "1.25") << "nothing of it is stored";
+  ASSERT_EQ(Set(trn, warehouse, {Ref("siteP", 21)}), 0);
+  ASSERT_EQ(Commit(trn), 0);
+  EXPECT_EQ(Get(root, warehouse, "siteP.code"), "North");
+
+  // A destroyed object's handle reads nothing.
+  const OAHandle item = OAGetObject(trn, 51);
+  ASSERT_EQ(OADestroyObject(item), 0);
+  const OAField* values = nullptr;
+  const OAString names[] = {"code"};
+  EXPECT_EQ(OAGetValues(item, names, 1, &values), OA_RECORD_NOT_FOUND);
+  EXPECT_EQ(OADestroyObject(item), OA_RECORD_NOT_FOUND);
+  OAReleaseObject(item);
+}
+
+TEST_F(TransactionTest, UsersWhoMayOnlyReadGetReadOnlyTransactions) {
+  const OAHandle viewer = LogOn("viewer", "view"), planner = LogOn("planner", "plan");
+  ASSERT_NE(viewer, OA_NULL_HANDLE);
+  struct Case {
+    const char* what;
+    OAHandle parent;
+    int32_t flags, error;
+    bool writable;
+  };
+  const OAHandle readOnly = Start(root, OA_TRN_READ_ONLY);
+  const Case cases[] = {
+      {"administrator", root, OA_TRN_READ_WRITE, 0, true},
+      {"full default access", OAGetRootTrn(planner), OA_TRN_READ_WRITE, 0, true},
+      {"read-only default access", OAGetRootTrn(viewer), OA_TRN_READ_WRITE, OA_READ_ONLY_GRANTED, false},
+      {"read-only fallback asked for", OAGetRootTrn(viewer), OA_TRN_ISOLATED | OA_TRN_READ_ONLY, 0, false},
+      {"read only asked for", root, OA_TRN_READ_ONLY, 0, false},
+      {"under a read-only parent", readOnly, OA_TRN_READ_WRITE, OA_READ_ONLY_GRANTED, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const OAHandle trn = OAStartTransaction(c.parent, c.flags, "t");
+    ASSERT_NE(trn, OA_NULL_HANDLE);
+    EXPECT_EQ(OAGetStartTransactionError(trn), c.error);
+    EXPECT_EQ(Set(trn, 21, {Str("code", "w")}), c.writable ? 0 : OA_READ_ONLY_GRANTED);
+    EXPECT_EQ(Create(trn, "BOItem", {Str("code", "w")}), c.writable ? 0 : OA_READ_ONLY_GRANTED);
+    EXPECT_EQ(OARollback(trn), 0);
+    EXPECT_EQ(OAReleaseTransaction(trn), 0);
+  }
+  EXPECT_EQ(Set(root, 21, {Str("code", "w")}), OA_READ_ONLY_GRANTED) << "the root takes no changes";
+  EXPECT_EQ(OACommit(root, ovapicfWithRestart, 0, nullptr, 0), 0);
+  EXPECT_EQ(OAReleaseTransaction(root), OA_UNDEFINED) << "the root goes with its session";
+
+  // Scenarios and two-phase commits are for later.
+  EXPECT_EQ(OAStartTransaction(root, OA_TRN_PERSISTENT | OA_TRN_READ_ONLY, "Scenario"), OA_NULL_HANDLE);
+  EXPECT_EQ(OAGetStartTransactionError(root), OA_NOT_IMPLEMENTED);
+  const OAHandle trn = Start(root);
+  EXPECT_EQ(OACommit(trn, ovapicfFirstPhase, 0, nullptr, 0), OA_NOT_IMPLEMENTED);
+  EXPECT_EQ(OAReleaseTransaction(trn), 0);
+  EXPECT_EQ(OAReleaseTransaction(trn), OA_INVALID_HANDLE);
+  EXPECT_EQ(OAStartTransaction(trn, OA_TRN_READ_WRITE, "t"), OA_NULL_HANDLE);
+}
+
+// The access rule itself, over a schema of its own.
+TEST(SessionAccessTest, AClassOrFieldIsWritableOnlyWhereItsAccessAndItsAncestorsAllowIt) {
+  const auto schema = orvane::Schema::FromJson(R"({"name": "T", "versions": ["1"], "classes": [
+      {"name": "Base", "id": 1, "access": [1, 0], "fields": [
+        {"name": "open", "type": "integer"},
+        {"name": "fixed", "type": "integer", "access": 0},
+        {"name": "hidden", "type": "integer", "access": [2, 3]}]},
+      {"name": "Child", "id": 2, "parent": "Base", "access": 2},
+      {"name": "Denied", "id": 3, "parent": "Base", "access": [3, 1]}]})");
+  orvane::Session actual, scenario;
+  scenario.rootName = QStringLiteral("Scenario A");
+  struct Case {
+    const char* cls;
+    const char* field;
+    bool inActualPlan, inScenario;
+  };
+  for (const Case& c : {Case{"Base", nullptr, true, false}, Case{"Base", "open", true, false},
+                        Case{"Base", "fixed", false, false}, Case{"Base", "hidden", true, false},
+                        Case{"Child", nullptr, true, false}, Case{"Child", "hidden", true, false},
+                        Case{"Denied", nullptr, false, false}, Case{"Denied", "open", false, false}}) {
+    const orvane::ClassDef& cls = *schema->Class(QString::fromLatin1(c.cls));
+    const orvane::FieldDef* field = c.field ? cls.Field(QString::fromLatin1(c.field)) : nullptr;
+    EXPECT_EQ(actual.MayWrite(cls, field), c.inActualPlan) << c.cls << "." << (c.field ? c.field : "");
+    EXPECT_EQ(scenario.MayWrite(cls, field), c.inScenario) << c.cls << "." << (c.field ? c.field : "");
+  }
+}
