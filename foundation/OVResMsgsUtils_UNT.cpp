@@ -9,9 +9,29 @@ namespace {
 bool IsTypeLetter(QChar c) { return QStringView(u"dfuatpms").contains(c.toLower()); }
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
+// The text that stands for a placeholder that could not be filled. A fallback
+// text is formatted with fallbacks off, so a faulty translation of one (a
+// placeholder it cannot fill itself) shows its placeholder instead of
+// recursing without end.
+thread_local bool t_inFallback = false;
+
+QString FallbackText(int32_t id, const QString& placeholder, int32_t index, TOVDurUnit unit, int32_t precision) {
+  if (t_inFallback) return placeholder;
+  t_inFallback = true;
+  QString text;
+  try {
+    text = FmtMsg(id, VarArrayOf({index}), unit, precision);
+  } catch (...) {
+    t_inFallback = false;
+    throw;
+  }
+  t_inFallback = false;
+  return text;
+}
+
 // The text of one placeholder's argument; the caller guards it.
-QString Convert(QChar type, bool longFlag, const OleVariant& argument, int32_t index, TOVDurUnit unit,
-                int32_t precision) {
+QString Convert(QChar type, bool longFlag, const OleVariant& argument, int32_t index, const QString& placeholder,
+                TOVDurUnit unit, int32_t precision) {
   const TVarType vt = argument.VarType();
   if (type == u'p') return {};
   if (vt == varOleStr) return argument.ToString();
@@ -38,7 +58,7 @@ QString Convert(QChar type, bool longFlag, const OleVariant& argument, int32_t i
       if (isFloat) return FloatToStrF(argument.ToDouble(), ffCurrency, 15, FormatSettings().CurrencyDecimals);
       break;
   }
-  return FmtMsg(SOVParameterOfWrongType, VarArrayOf({index}), unit, precision);
+  return FallbackText(SOVParameterOfWrongType, placeholder, index, unit, precision);
 }
 
 }  // namespace
@@ -106,11 +126,11 @@ QString FmtStr(const QString& format, const OleVariant& arguments, TOVDurUnit un
     }
     const OleVariant argument = index < count
                                     ? arguments.GetElement(index)
-                                    : OleVariant(FmtMsg(SOVIndexOutOfRange, VarArrayOf({index}), unit, precision));
+                                    : OleVariant(FallbackText(SOVIndexOutOfRange, placeholder, index, unit, precision));
     try {
-      result += Convert(type[0], longFlag, argument, index, unit, precision);
+      result += Convert(type[0], longFlag, argument, index, placeholder, unit, precision);
     } catch (const std::exception&) {
-      result += FmtMsg(SOVErrorConvertingParameter, VarArrayOf({index}), unit, precision);
+      result += FallbackText(SOVErrorConvertingParameter, placeholder, index, unit, precision);
     }
     ++index;
   }
