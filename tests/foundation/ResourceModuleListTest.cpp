@@ -7,8 +7,9 @@
 #include "foundation/OVResourceModuleList_UNT.h"
 #include "platform/vcl/StringLists.h"
 
-// This program (M, with resources of its own) loads modules A, B and C; A has
-// a German language module, so the resource modules are M, A_de, B and C.
+// This program (M, with resources of its own, linked to the component library
+// L, which has its own too) loads modules A, B and C; A has a German language
+// module, so the resource modules are M, L, A_de, B and C.
 class ResourceModuleListTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -47,6 +48,7 @@ class ResourceModuleListTest : public ::testing::Test {
   }
 
   HMODULE M = MainInstance();
+  HMODULE L = Module("OVOrvane20");
   HMODULE A = Module("OVTestModuleA");
   HMODULE B = Module("OVTestModuleB");
   HMODULE C = Module("OVTestModuleC");
@@ -61,7 +63,7 @@ TEST_F(ResourceModuleListTest, ModulesRegisterWhenLoadedWithTheirLanguageModule)
   EXPECT_NE(A_de, A);
   EXPECT_EQ(ModuleName(A_de), QStringLiteral("OVTestModuleA_de"));
   EXPECT_EQ(FindResourceHInstance(B), B);
-  EXPECT_EQ(EnumResourceModules(), (std::vector<HMODULE>{M, A_de, B, C}));
+  EXPECT_EQ(EnumResourceModules(), (std::vector<HMODULE>{M, L, A_de, B, C}));
 
   // Unloading takes a module and its language module out of the list.
   QLibrary& libraryC = *libraries()[2];
@@ -73,56 +75,58 @@ TEST_F(ResourceModuleListTest, ModulesRegisterWhenLoadedWithTheirLanguageModule)
 
 TEST_F(ResourceModuleListTest, ViewOrderFollowsThePrimaryModule) {
   TOVResourceModuleList list;
-  ASSERT_EQ(list.GetCount(), 4);
+  ASSERT_EQ(list.GetCount(), 5);
   EXPECT_EQ(list.MainResourceModule(), M);
-  const QString m = QStringLiteral("test_foundation"), a = QStringLiteral("OVTestModuleA_de"),
+  const QString m = QStringLiteral("test_foundation"), l = QStringLiteral("OVOrvane20"),
+                a = QStringLiteral("OVTestModuleA_de"),
                 b = QStringLiteral("OVTestModuleB"), c = QStringLiteral("OVTestModuleC");
   struct Case {
     HMODULE primary;
     std::vector<QString> view;
   };
   const Case cases[] = {
-      {0, {m, a, b, c}},
-      {B, {b, m, a, c}},
-      {M, {m, a, b, c}},
-      {C, {c, m, a, b}},
-      {0, {m, a, b, c}},  // 0 restores the list order
+      {0, {m, l, a, b, c}},
+      {B, {b, m, l, a, c}},
+      {M, {m, l, a, b, c}},
+      {C, {c, m, l, a, b}},
+      {0, {m, l, a, b, c}},  // 0 restores the list order
       // A is not listed (its language module is): it takes position 0 and hides M.
-      {A, {QStringLiteral("OVTestModuleA"), a, b, c}},
+      {A, {QStringLiteral("OVTestModuleA"), l, a, b, c}},
   };
   for (const Case& test : cases) {
     list.SetPrimaryResourceModule(test.primary);
     EXPECT_EQ(View(list), test.view) << "primary " << ModuleName(test.primary).toStdString();
-    EXPECT_EQ(list.GetCount(), 4);
+    EXPECT_EQ(list.GetCount(), 5);
   }
   // Loading a module later is seen after Refresh only; the primary module stays.
   list.SetPrimaryResourceModule(B);
   QLibrary& libraryC = *libraries()[2];
   ASSERT_TRUE(libraryC.unload());
-  EXPECT_EQ(list.GetCount(), 4);
+  EXPECT_EQ(list.GetCount(), 5);
   list.Refresh();
-  EXPECT_EQ(View(list), (std::vector<QString>{b, m, a}));
+  EXPECT_EQ(View(list), (std::vector<QString>{b, m, l, a}));
   ASSERT_TRUE(libraryC.load());
   list.Refresh();
-  EXPECT_EQ(View(list), (std::vector<QString>{b, m, a, c}));
+  EXPECT_EQ(View(list), (std::vector<QString>{b, m, l, a, c}));
 }
 
 TEST_F(ResourceModuleListTest, AddResourceModuleSkipsOnlyTheMainResourceModule) {
   TOVResourceModuleList list;
   list.AddResourceModule(M);
-  EXPECT_EQ(list.GetCount(), 4);
-  list.AddResourceModule(B);
   EXPECT_EQ(list.GetCount(), 5);
-  EXPECT_EQ(list.GetResourceModule(4), B);
-  EXPECT_THROW(list.GetResourceModule(5), EListError);
+  list.AddResourceModule(B);
+  EXPECT_EQ(list.GetCount(), 6);
+  EXPECT_EQ(list.GetResourceModule(5), B);
+  EXPECT_THROW(list.GetResourceModule(6), EListError);
 }
 
 TEST_F(ResourceModuleListTest, FileNamesOfViewPositions) {
   TOVResourceModuleList list;
   EXPECT_EQ(list.GetFileName(0), QStringLiteral("test_foundation"));
-  EXPECT_EQ(list.GetFileName(1), QStringLiteral("OVTestModuleA_de.rcc"));
-  EXPECT_EQ(list.GetFileNameWithPath(1), QStringLiteral(OV_TEST_PROGRAM_DIR "/lang/OVTestModuleA_de.rcc"));
-  EXPECT_EQ(list.GetFileNameWithPath(2), QStringLiteral(OV_TEST_MODULE_DIR "/libOVTestModuleB.so"));
+  EXPECT_EQ(list.GetFileName(1), QStringLiteral("libOVOrvane20.so"));
+  EXPECT_EQ(list.GetFileName(2), QStringLiteral("OVTestModuleA_de.rcc"));
+  EXPECT_EQ(list.GetFileNameWithPath(2), QStringLiteral(OV_TEST_PROGRAM_DIR "/lang/OVTestModuleA_de.rcc"));
+  EXPECT_EQ(list.GetFileNameWithPath(3), QStringLiteral(OV_TEST_MODULE_DIR "/libOVTestModuleB.so"));
   EXPECT_EQ(GetModuleFileNameWithPath(CInvalidHInstance), QString());
   EXPECT_EQ(GetModuleFileName(CInvalidHInstance), QString());
 }
