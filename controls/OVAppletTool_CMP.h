@@ -3,6 +3,8 @@
 // the bottom) that the user resizes by dragging the 4-pixel grip on its inner
 // edge; the grip shows an inverted line where the edge will go while dragged.
 
+#include <QtCore/QPointer>
+
 #include "platform/vcl/extras/RzPanel.h"
 
 class TOVAppletTool;
@@ -31,7 +33,7 @@ class OVORVANE20_EXPORT TSplitterPanel : public TPanel {
   QPoint m_start;  // in the grip's coordinates
   TColor m_colorBeforeDrag = clBtnFace;
   int m_offset = 0;
-  QWidget* m_line = nullptr;  // on the tool's parent while dragging
+  QPointer<QWidget> m_line;  // on the tool's parent while dragging; goes with that parent
   bool m_dragging = false;
 };
 

@@ -155,10 +155,13 @@ void TOVTestInnerObject::AsyncExecute() {
   // Off the queue before the handler runs, so that a nested message loop
   // takes the next entry, not this one again.
   TOVAsyncInfos entry = m_queue.takeFirst();
+  // The handler or the callback may let go of the component and the last
+  // reference with it; the aggregate stays until this entry is done.
+  const ComPtr<IOVTest> self(static_cast<IOVTest*>(this));
   const TOleEnum status = Run(entry.Callback.get(), entry.Params, entry.UserData);
   if (!entry.Callback) return;
   try {
-    entry.Callback->AsyncResult(static_cast<IOVTest*>(this), entry.UserData, entry.Cookie, status);
+    entry.Callback->AsyncResult(self.get(), entry.UserData, entry.Cookie, status);
   } catch (...) {
     // A failing callback is the caller's; it must not reach the event loop.
   }
@@ -210,7 +213,7 @@ bool TOVTestComp::Relink(TOVTestComp* current, TOVTestComp* value) {
   if (current && current->Interface() && connectable)
     connectable->FreeConnection(current->Interface(), uuidof<IOVTestComp>());
   if (value) {
-    if (connectable) connectable->NewConnection(value->Interface(), uuidof<IOVTestComp>());
+    if (connectable && value->Interface()) connectable->NewConnection(value->Interface(), uuidof<IOVTestComp>());
     value->FreeNotification(this);
   }
   return true;
@@ -220,9 +223,17 @@ void TOVTestComp::SetParentTestComp(TOVTestComp* parent) {
   if (Relink(m_parent, parent)) m_parent = parent;
 }
 
+bool TOVTestComp::IsBeingDestroyed(const TComponent* component) { return component->ComponentState() & csDestroying; }
+
 void TOVTestComp::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
-  if (operation == opRemove && component == m_parent) SetParentTestComp(nullptr);
+  if (operation != opRemove || component != m_parent) return;
+  // A parent being destroyed has dropped its links already and may be only
+  // half there: forget it. One merely leaving the owner is unlinked.
+  if (IsBeingDestroyed(component))
+    m_parent = nullptr;
+  else
+    SetParentTestComp(nullptr);
 }
 
 QString TOVTestComp::StreamedName(const TOVTestComp* parent) const { return parent ? parent->Name() : QString(); }
@@ -309,7 +320,11 @@ void TOVTest::SetTestCase(TOVTestCase* testCase) {
 
 void TOVTest::Notification(TComponent* component, TOperation operation) {
   TOVTestComp::Notification(component, operation);
-  if (operation == opRemove && component == m_testCase) SetTestCase(nullptr);
+  if (operation != opRemove || component != m_testCase) return;
+  if (IsBeingDestroyed(component))
+    m_testCase = nullptr;
+  else
+    SetTestCase(nullptr);
 }
 
 namespace {

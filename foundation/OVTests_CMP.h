@@ -193,6 +193,7 @@ class OVORVANE20_EXPORT TOVTestComp : public TComponent {
   // value; false when nothing is to change (the same one, or this one).
   bool Relink(TOVTestComp* current, TOVTestComp* value);
   void Notification(TComponent* component, TOperation operation) override;
+  static bool IsBeingDestroyed(const TComponent* component);
   // Streaming of a public parent: its component name, and back by looking
   // the name up among the owner's components (a missing name gives none).
   QString StreamedName(const TOVTestComp* parent) const;

@@ -7,9 +7,9 @@
 #include "foundation/OVResourceModuleList_UNT.h"
 #include "platform/vcl/StringLists.h"
 
-// This program (M, with resources of its own, linked to the component library
-// L, which has its own too) loads modules A, B and C; A has a German language
-// module, so the resource modules are M, L, A_de, B and C.
+// This program (M, with resources of its own) links the component library
+// (L, with its string table) and loads modules A, B and C; A has a German
+// language module, so the resource modules are M, L, A_de, B and C.
 class ResourceModuleListTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -63,6 +63,7 @@ TEST_F(ResourceModuleListTest, ModulesRegisterWhenLoadedWithTheirLanguageModule)
   EXPECT_NE(A_de, A);
   EXPECT_EQ(ModuleName(A_de), QStringLiteral("OVTestModuleA_de"));
   EXPECT_EQ(FindResourceHInstance(B), B);
+  ASSERT_NE(L, 0u);
   EXPECT_EQ(EnumResourceModules(), (std::vector<HMODULE>{M, L, A_de, B, C}));
 
   // Unloading takes a module and its language module out of the list.

@@ -296,6 +296,31 @@ TEST(TestComponentsTest, QueuedExecutionsOfADestroyedTestNeverRun) {
   EXPECT_EQ(callbacks, 0);
 }
 
+TEST(TestComponentsTest, ACallbackMayFreeTheTestItWasCalledFor) {
+  TComponent owner(nullptr);
+  auto* manager = new TOVTestManager(&owner);
+  TOVTest* test = new TOVTest(&owner);
+  test->OnExecute = [](TOVTest*, IOVTestCallback*, const OleVariant&, OleVariant&, TOleEnum&) {};
+  QStringList cookies;
+  manager->OnAsyncResult = [&](IOVTest* t, const OleVariant&, const QString& cookie, TOleEnum) {
+    cookies << cookie;
+    EXPECT_EQ(t->Get_Kind(), OVTestKindTest);
+    if (test) std::exchange(test, nullptr)->Free();  // the component goes, and its last reference
+  };
+  QString cookie;
+  {
+    ComPtr<IOVTest> intf = Intf<IOVTest>(test);
+    OleVariant userData;
+    int32_t status = 0;
+    intf->Execute(Intf<IOVTestCallback>(manager).get(), true, OleVariant(), userData, cookie, status);
+    intf->Execute(Intf<IOVTestCallback>(manager).get(), true, OleVariant(), userData, cookie, status);
+  }
+  ProcessPostedMessages();
+  // The second entry went with the test.
+  EXPECT_EQ(cookies.size(), 1);
+  EXPECT_EQ(owner.ComponentCount(), 1);
+}
+
 TEST(TestComponentsTest, InterfacesOutlivingTheirComponentAnswerAsWithoutOne) {
   TComponent owner(nullptr);
   auto* test = new TOVTest(&owner);
