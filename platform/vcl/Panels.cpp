@@ -122,6 +122,16 @@ void TCustomPanel::resizeEvent(QResizeEvent* event) {
   Resize();
 }
 
+void TCustomPanel::enterEvent(QEnterEvent* event) {
+  TCustomControl::enterEvent(event);
+  if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TCustomPanel::leaveEvent(QEvent* event) {
+  TCustomControl::leaveEvent(event);
+  if (OnMouseLeave) OnMouseLeave(this);
+}
+
 // ---- TImage
 
 TImage::TImage(TComponent* owner, QWidget* parent) : TCustomControl(owner, parent) {}

@@ -47,6 +47,8 @@ class OVORVANE20_EXPORT TCustomPanel : public TCustomControl {
 
   TNotifyEvent OnClick;
   TNotifyEvent OnResize;
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
 
   virtual void Click();
   // The resize handling: fires OnResize.
@@ -66,6 +68,8 @@ class OVORVANE20_EXPORT TCustomPanel : public TCustomControl {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   TColor m_color = clBtnFace;

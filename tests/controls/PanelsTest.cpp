@@ -120,6 +120,19 @@ TEST(AppletToolTest, ALineShowsWhereTheEdgeGoesWhileDragging) {
   EXPECT_EQ(tool->Splitter()->Color(), tool->Color());
 }
 
+TEST(AppletToolTest, TellsOfTheMouseComingAndGoing) {
+  Host host;
+  auto* tool = new TOVAppletTool(&host.form, &host.form);
+  QStringList log;
+  tool->OnMouseEnter = [&](TObject*) { log << "enter"; };
+  tool->OnMouseLeave = [&](TObject*) { log << "leave"; };
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(tool->mapToGlobal(QPoint(5, 5))));
+  QCoreApplication::sendEvent(tool, &enter);
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(tool, &leave);
+  EXPECT_EQ(log, QStringList({"enter", "leave"}));
+}
+
 TEST(AppletToolTest, SizeableShowsOrHidesTheGrip) {
   Host host;
   auto* tool = new TOVAppletTool(&host.form, &host.form);
