@@ -1271,6 +1271,7 @@ bool TDataSet::Locate(const QString& keyFields, const OleVariant& keyValues, TLo
 }
 
 OleVariant TDataSet::Lookup(const QString& keyFields, const OleVariant& keyValues, const QString& resultFields) {
+  CheckActive();
   GetFieldList(resultFields);
   OleVariant result = OleVariant::Null();
   FindRecord(keyFields, keyValues, {}, [&] { result = FieldValues(resultFields); });
