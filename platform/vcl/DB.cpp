@@ -1230,7 +1230,7 @@ void TDataSet::AppendRecord(const std::vector<OleVariant>& values) { AddRecord(v
 // Walks the records from the first into the spare buffer without moving the
 // window or firing events. While atMatch runs, the fields read the match
 // (dsCalcFields with the spare as the calculation buffer); the cursor stays
-// on it after.
+// on it after, and the window knows the cursor moved.
 bool TDataSet::FindRecord(const QString& keyFields, const OleVariant& keyValues, TLocateOptions options,
                           const std::function<void()>& atMatch) {
   CheckBrowseMode();
@@ -1253,12 +1253,10 @@ bool TDataSet::FindRecord(const QString& keyFields, const OleVariant& keyValues,
   } catch (...) {
     m_calcBuffer = savedCalcBuffer;
     RestoreState(previous);
-    CursorPosChanged();
     throw;
   }
   m_calcBuffer = savedCalcBuffer;
   RestoreState(previous);
-  if (!found) CursorPosChanged();
   return found;
 }
 
@@ -1275,7 +1273,6 @@ OleVariant TDataSet::Lookup(const QString& keyFields, const OleVariant& keyValue
   GetFieldList(resultFields);
   OleVariant result = OleVariant::Null();
   FindRecord(keyFields, keyValues, {}, [&] { result = FieldValues(resultFields); });
-  CursorPosChanged();
   return result;
 }
 

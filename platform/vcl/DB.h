@@ -103,7 +103,6 @@ using TFilterRecordEvent = std::function<void(TDataSet* dataSet, bool& accept)>;
 
 using TFieldClass = TClassOf<TField, TComponent*>;
 
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TLocateOption { loCaseInsensitive = 0x1, loPartialKey = 0x2 };
 Q_DECLARE_FLAGS(TLocateOptions, TLocateOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TLocateOptions)
@@ -135,8 +134,6 @@ class OVORVANE20_EXPORT TField : public TComponent {
   int FieldNo() const { return m_fieldNo; }
   TFieldKind FieldKind() const { return m_fieldKind; }
   void SetFieldKind(TFieldKind kind);
-  bool Calculated() const { return m_fieldKind == fkCalculated; }
-  bool Lookup() const { return m_fieldKind == fkLookup; }
   TFieldType DataType() const { return m_dataType; }
   // Field classes of one type keep theirs; the plain field takes any.
   virtual void SetFieldType(TFieldType type);

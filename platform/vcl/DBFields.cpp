@@ -99,8 +99,20 @@ void TNumericField::SetEditFormat(const QString& format) {
   PropertyChanged(false);
 }
 
-const QString& TNumericField::TextFormat(bool displayText) const {
-  return displayText || m_editFormat.isEmpty() ? m_displayFormat : m_editFormat;
+void TNumericField::GetText(QString& text, bool displayText) const {
+  if (IsNull()) {
+    text.clear();
+    return;
+  }
+  const QString& format = displayText || m_editFormat.isEmpty() ? m_displayFormat : m_editFormat;
+  text = format.isEmpty() ? PlainText(displayText) : FormatFloat(format, AsFloat());
+}
+
+void TNumericField::SetVarValue(const OleVariant& value) {
+  if (IsText(value))
+    SetAsString(value.ToString());
+  else
+    SetAsFloat(value.ToDouble());
 }
 
 // ---- TIntegerField and its kin
@@ -153,30 +165,10 @@ void TIntegerField::SetAsFloat(double value) {
 }
 
 void TIntegerField::SetAsString(const QString& value) {
-  if (value.isEmpty()) {
-    Clear();
-    return;
-  }
+  if (value.isEmpty()) return Clear();
   int32_t number = 0;
   if (!TryStrToInt(value, number)) DatabaseErrorFmt(SInvalidIntegerValue, {value, DisplayName()});
   SetAsInteger(number);
-}
-
-void TIntegerField::SetVarValue(const OleVariant& value) {
-  if (IsText(value))
-    SetAsString(value.ToString());
-  else
-    SetAsFloat(value.ToDouble());
-}
-
-void TIntegerField::GetText(QString& text, bool displayText) const {
-  OleVariant value;
-  if (!GetData(value)) {
-    text.clear();
-    return;
-  }
-  const QString& format = TextFormat(displayText);
-  text = format.isEmpty() ? QString::number(value.ToInteger()) : FormatFloat(format, value.ToInteger());
 }
 
 void TIntegerField::WriteNativeData(const OleVariant& value, uint8_t* data) const { Store(value.ToInteger(), data); }
@@ -239,37 +231,16 @@ TCurrency TFloatField::AsCurrency() const { return OleVariant(AsFloat()).ToCurre
 void TFloatField::SetAsFloat(double value) { SetData(value); }
 
 void TFloatField::SetAsString(const QString& value) {
-  if (value.isEmpty()) {
-    Clear();
-    return;
-  }
+  if (value.isEmpty()) return Clear();
   double number = 0;
   if (!TryStrToFloat(value, number)) DatabaseErrorFmt(SInvalidFloatValue, {value, DisplayName()});
   SetAsFloat(number);
 }
 
-void TFloatField::SetVarValue(const OleVariant& value) {
-  if (IsText(value))
-    SetAsString(value.ToString());
-  else
-    SetAsFloat(value.ToDouble());
-}
-
-void TFloatField::GetText(QString& text, bool displayText) const {
-  OleVariant value;
-  if (!GetData(value)) {
-    text.clear();
-    return;
-  }
-  const double number = value.ToDouble();
-  const QString& format = TextFormat(displayText);
-  if (!format.isEmpty()) {
-    text = FormatFloat(format, number);
-  } else if (m_currency) {
-    text = FloatToStrF(number, displayText ? ffCurrency : ffFixed, m_precision, FormatSettings().CurrencyDecimals);
-  } else {
-    text = FloatToStrF(number, ffGeneral, m_precision, 0);
-  }
+QString TFloatField::PlainText(bool displayText) const {
+  if (m_currency)
+    return FloatToStrF(AsFloat(), displayText ? ffCurrency : ffFixed, m_precision, FormatSettings().CurrencyDecimals);
+  return FloatToStrF(AsFloat(), ffGeneral, m_precision, 0);
 }
 
 void TFloatField::WriteNativeData(const OleVariant& value, uint8_t* data) const { Store(value.ToDouble(), data); }
@@ -386,10 +357,7 @@ void TDateTimeField::SetAsDateTime(TDateTime value) {
 }
 
 void TDateTimeField::SetAsString(const QString& value) {
-  if (value.isEmpty()) {
-    Clear();
-    return;
-  }
+  if (value.isEmpty()) return Clear();
   switch (DataType()) {
     case ftDate:
       SetAsDateTime(StrToDate(value));

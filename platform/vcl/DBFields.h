@@ -52,8 +52,11 @@ class OVORVANE20_EXPORT TNumericField : public TField {
   void SetEditFormat(const QString& format);
 
  protected:
-  // The format for a text, empty for the field's own.
-  const QString& TextFormat(bool displayText) const;
+  void GetText(QString& text, bool displayText) const override;
+  // The text of a value without a format.
+  virtual QString PlainText(bool displayText) const = 0;
+  // Texts read as the type's text; other values as numbers.
+  void SetVarValue(const OleVariant& value) override;
 
  private:
   QString m_displayFormat;
@@ -87,8 +90,7 @@ class OVORVANE20_EXPORT TIntegerField : public TNumericField {
 
  protected:
   TIntegerField(TComponent* owner, TFieldType type, int64_t minRange, int64_t maxRange);
-  void GetText(QString& text, bool displayText) const override;
-  void SetVarValue(const OleVariant& value) override;
+  QString PlainText(bool) const override { return AsString(); }
 
  private:
   int64_t m_minRange;
@@ -138,8 +140,7 @@ class OVORVANE20_EXPORT TFloatField : public TNumericField {
 
  protected:
   TFloatField(TComponent* owner, TFieldType type);
-  void GetText(QString& text, bool displayText) const override;
-  void SetVarValue(const OleVariant& value) override;
+  QString PlainText(bool displayText) const override;
 
  private:
   int m_precision = 15;
