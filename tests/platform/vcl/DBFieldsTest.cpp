@@ -482,6 +482,34 @@ TEST_F(LookupFieldsTest, FollowTheirKey) {
   EXPECT_EQ(items->RecNo(), 1) << "the lookup dataset does not move";
 }
 
+TEST(LookupFieldTest, SeveralKeyFields) {
+  auto* prices = new TTestDataSet;
+  prices->columns = {{"Site", ftString}, {"Item", ftInteger}, {"Price", ftFloat}};
+  prices->AddRow({"North", 1, 2.5});
+  prices->AddRow({"South", 1, 3.0});
+  prices->AddRow({OleVariant(), 1, 9.9});  // Locate would match a null key here
+  auto* lines = new TTestDataSet;
+  lines->columns = {{"Site", ftString}, {"Item", ftInteger}};
+  lines->AddRow({"South", 1});
+  lines->AddRow({OleVariant(), 1});
+  lines->FieldDefs().Update();
+  for (int i = 0; i < lines->FieldDefs().Count(); ++i) lines->FieldDefs().Items(i)->CreateField(lines);
+  auto* price = new TFloatField(lines);
+  price->SetFieldName("Price");
+  price->SetFieldKind(fkLookup);
+  price->SetLookupDataSet(prices);
+  price->SetKeyFields("Site;Item");
+  price->SetLookupKeyFields("Site;Item");
+  price->SetLookupResultField("Price");
+  price->SetDataSet(lines);
+  lines->Open();
+  EXPECT_EQ(price->AsFloat(), 3.0);
+  lines->Next();
+  EXPECT_TRUE(price->IsNull()) << "a key with a null part finds nothing";
+  lines->Free();
+  prices->Free();
+}
+
 TEST_F(LookupFieldsTest, IncompleteOrCircularInformationIsRefused) {
   itemName->SetLookupResultField("");
   EXPECT_EQ(MessageOf([&] { orders->Open(); }),
