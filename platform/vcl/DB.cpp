@@ -184,6 +184,10 @@ bool TField::IsNull() const {
   return !CheckDataSet()->GetFieldData(this, nullptr);
 }
 
+OleVariant TField::Value() const { return AsVariant(); }
+
+OleVariant TField::ReadNativeData(const uint8_t*) const { return {}; }
+
 OleVariant TField::AsVariant() const {
   OleVariant value;
   if (!GetData(value)) return OleVariant::Null();

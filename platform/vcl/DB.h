@@ -178,7 +178,7 @@ class OVORVANE20_EXPORT TField : public TComponent {
   // ---- The value
   bool IsNull() const;
   // Null when the field has no value; a field class gives its own type.
-  OleVariant Value() const { return AsVariant(); }
+  OleVariant Value() const;
   // Null or Empty clears the field.
   void SetValue(const OleVariant& value);
   virtual OleVariant AsVariant() const;
@@ -216,7 +216,7 @@ class OVORVANE20_EXPORT TField : public TComponent {
 
   // The value as DataSize bytes (the calculated-field area) and back.
   virtual void WriteNativeData(const OleVariant& value, uint8_t* data) const {}
-  virtual OleVariant ReadNativeData(const uint8_t* data) const { return {}; }
+  virtual OleVariant ReadNativeData(const uint8_t* data) const;
 
   TFieldNotifyEvent OnChange;
   TFieldNotifyEvent OnValidate;
