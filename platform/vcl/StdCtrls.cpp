@@ -38,3 +38,38 @@ void TButton::SetName(const QString& name) {
   TControlOf<QPushButton>::SetName(name);
   if (follows) SetCaption(name);
 }
+
+// ---- TEdit
+
+TEdit::TEdit(TComponent* owner, QWidget* parent) : TColorControlOf<QLineEdit>(owner, parent) {
+  resize(121, 21);
+  SetColor(clWindow);
+  QObject::connect(this, &QLineEdit::textChanged, [this] { Change(); });
+}
+
+TEdit::~TEdit() = default;
+
+void TEdit::Change() {
+  if (OnChange) OnChange(this);
+}
+
+// ---- TMemo
+
+TMemo::TMemo(TComponent* owner, QWidget* parent) : TColorControlOf<QPlainTextEdit>(owner, parent) {
+  resize(185, 89);
+  SetColor(clWindow);
+  QObject::connect(this, &QPlainTextEdit::textChanged, [this] { Change(); });
+}
+
+TMemo::~TMemo() = default;
+
+QStringList TMemo::Lines() const {
+  const QString text = toPlainText();
+  return text.isEmpty() ? QStringList() : text.split(u'\n');
+}
+
+void TMemo::SetLines(const QStringList& lines) { setPlainText(lines.join(u'\n')); }
+
+void TMemo::Change() {
+  if (OnChange) OnChange(this);
+}

@@ -1,0 +1,264 @@
+#include "platform/vcl/DBCtrls.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtGui/QKeyEvent>
+
+#include "platform/vcl/Dialogs.h"
+
+namespace {
+
+// A key that changes the text: the edit must be editing its field first.
+bool IsEditingKey(const QKeyEvent* event) {
+  if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) return true;
+  return !event->text().isEmpty() && event->text().at(0).isPrint() && !(event->modifiers() & Qt::ControlModifier);
+}
+
+// Leaving the control hands its edit to the field; a value the field refuses
+// is shown to the user and the control keeps the focus.
+void UpdateRecordOnExit(TFieldDataLink& link, QWidget& control) {
+  try {
+    link.UpdateRecord();
+  } catch (const Exception& error) {
+    control.setFocus();
+    ShowMessage(error.Message());
+  }
+}
+
+bool TextFieldCanModify(const TFieldDataLink& link) { return link.Field() && link.Field()->CanModify(); }
+
+}  // namespace
+
+// ---- TDBEdit
+
+TDBEdit::TDBEdit(TComponent* owner, QWidget* parent) : TEdit(owner, parent) {
+  m_dataLink.SetControl(this);
+  m_dataLink.OnDataChange = [this](TObject*) { ShowField(); };
+  m_dataLink.OnEditingChange = [this](TObject*) { ShowField(); };
+  m_dataLink.OnActiveChange = [this](TObject*) { UpdateEditState(); };
+  m_dataLink.OnUpdateData = [this](TObject*) {
+    if (Field()) Field()->SetText(Text());
+  };
+  QObject::connect(this, &QLineEdit::textEdited, [this] {
+    if (!m_showing) m_dataLink.Modified();
+  });
+  UpdateEditState();
+}
+
+TDBEdit::~TDBEdit() = default;
+
+void TDBEdit::SetReadOnly(bool readOnly) {
+  m_dataLink.SetReadOnly(readOnly);
+  UpdateEditState();
+}
+
+void TDBEdit::UpdateEditState() { setReadOnly(ReadOnly() || !TextFieldCanModify(m_dataLink)); }
+
+void TDBEdit::ShowField() {
+  TField* field = Field();
+  m_showing = true;
+  setText(!field ? QString() : m_dataLink.Editing() ? field->Text() : field->DisplayText());
+  m_showing = false;
+  UpdateEditState();
+}
+
+void TDBEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && m_dataLink.IsModified()) {
+    m_dataLink.Reset();
+    return;
+  }
+  if (IsEditingKey(event) && !isReadOnly() && !m_dataLink.Edit()) return;
+  TEdit::keyPressEvent(event);
+}
+
+void TDBEdit::focusOutEvent(QFocusEvent* event) {
+  TEdit::focusOutEvent(event);
+  UpdateRecordOnExit(m_dataLink, *this);
+}
+
+// ---- TDBMemo
+
+TDBMemo::TDBMemo(TComponent* owner, QWidget* parent) : TMemo(owner, parent) {
+  m_dataLink.SetControl(this);
+  m_dataLink.OnDataChange = [this](TObject*) {
+    SetLinesFromField(Field() ? Field()->AsString() : QString());
+    UpdateEditState();
+  };
+  m_dataLink.OnEditingChange = [this](TObject*) { UpdateEditState(); };
+  m_dataLink.OnActiveChange = [this](TObject*) { UpdateEditState(); };
+  // The platform's text: lines joined by CR LF.
+  m_dataLink.OnUpdateData = [this](TObject*) {
+    if (Field()) Field()->SetAsString(Lines().join(QStringLiteral("\r\n")));
+  };
+  QObject::connect(this, &QPlainTextEdit::textChanged, [this] {
+    if (!m_showing) m_dataLink.Modified();
+  });
+  UpdateEditState();
+}
+
+TDBMemo::~TDBMemo() = default;
+
+void TDBMemo::SetReadOnly(bool readOnly) {
+  m_dataLink.SetReadOnly(readOnly);
+  UpdateEditState();
+}
+
+void TDBMemo::UpdateEditState() { setReadOnly(ReadOnly() || !TextFieldCanModify(m_dataLink)); }
+
+void TDBMemo::SetLinesFromField(const QString& text) {
+  static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+  m_showing = true;
+  SetLines(text.isEmpty() ? QStringList() : text.split(lineEnd));
+  m_showing = false;
+}
+
+void TDBMemo::keyPressEvent(QKeyEvent* event) {
+  const bool editing = IsEditingKey(event) || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (editing && !isReadOnly() && !m_dataLink.Edit()) return;
+  TMemo::keyPressEvent(event);
+}
+
+void TDBMemo::focusOutEvent(QFocusEvent* event) {
+  TMemo::focusOutEvent(event);
+  UpdateRecordOnExit(m_dataLink, *this);
+}
+
+// ---- TDBLookupComboBox
+
+// The link to the list dataset: the entries are read again when it opens,
+// closes or changes, not when it only scrolls.
+class TDBLookupComboBox::TListLink : public TDataLink {
+  OV_CLASS(TListLink, TDataLink)
+ public:
+  explicit TListLink(TDBLookupComboBox& box) : m_box(box) {}
+
+ protected:
+  void ActiveChanged() override { m_box.UpdateListFields(); }
+  void DataSetChanged() override { m_box.UpdateListFields(); }
+  void DataSetScrolled(int) override {}
+  void LayoutChanged() override { m_box.UpdateListFields(); }
+
+ private:
+  TDBLookupComboBox& m_box;
+};
+
+TDBLookupComboBox::TDBLookupComboBox(TComponent* owner, QWidget* parent)
+    : TColorControlOf<QComboBox>(owner, parent), m_listLink(std::make_unique<TListLink>(*this)),
+      m_keyValue(OleVariant::Null()) {
+  resize(145, 21);
+  SetColor(clWindow);
+  m_dataLink.SetControl(this);
+  m_dataLink.OnDataChange = [this](TObject*) { ShowField(); };
+  QObject::connect(this, &QComboBox::activated, [this](int index) { Pick(index); });
+}
+
+TDBLookupComboBox::~TDBLookupComboBox() = default;
+
+TDataSource* TDBLookupComboBox::ListSource() const { return m_listLink->DataSource(); }
+
+void TDBLookupComboBox::SetListSource(TDataSource* source) { m_listLink->SetDataSource(source); }
+
+void TDBLookupComboBox::SetKeyField(const QString& name) {
+  m_keyField = name;
+  UpdateListFields();
+}
+
+void TDBLookupComboBox::SetListField(const QString& names) {
+  m_listField = names;
+  UpdateListFields();
+}
+
+void TDBLookupComboBox::SetListFieldIndex(int index) {
+  m_listFieldIndex = index;
+  UpdateListFields();
+}
+
+void TDBLookupComboBox::SetKeyValue(const OleVariant& value) {
+  m_keyValue = value;
+  KeyValueChanged();
+}
+
+bool TDBLookupComboBox::ListActive() const { return m_listLink->Active(); }
+
+void TDBLookupComboBox::DropDown() {
+  if (!ListActive() || m_listVisible) return;
+  m_listVisible = true;
+  QComboBox::showPopup();
+}
+
+void TDBLookupComboBox::CloseUp() {
+  m_listVisible = false;
+  QComboBox::hidePopup();
+}
+
+TField* TDBLookupComboBox::ShownListField() const {
+  TDataSet* dataSet = m_listLink->DataSet();
+  if (!ListActive() || m_listField.isEmpty()) return nullptr;
+  const std::vector<TField*> fields = dataSet->GetFieldList(m_listField);
+  if (fields.empty()) return nullptr;
+  return m_listFieldIndex >= 0 && m_listFieldIndex < int(fields.size()) ? fields[size_t(m_listFieldIndex)]
+                                                                         : fields.front();
+}
+
+void TDBLookupComboBox::UpdateListFields() {
+  if (m_filling) return;
+  m_filling = true;
+  m_keys.clear();
+  clear();
+  TDataSet* dataSet = m_listLink->DataSet();
+  try {
+    TField* listField = ShownListField();
+    TField* keyField = listField && !m_keyField.isEmpty() ? dataSet->FieldByName(m_keyField) : nullptr;
+    if (keyField) {
+      // Read without moving the list dataset for its other controls.
+      const TBookmark bookmark = dataSet->GetBookmark();
+      dataSet->DisableControls();
+      try {
+        for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
+          m_keys.push_back(keyField->Value());
+          addItem(listField->DisplayText());
+        }
+        dataSet->GotoBookmark(bookmark);
+      } catch (...) {
+        dataSet->EnableControls();
+        throw;
+      }
+      dataSet->EnableControls();
+    }
+  } catch (...) {
+    m_filling = false;
+    throw;
+  }
+  m_filling = false;
+  KeyValueChanged();
+}
+
+void TDBLookupComboBox::KeyValueChanged() {
+  int index = -1;
+  for (size_t i = 0; i < m_keys.size() && index < 0; ++i)
+    if (!VarIsNull(m_keyValue) && m_keys[i] == m_keyValue) index = int(i);
+  const bool filling = m_filling;
+  m_filling = true;
+  setCurrentIndex(index);
+  m_filling = filling;
+}
+
+void TDBLookupComboBox::ShowField() {
+  TField* field = Field();
+  SetKeyValue(field ? field->Value() : OleVariant::Null());
+}
+
+void TDBLookupComboBox::Pick(int index) {
+  if (m_filling || index < 0 || index >= int(m_keys.size())) return;
+  const OleVariant key = m_keys[size_t(index)];
+  if (m_dataLink.DataSource() || !m_dataLink.FieldName().isEmpty()) {
+    // The field takes the key only while it can be edited; otherwise the
+    // shown entry goes back to the field's value.
+    if (Field() && m_dataLink.Edit()) {
+      Field()->SetValue(key);
+    } else {
+      KeyValueChanged();
+    }
+    return;
+  }
+  SetKeyValue(key);
+}

@@ -1,0 +1,136 @@
+#pragma once
+// Data-aware controls: an edit and a memo that show and write one field of
+// the current record, and a combo box that picks the field's value from the
+// keys of a list dataset, showing their list field. Each follows its field
+// through a field data link whose data-change handler shows the value; a
+// descendant may put a handler of its own in front of it.
+
+#include <QtWidgets/QComboBox>
+#include <memory>
+#include <vector>
+
+#include "platform/com/Variant.h"
+#include "platform/vcl/DBLinks.h"
+#include "platform/vcl/StdCtrls.h"
+
+class OVORVANE20_EXPORT TDBEdit : public TEdit {
+  OV_CLASS(TDBEdit, TEdit)
+ public:
+  explicit TDBEdit(TComponent* owner, QWidget* parent = nullptr);
+  ~TDBEdit() override;
+
+  TDataSource* DataSource() const { return m_dataLink.DataSource(); }
+  void SetDataSource(TDataSource* source) { m_dataLink.SetDataSource(source); }
+  const QString& DataField() const { return m_dataLink.FieldName(); }
+  void SetDataField(const QString& name) { m_dataLink.SetFieldName(name); }
+  TField* Field() const { return m_dataLink.Field(); }
+  // The link's read-only state; the edit takes typing only when the field can be modified too.
+  bool ReadOnly() const override { return m_dataLink.ReadOnly(); }
+  void SetReadOnly(bool readOnly) override;
+
+ protected:
+  // The link the edit shows its field through.
+  TFieldDataLink& DataLink() { return m_dataLink; }
+  // Takes typing only when neither the edit is read-only nor the field unmodifiable.
+  void UpdateEditState();
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  void ShowField();
+
+  TFieldDataLink m_dataLink;
+  bool m_showing = false;
+};
+
+class OVORVANE20_EXPORT TDBMemo : public TMemo {
+  OV_CLASS(TDBMemo, TMemo)
+ public:
+  explicit TDBMemo(TComponent* owner, QWidget* parent = nullptr);
+  ~TDBMemo() override;
+
+  TDataSource* DataSource() const { return m_dataLink.DataSource(); }
+  void SetDataSource(TDataSource* source) { m_dataLink.SetDataSource(source); }
+  const QString& DataField() const { return m_dataLink.FieldName(); }
+  void SetDataField(const QString& name) { m_dataLink.SetFieldName(name); }
+  TField* Field() const { return m_dataLink.Field(); }
+  bool ReadOnly() const override { return m_dataLink.ReadOnly(); }
+  void SetReadOnly(bool readOnly) override;
+
+ protected:
+  TFieldDataLink& DataLink() { return m_dataLink; }
+  // While the memo itself sets its lines, they are no edit of the user's.
+  void SetLinesFromField(const QString& text);
+  void UpdateEditState();
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  TFieldDataLink m_dataLink;
+  bool m_showing = false;
+};
+
+// The combo box follows its data field's value among the keys (KeyField) of
+// the records of ListSource and shows their ListField; picking an entry
+// writes its key to the field.
+class OVORVANE20_EXPORT TDBLookupComboBox : public TColorControlOf<QComboBox> {
+  OV_CLASS(TDBLookupComboBox, TWinControl)
+ public:
+  // 145 x 21.
+  explicit TDBLookupComboBox(TComponent* owner, QWidget* parent = nullptr);
+  ~TDBLookupComboBox() override;
+
+  TDataSource* DataSource() const { return m_dataLink.DataSource(); }
+  virtual void SetDataSource(TDataSource* source) { m_dataLink.SetDataSource(source); }
+  const QString& DataField() const { return m_dataLink.FieldName(); }
+  virtual void SetDataField(const QString& name) { m_dataLink.SetFieldName(name); }
+  TField* Field() const { return m_dataLink.Field(); }
+  TDataSource* ListSource() const;
+  void SetListSource(TDataSource* source);
+  const QString& KeyField() const { return m_keyField; }
+  void SetKeyField(const QString& name);
+  // Several names separated by ";"; the entries show the one at ListFieldIndex.
+  const QString& ListField() const { return m_listField; }
+  void SetListField(const QString& names);
+  int ListFieldIndex() const { return m_listFieldIndex; }
+  void SetListFieldIndex(int index);
+  // The key the field holds (Null when none or not in the list).
+  const OleVariant& KeyValue() const { return m_keyValue; }
+  void SetKeyValue(const OleVariant& value);
+  // The list is shown, opened and closed.
+  bool ListVisible() const { return m_listVisible; }
+  bool ListActive() const;
+  virtual bool ReadOnly() const { return m_dataLink.ReadOnly(); }
+  virtual void SetReadOnly(bool readOnly) { m_dataLink.SetReadOnly(readOnly); }
+  bool Enabled() const { return isEnabled(); }
+  virtual void SetEnabled(bool enabled) { setEnabled(enabled); }
+  // Opens and closes the list.
+  virtual void DropDown();
+  virtual void CloseUp();
+
+  void showPopup() override { DropDown(); }
+  void hidePopup() override { CloseUp(); }
+
+ protected:
+  TFieldDataLink& DataLink() { return m_dataLink; }
+  // The list field whose text the entries show.
+  TField* ShownListField() const;
+  // Reads the entries from the list dataset again.
+  void UpdateListFields();
+  virtual void KeyValueChanged();
+
+ private:
+  class TListLink;
+  void ShowField();
+  void Pick(int index);
+
+  TFieldDataLink m_dataLink;
+  std::unique_ptr<TListLink> m_listLink;
+  std::vector<OleVariant> m_keys;
+  OleVariant m_keyValue;
+  QString m_keyField;
+  QString m_listField;
+  int m_listFieldIndex = 0;
+  bool m_listVisible = false;
+  bool m_filling = false;
+};

@@ -1,0 +1,119 @@
+#pragma once
+// The third-party combo box and button edits the system's controls derive
+// from. The combo box keeps its entries across a re-creation of its window
+// (as the platform's list did) but not the selected one. A button edit is an
+// edit field with a main and an alternate button beside it; the edit field
+// comes from a factory a descendant replaces, and its keys and mouse events
+// reach the button edit's own events.
+
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFrame>
+#include <functional>
+
+#include "platform/vcl/ColorControl.h"
+#include "platform/vcl/StdCtrls.h"
+
+class QToolButton;
+class TDataSource;
+class TDBEdit;
+class TField;
+
+using TKeyEvent = std::function<void(TObject* sender, int& key, Qt::KeyboardModifiers shift)>;
+using TMouseEvent = std::function<void(TObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+                                       int y)>;
+using TMouseMoveEvent = std::function<void(TObject* sender, Qt::KeyboardModifiers shift, int x, int y)>;
+
+enum TComboBoxStyle { csDropDown, csDropDownList };
+
+class OVORVANE20_EXPORT TRzComboBox : public TColorControlOf<QComboBox> {
+  OV_CLASS(TRzComboBox, TWinControl)
+ public:
+  // 145 x 21, an editable drop-down.
+  explicit TRzComboBox(TComponent* owner, QWidget* parent = nullptr);
+  ~TRzComboBox() override;
+
+  TComboBoxStyle Style() const { return isEditable() ? csDropDown : csDropDownList; }
+  void SetStyle(TComboBoxStyle style);
+  QStringList Items() const;
+  void SetItems(const QStringList& items);
+  int ItemIndex() const { return currentIndex(); }
+  void SetItemIndex(int index) { setCurrentIndex(index); }
+  QString Text() const { return currentText(); }
+  // The edit part of a drop-down; nullptr for a list.
+  QLineEdit* EditPart() const { return lineEdit(); }
+  // The window made again: the entries stay, the selection goes.
+  void RecreateWnd();
+
+  TNotifyEvent OnChange;
+
+ protected:
+  virtual void DestroyWnd() {}
+  virtual void CreateWnd() {}
+};
+
+class OVORVANE20_EXPORT TRzButtonEdit : public TControlOf<QFrame> {
+  OV_CLASS(TRzButtonEdit, TWinControl)
+ public:
+  // 121 x 21; the main button shows, the alternate one does not.
+  explicit TRzButtonEdit(TComponent* owner, QWidget* parent = nullptr);
+  ~TRzButtonEdit() override;
+
+  // Made by CreateEditField on first demand.
+  TEdit* EditField();
+  QToolButton* Button() const { return m_button; }
+  QToolButton* AltButton() const { return m_altButton; }
+  bool ButtonVisible() const;
+  void SetButtonVisible(bool visible);
+  bool AltBtnVisible() const;
+  void SetAltBtnVisible(bool visible);
+
+  QString Text() { return EditField()->Text(); }
+  void SetText(const QString& text) { EditField()->SetText(text); }
+  // The edit field's read-only state.
+  bool ReadOnly() { return EditField()->ReadOnly(); }
+  void SetReadOnly(bool readOnly) { EditField()->SetReadOnly(readOnly); }
+  // The button edit with its edit field and buttons.
+  bool Enabled() const { return isEnabled(); }
+  virtual void SetEnabled(bool enabled) { setEnabled(enabled); }
+
+  TNotifyEvent OnButtonClick;
+  TNotifyEvent OnAltBtnClick;
+  TNotifyEvent OnChange;
+  // Keys and mouse events of the edit field, with the button edit as sender;
+  // a key handler that sets key to 0 takes the key.
+  TKeyEvent OnKeyDown;
+  TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
+
+ protected:
+  // The edit field, parented by the button edit (its events are wired after).
+  virtual TEdit* CreateEditField();
+  // A key pressed in the edit field; the normal handling is OnKeyDown.
+  virtual void EditKeyDown(int& key, Qt::KeyboardModifiers shift);
+  void ButtonClick();
+  static bool IsCtrlEnter(int key, Qt::KeyboardModifiers shift);
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  TEdit* m_editField = nullptr;
+  QToolButton* m_button;
+  QToolButton* m_altButton;
+};
+
+class OVORVANE20_EXPORT TRzDBButtonEdit : public TRzButtonEdit {
+  OV_CLASS(TRzDBButtonEdit, TRzButtonEdit)
+ public:
+  using TRzButtonEdit::TRzButtonEdit;
+  ~TRzDBButtonEdit() override;
+
+  TDBEdit* DBEditField();
+  TDataSource* DataSource();
+  void SetDataSource(TDataSource* source);
+  QString DataField();
+  void SetDataField(const QString& name);
+  TField* Field();
+
+ protected:
+  TEdit* CreateEditField() override;
+};
