@@ -19,12 +19,19 @@ class OVORVANE20_EXPORT TOVDBLookupComboBox : public TOVReadOnlyColorOf<TDBLooku
   void SetEnabled(bool enabled) override;
   // A read-only combo box keeps its list closed (click, Alt+Down, F4).
   void DropDown() override;
+  // The shown entry's list field alignment; left without one.
+  TAlignment TextAlignment() const { return m_alignment; }
 
  protected:
   virtual void DataChange(TObject* sender);
+  void KeyValueChanged() override;
   bool ShowsReadOnly() const override { return ReadOnly(); }
+  // The text in the alignment in use; the drop-down arrow inactive while the
+  // list is not active or the combo box is read-only.
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   TNotifyEvent m_previousDataChange;
   bool m_defaultPopupMenuBehavior = false;
+  TAlignment m_alignment = taLeftJustify;
 };

@@ -13,8 +13,8 @@ bool IsEditingKey(const QKeyEvent* event) {
   return !event->text().isEmpty() && event->text().at(0).isPrint() && !(event->modifiers() & Qt::ControlModifier);
 }
 
-// Leaving the control hands its edit to the field; a value the field refuses
-// is shown to the user and the control keeps the focus.
+}  // namespace
+
 void UpdateRecordOnExit(TFieldDataLink& link, QWidget& control) {
   try {
     link.UpdateRecord();
@@ -24,85 +24,56 @@ void UpdateRecordOnExit(TFieldDataLink& link, QWidget& control) {
   }
 }
 
-bool TextFieldCanModify(const TFieldDataLink& link) { return link.Field() && link.Field()->CanModify(); }
-
-}  // namespace
-
 // ---- TDBEdit
 
-TDBEdit::TDBEdit(TComponent* owner, QWidget* parent) : TEdit(owner, parent) {
-  m_dataLink.SetControl(this);
-  m_dataLink.OnDataChange = [this](TObject*) { ShowField(); };
-  m_dataLink.OnEditingChange = [this](TObject*) { ShowField(); };
-  m_dataLink.OnActiveChange = [this](TObject*) { UpdateEditState(); };
-  m_dataLink.OnUpdateData = [this](TObject*) {
+TDBEdit::TDBEdit(TComponent* owner, QWidget* parent) : TDBTextControlOf<TEdit>(owner, parent) {
+  DataLink().OnDataChange = [this](TObject*) { ShowField(); };
+  DataLink().OnEditingChange = [this](TObject*) { ShowField(); };
+  DataLink().OnUpdateData = [this](TObject*) {
     if (Field()) Field()->SetText(Text());
   };
   QObject::connect(this, &QLineEdit::textEdited, [this] {
-    if (!m_showing) m_dataLink.Modified();
+    if (!m_showing) DataLink().Modified();
   });
-  UpdateEditState();
 }
 
 TDBEdit::~TDBEdit() = default;
 
-void TDBEdit::SetReadOnly(bool readOnly) {
-  m_dataLink.SetReadOnly(readOnly);
-  UpdateEditState();
-}
-
-void TDBEdit::UpdateEditState() { setReadOnly(ReadOnly() || !TextFieldCanModify(m_dataLink)); }
-
 void TDBEdit::ShowField() {
   TField* field = Field();
   m_showing = true;
-  setText(!field ? QString() : m_dataLink.Editing() ? field->Text() : field->DisplayText());
+  setText(!field ? QString() : DataLink().Editing() ? field->Text() : field->DisplayText());
   m_showing = false;
   UpdateEditState();
 }
 
 void TDBEdit::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && m_dataLink.IsModified()) {
-    m_dataLink.Reset();
+  if (event->key() == Qt::Key_Escape && DataLink().IsModified()) {
+    DataLink().Reset();
     return;
   }
-  if (IsEditingKey(event) && !isReadOnly() && !m_dataLink.Edit()) return;
+  if (IsEditingKey(event) && !isReadOnly() && !DataLink().Edit()) return;
   TEdit::keyPressEvent(event);
-}
-
-void TDBEdit::focusOutEvent(QFocusEvent* event) {
-  TEdit::focusOutEvent(event);
-  UpdateRecordOnExit(m_dataLink, *this);
 }
 
 // ---- TDBMemo
 
-TDBMemo::TDBMemo(TComponent* owner, QWidget* parent) : TMemo(owner, parent) {
-  m_dataLink.SetControl(this);
-  m_dataLink.OnDataChange = [this](TObject*) {
+TDBMemo::TDBMemo(TComponent* owner, QWidget* parent) : TDBTextControlOf<TMemo>(owner, parent) {
+  DataLink().OnDataChange = [this](TObject*) {
     SetLinesFromField(Field() ? Field()->AsString() : QString());
     UpdateEditState();
   };
-  m_dataLink.OnEditingChange = [this](TObject*) { UpdateEditState(); };
-  m_dataLink.OnActiveChange = [this](TObject*) { UpdateEditState(); };
+  DataLink().OnEditingChange = [this](TObject*) { UpdateEditState(); };
   // The platform's text: lines joined by CR LF.
-  m_dataLink.OnUpdateData = [this](TObject*) {
+  DataLink().OnUpdateData = [this](TObject*) {
     if (Field()) Field()->SetAsString(Lines().join(QStringLiteral("\r\n")));
   };
   QObject::connect(this, &QPlainTextEdit::textChanged, [this] {
-    if (!m_showing) m_dataLink.Modified();
+    if (!m_showing) DataLink().Modified();
   });
-  UpdateEditState();
 }
 
 TDBMemo::~TDBMemo() = default;
-
-void TDBMemo::SetReadOnly(bool readOnly) {
-  m_dataLink.SetReadOnly(readOnly);
-  UpdateEditState();
-}
-
-void TDBMemo::UpdateEditState() { setReadOnly(ReadOnly() || !TextFieldCanModify(m_dataLink)); }
 
 void TDBMemo::SetLinesFromField(const QString& text) {
   static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
@@ -113,13 +84,8 @@ void TDBMemo::SetLinesFromField(const QString& text) {
 
 void TDBMemo::keyPressEvent(QKeyEvent* event) {
   const bool editing = IsEditingKey(event) || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (editing && !isReadOnly() && !m_dataLink.Edit()) return;
+  if (editing && !isReadOnly() && !DataLink().Edit()) return;
   TMemo::keyPressEvent(event);
-}
-
-void TDBMemo::focusOutEvent(QFocusEvent* event) {
-  TMemo::focusOutEvent(event);
-  UpdateRecordOnExit(m_dataLink, *this);
 }
 
 // ---- TDBLookupComboBox

@@ -13,61 +13,74 @@
 #include "platform/vcl/DBLinks.h"
 #include "platform/vcl/StdCtrls.h"
 
-class OVORVANE20_EXPORT TDBEdit : public TEdit {
+// Leaving a data-aware control hands its edit to the field; a value the
+// field refuses is shown to the user and the control keeps the focus.
+OVORVANE20_EXPORT void UpdateRecordOnExit(TFieldDataLink& link, QWidget& control);
+
+// What the data-aware edit and memo share: the field data link and the
+// read-only state, with the widget taking typing only when neither the
+// control is read-only nor its field unmodifiable. Base is TEdit or TMemo.
+template <class Base>
+class TDBTextControlOf : public Base {
+ public:
+  explicit TDBTextControlOf(TComponent* owner, QWidget* parent = nullptr) : Base(owner, parent) {
+    m_dataLink.SetControl(this);
+    m_dataLink.OnActiveChange = [this](TObject*) { UpdateEditState(); };
+    UpdateEditState();
+  }
+
+  TDataSource* DataSource() const { return m_dataLink.DataSource(); }
+  void SetDataSource(TDataSource* source) { m_dataLink.SetDataSource(source); }
+  const QString& DataField() const { return m_dataLink.FieldName(); }
+  void SetDataField(const QString& name) { m_dataLink.SetFieldName(name); }
+  TField* Field() const { return m_dataLink.Field(); }
+  // The link's read-only state.
+  bool ReadOnly() const override { return m_dataLink.ReadOnly(); }
+  void SetReadOnly(bool readOnly) override {
+    m_dataLink.SetReadOnly(readOnly);
+    UpdateEditState();
+  }
+
+ protected:
+  // The link the control shows its field through.
+  TFieldDataLink& DataLink() { return m_dataLink; }
+  const TFieldDataLink& DataLink() const { return m_dataLink; }
+  void UpdateEditState() { Base::setReadOnly(ReadOnly() || !Field() || !Field()->CanModify()); }
+  void focusOutEvent(QFocusEvent* event) override {
+    Base::focusOutEvent(event);
+    UpdateRecordOnExit(m_dataLink, *this);
+  }
+
+  // Set while the control shows the field's value, which is no edit of the user's.
+  bool m_showing = false;
+
+ private:
+  TFieldDataLink m_dataLink;
+};
+
+class OVORVANE20_EXPORT TDBEdit : public TDBTextControlOf<TEdit> {
   OV_CLASS(TDBEdit, TEdit)
  public:
   explicit TDBEdit(TComponent* owner, QWidget* parent = nullptr);
   ~TDBEdit() override;
 
-  TDataSource* DataSource() const { return m_dataLink.DataSource(); }
-  void SetDataSource(TDataSource* source) { m_dataLink.SetDataSource(source); }
-  const QString& DataField() const { return m_dataLink.FieldName(); }
-  void SetDataField(const QString& name) { m_dataLink.SetFieldName(name); }
-  TField* Field() const { return m_dataLink.Field(); }
-  // The link's read-only state; the edit takes typing only when the field can be modified too.
-  bool ReadOnly() const override { return m_dataLink.ReadOnly(); }
-  void SetReadOnly(bool readOnly) override;
-
  protected:
-  // The link the edit shows its field through.
-  TFieldDataLink& DataLink() { return m_dataLink; }
-  // Takes typing only when neither the edit is read-only nor the field unmodifiable.
-  void UpdateEditState();
   void keyPressEvent(QKeyEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void ShowField();
-
-  TFieldDataLink m_dataLink;
-  bool m_showing = false;
 };
 
-class OVORVANE20_EXPORT TDBMemo : public TMemo {
+class OVORVANE20_EXPORT TDBMemo : public TDBTextControlOf<TMemo> {
   OV_CLASS(TDBMemo, TMemo)
  public:
   explicit TDBMemo(TComponent* owner, QWidget* parent = nullptr);
   ~TDBMemo() override;
 
-  TDataSource* DataSource() const { return m_dataLink.DataSource(); }
-  void SetDataSource(TDataSource* source) { m_dataLink.SetDataSource(source); }
-  const QString& DataField() const { return m_dataLink.FieldName(); }
-  void SetDataField(const QString& name) { m_dataLink.SetFieldName(name); }
-  TField* Field() const { return m_dataLink.Field(); }
-  bool ReadOnly() const override { return m_dataLink.ReadOnly(); }
-  void SetReadOnly(bool readOnly) override;
-
  protected:
-  TFieldDataLink& DataLink() { return m_dataLink; }
-  // While the memo itself sets its lines, they are no edit of the user's.
+  // Lines end at CR LF, CR or LF.
   void SetLinesFromField(const QString& text);
-  void UpdateEditState();
   void keyPressEvent(QKeyEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
-
- private:
-  TFieldDataLink m_dataLink;
-  bool m_showing = false;
 };
 
 // The combo box follows its data field's value among the keys (KeyField) of

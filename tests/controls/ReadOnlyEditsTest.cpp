@@ -305,6 +305,43 @@ TEST(OVDBLookupComboBox, OnAFieldThatCannotChangeItIsReadOnlyAndDoesNotOpen) {
   EXPECT_EQ(f.combo->FontColor(), clGrayText);
 }
 
+// The columns of a picture that hold dark (text) pixels in a band of rows.
+std::pair<int, int> InkColumns(const QImage& image, int top, int bottom, int right) {
+  int first = -1, last = -1;
+  for (int x = 0; x < right; ++x)
+    for (int y = top; y < bottom; ++y)
+      if (qGray(image.pixel(x, y)) < 100) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  return {first, last};
+}
+
+TEST(OVDBLookupComboBox, PaintsTheTextInTheListFieldsAlignmentAndAnInactiveArrowWhenReadOnly) {
+  TLookupFixture f;
+  f.form.resize(400, 100);
+  f.combo->resize(300, 24);
+  f.ds->Open();
+  EXPECT_EQ(f.combo->TextAlignment(), taLeftJustify);
+  const QRect arrow(300 - 22, 2, 20, 20);  // the drop-down button
+  const QImage writable = f.combo->grab().toImage();
+  const auto [leftFirst, leftLast] = InkColumns(writable, 2, 22, 300 - 40);
+  EXPECT_GE(leftFirst, 2);
+  EXPECT_LT(leftLast, 100);
+
+  f.codes->FieldByName("String")->SetAlignment(taRightJustify);
+  f.listSource->DataSet()->Refresh();
+  EXPECT_EQ(f.combo->TextAlignment(), taRightJustify);
+  const auto [rightFirst, rightLast] = InkColumns(f.combo->grab().toImage(), 2, 22, 300 - 40);
+  EXPECT_GT(rightFirst, 150);
+
+  f.ds->FieldByName("Code")->SetReadOnly(true);
+  f.ds->Refresh();
+  const QImage readOnly = f.combo->grab().toImage();
+  EXPECT_NE(readOnly.copy(arrow), writable.copy(arrow));
+}
+
 TEST(OVButtonEdit, ReadOnlyDisablesBothButtons) {
   TForm form(nullptr);
   auto* edit = new TOVButtonEdit(&form, &form);
