@@ -143,7 +143,7 @@ std::unique_ptr<TMessageForm> CreateLocalizedMessageForm(const QString& message,
     auto* image = new TOVImage(form.get(), form.get());
     image->SetName(QStringLiteral("Image"));
     image->SetBounds(hMargin, vMargin, 32, 32);
-    image->SetPicture(SystemIcon(type).pixmap(32, 32));
+    image->SetPicture(SystemIcon(type).pixmap(32, 32).toImage());
   }
   auto* label = new TLabel(form.get(), form.get());
   label->SetName(QStringLiteral("Message"));

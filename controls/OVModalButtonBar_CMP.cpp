@@ -61,6 +61,7 @@ void TOVModalButtonBar::SetTopBorder(bool topBorder) {
 void TOVModalButtonBar::Resize() {
   const int height = TopBorder() ? BarHeight + TopBorderHeight : BarHeight;
   if (Height() != height) SetHeight(height);
+  TRzCustomPanel::Resize();
 }
 
 void TOVModalButtonBar::SetBounds(int left, int top, int width, int height) {

@@ -64,8 +64,8 @@ class OVORVANE20_EXPORT TOVModalButtonBar : public TRzCustomPanel {
  protected:
   void Loaded() override;
   void Notification(TComponent* component, TOperation operation) override;
-  // Keeps the bar's height after every change of size.
-  virtual void Resize();
+  // Keeps the bar's height after every change of size, then fires OnResize.
+  void Resize() override;
   void SetBounds(int left, int top, int width, int height) override;
   // The push buttons' click handler.
   void ButtonClick(TObject* sender);

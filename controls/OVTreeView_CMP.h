@@ -6,7 +6,7 @@
 // edit and an image that apply system colours again when they change.
 
 #include "platform/vcl/ComCtrls.h"
-#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Panels.h"
 #include "platform/vcl/StdCtrls.h"
 
 class OVORVANE20_EXPORT TOVIntlButton : public TButton {

@@ -13,14 +13,8 @@ int32_t g_startOfWeek = kNotRead;
 
 bool IsGroupMode(TOVGroupMode mode) { return mode <= ovgrOneCentury; }
 
-// This library's string table, where the mode names live.
-HMODULE LibraryModule() {
-  for (HMODULE module : EnumModules())
-    if (ModuleName(module) == QLatin1String("OVOrvane20")) return module;
-  return 0;
-}
-
 std::array<TOVGroupInfo, 5> MakeGroupInfo() {
+  // The mode names live in this library's string table.
   const HMODULE module = LibraryModule();
   const auto name = [module](int32_t id) { return LoadResourceString(module, id); };
   const QString shortDate = FormatSettings().ShortDateFormat;

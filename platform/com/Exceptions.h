@@ -58,6 +58,7 @@ OV_DECLARE_EXCEPTION(OVCORE_EXPORT, EVariantBadIndexError, EVariantError)
 OV_DECLARE_EXCEPTION(OVCORE_EXPORT, EVariantInvalidArgError, EVariantError)
 OV_DECLARE_EXCEPTION(OVCORE_EXPORT, EVariantArrayCreateError, EVariantError)
 OV_DECLARE_EXCEPTION(OVCORE_EXPORT, EOleError, Exception)
+OV_DECLARE_EXCEPTION(OVCORE_EXPORT, EInvalidCast, Exception)
 
 // A COM error with its result code.
 class OVCORE_EXPORT EOleSysError : public EOleError {

@@ -38,12 +38,3 @@ void TTimer::UpdateTimer() {
   m_timer->stop();
   if (m_enabled && m_interval > 0 && m_onTimer) m_timer->start(int(std::min<uint32_t>(m_interval, INT32_MAX)));
 }
-
-// ---- TImage
-
-TImage::TImage(TComponent* owner, QWidget* parent) : TColorControlOf<QLabel>(owner, parent) {
-  resize(105, 105);
-  setAlignment(Qt::AlignCenter);
-}
-
-TImage::~TImage() = default;

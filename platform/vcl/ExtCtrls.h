@@ -1,13 +1,10 @@
 #pragma once
 // The timer component on a QTimer: it runs while it is enabled, has an
-// interval above 0 and an OnTimer handler. The image control shows a picture.
+// interval above 0 and an OnTimer handler.
 
-#include <QtGui/QPixmap>
-#include <QtWidgets/QLabel>
 #include <memory>
 
 #include "platform/vcl/Classes.h"
-#include "platform/vcl/ColorControl.h"
 
 class QTimer;
 
@@ -37,16 +34,4 @@ class OVORVANE20_EXPORT TTimer : public TComponent {
   bool m_enabled = true;
   uint32_t m_interval = 1000;
   TNotifyEvent m_onTimer;
-};
-
-// A picture, centred in the control.
-class OVORVANE20_EXPORT TImage : public TColorControlOf<QLabel> {
-  OV_CLASS(TImage, TWinControl)
- public:
-  // 105 x 105.
-  explicit TImage(TComponent* owner, QWidget* parent = nullptr);
-  ~TImage() override;
-
-  QPixmap Picture() const { return pixmap(); }
-  void SetPicture(const QPixmap& picture) { setPixmap(picture); }
 };

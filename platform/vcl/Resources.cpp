@@ -259,6 +259,12 @@ QString ModuleName(HMODULE module) {
   return TModuleRegistry::Instance().WithEntry(module, [](TModuleEntry* e) { return e ? e->name : QString(); });
 }
 
+HMODULE LibraryModule() {
+  for (HMODULE module : EnumModules())
+    if (ModuleName(module) == QLatin1String("OVOrvane20")) return module;
+  return 0;
+}
+
 HMODULE FindClassHInstance(const TClass& classType) {
   Dl_info info{};
   link_map* map = nullptr;

@@ -65,6 +65,9 @@ OVORVANE20_EXPORT HMODULE FindResourceHInstance(HMODULE module);
 OVORVANE20_EXPORT QString ModuleFilePath(HMODULE module);
 // The module name given at registration; empty for an unknown one.
 OVORVANE20_EXPORT QString ModuleName(HMODULE module);
+// This component library's own module ("OVOrvane20", with its string table
+// and bitmaps); 0 while it is not registered.
+OVORVANE20_EXPORT HMODULE LibraryModule();
 // The loaded module that holds the class's descriptor; 0 when no registered
 // module does. A class of a shared header has one descriptor per process:
 // the copy of the module loaded first that defines it.

@@ -97,8 +97,11 @@ TEST_F(ModalButtonBarTest, TopBorderSetsTheHeight) {
   EXPECT_EQ(border->BorderSides(), (TSides{sdBottom}));
 
   bar->SetButtons({ovmbOk});
+  int resizes = 0;
+  bar->OnResize = [&](TObject*) { ++resizes; };
   bar->SetTopBorder(false);
   EXPECT_EQ(bar->Height(), 40);
+  EXPECT_GE(resizes, 1);  // the bar's height rule runs before the panel's OnResize
   EXPECT_EQ(bar->Top(), 300 - 40);
   EXPECT_EQ(Panel()->Top(), 0);
   EXPECT_EQ(Panel()->Height(), 40);

@@ -67,6 +67,7 @@ TEST_F(ResourceModuleListTest, ModulesRegisterWhenLoadedWithTheirLanguageModule)
   EXPECT_EQ(ModuleName(A_de), QStringLiteral("OVTestModuleA_de"));
   EXPECT_EQ(FindResourceHInstance(B), B);
   ASSERT_NE(L, 0u);
+  EXPECT_EQ(LibraryModule(), L);
   EXPECT_EQ(EnumResourceModules(), (std::vector<HMODULE>{M, L, A_de, B, C}));
 
   // Unloading takes a module and its language module out of the list.

@@ -1,0 +1,3 @@
+#include "framework/OVExtDefs_UNT.h"
+
+ComPtr<IOVBrowserForm> GBrowserForm;

@@ -1,0 +1,107 @@
+#pragma once
+// The framework's form interfaces. Every form interface begins with the
+// slots of IOVContainerForm; IOVBrowserForm is how every other part reaches
+// the main window. Integers that stand for objects (cookies, the controller,
+// an exception address) are ids of the handle table, never addresses.
+
+#include <QtCore/QString>
+
+#include "platform/com/Unknown.h"
+#include "platform/com/Variant.h"
+
+struct IOVBrowserForm;
+struct IOVCommonToolForm;
+struct IOVContainedForm;
+struct IOVDocumentForm;
+struct IOVPlugIn;
+struct IOVTestSubject;
+
+struct IOVContainerForm : IDispatch {
+  OV_INTERFACE_ID("{23702BD8-938E-11D2-9BD8-00805F4955AC}")
+  virtual int32_t Get_RefCount() = 0;
+  // Empty when the form is gone.
+  virtual QString Get_ClassName() = 0;
+  virtual void SelectContainedFormByCookie(int32_t cookie) = 0;
+  virtual int32_t Get_FormControler() = 0;
+  virtual void NotificationFromContained(const QString& code, OleVariant& data) = 0;
+  virtual bool IsContainerFor(IOVContainerForm* container, IOVContainedForm* contained) = 0;
+  virtual void NotifyContained(const QString& code, OleVariant& data) = 0;
+  virtual ComPtr<IOVContainedForm> FindContained(const QString& name) = 0;
+  virtual ComPtr<IOVBrowserForm> Get_BrowserForm() = 0;
+  virtual ComPtr<IOVTestSubject> Get_TestSubject() = 0;
+  virtual void ResizeAllContainedForms() = 0;
+  virtual void RemoveFocus() = 0;
+  virtual void RestoreFocus() = 0;
+  virtual bool FindContainedAll(const QString& name, OleVariant& forms) = 0;
+
+ protected:
+  ~IOVContainerForm() = default;
+};
+
+struct IOVBrowserForm : IOVContainerForm {
+  OV_INTERFACE_ID("{DAD9BEFD-945F-11D2-9BD8-00805F4955AC}")
+  virtual void DelayedClose(int32_t seconds) = 0;
+  virtual ComPtr<IOVDocumentForm> OpenDocument(const QString& name, bool readOnly) = 0;
+  virtual void ReservedDocumentMethod1(const OleVariant& argument) = 0;
+  virtual void ReservedDocumentMethod2(const OleVariant& argument1, const OleVariant& argument2) = 0;
+  virtual void ReservedDocumentMethod3(const OleVariant& argument) = 0;
+  virtual void CloseAllDocuments() = 0;
+  virtual OleVariant ExecuteVerb(const QString& verbGUID, IDispatch* container) = 0;
+  virtual OleVariant ExecuteVerbWithInfos(const QString& verbGUID, IDispatch* container, const OleVariant& infos) = 0;
+  virtual OleVariant ExecutePlugInVerbIntoView(const QString& verbGUID, IUnknown* caller, int32_t position) = 0;
+  virtual OleVariant ExecutePlugInVerbIntoViewWithInfos(const QString& verbGUID, IUnknown* caller, int32_t position,
+                                                        const OleVariant& infos) = 0;
+  virtual bool IsVerbAvailable(const QString& verbGUID, IUnknown* document) = 0;
+  virtual bool SetBrowserFocus(IUnknown* form) = 0;
+  virtual bool RemoveBrowserFocus(IUnknown* form) = 0;
+  // False, cookie unchanged, while another caller holds the progress bar.
+  virtual bool CaptureProgressBar(int32_t& cookie) = 0;
+  virtual void SetProgress(int32_t cookie, int32_t percent, const QString& message) = 0;
+  virtual bool ReleaseProgressBar(int32_t cookie) = 0;
+  virtual void SetProgressTotal(int32_t cookie, int32_t total) = 0;
+  virtual void IncProgress(int32_t cookie, int32_t parts, const QString& message) = 0;
+  virtual void SetNextSplitPercentage(int32_t percentage) = 0;
+  virtual ComPtr<IOVPlugIn> FindPlugInByGUID(const QString& plugInGUID) = 0;
+  virtual bool RegisterBusyForm(int32_t key) = 0;
+  virtual bool UnRegisterBusyForm(int32_t key) = 0;
+  // Gives the flags and resets them to the default creation flag.
+  virtual QString Get_BrowserCreationFlags() = 0;
+  virtual void Set_BrowserCreationFlags(const QString& value) = 0;
+  virtual void KillApplication() = 0;
+  virtual bool Get_ShowHint() = 0;
+  virtual OleVariant ExecutePlugInVerbIntoDocument(const QString& verbGUID, IUnknown* document) = 0;
+  virtual void DocumentReadOnlyChanged(IUnknown* document, bool readOnly) = 0;
+  virtual void RefreshDocumentTitle() = 0;
+  virtual ComPtr<IOVPlugIn> FindPlugInByVerbGUID(const QString& verbGUID) = 0;
+  virtual int32_t GetVerbAccessRight(const QString& verbGUID, IUnknown* document) = 0;
+  virtual int32_t GetVerbGlobalAccessRight(const QString& verbGUID) = 0;
+  virtual int32_t Get_PlugInCount() = 0;
+  // Empty without documents, else an array from 0 of IOVDocumentForm.
+  virtual OleVariant Get_Documents() = 0;
+  virtual ComPtr<IOVPlugIn> Get_PlugIns(int32_t index) = 0;
+  virtual bool Get_MultipleDocuments() = 0;
+  virtual ComPtr<IOVPlugIn> FindPreviousPlugInByVerbGUID(const QString& verbGUID, IOVPlugIn* plugIn) = 0;
+  virtual ComPtr<IUnknown> Get_BrowserFocusForm() = 0;
+  virtual bool Get_ExplorerBarVisible() = 0;
+  virtual void Set_ExplorerBarVisible(bool value) = 0;
+  virtual ComPtr<IOVCommonToolForm> Get_CommonTools(int32_t index) = 0;
+  virtual int32_t Get_CommonToolCount() = 0;
+  virtual ComPtr<IUnknown> Get_SelectedCommonTool() = 0;
+  virtual void Set_SelectedCommonTool(IUnknown* value) = 0;
+  virtual ComPtr<IOVDocumentForm> ChooseDocument() = 0;
+  // The main window's test application (IOVTestApp).
+  virtual ComPtr<IUnknown> Get_TestApp() = 0;
+  virtual bool Get_StartupCompleted() = 0;
+  virtual void HandleSafeCallException(const QString& exceptionClass, const QString& message, int32_t exceptAddr,
+                                       const QString& objectClass, bool silent, const QString& managerClass,
+                                       const QString& managerName) = 0;
+  virtual void DetachFromAutomation() = 0;
+  virtual int32_t GetClassID(const OleVariant& objectClass) = 0;
+  virtual void BringToFront() = 0;
+  virtual bool AcquireRegistryLock() = 0;
+  virtual void ReleaseRegistryLock() = 0;
+  virtual bool Get_IsClosing() = 0;
+
+ protected:
+  ~IOVBrowserForm() = default;
+};
