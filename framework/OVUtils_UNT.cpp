@@ -1,6 +1,7 @@
 #include "framework/OVUtils_UNT.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QFontMetrics>
 #include <cmath>
 #include <x86intrin.h>
 
@@ -10,6 +11,8 @@
 #include "platform/com/ComTypes.h"
 #include "platform/com/Variant.h"
 #include "platform/registry/Registry.h"
+#include "platform/vcl/Grids.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/StringLists.h"
 
 namespace {
@@ -122,6 +125,56 @@ TColor ComputeLatenessColor(double value, double positiveExtreme, double negativ
   const double lightness = mixer.HLSLightness();
   mixer.SetHLSLightness(lightness + (1 - lightness) * (1 - ratio));
   return mixer.Color();
+}
+
+void AutoSizeGridCols(TStringGrid* grid) {
+  if (!grid || grid->ColCount() == 0) return;
+  const QFontMetrics metrics(grid->font());
+  TStringList lines;
+  int total = 0;
+  for (int col = 0; col < grid->ColCount(); ++col) {
+    int width = 0;
+    for (int row = 0; row < grid->RowCount(); ++row) {
+      lines.SetText(grid->Cells(col, row));
+      for (int i = 0; i < lines.Count(); ++i) width = std::max(width, metrics.horizontalAdvance(lines.Strings(i)) + 8);
+    }
+    grid->SetColWidths(col, width);
+    total += width;
+  }
+  const int spare = (grid->Width() - 8 - total) / grid->ColCount();
+  if (spare > 0)
+    for (int col = 0; col < grid->ColCount(); ++col) grid->SetColWidths(col, grid->ColWidths(col) + spare);
+}
+
+namespace {
+
+// Deletes and frees the item's sub-items, depth first, always the first one.
+void FreeSubItems(TMenuItem& item) {
+  while (item.Count() > 0) {
+    TMenuItem* sub = item.Items(0);
+    FreeSubItems(*sub);
+    item.Delete(0);
+    sub->Free();
+  }
+}
+
+}  // namespace
+
+void ClearPopupMenu(TPopupMenu* menu, int32_t firstIndex, int32_t lastIndex) {
+  if (!menu || menu->Items()->Count() == 0) return;
+  TMenuItem& items = *menu->Items();
+  const int32_t first = firstIndex == -1 ? 0 : firstIndex;
+  const int32_t last = lastIndex == -1 ? items.Count() - 1 : lastIndex;
+  if (last < first) return;
+  // An index outside the menu raises before anything is deleted.
+  items.Items(first);
+  items.Items(last);
+  for (int32_t i = last; i >= first; --i) {
+    TMenuItem* item = items.Items(i);
+    FreeSubItems(*item);
+    items.Delete(i);
+    item->Free();
+  }
 }
 
 bool VarIsEmptyArray(const OleVariant& value) {

@@ -4,7 +4,7 @@
 // ...); stored texts must keep reading back, so its prefixes and number forms
 // never change. The others: deleting a registry key tree, command-line
 // switches, the lateness colour of the delivery analyses, variant arrays and
-// tokens, period overlap, a module's version strings and build date, GUID
+// tokens, grid columns, popup menus, period overlap, a module's version strings and build date, GUID
 // texts, and timing and debugging calls kept for their callers.
 
 #include <QtCore/QString>
@@ -18,6 +18,8 @@
 #include "platform/vcl/SysUtils.h"
 
 class OleVariant;
+class TPopupMenu;
+class TStringGrid;
 class TStrings;
 
 // The typed value text: "v_empty", "v_null", "i_" (16- and 32-bit integers),
@@ -52,6 +54,14 @@ OVFRAMEWORK20_EXPORT bool ExtractCommandLineParam(const QString& name, QString& 
 OVFRAMEWORK20_EXPORT TColor ComputeLatenessColor(double value, double positiveExtreme, double negativeExtreme,
                                                  int32_t threshold, int32_t step, TColor positiveColor,
                                                  TColor negativeColor);
+
+// Fits every column, fixed ones too, to its widest line of text plus 8
+// pixels and spreads the width the grid has to spare over the columns.
+OVFRAMEWORK20_EXPORT void AutoSizeGridCols(TStringGrid* grid);
+
+// Deletes and frees the top-level items from last down to first (-1: the
+// first item, or the last), each after its own sub-items.
+OVFRAMEWORK20_EXPORT void ClearPopupMenu(TPopupMenu* menu, int32_t firstIndex, int32_t lastIndex);
 
 // An array whose first dimension runs from 0 to -1.
 OVFRAMEWORK20_EXPORT bool VarIsEmptyArray(const OleVariant& value);

@@ -9,6 +9,8 @@
 #include "platform/com/Variant.h"
 #include "platform/registry/Registry.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Grids.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/StringLists.h"
 #include "tests/support/TestLocales.h"
 
@@ -236,6 +238,85 @@ TEST_F(LatenessColorTest, AnExtremeWithinTheThresholdGivesAColourAndNoFault) {
   }
   EXPECT_NEAR(Lightness(ComputeLatenessColor(2 * Day, Day, Day, 2, 1, Red, Green)), Lightness(Red), 0.01);
   EXPECT_TRUE(dialogs.empty());
+}
+
+TEST(AutoSizeGridCols, FitsEveryColumnToItsWidestLineAndSpreadsTheRest) {
+  TStringGrid grid(nullptr);
+  grid.SetColCount(3);
+  grid.SetRowCount(2);
+  grid.SetCells(0, 0, "No.");
+  grid.SetCells(0, 1, "12");
+  grid.SetCells(1, 0, "Item");
+  grid.SetCells(1, 1, "Bolt\r\nStainless steel, M8");  // lines count one by one
+  const QFontMetrics metrics(grid.font());
+  const int widths[] = {metrics.horizontalAdvance("No.") + 8, metrics.horizontalAdvance("Stainless steel, M8") + 8, 0};
+  const int total = widths[0] + widths[1];
+
+  // Too narrow: the columns just fit their texts; an empty column gets 0.
+  grid.resize(total, 100);
+  AutoSizeGridCols(&grid);
+  for (int col = 0; col < 3; ++col) EXPECT_EQ(grid.ColWidths(col), widths[col]) << col;
+
+  // Room to spare: each column gets a third of it.
+  grid.resize(total + 8 + 31, 100);
+  AutoSizeGridCols(&grid);
+  for (int col = 0; col < 3; ++col) EXPECT_EQ(grid.ColWidths(col), widths[col] + 10) << col;
+
+  grid.SetColCount(0);
+  AutoSizeGridCols(&grid);  // nothing to size, no division by zero
+  AutoSizeGridCols(nullptr);
+}
+
+class ClearPopupMenuTest : public ::testing::Test {
+ protected:
+  // Items A to E, C with two sub-items of which the first has one of its own.
+  void SetUp() override {
+    for (const char* name : {"A", "B", "C", "D", "E"}) Add(*menu.Items(), name);
+    TMenuItem* c = menu.Items()->Items(2);
+    Add(*Add(*c, "C1"), "C1a");
+    Add(*c, "C2");
+  }
+  TMenuItem* Add(TMenuItem& parent, const QString& name) {
+    auto* item = new TMenuItem(nullptr);
+    item->SetName(name);
+    QObject::connect(item->MenuAction(), &QObject::destroyed, [this, name] { freed << name; });
+    parent.Add(item);
+    return item;
+  }
+  QStringList Names() const {
+    QStringList names;
+    for (int i = 0; i < menu.Items()->Count(); ++i) names << menu.Items()->Items(i)->Name();
+    return names;
+  }
+
+  TPopupMenu menu{nullptr};
+  QStringList freed;
+};
+
+TEST_F(ClearPopupMenuTest, FreesTheRangeFromTheLastDownWithSubItemsFirst) {
+  ClearPopupMenu(&menu, 1, 3);
+  EXPECT_EQ(Names(), (QStringList{"A", "E"}));
+  EXPECT_EQ(freed, (QStringList{"D", "C1a", "C1", "C2", "C", "B"}));
+}
+
+TEST_F(ClearPopupMenuTest, MinusOneMeansTheFirstOrTheLastItem) {
+  ClearPopupMenu(&menu, 3, -1);
+  EXPECT_EQ(Names(), (QStringList{"A", "B", "C"}));
+  ClearPopupMenu(&menu, -1, 0);
+  EXPECT_EQ(Names(), (QStringList{"B", "C"}));
+  ClearPopupMenu(&menu, -1, -1);
+  EXPECT_TRUE(Names().isEmpty());
+  ClearPopupMenu(&menu, -1, -1);  // no items: nothing happens
+  ClearPopupMenu(nullptr, 0, 1);
+}
+
+TEST_F(ClearPopupMenuTest, AnEmptyRangeKeepsEverythingAndABadIndexRaisesBeforeDeleting) {
+  ClearPopupMenu(&menu, 3, 2);
+  EXPECT_EQ(Names().size(), 5);
+  EXPECT_THROW(ClearPopupMenu(&menu, 2, 5), EListError);
+  EXPECT_THROW(ClearPopupMenu(&menu, -2, 1), EListError);
+  EXPECT_EQ(Names().size(), 5);
+  EXPECT_TRUE(freed.isEmpty());
 }
 
 TEST(VariantArrays, EmptyArraysAndStringLists) {
