@@ -31,8 +31,8 @@ void TButton::SetCancel(bool isCancel) {
 }
 
 QShortcut* TButton::ClickingShortcut(Qt::Key key) {
-  // Outside a dialog Qt gives a default button no key of its own; a window
-  // shortcut reaches it from whichever child has the focus.
+  // Outside a dialog Qt gives default and cancel buttons no keys of their
+  // own; a window shortcut reaches the button from whichever child has the focus.
   auto* shortcut = new QShortcut(QKeySequence(key), this);
   shortcut->setContext(Qt::WindowShortcut);
   QObject::connect(shortcut, &QShortcut::activated, this, [this] {
