@@ -125,6 +125,9 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TComponentState)
 
 enum TOperation { opInsert, opRemove };
 
+// How a text sits in its box (fields, labels, columns).
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
 class OVORVANE20_EXPORT TComponent : public TPersistent {
   OV_CLASS(TComponent, TPersistent)
  public:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/com/Variant.h"
+#include "platform/vcl/DBFields.h"
 #include "platform/vcl/DBLinks.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -64,7 +65,14 @@ void TField::SetFieldKind(TFieldKind kind) {
   m_fieldKind = kind;
 }
 
-void TField::SetFieldType(TFieldType type) { m_dataType = type; }
+void TField::SetFieldType(TFieldType type) {
+  if (!m_typeFixed) m_dataType = type;
+}
+
+void TField::SetDataType(TFieldType type) {
+  m_dataType = type;
+  m_typeFixed = true;
+}
 
 void TField::SetSize(int size) {
   CheckInactive();
@@ -90,23 +98,175 @@ void TField::SetDisplayLabel(const QString& label) {
   PropertyChanged(true);
 }
 
+void TField::SetAlignment(TAlignment alignment) {
+  if (alignment == m_alignment) return;
+  m_alignment = alignment;
+  PropertyChanged(false);
+}
+
+void TField::SetEditMask(const QString& mask) {
+  if (mask == m_editMask) return;
+  m_editMask = mask;
+  PropertyChanged(false);
+}
+
 int TField::Index() const { return m_dataSet ? m_dataSet->m_fields->IndexOf(this) : -1; }
 
 bool TField::CanModify() const {
   return m_dataSet && m_fieldNo > 0 && m_fieldKind == fkData && !m_readOnly && m_dataSet->CanModify();
 }
 
-bool TField::IsNull() const { return !CheckDataSet()->GetFieldData(this, nullptr); }
+// ---- TField: lookup
 
-OleVariant TField::Value() const {
+void TField::SetLookupDataSet(TDataSet* dataSet) {
+  if (dataSet == m_lookupDataSet) return;
+  CheckInactive();
+  if (dataSet && dataSet == m_dataSet) DatabaseError(SCircularDataLink, m_dataSet);
+  if (m_lookupDataSet) m_lookupDataSet->RemoveFreeNotification(this);
+  m_lookupDataSet = dataSet;
+  if (m_lookupDataSet) m_lookupDataSet->FreeNotification(this);
+}
+
+void TField::SetKeyFields(const QString& names) {
+  CheckInactive();
+  m_keyFields = names;
+}
+
+void TField::SetLookupKeyFields(const QString& names) {
+  CheckInactive();
+  m_lookupKeyFields = names;
+}
+
+void TField::SetLookupResultField(const QString& name) {
+  CheckInactive();
+  m_lookupResultField = name;
+}
+
+void TField::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && component == m_lookupDataSet) m_lookupDataSet = nullptr;
+}
+
+void TField::CheckLookup() const {
+  if (!m_lookupDataSet || m_keyFields.isEmpty() || m_lookupKeyFields.isEmpty() || m_lookupResultField.isEmpty())
+    DatabaseErrorFmt(SLookupInfoError, {DisplayName()}, m_dataSet);
+  m_dataSet->GetFieldList(m_keyFields);
+  m_lookupDataSet->Open();
+  m_lookupDataSet->GetFieldList(m_lookupKeyFields);
+  m_lookupDataSet->FieldByName(m_lookupResultField);
+}
+
+// A key with a null part finds nothing: the field stays null.
+void TField::CalcLookupValue() {
+  if (!m_lookupDataSet || !m_lookupDataSet->Active()) return;
+  const OleVariant keys = m_dataSet->FieldValues(m_keyFields);
+  if (VarIsClear(keys)) return;
+  if (keys.IsArray())
+    for (int32_t i = keys.ArrayLowBound(1); i <= keys.ArrayHighBound(1); ++i)
+      if (VarIsClear(keys.GetElement(i))) return;
+  SetValue(m_lookupDataSet->Lookup(m_lookupKeyFields, keys, m_lookupResultField));
+}
+
+// ---- TField: the value
+
+bool TField::GetData(OleVariant& value) const {
+  if (m_validating) {
+    value = *m_validating;
+    return !VarIsClear(value);
+  }
+  return CheckDataSet()->GetFieldData(this, &value);
+}
+
+void TField::SetData(const OleVariant& value) { CheckDataSet()->SetFieldData(this, value); }
+
+bool TField::IsNull() const {
+  if (m_validating) return VarIsClear(*m_validating);
+  return !CheckDataSet()->GetFieldData(this, nullptr);
+}
+
+OleVariant TField::Value() const { return AsVariant(); }
+
+OleVariant TField::ReadNativeData(const uint8_t*) const { return {}; }
+
+OleVariant TField::AsVariant() const {
   OleVariant value;
-  if (!CheckDataSet()->GetFieldData(this, &value)) return OleVariant::Null();
+  if (!GetData(value)) return OleVariant::Null();
   return value;
 }
 
-void TField::SetValue(const OleVariant& value) { CheckDataSet()->SetFieldData(this, value); }
+void TField::SetValue(const OleVariant& value) {
+  if (VarIsClear(value))
+    Clear();
+  else
+    SetVarValue(value);
+}
 
-void TField::Clear() { SetValue(OleVariant::Null()); }
+void TField::SetVarValue(const OleVariant& value) { SetData(value); }
+
+void TField::Clear() { SetData(OleVariant::Null()); }
+
+void TField::AccessError(const char* typeName) const {
+  DatabaseErrorFmt(SFieldAccessError, {DisplayName(), typeName});
+}
+
+QString TField::AsString() const { return VarToStr(AsVariant()); }
+void TField::SetAsString(const QString& value) { SetValue(value); }
+int32_t TField::AsInteger() const { AccessError("Integer"); }
+void TField::SetAsInteger(int32_t) { AccessError("Integer"); }
+double TField::AsFloat() const { AccessError("Float"); }
+void TField::SetAsFloat(double) { AccessError("Float"); }
+TCurrency TField::AsCurrency() const { AccessError("Currency"); }
+void TField::SetAsCurrency(TCurrency) { AccessError("Currency"); }
+bool TField::AsBoolean() const { AccessError("Boolean"); }
+void TField::SetAsBoolean(bool) { AccessError("Boolean"); }
+TDateTime TField::AsDateTime() const { AccessError("TDateTime"); }
+void TField::SetAsDateTime(TDateTime) { AccessError("TDateTime"); }
+
+// ---- TField: texts and events
+
+void TField::GetText(QString& text, bool) const { text = AsString(); }
+
+QString TField::DisplayText() const {
+  QString text;
+  if (OnGetText)
+    OnGetText(const_cast<TField*>(this), text, true);
+  else
+    GetText(text, true);
+  return text;
+}
+
+QString TField::Text() const {
+  QString text;
+  if (OnGetText)
+    OnGetText(const_cast<TField*>(this), text, false);
+  else
+    GetText(text, false);
+  return text;
+}
+
+void TField::SetText(const QString& text) {
+  if (OnSetText)
+    OnSetText(this, text);
+  else
+    ApplyText(text);
+}
+
+void TField::Validate(const OleVariant& value) {
+  if (!OnValidate) return;
+  const OleVariant* previous = m_validating;
+  m_validating = &value;
+  try {
+    OnValidate(this);
+  } catch (...) {
+    m_validating = previous;
+    throw;
+  }
+  m_validating = previous;
+}
+
+void TField::Change() {
+  if (OnChange) OnChange(this);
+}
 
 void TField::PropertyChanged(bool layoutAffected) {
   if (m_dataSet && m_dataSet->Active()) m_dataSet->DataEvent(layoutAffected ? deLayoutChange : deDataSetChange);
@@ -380,7 +540,89 @@ void TDataSet::InternalDelete() { DatabaseError(SDataSetReadOnly, this); }
 // ---- Fields
 
 TFieldClass TDataSet::GetFieldClass(TFieldType type) const {
-  return type == ftUnknown ? TFieldClass() : TFieldClass::Of<TField>();
+  switch (type) {
+    case ftUnknown: return {};
+    case ftString: return TFieldClass::Of<TStringField>();
+    case ftSmallint: return TFieldClass::Of<TSmallintField>();
+    case ftInteger: return TFieldClass::Of<TIntegerField>();
+    case ftWord: return TFieldClass::Of<TWordField>();
+    case ftBoolean: return TFieldClass::Of<TBooleanField>();
+    case ftFloat: return TFieldClass::Of<TFloatField>();
+    case ftCurrency: return TFieldClass::Of<TCurrencyField>();
+    case ftDate: return TFieldClass::Of<TDateField>();
+    case ftTime: return TFieldClass::Of<TTimeField>();
+    case ftDateTime: return TFieldClass::Of<TDateTimeField>();
+    case ftBlob: return TFieldClass::Of<TBlobField>();
+    case ftMemo: return TFieldClass::Of<TMemoField>();
+    default: return TFieldClass::Of<TField>();
+  }
+}
+
+std::vector<TField*> TDataSet::GetFieldList(const QString& names) const {
+  std::vector<TField*> fields;
+  qsizetype pos = 0;
+  while (pos < names.size()) {
+    qsizetype end = names.indexOf(u';', pos);
+    if (end < 0) end = names.size();
+    fields.push_back(FieldByName(names.mid(pos, end - pos).trimmed()));
+    pos = end + 1;
+  }
+  return fields;
+}
+
+OleVariant TDataSet::FieldValues(const QString& names) const {
+  const std::vector<TField*> fields = GetFieldList(names);
+  if (fields.size() == 1) return fields[0]->Value();
+  std::vector<OleVariant> values;
+  for (TField* field : fields) values.push_back(field->Value());
+  return VarArrayOf(values);
+}
+
+namespace {
+
+// One value per field: the value itself for one field (or the only element
+// of an array), the elements of an array of as many for several.
+std::vector<OleVariant> ValuesPerField(const std::vector<TField*>& fields, const OleVariant& values,
+                                       const QString& names, const TDataSet* dataSet) {
+  if (values.IsArray() && values.ArrayDimCount() == 1 &&
+      values.ArrayHighBound(1) - values.ArrayLowBound(1) + 1 == int32_t(fields.size())) {
+    std::vector<OleVariant> list;
+    for (int32_t i = values.ArrayLowBound(1); i <= values.ArrayHighBound(1); ++i) list.push_back(values.GetElement(i));
+    return list;
+  }
+  if (fields.size() != 1) DatabaseErrorFmt(SFieldValueError, {names}, dataSet);
+  return {values};
+}
+
+bool IsTextField(const TField* field) {
+  switch (field->DataType()) {
+    case ftString:
+    case ftFixedChar:
+    case ftWideString:
+    case ftMemo:
+    case ftFmtMemo:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool FieldMatches(const TField* field, const OleVariant& key, TLocateOptions options) {
+  if (VarIsClear(key)) return field->IsNull();
+  if (field->IsNull()) return false;
+  if (!IsTextField(field)) return field->Value() == key;
+  const QString text = field->AsString();
+  const QString wanted = VarToStr(key);
+  const Qt::CaseSensitivity cs = (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+  return (options & loPartialKey) ? text.startsWith(wanted, cs) : text.compare(wanted, cs) == 0;
+}
+
+}  // namespace
+
+void TDataSet::SetFieldValues(const QString& names, const OleVariant& values) {
+  const std::vector<TField*> fields = GetFieldList(names);
+  const std::vector<OleVariant> list = ValuesPerField(fields, values, names, this);
+  for (size_t i = 0; i < fields.size(); ++i) fields[i]->SetValue(list[i]);
 }
 
 void TDataSet::CreateFields() {
@@ -396,15 +638,20 @@ void TDataSet::DestroyFields() {
 
 void TDataSet::BindFields(bool binding) {
   m_calcFieldsSize = 0;
+  m_internalCalcFields = false;
   for (TField* field : m_fields->m_list) {
     if (!binding) {
       field->m_fieldNo = 0;
     } else if (field->m_fieldKind == fkCalculated || field->m_fieldKind == fkLookup) {
+      // The value must fit the calculated-field area.
+      if (field->DataSize() <= 0) DatabaseErrorFmt(SInvalidCalcType, {field->DisplayName()}, this);
+      if (field->m_fieldKind == fkLookup) field->CheckLookup();
       field->m_fieldNo = -1;
       field->m_offset = m_calcFieldsSize;
       m_calcFieldsSize += field->DataSize() + 1;
     } else {
       field->m_fieldNo = m_fieldDefs->Find(field->m_fieldName)->FieldNo();
+      if (field->m_fieldKind == fkInternalCalc) m_internalCalcFields = true;
     }
   }
 }
@@ -427,7 +674,7 @@ void TDataSet::InitRecord(TRecordBuffer buffer) {
 }
 
 void TDataSet::GetCalcFields(TRecordBuffer buffer) {
-  if (m_calcFieldsSize == 0) return;
+  if (m_calcFieldsSize == 0 && !m_internalCalcFields) return;
   const TDataSetState previous = SetTempState(dsCalcFields);
   m_calcBuffer = buffer;
   try {
@@ -441,8 +688,30 @@ void TDataSet::GetCalcFields(TRecordBuffer buffer) {
 }
 
 void TDataSet::UpdateCalcFields() {
-  if (m_state != dsSetKey && m_state != dsCalcFields && m_calcFieldsSize > 0 && ActiveBuffer())
+  if (m_state != dsSetKey && m_state != dsCalcFields && (m_calcFieldsSize > 0 || m_internalCalcFields) &&
+      ActiveBuffer())
     GetCalcFields(ActiveBuffer());
+}
+
+void TDataSet::CalculateFields(TRecordBuffer) {
+  for (TField* field : m_fields->m_list)
+    if (field->m_fieldKind == fkLookup) field->CalcLookupValue();
+  DoOnCalcFields();
+}
+
+bool TDataSet::GetCalcFieldData(const uint8_t* calcArea, const TField* field, OleVariant* value) const {
+  const uint8_t* place = calcArea + field->Offset();
+  if (!place[0]) return false;
+  if (value) *value = field->ReadNativeData(place + 1);
+  return true;
+}
+
+void TDataSet::SetCalcFieldData(uint8_t* calcArea, const TField* field, const OleVariant& value) const {
+  uint8_t* place = calcArea + field->Offset();
+  const bool hasValue = !VarIsClear(value);
+  std::fill(place, place + 1 + field->DataSize(), uint8_t(0));
+  if (hasValue) field->WriteNativeData(value, place + 1);
+  place[0] = hasValue;
 }
 
 // ---- The buffer window
@@ -960,6 +1229,57 @@ void TDataSet::InsertRecord(const std::vector<OleVariant>& values) { AddRecord(v
 
 void TDataSet::AppendRecord(const std::vector<OleVariant>& values) { AddRecord(values, true); }
 
+// ---- Searching
+
+// Walks the records from the first into the spare buffer without moving the
+// window or firing events. While atMatch runs, the fields read the match
+// (dsCalcFields with the spare as the calculation buffer); the cursor stays
+// on it after, and the window knows the cursor moved.
+bool TDataSet::FindRecord(const QString& keyFields, const OleVariant& keyValues, TLocateOptions options,
+                          const std::function<void()>& atMatch) {
+  CheckBrowseMode();
+  const std::vector<TField*> fields = GetFieldList(keyFields);
+  const std::vector<OleVariant> keys = ValuesPerField(fields, keyValues, keyFields, this);
+  if (IsEmpty()) return false;
+  TRecordBuffer buffer = m_buffers[size_t(m_recordCount)];
+  TRecordBuffer savedCalcBuffer = m_calcBuffer;
+  const TDataSetState previous = SetTempState(dsCalcFields);
+  bool found = false;
+  try {
+    CursorPosChanged();
+    InternalFirst();
+    while (!found && GetRecord(buffer, gmNext, true) == grOK) {
+      m_calcBuffer = buffer;
+      found = true;
+      for (size_t i = 0; found && i < fields.size(); ++i) found = FieldMatches(fields[i], keys[i], options);
+    }
+    if (found && atMatch) atMatch();
+  } catch (...) {
+    m_calcBuffer = savedCalcBuffer;
+    RestoreState(previous);
+    throw;
+  }
+  m_calcBuffer = savedCalcBuffer;
+  RestoreState(previous);
+  return found;
+}
+
+bool TDataSet::Locate(const QString& keyFields, const OleVariant& keyValues, TLocateOptions options) {
+  if (!FindRecord(keyFields, keyValues, options, {})) return false;
+  DoBeforeScroll();
+  Resync(rmExact | rmCenter);
+  DoAfterScroll();
+  return true;
+}
+
+OleVariant TDataSet::Lookup(const QString& keyFields, const OleVariant& keyValues, const QString& resultFields) {
+  CheckActive();
+  GetFieldList(resultFields);
+  OleVariant result = OleVariant::Null();
+  FindRecord(keyFields, keyValues, {}, [&] { result = FieldValues(resultFields); });
+  return result;
+}
+
 // ---- Controls and events
 
 void TDataSet::DisableControls() {
@@ -983,6 +1303,7 @@ void TDataSet::DataEvent(TDataEvent event, TDataEventInfo info) {
       if (info.field && (info.field->FieldKind() == fkData || info.field->FieldKind() == fkInternalCalc))
         m_modified = true;
       UpdateCalcFields();
+      if (info.field) info.field->Change();
       break;
     case dePropertyChange:
       m_fieldDefs->SetUpdated(false);

@@ -19,6 +19,7 @@
 #include "platform/vcl/SysUtils.h"
 
 class OleVariant;
+struct TCurrency;
 class TDataLink;
 class TDataSet;
 class TDataSource;
@@ -40,6 +41,16 @@ inline constexpr char SFieldReadOnly[] = "Field '%s' cannot be modified";
 inline constexpr char SDuplicateFieldName[] = "Duplicate field name '%s'";
 inline constexpr char SUnknownFieldType[] = "Field '%s' is of an unknown type";
 inline constexpr char SDataSetMissing[] = "Field '%s' has no dataset";
+inline constexpr char SInvalidIntegerValue[] = "'%s' is not a valid integer value for field '%s'";
+inline constexpr char SInvalidFloatValue[] = "'%s' is not a valid floating point value for field '%s'";
+inline constexpr char SInvalidBoolValue[] = "'%s' is not a valid boolean value for field '%s'";
+inline constexpr char SFieldRangeError[] = "%g is not a valid value for field '%s'. The allowed range is %g to %g";
+inline constexpr char SFieldAccessError[] = "Cannot access field '%s' as type %s";
+inline constexpr char SFieldValueError[] = "Invalid value for field '%s'";
+inline constexpr char SInvalidCalcType[] = "Field '%s' cannot be a calculated or lookup field";
+inline constexpr char SLookupInfoError[] = "Lookup information for field '%s' is incomplete";
+inline constexpr char STextTrue[] = "True";
+inline constexpr char STextFalse[] = "False";
 
 // Raises EDatabaseError; a named component prefixes the message ("Orders: ...").
 [[noreturn]] OVORVANE20_EXPORT void DatabaseError(const QString& message, const TComponent* component = nullptr);
@@ -92,8 +103,19 @@ using TFilterRecordEvent = std::function<void(TDataSet* dataSet, bool& accept)>;
 
 using TFieldClass = TClassOf<TField, TComponent*>;
 
+enum TLocateOption { loCaseInsensitive = 0x1, loPartialKey = 0x2 };
+Q_DECLARE_FLAGS(TLocateOptions, TLocateOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TLocateOptions)
+
+using TFieldNotifyEvent = std::function<void(TField* sender)>;
+// text comes in empty; displayText tells the display text from the edit text.
+using TFieldGetTextEvent = std::function<void(TField* sender, QString& text, bool displayText)>;
+using TFieldSetTextEvent = std::function<void(TField* sender, const QString& text)>;
+
 // A field of a dataset: its name, kind and type, and its value in the current
-// record, read and written through the dataset's field-data protocol.
+// record, read and written through the dataset's field-data protocol. The
+// plain field passes values through as they are; the field classes of
+// DBFields.h keep them in their type and give them their texts.
 class OVORVANE20_EXPORT TField : public TComponent {
   OV_CLASS(TField, TComponent)
  public:
@@ -131,38 +153,119 @@ class OVORVANE20_EXPORT TField : public TComponent {
   void SetDisplayLabel(const QString& label);
   // The label, or the field name without one.
   QString DisplayName() const { return DisplayLabel(); }
+  TAlignment Alignment() const { return m_alignment; }
+  void SetAlignment(TAlignment alignment);
+  // The mask an edit control applies; the field itself does not check it.
+  const QString& EditMask() const { return m_editMask; }
+  void SetEditMask(const QString& mask);
   // The position in the dataset's field list; -1 without a dataset.
   int Index() const;
   // A bound data field, not read-only, of a dataset that can be modified.
   bool CanModify() const;
 
+  // ---- Lookup fields: the value of LookupResultField in the record of
+  // LookupDataSet whose LookupKeyFields equal this dataset's KeyFields.
+  TDataSet* LookupDataSet() const { return m_lookupDataSet; }
+  // Not the field's own dataset; only while the dataset is closed.
+  void SetLookupDataSet(TDataSet* dataSet);
+  const QString& KeyFields() const { return m_keyFields; }
+  void SetKeyFields(const QString& names);
+  const QString& LookupKeyFields() const { return m_lookupKeyFields; }
+  void SetLookupKeyFields(const QString& names);
+  const QString& LookupResultField() const { return m_lookupResultField; }
+  void SetLookupResultField(const QString& name);
+
+  // ---- The value
   bool IsNull() const;
-  // Null when the field has no value.
+  // Null when the field has no value; a field class gives its own type.
   OleVariant Value() const;
   // Null or Empty clears the field.
   void SetValue(const OleVariant& value);
+  virtual OleVariant AsVariant() const;
+  void SetAsVariant(const OleVariant& value) { SetValue(value); }
   void Clear();
+  // A null field reads as "", 0, false. A conversion the field's type does
+  // not have raises "Cannot access field '...' as type ...".
+  virtual QString AsString() const;
+  virtual void SetAsString(const QString& value);
+  virtual int32_t AsInteger() const;
+  virtual void SetAsInteger(int32_t value);
+  virtual double AsFloat() const;
+  virtual void SetAsFloat(double value);
+  virtual TCurrency AsCurrency() const;
+  virtual void SetAsCurrency(TCurrency value);
+  virtual bool AsBoolean() const;
+  virtual void SetAsBoolean(bool value);
+  virtual TDateTime AsDateTime() const;
+  virtual void SetAsDateTime(TDateTime value);
+
+  // ---- Texts: OnGetText, else the field's own text (GetText).
+  QString DisplayText() const;
+  // The edit text; setting it goes through OnSetText, else SetText.
+  QString Text() const;
+  void SetText(const QString& text);
+
+  // Runs OnValidate for a value about to be written; while it runs, the
+  // field reads as that value. Descendants call it from SetFieldData.
+  void Validate(const OleVariant& value);
+  // OnChange; the dataset calls it for deFieldChange.
+  virtual void Change();
+
   // Releases what the field holds for the record being edited (blob data).
   virtual void FreeBuffers() {}
 
+  // The value as DataSize bytes (the calculated-field area) and back.
+  virtual void WriteNativeData(const OleVariant& value, uint8_t* data) const {}
+  virtual OleVariant ReadNativeData(const uint8_t* data) const;
+
+  TFieldNotifyEvent OnChange;
+  TFieldNotifyEvent OnValidate;
+  TFieldGetTextEvent OnGetText;
+  TFieldSetTextEvent OnSetText;
+
  protected:
+  // The text for DisplayText (displayText) or Text; the base gives AsString.
+  virtual void GetText(QString& text, bool displayText) const;
+  virtual void ApplyText(const QString& text) { SetAsString(text); }
+  // A value of any type (not Null or Empty) written through Value.
+  virtual void SetVarValue(const OleVariant& value);
+  // The value of the current record (the one being validated while
+  // OnValidate runs); false when there is none.
+  bool GetData(OleVariant& value) const;
+  // Writes through the dataset; Null clears.
+  void SetData(const OleVariant& value);
+  // For a field class: its type, kept whatever a definition says.
+  void SetDataType(TFieldType type);
+  [[noreturn]] void AccessError(const char* typeName) const;
   // A property that data-aware controls show has changed; with
   // layoutAffected, their columns or layout must be rebuilt.
   void PropertyChanged(bool layoutAffected);
+  void Notification(TComponent* component, TOperation operation) override;
 
  private:
   friend class TDataSet;
   TDataSet* CheckDataSet() const;
   void CheckInactive() const;
+  // Binding a lookup field checks its names and opens its lookup dataset.
+  void CheckLookup() const;
+  void CalcLookupValue();
 
   TDataSet* m_dataSet = nullptr;
+  TDataSet* m_lookupDataSet = nullptr;
+  const OleVariant* m_validating = nullptr;
   QString m_fieldName;
   QString m_displayLabel;
+  QString m_editMask;
+  QString m_keyFields;
+  QString m_lookupKeyFields;
+  QString m_lookupResultField;
   TFieldKind m_fieldKind = fkData;
   TFieldType m_dataType = ftUnknown;
+  TAlignment m_alignment = taLeftJustify;
   int m_fieldNo = 0;
   int m_size = 0;
   int m_offset = 0;
+  bool m_typeFixed = false;
   bool m_required = false;
   bool m_readOnly = false;
   bool m_visible = true;
@@ -286,6 +389,13 @@ class OVORVANE20_EXPORT TDataSet : public TComponent {
   // The fields were created at open from the definitions (none were persistent).
   bool DefaultFields() const { return m_defaultFields; }
   int CalcFieldsSize() const { return m_calcFieldsSize; }
+  // The fields named in "a;b" (blanks around a name are dropped); an
+  // unknown name raises "Field '...' not found".
+  std::vector<TField*> GetFieldList(const QString& names) const;
+  // The value of one field, or a variant array of the values of several.
+  OleVariant FieldValues(const QString& names) const;
+  // One value, or a variant array with one value per field.
+  void SetFieldValues(const QString& names, const OleVariant& values);
 
   // ---- Navigation
   void First();
@@ -341,6 +451,16 @@ class OVORVANE20_EXPORT TDataSet : public TComponent {
   bool Modified() const { return m_modified; }
   bool CanModify() const { return GetCanModify(); }
 
+  // ---- Searching
+  // Moves to the first record whose keyFields hold keyValues (one value, or
+  // a variant array for several fields): Null matches a null field; texts
+  // compare without case with loCaseInsensitive and by their start with
+  // loPartialKey. Whether one was found; the dataset stays put otherwise.
+  virtual bool Locate(const QString& keyFields, const OleVariant& keyValues, TLocateOptions options);
+  // The resultFields' values (see FieldValues) of the first record that
+  // keyFields match exactly; Null when none does. The dataset does not move.
+  virtual OleVariant Lookup(const QString& keyFields, const OleVariant& keyValues, const QString& resultFields);
+
   // ---- Data-aware controls
   // Counted: events are held back until the last EnableControls, which sends
   // one change (a layout change when the layout changed meanwhile).
@@ -366,6 +486,8 @@ class OVORVANE20_EXPORT TDataSet : public TComponent {
   TDataSetNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit, BeforePost, AfterPost;
   TDataSetNotifyEvent BeforeCancel, AfterCancel, BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
   TDataSetNotifyEvent OnNewRecord;
+  // Computes the calculated fields of a record (the state is dsCalcFields).
+  TDataSetNotifyEvent OnCalcFields;
   TDataSetErrorEvent OnPostError, OnDeleteError, OnEditError;
 
  protected:
@@ -399,8 +521,9 @@ class OVORVANE20_EXPORT TDataSet : public TComponent {
   // InternalInitRecord, the calculated fields cleared, the flag bfInserted.
   virtual void InitRecord(TRecordBuffer buffer);
   virtual void ClearCalcFields(TRecordBuffer buffer) {}
-  // Computes the calculated fields of buffer (the state is dsCalcFields).
-  virtual void CalculateFields(TRecordBuffer buffer) {}
+  // Computes the calculated fields of buffer (the state is dsCalcFields):
+  // the lookup fields, then OnCalcFields.
+  virtual void CalculateFields(TRecordBuffer buffer);
   // Writes the record being edited or inserted; the cursor stands on it after.
   virtual void InternalPost();
   // Writes buffer as a new record at the cursor, or at the end with append.
@@ -439,6 +562,7 @@ class OVORVANE20_EXPORT TDataSet : public TComponent {
   virtual void DoBeforeScroll() { Fire(BeforeScroll); }
   virtual void DoAfterScroll() { Fire(AfterScroll); }
   virtual void DoOnNewRecord() { Fire(OnNewRecord); }
+  virtual void DoOnCalcFields() { Fire(OnCalcFields); }
 
   void Loaded() override;
   // For a descendant's destructor (a plain delete skips BeforeDestruction):
@@ -458,6 +582,12 @@ class OVORVANE20_EXPORT TDataSet : public TComponent {
   // aborts silently, daRetry runs the operation again.
   void CheckOperation(const std::function<void()>& operation, const TDataSetErrorEvent& errorEvent);
   void GetCalcFields(TRecordBuffer buffer);
+  // The calculated-field area of a record, laid out by the base: at each
+  // calculated or lookup field's Offset a has-value byte, then its
+  // DataSize bytes. A descendant keeps CalcFieldsSize bytes per record
+  // buffer and reads and writes those fields through these two.
+  bool GetCalcFieldData(const uint8_t* calcArea, const TField* field, OleVariant* value) const;
+  void SetCalcFieldData(uint8_t* calcArea, const TField* field, const OleVariant& value) const;
   void CreateFields();
   void DestroyFields();
   // Binding gives data fields their definition's number (an unknown name
@@ -510,6 +640,8 @@ class OVORVANE20_EXPORT TDataSet : public TComponent {
   void AbandonInsert();
   void PostWith(const std::function<void()>& write);
   void AddRecord(const std::vector<OleVariant>& values, bool append);
+  bool FindRecord(const QString& keyFields, const OleVariant& keyValues, TLocateOptions options,
+                  const std::function<void()>& atMatch);
 
   std::unique_ptr<TFields> m_fields;
   std::unique_ptr<TFieldDefs> m_fieldDefs;
@@ -532,5 +664,6 @@ class OVORVANE20_EXPORT TDataSet : public TComponent {
   bool m_modified = false;
   bool m_filtered = false;
   bool m_defaultFields = false;
+  bool m_internalCalcFields = false;
   bool m_streamedActive = false;
 };

@@ -3,6 +3,7 @@
 #include <QtCore/QCollator>
 #include <QtCore/QDate>
 #include <QtCore/QLocale>
+#include <QtCore/QStringList>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -690,6 +691,168 @@ QString FloatToStrF(double value, TFloatFormat format, int precision, int digits
 
 QString FloatToStr(double value, const TFormatSettings& settings) { return FloatToStrF(value, ffGeneral, 15, 0, settings); }
 QString FloatToStr(double value) { return FloatToStr(value, FormatSettings()); }
+
+namespace {
+
+// The sections of a FormatFloat picture, split at ";" outside quotes.
+QStringList FormatSections(const QString& format) {
+  QStringList sections{QString()};
+  QChar quote;
+  for (QChar c : format) {
+    if (!quote.isNull()) {
+      if (c == quote) quote = QChar();
+    } else if (c == u'"' || c == u'\'') {
+      quote = c;
+    } else if (c == u';') {
+      sections.append(QString());
+      continue;
+    }
+    sections.last() += c;
+  }
+  return sections;
+}
+
+struct TPicture {
+  int intPlaces = 0;       // 0 and # before the decimal point
+  int decPlaces = 0;       // after it
+  int lastDecZero = -1;    // the last 0 after it
+  int expDigits = -1;      // -1: no exponent
+  bool thousands = false;
+
+  explicit TPicture(const QString& section) {
+    bool decimals = false;
+    QChar quote;
+    for (qsizetype i = 0; i < section.size(); ++i) {
+      const QChar c = section[i];
+      if (!quote.isNull()) {
+        if (c == quote) quote = QChar();
+      } else if (c == u'"' || c == u'\'') {
+        quote = c;
+      } else if (expDigits < 0 && (c == u'E' || c == u'e') && i + 1 < section.size() &&
+                 (section[i + 1] == u'+' || section[i + 1] == u'-')) {
+        expDigits = 0;
+        for (i += 2; i < section.size() && section[i] == u'0'; ++i) ++expDigits;
+        --i;
+      } else if (expDigits >= 0) {
+        continue;
+      } else if (c == u'0' || c == u'#') {
+        if (decimals) {
+          if (c == u'0') lastDecZero = decPlaces;
+          ++decPlaces;
+        } else {
+          ++intPlaces;
+        }
+      } else if (c == u'.') {
+        decimals = true;
+      } else if (c == u',') {
+        thousands = true;
+      }
+    }
+  }
+};
+
+// value is not negative; the sign is the caller's.
+QString RenderPicture(const QString& section, const TPicture& p, double value, const TFormatSettings& s) {
+  TFloatDigits d(value);
+  int exponent = 0;
+  const int leading = std::max(p.intPlaces, 1);
+  if (p.expDigits >= 0) {
+    d.Round(leading + p.decPlaces);
+    if (!d.IsZero()) exponent = d.exponent - leading;
+    d.exponent -= exponent;
+  } else {
+    d.Round(d.exponent + p.decPlaces);
+  }
+  QString whole;
+  for (int i = 0; i < d.exponent; ++i) whole += d.Digit(i);
+  while (whole.startsWith(u'0')) whole.remove(0, 1);
+  QString fraction;
+  for (int i = 0; i < p.decPlaces; ++i) fraction += d.Digit(d.exponent + i);
+  int shownDecimals = int(fraction.size());
+  while (shownDecimals > p.lastDecZero + 1 && fraction[shownDecimals - 1] == u'0') --shownDecimals;
+
+  QString text;
+  auto digitAt = [&](int position) {  // position 0 is the units
+    text += position < whole.size() ? whole[whole.size() - 1 - position] : QChar(u'0');
+    if (p.thousands && position > 0 && position % 3 == 0 && !s.ThousandSeparator.isNull()) text += s.ThousandSeparator;
+  };
+  int intIndex = 0, decIndex = 0;
+  bool decimals = false, zeroSeen = false, exponentDone = false;
+  QChar quote;
+  for (qsizetype i = 0; i < section.size(); ++i) {
+    const QChar c = section[i];
+    if (!quote.isNull()) {
+      if (c == quote)
+        quote = QChar();
+      else
+        text += c;
+    } else if (c == u'"' || c == u'\'') {
+      quote = c;
+    } else if (!exponentDone && p.expDigits >= 0 && (c == u'E' || c == u'e') && i + 1 < section.size() &&
+               (section[i + 1] == u'+' || section[i + 1] == u'-')) {
+      text += c;
+      if (exponent < 0)
+        text += u'-';
+      else if (section[i + 1] == u'+')
+        text += u'+';
+      text += QStringLiteral("%1").arg(std::abs(exponent), p.expDigits, 10, QLatin1Char('0'));
+      for (i += 2; i < section.size() && section[i] == u'0'; ++i) {
+      }
+      --i;
+      exponentDone = true;
+    } else if ((c == u'0' || c == u'#') && !exponentDone) {
+      if (decimals) {
+        if (decIndex < shownDecimals) text += fraction[decIndex];
+        ++decIndex;
+        continue;
+      }
+      const int position = p.intPlaces - 1 - intIndex;
+      if (intIndex == 0)
+        for (int q = int(whole.size()) - 1; q > position; --q) digitAt(q);
+      zeroSeen = zeroSeen || c == u'0';
+      if (position < whole.size() || zeroSeen) digitAt(position);
+      ++intIndex;
+    } else if (c == u'.' && !decimals && !exponentDone) {
+      decimals = true;
+      if (shownDecimals > 0) text += s.DecimalSeparator;
+    } else if (c != u',') {
+      text += c;
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+QString FormatFloat(const QString& format, double value, const TFormatSettings& s) {
+  if (format.isEmpty() || !std::isfinite(value)) return FloatToStrF(value, ffGeneral, 15, 0, s);
+  const QStringList sections = FormatSections(format);
+  const bool negative = value < 0;
+  QString section = sections[0];
+  bool minus = negative;
+  if (negative && sections.size() > 1 && !sections[1].isEmpty()) {
+    section = sections[1];
+    minus = false;
+  }
+  TPicture picture(section);
+  QString text = RenderPicture(section, picture, std::fabs(value), s);
+  // A value that shows as zero takes the zero section, and no sign.
+  TFloatDigits rounded(std::fabs(value));
+  rounded.Round(picture.expDigits >= 0 ? std::max(picture.intPlaces, 1) + picture.decPlaces
+                                       : rounded.exponent + picture.decPlaces);
+  if (rounded.IsZero()) {
+    minus = false;
+    if (sections.size() > 2 && !sections[2].isEmpty()) {
+      section = sections[2];
+      text = RenderPicture(section, TPicture(section), 0.0, s);
+    } else if (negative && section != sections[0]) {
+      text = RenderPicture(sections[0], TPicture(sections[0]), 0.0, s);
+    }
+  }
+  return minus ? u'-' + text : text;
+}
+
+QString FormatFloat(const QString& format, double value) { return FormatFloat(format, value, FormatSettings()); }
 
 bool TryStrToFloat(const QString& text, double& value, const TFormatSettings& s) {
   // [blanks][sign]digits[separator digits][E[sign]digits][blanks]

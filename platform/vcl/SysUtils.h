@@ -125,6 +125,14 @@ OVORVANE20_EXPORT bool TryStrToInt(const QString& text, int32_t& value);
 OVORVANE20_EXPORT int32_t StrToInt(const QString& text);
 OVORVANE20_EXPORT int32_t StrToIntDef(const QString& text, int32_t defaultValue);
 
+// A number in a picture: up to three sections "positive;negative;zero"
+// (a negative value without its section gets a "-"); in a section 0 is a
+// digit, # a digit when there is one, the first . the decimal separator, a ,
+// anywhere groups thousands, E+ / E- (or e) with 0s the exponent, "..." and
+// '...' literal text, anything else itself. An empty format is FloatToStr's.
+OVORVANE20_EXPORT QString FormatFloat(const QString& format, double value);
+OVORVANE20_EXPORT QString FormatFloat(const QString& format, double value, const TFormatSettings& settings);
+
 // Locale-aware comparison, with and without case.
 OVORVANE20_EXPORT int AnsiCompareStr(const QString& a, const QString& b);
 OVORVANE20_EXPORT int AnsiCompareText(const QString& a, const QString& b);

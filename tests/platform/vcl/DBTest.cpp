@@ -5,6 +5,7 @@
 
 #include "platform/com/Variant.h"
 #include "platform/vcl/DB.h"
+#include "platform/vcl/DBFields.h"
 #include "platform/vcl/DBLinks.h"
 #include "tests/platform/vcl/TestDataSet.h"
 
@@ -671,7 +672,7 @@ TEST_F(DataSetTest, CalculatedFieldsAreComputedInTheirState) {
     field->SetFieldName(name);
     field->SetDataSet(ds);
   }
-  auto* calc = new TField(ds);
+  auto* calc = new TIntegerField(ds);
   calc->SetFieldName("Calc");
   calc->SetFieldKind(fkCalculated);
   calc->SetDataSet(ds);
@@ -682,7 +683,7 @@ TEST_F(DataSetTest, CalculatedFieldsAreComputedInTheirState) {
     seen.push_back(TTestDataSet::IdIn(buffer));
   };
   ds->Open();
-  EXPECT_EQ(ds->CalcFieldsSize(), 1);
+  EXPECT_EQ(ds->CalcFieldsSize(), 5);
   EXPECT_EQ(calc->FieldNo(), -1);
   EXPECT_EQ(seen, std::vector<int>{100});
   EXPECT_EQ(ds->State(), dsBrowse);

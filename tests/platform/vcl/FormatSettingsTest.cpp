@@ -204,6 +204,41 @@ TEST(NumberTest, FloatToStrFFormats) {
   });
 }
 
+TEST(NumberTest, FormatFloatPictures) {
+  struct Case {
+    const char* format;
+    double value;
+    const char* english;
+    const char* german;
+  };
+  const Case cases[] = {
+      {"0.00", 1234.567, "1234.57", "1234,57"},
+      {"#,##0.00", 1234567.891, "1,234,567.89", "1.234.567,89"},
+      {"#,##0", -1234.5, "-1,235", "-1.235"},
+      {"#.##", 0.5, ".5", ",5"},
+      {"#.##", 2, "2", "2"},
+      {"0.0#", 2.5, "2.5", "2,5"},
+      {"0.0#", 2.567, "2.57", "2,57"},
+      {"000", 7, "007", "007"},
+      {"#0", 0, "0", "0"},
+      {"#", 12345, "12345", "12345"},
+      {"0 'pcs'", 3, "3 pcs", "3 pcs"},
+      {"\"$\"0.00;(\"$\"0.00);\"none\"", -4.5, "($4.50)", "($4,50)"},
+      {"0.00;(0.00);\"none\"", 0.001, "none", "none"},
+      {"0.00;;\"none\"", -3, "-3.00", "-3,00"},
+      {"0.0", -0.01, "0.0", "0,0"},  // no sign on a value that shows as zero
+      {"0.00E+00", 1234.5, "1.23E+03", "1,23E+03"},
+      {"00.0e-0", 0.0123, "12.3e-3", "12,3e-3"},
+      {"0.0E+00", 0, "0.0E+00", "0,0E+00"},
+      {"", 1.5, "1.5", "1,5"},
+  };
+  UnderBothLocales([&](bool german) {
+    for (const Case& c : cases)
+      EXPECT_EQ(FormatFloat(QString::fromUtf8(c.format), c.value), QString::fromUtf8(german ? c.german : c.english))
+          << c.format << " " << c.value;
+  });
+}
+
 TEST(NumberTest, FloatToStrIsGeneralWithFifteenDigits) {
   struct Case {
     double value;

@@ -99,10 +99,15 @@ class TTestDataSet : public TDataSet {
     int32_t id = -1;
     TBookmarkFlag flag = bfCurrent;
     std::vector<OleVariant> values;
+    std::vector<uint8_t> calc;  // the calculated-field area
   };
   static TTestRecord* Record(TRecordBuffer buffer) { return reinterpret_cast<TTestRecord*>(buffer); }
 
-  TRecordBuffer AllocRecordBuffer() override { return reinterpret_cast<TRecordBuffer>(new TTestRecord); }
+  TRecordBuffer AllocRecordBuffer() override {
+    auto* record = new TTestRecord;
+    record->calc.assign(size_t(CalcFieldsSize()), 0);
+    return reinterpret_cast<TRecordBuffer>(record);
+  }
   void FreeRecordBuffer(TRecordBuffer& buffer) override {
     delete Record(buffer);
     buffer = nullptr;
@@ -143,8 +148,10 @@ class TTestDataSet : public TDataSet {
 
   bool GetFieldData(const TField* field, OleVariant* value) override {
     TRecordBuffer buffer = StateBuffer();
+    if (!buffer) return false;
+    if (field->FieldNo() < 0) return GetCalcFieldData(Record(buffer)->calc.data(), field, value);
     const int index = field->FieldNo() - 1;
-    if (!buffer || index < 0) return false;
+    if (index < 0) return false;
     const OleVariant& stored = Record(buffer)->values[size_t(index)];
     if (VarIsClear(stored)) return false;
     if (value) *value = stored;
@@ -154,10 +161,16 @@ class TTestDataSet : public TDataSet {
     if (!IsWriteMode(State())) DatabaseError(SNotEditing, this);
     if (field->ReadOnly()) DatabaseErrorFmt(SFieldReadOnly, {field->DisplayName()}, this);
     TRecordBuffer buffer = StateBuffer();
-    const int index = field->FieldNo() - 1;
-    if (!buffer || index < 0) return;
-    Record(buffer)->values[size_t(index)] = VarIsClear(value) ? OleVariant() : value;
-    DataEvent(deFieldChange, {field});
+    if (!buffer) return;
+    if (field->FieldNo() < 0) {
+      SetCalcFieldData(Record(buffer)->calc.data(), field, value);
+    } else {
+      const int index = field->FieldNo() - 1;
+      if (index < 0) return;
+      field->Validate(value);
+      Record(buffer)->values[size_t(index)] = VarIsClear(value) ? OleVariant() : value;
+    }
+    if (State() != dsCalcFields && State() != dsFilter) DataEvent(deFieldChange, {field});
   }
 
   void GetBookmarkData(TRecordBuffer buffer, uint8_t* data) const override {
@@ -207,7 +220,11 @@ class TTestDataSet : public TDataSet {
     Record(buffer)->id = -1;
     Record(buffer)->values.assign(columns.size(), OleVariant());
   }
+  void ClearCalcFields(TRecordBuffer buffer) override {
+    std::fill(Record(buffer)->calc.begin(), Record(buffer)->calc.end(), uint8_t(0));
+  }
   void CalculateFields(TRecordBuffer buffer) override {
+    TDataSet::CalculateFields(buffer);
     if (onCalculate) onCalculate(buffer);
   }
   void InternalEdit() override {
