@@ -289,8 +289,9 @@ class ClearPopupMenuTest : public ::testing::Test {
     return names;
   }
 
-  TPopupMenu menu{nullptr};
+  // Declared first: the menu's items tell of their end here until the menu is gone.
   QStringList freed;
+  TPopupMenu menu{nullptr};
 };
 
 TEST_F(ClearPopupMenuTest, FreesTheRangeFromTheLastDownWithSubItemsFirst) {
