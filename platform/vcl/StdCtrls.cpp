@@ -38,3 +38,9 @@ void TButton::SetName(const QString& name) {
   TControlOf<QPushButton>::SetName(name);
   if (follows) SetCaption(name);
 }
+
+namespace {
+const bool labelRegistered = (RegisterClass(TComponentClass::Of<TLabel>()), true);
+}
+
+TLabel::TLabel(TComponent* owner, QWidget* parent) : TControlOf<QLabel>(owner, parent) { resize(65, 13); }

@@ -2,6 +2,7 @@
 // The push button on QPushButton: caption, click handler, and the default
 // button of its window, which the Enter key clicks.
 
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
 #include "platform/vcl/Controls.h"
@@ -39,4 +40,15 @@ class OVORVANE20_EXPORT TButton : public TControlOf<QPushButton> {
   bool m_captionFollowsName = true;
   QShortcut* m_returnKey = nullptr;
   QShortcut* m_enterKey = nullptr;
+};
+
+// The label on QLabel: its caption in the window-text colour, drawn within
+// its bounds (65 x 13, as the platform creates labels). Registered by name.
+class OVORVANE20_EXPORT TLabel : public TControlOf<QLabel> {
+  OV_CLASS(TLabel, TWinControl)
+ public:
+  explicit TLabel(TComponent* owner, QWidget* parent = nullptr);
+
+  QString Caption() const { return text(); }
+  void SetCaption(const QString& caption) { setText(caption); }
 };
