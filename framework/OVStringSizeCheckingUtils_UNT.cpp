@@ -14,18 +14,6 @@ QImage WhiteBitmap(const QSize& size) {
   return bitmap;
 }
 
-}  // namespace
-
-QFont PixelExactFont(QFont font) {
-  // Whole-pixel glyphs at whole-pixel advances: the same text then has the
-  // same pixels wherever it is drawn.
-  font.setStyleStrategy(QFont::NoAntialias);
-  font.setHintingPreference(QFont::PreferFullHinting);
-  return font;
-}
-
-namespace {
-
 // The widget drawn over white, its children included.
 QImage Grab(QWidget* widget) {
   QImage bitmap = WhiteBitmap(widget->size());
@@ -48,12 +36,17 @@ bool SameValue(const QVariant& a, const QVariant& b) {
 
 }  // namespace
 
+QFont PixelExactFont(QFont font) {
+  // Whole-pixel glyphs at whole-pixel advances: the same text then has the
+  // same pixels wherever it is drawn.
+  font.setStyleStrategy(QFont::NoAntialias);
+  font.setHintingPreference(QFont::PreferFullHinting);
+  return font;
+}
+
 bool ColorMatch(TColor color1, TColor color2) { return ColorToRGB(color1) == ColorToRGB(color2); }
 
-TColor PixelColor(const QImage& bitmap, int x, int y) {
-  const QRgb pixel = bitmap.pixel(x, y);
-  return TColor(qRed(pixel) | qGreen(pixel) << 8 | qBlue(pixel) << 16);
-}
+TColor PixelColor(const QImage& bitmap, int x, int y) { return QColorToColor(bitmap.pixelColor(x, y)); }
 
 bool CompareBitmapZones(const QImage& bitmap1, const QImage& bitmap2, const TRect& zone) {
   const QRect area(zone.Left, zone.Top, zone.Width(), zone.Height());

@@ -68,10 +68,7 @@ QString ControlText(const QWidget* widget) {
   return widget->property("title").toString();
 }
 
-TColor FontColor(const QWidget* widget) {
-  const QColor color = widget->palette().color(widget->foregroundRole());
-  return TColor(color.red() | color.green() << 8 | color.blue() << 16);
-}
+TColor FontColor(const QWidget* widget) { return QColorToColor(widget->palette().color(widget->foregroundRole())); }
 
 }  // namespace
 

@@ -1,9 +1,9 @@
 #include "platform/vcl/Forms.h"
 
 #include <QtCore/QEventLoop>
-#include <algorithm>
 #include <QtCore/QScopeGuard>
 #include <QtGui/QCloseEvent>
+#include <algorithm>
 #include <mutex>
 
 #include "platform/vcl/Dialogs.h"

@@ -123,9 +123,11 @@ class StyleFormTest : public ::testing::Test {
 };
 
 TEST_F(StyleFormTest, TextsThatDoNotFitAreLogged) {
-  WriteSettings(QStringLiteral("[Logging]\nEnabled=1\nLevel=0\n"));
+  // The default level writes unknown findings too: the fitting controls give none.
+  WriteSettings(QStringLiteral("[Logging]\nEnabled=1\n"));
   TCheckedForm* form = TOVForm::Create<TCheckedForm>(nullptr);
   EXPECT_TRUE(form->LoggingEnabled());
+  EXPECT_EQ(form->LogLevel(), 2);
   EXPECT_EQ(form->font().family(), QStringLiteral("MS Sans Serif"));
   form->Free();
   EXPECT_EQ(Log(), Header(QStringLiteral("CheckedForm"), QStringLiteral("TCheckedForm"), QStringLiteral("Checked")) +
@@ -326,6 +328,16 @@ TEST(StringSizeCheckingUtilsTest, OnlyWindowControlsCanBeDrawn) {
   TRect inked;
   SmallestRectByColor(bitmap, ColorToRGB(clWindowText), inked);
   EXPECT_GT(inked.Width(), 1);
+
+  // A class that is not registered is drawn itself, and keeps its font.
+  TButton button(&form, &form);
+  button.SetCaption(QStringLiteral("OK"));
+  CopyControlBitmap(&button, bitmap);
+  EXPECT_EQ(bitmap.size(), button.size());
+  SmallestRectByColor(bitmap, QColorToColor(button.palette().color(button.foregroundRole())), inked);
+  EXPECT_GT(inked.Width(), 1);
+  EXPECT_FALSE(button.testAttribute(Qt::WA_SetFont));
+  EXPECT_NE(button.font().styleStrategy(), QFont::NoAntialias);
 }
 
 }  // namespace
