@@ -55,9 +55,14 @@ void TButton::SetName(const QString& name) {
   if (follows) SetCaption(name);
 }
 
+namespace {
+const bool labelRegistered = (RegisterClass(TComponentClass::Of<TLabel>()), true);
+}
+
 TLabel::TLabel(TComponent* owner, QWidget* parent) : TControlOf<QLabel>(owner, parent) {
   setTextFormat(Qt::PlainText);
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  resize(65, 13);
 }
 
 TLabel::~TLabel() = default;

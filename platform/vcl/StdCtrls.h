@@ -57,7 +57,8 @@ class OVORVANE20_EXPORT TButton : public TControlOf<QPushButton> {
   QShortcut* m_escapeKey = nullptr;
 };
 
-// Plain text, left and top aligned, word-wrapped when asked.
+// The label on QLabel: plain text, left and top aligned, word-wrapped when
+// asked, 65 x 13 as the platform creates labels. Registered by name.
 class OVORVANE20_EXPORT TLabel : public TControlOf<QLabel> {
   OV_CLASS(TLabel, TWinControl)
  public:
@@ -69,3 +70,4 @@ class OVORVANE20_EXPORT TLabel : public TControlOf<QLabel> {
   bool WordWrap() const { return wordWrap(); }
   void SetWordWrap(bool wrap) { setWordWrap(wrap); }
 };
+
