@@ -446,22 +446,26 @@ int32_t OAChangeSessionLanguage(OAHandle session, OAString languageCode) {
   });
 }
 
+// Registering waits for the handle's running callback, so it runs outside the
+// server's lock: the callback may be calling the library at that moment.
 int32_t OAReleaseSession(OAHandle session) {
-  return Call(OA_COMMUNICATION_EXCEPTION, [&] {
-    if (!Find<SessionHandle>(session, true)) return int32_t(OA_INVALID_HANDLE);
-    EmbeddedServer::Instance().Events().Unregister(session);
-    return Release<SessionHandle>(session);
+  const int32_t status = Call(OA_COMMUNICATION_EXCEPTION, [&] {
+    return Find<SessionHandle>(session, true) ? int32_t(OA_OK) : int32_t(OA_INVALID_HANDLE);
   });
+  if (status != OA_OK) return status;
+  EmbeddedServer::Instance().Events().Unregister(session);
+  return Call(OA_COMMUNICATION_EXCEPTION, [&] { return Release<SessionHandle>(session); });
 }
 
 int32_t OARegisterEventCallback(OAHandle handle, OAEventCallback callback, void* userData) {
-  return Call(OA_COMMUNICATION_EXCEPTION, [&] {
+  const int32_t status = Call(OA_COMMUNICATION_EXCEPTION, [&] {
     // A dead session may still be unregistered.
     if (handle != OA_NULL_HANDLE && !Find<SessionHandle>(handle, callback == nullptr))
       return int32_t(OA_INVALID_HANDLE);
-    EmbeddedServer::Instance().Events().Register(handle, callback, userData);
     return int32_t(OA_OK);
   });
+  if (status == OA_OK) EmbeddedServer::Instance().Events().Register(handle, callback, userData);
+  return status;
 }
 
 // Metadata -------------------------------------------------------------------------
