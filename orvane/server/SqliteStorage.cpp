@@ -8,9 +8,12 @@
 #include <sqlite3.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
 #include <algorithm>
+#include <map>
 
 #include "orvane/api/OrvaneAPI.h"
+#include "orvane/server/Condition.h"
 #include "orvane/server/Schema.h"
 #include "orvane/server/Storage.h"
 
@@ -108,9 +111,158 @@ sqlite3* OpenFile(const QString& path, int flags) {
   return db;
 }
 
+// ov_regexp(pattern, text): 1 when the regular expression finds a match
+// anywhere in the text. The compiled pattern is kept with the statement.
+void RegexpFunction(sqlite3_context* context, int, sqlite3_value** args) {
+  auto* regex = static_cast<QRegularExpression*>(sqlite3_get_auxdata(context, 0));
+  if (!regex) {
+    const auto* pattern = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+    regex = new QRegularExpression(QString::fromUtf8(pattern ? pattern : ""));
+    if (!regex->isValid()) {
+      delete regex;
+      sqlite3_result_error(context, "invalid regular expression", -1);
+      return;
+    }
+    sqlite3_set_auxdata(context, 0, regex, [](void* p) { delete static_cast<QRegularExpression*>(p); });
+    regex = static_cast<QRegularExpression*>(sqlite3_get_auxdata(context, 0));
+    if (!regex) {
+      sqlite3_result_error_nomem(context);
+      return;
+    }
+  }
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[1]));
+  const int bytes = sqlite3_value_bytes(args[1]);
+  sqlite3_result_int(context, regex->match(QString::fromUtf8(text ? text : "", bytes)).hasMatch() ? 1 : 0);
+}
+
+QByteArray IdList(const std::vector<int32_t>& ids) {
+  QByteArray json = "[";
+  for (size_t i = 0; i < ids.size(); ++i) json += (i ? "," : "") + QByteArray::number(ids[i]);
+  return json + ']';
+}
+
+// Translates predicates and paths for one class table (alias t): references
+// followed become left joins over the tables of the class referred to and its
+// descendants, so a missing object or an unmatched downcast gives NULL.
+class SqlTranslator {
+ public:
+  explicit SqlTranslator(const ClassDef& root) : m_root(root) {}
+
+  std::optional<QByteArray> Path(const FieldPath& path) {
+    QByteArray alias = "t";
+    const FieldDef* reference = nullptr;  // followed, not joined yet
+    const ClassDef* target = nullptr;
+    auto join = [&] {
+      if (reference) alias = Join(alias, *reference, *target);
+      reference = nullptr;
+    };
+    for (const PathStep& step : path.steps) {
+      switch (step.kind) {
+        case PathStep::Downcast:
+          if (reference)
+            target = step.cls;
+          else if (!m_root.IsA(step.cls))
+            return QByteArray("NULL");
+          break;
+        case PathStep::Id: join(); return alias + ".id";
+        case PathStep::Field:
+          join();
+          if (&step == &path.steps.back()) return alias + '.' + Quote(step.field->name);
+          reference = step.field;
+          target = step.field->related;
+          break;
+        case PathStep::Count: return std::nullopt;
+      }
+    }
+    return std::nullopt;
+  }
+
+  std::optional<QByteArray> Where(const Predicate& p) {
+    switch (p.kind) {
+      case Predicate::Compare: {
+        const auto expr = Path(p.path);
+        if (!expr) return std::nullopt;
+        const QVariant none = VisibleValue({}, p.path.type);
+        if (p.op == ovapicoEqual && CompareValues(p.value, none) != 0) return *expr + " = " + Param(p.value);
+        return "COALESCE(" + *expr + ", " + Param(none) + ") " + Operator(p.op) + ' ' + Param(p.value);
+      }
+      case Predicate::Match: {
+        const auto expr = Path(p.path);
+        if (!expr) return std::nullopt;
+        return "ov_regexp(" + Param(p.pattern) + ", COALESCE(" + *expr + ", '')) = " +
+               (p.op == ovapicoEqual ? "1" : "0");
+      }
+      case Predicate::CompareFields: {
+        const auto a = Path(p.path), b = Path(p.other);
+        if (!a || !b) return std::nullopt;
+        return "COALESCE(" + *a + ", " + Param(VisibleValue({}, p.path.type)) + ") " + Operator(p.op) +
+               " COALESCE(" + *b + ", " + Param(VisibleValue({}, p.other.type)) + ")";
+      }
+      case Predicate::And:
+      case Predicate::Or: {
+        const auto l = Where(*p.left), r = Where(*p.right);
+        if (!l || !r) return std::nullopt;
+        return '(' + *l + (p.kind == Predicate::And ? " AND " : " OR ") + *r + ')';
+      }
+      case Predicate::Contains: return std::nullopt;
+      case Predicate::IdIn: {
+        std::vector<int32_t> ids(p.ids->begin(), p.ids->end());
+        return "t.id IN (SELECT value FROM json_each(" + Param(QString::fromLatin1(IdList(ids))) + "))";
+      }
+    }
+    return std::nullopt;
+  }
+
+  const QByteArray& Joins() const { return m_joins; }
+  const std::vector<QVariant>& Binds() const { return m_binds; }
+
+ private:
+  static const char* Operator(int32_t op) {
+    static const char* const texts[] = {"<", "<=", "=", "<>", ">=", ">"};
+    return texts[op];
+  }
+
+  QByteArray Param(const QVariant& value) {
+    m_binds.push_back(value);
+    return "?" + QByteArray::number(qsizetype(m_binds.size()));
+  }
+
+  // The alias of the objects of target (and its descendants) that from.reference holds.
+  QByteArray Join(const QByteArray& from, const FieldDef& reference, const ClassDef& target) {
+    const QByteArray key = from + '.' + reference.name.toUtf8() + '>' + target.name.toUtf8();
+    auto it = m_aliases.find(key);
+    if (it != m_aliases.end()) return it->second;
+    const QByteArray alias = "j" + QByteArray::number(qsizetype(m_aliases.size()));
+    QByteArray source;
+    const auto classes = target.SelfAndDescendants();
+    if (classes.size() == 1) {
+      source = TableOf(target);
+    } else {
+      QByteArray columns = "id";
+      for (const FieldDef* f : target.fields)
+        if (f->IsStored()) columns += ", " + Quote(f->name);
+      for (const ClassDef* c : classes)
+        source += (source.isEmpty() ? "(SELECT " : " UNION ALL SELECT ") + columns + " FROM " + TableOf(*c);
+      source += ')';
+    }
+    m_joins += " LEFT JOIN " + source + " AS " + alias + " ON " + alias + ".id = " + from + '.' +
+               Quote(reference.name);
+    return m_aliases[key] = alias;
+  }
+
+  const ClassDef& m_root;
+  QByteArray m_joins;
+  std::map<QByteArray, QByteArray> m_aliases;
+  std::vector<QVariant> m_binds;
+};
+
 class SqliteStorage final : public Storage {
  public:
-  SqliteStorage(sqlite3* db, std::shared_ptr<const Schema> schema) : m_db(db), m_schema(std::move(schema)) {}
+  SqliteStorage(sqlite3* db, std::shared_ptr<const Schema> schema) : m_db(db), m_schema(std::move(schema)) {
+    if (sqlite3_create_function_v2(db, "ov_regexp", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, RegexpFunction,
+                                   nullptr, nullptr, nullptr) != SQLITE_OK)
+      throw StorageError(sqlite3_errmsg(db));
+  }
   ~SqliteStorage() override { sqlite3_close(m_db); }
 
   void Create(const QString& version, const QString& language) {
@@ -188,6 +340,60 @@ class SqliteStorage final : public Storage {
     }
     std::sort(ids.begin(), ids.end());
     return ids;
+  }
+
+  bool CanSearch(const Predicate& predicate) const override {
+    switch (predicate.kind) {
+      case Predicate::And:
+      case Predicate::Or: return CanSearch(*predicate.left) && CanSearch(*predicate.right);
+      case Predicate::CompareFields: return CanSearch(predicate.path) && CanSearch(predicate.other);
+      case Predicate::Compare:
+      case Predicate::Match: return CanSearch(predicate.path);
+      case Predicate::IdIn: return true;
+      case Predicate::Contains: return false;
+    }
+    return false;
+  }
+
+  bool CanSearch(const FieldPath& path) const override {
+    return std::none_of(path.steps.begin(), path.steps.end(),
+                        [](const PathStep& step) { return step.kind == PathStep::Count; });
+  }
+
+  std::vector<Hit> Search(const ClassDef& cls, const std::vector<const Predicate*>& where,
+                          const std::vector<const FieldPath*>& keys) override {
+    std::vector<Hit> hits;
+    for (const ClassDef* c : cls.SelfAndDescendants()) {
+      SqlTranslator sql(*c);
+      QByteArray select = "SELECT t.id";
+      for (const FieldPath* key : keys) select += ", " + sql.Path(*key).value();
+      QByteArray condition;
+      for (const Predicate* p : where) condition += (condition.isEmpty() ? " WHERE " : " AND ") + sql.Where(*p).value();
+      Statement s(m_db, select + " FROM " + TableOf(*c) + " AS t" + sql.Joins() + condition);
+      for (size_t i = 0; i < sql.Binds().size(); ++i) s.Bind(int(i + 1), sql.Binds()[i]);
+      while (s.Step()) {
+        Hit& hit = hits.emplace_back(Hit{int32_t(s.Column(0).toLongLong()), c, {}});
+        hit.keys.reserve(keys.size());
+        for (size_t i = 0; i < keys.size(); ++i) hit.keys.push_back(s.Column(int(i + 1)));
+      }
+    }
+    return hits;
+  }
+
+  std::vector<Row> ReadMany(const ClassDef& cls, const std::vector<int32_t>& ids) override {
+    const auto stored = StoredFields(cls);
+    QByteArray sql = "SELECT t.id, o.version";
+    for (const FieldDef* f : stored) sql += ", t." + Quote(f->name);
+    Statement s(m_db, sql + " FROM " + TableOf(cls) + " AS t JOIN \"_objects\" AS o ON o.id = t.id " +
+                          "WHERE t.id IN (SELECT value FROM json_each(?1))");
+    s.Bind(1, QString::fromLatin1(IdList(ids)));
+    std::vector<Row> rows;
+    while (s.Step()) {
+      Row& row = rows.emplace_back(Row{&cls, int32_t(s.Column(0).toLongLong()), s.Column(1).toLongLong(),
+                                       std::vector<QVariant>(cls.fields.size())});
+      for (size_t i = 0; i < stored.size(); ++i) row.values[cls.FieldIndex(stored[i])] = s.Column(int(i + 2));
+    }
+    return rows;
   }
 
   std::optional<qint64> Version(int32_t id) override {
