@@ -42,12 +42,47 @@ const char* ColumnType(int32_t type) {
   }
 }
 
+// Prepared statements that are not in use, by their text, so that repeated
+// calls skip parsing; a statement in use is out of it, so a nested use of the
+// same text prepares one of its own.
+class StatementCache {
+ public:
+  ~StatementCache() { Clear(); }
+  sqlite3_stmt* Take(const QByteArray& sql) {
+    auto it = m_free.find(sql);
+    if (it == m_free.end()) return nullptr;
+    sqlite3_stmt* stmt = it->second;
+    m_free.erase(it);
+    return stmt;
+  }
+  // False when the statement is not kept (the caller finalizes it).
+  bool Keep(const QByteArray& sql, sqlite3_stmt* stmt) {
+    if (m_free.size() >= kSize || m_free.count(sql)) return false;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    m_free.emplace(sql, stmt);
+    return true;
+  }
+  void Clear() {
+    for (const auto& [sql, stmt] : m_free) sqlite3_finalize(stmt);
+    m_free.clear();
+  }
+
+ private:
+  static constexpr size_t kSize = 256;
+  std::map<QByteArray, sqlite3_stmt*> m_free;
+};
+
 class Statement {
  public:
-  Statement(sqlite3* db, const QByteArray& sql) : m_db(db) {
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK) Throw();
+  Statement(sqlite3* db, const QByteArray& sql, StatementCache* cache = nullptr)
+      : m_db(db), m_cache(cache), m_sql(sql) {
+    if (cache) m_stmt = cache->Take(sql);
+    if (!m_stmt && sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK) Throw();
   }
-  ~Statement() { sqlite3_finalize(m_stmt); }
+  ~Statement() {
+    if (!m_cache || !m_stmt || !m_cache->Keep(m_sql, m_stmt)) sqlite3_finalize(m_stmt);
+  }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
@@ -97,6 +132,8 @@ class Statement {
  private:
   [[noreturn]] void Throw() const { throw StorageError(sqlite3_errmsg(m_db)); }
   sqlite3* m_db;
+  StatementCache* m_cache;
+  QByteArray m_sql;
   sqlite3_stmt* m_stmt = nullptr;
 };
 
@@ -263,7 +300,10 @@ class SqliteStorage final : public Storage {
                                    nullptr, nullptr, nullptr) != SQLITE_OK)
       throw StorageError(sqlite3_errmsg(db));
   }
-  ~SqliteStorage() override { sqlite3_close(m_db); }
+  ~SqliteStorage() override {
+    m_cache.Clear();
+    sqlite3_close(m_db);
+  }
 
   void Create(const QString& version, const QString& language) {
     Exec("PRAGMA journal_mode=WAL");
@@ -273,7 +313,7 @@ class SqliteStorage final : public Storage {
       Exec("CREATE TABLE \"_objects\"(id INTEGER PRIMARY KEY, cls INTEGER NOT NULL, version INTEGER NOT NULL)");
       Exec("CREATE TABLE \"_credentials\"(name TEXT PRIMARY KEY COLLATE NOCASE, hash TEXT NOT NULL)");
       for (const auto& cls : m_schema->Classes()) CreateClassTables(*cls);
-      Statement put(m_db, "INSERT INTO \"_database\"(key, value) VALUES(?1, ?2)");
+      Statement put = Query("INSERT INTO \"_database\"(key, value) VALUES(?1, ?2)");
       const std::pair<QString, QString> properties[] = {
           {QStringLiteral("schema"), m_schema->Name()}, {QStringLiteral("version"), version},
           {QStringLiteral("language"), language}};
@@ -286,12 +326,12 @@ class SqliteStorage final : public Storage {
   }
 
   QString Property(const QString& key) override {
-    Statement s(m_db, "SELECT value FROM \"_database\" WHERE key = ?1");
+    Statement s = Query("SELECT value FROM \"_database\" WHERE key = ?1");
     return s.Bind(1, key).Step() ? s.Column(0).toString() : QString();
   }
 
   std::optional<Row> Read(int32_t id) override {
-    Statement object(m_db, "SELECT cls, version FROM \"_objects\" WHERE id = ?1");
+    Statement object = Query("SELECT cls, version FROM \"_objects\" WHERE id = ?1");
     if (!object.Bind(1, qint64(id)).Step()) return std::nullopt;
     Row row;
     row.id = id;
@@ -303,7 +343,7 @@ class SqliteStorage final : public Storage {
     if (stored.empty()) return row;
     QByteArray sql = "SELECT ";
     for (size_t i = 0; i < stored.size(); ++i) sql += (i ? ", " : "") + Quote(stored[i]->name);
-    Statement s(m_db, sql + " FROM " + TableOf(*row.cls) + " WHERE id = ?1");
+    Statement s = Query(sql + " FROM " + TableOf(*row.cls) + " WHERE id = ?1");
     if (!s.Bind(1, qint64(id)).Step()) throw StorageError("an object without its row");
     for (size_t i = 0; i < stored.size(); ++i) row.values[row.cls->FieldIndex(stored[i])] = s.Column(int(i));
     return row;
@@ -313,7 +353,7 @@ class SqliteStorage final : public Storage {
                                    bool ignoreCase) override {
     std::vector<int32_t> ids;
     for (const ClassDef* c : cls.SelfAndDescendants()) {
-      Statement s(m_db, "SELECT id FROM " + TableOf(*c) + " WHERE " + Quote(field.name) + " = ?1" +
+      Statement s = Query("SELECT id FROM " + TableOf(*c) + " WHERE " + Quote(field.name) + " = ?1" +
                             (ignoreCase ? " COLLATE NOCASE" : "") + " ORDER BY id");
       s.Bind(1, value);
       while (s.Step()) ids.push_back(int32_t(s.Column(0).toLongLong()));
@@ -324,7 +364,7 @@ class SqliteStorage final : public Storage {
   std::vector<int32_t> Members(const FieldDef& index, int32_t masterId) override {
     if (index.IsLinkIndex()) {
       std::vector<int32_t> ids;
-      Statement s(m_db, "SELECT member FROM " + LinkTableOf(index) + " WHERE master = ?1 ORDER BY member");
+      Statement s = Query("SELECT member FROM " + LinkTableOf(index) + " WHERE master = ?1 ORDER BY member");
       s.Bind(1, qint64(masterId));
       while (s.Step()) ids.push_back(int32_t(s.Column(0).toLongLong()));
       return ids;
@@ -335,7 +375,7 @@ class SqliteStorage final : public Storage {
   std::vector<int32_t> Extent(const ClassDef& cls) override {
     std::vector<int32_t> ids;
     for (const ClassDef* c : cls.SelfAndDescendants()) {
-      Statement s(m_db, "SELECT id FROM " + TableOf(*c));
+      Statement s = Query("SELECT id FROM " + TableOf(*c));
       while (s.Step()) ids.push_back(int32_t(s.Column(0).toLongLong()));
     }
     std::sort(ids.begin(), ids.end());
@@ -369,7 +409,7 @@ class SqliteStorage final : public Storage {
       for (const FieldPath* key : keys) select += ", " + sql.Path(*key).value();
       QByteArray condition;
       for (const Predicate* p : where) condition += (condition.isEmpty() ? " WHERE " : " AND ") + sql.Where(*p).value();
-      Statement s(m_db, select + " FROM " + TableOf(*c) + " AS t" + sql.Joins() + condition);
+      Statement s = Query(select + " FROM " + TableOf(*c) + " AS t" + sql.Joins() + condition);
       for (size_t i = 0; i < sql.Binds().size(); ++i) s.Bind(int(i + 1), sql.Binds()[i]);
       while (s.Step()) {
         Hit& hit = hits.emplace_back(Hit{int32_t(s.Column(0).toLongLong()), c, {}});
@@ -384,7 +424,7 @@ class SqliteStorage final : public Storage {
     const auto stored = StoredFields(cls);
     QByteArray sql = "SELECT t.id, o.version";
     for (const FieldDef* f : stored) sql += ", t." + Quote(f->name);
-    Statement s(m_db, sql + " FROM " + TableOf(cls) + " AS t JOIN \"_objects\" AS o ON o.id = t.id " +
+    Statement s = Query(sql + " FROM " + TableOf(cls) + " AS t JOIN \"_objects\" AS o ON o.id = t.id " +
                           "WHERE t.id IN (SELECT value FROM json_each(?1))");
     s.Bind(1, QString::fromLatin1(IdList(ids)));
     std::vector<Row> rows;
@@ -397,19 +437,19 @@ class SqliteStorage final : public Storage {
   }
 
   std::optional<qint64> Version(int32_t id) override {
-    Statement s(m_db, "SELECT version FROM \"_objects\" WHERE id = ?1");
+    Statement s = Query("SELECT version FROM \"_objects\" WHERE id = ?1");
     if (!s.Bind(1, qint64(id)).Step()) return std::nullopt;
     return s.Column(0).toLongLong();
   }
 
   int32_t NextFreeId() override {
-    Statement s(m_db, "SELECT COALESCE(MAX(id), 0) + 1 FROM \"_objects\"");
+    Statement s = Query("SELECT COALESCE(MAX(id), 0) + 1 FROM \"_objects\"");
     s.Step();
     return int32_t(s.Column(0).toLongLong());
   }
 
   int32_t Insert(const Row& row) override {
-    Statement object(m_db, "INSERT INTO \"_objects\"(id, cls, version) VALUES(?1, ?2, ?3)");
+    Statement object = Query("INSERT INTO \"_objects\"(id, cls, version) VALUES(?1, ?2, ?3)");
     object.Bind(1, row.id < 0 ? QVariant() : QVariant(qint64(row.id)))
         .Bind(2, qint64(row.cls->id))
         .Bind(3, std::max<qint64>(row.version, 1))
@@ -421,7 +461,7 @@ class SqliteStorage final : public Storage {
       columns += ", " + Quote(stored[i]->name);
       params += ", ?" + QByteArray::number(qsizetype(i + 2));
     }
-    Statement s(m_db, "INSERT INTO " + TableOf(*row.cls) + "(" + columns + ") VALUES(" + params + ")");
+    Statement s = Query("INSERT INTO " + TableOf(*row.cls) + "(" + columns + ") VALUES(" + params + ")");
     s.Bind(1, qint64(id));
     for (size_t i = 0; i < stored.size(); ++i) s.Bind(int(i + 2), row.values.at(row.cls->FieldIndex(stored[i])));
     s.Run();
@@ -429,7 +469,7 @@ class SqliteStorage final : public Storage {
   }
 
   void Update(const Row& row) override {
-    Statement object(m_db, "UPDATE \"_objects\" SET version = ?2 WHERE id = ?1");
+    Statement object = Query("UPDATE \"_objects\" SET version = ?2 WHERE id = ?1");
     object.Bind(1, qint64(row.id)).Bind(2, row.version).Run();
     if (sqlite3_changes(m_db) != 1) throw StorageError("no object to update");
     const auto stored = StoredFields(*row.cls);
@@ -437,7 +477,7 @@ class SqliteStorage final : public Storage {
     QByteArray assignments;
     for (size_t i = 0; i < stored.size(); ++i)
       assignments += (i ? ", " : "") + Quote(stored[i]->name) + " = ?" + QByteArray::number(qsizetype(i + 2));
-    Statement s(m_db, "UPDATE " + TableOf(*row.cls) + " SET " + assignments + " WHERE id = ?1");
+    Statement s = Query("UPDATE " + TableOf(*row.cls) + " SET " + assignments + " WHERE id = ?1");
     s.Bind(1, qint64(row.id));
     for (size_t i = 0; i < stored.size(); ++i) s.Bind(int(i + 2), row.values.at(row.cls->FieldIndex(stored[i])));
     s.Run();
@@ -446,7 +486,7 @@ class SqliteStorage final : public Storage {
   void Remove(int32_t id) override {
     const auto version = Version(id);
     if (!version) return;
-    Statement object(m_db, "SELECT cls FROM \"_objects\" WHERE id = ?1");
+    Statement object = Query("SELECT cls FROM \"_objects\" WHERE id = ?1");
     object.Bind(1, qint64(id)).Step();
     const ClassDef* cls = m_schema->Class(int32_t(object.Column(0).toLongLong()));
     if (!cls) throw StorageError("an object of a class the schema does not know");
@@ -454,20 +494,20 @@ class SqliteStorage final : public Storage {
     for (const auto& c : m_schema->Classes())
       for (const auto& f : c->ownFields)
         if (f->IsLinkIndex() && (cls->IsA(c.get()) || cls->IsA(f->related)))
-          Statement(m_db, "DELETE FROM " + LinkTableOf(*f) + " WHERE master = ?1 OR member = ?1")
+          Query("DELETE FROM " + LinkTableOf(*f) + " WHERE master = ?1 OR member = ?1")
               .Bind(1, qint64(id))
               .Run();
-    Statement(m_db, "DELETE FROM " + TableOf(*cls) + " WHERE id = ?1").Bind(1, qint64(id)).Run();
-    Statement(m_db, "DELETE FROM \"_objects\" WHERE id = ?1").Bind(1, qint64(id)).Run();
+    Query("DELETE FROM " + TableOf(*cls) + " WHERE id = ?1").Bind(1, qint64(id)).Run();
+    Query("DELETE FROM \"_objects\" WHERE id = ?1").Bind(1, qint64(id)).Run();
   }
 
   void RemoveLink(const FieldDef& index, int32_t masterId, int32_t memberId) override {
-    Statement s(m_db, "DELETE FROM " + LinkTableOf(index) + " WHERE master = ?1 AND member = ?2");
+    Statement s = Query("DELETE FROM " + LinkTableOf(index) + " WHERE master = ?1 AND member = ?2");
     s.Bind(1, qint64(masterId)).Bind(2, qint64(memberId)).Run();
   }
 
   void AddLink(const FieldDef& index, int32_t masterId, int32_t memberId) override {
-    Statement s(m_db, "INSERT OR IGNORE INTO " + LinkTableOf(index) + "(master, member) VALUES(?1, ?2)");
+    Statement s = Query("INSERT OR IGNORE INTO " + LinkTableOf(index) + "(master, member) VALUES(?1, ?2)");
     s.Bind(1, qint64(masterId)).Bind(2, qint64(memberId)).Run();
   }
 
@@ -476,12 +516,12 @@ class SqliteStorage final : public Storage {
   void Rollback() override { sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr); }
 
   QString PasswordHash(const QString& userName) override {
-    Statement s(m_db, "SELECT hash FROM \"_credentials\" WHERE name = ?1");
+    Statement s = Query("SELECT hash FROM \"_credentials\" WHERE name = ?1");
     return s.Bind(1, userName).Step() ? s.Column(0).toString() : QString();
   }
 
   void SetPasswordHash(const QString& userName, const QString& hash) override {
-    Statement s(m_db, "INSERT INTO \"_credentials\"(name, hash) VALUES(?1, ?2) "
+    Statement s = Query("INSERT INTO \"_credentials\"(name, hash) VALUES(?1, ?2) "
                       "ON CONFLICT(name) DO UPDATE SET hash = excluded.hash");
     s.Bind(1, userName).Bind(2, hash).Run();
   }
@@ -526,7 +566,10 @@ class SqliteStorage final : public Storage {
              "PRIMARY KEY(master, member))");
   }
 
+  Statement Query(const QByteArray& sql) { return Statement(m_db, sql, &m_cache); }
+
   sqlite3* m_db;
+  StatementCache m_cache;
   std::shared_ptr<const Schema> m_schema;
 };
 
