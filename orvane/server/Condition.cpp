@@ -144,9 +144,7 @@ std::unique_ptr<Predicate> Predicate::Bind(const Schema& schema, const ClassDef&
       if (condition.valueType == OA_TYPE_NULL) {
         p->value = VisibleValue({}, p->path.type);
       } else if (Comparable(field, CategoryOf(condition.value))) {
-        p->value = field == Text ? QVariant(condition.value.toString()) : condition.value;
-      } else if (field == Text && condition.valueType == OA_TYPE_STRING) {
-        p->value = QStringLiteral("");  // a null string reads as the empty text
+        p->value = condition.value;
       } else {
         return Invalid(status);
       }
@@ -156,7 +154,8 @@ std::unique_ptr<Predicate> Predicate::Bind(const Schema& schema, const ClassDef&
       p->kind = Match;
       p->pattern = condition.value.toString();
       p->regex = QRegularExpression(p->pattern);
-      if (!resolve(condition.field, p->path) || CategoryOf(p->path.type) != Text || !p->regex.isValid() ||
+      if (CategoryOf(condition.value) != Text || !resolve(condition.field, p->path) ||
+          CategoryOf(p->path.type) != Text || !p->regex.isValid() ||
           (condition.op != ovapicoEqual && condition.op != ovapicoNotEqual))
         return Invalid(status);
       break;

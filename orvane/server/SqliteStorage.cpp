@@ -152,24 +152,22 @@ sqlite3* OpenFile(const QString& path, int flags) {
 // anywhere in the text. The compiled pattern is kept with the statement.
 void RegexpFunction(sqlite3_context* context, int, sqlite3_value** args) {
   auto* regex = static_cast<QRegularExpression*>(sqlite3_get_auxdata(context, 0));
+  std::unique_ptr<QRegularExpression> compiled;
   if (!regex) {
     const auto* pattern = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
-    regex = new QRegularExpression(QString::fromUtf8(pattern ? pattern : ""));
-    if (!regex->isValid()) {
-      delete regex;
+    compiled = std::make_unique<QRegularExpression>(QString::fromUtf8(pattern ? pattern : ""));
+    if (!compiled->isValid()) {
       sqlite3_result_error(context, "invalid regular expression", -1);
       return;
     }
-    sqlite3_set_auxdata(context, 0, regex, [](void* p) { delete static_cast<QRegularExpression*>(p); });
-    regex = static_cast<QRegularExpression*>(sqlite3_get_auxdata(context, 0));
-    if (!regex) {
-      sqlite3_result_error_nomem(context);
-      return;
-    }
+    regex = compiled.get();
   }
   const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[1]));
   const int bytes = sqlite3_value_bytes(args[1]);
   sqlite3_result_int(context, regex->match(QString::fromUtf8(text ? text : "", bytes)).hasMatch() ? 1 : 0);
+  // SQLite may keep it for the next rows, or drop it at once.
+  if (compiled)
+    sqlite3_set_auxdata(context, 0, compiled.release(), [](void* p) { delete static_cast<QRegularExpression*>(p); });
 }
 
 QByteArray IdList(const std::vector<int32_t>& ids) {

@@ -63,13 +63,10 @@ QString Current(OAHandle cursor) {
 
 }  // namespace
 
-class CursorTest : public OrvaneFixture {
+class CursorTest : public PlanFixture {
  protected:
   void SetUp() override {
-    OrvaneFixture::SetUp();
-    CreatePlan();
-    admin = AdminSession();
-    root = OAGetRootTrn(admin);
+    PlanFixture::SetUp();
     // Committed items beside the plan's "Bolt" (no quantity).
     const OAHandle load = OAStartTransaction(root, OA_TRN_READ_WRITE, "load");
     const std::pair<const char*, double> items[] = {
@@ -116,7 +113,7 @@ class CursorTest : public OrvaneFixture {
     return cursor;
   }
 
-  OAHandle admin = OA_NULL_HANDLE, root = OA_NULL_HANDLE, trn = OA_NULL_HANDLE;
+  OAHandle trn = OA_NULL_HANDLE;
   std::map<QString, int32_t> ids;
 };
 
@@ -482,6 +479,9 @@ TEST_F(CursorTest, ValuesMatchLiterallyAndNamesCannotBreakOutOfAStatement) {
       {"other field", [&] { return sites(Cond("code", ovapicoEqual, StrValue(breakOut), ovapicmpaField)); },
        OA_INVALID_CONDITION},
       {"pattern", [&] { return sites(Cond("code", ovapicoEqual, StrValue("(["), ovapicmpaRegularExpression)); },
+       OA_INVALID_CONDITION},
+      {"pattern not a text",
+       [&] { return sites(Cond("code", ovapicoEqual, IntValue(OA_TYPE_INTEGER, 1), ovapicmpaRegularExpression)); },
        OA_INVALID_CONDITION},
       {"pattern on a number",
        [&] { return sites(Cond("timeZone", ovapicoEqual, StrValue("1"), ovapicmpaRegularExpression)); },
