@@ -364,9 +364,10 @@ ORVANEAPI_EXPORT int32_t OAReleaseSortHandle(OAHandle sort);
    for OAGetValues.
    The cursor stands before the first record when made. It searches again after
    each write through it, so a changed record moves in the order or leaves the
-   cursor (which then stands before the record that followed it); other changes
-   of the transaction show in values at once, in the set of records after the
-   next write through the cursor. */
+   cursor (which then stands before the record that followed it). Other changes
+   of the transaction show in the values at once, in the set of records after
+   the next write through the cursor; stored values are read in blocks of the
+   fetch buffer's size. */
 ORVANEAPI_EXPORT OAHandle OACreateCursor(OAHandle transaction, OAString className, const OAString* fieldNames,
                                          int32_t count, OAString indexName, OAHandle sort);
 ORVANEAPI_EXPORT OAHandle OACreateChildCursor(int32_t parentRecordId, OAHandle transaction, OAString indexName,

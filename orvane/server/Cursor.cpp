@@ -245,25 +245,23 @@ const std::optional<Row>& Cursor::RowAt(size_t index) {
     m_buffer = Fetch(from, std::min(m_found.size(), from + size));
     m_bufferStart = from;
   }
-  return m_buffer[index - m_bufferStart];
+  std::optional<Row>& row = m_buffer[index - m_bufferStart];
+  // What a change set holds is read anew: it may have changed since the block was fetched.
+  if (m_transaction->Changed(m_found[index].id)) row = m_transaction->Read(m_found[index].id);
+  return row;
 }
 
 std::vector<std::optional<Row>> Cursor::Fetch(size_t from, size_t to) {
   std::vector<std::optional<Row>> rows(to - from);
-  std::map<const ClassDef*, std::vector<int32_t>> stored;
-  std::unordered_map<int32_t, size_t> spots;
+  std::map<const ClassDef*, std::vector<int32_t>> byClass;
+  std::unordered_map<int32_t, size_t> places;
   for (size_t i = from; i < to; ++i) {
-    const Found& f = m_found[i];
-    if (m_transaction->Changed(f.id)) {
-      rows[i - from] = m_transaction->Read(f.id);
-    } else {
-      stored[f.cls].push_back(f.id);
-      spots[f.id] = i - from;
-    }
+    byClass[m_found[i].cls].push_back(m_found[i].id);
+    places[m_found[i].id] = i - from;
   }
   Storage& store = m_transaction->Data().Store();
-  for (const auto& [cls, ids] : stored)
-    for (Row& row : store.ReadMany(*cls, ids)) rows[spots.at(row.id)] = std::move(row);
+  for (const auto& [cls, ids] : byClass)
+    for (Row& row : store.ReadMany(*cls, ids)) rows[places.at(row.id)] = std::move(row);
   return rows;
 }
 

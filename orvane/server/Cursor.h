@@ -5,8 +5,9 @@
 // the rest in C++ on rows as the transaction reads them, adds the changed
 // objects that match, and orders the result. A cursor keeps one search's
 // ordered ids, stands before, on or between its records, reads the current
-// one's values through a buffer of rows fetched in blocks, and searches again
-// after each write through it, so a written record may move or leave it.
+// one's values through a buffer of stored rows fetched in blocks (what a change
+// set holds is read anew each time), and searches again after each write
+// through it, so a written record may move or leave it.
 
 #include <functional>
 #include <memory>
@@ -78,7 +79,7 @@ class Cursor {
 
  private:
   void Refresh();
-  // The rows at [from, to), as the transaction reads them (none: gone).
+  // The stored rows at [from, to) (none: not stored).
   std::vector<std::optional<Row>> Fetch(size_t from, size_t to);
   const std::optional<Row>& RowAt(size_t index);
 

@@ -237,6 +237,10 @@ TEST_F(CursorTest, PathsIndexesAndChildCursorsFollowTheChanges) {
   OASetFilterCondition(spec, holdsNone);
   EXPECT_EQ(OAGetCount(OACreateCursor(trn, "BOSite", code, 1, "", spec)), 0);
   OAReleaseCondition(holdsNone);
+  const OAHandle two = Cond("warehousePV.Count()", ovapicoGreaterOrEqual, IntValue(OA_TYPE_INTEGER, 2));
+  OASetFilterCondition(spec, two);
+  EXPECT_EQ(Column(OACreateCursor(trn, "BOSite", code, 1, "", spec)), QStringList({"Nord"}));
+  OAReleaseCondition(two);
   OAReleaseSortHandle(spec);
 
   // 1-N: the warehouses of site 21, the new one included.
@@ -342,6 +346,14 @@ TEST_F(CursorTest, TheFetchBufferReadsTheSameRecordsInBothDirections) {
   ASSERT_EQ(OAGotoRecordID(c, ids["Bravo"]), 0);
   ASSERT_EQ(OAGetCurrentValues(c, &record), 0);
   EXPECT_EQ(TextOf(record.values[1]), "9") << "the uncommitted value";
+  // A change made beside the cursor to a record of the block it has read.
+  ASSERT_EQ(OAGotoRecordID(c, ids["Charlie"]), 0);
+  ASSERT_EQ(Current(c), "Charlie");
+  OAFieldEx renamed[] = {Named("code", StrValue("Charles"))};
+  const OAHandle charlie = OAGetObject(trn, ids["Charlie"]);
+  ASSERT_EQ(OASetValues(charlie, renamed, 1), 0);
+  OAReleaseObject(charlie);
+  EXPECT_EQ(Current(c), "Charles");
 }
 
 TEST_F(CursorTest, WritesMoveRecordsOrTakeThemOutOfTheCursor) {
