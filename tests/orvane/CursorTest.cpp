@@ -129,6 +129,19 @@ TEST_F(CursorTest, FiltersSortAndDistinctFieldsSeeTheTransactionsUncommittedChan
             QStringList({"Echo", "Foxtrot", "Charlie", "Bravo"}));
   EXPECT_EQ(Column(Items(trn, 0, {{"code", ovapisoAscending}})),
             QStringList({"Alpha", "Bolt", "Bravo", "Charlie", "Echo", "Foxtrot"}));
+  // A nested transaction sees its parent's changes under its own.
+  const OAHandle nested = OAStartTransaction(trn, OA_TRN_READ_WRITE, "nested");
+  OAFieldEx golf[] = {Named("code", StrValue("Golf")), Named("onHandQty", DoubleValue(6))};
+  int32_t id = 0;
+  ASSERT_EQ(OACreateObject(nested, "BOItem", golf, 2, &id), 0);
+  const OAHandle charlie = OAGetObject(nested, ids["Charlie"]);
+  ASSERT_EQ(OADestroyObject(charlie), 0);
+  OAReleaseObject(charlie);
+  EXPECT_EQ(Column(Items(nested, atLeast4(), {{"onHandQty", ovapisoDescending}})),
+            QStringList({"Bravo", "Golf", "Alpha", "Foxtrot"}));
+  EXPECT_EQ(Column(Items(trn, atLeast4(), {{"onHandQty", ovapisoDescending}})),
+            QStringList({"Bravo", "Charlie", "Alpha", "Foxtrot"}))
+      << "the parent sees nothing of it before its commit";
   // The index orders after the sort fields.
   const OAString names[] = {"code"};
   const OAHandle byIndex = OACreateCursor(trn, "BOItem", names, 1, "primaryPV", 0);
