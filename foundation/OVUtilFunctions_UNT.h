@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "ovorvane20_export.h"
+#include "platform/com/Exceptions.h"
 #include "platform/com/SafeCall.h"
 
-class Exception;
 class QImage;
 class TCustomImageList;
 class TMenuItem;

@@ -3,10 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
-build_dir="${OV_BUILD_DIR:-build}"
-export CCACHE_SLOPPINESS=pch_defines,time_macros
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build_dir" --parallel "$(nproc)"
+bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 300
+ctest --test-dir "${OV_BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)" --timeout 300

@@ -36,6 +36,7 @@ enum {
   OA_INVALID_DB_NAME = -9,
   OA_COMMIT_ALREADY_IN_PROGRESS = -10,
   OA_INSERTED_OUT_OF_CURSOR = -11,
+  OA_NO_SUCH_INDEX = 1003,
   OA_BEFORE_FIRST = 1006,
   OA_RECORD_NOT_FOUND = 1007,
   OA_AFTER_LAST = 1011,
@@ -155,6 +156,13 @@ typedef struct OAFieldDescription {
   int32_t enumId;        /* type 10 */
   int32_t stringSize;    /* characters; 0 = memo */
 } OAFieldDescription;
+
+/* The current record of a cursor: its id and a value per field the cursor
+   was made with, in that order. */
+typedef struct OARecordValues {
+  int32_t recordId;
+  const OAField* values;
+} OARecordValues;
 
 typedef struct OAEvent {
   int32_t type; /* TOVAPIEventType */
@@ -302,9 +310,10 @@ ORVANEAPI_EXPORT int32_t OACreateObject(OAHandle transaction, OAString className
 /* 1033 when other objects still refer to it (error recorded). */
 ORVANEAPI_EXPORT int32_t OADestroyObject(OAHandle object);
 ORVANEAPI_EXPORT int32_t OAReleaseObject(OAHandle object);
-/* Every object of the class and its descendants, or, with 1037 and an error
-   for each object that others outside the class still refer to, none.
-   Conditions are not implemented yet (-1). */
+/* Every object of the class and its descendants (that the condition, when
+   given, holds for), or, with 1037 and an error for each object that others
+   outside those still refer to, none. -6 for a condition that does not fit
+   the class. */
 ORVANEAPI_EXPORT int32_t OADestroyAll(OAHandle transaction, OAString className, OAHandle condition,
                                       int32_t* count);
 /* linkName: an N-N index field of master's class whose class member belongs
@@ -314,6 +323,96 @@ ORVANEAPI_EXPORT int32_t OACreateNewLink(OAHandle transaction, int32_t masterId,
                                          int32_t memberId);
 ORVANEAPI_EXPORT int32_t OADestroyLink(OAHandle transaction, int32_t masterId, OAString linkName,
                                        int32_t memberId);
+
+/* Conditions. They name fields by text; the names are resolved against the
+   class when a cursor or destroy-all uses them (-6 when one does not fit).
+   A missing value reads as its type's reserved value, so a condition on that
+   value finds the records without one. against: ovapicmpaValue compares with
+   the value, ovapicmpaRegularExpression matches a string field against the
+   pattern in the value (found anywhere in the text, case-sensitive; only = and
+   <> apply), ovapicmpaField compares with the field whose path the value's
+   string gives. Paths may follow references ("siteP.code", "[BOSite].code").
+   AND, OR and contains take over the conditions they are given, whose handles
+   then are gone: only the top condition is released. A sub-condition of
+   contains applies to the members of the index; a null one to any member. */
+ORVANEAPI_EXPORT OAHandle OAMakeNewCondition(OAString fieldName, int32_t op, const OAField* value,
+                                             int32_t compareAgainst);
+ORVANEAPI_EXPORT OAHandle OAMakeContainsFieldAsCondition(OAString indexName, OAHandle subCondition,
+                                                         int32_t doesNotContain);
+ORVANEAPI_EXPORT OAHandle OAMakeANDConditions(OAHandle left, OAHandle right);
+ORVANEAPI_EXPORT OAHandle OAMakeORConditions(OAHandle left, OAHandle right);
+ORVANEAPI_EXPORT OAString OAGetConditionAsString(OAHandle condition);
+ORVANEAPI_EXPORT int32_t OAReleaseCondition(OAHandle condition);
+
+/* Sort specifications: a filter (a copy of the condition: the caller still
+   releases its handle; 0 removes it), sort fields in order and distinct fields
+   (one record per combination of their values, the first in the order). */
+ORVANEAPI_EXPORT OAHandle OAGetNewSortHandle(void);
+ORVANEAPI_EXPORT int32_t OASetFilterCondition(OAHandle sort, OAHandle condition);
+ORVANEAPI_EXPORT int32_t OAAddSortField(OAHandle sort, OAString fieldName, int32_t order);
+ORVANEAPI_EXPORT int32_t OAAddDistinctField(OAHandle sort, OAString fieldName);
+ORVANEAPI_EXPORT int32_t OAReleaseSortHandle(OAHandle sort);
+
+/* Cursors over a class and its descendants through a transaction, seeing its
+   uncommitted changes; ordered by the sort fields, then by the fields of the
+   index when one is named (indexName: a global index of the class or empty),
+   then by id. A child cursor holds the members of an index field of the
+   parent record (className: a class below the index's, or empty). Both answer
+   0 on failure, and OAGetLastCursorError (per thread) says why: -3 a bad
+   handle, -2 an unknown class or field name, -6 a condition that does not fit,
+   1003 an unknown index, 1007 an unknown parent record. fieldNames: paths as
+   for OAGetValues.
+   The cursor stands before the first record when made. It searches again after
+   each write through it, so a changed record moves in the order or leaves the
+   cursor (which then stands before the record that followed it). Other changes
+   of the transaction show in the values at once, in the set of records after
+   the next write through the cursor; stored values are read in blocks of the
+   fetch buffer's size. */
+ORVANEAPI_EXPORT OAHandle OACreateCursor(OAHandle transaction, OAString className, const OAString* fieldNames,
+                                         int32_t count, OAString indexName, OAHandle sort);
+ORVANEAPI_EXPORT OAHandle OACreateChildCursor(int32_t parentRecordId, OAHandle transaction, OAString indexName,
+                                              OAString className, const OAString* fieldNames, int32_t count,
+                                              OAHandle sort);
+ORVANEAPI_EXPORT int32_t OAGetLastCursorError(void);
+ORVANEAPI_EXPORT int32_t OACursorSetUserData(OAHandle cursor, void* userData);
+/* Rows read from the store at a time (at least 1). */
+ORVANEAPI_EXPORT int32_t OASetFetchBuffer(OAHandle cursor, int32_t rows);
+ORVANEAPI_EXPORT int32_t OAReleaseCursor(OAHandle cursor);
+/* -1 for a bad handle. */
+ORVANEAPI_EXPORT int32_t OAGetCount(OAHandle cursor);
+/* 0; 1006 before the first record, 1011 after the last, 1007 between records
+   or for a record destroyed since. */
+ORVANEAPI_EXPORT int32_t OAGetCurrentValues(OAHandle cursor, OARecordValues* record);
+/* 0-based; -1 when not on a record. */
+ORVANEAPI_EXPORT int32_t OAGetCurrentRecordPos(OAHandle cursor);
+ORVANEAPI_EXPORT int32_t OAGetCurrentRecordID(OAHandle cursor);
+/* 0 on a record; first 1011 and last 1006 on an empty cursor; next 1011 past
+   the end (the cursor then stands after the last record), previous 1006 before
+   the start. */
+ORVANEAPI_EXPORT int32_t OAGotoFirst(OAHandle cursor);
+ORVANEAPI_EXPORT int32_t OAGotoLast(OAHandle cursor);
+ORVANEAPI_EXPORT int32_t OAGotoNext(OAHandle cursor);
+ORVANEAPI_EXPORT int32_t OAGotoPrevious(OAHandle cursor);
+/* Moves and reads: 0, or -4 at the ends. */
+ORVANEAPI_EXPORT int32_t OAGetNextRecord(OAHandle cursor, OARecordValues* record);
+ORVANEAPI_EXPORT int32_t OAGetPreviousRecord(OAHandle cursor, OARecordValues* record);
+/* 0 when positioned; 1007 for an id the cursor does not hold, -4 for a
+   sequence outside it, 1007 when no record matches, -6 for a condition that
+   does not fit. The position stays when the call fails. */
+ORVANEAPI_EXPORT int32_t OAGotoRecordID(OAHandle cursor, int32_t recordId);
+ORVANEAPI_EXPORT int32_t OAGoto(OAHandle cursor, int32_t sequence);
+ORVANEAPI_EXPORT int32_t OAGotoFirstMatch(OAHandle cursor, OAHandle condition);
+/* Writes the current record, statuses as for OASetValues; 1007 off a record. */
+ORVANEAPI_EXPORT int32_t OASetCurrentValues(OAHandle cursor, const OAFieldEx* values, int32_t count);
+/* Creates an object of the cursor's class: 0 with the cursor on it, -11 when
+   it was created outside the cursor (the cursor stays), or the statuses of
+   OACreateObject. name: not used. */
+ORVANEAPI_EXPORT int32_t OAInsertNewRecord(OAHandle cursor, const OAFieldEx* values, int32_t count,
+                                           OAString name, int32_t* recordId);
+/* 0, 1033 when others refer to it (error recorded), 1007 off a record. */
+ORVANEAPI_EXPORT int32_t OADeleteCurrentRecord(OAHandle cursor);
+/* TOVAPICompare of the two records' places; invalid when one is not held. */
+ORVANEAPI_EXPORT int32_t OACursorIDCompare(OAHandle cursor, int32_t recordId1, int32_t recordId2);
 
 #ifdef __cplusplus
 }

@@ -8,9 +8,12 @@
 #include <sqlite3.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
 #include <algorithm>
+#include <map>
 
 #include "orvane/api/OrvaneAPI.h"
+#include "orvane/server/Condition.h"
 #include "orvane/server/Schema.h"
 #include "orvane/server/Storage.h"
 
@@ -39,12 +42,47 @@ const char* ColumnType(int32_t type) {
   }
 }
 
+// Prepared statements that are not in use, by their text, so that repeated
+// calls skip parsing; a statement in use is out of it, so a nested use of the
+// same text prepares one of its own.
+class StatementCache {
+ public:
+  ~StatementCache() { Clear(); }
+  sqlite3_stmt* Take(const QByteArray& sql) {
+    auto it = m_free.find(sql);
+    if (it == m_free.end()) return nullptr;
+    sqlite3_stmt* stmt = it->second;
+    m_free.erase(it);
+    return stmt;
+  }
+  // False when the statement is not kept (the caller finalizes it).
+  bool Keep(const QByteArray& sql, sqlite3_stmt* stmt) {
+    if (m_free.size() >= kSize || m_free.count(sql)) return false;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    m_free.emplace(sql, stmt);
+    return true;
+  }
+  void Clear() {
+    for (const auto& [sql, stmt] : m_free) sqlite3_finalize(stmt);
+    m_free.clear();
+  }
+
+ private:
+  static constexpr size_t kSize = 256;
+  std::map<QByteArray, sqlite3_stmt*> m_free;
+};
+
 class Statement {
  public:
-  Statement(sqlite3* db, const QByteArray& sql) : m_db(db) {
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK) Throw();
+  Statement(sqlite3* db, const QByteArray& sql, StatementCache* cache = nullptr)
+      : m_db(db), m_cache(cache), m_sql(sql) {
+    if (cache) m_stmt = cache->Take(sql);
+    if (!m_stmt && sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK) Throw();
   }
-  ~Statement() { sqlite3_finalize(m_stmt); }
+  ~Statement() {
+    if (!m_cache || !m_stmt || !m_cache->Keep(m_sql, m_stmt)) sqlite3_finalize(m_stmt);
+  }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
@@ -94,6 +132,8 @@ class Statement {
  private:
   [[noreturn]] void Throw() const { throw StorageError(sqlite3_errmsg(m_db)); }
   sqlite3* m_db;
+  StatementCache* m_cache;
+  QByteArray m_sql;
   sqlite3_stmt* m_stmt = nullptr;
 };
 
@@ -108,10 +148,160 @@ sqlite3* OpenFile(const QString& path, int flags) {
   return db;
 }
 
+// ov_regexp(pattern, text): 1 when the regular expression finds a match
+// anywhere in the text. The compiled pattern is kept with the statement.
+void RegexpFunction(sqlite3_context* context, int, sqlite3_value** args) {
+  auto* regex = static_cast<QRegularExpression*>(sqlite3_get_auxdata(context, 0));
+  std::unique_ptr<QRegularExpression> compiled;
+  if (!regex) {
+    const auto* pattern = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+    compiled = std::make_unique<QRegularExpression>(QString::fromUtf8(pattern ? pattern : ""));
+    if (!compiled->isValid()) {
+      sqlite3_result_error(context, "invalid regular expression", -1);
+      return;
+    }
+    regex = compiled.get();
+  }
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[1]));
+  const int bytes = sqlite3_value_bytes(args[1]);
+  sqlite3_result_int(context, regex->match(QString::fromUtf8(text ? text : "", bytes)).hasMatch() ? 1 : 0);
+  // SQLite may keep it for the next rows, or drop it at once.
+  if (compiled)
+    sqlite3_set_auxdata(context, 0, compiled.release(), [](void* p) { delete static_cast<QRegularExpression*>(p); });
+}
+
+QByteArray IdList(const std::vector<int32_t>& ids) {
+  QByteArray json = "[";
+  for (size_t i = 0; i < ids.size(); ++i) json += (i ? "," : "") + QByteArray::number(ids[i]);
+  return json + ']';
+}
+
+// Translates predicates and paths for one class table (alias t): references
+// followed become left joins over the tables of the class referred to and its
+// descendants, so a missing object or an unmatched downcast gives NULL.
+class SqlTranslator {
+ public:
+  explicit SqlTranslator(const ClassDef& root) : m_root(root) {}
+
+  std::optional<QByteArray> Path(const FieldPath& path) {
+    QByteArray alias = "t";
+    const FieldDef* reference = nullptr;  // followed, not joined yet
+    const ClassDef* target = nullptr;
+    auto join = [&] {
+      if (reference) alias = Join(alias, *reference, *target);
+      reference = nullptr;
+    };
+    for (const PathStep& step : path.steps) {
+      switch (step.kind) {
+        case PathStep::Downcast:
+          if (reference)
+            target = step.cls;
+          else if (!m_root.IsA(step.cls))
+            return QByteArray("NULL");
+          break;
+        case PathStep::Id: join(); return alias + ".id";
+        case PathStep::Field:
+          join();
+          if (&step == &path.steps.back()) return alias + '.' + Quote(step.field->name);
+          reference = step.field;
+          target = step.field->related;
+          break;
+        case PathStep::Count: return std::nullopt;
+      }
+    }
+    return std::nullopt;
+  }
+
+  std::optional<QByteArray> Where(const Predicate& p) {
+    switch (p.kind) {
+      case Predicate::Compare: {
+        const auto expr = Path(p.path);
+        if (!expr) return std::nullopt;
+        const QVariant none = VisibleValue({}, p.path.type);
+        if (p.op == ovapicoEqual && CompareValues(p.value, none) != 0) return *expr + " = " + Param(p.value);
+        return "COALESCE(" + *expr + ", " + Param(none) + ") " + Operator(p.op) + ' ' + Param(p.value);
+      }
+      case Predicate::Match: {
+        const auto expr = Path(p.path);
+        if (!expr) return std::nullopt;
+        return "ov_regexp(" + Param(p.pattern) + ", COALESCE(" + *expr + ", '')) = " +
+               (p.op == ovapicoEqual ? "1" : "0");
+      }
+      case Predicate::CompareFields: {
+        const auto a = Path(p.path), b = Path(p.other);
+        if (!a || !b) return std::nullopt;
+        return "COALESCE(" + *a + ", " + Param(VisibleValue({}, p.path.type)) + ") " + Operator(p.op) +
+               " COALESCE(" + *b + ", " + Param(VisibleValue({}, p.other.type)) + ")";
+      }
+      case Predicate::And:
+      case Predicate::Or: {
+        const auto l = Where(*p.left), r = Where(*p.right);
+        if (!l || !r) return std::nullopt;
+        return '(' + *l + (p.kind == Predicate::And ? " AND " : " OR ") + *r + ')';
+      }
+      case Predicate::Contains: return std::nullopt;
+      case Predicate::IdIn: {
+        std::vector<int32_t> ids(p.ids->begin(), p.ids->end());
+        return "t.id IN (SELECT value FROM json_each(" + Param(QString::fromLatin1(IdList(ids))) + "))";
+      }
+    }
+    return std::nullopt;
+  }
+
+  const QByteArray& Joins() const { return m_joins; }
+  const std::vector<QVariant>& Binds() const { return m_binds; }
+
+ private:
+  static const char* Operator(int32_t op) {
+    static const char* const texts[] = {"<", "<=", "=", "<>", ">=", ">"};
+    return texts[op];
+  }
+
+  QByteArray Param(const QVariant& value) {
+    m_binds.push_back(value);
+    return "?" + QByteArray::number(qsizetype(m_binds.size()));
+  }
+
+  // The alias of the objects of target (and its descendants) that from.reference holds.
+  QByteArray Join(const QByteArray& from, const FieldDef& reference, const ClassDef& target) {
+    const QByteArray key = from + '.' + reference.name.toUtf8() + '>' + target.name.toUtf8();
+    auto it = m_aliases.find(key);
+    if (it != m_aliases.end()) return it->second;
+    const QByteArray alias = "j" + QByteArray::number(qsizetype(m_aliases.size()));
+    QByteArray source;
+    const auto classes = target.SelfAndDescendants();
+    if (classes.size() == 1) {
+      source = TableOf(target);
+    } else {
+      QByteArray columns = "id";
+      for (const FieldDef* f : target.fields)
+        if (f->IsStored()) columns += ", " + Quote(f->name);
+      for (const ClassDef* c : classes)
+        source += (source.isEmpty() ? "(SELECT " : " UNION ALL SELECT ") + columns + " FROM " + TableOf(*c);
+      source += ')';
+    }
+    m_joins += " LEFT JOIN " + source + " AS " + alias + " ON " + alias + ".id = " + from + '.' +
+               Quote(reference.name);
+    return m_aliases[key] = alias;
+  }
+
+  const ClassDef& m_root;
+  QByteArray m_joins;
+  std::map<QByteArray, QByteArray> m_aliases;
+  std::vector<QVariant> m_binds;
+};
+
 class SqliteStorage final : public Storage {
  public:
-  SqliteStorage(sqlite3* db, std::shared_ptr<const Schema> schema) : m_db(db), m_schema(std::move(schema)) {}
-  ~SqliteStorage() override { sqlite3_close(m_db); }
+  SqliteStorage(sqlite3* db, std::shared_ptr<const Schema> schema) : m_db(db), m_schema(std::move(schema)) {
+    if (sqlite3_create_function_v2(db, "ov_regexp", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, RegexpFunction,
+                                   nullptr, nullptr, nullptr) != SQLITE_OK)
+      throw StorageError(sqlite3_errmsg(db));
+  }
+  ~SqliteStorage() override {
+    m_cache.Clear();
+    sqlite3_close(m_db);
+  }
 
   void Create(const QString& version, const QString& language) {
     Exec("PRAGMA journal_mode=WAL");
@@ -121,7 +311,7 @@ class SqliteStorage final : public Storage {
       Exec("CREATE TABLE \"_objects\"(id INTEGER PRIMARY KEY, cls INTEGER NOT NULL, version INTEGER NOT NULL)");
       Exec("CREATE TABLE \"_credentials\"(name TEXT PRIMARY KEY COLLATE NOCASE, hash TEXT NOT NULL)");
       for (const auto& cls : m_schema->Classes()) CreateClassTables(*cls);
-      Statement put(m_db, "INSERT INTO \"_database\"(key, value) VALUES(?1, ?2)");
+      Statement put = Query("INSERT INTO \"_database\"(key, value) VALUES(?1, ?2)");
       const std::pair<QString, QString> properties[] = {
           {QStringLiteral("schema"), m_schema->Name()}, {QStringLiteral("version"), version},
           {QStringLiteral("language"), language}};
@@ -134,12 +324,12 @@ class SqliteStorage final : public Storage {
   }
 
   QString Property(const QString& key) override {
-    Statement s(m_db, "SELECT value FROM \"_database\" WHERE key = ?1");
+    Statement s = Query("SELECT value FROM \"_database\" WHERE key = ?1");
     return s.Bind(1, key).Step() ? s.Column(0).toString() : QString();
   }
 
   std::optional<Row> Read(int32_t id) override {
-    Statement object(m_db, "SELECT cls, version FROM \"_objects\" WHERE id = ?1");
+    Statement object = Query("SELECT cls, version FROM \"_objects\" WHERE id = ?1");
     if (!object.Bind(1, qint64(id)).Step()) return std::nullopt;
     Row row;
     row.id = id;
@@ -151,7 +341,7 @@ class SqliteStorage final : public Storage {
     if (stored.empty()) return row;
     QByteArray sql = "SELECT ";
     for (size_t i = 0; i < stored.size(); ++i) sql += (i ? ", " : "") + Quote(stored[i]->name);
-    Statement s(m_db, sql + " FROM " + TableOf(*row.cls) + " WHERE id = ?1");
+    Statement s = Query(sql + " FROM " + TableOf(*row.cls) + " WHERE id = ?1");
     if (!s.Bind(1, qint64(id)).Step()) throw StorageError("an object without its row");
     for (size_t i = 0; i < stored.size(); ++i) row.values[row.cls->FieldIndex(stored[i])] = s.Column(int(i));
     return row;
@@ -161,7 +351,7 @@ class SqliteStorage final : public Storage {
                                    bool ignoreCase) override {
     std::vector<int32_t> ids;
     for (const ClassDef* c : cls.SelfAndDescendants()) {
-      Statement s(m_db, "SELECT id FROM " + TableOf(*c) + " WHERE " + Quote(field.name) + " = ?1" +
+      Statement s = Query("SELECT id FROM " + TableOf(*c) + " WHERE " + Quote(field.name) + " = ?1" +
                             (ignoreCase ? " COLLATE NOCASE" : "") + " ORDER BY id");
       s.Bind(1, value);
       while (s.Step()) ids.push_back(int32_t(s.Column(0).toLongLong()));
@@ -172,7 +362,7 @@ class SqliteStorage final : public Storage {
   std::vector<int32_t> Members(const FieldDef& index, int32_t masterId) override {
     if (index.IsLinkIndex()) {
       std::vector<int32_t> ids;
-      Statement s(m_db, "SELECT member FROM " + LinkTableOf(index) + " WHERE master = ?1 ORDER BY member");
+      Statement s = Query("SELECT member FROM " + LinkTableOf(index) + " WHERE master = ?1 ORDER BY member");
       s.Bind(1, qint64(masterId));
       while (s.Step()) ids.push_back(int32_t(s.Column(0).toLongLong()));
       return ids;
@@ -183,27 +373,81 @@ class SqliteStorage final : public Storage {
   std::vector<int32_t> Extent(const ClassDef& cls) override {
     std::vector<int32_t> ids;
     for (const ClassDef* c : cls.SelfAndDescendants()) {
-      Statement s(m_db, "SELECT id FROM " + TableOf(*c));
+      Statement s = Query("SELECT id FROM " + TableOf(*c));
       while (s.Step()) ids.push_back(int32_t(s.Column(0).toLongLong()));
     }
     std::sort(ids.begin(), ids.end());
     return ids;
   }
 
+  bool CanSearch(const Predicate& predicate) const override {
+    switch (predicate.kind) {
+      case Predicate::And:
+      case Predicate::Or: return CanSearch(*predicate.left) && CanSearch(*predicate.right);
+      case Predicate::CompareFields: return CanSearch(predicate.path) && CanSearch(predicate.other);
+      case Predicate::Compare:
+      case Predicate::Match: return CanSearch(predicate.path);
+      case Predicate::IdIn: return true;
+      case Predicate::Contains: return false;
+    }
+    return false;
+  }
+
+  bool CanSearch(const FieldPath& path) const override {
+    return std::none_of(path.steps.begin(), path.steps.end(),
+                        [](const PathStep& step) { return step.kind == PathStep::Count; });
+  }
+
+  std::vector<Hit> Search(const ClassDef& cls, const std::vector<const Predicate*>& where,
+                          const std::vector<const FieldPath*>& keys) override {
+    std::vector<Hit> hits;
+    for (const ClassDef* c : cls.SelfAndDescendants()) {
+      SqlTranslator sql(*c);
+      QByteArray select = "SELECT t.id";
+      for (const FieldPath* key : keys) select += ", " + sql.Path(*key).value();
+      QByteArray condition;
+      for (const Predicate* p : where) condition += (condition.isEmpty() ? " WHERE " : " AND ") + sql.Where(*p).value();
+      Statement s = Query(select + " FROM " + TableOf(*c) + " AS t" + sql.Joins() + condition);
+      for (size_t i = 0; i < sql.Binds().size(); ++i) s.Bind(int(i + 1), sql.Binds()[i]);
+      while (s.Step()) {
+        Hit& hit = hits.emplace_back(Hit{int32_t(s.Column(0).toLongLong()), c, {}});
+        hit.keys.reserve(keys.size());
+        for (size_t i = 0; i < keys.size(); ++i) hit.keys.push_back(s.Column(int(i + 1)));
+      }
+    }
+    return hits;
+  }
+
+  std::vector<Row> ReadMany(const ClassDef& cls, const std::vector<int32_t>& ids) override {
+    const auto stored = StoredFields(cls);
+    QByteArray sql = "SELECT t.id, o.version";
+    for (const FieldDef* f : stored) sql += ", t." + Quote(f->name);
+    Statement s = Query(sql + " FROM " + TableOf(cls) + " AS t JOIN \"_objects\" AS o ON o.id = t.id " +
+                          "WHERE t.id IN (SELECT value FROM json_each(?1))");
+    s.Bind(1, QString::fromLatin1(IdList(ids)));
+    std::vector<Row> rows;
+    while (s.Step()) {
+      Row& row = rows.emplace_back(Row{&cls, int32_t(s.Column(0).toLongLong()), s.Column(1).toLongLong(),
+                                       std::vector<QVariant>(cls.fields.size())});
+      for (size_t i = 0; i < stored.size(); ++i) row.values[cls.FieldIndex(stored[i])] = s.Column(int(i + 2));
+    }
+    return rows;
+  }
+
   std::optional<qint64> Version(int32_t id) override {
-    Statement s(m_db, "SELECT version FROM \"_objects\" WHERE id = ?1");
+    Statement s = Query("SELECT version FROM \"_objects\" WHERE id = ?1");
     if (!s.Bind(1, qint64(id)).Step()) return std::nullopt;
     return s.Column(0).toLongLong();
   }
 
   int32_t NextFreeId() override {
-    Statement s(m_db, "SELECT COALESCE(MAX(id), 0) + 1 FROM \"_objects\"");
+    Statement s = Query("SELECT COALESCE(MAX(id), 0) + 1 FROM \"_objects\"");
     s.Step();
     return int32_t(s.Column(0).toLongLong());
   }
 
   int32_t Insert(const Row& row) override {
-    Statement object(m_db, "INSERT INTO \"_objects\"(id, cls, version) VALUES(?1, ?2, ?3)");
+    Statement object = Query("INSERT INTO \"_objects\"(id, cls, version) VALUES(?1, ?2, ?3)");
     object.Bind(1, row.id < 0 ? QVariant() : QVariant(qint64(row.id)))
         .Bind(2, qint64(row.cls->id))
         .Bind(3, std::max<qint64>(row.version, 1))
@@ -215,7 +459,7 @@ class SqliteStorage final : public Storage {
       columns += ", " + Quote(stored[i]->name);
       params += ", ?" + QByteArray::number(qsizetype(i + 2));
     }
-    Statement s(m_db, "INSERT INTO " + TableOf(*row.cls) + "(" + columns + ") VALUES(" + params + ")");
+    Statement s = Query("INSERT INTO " + TableOf(*row.cls) + "(" + columns + ") VALUES(" + params + ")");
     s.Bind(1, qint64(id));
     for (size_t i = 0; i < stored.size(); ++i) s.Bind(int(i + 2), row.values.at(row.cls->FieldIndex(stored[i])));
     s.Run();
@@ -223,7 +467,7 @@ class SqliteStorage final : public Storage {
   }
 
   void Update(const Row& row) override {
-    Statement object(m_db, "UPDATE \"_objects\" SET version = ?2 WHERE id = ?1");
+    Statement object = Query("UPDATE \"_objects\" SET version = ?2 WHERE id = ?1");
     object.Bind(1, qint64(row.id)).Bind(2, row.version).Run();
     if (sqlite3_changes(m_db) != 1) throw StorageError("no object to update");
     const auto stored = StoredFields(*row.cls);
@@ -231,7 +475,7 @@ class SqliteStorage final : public Storage {
     QByteArray assignments;
     for (size_t i = 0; i < stored.size(); ++i)
       assignments += (i ? ", " : "") + Quote(stored[i]->name) + " = ?" + QByteArray::number(qsizetype(i + 2));
-    Statement s(m_db, "UPDATE " + TableOf(*row.cls) + " SET " + assignments + " WHERE id = ?1");
+    Statement s = Query("UPDATE " + TableOf(*row.cls) + " SET " + assignments + " WHERE id = ?1");
     s.Bind(1, qint64(row.id));
     for (size_t i = 0; i < stored.size(); ++i) s.Bind(int(i + 2), row.values.at(row.cls->FieldIndex(stored[i])));
     s.Run();
@@ -240,7 +484,7 @@ class SqliteStorage final : public Storage {
   void Remove(int32_t id) override {
     const auto version = Version(id);
     if (!version) return;
-    Statement object(m_db, "SELECT cls FROM \"_objects\" WHERE id = ?1");
+    Statement object = Query("SELECT cls FROM \"_objects\" WHERE id = ?1");
     object.Bind(1, qint64(id)).Step();
     const ClassDef* cls = m_schema->Class(int32_t(object.Column(0).toLongLong()));
     if (!cls) throw StorageError("an object of a class the schema does not know");
@@ -248,20 +492,20 @@ class SqliteStorage final : public Storage {
     for (const auto& c : m_schema->Classes())
       for (const auto& f : c->ownFields)
         if (f->IsLinkIndex() && (cls->IsA(c.get()) || cls->IsA(f->related)))
-          Statement(m_db, "DELETE FROM " + LinkTableOf(*f) + " WHERE master = ?1 OR member = ?1")
+          Query("DELETE FROM " + LinkTableOf(*f) + " WHERE master = ?1 OR member = ?1")
               .Bind(1, qint64(id))
               .Run();
-    Statement(m_db, "DELETE FROM " + TableOf(*cls) + " WHERE id = ?1").Bind(1, qint64(id)).Run();
-    Statement(m_db, "DELETE FROM \"_objects\" WHERE id = ?1").Bind(1, qint64(id)).Run();
+    Query("DELETE FROM " + TableOf(*cls) + " WHERE id = ?1").Bind(1, qint64(id)).Run();
+    Query("DELETE FROM \"_objects\" WHERE id = ?1").Bind(1, qint64(id)).Run();
   }
 
   void RemoveLink(const FieldDef& index, int32_t masterId, int32_t memberId) override {
-    Statement s(m_db, "DELETE FROM " + LinkTableOf(index) + " WHERE master = ?1 AND member = ?2");
+    Statement s = Query("DELETE FROM " + LinkTableOf(index) + " WHERE master = ?1 AND member = ?2");
     s.Bind(1, qint64(masterId)).Bind(2, qint64(memberId)).Run();
   }
 
   void AddLink(const FieldDef& index, int32_t masterId, int32_t memberId) override {
-    Statement s(m_db, "INSERT OR IGNORE INTO " + LinkTableOf(index) + "(master, member) VALUES(?1, ?2)");
+    Statement s = Query("INSERT OR IGNORE INTO " + LinkTableOf(index) + "(master, member) VALUES(?1, ?2)");
     s.Bind(1, qint64(masterId)).Bind(2, qint64(memberId)).Run();
   }
 
@@ -270,12 +514,12 @@ class SqliteStorage final : public Storage {
   void Rollback() override { sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr); }
 
   QString PasswordHash(const QString& userName) override {
-    Statement s(m_db, "SELECT hash FROM \"_credentials\" WHERE name = ?1");
+    Statement s = Query("SELECT hash FROM \"_credentials\" WHERE name = ?1");
     return s.Bind(1, userName).Step() ? s.Column(0).toString() : QString();
   }
 
   void SetPasswordHash(const QString& userName, const QString& hash) override {
-    Statement s(m_db, "INSERT INTO \"_credentials\"(name, hash) VALUES(?1, ?2) "
+    Statement s = Query("INSERT INTO \"_credentials\"(name, hash) VALUES(?1, ?2) "
                       "ON CONFLICT(name) DO UPDATE SET hash = excluded.hash");
     s.Bind(1, userName).Bind(2, hash).Run();
   }
@@ -320,7 +564,10 @@ class SqliteStorage final : public Storage {
              "PRIMARY KEY(master, member))");
   }
 
+  Statement Query(const QByteArray& sql) { return Statement(m_db, sql, &m_cache); }
+
   sqlite3* m_db;
+  StatementCache m_cache;
   std::shared_ptr<const Schema> m_schema;
 };
 

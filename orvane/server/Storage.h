@@ -17,6 +17,8 @@ namespace orvane {
 class Schema;
 struct ClassDef;
 struct FieldDef;
+struct FieldPath;
+struct Predicate;
 
 class StorageError : public std::runtime_error {
  public:
@@ -47,6 +49,22 @@ class Storage {
   virtual std::vector<int32_t> Members(const FieldDef& index, int32_t masterId) = 0;
   // Ids of every object of cls and its descendants, in id order.
   virtual std::vector<int32_t> Extent(const ClassDef& cls) = 0;
+  // A stored object that a search found, with the stored values of the key paths.
+  struct Hit {
+    int32_t id;
+    const ClassDef* cls;
+    std::vector<QVariant> keys;
+  };
+  // Whether Search evaluates the predicate (or path) itself; reading only
+  // the stored state, so what a change set touched is the caller's.
+  virtual bool CanSearch(const Predicate& predicate) const = 0;
+  virtual bool CanSearch(const FieldPath& path) const = 0;
+  // Every object of cls and its descendants that all of where (each one a
+  // predicate CanSearch takes) holds for, with the values of keys.
+  virtual std::vector<Hit> Search(const ClassDef& cls, const std::vector<const Predicate*>& where,
+                                  const std::vector<const FieldPath*>& keys) = 0;
+  // The stored objects of exactly that class among ids, in no order.
+  virtual std::vector<Row> ReadMany(const ClassDef& cls, const std::vector<int32_t>& ids) = 0;
   // The stored version of an object; none when it does not exist.
   virtual std::optional<qint64> Version(int32_t id) = 0;
   // One more than the highest id stored.

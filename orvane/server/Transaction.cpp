@@ -208,12 +208,17 @@ int32_t ReadWriteTransaction::Destroy(int32_t id) {
   return OA_OK;
 }
 
-int32_t ReadWriteTransaction::DestroyAll(const ClassDef& cls, int32_t& count) {
+void ReadWriteTransaction::AddChangedIds(std::vector<int32_t>& ids) const {
+  for (const auto& [id, object] : m_changes.objects) ids.push_back(id);
+  m_parent->AddChangedIds(ids);
+}
+
+int32_t ReadWriteTransaction::DestroyAll(const std::vector<int32_t>& ids, int32_t& count) {
   count = 0;
   if (m_readOnly) return OA_READ_ONLY_GRANTED;
-  const std::vector<int32_t> ids = Extent(cls);
   std::vector<Row> rows;
-  for (int32_t id : ids) rows.push_back(*Read(id));
+  for (int32_t id : ids)
+    if (auto row = Read(id)) rows.push_back(std::move(*row));
   for (const Row& row : rows)
     if (!m_session->MayWrite(*row.cls)) {
       AddError(OA_ACCESS_DENIED, 1, row.id, row.cls->id);
@@ -239,7 +244,7 @@ int32_t ReadWriteTransaction::DestroyAll(const ClassDef& cls, int32_t& count) {
   }
   std::erase_if(m_changes.links,
                 [&](const auto& link) { return going.count(link.first.master) || going.count(link.first.member); });
-  count = int32_t(ids.size());
+  count = int32_t(rows.size());
   return OA_OK;
 }
 

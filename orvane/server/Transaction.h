@@ -79,6 +79,12 @@ class Transaction {
   virtual std::vector<int32_t> LinkMembers(const FieldDef& index, int32_t masterId) = 0;
   // Null for a transaction that takes no changes (the root).
   virtual ReadWriteTransaction* Writable() { return nullptr; }
+  // Whether reads here answer what the store holds: no change set on the way down.
+  virtual bool Unchanged() const { return true; }
+  // Adds the ids of the objects that a change set on the way down created, changed or destroyed.
+  virtual void AddChangedIds(std::vector<int32_t>&) const {}
+  // Whether a change set on the way down touched the object.
+  virtual bool Changed(int32_t) const { return false; }
 
   // Members of any index field: the N-N links, or the objects whose reference
   // back to the master holds it.
@@ -134,6 +140,9 @@ class ReadWriteTransaction final : public Transaction {
   std::vector<int32_t> Extent(const ClassDef& cls) override;
   std::vector<int32_t> LinkMembers(const FieldDef& index, int32_t masterId) override;
   ReadWriteTransaction* Writable() override { return this; }
+  bool Unchanged() const override { return m_changes.Empty() && m_parent->Unchanged(); }
+  void AddChangedIds(std::vector<int32_t>& ids) const override;
+  bool Changed(int32_t id) const override { return m_changes.objects.count(id) || m_parent->Changed(id); }
 
   bool ReadOnly() const { return m_readOnly; }
   // A search over the tree reads the store, then overlays the change sets
@@ -146,8 +155,8 @@ class ReadWriteTransaction final : public Transaction {
                  int32_t& id);
   int32_t Set(int32_t id, const std::vector<std::pair<const FieldDef*, QVariant>>& values);
   int32_t Destroy(int32_t id);
-  // Every object of the class and its descendants, or none of them.
-  int32_t DestroyAll(const ClassDef& cls, int32_t& count);
+  // Every one of the objects (ids of existing objects), or none of them.
+  int32_t DestroyAll(const std::vector<int32_t>& ids, int32_t& count);
   int32_t Link(int32_t masterId, const QString& indexName, int32_t memberId, bool add);
 
   // Commits into the parent, or into the store under the root: 0, 1038 on a

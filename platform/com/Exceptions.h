@@ -51,6 +51,8 @@ OV_DECLARE_EXCEPTION(OVCORE_EXPORT, EStringListError, Exception)
 OV_DECLARE_EXCEPTION(OVCORE_EXPORT, EInvalidOperation, Exception)
 OV_DECLARE_EXCEPTION(OVCORE_EXPORT, EInvalidArgument, Exception)
 OV_DECLARE_EXCEPTION(OVCORE_EXPORT, EOSError, Exception)
+// A file that cannot be opened, written or read.
+OV_DECLARE_EXCEPTION(OVCORE_EXPORT, EInOutError, Exception)
 OV_DECLARE_EXCEPTION(OVCORE_EXPORT, EVariantError, Exception)
 OV_DECLARE_EXCEPTION(OVCORE_EXPORT, EVariantTypeCastError, EVariantError)
 OV_DECLARE_EXCEPTION(OVCORE_EXPORT, EVariantOverflowError, EVariantError)

@@ -1,7 +1,7 @@
 #pragma once
 // The root of every class of the system: a class descriptor with the class
 // name and its ancestors, so that class tests work by name across modules
-// (each module holds its own copy of a class shared through a header).
+// (a class compiled into several modules may have a descriptor in each).
 
 #include <QtCore/QString>
 #include <exception>

@@ -24,12 +24,15 @@ int RunModalDialog(const TModalDialog& dialog, const std::function<int()>& showM
   return hook ? hook(dialog) : showModal();
 }
 
+QString WithQtLineBreaks(const QString& text) {
+  QString result = text;
+  result.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+  return result;
+}
+
 void ShowMessage(const QString& text) {
   const QString caption = QCoreApplication::applicationName();
-  // The platform's texts break lines with carriage returns.
-  QString shown = text;
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-  QMessageBox box(QMessageBox::NoIcon, caption, shown, QMessageBox::Ok);
+  QMessageBox box(QMessageBox::NoIcon, caption, WithQtLineBreaks(text), QMessageBox::Ok);
   RunModalDialog({caption, text, &box}, [&box] {
     box.exec();
     return 1;  // mrOk

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "ovorvane20_export.h"
+#include "platform/vcl/EnumSet.h"
 
 class QWidget;
 
@@ -28,6 +29,15 @@ OVORVANE20_EXPORT int RunModalDialog(const TModalDialog& dialog, const std::func
 // The platform's plain message box: the text and an OK button, captioned
 // with the application's name.
 OVORVANE20_EXPORT void ShowMessage(const QString& text);
+
+// The platform's texts break lines with carriage returns (CR LF or CR alone);
+// Qt's text drawing breaks only at LF.
+OVORVANE20_EXPORT QString WithQtLineBreaks(const QString& text);
+
+// The kinds and buttons of message dialogs.
+enum TMsgDlgType : uint8_t { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp };
+using TMsgDlgButtons = TEnumSet<TMsgDlgBtn, 11>;
 
 // Installs a hook for its lifetime, putting the previous one back after.
 class TModalDialogHookScope {

@@ -3,6 +3,7 @@
 #include <QtCore/QEventLoop>
 #include <QtCore/QScopeGuard>
 #include <QtGui/QCloseEvent>
+#include <algorithm>
 #include <mutex>
 
 #include "platform/vcl/Dialogs.h"
@@ -141,7 +142,20 @@ void TForm::DoClose(TCloseAction& action) {
   if (OnClose) OnClose(this, action);
 }
 
+void TForm::UpdateTrackingLimits() {
+  const TSizeConstraints& limits = Constraints();
+  TMinMaxInfo info;
+  info.ptMinTrackSize = {std::max(0, limits.MinWidth), std::max(0, limits.MinHeight)};
+  info.ptMaxTrackSize = {limits.MaxWidth > 0 ? limits.MaxWidth : QWIDGETSIZE_MAX,
+                         limits.MaxHeight > 0 ? limits.MaxHeight : QWIDGETSIZE_MAX};
+  Perform(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  setMinimumSize(std::max(0, info.ptMinTrackSize.X), std::max(0, info.ptMinTrackSize.Y));
+  setMaximumSize(std::clamp(info.ptMaxTrackSize.X, 0, QWIDGETSIZE_MAX),
+                 std::clamp(info.ptMaxTrackSize.Y, 0, QWIDGETSIZE_MAX));
+}
+
 bool TForm::event(QEvent* event) {
+  if (event->type() == QEvent::Polish || event->type() == QEvent::Show) UpdateTrackingLimits();
   HandleWidgetEvent(event);
   return QWidget::event(event);
 }

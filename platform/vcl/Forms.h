@@ -13,6 +13,18 @@ enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bs
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
 using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
 
+// The window's size limits as the window system asks for them: its message
+// dispatch gets WM_GETMINMAXINFO with a TMinMaxInfo* in LParam, filled with
+// the limits of its Constraints, and may change them.
+constexpr uint32_t WM_GETMINMAXINFO = 0x0024;
+struct TMinMaxInfo {
+  TPoint ptReserved;
+  TPoint ptMaxSize;
+  TPoint ptMaxPosition;
+  TPoint ptMinTrackSize;
+  TPoint ptMaxTrackSize;
+};
+
 class OVORVANE20_EXPORT TForm : public QWidget, public TWinControl {
   Q_OBJECT
   OV_CLASS(TForm, TWinControl)
@@ -55,6 +67,9 @@ class OVORVANE20_EXPORT TForm : public QWidget, public TWinControl {
   TCloseQueryEvent OnCloseQuery;
 
   void WndProc(TMessage& message) override;
+  // Asks WM_GETMINMAXINFO and makes the answer the widget's size limits, so
+  // every later resize keeps them; done before each show.
+  void UpdateTrackingLimits();
 
  protected:
   virtual void DoShow();

@@ -2,6 +2,8 @@
 
 #include <QtGui/QShortcut>
 
+#include "platform/vcl/Forms.h"
+
 TButton::TButton(TComponent* owner, QWidget* parent) : TControlOf<QPushButton>(owner, parent) {
   resize(75, 25);
   // Only this button's own clicks; the default keys come through the shortcuts.
@@ -18,18 +20,32 @@ void TButton::SetDefault(bool isDefault) {
   delete m_enterKey;
   m_returnKey = m_enterKey = nullptr;
   if (!isDefault) return;
-  // Outside a dialog Qt gives a default button no key of its own; a window
-  // shortcut reaches it from whichever child has the focus.
-  for (QShortcut** key : {&m_returnKey, &m_enterKey}) {
-    *key = new QShortcut(QKeySequence(key == &m_returnKey ? Qt::Key_Return : Qt::Key_Enter), this);
-    (*key)->setContext(Qt::WindowShortcut);
-    QObject::connect(*key, &QShortcut::activated, this, [this] {
-      if (isVisible() && isEnabled()) click();
-    });
-  }
+  m_returnKey = ClickingShortcut(Qt::Key_Return);
+  m_enterKey = ClickingShortcut(Qt::Key_Enter);
+}
+
+void TButton::SetCancel(bool isCancel) {
+  if (isCancel == Cancel()) return;
+  delete m_escapeKey;
+  m_escapeKey = isCancel ? ClickingShortcut(Qt::Key_Escape) : nullptr;
+}
+
+QShortcut* TButton::ClickingShortcut(Qt::Key key) {
+  // Outside a dialog Qt gives default and cancel buttons no keys of their
+  // own; a window shortcut reaches the button from whichever child has the focus.
+  auto* shortcut = new QShortcut(QKeySequence(key), this);
+  shortcut->setContext(Qt::WindowShortcut);
+  QObject::connect(shortcut, &QShortcut::activated, this, [this] {
+    if (isVisible() && isEnabled()) click();
+  });
+  return shortcut;
 }
 
 void TButton::Click() {
+  // The form of the button's window, as the platform's parent form is the
+  // top of the parent chain.
+  if (m_modalResult != mrNone)
+    if (auto* form = dynamic_cast<TForm*>(window())) form->SetModalResult(m_modalResult);
   if (OnClick) OnClick(this);
 }
 
@@ -38,6 +54,18 @@ void TButton::SetName(const QString& name) {
   TControlOf<QPushButton>::SetName(name);
   if (follows) SetCaption(name);
 }
+
+namespace {
+const bool labelRegistered = (RegisterClass(TComponentClass::Of<TLabel>()), true);
+}
+
+TLabel::TLabel(TComponent* owner, QWidget* parent) : TControlOf<QLabel>(owner, parent) {
+  setTextFormat(Qt::PlainText);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  resize(65, 13);
+}
+
+TLabel::~TLabel() = default;
 
 // ---- TEdit
 

@@ -1,8 +1,11 @@
 #pragma once
-// The push button on QPushButton: caption, click handler, and the default
-// button of its window, which the Enter key clicks.
+// The push button on QPushButton: caption, click handler, the default button
+// of its window, which the Enter key clicks, the cancel button, which the
+// Escape key clicks, and the modal result a click gives its form. The label
+// shows a plain text; the edit and the memo take text in the window colour.
 
 #include <QtCore/QStringList>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -25,6 +28,14 @@ class OVORVANE20_EXPORT TButton : public TControlOf<QPushButton> {
   // default button.
   bool Default() const { return isDefault(); }
   void SetDefault(bool isDefault);
+  // The Escape key anywhere in the button's window clicks a visible, enabled
+  // cancel button.
+  bool Cancel() const { return m_escapeKey != nullptr; }
+  void SetCancel(bool isCancel);
+  // A click gives the button's form this modal result (mrNone leaves the
+  // form's alone), before OnClick runs.
+  int ModalResult() const { return m_modalResult; }
+  void SetModalResult(int result) { m_modalResult = result; }
   bool Enabled() const { return isEnabled(); }
   void SetEnabled(bool enabled) { setEnabled(enabled); }
 
@@ -40,9 +51,28 @@ class OVORVANE20_EXPORT TButton : public TControlOf<QPushButton> {
   void SetCaptionFollowsName(bool follows) { m_captionFollowsName = follows; }
 
  private:
+  // A window shortcut that clicks the button while it is visible and enabled.
+  QShortcut* ClickingShortcut(Qt::Key key);
+
   bool m_captionFollowsName = true;
+  int m_modalResult = 0;
   QShortcut* m_returnKey = nullptr;
   QShortcut* m_enterKey = nullptr;
+  QShortcut* m_escapeKey = nullptr;
+};
+
+// The label on QLabel: plain text, left and top aligned, word-wrapped when
+// asked, 65 x 13 as the platform creates labels. Registered by name.
+class OVORVANE20_EXPORT TLabel : public TControlOf<QLabel> {
+  OV_CLASS(TLabel, TWinControl)
+ public:
+  explicit TLabel(TComponent* owner, QWidget* parent = nullptr);
+  ~TLabel() override;
+
+  QString Caption() const { return text(); }
+  void SetCaption(const QString& caption) { setText(caption); }
+  bool WordWrap() const { return wordWrap(); }
+  void SetWordWrap(bool wrap) { setWordWrap(wrap); }
 };
 
 // The single-line edit on QLineEdit, in the window colour.

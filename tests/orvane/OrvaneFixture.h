@@ -101,3 +101,17 @@ class OrvaneFixture : public ::testing::Test {
 
   QTemporaryDir m_dir;
 };
+
+// The plan database with an administrator's session and its root transaction.
+class PlanFixture : public OrvaneFixture {
+ protected:
+  void SetUp() override {
+    OrvaneFixture::SetUp();
+    CreatePlan();
+    admin = AdminSession();
+    root = OAGetRootTrn(admin);
+  }
+
+  OAHandle admin = OA_NULL_HANDLE;
+  OAHandle root = OA_NULL_HANDLE;
+};

@@ -1,6 +1,7 @@
 #include <QtCore/QDir>
 #include <atomic>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -250,4 +251,37 @@ TEST_F(ServerTest, UnregisteringWaitsForARunningCallback) {
   orvane::EmbeddedServer::Instance().Start();
   EXPECT_EQ(OARegisterEventCallback(session, nullptr, nullptr), 0);
   EXPECT_TRUE(slow.finished) << "the callback was still running when unregistering returned";
+}
+
+TEST_F(ServerTest, UnregisteringWhileTheCallbackCallsTheLibraryDoesNotDeadlock) {
+  CreatePlan();
+  const OAHandle session = AdminSession();
+  struct Calling {
+    OAHandle session;
+    std::atomic<bool> started{false};
+    std::atomic<int32_t> classId{0};
+    static void Receive(const OAEvent*, void* userData) {
+      auto* self = static_cast<Calling*>(userData);
+      self->started = true;
+      // Gives the other thread time to start unregistering, then needs the server.
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      self->classId = OAGetClassID(self->session, "BOSite");
+    }
+  } calling{session};
+  ASSERT_EQ(OARegisterEventCallback(session, &Calling::Receive, &calling), 0);
+  ASSERT_EQ(OASubscribeToTableTriggers(session, "BOItem", OA_TRIGGER_INSERT, 1), 0);
+  const OAHandle trn = OAStartTransaction(OAGetRootTrn(session), OA_TRN_READ_WRITE, "t");
+  OAFieldEx code{};
+  code.name = "code";
+  code.field.type = OA_TYPE_STRING;
+  code.field.value.asString = "Nut";
+  int32_t id = 0;
+  ASSERT_EQ(OACreateObject(trn, "BOItem", &code, 1, &id), 0);
+  ASSERT_EQ(OACommit(trn, ovapicfNormal, 0, nullptr, 0), 0);
+  while (!calling.started) std::this_thread::yield();
+
+  auto unregistered = std::async(std::launch::async, [&] { return OARegisterEventCallback(session, nullptr, nullptr); });
+  ASSERT_EQ(unregistered.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "deadlocked";
+  EXPECT_EQ(unregistered.get(), 0);
+  EXPECT_EQ(calling.classId, 40) << "the callback's own call went through";
 }

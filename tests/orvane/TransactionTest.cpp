@@ -57,15 +57,8 @@ struct ClassEventLog {
 
 }  // namespace
 
-class TransactionTest : public OrvaneFixture {
+class TransactionTest : public PlanFixture {
  protected:
-  void SetUp() override {
-    OrvaneFixture::SetUp();
-    CreatePlan();
-    admin = AdminSession();
-    root = OAGetRootTrn(admin);
-  }
-
   OAHandle Start(OAHandle parent, int32_t flags = OA_TRN_READ_WRITE) {
     const OAHandle trn = OAStartTransaction(parent, flags, "work");
     EXPECT_NE(trn, OA_NULL_HANDLE);
@@ -130,9 +123,6 @@ class TransactionTest : public OrvaneFixture {
   }
 
   static int32_t Commit(OAHandle trn, int32_t mode = ovapicfWithRestart) { return OACommit(trn, mode, 0, nullptr, 0); }
-
-  OAHandle admin = OA_NULL_HANDLE;
-  OAHandle root = OA_NULL_HANDLE;
 };
 
 TEST_F(TransactionTest, ChangesAreSeenByTheirTransactionOnlyUntilTheCommit) {

@@ -1,0 +1,71 @@
+#include "framework/OVForm_FRM.h"
+
+#include <QtGui/QScreen>
+#include <QtGui/QShowEvent>
+
+namespace {
+
+const TFormResourceRegistration formResource(TOVForm::StaticClass(), [](TComponent& instance) {
+  auto& form = static_cast<TOVForm&>(instance);
+  form.resize(320, 114);
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(11);
+  form.setFont(font);
+  form.OnClose = [&form](TObject* sender, TCloseAction& action) { form.FormClose(sender, action); };
+  form.OnShow = [&form](TObject* sender) { form.FormShow(sender); };
+});
+
+}  // namespace
+
+TOVForm::TOVForm(TComponent* owner, QWidget* parent) : TForm(owner, parent) {}
+
+void TOVForm::CompleteConstruction() {
+  // Ancestors' resources first, as a form file inherits its ancestor's.
+  std::vector<const TClass*> chain;
+  for (const TClass* c = ClassType(); c; c = c->ClassParent()) {
+    chain.push_back(c);
+    if (c == &TOVForm::StaticClass()) break;
+  }
+  for (auto c = chain.rbegin(); c != chain.rend(); ++c)
+    if (const TFormResourceBuilder builder = FindFormResource(**c)) builder(*this);
+  AfterConstruction();
+}
+
+void TOVForm::AfterConstruction() {
+  UpdateTrackingLimits();
+}
+
+void TOVForm::FormMinInfo(TPoint& size) { size = {}; }
+
+void TOVForm::FormMaxInfo(TPoint& size) { size = {}; }
+
+void TOVForm::WndProc(TMessage& message) {
+  if (message.Msg != WM_GETMINMAXINFO) {
+    TForm::WndProc(message);
+    return;
+  }
+  auto* info = reinterpret_cast<TMinMaxInfo*>(message.LParam);
+  TPoint minimum, maximum;
+  FormMinInfo(minimum);
+  FormMaxInfo(maximum);
+  if (minimum.X != 0) info->ptMinTrackSize.X = minimum.X;
+  if (minimum.Y != 0) info->ptMinTrackSize.Y = minimum.Y;
+  if (maximum.X != 0) info->ptMaxTrackSize.X = maximum.X;
+  if (maximum.Y != 0) info->ptMaxTrackSize.Y = maximum.Y;
+  message.Result = 0;
+}
+
+void TOVForm::FormClose(TObject*, TCloseAction& action) { action = caFree; }
+
+void TOVForm::FormShow(TObject*) { m_shown = true; }
+
+void TOVForm::showEvent(QShowEvent* event) {
+  // Placed at the centre of the screen the first time it floats into view.
+  if (!m_shown && isWindow() && !event->spontaneous())
+    if (const QScreen* screen = this->screen()) {
+      QRect frame = frameGeometry();
+      frame.moveCenter(screen->availableGeometry().center());
+      move(frame.topLeft());
+    }
+  TForm::showEvent(event);
+}

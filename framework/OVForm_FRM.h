@@ -1,0 +1,57 @@
+#pragma once
+// The root of every form of the system. Forms of this hierarchy are made by
+// TOVForm::Create<T>: it checks that T and each ancestor up to TOVForm has
+// its form resource, runs the constructors, applies the resources (ancestors
+// first) and then AfterConstruction, where a class does what needs the
+// complete form.
+
+#include "foundation/OVUtilFunctions_UNT.h"
+#include "ovframework20_export.h"
+#include "platform/vcl/Forms.h"
+
+class OVFRAMEWORK20_EXPORT TOVForm : public TForm {
+  Q_OBJECT
+  OV_CLASS(TOVForm, TForm)
+ public:
+  explicit TOVForm(TComponent* owner, QWidget* parent = nullptr);
+
+  // Raises EOVDfmResourceNotFound (after showing it) when a resource is
+  // missing; a form whose completion raises is freed.
+  template <class T>
+  static T* Create(TComponent* owner) {
+    CheckClassResource(&T::StaticClass(), &TOVForm::StaticClass());
+    T* form = new T(owner);
+    try {
+      form->CompleteConstruction();
+    } catch (...) {
+      form->Free();
+      throw;
+    }
+    return form;
+  }
+
+  // True from the first FormShow on.
+  bool Shown() const { return m_shown; }
+
+  // The smallest and largest tracking size; a coordinate of 0 leaves the
+  // window system's value.
+  virtual void FormMinInfo(TPoint& size);
+  virtual void FormMaxInfo(TPoint& size);
+
+  // The resource's OnClose and OnShow.
+  virtual void FormClose(TObject* sender, TCloseAction& action);
+  virtual void FormShow(TObject* sender);
+
+  void WndProc(TMessage& message) override;
+
+ protected:
+  // After the constructors and the form resources; an override calls the
+  // inherited one first.
+  virtual void AfterConstruction();
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void CompleteConstruction();
+
+  bool m_shown = false;
+};

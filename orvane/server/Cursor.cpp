@@ -1,0 +1,268 @@
+#include "orvane/server/Cursor.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "orvane/api/OrvaneAPI.h"
+#include "orvane/server/Server.h"
+#include "orvane/server/Transaction.h"
+
+namespace orvane {
+
+namespace {
+
+// Rows read from the store per statement.
+constexpr size_t kReadChunk = 1000;
+
+void Conjuncts(const Predicate* p, std::vector<const Predicate*>& out) {
+  if (!p) return;
+  if (p->kind == Predicate::And) {
+    Conjuncts(p->left.get(), out);
+    Conjuncts(p->right.get(), out);
+  } else {
+    out.push_back(p);
+  }
+}
+
+struct KeyLess {
+  bool operator()(const std::vector<QVariant>& a, const std::vector<QVariant>& b) const {
+    for (size_t i = 0; i < a.size(); ++i)
+      if (const int order = CompareValues(a[i], b[i])) return order < 0;
+    return false;
+  }
+};
+
+}  // namespace
+
+std::vector<Found> Search(Transaction& transaction, const Query& query, const Predicate* also) {
+  Storage& store = transaction.Data().Store();
+  // The store knows only what is stored: it may judge a row by the row itself
+  // when a change set touched no object on the way, by other objects only
+  // when nothing is changed at all.
+  const bool unchanged = transaction.Unchanged();
+  std::vector<const Predicate*> conjuncts, inStore, here;
+  Conjuncts(query.where.get(), conjuncts);
+  Conjuncts(also, conjuncts);
+  for (const Predicate* p : conjuncts)
+    (store.CanSearch(*p) && (unchanged || p->OwnFieldsOnly()) ? inStore : here).push_back(p);
+  std::vector<const FieldPath*> keys;
+  for (const FieldPath& key : query.sortKeys) keys.push_back(&key);
+  for (const FieldPath& key : query.distinctKeys) keys.push_back(&key);
+  const bool keysInStore = std::all_of(keys.begin(), keys.end(), [&](const FieldPath* key) {
+    return store.CanSearch(*key) && (unchanged || IsOwnPath(*key));
+  });
+
+  struct Entry {
+    Found found;
+    std::vector<QVariant> keys;
+  };
+  std::vector<Entry> entries;
+  auto consider = [&](const Row& row, const std::vector<const Predicate*>& checks) {
+    for (const Predicate* p : checks)
+      if (!p->Matches(transaction, row)) return;
+    Entry& entry = entries.emplace_back(Entry{{row.id, row.cls}, {}});
+    for (const FieldPath* key : keys) entry.keys.push_back(VisibleValue(transaction.Value(row, *key), key->type));
+  };
+
+  std::vector<Storage::Hit> hits = store.Search(*query.cls, inStore, keysInStore ? keys : decltype(keys){});
+  std::erase_if(hits, [&](const Storage::Hit& hit) { return transaction.Changed(hit.id); });
+  if (here.empty() && keysInStore) {
+    entries.reserve(hits.size());
+    for (Storage::Hit& hit : hits) {
+      for (size_t i = 0; i < keys.size(); ++i) hit.keys[i] = VisibleValue(hit.keys[i], keys[i]->type);
+      entries.push_back({{hit.id, hit.cls}, std::move(hit.keys)});
+    }
+  } else {
+    std::map<const ClassDef*, std::vector<int32_t>> byClass;
+    for (const Storage::Hit& hit : hits) byClass[hit.cls].push_back(hit.id);
+    for (const auto& [cls, ids] : byClass)
+      for (size_t from = 0; from < ids.size(); from += kReadChunk) {
+        const std::vector<int32_t> chunk(ids.begin() + from, ids.begin() + std::min(ids.size(), from + kReadChunk));
+        for (const Row& row : store.ReadMany(*cls, chunk)) consider(row, here);
+      }
+  }
+  std::vector<int32_t> changed;
+  transaction.AddChangedIds(changed);
+  std::sort(changed.begin(), changed.end());
+  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+  for (int32_t id : changed)
+    if (const auto row = transaction.Read(id); row && row->cls->IsA(query.cls)) consider(*row, conjuncts);
+
+  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    for (size_t i = 0; i < query.sortKeys.size(); ++i)
+      if (const int order = CompareValues(a.keys[i], b.keys[i])) return query.descending[i] ? order > 0 : order < 0;
+    return a.found.id < b.found.id;
+  });
+  std::vector<Found> found;
+  found.reserve(entries.size());
+  std::set<std::vector<QVariant>, KeyLess> seen;
+  for (const Entry& entry : entries) {
+    if (!query.distinctKeys.empty() &&
+        !seen.insert(std::vector<QVariant>(entry.keys.begin() + query.sortKeys.size(), entry.keys.end())).second)
+      continue;
+    found.push_back(entry.found);
+  }
+  return found;
+}
+
+// Cursor ----------------------------------------------------------------------------
+
+Cursor::Cursor(std::shared_ptr<Transaction> transaction, Query query, std::vector<FieldPath> fields,
+               Restriction restriction)
+    : m_transaction(std::move(transaction)),
+      m_query(std::move(query)),
+      m_fields(std::move(fields)),
+      m_restriction(std::move(restriction)) {
+  Refresh();
+}
+
+void Cursor::Refresh() {
+  const int32_t current = CurrentId();
+  const std::unique_ptr<Predicate> also = m_restriction ? m_restriction(*m_transaction) : nullptr;
+  m_found = Search(*m_transaction, m_query, also.get());
+  m_places.clear();
+  for (size_t i = 0; i < m_found.size(); ++i) m_places[m_found[i].id] = i;
+  m_buffer.clear();
+  const auto place = m_places.find(current);
+  m_on = place != m_places.end();
+  // A current record that left: the cursor stands before the one that followed it.
+  m_pos = m_on ? place->second : std::min(m_pos, m_found.size());
+}
+
+int32_t Cursor::First() {
+  if (m_found.empty()) return OA_AFTER_LAST;
+  m_pos = 0;
+  m_on = true;
+  return OA_OK;
+}
+
+int32_t Cursor::Last() {
+  if (m_found.empty()) return OA_BEFORE_FIRST;
+  m_pos = m_found.size() - 1;
+  m_on = true;
+  return OA_OK;
+}
+
+int32_t Cursor::Next() {
+  const size_t target = m_on ? m_pos + 1 : m_pos;
+  if (target >= m_found.size()) {
+    m_pos = m_found.size();
+    m_on = false;
+    return OA_AFTER_LAST;
+  }
+  m_pos = target;
+  m_on = true;
+  return OA_OK;
+}
+
+int32_t Cursor::Previous() {
+  if (m_pos == 0) {
+    m_on = false;
+    return OA_BEFORE_FIRST;
+  }
+  --m_pos;
+  m_on = true;
+  return OA_OK;
+}
+
+int32_t Cursor::GoTo(int32_t sequence) {
+  if (sequence < 0 || size_t(sequence) >= m_found.size()) return OA_OUT_OF_BOUNDS;
+  m_pos = size_t(sequence);
+  m_on = true;
+  return OA_OK;
+}
+
+int32_t Cursor::GoToId(int32_t id) {
+  const auto place = m_places.find(id);
+  if (place == m_places.end()) return OA_RECORD_NOT_FOUND;
+  m_pos = place->second;
+  m_on = true;
+  return OA_OK;
+}
+
+int32_t Cursor::GoToFirstMatch(const Predicate& predicate) {
+  for (size_t i = 0; i < m_found.size(); ++i) {
+    const std::optional<Row>& row = RowAt(i);
+    if (row && predicate.Matches(*m_transaction, *row)) {
+      m_pos = i;
+      m_on = true;
+      return OA_OK;
+    }
+  }
+  return OA_RECORD_NOT_FOUND;
+}
+
+int32_t Cursor::CurrentValues(std::vector<QVariant>& values) {
+  values.clear();
+  if (!m_on) return m_pos == 0 ? OA_BEFORE_FIRST : m_pos >= m_found.size() ? OA_AFTER_LAST : OA_RECORD_NOT_FOUND;
+  const std::optional<Row>& row = RowAt(m_pos);
+  if (!row) return OA_RECORD_NOT_FOUND;
+  for (const FieldPath& field : m_fields) values.push_back(m_transaction->Value(*row, field));
+  return OA_OK;
+}
+
+int32_t Cursor::SetValues(const std::vector<std::pair<const FieldDef*, QVariant>>& values) {
+  ReadWriteTransaction* writable = m_transaction->Writable();
+  if (!writable) return OA_READ_ONLY_GRANTED;
+  if (!m_on) return OA_RECORD_NOT_FOUND;
+  const int32_t status = writable->Set(CurrentId(), values);
+  if (status == OA_OK) Refresh();
+  return status;
+}
+
+int32_t Cursor::Insert(const std::vector<std::pair<const FieldDef*, QVariant>>& values, int32_t& id) {
+  ReadWriteTransaction* writable = m_transaction->Writable();
+  id = OA_INVALID_RECORD_ID;
+  if (!writable) return OA_READ_ONLY_GRANTED;
+  const int32_t status = writable->Create(*m_query.cls, values, id);
+  if (status != OA_OK) return status;
+  Refresh();
+  return GoToId(id) == OA_OK ? int32_t(OA_OK) : int32_t(OA_INSERTED_OUT_OF_CURSOR);
+}
+
+int32_t Cursor::DeleteCurrent() {
+  ReadWriteTransaction* writable = m_transaction->Writable();
+  if (!writable) return OA_READ_ONLY_GRANTED;
+  if (!m_on) return OA_RECORD_NOT_FOUND;
+  const int32_t status = writable->Destroy(CurrentId());
+  if (status == OA_OK) Refresh();
+  return status;
+}
+
+int32_t Cursor::CompareIds(int32_t a, int32_t b) const {
+  const auto x = m_places.find(a), y = m_places.find(b);
+  if (x == m_places.end() || y == m_places.end()) return ovapicmpInvalid;
+  return x->second < y->second ? ovapicmpLess : x->second > y->second ? ovapicmpGreater : ovapicmpEqual;
+}
+
+const std::optional<Row>& Cursor::RowAt(size_t index) {
+  if (index < m_bufferStart || index >= m_bufferStart + m_buffer.size()) {
+    const size_t size = size_t(m_fetchSize);
+    // Reading backwards fetches the block that ends here.
+    const bool backwards = !m_buffer.empty() && index + 1 == m_bufferStart;
+    const size_t from = backwards ? (index + 1 > size ? index + 1 - size : 0) : index;
+    m_buffer = Fetch(from, std::min(m_found.size(), from + size));
+    m_bufferStart = from;
+  }
+  std::optional<Row>& row = m_buffer[index - m_bufferStart];
+  // What a change set holds is read anew: it may have changed since the block was fetched.
+  if (m_transaction->Changed(m_found[index].id)) row = m_transaction->Read(m_found[index].id);
+  return row;
+}
+
+std::vector<std::optional<Row>> Cursor::Fetch(size_t from, size_t to) {
+  std::vector<std::optional<Row>> rows(to - from);
+  std::map<const ClassDef*, std::vector<int32_t>> byClass;
+  std::unordered_map<int32_t, size_t> places;
+  for (size_t i = from; i < to; ++i) {
+    byClass[m_found[i].cls].push_back(m_found[i].id);
+    places[m_found[i].id] = i - from;
+  }
+  Storage& store = m_transaction->Data().Store();
+  for (const auto& [cls, ids] : byClass)
+    for (Row& row : store.ReadMany(*cls, ids)) rows[places.at(row.id)] = std::move(row);
+  return rows;
+}
+
+}  // namespace orvane

@@ -1,0 +1,100 @@
+#pragma once
+// Searches and cursors through a transaction. A search asks the store for
+// what it can evaluate (only for what no change set on the way down touched,
+// and through other objects only when nothing is changed at all), evaluates
+// the rest in C++ on rows as the transaction reads them, adds the changed
+// objects that match, and orders the result. A cursor keeps one search's
+// ordered ids, stands before, on or between its records, reads the current
+// one's values through a buffer of stored rows fetched in blocks (what a change
+// set holds is read anew each time), and searches again after each write
+// through it, so a written record may move or leave it.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "orvane/server/Condition.h"
+#include "orvane/server/Storage.h"
+
+namespace orvane {
+
+class Transaction;
+
+struct Query {
+  const ClassDef* cls = nullptr;  // with its descendants
+  std::unique_ptr<Predicate> where;
+  std::vector<FieldPath> sortKeys;
+  std::vector<bool> descending;  // per sort key
+  std::vector<FieldPath> distinctKeys;
+};
+
+struct Found {
+  int32_t id;
+  const ClassDef* cls;
+};
+
+// The objects the query finds through the transaction (where and, when
+// given, also): ordered by the sort keys, then by id; with distinct keys,
+// the first of each combination only.
+std::vector<Found> Search(Transaction& transaction, const Query& query, const Predicate* also = nullptr);
+
+class Cursor {
+ public:
+  // restriction: what a child cursor adds to the filter (rebuilt for every search).
+  using Restriction = std::function<std::unique_ptr<Predicate>(Transaction&)>;
+  Cursor(std::shared_ptr<Transaction> transaction, Query query, std::vector<FieldPath> fields,
+         Restriction restriction = {});
+
+  int32_t Count() const { return int32_t(m_found.size()); }
+  // Statuses: 0 when on a record; 1011 and 1006 past the ends.
+  int32_t First();
+  int32_t Last();
+  int32_t Next();
+  int32_t Previous();
+  // 0, or -4 for a sequence outside the cursor.
+  int32_t GoTo(int32_t sequence);
+  // 0, or 1007 for an id the cursor does not hold.
+  int32_t GoToId(int32_t id);
+  int32_t GoToFirstMatch(const Predicate& predicate);
+  // -1 when not on a record.
+  int32_t Position() const { return m_on ? int32_t(m_pos) : -1; }
+  int32_t CurrentId() const { return m_on ? m_found[m_pos].id : -1; }
+  const ClassDef* CurrentClass() const { return m_on ? m_found[m_pos].cls : nullptr; }
+  // The values of the fields: 0, 1006 or 1011 off the ends, 1007 between
+  // records or when the record is gone.
+  int32_t CurrentValues(std::vector<QVariant>& values);
+  // Writes: the transaction's statuses; insert answers -11 when the new
+  // object is outside the cursor, which then stays where it was.
+  int32_t SetValues(const std::vector<std::pair<const FieldDef*, QVariant>>& values);
+  int32_t Insert(const std::vector<std::pair<const FieldDef*, QVariant>>& values, int32_t& id);
+  int32_t DeleteCurrent();
+  // TOVAPICompare of the two ids' places; invalid when one is not held.
+  int32_t CompareIds(int32_t a, int32_t b) const;
+  void SetFetchSize(int32_t rows) { m_fetchSize = std::max(1, rows); }
+
+  const ClassDef& Class() const { return *m_query.cls; }
+  const std::vector<FieldPath>& Fields() const { return m_fields; }
+
+ private:
+  void Refresh();
+  // The stored rows at [from, to) (none: not stored).
+  std::vector<std::optional<Row>> Fetch(size_t from, size_t to);
+  const std::optional<Row>& RowAt(size_t index);
+
+  std::shared_ptr<Transaction> m_transaction;
+  Query m_query;
+  std::vector<FieldPath> m_fields;
+  Restriction m_restriction;
+  std::vector<Found> m_found;
+  std::unordered_map<int32_t, size_t> m_places;
+  // On a record at m_pos, or (m_on false) before the record at m_pos.
+  size_t m_pos = 0;
+  bool m_on = false;
+  int32_t m_fetchSize = 50;
+  size_t m_bufferStart = 0;
+  std::vector<std::optional<Row>> m_buffer;
+};
+
+}  // namespace orvane
