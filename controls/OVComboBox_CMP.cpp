@@ -62,8 +62,8 @@ void TOVComboBox::WatchEditPart() {
 bool TOVComboBox::SwallowsInput() const { return m_readOnly && !(ComponentState() & csDesigning); }
 
 bool TOVComboBox::event(QEvent* event) {
-  // A drop-down made later (SetStyle) gets a new edit part.
-  if (event->type() == QEvent::ChildAdded) WatchEditPart();
+  // A drop-down made later (SetStyle) gets a new edit part, complete once polished.
+  if (event->type() == QEvent::ChildPolished) WatchEditPart();
   // Keys reach the control itself when it has no edit part (a list); they
   // would change the selection as much as the mouse does.
   if (SwallowsInput() && (IsMouseEvent(event) || (!EditPart() && IsKeyEvent(event)))) return true;

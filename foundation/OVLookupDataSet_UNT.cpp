@@ -79,6 +79,7 @@ OleVariant TOVCustomStringLookupDataSet::Lookup(const QString& keyFields, const 
 }
 
 bool TOVCustomStringLookupDataSet::Locate(const QString& keyFields, const OleVariant& keyValues, TLocateOptions) {
+  CheckActive();
   int32_t index = -1;
   if (keyFields == CKeyFieldName)
     index = GetIndexFromKeyValueAsVariant(keyValues);

@@ -474,6 +474,12 @@ TEST(OVComboBox, ReadOnlyTakesNoInputAndARecreatedWindowKeepsTheSelection) {
   combo->SetStyle(csDropDownList);
   QTest::keyClick(combo, Qt::Key_Down);
   EXPECT_EQ(combo->ItemIndex(), 1);
+  // A new edit part is read-only too.
+  combo->SetStyle(csDropDown);
+  QApplication::processEvents();
+  EXPECT_TRUE(combo->EditPart()->isReadOnly());
+  QTest::keyClicks(combo->EditPart(), "zz");
+  EXPECT_EQ(combo->Text(), "b");
 
   combo->SetReadOnly(false);
   QTest::keyClick(combo, Qt::Key_Down);

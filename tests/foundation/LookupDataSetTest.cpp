@@ -205,6 +205,8 @@ TEST(LookupDataSetTest, RecordsComeFromTheValuesAndAreFoundByKeyOrText) {
   dataSet.ClearLookupValues();
   dataSet.Refresh();
   EXPECT_TRUE(dataSet.IsEmpty());
+  dataSet.Close();
+  EXPECT_THROW(dataSet.Locate("ID", 20, {}), EDatabaseError);
 }
 
 // A lookup whose source is not ready has no values, and fills them once it is.
