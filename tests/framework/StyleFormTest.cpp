@@ -168,7 +168,9 @@ TEST_F(StyleFormTest, SettingsDecideWhetherAndWhereToLog) {
     if (c.logFile) expected << QString::fromUtf8(c.logFile);
     expected.sort();
     EXPECT_EQ(FilesBesideTheProgram(), expected);
-    if (c.logFile) EXPECT_TRUE(Log(QString::fromUtf8(c.logFile)).contains(QStringLiteral("Form Name: EmptyForm")));
+    if (c.logFile) {
+      EXPECT_TRUE(Log(QString::fromUtf8(c.logFile)).contains(QStringLiteral("Form Name: EmptyForm")));
+    }
   }
   EXPECT_FALSE(QFile::exists(QDir(m_programDir.path()).filePath(QStringLiteral("../Outside.log"))));
   EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/ov-string-size-check.log")));

@@ -63,10 +63,11 @@ TEST(TypedValueText, EveryTypeRoundTripsWithDotDecimalsUnderEveryLocale) {
       EXPECT_EQ(VariantToRegistryString(c.value), c.text);
       const OleVariant back = RegistryStringToVariant(c.text);
       EXPECT_EQ(back.VarType(), c.value.VarType());
-      if (back.VarType() == varOleStr || back.VarType() == varString)
+      if (back.VarType() == varOleStr || back.VarType() == varString) {
         EXPECT_EQ(back.ToString(), c.value.ToString());
-      else if (!back.IsEmpty() && !back.IsNull())
+      } else if (!back.IsEmpty() && !back.IsNull()) {
         EXPECT_EQ(back.ToDouble(), c.value.ToDouble());
+      }
     }
     // The user's own settings are untouched.
     EXPECT_EQ(FormatSettings().DecimalSeparator, german ? u',' : u'.');
