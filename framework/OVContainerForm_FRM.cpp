@@ -426,6 +426,14 @@ void TOVContainerForm::HandleSafeCallException(const QString& exceptionClass, co
 
 // ---- focus and handlers
 
+void TOVContainerForm::InitTestSubject() {
+  if (m_testSubject->InstanceName().isEmpty()) m_testSubject->SetInstanceName(ClassName());
+  ComPtr<IOVBrowserForm> browser = GetBrowserForm();
+  ComPtr<IUnknown> testApp = browser ? browser->Get_TestApp() : ComPtr<IUnknown>();
+  if (ComPtr<IOVConnectable> connectable = testApp ? testApp.Query<IOVConnectable>() : ComPtr<IOVConnectable>())
+    connectable->NewConnection(m_testSubject->Interface(), uuidof<IOVTestComp>());
+}
+
 void TOVContainerForm::RemoveFocus() {
   m_parkedFocus = nullptr;
   QWidget* active = QApplication::focusWidget();
@@ -455,6 +463,14 @@ void TOVContainerForm::FormCloseQuery(TObject*, bool& canClose) {
   SaveAllAnswer = answer;
 }
 
+void TOVContainerForm::FormKeyDown(TObject*, uint16_t& key, int32_t shift) {
+  if (key == 0) return;
+  ForEachContained([&](IOVContainedForm* form, bool& goOn) {
+    RaiseOnFailure(form->KeyDown(key, shift));
+    goOn = key != 0;
+  });
+}
+
 void TOVContainerForm::FormResize(TObject*) { ResizeAllContainedForms(); }
 
 void TOVContainerForm::resizeEvent(QResizeEvent* event) {
@@ -465,7 +481,7 @@ void TOVContainerForm::resizeEvent(QResizeEvent* event) {
 void TOVContainerForm::FormShow(TObject* sender) {
   const bool firstShow = !Shown();
   TOVStyleForm::FormShow(sender);
-  if (firstShow && m_testSubject->InstanceName().isEmpty()) m_testSubject->SetInstanceName(ClassName());
+  if (firstShow) InitTestSubject();
   if (m_classContextLoaded) return;
   LoadClassContext();
   if (!m_classContextLoaded)

@@ -97,6 +97,9 @@ class OVFRAMEWORK20_EXPORT TOVContainerForm : public TOVStyleForm {
   // An override must call this one: FormShow reports one that does not.
   virtual void LoadClassContext();
   virtual ComPtr<IOVBrowserForm> GetBrowserForm() = 0;
+  // Names the test subject after the class when it has no name and connects
+  // it to the main window's test application.
+  virtual void InitTestSubject();
   virtual void RemoveFocus();
   virtual void RestoreFocus();
 
@@ -144,6 +147,8 @@ class OVFRAMEWORK20_EXPORT TOVContainerForm : public TOVStyleForm {
   bool ClassContextLoaded() const { return m_classContextLoaded; }
 
   void FormCloseQuery(TObject* sender, bool& canClose);
+  // shift: 1 Shift, 2 Alt, 4 Ctrl, 8 left button, 32 middle button, 64 double click.
+  void FormKeyDown(TObject* sender, uint16_t& key, int32_t shift);
   void FormResize(TObject* sender);
   void FormShow(TObject* sender) override;
 

@@ -28,6 +28,25 @@ class TServicesDouble
   int32_t m_lastUID = 0;
 };
 
+// The main window's test application: records what connects to it.
+class TTestAppDouble : public TImplements<TInterfacedObject, IOVConnectable> {
+  OV_CLASS(TTestAppDouble, TInterfacedObject)
+ public:
+  void BeforeNewConnection(IUnknown*, const TGUID&) override {}
+  void AfterNewConnection(IUnknown*, const TGUID&) override {}
+  void BeforeFreeConnection(IUnknown*, const TGUID&) override {}
+  void AfterFreeConnection(IUnknown*, const TGUID&) override {}
+  int32_t Get_ConnectionCount(const TGUID&) override { return int32_t(Connected.size()); }
+  ComPtr<IUnknown> Get_Connections(const TGUID&, int32_t index) override {
+    return ComPtr<IUnknown>(Connected.at(size_t(index)).first);
+  }
+  void NewConnection(IUnknown* connection, const TGUID& iid) override { Connected.push_back({connection, iid}); }
+  void FreeConnection(IUnknown*, const TGUID&) override {}
+  void FreeConnections() override {}
+
+  std::vector<std::pair<IUnknown*, TGUID>> Connected;  // not counted
+};
+
 struct TSafeCallReport {
   QString exceptionClass, message, objectClass, managerClass, managerName;
   bool silent = false;
@@ -43,7 +62,9 @@ class TBrowserFormDouble : public TImplements<TInterfacedObject, TBrowserFormDef
                                const QString& managerName) override {
     Reports.push_back({exceptionClass, message, objectClass, managerClass, managerName, silent});
   }
+  ComPtr<IUnknown> Get_TestApp() override { return TestApp; }
   std::vector<TSafeCallReport> Reports;
+  ComPtr<IUnknown> TestApp;
 
  protected:
   bool GetInterface(const TGUID& iid, void** obj) override {
@@ -93,6 +114,11 @@ class TContainedFormDouble : public TImplements<TOVFormInnerObject, TContainedFo
   HRESULT SetFocus() override { return ++Focused, FocusResult; }
   HRESULT Set_Docked(bool value) override { return Docked = value, S_OK; }
   HRESULT Close() override { return ++Closed, S_OK; }
+  HRESULT KeyDown(uint16_t& key, int32_t shift) override {
+    KeysSeen.push_back({key, shift});
+    if (key == SwallowKey) key = 0;
+    return S_OK;
+  }
   HRESULT CloseQuery(bool& saveAll, bool willClose, bool& canClose) override {
     SaveAllSeen = saveAll;
     WillCloseSeen = willClose;
@@ -114,6 +140,8 @@ class TContainedFormDouble : public TImplements<TOVFormInnerObject, TContainedFo
   HRESULT FailWith = S_OK;    // of NotificationFromContainer
   HRESULT FocusResult = S_OK;
   QStringList Heard;
+  std::vector<std::pair<uint16_t, int32_t>> KeysSeen;
+  uint16_t SwallowKey = 0;
 
  protected:
   using TImplements::TImplements;

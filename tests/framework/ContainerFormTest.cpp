@@ -287,6 +287,21 @@ TEST_F(ContainerFormTest, CloseQueryStopsAtTheFirstFormThatRefuses) {
   EXPECT_FALSE(form->SaveAllAnswer);     // the second form's answer
 }
 
+TEST_F(ContainerFormTest, KeysGoToTheContainedFormsUntilOneTakesThem) {
+  std::vector<TContainedFormDouble*> forms = {Add(QStringLiteral("A"), 2), Add(QStringLiteral("B"), 2),
+                                              Add(QStringLiteral("C"), 2)};
+  forms[1]->SwallowKey = 13;
+  uint16_t key = 13;
+  form->FormKeyDown(form, key, 4);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(forms[0]->KeysSeen, (std::vector<std::pair<uint16_t, int32_t>>{{13, 4}}));
+  EXPECT_EQ(forms[1]->KeysSeen.size(), 1u);
+  EXPECT_TRUE(forms[2]->KeysSeen.empty());
+
+  form->FormKeyDown(form, key, 0);  // key 0 asks no form
+  EXPECT_EQ(forms[0]->KeysSeen.size(), 1u);
+}
+
 TEST_F(ContainerFormTest, IsContainerForSearchesTheTree) {
   TContainedFormDouble* contained = Add(QStringLiteral("A"), 2);
   ComPtr<IUnknown> strangerHold;
@@ -334,9 +349,14 @@ TEST_F(ContainerFormTest, AnOverrideThatSkipsTheInheritedLoadIsReportedOnEverySh
     shown.push_back(dialog.Text);
     return mrOk;
   });
+  auto* testApp = new TTestAppDouble;
+  browser->TestApp = testApp->GetUnknown();
   form->Show();
   EXPECT_TRUE(form->ClassContextLoaded());
   EXPECT_EQ(form->TestSubject()->InstanceName(), QStringLiteral("TTestContainerForm"));
+  ASSERT_EQ(testApp->Connected.size(), 1u);
+  EXPECT_EQ(testApp->Connected[0].first, form->TestSubject()->Interface());
+  EXPECT_EQ(testApp->Connected[0].second, StringToGUID(QStringLiteral("{054178B2-384F-11D3-9A82-0004AC9682E7}")));
   EXPECT_TRUE(shown.empty());
 
   TForgetfulForm* forgetful = TOVForm::Create<TForgetfulForm>(nullptr);
