@@ -58,8 +58,6 @@ const TFormResourceRegistration containerFormResource(TOVContainerForm::StaticCl
 });
 
 const QString PersistentPrefix = QStringLiteral("User_");
-const QString FindContainedCode = QStringLiteral("{87323AE2-F329-11D2-9BED-00805F4955AC}");
-const QString FindContainedAllCode = QStringLiteral("{4C051591-7735-11D3-9A97-0004AC9682E7}");
 constexpr int32_t EventLogError = 2;
 
 void ProcessMessages() { QCoreApplication::processEvents(); }
@@ -97,6 +95,7 @@ TOVContainerForm::~TOVContainerForm() {
     if (i < ComponentCount() && Components(i)->InheritsFromName(u"TForm")) Components(i)->Free();
   m_controller->ResetControledForm();
   THandleTable::Global().Remove(m_controllerId);
+  for (uint32_t cookie : std::as_const(m_cookies)) THandleTable::Global().Remove(cookie);
   m_controllerReference.Reset();
   m_controller = nullptr;
   for (TOVThreadSafeInterface* holder : {m_broadcast, m_eventLog, m_intl, m_resourceManager, m_sysInfos, m_trace})
@@ -320,7 +319,7 @@ ComPtr<IOVContainedForm> TOVContainerForm::FindContained(const QString& name) {
   OleVariant data(name);
   ComPtr<IOVContainedForm> found;
   ForEachContained([&](IOVContainedForm* form, bool& goOn) {
-    RaiseOnFailure(form->NotificationFromContainer(FindContainedCode, data));
+    RaiseOnFailure(form->NotificationFromContainer(COVFindContainedCode, data));
     if (data.VarType() == varOleStr) return;
     if (ComPtr<IUnknown> answer = data.ToUnknown()) found = answer.Query<IOVContainedForm>();
     goOn = false;
@@ -331,7 +330,7 @@ ComPtr<IOVContainedForm> TOVContainerForm::FindContained(const QString& name) {
 bool TOVContainerForm::FindContainedAll(const QString& name, OleVariant& forms) {
   forms = OleVariant();
   OleVariant data = VarArrayOf({OleVariant(name)});
-  NotifyContained(FindContainedAllCode, data);
+  NotifyContained(COVFindContainedAllCode, data);
   const int32_t matches = data.ArrayHighBound();
   if (matches < 1) return false;
   forms = VarArrayCreate({1, matches}, varUnknown);

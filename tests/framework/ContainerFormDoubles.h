@@ -104,7 +104,7 @@ class TContainedFormDouble : public TImplements<TOVFormInnerObject, TContainedFo
 
   IOVContainedForm* Intf() { return static_cast<IOVContainedForm*>(this); }
 
-  QString Get_ClassName() override { return ClassName_; }
+  QString Get_ClassName() override { return FormClassName; }
   HRESULT Get_FormType(int32_t& value) override { return value = FormType, S_OK; }
   HRESULT Get_Caption(QString& value) override { return value = Name, S_OK; }
   HRESULT Get_Docked(bool& value) override { return value = Docked, S_OK; }
@@ -130,7 +130,7 @@ class TContainedFormDouble : public TImplements<TOVFormInnerObject, TContainedFo
   HRESULT NotificationFromContainer(const QString& id, OleVariant& params) override;
 
   IUnknown* Identity() const { return OuterObject()->GetUnknown(); }
-  QString Name, VerbGUID, ClassName_ = QStringLiteral("TContainedFormDouble");
+  QString Name, VerbGUID, FormClassName = QStringLiteral("TContainedFormDouble");
   int32_t FormType = 0;
   bool Docked = true;
   int32_t ParentWindow = -1;

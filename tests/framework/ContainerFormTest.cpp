@@ -143,7 +143,8 @@ TEST_F(ContainerFormTest, RegisteredFormsArePlacedByClassNameVerbAndType) {
 
   // The class name wins over the type, the verb over the type.
   TContainedFormDouble* byClass =
-      Add(QStringLiteral("Odd"), 2, true, [](TContainedFormDouble& f) { f.ClassName_ = QStringLiteral("TPanelForm"); });
+      Add(QStringLiteral("Odd"), 2, true,
+          [](TContainedFormDouble& f) { f.FormClassName = QStringLiteral("TPanelForm"); });
   EXPECT_EQ(form->Pages->PageCount(), 2);
   EXPECT_EQ(form->Panel->Tag(), Cookie(byClass));
   EXPECT_EQ(byClass->ParentWindow, int32_t(form->Panel->Handle()));

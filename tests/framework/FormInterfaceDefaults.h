@@ -28,7 +28,9 @@ struct TContainerFormDefaults : I {
 
 struct TBrowserFormDefaults : TContainerFormDefaults<IOVBrowserForm> {
   void DelayedClose(int32_t) override {}
-  ComPtr<IOVDocumentForm> OpenDocument(const QString&, bool) override { throw Exception(QStringLiteral("not played by this double")); }
+  ComPtr<IOVDocumentForm> OpenDocument(const QString&, bool) override {
+    throw Exception(QStringLiteral("not played by this double"));
+  }
   void ReservedDocumentMethod1(const OleVariant&) override {}
   void ReservedDocumentMethod2(const OleVariant&, const OleVariant&) override {}
   void ReservedDocumentMethod3(const OleVariant&) override {}
@@ -36,7 +38,9 @@ struct TBrowserFormDefaults : TContainerFormDefaults<IOVBrowserForm> {
   OleVariant ExecuteVerb(const QString&, IDispatch*) override { return {}; }
   OleVariant ExecuteVerbWithInfos(const QString&, IDispatch*, const OleVariant&) override { return {}; }
   OleVariant ExecutePlugInVerbIntoView(const QString&, IUnknown*, int32_t) override { return {}; }
-  OleVariant ExecutePlugInVerbIntoViewWithInfos(const QString&, IUnknown*, int32_t, const OleVariant&) override { return {}; }
+  OleVariant ExecutePlugInVerbIntoViewWithInfos(const QString&, IUnknown*, int32_t, const OleVariant&) override {
+    return {};
+  }
   bool IsVerbAvailable(const QString&, IUnknown*) override { return {}; }
   bool SetBrowserFocus(IUnknown*) override { return {}; }
   bool RemoveBrowserFocus(IUnknown*) override { return {}; }
@@ -46,7 +50,9 @@ struct TBrowserFormDefaults : TContainerFormDefaults<IOVBrowserForm> {
   void SetProgressTotal(int32_t, int32_t) override {}
   void IncProgress(int32_t, int32_t, const QString&) override {}
   void SetNextSplitPercentage(int32_t) override {}
-  ComPtr<IOVPlugIn> FindPlugInByGUID(const QString&) override { throw Exception(QStringLiteral("not played by this double")); }
+  ComPtr<IOVPlugIn> FindPlugInByGUID(const QString&) override {
+    throw Exception(QStringLiteral("not played by this double"));
+  }
   bool RegisterBusyForm(int32_t) override { return {}; }
   bool UnRegisterBusyForm(int32_t) override { return {}; }
   QString Get_BrowserCreationFlags() override { return {}; }
@@ -56,25 +62,34 @@ struct TBrowserFormDefaults : TContainerFormDefaults<IOVBrowserForm> {
   OleVariant ExecutePlugInVerbIntoDocument(const QString&, IUnknown*) override { return {}; }
   void DocumentReadOnlyChanged(IUnknown*, bool) override {}
   void RefreshDocumentTitle() override {}
-  ComPtr<IOVPlugIn> FindPlugInByVerbGUID(const QString&) override { throw Exception(QStringLiteral("not played by this double")); }
+  ComPtr<IOVPlugIn> FindPlugInByVerbGUID(const QString&) override {
+    throw Exception(QStringLiteral("not played by this double"));
+  }
   int32_t GetVerbAccessRight(const QString&, IUnknown*) override { return {}; }
   int32_t GetVerbGlobalAccessRight(const QString&) override { return {}; }
   int32_t Get_PlugInCount() override { return {}; }
   OleVariant Get_Documents() override { return {}; }
   ComPtr<IOVPlugIn> Get_PlugIns(int32_t) override { throw Exception(QStringLiteral("not played by this double")); }
   bool Get_MultipleDocuments() override { return {}; }
-  ComPtr<IOVPlugIn> FindPreviousPlugInByVerbGUID(const QString&, IOVPlugIn*) override { throw Exception(QStringLiteral("not played by this double")); }
+  ComPtr<IOVPlugIn> FindPreviousPlugInByVerbGUID(const QString&, IOVPlugIn*) override {
+    throw Exception(QStringLiteral("not played by this double"));
+  }
   ComPtr<IUnknown> Get_BrowserFocusForm() override { return {}; }
   bool Get_ExplorerBarVisible() override { return {}; }
   void Set_ExplorerBarVisible(bool) override {}
-  ComPtr<IOVCommonToolForm> Get_CommonTools(int32_t) override { throw Exception(QStringLiteral("not played by this double")); }
+  ComPtr<IOVCommonToolForm> Get_CommonTools(int32_t) override {
+    throw Exception(QStringLiteral("not played by this double"));
+  }
   int32_t Get_CommonToolCount() override { return {}; }
   ComPtr<IUnknown> Get_SelectedCommonTool() override { return {}; }
   void Set_SelectedCommonTool(IUnknown*) override {}
   ComPtr<IOVDocumentForm> ChooseDocument() override { throw Exception(QStringLiteral("not played by this double")); }
   ComPtr<IUnknown> Get_TestApp() override { return {}; }
   bool Get_StartupCompleted() override { return {}; }
-  void HandleSafeCallException(const QString&, const QString&, int32_t, const QString&, bool, const QString&, const QString&) override {}
+  void HandleSafeCallException(
+      const QString&, const QString&, int32_t, const QString&, bool, const QString&, const QString&) override {
+    
+  }
   void DetachFromAutomation() override {}
   int32_t GetClassID(const OleVariant&) override { return {}; }
   void BringToFront() override {}
