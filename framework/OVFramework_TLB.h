@@ -105,3 +105,57 @@ struct IOVBrowserForm : IOVContainerForm {
  protected:
   ~IOVBrowserForm() = default;
 };
+
+// A form that a container holds. Every method answers an HRESULT (a failure
+// inside comes back as one); results arrive in the last out argument.
+// Parent windows travel as window ids of the handle table.
+struct IOVContainedForm : IOVContainerForm {
+  OV_INTERFACE_ID("{DAD9BEF1-945F-11D2-9BD8-00805F4955AC}")
+  virtual HRESULT Get_FormType(int32_t& value) = 0;
+  virtual HRESULT Get_Caption(QString& value) = 0;
+  virtual HRESULT Set_Caption(const QString& value) = 0;
+  virtual HRESULT Close() = 0;
+  virtual HRESULT SetFocus() = 0;
+  virtual HRESULT SetSize(int32_t height, int32_t width) = 0;
+  virtual HRESULT Get_Docked(bool& value) = 0;
+  virtual HRESULT Set_Docked(bool value) = 0;
+  virtual HRESULT Get_CanFloat(bool& value) = 0;
+  virtual HRESULT Get_ContainerForm(ComPtr<IOVContainerForm>& value) = 0;
+  virtual HRESULT SetParentWindow(int32_t value) = 0;
+  virtual HRESULT ResizeToParent() = 0;
+  virtual HRESULT KeyDown(uint16_t& key, int32_t shift) = 0;
+  virtual HRESULT ReceiveBrowserFocus() = 0;
+  virtual HRESULT LoseBrowserFocus() = 0;
+  virtual HRESULT Get_Dirty(bool& value) = 0;
+  virtual HRESULT Set_Dirty(bool value) = 0;
+  virtual HRESULT NotificationFromContainer(const QString& id, OleVariant& params) = 0;
+  virtual HRESULT Get_ContainedFormName(QString& value) = 0;
+  virtual HRESULT Set_ContainedFormName(const QString& value) = 0;
+  virtual HRESULT SaveContext(const QString& key) = 0;
+  virtual HRESULT LoadContext(const QString& key) = 0;
+  virtual HRESULT Get_InstanceGUID(QString& value) = 0;
+  virtual HRESULT Get_VerbGUID(QString& value) = 0;
+  virtual HRESULT DoRegisterWithContainer(IOVContainerForm* container) = 0;
+  virtual HRESULT DoUnregisterFromContainer(ComPtr<IOVContainerForm>& container) = 0;
+  virtual HRESULT SetPosition(int32_t left, int32_t top) = 0;
+  virtual HRESULT Get_ParentWindow(int32_t& value) = 0;
+  virtual HRESULT Set_ParentWindow(int32_t value) = 0;
+  virtual HRESULT CloseQuery(bool& saveAll, bool willClose, bool& canClose) = 0;
+  virtual HRESULT UnDirtyAll() = 0;
+  virtual HRESULT Get_PlugIn(ComPtr<IOVPlugIn>& value) = 0;
+  virtual HRESULT Get_HistoryRegistryKey(QString& value) = 0;
+  virtual HRESULT Get_Busy(bool& value) = 0;
+  virtual HRESULT Get_WillClose(bool& value) = 0;
+  virtual HRESULT Get_PlugInVerbNumber(int32_t& value) = 0;
+  virtual HRESULT AddCreationFlag(const QString& flag) = 0;
+  virtual HRESULT DeleteCreationFlag(const QString& flag) = 0;
+  virtual HRESULT HasCreationFlag(const QString& flag, bool& value) = 0;
+  virtual HRESULT Get_FirstContainedFormName(QString& value) = 0;
+  virtual HRESULT GetSize(int32_t& height, int32_t& width) = 0;
+  virtual HRESULT GetPosition(int32_t& left, int32_t& top) = 0;
+  virtual HRESULT StartBusy() = 0;
+  virtual HRESULT EndBusy() = 0;
+
+ protected:
+  ~IOVContainedForm() = default;
+};

@@ -29,6 +29,11 @@ void TTabSheet::SetCaption(const QString& caption) {
   if (m_pageControl) m_pageControl->UpdateTabs();
 }
 
+void TTabSheet::SetTabVisible(bool visible) {
+  m_tabVisible = visible;
+  if (m_pageControl) m_pageControl->UpdateTabs();
+}
+
 // ---- TPageControl
 
 TPageControl::TPageControl(TComponent* owner, QWidget* parent)
@@ -151,6 +156,7 @@ void TPageControl::UpdateTabs() {
       m_tabs->setTabText(i, m_pages[size_t(i)]->Caption());
     else
       m_tabs->addTab(m_pages[size_t(i)]->Caption());
+    m_tabs->setTabVisible(i, m_pages[size_t(i)]->TabVisible());
   }
   m_tabs->setCurrentIndex(ActivePageIndex());
   m_updatingTabs = false;

@@ -24,11 +24,15 @@ class OVORVANE20_EXPORT TTabSheet : public TControlOf<QWidget> {
   int PageIndex() const;
   QString Caption() const { return m_caption; }
   void SetCaption(const QString& caption);
+  // A hidden tab leaves the page reachable as the active page.
+  bool TabVisible() const { return m_tabVisible; }
+  void SetTabVisible(bool visible);
 
  private:
   friend class TPageControl;
   TPageControl* m_pageControl = nullptr;
   QString m_caption;
+  bool m_tabVisible = true;
 };
 
 // The window styles of a tab control, chosen when its window is made.
