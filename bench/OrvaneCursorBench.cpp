@@ -124,6 +124,8 @@ ServerRun RunServer(const QTemporaryDir& dir, long objects) {
     OAReleaseCondition(filter);
   });
   OAReleaseSession(session);
+  OAReleaseMeta(meta);
+  OADisconnectServer(server);
   return run;
 }
 

@@ -10,6 +10,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <algorithm>
+#include <limits>
 #include <map>
 
 #include "orvane/api/OrvaneAPI.h"
@@ -443,7 +444,8 @@ class SqliteStorage final : public Storage {
   int32_t NextFreeId() override {
     Statement s = Query("SELECT COALESCE(MAX(id), 0) + 1 FROM \"_objects\"");
     s.Step();
-    return int32_t(s.Column(0).toLongLong());
+    // Past the last 32-bit id there is none: the highest one says so rather than wrapping.
+    return int32_t(std::min<qint64>(s.Column(0).toLongLong(), std::numeric_limits<int32_t>::max()));
   }
 
   int32_t Insert(const Row& row) override {
@@ -452,7 +454,10 @@ class SqliteStorage final : public Storage {
         .Bind(2, qint64(row.cls->id))
         .Bind(3, std::max<qint64>(row.version, 1))
         .Run();
-    const int32_t id = int32_t(sqlite3_last_insert_rowid(m_db));
+    const sqlite3_int64 rowId = sqlite3_last_insert_rowid(m_db);
+    // SQLite picks ids past 32 bits; record ids are 32-bit.
+    if (rowId > std::numeric_limits<int32_t>::max()) throw StorageError("no record id is left");
+    const int32_t id = int32_t(rowId);
     const auto stored = StoredFields(*row.cls);
     QByteArray columns = "id", params = "?1";
     for (size_t i = 0; i < stored.size(); ++i) {

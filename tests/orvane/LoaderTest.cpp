@@ -117,6 +117,7 @@ TEST_F(LoaderTest, BadFilesAreRefusedWithTheirLineAndLeaveNothing) {
            Case{"BOSite id=1 code=42", nullptr, "not a value for code"},
            Case{"BOSite id=1 code=\"a\" code=\"b\"", nullptr, "given twice"},
            Case{"BOSite id=-3 code=\"a\"", nullptr, "not a record id"},
+           Case{"BOSite id=2147483647 code=\"a\"\nBOSite code=\"b\"", nullptr, "line 2: no record id is left"},
            Case{"BOWarehouseItem code=\"w\" leadTime=1.5", nullptr, "not a value for leadTime"},
            Case{"BOSite code=\"a\" warehousePV=[1]", nullptr, "only N-N indexes"},
            Case{"BOSite id=1 code=\"s\"\nBOProductionResource code=\"p\" siteP=1 setupClassApplyPV=[1]", nullptr,

@@ -71,9 +71,6 @@ TEST_F(MetadataTest, FieldsIncludeInheritedOnesWhenAsked) {
   const auto all = Fields("BOWarehouseSKUItem", true);
   for (const char* name : {"cls", "uniqueCode", "code", "siteP", "standardCost", "transactionPV"})
     EXPECT_TRUE(all.count(name)) << name;
-  EXPECT_TRUE(Fields("BOWarehouseSKUItem", false).empty()) << "the class declares no field of its own";
-  EXPECT_EQ(Fields("BOProjectWarehouseSKUItem", false).size(), 1u);
-
   const OAFieldDescription& site = all.at("siteP");
   EXPECT_EQ(site.type, OA_TYPE_REFERENCE);
   EXPECT_EQ(Text(site.relatedClass), "BOSite");
@@ -85,6 +82,9 @@ TEST_F(MetadataTest, FieldsIncludeInheritedOnesWhenAsked) {
   EXPECT_EQ(all.at("standardCost").type, OA_TYPE_CURRENCY);
   EXPECT_EQ(all.at("constraintType").enumId, 200);
   EXPECT_EQ(all.at("uniqueCode").accessRoot, 0) << "server-maintained fields are read only";
+  // The texts of an answer last until the next call on the session.
+  EXPECT_TRUE(Fields("BOWarehouseSKUItem", false).empty()) << "the class declares no field of its own";
+  EXPECT_EQ(Fields("BOProjectWarehouseSKUItem", false).size(), 1u);
 
   const auto user = Fields("BOUser", true);
   const OAFieldDescription& rights = user.at("accessRightPV");
@@ -92,7 +92,8 @@ TEST_F(MetadataTest, FieldsIncludeInheritedOnesWhenAsked) {
   EXPECT_EQ(Text(rights.relatedClass), "BOAccessRight");
   EXPECT_EQ(Text(rights.detailField), "userP");
   EXPECT_EQ(user.at("name").stringSize, 0) << "a memo";
-  const OAFieldDescription& setups = Fields("BOProductionResource", false).at("setupClassApplyPV");
+  const auto resource = Fields("BOProductionResource", false);
+  const OAFieldDescription& setups = resource.at("setupClassApplyPV");
   EXPECT_EQ(Text(setups.relatedClass), "BOSetupClass");
   EXPECT_EQ(setups.detailField, nullptr) << "an N-N index has no detail field";
 

@@ -43,8 +43,10 @@ TEST_F(ServerTest, ListsBothSchemaVersionsAndFindsOnlyThose) {
   EXPECT_EQ(OASearchMeta(server, "Orvane", "9_999"), OA_NULL_HANDLE);
   EXPECT_EQ(OASearchMeta(server, "Other", "2_008"), OA_NULL_HANDLE);
 
+  // The list itself goes with the server too.
+  const OAHandle listed = metas[0];
   EXPECT_EQ(OADisconnectServer(server), 0);
-  EXPECT_EQ(OAGetMetaName(metas[0]), nullptr) << "listed schemas go with their server";
+  EXPECT_EQ(OAGetMetaName(listed), nullptr) << "listed schemas go with their server";
   EXPECT_EQ(OAGetAvailableMetas(server, &count), nullptr);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(OADisconnectServer(server), OA_INVALID_HANDLE);

@@ -176,6 +176,23 @@ TEST_F(TransactionTest, NewObjectsOfConcurrentTransactionsGetDistinctIds) {
   EXPECT_EQ(Get(root, second, "code"), "B");
 }
 
+TEST_F(TransactionTest, NoNewIdOnceTheHighestIdIsTaken) {
+  QString error;
+  ASSERT_EQ(orvane::EmbeddedServer::Instance().CreateDatabaseFromText(
+                QStringLiteral("Orvane"), QStringLiteral("2_008"), QStringLiteral("full"),
+                WriteFile(QStringLiteral("full.txt"), "SYSUser id=1 name=\"admin\"\nBOItem id=2147483647 code=\"top\""),
+                {{QStringLiteral("admin"), QStringLiteral("pw")}}, &error),
+            0)
+      << error.toStdString();
+  const OAHandle session = LogOn("admin", "pw", "full");
+  ASSERT_NE(session, OA_NULL_HANDLE) << OAGetLastSessionError();
+  const OAHandle trn = Start(OAGetRootTrn(session));
+  int32_t id = -1;
+  EXPECT_NE(Create(trn, "BOItem", {Str("code", "new")}, &id), 0);
+  EXPECT_EQ(id, OA_INVALID_RECORD_ID) << "a stored id is not handed out again";
+  EXPECT_EQ(Get(trn, 1, "name"), "admin");
+}
+
 TEST_F(TransactionTest, CommitProgressReachesTheCallbackOnTheLibraryThreadBeforeTheCallReturns) {
   struct Progress {
     std::vector<std::pair<int, bool>> steps;
