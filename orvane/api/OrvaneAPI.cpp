@@ -358,7 +358,7 @@ int32_t PathsOf(const Schema& schema, const ClassDef& cls, const QStringList& na
   return OA_OK;
 }
 
-// The query of a cursor over cls: the sort specification's filter, sort and
+// The query of a cursor over cls: the sort spec's filter, sort and
 // distinct fields, then the index's fields.
 int32_t QueryOf(const Schema& schema, const ClassDef& cls, OAString indexName, OAHandle sort, Query& query) {
   query.cls = &cls;
@@ -1097,7 +1097,7 @@ int32_t OADestroyLink(OAHandle transaction, int32_t masterId, OAString linkName,
   return LinkCall(transaction, masterId, linkName, memberId, false);
 }
 
-// Conditions and sort specifications ------------------------------------------------
+// Conditions and sort specs ------------------------------------------------
 
 OAHandle OAMakeNewCondition(OAString fieldName, int32_t op, const OAField* value, int32_t compareAgainst) {
   return Call(OA_NULL_HANDLE, [&] {

@@ -344,7 +344,7 @@ ORVANEAPI_EXPORT OAHandle OAMakeORConditions(OAHandle left, OAHandle right);
 ORVANEAPI_EXPORT OAString OAGetConditionAsString(OAHandle condition);
 ORVANEAPI_EXPORT int32_t OAReleaseCondition(OAHandle condition);
 
-/* Sort specifications: a filter (a copy of the condition: the caller still
+/* Sort specs: a filter (a copy of the condition: the caller still
    releases its handle; 0 removes it), sort fields in order and distinct fields
    (one record per combination of their values, the first in the order). */
 ORVANEAPI_EXPORT OAHandle OAGetNewSortHandle(void);

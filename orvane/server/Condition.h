@@ -1,5 +1,5 @@
 #pragma once
-// Conditions and sort specifications as the client library makes them, and
+// Conditions and sort specs as the client library makes them, and
 // their bound form. A Condition names fields by text and knows no class; a
 // Predicate is a condition bound to a class: its names resolved through the
 // schema (only names the schema knows get through), its values in the form a
