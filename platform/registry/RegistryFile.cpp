@@ -35,9 +35,19 @@ struct Line {
   QString Text;
 };
 
-QString WithoutCarriageReturn(QString text) {
-  if (text.endsWith(QLatin1Char('\r'))) text.chop(1);
-  return text;
+// Lines end in CR LF, LF or a CR alone.
+template <typename Text>
+QList<Text> SplitLines(const Text& text) {
+  QList<Text> lines;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] != u'\n' && text[i] != u'\r') continue;
+    lines.append(text.mid(start, i - start));
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    start = i + 1;
+  }
+  lines.append(text.mid(start));
+  return lines;
 }
 
 // The file's lines: UTF-16 LE after its byte-order mark, else UTF-8, and
@@ -45,15 +55,14 @@ QString WithoutCarriageReturn(QString text) {
 QList<Line> DecodeLines(const QByteArray& contents) {
   QList<Line> lines;
   if (contents.startsWith("\xFF\xFE")) {
-    const QStringList texts = Utf16LeToString(contents.mid(2)).split(QLatin1Char('\n'));
-    for (const QString& text : texts) lines.append({int(lines.size() + 1), WithoutCarriageReturn(text)});
+    for (const QString& text : SplitLines(Utf16LeToString(contents.mid(2)))) lines.append({int(lines.size() + 1), text});
     if (contents.size() % 2) throw ERegistryFileError(int(lines.size()), QStringLiteral("the file ends in half a UTF-16 character"));
     return lines;
   }
   const bool utf8Mark = contents.startsWith("\xEF\xBB\xBF");
   const QByteArray body = utf8Mark ? contents.mid(3) : contents;
   const bool windows1252 = !utf8Mark && body.startsWith(kVersion4.data());
-  for (const QByteArray& bytes : body.split('\n')) {
+  for (const QByteArray& bytes : SplitLines(body)) {
     const int number = int(lines.size() + 1);
     QString text;
     if (windows1252) {
@@ -63,7 +72,7 @@ QList<Line> DecodeLines(const QByteArray& contents) {
       text = decoder(bytes);
       if (decoder.hasError()) throw ERegistryFileError(number, QStringLiteral("the line is not valid UTF-8"));
     }
-    lines.append({number, WithoutCarriageReturn(text)});
+    lines.append({number, text});
   }
   return lines;
 }
@@ -93,28 +102,24 @@ class Parser {
       m_line = m_lines[i].Number;
       QString text = m_lines[i].Text.trimmed();
       if (text.isEmpty() || text.startsWith(QLatin1Char(';'))) continue;
-      if (text.startsWith(QLatin1Char('['))) {
+      if (text.startsWith(QLatin1Char('[')))
         ParseKey(text);
-        continue;
-      }
-      // A line ending in a backslash goes on in the next one.
-      while (text.endsWith(QLatin1Char('\\')) && i + 1 < m_lines.size()) {
-        text.chop(1);
-        text += m_lines[++i].Text.trimmed();
-      }
-      ParseValue(text);
+      else
+        ParseValue(text, i);
     }
     return m_entries;
   }
 
  private:
   [[noreturn]] void Fail(const QString& problem) const { throw ERegistryFileError(m_line, problem); }
+  [[noreturn]] static void FailAt(int line, const QString& problem) { throw ERegistryFileError(line, problem); }
 
   void ParseKey(const QString& text) {
     if (!text.endsWith(QLatin1Char(']'))) Fail(QStringLiteral("the key line does not end with \"]\""));
     QString path = text.mid(1, text.size() - 2);
     const bool deleted = path.startsWith(QLatin1Char('-'));
     if (deleted) path.remove(0, 1);
+    if (path.endsWith(QLatin1Char('\\'))) path.chop(1);
     QStringList names = path.split(QLatin1Char('\\'));
     const auto root = RootKeyFromName(names.takeFirst());
     if (!root) Fail(QStringLiteral("unknown root key \"%1\"").arg(path.section(QLatin1Char('\\'), 0, 0)));
@@ -125,7 +130,9 @@ class Parser {
     m_inKey = true;
   }
 
-  void ParseValue(const QString& text) {
+  // A value from line i on; hex data may go on in the lines after it, and i
+  // ends at its last line.
+  void ParseValue(const QString& text, qsizetype& i) {
     if (!m_inKey) Fail(QStringLiteral("a value comes before the first key"));
     qsizetype pos = 0;
     TRegistryValue value;
@@ -142,23 +149,30 @@ class Parser {
     const QStringView data = QStringView(text).mid(pos);
 
     Action action = Action::SetValue;
-    if (data == QLatin1String("-")) {
-      action = Action::DeleteValue;
-    } else if (data.startsWith(QLatin1Char('"'))) {
+    if (data.startsWith(QLatin1Char('"'))) {
       value.Type = REG_SZ;
       qsizetype end = pos;
       value.Data = RegStringData(ParseQuoted(text, end));
-      if (SkipBlanks(text, end) != text.size()) Fail(QStringLiteral("unexpected text after the string"));
+      end = SkipBlanks(text, end);
+      if (end != text.size() && text[end] != QLatin1Char(';')) Fail(QStringLiteral("unexpected text after the string"));
+    } else if (WithoutComment(data) == QLatin1String("-")) {
+      action = Action::DeleteValue;
     } else if (data.startsWith(u"dword:", Qt::CaseInsensitive)) {
       value.Type = REG_DWORD;
-      value.Data = RegDwordData(ParseDword(data.mid(6).trimmed()));
+      value.Data = RegDwordData(ParseDword(WithoutComment(data.mid(6))));
     } else if (data.startsWith(u"hex", Qt::CaseInsensitive)) {
-      ParseHex(data.mid(3), value);
+      ParseHex(data.mid(3), value, i);
     } else {
       Fail(QStringLiteral("unknown kind of value data \"%1\"").arg(data.left(20)));
     }
     // Values under a deleted key are skipped, as the registry editor does.
     if (!m_keyDeleted) m_entries.append({action, m_entries.last().Root, m_entries.last().Path, value});
+  }
+
+  // The data before a ";" comment, without blanks around it.
+  static QStringView WithoutComment(QStringView data) {
+    const qsizetype comment = data.indexOf(u';');
+    return (comment < 0 ? data : data.left(comment)).trimmed();
   }
 
   static qsizetype SkipBlanks(const QString& text, qsizetype pos) {
@@ -187,40 +201,94 @@ class Parser {
     Fail(QStringLiteral("a string has no closing quotation mark"));
   }
 
-  uint32_t ParseDword(QStringView digits) const {
-    bool ok = false;
-    uint32_t number = digits.size() <= 8 ? digits.toUInt(&ok, 16) : 0;
-    if (!ok || digits.startsWith(u'+') || digits.startsWith(u'-'))
-      Fail(QStringLiteral("\"%1\" is not a dword of up to 8 hexadecimal digits").arg(digits));
+  // 1 to maxDigits hexadecimal digits and nothing else: no sign, no "0x".
+  static std::optional<uint32_t> HexNumber(QStringView digits, qsizetype maxDigits) {
+    if (digits.isEmpty() || digits.size() > maxDigits) return std::nullopt;
+    uint32_t number = 0;
+    for (QChar c : digits) {
+      const int digit = HexDigit(c);
+      if (digit < 0) return std::nullopt;
+      number = number * 16 + uint32_t(digit);
+    }
     return number;
   }
 
+  static int HexDigit(QChar c) {
+    if (c >= u'0' && c <= u'9') return c.unicode() - u'0';
+    if (c >= u'a' && c <= u'f') return c.unicode() - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c.unicode() - u'A' + 10;
+    return -1;
+  }
+
+  uint32_t ParseDword(QStringView digits) const {
+    const auto number = HexNumber(digits, 8);
+    if (!number) Fail(QStringLiteral("\"%1\" is not a dword of up to 8 hexadecimal digits").arg(digits));
+    return *number;
+  }
+
   // "hex:" or "hex(<type>):" after "hex", then bytes separated by commas.
-  void ParseHex(QStringView rest, TRegistryValue& value) const {
+  void ParseHex(QStringView rest, TRegistryValue& value, qsizetype& i) const {
     value.Type = REG_BINARY;
     if (rest.startsWith(u'(')) {
       const qsizetype close = rest.indexOf(u')');
-      bool ok = false;
-      value.Type = close > 1 ? rest.mid(1, close - 1).toUInt(&ok, 16) : 0;
-      if (!ok) Fail(QStringLiteral("the value type in \"hex(...)\" is not a hexadecimal number"));
+      const auto type = close > 1 ? HexNumber(rest.mid(1, close - 1), 8) : std::nullopt;
+      if (!type) Fail(QStringLiteral("the value type in \"hex(...)\" is not a hexadecimal number"));
+      value.Type = *type;
       rest = rest.mid(close + 1);
     }
     if (!rest.startsWith(u':')) Fail(QStringLiteral("\":\" is missing after \"hex\""));
-    QStringView bytes = rest.mid(1).trimmed();
+    const QString text = HexText(rest.mid(1), i);
+    QStringView bytes(text);
     if (bytes.endsWith(u',')) bytes.chop(1);
     if (!bytes.trimmed().isEmpty()) {
       for (QStringView item : bytes.split(u',')) {
-        item = item.trimmed();
-        bool ok = false;
-        const uint byte = item.size() >= 1 && item.size() <= 2 ? item.toUInt(&ok, 16) : 0;
-        if (!ok || item.startsWith(u'+') || item.startsWith(u'-'))
-          Fail(QStringLiteral("\"%1\" is not a hexadecimal byte").arg(item));
-        value.Data.append(char(byte));
+        const auto byte = HexNumber(item.trimmed(), 2);
+        if (!byte) Fail(QStringLiteral("\"%1\" is not a hexadecimal byte").arg(item.trimmed()));
+        value.Data.append(char(*byte));
       }
     }
     // REGEDIT4 keeps the text types' bytes in the 8-bit code page.
     if (m_version4 && (value.Type == REG_SZ || value.Type == REG_EXPAND_SZ || value.Type == REG_MULTI_SZ))
       value.Data = StringToUtf16Le(FromWindows1252(value.Data));
+    AddTerminator(value);
+  }
+
+  // The bytes of hex data from its first line (line i) on, comments left out.
+  // A line whose data ends in ",\" goes on in the next line that is neither
+  // blank nor a comment, which starts with a hex digit; the end of the file
+  // ends the data too. i ends at the data's last line.
+  QString HexText(QStringView first, qsizetype& i) const {
+    QString text;
+    QString line = first.toString();
+    for (;;) {
+      QStringView part = WithoutComment(line);
+      if (!part.endsWith(u'\\')) {
+        text += part;
+        return text;
+      }
+      part = part.chopped(1).trimmed();
+      if (!part.endsWith(u','))
+        FailAt(m_lines[i].Number, QStringLiteral("hex data goes on in the next line only after a \",\""));
+      text += part;
+      do {
+        if (++i == m_lines.size()) return text;
+        line = m_lines[i].Text.trimmed();
+      } while (line.isEmpty() || line.startsWith(QLatin1Char(';')));
+      if (HexDigit(line[0]) < 0)
+        FailAt(m_lines[i].Number, QStringLiteral("\"%1\" does not go on with the hex data of the line before").arg(line.left(20)));
+    }
+  }
+
+  // Expandable strings are kept with their zero character, multi-strings
+  // with the empty string that ends the list.
+  static void AddTerminator(TRegistryValue& value) {
+    auto endsInZeros = [&](qsizetype zeros) {
+      return value.Data.size() % 2 == 0 && value.Data.endsWith(QByteArray(zeros, '\0'));
+    };
+    if (value.Type == REG_EXPAND_SZ)
+      while (!endsInZeros(2)) value.Data.append('\0');
+    if (value.Type == REG_MULTI_SZ)
+      while (!endsInZeros(4) && value.Data != QByteArray(2, '\0')) value.Data.append('\0');
   }
 
   QList<Line> m_lines;
@@ -293,10 +361,10 @@ QString ValueLine(const TRegistryValue& v) {
   if (v.Type == REG_DWORD && v.Data.size() == 4)
     return line + QStringLiteral("dword:%1").arg(RegDataDword(v.Data), 8, 16, QLatin1Char('0'));
   line += v.Type == REG_BINARY ? QStringLiteral("hex:") : QStringLiteral("hex(%1):").arg(v.Type, 0, 16);
-  // Long data goes on in indented lines of at most 80 characters.
+  // Long data goes on after a comma in indented lines of at most 80 characters.
   qsizetype lineStart = 0;
   for (qsizetype i = 0; i < v.Data.size(); ++i) {
-    if (line.size() - lineStart + 3 > 78) {
+    if (i > 0 && line.size() - lineStart + 3 > 78) {
       line += QStringLiteral("\\\r\n  ");
       lineStart = line.size() - 2;
     }

@@ -813,6 +813,9 @@ QString RenderPicture(const QString& section, const TPicture& p, double value, c
       if (position < whole.size() || zeroSeen) digitAt(position);
       ++intIndex;
     } else if (c == u'.' && !decimals && !exponentDone) {
+      // With no digit placeholder before the point the whole number still shows.
+      if (intIndex == 0)
+        for (int q = int(whole.size()) - 1; q >= 0; --q) digitAt(q);
       decimals = true;
       if (shownDecimals > 0) text += s.DecimalSeparator;
     } else if (c != u',') {
@@ -903,7 +906,7 @@ bool TryStrToInt(const QString& text, int32_t& value) {
   bool negative = false;
   if (p < n && (text[p] == u'+' || text[p] == u'-')) negative = text[p++] == u'-';
   int base = 10;
-  if (p < n && text[p] == u'$') {
+  if (p < n && (text[p] == u'$' || text[p] == u'x' || text[p] == u'X')) {
     base = 16;
     ++p;
   } else if (p + 1 < n && text[p] == u'0' && (text[p + 1] == u'x' || text[p + 1] == u'X')) {
@@ -923,8 +926,8 @@ bool TryStrToInt(const QString& text, int32_t& value) {
   }
   if (base == 16) {
     // Hexadecimal fills the 32 bits: "$FFFFFFFF" is -1.
-    const int32_t bits = int32_t(uint32_t(magnitude));
-    value = negative ? -bits : bits;
+    const uint32_t bits = uint32_t(magnitude);
+    value = int32_t(negative ? 0u - bits : bits);
     return true;
   }
   if (magnitude > (negative ? 2147483648ull : 2147483647ull)) return false;

@@ -119,7 +119,8 @@ OVORVANE20_EXPORT bool TryStrToFloat(const QString& text, double& value, const T
 // Raises EConvertError "'x' is not a valid floating point value".
 OVORVANE20_EXPORT double StrToFloat(const QString& text);
 OVORVANE20_EXPORT double StrToFloat(const QString& text, const TFormatSettings& settings);
-// Decimal, or hexadecimal after "$" or "0x"; leading blanks are skipped.
+// Decimal, or hexadecimal after "$", "x" or "0x" (any case); leading blanks
+// are skipped.
 OVORVANE20_EXPORT bool TryStrToInt(const QString& text, int32_t& value);
 // Raises EConvertError "'x' is not a valid integer value".
 OVORVANE20_EXPORT int32_t StrToInt(const QString& text);

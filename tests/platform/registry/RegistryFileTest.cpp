@@ -242,6 +242,179 @@ TEST_F(RegistryFileTest, AMalformedFileChangesNothingAndNamesItsLine) {
   EXPECT_EQ(DumpHives(), before);
 }
 
+// The keys and values under HKEY_CURRENT_USER ("HKCU"): plain strings as
+// text, dwords in decimal, any other data as its exact bytes in hex.
+QStringList UserContent() {
+  QStringList lines;
+  const auto user = FindRegistryKey("HKEY_CURRENT_USER");
+  TRegistryHive& hive = *user->Hive;
+  std::function<void(TRegistryHive::KeyId, const QString&)> walk = [&](TRegistryHive::KeyId key, const QString& path) {
+    for (const TRegistryValue& v : hive.Values(key)) {
+      QString data = QString::fromLatin1(v.Data.toHex());
+      if (v.Type == REG_SZ && RegStringData(RegDataString(v.Data)) == v.Data)
+        data = RegDataString(v.Data);
+      else if (v.Type == REG_DWORD && v.Data.size() == 4)
+        data = QString::number(RegDataDword(v.Data));
+      lines << QStringList{path, v.Name, RegTypeName(v.Type), data}.join(" | ");
+    }
+    for (const QString& name : hive.SubKeyNames(key)) {
+      lines << path + '\\' + name;
+      walk(*hive.FindKey(key, {name}), path + '\\' + name);
+    }
+  };
+  walk(user->Id, "HKCU");
+  return lines;
+}
+
+// Each row is a file as the platform's registry editor reads it: what it
+// stores, or the line it is refused at, with nothing of it applied (every
+// refused file sets a value before its bad line).
+TEST_F(RegistryFileTest, FilesAreReadAsTheRegistryEditorReadsThem) {
+  struct FileCase {
+    const char* point;
+    const char* body;     // the lines after the header, each ended by "\n"
+    QStringList stored;   // UserContent() after the import
+    int refusedAt = 0;    // the header is line 1
+    const char* lineEnd = "\r\n";
+    bool regedit4 = false;  // REGEDIT4 in Windows-1252, else version 5 in UTF-16 LE and in UTF-8
+  };
+  const FileCase cases[] = {
+      {.point = "a comment after any value's data",
+       .body = "[HKEY_CURRENT_USER\\T]\n"
+               "\"S\"=\"x;y\" ;note \"z\"\n"
+               "\"S2\"=\"a\";note\n"
+               "\"D\"=dword:00001234 ;note\n"
+               "\"H\"=hex(2):25,00,00,00 ;note\n"
+               "\"B\"=hex:01,02 ; note, with a comma\n"
+               "\"Gone\"=\"here\"\n"
+               "\"Gone\"=- ;note\n",
+       .stored = {"HKCU\\T", "HKCU\\T | B | REG_BINARY | 0102", "HKCU\\T | D | REG_DWORD | 4660",
+                  "HKCU\\T | H | REG_EXPAND_SZ | 25000000", "HKCU\\T | S | REG_SZ | x;y",
+                  "HKCU\\T | S2 | REG_SZ | a"}},
+      {.point = "continued hex data past comments and blank lines, ending with the file",
+       .body = "[HKEY_CURRENT_USER\\T]\n"
+               "\"B\"=hex:01,02,\\ ;note\n"
+               "  03,04, \\  ;note\n"
+               "; a comment line\n"
+               "\n"
+               "  05,06,\\\n"
+               "\t07\n"
+               "\"Last\"=hex:0a,0b,\\",
+       .stored = {"HKCU\\T", "HKCU\\T | B | REG_BINARY | 01020304050607", "HKCU\\T | Last | REG_BINARY | 0a0b"}},
+      {.point = "a backslash before only blank and comment lines to the end",
+       .body = "[HKEY_CURRENT_USER\\T]\n\"Last\"=hex:0a,0b,\\\n\n; the end\n",
+       .stored = {"HKCU\\T", "HKCU\\T | Last | REG_BINARY | 0a0b"}},
+      {.point = "a dword does not go on",
+       .body = "[HKEY_CURRENT_USER\\T]\n\"A\"=\"first\"\n\"D\"=dword:00000001\\\n\"E\"=\"x\"\n",
+       .refusedAt = 4},
+      {.point = "a value name does not go on",
+       .body = "[HKEY_CURRENT_USER\\T]\n\"A\"=\"first\"\n\"Long\\\nName\"=\"x\"\n",
+       .refusedAt = 4},
+      {.point = "a string does not go on after its quotation mark",
+       .body = "[HKEY_CURRENT_USER\\T]\n\"A\"=\"first\"\n\"S\"=\"x\"\\\n\"E\"=\"y\"\n",
+       .refusedAt = 4},
+      {.point = "a string does not go on inside its quotation marks",
+       .body = "[HKEY_CURRENT_USER\\T]\n\"A\"=\"first\"\n\"S\"=\"abc\\\ndef\"\n",
+       .refusedAt = 4},
+      {.point = "a byte split across lines",
+       .body = "[HKEY_CURRENT_USER\\T]\n\"A\"=\"first\"\n\"B\"=hex:01,0\\\n  2,03\n",
+       .refusedAt = 4},
+      {.point = "a lone backslash line in hex data",
+       .body = "[HKEY_CURRENT_USER\\T]\n\"A\"=\"first\"\n\"B\"=hex:01,\\\n  \\\n  02\n",
+       .refusedAt = 5},
+      {.point = "hex data going on in a value line",
+       .body = "[HKEY_CURRENT_USER\\T]\n\"A\"=\"first\"\n\"B\"=hex:01,\\\n\"E\"=\"x\"\n",
+       .refusedAt = 5},
+      {.point = "a dword with 0x",
+       .body = "[HKEY_CURRENT_USER\\T]\n\"A\"=\"first\"\n\"D\"=dword:0x123\n",
+       .refusedAt = 4},
+      {.point = "a hex type with 0x",
+       .body = "[HKEY_CURRENT_USER\\T]\n\"A\"=\"first\"\n\"H\"=hex(0x2):25,00,00,00\n",
+       .refusedAt = 4},
+      {.point = "CR-only line ends",
+       .body = "[HKEY_CURRENT_USER\\T]\n\"S\"=\"x\"\n\"B\"=hex:01,\\\n  02\n\"D\"=dword:00000010\n",
+       .stored = {"HKCU\\T", "HKCU\\T | B | REG_BINARY | 0102", "HKCU\\T | D | REG_DWORD | 16",
+                  "HKCU\\T | S | REG_SZ | x"},
+       .lineEnd = "\r"},
+      {.point = "CR-only line ends in a REGEDIT4 file",
+       .body = "[HKEY_CURRENT_USER\\T]\n\"S\"=\"x\"\n\"B\"=hex:01,\\\n  02\n",
+       .stored = {"HKCU\\T", "HKCU\\T | B | REG_BINARY | 0102", "HKCU\\T | S | REG_SZ | x"},
+       .lineEnd = "\r",
+       .regedit4 = true},
+      {.point = "CR-only line ends count as lines",
+       .body = "[HKEY_CURRENT_USER\\T]\n\"A\"=\"first\"\n\"D\"=dword:zz\n",
+       .refusedAt = 4,
+       .lineEnd = "\r"},
+      {.point = "a key path with a trailing backslash",
+       .body = "[HKEY_CURRENT_USER\\Software\\A\\]\n"
+               "\"V\"=\"x\"\n"
+               "[HKEY_CURRENT_USER\\Software\\B]\n"
+               "\"V\"=\"y\"\n"
+               "[-HKEY_CURRENT_USER\\Software\\B\\]\n"
+               "[HKEY_CURRENT_USER\\]\n"
+               "\"R\"=\"root\"\n",
+       .stored = {"HKCU | R | REG_SZ | root", "HKCU\\Software", "HKCU\\Software\\A",
+                  "HKCU\\Software\\A | V | REG_SZ | x"}},
+      {.point = "a key path with two trailing backslashes",
+       .body = "[HKEY_CURRENT_USER\\T]\n\"A\"=\"first\"\n[HKEY_CURRENT_USER\\Software\\A\\\\]\n",
+       .refusedAt = 4},
+      {.point = "expandable and multi-strings get their terminators",
+       .body = "[HKEY_CURRENT_USER\\T]\n"
+               "\"E\"=hex(2):25,00,41,00,25,00\n"
+               "\"E0\"=hex(2):\n"
+               "\"EDone\"=hex(2):25,00,00,00\n"
+               "\"M\"=hex(7):61,00,00,00,62,00\n"
+               "\"M1\"=hex(7):61,00,00,00\n"
+               "\"M0\"=hex(7):\n"
+               "\"MDone\"=hex(7):61,00,00,00,00,00\n"
+               "\"Sz\"=hex(1):61,00\n"
+               "\"Bin\"=hex:61,00\n",
+       .stored = {"HKCU\\T", "HKCU\\T | Bin | REG_BINARY | 6100", "HKCU\\T | E | REG_EXPAND_SZ | 2500410025000000",
+                  "HKCU\\T | E0 | REG_EXPAND_SZ | 0000", "HKCU\\T | EDone | REG_EXPAND_SZ | 25000000",
+                  "HKCU\\T | M | REG_MULTI_SZ | 61000000620000000000", "HKCU\\T | M0 | REG_MULTI_SZ | 0000",
+                  "HKCU\\T | M1 | REG_MULTI_SZ | 610000000000", "HKCU\\T | MDone | REG_MULTI_SZ | 610000000000",
+                  "HKCU\\T | Sz | REG_SZ | 6100"}},
+      {.point = "expandable and multi-strings get their terminators in a REGEDIT4 file",
+       .body = "[HKEY_CURRENT_USER\\T]\n\"E\"=hex(2):25,41,25\n\"M\"=hex(7):61,00,62\n",
+       .stored = {"HKCU\\T", "HKCU\\T | E | REG_EXPAND_SZ | 2500410025000000",
+                  "HKCU\\T | M | REG_MULTI_SZ | 61000000620000000000"},
+       .regedit4 = true},
+  };
+  int row = 0;
+  for (const FileCase& c : cases) {
+    QString text = QString(c.regedit4 ? "REGEDIT4\n" : "Windows Registry Editor Version 5.00\n") + c.body;
+    text.replace('\n', QString(c.lineEnd));
+    const QList<std::pair<const char*, QByteArray>> encodings =
+        c.regedit4 ? QList<std::pair<const char*, QByteArray>>{{"windows-1252", text.toLatin1()}}
+                   : QList<std::pair<const char*, QByteArray>>{{"utf16", Utf16WithMark(text)}, {"utf8", text.toUtf8()}};
+    for (const auto& [encoding, contents] : encodings) {
+      UseHives(QStringLiteral("row%1-%2").arg(++row).arg(encoding));
+      const std::string what = std::string(c.point) + " (" + encoding + ")";
+      try {
+        ImportRegistryData(contents);
+        EXPECT_EQ(c.refusedAt, 0) << what << ": accepted";
+      } catch (const ERegistryFileError& e) {
+        EXPECT_EQ(e.Line(), c.refusedAt) << what << ": " << e.what();
+      }
+      EXPECT_EQ(UserContent(), c.stored) << what;
+    }
+  }
+}
+
+TEST_F(RegistryFileTest, ALongValueNameExportsWithItsFirstByteOnTheValueLine) {
+  TRegistry user;
+  ASSERT_TRUE(user.OpenKey("\\T", true));
+  const QString name(90, u'n');
+  user.WriteBinaryData(name, QByteArray("\x01\x02", 2));
+  const QStringList before = UserContent();
+  const QByteArray file = ExportRegistryData("HKEY_CURRENT_USER\\T");
+  // The line breaks after a comma only.
+  EXPECT_TRUE(Utf16LeToString(file.mid(2)).contains('"' + name + "\"=hex:01,\\\r\n  02\r\n"));
+  UseHives("second");
+  ImportRegistryData(file);
+  EXPECT_EQ(UserContent(), before);
+}
+
 // Runs the registry tool; answers its exit code, output and error output.
 struct ToolRun {
   int exitCode;

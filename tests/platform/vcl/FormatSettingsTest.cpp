@@ -217,6 +217,10 @@ TEST(NumberTest, FormatFloatPictures) {
       {"#,##0", -1234.5, "-1,235", "-1.235"},
       {"#.##", 0.5, ".5", ",5"},
       {"#.##", 2, "2", "2"},
+      {".00", -1123.4567, "-1123.46", "-1123,46"},  // no placeholder before the point
+      {".0", 12, "12.0", "12,0"},
+      {".00", 0.5, ".50", ",50"},
+      {"#,.00", 1234567.891, "1,234,567.89", "1.234.567,89"},
       {"0.0#", 2.5, "2.5", "2,5"},
       {"0.0#", 2.567, "2.57", "2,57"},
       {"000", 7, "007", "007"},
@@ -278,11 +282,22 @@ TEST(NumberTest, StrToInt) {
   };
   const Case good[] = {{"123", 123},      {"  -42", -42},       {"+7", 7},
                        {"$FF", 255},      {"0x1a", 26},         {"$FFFFFFFF", -1},
-                       {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}};
-  for (const Case& c : good) EXPECT_EQ(StrToInt(QLatin1String(c.text)), c.value) << c.text;
-  for (const char* bad : {"2147483648", "12a", "", " ", "1 ", "1.0", "$", "$100000000", "--1"})
+                       {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
+                       {"x1E", 30},       {"-x1E", -30},        {"XFFEEDB6A", -1123478},
+                       {"-$80000000", INT32_MIN}};
+  for (const Case& c : good) {
+    EXPECT_EQ(StrToInt(QLatin1String(c.text)), c.value) << c.text;
+    int32_t value = 0;
+    EXPECT_TRUE(TryStrToInt(QLatin1String(c.text), value)) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+  for (const char* bad :
+       {"2147483648", "12a", "", " ", "1 ", "1.0", "$", "$100000000", "--1", "x", "-X", "x1G", "$x1", "0xx1"}) {
     EXPECT_EQ(ConvertErrorText([&] { StrToInt(QLatin1String(bad)); }),
               QStringLiteral("'%1' is not a valid integer value").arg(QLatin1String(bad)));
+    int32_t value = 5;
+    EXPECT_FALSE(TryStrToInt(QLatin1String(bad), value)) << bad;
+  }
   EXPECT_EQ(StrToIntDef(QStringLiteral("x"), -3), -3);
 }
 
