@@ -238,7 +238,7 @@ void TOVRAMCursor::Sort(const QString& specification) {
     field->SetSortOrder(GetFieldSortOrder(item));
     m_table->AddSortField(field);
   }
-  if (m_table->m_sortFields.empty()) return;
+  if (!m_table->HasSortFields()) return;
   if (!OwnListActive()) {
     const TOVList& source = InternalRecordList();
     m_ownList.Clear();
@@ -246,8 +246,7 @@ void TOVRAMCursor::Sort(const QString& specification) {
     for (int i = 0; i < source.Count(); ++i) m_ownList.Add(source.Get(i));
     m_sortedCopy = true;
   }
-  const TOVRAMTable& table = *m_table;
-  m_ownList.SortWith([&table](void* a, void* b) { return table.InternalFieldsCompare(a, b); });
+  m_table->SortOnSortFields(m_ownList);
   GoToFirstRec();
 }
 

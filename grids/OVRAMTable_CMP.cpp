@@ -43,6 +43,13 @@ int Order(T a, T b) {
   return a > b ? 1 : (a < b ? -1 : 0);
 }
 
+// Out of line, so that the sorts on numbers stay small enough to inline.
+[[gnu::noinline]] int CompareTexts(const uint8_t* a, const uint8_t* b, int32_t byteSize) {
+  return Order(AnsiCompareText(TOVRAMTable::ValueToString(a, byteSize), TOVRAMTable::ValueToString(b, byteSize)), 0);
+}
+
+[[noreturn, gnu::noinline]] void RaiseCannotSort() { throw ERTEInvalidFieldType(CannotSortText()); }
+
 // The value comparison of one key type (Boolean as an unsigned byte, the
 // floating types as doubles with unordered values equal, texts by the
 // locale ignoring case).
@@ -59,8 +66,7 @@ int CompareValue(const uint8_t* a, const uint8_t* b, int32_t byteSize) {
   } else if constexpr (Type == ovrftWord) {
     return Order(Read<uint16_t>(a), Read<uint16_t>(b));
   } else {
-    return Order(AnsiCompareText(TOVRAMTable::ValueToString(a, byteSize), TOVRAMTable::ValueToString(b, byteSize)),
-                 0);
+    return CompareTexts(a, b, byteSize);
   }
 }
 
@@ -78,7 +84,7 @@ int CompareRecords(const uint8_t* r1, const uint8_t* r2, int32_t statusOffset, i
 
 // The same with the type known only at run time; false for a type outside
 // the enumeration.
-bool CompareRecordsOf(TOVRAMFieldType type, const uint8_t* r1, const uint8_t* r2, int32_t statusOffset,
+[[gnu::always_inline]] inline bool CompareRecordsOf(TOVRAMFieldType type, const uint8_t* r1, const uint8_t* r2, int32_t statusOffset,
                       int32_t byteSize, int& result) {
   const int32_t valueOffset = statusOffset + 1;
   switch (type) {
@@ -271,7 +277,7 @@ void TOVRAMIndex::ReBuild() {
     case ovrftSmallint: sortBy(&TOVRAMIndex::SmallintSortCompare); break;
     case ovrftString: sortBy(&TOVRAMIndex::StringSortCompare); break;
     case ovrftWord: sortBy(&TOVRAMIndex::WordSortCompare); break;
-    default: throw ERTEInvalidFieldType(CannotSortText());
+    default: RaiseCannotSort();
   }
   m_table->IndexRebuildingNotification(this);
 }
@@ -644,16 +650,28 @@ void TOVRAMTable::AddSortField(TOVRAMFieldDef* field) {
   m_sortFields.push_back({field->DataType(), field->SortOrder(), field->StatusOffset(), field->ByteSize()});
 }
 
-int TOVRAMTable::InternalFieldsCompare(const void* record1, const void* record2) const {
+namespace {
+// The body of InternalFieldsCompare, inlined into the sort: a small loop
+// body lets the processor fetch the next records while it compares.
+template <class SortFields>
+[[gnu::always_inline]] inline int FieldsCompare(const SortFields& fields, const void* record1, const void* record2) {
   const uint8_t* r1 = Bytes(record1);
   const uint8_t* r2 = Bytes(record2);
-  for (auto it = m_sortFields.rbegin(); it != m_sortFields.rend(); ++it) {
+  for (auto it = fields.rbegin(); it != fields.rend(); ++it) {
     int result;
-    if (!CompareRecordsOf(it->type, r1, r2, it->statusOffset, it->byteSize, result))
-      throw ERTEInvalidFieldType(CannotSortText());
+    if (!CompareRecordsOf(it->type, r1, r2, it->statusOffset, it->byteSize, result)) RaiseCannotSort();
     if (result != 0) return it->order == ovrcoDescending ? -result : result;
   }
   return 0;
+}
+}  // namespace
+
+int TOVRAMTable::InternalFieldsCompare(const void* record1, const void* record2) const {
+  return FieldsCompare(m_sortFields, record1, record2);
+}
+
+void TOVRAMTable::SortOnSortFields(TOVList& list) const {
+  list.SortWith([this](void* a, void* b) { return FieldsCompare(m_sortFields, a, b); });
 }
 
 void TOVRAMTable::IndexRebuildingNotification(TOVRAMIndex* index) {

@@ -386,6 +386,9 @@ class OVORVANE20_EXPORT TOVRAMTable : public TComponent {
   void ClearSortFields() { m_sortFields.clear(); }
   void AddSortField(TOVRAMFieldDef* field);
   int InternalFieldsCompare(const void* record1, const void* record2) const;
+  // SortEx with InternalFieldsCompare.
+  void SortOnSortFields(TOVList& list) const;
+  bool HasSortFields() const { return !m_sortFields.empty(); }
 
   // Called by an index after each rebuild.
   void IndexRebuildingNotification(TOVRAMIndex* index);
