@@ -1,7 +1,6 @@
 #include "grids/OVRAMCursor_CMP.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/vcl/DB.h"
 

@@ -32,20 +32,20 @@ void CheckEmpty(const TObject* raiser, const TOVRAMTable* table, const char* wha
 }
 
 template <class T>
-T Read(const uint8_t* p) {
+T ReadAs(const uint8_t* p) {
   T value;
   std::memcpy(&value, p, sizeof value);
   return value;
 }
 
 template <class T>
-int Order(T a, T b) {
+int ThreeWay(T a, T b) {
   return a > b ? 1 : (a < b ? -1 : 0);
 }
 
 // Out of line, so that the sorts on numbers stay small enough to inline.
 [[gnu::noinline]] int CompareTexts(const uint8_t* a, const uint8_t* b, int32_t byteSize) {
-  return Order(AnsiCompareText(TOVRAMTable::ValueToString(a, byteSize), TOVRAMTable::ValueToString(b, byteSize)), 0);
+  return ThreeWay(AnsiCompareText(TOVRAMTable::ValueToString(a, byteSize), TOVRAMTable::ValueToString(b, byteSize)), 0);
 }
 
 [[noreturn, gnu::noinline]] void RaiseCannotSort() { throw ERTEInvalidFieldType(CannotSortText()); }
@@ -56,15 +56,15 @@ int Order(T a, T b) {
 template <TOVRAMFieldType Type>
 int CompareValue(const uint8_t* a, const uint8_t* b, int32_t byteSize) {
   if constexpr (Type == ovrftBoolean) {
-    return Order(a[0], b[0]);
+    return ThreeWay(a[0], b[0]);
   } else if constexpr (Type == ovrftCurrency || Type == ovrftFloat || Type == ovrftDateTime) {
-    return Order(Read<double>(a), Read<double>(b));
+    return ThreeWay(ReadAs<double>(a), ReadAs<double>(b));
   } else if constexpr (Type == ovrftDuration || Type == ovrftInteger) {
-    return Order(Read<int32_t>(a), Read<int32_t>(b));
+    return ThreeWay(ReadAs<int32_t>(a), ReadAs<int32_t>(b));
   } else if constexpr (Type == ovrftSmallint) {
-    return Order(Read<int16_t>(a), Read<int16_t>(b));
+    return ThreeWay(ReadAs<int16_t>(a), ReadAs<int16_t>(b));
   } else if constexpr (Type == ovrftWord) {
-    return Order(Read<uint16_t>(a), Read<uint16_t>(b));
+    return ThreeWay(ReadAs<uint16_t>(a), ReadAs<uint16_t>(b));
   } else {
     return CompareTexts(a, b, byteSize);
   }
@@ -102,8 +102,8 @@ int CompareRecords(const uint8_t* r1, const uint8_t* r2, int32_t statusOffset, i
   return true;
 }
 
-uint8_t* Bytes(void* p) { return static_cast<uint8_t*>(p); }
-const uint8_t* Bytes(const void* p) { return static_cast<const uint8_t*>(p); }
+uint8_t* RecordBytes(void* p) { return static_cast<uint8_t*>(p); }
+const uint8_t* RecordBytes(const void* p) { return static_cast<const uint8_t*>(p); }
 
 }  // namespace
 
@@ -248,7 +248,7 @@ int TOVRAMIndex::Insert(void* record) {
 
 template <TOVRAMFieldType Type>
 int TOVRAMIndex::SortCompare(void* record1, void* record2) const {
-  return CompareRecords<Type>(Bytes(record1), Bytes(record2), m_statusOffset, m_fieldOffset, m_byteSize);
+  return CompareRecords<Type>(RecordBytes(record1), RecordBytes(record2), m_statusOffset, m_fieldOffset, m_byteSize);
 }
 
 int TOVRAMIndex::BooleanSortCompare(void* r1, void* r2) const { return SortCompare<ovrftBoolean>(r1, r2); }
@@ -289,8 +289,8 @@ int TOVRAMIndex::LocateFirst(const void* key) const {
   const TOVRAMFieldType type = GetFieldType();
   // The key at a position against the value: negative when less.
   const auto compareAt = [&](int position) {
-    const uint8_t* at = Bytes(m_list.Get(position)) + offset;
-    const uint8_t* value = Bytes(key);
+    const uint8_t* at = RecordBytes(m_list.Get(position)) + offset;
+    const uint8_t* value = RecordBytes(key);
     switch (type) {
       case ovrftBoolean: return CompareValue<ovrftBoolean>(at, value, byteSize);
       case ovrftCurrency:
@@ -588,9 +588,9 @@ int32_t TOVRAMTable::InternalInitRecord(void* record) {
   return id;
 }
 
-void TOVRAMTable::InternalFreeRecordBuffer(void* record) const { delete[] Bytes(record); }
+void TOVRAMTable::InternalFreeRecordBuffer(void* record) const { delete[] RecordBytes(record); }
 
-int32_t TOVRAMTable::InternalGetRecordID(const void* record) { return record ? Read<int32_t>(Bytes(record)) : -1; }
+int32_t TOVRAMTable::InternalGetRecordID(const void* record) { return record ? ReadAs<int32_t>(RecordBytes(record)) : -1; }
 
 void TOVRAMTable::InternalSetRecordId(void* record, int32_t id) { std::memcpy(record, &id, sizeof id); }
 
@@ -599,19 +599,19 @@ void TOVRAMTable::InternalClearAllFieldValues(void* record) const {
 }
 
 void TOVRAMTable::InternalClearFieldValue(const TOVRAMFieldDef* field, void* record) {
-  std::memset(Bytes(record) + field->ValueOffset(), 0, size_t(field->ByteSize()));
+  std::memset(RecordBytes(record) + field->ValueOffset(), 0, size_t(field->ByteSize()));
 }
 
 void TOVRAMTable::InternalSetFieldStatus(const TOVRAMFieldDef* field, void* record, TOVFieldStatus status) {
-  Bytes(record)[field->StatusOffset()] = status;
+  RecordBytes(record)[field->StatusOffset()] = status;
 }
 
 TOVFieldStatus TOVRAMTable::InternalGetFieldStatus(const TOVRAMFieldDef* field, const void* record) {
-  return TOVFieldStatus(Bytes(record)[field->StatusOffset()]);
+  return TOVFieldStatus(RecordBytes(record)[field->StatusOffset()]);
 }
 
 void TOVRAMTable::InternalSetFieldValue(const TOVRAMFieldDef* field, void* record, const void* source) {
-  uint8_t* value = Bytes(record) + field->ValueOffset();
+  uint8_t* value = RecordBytes(record) + field->ValueOffset();
   const size_t size = size_t(field->ByteSize());
   if (source)
     std::memcpy(value, source, size);
@@ -621,7 +621,7 @@ void TOVRAMTable::InternalSetFieldValue(const TOVRAMFieldDef* field, void* recor
 }
 
 void TOVRAMTable::InternalGetFieldValue(const TOVRAMFieldDef* field, const void* record, void* destination) {
-  std::memcpy(destination, Bytes(record) + field->ValueOffset(), size_t(field->ByteSize()));
+  std::memcpy(destination, RecordBytes(record) + field->ValueOffset(), size_t(field->ByteSize()));
 }
 
 bool TOVRAMTable::InternalIsRecordMatchFilter(const TOVRAMFilter& filter, const void* record) const {
@@ -629,17 +629,17 @@ bool TOVRAMTable::InternalIsRecordMatchFilter(const TOVRAMFilter& filter, const 
   const bool fieldNull = InternalGetFieldStatus(field, record) == ovfsNull;
   if (filter.Value().IsNull()) return fieldNull;
   if (fieldNull) return false;
-  const uint8_t* value = Bytes(record) + field->ValueOffset();
+  const uint8_t* value = RecordBytes(record) + field->ValueOffset();
   OleVariant current;
   switch (field->DataType()) {
     case ovrftBoolean: current = OleVariant(value[0] != 0); break;
     case ovrftCurrency:
-    case ovrftFloat: current = OleVariant(Read<double>(value)); break;
-    case ovrftDateTime: current = OleVariant::FromDate(Read<double>(value)); break;
+    case ovrftFloat: current = OleVariant(ReadAs<double>(value)); break;
+    case ovrftDateTime: current = OleVariant::FromDate(ReadAs<double>(value)); break;
     case ovrftDuration:
-    case ovrftInteger: current = OleVariant(Read<int32_t>(value)); break;
-    case ovrftSmallint: current = OleVariant(Read<int16_t>(value)); break;
-    case ovrftWord: current = OleVariant(Read<uint16_t>(value)); break;
+    case ovrftInteger: current = OleVariant(ReadAs<int32_t>(value)); break;
+    case ovrftSmallint: current = OleVariant(ReadAs<int16_t>(value)); break;
+    case ovrftWord: current = OleVariant(ReadAs<uint16_t>(value)); break;
     case ovrftString: current = OleVariant(ValueToString(value, field->ByteSize())); break;
     default: return false;
   }
@@ -655,8 +655,8 @@ namespace {
 // body lets the processor fetch the next records while it compares.
 template <class SortFields>
 [[gnu::always_inline]] inline int FieldsCompare(const SortFields& fields, const void* record1, const void* record2) {
-  const uint8_t* r1 = Bytes(record1);
-  const uint8_t* r2 = Bytes(record2);
+  const uint8_t* r1 = RecordBytes(record1);
+  const uint8_t* r2 = RecordBytes(record2);
   for (auto it = fields.rbegin(); it != fields.rend(); ++it) {
     int result;
     if (!CompareRecordsOf(it->type, r1, r2, it->statusOffset, it->byteSize, result)) RaiseCannotSort();
