@@ -169,7 +169,6 @@ void TToolButton::SetStyle(TToolButtonStyle style) {
   m_style = style;
   setCheckable(style == tbsCheck);
   setPopupMode(style == tbsDropDown ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
-  setEnabled(style != tbsSeparator || isEnabled());
   if (TToolBar* bar = ToolBar()) bar->Realign();
   update();
 }

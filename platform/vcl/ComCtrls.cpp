@@ -173,7 +173,6 @@ TListView::TListView(TComponent* owner, QWidget* parent) : TControlOf<QTreeWidge
   setRootIsDecorated(false);
   setUniformRowHeights(true);
   setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
-  header()->setStretchLastSection(false);
   header()->setSectionsClickable(true);
   UpdateHeader();
   QObject::connect(this, &QTreeWidget::currentItemChanged, [this] { Changed(); });
@@ -265,6 +264,8 @@ void TListView::SetShowColumnHeaders(bool show) {
 void TListView::UpdateHeader() {
   const bool report = m_viewStyle == vsReport;
   setHeaderHidden(!report || !m_showColumnHeaders);
+  // Outside the report style the one column shown takes the whole width.
+  header()->setStretchLastSection(!report);
   for (int i = 1; i < columnCount(); ++i) setColumnHidden(i, !report);
 }
 

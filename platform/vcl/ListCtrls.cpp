@@ -103,7 +103,10 @@ void TItemStrings::Clear() { m_model.removeRows(0, Count()); }
 // ---- TListBox
 
 TListBox::TListBox(TComponent* owner, QWidget* parent)
-    : TControlOf<QListWidget>(owner, parent), m_items(std::make_unique<TItemStrings>(*model())) {
+    : TControlOf<QListWidget>(owner, parent),
+      m_items(std::make_unique<TItemStrings>(*model())),
+      m_standardDelegate(itemDelegate()),
+      m_ownerDrawDelegate(new TOwnerDrawDelegate(this, nullptr, this)) {
   resize(121, 97);
   QObject::connect(this, &QListWidget::itemSelectionChanged, [this] {
     if (m_changingByCode == 0) Click();
@@ -125,11 +128,10 @@ void TListBox::SetItemHeight(int height) {
 }
 
 void TListBox::ChangeLayout() {
-  QAbstractItemDelegate* old = itemDelegate();
-  setItemDelegate(m_style == lbStandard ? new QStyledItemDelegate(this) : new TOwnerDrawDelegate(this, nullptr, this));
-  delete old;
+  setItemDelegate(m_style == lbStandard ? m_standardDelegate : m_ownerDrawDelegate);
   // Fixed heights let the view skip measuring every item.
   setUniformItemSizes(m_style == lbOwnerDrawFixed);
+  doItemsLayout();
 }
 
 void TListBox::SetMultiSelect(bool multiSelect) {
@@ -197,7 +199,10 @@ void TListBox::MeasureItem(int index, int& height) {
 // ---- TComboBox
 
 TComboBox::TComboBox(TComponent* owner, QWidget* parent)
-    : TControlOf<QComboBox>(owner, parent), m_items(std::make_unique<TItemStrings>(*model())) {
+    : TControlOf<QComboBox>(owner, parent),
+      m_items(std::make_unique<TItemStrings>(*model())),
+      m_standardDelegate(view()->itemDelegate()),
+      m_ownerDrawDelegate(new TOwnerDrawDelegate(nullptr, this, this)) {
   resize(145, 21);
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
@@ -219,10 +224,7 @@ void TComboBox::SetStyle(TComboBoxStyle style) {
   m_style = style;
   setEditable(style == csDropDown);
   if (style == csDropDown) setInsertPolicy(QComboBox::NoInsert);
-  QAbstractItemDelegate* old = view()->itemDelegate();
-  view()->setItemDelegate(style == csOwnerDrawFixed ? new TOwnerDrawDelegate(nullptr, this, this)
-                                                    : new QStyledItemDelegate(this));
-  if (old != view()->itemDelegate() && old->parent() == this) delete old;
+  view()->setItemDelegate(style == csOwnerDrawFixed ? m_ownerDrawDelegate : m_standardDelegate);
   --m_changingByCode;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/StringLists.h"
 
+class QAbstractItemDelegate;
 class QAbstractItemModel;
 class QPainter;
 
@@ -95,6 +96,8 @@ class OVORVANE20_EXPORT TListBox : public TControlOf<QListWidget> {
   void ChangeLayout();
 
   std::unique_ptr<TItemStrings> m_items;
+  QAbstractItemDelegate* m_standardDelegate;
+  QAbstractItemDelegate* m_ownerDrawDelegate;
   TListBoxStyle m_style = lbStandard;
   int m_itemHeight = 13;
   int m_changingByCode = 0;
@@ -136,6 +139,8 @@ class OVORVANE20_EXPORT TComboBox : public TControlOf<QComboBox> {
   friend class TOwnerDrawDelegate;
 
   std::unique_ptr<TItemStrings> m_items;
+  QAbstractItemDelegate* m_standardDelegate;
+  QAbstractItemDelegate* m_ownerDrawDelegate;
   TComboBoxStyle m_style = csDropDown;
   int m_itemHeight = 13;
   int m_changingByCode = 0;
