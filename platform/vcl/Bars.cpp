@@ -236,6 +236,8 @@ void TToolButton::mousePressEvent(QMouseEvent* event) {
   // The popup menu makes its QMenu with its first item; take the one it has now.
   setMenu(m_dropdownMenu ? m_dropdownMenu->Menu() : nullptr);
   if (m_style == tbsSeparator) return;
+  // Without an arrow of its own the whole button opens the menu.
+  if (m_style != tbsDropDown) setPopupMode(menu() ? QToolButton::InstantPopup : QToolButton::DelayedPopup);
   QToolButton::mousePressEvent(event);
 }
 

@@ -204,6 +204,17 @@ TEST(ToolBarTest, DropDownArrowOpensTheMenuAndTheButtonClicks) {
   EXPECT_EQ(clicks, 0);
   QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
   EXPECT_EQ(clicks, 1);
+
+  // A plain button opens its menu wherever it is pressed.
+  TToolButton* plain = w.Add(tbsButton);
+  plain->SetDropdownMenu(&menu);
+  shown = nullptr;
+  QTimer::singleShot(0, [&] {
+    shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (shown) shown->close();
+  });
+  QTest::mouseClick(plain, Qt::LeftButton, {}, QPoint(4, plain->height() / 2));
+  EXPECT_EQ(shown, menu.Menu());
 }
 
 TEST(ToolBarTest, AFreedDropDownMenuIsForgotten) {
