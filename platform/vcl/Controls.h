@@ -6,11 +6,17 @@
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QWidget>
+#include <memory>
 
 #include "platform/vcl/Classes.h"
+#include "platform/vcl/EnumSet.h"
 #include "platform/vcl/Messages.h"
 #include "platform/vcl/Types.h"
 
+class QDrag;
+class TImageList;
+class TControl;
+class TInputFilter;
 class TWinControl;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
@@ -35,6 +41,92 @@ struct TSizeConstraints {
   int MaxWidth = 0;
   int MaxHeight = 0;
   friend bool operator==(const TSizeConstraints&, const TSizeConstraints&) = default;
+};
+
+// ---- Mouse, keyboard and drag and drop
+
+// The keys and mouse buttons held, from Qt's modifiers and buttons; ssDouble
+// marks the press of a double click.
+enum TShiftStateFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TShiftState = TEnumSet<TShiftStateFlag, 7>;
+OVORVANE20_EXPORT TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = {});
+
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+
+// Virtual key codes.
+constexpr uint16_t VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11,
+                   VK_MENU = 0x12, VK_PAUSE = 0x13, VK_CAPITAL = 0x14, VK_ESCAPE = 0x1B, VK_SPACE = 0x20,
+                   VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24, VK_LEFT = 0x25, VK_UP = 0x26,
+                   VK_RIGHT = 0x27, VK_DOWN = 0x28, VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_MULTIPLY = 0x6A,
+                   VK_ADD = 0x6B, VK_SUBTRACT = 0x6D, VK_DIVIDE = 0x6F, VK_F1 = 0x70, VK_F12 = 0x7B;
+// A Qt key as a virtual key code ('0'-'9' and 'A'-'Z' as themselves); 0 when
+// there is none.
+OVORVANE20_EXPORT uint16_t VirtualKeyOf(int qtKey);
+
+using TMouseEvent = std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
+using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int x, int y)>;
+// A handler that sets key to 0 takes the key: the widget does not see it.
+using TKeyEvent = std::function<void(TObject* sender, uint16_t& key, TShiftState shift)>;
+using TKeyPressEvent = std::function<void(TObject* sender, QChar& key)>;
+
+enum TDragMode { dmManual, dmAutomatic };
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+
+// What a drag carries. It travels in Qt's drag as its id in the handle table
+// (MIME type DragObjectMimeType), so only this process reads it.
+class OVORVANE20_EXPORT TDragObject : public TObject {
+  OV_CLASS(TDragObject, TObject)
+ public:
+  // The control the object was dropped on, and where (its coordinates).
+  TControl* DragTarget() const { return m_target; }
+  TPoint DragPos() const { return m_pos; }
+  bool Dropped() const { return m_target != nullptr; }
+
+ private:
+  friend class TControl;
+  friend class TDragManager;
+  TControl* m_target = nullptr;
+  TPoint m_pos;
+};
+
+// The drag object of a control dragged itself; drag events name the control
+// as their source.
+class OVORVANE20_EXPORT TDragControlObject : public TDragObject {
+  OV_CLASS(TDragControlObject, TDragObject)
+ public:
+  explicit TDragControlObject(TControl* control) : m_control(control) {}
+  TControl* Control() const { return m_control; }
+
+ private:
+  TControl* m_control;
+};
+
+constexpr uint32_t HandleKindDragObject = 0x44524147;  // 'DRAG'
+inline constexpr char DragObjectMimeType[] = "application/x-fennmoor-drag-object";
+
+// A handler that creates no drag object has the control dragged itself.
+using TStartDragEvent = std::function<void(TObject* sender, TDragObject*& dragObject)>;
+// source: the dragged control, or the drag object a start handler made.
+using TDragOverEvent =
+    std::function<void(TObject* sender, TObject* source, int x, int y, TDragState state, bool& accept)>;
+using TDragDropEvent = std::function<void(TObject* sender, TObject* source, int x, int y)>;
+// target: the control dropped on, nullptr when the drag was refused or cancelled.
+using TEndDragEvent = std::function<void(TObject* sender, TObject* target, int x, int y)>;
+
+// Ends the running drag without a drop.
+OVORVANE20_EXPORT void CancelDrag();
+
+// Runs Qt's drag; a test replaces it by one that sends the drag events itself.
+using TDragExecHook = std::function<void(QDrag& drag)>;
+class OVORVANE20_EXPORT TDragExecHookScope {
+ public:
+  explicit TDragExecHookScope(TDragExecHook hook);
+  ~TDragExecHookScope();
+  TDragExecHookScope(const TDragExecHookScope&) = delete;
+  TDragExecHookScope& operator=(const TDragExecHookScope&) = delete;
+
+ private:
+  TDragExecHook m_previous;
 };
 
 class OVORVANE20_EXPORT TControl : public TComponent {
@@ -79,12 +171,58 @@ class OVORVANE20_EXPORT TControl : public TComponent {
   // The name is the widget's objectName too, so tests find it with findChild.
   void SetName(const QString& name) override;
 
+  // ---- Mouse, keyboard and drag and drop: the widget's input (its viewport's
+  // for a scroll area) reaches the control that gets it, not its parents.
+  TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
+  TKeyEvent OnKeyDown;
+  TKeyPressEvent OnKeyPress;
+  TKeyEvent OnKeyUp;
+
+  // dmAutomatic starts a drag when the left button is pressed.
+  TDragMode DragMode() const { return m_dragMode; }
+  virtual void SetDragMode(TDragMode mode) { m_dragMode = mode; }
+  // Starts dragging this control now or once the pointer has moved threshold
+  // pixels with the button held (-1: the platform's distance).
+  void BeginDrag(bool immediate, int threshold = -1);
+  // A drag of this control is under way (CancelDrag ends it).
+  bool Dragging() const;
+  TStartDragEvent OnStartDrag;
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  TEndDragEvent OnEndDrag;
+
  protected:
   // Asks the parent to realign when this control takes part in its alignment.
   void RequestAlign();
 
+  virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void MouseMove(TShiftState shift, int x, int y);
+  virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void KeyDown(uint16_t& key, TShiftState shift);
+  virtual void KeyPress(QChar& key);
+  virtual void KeyUp(uint16_t& key, TShiftState shift);
+  // OnStartDrag.
+  virtual void DoStartDrag(TDragObject*& dragObject);
+  // accept comes in true; without OnDragOver the drop is refused.
+  virtual void DragOver(TObject* source, int x, int y, TDragState state, bool& accept);
+  virtual void DragDrop(TObject* source, int x, int y);
+  virtual void DoEndDrag(TObject* target, int x, int y);
+  // The images whose first one the drag shows; none by default.
+  virtual TImageList* GetDragImages() { return nullptr; }
+
  private:
+  friend class TDragManager;
+  friend class TInputFilter;
+  // An input event of the widget or its viewport (receiver); true when the
+  // control takes it (the receiver does not see it).
+  bool InputEvent(QWidget* receiver, QEvent* event);
+  bool DragEvent(QWidget* receiver, QEvent* event);
+
   QWidget* m_widget;
+  std::unique_ptr<TInputFilter> m_inputFilter;
+  TDragMode m_dragMode = dmManual;
   TAlign m_align = alNone;
   TSizeConstraints m_constraints;
 };
