@@ -191,7 +191,8 @@ class TDragManager {
     pending = nullptr;
     if (!drag) return;
     cancelled = true;
-    QDrag::cancel();
+    // A hook plays Qt's drag: it ends when the hook returns.
+    if (!hook) QDrag::cancel();
   }
 
   // The control's drag object as the source its drag events name.

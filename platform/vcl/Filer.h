@@ -110,8 +110,9 @@ class OVORVANE20_EXPORT TWriter : public TFiler {
   void WriteString(const QString& value);
   void WriteIdent(const QString& ident);
   void WriteBinary(const QByteArray& bytes);
-  // Empty, Null, Booleans, numbers, currency, dates, strings; arrays of
-  // one dimension as lists. Other variants raise EWriteError.
+  // Empty, Null, Booleans, numbers, currency, dates, strings; an array of
+  // one dimension as a list of its low bound and its elements. Other
+  // variants raise EWriteError.
   void WriteVariant(const OleVariant& value);
   void WriteListBegin();
   void WriteListEnd();
