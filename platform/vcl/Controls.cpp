@@ -201,6 +201,14 @@ class TDragManager {
     return object;
   }
 
+  // Tells the control the pointer was over that it has left.
+  void Leave() {
+    TControl* left = std::exchange(over, nullptr);
+    if (!left || !object) return;
+    bool ignored = false;
+    left->DragOver(SourceOf(object), overPos.X, overPos.Y, dsDragLeave, ignored);
+  }
+
   // The control gone: nothing may point at it.
   void Forget(TControl* control) {
     if (pending == control) pending = nullptr;
@@ -388,9 +396,7 @@ bool TControl::DragEvent(QWidget* receiver, QEvent* event) {
   TDragManager& drag = TDragManager::Instance();
   if (event->type() == QEvent::DragLeave) {
     if (drag.over != this) return false;
-    drag.over = nullptr;
-    bool ignored = false;
-    if (drag.object) DragOver(TDragManager::SourceOf(drag.object), drag.overPos.X, drag.overPos.Y, dsDragLeave, ignored);
+    drag.Leave();
     return true;
   }
   auto* drop = static_cast<QDropEvent*>(event);
@@ -425,10 +431,7 @@ bool TControl::DragEvent(QWidget* receiver, QEvent* event) {
     return true;
   }
   const bool entering = event->type() == QEvent::DragEnter || drag.over != this;
-  if (entering && drag.over) {
-    bool ignored = false;
-    drag.over->DragOver(source, drag.overPos.X, drag.overPos.Y, dsDragLeave, ignored);
-  }
+  if (entering) drag.Leave();
   drag.over = this;
   drag.overPos = {pos.x(), pos.y()};
   bool accept = true;

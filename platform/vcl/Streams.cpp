@@ -111,7 +111,7 @@ void TMemoryStream::SaveToFile(const QString& fileName) {
 // ---- TFileStream
 
 TFileStream::TFileStream(const QString& fileName, uint16_t mode) : m_fileName(fileName), m_file(fileName) {
-  if (mode == fmCreate || (mode & 0xFF00) == fmCreate) {
+  if ((mode & fmCreate) == fmCreate) {
     if (!m_file.open(QIODevice::ReadWrite | QIODevice::Truncate))
       throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, m_file.errorString()));
     return;
