@@ -1,9 +1,11 @@
 #include "platform/vcl/Controls.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QContextMenuEvent>
 #include <algorithm>
 
 #include "platform/com/HandleTable.h"
+#include "platform/vcl/Menus.h"
 
 // ---- TControl
 
@@ -63,6 +65,49 @@ void TControl::SetParent(QWidget* parent) {
 void TControl::SetName(const QString& name) {
   TComponent::SetName(name);
   m_widget->setObjectName(name);
+}
+
+namespace {
+
+// Pops the control's menu up on the widget's context-menu event.
+class TPopupMenuHook : public QObject {
+ public:
+  explicit TPopupMenuHook(TControl& control) : m_control(control) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ContextMenu || watched != m_control.Widget()) return false;
+    TPopupMenu* menu = m_control.PopupMenu();
+    if (!menu || !menu->AutoPopup()) return false;
+    event->accept();
+    menu->SetPopupComponent(&m_control);
+    const QPoint at = static_cast<QContextMenuEvent*>(event)->globalPos();
+    menu->Popup(at.x(), at.y());
+    return true;
+  }
+
+ private:
+  TControl& m_control;
+};
+
+}  // namespace
+
+void TControl::SetPopupMenu(TPopupMenu* menu) {
+  if (menu == m_popupMenu) return;
+  if (m_popupMenu) m_popupMenu->RemoveFreeNotification(this);
+  m_popupMenu = menu;
+  if (menu) {
+    menu->FreeNotification(this);
+    if (!m_popupHook) {
+      m_popupHook = std::make_unique<TPopupMenuHook>(*this);
+      m_widget->installEventFilter(m_popupHook.get());
+    }
+  }
+}
+
+void TControl::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && component == m_popupMenu) m_popupMenu = nullptr;
 }
 
 void TControl::RequestAlign() {

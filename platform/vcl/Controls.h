@@ -6,12 +6,14 @@
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QWidget>
+#include <memory>
 
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Messages.h"
 #include "platform/vcl/Types.h"
 
 class TWinControl;
+class TPopupMenu;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
@@ -79,14 +81,23 @@ class OVORVANE20_EXPORT TControl : public TComponent {
   // The name is the widget's objectName too, so tests find it with findChild.
   void SetName(const QString& name) override;
 
+  // The menu a right click (the widget's context-menu event) pops up when
+  // its AutoPopup is on, with this control as its PopupComponent. Without
+  // one the event goes on to the parent. A freed menu is dropped.
+  TPopupMenu* PopupMenu() const { return m_popupMenu; }
+  void SetPopupMenu(TPopupMenu* menu);
+
  protected:
   // Asks the parent to realign when this control takes part in its alignment.
   void RequestAlign();
+  void Notification(TComponent* component, TOperation operation) override;
 
  private:
   QWidget* m_widget;
   TAlign m_align = alNone;
   TSizeConstraints m_constraints;
+  TPopupMenu* m_popupMenu = nullptr;
+  std::unique_ptr<QObject> m_popupHook;  // the widget's event filter while a menu is set
 };
 
 class OVORVANE20_EXPORT TWinControl : public TControl {
