@@ -175,8 +175,8 @@ TApplication& Application() {
 }
 
 TScreen& Screen() {
-  static TScreen screen;
-  return screen;
+  static auto* screen = new TScreen;  // forms may outlive every other static
+  return *screen;
 }
 
 // ---- TApplicationHost

@@ -19,6 +19,7 @@ TForm::TForm(TComponent* owner, QWidget* parent) : QWidget(parent), TWinControl(
 
 TForm::~TForm() {
   Screen().RemoveForm(this);
+  SetMenu(nullptr);  // a menu of another owner keeps its bar
   DestroyControl();
 }
 

@@ -145,6 +145,8 @@ void TMenuItem::Add(TMenuItem* item) { Insert(item->m_parent == this ? Count() -
 void TMenuItem::Insert(int index, TMenuItem* item) {
   const int count = item->m_parent == this ? Count() - 1 : Count();
   if (index < 0 || index > count) throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+  for (const TMenuItem* above = this; above; above = above->m_parent)
+    if (above == item) throw EMenuError(QStringLiteral("A menu item cannot stand below itself"));
   CheckGroupOrder(index, item->m_groupIndex, item);
   if (TMenuItem* former = item->m_parent) {
     former->TakeOut(item);

@@ -82,7 +82,8 @@ class OVORVANE20_EXPORT TMenuItem : public TComponent {
   // Appends item, taking it from its former parent.
   void Add(TMenuItem* item);
   // Puts item at index (0 to Count), taking it from its former parent; raises
-  // EListError for another index, EMenuError for a group index out of order.
+  // EListError for another index, EMenuError for a group index out of order
+  // or for the item itself or one above it.
   void Insert(int index, TMenuItem* item);
   // Takes the sub-item out without freeing it; raises as Items does.
   void Delete(int index);

@@ -126,6 +126,9 @@ TEST(MenuItem, SubItemsAreInsertedAndRemovedAtAPosition) {
   EXPECT_EQ(root.Count(), 3);
   EXPECT_THROW(root.Insert(4, a), EListError);
   EXPECT_THROW(root.Insert(-1, a), EListError);
+  TMenuItem* below = NewItem(*a, "Below");
+  EXPECT_THROW(below->Add(a), EMenuError);
+  EXPECT_THROW(a->Add(a), EMenuError);
   a->Free();
 
   // An item without sub-items is a plain item again.
@@ -183,9 +186,10 @@ struct PopupFixture : ::testing::Test {
     form.Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   }
+  // Through the window, as the window system delivers it: the window makes
+  // the context-menu event of the widget under the mouse.
   void RightClick(QWidget* widget, QPoint at) {
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
-    QApplication::sendEvent(widget, &event);
+    QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, widget->mapTo(&form, at));
   }
   void TearDown() override {
     for (QWidget* popup = QApplication::activePopupWidget(); popup; popup = QApplication::activePopupWidget())
@@ -323,6 +327,16 @@ TEST_F(MainMenuFixture, TheBarStandsAboveTheClientArea) {
   mainMenu->Free();
   EXPECT_EQ(form.Menu(), nullptr);
   EXPECT_EQ(client.Top(), 0);
+
+  // A form freed first gives a menu of another owner its bar back.
+  TMainMenu shared(nullptr);
+  auto* other = new TForm(nullptr);
+  other->SetMenu(&shared);
+  other->Free();
+  ASSERT_NE(shared.MenuBar(), nullptr);
+  form.SetMenu(&shared);
+  EXPECT_EQ(shared.MenuBar()->parentWidget(), &form);
+  form.SetMenu(nullptr);
 }
 
 TEST_F(MainMenuFixture, MergingReplacesItemsOfTheSameGroupAndInsertsOthersByGroup) {
