@@ -24,6 +24,12 @@ TApplication::~TApplication() {
   if (g_application == this) g_application = nullptr;
 }
 
+void TApplication::SetHint(const QString& hint) {
+  if (hint == m_hint) return;
+  m_hint = hint;
+  if (OnHint) OnHint(this);
+}
+
 void TApplication::SetMainForm(TForm* form) {
   if (form == m_mainForm) return;
   if (m_mainForm) m_mainForm->RemoveFreeNotification(this);

@@ -65,6 +65,10 @@ class OVORVANE20_EXPORT TApplication : public TComponent {
 
   QString Title() const { return m_title; }
   void SetTitle(const QString& title) { m_title = title; }
+  // The hint of what the mouse is over (a menu item sets its own when it is
+  // highlighted); a change runs OnHint.
+  QString Hint() const { return m_hint; }
+  void SetHint(const QString& hint);
 
   // The program's main window: Run shows it, and closing it ends Run.
   TForm* MainForm() const { return m_mainForm; }
@@ -90,6 +94,7 @@ class OVORVANE20_EXPORT TApplication : public TComponent {
   // set to false has it run again before the loop waits.
   TIdleEvent OnIdle;
   TExceptionEvent OnException;
+  TNotifyEvent OnHint;
 
   // Runs OnMessage over msg; whether it took the message.
   bool HookMessage(TMsg& msg);
@@ -101,6 +106,7 @@ class OVORVANE20_EXPORT TApplication : public TComponent {
 
  private:
   QString m_title;
+  QString m_hint;
   TForm* m_mainForm = nullptr;
   bool m_terminated = false;
   bool m_running = false;

@@ -7,6 +7,7 @@
 #include <QtWidgets/QMenuBar>
 #include <algorithm>
 
+#include "platform/vcl/AppObjects.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
 
@@ -14,6 +15,7 @@
 
 TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), m_action(std::make_unique<QAction>()) {
   QObject::connect(m_action.get(), &QAction::triggered, [this] { Triggered(); });
+  QObject::connect(m_action.get(), &QAction::hovered, [this] { Application().SetHint(m_hint); });
 }
 
 TMenuItem::~TMenuItem() {

@@ -1,7 +1,7 @@
 #pragma once
 // Menus on QAction: an item's action stands for it in every menu and menu
-// bar it is shown in, and carries its caption ("-" makes a separator), hint,
-// shortcut, check mark, enabled and visible states and image. The image is
+// bar it is shown in, and carries its caption ("-" makes a separator), hint
+// (the application's Hint while the item is highlighted), shortcut, check mark, enabled and visible states and image. The image is
 // the item's bitmap (drawn with its bottom-left colour transparent when the
 // bitmap is transparent) or, with an image index, that image of its menu's
 // image list. An item's sub-items make the submenu of its action; opening

@@ -3,6 +3,7 @@
 #include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtWidgets/QMenu>
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 
 namespace {
@@ -21,11 +23,13 @@ struct ApplicationFixture : ::testing::Test {
     Application().OnMessage = saved.OnMessage;
     Application().OnIdle = saved.OnIdle;
     Application().OnException = saved.OnException;
+    Application().OnHint = saved.OnHint;
   }
   struct {
     TMessageEvent OnMessage = Application().OnMessage;
     TIdleEvent OnIdle = Application().OnIdle;
     TExceptionEvent OnException = Application().OnException;
+    TNotifyEvent OnHint = Application().OnHint;
   } saved;
 };
 
@@ -145,6 +149,25 @@ TEST_F(ApplicationEvents, OnMessageSeesInputAndPostedMessagesAndMaySwallowThem) 
   EXPECT_EQ(messages[0].message, WM_USER + 24);
   EXPECT_EQ(messages[0].wParam, 3u);
   EXPECT_EQ(messages[0].lParam, 4);
+}
+
+TEST_F(ApplicationEvents, AMenuItemsHintBecomesTheApplicationsHint) {
+  TPopupMenu menu(nullptr);
+  auto* save = new TMenuItem(&menu);
+  save->SetCaption("Save");
+  save->SetHint("Saves the document");
+  menu.Items()->Add(save);
+  QStringList hints;
+  Application().OnHint = [&](TObject* sender) {
+    EXPECT_EQ(sender, &Application());
+    hints << Application().Hint();
+  };
+  menu.Popup(100, 100);
+  ASSERT_TRUE(menu.Menu()->isVisible());
+  menu.Menu()->setActiveAction(save->MenuAction());  // as the mouse coming over it does
+  menu.Menu()->close();
+  ASSERT_FALSE(hints.isEmpty());
+  EXPECT_EQ(hints.first(), "Saves the document");
 }
 
 TEST_F(ApplicationEvents, RunEndsWhenTheMainFormClosesAndNotAgainAfterTerminate) {
