@@ -4,17 +4,25 @@
 #include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
 #include <QtGui/QCloseEvent>
+#include <QtWidgets/QMenuBar>
 #include <algorithm>
 #include <mutex>
 
+#include "platform/vcl/AppObjects.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Menus.h"
 
 TForm::TForm(TComponent* owner, QWidget* parent) : QWidget(parent), TWinControl(*this, owner) {
   if (!parent) setWindowFlags(FloatingFlags());
   hide();  // a form is shown on purpose, docked or floating
+  Screen().AddForm(this);
 }
 
-TForm::~TForm() { DestroyControl(); }
+TForm::~TForm() {
+  Screen().RemoveForm(this);
+  SetMenu(nullptr);  // a menu of another owner keeps its bar
+  DestroyControl();
+}
 
 Qt::WindowFlags TForm::FloatingFlags() const {
   switch (m_borderStyle) {
@@ -46,6 +54,37 @@ void TForm::SetParentWidget(QWidget* host) {
   setGeometry(geometry);
   if (visible) show();
   RequestAlign();
+}
+
+void TForm::SetMenu(TMainMenu* menu) {
+  if (menu == m_menu) return;
+  if (m_menu) {
+    m_menu->RemoveFreeNotification(this);
+    if (QMenuBar* bar = m_menu->MenuBar()) bar->setParent(nullptr);
+  }
+  m_menu = menu;
+  if (menu) {
+    menu->FreeNotification(this);
+    menu->MenuBar()->setParent(this);
+    menu->MenuBar()->show();
+  }
+  PlaceMenuBar();
+}
+
+void TForm::PlaceMenuBar() {
+  QMenuBar* bar = m_menu ? m_menu->MenuBar() : nullptr;
+  // The bar's height is kept out of the client area by the contents margin.
+  const int height = bar ? bar->sizeHint().height() : 0;
+  if (bar) bar->setGeometry(0, 0, width(), height);
+  setContentsMargins(0, height, 0, 0);
+}
+
+void TForm::Notification(TComponent* component, TOperation operation) {
+  TWinControl::Notification(component, operation);
+  if (operation == opRemove && component == m_menu) {
+    m_menu = nullptr;
+    if (!(ComponentState() & csDestroying)) PlaceMenuBar();
+  }
 }
 
 void TForm::Show() {
@@ -157,6 +196,7 @@ void TForm::UpdateTrackingLimits() {
 
 bool TForm::event(QEvent* event) {
   if (event->type() == QEvent::Polish || event->type() == QEvent::Show) UpdateTrackingLimits();
+  if (event->type() == QEvent::Resize && m_menu) PlaceMenuBar();
   HandleWidgetEvent(event);
   return QWidget::event(event);
 }
@@ -180,6 +220,7 @@ void TForm::closeEvent(QCloseEvent* event) {
   if (!CloseQuery()) return;
   TCloseAction action = caHide;
   DoClose(action);
+  if (action != caNone && Application().MainForm() == this) Application().Terminate();
   switch (action) {
     case caNone: break;
     case caHide: event->accept(); break;
@@ -190,18 +231,6 @@ void TForm::closeEvent(QCloseEvent* event) {
       break;
   }
 }
-
-namespace {
-
-QPointer<TForm>& MainForm() {
-  static QPointer<TForm> form;
-  return form;
-}
-
-}  // namespace
-
-TForm* ApplicationMainForm() { return MainForm(); }
-void SetApplicationMainForm(TForm* form) { MainForm() = form; }
 
 namespace {
 

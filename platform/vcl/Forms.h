@@ -2,10 +2,13 @@
 // The form base: a QWidget that floats as a window (a tool window by its
 // border style) or is docked into a host widget, with the platform's show and
 // close events, modal results and ShowModal (through the modal-dialog hook).
+// Every form is in Screen's form list; closing the application's main form
+// terminates the application (platform/vcl/AppObjects.h).
 
 #include "platform/vcl/Controls.h"
 
 class QEventLoop;
+class TMainMenu;
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
@@ -41,6 +44,10 @@ class OVORVANE20_EXPORT TForm : public QWidget, public TWinControl {
   // form stays visible.
   void SetParentWidget(QWidget* host);
   bool Floating() const { return isWindow(); }
+  // The main menu whose bar stands at the top of the form, above the client
+  // area; nullptr for none. A freed menu leaves the form.
+  TMainMenu* Menu() const { return m_menu; }
+  void SetMenu(TMainMenu* menu);
 
   void Show();
   void Hide() { hide(); }
@@ -75,6 +82,7 @@ class OVORVANE20_EXPORT TForm : public QWidget, public TWinControl {
   virtual void DoShow();
   virtual void DoHide();
   virtual void DoClose(TCloseAction& action);
+  void Notification(TComponent* component, TOperation operation) override;
 
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -85,20 +93,17 @@ class OVORVANE20_EXPORT TForm : public QWidget, public TWinControl {
   Qt::WindowFlags FloatingFlags() const;
   void RunModalLoop();
   void CloseModal();
+  void PlaceMenuBar();
 
   TFormBorderStyle m_borderStyle = bsSizeable;
   bool m_modal = false;
   bool m_releaseAfterModal = false;
   int m_modalResult = mrNone;
   QEventLoop* m_modalLoop = nullptr;
+  TMainMenu* m_menu = nullptr;
 };
 
 using TFormClass = TClassOf<TForm, TComponent*>;
-
-// The application's main form, as the program sets it; nullptr when none is
-// set or the form is gone.
-OVORVANE20_EXPORT TForm* ApplicationMainForm();
-OVORVANE20_EXPORT void SetApplicationMainForm(TForm* form);
 
 // Form resources: the builder that makes a form class's contents, registered
 // by the module that holds the class, for as long as the registration lives.
