@@ -419,8 +419,10 @@ IUnknown* TOVContainerForm::GetFormControlerInterface() const { return m_control
 
 void TOVContainerForm::HandleSafeCallException(const QString& exceptionClass, const QString& message,
                                                int32_t exceptAddr, const QString& objectClass, bool silent) {
-  GetBrowserForm()->HandleSafeCallException(exceptionClass, message, exceptAddr, objectClass, silent,
-                                            ClassName(), Name());
+  // Without a main window nobody reports: the failure still reaches the caller as its result.
+  ComPtr<IOVBrowserForm> browser = GetBrowserForm();
+  if (!browser) return;
+  browser->HandleSafeCallException(exceptionClass, message, exceptAddr, objectClass, silent, ClassName(), Name());
 }
 
 // ---- focus and handlers

@@ -114,6 +114,7 @@ class TContainedFormDouble : public TImplements<TOVFormInnerObject, TContainedFo
   HRESULT SetFocus() override { return ++Focused, FocusResult; }
   HRESULT Set_Docked(bool value) override { return Docked = value, S_OK; }
   HRESULT Close() override { return ++Closed, S_OK; }
+  HRESULT UnDirtyAll() override { return ++UnDirtied, S_OK; }
   HRESULT KeyDown(uint16_t& key, int32_t shift) override {
     KeysSeen.push_back({key, shift});
     if (key == SwallowKey) key = 0;
@@ -135,7 +136,7 @@ class TContainedFormDouble : public TImplements<TOVFormInnerObject, TContainedFo
   bool Docked = true;
   int32_t ParentWindow = -1;
   QSize Size;
-  int Focused = 0, Closed = 0;
+  int Focused = 0, Closed = 0, UnDirtied = 0;
   bool SaveAllSeen = false, WillCloseSeen = false, SaveAllAnswer = false, CanClose = true;
   HRESULT FailWith = S_OK;    // of NotificationFromContainer
   HRESULT FocusResult = S_OK;
