@@ -262,7 +262,8 @@ int32_t TOVContainedForm::LoadBitmap(const QString& name) {
 
 QString TOVContainedForm::Message(int32_t id, const OleVariant& params, const QString& fallback) {
   ComPtr<IOVIntlService> intl = GetIntlService();
-  if (!intl) return params.IsEmpty() ? fallback : QString(fallback).replace(QStringLiteral("%s"), params.GetElement(0).ToString());
+  if (!intl && params.IsEmpty()) return fallback;  // the program's own text
+  if (!intl) return QString(fallback).replace(QStringLiteral("%s"), params.GetElement(0).ToString());
   return params.IsEmpty() ? intl->GetResMsg(id) : intl->FmtMsg(id, params);
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "framework/OVContainedForm_FRM.h"
 #include "framework/OVFramework_TLB.h"
 #include "tests/framework/ContainerFormDoubles.h"
 
@@ -72,8 +73,9 @@ class TFormBrowserDouble : public TBrowserFormDouble {
   bool UnRegisterBusyForm(int32_t key) override { return BusyCalls.push_back(-key), true; }
   bool Get_ShowHint() override { return ShowHint; }
   bool Get_IsClosing() override { return IsClosing; }
-  int32_t GetVerbAccessRight(const QString& verbGUID, IUnknown*) override {
+  int32_t GetVerbAccessRight(const QString& verbGUID, IUnknown* document) override {
     RightsAsked << verbGUID;
+    DocumentsAsked.push_back(IdentityOf(document).get());
     return Right;
   }
   QString Get_BrowserCreationFlags() override {
@@ -88,6 +90,7 @@ class TFormBrowserDouble : public TBrowserFormDouble {
   bool ShowHint = true, IsClosing = false;
   int32_t Right = 0;
   QStringList RightsAsked;
+  std::vector<IUnknown*> DocumentsAsked;  // identities, not counted
   QString CreationFlags;
   int FocusRemoved = 0;
 };
@@ -153,4 +156,42 @@ class TPlugInDouble : public TImplements<TInterfacedObject, IOVPlugIn> {
   }
   std::vector<ComPtr<IOVPlugInVerb>> Verbs;
   QStringList Calls;
+};
+
+// A contained form's inner object that is a document window as well; the
+// document's own slots do nothing (views and masters are not played).
+class TDocumentInnerDouble : public TOVContainedFormSlots<TOVContainedFormInnerObject, IOVDocumentForm> {
+  OV_CLASS(TDocumentInnerDouble, TOVContainedFormInnerObject)
+ public:
+  using TOVContainedFormSlots::TOVContainedFormSlots;
+  ComPtr<IOVViewForm> NewView(const QString&) override { throw Exception(QStringLiteral("not played by this double")); }
+  void UndockedViewsToTop() override {}
+  void SelectView(IUnknown*) override {}
+  void RenameView(IOVContainedForm*, const QString&) override {}
+  QString Get_DocumentChannel() override { return {}; }
+  bool EnterReadOnlyMode() override { return false; }
+  bool LeaveReadOnlyMode() override { return false; }
+  bool Get_ReadOnly() override { return false; }
+  ComPtr<IOVViewForm> GetEmptyView() override { throw Exception(QStringLiteral("not played by this double")); }
+  void RefreshTitle() override {}
+  bool Get_ReadOnlyToggleEnabled() override { return false; }
+  void Refresh() override {}
+  QString Get_DocumentTitle() override { return {}; }
+  QString Get_DocumentInfo() override { return {}; }
+  void DeleteVirtualMaster(const QString&) override {}
+  void DeleteAllVirtualMasters() override {}
+  QString CreateVirtualMaster() override { return {}; }
+  void AddToVirtualMaster(const QString&, const QString&, int32_t, const OleVariant&) override {}
+  ComPtr<IUnknown> OpenVirtualMasterDetail(const QString&, const QString&) override { return {}; }
+  ComPtr<IOVViewForm> Get_CurrentView() override { throw Exception(QStringLiteral("not played by this double")); }
+  void DeleteCurrentView() override {}
+  void UnDockCurrentView() override {}
+  void DockAllViews() override {}
+  void RenameCurrentView() override {}
+  bool VirtualMasterExists(const QString&) override { return false; }
+  void DeleteVirtualMasterLater(const QString&) override {}
+  ComPtr<IOVMasterData> GetVirtualMaster(const QString&) override {
+    throw Exception(QStringLiteral("not played by this double"));
+  }
+  QString GetClassName(int32_t) override { return {}; }
 };

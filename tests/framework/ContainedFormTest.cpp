@@ -136,6 +136,14 @@ class TTestCompoundForm : public TRecordingForm<TOVCompoundForm> {
 };
 const TFormResourceRegistration testCompoundResource(TTestCompoundForm::StaticClass(), [](TComponent&) {});
 
+class TTestDocumentForm : public TRecordingForm<TOVContainedForm> {
+  OV_CLASS(TTestDocumentForm, TOVContainedForm)
+ public:
+  using TRecordingForm::TRecordingForm;
+  void CreateInnerObjects() override { new TDocumentInnerDouble(FormControler()); }
+};
+const TFormResourceRegistration testDocumentResource(TTestDocumentForm::StaticClass(), [](TComponent&) {});
+
 // A window that records the framework's cursor message.
 class TCursorTarget : public TControlOf<QFrame> {
   OV_CLASS(TCursorTarget, TWinControl)
@@ -195,7 +203,8 @@ class ContainedFormTest : public ::testing::Test {
   // The window ids a form registered (+) and unregistered (-) as busy.
   static std::vector<int32_t> Busy(std::initializer_list<std::pair<TOVContainedForm*, bool>> calls) {
     std::vector<int32_t> ids;
-    for (auto [form, registering] : calls) ids.push_back(registering ? int32_t(form->Handle()) : -int32_t(form->Handle()));
+    for (auto [form, registering] : calls)
+      ids.push_back(registering ? int32_t(form->Handle()) : -int32_t(form->Handle()));
     return ids;
   }
 
@@ -526,8 +535,8 @@ TEST_F(ContainedFormTest, EachForgottenInheritedCallIsReported) {
   TTestContainedForm* labels = Make(QStringLiteral("Labels"));
   labels->SetName(QStringLiteral("LabelsForm"));
   labels->UserPreferencesChange();
-  EXPECT_EQ(Dialogs, QStringList{QStringLiteral(
-                         "Internal Error! ResetLabelsToParent was overriden in LabelsForm, and inherited was not called!")});
+  EXPECT_EQ(Dialogs, QStringList{QStringLiteral("Internal Error! ResetLabelsToParent was overriden in LabelsForm, and "
+                                                "inherited was not called!")});
 }
 
 TEST_F(ContainedFormTest, AccessRightsCreationFlagsAndTheMissingBrowser) {
@@ -567,7 +576,8 @@ TEST_F(ContainedFormTest, AccessRightsCreationFlagsAndTheMissingBrowser) {
   // A form without a container has no main window: it says so and sends nothing.
   Dialogs.clear();
   const size_t sent = services->Sent.size();
-  QPointer<TTestContainedForm> lonely = TOVForm::Create<TTestContainedForm>(TOVContainedFormArgs{QStringLiteral("Lonely")});
+  QPointer<TTestContainedForm> lonely =
+      TOVForm::Create<TTestContainedForm>(TOVContainedFormArgs{QStringLiteral("Lonely")});
   EXPECT_EQ(lonely->GetBrowserForm().get(), nullptr);
   EXPECT_TRUE(Dialogs.contains(
       QStringLiteral("Accessing BrowserForm when form <Lonely/TTestContainedForm> is unregistered!")));
@@ -575,6 +585,23 @@ TEST_F(ContainedFormTest, AccessRightsCreationFlagsAndTheMissingBrowser) {
   ASSERT_EQ(lonely->ContainedInterface()->Close(), S_OK);
   QCoreApplication::sendPostedEvents();
   EXPECT_TRUE(lonely.isNull());
+}
+
+TEST_F(ContainedFormTest, TheAccessRightIsAskedForTheDocumentAboveTheForm) {
+  g_next.formType = FormTypeDocument;
+  TTestDocumentForm* document = Make<TTestDocumentForm>(QStringLiteral("Document"));
+  g_next.formType = FormTypeView;
+  TTestContainedForm* view = Make(QStringLiteral("View"), ContainerOf(document));
+  auto* plugIn = new TPlugInDouble;
+  ComPtr<IOVPlugIn> plugInHold(static_cast<IOVPlugIn*>(plugIn));
+  plugIn->AddVerb(Verb);
+  g_next.formType = FormTypeApplet;
+  auto* applet = static_cast<TTestContainedForm*>(TOVContainedFormClass::Of<TTestContainedForm>().Create(
+      QStringLiteral("Applet"), ContainerOf(view), plugIn, 1, OleVariant()));
+  applet->GetAccessRight();
+  ASSERT_EQ(browser->DocumentsAsked.size(), 1u);
+  EXPECT_EQ(browser->DocumentsAsked[0], document->GetFormControlerInterface());
+  applet->ContainedInterface()->Close();
 }
 
 // ---- compound nests

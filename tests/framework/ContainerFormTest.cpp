@@ -338,12 +338,14 @@ TEST_F(ContainerFormTest, OperationsOnContainedFormsByTypeCookieOrAll) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // Floating, so that docking shows.
-    std::vector<TContainedFormDouble*> forms = {Add(QStringLiteral("Doc"), 1, false), Add(QStringLiteral("V1"), 2, false),
-                                                Add(QStringLiteral("Tool"), 3, false), Add(QStringLiteral("V2"), 2, false)};
+    std::vector<TContainedFormDouble*> forms = {Add(QStringLiteral("Doc"), 1, false),
+                                                Add(QStringLiteral("V1"), 2, false),
+                                                Add(QStringLiteral("Tool"), 3, false),
+                                                Add(QStringLiteral("V2"), 2, false)};
     c.operation(*form, forms);
     std::vector<QString> states;
     for (TContainedFormDouble* f : forms)
-      states.push_back(QString(f->Docked ? "D" : "") + QString(f->Closed ? "C" : "") + QString(f->UnDirtied ? "U" : ""));
+      states.push_back(QString(f->Docked ? "D" : "") + (f->Closed ? "C" : "") + (f->UnDirtied ? "U" : ""));
     EXPECT_EQ(states, c.expected);
     for (TContainedFormDouble* f : forms) Unregister(f);
   }
