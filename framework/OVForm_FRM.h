@@ -48,7 +48,6 @@ class OVFRAMEWORK20_EXPORT TOVForm : public TForm {
   // After the constructors and the form resources; an override calls the
   // inherited one first.
   virtual void AfterConstruction();
-  void showEvent(QShowEvent* event) override;
 
  private:
   void CompleteConstruction();

@@ -196,12 +196,16 @@ bool TForm::event(QEvent* event) {
 }
 
 void TForm::showEvent(QShowEvent* event) {
-  if ((m_position == poScreenCenter || m_position == poDesktopCenter) && isWindow() && !event->spontaneous())
-    if (const QScreen* screen = this->screen()) {
+  // Placed once, the first time it floats into view.
+  if (!m_placed && isWindow() && !event->spontaneous()) {
+    m_placed = true;
+    const QScreen* screen = this->screen();
+    if ((m_position == poScreenCenter || m_position == poDesktopCenter) && screen) {
       QRect frame = frameGeometry();
       frame.moveCenter(screen->availableGeometry().center());
       move(frame.topLeft());
     }
+  }
   QWidget::showEvent(event);
   if (!event->spontaneous()) DoShow();
 }

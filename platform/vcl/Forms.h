@@ -12,8 +12,8 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TEnumSet<TBorderIcon, 4>;
-// Where a floating form appears when first shown: poDesigned and poDefault
-// keep its position, the centre positions centre it on its screen.
+// Where a floating form appears the first time it is shown: poDesigned and
+// poDefault keep its position, the centre positions centre it on its screen.
 enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter };
 
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
@@ -110,6 +110,7 @@ class OVORVANE20_EXPORT TForm : public QWidget, public TWinControl {
   TBorderIcons m_borderIcons = {biSystemMenu, biMinimize, biMaximize};
   TPosition m_position = poDesigned;
   bool m_showHint = false;
+  bool m_placed = false;
   bool m_closing = false;  // inside Close
   enum { scNone, scAsked, scGoesOn } m_systemClose = scNone;  // a close event's system command
   bool m_modal = false;
