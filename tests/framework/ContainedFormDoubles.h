@@ -3,11 +3,13 @@
 // services, a main window that records what forms ask of it, and a plug-in
 // with its verbs.
 
+#include <QtGui/QImage>
 #include <map>
 #include <set>
 
 #include "framework/OVContainedForm_FRM.h"
 #include "framework/OVFramework_TLB.h"
+#include "platform/com/HandleTable.h"
 #include "tests/framework/ContainerFormDoubles.h"
 
 struct TSentBroadcast {
@@ -19,9 +21,13 @@ struct TSentBroadcast {
 
 // Delivers each message at once to the channel's subscribers (the sender
 // only when asked to), as the real service does; records what was sent.
-class TFormServicesDouble : public TImplements<TServicesDouble, IOVBroadcastService, IOVIntlService> {
+class TFormServicesDouble
+    : public TImplements<TServicesDouble, IOVBroadcastService, IOVIntlService, IOVResourceManagerService> {
   OV_CLASS(TFormServicesDouble, TServicesDouble)
  public:
+  ~TFormServicesDouble() override {
+    for (uint32_t id : std::as_const(m_bitmapIds)) THandleTable::Global().Remove(id);
+  }
   void ConnectToChannel(const QString& channel, IOVBroadcastSubscriber* subscriber) override {
     m_subscribers[channel].push_back(ComPtr<IOVBroadcastSubscriber>(subscriber));
   }
@@ -55,13 +61,35 @@ class TFormServicesDouble : public TImplements<TServicesDouble, IOVBroadcastServ
   double AddSeconds(double, int32_t) override { return 0; }
   QString FmtStr(const QString& format, const OleVariant&) override { return format; }
 
+  // A bitmap id for each name of Bitmaps; 0 for others.
+  int32_t GetBitmap(const QString& name) override {
+    if (!Bitmaps.contains(name)) return 0;
+    if (!m_bitmapIds.contains(name)) m_bitmapIds[name] = THandleTable::Global().Add(&Bitmaps[name], HandleKindBitmap);
+    return int32_t(m_bitmapIds[name]);
+  }
+  int32_t GetModuleBitmap(const QString& name, int32_t) override { return GetBitmap(name); }
+  int32_t Get_BitmapCount() override { return int32_t(Bitmaps.size()); }
+  QString GetString(int32_t id) override { return Texts.value(id); }
+  QString GetModuleString(int32_t id, int32_t) override { return Texts.value(id); }
+  int32_t Get_StringCount() override { return int32_t(Texts.size()); }
+  int32_t GetBitmapItem(int32_t, QString&) override { return 0; }
+  QString GetStringItem(int32_t, int32_t&) override { return {}; }
+  int32_t GetBitmapWithDefault(const QString& name, int32_t, const QString& defaultName) override {
+    const int32_t id = GetBitmap(name);
+    return id ? id : GetBitmap(defaultName);
+  }
+  int32_t Get_ModuleCount() override { return 0; }
+  int32_t Get_Modules(int32_t) override { return 0; }
+
   std::vector<TSentBroadcast> Sent;
+  std::map<QString, QImage> Bitmaps;
   QHash<int32_t, QString> Texts = {{10017, QStringLiteral("Save this form?")},
                                    {10018, QStringLiteral("An error occurred while saving: ")},
                                    {10025, QStringLiteral("<%s> has changed...")}};
 
  private:
   std::map<QString, std::vector<ComPtr<IOVBroadcastSubscriber>>> m_subscribers;
+  QHash<QString, uint32_t> m_bitmapIds;
 };
 
 // The main window as contained forms use it.

@@ -12,6 +12,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ImgList.h"
 #include "tests/framework/ContainedFormDoubles.h"
 
 namespace {
@@ -296,6 +297,18 @@ TEST_F(ContainedFormTest, AClassReferenceCreatesWithTheVerbsArgumentsOnce) {
                                       messageID)
                   .IsEmpty());
   EXPECT_EQ(messageID, 0);
+}
+
+TEST_F(ContainedFormTest, ImagesComeFromTheResourceManagersBitmaps) {
+  QImage open(16, 16, QImage::Format_ARGB32);
+  open.fill(Qt::red);
+  services->Bitmaps[QStringLiteral("Open")] = open;
+  TTestContainedForm* form = Make(QStringLiteral("Plan"));
+  TImageList images(nullptr, 16, 16);
+  EXPECT_EQ(form->AddImageToList(&images, QStringLiteral("Open"), nullptr), 0);
+  EXPECT_EQ(form->AddImageToList(&images, QStringLiteral("Missing"), nullptr), -1);
+  form->AddImagesToList(&images, {QStringLiteral("Open"), QStringLiteral("Open")}, nullptr);
+  EXPECT_EQ(images.Count(), 3);
 }
 
 // ---- docking and registration
@@ -616,6 +629,9 @@ TEST_F(ContainedFormTest, ANestIsBusyThroughItsTopMostForm) {
   outer->FormControler()->QueryInterface(uuidof<IOVCompoundForm>(), outerIntf.OutPtr());
   EXPECT_EQ(inner->TopMostCompoundForm(true).get(), outerIntf.get());
   EXPECT_EQ(outerIntf->Get_TopMostCompoundForm().get(), outerIntf.get());
+  // Its compound interface finds its cookie as well as the contained one.
+  EXPECT_NE(host->CookieOf(outerIntf.get()), 0);
+  EXPECT_EQ(host->CookieOf(outerIntf.get()), host->CookieOf(outer->Intf()));
 
   inner->StartBusy();
   EXPECT_EQ(outer->BusyCount, 1);
