@@ -4,9 +4,13 @@
 #include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QCursor>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenuBar>
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 #include "platform/vcl/AppObjects.h"
 #include "platform/vcl/Dialogs.h"
@@ -25,22 +29,40 @@ TForm::~TForm() {
 }
 
 Qt::WindowFlags TForm::FloatingFlags() const {
+  Qt::WindowFlags flags;
   switch (m_borderStyle) {
     case bsNone: return Qt::Window | Qt::FramelessWindowHint;
-    case bsDialog: return Qt::Dialog;
+    case bsDialog: flags = Qt::Dialog; break;
     case bsToolWindow:
-    case bsSizeToolWin: return Qt::Tool;
-    default: return Qt::Window;
+    case bsSizeToolWin: flags = Qt::Tool; break;
+    default: flags = Qt::Window;
   }
+  if (m_borderIcons.Contains(biSystemMenu)) return flags;
+  return flags | Qt::CustomizeWindowHint | Qt::WindowTitleHint;  // a title, no buttons
+}
+
+void TForm::ApplyFloatingFlags() {
+  if (!isWindow()) return;
+  const bool visible = isVisible();
+  setWindowFlags(FloatingFlags());  // hides the window
+  if (visible) show();
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle style) {
   if (style == m_borderStyle) return;
   m_borderStyle = style;
-  if (!isWindow()) return;
-  const bool visible = isVisible();
-  setWindowFlags(FloatingFlags());  // hides the window
-  if (visible) show();
+  ApplyFloatingFlags();
+}
+
+void TForm::SetBorderIcons(TBorderIcons icons) {
+  if (icons == m_borderIcons) return;
+  m_borderIcons = icons;
+  ApplyFloatingFlags();
+}
+
+TPoint TForm::ClientOrigin() const {
+  const QPoint origin = mapToGlobal(contentsRect().topLeft());
+  return {origin.x(), origin.y()};
 }
 
 void TForm::SetParentWidget(QWidget* host) {
@@ -85,6 +107,12 @@ void TForm::Notification(TComponent* component, TOperation operation) {
     m_menu = nullptr;
     if (!(ComponentState() & csDestroying)) PlaceMenuBar();
   }
+}
+
+void TForm::Close() {
+  const bool wasClosing = std::exchange(m_closing, true);
+  close();
+  m_closing = wasClosing;
 }
 
 void TForm::Show() {
@@ -167,6 +195,13 @@ void TForm::WndProc(TMessage& message) {
     Free();
     return;
   }
+  if (message.Msg == WM_SYSCOMMAND && (message.WParam & 0xFFF0) == SC_CLOSE) {
+    if (m_systemClose == scAsked)
+      m_systemClose = scGoesOn;  // the close event under way goes on
+    else
+      Close();
+    return;
+  }
   TWinControl::WndProc(message);
 }
 
@@ -202,6 +237,16 @@ bool TForm::event(QEvent* event) {
 }
 
 void TForm::showEvent(QShowEvent* event) {
+  // Placed once, the first time it floats into view.
+  if (!m_placed && isWindow() && !event->spontaneous()) {
+    m_placed = true;
+    const QScreen* screen = this->screen();
+    if ((m_position == poScreenCenter || m_position == poDesktopCenter) && screen) {
+      QRect frame = frameGeometry();
+      frame.moveCenter(screen->availableGeometry().center());
+      move(frame.topLeft());
+    }
+  }
   QWidget::showEvent(event);
   if (!event->spontaneous()) DoShow();
 }
@@ -213,6 +258,13 @@ void TForm::hideEvent(QHideEvent* event) {
 
 void TForm::closeEvent(QCloseEvent* event) {
   event->ignore();
+  if (!m_closing) {  // the window system's close: the system command decides
+    m_systemClose = scAsked;
+    Perform(WM_SYSCOMMAND, SC_CLOSE, 0);
+    const bool goesOn = m_systemClose == scGoesOn;
+    m_systemClose = scNone;
+    if (!goesOn) return;
+  }
   if (m_modal) {
     if (m_modalResult == mrNone) SetModalResult(mrCancel);
     return;
@@ -269,4 +321,15 @@ TFormResourceBuilder FindFormResource(const TClass& formClass) {
   for (const TFormResource& r : FormResources())
     if (r.formClass == &formClass) return r.builder;
   return {};
+}
+
+TWinControl* FindControlAtPos(const TPoint& screenPos) {
+  for (QWidget* widget = QApplication::widgetAt(screenPos.X, screenPos.Y); widget; widget = widget->parentWidget())
+    if (auto* control = dynamic_cast<TWinControl*>(widget)) return control;
+  return nullptr;
+}
+
+TWinControl* ControlUnderMouse() {
+  const QPoint pos = QCursor::pos();
+  return FindControlAtPos({pos.x(), pos.y()});
 }
