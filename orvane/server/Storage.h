@@ -65,8 +65,8 @@ class Storage {
                                   const std::vector<const FieldPath*>& keys) = 0;
   // The stored objects of exactly that class among ids, in no order.
   virtual std::vector<Row> ReadMany(const ClassDef& cls, const std::vector<int32_t>& ids) = 0;
-  // The stored version of an object; none when it does not exist.
-  virtual std::optional<qint64> Version(int32_t id) = 0;
+  // The stored version of an object of that class; none when it does not exist.
+  virtual std::optional<qint64> Version(const ClassDef& cls, int32_t id) = 0;
   // One more than the highest id stored.
   virtual int32_t NextFreeId() = 0;
 

@@ -276,11 +276,20 @@ int32_t ReadWriteTransaction::Link(int32_t masterId, const QString& indexName, i
 
 bool ReadWriteTransaction::FindConflicts(bool againstStore) {
   bool conflict = false;
+  // Ids handed out from memory: another writer of the file may have taken some.
+  const int32_t storedNext = againstStore ? Data().Store().NextFreeId() : 0;
+  if (againstStore) Data().SeeStoredIds(storedNext);
   for (const auto& [id, object] : m_changes.objects) {
-    if (object.Created()) continue;
+    if (object.Created()) {
+      if (id < storedNext && Data().Store().Read(id)) {
+        AddError(OA_COMMIT_CONFLICT, 1, id, object.cls->id);
+        conflict = true;
+      }
+      continue;
+    }
     std::optional<qint64> current;
     if (againstStore) {
-      current = Data().Store().Version(id);
+      current = Data().Store().Version(*object.cls, id);
     } else if (const auto row = m_parent->Read(id)) {
       current = row->version;
     }
