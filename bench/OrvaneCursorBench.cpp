@@ -268,6 +268,7 @@ Run RunSqlite(const QTemporaryDir& dir, long objects, const PlainLayout& layout)
     exec("COMMIT");
   });
   result.byId = Timed([&] {
+    exec("BEGIN");  // one read transaction, as the server holds one over a run of reads
     sqlite3_stmt* select = prepare(layout.byId);
     double sum = 0;
     for (long k = 0; k < kReadsById; ++k) {
@@ -277,6 +278,7 @@ Run RunSqlite(const QTemporaryDir& dir, long objects, const PlainLayout& layout)
       sqlite3_reset(select);
     }
     sqlite3_finalize(select);
+    exec("COMMIT");
     if (sum < 0) std::printf("%f\n", sum);
   });
   sqlite3_close(db);

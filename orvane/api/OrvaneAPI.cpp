@@ -42,6 +42,16 @@ struct Answer {
     return strings.empty() ? nullptr : strings.data();
   }
   OAField Field(int32_t type, const QVariant& value);
+  // Empties it for the next answer, keeping the room it took.
+  void Clear() {
+    wide.clear();
+    bytes.clear();
+    strings.clear();
+    fields.clear();
+    descriptions.clear();
+    integers.clear();
+    errors.clear();
+  }
 };
 
 struct Handled {
@@ -62,7 +72,7 @@ struct Handled {
   // The answer store of this thread, emptied for a new call.
   Answer& Fresh() {
     Answer& a = answers[std::this_thread::get_id()];
-    a = Answer();
+    a.Clear();
     return a;
   }
 };
@@ -103,6 +113,7 @@ struct SortHandle : Handled {
 };
 struct CursorHandle : Handled {
   std::unique_ptr<Cursor> cursor;
+  std::vector<QVariant> values;  // of the record read last, kept for its room
   std::shared_ptr<Session> session;
 };
 
@@ -436,12 +447,11 @@ int32_t CursorCall(OAHandle cursor, F&& body) {
 // The current record into record (when given): id and values, kept in the
 // handle's answer for the thread.
 int32_t ReadCurrent(CursorHandle& c, OARecordValues* record) {
-  std::vector<QVariant> values;
-  const int32_t status = c.cursor->CurrentValues(values);
+  const int32_t status = c.cursor->CurrentValues(c.values);
   if (status != OA_OK || !record) return status;
   Answer& a = c.Fresh();
   const auto& fields = c.cursor->Fields();
-  for (size_t i = 0; i < values.size(); ++i) a.fields.push_back(a.Field(fields[i].type, values[i]));
+  for (size_t i = 0; i < c.values.size(); ++i) a.fields.push_back(a.Field(fields[i].type, c.values[i]));
   record->recordId = c.cursor->CurrentId();
   record->values = a.fields.data();
   return OA_OK;
@@ -1019,7 +1029,7 @@ int32_t OAGetValues(OAHandle object, const OAString* names, int32_t count, const
     for (int32_t i = 0; i < count; ++i) {
       const auto path = schema.ResolvePath(row->cls, In(names[i]));
       if (!path || path->type == OA_TYPE_INDEX) {
-        a = Answer();
+        a.Clear();
         return int32_t(OA_UNDEFINED);
       }
       a.fields.push_back(a.Field(path->type, o->transaction->Value(*row, *path)));

@@ -10,6 +10,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <map>
 
@@ -323,6 +324,7 @@ class SqliteStorage final : public Storage {
       throw StorageError(sqlite3_errmsg(db));
   }
   ~SqliteStorage() override {
+    EndReading();
     m_cache.Clear();
     for (sqlite3_stmt* stmt : m_prepared) sqlite3_finalize(stmt);
     sqlite3_close(m_db);
@@ -349,11 +351,13 @@ class SqliteStorage final : public Storage {
   }
 
   QString Property(const QString& key) override {
+    Reading();
     Statement s = Query("SELECT value FROM \"_database\" WHERE key = ?1");
     return s.Bind(1, key).Step() ? s.Column(0).toString() : QString();
   }
 
   std::optional<Row> Read(int32_t id) override {
+    Reading();
     const ClassDef* cls = ClassOf(id);
     if (!cls) return std::nullopt;
     ClassStatements& k = Kept(*cls);
@@ -364,6 +368,7 @@ class SqliteStorage final : public Storage {
 
   std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value,
                                    bool ignoreCase) override {
+    Reading();
     std::vector<int32_t> ids;
     for (const ClassDef* c : cls.SelfAndDescendants()) {
       Statement s = Query("SELECT id FROM " + TableOf(*c) + " WHERE " + Quote(field.name) + " = ?1" +
@@ -375,6 +380,7 @@ class SqliteStorage final : public Storage {
   }
 
   std::vector<int32_t> Members(const FieldDef& index, int32_t masterId) override {
+    Reading();
     if (index.IsLinkIndex()) {
       std::vector<int32_t> ids;
       Statement s = Query("SELECT member FROM " + LinkTableOf(index) + " WHERE master = ?1 ORDER BY member");
@@ -386,6 +392,7 @@ class SqliteStorage final : public Storage {
   }
 
   std::vector<int32_t> Extent(const ClassDef& cls) override {
+    Reading();
     std::vector<int32_t> ids;
     for (const ClassDef* c : cls.SelfAndDescendants()) {
       Statement s = Query("SELECT id FROM " + TableOf(*c));
@@ -415,6 +422,7 @@ class SqliteStorage final : public Storage {
 
   std::vector<Hit> Search(const ClassDef& cls, const std::vector<const Predicate*>& where,
                           const std::vector<const FieldPath*>& keys) override {
+    Reading();
     std::vector<Hit> hits;
     for (const ClassDef* c : cls.SelfAndDescendants()) {
       SqlTranslator sql(*c);
@@ -434,6 +442,7 @@ class SqliteStorage final : public Storage {
   }
 
   std::vector<Row> ReadMany(const ClassDef& cls, const std::vector<int32_t>& ids) override {
+    Reading();
     std::vector<Row> rows;
     rows.reserve(ids.size());
     if (ids.empty()) return rows;
@@ -461,12 +470,14 @@ class SqliteStorage final : public Storage {
   }
 
   std::optional<qint64> Version(const ClassDef& cls, int32_t id) override {
+    Reading();
     Statement s(m_db, Kept(cls).version);
     if (!s.Bind(1, qint64(id)).Step()) return std::nullopt;
     return s.Integer(0);
   }
 
   int32_t NextFreeId() override {
+    Reading();
     Statement s = Query("SELECT MAX(id) FROM \"_objects\"");
     s.Step();
     // Past the last 32-bit id there is none: the highest one says so rather than wrapping.
@@ -525,16 +536,28 @@ class SqliteStorage final : public Storage {
     s.Bind(1, qint64(masterId)).Bind(2, qint64(memberId)).Run();
   }
 
-  void Begin() override { Exec("BEGIN IMMEDIATE"); }
-  void Commit() override { Exec("COMMIT"); }
-  void Rollback() override { sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr); }
+  void Begin() override {
+    EndReading();
+    Exec("BEGIN IMMEDIATE");
+    m_writing = true;
+  }
+  void Commit() override {
+    Exec("COMMIT");
+    m_writing = false;
+  }
+  void Rollback() override {
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_writing = false;
+  }
 
   QString PasswordHash(const QString& userName) override {
+    Reading();
     Statement s = Query("SELECT hash FROM \"_credentials\" WHERE name = ?1");
     return s.Bind(1, userName).Step() ? s.Column(0).toString() : QString();
   }
 
   void SetPasswordHash(const QString& userName, const QString& hash) override {
+    EndReading();
     Statement s = Query("INSERT INTO \"_credentials\"(name, hash) VALUES(?1, ?2) "
                       "ON CONFLICT(name) DO UPDATE SET hash = excluded.hash");
     s.Bind(1, userName).Bind(2, hash).Run();
@@ -582,6 +605,24 @@ class SqliteStorage final : public Storage {
   }
 
   Statement Query(const QByteArray& sql) { return Statement(m_db, sql, &m_cache); }
+
+  // Reads outside a write share one read transaction for up to kReadHold, so
+  // that a run of reads takes the file's locks once; later reads start a new
+  // one and see what other writers of the file committed meanwhile.
+  void Reading() {
+    if (m_writing) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (m_reading && now - m_readSince < kReadHold) return;
+    EndReading();
+    Exec("BEGIN");
+    m_reading = true;
+    m_readSince = now;
+  }
+  void EndReading() {
+    if (!m_reading) return;
+    m_reading = false;
+    Exec("COMMIT");
+  }
 
   // The statements of one class, prepared on first use and kept while the
   // store is open. Columns and parameters: id, version, then the stored fields.
@@ -651,8 +692,13 @@ class SqliteStorage final : public Storage {
 
   static inline const QByteArray kVersion = "\"$version\"";
 
+  static constexpr std::chrono::milliseconds kReadHold{50};
+
   sqlite3* m_db;
   StatementCache m_cache;
+  bool m_writing = false;
+  bool m_reading = false;
+  std::chrono::steady_clock::time_point m_readSince;
   std::map<const ClassDef*, std::unique_ptr<ClassStatements>> m_kept;
   std::vector<sqlite3_stmt*> m_prepared;
   sqlite3_stmt* m_classOf = nullptr;

@@ -57,7 +57,8 @@ std::vector<int32_t> Transaction::Members(const FieldDef& index, int32_t masterI
 }
 
 QVariant Transaction::Value(const Row& start, const FieldPath& path) {
-  std::optional<Row> row = start;
+  const Row* row = &start;
+  std::optional<Row> followed;  // the object the last reference led to
   for (const PathStep& step : path.steps) {
     switch (step.kind) {
       case PathStep::Id: return qint64(row->id);
@@ -66,9 +67,12 @@ QVariant Transaction::Value(const Row& start, const FieldPath& path) {
         if (!row->cls->IsA(step.cls)) return {};
         break;
       case PathStep::Field: {
-        const QVariant value = row->values.at(row->cls->FieldIndex(step.field));
+        const QVariant& value = row->values.at(row->cls->FieldIndex(step.field));
         if (&step == &path.steps.back()) return value;
-        if (value.isNull() || !(row = Read(int32_t(value.toLongLong())))) return {};
+        if (value.isNull()) return {};
+        const int32_t id = int32_t(value.toLongLong());
+        if (!(followed = Read(id))) return {};
+        row = &*followed;
         break;
       }
     }
