@@ -171,6 +171,37 @@ QString In(OAString text) {
   return QString::fromUtf8(static_cast<const char*>(text));
 }
 
+// A name given to a call, read in place: wide names as they are, short
+// ASCII ones through a buffer on the stack, others converted.
+class NameIn {
+ public:
+  explicit NameIn(OAString text) {
+    if (!text) return;
+    if (LibraryUsesWideStrings()) {
+      m_view = QStringView(static_cast<const char16_t*>(text));
+      return;
+    }
+    const auto* narrow = static_cast<const unsigned char*>(text);
+    size_t n = 0;
+    for (; narrow[n] && n < sizeof m_buffer / sizeof m_buffer[0]; ++n) {
+      if (narrow[n] >= 0x80) break;
+      m_buffer[n] = char16_t(narrow[n]);
+    }
+    if (narrow[n]) {
+      m_text = In(text);
+      m_view = m_text;
+    } else {
+      m_view = QStringView(m_buffer, qsizetype(n));
+    }
+  }
+  QStringView View() const { return m_view; }
+
+ private:
+  char16_t m_buffer[64];
+  QString m_text;
+  QStringView m_view;
+};
+
 // Runs body under the server's lock while the server is up; failure otherwise.
 template <class F>
 std::invoke_result_t<F&> Call(std::invoke_result_t<F&> failure, F&& body) {
@@ -282,7 +313,7 @@ int32_t ValuesOf(const ClassDef& cls, const OAFieldEx* records, int32_t count,
                  std::vector<std::pair<const FieldDef*, QVariant>>& values) {
   if (count < 0 || (count > 0 && !records)) return OA_UNDEFINED;
   for (int32_t i = 0; i < count; ++i) {
-    const FieldDef* field = records[i].name ? cls.Field(In(records[i].name)) : nullptr;
+    const FieldDef* field = records[i].name ? cls.Field(NameIn(records[i].name).View()) : nullptr;
     QVariant value;
     if (!field || !ValueOf(records[i].field, field->type, value)) return OA_UNDEFINED;
     values.emplace_back(field, std::move(value));
@@ -1055,7 +1086,7 @@ int32_t OACreateObject(OAHandle transaction, OAString className, const OAFieldEx
                        int32_t* recordId) {
   if (recordId) *recordId = OA_INVALID_RECORD_ID;
   return Write(transaction, [&](TransactionHandle& t, ReadWriteTransaction& w) {
-    const ClassDef* cls = t.session->database->Meta()->Class(In(className));
+    const ClassDef* cls = t.session->database->Meta()->Class(NameIn(className).View());
     if (!cls || !recordId) return int32_t(OA_UNDEFINED);
     std::vector<std::pair<const FieldDef*, QVariant>> fields;
     const int32_t status = ValuesOf(*cls, values, count, fields);
