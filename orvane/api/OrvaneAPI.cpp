@@ -1029,13 +1029,13 @@ OAHandle OAGetObject(OAHandle transaction, int32_t recordId) {
   return Call(OA_NULL_HANDLE, [&] {
     auto* t = Find<TransactionHandle>(transaction);
     if (!t) return OA_NULL_HANDLE;
-    auto row = t->transaction->Read(recordId);
-    if (!row) return OA_NULL_HANDLE;
+    const ClassDef* cls = t->transaction->ClassOf(recordId);
+    if (!cls) return OA_NULL_HANDLE;
     auto object = std::make_unique<ObjectHandle>();
     object->transaction = t->transaction;
     object->session = t->session;
-    object->cls = row->cls;
-    object->id = row->id;
+    object->cls = cls;
+    object->id = recordId;
     return Add(std::move(object), Handled::ObjectKind);
   });
 }

@@ -366,6 +366,16 @@ class SqliteStorage final : public Storage {
     return ReadRow(k, s);
   }
 
+  const ClassDef* ClassOf(int32_t id) override {
+    Reading();
+    if (!m_classOf) m_classOf = Prepare("SELECT cls FROM \"_objects\" WHERE id = ?1");
+    Statement s(m_db, m_classOf);
+    if (!s.Bind(1, qint64(id)).Step()) return nullptr;
+    const ClassDef* cls = m_schema->Class(int32_t(s.Integer(0)));
+    if (!cls) throw StorageError("an object of a class the schema does not know");
+    return cls;
+  }
+
   std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value,
                                    bool ignoreCase) override {
     Reading();
@@ -670,15 +680,6 @@ class SqliteStorage final : public Storage {
     return stmt;
   }
 
-  // The class of a stored object; null when there is none.
-  const ClassDef* ClassOf(int32_t id) {
-    if (!m_classOf) m_classOf = Prepare("SELECT cls FROM \"_objects\" WHERE id = ?1");
-    Statement s(m_db, m_classOf);
-    if (!s.Bind(1, qint64(id)).Step()) return nullptr;
-    const ClassDef* cls = m_schema->Class(int32_t(s.Integer(0)));
-    if (!cls) throw StorageError("an object of a class the schema does not know");
-    return cls;
-  }
 
   static Row ReadRow(const ClassStatements& k, const Statement& s) {
     Row row{k.cls, int32_t(s.Integer(0)), s.Integer(1), std::vector<QVariant>(k.cls->fields.size())};

@@ -42,6 +42,8 @@ class Storage {
   virtual QString Property(const QString& key) = 0;
 
   virtual std::optional<Row> Read(int32_t id) = 0;
+  // The class of a stored object; null when there is none.
+  virtual const ClassDef* ClassOf(int32_t id) = 0;
   // Ids of the objects of cls and its descendants whose field equals value.
   virtual std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value,
                                            bool ignoreCase) = 0;

@@ -95,6 +95,8 @@ RootTransaction::RootTransaction(std::shared_ptr<Database> database, QString nam
 
 std::optional<Row> RootTransaction::Read(int32_t id) { return m_database->Store().Read(id); }
 
+const ClassDef* RootTransaction::ClassOf(int32_t id) { return m_database->Store().ClassOf(id); }
+
 std::vector<int32_t> RootTransaction::FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value) {
   return Sorted(m_database->Store().FindByField(cls, field, value, false));
 }
@@ -119,6 +121,12 @@ std::optional<Row> ReadWriteTransaction::Read(int32_t id) {
   auto it = m_changes.objects.find(id);
   if (it != m_changes.objects.end()) return it->second.row;
   return m_parent->Read(id);
+}
+
+const ClassDef* ReadWriteTransaction::ClassOf(int32_t id) {
+  auto it = m_changes.objects.find(id);
+  if (it != m_changes.objects.end()) return it->second.row ? it->second.cls : nullptr;
+  return m_parent->ClassOf(id);
 }
 
 std::vector<int32_t> ReadWriteTransaction::FindByField(const ClassDef& cls, const FieldDef& field,

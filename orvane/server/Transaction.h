@@ -71,6 +71,8 @@ class Transaction {
   // The database the transaction reads; every transaction of a tree has the same.
   virtual Database& Data() = 0;
   virtual std::optional<Row> Read(int32_t id) = 0;
+  // The class of the object; null when there is none.
+  virtual const ClassDef* ClassOf(int32_t id) = 0;
   // Ids (in order) of the objects of cls and its descendants whose field equals value.
   virtual std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value) = 0;
   // Ids (in order) of every object of cls and its descendants.
@@ -112,6 +114,7 @@ class RootTransaction final : public Transaction {
   int32_t Flags() const override { return 0; }
   Database& Data() override { return *m_database; }
   std::optional<Row> Read(int32_t id) override;
+  const ClassDef* ClassOf(int32_t id) override;
   std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value) override;
   std::vector<int32_t> Extent(const ClassDef& cls) override;
   std::vector<int32_t> LinkMembers(const FieldDef& index, int32_t masterId) override;
@@ -136,6 +139,7 @@ class ReadWriteTransaction final : public Transaction {
   int32_t Flags() const override { return m_flags; }
   Database& Data() override { return m_parent->Data(); }
   std::optional<Row> Read(int32_t id) override;
+  const ClassDef* ClassOf(int32_t id) override;
   std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value) override;
   std::vector<int32_t> Extent(const ClassDef& cls) override;
   std::vector<int32_t> LinkMembers(const FieldDef& index, int32_t masterId) override;
