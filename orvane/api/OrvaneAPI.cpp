@@ -1053,7 +1053,7 @@ int32_t OAGetValues(OAHandle object, const OAString* names, int32_t count, const
     auto* o = Find<ObjectHandle>(object);
     if (!o) return int32_t(OA_INVALID_HANDLE);
     if (count < 0 || (count > 0 && !names) || !values) return int32_t(OA_UNDEFINED);
-    const auto row = o->transaction->Read(o->id);
+    const auto row = o->transaction->Read(o->id, o->cls);
     if (!row) return int32_t(OA_RECORD_NOT_FOUND);
     const Schema& schema = *o->session->database->Meta();
     Answer& a = o->Fresh();
@@ -1078,7 +1078,7 @@ int32_t OASetValues(OAHandle object, const OAFieldEx* values, int32_t count) {
     if (!w) return int32_t(OA_READ_ONLY_GRANTED);
     std::vector<std::pair<const FieldDef*, QVariant>> changes;
     const int32_t status = ValuesOf(*o->cls, values, count, changes);
-    return status == OA_OK ? w->Set(o->id, changes) : status;
+    return status == OA_OK ? w->Set(o->id, changes, o->cls) : status;
   });
 }
 

@@ -214,7 +214,7 @@ int32_t Cursor::SetValues(const std::vector<std::pair<const FieldDef*, QVariant>
   ReadWriteTransaction* writable = m_transaction->Writable();
   if (!writable) return OA_READ_ONLY_GRANTED;
   if (!m_on) return OA_RECORD_NOT_FOUND;
-  const int32_t status = writable->Set(CurrentId(), values);
+  const int32_t status = writable->Set(CurrentId(), values, CurrentClass());
   if (status == OA_OK) Refresh();
   return status;
 }

@@ -356,14 +356,15 @@ class SqliteStorage final : public Storage {
     return s.Bind(1, key).Step() ? s.Column(0).toString() : QString();
   }
 
-  std::optional<Row> Read(int32_t id) override {
+  std::optional<Row> Read(int32_t id, const ClassDef* known) override {
     Reading();
-    const ClassDef* cls = ClassOf(id);
+    const ClassDef* cls = known ? known : ClassOf(id);
     if (!cls) return std::nullopt;
     ClassStatements& k = Kept(*cls);
     Statement s(m_db, k.read);
-    if (!s.Bind(1, qint64(id)).Step()) throw StorageError("an object without its row");
-    return ReadRow(k, s);
+    if (s.Bind(1, qint64(id)).Step()) return ReadRow(k, s);
+    if (known) return std::nullopt;
+    throw StorageError("an object without its row");
   }
 
   const ClassDef* ClassOf(int32_t id) override {

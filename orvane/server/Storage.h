@@ -41,7 +41,8 @@ class Storage {
   // Properties recorded at creation: "schema", "version", "language".
   virtual QString Property(const QString& key) = 0;
 
-  virtual std::optional<Row> Read(int32_t id) = 0;
+  // known: the object's class when the caller knows it, which saves looking it up.
+  virtual std::optional<Row> Read(int32_t id, const ClassDef* known = nullptr) = 0;
   // The class of a stored object; null when there is none.
   virtual const ClassDef* ClassOf(int32_t id) = 0;
   // Ids of the objects of cls and its descendants whose field equals value.

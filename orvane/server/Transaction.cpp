@@ -93,7 +93,7 @@ std::vector<int32_t> Transaction::Referrers(const ClassDef& cls, int32_t id) {
 RootTransaction::RootTransaction(std::shared_ptr<Database> database, QString name)
     : m_database(std::move(database)), m_name(std::move(name)) {}
 
-std::optional<Row> RootTransaction::Read(int32_t id) { return m_database->Store().Read(id); }
+std::optional<Row> RootTransaction::Read(int32_t id, const ClassDef* known) { return m_database->Store().Read(id, known); }
 
 const ClassDef* RootTransaction::ClassOf(int32_t id) { return m_database->Store().ClassOf(id); }
 
@@ -117,10 +117,10 @@ ReadWriteTransaction::ReadWriteTransaction(std::shared_ptr<Transaction> parent, 
       m_flags(flags),
       m_readOnly(readOnly) {}
 
-std::optional<Row> ReadWriteTransaction::Read(int32_t id) {
+std::optional<Row> ReadWriteTransaction::Read(int32_t id, const ClassDef* known) {
   auto it = m_changes.objects.find(id);
   if (it != m_changes.objects.end()) return it->second.row;
-  return m_parent->Read(id);
+  return m_parent->Read(id, known);
 }
 
 const ClassDef* ReadWriteTransaction::ClassOf(int32_t id) {
@@ -185,9 +185,10 @@ int32_t ReadWriteTransaction::Create(const ClassDef& cls,
   return OA_OK;
 }
 
-int32_t ReadWriteTransaction::Set(int32_t id, const std::vector<std::pair<const FieldDef*, QVariant>>& values) {
+int32_t ReadWriteTransaction::Set(int32_t id, const std::vector<std::pair<const FieldDef*, QVariant>>& values,
+                                  const ClassDef* known) {
   if (m_readOnly) return OA_READ_ONLY_GRANTED;
-  const auto row = Read(id);
+  const auto row = Read(id, known);
   if (!row) return OA_RECORD_NOT_FOUND;
   if (values.empty()) return OA_OK;
   const int32_t status = m_session->MayWrite(*row->cls) ? CheckValues(*row->cls, values) : OA_ACCESS_DENIED;
