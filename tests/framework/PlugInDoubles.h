@@ -37,6 +37,12 @@ class TPlugInBrowserDouble : public TFormBrowserDouble {
       if ((*--it)->FindVerbByGUID(verbGUID)) return *it;
     return {};
   }
+  ComPtr<IOVPlugIn> FindPlugInByVerbGUID(const QString& verbGUID) override {
+    for (auto it = PlugIns.rbegin(); it != PlugIns.rend(); ++it)
+      if ((*it)->FindVerbByGUID(verbGUID)) return *it;
+    return {};
+  }
+  bool IsVerbAvailable(const QString& verbGUID, IUnknown*) override { return Available.contains(verbGUID); }
   ComPtr<IOVContainedForm> FindContained(const QString& name) override { return Open.value(name); }
   bool Get_ExplorerBarVisible() override { return ExplorerBarVisible; }
   void Set_ExplorerBarVisible(bool value) override { ExplorerBarVisible = value; }
@@ -45,6 +51,7 @@ class TPlugInBrowserDouble : public TFormBrowserDouble {
 
   std::vector<ComPtr<IOVPlugIn>> PlugIns;  // in load order
   QHash<QString, ComPtr<IOVContainedForm>> Open;
+  QStringList Available;  // verbs IsVerbAvailable answers True for
   bool ExplorerBarVisible = false;
   ComPtr<IUnknown> SelectedTool;
 };

@@ -6,8 +6,10 @@
 #include "framework/OVCommonToolForm_FRM.h"
 #include "framework/OVExtDefs_UNT.h"
 #include "platform/registry/ComRegistration.h"
+#include "platform/vcl/AppObjects.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Menus.h"
 #include "tests/framework/PlugInDoubles.h"
 #include "tests/modules/SamplePlugIn/SamplePlugIn.h"
 #include "tests/modules/SampleService/SampleService.h"
@@ -63,6 +65,7 @@ class PlugInFixture : public ::testing::Test {
     g_plugInBrowser.Reset();
     GBrowserForm.Reset();
     qunsetenv("OV_REGISTRY_DIR");
+    EXPECT_EQ(Dialogs, QStringList());
   }
 
   OleVariant BrowserInfos() const { return VarArrayOf({OleVariant(g_plugInBrowser)}); }
@@ -165,6 +168,7 @@ TEST_F(PlugInModuleTest, VerbsRunTheServiceAndOpenTheAppletWithItsContextInfo) {
   EXPECT_EQ(IdentityOf(form->ContainerForm.get()), IdentityOf(Host().ToUnknown().get()));
   EXPECT_EQ(form->parentWidget(), host->Panel);
   EXPECT_FALSE(form->isHidden());
+  EXPECT_EQ(form->Owner(), &Application());
   EXPECT_TRUE(dynamic_cast<TOVPlugIn*>(plugIn.get())->FExecutionInfos.IsEmpty());
 
   // Single instance: the open applet is activated, nothing new is made.
@@ -208,6 +212,26 @@ TEST_F(PlugInModuleTest, ModalVerbsGiveTheModalResultAndToolsGoToTheExplorerBar)
   browser->Open[SampleToolVerb] = contained;
   EXPECT_TRUE(tool->Execute(Host()).IsNull());
   EXPECT_EQ(browser->SelectedTool, IdentityOf(contained.get()));
+}
+
+TEST_F(PlugInModuleTest, NavigationMenuItemsShowAvailableVerbsOnly) {
+  ComPtr<IOVPlugIn> plugIn = Load(SamplePlugInProgID);
+  TOVContainedForm* form = Made(plugIn->FindVerbByGUID(SampleAppletVerb)->Execute(Host()));
+  ASSERT_TRUE(form);
+  TMenuItem item(nullptr);
+  browser->Available = {SampleModalVerb, QStringLiteral("{NOT-OFFERED}")};
+  form->CreateNavigationMenuItem(SampleModalVerb, &item, nullptr);
+  EXPECT_EQ(item.Caption(), "Sample dialog...");
+  EXPECT_EQ(item.Hint(), "Sample dialog");
+  EXPECT_EQ(item.Tag(), 1);
+  EXPECT_TRUE(item.Visible());
+  for (const QString& verb : {SampleToolVerb, QStringLiteral("{NOT-OFFERED}")}) {
+    form->CreateNavigationMenuItem(verb, &item, nullptr);
+    EXPECT_EQ(item.Caption(), "");
+    EXPECT_EQ(item.Hint(), "");
+    EXPECT_EQ(item.Tag(), 0);
+    EXPECT_FALSE(item.Visible());
+  }
 }
 
 TEST_F(PlugInModuleTest, AFormThatCannotBeMadeIsLoggedOnceAndGivesNull) {
