@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/com/GlobalInterfaceTable.h"
 #include "platform/com/SafeCall.h"
 #include "platform/registry/Registry.h"
 
@@ -96,12 +97,34 @@ void* LoadComModuleEntry(const QString& modulePath, const char* entryPoint) {
   return entry;
 }
 
-ComPtr<IUnknown> CreateComObject(const TGUID& clsid) {
-  const QString path = ClassModulePath(clsid);
+namespace {
+
+// The module's DllGetClassObject for a registered class.
+TDllGetClassObject ClassObjectEntry(const TGUID& clsid, QString& path) {
+  path = ClassModulePath(clsid);
   if (path.isEmpty())
     throw EComCreateError(QStringLiteral("The class %1 is not registered").arg(GUIDToString(clsid)),
                           REGDB_E_CLASSNOTREG);
-  auto getClassObject = reinterpret_cast<TDllGetClassObject>(LoadComModuleEntry(path, "DllGetClassObject"));
+  return reinterpret_cast<TDllGetClassObject>(LoadComModuleEntry(path, "DllGetClassObject"));
+}
+
+// CoCreateInstance's way to the registered classes.
+HRESULT RegisteredClassObject(const TGUID& clsid, const TGUID& iid, void** obj) {
+  try {
+    QString path;
+    return ClassObjectEntry(clsid, path)(clsid, iid, obj);
+  } catch (const EComCreateError& e) {
+    return e.ErrorCode();
+  }
+}
+
+const bool classObjectSourceSet = (SetClassObjectSource(&RegisteredClassObject), true);
+
+}  // namespace
+
+ComPtr<IUnknown> CreateComObject(const TGUID& clsid) {
+  QString path;
+  const TDllGetClassObject getClassObject = ClassObjectEntry(clsid, path);
   ComPtr<IClassFactory> factory;
   HRESULT hr = getClassObject(clsid, uuidof<IClassFactory>(), factory.OutPtr());
   if (Failed(hr))

@@ -2,6 +2,7 @@
 
 #include <QtCore/QProcess>
 
+#include "platform/com/GlobalInterfaceTable.h"
 #include "platform/registry/ComRegistration.h"
 #include "platform/registry/Registry.h"
 #include "tests/modules/ComServer/TestGreeter.h"
@@ -72,6 +73,14 @@ TEST_F(TComRegistrationTest, ObjectsAreMadeByProgIDAndClassIDAndInitialized) {
     EXPECT_TRUE(greeter->Initialized());
     EXPECT_EQ(greeter->Greet("Ada"), "Hello, Ada");
     EXPECT_TRUE(CreateComObject(CLSID_TestGreeter).Query<ITestGreeter>());
+    ComPtr<ITestGreeter> created;
+    ASSERT_EQ(CoCreateInstance(CLSID_TestGreeter, nullptr, CLSCTX_INPROC_SERVER, uuidof<ITestGreeter>(),
+                               created.OutPtr()),
+              S_OK);
+    EXPECT_TRUE(created->Initialized());
+    EXPECT_EQ(CoCreateInstance(TGUID::Literal("{3E2B7A10-5C4D-4E6F-8A9B-0C1D2E3F4B09}"), nullptr,
+                               CLSCTX_INPROC_SERVER, uuidof<IUnknown>(), created.OutPtr()),
+              REGDB_E_CLASSNOTREG);
     EXPECT_EQ(canUnload(), S_FALSE);
   }
   EXPECT_EQ(canUnload(), S_OK);
