@@ -114,11 +114,12 @@ template <class T>
 class TAutoObjectFactory : public TComObjectFactory {
  public:
   TAutoObjectFactory(TComServer& server, const TGUID& clsid, const QString& progID, const QString& description)
-      : TComObjectFactory(server, clsid, progID, description, [] { return static_cast<TAutoObject*>(new T)->GetUnknown(); }) {}
+      : TComObjectFactory(server, clsid, progID, description,
+                          [] { return static_cast<TAutoObject*>(new T)->GetUnknown(); }) {}
 };
 
-// A factory held for the life of the module (a static object): it is counted
-// once, never freed through Release.
+// A factory made once and held for the life of its holder (in a module, a
+// static object); clients that ask for it count references on top.
 template <class Factory>
 class TStaticFactory {
  public:
