@@ -396,6 +396,8 @@ TChartClickedPart TCustomChart::CalcClickedPart(QPoint pos) const {
 // ---- Zoom and panning
 
 void TCustomChart::ZoomRect(const QRect& rect) {
+  if (m_unzoomedScales.empty())
+    for (TChartAxis* axis : Axes()) m_unzoomedScales.emplace_back(axis, axis->Scale());
   for (TChartAxis* axis : Axes()) {
     if (axis->Kind() == akDepth) continue;
     if (axis->IsHorizontal())
@@ -411,10 +413,19 @@ void TCustomChart::CalcZoomPoints() {
   ZoomRect(QRect(QPoint(m_zoom.X0, m_zoom.Y0), QPoint(m_zoom.X1, m_zoom.Y1)).normalized());
 }
 
-void TCustomChart::UndoZoom() {
-  for (TChartAxis* axis : Axes()) axis->SetAutomatic(true);
-  if (OnUndoZoom) OnUndoZoom(this);
+void TCustomChart::ResetZoom() {
+  if (m_unzoomedScales.empty()) {
+    for (TChartAxis* axis : Axes()) axis->SetAutomatic(true);
+  } else {
+    for (const auto& [axis, scale] : m_unzoomedScales) axis->SetScale(scale);
+    m_unzoomedScales.clear();
+  }
   update();
+}
+
+void TCustomChart::UndoZoom() {
+  ResetZoom();
+  if (OnUndoZoom) OnUndoZoom(this);
 }
 
 void TCustomChart::DoAllowScroll(TChartAxis* axis, double& newMin, double& newMax, bool& allow) {

@@ -154,8 +154,11 @@ class OVORVANE20_EXPORT TCustomChart : public TCustomControl {
   void ZoomRect(const QRect& rect);
   // Applies the rectangle in Zoom() (X0, Y0, X1, Y1) to the axes.
   virtual void CalcZoomPoints();
-  // Back to automatic limits on every axis, then OnUndoZoom.
+  // ResetZoom, then OnUndoZoom.
   virtual void UndoZoom();
+  // Every axis back as it was before the first zoom (automatic when there was
+  // none), without an event.
+  void ResetZoom();
   // Scrolls the axes by pixels as a pan would, each axis asking
   // OnAllowScroll (through DoAllowScroll).
   void ScrollBy(int dx, int dy);
@@ -262,4 +265,6 @@ class OVORVANE20_EXPORT TCustomChart : public TCustomControl {
   bool m_panned = false;
   QPoint m_panFrom;
   bool m_mouseCancelled = false;
+  // The axes' scales before the first zoom, until it is undone.
+  std::vector<std::pair<TChartAxis*, TChartAxisScale>> m_unzoomedScales;
 };

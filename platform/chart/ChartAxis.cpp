@@ -74,6 +74,25 @@ void TChartAxis::SetMinMax(double minimum, double maximum) {
   Changed();
 }
 
+void TChartAxis::SetMinMaxValues(double minimum, double maximum) {
+  m_minimum = minimum;
+  m_maximum = maximum;
+  Changed();
+}
+
+TChartAxisScale TChartAxis::Scale() const {
+  return {m_automatic, m_automaticMinimum, m_automaticMaximum, m_minimum, m_maximum};
+}
+
+void TChartAxis::SetScale(const TChartAxisScale& scale) {
+  m_automatic = scale.Automatic;
+  m_automaticMinimum = scale.AutomaticMinimum;
+  m_automaticMaximum = scale.AutomaticMaximum;
+  m_minimum = scale.Minimum;
+  m_maximum = scale.Maximum;
+  Changed();
+}
+
 bool TChartAxis::HasActiveSeries() const {
   if (!m_chart) return false;
   for (int i = 0; i < m_chart->SeriesCount(); ++i) {
@@ -119,15 +138,9 @@ void TChartAxis::AdjustMaxMin() {
   if (autoMax) m_maximum = high;
 }
 
-void TChartAxis::SetStartPosition(double percent) {
-  m_startPosition = percent;
-  Changed();
-}
+void TChartAxis::SetStartPosition(double percent) { m_startPosition = percent; }
 
-void TChartAxis::SetEndPosition(double percent) {
-  m_endPosition = percent;
-  Changed();
-}
+void TChartAxis::SetEndPosition(double percent) { m_endPosition = percent; }
 
 void TChartAxis::InternalCalcPositions() {
   if (!m_chart) return;

@@ -25,6 +25,15 @@ using TAxisOnGetNextLabel = std::function<void(TChartAxis* sender, int labelInde
 // Sender, series (nullptr for axis labels), value index (-1), var text.
 using TAxisOnGetLabel = std::function<void(TChartAxis* sender, int valueIndex, double value, QString& text)>;
 
+// What a zoom changes of an axis, kept to put back on undo.
+struct TChartAxisScale {
+  bool Automatic = true;
+  bool AutomaticMinimum = true;
+  bool AutomaticMaximum = true;
+  double Minimum = 0;
+  double Maximum = 0;
+};
+
 struct TChartAxisTitle {
   QString Caption;
   QFont Font;
@@ -63,6 +72,10 @@ class OVORVANE20_EXPORT TChartAxis : public TObject {
   void SetMaximum(double value);
   // Manual limits, swapped when given the wrong way round.
   void SetMinMax(double minimum, double maximum);
+  // The limits alone, the automatic flags as they are.
+  void SetMinMaxValues(double minimum, double maximum);
+  TChartAxisScale Scale() const;
+  void SetScale(const TChartAxisScale& scale);
   // The extent of the values of the active series on this axis; (0, 0) when
   // there are none.
   void CalcMinMax(double& minimum, double& maximum) const;
@@ -70,7 +83,8 @@ class OVORVANE20_EXPORT TChartAxis : public TObject {
   void AdjustMaxMin();
   bool HasActiveSeries() const;
 
-  // Start and end of the axis in per cent of the plotting rectangle.
+  // Start and end of the axis in per cent of the plotting rectangle; they
+  // take effect with InternalCalcPositions (the next drawing).
   double StartPosition() const { return m_startPosition; }
   double EndPosition() const { return m_endPosition; }
   void SetStartPosition(double percent);

@@ -29,3 +29,25 @@ class TTestOrvaneSeries : public TLineSeries {
  private:
   TTestPointSizeImpl* m_impl;  // kept alive by the series' companion reference
 };
+
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+
+// Mouse input as the window system sends it.
+inline void SendMouse(QWidget& widget, QEvent::Type type, Qt::MouseButton button, QPoint pos,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+  QMouseEvent event(type, QPointF(pos), widget.mapToGlobal(QPointF(pos)), button, buttons, modifiers);
+  QApplication::sendEvent(&widget, &event);
+}
+
+inline void Drag(QWidget& widget, Qt::MouseButton button, QPoint from, QPoint to,
+                 Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  SendMouse(widget, QEvent::MouseButtonPress, button, from, modifiers);
+  SendMouse(widget, QEvent::MouseMove, button, to, modifiers);
+  SendMouse(widget, QEvent::MouseButtonRelease, button, to, modifiers);
+}
+
+inline void Click(QWidget& widget, QPoint pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  Drag(widget, Qt::LeftButton, pos, pos, modifiers);
+}
