@@ -1,6 +1,7 @@
 #include "platform/vcl/Forms.h"
 
 #include <QtCore/QEventLoop>
+#include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
 #include <QtGui/QCloseEvent>
 #include <algorithm>
@@ -189,6 +190,18 @@ void TForm::closeEvent(QCloseEvent* event) {
       break;
   }
 }
+
+namespace {
+
+QPointer<TForm>& MainForm() {
+  static QPointer<TForm> form;
+  return form;
+}
+
+}  // namespace
+
+TForm* ApplicationMainForm() { return MainForm(); }
+void SetApplicationMainForm(TForm* form) { MainForm() = form; }
 
 namespace {
 

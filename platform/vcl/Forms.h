@@ -95,6 +95,11 @@ class OVORVANE20_EXPORT TForm : public QWidget, public TWinControl {
 
 using TFormClass = TClassOf<TForm, TComponent*>;
 
+// The application's main form, as the program sets it; nullptr when none is
+// set or the form is gone.
+OVORVANE20_EXPORT TForm* ApplicationMainForm();
+OVORVANE20_EXPORT void SetApplicationMainForm(TForm* form);
+
 // Form resources: the builder that makes a form class's contents, registered
 // by the module that holds the class, for as long as the registration lives.
 // They are found by the class itself, not through a module: class

@@ -5,6 +5,7 @@
 
 #include "foundation/ColorModels_UNT.h"
 #include "foundation/OVColorScheme_UNT.h"
+#include "platform/vcl/Forms.h"
 
 namespace {
 
@@ -14,11 +15,15 @@ constexpr TColor kPaletteRelativeFlag = 0x02000000;
 // application's palette; the palette is put back afterwards.
 class ColorSchemeTest : public ::testing::Test {
  protected:
+  // A main form whose window exists: the colours follow its display.
   void SetUp() override {
     m_saved = QApplication::palette();
+    m_mainForm.winId();
+    SetApplicationMainForm(&m_mainForm);
     ResetApplicationColors();
   }
   void TearDown() override {
+    SetApplicationMainForm(nullptr);
     QApplication::setPalette(m_saved);
     ResetApplicationColors();
   }
@@ -32,6 +37,7 @@ class ColorSchemeTest : public ::testing::Test {
 
  private:
   QPalette m_saved;
+  TForm m_mainForm{nullptr};
 };
 
 // A palette-relative colour of that HLS lightness with the hue and saturation
@@ -85,6 +91,21 @@ TEST_F(ColorSchemeTest, PaletteDisplaysUseTheSystemColoursThemselves) {
   TDisplayDepthScope deep(16);
   ResetApplicationColors();
   EXPECT_EQ(GetApplicationReadOnlyColor() & 0xFF000000, kPaletteRelativeFlag);
+}
+
+TEST_F(ColorSchemeTest, WithoutTheMainFormsWindowTheDisplayCountsAsDeep) {
+  TDisplayDepthScope scope(8);
+  TForm unmade(nullptr);
+  for (TForm* mainForm : {static_cast<TForm*>(nullptr), &unmade}) {
+    SCOPED_TRACE(mainForm ? "window not made" : "no main form");
+    SetApplicationMainForm(mainForm);
+    ResetApplicationColors();
+    EXPECT_EQ(GetApplicationReadOnlyColor() & 0xFF000000, kPaletteRelativeFlag);
+    EXPECT_EQ(GetApplicationDeniedColor() & 0xFF000000, kPaletteRelativeFlag);
+  }
+  unmade.winId();
+  ResetApplicationColors();
+  EXPECT_EQ(GetApplicationReadOnlyColor(), clBtnFace);
 }
 
 TEST_F(ColorSchemeTest, KeptUntilResetAndOnePassSetsBoth) {

@@ -128,6 +128,15 @@ TEST(FormTest, FormsAreCreatedThroughTheirClassReference) {
 
 // ---- ShowModal and the modal-dialog hook
 
+TEST(FormTest, TheMainFormIsForgottenWhenItGoes) {
+  EXPECT_EQ(ApplicationMainForm(), nullptr);
+  auto* form = new TForm(nullptr);
+  SetApplicationMainForm(form);
+  EXPECT_EQ(ApplicationMainForm(), form);
+  form->Free();
+  EXPECT_EQ(ApplicationMainForm(), nullptr);
+}
+
 TEST(ModalFormTest, TheHookAnswersAndReadsCaptionAndText) {
   TLogForm form(nullptr);
   form.SetCaption("Confirm");
