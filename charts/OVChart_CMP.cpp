@@ -1,8 +1,6 @@
 #include "charts/OVChart_CMP.h"
 
 #include <QtCore/QRandomGenerator>
-#include <QtGui/QClipboard>
-#include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <cmath>
@@ -10,6 +8,7 @@
 #include "charts/OVChartUtils_UNT.h"
 #include "foundation/ColorModels_UNT.h"
 #include "foundation/OVLists_O.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ExtCtrls.h"
 
 namespace {
@@ -456,7 +455,7 @@ void TOVChart::CopyDataToClipboard() {
   }
   QStringList text;
   for (int i = 0; i < lines.Count(); ++i) text << lines.Strings(i);
-  QGuiApplication::clipboard()->setText(text.join(QString::fromUtf16(sLineBreak)));
+  Clipboard().SetAsText(text.join(QString::fromUtf16(sLineBreak)));
 }
 
 // ---- Series order, colours, fonts
@@ -496,13 +495,13 @@ void TOVChart::ParentFontChanged(const QFont& font) {
 
 // ---- Mouse
 
-void TOVChart::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+void TOVChart::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   m_pressPoint = {x, y};
   m_buttonDown = true;
   TCustomChart::MouseDown(button, shift, x, y);
 }
 
-void TOVChart::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+void TOVChart::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (IgnoreNextMouseUp) {
     IgnoreNextMouseUp = false;
     m_buttonDown = false;
@@ -513,7 +512,7 @@ void TOVChart::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int 
                      (std::abs(x - m_pressPoint.x()) > 2 || std::abs(y - m_pressPoint.y()) > 2);
   m_pressPoint = {-1, -1};
   m_buttonDown = false;
-  if (button == Qt::LeftButton && !moved) {
+  if (button == mbLeft && !moved) {
     const TChartClickedPartStyle part = CalcClickedPart({x, y}).Part;
     if (part == cpSeries || part == cpChartRect) SelectSeries(x, y, shift);
   }
@@ -785,7 +784,7 @@ void TOVChart::AfterSelect(TChartSeries* series, int pointIndex, bool changed) {
     if (OnDataMarkerChange) OnDataMarkerChange(this, m_markerSeries.Get(), m_markerIndex);
 }
 
-void TOVChart::Select(TChartSeries* series, int pointIndex, Qt::KeyboardModifiers shift) {
+void TOVChart::Select(TChartSeries* series, int pointIndex, TShiftState shift) {
   ComPtr<IOVChartSeries> intf;
   if (IsOrvaneSeries(series, intf) && !intf->GetCanSelect()) return;
   if (SelectionMoveFront) MoveSeriesOnFront(series);
@@ -803,13 +802,13 @@ void TOVChart::Select(TChartSeries* series, int pointIndex, Qt::KeyboardModifier
   AfterSelect(series, pointIndex, changed);
 }
 
-void TOVChart::UnSelect(Qt::KeyboardModifiers shift) {
+void TOVChart::UnSelect(TShiftState shift) {
   bool changed = false;
   if (!MultipleWith(shift)) changed = ClearAllSelections();
   AfterSelect(nullptr, -1, changed);
 }
 
-void TOVChart::SelectSeries(int x, int y, Qt::KeyboardModifiers shift) {
+void TOVChart::SelectSeries(int x, int y, TShiftState shift) {
   TChartSeries* series = nullptr;
   int index = -1;
   ClickedSeries(x, y, series, index);
@@ -817,7 +816,7 @@ void TOVChart::SelectSeries(int x, int y, Qt::KeyboardModifiers shift) {
     UnSelect(shift);
     return;
   }
-  if (shift.testFlag(Qt::ShiftModifier)) {
+  if (shift.Contains(ssShift)) {
     ComPtr<IOVChartSeries> intf;
     const bool moves = (m_dataMarker.Visible && series != m_markerSeries.Get()) || index != m_markerIndex;
     if (moves && IsOrvaneSeries(series, intf) && intf->GetCanSelect()) {

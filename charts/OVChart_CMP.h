@@ -155,7 +155,7 @@ class OVORVANE20_EXPORT TOVChart : public TCustomChart {
   void GetDataMarker(TChartSeries*& series, int& pointIndex) const;
   bool HasDataMarker() const;
   // The selection click, on a release that did not move.
-  void SelectSeries(int x, int y, Qt::KeyboardModifiers shift);
+  void SelectSeries(int x, int y, TShiftState shift);
 
  protected:
   void CalcAxisRect() override;
@@ -164,8 +164,8 @@ class OVORVANE20_EXPORT TOVChart : public TCustomChart {
   void DoAllowScroll(TChartAxis* axis, double& newMin, double& newMax, bool& allow) override;
   void DrawOverlay(QPainter& painter) override;
   void ParentFontChanged(const QFont& font) override;
-  void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
-  void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseLeave() override;
 
  private:
@@ -190,16 +190,14 @@ class OVORVANE20_EXPORT TOVChart : public TCustomChart {
 
   // Selection steps.
   bool ClearAllSelections();
-  void Select(TChartSeries* series, int pointIndex, Qt::KeyboardModifiers shift);
-  void UnSelect(Qt::KeyboardModifiers shift);
+  void Select(TChartSeries* series, int pointIndex, TShiftState shift);
+  void UnSelect(TShiftState shift);
   void AfterSelect(TChartSeries* series, int pointIndex, bool changed);
   void ClickedSeries(int x, int y, TChartSeries*& series, int& pointIndex) const;
   void FindNewLastSelection(TChartSeries*& series, int& pointIndex) const;
   // Counts as selected: its flag, or all of at least one point selected.
   static bool SeriesCountsSelected(IOVChartSeries* intf);
-  bool MultipleWith(Qt::KeyboardModifiers shift) const {
-    return SelectionMultiple && shift.testFlag(Qt::ControlModifier);
-  }
+  bool MultipleWith(TShiftState shift) const { return SelectionMultiple && shift.Contains(ssCtrl); }
 
   QString m_registryPath;
   QString m_registryKey;

@@ -1,13 +1,13 @@
 #include "platform/chart/Chart.h"
 
-#include <QtGui/QClipboard>
 #include <QtGui/QFontMetrics>
-#include <QtGui/QGuiApplication>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QRadialGradient>
 #include <algorithm>
+
+#include "platform/vcl/Clipbrd.h"
 
 namespace {
 
@@ -347,7 +347,7 @@ QImage TCustomChart::TeeCreateBitmap(QColor background) const {
   return image;
 }
 
-void TCustomChart::CopyToClipboardBitmap() const { QGuiApplication::clipboard()->setImage(TeeCreateBitmap()); }
+void TCustomChart::CopyToClipboardBitmap() const { Clipboard().Assign(TeeCreateBitmap()); }
 
 void TCustomChart::PrintPartial(QPaintDevice& device, const QRect& rect) {
   QPainter painter(&device);
@@ -465,23 +465,23 @@ void TCustomChart::CancelMouse() {
 
 // ---- Mouse
 
-void TCustomChart::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+void TCustomChart::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   m_mouseCancelled = false;
   const TChartClickedPart part = CalcClickedPart({x, y});
   if (part.Part == cpSeries && OnClickSeries) OnClickSeries(this, part.ASeries, part.PointIndex, button, shift, x, y);
-  if (m_mouseCancelled) return;
-  if (button == Qt::LeftButton && m_zoom.Allow && m_chartRect.contains(x, y)) {
+  if (!m_mouseCancelled && button == mbLeft && m_zoom.Allow && m_chartRect.contains(x, y)) {
     m_zoom.Active = true;
     m_zoom.X0 = m_zoom.X1 = x;
     m_zoom.Y0 = m_zoom.Y1 = y;
-  } else if (button == Qt::RightButton) {
+  } else if (!m_mouseCancelled && button == mbRight) {
     m_panning = AllowPanning != pmNone;
     m_panned = false;
     m_panFrom = {x, y};
   }
+  TCustomControl::MouseDown(button, shift, x, y);
 }
 
-void TCustomChart::MouseMove(Qt::KeyboardModifiers shift, int x, int y) {
+void TCustomChart::MouseMove(TShiftState shift, int x, int y) {
   if (m_zoom.Active) {
     m_zoom.X1 = x;
     m_zoom.Y1 = y;
@@ -496,10 +496,11 @@ void TCustomChart::MouseMove(Qt::KeyboardModifiers shift, int x, int y) {
     const TChartClickedPart part = CalcClickedPart({x, y});
     setCursor(part.Part == cpSeries ? part.ASeries->Cursor() : Qt::ArrowCursor);
   }
+  TCustomControl::MouseMove(shift, x, y);
 }
 
-void TCustomChart::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-  if (button == Qt::LeftButton && m_zoom.Active) {
+void TCustomChart::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft && m_zoom.Active) {
     m_zoom.Active = false;
     m_zoom.X1 = x;
     m_zoom.Y1 = y;
@@ -510,27 +511,13 @@ void TCustomChart::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, 
     else if ((dx < -m_zoom.MinimumPixels || dy < -m_zoom.MinimumPixels))
       UndoZoom();
     update();
-  } else if (button == Qt::RightButton && m_panning) {
+  } else if (button == mbRight && m_panning) {
     m_panning = false;
     if (!m_panned) ContextClick(x, y);
-  } else if (button == Qt::RightButton) {
+  } else if (button == mbRight) {
     ContextClick(x, y);
   }
-}
-
-void TCustomChart::mousePressEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
-  MouseDown(event->button(), event->modifiers(), p.x(), p.y());
-}
-
-void TCustomChart::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
-  MouseMove(event->modifiers(), p.x(), p.y());
-}
-
-void TCustomChart::mouseReleaseEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
-  MouseUp(event->button(), event->modifiers(), p.x(), p.y());
+  TCustomControl::MouseUp(button, shift, x, y);
 }
 
 void TCustomChart::leaveEvent(QEvent* event) {

@@ -93,9 +93,8 @@ enum TPanningMode { pmNone, pmHorizontal, pmVertical, pmBoth };
 
 using TChartNotifyEvent = std::function<void(TCustomChart* sender)>;
 using TChartAllowScrollEvent = std::function<void(TChartAxis* axis, double& newMin, double& newMax, bool& allow)>;
-using TChartClickSeriesEvent =
-    std::function<void(TCustomChart* sender, TChartSeries* series, int valueIndex, Qt::MouseButton button,
-                       Qt::KeyboardModifiers shift, int x, int y)>;
+using TChartClickSeriesEvent = std::function<void(TCustomChart* sender, TChartSeries* series, int valueIndex,
+                                                  TMouseButton button, TShiftState shift, int x, int y)>;
 
 class OVORVANE20_EXPORT TCustomChart : public TCustomControl {
   OV_CLASS(TCustomChart, TWinControl)
@@ -211,10 +210,10 @@ class OVORVANE20_EXPORT TCustomChart : public TCustomControl {
   // Drawn on the control only, over the picture (rubber band, flashes).
   virtual void DrawOverlay(QPainter& painter);
   virtual void ParentFontChanged(const QFont& font) {}
-  // Mouse steps of the zoom, panning and series clicks.
-  virtual void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-  virtual void MouseMove(Qt::KeyboardModifiers shift, int x, int y);
-  virtual void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  // Mouse steps of the zoom, panning and series clicks, then the control's.
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   // A right click that did not pan (the popup menu's place).
   virtual void ContextClick(int x, int y) {}
   virtual void MouseLeave() {}
@@ -222,9 +221,6 @@ class OVORVANE20_EXPORT TCustomChart : public TCustomControl {
   void CancelMouse();
 
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void changeEvent(QEvent* event) override;
 
