@@ -283,16 +283,32 @@ void TCustomSeries::DrawAllValues(QPainter& painter) {
   CalcFirstLastVisibleIndex(first, last);
   if (last < first) return;
   if (m_lineVisible && last > first) {
-    // One polyline for the whole range: per-point segments are too slow for
-    // long series.
+    // One polyline for the whole range; the points that fall into one pixel
+    // column become its first, lowest, highest and last point, which draws
+    // the same picture.
     QPolygon line;
-    line.reserve(last - first + 1);
+    line.reserve(std::min(last - first + 1, 8192));
     const int z = ParentChart() ? ZOrder() * ParentChart()->SeriesDepth() : 0;
+    int column = 0, low = 0, high = 0, lastY = 0;
+    auto flush = [&] {
+      for (int y : {low, high, lastY})
+        if (line.back() != QPoint(column, y)) line.append(QPoint(column, y));
+    };
     for (int i = first; i <= last; ++i) {
       const QPoint p = ParentChart() ? ParentChart()->Calculate3DPosition(CalcXPos(i), CalcYPos(i), z)
                                      : QPoint(CalcXPos(i), CalcYPos(i));
-      if (line.isEmpty() || line.back() != p) line.append(p);
+      if (!line.isEmpty() && p.x() == column) {
+        low = std::min(low, p.y());
+        high = std::max(high, p.y());
+        lastY = p.y();
+        continue;
+      }
+      if (!line.isEmpty()) flush();
+      line.append(p);
+      column = p.x();
+      low = high = lastY = p.y();
     }
+    flush();
     painter.setPen(QPen(ColorToQColor(SeriesColor()), m_lineWidth));
     painter.setBrush(Qt::NoBrush);
     painter.drawPolyline(line);
