@@ -3,6 +3,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMimeData>
 #include <QtCore/QPointer>
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QDrag>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -12,6 +13,7 @@
 
 #include "platform/com/HandleTable.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/vcl/Menus.h"
 
 // ---- Mouse and keyboard
 
@@ -441,6 +443,49 @@ bool TControl::DragEvent(QWidget* receiver, QEvent* event) {
   if (accept || event->type() == QEvent::DragEnter) drop->acceptProposedAction();
   else drop->ignore();
   return true;
+}
+
+namespace {
+
+// Pops the control's menu up on the widget's context-menu event.
+class TPopupMenuHook : public QObject {
+ public:
+  explicit TPopupMenuHook(TControl& control) : m_control(control) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ContextMenu || watched != m_control.Widget()) return false;
+    TPopupMenu* menu = m_control.PopupMenu();
+    if (!menu || !menu->AutoPopup()) return false;
+    event->accept();
+    menu->SetPopupComponent(&m_control);
+    const QPoint at = static_cast<QContextMenuEvent*>(event)->globalPos();
+    menu->Popup(at.x(), at.y());
+    return true;
+  }
+
+ private:
+  TControl& m_control;
+};
+
+}  // namespace
+
+void TControl::SetPopupMenu(TPopupMenu* menu) {
+  if (menu == m_popupMenu) return;
+  if (m_popupMenu) m_popupMenu->RemoveFreeNotification(this);
+  m_popupMenu = menu;
+  if (menu) {
+    menu->FreeNotification(this);
+    if (!m_popupHook) {
+      m_popupHook = std::make_unique<TPopupMenuHook>(*this);
+      m_widget->installEventFilter(m_popupHook.get());
+    }
+  }
+}
+
+void TControl::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && component == m_popupMenu) m_popupMenu = nullptr;
 }
 
 void TControl::RequestAlign() {

@@ -16,6 +16,7 @@
 class TImageList;
 class TInputFilter;
 class TWinControl;
+class TPopupMenu;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
@@ -105,9 +106,16 @@ class OVORVANE20_EXPORT TControl : public TComponent {
   TDragDropEvent OnDragDrop;
   TEndDragEvent OnEndDrag;
 
+  // The menu a right click (the widget's context-menu event) pops up when
+  // its AutoPopup is on, with this control as its PopupComponent. Without
+  // one the event goes on to the parent. A freed menu is dropped.
+  TPopupMenu* PopupMenu() const { return m_popupMenu; }
+  void SetPopupMenu(TPopupMenu* menu);
+
  protected:
   // Asks the parent to realign when this control takes part in its alignment.
   void RequestAlign();
+  void Notification(TComponent* component, TOperation operation) override;
 
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseMove(TShiftState shift, int x, int y);
@@ -137,6 +145,8 @@ class OVORVANE20_EXPORT TControl : public TComponent {
   TDragMode m_dragMode = dmManual;
   TAlign m_align = alNone;
   TSizeConstraints m_constraints;
+  TPopupMenu* m_popupMenu = nullptr;
+  std::unique_ptr<QObject> m_popupHook;  // the widget's event filter while a menu is set
 };
 
 class OVORVANE20_EXPORT TWinControl : public TControl {
