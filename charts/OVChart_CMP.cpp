@@ -2,18 +2,20 @@
 
 #include <QtCore/QRandomGenerator>
 #include <QtGui/QPainter>
-#include <QtWidgets/QApplication>
 #include <cmath>
 
 #include "charts/OVChartUtils_UNT.h"
 #include "foundation/ColorModels_UNT.h"
 #include "foundation/OVLists_O.h"
 #include "platform/vcl/Clipbrd.h"
+#include "foundation/OVResMsgsUtils_UNT.h"
+#include "platform/vcl/AppObjects.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Menus.h"
 
 namespace {
 
-void Beep() { QApplication::beep(); }
+void Beep() { MessageBeep(); }
 
 // The flash: ten circles of 20 ms, then five crosses of 30 ms.
 constexpr int kFlashCircles = 10;
@@ -30,6 +32,16 @@ TOVChart::TOVChart(TComponent* owner, QWidget* parent) : TCustomChart(owner, par
 }
 
 TOVChart::~TOVChart() = default;
+
+void TOVChart::Notification(TComponent* component, TOperation operation) {
+  TCustomChart::Notification(component, operation);
+  // A block item freed with its menu: the block is made anew on next use.
+  if (operation == opRemove && std::find(m_menuItems.begin(), m_menuItems.end(), component) != m_menuItems.end()) {
+    for (TMenuItem* item : m_menuItems)
+      if (item != component) item->RemoveFreeNotification(this);
+    m_menuItems.clear();
+  }
+}
 
 void TOVChart::SetRegistryPath(const QString& path) {
   if (path != m_registryPath) m_registryPath = path;
@@ -420,6 +432,81 @@ void TOVChart::DrawOverlay(QPainter& painter) {
     painter.drawLine(c.x(), c.y() - 2 * i, c.x(), c.y() + 2 * i);
   }
   painter.restore();
+}
+
+// ---- The default menu block
+
+enum TDefaultItem { diTopLine, diFindMarker, diCopy, diCopyBitmap, diCopyData, diRemove, diRemoveAll, diSetup, diBottomLine };
+
+void TOVChart::AddDefaultMenuItems() {
+  if (!m_menuItems.empty()) return;
+  auto make = [this](const QString& caption, std::function<void()> action) {
+    auto* item = new TMenuItem(this);
+    item->SetCaption(caption);
+    item->FreeNotification(this);
+    if (action) item->OnClick = [action](TObject*) { action(); };
+    m_menuItems.push_back(item);
+    return item;
+  };
+  make(QStringLiteral("-"), nullptr);
+  make(GetResMsg(14691), [this] {
+    if (TChartSeries* series = m_markerSeries.Get(); series && m_markerIndex >= 0) AutoMoveTo(series, m_markerIndex, true);
+  });
+  TMenuItem* copy = make(GetResMsg(14692), nullptr);
+  copy->Add(make(GetResMsg(14693), [this] { CopyToClipboardBitmap(); }));
+  copy->Add(make(GetResMsg(14694), [this] { CopyDataToClipboard(); }));
+  make(GetResMsg(14695), [this] {
+    if (OnRemoveSeries) OnRemoveSeries(this);
+  });
+  make(GetResMsg(14696), [this] {
+    if (OnRemoveAllSeries) OnRemoveAllSeries(this);
+  });
+  // The chart properties dialog comes with the chart look; until then the
+  // command reports the (unchanged) look.
+  make(GetResMsg(14697), [this] {
+    if (OnChartLookChange) OnChartLookChange(this);
+  });
+  make(QStringLiteral("-"), nullptr);
+}
+
+void TOVChart::FillDefaultMenuItems() {
+  TPopupMenu* menu = PopupMenu();
+  if (!menu) return;
+  RemoveDefaultMenu();
+  AddDefaultMenuItems();
+  TMenuItem* root = menu->Items();
+  int at = 0;
+  for (TMenuItem* item : m_menuItems)
+    if (!item->Parent() || item->Parent() == root) root->Insert(at++, item);
+  const bool anySeries = SeriesCount() > 0;
+  const TOVChartDefaultMenu& enabled = m_enabledMenu;
+  auto state = [this](TDefaultItem which, bool isEnabled, bool isVisible) {
+    m_menuItems[which]->SetEnabled(isEnabled);
+    m_menuItems[which]->SetVisible(isVisible);
+  };
+  state(diTopLine, true, false);
+  state(diFindMarker, enabled.FindMarker && anySeries && m_markerSeries.Get() && m_markerIndex >= 0,
+        enabled.FindMarker);
+  state(diCopy, anySeries, true);
+  state(diCopyBitmap, enabled.CopyBitmap && anySeries, enabled.CopyBitmap);
+  state(diCopyData, enabled.CopyData && anySeries, enabled.CopyData);
+  state(diRemove, enabled.Remove && HasSelection(), enabled.Remove);
+  state(diRemoveAll, enabled.RemoveAll && anySeries, enabled.RemoveAll);
+  state(diSetup, enabled.Setup, enabled.Setup);
+  state(diBottomLine, true, true);
+}
+
+void TOVChart::RemoveDefaultMenu() {
+  TPopupMenu* menu = PopupMenu();
+  if (!menu || m_menuItems.empty()) return;
+  TMenuItem* root = menu->Items();
+  const int top = root->IndexOf(m_menuItems[diTopLine]);
+  if (top < 0) return;
+  while (top < root->Count()) {
+    TMenuItem* item = root->Items(top);
+    root->Delete(top);
+    if (item == m_menuItems[diBottomLine]) break;
+  }
 }
 
 // ---- Copy Data

@@ -167,6 +167,7 @@ class OVORVANE20_EXPORT TOVChart : public TCustomChart {
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseLeave() override;
+  void Notification(TComponent* component, TOperation operation) override;
 
  private:
   struct TOVAxisLimit {
@@ -187,6 +188,7 @@ class OVORVANE20_EXPORT TOVChart : public TCustomChart {
   bool ValidateSeries(TChartSeries* series) const;
   void DrawDataMarker(QPainter& painter);
   void FlashStep();
+  void AddDefaultMenuItems();
 
   // Selection steps.
   bool ClearAllSelections();

@@ -475,7 +475,6 @@ void TCustomChart::MouseDown(TMouseButton button, TShiftState shift, int x, int 
     m_zoom.Y0 = m_zoom.Y1 = y;
   } else if (!m_mouseCancelled && button == mbRight) {
     m_panning = AllowPanning != pmNone;
-    m_panned = false;
     m_panFrom = {x, y};
   }
   TCustomControl::MouseDown(button, shift, x, y);
@@ -488,10 +487,8 @@ void TCustomChart::MouseMove(TShiftState shift, int x, int y) {
     update();
   } else if (m_panning) {
     const QPoint delta = QPoint(x, y) - m_panFrom;
-    if (delta.isNull()) return;
-    m_panned = true;
     m_panFrom = {x, y};
-    ScrollBy(delta.x(), delta.y());
+    if (!delta.isNull()) ScrollBy(delta.x(), delta.y());
   } else {
     const TChartClickedPart part = CalcClickedPart({x, y});
     setCursor(part.Part == cpSeries ? part.ASeries->Cursor() : Qt::ArrowCursor);
@@ -511,11 +508,8 @@ void TCustomChart::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
     else if ((dx < -m_zoom.MinimumPixels || dy < -m_zoom.MinimumPixels))
       UndoZoom();
     update();
-  } else if (button == mbRight && m_panning) {
-    m_panning = false;
-    if (!m_panned) ContextClick(x, y);
   } else if (button == mbRight) {
-    ContextClick(x, y);
+    m_panning = false;
   }
   TCustomControl::MouseUp(button, shift, x, y);
 }

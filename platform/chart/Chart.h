@@ -214,8 +214,6 @@ class OVORVANE20_EXPORT TCustomChart : public TCustomControl {
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
-  // A right click that did not pan (the popup menu's place).
-  virtual void ContextClick(int x, int y) {}
   virtual void MouseLeave() {}
   // Cancels the zoom or pan under way (the mouse steps then only track it).
   void CancelMouse();
@@ -258,7 +256,6 @@ class OVORVANE20_EXPORT TCustomChart : public TCustomControl {
   bool m_printing = false;
   // Panning with the right button.
   bool m_panning = false;
-  bool m_panned = false;
   QPoint m_panFrom;
   bool m_mouseCancelled = false;
   // The axes' scales before the first zoom, until it is undone.
