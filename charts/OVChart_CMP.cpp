@@ -269,11 +269,6 @@ void TOVChart::CalcAxisRect() {
 
 // ---- Drawing hooks
 
-void TOVChart::DoBeforeDrawSeries() {
-  TCustomChart::DoBeforeDrawSeries();
-  // The static lines of the back pass come with the reference lines.
-}
-
 void TOVChart::DoAfterDraw() {
   TCustomChart::DoAfterDraw();
   if (OnUpdateScrollBar) OnUpdateScrollBar(this);

@@ -159,7 +159,6 @@ class OVORVANE20_EXPORT TOVChart : public TCustomChart {
 
  protected:
   void CalcAxisRect() override;
-  void DoBeforeDrawSeries() override;
   void DoAfterDraw() override;
   void DoAllowScroll(TChartAxis* axis, double& newMin, double& newMax, bool& allow) override;
   void DrawOverlay(QPainter& painter) override;

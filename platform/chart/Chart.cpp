@@ -278,7 +278,6 @@ void TCustomChart::DrawLegend(QPainter& painter) {
   const bool row = m_legend.Alignment == laTop || m_legend.Alignment == laBottom;
   int x = m_legend.Rect.left() + 4;
   int y = m_legend.Rect.top() + 4;
-  const int itemWidth = m_legend.Rect.width();
   for (TChartSeries* series : m_series) {
     if (!series->ShowInLegend()) continue;
     const int lineHeight = metrics.height();
@@ -289,7 +288,6 @@ void TCustomChart::DrawLegend(QPainter& painter) {
       x += m_legend.ColorWidth + 16 + metrics.horizontalAdvance(series->Title());
     else
       y += lineHeight + 2;
-    Q_UNUSED(itemWidth);
   }
 }
 
@@ -340,10 +338,7 @@ QImage TCustomChart::TeeCreateBitmap(QColor background) const {
   QImage image(std::max(1, width()), std::max(1, height()), QImage::Format_ARGB32);
   image.fill(background);
   QPainter painter(&image);
-  auto* self = const_cast<TCustomChart*>(this);
-  const bool printing = std::exchange(self->m_printing, true);
-  self->Draw(painter, QRect(QPoint(0, 0), image.size()));
-  self->m_printing = printing;
+  const_cast<TCustomChart*>(this)->Draw(painter, QRect(QPoint(0, 0), image.size()));
   return image;
 }
 
@@ -351,13 +346,11 @@ void TCustomChart::CopyToClipboardBitmap() const { Clipboard().Assign(TeeCreateB
 
 void TCustomChart::PrintPartial(QPaintDevice& device, const QRect& rect) {
   QPainter painter(&device);
-  const bool printing = std::exchange(m_printing, true);
   // Drawn at the control's size, scaled onto the page's rectangle.
   const QSize size(std::max(1, width()), std::max(1, height()));
   painter.translate(rect.topLeft());
   painter.scale(double(rect.width()) / size.width(), double(rect.height()) / size.height());
   Draw(painter, QRect(QPoint(0, 0), size));
-  m_printing = printing;
   CalculateLayout();  // the control's own layout again
 }
 

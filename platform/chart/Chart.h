@@ -187,8 +187,9 @@ class OVORVANE20_EXPORT TCustomChart : public TCustomControl {
   // The painter of the drawing under way, for drawing events; nullptr
   // outside a drawing.
   QPainter* Canvas() const { return m_painter; }
-  // Set while the chart is being drawn onto another device than itself.
-  bool Printing() const { return m_printing; }
+  // Cancels the zoom or pan under way (from a click handler, say); the
+  // mouse steps then only track the pointer.
+  void CancelMouse();
 
   TChartNotifyEvent OnAfterDraw;
   TChartNotifyEvent OnBeforeDrawSeries;
@@ -215,8 +216,6 @@ class OVORVANE20_EXPORT TCustomChart : public TCustomControl {
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   virtual void MouseLeave() {}
-  // Cancels the zoom or pan under way (the mouse steps then only track it).
-  void CancelMouse();
 
   void paintEvent(QPaintEvent* event) override;
   void leaveEvent(QEvent* event) override;
@@ -253,7 +252,6 @@ class OVORVANE20_EXPORT TCustomChart : public TCustomControl {
   int m_width3D = 0;
   int m_height3D = 0;
   QPainter* m_painter = nullptr;
-  bool m_printing = false;
   // Panning with the right button.
   bool m_panning = false;
   QPoint m_panFrom;
