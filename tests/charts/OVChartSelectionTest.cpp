@@ -8,8 +8,6 @@
 #include "charts/OVChart_CMP.h"
 #include "tests/charts/ChartTestSeries.h"
 
-namespace {
-
 class SelectionFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -52,7 +50,6 @@ class SelectionFixture : public ::testing::Test {
   std::vector<std::pair<TChartSeries*, int>> markerEvents;
 };
 
-}  // namespace
 
 TEST_F(SelectionFixture, ModesOfAClick) {
   // ovslNone: nothing is selected and every query says so.

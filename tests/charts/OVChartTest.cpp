@@ -13,8 +13,6 @@
 #include "platform/vcl/SysUtils.h"
 #include "tests/charts/ChartTestSeries.h"
 
-namespace {
-
 class OVChartFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -50,7 +48,6 @@ class OVChartFixture : public ::testing::Test {
   std::unique_ptr<TTestOrvaneSeries> series;
 };
 
-}  // namespace
 
 TEST_F(OVChartFixture, ZoomsTooSmallAreRefusedWithABeep) {
   struct Case {
@@ -65,7 +62,9 @@ TEST_F(OVChartFixture, ZoomsTooSmallAreRefusedWithABeep) {
     ZoomX(40, 40 + 100 * c.share, c.fineZoom ? 0.01 : 0.9);  // FineZoom does not check the vertical axes
     EXPECT_EQ(beeps, c.applied ? 0 : 1) << c.share;
     EXPECT_EQ(!Bottom()->Automatic(), c.applied) << c.share;
-    if (c.applied) EXPECT_LT(Bottom()->Maximum() - Bottom()->Minimum(), 100 * c.share + 0.5);
+    if (c.applied) {
+      EXPECT_LT(Bottom()->Maximum() - Bottom()->Minimum(), 100 * c.share + 0.5);
+    }
     beeps = 0;
   }
 }

@@ -29,6 +29,9 @@ void Drag(QWidget& widget, Qt::MouseButton button, QPoint from, QPoint to) {
   SendMouse(widget, QEvent::MouseButtonRelease, button, to);
 }
 
+
+}  // namespace
+
 class ChartFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -47,8 +50,6 @@ class ChartFixture : public ::testing::Test {
   std::unique_ptr<TChartSeries> owned;
   TLineSeries* series = nullptr;
 };
-
-}  // namespace
 
 TEST(ChartValueLists, StayAlignedThroughAddsDeletesAndSorts) {
   TLineSeries series(nullptr);
