@@ -7,15 +7,13 @@
 #include "charts/OVChartUtils_UNT.h"
 #include "foundation/ColorModels_UNT.h"
 #include "foundation/OVLists_O.h"
-#include "platform/vcl/Clipbrd.h"
 #include "foundation/OVResMsgsUtils_UNT.h"
 #include "platform/vcl/AppObjects.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
 
 namespace {
-
-void Beep() { MessageBeep(); }
 
 // The flash: ten circles of 20 ms, then five crosses of 30 ms.
 constexpr int kFlashCircles = 10;
@@ -152,7 +150,7 @@ void TOVChart::StoreAxisLimit(TChartAxis* axis) {
 
 void TOVChart::CalcZoomPoints() {
   if (!CheckZoom()) {
-    Beep();
+    MessageBeep();
     return;
   }
   m_zoomed = true;
@@ -196,7 +194,7 @@ bool TOVChart::RestoreAxisLimit(TChartAxis* axis) {
 
 void TOVChart::UndoZoom() {
   if (!m_zoomed) {
-    Beep();
+    MessageBeep();
     return;
   }
   TChartAxis* const axes[] = {TopAxis(), LeftAxis(), RightAxis(), BottomAxis()};
