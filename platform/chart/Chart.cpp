@@ -2,12 +2,31 @@
 
 #include <QtGui/QFontMetrics>
 #include <QtGui/QLinearGradient>
+#include <QtCore/QCoreApplication>
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QRadialGradient>
 #include <algorithm>
 
 #include "platform/vcl/Clipbrd.h"
+
+class TChartContextFilter : public QObject {
+ public:
+  explicit TChartContextFilter(TCustomChart& chart) : m_chart(chart) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ContextMenu || watched != &m_chart || !m_chart.m_panning) return false;
+    const auto* context = static_cast<QContextMenuEvent*>(event);
+    m_chart.m_pendingContext =
+        std::make_unique<QContextMenuEvent>(context->reason(), context->pos(), context->globalPos());
+    return true;
+  }
+
+ private:
+  TCustomChart& m_chart;
+};
 
 namespace {
 
@@ -27,6 +46,7 @@ TCustomChart::TCustomChart(TComponent* owner, QWidget* parent) : TCustomControl(
   m_bottomWall.Color = clWhite;
   m_backWall.Color = clWhite;
   setMouseTracking(true);
+  m_contextFilter = std::make_unique<TChartContextFilter>(*this);
 }
 
 TCustomChart::~TCustomChart() {
@@ -468,7 +488,11 @@ void TCustomChart::MouseDown(TMouseButton button, TShiftState shift, int x, int 
     m_zoom.Y0 = m_zoom.Y1 = y;
   } else if (!m_mouseCancelled && button == mbRight) {
     m_panning = AllowPanning != pmNone;
+    m_panned = false;
     m_panFrom = {x, y};
+    m_pendingContext.reset();
+    // Installed again, the filter comes first, before a popup menu's.
+    installEventFilter(m_contextFilter.get());
   }
   TCustomControl::MouseDown(button, shift, x, y);
 }
@@ -481,7 +505,10 @@ void TCustomChart::MouseMove(TShiftState shift, int x, int y) {
   } else if (m_panning) {
     const QPoint delta = QPoint(x, y) - m_panFrom;
     m_panFrom = {x, y};
-    if (!delta.isNull()) ScrollBy(delta.x(), delta.y());
+    if (!delta.isNull()) {
+      m_panned = true;
+      ScrollBy(delta.x(), delta.y());
+    }
   } else {
     const TChartClickedPart part = CalcClickedPart({x, y});
     setCursor(part.Part == cpSeries ? part.ASeries->Cursor() : Qt::ArrowCursor);
@@ -503,6 +530,9 @@ void TCustomChart::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
     update();
   } else if (button == mbRight) {
     m_panning = false;
+    // A click that did not pan gets its context menu now.
+    if (std::unique_ptr<QContextMenuEvent> context = std::move(m_pendingContext); context && !m_panned)
+      QCoreApplication::sendEvent(this, context.get());
   }
   TCustomControl::MouseUp(button, shift, x, y);
 }

@@ -20,6 +20,7 @@
 #include "platform/chart/ChartSeries.h"
 #include "platform/vcl/Controls.h"
 
+class QContextMenuEvent;
 class QPaintDevice;
 
 enum TChartClickedPartStyle { cpNone, cpLegend, cpAxis, cpSeries, cpTitle, cpFoot, cpChartRect };
@@ -223,6 +224,7 @@ class OVORVANE20_EXPORT TCustomChart : public TCustomControl {
 
  private:
   friend class TChartSeries;
+  friend class TChartContextFilter;
   void SeriesDestroyed(TChartSeries* series);
   void DrawBackground(QPainter& painter, const QRect& rect);
   void DrawWalls(QPainter& painter);
@@ -254,7 +256,12 @@ class OVORVANE20_EXPORT TCustomChart : public TCustomControl {
   QPainter* m_painter = nullptr;
   // Panning with the right button.
   bool m_panning = false;
+  bool m_panned = false;
   QPoint m_panFrom;
+  // The context menu of a right press waits for the release, so that a right
+  // drag pans without popping the menu up.
+  std::unique_ptr<QObject> m_contextFilter;
+  std::unique_ptr<QContextMenuEvent> m_pendingContext;
   bool m_mouseCancelled = false;
   // The axes' scales before the first zoom, until it is undone.
   std::vector<std::pair<TChartAxis*, TChartAxisScale>> m_unzoomedScales;

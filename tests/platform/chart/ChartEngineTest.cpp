@@ -8,9 +8,11 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPdfWriter>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <memory>
 
 #include "platform/chart/Chart.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace {
@@ -367,4 +369,34 @@ TEST_F(ChartFixture, SeriesListOrderAndDetaching) {
   series->SetParentChart(&other);
   EXPECT_EQ(chart->SeriesCount(), 0);
   EXPECT_EQ(series->ParentChart(), &other);
+}
+
+TEST_F(ChartFixture, ARightDragPansWithoutThePopupMenuAClickPopsItUp) {
+  chart->show();
+  chart->BottomAxis()->SetMinMax(2, 6);
+  chart->CalculateLayout();
+  TPopupMenu menu(nullptr);
+  auto* item = new TMenuItem(&menu);
+  item->SetCaption(QStringLiteral("Item"));
+  menu.Items()->Add(item);
+  int popups = 0;
+  menu.OnPopup = [&](TObject*) { ++popups; };
+  chart->SetPopupMenu(&menu);
+  const QPoint from = chart->ChartRect().center();
+  // The window system sends the context menu right after the press.
+  auto pressWithContext = [&] {
+    SendMouse(*chart, QEvent::MouseButtonPress, Qt::RightButton, from);
+    QContextMenuEvent context(QContextMenuEvent::Mouse, from, chart->mapToGlobal(from));
+    QApplication::sendEvent(chart.get(), &context);
+  };
+  pressWithContext();
+  SendMouse(*chart, QEvent::MouseMove, Qt::RightButton, from + QPoint(40, 0));
+  SendMouse(*chart, QEvent::MouseButtonRelease, Qt::RightButton, from + QPoint(40, 0));
+  EXPECT_EQ(popups, 0);
+  EXPECT_LT(chart->BottomAxis()->Minimum(), 2);
+
+  pressWithContext();
+  SendMouse(*chart, QEvent::MouseButtonRelease, Qt::RightButton, from);
+  EXPECT_EQ(popups, 1);
+  if (menu.Menu()) menu.Menu()->close();
 }
