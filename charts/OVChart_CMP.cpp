@@ -351,6 +351,11 @@ bool TOVChart::AutoMoveAxisToValue(TChartAxis* axis, double value) {
 
 void TOVChart::AutoMoveTo(TChartSeries* series, int pointIndex, bool show) {
   if (!series) return;
+  if (pointIndex < 0 || pointIndex >= series->Count()) {
+    // No point to move to (a marker left behind by deleted points, say).
+    if (show) ShowPoint(series, pointIndex);
+    return;
+  }
   AutoMoveTo(series, pointIndex, series->XValues().Value(pointIndex), series->YValues().Value(pointIndex), show);
 }
 

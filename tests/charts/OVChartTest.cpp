@@ -257,6 +257,11 @@ TEST_F(OVChartFixture, AutoMoveModes) {
   chart->ShowPoint(series.get(), 500);
   EXPECT_FALSE(chart->Flashing());
   EXPECT_EQ(shown, std::vector<int>{500});
+  // Nor does an auto-move to it move the view.
+  chart->AutoMoveMode = ovamBoth;
+  chart->AutoMoveTo(series.get(), 500, true);
+  EXPECT_EQ(Bottom()->Minimum(), 25);
+  EXPECT_EQ(shown, (std::vector<int>{500, 500}));
 }
 
 TEST_F(OVChartFixture, AReleaseWithinTwoPixelsSelects) {
