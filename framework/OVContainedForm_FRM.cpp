@@ -14,6 +14,8 @@
 #include "platform/com/HandleTable.h"
 #include "platform/com/SafeCall.h"
 #include "platform/registry/Registry.h"
+#include "platform/vcl/AppObjects.h"
+#include "platform/vcl/Menus.h"
 
 namespace {
 
@@ -115,7 +117,7 @@ TOVContainedFormClass FindContainedFormClass(int32_t id) {
 // ---- TOVContainedForm: construction
 
 TOVContainedForm::TOVContainedForm(const TOVContainedFormArgs& args)
-    : TOVContainerForm(nullptr),
+    : TOVContainerForm(&Application()),
       ContainedFormName(args.Name),
       FirstContainedFormName(args.Name),
       ContainerForm(args.Container),
@@ -941,4 +943,20 @@ HRESULT TOVContainedFormInnerObject::EndBusy() {
   return Guard([&](TOVContainedForm* form) {
     if (form) form->EndBusy();
   });
+}
+
+void TOVContainedForm::CreateNavigationMenuItem(const QString& verbGUID, TMenuItem* item, IOVDocumentForm* document) {
+  item->SetCaption(QString());
+  item->SetHint(QString());
+  item->SetTag(0);
+  item->SetVisible(false);
+  ComPtr<IOVBrowserForm> browser = GetBrowserForm();
+  if (!browser || !browser->IsVerbAvailable(verbGUID, document)) return;
+  ComPtr<IOVPlugIn> plugIn = browser->FindPlugInByVerbGUID(verbGUID);
+  ComPtr<IOVPlugInVerb> verb = plugIn ? plugIn->FindVerbByGUID(verbGUID) : nullptr;
+  if (!verb) return;
+  item->SetCaption(verb->Get_InvokeName());
+  item->SetHint(verb->Get_Hint());
+  item->SetTag(1);
+  item->SetVisible(true);
 }

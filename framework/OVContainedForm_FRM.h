@@ -11,6 +11,7 @@
 #include "framework/OVContainerForm_FRM.h"
 #include "platform/vcl/EnumSet.h"
 
+class TMenuItem;
 class TRegistry;
 class TOVContainedForm;
 
@@ -196,6 +197,9 @@ class OVFRAMEWORK20_EXPORT TOVContainedForm : public TOVContainerForm {
   // Asked from the browser once; a form without a verb GUID is read-only.
   int32_t GetAccessRight();
   void NotifyContainer(const QString& id, OleVariant& params);
+  // Hidden and empty unless the browser offers the verb for document; then
+  // the verb's invoke name and hint, tag 1, visible.
+  void CreateNavigationMenuItem(const QString& verbGUID, TMenuItem* item, IOVDocumentForm* document);
   // Reaches the form whose InstanceGUID is target, the sender included.
   void SendRemoteCommand(const QString& target, const QString& command, const OleVariant& arguments);
   bool QABusy() { return GetBusy(); }

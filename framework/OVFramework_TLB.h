@@ -16,6 +16,7 @@ struct IOVDocumentForm;
 struct IOVMasterData;
 struct IOVPlugIn;
 struct IOVPlugInVerb;
+struct IOVService;
 struct IOVTestSubject;
 struct IOVViewForm;
 
@@ -174,6 +175,113 @@ struct IOVCompoundForm : IOVContainedForm {
   ~IOVCompoundForm() = default;
 };
 
+// An explorer-bar tool: the slots of IOVContainedForm, nothing more; the
+// shell asks for it to tell a tool from other contained forms.
+struct IOVCommonToolForm : IOVContainedForm {
+  OV_INTERFACE_ID("{DAD9BF1D-945F-11D2-9BD8-00805F4955AC}")
+
+ protected:
+  ~IOVCommonToolForm() = default;
+};
+
+// An applet: a compound form inside a view.
+struct IOVAppletForm : IOVCompoundForm {
+  OV_INTERFACE_ID("{DAD9BF06-945F-11D2-9BD8-00805F4955AC}")
+  virtual void ToolbarButtonClick(int32_t cookie, bool down) = 0;
+  virtual void ActivateApplet() = 0;
+  virtual bool Get_LockChannelCaller() = 0;
+  virtual void Set_LockChannelCaller(bool value) = 0;
+  virtual bool Get_Isolated() = 0;
+  virtual void Set_Isolated(bool value) = 0;
+  virtual bool Get_IsolationToggleEnabled() = 0;
+  virtual void Set_IsolationToggleEnabled(bool value) = 0;
+  virtual bool Get_Constructed() = 0;
+  virtual void Set_Constructed(bool value) = 0;
+  virtual void SimulateUserPreferencesChange() = 0;
+  virtual bool AutoTest(int32_t x) = 0;
+  virtual bool Get_NeedsRefreshing() = 0;
+  virtual void Set_NeedsRefreshing(bool value) = 0;
+  virtual bool Get_CanAddToCaption() = 0;
+  virtual void Set_CanAddToCaption(bool value) = 0;
+
+ protected:
+  ~IOVAppletForm() = default;
+};
+
+// An applet that links as master and detail. Every method answers an
+// HRESULT; results arrive in the last out argument.
+struct IOVMasterDetailAppletForm : IOVAppletForm {
+  OV_INTERFACE_ID("{DAD9BF0B-945F-11D2-9BD8-00805F4955AC}")
+  virtual HRESULT Get_ReadOnlyApplet(bool& value) = 0;
+  virtual HRESULT Set_ReadOnlyApplet(bool value) = 0;
+  virtual HRESULT Get_SharedTransactionApplet(bool& value) = 0;
+  virtual HRESULT Set_SharedTransactionApplet(bool value) = 0;
+  virtual HRESULT ResyncContext(IOVMasterData* master, const QString& context) = 0;
+  virtual HRESULT GetBookmarkState(QString& value) = 0;
+  virtual HRESULT Get_AutoNavName(QString& value) = 0;
+  virtual HRESULT Set_AutoNavName(const QString& value) = 0;
+  virtual HRESULT DoAutoNav(const QString& verbGUID, int32_t classType, const QString& classIndexName, bool addToMRU,
+                            ComPtr<IOVMasterDetailAppletForm>& detail) = 0;
+  virtual HRESULT Get_DeferAutoNavTo(QString& value) = 0;
+  virtual HRESULT Set_DeferAutoNavTo(const QString& value) = 0;
+
+ protected:
+  ~IOVMasterDetailAppletForm() = default;
+};
+
+// A view as its applets reach it: sections, toolbar buttons (by cookie),
+// caption bar and progress. Applet is the calling applet's top-most applet.
+struct IOVViewForm : IOVContainedForm {
+  OV_INTERFACE_ID("{DAD9BF03-945F-11D2-9BD8-00805F4955AC}")
+  virtual void SplitViewSection(int32_t cookie, int32_t direction) = 0;
+  virtual void AppletReceivedFocus(IOVContainedForm* applet) = 0;
+  virtual void AppletLostFocus(IOVContainedForm* applet) = 0;
+  virtual int32_t AddButton(const OleVariant& bitmap, const QString& hint, int32_t position, IOVContainedForm* applet,
+                            IOVAppletForm* owner) = 0;
+  virtual int32_t AddButtonMenu(IOVContainedForm* applet, int32_t buttonCookie, const QString& caption,
+                                const QString& hint, const QString& bitmapName, bool isDefault) = 0;
+  virtual void StartButtonGroup(bool allowAllUp, IOVContainedForm* applet) = 0;
+  virtual void EndButtonGroup(IOVContainedForm* applet) = 0;
+  virtual void SetButton(IOVContainedForm* applet, int32_t cookie, bool visible, bool enabled, bool down) = 0;
+  virtual void SetButtonVisibleState(IOVContainedForm* applet, int32_t cookie, bool visible) = 0;
+  virtual void SetButtonEnabledState(IOVContainedForm* applet, int32_t cookie, bool enabled) = 0;
+  virtual void SetButtonDownState(IOVContainedForm* applet, int32_t cookie, bool down) = 0;
+  virtual void SetButtonHint(IOVContainedForm* applet, int32_t cookie, const QString& hint) = 0;
+  virtual void SetButtonCaption(IOVContainedForm* applet, int32_t cookie, const QString& caption) = 0;
+  virtual bool GetButtonVisibleState(IOVContainedForm* applet, int32_t cookie) = 0;
+  virtual bool GetButtonEnabledState(IOVContainedForm* applet, int32_t cookie) = 0;
+  virtual bool GetButtonDownState(IOVContainedForm* applet, int32_t cookie) = 0;
+  virtual QString GetButtonHint(IOVContainedForm* applet, int32_t cookie) = 0;
+  virtual QString GetButtonCaption(IOVContainedForm* applet, int32_t cookie) = 0;
+  virtual void SetButtonBitmap(IOVContainedForm* applet, int32_t cookie, const QString& bitmapName) = 0;
+  virtual void ShowOwnerButtons(IOVContainedForm* applet, const QString& ownerGUID) = 0;
+  virtual void HideOwnerButtons(IOVContainedForm* applet, const QString& ownerGUID) = 0;
+  virtual void DeleteOwnerButtons(IOVContainedForm* applet, const QString& ownerGUID) = 0;
+  virtual void SetCompoundAppletCaption(IOVContainedForm* applet, const QString& caption) = 0;
+  // Menu: the handle-table id of a popup menu.
+  virtual void SetAppletActionsMenu(IOVContainedForm* applet, int32_t menu) = 0;
+  virtual void SplitViewSectionPercentage(int32_t percentage) = 0;
+  virtual void SetToolbarState(bool enabled, IOVContainedForm* applet) = 0;
+  virtual void SetCaptionBarState(bool enabled, IOVContainedForm* applet) = 0;
+  virtual bool Get_AppletIsolated(IOVContainedForm* applet) = 0;
+  virtual void Set_AppletIsolated(IOVContainedForm* applet, bool value) = 0;
+  virtual bool Get_AppletIsolationToggleEnabled(IOVContainedForm* applet) = 0;
+  virtual void Set_AppletIsolationToggleEnabled(IOVContainedForm* applet, bool value) = 0;
+  virtual int32_t GetToolbarHandle(IOVContainedForm* applet) = 0;
+  virtual void SetToolbarBusy(bool busy, IOVContainedForm* applet) = 0;
+  virtual bool CaptureProgressBar(int32_t& cookie, IOVContainedForm* applet, bool canCancel) = 0;
+  virtual bool SetProgress(int32_t cookie, int32_t percent, const QString& message, IOVContainedForm* applet) = 0;
+  virtual void SetProgressTotal(int32_t cookie, int32_t total, IOVContainedForm* applet) = 0;
+  virtual bool IncProgress(int32_t cookie, int32_t parts, const QString& message, IOVContainedForm* applet) = 0;
+  virtual bool ReleaseProgressBar(int32_t cookie, IOVContainedForm* applet) = 0;
+  virtual void CancelProgress(int32_t cookie, IOVContainedForm* applet) = 0;
+  virtual void SetMasterOptionsSynchronization(IOVContainedForm* applet, bool synchronized) = 0;
+  virtual void AppletHasBeenShown(IOVContainedForm* applet) = 0;
+
+ protected:
+  ~IOVViewForm() = default;
+};
+
 // A document window: its views, read-only state and virtual masters.
 struct IOVDocumentForm : IOVContainedForm {
   OV_INTERFACE_ID("{DAD9BF00-945F-11D2-9BD8-00805F4955AC}")
@@ -263,4 +371,33 @@ struct IOVPlugInVerb : IDispatch {
 
  protected:
   ~IOVPlugInVerb() = default;
+};
+
+struct IOVServiceManager;
+
+// A service, driven by the service manager: initialised, told that all
+// services exist and of preference changes, cleaned up at shut-down.
+struct IOVService : IDispatch {
+  OV_INTERFACE_ID("{DAD9BF23-945F-11D2-9BD8-00805F4955AC}")
+  virtual bool ServiceInit(IOVServiceManager* serviceManager, const OleVariant& infos) = 0;
+  virtual void UserPreferencesChange() = 0;
+  virtual void CleanUp() = 0;
+  virtual void AllServiceLoaded() = 0;
+  virtual QString Get_ClassName() = 0;
+
+ protected:
+  ~IOVService() = default;
+};
+
+// The services of the main window, in registration order (from 0).
+struct IOVServiceManager : IDispatch {
+  OV_INTERFACE_ID("{C4684BA0-3EA4-11D3-8FF7-0008C70A56B5}")
+  virtual void RegisterService(IOVService* service) = 0;
+  virtual void UserPreferencesChange() = 0;
+  virtual void AllServiceLoaded() = 0;
+  virtual int32_t Get_ServiceCount() = 0;
+  virtual ComPtr<IOVService> Get_Services(int32_t index) = 0;
+
+ protected:
+  ~IOVServiceManager() = default;
 };

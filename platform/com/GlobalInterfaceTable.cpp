@@ -1,10 +1,12 @@
 #include "platform/com/GlobalInterfaceTable.h"
 
 #include <QtCore/QThread>
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 
 #include "platform/com/ComObject.h"
+#include "platform/com/ComServer.h"
 
 namespace {
 
@@ -59,7 +61,11 @@ class TStdGlobalInterfaceTable : public TImplements<TInterfacedObject, IGlobalIn
   int32_t m_last = 0;
 };
 
+std::atomic<TClassObjectSource> g_classObjectSource{nullptr};
+
 }  // namespace
+
+void SetClassObjectSource(TClassObjectSource source) { g_classObjectSource = source; }
 
 HRESULT CoCreateInstance(const TGUID& clsid, IUnknown* outer, int32_t context, const TGUID& iid, void** obj) {
   if (!obj) return E_POINTER;
@@ -69,7 +75,12 @@ HRESULT CoCreateInstance(const TGUID& clsid, IUnknown* outer, int32_t context, c
     ComPtr<IUnknown> table(static_cast<TInterfacedObject*>(new TStdGlobalInterfaceTable)->GetUnknown());
     return table->QueryInterface(iid, obj);
   }
-  return REGDB_E_CLASSNOTREG;
+  const TClassObjectSource source = g_classObjectSource;
+  if (!source) return REGDB_E_CLASSNOTREG;
+  ComPtr<IClassFactory> factory;
+  const HRESULT hr = source(clsid, uuidof<IClassFactory>(), factory.OutPtr());
+  if (Failed(hr)) return hr;
+  return factory->CreateInstance(outer, iid, obj);
 }
 
 uint64_t GetCurrentThreadId() { return reinterpret_cast<uintptr_t>(QThread::currentThreadId()); }

@@ -19,8 +19,13 @@ constexpr TGUID CLSID_StdGlobalInterfaceTable = TGUID::Literal("{00000323-0000-0
 
 constexpr int32_t CLSCTX_INPROC_SERVER = 1;
 
-// Creates an object of a class known to this process. Only the standard
-// global interface table is known until the class registry is present.
+// Where CoCreateInstance finds the class object of any other class: the class
+// registry (platform/registry/ComRegistration.h) installs itself here.
+using TClassObjectSource = HRESULT (*)(const TGUID& clsid, const TGUID& iid, void** obj);
+OVCORE_EXPORT void SetClassObjectSource(TClassObjectSource source);
+
+// Creates an object of a class known to this process: the standard global
+// interface table, or a class the class object source knows.
 OVCORE_EXPORT HRESULT CoCreateInstance(const TGUID& clsid, IUnknown* outer, int32_t context, const TGUID& iid,
                                        void** obj);
 

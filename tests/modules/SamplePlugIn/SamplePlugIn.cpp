@@ -1,0 +1,133 @@
+// A sample plug-in module: one verb of each type, and a second plug-in that
+// aliases the first one's applet and overrides its service.
+
+#include "tests/modules/SamplePlugIn/SamplePlugIn.h"
+
+#include "framework/OVCommonToolForm_FRM.h"
+#include "framework/OVCompoundForm_FRM.h"
+#include "foundation/OVTests_TLB.h"
+#include "framework/OVPlugIn_CO.h"
+#include "platform/registry/ComRegistration.h"
+
+OV_COM_SERVER_MODULE()
+
+namespace {
+
+// An applet's COM face as far as verbs use it: activation shows in the caption.
+class TSampleAppletInner : public TOVContainedFormSlots<TOVCompoundFormInnerObject, IOVAppletForm> {
+  OV_CLASS(TSampleAppletInner, TOVCompoundFormInnerObject)
+ public:
+  using TOVContainedFormSlots::TOVContainedFormSlots;
+  ComPtr<IOVCompoundForm> Get_TopMostCompoundForm() override {
+    return TOVCompoundFormInnerObject::Get_TopMostCompoundForm();
+  }
+  void ToolbarButtonClick(int32_t, bool) override {}
+  void ActivateApplet() override {
+    if (TOVContainedForm* form = GetContainedForm()) form->SetCaption(SampleActivatedCaption);
+  }
+  bool Get_LockChannelCaller() override { return false; }
+  void Set_LockChannelCaller(bool) override {}
+  bool Get_Isolated() override { return false; }
+  void Set_Isolated(bool) override {}
+  bool Get_IsolationToggleEnabled() override { return false; }
+  void Set_IsolationToggleEnabled(bool) override {}
+  bool Get_Constructed() override { return false; }
+  void Set_Constructed(bool) override {}
+  void SimulateUserPreferencesChange() override {}
+  bool AutoTest(int32_t) override { return true; }
+  bool Get_NeedsRefreshing() override { return false; }
+  void Set_NeedsRefreshing(bool) override {}
+  bool Get_CanAddToCaption() override { return false; }
+  void Set_CanAddToCaption(bool) override {}
+};
+
+class TSampleAppletForm : public TOVCompoundForm {
+  OV_CLASS(TSampleAppletForm, TOVCompoundForm)
+ public:
+  explicit TSampleAppletForm(const TOVContainedFormArgs& args) : TOVCompoundForm(args) { FormType = FormTypeApplet; }
+  void CreateInnerObjects() override { new TSampleAppletInner(FormControler()); }
+};
+
+class TSampleToolForm : public TOVCommonToolForm {
+  OV_CLASS(TSampleToolForm, TOVCommonToolForm)
+ public:
+  using TOVCommonToolForm::TOVCommonToolForm;
+};
+
+class TSampleModalForm : public TOVContainedForm {
+  OV_CLASS(TSampleModalForm, TOVContainedForm)
+ public:
+  explicit TSampleModalForm(const TOVContainedFormArgs& args) : TOVContainedForm(args) { FormType = FormTypeModal; }
+  void SetInitialEmbedding(bool& docked, bool& canFloat) override {
+    docked = false;
+    canFloat = true;
+  }
+  void CreateInnerObjects() override { new TOVContainedFormInnerObject(FormControler()); }
+};
+
+class TSampleFailingForm : public TOVContainedForm {
+  OV_CLASS(TSampleFailingForm, TOVContainedForm)
+ public:
+  explicit TSampleFailingForm(const TOVContainedFormArgs& args) : TOVContainedForm(args) {
+    throw Exception(QStringLiteral("the sample form cannot be made"));
+  }
+};
+
+const TFormResourceRegistration appletResource(TSampleAppletForm::StaticClass(), [](TComponent&) {});
+const TFormResourceRegistration toolResource(TSampleToolForm::StaticClass(), [](TComponent&) {});
+const TFormResourceRegistration modalResource(TSampleModalForm::StaticClass(), [](TComponent&) {});
+const TFormResourceRegistration failingResource(TSampleFailingForm::StaticClass(), [](TComponent&) {});
+
+class TSamplePlugIn : public TOVPlugIn {
+  OV_CLASS(TSamplePlugIn, TOVPlugIn)
+ public:
+  void PlugInInit(const OleVariant& browserInfos) override {
+    TOVPlugIn::PlugInInit(browserInfos);
+    FName = QStringLiteral("Sample plug-in");
+    FHint = QStringLiteral("Shows one verb of each type");
+    FGUID = SamplePlugInGUID;
+    const QString menu = QStringLiteral("Samples");
+    AddVerb(SampleServiceVerb, QStringLiteral("Sample service"), {}, VerbTypeService, {}, {}, {}, menu);
+    AddSeparator();
+    AddVerb(SampleAppletVerb, QStringLiteral("Sample applet"), QStringLiteral("Opens the sample applet"),
+            VerbTypeApplet, TOVContainedFormClass::Of<TSampleAppletForm>(), {}, {ovvoSingleInstance}, menu);
+    AddVerb(SampleToolVerb, QStringLiteral("Sample tool"), {}, VerbTypeCommonTool,
+            TOVContainedFormClass::Of<TSampleToolForm>(), {}, {}, menu);
+    AddSeparator();
+    AddVerb(SampleModalVerb, QStringLiteral("Sample dialog"), {}, VerbTypeModalForm,
+            TOVContainedFormClass::Of<TSampleModalForm>(), QStringLiteral("Sample dialog caption"),
+            {ovvoMultipleInstance}, menu);
+    AddVerb(SampleFailingVerb, QStringLiteral("Failing applet"), {}, VerbTypeApplet,
+            TOVContainedFormClass::Of<TSampleFailingForm>(), {}, {ovvoHidden, ovvoSystem}, menu);
+  }
+  OleVariant ExecuteService(int32_t verbNumber, IOVContainerForm* container) override {
+    return QStringLiteral("service %1 of %2 in %3")
+        .arg(verbNumber)
+        .arg(Get_Name(), container ? container->Get_ClassName() : QStringLiteral("no container"));
+  }
+};
+
+// Loaded after the sample plug-in: aliases its applet, overrides its service.
+class TSampleAliasPlugIn : public TOVPlugIn {
+  OV_CLASS(TSampleAliasPlugIn, TOVPlugIn)
+ public:
+  void PlugInInit(const OleVariant& browserInfos) override {
+    TOVPlugIn::PlugInInit(browserInfos);
+    FName = QStringLiteral("Sample alias plug-in");
+    FGUID = QStringLiteral("{6A1F0E20-1111-4C3D-9E8F-00000000A002}");
+    AliasVerb(SampleAppletVerb);
+    OverrideVerb(SampleServiceVerb, {});
+  }
+  OleVariant ExecuteService(int32_t verbNumber, IOVContainerForm*) override {
+    return QStringLiteral("overridden service %1").arg(verbNumber);
+  }
+};
+
+const TStaticFactory<TAutoObjectFactory<TSamplePlugIn>> plugInFactory(
+    ComServer(), TGUID::Literal("{6A1F0E20-1111-4C3D-9E8F-00000000C001}"), SamplePlugInProgID,
+    QStringLiteral("Sample plug-in"));
+const TStaticFactory<TAutoObjectFactory<TSampleAliasPlugIn>> aliasFactory(
+    ComServer(), TGUID::Literal("{6A1F0E20-1111-4C3D-9E8F-00000000C002}"), SampleAliasPlugInProgID,
+    QStringLiteral("Sample alias plug-in"));
+
+}  // namespace
