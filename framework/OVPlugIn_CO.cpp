@@ -37,8 +37,9 @@ HRESULT ReportServerSafeCallException(TAutoObject& object, HRESULT result, const
     message = e.Message();
     silent = IsSilentExceptionObject(e);
   } catch (const TObject& o) {
+    // A thrown object outside the Exception family has no text; its class names it (no address is shown).
     exceptionClass = o.ClassName();
-    message = QStringLiteral("$%1").arg(quintptr(&o) & 0xFFFFFFFFu, 8, 16, QLatin1Char('0')).toUpper();
+    message = exceptionClass;
   } catch (const std::exception& e) {
     exceptionClass = QStringLiteral("std::exception");
     message = QString::fromUtf8(e.what());
