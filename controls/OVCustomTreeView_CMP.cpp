@@ -1,11 +1,41 @@
 #include "controls/OVCustomTreeView_CMP.h"
 
+#include <QtCore/QMutex>
 #include <QtWidgets/QApplication>
+#include <unordered_map>
 
 #include "platform/vcl/Filer.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace {
+
+// The node stream has 32 bits for a Data pointer: it holds the pointer's
+// number in this table instead, so a 64-bit address comes back whole. The
+// stream was only ever meaningful inside the process that wrote it.
+class TNodeDataTable {
+ public:
+  static TNodeDataTable& Instance() {
+    static TNodeDataTable table;
+    return table;
+  }
+  uint32_t IdOf(void* data) {
+    if (!data) return 0;
+    QMutexLocker lock(&m_mutex);
+    auto [it, added] = m_ids.try_emplace(data, uint32_t(m_pointers.size() + 1));
+    if (added) m_pointers.push_back(data);
+    return it->second;
+  }
+  void* DataOf(uint32_t id) {
+    QMutexLocker lock(&m_mutex);
+    if (id == 0 || id > m_pointers.size()) return nullptr;
+    return m_pointers[id - 1];
+  }
+
+ private:
+  QMutex m_mutex;
+  std::unordered_map<void*, uint32_t> m_ids;
+  std::vector<void*> m_pointers;
+};
 
 [[noreturn]] void IndexError() { throw ETreeViewError(QStringLiteral("Index out of range")); }
 
@@ -353,7 +383,7 @@ void TOVTreeNode::WriteData(TStream& stream, TNodeInfo& info) {
   info.StateIndex = m_stateIndex;
   info.Expanded = Expanded() ? 1 : 0;
   info.HasChildren = HasChildren() ? 1 : 0;
-  info.Data = uint32_t(reinterpret_cast<uintptr_t>(m_data));
+  info.Data = TNodeDataTable::Instance().IdOf(m_data);
   info.Count = Count();
   info.TextLength = uint8_t(text.size());
   std::memcpy(info.Text, text.constData(), size_t(text.size()));
@@ -379,7 +409,7 @@ void TOVTreeNode::ReadData(TStream& stream, TNodeInfo& info, std::vector<TOVTree
   SetSelectedIndex(info.SelectedIndex);
   SetStateIndex(info.StateIndex);
   SetOverlayIndex(info.OverlayIndex);
-  SetData(reinterpret_cast<void*>(uintptr_t(info.Data)));
+  SetData(TNodeDataTable::Instance().DataOf(info.Data));
   SetHasChildren(info.HasChildren != 0);
   if (info.Expanded) expandList.push_back(this);
   const int32_t count = info.Count;

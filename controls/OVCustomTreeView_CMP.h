@@ -33,7 +33,7 @@ struct TNodeInfo {
   int32_t OverlayIndex;
   uint8_t Expanded;
   uint8_t HasChildren;
-  uint32_t Data;
+  uint32_t Data;  // the Data pointer's number in a table of this process
   int32_t Count;
   uint8_t TextLength;
   char Text[255];
