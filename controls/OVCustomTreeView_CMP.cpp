@@ -666,7 +666,12 @@ TOVCustomTreeView::TOVCustomTreeView(TComponent* owner, QWidget* parent)
   setFocusPolicy(Qt::StrongFocus);
 }
 
-TOVCustomTreeView::~TOVCustomTreeView() { DeleteAllNodes(); }
+TOVCustomTreeView::~TOVCustomTreeView() {
+  // The selection moving while the nodes go is no change to tell of.
+  OnChanging = nullptr;
+  OnChange = nullptr;
+  DeleteAllNodes();
+}
 
 void TOVCustomTreeView::DeleteAllNodes() {
   while (Items()->Count() > 0) {

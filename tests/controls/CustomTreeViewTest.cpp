@@ -6,6 +6,8 @@
 
 #include "controls/OVCustomTreeView_CMP.h"
 #include "platform/vcl/Forms.h"
+#include <QtGui/QDrag>
+#include <QtCore/QMimeData>
 
 namespace {
 
@@ -21,6 +23,7 @@ QString Shape(TOVTreeNode* first) {
 }
 
 struct TreeFixture {
+  QStringList heard;  // before the form: handlers may write while it goes
   TForm form{nullptr};
   TOVCustomTreeView* tree = new TOVCustomTreeView(&form, &form);
   TOVTreeNodes* items = tree->Items();
@@ -312,6 +315,173 @@ TEST(OVTreeNode, MoveToPlacesTheNodeWithItsChildren) {
   }
   EXPECT_TRUE(changes.isEmpty());  // moves raise no change events
   EXPECT_EQ(f.items->Count(), 7);
+}
+
+// A tree shown on the screen with A(a1 a2) B.
+struct ShownTree : TreeFixture {
+  TOVTreeNode* a;
+  TOVTreeNode* a1;
+  TOVTreeNode* b;
+  ShownTree() {
+    LoadText("A\n\ta1\n\ta2\nB\n");
+    a = items->GetNodeFromIndex(0);
+    a1 = items->GetNodeFromIndex(1);
+    b = items->GetNodeFromIndex(3);
+    form.SetBounds(0, 0, 300, 300);
+    form.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+  }
+  QPoint At(TOVTreeNode* node) const { return node->DisplayRect(true).center(); }
+  QWidget* Viewport() const { return tree->viewport(); }
+};
+
+TEST(OVCustomTreeView, ARefusedSelectionChangeKeepsTheOldNodeWithoutOnChange) {
+  ShownTree f;
+  f.tree->OnChanging = [&](TObject*, TOVTreeNode* node, bool& allow) {
+    f.heard << "changing " + node->Text();
+    allow = node != f.b;
+  };
+  f.tree->OnChange = [&](TObject*, TOVTreeNode* node) { f.heard << "change " + node->Text(); };
+  QTest::mouseClick(f.Viewport(), Qt::LeftButton, {}, f.At(f.a));
+  QTest::mouseClick(f.Viewport(), Qt::LeftButton, {}, f.At(f.b));
+  f.b->SetSelected(true);
+  EXPECT_EQ(f.tree->GetSelection(), f.a);
+  EXPECT_TRUE(f.a->Selected());
+  EXPECT_EQ(f.heard, QStringList({"changing A", "change A", "changing B", "changing B"}));
+}
+
+TEST(OVCustomTreeView, ExpandingByCodeOrMouseRaisesEachEventOnce) {
+  ShownTree f;
+  f.tree->OnExpanding = [&](TObject*, TOVTreeNode* node, bool&) { f.heard << "expanding " + node->Text(); };
+  f.tree->OnExpanded = [&](TObject*, TOVTreeNode* node) {
+    f.heard << QStringList{"expanded", node->Text(), f.a1->IsNodeVisible() ? "children shown" : "children hidden"}.join(' ');
+  };
+  f.tree->OnCollapsed = [&](TObject*, TOVTreeNode* node) { f.heard << "collapsed " + node->Text(); };
+  f.a->Expand(false);
+  EXPECT_TRUE(f.a->Expanded());
+  EXPECT_EQ(f.heard, QStringList({"expanding A", "expanded A children hidden"}));
+  f.a->Collapse(false);
+  f.heard.clear();
+
+  const QRect row = f.a->DisplayRect(false);
+  const QPoint button(row.left() - f.tree->Indent() / 2, row.center().y());
+  EXPECT_TRUE(f.tree->GetHitTestInfoAt(button.x(), button.y()).Contains(htOnButton));
+  QTest::mouseClick(f.Viewport(), Qt::LeftButton, {}, button);
+  EXPECT_TRUE(f.a->Expanded());
+  EXPECT_EQ(f.heard, QStringList({"expanding A", "expanded A children shown"}));
+
+  // A refusal keeps the node shut; a node without the flag is not asked.
+  f.a->Collapse(false);
+  f.heard.clear();
+  f.tree->OnExpanding = [&](TObject*, TOVTreeNode*, bool& allow) { allow = false; f.heard << "refused"; };
+  f.a->Expand(false);
+  f.b->Expand(false);
+  EXPECT_FALSE(f.a->Expanded());
+  EXPECT_EQ(f.heard, QStringList({"refused"}));
+}
+
+TEST(OVCustomTreeView, EscapeEndsAnEditWithoutOnEditedAndOnEditedMayChangeTheText) {
+  ShownTree f;
+  int edited = 0;
+  f.tree->OnEdited = [&](TObject*, TOVTreeNode*, QString& s) {
+    ++edited;
+    s = s.toUpper();
+  };
+  ASSERT_TRUE(f.b->EditText());
+  EXPECT_TRUE(f.tree->IsEditing());
+  auto* editor = qobject_cast<QLineEdit*>(f.tree->EditBox());
+  ASSERT_NE(editor, nullptr);
+  editor->setText("changed");
+  QTest::keyClick(editor, Qt::Key_Escape);
+  EXPECT_FALSE(f.tree->IsEditing());
+  EXPECT_EQ(edited, 0);
+  EXPECT_EQ(f.b->Text(), "B");
+
+  ASSERT_TRUE(f.b->EditText());
+  qobject_cast<QLineEdit*>(f.tree->EditBox())->setText("bee");
+  f.b->EndEdit(false);
+  EXPECT_EQ(edited, 1);
+  EXPECT_EQ(f.b->Text(), "BEE");
+
+  // OnEditing may refuse; ReadOnly refuses always.
+  f.tree->OnEditing = [](TObject*, TOVTreeNode* node, bool& allow) { allow = node->Text() != "A"; };
+  EXPECT_FALSE(f.a->EditText());
+  f.tree->SetReadOnly(true);
+  EXPECT_FALSE(f.b->EditText());
+}
+
+TEST(OVCustomTreeView, RightClickSelectShowsTheRightClickedNodeDuringTheClickOnly) {
+  ShownTree f;
+  f.a->SetSelected(true);
+  f.tree->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { f.heard << "down " + f.tree->GetSelection()->Text(); };
+  f.tree->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { f.heard << "up " + f.tree->GetSelection()->Text(); };
+  QTest::mouseClick(f.Viewport(), Qt::RightButton, {}, f.At(f.b));
+  f.tree->SetRightClickSelect(true);
+  QTest::mouseClick(f.Viewport(), Qt::RightButton, {}, f.At(f.b));
+  EXPECT_EQ(f.tree->GetSelection(), f.a);
+  EXPECT_EQ(f.heard, QStringList({"down A", "up A", "down B", "up B"}));
+}
+
+TEST(OVCustomTreeView, ALongNodeShowsA79CharacterToolTip) {
+  ShownTree f;
+  const QString text = QString("0123456789").repeated(10);
+  f.b->SetText(text);
+  EXPECT_EQ(f.b->ItemId()->data(0, Qt::ToolTipRole).toString(), text.left(79));
+  f.b->SetText(text.left(79));  // shorter than 80: shown whole, as it does not fit
+  EXPECT_EQ(f.b->ItemId()->data(0, Qt::ToolTipRole).toString(), text.left(79));
+  f.b->SetText("short");
+  EXPECT_FALSE(f.b->ItemId()->data(0, Qt::ToolTipRole).isValid());
+}
+
+TEST(OVCustomTreeView, ADragShowsItsImageAndTheDropTarget) {
+  ShownTree f;
+  f.tree->SetDragMode(dmAutomatic);
+  f.tree->OnDragOver = [](TObject*, TObject*, int, int, TDragState, bool& accept) { accept = true; };
+  bool hadPixmap = false;
+  TOVTreeNode* targetDuring = nullptr;
+  TDragExecHookScope hook([&](QDrag& drag) {
+    hadPixmap = !drag.pixmap().isNull();
+    const QPoint over = f.At(f.b);
+    QDragEnterEvent enter(over, Qt::MoveAction, drag.mimeData(), Qt::LeftButton, {});
+    QApplication::sendEvent(f.Viewport(), &enter);
+    QDragMoveEvent move(over, Qt::MoveAction, drag.mimeData(), Qt::LeftButton, {});
+    QApplication::sendEvent(f.Viewport(), &move);
+    targetDuring = f.tree->GetDropTarget();
+    QDropEvent drop(QPointF(over), Qt::MoveAction, drag.mimeData(), Qt::LeftButton, {});
+    QApplication::sendEvent(f.Viewport(), &drop);
+  });
+  const QPoint from = f.At(f.a);
+  QTest::mousePress(f.Viewport(), Qt::LeftButton, {}, from);
+  QTest::mouseMove(f.Viewport(), from + QPoint(QApplication::startDragDistance() + 2, 0));
+  QTest::mouseRelease(f.Viewport(), Qt::LeftButton, {}, from);
+  EXPECT_TRUE(hadPixmap);
+  EXPECT_EQ(targetDuring, f.b);
+  EXPECT_TRUE(f.b->DropTarget());
+  f.tree->SetDropTarget(nullptr);
+  EXPECT_FALSE(f.b->DropTarget());
+}
+
+TEST(OVCustomTreeView, ANewWindowKeepsTheNodesWithoutChangeOrDeletionEvents) {
+  ShownTree f;
+  int x = 0;
+  f.a1->SetData(&x);
+  f.a->Expand(false);
+  f.a1->SetSelected(true);
+  f.tree->SetIndent(25);
+  f.heard.clear();
+  f.tree->OnChange = [&](TObject*, TOVTreeNode*) { f.heard << "change"; };
+  f.tree->OnDeletion = [&](TObject*, TOVTreeNode*) { f.heard << "deletion"; };
+  f.tree->DestroyWnd();
+  EXPECT_EQ(f.items->Count(), 0);
+  f.tree->CreateWnd();
+  EXPECT_EQ(f.Shape(), "A(a1 a2) B");
+  TOVTreeNode* a1 = f.items->GetNodeFromIndex(1);
+  EXPECT_EQ(a1->Data(), &x);
+  EXPECT_TRUE(a1->Selected());
+  EXPECT_TRUE(f.items->GetFirstNode()->Expanded());
+  EXPECT_EQ(f.tree->GetTopItem(), f.items->GetFirstNode());
+  EXPECT_EQ(f.tree->Indent(), 25);
+  EXPECT_TRUE(f.heard.isEmpty());
 }
 
 }  // namespace
