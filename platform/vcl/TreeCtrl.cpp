@@ -59,6 +59,7 @@ int TCustomTreeControl::NoteDeleted(TTreeItem* item) {
   for (int i = item->childCount() - 1; i >= 0; --i) count += NoteDeleted(item->Child(i));
   if (item == m_dropHighlight) m_dropHighlight = nullptr;
   if (!m_destroying) ItemDeleted(item);
+  item->Param = nullptr;  // told: the caller's object may be gone
   return count;
 }
 
@@ -69,7 +70,12 @@ void TCustomTreeControl::DeleteItem(TTreeItem* item) {
       if (up == item) EndEditLabel(true);
   }
   m_itemCount -= NoteDeleted(item);
+  // The selection may pass through the going items: one notice for where it ends.
+  TTreeItem* selected = Selection();
+  ++m_quiet;
   delete item;
+  --m_quiet;
+  if (Selection() != selected && !m_quiet && !m_destroying) SelectionChanged(Selection());
 }
 
 void TCustomTreeControl::DeleteAllItems() {
