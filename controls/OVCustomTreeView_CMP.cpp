@@ -70,6 +70,8 @@ TOVTreeNode::~TOVTreeNode() {
   m_deleting = true;
   TOVCustomTreeView* tree = GetTreeView();
   if (tree->m_lastDropTarget == this) tree->m_lastDropTarget = nullptr;
+  if (tree->m_dragNode == this) tree->m_dragNode = nullptr;
+  if (tree->m_rightClickNode == this) tree->m_rightClickNode = nullptr;
   TOVTreeNode* parent = GetParent();
   if (parent && !parent->m_deleting && parent->Count() <= 1) {
     Collapse(false);
@@ -124,7 +126,7 @@ void TOVTreeNode::SetStateIndex(int index) {
   m_stateIndex = index;
   if (m_itemId) {
     m_itemId->StateImage = index >= 0 ? index : 0;
-    Control()->doItemsLayout();
+    Control()->RepaintItem(m_itemId);
   }
 }
 
@@ -907,18 +909,18 @@ bool TOVCustomTreeView::BeginLabelEdit(TTreeItem* item) {
 void TOVCustomTreeView::EndLabelEdit(TTreeItem* item, const QString* text) { Edit(TOVTreeNodes::GetNode(item), text); }
 
 void TOVCustomTreeView::ItemDeleted(TTreeItem* item) {
-  if (m_windowGoing) return;
-  if (TOVTreeNode* node = TOVTreeNodes::GetNode(item)) {
-    node->m_itemId = nullptr;
-    Items()->Delete(node);
-  }
+  TOVTreeNode* node = TOVTreeNodes::GetNode(item);
+  if (!node) return;
+  node->m_itemId = nullptr;
+  // While the window goes the nodes go quietly.
+  if (m_windowGoing) node->Delete();
+  else Items()->Delete(node);
 }
 
 void TOVCustomTreeView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (button == mbRight && m_rightClickSelect) {
-    const QPoint at = ClientPoint(x, y);
-    m_rightClickNode = GetNodeAt(at.x(), at.y());
-  }
+  const QPoint at = ClientPoint(x, y);
+  if (button == mbRight && m_rightClickSelect) m_rightClickNode = GetNodeAt(at.x(), at.y());
+  if (button == mbLeft) m_dragNode = GetNodeAt(at.x(), at.y());
   TCustomTreeControl::MouseDown(button, shift, x, y);
 }
 
@@ -931,7 +933,7 @@ void TOVCustomTreeView::DoStartDrag(TDragObject*& dragObject) {
   TCustomTreeControl::DoStartDrag(dragObject);
   m_lastDropTarget = nullptr;
   const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
-  TOVTreeNode* node = TOVTreeNodes::GetNode(Selection());
+  TOVTreeNode* node = std::exchange(m_dragNode, nullptr);
   if (!node) node = GetNodeAt(at.x(), at.y());
   m_dragImages->Clear();
   if (!node) return;

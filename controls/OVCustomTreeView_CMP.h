@@ -359,6 +359,7 @@ class OVORVANE20_EXPORT TOVCustomTreeView : public TCustomTreeControl {
   TBorderStyle m_borderStyle = bsSingle;
   TOVTreeNode* m_rightClickNode = nullptr;
   TOVTreeNode* m_lastDropTarget = nullptr;
+  TOVTreeNode* m_dragNode = nullptr;  // pressed with the left button; its row is the drag image
   bool m_manualNotify = false;
   bool m_windowGoing = false;
   bool m_showButtons = true;

@@ -156,18 +156,10 @@ TOVTreeView::TOVTreeView(TComponent* owner, QWidget* parent) : TOVCustomTreeView
   SetPopupMenu(m_defaultMenu);
 }
 
-TOVTreeView::~TOVTreeView() {
-  m_selectedNodes.clear();
-  m_anchor = nullptr;
-  m_pendingPlainClick = nullptr;
-  TOVCustomTreeView::OnChange = nullptr;
-  OnSelectionChanged = nullptr;
-}
+TOVTreeView::~TOVTreeView() = default;
 
 void TOVTreeView::DestroyWnd() {
   if (OnDestroy) OnDestroy(this);
-  m_selectedNodes.clear();  // the nodes are made anew
-  m_anchor = nullptr;
   TOVCustomTreeView::DestroyWnd();
 }
 
@@ -180,6 +172,16 @@ void TOVTreeView::Notification(TComponent* component, TOperation operation) {
     m_separator->SetVisible(false);
   }
   std::erase(m_userItems, component);
+}
+
+void TOVTreeView::ItemDeleted(TTreeItem* item) {
+  if (TOVTreeNode* node = TOVTreeNodes::GetNode(item)) {
+    std::erase(m_selectedNodes, node);
+    std::erase(m_nodesUnderUpdate, node);
+    for (TOVTreeNode** kept : {&m_anchor, &m_pendingPlainClick, &m_popupNode})
+      if (*kept == node) *kept = nullptr;
+  }
+  TOVCustomTreeView::ItemDeleted(item);
 }
 
 void TOVTreeView::InvalidateNode(TOVTreeNode* node) {

@@ -156,6 +156,8 @@ class OVORVANE20_EXPORT TOVTreeView : public TOVCustomTreeView {
   void Notification(TComponent* component, TOperation operation) override;
   bool CanExpand(TOVTreeNode* node) override;
   void ItemColors(TTreeItem* item, QColor& text, QColor& back) override;
+  // A node that goes leaves the lists.
+  void ItemDeleted(TTreeItem* item) override;
   void DoStartDrag(TDragObject*& dragObject) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

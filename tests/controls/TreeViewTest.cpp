@@ -86,6 +86,12 @@ TEST(OVTreeView, ClicksBuildTheMultiSelection) {
   QTest::keyClick(f.tree, Qt::Key_Down);
   EXPECT_EQ(f.tree->GetSelectedCount(), 0);
   EXPECT_EQ(f.heard.last(), "selection ");
+
+  // A listed node that goes leaves the list.
+  f.Click(f.a1);
+  f.Click(f.a2, Qt::ControlModifier);
+  f.a2->Delete();
+  EXPECT_EQ(f.Listed(), "a1");
 }
 
 TEST(OVTreeView, ARefusedNodeIsNeverListed) {
