@@ -258,11 +258,20 @@ void TCustomDBGrid::EndUpdate() {
   if (m_updateLock == 0) InvalidateGrid();
 }
 
-int TCustomDBGrid::SelectedIndex() const { return Columns().Count() ? RawToDataColumn(Col()) : -1; }
+int TCustomDBGrid::SelectedIndex() const {
+  return Columns().Count() && !m_deselected ? RawToDataColumn(Col()) : -1;
+}
 
 void TCustomDBGrid::SetSelectedIndex(int index) {
-  if (index < 0 || index >= Columns().Count()) return;
-  MoveCol(DataToRawColumn(index));
+  if (index < 0) {
+    if (m_deselected) return;
+    ColExit();
+    m_deselected = true;
+    InvalidateEditor();
+    InvalidateGrid();
+    return;
+  }
+  if (index < Columns().Count()) MoveCol(DataToRawColumn(index));
 }
 
 TField* TCustomDBGrid::SelectedField() const {
@@ -289,7 +298,8 @@ void TCustomDBGrid::SyncLayout() {
   m_layoutPending = false;
   m_syncing = true;
   const int columns = Columns().Count();
-  SetColCount(std::max(IndicatorOffset() + columns, 1));
+  // Without columns one empty column stands beside the indicator.
+  SetColCount(IndicatorOffset() + std::max(columns, 1));
   SetFixedCols(IndicatorOffset());
   UpdateRowCount();
   SetFixedRows(TitleOffset());
@@ -602,9 +612,10 @@ void TCustomDBGrid::EditButtonClick() {
 
 void TCustomDBGrid::MoveCol(int rawCol) {
   rawCol = std::clamp(rawCol, FixedCols(), std::max(ColCount() - 1, FixedCols()));
-  if (rawCol == Col()) return;
+  if (rawCol == Col() && !m_deselected) return;
   if (m_dataLink->Active() && m_editModified) m_dataLink->UpdateRecord();
-  ColExit();
+  if (!m_deselected) ColExit();
+  m_deselected = false;
   m_syncing = true;
   FocusCell(rawCol, Row(), true);
   m_syncing = false;
@@ -650,9 +661,9 @@ void TCustomDBGrid::KeyDown(uint16_t& key, TShiftState shift) {
       dataSet->MoveBy(distance);
     }
   };
-  auto nextColumn = [&](int step) {
+  auto nextColumn = [&](int step, bool tabStopsOnly) {
     for (int col = Col() + step; col >= FixedCols() && col < ColCount(); col += step)
-      if (ColWidths(col) > 0) return col;
+      if (ColWidths(col) > 0 && (!tabStopsOnly || TabStops(col))) return col;
     return -1;
   };
   switch (key) {
@@ -696,16 +707,16 @@ void TCustomDBGrid::KeyDown(uint16_t& key, TShiftState shift) {
       break;
     case VK_LEFT:
       if (m_dbOptions.Contains(dgRowSelect)) break;
-      if (const int col = nextColumn(-1); col >= 0) MoveCol(col);
+      if (const int col = nextColumn(-1, false); col >= 0) MoveCol(col);
       break;
     case VK_RIGHT:
       if (m_dbOptions.Contains(dgRowSelect)) break;
-      if (const int col = nextColumn(1); col >= 0) MoveCol(col);
+      if (const int col = nextColumn(1, false); col >= 0) MoveCol(col);
       break;
     case VK_TAB: {
       if (!m_dbOptions.Contains(dgTabs)) return;
       const int step = shift.Contains(ssShift) ? -1 : 1;
-      if (const int col = nextColumn(step); col >= 0) {
+      if (const int col = nextColumn(step, true); col >= 0) {
         MoveCol(col);
       } else if (step > 0 ? !dataSet->Eof() : !dataSet->Bof()) {
         dataSet->MoveBy(step);
@@ -743,7 +754,6 @@ void TCustomDBGrid::KeyPress(QChar& key) { TCustomGrid::KeyPress(key); }
 
 void TCustomDBGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   const TGridCoord cell = MouseCoord(x, y);
-  m_pressRow = cell.Y;
   // The fixed row: sizing and moving columns are the cell grid's.
   if (!m_dataLink->Active() || cell.Y < TitleOffset() || cell.X < 0 || cell.Y < 0) {
     TCustomGrid::MouseDown(button, shift, x, y);

@@ -158,7 +158,8 @@ class OVORVANE20_EXPORT TCustomDBGrid : public TCustomGrid {
   TDBGridOptions Options() const { return m_dbOptions; }
   void SetOptions(TDBGridOptions options);
   TBookmarkList& SelectedRows() { return *m_selectedRows; }
-  // The data column of the current cell (-1 without columns).
+  // The data column of the current cell; -1 without columns or after
+  // SetSelectedIndex(-1), which deselects until a column is entered.
   int SelectedIndex() const;
   void SetSelectedIndex(int index);
   TField* SelectedField() const;
@@ -271,5 +272,5 @@ class OVORVANE20_EXPORT TCustomDBGrid : public TCustomGrid {
   bool m_syncing = false;
   // The column and record of a pending edit.
   bool m_editModified = false;
-  int m_pressRow = -1;
+  bool m_deselected = false;
 };

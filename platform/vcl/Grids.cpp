@@ -177,6 +177,7 @@ void TInplaceEdit::resizeEvent(QResizeEvent* event) {
 
 TCustomGrid::TCustomGrid(TComponent* owner, QWidget* parent) : TControlOf<QAbstractScrollArea>(owner, parent) {
   m_colWidths.assign(5, m_defaultColWidth);
+  m_tabStops.assign(5, true);
   m_rowHeights.assign(5, m_defaultRowHeight);
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setMouseTracking(true);
@@ -196,6 +197,7 @@ void TCustomGrid::SetColCount(int count) {
   if (count == ColCount()) return;
   const int oldCols = ColCount();
   m_colWidths.resize(size_t(count), m_defaultColWidth);
+  m_tabStops.resize(size_t(count), true);
   if (m_fixedCols >= count) m_fixedCols = std::max(count - 1, 0);
   m_current.X = std::clamp(m_current.X, m_fixedCols, std::max(count - 1, m_fixedCols));
   m_anchor = m_current;
@@ -265,6 +267,10 @@ void TCustomGrid::SetColWidths(int col, int width) {
   ColWidthsChanged();
 }
 
+void TCustomGrid::SetTabStops(int col, bool value) {
+  if (col >= 0 && col < ColCount()) m_tabStops[size_t(col)] = value;
+}
+
 int TCustomGrid::RowHeights(int row) const { return row >= 0 && row < RowCount() ? m_rowHeights[size_t(row)] : 0; }
 
 void TCustomGrid::SetRowHeights(int row, int height) {
@@ -320,6 +326,8 @@ void TCustomGrid::RowHeightsChanged() {
 }
 
 int TCustomGrid::VertLineWidth(int col) const {
+  // A column of no width is hidden, its line too.
+  if (ColWidths(col) <= 0) return 0;
   return m_options.Contains(col < m_fixedCols ? goFixedVertLine : goVertLine) ? m_gridLineWidth : 0;
 }
 
@@ -529,7 +537,7 @@ void TCustomGrid::Paint(QPainter& painter, const QRect& area) {
     if (y < 0 || y >= size.height()) return;
     auto paintCell = [&](int col) {
       const int x = ColumnLeft(col);
-      if (x < 0 || x >= size.width()) return;
+      if (x < 0 || x >= size.width() || ColWidths(col) <= 0) return;
       const TRect rect{x, y, x + ColWidths(col), y + RowHeights(row)};
       // The lines to the right and below the cell.
       const int vert = VertLineWidth(col);
@@ -544,20 +552,17 @@ void TCustomGrid::Paint(QPainter& painter, const QRect& area) {
         state.Include(gdFixed);
       } else {
         const bool current = col == m_current.X && row == m_current.Y;
-        const bool inSelection =
-            col >= selection.Left && col <= selection.Right && row >= selection.Top && row <= selection.Bottom;
         if (current && focused) state.Include(gdFocused);
-        if (inSelection && (!current || m_options.Contains(goRowSelect) || m_options.Contains(goDrawFocusSelected) ||
-                            !focused))
+        if (col >= selection.Left && col <= selection.Right && row >= selection.Top && row <= selection.Bottom)
           state.Include(gdSelected);
-        if (current && !m_options.Contains(goRowSelect) && !m_options.Contains(goDrawFocusSelected))
-          state.Exclude(gdSelected);
       }
       m_canvas.Font = font();
       m_canvas.FontColor = clWindowText;
       m_canvas.Brush.Clear = false;
       m_canvas.Brush.Color = fixed ? m_fixedColor : m_color;
-      if (state.Contains(gdSelected)) {
+      // The focused cell shows its focus frame instead, unless focus is drawn selected.
+      if (state.Contains(gdSelected) && (!state.Contains(gdFocused) || m_options.Contains(goDrawFocusSelected) ||
+                                         m_options.Contains(goRowSelect))) {
         m_canvas.Brush.Color = clHighlight;
         m_canvas.FontColor = clHighlightText;
       }
@@ -790,6 +795,9 @@ void TCustomGrid::MoveColumn(int from, int to) {
   const int width = m_colWidths[size_t(from)];
   m_colWidths.erase(m_colWidths.begin() + from);
   m_colWidths.insert(m_colWidths.begin() + to, width);
+  const bool tabStop = m_tabStops[size_t(from)];
+  m_tabStops.erase(m_tabStops.begin() + from);
+  m_tabStops.insert(m_tabStops.begin() + to, tabStop);
   ColumnMoved(from, to);
   InvalidateEditor();
   InvalidateGrid();

@@ -130,6 +130,9 @@ class OVORVANE20_EXPORT TCustomGrid : public TControlOf<QAbstractScrollArea> {
   void SetColWidths(int col, int width);
   int RowHeights(int row) const;
   void SetRowHeights(int row, int height);
+  // Whether Tab stops at a column (all do unless set).
+  bool TabStops(int col) const { return col >= 0 && col < ColCount() && m_tabStops[size_t(col)]; }
+  void SetTabStops(int col, bool value);
   int GridLineWidth() const { return m_gridLineWidth; }
   void SetGridLineWidth(int width);
   TGridOptions Options() const { return m_options; }
@@ -254,6 +257,7 @@ class OVORVANE20_EXPORT TCustomGrid : public TControlOf<QAbstractScrollArea> {
 
   std::vector<int> m_colWidths;
   std::vector<int> m_rowHeights;
+  std::vector<bool> m_tabStops;
   int m_fixedCols = 1;
   int m_fixedRows = 1;
   int m_defaultColWidth = 64;

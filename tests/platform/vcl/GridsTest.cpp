@@ -90,7 +90,7 @@ TEST_F(GridsTest, PaintingGivesEachCellItsStateColoursAndLines) {
   EXPECT_TRUE(StateOf(3, 0).Contains(gdFixed));
   EXPECT_TRUE(StateOf(0, 3).Contains(gdFixed));
   EXPECT_TRUE(StateOf(2, 3).Contains(gdFocused));
-  EXPECT_FALSE(StateOf(2, 3).Contains(gdSelected));
+  EXPECT_TRUE(StateOf(2, 3).Contains(gdSelected));
   EXPECT_TRUE(StateOf(1, 1).Empty());
   // Fixed cells in the fixed colour, others in the grid's, lines between.
   EXPECT_EQ(image.pixelColor(30, 10), ColorToQColor(clYellow));
@@ -99,7 +99,7 @@ TEST_F(GridsTest, PaintingGivesEachCellItsStateColoursAndLines) {
   EXPECT_EQ(image.pixelColor(129, 40), ColorToQColor(clSilver));
   EXPECT_EQ(image.pixelColor(100, 49), ColorToQColor(clSilver));
 
-  // A range: every cell in it but the current one is selected, in the highlight colour.
+  // A range: every cell in it is selected, in the highlight colour but for the focused one.
   TGridOptions options = grid.Options();
   grid.SetOptions(options.Include(goRangeSelect));
   Key(&grid, Qt::Key_Right, Qt::ShiftModifier);
@@ -108,10 +108,13 @@ TEST_F(GridsTest, PaintingGivesEachCellItsStateColoursAndLines) {
   drawn.clear();
   const QImage ranged = grid.PaintToImage();
   EXPECT_TRUE(StateOf(2, 3).Contains(gdSelected));
-  EXPECT_FALSE(StateOf(3, 4).Contains(gdSelected));
+  EXPECT_TRUE(StateOf(3, 4).Contains(gdSelected));
   EXPECT_TRUE(StateOf(3, 4).Contains(gdFocused));
+  EXPECT_FALSE(StateOf(4, 4).Contains(gdSelected));
   const TRect selected = grid.CellRect(2, 4);
   EXPECT_EQ(ranged.pixelColor(selected.Left + 5, selected.Top + 5), ColorToQColor(clHighlight));
+  const TRect focusedCell = grid.CellRect(3, 4);
+  EXPECT_EQ(ranged.pixelColor(focusedCell.Left + 5, focusedCell.Top + 5), ColorToQColor(clWhite));
 }
 
 TEST_F(GridsTest, KeysMoveTheCurrentCellWithinTheScrollingCellsAndScrollItIntoView) {
