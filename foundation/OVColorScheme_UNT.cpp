@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "foundation/ColorModels_UNT.h"
+#include "platform/vcl/AppObjects.h"
+#include "platform/vcl/Forms.h"
 
 namespace {
 
@@ -32,8 +34,9 @@ void FollowPaletteChanges() {
 
 void ComputeApplicationColors() {
   FollowPaletteChanges();
-  // The display of the application's windows; without one it counts as deep.
-  const int depth = DeviceBitsPerPixel(nullptr);
+  // The main form's display; without a main form or its window it counts as deep.
+  const TForm* mainForm = Application().MainForm();
+  const int depth = mainForm && mainForm->windowHandle() ? DeviceBitsPerPixel(mainForm) : 0;
   if (depth > 0 && depth <= 8) {
     g_readOnlyColor = clBtnFace;
     g_deniedColor = clBtnShadow;

@@ -2,7 +2,6 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QTimeZone>
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -55,9 +54,8 @@ int32_t ConvertDateTimeToUTC(TDateTime local) {
       utc = reading - offset;
       break;
     }
-  // No moment has this reading: it lies in the gap when the offset grows, so
-  // the offset from before the change moves it forward by the gap's length.
-  if (!utc) utc = reading - std::min(atFirstGuess, atSecondGuess);
+  // No moment has this reading: it lies in the hour skipped when the offset grows.
+  if (!utc) return 0;
   const qint64 seconds = *utc >= 0 ? *utc / 1000 : (*utc - 999) / 1000;
   if (seconds < std::numeric_limits<int32_t>::min() || seconds > std::numeric_limits<int32_t>::max()) return 0;
   return int32_t(seconds);

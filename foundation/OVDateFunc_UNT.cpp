@@ -278,7 +278,7 @@ QString GetTimeFormat() {
       continue;
     }
     const QChar letter = format[i].toLower();
-    if (letter != u'h' && letter != u'm' && letter != u'n' && letter != u's') {
+    if (letter != u'h' && letter != u'm' && letter != u's') {
       result += format[i++];
       continue;
     }

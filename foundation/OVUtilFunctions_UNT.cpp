@@ -4,6 +4,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/OVResourceModuleList_UNT.h"
 #include "platform/vcl/Buttons.h"
@@ -59,7 +60,7 @@ QString PercentageToString(double value, int32_t decimals, bool withSign) {
 }
 
 QString FloatToString(double value, int32_t decimals, bool thousands) {
-  if (value > 9.99e14) return FloatToStrF(value, ffExponent, decimals + 1, 4);
+  if (std::fabs(value) > 9.99e14) return FloatToStrF(value, ffExponent, decimals + 1, 4);
   return FloatToStrF(value, thousands ? ffNumber : ffFixed, 15, decimals);
 }
 

@@ -173,7 +173,10 @@ void TImage::paintEvent(QPaintEvent*) {
   if (!m_transparent) painter.fillRect(rect(), palette().color(QPalette::Window));
   if (m_picture.isNull()) return;
   const QPoint at = m_center ? QPoint((width() - m_picture.width()) / 2, (height() - m_picture.height()) / 2) : QPoint();
-  painter.drawImage(at, m_picture);
+  // A transparent bitmap leaves out its bottom-left pixel's colour; a picture
+  // with an alpha channel (an icon) keeps its own.
+  const bool keyed = m_transparent && !m_picture.hasAlphaChannel();
+  painter.drawImage(at, keyed ? TransparentImage(m_picture, clDefault) : m_picture);
 }
 
 void TImage::mousePressEvent(QMouseEvent* event) {

@@ -103,7 +103,8 @@ class OVORVANE20_EXPORT TImage : public TColorControlOf<QWidget> {
   void SetAutoSize(bool autoSize);
   bool Center() const { return m_center; }
   void SetCenter(bool center);
-  // Without transparency the control fills its background first.
+  // Without transparency the control fills its background first; with it the
+  // picture's bottom-left colour is left out too.
   bool Transparent() const { return m_transparent; }
   void SetTransparent(bool transparent);
 

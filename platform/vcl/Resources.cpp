@@ -265,16 +265,32 @@ HMODULE LibraryModule() {
   return 0;
 }
 
-HMODULE FindClassHInstance(const TClass& classType) {
+namespace {
+
+// The registered module that holds the address; 0 for none.
+HMODULE ModuleAt(const void* address) {
   Dl_info info{};
   link_map* map = nullptr;
-  if (!dladdr1(&classType, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) || !map) return 0;
+  if (!dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) || !map) return 0;
   // The program's own map has no name.
   if (!map->l_name || !*map->l_name) return MainInstance();
   const QString path = QFileInfo(QString::fromLocal8Bit(map->l_name)).canonicalFilePath();
   for (HMODULE module : EnumModules())
     if (!path.isEmpty() && QFileInfo(ModuleFilePath(module)).canonicalFilePath() == path) return module;
   return 0;
+}
+
+}  // namespace
+
+HMODULE FindClassHInstance(const TClass& classType) {
+  // The virtual table of an exported class (named as the C++ ABI mangles a
+  // class of the global namespace) lives with the class's code. A module
+  // loaded on its own keeps its tables to itself; its classes' descriptors
+  // are its own too.
+  const QByteArray name(classType.Name());
+  const QByteArray table = "_ZTV" + QByteArray::number(name.size()) + name;
+  if (const void* address = dlsym(RTLD_DEFAULT, table.constData())) return ModuleAt(address);
+  return ModuleAt(&classType);
 }
 
 QString LoadResourceString(HMODULE module, int32_t id) {

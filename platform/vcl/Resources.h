@@ -68,9 +68,10 @@ OVORVANE20_EXPORT QString ModuleName(HMODULE module);
 // This component library's own module ("OVOrvane20", with its string table
 // and bitmaps); 0 while it is not registered.
 OVORVANE20_EXPORT HMODULE LibraryModule();
-// The loaded module that holds the class's descriptor; 0 when no registered
-// module does. A class of a shared header has one descriptor per process:
-// the copy of the module loaded first that defines it.
+// The loaded module that holds the class's code (its virtual table); 0 when no
+// registered module does. A class of a shared header has one descriptor per
+// process, the copy of the module loaded first that uses it, so the
+// descriptor only counts for a class whose table is not to be found.
 OVORVANE20_EXPORT HMODULE FindClassHInstance(const TClass& classType);
 
 // The string of that id in the module (a language module falls back to its

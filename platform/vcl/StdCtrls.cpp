@@ -1,5 +1,6 @@
 #include "platform/vcl/StdCtrls.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QShortcut>
 
 #include "platform/vcl/Forms.h"
@@ -12,6 +13,33 @@ TButton::TButton(TComponent* owner, QWidget* parent) : TControlOf<QPushButton>(o
 }
 
 TButton::~TButton() = default;
+
+namespace {
+
+bool IsEnterKey(const QKeyEvent& key) {
+  return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+         (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+}  // namespace
+
+bool TButton::event(QEvent* event) {
+  const bool handled = TControlOf<QPushButton>::event(event);
+  // The focused button takes Return and Enter before the default button's shortcut.
+  if (event->type() == QEvent::ShortcutOverride && IsEnterKey(*static_cast<QKeyEvent*>(event))) {
+    event->accept();
+    return true;
+  }
+  return handled;
+}
+
+void TButton::keyPressEvent(QKeyEvent* event) {
+  if (IsEnterKey(*event)) {
+    click();
+    return;
+  }
+  TControlOf<QPushButton>::keyPressEvent(event);
+}
 
 void TButton::SetDefault(bool isDefault) {
   if (isDefault == Default()) return;

@@ -1,8 +1,9 @@
 #pragma once
 // The push button on QPushButton: caption, click handler, the default button
-// of its window, which the Enter key clicks, the cancel button, which the
-// Escape key clicks, and the modal result a click gives its form. The label
-// shows a plain text; the edit and the memo take text in the window colour.
+// of its window, which the Enter key clicks unless another push button has the
+// focus, the cancel button, which the Escape key clicks, and the modal result
+// a click gives its form. The label shows a plain text; the edit and the memo
+// take text in the window colour.
 
 #include <QtCore/QStringList>
 #include <QtWidgets/QLabel>
@@ -24,8 +25,8 @@ class OVORVANE20_EXPORT TButton : public TControlOf<QPushButton> {
 
   QString Caption() const { return text(); }
   void SetCaption(const QString& caption) { setText(caption); }
-  // The Enter key anywhere in the button's window clicks a visible, enabled
-  // default button.
+  // Return and Enter click the focused push button; with the focus on any
+  // other control of the window they click a visible, enabled default button.
   bool Default() const { return isDefault(); }
   void SetDefault(bool isDefault);
   // The Escape key anywhere in the button's window clicks a visible, enabled
@@ -49,6 +50,8 @@ class OVORVANE20_EXPORT TButton : public TControlOf<QPushButton> {
 
  protected:
   void SetCaptionFollowsName(bool follows) { m_captionFollowsName = follows; }
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // A window shortcut that clicks the button while it is visible and enabled.

@@ -405,7 +405,7 @@ struct TFloatDigits {
 QString GeneralText(const TFloatDigits& d, int precision, int expDigits, const TFormatSettings& s) {
   if (d.IsZero()) return QStringLiteral("0");
   QString text;
-  if (d.exponent > precision || d.exponent < -3) {
+  if (d.exponent > precision || d.exponent < -4) {
     text = d.digits.left(1);
     if (d.digits.size() > 1) text += s.DecimalSeparator + d.digits.mid(1);
     QString exponent = QString::number(std::abs(d.exponent - 1));

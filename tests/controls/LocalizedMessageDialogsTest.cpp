@@ -2,6 +2,7 @@
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
 #include <QtTest/QTest>
 #include <functional>
 #include <vector>
@@ -212,6 +213,42 @@ TEST(LocMessageDlg, EnterPressesTheDefaultAndEscapeTheCancelButton) {
   {
     DialogRecorder recorder(pressing(Qt::Key_Escape));
     EXPECT_EQ(LocMessageDlg("Save the plan?", mtConfirmation, {mbYes, mbNo}, 0), mrNo);
+  }
+}
+
+TEST(LocMessageDlg, ReturnPressesTheFocusedButton) {
+  // Tabs from the first button to the named one, then presses key there.
+  const auto tabbingTo = [](const QString& name, Qt::Key key) {
+    return [name, key](const TModalDialog& dialog) {
+      dialog.Window->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.Window));
+      TButton* button = FindButton(dialog.Window, name);
+      for (int tabs = 0; tabs < 4 && QApplication::focusWidget() != button; ++tabs)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      EXPECT_EQ(QApplication::focusWidget(), button) << name.toStdString();
+      QTest::keyClick(QApplication::focusWidget(), key);
+      return mrNone;
+    };
+  };
+  struct Case {
+    TMsgDlgButtons buttons;
+    const char* focused;
+    Qt::Key key;
+    int result;
+  };
+  const Case cases[] = {
+      {{mbYes, mbNo}, "No", Qt::Key_Return, mrNo},
+      {{mbYes, mbNo}, "No", Qt::Key_Enter, mrNo},
+      {{mbYes, mbNo}, "Yes", Qt::Key_Return, mrYes},
+      {{mbYes, mbNo, mbCancel}, "No", Qt::Key_Return, mrNo},
+      {{mbOK, mbCancel}, "Cancel", Qt::Key_Enter, mrCancel},
+      // Escape presses the cancel button wherever the focus is.
+      {{mbYes, mbNo, mbCancel}, "Yes", Qt::Key_Escape, mrCancel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.focused) + " key " + std::to_string(c.key));
+    DialogRecorder recorder(tabbingTo(c.focused, c.key));
+    EXPECT_EQ(LocMessageDlg("Save the plan?", mtConfirmation, c.buttons, 0), c.result);
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <vector>
 
 #include "controls/OVModalButtonBar_CMP.h"
@@ -251,6 +252,35 @@ TEST_F(ModalButtonBarTest, EnterClicksTheDefaultButton) {
   bar->SetEnabledButtons({ovmbApply});
   QTest::keyClick(form, Qt::Key_Enter);
   EXPECT_EQ(clicked.size(), 1u);
+}
+
+TEST_F(ModalButtonBarTest, ReturnPressesTheFocusedButtonElseTheDefault) {
+  auto* edit = new TEdit(form, form);
+  bar->SetButtons({ovmbOk, ovmbCancel, ovmbBack, ovmbNext});
+  form->Show();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  std::vector<TOVModalButton> clicked;
+  bar->OnModalButtonClick = [&](TObject*, TOVModalButton button) { clicked.push_back(button); };
+  struct Case {
+    QWidget* focused;
+    Qt::Key key;
+    TOVModalButton pressed;
+  };
+  const Case cases[] = {
+      {bar->ModalButton(ovmbNext), Qt::Key_Return, ovmbNext},
+      {bar->ModalButton(ovmbBack), Qt::Key_Enter, ovmbBack},
+      {bar->ModalButton(ovmbCancel), Qt::Key_Return, ovmbCancel},
+      {edit, Qt::Key_Return, ovmbOk},  // no push button has the focus: the default
+      {edit, Qt::Key_Enter, ovmbOk},
+  };
+  for (const Case& c : cases) {
+    c.focused->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), c.focused);
+    clicked.clear();
+    QTest::keyClick(c.focused, c.key);
+    EXPECT_EQ(clicked, (std::vector<TOVModalButton>{c.pressed})) << c.pressed;
+  }
 }
 
 TEST(ModalButtonBar, OrdinalsBecomeButtons) {

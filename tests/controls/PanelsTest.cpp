@@ -222,6 +222,30 @@ TEST(ShrinkPanelTest, TitleHeightAndGlyphs) {
   EXPECT_EQ(panel->Arrow()->Width(), 14);
 }
 
+TEST(ShrinkPanelTest, TheArrowLeavesOutItsSilverBackground) {
+  Host host;
+  auto* panel = new TOVShrinkPanel(&host.form, &host.form);
+  panel->SetAlign(alTop);
+  panel->TitlePanel()->SetColor(clBlue);
+  for (bool shrinked : {false, true}) {
+    SCOPED_TRACE(shrinked ? "shrunk" : "open");
+    panel->SetShrinked(shrinked);
+    const QImage& glyph = shrinked ? panel->GlyphClose() : panel->GlyphOpen();
+    const TImage* arrow = panel->Arrow();
+    const QImage strip = panel->TitlePanel()->grab().toImage();
+    const QPoint origin = arrow->pos() + QPoint((arrow->width() - glyph.width()) / 2, (arrow->height() - glyph.height()) / 2);
+    int edgePixels = 0;
+    for (int y = 0; y < glyph.height(); ++y)
+      for (int x = 0; x < glyph.width(); ++x) {
+        const QColor pixel = glyph.pixelColor(x, y);
+        const bool background = pixel == QColor(192, 192, 192);
+        edgePixels += !background;
+        ASSERT_EQ(strip.pixelColor(origin + QPoint(x, y)), background ? QColor(Qt::blue) : pixel) << x << "," << y;
+      }
+    EXPECT_GT(edgePixels, 10);  // the triangle itself is drawn
+  }
+}
+
 TEST(OneLineGroupBoxTest, ChildrenStartBelowTheCaptionLine) {
   Host host;
   auto* box = new TOVOneLineGroupBox(&host.form, &host.form);
@@ -291,8 +315,11 @@ TEST(ImageTest, PaintsItsColourUnlessTransparent) {
   back->SetBevelOuter(bvNone);
   back->SetColor(clBlue);
   back->SetBounds(0, 0, 200, 200);
+  // A transparent image leaves out the colour of the bottom-left pixel.
   QImage picture(4, 4, QImage::Format_RGB32);
   picture.fill(Qt::green);
+  picture.setPixelColor(0, 3, Qt::yellow);
+  picture.setPixelColor(2, 0, Qt::yellow);
   for (bool transparent : {false, true}) {
     SCOPED_TRACE(transparent ? "transparent" : "opaque");
     auto* image = new TImage(back, back);
@@ -302,6 +329,8 @@ TEST(ImageTest, PaintsItsColourUnlessTransparent) {
     image->SetPicture(picture);
     const QImage shot = back->grab().toImage();
     EXPECT_EQ(shot.pixelColor(1, 1), QColor(Qt::green));
+    for (QPoint yellow : {QPoint(0, 3), QPoint(2, 0)})
+      EXPECT_EQ(shot.pixelColor(yellow), transparent ? QColor(Qt::blue) : QColor(Qt::yellow));
     EXPECT_EQ(shot.pixelColor(50, 50), transparent ? QColor(Qt::blue) : QColor(Qt::red));
     EXPECT_EQ(shot.pixelColor(150, 150), QColor(Qt::blue));
     image->Free();

@@ -159,6 +159,8 @@ TEST(DateFormatTest, NormalisedFormatsHaveTwoDigitFields) {
   const Case cases[] = {
       {"M/d/yyyy", "h:mm:ss", "mm/dd/yyyy", "hh:mm:ss"},
       {"dd.MM.yy", "HH:nn", "dd.mm.yy", "hh:nn"},
+      {"dd.MM.yy", "H:n:s", "dd.mm.yy", "hh:n:ss"},  // only h, m and s are normalised
+      {"dd.MM.yy", "h:NNN", "dd.mm.yy", "hh:NNN"},
       {"d-MMM-yyyy", "h:nn:ss AMPM", "dd-mmm-yyyy", "hh:nn:ss AMPM"},
       {"yyyy/M/d", "AMPM h:nn", "yyyy/mm/dd", "AMPM hh:nn"},
       {"MMMM d yyy", "h.m.s", " dd ", "hh.mm.ss"},  // runs of other lengths give nothing

@@ -5,6 +5,8 @@
 
 #include "foundation/ColorModels_UNT.h"
 #include "foundation/OVColorScheme_UNT.h"
+#include "platform/vcl/AppObjects.h"
+#include "platform/vcl/Forms.h"
 
 namespace {
 
@@ -14,11 +16,15 @@ constexpr TColor kPaletteRelativeFlag = 0x02000000;
 // application's palette; the palette is put back afterwards.
 class ColorSchemeTest : public ::testing::Test {
  protected:
+  // A main form whose window exists: the colours follow its display.
   void SetUp() override {
     m_saved = QApplication::palette();
+    m_mainForm.winId();
+    Application().SetMainForm(&m_mainForm);
     ResetApplicationColors();
   }
   void TearDown() override {
+    Application().SetMainForm(nullptr);
     QApplication::setPalette(m_saved);
     ResetApplicationColors();
   }
@@ -32,6 +38,7 @@ class ColorSchemeTest : public ::testing::Test {
 
  private:
   QPalette m_saved;
+  TForm m_mainForm{nullptr};
 };
 
 // A palette-relative colour of that HLS lightness with the hue and saturation
@@ -85,6 +92,21 @@ TEST_F(ColorSchemeTest, PaletteDisplaysUseTheSystemColoursThemselves) {
   TDisplayDepthScope deep(16);
   ResetApplicationColors();
   EXPECT_EQ(GetApplicationReadOnlyColor() & 0xFF000000, kPaletteRelativeFlag);
+}
+
+TEST_F(ColorSchemeTest, WithoutTheMainFormsWindowTheDisplayCountsAsDeep) {
+  TDisplayDepthScope scope(8);
+  TForm unmade(nullptr);
+  for (TForm* mainForm : {static_cast<TForm*>(nullptr), &unmade}) {
+    SCOPED_TRACE(mainForm ? "window not made" : "no main form");
+    Application().SetMainForm(mainForm);
+    ResetApplicationColors();
+    EXPECT_EQ(GetApplicationReadOnlyColor() & 0xFF000000, kPaletteRelativeFlag);
+    EXPECT_EQ(GetApplicationDeniedColor() & 0xFF000000, kPaletteRelativeFlag);
+  }
+  unmade.winId();
+  ResetApplicationColors();
+  EXPECT_EQ(GetApplicationReadOnlyColor(), clBtnFace);
 }
 
 TEST_F(ColorSchemeTest, KeptUntilResetAndOnePassSetsBoth) {

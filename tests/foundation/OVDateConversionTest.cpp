@@ -78,23 +78,24 @@ TEST_F(DateConversionTest, TheRepeatedHourReadsAsStandardTime) {
   EXPECT_EQ(ConvertDateTimeToUTC(Local(2021, 10, 31, 2, 30)), Utc(2021, 10, 31, 1, 30));
 }
 
-TEST_F(DateConversionTest, TheSkippedHourMovesForwardByTheGap) {
+TEST_F(DateConversionTest, TheSkippedHourHasNoUtcTime) {
   struct Case {
     const char* zone;
     TDateTime skipped;
-    int32_t utc;  // of the time that far after the change
   } cases[] = {
-      {"Europe/Berlin", Local(2021, 3, 28, 2, 30), Utc(2021, 3, 28, 1, 30)},    // 03:30 summer time
-      {"Europe/Berlin", Local(2021, 3, 28, 2, 0), Utc(2021, 3, 28, 1, 0)},      // 03:00
-      {"America/New_York", Local(2021, 3, 14, 2, 15), Utc(2021, 3, 14, 7, 15)},  // 03:15 EDT
+      {"Europe/Berlin", Local(2021, 3, 28, 2, 0)},
+      {"Europe/Berlin", Local(2021, 3, 28, 2, 30)},
+      {"Europe/Berlin", Local(2021, 3, 28, 2, 59, 59, 999)},
+      {"America/New_York", Local(2021, 3, 14, 2, 15)},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.zone);
+    SCOPED_TRACE(DateTimeToStr(c.skipped).toStdString() + " in " + c.zone);
     UseZone(c.zone);
-    const int32_t utc = ConvertDateTimeToUTC(c.skipped);
-    EXPECT_EQ(utc, c.utc);
-    ExpectSameTime(ConvertUTCToDateTime(utc), c.skipped + 1.0 / 24);
+    EXPECT_EQ(ConvertDateTimeToUTC(c.skipped), 0);
   }
+  // The hour's neighbours convert.
+  EXPECT_EQ(ConvertDateTimeToUTC(Local(2021, 3, 14, 1, 59, 59)), Utc(2021, 3, 14, 6, 59, 59));
+  EXPECT_EQ(ConvertDateTimeToUTC(Local(2021, 3, 14, 3, 0)), Utc(2021, 3, 14, 7, 0));
 }
 
 TEST_F(DateConversionTest, TheEndsOfTheThirtyTwoBitRange) {

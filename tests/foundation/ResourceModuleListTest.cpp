@@ -238,6 +238,8 @@ TEST_F(ResourceModuleListTest, FormResourcesAreFoundThroughTheModuleOfTheirClass
   EXPECT_EQ(FindClassHInstance(*formClass), A);
   EXPECT_EQ(FindClassHInstance(*bareClass), A);
   EXPECT_EQ(FindClassHInstance(TObject::StaticClass()), 0u);  // the core library is no registered module
+  // The library's classes are the library's, though this program made their descriptors.
+  EXPECT_EQ(FindClassHInstance(TForm::StaticClass()), LibraryModule());
 
   // The builder is found by the class.
   const TFormResourceBuilder builder = FindFormResource(*formClass);

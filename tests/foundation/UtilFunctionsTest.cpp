@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
 #include <QtGui/QAction>
 #include <QtGui/QIcon>
 #include <QtGui/QImage>
@@ -13,6 +14,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/Resources.h"
 #include "tests/support/TestLocales.h"
 
 namespace {
@@ -73,6 +75,8 @@ TEST(NumberTextTest, FloatAndPercentageTexts) {
       {-1234.5, 1, true, "-1,234.5", "-1.234,5"},
       {9.99e14, 0, true, "999,000,000,000,000", "999.000.000.000.000"},
       {1e15, 2, true, "1.00E+0015", "1,00E+0015"},
+      {-9.99e14, 0, false, "-999000000000000", "-999000000000000"},
+      {-1e15, 2, true, "-1.00E+0015", "-1,00E+0015"},  // the limit holds for the magnitude
       {1.2345e20, 0, false, "1E+0020", "1E+0020"},
   };
   const Case percentages[] = {
@@ -84,6 +88,7 @@ TEST(NumberTextTest, FloatAndPercentageTexts) {
   UnderBothLocales([&](bool german) {
     for (const Case& c : floats)
       EXPECT_EQ(FloatToString(c.value, c.decimals, c.flag), QLatin1String(german ? c.german : c.english)) << c.value;
+    for (double value : {1e15, -1e15}) EXPECT_EQ(StrToFloat(FloatToString(value, 2, true)), value);
     for (const Case& c : percentages)
       EXPECT_EQ(PercentageToString(c.value, c.decimals, c.flag), QLatin1String(german ? c.german : c.english))
           << c.value;
@@ -272,11 +277,14 @@ TEST(CheckClassResourceTest, EveryClassUpToTheStopClassNeedsItsResource) {
   CheckClassResource(&TTestBaseForm::StaticClass(), &TTestBaseForm::StaticClass());
   EXPECT_TRUE(shown.empty());
 
+  // TForm's code is the component library's, whichever module made its descriptor.
+  const QString library = QFileInfo(ModuleFilePath(LibraryModule())).fileName();
+  ASSERT_FALSE(library.isEmpty());
   struct Case {
     const TClass* classType;
     const TClass* stopClass;
     const TClass* reported;
-    const char* message;
+    QString message;
   };
   const Case cases[] = {
       {&TTestBareForm::StaticClass(), &TTestBaseForm::StaticClass(), nullptr,
@@ -285,7 +293,7 @@ TEST(CheckClassResourceTest, EveryClassUpToTheStopClassNeedsItsResource) {
       // The stop class is checked too; the reported class names what was created.
       {&TTestForm::StaticClass(), &TForm::StaticClass(), &TTestBareForm::StaticClass(),
        "Error creating instance of: TTestBareForm\r\rDFM resource could not be found for class TForm\r"
-       "in module test_foundation or in its resource dll"},
+       "in module " + library + " or in its resource dll"},
       // A class of no known module has no resource.
       {&TObject::StaticClass(), &TObject::StaticClass(), nullptr,
        "Error creating instance of: TObject\r\rDFM resource could not be found for class TObject\r"
@@ -297,7 +305,7 @@ TEST(CheckClassResourceTest, EveryClassUpToTheStopClassNeedsItsResource) {
       CheckClassResource(c.classType, c.stopClass, c.reported);
       ADD_FAILURE() << "no error for " << c.classType->Name();
     } catch (const EOVDfmResourceNotFound& e) {
-      EXPECT_EQ(e.Message(), QString::fromUtf8(c.message));
+      EXPECT_EQ(e.Message(), c.message);
       ASSERT_EQ(shown.size(), 1u);
       EXPECT_EQ(shown[0].Text, e.Message());
       EXPECT_EQ(shown[0].Caption, QCoreApplication::applicationName());

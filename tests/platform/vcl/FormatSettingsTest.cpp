@@ -185,7 +185,8 @@ TEST(NumberTest, FloatToStrFFormats) {
       {1234.5678, ffExponent, 4, 2, "1.235E+03", "1,235E+03"},
       {-0.00012, ffExponent, 3, 1, "-1.20E-4", "-1,20E-4"},
       {0, ffExponent, 3, 2, "0.00E+00", "0,00E+00"},
-      {0.000012345, ffGeneral, 15, 0, "1.2345E-5", "1,2345E-5"},
+      {0.000012345, ffGeneral, 15, 0, "0.000012345", "0,000012345"},
+      {0.0000012345, ffGeneral, 15, 0, "1.2345E-6", "1,2345E-6"},
       {1e20, ffGeneral, 15, 2, "1E20", "1E20"},
       {2.5, ffFixed, 15, 0, "3", "3"},  // half away from zero
       {0.125, ffFixed, 15, 2, "0.13", "0,13"},
@@ -251,14 +252,17 @@ TEST(NumberTest, FloatToStrIsGeneralWithFifteenDigits) {
   const Case cases[] = {{0, "0"},           {0.1, "0.1"},         {-2.5, "-2.5"},
                         {1.0 / 3, "0.333333333333333"},           {2.0 / 3, "0.666666666666667"},
                         {1e15, "1E15"},     {123456789012345.0, "123456789012345"},
-                        {0.0001, "0.0001"}, {0.00001, "1E-5"},    {-1.5e-10, "-1.5E-10"},
-                        {100, "100"},       {std::numeric_limits<double>::infinity(), "INF"}};
+                        {0.0001, "0.0001"}, {-0.00001, "-0.00001"}, {0.0000099, "9.9E-6"},
+                        {-1.5e-10, "-1.5E-10"}, {100, "100"},     {std::numeric_limits<double>::infinity(), "INF"}};
   UnderBothLocales([&](bool german) {
     for (const Case& c : cases) {
       QString expected = QString::fromUtf8(c.text);
       if (german) expected.replace(u'.', u',');
       EXPECT_EQ(FloatToStr(c.value), expected);
     }
+    // Fixed notation down to 0.00001 reads back exactly.
+    for (double value : {0.00001, -0.000012345, 0.0000999999999999, 123456789012345.0})
+      EXPECT_EQ(StrToFloat(FloatToStr(value)), value) << value;
   });
 }
 
