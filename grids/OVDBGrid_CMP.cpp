@@ -465,7 +465,7 @@ void TOVDBGrid::ColWidthsChanged() {
   if (viewport()->width() > 0 && OnColWidthsChanged) OnColWidthsChanged(this);
 }
 
-TInplaceEdit* TOVDBGrid::CreateEditor() { return TCustomDBGrid::CreateEditor(); }
+TInplaceEdit* TOVDBGrid::CreateEditor() { return new TOVDBGridInplaceEdit(this); }
 
 TOVModalKey TOVDBGrid::ShiftStateToModalKey(TShiftState shift) {
   if (shift.Contains(ssShift)) return ovmkSHIFT;
@@ -727,5 +727,150 @@ void TOVDBGrid::DrawCell(int col, int row, const TRect& cellRect, TGridDrawState
       canvas.MoveTo(r.Right, r.Top);
       canvas.LineTo(r.Right, r.Bottom + 1);
     }
+  }
+}
+
+// ---- TOVDBGridInplaceEdit
+
+TOVDBGridInplaceEdit::TOVDBGridInplaceEdit(TCustomDBGrid* grid)
+    : TCustomDBGridInplaceEdit(grid), m_ovEditStyle(TOVEditStyle(EditStyle())), m_readWriteColor(Color()) {}
+
+TOVEditStyle TOVDBGridInplaceEdit::Get_OVEditStyle() const {
+  if (m_ovEditStyle == ovesCheckBox && EditStyle() == esSimple) return ovesCheckBox;
+  return TOVEditStyle(EditStyle());
+}
+
+void TOVDBGridInplaceEdit::Set_OVEditStyle(TOVEditStyle value) {
+  if (int(EditStyle()) == int(value) && m_ovEditStyle == value) return;
+  m_ovEditStyle = value;
+  SetEditStyle(value == ovesCheckBox ? esSimple : TEditStyle(value));
+  setCursor(value == ovesCheckBox ? Qt::ArrowCursor : Qt::IBeamCursor);
+  update();
+}
+
+void TOVDBGridInplaceEdit::UpdateContents() {
+  auto* grid = dynamic_cast<TOVDBGrid*>(DBGrid());
+  TColumn* column = SelectedColumn();
+  if (grid && column) {
+    TField* field = column->Field();
+    if (!column->ReadOnly())
+      SetColor(m_readWriteColor);
+    else if (grid->OVOptions().Contains(ovdgColumnColorsOverride))
+      SetColor(field && !field->Visible() ? grid->Colors().DeniedCells().Color() : grid->Colors().ReadOnlyCells().Color());
+    else
+      SetColor(column->Color());
+    if (column->ButtonStyle() == cbsAuto && field && field->DataType() == ftBoolean) {
+      Set_OVEditStyle(ovesCheckBox);
+      m_isNull = field->IsNull();
+      m_checked = field->AsBoolean();
+      SetReadOnly(column->ReadOnly());
+      SetEditMask(QString());
+      SetText(QString());
+      update();
+      return;
+    }
+  }
+  Set_OVEditStyle(ovesSimple);
+  TCustomDBGridInplaceEdit::UpdateContents();
+}
+
+void TOVDBGridInplaceEdit::BoundsChanged() {
+  if (CheckBoxStyle()) setTextMargins(0, 0, width(), 0);  // no text area
+  else TCustomDBGridInplaceEdit::BoundsChanged();
+}
+
+void TOVDBGridInplaceEdit::PaintWindow(QPaintEvent* event) {
+  auto* grid = dynamic_cast<TOVDBGrid*>(DBGrid());
+  if (!grid || !CheckBoxStyle()) {
+    TCustomDBGridInplaceEdit::PaintWindow(event);
+    return;
+  }
+  QPainter painter(this);
+  painter.fillRect(rect(), ColorToQColor(Color()));
+  if (!m_isNull) {
+    int index = m_checked ? 1 : 0;
+    if (ReadOnly()) index = m_checked ? 3 : 2;
+    else if (m_pressed) index = m_checked ? 5 : 4;
+    grid->CheckBoxGlyphs().Draw(painter, std::max((width() - GlyphSize) / 2, 2), std::max((height() - GlyphSize) / 2, 2),
+                                index);
+  }
+  TCanvas canvas;
+  canvas.SetPainter(&painter);
+  canvas.DrawFocusRect({0, 0, width(), height()});
+}
+
+void TOVDBGridInplaceEdit::SetPressed(bool pressed) {
+  if (pressed == m_pressed) return;
+  m_pressed = pressed;
+  update(1, 1, width() - 2, height() - 2);
+}
+
+void TOVDBGridInplaceEdit::Toggle() {
+  TColumn* column = SelectedColumn();
+  TField* field = column ? column->Field() : nullptr;
+  if (field) {
+    DBGrid()->DataSource()->Edit();
+    field->SetAsBoolean(!field->AsBoolean());
+    m_isNull = field->IsNull();
+    m_checked = field->AsBoolean();
+  }
+  update(1, 1, width() - 2, height() - 2);
+}
+
+void TOVDBGridInplaceEdit::KeyDown(uint16_t& key, TShiftState shift) {
+  if (CheckBoxStyle() && key == VK_SPACE) {
+    if (!ReadOnly()) SetPressed(true);
+    key = 0;
+    return;
+  }
+  TCustomDBGridInplaceEdit::KeyDown(key, shift);
+}
+
+void TOVDBGridInplaceEdit::KeyPress(QChar& key) {
+  if (CheckBoxStyle()) {
+    key = QChar();  // no text in a check box
+    return;
+  }
+  TCustomDBGridInplaceEdit::KeyPress(key);
+}
+
+void TOVDBGridInplaceEdit::KeyUp(uint16_t& key, TShiftState shift) {
+  if (CheckBoxStyle() && key == VK_SPACE && m_pressed && !ReadOnly()) {
+    SetPressed(false);
+    Toggle();
+    key = 0;
+    return;
+  }
+  TCustomDBGridInplaceEdit::KeyUp(key, shift);
+}
+
+void TOVDBGridInplaceEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (!CheckBoxStyle()) {
+    TCustomDBGridInplaceEdit::MouseDown(button, shift, x, y);
+    return;
+  }
+  if (button != mbLeft || ReadOnly()) return;
+  m_tracking = true;
+  SetPressed(true);
+}
+
+void TOVDBGridInplaceEdit::MouseMove(TShiftState shift, int x, int y) {
+  if (!CheckBoxStyle()) {
+    TCustomDBGridInplaceEdit::MouseMove(shift, x, y);
+    return;
+  }
+  if (m_tracking) SetPressed(rect().contains(x, y));
+}
+
+void TOVDBGridInplaceEdit::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (!CheckBoxStyle()) {
+    TCustomDBGridInplaceEdit::MouseUp(button, shift, x, y);
+    return;
+  }
+  if (!m_tracking) return;
+  m_tracking = false;
+  if (button == mbLeft && m_pressed) {
+    SetPressed(false);
+    Toggle();
   }
 }

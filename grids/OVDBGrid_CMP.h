@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/LSColor_UNT.h"
+#include "grids/DBGridInplaceEdit_UNT.h"
 #include "ovorvane20_export.h"
 #include "platform/vcl/DBGrids.h"
 #include "platform/vcl/ImgList.h"
@@ -279,4 +280,44 @@ class OVORVANE20_EXPORT TOVDBGrid : public TCustomDBGrid {
   bool m_leftButtonDown = false;
   TPoint m_leftPress;
   bool m_colorsApplied = false;
+};
+
+enum TOVEditStyle { ovesSimple, ovesEllipsis, ovesPickList, ovesDataList, ovesCheckBox };
+
+// The data grid's editor: the base editor's styles and a check box for
+// boolean columns, toggled by Space or a click, coloured like the cell.
+class OVORVANE20_EXPORT TOVDBGridInplaceEdit : public TCustomDBGridInplaceEdit {
+  OV_CLASS(TOVDBGridInplaceEdit, TCustomDBGridInplaceEdit)
+ public:
+  explicit TOVDBGridInplaceEdit(TCustomDBGrid* grid);
+
+  TOVEditStyle Get_OVEditStyle() const;
+  void Set_OVEditStyle(TOVEditStyle value);
+  bool Checked() const { return m_checked; }
+  bool IsNull() const { return m_isNull; }
+  bool Pressed() const { return m_pressed; }
+
+  void UpdateContents() override;
+  void KeyDown(uint16_t& key, TShiftState shift) override;
+  void KeyPress(QChar& key) override;
+  void KeyUp(uint16_t& key, TShiftState shift) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+
+ protected:
+  void PaintWindow(QPaintEvent* event) override;
+  void BoundsChanged() override;
+
+ private:
+  bool CheckBoxStyle() const { return Get_OVEditStyle() == ovesCheckBox; }
+  void SetPressed(bool pressed);
+  void Toggle();
+
+  TOVEditStyle m_ovEditStyle = ovesSimple;
+  bool m_checked = false;
+  bool m_pressed = false;
+  bool m_tracking = false;
+  bool m_isNull = false;
+  TColor m_readWriteColor;
 };

@@ -647,6 +647,8 @@ void TCustomDBGrid::KeyDown(uint16_t& key, TShiftState shift) {
     TCustomGrid::KeyDown(key, shift);
     return;
   }
+  TWinControl::KeyDown(key, shift);
+  if (!key) return;
   TDataSet* dataSet = m_dataLink->DataSet();
   const bool ctrl = shift.Contains(ssCtrl);
   const bool multi = m_dbOptions.Contains(dgMultiSelect);

@@ -70,6 +70,7 @@ class OVORVANE20_EXPORT TColumn : public TCollectionItem {
   // Explicitly read-only; a read-only field makes the column read-only too.
   bool ReadOnly() const;
   void SetReadOnly(bool readOnly);
+  bool ExplicitReadOnly() const { return m_readOnly; }
   TColumnButtonStyle ButtonStyle() const { return m_buttonStyle; }
   void SetButtonStyle(TColumnButtonStyle style) { m_buttonStyle = style; }
   QStringList& PickList() { return m_pickList; }

@@ -21,14 +21,6 @@ TScrollCode ScrollCodeOf(int action) {
   }
 }
 
-TMouseButton GridMouseButtonOf(Qt::MouseButton button) {
-  switch (button) {
-    case Qt::RightButton: return mbRight;
-    case Qt::MiddleButton: return mbMiddle;
-    default: return mbLeft;
-  }
-}
-
 }  // namespace
 
 // ---- TInplaceEdit
@@ -113,60 +105,7 @@ void TInplaceEdit::KeyUp(uint16_t& key, TShiftState shift) { m_grid->KeyUp(key, 
 
 void TInplaceEdit::PaintWindow(QPaintEvent* event) { QLineEdit::paintEvent(event); }
 
-void TInplaceEdit::DefaultKeyPress() {
-  if (m_keyEvent) QLineEdit::keyPressEvent(m_keyEvent);
-}
-
 void TInplaceEdit::paintEvent(QPaintEvent* event) { PaintWindow(event); }
-
-void TInplaceEdit::keyPressEvent(QKeyEvent* event) {
-  uint16_t key = GridVirtualKeyOf(event->key());
-  if (key) {
-    KeyDown(key, GridShiftStateOf(event->modifiers()));
-    if (!key) return;
-  }
-  if (!event->text().isEmpty()) {
-    QChar ch = event->text().front();
-    KeyPress(ch);
-    if (ch.isNull()) return;
-  }
-  m_keyEvent = event;
-  QLineEdit::keyPressEvent(event);
-  m_keyEvent = nullptr;
-}
-
-void TInplaceEdit::keyReleaseEvent(QKeyEvent* event) {
-  uint16_t key = GridVirtualKeyOf(event->key());
-  if (key) KeyUp(key, GridShiftStateOf(event->modifiers()));
-  if (key) QLineEdit::keyReleaseEvent(event);
-}
-
-void TInplaceEdit::mousePressEvent(QMouseEvent* event) {
-  const QPoint at = event->position().toPoint();
-  MouseDown(GridMouseButtonOf(event->button()), GridShiftStateOf(event->modifiers(), event->buttons()), at.x(),
-            at.y());
-  QLineEdit::mousePressEvent(event);
-}
-
-void TInplaceEdit::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint at = event->position().toPoint();
-  MouseMove(GridShiftStateOf(event->modifiers(), event->buttons()), at.x(), at.y());
-  QLineEdit::mouseMoveEvent(event);
-}
-
-void TInplaceEdit::mouseReleaseEvent(QMouseEvent* event) {
-  const QPoint at = event->position().toPoint();
-  MouseUp(GridMouseButtonOf(event->button()), GridShiftStateOf(event->modifiers(), event->buttons()), at.x(), at.y());
-  QLineEdit::mouseReleaseEvent(event);
-}
-
-void TInplaceEdit::mouseDoubleClickEvent(QMouseEvent* event) {
-  TShiftState shift = GridShiftStateOf(event->modifiers(), event->buttons());
-  shift.Include(ssDouble);
-  const QPoint at = event->position().toPoint();
-  MouseDown(GridMouseButtonOf(event->button()), shift, at.x(), at.y());
-  QLineEdit::mouseDoubleClickEvent(event);
-}
 
 void TInplaceEdit::resizeEvent(QResizeEvent* event) {
   QLineEdit::resizeEvent(event);
@@ -179,6 +118,8 @@ TCustomGrid::TCustomGrid(TComponent* owner, QWidget* parent) : TControlOf<QAbstr
   m_colWidths.assign(5, m_defaultColWidth);
   m_tabStops.assign(5, true);
   m_rowHeights.assign(5, m_defaultRowHeight);
+  // Without a frame the viewport's coordinates are the grid's.
+  setFrameShape(QFrame::NoFrame);
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setMouseTracking(true);
   viewport()->setAutoFillBackground(false);
@@ -724,6 +665,7 @@ int TCustomGrid::SizingColumnAt(int x, int y) const {
 }
 
 void TCustomGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TWinControl::MouseDown(button, shift, x, y);
   if (button != mbLeft) return;
   if (!HasFocus()) setFocus();
   if (m_options.Contains(goColSizing)) {
@@ -754,6 +696,7 @@ void TCustomGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
 }
 
 void TCustomGrid::MouseMove(TShiftState shift, int x, int y) {
+  TWinControl::MouseMove(shift, x, y);
   if (m_sizingCol >= 0) {
     m_colWidths[size_t(m_sizingCol)] = std::max(x - m_sizingStart, 0);
     InvalidateGrid();
@@ -768,6 +711,7 @@ void TCustomGrid::MouseMove(TShiftState shift, int x, int y) {
 }
 
 void TCustomGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TWinControl::MouseUp(button, shift, x, y);
   m_selecting = false;
   m_mouseChangedColumns = false;
   if (m_sizingCol >= 0) {
@@ -804,6 +748,8 @@ void TCustomGrid::MoveColumn(int from, int to) {
 }
 
 void TCustomGrid::KeyDown(uint16_t& key, TShiftState shift) {
+  TWinControl::KeyDown(key, shift);
+  if (!key) return;
   const bool ctrl = shift.Contains(ssCtrl);
   const bool extend = shift.Contains(ssShift) && m_options.Contains(goRangeSelect);
   int col = m_current.X;
@@ -860,6 +806,7 @@ void TCustomGrid::KeyDown(uint16_t& key, TShiftState shift) {
 }
 
 void TCustomGrid::KeyPress(QChar& key) {
+  TWinControl::KeyPress(key);
   if (!key.isPrint() || !m_options.Contains(goEditing) || m_editorMode || !CanEditAcceptKey(key)) return;
   ShowEditor();
   if (!m_inplaceEdit || !m_editorMode) return;
@@ -868,48 +815,6 @@ void TCustomGrid::KeyPress(QChar& key) {
   QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));
   QCoreApplication::sendEvent(m_inplaceEdit, &press);
   key = QChar();
-}
-
-void TCustomGrid::keyPressEvent(QKeyEvent* event) {
-  uint16_t key = GridVirtualKeyOf(event->key());
-  if (key) {
-    KeyDown(key, GridShiftStateOf(event->modifiers()));
-    if (!key) return;
-  }
-  if (!event->text().isEmpty()) {
-    QChar ch = event->text().front();
-    KeyPress(ch);
-    if (ch.isNull()) return;
-  }
-  QAbstractScrollArea::keyPressEvent(event);
-}
-
-void TCustomGrid::keyReleaseEvent(QKeyEvent* event) {
-  uint16_t key = GridVirtualKeyOf(event->key());
-  if (key) KeyUp(key, GridShiftStateOf(event->modifiers()));
-}
-
-void TCustomGrid::mousePressEvent(QMouseEvent* event) {
-  const QPoint at = viewport()->mapFrom(this, event->position().toPoint());
-  MouseDown(GridMouseButtonOf(event->button()), GridShiftStateOf(event->modifiers(), event->buttons()), at.x(),
-            at.y());
-}
-
-void TCustomGrid::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint at = viewport()->mapFrom(this, event->position().toPoint());
-  MouseMove(GridShiftStateOf(event->modifiers(), event->buttons()), at.x(), at.y());
-}
-
-void TCustomGrid::mouseReleaseEvent(QMouseEvent* event) {
-  const QPoint at = viewport()->mapFrom(this, event->position().toPoint());
-  MouseUp(GridMouseButtonOf(event->button()), GridShiftStateOf(event->modifiers(), event->buttons()), at.x(), at.y());
-}
-
-void TCustomGrid::mouseDoubleClickEvent(QMouseEvent* event) {
-  TShiftState shift = GridShiftStateOf(event->modifiers(), event->buttons());
-  shift.Include(ssDouble);
-  const QPoint at = viewport()->mapFrom(this, event->position().toPoint());
-  MouseDown(GridMouseButtonOf(event->button()), shift, at.x(), at.y());
 }
 
 bool TCustomGrid::focusNextPrevChild(bool next) {

@@ -14,9 +14,11 @@
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/EnumSet.h"
-#include "platform/vcl/GridInput.h"
 
 class TCustomGrid;
+
+// F2, which shows the editor.
+inline constexpr uint16_t VK_F2 = VK_F1 + 1;
 
 enum TGridOption {
   goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected, goRowSizing,
@@ -71,35 +73,22 @@ class OVORVANE20_EXPORT TInplaceEdit : public TControlOf<QLineEdit> {
   // The editor's area as a rectangle of its own coordinates.
   TRect ClientRect() const override { return {0, 0, Width(), Height()}; }
 
-  // Steps the widget's input runs: the key steps may take the key (set it
-  // to 0 or a null character), the mouse steps see the widget's own handling.
-  virtual void KeyDown(uint16_t& key, TShiftState shift);
-  virtual void KeyPress(QChar& key);
-  virtual void KeyUp(uint16_t& key, TShiftState shift);
-  virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y) {}
-  virtual void MouseMove(TShiftState shift, int x, int y) {}
-  virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y) {}
+  // Keys that move between cells or end editing go to the grid.
+  void KeyDown(uint16_t& key, TShiftState shift) override;
+  // A printable key the grid refuses is taken.
+  void KeyPress(QChar& key) override;
+  void KeyUp(uint16_t& key, TShiftState shift) override;
 
  protected:
   // Paints the editor; the base paints the edit control.
   virtual void PaintWindow(QPaintEvent* event);
   // After the editor moved or was resized.
   virtual void BoundsChanged() {}
-  // The edit control's own step for the key the event carries.
-  void DefaultKeyPress();
-
   void paintEvent(QPaintEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void keyReleaseEvent(QKeyEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   TCustomGrid* m_grid;
-  QKeyEvent* m_keyEvent = nullptr;
   TColor m_color = clWindow;
   bool m_settingText = false;
 };
@@ -183,13 +172,12 @@ class OVORVANE20_EXPORT TCustomGrid : public TControlOf<QAbstractScrollArea> {
   void ShowEditor();
   void HideEditor();
 
-  // Input steps, run by the widget's mouse and key events.
-  virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
-  virtual void MouseMove(TShiftState shift, int x, int y);
-  virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
-  virtual void KeyDown(uint16_t& key, TShiftState shift);
-  virtual void KeyPress(QChar& key);
-  virtual void KeyUp(uint16_t& key, TShiftState shift) {}
+  // The grid's mouse and key steps; points are in the grid's coordinates.
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void KeyDown(uint16_t& key, TShiftState shift) override;
+  void KeyPress(QChar& key) override;
   // A scroll-bar request; the base scrolls by rows and columns.
   virtual void ScrollBarAction(Qt::Orientation orientation, TScrollCode code, int position);
 
@@ -233,12 +221,6 @@ class OVORVANE20_EXPORT TCustomGrid : public TControlOf<QAbstractScrollArea> {
 
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void keyReleaseEvent(QKeyEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
   bool focusNextPrevChild(bool next) override;
 
  private:
