@@ -193,6 +193,8 @@ void TCustomDBGridInplaceEdit::KeyDown(uint16_t& key, TShiftState shift) {
       const int last = m_activeList->count() - 1;
       const int row = key == VK_HOME ? 0 : key == VK_END ? last : m_activeList->currentRow() + step;
       m_activeList->setCurrentRow(std::clamp(row, 0, std::max(last, 0)));
+    } else {
+      return;  // typed characters reach the list through KeyPress
     }
     key = 0;
     return;
