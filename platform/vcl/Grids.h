@@ -6,6 +6,7 @@
 // editor. TDrawGrid hands the drawing to an event; TStringGrid holds text.
 // Cells are numbered from the top-left one, fixed ones included.
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QLineEdit>
 #include <functional>
@@ -254,7 +255,7 @@ class OVORVANE20_EXPORT TCustomGrid : public TControlOf<QAbstractScrollArea> {
   TGridCoord m_anchor{1, 1};
   TGridCoord m_topLeft{1, 1};
   TCanvas m_canvas;
-  TInplaceEdit* m_inplaceEdit = nullptr;
+  QPointer<TInplaceEdit> m_inplaceEdit;  // freed with the grid's components
   bool m_editorMode = false;
   bool m_updatingScrollBars = false;
   // Column sizing and moving by mouse.
