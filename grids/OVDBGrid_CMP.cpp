@@ -85,7 +85,7 @@ void FloodFill(QImage& image, QPoint start, const QColor& color) {
 
 // ---- TOVDBGridColors
 
-TOVDBGridColors::TOVDBGridColors(TComponent* owner) : m_owner(owner) {
+TOVDBGridColors::TOVDBGridColors(TComponent* owner) {
   for (auto& color : m_colors) {
     color = std::make_unique<TLSColor>(owner);
     color->SetOnChange([this](TObject* sender) { ColorChanged(sender); });
@@ -284,8 +284,7 @@ void TOVSortHandler::CheckDataSetClass(const QString& className) const {
 TOVDBGrid::TOVDBGrid(TComponent* owner, QWidget* parent)
     : TCustomDBGrid(owner, parent),
       m_ownLink(std::make_unique<TOVGridDataLink>(this)),
-      m_colors(std::make_unique<TOVDBGridColors>(this)),
-      m_dragImages(std::make_unique<TCustomImageList>(nullptr, 32, 32)) {
+      m_colors(std::make_unique<TOVDBGridColors>(this)) {
   m_ownLink->OnActiveChange = [this](TObject* sender) { ActiveChange(sender); };
   m_ownLink->OnDataChange = [this](TObject* sender) { DataChange(sender); };
   m_ownLink->OnRecordChange = [this](TObject* sender) { RecordChange(sender); };

@@ -74,7 +74,6 @@ class OVORVANE20_EXPORT TOVDBGridColors : public TPersistent {
  private:
   void ComputeTitleColors();
 
-  TComponent* m_owner;
   std::unique_ptr<TLSColor> m_colors[11];
   TColor m_titleHighlight = clBtnHighlight;
   TColor m_titleShadow = clBtnShadow;
@@ -216,9 +215,6 @@ class OVORVANE20_EXPORT TOVDBGrid : public TCustomDBGrid {
   static TOVModalKey ShiftStateToModalKey(TShiftState shift);
   TCustomImageList& IndicatorImages() const { return *m_indicators; }
   TCustomImageList& CheckBoxGlyphs() const { return *m_checkBoxGlyphs; }
-  // The cell of the last press and the flags it set for the next title click.
-  TGridCoord MousePressCell() const { return m_pressCell; }
-  bool TitleClickValid() const { return m_titleClickValid; }
 
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -264,7 +260,6 @@ class OVORVANE20_EXPORT TOVDBGrid : public TCustomDBGrid {
   std::unique_ptr<TOVDBGridColors> m_colors;
   std::unique_ptr<TCustomImageList> m_indicators;
   std::unique_ptr<TCustomImageList> m_checkBoxGlyphs;
-  std::unique_ptr<TCustomImageList> m_dragImages;
   TOVSortHandler* m_sortHandler = nullptr;
   TField* m_dragField = nullptr;
   TOVDBGridOptions m_ovOptions{ovdgColumnColorsOverride};

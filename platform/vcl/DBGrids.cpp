@@ -85,8 +85,7 @@ TField* TColumn::Field() const {
   TCustomDBGrid* grid = Grid();
   if (!grid || m_fieldName.isEmpty() || !grid->DataLink().Active()) return nullptr;
   // The dataset's fields change as it opens and closes: look the name up each time.
-  m_field = grid->DataLink().DataSet()->FindField(m_fieldName);
-  return m_field;
+  return grid->DataLink().DataSet()->FindField(m_fieldName);
 }
 
 void TColumn::SetField(TField* field) { SetFieldName(field ? field->FieldName() : QString()); }
@@ -98,7 +97,6 @@ void TColumn::SetFieldName(const QString& name) {
 
 void TColumn::SetWidth(int width) {
   m_width = width;
-  m_widthSet = true;
   Changed();
 }
 
@@ -376,10 +374,7 @@ void TCustomDBGrid::ColWidthsChanged() {
     for (int i = 0; i < Columns().Count(); ++i) {
       TColumn* column = Columns()[i];
       const int width = ColWidths(DataToRawColumn(i));
-      if (column->Visible() && width != column->Width()) {
-        column->m_width = width;
-        column->m_widthSet = true;
-      }
+      if (column->Visible()) column->m_width = width;
     }
   TCustomGrid::ColWidthsChanged();
 }
@@ -751,8 +746,6 @@ void TCustomDBGrid::KeyDown(uint16_t& key, TShiftState shift) {
   }
   key = 0;
 }
-
-void TCustomDBGrid::KeyPress(QChar& key) { TCustomGrid::KeyPress(key); }
 
 void TCustomDBGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   const TGridCoord cell = MouseCoord(x, y);

@@ -96,10 +96,8 @@ class OVORVANE20_EXPORT TColumn : public TCollectionItem {
   friend class TCustomDBGrid;
   void Changed();
 
-  mutable TField* m_field = nullptr;
   QString m_fieldName;
   int m_width = 64;
-  bool m_widthSet = false;
   bool m_visible = true;
   bool m_readOnly = false;
   TColumnButtonStyle m_buttonStyle = cbsAuto;
@@ -185,7 +183,6 @@ class OVORVANE20_EXPORT TCustomDBGrid : public TCustomGrid {
 
   void ScrollBarAction(Qt::Orientation orientation, TScrollCode code, int position) override;
   void KeyDown(uint16_t& key, TShiftState shift) override;
-  void KeyPress(QChar& key) override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
@@ -243,7 +240,6 @@ class OVORVANE20_EXPORT TCustomDBGrid : public TCustomGrid {
 
   // The data row of the current record (its buffer row).
   int CurrentDataRow() const;
-  bool AcquireFocus() const { return true; }
   // Applies a pending edit of the editor to the field.
   void UpdateData();
 
@@ -251,8 +247,6 @@ class OVORVANE20_EXPORT TCustomDBGrid : public TCustomGrid {
   class TGridDataLink;
   friend class TGridDataLink;
   friend class TDBGridColumns;
-  friend class TColumn;
-  friend class TColumnTitle;
   void SyncLayout();
   void UpdateRowCount();
   void UpdateActive();

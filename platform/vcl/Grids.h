@@ -71,8 +71,6 @@ class OVORVANE20_EXPORT TInplaceEdit : public TControlOf<QLineEdit> {
   void SetText(const QString& text);
   QString EditMask() const { return inputMask(); }
   void SetEditMask(const QString& mask) { setInputMask(mask); }
-  // The editor's area as a rectangle of its own coordinates.
-  TRect ClientRect() const override { return {0, 0, Width(), Height()}; }
 
   // Keys that move between cells or end editing go to the grid.
   void KeyDown(uint16_t& key, TShiftState shift) override;

@@ -212,6 +212,7 @@ TEST_F(DBGridTest, RefreshInplaceEditorMovesTheSelectedColumnAwayAndBack) {
     EXPECT_EQ(moves, c.moves) << c.columns << " " << c.selected;
     EXPECT_EQ(grid.SelectedIndex(), c.after) << c.columns;
   }
+  grid.OnColEnter = nullptr;  // moves goes before the grid does
 }
 
 TEST_F(DBGridTest, SortArrowsAreBlackForTheFirstLevelAndBlueForTheOthers) {
