@@ -230,6 +230,7 @@ void TCustomDBGridInplaceEdit::MouseDown(TMouseButton button, TShiftState shift,
 }
 
 void TCustomDBGridInplaceEdit::MouseMove(TShiftState, int x, int y) {
+  setCursor(ButtonRect().contains(x, y) ? Qt::ArrowCursor : Qt::IBeamCursor);
   if (!m_tracking) return;
   const bool pressed = ButtonRect().contains(x, y);
   if (pressed != m_pressed) {

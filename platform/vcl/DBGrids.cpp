@@ -350,7 +350,7 @@ void TCustomDBGrid::LayoutChanged() {
 void TCustomDBGrid::DataChanged() {
   UpdateRowCount();
   UpdateActive();
-  InvalidateEditor();
+  if (!m_editModified) InvalidateEditor();
   InvalidateGrid();
 }
 
@@ -360,6 +360,11 @@ void TCustomDBGrid::RecordChanged(TField*) {
 }
 
 void TCustomDBGrid::EditingChanged() {
+  // A post or cancel elsewhere ends the editor's pending change.
+  if (!m_dataLink->Editing() && m_editModified) {
+    m_editModified = false;
+    InvalidateEditor();
+  }
   if (IndicatorOffset()) InvalidateCell(0, TitleOffset() + CurrentDataRow());
 }
 
@@ -576,12 +581,12 @@ QString TCustomDBGrid::GetEditText(int col, int) const {
 }
 
 void TCustomDBGrid::SetEditText(int, int, const QString&) {
-  if (!m_editModified) {
-    if (!CanEditModify() || !m_dataLink->Edit()) {
-      InvalidateEditor();
-      return;
-    }
-    m_editModified = true;
+  if (m_editModified) return;
+  // Marked first: the dataset's events while it starts editing keep the typed text.
+  m_editModified = true;
+  if (!CanEditModify() || !m_dataLink->Edit()) {
+    m_editModified = false;
+    InvalidateEditor();
   }
 }
 

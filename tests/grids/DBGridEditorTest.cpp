@@ -20,6 +20,27 @@ class DBGridEditorTest : public DBGridFixture {
   }
 };
 
+TEST_F(DBGridEditorTest, TypedTextReachesTheFieldAndIsPostedWhenTheRowChanges) {
+  TOVDBGridInplaceEdit* editor = EditColumn(0);
+  ASSERT_EQ(editor->Get_OVEditStyle(), ovesSimple);
+  EXPECT_EQ(editor->Text(), "Bolt");
+  QTest::keyClick(editor, Qt::Key_End);
+  QTest::keyClicks(editor, "s");
+  EXPECT_EQ(dataSet.State(), dsEdit);
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_EQ(dataSet.FieldByName("Name")->AsString(), "Bolts");
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_Down);
+  EXPECT_EQ(dataSet.State(), dsBrowse);
+  EXPECT_EQ(dataSet.rows[0].values[0].ToString(), "Bolts");
+  // Esc drops an edit that was not handed over.
+  grid.ShowEditor();
+  QTest::keyClicks(grid.InplaceEditor(), "x");
+  QTest::keyClick(grid.InplaceEditor(), Qt::Key_Escape);
+  EXPECT_EQ(dataSet.State(), dsBrowse);
+  EXPECT_EQ(dataSet.FieldByName("Name")->AsString(), "Nut");
+}
+
 TEST_F(DBGridEditorTest, EachColumnGetsItsEditStyle) {
   grid.Columns().SetState(csCustomized);
   grid.Columns().Clear();
