@@ -174,7 +174,7 @@ class OVORVANE20_EXPORT TCustomDBGrid : public TCustomGrid {
   // A grid column as a data column (-1 for the indicator) and back.
   int RawToDataColumn(int col) const { return col - IndicatorOffset(); }
   int DataToRawColumn(int col) const { return col + IndicatorOffset(); }
-  // Holds back painting and layout until the last EndUpdate.
+  // Holds back layout until the last EndUpdate.
   void BeginUpdate() { ++m_updateLock; }
   void EndUpdate();
   int UpdateLock() const { return m_updateLock; }
@@ -220,7 +220,7 @@ class OVORVANE20_EXPORT TCustomDBGrid : public TCustomGrid {
   virtual void RecordChanged(TField* field);
   virtual void EditingChanged();
   virtual void LayoutChanged();
-  // Column widths and alignments from the columns.
+  // Column widths from the columns.
   virtual void SetColumnAttributes();
   void ColumnMoved(int from, int to) override;
   void ColWidthsChanged() override;
@@ -265,7 +265,7 @@ class OVORVANE20_EXPORT TCustomDBGrid : public TCustomGrid {
   bool m_readOnly = false;
   bool m_layoutPending = false;
   bool m_syncing = false;
-  // The column and record of a pending edit.
+  // The editor holds a change its field has not taken yet.
   bool m_editModified = false;
   bool m_deselected = false;
 };
