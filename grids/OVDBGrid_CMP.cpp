@@ -293,6 +293,7 @@ TOVDBGrid::TOVDBGrid(TComponent* owner, QWidget* parent)
   LoadIndicators();
   m_checkBoxGlyphs = DrawCheckBoxGlyphs();
   GridColorsChanged(m_colors.get(), nullptr);
+  connect(&TSysColorNotifier::Instance(), &TSysColorNotifier::SysColorChange, this, [this] { SysColorChange(); });
 }
 
 TOVDBGrid::~TOVDBGrid() {

@@ -219,7 +219,7 @@ class OVORVANE20_EXPORT TOVDBGrid : public TCustomDBGrid {
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
-  // Re-reads the system colours (the platform's colour-change message).
+  // Re-reads the system colours; runs on every palette change.
   void SysColorChange();
 
   TOVCanEditAcceptKeyEvent OnCanEditAcceptKey;

@@ -1,5 +1,6 @@
 #include "tests/grids/DBGridFixture.h"
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
 
 #include "foundation/ColorModels_UNT.h"
@@ -108,6 +109,17 @@ TEST_F(DBGridTest, ColoursStoredInAFormGiveWayToTheDefaultsAndTitleShadesFollowT
   EXPECT_NEAR(TColorMixer(grid.Colors().TitleHighlight()).HLSLightness(), lightness + 0.25, 0.01);
   EXPECT_NEAR(TColorMixer(grid.Colors().TitleShadow()).HLSLightness(), lightness - 0.25, 0.01);
   EXPECT_EQ(grid.FixedColor(), grid.Colors().TitleCells().Color());
+}
+
+TEST_F(DBGridTest, APaletteChangeResetsTheColoursAndRedrawsTheGlyphs) {
+  grid.Colors().ReadWriteCells().SetColor(clRed);
+  const QPalette saved = QApplication::palette();
+  QPalette palette = saved;
+  palette.setColor(QPalette::Base, QColor(250, 240, 200));
+  QApplication::setPalette(palette);
+  EXPECT_EQ(grid.Colors().ReadWriteCells().Color(), clWindow);
+  EXPECT_EQ(grid.CheckBoxGlyphs().Image(2).pixelColor(2, 2), Q(grid.Colors().ReadOnlyCells().Color()));
+  QApplication::setPalette(saved);
 }
 
 TEST_F(DBGridTest, BooleansAreCheckBoxGlyphsAndNullsEmptyCells) {
