@@ -228,3 +228,47 @@ void TDBLookupComboBox::Pick(int index) {
   }
   SetKeyValue(key);
 }
+
+// ---- TPopupDataList
+
+TPopupDataList::TPopupDataList(TComponent* owner) : TControlOf<QListWidget>(owner) {
+  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+TPopupDataList::~TPopupDataList() = default;
+
+void TPopupDataList::Fill(TDataSet* dataSet, const QString& keyField, const QString& listField) {
+  clear();
+  m_keys.clear();
+  if (!dataSet || !dataSet->Active()) return;
+  TField* key = dataSet->FieldByName(keyField);
+  TField* text = dataSet->FieldByName(listField);
+  const TBookmark place = dataSet->GetBookmark();
+  dataSet->DisableControls();
+  try {
+    for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
+      m_keys.push_back(key->Value());
+      addItem(text->DisplayText());
+    }
+    if (!place.isEmpty()) dataSet->GotoBookmark(place);
+  } catch (...) {
+    dataSet->EnableControls();
+    throw;
+  }
+  dataSet->EnableControls();
+}
+
+OleVariant TPopupDataList::KeyValue() const {
+  const int row = currentRow();
+  return row >= 0 && row < int(m_keys.size()) ? m_keys[size_t(row)] : OleVariant::Null();
+}
+
+void TPopupDataList::SetKeyValue(const OleVariant& value) {
+  for (size_t i = 0; i < m_keys.size(); ++i)
+    if (!VarIsClear(value) && m_keys[i] == value) {
+      setCurrentRow(int(i));
+      return;
+    }
+  setCurrentRow(-1);
+}

@@ -6,6 +6,7 @@
 // descendant may put a handler of its own in front of it.
 
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QListWidget>
 #include <memory>
 #include <vector>
 
@@ -146,4 +147,23 @@ class OVORVANE20_EXPORT TDBLookupComboBox : public TColorControlOf<QComboBox> {
   int m_listFieldIndex = 0;
   bool m_listVisible = false;
   bool m_filling = false;
+};
+
+// The drop-down list of a lookup field: the ListField texts of the records of
+// a list dataset, each standing for its KeyField value.
+class OVORVANE20_EXPORT TPopupDataList : public TControlOf<QListWidget> {
+  OV_CLASS(TPopupDataList, TWinControl)
+ public:
+  explicit TPopupDataList(TComponent* owner);
+  ~TPopupDataList() override;
+
+  // Reads the entries from the dataset's records; the dataset stays put.
+  void Fill(TDataSet* dataSet, const QString& keyField, const QString& listField);
+  // The key of the chosen entry; Null without one.
+  OleVariant KeyValue() const;
+  // Chooses the entry of that key (none when it is not in the list).
+  void SetKeyValue(const OleVariant& value);
+
+ private:
+  std::vector<OleVariant> m_keys;
 };
