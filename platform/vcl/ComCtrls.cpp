@@ -1,10 +1,13 @@
 #include "platform/vcl/ComCtrls.h"
 
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QStyleOptionTabWidgetFrame>
 #include <QtWidgets/QStylePainter>
 #include <QtWidgets/QTabBar>
 #include <algorithm>
+
+#include "platform/vcl/ImgList.h"
 
 // ---- TTabSheet
 
@@ -168,10 +171,21 @@ void TPageControl::UpdateTabs() {
 TListView::TListView(TComponent* owner, QWidget* parent) : TControlOf<QTreeWidget>(owner, parent) {
   resize(121, 97);
   setRootIsDecorated(false);
-  setHeaderHidden(true);
+  setUniformRowHeights(true);
+  setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  header()->setSectionsClickable(true);
+  UpdateHeader();
+  QObject::connect(this, &QTreeWidget::currentItemChanged, [this] { Changed(); });
+  QObject::connect(this, &QTreeWidget::itemSelectionChanged, [this] { Changed(); });
+  QObject::connect(header(), &QHeaderView::sectionClicked, [this](int column) {
+    if (OnColumnClick) OnColumnClick(this, column);
+  });
 }
 
-TListView::~TListView() { qDeleteAll(m_savedItems); }
+TListView::~TListView() {
+  if (m_smallImages) m_smallImages->RemoveFreeNotification(this);
+  qDeleteAll(m_savedItems);
+}
 
 QTreeWidgetItem* TListView::Items(int index) const {
   if (index < 0 || index >= ItemCount()) throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
@@ -180,6 +194,8 @@ QTreeWidgetItem* TListView::Items(int index) const {
 
 QTreeWidgetItem* TListView::AddItem(const QString& caption) {
   auto* item = new QTreeWidgetItem(this, QStringList{caption});
+  if (!m_readOnly) item->setFlags(item->flags() | Qt::ItemIsEditable);
+  SetItemImageIndex(item, -1);
   if (OnInsert) OnInsert(this, item);
   return item;
 }
@@ -188,6 +204,149 @@ void TListView::DeleteItem(int index) {
   QTreeWidgetItem* item = Items(index);
   if (OnDeletion) OnDeletion(this, item);
   delete item;
+}
+
+namespace {
+constexpr int ImageIndexRole = Qt::UserRole + 1;
+constexpr int DataRole = Qt::UserRole + 2;
+}  // namespace
+
+int TListView::ItemImageIndex(const QTreeWidgetItem* item) {
+  const QVariant index = item->data(0, ImageIndexRole);
+  return index.isValid() ? index.toInt() : -1;
+}
+
+void TListView::SetItemImageIndex(QTreeWidgetItem* item, int index) {
+  item->setData(0, ImageIndexRole, index);
+  item->setIcon(0, m_smallImages && index >= 0 && index < m_smallImages->Count() ? m_smallImages->Icon(index) : QIcon());
+}
+
+TObject* TListView::ItemData(const QTreeWidgetItem* item) {
+  return reinterpret_cast<TObject*>(item->data(0, DataRole).value<quintptr>());
+}
+
+void TListView::SetItemData(QTreeWidgetItem* item, TObject* data) {
+  item->setData(0, DataRole, QVariant::fromValue(reinterpret_cast<quintptr>(data)));
+}
+
+int TListView::AddColumn(const QString& caption, int width) {
+  // The list's first column stands until a caption or width is given for it.
+  const bool first = m_columnsAdded == 0;
+  const int index = first ? 0 : columnCount();
+  if (!first) setColumnCount(index + 1);
+  ++m_columnsAdded;
+  headerItem()->setText(index, caption);
+  SetColumnWidth(index, width);
+  return index;
+}
+
+QString TListView::ColumnCaption(int index) const { return headerItem()->text(index); }
+
+void TListView::SetColumnWidth(int index, int width) {
+  header()->setSectionResizeMode(index, QHeaderView::Interactive);
+  setColumnWidth(index, std::max(0, width));
+}
+
+void TListView::SetColumnAutoSize(int index, bool autoSize) {
+  header()->setSectionResizeMode(index, autoSize ? QHeaderView::Stretch : QHeaderView::Interactive);
+}
+
+void TListView::SetViewStyle(TViewStyle style) {
+  m_viewStyle = style;
+  UpdateHeader();
+}
+
+void TListView::SetShowColumnHeaders(bool show) {
+  m_showColumnHeaders = show;
+  UpdateHeader();
+}
+
+void TListView::UpdateHeader() {
+  const bool report = m_viewStyle == vsReport;
+  setHeaderHidden(!report || !m_showColumnHeaders);
+  // Outside the report style the one column shown takes the whole width.
+  header()->setStretchLastSection(!report);
+  for (int i = 1; i < columnCount(); ++i) setColumnHidden(i, !report);
+}
+
+void TListView::SetSmallImages(TCustomImageList* images) {
+  if (m_smallImages) m_smallImages->RemoveFreeNotification(this);
+  m_smallImages = images;
+  if (images) {
+    images->FreeNotification(this);
+    setIconSize(QSize(images->Width(), images->Height()));
+  }
+  UpdateImages();
+}
+
+void TListView::UpdateImages() {
+  for (int i = 0; i < ItemCount(); ++i) SetItemImageIndex(topLevelItem(i), ItemImageIndex(topLevelItem(i)));
+}
+
+void TListView::Notification(TComponent* component, TOperation operation) {
+  TControlOf<QTreeWidget>::Notification(component, operation);
+  if (operation == opRemove && component == m_smallImages) {
+    m_smallImages = nullptr;
+    if (!(ComponentState() & csDestroying)) UpdateImages();
+  }
+}
+
+void TListView::SetReadOnly(bool readOnly) {
+  m_readOnly = readOnly;
+  for (int i = 0; i < ItemCount(); ++i) {
+    QTreeWidgetItem* item = topLevelItem(i);
+    item->setFlags(readOnly ? item->flags() & ~Qt::ItemIsEditable : item->flags() | Qt::ItemIsEditable);
+  }
+}
+
+void TListView::SetMultiSelect(bool multiSelect) {
+  setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+void TListView::SetHotTrack(bool hotTrack) {
+  m_hotTrack = hotTrack;
+  viewport()->setAttribute(Qt::WA_Hover, hotTrack);
+  setMouseTracking(hotTrack);
+}
+
+QTreeWidgetItem* TListView::Selected() const {
+  for (int i = 0; i < ItemCount(); ++i)
+    if (topLevelItem(i)->isSelected()) return topLevelItem(i);
+  return nullptr;
+}
+
+void TListView::SetItemFocused(QTreeWidgetItem* item) { setCurrentItem(item, 0, QItemSelectionModel::NoUpdate); }
+
+void TListView::Changed() {
+  if (m_quiet == 0 && OnChange) OnChange(this, currentItem());
+}
+
+bool TListView::CustomSort(const TLVCompare& compare) {
+  if (!compare) return false;
+  std::vector<QTreeWidgetItem*> items;
+  for (int i = 0; i < ItemCount(); ++i) items.push_back(topLevelItem(i));
+  std::stable_sort(items.begin(), items.end(),
+                   [&](QTreeWidgetItem* a, QTreeWidgetItem* b) { return compare(a, b) < 0; });
+  // Taking the items out would tell of changes that are none.
+  ++m_quiet;
+  QTreeWidgetItem* focused = currentItem();
+  const QList<QTreeWidgetItem*> selected = selectedItems();
+  while (ItemCount() > 0) takeTopLevelItem(0);
+  for (QTreeWidgetItem* item : items) addTopLevelItem(item);
+  if (focused) setCurrentItem(focused, 0, QItemSelectionModel::NoUpdate);
+  for (QTreeWidgetItem* item : selected) item->setSelected(true);
+  --m_quiet;
+  return true;
+}
+
+bool TListView::AlphaSort() {
+  if (OnCompare)
+    return CustomSort([this](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+      int compare = 0;
+      OnCompare(this, a, b, compare);
+      return compare;
+    });
+  return CustomSort([](QTreeWidgetItem* a, QTreeWidgetItem* b) { return QString::localeAwareCompare(a->text(0), b->text(0)); });
 }
 
 void TListView::RecreateWnd() {

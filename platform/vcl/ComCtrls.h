@@ -97,7 +97,20 @@ class OVORVANE20_EXPORT TPageControl : public TControlOf<QWidget> {
 };
 
 using TLVItemEvent = std::function<void(TObject* sender, QTreeWidgetItem* item)>;
+using TLVColumnClickEvent = std::function<void(TObject* sender, int column)>;
+// Negative, zero or positive as item1 sorts before, with or after item2.
+using TLVCompare = std::function<int(QTreeWidgetItem* item1, QTreeWidgetItem* item2)>;
+using TLVCompareEvent =
+    std::function<void(TObject* sender, QTreeWidgetItem* item1, QTreeWidgetItem* item2, int& compare)>;
 
+class TCustomImageList;
+
+// Only the report style shows columns and their headers; the others show the
+// captions in one column.
+enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
+
+// An item's caption is its text in column 0, its sub-items those of the
+// columns after it.
 class OVORVANE20_EXPORT TListView : public TControlOf<QTreeWidget> {
   OV_CLASS(TListView, TWinControl)
  public:
@@ -111,6 +124,53 @@ class OVORVANE20_EXPORT TListView : public TControlOf<QTreeWidget> {
   // OnDeletion hears of the item before it goes.
   void DeleteItem(int index);
 
+  // The image of SmallImages an item shows; -1: none.
+  static int ItemImageIndex(const QTreeWidgetItem* item);
+  void SetItemImageIndex(QTreeWidgetItem* item, int index);
+  // An object the item refers to; not owned.
+  static TObject* ItemData(const QTreeWidgetItem* item);
+  static void SetItemData(QTreeWidgetItem* item, TObject* data);
+
+  // Columns of the report style; a new list has one, without caption.
+  int ColumnCount() const { return columnCount(); }
+  // Appends a column of width pixels and gives its index.
+  int AddColumn(const QString& caption, int width = 50);
+  QString ColumnCaption(int index) const;
+  int ColumnWidth(int index) const { return columnWidth(index); }
+  void SetColumnWidth(int index, int width);
+  // An auto-sized column shares the width the others leave.
+  void SetColumnAutoSize(int index, bool autoSize);
+
+  TViewStyle ViewStyle() const { return m_viewStyle; }
+  void SetViewStyle(TViewStyle style);
+  bool ShowColumnHeaders() const { return m_showColumnHeaders; }
+  void SetShowColumnHeaders(bool show);
+  TCustomImageList* SmallImages() const { return m_smallImages; }
+  void SetSmallImages(TCustomImageList* images);
+  // Without ReadOnly the user may edit captions in place.
+  bool ReadOnly() const { return m_readOnly; }
+  void SetReadOnly(bool readOnly);
+  bool MultiSelect() const { return selectionMode() == QAbstractItemView::ExtendedSelection; }
+  void SetMultiSelect(bool multiSelect);
+  // The whole row shows the selection and the focus.
+  bool RowSelect() const { return allColumnsShowFocus(); }
+  void SetRowSelect(bool rowSelect) { setAllColumnsShowFocus(rowSelect); }
+  // Items light up under the mouse.
+  bool HotTrack() const { return m_hotTrack; }
+  void SetHotTrack(bool hotTrack);
+
+  // The first selected item, or nullptr.
+  QTreeWidgetItem* Selected() const;
+  int SelCount() const { return int(selectedItems().size()); }
+  QTreeWidgetItem* ItemFocused() const { return currentItem(); }
+  void SetItemFocused(QTreeWidgetItem* item);
+
+  // Orders the items by compare, equal ones keeping their order; the
+  // selection and the focused item stay. True when the items were sorted.
+  bool CustomSort(const TLVCompare& compare);
+  // CustomSort by OnCompare, or by the captions without one.
+  bool AlphaSort();
+
   // A change that needs a new window: the items are taken out of the old
   // window and put into the new one, each deleted and inserted again as far
   // as the handlers can tell.
@@ -118,13 +178,29 @@ class OVORVANE20_EXPORT TListView : public TControlOf<QTreeWidget> {
 
   TLVItemEvent OnInsert;
   TLVItemEvent OnDeletion;
+  // The focused or the selected items changed; item is the focused one.
+  TLVItemEvent OnChange;
+  TLVColumnClickEvent OnColumnClick;
+  TLVCompareEvent OnCompare;
 
  protected:
   virtual void DestroyWnd();
   virtual void CreateWnd();
+  void Notification(TComponent* component, TOperation operation) override;
 
  private:
+  void UpdateHeader();
+  void UpdateImages();
+  void Changed();
+
   std::vector<QTreeWidgetItem*> m_savedItems;
+  TViewStyle m_viewStyle = vsIcon;
+  bool m_showColumnHeaders = true;
+  bool m_readOnly = false;
+  bool m_hotTrack = false;
+  TCustomImageList* m_smallImages = nullptr;
+  int m_columnsAdded = 0;
+  int m_quiet = 0;
 };
 
 class OVORVANE20_EXPORT TRichEdit : public TColorControlOf<QTextEdit> {

@@ -12,6 +12,7 @@
 
 #include "platform/vcl/ColorControl.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/ListCtrls.h"
 
 class QToolButton;
 class TDataSource;
@@ -22,8 +23,6 @@ using TKeyEvent = std::function<void(TObject* sender, int& key, Qt::KeyboardModi
 using TMouseEvent = std::function<void(TObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
                                        int y)>;
 using TMouseMoveEvent = std::function<void(TObject* sender, Qt::KeyboardModifiers shift, int x, int y)>;
-
-enum TComboBoxStyle { csDropDown, csDropDownList };
 
 class OVORVANE20_EXPORT TRzComboBox : public TColorControlOf<QComboBox> {
   OV_CLASS(TRzComboBox, TWinControl)

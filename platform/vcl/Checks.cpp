@@ -1,0 +1,50 @@
+#include "platform/vcl/Checks.h"
+
+// ---- TCheckBox
+
+TCheckBox::TCheckBox(TComponent* owner, QWidget* parent) : TControlOf<QCheckBox>(owner, parent) {
+  resize(97, 17);
+  setTristate(true);  // grayed stays settable by code whatever AllowGrayed says
+  QObject::connect(this, &QCheckBox::stateChanged, [this] { Click(); });
+}
+
+TCheckBox::~TCheckBox() = default;
+
+TCheckBoxState TCheckBox::State() const {
+  switch (checkState()) {
+    case Qt::Checked: return cbChecked;
+    case Qt::PartiallyChecked: return cbGrayed;
+    default: return cbUnchecked;
+  }
+}
+
+void TCheckBox::SetState(TCheckBoxState state) {
+  setCheckState(state == cbChecked ? Qt::Checked : state == cbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
+void TCheckBox::nextCheckState() {
+  switch (State()) {
+    case cbUnchecked: SetState(cbChecked); break;
+    case cbChecked: SetState(m_allowGrayed ? cbGrayed : cbUnchecked); break;
+    case cbGrayed: SetState(cbUnchecked); break;
+  }
+}
+
+void TCheckBox::Click() {
+  if (OnClick) OnClick(this);
+}
+
+// ---- TRadioButton
+
+TRadioButton::TRadioButton(TComponent* owner, QWidget* parent) : TControlOf<QRadioButton>(owner, parent) {
+  resize(113, 17);
+  QObject::connect(this, &QRadioButton::toggled, [this](bool checked) {
+    if (checked) Click();
+  });
+}
+
+TRadioButton::~TRadioButton() = default;
+
+void TRadioButton::Click() {
+  if (OnClick) OnClick(this);
+}
