@@ -1,0 +1,6 @@
+#pragma once
+// Counts the beeps while it lives.
+
+struct TBeepCounter {
+  int count = 0;
+};
