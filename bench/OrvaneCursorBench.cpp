@@ -1,9 +1,15 @@
-// The object server against plain SQLite: inserts objects in one transaction
-// and commits them, reads them back through a cursor, then through a filtered,
-// sorted cursor; does the same work with plain SQLite statements on a table of
-// the same columns, and prints objects per second of both and their ratio.
+// The object server against plain SQLite. Steps: insert objects in one
+// transaction and commit them; read them back through a cursor, then through
+// a filtered, sorted cursor; commit 10 000 small changes to existing objects
+// in one transaction; read one object by id 100 000 times. The same work runs
+// with plain SQLite statements on one table of the same columns, and on the
+// server's own layout (its class table, index and id table), so that the
+// cost of the layout and the cost of the library show apart. Prints objects
+// per second of each and the server's time over plain SQLite's, and the heap
+// a change set of the created objects takes per object.
 // Usage: bench_orvane_cursor [objects]   (default 100 000)
 
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <QtCore/QElapsedTimer>
@@ -13,13 +19,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Server.h"
 
 namespace {
 
+constexpr long kChanges = 10000;
+constexpr long kReadsById = 100000;
+
 double Quantity(long i) { return double((i * 7919) % 1000); }
+QByteArray Code(long i) { return QByteArray("I") + QByteArray::number(qlonglong(i)).rightJustified(7, '0'); }
 
 // Seconds that work takes.
 double Timed(const std::function<void()>& work) {
@@ -34,15 +45,14 @@ double Timed(const std::function<void()>& work) {
   std::exit(1);
 }
 
-void Report(const char* step, long objects, double server, double sqlite) {
-  std::printf("%-26s %12.0f objects/s  plain SQLite %12.0f objects/s  ratio %6.1f\n", step, objects / server,
-              objects / sqlite, server / sqlite);
-}
-
-struct ServerRun {
-  double insert = 0, read = 0, filtered = 0;
+struct Run {
+  double insert = 0, read = 0, filtered = 0, change = 0, byId = 0;
   long found = 0;
+  double changeSetBytes = 0;  // heap per created object before the commit
 };
+
+// The index of the k-th of count objects spread over objects.
+long Spread(long k, long count, long objects) { return (k * (objects / std::min(count, objects))) % objects; }
 
 // Reads every record of the cursor; answers how many.
 long ReadAll(OAHandle cursor) {
@@ -57,7 +67,7 @@ long ReadAll(OAHandle cursor) {
   return n;
 }
 
-ServerRun RunServer(const QTemporaryDir& dir, long objects) {
+Run RunServer(const QTemporaryDir& dir, long objects) {
   qputenv("ORVANE_DATA_DIR", QFile::encodeName(dir.filePath(QStringLiteral("databases"))));
   orvane::EmbeddedServer::Instance().Start();
   QFile data(dir.filePath(QStringLiteral("users.txt")));
@@ -77,11 +87,13 @@ ServerRun RunServer(const QTemporaryDir& dir, long objects) {
   if (!session) Fail("log on", OAGetLastSessionError());
   const OAHandle root = OAGetRootTrn(session);
 
-  ServerRun run;
+  Run run;
+  std::vector<int32_t> ids(objects);
   run.insert = Timed([&] {
+    const size_t heap = mallinfo2().uordblks;
     const OAHandle trn = OAStartTransaction(root, OA_TRN_READ_WRITE, "load");
     for (long i = 0; i < objects; ++i) {
-      const QByteArray code = QByteArray("I") + QByteArray::number(qlonglong(i)).rightJustified(7, '0');
+      const QByteArray code = Code(i);
       OAFieldEx values[2] = {};
       values[0].name = "code";
       values[0].field.type = OA_TYPE_STRING;
@@ -89,9 +101,9 @@ ServerRun RunServer(const QTemporaryDir& dir, long objects) {
       values[1].name = "onHandQty";
       values[1].field.type = OA_TYPE_DOUBLE;
       values[1].field.value.asDouble = Quantity(i);
-      int32_t id = 0;
-      if (const int32_t status = OACreateObject(trn, "BOItem", values, 2, &id)) Fail("create", status);
+      if (const int32_t status = OACreateObject(trn, "BOItem", values, 2, &ids[i])) Fail("create", status);
     }
+    run.changeSetBytes = double(mallinfo2().uordblks - heap) / double(objects);
     if (const int32_t status = OACommit(trn, ovapicfNormal, 0, nullptr, 0)) Fail("commit", status);
     OAReleaseTransaction(trn);
   });
@@ -123,15 +135,77 @@ ServerRun RunServer(const QTemporaryDir& dir, long objects) {
     OAReleaseSortHandle(sort);
     OAReleaseCondition(filter);
   });
+  run.change = Timed([&] {
+    const OAHandle trn = OAStartTransaction(root, OA_TRN_READ_WRITE, "change");
+    for (long k = 0; k < kChanges; ++k) {
+      const OAHandle object = OAGetObject(trn, ids[Spread(k, kChanges, objects)]);
+      if (!object) Fail("opening an object", k);
+      OAFieldEx value{};
+      value.name = "onHandQty";
+      value.field.type = OA_TYPE_DOUBLE;
+      value.field.value.asDouble = double(k);
+      if (const int32_t status = OASetValues(object, &value, 1)) Fail("change", status);
+      OAReleaseObject(object);
+    }
+    if (const int32_t status = OACommit(trn, ovapicfNormal, 0, nullptr, 0)) Fail("commit of changes", status);
+    OAReleaseTransaction(trn);
+  });
+  run.byId = Timed([&] {
+    double sum = 0;
+    for (long k = 0; k < kReadsById; ++k) {
+      const OAHandle object = OAGetObject(root, ids[Spread(k, kReadsById, objects)]);
+      const OAField* values = nullptr;
+      if (!object || OAGetValues(object, names, 2, &values) != 0) Fail("reading by id", k);
+      sum += values[1].value.asDouble;
+      OAReleaseObject(object);
+    }
+    if (sum < 0) std::printf("%f\n", sum);
+  });
   OAReleaseSession(session);
   OAReleaseMeta(meta);
   OADisconnectServer(server);
   return run;
 }
 
-ServerRun RunSqlite(const QTemporaryDir& dir, long objects) {
+// The statements of one plain SQLite run: one table, or the server's layout.
+struct PlainLayout {
+  const char* name;
+  std::vector<const char*> schema;
+  std::vector<const char*> inserts;  // bound: ?1 id, ?2 code, ?3 quantity
+  const char* read;
+  const char* filtered;
+  const char* change;  // ?1 id, ?2 quantity
+  const char* byId;    // ?1 id
+};
+
+const PlainLayout kOneTable{
+    "plain.db",
+    {"CREATE TABLE item(id INTEGER PRIMARY KEY, code TEXT, qty REAL)"},
+    {"INSERT INTO item(id, code, qty) VALUES(?1, ?2, ?3)"},
+    "SELECT code, qty FROM item ORDER BY id",
+    "SELECT code, qty FROM item WHERE qty >= 500 AND code LIKE '%5' ORDER BY qty DESC, id",
+    "UPDATE item SET qty = ?2 WHERE id = ?1",
+    "SELECT code, qty FROM item WHERE id = ?1"};
+
+// As SqliteStorage lays out BOItem objects.
+const PlainLayout kServerLayout{
+    "layout.db",
+    {"CREATE TABLE \"_objects\"(id INTEGER PRIMARY KEY, cls INTEGER NOT NULL)",
+     "CREATE TABLE \"c_BOItem\"(id INTEGER PRIMARY KEY, \"$version\" INTEGER NOT NULL, \"cls\" INTEGER, "
+     "\"uniqueCode\" TEXT, \"code\" TEXT, \"description\" TEXT, \"onHandQty\" REAL)",
+     "CREATE INDEX \"i_BOItem_primaryPV\" ON \"c_BOItem\"(\"code\")"},
+    {"INSERT INTO \"_objects\"(id, cls) VALUES(?1, 14)",
+     "INSERT INTO \"c_BOItem\"(id, \"$version\", \"cls\", \"uniqueCode\", \"code\", \"description\", \"onHandQty\") "
+     "VALUES(?1, 1, 14, NULL, ?2, NULL, ?3)"},
+    "SELECT \"code\", \"onHandQty\" FROM \"c_BOItem\" ORDER BY id",
+    "SELECT \"code\", \"onHandQty\" FROM \"c_BOItem\" WHERE \"onHandQty\" >= 500 AND \"code\" LIKE '%5' "
+    "ORDER BY \"onHandQty\" DESC, id",
+    "UPDATE \"c_BOItem\" SET \"onHandQty\" = ?2, \"$version\" = \"$version\" + 1 WHERE id = ?1",
+    "SELECT \"code\", \"onHandQty\" FROM \"c_BOItem\" WHERE id = ?1"};
+
+Run RunSqlite(const QTemporaryDir& dir, long objects, const PlainLayout& layout) {
   sqlite3* db = nullptr;
-  if (sqlite3_open(QFile::encodeName(dir.filePath(QStringLiteral("plain.db"))).constData(), &db) != SQLITE_OK)
+  if (sqlite3_open(QFile::encodeName(dir.filePath(QString::fromLatin1(layout.name))).constData(), &db) != SQLITE_OK)
     Fail("opening SQLite", 0);
   auto exec = [&](const char* sql) {
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(sqlite3_errmsg(db), 0);
@@ -141,20 +215,29 @@ ServerRun RunSqlite(const QTemporaryDir& dir, long objects) {
     if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) Fail(sqlite3_errmsg(db), 0);
     return stmt;
   };
+  auto run = [&](sqlite3_stmt* stmt) {
+    if (sqlite3_step(stmt) != SQLITE_DONE) Fail(sqlite3_errmsg(db), 0);
+    sqlite3_reset(stmt);
+  };
   exec("PRAGMA journal_mode=WAL");
-  exec("CREATE TABLE item(id INTEGER PRIMARY KEY, code TEXT, qty REAL)");
-  ServerRun run;
-  run.insert = Timed([&] {
+  for (const char* sql : layout.schema) exec(sql);
+  Run result;
+  result.insert = Timed([&] {
     exec("BEGIN");
-    sqlite3_stmt* insert = prepare("INSERT INTO item(code, qty) VALUES(?1, ?2)");
+    std::vector<sqlite3_stmt*> inserts;
+    for (const char* sql : layout.inserts) inserts.push_back(prepare(sql));
     for (long i = 0; i < objects; ++i) {
-      const QByteArray code = QByteArray("I") + QByteArray::number(qlonglong(i)).rightJustified(7, '0');
-      sqlite3_bind_text(insert, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-      sqlite3_bind_double(insert, 2, Quantity(i));
-      if (sqlite3_step(insert) != SQLITE_DONE) Fail(sqlite3_errmsg(db), 0);
-      sqlite3_reset(insert);
+      const QByteArray code = Code(i);
+      for (sqlite3_stmt* insert : inserts) {
+        sqlite3_bind_int64(insert, 1, i + 2);
+        if (sqlite3_bind_parameter_count(insert) > 1) {
+          sqlite3_bind_text(insert, 2, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+          sqlite3_bind_double(insert, 3, Quantity(i));
+        }
+        run(insert);
+      }
     }
-    sqlite3_finalize(insert);
+    for (sqlite3_stmt* insert : inserts) sqlite3_finalize(insert);
     exec("COMMIT");
   });
   auto readAll = [&](const char* sql) {
@@ -169,14 +252,44 @@ ServerRun RunSqlite(const QTemporaryDir& dir, long objects) {
     if (sum < 0) std::printf("%f\n", sum);
     return n;
   };
-  run.read = Timed([&] {
-    if (readAll("SELECT code, qty FROM item ORDER BY id") != objects) Fail("reading back", 0);
+  result.read = Timed([&] {
+    if (readAll(layout.read) != objects) Fail("reading back", 0);
   });
-  run.filtered = Timed([&] {
-    run.found = readAll("SELECT code, qty FROM item WHERE qty >= 500 AND code LIKE '%5' ORDER BY qty DESC, id");
+  result.filtered = Timed([&] { result.found = readAll(layout.filtered); });
+  result.change = Timed([&] {
+    exec("BEGIN");
+    sqlite3_stmt* change = prepare(layout.change);
+    for (long k = 0; k < kChanges; ++k) {
+      sqlite3_bind_int64(change, 1, Spread(k, kChanges, objects) + 2);
+      sqlite3_bind_double(change, 2, double(k));
+      run(change);
+    }
+    sqlite3_finalize(change);
+    exec("COMMIT");
+  });
+  result.byId = Timed([&] {
+    exec("BEGIN");  // one read transaction, as the server holds one over a run of reads
+    sqlite3_stmt* select = prepare(layout.byId);
+    double sum = 0;
+    for (long k = 0; k < kReadsById; ++k) {
+      sqlite3_bind_int64(select, 1, Spread(k, kReadsById, objects) + 2);
+      if (sqlite3_step(select) != SQLITE_ROW || !sqlite3_column_text(select, 0)) Fail("reading by id", k);
+      sum += sqlite3_column_double(select, 1);
+      sqlite3_reset(select);
+    }
+    sqlite3_finalize(select);
+    exec("COMMIT");
+    if (sum < 0) std::printf("%f\n", sum);
   });
   sqlite3_close(db);
-  return run;
+  return result;
+}
+
+void Report(const char* step, long count, double Run::*time, const Run& server, const Run& plain,
+            const Run& layout) {
+  std::printf("%-24s %10.0f/s   plain SQLite %10.0f/s  ratio %5.2f   on the layout %10.0f/s  ratio %5.2f\n", step,
+              count / (server.*time), count / (plain.*time), server.*time / (plain.*time), count / (layout.*time),
+              server.*time / (layout.*time));
 }
 
 }  // namespace
@@ -189,15 +302,20 @@ int main(int argc, char** argv) {
   }
   QTemporaryDir dir;
   if (!dir.isValid()) Fail("making a temporary folder", 0);
-  const ServerRun server = RunServer(dir, objects);
-  const ServerRun sqlite = RunSqlite(dir, objects);
-  if (server.found != sqlite.found) {
-    std::fprintf(stderr, "the filtered cursor found %ld objects, SQLite %ld\n", server.found, sqlite.found);
+  const Run server = RunServer(dir, objects);
+  const Run plain = RunSqlite(dir, objects, kOneTable);
+  const Run layout = RunSqlite(dir, objects, kServerLayout);
+  if (server.found != plain.found || layout.found != plain.found) {
+    std::fprintf(stderr, "the filtered cursor found %ld objects, SQLite %ld and %ld\n", server.found, plain.found,
+                 layout.found);
     return 1;
   }
-  std::printf("%ld objects, %ld of them filtered\n", objects, server.found);
-  Report("insert and commit", objects, server.insert, sqlite.insert);
-  Report("read through a cursor", objects, server.read, sqlite.read);
-  Report("filtered, sorted cursor", objects, server.filtered, sqlite.filtered);
+  std::printf("%ld objects, %ld of them filtered; a change set of them takes %.0f bytes an object\n", objects,
+              server.found, server.changeSetBytes);
+  Report("insert and commit", objects, &Run::insert, server, plain, layout);
+  Report("read through a cursor", objects, &Run::read, server, plain, layout);
+  Report("filtered, sorted cursor", objects, &Run::filtered, server, plain, layout);
+  Report("10 000 changes", std::min(kChanges, objects), &Run::change, server, plain, layout);
+  Report("100 000 reads by id", kReadsById, &Run::byId, server, plain, layout);
   return 0;
 }

@@ -31,7 +31,7 @@ void TOVButtonEdit::SetOVEnabled(bool enabled) {
   m_edit->setEnabled(enabled);
 }
 
-void TOVButtonEdit::EditKeyDown(int& key, Qt::KeyboardModifiers shift) {
+void TOVButtonEdit::EditKeyDown(uint16_t& key, TShiftState shift) {
   const bool ctrlEnter = IsCtrlEnter(key, shift);
   TRzButtonEdit::EditKeyDown(key, shift);
   if (ctrlEnter && OnButtonClick) ButtonClick();

@@ -30,7 +30,7 @@ class OVORVANE20_EXPORT TOVButtonEdit : public TRzButtonEdit {
  protected:
   TEdit* CreateEditField() override;
   // The normal handling, then the button click on Ctrl+Enter.
-  void EditKeyDown(int& key, Qt::KeyboardModifiers shift) override;
+  void EditKeyDown(uint16_t& key, TShiftState shift) override;
 
  private:
   TOVEdit* m_edit = nullptr;

@@ -70,7 +70,7 @@ void TOVDBButtonEdit::DoDataChange(TObject*) {
   }
 }
 
-void TOVDBButtonEdit::EditKeyDown(int& key, Qt::KeyboardModifiers shift) {
+void TOVDBButtonEdit::EditKeyDown(uint16_t& key, TShiftState shift) {
   if (IsCtrlEnter(key, shift) && OnButtonClick) {
     ButtonClick();
     key = 0;

@@ -39,7 +39,7 @@ class OVORVANE20_EXPORT TOVDBButtonEdit : public TRzDBButtonEdit {
  protected:
   TEdit* CreateEditField() override;
   // Ctrl+Enter clicks the main button instead of the normal handling.
-  void EditKeyDown(int& key, Qt::KeyboardModifiers shift) override;
+  void EditKeyDown(uint16_t& key, TShiftState shift) override;
   // Enables the buttons; at every data change of the edit field.
   virtual void DoDataChange(TObject* sender);
 

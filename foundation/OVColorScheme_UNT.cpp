@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "foundation/ColorModels_UNT.h"
+#include "platform/vcl/AppObjects.h"
 #include "platform/vcl/Forms.h"
 
 namespace {
@@ -34,7 +35,7 @@ void FollowPaletteChanges() {
 void ComputeApplicationColors() {
   FollowPaletteChanges();
   // The main form's display; without a main form or its window it counts as deep.
-  const TForm* mainForm = ApplicationMainForm();
+  const TForm* mainForm = Application().MainForm();
   const int depth = mainForm && mainForm->windowHandle() ? DeviceBitsPerPixel(mainForm) : 0;
   if (depth > 0 && depth <= 8) {
     g_readOnlyColor = clBtnFace;

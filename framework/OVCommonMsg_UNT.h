@@ -5,6 +5,7 @@
 #include <cstdint>
 
 constexpr int32_t COVMsgSaveThisForm = 10017;                // "Save this form?"
+constexpr int32_t COVMsgErrorWhileSaving = 10018;            // "An error occurred while saving: "
 constexpr int32_t COVMsgNavigateToMaster = 10019;            // "Navigate to this form's master."
 constexpr int32_t COVMsgNavigateToDetail = 10020;            // "Navigate to one of the form's detail."
 constexpr int32_t COVMsgOtherNavigations = 10021;            // "Other Navigations"

@@ -9,6 +9,7 @@
 #include "foundation/OVTests_CMP.h"
 #include "foundation/OVTests_TLB.h"
 #include "foundation/OVThreadSafeInterface_CO.h"
+#include "foundation/OVUtilFunctions_UNT.h"
 #include "framework/OVStandardBroadcastChannels_UNT.h"
 #include "framework/OVUtils_UNT.h"
 #include "platform/com/HandleTable.h"
@@ -142,7 +143,7 @@ TWinControl* TOVContainerForm::HostFor(IOVContainedForm* contained) {
 
 void TOVContainerForm::RegisterContainedForm(IOVContainedForm* contained) {
   const uint32_t cookie = THandleTable::Global().Add(contained, HandleKindContainedForm);
-  m_cookies.insert(contained, cookie);
+  m_cookies.insert(IdentityOf(contained).get(), cookie);  // a key only: the form holds its identity
   if (!Ask<bool>(contained, &IOVContainedForm::Get_Docked)) return;  // floating: registered, not placed
   TWinControl* host = HostFor(contained);
   if (!host) return;
@@ -199,7 +200,7 @@ void TOVContainerForm::UnRegisterContainedForm(IOVContainedForm* contained) {
   }
   if (!pageRemoved) RaiseOnFailure(contained->SetParentWindow(0));
   THandleTable::Global().Remove(uint32_t(cookie));
-  m_cookies.remove(contained);
+  m_cookies.remove(IdentityOf(contained).get());
 }
 
 bool TOVContainerForm::HasContainedForm() {
@@ -215,8 +216,8 @@ ComPtr<IOVContainedForm> TOVContainerForm::GetContainedFormByCookie(int32_t cook
       THandleTable::Global().FindAs<IOVContainedForm>(uint32_t(cookie), HandleKindContainedForm));
 }
 
-int32_t TOVContainerForm::CookieOf(IOVContainedForm* contained) const {
-  return int32_t(m_cookies.value(contained, 0));
+int32_t TOVContainerForm::CookieOf(IUnknown* contained) const {
+  return int32_t(m_cookies.value(IdentityOf(contained).get(), 0));
 }
 
 void TOVContainerForm::CloseContainedFormByCookie(int32_t cookie) {
@@ -413,14 +414,39 @@ ComPtr<IOVTraceService> TOVContainerForm::GetTraceService() {
   return Service(m_trace, uuidof<IOVTraceService>(), true).Query<IOVTraceService>();
 }
 
+int32_t TOVContainerForm::LoadBitmap(const QString& name) { return GetResourceManagerService()->GetBitmap(name); }
+
+namespace {
+
+const QImage* BitmapOf(int32_t id) {
+  return id ? THandleTable::Global().FindAs<QImage>(uint32_t(id), HandleKindBitmap) : nullptr;
+}
+
+}  // namespace
+
+void TOVContainerForm::LoadSpeedButtonGlyph(TSpeedButton* button, const QString& name) {
+  ::LoadSpeedButtonGlyph(button, BitmapOf(LoadBitmap(name)));
+}
+
+int32_t TOVContainerForm::AddImageToList(TCustomImageList* list, const QString& name, TCustomImageList* secondList) {
+  return ::AddImageToList(list, BitmapOf(LoadBitmap(name)), secondList, -1);
+}
+
+void TOVContainerForm::AddImagesToList(TCustomImageList* list, const QStringList& names,
+                                       TCustomImageList* secondList) {
+  for (const QString& name : names) AddImageToList(list, name, secondList);
+}
+
 int32_t TOVContainerForm::GetGenUID() { return GetSysInfosService()->Get_GenUID(); }
 
 IUnknown* TOVContainerForm::GetFormControlerInterface() const { return m_controller->GetUnknown(); }
 
 void TOVContainerForm::HandleSafeCallException(const QString& exceptionClass, const QString& message,
                                                int32_t exceptAddr, const QString& objectClass, bool silent) {
-  GetBrowserForm()->HandleSafeCallException(exceptionClass, message, exceptAddr, objectClass, silent,
-                                            ClassName(), Name());
+  // Without a main window nobody reports: the failure still reaches the caller as its result.
+  ComPtr<IOVBrowserForm> browser = GetBrowserForm();
+  if (!browser) return;
+  browser->HandleSafeCallException(exceptionClass, message, exceptAddr, objectClass, silent, ClassName(), Name());
 }
 
 // ---- focus and handlers

@@ -16,6 +16,8 @@
 #include "ovframework20_export.h"
 
 class TButton;
+class TCustomImageList;
+class TSpeedButton;
 class TRegistry;
 class TOVTestSubject;
 class TOVThreadSafeInterface;
@@ -97,6 +99,8 @@ class OVFRAMEWORK20_EXPORT TOVContainerForm : public TOVStyleForm {
   // An override must call this one: FormShow reports one that does not.
   virtual void LoadClassContext();
   virtual ComPtr<IOVBrowserForm> GetBrowserForm() = 0;
+  // A bitmap id of the resource manager (0: none).
+  virtual int32_t LoadBitmap(const QString& name);
   // Names the test subject after the class when it has no name and connects
   // it to the main window's test application.
   virtual void InitTestSubject();
@@ -105,8 +109,8 @@ class OVFRAMEWORK20_EXPORT TOVContainerForm : public TOVStyleForm {
 
   bool HasContainedForm();
   ComPtr<IOVContainedForm> GetContainedFormByCookie(int32_t cookie) const;
-  // 0 for a form that is not registered.
-  int32_t CookieOf(IOVContainedForm* contained) const;
+  // 0 for a form that is not registered; any interface of the form finds it.
+  int32_t CookieOf(IUnknown* contained) const;
   void CloseContainedFormByCookie(int32_t cookie);
   void CloseContainedFormsByType(int32_t formType);
   void DockContainedFormsByType(int32_t formType);
@@ -146,10 +150,15 @@ class OVFRAMEWORK20_EXPORT TOVContainerForm : public TOVStyleForm {
   TButton* DummyFocusButton() const { return m_dummyFocusButton; }
   bool ClassContextLoaded() const { return m_classContextLoaded; }
 
-  void FormCloseQuery(TObject* sender, bool& canClose);
+  // The bitmap of that name from LoadBitmap; the image index (-1: none).
+  void LoadSpeedButtonGlyph(TSpeedButton* button, const QString& name);
+  int32_t AddImageToList(TCustomImageList* list, const QString& name, TCustomImageList* secondList);
+  void AddImagesToList(TCustomImageList* list, const QStringList& names, TCustomImageList* secondList);
+
+  virtual void FormCloseQuery(TObject* sender, bool& canClose);
   // shift: 1 Shift, 2 Alt, 4 Ctrl, 8 left button, 32 middle button, 64 double click.
-  void FormKeyDown(TObject* sender, uint16_t& key, int32_t shift);
-  void FormResize(TObject* sender);
+  virtual void FormKeyDown(TObject* sender, uint16_t& key, int32_t shift);
+  virtual void FormResize(TObject* sender);
   void FormShow(TObject* sender) override;
 
   bool SaveAllAnswer = false;
@@ -181,7 +190,7 @@ class OVFRAMEWORK20_EXPORT TOVContainerForm : public TOVStyleForm {
   TOVThreadSafeInterface* m_sysInfos = nullptr;
   TOVThreadSafeInterface* m_trace = nullptr;
   QPointer<QWidget> m_parkedFocus;
-  QHash<IOVContainedForm*, uint32_t> m_cookies;  // registered forms' handle-table ids
+  QHash<IUnknown*, uint32_t> m_cookies;  // handle-table ids of the registered forms, by identity
 };
 
 // Exposes a container form as IOVContainerForm and IOVBroadcastSubscriber

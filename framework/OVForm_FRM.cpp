@@ -1,8 +1,5 @@
 #include "framework/OVForm_FRM.h"
 
-#include <QtGui/QScreen>
-#include <QtGui/QShowEvent>
-
 namespace {
 
 const TFormResourceRegistration formResource(TOVForm::StaticClass(), [](TComponent& instance) {
@@ -13,6 +10,7 @@ const TFormResourceRegistration formResource(TOVForm::StaticClass(), [](TCompone
   form.setFont(font);
   form.OnClose = [&form](TObject* sender, TCloseAction& action) { form.FormClose(sender, action); };
   form.OnShow = [&form](TObject* sender) { form.FormShow(sender); };
+  form.SetPosition(poScreenCenter);
 });
 
 }  // namespace
@@ -58,14 +56,3 @@ void TOVForm::WndProc(TMessage& message) {
 void TOVForm::FormClose(TObject*, TCloseAction& action) { action = caFree; }
 
 void TOVForm::FormShow(TObject*) { m_shown = true; }
-
-void TOVForm::showEvent(QShowEvent* event) {
-  // Placed at the centre of the screen the first time it floats into view.
-  if (!m_shown && isWindow() && !event->spontaneous())
-    if (const QScreen* screen = this->screen()) {
-      QRect frame = frameGeometry();
-      frame.moveCenter(screen->availableGeometry().center());
-      move(frame.topLeft());
-    }
-  TForm::showEvent(event);
-}

@@ -17,10 +17,10 @@ class OVFRAMEWORK20_EXPORT TOVForm : public TForm {
 
   // Raises EOVDfmResourceNotFound (after showing it) when a resource is
   // missing; a form whose completion raises is freed.
-  template <class T>
-  static T* Create(TComponent* owner) {
+  template <class T, class... A>
+  static T* Create(A&&... args) {
     CheckClassResource(&T::StaticClass(), &TOVForm::StaticClass());
-    T* form = new T(owner);
+    T* form = new T(std::forward<A>(args)...);
     try {
       form->CompleteConstruction();
     } catch (...) {
@@ -48,7 +48,6 @@ class OVFRAMEWORK20_EXPORT TOVForm : public TForm {
   // After the constructors and the form resources; an override calls the
   // inherited one first.
   virtual void AfterConstruction();
-  void showEvent(QShowEvent* event) override;
 
  private:
   void CompleteConstruction();

@@ -43,19 +43,41 @@ struct IOVTraceService : IDispatch {
   ~IOVTraceService() = default;
 };
 
+// Dates are days since 1899-12-30; UTC values are seconds since 1970.
 struct IOVIntlService : IDispatch {
   OV_INTERFACE_ID("{030853A1-D7C0-11D2-9BE4-00805F4955AC}")
   virtual QString GetResMsg(int32_t id) = 0;
   virtual QString FmtMsg(int32_t id, const OleVariant& params) = 0;
+  virtual double ConvertUTCToDateTime(int32_t utc) = 0;
+  virtual int32_t ConvertDateTimeToUTC(double date) = 0;
+  virtual double RoundUpToWholeDays(double start, double end) = 0;
+  virtual int32_t SecondsBetween(double start, double end) = 0;
+  virtual double AddSeconds(double date, int32_t seconds) = 0;
+  virtual QString FmtStr(const QString& format, const OleVariant& params) = 0;
 
  protected:
   ~IOVIntlService() = default;
 };
 
+// The kind of the bitmap ids the resource manager hands out: each names a
+// QImage it keeps.
+constexpr uint32_t HandleKindBitmap = 0x424D4150;  // 'BMAP'
+
+// Bitmaps are bitmap ids (0: none); modules are ids of the resource module
+// list, 0 passing none.
 struct IOVResourceManagerService : IDispatch {
   OV_INTERFACE_ID("{FF4BB9F2-3E38-11D3-8FF7-0008C70A56B5}")
-  // A bitmap id the service keeps; 0 when none has that name.
   virtual int32_t GetBitmap(const QString& name) = 0;
+  virtual int32_t GetModuleBitmap(const QString& name, int32_t module) = 0;
+  virtual int32_t Get_BitmapCount() = 0;
+  virtual QString GetString(int32_t id) = 0;
+  virtual QString GetModuleString(int32_t id, int32_t module) = 0;
+  virtual int32_t Get_StringCount() = 0;
+  virtual int32_t GetBitmapItem(int32_t index, QString& name) = 0;
+  virtual QString GetStringItem(int32_t index, int32_t& id) = 0;
+  virtual int32_t GetBitmapWithDefault(const QString& name, int32_t module, const QString& defaultName) = 0;
+  virtual int32_t Get_ModuleCount() = 0;
+  virtual int32_t Get_Modules(int32_t index) = 0;
 
  protected:
   ~IOVResourceManagerService() = default;
@@ -63,8 +85,34 @@ struct IOVResourceManagerService : IDispatch {
 
 struct IOVSysInfosService : IDispatch {
   OV_INTERFACE_ID("{6F6BFF5C-946F-11D2-9BD8-00805F4955AC}")
+  virtual QString Get_CompanyName() = 0;
+  virtual QString Get_ProductFamily() = 0;
+  virtual QString Get_ProductName() = 0;
+  virtual QString Get_ApplicationName() = 0;
+  virtual QString Get_CodeName() = 0;
+  virtual QString Get_ClientRegistryKey() = 0;
+  virtual QString Get_HistoryKeyName() = 0;
+  virtual QString Get_PreferencesKeyName() = 0;
+  virtual void SetAppRegistryValue(const QString& key, const OleVariant& value) = 0;
+  // Empty when key is absent.
+  virtual OleVariant GetAppRegistryValue(const QString& key) = 0;
+  virtual QString Get_Version() = 0;
+  virtual void RegisterPreferencesPage(const QString& verbGUID) = 0;
+  virtual void RegisterAdministrationPage(const QString& verbGUID) = 0;
+  virtual QString Get_HelpFile() = 0;
+  virtual QString Get_UserRegistryProfile() = 0;
+  virtual int32_t Get_GetMemCount() = 0;
+  virtual int32_t Get_FreeMemCount() = 0;
+  virtual int32_t Get_ReallocMemCount() = 0;
+  virtual int32_t Get_AllocationInfoCount() = 0;
+  virtual void GetAllocationInfo(int32_t index, QString& address, QString& callStack) = 0;
+  virtual bool Get_AllocationTracking() = 0;
+  virtual void Set_AllocationTracking(bool value) = 0;
   // A process-wide counter: 1, 2, 3...
   virtual int32_t Get_GenUID() = 0;
+  virtual QString Get_HelpContentsFile() = 0;
+  virtual QString Get_HelpHomePage() = 0;
+  virtual QString Get_HelpIndexFile() = 0;
 
  protected:
   ~IOVSysInfosService() = default;

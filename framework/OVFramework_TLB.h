@@ -13,8 +13,11 @@ struct IOVBrowserForm;
 struct IOVCommonToolForm;
 struct IOVContainedForm;
 struct IOVDocumentForm;
+struct IOVMasterData;
 struct IOVPlugIn;
+struct IOVPlugInVerb;
 struct IOVTestSubject;
+struct IOVViewForm;
 
 struct IOVContainerForm : IDispatch {
   OV_INTERFACE_ID("{23702BD8-938E-11D2-9BD8-00805F4955AC}")
@@ -158,4 +161,106 @@ struct IOVContainedForm : IOVContainerForm {
 
  protected:
   ~IOVContainedForm() = default;
+};
+
+// A contained form that may sit inside other compound forms; the top-most
+// of a nest speaks for it (busy state).
+struct IOVCompoundForm : IOVContainedForm {
+  OV_INTERFACE_ID("{DAD9BEF8-945F-11D2-9BD8-00805F4955AC}")
+  // nil when the form is gone.
+  virtual ComPtr<IOVCompoundForm> Get_TopMostCompoundForm() = 0;
+
+ protected:
+  ~IOVCompoundForm() = default;
+};
+
+// A document window: its views, read-only state and virtual masters.
+struct IOVDocumentForm : IOVContainedForm {
+  OV_INTERFACE_ID("{DAD9BF00-945F-11D2-9BD8-00805F4955AC}")
+  virtual ComPtr<IOVViewForm> NewView(const QString& name) = 0;
+  virtual void UndockedViewsToTop() = 0;
+  virtual void SelectView(IUnknown* view) = 0;
+  virtual void RenameView(IOVContainedForm* view, const QString& name) = 0;
+  virtual QString Get_DocumentChannel() = 0;
+  virtual bool EnterReadOnlyMode() = 0;
+  virtual bool LeaveReadOnlyMode() = 0;
+  virtual bool Get_ReadOnly() = 0;
+  virtual ComPtr<IOVViewForm> GetEmptyView() = 0;
+  virtual void RefreshTitle() = 0;
+  virtual bool Get_ReadOnlyToggleEnabled() = 0;
+  virtual void Refresh() = 0;
+  virtual QString Get_DocumentTitle() = 0;
+  virtual QString Get_DocumentInfo() = 0;
+  virtual void DeleteVirtualMaster(const QString& masterGUID) = 0;
+  virtual void DeleteAllVirtualMasters() = 0;
+  virtual QString CreateVirtualMaster() = 0;
+  virtual void AddToVirtualMaster(const QString& masterGUID, const QString& key, int32_t op,
+                                  const OleVariant& value) = 0;
+  virtual ComPtr<IUnknown> OpenVirtualMasterDetail(const QString& masterGUID, const QString& detail) = 0;
+  virtual ComPtr<IOVViewForm> Get_CurrentView() = 0;
+  virtual void DeleteCurrentView() = 0;
+  virtual void UnDockCurrentView() = 0;
+  virtual void DockAllViews() = 0;
+  virtual void RenameCurrentView() = 0;
+  virtual bool VirtualMasterExists(const QString& masterGUID) = 0;
+  virtual void DeleteVirtualMasterLater(const QString& masterGUID) = 0;
+  virtual ComPtr<IOVMasterData> GetVirtualMaster(const QString& masterGUID) = 0;
+  virtual QString GetClassName(int32_t classID) = 0;
+
+ protected:
+  ~IOVDocumentForm() = default;
+};
+
+// A plug-in: its verbs (numbered from 1) and resources. Bitmaps and modules
+// are ids of the handle table.
+struct IOVPlugIn : IDispatch {
+  OV_INTERFACE_ID("{DAD9BF1F-945F-11D2-9BD8-00805F4955AC}")
+  virtual void PlugInInit(const OleVariant& browserInfos) = 0;
+  virtual ComPtr<IOVPlugInVerb> FindVerbByGUID(const QString& guid) = 0;
+  virtual int32_t Get_VerbCount() = 0;
+  virtual ComPtr<IOVPlugInVerb> Get_Verbs(int32_t index) = 0;
+  virtual QString Get_Name() = 0;
+  virtual QString Get_Hint() = 0;
+  virtual int32_t Get_Image() = 0;
+  virtual QString Get_GUID() = 0;
+  virtual QString Get_Version() = 0;
+  virtual bool Get_IsApplicationPlugIn() = 0;
+  virtual int32_t LoadBitmap(const QString& name) = 0;
+  virtual bool Get_Visible() = 0;
+  virtual int32_t Get_ResourceModule() = 0;
+
+ protected:
+  ~IOVPlugIn() = default;
+};
+
+// One command of a plug-in. Verb types: 0 service, 1 applet, 2 common tool,
+// 3 modal form, 4 alias. Get_FormClass is an id of the contained-form class
+// registry.
+struct IOVPlugInVerb : IDispatch {
+  OV_INTERFACE_ID("{C0EE44C3-3462-11D3-8FF5-0008C70A56B5}")
+  virtual QString Get_Name() = 0;
+  virtual QString Get_Hint() = 0;
+  virtual int32_t Get_VerbType() = 0;
+  virtual QString Get_GUID() = 0;
+  virtual int32_t Get_DefaultAccessRights() = 0;
+  virtual QString Get_Caption() = 0;
+  virtual int32_t Get_FormClass() = 0;
+  virtual int32_t Get_Image() = 0;
+  virtual QString Get_Menu() = 0;
+  virtual OleVariant Execute(const OleVariant& container) = 0;
+  virtual OleVariant ExecuteWithInfos(const OleVariant& container, const OleVariant& infos) = 0;
+  virtual void UpdateInfo(const OleVariant& name, const OleVariant& hint, const OleVariant& caption) = 0;
+  virtual ComPtr<IOVPlugIn> Get_PlugIn() = 0;
+  virtual bool Get_IsAlias() = 0;
+  virtual ComPtr<IOVPlugInVerb> Get_OverriddenVerb() = 0;
+  virtual bool Get_Visible() = 0;
+  virtual bool Get_AutoExecute() = 0;
+  virtual bool Get_PrecededBySeparator() = 0;
+  virtual QString Get_InvokeName() = 0;
+  virtual bool Get_IsSingleInstance() = 0;
+  virtual bool Get_IsFormClassModal() = 0;
+  virtual bool Get_IsSystemVerb() = 0;
+
+ protected:
+  ~IOVPlugInVerb() = default;
 };

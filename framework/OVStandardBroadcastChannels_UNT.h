@@ -8,11 +8,13 @@
 
 #include "platform/com/Unknown.h"
 
-// A sender on COVFindFormChannel passes one of these; the form whose verb GUID
-// matches stores its controller's own interface in it.
+// A sender on COVFindFormChannel passes the handle-table id of one of these
+// (kind HandleKindFindBroadcastCallback); the form whose verb GUID matches
+// stores its controller's own interface in it.
 struct TOVFindBroadcastCallback {
   ComPtr<IUnknown> Form;
 };
+constexpr uint32_t HandleKindFindBroadcastCallback = 0x46494E44;  // 'FIND'
 
 // Inner notification from a form controller to every form inner object (BeforeClose).
 inline const QString COVNotifyInnerOfCloseCode = QStringLiteral("{83281871-8F7B-11D2-9BD5-00805F4955AC}");

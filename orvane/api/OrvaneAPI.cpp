@@ -42,6 +42,16 @@ struct Answer {
     return strings.empty() ? nullptr : strings.data();
   }
   OAField Field(int32_t type, const QVariant& value);
+  // Empties it for the next answer, keeping the room it took.
+  void Clear() {
+    wide.clear();
+    bytes.clear();
+    strings.clear();
+    fields.clear();
+    descriptions.clear();
+    integers.clear();
+    errors.clear();
+  }
 };
 
 struct Handled {
@@ -62,7 +72,7 @@ struct Handled {
   // The answer store of this thread, emptied for a new call.
   Answer& Fresh() {
     Answer& a = answers[std::this_thread::get_id()];
-    a = Answer();
+    a.Clear();
     return a;
   }
 };
@@ -103,6 +113,7 @@ struct SortHandle : Handled {
 };
 struct CursorHandle : Handled {
   std::unique_ptr<Cursor> cursor;
+  std::vector<QVariant> values;  // of the record read last, kept for its room
   std::shared_ptr<Session> session;
 };
 
@@ -159,6 +170,37 @@ QString In(OAString text) {
   if (LibraryUsesWideStrings()) return QString::fromUtf16(static_cast<const char16_t*>(text));
   return QString::fromUtf8(static_cast<const char*>(text));
 }
+
+// A name given to a call, read in place: wide names as they are, short
+// ASCII ones through a buffer on the stack, others converted.
+class NameIn {
+ public:
+  explicit NameIn(OAString text) {
+    if (!text) return;
+    if (LibraryUsesWideStrings()) {
+      m_view = QStringView(static_cast<const char16_t*>(text));
+      return;
+    }
+    const auto* narrow = static_cast<const unsigned char*>(text);
+    size_t n = 0;
+    for (; narrow[n] && n < sizeof m_buffer / sizeof m_buffer[0]; ++n) {
+      if (narrow[n] >= 0x80) break;
+      m_buffer[n] = char16_t(narrow[n]);
+    }
+    if (narrow[n]) {
+      m_text = In(text);
+      m_view = m_text;
+    } else {
+      m_view = QStringView(m_buffer, qsizetype(n));
+    }
+  }
+  QStringView View() const { return m_view; }
+
+ private:
+  char16_t m_buffer[64];
+  QString m_text;
+  QStringView m_view;
+};
 
 // Runs body under the server's lock while the server is up; failure otherwise.
 template <class F>
@@ -271,7 +313,7 @@ int32_t ValuesOf(const ClassDef& cls, const OAFieldEx* records, int32_t count,
                  std::vector<std::pair<const FieldDef*, QVariant>>& values) {
   if (count < 0 || (count > 0 && !records)) return OA_UNDEFINED;
   for (int32_t i = 0; i < count; ++i) {
-    const FieldDef* field = records[i].name ? cls.Field(In(records[i].name)) : nullptr;
+    const FieldDef* field = records[i].name ? cls.Field(NameIn(records[i].name).View()) : nullptr;
     QVariant value;
     if (!field || !ValueOf(records[i].field, field->type, value)) return OA_UNDEFINED;
     values.emplace_back(field, std::move(value));
@@ -436,12 +478,11 @@ int32_t CursorCall(OAHandle cursor, F&& body) {
 // The current record into record (when given): id and values, kept in the
 // handle's answer for the thread.
 int32_t ReadCurrent(CursorHandle& c, OARecordValues* record) {
-  std::vector<QVariant> values;
-  const int32_t status = c.cursor->CurrentValues(values);
+  const int32_t status = c.cursor->CurrentValues(c.values);
   if (status != OA_OK || !record) return status;
   Answer& a = c.Fresh();
   const auto& fields = c.cursor->Fields();
-  for (size_t i = 0; i < values.size(); ++i) a.fields.push_back(a.Field(fields[i].type, values[i]));
+  for (size_t i = 0; i < c.values.size(); ++i) a.fields.push_back(a.Field(fields[i].type, c.values[i]));
   record->recordId = c.cursor->CurrentId();
   record->values = a.fields.data();
   return OA_OK;
@@ -988,13 +1029,13 @@ OAHandle OAGetObject(OAHandle transaction, int32_t recordId) {
   return Call(OA_NULL_HANDLE, [&] {
     auto* t = Find<TransactionHandle>(transaction);
     if (!t) return OA_NULL_HANDLE;
-    auto row = t->transaction->Read(recordId);
-    if (!row) return OA_NULL_HANDLE;
+    const ClassDef* cls = t->transaction->ClassOf(recordId);
+    if (!cls) return OA_NULL_HANDLE;
     auto object = std::make_unique<ObjectHandle>();
     object->transaction = t->transaction;
     object->session = t->session;
-    object->cls = row->cls;
-    object->id = row->id;
+    object->cls = cls;
+    object->id = recordId;
     return Add(std::move(object), Handled::ObjectKind);
   });
 }
@@ -1012,14 +1053,14 @@ int32_t OAGetValues(OAHandle object, const OAString* names, int32_t count, const
     auto* o = Find<ObjectHandle>(object);
     if (!o) return int32_t(OA_INVALID_HANDLE);
     if (count < 0 || (count > 0 && !names) || !values) return int32_t(OA_UNDEFINED);
-    const auto row = o->transaction->Read(o->id);
+    const auto row = o->transaction->Read(o->id, o->cls);
     if (!row) return int32_t(OA_RECORD_NOT_FOUND);
     const Schema& schema = *o->session->database->Meta();
     Answer& a = o->Fresh();
     for (int32_t i = 0; i < count; ++i) {
       const auto path = schema.ResolvePath(row->cls, In(names[i]));
       if (!path || path->type == OA_TYPE_INDEX) {
-        a = Answer();
+        a.Clear();
         return int32_t(OA_UNDEFINED);
       }
       a.fields.push_back(a.Field(path->type, o->transaction->Value(*row, *path)));
@@ -1037,7 +1078,7 @@ int32_t OASetValues(OAHandle object, const OAFieldEx* values, int32_t count) {
     if (!w) return int32_t(OA_READ_ONLY_GRANTED);
     std::vector<std::pair<const FieldDef*, QVariant>> changes;
     const int32_t status = ValuesOf(*o->cls, values, count, changes);
-    return status == OA_OK ? w->Set(o->id, changes) : status;
+    return status == OA_OK ? w->Set(o->id, changes, o->cls) : status;
   });
 }
 
@@ -1045,7 +1086,7 @@ int32_t OACreateObject(OAHandle transaction, OAString className, const OAFieldEx
                        int32_t* recordId) {
   if (recordId) *recordId = OA_INVALID_RECORD_ID;
   return Write(transaction, [&](TransactionHandle& t, ReadWriteTransaction& w) {
-    const ClassDef* cls = t.session->database->Meta()->Class(In(className));
+    const ClassDef* cls = t.session->database->Meta()->Class(NameIn(className).View());
     if (!cls || !recordId) return int32_t(OA_UNDEFINED);
     std::vector<std::pair<const FieldDef*, QVariant>> fields;
     const int32_t status = ValuesOf(*cls, values, count, fields);

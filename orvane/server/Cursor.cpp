@@ -122,12 +122,20 @@ void Cursor::Refresh() {
   const std::unique_ptr<Predicate> also = m_restriction ? m_restriction(*m_transaction) : nullptr;
   m_found = Search(*m_transaction, m_query, also.get());
   m_places.clear();
-  for (size_t i = 0; i < m_found.size(); ++i) m_places[m_found[i].id] = i;
   m_buffer.clear();
-  const auto place = m_places.find(current);
-  m_on = place != m_places.end();
+  const auto place = current < 0 ? m_found.end() : std::find_if(m_found.begin(), m_found.end(), [&](const Found& f) {
+    return f.id == current;
+  });
+  m_on = place != m_found.end();
   // A current record that left: the cursor stands before the one that followed it.
-  m_pos = m_on ? place->second : std::min(m_pos, m_found.size());
+  m_pos = m_on ? size_t(place - m_found.begin()) : std::min(m_pos, m_found.size());
+}
+
+const size_t* Cursor::Place(int32_t id) const {
+  if (m_places.empty())
+    for (size_t i = 0; i < m_found.size(); ++i) m_places.emplace(m_found[i].id, i);
+  const auto place = m_places.find(id);
+  return place == m_places.end() ? nullptr : &place->second;
 }
 
 int32_t Cursor::First() {
@@ -174,9 +182,9 @@ int32_t Cursor::GoTo(int32_t sequence) {
 }
 
 int32_t Cursor::GoToId(int32_t id) {
-  const auto place = m_places.find(id);
-  if (place == m_places.end()) return OA_RECORD_NOT_FOUND;
-  m_pos = place->second;
+  const size_t* place = Place(id);
+  if (!place) return OA_RECORD_NOT_FOUND;
+  m_pos = *place;
   m_on = true;
   return OA_OK;
 }
@@ -206,7 +214,7 @@ int32_t Cursor::SetValues(const std::vector<std::pair<const FieldDef*, QVariant>
   ReadWriteTransaction* writable = m_transaction->Writable();
   if (!writable) return OA_READ_ONLY_GRANTED;
   if (!m_on) return OA_RECORD_NOT_FOUND;
-  const int32_t status = writable->Set(CurrentId(), values);
+  const int32_t status = writable->Set(CurrentId(), values, CurrentClass());
   if (status == OA_OK) Refresh();
   return status;
 }
@@ -231,9 +239,9 @@ int32_t Cursor::DeleteCurrent() {
 }
 
 int32_t Cursor::CompareIds(int32_t a, int32_t b) const {
-  const auto x = m_places.find(a), y = m_places.find(b);
-  if (x == m_places.end() || y == m_places.end()) return ovapicmpInvalid;
-  return x->second < y->second ? ovapicmpLess : x->second > y->second ? ovapicmpGreater : ovapicmpEqual;
+  const size_t *x = Place(a), *y = Place(b);
+  if (!x || !y) return ovapicmpInvalid;
+  return *x < *y ? ovapicmpLess : *x > *y ? ovapicmpGreater : ovapicmpEqual;
 }
 
 const std::optional<Row>& Cursor::RowAt(size_t index) {

@@ -88,7 +88,9 @@ class Cursor {
   std::vector<FieldPath> m_fields;
   Restriction m_restriction;
   std::vector<Found> m_found;
-  std::unordered_map<int32_t, size_t> m_places;
+  // The place of an id among m_found; built on first need after each search.
+  const size_t* Place(int32_t id) const;
+  mutable std::unordered_map<int32_t, size_t> m_places;
   // On a record at m_pos, or (m_on false) before the record at m_pos.
   size_t m_pos = 0;
   bool m_on = false;

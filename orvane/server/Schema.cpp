@@ -156,7 +156,7 @@ void Schema::Load(const QByteArray& json) {
     if (!IsIdentifier(cls->name)) Fail(QStringLiteral("class name '%1' is not an identifier").arg(cls->name));
     if (cls->id <= 0 || !m_byId.emplace(cls->id, cls.get()).second)
       Fail(QStringLiteral("class %1: id %2 is missing or not unique").arg(cls->name).arg(cls->id));
-    if (!m_byName.emplace(cls->name.toUpper(), cls.get()).second)
+    if (!m_byName.emplace(cls->name, cls.get()).second)
       Fail(QStringLiteral("class %1 is declared twice").arg(cls->name));
     for (const QJsonValue flag : o.value(u"flags").toArray()) {
       int32_t bit = 0;
@@ -245,7 +245,7 @@ void Schema::Link() {
 }
 
 const ClassDef* Schema::Class(QStringView className) const {
-  auto it = m_byName.find(className.toString().toUpper());
+  auto it = m_byName.find(className);
   return it == m_byName.end() ? nullptr : it->second;
 }
 

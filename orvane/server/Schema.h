@@ -122,7 +122,11 @@ class ORVANEAPI_EXPORT Schema {
   QString m_name;
   QStringList m_versions;
   std::vector<std::unique_ptr<ClassDef>> m_classes;
-  std::map<QString, const ClassDef*> m_byName;  // upper-case names
+  struct NoCaseLess {
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const { return a.compare(b, Qt::CaseInsensitive) < 0; }
+  };
+  std::map<QString, const ClassDef*, NoCaseLess> m_byName;
   std::map<int32_t, const ClassDef*> m_byId;
   std::map<int32_t, EnumDef> m_enums;
   std::vector<ServiceDef> m_services;

@@ -78,7 +78,7 @@ Storage& Database::Store() {
 }
 
 int32_t Database::NewId() {
-  m_nextId = std::max(m_nextId, Store().NextFreeId());
+  if (m_nextId == 0) m_nextId = Store().NextFreeId();
   if (m_nextId == std::numeric_limits<int32_t>::max()) throw StorageError("no record id is left");
   return m_nextId++;
 }

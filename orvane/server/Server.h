@@ -40,8 +40,12 @@ class Database {
   Storage& Store();
   void Close() { m_storage.reset(); }
 
-  // A record id no object has, stored or in any open transaction.
+  // A record id no object has, stored or in any open transaction: handed
+  // out from memory, read from the store on first use.
   int32_t NewId();
+  // At a commit into the store, under its write lock: ids below next are
+  // taken there, by this server or another writer of the file.
+  void SeeStoredIds(int32_t next) { m_nextId = std::max(m_nextId, next); }
   void AddSession(const std::shared_ptr<Session>& session) { m_sessions.push_back(session); }
   // After changes reached the store: class events (type 5, the subscribed
   // class id) to every session that subscribed to a class they touched.
@@ -51,7 +55,7 @@ class Database {
   QString m_name;
   std::shared_ptr<const Schema> m_schema;
   std::unique_ptr<Storage> m_storage;
-  int32_t m_nextId = 1;
+  int32_t m_nextId = 0;  // 0: not read yet
   std::vector<std::weak_ptr<Session>> m_sessions;
 };
 

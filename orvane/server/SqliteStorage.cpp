@@ -10,6 +10,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <map>
 
@@ -76,33 +77,53 @@ class StatementCache {
 
 class Statement {
  public:
+  // A statement of its own text, taken from the cache when one is free there.
   Statement(sqlite3* db, const QByteArray& sql, StatementCache* cache = nullptr)
       : m_db(db), m_cache(cache), m_sql(sql) {
     if (cache) m_stmt = cache->Take(sql);
     if (!m_stmt && sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK) Throw();
   }
+  // A use of a statement kept elsewhere: reset and unbound afterwards.
+  Statement(sqlite3* db, sqlite3_stmt* kept) : m_db(db), m_stmt(kept), m_kept(true) {}
   ~Statement() {
-    if (!m_cache || !m_stmt || !m_cache->Keep(m_sql, m_stmt)) sqlite3_finalize(m_stmt);
+    if (m_kept) {
+      sqlite3_reset(m_stmt);
+      sqlite3_clear_bindings(m_stmt);
+    } else if (!m_cache || !m_stmt || !m_cache->Keep(m_sql, m_stmt)) {
+      sqlite3_finalize(m_stmt);
+    }
   }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
+  // Texts and bytes are bound in place: the value must live until the
+  // statement is reset.
   Statement& Bind(int index, const QVariant& value) {
     int rc;
     if (value.isNull()) {
       rc = sqlite3_bind_null(m_stmt, index);
     } else if (value.typeId() == QMetaType::Double) {
-      rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+      rc = sqlite3_bind_double(m_stmt, index, *static_cast<const double*>(value.constData()));
     } else if (value.typeId() == QMetaType::QString) {
-      const QByteArray text = value.toString().toUtf8();
-      rc = sqlite3_bind_text(m_stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+      const auto* text = static_cast<const QString*>(value.constData());
+      rc = sqlite3_bind_text16(m_stmt, index, text->utf16(), int(text->size() * 2), SQLITE_STATIC);
     } else if (value.typeId() == QMetaType::QByteArray) {
-      const QByteArray bytes = value.toByteArray();
-      rc = sqlite3_bind_blob(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+      const auto* bytes = static_cast<const QByteArray*>(value.constData());
+      rc = sqlite3_bind_blob(m_stmt, index, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
+    } else if (value.typeId() == QMetaType::LongLong) {
+      rc = sqlite3_bind_int64(m_stmt, index, *static_cast<const qint64*>(value.constData()));
     } else {
       rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
     }
     if (rc != SQLITE_OK) Throw();
+    return *this;
+  }
+  Statement& Bind(int index, qint64 value) {
+    if (sqlite3_bind_int64(m_stmt, index, value) != SQLITE_OK) Throw();
+    return *this;
+  }
+  Statement& Bind(int index, const QString& text) {
+    if (sqlite3_bind_text16(m_stmt, index, text.utf16(), int(text.size() * 2), SQLITE_STATIC) != SQLITE_OK) Throw();
     return *this;
   }
   // True while a row is there.
@@ -116,6 +137,7 @@ class Statement {
     Step();
     sqlite3_reset(m_stmt);
   }
+  qint64 Integer(int index) const { return sqlite3_column_int64(m_stmt, index); }
   QVariant Column(int index) const {
     switch (sqlite3_column_type(m_stmt, index)) {
       case SQLITE_NULL: return {};
@@ -124,23 +146,25 @@ class Statement {
       case SQLITE_BLOB:
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, index)),
                           sqlite3_column_bytes(m_stmt, index));
-      default:
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index)),
-                                 sqlite3_column_bytes(m_stmt, index));
+      default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+        return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, index));
+      }
     }
   }
 
  private:
   [[noreturn]] void Throw() const { throw StorageError(sqlite3_errmsg(m_db)); }
   sqlite3* m_db;
-  StatementCache* m_cache;
+  StatementCache* m_cache = nullptr;
   QByteArray m_sql;
   sqlite3_stmt* m_stmt = nullptr;
+  bool m_kept = false;
 };
 
 sqlite3* OpenFile(const QString& path, int flags) {
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
     const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
     sqlite3_close(db);
     throw StorageError(message);
@@ -300,7 +324,9 @@ class SqliteStorage final : public Storage {
       throw StorageError(sqlite3_errmsg(db));
   }
   ~SqliteStorage() override {
+    EndReading();
     m_cache.Clear();
+    for (sqlite3_stmt* stmt : m_prepared) sqlite3_finalize(stmt);
     sqlite3_close(m_db);
   }
 
@@ -309,7 +335,7 @@ class SqliteStorage final : public Storage {
     Begin();
     try {
       Exec("CREATE TABLE \"_database\"(key TEXT PRIMARY KEY, value TEXT)");
-      Exec("CREATE TABLE \"_objects\"(id INTEGER PRIMARY KEY, cls INTEGER NOT NULL, version INTEGER NOT NULL)");
+      Exec("CREATE TABLE \"_objects\"(id INTEGER PRIMARY KEY, cls INTEGER NOT NULL)");
       Exec("CREATE TABLE \"_credentials\"(name TEXT PRIMARY KEY COLLATE NOCASE, hash TEXT NOT NULL)");
       for (const auto& cls : m_schema->Classes()) CreateClassTables(*cls);
       Statement put = Query("INSERT INTO \"_database\"(key, value) VALUES(?1, ?2)");
@@ -325,31 +351,35 @@ class SqliteStorage final : public Storage {
   }
 
   QString Property(const QString& key) override {
+    Reading();
     Statement s = Query("SELECT value FROM \"_database\" WHERE key = ?1");
     return s.Bind(1, key).Step() ? s.Column(0).toString() : QString();
   }
 
-  std::optional<Row> Read(int32_t id) override {
-    Statement object = Query("SELECT cls, version FROM \"_objects\" WHERE id = ?1");
-    if (!object.Bind(1, qint64(id)).Step()) return std::nullopt;
-    Row row;
-    row.id = id;
-    row.cls = m_schema->Class(int32_t(object.Column(0).toLongLong()));
-    row.version = object.Column(1).toLongLong();
-    if (!row.cls) throw StorageError("an object of a class the schema does not know");
-    row.values.resize(row.cls->fields.size());
-    const auto stored = StoredFields(*row.cls);
-    if (stored.empty()) return row;
-    QByteArray sql = "SELECT ";
-    for (size_t i = 0; i < stored.size(); ++i) sql += (i ? ", " : "") + Quote(stored[i]->name);
-    Statement s = Query(sql + " FROM " + TableOf(*row.cls) + " WHERE id = ?1");
-    if (!s.Bind(1, qint64(id)).Step()) throw StorageError("an object without its row");
-    for (size_t i = 0; i < stored.size(); ++i) row.values[row.cls->FieldIndex(stored[i])] = s.Column(int(i));
-    return row;
+  std::optional<Row> Read(int32_t id, const ClassDef* known) override {
+    Reading();
+    const ClassDef* cls = known ? known : ClassOf(id);
+    if (!cls) return std::nullopt;
+    ClassStatements& k = Kept(*cls);
+    Statement s(m_db, k.read);
+    if (s.Bind(1, qint64(id)).Step()) return ReadRow(k, s);
+    if (known) return std::nullopt;
+    throw StorageError("an object without its row");
+  }
+
+  const ClassDef* ClassOf(int32_t id) override {
+    Reading();
+    if (!m_classOf) m_classOf = Prepare("SELECT cls FROM \"_objects\" WHERE id = ?1");
+    Statement s(m_db, m_classOf);
+    if (!s.Bind(1, qint64(id)).Step()) return nullptr;
+    const ClassDef* cls = m_schema->Class(int32_t(s.Integer(0)));
+    if (!cls) throw StorageError("an object of a class the schema does not know");
+    return cls;
   }
 
   std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value,
                                    bool ignoreCase) override {
+    Reading();
     std::vector<int32_t> ids;
     for (const ClassDef* c : cls.SelfAndDescendants()) {
       Statement s = Query("SELECT id FROM " + TableOf(*c) + " WHERE " + Quote(field.name) + " = ?1" +
@@ -361,6 +391,7 @@ class SqliteStorage final : public Storage {
   }
 
   std::vector<int32_t> Members(const FieldDef& index, int32_t masterId) override {
+    Reading();
     if (index.IsLinkIndex()) {
       std::vector<int32_t> ids;
       Statement s = Query("SELECT member FROM " + LinkTableOf(index) + " WHERE master = ?1 ORDER BY member");
@@ -372,6 +403,7 @@ class SqliteStorage final : public Storage {
   }
 
   std::vector<int32_t> Extent(const ClassDef& cls) override {
+    Reading();
     std::vector<int32_t> ids;
     for (const ClassDef* c : cls.SelfAndDescendants()) {
       Statement s = Query("SELECT id FROM " + TableOf(*c));
@@ -401,6 +433,7 @@ class SqliteStorage final : public Storage {
 
   std::vector<Hit> Search(const ClassDef& cls, const std::vector<const Predicate*>& where,
                           const std::vector<const FieldPath*>& keys) override {
+    Reading();
     std::vector<Hit> hits;
     for (const ClassDef* c : cls.SelfAndDescendants()) {
       SqlTranslator sql(*c);
@@ -420,79 +453,79 @@ class SqliteStorage final : public Storage {
   }
 
   std::vector<Row> ReadMany(const ClassDef& cls, const std::vector<int32_t>& ids) override {
-    const auto stored = StoredFields(cls);
-    QByteArray sql = "SELECT t.id, o.version";
-    for (const FieldDef* f : stored) sql += ", t." + Quote(f->name);
-    Statement s = Query(sql + " FROM " + TableOf(cls) + " AS t JOIN \"_objects\" AS o ON o.id = t.id " +
-                          "WHERE t.id IN (SELECT value FROM json_each(?1))");
-    s.Bind(1, QString::fromLatin1(IdList(ids)));
+    Reading();
     std::vector<Row> rows;
-    while (s.Step()) {
-      Row& row = rows.emplace_back(Row{&cls, int32_t(s.Column(0).toLongLong()), s.Column(1).toLongLong(),
-                                       std::vector<QVariant>(cls.fields.size())});
-      for (size_t i = 0; i < stored.size(); ++i) row.values[cls.FieldIndex(stored[i])] = s.Column(int(i + 2));
+    rows.reserve(ids.size());
+    if (ids.empty()) return rows;
+    ClassStatements& k = Kept(cls);
+    // Ascending ids that lie close read as one range; others one by one.
+    const bool ascending = std::is_sorted(ids.begin(), ids.end());
+    if (ascending && qint64(ids.back()) - ids.front() < qint64(ids.size()) * 4) {
+      Statement s(m_db, k.range);
+      s.Bind(1, qint64(ids.front())).Bind(2, qint64(ids.back()));
+      auto wanted = ids.begin();
+      while (s.Step()) {
+        const int32_t id = int32_t(s.Integer(0));
+        wanted = std::lower_bound(wanted, ids.end(), id);
+        if (wanted == ids.end()) break;
+        if (*wanted == id) rows.push_back(ReadRow(k, s));
+      }
+      return rows;
+    }
+    Statement s(m_db, k.read);
+    for (int32_t id : ids) {
+      if (s.Bind(1, qint64(id)).Step()) rows.push_back(ReadRow(k, s));
+      sqlite3_reset(k.read);
     }
     return rows;
   }
 
-  std::optional<qint64> Version(int32_t id) override {
-    Statement s = Query("SELECT version FROM \"_objects\" WHERE id = ?1");
+  std::optional<qint64> Version(const ClassDef& cls, int32_t id) override {
+    Reading();
+    Statement s(m_db, Kept(cls).version);
     if (!s.Bind(1, qint64(id)).Step()) return std::nullopt;
-    return s.Column(0).toLongLong();
+    return s.Integer(0);
   }
 
   int32_t NextFreeId() override {
-    Statement s = Query("SELECT COALESCE(MAX(id), 0) + 1 FROM \"_objects\"");
+    Reading();
+    Statement s = Query("SELECT MAX(id) FROM \"_objects\"");
     s.Step();
     // Past the last 32-bit id there is none: the highest one says so rather than wrapping.
-    return int32_t(std::min<qint64>(s.Column(0).toLongLong(), std::numeric_limits<int32_t>::max()));
+    return int32_t(std::min<qint64>(s.Integer(0) + 1, std::numeric_limits<int32_t>::max()));
   }
 
   int32_t Insert(const Row& row) override {
-    Statement object = Query("INSERT INTO \"_objects\"(id, cls, version) VALUES(?1, ?2, ?3)");
-    object.Bind(1, row.id < 0 ? QVariant() : QVariant(qint64(row.id)))
-        .Bind(2, qint64(row.cls->id))
-        .Bind(3, std::max<qint64>(row.version, 1))
-        .Run();
+    ClassStatements& k = Kept(*row.cls);
+    Statement object(m_db, k.object);
+    if (row.id < 0)
+      object.Bind(1, QVariant());
+    else
+      object.Bind(1, qint64(row.id));
+    object.Run();
     const sqlite3_int64 rowId = sqlite3_last_insert_rowid(m_db);
     // SQLite picks ids past 32 bits; record ids are 32-bit.
     if (rowId > std::numeric_limits<int32_t>::max()) throw StorageError("no record id is left");
     const int32_t id = int32_t(rowId);
-    const auto stored = StoredFields(*row.cls);
-    QByteArray columns = "id", params = "?1";
-    for (size_t i = 0; i < stored.size(); ++i) {
-      columns += ", " + Quote(stored[i]->name);
-      params += ", ?" + QByteArray::number(qsizetype(i + 2));
-    }
-    Statement s = Query("INSERT INTO " + TableOf(*row.cls) + "(" + columns + ") VALUES(" + params + ")");
-    s.Bind(1, qint64(id));
-    for (size_t i = 0; i < stored.size(); ++i) s.Bind(int(i + 2), row.values.at(row.cls->FieldIndex(stored[i])));
+    Statement s(m_db, k.insert);
+    s.Bind(1, qint64(id)).Bind(2, std::max<qint64>(row.version, 1));
+    BindValues(k, row, s);
     s.Run();
     return id;
   }
 
   void Update(const Row& row) override {
-    Statement object = Query("UPDATE \"_objects\" SET version = ?2 WHERE id = ?1");
-    object.Bind(1, qint64(row.id)).Bind(2, row.version).Run();
-    if (sqlite3_changes(m_db) != 1) throw StorageError("no object to update");
-    const auto stored = StoredFields(*row.cls);
-    if (stored.empty()) return;
-    QByteArray assignments;
-    for (size_t i = 0; i < stored.size(); ++i)
-      assignments += (i ? ", " : "") + Quote(stored[i]->name) + " = ?" + QByteArray::number(qsizetype(i + 2));
-    Statement s = Query("UPDATE " + TableOf(*row.cls) + " SET " + assignments + " WHERE id = ?1");
-    s.Bind(1, qint64(row.id));
-    for (size_t i = 0; i < stored.size(); ++i) s.Bind(int(i + 2), row.values.at(row.cls->FieldIndex(stored[i])));
+    ClassStatements& k = Kept(*row.cls);
+    Statement s(m_db, k.update);
+    s.Bind(1, qint64(row.id)).Bind(2, row.version);
+    BindValues(k, row, s);
     s.Run();
+    if (sqlite3_changes(m_db) != 1) throw StorageError("no object to update");
   }
 
   void Remove(int32_t id) override {
-    const auto version = Version(id);
-    if (!version) return;
-    Statement object = Query("SELECT cls FROM \"_objects\" WHERE id = ?1");
-    object.Bind(1, qint64(id)).Step();
-    const ClassDef* cls = m_schema->Class(int32_t(object.Column(0).toLongLong()));
-    if (!cls) throw StorageError("an object of a class the schema does not know");
+    const ClassDef* cls = ClassOf(id);
+    if (!cls) return;
     // Its links: those of its own N-N indexes, and those of the indexes that may hold it.
     for (const auto& c : m_schema->Classes())
       for (const auto& f : c->ownFields)
@@ -514,16 +547,28 @@ class SqliteStorage final : public Storage {
     s.Bind(1, qint64(masterId)).Bind(2, qint64(memberId)).Run();
   }
 
-  void Begin() override { Exec("BEGIN IMMEDIATE"); }
-  void Commit() override { Exec("COMMIT"); }
-  void Rollback() override { sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr); }
+  void Begin() override {
+    EndReading();
+    Exec("BEGIN IMMEDIATE");
+    m_writing = true;
+  }
+  void Commit() override {
+    Exec("COMMIT");
+    m_writing = false;
+  }
+  void Rollback() override {
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_writing = false;
+  }
 
   QString PasswordHash(const QString& userName) override {
+    Reading();
     Statement s = Query("SELECT hash FROM \"_credentials\" WHERE name = ?1");
     return s.Bind(1, userName).Step() ? s.Column(0).toString() : QString();
   }
 
   void SetPasswordHash(const QString& userName, const QString& hash) override {
+    EndReading();
     Statement s = Query("INSERT INTO \"_credentials\"(name, hash) VALUES(?1, ?2) "
                       "ON CONFLICT(name) DO UPDATE SET hash = excluded.hash");
     s.Bind(1, userName).Bind(2, hash).Run();
@@ -548,7 +593,8 @@ class SqliteStorage final : public Storage {
   }
 
   void CreateClassTables(const ClassDef& cls) {
-    QByteArray sql = "CREATE TABLE " + TableOf(cls) + "(id INTEGER PRIMARY KEY REFERENCES \"_objects\"(id)";
+    QByteArray sql = "CREATE TABLE " + TableOf(cls) + "(id INTEGER PRIMARY KEY REFERENCES \"_objects\"(id), " +
+                     kVersion + " INTEGER NOT NULL";
     for (const FieldDef* f : StoredFields(cls)) sql += ", " + Quote(f->name) + ' ' + ColumnType(f->type);
     Exec(sql + ")");
     // Reference columns are searched by index membership; indexed for that.
@@ -571,8 +617,93 @@ class SqliteStorage final : public Storage {
 
   Statement Query(const QByteArray& sql) { return Statement(m_db, sql, &m_cache); }
 
+  // Reads outside a write share one read transaction for up to kReadHold, so
+  // that a run of reads takes the file's locks once; later reads start a new
+  // one and see what other writers of the file committed meanwhile.
+  void Reading() {
+    if (m_writing) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (m_reading && now - m_readSince < kReadHold) return;
+    EndReading();
+    Exec("BEGIN");
+    m_reading = true;
+    m_readSince = now;
+  }
+  void EndReading() {
+    if (!m_reading) return;
+    m_reading = false;
+    Exec("COMMIT");
+  }
+
+  // The statements of one class, prepared on first use and kept while the
+  // store is open. Columns and parameters: id, version, then the stored fields.
+  struct ClassStatements {
+    const ClassDef* cls = nullptr;
+    std::vector<int> columns;  // field index of each stored field
+    sqlite3_stmt* object = nullptr;  // _objects insert: ?1 id (null: the next free one)
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_stmt* update = nullptr;
+    sqlite3_stmt* read = nullptr;   // ?1 id
+    sqlite3_stmt* range = nullptr;  // ids from ?1 to ?2, in order
+    sqlite3_stmt* version = nullptr;
+  };
+
+  ClassStatements& Kept(const ClassDef& cls) {
+    std::unique_ptr<ClassStatements>& kept = m_kept[&cls];
+    if (kept) return *kept;
+    auto k = std::make_unique<ClassStatements>();
+    k->cls = &cls;
+    QByteArray columns = "id, " + kVersion, params = "?1, ?2", assignments = kVersion + " = ?2";
+    for (const FieldDef* f : StoredFields(cls)) {
+      const QByteArray param = "?" + QByteArray::number(qsizetype(k->columns.size() + 3));
+      k->columns.push_back(cls.FieldIndex(f));
+      columns += ", " + Quote(f->name);
+      params += ", " + param;
+      assignments += ", " + Quote(f->name) + " = " + param;
+    }
+    const QByteArray table = TableOf(cls);
+    k->object = Prepare("INSERT INTO \"_objects\"(id, cls) VALUES(?1, " + QByteArray::number(cls.id) + ")");
+    k->insert = Prepare("INSERT INTO " + table + "(" + columns + ") VALUES(" + params + ")");
+    k->update = Prepare("UPDATE " + table + " SET " + assignments + " WHERE id = ?1");
+    k->read = Prepare("SELECT " + columns + " FROM " + table + " WHERE id = ?1");
+    k->range = Prepare("SELECT " + columns + " FROM " + table + " WHERE id BETWEEN ?1 AND ?2 ORDER BY id");
+    k->version = Prepare("SELECT " + kVersion + " FROM " + table + " WHERE id = ?1");
+    kept = std::move(k);
+    return *kept;
+  }
+
+  sqlite3_stmt* Prepare(const QByteArray& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+        SQLITE_OK)
+      throw StorageError(sqlite3_errmsg(m_db));
+    m_prepared.push_back(stmt);
+    return stmt;
+  }
+
+
+  static Row ReadRow(const ClassStatements& k, const Statement& s) {
+    Row row{k.cls, int32_t(s.Integer(0)), s.Integer(1), std::vector<QVariant>(k.cls->fields.size())};
+    for (size_t i = 0; i < k.columns.size(); ++i) row.values[k.columns[i]] = s.Column(int(i + 2));
+    return row;
+  }
+
+  static void BindValues(const ClassStatements& k, const Row& row, Statement& s) {
+    for (size_t i = 0; i < k.columns.size(); ++i) s.Bind(int(i + 3), row.values[k.columns[i]]);
+  }
+
+  static inline const QByteArray kVersion = "\"$version\"";
+
+  static constexpr std::chrono::milliseconds kReadHold{50};
+
   sqlite3* m_db;
   StatementCache m_cache;
+  bool m_writing = false;
+  bool m_reading = false;
+  std::chrono::steady_clock::time_point m_readSince;
+  std::map<const ClassDef*, std::unique_ptr<ClassStatements>> m_kept;
+  std::vector<sqlite3_stmt*> m_prepared;
+  sqlite3_stmt* m_classOf = nullptr;
   std::shared_ptr<const Schema> m_schema;
 };
 

@@ -41,7 +41,10 @@ class Storage {
   // Properties recorded at creation: "schema", "version", "language".
   virtual QString Property(const QString& key) = 0;
 
-  virtual std::optional<Row> Read(int32_t id) = 0;
+  // known: the object's class when the caller knows it, which saves looking it up.
+  virtual std::optional<Row> Read(int32_t id, const ClassDef* known = nullptr) = 0;
+  // The class of a stored object; null when there is none.
+  virtual const ClassDef* ClassOf(int32_t id) = 0;
   // Ids of the objects of cls and its descendants whose field equals value.
   virtual std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value,
                                            bool ignoreCase) = 0;
@@ -65,8 +68,8 @@ class Storage {
                                   const std::vector<const FieldPath*>& keys) = 0;
   // The stored objects of exactly that class among ids, in no order.
   virtual std::vector<Row> ReadMany(const ClassDef& cls, const std::vector<int32_t>& ids) = 0;
-  // The stored version of an object; none when it does not exist.
-  virtual std::optional<qint64> Version(int32_t id) = 0;
+  // The stored version of an object of that class; none when it does not exist.
+  virtual std::optional<qint64> Version(const ClassDef& cls, int32_t id) = 0;
   // One more than the highest id stored.
   virtual int32_t NextFreeId() = 0;
 

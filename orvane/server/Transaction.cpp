@@ -57,7 +57,8 @@ std::vector<int32_t> Transaction::Members(const FieldDef& index, int32_t masterI
 }
 
 QVariant Transaction::Value(const Row& start, const FieldPath& path) {
-  std::optional<Row> row = start;
+  const Row* row = &start;
+  std::optional<Row> followed;  // the object the last reference led to
   for (const PathStep& step : path.steps) {
     switch (step.kind) {
       case PathStep::Id: return qint64(row->id);
@@ -66,9 +67,12 @@ QVariant Transaction::Value(const Row& start, const FieldPath& path) {
         if (!row->cls->IsA(step.cls)) return {};
         break;
       case PathStep::Field: {
-        const QVariant value = row->values.at(row->cls->FieldIndex(step.field));
+        const QVariant& value = row->values.at(row->cls->FieldIndex(step.field));
         if (&step == &path.steps.back()) return value;
-        if (value.isNull() || !(row = Read(int32_t(value.toLongLong())))) return {};
+        if (value.isNull()) return {};
+        const int32_t id = int32_t(value.toLongLong());
+        if (!(followed = Read(id))) return {};
+        row = &*followed;
         break;
       }
     }
@@ -89,7 +93,9 @@ std::vector<int32_t> Transaction::Referrers(const ClassDef& cls, int32_t id) {
 RootTransaction::RootTransaction(std::shared_ptr<Database> database, QString name)
     : m_database(std::move(database)), m_name(std::move(name)) {}
 
-std::optional<Row> RootTransaction::Read(int32_t id) { return m_database->Store().Read(id); }
+std::optional<Row> RootTransaction::Read(int32_t id, const ClassDef* known) { return m_database->Store().Read(id, known); }
+
+const ClassDef* RootTransaction::ClassOf(int32_t id) { return m_database->Store().ClassOf(id); }
 
 std::vector<int32_t> RootTransaction::FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value) {
   return Sorted(m_database->Store().FindByField(cls, field, value, false));
@@ -111,10 +117,16 @@ ReadWriteTransaction::ReadWriteTransaction(std::shared_ptr<Transaction> parent, 
       m_flags(flags),
       m_readOnly(readOnly) {}
 
-std::optional<Row> ReadWriteTransaction::Read(int32_t id) {
+std::optional<Row> ReadWriteTransaction::Read(int32_t id, const ClassDef* known) {
   auto it = m_changes.objects.find(id);
   if (it != m_changes.objects.end()) return it->second.row;
-  return m_parent->Read(id);
+  return m_parent->Read(id, known);
+}
+
+const ClassDef* ReadWriteTransaction::ClassOf(int32_t id) {
+  auto it = m_changes.objects.find(id);
+  if (it != m_changes.objects.end()) return it->second.row ? it->second.cls : nullptr;
+  return m_parent->ClassOf(id);
 }
 
 std::vector<int32_t> ReadWriteTransaction::FindByField(const ClassDef& cls, const FieldDef& field,
@@ -173,9 +185,10 @@ int32_t ReadWriteTransaction::Create(const ClassDef& cls,
   return OA_OK;
 }
 
-int32_t ReadWriteTransaction::Set(int32_t id, const std::vector<std::pair<const FieldDef*, QVariant>>& values) {
+int32_t ReadWriteTransaction::Set(int32_t id, const std::vector<std::pair<const FieldDef*, QVariant>>& values,
+                                  const ClassDef* known) {
   if (m_readOnly) return OA_READ_ONLY_GRANTED;
-  const auto row = Read(id);
+  const auto row = Read(id, known);
   if (!row) return OA_RECORD_NOT_FOUND;
   if (values.empty()) return OA_OK;
   const int32_t status = m_session->MayWrite(*row->cls) ? CheckValues(*row->cls, values) : OA_ACCESS_DENIED;
@@ -276,11 +289,20 @@ int32_t ReadWriteTransaction::Link(int32_t masterId, const QString& indexName, i
 
 bool ReadWriteTransaction::FindConflicts(bool againstStore) {
   bool conflict = false;
+  // Ids handed out from memory: another writer of the file may have taken some.
+  const int32_t storedNext = againstStore ? Data().Store().NextFreeId() : 0;
+  if (againstStore) Data().SeeStoredIds(storedNext);
   for (const auto& [id, object] : m_changes.objects) {
-    if (object.Created()) continue;
+    if (object.Created()) {
+      if (id < storedNext && Data().Store().Read(id)) {
+        AddError(OA_COMMIT_CONFLICT, 1, id, object.cls->id);
+        conflict = true;
+      }
+      continue;
+    }
     std::optional<qint64> current;
     if (againstStore) {
-      current = Data().Store().Version(id);
+      current = Data().Store().Version(*object.cls, id);
     } else if (const auto row = m_parent->Read(id)) {
       current = row->version;
     }

@@ -70,7 +70,10 @@ class Transaction {
   virtual int32_t Flags() const = 0;
   // The database the transaction reads; every transaction of a tree has the same.
   virtual Database& Data() = 0;
-  virtual std::optional<Row> Read(int32_t id) = 0;
+  // known: the object's class when the caller knows it (a class never changes).
+  virtual std::optional<Row> Read(int32_t id, const ClassDef* known = nullptr) = 0;
+  // The class of the object; null when there is none.
+  virtual const ClassDef* ClassOf(int32_t id) = 0;
   // Ids (in order) of the objects of cls and its descendants whose field equals value.
   virtual std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value) = 0;
   // Ids (in order) of every object of cls and its descendants.
@@ -111,7 +114,8 @@ class RootTransaction final : public Transaction {
   QString Name() const override { return m_name; }
   int32_t Flags() const override { return 0; }
   Database& Data() override { return *m_database; }
-  std::optional<Row> Read(int32_t id) override;
+  std::optional<Row> Read(int32_t id, const ClassDef* known = nullptr) override;
+  const ClassDef* ClassOf(int32_t id) override;
   std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value) override;
   std::vector<int32_t> Extent(const ClassDef& cls) override;
   std::vector<int32_t> LinkMembers(const FieldDef& index, int32_t masterId) override;
@@ -135,7 +139,8 @@ class ReadWriteTransaction final : public Transaction {
   QString Name() const override { return m_name; }
   int32_t Flags() const override { return m_flags; }
   Database& Data() override { return m_parent->Data(); }
-  std::optional<Row> Read(int32_t id) override;
+  std::optional<Row> Read(int32_t id, const ClassDef* known = nullptr) override;
+  const ClassDef* ClassOf(int32_t id) override;
   std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value) override;
   std::vector<int32_t> Extent(const ClassDef& cls) override;
   std::vector<int32_t> LinkMembers(const FieldDef& index, int32_t masterId) override;
@@ -153,7 +158,8 @@ class ReadWriteTransaction final : public Transaction {
   // values: field and value pairs, checked as for Set.
   int32_t Create(const ClassDef& cls, const std::vector<std::pair<const FieldDef*, QVariant>>& values,
                  int32_t& id);
-  int32_t Set(int32_t id, const std::vector<std::pair<const FieldDef*, QVariant>>& values);
+  int32_t Set(int32_t id, const std::vector<std::pair<const FieldDef*, QVariant>>& values,
+              const ClassDef* known = nullptr);
   int32_t Destroy(int32_t id);
   // Every one of the objects (ids of existing objects), or none of them.
   int32_t DestroyAll(const std::vector<int32_t>& ids, int32_t& count);

@@ -15,6 +15,7 @@
 #include "platform/com/Exceptions.h"
 
 class TComponent;
+class TFiler;
 class TStrings;
 
 using TNotifyEvent = std::function<void(TObject* sender)>;
@@ -105,6 +106,8 @@ class OVORVANE20_EXPORT TPersistent : public TObject {
   // Copies source into this object; a pair of classes that knows no copy
   // raises EConvertError.
   virtual void Assign(const TPersistent* source);
+  // Properties streamed besides the published ones (platform/vcl/Filer.h).
+  virtual void DefineProperties(TFiler& filer) {}
 
  protected:
   virtual void AssignTo(TPersistent* dest) const;

@@ -1,15 +1,237 @@
 #include "platform/vcl/Controls.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QMimeData>
+#include <QtCore/QPointer>
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QDrag>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QApplication>
 #include <algorithm>
 
 #include "platform/com/HandleTable.h"
+#include "platform/vcl/ImgList.h"
+#include "platform/vcl/Menus.h"
+
+// ---- Mouse and keyboard
+
+TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
+  TShiftState shift;
+  if (modifiers & Qt::ShiftModifier) shift.Include(ssShift);
+  if (modifiers & Qt::AltModifier) shift.Include(ssAlt);
+  if (modifiers & Qt::ControlModifier) shift.Include(ssCtrl);
+  if (buttons & Qt::LeftButton) shift.Include(ssLeft);
+  if (buttons & Qt::RightButton) shift.Include(ssRight);
+  if (buttons & Qt::MiddleButton) shift.Include(ssMiddle);
+  return shift;
+}
+
+uint16_t VirtualKeyOf(int qtKey) {
+  if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)) return uint16_t(qtKey);
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return uint16_t(VK_F1 + (qtKey - Qt::Key_F1));
+  switch (qtKey) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    case Qt::Key_Pause: return VK_PAUSE;
+    case Qt::Key_CapsLock: return VK_CAPITAL;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Asterisk: return VK_MULTIPLY;
+    case Qt::Key_Plus: return VK_ADD;
+    case Qt::Key_Minus: return VK_SUBTRACT;
+    case Qt::Key_Slash: return VK_DIVIDE;
+    default: return 0;
+  }
+}
+
+// Passes the input of a control's widget (and of its viewport) to the control.
+class TInputFilter : public QObject {
+ public:
+  TInputFilter(TControl* control, QWidget* widget) : m_control(control) {
+    widget->installEventFilter(this);
+    widget->setAcceptDrops(true);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) {
+      area->viewport()->installEventFilter(this);
+      area->viewport()->setAcceptDrops(true);
+    }
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonRelease:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease: return m_control->InputEvent(static_cast<QWidget*>(watched), event);
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::DragLeave:
+      case QEvent::Drop: return m_control->DragEvent(static_cast<QWidget*>(watched), event);
+      default: return false;
+    }
+  }
+
+ private:
+  TControl* m_control;
+};
+
+namespace {
+
+// An input event that a child control ignored reaches its parents too (the
+// same key event, a copy of a mouse event): the control that got it first is
+// the one that hears it.
+struct InputFingerprint {
+  QEvent::Type type = QEvent::None;
+  quint64 timestamp = 0;
+  QPointF global;
+  int key = 0;
+  friend bool operator==(const InputFingerprint&, const InputFingerprint&) = default;
+};
+
+bool HeardByAChild(QInputEvent* event, TControl* control) {
+  static InputFingerprint last;
+  static QPointer<QWidget> lastControl;
+  InputFingerprint now{event->type(), event->timestamp(), {}, 0};
+  if (auto* mouse = dynamic_cast<QMouseEvent*>(event)) now.global = mouse->globalPosition();
+  if (auto* key = dynamic_cast<QKeyEvent*>(event)) now.key = key->key();
+  if (now == last && lastControl && control->Widget()->isAncestorOf(lastControl)) return true;
+  last = now;
+  lastControl = control->Widget();
+  return false;
+}
+
+bool MouseButtonOf(Qt::MouseButton qt, TMouseButton& button) {
+  switch (qt) {
+    case Qt::LeftButton: button = mbLeft; return true;
+    case Qt::RightButton: button = mbRight; return true;
+    case Qt::MiddleButton: button = mbMiddle; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+// ---- Drag and drop
+
+// The one drag of the process: the control waiting for the pointer to move,
+// then the source and its drag object while Qt's drag runs, and on the drop
+// side the control the pointer is over with its last answer.
+class TDragManager {
+ public:
+  static TDragManager& Instance() {
+    static TDragManager manager;
+    return manager;
+  }
+
+  TDragExecHook hook;
+  TControl* pending = nullptr;
+  QPointF pendingFrom;
+  int threshold = 0;
+  QPointF lastMouse;
+  TControl* source = nullptr;
+  TDragObject* object = nullptr;
+  QDrag* drag = nullptr;
+  bool cancelled = false;
+  TControl* over = nullptr;
+  bool overAccepts = false;
+  TPoint overPos;
+
+  void Start(TControl* control) {
+    pending = nullptr;
+    TDragObject* dragObject = nullptr;
+    control->DoStartDrag(dragObject);
+    // A handler's drag object is the handler's; the control's own is made here.
+    std::unique_ptr<TDragObject> owned(dragObject ? nullptr : new TDragControlObject(control));
+    if (owned) dragObject = owned.get();
+    const uint32_t id = THandleTable::Global().Add(dragObject, HandleKindDragObject);
+    QPointer<QWidget> sourceWidget(control->Widget());
+    {
+      QDrag qdrag(control->Widget());
+      auto* mime = new QMimeData;
+      mime->setData(QString::fromLatin1(DragObjectMimeType), QByteArray::number(id));
+      qdrag.setMimeData(mime);
+      if (TImageList* images = control->GetDragImages(); images && images->Count() > 0)
+        qdrag.setPixmap(QPixmap::fromImage(images->Image(0)));
+      source = control;
+      object = dragObject;
+      drag = &qdrag;
+      cancelled = false;
+      if (hook) hook(qdrag);
+      else qdrag.exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+      drag = nullptr;
+      object = nullptr;
+    }
+    THandleTable::Global().Remove(id);
+    over = nullptr;
+    // The source may have gone while the drag ran.
+    const bool sourceAlive = sourceWidget && source == control;
+    source = nullptr;
+    TControl* target = cancelled ? nullptr : dragObject->m_target;
+    if (sourceAlive) control->DoEndDrag(target, target ? dragObject->m_pos.X : 0, target ? dragObject->m_pos.Y : 0);
+  }
+
+  void Cancel() {
+    pending = nullptr;
+    if (!drag) return;
+    cancelled = true;
+    // A hook plays Qt's drag: it ends when the hook returns.
+    if (!hook) QDrag::cancel();
+  }
+
+  // The control's drag object as the source its drag events name.
+  static TObject* SourceOf(TDragObject* object) {
+    if (auto* controlObject = dynamic_cast<TDragControlObject*>(object)) return controlObject->Control();
+    return object;
+  }
+
+  // Tells the control the pointer was over that it has left.
+  void Leave() {
+    TControl* left = std::exchange(over, nullptr);
+    if (!left || !object) return;
+    bool ignored = false;
+    left->DragOver(SourceOf(object), overPos.X, overPos.Y, dsDragLeave, ignored);
+  }
+
+  // The control gone: nothing may point at it.
+  void Forget(TControl* control) {
+    if (pending == control) pending = nullptr;
+    if (source == control) source = nullptr;
+    if (over == control) over = nullptr;
+  }
+};
+
+void CancelDrag() { TDragManager::Instance().Cancel(); }
+
+TDragExecHookScope::TDragExecHookScope(TDragExecHook hook)
+    : m_previous(std::exchange(TDragManager::Instance().hook, std::move(hook))) {}
+
+TDragExecHookScope::~TDragExecHookScope() { TDragManager::Instance().hook = std::move(m_previous); }
 
 // ---- TControl
 
-TControl::TControl(QWidget& widget, TComponent* owner) : TComponent(owner), m_widget(&widget) {}
+TControl::TControl(QWidget& widget, TComponent* owner)
+    : TComponent(owner), m_widget(&widget), m_inputFilter(std::make_unique<TInputFilter>(this, &widget)) {}
 
-TControl::~TControl() = default;
+TControl::~TControl() { TDragManager::Instance().Forget(this); }
 
 TControl* TControl::FromWidget(QWidget* widget) { return dynamic_cast<TControl*>(widget); }
 
@@ -63,6 +285,207 @@ void TControl::SetParent(QWidget* parent) {
 void TControl::SetName(const QString& name) {
   TComponent::SetName(name);
   m_widget->setObjectName(name);
+}
+
+void TControl::BeginDrag(bool immediate, int threshold) {
+  TDragManager& manager = TDragManager::Instance();
+  if (manager.source) return;
+  if (immediate) {
+    manager.Start(this);
+    return;
+  }
+  manager.pending = this;
+  manager.pendingFrom = manager.lastMouse;
+  manager.threshold = threshold < 0 ? QApplication::startDragDistance() : threshold;
+}
+
+bool TControl::Dragging() const { return TDragManager::Instance().source == this; }
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+}
+
+void TControl::MouseMove(TShiftState shift, int x, int y) {
+  if (OnMouseMove) OnMouseMove(this, shift, x, y);
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+
+void TControl::KeyDown(uint16_t& key, TShiftState shift) {
+  if (OnKeyDown) OnKeyDown(this, key, shift);
+}
+
+void TControl::KeyPress(QChar& key) {
+  if (OnKeyPress) OnKeyPress(this, key);
+}
+
+void TControl::KeyUp(uint16_t& key, TShiftState shift) {
+  if (OnKeyUp) OnKeyUp(this, key, shift);
+}
+
+void TControl::DoStartDrag(TDragObject*& dragObject) {
+  if (OnStartDrag) OnStartDrag(this, dragObject);
+}
+
+void TControl::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {
+  accept = bool(OnDragOver);
+  if (OnDragOver) OnDragOver(this, source, x, y, state, accept);
+}
+
+void TControl::DragDrop(TObject* source, int x, int y) {
+  if (OnDragDrop) OnDragDrop(this, source, x, y);
+}
+
+void TControl::DoEndDrag(TObject* target, int x, int y) {
+  if (OnEndDrag) OnEndDrag(this, target, x, y);
+}
+
+bool TControl::InputEvent(QWidget* receiver, QEvent* event) {
+  auto* input = static_cast<QInputEvent*>(event);
+  if (HeardByAChild(input, this)) return false;
+  if (auto* key = dynamic_cast<QKeyEvent*>(event)) {
+    uint16_t code = VirtualKeyOf(key->key());
+    const TShiftState shift = ShiftStateOf(key->modifiers());
+    if (event->type() == QEvent::KeyRelease) {
+      if (!code) return false;
+      KeyUp(code, shift);
+      return code == 0;
+    }
+    if (code) {
+      KeyDown(code, shift);
+      if (code == 0) return true;
+    }
+    if (!key->text().isEmpty()) {
+      QChar ch = key->text().front();
+      KeyPress(ch);
+      if (ch.isNull()) return true;
+    }
+    return false;
+  }
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  const QPoint at = receiver == m_widget ? mouse->position().toPoint()
+                                          : receiver->mapTo(m_widget, mouse->position().toPoint());
+  TShiftState shift = ShiftStateOf(mouse->modifiers(), mouse->buttons());
+  TDragManager& drag = TDragManager::Instance();
+  drag.lastMouse = mouse->globalPosition();
+  TMouseButton button;
+  switch (event->type()) {
+    case QEvent::MouseButtonDblClick:
+      shift.Include(ssDouble);
+      [[fallthrough]];
+    case QEvent::MouseButtonPress:
+      if (!MouseButtonOf(mouse->button(), button)) return false;
+      if (button == mbLeft && m_dragMode == dmAutomatic && !shift.Contains(ssDouble)) BeginDrag(false);
+      MouseDown(button, shift, at.x(), at.y());
+      return false;
+    case QEvent::MouseMove:
+      MouseMove(shift, at.x(), at.y());
+      if (drag.pending == this && (mouse->buttons() & Qt::LeftButton)) {
+        const QPointF moved = mouse->globalPosition() - drag.pendingFrom;
+        if (std::max(std::abs(moved.x()), std::abs(moved.y())) >= drag.threshold) drag.Start(this);
+      }
+      return false;
+    default:
+      if (drag.pending == this) drag.pending = nullptr;
+      if (MouseButtonOf(mouse->button(), button)) MouseUp(button, shift, at.x(), at.y());
+      return false;
+  }
+}
+
+bool TControl::DragEvent(QWidget* receiver, QEvent* event) {
+  TDragManager& drag = TDragManager::Instance();
+  if (event->type() == QEvent::DragLeave) {
+    if (drag.over != this) return false;
+    drag.Leave();
+    return true;
+  }
+  auto* drop = static_cast<QDropEvent*>(event);
+  const QMimeData* mime = drop->mimeData();
+  const QString format = QString::fromLatin1(DragObjectMimeType);
+  if (!mime || !mime->hasFormat(format)) return false;  // another program's drag: the widget's own handling
+  const QPoint at = drop->position().toPoint();
+  // A drag event a child control refused reaches its parents too: only the
+  // innermost control under the pointer answers.
+  QWidget* under = receiver->childAt(at);
+  TControl* target = nullptr;
+  for (QWidget* w = under ? under : receiver; w && !target; w = w->parentWidget()) target = FromWidget(w);
+  if (target != this) return false;
+  auto* object = THandleTable::Global().FindAs<TDragObject>(mime->data(format).toUInt(), HandleKindDragObject);
+  if (!object) {
+    drop->ignore();
+    return true;
+  }
+  const QPoint pos = receiver == m_widget ? at : receiver->mapTo(m_widget, at);
+  TObject* source = TDragManager::SourceOf(object);
+  if (event->type() == QEvent::Drop) {
+    const bool accepted = drag.over == this && drag.overAccepts;
+    drag.over = nullptr;
+    if (!accepted) {
+      drop->ignore();
+      return true;
+    }
+    object->m_target = this;
+    object->m_pos = {pos.x(), pos.y()};
+    drop->acceptProposedAction();
+    DragDrop(source, pos.x(), pos.y());
+    return true;
+  }
+  const bool entering = event->type() == QEvent::DragEnter || drag.over != this;
+  if (entering) drag.Leave();
+  drag.over = this;
+  drag.overPos = {pos.x(), pos.y()};
+  bool accept = true;
+  DragOver(source, pos.x(), pos.y(), entering ? dsDragEnter : dsDragMove, accept);
+  drag.overAccepts = accept;
+  // An entry is taken either way, so that the moves keep coming and are asked.
+  if (accept || event->type() == QEvent::DragEnter) drop->acceptProposedAction();
+  else drop->ignore();
+  return true;
+}
+
+namespace {
+
+// Pops the control's menu up on the widget's context-menu event.
+class TPopupMenuHook : public QObject {
+ public:
+  explicit TPopupMenuHook(TControl& control) : m_control(control) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ContextMenu || watched != m_control.Widget()) return false;
+    TPopupMenu* menu = m_control.PopupMenu();
+    if (!menu || !menu->AutoPopup()) return false;
+    event->accept();
+    menu->SetPopupComponent(&m_control);
+    const QPoint at = static_cast<QContextMenuEvent*>(event)->globalPos();
+    menu->Popup(at.x(), at.y());
+    return true;
+  }
+
+ private:
+  TControl& m_control;
+};
+
+}  // namespace
+
+void TControl::SetPopupMenu(TPopupMenu* menu) {
+  if (menu == m_popupMenu) return;
+  if (m_popupMenu) m_popupMenu->RemoveFreeNotification(this);
+  m_popupMenu = menu;
+  if (menu) {
+    menu->FreeNotification(this);
+    if (!m_popupHook) {
+      m_popupHook = std::make_unique<TPopupMenuHook>(*this);
+      m_widget->installEventFilter(m_popupHook.get());
+    }
+  }
+}
+
+void TControl::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && component == m_popupMenu) m_popupMenu = nullptr;
 }
 
 void TControl::RequestAlign() {

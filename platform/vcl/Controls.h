@@ -6,12 +6,17 @@
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QWidget>
+#include <memory>
 
 #include "platform/vcl/Classes.h"
+#include "platform/vcl/ControlInput.h"
 #include "platform/vcl/Messages.h"
 #include "platform/vcl/Types.h"
 
+class TImageList;
+class TInputFilter;
 class TWinControl;
+class TPopupMenu;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
@@ -79,14 +84,69 @@ class OVORVANE20_EXPORT TControl : public TComponent {
   // The name is the widget's objectName too, so tests find it with findChild.
   void SetName(const QString& name) override;
 
+  // ---- Mouse, keyboard and drag and drop: the widget's input (its viewport's
+  // for a scroll area) reaches the control that gets it, not its parents.
+  TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
+  TKeyEvent OnKeyDown;
+  TKeyPressEvent OnKeyPress;
+  TKeyEvent OnKeyUp;
+
+  // dmAutomatic starts a drag when the left button is pressed.
+  TDragMode DragMode() const { return m_dragMode; }
+  virtual void SetDragMode(TDragMode mode) { m_dragMode = mode; }
+  // Starts dragging this control now or once the pointer has moved threshold
+  // pixels with the button held (-1: the platform's distance).
+  void BeginDrag(bool immediate, int threshold = -1);
+  // A drag of this control is under way (CancelDrag ends it).
+  bool Dragging() const;
+  TStartDragEvent OnStartDrag;
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  TEndDragEvent OnEndDrag;
+
+  // The menu a right click (the widget's context-menu event) pops up when
+  // its AutoPopup is on, with this control as its PopupComponent. Without
+  // one the event goes on to the parent. A freed menu is dropped.
+  TPopupMenu* PopupMenu() const { return m_popupMenu; }
+  void SetPopupMenu(TPopupMenu* menu);
+
  protected:
   // Asks the parent to realign when this control takes part in its alignment.
   void RequestAlign();
+  void Notification(TComponent* component, TOperation operation) override;
+
+  virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void MouseMove(TShiftState shift, int x, int y);
+  virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void KeyDown(uint16_t& key, TShiftState shift);
+  virtual void KeyPress(QChar& key);
+  virtual void KeyUp(uint16_t& key, TShiftState shift);
+  // OnStartDrag.
+  virtual void DoStartDrag(TDragObject*& dragObject);
+  // accept comes in true; without OnDragOver the drop is refused.
+  virtual void DragOver(TObject* source, int x, int y, TDragState state, bool& accept);
+  virtual void DragDrop(TObject* source, int x, int y);
+  virtual void DoEndDrag(TObject* target, int x, int y);
+  // The images whose first one the drag shows; none by default.
+  virtual TImageList* GetDragImages() { return nullptr; }
 
  private:
+  friend class TDragManager;
+  friend class TInputFilter;
+  // An input event of the widget or its viewport (receiver); true when the
+  // control takes it (the receiver does not see it).
+  bool InputEvent(QWidget* receiver, QEvent* event);
+  bool DragEvent(QWidget* receiver, QEvent* event);
+
   QWidget* m_widget;
+  std::unique_ptr<TInputFilter> m_inputFilter;
+  TDragMode m_dragMode = dmManual;
   TAlign m_align = alNone;
   TSizeConstraints m_constraints;
+  TPopupMenu* m_popupMenu = nullptr;
+  std::unique_ptr<QObject> m_popupHook;  // the widget's event filter while a menu is set
 };
 
 class OVORVANE20_EXPORT TWinControl : public TControl {

@@ -27,7 +27,7 @@ void TTimer::SetOnTimer(TNotifyEvent handler) {
   UpdateTimer();
 }
 
-bool TTimer::Active() const { return m_timer->isActive(); }
+bool TTimer::Active() const { return m_timer->isActive() || m_armed; }
 
 void TTimer::Timer() {
   if (m_onTimer) m_onTimer(this);
@@ -36,5 +36,19 @@ void TTimer::Timer() {
 void TTimer::UpdateTimer() {
   // Any change starts the interval anew, as the platform's timer did.
   m_timer->stop();
-  if (m_enabled && m_interval > 0 && m_onTimer) m_timer->start(int(std::min<uint32_t>(m_interval, INT32_MAX)));
+  Disarm();
+  m_armed = false;
+  if (!m_enabled || m_interval == 0 || !m_onTimer) return;
+  if (ClockDriven()) {
+    Arm(ClockMilliseconds() + m_interval);
+    m_armed = true;
+  } else {
+    m_timer->start(int(std::min<uint32_t>(m_interval, INT32_MAX)));
+  }
+}
+
+void TTimer::ClockDue() {
+  // Armed again first, so that a handler that changes the timer has the last word.
+  Arm(ClockMilliseconds() + m_interval);
+  Timer();
 }

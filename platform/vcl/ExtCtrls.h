@@ -1,14 +1,16 @@
 #pragma once
-// The timer component on a QTimer: it runs while it is enabled, has an
-// interval above 0 and an OnTimer handler.
+// The timer component: it runs while it is enabled, has an interval above 0
+// and an OnTimer handler, on a QTimer while the clock follows real time and
+// on the driven clock while a test drives it (platform/vcl/Clock.h).
 
 #include <memory>
 
 #include "platform/vcl/Classes.h"
+#include "platform/vcl/Clock.h"
 
 class QTimer;
 
-class OVORVANE20_EXPORT TTimer : public TComponent {
+class OVORVANE20_EXPORT TTimer : public TComponent, private TClockWaiter {
   OV_CLASS(TTimer, TComponent)
  public:
   explicit TTimer(TComponent* owner);
@@ -29,9 +31,12 @@ class OVORVANE20_EXPORT TTimer : public TComponent {
 
  private:
   void UpdateTimer();
+  void ClockDue() override;
+  void ClockSwitched() override { UpdateTimer(); }
 
   std::unique_ptr<QTimer> m_timer;
   bool m_enabled = true;
   uint32_t m_interval = 1000;
   TNotifyEvent m_onTimer;
+  bool m_armed = false;  // waits on the driven clock
 };

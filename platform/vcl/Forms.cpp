@@ -4,35 +4,65 @@
 #include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QCursor>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenuBar>
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
+#include "platform/vcl/AppObjects.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Menus.h"
 
 TForm::TForm(TComponent* owner, QWidget* parent) : QWidget(parent), TWinControl(*this, owner) {
   if (!parent) setWindowFlags(FloatingFlags());
   hide();  // a form is shown on purpose, docked or floating
+  Screen().AddForm(this);
 }
 
-TForm::~TForm() { DestroyControl(); }
+TForm::~TForm() {
+  Screen().RemoveForm(this);
+  SetMenu(nullptr);  // a menu of another owner keeps its bar
+  DestroyControl();
+}
 
 Qt::WindowFlags TForm::FloatingFlags() const {
+  Qt::WindowFlags flags;
   switch (m_borderStyle) {
     case bsNone: return Qt::Window | Qt::FramelessWindowHint;
-    case bsDialog: return Qt::Dialog;
+    case bsDialog: flags = Qt::Dialog; break;
     case bsToolWindow:
-    case bsSizeToolWin: return Qt::Tool;
-    default: return Qt::Window;
+    case bsSizeToolWin: flags = Qt::Tool; break;
+    default: flags = Qt::Window;
   }
+  if (m_borderIcons.Contains(biSystemMenu)) return flags;
+  return flags | Qt::CustomizeWindowHint | Qt::WindowTitleHint;  // a title, no buttons
+}
+
+void TForm::ApplyFloatingFlags() {
+  if (!isWindow()) return;
+  const bool visible = isVisible();
+  setWindowFlags(FloatingFlags());  // hides the window
+  if (visible) show();
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle style) {
   if (style == m_borderStyle) return;
   m_borderStyle = style;
-  if (!isWindow()) return;
-  const bool visible = isVisible();
-  setWindowFlags(FloatingFlags());  // hides the window
-  if (visible) show();
+  ApplyFloatingFlags();
+}
+
+void TForm::SetBorderIcons(TBorderIcons icons) {
+  if (icons == m_borderIcons) return;
+  m_borderIcons = icons;
+  ApplyFloatingFlags();
+}
+
+TPoint TForm::ClientOrigin() const {
+  const QPoint origin = mapToGlobal(contentsRect().topLeft());
+  return {origin.x(), origin.y()};
 }
 
 void TForm::SetParentWidget(QWidget* host) {
@@ -46,6 +76,43 @@ void TForm::SetParentWidget(QWidget* host) {
   setGeometry(geometry);
   if (visible) show();
   RequestAlign();
+}
+
+void TForm::SetMenu(TMainMenu* menu) {
+  if (menu == m_menu) return;
+  if (m_menu) {
+    m_menu->RemoveFreeNotification(this);
+    if (QMenuBar* bar = m_menu->MenuBar()) bar->setParent(nullptr);
+  }
+  m_menu = menu;
+  if (menu) {
+    menu->FreeNotification(this);
+    menu->MenuBar()->setParent(this);
+    menu->MenuBar()->show();
+  }
+  PlaceMenuBar();
+}
+
+void TForm::PlaceMenuBar() {
+  QMenuBar* bar = m_menu ? m_menu->MenuBar() : nullptr;
+  // The bar's height is kept out of the client area by the contents margin.
+  const int height = bar ? bar->sizeHint().height() : 0;
+  if (bar) bar->setGeometry(0, 0, width(), height);
+  setContentsMargins(0, height, 0, 0);
+}
+
+void TForm::Notification(TComponent* component, TOperation operation) {
+  TWinControl::Notification(component, operation);
+  if (operation == opRemove && component == m_menu) {
+    m_menu = nullptr;
+    if (!(ComponentState() & csDestroying)) PlaceMenuBar();
+  }
+}
+
+void TForm::Close() {
+  const bool wasClosing = std::exchange(m_closing, true);
+  close();
+  m_closing = wasClosing;
 }
 
 void TForm::Show() {
@@ -128,6 +195,13 @@ void TForm::WndProc(TMessage& message) {
     Free();
     return;
   }
+  if (message.Msg == WM_SYSCOMMAND && (message.WParam & 0xFFF0) == SC_CLOSE) {
+    if (m_systemClose == scAsked)
+      m_systemClose = scGoesOn;  // the close event under way goes on
+    else
+      Close();
+    return;
+  }
   TWinControl::WndProc(message);
 }
 
@@ -157,11 +231,22 @@ void TForm::UpdateTrackingLimits() {
 
 bool TForm::event(QEvent* event) {
   if (event->type() == QEvent::Polish || event->type() == QEvent::Show) UpdateTrackingLimits();
+  if (event->type() == QEvent::Resize && m_menu) PlaceMenuBar();
   HandleWidgetEvent(event);
   return QWidget::event(event);
 }
 
 void TForm::showEvent(QShowEvent* event) {
+  // Placed once, the first time it floats into view.
+  if (!m_placed && isWindow() && !event->spontaneous()) {
+    m_placed = true;
+    const QScreen* screen = this->screen();
+    if ((m_position == poScreenCenter || m_position == poDesktopCenter) && screen) {
+      QRect frame = frameGeometry();
+      frame.moveCenter(screen->availableGeometry().center());
+      move(frame.topLeft());
+    }
+  }
   QWidget::showEvent(event);
   if (!event->spontaneous()) DoShow();
 }
@@ -173,6 +258,13 @@ void TForm::hideEvent(QHideEvent* event) {
 
 void TForm::closeEvent(QCloseEvent* event) {
   event->ignore();
+  if (!m_closing) {  // the window system's close: the system command decides
+    m_systemClose = scAsked;
+    Perform(WM_SYSCOMMAND, SC_CLOSE, 0);
+    const bool goesOn = m_systemClose == scGoesOn;
+    m_systemClose = scNone;
+    if (!goesOn) return;
+  }
   if (m_modal) {
     if (m_modalResult == mrNone) SetModalResult(mrCancel);
     return;
@@ -180,6 +272,7 @@ void TForm::closeEvent(QCloseEvent* event) {
   if (!CloseQuery()) return;
   TCloseAction action = caHide;
   DoClose(action);
+  if (action != caNone && Application().MainForm() == this) Application().Terminate();
   switch (action) {
     case caNone: break;
     case caHide: event->accept(); break;
@@ -190,18 +283,6 @@ void TForm::closeEvent(QCloseEvent* event) {
       break;
   }
 }
-
-namespace {
-
-QPointer<TForm>& MainForm() {
-  static QPointer<TForm> form;
-  return form;
-}
-
-}  // namespace
-
-TForm* ApplicationMainForm() { return MainForm(); }
-void SetApplicationMainForm(TForm* form) { MainForm() = form; }
 
 namespace {
 
@@ -240,4 +321,15 @@ TFormResourceBuilder FindFormResource(const TClass& formClass) {
   for (const TFormResource& r : FormResources())
     if (r.formClass == &formClass) return r.builder;
   return {};
+}
+
+TWinControl* FindControlAtPos(const TPoint& screenPos) {
+  for (QWidget* widget = QApplication::widgetAt(screenPos.X, screenPos.Y); widget; widget = widget->parentWidget())
+    if (auto* control = dynamic_cast<TWinControl*>(widget)) return control;
+  return nullptr;
+}
+
+TWinControl* ControlUnderMouse() {
+  const QPoint pos = QCursor::pos();
+  return FindControlAtPos({pos.x(), pos.y()});
 }

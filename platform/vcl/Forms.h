@@ -2,13 +2,22 @@
 // The form base: a QWidget that floats as a window (a tool window by its
 // border style) or is docked into a host widget, with the platform's show and
 // close events, modal results and ShowModal (through the modal-dialog hook).
+// Every form is in Screen's form list; closing the application's main form
+// terminates the application (platform/vcl/AppObjects.h).
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/EnumSet.h"
 
 class QEventLoop;
+class TMainMenu;
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+using TBorderIcons = TEnumSet<TBorderIcon, 4>;
+// Where a floating form appears the first time it is shown: poDesigned and
+// poDefault keep its position, the centre positions centre it on its screen.
+enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter };
 
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
 using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
@@ -37,16 +46,29 @@ class OVORVANE20_EXPORT TForm : public QWidget, public TWinControl {
   void SetCaption(const QString& caption) { setWindowTitle(caption); }
   TFormBorderStyle BorderStyle() const { return m_borderStyle; }
   void SetBorderStyle(TFormBorderStyle style);
+  // Without biSystemMenu the title bar has no buttons at all.
+  TBorderIcons BorderIcons() const { return m_borderIcons; }
+  void SetBorderIcons(TBorderIcons icons);
+  TPosition Position() const { return m_position; }
+  void SetPosition(TPosition position) { m_position = position; }
+  bool ShowHint() const { return m_showHint; }
+  void SetShowHint(bool value) { m_showHint = value; }
+  // The screen position of the client area's top-left corner.
+  TPoint ClientOrigin() const;
   // Docks the form into host, or floats it again with nullptr; a visible
   // form stays visible.
   void SetParentWidget(QWidget* host);
   bool Floating() const { return isWindow(); }
+  // The main menu whose bar stands at the top of the form, above the client
+  // area; nullptr for none. A freed menu leaves the form.
+  TMainMenu* Menu() const { return m_menu; }
+  void SetMenu(TMainMenu* menu);
 
   void Show();
   void Hide() { hide(); }
   // Asks OnCloseQuery, then OnClose decides: hide (the default), keep, minimise
   // or free. A modal form ends its modal state with mrCancel instead.
-  void Close() { close(); }
+  void Close();
   // Frees the form once the current handler has returned.
   void Release();
   virtual bool CloseQuery();
@@ -66,6 +88,9 @@ class OVORVANE20_EXPORT TForm : public QWidget, public TWinControl {
   TCloseEvent OnClose;
   TCloseQueryEvent OnCloseQuery;
 
+  // A close that does not come through Close (the title bar's button, the
+  // window system) arrives as WM_SYSCOMMAND SC_CLOSE, which closes the form;
+  // an override that swallows it keeps the form open.
   void WndProc(TMessage& message) override;
   // Asks WM_GETMINMAXINFO and makes the answer the widget's size limits, so
   // every later resize keeps them; done before each show.
@@ -75,6 +100,7 @@ class OVORVANE20_EXPORT TForm : public QWidget, public TWinControl {
   virtual void DoShow();
   virtual void DoHide();
   virtual void DoClose(TCloseAction& action);
+  void Notification(TComponent* component, TOperation operation) override;
 
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -85,20 +111,30 @@ class OVORVANE20_EXPORT TForm : public QWidget, public TWinControl {
   Qt::WindowFlags FloatingFlags() const;
   void RunModalLoop();
   void CloseModal();
+  void PlaceMenuBar();
+
+  void ApplyFloatingFlags();
 
   TFormBorderStyle m_borderStyle = bsSizeable;
+  TBorderIcons m_borderIcons = {biSystemMenu, biMinimize, biMaximize};
+  TPosition m_position = poDesigned;
+  bool m_showHint = false;
+  bool m_placed = false;
+  bool m_closing = false;  // inside Close
+  enum { scNone, scAsked, scGoesOn } m_systemClose = scNone;  // a close event's system command
   bool m_modal = false;
   bool m_releaseAfterModal = false;
   int m_modalResult = mrNone;
   QEventLoop* m_modalLoop = nullptr;
+  TMainMenu* m_menu = nullptr;
 };
 
 using TFormClass = TClassOf<TForm, TComponent*>;
 
-// The application's main form, as the program sets it; nullptr when none is
-// set or the form is gone.
-OVORVANE20_EXPORT TForm* ApplicationMainForm();
-OVORVANE20_EXPORT void SetApplicationMainForm(TForm* form);
+// The windowed control under the mouse pointer (the innermost one at that
+// screen position); nil over no control of this program.
+OVORVANE20_EXPORT TWinControl* FindControlAtPos(const TPoint& screenPos);
+OVORVANE20_EXPORT TWinControl* ControlUnderMouse();
 
 // Form resources: the builder that makes a form class's contents, registered
 // by the module that holds the class, for as long as the registration lives.

@@ -6,6 +6,7 @@
 #include <QtCore/QThread>
 
 #include "platform/com/HandleTable.h"
+#include "platform/vcl/AppObjects.h"
 #include "platform/vcl/Controls.h"
 
 namespace {
@@ -42,6 +43,8 @@ class TMessageQueue : public QObject {
   bool event(QEvent* event) override {
     if (event->type() != PostedMessageEvent) return QObject::event(event);
     auto* posted = static_cast<TPostedMessage*>(event);
+    TMsg msg{posted->window, posted->message.Msg, posted->message.WParam, posted->message.LParam};
+    if (Application().HookMessage(msg)) return true;
     if (TWinControl* control = FindWindow(posted->window)) control->WndProc(posted->message);
     return true;
   }

@@ -25,6 +25,8 @@ constexpr uint32_t HandleKindWindow = 0x57494E44;  // 'WIND'
 
 constexpr uint32_t WM_NULL = 0x0000;
 constexpr uint32_t WM_CLOSE = 0x0010;
+constexpr uint32_t WM_SYSCOMMAND = 0x0112;  // WParam: the command, masked with 0xFFF0
+constexpr uint32_t SC_CLOSE = 0xF060;
 constexpr uint32_t WM_USER = 0x0400;
 constexpr uint32_t CM_BASE = 0xB000;
 constexpr uint32_t CM_RELEASE = CM_BASE + 33;

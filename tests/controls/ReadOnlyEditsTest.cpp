@@ -426,9 +426,9 @@ TEST(ButtonEdits, CtrlEnterFiresTheButtonClick) {
     TRzButtonEdit* edit = c.make(form);
     QStringList heard;
     // The Ctrl key itself comes as a key of its own.
-    edit->OnKeyDown = [&](TObject* sender, int& key, Qt::KeyboardModifiers) {
+    edit->OnKeyDown = [&](TObject* sender, uint16_t& key, TShiftState) {
       EXPECT_EQ(sender, edit);
-      if (key != Qt::Key_Control) heard << "key";
+      if (key != VK_CONTROL) heard << "key";
     };
     if (c.withHandler) edit->OnButtonClick = [&](TObject*) { heard << "click"; };
     QTest::keyClick(edit->EditField(), Qt::Key_Return, Qt::ControlModifier);
@@ -445,11 +445,11 @@ TEST(ButtonEdits, MouseEventsOfTheEditFieldReachTheButtonEdit) {
   auto* edit = new TOVButtonEdit(&form, &form);
   form.show();
   QStringList heard;
-  edit->OnMouseDown = [&](TObject* sender, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+  edit->OnMouseDown = [&](TObject* sender, TMouseButton, TShiftState, int x, int y) {
     EXPECT_EQ(sender, edit);
     heard << QStringLiteral("down %1,%2").arg(x).arg(y);
   };
-  edit->OnMouseUp = [&](TObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { heard << "up"; };
+  edit->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { heard << "up"; };
   QTest::mouseClick(edit->EditField(), Qt::LeftButton, {}, QPoint(5, 6));
   EXPECT_EQ(heard, QStringList({"down 5,6", "up"}));
 }

@@ -5,6 +5,7 @@
 
 #include "foundation/ColorModels_UNT.h"
 #include "foundation/OVColorScheme_UNT.h"
+#include "platform/vcl/AppObjects.h"
 #include "platform/vcl/Forms.h"
 
 namespace {
@@ -19,11 +20,11 @@ class ColorSchemeTest : public ::testing::Test {
   void SetUp() override {
     m_saved = QApplication::palette();
     m_mainForm.winId();
-    SetApplicationMainForm(&m_mainForm);
+    Application().SetMainForm(&m_mainForm);
     ResetApplicationColors();
   }
   void TearDown() override {
-    SetApplicationMainForm(nullptr);
+    Application().SetMainForm(nullptr);
     QApplication::setPalette(m_saved);
     ResetApplicationColors();
   }
@@ -98,7 +99,7 @@ TEST_F(ColorSchemeTest, WithoutTheMainFormsWindowTheDisplayCountsAsDeep) {
   TForm unmade(nullptr);
   for (TForm* mainForm : {static_cast<TForm*>(nullptr), &unmade}) {
     SCOPED_TRACE(mainForm ? "window not made" : "no main form");
-    SetApplicationMainForm(mainForm);
+    Application().SetMainForm(mainForm);
     ResetApplicationColors();
     EXPECT_EQ(GetApplicationReadOnlyColor() & 0xFF000000, kPaletteRelativeFlag);
     EXPECT_EQ(GetApplicationDeniedColor() & 0xFF000000, kPaletteRelativeFlag);

@@ -21,6 +21,31 @@ class TServicesDouble
   void LogEvent(int32_t type, const QString& text) override { Logged.push_back({type, text}); }
   void Trace(int32_t type, const QString& text) override { Traced.push_back({type, text}); }
   int32_t Get_GenUID() override { return ++m_lastUID; }
+  QString Get_CompanyName() override { return QStringLiteral("Drevikon"); }
+  QString Get_ProductFamily() override { return QStringLiteral("Fennmoor"); }
+  QString Get_ProductName() override { return QStringLiteral("Fennmoor Quorvin"); }
+  QString Get_ApplicationName() override { return QStringLiteral("Quorvin"); }
+  QString Get_CodeName() override { return QStringLiteral("Orvane"); }
+  QString Get_ClientRegistryKey() override { return QStringLiteral("\\Software\\Fennmoor\\Test\\Client"); }
+  QString Get_HistoryKeyName() override { return QStringLiteral("History"); }
+  QString Get_PreferencesKeyName() override { return QStringLiteral("Preferences"); }
+  void SetAppRegistryValue(const QString&, const OleVariant&) override {}
+  OleVariant GetAppRegistryValue(const QString&) override { return {}; }
+  QString Get_Version() override { return QStringLiteral("2.0"); }
+  void RegisterPreferencesPage(const QString&) override {}
+  void RegisterAdministrationPage(const QString&) override {}
+  QString Get_HelpFile() override { return {}; }
+  QString Get_UserRegistryProfile() override { return {}; }
+  int32_t Get_GetMemCount() override { return 0; }
+  int32_t Get_FreeMemCount() override { return 0; }
+  int32_t Get_ReallocMemCount() override { return 0; }
+  int32_t Get_AllocationInfoCount() override { return 0; }
+  void GetAllocationInfo(int32_t, QString&, QString&) override {}
+  bool Get_AllocationTracking() override { return false; }
+  void Set_AllocationTracking(bool) override {}
+  QString Get_HelpContentsFile() override { return {}; }
+  QString Get_HelpHomePage() override { return {}; }
+  QString Get_HelpIndexFile() override { return {}; }
 
   std::vector<std::pair<int32_t, QString>> Logged, Traced;
 
@@ -114,6 +139,7 @@ class TContainedFormDouble : public TImplements<TOVFormInnerObject, TContainedFo
   HRESULT SetFocus() override { return ++Focused, FocusResult; }
   HRESULT Set_Docked(bool value) override { return Docked = value, S_OK; }
   HRESULT Close() override { return ++Closed, S_OK; }
+  HRESULT UnDirtyAll() override { return ++UnDirtied, S_OK; }
   HRESULT KeyDown(uint16_t& key, int32_t shift) override {
     KeysSeen.push_back({key, shift});
     if (key == SwallowKey) key = 0;
@@ -135,7 +161,7 @@ class TContainedFormDouble : public TImplements<TOVFormInnerObject, TContainedFo
   bool Docked = true;
   int32_t ParentWindow = -1;
   QSize Size;
-  int Focused = 0, Closed = 0;
+  int Focused = 0, Closed = 0, UnDirtied = 0;
   bool SaveAllSeen = false, WillCloseSeen = false, SaveAllAnswer = false, CanClose = true;
   HRESULT FailWith = S_OK;    // of NotificationFromContainer
   HRESULT FocusResult = S_OK;

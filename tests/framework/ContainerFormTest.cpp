@@ -46,6 +46,7 @@ class TTestContainerForm : public TOVContainerForm {
   }
   QString GetHistoryRegistryKey() override { return HistoryKey; }
   ComPtr<IOVBrowserForm> GetBrowserForm() override { return g_browser; }
+  void SaveClassContext() override { ++ContextSaves; }
 
   IOVContainerForm* Intf() {
     ComPtr<IOVContainerForm> intf;
@@ -55,6 +56,7 @@ class TTestContainerForm : public TOVContainerForm {
 
   TPageControl* Pages;
   TOVAppletHostPanel* Panel;
+  int ContextSaves = 0;
 };
 const TFormResourceRegistration testContainerResource(TTestContainerForm::StaticClass(), [](TComponent&) {});
 
@@ -312,27 +314,167 @@ TEST_F(ContainerFormTest, IsContainerForSearchesTheTree) {
   EXPECT_TRUE(form->Intf()->IsContainerFor(form->Intf(), contained->Intf()));
 }
 
+// ---- operations on all contained forms
+
+TEST_F(ContainerFormTest, OperationsOnContainedFormsByTypeCookieOrAll) {
+  // Each form's state after the operation: D docked, C closed, U undirtied.
+  struct Case {
+    const char* name;
+    std::function<void(TTestContainerForm&, const std::vector<TContainedFormDouble*>&)> operation;
+    std::vector<QString> expected;  // document, view, common tool, view
+  };
+  auto cookie = [this](TContainedFormDouble* f) { return Cookie(f); };
+  const Case cases[] = {
+      {"dock the views", [](auto& f, auto&) { f.DockContainedFormsByType(2); }, {"", "D", "", "D"}},
+      {"dock the documents", [](auto& f, auto&) { f.DockContainedFormsByType(1); }, {"D", "", "", ""}},
+      {"type 3 does nothing", [](auto& f, auto&) { f.DockContainedFormsByType(3); }, {"", "", "", ""}},
+      {"close one by cookie", [&](auto& f, auto& forms) { f.CloseContainedFormByCookie(cookie(forms[1])); },
+       {"", "C", "", ""}},
+      {"cookie 0 closes none", [](auto& f, auto&) { f.CloseContainedFormByCookie(0); }, {"", "", "", ""}},
+      {"close the views", [](auto& f, auto&) { f.CloseContainedFormsByType(2); }, {"", "C", "", "C"}},
+      {"close all", [](auto& f, auto&) { f.CloseAllContainedForms(); }, {"C", "C", "C", "C"}},
+      {"undirty all", [](auto& f, auto&) { f.UnDirtyAll(); }, {"U", "U", "U", "U"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Floating, so that docking shows.
+    std::vector<TContainedFormDouble*> forms = {Add(QStringLiteral("Doc"), 1, false),
+                                                Add(QStringLiteral("V1"), 2, false),
+                                                Add(QStringLiteral("Tool"), 3, false),
+                                                Add(QStringLiteral("V2"), 2, false)};
+    c.operation(*form, forms);
+    std::vector<QString> states;
+    for (TContainedFormDouble* f : forms)
+      states.push_back(QString(f->Docked ? "D" : "") + (f->Closed ? "C" : "") + (f->UnDirtied ? "U" : ""));
+    EXPECT_EQ(states, c.expected);
+    for (TContainedFormDouble* f : forms) Unregister(f);
+  }
+}
+
+TEST_F(ContainerFormTest, ForEachVisitsTheSinksInOrderUntilTold) {
+  std::vector<TContainedFormDouble*> forms = {Add(QStringLiteral("A"), 2, false), Add(QStringLiteral("B"), 2, false),
+                                              Add(QStringLiteral("C"), 2, false)};
+  std::vector<IUnknown*> all, untilSecond;
+  form->ForEach(uuidof<IOVContainedForm>(), [&](IUnknown* sink, bool&) { all.push_back(sink); });
+  ASSERT_EQ(all.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    ComPtr<IOVContainedForm> asForm;
+    all[i]->QueryInterface(uuidof<IOVContainedForm>(), asForm.OutPtr());
+    EXPECT_EQ(asForm.get(), forms[i]->Intf());
+  }
+  form->ForEach(uuidof<IOVContainedForm>(), [&](IUnknown* sink, bool& goOn) {
+    untilSecond.push_back(sink);
+    goOn = untilSecond.size() < 2;
+  });
+  EXPECT_EQ(untilSecond, (std::vector<IUnknown*>{all[0], all[1]}));
+  form->ForEach(uuidof<IOVContainedForm>(), {});  // an unassigned callback visits nothing
+}
+
+TEST_F(ContainerFormTest, ResizeAllGivesEachFormItsHostsClientSize) {
+  TContainedFormDouble* document = Add(QStringLiteral("Plan"), 1);
+  TContainedFormDouble* view = Add(QStringLiteral("Gantt"), 2);
+  TContainedFormDouble* applet = Add(QStringLiteral("Applet"), 4);
+  form->Pages->SetBounds(0, 0, 400, 260);
+  form->Panel->SetBounds(0, 270, 180, 120);
+  const TRect page = form->Pages->ActivePage()->ClientRect();
+  const TRect panel = form->Panel->ClientRect();
+  for (TContainedFormDouble* f : {document, view, applet}) f->Size = QSize();
+  form->Intf()->ResizeAllContainedForms();
+  EXPECT_EQ(document->Size, QSize(page.Width(), page.Height()));  // the active page's size for every page
+  EXPECT_EQ(view->Size, QSize(page.Width(), page.Height()));
+  EXPECT_EQ(applet->Size, QSize(panel.Width(), panel.Height()));
+  form->ResizeContainedForms(nullptr);  // no host: nothing
+}
+
+TEST_F(ContainerFormTest, FocusIsParkedOnTheDummyButtonAndComesBack) {
+  auto* edit = new QLineEdit(form);
+  edit->setGeometry(10, 10, 80, 20);
+  int exits = 0;
+  struct ExitCounter : QObject {
+    int& exits;
+    explicit ExitCounter(int& e) : exits(e) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::FocusOut) ++exits;
+      return false;
+    }
+  } counter(exits);
+  edit->installEventFilter(&counter);
+  form->Show();
+  QApplication::setActiveWindow(form);
+  edit->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), edit);
+
+  form->Intf()->RemoveFocus();
+  EXPECT_EQ(QApplication::focusWidget(), form->DummyFocusButton());
+  form->Intf()->RestoreFocus();
+  EXPECT_EQ(QApplication::focusWidget(), edit);
+  form->Intf()->RestoreFocus();  // nothing parked: the focus stays
+  EXPECT_EQ(QApplication::focusWidget(), edit);
+
+  exits = 0;
+  form->ForceOnExit();  // the control runs its exit and keeps the focus
+  EXPECT_EQ(exits, 1);
+  EXPECT_EQ(QApplication::focusWidget(), edit);
+
+  form->DummyFocusButton()->setEnabled(false);  // the button cannot take it: nothing parked
+  form->RemoveFocus();
+  EXPECT_EQ(QApplication::focusWidget(), edit);
+  edit->removeEventFilter(&counter);
+}
+
+TEST_F(ContainerFormTest, TheCloseNotificationSavesTheClassContext) {
+  EXPECT_EQ(form->ContextSaves, 0);
+  form->FormControler()->NotifyInnerOfClose();
+  EXPECT_EQ(form->ContextSaves, 1);
+}
+
 // ---- the safecall trap and services
 
-TEST_F(ContainerFormTest, ASafecallFailureReachesTheMainWindow) {
-  // SetFocus of a floating form fails: the interface method raises inside.
-  TContainedFormDouble* refusing = Add(QStringLiteral("Refuse"), 4, false, [](TContainedFormDouble& f) {
-    f.FocusResult = E_ACCESSDENIED;
-  });
-  try {
-    form->Intf()->SelectContainedFormByCookie(Cookie(refusing));
-    ADD_FAILURE() << "the failure did not reach the caller";
-  } catch (const EOleException& e) {
-    EXPECT_EQ(e.ErrorCode(), E_ACCESSDENIED);
+TEST_F(ContainerFormTest, ASafecallFailureReachesTheCallerAndTheMainWindow) {
+  struct Case {
+    const char* name;
+    HRESULT failure;
+    bool withBrowser;
+    bool silent;
+  };
+  const Case cases[] = {
+      {"an error is reported", E_ACCESSDENIED, true, false},
+      {"a silent one is reported as silent", SilentExceptionErrorCode, true, true},
+      {"no main window: the caller still gets it", E_ACCESSDENIED, false, false},
+  };
+  const ComPtr<IOVBrowserForm> browserHold = g_browser;  // the double outlives its removal
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    browser->Reports.clear();
+    // SetFocus of a floating form fails: the interface method raises inside.
+    TContainedFormDouble* refusing = Add(QStringLiteral("Refuse"), 4, false,
+                                         [&](TContainedFormDouble& f) { f.FocusResult = c.failure; });
+    if (!c.withBrowser) g_browser.Reset();
+    try {
+      form->Intf()->SelectContainedFormByCookie(Cookie(refusing));
+      ADD_FAILURE() << "the failure did not reach the caller";
+    } catch (const EOleException& e) {
+      EXPECT_EQ(e.ErrorCode(), c.failure);
+    }
+    g_browser = browserHold;
+    Unregister(refusing);
+    if (!c.withBrowser) {
+      EXPECT_TRUE(browser->Reports.empty());
+      continue;
+    }
+    ASSERT_EQ(browser->Reports.size(), 1u);
+    const TSafeCallReport& report = browser->Reports[0];
+    EXPECT_EQ(report.exceptionClass, QStringLiteral("EOleSysError"));
+    EXPECT_FALSE(report.message.isEmpty());
+    EXPECT_EQ(report.objectClass, QStringLiteral("TOVContainerFormInnerObject"));
+    EXPECT_EQ(report.managerClass, QStringLiteral("TTestContainerForm"));
+    EXPECT_EQ(report.managerName, QStringLiteral("Planner"));
+    EXPECT_EQ(report.silent, c.silent);
   }
-  ASSERT_EQ(browser->Reports.size(), 1u);
-  const TSafeCallReport& report = browser->Reports[0];
-  EXPECT_EQ(report.exceptionClass, QStringLiteral("EOleSysError"));
-  EXPECT_FALSE(report.message.isEmpty());
-  EXPECT_EQ(report.objectClass, QStringLiteral("TOVContainerFormInnerObject"));
-  EXPECT_EQ(report.managerClass, QStringLiteral("TTestContainerForm"));
-  EXPECT_EQ(report.managerName, QStringLiteral("Planner"));
-  EXPECT_FALSE(report.silent);
+  // Called directly without a main window: nothing happens.
+  g_browser.Reset();
+  form->HandleSafeCallException(QStringLiteral("Exception"), QStringLiteral("lost"), 0, QString(), false);
+  EXPECT_TRUE(browser->Reports.empty());
 }
 
 TEST_F(ContainerFormTest, ServicesComeThroughTheMainWindow) {
@@ -421,7 +563,13 @@ TEST_F(ContainerFormTest, ClearingPersistentProperties) {
   EXPECT_TRUE(form->ReadPersistentProperty(QStringLiteral("Width")).IsEmpty());
   EXPECT_TRUE(form->ReadPersistentProperty(QStringLiteral("GridWidth")).IsEmpty());
   EXPECT_EQ(form->ReadPersistentProperty(QStringLiteral("Height")).ToInteger(), 3);
-  EXPECT_FALSE(form->ClearPersistentProperty(QStringLiteral("width"), true));  // case counts
+  // Case counts: a name that matches only in another case stays.
+  form->WritePersistentProperty(QStringLiteral("LineWidth"), OleVariant(4));
+  for (const char* other : {"width", "WIDTH"}) {
+    SCOPED_TRACE(other);
+    EXPECT_FALSE(form->ClearPersistentProperty(QString::fromUtf8(other), true));
+    EXPECT_EQ(form->ReadPersistentProperty(QStringLiteral("LineWidth")).ToInteger(), 4);
+  }
   {
     TRegistry registry;
     ASSERT_TRUE(registry.OpenKeyReadOnly(HistoryKey));

@@ -67,7 +67,11 @@ TEST(OVContextInfoTest, AContextSurvivesARoundTripAsOneArray) {
 
   TOVContextInfo copy;
   ASSERT_EQ(copy.Set_Context(context), S_OK);
-  source.Clear();  // the copy keeps its own entries
+  source.Clear();  // the copy keeps its own entries, whatever the caller does to its array
+  OleVariant entry = context.GetElement(0);
+  entry.PutElement(2, OleVariant(QStringLiteral("changed")));
+  context.PutElement(0, entry);
+  context.PutElement(1, OleVariant(5));
   EXPECT_EQ(copy.Count(), 2);
   EXPECT_EQ(copy.Get_Value(0).ToString(), QStringLiteral("item"));
   EXPECT_EQ(copy.Get_Operator(1), 2);

@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <QtCore/QStringList>
 #include <algorithm>
 #include <chrono>
@@ -174,6 +176,41 @@ TEST_F(TransactionTest, NewObjectsOfConcurrentTransactionsGetDistinctIds) {
   ASSERT_EQ(Commit(b), 0);
   EXPECT_EQ(Get(root, first, "code"), "A");
   EXPECT_EQ(Get(root, second, "code"), "B");
+}
+
+// Ids come from memory; another writer of the file (a plain SQLite
+// connection here) may take one meanwhile. The commit then conflicts on it,
+// the other writer's object shows once the shared read has ended, and the
+// next ids pass it by.
+TEST_F(TransactionTest, AnIdTakenByAnotherWriterOfTheFileConflictsAtTheCommit) {
+  const OAHandle trn = Start(root);
+  int32_t mine = -1;
+  ASSERT_EQ(Create(trn, "BOItem", {Str("code", "mine")}, &mine), 0);
+  ASSERT_EQ(Get(root, 40, "code"), "Bolt");  // a read the store shares for a moment
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(DataDir() + QStringLiteral("/plan01.odb")).constData(), &other),
+            SQLITE_OK);
+  sqlite3_busy_timeout(other, 5000);
+  const QByteArray insert = QStringLiteral("BEGIN; INSERT INTO \"_objects\"(id, cls) VALUES(%1, 14); "
+                                           "INSERT INTO \"c_BOItem\"(id, \"$version\", cls, code) "
+                                           "VALUES(%1, 1, 14, 'theirs'); COMMIT;")
+                                .arg(mine)
+                                .toUtf8();
+  EXPECT_EQ(sqlite3_exec(other, insert.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+  sqlite3_close(other);
+
+  EXPECT_EQ(Commit(trn), OA_COMMIT_CONFLICT);
+  EXPECT_EQ(Errors(trn), QStringList({QStringLiteral("1038:%1").arg(mine)}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  EXPECT_EQ(Get(root, mine, "code"), "theirs");
+
+  const OAHandle next = Start(root);
+  int32_t later = -1;
+  ASSERT_EQ(Create(next, "BOItem", {Str("code", "later")}, &later), 0);
+  EXPECT_GT(later, mine);
+  EXPECT_EQ(Commit(next), 0);
+  EXPECT_EQ(Get(root, later, "code"), "later");
 }
 
 TEST_F(TransactionTest, NoNewIdOnceTheHighestIdIsTaken) {

@@ -87,11 +87,9 @@ void TRzButtonEdit::ButtonClick() {
   if (OnButtonClick) OnButtonClick(this);
 }
 
-bool TRzButtonEdit::IsCtrlEnter(int key, Qt::KeyboardModifiers shift) {
-  return (key == Qt::Key_Return || key == Qt::Key_Enter) && (shift & Qt::ControlModifier);
-}
+bool TRzButtonEdit::IsCtrlEnter(uint16_t key, TShiftState shift) { return key == VK_RETURN && shift.Contains(ssCtrl); }
 
-void TRzButtonEdit::EditKeyDown(int& key, Qt::KeyboardModifiers shift) {
+void TRzButtonEdit::EditKeyDown(uint16_t& key, TShiftState shift) {
   if (OnKeyDown) OnKeyDown(this, key, shift);
 }
 
@@ -100,8 +98,9 @@ bool TRzButtonEdit::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress: {
       auto* keyEvent = static_cast<QKeyEvent*>(event);
-      int key = keyEvent->key();
-      EditKeyDown(key, keyEvent->modifiers());
+      uint16_t key = VirtualKeyOf(keyEvent->key());
+      if (!key) return false;
+      EditKeyDown(key, ShiftStateOf(keyEvent->modifiers()));
       return key == 0;
     }
     case QEvent::MouseButtonPress:
@@ -109,13 +108,16 @@ bool TRzButtonEdit::eventFilter(QObject* watched, QEvent* event) {
       auto* mouse = static_cast<QMouseEvent*>(event);
       const TMouseEvent& handler = event->type() == QEvent::MouseButtonPress ? OnMouseDown : OnMouseUp;
       const QPoint at = mouse->position().toPoint();
-      if (handler) handler(this, mouse->button(), mouse->modifiers(), at.x(), at.y());
+      const TMouseButton button = mouse->button() == Qt::RightButton    ? mbRight
+                                  : mouse->button() == Qt::MiddleButton ? mbMiddle
+                                                                        : mbLeft;
+      if (handler) handler(this, button, ShiftStateOf(mouse->modifiers(), mouse->buttons()), at.x(), at.y());
       break;
     }
     case QEvent::MouseMove: {
       auto* mouse = static_cast<QMouseEvent*>(event);
       const QPoint at = mouse->position().toPoint();
-      if (OnMouseMove) OnMouseMove(this, mouse->modifiers(), at.x(), at.y());
+      if (OnMouseMove) OnMouseMove(this, ShiftStateOf(mouse->modifiers(), mouse->buttons()), at.x(), at.y());
       break;
     }
     default:

@@ -19,11 +19,6 @@ class TDataSource;
 class TDBEdit;
 class TField;
 
-using TKeyEvent = std::function<void(TObject* sender, int& key, Qt::KeyboardModifiers shift)>;
-using TMouseEvent = std::function<void(TObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
-                                       int y)>;
-using TMouseMoveEvent = std::function<void(TObject* sender, Qt::KeyboardModifiers shift, int x, int y)>;
-
 class OVORVANE20_EXPORT TRzComboBox : public TColorControlOf<QComboBox> {
   OV_CLASS(TRzComboBox, TWinControl)
  public:
@@ -78,20 +73,16 @@ class OVORVANE20_EXPORT TRzButtonEdit : public TControlOf<QFrame> {
   TNotifyEvent OnButtonClick;
   TNotifyEvent OnAltBtnClick;
   TNotifyEvent OnChange;
-  // Keys and mouse events of the edit field, with the button edit as sender;
-  // a key handler that sets key to 0 takes the key.
-  TKeyEvent OnKeyDown;
-  TMouseEvent OnMouseDown;
-  TMouseMoveEvent OnMouseMove;
-  TMouseEvent OnMouseUp;
+  // Keys and mouse events of the edit field reach OnKeyDown, OnMouseDown,
+  // OnMouseMove and OnMouseUp with the button edit as sender.
 
  protected:
   // The edit field, parented by the button edit (its events are wired after).
   virtual TEdit* CreateEditField();
   // A key pressed in the edit field; the normal handling is OnKeyDown.
-  virtual void EditKeyDown(int& key, Qt::KeyboardModifiers shift);
+  virtual void EditKeyDown(uint16_t& key, TShiftState shift);
   void ButtonClick();
-  static bool IsCtrlEnter(int key, Qt::KeyboardModifiers shift);
+  static bool IsCtrlEnter(uint16_t key, TShiftState shift);
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

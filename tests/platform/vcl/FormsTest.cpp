@@ -4,6 +4,8 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtWidgets/QPushButton>
 
 #include "platform/vcl/Dialogs.h"
@@ -117,6 +119,60 @@ TEST(FormTest, CaFreeFreesTheFormAfterTheHandlerReturned) {
   EXPECT_EQ(owner.ComponentCount(), 0);
 }
 
+// Swallows the title bar's close as a form that closes only on request does.
+class TStubbornForm : public TLogForm {
+  OV_CLASS(TStubbornForm, TLogForm)
+ public:
+  using TLogForm::TLogForm;
+  void WndProc(TMessage& message) override {
+    if (message.Msg == WM_SYSCOMMAND && (message.WParam & 0xFFF0) == SC_CLOSE && swallow) return;
+    TLogForm::WndProc(message);
+  }
+  bool swallow = true;
+};
+
+TEST(FormTest, TheWindowSystemsCloseGoesThroughTheSystemCommand) {
+  TStubbornForm form(nullptr);
+  form.Show();
+  form.windowHandle()->close();  // not through Close
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(form.log.filter("close").isEmpty());
+  form.swallow = false;
+  form.windowHandle()->close();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(form.log.filter("close"), (QStringList{"closequery", "close"}));
+  form.Show();
+  form.swallow = true;
+  form.Close();  // a close on request is no system command
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST(FormTest, BorderIconsPositionsAndScreenPlaces) {
+  TForm form(nullptr);
+  EXPECT_TRUE(form.BorderIcons().Contains(biSystemMenu));
+  form.SetBorderIcons({});
+  EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_TRUE(form.windowFlags().testFlag(Qt::CustomizeWindowHint));
+  form.SetBorderStyle(bsSizeToolWin);
+  EXPECT_TRUE(form.windowFlags().testFlag(Qt::Tool));
+  EXPECT_TRUE(form.windowFlags().testFlag(Qt::CustomizeWindowHint));  // still without buttons
+
+  form.SetBounds(0, 0, 120, 80);
+  form.SetPosition(poDesktopCenter);
+  form.Show();
+  const QRect screen = form.screen()->availableGeometry();
+  EXPECT_LE(std::abs(form.frameGeometry().center().x() - screen.center().x()), 1);
+  EXPECT_EQ(form.ClientOrigin().X, form.mapToGlobal(QPoint(0, 0)).x());
+
+  auto* inner = new TForm(nullptr, &form);
+  inner->SetBounds(30, 20, 40, 30);
+  inner->Show();
+  const QPoint spot = inner->mapToGlobal(QPoint(5, 5));
+  EXPECT_EQ(FindControlAtPos({spot.x(), spot.y()}), inner);
+  EXPECT_EQ(inner->ClientOrigin().X, form.ClientOrigin().X + 30);
+  EXPECT_EQ(FindControlAtPos({screen.right() + 500, 0}), nullptr);
+}
+
 TEST(FormTest, FormsAreCreatedThroughTheirClassReference) {
   TComponent owner(nullptr);
   const TFormClass cls = TFormClass::Of<TLogForm>();
@@ -127,15 +183,6 @@ TEST(FormTest, FormsAreCreatedThroughTheirClassReference) {
 }
 
 // ---- ShowModal and the modal-dialog hook
-
-TEST(FormTest, TheMainFormIsForgottenWhenItGoes) {
-  EXPECT_EQ(ApplicationMainForm(), nullptr);
-  auto* form = new TForm(nullptr);
-  SetApplicationMainForm(form);
-  EXPECT_EQ(ApplicationMainForm(), form);
-  form->Free();
-  EXPECT_EQ(ApplicationMainForm(), nullptr);
-}
 
 TEST(ModalFormTest, TheHookAnswersAndReadsCaptionAndText) {
   TLogForm form(nullptr);

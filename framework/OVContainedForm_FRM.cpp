@@ -1,0 +1,944 @@
+#include "framework/OVContainedForm_FRM.h"
+
+#include <QtCore/QCoreApplication>
+#include <mutex>
+
+#include "controls/OVLocalizedMessageDialogs_UNT.h"
+#include "foundation/OVTests_CMP.h"
+#include "foundation/OVTests_TLB.h"
+#include "foundation/OVThreadSafeInterface_CO.h"
+#include "framework/OVCommonMsg_UNT.h"
+#include "framework/OVStandardBroadcastChannels_UNT.h"
+#include "framework/OVWinUserMsgsIds_UNT.h"
+#include "platform/com/ComTypes.h"
+#include "platform/com/HandleTable.h"
+#include "platform/com/SafeCall.h"
+#include "platform/registry/Registry.h"
+
+namespace {
+
+const TFormResourceRegistration containedFormResource(TOVContainedForm::StaticClass(), [](TComponent& instance) {
+  auto& form = static_cast<TOVContainedForm&>(instance);
+  form.SetCaption(QStringLiteral("OVContainedForm"));
+  form.SetPosition(poDefault);
+});
+
+const QString AccessRightClassInfosKey = QStringLiteral("{FF9E82C1-903F-11D2-9BD5-00805F4955AC}");
+
+void ShowInformation(const QString& text) { LocMessageDlg(text, mtInformation, {mbOK}, 0); }
+
+QString NotCalledMessage(const QString& operation, const QString& formName) {
+  return QStringLiteral("Internal error! ") + operation + QStringLiteral(" was overriden in ") + formName +
+         QStringLiteral(" and inherited was not called.");
+}
+
+// Keeps the form's border out of the way when it floats.
+void FloatingBorder(TForm& form) {
+  form.SetBorderIcons({});
+  if (form.BorderStyle() != bsSizeToolWin && form.BorderStyle() != bsToolWindow) form.SetBorderStyle(bsSizeToolWin);
+}
+
+struct TFormClassRegistry {
+  std::mutex mutex;
+  std::vector<TOVContainedFormClass> classes;  // id - 1
+};
+
+TFormClassRegistry& FormClasses() {
+  static TFormClassRegistry registry;
+  return registry;
+}
+
+}  // namespace
+
+// ---- required classes and class references
+
+void TOVRequiredClassesList::Add(const OleVariant& classRef, bool needsWriteAccess, bool optional) {
+  m_items.push_back({classRef, needsWriteAccess, optional});
+}
+
+void TOVRequiredClassesList::Remove(const OleVariant& classRef) {
+  for (auto item = m_items.begin(); item != m_items.end(); ++item)
+    if (item->ClassRef == classRef) {
+      m_items.erase(item);
+      return;
+    }
+}
+
+void TOVContainedFormClass::Check() const {
+  if (!m_create) throw EInvalidOperation(QStringLiteral("Cannot create an object through an empty class reference"));
+}
+
+TOVContainedForm* TOVContainedFormClass::Create(const QString& name, IOVContainerForm* container) const {
+  Check();
+  return m_create({name, ComPtr<IOVContainerForm>(container), {}, 0, {}});
+}
+
+TOVContainedForm* TOVContainedFormClass::Create(const QString& name, IOVContainerForm* container, IOVPlugIn* plugIn,
+                                                int32_t verbNumber, const OleVariant& infos) const {
+  Check();
+  return m_create({name, ComPtr<IOVContainerForm>(container), ComPtr<IOVPlugIn>(plugIn), verbNumber, infos});
+}
+
+void TOVContainedFormClass::RequiredClasses(TOVRequiredClassesList& list) const {
+  Check();
+  m_requiredClasses(list);
+}
+
+void TOVContainedFormClass::RequiredGUIDs(QStringList& list) const {
+  Check();
+  m_requiredGUIDs(list);
+}
+
+OleVariant TOVContainedFormClass::GetClassInfos(const QString& key, const OleVariant& param,
+                                                int32_t& messageID) const {
+  Check();
+  return m_getClassInfos(key, param, messageID);
+}
+
+int32_t RegisterContainedFormClass(const TOVContainedFormClass& formClass) {
+  if (!formClass) throw EInvalidOperation(QStringLiteral("Cannot register an empty class reference"));
+  TFormClassRegistry& registry = FormClasses();
+  std::lock_guard lock(registry.mutex);
+  for (size_t i = 0; i < registry.classes.size(); ++i)
+    if (registry.classes[i] == formClass) return int32_t(i + 1);
+  registry.classes.push_back(formClass);
+  return int32_t(registry.classes.size());
+}
+
+TOVContainedFormClass FindContainedFormClass(int32_t id) {
+  TFormClassRegistry& registry = FormClasses();
+  std::lock_guard lock(registry.mutex);
+  if (id < 1 || size_t(id) > registry.classes.size()) return {};
+  return registry.classes[size_t(id - 1)];
+}
+
+// ---- TOVContainedForm: construction
+
+TOVContainedForm::TOVContainedForm(const TOVContainedFormArgs& args)
+    : TOVContainerForm(nullptr),
+      ContainedFormName(args.Name),
+      FirstContainedFormName(args.Name),
+      ContainerForm(args.Container),
+      PlugIn(args.PlugIn),
+      PlugInVerbNumber(args.VerbNumber),
+      Infos(args.Infos) {
+  InstanceGUID = GUIDToString(CreateGUID());
+}
+
+TOVContainedForm::~TOVContainedForm() = default;
+
+void TOVContainedForm::AfterConstruction() {
+  TOVContainerForm::AfterConstruction();
+  SetInitialEmbedding(Docked, CanFloat);
+  if (Docked) {
+    SetBorderIcons({});
+    SetBorderStyle(bsNone);
+    SetBounds(0, 0, Width(), Height());
+  } else {
+    FloatingBorder(*this);
+    SetPosition(poDesigned);
+  }
+  SetCaption(ContainedFormName);
+  SetDirty(false);
+  IgnoreDisplayUnit = false;
+  CreateInnerObjects();
+  InheritedChecks.Exclude(icCreateExtraInnerObjects);
+  CreateExtraInnerObjects();
+  if (FormType == FormTypeApplet)
+    if (ComPtr<IOVBrowserForm> browser = GetBrowserForm()) CreationFlag = browser->Get_BrowserCreationFlags();
+  Broadcast(COVFormCreatedChannel, Identity());
+}
+
+void TOVContainedForm::RequiredClasses(TOVRequiredClassesList&) {}
+void TOVContainedForm::RequiredGUIDs(QStringList&) {}
+
+OleVariant TOVContainedForm::GetClassInfos(const QString&, const OleVariant&, int32_t& messageID) {
+  messageID = 0;
+  return {};
+}
+
+// ---- hooks with their base behaviour
+
+void TOVContainedForm::StartLongOperation(TObject*) { StartBusy(); }
+void TOVContainedForm::EndLongOperation(TObject*) { EndBusy(); }
+void TOVContainedForm::DockingChanging(bool) {}
+void TOVContainedForm::CreateInnerObjects() {}
+void TOVContainedForm::CreateExtraInnerObjects() { InheritedChecks.Include(icCreateExtraInnerObjects); }
+void TOVContainedForm::FormSave() { InheritedChecks.Include(icFormSave); }
+void TOVContainedForm::FormNoSave() { SetDirty(false); }
+void TOVContainedForm::NameChange() {
+  Broadcast(COVFormNameChangedChannel, VarArrayOf({Identity(), OleVariant(ContainedFormName)}));
+}
+
+void TOVContainedForm::SetInitialEmbedding(bool& docked, bool& canFloat) {
+  docked = true;
+  canFloat = false;
+}
+
+TComponent* TOVContainedForm::HasPersistentProperties() { return nullptr; }
+void TOVContainedForm::EnforcePreferences() {}
+
+void TOVContainedForm::UserPreferencesChange() {
+  InheritedChecks.Include(icUserPreferencesChange);
+  InheritedChecks.Exclude(icResetLabelsToParent);
+  ResetLabelsToParent();
+  if (!InheritedChecks.Contains(icResetLabelsToParent))
+    ShowInformation(QStringLiteral("Internal Error! ResetLabelsToParent was overriden in ") + Name() +
+                    QStringLiteral(", and inherited was not called!"));
+}
+
+void TOVContainedForm::ResetLabelsToParent() { InheritedChecks.Include(icResetLabelsToParent); }
+void TOVContainedForm::Refresh() {}
+
+void TOVContainedForm::BeforeClose() {
+  InheritedChecks.Include(icBeforeClose);
+  Broadcast(COVFormClosingChannel, Identity());
+}
+
+void TOVContainedForm::SetDirty(bool value) { m_dirty = value; }
+bool TOVContainedForm::GetDirty() { return m_dirty; }
+void TOVContainedForm::AfterFormIsVisible() { HasBeenVisible = true; }
+void TOVContainedForm::BeforeFormIsVisible() {}
+bool TOVContainedForm::DoIdleProcessing() { return true; }
+
+void TOVContainedForm::CheckInherited(TOVInheritedCheck check, const QString& operation,
+                                      const std::function<void()>& call) {
+  InheritedChecks.Exclude(check);
+  call();
+  if (!InheritedChecks.Contains(check)) ShowInformation(NotCalledMessage(operation, ContainedFormName));
+}
+
+// ---- busy state
+
+bool TOVContainedForm::GetBusy() { return BusyCount > 0; }
+
+void TOVContainedForm::StartBusy() {
+  const bool wasBusy = GetBusy();
+  ++BusyCount;
+  if (wasBusy) return;
+  if (ComPtr<IOVBrowserForm> browser = GetBrowserForm()) browser->RegisterBusyForm(int32_t(Handle()));
+  TWinControl* underMouse = ControlUnderMouse();
+  if (underMouse && underMouse->ClassName() != QStringLiteral("TDBCtrlGrid")) {
+    PostMessage(underMouse->Handle(), WM_OVREFRESHBUSYCURSOR);
+    QCoreApplication::processEvents();
+  }
+}
+
+void TOVContainedForm::EndBusy() {
+  if (BusyCount > 0) --BusyCount;
+  if (GetBusy()) return;
+  if (ComPtr<IOVBrowserForm> browser = GetBrowserForm()) browser->UnRegisterBusyForm(int32_t(Handle()));
+  PostMessage(Handle(), WM_OVREFRESHBUSYCURSOR);
+  EndOfBusy();
+}
+
+void TOVContainedForm::EndOfBusy() {
+  if (!PreferencesChangePending) return;
+  PreferencesChangePending = false;
+  UserPreferencesChange();
+}
+
+// ---- the browser and its services
+
+ComPtr<IOVBrowserForm> TOVContainedForm::GetBrowserForm() {
+  if (!m_browserHolder && ContainerForm)
+    if (ComPtr<IOVBrowserForm> browser = ContainerForm->Get_BrowserForm())
+      m_browserHolder = std::make_unique<TOVThreadSafeInterface>(browser.get(), uuidof<IOVBrowserForm>());
+  if (m_browserHolder) return m_browserHolder->GetThreadSafeInterface().Query<IOVBrowserForm>();
+  ShowInformation(QStringLiteral("Accessing BrowserForm when form <") + ContainedFormName + QStringLiteral("/") +
+                  ClassName() + QStringLiteral("> is unregistered!"));
+  return {};
+}
+
+QString TOVContainedForm::GetHistoryRegistryKey() {
+  ComPtr<IOVSysInfosService> infos = GetSysInfosService();
+  return infos->Get_ClientRegistryKey() + QStringLiteral("\\") + infos->Get_HistoryKeyName() + QStringLiteral("\\") +
+         ClassName();
+}
+
+int32_t TOVContainedForm::LoadBitmap(const QString& name) {
+  return PlugIn ? PlugIn->LoadBitmap(name) : TOVContainerForm::LoadBitmap(name);
+}
+
+QString TOVContainedForm::Message(int32_t id, const OleVariant& params, const QString& fallback) {
+  ComPtr<IOVIntlService> intl = GetIntlService();
+  if (!intl && params.IsEmpty()) return fallback;  // the program's own text
+  if (!intl) return QString(fallback).replace(QStringLiteral("%s"), params.GetElement(0).ToString());
+  return params.IsEmpty() ? intl->GetResMsg(id) : intl->FmtMsg(id, params);
+}
+
+void TOVContainedForm::InitTestSubject() {
+  TOVContainerForm::InitTestSubject();
+  if (TestSubject()->Hint().isEmpty()) TestSubject()->SetHint(ContainedFormName);
+  if (!ContainerForm) return;
+  ComPtr<IOVTestSubject> containerSubject = ContainerForm->Get_TestSubject();
+  if (ComPtr<IOVConnectable> connectable =
+          containerSubject ? containerSubject.Query<IOVConnectable>() : ComPtr<IOVConnectable>())
+    connectable->NewConnection(TestSubject()->Interface(), uuidof<IOVTestComp>());
+}
+
+// ---- the platform side
+
+void TOVContainedForm::SetBounds(int left, int top, int width, int height) {
+  if (!BoundsFrozen) TOVContainerForm::SetBounds(left, top, width, height);
+}
+
+void TOVContainedForm::WndProc(TMessage& message) {
+  switch (message.Msg) {
+    case WM_SYSCOMMAND:
+      if ((message.WParam & 0xFFF0) == SC_CLOSE) {
+        message.Result = 0;  // closes only through IOVContainedForm::Close
+        return;
+      }
+      break;
+    case WM_OVAFTERFORMISVISIBLE: AfterFormIsVisible(); return;
+    case WM_OVDOAUTOCLOSEAFTERCALLER: AutoClose(); return;
+  }
+  TOVContainerForm::WndProc(message);
+}
+
+void TOVContainedForm::FormCloseQuery(TObject* sender, bool& canClose) {
+  TOVContainerForm::FormCloseQuery(sender, canClose);
+  if (!GetIsClosing() && canClose && GetBusy()) canClose = false;
+  if (!canClose || !GetDirty()) return;
+  int answer = mrYes;
+  if (SaveAllAnswer) {
+    answer = mrAll;
+  } else if (!NoSaveQuestion) {
+    const QString text = Message(COVMsgFormHasChanged, VarArrayOf({OleVariant(ContainedFormName)}),
+                                 QStringLiteral("<%s> has changed...")) +
+                         QStringLiteral("\r\r") + Message(COVMsgSaveThisForm, {}, QStringLiteral("Save this form?"));
+    answer = LocMessageDlg(text, mtConfirmation, {mbYes, mbNo, mbCancel, mbAll}, 0);
+  }
+  if (answer == mrCancel) {
+    canClose = false;
+  } else if (answer == mrYes || answer == mrAll) {
+    SaveAllAnswer = answer == mrAll;
+    InheritedChecks.Exclude(icFormSave);
+    StartBusy();
+    QString failure;
+    bool failed = false;
+    try {
+      FormSave();
+    } catch (const Exception& e) {
+      failed = true;
+      failure = e.Message();
+    }
+    EndBusy();
+    if (failed) {
+      ShowInformation(Message(COVMsgErrorWhileSaving, {}, QStringLiteral("An error occurred while saving: ")) +
+                      QStringLiteral("\r\r") + failure);
+      canClose = false;
+      SetDirty(true);
+    } else if (!InheritedChecks.Contains(icFormSave)) {
+      ShowInformation(NotCalledMessage(QStringLiteral("FormSave"), ContainedFormName));
+    }
+  } else {
+    FormNoSave();
+  }
+}
+
+void TOVContainedForm::FormShow(TObject* sender) {
+  const bool wasShown = Shown();
+  TOVContainerForm::FormShow(sender);
+  if (wasShown || GetIsClosing()) return;
+  BeforeFormIsVisible();
+  CheckInherited(icUserPreferencesChange, QStringLiteral("UserPreferencesChange"), [this] { UserPreferencesChange(); });
+  PostMessage(Handle(), WM_OVAFTERFORMISVISIBLE);
+}
+
+void TOVContainedForm::UnDirtyAll() {
+  TOVContainerForm::UnDirtyAll();
+  SetDirty(false);
+}
+
+// ---- operations
+
+ComPtr<IOVContainedForm> TOVContainedForm::ContainedInterface() const {
+  ComPtr<IOVContainedForm> self;
+  FormControler()->QueryInterface(uuidof<IOVContainedForm>(), self.OutPtr());
+  return self;
+}
+
+void TOVContainedForm::SetDocked(bool value) {
+  if (ComPtr<IOVContainedForm> self = ContainedInterface()) OleCheck(self->Set_Docked(value));
+}
+
+void TOVContainedForm::SetContainedFormName(const QString& value) {
+  ContainedFormName = value;
+  NameChange();
+}
+
+void TOVContainedForm::AddBrowserCreationFlag(const QString& flag) {
+  ComPtr<IOVBrowserForm> browser = GetBrowserForm();
+  if (!browser) return;
+  const QString flags = browser->Get_BrowserCreationFlags();
+  browser->Set_BrowserCreationFlags(flags.contains(flag) ? flags : flags + flag);
+}
+
+void TOVContainedForm::AutoClose() {
+  if (ComPtr<IOVContainedForm> self = ContainedInterface()) OleCheck(self->Close());
+}
+
+QString TOVContainedForm::GetVerbGUID() {
+  if (!PlugIn || PlugInVerbNumber <= 0) return {};
+  ComPtr<IOVPlugInVerb> verb = PlugIn->Get_Verbs(PlugInVerbNumber);
+  return verb ? verb->Get_GUID() : QString();
+}
+
+bool TOVContainedForm::GetIsClosing() {
+  if (IsClosing) return true;
+  ComPtr<IOVBrowserForm> browser = GetBrowserForm();
+  return browser && browser->Get_IsClosing();
+}
+
+int32_t TOVContainedForm::GetAccessRight() {
+  if (AccessRightKnown) return AccessRight;
+  ComPtr<IOVDocumentForm> document;
+  for (ComPtr<IOVContainerForm> container = ContainerForm; container && !document;) {
+    document = container.Query<IOVDocumentForm>();
+    ComPtr<IOVContainedForm> contained = document ? ComPtr<IOVContainedForm>() : container.Query<IOVContainedForm>();
+    ComPtr<IOVContainerForm> next;
+    if (contained && contained->Get_ContainerForm(next) < 0) next.Reset();
+    container = next;
+  }
+  const QString verbGUID = GetVerbGUID();
+  if (verbGUID.isEmpty()) {
+    ShowInformation(QStringLiteral("Internal Error! Trying to compute access right for a form that has no GUID."));
+    return AccessRightReadOnly;  // never full access without a verb to ask for
+  }
+  ComPtr<IOVBrowserForm> browser = GetBrowserForm();
+  if (!browser) return AccessRightReadOnly;
+  AccessRight = browser->GetVerbAccessRight(verbGUID, document.get());
+  AccessRightKnown = true;
+  if (AccessRight == AccessRightDenied)
+    ShowInformation(QStringLiteral("Internal Error! Called to AccessRight in a denied form! This form should not "
+                                   "have been allowed to open."));
+  return AccessRight;
+}
+
+void TOVContainedForm::NotifyContainer(const QString& id, OleVariant& params) {
+  if (ContainerForm) ContainerForm->NotificationFromContained(id, params);
+}
+
+// ---- broadcasts, notifications and context
+
+OleVariant TOVContainedForm::Identity() const { return OleVariant(ComPtr<IUnknown>(GetFormControlerInterface())); }
+
+void TOVContainedForm::Broadcast(const QString& channel, const OleVariant& params, bool includeSender) {
+  if (!GetBrowserForm()) return;  // no main window, no service: the message said so
+  GetBroadcastService()->SendToChannel(channel, GetFormControlerInterface(), params, includeSender);
+}
+
+void TOVContainedForm::Subscribe(bool subscribing) {
+  if (!GetBrowserForm()) return;
+  ComPtr<IOVBroadcastSubscriber> subscriber;
+  FormControler()->QueryInterface(uuidof<IOVBroadcastSubscriber>(), subscriber.OutPtr());
+  ComPtr<IOVBroadcastService> service = GetBroadcastService();
+  for (const QString& channel : {COVUserPreferencesChangedChannel, COVFindFormChannel, COVRemoteCommandChannel})
+    if (subscribing)
+      service->ConnectToChannel(channel, subscriber.get());
+    else
+      service->DisconnectFromChannel(channel, subscriber.get());
+}
+
+void TOVContainedForm::AfterRegistrationWithContainer() {
+  InheritedChecks.Include(icAfterRegistrationWithContainer);
+  Broadcast(COVFormRegistrationChannel,
+            VarArrayOf({OleVariant(IdentityOf(ContainerForm.get())), Identity(), OleVariant(true)}));
+  Subscribe(true);
+  if (ComPtr<IOVBrowserForm> browser = GetBrowserForm()) SetShowHint(browser->Get_ShowHint());
+}
+
+void TOVContainedForm::BeforeUnregistrationFromContainer() {
+  InheritedChecks.Include(icBeforeUnRegistrationWithContainer);
+  Broadcast(COVFormRegistrationChannel,
+            VarArrayOf({OleVariant(IdentityOf(ContainerForm.get())), Identity(), OleVariant(false)}));
+  Subscribe(false);
+}
+
+void TOVContainedForm::ReceiveBroadcast(const QString& channel, IUnknown* sender, const OleVariant& data) {
+  TOVContainerForm::ReceiveBroadcast(channel, sender, data);
+  if (channel == COVUserPreferencesChangedChannel) {
+    if (GetBusy())
+      PreferencesChangePending = true;
+    else
+      CheckInherited(icUserPreferencesChange, QStringLiteral("UserPreferencesChange"),
+                     [this] { UserPreferencesChange(); });
+  } else if (channel == COVFindFormChannel) {
+    const QString verbGUID = GetVerbGUID();
+    if (verbGUID.isEmpty() || data.GetElement(0).ToString() != verbGUID) return;
+    // A stale or foreign id finds nothing.
+    if (auto* callback = THandleTable::Global().FindAs<TOVFindBroadcastCallback>(
+            uint32_t(data.GetElement(1).ToInteger()), HandleKindFindBroadcastCallback))
+      callback->Form = ComPtr<IUnknown>(GetFormControlerInterface());
+  } else if (channel == COVRemoteCommandChannel) {
+    const int32_t low = data.ArrayLowBound(), high = data.ArrayHighBound();
+    if (high - low < 1 || data.GetElement(low).ToString() != InstanceGUID) return;
+    const int32_t count = high - low - 1;
+    OleVariant arguments = VarArrayCreate({1, count}, varVariant);
+    for (int32_t i = 1; i <= count; ++i) arguments.PutElement(i, data.GetElement(low + 1 + i));
+    DoRemoteCommand(data.GetElement(low + 1).ToString(), arguments);
+  }
+}
+
+void TOVContainedForm::SendRemoteCommand(const QString& target, const QString& command,
+                                         const OleVariant& arguments) {
+  const bool none = arguments.IsEmpty() || arguments.IsNull();
+  const int32_t low = none ? 0 : arguments.ArrayLowBound();
+  const int32_t count = none ? 0 : arguments.ArrayHighBound() - low + 1;
+  OleVariant data = VarArrayCreate({1, count + 2}, varVariant);
+  data.PutElement(1, OleVariant(target));
+  data.PutElement(2, OleVariant(command));
+  for (int32_t i = 0; i < count; ++i) data.PutElement(3 + i, arguments.GetElement(low + i));
+  Broadcast(COVRemoteCommandChannel, data, true);
+}
+
+void TOVContainedForm::DoRemoteCommand(const QString& command, const OleVariant&) {
+  if (command == COVAutoCloseRemoteCommand) PostMessage(Handle(), WM_OVDOAUTOCLOSEAFTERCALLER);
+}
+
+void TOVContainedForm::NotificationFromContainer(const QString& id, OleVariant& params, bool& passOn) {
+  const auto matches = [this](const OleVariant& value) {
+    if (value.VarType() != varOleStr) return false;
+    const QString text = value.ToString();
+    const QString verbGUID = GetVerbGUID();
+    return text == InstanceGUID || (!verbGUID.isEmpty() && text == verbGUID);
+  };
+  if (id == COVShowHintCode) {
+    SetShowHint(params.ToBool());
+  } else if (id == COVUserPreferencesChangeCode) {
+    UserPreferencesChange();
+  } else if (id == COVFindContainedCode) {
+    if (!matches(params)) return;
+    params = Identity();
+    passOn = false;
+  } else if (id == COVFindContainedAllCode) {
+    if (!matches(params.GetElement(params.ArrayLowBound()))) return;
+    const int32_t high = params.ArrayHighBound() + 1;
+    params.ArrayRedim(high);
+    params.PutElement(high, Identity());
+  } else if (id == COVIdleCode) {
+    if (!DoIdleProcessing()) params = OleVariant(false);
+  }
+}
+
+void TOVContainedForm::SaveContext(TRegistry& registry) {
+  InheritedChecks.Include(icSaveContext);
+  registry.WriteString(QStringLiteral("ContainedFormName"), ContainedFormName);
+  registry.WriteString(QStringLiteral("FirstContainedFormName"), FirstContainedFormName);
+  registry.WriteString(QStringLiteral("Docked"), Docked ? QStringLiteral("1") : QStringLiteral("0"));
+  registry.WriteString(QStringLiteral("Left"), QString::number(Left()));
+  registry.WriteString(QStringLiteral("Top"), QString::number(Top()));
+  registry.WriteString(QStringLiteral("Height"), QString::number(Height()));
+  registry.WriteString(QStringLiteral("Width"), QString::number(Width()));
+  registry.WriteString(QStringLiteral("InstanceGUID"), InstanceGUID);
+  const QString verbGUID = GetVerbGUID();
+  if (FormType == FormTypeApplet && verbGUID.isEmpty() && ContainerForm) {
+    int32_t containerType = 0;
+    ComPtr<IOVContainedForm> container = ContainerForm.Query<IOVContainedForm>();
+    if (container && container->Get_FormType(containerType) >= 0 && containerType == FormTypeView)
+      throw Exception(QStringLiteral("Internal Error! Applet verb guid is null for form ") + ContainedFormName +
+                      QStringLiteral("."));
+  }
+  registry.WriteString(QStringLiteral("VerbGUID"), verbGUID);
+  registry.WriteString(QStringLiteral("CreationFlag"), CreationFlag);
+}
+
+void TOVContainedForm::LoadContext(TRegistry& registry) {
+  InheritedChecks.Include(icLoadContext);
+  SetContainedFormName(registry.ReadString(QStringLiteral("ContainedFormName")));
+  FirstContainedFormName = registry.ReadString(QStringLiteral("FirstContainedFormName"));
+  const QString instance = registry.ReadString(QStringLiteral("InstanceGUID"));
+  if (!instance.isEmpty()) InstanceGUID = instance;
+}
+
+// ---- TOVContainedFormInnerObject
+
+TOVContainedFormInnerObject::TOVContainedFormInnerObject(TOVFormControler* controller)
+    : TOVContainerFormSlots(controller) {
+  controller->ConnectionPoints()->FixConnectionPoints()->CreateConnectionPoint(
+      uuidof<IOVContainerForm>(), ckMulti,
+      [this](IUnknown* sink, bool connecting) { ConnectEventFromContainerForm(sink, connecting); });
+  if (TOVContainedForm* form = GetContainedForm(); form && form->ContainerForm)
+    RegisterWithContainerForm(ComPtr<IOVContainerForm>(form->ContainerForm).get());
+}
+
+TOVContainedForm* TOVContainedFormInnerObject::GetContainedForm() const {
+  return dynamic_cast<TOVContainedForm*>(GetControledForm());
+}
+
+namespace {
+
+ComPtr<IConnectionPoint> ContainedFormPoint(IOVContainerForm* container, const QString& where) {
+  ComPtr<IConnectionPoint> point;
+  ComPtr<IConnectionPointContainer> points;
+  if (container) container->QueryInterface(uuidof<IConnectionPointContainer>(), points.OutPtr());
+  if (points) points->FindConnectionPoint(uuidof<IOVContainedForm>(), point.Out());
+  if (!point) {
+    const QString text =
+        QStringLiteral("Internal Error! Connection point not found in TOVContainedFormInnerObject.") + where +
+        QStringLiteral(".");
+    ShowInformation(text);
+    throw Exception(text);
+  }
+  return point;
+}
+
+}  // namespace
+
+void TOVContainedFormInnerObject::RegisterWithContainerForm(IOVContainerForm* container) {
+  ComPtr<IConnectionPoint> point = ContainedFormPoint(container, QStringLiteral("RegisterWithContainerForm"));
+  OleCheck(point->Advise(Self(), &m_cookie));
+  TOVContainedForm* form = GetContainedForm();
+  if (!form) return;
+  if (m_unregistered) {
+    if (!form->isVisible()) form->Show();
+    m_unregistered = false;
+  }
+  form->CheckInherited(icAfterRegistrationWithContainer, QStringLiteral("AfterRegistrationWithContainer"),
+                       [form] { form->AfterRegistrationWithContainer(); });
+}
+
+void TOVContainedFormInnerObject::UnRegisterWithContainerForm(IOVContainerForm* container) {
+  if (TOVContainedForm* form = GetContainedForm()) {
+    form->CheckInherited(icBeforeUnRegistrationWithContainer, QStringLiteral("BeforeUnRegistrationWithContainer"),
+                         [form] { form->BeforeUnregistrationFromContainer(); });
+    m_unregistered = true;
+    if (form->HasBeenVisible) form->Hide();
+    if (form->Docked) form->SetLeft(-form->Width() - 1);
+  }
+  ComPtr<IOVContainerForm> hold(container);  // the unadvise releases the container's last hold on itself
+  OleCheck(ContainedFormPoint(container, QStringLiteral("UnRegisterWithContainerForm"))->Unadvise(m_cookie));
+}
+
+void TOVContainedFormInnerObject::ConnectEventFromContainerForm(IUnknown* sink, bool connecting) {
+  ComPtr<IOVContainerForm> container;
+  if (!sink || sink->QueryInterface(uuidof<IOVContainerForm>(), container.OutPtr()) != S_OK) return;
+  OleCheck(connecting ? RegisterContainerForm(container.get()) : UnRegisterContainerForm(container.get()));
+}
+
+HRESULT TOVContainedFormInnerObject::RegisterContainerForm(IOVContainerForm* container) {
+  return Guard([&](TOVContainedForm* form) {
+    m_containerForm = ComPtr<IOVContainerForm>(container);
+    if (form) form->ContainerForm = m_containerForm;
+  });
+}
+
+HRESULT TOVContainedFormInnerObject::UnRegisterContainerForm(IOVContainerForm*) {
+  return Guard([&](TOVContainedForm* form) {
+    m_containerForm.Reset();
+    if (form) form->ContainerForm.Reset();
+  });
+}
+
+void TOVContainedFormInnerObject::BeforeClose() {
+  TOVContainerFormInnerObject::BeforeClose();
+  if (TOVContainedForm* form = GetContainedForm())
+    form->CheckInherited(icBeforeClose, QStringLiteral("BeforeClose"), [form] { form->BeforeClose(); });
+}
+
+HRESULT TOVContainedFormInnerObject::Dock() {
+  return Guard([&](TOVContainedForm* form) {
+    if (!form || form->Docked) return;
+    ComPtr<IOVContainerForm> container = m_containerForm;
+    form->SetLeft(-form->Width() - 1);
+    UnRegisterWithContainerForm(container.get());
+    form->Docked = true;
+    form->SetBorderIcons({});
+    form->SetBorderStyle(bsNone);
+    RegisterWithContainerForm(container.get());
+    form->SetBounds(0, 0, form->Width(), form->Height());
+  });
+}
+
+HRESULT TOVContainedFormInnerObject::UnDock() {
+  return Guard([&](TOVContainedForm* form) {
+    if (!form || !form->Docked) return;
+    const TPoint origin = form->ClientOrigin();
+    ComPtr<IOVContainerForm> container = m_containerForm;
+    form->SetLeft(-form->Width() - 1);
+    UnRegisterWithContainerForm(container.get());
+    form->Docked = false;
+    RegisterWithContainerForm(container.get());
+    FloatingBorder(*form);
+    form->SetBounds(origin.X, origin.Y, form->Width(), form->Height());
+  });
+}
+
+HRESULT TOVContainedFormInnerObject::Close() {
+  return Guard([&](TOVContainedForm* form) {
+    bool saveAll = false, canClose = true;
+    OleCheck(CloseQuery(saveAll, true, canClose));
+    if (!canClose) {
+      if (form) form->WillClose = false;
+      return;
+    }
+    if (form) {
+      form->setUpdatesEnabled(false);
+      form->CloseAllContainedForms();
+      form->setUpdatesEnabled(true);
+      form->IsClosing = true;
+    }
+    ComPtr<IUnknown> keepAlive(Controler()->GetUnknown());
+    Controler()->NotifyInnerOfClose();
+    if (form) {
+      if (ComPtr<IOVBrowserForm> browser = form->GetBrowserForm()) browser->RemoveBrowserFocus(Self());
+      form->RecreateSuppressed = true;
+      form->SetLeft(-form->Width() - 1);
+      form->BoundsFrozen = true;
+      form->SetPosition(poDesktopCenter);
+      form->RecreateSuppressed = false;
+    }
+    if (m_containerForm) UnRegisterWithContainerForm(ComPtr<IOVContainerForm>(m_containerForm).get());
+    if (form) {
+      form->Broadcast(COVFormCloseChannel, form->Identity());
+      form->SetDirty(false);
+      form->TForm::Close();
+    }
+  });
+}
+
+HRESULT TOVContainedFormInnerObject::ReceiveBrowserFocus() {
+  return Guard([&](TOVContainedForm* form) {
+    if (!form || form->HasBrowserFocus) return;
+    form->HasBrowserFocus = true;
+    form->Broadcast(COVFormReceivedFocusChannel, form->Identity());
+  });
+}
+
+HRESULT TOVContainedFormInnerObject::LoseBrowserFocus() {
+  return Guard([&](TOVContainedForm* form) {
+    if (form) form->HasBrowserFocus = false;
+  });
+}
+
+HRESULT TOVContainedFormInnerObject::Get_FormType(int32_t& value) {
+  return Guard([&](TOVContainedForm* form) { value = form ? form->FormType : 0; });
+}
+
+HRESULT TOVContainedFormInnerObject::Get_Caption(QString& value) {
+  return Guard([&](TOVContainedForm* form) { value = form ? form->Caption() : QString(); });
+}
+
+HRESULT TOVContainedFormInnerObject::Set_Caption(const QString& value) {
+  return Guard([&](TOVContainedForm* form) {
+    if (form) form->SetCaption(value);
+  });
+}
+
+HRESULT TOVContainedFormInnerObject::SetFocus() {
+  return Guard([&](TOVContainedForm* form) {
+    if (!form || !form->isVisible()) return;
+    form->activateWindow();
+    form->setFocus();
+  });
+}
+
+HRESULT TOVContainedFormInnerObject::SetSize(int32_t height, int32_t width) {
+  return Guard([&](TOVContainedForm* form) {
+    if (form) form->SetBounds(form->Left(), form->Top(), width, height);
+  });
+}
+
+HRESULT TOVContainedFormInnerObject::Get_Docked(bool& value) {
+  return Guard([&](TOVContainedForm* form) { value = form ? form->Docked : true; });
+}
+
+HRESULT TOVContainedFormInnerObject::Set_Docked(bool value) { return value ? Dock() : UnDock(); }
+
+HRESULT TOVContainedFormInnerObject::Get_CanFloat(bool& value) {
+  return Guard([&](TOVContainedForm* form) { value = form && form->CanFloat; });
+}
+
+HRESULT TOVContainedFormInnerObject::Get_ContainerForm(ComPtr<IOVContainerForm>& value) {
+  value = m_containerForm;
+  return S_OK;
+}
+
+HRESULT TOVContainedFormInnerObject::ResizeToParent() {
+  return Guard([&](TOVContainedForm* form) {
+    if (!form || !form->Parent()) return;
+    const TRect client = form->Parent()->ClientRect();
+    form->SetBounds(0, 0, client.Width(), client.Height());
+  });
+}
+
+HRESULT TOVContainedFormInnerObject::KeyDown(uint16_t& key, int32_t shift) {
+  return Guard([&](TOVContainedForm* form) {
+    if (form) form->FormKeyDown(nullptr, key, shift);
+  });
+}
+
+HRESULT TOVContainedFormInnerObject::Get_Dirty(bool& value) {
+  return Guard([&](TOVContainedForm* form) { value = form && form->GetDirty(); });
+}
+
+HRESULT TOVContainedFormInnerObject::Set_Dirty(bool value) {
+  return Guard([&](TOVContainedForm* form) {
+    if (form) form->SetDirty(value);
+  });
+}
+
+HRESULT TOVContainedFormInnerObject::NotificationFromContainer(const QString& id, OleVariant& params) {
+  return Guard([&](TOVContainedForm* form) {
+    if (!form) return;
+    bool passOn = true;
+    form->NotificationFromContainer(id, params, passOn);
+    if (passOn) form->NotifyContained(id, params);
+  });
+}
+
+HRESULT TOVContainedFormInnerObject::Get_ContainedFormName(QString& value) {
+  return Guard([&](TOVContainedForm* form) { value = form ? form->ContainedFormName : QString(); });
+}
+
+HRESULT TOVContainedFormInnerObject::Set_ContainedFormName(const QString& value) {
+  return Guard([&](TOVContainedForm* form) {
+    if (form) form->SetContainedFormName(value);
+  });
+}
+
+void TOVContainedFormInnerObject::Context(const QString& key, bool saving) {
+  TOVContainedForm* form = GetContainedForm();
+  if (!form || key.isEmpty()) return;
+  TRegistry registry;
+  registry.SetRootKey(HKEY_CURRENT_USER);
+  if (!registry.OpenKey(key, saving)) return;  // skipped silently
+  if (saving)
+    form->CheckInherited(icSaveContext, QStringLiteral("SaveContext"), [&] { form->SaveContext(registry); });
+  else
+    form->CheckInherited(icLoadContext, QStringLiteral("LoadContext"), [&] { form->LoadContext(registry); });
+}
+
+HRESULT TOVContainedFormInnerObject::SaveContext(const QString& key) {
+  return Guard([&](TOVContainedForm*) { Context(key, true); });
+}
+
+HRESULT TOVContainedFormInnerObject::LoadContext(const QString& key) {
+  return Guard([&](TOVContainedForm*) { Context(key, false); });
+}
+
+HRESULT TOVContainedFormInnerObject::Get_InstanceGUID(QString& value) {
+  return Guard([&](TOVContainedForm* form) { value = form ? form->InstanceGUID : QString(); });
+}
+
+HRESULT TOVContainedFormInnerObject::Get_VerbGUID(QString& value) {
+  return Guard([&](TOVContainedForm* form) { value = form ? form->GetVerbGUID() : QString(); });
+}
+
+HRESULT TOVContainedFormInnerObject::DoRegisterWithContainer(IOVContainerForm* container) {
+  return Guard([&](TOVContainedForm*) { RegisterWithContainerForm(container); });
+}
+
+HRESULT TOVContainedFormInnerObject::DoUnregisterFromContainer(ComPtr<IOVContainerForm>& container) {
+  return Guard([&](TOVContainedForm*) {
+    container = m_containerForm;
+    UnRegisterWithContainerForm(container.get());
+  });
+}
+
+HRESULT TOVContainedFormInnerObject::SetPosition(int32_t left, int32_t top) {
+  return Guard([&](TOVContainedForm* form) {
+    if (form) form->SetBounds(left, top, form->Width(), form->Height());
+  });
+}
+
+HRESULT TOVContainedFormInnerObject::Get_ParentWindow(int32_t& value) {
+  return Guard([&](TOVContainedForm* form) {
+    TWinControl* parent = form ? form->Parent() : nullptr;
+    value = parent ? int32_t(parent->Handle()) : 0;
+  });
+}
+
+HRESULT TOVContainedFormInnerObject::Set_ParentWindow(int32_t value) {
+  return Guard([&](TOVContainedForm* form) {
+    if (!form) return;
+    // A window id of the handle table: a stale or foreign id docks nowhere.
+    TWinControl* host = value ? THandleTable::Global().FindAs<TWinControl>(uint32_t(value), HandleKindWindow) : nullptr;
+    form->SetParentWidget(host ? host->Widget() : nullptr);
+  });
+}
+
+HRESULT TOVContainedFormInnerObject::CloseQuery(bool& saveAll, bool willClose, bool& canClose) {
+  return Guard([&](TOVContainedForm* form) {
+    canClose = true;
+    if (!form) return;
+    form->SaveAllAnswer = saveAll;
+    form->WillClose = willClose;
+    canClose = form->TForm::CloseQuery();
+    saveAll = form->SaveAllAnswer;
+  });
+}
+
+HRESULT TOVContainedFormInnerObject::UnDirtyAll() {
+  return Guard([&](TOVContainedForm* form) {
+    if (form) form->UnDirtyAll();
+  });
+}
+
+HRESULT TOVContainedFormInnerObject::Get_PlugIn(ComPtr<IOVPlugIn>& value) {
+  return Guard([&](TOVContainedForm* form) { value = form ? form->PlugIn : ComPtr<IOVPlugIn>(); });
+}
+
+HRESULT TOVContainedFormInnerObject::Get_HistoryRegistryKey(QString& value) {
+  return Guard([&](TOVContainedForm* form) { value = form ? form->GetHistoryRegistryKey() : QString(); });
+}
+
+HRESULT TOVContainedFormInnerObject::Get_Busy(bool& value) {
+  return Guard([&](TOVContainedForm* form) { value = form && form->GetBusy(); });
+}
+
+HRESULT TOVContainedFormInnerObject::Get_WillClose(bool& value) {
+  return Guard([&](TOVContainedForm* form) { value = form && form->WillClose; });
+}
+
+HRESULT TOVContainedFormInnerObject::Get_PlugInVerbNumber(int32_t& value) {
+  return Guard([&](TOVContainedForm* form) { value = form ? form->PlugInVerbNumber : 0; });
+}
+
+HRESULT TOVContainedFormInnerObject::AddCreationFlag(const QString& flag) {
+  return Guard([&](TOVContainedForm* form) {
+    if (form && !form->HasCreationFlag(flag)) form->CreationFlag += flag;
+  });
+}
+
+HRESULT TOVContainedFormInnerObject::DeleteCreationFlag(const QString& flag) {
+  return Guard([&](TOVContainedForm* form) {
+    if (form && form->HasCreationFlag(flag)) form->CreationFlag.remove(form->CreationFlag.indexOf(flag), flag.size());
+  });
+}
+
+HRESULT TOVContainedFormInnerObject::HasCreationFlag(const QString& flag, bool& value) {
+  return Guard([&](TOVContainedForm* form) { value = form && form->HasCreationFlag(flag); });
+}
+
+HRESULT TOVContainedFormInnerObject::Get_FirstContainedFormName(QString& value) {
+  return Guard([&](TOVContainedForm* form) { value = form ? form->FirstContainedFormName : QString(); });
+}
+
+HRESULT TOVContainedFormInnerObject::GetSize(int32_t& height, int32_t& width) {
+  return Guard([&](TOVContainedForm* form) {
+    height = form ? form->Height() : 0;
+    width = form ? form->Width() : 0;
+  });
+}
+
+HRESULT TOVContainedFormInnerObject::GetPosition(int32_t& left, int32_t& top) {
+  return Guard([&](TOVContainedForm* form) {
+    left = form ? form->Left() : 0;
+    top = form ? form->Top() : 0;
+  });
+}
+
+HRESULT TOVContainedFormInnerObject::StartBusy() {
+  return Guard([&](TOVContainedForm* form) {
+    if (form) form->StartBusy();
+  });
+}
+
+HRESULT TOVContainedFormInnerObject::EndBusy() {
+  return Guard([&](TOVContainedForm* form) {
+    if (form) form->EndBusy();
+  });
+}
