@@ -2,18 +2,16 @@
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
-#include <QtWidgets/QApplication>
 #include <cmath>
 
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
+#include "platform/vcl/AppObjects.h"
 #include "platform/vcl/Resources.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/extras/RzButton.h"
 #include "platform/vcl/extras/RzPanel.h"
 
 namespace {
-
-void DefaultBeep() { QApplication::beep(); }
 
 const QImage& ArrowGlyph(bool up) {
   static const QImage upArrow = LoadLibraryBitmap(QStringLiteral("OV_UPARROW"));
@@ -233,7 +231,7 @@ void TOVUnitEdit::SpinStep(TUDBtnType button, double amount) {
   bool allow = true;
   if (OnChanging) OnChanging(this, allow);
   if (!GetCanModify()) {
-    DefaultBeep();
+    MessageBeep(MB_OK);
     return;
   }
   if (!allow) return;
@@ -245,7 +243,7 @@ bool TOVUnitEdit::EditKeyDown(int key, Qt::KeyboardModifiers) {
   switch (key) {
     case Qt::Key_Delete:
       if (m_allowKeyEdit) return false;
-      DefaultBeep();
+      MessageBeep(MB_OK);
       return true;
     case Qt::Key_PageUp: SpinStep(btNext, m_pageSize); break;
     case Qt::Key_PageDown: SpinStep(btPrev, m_pageSize); break;
@@ -264,7 +262,7 @@ bool TOVUnitEdit::EditKeyPress(QChar key) {
                  (!m_unitSymbol.isEmpty() && (c == u' ' || m_unitSymbol.contains(key))) || (c < 32 && c != 13);
   if (!keyEdit && (c >= 32 || c == 8)) allowed = false;
   if (allowed) return false;
-  DefaultBeep();
+  MessageBeep(MB_OK);
   return true;
 }
 
