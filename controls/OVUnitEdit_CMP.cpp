@@ -1,7 +1,6 @@
 #include "controls/OVUnitEdit_CMP.h"
 
 #include <QtGui/QKeyEvent>
-#include <QtGui/QPainter>
 #include <cmath>
 
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
@@ -22,22 +21,6 @@ const QImage& ArrowGlyph(bool up) {
 // The value at the shown precision, rounded half up.
 double AtPrecision(double value, int decimals) { return std::floor(value * std::pow(10.0, decimals) + 0.5); }
 
-// The key as the character the platform's key-press handling sees; null for
-// keys that type nothing.
-QChar PressedCharacter(const QKeyEvent& event) {
-  switch (event.key()) {
-    case Qt::Key_Backspace: return QChar(8);
-    case Qt::Key_Escape: return QChar(27);
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return QChar(13);
-    default: break;
-  }
-  if ((event.modifiers() & Qt::ControlModifier) && event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z)
-    return QChar(event.key() - Qt::Key_A + 1);
-  const QString text = event.text();
-  return text.isEmpty() || text[0].unicode() == 127 ? QChar() : text[0];
-}
-
 }  // namespace
 
 // ---- TOVRightEdit
@@ -53,12 +36,7 @@ void TOVRightEdit::paintEvent(QPaintEvent* event) {
     TOVEdit::paintEvent(event);
     return;
   }
-  QPainter painter(this);
-  painter.fillRect(rect(), ColorToQColor(GetPaintColor()));
-  painter.setFont(font());
-  painter.setPen(ColorToQColor(isEnabled() ? clWindowText : clGrayText));
-  const QFontMetrics metrics(font());
-  painter.drawText(width() - metrics.horizontalAdvance(text()) - 4, 2 + metrics.ascent(), text());
+  PaintEditText(*this, text(), GetPaintColor(), width() - QFontMetrics(font()).horizontalAdvance(text()) - 4, 2);
 }
 
 void TOVRightEdit::keyPressEvent(QKeyEvent* event) {

@@ -224,8 +224,8 @@ TEST(OVUnitEdit, LeavingReformatsOrKeepsTheFocusOnAnUnreadableText) {
 }
 
 // A dataset with an integer, a float and a string field.
-struct TDataFixture {
-  TDataFixture() {
+struct TUnitDataFixture {
+  TUnitDataFixture() {
     ds->columns = {{"ID", ftInteger}, {"Amount", ftFloat}, {"Name", ftString}};
     ds->AddRow({1, 2.5, QString("x")});
     source->SetDataSet(ds);
@@ -239,7 +239,7 @@ TEST(OVDBUnitEdit, RefusesAFieldThatIsNotNumeric) {
   const QString message = GetResMsg(14620);
   EXPECT_EQ(message,
             "TOVDBUnitEdit.DataField can only connect to fields of type ftSmallInt, ftInteger, ftWord or ftFloat.");
-  TDataFixture f;
+  TUnitDataFixture f;
   auto* edit = new TOVDBUnitEdit(&f.form, &f.form);
   edit->SetDataSource(f.source);
   f.ds->Open();
@@ -255,7 +255,7 @@ TEST(OVDBUnitEdit, RefusesAFieldThatIsNotNumeric) {
 }
 
 TEST(OVDBUnitEdit, FollowsItsFieldAndWritesSteps) {
-  TDataFixture f;
+  TUnitDataFixture f;
   TBeepCounter beeps;
   auto* edit = new TOVDBUnitEdit(&f.form, &f.form);
   edit->SetIntegersOnly(false);
