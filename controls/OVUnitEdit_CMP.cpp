@@ -40,10 +40,29 @@ void TOVRightEdit::paintEvent(QPaintEvent* event) {
 }
 
 void TOVRightEdit::keyPressEvent(QKeyEvent* event) {
+  // The unit edit's own key events come first, with the unit edit as sender.
+  if (m_unitEdit->OnKeyDown) {
+    uint16_t key = VirtualKeyOf(event->key());
+    m_unitEdit->OnKeyDown(m_unitEdit, key, ShiftStateOf(event->modifiers()));
+    if (key == 0) return;
+  }
   if (m_unitEdit->EditKeyDown(event->key(), event->modifiers())) return;
-  if (const QChar character = PressedCharacter(*event); !character.isNull())
-    if (m_unitEdit->EditKeyPress(character)) return;
+  QChar character = PressedCharacter(*event);
+  if (!character.isNull() && m_unitEdit->OnKeyPress) {
+    m_unitEdit->OnKeyPress(m_unitEdit, character);
+    if (character.isNull()) return;
+  }
+  if (!character.isNull() && m_unitEdit->EditKeyPress(character)) return;
   TOVEdit::keyPressEvent(event);
+}
+
+void TOVRightEdit::keyReleaseEvent(QKeyEvent* event) {
+  if (m_unitEdit->OnKeyUp) {
+    uint16_t key = VirtualKeyOf(event->key());
+    m_unitEdit->OnKeyUp(m_unitEdit, key, ShiftStateOf(event->modifiers()));
+    if (key == 0) return;
+  }
+  TOVEdit::keyReleaseEvent(event);
 }
 
 void TOVRightEdit::focusOutEvent(QFocusEvent* event) {

@@ -32,6 +32,7 @@ class OVORVANE20_EXPORT TOVRightEdit : public TOVEdit {
   bool ShowsDenied() const override;
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
@@ -108,6 +109,9 @@ class OVORVANE20_EXPORT TOVUnitEdit : public TCustomControl {
   void UpClick(double amount) { SpinStep(btNext, amount); }
   void DownClick(double amount) { SpinStep(btPrev, amount); }
 
+  // The edit field's text changed. Its key events reach OnKeyDown, OnKeyPress
+  // and OnKeyUp first, with the unit edit as sender; a handler that clears
+  // the key takes it.
   TNotifyEvent OnChange;
   // Before a step; clearing allowChange stops it.
   TUDChangingEvent OnChanging;

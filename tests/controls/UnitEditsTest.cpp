@@ -118,6 +118,29 @@ TEST(OVUnitEdit, WithoutKeyEditingOnlyStepKeysChangeTheValue) {
   EXPECT_EQ(f.beeps.count, 3);
 }
 
+TEST(OVUnitEdit, ItsKeyEventsComeFirstWithTheUnitEditAsSender) {
+  TUnitEditFixture f;
+  f.edit->SetValue(5);
+  QStringList events;
+  f.edit->OnKeyDown = [&](TObject* sender, uint16_t& key, TShiftState) {
+    EXPECT_EQ(sender, f.edit);
+    events << QString("down %1").arg(key);
+    if (key == VK_UP) key = 0;  // taken: no step
+  };
+  f.edit->OnKeyPress = [&](TObject* sender, QChar& key) {
+    EXPECT_EQ(sender, f.edit);
+    events << QString("press %1").arg(key);
+    key = QChar();  // taken: no beep
+  };
+  f.edit->OnKeyUp = [&](TObject*, uint16_t& key, TShiftState) { events << QString("up %1").arg(key); };
+  f.Focus();
+  QTest::keyClick(f.edit->EditField(), Qt::Key_Up);
+  QTest::keyClick(f.edit->EditField(), Qt::Key_5);
+  EXPECT_EQ(f.edit->Text(), "5");
+  EXPECT_EQ(f.beeps.count, 0);
+  EXPECT_EQ(events, QStringList({"down 38", "up 38", "down 53", "press 5", "up 53"}));
+}
+
 TEST(OVUnitEdit, IntegersOnlyRefusesTheDecimalSeparatorAndRounds) {
   UnderBothLocales([](bool german) {
     TUnitEditFixture f;
