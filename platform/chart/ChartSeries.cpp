@@ -1,0 +1,361 @@
+#include "platform/chart/ChartSeries.h"
+
+#include <QtGui/QFontMetrics>
+#include <QtGui/QPainter>
+#include <QtGui/QPolygon>
+#include <algorithm>
+#include <numeric>
+
+#include "platform/chart/Chart.h"
+
+// ---- TChartValueList
+
+TChartValueList::TChartValueList(TChartSeries* owner, const QString& name) : m_owner(owner), m_name(name) {
+  if (owner) {
+    m_values.resize(owner->m_lists.empty() ? 0 : owner->m_lists.front()->m_values.size(), 0.0);
+    owner->AddValueList(this);
+  }
+}
+
+double TChartValueList::Value(int index) const {
+  return index >= 0 && index < Count() ? m_values[size_t(index)] : 0.0;
+}
+
+void TChartValueList::SetValue(int index, double value) {
+  if (index >= 0 && index < Count()) m_values[size_t(index)] = value;
+}
+
+double TChartValueList::MaxValue() const {
+  return m_values.empty() ? 0.0 : *std::max_element(m_values.begin(), m_values.end());
+}
+
+double TChartValueList::MinValue() const {
+  return m_values.empty() ? 0.0 : *std::min_element(m_values.begin(), m_values.end());
+}
+
+// ---- TSeriesPointer
+
+void TSeriesPointer::Draw(QPainter& painter, int x, int y, const QColor& color, TSeriesPointerStyle style) const {
+  const int h = HorizSize;
+  const int v = VertSize;
+  painter.setPen(QPen(ColorToQColor(PenColor), 1));
+  painter.setBrush(color);
+  switch (style) {
+    case psRectangle: painter.drawRect(x - h, y - v, 2 * h, 2 * v); break;
+    case psCircle: painter.drawEllipse(QPoint(x, y), h, v); break;
+    case psTriangle: painter.drawPolygon(QPolygon({QPoint(x - h, y + v), QPoint(x, y - v), QPoint(x + h, y + v)})); break;
+    case psDownTriangle:
+      painter.drawPolygon(QPolygon({QPoint(x - h, y - v), QPoint(x, y + v), QPoint(x + h, y - v)}));
+      break;
+    case psCross:
+      painter.setPen(QPen(color, 1));
+      painter.drawLine(x - h, y, x + h, y);
+      painter.drawLine(x, y - v, x, y + v);
+      break;
+    case psDiagCross:
+      painter.setPen(QPen(color, 1));
+      painter.drawLine(x - h, y - v, x + h, y + v);
+      painter.drawLine(x - h, y + v, x + h, y - v);
+      break;
+    case psStar:
+      painter.setPen(QPen(color, 1));
+      painter.drawLine(x - h, y, x + h, y);
+      painter.drawLine(x, y - v, x, y + v);
+      painter.drawLine(x - h, y - v, x + h, y + v);
+      painter.drawLine(x - h, y + v, x + h, y - v);
+      break;
+    case psDiamond:
+      painter.drawPolygon(QPolygon({QPoint(x, y - v), QPoint(x + h, y), QPoint(x, y + v), QPoint(x - h, y)}));
+      break;
+    case psSmallDot: painter.drawPoint(x, y); break;
+  }
+}
+
+// ---- TSeriesRef
+
+TSeriesRef::TSeriesRef(TChartSeries* series) : m_series(series) {
+  if (series) m_alive = series->LifeToken();
+}
+
+// ---- TChartSeries
+
+TChartSeries::TChartSeries(TComponent* owner) : TComponent(owner) {
+  m_xValues = new TChartValueList(this, QStringLiteral("X"));
+  m_xValues->SetOrder(loAscending);
+  m_yValues = new TChartValueList(this, QStringLiteral("Y"));
+}
+
+TChartSeries::~TChartSeries() {
+  if (m_chart) m_chart->SeriesDestroyed(this);
+}
+
+void TChartSeries::AddValueList(TChartValueList* list) { m_lists.emplace_back(list); }
+
+void TChartSeries::SetParentChart(TCustomChart* chart) {
+  if (chart == m_chart) return;
+  if (m_chart) m_chart->RemoveSeries(this);
+  if (chart) chart->AddSeries(this);
+}
+
+void TChartSeries::SetActive(bool active) {
+  m_active = active;
+  Repaint();
+}
+
+void TChartSeries::SetSeriesColor(TColor color) {
+  m_color = color;
+  Repaint();
+}
+
+void TChartSeries::SetCustomVertAxis(TChartAxis* axis) {
+  m_customVertAxis = axis;
+  m_vertAxis = axis ? aCustomVertAxis : aLeftAxis;
+}
+
+TChartAxis* TChartSeries::GetVertAxis() const {
+  if (!m_chart) return nullptr;
+  if (m_vertAxis == aCustomVertAxis && m_customVertAxis) return m_customVertAxis;
+  return m_vertAxis == aRightAxis ? m_chart->RightAxis() : m_chart->LeftAxis();
+}
+
+TChartAxis* TChartSeries::GetHorizAxis() const {
+  if (!m_chart) return nullptr;
+  return m_horizAxis == aTopAxis ? m_chart->TopAxis() : m_chart->BottomAxis();
+}
+
+bool TChartSeries::UsesAxis(const TChartAxis* axis) const {
+  if (!m_chart || !axis) return false;
+  switch (axis->Kind()) {
+    case akLeft: return m_vertAxis == aLeftAxis || m_vertAxis == aBothVertAxis;
+    case akRight: return m_vertAxis == aRightAxis || m_vertAxis == aBothVertAxis;
+    case akTop: return m_horizAxis == aTopAxis || m_horizAxis == aBothHorizAxis;
+    case akBottom: return m_horizAxis == aBottomAxis || m_horizAxis == aBothHorizAxis;
+    case akDepth: return false;
+    case akCustom: return m_vertAxis == aCustomVertAxis && m_customVertAxis == axis;
+  }
+  return false;
+}
+
+int TChartSeries::ZOrder() const { return m_chart ? m_chart->SeriesIndexOf(this) : 0; }
+
+TChartValueList* TChartSeries::ValueList(const QString& name) const {
+  for (const auto& list : m_lists)
+    if (list->Name() == name) return list.get();
+  return nullptr;
+}
+
+int TChartSeries::InsertPoint(int index) {
+  for (const auto& list : m_lists) list->m_values.insert(list->m_values.begin() + index, list->TempValue);
+  m_labels.insert(m_labels.begin() + index, QString());
+  m_colors.insert(m_colors.begin() + index, clTeeColor);
+  return index;
+}
+
+int TChartSeries::AddXY(double x, double y, const QString& label, TColor color) {
+  const auto& xs = m_xValues->m_values;
+  int index = int(xs.size());
+  if (m_xValues->Order() == loAscending)
+    index = int(std::upper_bound(xs.begin(), xs.end(), x) - xs.begin());
+  else if (m_xValues->Order() == loDescending)
+    index = int(std::upper_bound(xs.begin(), xs.end(), x, std::greater<>()) - xs.begin());
+  InsertPoint(index);
+  m_xValues->m_values[size_t(index)] = x;
+  m_yValues->m_values[size_t(index)] = y;
+  m_labels[size_t(index)] = label;
+  m_colors[size_t(index)] = color;
+  Repaint();
+  return index;
+}
+
+int TChartSeries::Add(double y, const QString& label, TColor color) {
+  const int count = Count();
+  const double x = count == 0 ? 0.0 : m_xValues->m_values.back() + 1;
+  return AddXY(x, y, label, color);
+}
+
+void TChartSeries::Delete(int index) {
+  if (index < 0 || index >= Count()) return;
+  for (const auto& list : m_lists) list->m_values.erase(list->m_values.begin() + index);
+  m_labels.erase(m_labels.begin() + index);
+  m_colors.erase(m_colors.begin() + index);
+  Repaint();
+}
+
+void TChartSeries::Clear() {
+  for (const auto& list : m_lists) list->m_values.clear();
+  m_labels.clear();
+  m_colors.clear();
+  Repaint();
+}
+
+void TChartSeries::SortByX() {
+  std::vector<int> order(static_cast<size_t>(Count()));
+  std::iota(order.begin(), order.end(), 0);
+  const auto& xs = m_xValues->m_values;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return xs[size_t(a)] < xs[size_t(b)]; });
+  auto reorder = [&](auto& values) {
+    auto copy = values;
+    for (size_t i = 0; i < order.size(); ++i) values[i] = copy[size_t(order[i])];
+  };
+  for (const auto& list : m_lists) reorder(list->m_values);
+  reorder(m_labels);
+  reorder(m_colors);
+  Repaint();
+}
+
+QString TChartSeries::XLabel(int index) const {
+  return index >= 0 && index < Count() ? m_labels[size_t(index)] : QString();
+}
+
+TColor TChartSeries::ValueColor(int index) const {
+  if (index < 0 || index >= Count() || m_colors[size_t(index)] == clTeeColor) return m_color;
+  return m_colors[size_t(index)];
+}
+
+void TChartSeries::SetValueColor(int index, TColor color) {
+  if (index >= 0 && index < Count()) m_colors[size_t(index)] = color;
+}
+
+double TChartSeries::MaxXValue() const { return m_xValues->MaxValue(); }
+double TChartSeries::MinXValue() const { return m_xValues->MinValue(); }
+double TChartSeries::MaxYValue() const { return m_yValues->MaxValue(); }
+double TChartSeries::MinYValue() const { return m_yValues->MinValue(); }
+
+void TChartSeries::CalcHorizMargins(int& left, int& right) const { left = right = 0; }
+
+int TChartSeries::CalcXPosValue(double value) const {
+  TChartAxis* axis = GetHorizAxis();
+  return axis ? axis->CalcPosValue(value) : 0;
+}
+
+int TChartSeries::CalcYPosValue(double value) const {
+  TChartAxis* axis = GetVertAxis();
+  return axis ? axis->CalcPosValue(value) : 0;
+}
+
+int TChartSeries::CalcXPos(int index) const { return CalcXPosValue(m_xValues->Value(index)); }
+int TChartSeries::CalcYPos(int index) const { return CalcYPosValue(m_yValues->Value(index)); }
+
+void TChartSeries::CalcFirstLastVisibleIndex(int& first, int& last) const {
+  first = 0;
+  last = Count() - 1;
+  TChartAxis* axis = GetHorizAxis();
+  if (!axis || m_xValues->Order() != loAscending || Count() == 0) return;
+  const auto& xs = m_xValues->m_values;
+  // One point beyond each side, so that lines reach the edges.
+  first = std::max(0, int(std::lower_bound(xs.begin(), xs.end(), axis->Minimum()) - xs.begin()) - 1);
+  last = std::min(Count() - 1, int(std::upper_bound(xs.begin(), xs.end(), axis->Maximum()) - xs.begin()));
+}
+
+void TChartSeries::DrawAllValues(QPainter& painter) {
+  int first = 0, last = -1;
+  CalcFirstLastVisibleIndex(first, last);
+  for (int i = first; i <= last; ++i) DrawValue(painter, i);
+  if (m_marks.Visible) {
+    painter.setFont(m_marks.Font);
+    for (int i = first; i <= last; ++i) {
+      const QString text = m_labels[size_t(i)].isEmpty() ? QString::number(m_yValues->Value(i)) : m_labels[size_t(i)];
+      DrawMark(painter, i, text, QPoint(CalcXPos(i), CalcYPos(i)));
+    }
+  }
+}
+
+void TChartSeries::DrawMark(QPainter& painter, int index, const QString& text, QPoint position) {
+  const QFontMetrics metrics(painter.font());
+  const QRect box(position.x() - metrics.horizontalAdvance(text) / 2 - 2, position.y() - metrics.height() - 8,
+                  metrics.horizontalAdvance(text) + 4, metrics.height());
+  painter.setPen(Qt::black);
+  painter.setBrush(QColor(255, 255, 225));
+  painter.drawRect(box);
+  painter.drawText(box, Qt::AlignCenter, text);
+}
+
+void TChartSeries::Repaint() {
+  if (m_chart) m_chart->update();
+}
+
+// ---- TCustomSeries
+
+TCustomSeries::TCustomSeries(TComponent* owner) : TChartSeries(owner) {}
+
+void TCustomSeries::DrawAllValues(QPainter& painter) {
+  int first = 0, last = -1;
+  CalcFirstLastVisibleIndex(first, last);
+  if (last < first) return;
+  if (m_lineVisible && last > first) {
+    // One polyline for the whole range; the points that fall into one pixel
+    // column become its first, lowest, highest and last point, which draws
+    // the same picture.
+    QPolygon line;
+    line.reserve(std::min(last - first + 1, 8192));
+    const int z = ParentChart() ? ZOrder() * ParentChart()->SeriesDepth() : 0;
+    int column = 0, low = 0, high = 0, lastY = 0;
+    auto flush = [&] {
+      for (int y : {low, high, lastY})
+        if (line.back() != QPoint(column, y)) line.append(QPoint(column, y));
+    };
+    for (int i = first; i <= last; ++i) {
+      const QPoint p = ParentChart() ? ParentChart()->Calculate3DPosition(CalcXPos(i), CalcYPos(i), z)
+                                     : QPoint(CalcXPos(i), CalcYPos(i));
+      if (!line.isEmpty() && p.x() == column) {
+        low = std::min(low, p.y());
+        high = std::max(high, p.y());
+        lastY = p.y();
+        continue;
+      }
+      if (!line.isEmpty()) flush();
+      line.append(p);
+      column = p.x();
+      low = high = lastY = p.y();
+    }
+    flush();
+    painter.setPen(QPen(ColorToQColor(SeriesColor()), m_lineWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolyline(line);
+  }
+  if (m_pointer.Visible)
+    for (int i = first; i <= last; ++i) DrawValue(painter, i);
+  if (Marks().Visible) TChartSeries::DrawAllValues(painter);
+}
+
+void TCustomSeries::DrawValue(QPainter& painter, int index) {
+  const int z = ParentChart() ? ZOrder() * ParentChart()->SeriesDepth() : 0;
+  const QPoint p = ParentChart() ? ParentChart()->Calculate3DPosition(CalcXPos(index), CalcYPos(index), z)
+                                 : QPoint(CalcXPos(index), CalcYPos(index));
+  DrawPointer(painter, p.x(), p.y(), ValueColor(index), index);
+}
+
+void TCustomSeries::DrawPointer(QPainter& painter, int x, int y, TColor color, int index) {
+  const TColor brush = m_pointer.BrushColor == clTeeColor ? color : m_pointer.BrushColor;
+  m_pointer.Draw(painter, x, y, ColorToQColor(brush), m_pointer.Style);
+}
+
+int TCustomSeries::Clicked(int x, int y) const {
+  int first = 0, last = -1;
+  CalcFirstLastVisibleIndex(first, last);
+  const int tolerance = std::max({3, m_pointer.HorizSize, m_pointer.VertSize});
+  const int z = ParentChart() ? ZOrder() * ParentChart()->SeriesDepth() : 0;
+  int best = -1;
+  int bestDistance = 0;
+  for (int i = first; i <= last; ++i) {
+    const QPoint p = ParentChart() ? ParentChart()->Calculate3DPosition(CalcXPos(i), CalcYPos(i), z)
+                                   : QPoint(CalcXPos(i), CalcYPos(i));
+    const int distance = std::max(std::abs(p.x() - x), std::abs(p.y() - y));
+    if (distance <= tolerance && (best < 0 || distance < bestDistance)) {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+void TCustomSeries::CalcHorizMargins(int& left, int& right) const {
+  left = right = m_pointer.Visible && m_pointer.InflateMargins ? m_pointer.HorizSize + 1 : 0;
+}
+
+// ---- TPointSeries
+
+TPointSeries::TPointSeries(TComponent* owner) : TCustomSeries(owner) {
+  SetLineVisible(false);
+  Pointer().Visible = true;
+}

@@ -1,0 +1,246 @@
+#pragma once
+// Series: points made of named value lists kept aligned (X, Y and any list a
+// series or its companion adds), with a label and colour per point, a point
+// symbol, marks and the virtual drawing and hit-test steps that the system's
+// series override. TLineSeries and TPointSeries are the line and point bases.
+
+#include <QtCore/QString>
+#include <QtCore/QVector>
+#include <QtGui/QFont>
+#include <memory>
+#include <vector>
+
+#include "platform/com/Unknown.h"
+#include "platform/vcl/Classes.h"
+#include "platform/vcl/Graphics.h"
+
+class QPainter;
+class TChartAxis;
+class TChartSeries;
+class TCustomChart;
+
+// The colour of a point that takes its series' colour.
+constexpr TColor clTeeColor = clDefault;
+
+enum TChartListOrder { loNone, loAscending, loDescending };
+
+// One value per point. A list belongs to its series, which frees it; every
+// add appends the list's TempValue for the new point unless set otherwise.
+class OVORVANE20_EXPORT TChartValueList {
+ public:
+  TChartValueList(TChartSeries* owner, const QString& name);
+
+  TChartSeries* Owner() const { return m_owner; }
+  const QString& Name() const { return m_name; }
+  bool DateTime() const { return m_dateTime; }
+  void SetDateTime(bool value) { m_dateTime = value; }
+  TChartListOrder Order() const { return m_order; }
+  void SetOrder(TChartListOrder order) { m_order = order; }
+  double TempValue = 0;
+
+  int Count() const { return int(m_values.size()); }
+  // Outside 0 to Count - 1 reads give 0 and writes do nothing.
+  double Value(int index) const;
+  void SetValue(int index, double value);
+  double MaxValue() const;
+  double MinValue() const;
+  const std::vector<double>& Values() const { return m_values; }
+
+ private:
+  friend class TChartSeries;
+  TChartSeries* m_owner;
+  QString m_name;
+  bool m_dateTime = false;
+  TChartListOrder m_order = loNone;
+  std::vector<double> m_values;
+};
+
+enum TSeriesPointerStyle {
+  psRectangle, psCircle, psTriangle, psDownTriangle, psCross, psDiagCross, psStar, psDiamond, psSmallDot
+};
+
+class OVORVANE20_EXPORT TSeriesPointer {
+ public:
+  bool Visible = false;
+  TSeriesPointerStyle Style = psRectangle;
+  int HorizSize = 4;
+  int VertSize = 4;
+  TColor PenColor = clBlack;
+  TColor BrushColor = clTeeColor;  // the point's colour
+  bool InflateMargins = true;
+  // Draws the symbol centred at (x, y) in colour.
+  void Draw(QPainter& painter, int x, int y, const QColor& color, TSeriesPointerStyle style) const;
+};
+
+struct OVORVANE20_EXPORT TSeriesMarks {
+  bool Visible = false;
+  QFont Font;
+};
+
+enum TVertAxis { aLeftAxis, aRightAxis, aBothVertAxis, aCustomVertAxis };
+enum THorizAxis { aTopAxis, aBottomAxis, aBothHorizAxis };
+
+// A reference to a series that reads as nullptr once the series is destroyed.
+class OVORVANE20_EXPORT TSeriesRef {
+ public:
+  TSeriesRef() = default;
+  TSeriesRef(TChartSeries* series);
+  TChartSeries* Get() const { return m_alive.expired() ? nullptr : m_series; }
+  // The stored address even when the series is gone: for comparisons only.
+  TChartSeries* Raw() const { return m_series; }
+
+ private:
+  TChartSeries* m_series = nullptr;
+  std::weak_ptr<void> m_alive;
+};
+
+class OVORVANE20_EXPORT TChartSeries : public TComponent {
+  OV_CLASS(TChartSeries, TComponent)
+ public:
+  explicit TChartSeries(TComponent* owner);
+  ~TChartSeries() override;
+
+  TCustomChart* ParentChart() const { return m_chart; }
+  // Adds the series to the chart's list (taking it from its former chart).
+  void SetParentChart(TCustomChart* chart);
+
+  bool Active() const { return m_active; }
+  void SetActive(bool active);
+  const QString& Title() const { return m_title; }
+  void SetTitle(const QString& title) { m_title = title; }
+  bool ShowInLegend() const { return m_showInLegend; }
+  void SetShowInLegend(bool show) { m_showInLegend = show; }
+  TColor SeriesColor() const { return m_color; }
+  void SetSeriesColor(TColor color);
+  Qt::CursorShape Cursor() const { return m_cursor; }
+  void SetCursor(Qt::CursorShape cursor) { m_cursor = cursor; }
+  TSeriesMarks& Marks() { return m_marks; }
+
+  TVertAxis VertAxis() const { return m_vertAxis; }
+  void SetVertAxis(TVertAxis axis) { m_vertAxis = axis; }
+  THorizAxis HorizAxis() const { return m_horizAxis; }
+  void SetHorizAxis(THorizAxis axis) { m_horizAxis = axis; }
+  // A custom vertical axis of the chart (VertAxis becomes aCustomVertAxis).
+  void SetCustomVertAxis(TChartAxis* axis);
+  TChartAxis* GetVertAxis() const;
+  TChartAxis* GetHorizAxis() const;
+  bool UsesAxis(const TChartAxis* axis) const;
+  // The series' place in the chart's list (its depth in 3-D).
+  int ZOrder() const;
+
+  // Values.
+  TChartValueList& XValues() { return *m_xValues; }
+  TChartValueList& YValues() { return *m_yValues; }
+  const TChartValueList& XValues() const { return *m_xValues; }
+  const TChartValueList& YValues() const { return *m_yValues; }
+  // Every list in creation order, X and Y first.
+  const std::vector<std::unique_ptr<TChartValueList>>& ValuesLists() const { return m_lists; }
+  TChartValueList* ValueList(const QString& name) const;
+  int Count() const { return m_xValues->Count(); }
+  // Adds a point in X order when XValues is ascending; returns its index.
+  int AddXY(double x, double y, const QString& label = {}, TColor color = clTeeColor);
+  int Add(double y, const QString& label = {}, TColor color = clTeeColor);
+  void Delete(int index);
+  void Clear();
+  // Sorts all points by X (stable), keeping every list aligned.
+  void SortByX();
+  QString XLabel(int index) const;
+  TColor ValueColor(int index) const;  // the point's own colour or the series'
+  void SetValueColor(int index, TColor color);
+
+  // Extent of the values, for the axes; virtual so a series may widen them.
+  virtual double MaxXValue() const;
+  virtual double MinXValue() const;
+  virtual double MaxYValue() const;
+  virtual double MinYValue() const;
+  // Pixels the series needs left and right of the plotting rectangle.
+  virtual void CalcHorizMargins(int& left, int& right) const;
+
+  virtual int CalcXPos(int index) const;
+  virtual int CalcYPos(int index) const;
+  int CalcXPosValue(double value) const;
+  int CalcYPosValue(double value) const;
+  // The index range of points inside the horizontal axis' limits.
+  void CalcFirstLastVisibleIndex(int& first, int& last) const;
+
+  // Drawing: DrawAllValues calls DrawValue for each point in range, then the
+  // marks.
+  virtual void DrawAllValues(QPainter& painter);
+  virtual void DrawValue(QPainter& painter, int index) {}
+  virtual void DrawMark(QPainter& painter, int index, const QString& text, QPoint position);
+  // The index of the point at the pixel, or -1.
+  virtual int Clicked(int x, int y) const { return -1; }
+  // The colour of the series in a legend symbol.
+  virtual TColor LegendColor() const { return m_color; }
+
+  // A companion object that the series keeps for its whole life (the
+  // system's series put their interface object here).
+  IUnknown* Companion() const { return m_companion.get(); }
+  void SetCompanion(IUnknown* companion) { m_companion = companion; }
+
+  void Repaint();
+  std::weak_ptr<void> LifeToken() const { return m_alive; }
+
+ protected:
+  // A further value list, freed with the series.
+  friend class TChartValueList;
+  friend class TCustomChart;
+  void AddValueList(TChartValueList* list);
+  int InsertPoint(int index);
+
+ private:
+  TCustomChart* m_chart = nullptr;
+  bool m_active = true;
+  QString m_title;
+  bool m_showInLegend = true;
+  TColor m_color = clRed;
+  Qt::CursorShape m_cursor = Qt::ArrowCursor;
+  TSeriesMarks m_marks;
+  TVertAxis m_vertAxis = aLeftAxis;
+  THorizAxis m_horizAxis = aBottomAxis;
+  TChartAxis* m_customVertAxis = nullptr;
+  std::vector<std::unique_ptr<TChartValueList>> m_lists;
+  TChartValueList* m_xValues = nullptr;
+  TChartValueList* m_yValues = nullptr;
+  std::vector<QString> m_labels;
+  std::vector<TColor> m_colors;
+  ComPtr<IUnknown> m_companion;
+  std::shared_ptr<void> m_alive = std::make_shared<char>();
+};
+
+// Points with a symbol each, joined by a line in TLineSeries.
+class OVORVANE20_EXPORT TCustomSeries : public TChartSeries {
+  OV_CLASS(TCustomSeries, TChartSeries)
+ public:
+  explicit TCustomSeries(TComponent* owner);
+
+  TSeriesPointer& Pointer() { return m_pointer; }
+  const TSeriesPointer& Pointer() const { return m_pointer; }
+  bool LineVisible() const { return m_lineVisible; }
+  void SetLineVisible(bool visible) { m_lineVisible = visible; }
+  int LinePenWidth() const { return m_lineWidth; }
+  void SetLinePenWidth(int width) { m_lineWidth = width; }
+
+  void DrawAllValues(QPainter& painter) override;
+  void DrawValue(QPainter& painter, int index) override;
+  virtual void DrawPointer(QPainter& painter, int x, int y, TColor color, int index);
+  int Clicked(int x, int y) const override;
+  void CalcHorizMargins(int& left, int& right) const override;
+
+ private:
+  TSeriesPointer m_pointer;
+  bool m_lineVisible = true;
+  int m_lineWidth = 1;
+};
+
+class OVORVANE20_EXPORT TLineSeries : public TCustomSeries {
+  OV_CLASS(TLineSeries, TCustomSeries)
+ public:
+  explicit TLineSeries(TComponent* owner) : TCustomSeries(owner) {}
+};
+
+class OVORVANE20_EXPORT TPointSeries : public TCustomSeries {
+  OV_CLASS(TPointSeries, TCustomSeries)
+ public:
+  explicit TPointSeries(TComponent* owner);
+};

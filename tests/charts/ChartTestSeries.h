@@ -1,0 +1,53 @@
+#pragma once
+// A line series that carries the series interface as the system's series do
+// (their classes come with the line, bar, bubble and pie series); it counts
+// the selection repaints and can claim a point size.
+
+#include "charts/OVChartSeriesIntf_UNT.h"
+#include "platform/chart/ChartSeries.h"
+
+class TTestPointSizeImpl : public TOVChartSeriesImpl {
+ public:
+  using TOVChartSeriesImpl::TOVChartSeriesImpl;
+  TPoint pointSize;
+  TPoint GetPointSize() override { return pointSize; }
+};
+
+class TTestOrvaneSeries : public TLineSeries {
+ public:
+  explicit TTestOrvaneSeries(TComponent* owner = nullptr) : TLineSeries(owner) {
+    m_impl = static_cast<TTestPointSizeImpl*>(CreateIntfObject<TTestPointSizeImpl>(this));
+    m_impl->OnSelectionChange = [this](TOVChartSeriesImpl*) {
+      ++selectionRepaints;
+      Repaint();
+    };
+  }
+  IOVChartSeries* Intf() const { return m_impl; }
+  void SetPointSize(TPoint size) { m_impl->pointSize = size; }
+  int selectionRepaints = 0;
+
+ private:
+  TTestPointSizeImpl* m_impl;  // kept alive by the series' companion reference
+};
+
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+
+// Mouse input as the window system sends it.
+inline void SendMouse(QWidget& widget, QEvent::Type type, Qt::MouseButton button, QPoint pos,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+  QMouseEvent event(type, QPointF(pos), widget.mapToGlobal(QPointF(pos)), button, buttons, modifiers);
+  QApplication::sendEvent(&widget, &event);
+}
+
+inline void Drag(QWidget& widget, Qt::MouseButton button, QPoint from, QPoint to,
+                 Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  SendMouse(widget, QEvent::MouseButtonPress, button, from, modifiers);
+  SendMouse(widget, QEvent::MouseMove, button, to, modifiers);
+  SendMouse(widget, QEvent::MouseButtonRelease, button, to, modifiers);
+}
+
+inline void Click(QWidget& widget, QPoint pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  Drag(widget, Qt::LeftButton, pos, pos, modifiers);
+}

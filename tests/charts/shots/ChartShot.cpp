@@ -1,0 +1,105 @@
+// Shows a business chart with three line series on a date axis, its walls
+// and gradient, a selected series, the data marker and the popup menu open,
+// and saves a picture of the screen as the PNG file named on the command
+// line. Run under xvfb-run.
+
+#include <QtCore/QTimer>
+#include <QtGui/QPainter>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <cmath>
+#include <cstdio>
+
+#include "charts/OVChartUtils_UNT.h"
+#include "charts/OVChart_CMP.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/SysUtils.h"
+
+namespace {
+
+// A line series with the interface that draws its selection thicker in the
+// selection colour, as the system's line series do.
+class TShotSeries : public TLineSeries {
+ public:
+  TShotSeries() : TLineSeries(nullptr) { m_intf = CreateIntfObject(this); }
+  IOVChartSeries* Intf() const { return m_intf; }
+  void DrawAllValues(QPainter& painter) override {
+    const TColor color = SeriesColor();
+    if (m_intf->GetSelected()) {
+      SetLinePenWidth(5);
+      SetSeriesColor(GetSelectedColor(color));
+      TLineSeries::DrawAllValues(painter);
+      SetSeriesColor(color);
+    }
+    SetLinePenWidth(m_intf->GetSelected() ? 2 : 1);
+    TLineSeries::DrawAllValues(painter);
+  }
+
+ private:
+  IOVChartSeries* m_intf;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s picture.png\n", argv[0]);
+    return 2;
+  }
+  TOVChart chart(nullptr);
+  chart.resize(900, 560);
+  chart.move(20, 20);
+  chart.Title().Text = QStringList{QStringLiteral("Projected inventory")};
+  chart.Gradient() = {true, clWhite, RGB(64, 128, 128), gdBottomTop};
+  chart.SetView3D(true);
+  chart.SetChart3DPercent(15);
+  chart.BottomAxis()->SetDateTime(true);
+  chart.BottomAxis()->SetDateTimeFormat(QStringLiteral("mmm d"));
+  chart.BottomAxis()->Title().Caption = QStringLiteral("Day");
+  chart.LeftAxis()->Title().Caption = QStringLiteral("Units");
+  chart.DataMarker().Visible = true;
+  chart.SelectionMode = ovslSameSeries;
+
+  const TColor colors[] = {clNavy, RGB(200, 40, 40), RGB(0, 130, 0)};
+  const QString titles[] = {QStringLiteral("Site 1"), QStringLiteral("Site 2"), QStringLiteral("Site 3")};
+  std::vector<std::unique_ptr<TShotSeries>> series;
+  const double start = EncodeDate(2026, 3, 1);
+  for (int s = 0; s < 3; ++s) {
+    auto line = std::make_unique<TShotSeries>();
+    line->SetTitle(titles[s]);
+    line->SetSeriesColor(colors[s]);
+    line->Pointer().Visible = true;
+    line->Pointer().HorizSize = line->Pointer().VertSize = 2;
+    for (int d = 0; d < 60; ++d)
+      line->AddXY(start + d, 200 + 60 * s + 50 * std::sin((d + 9 * s) / 7.0) + (d * (s + 1)) % 13);
+    line->SetParentChart(&chart);
+    series.push_back(std::move(line));
+  }
+  chart.AddSelection(series[1].get());
+  chart.SetDataMarker(series[2].get(), 40);
+
+  TPopupMenu menu(nullptr);
+  auto* own = new TMenuItem(&menu);
+  own->SetCaption(QStringLiteral("Show Grid"));
+  menu.Items()->Add(own);
+  chart.SetPopupMenu(&menu);
+  chart.EnabledMenu().CopyData = true;
+  chart.FillDefaultMenuItems();
+  chart.show();
+
+  int result = 1;
+  QTimer::singleShot(500, [&] {
+    const QPoint at = chart.mapToGlobal(QPoint(600, 200));
+    menu.Popup(at.x(), at.y());
+  });
+  QTimer::singleShot(1500, [&] {
+    const QPixmap shot = chart.screen()->grabWindow(0, 0, 0, 960, 620);
+    result = shot.save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
+    if (menu.Menu()) menu.Menu()->close();
+    app.quit();
+  });
+  app.exec();
+  return result;
+}
