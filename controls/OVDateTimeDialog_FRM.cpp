@@ -3,7 +3,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QScopeGuard>
 #include <QtGui/QKeyEvent>
-#include <cmath>
+#include <algorithm>
 
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
 #include "foundation/OVDateGroup_UNT.h"

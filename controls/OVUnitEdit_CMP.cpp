@@ -268,10 +268,10 @@ void TOVUnitEdit::EditChange() {
 }
 
 bool TOVUnitEdit::EditExit() {
-  double shown = 0;
-  if (!TryStrToFloat(NumberText(), shown)) {
-    LocMessageDlg(QStringLiteral("'%1' is not a valid floating point value").arg(NumberText()), mtError, {mbOK},
-                  0);
+  try {
+    StrToFloat(NumberText());
+  } catch (const EConvertError& error) {
+    LocMessageDlg(error.Message(), mtError, {mbOK}, 0);
     return false;
   }
   SetValue(GetValue());  // reformatted and clamped
