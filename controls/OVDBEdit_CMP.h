@@ -6,6 +6,9 @@
 #include "controls/OVReadOnlyColor.h"
 #include "platform/vcl/DBCtrls.h"
 
+// A data-aware control bound to a field of a type it cannot show.
+OV_DECLARE_EXCEPTION(OVORVANE20_EXPORT, EInvalidFieldType, Exception)
+
 class OVORVANE20_EXPORT TOVDBEdit : public TOVReadOnlyColorOf<TDBEdit> {
   OV_CLASS(TOVDBEdit, TDBEdit)
  public:

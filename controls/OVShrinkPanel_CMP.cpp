@@ -2,20 +2,10 @@
 
 #include "platform/vcl/Resources.h"
 
-namespace {
-
-// The glyphs are bitmaps of this library's own resources.
-QImage LibraryBitmap(const QString& name) {
-  if (const HMODULE module = LibraryModule()) return LoadBitmapResource(FindResourceHInstance(module), name);
-  throw EResNotFound(QStringLiteral("Resource %1 not found").arg(name));
-}
-
-}  // namespace
-
 TOVShrinkPanel::TOVShrinkPanel(TComponent* owner, QWidget* parent)
     : TCustomPanel(owner, parent),
-      m_glyphClose(LibraryBitmap(QStringLiteral("SHRINKPANELCLOSE"))),
-      m_glyphOpen(LibraryBitmap(QStringLiteral("SHRINKPANELOPEN"))),
+      m_glyphClose(LoadLibraryBitmap(QStringLiteral("SHRINKPANELCLOSE"))),
+      m_glyphOpen(LoadLibraryBitmap(QStringLiteral("SHRINKPANELOPEN"))),
       m_arrow(nullptr),
       m_titlePanel(new TPanel(this, this)) {
   SetCaption(QStringLiteral(" "));

@@ -23,11 +23,6 @@ double UnitSeconds(TOVDurUnit unit) { return std::abs(double(DurValue[unit])); }
   throw EOVDateFuncException(Format(GetResMsg(id), args));
 }
 
-TDateTime Now() {
-  const QDateTime now = QDateTime::currentDateTime();
-  return QtToDateTime(now.date(), now.time());
-}
-
 QString TwoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
 
 bool IsDateSeparator(QChar c, const TFormatSettings& s) { return c == u'/' || c == s.DateSeparator; }

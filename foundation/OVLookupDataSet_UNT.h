@@ -40,13 +40,15 @@ class OVORVANE20_EXPORT TOVCustomStringLookupDataSet : public TDataSet {
 
   TNotifyEvent OnLookupValuesChange;
 
- protected:
+  // Key and text of the record at index (0-based), the records' count.
   virtual int32_t GetKey(int32_t index) = 0;
   virtual QString GetString(int32_t index) = 0;
   // -1 when absent.
   virtual int32_t GetIndexFromKey(int32_t key) = 0;
   virtual int32_t GetIndexFromText(const QString& text) = 0;
   virtual int32_t GetLookupRecordCount() = 0;
+
+ protected:
   virtual void DoLookupValuesChange();
 
   TRecordBuffer AllocRecordBuffer() override;

@@ -12,25 +12,24 @@ TSpeedButton::TSpeedButton(TComponent* owner, QWidget* parent) : TControlOf<QToo
 
 void TSpeedButton::SetGlyph(const QImage& glyph) {
   m_glyph = glyph.copy();
-  UpdateIcon();
+  SetGlyphIcon(*this, m_glyph, m_numGlyphs);
 }
 
 void TSpeedButton::SetNumGlyphs(int count) {
   m_numGlyphs = std::clamp(count, 1, 4);
-  UpdateIcon();
+  SetGlyphIcon(*this, m_glyph, m_numGlyphs);
 }
 
-void TSpeedButton::UpdateIcon() {
-  if (m_glyph.isNull()) {
-    setIcon(QIcon());
+void SetGlyphIcon(QAbstractButton& button, const QImage& glyph, int count) {
+  if (glyph.isNull()) {
+    button.setIcon(QIcon());
     return;
   }
-  const QImage glyphs = TransparentImage(m_glyph, clDefault);
-  const int width = std::max(1, glyphs.width() / m_numGlyphs);
+  const QImage glyphs = TransparentImage(glyph, clDefault);
+  const int width = std::max(1, glyphs.width() / count);
   QIcon icon;
   icon.addPixmap(QPixmap::fromImage(glyphs.copy(0, 0, width, glyphs.height())), QIcon::Normal);
-  if (m_numGlyphs > 1)
-    icon.addPixmap(QPixmap::fromImage(glyphs.copy(width, 0, width, glyphs.height())), QIcon::Disabled);
-  setIcon(icon);
-  setIconSize(QSize(width, glyphs.height()));
+  if (count > 1) icon.addPixmap(QPixmap::fromImage(glyphs.copy(width, 0, width, glyphs.height())), QIcon::Disabled);
+  button.setIcon(icon);
+  button.setIconSize(QSize(width, glyphs.height()));
 }

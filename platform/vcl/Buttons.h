@@ -9,6 +9,12 @@
 
 #include "platform/vcl/Controls.h"
 
+class QAbstractButton;
+
+// Gives button the first of count glyphs of the strip as its icon, the
+// second for the disabled state; a null glyph removes the icon.
+OVORVANE20_EXPORT void SetGlyphIcon(QAbstractButton& button, const QImage& glyph, int count);
+
 class OVORVANE20_EXPORT TSpeedButton : public TControlOf<QToolButton> {
   OV_CLASS(TSpeedButton, TWinControl)
  public:
@@ -22,8 +28,6 @@ class OVORVANE20_EXPORT TSpeedButton : public TControlOf<QToolButton> {
   void SetNumGlyphs(int count);
 
  private:
-  void UpdateIcon();
-
   QImage m_glyph;
   int m_numGlyphs = 1;
 };

@@ -305,6 +305,11 @@ QString LoadResourceString(HMODULE module, int32_t id) {
   });
 }
 
+QImage LoadLibraryBitmap(const QString& name) {
+  if (const HMODULE module = LibraryModule()) return LoadBitmapResource(FindResourceHInstance(module), name);
+  throw EResNotFound(QStringLiteral("Resource %1 not found").arg(name));
+}
+
 QImage LoadBitmapResource(HMODULE module, const QString& name) {
   TModuleRegistry& registry = TModuleRegistry::Instance();
   const QString path = registry.WithEntry(module, [&](TModuleEntry* entry) {

@@ -82,6 +82,9 @@ OVORVANE20_EXPORT QString LoadResourceString(HMODULE module, int32_t id);
 // has none of that name and EInvalidGraphic when the resource is no image; an
 // empty resource gives a null image.
 OVORVANE20_EXPORT QImage LoadBitmapResource(HMODULE module, const QString& name);
+// A bitmap of this component library's own resources (in its installed
+// language); raises EResNotFound as LoadBitmapResource does.
+OVORVANE20_EXPORT QImage LoadLibraryBitmap(const QString& name);
 
 // A resource name: a text, or a number when the text is empty.
 struct TResourceName {

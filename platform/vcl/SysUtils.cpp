@@ -2,6 +2,7 @@
 
 #include <QtCore/QCollator>
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QStringList>
 #include <cmath>
@@ -548,6 +549,13 @@ TFormatSettingsScope::TFormatSettingsScope(const TFormatSettings& settings) : m_
 }
 
 TFormatSettingsScope::~TFormatSettingsScope() { SetFormatSettings(m_saved); }
+
+TDateTime Now() {
+  const QDateTime now = QDateTime::currentDateTime();
+  return QtToDateTime(now.date(), now.time());
+}
+
+TDateTime Date() { return QtToDateTime(QDate::currentDate(), QTime(0, 0)); }
 
 bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 

@@ -71,6 +71,9 @@ class OVORVANE20_EXPORT TFormatSettingsScope {
 };
 
 // Dates.
+// The current date and time, and today at midnight.
+OVORVANE20_EXPORT TDateTime Now();
+OVORVANE20_EXPORT TDateTime Date();
 OVORVANE20_EXPORT bool IsLeapYear(int year);
 // Raises EConvertError "Invalid argument to date encode" / "... time encode".
 OVORVANE20_EXPORT TDateTime EncodeDate(int year, int month, int day);
