@@ -69,47 +69,28 @@ double TOVBubbleSeries::MaxYValue() const {
 }
 
 void TOVBubbleSeries::DrawValue(QPainter& painter, int index) {
-  if (!IsVisible(index) || !GetVertAxis() || !GetHorizAxis()) return;
-  const double r = std::max(GetRadiusValue(index), 0.0);
-  const int vert = int(GetVertAxis()->CalcSizeValue(r) * m_radiusRatio);
-  Pointer().VertSize = vert;
-  Pointer().HorizSize = Squared() ? vert : int(GetHorizAxis()->CalcSizeValue(r) * m_radiusRatio);
+  if (!IsVisible(index)) return;
+  TBubbleSeries::DrawValue(painter, index);
+  if (!m_intf->GetSelected() && !m_intf->GetPointSelected(index)) return;
   const QPoint p = Project(CalcXPos(index), CalcYPos(index));
-  DrawPointer(painter, p.x(), p.y(), ValueColor(index), index);
-  if (m_intf->GetSelected() || m_intf->GetPointSelected(index)) {
-    painter.setBrush(DiagCrossBrush(ColorToQColor(GetSelectedColor(ValueColor(index)))));
-    painter.setPen(Qt::NoPen);
-    const int h = Pointer().HorizSize;
-    const int v = Pointer().VertSize;
-    if (Pointer().Style == psCircle)
-      painter.drawEllipse(p, h, v);
-    else
-      painter.drawRect(p.x() - h, p.y() - v, 2 * h, 2 * v);
-  }
+  const int h = Pointer().HorizSize;
+  const int v = Pointer().VertSize;
+  painter.setBrush(DiagCrossBrush(ColorToQColor(GetSelectedColor(ValueColor(index)))));
+  painter.setPen(Qt::NoPen);
+  if (Pointer().Style == psCircle)
+    painter.drawEllipse(p, h, v);
+  else
+    painter.drawRect(p.x() - h, p.y() - v, 2 * h, 2 * v);
 }
 
+// The base tries the points from the last (topmost) down.
 int TOVBubbleSeries::Clicked(int x, int y) const {
-  int first = 0, last = -1;
-  CalcFirstLastVisibleIndex(first, last);
-  if (first < 0 || last < 0 || first > last) return -1;
-  for (int i = last; i >= first; --i) {
-    const QPoint p = Project(CalcXPos(i), CalcYPos(i));
-    if (Pointer().Visible && IsVisible(i) && ClickedPointer(i, p.x(), p.y(), x, y)) {
-      if (OnClickPointer) OnClickPointer(const_cast<TOVBubbleSeries*>(this), i, x, y);
-      return i;
-    }
-  }
-  return -1;
+  if (!Pointer().Visible) return -1;
+  const int index = TBubbleSeries::Clicked(x, y);
+  if (index >= 0 && OnClickPointer) OnClickPointer(const_cast<TOVBubbleSeries*>(this), index, x, y);
+  return index;
 }
 
 bool TOVBubbleSeries::ClickedPointer(int index, int x0, int y0, int x, int y) const {
-  if (!GetVertAxis() || !GetHorizAxis()) return false;
-  const double r = std::max(GetRadiusValue(index), 0.0);
-  const double w = GetHorizAxis()->CalcSizeValue(r) * m_radiusRatio;
-  const double h = GetVertAxis()->CalcSizeValue(r) * m_radiusRatio;
-  if (h == 0 || (!Squared() && w == 0)) return false;
-  const double a = Squared() ? h : w;
-  const double dx = x - x0, dy = y - y0;
-  if (Pointer().Style == psCircle) return dx * dx / (a * a) + dy * dy / (h * h) <= 1;
-  return std::abs(dx) < a && std::abs(dy) < h;
+  return IsVisible(index) && TBubbleSeries::ClickedPointer(index, x0, y0, x, y);
 }

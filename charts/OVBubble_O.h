@@ -27,7 +27,7 @@ class OVORVANE20_EXPORT TOVBubbleSeries : public TBubbleSeries {
   ~TOVBubbleSeries() override;
 
   IOVChartSeries* GetChartSeriesIntf() const;
-  double RadiusRatio() const { return m_radiusRatio; }
+  double RadiusRatio() const override { return m_radiusRatio; }
   void SetRadiusRatio(double ratio) { m_radiusRatio = ratio; }
   double RadiusFilter() const { return m_radiusFilter; }
   void SetRadiusFilter(double filter) { m_radiusFilter = filter; }
@@ -43,6 +43,7 @@ class OVORVANE20_EXPORT TOVBubbleSeries : public TBubbleSeries {
 
   void DrawValue(QPainter& painter, int index) override;
   int Clicked(int x, int y) const override;
+  // Only bubbles that IsVisible are hit.
   bool ClickedPointer(int index, int x0, int y0, int x, int y) const override;
 
   TSeriesClickPointerEvent OnClickPointer;

@@ -451,6 +451,9 @@ int TBarSeries::CalcXPos(int index) const {
 
 int TBarSeries::OriginPos() const { return CalcYPosValue(0); }
 
+double TBarSeries::MaxYValue() const { return std::max(0.0, TChartSeries::MaxYValue()); }
+double TBarSeries::MinYValue() const { return std::min(0.0, TChartSeries::MinYValue()); }
+
 QRect TBarSeries::BarRect(int index) const {
   const int top = std::min(CalcYPos(index), OriginPos());
   const int bottom = std::max(CalcYPos(index), OriginPos());
@@ -512,8 +515,8 @@ void TBubbleSeries::DrawValue(QPainter& painter, int index) {
   TChartAxis* horiz = GetHorizAxis();
   if (!vert || !horiz) return;
   const double r = std::max(m_radius->Value(index), 0.0);
-  Pointer().VertSize = vert->CalcSizeValue(r);
-  Pointer().HorizSize = m_squared ? Pointer().VertSize : horiz->CalcSizeValue(r);
+  Pointer().VertSize = int(vert->CalcSizeValue(r) * RadiusRatio());
+  Pointer().HorizSize = m_squared ? Pointer().VertSize : int(horiz->CalcSizeValue(r) * RadiusRatio());
   TCustomSeries::DrawValue(painter, index);
 }
 
@@ -522,8 +525,8 @@ bool TBubbleSeries::ClickedPointer(int index, int x0, int y0, int x, int y) cons
   TChartAxis* horiz = GetHorizAxis();
   if (!vert || !horiz) return false;
   const double r = std::max(m_radius->Value(index), 0.0);
-  const double h = vert->CalcSizeValue(r);
-  const double a = m_squared ? h : horiz->CalcSizeValue(r);
+  const double h = vert->CalcSizeValue(r) * RadiusRatio();
+  const double a = m_squared ? h : horiz->CalcSizeValue(r) * RadiusRatio();
   if (h == 0 || a == 0) return false;
   const double dx = x - x0, dy = y - y0;
   if (Pointer().Style == psCircle) return dx * dx / (a * a) + dy * dy / (h * h) <= 1;

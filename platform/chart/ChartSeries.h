@@ -310,6 +310,9 @@ class OVORVANE20_EXPORT TBarSeries : public TChartSeries {
   // The pixel of the origin on the vertical axis.
   int OriginPos() const;
   QRect BarRect(int index) const;
+  // The vertical extent includes the origin.
+  double MaxYValue() const override;
+  double MinYValue() const override;
 
   void DrawValue(QPainter& painter, int index) override;
   int Clicked(int x, int y) const override;
@@ -339,6 +342,8 @@ class OVORVANE20_EXPORT TBubbleSeries : public TPointSeries {
   int Clicked(int x, int y) const override;
   // True when (x, y) hits the symbol of point i centred at (x0, y0).
   virtual bool ClickedPointer(int index, int x0, int y0, int x, int y) const;
+  // The factor on the drawn and hit radius.
+  virtual double RadiusRatio() const { return 1.0; }
 
  private:
   TChartValueList* m_radius;

@@ -127,6 +127,17 @@ TEST(OVSeriesDestroy, AFailingReleaseIsShownAsDestroyError) {
   for (const QString& text : shown) EXPECT_EQ(text, QStringLiteral("Destroy error: release failed"));
 }
 
+TEST(OVSeriesIntf, AMissingInterfaceRaisesItsText) {
+  try {
+    CheckedSeriesIntf(ComPtr<IOVChartSeries>());
+    FAIL() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Interface not assigned!"));
+  }
+  TOVBubbleSeries bubbles(nullptr);
+  EXPECT_EQ(bubbles.GetChartSeriesIntf()->GetSeries(), &bubbles);
+}
+
 // ---- Bar-zoom
 
 TEST(OVBarZoomSeries, BarsWidenWhenTheAxisZoomsIn) {

@@ -128,6 +128,10 @@ TEST(ChartBarSeries, WidthPlacementOriginAndHits) {
   EXPECT_EQ(bars[1]->BarWidth(), 7);
   bars[1]->SetCustomBarWidth(0);
 
+  TBarSeries positive(nullptr);
+  positive.AddXY(0, 4);
+  EXPECT_EQ(positive.MinYValue(), 0);  // the origin stays in view
+
   // Bars run from the origin up or down to the value.
   const QRect up = bars[2]->BarRect(1);
   const QRect down = bars[2]->BarRect(0);
