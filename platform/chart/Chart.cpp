@@ -203,6 +203,19 @@ void TCustomChart::CalculateLayout(const QRect& drawRect) {
   if (r.height() < 1) r.setHeight(1);
   m_chartRect = r;
   CalcAxisRect();
+  // Room the series ask for beside the plot (half a bar, a symbol).
+  int marginLeft = 0, marginRight = 0;
+  for (TChartSeries* series : m_series) {
+    if (!series->Active()) continue;
+    int left = 0, right = 0;
+    series->CalcHorizMargins(left, right);
+    marginLeft = std::max(marginLeft, left);
+    marginRight = std::max(marginRight, right);
+  }
+  if (marginLeft + marginRight > 0 && marginLeft + marginRight < r.width()) {
+    m_chartRect.adjust(marginLeft, 0, -marginRight, 0);
+    CalcAxisRect();
+  }
 }
 
 bool TCustomChart::AxisShown(const TChartAxis* axis) const {

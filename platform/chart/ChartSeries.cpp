@@ -4,7 +4,9 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPolygon>
 #include <algorithm>
+#include <cmath>
 #include <numeric>
+#include <typeinfo>
 
 #include "platform/chart/Chart.h"
 
@@ -69,6 +71,38 @@ void TSeriesPointer::Draw(QPainter& painter, int x, int y, const QColor& color, 
       break;
     case psSmallDot: painter.drawPoint(x, y); break;
   }
+}
+
+void TSeriesPointer::Draw(QPainter& painter, int x, int y, const QColor& color, TSeriesPointerStyle style,
+                          int depth) const {
+  if (Draw3D && depth > 0) {
+    const QColor back = color.darker(130);
+    for (int d = depth; d > 0; --d) Draw(painter, x + d, y - d, back, style);
+  }
+  Draw(painter, x, y, color, style);
+}
+
+QBrush DiagCrossBrush(const QColor& color) { return QBrush(color, Qt::DiagCrossPattern); }
+
+bool PointInLine(int px, int py, int x0, int y0, int x1, int y1) {
+  if (px < std::min(x0, x1) || px > std::max(x0, x1) || py < std::min(y0, y1) || py > std::max(y0, y1)) return false;
+  const long long cross = (long long)(y1 - y0) * (px - x0) - (long long)(py - y0) * (x1 - x0);
+  return std::llabs(cross) < std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+}
+
+// ---- TChartObjectList
+
+TChartObjectList::TChartObjectList(TChartSeries* owner, const QString& name) : m_name(name) {
+  m_objects.resize(size_t(owner->Count()), nullptr);
+  owner->m_objectLists.emplace_back(this);
+}
+
+TObject* TChartObjectList::Object(int index) const {
+  return index >= 0 && index < Count() ? m_objects[size_t(index)] : nullptr;
+}
+
+void TChartObjectList::SetObject(int index, TObject* object) {
+  if (index >= 0 && index < Count()) m_objects[size_t(index)] = object;
 }
 
 // ---- TSeriesRef
@@ -144,8 +178,21 @@ TChartValueList* TChartSeries::ValueList(const QString& name) const {
   return nullptr;
 }
 
+TChartObjectList* TChartSeries::ObjectList(const QString& name) const {
+  for (const auto& list : m_objectLists)
+    if (list->Name() == name) return list.get();
+  return nullptr;
+}
+
+int TChartSeries::SeriesZ() const { return m_chart ? ZOrder() * m_chart->SeriesDepth() : 0; }
+
+QPoint TChartSeries::Project(int x, int y) const {
+  return m_chart ? m_chart->Calculate3DPosition(x, y, SeriesZ()) : QPoint(x, y);
+}
+
 int TChartSeries::InsertPoint(int index) {
   for (const auto& list : m_lists) list->m_values.insert(list->m_values.begin() + index, list->TempValue);
+  for (const auto& list : m_objectLists) list->m_objects.insert(list->m_objects.begin() + index, list->TempObject);
   m_labels.insert(m_labels.begin() + index, QString());
   m_colors.insert(m_colors.begin() + index, clTeeColor);
   return index;
@@ -176,6 +223,7 @@ int TChartSeries::Add(double y, const QString& label, TColor color) {
 void TChartSeries::Delete(int index) {
   if (index < 0 || index >= Count()) return;
   for (const auto& list : m_lists) list->m_values.erase(list->m_values.begin() + index);
+  for (const auto& list : m_objectLists) list->m_objects.erase(list->m_objects.begin() + index);
   m_labels.erase(m_labels.begin() + index);
   m_colors.erase(m_colors.begin() + index);
   Repaint();
@@ -183,6 +231,7 @@ void TChartSeries::Delete(int index) {
 
 void TChartSeries::Clear() {
   for (const auto& list : m_lists) list->m_values.clear();
+  for (const auto& list : m_objectLists) list->m_objects.clear();
   m_labels.clear();
   m_colors.clear();
   Repaint();
@@ -198,6 +247,7 @@ void TChartSeries::SortByX() {
     for (size_t i = 0; i < order.size(); ++i) values[i] = copy[size_t(order[i])];
   };
   for (const auto& list : m_lists) reorder(list->m_values);
+  for (const auto& list : m_objectLists) reorder(list->m_objects);
   reorder(m_labels);
   reorder(m_colors);
   Repaint();
@@ -221,7 +271,7 @@ double TChartSeries::MinXValue() const { return m_xValues->MinValue(); }
 double TChartSeries::MaxYValue() const { return m_yValues->MaxValue(); }
 double TChartSeries::MinYValue() const { return m_yValues->MinValue(); }
 
-void TChartSeries::CalcHorizMargins(int& left, int& right) const { left = right = 0; }
+void TChartSeries::CalcHorizMargins(int& left, int& right) { left = right = 0; }
 
 int TChartSeries::CalcXPosValue(double value) const {
   TChartAxis* axis = GetHorizAxis();
@@ -327,7 +377,8 @@ void TCustomSeries::DrawValue(QPainter& painter, int index) {
 
 void TCustomSeries::DrawPointer(QPainter& painter, int x, int y, TColor color, int index) {
   const TColor brush = m_pointer.BrushColor == clTeeColor ? color : m_pointer.BrushColor;
-  m_pointer.Draw(painter, x, y, ColorToQColor(brush), m_pointer.Style);
+  const int depth = ParentChart() && ParentChart()->View3D() ? ParentChart()->SeriesDepth() / 2 : 0;
+  m_pointer.Draw(painter, x, y, ColorToQColor(brush), m_pointer.Style, depth);
 }
 
 int TCustomSeries::Clicked(int x, int y) const {
@@ -349,7 +400,7 @@ int TCustomSeries::Clicked(int x, int y) const {
   return best;
 }
 
-void TCustomSeries::CalcHorizMargins(int& left, int& right) const {
+void TCustomSeries::CalcHorizMargins(int& left, int& right) {
   left = right = m_pointer.Visible && m_pointer.InflateMargins ? m_pointer.HorizSize + 1 : 0;
 }
 
@@ -358,4 +409,198 @@ void TCustomSeries::CalcHorizMargins(int& left, int& right) const {
 TPointSeries::TPointSeries(TComponent* owner) : TCustomSeries(owner) {
   SetLineVisible(false);
   Pointer().Visible = true;
+}
+
+// ---- TBarSeries
+
+TBarSeries::TBarSeries(TComponent* owner) : TChartSeries(owner) {}
+
+int TBarSeries::SideSeriesCount() const {
+  if (m_multiBar != mbSide || !ParentChart()) return 1;
+  int count = 0;
+  for (int i = 0; i < ParentChart()->SeriesCount(); ++i) {
+    TChartSeries* other = ParentChart()->Series(i);
+    if (other->Active() && typeid(*other) == typeid(*this)) ++count;
+  }
+  return std::max(count, 1);
+}
+
+int TBarSeries::SideIndex() const {
+  if (m_multiBar != mbSide || !ParentChart()) return 0;
+  int index = 0;
+  for (int i = 0; i < ParentChart()->SeriesCount(); ++i) {
+    TChartSeries* other = ParentChart()->Series(i);
+    if (other == this) return index;
+    if (other->Active() && typeid(*other) == typeid(*this)) ++index;
+  }
+  return 0;
+}
+
+int TBarSeries::BarWidth() const {
+  if (m_customBarWidth > 0) return m_customBarWidth;
+  TChartAxis* axis = GetHorizAxis();
+  if (!axis || Count() == 0) return 0;
+  const int places = Count() + (m_sideMargins ? 1 : 0);
+  return std::max(1, axis->IAxisSize() / places * m_barWidthPercent / 100 / SideSeriesCount());
+}
+
+int TBarSeries::CalcXPos(int index) const {
+  const int width = BarWidth();
+  return CalcXPosValue(XValues().Value(index)) - width * SideSeriesCount() / 2 + width * SideIndex();
+}
+
+int TBarSeries::OriginPos() const { return CalcYPosValue(0); }
+
+double TBarSeries::MaxYValue() const { return std::max(0.0, TChartSeries::MaxYValue()); }
+double TBarSeries::MinYValue() const { return std::min(0.0, TChartSeries::MinYValue()); }
+
+QRect TBarSeries::BarRect(int index) const {
+  const int top = std::min(CalcYPos(index), OriginPos());
+  const int bottom = std::max(CalcYPos(index), OriginPos());
+  return {CalcXPos(index), top, BarWidth(), bottom - top};
+}
+
+void TBarSeries::DrawValue(QPainter& painter, int index) {
+  const QRect r = BarRect(index);
+  const QColor color = ColorToQColor(ValueColor(index));
+  painter.setPen(QPen(Qt::black, 1));
+  const int depth = ParentChart() && ParentChart()->View3D() ? ParentChart()->SeriesDepth() : 0;
+  if (depth > 0) {
+    const QPoint tl = Project(r.left(), r.top());
+    const QPoint br = Project(r.right() + 1, r.bottom() + 1);
+    const QPoint back = ParentChart()->Calculate3DPosition(0, 0, depth);
+    painter.setBrush(color.darker(120));
+    painter.drawPolygon(QPolygon({tl, tl + back, QPoint(br.x(), tl.y()) + back, QPoint(br.x(), tl.y())}));
+    painter.setBrush(color.darker(140));
+    painter.drawPolygon(
+        QPolygon({QPoint(br.x(), tl.y()), QPoint(br.x(), tl.y()) + back, br + back, br}));
+    painter.setBrush(color);
+    painter.drawRect(QRect(tl, br - QPoint(1, 1)));
+    return;
+  }
+  painter.setBrush(color);
+  painter.drawRect(r);
+}
+
+int TBarSeries::Clicked(int x, int y) const {
+  int first = 0, last = -1;
+  CalcFirstLastVisibleIndex(first, last);
+  for (int i = last; i >= first; --i) {
+    const QRect r = BarRect(i);
+    const QPoint p = Project(r.left(), r.top());
+    if (QRect(p, r.size() + QSize(1, 1)).contains(x, y)) return i;
+  }
+  return -1;
+}
+
+void TBarSeries::CalcHorizMargins(int& left, int& right) {
+  left = right = BarWidth() * SideSeriesCount() / 2 + 1;
+}
+
+// ---- TBubbleSeries
+
+TBubbleSeries::TBubbleSeries(TComponent* owner)
+    : TPointSeries(owner), m_radius(new TChartValueList(this, QStringLiteral("Radius"))) {
+  Pointer().Style = psCircle;
+}
+
+int TBubbleSeries::AddBubble(double x, double y, double radius, const QString& label, TColor color) {
+  const int index = AddXY(x, y, label, color);
+  m_radius->SetValue(index, radius);
+  return index;
+}
+
+void TBubbleSeries::DrawValue(QPainter& painter, int index) {
+  TChartAxis* vert = GetVertAxis();
+  TChartAxis* horiz = GetHorizAxis();
+  if (!vert || !horiz) return;
+  const double r = std::max(m_radius->Value(index), 0.0);
+  Pointer().VertSize = int(vert->CalcSizeValue(r) * RadiusRatio());
+  Pointer().HorizSize = m_squared ? Pointer().VertSize : int(horiz->CalcSizeValue(r) * RadiusRatio());
+  TCustomSeries::DrawValue(painter, index);
+}
+
+bool TBubbleSeries::ClickedPointer(int index, int x0, int y0, int x, int y) const {
+  TChartAxis* vert = GetVertAxis();
+  TChartAxis* horiz = GetHorizAxis();
+  if (!vert || !horiz) return false;
+  const double r = std::max(m_radius->Value(index), 0.0);
+  const double h = vert->CalcSizeValue(r) * RadiusRatio();
+  const double a = m_squared ? h : horiz->CalcSizeValue(r) * RadiusRatio();
+  if (h == 0 || a == 0) return false;
+  const double dx = x - x0, dy = y - y0;
+  if (Pointer().Style == psCircle) return dx * dx / (a * a) + dy * dy / (h * h) <= 1;
+  return std::abs(dx) < a && std::abs(dy) < h;
+}
+
+int TBubbleSeries::Clicked(int x, int y) const {
+  int first = 0, last = -1;
+  CalcFirstLastVisibleIndex(first, last);
+  for (int i = last; i >= first; --i) {
+    const QPoint p = Project(CalcXPos(i), CalcYPos(i));
+    if (ClickedPointer(i, p.x(), p.y(), x, y)) return i;
+  }
+  return -1;
+}
+
+// ---- TPieSeries
+
+TPieSeries::TPieSeries(TComponent* owner) : TChartSeries(owner) {}
+
+QRect TPieSeries::PieRect() const {
+  if (!ParentChart()) return {};
+  const QRect r = ParentChart()->ChartRect();
+  const int side = std::max(0, std::min(r.width(), r.height()) - 8);
+  return {r.center().x() - side / 2, r.center().y() - side / 2, side, side};
+}
+
+void TPieSeries::SliceAngles(int index, int& start, int& span) const {
+  double total = 0, before = 0;
+  for (int i = 0; i < Count(); ++i) {
+    const double v = std::abs(YValues().Value(i));
+    if (i < index) before += v;
+    total += v;
+  }
+  if (total <= 0 || index < 0 || index >= Count()) {
+    start = span = 0;
+    return;
+  }
+  // Clockwise from twelve o'clock: Qt's angles run counter-clockwise from three.
+  start = int(std::lround(90 * 16 - before / total * 360 * 16));
+  span = -int(std::lround(std::abs(YValues().Value(index)) / total * 360 * 16));
+}
+
+void TPieSeries::DrawAllValues(QPainter& painter) {
+  for (int i = 0; i < Count(); ++i) {
+    painter.setPen(m_piePen.Visible ? QPen(ColorToQColor(m_piePen.Color), m_piePen.Width) : QPen(Qt::NoPen));
+    painter.setBrush(ColorToQColor(ValueColor(i)));
+    DrawPie(painter, i);
+  }
+}
+
+void TPieSeries::DrawPie(QPainter& painter, int index) {
+  int start = 0, span = 0;
+  SliceAngles(index, start, span);
+  if (span != 0) painter.drawPie(PieRect(), start, span);
+}
+
+int TPieSeries::Clicked(int x, int y) const {
+  const QRect r = PieRect();
+  if (r.isEmpty()) return -1;
+  const QPointF c = QRectF(r).center();
+  const double dx = x - c.x(), dy = c.y() - y;
+  const double radius = r.width() / 2.0;
+  if (dx * dx + dy * dy > radius * radius) return -1;
+  // Degrees clockwise from twelve o'clock.
+  double angle = std::atan2(dx, dy) * 180 / M_PI;
+  if (angle < 0) angle += 360;
+  double total = 0;
+  for (int i = 0; i < Count(); ++i) total += std::abs(YValues().Value(i));
+  if (total <= 0) return -1;
+  double end = 0;
+  for (int i = 0; i < Count(); ++i) {
+    end += std::abs(YValues().Value(i)) / total * 360;
+    if (angle < end) return i;
+  }
+  return Count() - 1;
 }

@@ -2,7 +2,8 @@
 // Series: points made of named value lists kept aligned (X, Y and any list a
 // series or its companion adds), with a label and colour per point, a point
 // symbol, marks and the virtual drawing and hit-test steps that the system's
-// series override. TLineSeries and TPointSeries are the line and point bases.
+// series override. TLineSeries and TPointSeries are the line and point bases,
+// TBarSeries, TBubbleSeries and TPieSeries the bar, bubble and pie bases.
 
 #include <QtCore/QString>
 #include <QtCore/QVector>
@@ -62,6 +63,7 @@ enum TSeriesPointerStyle {
 class OVORVANE20_EXPORT TSeriesPointer {
  public:
   bool Visible = false;
+  bool Draw3D = true;  // symbols get depth in a 3-D chart
   TSeriesPointerStyle Style = psRectangle;
   int HorizSize = 4;
   int VertSize = 4;
@@ -70,6 +72,33 @@ class OVORVANE20_EXPORT TSeriesPointer {
   bool InflateMargins = true;
   // Draws the symbol centred at (x, y) in colour.
   void Draw(QPainter& painter, int x, int y, const QColor& color, TSeriesPointerStyle style) const;
+  // As Draw, with a darker copy depth pixels behind (right and up) joined to
+  // the front symbol; depth 0 draws flat.
+  void Draw(QPainter& painter, int x, int y, const QColor& color, TSeriesPointerStyle style, int depth) const;
+};
+
+// The hatch that marks selected bars, bubbles and slices.
+OVORVANE20_EXPORT QBrush DiagCrossBrush(const QColor& color);
+// True when (px, py) lies in the box of (x0, y0)-(x1, y1) within about one
+// pixel of the line through them.
+OVORVANE20_EXPORT bool PointInLine(int px, int py, int x0, int y0, int x1, int y1);
+
+// One object reference per point, kept aligned with the points like the
+// value lists; the series owns the list, never the objects.
+class OVORVANE20_EXPORT TChartObjectList {
+ public:
+  TChartObjectList(TChartSeries* owner, const QString& name);
+  const QString& Name() const { return m_name; }
+  TObject* TempObject = nullptr;  // what an add appends
+  int Count() const { return int(m_objects.size()); }
+  // Outside 0 to Count - 1 reads give nullptr and writes do nothing.
+  TObject* Object(int index) const;
+  void SetObject(int index, TObject* object);
+
+ private:
+  friend class TChartSeries;
+  QString m_name;
+  std::vector<TObject*> m_objects;
 };
 
 struct OVORVANE20_EXPORT TSeriesMarks {
@@ -136,6 +165,7 @@ class OVORVANE20_EXPORT TChartSeries : public TComponent {
   // Every list in creation order, X and Y first.
   const std::vector<std::unique_ptr<TChartValueList>>& ValuesLists() const { return m_lists; }
   TChartValueList* ValueList(const QString& name) const;
+  TChartObjectList* ObjectList(const QString& name) const;
   int Count() const { return m_xValues->Count(); }
   // Adds a point in X order when XValues is ascending; returns its index.
   int AddXY(double x, double y, const QString& label = {}, TColor color = clTeeColor);
@@ -154,7 +184,7 @@ class OVORVANE20_EXPORT TChartSeries : public TComponent {
   virtual double MaxYValue() const;
   virtual double MinYValue() const;
   // Pixels the series needs left and right of the plotting rectangle.
-  virtual void CalcHorizMargins(int& left, int& right) const;
+  virtual void CalcHorizMargins(int& left, int& right);
 
   virtual int CalcXPos(int index) const;
   virtual int CalcYPos(int index) const;
@@ -184,8 +214,12 @@ class OVORVANE20_EXPORT TChartSeries : public TComponent {
  protected:
   // A further value list, freed with the series.
   friend class TChartValueList;
+  friend class TChartObjectList;
   friend class TCustomChart;
   void AddValueList(TChartValueList* list);
+  // The depth of the series in a 3-D chart, 0 in a flat one.
+  int SeriesZ() const;
+  QPoint Project(int x, int y) const;
   int InsertPoint(int index);
 
  private:
@@ -200,6 +234,7 @@ class OVORVANE20_EXPORT TChartSeries : public TComponent {
   THorizAxis m_horizAxis = aBottomAxis;
   TChartAxis* m_customVertAxis = nullptr;
   std::vector<std::unique_ptr<TChartValueList>> m_lists;
+  std::vector<std::unique_ptr<TChartObjectList>> m_objectLists;
   TChartValueList* m_xValues = nullptr;
   TChartValueList* m_yValues = nullptr;
   std::vector<QString> m_labels;
@@ -225,7 +260,7 @@ class OVORVANE20_EXPORT TCustomSeries : public TChartSeries {
   void DrawValue(QPainter& painter, int index) override;
   virtual void DrawPointer(QPainter& painter, int x, int y, TColor color, int index);
   int Clicked(int x, int y) const override;
-  void CalcHorizMargins(int& left, int& right) const override;
+  void CalcHorizMargins(int& left, int& right) override;
 
  private:
   TSeriesPointer m_pointer;
@@ -243,4 +278,104 @@ class OVORVANE20_EXPORT TPointSeries : public TCustomSeries {
   OV_CLASS(TPointSeries, TCustomSeries)
  public:
   explicit TPointSeries(TComponent* owner);
+};
+
+enum TMultiBar { mbNone, mbSide };
+
+// Vertical bars from the origin (0) to each value, BarWidthPercent of the
+// room per point, or CustomBarWidth pixels when set. Side by side, the active
+// series of the same class share the room in chart order.
+class OVORVANE20_EXPORT TBarSeries : public TChartSeries {
+  OV_CLASS(TBarSeries, TChartSeries)
+ public:
+  explicit TBarSeries(TComponent* owner);
+
+  int BarWidthPercent() const { return m_barWidthPercent; }
+  void SetBarWidthPercent(int percent) { m_barWidthPercent = percent; }
+  int CustomBarWidth() const { return m_customBarWidth; }
+  void SetCustomBarWidth(int width) { m_customBarWidth = width; }
+  TMultiBar MultiBar() const { return m_multiBar; }
+  void SetMultiBar(TMultiBar multiBar) { m_multiBar = multiBar; }
+  bool SideMargins() const { return m_sideMargins; }
+  void SetSideMargins(bool sideMargins) { m_sideMargins = sideMargins; }
+
+  // The series laid side by side with this one (itself included, 1 when
+  // not side by side) and this one's place among them.
+  int SideSeriesCount() const;
+  int SideIndex() const;
+  // The bar width in pixels.
+  int BarWidth() const;
+  // The left X of bar i.
+  int CalcXPos(int index) const override;
+  // The pixel of the origin on the vertical axis.
+  int OriginPos() const;
+  QRect BarRect(int index) const;
+  // The vertical extent includes the origin.
+  double MaxYValue() const override;
+  double MinYValue() const override;
+
+  void DrawValue(QPainter& painter, int index) override;
+  int Clicked(int x, int y) const override;
+  void CalcHorizMargins(int& left, int& right) override;
+
+ private:
+  int m_barWidthPercent = 70;
+  int m_customBarWidth = 0;
+  TMultiBar m_multiBar = mbSide;
+  bool m_sideMargins = true;
+};
+
+// Points with a radius (in vertical axis units), drawn as circles, squared
+// (the vertical size both ways) by default.
+class OVORVANE20_EXPORT TBubbleSeries : public TPointSeries {
+  OV_CLASS(TBubbleSeries, TPointSeries)
+ public:
+  explicit TBubbleSeries(TComponent* owner);
+
+  TChartValueList& RadiusValues() { return *m_radius; }
+  const TChartValueList& RadiusValues() const { return *m_radius; }
+  bool Squared() const { return m_squared; }
+  void SetSquared(bool squared) { m_squared = squared; }
+  int AddBubble(double x, double y, double radius, const QString& label = {}, TColor color = clTeeColor);
+
+  void DrawValue(QPainter& painter, int index) override;
+  int Clicked(int x, int y) const override;
+  // True when (x, y) hits the symbol of point i centred at (x0, y0).
+  virtual bool ClickedPointer(int index, int x0, int y0, int x, int y) const;
+  // The factor on the drawn and hit radius.
+  virtual double RadiusRatio() const { return 1.0; }
+
+ private:
+  TChartValueList* m_radius;
+  bool m_squared = true;
+};
+
+struct TChartPen {
+  bool Visible = true;
+  TColor Color = clBlack;
+  int Width = 1;
+};
+
+// Slices of a circle in the plotting rectangle, one per Y value, clockwise
+// from twelve o'clock.
+class OVORVANE20_EXPORT TPieSeries : public TChartSeries {
+  OV_CLASS(TPieSeries, TChartSeries)
+ public:
+  explicit TPieSeries(TComponent* owner);
+
+  TChartPen& PiePen() { return m_piePen; }
+  // The square the pie fills.
+  QRect PieRect() const;
+  // Start and span of slice i in sixteenths of a degree (Qt's angles).
+  void SliceAngles(int index, int& start, int& span) const;
+
+  double MaxXValue() const override { return 0; }
+  double MinXValue() const override { return 0; }
+  void DrawAllValues(QPainter& painter) override;
+  // Draws slice i with the painter's pen and brush.
+  virtual void DrawPie(QPainter& painter, int index);
+  int Clicked(int x, int y) const override;
+
+ private:
+  TChartPen m_piePen;
 };

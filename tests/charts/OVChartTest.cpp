@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "charts/OVChart_CMP.h"
+#include "charts/OVLineSeries_O.h"
 #include "platform/vcl/AppObjects.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Clock.h"
@@ -391,11 +392,12 @@ TEST(OVChartHooks, ChainedUpdateScrollBarHandlersAndInflatedAxes) {
   chart.TeeCreateBitmap();
   EXPECT_EQ(calls, std::vector<QString>{QStringLiteral("first")});
 
-  TTestOrvaneSeries series;
+  TOVLineSeries series(nullptr);
   series.SetParentChart(&chart);
   series.AddXY(0, 0);
   series.AddXY(10, 10);
-  series.SetPointSize({12, 0});
+  series.Pointer().HorizSize = 12;
+  series.Pointer().VertSize = 0;
   chart.InflateAxis().BottomInflate = true;
   chart.CalculateLayout();
   const double p = std::ceil(12 * 100.0 / chart.ChartRect().width());

@@ -1,0 +1,39 @@
+#include "charts/OVPieChartSeries_O.h"
+
+#include <QtGui/QPainter>
+
+#include "charts/OVChartUtils_UNT.h"
+#include "foundation/OVCodeSite_UNT.h"
+
+TOVPieSeries::TOVPieSeries(TComponent* owner)
+    : TPieSeries(owner),
+      m_data(new TChartObjectList(this, QStringLiteral("Data"))),
+      m_ids(new TChartValueList(this, QStringLiteral("Id"))) {
+  CSEnterMethod(QStringLiteral("TOVPieSeries.Create"));
+  m_intf = CreateIntfObject(this);
+  CSExitMethod(QStringLiteral("TOVPieSeries.Create"));
+}
+
+int TOVPieSeries::AddWithId(double value, double id, const QString& label, TColor color) {
+  const int index = Add(value, label, color);
+  m_ids->SetValue(index, id);
+  return index;
+}
+
+void TOVPieSeries::DrawPie(QPainter& painter, int index) {
+  painter.save();
+  TPieSeries::DrawPie(painter, index);
+  painter.restore();
+  if (m_intf->GetPointSelected(index)) DrawSelectedPie(painter, index);
+}
+
+void TOVPieSeries::DrawSelectedPie(QPainter& painter, int index) {
+  CSEnterMethod(QStringLiteral("DrawSelectedPie"));
+  CSSendMsg(QStringLiteral("DrawSelectedPie: %1 - %2").arg(Name(), XLabel(index)));
+  painter.save();
+  painter.setPen(QPen(ColorToQColor(PiePen().Color), PiePen().Width));
+  painter.setBrush(DiagCrossBrush(ColorToQColor(GetSelectedColor(ValueColor(index)))));
+  TPieSeries::DrawPie(painter, index);
+  painter.restore();
+  CSExitMethod(QStringLiteral("DrawSelectedPie"));
+}
