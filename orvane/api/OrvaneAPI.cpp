@@ -1058,7 +1058,7 @@ int32_t OAGetValues(OAHandle object, const OAString* names, int32_t count, const
     const Schema& schema = *o->session->database->Meta();
     Answer& a = o->Fresh();
     for (int32_t i = 0; i < count; ++i) {
-      const auto path = schema.ResolvePath(row->cls, In(names[i]));
+      const auto path = schema.ResolvePath(row->cls, NameIn(names[i]).View());
       if (!path || path->type == OA_TYPE_INDEX) {
         a.Clear();
         return int32_t(OA_UNDEFINED);

@@ -72,7 +72,7 @@ bool FieldDef::IsLinkIndex() const { return type == OA_TYPE_INDEX && detailField
 
 const FieldDef* ClassDef::Field(QStringView fieldName) const {
   for (const FieldDef* f : fields)
-    if (f->name.compare(fieldName, Qt::CaseInsensitive) == 0) return f;
+    if (f->name.size() == fieldName.size() && f->name.compare(fieldName, Qt::CaseInsensitive) == 0) return f;
   return nullptr;
 }
 

@@ -1,6 +1,6 @@
-// SQLite backend of the storage interface. Tables: "_objects" (id, class id,
-// version) for every object, "c_<Class>" per class with the object's stored
-// fields (inherited ones included) as columns named after the fields,
+// SQLite backend of the storage interface. Tables: "c_<Class>" per class with
+// the object's id, version and stored fields (inherited ones included) as
+// columns named after the fields,
 // "l_<Class>_<index>" per N-N index, "_database" with the creation properties
 // and "_credentials" with the password hashes. Names come from the checked
 // schema and are quoted; every value is bound.
@@ -13,6 +13,7 @@
 #include <chrono>
 #include <limits>
 #include <map>
+#include <unordered_map>
 
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Condition.h"
@@ -335,7 +336,6 @@ class SqliteStorage final : public Storage {
     Begin();
     try {
       Exec("CREATE TABLE \"_database\"(key TEXT PRIMARY KEY, value TEXT)");
-      Exec("CREATE TABLE \"_objects\"(id INTEGER PRIMARY KEY, cls INTEGER NOT NULL)");
       Exec("CREATE TABLE \"_credentials\"(name TEXT PRIMARY KEY COLLATE NOCASE, hash TEXT NOT NULL)");
       for (const auto& cls : m_schema->Classes()) CreateClassTables(*cls);
       Statement put = Query("INSERT INTO \"_database\"(key, value) VALUES(?1, ?2)");
@@ -369,12 +369,9 @@ class SqliteStorage final : public Storage {
 
   const ClassDef* ClassOf(int32_t id) override {
     Reading();
-    if (!m_classOf) m_classOf = Prepare("SELECT cls FROM \"_objects\" WHERE id = ?1");
-    Statement s(m_db, m_classOf);
-    if (!s.Bind(1, qint64(id)).Step()) return nullptr;
-    const ClassDef* cls = m_schema->Class(int32_t(s.Integer(0)));
-    if (!cls) throw StorageError("an object of a class the schema does not know");
-    return cls;
+    const auto& classes = Classes();
+    const auto it = classes.find(id);
+    return it == classes.end() ? nullptr : it->second;
   }
 
   std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value,
@@ -489,28 +486,30 @@ class SqliteStorage final : public Storage {
 
   int32_t NextFreeId() override {
     Reading();
-    Statement s = Query("SELECT MAX(id) FROM \"_objects\"");
-    s.Step();
+    Classes();
     // Past the last 32-bit id there is none: the highest one says so rather than wrapping.
-    return int32_t(std::min<qint64>(s.Integer(0) + 1, std::numeric_limits<int32_t>::max()));
+    return int32_t(std::min<qint64>(qint64(m_highestId) + 1, std::numeric_limits<int32_t>::max()));
   }
 
   int32_t Insert(const Row& row) override {
+    auto& classes = Classes();
+    int32_t id = row.id;
+    if (id < 0) {
+      if (m_highestId == std::numeric_limits<int32_t>::max()) throw StorageError("no record id is left");
+      id = m_highestId + 1;
+    }
+    if (!classes.emplace(id, row.cls).second) throw StorageError("the record id is taken");
     ClassStatements& k = Kept(*row.cls);
-    Statement object(m_db, k.object);
-    if (row.id < 0)
-      object.Bind(1, QVariant());
-    else
-      object.Bind(1, qint64(row.id));
-    object.Run();
-    const sqlite3_int64 rowId = sqlite3_last_insert_rowid(m_db);
-    // SQLite picks ids past 32 bits; record ids are 32-bit.
-    if (rowId > std::numeric_limits<int32_t>::max()) throw StorageError("no record id is left");
-    const int32_t id = int32_t(rowId);
     Statement s(m_db, k.insert);
     s.Bind(1, qint64(id)).Bind(2, std::max<qint64>(row.version, 1));
     BindValues(k, row, s);
-    s.Run();
+    try {
+      s.Run();
+    } catch (...) {
+      classes.erase(id);
+      throw;
+    }
+    m_highestId = std::max(m_highestId, id);
     return id;
   }
 
@@ -534,7 +533,7 @@ class SqliteStorage final : public Storage {
               .Bind(1, qint64(id))
               .Run();
     Query("DELETE FROM " + TableOf(*cls) + " WHERE id = ?1").Bind(1, qint64(id)).Run();
-    Query("DELETE FROM \"_objects\" WHERE id = ?1").Bind(1, qint64(id)).Run();
+    m_classes.erase(id);
   }
 
   void RemoveLink(const FieldDef& index, int32_t masterId, int32_t memberId) override {
@@ -551,6 +550,7 @@ class SqliteStorage final : public Storage {
     EndReading();
     Exec("BEGIN IMMEDIATE");
     m_writing = true;
+    SeeOtherWriters();
   }
   void Commit() override {
     Exec("COMMIT");
@@ -559,6 +559,7 @@ class SqliteStorage final : public Storage {
   void Rollback() override {
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_writing = false;
+    m_classesKnown = false;  // it may hold objects that are gone again
   }
 
   QString PasswordHash(const QString& userName) override {
@@ -593,7 +594,7 @@ class SqliteStorage final : public Storage {
   }
 
   void CreateClassTables(const ClassDef& cls) {
-    QByteArray sql = "CREATE TABLE " + TableOf(cls) + "(id INTEGER PRIMARY KEY REFERENCES \"_objects\"(id), " +
+    QByteArray sql = "CREATE TABLE " + TableOf(cls) + "(id INTEGER PRIMARY KEY, " +
                      kVersion + " INTEGER NOT NULL";
     for (const FieldDef* f : StoredFields(cls)) sql += ", " + Quote(f->name) + ' ' + ColumnType(f->type);
     Exec(sql + ")");
@@ -628,6 +629,7 @@ class SqliteStorage final : public Storage {
     Exec("BEGIN");
     m_reading = true;
     m_readSince = now;
+    SeeOtherWriters();
   }
   void EndReading() {
     if (!m_reading) return;
@@ -635,12 +637,39 @@ class SqliteStorage final : public Storage {
     Exec("COMMIT");
   }
 
+  // Inside a transaction: once another connection committed, the class
+  // index is read again.
+  void SeeOtherWriters() {
+    if (!m_dataVersion) m_dataVersion = Prepare("PRAGMA data_version");
+    Statement s(m_db, m_dataVersion);
+    s.Step();
+    const qint64 version = s.Integer(0);
+    if (version != m_seenDataVersion) m_classesKnown = false;
+    m_seenDataVersion = version;
+  }
+
+  // The class of every stored object by id, read from the class tables on first need.
+  std::unordered_map<int32_t, const ClassDef*>& Classes() {
+    if (m_classesKnown) return m_classes;
+    m_classes.clear();
+    m_highestId = 0;
+    for (const auto& cls : m_schema->Classes()) {
+      Statement s = Query("SELECT id FROM " + TableOf(*cls));
+      while (s.Step()) {
+        const int32_t id = int32_t(s.Integer(0));
+        m_classes.emplace(id, cls.get());
+        m_highestId = std::max(m_highestId, id);
+      }
+    }
+    m_classesKnown = true;
+    return m_classes;
+  }
+
   // The statements of one class, prepared on first use and kept while the
   // store is open. Columns and parameters: id, version, then the stored fields.
   struct ClassStatements {
     const ClassDef* cls = nullptr;
     std::vector<int> columns;  // field index of each stored field
-    sqlite3_stmt* object = nullptr;  // _objects insert: ?1 id (null: the next free one)
     sqlite3_stmt* insert = nullptr;
     sqlite3_stmt* update = nullptr;
     sqlite3_stmt* read = nullptr;   // ?1 id
@@ -662,7 +691,6 @@ class SqliteStorage final : public Storage {
       assignments += ", " + Quote(f->name) + " = " + param;
     }
     const QByteArray table = TableOf(cls);
-    k->object = Prepare("INSERT INTO \"_objects\"(id, cls) VALUES(?1, " + QByteArray::number(cls.id) + ")");
     k->insert = Prepare("INSERT INTO " + table + "(" + columns + ") VALUES(" + params + ")");
     k->update = Prepare("UPDATE " + table + " SET " + assignments + " WHERE id = ?1");
     k->read = Prepare("SELECT " + columns + " FROM " + table + " WHERE id = ?1");
@@ -703,7 +731,11 @@ class SqliteStorage final : public Storage {
   std::chrono::steady_clock::time_point m_readSince;
   std::map<const ClassDef*, std::unique_ptr<ClassStatements>> m_kept;
   std::vector<sqlite3_stmt*> m_prepared;
-  sqlite3_stmt* m_classOf = nullptr;
+  sqlite3_stmt* m_dataVersion = nullptr;
+  qint64 m_seenDataVersion = -1;
+  std::unordered_map<int32_t, const ClassDef*> m_classes;
+  bool m_classesKnown = false;
+  int32_t m_highestId = 0;
   std::shared_ptr<const Schema> m_schema;
 };
 
