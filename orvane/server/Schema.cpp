@@ -71,6 +71,9 @@ bool FieldDef::IsStored() const { return type != OA_TYPE_INDEX; }
 bool FieldDef::IsLinkIndex() const { return type == OA_TYPE_INDEX && detailField.isEmpty(); }
 
 const FieldDef* ClassDef::Field(QStringView fieldName) const {
+  // Names mostly come in the schema's own case: that is looked for first.
+  for (const FieldDef* f : fields)
+    if (f->name == fieldName) return f;
   for (const FieldDef* f : fields)
     if (f->name.size() == fieldName.size() && f->name.compare(fieldName, Qt::CaseInsensitive) == 0) return f;
   return nullptr;
@@ -295,7 +298,7 @@ std::optional<FieldPath> Schema::ResolvePath(const ClassDef* cls, QStringView pa
     }
     const qsizetype dot = path.indexOf(u'.');
     const QStringView head = dot < 0 ? path : path.left(dot);
-    if (dot < 0 && head.compare(u"id", Qt::CaseInsensitive) == 0) {
+    if (dot < 0 && head.size() == 2 && head.compare(u"id", Qt::CaseInsensitive) == 0) {
       result.steps.push_back({PathStep::Id});
       result.type = OA_TYPE_RECORD_ID;
       return result;
