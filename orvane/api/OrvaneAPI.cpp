@@ -144,7 +144,8 @@ T* Find(OAHandle handle, bool evenDead = false) {
   if constexpr (std::is_same_v<T, SortHandle>) kind = Handled::SortKind;
   if constexpr (std::is_same_v<T, CursorHandle>) kind = Handled::CursorKind;
   T* object = THandleTable::Global().FindAs<T>(handle, kind);
-  return object && (evenDead || object->generation == EmbeddedServer::Instance().Generation()) ? object : nullptr;
+  // Every call finds its handles under the lock of the running server.
+  return object && (evenDead || object->generation == EmbeddedServer::Instance().GenerationHeld()) ? object : nullptr;
 }
 
 template <class T>

@@ -190,12 +190,18 @@ int32_t Cursor::GoToId(int32_t id) {
 }
 
 int32_t Cursor::GoToFirstMatch(const Predicate& predicate) {
-  for (size_t i = 0; i < m_found.size(); ++i) {
-    const std::optional<Row>& row = RowAt(i);
-    if (row && predicate.Matches(*m_transaction, *row)) {
-      m_pos = i;
-      m_on = true;
-      return OA_OK;
+  // The buffer holds the cursor's fields only: whole rows are read for the predicate.
+  const size_t size = size_t(m_fetchSize);
+  for (size_t from = 0; from < m_found.size(); from += size) {
+    std::vector<std::optional<Row>> rows = Fetch(from, std::min(m_found.size(), from + size), true);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      std::optional<Row>& row = rows[i];
+      if (m_transaction->Changed(m_found[from + i].id)) row = m_transaction->Read(m_found[from + i].id);
+      if (row && predicate.Matches(*m_transaction, *row)) {
+        m_pos = from + i;
+        m_on = true;
+        return OA_OK;
+      }
     }
   }
   return OA_RECORD_NOT_FOUND;
@@ -259,7 +265,7 @@ const std::optional<Row>& Cursor::RowAt(size_t index) {
   return row;
 }
 
-std::vector<std::optional<Row>> Cursor::Fetch(size_t from, size_t to) {
+std::vector<std::optional<Row>> Cursor::Fetch(size_t from, size_t to, bool whole) {
   std::vector<std::optional<Row>> rows(to - from);
   std::map<const ClassDef*, std::vector<int32_t>> byClass;
   std::unordered_map<int32_t, size_t> places;
@@ -268,8 +274,17 @@ std::vector<std::optional<Row>> Cursor::Fetch(size_t from, size_t to) {
     places[m_found[i].id] = i - from;
   }
   Storage& store = m_transaction->Data().Store();
-  for (const auto& [cls, ids] : byClass)
-    for (Row& row : store.ReadMany(*cls, ids)) rows[places.at(row.id)] = std::move(row);
+  for (const auto& [cls, ids] : byClass) {
+    // The cursor's fields read from the row itself (a path reads on from there).
+    std::vector<bool> fields(cls->fields.size());
+    for (const FieldPath& path : m_fields) {
+      auto step = std::find_if(path.steps.begin(), path.steps.end(),
+                               [](const PathStep& s) { return s.kind != PathStep::Downcast; });
+      if (step == path.steps.end() || step->kind != PathStep::Field) continue;
+      if (const int index = cls->FieldIndex(step->field); index >= 0) fields[size_t(index)] = true;
+    }
+    for (Row& row : store.ReadMany(*cls, ids, whole ? nullptr : &fields)) rows[places.at(row.id)] = std::move(row);
+  }
   return rows;
 }
 

@@ -159,6 +159,7 @@ void Schema::Load(const QByteArray& json) {
     if (!IsIdentifier(cls->name)) Fail(QStringLiteral("class name '%1' is not an identifier").arg(cls->name));
     if (cls->id <= 0 || !m_byId.emplace(cls->id, cls.get()).second)
       Fail(QStringLiteral("class %1: id %2 is missing or not unique").arg(cls->name).arg(cls->id));
+    m_byExactName.emplace(cls->name, cls.get());
     if (!m_byName.emplace(cls->name, cls.get()).second)
       Fail(QStringLiteral("class %1 is declared twice").arg(cls->name));
     for (const QJsonValue flag : o.value(u"flags").toArray()) {
@@ -248,6 +249,8 @@ void Schema::Link() {
 }
 
 const ClassDef* Schema::Class(QStringView className) const {
+  // Names mostly come in the schema's own case: that is looked for first.
+  if (auto exact = m_byExactName.find(className); exact != m_byExactName.end()) return exact->second;
   auto it = m_byName.find(className);
   return it == m_byName.end() ? nullptr : it->second;
 }

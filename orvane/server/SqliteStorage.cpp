@@ -138,6 +138,7 @@ class Statement {
     Step();
     sqlite3_reset(m_stmt);
   }
+  void Reset() { sqlite3_reset(m_stmt); }
   qint64 Integer(int index) const { return sqlite3_column_int64(m_stmt, index); }
   QVariant Column(int index) const {
     switch (sqlite3_column_type(m_stmt, index)) {
@@ -250,6 +251,12 @@ class SqlTranslator {
       case Predicate::Match: {
         const auto expr = Path(p.path);
         if (!expr) return std::nullopt;
+        if (const auto glob = Glob(p.pattern)) {
+          const QByteArray text = "COALESCE(" + *expr + ", '')";
+          QByteArray test = text + " GLOB " + Param(glob->first);
+          if (glob->second) test = '(' + test + " OR " + text + " GLOB " + Param(glob->second.value()) + ')';
+          return (p.op == ovapicoEqual ? "" : "NOT ") + test;
+        }
         return "ov_regexp(" + Param(p.pattern) + ", COALESCE(" + *expr + ", '')) = " +
                (p.op == ovapicoEqual ? "1" : "0");
       }
@@ -278,6 +285,20 @@ class SqlTranslator {
   const std::vector<QVariant>& Binds() const { return m_binds; }
 
  private:
+  // A regular expression that is a plain text, perhaps anchored by ^ and $,
+  // as GLOB patterns: the one, and the second one that a $ takes as well
+  // (the end may stand before a last line break).
+  static std::optional<std::pair<QString, std::optional<QString>>> Glob(const QString& pattern) {
+    QStringView text = pattern;
+    const bool start = text.startsWith(u'^'), end = text.endsWith(u'$');
+    text = text.mid(start ? 1 : 0, text.size() - (start ? 1 : 0) - (end ? 1 : 0));
+    for (QChar c : text)
+      if (QStringView(u"\\.^$|?*+()[]{}").contains(c)) return std::nullopt;
+    const QString glob = (start ? QString() : QStringLiteral("*")) + text.toString() + (end ? QString() : QStringLiteral("*"));
+    if (!end) return std::pair{glob, std::optional<QString>()};
+    return std::pair{glob, std::optional(glob + u'\n')};
+  }
+
   static const char* Operator(int32_t op) {
     static const char* const texts[] = {"<", "<=", "=", "<>", ">=", ">"};
     return texts[op];
@@ -362,7 +383,7 @@ class SqliteStorage final : public Storage {
     if (!cls) return std::nullopt;
     ClassStatements& k = Kept(*cls);
     Statement s(m_db, k.read);
-    if (s.Bind(1, qint64(id)).Step()) return ReadRow(k, s);
+    if (s.Bind(1, qint64(id)).Step()) return ReadRow(*cls, k.columns, s);
     if (known) return std::nullopt;
     throw StorageError("an object without its row");
   }
@@ -449,30 +470,44 @@ class SqliteStorage final : public Storage {
     return hits;
   }
 
-  std::vector<Row> ReadMany(const ClassDef& cls, const std::vector<int32_t>& ids) override {
+  std::vector<Row> ReadMany(const ClassDef& cls, const std::vector<int32_t>& ids,
+                           const std::vector<bool>* fields) override {
     Reading();
     std::vector<Row> rows;
     rows.reserve(ids.size());
     if (ids.empty()) return rows;
-    ClassStatements& k = Kept(cls);
+    const ClassStatements& k = Kept(cls);
+    // Only the columns asked for: a statement of their own, kept by its text.
+    std::vector<int> columns;
+    QByteArray select;
+    if (fields) {
+      select = "SELECT id, " + kVersion;
+      for (int column : k.columns)
+        if ((*fields)[size_t(column)]) {
+          columns.push_back(column);
+          select += ", " + Quote(cls.fields[size_t(column)]->name);
+        }
+      select += " FROM " + TableOf(cls) + " WHERE ";
+    }
+    const std::vector<int>& read = fields ? columns : k.columns;
     // Ascending ids that lie close read as one range; others one by one.
     const bool ascending = std::is_sorted(ids.begin(), ids.end());
     if (ascending && qint64(ids.back()) - ids.front() < qint64(ids.size()) * 4) {
-      Statement s(m_db, k.range);
+      Statement s = fields ? Query(select + "id BETWEEN ?1 AND ?2 ORDER BY id") : Statement(m_db, k.range);
       s.Bind(1, qint64(ids.front())).Bind(2, qint64(ids.back()));
       auto wanted = ids.begin();
       while (s.Step()) {
         const int32_t id = int32_t(s.Integer(0));
         wanted = std::lower_bound(wanted, ids.end(), id);
         if (wanted == ids.end()) break;
-        if (*wanted == id) rows.push_back(ReadRow(k, s));
+        if (*wanted == id) rows.push_back(ReadRow(cls, read, s));
       }
       return rows;
     }
-    Statement s(m_db, k.read);
+    Statement s = fields ? Query(select + "id = ?1") : Statement(m_db, k.read);
     for (int32_t id : ids) {
-      if (s.Bind(1, qint64(id)).Step()) rows.push_back(ReadRow(k, s));
-      sqlite3_reset(k.read);
+      if (s.Bind(1, qint64(id)).Step()) rows.push_back(ReadRow(cls, read, s));
+      s.Reset();
     }
     return rows;
   }
@@ -710,9 +745,10 @@ class SqliteStorage final : public Storage {
   }
 
 
-  static Row ReadRow(const ClassStatements& k, const Statement& s) {
-    Row row{k.cls, int32_t(s.Integer(0)), s.Integer(1), std::vector<QVariant>(k.cls->fields.size())};
-    for (size_t i = 0; i < k.columns.size(); ++i) row.values[k.columns[i]] = s.Column(int(i + 2));
+  // A row of columns id, version, then those fields.
+  static Row ReadRow(const ClassDef& cls, const std::vector<int>& fields, const Statement& s) {
+    Row row{&cls, int32_t(s.Integer(0)), s.Integer(1), std::vector<QVariant>(cls.fields.size())};
+    for (size_t i = 0; i < fields.size(); ++i) row.values[size_t(fields[i])] = s.Column(int(i + 2));
     return row;
   }
 
