@@ -344,6 +344,8 @@ class SqliteStorage final : public Storage {
     if (sqlite3_create_function_v2(db, "ov_regexp", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, RegexpFunction,
                                    nullptr, nullptr, nullptr) != SQLITE_OK)
       throw StorageError(sqlite3_errmsg(db));
+    // The server's page cache: up to 64 MiB of the file, taken as it is read.
+    Exec("PRAGMA cache_size=-65536");
   }
   ~SqliteStorage() override {
     EndReading();
