@@ -294,7 +294,8 @@ class SqlTranslator {
     text = text.mid(start ? 1 : 0, text.size() - (start ? 1 : 0) - (end ? 1 : 0));
     for (QChar c : text)
       if (QStringView(u"\\.^$|?*+()[]{}").contains(c)) return std::nullopt;
-    const QString glob = (start ? QString() : QStringLiteral("*")) + text.toString() + (end ? QString() : QStringLiteral("*"));
+    const QString glob =
+        (start ? QString() : QStringLiteral("*")) + text.toString() + (end ? QString() : QStringLiteral("*"));
     if (!end) return std::pair{glob, std::optional<QString>()};
     return std::pair{glob, std::optional(glob + u'\n')};
   }
@@ -705,7 +706,6 @@ class SqliteStorage final : public Storage {
   // The statements of one class, prepared on first use and kept while the
   // store is open. Columns and parameters: id, version, then the stored fields.
   struct ClassStatements {
-    const ClassDef* cls = nullptr;
     std::vector<int> columns;  // field index of each stored field
     sqlite3_stmt* insert = nullptr;
     sqlite3_stmt* update = nullptr;
@@ -718,7 +718,6 @@ class SqliteStorage final : public Storage {
     std::unique_ptr<ClassStatements>& kept = m_kept[&cls];
     if (kept) return *kept;
     auto k = std::make_unique<ClassStatements>();
-    k->cls = &cls;
     QByteArray columns = "id, " + kVersion, params = "?1, ?2", assignments = kVersion + " = ?2";
     for (const FieldDef* f : StoredFields(cls)) {
       const QByteArray param = "?" + QByteArray::number(qsizetype(k->columns.size() + 3));

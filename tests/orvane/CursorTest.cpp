@@ -177,8 +177,8 @@ TEST_F(CursorTest, ConditionsOfEachKindSelectTheRightRecords) {
                                    Cond("code", ovapicoEqual, StrValue("ie$"), ovapicmpaRegularExpression));
        },
        {"Charlie", "Foxtrot"}},
-      {"plain text as the whole", [] { return Cond("code", ovapicoEqual, StrValue("^Bol$"), ovapicmpaRegularExpression); },
-       {}},
+      {"plain text as the whole",
+       [] { return Cond("code", ovapicoEqual, StrValue("^Bol$"), ovapicmpaRegularExpression); }, {}},
       {"and",
        [] {
          return OAMakeANDConditions(Cond("onHandQty", ovapicoGreaterOrEqual, DoubleValue(5)),
