@@ -6,7 +6,6 @@
 
 #include "orvane/api/OrvaneAPI.h"
 
-#include <deque>
 #include <thread>
 #include <unordered_map>
 
@@ -23,8 +22,9 @@ namespace {
 
 // What one call answered: kept until the next call on the handle from the thread.
 struct Answer {
-  std::deque<std::u16string> wide;
-  std::deque<QByteArray> bytes;
+  // Their texts stay in place when the vectors grow.
+  std::vector<QString> wide;
+  std::vector<QByteArray> bytes;
   std::vector<OAString> strings;
   std::vector<OAField> fields;
   std::vector<OAFieldDescription> descriptions;
@@ -33,7 +33,7 @@ struct Answer {
 
   OAString Text(const QString& text) {
     if (text.isNull()) return nullptr;
-    if (LibraryUsesWideStrings()) return wide.emplace_back(text.toStdU16String()).c_str();
+    if (LibraryUsesWideStrings()) return wide.emplace_back(text).utf16();
     return bytes.emplace_back(text.toUtf8()).constData();
   }
   const OAString* Texts(const QStringList& texts, int32_t* count) {
@@ -71,10 +71,18 @@ struct Handled {
   std::unordered_map<std::thread::id, Answer> answers;
   // The answer store of this thread, emptied for a new call.
   Answer& Fresh() {
-    Answer& a = answers[std::this_thread::get_id()];
-    a.Clear();
-    return a;
+    const std::thread::id thread = std::this_thread::get_id();
+    if (!lastAnswer || lastThread != thread) {
+      lastAnswer = &answers[thread];
+      lastThread = thread;
+    }
+    lastAnswer->Clear();
+    return *lastAnswer;
   }
+
+ private:
+  std::thread::id lastThread;
+  Answer* lastAnswer = nullptr;  // of lastThread; nodes of the map stay in place
 };
 
 struct ServerHandle : Handled {
@@ -136,7 +144,8 @@ T* Find(OAHandle handle, bool evenDead = false) {
   if constexpr (std::is_same_v<T, SortHandle>) kind = Handled::SortKind;
   if constexpr (std::is_same_v<T, CursorHandle>) kind = Handled::CursorKind;
   T* object = THandleTable::Global().FindAs<T>(handle, kind);
-  return object && (evenDead || object->generation == EmbeddedServer::Instance().Generation()) ? object : nullptr;
+  // Every call finds its handles under the lock of the running server.
+  return object && (evenDead || object->generation == EmbeddedServer::Instance().GenerationHeld()) ? object : nullptr;
 }
 
 template <class T>
@@ -1058,7 +1067,7 @@ int32_t OAGetValues(OAHandle object, const OAString* names, int32_t count, const
     const Schema& schema = *o->session->database->Meta();
     Answer& a = o->Fresh();
     for (int32_t i = 0; i < count; ++i) {
-      const auto path = schema.ResolvePath(row->cls, In(names[i]));
+      const auto path = schema.ResolvePath(row->cls, NameIn(names[i]).View());
       if (!path || path->type == OA_TYPE_INDEX) {
         a.Clear();
         return int32_t(OA_UNDEFINED);

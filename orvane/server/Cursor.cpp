@@ -66,7 +66,15 @@ std::vector<Found> Search(Transaction& transaction, const Query& query, const Pr
   };
 
   std::vector<Storage::Hit> hits = store.Search(*query.cls, inStore, keysInStore ? keys : decltype(keys){});
-  std::erase_if(hits, [&](const Storage::Hit& hit) { return transaction.Changed(hit.id); });
+  if (!unchanged) std::erase_if(hits, [&](const Storage::Hit& hit) { return transaction.Changed(hit.id); });
+  // Nothing to judge here and nothing to sort by: the store's objects in id order.
+  if (unchanged && here.empty() && keys.empty()) {
+    std::vector<Found> found;
+    found.reserve(hits.size());
+    for (const Storage::Hit& hit : hits) found.push_back({hit.id, hit.cls});
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.id < b.id; });
+    return found;
+  }
   if (here.empty() && keysInStore) {
     entries.reserve(hits.size());
     for (Storage::Hit& hit : hits) {
@@ -190,12 +198,18 @@ int32_t Cursor::GoToId(int32_t id) {
 }
 
 int32_t Cursor::GoToFirstMatch(const Predicate& predicate) {
-  for (size_t i = 0; i < m_found.size(); ++i) {
-    const std::optional<Row>& row = RowAt(i);
-    if (row && predicate.Matches(*m_transaction, *row)) {
-      m_pos = i;
-      m_on = true;
-      return OA_OK;
+  // The buffer holds the cursor's fields only: whole rows are read for the predicate.
+  const size_t size = size_t(m_fetchSize);
+  for (size_t from = 0; from < m_found.size(); from += size) {
+    std::vector<std::optional<Row>> rows = Fetch(from, std::min(m_found.size(), from + size), true);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      std::optional<Row>& row = rows[i];
+      if (m_transaction->Changed(m_found[from + i].id)) row = m_transaction->Read(m_found[from + i].id);
+      if (row && predicate.Matches(*m_transaction, *row)) {
+        m_pos = from + i;
+        m_on = true;
+        return OA_OK;
+      }
     }
   }
   return OA_RECORD_NOT_FOUND;
@@ -259,17 +273,31 @@ const std::optional<Row>& Cursor::RowAt(size_t index) {
   return row;
 }
 
-std::vector<std::optional<Row>> Cursor::Fetch(size_t from, size_t to) {
+std::vector<std::optional<Row>> Cursor::Fetch(size_t from, size_t to, bool whole) {
   std::vector<std::optional<Row>> rows(to - from);
   std::map<const ClassDef*, std::vector<int32_t>> byClass;
-  std::unordered_map<int32_t, size_t> places;
+  std::vector<std::pair<int32_t, size_t>> places;  // id and place in the block, by id
+  places.reserve(to - from);
   for (size_t i = from; i < to; ++i) {
     byClass[m_found[i].cls].push_back(m_found[i].id);
-    places[m_found[i].id] = i - from;
+    places.emplace_back(m_found[i].id, i - from);
   }
+  std::sort(places.begin(), places.end());
+  auto place = [&](int32_t id) {
+    return std::lower_bound(places.begin(), places.end(), std::pair{id, size_t(0)})->second;
+  };
   Storage& store = m_transaction->Data().Store();
-  for (const auto& [cls, ids] : byClass)
-    for (Row& row : store.ReadMany(*cls, ids)) rows[places.at(row.id)] = std::move(row);
+  for (const auto& [cls, ids] : byClass) {
+    // The cursor's fields read from the row itself (a path reads on from there).
+    std::vector<bool> fields(cls->fields.size());
+    for (const FieldPath& path : m_fields) {
+      auto step = std::find_if(path.steps.begin(), path.steps.end(),
+                               [](const PathStep& s) { return s.kind != PathStep::Downcast; });
+      if (step == path.steps.end() || step->kind != PathStep::Field) continue;
+      if (const int index = cls->FieldIndex(step->field); index >= 0) fields[size_t(index)] = true;
+    }
+    for (Row& row : store.ReadMany(*cls, ids, whole ? nullptr : &fields)) rows[place(row.id)] = std::move(row);
+  }
   return rows;
 }
 

@@ -79,8 +79,9 @@ class Cursor {
 
  private:
   void Refresh();
-  // The stored rows at [from, to) (none: not stored).
-  std::vector<std::optional<Row>> Fetch(size_t from, size_t to);
+  // The stored rows at [from, to) (none: not stored): whole, or only the
+  // fields the cursor reads.
+  std::vector<std::optional<Row>> Fetch(size_t from, size_t to, bool whole = false);
   const std::optional<Row>& RowAt(size_t index);
 
   std::shared_ptr<Transaction> m_transaction;

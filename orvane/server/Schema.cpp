@@ -71,8 +71,11 @@ bool FieldDef::IsStored() const { return type != OA_TYPE_INDEX; }
 bool FieldDef::IsLinkIndex() const { return type == OA_TYPE_INDEX && detailField.isEmpty(); }
 
 const FieldDef* ClassDef::Field(QStringView fieldName) const {
+  // Names mostly come in the schema's own case: that is looked for first.
   for (const FieldDef* f : fields)
-    if (f->name.compare(fieldName, Qt::CaseInsensitive) == 0) return f;
+    if (f->name == fieldName) return f;
+  for (const FieldDef* f : fields)
+    if (f->name.size() == fieldName.size() && f->name.compare(fieldName, Qt::CaseInsensitive) == 0) return f;
   return nullptr;
 }
 
@@ -156,6 +159,7 @@ void Schema::Load(const QByteArray& json) {
     if (!IsIdentifier(cls->name)) Fail(QStringLiteral("class name '%1' is not an identifier").arg(cls->name));
     if (cls->id <= 0 || !m_byId.emplace(cls->id, cls.get()).second)
       Fail(QStringLiteral("class %1: id %2 is missing or not unique").arg(cls->name).arg(cls->id));
+    m_byExactName.emplace(cls->name, cls.get());
     if (!m_byName.emplace(cls->name, cls.get()).second)
       Fail(QStringLiteral("class %1 is declared twice").arg(cls->name));
     for (const QJsonValue flag : o.value(u"flags").toArray()) {
@@ -245,6 +249,8 @@ void Schema::Link() {
 }
 
 const ClassDef* Schema::Class(QStringView className) const {
+  // Names mostly come in the schema's own case: that is looked for first.
+  if (auto exact = m_byExactName.find(className); exact != m_byExactName.end()) return exact->second;
   auto it = m_byName.find(className);
   return it == m_byName.end() ? nullptr : it->second;
 }
@@ -295,7 +301,7 @@ std::optional<FieldPath> Schema::ResolvePath(const ClassDef* cls, QStringView pa
     }
     const qsizetype dot = path.indexOf(u'.');
     const QStringView head = dot < 0 ? path : path.left(dot);
-    if (dot < 0 && head.compare(u"id", Qt::CaseInsensitive) == 0) {
+    if (dot < 0 && head.size() == 2 && head.compare(u"id", Qt::CaseInsensitive) == 0) {
       result.steps.push_back({PathStep::Id});
       result.type = OA_TYPE_RECORD_ID;
       return result;

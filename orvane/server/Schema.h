@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 #include "orvaneapi_export.h"
@@ -127,6 +128,11 @@ class ORVANEAPI_EXPORT Schema {
     bool operator()(QStringView a, QStringView b) const { return a.compare(b, Qt::CaseInsensitive) < 0; }
   };
   std::map<QString, const ClassDef*, NoCaseLess> m_byName;
+  struct ExactHash {
+    using is_transparent = void;
+    size_t operator()(QStringView name) const { return qHash(name); }
+  };
+  std::unordered_map<QString, const ClassDef*, ExactHash, std::equal_to<>> m_byExactName;
   std::map<int32_t, const ClassDef*> m_byId;
   std::map<int32_t, EnumDef> m_enums;
   std::vector<ServiceDef> m_services;

@@ -7,6 +7,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -133,6 +134,8 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   bool Running();
   // Counts starts and stops: handles made in an earlier run are dead.
   uint64_t Generation();
+  // The same for a caller that holds the lock of a running server.
+  uint64_t GenerationHeld() const { return m_generation; }
   QString DataDirectory();
 
   std::shared_ptr<const Schema> FindSchema(const QString& name, const QString& version);
@@ -164,7 +167,7 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   std::recursive_mutex m_mutex;
   bool m_started = false;
   bool m_stopped = false;
-  uint64_t m_generation = 0;
+  std::atomic<uint64_t> m_generation{0};
   QString m_dataDir;
   std::map<QString, std::shared_ptr<Database>> m_open;
   std::unique_ptr<EventDispatcher> m_events;

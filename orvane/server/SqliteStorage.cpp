@@ -1,6 +1,6 @@
-// SQLite backend of the storage interface. Tables: "_objects" (id, class id,
-// version) for every object, "c_<Class>" per class with the object's stored
-// fields (inherited ones included) as columns named after the fields,
+// SQLite backend of the storage interface. Tables: "c_<Class>" per class with
+// the object's id, version and stored fields (inherited ones included) as
+// columns named after the fields,
 // "l_<Class>_<index>" per N-N index, "_database" with the creation properties
 // and "_credentials" with the password hashes. Names come from the checked
 // schema and are quoted; every value is bound.
@@ -13,6 +13,7 @@
 #include <chrono>
 #include <limits>
 #include <map>
+#include <unordered_map>
 
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Condition.h"
@@ -137,6 +138,7 @@ class Statement {
     Step();
     sqlite3_reset(m_stmt);
   }
+  void Reset() { sqlite3_reset(m_stmt); }
   qint64 Integer(int index) const { return sqlite3_column_int64(m_stmt, index); }
   QVariant Column(int index) const {
     switch (sqlite3_column_type(m_stmt, index)) {
@@ -249,6 +251,12 @@ class SqlTranslator {
       case Predicate::Match: {
         const auto expr = Path(p.path);
         if (!expr) return std::nullopt;
+        if (const auto glob = Glob(p.pattern)) {
+          const QByteArray text = "COALESCE(" + *expr + ", '')";
+          QByteArray test = text + " GLOB " + Param(glob->first);
+          if (glob->second) test = '(' + test + " OR " + text + " GLOB " + Param(glob->second.value()) + ')';
+          return (p.op == ovapicoEqual ? "" : "NOT ") + test;
+        }
         return "ov_regexp(" + Param(p.pattern) + ", COALESCE(" + *expr + ", '')) = " +
                (p.op == ovapicoEqual ? "1" : "0");
       }
@@ -277,6 +285,21 @@ class SqlTranslator {
   const std::vector<QVariant>& Binds() const { return m_binds; }
 
  private:
+  // A regular expression that is a plain text, perhaps anchored by ^ and $,
+  // as GLOB patterns: the one, and the second one that a $ takes as well
+  // (the end may stand before a last line break).
+  static std::optional<std::pair<QString, std::optional<QString>>> Glob(const QString& pattern) {
+    QStringView text = pattern;
+    const bool start = text.startsWith(u'^'), end = text.endsWith(u'$');
+    text = text.mid(start ? 1 : 0, text.size() - (start ? 1 : 0) - (end ? 1 : 0));
+    for (QChar c : text)
+      if (QStringView(u"\\.^$|?*+()[]{}").contains(c)) return std::nullopt;
+    const QString glob =
+        (start ? QString() : QStringLiteral("*")) + text.toString() + (end ? QString() : QStringLiteral("*"));
+    if (!end) return std::pair{glob, std::optional<QString>()};
+    return std::pair{glob, std::optional(glob + u'\n')};
+  }
+
   static const char* Operator(int32_t op) {
     static const char* const texts[] = {"<", "<=", "=", "<>", ">=", ">"};
     return texts[op];
@@ -322,6 +345,8 @@ class SqliteStorage final : public Storage {
     if (sqlite3_create_function_v2(db, "ov_regexp", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, RegexpFunction,
                                    nullptr, nullptr, nullptr) != SQLITE_OK)
       throw StorageError(sqlite3_errmsg(db));
+    // The server's page cache: up to 64 MiB of the file, taken as it is read.
+    Exec("PRAGMA cache_size=-65536");
   }
   ~SqliteStorage() override {
     EndReading();
@@ -335,7 +360,6 @@ class SqliteStorage final : public Storage {
     Begin();
     try {
       Exec("CREATE TABLE \"_database\"(key TEXT PRIMARY KEY, value TEXT)");
-      Exec("CREATE TABLE \"_objects\"(id INTEGER PRIMARY KEY, cls INTEGER NOT NULL)");
       Exec("CREATE TABLE \"_credentials\"(name TEXT PRIMARY KEY COLLATE NOCASE, hash TEXT NOT NULL)");
       for (const auto& cls : m_schema->Classes()) CreateClassTables(*cls);
       Statement put = Query("INSERT INTO \"_database\"(key, value) VALUES(?1, ?2)");
@@ -362,19 +386,16 @@ class SqliteStorage final : public Storage {
     if (!cls) return std::nullopt;
     ClassStatements& k = Kept(*cls);
     Statement s(m_db, k.read);
-    if (s.Bind(1, qint64(id)).Step()) return ReadRow(k, s);
+    if (s.Bind(1, qint64(id)).Step()) return ReadRow(*cls, k.columns, s);
     if (known) return std::nullopt;
     throw StorageError("an object without its row");
   }
 
   const ClassDef* ClassOf(int32_t id) override {
     Reading();
-    if (!m_classOf) m_classOf = Prepare("SELECT cls FROM \"_objects\" WHERE id = ?1");
-    Statement s(m_db, m_classOf);
-    if (!s.Bind(1, qint64(id)).Step()) return nullptr;
-    const ClassDef* cls = m_schema->Class(int32_t(s.Integer(0)));
-    if (!cls) throw StorageError("an object of a class the schema does not know");
-    return cls;
+    const auto& classes = Classes();
+    const auto it = classes.find(id);
+    return it == classes.end() ? nullptr : it->second;
   }
 
   std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value,
@@ -452,30 +473,44 @@ class SqliteStorage final : public Storage {
     return hits;
   }
 
-  std::vector<Row> ReadMany(const ClassDef& cls, const std::vector<int32_t>& ids) override {
+  std::vector<Row> ReadMany(const ClassDef& cls, const std::vector<int32_t>& ids,
+                           const std::vector<bool>* fields) override {
     Reading();
     std::vector<Row> rows;
     rows.reserve(ids.size());
     if (ids.empty()) return rows;
-    ClassStatements& k = Kept(cls);
+    const ClassStatements& k = Kept(cls);
+    // Only the columns asked for: a statement of their own, kept by its text.
+    std::vector<int> columns;
+    QByteArray select;
+    if (fields) {
+      select = "SELECT id, " + kVersion;
+      for (int column : k.columns)
+        if ((*fields)[size_t(column)]) {
+          columns.push_back(column);
+          select += ", " + Quote(cls.fields[size_t(column)]->name);
+        }
+      select += " FROM " + TableOf(cls) + " WHERE ";
+    }
+    const std::vector<int>& read = fields ? columns : k.columns;
     // Ascending ids that lie close read as one range; others one by one.
     const bool ascending = std::is_sorted(ids.begin(), ids.end());
     if (ascending && qint64(ids.back()) - ids.front() < qint64(ids.size()) * 4) {
-      Statement s(m_db, k.range);
+      Statement s = fields ? Query(select + "id BETWEEN ?1 AND ?2 ORDER BY id") : Statement(m_db, k.range);
       s.Bind(1, qint64(ids.front())).Bind(2, qint64(ids.back()));
       auto wanted = ids.begin();
       while (s.Step()) {
         const int32_t id = int32_t(s.Integer(0));
         wanted = std::lower_bound(wanted, ids.end(), id);
         if (wanted == ids.end()) break;
-        if (*wanted == id) rows.push_back(ReadRow(k, s));
+        if (*wanted == id) rows.push_back(ReadRow(cls, read, s));
       }
       return rows;
     }
-    Statement s(m_db, k.read);
+    Statement s = fields ? Query(select + "id = ?1") : Statement(m_db, k.read);
     for (int32_t id : ids) {
-      if (s.Bind(1, qint64(id)).Step()) rows.push_back(ReadRow(k, s));
-      sqlite3_reset(k.read);
+      if (s.Bind(1, qint64(id)).Step()) rows.push_back(ReadRow(cls, read, s));
+      s.Reset();
     }
     return rows;
   }
@@ -489,28 +524,30 @@ class SqliteStorage final : public Storage {
 
   int32_t NextFreeId() override {
     Reading();
-    Statement s = Query("SELECT MAX(id) FROM \"_objects\"");
-    s.Step();
+    Classes();
     // Past the last 32-bit id there is none: the highest one says so rather than wrapping.
-    return int32_t(std::min<qint64>(s.Integer(0) + 1, std::numeric_limits<int32_t>::max()));
+    return int32_t(std::min<qint64>(qint64(m_highestId) + 1, std::numeric_limits<int32_t>::max()));
   }
 
   int32_t Insert(const Row& row) override {
+    auto& classes = Classes();
+    int32_t id = row.id;
+    if (id < 0) {
+      if (m_highestId == std::numeric_limits<int32_t>::max()) throw StorageError("no record id is left");
+      id = m_highestId + 1;
+    }
+    if (!classes.emplace(id, row.cls).second) throw StorageError("the record id is taken");
     ClassStatements& k = Kept(*row.cls);
-    Statement object(m_db, k.object);
-    if (row.id < 0)
-      object.Bind(1, QVariant());
-    else
-      object.Bind(1, qint64(row.id));
-    object.Run();
-    const sqlite3_int64 rowId = sqlite3_last_insert_rowid(m_db);
-    // SQLite picks ids past 32 bits; record ids are 32-bit.
-    if (rowId > std::numeric_limits<int32_t>::max()) throw StorageError("no record id is left");
-    const int32_t id = int32_t(rowId);
     Statement s(m_db, k.insert);
     s.Bind(1, qint64(id)).Bind(2, std::max<qint64>(row.version, 1));
     BindValues(k, row, s);
-    s.Run();
+    try {
+      s.Run();
+    } catch (...) {
+      classes.erase(id);
+      throw;
+    }
+    m_highestId = std::max(m_highestId, id);
     return id;
   }
 
@@ -534,7 +571,7 @@ class SqliteStorage final : public Storage {
               .Bind(1, qint64(id))
               .Run();
     Query("DELETE FROM " + TableOf(*cls) + " WHERE id = ?1").Bind(1, qint64(id)).Run();
-    Query("DELETE FROM \"_objects\" WHERE id = ?1").Bind(1, qint64(id)).Run();
+    m_classes.erase(id);
   }
 
   void RemoveLink(const FieldDef& index, int32_t masterId, int32_t memberId) override {
@@ -551,6 +588,7 @@ class SqliteStorage final : public Storage {
     EndReading();
     Exec("BEGIN IMMEDIATE");
     m_writing = true;
+    SeeOtherWriters();
   }
   void Commit() override {
     Exec("COMMIT");
@@ -559,6 +597,7 @@ class SqliteStorage final : public Storage {
   void Rollback() override {
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_writing = false;
+    m_classesKnown = false;  // it may hold objects that are gone again
   }
 
   QString PasswordHash(const QString& userName) override {
@@ -593,7 +632,7 @@ class SqliteStorage final : public Storage {
   }
 
   void CreateClassTables(const ClassDef& cls) {
-    QByteArray sql = "CREATE TABLE " + TableOf(cls) + "(id INTEGER PRIMARY KEY REFERENCES \"_objects\"(id), " +
+    QByteArray sql = "CREATE TABLE " + TableOf(cls) + "(id INTEGER PRIMARY KEY, " +
                      kVersion + " INTEGER NOT NULL";
     for (const FieldDef* f : StoredFields(cls)) sql += ", " + Quote(f->name) + ' ' + ColumnType(f->type);
     Exec(sql + ")");
@@ -628,6 +667,7 @@ class SqliteStorage final : public Storage {
     Exec("BEGIN");
     m_reading = true;
     m_readSince = now;
+    SeeOtherWriters();
   }
   void EndReading() {
     if (!m_reading) return;
@@ -635,12 +675,38 @@ class SqliteStorage final : public Storage {
     Exec("COMMIT");
   }
 
+  // Inside a transaction: once another connection committed, the class
+  // index is read again.
+  void SeeOtherWriters() {
+    if (!m_dataVersion) m_dataVersion = Prepare("PRAGMA data_version");
+    Statement s(m_db, m_dataVersion);
+    s.Step();
+    const qint64 version = s.Integer(0);
+    if (version != m_seenDataVersion) m_classesKnown = false;
+    m_seenDataVersion = version;
+  }
+
+  // The class of every stored object by id, read from the class tables on first need.
+  std::unordered_map<int32_t, const ClassDef*>& Classes() {
+    if (m_classesKnown) return m_classes;
+    m_classes.clear();
+    m_highestId = 0;
+    for (const auto& cls : m_schema->Classes()) {
+      Statement s = Query("SELECT id FROM " + TableOf(*cls));
+      while (s.Step()) {
+        const int32_t id = int32_t(s.Integer(0));
+        m_classes.emplace(id, cls.get());
+        m_highestId = std::max(m_highestId, id);
+      }
+    }
+    m_classesKnown = true;
+    return m_classes;
+  }
+
   // The statements of one class, prepared on first use and kept while the
   // store is open. Columns and parameters: id, version, then the stored fields.
   struct ClassStatements {
-    const ClassDef* cls = nullptr;
     std::vector<int> columns;  // field index of each stored field
-    sqlite3_stmt* object = nullptr;  // _objects insert: ?1 id (null: the next free one)
     sqlite3_stmt* insert = nullptr;
     sqlite3_stmt* update = nullptr;
     sqlite3_stmt* read = nullptr;   // ?1 id
@@ -652,7 +718,6 @@ class SqliteStorage final : public Storage {
     std::unique_ptr<ClassStatements>& kept = m_kept[&cls];
     if (kept) return *kept;
     auto k = std::make_unique<ClassStatements>();
-    k->cls = &cls;
     QByteArray columns = "id, " + kVersion, params = "?1, ?2", assignments = kVersion + " = ?2";
     for (const FieldDef* f : StoredFields(cls)) {
       const QByteArray param = "?" + QByteArray::number(qsizetype(k->columns.size() + 3));
@@ -662,7 +727,6 @@ class SqliteStorage final : public Storage {
       assignments += ", " + Quote(f->name) + " = " + param;
     }
     const QByteArray table = TableOf(cls);
-    k->object = Prepare("INSERT INTO \"_objects\"(id, cls) VALUES(?1, " + QByteArray::number(cls.id) + ")");
     k->insert = Prepare("INSERT INTO " + table + "(" + columns + ") VALUES(" + params + ")");
     k->update = Prepare("UPDATE " + table + " SET " + assignments + " WHERE id = ?1");
     k->read = Prepare("SELECT " + columns + " FROM " + table + " WHERE id = ?1");
@@ -682,9 +746,10 @@ class SqliteStorage final : public Storage {
   }
 
 
-  static Row ReadRow(const ClassStatements& k, const Statement& s) {
-    Row row{k.cls, int32_t(s.Integer(0)), s.Integer(1), std::vector<QVariant>(k.cls->fields.size())};
-    for (size_t i = 0; i < k.columns.size(); ++i) row.values[k.columns[i]] = s.Column(int(i + 2));
+  // A row of columns id, version, then those fields.
+  static Row ReadRow(const ClassDef& cls, const std::vector<int>& fields, const Statement& s) {
+    Row row{&cls, int32_t(s.Integer(0)), s.Integer(1), std::vector<QVariant>(cls.fields.size())};
+    for (size_t i = 0; i < fields.size(); ++i) row.values[size_t(fields[i])] = s.Column(int(i + 2));
     return row;
   }
 
@@ -703,7 +768,11 @@ class SqliteStorage final : public Storage {
   std::chrono::steady_clock::time_point m_readSince;
   std::map<const ClassDef*, std::unique_ptr<ClassStatements>> m_kept;
   std::vector<sqlite3_stmt*> m_prepared;
-  sqlite3_stmt* m_classOf = nullptr;
+  sqlite3_stmt* m_dataVersion = nullptr;
+  qint64 m_seenDataVersion = -1;
+  std::unordered_map<int32_t, const ClassDef*> m_classes;
+  bool m_classesKnown = false;
+  int32_t m_highestId = 0;
   std::shared_ptr<const Schema> m_schema;
 };
 

@@ -66,8 +66,10 @@ class Storage {
   // predicate CanSearch takes) holds for, with the values of keys.
   virtual std::vector<Hit> Search(const ClassDef& cls, const std::vector<const Predicate*>& where,
                                   const std::vector<const FieldPath*>& keys) = 0;
-  // The stored objects of exactly that class among ids, in no order.
-  virtual std::vector<Row> ReadMany(const ClassDef& cls, const std::vector<int32_t>& ids) = 0;
+  // The stored objects of exactly that class among ids, in no order. With
+  // fields (by field index), only the fields marked are read; the others stay null.
+  virtual std::vector<Row> ReadMany(const ClassDef& cls, const std::vector<int32_t>& ids,
+                                    const std::vector<bool>* fields = nullptr) = 0;
   // The stored version of an object of that class; none when it does not exist.
   virtual std::optional<qint64> Version(const ClassDef& cls, int32_t id) = 0;
   // One more than the highest id stored.

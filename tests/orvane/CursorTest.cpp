@@ -171,6 +171,14 @@ TEST_F(CursorTest, ConditionsOfEachKindSelectTheRightRecords) {
        [] { return Cond("code", ovapicoNotEqual, StrValue("o"), ovapicmpaRegularExpression); }, {"Alpha", "Charlie"}},
       {"pattern is case-sensitive",
        [] { return Cond("code", ovapicoEqual, StrValue("ALPHA"), ovapicmpaRegularExpression); }, {}},
+      {"plain text anchored at either end",
+       [] {
+         return OAMakeORConditions(Cond("code", ovapicoEqual, StrValue("^Fox"), ovapicmpaRegularExpression),
+                                   Cond("code", ovapicoEqual, StrValue("ie$"), ovapicmpaRegularExpression));
+       },
+       {"Charlie", "Foxtrot"}},
+      {"plain text as the whole",
+       [] { return Cond("code", ovapicoEqual, StrValue("^Bol$"), ovapicmpaRegularExpression); }, {}},
       {"and",
        [] {
          return OAMakeANDConditions(Cond("onHandQty", ovapicoGreaterOrEqual, DoubleValue(5)),

@@ -192,8 +192,7 @@ TEST_F(TransactionTest, AnIdTakenByAnotherWriterOfTheFileConflictsAtTheCommit) {
   ASSERT_EQ(sqlite3_open(QFile::encodeName(DataDir() + QStringLiteral("/plan01.odb")).constData(), &other),
             SQLITE_OK);
   sqlite3_busy_timeout(other, 5000);
-  const QByteArray insert = QStringLiteral("BEGIN; INSERT INTO \"_objects\"(id, cls) VALUES(%1, 14); "
-                                           "INSERT INTO \"c_BOItem\"(id, \"$version\", cls, code) "
+  const QByteArray insert = QStringLiteral("BEGIN; INSERT INTO \"c_BOItem\"(id, \"$version\", cls, code) "
                                            "VALUES(%1, 1, 14, 'theirs'); COMMIT;")
                                 .arg(mine)
                                 .toUtf8();
