@@ -230,7 +230,20 @@ TCollection::~TCollection() {
   Clear();
 }
 
-TCollectionItem* TCollection::Add() { return m_itemClass.Create(this); }
+// The item joins the collection from its base constructor, before its own
+// members exist: the collection's Update waits until the item is complete.
+TCollectionItem* TCollection::Add() {
+  BeginUpdate();
+  TCollectionItem* item = nullptr;
+  try {
+    item = m_itemClass.Create(this);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+  return item;
+}
 
 TCollectionItem* TCollection::Insert(int index) {
   if (index < 0 || index > Count()) throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 #include "platform/vcl/Classes.h"
 #include "tests/platform/vcl/modules/CrossModulePart.h"
@@ -355,6 +356,44 @@ TEST(CollectionTest, NotifiesAndHoldsUpdatesBackWhileUpdating) {
   c.log.clear();
   c.Delete(1);
   EXPECT_EQ(c.log, (QStringList{"deleting 1", "extracting 1", "update all"}));
+}
+
+// An item whose members exist only once its own constructor has run, and a
+// collection whose Update reads every item (as a grid lays out its columns).
+class TCompleteItem : public TCollectionItem {
+  OV_CLASS(TCompleteItem, TCollectionItem)
+ public:
+  explicit TCompleteItem(TCollection* collection) : TCollectionItem(collection) { Complete().insert(this); }
+  ~TCompleteItem() override { Complete().erase(this); }
+  static std::set<const TCollectionItem*>& Complete() {
+    static std::set<const TCollectionItem*> items;
+    return items;
+  }
+};
+
+class TReadingCollection : public TCollection {
+  OV_CLASS(TReadingCollection, TCollection)
+ public:
+  TReadingCollection() : TCollection(TCollectionItemClass::Of<TCompleteItem>()) {}
+  ~TReadingCollection() override { Clear(); }
+  int updates = 0;
+  bool sawIncompleteItem = false;
+
+ protected:
+  void Update(TCollectionItem*) override {
+    ++updates;
+    for (int i = 0; i < Count(); ++i)
+      if (!TCompleteItem::Complete().count(Items(i))) sawIncompleteItem = true;
+  }
+};
+
+TEST(CollectionTest, UpdateAfterAddSeesTheNewItemComplete) {
+  TReadingCollection c;
+  c.Add();
+  c.Add();
+  EXPECT_EQ(c.Count(), 2);
+  EXPECT_EQ(c.updates, 2);
+  EXPECT_FALSE(c.sawIncompleteItem);
 }
 
 TEST(CollectionTest, AssignCopiesItemsAndItemsMoveBetweenCollections) {
