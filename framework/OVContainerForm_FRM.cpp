@@ -601,23 +601,10 @@ HRESULT TOVContainerFormInnerObject::SafeCallException(const std::exception_ptr&
   HRESULT result = TOVFormInnerObject::SafeCallException(error);
   TOVContainerForm* form = GetControledForm();
   if (!form) return result;
-  QString exceptionClass, message;
-  bool silent = false;
-  try {
-    std::rethrow_exception(error);
-  } catch (const Exception& e) {
-    exceptionClass = e.ClassName();
-    message = e.Message();
-    silent = IsSilentExceptionObject(e);
-  } catch (const std::exception& e) {
-    exceptionClass = QStringLiteral("std::exception");
-    message = QString::fromUtf8(e.what());
-  } catch (...) {
-    exceptionClass = QStringLiteral("unknown");
-  }
-  if (silent) result = SilentExceptionErrorCode;
+  const TSafeCallExceptionInfo info = DescribeSafeCallException(error);
+  if (info.silent) result = SilentExceptionErrorCode;
   // No code addresses cross the interface: the address argument is 0.
-  form->HandleSafeCallException(exceptionClass, message, 0, ClassName(), silent);
+  form->HandleSafeCallException(info.exceptionClass, info.message, 0, ClassName(), info.silent);
   return result;
 }
 

@@ -28,27 +28,11 @@ struct TClearOnExit {
 
 HRESULT ReportServerSafeCallException(TAutoObject& object, HRESULT result, const std::exception_ptr& error,
                                       IOVBrowserForm* browser) {
-  QString exceptionClass, message;
-  bool silent = false;
-  try {
-    std::rethrow_exception(error);
-  } catch (const Exception& e) {
-    exceptionClass = e.ClassName();
-    message = e.Message();
-    silent = IsSilentExceptionObject(e);
-  } catch (const TObject& o) {
-    // A thrown object outside the Exception family has no text; its class names it (no address is shown).
-    exceptionClass = o.ClassName();
-    message = exceptionClass;
-  } catch (const std::exception& e) {
-    exceptionClass = QStringLiteral("std::exception");
-    message = QString::fromUtf8(e.what());
-  } catch (...) {
-    exceptionClass = QStringLiteral("unknown");
-  }
-  if (silent) result = SilentExceptionErrorCode;
+  const TSafeCallExceptionInfo info = DescribeSafeCallException(error);
+  if (info.silent) result = SilentExceptionErrorCode;
   // No code addresses cross the interface: the address argument is 0.
-  if (browser) browser->HandleSafeCallException(exceptionClass, message, 0, object.ClassName(), silent, {}, {});
+  if (browser)
+    browser->HandleSafeCallException(info.exceptionClass, info.message, 0, object.ClassName(), info.silent, {}, {});
   return result;
 }
 

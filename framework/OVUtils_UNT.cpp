@@ -9,6 +9,7 @@
 #include "foundation/ColorModels_UNT.h"
 #include "foundation/OVResourceModuleList_UNT.h"
 #include "platform/com/ComTypes.h"
+#include "platform/com/SafeCall.h"
 #include "platform/com/Variant.h"
 #include "platform/registry/Registry.h"
 #include "platform/vcl/Grids.h"
@@ -270,4 +271,24 @@ QString CompToStr(int64_t value) {
     text += digits[i];
   }
   return value < 0 ? u'-' + text : text;
+}
+
+TSafeCallExceptionInfo DescribeSafeCallException(const std::exception_ptr& error) {
+  TSafeCallExceptionInfo info;
+  try {
+    std::rethrow_exception(error);
+  } catch (const Exception& e) {
+    info.exceptionClass = e.ClassName();
+    info.message = e.Message();
+    info.silent = IsSilentExceptionObject(e);
+  } catch (const TObject& o) {
+    info.exceptionClass = o.ClassName();
+    info.message = info.exceptionClass;
+  } catch (const std::exception& e) {
+    info.exceptionClass = QStringLiteral("std::exception");
+    info.message = QString::fromUtf8(e.what());
+  } catch (...) {
+    info.exceptionClass = QStringLiteral("unknown");
+  }
+  return info;
 }

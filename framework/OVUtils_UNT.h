@@ -10,6 +10,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <cstdint>
+#include <exception>
 
 #include "foundation/QVersionInfo.h"
 #include "ovframework20_export.h"
@@ -21,6 +22,16 @@ class OleVariant;
 class TPopupMenu;
 class TStringGrid;
 class TStrings;
+
+// What a safecall trap reports of a caught exception: its class, its text and
+// whether it is silent. A thrown object outside the Exception family is named
+// by its class; no address is ever shown.
+struct TSafeCallExceptionInfo {
+  QString exceptionClass;
+  QString message;
+  bool silent = false;
+};
+OVFRAMEWORK20_EXPORT TSafeCallExceptionInfo DescribeSafeCallException(const std::exception_ptr& error);
 
 // The typed value text: "v_empty", "v_null", "i_" (16- and 32-bit integers),
 // "f_" (single, double, currency), "d_" (date as its day number), "w_" (wide
