@@ -8,104 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bench/GeneratedDataSet.h"
 #include "platform/com/Variant.h"
 #include "platform/vcl/DB.h"
 #include "platform/vcl/DBLinks.h"
 
 namespace {
-
-// Read-only rows 0 .. count-1 whose one field holds the row number; the row
-// number is the bookmark too.
-class TCountingDataSet : public TDataSet {
-  OV_CLASS(TCountingDataSet, TDataSet)
- public:
-  explicit TCountingDataSet(int32_t count) : TDataSet(nullptr), m_count(count) {}
-  ~TCountingDataSet() override { CloseBeforeDestroy(); }
-
- protected:
-  struct TRow {
-    int32_t row = -1;
-    TBookmarkFlag flag = bfCurrent;
-  };
-  static TRow* Row(TRecordBuffer buffer) { return reinterpret_cast<TRow*>(buffer); }
-
-  TRecordBuffer AllocRecordBuffer() override { return reinterpret_cast<TRecordBuffer>(new TRow); }
-  void FreeRecordBuffer(TRecordBuffer& buffer) override {
-    delete Row(buffer);
-    buffer = nullptr;
-  }
-  TGetResult GetRecord(TRecordBuffer buffer, TGetMode mode, bool) override {
-    if (mode == gmNext) {
-      if (m_cursor + 1 >= m_count) {
-        m_cursor = m_count;
-        return grEOF;
-      }
-      ++m_cursor;
-    } else if (mode == gmPrior) {
-      if (m_cursor <= 0) {
-        m_cursor = -1;
-        return grBOF;
-      }
-      --m_cursor;
-    } else if (m_cursor < 0 || m_cursor >= m_count) {
-      return grError;
-    }
-    Row(buffer)->row = m_cursor;
-    Row(buffer)->flag = bfCurrent;
-    return grOK;
-  }
-  bool GetFieldData(const TField*, OleVariant* value) override {
-    if (State() != dsBrowse || IsEmpty()) return false;
-    if (value) *value = Row(ActiveBuffer())->row;
-    return true;
-  }
-  void GetBookmarkData(TRecordBuffer buffer, uint8_t* data) const override {
-    std::memcpy(data, &Row(buffer)->row, sizeof(int32_t));
-  }
-  void SetBookmarkData(TRecordBuffer buffer, const uint8_t* data) override {
-    std::memcpy(&Row(buffer)->row, data, sizeof(int32_t));
-  }
-  TBookmarkFlag GetBookmarkFlag(TRecordBuffer buffer) const override { return Row(buffer)->flag; }
-  void SetBookmarkFlag(TRecordBuffer buffer, TBookmarkFlag flag) override { Row(buffer)->flag = flag; }
-  int CompareBookmarkData(const TBookmark& a, const TBookmark& b) const override {
-    return RowOf(a) - RowOf(b);
-  }
-  void InternalGotoBookmark(const TBookmark& bookmark) override { m_cursor = RowOf(bookmark); }
-  void InternalSetToRecord(TRecordBuffer buffer) override { m_cursor = Row(buffer)->row; }
-  void InternalOpen() override {
-    InternalInitFieldDefs();
-    CreateFields();
-    BindFields(true);
-    SetBookmarkSize(sizeof(int32_t));
-    m_cursor = -1;
-    m_open = true;
-  }
-  void InternalClose() override {
-    BindFields(false);
-    DestroyFields();
-    SetBookmarkSize(0);
-    m_open = false;
-  }
-  bool IsCursorOpen() const override { return m_open; }
-  void InternalInitFieldDefs() override {
-    FieldDefs().Clear();
-    FieldDefs().Add("Row", ftInteger);
-  }
-  void InternalFirst() override { m_cursor = -1; }
-  void InternalLast() override { m_cursor = m_count; }
-  void InternalInitRecord(TRecordBuffer buffer) override { Row(buffer)->row = -1; }
-  bool GetCanModify() const override { return false; }
-
- private:
-  static int32_t RowOf(const TBookmark& bookmark) {
-    int32_t row = -1;
-    if (bookmark.size() == int(sizeof row)) std::memcpy(&row, bookmark.constData(), sizeof row);
-    return row;
-  }
-  int32_t m_count;
-  int32_t m_cursor = -1;
-  bool m_open = false;
-};
 
 // A grid's link: counts the rows its window scrolled.
 class TScrollCounter : public TDataLink {
@@ -125,7 +33,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   constexpr int window = 40;
-  TCountingDataSet dataSet{int32_t(rows)};
+  TGeneratedDataSet dataSet{int32_t(rows)};
   TDataSource source(nullptr);
   source.SetDataSet(&dataSet);
   TScrollCounter grid;
