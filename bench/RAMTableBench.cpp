@@ -61,14 +61,14 @@ struct TResult {
 };
 
 // Best of a few runs of each, from the table order every time.
-TResult TimeSorts(TOVRAMTable& table, const QString& specification, const std::vector<TKey>& keys, bool& ordered) {
+TResult TimeSorts(TOVRAMTable& table, const QString& sortFields, const std::vector<TKey>& keys, bool& ordered) {
   constexpr int kRuns = 3;
   TResult best{1e300, 1e300};
   const TOVList& records = table.RecordList();
   for (int run = 0; run < kRuns; ++run) {
     TOVRAMCursor* cursor = table.OpenCursor(TOVRAMCursorDesc(nullptr, -1, ovrcoAscending));
     Clock::time_point start = Clock::now();
-    cursor->SetSortedField(specification);
+    cursor->SetSortedField(sortFields);
     best.cursorMs = std::min(best.cursorMs, MsSince(start));
     const TOVList& sorted = cursor->ActiveRecordList();
     for (int i = 1; i < sorted.Count(); ++i)
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
   const int32_t startStatus = table.FieldDefs()->Items(0)->StatusOffset();
   const int32_t resourceStatus = table.FieldDefs()->Items(1)->StatusOffset();
   const struct {
-    const char* specification;
+    const char* sortFields;
     std::vector<TKey> keys;
   } sorts[] = {
       {"start", {{startStatus, true, false}}},
@@ -142,8 +142,8 @@ int main(int argc, char** argv) {
   };
   bool ordered = true;
   for (const auto& sort : sorts) {
-    const TResult result = TimeSorts(table, QString::fromLatin1(sort.specification), sort.keys, ordered);
-    std::printf("sort \"%s\": cursor %.1f ms, std::sort %.1f ms, %.2f x std::sort\n", sort.specification,
+    const TResult result = TimeSorts(table, QString::fromLatin1(sort.sortFields), sort.keys, ordered);
+    std::printf("sort \"%s\": cursor %.1f ms, std::sort %.1f ms, %.2f x std::sort\n", sort.sortFields,
                 result.cursorMs, result.stdMs, result.cursorMs / result.stdMs);
   }
   if (!ordered) {

@@ -226,9 +226,9 @@ void TOVRAMCursor::DeleteRec() {
 
 // ---- Sorting and filtering
 
-void TOVRAMCursor::Sort(const QString& specification) {
+void TOVRAMCursor::Sort(const QString& sortFields) {
   m_table->ClearSortFields();
-  m_parser.SetText(specification);
+  m_parser.SetText(sortFields);
   for (int i = m_parser.GetCount() - 1; i >= 0; --i) {
     const QString item = m_parser.GetItemByIndex(i);
     const int fieldNb = m_table->FieldNbByName(GetFieldName(item));
@@ -249,10 +249,10 @@ void TOVRAMCursor::Sort(const QString& specification) {
   GoToFirstRec();
 }
 
-void TOVRAMCursor::SetSortedField(const QString& specification) {
-  if (specification == m_sortedField) return;
-  m_sortedField = specification;
-  if (!specification.isEmpty()) Sort(specification);
+void TOVRAMCursor::SetSortedField(const QString& sortFields) {
+  if (sortFields == m_sortedField) return;
+  m_sortedField = sortFields;
+  if (!sortFields.isEmpty()) Sort(sortFields);
 }
 
 void TOVRAMCursor::SetOnFilterRecord(const TOVRAMCursorRecordFilterProc& filter) {

@@ -1,7 +1,7 @@
 #pragma once
 // A cursor over an in-memory table: walks the table's records in table
 // order or in an index's order, keeps a filtered list (a field-equals-value
-// filter and a per-record callback), sorts its view on a specification such
+// filter and a per-record callback), sorts its view on a sort text such
 // as "start.A;ResourceID.D", positions by position or by id, and reads,
 // writes, adds and deletes records through the table.
 //
@@ -119,9 +119,9 @@ class OVORVANE20_EXPORT TOVRAMCursor : public TPersistent {
   bool Updating() const { return m_updating; }
 
   // ---- Sorting and filtering
-  void Sort(const QString& specification);
+  void Sort(const QString& sortFields);
   const QString& SortedField() const { return m_sortedField; }
-  void SetSortedField(const QString& specification);
+  void SetSortedField(const QString& sortFields);
   void InternalDoSort() { Sort(m_sortedField); }
   void SetOnFilterRecord(const TOVRAMCursorRecordFilterProc& filter);
   virtual void FilterChange(TObject* sender);

@@ -380,9 +380,9 @@ class OVORVANE20_EXPORT TOVRAMTable : public TComponent {
   bool InternalIsRecordMatchFilter(const TOVRAMFilter& filter, const void* record) const;
 
   // ---- Multi-field comparison of cursor sorts
-  // The sort fields are added from the last of a specification to the
+  // The sort fields are added from the last of a sort text to the
   // first; the comparison takes the first added last, so the first of the
-  // specification is the primary key. Each field's SortOrder applies.
+  // text is the primary key. Each field's SortOrder applies.
   void ClearSortFields() { m_sortFields.clear(); }
   void AddSortField(TOVRAMFieldDef* field);
   int InternalFieldsCompare(const void* record1, const void* record2) const;

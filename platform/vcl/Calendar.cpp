@@ -1,6 +1,8 @@
 #include "platform/vcl/Calendar.h"
 
 #include <QtCore/QDateTime>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QTableView>
 #include <cmath>
 
 TCalendar::TCalendar(TComponent* owner, QWidget* parent) : TControlOf<QCalendarWidget>(owner, parent) {
@@ -8,6 +10,12 @@ TCalendar::TCalendar(TComponent* owner, QWidget* parent) : TControlOf<QCalendarW
   setNavigationBarVisible(false);
   setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
   setGridVisible(true);
+  // The day rows share the height given, however small: the platform's
+  // calendar fits its six weeks into its bounds instead of cutting the last.
+  if (auto* days = findChild<QTableView*>()) {
+    days->verticalHeader()->setMinimumSectionSize(1);
+    days->horizontalHeader()->setMinimumSectionSize(1);
+  }
   setMinimumDate(QDate(100, 1, 1));
   SetStartOfWeek(m_startOfWeek);
   connect(this, &QCalendarWidget::selectionChanged, this, [this] {

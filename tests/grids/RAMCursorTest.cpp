@@ -113,7 +113,7 @@ TEST_F(RAMCursorTest, SortSpecifications) {
   AddValues(*table, {OleVariant::Null(), 2, "w"});
   AddValues(*table, {1.0, 2, "v"});
   struct TCase {
-    const char* specification;
+    const char* sortFields;
     std::vector<int32_t> ids;
   };
   const std::vector<TCase> cases{
@@ -125,14 +125,14 @@ TEST_F(RAMCursorTest, SortSpecifications) {
       {"ResourceID.X;Name.D", {1, 0, 3, 4, 2}},
   };
   for (const TCase& c : cases) {
-    TOVRAMCursor* cursor = Open(ovrcoAscending, QString::fromLatin1(c.specification));
+    TOVRAMCursor* cursor = Open(ovrcoAscending, QString::fromLatin1(c.sortFields));
     std::vector<int32_t> ids = Walk(cursor);
-    if (std::string(c.specification) == "start") {
+    if (std::string(c.sortFields) == "start") {
       ASSERT_EQ(ids.size(), 5u);
       std::sort(ids.begin(), ids.begin() + 2);
       std::sort(ids.begin() + 2, ids.begin() + 4);
     }
-    EXPECT_EQ(ids, c.ids) << c.specification;
+    EXPECT_EQ(ids, c.ids) << c.sortFields;
     table->CloseCursor(cursor);
   }
   EXPECT_EQ(GetFieldName(QStringLiteral("start.D")), QStringLiteral("start"));
@@ -158,7 +158,7 @@ TEST_F(RAMCursorTest, ASortMovesNoOtherCursorAndNoIndex) {
   EXPECT_EQ(plain->RecordID(), 1);
   EXPECT_EQ(onIndex->RecordID(), 0);
 
-  // An insertion sorts again; clearing the specification keeps the order until the next change.
+  // An insertion sorts again; clearing the sort fields keeps the order until the next change.
   AddValues(*table, {2.5, 4, "d"});
   EXPECT_EQ(Walk(sorted), (std::vector<int32_t>{0, 3, 2, 1}));
   sorted->SetSortedField({});
