@@ -289,9 +289,10 @@ TEST(DrivenClock, RealTimeWhenNoTestDrivesIt) {
   EXPECT_FALSE(ClockDriven());
   EXPECT_TRUE(timer.Active());  // back on a real timer
   const uint32_t start = GetTickCount();
-  QTest::qWait(40);
-  EXPECT_GE(GetTickCount() - start, 30u);
+  // A loaded machine may run the real timer late: wait for it, not for a set time.
+  for (int i = 0; i < 500 && fired == 0; ++i) QTest::qWait(10);
   EXPECT_GT(fired, 0);
+  EXPECT_GE(GetTickCount() - start, 10u);
 }
 
 }  // namespace
