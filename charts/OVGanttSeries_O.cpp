@@ -855,42 +855,35 @@ void TOVLinkSeries::LinkGeometry(int index, QPoint& origin, QPoint& target) cons
   target = {xt, yt};
 }
 
-void TOVLinkSeries::PrepareLinkPen(QPainter& painter, int index) const {
+void TOVLinkSeries::DrawLink(QPainter& painter, int index, QPoint from, QPoint to, QPoint origin,
+                            QPoint target) const {
   TColor color = ValueColor(index);
   if (m_intf->GetSelected() || m_intf->GetPointSelected(index)) color = GetSelectedColor(color);
   const QColor c = ColorToQColor(color);
+  painter.save();
   painter.setPen(QPen(c, Pointer().PenWidth, Pointer().PenStyle));
   painter.setBrush(c);
   painter.setBackgroundMode(Qt::OpaqueMode);
   painter.setBackground(c);
-}
-
-void TOVLinkSeries::DrawArrowHeads(QPainter& painter, QPoint origin, QPoint target, const TChartSeries* sourceSeries,
-                                   const TChartSeries* targetSeries) const {
-  auto draw = [&](QPoint tail, QPoint tip, const TChartSeries* series) {
+  painter.drawLine(from, to);
+  painter.setPen(QPen(c, Pointer().PenWidth, Qt::SolidLine));
+  auto arrow = [&](QPoint tail, QPoint tip, const TChartSeries* series) {
     QPolygon head = LinkArrowHead(tail, tip);
     if (head.isEmpty()) return;
     for (QPoint& p : head) p = series->Project(p.x(), p.y());
     painter.drawPolygon(head);
   };
-  if (Shape == ovlsTargetArrow || Shape == ovlsArrows) draw(origin, target, targetSeries);
-  if (Shape == ovlsSourceArrow || Shape == ovlsArrows) draw(target, origin, sourceSeries);
+  if (Shape == ovlsTargetArrow || Shape == ovlsArrows) arrow(origin, target, Target(index)->Series);
+  if (Shape == ovlsSourceArrow || Shape == ovlsArrows) arrow(target, origin, Source(index)->Series);
+  painter.restore();
 }
 
 void TOVLinkSeries::DrawValue(QPainter& painter, int index) {
   if (!LinkShown(index)) return;
   QPoint origin, target;
   LinkGeometry(index, origin, target);
-  const TChartSeries* ss = Source(index)->Series;
-  const TChartSeries* ts = Target(index)->Series;
-  painter.save();
-  PrepareLinkPen(painter, index);
-  painter.drawLine(ss->Project(origin.x(), origin.y()), ts->Project(target.x(), target.y()));
-  QPen pen = painter.pen();
-  pen.setStyle(Qt::SolidLine);
-  painter.setPen(pen);
-  DrawArrowHeads(painter, origin, target, ss, ts);
-  painter.restore();
+  DrawLink(painter, index, Source(index)->Series->Project(origin.x(), origin.y()),
+           Target(index)->Series->Project(target.x(), target.y()), origin, target);
 }
 
 int TOVLinkSeries::Clicked(int x, int y) const { return ClickedFirstPointer(x, y); }

@@ -328,12 +328,11 @@ class OVORVANE20_EXPORT TOVLinkSeries : public TPointSeries {
   // Whether link i is drawn and can be hit: shown, both blocks visible and,
   // with FocusedLinksOnly, both focused.
   bool LinkShown(int index) const;
-  // The pointer's pen in the link's colour (selected links marked), opaque.
-  void PrepareLinkPen(QPainter& painter, int index) const;
-  // The arrowheads of Shape between the two points, each at the depth of
-  // the block it points to.
-  void DrawArrowHeads(QPainter& painter, QPoint origin, QPoint target, const TChartSeries* sourceSeries,
-                      const TChartSeries* targetSeries) const;
+  // Link i as a line from `from` to `to` (on screen) in the pointer's pen
+  // and the link's colour (selected links marked), then the arrowheads of
+  // Shape between origin and target, each at the depth of the block it
+  // points to.
+  void DrawLink(QPainter& painter, int index, QPoint from, QPoint to, QPoint origin, QPoint target) const;
 
  private:
   const TOVGanttSeries* ActiveGanttSeries() const;

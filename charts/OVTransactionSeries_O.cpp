@@ -144,16 +144,9 @@ void TOVTransactionLinkSeries::DrawValue(QPainter& painter, int index) {
   if (!LinkShown(index)) return;
   QPoint source, target;
   Feet(index, source, target);
-  const TChartSeries* ss = Source(index)->Series;
-  const TChartSeries* ts = Target(index)->Series;
-  painter.save();
-  PrepareLinkPen(painter, index);
-  painter.drawLine(ss->Project(source.x(), source.y() + 1), ts->Project(target.x(), target.y() - 1));
-  QPen pen = painter.pen();
-  pen.setStyle(Qt::SolidLine);
-  painter.setPen(pen);
-  DrawArrowHeads(painter, source, target, ss, ts);
-  painter.restore();
+  // One pixel below the source's foot to one above the target's.
+  DrawLink(painter, index, Source(index)->Series->Project(source.x(), source.y() + 1),
+           Target(index)->Series->Project(target.x(), target.y() - 1), source, target);
 }
 
 bool TOVTransactionLinkSeries::ClickedPointer(int index, int, int, int x, int y) const {

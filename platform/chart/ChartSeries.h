@@ -234,8 +234,6 @@ class OVORVANE20_EXPORT TChartSeries : public TComponent {
   void Repaint();
   std::weak_ptr<void> LifeToken() const { return m_alive; }
 
-  // The depth of the series in a 3-D chart, 0 in a flat one.
-  int SeriesZ() const;
   // The pixel (x, y) at the series' depth.
   QPoint Project(int x, int y) const;
 
@@ -245,6 +243,8 @@ class OVORVANE20_EXPORT TChartSeries : public TComponent {
   friend class TChartObjectList;
   friend class TCustomChart;
   void AddValueList(TChartValueList* list);
+  // The depth of the series in a 3-D chart, 0 in a flat one.
+  int SeriesZ() const;
   int InsertPoint(int index);
 
  private:

@@ -50,6 +50,18 @@ std::vector<int> VisibleIds(const TOVGanttSeries& series) {
   return ids;
 }
 
+// A gantt and a link series on the gantt chart, the blocks without marks.
+struct TLinkedGantt {
+  std::unique_ptr<TCustomChart> chart = GanttChart();
+  TOVGanttSeries series{nullptr};
+  TOVLinkSeries links{nullptr};
+  TLinkedGantt() {
+    series.SetParentChart(chart.get());
+    links.SetParentChart(chart.get());
+    series.Marks().Visible = false;
+  }
+};
+
 template <class F>
 QString RaisedMessage(F&& action) {
   try {
@@ -213,11 +225,8 @@ TEST(OVGanttSeries, SortMovesTheBlocksWithTheirPoints) {
 // ---- Neighbours and links
 
 TEST(OVGanttSeries, LinkingTwiceAddsOneSuccessorAndOneLink) {
-  auto chart = GanttChart();
-  TOVGanttSeries series(nullptr);
-  TOVLinkSeries links(nullptr);
-  series.SetParentChart(chart.get());
-  links.SetParentChart(chart.get());
+  TLinkedGantt fixture;
+  auto& [chart, series, links] = fixture;
   series.AddGantt(0, 10, 0, {}, 1, ovgsDefault);
   series.AddGantt(20, 30, 0, {}, 2, ovgsDefault);
   TOVGanttData* a = series.GetGanttData(0);
@@ -573,11 +582,8 @@ TEST(OVGanttSeries, AClickOnTheBusinessChartSelectsTheBlock) {
 // ---- Link series
 
 TEST(OVLinkSeries, AnEarlierTargetIsReachedFromTheBlocksEdge) {
-  auto chart = GanttChart();
-  TOVGanttSeries series(nullptr);
-  TOVLinkSeries links(nullptr);
-  series.SetParentChart(chart.get());
-  links.SetParentChart(chart.get());
+  TLinkedGantt fixture;
+  auto& [chart, series, links] = fixture;
   series.AddGantt(10, 50, 0, {}, 1, ovgsDefault);
   series.AddGantt(30, 60, -2, {}, 2, ovgsDefault);  // below, starting inside the source
   series.AddGantt(20, 40, 0, {}, 3, ovgsDefault);   // same lane, starting inside
@@ -611,12 +617,8 @@ TEST(OVLinkSeries, ArrowheadsAreFivePixelsLongAndNoneUnderFive) {
   EXPECT_EQ(LinkArrowHead({0, 0}, {20, 0}), QPolygon({QPoint(20, 0), QPoint(15, 3), QPoint(15, -3)}));
   EXPECT_EQ(LinkArrowHead({0, 20}, {0, 0}), QPolygon({QPoint(0, 0), QPoint(3, 5), QPoint(-3, 5)}));
 
-  auto chart = GanttChart();
-  TOVGanttSeries series(nullptr);
-  TOVLinkSeries links(nullptr);
-  series.SetParentChart(chart.get());
-  links.SetParentChart(chart.get());
-  series.Marks().Visible = false;
+  TLinkedGantt fixture;
+  auto& [chart, series, links] = fixture;
   links.Shape = ovlsArrows;
   links.SetSeriesColor(clGreen);
   series.AddGanttWithColor(10, 30, 2, {}, 1, ovgsDefault, clYellow);
@@ -632,12 +634,8 @@ TEST(OVLinkSeries, ArrowheadsAreFivePixelsLongAndNoneUnderFive) {
 }
 
 TEST(OVLinkSeries, HiddenBlocksAndFocusedOnlyHideLinksWithoutDeletingThem) {
-  auto chart = GanttChart();
-  TOVGanttSeries series(nullptr);
-  TOVLinkSeries links(nullptr);
-  series.SetParentChart(chart.get());
-  links.SetParentChart(chart.get());
-  series.Marks().Visible = false;
+  TLinkedGantt fixture;
+  auto& [chart, series, links] = fixture;
   links.SetSeriesColor(clGreen);
   series.AddGanttWithColor(10, 30, 2, {}, 1, ovgsDefault, clYellow);
   series.AddGanttWithColor(60, 80, -2, {}, 2, ovgsDefault, clYellow);
