@@ -37,11 +37,7 @@ double TChartValueList::MinValue() const {
 
 // ---- TSeriesPointer
 
-void TSeriesPointer::Draw(QPainter& painter, int x, int y, const QColor& color, TSeriesPointerStyle style) const {
-  const int h = HorizSize;
-  const int v = VertSize;
-  painter.setPen(QPen(ColorToQColor(PenColor), 1));
-  painter.setBrush(color);
+void TSeriesPointer::DrawShape(QPainter& painter, int x, int y, int h, int v, TSeriesPointerStyle style) {
   switch (style) {
     case psRectangle: painter.drawRect(x - h, y - v, 2 * h, 2 * v); break;
     case psCircle: painter.drawEllipse(QPoint(x, y), h, v); break;
@@ -50,17 +46,14 @@ void TSeriesPointer::Draw(QPainter& painter, int x, int y, const QColor& color, 
       painter.drawPolygon(QPolygon({QPoint(x - h, y - v), QPoint(x, y + v), QPoint(x + h, y - v)}));
       break;
     case psCross:
-      painter.setPen(QPen(color, 1));
       painter.drawLine(x - h, y, x + h, y);
       painter.drawLine(x, y - v, x, y + v);
       break;
     case psDiagCross:
-      painter.setPen(QPen(color, 1));
       painter.drawLine(x - h, y - v, x + h, y + v);
       painter.drawLine(x - h, y + v, x + h, y - v);
       break;
     case psStar:
-      painter.setPen(QPen(color, 1));
       painter.drawLine(x - h, y, x + h, y);
       painter.drawLine(x, y - v, x, y + v);
       painter.drawLine(x - h, y - v, x + h, y + v);
@@ -71,6 +64,26 @@ void TSeriesPointer::Draw(QPainter& painter, int x, int y, const QColor& color, 
       break;
     case psSmallDot: painter.drawPoint(x, y); break;
   }
+}
+
+void TSeriesPointer::DrawShape(QPainter& painter, int x, int y, int h, int v, TSeriesPointerStyle style,
+                               int depth) const {
+  if (Draw3D && depth > 0) {
+    const QBrush front = painter.brush();
+    QBrush back = front;
+    back.setColor(front.color().darker(130));
+    painter.setBrush(back);
+    for (int d = depth; d > 0; --d) DrawShape(painter, x + d, y - d, h, v, style);
+    painter.setBrush(front);
+  }
+  DrawShape(painter, x, y, h, v, style);
+}
+
+void TSeriesPointer::Draw(QPainter& painter, int x, int y, const QColor& color, TSeriesPointerStyle style) const {
+  const bool lines = style == psCross || style == psDiagCross || style == psStar;
+  painter.setPen(QPen(lines ? color : ColorToQColor(PenColor), PenWidth, PenStyle));
+  painter.setBrush(color);
+  DrawShape(painter, x, y, HorizSize, VertSize, style);
 }
 
 void TSeriesPointer::Draw(QPainter& painter, int x, int y, const QColor& color, TSeriesPointerStyle style,
@@ -237,11 +250,17 @@ void TChartSeries::Clear() {
   Repaint();
 }
 
-void TChartSeries::SortByX() {
+void TChartSeries::SortByX() { SortBy(*m_xValues, loAscending); }
+
+void TChartSeries::SortBy(const TChartValueList& key, TChartListOrder sortOrder) {
+  if (sortOrder == loNone || key.m_values.size() != size_t(Count())) return;
   std::vector<int> order(static_cast<size_t>(Count()));
   std::iota(order.begin(), order.end(), 0);
-  const auto& xs = m_xValues->m_values;
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return xs[size_t(a)] < xs[size_t(b)]; });
+  const auto& xs = key.m_values;
+  if (sortOrder == loAscending)
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return xs[size_t(a)] < xs[size_t(b)]; });
+  else
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return xs[size_t(a)] > xs[size_t(b)]; });
   auto reorder = [&](auto& values) {
     auto copy = values;
     for (size_t i = 0; i < order.size(); ++i) values[i] = copy[size_t(order[i])];
@@ -301,12 +320,14 @@ void TChartSeries::DrawAllValues(QPainter& painter) {
   int first = 0, last = -1;
   CalcFirstLastVisibleIndex(first, last);
   for (int i = first; i <= last; ++i) DrawValue(painter, i);
-  if (m_marks.Visible) {
-    painter.setFont(m_marks.Font);
-    for (int i = first; i <= last; ++i) {
-      const QString text = m_labels[size_t(i)].isEmpty() ? QString::number(m_yValues->Value(i)) : m_labels[size_t(i)];
-      DrawMark(painter, i, text, QPoint(CalcXPos(i), CalcYPos(i)));
-    }
+  if (m_marks.Visible) DrawMarks(painter, first, last);
+}
+
+void TChartSeries::DrawMarks(QPainter& painter, int first, int last) {
+  painter.setFont(m_marks.Font);
+  for (int i = first; i <= last; ++i) {
+    const QString text = m_labels[size_t(i)].isEmpty() ? QString::number(m_yValues->Value(i)) : m_labels[size_t(i)];
+    DrawMark(painter, i, text, QPoint(CalcXPos(i), CalcYPos(i)));
   }
 }
 
@@ -365,7 +386,7 @@ void TCustomSeries::DrawAllValues(QPainter& painter) {
   }
   if (m_pointer.Visible)
     for (int i = first; i <= last; ++i) DrawValue(painter, i);
-  if (Marks().Visible) TChartSeries::DrawAllValues(painter);
+  if (Marks().Visible) DrawMarks(painter, first, last);
 }
 
 void TCustomSeries::DrawValue(QPainter& painter, int index) {
@@ -398,6 +419,21 @@ int TCustomSeries::Clicked(int x, int y) const {
     }
   }
   return best;
+}
+
+bool TCustomSeries::ClickedPointer(int, int x0, int y0, int x, int y) const {
+  return std::abs(x - x0) <= m_pointer.HorizSize && std::abs(y - y0) <= m_pointer.VertSize;
+}
+
+int TCustomSeries::ClickedFirstPointer(int x, int y) const {
+  if (!m_pointer.Visible) return -1;
+  int first = 0, last = -1;
+  CalcFirstLastVisibleIndex(first, last);
+  for (int i = first; i <= last; ++i) {
+    const QPoint p = Project(CalcXPos(i), CalcYPos(i));
+    if (ClickedPointer(i, p.x(), p.y(), x, y)) return i;
+  }
+  return -1;
 }
 
 void TCustomSeries::CalcHorizMargins(int& left, int& right) {

@@ -33,6 +33,7 @@ class OVORVANE20_EXPORT TChartValueList {
 
   TChartSeries* Owner() const { return m_owner; }
   const QString& Name() const { return m_name; }
+  void SetName(const QString& name) { m_name = name; }
   bool DateTime() const { return m_dateTime; }
   void SetDateTime(bool value) { m_dateTime = value; }
   TChartListOrder Order() const { return m_order; }
@@ -68,6 +69,8 @@ class OVORVANE20_EXPORT TSeriesPointer {
   int HorizSize = 4;
   int VertSize = 4;
   TColor PenColor = clBlack;
+  int PenWidth = 1;
+  Qt::PenStyle PenStyle = Qt::SolidLine;
   TColor BrushColor = clTeeColor;  // the point's colour
   bool InflateMargins = true;
   // Draws the symbol centred at (x, y) in colour.
@@ -75,6 +78,12 @@ class OVORVANE20_EXPORT TSeriesPointer {
   // As Draw, with a darker copy depth pixels behind (right and up) joined to
   // the front symbol; depth 0 draws flat.
   void Draw(QPainter& painter, int x, int y, const QColor& color, TSeriesPointerStyle style, int depth) const;
+  // The symbol centred at (x, y) with half sizes h and v in the painter's pen
+  // and brush (the line styles in the pen).
+  static void DrawShape(QPainter& painter, int x, int y, int h, int v, TSeriesPointerStyle style);
+  // As DrawShape, with copies depth pixels behind (right and up) in a darker
+  // brush when Draw3D; depth 0 draws flat.
+  void DrawShape(QPainter& painter, int x, int y, int h, int v, TSeriesPointerStyle style, int depth) const;
 };
 
 // The hatch that marks selected bars, bubbles and slices.
@@ -104,6 +113,13 @@ class OVORVANE20_EXPORT TChartObjectList {
 struct OVORVANE20_EXPORT TSeriesMarks {
   bool Visible = false;
   QFont Font;
+};
+
+struct TChartPen {
+  bool Visible = true;
+  TColor Color = clBlack;
+  int Width = 1;
+  Qt::PenStyle Style = Qt::SolidLine;
 };
 
 enum TVertAxis { aLeftAxis, aRightAxis, aBothVertAxis, aCustomVertAxis };
@@ -170,10 +186,13 @@ class OVORVANE20_EXPORT TChartSeries : public TComponent {
   // Adds a point in X order when XValues is ascending; returns its index.
   int AddXY(double x, double y, const QString& label = {}, TColor color = clTeeColor);
   int Add(double y, const QString& label = {}, TColor color = clTeeColor);
-  void Delete(int index);
-  void Clear();
+  virtual void Delete(int index);
+  virtual void Clear();
   // Sorts all points by X (stable), keeping every list aligned.
   void SortByX();
+  // Sorts all points by one of the series' lists (stable; loNone keeps the
+  // order), keeping every list aligned.
+  void SortBy(const TChartValueList& list, TChartListOrder order);
   QString XLabel(int index) const;
   TColor ValueColor(int index) const;  // the point's own colour or the series'
   void SetValueColor(int index, TColor color);
@@ -185,6 +204,8 @@ class OVORVANE20_EXPORT TChartSeries : public TComponent {
   virtual double MinYValue() const;
   // Pixels the series needs left and right of the plotting rectangle.
   virtual void CalcHorizMargins(int& left, int& right);
+  // Whether the series may take its points from the other one.
+  virtual bool IsValidSourceOf(const TChartSeries* series) const { return series != this; }
 
   virtual int CalcXPos(int index) const;
   virtual int CalcYPos(int index) const;
@@ -197,6 +218,8 @@ class OVORVANE20_EXPORT TChartSeries : public TComponent {
   // marks.
   virtual void DrawAllValues(QPainter& painter);
   virtual void DrawValue(QPainter& painter, int index) {}
+  // DrawMark for each point from first to last, in the marks' font.
+  void DrawMarks(QPainter& painter, int first, int last);
   virtual void DrawMark(QPainter& painter, int index, const QString& text, QPoint position);
   // The index of the point at the pixel, or -1.
   virtual int Clicked(int x, int y) const { return -1; }
@@ -211,6 +234,9 @@ class OVORVANE20_EXPORT TChartSeries : public TComponent {
   void Repaint();
   std::weak_ptr<void> LifeToken() const { return m_alive; }
 
+  // The pixel (x, y) at the series' depth.
+  QPoint Project(int x, int y) const;
+
  protected:
   // A further value list, freed with the series.
   friend class TChartValueList;
@@ -219,7 +245,6 @@ class OVORVANE20_EXPORT TChartSeries : public TComponent {
   void AddValueList(TChartValueList* list);
   // The depth of the series in a 3-D chart, 0 in a flat one.
   int SeriesZ() const;
-  QPoint Project(int x, int y) const;
   int InsertPoint(int index);
 
  private:
@@ -260,7 +285,15 @@ class OVORVANE20_EXPORT TCustomSeries : public TChartSeries {
   void DrawValue(QPainter& painter, int index) override;
   virtual void DrawPointer(QPainter& painter, int x, int y, TColor color, int index);
   int Clicked(int x, int y) const override;
+  // True when (x, y) hits the symbol of point i drawn at (x0, y0); here
+  // within the pointer's half sizes.
+  virtual bool ClickedPointer(int index, int x0, int y0, int x, int y) const;
   void CalcHorizMargins(int& left, int& right) override;
+
+ protected:
+  // The first point in range, while the pointer is visible, whose
+  // ClickedPointer hits (x, y) at its position at the series' depth; -1.
+  int ClickedFirstPointer(int x, int y) const;
 
  private:
   TSeriesPointer m_pointer;
@@ -341,7 +374,7 @@ class OVORVANE20_EXPORT TBubbleSeries : public TPointSeries {
   void DrawValue(QPainter& painter, int index) override;
   int Clicked(int x, int y) const override;
   // True when (x, y) hits the symbol of point i centred at (x0, y0).
-  virtual bool ClickedPointer(int index, int x0, int y0, int x, int y) const;
+  bool ClickedPointer(int index, int x0, int y0, int x, int y) const override;
   // The factor on the drawn and hit radius.
   virtual double RadiusRatio() const { return 1.0; }
 
@@ -350,11 +383,6 @@ class OVORVANE20_EXPORT TBubbleSeries : public TPointSeries {
   bool m_squared = true;
 };
 
-struct TChartPen {
-  bool Visible = true;
-  TColor Color = clBlack;
-  int Width = 1;
-};
 
 // Slices of a circle in the plotting rectangle, one per Y value, clockwise
 // from twelve o'clock.

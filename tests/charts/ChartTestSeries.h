@@ -1,8 +1,12 @@
 #pragma once
 // A line series that carries the series interface and counts its selection
-// repaints.
+// repaints; a flat chart without legend or title; pixel and mouse helpers.
+
+#include <QtGui/QImage>
+#include <memory>
 
 #include "charts/OVChartSeriesIntf_UNT.h"
+#include "platform/chart/Chart.h"
 #include "platform/chart/ChartSeries.h"
 
 class TTestOrvaneSeries : public TLineSeries {
@@ -41,4 +45,20 @@ inline void Drag(QWidget& widget, Qt::MouseButton button, QPoint from, QPoint to
 
 inline void Click(QWidget& widget, QPoint pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   Drag(widget, Qt::LeftButton, pos, pos, modifiers);
+}
+
+inline std::unique_ptr<TCustomChart> MakeChart(int width = 600, int height = 400) {
+  auto chart = std::make_unique<TCustomChart>(nullptr);
+  chart->resize(width, height);
+  chart->SetView3D(false);
+  chart->Legend().Visible = false;
+  chart->Title().Text.clear();
+  return chart;
+}
+
+inline bool HasPixel(const QImage& image, const QRect& rect, QRgb rgb) {
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int x = rect.left(); x <= rect.right(); ++x)
+      if (image.valid(x, y) && image.pixel(x, y) == rgb) return true;
+  return false;
 }

@@ -18,22 +18,6 @@
 
 namespace {
 
-std::unique_ptr<TCustomChart> MakeChart(int width = 600, int height = 400) {
-  auto chart = std::make_unique<TCustomChart>(nullptr);
-  chart->resize(width, height);
-  chart->SetView3D(false);
-  chart->Legend().Visible = false;
-  chart->Title().Text.clear();
-  return chart;
-}
-
-bool HasPixel(const QImage& image, const QRect& rect, QRgb rgb) {
-  for (int y = rect.top(); y <= rect.bottom(); ++y)
-    for (int x = rect.left(); x <= rect.right(); ++x)
-      if (image.pixel(x, y) == rgb) return true;
-  return false;
-}
-
 // An interface object whose release fails once armed.
 class TFailingReleaseIntf : public TOVLineSeriesIntfObject {
  public:

@@ -1,6 +1,7 @@
 // Shows one chart of each series kind (line with infinite arrows, zoomed
-// bars with a hatched selection, bubbles, a pie with a selected slice) and
-// saves a picture of the window as the PNG file named on the command line.
+// bars with a hatched selection, bubbles, a pie with a selected slice,
+// gantt lanes with links and marks, transactions with type marks) and saves
+// a picture of the window as the PNG file named on the command line.
 // Run under xvfb-run.
 
 #include <QtWidgets/QApplication>
@@ -11,7 +12,9 @@
 #include "charts/OVBarZoom_O.h"
 #include "charts/OVBubble_O.h"
 #include "charts/OVLineSeries_O.h"
+#include "charts/OVGanttSeries_O.h"
 #include "charts/OVPieChartSeries_O.h"
+#include "charts/OVTransactionSeries_O.h"
 #include "platform/chart/Chart.h"
 
 namespace {
@@ -76,6 +79,56 @@ int main(int argc, char** argv) {
   pie.GetChartSeriesIntf()->SetPointSelected(1, true);
   pieChart->LeftAxis()->SetVisible(false);
   pieChart->BottomAxis()->SetVisible(false);
+
+  TCustomChart* ganttChart = AddChart(*grid, QStringLiteral("Gantt: lanes, links, marks"), 2, 0);
+  TOVGanttSeries orders(nullptr), supplies(nullptr);
+  TOVLinkSeries links(nullptr);
+  orders.SetParentChart(ganttChart);
+  supplies.SetParentChart(ganttChart);
+  links.SetParentChart(ganttChart);
+  links.Shape = ovlsTargetArrow;
+  links.SetSeriesColor(clNavy);
+  for (TOVGanttSeries* series : {&orders, &supplies}) series->InterSeriesExpansion = true;
+  orders.AddGanttWithColor(1, 6, 0, QStringLiteral("SO-1"), 1, ovgsRectangle, clYellow);
+  orders.AddGanttWithColor(4, 9, 0, QStringLiteral("SO-2"), 2, ovgsRectangle, clAqua);
+  orders.AddGanttWithColor(7, 12, 0, QStringLiteral("SO-3"), 3, ovgsRectangle, clLime);
+  supplies.AddGanttWithColor(0, 3, 0, QStringLiteral("PO-1"), 11, ovgsRectangle, clSilver);
+  supplies.AddGanttWithColor(2, 5, 0, QStringLiteral("WO-1"), 12, ovgsRectangle, clFuchsia);
+  supplies.AddGanttWithColor(5, 5, 0, {}, 13, ovgsDiamond, clRed);  // a milestone
+  supplies.AddGanttWithColor(8, 11, 0, QStringLiteral("WO-2"), 14, ovgsRectangle, clYellow);
+  supplies.GetGanttData(0)->AddSuccessor(&orders, 0, &links);
+  supplies.GetGanttData(1)->AddSuccessor(&orders, 1, &links);
+  supplies.GetGanttData(2)->AddSuccessor(&orders, 1, &links);
+  supplies.GetGanttData(1)->AddSuccessor(&supplies, 3, &links);
+  supplies.GetGanttData(3)->AddSuccessor(&orders, 2, &links);
+  orders.GetGanttData(2)->AddSuccessorByID(99);  // never found: the missing-link mark
+  orders.ExpandY(0, true, false);
+  orders.GetChartSeriesIntf()->SetPointSelected(1, true);
+  ganttChart->BottomAxis()->SetMinMax(-0.5, 13);
+  ganttChart->LeftAxis()->SetMinMax(-4.8, 0.8);
+
+  TCustomChart* transactionChart = AddChart(*grid, QStringLiteral("Transactions: type marks, allocations"), 2, 1);
+  TOVTransactionSeries receipts(nullptr), issues(nullptr);
+  TOVTransactionLinkSeries allocations(nullptr);
+  receipts.SetParentChart(transactionChart);
+  issues.SetParentChart(transactionChart);
+  allocations.SetParentChart(transactionChart);
+  receipts.SetSeriesColor(clNavy);
+  issues.SetSeriesColor(clMaroon);
+  issues.Downward = true;
+  allocations.SetSeriesColor(clGreen);
+  const double quantities[] = {60, 45, 80, 30, 70, 50, 5};
+  const int types[] = {1, 2, 3, 4, 6, 5, 1};
+  for (int i = 0; i < 7; ++i) receipts.AddGanttWithColor(types[i], quantities[i], 1 + 2 * i, {}, i, ovgsRectangle, clSkyBlue);
+  for (int i = 0; i < 4; ++i) issues.AddGanttWithColor(2, -20 - 10 * i, 2 + 3 * i, {}, 10 + i, ovgsRectangle, clRed);
+  receipts.GetGanttData(0)->AddSuccessor(&issues, 0, &allocations);
+  receipts.GetGanttData(1)->AddSuccessor(&issues, 1, &allocations);
+  receipts.GetGanttData(3)->AddSuccessor(&issues, 2, &allocations);
+  receipts.GetGanttData(4)->AddSuccessor(&issues, 3, &allocations);
+  receipts.RefreshMinimaAndMaxima();
+  issues.RefreshMinimaAndMaxima();
+  receipts.GetChartSeriesIntf()->SetPointSelected(2, true);
+  transactionChart->BottomAxis()->SetMinMax(0, 15);
 
   window.show();
   QApplication::processEvents();

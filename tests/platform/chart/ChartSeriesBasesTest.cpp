@@ -104,6 +104,70 @@ TEST(ChartObjectList, StaysAlignedWithThePoints) {
   EXPECT_EQ(list->Object(series.AddXY(9, 0)), &b);
 }
 
+TEST(ChartSeriesSort, ByAnyListEitherWayKeepingEveryListAligned) {
+  TChartSeries series(nullptr);
+  series.XValues().SetOrder(loNone);
+  auto* end = new TChartValueList(&series, QStringLiteral("End"));
+  auto* list = new TChartObjectList(&series, QStringLiteral("Data"));
+  TObject a, b, c;
+  for (auto [x, e, object] : {std::tuple{1.0, 20.0, &a}, {2.0, 30.0, &b}, {3.0, 10.0, &c}}) {
+    const int i = series.AddXY(x, x * 10);
+    end->SetValue(i, e);
+    list->SetObject(i, object);
+  }
+  series.SortBy(*end, loDescending);
+  EXPECT_EQ(series.XValues().Values(), (std::vector<double>{2, 1, 3}));
+  EXPECT_EQ(series.YValues().Values(), (std::vector<double>{20, 10, 30}));
+  EXPECT_EQ(list->Object(0), &b);
+  series.SortBy(*end, loAscending);
+  EXPECT_EQ(end->Values(), (std::vector<double>{10, 20, 30}));
+  EXPECT_EQ(list->Object(0), &c);
+  series.SortBy(*end, loNone);  // keeps the order
+  EXPECT_EQ(list->Object(2), &b);
+  // The lists keep the names they are given.
+  series.XValues().SetName(QStringLiteral("Start"));
+  EXPECT_EQ(series.ValueList(QStringLiteral("Start")), &series.XValues());
+}
+
+namespace {
+
+class TCountingPointSeries : public TPointSeries {
+ public:
+  using TPointSeries::TPointSeries;
+  int values = 0, marks = 0;
+  void DrawValue(QPainter& painter, int index) override {
+    ++values;
+    TPointSeries::DrawValue(painter, index);
+  }
+  void DrawMark(QPainter&, int, const QString&, QPoint) override { ++marks; }
+};
+
+}  // namespace
+
+TEST(ChartPointSeries, MarksAreDrawnAfterTheValuesAndEachValueOnce) {
+  auto chart = MakeChart();
+  TCountingPointSeries series(nullptr);
+  series.SetParentChart(chart.get());
+  for (int i = 0; i < 4; ++i) series.AddXY(i, i);
+  series.Marks().Visible = true;
+  Picture(*chart);
+  EXPECT_EQ(series.values, 4);
+  EXPECT_EQ(series.marks, 4);
+}
+
+TEST(ChartPointer, ShapesTakeThePaintersPenAndBrushAndAnySize) {
+  QImage image(60, 40, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setPen(QPen(Qt::blue, 1));
+  painter.setBrush(Qt::NoBrush);
+  TSeriesPointer::DrawShape(painter, 30, 20, 20, 6, psRectangle);
+  painter.end();
+  EXPECT_EQ(image.pixel(10, 20), qRgb(0, 0, 255));  // 20 to each side
+  EXPECT_EQ(image.pixel(30, 14), qRgb(0, 0, 255));  // 6 up
+  EXPECT_EQ(image.pixel(30, 20), qRgb(255, 255, 255));  // hollow
+}
+
 TEST(ChartBarSeries, WidthPlacementOriginAndHits) {
   auto chart = MakeChart();
   std::vector<std::unique_ptr<TBarSeries>> bars;
