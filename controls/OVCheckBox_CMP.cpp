@@ -36,9 +36,7 @@ void TOVCheckBox::Click() {
   TOVGlyphButtonOf<TRzCustomCheckBox>::Click();
 }
 
-QString TOVCheckBox::GlyphName() const {
-  return Checked() ? QStringLiteral("COVBMP_CHKBOX_CHECKED") : QStringLiteral("COVBMP_CHKBOX_UNCHECKED");
-}
+QString TOVCheckBox::GlyphName() const { return CheckBoxGlyphName(Checked()); }
 
 TColor TOVCheckBox::GetDrawBoxColor() const {
   return m_readOnly ? GetApplicationReadOnlyColor() : isEnabled() ? m_boxColor : clBtnFace;

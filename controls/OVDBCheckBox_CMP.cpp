@@ -54,9 +54,7 @@ void TOVDBCheckBox::Click() {
   TOVGlyphButtonOf<TRzDBCheckBox>::Click();
 }
 
-QString TOVDBCheckBox::GlyphName() const {
-  return Checked() ? QStringLiteral("COVBMP_CHKBOX_CHECKED") : QStringLiteral("COVBMP_CHKBOX_UNCHECKED");
-}
+QString TOVDBCheckBox::GlyphName() const { return CheckBoxGlyphName(Checked()); }
 
 TColor TOVDBCheckBox::GetDrawBoxColor() const { return ReadOnly() ? GetApplicationReadOnlyColor() : m_boxColor; }
 

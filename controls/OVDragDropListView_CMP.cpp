@@ -7,7 +7,9 @@ namespace {
 constexpr int32_t SOVDragDropCodeColumn = 14698;
 constexpr int32_t SOVDragDropTypeColumn = 14699;
 
-TOVDragDropData* DataOf(const QTreeWidgetItem* item) { return dynamic_cast<TOVDragDropData*>(TListView::ItemData(item)); }
+TOVDragDropData* DataOf(const QTreeWidgetItem* item) {
+  return dynamic_cast<TOVDragDropData*>(TListView::ItemData(item));
+}
 
 }  // namespace
 

@@ -9,3 +9,7 @@ QImage LoadSystemGlyph(const QString& name, bool pressed) {
   ReplaceColor(glyph, clFuchsia, pressed ? clBtnFace : RzBoxKeyColor);
   return glyph;
 }
+
+QString CheckBoxGlyphName(bool checked) {
+  return checked ? QStringLiteral("COVBMP_CHKBOX_CHECKED") : QStringLiteral("COVBMP_CHKBOX_UNCHECKED");
+}

@@ -13,6 +13,8 @@
 // One of the system's glyph bitmaps with its key colours replaced by the
 // current system colours; the box key becomes the button face while pressed.
 OVORVANE20_EXPORT QImage LoadSystemGlyph(const QString& name, bool pressed);
+// The check boxes' bitmap of a state.
+OVORVANE20_EXPORT QString CheckBoxGlyphName(bool checked);
 
 // Base is one of the third-party buttons (TRzGlyphButtonOf).
 template <class Base>

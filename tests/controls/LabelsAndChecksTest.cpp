@@ -303,7 +303,9 @@ TEST(OVCheckBoxes, SingleLineSizeIsTheCaptionAndTheGlyph) {
     w->setFont(SharpFont(10));
     QString caption;
     // The caption's width as the screen measures it.
-    const auto measured = [&] { return QFontMetrics(w->font()).boundingRect(QRect(0, 0, 1000, 100), 0, caption).width(); };
+    const auto measured = [&] {
+      return QFontMetrics(w->font()).boundingRect(QRect(0, 0, 1000, 100), 0, caption).width();
+    };
     while (measured() < 100) caption += QLatin1Char('i');
     const int captionWidth = measured();
     if (control == &box)
@@ -319,6 +321,9 @@ TEST(OVCheckBoxes, SingleLineSizeIsTheCaptionAndTheGlyph) {
   const int right = box.Left() + box.Width();
   box.SetCaption(QStringLiteral("Short"));
   EXPECT_EQ(box.Left() + box.Width(), right);
+  // The box on the right takes the click.
+  QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(box.Width() - 6, 8));
+  EXPECT_TRUE(box.Checked());
 }
 
 TEST(OVCheckBoxes, GlyphsFollowASystemColourChange) {

@@ -107,11 +107,9 @@ TEST(OVCheckList, ScrollsOneItemPerDelayNearTheTopWhileDragging) {
   list.BeginDrag(true);
   EXPECT_EQ(tops, (std::vector<int>{3, 2, 2, 1, 1, 0, 0, 0, 0, 0}));
   // After the drag the timer rests.
-  const int top = list.TopIndex();
   list.SetTopIndex(4);
   clock.Step(1000);
   EXPECT_EQ(list.TopIndex(), 4);
-  (void)top;
 }
 
 TEST(OVCheckList, SetsTheStateOfAllItems) {
@@ -164,7 +162,10 @@ TEST(OVImageListBox, DeniedItemsAreStruckOutOnTheReadOnlyColourUnlessSelected) {
   int longest = 0;
   for (int y = r.Top; y < r.Bottom; ++y) {
     int run = 0;
-    for (int x = textLeft; x < textLeft + textWidth; ++x) run = image.pixel(x, y) == denied ? run + 1 : 0, longest = std::max(longest, run);
+    for (int x = textLeft; x < textLeft + textWidth; ++x) {
+      run = image.pixel(x, y) == denied ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
   }
   EXPECT_GT(longest, textWidth * 3 / 4);
   // The image of a state other than normal is drawn disabled: not its green.

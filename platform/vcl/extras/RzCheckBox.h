@@ -4,10 +4,11 @@
 // box as a glyph (SelectGlyph, DrawGlyph: the glyph's transparent key becomes
 // the control's Color and its box key the box colour) 2 pixels from the top,
 // on the left with the caption on its right (Alignment taRightJustify) or on
-// the right, and its caption beside it. Custom glyphs are a strip of 6 (radio
-// button: unchecked, checked, each normal, pressed, disabled) or 9 (check box:
-// unchecked, checked, grayed, each normal, pressed, disabled) images. The data-aware check box
-// shows and writes a Boolean field.
+// the right, and its caption beside it; the whole control takes clicks.
+// Custom glyphs are a strip of 6 (radio button: unchecked and checked) or 9
+// (check box: unchecked, checked, grayed) images: the normal ones, then the
+// pressed ones, then the disabled ones. The data-aware check box shows and
+// writes a Boolean field.
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -117,6 +118,8 @@ class TRzGlyphButtonOf : public Base {
   }
   // The system colours changed: paint again.
   virtual void SysColorChange() { Base::update(); }
+  // The whole control takes clicks, wherever the box stands.
+  bool hitButton(const QPoint& pos) const override { return Base::rect().contains(pos); }
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     Paint(painter);

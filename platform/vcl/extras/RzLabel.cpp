@@ -119,7 +119,8 @@ void TRzLabel::AdjustBounds() {
   if (!m_autoSize || Loading()) return;
   const QFontMetrics metrics(font());
   const int wrapWidth = m_wordWrap ? width() : 0x7fff;
-  const QRect r = metrics.boundingRect(QRect(0, 0, wrapWidth, 0x7fff), (TextFlags() & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft, m_caption);
+  const int flags = (TextFlags() & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+  const QRect r = metrics.boundingRect(QRect(0, 0, wrapWidth, 0x7fff), flags, m_caption);
   SetBounds(Left(), Top(), m_wordWrap ? width() : r.width(), r.height());
 }
 
