@@ -8,6 +8,28 @@
 
 TSpeedButton::TSpeedButton(TComponent* owner, QWidget* parent) : TControlOf<QToolButton>(owner, parent) {
   setAutoRaise(true);
+  QObject::connect(this, &QToolButton::clicked, [this] { Click(); });
+}
+
+void TSpeedButton::SetMargin(int margin) {
+  m_margin = margin;
+  AdjustSize();
+  update();
+}
+
+void TSpeedButton::SetSpacing(int spacing) {
+  m_spacing = spacing;
+  AdjustSize();
+  update();
+}
+
+void TSpeedButton::SetAutoSize(bool autoSize) {
+  m_autoSize = autoSize;
+  AdjustSize();
+}
+
+void TSpeedButton::Click() {
+  if (OnClick) OnClick(this);
 }
 
 void TSpeedButton::SetGlyph(const QImage& glyph) {

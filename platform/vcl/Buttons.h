@@ -26,8 +26,33 @@ class OVORVANE20_EXPORT TSpeedButton : public TControlOf<QToolButton> {
   int NumGlyphs() const { return m_numGlyphs; }
   // Kept between 1 and 4.
   void SetNumGlyphs(int count);
+  QString Caption() const { return text(); }
+  virtual void SetCaption(const QString& caption) { setText(caption); }
+  // The frame shows only under the mouse.
+  bool Flat() const { return autoRaise(); }
+  void SetFlat(bool flat) { setAutoRaise(flat); }
+  // Pixels between the edge and the glyph; -1 centres them.
+  int Margin() const { return m_margin; }
+  void SetMargin(int margin);
+  // Pixels between the glyph and the caption.
+  int Spacing() const { return m_spacing; }
+  void SetSpacing(int spacing);
+  // Whether the button sizes itself to its contents; a descendant does the sizing.
+  bool AutoSize() const { return m_autoSize; }
+  void SetAutoSize(bool autoSize);
+
+  // A click: OnClick.
+  virtual void Click();
+  TNotifyEvent OnClick;
+
+ protected:
+  // The size the button takes when AutoSize is on; nothing here.
+  virtual void AdjustSize() {}
 
  private:
   QImage m_glyph;
   int m_numGlyphs = 1;
+  int m_margin = -1;
+  int m_spacing = 4;
+  bool m_autoSize = false;
 };

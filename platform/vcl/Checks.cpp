@@ -45,6 +45,14 @@ TRadioButton::TRadioButton(TComponent* owner, QWidget* parent) : TControlOf<QRad
 
 TRadioButton::~TRadioButton() = default;
 
+void TRadioButton::SetChecked(bool checked) {
+  // Qt keeps the checked button of an exclusive set checked.
+  const bool exclusive = autoExclusive();
+  if (!checked) setAutoExclusive(false);
+  setChecked(checked);
+  setAutoExclusive(exclusive);
+}
+
 void TRadioButton::Click() {
   if (OnClick) OnClick(this);
 }

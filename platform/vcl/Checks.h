@@ -49,8 +49,9 @@ class OVORVANE20_EXPORT TRadioButton : public TControlOf<QRadioButton> {
   QString Caption() const { return text(); }
   void SetCaption(const QString& caption) { setText(caption); }
   virtual bool Checked() const { return isChecked(); }
-  // Checking one unchecks the others of its parent.
-  virtual void SetChecked(bool checked) { setChecked(checked); }
+  // Checking one unchecks the others of its parent; code may uncheck the
+  // checked one.
+  virtual void SetChecked(bool checked);
 
   // When the button becomes checked: OnClick.
   virtual void Click();
