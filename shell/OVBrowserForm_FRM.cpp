@@ -64,6 +64,21 @@ int32_t FormTypeOf(IOVContainedForm* form) {
   return form->Get_FormType(type) < 0 ? 0 : type;
 }
 
+template <class T>
+T* Place(TComponent* owner, QWidget* parent, const QString& name, TAlign align) {
+  auto* control = new T(owner, parent);
+  control->SetName(name);
+  control->SetAlign(align);
+  return control;
+}
+
+// A panel without the caption that would follow its name.
+TRzPanel* MakePanel(TComponent* owner, QWidget* parent, const QString& name, TAlign align) {
+  TRzPanel* panel = Place<TRzPanel>(owner, parent, name, align);
+  panel->SetCaption(QString());
+  return panel;
+}
+
 [[noreturn]] void NotAvailable(const char* what) {
   throw EOleSysError(QStringLiteral("%1 is not available in this version.").arg(QLatin1String(what)), E_NOTIMPL);
 }
@@ -90,15 +105,15 @@ QString SafeCallTrapText(const QString& exceptionClass, const QString& message, 
   return text;
 }
 
-// ---- TOVComboButton
+// ---- TShellComboButton
 
-TOVComboButton::TOVComboButton(TComponent* owner, QWidget* parent) : TControlOf(owner, parent) {
+TShellComboButton::TShellComboButton(TComponent* owner, QWidget* parent) : TControlOf(owner, parent) {
   setPopupMode(QToolButton::InstantPopup);
   setToolButtonStyle(Qt::ToolButtonTextOnly);
   setAutoRaise(true);
 }
 
-void TOVComboButton::SetDropDownMenu(TPopupMenu* menu) { setMenu(menu ? menu->Menu() : nullptr); }
+void TShellComboButton::SetDropDownMenu(TPopupMenu* menu) { setMenu(menu ? menu->Menu() : nullptr); }
 
 // ---- TOVBrowserForm
 
@@ -189,54 +204,36 @@ void TOVBrowserForm::BuildControls() {
   BrowserRzSplitter->SetPercent(30);
 
   TCustomControl* left = BrowserRzSplitter->UpperLeft();
-  CommonToolTitleBarPanel = new TRzPanel(this, left);
-  CommonToolTitleBarPanel->SetName(QStringLiteral("CommonToolTitleBarPanel"));
-  CommonToolTitleBarPanel->SetCaption(QString());
-  CommonToolTitleBarPanel->SetAlign(alTop);
+  CommonToolTitleBarPanel = MakePanel(this, left, QStringLiteral("CommonToolTitleBarPanel"), alTop);
   CommonToolTitleBarPanel->SetHeight(24);
   CommonToolPopupMenu = new TPopupMenu(this);
   CommonToolPopupMenu->SetName(QStringLiteral("CommonToolPopupMenu"));
-  CommonToolComboButton = new TOVComboButton(this, CommonToolTitleBarPanel);
-  CommonToolComboButton->SetName(QStringLiteral("CommonToolComboButton"));
+  CommonToolComboButton =
+      Place<TShellComboButton>(this, CommonToolTitleBarPanel, QStringLiteral("CommonToolComboButton"), alLeft);
   CommonToolComboButton->SetDropDownMenu(CommonToolPopupMenu);
-  CommonToolComboButton->SetAlign(alLeft);
-  CommonToolCloseSpeedButton = new TSpeedButton(this, CommonToolTitleBarPanel);
-  CommonToolCloseSpeedButton->SetName(QStringLiteral("CommonToolCloseSpeedButton"));
+  CommonToolCloseSpeedButton =
+      Place<TSpeedButton>(this, CommonToolTitleBarPanel, QStringLiteral("CommonToolCloseSpeedButton"), alRight);
   CommonToolCloseSpeedButton->setText(QStringLiteral("x"));
-  CommonToolCloseSpeedButton->SetAlign(alRight);
   CommonToolCloseSpeedButton->SetWidth(22);
-  CommonToolHostPanel = new TRzPanel(this, left);
-  CommonToolHostPanel->SetName(QStringLiteral("CommonToolHostPanel"));
-  CommonToolHostPanel->SetCaption(QString());
+  CommonToolHostPanel = MakePanel(this, left, QStringLiteral("CommonToolHostPanel"), alClient);
   CommonToolHostPanel->SetBorderOuter(fsNone);
-  CommonToolHostPanel->SetAlign(alClient);
 
-  BrowserRightPane = new TRzPanel(this, BrowserRzSplitter->LowerRight());
-  BrowserRightPane->SetName(QStringLiteral("BrowserRightPane"));
-  BrowserRightPane->SetCaption(QString());
+  BrowserRightPane = MakePanel(this, BrowserRzSplitter->LowerRight(), QStringLiteral("BrowserRightPane"), alClient);
   BrowserRightPane->SetBorderOuter(fsNone);
-  BrowserRightPane->SetAlign(alClient);
-  DocumentTitlePanel = new TRzPanel(this, BrowserRightPane);
-  DocumentTitlePanel->SetName(QStringLiteral("DocumentTitlePanel"));
-  DocumentTitlePanel->SetCaption(QString());
-  DocumentTitlePanel->SetAlign(alTop);
+  DocumentTitlePanel = MakePanel(this, BrowserRightPane, QStringLiteral("DocumentTitlePanel"), alTop);
   DocumentTitlePanel->SetHeight(26);
   DocumentTitlePanel->SetColor(clBlack);
   DocumentPopupMenu = new TPopupMenu(this);
   DocumentPopupMenu->SetName(QStringLiteral("DocumentPopupMenu"));
-  DocumentComboButton = new TOVComboButton(this, DocumentTitlePanel);
-  DocumentComboButton->SetName(QStringLiteral("DocumentComboButton"));
+  const QString titleText = QStringLiteral("color: white; font-family: Arial;");
+  DocumentComboButton = Place<TShellComboButton>(this, DocumentTitlePanel, QStringLiteral("DocumentComboButton"), alLeft);
   DocumentComboButton->SetDropDownMenu(DocumentPopupMenu);
-  DocumentComboButton->SetAlign(alLeft);
-  DocumentComboButton->setStyleSheet(QStringLiteral("color: white; font-family: Arial; font-weight: bold;"));
-  DocumentTitleInfoLabel = new TLabel(this, DocumentTitlePanel);
-  DocumentTitleInfoLabel->SetName(QStringLiteral("DocumentTitleInfoLabel"));
-  DocumentTitleInfoLabel->SetAlign(alClient);
-  DocumentTitleInfoLabel->setStyleSheet(QStringLiteral("color: white; font-family: Arial; font-weight: bold;"));
-  DocumentTitleDateTimeInfoLabel = new TLabel(this, DocumentTitlePanel);
-  DocumentTitleDateTimeInfoLabel->SetName(QStringLiteral("DocumentTitleDateTimeInfoLabel"));
-  DocumentTitleDateTimeInfoLabel->SetAlign(alRight);
-  DocumentTitleDateTimeInfoLabel->setStyleSheet(QStringLiteral("color: white; font-family: Arial;"));
+  DocumentComboButton->setStyleSheet(titleText + QStringLiteral(" font-weight: bold;"));
+  DocumentTitleInfoLabel = Place<TLabel>(this, DocumentTitlePanel, QStringLiteral("DocumentTitleInfoLabel"), alClient);
+  DocumentTitleInfoLabel->setStyleSheet(titleText + QStringLiteral(" font-weight: bold;"));
+  DocumentTitleDateTimeInfoLabel =
+      Place<TLabel>(this, DocumentTitlePanel, QStringLiteral("DocumentTitleDateTimeInfoLabel"), alRight);
+  DocumentTitleDateTimeInfoLabel->setStyleSheet(titleText);
   DocumentsPageControl = new TPageControl(this, BrowserRightPane);
   DocumentsPageControl->SetName(QStringLiteral("DocumentsPageControl"));
   DocumentsPageControl->SetAlign(alClient);

@@ -29,11 +29,12 @@ class TImage;
 class TOVLoadingAndWelcomeForm;
 class TOVTestApp;
 
-// A caption button that drops its popup menu down.
-class OVSHELL_EXPORT TOVComboButton : public TControlOf<QToolButton> {
-  OV_CLASS(TOVComboButton, TWinControl)
+// A caption button that drops its popup menu down (the title bars' combo
+// button in its least form).
+class OVSHELL_EXPORT TShellComboButton : public TControlOf<QToolButton> {
+  OV_CLASS(TShellComboButton, TWinControl)
  public:
-  explicit TOVComboButton(TComponent* owner, QWidget* parent = nullptr);
+  explicit TShellComboButton(TComponent* owner, QWidget* parent = nullptr);
   void SetDropDownMenu(TPopupMenu* menu);
 };
 
@@ -93,13 +94,13 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   TMenuItem* MViewStatusBar;
   TRzSplitter* BrowserRzSplitter;
   TRzPanel* CommonToolTitleBarPanel;
-  TOVComboButton* CommonToolComboButton;
+  TShellComboButton* CommonToolComboButton;
   TPopupMenu* CommonToolPopupMenu;
   TSpeedButton* CommonToolCloseSpeedButton;
   TRzPanel* CommonToolHostPanel;
   TRzPanel* BrowserRightPane;
   TRzPanel* DocumentTitlePanel;
-  TOVComboButton* DocumentComboButton;
+  TShellComboButton* DocumentComboButton;
   TPopupMenu* DocumentPopupMenu;
   TLabel* DocumentTitleInfoLabel;
   TLabel* DocumentTitleDateTimeInfoLabel;

@@ -11,17 +11,32 @@
 #include "shell/OVShellConsts_UNT.h"
 
 namespace {
-// The forms build their controls in their constructors.
-const TFormResourceRegistration loadingFormResource(TOVLoadingAndWelcomeForm::StaticClass(), [](TComponent&) {});
-const TFormResourceRegistration profileChooserResource(TOVProfileChooserForm::StaticClass(), [](TComponent&) {});
-const TFormResourceRegistration closeQueryResource(TOVCloseQueryForm::StaticClass(), [](TComponent&) {});
+// The forms build their controls in their constructors; their resources
+// give them their size after the ancestors' have given theirs.
+TFormResourceBuilder Sized(int width, int height) {
+  return [width, height](TComponent& form) { static_cast<TForm&>(form).resize(width, height); };
+}
+const TFormResourceRegistration loadingFormResource(TOVLoadingAndWelcomeForm::StaticClass(), Sized(360, 128));
+const TFormResourceRegistration profileChooserResource(TOVProfileChooserForm::StaticClass(), Sized(590, 245));
+const TFormResourceRegistration closeQueryResource(TOVCloseQueryForm::StaticClass(), Sized(300, 115));
+
+template <class T>
+T* MakeControl(TForm* form, const QString& name, int left, int top, int width, int height) {
+  auto* control = new T(form, form);
+  control->SetName(name);
+  control->SetBounds(left, top, width, height);
+  return control;
+}
+
+template <class T>
+T* MakeCaptioned(TForm* form, const QString& name, const QString& caption, int left, int top, int width, int height) {
+  T* control = MakeControl<T>(form, name, left, top, width, height);
+  control->SetCaption(caption);
+  return control;
+}
 
 TButton* MakeButton(TForm* form, const QString& name, const QString& caption, int left, int top) {
-  auto* button = new TButton(form, form);
-  button->SetName(name);
-  button->SetCaption(caption);
-  button->SetBounds(left, top, 75, 25);
-  return button;
+  return MakeCaptioned<TButton>(form, name, caption, left, top, 75, 25);
 }
 }  // namespace
 
@@ -33,18 +48,12 @@ TOVLoadingAndWelcomeForm::TOVLoadingAndWelcomeForm(const QString& caption, IOVCo
   SetCaption(caption);
   SetBorderStyle(bsToolWindow);
   SetPosition(poScreenCenter);
-  SetBounds(0, 0, 360, 140);
-  WelcomeLabel = new TLabel(this, this);
-  WelcomeLabel->SetName(QStringLiteral("WelcomePanel"));
-  WelcomeLabel->SetBounds(12, 12, 336, 56);
+  WelcomeLabel = MakeControl<TLabel>(this, QStringLiteral("WelcomePanel"), 12, 12, 336, 56);
   WelcomeLabel->setAlignment(Qt::AlignCenter);
   WelcomeLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  MsgLabel = new TLabel(this, this);
-  MsgLabel->SetName(QStringLiteral("MsgLabel"));
-  MsgLabel->SetBounds(12, 76, 336, 18);
-  ProgressBar = new TRzProgressBar(this, this);
-  ProgressBar->SetName(QStringLiteral("ProgressBar"));
-  ProgressBar->SetBounds(12, 100, 336, 16);
+  MsgLabel = MakeControl<TLabel>(this, QStringLiteral("MsgLabel"), 12, 76, 336, 18);
+  ProgressBar = MakeControl<TRzProgressBar>(this, QStringLiteral("ProgressBar"), 12, 100, 336, 16);
+  ProgressBar->SetShowPercent(false);
 }
 
 void TOVLoadingAndWelcomeForm::AfterConstruction() {
@@ -69,19 +78,15 @@ TOVProfileChooserForm::TOVProfileChooserForm(TOVProfileChooserFormCallback& call
   SetName(QStringLiteral("ProfileChooserForm"));
   SetBorderStyle(bsDialog);
   SetPosition(poScreenCenter);
-  SetBounds(0, 0, 330, 250);
-  ListBox = new TListBox(this, this);
-  ListBox->SetName(QStringLiteral("ListBox"));
-  ListBox->SetBounds(10, 10, 310, 140);
-  DontDisplayCheckBox = new TCheckBox(this, this);
-  DontDisplayCheckBox->SetName(QStringLiteral("DontDisplayCheckBox"));
-  DontDisplayCheckBox->SetCaption(QStringLiteral(
-      "Always use this profile. This dialog can be reenabled from the Options dialog, in the View menu."));
-  DontDisplayCheckBox->SetBounds(10, 156, 310, 40);
-  OKButton = MakeButton(this, QStringLiteral("OKButton"), QStringLiteral("OK"), 160, 210);
+  ListBox = MakeControl<TListBox>(this, QStringLiteral("ListBox"), 10, 10, 570, 140);
+  DontDisplayCheckBox = MakeCaptioned<TCheckBox>(
+      this, QStringLiteral("DontDisplayCheckBox"),
+      QStringLiteral("Always use this profile. This dialog can be reenabled from the Options dialog, in the View menu."),
+      10, 160, 570, 24);
+  OKButton = MakeButton(this, QStringLiteral("OKButton"), QStringLiteral("OK"), 420, 205);
   OKButton->SetDefault(true);
   OKButton->OnClick = [this](TObject*) { OKButtonClick(); };
-  CancelButton = MakeButton(this, QStringLiteral("CancelButton"), QStringLiteral("Cancel"), 245, 210);
+  CancelButton = MakeButton(this, QStringLiteral("CancelButton"), QStringLiteral("Cancel"), 505, 205);
   CancelButton->SetCancel(true);
   CancelButton->SetModalResult(mrCancel);
 }
@@ -109,15 +114,11 @@ TOVCloseQueryForm::TOVCloseQueryForm(const QString& caption, IOVContainerForm*, 
   SetCaption(caption);
   SetBorderStyle(bsToolWindow);
   SetPosition(poScreenCenter);
-  SetBounds(0, 0, 300, 120);
-  MsgLabel = new TLabel(this, this);
-  MsgLabel->SetName(QStringLiteral("MsgLabel"));
-  MsgLabel->SetCaption(QStringLiteral("Do you want to close the application?"));
-  MsgLabel->SetBounds(12, 12, 276, 20);
-  DontShowThisAgainCheckBox = new TCheckBox(this, this);
-  DontShowThisAgainCheckBox->SetName(QStringLiteral("DontShowThisAgainCheckBox"));
-  DontShowThisAgainCheckBox->SetCaption(QStringLiteral("Do not show this message again."));
-  DontShowThisAgainCheckBox->SetBounds(12, 40, 276, 20);
+  MsgLabel = MakeCaptioned<TLabel>(this, QStringLiteral("MsgLabel"),
+                                   QStringLiteral("Do you want to close the application?"), 12, 12, 276, 20);
+  DontShowThisAgainCheckBox = MakeCaptioned<TCheckBox>(this, QStringLiteral("DontShowThisAgainCheckBox"),
+                                                       QStringLiteral("Do not show this message again."), 12, 40,
+                                                       276, 20);
   if (m_dontShowAgain) DontShowThisAgainCheckBox->SetChecked(*m_dontShowAgain);
   YesButton = MakeButton(this, QStringLiteral("Yes"), QStringLiteral("Yes"), 130, 80);
   YesButton->SetDefault(true);

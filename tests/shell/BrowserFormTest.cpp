@@ -159,19 +159,25 @@ TEST_F(BrowserFormTest, AStoredMinimizedStateStartsMinimizedWithoutSplash) {
 }
 
 TEST_F(BrowserFormTest, UsageModeShowsTheUsageOnceAndStartsNothing) {
-  TTestBrowserForm::Arguments = {QStringLiteral("/opt/bin/OVQuorvin"), QStringLiteral("help")};
   WriteClientValues(HKEY_LOCAL_MACHINE, QStringLiteral("\\Profiles"), {{"Planner", "East plant"}});
   WriteClientValues(HKEY_LOCAL_MACHINE, QStringLiteral("\\Services"), {{"Service_1", "Fennmoor.Missing"}});
-  Start();
-  ASSERT_EQ(Dialogs.size(), 1) << Dialogs.join("\n").toStdString();
-  EXPECT_TRUE(Dialogs[0].contains(WithQtLineBreaks(QStringLiteral(
-      "Usage: OVQuorvin /Autologon /HostName:<value> /DatabaseName:<value> /UserName:<value> /UserPassword:<value>\r\r"
-      " Optional arguments: /Applet:<value> /Scenario:<value>\r\r"))));
-  EXPECT_TRUE(browser->UsageMode());
-  EXPECT_FALSE(browser->ServicesLoaded);
-  EXPECT_FALSE(browser->StartupCompleted);
-  EXPECT_EQ(browser->Terminated, 1);
-  EXPECT_EQ(browser->RegistryLockCount(), 0);
+  for (const char* word : {"help", "?", "usage"}) {
+    SCOPED_TRACE(word);
+    Dialogs.clear();
+    TTestBrowserForm::Arguments = {QStringLiteral("/opt/bin/OVQuorvin"), QString::fromUtf8(word)};
+    Start();
+    ASSERT_EQ(Dialogs.size(), 1) << Dialogs.join("\n").toStdString();
+    EXPECT_TRUE(Dialogs[0].contains(WithQtLineBreaks(QStringLiteral(
+        "Usage: OVQuorvin /Autologon /HostName:<value> /DatabaseName:<value> /UserName:<value> /UserPassword:<value>\r\r"
+        " Optional arguments: /Applet:<value> /Scenario:<value>\r\r"))));
+    EXPECT_TRUE(browser->UsageMode());
+    EXPECT_FALSE(browser->ServicesLoaded);
+    EXPECT_FALSE(browser->StartupCompleted);
+    EXPECT_EQ(browser->Terminated, 1);
+    EXPECT_EQ(browser->RegistryLockCount(), 0);
+    browser->Free();
+    GBrowserForm.Reset();
+  }
 }
 
 TEST_F(BrowserFormTest, AServiceThatDoesNotLoadStopsTheStart) {
