@@ -170,7 +170,11 @@ void TOVBrowserForm::AfterConstruction() {
 }
 
 TOVBrowserForm::~TOVBrowserForm() {
-  ShutDown();
+  try {
+    ShutDown();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "Shut-down: %s\n", e.what());  // a destructor lets nothing out
+  }
   if (ServicesLoaded)
     if (ComPtr<IOVBroadcastService> broadcast = OptionalService(uuidof<IOVBroadcastService>()).Query<IOVBroadcastService>())
       if (ComPtr<IOVBroadcastSubscriber> me = QueryTo<IOVBroadcastSubscriber>(GetFormControlerInterface())) {
