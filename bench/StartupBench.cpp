@@ -1,0 +1,49 @@
+// Starts the program's main window offscreen on the default profile (the
+// registry file the build writes beside the program, imported into a
+// registry of its own), waits until start-up has completed, closes it and
+// prints the times. Usage: bench_startup [runs] (default 5).
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
+#include <QtCore/QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/vcl/AppObjects.h"
+#include "shell/OVQuorvinBrowserForm_FRM.h"
+#include "shell/OVRegSemaphores_UNT.h"
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QElapsedTimer sinceStart;
+  sinceStart.start();
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  QTemporaryDir registry;
+  qputenv("OV_REGISTRY_DIR", registry.path().toLocal8Bit());
+  TApplicationHost host(argc, argv);
+  const QString defaults = QStringLiteral(OV_PROGRAM_REGISTRY_FILE);
+  if (ImportRegistryFileOnce(defaults) != TOVRegistryImport::Imported) {
+    std::fprintf(stderr, "cannot import %s\n", qPrintable(defaults));
+    return 1;
+  }
+  double best = 1e9, total = 0;
+  for (int run = 0; run < runs; ++run) {
+    QElapsedTimer timer;
+    timer.start();
+    QPointer<TOVQuorvinBrowserForm> browser = TOVForm::Create<TOVQuorvinBrowserForm>(nullptr);
+    browser->Show();
+    while (!browser->StartupCompleted) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (run == 0)
+      std::printf("first run: %.1f ms; from process start: %lld ms\n", ms, static_cast<long long>(sinceStart.elapsed()));
+    best = std::min(best, ms);
+    total += ms;
+    browser->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (browser) browser->Free();
+  }
+  std::printf("start to first shown main window: best %.1f ms, mean %.1f ms over %d runs (goal: at most 300 ms)\n",
+              best, total / runs, runs);
+  return 0;
+}

@@ -1,0 +1,943 @@
+#include "shell/OVBrowserForm_FRM.h"
+
+#include <unistd.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QRegularExpression>
+#include <QtWidgets/QToolButton>
+#include <cstdio>
+
+#include "controls/OVLocalizedMessageDialogs_UNT.h"
+#include "foundation/OVResMsgsUtils_UNT.h"
+#include "foundation/OVTests_CMP.h"
+#include "framework/OVExtDefs_UNT.h"
+#include "framework/OVPreferencesService_UNT.h"
+#include "framework/OVStandardBroadcastChannels_UNT.h"
+#include "framework/OVUtils_UNT.h"
+#include "framework/OVWinUserMsgsIds_UNT.h"
+#include "platform/com/SafeCall.h"
+#include "platform/registry/Registry.h"
+#include "platform/vcl/AppObjects.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/StringLists.h"
+#include "platform/vcl/extras/RzPanel.h"
+#include "platform/vcl/extras/RzProgressBar.h"
+#include "platform/vcl/extras/RzSplitter.h"
+#include "shell/OVServiceManager_O.h"
+#include "shell/OVShellConsts_UNT.h"
+#include "shell/OVShellDialogs_FRM.h"
+#include "shell/OVShellServices_TLB.h"
+
+namespace {
+
+const TFormResourceRegistration browserFormResource(TOVBrowserForm::StaticClass(), [](TComponent&) {});
+
+constexpr uint32_t RegistryLockTimeout = 120000;
+constexpr int32_t EventInformation = 4;
+const QString TempKey = QStringLiteral("\\software\\temp");
+const QString StartOfWeekValue = QStringLiteral("{71458671-3CE7-11D2-9BC4-00805F4955AC}");
+const QString UserPreferencesChannel = QStringLiteral("{DE9909A1-A14F-11D1-9BA2-00805F4955AC}");
+
+void Inform(const QString& text) { LocMessageDlg(text, mtInformation, {mbOK}, 0); }
+
+QString PreferenceDef(IUnknown* service, int32_t id, const QString& defaultValue) {
+  ComPtr<IOVPreferencesService> preferences = service ? QueryTo<IOVPreferencesService>(service) : nullptr;
+  if (!preferences) return defaultValue;
+  QString value;
+  OleCheck(preferences->GetPreferenceDef(OleVariant(id), defaultValue, value));
+  return value;
+}
+
+// A name that would reach other keys is not a profile.
+bool UsableProfileName(const QString& name) {
+  return !name.isEmpty() && !name.contains(QLatin1Char('\\')) && !name.contains(QStringLiteral(".."));
+}
+
+int32_t FormTypeOf(IOVContainedForm* form) {
+  int32_t type = 0;
+  return form->Get_FormType(type) < 0 ? 0 : type;
+}
+
+template <class T>
+T* Place(TComponent* owner, QWidget* parent, const QString& name, TAlign align) {
+  auto* control = new T(owner, parent);
+  control->SetName(name);
+  control->SetAlign(align);
+  return control;
+}
+
+// A panel without the caption that would follow its name.
+TRzPanel* MakePanel(TComponent* owner, QWidget* parent, const QString& name, TAlign align) {
+  TRzPanel* panel = Place<TRzPanel>(owner, parent, name, align);
+  panel->SetCaption(QString());
+  return panel;
+}
+
+[[noreturn]] void NotAvailable(const char* what) {
+  throw EOleSysError(QStringLiteral("%1 is not available in this version.").arg(QLatin1String(what)), E_NOTIMPL);
+}
+
+}  // namespace
+
+QString ShellMsg(int32_t id) {
+  if (GBrowserForm)
+    if (ComPtr<IOVIntlService> intl = QueryTo<IOVIntlService>(GBrowserForm.get())) return intl->GetResMsg(id);
+  return GetResMsg(id);
+}
+
+QString SafeCallTrapText(const QString& exceptionClass, const QString& message, int32_t exceptAddr,
+                         const QString& objectClass, const QString& managerClass, const QString& managerName) {
+  QString text = QStringLiteral("Framework safecall trap: \n") + objectClass + QStringLiteral(" raised ") +
+                 exceptionClass + QStringLiteral(" at $") +
+                 QStringLiteral("%1").arg(uint32_t(exceptAddr), 8, 16, QLatin1Char('0')).toUpper() +
+                 QStringLiteral(": \n'") + message + QStringLiteral("' ");
+  if (!managerClass.isEmpty()) {
+    text += QStringLiteral("\n(managed by ");
+    if (!managerName.isEmpty()) text += managerName;
+    text += QStringLiteral(" [") + managerClass + QStringLiteral("])");
+  }
+  return text;
+}
+
+// ---- TShellComboButton
+
+TShellComboButton::TShellComboButton(TComponent* owner, QWidget* parent) : TControlOf(owner, parent) {
+  setPopupMode(QToolButton::InstantPopup);
+  setToolButtonStyle(Qt::ToolButtonTextOnly);
+  setAutoRaise(true);
+}
+
+void TShellComboButton::SetDropDownMenu(TPopupMenu* menu) { setMenu(menu ? menu->Menu() : nullptr); }
+
+// ---- TOVBrowserForm
+
+TOVBrowserForm::TOVBrowserForm(TComponent* owner) : TOVContainerForm(owner), m_testApp(new TOVTestApp(this)) {
+  m_testApp->SetName(QStringLiteral("TestApp"));
+  BuildControls();
+}
+
+QStringList TOVBrowserForm::CommandLineArguments() { return QCoreApplication::arguments(); }
+void TOVBrowserForm::TerminateApplication() { Application().Terminate(); }
+
+// The construction steps run once the whole class chain exists, so that
+// every virtual method is the descendant's.
+void TOVBrowserForm::AfterConstruction() {
+  TOVContainerForm::AfterConstruction();
+  GetHistoryRegistryKey();
+  const QStringList arguments = CommandLineArguments();
+  for (const char* word : {"help", "?", "usage"})
+    if (!FindCommandLineParam(QLatin1String(word), arguments).isEmpty()) m_usageMode = true;
+  RegistryLockAcquired = AcquireRegistryLock();
+  BrowserCreationFlags = DefaultBrowserCreationFlags;
+  CreateBrowserInnerObject();
+  GBrowserForm = GetBrowserForm();
+  if (!m_usageMode) ChooseUserProfile();
+  try {
+    CreateSysInfosInnerObject();
+  } catch (const Exception& e) {
+    Inform(e.Message());
+  }
+  if (RegistryLockAcquired && !m_usageMode) {
+    try {
+      new TOVServiceManagerInnerObject(FormControler(), UserRegistryProfile);
+      ServicesLoaded = true;
+    } catch (const Exception& e) {
+      Inform(e.Message());
+      ServicesLoaded = false;
+    }
+  }
+  if (m_usageMode) {
+    const QString text = QStringLiteral("Usage: ") + QFileInfo(arguments.value(0)).fileName() +
+                         QStringLiteral(" /Autologon /HostName:<value> /DatabaseName:<value> /UserName:<value> "
+                                        "/UserPassword:<value>\r\r Optional arguments: /Applet:<value> "
+                                        "/Scenario:<value>\r\rOptions are case insensitive and can be specified in "
+                                        "any order.\rAn applet is identified by a GUID string with braces (38 "
+                                        "chars).");
+    std::printf("%s\n", QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')).toLocal8Bit().constData());
+    std::fflush(stdout);
+    Inform(text);
+    UsageShown = true;
+  }
+  if (ServicesLoaded) SetUpWithServices();
+  SavedWindowState = 0;
+  DocumentTitleDateTimeInfoLabel->setToolTip(ShellMsg(SLastOnHandInventoryUpdate));
+}
+
+TOVBrowserForm::~TOVBrowserForm() {
+  try {
+    ShutDown();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "Shut-down: %s\n", e.what());  // a destructor lets nothing out
+  }
+  if (ServicesLoaded)
+    if (ComPtr<IOVBroadcastService> broadcast = OptionalService(uuidof<IOVBroadcastService>()).Query<IOVBroadcastService>())
+      if (ComPtr<IOVBroadcastSubscriber> me = QueryTo<IOVBroadcastSubscriber>(GetFormControlerInterface())) {
+        broadcast->DisconnectFromChannel(UserPreferencesChannel, me.get());
+        broadcast->DisconnectFromChannel(VerbInfoUpdatedChannel, me.get());
+      }
+  m_browserFocusForm.Reset();
+  FormControler()->NotifyInnerOfClose();
+}
+
+void TOVBrowserForm::BuildControls() {
+  SetName(QStringLiteral("BrowserForm"));
+  SetBounds(10, 10, 780, 570);
+  BuildMenus();
+
+  RzStatusBar = new TStatusBar(this, this);
+  RzStatusBar->SetName(QStringLiteral("RzStatusBar"));
+  RzStatusBar->AddPanel()->SetWidth(600);  // the status pane
+  RzProgressBar = new TRzProgressBar(this, RzStatusBar);
+  RzProgressBar->SetName(QStringLiteral("RzProgressBar"));
+  RzProgressBar->SetAlign(alRight);
+  ApplicationImage = new TImage(this, RzStatusBar);
+  ApplicationImage->SetName(QStringLiteral("ApplicationImage"));
+  ApplicationImage->SetAlign(alRight);
+  ApplicationImage->hide();
+
+  BrowserRzSplitter = new TRzSplitter(this, this);
+  BrowserRzSplitter->SetName(QStringLiteral("BrowserRzSplitter"));
+  BrowserRzSplitter->SetAlign(alClient);
+  BrowserRzSplitter->SetUsePercent(true);
+  BrowserRzSplitter->SetPercent(30);
+
+  TCustomControl* left = BrowserRzSplitter->UpperLeft();
+  CommonToolTitleBarPanel = MakePanel(this, left, QStringLiteral("CommonToolTitleBarPanel"), alTop);
+  CommonToolTitleBarPanel->SetHeight(24);
+  CommonToolPopupMenu = new TPopupMenu(this);
+  CommonToolPopupMenu->SetName(QStringLiteral("CommonToolPopupMenu"));
+  CommonToolComboButton =
+      Place<TShellComboButton>(this, CommonToolTitleBarPanel, QStringLiteral("CommonToolComboButton"), alLeft);
+  CommonToolComboButton->SetDropDownMenu(CommonToolPopupMenu);
+  CommonToolCloseSpeedButton =
+      Place<TSpeedButton>(this, CommonToolTitleBarPanel, QStringLiteral("CommonToolCloseSpeedButton"), alRight);
+  CommonToolCloseSpeedButton->setText(QStringLiteral("x"));
+  CommonToolCloseSpeedButton->SetWidth(22);
+  CommonToolHostPanel = MakePanel(this, left, QStringLiteral("CommonToolHostPanel"), alClient);
+  CommonToolHostPanel->SetBorderOuter(fsNone);
+
+  BrowserRightPane = MakePanel(this, BrowserRzSplitter->LowerRight(), QStringLiteral("BrowserRightPane"), alClient);
+  BrowserRightPane->SetBorderOuter(fsNone);
+  DocumentTitlePanel = MakePanel(this, BrowserRightPane, QStringLiteral("DocumentTitlePanel"), alTop);
+  DocumentTitlePanel->SetHeight(26);
+  DocumentTitlePanel->SetColor(clBlack);
+  DocumentPopupMenu = new TPopupMenu(this);
+  DocumentPopupMenu->SetName(QStringLiteral("DocumentPopupMenu"));
+  const QString titleText = QStringLiteral("color: white; font-family: Arial;");
+  DocumentComboButton = Place<TShellComboButton>(this, DocumentTitlePanel, QStringLiteral("DocumentComboButton"), alLeft);
+  DocumentComboButton->SetDropDownMenu(DocumentPopupMenu);
+  DocumentComboButton->setStyleSheet(titleText + QStringLiteral(" font-weight: bold;"));
+  DocumentTitleInfoLabel = Place<TLabel>(this, DocumentTitlePanel, QStringLiteral("DocumentTitleInfoLabel"), alClient);
+  DocumentTitleInfoLabel->setStyleSheet(titleText + QStringLiteral(" font-weight: bold;"));
+  DocumentTitleDateTimeInfoLabel =
+      Place<TLabel>(this, DocumentTitlePanel, QStringLiteral("DocumentTitleDateTimeInfoLabel"), alRight);
+  DocumentTitleDateTimeInfoLabel->setStyleSheet(titleText);
+  DocumentsPageControl = new TPageControl(this, BrowserRightPane);
+  DocumentsPageControl->SetName(QStringLiteral("DocumentsPageControl"));
+  DocumentsPageControl->SetAlign(alClient);
+
+  DelayCloseTimer = new TTimer(this);
+  DelayCloseTimer->SetName(QStringLiteral("DelayCloseTimer"));
+  DelayCloseTimer->SetEnabled(false);
+  DelayCloseTimer->SetOnTimer([this](TObject*) {
+    DelayCloseTimer->SetEnabled(false);
+    Close();
+  });
+}
+
+void TOVBrowserForm::BuildMenus() {
+  MainMenu = new TMainMenu(this);
+  MainMenu->SetName(QStringLiteral("MainMenu"));
+  auto add = [this](TMenuItem* parent, const QString& name, const QString& caption) {
+    auto* item = new TMenuItem(this);
+    if (caption != QStringLiteral("-")) item->SetName(name);
+    item->SetCaption(caption);
+    parent->Add(item);
+    return item;
+  };
+  auto addAll = [&](TMenuItem* parent, const QString& prefix, const QStringList& captions) {
+    for (const QString& caption : captions) {
+      QString name = caption;
+      name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
+      add(parent, prefix + name, caption);
+    }
+  };
+  TMenuItem* root = MainMenu->Items();
+  MFile = add(root, QStringLiteral("MFile"), QStringLiteral("&File"));
+  add(MFile, QStringLiteral("MFileModules"), QStringLiteral("&Modules"));
+  TMenuItem* documents = add(MFile, QStringLiteral("MFileDocuments"), QStringLiteral("&Documents"));
+  addAll(documents, QStringLiteral("MDocuments"),
+         {QStringLiteral("Undock"), QStringLiteral("Dock"), QStringLiteral("Dock All"), QStringLiteral("-"),
+          QStringLiteral("Save"), QStringLiteral("Save All"), QStringLiteral("-"), QStringLiteral("Close"),
+          QStringLiteral("Close All"), QStringLiteral("-"), QStringLiteral("Refresh"), QStringLiteral("Refresh All"),
+          QStringLiteral("-"), QStringLiteral("Read-Only")});
+  MEdit = add(root, QStringLiteral("MEdit"), QStringLiteral("&Edit"));
+  addAll(MEdit, QStringLiteral("MEdit"), {QStringLiteral("Cu&t"), QStringLiteral("&Copy"), QStringLiteral("&Paste")});
+  for (int i = 0; i < MEdit->Count(); ++i) MEdit->Items(i)->SetEnabled(false);
+  MView = add(root, QStringLiteral("MView"), QStringLiteral("&View"));
+  MViewStatusBar = add(MView, QStringLiteral("MViewStatusBar"), QStringLiteral("&Status Bar"));
+  MViewStatusBar->SetChecked(true);
+  add(MView, QStringLiteral("MViewExplorerBar"), QStringLiteral("&Explorer Bar"));
+  TMenuItem* views = add(MView, QStringLiteral("MViewViews"), QStringLiteral("&Views"));
+  addAll(views, QStringLiteral("MViews"),
+         {QStringLiteral("Add"), QStringLiteral("Delete"), QStringLiteral("-"), QStringLiteral("Dock"),
+          QStringLiteral("Undock"), QStringLiteral("Dock All"), QStringLiteral("Undocked To Top"),
+          QStringLiteral("-"), QStringLiteral("Rename")});
+  add(MView, QStringLiteral("MViewFullScreen"), QStringLiteral("&Full Screen"))->SetShortCut(QKeySequence(Qt::Key_F11));
+  MFavorites = add(root, QStringLiteral("MFavorites"), QStringLiteral("F&avorites"));
+  addAll(MFavorites, QStringLiteral("MFavorites"),
+         {QStringLiteral("Add To Favorites..."), QStringLiteral("Organize Favorites...")});
+  MTools = add(root, QStringLiteral("MTools"), QStringLiteral("&Tools"));
+  add(MTools, QStringLiteral("MToolsUserSeparator"), QStringLiteral("-"));
+  TMenuItem* macro = add(MTools, QStringLiteral("MToolsMacro"), ShellMsg(11072));
+  add(macro, QStringLiteral("MToolsMacros"), QStringLiteral("&Macros"))->SetShortCut(QKeySequence(Qt::ALT | Qt::Key_F8));
+  add(macro, QStringLiteral("MToolsVisualBasicEditor"), QStringLiteral("&Visual Basic Editor"))
+      ->SetShortCut(QKeySequence(Qt::ALT | Qt::Key_F11));
+  macro->SetVisible(false);  // no macro host on this platform
+  add(MTools, QStringLiteral("MToolsConfigureTools"), QStringLiteral("&Configure Tools..."));
+  MHelp = add(root, QStringLiteral("MHelp"), QStringLiteral("&Help"));
+  MHelpUsing = add(MHelp, QStringLiteral("MHelpUsing"), FmtMsg(SUsing, VarArrayOf({OleVariant(QStringLiteral("Quorvin"))}), TOVDurUnit{}, 0));
+  MHelpHints = add(MHelp, QStringLiteral("MHelpHints"), QStringLiteral("&Hints"));
+  add(MHelp, QStringLiteral("MHelpAbout"), QStringLiteral("&About..."));
+  add(MHelp, QStringLiteral("MHelpTipOfTheDay"), QStringLiteral("&Tip of the Day..."));
+  MHelpCheckForUpdatesSeparator = add(MHelp, QStringLiteral("MHelpCheckForUpdatesSeparator"), QStringLiteral("-"));
+  MHelpCheckForUpdates = add(MHelp, QStringLiteral("MHelpCheckForUpdates"), QStringLiteral("Check for &Updates"));
+  MHelpCheckForUpdatesSeparator->SetVisible(false);
+  MHelpCheckForUpdates->SetVisible(false);
+  SetMenu(MainMenu);
+}
+
+ComPtr<IUnknown> TOVBrowserForm::OptionalService(const TGUID& iid) {
+  ComPtr<IUnknown> service;
+  if (GetFormControlerInterface()->QueryInterface(iid, service.OutPtr()) != S_OK) return {};
+  return service;
+}
+
+// Constructor step with the services: preferences, web update, subscriptions.
+void TOVBrowserForm::SetUpWithServices() {
+  ComPtr<IUnknown> preferences = OptionalService(uuidof<IOVPreferencesService>());
+  TRegistry registry;
+  if (registry.OpenKey(ClientRegistryKey + QStringLiteral("\\Preferences"), true) &&
+      registry.ReadString(QStringLiteral("Pref Initialized")) != QStringLiteral("1") && preferences) {
+    OleCheck(preferences.Query<IOVPreferencesService>()->ResetToDefaults());
+    registry.WriteString(QStringLiteral("Pref Initialized"), QStringLiteral("1"));
+  }
+  if (preferences) {
+    const bool useLast = ReadPersistentPropertyWithDefault(QStringLiteral("UseLastUserRegistryProfile"), OleVariant(false)).ToBool();
+    OleCheck(preferences.Query<IOVPreferencesService>()->SetPreference(OleVariant(COVPrefChooseProfileAtStartup),
+                                                                      useLast ? QStringLiteral("0") : QStringLiteral("1")));
+  }
+  TRegistry machine;
+  machine.SetRootKey(HKEY_LOCAL_MACHINE);
+  if (machine.OpenKey(ClientRegistryKey + QStringLiteral("\\Web Update"), true)) {
+    const bool enabled = machine.ReadString(QStringLiteral("Enabled")) == QStringLiteral("1");
+    MHelpCheckForUpdates->SetVisible(enabled);
+    MHelpCheckForUpdatesSeparator->SetVisible(enabled);
+  }
+  if (ComPtr<IOVBroadcastService> broadcast = OptionalService(uuidof<IOVBroadcastService>()).Query<IOVBroadcastService>())
+    if (ComPtr<IOVBroadcastSubscriber> me = QueryTo<IOVBroadcastSubscriber>(GetFormControlerInterface())) {
+      broadcast->ConnectToChannel(UserPreferencesChannel, me.get());
+      broadcast->ConnectToChannel(VerbInfoUpdatedChannel, me.get());
+    }
+  ReceiveBroadcast(UserPreferencesChannel, nullptr, OleVariant::Null());
+}
+
+void TOVBrowserForm::ChooseUserProfile() {
+  TRegistry machine;
+  machine.SetRootKey(HKEY_LOCAL_MACHINE);
+  if (!machine.OpenKeyReadOnly(ClientRegistryKey + QStringLiteral("\\Profiles"))) return;
+  QStringList names = machine.GetValueNames();
+  names.erase(std::remove_if(names.begin(), names.end(), [](const QString& n) { return !UsableProfileName(n); }),
+              names.end());
+  if (names.isEmpty()) return;
+  if (ReadPersistentPropertyWithDefault(QStringLiteral("UseLastUserRegistryProfile"), OleVariant(false)).ToBool()) {
+    const QString last = ReadPersistentPropertyWithDefault(QStringLiteral("UserRegistryProfile"), OleVariant(QString())).ToString();
+    UserRegistryProfile = UsableProfileName(last.mid(1)) ? last : QString();
+    return;
+  }
+  TStringList entries;
+  entries.Add(ShellMsg(SDefaultProfile));
+  for (const QString& name : names) entries.Add(name + QStringLiteral(": ") + machine.ReadString(name));
+  TOVProfileChooserFormCallback callback;
+  callback.InitialIndex = ReadPersistentPropertyWithDefault(QStringLiteral("Last User Profile Selection"), OleVariant(0)).ToInteger();
+  TOVProfileChooserForm* chooser = TOVForm::Create<TOVProfileChooserForm>(callback);
+  chooser->SetCaption(ShellMsg(SSelectUserProfile));
+  chooser->SetProfiles(entries);
+  const int result = chooser->ShowModal();
+  chooser->Free();
+  if (result != mrOk) return;
+  if (callback.SelectedIndex > 0 && callback.SelectedIndex < entries.Count())
+    UserRegistryProfile = QStringLiteral("\\") + entries.Strings(callback.SelectedIndex).section(QLatin1Char(':'), 0, 0);
+  WritePersistentProperty(QStringLiteral("Last User Profile Selection"), OleVariant(callback.SelectedIndex));
+  WritePersistentProperty(QStringLiteral("UseLastUserRegistryProfile"), OleVariant(callback.AlwaysUse));
+}
+
+void TOVBrowserForm::ShutDown() {
+  Logoff();
+  if (GBrowserForm && GBrowserForm.get() == GetBrowserForm().get()) GBrowserForm.Reset();
+  TRegistry registry;
+  if (!registry.OpenKey(TempKey, true))
+    throw Exception(QStringLiteral("Cannot open registry for 1st day of the week setting!"));
+  registry.DeleteValue(StartOfWeekValue);
+}
+
+void TOVBrowserForm::CreateBrowserInnerObject() { new TOVBrowserFormInnerObject(FormControler()); }
+void TOVBrowserForm::CreateSysInfosInnerObject() {}
+bool TOVBrowserForm::Logon() { return true; }
+void TOVBrowserForm::Logoff() {}
+
+void TOVBrowserForm::WriteStartOfWeek() {
+  TRegistry registry;
+  if (!registry.OpenKey(TempKey, true))
+    throw Exception(QStringLiteral("Cannot open registry for 1st day of the week setting!"));
+  registry.WriteString(StartOfWeekValue, QString::number(GetStartOfWeek()));
+}
+
+int32_t TOVBrowserForm::GetStartOfWeek() { return 1; }
+QString TOVBrowserForm::GetApplicationTitle() { return ApplicationTitle; }
+
+TOVLoadingAndWelcomeForm* TOVBrowserForm::GetLoadingFormClass(const QString& caption, IOVContainerForm* container) {
+  return TOVForm::Create<TOVLoadingAndWelcomeForm>(caption, container);
+}
+
+ComPtr<IOVDocumentForm> TOVBrowserForm::OpenDocument(const QString&, bool, const QString&) {
+  return {};  // no document class in this version
+}
+
+void TOVBrowserForm::GetLastDocument(QString& name, bool& readOnly) {
+  name.clear();
+  readOnly = false;
+}
+
+void TOVBrowserForm::RestoreOpenedDocuments() {
+  for (int n = 0;; ++n) {
+    const QString entry = ReadPersistentProperty(QStringLiteral("OpenedDocument_%1").arg(n)).ToString();
+    if (entry.isEmpty()) break;
+    const int split = entry.indexOf(QLatin1Char(';'));
+    OpenDocument(split < 0 ? entry : entry.left(split), false, split < 0 ? QString() : entry.mid(split + 1));
+    QCoreApplication::processEvents();
+  }
+}
+
+int32_t TOVBrowserForm::GetClassID(const OleVariant& objectClass) {
+  return objectClass.VarType() == varInteger ? objectClass.ToInteger() : 0;
+}
+
+void TOVBrowserForm::BringToFront() {
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
+}
+
+bool TOVBrowserForm::AcquireRegistryLock() { return m_registryLock.Acquire(RegistryLockTimeout); }
+void TOVBrowserForm::ReleaseRegistryLock() { m_registryLock.Release(); }
+void TOVBrowserForm::ReleaseRegistryLockCompletely() { m_registryLock.ReleaseCompletely(); }
+
+void TOVBrowserForm::FormMinInfo(TPoint& size) { size = TPoint(320, 200); }
+void TOVBrowserForm::FormMaxInfo(TPoint& size) { size = TPoint(0, 0); }
+
+TWinControl* TOVBrowserForm::GetContainedFormWinControlByType(int32_t formType) {
+  if (formType == 1) return DocumentsPageControl;
+  if (formType == 3) return CommonToolHostPanel;
+  return nullptr;
+}
+
+QString TOVBrowserForm::GetHistoryRegistryKey() {
+  // Named after the actual class, which the destructor no longer sees.
+  if (m_historyKey.isEmpty()) m_historyKey = ClientRegistryKey + QStringLiteral("\\History\\") + ClassName();
+  return m_historyKey;
+}
+
+ComPtr<IOVBrowserForm> TOVBrowserForm::GetBrowserForm() {
+  return QueryTo<IOVBrowserForm>(GetFormControlerInterface());
+}
+
+void TOVBrowserForm::LoadClassContext() {
+  TOVContainerForm::LoadClassContext();
+  auto read = [this](const char* name, const OleVariant& def) {
+    return ReadPersistentPropertyWithDefault(QLatin1String(name), def);
+  };
+  const int top = read("Top", OleVariant(10)).ToInteger();
+  const int left = read("Left", OleVariant(10)).ToInteger();
+  const int width = read("Width", OleVariant(780)).ToInteger();
+  const int height = read("Height", OleVariant(570)).ToInteger();
+  SetBounds(left, top, width, height);
+  SavedWindowState = read("WindowState", OleVariant(0)).ToInteger();
+  if (SavedWindowState < 0 || SavedWindowState > 2) SavedWindowState = 0;
+  BrowserRzSplitter->SetPercent(read("Splitter", OleVariant(30)).ToInteger());
+  SetShowHint(read("ShowHint", OleVariant(true)).ToBool());
+  SelectedTool = read("SelectedTool", OleVariant(QString())).ToString();
+  SelectedDocument = read("SelectedDocument", OleVariant(QString())).ToString();
+  ExplorerBarVisibleAtStart = read("ExplorerBarVisible", OleVariant(true)).ToBool();
+  const bool statusBar = read("StatusBarVisible", OleVariant(true)).ToBool();
+  RzStatusBar->setVisible(statusBar);
+  MViewStatusBar->SetChecked(statusBar);
+  Favorites.clear();
+  for (int n = 0;; ++n) {
+    const QString bookmark = ReadPersistentProperty(QStringLiteral("Bookmark_%1").arg(n)).ToString();
+    if (bookmark.isEmpty()) break;
+    Favorites << bookmark;
+  }
+}
+
+void TOVBrowserForm::SaveClassContext() {
+  TOVContainerForm::SaveClassContext();
+  // The bounds SetBounds takes: the client area's, as LoadClassContext gives them back.
+  const QRect bounds = isMinimized() || isMaximized() ? normalGeometry() : geometry();
+  WritePersistentProperty(QStringLiteral("Top"), OleVariant(bounds.top()));
+  WritePersistentProperty(QStringLiteral("Left"), OleVariant(bounds.left()));
+  WritePersistentProperty(QStringLiteral("Width"), OleVariant(bounds.width()));
+  WritePersistentProperty(QStringLiteral("Height"), OleVariant(bounds.height()));
+  WritePersistentProperty(QStringLiteral("WindowState"), OleVariant(isMinimized() ? 1 : isMaximized() ? 2 : 0));
+  WritePersistentProperty(QStringLiteral("Splitter"), OleVariant(BrowserRzSplitter->Percent()));
+  WritePersistentProperty(QStringLiteral("ShowHint"), OleVariant(ShowHint()));
+  WritePersistentProperty(QStringLiteral("SelectedTool"), OleVariant(SelectedTool));
+  WritePersistentProperty(QStringLiteral("SelectedDocument"), OleVariant(SelectedDocument));
+  WritePersistentProperty(QStringLiteral("UserRegistryProfile"), OleVariant(UserRegistryProfile));
+  WritePersistentProperty(QStringLiteral("ExplorerBarVisible"), OleVariant(BrowserRzSplitter->Position() > 0));
+  WritePersistentProperty(QStringLiteral("StatusBarVisible"), OleVariant(!RzStatusBar->isHidden()));
+  ClearPersistentProperty(QStringLiteral("Bookmark_"), true);
+  for (int n = 0; n < Favorites.size(); ++n)
+    WritePersistentProperty(QStringLiteral("Bookmark_%1").arg(n), OleVariant(Favorites[n]));
+}
+
+void TOVBrowserForm::FormShow(TObject* sender) {
+  const bool firstShow = !Shown();
+  TOVContainerForm::FormShow(sender);
+  if (!firstShow) return;
+  DocumentTitlePanel->hide();
+  MHelpHints->SetChecked(ShowHint());
+  try {
+    StartUp();
+  } catch (const std::exception& e) {
+    StartupFailed(QString::fromUtf8(e.what()));
+  }
+}
+
+void TOVBrowserForm::StartUp() {
+  if (!RegistryLockAcquired)
+    throw Exception(QStringLiteral(
+        "Could not update registry for plugins and services.\rTime out expired while acquiring registry lock."));
+  if (!ServicesLoaded) throw Exception(QStringLiteral("Cannot load one or more application services!"));
+  if (!Logon()) {
+    Inform(ShellMsg(SLogonAborted));
+    ReleaseRegistryLockCompletely();
+    TerminateApplication();
+    return;
+  }
+  ComPtr<IOVContainerForm> me = QueryTo<IOVContainerForm>(GetFormControlerInterface());
+  if (SavedWindowState != 1) {
+    m_splash = GetLoadingFormClass(ShellMsg(SWelcome), me.get());
+    m_splash->Show();
+    m_splash->repaint();
+    m_splash->SetMessage(ShellMsg(SLoadingRegionalSettings));
+  }
+  WriteStartOfWeek();
+  if (m_splash) m_splash->SetMessage(ShellMsg(SRestoringWorkspace));
+  GetLastDocument(LastDocumentName, LastDocumentReadOnly);
+  if (LastDocumentName.isEmpty()) LastDocumentName = QStringLiteral("_Untitled_");
+  RestoreOpenedDocuments();
+  if (DocumentsPageControl->PageCount() == 0) {
+    OpenDocument(LastDocumentName, LastDocumentReadOnly, QString());
+    if (DocumentsPageControl->PageCount() == 0) DocumentTitlePanel->hide();
+  }
+  if (m_splash) {
+    m_splash->ProgressBar->IncPartsByOne();
+    m_splash->Free();
+    m_splash = nullptr;
+  }
+  PostMessage(Handle(), WM_OVSTARTUPTIPS);
+  SetCaption(GetApplicationTitle());
+  if (SavedWindowState == 1) setWindowState(Qt::WindowMinimized);
+  else if (SavedWindowState == 2) setWindowState(Qt::WindowMaximized);
+  PostMessage(Handle(), WM_OVSTARTUPCOMPLETED);
+}
+
+void TOVBrowserForm::StartupFailed(const QString& message) {
+  if (m_splash) {
+    m_splash->Free();
+    m_splash = nullptr;
+  }
+  if (ServicesLoaded) BroadcastStartupCompleted(false);
+  if (!UsageShown)
+    Inform(ServicesLoaded ? ShellMsg(SStartupError) + QStringLiteral("\r\r") + message
+                          : QStringLiteral("An error occured during application startup!\r\r") + message);
+  ReleaseRegistryLockCompletely();
+  TerminateApplication();
+}
+
+void TOVBrowserForm::BroadcastStartupCompleted(bool completed) {
+  if (ComPtr<IOVBroadcastService> broadcast = OptionalService(uuidof<IOVBroadcastService>()).Query<IOVBroadcastService>())
+    broadcast->SendToChannel(StartupCompletedChannel, GetFormControlerInterface(), OleVariant(completed), false);
+}
+
+void TOVBrowserForm::WndProc(TMessage& message) {
+  switch (message.Msg) {
+    case WM_OVKILLAPPLICATION:
+      std::fflush(nullptr);
+      ::_exit(1);
+    case WM_OVSTARTUPTIPS:
+      return;  // the tips applet comes with plug-in verbs
+    case WM_OVDOCUMENTSWORK:
+      WMUndockedDocumentsToTop();
+      return;
+    case WM_OVSTARTUPCOMPLETED:
+      WMStartupCompleted();
+      return;
+    default:
+      TOVContainerForm::WndProc(message);
+  }
+}
+
+void TOVBrowserForm::WMStartupCompleted() {
+  StartupCompleted = true;
+  if (RegistryLockAcquired) ReleaseRegistryLock();
+  BroadcastStartupCompleted(true);
+  if (DocumentsPageControl->PageCount() == 0) DocumentTitlePanel->hide();
+}
+
+void TOVBrowserForm::WMUndockedDocumentsToTop() {
+  for (const ComPtr<IOVDocumentForm>& document : Documents()) {
+    bool docked = true;
+    if (document->Get_Docked(docked) >= 0 && !docked) document->SetFocus();
+    document->UndockedViewsToTop();
+  }
+}
+
+std::vector<ComPtr<IOVDocumentForm>> TOVBrowserForm::Documents() {
+  std::vector<ComPtr<IOVDocumentForm>> documents;
+  ForEach(uuidof<IOVContainedForm>(), [&](IUnknown* sink, bool&) {
+    ComPtr<IOVContainedForm> form = QueryTo<IOVContainedForm>(sink);
+    if (form && FormTypeOf(form.get()) == 1)
+      if (ComPtr<IOVDocumentForm> document = QueryTo<IOVDocumentForm>(sink)) documents.push_back(document);
+  });
+  return documents;
+}
+
+void TOVBrowserForm::FormCloseQuery(TObject* sender, bool& canClose) {
+  if (PreferenceDef(OptionalService(uuidof<IOVPreferencesService>()).get(), COVPrefAskBeforeClose,
+                    QStringLiteral("0")) != QStringLiteral("0")) {
+    bool dontShowAgain = false;
+    ComPtr<IOVContainerForm> me = QueryTo<IOVContainerForm>(GetFormControlerInterface());
+    TOVCloseQueryForm* question = TOVForm::Create<TOVCloseQueryForm>(ApplicationTitle, me.get(), &dontShowAgain);
+    if (question->ShowModal() == mrNo) canClose = false;
+    question->Free();
+    if (ComPtr<IOVPreferencesService> preferences = OptionalService(uuidof<IOVPreferencesService>()).Query<IOVPreferencesService>())
+      OleCheck(preferences->SetPreference(OleVariant(COVPrefAskBeforeClose),
+                                          dontShowAgain ? QStringLiteral("0") : QStringLiteral("1")));
+  }
+  if (!canClose) return;
+  WillClose = true;
+  TOVContainerForm::FormCloseQuery(sender, canClose);
+}
+
+void TOVBrowserForm::FormClose(TObject* sender, TCloseAction& action) {
+  IsClosing = true;
+  TOVContainerForm::FormClose(sender, action);
+  for (int n = 0; ClearPersistentProperty(QStringLiteral("OpenedDocument_%1").arg(n), false); ++n) {
+  }
+  int j = 0;
+  for (const ComPtr<IOVDocumentForm>& document : Documents()) {
+    QString name, first;
+    document->Get_ContainedFormName(name);
+    document->Get_FirstContainedFormName(first);
+    WritePersistentProperty(QStringLiteral("OpenedDocument_%1").arg(j++), OleVariant(name + QLatin1Char(';') + first));
+    if (!MultipleDocuments) break;
+  }
+  SelectedTool.clear();
+  SelectedDocument.clear();
+  CloseAllContainedForms();
+  if (HasContainedForm()) {
+    Inform(QStringLiteral("Internal error! Some forms are still opened after every one of them reported True in "
+                          "there CloseQuery!"));
+    action = caNone;
+  } else {
+    ShutDown();
+  }
+  ReleaseRegistryLockCompletely();
+}
+
+void TOVBrowserForm::SetBrowserFocus(IUnknown* form) {
+  ComPtr<IUnknown> identity = QueryTo<IUnknown>(form);
+  if (identity.get() == m_browserFocusForm.get()) return;
+  if (ComPtr<IOVContainedForm> old = m_browserFocusForm ? QueryTo<IOVContainedForm>(m_browserFocusForm.get()) : nullptr)
+    old->LoseBrowserFocus();
+  m_browserFocusForm = identity;
+  if (ComPtr<IOVContainedForm> now = QueryTo<IOVContainedForm>(form)) now->ReceiveBrowserFocus();
+}
+
+void TOVBrowserForm::RemoveBrowserFocus(IUnknown* form) {
+  ComPtr<IUnknown> identity = QueryTo<IUnknown>(form);
+  if (!m_browserFocusForm || identity.get() != m_browserFocusForm.get()) return;
+  ComPtr<IUnknown> old = std::move(m_browserFocusForm);
+  if (ComPtr<IOVContainedForm> contained = QueryTo<IOVContainedForm>(old.get())) contained->LoseBrowserFocus();
+}
+
+// ---- TOVBrowserFormInnerObject
+
+TOVBrowserFormInnerObject::TOVBrowserFormInnerObject(TOVFormControler* controller)
+    : TOVContainerFormSlots(controller) {}
+
+template <class R, class F>
+R TOVBrowserFormInnerObject::WithBrowser(R none, F&& body) {
+  return SafeCall([&]() -> R {
+    auto* browser = dynamic_cast<TOVBrowserForm*>(GetControledForm());
+    return browser ? body(browser) : none;
+  });
+}
+
+template <class F>
+void TOVBrowserFormInnerObject::WithBrowser(F&& body) {
+  SafeCall([&] {
+    if (auto* browser = dynamic_cast<TOVBrowserForm*>(GetControledForm())) body(browser);
+  });
+}
+
+void TOVBrowserFormInnerObject::DelayedClose(int32_t seconds) {
+  WithBrowser([&](TOVBrowserForm* b) {
+    b->DelayCloseTimer->SetInterval(uint32_t(std::max(0, seconds)) * 1000);
+    b->DelayCloseTimer->SetEnabled(true);
+  });
+}
+
+ComPtr<IOVDocumentForm> TOVBrowserFormInnerObject::OpenDocument(const QString& name, bool readOnly) {
+  return WithBrowser(ComPtr<IOVDocumentForm>(), [&](TOVBrowserForm* b) { return b->OpenDocument(name, readOnly, {}); });
+}
+
+void TOVBrowserFormInnerObject::CloseAllDocuments() {
+  WithBrowser([](TOVBrowserForm* b) { b->CloseContainedFormsByType(1); });
+}
+
+OleVariant TOVBrowserFormInnerObject::ExecuteVerb(const QString&, IDispatch*) {
+  return SafeCall([]() -> OleVariant { NotAvailable("Verb execution"); });
+}
+OleVariant TOVBrowserFormInnerObject::ExecuteVerbWithInfos(const QString&, IDispatch*, const OleVariant&) {
+  return SafeCall([]() -> OleVariant { NotAvailable("Verb execution"); });
+}
+OleVariant TOVBrowserFormInnerObject::ExecutePlugInVerbIntoView(const QString&, IUnknown*, int32_t) {
+  return SafeCall([]() -> OleVariant { NotAvailable("Verb execution"); });
+}
+OleVariant TOVBrowserFormInnerObject::ExecutePlugInVerbIntoViewWithInfos(const QString&, IUnknown*, int32_t,
+                                                                         const OleVariant&) {
+  return SafeCall([]() -> OleVariant { NotAvailable("Verb execution"); });
+}
+OleVariant TOVBrowserFormInnerObject::ExecutePlugInVerbIntoDocument(const QString&, IUnknown*) {
+  return SafeCall([]() -> OleVariant { NotAvailable("Verb execution"); });
+}
+bool TOVBrowserFormInnerObject::IsVerbAvailable(const QString&, IUnknown*) {
+  return SafeCall([]() -> bool { NotAvailable("Verb execution"); });
+}
+int32_t TOVBrowserFormInnerObject::GetVerbAccessRight(const QString&, IUnknown*) {
+  return SafeCall([]() -> int32_t { NotAvailable("Verb access"); });
+}
+int32_t TOVBrowserFormInnerObject::GetVerbGlobalAccessRight(const QString&) {
+  return SafeCall([]() -> int32_t { NotAvailable("Verb access"); });
+}
+ComPtr<IOVDocumentForm> TOVBrowserFormInnerObject::ChooseDocument() {
+  return SafeCall([]() -> ComPtr<IOVDocumentForm> { NotAvailable("Choosing a document"); });
+}
+bool TOVBrowserFormInnerObject::RegisterBusyForm(int32_t) {
+  return SafeCall([]() -> bool { NotAvailable("Busy forms"); });
+}
+bool TOVBrowserFormInnerObject::UnRegisterBusyForm(int32_t) {
+  return SafeCall([]() -> bool { NotAvailable("Busy forms"); });
+}
+void TOVBrowserFormInnerObject::DocumentReadOnlyChanged(IUnknown*, bool) {
+  SafeCall([] { NotAvailable("The document menu"); });
+}
+void TOVBrowserFormInnerObject::Set_ExplorerBarVisible(bool) {
+  SafeCall([] { NotAvailable("The explorer bar"); });
+}
+void TOVBrowserFormInnerObject::Set_SelectedCommonTool(IUnknown*) {
+  SafeCall([] { NotAvailable("The explorer bar"); });
+}
+
+void TOVBrowserFormInnerObject::RefreshDocumentTitle() {
+  WithBrowser([](TOVBrowserForm* b) {
+    if (b->DocumentsPageControl->ActivePage()) NotAvailable("The document title");
+  });
+}
+
+bool TOVBrowserFormInnerObject::SetBrowserFocus(IUnknown* form) {
+  return WithBrowser(true, [&](TOVBrowserForm* b) {
+    if (!form) throw Exception(QStringLiteral("Internal Error! SetBrowserFocus needs a form."));
+    b->SetBrowserFocus(form);
+    return true;
+  });
+}
+
+bool TOVBrowserFormInnerObject::RemoveBrowserFocus(IUnknown* form) {
+  return WithBrowser(true, [&](TOVBrowserForm* b) {
+    b->RemoveBrowserFocus(form);
+    return true;
+  });
+}
+
+ComPtr<IUnknown> TOVBrowserFormInnerObject::Get_BrowserFocusForm() {
+  return WithBrowser(ComPtr<IUnknown>(), [](TOVBrowserForm* b) { return ComPtr<IUnknown>(b->BrowserFocusForm()); });
+}
+
+bool TOVBrowserFormInnerObject::CaptureProgressBar(int32_t& cookie) {
+  return WithBrowser(false, [&](TOVBrowserForm* b) {
+    if (m_progressCookie != 0) return false;
+    cookie = int32_t(QRandomGenerator::global()->bounded(1, 101));
+    m_progressCookie = cookie;
+    b->RzProgressBar->SetPercent(0);
+    b->RzProgressBar->SetTotalParts(100);
+    return true;
+  });
+}
+
+namespace {
+void ShowProgressMessage(TOVBrowserForm* b, const QString& message) {
+  TStatusPanel* pane = b->RzStatusBar->Panels(0);
+  if (message.isEmpty() || message == pane->Text()) return;
+  pane->SetText(message);
+  b->RzStatusBar->repaint();
+}
+}  // namespace
+
+void TOVBrowserFormInnerObject::SetProgress(int32_t cookie, int32_t percent, const QString& message) {
+  WithBrowser([&](TOVBrowserForm* b) {
+    if (m_progressCookie == 0 || cookie != m_progressCookie) return;
+    b->RzProgressBar->SetTotalParts(0);
+    b->RzProgressBar->SetPercent(std::clamp(percent, 0, 100));
+    ShowProgressMessage(b, message);
+  });
+}
+
+bool TOVBrowserFormInnerObject::ReleaseProgressBar(int32_t cookie) {
+  return WithBrowser(false, [&](TOVBrowserForm* b) {
+    if (m_progressCookie == 0 || cookie != m_progressCookie) return false;
+    m_progressCookie = 0;
+    b->RzProgressBar->SetTotalParts(0);
+    b->RzProgressBar->SetPercent(0);
+    return true;
+  });
+}
+
+void TOVBrowserFormInnerObject::SetProgressTotal(int32_t cookie, int32_t total) {
+  WithBrowser([&](TOVBrowserForm* b) {
+    if (cookie != m_progressCookie) return;
+    b->RzProgressBar->SetPartsComplete(0);
+    b->RzProgressBar->SetTotalParts(total);
+  });
+}
+
+void TOVBrowserFormInnerObject::IncProgress(int32_t cookie, int32_t parts, const QString& message) {
+  WithBrowser([&](TOVBrowserForm* b) {
+    if (cookie != m_progressCookie) return;
+    b->RzProgressBar->SetPartsComplete(b->RzProgressBar->PartsComplete() + parts);
+    ShowProgressMessage(b, message);
+  });
+}
+
+void TOVBrowserFormInnerObject::SetNextSplitPercentage(int32_t percentage) {
+  WithBrowser([&](TOVBrowserForm* b) { b->NextSplitPercentage = percentage; });
+}
+
+// No plug-ins are loaded in this version: the plug-in list is empty.
+ComPtr<IOVPlugIn> TOVBrowserFormInnerObject::FindPlugInByGUID(const QString&) { return {}; }
+ComPtr<IOVPlugIn> TOVBrowserFormInnerObject::FindPlugInByVerbGUID(const QString&) { return {}; }
+ComPtr<IOVPlugIn> TOVBrowserFormInnerObject::FindPreviousPlugInByVerbGUID(const QString&, IOVPlugIn*) { return {}; }
+int32_t TOVBrowserFormInnerObject::Get_PlugInCount() { return 0; }
+ComPtr<IOVPlugIn> TOVBrowserFormInnerObject::Get_PlugIns(int32_t) { return {}; }
+
+QString TOVBrowserFormInnerObject::Get_BrowserCreationFlags() {
+  return WithBrowser(QString(), [](TOVBrowserForm* b) {
+    return std::exchange(b->BrowserCreationFlags, DefaultBrowserCreationFlags);
+  });
+}
+
+void TOVBrowserFormInnerObject::Set_BrowserCreationFlags(const QString& value) {
+  WithBrowser([&](TOVBrowserForm* b) { b->BrowserCreationFlags = value; });
+}
+
+void TOVBrowserFormInnerObject::KillApplication() {
+  WithBrowser([](TOVBrowserForm* b) { PostMessage(b->Handle(), WM_OVKILLAPPLICATION); });
+}
+
+bool TOVBrowserFormInnerObject::Get_ShowHint() {
+  return WithBrowser(false, [](TOVBrowserForm* b) { return b->ShowHint(); });
+}
+
+OleVariant TOVBrowserFormInnerObject::Get_Documents() {
+  return WithBrowser(OleVariant(), [](TOVBrowserForm* b) {
+    const std::vector<ComPtr<IOVDocumentForm>> documents = b->Documents();
+    if (documents.empty()) return OleVariant();
+    OleVariant array = VarArrayCreate({0, int32_t(documents.size()) - 1}, varUnknown);
+    for (size_t i = 0; i < documents.size(); ++i) array.PutElement(int32_t(i), OleVariant(documents[i]));
+    return array;
+  });
+}
+
+bool TOVBrowserFormInnerObject::Get_MultipleDocuments() {
+  return WithBrowser(true, [](TOVBrowserForm* b) { return b->MultipleDocuments; });
+}
+
+bool TOVBrowserFormInnerObject::Get_ExplorerBarVisible() {
+  return WithBrowser(false, [](TOVBrowserForm* b) { return b->BrowserRzSplitter->Position() > 0; });
+}
+
+ComPtr<IOVCommonToolForm> TOVBrowserFormInnerObject::Get_CommonTools(int32_t index) {
+  return WithBrowser(ComPtr<IOVCommonToolForm>(), [&](TOVBrowserForm* b) {
+    TWinControl* host = b->CommonToolHostPanel;
+    if (index < 0 || index >= host->ControlCount()) throw Exception(QStringLiteral("Tool index out of range: %1").arg(index));
+    auto* form = dynamic_cast<TOVContainerForm*>(host->Controls(index));
+    return form ? QueryTo<IOVCommonToolForm>(form->GetFormControlerInterface()) : ComPtr<IOVCommonToolForm>();
+  });
+}
+
+int32_t TOVBrowserFormInnerObject::Get_CommonToolCount() {
+  return WithBrowser(0, [](TOVBrowserForm* b) { return int32_t(b->CommonToolHostPanel->ControlCount()); });
+}
+
+ComPtr<IUnknown> TOVBrowserFormInnerObject::Get_SelectedCommonTool() { return {}; }
+
+ComPtr<IUnknown> TOVBrowserFormInnerObject::Get_TestApp() {
+  return WithBrowser(ComPtr<IUnknown>(), [](TOVBrowserForm* b) { return ComPtr<IUnknown>(b->TestApp()->Interface()); });
+}
+
+bool TOVBrowserFormInnerObject::Get_StartupCompleted() {
+  return WithBrowser(false, [](TOVBrowserForm* b) { return b->StartupCompleted; });
+}
+
+void TOVBrowserFormInnerObject::HandleSafeCallException(const QString& exceptionClass, const QString& message,
+                                                        int32_t exceptAddr, const QString& objectClass, bool silent,
+                                                        const QString& managerClass, const QString& managerName) {
+  SafeCall([&] {
+    const QString text = SafeCallTrapText(exceptionClass, message, exceptAddr, objectClass, managerClass, managerName);
+    std::fprintf(stderr, "%s%s\n", silent ? "(silent) " : "", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+  });
+}
+
+void TOVBrowserFormInnerObject::DetachFromAutomation() {
+  WithBrowser([](TOVBrowserForm* b) { b->UserControlled = true; });
+}
+
+int32_t TOVBrowserFormInnerObject::GetClassID(const OleVariant& objectClass) {
+  return WithBrowser(0, [&](TOVBrowserForm* b) { return b->GetClassID(objectClass); });
+}
+
+void TOVBrowserFormInnerObject::BringToFront() {
+  WithBrowser([](TOVBrowserForm* b) { b->BringToFront(); });
+}
+
+bool TOVBrowserFormInnerObject::AcquireRegistryLock() {
+  return WithBrowser(false, [](TOVBrowserForm* b) { return b->AcquireRegistryLock(); });
+}
+
+void TOVBrowserFormInnerObject::ReleaseRegistryLock() {
+  WithBrowser([](TOVBrowserForm* b) { b->ReleaseRegistryLock(); });
+}
+
+bool TOVBrowserFormInnerObject::Get_IsClosing() {
+  return WithBrowser(false, [](TOVBrowserForm* b) { return b->IsClosing; });
+}

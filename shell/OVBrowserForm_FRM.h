@@ -1,0 +1,241 @@
+#pragma once
+// The main window: the program's whole life. Its constructor takes the
+// registry lock, chooses the user profile and creates the services; its
+// first show logs on and restores the workspace; two posted messages finish
+// start-up; closing records the open documents and shuts down. Every other
+// part reaches it through IOVBrowserForm.
+
+#include <QtCore/QStringList>
+#include <QtWidgets/QToolButton>
+
+#include "framework/OVContainedForm_FRM.h"
+#include "framework/OVContainerForm_FRM.h"
+#include "ovshell_export.h"
+#include "platform/vcl/Controls.h"
+#include "shell/OVRegSemaphores_UNT.h"
+
+class TLabel;
+class TMainMenu;
+class TMenuItem;
+class TPageControl;
+class TPopupMenu;
+class TRzPanel;
+class TRzProgressBar;
+class TRzSplitter;
+class TSpeedButton;
+class TStatusBar;
+class TTimer;
+class TImage;
+class TOVLoadingAndWelcomeForm;
+class TOVTestApp;
+
+// A caption button that drops its popup menu down (the title bars' combo
+// button in its least form).
+class OVSHELL_EXPORT TShellComboButton : public TControlOf<QToolButton> {
+  OV_CLASS(TShellComboButton, TWinControl)
+ public:
+  explicit TShellComboButton(TComponent* owner, QWidget* parent = nullptr);
+  void SetDropDownMenu(TPopupMenu* menu);
+};
+
+class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
+  Q_OBJECT
+  OV_CLASS(TOVBrowserForm, TOVContainerForm)
+ public:
+  explicit TOVBrowserForm(TComponent* owner);
+  ~TOVBrowserForm() override;
+
+  virtual void ShutDown();
+  virtual void CreateBrowserInnerObject();
+  virtual void CreateSysInfosInnerObject();
+  virtual bool Logon();
+  virtual void Logoff();
+  virtual void WriteStartOfWeek();
+  virtual int32_t GetStartOfWeek();
+  virtual QString GetApplicationTitle();
+  // The splash (the loading form class's constructor).
+  virtual TOVLoadingAndWelcomeForm* GetLoadingFormClass(const QString& caption, IOVContainerForm* container);
+  // nil when the document cannot be opened (written to the event log).
+  virtual ComPtr<IOVDocumentForm> OpenDocument(const QString& name, bool readOnly, const QString& scenarioName);
+  virtual void GetLastDocument(QString& name, bool& readOnly);
+  virtual void RestoreOpenedDocuments();
+  virtual int32_t GetClassID(const OleVariant& objectClass);
+  virtual void BringToFront();
+  virtual bool AcquireRegistryLock();
+  virtual void ReleaseRegistryLock();
+  virtual void ReleaseRegistryLockCompletely();
+
+  void FormMinInfo(TPoint& size) override;
+  void FormMaxInfo(TPoint& size) override;
+  TWinControl* GetContainedFormWinControlByType(int32_t formType) override;
+  QString GetHistoryRegistryKey() override;
+  void SaveClassContext() override;
+  void LoadClassContext() override;
+  ComPtr<IOVBrowserForm> GetBrowserForm() override;
+  void FormShow(TObject* sender) override;
+  void FormCloseQuery(TObject* sender, bool& canClose) override;
+  void FormClose(TObject* sender, TCloseAction& action) override;
+  void WndProc(TMessage& message) override;
+
+  // What the interface object works on.
+  void SetBrowserFocus(IUnknown* form);
+  void RemoveBrowserFocus(IUnknown* form);
+  IUnknown* BrowserFocusForm() const { return m_browserFocusForm.get(); }
+  // The documents (contained forms of type 1) in connection order.
+  std::vector<ComPtr<IOVDocumentForm>> Documents();
+  int32_t RegistryLockCount() const { return m_registryLock.Count(); }
+  bool UsageMode() const { return m_usageMode; }
+  TOVTestApp* TestApp() const { return m_testApp; }
+
+  // The controls of the window.
+  TMainMenu* MainMenu;
+  TMenuItem *MFile, *MEdit, *MView, *MFavorites, *MTools, *MHelp;
+  TMenuItem *MHelpUsing, *MHelpHints, *MHelpCheckForUpdates, *MHelpCheckForUpdatesSeparator;
+  TMenuItem* MViewStatusBar;
+  TRzSplitter* BrowserRzSplitter;
+  TRzPanel* CommonToolTitleBarPanel;
+  TShellComboButton* CommonToolComboButton;
+  TPopupMenu* CommonToolPopupMenu;
+  TSpeedButton* CommonToolCloseSpeedButton;
+  TRzPanel* CommonToolHostPanel;
+  TRzPanel* BrowserRightPane;
+  TRzPanel* DocumentTitlePanel;
+  TShellComboButton* DocumentComboButton;
+  TPopupMenu* DocumentPopupMenu;
+  TLabel* DocumentTitleInfoLabel;
+  TLabel* DocumentTitleDateTimeInfoLabel;
+  TPageControl* DocumentsPageControl;
+  TStatusBar* RzStatusBar;
+  TRzProgressBar* RzProgressBar;
+  TImage* ApplicationImage;
+  TTimer* DelayCloseTimer;
+
+  bool ServicesLoaded = false;
+  bool StartupCompleted = false;
+  bool IsClosing = false;
+  bool RegistryLockAcquired = false;
+  bool UsageShown = false;
+  bool UserControlled = false;
+  bool MultipleDocuments = true;
+  bool ExplorerBarVisibleAtStart = true;
+  bool LastDocumentReadOnly = false;
+  int32_t SavedWindowState = 0;
+  int32_t NextSplitPercentage = 0;
+  QString BrowserCreationFlags;
+  QString SelectedTool;
+  QString SelectedDocument;
+  QString LastDocumentName;
+  QString UserRegistryProfile;
+  QStringList Favorites;
+
+ protected:
+  void AfterConstruction() override;
+  // The profile choice of the construction.
+  virtual void ChooseUserProfile();
+  // The program's command line, its name first.
+  virtual QStringList CommandLineArguments();
+  // Ends the program once the current handler has returned.
+  virtual void TerminateApplication();
+
+ private:
+  void BuildControls();
+  void BuildMenus();
+  void SetUpWithServices();
+  void StartUp();
+  void StartupFailed(const QString& message);
+  void WMStartupCompleted();
+  void WMUndockedDocumentsToTop();
+  ComPtr<IUnknown> OptionalService(const TGUID& iid);
+  void BroadcastStartupCompleted(bool completed);
+
+  bool m_usageMode = false;
+  TOVRegistryLockNesting m_registryLock;
+  ComPtr<IUnknown> m_browserFocusForm;
+  TOVTestApp* m_testApp;
+  TOVLoadingAndWelcomeForm* m_splash = nullptr;
+  QString m_historyKey;
+};
+
+// The interface object of the main window (IOVBrowserForm).
+class OVSHELL_EXPORT TOVBrowserFormInnerObject
+    : public TOVContainerFormSlots<TOVContainerFormInnerObject, IOVBrowserForm> {
+  OV_CLASS(TOVBrowserFormInnerObject, TOVContainerFormInnerObject)
+ public:
+  explicit TOVBrowserFormInnerObject(TOVFormControler* controller);
+
+  int32_t ProgressCookie() const { return m_progressCookie; }
+
+  void DelayedClose(int32_t seconds) override;
+  ComPtr<IOVDocumentForm> OpenDocument(const QString& name, bool readOnly) override;
+  void ReservedDocumentMethod1(const OleVariant&) override {}
+  void ReservedDocumentMethod2(const OleVariant&, const OleVariant&) override {}
+  void ReservedDocumentMethod3(const OleVariant&) override {}
+  void CloseAllDocuments() override;
+  OleVariant ExecuteVerb(const QString& verbGUID, IDispatch* container) override;
+  OleVariant ExecuteVerbWithInfos(const QString& verbGUID, IDispatch* container, const OleVariant& infos) override;
+  OleVariant ExecutePlugInVerbIntoView(const QString& verbGUID, IUnknown* caller, int32_t position) override;
+  OleVariant ExecutePlugInVerbIntoViewWithInfos(const QString& verbGUID, IUnknown* caller, int32_t position,
+                                                const OleVariant& infos) override;
+  bool IsVerbAvailable(const QString& verbGUID, IUnknown* document) override;
+  bool SetBrowserFocus(IUnknown* form) override;
+  bool RemoveBrowserFocus(IUnknown* form) override;
+  bool CaptureProgressBar(int32_t& cookie) override;
+  void SetProgress(int32_t cookie, int32_t percent, const QString& message) override;
+  bool ReleaseProgressBar(int32_t cookie) override;
+  void SetProgressTotal(int32_t cookie, int32_t total) override;
+  void IncProgress(int32_t cookie, int32_t parts, const QString& message) override;
+  void SetNextSplitPercentage(int32_t percentage) override;
+  ComPtr<IOVPlugIn> FindPlugInByGUID(const QString& plugInGUID) override;
+  bool RegisterBusyForm(int32_t key) override;
+  bool UnRegisterBusyForm(int32_t key) override;
+  QString Get_BrowserCreationFlags() override;
+  void Set_BrowserCreationFlags(const QString& value) override;
+  void KillApplication() override;
+  bool Get_ShowHint() override;
+  OleVariant ExecutePlugInVerbIntoDocument(const QString& verbGUID, IUnknown* document) override;
+  void DocumentReadOnlyChanged(IUnknown* document, bool readOnly) override;
+  void RefreshDocumentTitle() override;
+  ComPtr<IOVPlugIn> FindPlugInByVerbGUID(const QString& verbGUID) override;
+  int32_t GetVerbAccessRight(const QString& verbGUID, IUnknown* document) override;
+  int32_t GetVerbGlobalAccessRight(const QString& verbGUID) override;
+  int32_t Get_PlugInCount() override;
+  OleVariant Get_Documents() override;
+  ComPtr<IOVPlugIn> Get_PlugIns(int32_t index) override;
+  bool Get_MultipleDocuments() override;
+  ComPtr<IOVPlugIn> FindPreviousPlugInByVerbGUID(const QString& verbGUID, IOVPlugIn* plugIn) override;
+  ComPtr<IUnknown> Get_BrowserFocusForm() override;
+  bool Get_ExplorerBarVisible() override;
+  void Set_ExplorerBarVisible(bool value) override;
+  ComPtr<IOVCommonToolForm> Get_CommonTools(int32_t index) override;
+  int32_t Get_CommonToolCount() override;
+  ComPtr<IUnknown> Get_SelectedCommonTool() override;
+  void Set_SelectedCommonTool(IUnknown* value) override;
+  ComPtr<IOVDocumentForm> ChooseDocument() override;
+  ComPtr<IUnknown> Get_TestApp() override;
+  bool Get_StartupCompleted() override;
+  void HandleSafeCallException(const QString& exceptionClass, const QString& message, int32_t exceptAddr,
+                               const QString& objectClass, bool silent, const QString& managerClass,
+                               const QString& managerName) override;
+  void DetachFromAutomation() override;
+  int32_t GetClassID(const OleVariant& objectClass) override;
+  void BringToFront() override;
+  bool AcquireRegistryLock() override;
+  void ReleaseRegistryLock() override;
+  bool Get_IsClosing() override;
+
+ private:
+  // Runs body with the window, as a safecall method; none when it is gone.
+  template <class R, class F>
+  R WithBrowser(R none, F&& body);
+  template <class F>
+  void WithBrowser(F&& body);
+
+  int32_t m_progressCookie = 0;
+};
+
+// The text of a shell message.
+OVSHELL_EXPORT QString ShellMsg(int32_t id);
+// The safecall trap's text for HandleSafeCallException.
+OVSHELL_EXPORT QString SafeCallTrapText(const QString& exceptionClass, const QString& message, int32_t exceptAddr,
+                                        const QString& objectClass, const QString& managerClass,
+                                        const QString& managerName);

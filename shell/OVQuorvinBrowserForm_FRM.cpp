@@ -1,0 +1,8 @@
+#include "shell/OVQuorvinBrowserForm_FRM.h"
+
+namespace {
+const TFormResourceRegistration osBrowserResource(TOVOSBrowserForm::StaticClass(), [](TComponent&) {});
+const TFormResourceRegistration baseOSBrowserResource(TOVBaseOSBrowserForm::StaticClass(), [](TComponent&) {});
+const TFormResourceRegistration commonBrowserResource(TOVCommonBrowserForm::StaticClass(), [](TComponent&) {});
+const TFormResourceRegistration quorvinBrowserResource(TOVQuorvinBrowserForm::StaticClass(), [](TComponent&) {});
+}  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// The product's main window and the object-server windows it derives from.
+// They specialise the browser through its virtual methods only; until the
+// object-server parts arrive they add nothing to it.
+
+#include "shell/OVBrowserForm_FRM.h"
+
+class OVSHELL_EXPORT TOVOSBrowserForm : public TOVBrowserForm {
+  Q_OBJECT
+  OV_CLASS(TOVOSBrowserForm, TOVBrowserForm)
+ public:
+  using TOVBrowserForm::TOVBrowserForm;
+};
+
+class OVSHELL_EXPORT TOVBaseOSBrowserForm : public TOVOSBrowserForm {
+  Q_OBJECT
+  OV_CLASS(TOVBaseOSBrowserForm, TOVOSBrowserForm)
+ public:
+  using TOVOSBrowserForm::TOVOSBrowserForm;
+};
+
+class OVSHELL_EXPORT TOVCommonBrowserForm : public TOVBaseOSBrowserForm {
+  Q_OBJECT
+  OV_CLASS(TOVCommonBrowserForm, TOVBaseOSBrowserForm)
+ public:
+  using TOVBaseOSBrowserForm::TOVBaseOSBrowserForm;
+};
+
+class OVSHELL_EXPORT TOVQuorvinBrowserForm : public TOVCommonBrowserForm {
+  Q_OBJECT
+  OV_CLASS(TOVQuorvinBrowserForm, TOVCommonBrowserForm)
+ public:
+  using TOVCommonBrowserForm::TOVCommonBrowserForm;
+};

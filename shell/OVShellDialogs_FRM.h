@@ -1,0 +1,80 @@
+#pragma once
+// The shell's small windows at start-up and close: the splash, the profile
+// chooser and the close question, each in its least form.
+
+#include "framework/OVFramework_TLB.h"
+#include "framework/OVStyleForm_FRM.h"
+#include "ovshell_export.h"
+
+class TButton;
+class TCheckBox;
+class TLabel;
+class TListBox;
+class TRzProgressBar;
+class TStrings;
+
+// Shown while the program starts: the welcome text, one message line and a
+// progress bar advanced by one part per step.
+class OVSHELL_EXPORT TOVLoadingAndWelcomeForm : public TOVStyleForm {
+  Q_OBJECT
+  OV_CLASS(TOVLoadingAndWelcomeForm, TOVStyleForm)
+ public:
+  TOVLoadingAndWelcomeForm(const QString& caption, IOVContainerForm* container);
+
+  virtual QString GetWelcomeText();
+  // Shows text at once.
+  void SetMessage(const QString& text);
+
+  TLabel* WelcomeLabel;
+  TLabel* MsgLabel;
+  TRzProgressBar* ProgressBar;
+
+ protected:
+  void AfterConstruction() override;
+};
+
+struct TOVProfileChooserFormCallback {
+  int32_t InitialIndex = 0;
+  int32_t SelectedIndex = -1;
+  bool AlwaysUse = false;
+};
+
+class OVSHELL_EXPORT TOVProfileChooserForm : public TOVStyleForm {
+  Q_OBJECT
+  OV_CLASS(TOVProfileChooserForm, TOVStyleForm)
+ public:
+  explicit TOVProfileChooserForm(TOVProfileChooserFormCallback& callback);
+
+  void SetProfiles(const TStrings& profiles);
+  // OK stores the selection (-1: none) and the box into the callback.
+  void OKButtonClick();
+
+  TListBox* ListBox;
+  TCheckBox* DontDisplayCheckBox;
+  TButton* OKButton;
+  TButton* CancelButton;
+
+  void FormShow(TObject* sender) override;
+
+ private:
+  TOVProfileChooserFormCallback& m_callback;
+};
+
+// "Do you want to close the application?" with Yes and No; either button
+// stores the box into DontShowAgain when one is given.
+class OVSHELL_EXPORT TOVCloseQueryForm : public TOVStyleForm {
+  Q_OBJECT
+  OV_CLASS(TOVCloseQueryForm, TOVStyleForm)
+ public:
+  TOVCloseQueryForm(const QString& caption, IOVContainerForm* container, bool* dontShowAgain);
+
+  void ButtonClick(int result);
+
+  TLabel* MsgLabel;
+  TCheckBox* DontShowThisAgainCheckBox;
+  TButton* YesButton;
+  TButton* NoButton;
+
+ private:
+  bool* m_dontShowAgain;
+};

@@ -1,0 +1,375 @@
+// The main window: start-up, profiles, services, close, and its interface.
+
+#include <QtCore/QPointer>
+#include <QtCore/QProcess>
+#include <QtTest/QTest>
+#include <map>
+
+#include "framework/OVExtDefs_UNT.h"
+#include "framework/OVPreferencesService_UNT.h"
+#include "framework/OVUtils_UNT.h"
+#include "platform/com/ConnectionPointIntf.h"
+#include "platform/vcl/Checks.h"
+#include "platform/vcl/ListCtrls.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/StringLists.h"
+#include "platform/vcl/extras/RzProgressBar.h"
+#include "platform/vcl/extras/RzSplitter.h"
+#include "shell/OVQuorvinBrowserForm_FRM.h"
+#include "shell/OVShellDialogs_FRM.h"
+#include "shell/OVShellServices_TLB.h"
+#include "tests/framework/ContainerFormDoubles.h"
+#include "tests/shell/ShellTestSupport.h"
+
+class TTestBrowserForm : public TOVQuorvinBrowserForm {
+  OV_CLASS(TTestBrowserForm, TOVQuorvinBrowserForm)
+ public:
+  using TOVQuorvinBrowserForm::TOVQuorvinBrowserForm;
+  static inline QStringList Arguments{QStringLiteral("OVQuorvin")};
+  static inline int Splashes = 0;
+  int Terminated = 0;
+
+ protected:
+  QStringList CommandLineArguments() override { return Arguments; }
+  void TerminateApplication() override { ++Terminated; }
+  TOVLoadingAndWelcomeForm* GetLoadingFormClass(const QString& caption, IOVContainerForm* container) override {
+    ++Splashes;
+    return TOVQuorvinBrowserForm::GetLoadingFormClass(caption, container);
+  }
+};
+namespace {
+const TFormResourceRegistration testBrowserResource(TTestBrowserForm::StaticClass(), [](TComponent&) {});
+}  // namespace
+
+// The preferences service as the window finds it: an inner object of its controller.
+class TPreferencesDouble : public TImplements<TOVFormInnerObject, IOVPreferencesService> {
+  OV_CLASS(TPreferencesDouble, TOVFormInnerObject)
+ public:
+  using TImplements::TImplements;
+  HRESULT GetPreference(const OleVariant& id, QString& value) override {
+    value = Values[id.ToInteger()];
+    return S_OK;
+  }
+  HRESULT SetPreference(const OleVariant& id, const QString& value) override {
+    Values[id.ToInteger()] = value;
+    return S_OK;
+  }
+  HRESULT GetPreferenceDef(const OleVariant& id, const QString& defaultValue, QString& value) override {
+    value = Values[id.ToInteger()];
+    if (value.isEmpty()) value = defaultValue;
+    return S_OK;
+  }
+  HRESULT ResetToDefaults() override { return S_OK; }
+  HRESULT DisablePreference(const QString&) override { return S_OK; }
+  HRESULT Get_DisabledCount(int32_t& value) override { return value = 0, S_OK; }
+  HRESULT Get_DisabledPreferences(int32_t, QString&) override { return E_INVALIDARG; }
+  HRESULT IsPreferenceDisabled(const QString&, bool& value) override { return value = false, S_OK; }
+  std::map<int, QString> Values;
+};
+
+// A form that counts the browser focus it gets and loses.
+class TFocusDouble : public TImplements<TInterfacedObject, TContainedFormDefaults> {
+  OV_CLASS(TFocusDouble, TInterfacedObject)
+ public:
+  HRESULT ReceiveBrowserFocus() override { return ++Received, S_OK; }
+  HRESULT LoseBrowserFocus() override { return ++Lost, S_OK; }
+  int Received = 0, Lost = 0;
+};
+
+namespace {
+const QString HistoryKey = ClientRegistryKey + QStringLiteral("\\History\\TTestBrowserForm");
+}  // namespace
+
+class BrowserFormTest : public ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    TTestBrowserForm::Arguments = {QStringLiteral("OVQuorvin")};
+    TTestBrowserForm::Splashes = 0;
+    WriteClientValues(HKEY_LOCAL_MACHINE, QStringLiteral("\\Services"), {});
+  }
+  void TearDown() override {
+    if (browser) browser->Free();
+    GBrowserForm.Reset();
+    ShellFixture::TearDown();
+  }
+  void Create() { browser = TOVForm::Create<TTestBrowserForm>(nullptr); }
+  // Shows the window and lets the posted start-up messages run.
+  void Start() {
+    if (!browser) Create();
+    browser->Show();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+  // Closes the window; whether it is gone.
+  bool CloseWindow() {
+    browser->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    return !browser;
+  }
+  static void WriteHistory(const QString& name, const QString& typedText) {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(HistoryKey, true));
+    registry.WriteString(QStringLiteral("User_") + name, typedText);
+  }
+  static QString ReadHistory(const QString& name) {
+    TRegistry registry;
+    if (!registry.OpenKeyReadOnly(HistoryKey)) return QStringLiteral("<no key>");
+    return registry.ReadString(QStringLiteral("User_") + name);
+  }
+  IOVBrowserForm* Intf() { return GBrowserForm.get(); }
+
+  QPointer<TTestBrowserForm> browser;
+};
+
+TEST_F(BrowserFormTest, TheWindowStartsAtItsDefaultsAndWritesThemBackOnClose) {
+  Start();
+  EXPECT_EQ(browser->Caption(), QStringLiteral("Fennmoor Quorvin 2.0.3"));
+  EXPECT_EQ(browser->geometry(), QRect(10, 10, 780, 570));
+  EXPECT_TRUE(browser->ServicesLoaded);
+  EXPECT_TRUE(browser->StartupCompleted);
+  EXPECT_TRUE(Intf()->Get_StartupCompleted());
+  EXPECT_EQ(TTestBrowserForm::Splashes, 1);
+  EXPECT_EQ(browser->MainMenu->Items()->Count(), 6);
+  EXPECT_FALSE(browser->RzStatusBar->isHidden());
+  EXPECT_EQ(browser->BrowserRzSplitter->Percent(), 30);
+  EXPECT_EQ(browser->RegistryLockCount(), 0);  // the construction's level is given back
+  EXPECT_TRUE(browser->MHelpUsing->Caption().startsWith(QStringLiteral("Using Quorvin")));
+  browser->SetBounds(40, 30, 700, 500);
+  ASSERT_TRUE(CloseWindow());
+  EXPECT_FALSE(GBrowserForm);
+  EXPECT_EQ(ReadHistory(QStringLiteral("Left")), QStringLiteral("i_40"));
+  EXPECT_EQ(ReadHistory(QStringLiteral("Width")), QStringLiteral("i_700"));
+  EXPECT_EQ(ReadHistory(QStringLiteral("WindowState")), QStringLiteral("i_0"));
+  EXPECT_EQ(ReadHistory(QStringLiteral("StatusBarVisible")), QStringLiteral("b_-1"));
+  // The next start takes them up again.
+  Start();
+  EXPECT_EQ(browser->geometry(), QRect(40, 30, 700, 500));
+  EXPECT_EQ(Dialogs, QStringList());
+}
+
+TEST_F(BrowserFormTest, AStoredMinimizedStateStartsMinimizedWithoutSplash) {
+  WriteHistory(QStringLiteral("WindowState"), QStringLiteral("i_1"));
+  Start();
+  EXPECT_EQ(TTestBrowserForm::Splashes, 0);
+  EXPECT_TRUE(browser->windowState() & Qt::WindowMinimized);
+  EXPECT_TRUE(browser->StartupCompleted);
+}
+
+TEST_F(BrowserFormTest, UsageModeShowsTheUsageOnceAndStartsNothing) {
+  WriteClientValues(HKEY_LOCAL_MACHINE, QStringLiteral("\\Profiles"), {{"Planner", "East plant"}});
+  WriteClientValues(HKEY_LOCAL_MACHINE, QStringLiteral("\\Services"), {{"Service_1", "Fennmoor.Missing"}});
+  for (const char* word : {"help", "?", "usage"}) {
+    SCOPED_TRACE(word);
+    Dialogs.clear();
+    TTestBrowserForm::Arguments = {QStringLiteral("/opt/bin/OVQuorvin"), QString::fromUtf8(word)};
+    Start();
+    ASSERT_EQ(Dialogs.size(), 1) << Dialogs.join("\n").toStdString();
+    EXPECT_TRUE(Dialogs[0].contains(WithQtLineBreaks(QStringLiteral(
+        "Usage: OVQuorvin /Autologon /HostName:<value> /DatabaseName:<value> /UserName:<value> /UserPassword:<value>\r\r"
+        " Optional arguments: /Applet:<value> /Scenario:<value>\r\r"))));
+    EXPECT_TRUE(browser->UsageMode());
+    EXPECT_FALSE(browser->ServicesLoaded);
+    EXPECT_FALSE(browser->StartupCompleted);
+    EXPECT_EQ(browser->Terminated, 1);
+    EXPECT_EQ(browser->RegistryLockCount(), 0);
+    browser->Free();
+    GBrowserForm.Reset();
+  }
+}
+
+TEST_F(BrowserFormTest, AServiceThatDoesNotLoadStopsTheStart) {
+  WriteClientValues(HKEY_LOCAL_MACHINE, QStringLiteral("\\Services"), {{"Service_1", "Fennmoor.Missing"}});
+  Start();
+  ASSERT_EQ(Dialogs.size(), 2);
+  EXPECT_TRUE(Dialogs[0].endsWith(WithQtLineBreaks(
+      QStringLiteral("Error loading service: Service_1\r\rCannot load! (use RegSvr32 to register service)"))));
+  EXPECT_TRUE(Dialogs[1].endsWith(WithQtLineBreaks(
+      QStringLiteral("An error occured during application startup!\r\rCannot load one or more application services!"))));
+  EXPECT_EQ(browser->Terminated, 1);
+  EXPECT_EQ(browser->RegistryLockCount(), 0);
+  EXPECT_EQ(TTestBrowserForm::Splashes, 0);
+}
+
+TEST_F(BrowserFormTest, TheSecondProgramWaitsUntilTheFirstHasStarted) {
+  Create();
+  browser->Show();  // the start-up messages are posted, not yet handled
+  QProcess probe;
+  probe.start(QStringLiteral(OV_LOCK_PROBE), {QStringLiteral("take"), QStringLiteral("0")});
+  ASSERT_TRUE(probe.waitForFinished(30000));
+  EXPECT_EQ(probe.exitCode(), 1);
+  QCoreApplication::sendPostedEvents();
+  probe.start(QStringLiteral(OV_LOCK_PROBE), {QStringLiteral("take"), QStringLiteral("0")});
+  ASSERT_TRUE(probe.waitForFinished(30000));
+  EXPECT_EQ(probe.exitCode(), 0);
+}
+
+namespace {
+struct TProfileCase {
+  const char* name;
+  int select;       // -1: Cancel
+  bool alwaysUse;
+  QString suffix;   // expected
+};
+}  // namespace
+
+TEST_F(BrowserFormTest, TheProfileChooserOffersTheProfilesAfterTheDefault) {
+  const TProfileCase cases[] = {
+      {"cancel", -1, false, QString()},
+      {"default", 0, false, QString()},
+      {"name cut at its colon", 1, true, QStringLiteral("\\Odd")},
+  };
+  for (const TProfileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir registry;
+    qputenv("OV_REGISTRY_DIR", registry.path().toLocal8Bit());
+    WriteClientValues(HKEY_LOCAL_MACHINE, QStringLiteral("\\Services"), {});
+    WriteClientValues(HKEY_LOCAL_MACHINE, QStringLiteral("\\Profiles"),
+                      {{"Planner", "East plant"}, {"Odd:Name", "x"}, {"Bad\\Name", "y"}, {"..", "z"}});
+    QStringList offered;
+    Answer = [&](const TModalDialog& dialog) {
+      auto* chooser = dynamic_cast<TOVProfileChooserForm*>(dialog.Window);
+      if (!chooser) return int(mrOk);
+      for (int i = 0; i < chooser->ListBox->Items().Count(); ++i) offered << chooser->ListBox->Items().Strings(i);
+      if (c.select < 0) return int(mrCancel);
+      chooser->ListBox->SetItemIndex(c.select);
+      chooser->DontDisplayCheckBox->SetChecked(c.alwaysUse);
+      chooser->OKButton->Click();
+      return int(mrOk);
+    };
+    Create();
+    EXPECT_EQ(offered, QStringList({"Default Profile", "Odd:Name: x", "Planner: East plant"}));
+    EXPECT_EQ(browser->UserRegistryProfile, c.suffix);
+    EXPECT_EQ(ReadHistory(QStringLiteral("Last User Profile Selection")),
+              c.select < 0 ? QString() : QStringLiteral("i_%1").arg(c.select));
+    EXPECT_EQ(ReadHistory(QStringLiteral("UseLastUserRegistryProfile")),
+              c.select < 0 ? QString() : c.alwaysUse ? QStringLiteral("b_-1") : QStringLiteral("b_0"));
+    browser->Free();
+    GBrowserForm.Reset();
+  }
+}
+
+TEST_F(BrowserFormTest, NoProfilesOrTheLastOneUsedMeanNoChooser) {
+  Create();
+  EXPECT_EQ(browser->UserRegistryProfile, QString());
+  browser->Free();
+  WriteClientValues(HKEY_LOCAL_MACHINE, QStringLiteral("\\Profiles"), {{"Planner", "East plant"}});
+  WriteHistory(QStringLiteral("UseLastUserRegistryProfile"), QStringLiteral("b_-1"));
+  WriteHistory(QStringLiteral("UserRegistryProfile"), QStringLiteral("w_\\Planner"));
+  Create();
+  EXPECT_EQ(browser->UserRegistryProfile, QStringLiteral("\\Planner"));
+  EXPECT_EQ(Dialogs, QStringList());
+}
+
+TEST_F(BrowserFormTest, AskBeforeCloseZeroClosesWithoutAQuestion) {
+  Start();
+  auto* preferences = new TPreferencesDouble(browser->FormControler());
+  preferences->Values[COVPrefAskBeforeClose] = QStringLiteral("0");
+  EXPECT_TRUE(CloseWindow());
+  EXPECT_EQ(Dialogs, QStringList());
+}
+
+TEST_F(BrowserFormTest, TheCloseQuestionDecidesAndRemembersItsBox) {
+  Start();
+  auto* preferences = new TPreferencesDouble(browser->FormControler());
+  preferences->Values[COVPrefAskBeforeClose] = QStringLiteral("1");
+  bool tick = false;
+  Answer = [&](const TModalDialog& dialog) {
+    auto* question = dynamic_cast<TOVCloseQueryForm*>(dialog.Window);
+    if (!question) return int(mrOk);
+    question->DontShowThisAgainCheckBox->SetChecked(tick);
+    (tick ? question->YesButton : question->NoButton)->Click();
+    return tick ? int(mrYes) : int(mrNo);
+  };
+  EXPECT_FALSE(CloseWindow());
+  EXPECT_EQ(Dialogs.size(), 1);
+  EXPECT_EQ(preferences->Values[COVPrefAskBeforeClose], QStringLiteral("1"));
+  EXPECT_FALSE(browser->IsClosing);
+  tick = true;
+  EXPECT_TRUE(CloseWindow());
+  EXPECT_EQ(Dialogs.size(), 2);
+}
+
+TEST_F(BrowserFormTest, AFormThatRefusesKeepsTheWindowOpen) {
+  Start();
+  ComPtr<IUnknown> identity;
+  TContainedFormDouble* form = TContainedFormDouble::Make(identity, QStringLiteral("Stubborn"), 2);
+  form->CanClose = false;
+  ComPtr<IConnectionPoint> point;
+  ComPtr<IConnectionPointContainer> points = QueryTo<IConnectionPointContainer>(browser->GetFormControlerInterface());
+  ASSERT_EQ(points->FindConnectionPoint(uuidof<IOVContainedForm>(), point.Out()), S_OK);
+  int32_t cookie = 0;
+  ASSERT_EQ(point->Advise(form->Intf(), &cookie), S_OK);
+  EXPECT_FALSE(CloseWindow());
+  EXPECT_TRUE(form->WillCloseSeen);
+  EXPECT_FALSE(browser->IsClosing);
+  point->Unadvise(cookie);
+  EXPECT_TRUE(CloseWindow());
+}
+
+TEST_F(BrowserFormTest, TheProgressBarIsLentToOneCallerAtATime) {
+  Start();
+  int32_t first = 0, second = -7;
+  ASSERT_TRUE(Intf()->CaptureProgressBar(first));
+  EXPECT_GE(first, 1);
+  EXPECT_LE(first, 100);
+  EXPECT_FALSE(Intf()->CaptureProgressBar(second));
+  EXPECT_EQ(second, -7);
+  const std::pair<int, int> percents[] = {{150, 100}, {-5, 0}, {42, 42}};
+  for (const auto& [given, shown] : percents) {
+    Intf()->SetProgress(first, given, QStringLiteral("Working"));
+    EXPECT_EQ(browser->RzProgressBar->Percent(), shown) << given;
+  }
+  EXPECT_EQ(browser->RzStatusBar->Panels(0)->Text(), QStringLiteral("Working"));
+  Intf()->SetProgress(first + 1, 10, QStringLiteral("Other"));  // a wrong cookie changes nothing
+  EXPECT_EQ(browser->RzProgressBar->Percent(), 42);
+  Intf()->SetProgressTotal(first, 4);
+  Intf()->IncProgress(first, 1, QString());
+  EXPECT_EQ(browser->RzProgressBar->Percent(), 25);
+  EXPECT_FALSE(Intf()->ReleaseProgressBar(first + 1));
+  EXPECT_TRUE(Intf()->ReleaseProgressBar(first));
+  EXPECT_EQ(browser->RzProgressBar->Percent(), 0);
+  EXPECT_TRUE(Intf()->CaptureProgressBar(second));
+}
+
+TEST_F(BrowserFormTest, TheInterfaceAnswersItsEdgeCases) {
+  Start();
+  Intf()->Set_BrowserCreationFlags(QStringLiteral("{flag}"));
+  EXPECT_EQ(Intf()->Get_BrowserCreationFlags(), QStringLiteral("{flag}"));
+  EXPECT_EQ(Intf()->Get_BrowserCreationFlags(), DefaultBrowserCreationFlags);
+  EXPECT_FALSE(Intf()->Get_PlugIns(Intf()->Get_PlugInCount()));
+  EXPECT_TRUE(Intf()->Get_Documents().IsEmpty());
+  EXPECT_TRUE(Intf()->Get_MultipleDocuments());
+  EXPECT_FALSE(Intf()->Get_IsClosing());
+  EXPECT_EQ(Intf()->GetClassID(OleVariant(int32_t(17))), 17);
+  EXPECT_EQ(Intf()->GetClassID(OleVariant(QStringLiteral("17"))), 0);
+  EXPECT_TRUE(Intf()->Get_TestApp());
+  EXPECT_THROW(Intf()->ExecuteVerb(QStringLiteral("{verb}"), nullptr), EOleException);
+
+  auto* focus = new TFocusDouble;
+  ComPtr<IUnknown> holder(focus->GetUnknown());
+  auto* other = new TFocusDouble;
+  ComPtr<IUnknown> otherHolder(other->GetUnknown());
+  EXPECT_TRUE(Intf()->SetBrowserFocus(holder.get()));
+  EXPECT_TRUE(Intf()->SetBrowserFocus(holder.get()));
+  EXPECT_EQ(focus->Received, 1);
+  EXPECT_EQ(Intf()->Get_BrowserFocusForm().get(), holder.get());
+  EXPECT_TRUE(Intf()->SetBrowserFocus(otherHolder.get()));
+  EXPECT_EQ(focus->Lost, 1);
+  EXPECT_TRUE(Intf()->RemoveBrowserFocus(holder.get()));  // not the holder: nothing
+  EXPECT_EQ(other->Lost, 0);
+  EXPECT_TRUE(Intf()->RemoveBrowserFocus(otherHolder.get()));
+  EXPECT_EQ(other->Lost, 1);
+  EXPECT_FALSE(Intf()->Get_BrowserFocusForm());
+}
+
+TEST_F(BrowserFormTest, ASafeCallTrapNamesTheObjectAndItsManager) {
+  EXPECT_EQ(SafeCallTrapText(QStringLiteral("EOleSysError"), QStringLiteral("lost"), 0x1AB, QStringLiteral("TView"),
+                             QStringLiteral("TDoc"), QStringLiteral("Plan")),
+            QStringLiteral("Framework safecall trap: \nTView raised EOleSysError at $000001AB: \n'lost' \n(managed by "
+                           "Plan [TDoc])"));
+  EXPECT_EQ(SafeCallTrapText(QStringLiteral("E"), QStringLiteral("m"), 0, QStringLiteral("T"), QString(), QString()),
+            QStringLiteral("Framework safecall trap: \nT raised E at $00000000: \n'm' "));
+}

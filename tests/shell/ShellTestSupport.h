@@ -1,0 +1,57 @@
+#pragma once
+// What the shell's tests share: a registry of their own, the client key's
+// values, the sample service registered by ProgID and every modal dialog
+// answered and recorded.
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "platform/com/ComServer.h"
+#include "platform/registry/ComRegistration.h"
+#include "platform/registry/Registry.h"
+#include "platform/vcl/Dialogs.h"
+#include "shell/OVShellConsts_UNT.h"
+
+class ShellFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_registryDir.isValid());
+    qputenv("OV_REGISTRY_DIR", m_registryDir.path().toLocal8Bit());
+    m_hook = std::make_unique<TModalDialogHookScope>([this](const TModalDialog& dialog) {
+      Dialogs << dialog.Caption + QStringLiteral(" | ") + dialog.Text;
+      return Answer ? Answer(dialog) : int(mrOk);
+    });
+  }
+  void TearDown() override {
+    m_hook.reset();
+    qunsetenv("OV_REGISTRY_DIR");
+  }
+
+  QString RegistryDir() const { return m_registryDir.path(); }
+
+  // Writes the values into the key below the client key of root (an empty
+  // map only creates the key).
+  static void WriteClientValues(HKEY root, const QString& subKey, const QList<QPair<QString, QString>>& values) {
+    TRegistry registry;
+    registry.SetRootKey(root);
+    ASSERT_TRUE(registry.OpenKey(ClientRegistryKey + subKey, true));
+    for (const auto& [name, value] : values) registry.WriteString(name, value);
+  }
+  static void RegisterSampleService() {
+    using TDllRegisterServer = HRESULT (*)();
+    auto registerServer = reinterpret_cast<TDllRegisterServer>(
+        LoadComModuleEntry(QString::fromUtf8(OV_SAMPLE_SERVICE_MODULE), "DllRegisterServer"));
+    ASSERT_EQ(registerServer(), S_OK);
+  }
+
+  QStringList Dialogs;  // "caption | text" of each modal dialog
+  std::function<int(const TModalDialog&)> Answer;
+
+ private:
+  QTemporaryDir m_registryDir;
+  std::unique_ptr<TModalDialogHookScope> m_hook;
+};
