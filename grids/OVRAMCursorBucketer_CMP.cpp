@@ -1,10 +1,22 @@
 #include "grids/OVRAMCursorBucketer_CMP.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "platform/com/Exceptions.h"
 
 namespace {
+
+// Value bytes of a field; the common widths without a call.
+void CopyValue(uint8_t* to, const uint8_t* from, int32_t size) {
+  switch (size) {
+    case 1: to[0] = from[0]; break;
+    case 2: std::memcpy(to, from, 2); break;
+    case 4: std::memcpy(to, from, 4); break;
+    case 8: std::memcpy(to, from, 8); break;
+    default: std::memcpy(to, from, size_t(size)); break;
+  }
+}
 
 void AppendBytes(std::string& id, const void* bytes, size_t size) {
   id.append(static_cast<const char*>(bytes), size);
@@ -52,12 +64,11 @@ void TOVBucketFieldDefs::Assign(const TPersistent* source) {
 
 // How one table field is computed in a bucket.
 struct TOVRAMBucketInfo::TFieldPlan {
-  const TOVRAMFieldDef* def;
   int32_t statusOffset;
   int32_t byteSize;
   TOVRAMFieldType type;
-  bool dateKey;       // rounded to its group
-  bool combined;      // numeric and in the bucket field definitions
+  bool dateKey;   // a DateTime key field: rounded to its group
+  bool combined;  // numeric and in the bucket field definitions
   TOVBucketType bucketType;
 };
 
@@ -73,8 +84,7 @@ TOVRAMBucketInfo::TOVRAMBucketInfo(TCollection* collection)
 
 TOVRAMBucketInfo::~TOVRAMBucketInfo() {
   m_list->m_bucketRecords.Remove(m_bucketRecord);
-  const auto found = m_list->m_byId.find(m_id);
-  if (found != m_list->m_byId.end() && found->second == this) m_list->m_byId.erase(found);
+  m_list->m_slotsStale = true;
   m_list->Bucketer()->Table()->InternalFreeRecordBuffer(m_bucketRecord);
 }
 
@@ -84,74 +94,74 @@ double TOVRAMBucketInfo::GetCurrentRecordDate(const void* record) const {
 }
 
 void TOVRAMBucketInfo::UpdateBucketValues() {
-  TOVRAMCursorBucketer* bucketer = m_list->Bucketer();
-  TOVRAMTable* table = bucketer->Table();
-  const TOVRAMFieldDefs* defs = table->FieldDefs();
-  std::vector<TFieldPlan> plan;
-  plan.reserve(size_t(defs->Count()));
-  for (int i = 0; i < defs->Count(); ++i) {
-    const TOVRAMFieldDef* def = defs->Items(i);
-    const TOVBucketFieldDef* bucketDef = bucketer->BucketFieldDefs().Get_BucketByName(def->Name());
-    const TOVRAMFieldType type = def->DataType();
-    const bool numeric = type == ovrftCurrency || type == ovrftFloat || type == ovrftDuration || type == ovrftInteger;
-    plan.push_back({def, def->StatusOffset(), def->ByteSize(), type,
-                    type == ovrftDateTime && bucketer->IsBucketedField(def->Name()), numeric && bucketDef,
-                    bucketDef ? bucketDef->BucketType() : ovbtCumulate});
-  }
-  const TOVRAMFieldDef* dateField = bucketer->Get_BucketedDateFieldDef();
-  double firstDate = 0;
-  double lastDate = 0;
-  table->InternalClearAllFieldValues(m_bucketRecord);
-  const int count = m_records.Count();
-  for (int n = 1; n <= count; ++n) {
-    const auto* record = static_cast<const uint8_t*>(m_records.Get(n - 1));
-    const double recordDate = dateField ? ReadValue<double>(record + dateField->ValueOffset()) : 0.0;
-    for (const TFieldPlan& field : plan) {
-      uint8_t* target = m_bucketRecord + field.statusOffset;
-      target[0] |= record[field.statusOffset];
-      if (!field.dateKey && !field.combined) {
-        std::memcpy(target + 1, record + field.statusOffset + 1, size_t(field.byteSize));
-        continue;
-      }
-      uint8_t value[8];
-      std::memcpy(value, record + field.statusOffset + 1, size_t(field.byteSize));
-      if (field.dateKey) WriteValue<double>(value, bucketer->GroupDate(ReadValue<double>(value)));
-      if (field.combined) CalculateFieldValue(field, n, firstDate, lastDate, recordDate, value);
-      std::memcpy(target + 1, value, size_t(field.byteSize));
+  m_list->Prepare();
+  ResetValues();
+  for (int n = 1; n <= m_records.Count(); ++n) AddRecordValues(static_cast<const uint8_t*>(m_records.Get(n - 1)), n);
+  FinishValues();
+}
+
+void TOVRAMBucketInfo::ResetValues() {
+  m_list->Bucketer()->Table()->InternalClearAllFieldValues(m_bucketRecord);
+  m_firstDate = 0;
+  m_lastDate = 0;
+}
+
+void TOVRAMBucketInfo::AddRecordValues(const uint8_t* record, int recordNo) {
+  const TOVRAMFieldDef* dateField = m_list->m_dateField;
+  const double recordDate = dateField ? ReadValue<double>(record + dateField->ValueOffset()) : 0.0;
+  for (const TFieldPlan& field : m_list->m_plan) {
+    uint8_t* target = m_bucketRecord + field.statusOffset;
+    target[0] |= record[field.statusOffset];
+    if (!field.dateKey && !field.combined) {
+      // The value of the bucket's last record.
+      CopyValue(target + 1, record + field.statusOffset + 1, field.byteSize);
+      continue;
     }
+    uint8_t value[8];
+    CopyValue(value, record + field.statusOffset + 1, field.byteSize);
+    if (field.dateKey) WriteValue<double>(value, m_list->Bucketer()->GroupDate(ReadValue<double>(value)));
+    if (field.combined) CalculateFieldValue(field, recordNo, recordDate, value);
+    CopyValue(target + 1, value, field.byteSize);
   }
 }
 
-void TOVRAMBucketInfo::CalculateFieldValue(const TFieldPlan& field, int recordNo, double& firstDate,
-                                           double& lastDate, double recordDate, uint8_t* value) const {
-  const uint8_t* accumulated = m_bucketRecord + field.statusOffset + 1;
+void TOVRAMBucketInfo::FinishValues() {
   const int count = m_records.Count();
-  // Integers wrap as 32-bit values do.
+  if (count == 0) return;
+  for (const TFieldPlan& field : m_list->m_plan) {
+    if (!field.combined || field.bucketType != ovbtAverage) continue;
+    uint8_t* value = m_bucketRecord + field.statusOffset + 1;
+    // Integers divide truncating towards zero.
+    if (field.type == ovrftCurrency || field.type == ovrftFloat)
+      WriteValue<double>(value, ReadValue<double>(value) / count);
+    else
+      WriteValue<int32_t>(value, ReadValue<int32_t>(value) / count);
+  }
+}
+
+void TOVRAMBucketInfo::CalculateFieldValue(const TFieldPlan& field, int recordNo, double recordDate, uint8_t* value) {
+  const uint8_t* accumulated = m_bucketRecord + field.statusOffset + 1;
   const auto combine = [&](auto acc, auto v) -> decltype(v) {
     using T = decltype(v);
-    const auto add = [](T a, T b) -> T {
-      if constexpr (std::is_integral_v<T>)
-        return T(uint32_t(a) + uint32_t(b));
-      else
-        return a + b;
-    };
     switch (field.bucketType) {
-      case ovbtCumulate: return add(acc, v);
-      case ovbtAverage: {
-        const T sum = add(acc, v);
-        return recordNo == count ? T(sum / T(recordNo)) : sum;
-      }
+      case ovbtCumulate:
+      case ovbtAverage:  // summed here, divided when the bucket is complete
+        // Integers wrap as 32-bit values do.
+        if constexpr (std::is_integral_v<T>)
+          return T(uint32_t(acc) + uint32_t(v));
+        else
+          return acc + v;
       case ovbtMinValue: return recordNo >= 2 && acc < v ? acc : v;
       case ovbtMaxValue: return recordNo >= 2 && acc > v ? acc : v;
       case ovbtFirstBucket:
-        if (firstDate == 0 || recordDate <= firstDate) {
-          firstDate = recordDate;
+        if (m_firstDate == 0 || recordDate <= m_firstDate) {
+          m_firstDate = recordDate;
           return v;
         }
         return acc;
       case ovbtLastBucket:
-        if (lastDate == 0 || recordDate >= lastDate) {
-          lastDate = recordDate;
+        if (m_lastDate == 0 || recordDate >= m_lastDate) {
+          m_lastDate = recordDate;
           return v;
         }
         return acc;
@@ -175,38 +185,76 @@ TOVRAMBucketInfo* TOVRAMBucketList::Add(const std::string& id) {
   if (TOVRAMBucketInfo* bucket = GetBucketByID(id)) return bucket;
   auto* bucket = static_cast<TOVRAMBucketInfo*>(TCollection::Add());
   bucket->m_id = id;
-  m_byId.emplace(id, bucket);
+  bucket->m_hash = std::hash<std::string>()(id);
+  if (size_t(m_slotsUsed + 1) * 2 > m_slots.size()) RebuildIndex(std::max<size_t>(64, m_slots.size() * 2));
+  IndexBucket(bucket);
   return bucket;
 }
 
 TOVRAMBucketInfo* TOVRAMBucketList::GetBucketByID(const std::string& id) const {
-  const auto found = m_byId.find(id);
-  return found == m_byId.end() ? nullptr : found->second;
+  if (m_slotsStale) const_cast<TOVRAMBucketList*>(this)->RebuildIndex(m_slots.size());
+  if (m_slots.empty()) return nullptr;
+  const size_t hash = std::hash<std::string>()(id);
+  const size_t mask = m_slots.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const TSlot& slot = m_slots[i];
+    if (!slot.bucket) return nullptr;
+    if (slot.hash == hash && CompareId(slot.bucket->m_id, id)) return slot.bucket;
+  }
 }
 
-void TOVRAMBucketList::PrepareKeys() {
+void TOVRAMBucketList::IndexBucket(TOVRAMBucketInfo* bucket) {
+  const size_t mask = m_slots.size() - 1;
+  size_t i = bucket->m_hash & mask;
+  while (m_slots[i].bucket) i = (i + 1) & mask;
+  m_slots[i] = {bucket->m_hash, bucket};
+  ++m_slotsUsed;
+}
+
+void TOVRAMBucketList::RebuildIndex(size_t slotCount) {
+  m_slots.assign(slotCount, {0, nullptr});
+  m_slotsUsed = 0;
+  m_slotsStale = false;
+  if (slotCount == 0) return;
+  for (int i = 0; i < Count(); ++i) IndexBucket(Items(i));
+}
+
+void TOVRAMBucketList::Prepare() {
   m_keyFields.clear();
   for (int i = 0; i < m_bucketer->Get_BucketedFieldCount(); ++i)
-    if (const TOVRAMFieldDef* def = m_bucketer->Get_BucketedRAMFieldDef(i)) m_keyFields.push_back(def);
+    if (const TOVRAMFieldDef* def = m_bucketer->Get_BucketedRAMFieldDef(i))
+      m_keyFields.push_back({def->DataType(), def->ValueOffset(), def->ByteSize()});
+  m_dateField = m_bucketer->Get_BucketedDateFieldDef();
+  m_plan.clear();
+  const TOVRAMFieldDefs* defs = m_bucketer->Table()->FieldDefs();
+  for (int i = 0; i < defs->Count(); ++i) {
+    const TOVRAMFieldDef* def = defs->Items(i);
+    const TOVBucketFieldDef* bucketDef = m_bucketer->BucketFieldDefs().Get_BucketByName(def->Name());
+    const TOVRAMFieldType type = def->DataType();
+    const bool numeric = type == ovrftCurrency || type == ovrftFloat || type == ovrftDuration || type == ovrftInteger;
+    m_plan.push_back({def->StatusOffset(), def->ByteSize(), type,
+                      type == ovrftDateTime && m_bucketer->IsBucketedField(def->Name()), numeric && bucketDef,
+                      bucketDef ? bucketDef->BucketType() : ovbtCumulate});
+  }
 }
 
 void TOVRAMBucketList::CalcBucketedFieldValue(const void* record, std::string& id) const {
   id.clear();
   const auto* bytes = static_cast<const uint8_t*>(record);
-  for (const TOVRAMFieldDef* def : m_keyFields) {
+  for (const TKeyField& key : m_keyFields) {
     // A null value counts as its zero bytes.
-    const uint8_t* value = bytes + def->ValueOffset();
-    switch (def->DataType()) {
+    const uint8_t* value = bytes + key.valueOffset;
+    switch (key.type) {
       case ovrftBoolean:
       case ovrftDuration:
       case ovrftInteger:
       case ovrftSmallint:
-      case ovrftWord: AppendBytes(id, value, size_t(def->ByteSize())); break;
+      case ovrftWord: AppendBytes(id, value, size_t(key.byteSize)); break;
       case ovrftCurrency:
       case ovrftFloat: AppendText(id, FloatToStr(ReadValue<double>(value)).toUtf8()); break;
       case ovrftString: {
         const auto* text = reinterpret_cast<const char*>(value);
-        AppendText(id, QByteArray(text, qsizetype(qstrnlen(text, size_t(def->ByteSize())))));
+        AppendText(id, QByteArray(text, qsizetype(qstrnlen(text, size_t(key.byteSize)))));
         break;
       }
       case ovrftDateTime: {
@@ -219,12 +267,13 @@ void TOVRAMBucketList::CalcBucketedFieldValue(const void* record, std::string& i
   }
 }
 
-void TOVRAMBucketList::InsertRecord(void* record, bool update) {
+TOVRAMBucketInfo* TOVRAMBucketList::InsertRecord(void* record, bool update) {
   std::string id;
   CalcBucketedFieldValue(record, id);
   TOVRAMBucketInfo* bucket = Add(id);
   bucket->m_records.Add(record);
   if (update && !m_bucketer->IsUpdating()) bucket->UpdateBucketValues();
+  return bucket;
 }
 
 void TOVRAMBucketList::UpdateAllBuckets() {
@@ -245,8 +294,8 @@ TOVRAMBucketInfo* TOVRAMBucketList::FindBucketInfoByBucketRecord(const void* rec
 
 void TOVRAMBucketList::ClearBuckets() {
   m_bucketRecords.Clear();
-  m_byId.clear();
   Clear();
+  RebuildIndex(0);
 }
 
 // ---- TOVRAMCursorBucketer
@@ -291,10 +340,18 @@ void TOVRAMCursorBucketer::ClearRecordList() {
 
 void TOVRAMCursorBucketer::BuildAllBuckets() {
   ClearRecordList();
-  m_bucketList->PrepareKeys();
+  m_groupDates.assign(kGroupDateCacheSize, {});  // the first day of the week may have changed
+  m_bucketList->Prepare();
+  // One pass in record order: each record is folded into its bucket as it
+  // arrives, as computing the buckets one after the other would.
+  const bool compute = !IsUpdating();
   const TOVList& records = InternalRecordList();
-  for (int i = 0; i < records.Count(); ++i) m_bucketList->InsertRecord(records.Get(i), false);
-  if (!IsUpdating()) m_bucketList->UpdateAllBuckets();
+  for (int i = 0; i < records.Count(); ++i) {
+    TOVRAMBucketInfo* bucket = m_bucketList->InsertRecord(records.Get(i), false);
+    if (compute) bucket->AddRecordValues(static_cast<const uint8_t*>(records.Get(i)), bucket->Get_RecordCount());
+  }
+  if (!compute) return;
+  for (int i = 0; i < m_bucketList->Count(); ++i) m_bucketList->Items(i)->FinishValues();
 }
 
 int TOVRAMCursorBucketer::Get_BucketedFieldCount() const {
@@ -324,8 +381,27 @@ void TOVRAMCursorBucketer::SetBucketedFields(const QString& text) {
   m_parser.SetText(text);
 }
 
-TDateTime TOVRAMCursorBucketer::GroupDate(TDateTime date) const {
+void TOVRAMCursorBucketer::SetGroupMode(TOVGroupMode mode) {
+  m_groupMode = mode;
+  m_groupDates.assign(kGroupDateCacheSize, {});
+}
+
+void TOVRAMCursorBucketer::SetBucketByStartOfGroup(bool value) {
+  m_bucketByStartOfGroup = value;
+  m_groupDates.assign(kGroupDateCacheSize, {});
+}
+
+TDateTime TOVRAMCursorBucketer::RoundDate(TDateTime date) const {
   return m_bucketByStartOfGroup ? GetGroupDate(m_groupMode, date) : GetNextGroupDate(m_groupMode, date) - 1;
+}
+
+TDateTime TOVRAMCursorBucketer::GroupDate(TDateTime date) {
+  const double whole = std::trunc(date);
+  if (!(std::fabs(whole) < 1e9)) return RoundDate(date);  // no day number
+  const auto day = int64_t(whole);
+  TGroupDateEntry& entry = m_groupDates[size_t(day) % kGroupDateCacheSize];
+  if (!entry.known || entry.day != day) entry = {day, RoundDate(date), true};
+  return entry.group;
 }
 
 void* TOVRAMCursorBucketer::CurrentRecord() const {
@@ -348,7 +424,7 @@ void TOVRAMCursorBucketer::DeleteRec() {
 
 void TOVRAMCursorBucketer::RecordInsertionNotification(void* record) {
   if (IsUpdating()) return;
-  m_bucketList->PrepareKeys();
+  m_bucketList->Prepare();
   m_bucketList->InsertRecord(record, true);
   ShowBuckets();
 }

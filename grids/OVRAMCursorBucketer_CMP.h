@@ -13,7 +13,6 @@
 // order of creation.
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "foundation/OVDateGroup_UNT.h"
@@ -100,14 +99,25 @@ class OVORVANE20_EXPORT TOVRAMBucketInfo : public TCollectionItem {
 
  private:
   friend class TOVRAMBucketList;
+  friend class TOVRAMCursorBucketer;
   struct TFieldPlan;
-  void CalculateFieldValue(const TFieldPlan& field, int recordNo, double& firstDate, double& lastDate,
-                           double recordDate, uint8_t* value) const;
+  // A computation runs in three steps: the values zeroed (the statuses
+  // kept), each source record folded in as record number n from 1, the
+  // averages divided by the record count.
+  void ResetValues();
+  void AddRecordValues(const uint8_t* record, int recordNo);
+  void FinishValues();
+  // A combined field: the bucket's value so far and record recordNo's value.
+  void CalculateFieldValue(const TFieldPlan& field, int recordNo, double recordDate, uint8_t* value);
 
   std::string m_id;
+  size_t m_hash = 0;  // of the id
   TOVRAMBucketList* m_list;
   uint8_t* m_bucketRecord;
   TOVList m_records;
+  // Of the running computation; 0 is unset.
+  double m_firstDate = 0;
+  double m_lastDate = 0;
 };
 
 // The buckets of a bucketer in order of creation, and their bucket records,
@@ -129,23 +139,41 @@ class OVORVANE20_EXPORT TOVRAMBucketList : public TCollection {
   TOVRAMBucketInfo* GetBucketByID(const std::string& id) const;
   static bool CompareId(const std::string& id1, const std::string& id2) { return id1 == id2; }
   // Puts the record into its bucket; with update (outside an update of the
-  // bucketer) the bucket is recomputed.
-  void InsertRecord(void* record, bool update);
+  // bucketer) the bucket is recomputed. The bucket.
+  TOVRAMBucketInfo* InsertRecord(void* record, bool update);
   void CalcBucketedFieldValue(const void* record, std::string& id) const;
   void UpdateAllBuckets();
   TOVRAMBucketInfo* FindBucketInfoByRecordPointer(const void* record) const;
   TOVRAMBucketInfo* FindBucketInfoByBucketRecord(const void* record) const;
   // Destroys every bucket with its bucket record.
   void ClearBuckets();
-  // Reads the key fields again (after the table or the key text changed).
-  void PrepareKeys();
+  // Reads the key fields and how each field is computed from the
+  // bucketer's settings and the table again.
+  void Prepare();
 
  private:
   friend class TOVRAMBucketInfo;
   TOVRAMCursorBucketer* m_bucketer;
   TOVList m_bucketRecords;
-  std::unordered_map<std::string, TOVRAMBucketInfo*> m_byId;
-  std::vector<const TOVRAMFieldDef*> m_keyFields;
+  // The buckets by the hash of their id: open addressing over a table of a
+  // power of two slots, at most half full; rebuilt after a bucket goes.
+  struct TSlot {
+    size_t hash;
+    TOVRAMBucketInfo* bucket;
+  };
+  std::vector<TSlot> m_slots;
+  int m_slotsUsed = 0;
+  bool m_slotsStale = false;
+  void IndexBucket(TOVRAMBucketInfo* bucket);
+  void RebuildIndex(size_t slotCount);
+  struct TKeyField {
+    TOVRAMFieldType type;
+    int32_t valueOffset;
+    int32_t byteSize;
+  };
+  std::vector<TKeyField> m_keyFields;
+  const TOVRAMFieldDef* m_dateField = nullptr;
+  std::vector<TOVRAMBucketInfo::TFieldPlan> m_plan;
 };
 
 class OVORVANE20_EXPORT TOVRAMCursorBucketer : public TOVRAMCursor {
@@ -173,16 +201,16 @@ class OVORVANE20_EXPORT TOVRAMCursorBucketer : public TOVRAMCursor {
   TOVGroupMode BasedGroupMode() const { return m_basedGroupMode; }
   void SetBasedGroupMode(TOVGroupMode mode) { m_basedGroupMode = mode; }
   TOVGroupMode GroupMode() const { return m_groupMode; }
-  void SetGroupMode(TOVGroupMode mode) { m_groupMode = mode; }
+  void SetGroupMode(TOVGroupMode mode);
   const QString& BucketedFields() const { return m_bucketedFields; }
   void SetBucketedFields(const QString& text);
   bool BucketByStartOfGroup() const { return m_bucketByStartOfGroup; }
-  void SetBucketByStartOfGroup(bool value) { m_bucketByStartOfGroup = value; }
+  void SetBucketByStartOfGroup(bool value);
   const TOVBucketFieldDefs& BucketFieldDefs() const { return *m_bucketFieldDefs; }
   void SetBucketFieldDefs(const TOVBucketFieldDefs* defs) { m_bucketFieldDefs->Assign(defs); }
   void SetIsDateTime(bool value) { m_isDateTime = value; }
   // A date rounded to its group: the group's start, or the day before the next one.
-  TDateTime GroupDate(TDateTime date) const;
+  TDateTime GroupDate(TDateTime date);
 
   // ---- Overrides
   bool CanUseIndex(const QString&) const override { return false; }
@@ -200,6 +228,16 @@ class OVORVANE20_EXPORT TOVRAMCursorBucketer : public TOVRAMCursor {
 
  private:
   void ShowBuckets();
+  TDateTime RoundDate(TDateTime date) const;
+
+  // The rounding depends on the whole day alone: days seen are remembered.
+  struct TGroupDateEntry {
+    int64_t day = 0;
+    TDateTime group = 0;
+    bool known = false;
+  };
+  static constexpr size_t kGroupDateCacheSize = 1024;
+  std::vector<TGroupDateEntry> m_groupDates = std::vector<TGroupDateEntry>(kGroupDateCacheSize);
 
   TOVGroupMode m_basedGroupMode;
   bool m_bucketByStartOfGroup;
