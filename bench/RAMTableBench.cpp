@@ -21,6 +21,7 @@
 #include "grids/OVMemoryDataset_CMP.h"
 #include "grids/OVRAMCursor_CMP.h"
 #include "grids/OVRAMTable_CMP.h"
+#include "tests/grids/RAMTableFixture.h"
 
 namespace {
 
@@ -68,9 +69,10 @@ struct TResult {
 };
 
 bool InOrder(const TOVList& sorted, const std::vector<TKey>& keys) {
-  for (int i = 1; i < sorted.Count(); ++i)
-    if (CompareKeys(keys, static_cast<const uint8_t*>(sorted.Get(i - 1)), static_cast<const uint8_t*>(sorted.Get(i))) > 0)
-      return false;
+  for (int i = 1; i < sorted.Count(); ++i) {
+    const auto* previous = static_cast<const uint8_t*>(sorted.Get(i - 1));
+    if (CompareKeys(keys, previous, static_cast<const uint8_t*>(sorted.Get(i))) > 0) return false;
+  }
   return true;
 }
 
@@ -113,17 +115,9 @@ TResult TimeSorts(TOVRAMTable& table, const QString& sortFields, const std::vect
 // ResourceID as keys, Qty cumulated and Load averaged. Whether the buckets
 // hold every row.
 bool BucketByWeek(int rows) {
-  TOVRAMTable table(nullptr);
-  const struct {
-    const char* name;
-    TOVRAMFieldType type;
-  } fields[] = {{"start", ovrftDateTime}, {"ResourceID", ovrftInteger}, {"Qty", ovrftFloat}, {"Load", ovrftFloat}};
-  for (const auto& field : fields) {
-    TOVRAMFieldDef* def = table.FieldDefs()->Add();
-    def->SetName(QString::fromLatin1(field.name));
-    def->SetDataType(field.type);
-  }
-  TOVRecordStruct* values = table.NewRecordStruct();
+  const auto table = MakeTable({{"start", ovrftDateTime}, {"ResourceID", ovrftInteger}, {"Qty", ovrftFloat},
+                                {"Load", ovrftFloat}});
+  TOVRecordStruct* values = table->NewRecordStruct();
   TOVRecordStructField** entries = values->FieldArrayPtr;
   uint32_t seed = 54321;
   const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
@@ -137,12 +131,12 @@ bool BucketByWeek(int rows) {
     std::memcpy(entries[1]->Value, &resource, 4);
     std::memcpy(entries[2]->Value, &qty, 8);
     std::memcpy(entries[3]->Value, &load, 8);
-    table.AddRecordAndValues(*values, -1, true);
+    table->AddRecordAndValues(*values, -1, true);
   }
   TOVRAMTable::DisposeRecordStruct(values);
 
   TOVMemoryDatasetBucketer buckets(nullptr);
-  buckets.SetRAMTable(&table);
+  buckets.SetRAMTable(table.get());
   buckets.SetBucketedField(QStringLiteral("start;ResourceID"));
   buckets.SetGroupMode(ovgrOneWeek);
   buckets.BucketFieldDefs()->Add(QStringLiteral("Qty"), ovbtCumulate);

@@ -31,19 +31,6 @@ bool MapFieldType(TOVRAMFieldType type, TFieldType& fieldType) {
   return false;
 }
 
-// Restores the dataset's state however the scope is left.
-class TTempState {
- public:
-  TTempState(TDataSetState state, const std::function<TDataSetState(TDataSetState)>& set,
-             std::function<void(TDataSetState)> restore)
-      : m_previous(set(state)), m_restore(std::move(restore)) {}
-  ~TTempState() { m_restore(m_previous); }
-
- private:
-  TDataSetState m_previous;
-  std::function<void(TDataSetState)> m_restore;
-};
-
 }  // namespace
 
 // ---- TOVMemoryDatasetFieldDef
@@ -182,7 +169,9 @@ void TOVMemoryDataset::SetRecordId(int32_t id) {
   Resync({});
 }
 
-int32_t TOVMemoryDataset::RecordIdOf(const uint8_t* buffer, uint16_t offset) { return ReadValue<int32_t>(buffer + offset); }
+int32_t TOVMemoryDataset::RecordIdOf(const uint8_t* buffer, uint16_t offset) {
+  return ReadValue<int32_t>(buffer + offset);
+}
 
 // ---- Definitions and master/detail
 
@@ -598,7 +587,8 @@ int TOVMemoryDataset::CompareBookmarkData(const TBookmark& bookmark1, const TBoo
 }
 
 void TOVMemoryDataset::InternalGotoBookmark(const TBookmark& bookmark) {
-  if (bookmark.size() < int(sizeof(int32_t))) DatabaseError(QStringLiteral("InternalGoToBookmark: invalid (nil) bookmark"));
+  if (bookmark.size() < int(sizeof(int32_t)))
+    DatabaseError(QStringLiteral("InternalGoToBookmark: invalid (nil) bookmark"));
   const int32_t id = RecordIdOf(reinterpret_cast<const uint8_t*>(bookmark.constData()), 0);
   if (id != -1) m_cursor->SetRecordID(id);
 }
@@ -681,8 +671,7 @@ void TOVMemoryDataset::SetOnFilterRecord(const TFilterRecordEvent& event) {
 
 bool TOVMemoryDataset::RecordFilter(void* record) {
   bool accept = true;
-  TTempState state(
-      dsFilter, [this](TDataSetState s) { return SetTempState(s); }, [this](TDataSetState s) { RestoreState(s); });
+  const TDataSetState previous = SetTempState(dsFilter);
   std::unique_ptr<uint8_t[]> buffer(AllocRecordBuffer());
   InternalInitRecord(buffer.get());
   CopyRAMCursorBufferToMemoryDatasetBuffer(record, buffer.get());
@@ -693,6 +682,7 @@ bool TOVMemoryDataset::RecordFilter(void* record) {
     Application().HandleException(this);
   }
   m_filterBuffer = nullptr;
+  RestoreState(previous);
   return accept;
 }
 

@@ -323,7 +323,6 @@ TOVRAMCursorBucketer::TOVRAMCursorBucketer(TOVRAMTable* table, const TOVRAMCurso
   SetBucketFieldDefs(bucketerDesc.bucketFieldDefs);
   SetBucketedFields(bucketerDesc.bucketedFields);
   BuildAllBuckets();
-  ShowBuckets();
 }
 
 TOVRAMCursorBucketer::~TOVRAMCursorBucketer() = default;
@@ -336,6 +335,7 @@ void TOVRAMCursorBucketer::ShowBuckets() {
 void TOVRAMCursorBucketer::ClearRecordList() {
   ResetUniqueID();
   m_bucketList->ClearBuckets();
+  RebuildFilteredList(UnfilteredRecordList());  // it held bucket records
 }
 
 void TOVRAMCursorBucketer::BuildAllBuckets() {
@@ -350,8 +350,9 @@ void TOVRAMCursorBucketer::BuildAllBuckets() {
     TOVRAMBucketInfo* bucket = m_bucketList->InsertRecord(records.Get(i), false);
     if (compute) bucket->AddRecordValues(static_cast<const uint8_t*>(records.Get(i)), bucket->Get_RecordCount());
   }
-  if (!compute) return;
-  for (int i = 0; i < m_bucketList->Count(); ++i) m_bucketList->Items(i)->FinishValues();
+  if (compute)
+    for (int i = 0; i < m_bucketList->Count(); ++i) m_bucketList->Items(i)->FinishValues();
+  ShowBuckets();
 }
 
 int TOVRAMCursorBucketer::Get_BucketedFieldCount() const {
@@ -455,7 +456,9 @@ void TOVRAMCursorBucketer::RecordEditionNotification(void* record) {
   if (TOVRAMBucketInfo* bucket = m_bucketList->FindBucketInfoByBucketRecord(record)) bucket->UpdateBucketValues();
 }
 
-void TOVRAMCursorBucketer::EndUpdating() {
+void TOVRAMCursorBucketer::EndUpdating() { BuildAllBuckets(); }
+
+void TOVRAMCursorBucketer::TableClearingNotification() {
+  TOVRAMCursor::TableClearingNotification();
   BuildAllBuckets();
-  ShowBuckets();
 }

@@ -184,7 +184,8 @@ class OVORVANE20_EXPORT TOVRAMCursorBucketer : public TOVRAMCursor {
   ~TOVRAMCursorBucketer() override;
 
   TOVRAMBucketList& BucketList() { return *m_bucketList; }
-  // Every source record into its bucket, then (outside an update) every bucket computed.
+  // Every source record into its bucket, then (outside an update) every
+  // bucket computed; the filtered list is rebuilt from the buckets and sorted.
   void BuildAllBuckets();
   // The id counter back to 0, every bucket destroyed.
   void ClearRecordList();
@@ -222,6 +223,8 @@ class OVORVANE20_EXPORT TOVRAMCursorBucketer : public TOVRAMCursor {
   void RecordInsertionNotification(void* record) override;
   void RecordDeletionNotification(TOVRAMCursor* cursor, void* record) override;
   void RecordEditionNotification(void* record) override;
+  // The buckets go with the records.
+  void TableClearingNotification() override;
 
  protected:
   void EndUpdating() override;

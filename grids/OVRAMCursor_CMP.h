@@ -143,7 +143,7 @@ class OVORVANE20_EXPORT TOVRAMCursor : public TPersistent {
   // Refreshes the owner when it is an open dataset.
   virtual void RecordDeletionNotification(TOVRAMCursor* cursor, void* record);
   virtual void RecordEditionNotification(void* record) {}
-  void TableClearingNotification();
+  virtual void TableClearingNotification();
   void TablePackingNotification() { RebuildFilteredList(UnfilteredRecordList()); }
   void IndexRebuildingNotification() { RebuildFilteredList(UnfilteredRecordList()); }
 

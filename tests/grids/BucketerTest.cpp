@@ -208,6 +208,13 @@ TEST_F(BucketerTest, ABulkLoadBucketsOnceAtEndUpdate) {
   // Outside an update a new row goes into its bucket at once.
   AddValues(*table, {Day(4, 30), 5, 100, 1.0});
   EXPECT_EQ(Rows(), QStringList({D(3, 1) + " 5 6 1", D(4, 1) + " 5 109 1"}));
+
+  // A cleared table takes the buckets with it.
+  table->ClearTable();
+  buckets.Refresh();
+  EXPECT_EQ(buckets.RecordCount(), 0);
+  AddValues(*table, {Day(5, 2), 5, 7, 1.0});
+  EXPECT_EQ(Rows(), QStringList({D(5, 1) + " 5 7 1"}));
 }
 
 TEST(BucketerCursorTest, NeedsABucketerDescription) {

@@ -13,6 +13,7 @@
 #include "grids/OVMemoryDatasetSorter_CMP.h"
 #include "platform/vcl/DBFields.h"
 #include "platform/vcl/Forms.h"
+#include "tests/grids/RAMTableFixture.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -20,18 +21,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s picture.png\n", argv[0]);
     return 2;
   }
-  TOVRAMTable table(nullptr);
-  const struct {
-    const char* name;
-    TOVRAMFieldType type;
-  } fields[] = {{"start", ovrftDateTime}, {"ResourceID", ovrftInteger}, {"Qty", ovrftFloat}, {"Load", ovrftFloat}};
-  for (const auto& field : fields) {
-    TOVRAMFieldDef* def = table.FieldDefs()->Add();
-    def->SetName(QString::fromLatin1(field.name));
-    def->SetDataType(field.type);
-  }
+  const auto table = MakeTable({{"start", ovrftDateTime}, {"ResourceID", ovrftInteger}, {"Qty", ovrftFloat},
+                                {"Load", ovrftFloat}});
   TOVMemoryDatasetBucketer buckets(nullptr);
-  buckets.SetRAMTable(&table);
+  buckets.SetRAMTable(table.get());
   buckets.SetBucketedField("start;ResourceID");
   buckets.SetGroupMode(ovgrOneWeek);
   buckets.BucketFieldDefs()->Add("Qty", ovbtCumulate);
