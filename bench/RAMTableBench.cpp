@@ -1,9 +1,14 @@
 // bench_ramtable [rows]: fills an in-memory table through AddRecordAndValues
-// and sorts it through cursors, against std::sort over the same record
-// pointers with a comparator on the same keys and null rule.
+// and sorts it through cursors and through a memory dataset's SortedField,
+// against std::sort over the same record pointers with a comparator on the
+// same keys and null rule; then buckets another table of as many rows over
+// two years and ten resources by week in a bucketer dataset.
 //
 // Fields: start (DateTime, some nulls, many repeats), ResourceID (Integer,
 // repeats), Qty (Float), Name (String of 20).
+//
+// Targets at 1 000 000 rows in a Release build: each sort at most 1.5 x
+// std::sort, the bucketing by week at most 100 ms.
 
 #include <algorithm>
 #include <chrono>
@@ -12,8 +17,11 @@
 #include <cstring>
 #include <vector>
 
+#include "grids/OVMemoryDatasetBucketer_CMP.h"
+#include "grids/OVMemoryDataset_CMP.h"
 #include "grids/OVRAMCursor_CMP.h"
 #include "grids/OVRAMTable_CMP.h"
+#include "tests/grids/RAMTableFixture.h"
 
 namespace {
 
@@ -60,30 +68,86 @@ struct TResult {
   double stdMs;
 };
 
-// Best of a few runs of each, from the table order every time.
-TResult TimeSorts(TOVRAMTable& table, const QString& sortFields, const std::vector<TKey>& keys, bool& ordered) {
+bool InOrder(const TOVList& sorted, const std::vector<TKey>& keys) {
+  for (int i = 1; i < sorted.Count(); ++i) {
+    const auto* previous = static_cast<const uint8_t*>(sorted.Get(i - 1));
+    if (CompareKeys(keys, previous, static_cast<const uint8_t*>(sorted.Get(i))) > 0) return false;
+  }
+  return true;
+}
+
+// Best of a few runs of each, from the table order every time: the sort
+// through a cursor, or through a memory dataset's SortedField.
+TResult TimeSorts(TOVRAMTable& table, const QString& sortFields, const std::vector<TKey>& keys, bool throughDataSet,
+                  bool& ordered) {
   constexpr int kRuns = 3;
   TResult best{1e300, 1e300};
   const TOVList& records = table.RecordList();
   for (int run = 0; run < kRuns; ++run) {
-    TOVRAMCursor* cursor = table.OpenCursor(TOVRAMCursorDesc(nullptr, -1, ovrcoAscending));
-    Clock::time_point start = Clock::now();
-    cursor->SetSortedField(sortFields);
-    best.cursorMs = std::min(best.cursorMs, MsSince(start));
-    const TOVList& sorted = cursor->ActiveRecordList();
-    for (int i = 1; i < sorted.Count(); ++i)
-      if (CompareKeys(keys, static_cast<const uint8_t*>(sorted.Get(i - 1)), static_cast<const uint8_t*>(sorted.Get(i))) > 0)
-        ordered = false;
-    table.CloseCursor(cursor);
+    if (throughDataSet) {
+      TOVMemoryDataset dataSet(nullptr);
+      dataSet.SetRAMTable(&table);
+      dataSet.Open();
+      const Clock::time_point start = Clock::now();
+      dataSet.SetSortedField(sortFields);
+      best.cursorMs = std::min(best.cursorMs, MsSince(start));
+      ordered = ordered && InOrder(dataSet.Cursor()->ActiveRecordList(), keys);
+    } else {
+      TOVRAMCursor* cursor = table.OpenCursor(TOVRAMCursorDesc(nullptr, -1, ovrcoAscending));
+      const Clock::time_point start = Clock::now();
+      cursor->SetSortedField(sortFields);
+      best.cursorMs = std::min(best.cursorMs, MsSince(start));
+      ordered = ordered && InOrder(cursor->ActiveRecordList(), keys);
+      table.CloseCursor(cursor);
+    }
 
     std::vector<const uint8_t*> pointers(static_cast<size_t>(records.Count()));
     for (int i = 0; i < records.Count(); ++i) pointers[size_t(i)] = static_cast<const uint8_t*>(records.Get(i));
-    start = Clock::now();
+    const Clock::time_point start = Clock::now();
     std::sort(pointers.begin(), pointers.end(),
               [&keys](const uint8_t* a, const uint8_t* b) { return CompareKeys(keys, a, b) < 0; });
     best.stdMs = std::min(best.stdMs, MsSince(start));
   }
   return best;
+}
+
+// Rows over two years and ten resources, bucketed by week: start and
+// ResourceID as keys, Qty cumulated and Load averaged. Whether the buckets
+// hold every row.
+bool BucketByWeek(int rows) {
+  const auto table = MakeTable({{"start", ovrftDateTime}, {"ResourceID", ovrftInteger}, {"Qty", ovrftFloat},
+                                {"Load", ovrftFloat}});
+  TOVRecordStruct* values = table->NewRecordStruct();
+  TOVRecordStructField** entries = values->FieldArrayPtr;
+  uint32_t seed = 54321;
+  const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int i = 0; i < rows; ++i) {
+    const double day = 45000.0 + double(next() % (730 * 24)) / 24.0;
+    const int32_t resource = int32_t(next() % 10);
+    const double qty = 1.0;
+    const double load = double(next() % 1000) / 10.0;
+    for (int f = 0; f < 4; ++f) entries[f]->IsNull = 0;
+    std::memcpy(entries[0]->Value, &day, 8);
+    std::memcpy(entries[1]->Value, &resource, 4);
+    std::memcpy(entries[2]->Value, &qty, 8);
+    std::memcpy(entries[3]->Value, &load, 8);
+    table->AddRecordAndValues(*values, -1, true);
+  }
+  TOVRAMTable::DisposeRecordStruct(values);
+
+  TOVMemoryDatasetBucketer buckets(nullptr);
+  buckets.SetRAMTable(table.get());
+  buckets.SetBucketedField(QStringLiteral("start;ResourceID"));
+  buckets.SetGroupMode(ovgrOneWeek);
+  buckets.BucketFieldDefs()->Add(QStringLiteral("Qty"), ovbtCumulate);
+  buckets.BucketFieldDefs()->Add(QStringLiteral("Load"), ovbtAverage);
+  const Clock::time_point start = Clock::now();
+  buckets.Open();
+  const double ms = MsSince(start);
+  std::printf("bucket by week: %.1f ms (%d rows into %d buckets)\n", ms, rows, buckets.RecordCount());
+  double total = 0;
+  for (buckets.First(); !buckets.Eof(); buckets.Next()) total += buckets.FieldByName(QStringLiteral("Qty"))->AsFloat();
+  return total == double(rows);
 }
 
 }  // namespace
@@ -141,13 +205,20 @@ int main(int argc, char** argv) {
       {"start.A;ResourceID.D", {{startStatus, true, false}, {resourceStatus, false, true}}},
   };
   bool ordered = true;
-  for (const auto& sort : sorts) {
-    const TResult result = TimeSorts(table, QString::fromLatin1(sort.sortFields), sort.keys, ordered);
-    std::printf("sort \"%s\": cursor %.1f ms, std::sort %.1f ms, %.2f x std::sort\n", sort.sortFields,
-                result.cursorMs, result.stdMs, result.cursorMs / result.stdMs);
+  for (const bool throughDataSet : {false, true}) {
+    for (const auto& sort : sorts) {
+      const TResult result = TimeSorts(table, QString::fromLatin1(sort.sortFields), sort.keys, throughDataSet, ordered);
+      std::printf("sort \"%s\": %s %.1f ms, std::sort %.1f ms, %.2f x std::sort\n", sort.sortFields,
+                  throughDataSet ? "memory dataset" : "cursor", result.cursorMs, result.stdMs,
+                  result.cursorMs / result.stdMs);
+    }
   }
   if (!ordered) {
-    std::fprintf(stderr, "a cursor sort left records out of order\n");
+    std::fprintf(stderr, "a sort left records out of order\n");
+    return 1;
+  }
+  if (!BucketByWeek(rows)) {
+    std::fprintf(stderr, "the buckets do not hold every row\n");
     return 1;
   }
   return 0;

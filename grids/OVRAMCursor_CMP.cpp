@@ -57,7 +57,7 @@ bool TOVRAMCursor::CanUseIndex(const QString& fieldName) const { return m_table-
 
 TOVList& TOVRAMCursor::InternalRecordList() const { return m_index ? m_index->List() : m_table->RecordList(); }
 
-TOVList& TOVRAMCursor::ActiveRecordList() const { return OwnListActive() ? m_ownList : InternalRecordList(); }
+TOVList& TOVRAMCursor::ActiveRecordList() const { return OwnListActive() ? m_ownList : UnfilteredRecordList(); }
 
 // ---- Position
 
@@ -198,15 +198,17 @@ void TOVRAMCursor::UpdateRecWithValues(const TOVRecordStruct& recordStruct) {
   void* record = CheckedCurrentRecord();
   CheckRecordStruct(recordStruct);
   m_updating = true;
+  void* target = CurrentRecord();
+  if (!target) target = record;
   const TOVRAMFieldDefs* defs = m_table->FieldDefs();
   for (int i = 0; i < defs->Count(); ++i) {
     const TOVRAMFieldDef* field = defs->Items(i);
     const TOVRecordStructField* entry = recordStruct.FieldArrayPtr[i];
-    TOVRAMTable::InternalSetFieldStatus(field, record, entry->IsNull ? ovfsNull : ovfsAssigned);
+    TOVRAMTable::InternalSetFieldStatus(field, target, entry->IsNull ? ovfsNull : ovfsAssigned);
     if (entry->IsNull)
-      TOVRAMTable::InternalClearFieldValue(field, record);
+      TOVRAMTable::InternalClearFieldValue(field, target);
     else
-      TOVRAMTable::InternalSetFieldValue(field, record,
+      TOVRAMTable::InternalSetFieldValue(field, target,
                                          field->DataType() == ovrftString ? static_cast<const void*>(entry->StringBuffer)
                                                                           : entry->Value);
   }
@@ -239,7 +241,7 @@ void TOVRAMCursor::Sort(const QString& sortFields) {
   }
   if (!m_table->HasSortFields()) return;
   if (!OwnListActive()) {
-    const TOVList& source = InternalRecordList();
+    const TOVList& source = UnfilteredRecordList();
     m_ownList.Clear();
     m_ownList.SetCapacity(source.Count());
     for (int i = 0; i < source.Count(); ++i) m_ownList.Add(source.Get(i));
@@ -262,7 +264,7 @@ void TOVRAMCursor::SetOnFilterRecord(const TOVRAMCursorRecordFilterProc& filter)
 }
 
 void TOVRAMCursor::FilterChange(TObject* sender) {
-  RebuildFilteredList(InternalRecordList());
+  RebuildFilteredList(UnfilteredRecordList());
   InternalDoSort();
 }
 
@@ -308,7 +310,7 @@ bool TOVRAMCursor::IsUpdating() const { return m_updateCount > 0 || m_table->IsU
 // ---- Notifications
 
 void TOVRAMCursor::RecordInsertionNotification(void* record) {
-  RebuildFilteredList(InternalRecordList());
+  RebuildFilteredList(UnfilteredRecordList());
   InternalDoSort();
 }
 

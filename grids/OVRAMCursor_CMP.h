@@ -67,14 +67,18 @@ class OVORVANE20_EXPORT TOVRAMCursor : public TPersistent {
   TOVRAMUserIndex* Index() const { return m_index; }
   TComponent* Owner() const { return m_owner; }
   TOVRAMCursorOrder Order() const { return m_order; }
+  // The position stays on its record.
+  void SetOrder(TOVRAMCursorOrder order) { m_order = order; }
   TOVRAMFilter& Filter() { return m_filter; }
 
   // ---- Lists
   virtual bool CanUseIndex(const QString& fieldName) const;
   // The index's list, else the table's record list (both shared).
   virtual TOVList& InternalRecordList() const;
-  // The cursor's own list while it is filtered or sorted, else InternalRecordList.
-  virtual TOVList& ActiveRecordList() const;
+  // What filtering and sorting start from: InternalRecordList here.
+  virtual TOVList& UnfilteredRecordList() const { return InternalRecordList(); }
+  // The cursor's own list while it is filtered or sorted, else UnfilteredRecordList.
+  TOVList& ActiveRecordList() const;
   bool IsFiltered() const { return m_filter.Field() || bool(m_onFilterRecord); }
   bool IsIndexed() const { return m_index != nullptr; }
 
@@ -111,7 +115,9 @@ class OVORVANE20_EXPORT TOVRAMCursor : public TPersistent {
   // ---- Changes
   virtual void InsertRec();
   virtual void InsertRecWithValues(const TOVRecordStruct& recordStruct, bool append);
-  // Checks every entry against the definitions before it writes any.
+  // Checks every entry against the definitions before it writes any. The
+  // values go to CurrentRecord as it is while Updating; the record current
+  // before is the one whose edition is notified.
   virtual void UpdateRecWithValues(const TOVRecordStruct& recordStruct);
   // Raises "Table empty!" on an empty cursor.
   virtual void DeleteRec();
@@ -137,9 +143,9 @@ class OVORVANE20_EXPORT TOVRAMCursor : public TPersistent {
   // Refreshes the owner when it is an open dataset.
   virtual void RecordDeletionNotification(TOVRAMCursor* cursor, void* record);
   virtual void RecordEditionNotification(void* record) {}
-  void TableClearingNotification();
-  void TablePackingNotification() { RebuildFilteredList(InternalRecordList()); }
-  void IndexRebuildingNotification() { RebuildFilteredList(InternalRecordList()); }
+  virtual void TableClearingNotification();
+  void TablePackingNotification() { RebuildFilteredList(UnfilteredRecordList()); }
+  void IndexRebuildingNotification() { RebuildFilteredList(UnfilteredRecordList()); }
 
  protected:
   virtual void StartUpdating() {}

@@ -32,13 +32,6 @@ void CheckEmpty(const TObject* raiser, const TOVRAMTable* table, const char* wha
 }
 
 template <class T>
-T ReadAs(const uint8_t* p) {
-  T value;
-  std::memcpy(&value, p, sizeof value);
-  return value;
-}
-
-template <class T>
 int ThreeWay(T a, T b) {
   return a > b ? 1 : (a < b ? -1 : 0);
 }
@@ -58,13 +51,13 @@ int CompareValue(const uint8_t* a, const uint8_t* b, int32_t byteSize) {
   if constexpr (Type == ovrftBoolean) {
     return ThreeWay(a[0], b[0]);
   } else if constexpr (Type == ovrftCurrency || Type == ovrftFloat || Type == ovrftDateTime) {
-    return ThreeWay(ReadAs<double>(a), ReadAs<double>(b));
+    return ThreeWay(ReadValue<double>(a), ReadValue<double>(b));
   } else if constexpr (Type == ovrftDuration || Type == ovrftInteger) {
-    return ThreeWay(ReadAs<int32_t>(a), ReadAs<int32_t>(b));
+    return ThreeWay(ReadValue<int32_t>(a), ReadValue<int32_t>(b));
   } else if constexpr (Type == ovrftSmallint) {
-    return ThreeWay(ReadAs<int16_t>(a), ReadAs<int16_t>(b));
+    return ThreeWay(ReadValue<int16_t>(a), ReadValue<int16_t>(b));
   } else if constexpr (Type == ovrftWord) {
-    return ThreeWay(ReadAs<uint16_t>(a), ReadAs<uint16_t>(b));
+    return ThreeWay(ReadValue<uint16_t>(a), ReadValue<uint16_t>(b));
   } else {
     return CompareTexts(a, b, byteSize);
   }
@@ -590,7 +583,7 @@ int32_t TOVRAMTable::InternalInitRecord(void* record) {
 
 void TOVRAMTable::InternalFreeRecordBuffer(void* record) const { delete[] RecordBytes(record); }
 
-int32_t TOVRAMTable::InternalGetRecordID(const void* record) { return record ? ReadAs<int32_t>(RecordBytes(record)) : -1; }
+int32_t TOVRAMTable::InternalGetRecordID(const void* record) { return record ? ReadValue<int32_t>(RecordBytes(record)) : -1; }
 
 void TOVRAMTable::InternalSetRecordId(void* record, int32_t id) { std::memcpy(record, &id, sizeof id); }
 
@@ -634,12 +627,12 @@ bool TOVRAMTable::InternalIsRecordMatchFilter(const TOVRAMFilter& filter, const 
   switch (field->DataType()) {
     case ovrftBoolean: current = OleVariant(value[0] != 0); break;
     case ovrftCurrency:
-    case ovrftFloat: current = OleVariant(ReadAs<double>(value)); break;
-    case ovrftDateTime: current = OleVariant::FromDate(ReadAs<double>(value)); break;
+    case ovrftFloat: current = OleVariant(ReadValue<double>(value)); break;
+    case ovrftDateTime: current = OleVariant::FromDate(ReadValue<double>(value)); break;
     case ovrftDuration:
-    case ovrftInteger: current = OleVariant(ReadAs<int32_t>(value)); break;
-    case ovrftSmallint: current = OleVariant(ReadAs<int16_t>(value)); break;
-    case ovrftWord: current = OleVariant(ReadAs<uint16_t>(value)); break;
+    case ovrftInteger: current = OleVariant(ReadValue<int32_t>(value)); break;
+    case ovrftSmallint: current = OleVariant(ReadValue<int16_t>(value)); break;
+    case ovrftWord: current = OleVariant(ReadValue<uint16_t>(value)); break;
     case ovrftString: current = OleVariant(ValueToString(value, field->ByteSize())); break;
     default: return false;
   }

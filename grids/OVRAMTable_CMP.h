@@ -8,6 +8,7 @@
 
 #include <QtCore/QString>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -37,6 +38,19 @@ enum TOVRAMFieldType : uint8_t {
 enum TOVRAMCursorOrder { ovrcoAscending, ovrcoDescending };
 enum TOVFieldStatus : uint8_t { ovfsNull = 0, ovfsAssigned = 1 };
 enum TOVRecordStatus : uint8_t { ovrsActive = 0, ovrsDeleted = 1 };
+
+// A value of a record or record buffer, at any alignment.
+template <class T>
+T ReadValue(const uint8_t* place) {
+  T value;
+  std::memcpy(&value, place, sizeof value);
+  return value;
+}
+
+template <class T>
+void WriteValue(uint8_t* place, T value) {
+  std::memcpy(place, &value, sizeof value);
+}
 
 // Negative, 0 or positive for two list items.
 using TOVListSortCompareMethod = std::function<int(void* item1, void* item2)>;

@@ -3,7 +3,9 @@
 // variant per field (Null for a null field).
 
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "grids/OVRAMCursor_CMP.h"
@@ -95,4 +97,14 @@ inline std::vector<int32_t> IdsOf(const TOVList& list) {
   std::vector<int32_t> ids;
   for (int i = 0; i < list.Count(); ++i) ids.push_back(TOVRAMTable::InternalGetRecordID(list.Get(i)));
   return ids;
+}
+
+// The message of the exception an action raises.
+inline std::string ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Exception& error) {
+    return error.Message().toStdString();
+  }
+  return "(no error)";
 }

@@ -1,0 +1,464 @@
+#include "grids/OVRAMCursorBucketer_CMP.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/com/Exceptions.h"
+
+namespace {
+
+// Value bytes of a field; the common widths without a call.
+void CopyValue(uint8_t* to, const uint8_t* from, int32_t size) {
+  switch (size) {
+    case 1: to[0] = from[0]; break;
+    case 2: std::memcpy(to, from, 2); break;
+    case 4: std::memcpy(to, from, 4); break;
+    case 8: std::memcpy(to, from, 8); break;
+    default: std::memcpy(to, from, size_t(size)); break;
+  }
+}
+
+void AppendBytes(std::string& id, const void* bytes, size_t size) {
+  id.append(static_cast<const char*>(bytes), size);
+}
+
+// A piece of variable length: its length first.
+void AppendText(std::string& id, const QByteArray& text) {
+  const uint32_t size = uint32_t(text.size());
+  AppendBytes(id, &size, sizeof size);
+  id.append(text.constData(), size_t(text.size()));
+}
+
+}  // namespace
+
+// ---- TOVBucketFieldDef, TOVBucketFieldDefs
+
+QString TOVBucketFieldDef::DisplayName() const {
+  return m_fieldName.isEmpty() ? QStringLiteral("BucketFieldDef%1").arg(Index() + 1) : m_fieldName;
+}
+
+TOVBucketFieldDefs::TOVBucketFieldDefs(TPersistent* owner)
+    : TOwnedCollection(owner, TCollectionItemClass::Of<TOVBucketFieldDef>()) {}
+
+TOVBucketFieldDef* TOVBucketFieldDefs::Add(const QString& fieldName, TOVBucketType type) {
+  auto* def = static_cast<TOVBucketFieldDef*>(TCollection::Add());
+  def->SetFieldName(fieldName);
+  def->SetBucketType(type);
+  return def;
+}
+
+TOVBucketFieldDef* TOVBucketFieldDefs::Get_BucketByName(const QString& name) const {
+  for (int i = 0; i < Count(); ++i)
+    if (Items(i)->FieldName().compare(name, Qt::CaseInsensitive) == 0) return Items(i);
+  return nullptr;
+}
+
+void TOVBucketFieldDefs::Assign(const TPersistent* source) {
+  const auto* defs = dynamic_cast<const TOVBucketFieldDefs*>(source);
+  if (!defs || defs == this) return;
+  Clear();
+  for (int i = 0; i < defs->Count(); ++i) Add(defs->Items(i)->FieldName(), defs->Items(i)->BucketType());
+}
+
+// ---- TOVRAMBucketInfo
+
+// How one table field is computed in a bucket.
+struct TOVRAMBucketInfo::TFieldPlan {
+  int32_t statusOffset;
+  int32_t byteSize;
+  TOVRAMFieldType type;
+  bool dateKey;   // a DateTime key field: rounded to its group
+  bool combined;  // numeric and in the bucket field definitions
+  TOVBucketType bucketType;
+};
+
+TOVRAMBucketInfo::TOVRAMBucketInfo(TCollection* collection)
+    : TCollectionItem(collection), m_list(static_cast<TOVRAMBucketList*>(collection)) {
+  TOVRAMCursorBucketer* bucketer = m_list->Bucketer();
+  TOVRAMTable* table = bucketer->Table();
+  m_bucketRecord = table->InternalAllocRecordBuffer();
+  table->InternalInitRecord(m_bucketRecord);
+  TOVRAMTable::InternalSetRecordId(m_bucketRecord, bucketer->GenerateUniqueID());
+  m_list->m_bucketRecords.Add(m_bucketRecord);
+}
+
+TOVRAMBucketInfo::~TOVRAMBucketInfo() {
+  m_list->m_bucketRecords.Remove(m_bucketRecord);
+  m_list->m_slotsStale = true;
+  m_list->Bucketer()->Table()->InternalFreeRecordBuffer(m_bucketRecord);
+}
+
+double TOVRAMBucketInfo::GetCurrentRecordDate(const void* record) const {
+  const TOVRAMFieldDef* dateField = m_list->Bucketer()->Get_BucketedDateFieldDef();
+  return dateField ? ReadValue<double>(static_cast<const uint8_t*>(record) + dateField->ValueOffset()) : 0.0;
+}
+
+void TOVRAMBucketInfo::UpdateBucketValues() {
+  m_list->Prepare();
+  ResetValues();
+  for (int n = 1; n <= m_records.Count(); ++n) AddRecordValues(static_cast<const uint8_t*>(m_records.Get(n - 1)), n);
+  FinishValues();
+}
+
+void TOVRAMBucketInfo::ResetValues() {
+  m_list->Bucketer()->Table()->InternalClearAllFieldValues(m_bucketRecord);
+  m_firstDate = 0;
+  m_lastDate = 0;
+}
+
+void TOVRAMBucketInfo::AddRecordValues(const uint8_t* record, int recordNo) {
+  const TOVRAMFieldDef* dateField = m_list->m_dateField;
+  const double recordDate = dateField ? ReadValue<double>(record + dateField->ValueOffset()) : 0.0;
+  for (const TFieldPlan& field : m_list->m_plan) {
+    uint8_t* target = m_bucketRecord + field.statusOffset;
+    target[0] |= record[field.statusOffset];
+    if (!field.dateKey && !field.combined) {
+      // The value of the bucket's last record.
+      CopyValue(target + 1, record + field.statusOffset + 1, field.byteSize);
+      continue;
+    }
+    uint8_t value[8];
+    CopyValue(value, record + field.statusOffset + 1, field.byteSize);
+    if (field.dateKey) WriteValue<double>(value, m_list->Bucketer()->GroupDate(ReadValue<double>(value)));
+    if (field.combined) CalculateFieldValue(field, recordNo, recordDate, value);
+    CopyValue(target + 1, value, field.byteSize);
+  }
+}
+
+void TOVRAMBucketInfo::FinishValues() {
+  const int count = m_records.Count();
+  if (count == 0) return;
+  for (const TFieldPlan& field : m_list->m_plan) {
+    if (!field.combined || field.bucketType != ovbtAverage) continue;
+    uint8_t* value = m_bucketRecord + field.statusOffset + 1;
+    // Integers divide truncating towards zero.
+    if (field.type == ovrftCurrency || field.type == ovrftFloat)
+      WriteValue<double>(value, ReadValue<double>(value) / count);
+    else
+      WriteValue<int32_t>(value, ReadValue<int32_t>(value) / count);
+  }
+}
+
+void TOVRAMBucketInfo::CalculateFieldValue(const TFieldPlan& field, int recordNo, double recordDate, uint8_t* value) {
+  const uint8_t* accumulated = m_bucketRecord + field.statusOffset + 1;
+  const auto combine = [&](auto acc, auto v) -> decltype(v) {
+    using T = decltype(v);
+    switch (field.bucketType) {
+      case ovbtCumulate:
+      case ovbtAverage:  // summed here, divided when the bucket is complete
+        // Integers wrap as 32-bit values do.
+        if constexpr (std::is_integral_v<T>)
+          return T(uint32_t(acc) + uint32_t(v));
+        else
+          return acc + v;
+      case ovbtMinValue: return recordNo >= 2 && acc < v ? acc : v;
+      case ovbtMaxValue: return recordNo >= 2 && acc > v ? acc : v;
+      case ovbtFirstBucket:
+        if (m_firstDate == 0 || recordDate <= m_firstDate) {
+          m_firstDate = recordDate;
+          return v;
+        }
+        return acc;
+      case ovbtLastBucket:
+        if (m_lastDate == 0 || recordDate >= m_lastDate) {
+          m_lastDate = recordDate;
+          return v;
+        }
+        return acc;
+    }
+    return v;
+  };
+  if (field.type == ovrftCurrency || field.type == ovrftFloat)
+    WriteValue<double>(value, combine(ReadValue<double>(accumulated), ReadValue<double>(value)));
+  else
+    WriteValue<int32_t>(value, combine(ReadValue<int32_t>(accumulated), ReadValue<int32_t>(value)));
+}
+
+// ---- TOVRAMBucketList
+
+TOVRAMBucketList::TOVRAMBucketList(TOVRAMCursorBucketer* bucketer)
+    : TCollection(TCollectionItemClass::Of<TOVRAMBucketInfo>()), m_bucketer(bucketer) {}
+
+TOVRAMBucketList::~TOVRAMBucketList() { ClearBuckets(); }
+
+TOVRAMBucketInfo* TOVRAMBucketList::Add(const std::string& id) {
+  if (TOVRAMBucketInfo* bucket = GetBucketByID(id)) return bucket;
+  auto* bucket = static_cast<TOVRAMBucketInfo*>(TCollection::Add());
+  bucket->m_id = id;
+  bucket->m_hash = std::hash<std::string>()(id);
+  if (size_t(m_slotsUsed + 1) * 2 > m_slots.size()) RebuildIndex(std::max<size_t>(64, m_slots.size() * 2));
+  IndexBucket(bucket);
+  return bucket;
+}
+
+TOVRAMBucketInfo* TOVRAMBucketList::GetBucketByID(const std::string& id) const {
+  if (m_slotsStale) const_cast<TOVRAMBucketList*>(this)->RebuildIndex(m_slots.size());
+  if (m_slots.empty()) return nullptr;
+  const size_t hash = std::hash<std::string>()(id);
+  const size_t mask = m_slots.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const TSlot& slot = m_slots[i];
+    if (!slot.bucket) return nullptr;
+    if (slot.hash == hash && CompareId(slot.bucket->m_id, id)) return slot.bucket;
+  }
+}
+
+void TOVRAMBucketList::IndexBucket(TOVRAMBucketInfo* bucket) {
+  const size_t mask = m_slots.size() - 1;
+  size_t i = bucket->m_hash & mask;
+  while (m_slots[i].bucket) i = (i + 1) & mask;
+  m_slots[i] = {bucket->m_hash, bucket};
+  ++m_slotsUsed;
+}
+
+void TOVRAMBucketList::RebuildIndex(size_t slotCount) {
+  m_slots.assign(slotCount, {0, nullptr});
+  m_slotsUsed = 0;
+  m_slotsStale = false;
+  if (slotCount == 0) return;
+  for (int i = 0; i < Count(); ++i) IndexBucket(Items(i));
+}
+
+void TOVRAMBucketList::Prepare() {
+  m_keyFields.clear();
+  for (int i = 0; i < m_bucketer->Get_BucketedFieldCount(); ++i)
+    if (const TOVRAMFieldDef* def = m_bucketer->Get_BucketedRAMFieldDef(i))
+      m_keyFields.push_back({def->DataType(), def->ValueOffset(), def->ByteSize()});
+  m_dateField = m_bucketer->Get_BucketedDateFieldDef();
+  m_plan.clear();
+  const TOVRAMFieldDefs* defs = m_bucketer->Table()->FieldDefs();
+  for (int i = 0; i < defs->Count(); ++i) {
+    const TOVRAMFieldDef* def = defs->Items(i);
+    const TOVBucketFieldDef* bucketDef = m_bucketer->BucketFieldDefs().Get_BucketByName(def->Name());
+    const TOVRAMFieldType type = def->DataType();
+    const bool numeric = type == ovrftCurrency || type == ovrftFloat || type == ovrftDuration || type == ovrftInteger;
+    m_plan.push_back({def->StatusOffset(), def->ByteSize(), type,
+                      type == ovrftDateTime && m_bucketer->IsBucketedField(def->Name()), numeric && bucketDef,
+                      bucketDef ? bucketDef->BucketType() : ovbtCumulate});
+  }
+}
+
+void TOVRAMBucketList::CalcBucketedFieldValue(const void* record, std::string& id) const {
+  id.clear();
+  const auto* bytes = static_cast<const uint8_t*>(record);
+  for (const TKeyField& key : m_keyFields) {
+    // A null value counts as its zero bytes.
+    const uint8_t* value = bytes + key.valueOffset;
+    switch (key.type) {
+      case ovrftBoolean:
+      case ovrftDuration:
+      case ovrftInteger:
+      case ovrftSmallint:
+      case ovrftWord: AppendBytes(id, value, size_t(key.byteSize)); break;
+      case ovrftCurrency:
+      case ovrftFloat: AppendText(id, FloatToStr(ReadValue<double>(value)).toUtf8()); break;
+      case ovrftString: {
+        const auto* text = reinterpret_cast<const char*>(value);
+        AppendText(id, QByteArray(text, qsizetype(qstrnlen(text, size_t(key.byteSize)))));
+        break;
+      }
+      case ovrftDateTime: {
+        // Group dates are whole days: equal dates have equal texts.
+        const double date = m_bucketer->GroupDate(ReadValue<double>(value));
+        AppendBytes(id, &date, sizeof date);
+        break;
+      }
+    }
+  }
+}
+
+TOVRAMBucketInfo* TOVRAMBucketList::InsertRecord(void* record, bool update) {
+  std::string id;
+  CalcBucketedFieldValue(record, id);
+  TOVRAMBucketInfo* bucket = Add(id);
+  bucket->m_records.Add(record);
+  if (update && !m_bucketer->IsUpdating()) bucket->UpdateBucketValues();
+  return bucket;
+}
+
+void TOVRAMBucketList::UpdateAllBuckets() {
+  for (int i = 0; i < Count(); ++i) Items(i)->UpdateBucketValues();
+}
+
+TOVRAMBucketInfo* TOVRAMBucketList::FindBucketInfoByRecordPointer(const void* record) const {
+  for (int i = 0; i < Count(); ++i)
+    if (Items(i)->GetRecordIndexByRecordPointer(record) >= 0) return Items(i);
+  return nullptr;
+}
+
+TOVRAMBucketInfo* TOVRAMBucketList::FindBucketInfoByBucketRecord(const void* record) const {
+  for (int i = 0; i < Count(); ++i)
+    if (Items(i)->m_bucketRecord == record) return Items(i);
+  return nullptr;
+}
+
+void TOVRAMBucketList::ClearBuckets() {
+  m_bucketRecords.Clear();
+  Clear();
+  RebuildIndex(0);
+}
+
+// ---- TOVRAMCursorBucketer
+
+namespace {
+
+const TOVRAMCursorBucketerDesc& BucketerDesc(const TOVRAMCursorDesc& desc) {
+  const auto* bucketerDesc = dynamic_cast<const TOVRAMCursorBucketerDesc*>(&desc);
+  if (!bucketerDesc) throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+  return *bucketerDesc;
+}
+
+}  // namespace
+
+TOVRAMCursorBucketer::TOVRAMCursorBucketer(TOVRAMTable* table, const TOVRAMCursorDesc& desc,
+                                           TOVRAMIndexDef* indexDef)
+    : TOVRAMCursor(table, desc, indexDef),
+      m_basedGroupMode(BucketerDesc(desc).basedGroupMode),
+      m_bucketByStartOfGroup(BucketerDesc(desc).bucketByStartOfGroup),
+      m_bucketList(std::make_unique<TOVRAMBucketList>(this)),
+      m_parser(QStringLiteral(";"), QString()),
+      m_bucketFieldDefs(std::make_unique<TOVBucketFieldDefs>(this)),
+      m_groupMode(BucketerDesc(desc).groupMode) {
+  const TOVRAMCursorBucketerDesc& bucketerDesc = BucketerDesc(desc);
+  SetBucketFieldDefs(bucketerDesc.bucketFieldDefs);
+  SetBucketedFields(bucketerDesc.bucketedFields);
+  BuildAllBuckets();
+}
+
+TOVRAMCursorBucketer::~TOVRAMCursorBucketer() = default;
+
+void TOVRAMCursorBucketer::ShowBuckets() {
+  RebuildFilteredList(UnfilteredRecordList());
+  InternalDoSort();
+}
+
+void TOVRAMCursorBucketer::ClearRecordList() {
+  ResetUniqueID();
+  m_bucketList->ClearBuckets();
+  RebuildFilteredList(UnfilteredRecordList());  // it held bucket records
+}
+
+void TOVRAMCursorBucketer::BuildAllBuckets() {
+  ClearRecordList();
+  m_groupDates.assign(kGroupDateCacheSize, {});  // the first day of the week may have changed
+  m_bucketList->Prepare();
+  // One pass in record order: each record is folded into its bucket as it
+  // arrives, as computing the buckets one after the other would.
+  const bool compute = !IsUpdating();
+  const TOVList& records = InternalRecordList();
+  for (int i = 0; i < records.Count(); ++i) {
+    TOVRAMBucketInfo* bucket = m_bucketList->InsertRecord(records.Get(i), false);
+    if (compute) bucket->AddRecordValues(static_cast<const uint8_t*>(records.Get(i)), bucket->Get_RecordCount());
+  }
+  if (compute)
+    for (int i = 0; i < m_bucketList->Count(); ++i) m_bucketList->Items(i)->FinishValues();
+  ShowBuckets();
+}
+
+int TOVRAMCursorBucketer::Get_BucketedFieldCount() const {
+  return m_bucketedFields.isEmpty() ? 0 : m_parser.GetCount();
+}
+
+TOVRAMFieldDef* TOVRAMCursorBucketer::Get_BucketedRAMFieldDef(int index) const {
+  const int fieldNb = Table()->FieldNbByName(m_parser.GetItemByIndex(index));
+  return fieldNb < 0 ? nullptr : Table()->FieldDefs()->Items(fieldNb);
+}
+
+TOVRAMFieldDef* TOVRAMCursorBucketer::Get_BucketedDateFieldDef() const {
+  for (int i = 0; i < Get_BucketedFieldCount(); ++i)
+    if (TOVRAMFieldDef* def = Get_BucketedRAMFieldDef(i); def && def->DataType() == ovrftDateTime) return def;
+  return nullptr;
+}
+
+bool TOVRAMCursorBucketer::IsBucketedField(const QString& name) const {
+  for (int i = 0; i < Get_BucketedFieldCount(); ++i)
+    if (m_parser.GetItemByIndex(i) == name) return true;
+  return false;
+}
+
+void TOVRAMCursorBucketer::SetBucketedFields(const QString& text) {
+  if (text == m_bucketedFields) return;
+  m_bucketedFields = text;
+  m_parser.SetText(text);
+}
+
+void TOVRAMCursorBucketer::SetGroupMode(TOVGroupMode mode) {
+  m_groupMode = mode;
+  m_groupDates.assign(kGroupDateCacheSize, {});
+}
+
+void TOVRAMCursorBucketer::SetBucketByStartOfGroup(bool value) {
+  m_bucketByStartOfGroup = value;
+  m_groupDates.assign(kGroupDateCacheSize, {});
+}
+
+TDateTime TOVRAMCursorBucketer::RoundDate(TDateTime date) const {
+  return m_bucketByStartOfGroup ? GetGroupDate(m_groupMode, date) : GetNextGroupDate(m_groupMode, date) - 1;
+}
+
+TDateTime TOVRAMCursorBucketer::GroupDate(TDateTime date) {
+  const double whole = std::trunc(date);
+  if (!(std::fabs(whole) < 1e9)) return RoundDate(date);  // no day number
+  const auto day = int64_t(whole);
+  TGroupDateEntry& entry = m_groupDates[size_t(day) % kGroupDateCacheSize];
+  if (!entry.known || entry.day != day) entry = {day, RoundDate(date), true};
+  return entry.group;
+}
+
+void* TOVRAMCursorBucketer::CurrentRecord() const {
+  void* record = TOVRAMCursor::CurrentRecord();
+  if (!Updating() || m_groupMode != m_basedGroupMode) return record;
+  TOVRAMBucketInfo* bucket = m_bucketList->FindBucketInfoByBucketRecord(record);
+  return bucket && bucket->Get_RecordCount() > 0 ? bucket->RecordList().Get(0) : record;
+}
+
+void TOVRAMCursorBucketer::DeleteRec() {
+  void* record = RecordCount() > 0 ? CurrentRecord() : nullptr;
+  TOVRAMBucketInfo* bucket = m_bucketList->FindBucketInfoByBucketRecord(record);
+  if (!bucket) {
+    TOVRAMCursor::DeleteRec();
+    return;
+  }
+  Table()->DeleteRecord(this, record);
+  delete bucket;
+}
+
+void TOVRAMCursorBucketer::RecordInsertionNotification(void* record) {
+  if (IsUpdating()) return;
+  m_bucketList->Prepare();
+  m_bucketList->InsertRecord(record, true);
+  ShowBuckets();
+}
+
+void TOVRAMCursorBucketer::RecordDeletionNotification(TOVRAMCursor* cursor, void* record) {
+  TOVRAMCursor::RecordDeletionNotification(cursor, record);
+  if (TOVRAMBucketInfo* bucket = m_bucketList->FindBucketInfoByBucketRecord(record)) {
+    // The source records go through the table, each told to every cursor.
+    TOVList sources;
+    for (int i = 0; i < bucket->Get_RecordCount(); ++i) sources.Add(bucket->RecordList().Get(i));
+    bucket->RecordList().Clear();
+    for (int i = 0; i < sources.Count(); ++i) Table()->DeleteRecord(this, sources.Get(i));
+    return;
+  }
+  if (cursor == this) return;
+  TOVRAMBucketInfo* bucket = m_bucketList->FindBucketInfoByRecordPointer(record);
+  if (!bucket) return;
+  bucket->RecordList().Remove(record);
+  if (bucket->Get_RecordCount() > 0) {
+    bucket->UpdateBucketValues();
+    return;
+  }
+  Table()->DeleteRecord(this, bucket->BucketRecord());
+  delete bucket;
+}
+
+void TOVRAMCursorBucketer::RecordEditionNotification(void* record) {
+  if (TOVRAMBucketInfo* bucket = m_bucketList->FindBucketInfoByBucketRecord(record)) bucket->UpdateBucketValues();
+}
+
+void TOVRAMCursorBucketer::EndUpdating() { BuildAllBuckets(); }
+
+void TOVRAMCursorBucketer::TableClearingNotification() {
+  TOVRAMCursor::TableClearingNotification();
+  BuildAllBuckets();
+}

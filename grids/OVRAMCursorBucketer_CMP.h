@@ -1,0 +1,254 @@
+#pragma once
+// The date bucketer: a cursor that gathers the records of an in-memory
+// table into buckets keyed by a date rounded to its group (day, week,
+// month, year or century) and by further key fields, and shows one bucket
+// record per bucket, laid out as the table's records, whose numeric fields
+// are cumulated, averaged, or take the minimum, the maximum, or the value
+// of the earliest or latest record. Filtering and sorting apply to the
+// bucket records.
+//
+// A bucket id holds one piece per key field, kept apart (fixed widths, a
+// length before each text), so that keys such as (1, 23) and (12, 3) never
+// share a bucket. Buckets are found by a hash of their id and keep their
+// order of creation.
+
+#include <string>
+#include <vector>
+
+#include "foundation/OVDateGroup_UNT.h"
+#include "grids/OVRAMCursor_CMP.h"
+
+class TOVRAMBucketList;
+class TOVRAMCursorBucketer;
+
+enum TOVBucketType { ovbtCumulate, ovbtAverage, ovbtMinValue, ovbtMaxValue, ovbtFirstBucket, ovbtLastBucket };
+
+// How one field is combined in a bucket.
+class OVORVANE20_EXPORT TOVBucketFieldDef : public TCollectionItem {
+  OV_CLASS(TOVBucketFieldDef, TCollectionItem)
+ public:
+  using TCollectionItem::TCollectionItem;
+  TOVBucketType BucketType() const { return m_bucketType; }
+  void SetBucketType(TOVBucketType type) { m_bucketType = type; }
+  const QString& FieldName() const { return m_fieldName; }
+  void SetFieldName(const QString& name) { m_fieldName = name; }
+  // FieldName, or "BucketFieldDef" and the position + 1 without a name.
+  QString DisplayName() const override;
+
+ private:
+  TOVBucketType m_bucketType = ovbtCumulate;
+  QString m_fieldName;
+};
+
+class OVORVANE20_EXPORT TOVBucketFieldDefs : public TOwnedCollection {
+  OV_CLASS(TOVBucketFieldDefs, TOwnedCollection)
+ public:
+  explicit TOVBucketFieldDefs(TPersistent* owner);
+  TOVBucketFieldDef* Add(const QString& fieldName, TOVBucketType type);
+  // The first definition whose FieldName equals the name ignoring case.
+  TOVBucketFieldDef* Get_BucketByName(const QString& name) const;
+  TOVBucketFieldDef* Items(int index) const { return static_cast<TOVBucketFieldDef*>(TCollection::Items(index)); }
+  // Writing an item does nothing.
+  void SetItems(int, const TOVBucketFieldDef*) {}
+  // Only from another TOVBucketFieldDefs; other sources are ignored.
+  void Assign(const TPersistent* source) override;
+};
+
+// What a bucketer is opened with.
+class OVORVANE20_EXPORT TOVRAMCursorBucketerDesc : public TOVRAMCursorDesc {
+  OV_CLASS(TOVRAMCursorBucketerDesc, TOVRAMCursorDesc)
+ public:
+  TOVRAMCursorBucketerDesc(const TOVRAMCursorDesc& desc, const TOVBucketFieldDefs* bucketFieldDefs,
+                           TOVGroupMode basedGroupMode, TOVGroupMode groupMode, const QString& bucketedFields,
+                           bool bucketByStartOfGroup)
+      : TOVRAMCursorDesc(desc),
+        bucketFieldDefs(bucketFieldDefs),
+        basedGroupMode(basedGroupMode),
+        groupMode(groupMode),
+        bucketedFields(bucketedFields),
+        bucketByStartOfGroup(bucketByStartOfGroup) {}
+
+  const TOVBucketFieldDefs* bucketFieldDefs;
+  TOVGroupMode basedGroupMode;
+  TOVGroupMode groupMode;
+  QString bucketedFields;
+  bool bucketByStartOfGroup;
+};
+
+// One bucket: its id, its bucket record and its source records in the
+// order they were added.
+class OVORVANE20_EXPORT TOVRAMBucketInfo : public TCollectionItem {
+  OV_CLASS(TOVRAMBucketInfo, TCollectionItem)
+ public:
+  // Also makes the bucket record (all fields null) at the end of the
+  // list's bucket records.
+  explicit TOVRAMBucketInfo(TCollection* collection);
+  ~TOVRAMBucketInfo() override;
+
+  const std::string& Id() const { return m_id; }
+  TOVRAMBucketList* BucketList() const { return m_list; }
+  void* BucketRecord() const { return m_bucketRecord; }
+  TOVList& RecordList() { return m_records; }
+  int Get_RecordCount() const { return m_records.Count(); }
+  // -1 when the record is not in the bucket.
+  int GetRecordIndexByRecordPointer(const void* record) const { return m_records.IndexOf(const_cast<void*>(record)); }
+  // The raw value of the first DateTime key field; 0 without one.
+  double GetCurrentRecordDate(const void* record) const;
+  // Recomputes the bucket record from the source records.
+  void UpdateBucketValues();
+
+ private:
+  friend class TOVRAMBucketList;
+  friend class TOVRAMCursorBucketer;
+  struct TFieldPlan;
+  // A computation runs in three steps: the values zeroed (the statuses
+  // kept), each source record folded in as record number n from 1, the
+  // averages divided by the record count.
+  void ResetValues();
+  void AddRecordValues(const uint8_t* record, int recordNo);
+  void FinishValues();
+  // A combined field: the bucket's value so far and record recordNo's value.
+  void CalculateFieldValue(const TFieldPlan& field, int recordNo, double recordDate, uint8_t* value);
+
+  std::string m_id;
+  size_t m_hash = 0;  // of the id
+  TOVRAMBucketList* m_list;
+  uint8_t* m_bucketRecord;
+  TOVList m_records;
+  // Of the running computation; 0 is unset.
+  double m_firstDate = 0;
+  double m_lastDate = 0;
+};
+
+// The buckets of a bucketer in order of creation, and their bucket records,
+// which are the bucketer's unfiltered records.
+class OVORVANE20_EXPORT TOVRAMBucketList : public TCollection {
+  OV_CLASS(TOVRAMBucketList, TCollection)
+ public:
+  explicit TOVRAMBucketList(TOVRAMCursorBucketer* bucketer);
+  ~TOVRAMBucketList() override;
+
+  TOVRAMCursorBucketer* Bucketer() const { return m_bucketer; }
+  TOVList& BucketRecordList() { return m_bucketRecords; }
+  TOVRAMBucketInfo* Items(int index) const { return static_cast<TOVRAMBucketInfo*>(TCollection::Items(index)); }
+  // Refused: a bucket defines no assignment.
+  void SetItems(int index, const TOVRAMBucketInfo* value) { Items(index)->Assign(value); }
+
+  // The bucket with that id, made when there is none.
+  TOVRAMBucketInfo* Add(const std::string& id);
+  TOVRAMBucketInfo* GetBucketByID(const std::string& id) const;
+  static bool CompareId(const std::string& id1, const std::string& id2) { return id1 == id2; }
+  // Puts the record into its bucket; with update (outside an update of the
+  // bucketer) the bucket is recomputed. The bucket.
+  TOVRAMBucketInfo* InsertRecord(void* record, bool update);
+  void CalcBucketedFieldValue(const void* record, std::string& id) const;
+  void UpdateAllBuckets();
+  TOVRAMBucketInfo* FindBucketInfoByRecordPointer(const void* record) const;
+  TOVRAMBucketInfo* FindBucketInfoByBucketRecord(const void* record) const;
+  // Destroys every bucket with its bucket record.
+  void ClearBuckets();
+  // Reads the key fields and how each field is computed from the
+  // bucketer's settings and the table again.
+  void Prepare();
+
+ private:
+  friend class TOVRAMBucketInfo;
+  TOVRAMCursorBucketer* m_bucketer;
+  TOVList m_bucketRecords;
+  // The buckets by the hash of their id: open addressing over a table of a
+  // power of two slots, at most half full; rebuilt after a bucket goes.
+  struct TSlot {
+    size_t hash;
+    TOVRAMBucketInfo* bucket;
+  };
+  std::vector<TSlot> m_slots;
+  int m_slotsUsed = 0;
+  bool m_slotsStale = false;
+  void IndexBucket(TOVRAMBucketInfo* bucket);
+  void RebuildIndex(size_t slotCount);
+  struct TKeyField {
+    TOVRAMFieldType type;
+    int32_t valueOffset;
+    int32_t byteSize;
+  };
+  std::vector<TKeyField> m_keyFields;
+  const TOVRAMFieldDef* m_dateField = nullptr;
+  std::vector<TOVRAMBucketInfo::TFieldPlan> m_plan;
+};
+
+class OVORVANE20_EXPORT TOVRAMCursorBucketer : public TOVRAMCursor {
+  OV_CLASS(TOVRAMCursorBucketer, TOVRAMCursor)
+ public:
+  // The description must be a TOVRAMCursorBucketerDesc (else EInvalidCast).
+  TOVRAMCursorBucketer(TOVRAMTable* table, const TOVRAMCursorDesc& desc, TOVRAMIndexDef* indexDef);
+  ~TOVRAMCursorBucketer() override;
+
+  TOVRAMBucketList& BucketList() { return *m_bucketList; }
+  // Every source record into its bucket, then (outside an update) every
+  // bucket computed; the filtered list is rebuilt from the buckets and sorted.
+  void BuildAllBuckets();
+  // The id counter back to 0, every bucket destroyed.
+  void ClearRecordList();
+  int Get_BucketedFieldCount() const;
+  // The table field of the i-th key field (ignoring case); nullptr when none.
+  TOVRAMFieldDef* Get_BucketedRAMFieldDef(int index) const;
+  // The first key field of type DateTime.
+  TOVRAMFieldDef* Get_BucketedDateFieldDef() const;
+  // A key field item equals the name exactly.
+  bool IsBucketedField(const QString& name) const;
+  int32_t GenerateUniqueID() { return m_nextBucketId++; }
+  void ResetUniqueID() { m_nextBucketId = 0; }
+
+  TOVGroupMode BasedGroupMode() const { return m_basedGroupMode; }
+  void SetBasedGroupMode(TOVGroupMode mode) { m_basedGroupMode = mode; }
+  TOVGroupMode GroupMode() const { return m_groupMode; }
+  void SetGroupMode(TOVGroupMode mode);
+  const QString& BucketedFields() const { return m_bucketedFields; }
+  void SetBucketedFields(const QString& text);
+  bool BucketByStartOfGroup() const { return m_bucketByStartOfGroup; }
+  void SetBucketByStartOfGroup(bool value);
+  const TOVBucketFieldDefs& BucketFieldDefs() const { return *m_bucketFieldDefs; }
+  void SetBucketFieldDefs(const TOVBucketFieldDefs* defs) { m_bucketFieldDefs->Assign(defs); }
+  void SetIsDateTime(bool value) { m_isDateTime = value; }
+  // A date rounded to its group: the group's start, or the day before the next one.
+  TDateTime GroupDate(TDateTime date);
+
+  // ---- Overrides
+  bool CanUseIndex(const QString&) const override { return false; }
+  TOVList& UnfilteredRecordList() const override { return m_bucketList->BucketRecordList(); }
+  // While UpdateRecWithValues writes with equal group modes: the bucket's first source record.
+  void* CurrentRecord() const override;
+  // A bucket record is deleted with its source records and its bucket.
+  void DeleteRec() override;
+  void RecordInsertionNotification(void* record) override;
+  void RecordDeletionNotification(TOVRAMCursor* cursor, void* record) override;
+  void RecordEditionNotification(void* record) override;
+  // The buckets go with the records.
+  void TableClearingNotification() override;
+
+ protected:
+  void EndUpdating() override;
+
+ private:
+  void ShowBuckets();
+  TDateTime RoundDate(TDateTime date) const;
+
+  // The rounding depends on the whole day alone: days seen are remembered.
+  struct TGroupDateEntry {
+    int64_t day = 0;
+    TDateTime group = 0;
+    bool known = false;
+  };
+  static constexpr size_t kGroupDateCacheSize = 1024;
+  std::vector<TGroupDateEntry> m_groupDates = std::vector<TGroupDateEntry>(kGroupDateCacheSize);
+
+  TOVGroupMode m_basedGroupMode;
+  bool m_bucketByStartOfGroup;
+  std::unique_ptr<TOVRAMBucketList> m_bucketList;
+  QString m_bucketedFields;
+  TOVStringParser m_parser;
+  std::unique_ptr<TOVBucketFieldDefs> m_bucketFieldDefs;
+  TOVGroupMode m_groupMode;
+  bool m_isDateTime = true;
+  int32_t m_nextBucketId = 0;
+};

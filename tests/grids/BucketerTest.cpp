@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include "grids/OVMemoryDatasetBucketer_CMP.h"
+#include "platform/vcl/DBFields.h"
+#include "tests/grids/RAMTableFixture.h"
+
+namespace {
+
+TDateTime Day(int month, int day) { return EncodeDate(2026, month, day); }
+
+// Dated rows of a resource with an integer and a float quantity.
+class BucketerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    table = MakeTable({{"start", ovrftDateTime}, {"ResourceID", ovrftInteger}, {"Qty", ovrftInteger},
+                       {"Load", ovrftFloat}});
+    buckets.SetRAMTable(table.get());
+    buckets.SetBucketedField("start;ResourceID");
+    buckets.SetGroupMode(ovgrOneMonth);
+  }
+  void AddRows(const std::vector<std::vector<OleVariant>>& rows) {
+    for (const auto& row : rows) AddValues(*table, row);
+  }
+  // One line per bucket: "date resource qty load".
+  QStringList Rows() {
+    QStringList rows;
+    for (buckets.First(); !buckets.Eof(); buckets.Next())
+      rows << QString("%1 %2 %3 %4")
+                  .arg(DateToStr(buckets.FieldByName("start")->AsDateTime()),
+                       buckets.FieldByName("ResourceID")->AsString(), buckets.FieldByName("Qty")->AsString(),
+                       buckets.FieldByName("Load")->AsString());
+    return rows;
+  }
+  QString D(int month, int day) { return DateToStr(Day(month, day)); }
+
+  std::unique_ptr<TOVRAMTable> table;
+  TOVMemoryDatasetBucketer buckets{nullptr};
+};
+
+TEST_F(BucketerTest, RowsFallIntoBucketsByGroupDateAndKeyInOrderOfCreation) {
+  AddRows({{Day(3, 3), 5, 2, 1.0}, {Day(3, 20), 5, 3, 1.0}, {Day(4, 2), 5, 4, 1.0}, {Day(3, 10), 6, 1, 1.0}});
+  buckets.BucketFieldDefs()->Add("Qty", ovbtCumulate);
+  buckets.Open();
+  EXPECT_EQ(buckets.RecordCount(), 3);
+  EXPECT_EQ(Rows(), QStringList({D(3, 1) + " 5 5 1", D(4, 1) + " 5 4 1", D(3, 1) + " 6 1 1"}));
+  // Bucket records number from 0.
+  buckets.First();
+  EXPECT_EQ(buckets.GetRecordId(), 0);
+  buckets.Last();
+  EXPECT_EQ(buckets.GetRecordId(), 2);
+}
+
+TEST_F(BucketerTest, ABucketsDateIsTheStartOrTheLastDayOfItsGroup) {
+  AddRows({{Day(3, 20), 5, 2, 1.0}});
+  const struct {
+    TOVGroupMode mode;
+    bool startOfGroup;
+    TDateTime date;
+  } cases[] = {
+      {ovgrOneMonth, true, Day(3, 1)},
+      {ovgrOneMonth, false, Day(3, 31)},
+      {ovgrOneDay, true, Day(3, 20)},
+      {ovgrOneDay, false, Day(3, 20)},
+      {ovgrOneYear, false, Day(12, 31)},
+  };
+  for (const auto& c : cases) {
+    buckets.Close();
+    buckets.SetGroupMode(c.mode);
+    buckets.SetShowStartOfGroup(c.startOfGroup);
+    buckets.Open();
+    EXPECT_EQ(DateToStr(buckets.FieldByName("start")->AsDateTime()), DateToStr(c.date)) << int(c.mode);
+  }
+  EXPECT_EQ(ErrorOf([&] { buckets.SetGroupMode(ovgrOneWeek); }),
+            "Cannot perform this operation on an open dataset");
+}
+
+TEST_F(BucketerTest, FieldsCombineByTheirBucketType) {
+  const struct {
+    TOVBucketType type;
+    std::vector<OleVariant> qty;
+    std::vector<OleVariant> load;
+    const char* result;  // Qty Load
+  } cases[] = {
+      {ovbtAverage, {1, 2, 2}, {1.0, 2.0, 2.0}, "1 1.66666666666667"},
+      {ovbtMinValue, {3, OleVariant::Null(), 5}, {3.0, 4.0, 5.0}, "0 3"},  // a null counts as zero
+      {ovbtMinValue, {8}, {4.5}, "8 4.5"},
+      {ovbtMaxValue, {3, 9, 5}, {-3.0, OleVariant::Null(), -5.0}, "9 0"},
+      {ovbtCumulate, {3, OleVariant::Null(), 5}, {0.5, 0.25, 1.0}, "8 1.75"},
+  };
+  for (const auto& c : cases) {
+    buckets.Close();
+    table->ClearTable();
+    for (size_t i = 0; i < c.qty.size(); ++i) AddValues(*table, {Day(3, int(i) + 1), 1, c.qty[i], c.load[i]});
+    buckets.BucketFieldDefs()->Clear();
+    buckets.BucketFieldDefs()->Add("qty", c.type);  // names ignore case
+    buckets.BucketFieldDefs()->Add("Load", c.type);
+    buckets.Open();
+    ASSERT_EQ(buckets.RecordCount(), 1);
+    EXPECT_EQ(buckets.FieldByName("Qty")->AsString() + " " + buckets.FieldByName("Load")->AsString(), c.result)
+        << int(c.type);
+  }
+}
+
+TEST_F(BucketerTest, FirstAndLastTakeTheEarliestAndLatestRecordLaterRecordsWinningTies) {
+  AddRows({{Day(5, 5), 1, 7, 7.0}, {Day(5, 3), 1, 9, 9.0}, {Day(5, 3), 1, 4, 4.0}});
+  buckets.SetBucketedField("start");
+  buckets.BucketFieldDefs()->Add("Qty", ovbtFirstBucket);
+  buckets.BucketFieldDefs()->Add("Load", ovbtLastBucket);
+  buckets.Open();
+  ASSERT_EQ(buckets.RecordCount(), 1);
+  EXPECT_EQ(buckets.FieldByName("Qty")->AsInteger(), 4);
+  EXPECT_DOUBLE_EQ(buckets.FieldByName("Load")->AsFloat(), 7.0);
+  // ResourceID is not combined: the bucket's last record's value.
+  EXPECT_EQ(buckets.FieldByName("ResourceID")->AsInteger(), 1);
+}
+
+TEST_F(BucketerTest, AnUncombinedIntegerTakesTheLastRecordsValue) {
+  AddRows({{Day(3, 1), 1, 10, 1.0}, {Day(3, 2), 1, 20, 1.0}, {Day(3, 3), 1, 15, 1.0}});
+  buckets.SetBucketedField("start");
+  buckets.Open();
+  EXPECT_EQ(buckets.FieldByName("Qty")->AsInteger(), 15);
+  EXPECT_EQ(buckets.FieldByName("ResourceID")->AsInteger(), 1);
+}
+
+TEST_F(BucketerTest, KeysOfTwoIntegersStayApart) {
+  auto pairs = MakeTable({{"A", ovrftInteger}, {"B", ovrftInteger}, {"N", ovrftInteger}});
+  AddValues(*pairs, {1, 23, 1});
+  AddValues(*pairs, {12, 3, 1});
+  AddValues(*pairs, {1, 23, 1});
+  TOVMemoryDatasetBucketer ds(nullptr);
+  ds.SetRAMTable(pairs.get());
+  ds.SetBucketedField("A;B");
+  ds.BucketFieldDefs()->Add("N", ovbtCumulate);
+  ds.Open();
+  ASSERT_EQ(ds.RecordCount(), 2);
+  ds.First();
+  EXPECT_EQ(ds.FieldByName("N")->AsInteger(), 2);
+  ds.Next();
+  EXPECT_EQ(ds.FieldByName("A")->AsInteger(), 12);
+  // No key fields: one bucket.
+  ds.Close();
+  ds.SetBucketedField("Nothing");
+  ds.Open();
+  EXPECT_EQ(ds.RecordCount(), 1);
+  EXPECT_EQ(ds.FieldByName("N")->AsInteger(), 3);
+}
+
+TEST_F(BucketerTest, DeletingABucketRowDeletesItsSourceRows) {
+  AddRows({{Day(3, 3), 5, 2, 1.0}, {Day(3, 20), 5, 3, 1.0}, {Day(4, 2), 5, 4, 1.0}, {Day(3, 10), 6, 1, 1.0}});
+  buckets.BucketFieldDefs()->Add("Qty", ovbtCumulate);
+  buckets.Open();
+  buckets.First();
+  buckets.Delete();
+  EXPECT_EQ(table->RecCount(), 2);
+  EXPECT_EQ(Rows(), QStringList({D(4, 1) + " 5 4 1", D(3, 1) + " 6 1 1"}));
+
+  // A source row deleted through another cursor leaves its bucket.
+  TOVRAMCursor* plain = table->OpenCursor(TOVRAMCursorDesc(nullptr, -1, ovrcoAscending));
+  plain->GoToFirstRec();
+  plain->GoToNextRec();
+  plain->DeleteRec();  // the April row: its bucket goes with it
+  table->CloseCursor(plain);
+  EXPECT_EQ(Rows(), QStringList({D(3, 1) + " 6 1 1"}));
+}
+
+TEST_F(BucketerTest, EditingABucketWithEqualGroupModesWritesItsFirstSourceRecord) {
+  AddRows({{Day(3, 3), 5, 2, 1.0}, {Day(3, 3), 5, 3, 1.0}});
+  buckets.SetGroupMode(ovgrOneDay);
+  buckets.SetBasedGroupMode(ovgrOneDay);
+  buckets.BucketFieldDefs()->Add("Qty", ovbtCumulate);
+  buckets.Open();
+  EXPECT_EQ(buckets.FieldByName("Qty")->AsInteger(), 5);
+  buckets.Edit();
+  buckets.FieldByName("Qty")->SetAsInteger(10);
+  buckets.Post();
+  EXPECT_EQ(ValueOf(*table, table->RecordList().Get(0), 2).ToInteger(), 10);
+  EXPECT_EQ(ValueOf(*table, table->RecordList().Get(1), 2).ToInteger(), 3);
+  EXPECT_EQ(buckets.FieldByName("Qty")->AsInteger(), 13);  // recomputed
+
+  // With another group mode the edit stays in the bucket record.
+  buckets.SetBasedGroupMode(ovgrOneWeek);
+  buckets.Edit();
+  buckets.FieldByName("Qty")->SetAsInteger(1);
+  buckets.Post();
+  EXPECT_EQ(ValueOf(*table, table->RecordList().Get(0), 2).ToInteger(), 10);
+  EXPECT_EQ(buckets.FieldByName("Qty")->AsInteger(), 13);  // overwritten by the computation
+}
+
+TEST_F(BucketerTest, ABulkLoadBucketsOnceAtEndUpdate) {
+  buckets.BucketFieldDefs()->Add("Qty", ovbtCumulate);
+  buckets.Open();
+  buckets.BeginUpdate();
+  for (int i = 0; i < 6; ++i) {
+    buckets.Append();
+    buckets.FieldByName("start")->SetAsDateTime(Day(3 + i % 2, 1 + i));
+    buckets.FieldByName("ResourceID")->SetAsInteger(5);
+    buckets.FieldByName("Qty")->SetAsInteger(i);
+    buckets.FieldByName("Load")->SetAsFloat(1.0);
+    buckets.Post();
+  }
+  EXPECT_EQ(table->RecCount(), 6);
+  EXPECT_EQ(buckets.RecordCount(), 0);  // nothing bucketed yet
+  buckets.EndUpdate();
+  EXPECT_EQ(Rows(), QStringList({D(3, 1) + " 5 6 1", D(4, 1) + " 5 9 1"}));
+  buckets.First();
+  EXPECT_EQ(buckets.GetRecordId(), 0);
+
+  // Outside an update a new row goes into its bucket at once.
+  AddValues(*table, {Day(4, 30), 5, 100, 1.0});
+  EXPECT_EQ(Rows(), QStringList({D(3, 1) + " 5 6 1", D(4, 1) + " 5 109 1"}));
+
+  // A cleared table takes the buckets with it.
+  table->ClearTable();
+  buckets.Refresh();
+  EXPECT_EQ(buckets.RecordCount(), 0);
+  AddValues(*table, {Day(5, 2), 5, 7, 1.0});
+  EXPECT_EQ(Rows(), QStringList({D(5, 1) + " 5 7 1"}));
+}
+
+TEST(BucketerCursorTest, NeedsABucketerDescription) {
+  auto table = MakeTable({{"start", ovrftDateTime}});
+  EXPECT_THROW(table->OpenCursor(TOVRAMCursorDesc(nullptr, -1, ovrcoAscending),
+                                 TOVRAMCursorClass::Of<TOVRAMCursorBucketer>()),
+               EInvalidCast);
+  EXPECT_EQ(table->CursorCount(), 0);
+  TOVBucketFieldDefs defs(nullptr);
+  defs.Add("", ovbtAverage);
+  defs.Add("Qty", ovbtAverage);
+  EXPECT_EQ(defs.Items(0)->DisplayName(), "BucketFieldDef1");
+  EXPECT_EQ(defs.Items(1)->DisplayName(), "Qty");
+  EXPECT_EQ(defs.Get_BucketByName("QTY"), defs.Items(1));
+}
+
+}  // namespace
