@@ -302,11 +302,6 @@ QString GetShortHint(const QString& hint) {
   return bar < 0 ? hint : hint.left(bar);
 }
 
-QString GetLongHint(const QString& hint) {
-  const qsizetype bar = hint.indexOf(u'|');
-  return bar < 0 ? hint : hint.mid(bar + 1);
-}
-
 void TControl::BeginDrag(bool immediate, int threshold) {
   TDragManager& manager = TDragManager::Instance();
   if (manager.source) return;

@@ -158,9 +158,8 @@ class OVORVANE20_EXPORT TControl : public TComponent {
   bool m_showHint = false;
 };
 
-// The part of a hint before its first "|" (all of it without one), and the part after.
+// The part of a hint before its first "|" (all of it without one).
 OVORVANE20_EXPORT QString GetShortHint(const QString& hint);
-OVORVANE20_EXPORT QString GetLongHint(const QString& hint);
 
 class OVORVANE20_EXPORT TWinControl : public TControl {
   OV_CLASS(TWinControl, TControl)
