@@ -10,6 +10,7 @@
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Resources.h"
+#include "platform/vcl/SysUtils.h"
 
 namespace {
 

@@ -5,7 +5,9 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QScreen>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QToolTip>
 #include <algorithm>
+#include <utility>
 
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
@@ -14,11 +16,41 @@ namespace {
 
 TApplication* g_application = nullptr;
 
+// Swallows tool-tip events from CancelHint until the pointer moves.
+class THintCanceller : public QObject {
+ public:
+  THintCanceller() { QCoreApplication::instance()->installEventFilter(this); }
+  void Cancel() {
+    m_cancelled = true;
+    QToolTip::hideText();
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseMove) {
+      // A move passed on to the parents is the same move.
+      const auto* move = static_cast<QMouseEvent*>(event);
+      const std::pair<quint64, QPointF> seen{move->timestamp(), move->globalPosition()};
+      if (seen != m_lastMove) m_cancelled = false;
+      m_lastMove = seen;
+    }
+    return m_cancelled && event->type() == QEvent::ToolTip;
+  }
+
+ private:
+  bool m_cancelled = false;
+  std::pair<quint64, QPointF> m_lastMove;
+};
+
 }  // namespace
 
 // ---- TApplication
 
-TApplication::TApplication() : TComponent(nullptr) {}
+// The canceller watches every mouse move from the start, so that it knows the
+// move a cancel comes from when its copies reach the parents.
+TApplication::TApplication() : TComponent(nullptr) {
+  if (QCoreApplication::instance()) m_hintCanceller = std::make_unique<THintCanceller>();
+}
 
 TApplication::~TApplication() {
   if (g_application == this) g_application = nullptr;
@@ -28,6 +60,12 @@ void TApplication::SetHint(const QString& hint) {
   if (hint == m_hint) return;
   m_hint = hint;
   if (OnHint) OnHint(this);
+}
+
+void TApplication::CancelHint() {
+  if (!QCoreApplication::instance()) return;
+  if (!m_hintCanceller) m_hintCanceller = std::make_unique<THintCanceller>();
+  static_cast<THintCanceller*>(m_hintCanceller.get())->Cancel();
 }
 
 void TApplication::SetMainForm(TForm* form) {
@@ -112,8 +150,6 @@ void TApplication::Idle() {
 
 // ---- TScreen
 
-namespace {
-
 Qt::CursorShape CursorShape(TCursor cursor) {
   switch (cursor) {
     case crNone: return Qt::BlankCursor;
@@ -139,8 +175,6 @@ Qt::CursorShape CursorShape(TCursor cursor) {
     default: return Qt::ArrowCursor;
   }
 }
-
-}  // namespace
 
 void TScreen::SetCursor(TCursor cursor) {
   if (cursor == m_cursor) return;

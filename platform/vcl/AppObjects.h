@@ -10,6 +10,7 @@
 
 #include <QtWidgets/QApplication>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/vcl/Classes.h"
@@ -69,6 +70,9 @@ class OVORVANE20_EXPORT TApplication : public TComponent {
   // highlighted); a change runs OnHint.
   QString Hint() const { return m_hint; }
   void SetHint(const QString& hint);
+  // Hides the standard hint (a control's tool tip) and drops the pending one:
+  // none shows until the pointer moves again.
+  void CancelHint();
 
   // The program's main window: Run shows it, and closing it ends Run.
   TForm* MainForm() const { return m_mainForm; }
@@ -107,6 +111,7 @@ class OVORVANE20_EXPORT TApplication : public TComponent {
  private:
   QString m_title;
   QString m_hint;
+  std::unique_ptr<QObject> m_hintCanceller;  // the application's event filter, made by CancelHint
   TForm* m_mainForm = nullptr;
   bool m_terminated = false;
   bool m_running = false;
@@ -137,6 +142,9 @@ constexpr TCursor crAppStart = -19;
 constexpr TCursor crHelp = -20;
 constexpr TCursor crHandPoint = -21;
 constexpr TCursor crSizeAll = -22;
+
+// The Qt cursor a cursor of the platform shows as.
+OVORVANE20_EXPORT Qt::CursorShape CursorShape(TCursor cursor);
 
 class OVORVANE20_EXPORT TScreen {
  public:

@@ -1,7 +1,12 @@
 #include "platform/vcl/ComCtrls.h"
 
+#include <QtGui/QAbstractTextDocumentLayout>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextCursor>
+#include <QtGui/QTextLayout>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyleOptionTabWidgetFrame>
 #include <QtWidgets/QStylePainter>
 #include <QtWidgets/QTabBar>
@@ -380,3 +385,192 @@ TRichEdit::TRichEdit(TComponent* owner, QWidget* parent) : TColorControlOf<QText
 }
 
 TRichEdit::~TRichEdit() = default;
+
+namespace {
+
+// The document's line breaks for CR LF, LF and CR.
+QString DocumentText(const QString& text) {
+  QString lines = text;
+  lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  lines.replace(u'\r', u'\n');
+  return lines;
+}
+
+}  // namespace
+
+QString TRichEdit::Text() const {
+  QStringList paragraphs;
+  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) paragraphs << block.text();
+  return paragraphs.join(QStringLiteral("\r\n"));
+}
+
+void TRichEdit::SetText(const QString& text) { Perform(WM_SETTEXT, 0, LPARAM(&text)); }
+
+void TRichEdit::Clear() { clear(); }
+
+void TRichEdit::WndProc(TMessage& message) {
+  if (message.Msg != WM_SETTEXT) return TColorControlOf<QTextEdit>::WndProc(message);
+  setPlainText(DocumentText(*reinterpret_cast<const QString*>(message.LParam)));
+  message.Result = 1;
+}
+
+int TRichEdit::DocumentPosition(int position) const {
+  int textStart = 0;
+  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    const int length = block.length() - 1;
+    // Between CR and LF is the start of the next paragraph.
+    if (position <= textStart + length) return block.position() + std::max(0, position - textStart);
+    textStart += length + 2;
+  }
+  return document()->characterCount() - 1;
+}
+
+int TRichEdit::TextPosition(int documentPosition) const {
+  return documentPosition + document()->findBlock(documentPosition).blockNumber();
+}
+
+int TRichEdit::SelStart() const { return TextPosition(textCursor().selectionStart()); }
+
+void TRichEdit::SetSelStart(int position) {
+  QTextCursor cursor = textCursor();
+  cursor.setPosition(DocumentPosition(position));
+  setTextCursor(cursor);
+}
+
+int TRichEdit::SelLength() const {
+  const QTextCursor cursor = textCursor();
+  return TextPosition(cursor.selectionEnd()) - TextPosition(cursor.selectionStart());
+}
+
+void TRichEdit::SetSelLength(int length) {
+  const int start = SelStart();
+  QTextCursor cursor = textCursor();
+  cursor.setPosition(DocumentPosition(start));
+  cursor.setPosition(DocumentPosition(start + std::max(length, 0)), QTextCursor::KeepAnchor);
+  setTextCursor(cursor);
+}
+
+QString TRichEdit::SelText() const {
+  return textCursor().selectedText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+}
+
+void TRichEdit::SetSelText(const QString& text) {
+  QTextCursor cursor = textCursor();
+  QTextCharFormat format = cursor.charFormat();
+  if (cursor.hasSelection()) {
+    QTextCursor first(document());
+    first.setPosition(cursor.selectionStart() + 1);
+    format = first.charFormat();
+  }
+  cursor.insertText(DocumentText(text), format);
+  setTextCursor(cursor);
+}
+
+int TRichEdit::CharFromPos(int x, int y) const {
+  const QPoint at = viewport()->mapFrom(this, QPoint(x, y)) +
+                    QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+  const QAbstractTextDocumentLayout* layout = document()->documentLayout();
+  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    const QRectF blockRect = layout->blockBoundingRect(block);
+    if (at.y() < blockRect.top() || at.y() >= blockRect.bottom()) continue;
+    const QTextLayout* lines = block.layout();
+    const QPointF local = QPointF(at) - blockRect.topLeft();
+    for (int i = 0; i < lines->lineCount(); ++i) {
+      const QTextLine line = lines->lineAt(i);
+      if (local.y() < line.y() || local.y() >= line.y() + line.height()) continue;
+      return TextPosition(block.position() + line.xToCursor(local.x(), QTextLine::CursorOnCharacter));
+    }
+  }
+  return -1;
+}
+
+void TRichEdit::LockWindowUpdate() {
+  if (m_updateLock++ == 0) viewport()->setUpdatesEnabled(false);
+}
+
+void TRichEdit::UnlockWindowUpdate() {
+  if (m_updateLock > 0 && --m_updateLock == 0) viewport()->setUpdatesEnabled(true);
+}
+
+// ---- TTextAttributes
+
+namespace {
+
+QTextCharFormat SelectionFormat(const TRichEdit& edit) {
+  const QTextCursor cursor = edit.textCursor();
+  if (!cursor.hasSelection()) return edit.currentCharFormat();
+  QTextCursor first(edit.document());
+  first.setPosition(cursor.selectionStart() + 1);
+  return first.charFormat();
+}
+
+}  // namespace
+
+QFont TTextAttributes::Font() const {
+  const QFont standard = m_edit.document()->defaultFont();
+  return m_type == atDefaultText ? standard : SelectionFormat(m_edit).font().resolve(standard);
+}
+
+void TTextAttributes::Apply(const QTextCharFormat& change) {
+  if (m_type == atSelected) return m_edit.mergeCurrentCharFormat(change);
+  if (change.hasProperty(QTextFormat::ForegroundBrush))
+    m_edit.SetFontColor(QColorToColor(change.foreground().color()));
+  QTextDocument* document = m_edit.document();
+  document->setDefaultFont(change.font().resolve(document->defaultFont()));
+}
+
+QString TTextAttributes::Name() const { return Font().family(); }
+
+void TTextAttributes::SetName(const QString& name) {
+  QTextCharFormat change;
+  change.setFontFamilies(QStringList{name});
+  Apply(change);
+}
+
+TColor TTextAttributes::Color() const {
+  if (m_type == atSelected) {
+    const QTextCharFormat format = SelectionFormat(m_edit);
+    if (format.hasProperty(QTextFormat::ForegroundBrush)) return QColorToColor(format.foreground().color());
+  }
+  return m_edit.FontColor();
+}
+
+void TTextAttributes::SetColor(TColor color) {
+  QTextCharFormat change;
+  change.setForeground(ColorToQColor(color));
+  Apply(change);
+}
+
+TFontStyles TTextAttributes::Style() const {
+  const QFont font = Font();
+  TFontStyles style;
+  if (font.bold()) style.Include(fsBold);
+  if (font.italic()) style.Include(fsItalic);
+  if (font.underline()) style.Include(fsUnderline);
+  if (font.strikeOut()) style.Include(fsStrikeOut);
+  return style;
+}
+
+void TTextAttributes::SetStyle(TFontStyles style) {
+  QTextCharFormat change;
+  change.setFontWeight(style.Contains(fsBold) ? QFont::Bold : QFont::Normal);
+  change.setFontItalic(style.Contains(fsItalic));
+  change.setFontUnderline(style.Contains(fsUnderline));
+  change.setFontStrikeOut(style.Contains(fsStrikeOut));
+  Apply(change);
+}
+
+int TTextAttributes::Size() const { return qRound(Font().pointSizeF()); }
+
+void TTextAttributes::SetSize(int size) {
+  QTextCharFormat change;
+  change.setFontPointSize(size);
+  Apply(change);
+}
+
+void TTextAttributes::Assign(const TTextAttributes& source) {
+  SetName(source.Name());
+  SetColor(source.Color());
+  SetStyle(source.Style());
+  SetSize(source.Size());
+}

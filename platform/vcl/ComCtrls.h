@@ -3,6 +3,7 @@
 // control with its tab sheets, the list view (report style, on QTreeWidget)
 // and the rich edit.
 
+#include <QtGui/QTextCharFormat>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QTreeWidget>
 
@@ -203,10 +204,83 @@ class OVORVANE20_EXPORT TListView : public TControlOf<QTreeWidget> {
   int m_quiet = 0;
 };
 
+class TRichEdit;
+
+enum TAttributeType { atSelected, atDefaultText };
+
+// The character attributes of a rich edit's selection (atSelected: read from
+// its first character, or the typing attributes when it is empty; written to
+// every selected character) or of its default text.
+class OVORVANE20_EXPORT TTextAttributes {
+ public:
+  TTextAttributes(TRichEdit& edit, TAttributeType type) : m_edit(edit), m_type(type) {}
+  TTextAttributes(const TTextAttributes&) = delete;
+  TTextAttributes& operator=(const TTextAttributes&) = delete;
+
+  QString Name() const;
+  void SetName(const QString& name);
+  TColor Color() const;
+  void SetColor(TColor color);
+  TFontStyles Style() const;
+  void SetStyle(TFontStyles style);
+  // In points.
+  int Size() const;
+  void SetSize(int size);
+  // Takes name, colour, style and size of source.
+  void Assign(const TTextAttributes& source);
+
+ private:
+  QFont Font() const;
+  // Merges change into the selection, or into the default font and colour.
+  void Apply(const QTextCharFormat& change);
+
+  TRichEdit& m_edit;
+  TAttributeType m_type;
+};
+
+// A rich edit. Positions count the characters of Text, where every paragraph
+// break is CR LF (two characters).
 class OVORVANE20_EXPORT TRichEdit : public TColorControlOf<QTextEdit> {
   OV_CLASS(TRichEdit, TWinControl)
  public:
   // The window colour and window text colour.
   explicit TRichEdit(TComponent* owner, QWidget* parent = nullptr);
   ~TRichEdit() override;
+
+  // The paragraphs joined by CR LF.
+  QString Text() const;
+  // Sends WM_SETTEXT; CR LF, LF and CR break paragraphs.
+  void SetText(const QString& text);
+  // Empties the text.
+  virtual void Clear();
+
+  // The selection; setting SelStart empties it, SelLength extends it from SelStart.
+  int SelStart() const;
+  void SetSelStart(int position);
+  int SelLength() const;
+  void SetSelLength(int length);
+  QString SelText() const;
+  // Replaces the selection, in the attributes of its first character.
+  void SetSelText(const QString& text);
+  TTextAttributes& SelAttributes() { return m_selAttributes; }
+  TTextAttributes& DefAttributes() { return m_defAttributes; }
+
+  // The position of the character under a point of the control; -1 where no
+  // line of text is.
+  int CharFromPos(int x, int y) const;
+
+  // Holds painting back until the matching unlock (they nest).
+  void LockWindowUpdate();
+  void UnlockWindowUpdate();
+
+  // The document's position of a position in Text, and back.
+  int DocumentPosition(int position) const;
+  int TextPosition(int documentPosition) const;
+
+  void WndProc(TMessage& message) override;
+
+ private:
+  TTextAttributes m_selAttributes{*this, atSelected};
+  TTextAttributes m_defAttributes{*this, atDefaultText};
+  int m_updateLock = 0;
 };

@@ -287,6 +287,21 @@ void TControl::SetName(const QString& name) {
   m_widget->setObjectName(name);
 }
 
+void TControl::SetHint(const QString& hint) {
+  m_hint = hint;
+  m_widget->setToolTip(m_showHint ? GetShortHint(hint) : QString());
+}
+
+void TControl::SetShowHint(bool value) {
+  m_showHint = value;
+  SetHint(m_hint);
+}
+
+QString GetShortHint(const QString& hint) {
+  const qsizetype bar = hint.indexOf(u'|');
+  return bar < 0 ? hint : hint.left(bar);
+}
+
 void TControl::BeginDrag(bool immediate, int threshold) {
   TDragManager& manager = TDragManager::Instance();
   if (manager.source) return;
@@ -634,6 +649,9 @@ void TWinControl::HandleWidgetEvent(QEvent* event) {
     case QEvent::ShowToParent:
     case QEvent::HideToParent:
       RequestAlign();
+      break;
+    case QEvent::Leave:
+      Perform(CM_MOUSELEAVE);
       break;
     default:
       break;

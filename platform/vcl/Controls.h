@@ -84,6 +84,13 @@ class OVORVANE20_EXPORT TControl : public TComponent {
   // The name is the widget's objectName too, so tests find it with findChild.
   void SetName(const QString& name) override;
 
+  // The hint: "short|long"; the application's standard hint (the widget's
+  // tool tip) shows the short part while ShowHint is on.
+  QString Hint() const { return m_hint; }
+  void SetHint(const QString& hint);
+  bool ShowHint() const { return m_showHint; }
+  void SetShowHint(bool value);
+
   // ---- Mouse, keyboard and drag and drop: the widget's input (its viewport's
   // for a scroll area) reaches the control that gets it, not its parents.
   TMouseEvent OnMouseDown;
@@ -147,7 +154,12 @@ class OVORVANE20_EXPORT TControl : public TComponent {
   TSizeConstraints m_constraints;
   TPopupMenu* m_popupMenu = nullptr;
   std::unique_ptr<QObject> m_popupHook;  // the widget's event filter while a menu is set
+  QString m_hint;
+  bool m_showHint = false;
 };
+
+// The part of a hint before its first "|" (all of it without one).
+OVORVANE20_EXPORT QString GetShortHint(const QString& hint);
 
 class OVORVANE20_EXPORT TWinControl : public TControl {
   OV_CLASS(TWinControl, TControl)
@@ -186,6 +198,7 @@ class OVORVANE20_EXPORT TWinControl : public TControl {
   // Messages nobody handled; Result stays 0.
   virtual void DefaultHandler(TMessage& message) {}
   // The widget's events the control reacts to; called by the widget's event().
+  // The pointer leaving the widget sends CM_MOUSELEAVE.
   void HandleWidgetEvent(QEvent* event);
   // The first steps of a control widget's destructor: tear the component part
   // down while the widget is still whole.

@@ -51,8 +51,6 @@ class OVORVANE20_EXPORT TForm : public QWidget, public TWinControl {
   void SetBorderIcons(TBorderIcons icons);
   TPosition Position() const { return m_position; }
   void SetPosition(TPosition position) { m_position = position; }
-  bool ShowHint() const { return m_showHint; }
-  void SetShowHint(bool value) { m_showHint = value; }
   // The screen position of the client area's top-left corner.
   TPoint ClientOrigin() const;
   // Docks the form into host, or floats it again with nullptr; a visible
@@ -118,7 +116,6 @@ class OVORVANE20_EXPORT TForm : public QWidget, public TWinControl {
   TFormBorderStyle m_borderStyle = bsSizeable;
   TBorderIcons m_borderIcons = {biSystemMenu, biMinimize, biMaximize};
   TPosition m_position = poDesigned;
-  bool m_showHint = false;
   bool m_placed = false;
   bool m_closing = false;  // inside Close
   enum { scNone, scAsked, scGoesOn } m_systemClose = scNone;  // a close event's system command

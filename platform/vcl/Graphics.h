@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "ovorvane20_export.h"
+#include "platform/vcl/EnumSet.h"
 
 class QColor;
 class QImage;
@@ -134,3 +135,7 @@ class OVORVANE20_EXPORT TDisplayDepthScope {
  private:
   int m_saved;
 };
+
+// A font's styles.
+enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using TFontStyles = TEnumSet<TFontStyle, 4>;

@@ -859,6 +859,28 @@ void TStringGrid::SetCells(int col, int row, const QString& text) {
   if (EditorMode() && col == Col() && row == Row()) InvalidateEditor();
 }
 
+QStringList TStringGrid::Cols(int index) const {
+  QStringList texts;
+  if (index < 0 || index >= ColCount()) return texts;
+  for (int row = 0; row < RowCount(); ++row) texts << Cells(index, row);
+  return texts;
+}
+
+void TStringGrid::SetCols(int index, const QStringList& texts) {
+  if (index < 0 || index >= ColCount()) return;
+  for (int row = 0; row < RowCount(); ++row) SetCells(index, row, texts.value(row));
+}
+
+QStringList TStringGrid::Rows(int index) const {
+  if (index < 0 || index >= RowCount()) return QStringList();
+  return QStringList(m_cells[size_t(index)].begin(), m_cells[size_t(index)].end());
+}
+
+void TStringGrid::SetRows(int index, const QStringList& texts) {
+  if (index < 0 || index >= RowCount()) return;
+  for (int col = 0; col < ColCount(); ++col) SetCells(col, index, texts.value(col));
+}
+
 void TStringGrid::DrawCell(int col, int row, const TRect& rect, TGridDrawState state) {
   if (DefaultDrawing()) Canvas().TextRect(rect, rect.Left + 2, rect.Top + 2, Cells(col, row));
   TDrawGrid::DrawCell(col, row, rect, state);

@@ -7,6 +7,7 @@
 // Cells are numbered from the top-left one, fixed ones included.
 
 #include <QtCore/QPointer>
+#include <QtCore/QStringList>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QLineEdit>
 #include <functional>
@@ -293,6 +294,13 @@ class OVORVANE20_EXPORT TStringGrid : public TDrawGrid {
   // An empty text outside the grid; setting a cell outside it does nothing.
   QString Cells(int col, int row) const;
   void SetCells(int col, int row, const QString& text);
+  // A column's (row's) texts, one per row (column); empty outside the grid.
+  // Writing fills the cells in order and empties those beyond the texts;
+  // texts beyond the cells are dropped.
+  QStringList Cols(int index) const;
+  void SetCols(int index, const QStringList& texts);
+  QStringList Rows(int index) const;
+  void SetRows(int index, const QStringList& texts);
 
  protected:
   // The cell's text at (2, 2) after the draw event.

@@ -24,11 +24,14 @@ struct TMessage {
 constexpr uint32_t HandleKindWindow = 0x57494E44;  // 'WIND'
 
 constexpr uint32_t WM_NULL = 0x0000;
+// Sets the window's text; LParam is a const QString* (sent, never posted).
+constexpr uint32_t WM_SETTEXT = 0x000C;
 constexpr uint32_t WM_CLOSE = 0x0010;
 constexpr uint32_t WM_SYSCOMMAND = 0x0112;  // WParam: the command, masked with 0xFFF0
 constexpr uint32_t SC_CLOSE = 0xF060;
 constexpr uint32_t WM_USER = 0x0400;
 constexpr uint32_t CM_BASE = 0xB000;
+constexpr uint32_t CM_MOUSELEAVE = CM_BASE + 20;  // the pointer left the control
 constexpr uint32_t CM_RELEASE = CM_BASE + 33;
 
 // False when window names no window. Safe from any thread: the message is
