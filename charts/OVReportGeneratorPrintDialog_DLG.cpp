@@ -159,6 +159,7 @@ TOVReportGeneratorPrintDialog::TOVReportGeneratorPrintDialog(TOVReportGenerator*
   InfoImage->setFixedSize(16, 16);
   InfoLabel = new TLabel(this, this);
   InfoLabel->SetCaption(QStringLiteral("This preview shows only the first page of the top part of the report."));
+  InfoLabel->SetWordWrap(true);
   info->addWidget(InfoImage);
   info->addWidget(InfoLabel, 1);
   right->addLayout(info);

@@ -173,8 +173,14 @@ TQRCustomBand::~TQRCustomBand() {
 void TQRPrinter::PaintPage(QPainter& painter, int index, const QRect& target) const {
   painter.save();
   painter.translate(target.topLeft());
-  painter.scale(double(target.width()) / m_pageSize.width(), double(target.height()) / m_pageSize.height());
-  painter.drawPicture(0, 0, Page(index));
+  // Playing a picture scales it from its resolution to the device's already.
+  const QPicture& page = Page(index);
+  const QPaintDevice* device = painter.device();
+  const double dpiX = double(device->logicalDpiX()) / page.logicalDpiX();
+  const double dpiY = double(device->logicalDpiY()) / page.logicalDpiY();
+  painter.scale(double(target.width()) / m_pageSize.width() / dpiX,
+                double(target.height()) / m_pageSize.height() / dpiY);
+  painter.drawPicture(0, 0, page);
   painter.restore();
 }
 
