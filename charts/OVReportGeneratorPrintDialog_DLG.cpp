@@ -70,33 +70,28 @@ TOVReportGeneratorPrintDialog::TOVReportGeneratorPrintDialog(TOVReportGenerator*
   bold.setBold(true);
   heading->setFont(bold);
   options->addWidget(heading);
-  GroupCheckBox = Named(new TCheckBox(this, this), QStringLiteral("GroupCheckBox"));
-  GroupCheckBox->SetCaption(QStringLiteral("Group Data"));
-  options->addWidget(GroupCheckBox);
-  ReportGroupBox = Named(new TGroupBox(this, this), QStringLiteral("ReportGroupBox"));
-  ReportGroupBox->SetCaption(QStringLiteral("Report"));
+  // A captioned control, named for the tests, in layout.
+  auto add = [this](auto* control, const QString& name, const QString& caption, QBoxLayout* layout) {
+    Named(control, name)->SetCaption(caption);
+    layout->addWidget(control);
+    return control;
+  };
+  GroupCheckBox = add(new TCheckBox(this, this), QStringLiteral("GroupCheckBox"), QStringLiteral("Group Data"), options);
+  ReportGroupBox = add(new TGroupBox(this, this), QStringLiteral("ReportGroupBox"), QStringLiteral("Report"), options);
   auto* reportLayout = new QVBoxLayout(ReportGroupBox);
-  PrintChartCheckBox = Named(new TCheckBox(this, ReportGroupBox), QStringLiteral("PrintChartCheckBox"));
-  PrintChartCheckBox->SetCaption(QStringLiteral("Chart"));
-  PrintTextCheckBox = Named(new TCheckBox(this, ReportGroupBox), QStringLiteral("PrintTextCheckBox"));
-  PrintTextCheckBox->SetCaption(QStringLiteral("Text"));
-  reportLayout->addWidget(PrintChartCheckBox);
-  reportLayout->addWidget(PrintTextCheckBox);
-  options->addWidget(ReportGroupBox);
-  ChartGroupBox = Named(new TGroupBox(this, this), QStringLiteral("ChartGroupBox"));
-  ChartGroupBox->SetCaption(QStringLiteral("Chart"));
+  PrintChartCheckBox = add(new TCheckBox(this, ReportGroupBox), QStringLiteral("PrintChartCheckBox"),
+                           QStringLiteral("Chart"), reportLayout);
+  PrintTextCheckBox = add(new TCheckBox(this, ReportGroupBox), QStringLiteral("PrintTextCheckBox"),
+                          QStringLiteral("Text"), reportLayout);
+  ChartGroupBox = add(new TGroupBox(this, this), QStringLiteral("ChartGroupBox"), QStringLiteral("Chart"), options);
   auto* chartLayout = new QVBoxLayout(ChartGroupBox);
-  GradianCheckBox = Named(new TCheckBox(this, ChartGroupBox), QStringLiteral("GradianCheckBox"));
-  GradianCheckBox->SetCaption(QStringLiteral("Background"));
-  LegendCheckBox = Named(new TCheckBox(this, ChartGroupBox), QStringLiteral("LegendCheckBox"));
-  LegendCheckBox->SetCaption(QStringLiteral("Legend"));
-  chartLayout->addWidget(GradianCheckBox);
-  chartLayout->addWidget(LegendCheckBox);
-  options->addWidget(ChartGroupBox);
-  OnePanelCheckBox = Named(new TCheckBox(this, this), QStringLiteral("OnePanelCheckBox"));
-  OnePanelCheckBox->SetCaption(QStringLiteral("Print only left page(s)"));
+  GradianCheckBox = add(new TCheckBox(this, ChartGroupBox), QStringLiteral("GradianCheckBox"),
+                        QStringLiteral("Background"), chartLayout);
+  LegendCheckBox = add(new TCheckBox(this, ChartGroupBox), QStringLiteral("LegendCheckBox"), QStringLiteral("Legend"),
+                       chartLayout);
+  OnePanelCheckBox = add(new TCheckBox(this, this), QStringLiteral("OnePanelCheckBox"),
+                         QStringLiteral("Print only left page(s)"), options);
   OnePanelCheckBox->setToolTip(QStringLiteral("Prints only the left page(s) of the report."));
-  options->addWidget(OnePanelCheckBox);
   ApplyButton = Named(new TBitBtn(this, this), QStringLiteral("ApplyButton"));
   ApplyButton->SetCaption(QStringLiteral("Apply"));
   ApplyButton->OnClick = [this](TObject*) { ApplyButtonClick(); };

@@ -31,18 +31,6 @@ TAlignment FieldAlignment(TDataSet* dataSet, const QString& name) {
   return field ? field->Alignment() : taLeftJustify;
 }
 
-// Restores what a run changed when it ends, also by an exception.
-class TRunGuard {
- public:
-  explicit TRunGuard(std::function<void()> restore) : m_restore(std::move(restore)) {}
-  ~TRunGuard() { m_restore(); }
-  TRunGuard(const TRunGuard&) = delete;
-  TRunGuard& operator=(const TRunGuard&) = delete;
-
- private:
-  std::function<void()> m_restore;
-};
-
 }  // namespace
 
 // ---- the report form
@@ -348,30 +336,37 @@ void TOVReportGenerator::ShowPrintDialog() {
   TOVChart* chart = m_chart;
   const bool markerVisible = chart && chart->DataMarker().Visible;
   if (chart) chart->DataMarker().Visible = false;
-  const TRunGuard restore([this, dataSet, chart, markerVisible] {
+  std::unique_ptr<TOVReportGeneratorPrintDialog> dialog;
+  // The report, the marker and the dataset's controls come back however the
+  // run ends.
+  auto finish = [&] {
+    dialog.reset();
+    m_dialog = nullptr;
+    ResetReport();
     if (chart && chart == m_chart) {
       chart->DataMarker().Visible = markerVisible;
       chart->update();
     }
     if (dataSet) dataSet->EnableControls();
-  });
-  std::unique_ptr<TOVReportGeneratorPrintDialog> dialog;
-  {
-    const TRunGuard after([this] {
+  };
+  try {
+    try {
+      if (BeforeInitializeReport) BeforeInitializeReport(this);
+      InitializeReport(true);
+      dialog = std::make_unique<TOVReportGeneratorPrintDialog>(this);
+      m_dialog = dialog.get();
+      if (m_font) dialog->setFont(*m_font);
+    } catch (...) {
       if (AfterInitializeReport) AfterInitializeReport(this);
-    });
-    if (BeforeInitializeReport) BeforeInitializeReport(this);
-    InitializeReport(true);
-    dialog = std::make_unique<TOVReportGeneratorPrintDialog>(this);
-    m_dialog = dialog.get();
-    if (m_font) dialog->setFont(*m_font);
+      throw;
+    }
+    if (AfterInitializeReport) AfterInitializeReport(this);
+    dialog->ShowModal();
+  } catch (...) {
+    finish();
+    throw;
   }
-  const TRunGuard reset([this, &dialog] {
-    dialog.reset();
-    m_dialog = nullptr;
-    ResetReport();
-  });
-  dialog->ShowModal();
+  finish();
 }
 
 QSize TOVReportGenerator::PrintableSize() const {

@@ -309,6 +309,25 @@ TEST_F(PrintDialogTest, PanelNavigationShowsThePartAndStopsAtBothEnds) {
                                  "shown", "AfterReport"}));
 }
 
+TEST_F(PrintDialogTest, AFailingSetUpStillEndsTheRunCleanly) {
+  TOVChart chart(&form, &form);
+  chart.DataMarker().Visible = true;
+  generator->SetChart(&chart);
+  QStringList events;
+  generator->BeforeReport = [&](TObject*) { throw Exception(QStringLiteral("no report")); };
+  generator->AfterInitializeReport = [&](TObject*) { events << "AfterInitializeReport"; };
+  generator->AfterReport = [&](TObject*) { events << "AfterReport"; };
+  const TModalDialogHookScope hook([](const TModalDialog&) {
+    ADD_FAILURE() << "no dialog expected";
+    return int(mrCancel);
+  });
+  EXPECT_THROW(generator->PrintPreview(), Exception);
+  EXPECT_EQ(events, (QStringList{"AfterInitializeReport", "AfterReport"}));
+  EXPECT_FALSE(dataSet.ControlsDisabled());
+  EXPECT_TRUE(chart.DataMarker().Visible);
+  EXPECT_EQ(generator->PrintDialog(), nullptr);
+}
+
 TEST_F(PrintDialogTest, ZoomButtons) {
   Run(true, [](TOVReportGeneratorPrintDialog& dialog) {
     TQRPreview* preview = dialog.QRPreview;
