@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libsodium-dev
   xvfb xauth
+  poppler-utils
 )
 
 missing=()
