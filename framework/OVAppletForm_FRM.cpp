@@ -66,6 +66,15 @@ int32_t CookieAt(IOVContainerForm* container, IUnknown* contained) {
 
 [[noreturn]] void InterfaceNotSupported() { throw EInvalidCast(QStringLiteral("Interface not supported")); }
 
+ComPtr<IOVDocumentForm> DocumentOf(IOVViewForm* view) {
+  if (!view) InterfaceNotSupported();
+  ComPtr<IOVContainerForm> container;
+  OleCheck(view->Get_ContainerForm(container));
+  ComPtr<IOVDocumentForm> document = container.Query<IOVDocumentForm>();
+  if (!document) InterfaceNotSupported();
+  return document;
+}
+
 // A control is shown to the alignment when it is visible.
 bool IsShown(TControl* control) { return control->Visible(); }
 
@@ -126,15 +135,7 @@ ComPtr<IOVViewForm> TOVAppletForm::GetViewForm() {
   return view;
 }
 
-ComPtr<IOVDocumentForm> TOVAppletForm::GetDocumentForm() {
-  ComPtr<IOVViewForm> view = GetViewForm();
-  if (!view) InterfaceNotSupported();
-  ComPtr<IOVContainerForm> container;
-  OleCheck(view->Get_ContainerForm(container));
-  ComPtr<IOVDocumentForm> document = container.Query<IOVDocumentForm>();
-  if (!document) InterfaceNotSupported();
-  return document;
-}
+ComPtr<IOVDocumentForm> TOVAppletForm::GetDocumentForm() { return DocumentOf(GetViewForm().get()); }
 
 QString TOVAppletForm::GetClassName(int32_t classID) { return GetDocumentForm()->GetClassName(classID); }
 
@@ -384,13 +385,7 @@ void TOVAppletForm::AfterRegistrationWithContainer() {
     OleCheck(applet->Get_ContainerForm(next));
     container = next;
   }
-  ComPtr<IOVViewForm> view = container.Query<IOVViewForm>();
-  if (!view) InterfaceNotSupported();
-  ComPtr<IOVContainerForm> documentContainer;
-  OleCheck(view->Get_ContainerForm(documentContainer));
-  ComPtr<IOVDocumentForm> document = documentContainer.Query<IOVDocumentForm>();
-  if (!document) InterfaceNotSupported();
-  m_documentChannel = document->Get_DocumentChannel();
+  m_documentChannel = DocumentOf(container.Query<IOVViewForm>().get())->Get_DocumentChannel();
   ComPtr<IOVBroadcastSubscriber> subscriber;
   FormControler()->QueryInterface(uuidof<IOVBroadcastSubscriber>(), subscriber.OutPtr());
   GetBroadcastService()->ConnectToChannel(m_documentChannel, subscriber.get());
@@ -530,25 +525,24 @@ void TOVAppletForm::AutoTestTestExecute() { AutoTest(1); }
 // ---- verbs
 
 OleVariant TOVAppletForm::ExecutePlugInVerbIntoViewByGUID(const QString& verbGUID, int32_t position) {
-  StartBusy();
-  OleVariant result;
-  try {
-    result = GetBrowserForm()->ExecutePlugInVerbIntoView(verbGUID, GetFormControlerInterface(), position);
-  } catch (...) {
-    EndBusy();
-    throw;
-  }
-  EndBusy();
-  return result;
+  return WhileBusy([&] {
+    return GetBrowserForm()->ExecutePlugInVerbIntoView(verbGUID, GetFormControlerInterface(), position);
+  });
 }
 
 OleVariant TOVAppletForm::ExecutePlugInVerbIntoViewByGUID(const QString& verbGUID, int32_t position,
                                                           const OleVariant& infos) {
+  return WhileBusy([&] {
+    return GetBrowserForm()->ExecutePlugInVerbIntoViewWithInfos(verbGUID, GetFormControlerInterface(), position,
+                                                                 infos);
+  });
+}
+
+OleVariant TOVAppletForm::WhileBusy(const std::function<OleVariant()>& call) {
   StartBusy();
   OleVariant result;
   try {
-    result =
-        GetBrowserForm()->ExecutePlugInVerbIntoViewWithInfos(verbGUID, GetFormControlerInterface(), position, infos);
+    result = call();
   } catch (...) {
     EndBusy();
     throw;

@@ -145,6 +145,8 @@ class OVFRAMEWORK20_EXPORT TOVAppletForm : public TOVCompoundForm {
   ComPtr<IOVAppletForm> OwnApplet() const;
   ComPtr<IOVAppletForm> TopMostApplet();
   void BuildToolLists();
+  // Runs call inside a busy period, which ends whether call fails or not.
+  OleVariant WhileBusy(const std::function<OleVariant()>& call);
   void ParkFocus();
   // Every contained form in registration order.
   std::vector<ComPtr<IOVContainedForm>> ContainedForms();

@@ -32,7 +32,17 @@ class TAppletBrowserDouble : public TFormBrowserDouble {
  public:
   using TFormBrowserDouble::TFormBrowserDouble;
   bool Get_StartupCompleted() override { return StartupCompleted; }
+  // Records whether the caller was busy; fails when asked to.
+  OleVariant ExecutePlugInVerbIntoView(const QString& verbGUID, IUnknown* caller, int32_t position) override {
+    bool busy = false;
+    ComPtr<IUnknown>(caller).Query<IOVContainedForm>()->Get_Busy(busy);
+    Executed << QStringLiteral("%1 at %2, busy %3").arg(verbGUID).arg(position).arg(busy);
+    if (FailVerbs) throw Exception(QStringLiteral("no such verb"));
+    return OleVariant(int32_t(1));
+  }
   bool StartupCompleted = true;
+  bool FailVerbs = false;
+  QStringList Executed;
 };
 
 // The main window's side of the document.
@@ -99,9 +109,14 @@ class TTestApplet : public TOVAppletForm {
     if (FailClicks) throw Exception(QStringLiteral("click failed"));
     TOVAppletForm::ToolbarButtonClick(cookie, down);
   }
+  void UserPreferencesChange() override {
+    ++PreferenceChanges;
+    TOVAppletForm::UserPreferencesChange();
+  }
   IOVContainedForm* Intf() { return ContainedInterface().get(); }  // the form holds it
   ComPtr<IOVAppletForm> Applet() { return InterfaceOf<IOVAppletForm>(this); }
   bool FailClicks = false;
+  int PreferenceChanges = 0;
 };
 const TFormResourceRegistration testAppletResource(TTestApplet::StaticClass(), [](TComponent& instance) {
   if (g_formFile) g_formFile(static_cast<TOVAppletForm&>(instance));
@@ -268,6 +283,38 @@ TEST_F(AppletFormTest, AReportGridKeepsTheAppletBusyWhileItPreparesAReport) {
   EXPECT_TRUE(applet->GetBusy());
   grid->GridAfterInitializeReport(grid);
   EXPECT_FALSE(applet->GetBusy());
+}
+
+TEST_F(AppletFormTest, AVerbRunsWhileTheAppletIsBusyAndAFailureEndsTheBusyPeriod) {
+  TTestApplet* applet = MakeApplet(QStringLiteral("Caller"));
+  EXPECT_EQ(applet->ExecutePlugInVerbIntoViewByGUID(AppletVerb, 2).ToInteger(), 1);
+  browser->FailVerbs = true;
+  EXPECT_THROW(applet->ExecutePlugInVerbIntoViewByGUID(AppletVerb, 3), Exception);
+  EXPECT_EQ(browser->Executed, (QStringList{AppletVerb + " at 2, busy 1", AppletVerb + " at 3, busy 1"}));
+  EXPECT_FALSE(applet->GetBusy());
+}
+
+TEST_F(AppletFormTest, ASimulatedPreferencesChangeReachesTheWholeNestFromTheTopMostApplet) {
+  TTestApplet* top = MakeApplet(QStringLiteral("Top"));
+  TTestApplet* sub = MakeApplet(QStringLiteral("Sub"), top);
+  sub->Applet()->SimulateUserPreferencesChange();
+  EXPECT_EQ(top->PreferenceChanges, 0);  // posted to the top-most applet's window
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(top->PreferenceChanges, 1);
+  EXPECT_EQ(sub->PreferenceChanges, 1);
+}
+
+TEST_F(AppletFormTest, OnlyAnAppletDirectlyInTheViewPaintsItsCaptionBarFocused) {
+  TTestApplet* top = MakeApplet(QStringLiteral("Top"));
+  TTestApplet* sub = MakeApplet(QStringLiteral("Sub"), top);
+  view->Inner->Calls.clear();
+  ASSERT_EQ(sub->Intf()->ReceiveBrowserFocus(), S_OK);
+  ASSERT_EQ(sub->Intf()->LoseBrowserFocus(), S_OK);
+  EXPECT_TRUE(view->Inner->Calls.isEmpty());
+  ASSERT_EQ(top->Intf()->ReceiveBrowserFocus(), S_OK);
+  ASSERT_EQ(top->Intf()->ReceiveBrowserFocus(), S_OK);  // already focused: told once
+  ASSERT_EQ(top->Intf()->LoseBrowserFocus(), S_OK);
+  EXPECT_EQ(view->Inner->Calls, (QStringList{"AppletReceivedFocus", "AppletLostFocus"}));
 }
 
 // ---- isolation
@@ -506,7 +553,7 @@ TEST(ControlProxyLinkTest, ALinkNeedsAControlProxyAsClient) {
 
 // ---- applet tool alignment
 
-struct TToolSpec {
+struct TToolSetup {
   TAlign align;
   int size;
   int userSize = 0;  // 0: the size
@@ -517,18 +564,18 @@ struct TToolSpec {
 class AppletToolAlignmentTest : public AppletFormTest {
  protected:
   // An applet of that width (height 200) with a client panel and the tools, in order.
-  TTestApplet* MakeWithTools(int width, const std::vector<TToolSpec>& specs) {
-    g_formFile = [specs, width](TOVAppletForm& form) {
+  TTestApplet* MakeWithTools(int width, const std::vector<TToolSetup>& setups) {
+    g_formFile = [setups, width](TOVAppletForm& form) {
       form.SetBounds(0, 0, width, 200);
-      for (const TToolSpec& spec : specs) {
+      for (const TToolSetup& setup : setups) {
         auto* tool = new TOVAppletTool(&form, &form);
-        tool->SetAlign(spec.align);
-        const bool across = spec.align == alLeft || spec.align == alRight;
-        tool->SetBounds(across ? spec.position : 0, across ? 0 : spec.position, across ? spec.size : 50,
-                        across ? 50 : spec.size);
-        tool->SetUserWidth(across && spec.userSize ? spec.userSize : tool->Width());
-        tool->SetUserHeight(!across && spec.userSize ? spec.userSize : tool->Height());
-        tool->SetVisible(spec.visible);
+        tool->SetAlign(setup.align);
+        const bool across = setup.align == alLeft || setup.align == alRight;
+        tool->SetBounds(across ? setup.position : 0, across ? 0 : setup.position, across ? setup.size : 50,
+                        across ? 50 : setup.size);
+        tool->SetUserWidth(across && setup.userSize ? setup.userSize : tool->Width());
+        tool->SetUserHeight(!across && setup.userSize ? setup.userSize : tool->Height());
+        tool->SetVisible(setup.visible);
       }
       auto* client = new TPanel(&form, &form);
       client->SetName(QStringLiteral("Client"));
@@ -551,7 +598,7 @@ TEST_F(AppletToolAlignmentTest, ShowingAToolSharesTheAreaAmongTheTools) {
   struct Case {
     const char* name;
     int width;
-    std::vector<TToolSpec> tools;  // the last one is hidden, then shown
+    std::vector<TToolSetup> tools;  // the last one is hidden, then shown
     std::vector<int> sizes;        // the tools' sizes after the pass
     int clientWidth;
   };
