@@ -18,6 +18,35 @@ bool TBasicAction::Update() {
   return true;
 }
 
+void TBasicAction::BeforeDestruction() {
+  for (TActionLink* link : m_links) link->m_action = nullptr;
+  m_links.clear();
+  TComponent::BeforeDestruction();
+}
+
+void TBasicAction::Change() {
+  ForEachLink([this](TActionLink& link) {
+    if (link.OnChange) link.OnChange(this);
+  });
+}
+
+void TBasicAction::ForEachLink(const std::function<void(TActionLink& link)>& notify) {
+  // A client may let go of its link meanwhile.
+  for (TActionLink* link : std::vector<TActionLink*>(m_links))
+    if (std::find(m_links.begin(), m_links.end(), link) != m_links.end()) notify(*link);
+}
+
+TActionLink::~TActionLink() { SetAction(nullptr); }
+
+void TActionLink::SetAction(TBasicAction* action) {
+  if (action == m_action) return;
+  if (m_action) std::erase(m_action->m_links, this);
+  m_action = action;
+  if (action) action->m_links.push_back(this);
+}
+
+bool TActionLink::Execute() { return m_action && m_action->Execute(); }
+
 TAction::TAction(TComponent* owner) : TBasicAction(owner), m_action(std::make_unique<QAction>()) {
   QObject::connect(m_action.get(), &QAction::triggered, [this] {
     // Qt toggles a checkable action itself; Checked changes only by AutoCheck.
@@ -46,30 +75,73 @@ int TAction::Index() const {
 }
 
 QString TAction::Caption() const { return m_action->text(); }
-void TAction::SetCaption(const QString& caption) { m_action->setText(caption); }
+
+void TAction::SetCaption(const QString& caption) {
+  if (caption == Caption()) return;
+  m_action->setText(caption);
+  ForEachLink([&](TActionLink& link) { link.SetCaption(caption); });
+  Change();
+}
+
 QString TAction::Hint() const { return m_action->toolTip(); }
 
 void TAction::SetHint(const QString& hint) {
+  if (hint == Hint()) return;
   m_action->setToolTip(hint);
   m_action->setStatusTip(hint);
+  ForEachLink([&](TActionLink& link) { link.SetHint(hint); });
+  Change();
 }
 
 void TAction::SetChecked(bool checked) {
+  if (checked == m_checked) return;
   m_checked = checked;
   if (checked) m_action->setCheckable(true);
   m_action->setChecked(checked);
+  ForEachLink([&](TActionLink& link) { link.SetChecked(checked); });
+  Change();
 }
 
 bool TAction::Enabled() const { return m_action->isEnabled(); }
-void TAction::SetEnabled(bool enabled) { m_action->setEnabled(enabled); }
+
+void TAction::SetEnabled(bool enabled) {
+  if (enabled == Enabled()) return;
+  m_action->setEnabled(enabled);
+  ForEachLink([&](TActionLink& link) { link.SetEnabled(enabled); });
+  Change();
+}
+
 bool TAction::Visible() const { return m_action->isVisible(); }
-void TAction::SetVisible(bool visible) { m_action->setVisible(visible); }
+
+void TAction::SetVisible(bool visible) {
+  if (visible == Visible()) return;
+  m_action->setVisible(visible);
+  ForEachLink([&](TActionLink& link) { link.SetVisible(visible); });
+  Change();
+}
+
 QKeySequence TAction::ShortCut() const { return m_action->shortcut(); }
-void TAction::SetShortCut(const QKeySequence& shortCut) { m_action->setShortcut(shortCut); }
+
+void TAction::SetShortCut(const QKeySequence& shortCut) {
+  if (shortCut == ShortCut()) return;
+  m_action->setShortcut(shortCut);
+  ForEachLink([&](TActionLink& link) { link.SetShortCut(shortCut); });
+  Change();
+}
 
 void TAction::SetImageIndex(int index) {
+  if (index == m_imageIndex) return;
   m_imageIndex = index;
   UpdateImage();
+  ForEachLink([&](TActionLink& link) { link.SetImageIndex(index); });
+  Change();
+}
+
+void TAction::SetHelpContext(int helpContext) {
+  if (helpContext == m_helpContext) return;
+  m_helpContext = helpContext;
+  ForEachLink([&](TActionLink& link) { link.SetHelpContext(helpContext); });
+  Change();
 }
 
 void TAction::UpdateImage() {

@@ -2,7 +2,8 @@
 // Actions on QAction: the QAction carries caption, hint, checked, enabled,
 // visible, shortcut and image to every menu and button it is added to, and
 // its trigger executes the action. An action list updates and executes its
-// actions first through its own handlers.
+// actions first through its own handlers. Clients that are no QWidget follow
+// an action through an action link, which hears of every change.
 
 #include <QtGui/QKeySequence>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "platform/vcl/Classes.h"
 
 class QAction;
+class TActionLink;
 class TActionList;
 class TBasicAction;
 class TCustomImageList;
@@ -30,6 +32,59 @@ class OVORVANE20_EXPORT TBasicAction : public TComponent {
 
   TNotifyEvent OnExecute;
   TNotifyEvent OnUpdate;
+
+ protected:
+  void BeforeDestruction() override;
+  // Runs every link's OnChange with this action as sender.
+  void Change();
+  // Calls notify on every link, in the order they were linked.
+  void ForEachLink(const std::function<void(TActionLink& link)>& notify);
+
+ private:
+  friend class TActionLink;
+  std::vector<TActionLink*> m_links;
+};
+
+// What ties a client to an action: each setter of the action calls the
+// link's setter of that property (which passes it on when the client links
+// it), then every link's OnChange. The base links nothing; a descendant says
+// which properties its client takes.
+class OVORVANE20_EXPORT TActionLink : public TObject {
+  OV_CLASS(TActionLink, TObject)
+ public:
+  TActionLink() = default;
+  ~TActionLink() override;
+  TActionLink(const TActionLink&) = delete;
+  TActionLink& operator=(const TActionLink&) = delete;
+
+  TBasicAction* Action() const { return m_action; }
+  void SetAction(TBasicAction* action);
+  // Executes the linked action; false without one.
+  bool Execute();
+
+  virtual bool IsCaptionLinked() { return false; }
+  virtual bool IsCheckedLinked() { return false; }
+  virtual bool IsEnabledLinked() { return false; }
+  virtual bool IsHelpContextLinked() { return false; }
+  virtual bool IsHintLinked() { return false; }
+  virtual bool IsImageIndexLinked() { return false; }
+  virtual bool IsShortCutLinked() { return false; }
+  virtual bool IsVisibleLinked() { return false; }
+  virtual void SetCaption(const QString&) {}
+  virtual void SetChecked(bool) {}
+  virtual void SetEnabled(bool) {}
+  virtual void SetHelpContext(int) {}
+  virtual void SetHint(const QString&) {}
+  virtual void SetImageIndex(int) {}
+  virtual void SetShortCut(const QKeySequence&) {}
+  virtual void SetVisible(bool) {}
+
+  // Runs after the setters of every change, with the action as sender.
+  TNotifyEvent OnChange;
+
+ private:
+  friend class TBasicAction;
+  TBasicAction* m_action = nullptr;
 };
 
 class OVORVANE20_EXPORT TAction : public TBasicAction {
@@ -64,7 +119,7 @@ class OVORVANE20_EXPORT TAction : public TBasicAction {
   // The image of the action list's images; -1 for none.
   void SetImageIndex(int index);
   int HelpContext() const { return m_helpContext; }
-  void SetHelpContext(int helpContext) { m_helpContext = helpContext; }
+  void SetHelpContext(int helpContext);
   QString Category() const { return m_category; }
   void SetCategory(const QString& category) { m_category = category; }
 

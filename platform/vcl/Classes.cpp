@@ -166,6 +166,14 @@ void TComponent::EndLoading() {
   }
 }
 
+void TComponent::SetDesigning(bool designing) {
+  if (designing)
+    m_state |= csDesigning;
+  else
+    m_state &= ~TComponentState(csDesigning);
+  for (TComponent* c : m_components) c->SetDesigning(designing);
+}
+
 void TComponent::Loaded() { m_state &= ~TComponentState(csLoading); }
 
 void TComponent::Insert(TComponent* component) {

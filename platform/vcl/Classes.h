@@ -164,6 +164,8 @@ class OVORVANE20_EXPORT TComponent : public TPersistent {
   void SetTag(int32_t tag) { m_tag = tag; }
 
   TComponentState ComponentState() const { return m_state; }
+  // Marks this component and what it owns as being designed (or not).
+  void SetDesigning(bool designing);
 
   // Both components hear (Notification with opRemove) when the other is
   // freed. Components of one owner hear it through the owner anyway.

@@ -1,8 +1,10 @@
 #include "platform/vcl/Filer.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QtEndian>
 #include <algorithm>
 #include <bit>
+#include <deque>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -507,4 +509,68 @@ void TReader::DefineBinaryProperty(const QString& name, const TStreamProc& readD
   data.WriteBuffer(bytes.constData(), int32_t(bytes.size()));
   data.SetPosition(0);
   readData(data);
+}
+
+// ---- published methods and events
+
+namespace {
+
+template <class Entry>
+struct TPublishedRegistry {
+  std::mutex mutex;
+  QHash<const TClass*, std::deque<Entry>> byClass;  // a deque keeps found entries in place
+
+  void Register(const TClass& cls, std::vector<Entry> entries) {
+    std::lock_guard lock(mutex);
+    std::deque<Entry>& list = byClass[&cls];
+    for (Entry& entry : entries) list.push_back(std::move(entry));
+  }
+  const Entry* Find(const TClass& cls, const QString& name) {
+    std::lock_guard lock(mutex);
+    for (const TClass* c = &cls; c; c = c->ClassParent()) {
+      auto found = byClass.constFind(c);
+      if (found == byClass.constEnd()) continue;
+      for (const Entry& entry : *found)
+        if (entry.Name.compare(name, Qt::CaseInsensitive) == 0) return &entry;
+    }
+    return nullptr;
+  }
+};
+
+TPublishedRegistry<TPublishedMethod>& PublishedMethodRegistry() {
+  static TPublishedRegistry<TPublishedMethod> registry;
+  return registry;
+}
+
+TPublishedRegistry<TPublishedEvent>& PublishedEventRegistry() {
+  static TPublishedRegistry<TPublishedEvent> registry;
+  return registry;
+}
+
+}  // namespace
+
+void RegisterPublishedMethods(const TClass& cls, std::vector<TPublishedMethod> methods) {
+  PublishedMethodRegistry().Register(cls, std::move(methods));
+}
+
+void RegisterPublishedEvents(const TClass& cls, std::vector<TPublishedEvent> events) {
+  PublishedEventRegistry().Register(cls, std::move(events));
+}
+
+const TPublishedMethod* FindPublishedMethod(const TClass& cls, const QString& name) {
+  return PublishedMethodRegistry().Find(cls, name);
+}
+
+const TPublishedEvent* FindPublishedEvent(const TClass& cls, const QString& name) {
+  return PublishedEventRegistry().Find(cls, name);
+}
+
+bool SetMethodProp(TObject& instance, const QString& eventName, TObject& target, const QString& methodName) {
+  const TPublishedEvent* event = FindPublishedEvent(*instance.ClassType(), eventName);
+  const TPublishedMethod* method = FindPublishedMethod(*target.ClassType(), methodName);
+  if (!event || !method) return false;
+  auto call = method->Call;
+  TObject* self = &target;
+  event->Set(instance, [call, self](TObject* sender) { call(*self, sender); });
+  return true;
 }

@@ -95,6 +95,37 @@ TPublishedProperty ObjectProperty(const QString& name, Get get) {
 OVORVANE20_EXPORT void RegisterPublishedProperties(const TClass& cls, std::vector<TPublishedProperty> properties);
 OVORVANE20_EXPORT std::vector<const TPublishedProperty*> PublishedProperties(const TClass& cls);
 
+// Published methods and method-typed published properties: a class
+// publishes notify handlers by name, a component class publishes its notify
+// events by name, and SetMethodProp binds one to the other, as a form file
+// binds an event to a method of its form.
+
+// A published method of a notify type, called on its object.
+struct OVORVANE20_EXPORT TPublishedMethod {
+  QString Name;
+  std::function<void(TObject& self, TObject* sender)> Call;
+};
+
+// A published property of a notify-event type.
+struct OVORVANE20_EXPORT TPublishedEvent {
+  QString Name;
+  std::function<void(TObject& instance, TNotifyEvent handler)> Set;
+};
+
+// Both lists extend those of the class's ancestors; names are
+// case-insensitive.
+OVORVANE20_EXPORT void RegisterPublishedMethods(const TClass& cls, std::vector<TPublishedMethod> methods);
+OVORVANE20_EXPORT void RegisterPublishedEvents(const TClass& cls, std::vector<TPublishedEvent> events);
+// The method of that name nearest to cls (a class may publish its own in
+// place of an ancestor's); nullptr when none.
+OVORVANE20_EXPORT const TPublishedMethod* FindPublishedMethod(const TClass& cls, const QString& name);
+OVORVANE20_EXPORT const TPublishedEvent* FindPublishedEvent(const TClass& cls, const QString& name);
+
+// Sets instance's event property to target's published method; false when
+// instance has no such event or target no such method.
+OVORVANE20_EXPORT bool SetMethodProp(TObject& instance, const QString& eventName, TObject& target,
+                                     const QString& methodName);
+
 class OVORVANE20_EXPORT TWriter : public TFiler {
   OV_CLASS(TWriter, TFiler)
  public:

@@ -7,6 +7,7 @@
 #include <QtWidgets/QMenuBar>
 #include <algorithm>
 
+#include "platform/com/HandleTable.h"
 #include "platform/vcl/AppObjects.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
@@ -307,9 +308,10 @@ void TMainMenu::UpdateBar() {
 
 // ---- TPopupMenu
 
-TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner) {}
+TPopupMenu::TPopupMenu(TComponent* owner)
+    : TMenu(owner), m_handleId(THandleTable::Global().Add(this, HandleKindPopupMenu)) {}
 
-TPopupMenu::~TPopupMenu() = default;
+TPopupMenu::~TPopupMenu() { THandleTable::Global().Remove(m_handleId); }
 
 void TPopupMenu::SetPopupComponent(TComponent* component) {
   if (component == m_popupComponent) return;

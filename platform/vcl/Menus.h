@@ -184,11 +184,17 @@ class OVORVANE20_EXPORT TMainMenu : public TMenu {
   TMainMenu* m_mergedInto = nullptr;
 };
 
+// The kind of popup-menu ids in the handle table.
+constexpr uint32_t HandleKindPopupMenu = 0x504D4E55;  // 'PMNU'
+
 class OVORVANE20_EXPORT TPopupMenu : public TMenu {
   OV_CLASS(TPopupMenu, TMenu)
  public:
   explicit TPopupMenu(TComponent* owner);
   ~TPopupMenu() override;
+
+  // The menu's id in the handle table, where an integer stands for it.
+  uint32_t HandleId() const { return m_handleId; }
 
   // The menu that pops up: the root item's submenu, made with the first item.
   QMenu* Menu() const { return Items()->SubMenu(); }
@@ -211,6 +217,7 @@ class OVORVANE20_EXPORT TPopupMenu : public TMenu {
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
+  uint32_t m_handleId;
   bool m_autoPopup = true;
   TComponent* m_popupComponent = nullptr;
   QPoint m_popupPoint;
