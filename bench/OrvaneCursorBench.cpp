@@ -4,9 +4,10 @@
 // in one transaction; read one object by id 100 000 times. The same work runs
 // with plain SQLite statements on one table of the same columns, and on the
 // server's own layout (its class table and index), so that the
-// cost of the layout and the cost of the library show apart. Prints objects
-// per second of each and the server's time over plain SQLite's, and the heap
-// a change set of the created objects takes per object.
+// cost of the layout and the cost of the library show apart; SQLite is
+// opened as the server opens it. Prints objects per second of each and the
+// server's time over plain SQLite's (also its processor time over plain
+// SQLite's), and the heap a change set of the created objects takes per object.
 // Usage: bench_orvane_cursor [objects]   (default 100 000)
 
 #include <malloc.h>
@@ -17,6 +18,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUuid>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -32,12 +34,24 @@ constexpr long kReadsById = 100000;
 double Quantity(long i) { return double((i * 7919) % 1000); }
 QByteArray Code(long i) { return QByteArray("I") + QByteArray::number(qlonglong(i)).rightJustified(7, '0'); }
 
-// Seconds that work takes.
-double Timed(const std::function<void()>& work) {
+// Seconds that work takes: on the clock, and of the process's processor
+// time, which a loaded machine disturbs far less.
+struct Time {
+  double wall = 0, cpu = 0;
+};
+
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+Time Timed(const std::function<void()>& work) {
   QElapsedTimer timer;
+  const double cpu = CpuSeconds();
   timer.start();
   work();
-  return double(timer.nsecsElapsed()) / 1e9;
+  return {double(timer.nsecsElapsed()) / 1e9, CpuSeconds() - cpu};
 }
 
 [[noreturn]] void Fail(const char* what, long status) {
@@ -46,7 +60,7 @@ double Timed(const std::function<void()>& work) {
 }
 
 struct Run {
-  double insert = 0, read = 0, filtered = 0, change = 0, byId = 0;
+  Time insert, read, filtered, change, byId;
   long found = 0;
   double changeSetBytes = 0;  // heap per created object before the commit
 };
@@ -202,8 +216,10 @@ const PlainLayout kServerLayout{
     "SELECT \"code\", \"onHandQty\" FROM \"c_BOItem\" WHERE id = ?1"};
 
 Run RunSqlite(const QTemporaryDir& dir, long objects, const PlainLayout& layout) {
+  // Opened and cached as the server opens its files: no connection mutex, a page cache of 64 MiB.
   sqlite3* db = nullptr;
-  if (sqlite3_open(QFile::encodeName(dir.filePath(QString::fromLatin1(layout.name))).constData(), &db) != SQLITE_OK)
+  if (sqlite3_open_v2(QFile::encodeName(dir.filePath(QString::fromLatin1(layout.name))).constData(), &db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
     Fail("opening SQLite", 0);
   auto exec = [&](const char* sql) {
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(sqlite3_errmsg(db), 0);
@@ -218,6 +234,7 @@ Run RunSqlite(const QTemporaryDir& dir, long objects, const PlainLayout& layout)
     sqlite3_reset(stmt);
   };
   exec("PRAGMA journal_mode=WAL");
+  exec("PRAGMA cache_size=-65536");
   for (const char* sql : layout.schema) exec(sql);
   Run result;
   result.insert = Timed([&] {
@@ -283,11 +300,12 @@ Run RunSqlite(const QTemporaryDir& dir, long objects, const PlainLayout& layout)
   return result;
 }
 
-void Report(const char* step, long count, double Run::*time, const Run& server, const Run& plain,
-            const Run& layout) {
-  std::printf("%-24s %10.0f/s   plain SQLite %10.0f/s  ratio %5.2f   on the layout %10.0f/s  ratio %5.2f\n", step,
-              count / (server.*time), count / (plain.*time), server.*time / (plain.*time), count / (layout.*time),
-              server.*time / (layout.*time));
+void Report(const char* step, long count, Time Run::*time, const Run& server, const Run& plain, const Run& layout) {
+  const Time &s = server.*time, &p = plain.*time, &l = layout.*time;
+  std::printf("%-24s %10.0f/s   plain SQLite %10.0f/s  ratio %5.2f (processor %5.2f)   on the layout %10.0f/s  "
+              "ratio %5.2f (processor %5.2f)\n",
+              step, count / s.wall, count / p.wall, s.wall / p.wall, s.cpu / p.cpu, count / l.wall, s.wall / l.wall,
+              s.cpu / l.cpu);
 }
 
 }  // namespace

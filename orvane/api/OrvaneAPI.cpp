@@ -6,6 +6,7 @@
 
 #include "orvane/api/OrvaneAPI.h"
 
+#include <QtCore/QStringEncoder>
 #include <thread>
 #include <unordered_map>
 
@@ -34,7 +35,15 @@ struct Answer {
   OAString Text(const QString& text) {
     if (text.isNull()) return nullptr;
     if (LibraryUsesWideStrings()) return wide.emplace_back(text).utf16();
-    return bytes.emplace_back(text.toUtf8()).constData();
+    QByteArray& utf8 = Bytes();
+    utf8.resize(m_encoder.requiredSpace(text.size()));
+    utf8.resize(m_encoder.appendToBuffer(utf8.data(), text) - utf8.constData());
+    return utf8.constData();
+  }
+  // A byte buffer of this answer: one of an earlier answer, whose room it keeps.
+  QByteArray& Bytes() {
+    if (m_bytesUsed == bytes.size()) bytes.emplace_back();
+    return bytes[m_bytesUsed++];
   }
   const OAString* Texts(const QStringList& texts, int32_t* count) {
     for (const QString& t : texts) strings.push_back(Text(t.isNull() ? QStringLiteral("") : t));
@@ -45,13 +54,17 @@ struct Answer {
   // Empties it for the next answer, keeping the room it took.
   void Clear() {
     wide.clear();
-    bytes.clear();
+    m_bytesUsed = 0;
     strings.clear();
     fields.clear();
     descriptions.clear();
     integers.clear();
     errors.clear();
   }
+
+ private:
+  size_t m_bytesUsed = 0;  // of bytes
+  QStringEncoder m_encoder{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
 };
 
 struct Handled {
@@ -243,7 +256,7 @@ OAField Answer::Field(int32_t type, const QVariant& value) {
     case OA_TYPE_STRING: f.value.asString = null ? nullptr : Text(value.toString()); break;
     case OA_TYPE_BINARY:
       if (!null) {
-        const QByteArray& b = bytes.emplace_back(value.toByteArray());
+        const QByteArray& b = Bytes() = value.toByteArray();
         f.value.asBytes = b.constData();
         f.length = int32_t(b.size());
       }

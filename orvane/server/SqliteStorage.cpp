@@ -8,12 +8,12 @@
 #include <sqlite3.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 #include <algorithm>
 #include <chrono>
 #include <limits>
 #include <map>
-#include <unordered_map>
 
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Condition.h"
@@ -393,9 +393,7 @@ class SqliteStorage final : public Storage {
 
   const ClassDef* ClassOf(int32_t id) override {
     Reading();
-    const auto& classes = Classes();
-    const auto it = classes.find(id);
-    return it == classes.end() ? nullptr : it->second;
+    return Classes().value(id, nullptr);
   }
 
   std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value,
@@ -536,7 +534,8 @@ class SqliteStorage final : public Storage {
       if (m_highestId == std::numeric_limits<int32_t>::max()) throw StorageError("no record id is left");
       id = m_highestId + 1;
     }
-    if (!classes.emplace(id, row.cls).second) throw StorageError("the record id is taken");
+    if (classes.contains(id)) throw StorageError("the record id is taken");
+    classes.insert(id, row.cls);
     ClassStatements& k = Kept(*row.cls);
     Statement s(m_db, k.insert);
     s.Bind(1, qint64(id)).Bind(2, std::max<qint64>(row.version, 1));
@@ -544,20 +543,20 @@ class SqliteStorage final : public Storage {
     try {
       s.Run();
     } catch (...) {
-      classes.erase(id);
+      classes.remove(id);
       throw;
     }
     m_highestId = std::max(m_highestId, id);
     return id;
   }
 
-  void Update(const Row& row) override {
+  bool Update(const Row& row, qint64 baseVersion) override {
     ClassStatements& k = Kept(*row.cls);
     Statement s(m_db, k.update);
-    s.Bind(1, qint64(row.id)).Bind(2, row.version);
+    s.Bind(1, qint64(row.id)).Bind(2, row.version).Bind(int(k.columns.size() + 3), baseVersion);
     BindValues(k, row, s);
     s.Run();
-    if (sqlite3_changes(m_db) != 1) throw StorageError("no object to update");
+    return sqlite3_changes(m_db) == 1;
   }
 
   void Remove(int32_t id) override {
@@ -571,7 +570,7 @@ class SqliteStorage final : public Storage {
               .Bind(1, qint64(id))
               .Run();
     Query("DELETE FROM " + TableOf(*cls) + " WHERE id = ?1").Bind(1, qint64(id)).Run();
-    m_classes.erase(id);
+    m_classes.remove(id);
   }
 
   void RemoveLink(const FieldDef& index, int32_t masterId, int32_t memberId) override {
@@ -687,7 +686,7 @@ class SqliteStorage final : public Storage {
   }
 
   // The class of every stored object by id, read from the class tables on first need.
-  std::unordered_map<int32_t, const ClassDef*>& Classes() {
+  QHash<int32_t, const ClassDef*>& Classes() {
     if (m_classesKnown) return m_classes;
     m_classes.clear();
     m_highestId = 0;
@@ -695,7 +694,7 @@ class SqliteStorage final : public Storage {
       Statement s = Query("SELECT id FROM " + TableOf(*cls));
       while (s.Step()) {
         const int32_t id = int32_t(s.Integer(0));
-        m_classes.emplace(id, cls.get());
+        m_classes.insert(id, cls.get());
         m_highestId = std::max(m_highestId, id);
       }
     }
@@ -708,7 +707,7 @@ class SqliteStorage final : public Storage {
   struct ClassStatements {
     std::vector<int> columns;  // field index of each stored field
     sqlite3_stmt* insert = nullptr;
-    sqlite3_stmt* update = nullptr;
+    sqlite3_stmt* update = nullptr;  // ?1 id, last: the version it must still have
     sqlite3_stmt* read = nullptr;   // ?1 id
     sqlite3_stmt* range = nullptr;  // ids from ?1 to ?2, in order
     sqlite3_stmt* version = nullptr;
@@ -728,7 +727,9 @@ class SqliteStorage final : public Storage {
     }
     const QByteArray table = TableOf(cls);
     k->insert = Prepare("INSERT INTO " + table + "(" + columns + ") VALUES(" + params + ")");
-    k->update = Prepare("UPDATE " + table + " SET " + assignments + " WHERE id = ?1");
+    const QByteArray baseVersion = "?" + QByteArray::number(qsizetype(k->columns.size() + 3));
+    k->update = Prepare("UPDATE " + table + " SET " + assignments + " WHERE id = ?1 AND " + kVersion + " = " +
+                        baseVersion);
     k->read = Prepare("SELECT " + columns + " FROM " + table + " WHERE id = ?1");
     k->range = Prepare("SELECT " + columns + " FROM " + table + " WHERE id BETWEEN ?1 AND ?2 ORDER BY id");
     k->version = Prepare("SELECT " + kVersion + " FROM " + table + " WHERE id = ?1");
@@ -770,7 +771,7 @@ class SqliteStorage final : public Storage {
   std::vector<sqlite3_stmt*> m_prepared;
   sqlite3_stmt* m_dataVersion = nullptr;
   qint64 m_seenDataVersion = -1;
-  std::unordered_map<int32_t, const ClassDef*> m_classes;
+  QHash<int32_t, const ClassDef*> m_classes;  // no allocation per id
   bool m_classesKnown = false;
   int32_t m_highestId = 0;
   std::shared_ptr<const Schema> m_schema;

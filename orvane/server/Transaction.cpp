@@ -26,10 +26,18 @@ QVariant FieldValue(const Row& row, const FieldDef& field) {
 
 // Change set -------------------------------------------------------------------
 
+std::vector<int32_t> ChangeSet::ObjectIds() const {
+  std::vector<int32_t> ids;
+  ids.reserve(size_t(objects.size()));
+  for (auto it = objects.keyBegin(); it != objects.keyEnd(); ++it) ids.push_back(*it);
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
 std::vector<int32_t> ChangeSet::Overlay(std::vector<int32_t> base,
                                         const std::function<bool(const Row&)>& matches) const {
-  std::erase_if(base, [&](int32_t id) { return objects.count(id) > 0; });
-  for (const auto& [id, object] : objects)
+  std::erase_if(base, [&](int32_t id) { return objects.contains(id); });
+  for (const auto& [id, object] : objects.asKeyValueRange())
     if (object.row && matches(*object.row)) base.push_back(id);
   return Sorted(std::move(base));
 }
@@ -43,8 +51,8 @@ std::vector<int32_t> ChangeSet::OverlayLinks(std::vector<int32_t> base, const Fi
       std::erase(base, it->first.member);
   }
   std::erase_if(base, [&](int32_t id) {
-    auto object = objects.find(id);
-    return object != objects.end() && !object->second.row;
+    auto object = objects.constFind(id);
+    return object != objects.cend() && !object->row;
   });
   return Sorted(std::move(base));
 }
@@ -118,14 +126,14 @@ ReadWriteTransaction::ReadWriteTransaction(std::shared_ptr<Transaction> parent, 
       m_readOnly(readOnly) {}
 
 std::optional<Row> ReadWriteTransaction::Read(int32_t id, const ClassDef* known) {
-  auto it = m_changes.objects.find(id);
-  if (it != m_changes.objects.end()) return it->second.row;
+  auto it = m_changes.objects.constFind(id);
+  if (it != m_changes.objects.cend()) return it->row;
   return m_parent->Read(id, known);
 }
 
 const ClassDef* ReadWriteTransaction::ClassOf(int32_t id) {
-  auto it = m_changes.objects.find(id);
-  if (it != m_changes.objects.end()) return it->second.row ? it->second.cls : nullptr;
+  auto it = m_changes.objects.constFind(id);
+  if (it != m_changes.objects.cend()) return it->row ? it->cls : nullptr;
   return m_parent->ClassOf(id);
 }
 
@@ -147,9 +155,10 @@ std::vector<int32_t> ReadWriteTransaction::LinkMembers(const FieldDef& index, in
 }
 
 ChangeSet::Object& ReadWriteTransaction::Touch(const Row& row) {
-  auto [it, added] = m_changes.objects.try_emplace(row.id);
-  if (added) it->second = {row.cls, row, row.version};
-  return it->second;
+  auto it = m_changes.objects.find(row.id);
+  if (it == m_changes.objects.end())
+    it = m_changes.objects.emplace(row.id, ChangeSet::Object{row.cls, row, row.version});
+  return *it;
 }
 
 int32_t ReadWriteTransaction::CheckValues(const ClassDef& cls,
@@ -181,7 +190,7 @@ int32_t ReadWriteTransaction::Create(const ClassDef& cls,
     row.values[i] = cls.fields[i]->holdsClassId ? QVariant(qint64(cls.id)) : cls.fields[i]->defaultValue;
   for (const auto& [field, value] : values) row.values[cls.FieldIndex(field)] = value;
   id = row.id;
-  m_changes.objects[id] = {&cls, std::move(row), 0};
+  m_changes.objects.emplace(id, ChangeSet::Object{&cls, std::move(row), 0});
   return OA_OK;
 }
 
@@ -214,7 +223,7 @@ int32_t ReadWriteTransaction::Destroy(int32_t id) {
   }
   ChangeSet::Object& object = Touch(*row);
   if (object.Created())
-    m_changes.objects.erase(id);
+    m_changes.objects.remove(id);
   else
     object.row.reset();
   std::erase_if(m_changes.links, [&](const auto& link) { return link.first.master == id || link.first.member == id; });
@@ -222,7 +231,7 @@ int32_t ReadWriteTransaction::Destroy(int32_t id) {
 }
 
 void ReadWriteTransaction::AddChangedIds(std::vector<int32_t>& ids) const {
-  for (const auto& [id, object] : m_changes.objects) ids.push_back(id);
+  for (auto it = m_changes.objects.keyBegin(); it != m_changes.objects.keyEnd(); ++it) ids.push_back(*it);
   m_parent->AddChangedIds(ids);
 }
 
@@ -251,7 +260,7 @@ int32_t ReadWriteTransaction::DestroyAll(const std::vector<int32_t>& ids, int32_
   for (const Row& row : rows) {
     ChangeSet::Object& object = Touch(row);
     if (object.Created())
-      m_changes.objects.erase(row.id);
+      m_changes.objects.remove(row.id);
     else
       object.row.reset();
   }
@@ -292,7 +301,8 @@ bool ReadWriteTransaction::FindConflicts(bool againstStore) {
   // Ids handed out from memory: another writer of the file may have taken some.
   const int32_t storedNext = againstStore ? Data().Store().NextFreeId() : 0;
   if (againstStore) Data().SeeStoredIds(storedNext);
-  for (const auto& [id, object] : m_changes.objects) {
+  for (int32_t id : m_changes.ObjectIds()) {
+    const ChangeSet::Object& object = *m_changes.objects.constFind(id);
     if (object.Created()) {
       if (id < storedNext && Data().Store().Read(id)) {
         AddError(OA_COMMIT_CONFLICT, 1, id, object.cls->id);
@@ -301,7 +311,10 @@ bool ReadWriteTransaction::FindConflicts(bool againstStore) {
       continue;
     }
     std::optional<qint64> current;
-    if (againstStore) {
+    if (againstStore && object.row) {
+      // One statement checks the stored version and writes the row.
+      if (Data().Store().Update(*object.row, object.baseVersion)) continue;
+    } else if (againstStore) {
       current = Data().Store().Version(*object.cls, id);
     } else if (const auto row = m_parent->Read(id)) {
       current = row->version;
@@ -322,7 +335,8 @@ int32_t ReadWriteTransaction::CheckRules(bool publishing) {
     AddError(code, 1, id, cls ? cls->id : -1);
     if (status != OA_COMMIT_CONFLICT) status = code;
   };
-  for (const auto& [id, object] : m_changes.objects) {
+  for (int32_t id : m_changes.ObjectIds()) {
+    const ChangeSet::Object& object = *m_changes.objects.constFind(id);
     if (!object.row) {
       if (!Referrers(*object.cls, id).empty()) fail(OA_COMMIT_CONFLICT, id, object.cls);
       continue;
@@ -345,15 +359,15 @@ int32_t ReadWriteTransaction::CheckRules(bool publishing) {
 
 void ReadWriteTransaction::MergeIntoParent(ReadWriteTransaction& parent) {
   std::set<int32_t> destroyed;
-  for (auto& [id, object] : m_changes.objects) {
+  for (auto [id, object] : m_changes.objects.asKeyValueRange()) {  // a pair of references
     if (!object.row) destroyed.insert(id);
     auto it = parent.m_changes.objects.find(id);
     if (it == parent.m_changes.objects.end())
-      parent.m_changes.objects[id] = std::move(object);
-    else if (!object.row && it->second.Created())
+      parent.m_changes.objects.emplace(id, std::move(object));
+    else if (!object.row && it->Created())
       parent.m_changes.objects.erase(it);
     else
-      it->second.row = std::move(object.row);
+      it->row = std::move(object.row);
   }
   for (const auto& [key, link] : m_changes.links) {
     auto it = parent.m_changes.links.find(key);
@@ -369,19 +383,19 @@ void ReadWriteTransaction::MergeIntoParent(ReadWriteTransaction& parent) {
 }
 
 void ReadWriteTransaction::Store(Storage& store, const CommitProgress& progress) {
-  const size_t total = m_changes.objects.size() + m_changes.links.size();
+  const size_t total = size_t(m_changes.objects.size()) + m_changes.links.size();
   size_t done = 0;
   int reported = 0;
   auto step = [&] {
     const int percent = int(++done * 100 / (total + 1));
     if (progress && percent >= reported + 10) progress(reported = percent, QStringLiteral("Saving changes"), false);
   };
-  for (const auto& [id, object] : m_changes.objects) {
+  const std::vector<int32_t> ids = m_changes.ObjectIds();
+  for (int32_t id : ids) {
+    const ChangeSet::Object& object = *m_changes.objects.constFind(id);
     if (!object.row) continue;
-    if (object.Created())
-      store.Insert(*object.row);
-    else
-      store.Update(*object.row);
+    // A changed row was written when its stored version was checked.
+    if (object.Created()) store.Insert(*object.row);
     step();
   }
   for (const auto& [key, link] : m_changes.links) {
@@ -391,8 +405,8 @@ void ReadWriteTransaction::Store(Storage& store, const CommitProgress& progress)
       store.RemoveLink(*key.index, key.master, key.member);
     step();
   }
-  for (const auto& [id, object] : m_changes.objects)
-    if (!object.row) {
+  for (int32_t id : ids)
+    if (!m_changes.objects.constFind(id)->row) {
       store.Remove(id);
       step();
     }

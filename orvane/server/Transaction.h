@@ -8,6 +8,7 @@
 // in one storage transaction after each changed row's stored version was
 // checked.
 
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <functional>
@@ -53,10 +54,13 @@ struct ChangeSet {
     const ClassDef* masterClass = nullptr;
   };
 
-  std::map<int32_t, Object> objects;
+  // Kept inline in the hash's own blocks: no allocation per object.
+  QHash<int32_t, Object> objects;
   std::map<LinkKey, Link> links;
 
-  bool Empty() const { return objects.empty() && links.empty(); }
+  bool Empty() const { return objects.isEmpty() && links.empty(); }
+  // The ids of objects in order: commits check and store in id order.
+  std::vector<int32_t> ObjectIds() const;
   // The parent's answer to a search (ids in order) overlaid by this set:
   // ids changed here are dropped, and every row here that matches is added.
   std::vector<int32_t> Overlay(std::vector<int32_t> base, const std::function<bool(const Row&)>& matches) const;
@@ -147,7 +151,7 @@ class ReadWriteTransaction final : public Transaction {
   ReadWriteTransaction* Writable() override { return this; }
   bool Unchanged() const override { return m_changes.Empty() && m_parent->Unchanged(); }
   void AddChangedIds(std::vector<int32_t>& ids) const override;
-  bool Changed(int32_t id) const override { return m_changes.objects.count(id) || m_parent->Changed(id); }
+  bool Changed(int32_t id) const override { return m_changes.objects.contains(id) || m_parent->Changed(id); }
 
   bool ReadOnly() const { return m_readOnly; }
   // A search over the tree reads the store, then overlays the change sets
