@@ -169,7 +169,16 @@ void TOVBrowserForm::AfterConstruction() {
   DocumentTitleDateTimeInfoLabel->setToolTip(ShellMsg(SLastOnHandInventoryUpdate));
 }
 
-TOVBrowserForm::~TOVBrowserForm() {
+TOVBrowserForm::~TOVBrowserForm() { CloseDown(); }
+
+void TOVBrowserForm::BeforeDestruction() {
+  CloseDown();
+  TOVContainerForm::BeforeDestruction();
+}
+
+void TOVBrowserForm::CloseDown() {
+  if (m_closedDown) return;
+  m_closedDown = true;
   try {
     ShutDown();
   } catch (const std::exception& e) {

@@ -130,6 +130,9 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
 
  protected:
   void AfterConstruction() override;
+  // Free runs it before the owned controls go: the window shuts down and
+  // saves its context while they are still there.
+  void BeforeDestruction() override;
   // The profile choice of the construction.
   virtual void ChooseUserProfile();
   // The program's command line, its name first.
@@ -138,6 +141,10 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   virtual void TerminateApplication();
 
  private:
+  // Shut-down, unsubscription and the context save, once.
+  void CloseDown();
+  bool m_closedDown = false;
+
   void BuildControls();
   void BuildMenus();
   void SetUpWithServices();
