@@ -1,13 +1,41 @@
 // The program: the application object, the main window, the message loop.
 
 #include <QtCore/QPointer>
+#include <optional>
 
+#include "framework/OVUtils_UNT.h"
 #include "platform/vcl/AppObjects.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "shell/OVQuorvinBrowserForm_FRM.h"
 #include "shell/OVShellConsts_UNT.h"
 
+namespace {
+
+// The main window's own rule, read before the application exists.
+bool AsksForUsage(int argc, char** argv) {
+  QStringList arguments;
+  for (int n = 0; n < argc; ++n) arguments << QString::fromLocal8Bit(argv[n]);
+  for (const char* word : {"help", "?", "usage"})
+    if (!FindCommandLineParam(QLatin1String(word), arguments).isEmpty()) return true;
+  return false;
+}
+
+bool HasDisplay() {
+  return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+         !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // At a terminal without a display the usage text is read on standard output
+  // alone: its message box has no one to see it.
+  std::optional<TModalDialogHookScope> noDisplay;
+  if (!HasDisplay() && AsksForUsage(argc, argv)) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    noDisplay.emplace([](const TModalDialog&) { return 1; });
+  }
   TApplicationHost host(argc, argv);
   Application().SetTitle(QString());
   Application().SetTitle(ApplicationTitle);
