@@ -7,6 +7,9 @@
 #include "platform/com/Unknown.h"
 #include "platform/com/Variant.h"
 
+// The type library of these interfaces, version 1.0.
+constexpr TGUID LIBID_OVTests = TGUID::Literal("{4D84C00B-1FF9-4162-9BB7-116F26EE8DCF}");
+
 // Kinds of test components.
 constexpr int32_t OVTestKindTest = 0;
 constexpr int32_t OVTestKindTestCase = 1;

@@ -9,6 +9,9 @@
 #include "platform/com/Unknown.h"
 #include "platform/com/Variant.h"
 
+// The type library of the form interfaces, version 1.0.
+constexpr TGUID LIBID_OVFramework = TGUID::Literal("{17C6F6B0-419A-47BF-8C03-0C2A4DF3531C}");
+
 struct IOVBrowserForm;
 struct IOVCommonToolForm;
 struct IOVContainedForm;

@@ -10,14 +10,17 @@
 #include <cstdio>
 
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
+#include "foundation/OVAggregationObject_TLB.h"
 #include "foundation/OVResMsgsUtils_UNT.h"
 #include "foundation/OVTests_CMP.h"
+#include "foundation/OVTests_TLB.h"
 #include "framework/OVExtDefs_UNT.h"
 #include "framework/OVPreferencesService_UNT.h"
 #include "framework/OVStandardBroadcastChannels_UNT.h"
 #include "framework/OVUtils_UNT.h"
 #include "framework/OVWinUserMsgsIds_UNT.h"
 #include "platform/com/SafeCall.h"
+#include "platform/registry/ComRegistration.h"
 #include "platform/registry/Registry.h"
 #include "platform/vcl/AppObjects.h"
 #include "platform/vcl/Buttons.h"
@@ -355,6 +358,20 @@ void TOVBrowserForm::SetUpWithServices() {
       broadcast->ConnectToChannel(VerbInfoUpdatedChannel, me.get());
     }
   ReceiveBroadcast(UserPreferencesChannel, nullptr, OleVariant::Null());
+  RegisterTypeLibraries();
+}
+
+void TOVBrowserForm::RegisterTypeLibraries() {
+  const std::pair<const char*, TGUID> libraries[] = {{"OVAggregationObject.tlb", LIBID_OVAggregationObject},
+                                                     {"OVTests.tlb", LIBID_OVTests},
+                                                     {"OVFramework.tlb", LIBID_OVFramework}};
+  for (const auto& [fileName, libID] : libraries)
+    if (Failed(LoadRegTypeLib(libID, 1, 0, 0))) {
+      const QString text = FmtMsg(SInstallationErrorTypeLibrary,
+                                  VarArrayOf({OleVariant(QLatin1String(fileName)), OleVariant(GUIDToString(libID))}),
+                                  TOVDurUnit{}, 0);
+      std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());  // the event log's, once there is one
+    }
 }
 
 void TOVBrowserForm::ChooseUserProfile() {

@@ -51,6 +51,9 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   virtual bool Logon();
   virtual void Logoff();
   virtual void WriteStartOfWeek();
+  // Checks that the framework's type libraries are registered; each missing
+  // one is an installation error, and the start goes on.
+  virtual void RegisterTypeLibraries();
   virtual int32_t GetStartOfWeek();
   virtual QString GetApplicationTitle();
   // The splash (the loading form class's constructor).

@@ -21,5 +21,6 @@ constexpr int32_t SWelcomeTo = 11030;
 constexpr int32_t SUnableToOpenDocument = 11046;
 constexpr int32_t SDefaultProfile = 11061;
 constexpr int32_t SSelectUserProfile = 11062;
+constexpr int32_t SInstallationErrorTypeLibrary = 11064;
 constexpr int32_t SLoadingRegionalSettings = 11065;
 constexpr int32_t SLastOnHandInventoryUpdate = 11071;

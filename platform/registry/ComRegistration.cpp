@@ -28,7 +28,7 @@ QString ReadDefault(const QString& key) {
   return reg.ReadString(QString());
 }
 
-QString TypeLibKey(const TTypeLibInfo& typeLib) { return QStringLiteral("TypeLib\\") + GUIDToString(typeLib.LibID); }
+QString TypeLibKey(const TGUID& libID) { return QStringLiteral("TypeLib\\") + GUIDToString(libID); }
 
 }  // namespace
 
@@ -48,7 +48,7 @@ void RegisterComServer(const TComServer& server, const QString& modulePath) {
     if (hasTypeLib) WriteDefault(reg, classKey + QStringLiteral("\\TypeLib"), GUIDToString(typeLib.LibID));
   }
   if (hasTypeLib) {
-    const QString versionKey = TypeLibKey(typeLib) + QLatin1Char('\\') + typeLib.Version;
+    const QString versionKey = TypeLibKey(typeLib.LibID) + QLatin1Char('\\') + typeLib.Version;
     WriteDefault(reg, versionKey, typeLib.Name);
     WriteDefault(reg, versionKey + QStringLiteral("\\0\\linux"), modulePath);
   }
@@ -61,7 +61,7 @@ void UnregisterComServer(const TComServer& server) {
     reg.DeleteKey(ClassesKey + factory->ProgID());
     reg.DeleteKey(ClassesKey + QStringLiteral("CLSID\\") + GUIDToString(factory->ClassID()));
   }
-  if (!(server.TypeLib().LibID == TGUID{})) reg.DeleteKey(ClassesKey + TypeLibKey(server.TypeLib()));
+  if (!(server.TypeLib().LibID == TGUID{})) reg.DeleteKey(ClassesKey + TypeLibKey(server.TypeLib().LibID));
 }
 
 TGUID ProgIDToClassID(const QString& progID) {
@@ -69,6 +69,13 @@ TGUID ProgIDToClassID(const QString& progID) {
   if (progID.isEmpty() || !TryStringToGUID(ReadDefault(progID + QStringLiteral("\\CLSID")), clsid))
     throw EComCreateError(QStringLiteral("The ProgID \"%1\" is not registered").arg(progID), CO_E_CLASSSTRING);
   return clsid;
+}
+
+HRESULT LoadRegTypeLib(const TGUID& libID, uint16_t major, uint16_t minor, uint32_t) {
+  TRegistry reg;
+  reg.SetRootKey(HKEY_LOCAL_MACHINE);
+  const QString versionKey = ClassesKey + TypeLibKey(libID) + QStringLiteral("\\%1.%2").arg(major).arg(minor);
+  return reg.KeyExists(versionKey) ? S_OK : TYPE_E_LIBNOTREGISTERED;
 }
 
 QString ClassModulePath(const TGUID& clsid) {

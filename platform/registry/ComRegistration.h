@@ -36,6 +36,10 @@ OVORVANE20_EXPORT TGUID ProgIDToClassID(const QString& progID);
 // The module registered for a class id; empty when none is.
 OVORVANE20_EXPORT QString ClassModulePath(const TGUID& clsid);
 
+// S_OK when the type library is registered in that version (the registry
+// keeps no locales: lcid is not looked at), else TYPE_E_LIBNOTREGISTERED.
+OVORVANE20_EXPORT HRESULT LoadRegTypeLib(const TGUID& libID, uint16_t major, uint16_t minor, uint32_t lcid);
+
 // A new object of the class, as its IUnknown; raise EComCreateError.
 OVORVANE20_EXPORT ComPtr<IUnknown> CreateComObject(const TGUID& clsid);
 OVORVANE20_EXPORT ComPtr<IUnknown> CreateOleObject(const QString& progID);

@@ -5,6 +5,8 @@
 #include <QtTest/QTest>
 #include <map>
 
+#include "foundation/OVAggregationObject_TLB.h"
+#include "foundation/OVTests_TLB.h"
 #include "framework/OVExtDefs_UNT.h"
 #include "framework/OVPreferencesService_UNT.h"
 #include "framework/OVUtils_UNT.h"
@@ -17,6 +19,7 @@
 #include "platform/vcl/extras/RzProgressBar.h"
 #include "platform/vcl/extras/RzSplitter.h"
 #include "shell/OVQuorvinBrowserForm_FRM.h"
+#include "shell/OVRegSemaphores_UNT.h"
 #include "shell/OVShellDialogs_FRM.h"
 #include "shell/OVShellServices_TLB.h"
 #include "tests/framework/ContainerFormDoubles.h"
@@ -372,4 +375,27 @@ TEST_F(BrowserFormTest, ASafeCallTrapNamesTheObjectAndItsManager) {
                            "Plan [TDoc])"));
   EXPECT_EQ(SafeCallTrapText(QStringLiteral("E"), QStringLiteral("m"), 0, QStringLiteral("T"), QString(), QString()),
             QStringLiteral("Framework safecall trap: \nT raised E at $00000000: \n'm' "));
+}
+
+TEST_F(BrowserFormTest, EachUnregisteredTypeLibraryIsAnInstallationErrorAndTheStartGoesOn) {
+  TRegistry machine;
+  machine.SetRootKey(HKEY_LOCAL_MACHINE);
+  for (const TGUID& registered : {LIBID_OVAggregationObject, LIBID_OVFramework})
+    ASSERT_TRUE(machine.OpenKey(QStringLiteral("\\Software\\Classes\\TypeLib\\") + GUIDToString(registered) +
+                                QStringLiteral("\\1.0"), true));
+  testing::internal::CaptureStderr();
+  Start();
+  const QString errors = QString::fromStdString(testing::internal::GetCapturedStderr());
+  EXPECT_TRUE(browser->StartupCompleted);
+  EXPECT_TRUE(errors.contains(QStringLiteral("Installation error detected. Failed to load type library 'OVTests.tlb' (ID:") +
+                              GUIDToString(LIBID_OVTests) + QStringLiteral(")."))) << errors.toStdString();
+  EXPECT_FALSE(errors.contains(QStringLiteral("OVFramework.tlb"))) << errors.toStdString();
+  EXPECT_FALSE(errors.contains(QStringLiteral("OVAggregationObject.tlb"))) << errors.toStdString();
+}
+
+TEST_F(BrowserFormTest, TheProgramsRegistryFileRegistersTheFrameworksTypeLibraries) {
+  ASSERT_EQ(ImportRegistryFileOnce(QString::fromUtf8(OV_PROGRAM_REGISTRY_FILE)), TOVRegistryImport::Imported);
+  for (const TGUID& libID : {LIBID_OVAggregationObject, LIBID_OVTests, LIBID_OVFramework})
+    EXPECT_EQ(LoadRegTypeLib(libID, 1, 0, 0), S_OK) << GUIDToString(libID).toStdString();
+  EXPECT_EQ(LoadRegTypeLib(LIBID_OVFramework, 2, 0, 0), TYPE_E_LIBNOTREGISTERED);
 }
