@@ -600,13 +600,15 @@ void TOVDBGrid::BuildDragImage() {
 void TOVDBGrid::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {
   if (OnDragOver) OnDragOver(this, source, x, y, state, accept);
   if (!m_allowDragDrop) accept = false;
-  if (!m_moveCursorWhenDragOver || !accept) return;
+  // Options saved at the enter come back at the leave, whatever the leave's Accept.
   if (state == dsDragLeave) {
-    SetOptions(m_dragSavedOptions);
+    if (std::exchange(m_dragOptionsSaved, false)) SetOptions(m_dragSavedOptions);
     return;
   }
+  if (!m_moveCursorWhenDragOver || !accept) return;
   if (state == dsDragEnter) {
     m_dragSavedOptions = Options();
+    m_dragOptionsSaved = true;
     TDBGridOptions options = Options();
     options.Exclude(dgAlwaysShowEditor);
     SetOptions(options);

@@ -289,6 +289,7 @@ class OVORVANE20_EXPORT TOVDBGrid : public TCustomDBGrid {
   bool m_dragArmed = false;
   std::unique_ptr<TImageList> m_dragImages;
   TDBGridOptions m_dragSavedOptions;
+  bool m_dragOptionsSaved = false;
   bool m_leftButtonColumn = false;
   bool m_editorRepairDue = false;
   bool m_colorsApplied = false;

@@ -29,6 +29,18 @@ int CompareValues(const OleVariant& a, const OleVariant& b) {
 
 }  // namespace
 
+OleVariant AsFieldType(const OleVariant& value, TFieldType type) {
+  switch (type) {
+    case ftString: case ftWideString: return value.ToString();
+    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: return value.ToInteger();
+    case ftBoolean: return value.ToBool();
+    case ftFloat: return value.ToDouble();
+    case ftCurrency: return value.ToCurrency();
+    case ftDate: case ftDateTime: return OleVariant::FromDate(value.ToDate());
+    default: return value;
+  }
+}
+
 bool TestRule(TOVCompareCondition condition, const OleVariant& a, const OleVariant& b) {
   const int order = CompareValues(a, b);
   switch (condition) {
@@ -67,15 +79,7 @@ OleVariant TOVDBNavigatorRule::Converted(const OleVariant& value) const {
   TDataSet* dataSet = source ? source->DataSet() : nullptr;
   TField* field = dataSet && !m_field.isEmpty() ? dataSet->FindField(m_field) : nullptr;
   if (!field || VarIsClear(value)) return value;
-  switch (field->DataType()) {
-    case ftString: case ftWideString: return value.ToString();
-    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: return value.ToInteger();
-    case ftBoolean: return value.ToBool();
-    case ftFloat: return value.ToDouble();
-    case ftCurrency: return value.ToCurrency();
-    case ftDate: case ftDateTime: return OleVariant::FromDate(value.ToDate());
-    default: return value;
-  }
+  return AsFieldType(value, field->DataType());
 }
 
 void TOVDBNavigatorRule::SetValue(const OleVariant& value) {

@@ -8,6 +8,7 @@
 #include "ovorvane20_export.h"
 #include "platform/com/Variant.h"
 #include "platform/vcl/Classes.h"
+#include "platform/vcl/DB.h"
 
 class TDataSource;
 class TOVDBNavigator;
@@ -86,5 +87,8 @@ class OVORVANE20_EXPORT TOVDBNavigatorRules : public TCollection {
   QStringList m_captions;
 };
 
+// The value as the type of a field of that type: string, integer, boolean,
+// float, currency or date; other types unchanged.
+OVORVANE20_EXPORT OleVariant AsFieldType(const OleVariant& value, TFieldType type);
 // The comparison of a rule: A against B; an unknown condition holds.
 OVORVANE20_EXPORT bool TestRule(TOVCompareCondition condition, const OleVariant& a, const OleVariant& b);

@@ -354,16 +354,7 @@ bool TOVDBNavigator::EvaluateRules() {
 OleVariant TOVDBNavigator::GetFieldValue(TDataSet* dataSet, const QString& fieldName) {
   TField* field = dataSet->FieldByName(fieldName);
   if (field->IsNull()) return OleVariant::Null();
-  const OleVariant value = field->AsVariant();
-  switch (field->DataType()) {
-    case ftString: case ftWideString: return value.ToString();
-    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: return value.ToInteger();
-    case ftBoolean: return value.ToBool();
-    case ftFloat: return value.ToDouble();
-    case ftCurrency: return value.ToCurrency();
-    case ftDate: case ftDateTime: return OleVariant::FromDate(value.ToDate());
-    default: return value;
-  }
+  return AsFieldType(field->AsVariant(), field->DataType());
 }
 
 void TOVDBNavigator::UpdateRuleGroup(bool selectNone) {

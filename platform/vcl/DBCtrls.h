@@ -176,7 +176,7 @@ using TNavButtonSet = TEnumSet<TNavigateBtn, 10>;
 using ENavClick = std::function<void(TObject* sender, TNavigateBtn button)>;
 
 // A navigator button: its place on the bar, two glyphs (enabled, disabled)
-// and, when NavStyle repeats, clicks repeated while it is held down.
+// and, with RepeatsWhileHeld, clicks repeated while it is held down.
 class OVORVANE20_EXPORT TNavButton : public TSpeedButton {
   OV_CLASS(TNavButton, TSpeedButton)
  public:

@@ -202,9 +202,17 @@ TEST_F(DBGridInputTest, DraggingOverMovesTheCurrentRecordWithoutTheAlwaysShownEd
   EXPECT_TRUE(grid.Options().Contains(dgAlwaysShowEditor));
   EXPECT_EQ(dataSet.RecNo(), 3);
 
+  // A handler that answers nothing at the leave still gets the options back.
+  grid.OnDragOver = [&](TObject*, TObject*, int, int, TDragState state, bool& accept) {
+    if (state != dsDragLeave) accept = true;
+  };
+  DragOverGrid({Center(0, 1)});
+  EXPECT_TRUE(grid.Options().Contains(dgAlwaysShowEditor));
+  EXPECT_EQ(dataSet.RecNo(), 2);
+
   // Below the last row: one record on, at the enter and at the move.
   DragOverGrid({QPoint(20, grid.viewport()->height() - 2)});
-  EXPECT_EQ(dataSet.RecNo(), 5);
+  EXPECT_EQ(dataSet.RecNo(), 4);
 }
 
 TEST_F(DBGridInputTest, DropsAreRefusedWithoutAllowDragDropAndAFailedMoveIsShown) {
