@@ -9,6 +9,7 @@
 
 #include "foundation/ColorModels_UNT.h"
 #include "foundation/OVColorScheme_UNT.h"
+#include "controls/OVLocalizedMessageDialogs_UNT.h"
 
 namespace {
 
@@ -477,7 +478,23 @@ TOVModalKey TOVDBGrid::ShiftStateToModalKey(TShiftState shift) {
 // ---- Press, release and title sorting
 
 void TOVDBGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TDataSet* dataSet = DataSource() ? DataSource()->DataSet() : nullptr;
+  const bool range = Options().Contains(dgMultiSelect) && shift.Contains(ssShift) && SelectedRows().Count() == 1 &&
+                     dataSet;
+  const bool ctrlHeld = shift.Contains(ssCtrl);
+  if (range) shift.Include(ssCtrl);
   TCustomDBGrid::MouseDown(button, shift, x, y);
+  if (range && SelectedRows().Count() == 2) {
+    if (!ctrlHeld) shift.Exclude(ssCtrl);
+    dataSet->DisableControls();
+    try {
+      SelectRangeToCurrent();
+    } catch (...) {
+      dataSet->EnableControls();
+      throw;
+    }
+    dataSet->EnableControls();
+  }
   m_pressCell = MouseCoord(x, y);
   const TOVModalKey key = ShiftStateToModalKey(shift);
   m_modifierHeld = key == m_modifierKey && key != ovmkNONE;
@@ -485,7 +502,25 @@ void TOVDBGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) 
       key == m_multiDepthSortKey && key != ovmkNONE && m_sortHandler && m_sortHandler->SortDepth() > 1;
   if (button == mbLeft) {
     m_leftButtonDown = true;
+    m_dragArmed = false;
     m_leftPress = {x, y};
+  }
+}
+
+// Selects every row from the other selected row (the anchor) to the current one.
+void TOVDBGrid::SelectRangeToCurrent() {
+  TDataSet* dataSet = DataSource()->DataSet();
+  const TBookmark clicked = dataSet->GetBookmark();
+  const int clickedRecNo = dataSet->RecNo();
+  const TBookmark& first = SelectedRows().Items(0);
+  const TBookmark anchor = dataSet->CompareBookmarks(first, clicked) == 0 ? SelectedRows().Items(1) : first;
+  dataSet->GotoBookmark(anchor);
+  const int step = dataSet->RecNo() < clickedRecNo ? 1 : -1;
+  SelectedRows().SetCurrentRowSelected(true);
+  while (dataSet->CompareBookmarks(dataSet->GetBookmark(), clicked) != 0) {
+    dataSet->MoveBy(step);
+    if (step > 0 ? dataSet->Eof() : dataSet->Bof()) break;
+    SelectedRows().SetCurrentRowSelected(true);
   }
 }
 
@@ -493,6 +528,190 @@ void TOVDBGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (button == mbLeft) m_leftButtonDown = false;
   m_titleClickValid = MouseCoord(x, y) == m_pressCell;
   TCustomDBGrid::MouseUp(button, shift, x, y);
+}
+
+// ---- Dragging rows
+
+void TOVDBGrid::MouseMove(TShiftState shift, int x, int y) {
+  TCustomDBGrid::MouseMove(shift, x, y);
+  // The drag begins once armed; arming again would move its threshold on.
+  if (!m_leftButtonDown || m_dragArmed) return;
+  const bool moved = std::abs(x - m_leftPress.X) > 3 || std::abs(y - m_leftPress.Y) > 3;
+  const bool onTitle = Options().Contains(dgTitles) && m_pressCell.Y == 0;
+  TDataSet* dataSet = DataSource() ? DataSource()->DataSet() : nullptr;
+  if (moved && m_allowDragDrop && !onTitle && !(dataSet && dataSet->State() == dsInsert)) {
+    m_dragArmed = true;
+    BeginDrag(false, 4);
+  }
+}
+
+void TOVDBGrid::DoStartDrag(TDragObject*& dragObject) {
+  TCustomDBGrid::DoStartDrag(dragObject);
+  BuildDragImage();
+}
+
+TImageList* TOVDBGrid::GetDragImages() {
+  if (!m_dragImages || m_dragImages->Count() == 0) BuildDragImage();
+  return m_dragImages->Count() > 0 ? m_dragImages.get() : nullptr;
+}
+
+void TOVDBGrid::BuildDragImage() {
+  if (!m_dragImages) m_dragImages = std::make_unique<TImageList>(nullptr);
+  m_dragImages->Clear();
+  const int h = std::max(1, RowHeights(std::clamp(m_pressCell.Y, 0, std::max(RowCount() - 1, 0))));
+  TDataSet* dataSet = DataSource() ? DataSource()->DataSet() : nullptr;
+  QStringList values;
+  QFont font = this->font();
+  int x = 4;
+  int width = 0;
+  if (!m_dragField) {
+    values << QString::number(SelectedRows().Count());
+    width = 64;
+    x = 32 - QFontMetrics(font).horizontalAdvance(values[0]) / 2;
+  } else if (dataSet && (!Options().Contains(dgMultiSelect) || SelectedRows().Count() > VisibleDataRows())) {
+    font = QFont();
+    values << dataSet->FieldByName(m_dragField->FieldName())->AsString();
+  } else if (dataSet) {
+    for (int i = 0; i < SelectedRows().Count(); ++i) {
+      dataSet->GotoBookmark(SelectedRows().Items(i));
+      values << dataSet->FieldByName(m_dragField->FieldName())->AsString();
+    }
+  }
+  const QFontMetrics metrics(font);
+  if (m_dragField) {
+    for (const QString& value : values) width = std::max(width, metrics.horizontalAdvance(value));
+    width += 10;
+  }
+  QImage image(std::max(width, 1), h * std::max<qsizetype>(values.size(), 1), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.drawRect(0, 0, image.width() - 1, image.height() - 1);
+    painter.setPen(Qt::black);
+    for (int i = 0; i < values.size(); ++i)
+      painter.drawText(x, i * h + 2 + metrics.ascent(), values[i]);
+  }
+  m_dragImages->SetSize(image.width(), image.height());
+  m_dragImages->AddMasked(image, clWhite);
+}
+
+void TOVDBGrid::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {
+  if (OnDragOver) OnDragOver(this, source, x, y, state, accept);
+  if (!m_allowDragDrop) accept = false;
+  // Options saved at the enter come back at the leave, whatever the leave's Accept.
+  if (state == dsDragLeave) {
+    if (std::exchange(m_dragOptionsSaved, false)) SetOptions(m_dragSavedOptions);
+    return;
+  }
+  if (!m_moveCursorWhenDragOver || !accept) return;
+  if (state == dsDragEnter) {
+    m_dragSavedOptions = Options();
+    m_dragOptionsSaved = true;
+    TDBGridOptions options = Options();
+    options.Exclude(dgAlwaysShowEditor);
+    SetOptions(options);
+  }
+  TDataSet* dataSet = DataLink().Active() ? DataLink().DataSet() : nullptr;
+  if (!dataSet) return;
+  const int current = DataLink().ActiveRecord() + 1;
+  const int under = MouseCoord(x, y).Y;
+  try {
+    dataSet->MoveBy(under == -1 ? 1 : under - current);
+  } catch (const Exception& error) {
+    LocMessageDlg(error.Message(), mtInformation, TMsgDlgButtons{mbOK}, 0);
+  }
+}
+
+// ---- Keys and the scroll bar
+
+void TOVDBGrid::KeyDown(uint16_t& key, TShiftState shift) {
+  if (!DataLink().Active()) return;
+  TDataSet* dataSet = DataLink().DataSet();
+  const bool up = key == VK_UP || key == VK_PRIOR;
+  const bool down = key == VK_DOWN || key == VK_NEXT;
+  if ((up && dataSet->Bof()) || (down && dataSet->Eof())) return;
+  if (shift.Contains(ssCtrl)) {
+    if ((up && DataLink().ActiveRecord() == 0) || (down && DataLink().ActiveRecord() == DataLink().BufferCount() - 1))
+      shift.Exclude(ssCtrl);
+  } else if (shift.Contains(ssShift) && down && Options().Contains(dgMultiSelect)) {
+    const TBookmark position = dataSet->GetBookmark();
+    dataSet->Next();
+    const bool atEnd = dataSet->Eof();
+    dataSet->GotoBookmark(position);
+    if (atEnd) return;
+  }
+  TCustomDBGrid::KeyDown(key, shift);
+}
+
+void TOVDBGrid::ScrollBarAction(Qt::Orientation orientation, TScrollCode code, int position) {
+  if (orientation == Qt::Vertical && m_ownLink->Active()) {
+    TDataSet* dataSet = m_ownLink->DataSet();
+    if ((code == scLineUp || code == scPageUp) && dataSet->Bof()) return;
+    if ((code == scLineDown || code == scPageDown) && dataSet->Eof()) return;
+  }
+  TCustomDBGrid::ScrollBarAction(orientation, code, position);
+}
+
+// ---- Editor repair after a read-only column
+
+bool TOVDBGrid::IsButtonColumn(const TColumn* column) const {
+  if (column->ReadOnly()) return false;
+  if (column->ButtonStyle() == cbsEllipsis) return true;
+  const TField* field = column->Field();
+  return column->ButtonStyle() == cbsAuto &&
+         (!column->PickList().isEmpty() || (field && field->FieldKind() == fkLookup));
+}
+
+void TOVDBGrid::ColExit() {
+  const int index = SelectedIndex();
+  TColumn* column = index >= 0 && index < Columns().Count() ? Columns()[index] : nullptr;
+  if (column && IsButtonColumn(column)) {
+    m_leftButtonColumn = true;
+    m_editorRepairDue = false;
+  } else if (column && column->ReadOnly() && m_leftButtonColumn) {
+    m_editorRepairDue = true;
+  } else {
+    m_leftButtonColumn = false;
+  }
+  TCustomDBGrid::ColExit();
+}
+
+void TOVDBGrid::KeyPress(QChar& key) {
+  if (m_editorRepairDue) {
+    RepairEditor();
+    m_editorRepairDue = false;
+    m_leftButtonColumn = false;
+  }
+  TCustomDBGrid::KeyPress(key);
+}
+
+// Passes through the first button column and back, which sets the editor's
+// style again.
+void TOVDBGrid::RepairEditor() {
+  int buttonColumn = -1;
+  for (int i = 0; i < Columns().Count() && buttonColumn < 0; ++i)
+    if (IsButtonColumn(Columns()[i])) buttonColumn = i;
+  if (buttonColumn < 0) return;
+  const int previous = SelectedIndex();
+  const bool updates = updatesEnabled();
+  setUpdatesEnabled(false);
+  TNotifyEvent colEnter = std::exchange(OnColEnter, nullptr);
+  TNotifyEvent colExit = std::exchange(OnColExit, nullptr);
+  auto restore = [&] {
+    OnColEnter = std::move(colEnter);
+    OnColExit = std::move(colExit);
+    setUpdatesEnabled(updates);
+  };
+  try {
+    SetSelectedIndex(buttonColumn);
+    SetSelectedIndex(previous);
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
 }
 
 void TOVDBGrid::TitleClick(TColumn* column) {

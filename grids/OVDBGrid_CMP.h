@@ -217,7 +217,13 @@ class OVORVANE20_EXPORT TOVDBGrid : public TCustomDBGrid {
   TCustomImageList& CheckBoxGlyphs() const { return *m_checkBoxGlyphs; }
 
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void KeyDown(uint16_t& key, TShiftState shift) override;
+  void KeyPress(QChar& key) override;
+  void ScrollBarAction(Qt::Orientation orientation, TScrollCode code, int position) override;
+  void DragOver(TObject* source, int x, int y, TDragState state, bool& accept) override;
+  TImageList* GetDragImages() override;
 
   // Re-reads the system colours; runs on every palette change.
   void SysColorChange();
@@ -236,6 +242,8 @@ class OVORVANE20_EXPORT TOVDBGrid : public TCustomDBGrid {
   void SetColumnAttributes() override;
   bool CanEditAcceptKey(QChar key) const override;
   void ColWidthsChanged() override;
+  void ColExit() override;
+  void DoStartDrag(TDragObject*& dragObject) override;
   void TitleClick(TColumn* column) override;
   void showEvent(QShowEvent* event) override;
 
@@ -255,6 +263,10 @@ class OVORVANE20_EXPORT TOVDBGrid : public TCustomDBGrid {
   void LoadIndicators();
   void DrawSortArrow(const TRect& rect, TColumn* column, int level, bool descending);
   void DrawFixedFrame(const TRect& rect, bool bothLines);
+  bool IsButtonColumn(const TColumn* column) const;
+  void SelectRangeToCurrent();
+  void BuildDragImage();
+  void RepairEditor();
 
   std::unique_ptr<TOVGridDataLink> m_ownLink;
   std::unique_ptr<TOVDBGridColors> m_colors;
@@ -274,6 +286,12 @@ class OVORVANE20_EXPORT TOVDBGrid : public TCustomDBGrid {
   bool m_multiDepthHeld = false;
   bool m_leftButtonDown = false;
   TPoint m_leftPress;
+  bool m_dragArmed = false;
+  std::unique_ptr<TImageList> m_dragImages;
+  TDBGridOptions m_dragSavedOptions;
+  bool m_dragOptionsSaved = false;
+  bool m_leftButtonColumn = false;
+  bool m_editorRepairDue = false;
   bool m_colorsApplied = false;
 };
 

@@ -169,8 +169,11 @@ class TDragManager {
       auto* mime = new QMimeData;
       mime->setData(QString::fromLatin1(DragObjectMimeType), QByteArray::number(id));
       qdrag.setMimeData(mime);
-      if (TImageList* images = control->GetDragImages(); images && images->Count() > 0)
+      if (TImageList* images = control->GetDragImages(); images && images->Count() > 0) {
+        // The image's top left corner stands at the pointer.
         qdrag.setPixmap(QPixmap::fromImage(images->Image(0)));
+        qdrag.setHotSpot({0, 0});
+      }
       source = control;
       object = dragObject;
       drag = &qdrag;

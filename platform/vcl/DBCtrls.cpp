@@ -272,3 +272,16 @@ void TPopupDataList::SetKeyValue(const OleVariant& value) {
     }
   setCurrentRow(-1);
 }
+
+// ---- TNavButton
+
+TNavButton::TNavButton(TComponent* owner, QWidget* parent) : TSpeedButton(owner, parent) {
+  SetNumGlyphs(2);
+  setAutoRepeatDelay(400);
+  setAutoRepeatInterval(100);
+}
+
+void TNavButton::mousePressEvent(QMouseEvent* event) {
+  if (OnMouseDown && isEnabled()) OnMouseDown(this);
+  TSpeedButton::mousePressEvent(event);
+}

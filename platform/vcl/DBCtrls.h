@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/com/Variant.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/EnumSet.h"
 #include "platform/vcl/DBLinks.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -166,4 +168,31 @@ class OVORVANE20_EXPORT TPopupDataList : public TControlOf<QListWidget> {
 
  private:
   std::vector<OleVariant> m_keys;
+};
+
+// The record navigator's buttons, in their order on the bar.
+enum TNavigateBtn { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh };
+using TNavButtonSet = TEnumSet<TNavigateBtn, 10>;
+using ENavClick = std::function<void(TObject* sender, TNavigateBtn button)>;
+
+// A navigator button: its place on the bar, two glyphs (enabled, disabled)
+// and, with RepeatsWhileHeld, clicks repeated while it is held down.
+class OVORVANE20_EXPORT TNavButton : public TSpeedButton {
+  OV_CLASS(TNavButton, TSpeedButton)
+ public:
+  explicit TNavButton(TComponent* owner, QWidget* parent = nullptr);
+
+  TNavigateBtn Index() const { return m_index; }
+  void SetIndex(TNavigateBtn index) { m_index = index; }
+  bool RepeatsWhileHeld() const { return autoRepeat(); }
+  void SetRepeatsWhileHeld(bool value) { setAutoRepeat(value); }
+
+  // Runs when the button is pressed down (before its click).
+  TNotifyEvent OnMouseDown;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  TNavigateBtn m_index = nbFirst;
 };
