@@ -29,10 +29,10 @@
 #include "platform/vcl/extras/RzPanel.h"
 #include "platform/vcl/extras/RzProgressBar.h"
 #include "platform/vcl/extras/RzSplitter.h"
+#include "framework/OVFrameworkServices_TLB.h"
 #include "shell/OVServiceManager_O.h"
 #include "shell/OVShellConsts_UNT.h"
 #include "shell/OVShellDialogs_FRM.h"
-#include "shell/OVShellServices_TLB.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include "platform/vcl/extras/RzSplitter.h"
 #include "shell/OVQuorvinBrowserForm_FRM.h"
 #include "shell/OVShellDialogs_FRM.h"
-#include "shell/OVShellServices_TLB.h"
 #include "tests/framework/ContainerFormDoubles.h"
 #include "tests/shell/ShellTestSupport.h"
 
