@@ -31,6 +31,7 @@
 #include "platform/vcl/extras/RzSplitter.h"
 #include "framework/OVFrameworkServices_TLB.h"
 #include "shell/OVServiceManager_O.h"
+#include "shell/OVSysInfos_O.h"
 #include "shell/OVShellConsts_UNT.h"
 #include "shell/OVShellDialogs_FRM.h"
 
@@ -39,6 +40,7 @@ namespace {
 const TFormResourceRegistration browserFormResource(TOVBrowserForm::StaticClass(), [](TComponent&) {});
 
 constexpr uint32_t RegistryLockTimeout = 120000;
+constexpr int32_t EventFatalError = 1;
 constexpr int32_t EventInformation = 4;
 const QString TempKey = QStringLiteral("\\software\\temp");
 const QString StartOfWeekValue = QStringLiteral("{71458671-3CE7-11D2-9BC4-00805F4955AC}");
@@ -348,6 +350,17 @@ void TOVBrowserForm::SetUpWithServices() {
   ReceiveBroadcast(UserPreferencesChannel, nullptr, OleVariant::Null());
 }
 
+void TOVBrowserForm::ReceiveBroadcast(const QString& channel, IUnknown* sender, const OleVariant& data) {
+  TOVContainerForm::ReceiveBroadcast(channel, sender, data);
+  if (channel.compare(UserPreferencesChannel, Qt::CaseInsensitive) != 0) return;
+  if (ComPtr<IUnknown> preferences = OptionalService(uuidof<IOVPreferencesService>()))
+    WritePersistentProperty(QStringLiteral("UseLastUserRegistryProfile"),
+                            OleVariant(PreferenceDef(preferences.get(), COVPrefChooseProfileAtStartup,
+                                                     QStringLiteral("1")) != QStringLiteral("1")));
+  if (ComPtr<IOVServiceManager> manager = QueryTo<IOVServiceManager>(GetFormControlerInterface()))
+    manager->UserPreferencesChange();
+}
+
 void TOVBrowserForm::ChooseUserProfile() {
   TRegistry machine;
   machine.SetRootKey(HKEY_LOCAL_MACHINE);
@@ -388,7 +401,9 @@ void TOVBrowserForm::ShutDown() {
 }
 
 void TOVBrowserForm::CreateBrowserInnerObject() { new TOVBrowserFormInnerObject(FormControler()); }
-void TOVBrowserForm::CreateSysInfosInnerObject() {}
+void TOVBrowserForm::CreateSysInfosInnerObject() {
+  new TOVSysInfosInnerObject(FormControler(), [this] { return UserRegistryProfile; });
+}
 bool TOVBrowserForm::Logon() { return true; }
 void TOVBrowserForm::Logoff() {}
 
@@ -913,8 +928,25 @@ void TOVBrowserFormInnerObject::HandleSafeCallException(const QString& exception
                                                         const QString& managerClass, const QString& managerName) {
   SafeCall([&] {
     const QString text = SafeCallTrapText(exceptionClass, message, exceptAddr, objectClass, managerClass, managerName);
-    std::fprintf(stderr, "%s%s\n", silent ? "(silent) " : "", text.toLocal8Bit().constData());
-    std::fflush(stderr);
+    // A report that fails again lands here once more: that one only goes to stderr.
+    static bool reporting = false;
+    IOVBrowserForm* window = this;  // asks the controller
+    ComPtr<IOVTraceService> trace = QueryTo<IOVTraceService>(window);
+    ComPtr<IOVEventLogService> log = QueryTo<IOVEventLogService>(window);
+    if (reporting || (silent ? !trace : !log)) {
+      std::fprintf(stderr, "%s%s\n", silent ? "(silent) " : "", text.toLocal8Bit().constData());
+      std::fflush(stderr);
+      return;
+    }
+    const bool wasReporting = std::exchange(reporting, true);
+    struct TRestore {
+      bool saved;
+      ~TRestore() { reporting = saved; }
+    } restore{wasReporting};
+    if (silent)
+      trace->Trace(EventInformation, text);
+    else
+      log->LogEvent(EventFatalError, text);
   });
 }
 

@@ -73,6 +73,8 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   void LoadClassContext() override;
   ComPtr<IOVBrowserForm> GetBrowserForm() override;
   void FormShow(TObject* sender) override;
+  // The user-preferences channel: preference 21 and the services' turn.
+  void ReceiveBroadcast(const QString& channel, IUnknown* sender, const OleVariant& data) override;
   void FormCloseQuery(TObject* sender, bool& canClose) override;
   void FormClose(TObject* sender, TCloseAction& action) override;
   void WndProc(TMessage& message) override;
