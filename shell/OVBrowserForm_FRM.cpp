@@ -31,6 +31,7 @@
 #include "platform/vcl/extras/RzSplitter.h"
 #include "framework/OVFrameworkServices_TLB.h"
 #include "shell/OVServiceManager_O.h"
+#include "foundation/OVUtilFunctions_UNT.h"
 #include "shell/OVSysInfos_O.h"
 #include "shell/OVShellConsts_UNT.h"
 #include "shell/OVShellDialogs_FRM.h"
@@ -45,6 +46,7 @@ constexpr int32_t EventInformation = 4;
 const QString TempKey = QStringLiteral("\\software\\temp");
 const QString StartOfWeekValue = QStringLiteral("{71458671-3CE7-11D2-9BC4-00805F4955AC}");
 const QString UserPreferencesChannel = QStringLiteral("{DE9909A1-A14F-11D1-9BA2-00805F4955AC}");
+const QString IdleNotification = QStringLiteral("{3970C40F-4A66-11D3-9A89-0004AC9682E7}");
 
 void Inform(const QString& text) { LocMessageDlg(text, mtInformation, {mbOK}, 0); }
 
@@ -132,6 +134,10 @@ void TOVBrowserForm::TerminateApplication() { Application().Terminate(); }
 void TOVBrowserForm::AfterConstruction() {
   TOVContainerForm::AfterConstruction();
   GetHistoryRegistryKey();
+  BusyForms = std::make_unique<TOVBusyForms>(this);
+  PreviousOnIdle = std::exchange(Application().OnIdle, [this](TObject* sender, bool& done) { ApplicationIdle(sender, done); });
+  PreviousOnException = std::exchange(Application().OnException,
+                                      [this](TObject* sender, const Exception& e) { ApplicationException(sender, e); });
   const QStringList arguments = CommandLineArguments();
   for (const char* word : {"help", "?", "usage"})
     if (!FindCommandLineParam(QLatin1String(word), arguments).isEmpty()) m_usageMode = true;
@@ -184,6 +190,10 @@ TOVBrowserForm::~TOVBrowserForm() {
         broadcast->DisconnectFromChannel(VerbInfoUpdatedChannel, me.get());
       }
   m_browserFocusForm.Reset();
+  // The application's handlers go back to what they were before the window.
+  BusyForms.reset();
+  Application().OnIdle = std::move(PreviousOnIdle);
+  Application().OnException = std::move(PreviousOnException);
   FormControler()->NotifyInnerOfClose();
 }
 
@@ -359,6 +369,24 @@ void TOVBrowserForm::ReceiveBroadcast(const QString& channel, IUnknown* sender, 
                                                      QStringLiteral("1")) != QStringLiteral("1")));
   if (ComPtr<IOVServiceManager> manager = QueryTo<IOVServiceManager>(GetFormControlerInterface()))
     manager->UserPreferencesChange();
+}
+
+void TOVBrowserForm::ApplicationIdle(TObject*, bool& done) {
+  OleVariant value(done);
+  NotifyContained(IdleNotification, value);
+  done = value.ToBool();
+}
+
+void TOVBrowserForm::ApplicationException(TObject*, const Exception& e) {
+  if (IsSilentException(e)) {
+    if (ComPtr<IOVTraceService> trace = OptionalService(uuidof<IOVTraceService>()).Query<IOVTraceService>())
+      trace->Trace(EventInformation, QStringLiteral("Silent exception caught in application handler\n") + e.Message());
+    return;
+  }
+  if (ComPtr<IOVEventLogService> log = OptionalService(uuidof<IOVEventLogService>()).Query<IOVEventLogService>())
+    log->LogEvent(EventFatalError, e.Message());
+  else
+    std::fprintf(stderr, "%s\n", e.Message().toLocal8Bit().constData());
 }
 
 void TOVBrowserForm::ChooseUserProfile() {
@@ -757,11 +785,11 @@ int32_t TOVBrowserFormInnerObject::GetVerbGlobalAccessRight(const QString&) {
 ComPtr<IOVDocumentForm> TOVBrowserFormInnerObject::ChooseDocument() {
   return SafeCall([]() -> ComPtr<IOVDocumentForm> { NotAvailable("Choosing a document"); });
 }
-bool TOVBrowserFormInnerObject::RegisterBusyForm(int32_t) {
-  return SafeCall([]() -> bool { NotAvailable("Busy forms"); });
+bool TOVBrowserFormInnerObject::RegisterBusyForm(int32_t key) {
+  return WithBrowser(false, [&](TOVBrowserForm* b) { return b->BusyForms->RegisterBusyForm(key); });
 }
-bool TOVBrowserFormInnerObject::UnRegisterBusyForm(int32_t) {
-  return SafeCall([]() -> bool { NotAvailable("Busy forms"); });
+bool TOVBrowserFormInnerObject::UnRegisterBusyForm(int32_t key) {
+  return WithBrowser(false, [&](TOVBrowserForm* b) { return b->BusyForms->UnRegisterBusyForm(key); });
 }
 void TOVBrowserFormInnerObject::DocumentReadOnlyChanged(IUnknown*, bool) {
   SafeCall([] { NotAvailable("The document menu"); });
