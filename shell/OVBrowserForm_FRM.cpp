@@ -134,7 +134,7 @@ void TOVBrowserForm::TerminateApplication() { Application().Terminate(); }
 void TOVBrowserForm::AfterConstruction() {
   TOVContainerForm::AfterConstruction();
   GetHistoryRegistryKey();
-  BusyForms = std::make_unique<TOVBusyForms>(this);
+  BusyForms = std::make_unique<TOVBusyForms>();
   PreviousOnIdle = std::exchange(Application().OnIdle, [this](TObject* sender, bool& done) { ApplicationIdle(sender, done); });
   PreviousOnException = std::exchange(Application().OnException,
                                       [this](TObject* sender, const Exception& e) { ApplicationException(sender, e); });

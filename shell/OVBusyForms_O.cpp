@@ -25,7 +25,7 @@ bool IsWithin(HWND window, HWND ancestor) {
 void InformBusy(const QString& text) { LocMessageDlg(text, mtInformation, {mbOK}, 0); }
 }  // namespace
 
-TOVBusyForms::TOVBusyForms(TComponent* owner) : m_busyTimer(new TTimer(owner)) {
+TOVBusyForms::TOVBusyForms() : m_busyTimer(std::make_unique<TTimer>(nullptr)) {
   m_busyTimer->SetName(QStringLiteral("BusyTimer"));
   m_busyTimer->SetInterval(250);
   m_busyTimer->SetOnTimer([this](TObject*) { BusyTimerTimer(); });
@@ -36,8 +36,6 @@ TOVBusyForms::TOVBusyForms(TComponent* owner) : m_busyTimer(new TTimer(owner)) {
 
 TOVBusyForms::~TOVBusyForms() {
   Application().OnMessage = std::move(m_previousOnMessage);
-  m_busyTimer->SetOnTimer(nullptr);
-  m_busyTimer->SetEnabled(false);
 }
 
 TOVBusyForms::TOVBusyFormInfos* TOVBusyForms::Find(int32_t key) {

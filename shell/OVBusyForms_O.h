@@ -5,6 +5,7 @@
 // it. A timer of 250 ms removes ended entries once they are 250 ms old,
 // posting them message 0x418 so that the cursor is set again.
 
+#include <memory>
 #include <vector>
 
 #include "platform/vcl/AppObjects.h"
@@ -17,7 +18,7 @@ class OVSHELL_EXPORT TOVBusyForms {
  public:
   // Installs the hook in front of the application's handler; the timer runs
   // from now on.
-  explicit TOVBusyForms(TComponent* owner);
+  TOVBusyForms();
   // Gives the application its handler back.
   ~TOVBusyForms();
   TOVBusyForms(const TOVBusyForms&) = delete;
@@ -42,6 +43,6 @@ class OVSHELL_EXPORT TOVBusyForms {
   TOVBusyFormInfos* Find(int32_t key);
 
   std::vector<TOVBusyFormInfos> m_forms;  // in registration order
-  TTimer* m_busyTimer;
+  std::unique_ptr<TTimer> m_busyTimer;
   TMessageEvent m_previousOnMessage;
 };

@@ -45,8 +45,7 @@ class BusyFormsTest : public ::testing::Test {
     dialogs << d.Text;
     return int(mrOk);
   }};
-  TComponent owner{nullptr};
-  TOVBusyForms busy{&owner};
+  TOVBusyForms busy;
   TTestForm one{10}, other{400};
 };
 
