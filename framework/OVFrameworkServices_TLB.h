@@ -117,3 +117,20 @@ struct IOVSysInfosService : IDispatch {
  protected:
   ~IOVSysInfosService() = default;
 };
+
+// Preferences by number (1 to 22) or name, as texts. Unlike the others, every
+// method answers an HRESULT; callers raise a failure.
+struct IOVPreferencesService : IDispatch {
+  OV_INTERFACE_ID("{030853A7-D7C0-11D2-9BE4-00805F4955AC}")
+  virtual HRESULT GetPreference(const OleVariant& id, QString& value) = 0;
+  virtual HRESULT SetPreference(const OleVariant& id, const QString& value) = 0;
+  virtual HRESULT GetPreferenceDef(const OleVariant& id, const QString& defaultValue, QString& value) = 0;
+  virtual HRESULT ResetToDefaults() = 0;
+  virtual HRESULT DisablePreference(const QString& name) = 0;
+  virtual HRESULT Get_DisabledCount(int32_t& value) = 0;
+  virtual HRESULT Get_DisabledPreferences(int32_t index, QString& value) = 0;
+  virtual HRESULT IsPreferenceDisabled(const QString& name, bool& value) = 0;
+
+ protected:
+  ~IOVPreferencesService() = default;
+};

@@ -32,20 +32,24 @@
 #include "platform/vcl/extras/RzPanel.h"
 #include "platform/vcl/extras/RzProgressBar.h"
 #include "platform/vcl/extras/RzSplitter.h"
+#include "framework/OVFrameworkServices_TLB.h"
 #include "shell/OVServiceManager_O.h"
+#include "foundation/OVUtilFunctions_UNT.h"
+#include "shell/OVSysInfos_O.h"
 #include "shell/OVShellConsts_UNT.h"
 #include "shell/OVShellDialogs_FRM.h"
-#include "shell/OVShellServices_TLB.h"
 
 namespace {
 
 const TFormResourceRegistration browserFormResource(TOVBrowserForm::StaticClass(), [](TComponent&) {});
 
 constexpr uint32_t RegistryLockTimeout = 120000;
+constexpr int32_t EventFatalError = 1;
 constexpr int32_t EventInformation = 4;
 const QString TempKey = QStringLiteral("\\software\\temp");
 const QString StartOfWeekValue = QStringLiteral("{71458671-3CE7-11D2-9BC4-00805F4955AC}");
 const QString UserPreferencesChannel = QStringLiteral("{DE9909A1-A14F-11D1-9BA2-00805F4955AC}");
+const QString IdleNotification = QStringLiteral("{3970C40F-4A66-11D3-9A89-0004AC9682E7}");
 
 void Inform(const QString& text) { LocMessageDlg(text, mtInformation, {mbOK}, 0); }
 
@@ -133,6 +137,10 @@ void TOVBrowserForm::TerminateApplication() { Application().Terminate(); }
 void TOVBrowserForm::AfterConstruction() {
   TOVContainerForm::AfterConstruction();
   GetHistoryRegistryKey();
+  BusyForms = std::make_unique<TOVBusyForms>();
+  PreviousOnIdle = std::exchange(Application().OnIdle, [this](TObject* sender, bool& done) { ApplicationIdle(sender, done); });
+  PreviousOnException = std::exchange(Application().OnException,
+                                      [this](TObject* sender, const Exception& e) { ApplicationException(sender, e); });
   const QStringList arguments = CommandLineArguments();
   for (const char* word : {"help", "?", "usage"})
     if (!FindCommandLineParam(QLatin1String(word), arguments).isEmpty()) m_usageMode = true;
@@ -194,6 +202,10 @@ void TOVBrowserForm::CloseDown() {
         broadcast->DisconnectFromChannel(VerbInfoUpdatedChannel, me.get());
       }
   m_browserFocusForm.Reset();
+  // The application's handlers go back to what they were before the window.
+  BusyForms.reset();
+  Application().OnIdle = std::move(PreviousOnIdle);
+  Application().OnException = std::move(PreviousOnException);
   FormControler()->NotifyInnerOfClose();
 }
 
@@ -374,6 +386,35 @@ void TOVBrowserForm::RegisterTypeLibraries() {
     }
 }
 
+void TOVBrowserForm::ReceiveBroadcast(const QString& channel, IUnknown* sender, const OleVariant& data) {
+  TOVContainerForm::ReceiveBroadcast(channel, sender, data);
+  if (channel.compare(UserPreferencesChannel, Qt::CaseInsensitive) != 0) return;
+  if (ComPtr<IUnknown> preferences = OptionalService(uuidof<IOVPreferencesService>()))
+    WritePersistentProperty(QStringLiteral("UseLastUserRegistryProfile"),
+                            OleVariant(PreferenceDef(preferences.get(), COVPrefChooseProfileAtStartup,
+                                                     QStringLiteral("1")) != QStringLiteral("1")));
+  if (ComPtr<IOVServiceManager> manager = QueryTo<IOVServiceManager>(GetFormControlerInterface()))
+    manager->UserPreferencesChange();
+}
+
+void TOVBrowserForm::ApplicationIdle(TObject*, bool& done) {
+  OleVariant value(done);
+  NotifyContained(IdleNotification, value);
+  done = value.ToBool();
+}
+
+void TOVBrowserForm::ApplicationException(TObject*, const Exception& e) {
+  if (IsSilentException(e)) {
+    if (ComPtr<IOVTraceService> trace = OptionalService(uuidof<IOVTraceService>()).Query<IOVTraceService>())
+      trace->Trace(EventInformation, QStringLiteral("Silent exception caught in application handler\n") + e.Message());
+    return;
+  }
+  if (ComPtr<IOVEventLogService> log = OptionalService(uuidof<IOVEventLogService>()).Query<IOVEventLogService>())
+    log->LogEvent(EventFatalError, e.Message());
+  else
+    std::fprintf(stderr, "%s\n", e.Message().toLocal8Bit().constData());
+}
+
 void TOVBrowserForm::ChooseUserProfile() {
   TRegistry machine;
   machine.SetRootKey(HKEY_LOCAL_MACHINE);
@@ -414,7 +455,9 @@ void TOVBrowserForm::ShutDown() {
 }
 
 void TOVBrowserForm::CreateBrowserInnerObject() { new TOVBrowserFormInnerObject(FormControler()); }
-void TOVBrowserForm::CreateSysInfosInnerObject() {}
+void TOVBrowserForm::CreateSysInfosInnerObject() {
+  new TOVSysInfosInnerObject(FormControler(), [this] { return UserRegistryProfile; });
+}
 bool TOVBrowserForm::Logon() { return true; }
 void TOVBrowserForm::Logoff() {}
 
@@ -768,11 +811,11 @@ int32_t TOVBrowserFormInnerObject::GetVerbGlobalAccessRight(const QString&) {
 ComPtr<IOVDocumentForm> TOVBrowserFormInnerObject::ChooseDocument() {
   return SafeCall([]() -> ComPtr<IOVDocumentForm> { NotAvailable("Choosing a document"); });
 }
-bool TOVBrowserFormInnerObject::RegisterBusyForm(int32_t) {
-  return SafeCall([]() -> bool { NotAvailable("Busy forms"); });
+bool TOVBrowserFormInnerObject::RegisterBusyForm(int32_t key) {
+  return WithBrowser(false, [&](TOVBrowserForm* b) { return b->BusyForms->RegisterBusyForm(key); });
 }
-bool TOVBrowserFormInnerObject::UnRegisterBusyForm(int32_t) {
-  return SafeCall([]() -> bool { NotAvailable("Busy forms"); });
+bool TOVBrowserFormInnerObject::UnRegisterBusyForm(int32_t key) {
+  return WithBrowser(false, [&](TOVBrowserForm* b) { return b->BusyForms->UnRegisterBusyForm(key); });
 }
 void TOVBrowserFormInnerObject::DocumentReadOnlyChanged(IUnknown*, bool) {
   SafeCall([] { NotAvailable("The document menu"); });
@@ -939,8 +982,25 @@ void TOVBrowserFormInnerObject::HandleSafeCallException(const QString& exception
                                                         const QString& managerClass, const QString& managerName) {
   SafeCall([&] {
     const QString text = SafeCallTrapText(exceptionClass, message, exceptAddr, objectClass, managerClass, managerName);
-    std::fprintf(stderr, "%s%s\n", silent ? "(silent) " : "", text.toLocal8Bit().constData());
-    std::fflush(stderr);
+    // A report that fails again lands here once more: that one only goes to stderr.
+    static bool reporting = false;
+    IOVBrowserForm* window = this;  // asks the controller
+    ComPtr<IOVTraceService> trace = QueryTo<IOVTraceService>(window);
+    ComPtr<IOVEventLogService> log = QueryTo<IOVEventLogService>(window);
+    if (reporting || (silent ? !trace : !log)) {
+      std::fprintf(stderr, "%s%s\n", silent ? "(silent) " : "", text.toLocal8Bit().constData());
+      std::fflush(stderr);
+      return;
+    }
+    const bool wasReporting = std::exchange(reporting, true);
+    struct TRestore {
+      bool saved;
+      ~TRestore() { reporting = saved; }
+    } restore{wasReporting};
+    if (silent)
+      trace->Trace(EventInformation, text);
+    else
+      log->LogEvent(EventFatalError, text);
   });
 }
 

@@ -11,6 +11,7 @@
 #include "framework/OVContainedForm_FRM.h"
 #include "framework/OVContainerForm_FRM.h"
 #include "ovshell_export.h"
+#include "shell/OVBusyForms_O.h"
 #include "platform/vcl/Controls.h"
 #include "shell/OVRegSemaphores_UNT.h"
 
@@ -76,6 +77,12 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   void LoadClassContext() override;
   ComPtr<IOVBrowserForm> GetBrowserForm() override;
   void FormShow(TObject* sender) override;
+  // The user-preferences channel: preference 21 and the services' turn.
+  void ReceiveBroadcast(const QString& channel, IUnknown* sender, const OleVariant& data) override;
+  // Every contained form does its idle work; done as they leave it.
+  void ApplicationIdle(TObject* sender, bool& done);
+  // Silent exceptions are traced, the others logged as fatal errors.
+  void ApplicationException(TObject* sender, const Exception& e);
   void FormCloseQuery(TObject* sender, bool& canClose) override;
   void FormClose(TObject* sender, TCloseAction& action) override;
   void WndProc(TMessage& message) override;
@@ -129,6 +136,10 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   QString SelectedDocument;
   QString LastDocumentName;
   QString UserRegistryProfile;
+  // The application's message hook over the busy forms, made at construction.
+  std::unique_ptr<TOVBusyForms> BusyForms;
+  TIdleEvent PreviousOnIdle;
+  TExceptionEvent PreviousOnException;
   QStringList Favorites;
 
  protected:

@@ -21,7 +21,6 @@
 #include "shell/OVQuorvinBrowserForm_FRM.h"
 #include "shell/OVRegSemaphores_UNT.h"
 #include "shell/OVShellDialogs_FRM.h"
-#include "shell/OVShellServices_TLB.h"
 #include "tests/framework/ContainerFormDoubles.h"
 #include "tests/shell/ShellTestSupport.h"
 
