@@ -646,6 +646,8 @@ void TOVChartView::CalcHorizontalAxisRange() {
     return;
   }
   axis->SetAutomatic(false);
+  // A date axis: the engine labels it by its own flag, not by its series.
+  axis->SetDateTime(true);
   double first = m_horizonStart;
   double last = m_horizonEnd;
   if (m_useGroupMode && m_showStartOfGroup) {
