@@ -3,6 +3,7 @@
 #include "charts/OVChartSeriesIntf_UNT.h"
 #include "platform/chart/ChartAxis.h"
 #include "tests/charts/ChartViewFixture.h"
+#include "tests/platform/vcl/TestDataSet.h"
 
 namespace {
 
@@ -72,6 +73,28 @@ TEST_F(ChartViewTest, ClickingAPointOrMovingTheMarkerMovesBothDatasets) {
   chart.OnDataMarkerChange(&chart, chart.Series(0), 1);
   EXPECT_EQ(loads.GetRecordId(), 1);
   EXPECT_EQ(resources.FieldByName("Name")->AsString(), "Press");
+}
+
+TEST_F(ChartViewTest, ADatasetThatIsNoMemoryDatasetUsesRecordNumbers) {
+  TTestDataSet points;
+  points.columns = {{"X", ftInteger}, {"Y", ftInteger}};
+  for (int i = 0; i < 4; ++i) points.AddRow({i, 10 * i});
+  points.Open();
+  TDataSource pointSource(nullptr);
+  pointSource.SetDataSet(&points);
+  view.SetSeriesDataDatasource(&pointSource);
+  TOVSeriesDefinition* definition = AddDefinition(ovsmMultiple);
+  definition->XField = "X";
+  definition->YField = "Y";
+  view.SetActive(true);
+  EXPECT_EQ(SeriesTexts(), QStringList({"OVSeriesDefinition1: 0 10 20 30"}));
+  ComPtr<IOVChartSeries> intf;
+  ASSERT_TRUE(IsOrvaneSeries(chart.Series(0), intf));
+  EXPECT_EQ(intf->GetId(2), 2);
+  view.PositionDatasets(chart.Series(0), 2);
+  EXPECT_EQ(points.RecNo(), 3);
+  EXPECT_EQ(view.GetSeriesWithCurrentRecord(), chart.Series(0));
+  view.SetActive(false);
 }
 
 TEST_F(ChartViewTest, EachMissingSourceIsNamed) {
