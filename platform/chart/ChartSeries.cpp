@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "platform/chart/Chart.h"
+#include "platform/vcl/Filer.h"
 
 // ---- TChartValueList
 
@@ -125,6 +126,26 @@ TSeriesRef::TSeriesRef(TChartSeries* series) : m_series(series) {
 }
 
 // ---- TChartSeries
+
+namespace {
+
+// The settings a stored series keeps (a series definition's options).
+const bool kSeriesPropertiesPublished = [] {
+  RegisterPublishedProperties(
+      TChartSeries::StaticClass(),
+      {Property<TChartSeries>(
+           "SeriesColor", [](const TChartSeries& s) { return int32_t(s.SeriesColor()); },
+           [](TChartSeries& s, const OleVariant& v) { s.SetSeriesColor(TColor(v.ToInteger())); }),
+       Property<TChartSeries>(
+           "ShowInLegend", [](const TChartSeries& s) { return s.ShowInLegend(); },
+           [](TChartSeries& s, const OleVariant& v) { s.SetShowInLegend(v.ToBool()); }, true),
+       Property<TChartSeries>(
+           "Title", [](const TChartSeries& s) { return s.Title(); },
+           [](TChartSeries& s, const OleVariant& v) { s.SetTitle(v.ToString()); }, QString())});
+  return true;
+}();
+
+}  // namespace
 
 TChartSeries::TChartSeries(TComponent* owner) : TComponent(owner) {
   m_xValues = new TChartValueList(this, QStringLiteral("X"));

@@ -321,8 +321,9 @@ void TCollection::InsertItem(TCollectionItem* item) {
 
 void TCollection::RemoveItem(TCollectionItem* item) {
   Notify(item, cnExtracting);
-  auto it = std::find(m_items.begin(), m_items.end(), item);
-  if (it != m_items.end()) m_items.erase(it);
+  // From the back: Clear frees the last item first.
+  auto it = std::find(m_items.rbegin(), m_items.rend(), item);
+  if (it != m_items.rend()) m_items.erase(std::next(it).base());
   item->m_collection = nullptr;
   Changed();
 }
