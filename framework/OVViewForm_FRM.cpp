@@ -522,8 +522,7 @@ bool IsAppletToolTree(TObject* source) {
 void TOVViewForm::FormDragOver(TObject*, TObject* source, int, int, TDragState, bool& accept) {
   accept = false;
   if (m_dropPending || !IsEmpty()) return;
-  accept = (IsAppletToolTree(source) && static_cast<TComponent*>(source)->Name() == QLatin1String("AppletToolTree"
-                                                                                                   "View")) ||
+  accept = (IsAppletToolTree(source) && static_cast<TComponent*>(source)->Name() == QLatin1String("AppletToolTreeView")) ||
            ExtractAppletCaptionBar(source);
   if (accept && !Docked) activateWindow();
 }
@@ -678,11 +677,32 @@ void TOVViewForm::WMMoveApplet(int32_t cookie) {
   const int32_t actionsMenu = oldBar->ActionsMenu;
   const TButtonState readOnly = stateOf(oldBar->Button(QStringLiteral("ReadOnlySpeedButton")));
   const TButtonState masterSync = stateOf(oldBar->Button(QStringLiteral("MasterSyncSpeedButton")));
+  // The toolbar goes with the applet.
+  TOVAppletToolbar* toolbar = FindToolbarInCenterPanel(oldHost->Parent());
+  if (toolbar) {
+    toolbar->SetVisible(false);
+    toolbar->SetParent(nullptr);
+    if (TComponent* oldOwner = toolbar->Owner()) oldOwner->RemoveComponent(toolbar);
+  }
   ComPtr<IOVContainerForm> oldContainer;
   applet->DoUnregisterFromContainer(oldContainer);
   applet->DoRegisterWithContainer(InterfaceOf<IOVContainerForm>().get());
   TOVAppletCaptionBar* bar = FindAppletCaptionBar(applet.get());
-  if (!bar) return;
+  if (!bar) {
+    if (toolbar) toolbar->Free();
+    return;
+  }
+  if (toolbar) {
+    TWinControl* center = bar->Parent();
+    if (TOVAppletToolbar* empty = FindToolbarInCenterPanel(center)) empty->Free();
+    InsertComponent(toolbar);
+    toolbar->SetParent(center->Widget());
+    if (toolbar->ToolbarControlCount() > 0) {
+      toolbar->SetTop(bar->Height());
+      toolbar->SetVisible(true);
+      ResizeAllContainedForms();
+    }
+  }
   bar->ActionsMenu = actionsMenu;
   if (actionsMenu) {
     TSpeedButton* actions = bar->Button(QStringLiteral("ActionsMenuSpeedButton"));

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QDrag>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 
+#include "controls/OVTreeView_CMP.h"
 #include "framework/OVAppletForm_FRM.h"
 #include "framework/OVViewForm_FRM.h"
 #include "platform/registry/Registry.h"
 #include "platform/vcl/Clock.h"
+#include "platform/vcl/ControlInput.h"
 #include "platform/vcl/extras/RzProgressBar.h"
 #include "platform/vcl/extras/RzSplitter.h"
 #include "tests/framework/AppletFormDoubles.h"
@@ -55,10 +59,43 @@ class TViewBrowserDouble : public TFormBrowserDouble {
     Made.emplace_back(applet);
     return OleVariant(ComPtr<IUnknown>(applet->Intf()));
   }
+  ComPtr<IOVPlugIn> FindPlugInByVerbGUID(const QString& verbGUID) override {
+    return verbGUID == ViewAppletVerb ? PlugIn : nullptr;
+  }
   bool StartupCompleted = true;
   ComPtr<IOVPlugIn> PlugIn;
   QStringList Executed;
   std::vector<QPointer<TViewApplet>> Made;
+};
+
+class TViewPlugIn : public TPlugInDouble {
+  OV_CLASS(TViewPlugIn, TPlugInDouble)
+ public:
+  ComPtr<IOVPlugInVerb> FindVerbByGUID(const QString& guid) override {
+    for (auto& verb : Verbs)
+      if (verb->Get_GUID() == guid) return verb;
+    return {};
+  }
+};
+
+// The applet tool's form: the verb selected in its tree.
+class TAppletToolDouble : public TImplements<TInterfacedObject, IOVAppletToolForm> {
+  OV_CLASS(TAppletToolDouble, TInterfacedObject)
+ public:
+  QString Get_SelectedVerbGUID() override { return Selected; }
+  QString Selected;
+};
+
+// A document that records the renames of its views.
+class TRenamingDocumentInner : public TAppletDocumentInner {
+  OV_CLASS(TRenamingDocumentInner, TAppletDocumentInner)
+ public:
+  using TAppletDocumentInner::TAppletDocumentInner;
+  void RenameView(IOVContainedForm* view, const QString& name) override {
+    Renames << name;
+    view->Set_ContainedFormName(name);
+  }
+  QStringList Renames;
 };
 
 class TViewHostForm : public TOVContainerForm {
@@ -76,7 +113,8 @@ class TViewDocument : public TOVContainedForm {
   OV_CLASS(TViewDocument, TOVContainedForm)
  public:
   explicit TViewDocument(const TOVContainedFormArgs& args) : TOVContainedForm(args) { FormType = FormTypeDocument; }
-  void CreateInnerObjects() override { new TAppletDocumentInner(FormControler()); }
+  void CreateInnerObjects() override { Inner = new TRenamingDocumentInner(FormControler()); }
+  TRenamingDocumentInner* Inner = nullptr;
 };
 const TFormResourceRegistration viewDocumentResource(TViewDocument::StaticClass(), [](TComponent&) {});
 const TFormResourceRegistration viewFormResource(TOVViewForm::StaticClass(), [](TComponent&) {});
@@ -91,9 +129,10 @@ class ViewFormTest : public ::testing::Test {
     browser = new TViewBrowserDouble(services->GetUnknown());
     g_viewBrowser = ComPtr<IOVBrowserForm>(static_cast<IOVBrowserForm*>(browser));
     m_browserHold = g_viewBrowser;
-    plugIn = new TPlugInDouble;
+    plugIn = new TViewPlugIn;
     browser->PlugIn = ComPtr<IOVPlugIn>(static_cast<IOVPlugIn*>(plugIn));
     plugIn->AddVerb(ViewAppletVerb);
+    services->Texts[11019] = QStringLiteral("Untitled");
     g_clicks.clear();
     host = TOVForm::Create<TViewHostForm>(nullptr);
     document = Make<TViewDocument>(QStringLiteral("Plan"), InterfaceOf(host).get());
@@ -142,7 +181,7 @@ class ViewFormTest : public ::testing::Test {
 
   TFormServicesDouble* services = nullptr;
   TViewBrowserDouble* browser = nullptr;
-  TPlugInDouble* plugIn = nullptr;
+  TViewPlugIn* plugIn = nullptr;
   TViewHostForm* host = nullptr;
   TViewDocument* document = nullptr;
   TOVViewForm* view = nullptr;
@@ -261,6 +300,99 @@ TEST_F(ViewFormTest, RefusesToCloseWhileTheProgramStarts) {
   canClose = true;
   view->FormCloseQuery(view, canClose);
   EXPECT_TRUE(canClose);
+}
+
+// Drags the applet tool's tree onto target through the platform's drag.
+void DragTreeOnto(TOVTreeView* tree, QWidget* target) {
+  TDragExecHookScope hook([target](QDrag& drag) {
+    const QPoint at(20, 20);
+    QDragEnterEvent enter(at, Qt::MoveAction, drag.mimeData(), Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, drag.mimeData(), Qt::LeftButton, {});
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(at), Qt::MoveAction, drag.mimeData(), Qt::LeftButton, {});
+    QApplication::sendEvent(target, &drop);
+  });
+  tree->BeginDrag(true);
+}
+
+TEST_F(ViewFormTest, VerbDroppedFromTheAppletToolOpensIntoAnEmptyViewAndNamesAnUntitledOne) {
+  auto* tool = new TAppletToolDouble;
+  ComPtr<IUnknown> toolHold(static_cast<IOVAppletToolForm*>(tool));
+  TForm toolForm(nullptr);
+  auto* tree = new TOVTreeView(&toolForm, &toolForm);
+  tree->SetName(QStringLiteral("AppletToolTreeView"));
+  tree->SetOwnerForm(toolHold);
+  tool->Selected = ViewAppletVerb;
+  TOVViewForm* named = NewView(QStringLiteral("Mine"));
+  for (TOVViewForm* target : {view, named}) {
+    target->SetBounds(0, 0, 400, 300);
+    target->Show();
+    DragTreeOnto(tree, target);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_FALSE(target->IsEmpty());
+    TViewApplet* applet = browser->Made.back();
+    EXPECT_EQ(Host(target, applet)->Parent()->Parent(), target);  // one section filling the view
+  }
+  EXPECT_EQ(document->Inner->Renames, QStringList({QStringLiteral("Applet1")}));
+  EXPECT_EQ(named->ContainedFormName, QStringLiteral("Mine"));
+  // A view that holds an applet takes no more drops on itself.
+  DragTreeOnto(tree, view);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(browser->Executed.size(), 2);
+}
+
+TEST_F(ViewFormTest, CaptionBarDraggedOntoAnotherViewMovesItsAppletAndClosesTheEmptiedView) {
+  TViewApplet* a = Open(view);
+  TOVViewForm* other = NewView(QStringLiteral("Other"));
+  TViewApplet* b = Open(other);
+  for (TOVViewForm* form : {view, other}) {
+    form->SetBounds(0, 0, 400, 300);
+    form->Show();
+  }
+  Intf(view)->SetCompoundAppletCaption(a->Intf(), QStringLiteral("Moved caption"));
+  Intf(view)->Set_AppletIsolated(a->Intf(), true);
+  const int32_t button = Intf(view)->AddButton(OleVariant(QStringLiteral("B")), QStringLiteral("Plan"), 10, a->Intf(),
+                                               a->Applet().get());
+  TOVAppletCaptionBar* bar = view->FindAppletCaptionBar(a->Intf());
+  auto dropPanelOf = [](TOVAppletHostPanel* hostPanel, TAlign align) -> TOVViewSectionDropPanel* {
+    TWinControl* container = hostPanel->Parent()->Parent();
+    for (int i = 0; i < container->ControlCount(); ++i)
+      if (auto* panel = dynamic_cast<TOVViewSectionDropPanel*>(container->Controls(i)); panel && panel->Align() == align)
+        return panel;
+    return nullptr;
+  };
+  bool accepted = true;
+  view->DropPanelDragOver(dropPanelOf(Host(view, a), alRight), bar, 1, 1, dsDragMove, accepted);
+  EXPECT_FALSE(accepted);  // its own section
+  TOVViewSectionDropPanel* target = dropPanelOf(Host(other, b), alRight);
+  ASSERT_NE(target, nullptr);
+  TDragExecHookScope hook([target](QDrag& drag) {
+    QWidget* widget = target->Widget();
+    QDragEnterEvent enter(QPoint(1, 1), Qt::MoveAction, drag.mimeData(), Qt::LeftButton, {});
+    QApplication::sendEvent(widget, &enter);
+    QDragMoveEvent move(QPoint(1, 1), Qt::MoveAction, drag.mimeData(), Qt::LeftButton, {});
+    QApplication::sendEvent(widget, &move);
+    QDropEvent drop(QPointF(1, 1), Qt::MoveAction, drag.mimeData(), Qt::LeftButton, {});
+    QApplication::sendEvent(widget, &drop);
+  });
+  QWidget* caption = bar->Widget();
+  QTest::mousePress(caption, Qt::LeftButton, {}, QPoint(60, 5));
+  QTest::mouseMove(caption, QPoint(60 + 3 * QApplication::startDragDistance(), 5));
+  QTest::mouseRelease(caption, Qt::LeftButton, {}, QPoint(60 + 3 * QApplication::startDragDistance(), 5));
+  QPointer<TOVViewForm> watched(view);
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_NE(Host(other, a), nullptr);
+  EXPECT_EQ(SplitterOf(other, a), SplitterOf(other, b));
+  TOVAppletCaptionBar* moved = other->FindAppletCaptionBar(a->Intf());
+  EXPECT_EQ(moved->Caption(), QStringLiteral("Moved caption"));
+  EXPECT_TRUE(Intf(other)->Get_AppletIsolated(a->Intf()));
+  EXPECT_EQ(Intf(other)->GetButtonHint(a->Intf(), button), QStringLiteral("Plan"));
+  EXPECT_TRUE(other->FindAppletToolbar(a->Intf())->Visible());
+  EXPECT_TRUE(!watched || watched->IsClosing);
 }
 
 // ---- toolbar
