@@ -102,7 +102,6 @@ TOVAppletCaptionBar::TOVAppletCaptionBar(TOVViewForm* view, QWidget* parent) : T
   TRzCustomPanel::SetCaption({});
   SetHeight(20);
   SetAlign(alTop);
-  SetColor(clInactiveCaption);
   auto dragging = [view](TControl* control) {
     control->SetDragMode(dmAutomatic);
     control->OnStartDrag = [view](TObject* sender, TDragObject*& dragObject) {
@@ -168,10 +167,17 @@ TOVAppletCaptionBar::TOVAppletCaptionBar(TOVViewForm* view, QWidget* parent) : T
   m_progressBar->SetShowPercent(false);
   m_progressBar->SetBarColor(clHighlight);
   m_progressBar->SetBackColor(clBtnFace);
+  SetBarColor(clInactiveCaption);
   m_hideTimer = new TTimer(this);
   m_hideTimer->SetEnabled(false);
   m_hideTimer->SetInterval(200);
   m_hideTimer->SetOnTimer([this](TObject* sender) { ProgressTimerTimer(sender); });
+}
+
+void TOVAppletCaptionBar::SetBarColor(TColor color) {
+  SetColor(color);
+  for (int i = 0; i < ComponentCount(); ++i)  // the inner panels take the bar's colour
+    if (auto* panel = dynamic_cast<TRzPanel*>(Components(i))) panel->SetColor(color);
 }
 
 QString TOVAppletCaptionBar::Caption() const { return m_captionPanel->Caption(); }
@@ -438,7 +444,7 @@ void TOVViewForm::RemoveApplet(IOVContainedForm* applet, const std::function<voi
 
 void TOVViewForm::AppletReceivedFocus(IOVContainedForm* applet) {
   if (TOVAppletCaptionBar* bar = FindAppletCaptionBar(applet)) {
-    bar->SetColor(clActiveCaption);
+    bar->SetBarColor(clActiveCaption);
     bar->SetProgressBarBarColor(clHighlight);
     bar->SetProgressBarBackColor(clBtnFace);
   }
@@ -446,7 +452,7 @@ void TOVViewForm::AppletReceivedFocus(IOVContainedForm* applet) {
 
 void TOVViewForm::AppletLostFocus(IOVContainedForm* applet) {
   if (TOVAppletCaptionBar* bar = FindAppletCaptionBar(applet)) {
-    bar->SetColor(clInactiveCaption);
+    bar->SetBarColor(clInactiveCaption);
     bar->SetProgressBarBarColor(clInactiveCaption);
     bar->SetProgressBarBackColor(clInactiveCaptionText);
   }

@@ -66,6 +66,8 @@ class OVFRAMEWORK20_EXPORT TOVAppletCaptionBar : public TRzCustomPanel {
   int32_t ActionsMenu = 0;
   bool CancelRequested = false;
 
+  // The bar and its inner panels.
+  void SetBarColor(TColor color);
   // The progress message while one is shown.
   QString Caption() const;
   void SetCaption(const QString& caption);

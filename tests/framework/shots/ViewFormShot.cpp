@@ -79,7 +79,10 @@ int main(int argc, char** argv) {
   TShotApplet* b = open(QStringLiteral("Stock"));
   viewForm->SplitViewSection(view->CookieOf(b->ContainedInterface().get()), 4);
   TShotApplet* c = open(QStringLiteral("Suppliers"));
-  for (TShotApplet* applet : {a, b, c}) viewForm->AppletHasBeenShown(applet->ContainedInterface().get());
+  for (TShotApplet* applet : {a, b, c}) {
+    applet->Show();
+    viewForm->AppletHasBeenShown(applet->ContainedInterface().get());
+  }
   ComPtr<IOVAppletForm> owner;
   a->FormControler()->QueryInterface(uuidof<IOVAppletForm>(), owner.OutPtr());
   for (int position : {10, 10, 20, 30})
