@@ -37,6 +37,7 @@ Qt::WindowFlags TForm::FloatingFlags() const {
     case bsSizeToolWin: flags = Qt::Tool; break;
     default: flags = Qt::Window;
   }
+  if (m_formStyle == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
   if (m_borderIcons.Contains(biSystemMenu)) return flags;
   return flags | Qt::CustomizeWindowHint | Qt::WindowTitleHint;  // a title, no buttons
 }
@@ -51,6 +52,12 @@ void TForm::ApplyFloatingFlags() {
 void TForm::SetBorderStyle(TFormBorderStyle style) {
   if (style == m_borderStyle) return;
   m_borderStyle = style;
+  ApplyFloatingFlags();
+}
+
+void TForm::SetFormStyle(TFormStyle style) {
+  if (style == m_formStyle) return;
+  m_formStyle = style;
   ApplyFloatingFlags();
 }
 

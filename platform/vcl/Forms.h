@@ -13,6 +13,8 @@ class TMainMenu;
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+// A floating stay-on-top form stays above the program's other windows.
+enum TFormStyle { fsNormal, fsStayOnTop };
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TEnumSet<TBorderIcon, 4>;
 // Where a floating form appears the first time it is shown: poDesigned and
@@ -47,6 +49,8 @@ class OVORVANE20_EXPORT TForm : public QWidget, public TWinControl {
   TFormBorderStyle BorderStyle() const { return m_borderStyle; }
   void SetBorderStyle(TFormBorderStyle style);
   // Without biSystemMenu the title bar has no buttons at all.
+  TFormStyle FormStyle() const { return m_formStyle; }
+  void SetFormStyle(TFormStyle style);
   TBorderIcons BorderIcons() const { return m_borderIcons; }
   void SetBorderIcons(TBorderIcons icons);
   TPosition Position() const { return m_position; }
@@ -114,6 +118,7 @@ class OVORVANE20_EXPORT TForm : public QWidget, public TWinControl {
   void ApplyFloatingFlags();
 
   TFormBorderStyle m_borderStyle = bsSizeable;
+  TFormStyle m_formStyle = fsNormal;
   TBorderIcons m_borderIcons = {biSystemMenu, biMinimize, biMaximize};
   TPosition m_position = poDesigned;
   bool m_placed = false;
