@@ -7,6 +7,7 @@
 #include "orvane/api/OrvaneAPI.h"
 
 #include <QtCore/QStringEncoder>
+#include <cstring>
 #include <thread>
 #include <unordered_map>
 
@@ -51,6 +52,7 @@ struct Answer {
     return strings.empty() ? nullptr : strings.data();
   }
   OAField Field(int32_t type, const QVariant& value);
+  OAField Field(int32_t type, const StoredValue& value);
   // Empties it for the next answer, keeping the room it took.
   void Clear() {
     wide.clear();
@@ -134,7 +136,7 @@ struct SortHandle : Handled {
 };
 struct CursorHandle : Handled {
   std::unique_ptr<Cursor> cursor;
-  std::vector<QVariant> values;  // of the record read last, kept for its room
+  std::vector<StoredValue> values;  // of the record read last, kept for its room
   std::shared_ptr<Session> session;
 };
 
@@ -264,6 +266,33 @@ OAField Answer::Field(int32_t type, const QVariant& value) {
     default: f.value.asInt = null ? 0 : int32_t(value.toLongLong()); break;
   }
   return f;
+}
+
+// Numbers and texts as they are; what needs a conversion goes the QVariant way.
+OAField Answer::Field(int32_t type, const StoredValue& value) {
+  if (type == OA_TYPE_DOUBLE && value.kind == StoredValue::Real) {
+    OAField f{};
+    f.type = type;
+    f.value.asDouble = value.real;
+    return f;
+  }
+  if (type == OA_TYPE_STRING && value.kind == StoredValue::Text && !LibraryUsesWideStrings()) {
+    OAField f{};
+    f.type = type;
+    QByteArray& utf8 = Bytes();
+    utf8.resize(value.bytes.size());
+    std::memcpy(utf8.data(), value.bytes.data(), size_t(value.bytes.size()));
+    f.value.asString = utf8.constData();
+    return f;
+  }
+  switch (value.kind) {
+    case StoredValue::Null: return Field(type, QVariant());
+    case StoredValue::Integer: return Field(type, QVariant(value.integer));
+    case StoredValue::Real: return Field(type, QVariant(value.real));
+    case StoredValue::Text: return Field(type, QVariant(QString::fromUtf8(value.bytes)));
+    case StoredValue::Bytes: return Field(type, QVariant(value.bytes.toByteArray()));
+  }
+  return Field(type, QVariant());
 }
 
 // A list the session answers about one class: nothing when the session, the

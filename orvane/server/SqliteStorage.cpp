@@ -140,6 +140,33 @@ class Statement {
   }
   void Reset() { sqlite3_reset(m_stmt); }
   qint64 Integer(int index) const { return sqlite3_column_int64(m_stmt, index); }
+  StoredValue Stored(int index) const {
+    StoredValue v;
+    switch (sqlite3_column_type(m_stmt, index)) {
+      case SQLITE_NULL: break;
+      case SQLITE_INTEGER:
+        v.kind = StoredValue::Integer;
+        v.integer = sqlite3_column_int64(m_stmt, index);
+        break;
+      case SQLITE_FLOAT:
+        v.kind = StoredValue::Real;
+        v.real = sqlite3_column_double(m_stmt, index);
+        break;
+      case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
+        v.kind = StoredValue::Bytes;
+        v.bytes = QByteArrayView(data, sqlite3_column_bytes(m_stmt, index));
+        break;
+      }
+      default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+        v.kind = StoredValue::Text;
+        v.bytes = QByteArrayView(text, sqlite3_column_bytes(m_stmt, index));
+        break;
+      }
+    }
+    return v;
+  }
   QVariant Column(int index) const {
     switch (sqlite3_column_type(m_stmt, index)) {
       case SQLITE_NULL: return {};
@@ -162,6 +189,22 @@ class Statement {
   QByteArray m_sql;
   sqlite3_stmt* m_stmt = nullptr;
   bool m_kept = false;
+};
+
+// The row a statement stands on: columns id, version, then the fields read.
+struct ScannedRow final : StoredRow {
+  ScannedRow(const Statement& statement, const std::vector<int>& read, size_t fieldCount)
+      : s(statement), columns(read), positions(fieldCount, -1) {
+    for (size_t i = 0; i < read.size(); ++i) positions[size_t(read[i])] = int(i + 2);
+  }
+  int32_t Id() const override { return int32_t(s.Integer(0)); }
+  StoredValue Value(int fieldIndex) const override {
+    const int column = positions[size_t(fieldIndex)];
+    return column < 0 ? StoredValue{} : s.Stored(column);
+  }
+  const Statement& s;
+  const std::vector<int>& columns;  // field index of each column from the third on
+  std::vector<int> positions;       // column of each field index; -1 when not read
 };
 
 sqlite3* OpenFile(const QString& path, int flags) {
@@ -424,10 +467,8 @@ class SqliteStorage final : public Storage {
   std::vector<int32_t> Extent(const ClassDef& cls) override {
     Reading();
     std::vector<int32_t> ids;
-    for (const ClassDef* c : cls.SelfAndDescendants()) {
-      Statement s = Query("SELECT id FROM " + TableOf(*c));
-      while (s.Step()) ids.push_back(int32_t(s.Column(0).toLongLong()));
-    }
+    for (auto it = Classes().cbegin(); it != m_classes.cend(); ++it)
+      if (it.value()->IsA(&cls)) ids.push_back(it.key());
     std::sort(ids.begin(), ids.end());
     return ids;
   }
@@ -454,6 +495,13 @@ class SqliteStorage final : public Storage {
                           const std::vector<const FieldPath*>& keys) override {
     Reading();
     std::vector<Hit> hits;
+    // Every object of the classes: the class index in memory answers.
+    if (where.empty() && keys.empty()) {
+      for (auto it = Classes().cbegin(); it != m_classes.cend(); ++it)
+        if (it.value()->IsA(&cls)) hits.push_back({it.key(), it.value(), {}});
+      std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.id < b.id; });
+      return hits;
+    }
     for (const ClassDef* c : cls.SelfAndDescendants()) {
       SqlTranslator sql(*c);
       QByteArray select = "SELECT t.id";
@@ -473,10 +521,19 @@ class SqliteStorage final : public Storage {
 
   std::vector<Row> ReadMany(const ClassDef& cls, const std::vector<int32_t>& ids,
                            const std::vector<bool>* fields) override {
-    Reading();
     std::vector<Row> rows;
     rows.reserve(ids.size());
-    if (ids.empty()) return rows;
+    Scan(cls, ids, fields, [&](const StoredRow& stored) {
+      const auto& read = static_cast<const ScannedRow&>(stored);
+      rows.push_back(ReadRow(cls, read.columns, read.s));
+    });
+    return rows;
+  }
+
+  void Scan(const ClassDef& cls, const std::vector<int32_t>& ids, const std::vector<bool>* fields,
+            const std::function<void(const StoredRow&)>& visit) override {
+    Reading();
+    if (ids.empty()) return;
     const ClassStatements& k = Kept(cls);
     // Only the columns asked for: a statement of their own, kept by its text.
     std::vector<int> columns;
@@ -495,22 +552,23 @@ class SqliteStorage final : public Storage {
     const bool ascending = std::is_sorted(ids.begin(), ids.end());
     if (ascending && qint64(ids.back()) - ids.front() < qint64(ids.size()) * 4) {
       Statement s = fields ? Query(select + "id BETWEEN ?1 AND ?2 ORDER BY id") : Statement(m_db, k.range);
+      const ScannedRow row(s, read, cls.fields.size());
       s.Bind(1, qint64(ids.front())).Bind(2, qint64(ids.back()));
       auto wanted = ids.begin();
       while (s.Step()) {
         const int32_t id = int32_t(s.Integer(0));
         wanted = std::lower_bound(wanted, ids.end(), id);
         if (wanted == ids.end()) break;
-        if (*wanted == id) rows.push_back(ReadRow(cls, read, s));
+        if (*wanted == id) visit(row);
       }
-      return rows;
+      return;
     }
     Statement s = fields ? Query(select + "id = ?1") : Statement(m_db, k.read);
+    const ScannedRow row(s, read, cls.fields.size());
     for (int32_t id : ids) {
-      if (s.Bind(1, qint64(id)).Step()) rows.push_back(ReadRow(cls, read, s));
+      if (s.Bind(1, qint64(id)).Step()) visit(row);
       s.Reset();
     }
-    return rows;
   }
 
   std::optional<qint64> Version(const ClassDef& cls, int32_t id) override {
