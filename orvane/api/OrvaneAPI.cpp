@@ -7,6 +7,7 @@
 #include "orvane/api/OrvaneAPI.h"
 
 #include <QtCore/QStringEncoder>
+#include <QtCore/QVarLengthArray>
 #include <cstring>
 #include <thread>
 #include <unordered_map>
@@ -1104,17 +1105,30 @@ int32_t OAGetValues(OAHandle object, const OAString* names, int32_t count, const
     auto* o = Find<ObjectHandle>(object);
     if (!o) return int32_t(OA_INVALID_HANDLE);
     if (count < 0 || (count > 0 && !names) || !values) return int32_t(OA_UNDEFINED);
-    const auto row = o->transaction->Read(o->id, o->cls);
-    if (!row) return int32_t(OA_RECORD_NOT_FOUND);
-    const Schema& schema = *o->session->database->Meta();
-    Answer& a = o->Fresh();
+    QVarLengthArray<const FieldPath*, 16> paths;
+    // Whether every value lies in the stored row itself, read there in place.
+    bool inPlace = !o->transaction->Changed(o->id);
     for (int32_t i = 0; i < count; ++i) {
-      const auto path = schema.ResolvePath(row->cls, NameIn(names[i]).View());
-      if (!path || path->type == OA_TYPE_INDEX) {
-        a.Clear();
-        return int32_t(OA_UNDEFINED);
-      }
-      a.fields.push_back(a.Field(path->type, o->transaction->Value(*row, *path)));
+      const FieldPath* path = o->session->Path(*o->cls, NameIn(names[i]).View());
+      if (!path || path->type == OA_TYPE_INDEX) return int32_t(OA_UNDEFINED);
+      inPlace = inPlace && RowField(*o->cls, *path);
+      paths.push_back(path);
+    }
+    Answer& a = o->Fresh();
+    if (inPlace) {
+      bool found = false;
+      o->transaction->Data().Store().Scan(*o->cls, {o->id}, nullptr, [&](const StoredRow& row) {
+        found = true;
+        for (const FieldPath* path : paths) {
+          const int index = *RowField(*o->cls, *path);
+          a.fields.push_back(index < 0 ? a.Field(path->type, QVariant()) : a.Field(path->type, row.Value(index)));
+        }
+      });
+      if (!found) return int32_t(OA_RECORD_NOT_FOUND);
+    } else {
+      const auto row = o->transaction->Read(o->id, o->cls);
+      if (!row) return int32_t(OA_RECORD_NOT_FOUND);
+      for (const FieldPath* path : paths) a.fields.push_back(a.Field(path->type, o->transaction->Value(*row, *path)));
     }
     *values = a.fields.data();
     return int32_t(OA_OK);

@@ -358,15 +358,9 @@ void Cursor::FetchBlock(size_t from, size_t to) {
     std::vector<bool> read(cls->fields.size());
     bool inPlace = true;
     for (size_t i = 0; i < fields && inPlace; ++i) {
-      const FieldPath& path = m_fields[i];
-      auto step = path.steps.begin();
-      bool holds = true;
-      for (; step != path.steps.end() && step->kind == PathStep::Downcast; ++step) holds = holds && cls->IsA(step->cls);
-      const int index = step != path.steps.end() && step + 1 == path.steps.end() && step->kind == PathStep::Field
-                            ? cls->FieldIndex(step->field)
-                            : -1;
-      inPlace = index >= 0;
-      if (inPlace && holds) read[size_t(index)] = true, direct[i] = index;
+      const std::optional<int> index = RowField(*cls, m_fields[i]);
+      inPlace = index.has_value();
+      if (inPlace && *index >= 0) read[size_t(*index)] = true, direct[i] = *index;
     }
     if (inPlace) {
       store.Scan(*cls, ids, &read, [&](const StoredRow& row) {
