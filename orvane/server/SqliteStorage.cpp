@@ -14,6 +14,7 @@
 #include <chrono>
 #include <limits>
 #include <map>
+#include <unordered_map>
 
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Condition.h"
@@ -550,7 +551,7 @@ class SqliteStorage final : public Storage {
     const std::vector<int>& read = fields ? columns : k.columns;
     // Ascending ids that lie close read as one range; others one by one.
     const bool ascending = std::is_sorted(ids.begin(), ids.end());
-    if (ascending && qint64(ids.back()) - ids.front() < qint64(ids.size()) * 4) {
+    if (ids.size() > 1 && ascending && qint64(ids.back()) - ids.front() < qint64(ids.size()) * 4) {
       Statement s = fields ? Query(select + "id BETWEEN ?1 AND ?2 ORDER BY id") : Statement(m_db, k.range);
       const ScannedRow row(s, read, cls.fields.size());
       s.Bind(1, qint64(ids.front())).Bind(2, qint64(ids.back()));
@@ -608,11 +609,29 @@ class SqliteStorage final : public Storage {
     return id;
   }
 
-  bool Update(const Row& row, qint64 baseVersion) override {
+  bool Update(const Row& row, qint64 baseVersion, uint64_t written) override {
     ClassStatements& k = Kept(*row.cls);
-    Statement s(m_db, k.update);
-    s.Bind(1, qint64(row.id)).Bind(2, row.version).Bind(int(k.columns.size() + 3), baseVersion);
-    BindValues(k, row, s);
+    // Only the columns written, so that indexes of the others stay untouched:
+    // a statement per set of them, kept with the class.
+    auto bit = [](int field) { return uint64_t(1) << std::min(field, 63); };
+    uint64_t columns = 0;
+    for (int field : k.columns) columns |= written & bit(field);
+    sqlite3_stmt*& kept = k.updates[columns];
+    int parameter = 3;
+    if (!kept) {
+      QByteArray assignments = kVersion + " = ?2";
+      for (int field : k.columns)
+        if (columns & bit(field))
+          assignments += ", " + Quote(row.cls->fields[size_t(field)]->name) + " = ?" + QByteArray::number(parameter++);
+      kept = Prepare("UPDATE " + TableOf(*row.cls) + " SET " + assignments + " WHERE id = ?1 AND " + kVersion +
+                     " = ?" + QByteArray::number(parameter));
+      parameter = 3;
+    }
+    Statement s(m_db, kept);
+    s.Bind(1, qint64(row.id)).Bind(2, row.version);
+    for (int field : k.columns)
+      if (columns & bit(field)) s.Bind(parameter++, row.values[size_t(field)]);
+    s.Bind(parameter, baseVersion);
     s.Run();
     return sqlite3_changes(m_db) == 1;
   }
@@ -765,7 +784,7 @@ class SqliteStorage final : public Storage {
   struct ClassStatements {
     std::vector<int> columns;  // field index of each stored field
     sqlite3_stmt* insert = nullptr;
-    sqlite3_stmt* update = nullptr;  // ?1 id, last: the version it must still have
+    std::unordered_map<uint64_t, sqlite3_stmt*> updates;  // by the fields written (as in Update)
     sqlite3_stmt* read = nullptr;   // ?1 id
     sqlite3_stmt* range = nullptr;  // ids from ?1 to ?2, in order
     sqlite3_stmt* version = nullptr;
@@ -775,19 +794,15 @@ class SqliteStorage final : public Storage {
     std::unique_ptr<ClassStatements>& kept = m_kept[&cls];
     if (kept) return *kept;
     auto k = std::make_unique<ClassStatements>();
-    QByteArray columns = "id, " + kVersion, params = "?1, ?2", assignments = kVersion + " = ?2";
+    QByteArray columns = "id, " + kVersion, params = "?1, ?2";
     for (const FieldDef* f : StoredFields(cls)) {
       const QByteArray param = "?" + QByteArray::number(qsizetype(k->columns.size() + 3));
       k->columns.push_back(cls.FieldIndex(f));
       columns += ", " + Quote(f->name);
       params += ", " + param;
-      assignments += ", " + Quote(f->name) + " = " + param;
     }
     const QByteArray table = TableOf(cls);
     k->insert = Prepare("INSERT INTO " + table + "(" + columns + ") VALUES(" + params + ")");
-    const QByteArray baseVersion = "?" + QByteArray::number(qsizetype(k->columns.size() + 3));
-    k->update = Prepare("UPDATE " + table + " SET " + assignments + " WHERE id = ?1 AND " + kVersion + " = " +
-                        baseVersion);
     k->read = Prepare("SELECT " + columns + " FROM " + table + " WHERE id = ?1");
     k->range = Prepare("SELECT " + columns + " FROM " + table + " WHERE id BETWEEN ?1 AND ?2 ORDER BY id");
     k->version = Prepare("SELECT " + kVersion + " FROM " + table + " WHERE id = ?1");

@@ -104,10 +104,10 @@ class Storage {
   // Stores a new object; an id of -1 takes the next free one. The version is
   // the row's (1 when it has none). Answers the id.
   virtual int32_t Insert(const Row& row) = 0;
-  // Writes the stored fields and the version of an object whose stored
-  // version is still baseVersion; false (nothing written) when it is not or
-  // the object is gone.
-  virtual bool Update(const Row& row, qint64 baseVersion) = 0;
+  // Writes the stored fields among written (bit i for field i, bit 63 also
+  // for those after it) and the version of an object whose stored version is
+  // still baseVersion; false (nothing written) when it is not or the object is gone.
+  virtual bool Update(const Row& row, qint64 baseVersion, uint64_t written) = 0;
   // Removes an object with the N-N links it is master or member of.
   virtual void Remove(int32_t id) = 0;
   virtual void AddLink(const FieldDef& index, int32_t masterId, int32_t memberId) = 0;

@@ -213,7 +213,11 @@ int32_t ReadWriteTransaction::Set(int32_t id, const std::vector<std::pair<const 
     it = m_changes.objects.emplace(id, ChangeSet::Object{&cls, std::move(read), version});
   }
   Row& changed = *it->row;
-  for (const auto& [field, value] : values) changed.values[cls.FieldIndex(field)] = value;
+  for (const auto& [field, value] : values) {
+    const int index = cls.FieldIndex(field);
+    changed.values[index] = value;
+    it->written |= uint64_t(1) << std::min(index, 63);
+  }
   ++changed.version;
   return OA_OK;
 }
@@ -322,7 +326,7 @@ bool ReadWriteTransaction::FindConflicts(bool againstStore) {
     std::optional<qint64> current;
     if (againstStore && object.row) {
       // One statement checks the stored version and writes the row.
-      if (Data().Store().Update(*object.row, object.baseVersion)) continue;
+      if (Data().Store().Update(*object.row, object.baseVersion, object.written)) continue;
     } else if (againstStore) {
       current = Data().Store().Version(*object.cls, id);
     } else if (const auto row = m_parent->Read(id)) {
@@ -375,8 +379,10 @@ void ReadWriteTransaction::MergeIntoParent(ReadWriteTransaction& parent) {
       parent.m_changes.objects.emplace(id, std::move(object));
     else if (!object.row && it->Created())
       parent.m_changes.objects.erase(it);
-    else
+    else {
       it->row = std::move(object.row);
+      it->written |= object.written;
+    }
   }
   for (const auto& [key, link] : m_changes.links) {
     auto it = parent.m_changes.links.find(key);
