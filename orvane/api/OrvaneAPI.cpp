@@ -7,6 +7,8 @@
 #include "orvane/api/OrvaneAPI.h"
 
 #include <QtCore/QStringEncoder>
+#include <QtCore/QVarLengthArray>
+#include <cstring>
 #include <thread>
 #include <unordered_map>
 
@@ -51,6 +53,7 @@ struct Answer {
     return strings.empty() ? nullptr : strings.data();
   }
   OAField Field(int32_t type, const QVariant& value);
+  OAField Field(int32_t type, const StoredValue& value);
   // Empties it for the next answer, keeping the room it took.
   void Clear() {
     wide.clear();
@@ -134,7 +137,7 @@ struct SortHandle : Handled {
 };
 struct CursorHandle : Handled {
   std::unique_ptr<Cursor> cursor;
-  std::vector<QVariant> values;  // of the record read last, kept for its room
+  std::vector<StoredValue> values;  // of the record read last, kept for its room
   std::shared_ptr<Session> session;
 };
 
@@ -264,6 +267,33 @@ OAField Answer::Field(int32_t type, const QVariant& value) {
     default: f.value.asInt = null ? 0 : int32_t(value.toLongLong()); break;
   }
   return f;
+}
+
+// Numbers and texts as they are; what needs a conversion goes the QVariant way.
+OAField Answer::Field(int32_t type, const StoredValue& value) {
+  if (type == OA_TYPE_DOUBLE && value.kind == StoredValue::Real) {
+    OAField f{};
+    f.type = type;
+    f.value.asDouble = value.real;
+    return f;
+  }
+  if (type == OA_TYPE_STRING && value.kind == StoredValue::Text && !LibraryUsesWideStrings()) {
+    OAField f{};
+    f.type = type;
+    QByteArray& utf8 = Bytes();
+    utf8.resize(value.bytes.size());
+    std::memcpy(utf8.data(), value.bytes.data(), size_t(value.bytes.size()));
+    f.value.asString = utf8.constData();
+    return f;
+  }
+  switch (value.kind) {
+    case StoredValue::Null: return Field(type, QVariant());
+    case StoredValue::Integer: return Field(type, QVariant(value.integer));
+    case StoredValue::Real: return Field(type, QVariant(value.real));
+    case StoredValue::Text: return Field(type, QVariant(QString::fromUtf8(value.bytes)));
+    case StoredValue::Bytes: return Field(type, QVariant(value.bytes.toByteArray()));
+  }
+  return Field(type, QVariant());
 }
 
 // A list the session answers about one class: nothing when the session, the
@@ -1075,17 +1105,30 @@ int32_t OAGetValues(OAHandle object, const OAString* names, int32_t count, const
     auto* o = Find<ObjectHandle>(object);
     if (!o) return int32_t(OA_INVALID_HANDLE);
     if (count < 0 || (count > 0 && !names) || !values) return int32_t(OA_UNDEFINED);
-    const auto row = o->transaction->Read(o->id, o->cls);
-    if (!row) return int32_t(OA_RECORD_NOT_FOUND);
-    const Schema& schema = *o->session->database->Meta();
-    Answer& a = o->Fresh();
+    QVarLengthArray<const FieldPath*, 16> paths;
+    // Whether every value lies in the stored row itself, read there in place.
+    bool inPlace = !o->transaction->Changed(o->id);
     for (int32_t i = 0; i < count; ++i) {
-      const auto path = schema.ResolvePath(row->cls, NameIn(names[i]).View());
-      if (!path || path->type == OA_TYPE_INDEX) {
-        a.Clear();
-        return int32_t(OA_UNDEFINED);
-      }
-      a.fields.push_back(a.Field(path->type, o->transaction->Value(*row, *path)));
+      const FieldPath* path = o->session->Path(*o->cls, NameIn(names[i]).View());
+      if (!path || path->type == OA_TYPE_INDEX) return int32_t(OA_UNDEFINED);
+      inPlace = inPlace && RowField(*o->cls, *path);
+      paths.push_back(path);
+    }
+    Answer& a = o->Fresh();
+    if (inPlace) {
+      bool found = false;
+      o->transaction->Data().Store().Scan(*o->cls, {o->id}, nullptr, [&](const StoredRow& row) {
+        found = true;
+        for (const FieldPath* path : paths) {
+          const int index = *RowField(*o->cls, *path);
+          a.fields.push_back(index < 0 ? a.Field(path->type, QVariant()) : a.Field(path->type, row.Value(index)));
+        }
+      });
+      if (!found) return int32_t(OA_RECORD_NOT_FOUND);
+    } else {
+      const auto row = o->transaction->Read(o->id, o->cls);
+      if (!row) return int32_t(OA_RECORD_NOT_FOUND);
+      for (const FieldPath* path : paths) a.fields.push_back(a.Field(path->type, o->transaction->Value(*row, *path)));
     }
     *values = a.fields.data();
     return int32_t(OA_OK);

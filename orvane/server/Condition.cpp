@@ -126,6 +126,16 @@ bool IsOwnPath(const FieldPath& path) {
   return true;
 }
 
+std::optional<int> RowField(const ClassDef& cls, const FieldPath& path) {
+  auto step = path.steps.begin();
+  bool holds = true;
+  for (; step != path.steps.end() && step->kind == PathStep::Downcast; ++step) holds = holds && cls.IsA(step->cls);
+  if (step == path.steps.end() || step + 1 != path.steps.end() || step->kind != PathStep::Field) return std::nullopt;
+  const int index = cls.FieldIndex(step->field);
+  if (index < 0) return std::nullopt;
+  return holds ? index : -1;
+}
+
 std::unique_ptr<Predicate> Predicate::Bind(const Schema& schema, const ClassDef& cls, const Condition& condition,
                                            int32_t& status) {
   auto p = std::make_unique<Predicate>();

@@ -13,6 +13,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -73,5 +74,9 @@ struct Predicate {
 
 // Whether a path reads the row itself only: a field of it, its id, a downcast of it.
 bool IsOwnPath(const FieldPath& path);
+// The field of cls that a path reads from the object itself: its index, or
+// -1 when a downcast on the way does not hold (the value is null); nullopt
+// when the path reads more than one field of the object.
+std::optional<int> RowField(const ClassDef& cls, const FieldPath& path);
 
 }  // namespace orvane

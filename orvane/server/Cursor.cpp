@@ -72,7 +72,8 @@ std::vector<Found> Search(Transaction& transaction, const Query& query, const Pr
     std::vector<Found> found;
     found.reserve(hits.size());
     for (const Storage::Hit& hit : hits) found.push_back({hit.id, hit.cls});
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.id < b.id; });
+    const auto byId = [](const Found& a, const Found& b) { return a.id < b.id; };
+    if (!std::is_sorted(found.begin(), found.end(), byId)) std::sort(found.begin(), found.end(), byId);
     return found;
   }
   if (here.empty() && keysInStore) {
@@ -130,7 +131,7 @@ void Cursor::Refresh() {
   const std::unique_ptr<Predicate> also = m_restriction ? m_restriction(*m_transaction) : nullptr;
   m_found = Search(*m_transaction, m_query, also.get());
   m_places.clear();
-  m_buffer.clear();
+  m_blockSize = 0;
   const auto place = current < 0 ? m_found.end() : std::find_if(m_found.begin(), m_found.end(), [&](const Found& f) {
     return f.id == current;
   });
@@ -201,7 +202,7 @@ int32_t Cursor::GoToFirstMatch(const Predicate& predicate) {
   // The buffer holds the cursor's fields only: whole rows are read for the predicate.
   const size_t size = size_t(m_fetchSize);
   for (size_t from = 0; from < m_found.size(); from += size) {
-    std::vector<std::optional<Row>> rows = Fetch(from, std::min(m_found.size(), from + size), true);
+    std::vector<std::optional<Row>> rows = Fetch(from, std::min(m_found.size(), from + size));
     for (size_t i = 0; i < rows.size(); ++i) {
       std::optional<Row>& row = rows[i];
       if (m_transaction->Changed(m_found[from + i].id)) row = m_transaction->Read(m_found[from + i].id);
@@ -215,12 +216,13 @@ int32_t Cursor::GoToFirstMatch(const Predicate& predicate) {
   return OA_RECORD_NOT_FOUND;
 }
 
-int32_t Cursor::CurrentValues(std::vector<QVariant>& values) {
+int32_t Cursor::CurrentValues(std::vector<StoredValue>& values) {
   values.clear();
   if (!m_on) return m_pos == 0 ? OA_BEFORE_FIRST : m_pos >= m_found.size() ? OA_AFTER_LAST : OA_RECORD_NOT_FOUND;
-  const std::optional<Row>& row = RowAt(m_pos);
-  if (!row) return OA_RECORD_NOT_FOUND;
-  for (const FieldPath& field : m_fields) values.push_back(m_transaction->Value(*row, field));
+  size_t first = 0;
+  const Block* block = ValuesAt(m_pos, first);
+  if (!block) return OA_RECORD_NOT_FOUND;
+  for (size_t i = 0; i < m_fields.size(); ++i) values.push_back(block->Get(first + i));
   return OA_OK;
 }
 
@@ -258,46 +260,130 @@ int32_t Cursor::CompareIds(int32_t a, int32_t b) const {
   return *x < *y ? ovapicmpLess : *x > *y ? ovapicmpGreater : ovapicmpEqual;
 }
 
-const std::optional<Row>& Cursor::RowAt(size_t index) {
-  if (index < m_bufferStart || index >= m_bufferStart + m_buffer.size()) {
-    const size_t size = size_t(m_fetchSize);
-    // Reading backwards fetches the block that ends here.
-    const bool backwards = !m_buffer.empty() && index + 1 == m_bufferStart;
-    const size_t from = backwards ? (index + 1 > size ? index + 1 - size : 0) : index;
-    m_buffer = Fetch(from, std::min(m_found.size(), from + size));
-    m_bufferStart = from;
-  }
-  std::optional<Row>& row = m_buffer[index - m_bufferStart];
-  // What a change set holds is read anew: it may have changed since the block was fetched.
-  if (m_transaction->Changed(m_found[index].id)) row = m_transaction->Read(m_found[index].id);
-  return row;
+void Cursor::Block::Reset(size_t records, size_t fields) {
+  cells.assign(records * fields, Cell{StoredValue::Null, 0, 0, 0, 0});
+  stored.assign(records, false);
+  texts.clear();
 }
 
-std::vector<std::optional<Row>> Cursor::Fetch(size_t from, size_t to, bool whole) {
-  std::vector<std::optional<Row>> rows(to - from);
-  std::map<const ClassDef*, std::vector<int32_t>> byClass;
-  std::vector<std::pair<int32_t, size_t>> places;  // id and place in the block, by id
-  places.reserve(to - from);
-  for (size_t i = from; i < to; ++i) {
-    byClass[m_found[i].cls].push_back(m_found[i].id);
-    places.emplace_back(m_found[i].id, i - from);
+void Cursor::Block::Put(size_t cell, const StoredValue& value) {
+  Cell& c = cells[cell];
+  c = {value.kind, value.integer, value.real, texts.size(), value.bytes.size()};
+  if (value.kind == StoredValue::Text || value.kind == StoredValue::Bytes) texts.append(value.bytes);
+}
+
+void Cursor::Block::Put(size_t cell, const QVariant& value) {
+  StoredValue v;
+  if (value.isNull()) {
+    Put(cell, v);
+    return;
   }
-  std::sort(places.begin(), places.end());
-  auto place = [&](int32_t id) {
-    return std::lower_bound(places.begin(), places.end(), std::pair{id, size_t(0)})->second;
-  };
-  Storage& store = m_transaction->Data().Store();
-  for (const auto& [cls, ids] : byClass) {
-    // The cursor's fields read from the row itself (a path reads on from there).
-    std::vector<bool> fields(cls->fields.size());
-    for (const FieldPath& path : m_fields) {
-      auto step = std::find_if(path.steps.begin(), path.steps.end(),
-                               [](const PathStep& s) { return s.kind != PathStep::Downcast; });
-      if (step == path.steps.end() || step->kind != PathStep::Field) continue;
-      if (const int index = cls->FieldIndex(step->field); index >= 0) fields[size_t(index)] = true;
+  switch (value.typeId()) {
+    case QMetaType::Double: v = {StoredValue::Real, 0, value.toDouble(), {}}; break;
+    case QMetaType::QString: {
+      const QByteArray utf8 = value.toString().toUtf8();
+      Put(cell, StoredValue{StoredValue::Text, 0, 0, utf8});
+      return;
     }
-    for (Row& row : store.ReadMany(*cls, ids, whole ? nullptr : &fields)) rows[place(row.id)] = std::move(row);
+    case QMetaType::QByteArray: {
+      const QByteArray bytes = value.toByteArray();
+      Put(cell, StoredValue{StoredValue::Bytes, 0, 0, bytes});
+      return;
+    }
+    default: v = {StoredValue::Integer, value.toLongLong(), 0, {}}; break;
   }
+  Put(cell, v);
+}
+
+StoredValue Cursor::Block::Get(size_t cell) const {
+  const Cell& c = cells[cell];
+  return {c.kind, c.integer, c.real, QByteArrayView(texts.constData() + c.offset, c.length)};
+}
+
+const Cursor::Block* Cursor::ValuesAt(size_t index, size_t& first) {
+  const size_t fields = m_fields.size();
+  // What a change set holds is read anew: it may have changed since the block was fetched.
+  if (m_transaction->Changed(m_found[index].id)) {
+    const std::optional<Row> row = m_transaction->Read(m_found[index].id);
+    if (!row) return nullptr;
+    m_fresh.Reset(1, fields);
+    for (size_t i = 0; i < fields; ++i) m_fresh.Put(i, m_transaction->Value(*row, m_fields[i]));
+    first = 0;
+    return &m_fresh;
+  }
+  if (index < m_blockStart || index >= m_blockStart + m_blockSize) {
+    const size_t size = size_t(m_fetchSize);
+    // Reading backwards fetches the block that ends here.
+    const bool backwards = m_blockSize > 0 && index + 1 == m_blockStart;
+    const size_t from = backwards ? (index + 1 > size ? index + 1 - size : 0) : index;
+    FetchBlock(from, std::min(m_found.size(), from + size));
+  }
+  if (!m_block.stored[index - m_blockStart]) return nullptr;
+  first = (index - m_blockStart) * fields;
+  return &m_block;
+}
+
+namespace {
+
+// The places of a run of found objects by id, and their ids by class.
+struct BlockPlaces {
+  BlockPlaces(const std::vector<Found>& found, size_t from, size_t to) {
+    places.reserve(to - from);
+    for (size_t i = from; i < to; ++i) {
+      byClass[found[i].cls].push_back(found[i].id);
+      places.emplace_back(found[i].id, i - from);
+    }
+    std::sort(places.begin(), places.end());
+  }
+  size_t Place(int32_t id) const {
+    return std::lower_bound(places.begin(), places.end(), std::pair{id, size_t(0)})->second;
+  }
+  std::map<const ClassDef*, std::vector<int32_t>> byClass;
+  std::vector<std::pair<int32_t, size_t>> places;  // id and place in the run, by id
+};
+
+}  // namespace
+
+void Cursor::FetchBlock(size_t from, size_t to) {
+  const size_t fields = m_fields.size();
+  m_block.Reset(to - from, fields);
+  m_blockStart = from;
+  m_blockSize = to - from;
+  const BlockPlaces run(m_found, from, to);
+  Storage& store = m_transaction->Data().Store();
+  for (const auto& [cls, ids] : run.byClass) {
+    // Fields read from the row itself in place (field index; -1: a downcast
+    // that does not hold, null); any other path reads whole rows.
+    std::vector<int> direct(fields, -1);
+    std::vector<bool> read(cls->fields.size());
+    bool inPlace = true;
+    for (size_t i = 0; i < fields && inPlace; ++i) {
+      const std::optional<int> index = RowField(*cls, m_fields[i]);
+      inPlace = index.has_value();
+      if (inPlace && *index >= 0) read[size_t(*index)] = true, direct[i] = *index;
+    }
+    if (inPlace) {
+      store.Scan(*cls, ids, &read, [&](const StoredRow& row) {
+        const size_t place = run.Place(row.Id());
+        m_block.stored[place] = true;
+        for (size_t i = 0; i < fields; ++i)
+          if (direct[i] >= 0) m_block.Put(place * fields + i, row.Value(direct[i]));
+      });
+      continue;
+    }
+    for (const Row& row : store.ReadMany(*cls, ids)) {
+      const size_t place = run.Place(row.id);
+      m_block.stored[place] = true;
+      for (size_t i = 0; i < fields; ++i) m_block.Put(place * fields + i, m_transaction->Value(row, m_fields[i]));
+    }
+  }
+}
+
+std::vector<std::optional<Row>> Cursor::Fetch(size_t from, size_t to) {
+  std::vector<std::optional<Row>> rows(to - from);
+  const BlockPlaces run(m_found, from, to);
+  for (const auto& [cls, ids] : run.byClass)
+    for (Row& row : m_transaction->Data().Store().ReadMany(*cls, ids)) rows[run.Place(row.id)] = std::move(row);
   return rows;
 }
 

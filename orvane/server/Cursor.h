@@ -62,9 +62,9 @@ class Cursor {
   int32_t Position() const { return m_on ? int32_t(m_pos) : -1; }
   int32_t CurrentId() const { return m_on ? m_found[m_pos].id : -1; }
   const ClassDef* CurrentClass() const { return m_on ? m_found[m_pos].cls : nullptr; }
-  // The values of the fields: 0, 1006 or 1011 off the ends, 1007 between
-  // records or when the record is gone.
-  int32_t CurrentValues(std::vector<QVariant>& values);
+  // The values of the fields, valid until the cursor is next used: 0, 1006
+  // or 1011 off the ends, 1007 between records or when the record is gone.
+  int32_t CurrentValues(std::vector<StoredValue>& values);
   // Writes: the transaction's statuses; insert answers -11 when the new
   // object is outside the cursor, which then stays where it was.
   int32_t SetValues(const std::vector<std::pair<const FieldDef*, QVariant>>& values);
@@ -78,11 +78,31 @@ class Cursor {
   const std::vector<FieldPath>& Fields() const { return m_fields; }
 
  private:
+  // The values of the cursor's fields for a run of records, kept between
+  // blocks for their room: a cell per record and field, texts in one buffer.
+  struct Block {
+    struct Cell {
+      StoredValue::Kind kind;
+      qint64 integer;
+      double real;
+      qsizetype offset, length;  // in texts
+    };
+    std::vector<Cell> cells;
+    std::vector<bool> stored;  // per record
+    QByteArray texts;
+    void Reset(size_t records, size_t fields);
+    void Put(size_t cell, const StoredValue& value);
+    void Put(size_t cell, const QVariant& value);
+    StoredValue Get(size_t cell) const;
+  };
+
   void Refresh();
-  // The stored rows at [from, to) (none: not stored): whole, or only the
-  // fields the cursor reads.
-  std::vector<std::optional<Row>> Fetch(size_t from, size_t to, bool whole = false);
-  const std::optional<Row>& RowAt(size_t index);
+  // The stored rows at [from, to), whole (none: not stored).
+  std::vector<std::optional<Row>> Fetch(size_t from, size_t to);
+  // Fills m_block with the records at [from, to).
+  void FetchBlock(size_t from, size_t to);
+  // The block and the first cell of the record's values; null when it is gone.
+  const Block* ValuesAt(size_t index, size_t& first);
 
   std::shared_ptr<Transaction> m_transaction;
   Query m_query;
@@ -96,8 +116,9 @@ class Cursor {
   size_t m_pos = 0;
   bool m_on = false;
   int32_t m_fetchSize = 50;
-  size_t m_bufferStart = 0;
-  std::vector<std::optional<Row>> m_buffer;
+  size_t m_blockStart = 0, m_blockSize = 0;
+  Block m_block;
+  Block m_fresh;  // a record a change set holds, read anew at each read
 };
 
 }  // namespace orvane

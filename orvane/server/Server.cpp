@@ -102,6 +102,15 @@ void Database::Committed(const ChangeSet& changes) {
   }
 }
 
+const FieldPath* Session::Path(const ClassDef& cls, QStringView name) {
+  for (const NamedPath& known : m_paths)
+    if (known.cls == &cls && known.name == name) return &known.path;
+  // Only names that resolve are kept: their number is the schema's.
+  std::optional<FieldPath> path = database->Meta()->ResolvePath(&cls, name);
+  if (!path) return nullptr;
+  return &m_paths.emplace_back(NamedPath{&cls, name.toString(), std::move(*path)}).path;
+}
+
 bool Session::MayWrite(const ClassDef& cls, const FieldDef* field) const {
   auto writable = [&](int32_t root, int32_t version) {
     const int32_t access = InActualPlan() ? root : version;

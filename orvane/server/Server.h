@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "orvane/api/OrvaneAPI.h"
+#include "orvane/server/Schema.h"
 #include "orvane/server/Storage.h"
 
 namespace orvane {
@@ -76,6 +77,17 @@ struct ORVANEAPI_EXPORT Session {
   // the access of the class, one of its ancestors or the field is read only
   // (0) or denied (3) where the session works.
   bool MayWrite(const ClassDef& cls, const FieldDef* field = nullptr) const;
+  // The path a name gives from an object of the class, resolved once per
+  // session and kept in place while it lives; null when it gives none.
+  const FieldPath* Path(const ClassDef& cls, QStringView name);
+
+ private:
+  struct NamedPath {
+    const ClassDef* cls;
+    QString name;
+    FieldPath path;
+  };
+  std::deque<NamedPath> m_paths;
 };
 
 // Calls the registered callbacks on a thread of its own, in the order the

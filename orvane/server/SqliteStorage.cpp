@@ -14,6 +14,7 @@
 #include <chrono>
 #include <limits>
 #include <map>
+#include <unordered_map>
 
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Condition.h"
@@ -140,6 +141,33 @@ class Statement {
   }
   void Reset() { sqlite3_reset(m_stmt); }
   qint64 Integer(int index) const { return sqlite3_column_int64(m_stmt, index); }
+  StoredValue Stored(int index) const {
+    StoredValue v;
+    switch (sqlite3_column_type(m_stmt, index)) {
+      case SQLITE_NULL: break;
+      case SQLITE_INTEGER:
+        v.kind = StoredValue::Integer;
+        v.integer = sqlite3_column_int64(m_stmt, index);
+        break;
+      case SQLITE_FLOAT:
+        v.kind = StoredValue::Real;
+        v.real = sqlite3_column_double(m_stmt, index);
+        break;
+      case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
+        v.kind = StoredValue::Bytes;
+        v.bytes = QByteArrayView(data, sqlite3_column_bytes(m_stmt, index));
+        break;
+      }
+      default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+        v.kind = StoredValue::Text;
+        v.bytes = QByteArrayView(text, sqlite3_column_bytes(m_stmt, index));
+        break;
+      }
+    }
+    return v;
+  }
   QVariant Column(int index) const {
     switch (sqlite3_column_type(m_stmt, index)) {
       case SQLITE_NULL: return {};
@@ -162,6 +190,22 @@ class Statement {
   QByteArray m_sql;
   sqlite3_stmt* m_stmt = nullptr;
   bool m_kept = false;
+};
+
+// The row a statement stands on: columns id, version, then the fields read.
+struct ScannedRow final : StoredRow {
+  ScannedRow(const Statement& statement, const std::vector<int>& read, size_t fieldCount)
+      : s(statement), columns(read), positions(fieldCount, -1) {
+    for (size_t i = 0; i < read.size(); ++i) positions[size_t(read[i])] = int(i + 2);
+  }
+  int32_t Id() const override { return int32_t(s.Integer(0)); }
+  StoredValue Value(int fieldIndex) const override {
+    const int column = positions[size_t(fieldIndex)];
+    return column < 0 ? StoredValue{} : s.Stored(column);
+  }
+  const Statement& s;
+  const std::vector<int>& columns;  // field index of each column from the third on
+  std::vector<int> positions;       // column of each field index; -1 when not read
 };
 
 sqlite3* OpenFile(const QString& path, int flags) {
@@ -424,10 +468,8 @@ class SqliteStorage final : public Storage {
   std::vector<int32_t> Extent(const ClassDef& cls) override {
     Reading();
     std::vector<int32_t> ids;
-    for (const ClassDef* c : cls.SelfAndDescendants()) {
-      Statement s = Query("SELECT id FROM " + TableOf(*c));
-      while (s.Step()) ids.push_back(int32_t(s.Column(0).toLongLong()));
-    }
+    for (auto it = Classes().cbegin(); it != m_classes.cend(); ++it)
+      if (it.value()->IsA(&cls)) ids.push_back(it.key());
     std::sort(ids.begin(), ids.end());
     return ids;
   }
@@ -454,6 +496,13 @@ class SqliteStorage final : public Storage {
                           const std::vector<const FieldPath*>& keys) override {
     Reading();
     std::vector<Hit> hits;
+    // Every object of the classes: the class index in memory answers.
+    if (where.empty() && keys.empty()) {
+      for (auto it = Classes().cbegin(); it != m_classes.cend(); ++it)
+        if (it.value()->IsA(&cls)) hits.push_back({it.key(), it.value(), {}});
+      std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.id < b.id; });
+      return hits;
+    }
     for (const ClassDef* c : cls.SelfAndDescendants()) {
       SqlTranslator sql(*c);
       QByteArray select = "SELECT t.id";
@@ -473,10 +522,19 @@ class SqliteStorage final : public Storage {
 
   std::vector<Row> ReadMany(const ClassDef& cls, const std::vector<int32_t>& ids,
                            const std::vector<bool>* fields) override {
-    Reading();
     std::vector<Row> rows;
     rows.reserve(ids.size());
-    if (ids.empty()) return rows;
+    Scan(cls, ids, fields, [&](const StoredRow& stored) {
+      const auto& read = static_cast<const ScannedRow&>(stored);
+      rows.push_back(ReadRow(cls, read.columns, read.s));
+    });
+    return rows;
+  }
+
+  void Scan(const ClassDef& cls, const std::vector<int32_t>& ids, const std::vector<bool>* fields,
+            const std::function<void(const StoredRow&)>& visit) override {
+    Reading();
+    if (ids.empty()) return;
     const ClassStatements& k = Kept(cls);
     // Only the columns asked for: a statement of their own, kept by its text.
     std::vector<int> columns;
@@ -493,24 +551,25 @@ class SqliteStorage final : public Storage {
     const std::vector<int>& read = fields ? columns : k.columns;
     // Ascending ids that lie close read as one range; others one by one.
     const bool ascending = std::is_sorted(ids.begin(), ids.end());
-    if (ascending && qint64(ids.back()) - ids.front() < qint64(ids.size()) * 4) {
+    if (ids.size() > 1 && ascending && qint64(ids.back()) - ids.front() < qint64(ids.size()) * 4) {
       Statement s = fields ? Query(select + "id BETWEEN ?1 AND ?2 ORDER BY id") : Statement(m_db, k.range);
+      const ScannedRow row(s, read, cls.fields.size());
       s.Bind(1, qint64(ids.front())).Bind(2, qint64(ids.back()));
       auto wanted = ids.begin();
       while (s.Step()) {
         const int32_t id = int32_t(s.Integer(0));
         wanted = std::lower_bound(wanted, ids.end(), id);
         if (wanted == ids.end()) break;
-        if (*wanted == id) rows.push_back(ReadRow(cls, read, s));
+        if (*wanted == id) visit(row);
       }
-      return rows;
+      return;
     }
     Statement s = fields ? Query(select + "id = ?1") : Statement(m_db, k.read);
+    const ScannedRow row(s, read, cls.fields.size());
     for (int32_t id : ids) {
-      if (s.Bind(1, qint64(id)).Step()) rows.push_back(ReadRow(cls, read, s));
+      if (s.Bind(1, qint64(id)).Step()) visit(row);
       s.Reset();
     }
-    return rows;
   }
 
   std::optional<qint64> Version(const ClassDef& cls, int32_t id) override {
@@ -550,11 +609,29 @@ class SqliteStorage final : public Storage {
     return id;
   }
 
-  bool Update(const Row& row, qint64 baseVersion) override {
+  bool Update(const Row& row, qint64 baseVersion, uint64_t written) override {
     ClassStatements& k = Kept(*row.cls);
-    Statement s(m_db, k.update);
-    s.Bind(1, qint64(row.id)).Bind(2, row.version).Bind(int(k.columns.size() + 3), baseVersion);
-    BindValues(k, row, s);
+    // Only the columns written, so that indexes of the others stay untouched:
+    // a statement per set of them, kept with the class.
+    auto bit = [](int field) { return uint64_t(1) << std::min(field, 63); };
+    uint64_t columns = 0;
+    for (int field : k.columns) columns |= written & bit(field);
+    sqlite3_stmt*& kept = k.updates[columns];
+    int parameter = 3;
+    if (!kept) {
+      QByteArray assignments = kVersion + " = ?2";
+      for (int field : k.columns)
+        if (columns & bit(field))
+          assignments += ", " + Quote(row.cls->fields[size_t(field)]->name) + " = ?" + QByteArray::number(parameter++);
+      kept = Prepare("UPDATE " + TableOf(*row.cls) + " SET " + assignments + " WHERE id = ?1 AND " + kVersion +
+                     " = ?" + QByteArray::number(parameter));
+      parameter = 3;
+    }
+    Statement s(m_db, kept);
+    s.Bind(1, qint64(row.id)).Bind(2, row.version);
+    for (int field : k.columns)
+      if (columns & bit(field)) s.Bind(parameter++, row.values[size_t(field)]);
+    s.Bind(parameter, baseVersion);
     s.Run();
     return sqlite3_changes(m_db) == 1;
   }
@@ -707,7 +784,7 @@ class SqliteStorage final : public Storage {
   struct ClassStatements {
     std::vector<int> columns;  // field index of each stored field
     sqlite3_stmt* insert = nullptr;
-    sqlite3_stmt* update = nullptr;  // ?1 id, last: the version it must still have
+    std::unordered_map<uint64_t, sqlite3_stmt*> updates;  // by the fields written (as in Update)
     sqlite3_stmt* read = nullptr;   // ?1 id
     sqlite3_stmt* range = nullptr;  // ids from ?1 to ?2, in order
     sqlite3_stmt* version = nullptr;
@@ -717,19 +794,15 @@ class SqliteStorage final : public Storage {
     std::unique_ptr<ClassStatements>& kept = m_kept[&cls];
     if (kept) return *kept;
     auto k = std::make_unique<ClassStatements>();
-    QByteArray columns = "id, " + kVersion, params = "?1, ?2", assignments = kVersion + " = ?2";
+    QByteArray columns = "id, " + kVersion, params = "?1, ?2";
     for (const FieldDef* f : StoredFields(cls)) {
       const QByteArray param = "?" + QByteArray::number(qsizetype(k->columns.size() + 3));
       k->columns.push_back(cls.FieldIndex(f));
       columns += ", " + Quote(f->name);
       params += ", " + param;
-      assignments += ", " + Quote(f->name) + " = " + param;
     }
     const QByteArray table = TableOf(cls);
     k->insert = Prepare("INSERT INTO " + table + "(" + columns + ") VALUES(" + params + ")");
-    const QByteArray baseVersion = "?" + QByteArray::number(qsizetype(k->columns.size() + 3));
-    k->update = Prepare("UPDATE " + table + " SET " + assignments + " WHERE id = ?1 AND " + kVersion + " = " +
-                        baseVersion);
     k->read = Prepare("SELECT " + columns + " FROM " + table + " WHERE id = ?1");
     k->range = Prepare("SELECT " + columns + " FROM " + table + " WHERE id BETWEEN ?1 AND ?2 ORDER BY id");
     k->version = Prepare("SELECT " + kVersion + " FROM " + table + " WHERE id = ?1");

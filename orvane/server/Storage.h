@@ -5,8 +5,10 @@
 // Implementations take class and field names only from the schema and values
 // only as bound parameters. SQLite is the one backend so far.
 
+#include <QtCore/QByteArrayView>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -32,6 +34,27 @@ struct Row {
   int32_t id = -1;
   qint64 version = 0;
   std::vector<QVariant> values;
+};
+
+// A stored value as the store holds it; texts (UTF-8) and bytes stay the
+// store's until it reads on.
+struct StoredValue {
+  enum Kind : uint8_t { Null, Integer, Real, Text, Bytes };
+  Kind kind = Null;
+  qint64 integer = 0;
+  double real = 0;
+  QByteArrayView bytes;
+};
+
+// One stored row while the store reads it: the values by field index.
+class StoredRow {
+ public:
+  virtual int32_t Id() const = 0;
+  // Null for a field that was not read.
+  virtual StoredValue Value(int fieldIndex) const = 0;
+
+ protected:
+  ~StoredRow() = default;
 };
 
 class Storage {
@@ -70,6 +93,9 @@ class Storage {
   // fields (by field index), only the fields marked are read; the others stay null.
   virtual std::vector<Row> ReadMany(const ClassDef& cls, const std::vector<int32_t>& ids,
                                     const std::vector<bool>* fields = nullptr) = 0;
+  // As ReadMany, handing each row to visit as it is read, without a copy.
+  virtual void Scan(const ClassDef& cls, const std::vector<int32_t>& ids, const std::vector<bool>* fields,
+                    const std::function<void(const StoredRow&)>& visit) = 0;
   // The stored version of an object of that class; none when it does not exist.
   virtual std::optional<qint64> Version(const ClassDef& cls, int32_t id) = 0;
   // One more than the highest id stored.
@@ -78,10 +104,10 @@ class Storage {
   // Stores a new object; an id of -1 takes the next free one. The version is
   // the row's (1 when it has none). Answers the id.
   virtual int32_t Insert(const Row& row) = 0;
-  // Writes the stored fields and the version of an object whose stored
-  // version is still baseVersion; false (nothing written) when it is not or
-  // the object is gone.
-  virtual bool Update(const Row& row, qint64 baseVersion) = 0;
+  // Writes the stored fields among written (bit i for field i, bit 63 also
+  // for those after it) and the version of an object whose stored version is
+  // still baseVersion; false (nothing written) when it is not or the object is gone.
+  virtual bool Update(const Row& row, qint64 baseVersion, uint64_t written) = 0;
   // Removes an object with the N-N links it is master or member of.
   virtual void Remove(int32_t id) = 0;
   virtual void AddLink(const FieldDef& index, int32_t masterId, int32_t memberId) = 0;

@@ -197,15 +197,28 @@ int32_t ReadWriteTransaction::Create(const ClassDef& cls,
 int32_t ReadWriteTransaction::Set(int32_t id, const std::vector<std::pair<const FieldDef*, QVariant>>& values,
                                   const ClassDef* known) {
   if (m_readOnly) return OA_READ_ONLY_GRANTED;
-  const auto row = Read(id, known);
+  // An object this set holds is changed where it lies; another is read once and moved in.
+  auto it = m_changes.objects.find(id);
+  std::optional<Row> read;
+  if (it == m_changes.objects.end()) read = m_parent->Read(id, known);
+  const Row* row = it != m_changes.objects.end() ? (it->row ? &*it->row : nullptr) : (read ? &*read : nullptr);
   if (!row) return OA_RECORD_NOT_FOUND;
   if (values.empty()) return OA_OK;
-  const int32_t status = m_session->MayWrite(*row->cls) ? CheckValues(*row->cls, values) : OA_ACCESS_DENIED;
-  if (status == OA_ACCESS_DENIED) AddError(status, 1, id, row->cls->id);
+  const ClassDef& cls = *row->cls;
+  const int32_t status = m_session->MayWrite(cls) ? CheckValues(cls, values) : OA_ACCESS_DENIED;
+  if (status == OA_ACCESS_DENIED) AddError(status, 1, id, cls.id);
   if (status != OA_OK) return status;
-  ChangeSet::Object& object = Touch(*row);
-  for (const auto& [field, value] : values) object.row->values[row->cls->FieldIndex(field)] = value;
-  ++object.row->version;
+  if (it == m_changes.objects.end()) {
+    const qint64 version = read->version;
+    it = m_changes.objects.emplace(id, ChangeSet::Object{&cls, std::move(read), version});
+  }
+  Row& changed = *it->row;
+  for (const auto& [field, value] : values) {
+    const int index = cls.FieldIndex(field);
+    changed.values[index] = value;
+    it->written |= uint64_t(1) << std::min(index, 63);
+  }
+  ++changed.version;
   return OA_OK;
 }
 
@@ -313,7 +326,7 @@ bool ReadWriteTransaction::FindConflicts(bool againstStore) {
     std::optional<qint64> current;
     if (againstStore && object.row) {
       // One statement checks the stored version and writes the row.
-      if (Data().Store().Update(*object.row, object.baseVersion)) continue;
+      if (Data().Store().Update(*object.row, object.baseVersion, object.written)) continue;
     } else if (againstStore) {
       current = Data().Store().Version(*object.cls, id);
     } else if (const auto row = m_parent->Read(id)) {
@@ -366,8 +379,10 @@ void ReadWriteTransaction::MergeIntoParent(ReadWriteTransaction& parent) {
       parent.m_changes.objects.emplace(id, std::move(object));
     else if (!object.row && it->Created())
       parent.m_changes.objects.erase(it);
-    else
+    else {
       it->row = std::move(object.row);
+      it->written |= object.written;
+    }
   }
   for (const auto& [key, link] : m_changes.links) {
     auto it = parent.m_changes.links.find(key);

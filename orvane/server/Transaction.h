@@ -42,6 +42,7 @@ struct ChangeSet {
     const ClassDef* cls = nullptr;
     std::optional<Row> row;  // none: destroyed
     qint64 baseVersion = 0;  // the version read before the first change; 0: not stored yet
+    uint64_t written = 0;    // the fields changed: bit i for field i, bit 63 also for those after it
     bool Created() const { return baseVersion == 0; }
   };
   struct LinkKey {

@@ -393,6 +393,7 @@ TEST_F(TransactionTest, AChildCommitsIntoItsParent) {
   ASSERT_EQ(Commit(parent), 0);
   EXPECT_EQ(Get(root, created, "code"), "Child");
   EXPECT_EQ(Get(root, 21, "code"), "parent again");
+  EXPECT_EQ(Get(root, 21, "description"), "child") << "the fields a child changed are stored with the parent's";
   EXPECT_EQ(Get(root, temp, "code"), "(none)");
 }
 
