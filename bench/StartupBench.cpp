@@ -1,16 +1,21 @@
 // Starts the program's main window offscreen on the default profile (the
 // registry file the build writes beside the program, imported into a
 // registry of its own), waits until start-up has completed, closes it and
-// prints the times. Usage: bench_startup [runs] (default 5).
+// prints the times. The registry starts as a copy of the build's machine
+// hive, where the build registered the service modules. Message boxes on the
+// way (the first start's preferences notice, the close question) are
+// answered OK and printed. Usage: bench_startup [runs] (default 5).
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/vcl/AppObjects.h"
+#include "platform/vcl/Dialogs.h"
 #include "shell/OVQuorvinBrowserForm_FRM.h"
 #include "shell/OVRegSemaphores_UNT.h"
 
@@ -21,7 +26,16 @@ int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   QTemporaryDir registry;
   qputenv("OV_REGISTRY_DIR", registry.path().toLocal8Bit());
+  if (!QFile::copy(QStringLiteral(OV_BUILD_MACHINE_HIVE), registry.filePath(QStringLiteral("machine.db")))) {
+    std::fprintf(stderr, "cannot copy %s\n", OV_BUILD_MACHINE_HIVE);
+    return 1;
+  }
   TApplicationHost host(argc, argv);
+  TModalDialogHookScope answerOk([](const TModalDialog& dialog) {
+    const QString firstLine = dialog.Text.section(QLatin1Char('\n'), 0, 0);
+    std::printf("message answered OK: %s: %s\n", qPrintable(dialog.Caption), qPrintable(firstLine));
+    return int(mrOk);
+  });
   const QString defaults = QStringLiteral(OV_PROGRAM_REGISTRY_FILE);
   if (ImportRegistryFileOnce(defaults) != TOVRegistryImport::Imported) {
     std::fprintf(stderr, "cannot import %s\n", qPrintable(defaults));

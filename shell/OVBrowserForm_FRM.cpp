@@ -378,12 +378,9 @@ void TOVBrowserForm::RegisterTypeLibraries() {
                                                      {"OVTests.tlb", LIBID_OVTests},
                                                      {"OVFramework.tlb", LIBID_OVFramework}};
   for (const auto& [fileName, libID] : libraries)
-    if (Failed(LoadRegTypeLib(libID, 1, 0, 0))) {
-      const QString text = FmtMsg(SInstallationErrorTypeLibrary,
-                                  VarArrayOf({OleVariant(QLatin1String(fileName)), OleVariant(GUIDToString(libID))}),
-                                  TOVDurUnit{}, 0);
-      std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());  // the event log's, once there is one
-    }
+    if (Failed(LoadRegTypeLib(libID, 1, 0, 0)))
+      LogError(FmtMsg(SInstallationErrorTypeLibrary,
+                      VarArrayOf({OleVariant(QLatin1String(fileName)), OleVariant(GUIDToString(libID))}), TOVDurUnit{}, 0));
 }
 
 void TOVBrowserForm::ReceiveBroadcast(const QString& channel, IUnknown* sender, const OleVariant& data) {
@@ -409,10 +406,14 @@ void TOVBrowserForm::ApplicationException(TObject*, const Exception& e) {
       trace->Trace(EventInformation, QStringLiteral("Silent exception caught in application handler\n") + e.Message());
     return;
   }
+  LogError(e.Message());
+}
+
+void TOVBrowserForm::LogError(const QString& text) {
   if (ComPtr<IOVEventLogService> log = OptionalService(uuidof<IOVEventLogService>()).Query<IOVEventLogService>())
-    log->LogEvent(EventFatalError, e.Message());
+    log->LogEvent(EventFatalError, text);
   else
-    std::fprintf(stderr, "%s\n", e.Message().toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
 void TOVBrowserForm::ChooseUserProfile() {

@@ -83,6 +83,8 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   void ApplicationIdle(TObject* sender, bool& done);
   // Silent exceptions are traced, the others logged as fatal errors.
   void ApplicationException(TObject* sender, const Exception& e);
+  // An error entry of the event log; standard error without one.
+  void LogError(const QString& text);
   void FormCloseQuery(TObject* sender, bool& canClose) override;
   void FormClose(TObject* sender, TCloseAction& action) override;
   void WndProc(TMessage& message) override;
