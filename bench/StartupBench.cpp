@@ -37,7 +37,9 @@ int main(int argc, char** argv) {
     return int(mrOk);
   });
   const QString defaults = QStringLiteral(OV_PROGRAM_REGISTRY_FILE);
-  if (ImportRegistryFileOnce(defaults) != TOVRegistryImport::Imported) {
+  // The build's hive holds the file already once the program has been run.
+  const TOVRegistryImport imported = ImportRegistryFileOnce(defaults);
+  if (imported != TOVRegistryImport::Imported && imported != TOVRegistryImport::AlreadyImported) {
     std::fprintf(stderr, "cannot import %s\n", qPrintable(defaults));
     return 1;
   }

@@ -92,6 +92,12 @@ TRzPanel* MakePanel(TComponent* owner, QWidget* parent, const QString& name, TAl
 
 }  // namespace
 
+bool AsksForUsage(const QStringList& arguments) {
+  for (const char* word : {"help", "?", "usage"})
+    if (!FindCommandLineParam(QLatin1String(word), arguments).isEmpty()) return true;
+  return false;
+}
+
 QString ShellMsg(int32_t id) {
   if (GBrowserForm)
     if (ComPtr<IOVIntlService> intl = QueryTo<IOVIntlService>(GBrowserForm.get())) return intl->GetResMsg(id);
@@ -142,8 +148,7 @@ void TOVBrowserForm::AfterConstruction() {
   PreviousOnException = std::exchange(Application().OnException,
                                       [this](TObject* sender, const Exception& e) { ApplicationException(sender, e); });
   const QStringList arguments = CommandLineArguments();
-  for (const char* word : {"help", "?", "usage"})
-    if (!FindCommandLineParam(QLatin1String(word), arguments).isEmpty()) m_usageMode = true;
+  m_usageMode = AsksForUsage(arguments);
   RegistryLockAcquired = AcquireRegistryLock();
   BrowserCreationFlags = DefaultBrowserCreationFlags;
   CreateBrowserInnerObject();

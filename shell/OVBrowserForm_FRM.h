@@ -258,6 +258,8 @@ class OVSHELL_EXPORT TOVBrowserFormInnerObject
 
 // The text of a shell message.
 OVSHELL_EXPORT QString ShellMsg(int32_t id);
+// Whether the command line (the program first) asks for the usage text.
+OVSHELL_EXPORT bool AsksForUsage(const QStringList& arguments);
 // The safecall trap's text for HandleSafeCallException.
 OVSHELL_EXPORT QString SafeCallTrapText(const QString& exceptionClass, const QString& message, int32_t exceptAddr,
                                         const QString& objectClass, const QString& managerClass,

@@ -3,7 +3,6 @@
 #include <QtCore/QPointer>
 #include <optional>
 
-#include "framework/OVUtils_UNT.h"
 #include "platform/vcl/AppObjects.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
@@ -12,13 +11,11 @@
 
 namespace {
 
-// The main window's own rule, read before the application exists.
-bool AsksForUsage(int argc, char** argv) {
+// The command line before the application exists to read it.
+QStringList Arguments(int argc, char** argv) {
   QStringList arguments;
   for (int n = 0; n < argc; ++n) arguments << QString::fromLocal8Bit(argv[n]);
-  for (const char* word : {"help", "?", "usage"})
-    if (!FindCommandLineParam(QLatin1String(word), arguments).isEmpty()) return true;
-  return false;
+  return arguments;
 }
 
 bool HasDisplay() {
@@ -32,7 +29,7 @@ int main(int argc, char** argv) {
   // At a terminal without a display the usage text is read on standard output
   // alone: its message box has no one to see it.
   std::optional<TModalDialogHookScope> noDisplay;
-  if (!HasDisplay() && AsksForUsage(argc, argv)) {
+  if (!HasDisplay() && AsksForUsage(Arguments(argc, argv))) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     noDisplay.emplace([](const TModalDialog&) { return 1; });
   }
