@@ -68,8 +68,8 @@ class TTestDocument : public TOVContainedForm {
 };
 const TFormResourceRegistration appletDocumentResource(TTestDocument::StaticClass(), [](TComponent&) {});
 
-// The real view's interface object, recording the calls that tell of focus
-// and busy states, which leave no other trace on the view.
+// The real view's interface object, recording the focus and busy calls, so
+// that the tests see how often each came.
 class TRecordingViewInner : public TOVViewFormInnerObject {
   OV_CLASS(TRecordingViewInner, TOVViewFormInnerObject)
  public:
