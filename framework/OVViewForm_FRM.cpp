@@ -135,18 +135,22 @@ TOVAppletCaptionBar::TOVAppletCaptionBar(TOVViewForm* view, QWidget* parent) : T
   };
   struct ButtonRow {
     const char* name;
+    const char* glyph;
     int32_t hint;
     const char* fallback;
     int extraLeft;
   };
-  const ButtonRow rows[] = {{"CloseSpeedButton", 11033, "Close Applet", 0},
-                            {"ActionsMenuSpeedButton", 11034, "Actions Menu", 0},
-                            {"ReadOnlySpeedButton", 11035, "Applet is read-only.", 8},
-                            {"MasterSyncSpeedButton", 11045, "Applet's options not synchronized with master.", 8}};
+  const ButtonRow rows[] = {
+      {"CloseSpeedButton", "OVAPPLETCAPTIONBAR_CLOSE", 11033, "Close Applet", 0},
+      {"ActionsMenuSpeedButton", "OVAPPLETCAPTIONBAR_ACTIONS", 11034, "Actions Menu", 0},
+      {"ReadOnlySpeedButton", "OVAPPLETCAPTIONBAR_READONLY", 11035, "Applet is read-only.", 8},
+      {"MasterSyncSpeedButton", "OVAPPLETCAPTIONBAR_MASTERSYNC", 11045, "Applet's options not synchronized with master.",
+       8}};
   for (int i = 1; i <= 4; ++i) {
     const ButtonRow& row = rows[i - 1];
     TSpeedButton* button = NewSpeedButton(this, m_buttonPanel, QString::fromLatin1(row.name),
                                           70 - 16 * i - row.extraLeft, 3, text(row.hint, row.fallback));
+    ::LoadSpeedButtonGlyph(button, view->ProgramBitmap(QString::fromLatin1(row.glyph)));
     if (i == 2)
       button->OnClick = [this](TObject* sender) { ActionsMenuSpeedButtonClick(sender); };
     else
@@ -160,6 +164,7 @@ TOVAppletCaptionBar::TOVAppletCaptionBar(TOVViewForm* view, QWidget* parent) : T
   m_cancelButton = NewSpeedButton(this, m_progressPanel, QStringLiteral("CancelProgressSpeedButton"), 0, 2,
                                   text(11043, "Cancel"));
   m_cancelButton->setEnabled(false);
+  ::LoadSpeedButtonGlyph(m_cancelButton, view->ProgramBitmap(QStringLiteral("OVAPPLETCAPTIONBAR_CANCELPROGRESS")));
   m_cancelButton->OnClick = [this](TObject* sender) { CancelProgressSpeedButtonClick(sender); };
   m_progressBar = new TRzProgressBar(this, m_progressPanel);
   m_progressBar->SetBounds(16, 2, 150, 14);
@@ -181,6 +186,10 @@ void TOVAppletCaptionBar::SetBarColor(TColor color) {
 }
 
 QString TOVAppletCaptionBar::Caption() const { return m_captionPanel->Caption(); }
+
+void TOVAppletCaptionBar::SetImage(const QImage* bitmap) {
+  if (bitmap) m_image->SetPicture(*bitmap);
+}
 
 void TOVAppletCaptionBar::SetCaption(const QString& caption) {
   m_caption = caption;
@@ -240,6 +249,7 @@ void TOVAppletCaptionBar::ProgressTimerTimer(TObject*) {
 
 TOVViewForm::TOVViewForm(const TOVContainedFormArgs& args) : TOVContainedForm(args) {
   FormType = FormTypeView;
+  SetAppWindow(true);  // a floating view has its own taskbar button
   OnDragOver = [this](TObject* sender, TObject* source, int x, int y, TDragState state, bool& accept) {
     FormDragOver(sender, source, x, y, state, accept);
   };
@@ -425,6 +435,13 @@ void TOVViewForm::PlaceApplet(IOVContainedForm* applet, const std::function<void
     QString caption;
     applet->Get_Caption(caption);
     bar->SetCaption(caption);
+    ComPtr<IOVPlugIn> plugIn;
+    applet->Get_PlugIn(plugIn);
+    int32_t verbNumber = 0;
+    applet->Get_PlugInVerbNumber(verbNumber);
+    const bool fromVerb = plugIn && verbNumber >= 1 && verbNumber <= plugIn->Get_VerbCount();
+    if (ComPtr<IOVPlugInVerb> verb = fromVerb ? plugIn->Get_Verbs(verbNumber) : nullptr)
+      bar->SetImage(Bitmap(verb->Get_Image()));  // the image of the verb that made the applet
   }
   if (ComPtr<IOVBrowserForm> browser = GetBrowserForm()) browser->SetBrowserFocus(applet);
 }
@@ -985,6 +1002,10 @@ const QImage* TOVViewForm::Bitmap(int32_t id) {
   return id ? THandleTable::Global().FindAs<QImage>(uint32_t(id), HandleKindBitmap) : nullptr;
 }
 
+const QImage* TOVViewForm::ProgramBitmap(const QString& name) {
+  return Bitmap(GetResourceManagerService()->GetBitmap(name));
+}
+
 int32_t TOVViewForm::AddButton(const OleVariant& bitmap, const QString& hint, int32_t position,
                                IOVContainedForm* applet, IOVAppletForm* owner) {
   TOVAppletToolbar* toolbar = FindAppletToolbar(applet);
@@ -1027,7 +1048,7 @@ int32_t TOVViewForm::AddButton(const OleVariant& bitmap, const QString& hint, in
   if (ComPtr<IOVResourceManagerService> resources = GetResourceManagerService()) {
     if (name.isEmpty()) {
       button->SetWidth(8);
-      ::LoadSpeedButtonGlyph(button, Bitmap(resources->GetBitmap(QStringLiteral("COVBMP_CMN_DROP_DOWN_BUTTON"))));
+      ::LoadSpeedButtonGlyph(button, ProgramBitmap(QStringLiteral("COVBMP_CMN_DROP_DOWN_BUTTON")));
     } else {
       ComPtr<IOVPlugIn> plugIn;
       applet->Get_PlugIn(plugIn);

@@ -72,6 +72,8 @@ class OVFRAMEWORK20_EXPORT TOVAppletCaptionBar : public TRzCustomPanel {
   QString Caption() const;
   void SetCaption(const QString& caption);
   TImage* Image() const { return m_image; }
+  // Copies the bitmap into the image; nil changes nothing.
+  void SetImage(const QImage* bitmap);
   bool ProgressBarVisible() const;
   void SetProgressBarVisible(bool visible);
   void SetProgressMessage(const QString& message);
@@ -226,6 +228,8 @@ class OVFRAMEWORK20_EXPORT TOVViewForm : public TOVContainedForm {
   // Stored as the next split's share when 0 < percentage < 100.
   void SetNextSplitPercentage(int32_t percentage);
   bool IsEmpty() const;
+  // A bitmap of the program's resources from the resource manager; nil when none.
+  const QImage* ProgramBitmap(const QString& name);
 
   void AppletCaptionBarClick(TObject* sender);
   void AppletCaptionBarStartDrag(TObject* sender, TDragObject*& dragObject);

@@ -34,7 +34,7 @@ Qt::WindowFlags TForm::FloatingFlags() const {
     case bsNone: return Qt::Window | Qt::FramelessWindowHint;
     case bsDialog: flags = Qt::Dialog; break;
     case bsToolWindow:
-    case bsSizeToolWin: flags = Qt::Tool; break;
+    case bsSizeToolWin: flags = m_appWindow ? Qt::Window : Qt::Tool; break;  // a tool window has no taskbar button
     default: flags = Qt::Window;
   }
   if (m_formStyle == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
@@ -58,6 +58,12 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
 void TForm::SetFormStyle(TFormStyle style) {
   if (style == m_formStyle) return;
   m_formStyle = style;
+  ApplyFloatingFlags();
+}
+
+void TForm::SetAppWindow(bool appWindow) {
+  if (appWindow == m_appWindow) return;
+  m_appWindow = appWindow;
   ApplyFloatingFlags();
 }
 

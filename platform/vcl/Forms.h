@@ -51,6 +51,10 @@ class OVORVANE20_EXPORT TForm : public QWidget, public TWinControl {
   // Without biSystemMenu the title bar has no buttons at all.
   TFormStyle FormStyle() const { return m_formStyle; }
   void SetFormStyle(TFormStyle style);
+  // A floating form with its own taskbar button, as a tool window too (the
+  // extended window style WS_EX_APPWINDOW).
+  bool AppWindow() const { return m_appWindow; }
+  void SetAppWindow(bool appWindow);
   TBorderIcons BorderIcons() const { return m_borderIcons; }
   void SetBorderIcons(TBorderIcons icons);
   TPosition Position() const { return m_position; }
@@ -119,6 +123,7 @@ class OVORVANE20_EXPORT TForm : public QWidget, public TWinControl {
 
   TFormBorderStyle m_borderStyle = bsSizeable;
   TFormStyle m_formStyle = fsNormal;
+  bool m_appWindow = false;
   TBorderIcons m_borderIcons = {biSystemMenu, biMinimize, biMaximize};
   TPosition m_position = poDesigned;
   bool m_placed = false;

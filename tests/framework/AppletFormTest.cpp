@@ -7,11 +7,13 @@
 #include "controls/OVAppletTool_CMP.h"
 #include "framework/OVAppletForm_FRM.h"
 #include "framework/OVControlProxy_CMP.h"
+#include "framework/OVViewForm_FRM.h"
 #include "platform/registry/Registry.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Filer.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/extras/RzProgressBar.h"
 #include "tests/framework/AppletFormDoubles.h"
 
 namespace {
@@ -66,12 +68,37 @@ class TTestDocument : public TOVContainedForm {
 };
 const TFormResourceRegistration appletDocumentResource(TTestDocument::StaticClass(), [](TComponent&) {});
 
-class TTestView : public TOVContainedForm {
-  OV_CLASS(TTestView, TOVContainedForm)
+// The real view's interface object, recording the focus and busy calls, so
+// that the tests see how often each came.
+class TRecordingViewInner : public TOVViewFormInnerObject {
+  OV_CLASS(TRecordingViewInner, TOVViewFormInnerObject)
  public:
-  explicit TTestView(const TOVContainedFormArgs& args) : TOVContainedForm(args) { FormType = FormTypeView; }
-  void CreateInnerObjects() override { Inner = new TViewInnerDouble(FormControler()); }
-  TViewInnerDouble* Inner = nullptr;
+  using TOVViewFormInnerObject::TOVViewFormInnerObject;
+  void AppletReceivedFocus(IOVContainedForm* applet) override {
+    Calls << QStringLiteral("AppletReceivedFocus");
+    TOVViewFormInnerObject::AppletReceivedFocus(applet);
+  }
+  void AppletLostFocus(IOVContainedForm* applet) override {
+    Calls << QStringLiteral("AppletLostFocus");
+    TOVViewFormInnerObject::AppletLostFocus(applet);
+  }
+  void SetToolbarBusy(bool busy, IOVContainedForm* applet) override {
+    Calls << QStringLiteral("SetToolbarBusy %1").arg(busy);
+    TOVViewFormInnerObject::SetToolbarBusy(busy, applet);
+  }
+  void SetCaptionBarState(bool enabled, IOVContainedForm* applet) override {
+    Calls << QStringLiteral("SetCaptionBarState %1").arg(enabled);
+    TOVViewFormInnerObject::SetCaptionBarState(enabled, applet);
+  }
+  QStringList Calls;
+};
+
+class TTestView : public TOVViewForm {
+  OV_CLASS(TTestView, TOVViewForm)
+ public:
+  using TOVViewForm::TOVViewForm;
+  void CreateInnerObjects() override { Inner = new TRecordingViewInner(FormControler()); }
+  TRecordingViewInner* Inner = nullptr;
 };
 const TFormResourceRegistration appletViewResource(TTestView::StaticClass(), [](TComponent&) {});
 
@@ -181,7 +208,8 @@ class AppletFormTest : public ::testing::Test {
   TTestApplet* MakeApplet(const QString& name, TTestApplet* in = nullptr) {
     return Make<TTestApplet>(name, in ? InterfaceOf(in).get() : InterfaceOf(view).get());
   }
-  TSectionDouble& Section(TOVContainedForm* applet) { return view->Inner->Section(applet->ContainedInterface().get()); }
+  ComPtr<IOVViewForm> ViewIntf() { return InterfaceOf<IOVViewForm>(view); }
+  TOVAppletCaptionBar* CaptionBar(TTestApplet* applet) { return view->FindAppletCaptionBar(applet->Intf()); }
 
   TFormServicesDouble* services = nullptr;
   TAppletBrowserDouble* browser = nullptr;
@@ -208,11 +236,14 @@ TEST_F(AppletFormTest, ASubAppletsButtonLandsInTheTopMostAppletsToolbar) {
   EXPECT_TRUE(sub->NoSaveQuestion);  // only the top-most applet asks to save
 
   const int32_t cookie = sub->AddToolbarButton(OleVariant(), QStringLiteral("Refresh"), 0);
-  const TToolbarButtonDouble* button = view->Inner->Find(cookie);
+  TOVAppletToolbar* toolbar = view->FindAppletToolbar(top->Intf());
+  ASSERT_NE(toolbar, nullptr);
+  auto* button = dynamic_cast<TOVAppletSpeedButton*>(toolbar->FindButton(cookie));
   ASSERT_NE(button, nullptr);
-  EXPECT_EQ(button->applet, IdentityOf(top->Intf()).get());
-  EXPECT_EQ(button->owner, IdentityOf(sub->Intf()).get());
-  EXPECT_EQ(button->hint, QStringLiteral("Refresh"));
+  QString subGUID;
+  sub->Intf()->Get_InstanceGUID(subGUID);
+  EXPECT_EQ(button->OwnerGUID, subGUID);
+  EXPECT_EQ(button->Hint(), QStringLiteral("Refresh"));
 }
 
 TEST_F(AppletFormTest, AClickRunsTheExitThenEverySubAppletThenTheFirstProxy) {
@@ -237,8 +268,9 @@ TEST_F(AppletFormTest, AClickRunsTheExitThenEverySubAppletThenTheFirstProxy) {
     }
   } exitLogger;
   edit->installEventFilter(&exitLogger);
+  view->Show();
   top->Show();
-  QApplication::setActiveWindow(top);
+  QApplication::setActiveWindow(view);
   edit->setFocus();
   ASSERT_EQ(QApplication::focusWidget(), edit);
   g_log.clear();
@@ -256,21 +288,26 @@ TEST_F(AppletFormTest, NestedBusyPeriodsOfASubAppletReachTheViewOnce) {
   view->Inner->Calls.clear();
   browser->BusyCalls.clear();
 
+  TOVAppletToolbar* toolbar = view->FindAppletToolbar(top->Intf());
+  const int32_t toolbarHandle = ViewIntf()->GetToolbarHandle(top->Intf());
+  ASSERT_NE(toolbarHandle, 0);
   sub->StartBusy();
   sub->StartBusy();
-  EXPECT_TRUE(Section(top).toolbarBusy);
-  EXPECT_TRUE(Section(top).captionBarBusy);
+  EXPECT_TRUE(toolbar->Busy());
+  EXPECT_TRUE(CaptionBar(top)->Busy());
   EXPECT_EQ(top->BusyCount, 2);
   EXPECT_EQ(sub->BusyCount, 0);
   sub->EndBusy();
-  EXPECT_TRUE(Section(top).captionBarBusy);
+  EXPECT_TRUE(CaptionBar(top)->Busy());
   sub->EndBusy();
-  EXPECT_FALSE(Section(top).captionBarBusy);
+  EXPECT_FALSE(CaptionBar(top)->Busy());
+  EXPECT_FALSE(toolbar->Busy());
   EXPECT_EQ(sub->BusyCount, 0);
   EXPECT_EQ(view->Inner->Calls,
             (QStringList{"SetToolbarBusy 1", "SetCaptionBarState 0", "SetCaptionBarState 0", "SetCaptionBarState 0",
                          "SetToolbarBusy 0", "SetCaptionBarState 1"}));
-  EXPECT_EQ(browser->BusyCalls, (std::vector<int32_t>{int32_t(top->Handle()), -int32_t(top->Handle())}));
+  EXPECT_EQ(browser->BusyCalls, (std::vector<int32_t>{toolbarHandle, int32_t(top->Handle()), -int32_t(top->Handle()),
+                                                      -toolbarHandle}));
 }
 
 TEST_F(AppletFormTest, AReportGridKeepsTheAppletBusyWhileItPreparesAReport) {
@@ -313,7 +350,9 @@ TEST_F(AppletFormTest, OnlyAnAppletDirectlyInTheViewPaintsItsCaptionBarFocused) 
   EXPECT_TRUE(view->Inner->Calls.isEmpty());
   ASSERT_EQ(top->Intf()->ReceiveBrowserFocus(), S_OK);
   ASSERT_EQ(top->Intf()->ReceiveBrowserFocus(), S_OK);  // already focused: told once
+  EXPECT_EQ(CaptionBar(top)->Color(), clActiveCaption);
   ASSERT_EQ(top->Intf()->LoseBrowserFocus(), S_OK);
+  EXPECT_EQ(CaptionBar(top)->Color(), clInactiveCaption);
   EXPECT_EQ(view->Inner->Calls, (QStringList{"AppletReceivedFocus", "AppletLostFocus"}));
 }
 
@@ -347,19 +386,23 @@ TEST_F(AppletFormTest, SwitchingTheDocumentsModeSparesTheCallersNest) {
 TEST_F(AppletFormTest, ASubAppletHasNoIsolationOrActionsMenuOfItsOwn) {
   TTestApplet* top = MakeApplet(QStringLiteral("Top"));
   TTestApplet* sub = MakeApplet(QStringLiteral("Sub"), top);
-  Section(top).isolated = Section(top).toggleEnabled = true;
+  ViewIntf()->Set_AppletIsolated(top->Intf(), true);
+  ViewIntf()->Set_AppletIsolationToggleEnabled(top->Intf(), true);
   EXPECT_FALSE(sub->GetIsolated());
   EXPECT_FALSE(sub->GetIsolationToggleEnabled());
   sub->SetIsolated(false);
   sub->SetIsolationToggleEnabled(false);
-  EXPECT_TRUE(Section(top).isolated && Section(top).toggleEnabled);
+  EXPECT_TRUE(ViewIntf()->Get_AppletIsolated(top->Intf()));
+  EXPECT_TRUE(ViewIntf()->Get_AppletIsolationToggleEnabled(top->Intf()));
 
   TPopupMenu menu(nullptr);
   sub->SetActionsMenu(&menu);
-  EXPECT_EQ(Section(top).actionsMenu, 0);
+  EXPECT_EQ(CaptionBar(top)->ActionsMenu, 0);
   top->SetActionsMenu(&menu);
-  EXPECT_EQ(Section(top).actionsMenu, int32_t(menu.HandleId()));
-  EXPECT_EQ(THandleTable::Global().FindAs<TPopupMenu>(uint32_t(Section(top).actionsMenu), HandleKindPopupMenu), &menu);
+  EXPECT_EQ(CaptionBar(top)->ActionsMenu, int32_t(menu.HandleId()));
+  EXPECT_EQ(THandleTable::Global().FindAs<TPopupMenu>(uint32_t(CaptionBar(top)->ActionsMenu), HandleKindPopupMenu),
+            &menu);
+  EXPECT_TRUE(CaptionBar(top)->Button(QStringLiteral("ActionsMenuSpeedButton"))->isVisibleTo(CaptionBar(top)->Widget()));
 }
 
 // ---- caption, closing, context, progress
@@ -369,16 +412,16 @@ TEST_F(AppletFormTest, TheCompoundCaptionIsTheNameAloneOrFollowedByAText) {
   TTestApplet* sub = MakeApplet(QStringLiteral("Lines"), top);
   TTestApplet* below = MakeApplet(QStringLiteral("Below"), sub);
   sub->AddToCompoundAppletCaption(QStringLiteral("Item 4"));
-  EXPECT_EQ(Section(top).caption, QStringLiteral("Orders: Item 4"));
+  EXPECT_EQ(CaptionBar(top)->Caption(), QStringLiteral("Orders: Item 4"));
   top->SetCompoundAppletName(QStringLiteral("Sales orders"));
-  EXPECT_EQ(Section(top).caption, QStringLiteral("Sales orders"));
+  EXPECT_EQ(CaptionBar(top)->Caption(), QStringLiteral("Sales orders"));
 
   sub->SetCanAddToCaption(false);
   below->AddToCompoundAppletCaption(QStringLiteral("never"));
-  EXPECT_EQ(Section(top).caption, QStringLiteral("Sales orders"));
+  EXPECT_EQ(CaptionBar(top)->Caption(), QStringLiteral("Sales orders"));
   below->SetCanAddToCaption(true);
   below->AddToCompoundAppletCaption(QStringLiteral("now"));
-  EXPECT_EQ(Section(top).caption, QStringLiteral("Sales orders: now"));
+  EXPECT_EQ(CaptionBar(top)->Caption(), QStringLiteral("Sales orders: now"));
 }
 
 TEST_F(AppletFormTest, AnAppletStaysOpenUntilStartUpHasCompleted) {
@@ -421,7 +464,7 @@ TEST_F(AppletFormTest, ASecondCaptureLeavesTheCookieAlone) {
   sub->CaptureProgressBar(second, false);
   EXPECT_EQ(second, 7);
   EXPECT_TRUE(sub->SetProgress(first, 30, QString()));  // the sub-applet drives its top-most applet's bar
-  EXPECT_EQ(Section(top).percent, 30);
+  EXPECT_EQ(CaptionBar(top)->ProgressBar()->Percent(), 30);
   sub->ReleaseProgressBar(first);
   sub->CaptureProgressBar(second, false);
   EXPECT_NE(second, 7);
@@ -454,9 +497,22 @@ class ControlProxyTest : public AppletFormTest {
     applet = MakeApplet(QStringLiteral("Applet"));
     action = static_cast<TAction*>(applet->FindComponent(u"PlanAction"));
     proxy = static_cast<TOVControlProxy*>(applet->FindComponent(u"PlanProxy"));
-    cookie = applet->AddToolbarButton(OleVariant(), QStringLiteral("button hint"), 0);
+    // A drop-down entry: unlike a button it has a caption and a checked state.
+    const int32_t dropDown = applet->AddToolbarButton(OleVariant(QString()), QStringLiteral("drop-down"), 0);
+    cookie = applet->AddToolbarButtonMenu(dropDown, QString(), QStringLiteral("button hint"), QString(), false);
   }
-  TToolbarButtonDouble& Button() { return *view->Inner->Find(cookie); }
+  // The entry's state as the view holds it.
+  struct TEntryState {
+    QString hint, caption;
+    bool visible, enabled, down;
+  };
+  TEntryState Button() {
+    ComPtr<IOVViewForm> intf = ViewIntf();
+    IOVContainedForm* in = applet->Intf();
+    return {intf->GetButtonHint(in, cookie), intf->GetButtonCaption(in, cookie),
+            intf->GetButtonVisibleState(in, cookie), intf->GetButtonEnabledState(in, cookie),
+            intf->GetButtonDownState(in, cookie)};
+  }
 
   TTestApplet* applet = nullptr;
   TAction* action = nullptr;
@@ -490,7 +546,7 @@ TEST_F(ControlProxyTest, TheCookieCopiesTheActionsStateToTheButton) {
 
 TEST_F(ControlProxyTest, ImageIndexHelpContextAndShortcutNeverReachTheButton) {
   proxy->Set_CtrlCookie(cookie);
-  const TToolbarButtonDouble before = Button();
+  const TEntryState before = Button();
   action->SetImageIndex(3);
   action->SetHelpContext(12);
   action->SetShortCut(QKeySequence(QStringLiteral("Ctrl+P")));
@@ -537,13 +593,14 @@ TEST_F(ControlProxyTest, TheButtonManagerTakesAnyNonZeroStateAsTrue) {
   EXPECT_TRUE(Button().visible);
   EXPECT_EQ(manager->GetToolbarButtonVisibleState(cookie), OleTrue);
 
-  const std::vector<TToolbarButtonDouble> before = view->Inner->Buttons;
+  TOVAppletToolbar* toolbar = view->FindAppletToolbar(applet->Intf());
+  const int before = toolbar->ComponentCount();
   manager->SetToolbarButtonHint(999, QStringLiteral("lost"));  // an unknown cookie changes nothing
   manager->SetToolbarButton(999, 0, 0, -1);
   EXPECT_EQ(manager->GetToolbarButtonHint(999), QString());
-  ASSERT_EQ(view->Inner->Buttons.size(), before.size());
-  EXPECT_EQ(view->Inner->Buttons[0].hint, before[0].hint);
-  EXPECT_TRUE(view->Inner->Buttons[0].visible);
+  EXPECT_EQ(toolbar->ComponentCount(), before);
+  EXPECT_EQ(Button().hint, QStringLiteral("button hint"));
+  EXPECT_TRUE(Button().visible);
 }
 
 TEST(ControlProxyLinkTest, ALinkNeedsAControlProxyAsClient) {
@@ -552,6 +609,25 @@ TEST(ControlProxyLinkTest, ALinkNeedsAControlProxyAsClient) {
 }
 
 // ---- applet tool alignment
+
+// A real view that registers its applets without placing them in a section:
+// a section fits its applet, and a view is at least 160 pixels wide, while
+// these cases need the applet at its form file's size.
+class TUnplacingViewInner : public TOVViewFormInnerObject {
+  OV_CLASS(TUnplacingViewInner, TOVViewFormInnerObject)
+ public:
+  using TOVViewFormInnerObject::TOVViewFormInnerObject;
+  void RegisterContainedForm(IOVContainedForm* contained) override {
+    TOVContainedFormInnerObject::RegisterContainedForm(contained);
+  }
+};
+class TUnplacingView : public TOVViewForm {
+  OV_CLASS(TUnplacingView, TOVViewForm)
+ public:
+  using TOVViewForm::TOVViewForm;
+  void CreateInnerObjects() override { new TUnplacingViewInner(FormControler()); }
+};
+const TFormResourceRegistration unplacingViewResource(TUnplacingView::StaticClass(), [](TComponent&) {});
 
 struct TToolSetup {
   TAlign align;
@@ -581,7 +657,9 @@ class AppletToolAlignmentTest : public AppletFormTest {
       client->SetName(QStringLiteral("Client"));
       client->SetAlign(alClient);
     };
-    return MakeApplet(QStringLiteral("Tools"));
+    // Each in a view of its own that leaves it at the form file's size.
+    auto* own = Make<TUnplacingView>(QStringLiteral("Tools view"), InterfaceOf(document).get());
+    return Make<TTestApplet>(QStringLiteral("Tools"), InterfaceOf(own).get());
   }
   static std::vector<TOVAppletTool*> Tools(TOVAppletForm* form) {
     std::vector<TOVAppletTool*> tools;

@@ -10,6 +10,7 @@
 #include "framework/OVContainedForm_FRM.h"
 #include "framework/OVFramework_TLB.h"
 #include "platform/com/HandleTable.h"
+#include "platform/vcl/Resources.h"
 #include "tests/framework/ContainerFormDoubles.h"
 
 struct TSentBroadcast {
@@ -61,11 +62,26 @@ class TFormServicesDouble
   double AddSeconds(double, int32_t) override { return 0; }
   QString FmtStr(const QString& format, const OleVariant&) override { return format; }
 
-  // A bitmap id for each name of Bitmaps; 0 for others.
+  // A bitmap id for each name of Bitmaps, else for a bitmap of that name
+  // among the loaded modules' resources, as the program serves them; 0 for
+  // others.
   int32_t GetBitmap(const QString& name) override {
-    if (!Bitmaps.contains(name)) return 0;
-    if (!m_bitmapIds.contains(name)) m_bitmapIds[name] = THandleTable::Global().Add(&Bitmaps[name], HandleKindBitmap);
+    if (m_bitmapIds.contains(name)) return int32_t(m_bitmapIds[name]);
+    QImage* bitmap = nullptr;
+    if (Bitmaps.contains(name))
+      bitmap = &Bitmaps[name];
+    else if (QImage found = ModuleBitmap(name); !found.isNull())
+      bitmap = &(m_moduleBitmaps[name] = found);
+    if (!bitmap) return 0;
+    m_bitmapIds[name] = THandleTable::Global().Add(bitmap, HandleKindBitmap);
     return int32_t(m_bitmapIds[name]);
+  }
+  static QImage ModuleBitmap(const QString& name) {
+    for (HMODULE module : EnumModules()) try {
+        if (QImage bitmap = LoadBitmapResource(module, name); !bitmap.isNull()) return bitmap;
+      } catch (const EResNotFound&) {
+      }
+    return {};
   }
   int32_t GetModuleBitmap(const QString& name, int32_t) override { return GetBitmap(name); }
   int32_t Get_BitmapCount() override { return int32_t(Bitmaps.size()); }
@@ -90,6 +106,7 @@ class TFormServicesDouble
  private:
   std::map<QString, std::vector<ComPtr<IOVBroadcastSubscriber>>> m_subscribers;
   QHash<QString, uint32_t> m_bitmapIds;
+  std::map<QString, QImage> m_moduleBitmaps;
 };
 
 // The main window as contained forms use it.
@@ -136,7 +153,7 @@ class TVerbDouble : public TImplements<TInterfacedObject, IOVPlugInVerb> {
   int32_t Get_DefaultAccessRights() override { return 0; }
   QString Get_Caption() override { return {}; }
   int32_t Get_FormClass() override { return 0; }
-  int32_t Get_Image() override { return 0; }
+  int32_t Get_Image() override { return Image; }
   QString Get_Menu() override { return {}; }
   OleVariant Execute(const OleVariant&) override { return {}; }
   OleVariant ExecuteWithInfos(const OleVariant&, const OleVariant&) override { return {}; }
@@ -153,6 +170,7 @@ class TVerbDouble : public TImplements<TInterfacedObject, IOVPlugInVerb> {
   bool Get_IsSystemVerb() override { return false; }
 
   QString GUID;
+  int32_t Image = 0;  // a bitmap id
 };
 
 // Verbs numbered from 1; records the calls forms make.

@@ -98,7 +98,8 @@ struct TBrowserFormDefaults : TContainerFormDefaults<IOVBrowserForm> {
   bool Get_IsClosing() override { return {}; }
 };
 
-struct TContainedFormDefaults : TContainerFormDefaults<IOVContainedForm> {
+template <class I = IOVContainedForm>
+struct TContainedFormDefaultsOf : TContainerFormDefaults<I> {
   HRESULT Get_FormType(int32_t&) override { return S_OK; }
   HRESULT Get_Caption(QString&) override { return S_OK; }
   HRESULT Set_Caption(const QString&) override { return S_OK; }
@@ -144,3 +145,4 @@ struct TContainedFormDefaults : TContainerFormDefaults<IOVContainedForm> {
   HRESULT StartBusy() override { return S_OK; }
   HRESULT EndBusy() override { return S_OK; }
 };
+using TContainedFormDefaults = TContainedFormDefaultsOf<>;

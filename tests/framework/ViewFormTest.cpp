@@ -13,6 +13,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/vcl/Clock.h"
 #include "platform/vcl/ControlInput.h"
+#include "platform/vcl/Resources.h"
 #include "platform/vcl/extras/RzProgressBar.h"
 #include "platform/vcl/extras/RzSplitter.h"
 #include "tests/framework/AppletFormDoubles.h"
@@ -24,6 +25,13 @@ const QString ViewKey = QStringLiteral("\\Software\\Fennmoor\\Test\\Document\\Vi
 
 ComPtr<IOVBrowserForm> g_viewBrowser;
 QStringList g_clicks;
+
+// A bitmap of the framework module's own resources; null when it has none.
+QImage FrameworkBitmap(const QString& name) {
+  for (HMODULE module : EnumModules())
+    if (ModuleName(module) == QLatin1String("OVFramework20")) return LoadBitmapResource(module, name);
+  return {};
+}
 
 template <class I = IOVContainerForm>
 ComPtr<I> InterfaceOf(TOVContainerForm* form) {
@@ -96,6 +104,47 @@ class TRenamingDocumentInner : public TAppletDocumentInner {
     view->Set_ContainedFormName(name);
   }
   QStringList Renames;
+};
+
+// A form of a compound applet that shares its master's transactions, as
+// the owner of toolbar buttons: its instance GUID and that flag.
+struct TSharedTransactionOwnerDefaults : TContainedFormDefaultsOf<IOVMasterDetailAppletForm> {
+  ComPtr<IOVCompoundForm> Get_TopMostCompoundForm() override { return {}; }
+  void ToolbarButtonClick(int32_t, bool) override {}
+  void ActivateApplet() override {}
+  bool Get_LockChannelCaller() override { return false; }
+  void Set_LockChannelCaller(bool) override {}
+  bool Get_Isolated() override { return false; }
+  void Set_Isolated(bool) override {}
+  bool Get_IsolationToggleEnabled() override { return false; }
+  void Set_IsolationToggleEnabled(bool) override {}
+  bool Get_Constructed() override { return true; }
+  void Set_Constructed(bool) override {}
+  void SimulateUserPreferencesChange() override {}
+  bool AutoTest(int32_t) override { return false; }
+  bool Get_NeedsRefreshing() override { return false; }
+  void Set_NeedsRefreshing(bool) override {}
+  bool Get_CanAddToCaption() override { return false; }
+  void Set_CanAddToCaption(bool) override {}
+  HRESULT Get_ReadOnlyApplet(bool&) override { return S_OK; }
+  HRESULT Set_ReadOnlyApplet(bool) override { return S_OK; }
+  HRESULT Set_SharedTransactionApplet(bool) override { return S_OK; }
+  HRESULT ResyncContext(IOVMasterData*, const QString&) override { return S_OK; }
+  HRESULT GetBookmarkState(QString&) override { return S_OK; }
+  HRESULT Get_AutoNavName(QString&) override { return S_OK; }
+  HRESULT Set_AutoNavName(const QString&) override { return S_OK; }
+  HRESULT DoAutoNav(const QString&, int32_t, const QString&, bool, ComPtr<IOVMasterDetailAppletForm>&) override {
+    return S_OK;
+  }
+  HRESULT Get_DeferAutoNavTo(QString&) override { return S_OK; }
+  HRESULT Set_DeferAutoNavTo(const QString&) override { return S_OK; }
+};
+class TSharedTransactionOwner : public TImplements<TInterfacedObject, TSharedTransactionOwnerDefaults> {
+  OV_CLASS(TSharedTransactionOwner, TInterfacedObject)
+ public:
+  HRESULT Get_InstanceGUID(QString& value) override { return value = InstanceGUID, S_OK; }
+  HRESULT Get_SharedTransactionApplet(bool& value) override { return value = true, S_OK; }
+  QString InstanceGUID = QStringLiteral("{5B0C7E10-5555-4A2B-9C3D-000000000005}");
 };
 
 class TViewHostForm : public TOVContainerForm {
@@ -195,6 +244,10 @@ class ViewFormTest : public ::testing::Test {
 
 TEST_F(ViewFormTest, FirstAppletFillsTheViewUnderItsCaptionBar) {
   EXPECT_TRUE(view->IsEmpty());
+  QImage verbImage(16, 16, QImage::Format_RGB32);
+  verbImage.fill(Qt::darkCyan);
+  services->Bitmaps[QStringLiteral("VerbImage")] = verbImage;
+  static_cast<TVerbDouble*>(plugIn->Verbs[0].get())->Image = services->GetBitmap(QStringLiteral("VerbImage"));
   TViewApplet* applet = Open(view);
   EXPECT_FALSE(view->IsEmpty());
   TOVAppletHostPanel* hostPanel = Host(view, applet);
@@ -204,6 +257,26 @@ TEST_F(ViewFormTest, FirstAppletFillsTheViewUnderItsCaptionBar) {
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->Caption(), applet->Caption());
   EXPECT_EQ(bar->HostPanel, hostPanel);
+  EXPECT_EQ(bar->Image()->Picture(), verbImage);  // the creating verb's
+}
+
+TEST_F(ViewFormTest, CaptionBarButtonsTakeTheFrameworksGlyphsFromTheResourceManager) {
+  TOVAppletCaptionBar* bar = view->FindAppletCaptionBar(Open(view)->Intf());
+  const std::pair<const char*, const char*> buttons[] = {
+      {"CloseSpeedButton", "OVAPPLETCAPTIONBAR_CLOSE"},
+      {"ActionsMenuSpeedButton", "OVAPPLETCAPTIONBAR_ACTIONS"},
+      {"ReadOnlySpeedButton", "OVAPPLETCAPTIONBAR_READONLY"},
+      {"MasterSyncSpeedButton", "OVAPPLETCAPTIONBAR_MASTERSYNC"}};
+  for (const auto& [name, glyphName] : buttons) {
+    const QImage glyph = FrameworkBitmap(QString::fromLatin1(glyphName));
+    ASSERT_FALSE(glyph.isNull()) << glyphName;
+    TSpeedButton* button = bar->Button(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_EQ(button->Glyph(), glyph) << name;
+    EXPECT_EQ(button->NumGlyphs(), 2) << name;  // normal and disabled
+  }
+  EXPECT_EQ(bar->CancelButton()->Glyph(), FrameworkBitmap(QStringLiteral("OVAPPLETCAPTIONBAR_CANCELPROGRESS")));
+  EXPECT_FALSE(bar->CancelButton()->Glyph().isNull());
 }
 
 TEST_F(ViewFormTest, NextSplitPercentageIsOneShotAndBounded) {
@@ -283,6 +356,7 @@ TEST_F(ViewFormTest, FloatingViewWiderThanTheScreenReturnsAtLeftZero) {
   TOVViewForm* floating = NewView(QStringLiteral("Floating"));
   ASSERT_EQ(floating->ContainedInterface()->LoadContext(ViewKey), S_OK);
   EXPECT_FALSE(floating->Docked);
+  EXPECT_EQ(floating->windowFlags() & Qt::WindowType_Mask, Qt::Window);  // its own taskbar button
   // The offscreen window system nudges a screen-wide window by up to its frame.
   EXPECT_LE(std::abs(floating->Left()), 2);
   EXPECT_EQ(floating->Width(), screen.width());
@@ -436,11 +510,43 @@ TEST_F(ViewToolbarTest, ButtonsGroupByPositionBeforeTheTransactionSpacer) {
   EXPECT_EQ(Row(), QStringLiteral(". 10 | 20 20 | 30 t"));
 }
 
+TEST_F(ViewToolbarTest, ASharedTransactionOwnersButtonsStandApartAfterTheTransactionSpacer) {
+  Add(10);
+  Add(30);
+  auto* shared = new TSharedTransactionOwner;
+  ComPtr<IOVAppletForm> sharedHold(static_cast<IOVAppletForm*>(shared));
+  auto addShared = [&](int position) {
+    return Intf(view)->AddButton(OleVariant(QStringLiteral("B")), QString(), position, applet->Intf(),
+                                 sharedHold.get());
+  };
+  addShared(5);
+  EXPECT_EQ(Row(), QStringLiteral(". 10 | 30 T . 5"));
+  addShared(7);
+  addShared(5);
+  EXPECT_EQ(Row(), QStringLiteral(". 10 | 30 T . 5 5 | 7"));
+  Add(20);  // the applet's own go before the spacer
+  EXPECT_EQ(Row(), QStringLiteral(". 10 | 20 | 30 T . 5 5 | 7"));
+
+  view->SetBounds(0, 0, 500, 300);
+  view->Show();
+  toolbar->Realign();
+  TControl* last = toolbar->ToolbarControls(toolbar->ToolbarControlCount() - 1);
+  TControl* ownLast = toolbar->ToolbarControls(5);
+  EXPECT_GT(last->Left() + last->Width(), toolbar->Width() - 30);  // set apart at the far end
+  EXPECT_LT(ownLast->Left() + ownLast->Width(), toolbar->Width() / 2);
+
+  Intf(view)->DeleteOwnerButtons(applet->Intf(), shared->InstanceGUID);
+  EXPECT_EQ(Row(), QStringLiteral(". 10 | 20 | 30 t"));  // last again, hidden
+}
+
 TEST_F(ViewToolbarTest, EmptyBitmapNameGivesANarrowDropDownButton) {
   const int32_t cookie = Add(5, QString());
   auto* button = dynamic_cast<TOVAppletSpeedButton*>(toolbar->FindButton(cookie));
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->Width(), 8);
+  const QImage glyph = FrameworkBitmap(QStringLiteral("COVBMP_CMN_DROP_DOWN_BUTTON"));
+  ASSERT_FALSE(glyph.isNull());
+  EXPECT_EQ(button->Glyph(), glyph);
 }
 
 TEST_F(ViewToolbarTest, GroupedButtonClickedWhileDownReportsNothing) {

@@ -1,6 +1,7 @@
 // Shows an applet with a picker tool at the left and a drill-down tool at the
-// bottom that is shown after start-up, and saves a picture of its window as
-// the PNG file named on the command line. Run under xvfb-run.
+// bottom that is shown after start-up, in its view, and saves a picture of
+// the view's window as the PNG file named on the command line. Run under
+// xvfb-run.
 
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -10,6 +11,7 @@
 
 #include "controls/OVAppletTool_CMP.h"
 #include "framework/OVAppletForm_FRM.h"
+#include "framework/OVViewForm_FRM.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/framework/AppletFormDoubles.h"
@@ -35,9 +37,8 @@ class TShotContained : public TOVContainedForm {
   void CreateInnerObjects() override { new Inner(FormControler()); }
 };
 using TShotDocument = TShotContained<TAppletDocumentInner, FormTypeDocument>;
-using TShotView = TShotContained<TViewInnerDouble, FormTypeView>;
 const TFormResourceRegistration shotDocumentResource(TShotDocument::StaticClass(), [](TComponent&) {});
-const TFormResourceRegistration shotViewResource(TShotView::StaticClass(), [](TComponent&) {});
+const TFormResourceRegistration shotViewResource(TOVViewForm::StaticClass(), [](TComponent&) {});
 
 class TShotApplet : public TOVAppletForm {
   OV_CLASS(TShotApplet, TOVAppletForm)
@@ -84,14 +85,17 @@ int main(int argc, char** argv) {
   host->FormControler()->QueryInterface(uuidof<IOVContainerForm>(), hostIntf.OutPtr());
   auto* document = TOVForm::Create<TShotDocument>(TOVContainedFormArgs{QStringLiteral("Plan"), hostIntf});
   document->FormControler()->QueryInterface(uuidof<IOVContainerForm>(), documentIntf.OutPtr());
-  auto* view = TOVForm::Create<TShotView>(TOVContainedFormArgs{QStringLiteral("View"), documentIntf});
+  auto* view = TOVForm::Create<TOVViewForm>(TOVContainedFormArgs{QStringLiteral("View"), documentIntf});
+  view->SetBounds(0, 0, 480, 330);
+  view->Show();
   view->FormControler()->QueryInterface(uuidof<IOVContainerForm>(), viewIntf.OutPtr());
   auto* applet = TOVForm::Create<TShotApplet>(TOVContainedFormArgs{QStringLiteral("Items"), viewIntf});
   applet->Show();
+  ComPtr<IOVViewForm>(viewIntf.Query<IOVViewForm>())->AppletHasBeenShown(applet->ContainedInterface().get());
   static_cast<TControl*>(applet->FindComponent(u"DrillDown"))->SetVisible(true);
   int result = 1;
   QTimer::singleShot(800, [&] {
-    const QPixmap shot = applet->screen()->grabWindow(applet->winId());
+    const QPixmap shot = view->screen()->grabWindow(view->winId());
     result = shot.save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
     app.exit(0);  // quit would ask the windows, and contained forms refuse the window close
   });

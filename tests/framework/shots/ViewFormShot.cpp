@@ -10,6 +10,7 @@
 
 #include "framework/OVAppletForm_FRM.h"
 #include "framework/OVViewForm_FRM.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/framework/AppletFormDoubles.h"
 
@@ -58,6 +59,11 @@ int main(int argc, char** argv) {
   QTemporaryDir registryDir;
   qputenv("OV_REGISTRY_DIR", registryDir.path().toLocal8Bit());
   auto* services = new TFormServicesDouble;
+  QImage glyph(16, 16, QImage::Format_RGB32);  // the toolbar buttons' own glyph
+  glyph.fill(Qt::magenta);
+  for (int i = 3; i < 13; ++i)
+    for (int j = 3; j < 13; ++j) glyph.setPixel(i, j, qRgb(0, 96, 160));
+  services->Bitmaps[QStringLiteral("B")] = glyph;
   ComPtr<IUnknown> servicesHold = services->GetUnknown();
   g_browser = ComPtr<IOVBrowserForm>(static_cast<IOVBrowserForm*>(new TFormBrowserDouble(services->GetUnknown())));
   auto* host = TOVForm::Create<TShotHost>(nullptr);
@@ -88,6 +94,12 @@ int main(int argc, char** argv) {
   for (int position : {10, 10, 20, 30})
     viewForm->AddButton(OleVariant(QStringLiteral("B")), QStringLiteral("Button"), position, a->ContainedInterface().get(),
                         owner.get());
+  viewForm->AddButton(OleVariant(QString()), QStringLiteral("More"), 20, a->ContainedInterface().get(), owner.get());
+  // Every caption-bar button shown: the actions menu, read-only and master-sync ones on the right-hand applet.
+  TPopupMenu actions(nullptr);
+  viewForm->SetAppletActionsMenu(c->ContainedInterface().get(), int32_t(actions.HandleId()));
+  viewForm->Set_AppletIsolated(c->ContainedInterface().get(), true);
+  viewForm->SetMasterOptionsSynchronization(c->ContainedInterface().get(), false);
   viewForm->AppletReceivedFocus(a->ContainedInterface().get());
   int32_t cookie = 0;
   viewForm->CaptureProgressBar(cookie, b->ContainedInterface().get(), true);

@@ -60,6 +60,17 @@ TEST(FormTest, FloatsAsAWindowOrDocksIntoAHost) {
   EXPECT_TRUE(form.isVisible());
 }
 
+TEST(FormTest, AnAppWindowKeepsItsTaskbarButtonAsAToolWindow) {
+  TForm form(nullptr);
+  form.SetBorderStyle(bsSizeToolWin);
+  form.SetAppWindow(true);
+  EXPECT_EQ(form.windowFlags() & Qt::WindowType_Mask, Qt::Window);  // a tool window would skip the taskbar
+  form.SetFormStyle(fsStayOnTop);
+  EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  form.SetAppWindow(false);
+  EXPECT_EQ(form.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+}
+
 TEST(FormTest, SizeLimitsHoldForEveryResize) {
   TForm form(nullptr);
   form.SetConstraints({100, 80, 400, 300});
