@@ -2,6 +2,8 @@
 
 #include <QtCore/QScopeGuard>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "controls/OVCheckList_CMP.h"
 #include "controls/OVTreeView_CMP.h"
@@ -11,7 +13,6 @@
 #include "platform/registry/Registry.h"
 #include "platform/vcl/Bars.h"
 #include "platform/vcl/DBGrids.h"
-#include "platform/vcl/ListCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 
 namespace {
@@ -81,7 +82,8 @@ void TOVColumnLink::SetColumnFieldName(const QString& name) {
 
 QString TOVColumnLink::DisplayName() const {
   if (m_columnFieldName.isEmpty()) return QStringLiteral("(%1)").arg(TCollectionItem::DisplayName());
-  if (TColumn* column = Get_Column()) return QStringLiteral("%1 (%2)").arg(column->Title().Caption(), m_columnFieldName);
+  if (TColumn* column = Get_Column())
+    return QStringLiteral("%1 (%2)").arg(column->Title().Caption(), m_columnFieldName);
   return QStringLiteral("??? (%1)").arg(m_columnFieldName);
 }
 
@@ -322,7 +324,8 @@ void TOVColumnChooserDialog::LoadFromRegistry() {
       const QString prefix = ValuePrefix(i, j);
       if (registry.GetDataType(prefix + "_Name") == rdString)
         link->SetColumnFieldName(registry.ReadString(prefix + "_Name"));
-      if (auto index = StoredInteger(registry, prefix + "_Index")) link->SetIndex(std::clamp(*index, 0, links.Count() - 1));
+      if (auto index = StoredInteger(registry, prefix + "_Index"))
+        link->SetIndex(std::clamp(*index, 0, links.Count() - 1));
       if (auto width = StoredInteger(registry, prefix + "_Width"); width && *width >= 0) link->SetWidth(*width);
       if (auto visible = StoredInteger(registry, prefix + "_Visible")) link->Set_Visible(*visible != 0);
       if (auto canChange = StoredInteger(registry, prefix + "_CanChange")) {
@@ -331,8 +334,9 @@ void TOVColumnChooserDialog::LoadFromRegistry() {
                                              : options.Exclude(ovuoCanChangeVisible));
       }
     }
-    // A link that took another column's name passed on no unchanged
-    // visibility: the whole layout goes to the grid once more.
+    // Set_Visible passes on changes only, so a link that took another
+    // column's name may have left that column as it was: the whole layout
+    // goes to the grid once more.
     if (gridLink->Active() && gridLink->DBGrid()) gridLink->ApplyToGrid();
   }
 }

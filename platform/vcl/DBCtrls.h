@@ -182,7 +182,6 @@ class OVORVANE20_EXPORT TNavButton : public TSpeedButton {
   OV_CLASS(TNavButton, TSpeedButton)
  public:
   explicit TNavButton(TComponent* owner, QWidget* parent = nullptr);
-
   ~TNavButton() override;
 
   TNavigateBtn Index() const { return m_index; }
