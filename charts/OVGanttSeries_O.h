@@ -8,6 +8,7 @@
 // is filled (UpdateLinksByID). TOVLinkSeries draws the links between blocks
 // as lines with optional arrowheads, one point per link.
 
+#include <QtCore/QPoint>
 #include <memory>
 #include <vector>
 

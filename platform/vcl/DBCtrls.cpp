@@ -275,13 +275,36 @@ void TPopupDataList::SetKeyValue(const OleVariant& value) {
 
 // ---- TNavButton
 
-TNavButton::TNavButton(TComponent* owner, QWidget* parent) : TSpeedButton(owner, parent) {
+namespace {
+constexpr uint32_t InitRepeatPause = 400;
+constexpr uint32_t RepeatPause = 100;
+}  // namespace
+
+TNavButton::TNavButton(TComponent* owner, QWidget* parent)
+    : TSpeedButton(owner, parent), m_repeatTimer(std::make_unique<TTimer>(nullptr)) {
   SetNumGlyphs(2);
-  setAutoRepeatDelay(400);
-  setAutoRepeatInterval(100);
+  m_repeatTimer->SetEnabled(false);
+  m_repeatTimer->SetOnTimer([this](TObject*) { RepeatTimer(); });
 }
+
+TNavButton::~TNavButton() = default;
 
 void TNavButton::mousePressEvent(QMouseEvent* event) {
   if (OnMouseDown && isEnabled()) OnMouseDown(this);
   TSpeedButton::mousePressEvent(event);
+  if (m_repeatsWhileHeld && isDown()) {
+    m_repeatTimer->SetInterval(InitRepeatPause);
+    m_repeatTimer->SetEnabled(true);
+  }
+}
+
+void TNavButton::mouseReleaseEvent(QMouseEvent* event) {
+  m_repeatTimer->SetEnabled(false);
+  TSpeedButton::mouseReleaseEvent(event);
+}
+
+void TNavButton::RepeatTimer() {
+  m_repeatTimer->SetInterval(RepeatPause);
+  if (isDown() && isEnabled()) Click();
+  else m_repeatTimer->SetEnabled(false);
 }

@@ -13,6 +13,7 @@
 #include "platform/com/Variant.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/EnumSet.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/DBLinks.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -181,18 +182,26 @@ class OVORVANE20_EXPORT TNavButton : public TSpeedButton {
   OV_CLASS(TNavButton, TSpeedButton)
  public:
   explicit TNavButton(TComponent* owner, QWidget* parent = nullptr);
+  ~TNavButton() override;
 
   TNavigateBtn Index() const { return m_index; }
   void SetIndex(TNavigateBtn index) { m_index = index; }
-  bool RepeatsWhileHeld() const { return autoRepeat(); }
-  void SetRepeatsWhileHeld(bool value) { setAutoRepeat(value); }
+  // Held down, the button clicks after 400 ms and then every 100 ms, on the
+  // platform's timer (so on a driven clock too).
+  bool RepeatsWhileHeld() const { return m_repeatsWhileHeld; }
+  void SetRepeatsWhileHeld(bool value) { m_repeatsWhileHeld = value; }
 
   // Runs when the button is pressed down (before its click).
   TNotifyEvent OnMouseDown;
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  void RepeatTimer();
+
   TNavigateBtn m_index = nbFirst;
+  bool m_repeatsWhileHeld = false;
+  std::unique_ptr<TTimer> m_repeatTimer;
 };

@@ -2,7 +2,11 @@
 
 #include <QtTest/QTest>
 
+#include "grids/OVDBGrid_CMP.h"
 #include "grids/OVDBNavigator_CMP.h"
+#include "platform/vcl/Clock.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 #include "tests/controls/BeepCounter.h"
 #include "platform/vcl/DBFields.h"
 #include "platform/vcl/Dialogs.h"
@@ -173,6 +177,86 @@ TEST_F(DBNavigatorTest, ButtonsActOnTheDataSetAndDeleteAsksWhenConfirming) {
   navigator.BtnClick(nbNext);
   EXPECT_TRUE(before.empty());
   EXPECT_EQ(clicked.size(), 2u);
+}
+
+TEST_F(DBNavigatorTest, ArrowKeysMoveBetweenVisibleButtonsAndSpaceClicksTheFocusedOne) {
+  navigator.SetVisible({nbFirst, nbNext, nbLast, nbRefresh});
+  dataSet.Last();
+  // From First: Right skips the hidden Prior to Next, Left stops at First.
+  QTest::keyClick(&navigator, Qt::Key_Right);
+  QTest::keyClick(&navigator, Qt::Key_Left);
+  QTest::keyClick(&navigator, Qt::Key_Left);
+  QTest::keyClick(&navigator, Qt::Key_Space);
+  EXPECT_EQ(dataSet.RecNo(), 1);
+  QTest::keyClick(&navigator, Qt::Key_Right);
+  QTest::keyClick(&navigator, Qt::Key_Space);
+  EXPECT_EQ(dataSet.RecNo(), 2);
+  // Past the last visible button Right stays on Refresh; Left goes back to Last.
+  for (int i = 0; i < 4; ++i) QTest::keyClick(&navigator, Qt::Key_Right);
+  QTest::keyClick(&navigator, Qt::Key_Left);
+  QTest::keyClick(&navigator, Qt::Key_Space);
+  EXPECT_EQ(dataSet.RecNo(), 6);
+  // A disabled button is not clicked: Last on the last record.
+  ASSERT_FALSE(navigator.Button(nbLast).isEnabled());
+  std::vector<TNavigateBtn> clicked;
+  navigator.OnClick = [&](TObject*, TNavigateBtn button) { clicked.push_back(button); };
+  QTest::keyClick(&navigator, Qt::Key_Space);
+  EXPECT_TRUE(clicked.empty());
+}
+
+TEST_F(DBNavigatorTest, InsertFocusesTheGridOnItsFirstColumn) {
+  TForm form(nullptr);
+  auto* edit = new TEdit(&form, &form);
+  auto* grid = new TOVDBGrid(&form, &form);
+  grid->SetBounds(0, 30, 300, 150);
+  grid->SetDataSource(&source);
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  edit->setFocus();
+  grid->SetSelectedIndex(2);
+  navigator.SetGrid(grid);
+  navigator.BtnClick(nbInsert);
+  EXPECT_EQ(dataSet.State(), dsInsert);
+  EXPECT_EQ(form.focusWidget(), grid);
+  EXPECT_EQ(grid->SelectedIndex(), 0);
+  dataSet.Cancel();
+  // A freed grid is forgotten.
+  delete grid;
+  EXPECT_EQ(navigator.Grid(), nullptr);
+  EXPECT_NO_THROW(navigator.BtnClick(nbInsert));
+  EXPECT_EQ(dataSet.State(), dsInsert);
+}
+
+TEST_F(DBNavigatorTest, PriorAndNextRepeatWhileHeldOthersClickOnRelease) {
+  TDrivenClockScope clock;
+  TNavButton& next = navigator.Button(nbNext);
+  const QPoint centre = next.rect().center();
+  QTest::mousePress(&next, Qt::LeftButton, {}, centre);
+  EXPECT_EQ(dataSet.RecNo(), 1);
+  clock.Step(399);
+  EXPECT_EQ(dataSet.RecNo(), 1);
+  clock.Step(1);
+  EXPECT_EQ(dataSet.RecNo(), 2) << "the first repeat after 400 ms";
+  clock.Step(200);
+  EXPECT_EQ(dataSet.RecNo(), 4) << "then one every 100 ms";
+  QTest::mouseRelease(&next, Qt::LeftButton, {}, centre);
+  EXPECT_EQ(dataSet.RecNo(), 5) << "the release clicks once more";
+  clock.Step(1000);
+  EXPECT_EQ(dataSet.RecNo(), 5) << "no repeat after the release";
+
+  TNavButton& prior = navigator.Button(nbPrior);
+  QTest::mousePress(&prior, Qt::LeftButton, {}, centre);
+  clock.Step(500);
+  EXPECT_EQ(dataSet.RecNo(), 3);
+  QTest::mouseRelease(&prior, Qt::LeftButton, {}, centre);
+  EXPECT_EQ(dataSet.RecNo(), 2);
+
+  TNavButton& last = navigator.Button(nbLast);
+  QTest::mousePress(&last, Qt::LeftButton, {}, centre);
+  clock.Step(1000);
+  EXPECT_EQ(dataSet.RecNo(), 2) << "Last does not repeat";
+  QTest::mouseRelease(&last, Qt::LeftButton, {}, centre);
+  EXPECT_EQ(dataSet.RecNo(), 6);
 }
 
 TEST_F(DBNavigatorTest, RulesAreNamedByTheirClassAndGroupedByCaption) {
