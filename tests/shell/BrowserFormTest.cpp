@@ -90,6 +90,7 @@ class BrowserFormTest : public ShellFixture {
     TTestBrowserForm::Arguments = {QStringLiteral("OVQuorvin")};
     TTestBrowserForm::Splashes = 0;
     WriteClientValues(HKEY_LOCAL_MACHINE, QStringLiteral("\\Services"), {});
+    WriteClientValues(HKEY_LOCAL_MACHINE, QStringLiteral("\\PlugIns"), {});
   }
   void TearDown() override {
     if (browser) browser->Free();
@@ -348,7 +349,9 @@ TEST_F(BrowserFormTest, TheInterfaceAnswersItsEdgeCases) {
   EXPECT_EQ(Intf()->GetClassID(OleVariant(int32_t(17))), 17);
   EXPECT_EQ(Intf()->GetClassID(OleVariant(QStringLiteral("17"))), 0);
   EXPECT_TRUE(Intf()->Get_TestApp());
-  EXPECT_THROW(Intf()->ExecuteVerb(QStringLiteral("{verb}"), nullptr), EOleException);
+  EXPECT_TRUE(Intf()->ExecuteVerb(QStringLiteral("{verb}"), nullptr).IsEmpty());
+  EXPECT_EQ(Dialogs.takeLast(), QStringLiteral("Information | Internal error! Tried to execute verb GUID {verb}, which "
+                                               "was not found into the loaded plug-ins."));
 
   auto* focus = new TFocusDouble;
   ComPtr<IUnknown> holder(focus->GetUnknown());
