@@ -28,8 +28,7 @@ class TPlugInTestBrowserForm : public TOVQuorvinBrowserForm {
 // The services the loader and the verbs use, as inner objects of the
 // window's controller: they record what they are given.
 class TShellServicesDouble
-    : public TImplements<TOVFormInnerObject, IOVEventLogService, IOVTraceService, IOVBroadcastService,
-                         IOVPreferencesService> {
+    : public TImplements<TOVFormInnerObject, IOVEventLogService, IOVTraceService, IOVBroadcastService> {
   OV_CLASS(TShellServicesDouble, TOVFormInnerObject)
  public:
   using TImplements::TImplements;
@@ -41,27 +40,9 @@ class TShellServicesDouble
     if (channel == ExecutedVerbChannel) Executed << params.ToString();
     else Sent.push_back({channel, params});
   }
-  HRESULT GetPreference(const OleVariant& id, QString& value) override {
-    value = Preferences.value(id.ToInteger());
-    return S_OK;
-  }
-  HRESULT SetPreference(const OleVariant& id, const QString& value) override {
-    Preferences[id.ToInteger()] = value;
-    return S_OK;
-  }
-  HRESULT GetPreferenceDef(const OleVariant& id, const QString& defaultValue, QString& value) override {
-    value = Preferences.value(id.ToInteger(), defaultValue);
-    return S_OK;
-  }
-  HRESULT ResetToDefaults() override { return S_OK; }
-  HRESULT DisablePreference(const QString&) override { return S_OK; }
-  HRESULT Get_DisabledCount(int32_t& value) override { return value = 0, S_OK; }
-  HRESULT Get_DisabledPreferences(int32_t, QString&) override { return E_INVALIDARG; }
-  HRESULT IsPreferenceDisabled(const QString&, bool& value) override { return value = false, S_OK; }
 
   QStringList Logged, Traced, Executed;
   std::vector<std::pair<QString, OleVariant>> Sent;
-  QMap<int32_t, QString> Preferences{{COVPrefDidYouKnowAtStartUp, QStringLiteral("0")}};
 };
 
 class PlugInsFixture : public ShellFixture {
@@ -94,6 +75,8 @@ class PlugInsFixture : public ShellFixture {
   void Start() {
     browser = TOVForm::Create<TPlugInTestBrowserForm>(nullptr);
     services = new TShellServicesDouble(browser->FormControler());
+    preferences = new TPreferencesDouble(browser->FormControler());
+    preferences->Values[COVPrefDidYouKnowAtStartUp] = QStringLiteral("0");
     browser->Show();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
@@ -120,4 +103,5 @@ class PlugInsFixture : public ShellFixture {
 
   QPointer<TPlugInTestBrowserForm> browser;
   TShellServicesDouble* services = nullptr;
+  TPreferencesDouble* preferences = nullptr;
 };

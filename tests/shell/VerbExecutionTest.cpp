@@ -111,7 +111,7 @@ class VerbExecutionTest : public PlugInsFixture {
   OleVariant DrillDown(const QString& verb, int32_t position, const OleVariant& infos = QStringLiteral("row 7")) {
     return Intf()->ExecutePlugInVerbIntoViewWithInfos(verb, applet->ContainedInterface().get(), position, infos);
   }
-  void SetPreference(int32_t id, const QString& value) { services->Preferences[id] = value; }
+  void SetPreference(int32_t id, const QString& value) { preferences->Values[id] = value; }
 
   TShellTestDocument* document = nullptr;
   TShellTestView* view = nullptr;
