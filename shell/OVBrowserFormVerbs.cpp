@@ -75,7 +75,7 @@ TMenuItem* TOVBrowserForm::ModulesMenu() const {
 }
 
 TOVPlugInVerbInfos* TOVBrowserForm::GetMenuItemVerb(TMenuItem* item) {
-  if (!item) return nullptr;
+  if (!item || !m_verbItems.contains(item)) return nullptr;  // the window's own items carry tag 0 too
   const uint32_t tag = uint32_t(item->Tag());
   const size_t plugIn = tag >> 16, verb = tag & 0xFFFF;
   if (plugIn >= PlugIns.size() || verb >= PlugIns[plugIn]->Verbs.size()) return nullptr;
@@ -87,7 +87,7 @@ TMenuItem* TOVBrowserForm::FindVerbMenuItem(TMenuItem* menu, const QString& verb
     TMenuItem* item = menu->Items(i);
     if (item->Count() > 0) {
       if (TMenuItem* found = FindVerbMenuItem(item, verbGUID)) return found;
-    } else if (!item->IsLine() && item->OnClick) {
+    } else if (!item->IsLine()) {
       if (TOVPlugInVerbInfos* verb = GetMenuItemVerb(item); verb && verb->GUID == verbGUID) return item;
     }
   }
@@ -105,7 +105,13 @@ TMenuItem* TOVBrowserForm::NewVerbMenuItem(const TOVPlugInVerbInfos& verb, IOVPl
   if (const QImage* image = BitmapOf(source->Get_Image())) item->SetBitmap(*image);
   item->SetTag(int32_t((uint32_t(verb.Owner->Index) << 16) | uint32_t(verb.Number - 1)));
   item->OnClick = [this, item](TObject*) { MPlugInVerbClick(item); };
+  m_verbItems.insert(item);
   return item;
+}
+
+void TOVBrowserForm::Notification(TComponent* component, TOperation operation) {
+  TOVContainerForm::Notification(component, operation);
+  if (operation == opRemove) m_verbItems.erase(component);
 }
 
 // In a menu the loader made, a verb goes after the last item of its own type
@@ -125,8 +131,7 @@ void TOVBrowserForm::InsertVerbMenuItem(TMenuItem* target, TMenuItem* item, int3
   int place = -1;
   for (int q = 0; q < target->Count(); ++q) {
     TMenuItem* other = target->Items(q);
-    if (other->IsLine() || !other->OnClick) continue;
-    const TOVPlugInVerbInfos* verb = GetMenuItemVerb(other);
+    const TOVPlugInVerbInfos* verb = other->IsLine() ? nullptr : GetMenuItemVerb(other);
     if (!verb) continue;
     const int32_t t = verb->VerbType;
     const bool before = (verbType == VerbTypeAppletVerb && t == VerbTypeCommonToolVerb) ||

@@ -511,6 +511,7 @@ void TOVBrowserForm::ChooseUserProfile() {
 
 void TOVBrowserForm::ShutDown() {
   Logoff();
+  CommonToolVerbs.clear();
   PlugIns.clear();
   if (GBrowserForm && GBrowserForm.get() == GetBrowserForm().get()) GBrowserForm.Reset();
   TRegistry registry;

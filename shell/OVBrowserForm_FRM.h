@@ -8,6 +8,7 @@
 #include <QtCore/QStringList>
 #include <QtWidgets/QToolButton>
 #include <map>
+#include <unordered_set>
 #include <memory>
 #include <vector>
 
@@ -231,6 +232,8 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   // Free runs it before the owned controls go: the window shuts down and
   // saves its context while they are still there.
   void BeforeDestruction() override;
+  // Verb items leave the verb records' reach as they go.
+  void Notification(TComponent* component, TOperation operation) override;
   // The profile choice of the construction.
   virtual void ChooseUserProfile();
   // The program's command line, its name first.
@@ -266,6 +269,7 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   void BeginVerbCursor();
   void EndVerbCursor();
   std::vector<TMenuItem*> m_createdMenus;
+  std::unordered_set<const TComponent*> m_verbItems;  // the items NewVerbMenuItem made, while they live
 
   bool m_usageMode = false;
   TOVRegistryLockNesting m_registryLock;

@@ -168,11 +168,13 @@ TEST_F(PlugInsTest, FailuresOfVerbExecutionAreShown) {
   auto* stray = new TMenuItem(browser);
   stray->SetTag(0x7FFF0000);
   browser->MPlugInVerbClick(stray);
+  browser->MPlugInVerbClick(Item(QStringLiteral("MHelpAbout")));  // the window's own, tag 0
   EXPECT_EQ(Messages(), (QStringList{"Internal Error! Nul GUID in ExecutePlugInVerbIntoDocument...",
                                      "Internal Error! GUID not found in ExecutePlugInVerbIntoDocument...",
                                      "Cannot execute this type of verb!",
                                      "Internal error! Tried to execute verb GUID " + MissingVerb +
                                          ", which was not found into the loaded plug-ins.",
+                                     "Internal Error! Nul GUID in MPlugInVerbClick...",
                                      "Internal Error! Nul GUID in MPlugInVerbClick..."}));
   Dialogs.clear();
   EXPECT_EQ(Intf()->ExecuteVerb(PlanServiceVerb, nullptr).ToString(), QStringLiteral("Plan service in nothing; cursor -11"));
