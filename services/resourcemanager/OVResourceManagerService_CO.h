@@ -37,11 +37,6 @@ class TOVResourceManagerService
   int32_t Get_ModuleCount() override;
   int32_t Get_Modules(int32_t index) override;
 
- protected:
-  // The module list the lookups search (the test's may be another).
-  virtual void RefreshModules();
-  TOVResourceModuleList& Modules() { return m_modules; }
-
  private:
   struct TCachedBitmap {
     QString Name;
@@ -49,6 +44,8 @@ class TOVResourceManagerService
     uint32_t Id = 0;                // its handle-table id, 0 for none
   };
 
+  // Reads the loaded modules again (plug-ins loaded since become searchable).
+  void RefreshModules();
   void EnsureModulesRefreshed(HMODULE primary);
   int32_t BitmapWithDefault(const QString& name, HMODULE module, const QString& defaultName);
   QString ModuleString(int32_t id, HMODULE module);
