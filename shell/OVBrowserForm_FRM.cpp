@@ -26,6 +26,7 @@
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/StringLists.h"
@@ -102,6 +103,12 @@ QString ShellMsg(int32_t id) {
   if (GBrowserForm)
     if (ComPtr<IOVIntlService> intl = QueryTo<IOVIntlService>(GBrowserForm.get())) return intl->GetResMsg(id);
   return GetResMsg(id);
+}
+
+QString ShellFmtMsg(int32_t id, const OleVariant& params) {
+  if (GBrowserForm)
+    if (ComPtr<IOVIntlService> intl = QueryTo<IOVIntlService>(GBrowserForm.get())) return intl->FmtMsg(id, params);
+  return FmtMsg(id, params, TOVDurUnit{}, 0);
 }
 
 QString SafeCallTrapText(const QString& exceptionClass, const QString& message, int32_t exceptAddr,
@@ -182,7 +189,9 @@ void TOVBrowserForm::AfterConstruction() {
   }
   if (ServicesLoaded) SetUpWithServices();
   SavedWindowState = 0;
-  DocumentTitleDateTimeInfoLabel->setToolTip(ShellMsg(SLastOnHandInventoryUpdate));
+  ComPtr<IOVIntlService> intl = ServicesLoaded ? OptionalService(uuidof<IOVIntlService>()).Query<IOVIntlService>() : nullptr;
+  DocumentTitleDateTimeInfoLabel->setToolTip(intl ? intl->GetResMsg(SLastOnHandInventoryUpdate)
+                                                  : QStringLiteral("(IntlService not available!)"));
 }
 
 TOVBrowserForm::~TOVBrowserForm() { CloseDown(); }
@@ -350,6 +359,8 @@ ComPtr<IUnknown> TOVBrowserForm::OptionalService(const TGUID& iid) {
 
 // Constructor step with the services: preferences, web update, subscriptions.
 void TOVBrowserForm::SetUpWithServices() {
+  LoadMenuImages();
+  MHelpUsing->SetCaption(ShellFmtMsg(SUsing, VarArrayOf({OleVariant(QStringLiteral("Quorvin"))})));
   ComPtr<IUnknown> preferences = OptionalService(uuidof<IOVPreferencesService>());
   TRegistry registry;
   if (registry.OpenKey(ClientRegistryKey + QStringLiteral("\\Preferences"), true) &&
@@ -378,6 +389,49 @@ void TOVBrowserForm::SetUpWithServices() {
   RegisterTypeLibraries();
 }
 
+// The images of the window's own menu items, from the resource manager; a
+// missing bitmap leaves its item without one.
+void TOVBrowserForm::LoadMenuImages() {
+  if (!OptionalService(uuidof<IOVResourceManagerService>())) return;
+  MenuImageList = new TImageList(this, 16, 16);
+  MenuImageList->SetName(QStringLiteral("MenuImageList"));
+  MainMenu->SetImages(MenuImageList);
+  AddImageToList(MenuImageList, QStringLiteral("COVBMP_CMN_BLANK"), nullptr);
+  const std::pair<const char*, QStringList> images[] = {
+      {"COVBMP_CMN_DEFAULT_APPLET_IMAGE", {QStringLiteral("MFileModules")}},
+      {"COVBMP_CMN_DOCUMENTS", {QStringLiteral("MFileDocuments")}},
+      {"COVBMP_CMN_DOCK", {QStringLiteral("MDocumentsDock"), QStringLiteral("MViewsDock")}},
+      {"COVBMP_CMN_UNDOCK", {QStringLiteral("MDocumentsUndock"), QStringLiteral("MViewsUndock")}},
+      {"COVBMP_CMN_REFRESH_DOC", {QStringLiteral("MDocumentsRefresh")}},
+      {"COVBMP_CMN_REFRESH_ALL_DOC", {QStringLiteral("MDocumentsRefreshAll")}},
+      {"COVBMP_CMN_COMMITDATA", {QStringLiteral("MDocumentsSave")}},
+      {"COVBMP_CMN_COMMITALLDATA", {QStringLiteral("MDocumentsSaveAll")}},
+      {"COVBMP_CMN_CUT", {QStringLiteral("MEditCut")}},
+      {"COVBMP_CMN_COPY", {QStringLiteral("MEditCopy")}},
+      {"COVBMP_CMN_PASTE", {QStringLiteral("MEditPaste")}},
+      {"COVBMP_CMN_VIEWS", {QStringLiteral("MViewViews")}},
+      {"COVBMP_CMN_STATUSBAR", {QStringLiteral("MViewStatusBar")}},
+      {"COVBMP_CMN_EXPLORERBAR", {QStringLiteral("MViewExplorerBar")}},
+      {"COVBMP_CMN_FULLSCREEN", {QStringLiteral("MViewFullScreen")}},
+      {"COVBMP_CMN_ADD_VIEW", {QStringLiteral("MViewsAdd")}},
+      {"COVBMP_CMN_DELETE_VIEW", {QStringLiteral("MViewsDelete")}},
+      {"COVBMP_CMN_BRINGTOTOP", {QStringLiteral("MViewsUndockedToTop")}},
+      {"COVBMP_CMN_ADDTOFAV", {QStringLiteral("MFavoritesAddToFavorites")}},
+      {"COVBMP_CMN_MANAGEFAV", {QStringLiteral("MFavoritesOrganizeFavorites")}},
+      {"COVBMP_CMN_TOOLS", {QStringLiteral("MToolsConfigureTools")}},
+      {"COVBMP_CMN_HELP", {QStringLiteral("MHelpUsing")}},
+      {"COVBMP_CMN_HINT", {QStringLiteral("MHelpHints")}},
+      {"COVBMP_CMN_TIPS", {QStringLiteral("MHelpTipOfTheDay")}},
+      {"COVBMP_CMN_ABOUT", {QStringLiteral("MHelpAbout")}},
+  };
+  for (const auto& [bitmap, items] : images) {
+    const int32_t index = AddImageToList(MenuImageList, QLatin1String(bitmap), nullptr);
+    if (index < 0) continue;
+    for (const QString& name : items)
+      if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetImageIndex(index);
+  }
+}
+
 void TOVBrowserForm::RegisterTypeLibraries() {
   const std::pair<const char*, TGUID> libraries[] = {{"OVAggregationObject.tlb", LIBID_OVAggregationObject},
                                                      {"OVTests.tlb", LIBID_OVTests},
@@ -390,6 +444,10 @@ void TOVBrowserForm::RegisterTypeLibraries() {
 
 void TOVBrowserForm::ReceiveBroadcast(const QString& channel, IUnknown* sender, const OleVariant& data) {
   TOVContainerForm::ReceiveBroadcast(channel, sender, data);
+  if (channel.compare(VerbInfoUpdatedChannel, Qt::CaseInsensitive) == 0) {
+    UpdateVerbMenuItem(data.ToString());
+    return;
+  }
   if (channel.compare(UserPreferencesChannel, Qt::CaseInsensitive) != 0) return;
   if (ComPtr<IUnknown> preferences = OptionalService(uuidof<IOVPreferencesService>()))
     WritePersistentProperty(QStringLiteral("UseLastUserRegistryProfile"),
@@ -453,6 +511,8 @@ void TOVBrowserForm::ChooseUserProfile() {
 
 void TOVBrowserForm::ShutDown() {
   Logoff();
+  CommonToolVerbs.clear();
+  PlugIns.clear();
   if (GBrowserForm && GBrowserForm.get() == GetBrowserForm().get()) GBrowserForm.Reset();
   TRegistry registry;
   if (!registry.OpenKey(TempKey, true))
@@ -614,7 +674,10 @@ void TOVBrowserForm::StartUp() {
     m_splash->SetMessage(ShellMsg(SLoadingRegionalSettings));
   }
   WriteStartOfWeek();
+  LoadPlugIns();
   if (m_splash) m_splash->SetMessage(ShellMsg(SRestoringWorkspace));
+  ExecuteAutoExecuteVerbs();
+  FillCommonToolPopupMenu();
   GetLastDocument(LastDocumentName, LastDocumentReadOnly);
   if (LastDocumentName.isEmpty()) LastDocumentName = QStringLiteral("_Untitled_");
   RestoreOpenedDocuments();
@@ -622,6 +685,7 @@ void TOVBrowserForm::StartUp() {
     OpenDocument(LastDocumentName, LastDocumentReadOnly, QString());
     if (DocumentsPageControl->PageCount() == 0) DocumentTitlePanel->hide();
   }
+  ExecuteCommandLineApplet();
   if (m_splash) {
     m_splash->ProgressBar->IncPartsByOne();
     m_splash->Free();
@@ -632,6 +696,32 @@ void TOVBrowserForm::StartUp() {
   if (SavedWindowState == 1) setWindowState(Qt::WindowMinimized);
   else if (SavedWindowState == 2) setWindowState(Qt::WindowMaximized);
   PostMessage(Handle(), WM_OVSTARTUPCOMPLETED);
+}
+
+void TOVBrowserForm::ExecuteAutoExecuteVerbs() {
+  for (const QString& verbGUID : std::as_const(AutoExecuteVerbs))
+    if (IsVerbAvailable(verbGUID)) {
+      ExecuteVerb(verbGUID, SelfAsContainer());
+      QCoreApplication::processEvents();
+    }
+}
+
+// "/Applet:<verb GUID>" opens that applet once the workspace is back.
+void TOVBrowserForm::ExecuteCommandLineApplet() {
+  QString value = FindCommandLineParam(QStringLiteral("Applet"), CommandLineArguments());
+  if (value.isEmpty()) return;
+  value.remove(0, value.indexOf(QLatin1Char(':')) + 1);
+  ExecutePlugInVerbIntoDocument(value, nullptr);
+}
+
+void TOVBrowserForm::ShowTipsAtStartup() {
+  ComPtr<IOVPreferencesService> preferences = OptionalService(uuidof<IOVPreferencesService>()).Query<IOVPreferencesService>();
+  if (!preferences) return;
+  QString value;
+  OleCheck(preferences->GetPreference(OleVariant(COVPrefDidYouKnowAtStartUp), value));
+  // Without the tips plug-in there is nothing to show, and no error either.
+  if ((value.isEmpty() || value == QStringLiteral("1")) && FindPlugInByVerbGUID(TipsVerbGUID))
+    ExecuteVerb(TipsVerbGUID, SelfAsContainer());
 }
 
 void TOVBrowserForm::StartupFailed(const QString& message) {
@@ -658,7 +748,8 @@ void TOVBrowserForm::WndProc(TMessage& message) {
       std::fflush(nullptr);
       ::_exit(1);
     case WM_OVSTARTUPTIPS:
-      return;  // the tips applet comes with plug-in verbs
+      ShowTipsAtStartup();
+      return;
     case WM_OVDOCUMENTSWORK:
       WMUndockedDocumentsToTop();
       return;
@@ -789,33 +880,41 @@ void TOVBrowserFormInnerObject::CloseAllDocuments() {
   WithBrowser([](TOVBrowserForm* b) { b->CloseContainedFormsByType(1); });
 }
 
-OleVariant TOVBrowserFormInnerObject::ExecuteVerb(const QString&, IDispatch*) {
-  return SafeCall([]() -> OleVariant { NotAvailable("Verb execution"); });
+OleVariant TOVBrowserFormInnerObject::ExecuteVerb(const QString& verbGUID, IDispatch* container) {
+  return WithBrowser(OleVariant(), [&](TOVBrowserForm* b) { return b->ExecuteVerb(verbGUID, OleVariant(container)); });
 }
-OleVariant TOVBrowserFormInnerObject::ExecuteVerbWithInfos(const QString&, IDispatch*, const OleVariant&) {
-  return SafeCall([]() -> OleVariant { NotAvailable("Verb execution"); });
+OleVariant TOVBrowserFormInnerObject::ExecuteVerbWithInfos(const QString& verbGUID, IDispatch* container,
+                                                           const OleVariant& infos) {
+  return WithBrowser(OleVariant(), [&](TOVBrowserForm* b) {
+    return b->ExecuteVerbWithInfos(verbGUID, OleVariant(container), infos);
+  });
 }
-OleVariant TOVBrowserFormInnerObject::ExecutePlugInVerbIntoView(const QString&, IUnknown*, int32_t) {
-  return SafeCall([]() -> OleVariant { NotAvailable("Verb execution"); });
+OleVariant TOVBrowserFormInnerObject::ExecutePlugInVerbIntoView(const QString& verbGUID, IUnknown* caller,
+                                                                int32_t position) {
+  return WithBrowser(OleVariant(), [&](TOVBrowserForm* b) {
+    return b->ExecutePlugInVerbIntoView(verbGUID, caller, OleVariant(), position);
+  });
 }
-OleVariant TOVBrowserFormInnerObject::ExecutePlugInVerbIntoViewWithInfos(const QString&, IUnknown*, int32_t,
-                                                                         const OleVariant&) {
-  return SafeCall([]() -> OleVariant { NotAvailable("Verb execution"); });
+OleVariant TOVBrowserFormInnerObject::ExecutePlugInVerbIntoViewWithInfos(const QString& verbGUID, IUnknown* caller,
+                                                                         int32_t position, const OleVariant& infos) {
+  return WithBrowser(OleVariant(), [&](TOVBrowserForm* b) {
+    return b->ExecutePlugInVerbIntoView(verbGUID, caller, infos, position);
+  });
 }
-OleVariant TOVBrowserFormInnerObject::ExecutePlugInVerbIntoDocument(const QString&, IUnknown*) {
-  return SafeCall([]() -> OleVariant { NotAvailable("Verb execution"); });
+OleVariant TOVBrowserFormInnerObject::ExecutePlugInVerbIntoDocument(const QString& verbGUID, IUnknown* document) {
+  return WithBrowser(OleVariant(), [&](TOVBrowserForm* b) { return b->ExecutePlugInVerbIntoDocument(verbGUID, document); });
 }
-bool TOVBrowserFormInnerObject::IsVerbAvailable(const QString&, IUnknown*) {
-  return SafeCall([]() -> bool { NotAvailable("Verb execution"); });
+bool TOVBrowserFormInnerObject::IsVerbAvailable(const QString& verbGUID, IUnknown* document) {
+  return WithBrowser(false, [&](TOVBrowserForm* b) { return b->IsVerbAvailableInDocument(verbGUID, document); });
 }
-int32_t TOVBrowserFormInnerObject::GetVerbAccessRight(const QString&, IUnknown*) {
-  return SafeCall([]() -> int32_t { NotAvailable("Verb access"); });
+int32_t TOVBrowserFormInnerObject::GetVerbAccessRight(const QString& verbGUID, IUnknown* document) {
+  return WithBrowser(VerbNoAccess, [&](TOVBrowserForm* b) { return b->GetVerbAccessRight(verbGUID, document); });
 }
-int32_t TOVBrowserFormInnerObject::GetVerbGlobalAccessRight(const QString&) {
-  return SafeCall([]() -> int32_t { NotAvailable("Verb access"); });
+int32_t TOVBrowserFormInnerObject::GetVerbGlobalAccessRight(const QString& verbGUID) {
+  return WithBrowser(VerbNoAccess, [&](TOVBrowserForm* b) { return b->GetVerbDefaultAccessRight(verbGUID, nullptr); });
 }
 ComPtr<IOVDocumentForm> TOVBrowserFormInnerObject::ChooseDocument() {
-  return SafeCall([]() -> ComPtr<IOVDocumentForm> { NotAvailable("Choosing a document"); });
+  return WithBrowser(ComPtr<IOVDocumentForm>(), [](TOVBrowserForm* b) { return b->ChooseDocument(); });
 }
 bool TOVBrowserFormInnerObject::RegisterBusyForm(int32_t key) {
   return WithBrowser(false, [&](TOVBrowserForm* b) { return b->BusyForms->RegisterBusyForm(key); });
@@ -917,12 +1016,27 @@ void TOVBrowserFormInnerObject::SetNextSplitPercentage(int32_t percentage) {
   WithBrowser([&](TOVBrowserForm* b) { b->NextSplitPercentage = percentage; });
 }
 
-// No plug-ins are loaded in this version: the plug-in list is empty.
-ComPtr<IOVPlugIn> TOVBrowserFormInnerObject::FindPlugInByGUID(const QString&) { return {}; }
-ComPtr<IOVPlugIn> TOVBrowserFormInnerObject::FindPlugInByVerbGUID(const QString&) { return {}; }
-ComPtr<IOVPlugIn> TOVBrowserFormInnerObject::FindPreviousPlugInByVerbGUID(const QString&, IOVPlugIn*) { return {}; }
-int32_t TOVBrowserFormInnerObject::Get_PlugInCount() { return 0; }
-ComPtr<IOVPlugIn> TOVBrowserFormInnerObject::Get_PlugIns(int32_t) { return {}; }
+ComPtr<IOVPlugIn> TOVBrowserFormInnerObject::FindPlugInByGUID(const QString& plugInGUID) {
+  return WithBrowser(ComPtr<IOVPlugIn>(), [&](TOVBrowserForm* b) {
+    for (const auto& infos : b->PlugIns)
+      if (infos->PlugIn->Get_GUID() == plugInGUID) return infos->PlugIn;
+    return ComPtr<IOVPlugIn>();
+  });
+}
+ComPtr<IOVPlugIn> TOVBrowserFormInnerObject::FindPlugInByVerbGUID(const QString& verbGUID) {
+  return WithBrowser(ComPtr<IOVPlugIn>(), [&](TOVBrowserForm* b) { return b->FindPlugInByVerbGUID(verbGUID); });
+}
+ComPtr<IOVPlugIn> TOVBrowserFormInnerObject::FindPreviousPlugInByVerbGUID(const QString& verbGUID, IOVPlugIn* plugIn) {
+  return WithBrowser(ComPtr<IOVPlugIn>(), [&](TOVBrowserForm* b) { return b->FindPlugInByVerbGUID(verbGUID, plugIn); });
+}
+int32_t TOVBrowserFormInnerObject::Get_PlugInCount() {
+  return WithBrowser(0, [](TOVBrowserForm* b) { return int32_t(b->PlugIns.size()); });
+}
+ComPtr<IOVPlugIn> TOVBrowserFormInnerObject::Get_PlugIns(int32_t index) {
+  return WithBrowser(ComPtr<IOVPlugIn>(), [&](TOVBrowserForm* b) {
+    return index >= 0 && size_t(index) < b->PlugIns.size() ? b->PlugIns[size_t(index)]->PlugIn : ComPtr<IOVPlugIn>();
+  });
+}
 
 QString TOVBrowserFormInnerObject::Get_BrowserCreationFlags() {
   return WithBrowser(QString(), [](TOVBrowserForm* b) {

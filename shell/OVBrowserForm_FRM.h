@@ -7,6 +7,10 @@
 
 #include <QtCore/QStringList>
 #include <QtWidgets/QToolButton>
+#include <map>
+#include <unordered_set>
+#include <memory>
+#include <vector>
 
 #include "framework/OVContainedForm_FRM.h"
 #include "framework/OVContainerForm_FRM.h"
@@ -29,6 +33,42 @@ class TTimer;
 class TImage;
 class TOVLoadingAndWelcomeForm;
 class TOVTestApp;
+class TImageList;
+struct TOVPlugInInfos;
+
+// Verb types.
+constexpr int32_t VerbTypeServiceVerb = 0, VerbTypeAppletVerb = 1, VerbTypeCommonToolVerb = 2, VerbTypeModalVerb = 3;
+// Access rights: 0 and 1 allow, 2 refuses.
+constexpr int32_t VerbNoAccess = 2;
+
+// One verb of a loaded plug-in as the menus and verb execution know it.
+struct TOVPlugInVerbInfos {
+  int32_t Number = 0;  // 1-based, as IOVPlugIn::Get_Verbs counts
+  int32_t VerbType = 0;
+  QString Caption;
+  QString Hint;
+  QString GUID;
+  TOVPlugInInfos* Owner = nullptr;
+};
+
+// A created and initialised plug-in, at position Index of the load order.
+struct TOVPlugInInfos {
+  ComPtr<IOVPlugIn> PlugIn;
+  QString Name;
+  QString Hint;
+  std::vector<std::unique_ptr<TOVPlugInVerbInfos>> Verbs;
+  int32_t Index = 0;
+};
+
+struct TOVCachedVerbAccessRightInfos {
+  int32_t Right = 0;
+  QString Reason;
+};
+
+// Texts compared without regard to case, as sorted string lists do.
+struct TCaseInsensitiveLess {
+  bool operator()(const QString& a, const QString& b) const { return a.compare(b, Qt::CaseInsensitive) < 0; }
+};
 
 // A caption button that drops its popup menu down (the title bars' combo
 // button in its least form).
@@ -96,6 +136,42 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   // The documents (contained forms of type 1) in connection order.
   std::vector<ComPtr<IOVDocumentForm>> Documents();
   int32_t RegistryLockCount() const { return m_registryLock.Count(); }
+
+  // Plug-ins and verb menus (built by the first show). Raises to end start-up.
+  void LoadPlugIns();
+  // The first verb item below menu (depth first) whose verb has the GUID.
+  TMenuItem* FindVerbMenuItem(TMenuItem* menu, const QString& verbGUID);
+  TMenuItem* FindVerbMenuItemByGUID(const QString& verbGUID);
+  // The verb record an item's tag names; nullptr for none.
+  TOVPlugInVerbInfos* GetMenuItemVerb(TMenuItem* item);
+  // The explorer bar's drop-down: the common tools in caption order.
+  void FillCommonToolPopupMenu();
+  // The verb-information channel: the item of the verb takes its new caption and hint.
+  void UpdateVerbMenuItem(const QString& verbGUID);
+
+  // Verb execution. The last loaded plug-in that has the verb answers; with
+  // before, the search starts below that plug-in.
+  ComPtr<IOVPlugIn> FindPlugInByVerbGUID(const QString& verbGUID, IOVPlugIn* before = nullptr);
+  // The right of the verb in the document (nil: none), computed once per pair.
+  int32_t GetCachedVerbAccessRight(const QString& verbGUID, IUnknown* document, QString& reason);
+  int32_t GetVerbAccessRight(const QString& verbGUID, IUnknown* document);
+  bool CheckVerbAvailable(const QString& verbGUID, IUnknown* document, QString& reason);
+  bool IsVerbAvailableInDocument(const QString& verbGUID, IUnknown* document);
+  bool IsVerbAvailable(const QString& verbGUID);
+  virtual int32_t GetVerbDefaultAccessRight(const QString& verbGUID, IUnknown* document);
+  virtual void CheckVerbAccess(const QString& verbGUID, IUnknown* document, QString& reason, IOVPlugIn* plugIn,
+                               int32_t& right);
+  void CheckVerbAccessQuietly(const QString& verbGUID, IUnknown* document, IOVPlugIn* plugIn, int32_t& right);
+  OleVariant ExecuteVerbIntoContainer(IOVPlugInVerb* verb, IOVContainerForm* container, const OleVariant& infos);
+  OleVariant ExecuteVerb(const QString& verbGUID, const OleVariant& container);
+  OleVariant ExecuteVerbWithInfos(const QString& verbGUID, const OleVariant& container, const OleVariant& infos);
+  OleVariant ExecutePlugInVerbIntoDocument(const QString& verbGUID, IUnknown* document);
+  OleVariant ExecutePlugInVerbIntoView(const QString& verbGUID, IUnknown* caller, const OleVariant& infos,
+                                       int32_t position);
+  ComPtr<IOVDocumentForm> ChooseDocument();
+  void MPlugInVerbClick(TMenuItem* item);
+  // The window's IOVContainerForm as a variant, the container of non-applet verbs.
+  OleVariant SelfAsContainer();
   bool UsageMode() const { return m_usageMode; }
   TOVTestApp* TestApp() const { return m_testApp; }
 
@@ -143,12 +219,21 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   TIdleEvent PreviousOnIdle;
   TExceptionEvent PreviousOnException;
   QStringList Favorites;
+  TImageList* MenuImageList = nullptr;
+  // Loaded plug-ins in load order; what LoadPlugIns collects for the first show.
+  std::vector<std::unique_ptr<TOVPlugInInfos>> PlugIns;
+  QStringList AutoExecuteVerbs;
+  std::map<QString, TOVPlugInVerbInfos*, TCaseInsensitiveLess> CommonToolVerbs;
+  std::map<QString, TOVCachedVerbAccessRightInfos, TCaseInsensitiveLess> VerbAccessRights;
+  int32_t SavedCursor = 0;
 
  protected:
   void AfterConstruction() override;
   // Free runs it before the owned controls go: the window shuts down and
   // saves its context while they are still there.
   void BeforeDestruction() override;
+  // Verb items leave the verb records' reach as they go.
+  void Notification(TComponent* component, TOperation operation) override;
   // The profile choice of the construction.
   virtual void ChooseUserProfile();
   // The program's command line, its name first.
@@ -170,6 +255,21 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   void WMUndockedDocumentsToTop();
   ComPtr<IUnknown> OptionalService(const TGUID& iid);
   void BroadcastStartupCompleted(bool completed);
+  void LoadMenuImages();
+  void ExecuteAutoExecuteVerbs();
+  void ExecuteCommandLineApplet();
+  void ShowTipsAtStartup();
+  // Verb menus.
+  TMenuItem* ModulesMenu() const;
+  TMenuItem* NewVerbMenuItem(const TOVPlugInVerbInfos& verb, IOVPlugInVerb* source);
+  void InsertVerbMenuItem(TMenuItem* target, TMenuItem* item, int32_t verbType, bool separator);
+  void CleanUpPlugInMenu(TMenuItem* menu);
+  void CheckRequiredVerbs(const QString& verbGUID, IUnknown* document, QString& reason, QStringList& visited,
+                          int32_t& right);
+  void BeginVerbCursor();
+  void EndVerbCursor();
+  std::vector<TMenuItem*> m_createdMenus;
+  std::unordered_set<const TComponent*> m_verbItems;  // the items NewVerbMenuItem made, while they live
 
   bool m_usageMode = false;
   TOVRegistryLockNesting m_registryLock;
@@ -256,8 +356,9 @@ class OVSHELL_EXPORT TOVBrowserFormInnerObject
   int32_t m_progressCookie = 0;
 };
 
-// The text of a shell message.
+// The text of a shell message, and that text formatted with params.
 OVSHELL_EXPORT QString ShellMsg(int32_t id);
+OVSHELL_EXPORT QString ShellFmtMsg(int32_t id, const OleVariant& params);
 // Whether the command line (the program first) asks for the usage text.
 OVSHELL_EXPORT bool AsksForUsage(const QStringList& arguments);
 // The safecall trap's text for HandleSafeCallException.

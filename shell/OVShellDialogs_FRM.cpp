@@ -18,6 +18,7 @@ TFormResourceBuilder Sized(int width, int height) {
 }
 const TFormResourceRegistration loadingFormResource(TOVLoadingAndWelcomeForm::StaticClass(), Sized(360, 128));
 const TFormResourceRegistration profileChooserResource(TOVProfileChooserForm::StaticClass(), Sized(590, 245));
+const TFormResourceRegistration listChoiceResource(TOVListChoiceForm::StaticClass(), Sized(300, 245));
 const TFormResourceRegistration closeQueryResource(TOVCloseQueryForm::StaticClass(), Sized(300, 115));
 
 template <class T>
@@ -103,6 +104,40 @@ void TOVProfileChooserForm::FormShow(TObject* sender) {
 void TOVProfileChooserForm::OKButtonClick() {
   m_callback.SelectedIndex = ListBox->ItemIndex();
   m_callback.AlwaysUse = DontDisplayCheckBox->Checked();
+  SetModalResult(mrOk);
+}
+
+// ---- list choice
+
+TOVListChoiceForm::TOVListChoiceForm(const QString& caption, TOVListChoiceFormCallback& callback)
+    : TOVStyleForm(nullptr), m_callback(callback) {
+  SetName(QStringLiteral("ListChoiceForm"));
+  SetCaption(caption);
+  SetBorderStyle(bsDialog);
+  SetPosition(poScreenCenter);
+  ListBox = MakeControl<TListBox>(this, QStringLiteral("ListBox"), 10, 10, 280, 180);
+  OKButton = MakeButton(this, QStringLiteral("OKButton"), QStringLiteral("OK"), 130, 205);
+  OKButton->SetDefault(true);
+  OKButton->OnClick = [this](TObject*) { OKButtonClick(); };
+  CancelButton = MakeButton(this, QStringLiteral("CancelButton"), QStringLiteral("Cancel"), 215, 205);
+  CancelButton->SetCancel(true);
+  CancelButton->SetModalResult(mrCancel);
+}
+
+void TOVListChoiceForm::SetChoices(const QStringList& choices) {
+  ListBox->Items().Clear();
+  for (const QString& choice : choices) ListBox->Items().Add(choice);
+}
+
+void TOVListChoiceForm::FormShow(TObject* sender) {
+  TOVStyleForm::FormShow(sender);
+  ListBox->setFocus();
+  if (m_callback.SelectedIndex >= 0 && m_callback.SelectedIndex < ListBox->Items().Count())
+    ListBox->SetItemIndex(m_callback.SelectedIndex);
+}
+
+void TOVListChoiceForm::OKButtonClick() {
+  m_callback.SelectedIndex = ListBox->ItemIndex();
   SetModalResult(mrOk);
 }
 

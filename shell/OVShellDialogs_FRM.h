@@ -60,6 +60,31 @@ class OVSHELL_EXPORT TOVProfileChooserForm : public TOVStyleForm {
   TOVProfileChooserFormCallback& m_callback;
 };
 
+struct TOVListChoiceFormCallback {
+  int32_t SelectedIndex = -1;  // in: preselected; out: chosen (-1: none)
+};
+
+// A modal choice of one entry of a list.
+class OVSHELL_EXPORT TOVListChoiceForm : public TOVStyleForm {
+  Q_OBJECT
+  OV_CLASS(TOVListChoiceForm, TOVStyleForm)
+ public:
+  TOVListChoiceForm(const QString& caption, TOVListChoiceFormCallback& callback);
+
+  void SetChoices(const QStringList& choices);
+  // OK stores the selection (-1: none) into the callback.
+  void OKButtonClick();
+
+  TListBox* ListBox;
+  TButton* OKButton;
+  TButton* CancelButton;
+
+  void FormShow(TObject* sender) override;
+
+ private:
+  TOVListChoiceFormCallback& m_callback;
+};
+
 // "Do you want to close the application?" with Yes and No; either button
 // stores the box into DontShowAgain when one is given.
 class OVSHELL_EXPORT TOVCloseQueryForm : public TOVStyleForm {

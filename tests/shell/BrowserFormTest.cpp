@@ -44,32 +44,6 @@ namespace {
 const TFormResourceRegistration testBrowserResource(TTestBrowserForm::StaticClass(), [](TComponent&) {});
 }  // namespace
 
-// The preferences service as the window finds it: an inner object of its controller.
-class TPreferencesDouble : public TImplements<TOVFormInnerObject, IOVPreferencesService> {
-  OV_CLASS(TPreferencesDouble, TOVFormInnerObject)
- public:
-  using TImplements::TImplements;
-  HRESULT GetPreference(const OleVariant& id, QString& value) override {
-    value = Values[id.ToInteger()];
-    return S_OK;
-  }
-  HRESULT SetPreference(const OleVariant& id, const QString& value) override {
-    Values[id.ToInteger()] = value;
-    return S_OK;
-  }
-  HRESULT GetPreferenceDef(const OleVariant& id, const QString& defaultValue, QString& value) override {
-    value = Values[id.ToInteger()];
-    if (value.isEmpty()) value = defaultValue;
-    return S_OK;
-  }
-  HRESULT ResetToDefaults() override { return S_OK; }
-  HRESULT DisablePreference(const QString&) override { return S_OK; }
-  HRESULT Get_DisabledCount(int32_t& value) override { return value = 0, S_OK; }
-  HRESULT Get_DisabledPreferences(int32_t, QString&) override { return E_INVALIDARG; }
-  HRESULT IsPreferenceDisabled(const QString&, bool& value) override { return value = false, S_OK; }
-  std::map<int, QString> Values;
-};
-
 // A form that counts the browser focus it gets and loses.
 class TFocusDouble : public TImplements<TInterfacedObject, TContainedFormDefaults> {
   OV_CLASS(TFocusDouble, TInterfacedObject)
@@ -90,6 +64,7 @@ class BrowserFormTest : public ShellFixture {
     TTestBrowserForm::Arguments = {QStringLiteral("OVQuorvin")};
     TTestBrowserForm::Splashes = 0;
     WriteClientValues(HKEY_LOCAL_MACHINE, QStringLiteral("\\Services"), {});
+    WriteClientValues(HKEY_LOCAL_MACHINE, QStringLiteral("\\PlugIns"), {});
   }
   void TearDown() override {
     if (browser) browser->Free();
@@ -348,7 +323,9 @@ TEST_F(BrowserFormTest, TheInterfaceAnswersItsEdgeCases) {
   EXPECT_EQ(Intf()->GetClassID(OleVariant(int32_t(17))), 17);
   EXPECT_EQ(Intf()->GetClassID(OleVariant(QStringLiteral("17"))), 0);
   EXPECT_TRUE(Intf()->Get_TestApp());
-  EXPECT_THROW(Intf()->ExecuteVerb(QStringLiteral("{verb}"), nullptr), EOleException);
+  EXPECT_TRUE(Intf()->ExecuteVerb(QStringLiteral("{verb}"), nullptr).IsEmpty());
+  EXPECT_EQ(Dialogs.takeLast(), QStringLiteral("Information | Internal error! Tried to execute verb GUID {verb}, which "
+                                               "was not found into the loaded plug-ins."));
 
   auto* focus = new TFocusDouble;
   ComPtr<IUnknown> holder(focus->GetUnknown());

@@ -8,13 +8,42 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <functional>
+#include <map>
 #include <memory>
 
+#include "framework/OVContainerForm_FRM.h"
+#include "framework/OVFrameworkServices_TLB.h"
 #include "platform/com/ComServer.h"
 #include "platform/registry/ComRegistration.h"
 #include "platform/registry/Registry.h"
 #include "platform/vcl/Dialogs.h"
 #include "shell/OVShellConsts_UNT.h"
+
+// The preferences service as the window finds it: an inner object of its controller.
+class TPreferencesDouble : public TImplements<TOVFormInnerObject, IOVPreferencesService> {
+  OV_CLASS(TPreferencesDouble, TOVFormInnerObject)
+ public:
+  using TImplements::TImplements;
+  HRESULT GetPreference(const OleVariant& id, QString& value) override {
+    value = Values[id.ToInteger()];
+    return S_OK;
+  }
+  HRESULT SetPreference(const OleVariant& id, const QString& value) override {
+    Values[id.ToInteger()] = value;
+    return S_OK;
+  }
+  HRESULT GetPreferenceDef(const OleVariant& id, const QString& defaultValue, QString& value) override {
+    value = Values[id.ToInteger()];
+    if (value.isEmpty()) value = defaultValue;
+    return S_OK;
+  }
+  HRESULT ResetToDefaults() override { return S_OK; }
+  HRESULT DisablePreference(const QString&) override { return S_OK; }
+  HRESULT Get_DisabledCount(int32_t& value) override { return value = 0, S_OK; }
+  HRESULT Get_DisabledPreferences(int32_t, QString&) override { return E_INVALIDARG; }
+  HRESULT IsPreferenceDisabled(const QString&, bool& value) override { return value = false, S_OK; }
+  std::map<int, QString> Values;
+};
 
 class ShellFixture : public ::testing::Test {
  protected:

@@ -1,0 +1,107 @@
+#pragma once
+// What the plug-in and verb tests share: the main window with the test
+// plug-ins listed, and recording services as inner objects of its controller.
+
+#include <QtCore/QPointer>
+
+#include "framework/OVFrameworkServices_TLB.h"
+#include "framework/OVPreferencesService_UNT.h"
+#include "platform/vcl/AppObjects.h"
+#include "platform/vcl/Menus.h"
+#include "shell/OVQuorvinBrowserForm_FRM.h"
+#include "shell/OVShellDialogs_FRM.h"
+#include "tests/modules/TestPlugIns/TestPlugIns.h"
+#include "tests/shell/ShellTestSupport.h"
+
+class TPlugInTestBrowserForm : public TOVQuorvinBrowserForm {
+  OV_CLASS(TPlugInTestBrowserForm, TOVQuorvinBrowserForm)
+ public:
+  using TOVQuorvinBrowserForm::TOVQuorvinBrowserForm;
+  static inline QStringList Arguments{QStringLiteral("OVQuorvin")};
+  int Terminated = 0;
+
+ protected:
+  QStringList CommandLineArguments() override { return Arguments; }
+  void TerminateApplication() override { ++Terminated; }
+};
+
+// The services the loader and the verbs use, as inner objects of the
+// window's controller: they record what they are given.
+class TShellServicesDouble
+    : public TImplements<TOVFormInnerObject, IOVEventLogService, IOVTraceService, IOVBroadcastService> {
+  OV_CLASS(TShellServicesDouble, TOVFormInnerObject)
+ public:
+  using TImplements::TImplements;
+  void LogEvent(int32_t type, const QString& text) override { Logged << QStringLiteral("%1 %2").arg(type).arg(text); }
+  void Trace(int32_t type, const QString& text) override { Traced << QStringLiteral("%1 %2").arg(type).arg(text); }
+  void ConnectToChannel(const QString&, IOVBroadcastSubscriber*) override {}
+  void DisconnectFromChannel(const QString&, IOVBroadcastSubscriber*) override {}
+  void SendToChannel(const QString& channel, IUnknown*, const OleVariant& params, bool) override {
+    if (channel == ExecutedVerbChannel) Executed << params.ToString();
+    else Sent.push_back({channel, params});
+  }
+
+  QStringList Logged, Traced, Executed;
+  std::vector<std::pair<QString, OleVariant>> Sent;
+};
+
+class PlugInsFixture : public ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    TPlugInTestBrowserForm::Arguments = {QStringLiteral("OVQuorvin")};
+    using TDllRegisterServer = HRESULT (*)();
+    auto registerServer = reinterpret_cast<TDllRegisterServer>(
+        LoadComModuleEntry(QString::fromUtf8(OV_TEST_PLUGINS_MODULE), "DllRegisterServer"));
+    ASSERT_EQ(registerServer(), S_OK);
+    WriteClientValues(HKEY_LOCAL_MACHINE, QStringLiteral("\\Services"), {});
+  }
+  void TearDown() override {
+    if (browser) browser->Free();
+    GBrowserForm.Reset();
+    ShellFixture::TearDown();
+  }
+  // Lists the plug-ins as "PlugIn_1" ... in order.
+  void ListPlugIns(const QStringList& values) {
+    QList<QPair<QString, QString>> entries;
+    for (int i = 0; i < values.size(); ++i) entries.append({QStringLiteral("PlugIn_%1").arg(i + 1), values[i]});
+    WriteClientValues(HKEY_LOCAL_MACHINE, QStringLiteral("\\PlugIns"), entries);
+  }
+  void ListStandardPlugIns() {
+    ListPlugIns({TestPlugInProgID("PlanningA") + QStringLiteral(",Mandatory"), TestPlugInProgID("PlanningB"),
+                 QStringLiteral("#") + TestPlugInProgID("Failing"), QString(), TestPlugInProgID("Early"),
+                 TestPlugInProgID("Later"), TestPlugInProgID("Ghost"), TestPlugInProgID("Quiet")});
+  }
+  void Start() {
+    browser = TOVForm::Create<TPlugInTestBrowserForm>(nullptr);
+    services = new TShellServicesDouble(browser->FormControler());
+    preferences = new TPreferencesDouble(browser->FormControler());
+    preferences->Values[COVPrefDidYouKnowAtStartUp] = QStringLiteral("0");
+    browser->Show();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+  TMenuItem* Item(const QString& name) { return dynamic_cast<TMenuItem*>(browser->FindComponent(name)); }
+  static TMenuItem* Child(TMenuItem* menu, const QString& caption) {
+    for (int i = 0; i < menu->Count(); ++i)
+      if (menu->Items(i)->Caption() == caption) return menu->Items(i);
+    return nullptr;
+  }
+  // The captions of the visible items.
+  static QStringList Captions(TMenuItem* menu) {
+    QStringList captions;
+    for (int i = 0; i < menu->Count(); ++i)
+      if (menu->Items(i)->Visible()) captions << menu->Items(i)->Caption();
+    return captions;
+  }
+  IOVBrowserForm* Intf() { return GBrowserForm.get(); }
+  QStringList Messages() {
+    QStringList texts;
+    for (const QString& dialog : Dialogs) texts << dialog.section(QStringLiteral(" | "), 1);
+    return texts;
+  }
+
+  QPointer<TPlugInTestBrowserForm> browser;
+  TShellServicesDouble* services = nullptr;
+  TPreferencesDouble* preferences = nullptr;
+};

@@ -1,0 +1,93 @@
+// Starts the main window on the default profile with the test plug-ins
+// listed, opens File > Modules > Planning and saves a picture of the screen
+// as the PNG file named on the command line, and one of the document choice
+// beside it (<name>-choice.png). Run under xvfb-run.
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtWidgets/QMenu>
+#include <cstdio>
+
+#include "platform/registry/ComRegistration.h"
+#include "platform/registry/Registry.h"
+#include "platform/vcl/AppObjects.h"
+#include "platform/vcl/Menus.h"
+#include "shell/OVQuorvinBrowserForm_FRM.h"
+#include "shell/OVRegSemaphores_UNT.h"
+#include "shell/OVShellConsts_UNT.h"
+#include "shell/OVShellDialogs_FRM.h"
+#include "tests/modules/TestPlugIns/TestPlugIns.h"
+
+namespace {
+bool RegisterModule(const char* name) {
+  using TDllRegisterServer = HRESULT (*)();
+  const QString path = QStringLiteral(OV_SHOT_MODULE_DIR "/lib%1.so").arg(QLatin1String(name));
+  return reinterpret_cast<TDllRegisterServer>(LoadComModuleEntry(path, "DllRegisterServer"))() == S_OK;
+}
+
+bool SaveScreen(const QString& fileName) {
+  QCoreApplication::processEvents();
+  return QGuiApplication::primaryScreen()->grabWindow(0).save(fileName, "PNG");
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s OVQuorvin.reg picture.png\n", argv[0]);
+    return 2;
+  }
+  QTemporaryDir registry;
+  qputenv("OV_REGISTRY_DIR", registry.path().toLocal8Bit());
+  TApplicationHost host(argc, argv);
+  if (ImportRegistryFileOnce(QString::fromLocal8Bit(argv[1])) != TOVRegistryImport::Imported) return 1;
+  for (const char* module : {"OVBroadcastService", "OVPreferencesService", "OVTraceService", "OVEventLogService",
+                             "OVIntlService", "OVResourceManagerService", "OVTestPlugIns"})
+    if (!RegisterModule(module)) return 1;
+  {
+    TRegistry machine;
+    machine.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (!machine.OpenKey(ClientRegistryKey + QStringLiteral("\\PlugIns"), true)) return 1;
+    int n = 0;
+    for (const char* name : {"PlanningA", "PlanningB", "Early", "Later", "Ghost", "Quiet"})
+      machine.WriteString(QStringLiteral("PlugIn_%1").arg(++n), TestPlugInProgID(name));
+    TRegistry user;
+    if (!user.OpenKey(ClientRegistryKey + QStringLiteral("\\Preferences"), true)) return 1;
+    user.WriteString(QStringLiteral("Pref Initialized"), QStringLiteral("1"));
+    user.WriteString(QStringLiteral("Did You Know At Start-Up"), QStringLiteral("0"));
+  }
+  const QString picture = QString::fromLocal8Bit(argv[2]);
+  const QString stem = QFileInfo(picture).path() + QLatin1Char('/') + QFileInfo(picture).completeBaseName();
+  auto* browser = TOVForm::Create<TOVQuorvinBrowserForm>(nullptr);
+  browser->Show();
+  int result = 1;
+  QTimer::singleShot(1500, [&] {
+    bool saved = browser->StartupCompleted;
+    auto* modules = dynamic_cast<TMenuItem*>(browser->FindComponent(QStringLiteral("MFileModules")));
+    QMenu* file = browser->MFile->SubMenu();
+    file->popup(browser->mapToGlobal(QPoint(0, 22)));
+    QCoreApplication::processEvents();
+    modules->SubMenu()->popup(file->geometry().topRight());
+    QCoreApplication::processEvents();
+    for (int i = 0; i < modules->Count(); ++i)
+      if (modules->Items(i)->Caption() == QStringLiteral("Planning"))
+        modules->Items(i)->SubMenu()->popup(modules->SubMenu()->geometry().topRight());
+    saved = SaveScreen(picture) && saved;
+    QMenu::staticMetaObject.invokeMethod(file, "hide");
+    TOVListChoiceFormCallback callback;
+    callback.SelectedIndex = 1;
+    auto* choice = TOVForm::Create<TOVListChoiceForm>(QStringLiteral("Select Document"), callback);
+    choice->SetChoices({QStringLiteral("Untitled"), QStringLiteral("Plan East"), QStringLiteral("Plan West")});
+    choice->show();
+    QCoreApplication::processEvents();
+    saved = choice->screen()->grabWindow(choice->winId()).save(stem + QStringLiteral("-choice.png"), "PNG") && saved;
+    choice->Free();
+    result = saved ? 0 : 1;
+    QCoreApplication::quit();
+  });
+  QCoreApplication::exec();
+  browser->Free();
+  return result;
+}
