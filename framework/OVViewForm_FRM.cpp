@@ -20,6 +20,9 @@
 
 namespace {
 
+// The view builds its controls in code; its form resource adds nothing.
+const TFormResourceRegistration viewFormResource(TOVViewForm::StaticClass(), [](TComponent&) {});
+
 constexpr int ProgressWidth = 167;
 
 void RunPendingMessages() { QCoreApplication::processEvents(); }

@@ -166,7 +166,6 @@ class TViewDocument : public TOVContainedForm {
   TRenamingDocumentInner* Inner = nullptr;
 };
 const TFormResourceRegistration viewDocumentResource(TViewDocument::StaticClass(), [](TComponent&) {});
-const TFormResourceRegistration viewFormResource(TOVViewForm::StaticClass(), [](TComponent&) {});
 
 class ViewFormTest : public ::testing::Test {
  protected:

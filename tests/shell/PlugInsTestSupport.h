@@ -26,9 +26,10 @@ class TPlugInTestBrowserForm : public TOVQuorvinBrowserForm {
 };
 
 // The services the loader and the verbs use, as inner objects of the
-// window's controller: they record what they are given.
-class TShellServicesDouble
-    : public TImplements<TOVFormInnerObject, IOVEventLogService, IOVTraceService, IOVBroadcastService> {
+// window's controller: they record what they are given. The resource
+// manager holds nothing (views ask it for their glyphs).
+class TShellServicesDouble : public TImplements<TOVFormInnerObject, IOVEventLogService, IOVTraceService,
+                                                IOVBroadcastService, IOVResourceManagerService> {
   OV_CLASS(TShellServicesDouble, TOVFormInnerObject)
  public:
   using TImplements::TImplements;
@@ -40,6 +41,17 @@ class TShellServicesDouble
     if (channel == ExecutedVerbChannel) Executed << params.ToString();
     else Sent.push_back({channel, params});
   }
+  int32_t GetBitmap(const QString&) override { return 0; }
+  int32_t GetModuleBitmap(const QString&, int32_t) override { return 0; }
+  int32_t Get_BitmapCount() override { return 0; }
+  QString GetString(int32_t) override { return {}; }
+  QString GetModuleString(int32_t, int32_t) override { return {}; }
+  int32_t Get_StringCount() override { return 0; }
+  int32_t GetBitmapItem(int32_t, QString&) override { return 0; }
+  QString GetStringItem(int32_t, int32_t&) override { return {}; }
+  int32_t GetBitmapWithDefault(const QString&, int32_t, const QString&) override { return 0; }
+  int32_t Get_ModuleCount() override { return 0; }
+  int32_t Get_Modules(int32_t) override { return 0; }
 
   QStringList Logged, Traced, Executed;
   std::vector<std::pair<QString, OleVariant>> Sent;

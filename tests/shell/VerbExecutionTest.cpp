@@ -1,8 +1,9 @@
-// Verb execution into documents and views: a document and its views are
-// doubles that record what the main window asks of them; the calling applet
-// is a framework applet inside a view.
+// Verb execution into documents and views: a document double and real views
+// record what the main window asks of them; the calling applet is a framework
+// applet inside a view.
 
 #include "framework/OVAppletForm_FRM.h"
+#include "framework/OVViewForm_FRM.h"
 #include "tests/framework/AppletFormDoubles.h"
 #include "tests/shell/PlugInsTestSupport.h"
 
@@ -17,10 +18,12 @@ ComPtr<I> FormInterface(TOVContainerForm* form) {
 QStringList g_calls;  // what the documents and views were asked, in order
 }  // namespace
 
-class TShellViewInner : public TViewInnerDouble {
-  OV_CLASS(TShellViewInner, TViewInnerDouble)
+// The real view's interface object, recording the splits and docking the
+// main window asks for instead of doing them.
+class TShellViewInner : public TOVViewFormInnerObject {
+  OV_CLASS(TShellViewInner, TOVViewFormInnerObject)
  public:
-  using TViewInnerDouble::TViewInnerDouble;
+  using TOVViewFormInnerObject::TOVViewFormInnerObject;
   void SplitViewSection(int32_t cookie, int32_t direction) override {
     g_calls << QStringLiteral("%1 split %2 at %3").arg(Name()).arg(direction).arg(cookie == ExpectedCookie ? "caller" : "?");
   }
@@ -39,10 +42,10 @@ class TShellViewInner : public TViewInnerDouble {
   int32_t ExpectedCookie = -1;
 };
 
-class TShellTestView : public TOVContainedForm {
-  OV_CLASS(TShellTestView, TOVContainedForm)
+class TShellTestView : public TOVViewForm {
+  OV_CLASS(TShellTestView, TOVViewForm)
  public:
-  explicit TShellTestView(const TOVContainedFormArgs& args) : TOVContainedForm(args) { FormType = FormTypeView; }
+  using TOVViewForm::TOVViewForm;
   void CreateInnerObjects() override { Inner = new TShellViewInner(FormControler()); }
   TShellViewInner* Inner = nullptr;
 };

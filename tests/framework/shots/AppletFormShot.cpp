@@ -38,7 +38,6 @@ class TShotContained : public TOVContainedForm {
 };
 using TShotDocument = TShotContained<TAppletDocumentInner, FormTypeDocument>;
 const TFormResourceRegistration shotDocumentResource(TShotDocument::StaticClass(), [](TComponent&) {});
-const TFormResourceRegistration shotViewResource(TOVViewForm::StaticClass(), [](TComponent&) {});
 
 class TShotApplet : public TOVAppletForm {
   OV_CLASS(TShotApplet, TOVAppletForm)

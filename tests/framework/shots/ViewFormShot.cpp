@@ -34,7 +34,6 @@ class TShotDocument : public TOVContainedForm {
   void CreateInnerObjects() override { new TAppletDocumentInner(FormControler()); }
 };
 const TFormResourceRegistration shotDocumentResource(TShotDocument::StaticClass(), [](TComponent&) {});
-const TFormResourceRegistration shotViewResource(TOVViewForm::StaticClass(), [](TComponent&) {});
 
 class TShotApplet : public TOVAppletForm {
   OV_CLASS(TShotApplet, TOVAppletForm)
