@@ -3,7 +3,7 @@
 // a filtered, sorted cursor; commit 10 000 small changes to existing objects
 // in one transaction; read one object by id 100 000 times. The same work runs
 // with plain SQLite statements on one table of the same columns, and on the
-// server's own layout (its class table and index), so that the
+// server's own layout (its class table), so that the
 // cost of the layout and the cost of the library show apart; SQLite is
 // opened as the server opens it. Prints objects per second of each and the
 // server's time over plain SQLite's (also its processor time over plain
@@ -205,8 +205,7 @@ const PlainLayout kOneTable{
 const PlainLayout kServerLayout{
     "layout.db",
     {"CREATE TABLE \"c_BOItem\"(id INTEGER PRIMARY KEY, \"$version\" INTEGER NOT NULL, \"cls\" INTEGER, "
-     "\"uniqueCode\" TEXT, \"code\" TEXT, \"description\" TEXT, \"onHandQty\" REAL)",
-     "CREATE INDEX \"i_BOItem_primaryPV\" ON \"c_BOItem\"(\"code\")"},
+     "\"uniqueCode\" TEXT, \"code\" TEXT, \"description\" TEXT, \"onHandQty\" REAL)"},
     {"INSERT INTO \"c_BOItem\"(id, \"$version\", \"cls\", \"uniqueCode\", \"code\", \"description\", \"onHandQty\") "
      "VALUES(?1, 1, 14, NULL, ?2, NULL, ?3)"},
     "SELECT \"code\", \"onHandQty\" FROM \"c_BOItem\" ORDER BY id",

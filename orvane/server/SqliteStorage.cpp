@@ -717,13 +717,6 @@ class SqliteStorage final : public Storage {
       if (f->type == OA_TYPE_REFERENCE)
         Exec("CREATE INDEX " + Quote(QStringLiteral("x_%1_%2").arg(cls.name, f->name)) + " ON " + TableOf(cls) + "(" +
              Quote(f->name) + ")");
-    for (const ClassDef* c = &cls; c; c = c->parent)
-      for (const IndexDef& index : c->ownIndexes) {
-        QByteArray columns;
-        for (const QString& name : index.fields) columns += (columns.isEmpty() ? "" : ", ") + Quote(name);
-        Exec("CREATE INDEX " + Quote(QStringLiteral("i_%1_%2").arg(cls.name, index.name)) + " ON " + TableOf(cls) +
-             "(" + columns + ")");
-      }
     for (const auto& f : cls.ownFields)
       if (f->IsLinkIndex())
         Exec("CREATE TABLE " + LinkTableOf(*f) + "(master INTEGER NOT NULL, member INTEGER NOT NULL, "
