@@ -65,6 +65,12 @@ struct Run {
   double changeSetBytes = 0;  // heap per created object before the commit
 };
 
+// The heap's blocks in use, those mapped on their own included.
+size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
 // The index of the k-th of count objects spread over objects.
 long Spread(long k, long count, long objects) { return (k * (objects / std::min(count, objects))) % objects; }
 
@@ -104,7 +110,7 @@ Run RunServer(const QTemporaryDir& dir, long objects) {
   Run run;
   std::vector<int32_t> ids(objects);
   run.insert = Timed([&] {
-    const size_t heap = mallinfo2().uordblks;
+    const size_t heap = HeapInUse();
     const OAHandle trn = OAStartTransaction(root, OA_TRN_READ_WRITE, "load");
     for (long i = 0; i < objects; ++i) {
       const QByteArray code = Code(i);
@@ -117,7 +123,7 @@ Run RunServer(const QTemporaryDir& dir, long objects) {
       values[1].field.value.asDouble = Quantity(i);
       if (const int32_t status = OACreateObject(trn, "BOItem", values, 2, &ids[i])) Fail("create", status);
     }
-    run.changeSetBytes = double(mallinfo2().uordblks - heap) / double(objects);
+    run.changeSetBytes = double(HeapInUse() - heap) / double(objects);
     if (const int32_t status = OACommit(trn, ovapicfNormal, 0, nullptr, 0)) Fail("commit", status);
     OAReleaseTransaction(trn);
   });

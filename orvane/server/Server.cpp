@@ -86,7 +86,7 @@ int32_t Database::NewId() {
 void Database::Committed(const ChangeSet& changes) {
   std::map<const ClassDef*, int32_t> touched;
   for (const ChangeSet::Object& object : changes.objects)
-    touched[object.cls] |= !object.row ? kTriggerDelete : object.Created() ? kTriggerInsert : kTriggerUpdate;
+    touched[object.cls] |= object.destroyed ? kTriggerDelete : object.Created() ? kTriggerInsert : kTriggerUpdate;
   for (const auto& [key, link] : changes.links) touched[link.masterClass] |= kTriggerUpdate;
   std::erase_if(m_sessions, [](const std::weak_ptr<Session>& s) { return s.expired(); });
   for (const auto& weak : m_sessions) {

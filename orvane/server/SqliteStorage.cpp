@@ -120,6 +120,23 @@ class Statement {
     if (rc != SQLITE_OK) Throw();
     return *this;
   }
+  // Texts and bytes are bound in place, as for a QVariant.
+  Statement& Bind(int index, const StoredValue& value) {
+    int rc = SQLITE_OK;
+    switch (value.kind) {
+      case StoredValue::Null: rc = sqlite3_bind_null(m_stmt, index); break;
+      case StoredValue::Integer: rc = sqlite3_bind_int64(m_stmt, index, value.integer); break;
+      case StoredValue::Real: rc = sqlite3_bind_double(m_stmt, index, value.real); break;
+      case StoredValue::Text:
+        rc = sqlite3_bind_text(m_stmt, index, value.bytes.data(), int(value.bytes.size()), SQLITE_STATIC);
+        break;
+      case StoredValue::Bytes:
+        rc = sqlite3_bind_blob(m_stmt, index, value.bytes.data(), int(value.bytes.size()), SQLITE_STATIC);
+        break;
+    }
+    if (rc != SQLITE_OK) Throw();
+    return *this;
+  }
   Statement& Bind(int index, qint64 value) {
     if (sqlite3_bind_int64(m_stmt, index, value) != SQLITE_OK) Throw();
     return *this;
@@ -586,19 +603,19 @@ class SqliteStorage final : public Storage {
     return int32_t(std::min<qint64>(qint64(m_highestId) + 1, std::numeric_limits<int32_t>::max()));
   }
 
-  int32_t Insert(const Row& row) override {
+  int32_t Insert(const ClassDef& cls, const StoredRow& row, qint64 version) override {
     auto& classes = Classes();
-    int32_t id = row.id;
+    int32_t id = row.Id();
     if (id < 0) {
       if (m_highestId == std::numeric_limits<int32_t>::max()) throw StorageError("no record id is left");
       id = m_highestId + 1;
     }
     if (classes.contains(id)) throw StorageError("the record id is taken");
-    classes.insert(id, row.cls);
-    ClassStatements& k = Kept(*row.cls);
+    classes.insert(id, &cls);
+    ClassStatements& k = Kept(cls);
     Statement s(m_db, k.insert);
-    s.Bind(1, qint64(id)).Bind(2, std::max<qint64>(row.version, 1));
-    BindValues(k, row, s);
+    s.Bind(1, qint64(id)).Bind(2, std::max<qint64>(version, 1));
+    for (size_t i = 0; i < k.columns.size(); ++i) s.Bind(int(i + 3), row.Value(k.columns[i]));
     try {
       s.Run();
     } catch (...) {
@@ -609,8 +626,9 @@ class SqliteStorage final : public Storage {
     return id;
   }
 
-  bool Update(const Row& row, qint64 baseVersion, uint64_t written) override {
-    ClassStatements& k = Kept(*row.cls);
+  bool Update(const ClassDef& cls, const StoredRow& row, qint64 version, qint64 baseVersion,
+              uint64_t written) override {
+    ClassStatements& k = Kept(cls);
     // Only the columns written, so that indexes of the others stay untouched:
     // a statement per set of them, kept with the class.
     auto bit = [](int field) { return uint64_t(1) << std::min(field, 63); };
@@ -622,15 +640,15 @@ class SqliteStorage final : public Storage {
       QByteArray assignments = kVersion + " = ?2";
       for (int field : k.columns)
         if (columns & bit(field))
-          assignments += ", " + Quote(row.cls->fields[size_t(field)]->name) + " = ?" + QByteArray::number(parameter++);
-      kept = Prepare("UPDATE " + TableOf(*row.cls) + " SET " + assignments + " WHERE id = ?1 AND " + kVersion +
+          assignments += ", " + Quote(cls.fields[size_t(field)]->name) + " = ?" + QByteArray::number(parameter++);
+      kept = Prepare("UPDATE " + TableOf(cls) + " SET " + assignments + " WHERE id = ?1 AND " + kVersion +
                      " = ?" + QByteArray::number(parameter));
       parameter = 3;
     }
     Statement s(m_db, kept);
-    s.Bind(1, qint64(row.id)).Bind(2, row.version);
+    s.Bind(1, qint64(row.Id())).Bind(2, version);
     for (int field : k.columns)
-      if (columns & bit(field)) s.Bind(parameter++, row.values[size_t(field)]);
+      if (columns & bit(field)) s.Bind(parameter++, row.Value(field));
     s.Bind(parameter, baseVersion);
     s.Run();
     return sqlite3_changes(m_db) == 1;
@@ -818,10 +836,6 @@ class SqliteStorage final : public Storage {
     Row row{&cls, int32_t(s.Integer(0)), s.Integer(1), std::vector<QVariant>(cls.fields.size())};
     for (size_t i = 0; i < fields.size(); ++i) row.values[size_t(fields[i])] = s.Column(int(i + 2));
     return row;
-  }
-
-  static void BindValues(const ClassStatements& k, const Row& row, Statement& s) {
-    for (size_t i = 0; i < k.columns.size(); ++i) s.Bind(int(i + 3), row.values[k.columns[i]]);
   }
 
   static inline const QByteArray kVersion = "\"$version\"";

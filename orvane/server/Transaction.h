@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "orvane/server/Storage.h"
@@ -34,16 +35,62 @@ struct TransactionError {
   int32_t classId = -1;
 };
 
+// The values of one object in one block: the fields held, in field order,
+// each as its field index, kind and bytes (texts UTF-8), as the store binds
+// them. A null value that is not held takes no room.
+class PackedValues {
+ public:
+  struct Entry {
+    int field;
+    StoredValue value;
+  };
+  PackedValues() = default;
+  PackedValues(const PackedValues& other);
+  PackedValues(PackedValues&&) noexcept = default;
+  PackedValues& operator=(const PackedValues& other);
+  PackedValues& operator=(PackedValues&&) noexcept = default;
+  // Entries in field order; their texts and bytes are copied.
+  explicit PackedValues(std::span<const Entry> entries);
+  // values by field index; none (nullptr) is not held, and a null value
+  // only with keepNulls.
+  PackedValues(const QVariant* const* values, size_t count, bool keepNulls = false);
+  // A whole row's values by field index.
+  explicit PackedValues(const std::vector<QVariant>& values);
+  // These values with those of changes put over them.
+  PackedValues With(const PackedValues& changes) const;
+  bool Holds(int fieldIndex) const;
+  // Null when the field is not held.
+  StoredValue Value(int fieldIndex) const;
+  // Sets the fields held into values (by field index).
+  void Unpack(std::vector<QVariant>& values) const;
+
+ private:
+  std::unique_ptr<char[]> m_data;
+  uint32_t m_size = 0;
+};
+
+// An object's id and packed values as the store reads them.
+struct PackedRow final : StoredRow {
+  PackedRow(int32_t id, const PackedValues& values) : id(id), values(values) {}
+  int32_t Id() const override { return id; }
+  StoredValue Value(int fieldIndex) const override { return values.Value(fieldIndex); }
+  int32_t id;
+  const PackedValues& values;
+};
+
 // The changes of one transaction. Reads overlay it on the parent's answers:
 // an id in objects answers its row (none when destroyed) instead of the
 // parent's; a link entry adds or removes one member of an N-N index.
 struct ChangeSet {
   struct Object {
     const ClassDef* cls = nullptr;
-    std::optional<Row> row;  // none: destroyed
+    PackedValues values;     // every stored field's value; nothing when destroyed
+    qint64 version = 0;
     qint64 baseVersion = 0;  // the version read before the first change; 0: not stored yet
     uint64_t written = 0;    // the fields changed: bit i for field i, bit 63 also for those after it
+    bool destroyed = false;
     bool Created() const { return baseVersion == 0; }
+    Row ToRow(int32_t id) const;
   };
   struct LinkKey {
     const FieldDef* index;
@@ -55,7 +102,7 @@ struct ChangeSet {
     const ClassDef* masterClass = nullptr;
   };
 
-  // Kept inline in the hash's own blocks: no allocation per object.
+  // Kept inline in the hash's own blocks: one allocation per object, for its values.
   QHash<int32_t, Object> objects;
   std::map<LinkKey, Link> links;
 
@@ -63,8 +110,10 @@ struct ChangeSet {
   // The ids of objects in order: commits check and store in id order.
   std::vector<int32_t> ObjectIds() const;
   // The parent's answer to a search (ids in order) overlaid by this set:
-  // ids changed here are dropped, and every row here that matches is added.
-  std::vector<int32_t> Overlay(std::vector<int32_t> base, const std::function<bool(const Row&)>& matches) const;
+  // ids changed here are dropped, and every object here that is not
+  // destroyed and matches is added.
+  std::vector<int32_t> Overlay(std::vector<int32_t> base,
+                               const std::function<bool(const Object&)>& matches) const;
   std::vector<int32_t> OverlayLinks(std::vector<int32_t> base, const FieldDef& index, int32_t master) const;
 };
 
@@ -178,13 +227,14 @@ class ReadWriteTransaction final : public Transaction {
   void Rollback() { m_changes = {}; }
 
  private:
-  ChangeSet::Object& Touch(const Row& row);
+  // Marks a read object destroyed; a created one is forgotten.
+  void MarkDestroyed(const Row& row);
   int32_t CheckValues(const ClassDef& cls, const std::vector<std::pair<const FieldDef*, QVariant>>& values);
   // The conflicts of merging this set into the parent, recorded as errors.
-  bool FindConflicts(bool againstStore);
-  int32_t CheckRules(bool publishing);
+  bool FindConflicts(const std::vector<int32_t>& ids, bool againstStore);
+  int32_t CheckRules(const std::vector<int32_t>& ids, bool publishing);
   void MergeIntoParent(ReadWriteTransaction& parent);
-  void Store(Storage& store, const CommitProgress& progress);
+  void Store(const std::vector<int32_t>& ids, Storage& store, const CommitProgress& progress);
 
   std::shared_ptr<Transaction> m_parent;
   std::shared_ptr<Session> m_session;
