@@ -454,7 +454,7 @@ class SqliteStorage final : public Storage {
 
   const ClassDef* ClassOf(int32_t id) override {
     Reading();
-    return Classes().value(id, nullptr);
+    return Classes().value(id).cls;
   }
 
   std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value,
@@ -486,7 +486,7 @@ class SqliteStorage final : public Storage {
     Reading();
     std::vector<int32_t> ids;
     for (auto it = Classes().cbegin(); it != m_classes.cend(); ++it)
-      if (it.value()->IsA(&cls)) ids.push_back(it.key());
+      if (it.value().cls->IsA(&cls)) ids.push_back(it.key());
     std::sort(ids.begin(), ids.end());
     return ids;
   }
@@ -516,7 +516,7 @@ class SqliteStorage final : public Storage {
     // Every object of the classes: the class index in memory answers.
     if (where.empty() && keys.empty()) {
       for (auto it = Classes().cbegin(); it != m_classes.cend(); ++it)
-        if (it.value()->IsA(&cls)) hits.push_back({it.key(), it.value(), {}});
+        if (it.value().cls->IsA(&cls)) hits.push_back({it.key(), it.value().cls, {}});
       std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.id < b.id; });
       return hits;
     }
@@ -591,9 +591,9 @@ class SqliteStorage final : public Storage {
 
   std::optional<qint64> Version(const ClassDef& cls, int32_t id) override {
     Reading();
-    Statement s(m_db, Kept(cls).version);
-    if (!s.Bind(1, qint64(id)).Step()) return std::nullopt;
-    return s.Integer(0);
+    const Indexed stored = Classes().value(id);
+    if (stored.cls != &cls) return std::nullopt;
+    return stored.version;
   }
 
   int32_t NextFreeId() override {
@@ -611,10 +611,11 @@ class SqliteStorage final : public Storage {
       id = m_highestId + 1;
     }
     if (classes.contains(id)) throw StorageError("the record id is taken");
-    classes.insert(id, &cls);
+    version = std::max<qint64>(version, 1);
+    classes.insert(id, {&cls, version});
     ClassStatements& k = Kept(cls);
     Statement s(m_db, k.insert);
-    s.Bind(1, qint64(id)).Bind(2, std::max<qint64>(version, 1));
+    s.Bind(1, qint64(id)).Bind(2, version);
     for (size_t i = 0; i < k.columns.size(); ++i) s.Bind(int(i + 3), row.Value(k.columns[i]));
     try {
       s.Run();
@@ -651,7 +652,10 @@ class SqliteStorage final : public Storage {
       if (columns & bit(field)) s.Bind(parameter++, row.Value(field));
     s.Bind(parameter, baseVersion);
     s.Run();
-    return sqlite3_changes(m_db) == 1;
+    if (sqlite3_changes(m_db) != 1) return false;
+    auto stored = Classes().find(row.Id());
+    if (stored != m_classes.end()) stored->version = version;
+    return true;
   }
 
   void Remove(int32_t id) override {
@@ -773,16 +777,23 @@ class SqliteStorage final : public Storage {
     m_seenDataVersion = version;
   }
 
-  // The class of every stored object by id, read from the class tables on first need.
-  QHash<int32_t, const ClassDef*>& Classes() {
+  // What the class index holds of a stored object.
+  struct Indexed {
+    const ClassDef* cls = nullptr;
+    qint64 version = 0;
+  };
+
+  // The class and version of every stored object by id, read from the class
+  // tables on first need.
+  QHash<int32_t, Indexed>& Classes() {
     if (m_classesKnown) return m_classes;
     m_classes.clear();
     m_highestId = 0;
     for (const auto& cls : m_schema->Classes()) {
-      Statement s = Query("SELECT id FROM " + TableOf(*cls));
+      Statement s = Query("SELECT id, " + kVersion + " FROM " + TableOf(*cls));
       while (s.Step()) {
         const int32_t id = int32_t(s.Integer(0));
-        m_classes.insert(id, cls.get());
+        m_classes.insert(id, {cls.get(), s.Integer(1)});
         m_highestId = std::max(m_highestId, id);
       }
     }
@@ -798,7 +809,6 @@ class SqliteStorage final : public Storage {
     std::unordered_map<uint64_t, sqlite3_stmt*> updates;  // by the fields written (as in Update)
     sqlite3_stmt* read = nullptr;   // ?1 id
     sqlite3_stmt* range = nullptr;  // ids from ?1 to ?2, in order
-    sqlite3_stmt* version = nullptr;
   };
 
   ClassStatements& Kept(const ClassDef& cls) {
@@ -816,7 +826,6 @@ class SqliteStorage final : public Storage {
     k->insert = Prepare("INSERT INTO " + table + "(" + columns + ") VALUES(" + params + ")");
     k->read = Prepare("SELECT " + columns + " FROM " + table + " WHERE id = ?1");
     k->range = Prepare("SELECT " + columns + " FROM " + table + " WHERE id BETWEEN ?1 AND ?2 ORDER BY id");
-    k->version = Prepare("SELECT " + kVersion + " FROM " + table + " WHERE id = ?1");
     kept = std::move(k);
     return *kept;
   }
@@ -851,7 +860,7 @@ class SqliteStorage final : public Storage {
   std::vector<sqlite3_stmt*> m_prepared;
   sqlite3_stmt* m_dataVersion = nullptr;
   qint64 m_seenDataVersion = -1;
-  QHash<int32_t, const ClassDef*> m_classes;  // no allocation per id
+  QHash<int32_t, Indexed> m_classes;  // no allocation per id
   bool m_classesKnown = false;
   int32_t m_highestId = 0;
   std::shared_ptr<const Schema> m_schema;

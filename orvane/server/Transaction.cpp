@@ -189,17 +189,8 @@ PackedValues PackedValues::With(const PackedValues& changes) const {
   return PackedValues(std::span<const Entry>(merged.data(), size_t(merged.size())));
 }
 
-bool PackedValues::Holds(int fieldIndex) const {
-  bool found = false;
-  Walk(m_data.get(), m_size, [&](int field, const StoredValue&) {
-    found = field == fieldIndex;
-    return field < fieldIndex;
-  });
-  return found;
-}
-
-StoredValue PackedValues::Value(int fieldIndex) const {
-  StoredValue found;
+std::optional<StoredValue> PackedValues::Find(int fieldIndex) const {
+  std::optional<StoredValue> found;
   Walk(m_data.get(), m_size, [&](int field, const StoredValue& v) {
     if (field == fieldIndex) found = v;
     return field < fieldIndex;
@@ -216,12 +207,6 @@ void PackedValues::Unpack(std::vector<QVariant>& values) const {
 
 // Change set -------------------------------------------------------------------
 
-Row ChangeSet::Object::ToRow(int32_t id) const {
-  Row row{cls, id, version, std::vector<QVariant>(cls->fields.size())};
-  values.Unpack(row.values);
-  return row;
-}
-
 std::vector<int32_t> ChangeSet::ObjectIds() const {
   std::vector<int32_t> ids;
   ids.reserve(size_t(objects.size()));
@@ -231,10 +216,13 @@ std::vector<int32_t> ChangeSet::ObjectIds() const {
 }
 
 std::vector<int32_t> ChangeSet::Overlay(std::vector<int32_t> base,
-                                        const std::function<bool(const Object&)>& matches) const {
-  std::erase_if(base, [&](int32_t id) { return objects.contains(id); });
+                                        const std::function<std::optional<bool>(const Object&)>& matches) const {
+  std::erase_if(base, [&](int32_t id) {
+    auto it = objects.constFind(id);
+    return it != objects.cend() && (it->destroyed || matches(*it).has_value());
+  });
   for (const auto& [id, object] : objects.asKeyValueRange())
-    if (!object.destroyed && matches(object)) base.push_back(id);
+    if (!object.destroyed && matches(object).value_or(false)) base.push_back(id);
   return Sorted(std::move(base));
 }
 
@@ -299,6 +287,11 @@ RootTransaction::RootTransaction(std::shared_ptr<Database> database, QString nam
 
 std::optional<Row> RootTransaction::Read(int32_t id, const ClassDef* known) { return m_database->Store().Read(id, known); }
 
+std::optional<qint64> RootTransaction::Version(int32_t id, const ClassDef* known) {
+  const ClassDef* cls = known ? known : ClassOf(id);
+  return cls ? m_database->Store().Version(*cls, id) : std::nullopt;
+}
+
 const ClassDef* RootTransaction::ClassOf(int32_t id) { return m_database->Store().ClassOf(id); }
 
 std::vector<int32_t> RootTransaction::FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value) {
@@ -323,8 +316,22 @@ ReadWriteTransaction::ReadWriteTransaction(std::shared_ptr<Transaction> parent, 
 
 std::optional<Row> ReadWriteTransaction::Read(int32_t id, const ClassDef* known) {
   auto it = m_changes.objects.constFind(id);
-  if (it != m_changes.objects.cend()) return it->destroyed ? std::nullopt : std::optional(it->ToRow(id));
-  return m_parent->Read(id, known);
+  if (it == m_changes.objects.cend()) return m_parent->Read(id, known);
+  if (it->destroyed) return std::nullopt;
+  std::optional<Row> row;
+  if (it->whole)
+    row = Row{it->cls, id, 0, std::vector<QVariant>(it->cls->fields.size())};
+  else if (!(row = m_parent->Read(id, it->cls)))
+    return std::nullopt;
+  it->values.Unpack(row->values);
+  row->version = it->version;
+  return row;
+}
+
+std::optional<qint64> ReadWriteTransaction::Version(int32_t id, const ClassDef* known) {
+  auto it = m_changes.objects.constFind(id);
+  if (it == m_changes.objects.cend()) return m_parent->Version(id, known);
+  return it->destroyed ? std::nullopt : std::optional(it->version);
 }
 
 const ClassDef* ReadWriteTransaction::ClassOf(int32_t id) {
@@ -335,16 +342,20 @@ const ClassDef* ReadWriteTransaction::ClassOf(int32_t id) {
 
 std::vector<int32_t> ReadWriteTransaction::FindByField(const ClassDef& cls, const FieldDef& field,
                                                        const QVariant& value) {
-  return m_changes.Overlay(m_parent->FindByField(cls, field, value), [&](const ChangeSet::Object& object) {
-    if (!object.cls->IsA(&cls)) return false;
-    const int index = object.cls->FieldIndex(&field);
-    const QVariant v = index < 0 ? QVariant() : VariantOf(object.values.Value(index));
-    return !v.isNull() && v == value;
-  });
+  return m_changes.Overlay(m_parent->FindByField(cls, field, value),
+                           [&](const ChangeSet::Object& object) -> std::optional<bool> {
+                             const int index = object.cls->FieldIndex(&field);
+                             if (!object.cls->IsA(&cls) || index < 0) return false;
+                             const std::optional<StoredValue> held = object.values.Find(index);
+                             if (!held && !object.whole) return std::nullopt;  // unchanged here
+                             const QVariant v = held ? VariantOf(*held) : QVariant();
+                             return !v.isNull() && v == value;
+                           });
 }
 
 std::vector<int32_t> ReadWriteTransaction::Extent(const ClassDef& cls) {
-  return m_changes.Overlay(m_parent->Extent(cls), [&](const ChangeSet::Object& object) { return object.cls->IsA(&cls); });
+  return m_changes.Overlay(m_parent->Extent(cls),
+                           [&](const ChangeSet::Object& object) -> std::optional<bool> { return object.cls->IsA(&cls); });
 }
 
 std::vector<int32_t> ReadWriteTransaction::LinkMembers(const FieldDef& index, int32_t masterId) {
@@ -394,31 +405,43 @@ int32_t ReadWriteTransaction::Create(const ClassDef& cls,
     given[qsizetype(i)] = cls.fields[i]->holdsClassId ? &classId : &cls.fields[i]->defaultValue;
   for (const auto& [field, value] : values) given[cls.FieldIndex(field)] = &value;
   id = Data().NewId();
-  m_changes.objects.emplace(id, ChangeSet::Object{&cls, PackedValues(given.data(), size_t(given.size())), 1, 0});
+  m_changes.objects.emplace(id, ChangeSet::Object{&cls, PackedValues(given.data(), size_t(given.size())), 1, 0, 0, false, true});
   return OA_OK;
 }
 
 int32_t ReadWriteTransaction::Set(int32_t id, const std::vector<std::pair<const FieldDef*, QVariant>>& values,
                                   const ClassDef* known) {
   if (m_readOnly) return OA_READ_ONLY_GRANTED;
-  // An object this set holds is changed there; another is read once.
+  // An object this set holds is changed there; of another only the version is read.
   auto it = m_changes.objects.find(id);
   const bool held = it != m_changes.objects.end();
-  std::optional<Row> row = held ? (it->destroyed ? std::nullopt : std::optional(it->ToRow(id))) : m_parent->Read(id, known);
-  if (!row) return OA_RECORD_NOT_FOUND;
+  if (held && it->destroyed) return OA_RECORD_NOT_FOUND;
+  const ClassDef* cls = held ? it->cls : known ? known : m_parent->ClassOf(id);
+  const std::optional<qint64> version = held ? it->version : cls ? m_parent->Version(id, cls) : std::nullopt;
+  if (!version) return OA_RECORD_NOT_FOUND;
   if (values.empty()) return OA_OK;
-  const ClassDef& cls = *row->cls;
-  const int32_t status = m_session->MayWrite(cls) ? CheckValues(cls, values) : OA_ACCESS_DENIED;
-  if (status == OA_ACCESS_DENIED) AddError(status, 1, id, cls.id);
+  const int32_t status = m_session->MayWrite(*cls) ? CheckValues(*cls, values) : OA_ACCESS_DENIED;
+  if (status == OA_ACCESS_DENIED) AddError(status, 1, id, cls->id);
   if (status != OA_OK) return status;
-  if (!held) it = m_changes.objects.emplace(id, ChangeSet::Object{&cls, {}, row->version, row->version});
+  if (!held) it = m_changes.objects.emplace(id, ChangeSet::Object{cls, {}, *version, *version});
+  // The last value given for a field counts.
+  QVarLengthArray<const QVariant*, 32> given(qsizetype(cls->fields.size()), nullptr);
+  bool past63 = false;
   for (const auto& [field, value] : values) {
-    const int index = cls.FieldIndex(field);
-    row->values[index] = value;
+    const int index = cls->FieldIndex(field);
+    given[index] = &value;
     it->written |= uint64_t(1) << std::min(index, 63);
+    past63 = past63 || index >= 63;
   }
-  it->values = PackedValues(row->values);
-  ++it->version;
+  // The written mask tells those fields apart no more: such an object is held whole.
+  if (past63 && !it->whole) {
+    const auto row = Read(id, cls);
+    it->values = PackedValues(row->values);
+    it->whole = true;
+  }
+  PackedValues changed(given.data(), size_t(given.size()), true);
+  it->values = it->values.Empty() ? std::move(changed) : it->values.With(changed);
+  it->version = *version + 1;
   return OA_OK;
 }
 
@@ -521,8 +544,8 @@ bool ReadWriteTransaction::FindConflicts(const std::vector<int32_t>& ids, bool a
         continue;
     } else if (againstStore) {
       current = Data().Store().Version(*object.cls, id);
-    } else if (const auto row = m_parent->Read(id)) {
-      current = row->version;
+    } else {
+      current = m_parent->Version(id, object.cls);
     }
     if (current != object.baseVersion) {
       AddError(OA_COMMIT_CONFLICT, 1, id, object.cls->id);
@@ -546,11 +569,14 @@ int32_t ReadWriteTransaction::CheckRules(const std::vector<int32_t>& ids, bool p
       if (!Referrers(*object.cls, id).empty()) fail(OA_COMMIT_CONFLICT, id, object.cls);
       continue;
     }
+    // What a changed object does not hold was stored whole already.
     const ClassDef& cls = *object.cls;
     for (size_t i = 0; i < cls.fields.size(); ++i) {
       const FieldDef* f = cls.fields[i];
       if (!(publishing && f->required && f->IsStored()) && f->type != OA_TYPE_REFERENCE) continue;
-      const StoredValue value = object.values.Value(int(i));
+      const std::optional<StoredValue> held = object.values.Find(int(i));
+      if (!held && !object.whole) continue;
+      const StoredValue value = held.value_or(StoredValue{});
       if (value.kind == StoredValue::Null) {
         if (publishing && f->required && f->IsStored()) fail(OA_REQUIRED_FIELD_MISSING, id, &cls);
       } else if (f->type == OA_TYPE_REFERENCE) {
@@ -575,7 +601,8 @@ void ReadWriteTransaction::MergeIntoParent(ReadWriteTransaction& parent) {
     else if (object.destroyed && it->Created())
       parent.m_changes.objects.erase(it);
     else {
-      it->values = std::move(object.values);
+      it->values = object.destroyed || object.whole ? std::move(object.values) : it->values.With(object.values);
+      it->whole = it->whole || object.whole;
       it->version = object.version;
       it->destroyed = object.destroyed;
       it->written |= object.written;

@@ -58,9 +58,11 @@ class PackedValues {
   explicit PackedValues(const std::vector<QVariant>& values);
   // These values with those of changes put over them.
   PackedValues With(const PackedValues& changes) const;
-  bool Holds(int fieldIndex) const;
+  bool Empty() const { return m_size == 0; }
+  // None when the field is not held.
+  std::optional<StoredValue> Find(int fieldIndex) const;
   // Null when the field is not held.
-  StoredValue Value(int fieldIndex) const;
+  StoredValue Value(int fieldIndex) const { return Find(fieldIndex).value_or(StoredValue{}); }
   // Sets the fields held into values (by field index).
   void Unpack(std::vector<QVariant>& values) const;
 
@@ -84,13 +86,15 @@ struct PackedRow final : StoredRow {
 struct ChangeSet {
   struct Object {
     const ClassDef* cls = nullptr;
-    PackedValues values;     // every stored field's value; nothing when destroyed
+    // Whole: every field's value (a null one need not be held). Otherwise
+    // the fields changed, over the parent's values. Nothing when destroyed.
+    PackedValues values;
     qint64 version = 0;
     qint64 baseVersion = 0;  // the version read before the first change; 0: not stored yet
     uint64_t written = 0;    // the fields changed: bit i for field i, bit 63 also for those after it
     bool destroyed = false;
+    bool whole = false;      // created objects are
     bool Created() const { return baseVersion == 0; }
-    Row ToRow(int32_t id) const;
   };
   struct LinkKey {
     const FieldDef* index;
@@ -110,10 +114,10 @@ struct ChangeSet {
   // The ids of objects in order: commits check and store in id order.
   std::vector<int32_t> ObjectIds() const;
   // The parent's answer to a search (ids in order) overlaid by this set:
-  // ids changed here are dropped, and every object here that is not
-  // destroyed and matches is added.
+  // destroyed objects are dropped, and so is every object here that matches
+  // answers for (none: the parent's answer holds for it) unless it matches.
   std::vector<int32_t> Overlay(std::vector<int32_t> base,
-                               const std::function<bool(const Object&)>& matches) const;
+                               const std::function<std::optional<bool>(const Object&)>& matches) const;
   std::vector<int32_t> OverlayLinks(std::vector<int32_t> base, const FieldDef& index, int32_t master) const;
 };
 
@@ -126,6 +130,8 @@ class Transaction {
   virtual Database& Data() = 0;
   // known: the object's class when the caller knows it (a class never changes).
   virtual std::optional<Row> Read(int32_t id, const ClassDef* known = nullptr) = 0;
+  // The object's version; none when there is no such object.
+  virtual std::optional<qint64> Version(int32_t id, const ClassDef* known = nullptr) = 0;
   // The class of the object; null when there is none.
   virtual const ClassDef* ClassOf(int32_t id) = 0;
   // Ids (in order) of the objects of cls and its descendants whose field equals value.
@@ -169,6 +175,7 @@ class RootTransaction final : public Transaction {
   int32_t Flags() const override { return 0; }
   Database& Data() override { return *m_database; }
   std::optional<Row> Read(int32_t id, const ClassDef* known = nullptr) override;
+  std::optional<qint64> Version(int32_t id, const ClassDef* known = nullptr) override;
   const ClassDef* ClassOf(int32_t id) override;
   std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value) override;
   std::vector<int32_t> Extent(const ClassDef& cls) override;
@@ -194,6 +201,7 @@ class ReadWriteTransaction final : public Transaction {
   int32_t Flags() const override { return m_flags; }
   Database& Data() override { return m_parent->Data(); }
   std::optional<Row> Read(int32_t id, const ClassDef* known = nullptr) override;
+  std::optional<qint64> Version(int32_t id, const ClassDef* known = nullptr) override;
   const ClassDef* ClassOf(int32_t id) override;
   std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value) override;
   std::vector<int32_t> Extent(const ClassDef& cls) override;
