@@ -95,10 +95,12 @@ void Walk(const char* data, size_t size, F&& visit) {
 
 PackedValues::PackedValues(std::span<const Entry> entries) {
   size_t size = 0;
-  for (const Entry& e : entries)
-    size += kEntryHead + (e.value.kind == StoredValue::Null                                          ? 0
-                          : e.value.kind == StoredValue::Text || e.value.kind == StoredValue::Bytes ? 4 + size_t(e.value.bytes.size())
-                                                                                                     : 8);
+  for (const Entry& e : entries) {
+    size += kEntryHead;
+    if (e.value.kind == StoredValue::Integer || e.value.kind == StoredValue::Real) size += 8;
+    if (e.value.kind == StoredValue::Text || e.value.kind == StoredValue::Bytes)
+      size += 4 + size_t(e.value.bytes.size());
+  }
   if (size > std::numeric_limits<uint32_t>::max()) throw StorageError("the values of an object are too large");
   m_size = uint32_t(size);
   if (!size) return;
@@ -122,17 +124,17 @@ PackedValues::PackedValues(std::span<const Entry> entries) {
 }
 
 PackedValues::PackedValues(const QVariant* const* values, size_t count, bool keepNulls) {
-  // Texts go to UTF-8 in a buffer kept for the next object, then into the block.
-  thread_local QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-  thread_local std::vector<char> texts;
-  thread_local std::vector<Entry> entries;
-  size_t space = 0;
+  // Texts go to UTF-8 in a buffer of their own first, then into the block.
+  std::optional<QStringEncoder> encoder;
+  qsizetype space = 0;
   for (size_t i = 0; i < count; ++i)
-    if (values[i] && values[i]->typeId() == QMetaType::QString)
-      space += size_t(encoder.requiredSpace(static_cast<const QString*>(values[i]->constData())->size()));
-  texts.resize(space);
+    if (values[i] && values[i]->typeId() == QMetaType::QString) {
+      if (!encoder) encoder.emplace(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+      space += encoder->requiredSpace(static_cast<const QString*>(values[i]->constData())->size());
+    }
+  QVarLengthArray<char, 512> texts(space);
   char* text = texts.data();
-  entries.clear();
+  QVarLengthArray<Entry, 32> entries;
   for (size_t i = 0; i < count; ++i) {
     if (!values[i] || (!keepNulls && values[i]->isNull())) continue;
     const QVariant& v = *values[i];
@@ -143,7 +145,7 @@ PackedValues::PackedValues(const QVariant* const* values, size_t count, bool kee
       case StoredValue::Integer: e.value.integer = v.toLongLong(); break;
       case StoredValue::Real: e.value.real = *static_cast<const double*>(v.constData()); break;
       case StoredValue::Text: {
-        char* end = encoder.appendToBuffer(text, *static_cast<const QString*>(v.constData()));
+        char* end = encoder->appendToBuffer(text, *static_cast<const QString*>(v.constData()));
         e.value.bytes = QByteArrayView(text, end - text);
         text = end;
         break;
@@ -151,7 +153,7 @@ PackedValues::PackedValues(const QVariant* const* values, size_t count, bool kee
       case StoredValue::Bytes: e.value.bytes = *static_cast<const QByteArray*>(v.constData()); break;
     }
   }
-  *this = PackedValues(entries);
+  *this = PackedValues(std::span<const Entry>(entries.data(), size_t(entries.size())));
 }
 
 PackedValues::PackedValues(const std::vector<QVariant>& values) {
@@ -354,8 +356,9 @@ std::vector<int32_t> ReadWriteTransaction::FindByField(const ClassDef& cls, cons
 }
 
 std::vector<int32_t> ReadWriteTransaction::Extent(const ClassDef& cls) {
-  return m_changes.Overlay(m_parent->Extent(cls),
-                           [&](const ChangeSet::Object& object) -> std::optional<bool> { return object.cls->IsA(&cls); });
+  return m_changes.Overlay(m_parent->Extent(cls), [&](const ChangeSet::Object& object) -> std::optional<bool> {
+    return object.cls->IsA(&cls);
+  });
 }
 
 std::vector<int32_t> ReadWriteTransaction::LinkMembers(const FieldDef& index, int32_t masterId) {
@@ -374,8 +377,7 @@ void ReadWriteTransaction::MarkDestroyed(const Row& row) {
   }
 }
 
-int32_t ReadWriteTransaction::CheckValues(const ClassDef& cls,
-                                          const std::vector<std::pair<const FieldDef*, QVariant>>& values) {
+int32_t ReadWriteTransaction::CheckValues(const ClassDef& cls, FieldValues values) {
   for (const auto& [field, value] : values) {
     if (!field->IsStored() || field->holdsClassId || cls.FieldIndex(field) < 0) return OA_UNDEFINED;
     if (!m_session->MayWrite(cls, field)) return OA_ACCESS_DENIED;
@@ -390,8 +392,7 @@ int32_t ReadWriteTransaction::CheckValues(const ClassDef& cls,
   return OA_OK;
 }
 
-int32_t ReadWriteTransaction::Create(const ClassDef& cls,
-                                     const std::vector<std::pair<const FieldDef*, QVariant>>& values, int32_t& id) {
+int32_t ReadWriteTransaction::Create(const ClassDef& cls, FieldValues values, int32_t& id) {
   id = OA_INVALID_RECORD_ID;
   if (m_readOnly) return OA_READ_ONLY_GRANTED;
   if (cls.flags & OA_CLASS_VIRTUAL) return OA_UNDEFINED;
@@ -405,12 +406,12 @@ int32_t ReadWriteTransaction::Create(const ClassDef& cls,
     given[qsizetype(i)] = cls.fields[i]->holdsClassId ? &classId : &cls.fields[i]->defaultValue;
   for (const auto& [field, value] : values) given[cls.FieldIndex(field)] = &value;
   id = Data().NewId();
-  m_changes.objects.emplace(id, ChangeSet::Object{&cls, PackedValues(given.data(), size_t(given.size())), 1, 0, 0, false, true});
+  m_changes.objects.emplace(
+      id, ChangeSet::Object{&cls, PackedValues(given.data(), size_t(given.size())), 1, 0, 0, false, true});
   return OA_OK;
 }
 
-int32_t ReadWriteTransaction::Set(int32_t id, const std::vector<std::pair<const FieldDef*, QVariant>>& values,
-                                  const ClassDef* known) {
+int32_t ReadWriteTransaction::Set(int32_t id, FieldValues values, const ClassDef* known) {
   if (m_readOnly) return OA_READ_ONLY_GRANTED;
   // An object this set holds is changed there; of another only the version is read.
   auto it = m_changes.objects.find(id);
@@ -569,10 +570,11 @@ int32_t ReadWriteTransaction::CheckRules(const std::vector<int32_t>& ids, bool p
       if (!Referrers(*object.cls, id).empty()) fail(OA_COMMIT_CONFLICT, id, object.cls);
       continue;
     }
-    // What a changed object does not hold was stored whole already.
+    // A changed object holds the fields written; the others were stored whole already.
     const ClassDef& cls = *object.cls;
     for (size_t i = 0; i < cls.fields.size(); ++i) {
       const FieldDef* f = cls.fields[i];
+      if (!object.whole && i < 63 && !(object.written & (uint64_t(1) << i))) continue;
       if (!(publishing && f->required && f->IsStored()) && f->type != OA_TYPE_REFERENCE) continue;
       const std::optional<StoredValue> held = object.values.Find(int(i));
       if (!held && !object.whole) continue;

@@ -186,6 +186,10 @@ class RootTransaction final : public Transaction {
   QString m_name;
 };
 
+// The field and value pairs of a write.
+using FieldValue = std::pair<const FieldDef*, QVariant>;
+using FieldValues = std::span<const FieldValue>;
+
 // Reports commit progress: percentage, text, finished.
 using CommitProgress = std::function<void(int percent, const QString& text, bool finished)>;
 
@@ -218,10 +222,8 @@ class ReadWriteTransaction final : public Transaction {
   const ChangeSet& Changes() const { return m_changes; }
 
   // values: field and value pairs, checked as for Set.
-  int32_t Create(const ClassDef& cls, const std::vector<std::pair<const FieldDef*, QVariant>>& values,
-                 int32_t& id);
-  int32_t Set(int32_t id, const std::vector<std::pair<const FieldDef*, QVariant>>& values,
-              const ClassDef* known = nullptr);
+  int32_t Create(const ClassDef& cls, FieldValues values, int32_t& id);
+  int32_t Set(int32_t id, FieldValues values, const ClassDef* known = nullptr);
   int32_t Destroy(int32_t id);
   // Every one of the objects (ids of existing objects), or none of them.
   int32_t DestroyAll(const std::vector<int32_t>& ids, int32_t& count);
@@ -237,7 +239,7 @@ class ReadWriteTransaction final : public Transaction {
  private:
   // Marks a read object destroyed; a created one is forgotten.
   void MarkDestroyed(const Row& row);
-  int32_t CheckValues(const ClassDef& cls, const std::vector<std::pair<const FieldDef*, QVariant>>& values);
+  int32_t CheckValues(const ClassDef& cls, FieldValues values);
   // The conflicts of merging this set into the parent, recorded as errors.
   bool FindConflicts(const std::vector<int32_t>& ids, bool againstStore);
   int32_t CheckRules(const std::vector<int32_t>& ids, bool publishing);
