@@ -3,6 +3,7 @@
 #include <QtCore/QStringEncoder>
 #include <QtCore/QVarLengthArray>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <set>
@@ -209,12 +210,12 @@ void PackedValues::Unpack(std::vector<QVariant>& values) const {
 
 // Change set -------------------------------------------------------------------
 
-std::vector<int32_t> ChangeSet::ObjectIds() const {
-  std::vector<int32_t> ids;
-  ids.reserve(size_t(objects.size()));
-  for (auto it = objects.keyBegin(); it != objects.keyEnd(); ++it) ids.push_back(*it);
-  std::sort(ids.begin(), ids.end());
-  return ids;
+ChangeSet::Ordered ChangeSet::InIdOrder() const {
+  Ordered ordered;
+  ordered.reserve(size_t(objects.size()));
+  for (auto it = objects.cbegin(); it != objects.cend(); ++it) ordered.emplace_back(it.key(), &it.value());
+  std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return ordered;
 }
 
 std::vector<int32_t> ChangeSet::Overlay(std::vector<int32_t> base,
@@ -523,13 +524,13 @@ int32_t ReadWriteTransaction::Link(int32_t masterId, const QString& indexName, i
 
 // Commit --------------------------------------------------------------------------
 
-bool ReadWriteTransaction::FindConflicts(const std::vector<int32_t>& ids, bool againstStore) {
+bool ReadWriteTransaction::FindConflicts(const ChangeSet::Ordered& ordered, bool againstStore) {
   bool conflict = false;
   // Ids handed out from memory: another writer of the file may have taken some.
   const int32_t storedNext = againstStore ? Data().Store().NextFreeId() : 0;
   if (againstStore) Data().SeeStoredIds(storedNext);
-  for (int32_t id : ids) {
-    const ChangeSet::Object& object = *m_changes.objects.constFind(id);
+  for (const auto& [id, held] : ordered) {
+    const ChangeSet::Object& object = *held;
     if (object.Created()) {
       if (id < storedNext && Data().Store().ClassOf(id)) {
         AddError(OA_COMMIT_CONFLICT, 1, id, object.cls->id);
@@ -556,7 +557,7 @@ bool ReadWriteTransaction::FindConflicts(const std::vector<int32_t>& ids, bool a
   return conflict;
 }
 
-int32_t ReadWriteTransaction::CheckRules(const std::vector<int32_t>& ids, bool publishing) {
+int32_t ReadWriteTransaction::CheckRules(const ChangeSet::Ordered& ordered, bool publishing) {
   // Reads here see the parent's present state overlaid by this set: what the
   // commit would leave.
   int32_t status = OA_OK;
@@ -564,28 +565,30 @@ int32_t ReadWriteTransaction::CheckRules(const std::vector<int32_t>& ids, bool p
     AddError(code, 1, id, cls ? cls->id : -1);
     if (status != OA_COMMIT_CONFLICT) status = code;
   };
-  for (int32_t id : ids) {
-    const ChangeSet::Object& object = *m_changes.objects.constFind(id);
+  for (const auto& [id, held] : ordered) {
+    const ChangeSet::Object& object = *held;
     if (object.destroyed) {
       if (!Referrers(*object.cls, id).empty()) fail(OA_COMMIT_CONFLICT, id, object.cls);
       continue;
     }
-    // A changed object holds the fields written; the others were stored whole already.
     const ClassDef& cls = *object.cls;
-    for (size_t i = 0; i < cls.fields.size(); ++i) {
+    auto check = [&](size_t i) {
       const FieldDef* f = cls.fields[i];
-      if (!object.whole && i < 63 && !(object.written & (uint64_t(1) << i))) continue;
-      if (!(publishing && f->required && f->IsStored()) && f->type != OA_TYPE_REFERENCE) continue;
-      const std::optional<StoredValue> held = object.values.Find(int(i));
-      if (!held && !object.whole) continue;
-      const StoredValue value = held.value_or(StoredValue{});
+      const bool required = publishing && f->required && f->IsStored();
+      if (!required && f->type != OA_TYPE_REFERENCE) return;
+      const StoredValue value = object.values.Value(int(i));
       if (value.kind == StoredValue::Null) {
-        if (publishing && f->required && f->IsStored()) fail(OA_REQUIRED_FIELD_MISSING, id, &cls);
+        if (required) fail(OA_REQUIRED_FIELD_MISSING, id, &cls);
       } else if (f->type == OA_TYPE_REFERENCE) {
         const ClassDef* target = ClassOf(int32_t(value.integer));
         if (!target || !target->IsA(f->related)) fail(OA_COMMIT_CONFLICT, id, &cls);
       }
-    }
+    };
+    // A changed object holds the fields written (none past 63); the others were stored whole already.
+    if (object.whole)
+      for (size_t i = 0; i < cls.fields.size(); ++i) check(i);
+    else
+      for (uint64_t bits = object.written; bits; bits &= bits - 1) check(size_t(std::countr_zero(bits)));
   }
   for (const auto& [key, link] : m_changes.links)
     if (link.added && (!ClassOf(key.master) || !ClassOf(key.member)))
@@ -623,7 +626,7 @@ void ReadWriteTransaction::MergeIntoParent(ReadWriteTransaction& parent) {
   });
 }
 
-void ReadWriteTransaction::Store(const std::vector<int32_t>& ids, Storage& store, const CommitProgress& progress) {
+void ReadWriteTransaction::Store(const ChangeSet::Ordered& ordered, Storage& store, const CommitProgress& progress) {
   const size_t total = size_t(m_changes.objects.size()) + m_changes.links.size();
   size_t done = 0;
   int reported = 0;
@@ -631,8 +634,8 @@ void ReadWriteTransaction::Store(const std::vector<int32_t>& ids, Storage& store
     const int percent = int(++done * 100 / (total + 1));
     if (progress && percent >= reported + 10) progress(reported = percent, QStringLiteral("Saving changes"), false);
   };
-  for (int32_t id : ids) {
-    const ChangeSet::Object& object = *m_changes.objects.constFind(id);
+  for (const auto& [id, held] : ordered) {
+    const ChangeSet::Object& object = *held;
     if (object.destroyed) continue;
     // A changed row was written when its stored version was checked.
     if (object.Created()) store.Insert(*object.cls, PackedRow(id, object.values), object.version);
@@ -645,8 +648,8 @@ void ReadWriteTransaction::Store(const std::vector<int32_t>& ids, Storage& store
       store.RemoveLink(*key.index, key.master, key.member);
     step();
   }
-  for (int32_t id : ids)
-    if (m_changes.objects.constFind(id)->destroyed) {
+  for (const auto& [id, object] : ordered)
+    if (object->destroyed) {
       store.Remove(id);
       step();
     }
@@ -658,8 +661,8 @@ int32_t ReadWriteTransaction::Commit(bool keepOnFailure, const CommitProgress& p
   if (m_readOnly || m_changes.Empty()) {
     m_changes = {};
   } else if (ReadWriteTransaction* parent = m_parent->Writable()) {
-    const std::vector<int32_t> ids = m_changes.ObjectIds();
-    status = FindConflicts(ids, false) ? int32_t(OA_COMMIT_CONFLICT) : CheckRules(ids, false);
+    const ChangeSet::Ordered ordered = m_changes.InIdOrder();
+    status = FindConflicts(ordered, false) ? int32_t(OA_COMMIT_CONFLICT) : CheckRules(ordered, false);
     if (status == OA_OK) {
       MergeIntoParent(*parent);
       m_changes = {};
@@ -668,10 +671,10 @@ int32_t ReadWriteTransaction::Commit(bool keepOnFailure, const CommitProgress& p
     Storage& store = Data().Store();
     store.Begin();
     try {
-      const std::vector<int32_t> ids = m_changes.ObjectIds();
-      status = FindConflicts(ids, true) ? int32_t(OA_COMMIT_CONFLICT) : CheckRules(ids, true);
+      const ChangeSet::Ordered ordered = m_changes.InIdOrder();
+      status = FindConflicts(ordered, true) ? int32_t(OA_COMMIT_CONFLICT) : CheckRules(ordered, true);
       if (status == OA_OK) {
-        Store(ids, store, progress);
+        Store(ordered, store, progress);
         store.Commit();
       } else {
         store.Rollback();

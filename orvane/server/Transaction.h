@@ -111,8 +111,10 @@ struct ChangeSet {
   std::map<LinkKey, Link> links;
 
   bool Empty() const { return objects.isEmpty() && links.empty(); }
-  // The ids of objects in order: commits check and store in id order.
-  std::vector<int32_t> ObjectIds() const;
+  // The objects in id order: commits check and store in id order. Valid
+  // while objects is not changed.
+  using Ordered = std::vector<std::pair<int32_t, const Object*>>;
+  Ordered InIdOrder() const;
   // The parent's answer to a search (ids in order) overlaid by this set:
   // destroyed objects are dropped, and so is every object here that matches
   // answers for (none: the parent's answer holds for it) unless it matches.
@@ -241,10 +243,10 @@ class ReadWriteTransaction final : public Transaction {
   void MarkDestroyed(const Row& row);
   int32_t CheckValues(const ClassDef& cls, FieldValues values);
   // The conflicts of merging this set into the parent, recorded as errors.
-  bool FindConflicts(const std::vector<int32_t>& ids, bool againstStore);
-  int32_t CheckRules(const std::vector<int32_t>& ids, bool publishing);
+  bool FindConflicts(const ChangeSet::Ordered& ordered, bool againstStore);
+  int32_t CheckRules(const ChangeSet::Ordered& ordered, bool publishing);
   void MergeIntoParent(ReadWriteTransaction& parent);
-  void Store(const std::vector<int32_t>& ids, Storage& store, const CommitProgress& progress);
+  void Store(const ChangeSet::Ordered& ordered, Storage& store, const CommitProgress& progress);
 
   std::shared_ptr<Transaction> m_parent;
   std::shared_ptr<Session> m_session;
