@@ -125,6 +125,16 @@ class TransactionTest : public PlanFixture {
   }
 
   static int32_t Commit(OAHandle trn, int32_t mode = ovapicfWithRestart) { return OACommit(trn, mode, 0, nullptr, 0); }
+
+  // Runs statements on the database file as another process would.
+  void WriteAsAnotherProcess(const QByteArray& sql) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(DataDir() + QStringLiteral("/plan01.odb")).constData(), &other),
+              SQLITE_OK);
+    sqlite3_busy_timeout(other, 5000);
+    EXPECT_EQ(sqlite3_exec(other, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+    sqlite3_close(other);
+  }
 };
 
 TEST_F(TransactionTest, ChangesAreSeenByTheirTransactionOnlyUntilTheCommit) {
@@ -188,16 +198,10 @@ TEST_F(TransactionTest, AnIdTakenByAnotherWriterOfTheFileConflictsAtTheCommit) {
   ASSERT_EQ(Create(trn, "BOItem", {Str("code", "mine")}, &mine), 0);
   ASSERT_EQ(Get(root, 40, "code"), "Bolt");  // a read the store shares for a moment
 
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(QFile::encodeName(DataDir() + QStringLiteral("/plan01.odb")).constData(), &other),
-            SQLITE_OK);
-  sqlite3_busy_timeout(other, 5000);
-  const QByteArray insert = QStringLiteral("BEGIN; INSERT INTO \"c_BOItem\"(id, \"$version\", cls, code) "
-                                           "VALUES(%1, 1, 14, 'theirs'); COMMIT;")
-                                .arg(mine)
-                                .toUtf8();
-  EXPECT_EQ(sqlite3_exec(other, insert.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
-  sqlite3_close(other);
+  WriteAsAnotherProcess(QStringLiteral("BEGIN; INSERT INTO \"c_BOItem\"(id, \"$version\", cls, code) "
+                                       "VALUES(%1, 1, 14, 'theirs'); COMMIT;")
+                            .arg(mine)
+                            .toUtf8());
 
   EXPECT_EQ(Commit(trn), OA_COMMIT_CONFLICT);
   EXPECT_EQ(Errors(trn), QStringList({QStringLiteral("1038:%1").arg(mine)}));
@@ -438,16 +442,10 @@ TEST_F(TransactionTest, ChangedFieldsLieOverTheStoredOnesInReadsSearchesAndTheSt
 TEST_F(TransactionTest, VersionsChangedByAnotherWriterOfTheFileAreSeen) {
   ASSERT_EQ(Get(root, 40, "code"), "Bolt");  // the store has read its objects
   auto otherWriter = [&](const char* description) {
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(DataDir() + QStringLiteral("/plan01.odb")).constData(), &other),
-              SQLITE_OK);
-    sqlite3_busy_timeout(other, 5000);
-    const QByteArray update = QStringLiteral("UPDATE \"c_BOItem\" SET \"$version\" = \"$version\" + 1, "
-                                             "description = '%1' WHERE id = 40")
-                                  .arg(QString::fromLatin1(description))
-                                  .toUtf8();
-    EXPECT_EQ(sqlite3_exec(other, update.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
-    sqlite3_close(other);
+    WriteAsAnotherProcess(QStringLiteral("UPDATE \"c_BOItem\" SET \"$version\" = \"$version\" + 1, "
+                                         "description = '%1' WHERE id = 40")
+                              .arg(QString::fromLatin1(description))
+                              .toUtf8());
     std::this_thread::sleep_for(std::chrono::milliseconds(60));  // past the store's shared read
   };
 
