@@ -94,7 +94,20 @@ void Walk(const char* data, size_t size, F&& visit) {
 
 }  // namespace
 
-PackedValues::PackedValues(std::span<const Entry> entries) {
+char* PackedStore::Allocate(size_t size) {
+  if (size > m_free) {
+    const size_t block = std::max(size, kBlock);
+    m_blocks.push_back(std::make_unique_for_overwrite<char[]>(block));
+    m_next = m_blocks.back().get();
+    m_free = block;
+  }
+  char* at = m_next;
+  m_next += size;
+  m_free -= size;
+  return at;
+}
+
+PackedValues::PackedValues(PackedStore& store, std::span<const Entry> entries) {
   size_t size = 0;
   for (const Entry& e : entries) {
     size += kEntryHead;
@@ -105,8 +118,8 @@ PackedValues::PackedValues(std::span<const Entry> entries) {
   if (size > std::numeric_limits<uint32_t>::max()) throw StorageError("the values of an object are too large");
   m_size = uint32_t(size);
   if (!size) return;
-  m_data = std::make_unique_for_overwrite<char[]>(size);
-  char* at = m_data.get();
+  char* at = store.Allocate(size);
+  m_data = at;
   for (const Entry& e : entries) {
     at = Put(at, uint16_t(e.field));
     *at++ = char(e.value.kind);
@@ -124,7 +137,7 @@ PackedValues::PackedValues(std::span<const Entry> entries) {
   }
 }
 
-PackedValues::PackedValues(const QVariant* const* values, size_t count, bool keepNulls) {
+PackedValues::PackedValues(PackedStore& store, const QVariant* const* values, size_t count, bool keepNulls) {
   // Texts go to UTF-8 in a buffer of their own first, then into the block.
   std::optional<QStringEncoder> encoder;
   qsizetype space = 0;
@@ -154,33 +167,32 @@ PackedValues::PackedValues(const QVariant* const* values, size_t count, bool kee
       case StoredValue::Bytes: e.value.bytes = *static_cast<const QByteArray*>(v.constData()); break;
     }
   }
-  *this = PackedValues(std::span<const Entry>(entries.data(), size_t(entries.size())));
+  *this = PackedValues(store, std::span<const Entry>(entries.data(), size_t(entries.size())));
 }
 
-PackedValues::PackedValues(const std::vector<QVariant>& values) {
+PackedValues::PackedValues(PackedStore& store, const std::vector<QVariant>& values) {
   QVarLengthArray<const QVariant*, 32> pointers(qsizetype(values.size()));
   for (size_t i = 0; i < values.size(); ++i) pointers[qsizetype(i)] = &values[i];
-  *this = PackedValues(pointers.data(), values.size());
+  *this = PackedValues(store, pointers.data(), values.size());
 }
 
-PackedValues::PackedValues(const PackedValues& other) : m_size(other.m_size) {
-  if (!m_size) return;
-  m_data = std::make_unique_for_overwrite<char[]>(m_size);
-  std::memcpy(m_data.get(), other.m_data.get(), m_size);
+PackedValues PackedValues::CopyTo(PackedStore& store) const {
+  PackedValues copy;
+  if (!m_size) return copy;
+  char* at = store.Allocate(m_size);
+  std::memcpy(at, m_data, m_size);
+  copy.m_data = at;
+  copy.m_size = m_size;
+  return copy;
 }
 
-PackedValues& PackedValues::operator=(const PackedValues& other) {
-  if (this != &other) *this = PackedValues(other);
-  return *this;
-}
-
-PackedValues PackedValues::With(const PackedValues& changes) const {
+PackedValues PackedValues::With(PackedStore& store, const PackedValues& changes) const {
   QVarLengthArray<Entry, 32> merged;
-  Walk(m_data.get(), m_size, [&](int field, const StoredValue& v) {
+  Walk(m_data, m_size, [&](int field, const StoredValue& v) {
     merged.push_back({field, v});
     return true;
   });
-  Walk(changes.m_data.get(), changes.m_size, [&](int field, const StoredValue& v) {
+  Walk(changes.m_data, changes.m_size, [&](int field, const StoredValue& v) {
     auto at = std::lower_bound(merged.begin(), merged.end(), field,
                                [](const Entry& e, int f) { return e.field < f; });
     if (at != merged.end() && at->field == field)
@@ -189,12 +201,12 @@ PackedValues PackedValues::With(const PackedValues& changes) const {
       merged.insert(at, {field, v});
     return true;
   });
-  return PackedValues(std::span<const Entry>(merged.data(), size_t(merged.size())));
+  return PackedValues(store, std::span<const Entry>(merged.data(), size_t(merged.size())));
 }
 
 std::optional<StoredValue> PackedValues::Find(int fieldIndex) const {
   std::optional<StoredValue> found;
-  Walk(m_data.get(), m_size, [&](int field, const StoredValue& v) {
+  Walk(m_data, m_size, [&](int field, const StoredValue& v) {
     if (field == fieldIndex) found = v;
     return field < fieldIndex;
   });
@@ -202,7 +214,7 @@ std::optional<StoredValue> PackedValues::Find(int fieldIndex) const {
 }
 
 void PackedValues::Unpack(std::vector<QVariant>& values) const {
-  Walk(m_data.get(), m_size, [&](int field, const StoredValue& v) {
+  Walk(m_data, m_size, [&](int field, const StoredValue& v) {
     values[size_t(field)] = VariantOf(v);
     return true;
   });
@@ -408,7 +420,8 @@ int32_t ReadWriteTransaction::Create(const ClassDef& cls, FieldValues values, in
   for (const auto& [field, value] : values) given[cls.FieldIndex(field)] = &value;
   id = Data().NewId();
   m_changes.objects.emplace(
-      id, ChangeSet::Object{&cls, PackedValues(given.data(), size_t(given.size())), 1, 0, 0, false, true});
+      id, ChangeSet::Object{&cls, PackedValues(m_changes.store, given.data(), size_t(given.size())), 1, 0, 0,
+                            false, true});
   return OA_OK;
 }
 
@@ -438,11 +451,11 @@ int32_t ReadWriteTransaction::Set(int32_t id, FieldValues values, const ClassDef
   // The written mask tells those fields apart no more: such an object is held whole.
   if (past63 && !it->whole) {
     const auto row = Read(id, cls);
-    it->values = PackedValues(row->values);
+    it->values = PackedValues(m_changes.store, row->values);
     it->whole = true;
   }
-  PackedValues changed(given.data(), size_t(given.size()), true);
-  it->values = it->values.Empty() ? std::move(changed) : it->values.With(changed);
+  const PackedValues changed(m_changes.store, given.data(), size_t(given.size()), true);
+  it->values = it->values.Empty() ? changed : it->values.With(m_changes.store, changed);
   it->version = *version + 1;
   return OA_OK;
 }
@@ -598,15 +611,19 @@ int32_t ReadWriteTransaction::CheckRules(const ChangeSet::Ordered& ordered, bool
 
 void ReadWriteTransaction::MergeIntoParent(ReadWriteTransaction& parent) {
   std::set<int32_t> destroyed;
+  PackedStore& store = parent.m_changes.store;  // the values move there
   for (auto [id, object] : m_changes.objects.asKeyValueRange()) {  // a pair of references
     if (object.destroyed) destroyed.insert(id);
     auto it = parent.m_changes.objects.find(id);
-    if (it == parent.m_changes.objects.end())
-      parent.m_changes.objects.emplace(id, std::move(object));
+    if (it == parent.m_changes.objects.end()) {
+      object.values = object.values.CopyTo(store);
+      parent.m_changes.objects.emplace(id, object);
+    }
     else if (object.destroyed && it->Created())
       parent.m_changes.objects.erase(it);
     else {
-      it->values = object.destroyed || object.whole ? std::move(object.values) : it->values.With(object.values);
+      it->values =
+          object.destroyed || object.whole ? object.values.CopyTo(store) : it->values.With(store, object.values);
       it->whole = it->whole || object.whole;
       it->version = object.version;
       it->destroyed = object.destroyed;

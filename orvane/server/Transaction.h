@@ -38,6 +38,19 @@ struct TransactionError {
 // The values of one object in one block: the fields held, in field order,
 // each as its field index, kind and bytes (texts UTF-8), as the store binds
 // them. A null value that is not held takes no room.
+// Blocks that packed values lie in, freed together: no allocation per object.
+class PackedStore {
+ public:
+  // Room for size bytes while the store lasts.
+  char* Allocate(size_t size);
+
+ private:
+  static constexpr size_t kBlock = 64 * 1024;
+  std::vector<std::unique_ptr<char[]>> m_blocks;
+  char* m_next = nullptr;  // the free end of the last block
+  size_t m_free = 0;
+};
+
 class PackedValues {
  public:
   struct Entry {
@@ -45,19 +58,17 @@ class PackedValues {
     StoredValue value;
   };
   PackedValues() = default;
-  PackedValues(const PackedValues& other);
-  PackedValues(PackedValues&&) noexcept = default;
-  PackedValues& operator=(const PackedValues& other);
-  PackedValues& operator=(PackedValues&&) noexcept = default;
-  // Entries in field order; their texts and bytes are copied.
-  explicit PackedValues(std::span<const Entry> entries);
+  // Packed into store, where they stay: entries in field order.
+  PackedValues(PackedStore& store, std::span<const Entry> entries);
   // values by field index; none (nullptr) is not held, and a null value
   // only with keepNulls.
-  PackedValues(const QVariant* const* values, size_t count, bool keepNulls = false);
+  PackedValues(PackedStore& store, const QVariant* const* values, size_t count, bool keepNulls = false);
   // A whole row's values by field index.
-  explicit PackedValues(const std::vector<QVariant>& values);
-  // These values with those of changes put over them.
-  PackedValues With(const PackedValues& changes) const;
+  PackedValues(PackedStore& store, const std::vector<QVariant>& values);
+  // These values with those of changes put over them, packed into store.
+  PackedValues With(PackedStore& store, const PackedValues& changes) const;
+  // The same values packed into store.
+  PackedValues CopyTo(PackedStore& store) const;
   bool Empty() const { return m_size == 0; }
   // None when the field is not held.
   std::optional<StoredValue> Find(int fieldIndex) const;
@@ -67,7 +78,7 @@ class PackedValues {
   void Unpack(std::vector<QVariant>& values) const;
 
  private:
-  std::unique_ptr<char[]> m_data;
+  const char* m_data = nullptr;
   uint32_t m_size = 0;
 };
 
@@ -88,7 +99,7 @@ struct ChangeSet {
     const ClassDef* cls = nullptr;
     // Whole: every field's value (a null one need not be held). Otherwise
     // the fields changed, over the parent's values. Nothing when destroyed.
-    PackedValues values;
+    PackedValues values;  // in the set's store
     qint64 version = 0;
     qint64 baseVersion = 0;  // the version read before the first change; 0: not stored yet
     uint64_t written = 0;    // the fields changed: bit i for field i, bit 63 also for those after it
@@ -106,8 +117,9 @@ struct ChangeSet {
     const ClassDef* masterClass = nullptr;
   };
 
-  // Kept inline in the hash's own blocks: one allocation per object, for its values.
+  // Kept inline in the hash's own blocks, the values in the store's.
   QHash<int32_t, Object> objects;
+  PackedStore store;
   std::map<LinkKey, Link> links;
 
   bool Empty() const { return objects.isEmpty() && links.empty(); }
