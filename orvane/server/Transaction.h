@@ -35,9 +35,6 @@ struct TransactionError {
   int32_t classId = -1;
 };
 
-// The values of one object in one block: the fields held, in field order,
-// each as its field index, kind and bytes (texts UTF-8), as the store binds
-// them. A null value that is not held takes no room.
 // Blocks that packed values lie in, freed together: no allocation per object.
 class PackedStore {
  public:
@@ -51,6 +48,9 @@ class PackedStore {
   size_t m_free = 0;
 };
 
+// The values of one object in one block of a store: the fields held, in
+// field order, each as its field index, kind and bytes (texts UTF-8), as the
+// store binds them. A null value that is not held takes no room.
 class PackedValues {
  public:
   struct Entry {
