@@ -3,7 +3,7 @@
 // a filtered, sorted cursor; commit 10 000 small changes to existing objects
 // in one transaction; read one object by id 100 000 times. The same work runs
 // with plain SQLite statements on one table of the same columns, and on the
-// server's own layout (its class table and index), so that the
+// server's own layout (its class table), so that the
 // cost of the layout and the cost of the library show apart; SQLite is
 // opened as the server opens it. Prints objects per second of each and the
 // server's time over plain SQLite's (also its processor time over plain
@@ -65,6 +65,12 @@ struct Run {
   double changeSetBytes = 0;  // heap per created object before the commit
 };
 
+// The heap's blocks in use, those mapped on their own included.
+size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
 // The index of the k-th of count objects spread over objects.
 long Spread(long k, long count, long objects) { return (k * (objects / std::min(count, objects))) % objects; }
 
@@ -104,7 +110,7 @@ Run RunServer(const QTemporaryDir& dir, long objects) {
   Run run;
   std::vector<int32_t> ids(objects);
   run.insert = Timed([&] {
-    const size_t heap = mallinfo2().uordblks;
+    const size_t heap = HeapInUse();
     const OAHandle trn = OAStartTransaction(root, OA_TRN_READ_WRITE, "load");
     for (long i = 0; i < objects; ++i) {
       const QByteArray code = Code(i);
@@ -117,7 +123,7 @@ Run RunServer(const QTemporaryDir& dir, long objects) {
       values[1].field.value.asDouble = Quantity(i);
       if (const int32_t status = OACreateObject(trn, "BOItem", values, 2, &ids[i])) Fail("create", status);
     }
-    run.changeSetBytes = double(mallinfo2().uordblks - heap) / double(objects);
+    run.changeSetBytes = double(HeapInUse() - heap) / double(objects);
     if (const int32_t status = OACommit(trn, ovapicfNormal, 0, nullptr, 0)) Fail("commit", status);
     OAReleaseTransaction(trn);
   });
@@ -205,8 +211,7 @@ const PlainLayout kOneTable{
 const PlainLayout kServerLayout{
     "layout.db",
     {"CREATE TABLE \"c_BOItem\"(id INTEGER PRIMARY KEY, \"$version\" INTEGER NOT NULL, \"cls\" INTEGER, "
-     "\"uniqueCode\" TEXT, \"code\" TEXT, \"description\" TEXT, \"onHandQty\" REAL)",
-     "CREATE INDEX \"i_BOItem_primaryPV\" ON \"c_BOItem\"(\"code\")"},
+     "\"uniqueCode\" TEXT, \"code\" TEXT, \"description\" TEXT, \"onHandQty\" REAL)"},
     {"INSERT INTO \"c_BOItem\"(id, \"$version\", \"cls\", \"uniqueCode\", \"code\", \"description\", \"onHandQty\") "
      "VALUES(?1, 1, 14, NULL, ?2, NULL, ?3)"},
     "SELECT \"code\", \"onHandQty\" FROM \"c_BOItem\" ORDER BY id",

@@ -359,10 +359,13 @@ bool ValueOf(const OAField& f, int32_t fieldType, QVariant& value) {
   }
 }
 
+// A write's values, kept on the stack.
+using FieldValueList = QVarLengthArray<FieldValue, 8>;
+
 // The named values of the records for the class: 0, or -2 for a missing name,
 // an unknown field or a value of another type.
 int32_t ValuesOf(const ClassDef& cls, const OAFieldEx* records, int32_t count,
-                 std::vector<std::pair<const FieldDef*, QVariant>>& values) {
+                 FieldValueList& values) {
   if (count < 0 || (count > 0 && !records)) return OA_UNDEFINED;
   for (int32_t i = 0; i < count; ++i) {
     const FieldDef* field = records[i].name ? cls.Field(NameIn(records[i].name).View()) : nullptr;
@@ -1141,7 +1144,7 @@ int32_t OASetValues(OAHandle object, const OAFieldEx* values, int32_t count) {
     if (!o) return int32_t(OA_INVALID_HANDLE);
     ReadWriteTransaction* w = o->transaction->Writable();
     if (!w) return int32_t(OA_READ_ONLY_GRANTED);
-    std::vector<std::pair<const FieldDef*, QVariant>> changes;
+    FieldValueList changes;
     const int32_t status = ValuesOf(*o->cls, values, count, changes);
     return status == OA_OK ? w->Set(o->id, changes, o->cls) : status;
   });
@@ -1153,7 +1156,7 @@ int32_t OACreateObject(OAHandle transaction, OAString className, const OAFieldEx
   return Write(transaction, [&](TransactionHandle& t, ReadWriteTransaction& w) {
     const ClassDef* cls = t.session->database->Meta()->Class(NameIn(className).View());
     if (!cls || !recordId) return int32_t(OA_UNDEFINED);
-    std::vector<std::pair<const FieldDef*, QVariant>> fields;
+    FieldValueList fields;
     const int32_t status = ValuesOf(*cls, values, count, fields);
     return status == OA_OK ? w.Create(*cls, fields, *recordId) : status;
   });
@@ -1425,7 +1428,7 @@ int32_t OASetCurrentValues(OAHandle cursor, const OAFieldEx* values, int32_t cou
   return CursorCall(cursor, [&](CursorHandle& c) {
     const ClassDef* cls = c.cursor->CurrentClass();
     if (!cls) return int32_t(OA_RECORD_NOT_FOUND);
-    std::vector<std::pair<const FieldDef*, QVariant>> changes;
+    FieldValueList changes;
     const int32_t status = ValuesOf(*cls, values, count, changes);
     return status == OA_OK ? c.cursor->SetValues(changes) : status;
   });
@@ -1434,7 +1437,7 @@ int32_t OASetCurrentValues(OAHandle cursor, const OAFieldEx* values, int32_t cou
 int32_t OAInsertNewRecord(OAHandle cursor, const OAFieldEx* values, int32_t count, OAString, int32_t* recordId) {
   if (recordId) *recordId = OA_INVALID_RECORD_ID;
   return CursorCall(cursor, [&](CursorHandle& c) {
-    std::vector<std::pair<const FieldDef*, QVariant>> fields;
+    FieldValueList fields;
     int32_t status = ValuesOf(c.cursor->Class(), values, count, fields);
     if (status != OA_OK) return status;
     int32_t id = OA_INVALID_RECORD_ID;

@@ -226,7 +226,7 @@ int32_t Cursor::CurrentValues(std::vector<StoredValue>& values) {
   return OA_OK;
 }
 
-int32_t Cursor::SetValues(const std::vector<std::pair<const FieldDef*, QVariant>>& values) {
+int32_t Cursor::SetValues(FieldValues values) {
   ReadWriteTransaction* writable = m_transaction->Writable();
   if (!writable) return OA_READ_ONLY_GRANTED;
   if (!m_on) return OA_RECORD_NOT_FOUND;
@@ -235,7 +235,7 @@ int32_t Cursor::SetValues(const std::vector<std::pair<const FieldDef*, QVariant>
   return status;
 }
 
-int32_t Cursor::Insert(const std::vector<std::pair<const FieldDef*, QVariant>>& values, int32_t& id) {
+int32_t Cursor::Insert(FieldValues values, int32_t& id) {
   ReadWriteTransaction* writable = m_transaction->Writable();
   id = OA_INVALID_RECORD_ID;
   if (!writable) return OA_READ_ONLY_GRANTED;

@@ -17,6 +17,7 @@
 
 #include "orvane/server/Condition.h"
 #include "orvane/server/Storage.h"
+#include "orvane/server/Transaction.h"
 
 namespace orvane {
 
@@ -67,8 +68,8 @@ class Cursor {
   int32_t CurrentValues(std::vector<StoredValue>& values);
   // Writes: the transaction's statuses; insert answers -11 when the new
   // object is outside the cursor, which then stays where it was.
-  int32_t SetValues(const std::vector<std::pair<const FieldDef*, QVariant>>& values);
-  int32_t Insert(const std::vector<std::pair<const FieldDef*, QVariant>>& values, int32_t& id);
+  int32_t SetValues(FieldValues values);
+  int32_t Insert(FieldValues values, int32_t& id);
   int32_t DeleteCurrent();
   // TOVAPICompare of the two ids' places; invalid when one is not held.
   int32_t CompareIds(int32_t a, int32_t b) const;

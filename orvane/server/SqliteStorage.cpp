@@ -120,6 +120,23 @@ class Statement {
     if (rc != SQLITE_OK) Throw();
     return *this;
   }
+  // Texts and bytes are bound in place, as for a QVariant.
+  Statement& Bind(int index, const StoredValue& value) {
+    int rc = SQLITE_OK;
+    switch (value.kind) {
+      case StoredValue::Null: rc = sqlite3_bind_null(m_stmt, index); break;
+      case StoredValue::Integer: rc = sqlite3_bind_int64(m_stmt, index, value.integer); break;
+      case StoredValue::Real: rc = sqlite3_bind_double(m_stmt, index, value.real); break;
+      case StoredValue::Text:
+        rc = sqlite3_bind_text(m_stmt, index, value.bytes.data(), int(value.bytes.size()), SQLITE_STATIC);
+        break;
+      case StoredValue::Bytes:
+        rc = sqlite3_bind_blob(m_stmt, index, value.bytes.data(), int(value.bytes.size()), SQLITE_STATIC);
+        break;
+    }
+    if (rc != SQLITE_OK) Throw();
+    return *this;
+  }
   Statement& Bind(int index, qint64 value) {
     if (sqlite3_bind_int64(m_stmt, index, value) != SQLITE_OK) Throw();
     return *this;
@@ -437,7 +454,7 @@ class SqliteStorage final : public Storage {
 
   const ClassDef* ClassOf(int32_t id) override {
     Reading();
-    return Classes().value(id, nullptr);
+    return Classes().value(id).cls;
   }
 
   std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value,
@@ -469,7 +486,7 @@ class SqliteStorage final : public Storage {
     Reading();
     std::vector<int32_t> ids;
     for (auto it = Classes().cbegin(); it != m_classes.cend(); ++it)
-      if (it.value()->IsA(&cls)) ids.push_back(it.key());
+      if (it.value().cls->IsA(&cls)) ids.push_back(it.key());
     std::sort(ids.begin(), ids.end());
     return ids;
   }
@@ -499,7 +516,7 @@ class SqliteStorage final : public Storage {
     // Every object of the classes: the class index in memory answers.
     if (where.empty() && keys.empty()) {
       for (auto it = Classes().cbegin(); it != m_classes.cend(); ++it)
-        if (it.value()->IsA(&cls)) hits.push_back({it.key(), it.value(), {}});
+        if (it.value().cls->IsA(&cls)) hits.push_back({it.key(), it.value().cls, {}});
       std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.id < b.id; });
       return hits;
     }
@@ -574,9 +591,9 @@ class SqliteStorage final : public Storage {
 
   std::optional<qint64> Version(const ClassDef& cls, int32_t id) override {
     Reading();
-    Statement s(m_db, Kept(cls).version);
-    if (!s.Bind(1, qint64(id)).Step()) return std::nullopt;
-    return s.Integer(0);
+    const Indexed stored = Classes().value(id);
+    if (stored.cls != &cls) return std::nullopt;
+    return stored.version;
   }
 
   int32_t NextFreeId() override {
@@ -586,19 +603,20 @@ class SqliteStorage final : public Storage {
     return int32_t(std::min<qint64>(qint64(m_highestId) + 1, std::numeric_limits<int32_t>::max()));
   }
 
-  int32_t Insert(const Row& row) override {
+  int32_t Insert(const ClassDef& cls, const StoredRow& row, qint64 version) override {
     auto& classes = Classes();
-    int32_t id = row.id;
+    int32_t id = row.Id();
     if (id < 0) {
       if (m_highestId == std::numeric_limits<int32_t>::max()) throw StorageError("no record id is left");
       id = m_highestId + 1;
     }
     if (classes.contains(id)) throw StorageError("the record id is taken");
-    classes.insert(id, row.cls);
-    ClassStatements& k = Kept(*row.cls);
+    version = std::max<qint64>(version, 1);
+    classes.insert(id, {&cls, version});
+    ClassStatements& k = Kept(cls);
     Statement s(m_db, k.insert);
-    s.Bind(1, qint64(id)).Bind(2, std::max<qint64>(row.version, 1));
-    BindValues(k, row, s);
+    s.Bind(1, qint64(id)).Bind(2, version);
+    for (size_t i = 0; i < k.columns.size(); ++i) s.Bind(int(i + 3), row.Value(k.columns[i]));
     try {
       s.Run();
     } catch (...) {
@@ -609,8 +627,9 @@ class SqliteStorage final : public Storage {
     return id;
   }
 
-  bool Update(const Row& row, qint64 baseVersion, uint64_t written) override {
-    ClassStatements& k = Kept(*row.cls);
+  bool Update(const ClassDef& cls, const StoredRow& row, qint64 version, qint64 baseVersion,
+              uint64_t written) override {
+    ClassStatements& k = Kept(cls);
     // Only the columns written, so that indexes of the others stay untouched:
     // a statement per set of them, kept with the class.
     auto bit = [](int field) { return uint64_t(1) << std::min(field, 63); };
@@ -622,18 +641,21 @@ class SqliteStorage final : public Storage {
       QByteArray assignments = kVersion + " = ?2";
       for (int field : k.columns)
         if (columns & bit(field))
-          assignments += ", " + Quote(row.cls->fields[size_t(field)]->name) + " = ?" + QByteArray::number(parameter++);
-      kept = Prepare("UPDATE " + TableOf(*row.cls) + " SET " + assignments + " WHERE id = ?1 AND " + kVersion +
+          assignments += ", " + Quote(cls.fields[size_t(field)]->name) + " = ?" + QByteArray::number(parameter++);
+      kept = Prepare("UPDATE " + TableOf(cls) + " SET " + assignments + " WHERE id = ?1 AND " + kVersion +
                      " = ?" + QByteArray::number(parameter));
       parameter = 3;
     }
     Statement s(m_db, kept);
-    s.Bind(1, qint64(row.id)).Bind(2, row.version);
+    s.Bind(1, qint64(row.Id())).Bind(2, version);
     for (int field : k.columns)
-      if (columns & bit(field)) s.Bind(parameter++, row.values[size_t(field)]);
+      if (columns & bit(field)) s.Bind(parameter++, row.Value(field));
     s.Bind(parameter, baseVersion);
     s.Run();
-    return sqlite3_changes(m_db) == 1;
+    if (sqlite3_changes(m_db) != 1) return false;
+    auto stored = Classes().find(row.Id());
+    if (stored != m_classes.end()) stored->version = version;
+    return true;
   }
 
   void Remove(int32_t id) override {
@@ -717,13 +739,6 @@ class SqliteStorage final : public Storage {
       if (f->type == OA_TYPE_REFERENCE)
         Exec("CREATE INDEX " + Quote(QStringLiteral("x_%1_%2").arg(cls.name, f->name)) + " ON " + TableOf(cls) + "(" +
              Quote(f->name) + ")");
-    for (const ClassDef* c = &cls; c; c = c->parent)
-      for (const IndexDef& index : c->ownIndexes) {
-        QByteArray columns;
-        for (const QString& name : index.fields) columns += (columns.isEmpty() ? "" : ", ") + Quote(name);
-        Exec("CREATE INDEX " + Quote(QStringLiteral("i_%1_%2").arg(cls.name, index.name)) + " ON " + TableOf(cls) +
-             "(" + columns + ")");
-      }
     for (const auto& f : cls.ownFields)
       if (f->IsLinkIndex())
         Exec("CREATE TABLE " + LinkTableOf(*f) + "(master INTEGER NOT NULL, member INTEGER NOT NULL, "
@@ -762,16 +777,23 @@ class SqliteStorage final : public Storage {
     m_seenDataVersion = version;
   }
 
-  // The class of every stored object by id, read from the class tables on first need.
-  QHash<int32_t, const ClassDef*>& Classes() {
+  // What the class index holds of a stored object.
+  struct Indexed {
+    const ClassDef* cls = nullptr;
+    qint64 version = 0;
+  };
+
+  // The class and version of every stored object by id, read from the class
+  // tables on first need.
+  QHash<int32_t, Indexed>& Classes() {
     if (m_classesKnown) return m_classes;
     m_classes.clear();
     m_highestId = 0;
     for (const auto& cls : m_schema->Classes()) {
-      Statement s = Query("SELECT id FROM " + TableOf(*cls));
+      Statement s = Query("SELECT id, " + kVersion + " FROM " + TableOf(*cls));
       while (s.Step()) {
         const int32_t id = int32_t(s.Integer(0));
-        m_classes.insert(id, cls.get());
+        m_classes.insert(id, {cls.get(), s.Integer(1)});
         m_highestId = std::max(m_highestId, id);
       }
     }
@@ -787,7 +809,6 @@ class SqliteStorage final : public Storage {
     std::unordered_map<uint64_t, sqlite3_stmt*> updates;  // by the fields written (as in Update)
     sqlite3_stmt* read = nullptr;   // ?1 id
     sqlite3_stmt* range = nullptr;  // ids from ?1 to ?2, in order
-    sqlite3_stmt* version = nullptr;
   };
 
   ClassStatements& Kept(const ClassDef& cls) {
@@ -805,7 +826,6 @@ class SqliteStorage final : public Storage {
     k->insert = Prepare("INSERT INTO " + table + "(" + columns + ") VALUES(" + params + ")");
     k->read = Prepare("SELECT " + columns + " FROM " + table + " WHERE id = ?1");
     k->range = Prepare("SELECT " + columns + " FROM " + table + " WHERE id BETWEEN ?1 AND ?2 ORDER BY id");
-    k->version = Prepare("SELECT " + kVersion + " FROM " + table + " WHERE id = ?1");
     kept = std::move(k);
     return *kept;
   }
@@ -827,10 +847,6 @@ class SqliteStorage final : public Storage {
     return row;
   }
 
-  static void BindValues(const ClassStatements& k, const Row& row, Statement& s) {
-    for (size_t i = 0; i < k.columns.size(); ++i) s.Bind(int(i + 3), row.values[k.columns[i]]);
-  }
-
   static inline const QByteArray kVersion = "\"$version\"";
 
   static constexpr std::chrono::milliseconds kReadHold{50};
@@ -844,7 +860,7 @@ class SqliteStorage final : public Storage {
   std::vector<sqlite3_stmt*> m_prepared;
   sqlite3_stmt* m_dataVersion = nullptr;
   qint64 m_seenDataVersion = -1;
-  QHash<int32_t, const ClassDef*> m_classes;  // no allocation per id
+  QHash<int32_t, Indexed> m_classes;  // no allocation per id
   bool m_classesKnown = false;
   int32_t m_highestId = 0;
   std::shared_ptr<const Schema> m_schema;

@@ -101,13 +101,14 @@ class Storage {
   // One more than the highest id stored.
   virtual int32_t NextFreeId() = 0;
 
-  // Stores a new object; an id of -1 takes the next free one. The version is
-  // the row's (1 when it has none). Answers the id.
-  virtual int32_t Insert(const Row& row) = 0;
+  // Stores a new object of cls with row's id and values; an id of -1 takes
+  // the next free one. Answers the id.
+  virtual int32_t Insert(const ClassDef& cls, const StoredRow& row, qint64 version) = 0;
   // Writes the stored fields among written (bit i for field i, bit 63 also
   // for those after it) and the version of an object whose stored version is
   // still baseVersion; false (nothing written) when it is not or the object is gone.
-  virtual bool Update(const Row& row, qint64 baseVersion, uint64_t written) = 0;
+  virtual bool Update(const ClassDef& cls, const StoredRow& row, qint64 version, qint64 baseVersion,
+                      uint64_t written) = 0;
   // Removes an object with the N-N links it is master or member of.
   virtual void Remove(int32_t id) = 0;
   virtual void AddLink(const FieldDef& index, int32_t masterId, int32_t memberId) = 0;

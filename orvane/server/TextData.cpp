@@ -7,6 +7,7 @@
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Schema.h"
 #include "orvane/server/Storage.h"
+#include "orvane/server/Transaction.h"
 
 namespace orvane {
 
@@ -207,7 +208,8 @@ void LoadTextData(Storage& storage, const Schema& schema, QIODevice& input) {
           p.Fail(QStringLiteral("%1 must have a value").arg(cls->fields[i]->name));
       int32_t id;
       try {
-        id = storage.Insert(row);
+        PackedStore store;
+        id = storage.Insert(*cls, PackedRow(row.id, PackedValues(store, row.values)), 1);
       } catch (const StorageError& e) {
         p.Fail(QString::fromUtf8(e.what()));
       }

@@ -1,7 +1,13 @@
 #include "orvane/server/Transaction.h"
 
+#include <QtCore/QStringEncoder>
+#include <QtCore/QVarLengthArray>
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
 #include <set>
+#include <span>
 
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Schema.h"
@@ -17,28 +23,221 @@ std::vector<int32_t> Sorted(std::vector<int32_t> ids) {
   return ids;
 }
 
-QVariant FieldValue(const Row& row, const FieldDef& field) {
-  const int index = row.cls->FieldIndex(&field);
-  return index < 0 ? QVariant() : row.values.at(index);
+// A packed value as a row holds it.
+QVariant VariantOf(const StoredValue& v) {
+  switch (v.kind) {
+    case StoredValue::Null: return {};
+    case StoredValue::Integer: return v.integer;
+    case StoredValue::Real: return v.real;
+    case StoredValue::Text: return QString::fromUtf8(v.bytes);
+    case StoredValue::Bytes: return v.bytes.toByteArray();
+  }
+  return {};
 }
 
 }  // namespace
 
+// Packed values -----------------------------------------------------------------
+
+namespace {
+
+// An entry: the field index (2 bytes), the kind (1 byte), then 8 bytes of a
+// number, or a 4-byte length and the bytes of a text or binary value.
+constexpr size_t kEntryHead = 3;
+
+StoredValue::Kind KindOf(const QVariant& value) {
+  if (value.isNull()) return StoredValue::Null;
+  switch (value.typeId()) {
+    case QMetaType::Double: return StoredValue::Real;
+    case QMetaType::QString: return StoredValue::Text;
+    case QMetaType::QByteArray: return StoredValue::Bytes;
+    default: return StoredValue::Integer;
+  }
+}
+
+template <class T>
+T Load(const char* at) {
+  T value;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
+template <class T>
+char* Put(char* at, T value) {
+  std::memcpy(at, &value, sizeof value);
+  return at + sizeof value;
+}
+
+// Walks the entries: visit(field, value) for each.
+template <class F>
+void Walk(const char* data, size_t size, F&& visit) {
+  for (const char* at = data; at < data + size;) {
+    const int field = Load<uint16_t>(at);
+    StoredValue v;
+    v.kind = StoredValue::Kind(uint8_t(at[2]));
+    at += kEntryHead;
+    switch (v.kind) {
+      case StoredValue::Null: break;
+      case StoredValue::Integer: v.integer = Load<qint64>(at), at += 8; break;
+      case StoredValue::Real: v.real = Load<double>(at), at += 8; break;
+      case StoredValue::Text:
+      case StoredValue::Bytes: {
+        const auto length = Load<uint32_t>(at);
+        v.bytes = QByteArrayView(at + 4, qsizetype(length));
+        at += 4 + length;
+        break;
+      }
+    }
+    if (!visit(field, v)) return;
+  }
+}
+
+}  // namespace
+
+char* PackedStore::Allocate(size_t size) {
+  if (size > m_free) {
+    const size_t block = std::max(size, kBlock);
+    m_blocks.push_back(std::make_unique_for_overwrite<char[]>(block));
+    m_next = m_blocks.back().get();
+    m_free = block;
+  }
+  char* at = m_next;
+  m_next += size;
+  m_free -= size;
+  return at;
+}
+
+PackedValues::PackedValues(PackedStore& store, std::span<const Entry> entries) {
+  size_t size = 0;
+  for (const Entry& e : entries) {
+    size += kEntryHead;
+    if (e.value.kind == StoredValue::Integer || e.value.kind == StoredValue::Real) size += 8;
+    if (e.value.kind == StoredValue::Text || e.value.kind == StoredValue::Bytes)
+      size += 4 + size_t(e.value.bytes.size());
+  }
+  if (size > std::numeric_limits<uint32_t>::max()) throw StorageError("the values of an object are too large");
+  m_size = uint32_t(size);
+  if (!size) return;
+  char* at = store.Allocate(size);
+  m_data = at;
+  for (const Entry& e : entries) {
+    at = Put(at, uint16_t(e.field));
+    *at++ = char(e.value.kind);
+    switch (e.value.kind) {
+      case StoredValue::Null: break;
+      case StoredValue::Integer: at = Put(at, e.value.integer); break;
+      case StoredValue::Real: at = Put(at, e.value.real); break;
+      case StoredValue::Text:
+      case StoredValue::Bytes:
+        at = Put(at, uint32_t(e.value.bytes.size()));
+        if (!e.value.bytes.isEmpty()) std::memcpy(at, e.value.bytes.data(), size_t(e.value.bytes.size()));
+        at += e.value.bytes.size();
+        break;
+    }
+  }
+}
+
+PackedValues::PackedValues(PackedStore& store, const QVariant* const* values, size_t count, bool keepNulls) {
+  // Texts go to UTF-8 in a buffer of their own first, then into the block.
+  std::optional<QStringEncoder> encoder;
+  qsizetype space = 0;
+  for (size_t i = 0; i < count; ++i)
+    if (values[i] && values[i]->typeId() == QMetaType::QString) {
+      if (!encoder) encoder.emplace(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+      space += encoder->requiredSpace(static_cast<const QString*>(values[i]->constData())->size());
+    }
+  QVarLengthArray<char, 512> texts(space);
+  char* text = texts.data();
+  QVarLengthArray<Entry, 32> entries;
+  for (size_t i = 0; i < count; ++i) {
+    if (!values[i] || (!keepNulls && values[i]->isNull())) continue;
+    const QVariant& v = *values[i];
+    Entry& e = entries.emplace_back(Entry{int(i), {}});
+    e.value.kind = KindOf(v);
+    switch (e.value.kind) {
+      case StoredValue::Null: break;
+      case StoredValue::Integer: e.value.integer = v.toLongLong(); break;
+      case StoredValue::Real: e.value.real = *static_cast<const double*>(v.constData()); break;
+      case StoredValue::Text: {
+        char* end = encoder->appendToBuffer(text, *static_cast<const QString*>(v.constData()));
+        e.value.bytes = QByteArrayView(text, end - text);
+        text = end;
+        break;
+      }
+      case StoredValue::Bytes: e.value.bytes = *static_cast<const QByteArray*>(v.constData()); break;
+    }
+  }
+  *this = PackedValues(store, std::span<const Entry>(entries.data(), size_t(entries.size())));
+}
+
+PackedValues::PackedValues(PackedStore& store, const std::vector<QVariant>& values) {
+  QVarLengthArray<const QVariant*, 32> pointers(qsizetype(values.size()));
+  for (size_t i = 0; i < values.size(); ++i) pointers[qsizetype(i)] = &values[i];
+  *this = PackedValues(store, pointers.data(), values.size());
+}
+
+PackedValues PackedValues::CopyTo(PackedStore& store) const {
+  PackedValues copy;
+  if (!m_size) return copy;
+  char* at = store.Allocate(m_size);
+  std::memcpy(at, m_data, m_size);
+  copy.m_data = at;
+  copy.m_size = m_size;
+  return copy;
+}
+
+PackedValues PackedValues::With(PackedStore& store, const PackedValues& changes) const {
+  QVarLengthArray<Entry, 32> merged;
+  Walk(m_data, m_size, [&](int field, const StoredValue& v) {
+    merged.push_back({field, v});
+    return true;
+  });
+  Walk(changes.m_data, changes.m_size, [&](int field, const StoredValue& v) {
+    auto at = std::lower_bound(merged.begin(), merged.end(), field,
+                               [](const Entry& e, int f) { return e.field < f; });
+    if (at != merged.end() && at->field == field)
+      at->value = v;
+    else
+      merged.insert(at, {field, v});
+    return true;
+  });
+  return PackedValues(store, std::span<const Entry>(merged.data(), size_t(merged.size())));
+}
+
+std::optional<StoredValue> PackedValues::Find(int fieldIndex) const {
+  std::optional<StoredValue> found;
+  Walk(m_data, m_size, [&](int field, const StoredValue& v) {
+    if (field == fieldIndex) found = v;
+    return field < fieldIndex;
+  });
+  return found;
+}
+
+void PackedValues::Unpack(std::vector<QVariant>& values) const {
+  Walk(m_data, m_size, [&](int field, const StoredValue& v) {
+    values[size_t(field)] = VariantOf(v);
+    return true;
+  });
+}
+
 // Change set -------------------------------------------------------------------
 
-std::vector<int32_t> ChangeSet::ObjectIds() const {
-  std::vector<int32_t> ids;
-  ids.reserve(size_t(objects.size()));
-  for (auto it = objects.keyBegin(); it != objects.keyEnd(); ++it) ids.push_back(*it);
-  std::sort(ids.begin(), ids.end());
-  return ids;
+ChangeSet::Ordered ChangeSet::InIdOrder() const {
+  Ordered ordered;
+  ordered.reserve(size_t(objects.size()));
+  for (auto it = objects.cbegin(); it != objects.cend(); ++it) ordered.emplace_back(it.key(), &it.value());
+  std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return ordered;
 }
 
 std::vector<int32_t> ChangeSet::Overlay(std::vector<int32_t> base,
-                                        const std::function<bool(const Row&)>& matches) const {
-  std::erase_if(base, [&](int32_t id) { return objects.contains(id); });
+                                        const std::function<std::optional<bool>(const Object&)>& matches) const {
+  std::erase_if(base, [&](int32_t id) {
+    auto it = objects.constFind(id);
+    return it != objects.cend() && (it->destroyed || matches(*it).has_value());
+  });
   for (const auto& [id, object] : objects.asKeyValueRange())
-    if (object.row && matches(*object.row)) base.push_back(id);
+    if (!object.destroyed && matches(object).value_or(false)) base.push_back(id);
   return Sorted(std::move(base));
 }
 
@@ -52,7 +251,7 @@ std::vector<int32_t> ChangeSet::OverlayLinks(std::vector<int32_t> base, const Fi
   }
   std::erase_if(base, [&](int32_t id) {
     auto object = objects.constFind(id);
-    return object != objects.cend() && !object->row;
+    return object != objects.cend() && object->destroyed;
   });
   return Sorted(std::move(base));
 }
@@ -103,6 +302,11 @@ RootTransaction::RootTransaction(std::shared_ptr<Database> database, QString nam
 
 std::optional<Row> RootTransaction::Read(int32_t id, const ClassDef* known) { return m_database->Store().Read(id, known); }
 
+std::optional<qint64> RootTransaction::Version(int32_t id, const ClassDef* known) {
+  const ClassDef* cls = known ? known : ClassOf(id);
+  return cls ? m_database->Store().Version(*cls, id) : std::nullopt;
+}
+
 const ClassDef* RootTransaction::ClassOf(int32_t id) { return m_database->Store().ClassOf(id); }
 
 std::vector<int32_t> RootTransaction::FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value) {
@@ -127,42 +331,66 @@ ReadWriteTransaction::ReadWriteTransaction(std::shared_ptr<Transaction> parent, 
 
 std::optional<Row> ReadWriteTransaction::Read(int32_t id, const ClassDef* known) {
   auto it = m_changes.objects.constFind(id);
-  if (it != m_changes.objects.cend()) return it->row;
-  return m_parent->Read(id, known);
+  if (it == m_changes.objects.cend()) return m_parent->Read(id, known);
+  if (it->destroyed) return std::nullopt;
+  std::optional<Row> row;
+  if (it->whole)
+    row = Row{it->cls, id, 0, std::vector<QVariant>(it->cls->fields.size())};
+  else if (!(row = m_parent->Read(id, it->cls)))
+    return std::nullopt;
+  it->values.Unpack(row->values);
+  row->version = it->version;
+  return row;
+}
+
+std::optional<qint64> ReadWriteTransaction::Version(int32_t id, const ClassDef* known) {
+  auto it = m_changes.objects.constFind(id);
+  if (it == m_changes.objects.cend()) return m_parent->Version(id, known);
+  return it->destroyed ? std::nullopt : std::optional(it->version);
 }
 
 const ClassDef* ReadWriteTransaction::ClassOf(int32_t id) {
   auto it = m_changes.objects.constFind(id);
-  if (it != m_changes.objects.cend()) return it->row ? it->cls : nullptr;
+  if (it != m_changes.objects.cend()) return it->destroyed ? nullptr : it->cls;
   return m_parent->ClassOf(id);
 }
 
 std::vector<int32_t> ReadWriteTransaction::FindByField(const ClassDef& cls, const FieldDef& field,
                                                        const QVariant& value) {
-  return m_changes.Overlay(m_parent->FindByField(cls, field, value), [&](const Row& row) {
-    if (!row.cls->IsA(&cls)) return false;
-    const QVariant v = FieldValue(row, field);
-    return !v.isNull() && v == value;
-  });
+  return m_changes.Overlay(m_parent->FindByField(cls, field, value),
+                           [&](const ChangeSet::Object& object) -> std::optional<bool> {
+                             const int index = object.cls->FieldIndex(&field);
+                             if (!object.cls->IsA(&cls) || index < 0) return false;
+                             const std::optional<StoredValue> held = object.values.Find(index);
+                             if (!held && !object.whole) return std::nullopt;  // unchanged here
+                             const QVariant v = held ? VariantOf(*held) : QVariant();
+                             return !v.isNull() && v == value;
+                           });
 }
 
 std::vector<int32_t> ReadWriteTransaction::Extent(const ClassDef& cls) {
-  return m_changes.Overlay(m_parent->Extent(cls), [&](const Row& row) { return row.cls->IsA(&cls); });
+  return m_changes.Overlay(m_parent->Extent(cls), [&](const ChangeSet::Object& object) -> std::optional<bool> {
+    return object.cls->IsA(&cls);
+  });
 }
 
 std::vector<int32_t> ReadWriteTransaction::LinkMembers(const FieldDef& index, int32_t masterId) {
   return m_changes.OverlayLinks(m_parent->LinkMembers(index, masterId), index, masterId);
 }
 
-ChangeSet::Object& ReadWriteTransaction::Touch(const Row& row) {
+void ReadWriteTransaction::MarkDestroyed(const Row& row) {
   auto it = m_changes.objects.find(row.id);
-  if (it == m_changes.objects.end())
-    it = m_changes.objects.emplace(row.id, ChangeSet::Object{row.cls, row, row.version});
-  return *it;
+  if (it == m_changes.objects.end()) {
+    m_changes.objects.emplace(row.id, ChangeSet::Object{row.cls, {}, row.version, row.version, 0, true});
+  } else if (it->Created()) {
+    m_changes.objects.erase(it);
+  } else {
+    it->values = {};
+    it->destroyed = true;
+  }
 }
 
-int32_t ReadWriteTransaction::CheckValues(const ClassDef& cls,
-                                          const std::vector<std::pair<const FieldDef*, QVariant>>& values) {
+int32_t ReadWriteTransaction::CheckValues(const ClassDef& cls, FieldValues values) {
   for (const auto& [field, value] : values) {
     if (!field->IsStored() || field->holdsClassId || cls.FieldIndex(field) < 0) return OA_UNDEFINED;
     if (!m_session->MayWrite(cls, field)) return OA_ACCESS_DENIED;
@@ -170,55 +398,65 @@ int32_t ReadWriteTransaction::CheckValues(const ClassDef& cls,
     if (field->type == OA_TYPE_STRING && field->size > 0 && value.toString().size() > field->size)
       return OA_OUT_OF_BOUNDS;
     if (field->type == OA_TYPE_REFERENCE) {
-      const auto target = Read(int32_t(value.toLongLong()));
-      if (!target || !target->cls->IsA(field->related)) return OA_RECORD_NOT_FOUND;
+      const ClassDef* target = ClassOf(int32_t(value.toLongLong()));
+      if (!target || !target->IsA(field->related)) return OA_RECORD_NOT_FOUND;
     }
   }
   return OA_OK;
 }
 
-int32_t ReadWriteTransaction::Create(const ClassDef& cls,
-                                     const std::vector<std::pair<const FieldDef*, QVariant>>& values, int32_t& id) {
+int32_t ReadWriteTransaction::Create(const ClassDef& cls, FieldValues values, int32_t& id) {
   id = OA_INVALID_RECORD_ID;
   if (m_readOnly) return OA_READ_ONLY_GRANTED;
   if (cls.flags & OA_CLASS_VIRTUAL) return OA_UNDEFINED;
   int32_t status = m_session->MayWrite(cls) ? CheckValues(cls, values) : OA_ACCESS_DENIED;
   if (status == OA_ACCESS_DENIED) AddError(status, 1, -1, cls.id);
   if (status != OA_OK) return status;
-  Row row{&cls, Data().NewId(), 1, std::vector<QVariant>(cls.fields.size())};
+  // The defaults, the class id and the values given, packed without a copy.
+  const QVariant classId(qint64(cls.id));
+  QVarLengthArray<const QVariant*, 32> given(qsizetype(cls.fields.size()));
   for (size_t i = 0; i < cls.fields.size(); ++i)
-    row.values[i] = cls.fields[i]->holdsClassId ? QVariant(qint64(cls.id)) : cls.fields[i]->defaultValue;
-  for (const auto& [field, value] : values) row.values[cls.FieldIndex(field)] = value;
-  id = row.id;
-  m_changes.objects.emplace(id, ChangeSet::Object{&cls, std::move(row), 0});
+    given[qsizetype(i)] = cls.fields[i]->holdsClassId ? &classId : &cls.fields[i]->defaultValue;
+  for (const auto& [field, value] : values) given[cls.FieldIndex(field)] = &value;
+  id = Data().NewId();
+  m_changes.objects.emplace(
+      id, ChangeSet::Object{&cls, PackedValues(m_changes.store, given.data(), size_t(given.size())), 1, 0, 0,
+                            false, true});
   return OA_OK;
 }
 
-int32_t ReadWriteTransaction::Set(int32_t id, const std::vector<std::pair<const FieldDef*, QVariant>>& values,
-                                  const ClassDef* known) {
+int32_t ReadWriteTransaction::Set(int32_t id, FieldValues values, const ClassDef* known) {
   if (m_readOnly) return OA_READ_ONLY_GRANTED;
-  // An object this set holds is changed where it lies; another is read once and moved in.
+  // An object this set holds is changed there; of another only the version is read.
   auto it = m_changes.objects.find(id);
-  std::optional<Row> read;
-  if (it == m_changes.objects.end()) read = m_parent->Read(id, known);
-  const Row* row = it != m_changes.objects.end() ? (it->row ? &*it->row : nullptr) : (read ? &*read : nullptr);
-  if (!row) return OA_RECORD_NOT_FOUND;
+  const bool held = it != m_changes.objects.end();
+  if (held && it->destroyed) return OA_RECORD_NOT_FOUND;
+  const ClassDef* cls = held ? it->cls : known ? known : m_parent->ClassOf(id);
+  const std::optional<qint64> version = held ? it->version : cls ? m_parent->Version(id, cls) : std::nullopt;
+  if (!version) return OA_RECORD_NOT_FOUND;
   if (values.empty()) return OA_OK;
-  const ClassDef& cls = *row->cls;
-  const int32_t status = m_session->MayWrite(cls) ? CheckValues(cls, values) : OA_ACCESS_DENIED;
-  if (status == OA_ACCESS_DENIED) AddError(status, 1, id, cls.id);
+  const int32_t status = m_session->MayWrite(*cls) ? CheckValues(*cls, values) : OA_ACCESS_DENIED;
+  if (status == OA_ACCESS_DENIED) AddError(status, 1, id, cls->id);
   if (status != OA_OK) return status;
-  if (it == m_changes.objects.end()) {
-    const qint64 version = read->version;
-    it = m_changes.objects.emplace(id, ChangeSet::Object{&cls, std::move(read), version});
-  }
-  Row& changed = *it->row;
+  if (!held) it = m_changes.objects.emplace(id, ChangeSet::Object{cls, {}, *version, *version});
+  // The last value given for a field counts.
+  QVarLengthArray<const QVariant*, 32> given(qsizetype(cls->fields.size()), nullptr);
+  bool past63 = false;
   for (const auto& [field, value] : values) {
-    const int index = cls.FieldIndex(field);
-    changed.values[index] = value;
+    const int index = cls->FieldIndex(field);
+    given[index] = &value;
     it->written |= uint64_t(1) << std::min(index, 63);
+    past63 = past63 || index >= 63;
   }
-  ++changed.version;
+  // The written mask tells those fields apart no more: such an object is held whole.
+  if (past63 && !it->whole) {
+    const auto row = Read(id, cls);
+    it->values = PackedValues(m_changes.store, row->values);
+    it->whole = true;
+  }
+  const PackedValues changed(m_changes.store, given.data(), size_t(given.size()), true);
+  it->values = it->values.Empty() ? changed : it->values.With(m_changes.store, changed);
+  it->version = *version + 1;
   return OA_OK;
 }
 
@@ -234,11 +472,7 @@ int32_t ReadWriteTransaction::Destroy(int32_t id) {
     AddError(OA_DELETE_REFUSED, 1, id, row->cls->id);
     return OA_DELETE_REFUSED;
   }
-  ChangeSet::Object& object = Touch(*row);
-  if (object.Created())
-    m_changes.objects.remove(id);
-  else
-    object.row.reset();
+  MarkDestroyed(*row);
   std::erase_if(m_changes.links, [&](const auto& link) { return link.first.master == id || link.first.member == id; });
   return OA_OK;
 }
@@ -270,13 +504,7 @@ int32_t ReadWriteTransaction::DestroyAll(const std::vector<int32_t>& ids, int32_
         break;
       }
   if (refused) return OA_DELETE_REFUSED_ERRORS;
-  for (const Row& row : rows) {
-    ChangeSet::Object& object = Touch(row);
-    if (object.Created())
-      m_changes.objects.remove(row.id);
-    else
-      object.row.reset();
-  }
+  for (const Row& row : rows) MarkDestroyed(row);
   std::erase_if(m_changes.links,
                 [&](const auto& link) { return going.count(link.first.master) || going.count(link.first.member); });
   count = int32_t(rows.size());
@@ -309,28 +537,30 @@ int32_t ReadWriteTransaction::Link(int32_t masterId, const QString& indexName, i
 
 // Commit --------------------------------------------------------------------------
 
-bool ReadWriteTransaction::FindConflicts(bool againstStore) {
+bool ReadWriteTransaction::FindConflicts(const ChangeSet::Ordered& ordered, bool againstStore) {
   bool conflict = false;
   // Ids handed out from memory: another writer of the file may have taken some.
   const int32_t storedNext = againstStore ? Data().Store().NextFreeId() : 0;
   if (againstStore) Data().SeeStoredIds(storedNext);
-  for (int32_t id : m_changes.ObjectIds()) {
-    const ChangeSet::Object& object = *m_changes.objects.constFind(id);
+  for (const auto& [id, held] : ordered) {
+    const ChangeSet::Object& object = *held;
     if (object.Created()) {
-      if (id < storedNext && Data().Store().Read(id)) {
+      if (id < storedNext && Data().Store().ClassOf(id)) {
         AddError(OA_COMMIT_CONFLICT, 1, id, object.cls->id);
         conflict = true;
       }
       continue;
     }
     std::optional<qint64> current;
-    if (againstStore && object.row) {
+    if (againstStore && !object.destroyed) {
       // One statement checks the stored version and writes the row.
-      if (Data().Store().Update(*object.row, object.baseVersion, object.written)) continue;
+      if (Data().Store().Update(*object.cls, PackedRow(id, object.values), object.version, object.baseVersion,
+                                object.written))
+        continue;
     } else if (againstStore) {
       current = Data().Store().Version(*object.cls, id);
-    } else if (const auto row = m_parent->Read(id)) {
-      current = row->version;
+    } else {
+      current = m_parent->Version(id, object.cls);
     }
     if (current != object.baseVersion) {
       AddError(OA_COMMIT_CONFLICT, 1, id, object.cls->id);
@@ -340,7 +570,7 @@ bool ReadWriteTransaction::FindConflicts(bool againstStore) {
   return conflict;
 }
 
-int32_t ReadWriteTransaction::CheckRules(bool publishing) {
+int32_t ReadWriteTransaction::CheckRules(const ChangeSet::Ordered& ordered, bool publishing) {
   // Reads here see the parent's present state overlaid by this set: what the
   // commit would leave.
   int32_t status = OA_OK;
@@ -348,39 +578,55 @@ int32_t ReadWriteTransaction::CheckRules(bool publishing) {
     AddError(code, 1, id, cls ? cls->id : -1);
     if (status != OA_COMMIT_CONFLICT) status = code;
   };
-  for (int32_t id : m_changes.ObjectIds()) {
-    const ChangeSet::Object& object = *m_changes.objects.constFind(id);
-    if (!object.row) {
+  for (const auto& [id, held] : ordered) {
+    const ChangeSet::Object& object = *held;
+    if (object.destroyed) {
       if (!Referrers(*object.cls, id).empty()) fail(OA_COMMIT_CONFLICT, id, object.cls);
       continue;
     }
-    const Row& row = *object.row;
-    for (size_t i = 0; i < row.cls->fields.size(); ++i) {
-      const FieldDef* f = row.cls->fields[i];
-      const QVariant& value = row.values[i];
-      if (publishing && f->required && f->IsStored() && value.isNull()) fail(OA_REQUIRED_FIELD_MISSING, id, row.cls);
-      if (f->type == OA_TYPE_REFERENCE && !value.isNull()) {
-        const auto target = Read(int32_t(value.toLongLong()));
-        if (!target || !target->cls->IsA(f->related)) fail(OA_COMMIT_CONFLICT, id, row.cls);
+    const ClassDef& cls = *object.cls;
+    auto check = [&](size_t i) {
+      const FieldDef* f = cls.fields[i];
+      const bool required = publishing && f->required && f->IsStored();
+      if (!required && f->type != OA_TYPE_REFERENCE) return;
+      const StoredValue value = object.values.Value(int(i));
+      if (value.kind == StoredValue::Null) {
+        if (required) fail(OA_REQUIRED_FIELD_MISSING, id, &cls);
+      } else if (f->type == OA_TYPE_REFERENCE) {
+        const ClassDef* target = ClassOf(int32_t(value.integer));
+        if (!target || !target->IsA(f->related)) fail(OA_COMMIT_CONFLICT, id, &cls);
       }
-    }
+    };
+    // A changed object holds the fields written (none past 63); the others were stored whole already.
+    if (object.whole)
+      for (size_t i = 0; i < cls.fields.size(); ++i) check(i);
+    else
+      for (uint64_t bits = object.written; bits; bits &= bits - 1) check(size_t(std::countr_zero(bits)));
   }
   for (const auto& [key, link] : m_changes.links)
-    if (link.added && (!Read(key.master) || !Read(key.member))) fail(OA_COMMIT_CONFLICT, key.master, link.masterClass);
+    if (link.added && (!ClassOf(key.master) || !ClassOf(key.member)))
+      fail(OA_COMMIT_CONFLICT, key.master, link.masterClass);
   return status;
 }
 
 void ReadWriteTransaction::MergeIntoParent(ReadWriteTransaction& parent) {
   std::set<int32_t> destroyed;
+  PackedStore& store = parent.m_changes.store;  // the values move there
   for (auto [id, object] : m_changes.objects.asKeyValueRange()) {  // a pair of references
-    if (!object.row) destroyed.insert(id);
+    if (object.destroyed) destroyed.insert(id);
     auto it = parent.m_changes.objects.find(id);
-    if (it == parent.m_changes.objects.end())
-      parent.m_changes.objects.emplace(id, std::move(object));
-    else if (!object.row && it->Created())
+    if (it == parent.m_changes.objects.end()) {
+      object.values = object.values.CopyTo(store);
+      parent.m_changes.objects.emplace(id, object);
+    }
+    else if (object.destroyed && it->Created())
       parent.m_changes.objects.erase(it);
     else {
-      it->row = std::move(object.row);
+      it->values =
+          object.destroyed || object.whole ? object.values.CopyTo(store) : it->values.With(store, object.values);
+      it->whole = it->whole || object.whole;
+      it->version = object.version;
+      it->destroyed = object.destroyed;
       it->written |= object.written;
     }
   }
@@ -397,7 +643,7 @@ void ReadWriteTransaction::MergeIntoParent(ReadWriteTransaction& parent) {
   });
 }
 
-void ReadWriteTransaction::Store(Storage& store, const CommitProgress& progress) {
+void ReadWriteTransaction::Store(const ChangeSet::Ordered& ordered, Storage& store, const CommitProgress& progress) {
   const size_t total = size_t(m_changes.objects.size()) + m_changes.links.size();
   size_t done = 0;
   int reported = 0;
@@ -405,12 +651,11 @@ void ReadWriteTransaction::Store(Storage& store, const CommitProgress& progress)
     const int percent = int(++done * 100 / (total + 1));
     if (progress && percent >= reported + 10) progress(reported = percent, QStringLiteral("Saving changes"), false);
   };
-  const std::vector<int32_t> ids = m_changes.ObjectIds();
-  for (int32_t id : ids) {
-    const ChangeSet::Object& object = *m_changes.objects.constFind(id);
-    if (!object.row) continue;
+  for (const auto& [id, held] : ordered) {
+    const ChangeSet::Object& object = *held;
+    if (object.destroyed) continue;
     // A changed row was written when its stored version was checked.
-    if (object.Created()) store.Insert(*object.row);
+    if (object.Created()) store.Insert(*object.cls, PackedRow(id, object.values), object.version);
     step();
   }
   for (const auto& [key, link] : m_changes.links) {
@@ -420,8 +665,8 @@ void ReadWriteTransaction::Store(Storage& store, const CommitProgress& progress)
       store.RemoveLink(*key.index, key.master, key.member);
     step();
   }
-  for (int32_t id : ids)
-    if (!m_changes.objects.constFind(id)->row) {
+  for (const auto& [id, object] : ordered)
+    if (object->destroyed) {
       store.Remove(id);
       step();
     }
@@ -433,7 +678,8 @@ int32_t ReadWriteTransaction::Commit(bool keepOnFailure, const CommitProgress& p
   if (m_readOnly || m_changes.Empty()) {
     m_changes = {};
   } else if (ReadWriteTransaction* parent = m_parent->Writable()) {
-    status = FindConflicts(false) ? int32_t(OA_COMMIT_CONFLICT) : CheckRules(false);
+    const ChangeSet::Ordered ordered = m_changes.InIdOrder();
+    status = FindConflicts(ordered, false) ? int32_t(OA_COMMIT_CONFLICT) : CheckRules(ordered, false);
     if (status == OA_OK) {
       MergeIntoParent(*parent);
       m_changes = {};
@@ -442,9 +688,10 @@ int32_t ReadWriteTransaction::Commit(bool keepOnFailure, const CommitProgress& p
     Storage& store = Data().Store();
     store.Begin();
     try {
-      status = FindConflicts(true) ? int32_t(OA_COMMIT_CONFLICT) : CheckRules(true);
+      const ChangeSet::Ordered ordered = m_changes.InIdOrder();
+      status = FindConflicts(ordered, true) ? int32_t(OA_COMMIT_CONFLICT) : CheckRules(ordered, true);
       if (status == OA_OK) {
-        Store(store, progress);
+        Store(ordered, store, progress);
         store.Commit();
       } else {
         store.Rollback();

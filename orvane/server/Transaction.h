@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "orvane/server/Storage.h"
@@ -34,15 +35,76 @@ struct TransactionError {
   int32_t classId = -1;
 };
 
+// Blocks that packed values lie in, freed together: no allocation per object.
+class PackedStore {
+ public:
+  // Room for size bytes while the store lasts.
+  char* Allocate(size_t size);
+
+ private:
+  static constexpr size_t kBlock = 64 * 1024;
+  std::vector<std::unique_ptr<char[]>> m_blocks;
+  char* m_next = nullptr;  // the free end of the last block
+  size_t m_free = 0;
+};
+
+// The values of one object in one block of a store: the fields held, in
+// field order, each as its field index, kind and bytes (texts UTF-8), as the
+// store binds them. A null value that is not held takes no room.
+class PackedValues {
+ public:
+  struct Entry {
+    int field;
+    StoredValue value;
+  };
+  PackedValues() = default;
+  // Packed into store, where they stay: entries in field order.
+  PackedValues(PackedStore& store, std::span<const Entry> entries);
+  // values by field index; none (nullptr) is not held, and a null value
+  // only with keepNulls.
+  PackedValues(PackedStore& store, const QVariant* const* values, size_t count, bool keepNulls = false);
+  // A whole row's values by field index.
+  PackedValues(PackedStore& store, const std::vector<QVariant>& values);
+  // These values with those of changes put over them, packed into store.
+  PackedValues With(PackedStore& store, const PackedValues& changes) const;
+  // The same values packed into store.
+  PackedValues CopyTo(PackedStore& store) const;
+  bool Empty() const { return m_size == 0; }
+  // None when the field is not held.
+  std::optional<StoredValue> Find(int fieldIndex) const;
+  // Null when the field is not held.
+  StoredValue Value(int fieldIndex) const { return Find(fieldIndex).value_or(StoredValue{}); }
+  // Sets the fields held into values (by field index).
+  void Unpack(std::vector<QVariant>& values) const;
+
+ private:
+  const char* m_data = nullptr;
+  uint32_t m_size = 0;
+};
+
+// An object's id and packed values as the store reads them.
+struct PackedRow final : StoredRow {
+  PackedRow(int32_t id, const PackedValues& values) : id(id), values(values) {}
+  int32_t Id() const override { return id; }
+  StoredValue Value(int fieldIndex) const override { return values.Value(fieldIndex); }
+  int32_t id;
+  const PackedValues& values;
+};
+
 // The changes of one transaction. Reads overlay it on the parent's answers:
 // an id in objects answers its row (none when destroyed) instead of the
 // parent's; a link entry adds or removes one member of an N-N index.
 struct ChangeSet {
   struct Object {
     const ClassDef* cls = nullptr;
-    std::optional<Row> row;  // none: destroyed
+    // Whole: every field's value (a null one need not be held). Otherwise
+    // the fields changed, over the parent's values. Nothing when destroyed.
+    PackedValues values;  // in the set's store
+    qint64 version = 0;
     qint64 baseVersion = 0;  // the version read before the first change; 0: not stored yet
     uint64_t written = 0;    // the fields changed: bit i for field i, bit 63 also for those after it
+    bool destroyed = false;
+    bool whole = false;      // created objects are
     bool Created() const { return baseVersion == 0; }
   };
   struct LinkKey {
@@ -55,16 +117,21 @@ struct ChangeSet {
     const ClassDef* masterClass = nullptr;
   };
 
-  // Kept inline in the hash's own blocks: no allocation per object.
+  // Kept inline in the hash's own blocks, the values in the store's.
   QHash<int32_t, Object> objects;
+  PackedStore store;
   std::map<LinkKey, Link> links;
 
   bool Empty() const { return objects.isEmpty() && links.empty(); }
-  // The ids of objects in order: commits check and store in id order.
-  std::vector<int32_t> ObjectIds() const;
+  // The objects in id order: commits check and store in id order. Valid
+  // while objects is not changed.
+  using Ordered = std::vector<std::pair<int32_t, const Object*>>;
+  Ordered InIdOrder() const;
   // The parent's answer to a search (ids in order) overlaid by this set:
-  // ids changed here are dropped, and every row here that matches is added.
-  std::vector<int32_t> Overlay(std::vector<int32_t> base, const std::function<bool(const Row&)>& matches) const;
+  // destroyed objects are dropped, and so is every object here that matches
+  // answers for (none: the parent's answer holds for it) unless it matches.
+  std::vector<int32_t> Overlay(std::vector<int32_t> base,
+                               const std::function<std::optional<bool>(const Object&)>& matches) const;
   std::vector<int32_t> OverlayLinks(std::vector<int32_t> base, const FieldDef& index, int32_t master) const;
 };
 
@@ -77,6 +144,8 @@ class Transaction {
   virtual Database& Data() = 0;
   // known: the object's class when the caller knows it (a class never changes).
   virtual std::optional<Row> Read(int32_t id, const ClassDef* known = nullptr) = 0;
+  // The object's version; none when there is no such object.
+  virtual std::optional<qint64> Version(int32_t id, const ClassDef* known = nullptr) = 0;
   // The class of the object; null when there is none.
   virtual const ClassDef* ClassOf(int32_t id) = 0;
   // Ids (in order) of the objects of cls and its descendants whose field equals value.
@@ -120,6 +189,7 @@ class RootTransaction final : public Transaction {
   int32_t Flags() const override { return 0; }
   Database& Data() override { return *m_database; }
   std::optional<Row> Read(int32_t id, const ClassDef* known = nullptr) override;
+  std::optional<qint64> Version(int32_t id, const ClassDef* known = nullptr) override;
   const ClassDef* ClassOf(int32_t id) override;
   std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value) override;
   std::vector<int32_t> Extent(const ClassDef& cls) override;
@@ -129,6 +199,10 @@ class RootTransaction final : public Transaction {
   std::shared_ptr<Database> m_database;
   QString m_name;
 };
+
+// The field and value pairs of a write.
+using FieldValue = std::pair<const FieldDef*, QVariant>;
+using FieldValues = std::span<const FieldValue>;
 
 // Reports commit progress: percentage, text, finished.
 using CommitProgress = std::function<void(int percent, const QString& text, bool finished)>;
@@ -145,6 +219,7 @@ class ReadWriteTransaction final : public Transaction {
   int32_t Flags() const override { return m_flags; }
   Database& Data() override { return m_parent->Data(); }
   std::optional<Row> Read(int32_t id, const ClassDef* known = nullptr) override;
+  std::optional<qint64> Version(int32_t id, const ClassDef* known = nullptr) override;
   const ClassDef* ClassOf(int32_t id) override;
   std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value) override;
   std::vector<int32_t> Extent(const ClassDef& cls) override;
@@ -161,10 +236,8 @@ class ReadWriteTransaction final : public Transaction {
   const ChangeSet& Changes() const { return m_changes; }
 
   // values: field and value pairs, checked as for Set.
-  int32_t Create(const ClassDef& cls, const std::vector<std::pair<const FieldDef*, QVariant>>& values,
-                 int32_t& id);
-  int32_t Set(int32_t id, const std::vector<std::pair<const FieldDef*, QVariant>>& values,
-              const ClassDef* known = nullptr);
+  int32_t Create(const ClassDef& cls, FieldValues values, int32_t& id);
+  int32_t Set(int32_t id, FieldValues values, const ClassDef* known = nullptr);
   int32_t Destroy(int32_t id);
   // Every one of the objects (ids of existing objects), or none of them.
   int32_t DestroyAll(const std::vector<int32_t>& ids, int32_t& count);
@@ -178,13 +251,14 @@ class ReadWriteTransaction final : public Transaction {
   void Rollback() { m_changes = {}; }
 
  private:
-  ChangeSet::Object& Touch(const Row& row);
-  int32_t CheckValues(const ClassDef& cls, const std::vector<std::pair<const FieldDef*, QVariant>>& values);
+  // Marks a read object destroyed; a created one is forgotten.
+  void MarkDestroyed(const Row& row);
+  int32_t CheckValues(const ClassDef& cls, FieldValues values);
   // The conflicts of merging this set into the parent, recorded as errors.
-  bool FindConflicts(bool againstStore);
-  int32_t CheckRules(bool publishing);
+  bool FindConflicts(const ChangeSet::Ordered& ordered, bool againstStore);
+  int32_t CheckRules(const ChangeSet::Ordered& ordered, bool publishing);
   void MergeIntoParent(ReadWriteTransaction& parent);
-  void Store(Storage& store, const CommitProgress& progress);
+  void Store(const ChangeSet::Ordered& ordered, Storage& store, const CommitProgress& progress);
 
   std::shared_ptr<Transaction> m_parent;
   std::shared_ptr<Session> m_session;

@@ -125,6 +125,16 @@ class TransactionTest : public PlanFixture {
   }
 
   static int32_t Commit(OAHandle trn, int32_t mode = ovapicfWithRestart) { return OACommit(trn, mode, 0, nullptr, 0); }
+
+  // Runs statements on the database file as another process would.
+  void WriteAsAnotherProcess(const QByteArray& sql) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(DataDir() + QStringLiteral("/plan01.odb")).constData(), &other),
+              SQLITE_OK);
+    sqlite3_busy_timeout(other, 5000);
+    EXPECT_EQ(sqlite3_exec(other, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+    sqlite3_close(other);
+  }
 };
 
 TEST_F(TransactionTest, ChangesAreSeenByTheirTransactionOnlyUntilTheCommit) {
@@ -188,16 +198,10 @@ TEST_F(TransactionTest, AnIdTakenByAnotherWriterOfTheFileConflictsAtTheCommit) {
   ASSERT_EQ(Create(trn, "BOItem", {Str("code", "mine")}, &mine), 0);
   ASSERT_EQ(Get(root, 40, "code"), "Bolt");  // a read the store shares for a moment
 
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(QFile::encodeName(DataDir() + QStringLiteral("/plan01.odb")).constData(), &other),
-            SQLITE_OK);
-  sqlite3_busy_timeout(other, 5000);
-  const QByteArray insert = QStringLiteral("BEGIN; INSERT INTO \"c_BOItem\"(id, \"$version\", cls, code) "
-                                           "VALUES(%1, 1, 14, 'theirs'); COMMIT;")
-                                .arg(mine)
-                                .toUtf8();
-  EXPECT_EQ(sqlite3_exec(other, insert.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
-  sqlite3_close(other);
+  WriteAsAnotherProcess(QStringLiteral("BEGIN; INSERT INTO \"c_BOItem\"(id, \"$version\", cls, code) "
+                                       "VALUES(%1, 1, 14, 'theirs'); COMMIT;")
+                            .arg(mine)
+                            .toUtf8());
 
   EXPECT_EQ(Commit(trn), OA_COMMIT_CONFLICT);
   EXPECT_EQ(Errors(trn), QStringList({QStringLiteral("1038:%1").arg(mine)}));
@@ -395,6 +399,71 @@ TEST_F(TransactionTest, AChildCommitsIntoItsParent) {
   EXPECT_EQ(Get(root, 21, "code"), "parent again");
   EXPECT_EQ(Get(root, 21, "description"), "child") << "the fields a child changed are stored with the parent's";
   EXPECT_EQ(Get(root, temp, "code"), "(none)");
+}
+
+TEST_F(TransactionTest, ChangedFieldsLieOverTheStoredOnesInReadsSearchesAndTheStore) {
+  const OAHandle trn = Start(root);
+  // Texts keep every character, and an empty text stays apart from none.
+  int32_t item = -1;
+  ASSERT_EQ(Create(trn, "BOItem", {Str("code", "Zürich ✓ 😀"), Str("description", "Ωmega")}, &item), 0);
+  ASSERT_EQ(Set(trn, item, {Str("description", "")}), 0);
+  // Of a stored object only what changed is held: the rest still reads through.
+  ASSERT_EQ(Set(trn, 21, {Str("description", nullptr)}), 0);
+
+  struct Read {
+    int32_t id;
+    const char* field;
+    QString value;
+  };
+  const Read reads[] = {{item, "code", "Zürich ✓ 😀"}, {item, "description", ""},
+                        {21, "description", "null"}, {21, "code", "North"}, {21, "siteGroupP", "20"},
+                        {20, "sitePV.Count()", "1"}};
+  for (const Read& r : reads) EXPECT_EQ(Get(trn, r.id, r.field), r.value) << r.id << "." << r.field;
+
+  // A search by the reference follows the change of it, and only then.
+  ASSERT_EQ(Set(trn, 21, {Ref("siteGroupP", OA_INVALID_RECORD_ID)}), 0);
+  EXPECT_EQ(Get(trn, 20, "sitePV.Count()"), "0");
+  EXPECT_EQ(Get(root, 20, "sitePV.Count()"), "1");
+  ASSERT_EQ(Set(trn, 21, {Ref("siteGroupP", 20)}), 0);
+  EXPECT_EQ(Get(trn, 20, "sitePV.Count()"), "1");
+
+  ASSERT_EQ(Commit(trn), 0);
+  // A later change starts from the versions that commit stored.
+  const OAHandle later = Start(root);
+  ASSERT_EQ(Set(later, item, {Str("description", "")}), 0);
+  ASSERT_EQ(Set(later, 21, {Str("description", nullptr)}), 0);
+  EXPECT_EQ(Commit(later), 0) << Errors(later).join(u' ').toStdString();
+
+  orvane::EmbeddedServer::Instance().Start();
+  const OAHandle again = OAGetRootTrn(AdminSession());
+  for (const Read& r : reads) EXPECT_EQ(Get(again, r.id, r.field), r.value) << r.id << "." << r.field;
+}
+
+TEST_F(TransactionTest, VersionsChangedByAnotherWriterOfTheFileAreSeen) {
+  ASSERT_EQ(Get(root, 40, "code"), "Bolt");  // the store has read its objects
+  auto otherWriter = [&](const char* description) {
+    WriteAsAnotherProcess(QStringLiteral("UPDATE \"c_BOItem\" SET \"$version\" = \"$version\" + 1, "
+                                         "description = '%1' WHERE id = 40")
+                              .arg(QString::fromLatin1(description))
+                              .toUtf8());
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));  // past the store's shared read
+  };
+
+  // Changed there before this change: no conflict, and their field stays.
+  otherWriter("theirs");
+  const OAHandle first = Start(root);
+  ASSERT_EQ(Set(first, 40, {Str("code", "mine")}), 0);
+  EXPECT_EQ(Commit(first), 0) << Errors(first).join(u' ').toStdString();
+  EXPECT_EQ(Get(root, 40, "code"), "mine");
+  EXPECT_EQ(Get(root, 40, "description"), "theirs");
+
+  // Changed there after this change: a conflict.
+  const OAHandle second = Start(root);
+  ASSERT_EQ(Set(second, 40, {Str("code", "again")}), 0);
+  otherWriter("theirs again");
+  EXPECT_EQ(Commit(second), OA_COMMIT_CONFLICT);
+  EXPECT_EQ(Errors(second), QStringList{QStringLiteral("1038:40")});
+  EXPECT_EQ(Get(root, 40, "code"), "mine");
 }
 
 TEST_F(TransactionTest, NNLinksAreMadeAndUndoneByIndexName) {
