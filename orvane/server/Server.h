@@ -144,6 +144,8 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   // open databases are closed and calls fail until Start.
   void Stop();
   bool Running();
+  // The same for a caller that holds the lock.
+  bool RunningHeld() { return m_started || Running(); }
   // Counts starts and stops: handles made in an earlier run are dead.
   uint64_t Generation();
   // The same for a caller that holds the lock of a running server.

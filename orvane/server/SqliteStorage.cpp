@@ -192,11 +192,11 @@ class Statement {
   bool m_kept = false;
 };
 
-// The row a statement stands on: columns id, version, then the fields read.
+// The row a statement stands on: column 0 the id, the fields read from column first on.
 struct ScannedRow final : StoredRow {
-  ScannedRow(const Statement& statement, const std::vector<int>& read, size_t fieldCount)
+  ScannedRow(const Statement& statement, const std::vector<int>& read, int first, size_t fieldCount)
       : s(statement), columns(read), positions(fieldCount, -1) {
-    for (size_t i = 0; i < read.size(); ++i) positions[size_t(read[i])] = int(i + 2);
+    for (size_t i = 0; i < read.size(); ++i) positions[size_t(read[i])] = first + int(i);
   }
   int32_t Id() const override { return int32_t(s.Integer(0)); }
   StoredValue Value(int fieldIndex) const override {
@@ -204,7 +204,7 @@ struct ScannedRow final : StoredRow {
     return column < 0 ? StoredValue{} : s.Stored(column);
   }
   const Statement& s;
-  const std::vector<int>& columns;  // field index of each column from the third on
+  const std::vector<int>& columns;  // field index of each column from the first field's on
   std::vector<int> positions;       // column of each field index; -1 when not read
 };
 
@@ -429,7 +429,7 @@ class SqliteStorage final : public Storage {
     const ClassDef* cls = known ? known : ClassOf(id);
     if (!cls) return std::nullopt;
     ClassStatements& k = Kept(*cls);
-    Statement s(m_db, k.read);
+    Statement s(m_db, k.all.one);
     if (s.Bind(1, qint64(id)).Step()) return ReadRow(*cls, k.columns, s);
     if (known) return std::nullopt;
     throw StorageError("an object without its row");
@@ -524,36 +524,28 @@ class SqliteStorage final : public Storage {
                            const std::vector<bool>* fields) override {
     std::vector<Row> rows;
     rows.reserve(ids.size());
-    Scan(cls, ids, fields, [&](const StoredRow& stored) {
+    // Whole rows, with their versions; the fields not asked for dropped.
+    Scan(cls, ids, nullptr, [&](const StoredRow& stored) {
       const auto& read = static_cast<const ScannedRow&>(stored);
-      rows.push_back(ReadRow(cls, read.columns, read.s));
+      Row& row = rows.emplace_back(ReadRow(cls, read.columns, read.s));
+      if (fields)
+        for (size_t i = 0; i < row.values.size(); ++i)
+          if (!(*fields)[i]) row.values[i] = QVariant();
     });
     return rows;
   }
 
-  void Scan(const ClassDef& cls, const std::vector<int32_t>& ids, const std::vector<bool>* fields,
-            const std::function<void(const StoredRow&)>& visit) override {
+  void Scan(const ClassDef& cls, std::span<const int32_t> ids, const std::vector<bool>* fields,
+            RowVisitor visit) override {
     Reading();
     if (ids.empty()) return;
-    const ClassStatements& k = Kept(cls);
-    // Only the columns asked for: a statement of their own, kept by its text.
-    std::vector<int> columns;
-    QByteArray select;
-    if (fields) {
-      select = "SELECT id, " + kVersion;
-      for (int column : k.columns)
-        if ((*fields)[size_t(column)]) {
-          columns.push_back(column);
-          select += ", " + Quote(cls.fields[size_t(column)]->name);
-        }
-      select += " FROM " + TableOf(cls) + " WHERE ";
-    }
-    const std::vector<int>& read = fields ? columns : k.columns;
+    ClassStatements& k = Kept(cls);
+    const ClassStatements::Reads& r = fields ? KeptReads(k, cls, *fields) : k.all;
     // Ascending ids that lie close read as one range; others one by one.
     const bool ascending = std::is_sorted(ids.begin(), ids.end());
     if (ids.size() > 1 && ascending && qint64(ids.back()) - ids.front() < qint64(ids.size()) * 4) {
-      Statement s = fields ? Query(select + "id BETWEEN ?1 AND ?2 ORDER BY id") : Statement(m_db, k.range);
-      const ScannedRow row(s, read, cls.fields.size());
+      Statement s(m_db, r.range);
+      const ScannedRow row(s, r.columns, r.first, cls.fields.size());
       s.Bind(1, qint64(ids.front())).Bind(2, qint64(ids.back()));
       auto wanted = ids.begin();
       while (s.Step()) {
@@ -564,8 +556,8 @@ class SqliteStorage final : public Storage {
       }
       return;
     }
-    Statement s = fields ? Query(select + "id = ?1") : Statement(m_db, k.read);
-    const ScannedRow row(s, read, cls.fields.size());
+    Statement s(m_db, r.one);
+    const ScannedRow row(s, r.columns, r.first, cls.fields.size());
     for (int32_t id : ids) {
       if (s.Bind(1, qint64(id)).Step()) visit(row);
       s.Reset();
@@ -782,11 +774,18 @@ class SqliteStorage final : public Storage {
   // The statements of one class, prepared on first use and kept while the
   // store is open. Columns and parameters: id, version, then the stored fields.
   struct ClassStatements {
+    // Reads of some stored fields: columns id, the version when first is 2, then those fields.
+    struct Reads {
+      std::vector<int> columns;       // field index of each field read
+      int first = 2;
+      sqlite3_stmt* one = nullptr;    // ?1 id
+      sqlite3_stmt* range = nullptr;  // ids from ?1 to ?2, in order
+    };
     std::vector<int> columns;  // field index of each stored field
     sqlite3_stmt* insert = nullptr;
     std::unordered_map<uint64_t, sqlite3_stmt*> updates;  // by the fields written (as in Update)
-    sqlite3_stmt* read = nullptr;   // ?1 id
-    sqlite3_stmt* range = nullptr;  // ids from ?1 to ?2, in order
+    Reads all;  // of every stored field
+    std::map<std::vector<int>, Reads> reads;  // by the fields read
     sqlite3_stmt* version = nullptr;
   };
 
@@ -803,11 +802,28 @@ class SqliteStorage final : public Storage {
     }
     const QByteArray table = TableOf(cls);
     k->insert = Prepare("INSERT INTO " + table + "(" + columns + ") VALUES(" + params + ")");
-    k->read = Prepare("SELECT " + columns + " FROM " + table + " WHERE id = ?1");
-    k->range = Prepare("SELECT " + columns + " FROM " + table + " WHERE id BETWEEN ?1 AND ?2 ORDER BY id");
+    k->all = PrepareReads(cls, k->columns, true);
     k->version = Prepare("SELECT " + kVersion + " FROM " + table + " WHERE id = ?1");
     kept = std::move(k);
     return *kept;
+  }
+
+  // The reads of the stored fields marked in fields (by field index).
+  const ClassStatements::Reads& KeptReads(ClassStatements& k, const ClassDef& cls, const std::vector<bool>& fields) {
+    m_readColumns.clear();
+    for (int column : k.columns)
+      if (fields[size_t(column)]) m_readColumns.push_back(column);
+    const auto it = k.reads.find(m_readColumns);
+    if (it != k.reads.end()) return it->second;
+    return k.reads.emplace(m_readColumns, PrepareReads(cls, m_readColumns, false)).first->second;
+  }
+
+  ClassStatements::Reads PrepareReads(const ClassDef& cls, const std::vector<int>& fields, bool withVersion) {
+    QByteArray select = withVersion ? "SELECT id, " + kVersion : QByteArray("SELECT id");
+    for (int field : fields) select += ", " + Quote(cls.fields[size_t(field)]->name);
+    select += " FROM " + TableOf(cls) + " WHERE ";
+    return {fields, withVersion ? 2 : 1, Prepare(select + "id = ?1"),
+            Prepare(select + "id BETWEEN ?1 AND ?2 ORDER BY id")};
   }
 
   sqlite3_stmt* Prepare(const QByteArray& sql) {
@@ -841,6 +857,7 @@ class SqliteStorage final : public Storage {
   bool m_reading = false;
   std::chrono::steady_clock::time_point m_readSince;
   std::map<const ClassDef*, std::unique_ptr<ClassStatements>> m_kept;
+  std::vector<int> m_readColumns;  // KeptReads' key, kept for its room
   std::vector<sqlite3_stmt*> m_prepared;
   sqlite3_stmt* m_dataVersion = nullptr;
   qint64 m_seenDataVersion = -1;

@@ -11,7 +11,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 namespace orvane {
@@ -57,6 +59,23 @@ class StoredRow {
   ~StoredRow() = default;
 };
 
+// What a scan hands each row to: refers to the callable (which must outlive
+// the call) instead of copying it.
+class RowVisitor {
+ public:
+  template <class F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, RowVisitor>)
+  RowVisitor(F&& visit)  // NOLINT: converts like std::function
+      : m_visit(&visit), m_call([](const void* v, const StoredRow& row) {
+          (*static_cast<std::remove_reference_t<F>*>(const_cast<void*>(v)))(row);
+        }) {}
+  void operator()(const StoredRow& row) const { m_call(m_visit, row); }
+
+ private:
+  const void* m_visit;
+  void (*m_call)(const void*, const StoredRow&);
+};
+
 class Storage {
  public:
   virtual ~Storage() = default;
@@ -94,8 +113,8 @@ class Storage {
   virtual std::vector<Row> ReadMany(const ClassDef& cls, const std::vector<int32_t>& ids,
                                     const std::vector<bool>* fields = nullptr) = 0;
   // As ReadMany, handing each row to visit as it is read, without a copy.
-  virtual void Scan(const ClassDef& cls, const std::vector<int32_t>& ids, const std::vector<bool>* fields,
-                    const std::function<void(const StoredRow&)>& visit) = 0;
+  virtual void Scan(const ClassDef& cls, std::span<const int32_t> ids, const std::vector<bool>* fields,
+                    RowVisitor visit) = 0;
   // The stored version of an object of that class; none when it does not exist.
   virtual std::optional<qint64> Version(const ClassDef& cls, int32_t id) = 0;
   // One more than the highest id stored.
