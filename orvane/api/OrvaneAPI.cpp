@@ -54,7 +54,16 @@ struct Answer {
     return strings.empty() ? nullptr : strings.data();
   }
   OAField Field(int32_t type, const QVariant& value);
-  OAField Field(int32_t type, const StoredValue& value);
+  // Numbers and texts as they are; what needs a conversion goes the QVariant way.
+  OAField Field(int32_t type, const StoredValue& value) {
+    if (type == OA_TYPE_DOUBLE && value.kind == StoredValue::Real) {
+      OAField f{};
+      f.type = type;
+      f.value.asDouble = value.real;
+      return f;
+    }
+    return Converted(type, value);
+  }
   // Empties it for the next answer, keeping the room it took.
   void Clear() {
     wide.clear();
@@ -67,6 +76,8 @@ struct Answer {
   }
 
  private:
+  OAField Converted(int32_t type, const StoredValue& value);
+
   size_t m_bytesUsed = 0;  // of bytes
   QStringEncoder m_encoder{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
 };
@@ -163,7 +174,6 @@ struct SortHandle : Handled {
 };
 struct CursorHandle : Handled {
   std::unique_ptr<Cursor> cursor;
-  std::vector<StoredValue> values;  // of the record read last, kept for its room
   std::shared_ptr<Session> session;
 };
 
@@ -301,20 +311,13 @@ OAField Answer::Field(int32_t type, const QVariant& value) {
   return f;
 }
 
-// Numbers and texts as they are; what needs a conversion goes the QVariant way.
-OAField Answer::Field(int32_t type, const StoredValue& value) {
-  if (type == OA_TYPE_DOUBLE && value.kind == StoredValue::Real) {
-    OAField f{};
-    f.type = type;
-    f.value.asDouble = value.real;
-    return f;
-  }
+OAField Answer::Converted(int32_t type, const StoredValue& value) {
   if (type == OA_TYPE_STRING && value.kind == StoredValue::Text && !LibraryUsesWideStrings()) {
     OAField f{};
     f.type = type;
     QByteArray& utf8 = Bytes();
     utf8.resize(value.bytes.size());
-    std::memcpy(utf8.data(), value.bytes.data(), size_t(value.bytes.size()));
+    if (!value.bytes.isEmpty()) std::memcpy(utf8.data(), value.bytes.data(), size_t(value.bytes.size()));
     f.value.asString = utf8.constData();
     return f;
   }
@@ -562,11 +565,13 @@ int32_t CursorCall(OAHandle cursor, F&& body) {
 // The current record into record (when given): id and values, kept in the
 // handle's answer for the thread.
 int32_t ReadCurrent(CursorHandle& c, OARecordValues* record) {
-  const int32_t status = c.cursor->CurrentValues(c.values);
+  std::span<const StoredValue> values;
+  const int32_t status = c.cursor->CurrentValues(values);
   if (status != OA_OK || !record) return status;
   Answer& a = c.Fresh();
   const auto& fields = c.cursor->Fields();
-  for (size_t i = 0; i < c.values.size(); ++i) a.fields.push_back(a.Field(fields[i].type, c.values[i]));
+  a.fields.resize(values.size());
+  for (size_t i = 0; i < values.size(); ++i) a.fields[i] = a.Field(fields[i].type, values[i]);
   record->recordId = c.cursor->CurrentId();
   record->values = a.fields.data();
   return OA_OK;

@@ -141,32 +141,40 @@ class Statement {
   }
   void Reset() { sqlite3_reset(m_stmt); }
   qint64 Integer(int index) const { return sqlite3_column_int64(m_stmt, index); }
+  // The column's value, read once: the connection is used by one thread at a time.
   StoredValue Stored(int index) const {
+    sqlite3_value* column = sqlite3_column_value(m_stmt, index);
     StoredValue v;
-    switch (sqlite3_column_type(m_stmt, index)) {
+    switch (sqlite3_value_type(column)) {
       case SQLITE_NULL: break;
       case SQLITE_INTEGER:
         v.kind = StoredValue::Integer;
-        v.integer = sqlite3_column_int64(m_stmt, index);
+        v.integer = sqlite3_value_int64(column);
         break;
       case SQLITE_FLOAT:
         v.kind = StoredValue::Real;
-        v.real = sqlite3_column_double(m_stmt, index);
+        v.real = sqlite3_value_double(column);
         break;
       case SQLITE_BLOB: {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
+        const auto* data = static_cast<const char*>(sqlite3_value_blob(column));
         v.kind = StoredValue::Bytes;
-        v.bytes = QByteArrayView(data, sqlite3_column_bytes(m_stmt, index));
+        v.bytes = QByteArrayView(data, sqlite3_value_bytes(column));
         break;
       }
       default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(column));
         v.kind = StoredValue::Text;
-        v.bytes = QByteArrayView(text, sqlite3_column_bytes(m_stmt, index));
+        v.bytes = QByteArrayView(text, sqlite3_value_bytes(column));
         break;
       }
     }
     return v;
+  }
+  // The column as VisibleValue gives it for a value of that type.
+  QVariant Visible(int index, int32_t type) const {
+    if (sqlite3_column_type(m_stmt, index) == SQLITE_NULL) return VisibleValue({}, type);
+    if (type == OA_TYPE_DOUBLE || type == OA_TYPE_CURRENCY) return sqlite3_column_double(m_stmt, index);
+    return VisibleValue(Column(index), type);
   }
   QVariant Column(int index) const {
     switch (sqlite3_column_type(m_stmt, index)) {
@@ -198,7 +206,7 @@ struct ScannedRow final : StoredRow {
       : s(statement), columns(read), positions(fieldCount, -1) {
     for (size_t i = 0; i < read.size(); ++i) positions[size_t(read[i])] = first + int(i);
   }
-  int32_t Id() const override { return int32_t(s.Integer(0)); }
+  int32_t Id() const override { return id; }
   StoredValue Value(int fieldIndex) const override {
     const int column = positions[size_t(fieldIndex)];
     return column < 0 ? StoredValue{} : s.Stored(column);
@@ -206,6 +214,7 @@ struct ScannedRow final : StoredRow {
   const Statement& s;
   const std::vector<int>& columns;  // field index of each column from the first field's on
   std::vector<int> positions;       // column of each field index; -1 when not read
+  int32_t id = -1;                  // of the row the statement stands on
 };
 
 sqlite3* OpenFile(const QString& path, int flags) {
@@ -492,16 +501,16 @@ class SqliteStorage final : public Storage {
                         [](const PathStep& step) { return step.kind == PathStep::Count; });
   }
 
-  std::vector<Hit> Search(const ClassDef& cls, const std::vector<const Predicate*>& where,
-                          const std::vector<const FieldPath*>& keys) override {
+  Hits Search(const ClassDef& cls, const std::vector<const Predicate*>& where,
+              const std::vector<const FieldPath*>& keys) override {
     Reading();
-    std::vector<Hit> hits;
+    Hits found;
     // Every object of the classes: the class index in memory answers.
     if (where.empty() && keys.empty()) {
       for (auto it = Classes().cbegin(); it != m_classes.cend(); ++it)
-        if (it.value()->IsA(&cls)) hits.push_back({it.key(), it.value(), {}});
-      std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.id < b.id; });
-      return hits;
+        if (it.value()->IsA(&cls)) found.hits.push_back({it.key(), it.value()});
+      std::sort(found.hits.begin(), found.hits.end(), [](const Hit& a, const Hit& b) { return a.id < b.id; });
+      return found;
     }
     for (const ClassDef* c : cls.SelfAndDescendants()) {
       SqlTranslator sql(*c);
@@ -512,12 +521,11 @@ class SqliteStorage final : public Storage {
       Statement s = Query(select + " FROM " + TableOf(*c) + " AS t" + sql.Joins() + condition);
       for (size_t i = 0; i < sql.Binds().size(); ++i) s.Bind(int(i + 1), sql.Binds()[i]);
       while (s.Step()) {
-        Hit& hit = hits.emplace_back(Hit{int32_t(s.Column(0).toLongLong()), c, {}});
-        hit.keys.reserve(keys.size());
-        for (size_t i = 0; i < keys.size(); ++i) hit.keys.push_back(s.Column(int(i + 1)));
+        found.hits.push_back({int32_t(s.Integer(0)), c});
+        for (size_t i = 0; i < keys.size(); ++i) found.keys.push_back(s.Visible(int(i + 1), keys[i]->type));
       }
     }
-    return hits;
+    return found;
   }
 
   std::vector<Row> ReadMany(const ClassDef& cls, const std::vector<int32_t>& ids,
@@ -545,20 +553,23 @@ class SqliteStorage final : public Storage {
     const bool ascending = std::is_sorted(ids.begin(), ids.end());
     if (ids.size() > 1 && ascending && qint64(ids.back()) - ids.front() < qint64(ids.size()) * 4) {
       Statement s(m_db, r.range);
-      const ScannedRow row(s, r.columns, r.first, cls.fields.size());
+      ScannedRow row(s, r.columns, r.first, cls.fields.size());
       s.Bind(1, qint64(ids.front())).Bind(2, qint64(ids.back()));
       auto wanted = ids.begin();
       while (s.Step()) {
         const int32_t id = int32_t(s.Integer(0));
         wanted = std::lower_bound(wanted, ids.end(), id);
         if (wanted == ids.end()) break;
-        if (*wanted == id) visit(row);
+        if (*wanted != id) continue;
+        row.id = id;
+        visit(row);
       }
       return;
     }
     Statement s(m_db, r.one);
-    const ScannedRow row(s, r.columns, r.first, cls.fields.size());
+    ScannedRow row(s, r.columns, r.first, cls.fields.size());
     for (int32_t id : ids) {
+      row.id = id;
       if (s.Bind(1, qint64(id)).Step()) visit(row);
       s.Reset();
     }

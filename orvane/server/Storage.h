@@ -94,10 +94,14 @@ class Storage {
   virtual std::vector<int32_t> Members(const FieldDef& index, int32_t masterId) = 0;
   // Ids of every object of cls and its descendants, in id order.
   virtual std::vector<int32_t> Extent(const ClassDef& cls) = 0;
-  // A stored object that a search found, with the stored values of the key paths.
+  // The stored objects a search found, and the values of the key paths for
+  // each (as VisibleValue gives them): keys.size() / hits.size() a hit, in turn.
   struct Hit {
     int32_t id;
     const ClassDef* cls;
+  };
+  struct Hits {
+    std::vector<Hit> hits;
     std::vector<QVariant> keys;
   };
   // Whether Search evaluates the predicate (or path) itself; reading only
@@ -106,10 +110,10 @@ class Storage {
   virtual bool CanSearch(const FieldPath& path) const = 0;
   // Every object of cls and its descendants that all of where (each one a
   // predicate CanSearch takes) holds for, with the values of keys.
-  virtual std::vector<Hit> Search(const ClassDef& cls, const std::vector<const Predicate*>& where,
-                                  const std::vector<const FieldPath*>& keys) = 0;
-  // The stored objects of exactly that class among ids, in no order. With
-  // fields (by field index), only the fields marked are read; the others stay null.
+  virtual Hits Search(const ClassDef& cls, const std::vector<const Predicate*>& where,
+                      const std::vector<const FieldPath*>& keys) = 0;
+  // The stored objects of exactly that class among ids, in the order of ids.
+  // With fields (by field index), only the fields marked are read; the others stay null.
   virtual std::vector<Row> ReadMany(const ClassDef& cls, const std::vector<int32_t>& ids,
                                     const std::vector<bool>* fields = nullptr) = 0;
   // As ReadMany, handing each row to visit as it is read, without a copy.
