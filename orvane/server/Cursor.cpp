@@ -365,9 +365,9 @@ struct BlockPlaces {
 
 void Cursor::FetchBlock(size_t from, size_t to) {
   const size_t fields = m_fields.size();
+  // The block holds no records until it is read whole.
   m_block.Reset(to - from, fields);
-  m_blockStart = from;
-  m_blockSize = to - from;
+  m_blockSize = 0;
   BlockPlaces run(m_found, from, to);
   Storage& store = m_transaction->Data().Store();
   for (auto& [cls, places] : run.byClass) {
@@ -397,6 +397,8 @@ void Cursor::FetchBlock(size_t from, size_t to) {
     }
   }
   m_block.Place();
+  m_blockStart = from;
+  m_blockSize = to - from;
 }
 
 std::vector<std::optional<Row>> Cursor::Fetch(size_t from, size_t to) {

@@ -146,9 +146,8 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   bool Running();
   // The same for a caller that holds the lock.
   bool RunningHeld() { return m_started || Running(); }
-  // Counts starts and stops: handles made in an earlier run are dead.
-  uint64_t Generation();
-  // The same for a caller that holds the lock of a running server.
+  // Counts starts and stops: handles made in an earlier run are dead. For a
+  // caller that holds the lock of a running server.
   uint64_t GenerationHeld() const { return m_generation; }
   QString DataDirectory();
 
