@@ -507,9 +507,22 @@ class SqliteStorage final : public Storage {
     Hits found;
     // Every object of the classes: the class index in memory answers.
     if (where.empty() && keys.empty()) {
+      int32_t highest = 0;
       for (auto it = Classes().cbegin(); it != m_classes.cend(); ++it)
-        if (it.value()->IsA(&cls)) found.hits.push_back({it.key(), it.value()});
-      std::sort(found.hits.begin(), found.hits.end(), [](const Hit& a, const Hit& b) { return a.id < b.id; });
+        if (it.value()->IsA(&cls)) {
+          found.hits.push_back({it.key(), it.value()});
+          highest = std::max(highest, it.key());
+        }
+      // Ids that lie close are ordered by a table of them, no larger than the hits; others are sorted.
+      if (qint64(highest) >= 2 * qint64(found.hits.size()) + 1024) {
+        std::sort(found.hits.begin(), found.hits.end(), [](const Hit& a, const Hit& b) { return a.id < b.id; });
+        return found;
+      }
+      std::vector<const ClassDef*> byId(size_t(highest) + 1);
+      for (const Hit& hit : found.hits) byId[size_t(hit.id)] = hit.cls;
+      found.hits.clear();
+      for (size_t id = 0; id < byId.size(); ++id)
+        if (byId[id]) found.hits.push_back({int32_t(id), byId[id]});
       return found;
     }
     for (const ClassDef* c : cls.SelfAndDescendants()) {

@@ -618,3 +618,28 @@ TEST_F(CursorTest, PathsThroughReferencesAndDowncastsReadAlikeInTheStoreAndInACh
       EXPECT_EQ(Column(cursor), c.codes) << c.path << (transaction == root ? " in the store" : " changed");
     }
 }
+
+// Without a condition the class index answers, in id order whether the ids lie close or far apart.
+TEST_F(OrvaneFixture, ACursorWithoutConditionReadsInIdOrder) {
+  QString error;
+  ASSERT_EQ(orvane::EmbeddedServer::Instance().CreateDatabaseFromText(
+                QStringLiteral("Orvane"), QStringLiteral("2_008"), QStringLiteral("ids"),
+                WriteFile(QStringLiteral("ids.txt"), "SYSUser id=1 name=\"admin\"\n"
+                                                     "BOSiteGroup id=2000000 code=\"far\"\n"
+                                                     "BOSiteGroup id=7 code=\"seven\"\n"
+                                                     "BOSiteGroup id=90000 code=\"middle\"\n"
+                                                     "BOSiteGroup id=3 code=\"three\"\n"
+                                                     "BOSite id=6 code=\"six\"\n"
+                                                     "BOSite id=4 code=\"four\"\n"
+                                                     "BOSite id=5 code=\"five\"\n"),
+                {{QStringLiteral("admin"), QStringLiteral("pw")}}, &error),
+            0)
+      << error.toStdString();
+  const OAHandle session = LogOn("admin", "pw", "ids");
+  ASSERT_NE(session, OA_NULL_HANDLE);
+  const OAString code[] = {"code"};
+  EXPECT_EQ(Column(Keep(OACreateCursor(OAGetRootTrn(session), "BOSiteGroup", code, 1, "", 0), OAReleaseCursor)),
+            QStringList({"three", "seven", "middle", "far"}));
+  EXPECT_EQ(Column(Keep(OACreateCursor(OAGetRootTrn(session), "BOSite", code, 1, "", 0), OAReleaseCursor)),
+            QStringList({"four", "five", "six"}));
+}
