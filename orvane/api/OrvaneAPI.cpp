@@ -82,10 +82,11 @@ struct Answer {
   QStringEncoder m_encoder{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
 };
 
-// Answer stores of released handles, kept for their room (under the server's lock).
+// Answer stores of released handles, kept for their room (under the server's
+// lock); never destroyed, so that a handle released at exit still finds it.
 std::vector<std::unique_ptr<Answer>>& SpareAnswers() {
-  static std::vector<std::unique_ptr<Answer>> spare;
-  return spare;
+  static auto* spare = new std::vector<std::unique_ptr<Answer>>;
+  return *spare;
 }
 
 struct Handled {
