@@ -1,8 +1,9 @@
 // The client library's functions over the embedded server. Handles are ids of
-// the process-wide handle table; each names a heap object of one kind that
-// also keeps, per calling thread, what the last call on it answered. Every
-// call runs under the server's lock and catches everything: a C caller sees a
-// null handle, a null string, an empty list or a status, never an exception.
+// the library's handle table; each names a heap object of one kind that also
+// keeps, per calling thread, what the last call on it answered. Every call
+// runs under the server's lock, the one lock it takes (the table has none of
+// its own), and catches everything: a C caller sees a null handle, a null
+// string, an empty list or a status, never an exception.
 
 #include "orvane/api/OrvaneAPI.h"
 
@@ -53,7 +54,16 @@ struct Answer {
     return strings.empty() ? nullptr : strings.data();
   }
   OAField Field(int32_t type, const QVariant& value);
-  OAField Field(int32_t type, const StoredValue& value);
+  // Numbers and texts as they are; what needs a conversion goes the QVariant way.
+  OAField Field(int32_t type, const StoredValue& value) {
+    if (type == OA_TYPE_DOUBLE && value.kind == StoredValue::Real) {
+      OAField f{};
+      f.type = type;
+      f.value.asDouble = value.real;
+      return f;
+    }
+    return Converted(type, value);
+  }
   // Empties it for the next answer, keeping the room it took.
   void Clear() {
     wide.clear();
@@ -66,9 +76,18 @@ struct Answer {
   }
 
  private:
+  OAField Converted(int32_t type, const StoredValue& value);
+
   size_t m_bytesUsed = 0;  // of bytes
   QStringEncoder m_encoder{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
 };
+
+// Answer stores of released handles, kept for their room (under the server's
+// lock); never destroyed, so that a handle released at exit still finds it.
+std::vector<std::unique_ptr<Answer>>& SpareAnswers() {
+  static auto* spare = new std::vector<std::unique_ptr<Answer>>;
+  return *spare;
+}
 
 struct Handled {
   enum Kind : uint32_t {
@@ -81,24 +100,43 @@ struct Handled {
     SortKind,
     CursorKind
   };
-  virtual ~Handled() = default;
-  const uint64_t generation = EmbeddedServer::Instance().Generation();
+  virtual ~Handled() {
+    GiveBack(std::move(m_first));
+    for (auto& [thread, answer] : m_others) GiveBack(std::move(answer));
+  }
+  // Made by a call, under the lock of the running server.
+  const uint64_t generation = EmbeddedServer::Instance().GenerationHeld();
   void* userData = nullptr;
-  std::unordered_map<std::thread::id, Answer> answers;
   // The answer store of this thread, emptied for a new call.
   Answer& Fresh() {
     const std::thread::id thread = std::this_thread::get_id();
-    if (!lastAnswer || lastThread != thread) {
-      lastAnswer = &answers[thread];
-      lastThread = thread;
+    if (!m_first) {
+      m_first = TakeSpare();
+      m_firstThread = thread;
     }
-    lastAnswer->Clear();
-    return *lastAnswer;
+    std::unique_ptr<Answer>& answer = m_firstThread == thread ? m_first : m_others[thread];
+    if (!answer) answer = TakeSpare();
+    answer->Clear();
+    return *answer;
   }
 
  private:
-  std::thread::id lastThread;
-  Answer* lastAnswer = nullptr;  // of lastThread; nodes of the map stay in place
+  static std::unique_ptr<Answer> TakeSpare() {
+    auto& spare = SpareAnswers();
+    if (spare.empty()) return std::make_unique<Answer>();
+    std::unique_ptr<Answer> answer = std::move(spare.back());
+    spare.pop_back();
+    return answer;
+  }
+  static void GiveBack(std::unique_ptr<Answer> answer) {
+    constexpr size_t kSpares = 64;
+    if (answer && SpareAnswers().size() < kSpares) SpareAnswers().push_back(std::move(answer));
+  }
+
+  // The first thread's answers, and those of any other.
+  std::unique_ptr<Answer> m_first;
+  std::thread::id m_firstThread;
+  std::unordered_map<std::thread::id, std::unique_ptr<Answer>> m_others;
 };
 
 struct ServerHandle : Handled {
@@ -137,9 +175,14 @@ struct SortHandle : Handled {
 };
 struct CursorHandle : Handled {
   std::unique_ptr<Cursor> cursor;
-  std::vector<StoredValue> values;  // of the record read last, kept for its room
   std::shared_ptr<Session> session;
 };
+
+// Used under the server's lock only.
+THandleTable& Handles() {
+  static THandleTable table{THandleTable::OwnerSerialised{}};
+  return table;
+}
 
 thread_local int32_t t_lastConnectError = OA_OK;
 thread_local int32_t t_lastCursorError = OA_OK;
@@ -159,21 +202,21 @@ T* Find(OAHandle handle, bool evenDead = false) {
   if constexpr (std::is_same_v<T, ConditionHandle>) kind = Handled::ConditionKind;
   if constexpr (std::is_same_v<T, SortHandle>) kind = Handled::SortKind;
   if constexpr (std::is_same_v<T, CursorHandle>) kind = Handled::CursorKind;
-  T* object = THandleTable::Global().FindAs<T>(handle, kind);
+  T* object = Handles().FindAs<T>(handle, kind);
   // Every call finds its handles under the lock of the running server.
   return object && (evenDead || object->generation == EmbeddedServer::Instance().GenerationHeld()) ? object : nullptr;
 }
 
 template <class T>
 OAHandle Add(std::unique_ptr<T> object, Handled::Kind kind) {
-  return THandleTable::Global().Add(object.release(), kind);
+  return Handles().Add(object.release(), kind);
 }
 
 template <class T>
 int32_t Release(OAHandle handle) {
   T* object = Find<T>(handle, true);
   if (!object) return OA_INVALID_HANDLE;
-  THandleTable::Global().Remove(handle);
+  Handles().Remove(handle);
   delete object;
   return OA_OK;
 }
@@ -233,7 +276,7 @@ std::invoke_result_t<F&> Call(std::invoke_result_t<F&> failure, F&& body) {
   try {
     EmbeddedServer& server = EmbeddedServer::Instance();
     std::lock_guard lock(server.Mutex());
-    if (!server.Running()) return failure;
+    if (!server.RunningHeld()) return failure;
     return body();
   } catch (...) {
     return failure;
@@ -269,20 +312,13 @@ OAField Answer::Field(int32_t type, const QVariant& value) {
   return f;
 }
 
-// Numbers and texts as they are; what needs a conversion goes the QVariant way.
-OAField Answer::Field(int32_t type, const StoredValue& value) {
-  if (type == OA_TYPE_DOUBLE && value.kind == StoredValue::Real) {
-    OAField f{};
-    f.type = type;
-    f.value.asDouble = value.real;
-    return f;
-  }
+OAField Answer::Converted(int32_t type, const StoredValue& value) {
   if (type == OA_TYPE_STRING && value.kind == StoredValue::Text && !LibraryUsesWideStrings()) {
     OAField f{};
     f.type = type;
     QByteArray& utf8 = Bytes();
     utf8.resize(value.bytes.size());
-    std::memcpy(utf8.data(), value.bytes.data(), size_t(value.bytes.size()));
+    if (!value.bytes.isEmpty()) std::memcpy(utf8.data(), value.bytes.data(), size_t(value.bytes.size()));
     f.value.asString = utf8.constData();
     return f;
   }
@@ -533,11 +569,13 @@ int32_t CursorCall(OAHandle cursor, F&& body) {
 // The current record into record (when given): id and values, kept in the
 // handle's answer for the thread.
 int32_t ReadCurrent(CursorHandle& c, OARecordValues* record) {
-  const int32_t status = c.cursor->CurrentValues(c.values);
+  std::span<const StoredValue> values;
+  const int32_t status = c.cursor->CurrentValues(values);
   if (status != OA_OK || !record) return status;
   Answer& a = c.Fresh();
   const auto& fields = c.cursor->Fields();
-  for (size_t i = 0; i < c.values.size(); ++i) a.fields.push_back(a.Field(fields[i].type, c.values[i]));
+  a.fields.resize(values.size());
+  for (size_t i = 0; i < values.size(); ++i) a.fields[i] = a.Field(fields[i].type, values[i]);
   record->recordId = c.cursor->CurrentId();
   record->values = a.fields.data();
   return OA_OK;
@@ -1109,23 +1147,31 @@ int32_t OAGetValues(OAHandle object, const OAString* names, int32_t count, const
     if (!o) return int32_t(OA_INVALID_HANDLE);
     if (count < 0 || (count > 0 && !names) || !values) return int32_t(OA_UNDEFINED);
     QVarLengthArray<const FieldPath*, 16> paths;
-    // Whether every value lies in the stored row itself, read there in place.
+    // The field of each value in the stored row itself (-1: a downcast that
+    // does not hold), when every value lies there: read in place, those fields only.
+    QVarLengthArray<int, 16> inRow;
     bool inPlace = !o->transaction->Changed(o->id);
     for (int32_t i = 0; i < count; ++i) {
       const FieldPath* path = o->session->Path(*o->cls, NameIn(names[i]).View());
       if (!path || path->type == OA_TYPE_INDEX) return int32_t(OA_UNDEFINED);
-      inPlace = inPlace && RowField(*o->cls, *path);
+      const std::optional<int> field = inPlace ? RowField(*o->cls, *path) : std::nullopt;
+      inPlace = field.has_value();
+      if (inPlace) inRow.push_back(*field);
       paths.push_back(path);
     }
     Answer& a = o->Fresh();
     if (inPlace) {
+      static std::vector<bool> read;  // kept for its room, under the server's lock
+      read.assign(o->cls->fields.size(), false);
+      for (int field : inRow)
+        if (field >= 0) read[size_t(field)] = true;
       bool found = false;
-      o->transaction->Data().Store().Scan(*o->cls, {o->id}, nullptr, [&](const StoredRow& row) {
+      const int32_t id[] = {o->id};
+      o->transaction->Data().Store().Scan(*o->cls, id, &read, [&](const StoredRow& row) {
         found = true;
-        for (const FieldPath* path : paths) {
-          const int index = *RowField(*o->cls, *path);
-          a.fields.push_back(index < 0 ? a.Field(path->type, QVariant()) : a.Field(path->type, row.Value(index)));
-        }
+        for (qsizetype i = 0; i < paths.size(); ++i)
+          a.fields.push_back(inRow[i] < 0 ? a.Field(paths[i]->type, QVariant())
+                                          : a.Field(paths[i]->type, row.Value(inRow[i])));
       });
       if (!found) return int32_t(OA_RECORD_NOT_FOUND);
     } else {

@@ -118,6 +118,19 @@ int CompareValues(const QVariant& a, const QVariant& b) {
   return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
+int CompareVisible(const QVariant& a, const QVariant& b, int32_t type) {
+  auto straight = [&]<class T>(T) -> std::optional<int> {
+    const QMetaType held = QMetaType::fromType<T>();
+    if (a.metaType() != held || b.metaType() != held) return std::nullopt;
+    const T x = *static_cast<const T*>(a.constData()), y = *static_cast<const T*>(b.constData());
+    return x < y ? -1 : x > y ? 1 : 0;
+  };
+  std::optional<int> order;
+  if (CategoryOf(type) == Real) order = straight(0.0);
+  if (CategoryOf(type) == Integer) order = straight(qint64(0));
+  return order ? *order : CompareValues(a, b);
+}
+
 bool IsOwnPath(const FieldPath& path) {
   for (const PathStep& step : path.steps) {
     if (step.kind == PathStep::Count) return false;

@@ -48,6 +48,8 @@ struct SortSpec {
 QVariant VisibleValue(const QVariant& stored, int32_t type);
 // Three-way comparison of two visible values of compatible types.
 int CompareValues(const QVariant& a, const QVariant& b);
+// The same for two visible values of a field of that type, numbers compared straight.
+int CompareVisible(const QVariant& a, const QVariant& b, int32_t type);
 
 struct Predicate {
   enum Kind { Compare, Match, CompareFields, And, Or, Contains, IdIn };

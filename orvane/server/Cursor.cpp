@@ -53,38 +53,41 @@ std::vector<Found> Search(Transaction& transaction, const Query& query, const Pr
     return store.CanSearch(*key) && (unchanged || IsOwnPath(*key));
   });
 
+  // What was found, with its keys: keys.size() values an entry from key on in keyValues.
   struct Entry {
     Found found;
-    std::vector<QVariant> keys;
+    size_t key;
   };
   std::vector<Entry> entries;
+  std::vector<QVariant> keyValues;
   auto consider = [&](const Row& row, const std::vector<const Predicate*>& checks) {
     for (const Predicate* p : checks)
       if (!p->Matches(transaction, row)) return;
-    Entry& entry = entries.emplace_back(Entry{{row.id, row.cls}, {}});
-    for (const FieldPath* key : keys) entry.keys.push_back(VisibleValue(transaction.Value(row, *key), key->type));
+    entries.push_back({{row.id, row.cls}, keyValues.size()});
+    for (const FieldPath* key : keys) keyValues.push_back(VisibleValue(transaction.Value(row, *key), key->type));
   };
 
-  std::vector<Storage::Hit> hits = store.Search(*query.cls, inStore, keysInStore ? keys : decltype(keys){});
-  if (!unchanged) std::erase_if(hits, [&](const Storage::Hit& hit) { return transaction.Changed(hit.id); });
+  Storage::Hits stored = store.Search(*query.cls, inStore, keysInStore ? keys : decltype(keys){});
+  // What a change set touched is judged below, as the transaction has it.
+  const auto touched = [&](const Storage::Hit& hit) { return !unchanged && transaction.Changed(hit.id); };
   // Nothing to judge here and nothing to sort by: the store's objects in id order.
   if (unchanged && here.empty() && keys.empty()) {
     std::vector<Found> found;
-    found.reserve(hits.size());
-    for (const Storage::Hit& hit : hits) found.push_back({hit.id, hit.cls});
+    found.reserve(stored.hits.size());
+    for (const Storage::Hit& hit : stored.hits) found.push_back({hit.id, hit.cls});
     const auto byId = [](const Found& a, const Found& b) { return a.id < b.id; };
     if (!std::is_sorted(found.begin(), found.end(), byId)) std::sort(found.begin(), found.end(), byId);
     return found;
   }
   if (here.empty() && keysInStore) {
-    entries.reserve(hits.size());
-    for (Storage::Hit& hit : hits) {
-      for (size_t i = 0; i < keys.size(); ++i) hit.keys[i] = VisibleValue(hit.keys[i], keys[i]->type);
-      entries.push_back({{hit.id, hit.cls}, std::move(hit.keys)});
-    }
+    entries.reserve(stored.hits.size());
+    for (size_t i = 0; i < stored.hits.size(); ++i)
+      if (!touched(stored.hits[i])) entries.push_back({{stored.hits[i].id, stored.hits[i].cls}, i * keys.size()});
+    keyValues = std::move(stored.keys);
   } else {
     std::map<const ClassDef*, std::vector<int32_t>> byClass;
-    for (const Storage::Hit& hit : hits) byClass[hit.cls].push_back(hit.id);
+    for (const Storage::Hit& hit : stored.hits)
+      if (!touched(hit)) byClass[hit.cls].push_back(hit.id);
     for (const auto& [cls, ids] : byClass)
       for (size_t from = 0; from < ids.size(); from += kReadChunk) {
         const std::vector<int32_t> chunk(ids.begin() + from, ids.begin() + std::min(ids.size(), from + kReadChunk));
@@ -100,15 +103,17 @@ std::vector<Found> Search(Transaction& transaction, const Query& query, const Pr
 
   std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
     for (size_t i = 0; i < query.sortKeys.size(); ++i)
-      if (const int order = CompareValues(a.keys[i], b.keys[i])) return query.descending[i] ? order > 0 : order < 0;
+      if (const int order = CompareVisible(keyValues[a.key + i], keyValues[b.key + i], query.sortKeys[i].type))
+        return query.descending[i] ? order > 0 : order < 0;
     return a.found.id < b.found.id;
   });
   std::vector<Found> found;
   found.reserve(entries.size());
   std::set<std::vector<QVariant>, KeyLess> seen;
   for (const Entry& entry : entries) {
+    const auto distinct = keyValues.begin() + qsizetype(entry.key + query.sortKeys.size());
     if (!query.distinctKeys.empty() &&
-        !seen.insert(std::vector<QVariant>(entry.keys.begin() + query.sortKeys.size(), entry.keys.end())).second)
+        !seen.insert(std::vector<QVariant>(distinct, distinct + qsizetype(query.distinctKeys.size()))).second)
       continue;
     found.push_back(entry.found);
   }
@@ -216,13 +221,13 @@ int32_t Cursor::GoToFirstMatch(const Predicate& predicate) {
   return OA_RECORD_NOT_FOUND;
 }
 
-int32_t Cursor::CurrentValues(std::vector<StoredValue>& values) {
-  values.clear();
+int32_t Cursor::CurrentValues(std::span<const StoredValue>& values) {
+  values = {};
   if (!m_on) return m_pos == 0 ? OA_BEFORE_FIRST : m_pos >= m_found.size() ? OA_AFTER_LAST : OA_RECORD_NOT_FOUND;
   size_t first = 0;
   const Block* block = ValuesAt(m_pos, first);
   if (!block) return OA_RECORD_NOT_FOUND;
-  for (size_t i = 0; i < m_fields.size(); ++i) values.push_back(block->Get(first + i));
+  values = std::span(block->values).subspan(first, m_fields.size());
   return OA_OK;
 }
 
@@ -261,15 +266,19 @@ int32_t Cursor::CompareIds(int32_t a, int32_t b) const {
 }
 
 void Cursor::Block::Reset(size_t records, size_t fields) {
-  cells.assign(records * fields, Cell{StoredValue::Null, 0, 0, 0, 0});
+  values.assign(records * fields, StoredValue{});
   stored.assign(records, false);
   texts.clear();
 }
 
+// Until Place, a text's value holds its offset in texts.
 void Cursor::Block::Put(size_t cell, const StoredValue& value) {
-  Cell& c = cells[cell];
-  c = {value.kind, value.integer, value.real, texts.size(), value.bytes.size()};
-  if (value.kind == StoredValue::Text || value.kind == StoredValue::Bytes) texts.append(value.bytes);
+  StoredValue& v = values[cell];
+  v = value;
+  if (value.kind == StoredValue::Text || value.kind == StoredValue::Bytes) {
+    v.integer = qint64(texts.size());
+    texts.insert(texts.end(), value.bytes.begin(), value.bytes.end());
+  }
 }
 
 void Cursor::Block::Put(size_t cell, const QVariant& value) {
@@ -295,9 +304,12 @@ void Cursor::Block::Put(size_t cell, const QVariant& value) {
   Put(cell, v);
 }
 
-StoredValue Cursor::Block::Get(size_t cell) const {
-  const Cell& c = cells[cell];
-  return {c.kind, c.integer, c.real, QByteArrayView(texts.constData() + c.offset, c.length)};
+void Cursor::Block::Place() {
+  for (StoredValue& v : values)
+    if (v.kind == StoredValue::Text || v.kind == StoredValue::Bytes) {
+      v.bytes = QByteArrayView(texts.data() + v.integer, v.bytes.size());
+      v.integer = 0;
+    }
 }
 
 const Cursor::Block* Cursor::ValuesAt(size_t index, size_t& first) {
@@ -308,6 +320,7 @@ const Cursor::Block* Cursor::ValuesAt(size_t index, size_t& first) {
     if (!row) return nullptr;
     m_fresh.Reset(1, fields);
     for (size_t i = 0; i < fields; ++i) m_fresh.Put(i, m_transaction->Value(*row, m_fields[i]));
+    m_fresh.Place();
     first = 0;
     return &m_fresh;
   }
@@ -325,33 +338,39 @@ const Cursor::Block* Cursor::ValuesAt(size_t index, size_t& first) {
 
 namespace {
 
-// The places of a run of found objects by id, and their ids by class.
+// The ids of a run of found objects by class, with their places in the run.
+// The store hands rows over in the order of the ids it was given, some
+// perhaps missing: each row's place is found by walking on.
 struct BlockPlaces {
   BlockPlaces(const std::vector<Found>& found, size_t from, size_t to) {
-    places.reserve(to - from);
     for (size_t i = from; i < to; ++i) {
-      byClass[found[i].cls].push_back(found[i].id);
-      places.emplace_back(found[i].id, i - from);
+      Ids& run = byClass[found[i].cls];
+      run.ids.push_back(found[i].id);
+      run.places.push_back(i - from);
     }
-    std::sort(places.begin(), places.end());
   }
-  size_t Place(int32_t id) const {
-    return std::lower_bound(places.begin(), places.end(), std::pair{id, size_t(0)})->second;
-  }
-  std::map<const ClassDef*, std::vector<int32_t>> byClass;
-  std::vector<std::pair<int32_t, size_t>> places;  // id and place in the run, by id
+  struct Ids {
+    std::vector<int32_t> ids;
+    std::vector<size_t> places;
+    size_t next = 0;  // of the row to come
+    size_t Place(int32_t id) {
+      while (ids[next] != id) ++next;
+      return places[next++];
+    }
+  };
+  std::map<const ClassDef*, Ids> byClass;
 };
 
 }  // namespace
 
 void Cursor::FetchBlock(size_t from, size_t to) {
   const size_t fields = m_fields.size();
+  // The block holds no records until it is read whole.
   m_block.Reset(to - from, fields);
-  m_blockStart = from;
-  m_blockSize = to - from;
-  const BlockPlaces run(m_found, from, to);
+  m_blockSize = 0;
+  BlockPlaces run(m_found, from, to);
   Storage& store = m_transaction->Data().Store();
-  for (const auto& [cls, ids] : run.byClass) {
+  for (auto& [cls, places] : run.byClass) {
     // Fields read from the row itself in place (field index; -1: a downcast
     // that does not hold, null); any other path reads whole rows.
     std::vector<int> direct(fields, -1);
@@ -363,27 +382,30 @@ void Cursor::FetchBlock(size_t from, size_t to) {
       if (inPlace && *index >= 0) read[size_t(*index)] = true, direct[i] = *index;
     }
     if (inPlace) {
-      store.Scan(*cls, ids, &read, [&](const StoredRow& row) {
-        const size_t place = run.Place(row.Id());
+      store.Scan(*cls, places.ids, &read, [&](const StoredRow& row) {
+        const size_t place = places.Place(row.Id());
         m_block.stored[place] = true;
         for (size_t i = 0; i < fields; ++i)
           if (direct[i] >= 0) m_block.Put(place * fields + i, row.Value(direct[i]));
       });
       continue;
     }
-    for (const Row& row : store.ReadMany(*cls, ids)) {
-      const size_t place = run.Place(row.id);
+    for (const Row& row : store.ReadMany(*cls, places.ids)) {
+      const size_t place = places.Place(row.id);
       m_block.stored[place] = true;
       for (size_t i = 0; i < fields; ++i) m_block.Put(place * fields + i, m_transaction->Value(row, m_fields[i]));
     }
   }
+  m_block.Place();
+  m_blockStart = from;
+  m_blockSize = to - from;
 }
 
 std::vector<std::optional<Row>> Cursor::Fetch(size_t from, size_t to) {
   std::vector<std::optional<Row>> rows(to - from);
-  const BlockPlaces run(m_found, from, to);
-  for (const auto& [cls, ids] : run.byClass)
-    for (Row& row : m_transaction->Data().Store().ReadMany(*cls, ids)) rows[run.Place(row.id)] = std::move(row);
+  BlockPlaces run(m_found, from, to);
+  for (auto& [cls, places] : run.byClass)
+    for (Row& row : m_transaction->Data().Store().ReadMany(*cls, places.ids)) rows[places.Place(row.id)] = std::move(row);
   return rows;
 }
 

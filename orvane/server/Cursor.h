@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -63,9 +64,10 @@ class Cursor {
   int32_t Position() const { return m_on ? int32_t(m_pos) : -1; }
   int32_t CurrentId() const { return m_on ? m_found[m_pos].id : -1; }
   const ClassDef* CurrentClass() const { return m_on ? m_found[m_pos].cls : nullptr; }
-  // The values of the fields, valid until the cursor is next used: 0, 1006
-  // or 1011 off the ends, 1007 between records or when the record is gone.
-  int32_t CurrentValues(std::vector<StoredValue>& values);
+  // The values of the fields (values.size() a record), valid until the
+  // cursor is next used: 0, 1006 or 1011 off the ends, 1007 between records
+  // or when the record is gone.
+  int32_t CurrentValues(std::span<const StoredValue>& values);
   // Writes: the transaction's statuses; insert answers -11 when the new
   // object is outside the cursor, which then stays where it was.
   int32_t SetValues(FieldValues values);
@@ -80,21 +82,16 @@ class Cursor {
 
  private:
   // The values of the cursor's fields for a run of records, kept between
-  // blocks for their room: a cell per record and field, texts in one buffer.
+  // blocks for their room: a value per record and field, texts in one buffer.
   struct Block {
-    struct Cell {
-      StoredValue::Kind kind;
-      qint64 integer;
-      double real;
-      qsizetype offset, length;  // in texts
-    };
-    std::vector<Cell> cells;
+    std::vector<StoredValue> values;
     std::vector<bool> stored;  // per record
-    QByteArray texts;
+    std::vector<char> texts;
     void Reset(size_t records, size_t fields);
     void Put(size_t cell, const StoredValue& value);
     void Put(size_t cell, const QVariant& value);
-    StoredValue Get(size_t cell) const;
+    // Points the values' texts into the buffer once it holds them all.
+    void Place();
   };
 
   void Refresh();
@@ -102,7 +99,7 @@ class Cursor {
   std::vector<std::optional<Row>> Fetch(size_t from, size_t to);
   // Fills m_block with the records at [from, to).
   void FetchBlock(size_t from, size_t to);
-  // The block and the first cell of the record's values; null when it is gone.
+  // The block and the first of the record's values in it; null when it is gone.
   const Block* ValuesAt(size_t index, size_t& first);
 
   std::shared_ptr<Transaction> m_transaction;

@@ -80,9 +80,9 @@ const FieldDef* ClassDef::Field(QStringView fieldName) const {
 }
 
 int ClassDef::FieldIndex(const FieldDef* field) const {
-  for (size_t i = 0; i < fields.size(); ++i)
-    if (fields[i] == field) return int(i);
-  return -1;
+  const bool here =
+      field && field->index >= 0 && size_t(field->index) < fields.size() && fields[size_t(field->index)] == field;
+  return here ? field->index : -1;
 }
 
 bool ClassDef::IsA(const ClassDef* other) const {
@@ -215,6 +215,7 @@ void Schema::Link() {
       if (cls->parent) cls->fields = cls->parent->fields;
       for (auto& f : cls->ownFields) {
         if (cls->Field(f->name)) Fail(QStringLiteral("class %1: field %2 is declared twice").arg(cls->name, f->name));
+        f->index = int(cls->fields.size());
         cls->fields.push_back(f.get());
       }
       done.insert(cls.get());

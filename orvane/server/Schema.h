@@ -40,6 +40,7 @@ struct FieldDef {
   bool holdsClassId = false;  // the server fills it with the object's class id
   QVariant defaultValue;   // null: none
   const ClassDef* owner = nullptr;
+  int index = -1;  // in the fields of its owner, the same in every class that inherits it
 
   bool IsStored() const;       // has a column in its class's table
   bool IsLinkIndex() const;    // an N-N index kept in a link table

@@ -270,12 +270,6 @@ bool EmbeddedServer::Running() {
   return m_started;
 }
 
-uint64_t EmbeddedServer::Generation() {
-  std::lock_guard lock(m_mutex);
-  Running();
-  return m_generation;
-}
-
 QString EmbeddedServer::DataDirectory() {
   std::lock_guard lock(m_mutex);
   return Running() ? m_dataDir : QString();

@@ -144,9 +144,10 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   // open databases are closed and calls fail until Start.
   void Stop();
   bool Running();
-  // Counts starts and stops: handles made in an earlier run are dead.
-  uint64_t Generation();
-  // The same for a caller that holds the lock of a running server.
+  // The same for a caller that holds the lock.
+  bool RunningHeld() { return m_started || Running(); }
+  // Counts starts and stops: handles made in an earlier run are dead. For a
+  // caller that holds the lock of a running server.
   uint64_t GenerationHeld() const { return m_generation; }
   QString DataDirectory();
 

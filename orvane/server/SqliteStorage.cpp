@@ -158,32 +158,40 @@ class Statement {
   }
   void Reset() { sqlite3_reset(m_stmt); }
   qint64 Integer(int index) const { return sqlite3_column_int64(m_stmt, index); }
+  // The column's value, read once: the connection is used by one thread at a time.
   StoredValue Stored(int index) const {
+    sqlite3_value* column = sqlite3_column_value(m_stmt, index);
     StoredValue v;
-    switch (sqlite3_column_type(m_stmt, index)) {
+    switch (sqlite3_value_type(column)) {
       case SQLITE_NULL: break;
       case SQLITE_INTEGER:
         v.kind = StoredValue::Integer;
-        v.integer = sqlite3_column_int64(m_stmt, index);
+        v.integer = sqlite3_value_int64(column);
         break;
       case SQLITE_FLOAT:
         v.kind = StoredValue::Real;
-        v.real = sqlite3_column_double(m_stmt, index);
+        v.real = sqlite3_value_double(column);
         break;
       case SQLITE_BLOB: {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
+        const auto* data = static_cast<const char*>(sqlite3_value_blob(column));
         v.kind = StoredValue::Bytes;
-        v.bytes = QByteArrayView(data, sqlite3_column_bytes(m_stmt, index));
+        v.bytes = QByteArrayView(data, sqlite3_value_bytes(column));
         break;
       }
       default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(column));
         v.kind = StoredValue::Text;
-        v.bytes = QByteArrayView(text, sqlite3_column_bytes(m_stmt, index));
+        v.bytes = QByteArrayView(text, sqlite3_value_bytes(column));
         break;
       }
     }
     return v;
+  }
+  // The column as VisibleValue gives it for a value of that type.
+  QVariant Visible(int index, int32_t type) const {
+    if (sqlite3_column_type(m_stmt, index) == SQLITE_NULL) return VisibleValue({}, type);
+    if (type == OA_TYPE_DOUBLE || type == OA_TYPE_CURRENCY) return sqlite3_column_double(m_stmt, index);
+    return VisibleValue(Column(index), type);
   }
   QVariant Column(int index) const {
     switch (sqlite3_column_type(m_stmt, index)) {
@@ -209,20 +217,21 @@ class Statement {
   bool m_kept = false;
 };
 
-// The row a statement stands on: columns id, version, then the fields read.
+// The row a statement stands on: column 0 the id, the fields read from column first on.
 struct ScannedRow final : StoredRow {
-  ScannedRow(const Statement& statement, const std::vector<int>& read, size_t fieldCount)
+  ScannedRow(const Statement& statement, const std::vector<int>& read, int first, size_t fieldCount)
       : s(statement), columns(read), positions(fieldCount, -1) {
-    for (size_t i = 0; i < read.size(); ++i) positions[size_t(read[i])] = int(i + 2);
+    for (size_t i = 0; i < read.size(); ++i) positions[size_t(read[i])] = first + int(i);
   }
-  int32_t Id() const override { return int32_t(s.Integer(0)); }
+  int32_t Id() const override { return id; }
   StoredValue Value(int fieldIndex) const override {
     const int column = positions[size_t(fieldIndex)];
     return column < 0 ? StoredValue{} : s.Stored(column);
   }
   const Statement& s;
-  const std::vector<int>& columns;  // field index of each column from the third on
+  const std::vector<int>& columns;  // field index of each column from the first field's on
   std::vector<int> positions;       // column of each field index; -1 when not read
+  int32_t id = -1;                  // of the row the statement stands on
 };
 
 sqlite3* OpenFile(const QString& path, int flags) {
@@ -446,7 +455,7 @@ class SqliteStorage final : public Storage {
     const ClassDef* cls = known ? known : ClassOf(id);
     if (!cls) return std::nullopt;
     ClassStatements& k = Kept(*cls);
-    Statement s(m_db, k.read);
+    Statement s(m_db, k.all.one);
     if (s.Bind(1, qint64(id)).Step()) return ReadRow(*cls, k.columns, s);
     if (known) return std::nullopt;
     throw StorageError("an object without its row");
@@ -509,16 +518,29 @@ class SqliteStorage final : public Storage {
                         [](const PathStep& step) { return step.kind == PathStep::Count; });
   }
 
-  std::vector<Hit> Search(const ClassDef& cls, const std::vector<const Predicate*>& where,
-                          const std::vector<const FieldPath*>& keys) override {
+  Hits Search(const ClassDef& cls, const std::vector<const Predicate*>& where,
+              const std::vector<const FieldPath*>& keys) override {
     Reading();
-    std::vector<Hit> hits;
+    Hits found;
     // Every object of the classes: the class index in memory answers.
     if (where.empty() && keys.empty()) {
+      int32_t highest = 0;
       for (auto it = Classes().cbegin(); it != m_classes.cend(); ++it)
-        if (it.value().cls->IsA(&cls)) hits.push_back({it.key(), it.value().cls, {}});
-      std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.id < b.id; });
-      return hits;
+        if (it.value().cls->IsA(&cls)) {
+          found.hits.push_back({it.key(), it.value().cls});
+          highest = std::max(highest, it.key());
+        }
+      // Ids that lie close are ordered by a table of them, no larger than the hits; others are sorted.
+      if (qint64(highest) >= 2 * qint64(found.hits.size()) + 1024) {
+        std::sort(found.hits.begin(), found.hits.end(), [](const Hit& a, const Hit& b) { return a.id < b.id; });
+        return found;
+      }
+      std::vector<const ClassDef*> byId(size_t(highest) + 1);
+      for (const Hit& hit : found.hits) byId[size_t(hit.id)] = hit.cls;
+      found.hits.clear();
+      for (size_t id = 0; id < byId.size(); ++id)
+        if (byId[id]) found.hits.push_back({int32_t(id), byId[id]});
+      return found;
     }
     for (const ClassDef* c : cls.SelfAndDescendants()) {
       SqlTranslator sql(*c);
@@ -529,61 +551,55 @@ class SqliteStorage final : public Storage {
       Statement s = Query(select + " FROM " + TableOf(*c) + " AS t" + sql.Joins() + condition);
       for (size_t i = 0; i < sql.Binds().size(); ++i) s.Bind(int(i + 1), sql.Binds()[i]);
       while (s.Step()) {
-        Hit& hit = hits.emplace_back(Hit{int32_t(s.Column(0).toLongLong()), c, {}});
-        hit.keys.reserve(keys.size());
-        for (size_t i = 0; i < keys.size(); ++i) hit.keys.push_back(s.Column(int(i + 1)));
+        found.hits.push_back({int32_t(s.Integer(0)), c});
+        for (size_t i = 0; i < keys.size(); ++i) found.keys.push_back(s.Visible(int(i + 1), keys[i]->type));
       }
     }
-    return hits;
+    return found;
   }
 
   std::vector<Row> ReadMany(const ClassDef& cls, const std::vector<int32_t>& ids,
                            const std::vector<bool>* fields) override {
     std::vector<Row> rows;
     rows.reserve(ids.size());
-    Scan(cls, ids, fields, [&](const StoredRow& stored) {
+    // Whole rows, with their versions; the fields not asked for dropped.
+    Scan(cls, ids, nullptr, [&](const StoredRow& stored) {
       const auto& read = static_cast<const ScannedRow&>(stored);
-      rows.push_back(ReadRow(cls, read.columns, read.s));
+      Row& row = rows.emplace_back(ReadRow(cls, read.columns, read.s));
+      if (fields)
+        for (size_t i = 0; i < row.values.size(); ++i)
+          if (!(*fields)[i]) row.values[i] = QVariant();
     });
     return rows;
   }
 
-  void Scan(const ClassDef& cls, const std::vector<int32_t>& ids, const std::vector<bool>* fields,
-            const std::function<void(const StoredRow&)>& visit) override {
+  void Scan(const ClassDef& cls, std::span<const int32_t> ids, const std::vector<bool>* fields,
+            RowVisitor visit) override {
     Reading();
     if (ids.empty()) return;
-    const ClassStatements& k = Kept(cls);
-    // Only the columns asked for: a statement of their own, kept by its text.
-    std::vector<int> columns;
-    QByteArray select;
-    if (fields) {
-      select = "SELECT id, " + kVersion;
-      for (int column : k.columns)
-        if ((*fields)[size_t(column)]) {
-          columns.push_back(column);
-          select += ", " + Quote(cls.fields[size_t(column)]->name);
-        }
-      select += " FROM " + TableOf(cls) + " WHERE ";
-    }
-    const std::vector<int>& read = fields ? columns : k.columns;
+    ClassStatements& k = Kept(cls);
+    const ClassStatements::Reads& r = fields ? KeptReads(k, cls, *fields) : k.all;
     // Ascending ids that lie close read as one range; others one by one.
     const bool ascending = std::is_sorted(ids.begin(), ids.end());
     if (ids.size() > 1 && ascending && qint64(ids.back()) - ids.front() < qint64(ids.size()) * 4) {
-      Statement s = fields ? Query(select + "id BETWEEN ?1 AND ?2 ORDER BY id") : Statement(m_db, k.range);
-      const ScannedRow row(s, read, cls.fields.size());
+      Statement s(m_db, r.range);
+      ScannedRow row(s, r.columns, r.first, cls.fields.size());
       s.Bind(1, qint64(ids.front())).Bind(2, qint64(ids.back()));
       auto wanted = ids.begin();
       while (s.Step()) {
         const int32_t id = int32_t(s.Integer(0));
         wanted = std::lower_bound(wanted, ids.end(), id);
         if (wanted == ids.end()) break;
-        if (*wanted == id) visit(row);
+        if (*wanted != id) continue;
+        row.id = id;
+        visit(row);
       }
       return;
     }
-    Statement s = fields ? Query(select + "id = ?1") : Statement(m_db, k.read);
-    const ScannedRow row(s, read, cls.fields.size());
+    Statement s(m_db, r.one);
+    ScannedRow row(s, r.columns, r.first, cls.fields.size());
     for (int32_t id : ids) {
+      row.id = id;
       if (s.Bind(1, qint64(id)).Step()) visit(row);
       s.Reset();
     }
@@ -804,11 +820,18 @@ class SqliteStorage final : public Storage {
   // The statements of one class, prepared on first use and kept while the
   // store is open. Columns and parameters: id, version, then the stored fields.
   struct ClassStatements {
+    // Reads of some stored fields: columns id, the version when first is 2, then those fields.
+    struct Reads {
+      std::vector<int> columns;       // field index of each field read
+      int first = 2;
+      sqlite3_stmt* one = nullptr;    // ?1 id
+      sqlite3_stmt* range = nullptr;  // ids from ?1 to ?2, in order
+    };
     std::vector<int> columns;  // field index of each stored field
     sqlite3_stmt* insert = nullptr;
     std::unordered_map<uint64_t, sqlite3_stmt*> updates;  // by the fields written (as in Update)
-    sqlite3_stmt* read = nullptr;   // ?1 id
-    sqlite3_stmt* range = nullptr;  // ids from ?1 to ?2, in order
+    Reads all;  // of every stored field
+    std::map<std::vector<int>, Reads> reads;  // by the fields read
   };
 
   ClassStatements& Kept(const ClassDef& cls) {
@@ -824,10 +847,27 @@ class SqliteStorage final : public Storage {
     }
     const QByteArray table = TableOf(cls);
     k->insert = Prepare("INSERT INTO " + table + "(" + columns + ") VALUES(" + params + ")");
-    k->read = Prepare("SELECT " + columns + " FROM " + table + " WHERE id = ?1");
-    k->range = Prepare("SELECT " + columns + " FROM " + table + " WHERE id BETWEEN ?1 AND ?2 ORDER BY id");
+    k->all = PrepareReads(cls, k->columns, true);
     kept = std::move(k);
     return *kept;
+  }
+
+  // The reads of the stored fields marked in fields (by field index).
+  const ClassStatements::Reads& KeptReads(ClassStatements& k, const ClassDef& cls, const std::vector<bool>& fields) {
+    m_readColumns.clear();
+    for (int column : k.columns)
+      if (fields[size_t(column)]) m_readColumns.push_back(column);
+    const auto it = k.reads.find(m_readColumns);
+    if (it != k.reads.end()) return it->second;
+    return k.reads.emplace(m_readColumns, PrepareReads(cls, m_readColumns, false)).first->second;
+  }
+
+  ClassStatements::Reads PrepareReads(const ClassDef& cls, const std::vector<int>& fields, bool withVersion) {
+    QByteArray select = withVersion ? "SELECT id, " + kVersion : QByteArray("SELECT id");
+    for (int field : fields) select += ", " + Quote(cls.fields[size_t(field)]->name);
+    select += " FROM " + TableOf(cls) + " WHERE ";
+    return {fields, withVersion ? 2 : 1, Prepare(select + "id = ?1"),
+            Prepare(select + "id BETWEEN ?1 AND ?2 ORDER BY id")};
   }
 
   sqlite3_stmt* Prepare(const QByteArray& sql) {
@@ -857,6 +897,7 @@ class SqliteStorage final : public Storage {
   bool m_reading = false;
   std::chrono::steady_clock::time_point m_readSince;
   std::map<const ClassDef*, std::unique_ptr<ClassStatements>> m_kept;
+  std::vector<int> m_readColumns;  // KeptReads' key, kept for its room
   std::vector<sqlite3_stmt*> m_prepared;
   sqlite3_stmt* m_dataVersion = nullptr;
   qint64 m_seenDataVersion = -1;

@@ -11,7 +11,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 namespace orvane {
@@ -57,6 +59,23 @@ class StoredRow {
   ~StoredRow() = default;
 };
 
+// What a scan hands each row to: refers to the callable (which must outlive
+// the call) instead of copying it.
+class RowVisitor {
+ public:
+  template <class F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, RowVisitor>)
+  RowVisitor(F&& visit)  // NOLINT: converts like std::function
+      : m_visit(&visit), m_call([](const void* v, const StoredRow& row) {
+          (*static_cast<std::remove_reference_t<F>*>(const_cast<void*>(v)))(row);
+        }) {}
+  void operator()(const StoredRow& row) const { m_call(m_visit, row); }
+
+ private:
+  const void* m_visit;
+  void (*m_call)(const void*, const StoredRow&);
+};
+
 class Storage {
  public:
   virtual ~Storage() = default;
@@ -75,10 +94,14 @@ class Storage {
   virtual std::vector<int32_t> Members(const FieldDef& index, int32_t masterId) = 0;
   // Ids of every object of cls and its descendants, in id order.
   virtual std::vector<int32_t> Extent(const ClassDef& cls) = 0;
-  // A stored object that a search found, with the stored values of the key paths.
+  // The stored objects a search found, and the values of the key paths for
+  // each (as VisibleValue gives them): keys.size() / hits.size() a hit, in turn.
   struct Hit {
     int32_t id;
     const ClassDef* cls;
+  };
+  struct Hits {
+    std::vector<Hit> hits;
     std::vector<QVariant> keys;
   };
   // Whether Search evaluates the predicate (or path) itself; reading only
@@ -87,15 +110,15 @@ class Storage {
   virtual bool CanSearch(const FieldPath& path) const = 0;
   // Every object of cls and its descendants that all of where (each one a
   // predicate CanSearch takes) holds for, with the values of keys.
-  virtual std::vector<Hit> Search(const ClassDef& cls, const std::vector<const Predicate*>& where,
-                                  const std::vector<const FieldPath*>& keys) = 0;
-  // The stored objects of exactly that class among ids, in no order. With
-  // fields (by field index), only the fields marked are read; the others stay null.
+  virtual Hits Search(const ClassDef& cls, const std::vector<const Predicate*>& where,
+                      const std::vector<const FieldPath*>& keys) = 0;
+  // The stored objects of exactly that class among ids, in the order of ids.
+  // With fields (by field index), only the fields marked are read; the others stay null.
   virtual std::vector<Row> ReadMany(const ClassDef& cls, const std::vector<int32_t>& ids,
                                     const std::vector<bool>* fields = nullptr) = 0;
   // As ReadMany, handing each row to visit as it is read, without a copy.
-  virtual void Scan(const ClassDef& cls, const std::vector<int32_t>& ids, const std::vector<bool>* fields,
-                    const std::function<void(const StoredRow&)>& visit) = 0;
+  virtual void Scan(const ClassDef& cls, std::span<const int32_t> ids, const std::vector<bool>* fields,
+                    RowVisitor visit) = 0;
   // The stored version of an object of that class; none when it does not exist.
   virtual std::optional<qint64> Version(const ClassDef& cls, int32_t id) = 0;
   // One more than the highest id stored.

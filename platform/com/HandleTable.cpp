@@ -6,7 +6,7 @@ THandleTable& THandleTable::Global() {
 }
 
 uint32_t THandleTable::Add(void* object, uint32_t kind) {
-  std::lock_guard lock(m_mutex);
+  const auto lock = Lock();
   do {
     ++m_last;
   } while (m_last == 0 || m_entries.count(m_last));
@@ -15,17 +15,17 @@ uint32_t THandleTable::Add(void* object, uint32_t kind) {
 }
 
 void* THandleTable::Find(uint32_t id, uint32_t kind) const {
-  std::lock_guard lock(m_mutex);
+  const auto lock = Lock();
   auto it = m_entries.find(id);
   return it != m_entries.end() && it->second.kind == kind ? it->second.object : nullptr;
 }
 
 bool THandleTable::Remove(uint32_t id) {
-  std::lock_guard lock(m_mutex);
+  const auto lock = Lock();
   return m_entries.erase(id) > 0;
 }
 
 size_t THandleTable::Count() const {
-  std::lock_guard lock(m_mutex);
+  const auto lock = Lock();
   return m_entries.size();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The one table of ids that stand for windows, objects and interfaces where an
 // integer crosses an interface. An id names one entry of one kind; a stale,
-// forged or mistyped id finds nothing. Safe from any thread.
+// forged or mistyped id finds nothing. Safe from any thread, unless made to
+// take no lock of its own for an owner that serialises every use itself.
 
 #include <cstdint>
 #include <mutex>
@@ -12,6 +13,10 @@
 class OVCORE_EXPORT THandleTable {
  public:
   static THandleTable& Global();
+
+  struct OwnerSerialised {};
+  THandleTable() = default;
+  explicit THandleTable(OwnerSerialised) : m_locks(false) {}
 
   // A new id for object, never 0 and never one in use.
   uint32_t Add(void* object, uint32_t kind);
@@ -30,7 +35,12 @@ class OVCORE_EXPORT THandleTable {
     void* object;
     uint32_t kind;
   };
+  std::unique_lock<std::mutex> Lock() const {
+    return m_locks ? std::unique_lock(m_mutex) : std::unique_lock<std::mutex>();
+  }
+
   mutable std::mutex m_mutex;
+  bool m_locks = true;
   std::unordered_map<uint32_t, Entry> m_entries;
   uint32_t m_last = 0;
 };

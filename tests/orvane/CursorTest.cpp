@@ -68,7 +68,7 @@ class CursorTest : public PlanFixture {
   void SetUp() override {
     PlanFixture::SetUp();
     // Committed items beside the plan's "Bolt" (no quantity).
-    const OAHandle load = OAStartTransaction(root, OA_TRN_READ_WRITE, "load");
+    const OAHandle load = Keep(OAStartTransaction(root, OA_TRN_READ_WRITE, "load"), OAReleaseTransaction);
     const std::pair<const char*, double> items[] = {
         {"Alpha", 5}, {"Bravo", 3}, {"Charlie", 7}, {"Delta", 3}, {"Echo", 0}};
     for (const auto& [code, qty] : items) {
@@ -79,7 +79,7 @@ class CursorTest : public PlanFixture {
     }
     ASSERT_EQ(OACommit(load, ovapicfNormal, 0, nullptr, 0), 0);
     OAReleaseTransaction(load);
-    trn = OAStartTransaction(root, OA_TRN_READ_WRITE, "work");
+    trn = Keep(OAStartTransaction(root, OA_TRN_READ_WRITE, "work"), OAReleaseTransaction);
     ASSERT_NE(trn, OA_NULL_HANDLE);
   }
 
@@ -106,7 +106,7 @@ class CursorTest : public PlanFixture {
     for (const auto& [name, order] : sort) EXPECT_EQ(OAAddSortField(spec, name, order), 0);
     for (const char* name : distinct) EXPECT_EQ(OAAddDistinctField(spec, name), 0);
     const OAString names[] = {"code", "onHandQty"};
-    const OAHandle cursor = OACreateCursor(transaction, "BOItem", names, 2, "", spec);
+    const OAHandle cursor = Keep(OACreateCursor(transaction, "BOItem", names, 2, "", spec), OAReleaseCursor);
     EXPECT_NE(cursor, OA_NULL_HANDLE) << OAGetLastCursorError();
     OAReleaseSortHandle(spec);
     if (filter) OAReleaseCondition(filter);
@@ -130,7 +130,7 @@ TEST_F(CursorTest, FiltersSortAndDistinctFieldsSeeTheTransactionsUncommittedChan
   EXPECT_EQ(Column(Items(trn, 0, {{"code", ovapisoAscending}})),
             QStringList({"Alpha", "Bolt", "Bravo", "Charlie", "Echo", "Foxtrot"}));
   // A nested transaction sees its parent's changes under its own.
-  const OAHandle nested = OAStartTransaction(trn, OA_TRN_READ_WRITE, "nested");
+  const OAHandle nested = Keep(OAStartTransaction(trn, OA_TRN_READ_WRITE, "nested"), OAReleaseTransaction);
   OAFieldEx golf[] = {Named("code", StrValue("Golf")), Named("onHandQty", DoubleValue(6))};
   int32_t id = 0;
   ASSERT_EQ(OACreateObject(nested, "BOItem", golf, 2, &id), 0);
@@ -144,7 +144,7 @@ TEST_F(CursorTest, FiltersSortAndDistinctFieldsSeeTheTransactionsUncommittedChan
       << "the parent sees nothing of it before its commit";
   // The index orders after the sort fields.
   const OAString names[] = {"code"};
-  const OAHandle byIndex = OACreateCursor(trn, "BOItem", names, 1, "primaryPV", 0);
+  const OAHandle byIndex = Keep(OACreateCursor(trn, "BOItem", names, 1, "primaryPV", 0), OAReleaseCursor);
   EXPECT_EQ(Column(byIndex), QStringList({"Alpha", "Bolt", "Bravo", "Charlie", "Echo", "Foxtrot"}));
 }
 
@@ -207,7 +207,7 @@ TEST_F(CursorTest, ConditionsOfEachKindSelectTheRightRecords) {
     OAReleaseObject(object);
   };
   describe(trn, ids["Alpha"], "Alpha");
-  const OAHandle other = OAStartTransaction(root, OA_TRN_READ_WRITE, "other");
+  const OAHandle other = Keep(OAStartTransaction(root, OA_TRN_READ_WRITE, "other"), OAReleaseTransaction);
   describe(other, ids["Echo"], "Echo");
   ASSERT_EQ(OACommit(other, ovapicfNormal, 0, nullptr, 0), 0);
   for (const Case& c : cases)
@@ -231,7 +231,7 @@ TEST_F(CursorTest, PathsIndexesAndChildCursorsFollowTheChanges) {
     const OAHandle spec = OAGetNewSortHandle();
     OASetFilterCondition(spec, filter);
     OAAddSortField(spec, sortField, ovapisoAscending);
-    const OAHandle cursor = OACreateCursor(trn, "BOWarehouse", names, 2, "", spec);
+    const OAHandle cursor = Keep(OACreateCursor(trn, "BOWarehouse", names, 2, "", spec), OAReleaseCursor);
     OAReleaseSortHandle(spec);
     OAReleaseCondition(filter);
     return cursor;
@@ -252,20 +252,21 @@ TEST_F(CursorTest, PathsIndexesAndChildCursorsFollowTheChanges) {
   const OAHandle holds =
       OAMakeContainsFieldAsCondition("warehousePV", Cond("code", ovapicoEqual, StrValue("^S"), ovapicmpaRegularExpression), 0);
   OASetFilterCondition(spec, holds);
-  EXPECT_EQ(Column(OACreateCursor(trn, "BOSite", code, 1, "", spec)), QStringList({"x'); DROP TABLE \"c_BOSite\"; --"}));
+  EXPECT_EQ(Column(Keep(OACreateCursor(trn, "BOSite", code, 1, "", spec), OAReleaseCursor)),
+            QStringList({"x'); DROP TABLE \"c_BOSite\"; --"}));
   OAReleaseCondition(holds);
   const OAHandle holdsNone = OAMakeContainsFieldAsCondition("warehousePV", 0, 1);
   OASetFilterCondition(spec, holdsNone);
-  EXPECT_EQ(OAGetCount(OACreateCursor(trn, "BOSite", code, 1, "", spec)), 0);
+  EXPECT_EQ(OAGetCount(Keep(OACreateCursor(trn, "BOSite", code, 1, "", spec), OAReleaseCursor)), 0);
   OAReleaseCondition(holdsNone);
   const OAHandle two = Cond("warehousePV.Count()", ovapicoGreaterOrEqual, IntValue(OA_TYPE_INTEGER, 2));
   OASetFilterCondition(spec, two);
-  EXPECT_EQ(Column(OACreateCursor(trn, "BOSite", code, 1, "", spec)), QStringList({"Nord"}));
+  EXPECT_EQ(Column(Keep(OACreateCursor(trn, "BOSite", code, 1, "", spec), OAReleaseCursor)), QStringList({"Nord"}));
   OAReleaseCondition(two);
   OAReleaseSortHandle(spec);
 
   // 1-N: the warehouses of site 21, the new one included.
-  const OAHandle children = OACreateChildCursor(21, trn, "warehousePV", "", code, 1, 0);
+  const OAHandle children = Keep(OACreateChildCursor(21, trn, "warehousePV", "", code, 1, 0), OAReleaseCursor);
   ASSERT_NE(children, OA_NULL_HANDLE) << OAGetLastCursorError();
   EXPECT_EQ(Column(children), QStringList({"N-1", "N-2"}));
   // N-N: resource 70's setup classes, one link undone and one added.
@@ -274,8 +275,10 @@ TEST_F(CursorTest, PathsIndexesAndChildCursorsFollowTheChanges) {
   ASSERT_EQ(OACreateObject(trn, "BOSetupClass", sandValues, 1, &sand), 0);
   ASSERT_EQ(OADestroyLink(trn, 70, "setupClassApplyPV", 61), 0);
   ASSERT_EQ(OACreateNewLink(trn, 70, "setupClassApplyPV", sand), 0);
-  EXPECT_EQ(Column(OACreateChildCursor(70, trn, "setupClassApplyPV", "", code, 1, 0)), QStringList({"Paint", "Sand"}));
-  EXPECT_EQ(Column(OACreateChildCursor(70, root, "setupClassApplyPV", "", code, 1, 0)), QStringList({"Paint", "Drill"}));
+  EXPECT_EQ(Column(Keep(OACreateChildCursor(70, trn, "setupClassApplyPV", "", code, 1, 0), OAReleaseCursor)),
+            QStringList({"Paint", "Sand"}));
+  EXPECT_EQ(Column(Keep(OACreateChildCursor(70, root, "setupClassApplyPV", "", code, 1, 0), OAReleaseCursor)),
+            QStringList({"Paint", "Drill"}));
 
   struct Bad {
     int32_t parent;
@@ -429,7 +432,7 @@ TEST_F(CursorTest, WritesMoveRecordsOrTakeThemOutOfTheCursor) {
   EXPECT_EQ(OAGotoNext(c), 0);
   EXPECT_EQ(Current(c), "Charlie");
   const OAString code[] = {"code"};
-  const OAHandle sites = OACreateCursor(trn, "BOSite", code, 1, "", 0);
+  const OAHandle sites = Keep(OACreateCursor(trn, "BOSite", code, 1, "", 0), OAReleaseCursor);
   ASSERT_EQ(OAGotoRecordID(sites, 21), 0);
   EXPECT_EQ(OADeleteCurrentRecord(sites), OA_DELETE_REFUSED);
   int32_t count = 0;
@@ -470,13 +473,13 @@ TEST_F(CursorTest, DestroyAllWithAConditionDestroysTheMatchesOrNothing) {
   EXPECT_GT(errors, 0);
   OAReleaseCondition(north);
   const OAString code[] = {"code"};
-  EXPECT_EQ(OAGetCount(OACreateCursor(trn, "BOSite", code, 1, "", 0)), 2);
+  EXPECT_EQ(OAGetCount(Keep(OACreateCursor(trn, "BOSite", code, 1, "", 0), OAReleaseCursor)), 2);
 
   const OAHandle invalid = Cond("noSuchField", ovapicoEqual, StrValue("x"));
   EXPECT_EQ(OADestroyAll(trn, "BOItem", invalid, &count), OA_INVALID_CONDITION);
   OAReleaseCondition(invalid);
   EXPECT_EQ(OADestroyAll(trn, "BOItem", 987654, &count), OA_INVALID_HANDLE);
-  EXPECT_EQ(OAGetCount(OACreateCursor(trn, "BOItem", code, 1, "", 0)), 2);
+  EXPECT_EQ(OAGetCount(Keep(OACreateCursor(trn, "BOItem", code, 1, "", 0), OAReleaseCursor)), 2);
 }
 
 TEST_F(CursorTest, ValuesMatchLiterallyAndNamesCannotBreakOutOfAStatement) {
@@ -485,7 +488,7 @@ TEST_F(CursorTest, ValuesMatchLiterallyAndNamesCannotBreakOutOfAStatement) {
     const OAHandle spec = OAGetNewSortHandle();
     OASetFilterCondition(spec, filter);
     OAReleaseCondition(filter);
-    const OAHandle c = OACreateCursor(root, "BOSite", code, 1, "", spec);
+    const OAHandle c = Keep(OACreateCursor(root, "BOSite", code, 1, "", spec), OAReleaseCursor);
     OAReleaseSortHandle(spec);
     return c;
   };
@@ -526,19 +529,19 @@ TEST_F(CursorTest, ValuesMatchLiterallyAndNamesCannotBreakOutOfAStatement) {
       {"class", [&] { return OACreateCursor(root, "c_BOSite\" WHERE 1; --", code, 1, "", 0); }, OA_UNDEFINED},
       {"field name", [&] {
          const OAString names[] = {breakOut};
-         return OACreateCursor(root, "BOSite", names, 1, "", 0);
+         return Keep(OACreateCursor(root, "BOSite", names, 1, "", 0), OAReleaseCursor);
        }, OA_UNDEFINED},
       {"sort field", [&] {
          const OAHandle spec = OAGetNewSortHandle();
          OAAddSortField(spec, "code; DROP TABLE \"c_BOSite\"", ovapisoAscending);
-         const OAHandle c = OACreateCursor(root, "BOSite", code, 1, "", spec);
+         const OAHandle c = Keep(OACreateCursor(root, "BOSite", code, 1, "", spec), OAReleaseCursor);
          OAReleaseSortHandle(spec);
          return c;
        }, OA_UNDEFINED},
       {"distinct field", [&] {
          const OAHandle spec = OAGetNewSortHandle();
          OAAddDistinctField(spec, "id) FROM \"c_BOSite\" --");
-         const OAHandle c = OACreateCursor(root, "BOSite", code, 1, "", spec);
+         const OAHandle c = Keep(OACreateCursor(root, "BOSite", code, 1, "", spec), OAReleaseCursor);
          OAReleaseSortHandle(spec);
          return c;
        }, OA_UNDEFINED},
@@ -547,7 +550,7 @@ TEST_F(CursorTest, ValuesMatchLiterallyAndNamesCannotBreakOutOfAStatement) {
     EXPECT_EQ(b.make(), OA_NULL_HANDLE) << b.what;
     EXPECT_EQ(OAGetLastCursorError(), b.status) << b.what;
   }
-  EXPECT_EQ(Column(OACreateCursor(root, "BOSite", code, 1, "primaryPV", 0)),
+  EXPECT_EQ(Column(Keep(OACreateCursor(root, "BOSite", code, 1, "primaryPV", 0), OAReleaseCursor)),
             QStringList({"North", "x'); DROP TABLE \"c_BOSite\"; --"}))
       << "the stored sites are all there";
 }
@@ -576,7 +579,7 @@ TEST_F(CursorTest, PathsThroughReferencesAndDowncastsReadAlikeInTheStoreAndInACh
   ASSERT_EQ(OASetValues(item, note, 1), 0);
   OAReleaseObject(item);
   // A second SKU item, on no warehouse, with an item of a subclass.
-  const OAHandle load = OAStartTransaction(root, OA_TRN_READ_WRITE, "load");
+  const OAHandle load = Keep(OAStartTransaction(root, OA_TRN_READ_WRITE, "load"), OAReleaseTransaction);
   int32_t family = 0, sku = 0;
   OAFieldEx familyValues[] = {Named("code", StrValue("Screws"))};
   ASSERT_EQ(OACreateObject(load, "BOItemFamily", familyValues, 1, &family), 0);
@@ -609,9 +612,34 @@ TEST_F(CursorTest, PathsThroughReferencesAndDowncastsReadAlikeInTheStoreAndInACh
       OASetFilterCondition(spec, filter);
       OAReleaseCondition(filter);
       OAAddSortField(spec, c.sort, ovapisoAscending);
-      const OAHandle cursor = OACreateCursor(transaction, "BOWarehouseItem", code, 1, "", spec);
+      const OAHandle cursor = Keep(OACreateCursor(transaction, "BOWarehouseItem", code, 1, "", spec), OAReleaseCursor);
       OAReleaseSortHandle(spec);
       ASSERT_NE(cursor, OA_NULL_HANDLE) << c.path << " " << OAGetLastCursorError();
       EXPECT_EQ(Column(cursor), c.codes) << c.path << (transaction == root ? " in the store" : " changed");
     }
+}
+
+// Without a condition the class index answers, in id order whether the ids lie close or far apart.
+TEST_F(OrvaneFixture, ACursorWithoutConditionReadsInIdOrder) {
+  QString error;
+  ASSERT_EQ(orvane::EmbeddedServer::Instance().CreateDatabaseFromText(
+                QStringLiteral("Orvane"), QStringLiteral("2_008"), QStringLiteral("ids"),
+                WriteFile(QStringLiteral("ids.txt"), "SYSUser id=1 name=\"admin\"\n"
+                                                     "BOSiteGroup id=2000000 code=\"far\"\n"
+                                                     "BOSiteGroup id=7 code=\"seven\"\n"
+                                                     "BOSiteGroup id=90000 code=\"middle\"\n"
+                                                     "BOSiteGroup id=3 code=\"three\"\n"
+                                                     "BOSite id=6 code=\"six\"\n"
+                                                     "BOSite id=4 code=\"four\"\n"
+                                                     "BOSite id=5 code=\"five\"\n"),
+                {{QStringLiteral("admin"), QStringLiteral("pw")}}, &error),
+            0)
+      << error.toStdString();
+  const OAHandle session = LogOn("admin", "pw", "ids");
+  ASSERT_NE(session, OA_NULL_HANDLE);
+  const OAString code[] = {"code"};
+  EXPECT_EQ(Column(Keep(OACreateCursor(OAGetRootTrn(session), "BOSiteGroup", code, 1, "", 0), OAReleaseCursor)),
+            QStringList({"three", "seven", "middle", "far"}));
+  EXPECT_EQ(Column(Keep(OACreateCursor(OAGetRootTrn(session), "BOSite", code, 1, "", 0), OAReleaseCursor)),
+            QStringList({"four", "five", "six"}));
 }

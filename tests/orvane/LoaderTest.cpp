@@ -47,7 +47,8 @@ TEST_F(LoaderTest, LoadedFileReadsBackThroughTheObjectCalls) {
   const OAHandle server = Connect();
   int32_t count = 0;
   EXPECT_EQ(Texts(OAGetAvailableDatabases(server, Meta(server), &count), count), QStringList({"plan01"}));
-  const OAHandle session = OACreateSession(server, "planner", "plan", "plan01", Meta(server), "");
+  const OAHandle session =
+      Keep(OACreateSession(server, "planner", "plan", "plan01", Meta(server), ""), OAReleaseSession);
   ASSERT_NE(session, OA_NULL_HANDLE) << OAGetLastSessionError();
   EXPECT_EQ(LogOn("viewer", "view"), OA_NULL_HANDLE) << "no password was given for viewer";
   EXPECT_EQ(OAGetLastSessionError(), OA_INVALID_PASSWORD);

@@ -47,7 +47,20 @@ class OrvaneFixture : public ::testing::Test {
     OAUseWideStrings(0);
     orvane::EmbeddedServer::Instance().Start();
   }
-  void TearDown() override { OAUseWideStrings(0); }
+  // Releases what the helpers opened, the last first (on a stopped server
+  // too: its handles are dead, not gone).
+  void TearDown() override {
+    if (!orvane::EmbeddedServer::Instance().Running()) orvane::EmbeddedServer::Instance().Start();
+    for (auto it = m_opened.rbegin(); it != m_opened.rend(); ++it) it->second(it->first);
+    m_opened.clear();
+    OAUseWideStrings(0);
+  }
+
+  // The handle, released when the test ends.
+  OAHandle Keep(OAHandle handle, int32_t (*release)(OAHandle)) {
+    if (handle != OA_NULL_HANDLE) m_opened.emplace_back(handle, release);
+    return handle;
+  }
 
   QString DataDir() const { return m_dir.filePath(QStringLiteral("databases")); }
 
@@ -69,19 +82,19 @@ class OrvaneFixture : public ::testing::Test {
   }
 
   OAHandle Connect() {
-    const OAHandle server = OAConnectServer("", "OrvaneOS20");
+    const OAHandle server = Keep(OAConnectServer("", "OrvaneOS20"), OADisconnectServer);
     EXPECT_NE(server, OA_NULL_HANDLE);
     return server;
   }
   OAHandle Meta(OAHandle server, const char* version = "2_008") {
-    const OAHandle meta = OASearchMeta(server, "Orvane", version);
+    const OAHandle meta = Keep(OASearchMeta(server, "Orvane", version), OAReleaseMeta);
     EXPECT_NE(meta, OA_NULL_HANDLE);
     return meta;
   }
   // A session on plan01; 0 with OAGetLastSessionError on failure.
   OAHandle LogOn(const char* user, const char* password, const char* database = "plan01") {
     const OAHandle server = Connect();
-    return OACreateSession(server, user, password, database, Meta(server), "");
+    return Keep(OACreateSession(server, user, password, database, Meta(server), ""), OAReleaseSession);
   }
   OAHandle AdminSession() {
     const OAHandle session = LogOn("admin", "S3cret!");
@@ -100,6 +113,7 @@ class OrvaneFixture : public ::testing::Test {
   }
 
   QTemporaryDir m_dir;
+  std::vector<std::pair<OAHandle, int32_t (*)(OAHandle)>> m_opened;
 };
 
 // The plan database with an administrator's session and its root transaction.

@@ -19,7 +19,7 @@ TEST_F(ServerTest, ConnectsOnlyToTheLocalServerByName) {
                         Case{"LocalHost", "OrvaneOS20", 0}, Case{nullptr, "OrvaneOS20", 0},
                         Case{"planning.example.com", "OrvaneOS20", OA_INVALID_HOST},
                         Case{"", "OtherServer", OA_INVALID_HOST}}) {
-    const OAHandle server = OAConnectServer(c.host, c.server);
+    const OAHandle server = Keep(OAConnectServer(c.host, c.server), OADisconnectServer);
     EXPECT_EQ(OAGetLastConnectError(), c.error) << (c.host ? c.host : "(null)") << " " << c.server;
     EXPECT_EQ(server != OA_NULL_HANDLE, c.error == 0);
     if (server) {
@@ -39,7 +39,7 @@ TEST_F(ServerTest, ListsBothSchemaVersionsAndFindsOnlyThose) {
   EXPECT_EQ(found, QStringList({"Orvane/2_008", "Orvane/2_005"}));
   EXPECT_EQ(OAGetAvailableMetas(server, &count), metas) << "listing again gives the same handles";
 
-  EXPECT_NE(OASearchMeta(server, "Orvane", "2_005"), OA_NULL_HANDLE);
+  EXPECT_NE(Keep(OASearchMeta(server, "Orvane", "2_005"), OAReleaseMeta), OA_NULL_HANDLE);
   EXPECT_EQ(OASearchMeta(server, "Orvane", "9_999"), OA_NULL_HANDLE);
   EXPECT_EQ(OASearchMeta(server, "Other", "2_008"), OA_NULL_HANDLE);
 
@@ -129,7 +129,8 @@ TEST_F(ServerTest, ScenarioRootsDoNotExistYet) {
   CreatePlan();
   const OAHandle server = Connect();
   const OAHandle meta = Meta(server);
-  EXPECT_NE(OACreateSession(server, "admin", "S3cret!", "plan01", meta, "Root"), OA_NULL_HANDLE);
+  EXPECT_NE(Keep(OACreateSession(server, "admin", "S3cret!", "plan01", meta, "Root"), OAReleaseSession),
+            OA_NULL_HANDLE);
   EXPECT_EQ(OACreateSession(server, "admin", "S3cret!", "plan01", meta, "Scenario A"), OA_NULL_HANDLE);
   EXPECT_NE(OAGetLastSessionError(), 0);
 }
@@ -168,9 +169,9 @@ TEST_F(ServerTest, WideStringsGoBothWays) {
   // Zero-padded so that reading it as 16-bit text stops inside the buffer.
   alignas(char16_t) const char eightBit[] = "BOWarehouseItem\0\0";
   EXPECT_EQ(OAGetClassID(session, eightBit), OA_INVALID_CLASS_ID) << "8-bit text is no longer read";
-  const OAHandle server = OAConnectServer(u"", u"OrvaneOS20");
-  EXPECT_NE(OACreateSession(server, u"planner", u"plan", u"plan01", OASearchMeta(server, u"Orvane", u"2_008"), u""),
-            OA_NULL_HANDLE);
+  const OAHandle server = Keep(OAConnectServer(u"", u"OrvaneOS20"), OADisconnectServer);
+  const OAHandle meta = Keep(OASearchMeta(server, u"Orvane", u"2_008"), OAReleaseMeta);
+  EXPECT_NE(Keep(OACreateSession(server, u"planner", u"plan", u"plan01", meta, u""), OAReleaseSession), OA_NULL_HANDLE);
 }
 
 namespace {
@@ -272,7 +273,7 @@ TEST_F(ServerTest, UnregisteringWhileTheCallbackCallsTheLibraryDoesNotDeadlock) 
   } calling{session};
   ASSERT_EQ(OARegisterEventCallback(session, &Calling::Receive, &calling), 0);
   ASSERT_EQ(OASubscribeToTableTriggers(session, "BOItem", OA_TRIGGER_INSERT, 1), 0);
-  const OAHandle trn = OAStartTransaction(OAGetRootTrn(session), OA_TRN_READ_WRITE, "t");
+  const OAHandle trn = Keep(OAStartTransaction(OAGetRootTrn(session), OA_TRN_READ_WRITE, "t"), OAReleaseTransaction);
   OAFieldEx code{};
   code.name = "code";
   code.field.type = OA_TYPE_STRING;

@@ -62,7 +62,7 @@ struct ClassEventLog {
 class TransactionTest : public PlanFixture {
  protected:
   OAHandle Start(OAHandle parent, int32_t flags = OA_TRN_READ_WRITE) {
-    const OAHandle trn = OAStartTransaction(parent, flags, "work");
+    const OAHandle trn = Keep(OAStartTransaction(parent, flags, "work"), OAReleaseTransaction);
     EXPECT_NE(trn, OA_NULL_HANDLE);
     return trn;
   }
@@ -688,7 +688,7 @@ TEST_F(TransactionTest, UsersWhoMayOnlyReadGetReadOnlyTransactions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const OAHandle trn = OAStartTransaction(c.parent, c.flags, "t");
+    const OAHandle trn = Keep(OAStartTransaction(c.parent, c.flags, "t"), OAReleaseTransaction);
     ASSERT_NE(trn, OA_NULL_HANDLE);
     EXPECT_EQ(OAGetStartTransactionError(trn), c.error);
     EXPECT_EQ(Set(trn, 21, {Str("code", "w")}), c.writable ? 0 : OA_READ_ONLY_GRANTED);
