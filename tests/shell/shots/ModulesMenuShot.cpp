@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
   TApplicationHost host(argc, argv);
   if (ImportRegistryFileOnce(QString::fromLocal8Bit(argv[1])) != TOVRegistryImport::Imported) return 1;
   for (const char* module : {"OVBroadcastService", "OVPreferencesService", "OVTraceService", "OVEventLogService",
-                             "OVIntlService", "OVResourceManagerService", "OVTestPlugIns"})
+                             "OVIntlService", "OVResourceManagerService", "OVMapperService", "OVOleDragService",
+                             "OVTopTierService", "OVTestPlugIns"})
     if (!RegisterModule(module)) return 1;
   {
     TRegistry machine;
