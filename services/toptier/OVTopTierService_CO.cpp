@@ -1,6 +1,7 @@
 #include "services/toptier/OVTopTierService_CO.h"
 
 #include <QtCore/QCoreApplication>
+#include <algorithm>
 #include <QtCore/QUrl>
 
 #include "controls/OVLocalizedMessageDialogs_UNT.h"

@@ -35,9 +35,6 @@ class TOVTopTierService : public TImplements<TOVService, IOVTopTierService, IOVO
                    const QString& fieldName, const OleVariant& value, const QString& text, OleVariant& data,
                    OleVariant& formats) override;
 
-  const QString& ServerAddress() const { return m_serverAddress; }
-  const QString& PortNumber() const { return m_portNumber; }
-
  protected:
   // The program's arguments, its path first.
   virtual QStringList CommandLineArguments();
