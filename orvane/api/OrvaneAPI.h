@@ -66,6 +66,9 @@ enum {
 #define OA_INVALID_USER_DATA (-1)
 #define OA_INFINITE_DURATION 1640995200
 
+/* The data layer's name for the invalid class id. */
+enum { COVAPIInvalidClassID = OA_INVALID_CLASS_ID };
+
 /* Field type codes. 0 and 12 are not used. */
 enum {
   OA_TYPE_RECORD_ID = 1,

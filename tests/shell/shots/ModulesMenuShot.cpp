@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
   TApplicationHost host(argc, argv);
   if (ImportRegistryFileOnce(QString::fromLocal8Bit(argv[1])) != TOVRegistryImport::Imported) return 1;
   for (const char* module : {"OVBroadcastService", "OVPreferencesService", "OVTraceService", "OVEventLogService",
-                             "OVIntlService", "OVResourceManagerService", "OVTestPlugIns"})
+                             "OVIntlService", "OVResourceManagerService", "OVMapperService", "OVOleDragService",
+                             "OVTopTierService", "OVTestPlugIns"})
     if (!RegisterModule(module)) return 1;
   {
     TRegistry machine;
@@ -53,6 +54,10 @@ int main(int argc, char** argv) {
     int n = 0;
     for (const char* name : {"PlanningA", "PlanningB", "Early", "Later", "Ghost", "Quiet"})
       machine.WriteString(QStringLiteral("PlugIn_%1").arg(++n), TestPlugInProgID(name));
+    // The top-tier server, so that no message stops the start.
+    if (!machine.OpenKey(ClientRegistryKey + QStringLiteral("\\TopTier"), true)) return 1;
+    machine.WriteString(QStringLiteral("Server Address"), QStringLiteral("127.0.0.1"));
+    machine.WriteString(QStringLiteral("Port Number"), QStringLiteral("9999"));
     TRegistry user;
     if (!user.OpenKey(ClientRegistryKey + QStringLiteral("\\Preferences"), true)) return 1;
     user.WriteString(QStringLiteral("Pref Initialized"), QStringLiteral("1"));

@@ -1,0 +1,246 @@
+// The common plug-in's mappers, and the program started on its default
+// profile: the services and the common plug-in it lists, from their modules.
+
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QPointer>
+#include <memory>
+
+#include "framework/OVExtDefs_UNT.h"
+#include "framework/OVFrameworkServices_TLB.h"
+#include "platform/registry/ComRegistration.h"
+#include "platform/registry/Registry.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Menus.h"
+#include "plugins/common/OVQuorvinCommonPlugIn_CO.h"
+#include "plugins/common/OVQuorvinMappers_CO.h"
+#include "services/mapper/OVMapperService_TLB.h"
+#include "services/oledrag/OVOleDragService_TLB.h"
+#include "shell/OVQuorvinBrowserForm_FRM.h"
+#include "shell/OVRegSemaphores_UNT.h"
+#include "shell/OVShellConsts_UNT.h"
+
+namespace {
+const QString ClassType = QStringLiteral("U_TBOClassType");
+const QString TransactionType = QStringLiteral("U_TBOTransactionType");
+const QString BaseNumber = QStringLiteral("U_BASETypeStatusNumber");
+
+const QStringList TypeStatusDomains = {
+    BaseNumber, QStringLiteral("U_TBORcmAllocType"), QStringLiteral("U_TBOAllocationOrigin"),
+    QStringLiteral("U_TBOPlanConstraintType"), QStringLiteral("U_TBOConstraintType"),
+    QStringLiteral("U_TBOOrderQuantityMethod"), QStringLiteral("U_TBOPeriodType"), QStringLiteral("U_TBOQualifierType"),
+    QStringLiteral("U_TBOSOStatus"), TransactionType, ClassType, QStringLiteral("U_TBOCustomerType"),
+    QStringLiteral("U_TBOSupplierType")};
+}  // namespace
+
+TEST(QuorvinMappersTest, TheTypeAndStatusTableMapsBothWays) {
+  ComPtr<TOVQuorvinTypeStatusMapper> mapper(new TOVQuorvinTypeStatusMapper);
+  const struct {
+    QString domain;
+    int value;
+    bool reverse;
+    int expected;
+  } cases[] = {
+      {ClassType, 146, false, 178},   {ClassType, 178, true, 146},    {ClassType, 146, true, 147},
+      {ClassType, 119, false, 119},   {ClassType, 108, false, -1},    {ClassType, 124, false, -1},
+      {ClassType, 179, false, -1},    {ClassType, -1, true, 108},     {ClassType, 145, false, 145},
+      {ClassType, 178, false, 177},   {ClassType, 177, true, 178},    {TransactionType, 13, false, 13},
+      {TransactionType, 13, true, 14}, {TransactionType, 14, false, 13}, {TransactionType, 15, false, 14},
+      {BaseNumber, 90, false, 270},   {BaseNumber, 270, true, 90},    {BaseNumber, 700, false, 700},
+      {QStringLiteral("U_TBORcmAllocType"), 90, false, 90},  // another domain's couple is passed over
+      {QStringLiteral("U_TNoSuchDomain"), 146, false, 146},
+  };
+  for (const auto& c : cases) {
+    const OleVariant answer = c.reverse ? mapper->ReverseMap(c.domain, c.value) : mapper->Map(c.domain, c.value);
+    EXPECT_EQ(answer, OleVariant(c.expected)) << c.domain.toStdString() << " " << c.value << (c.reverse ? " reverse" : "");
+  }
+}
+
+TEST(QuorvinMappersTest, TheTypeAndStatusTableHoldsItsRunsInOrder) {
+  ComPtr<TOVQuorvinTypeStatusMapper> mapper(new TOVQuorvinTypeStatusMapper);
+  const std::vector<TOVCoupleInfos>& couples = mapper->Couples();
+  ASSERT_EQ(couples.size(), 248u);
+  // Runs of one domain as (domain, count); first values ascend within each.
+  std::vector<std::pair<QString, int>> runs;
+  for (size_t i = 0; i < couples.size(); ++i) {
+    const QString domain = couples[i].Domain.ToString();
+    if (runs.empty() || runs.back().first != domain) runs.push_back({domain, 0});
+    else EXPECT_GT(couples[i].First.ToInteger(), couples[i - 1].First.ToInteger()) << i;
+    ++runs.back().second;
+  }
+  const std::vector<std::pair<QString, int>> expected = {
+      {BaseNumber, 1}, {"U_TBORcmAllocType", 4}, {BaseNumber, 1}, {"U_TBOAllocationOrigin", 10},
+      {"U_TBOPlanConstraintType", 5}, {"U_TBOConstraintType", 4}, {"U_TBOOrderQuantityMethod", 4},
+      {"U_TBOPeriodType", 5}, {"U_TBOQualifierType", 4}, {BaseNumber, 2}, {"U_TBOSOStatus", 5},
+      {TransactionType, 15}, {BaseNumber, 1}, {ClassType, 179}, {"U_TBOCustomerType", 4}, {"U_TBOSupplierType", 4}};
+  EXPECT_EQ(runs, expected);
+  for (const TOVCoupleInfos& couple : couples) {
+    EXPECT_EQ(couple.Domain.VarType(), varOleStr);
+    EXPECT_EQ(couple.First.VarType(), varInteger);
+    EXPECT_EQ(couple.Second.VarType(), varInteger);
+  }
+}
+
+TEST(QuorvinMappersTest, TheParametersMapperAndDuplicateCouples) {
+  ComPtr<IOVMapper> parameters(new TOVQuorvinParametersMapper);
+  EXPECT_EQ(parameters->Map(QStringLiteral("U_TSystem"), 15), OleVariant(4315));
+  EXPECT_EQ(parameters->ReverseMap(QStringLiteral("U_TSystem"), 4315), OleVariant(15));
+  EXPECT_EQ(parameters->Map(QStringLiteral("U_TSystem"), 16), OleVariant(16));
+
+  ComPtr<IOVMapper> mapper(new TOVMapper);
+  mapper->AddCouple(QStringLiteral("D"), 1, 2);
+  mapper->AddCouple(QStringLiteral("D"), 1, 3);
+  EXPECT_EQ(mapper->Map(QStringLiteral("D"), 1), OleVariant(2));
+  EXPECT_EQ(mapper->ReverseMap(QStringLiteral("D"), 3), OleVariant(1));
+  mapper->Set_Name(QStringLiteral("Mine"));
+  EXPECT_EQ(mapper->Get_Name(), QStringLiteral("Mine"));
+}
+
+class TStartTestBrowserForm : public TOVQuorvinBrowserForm {
+  OV_CLASS(TStartTestBrowserForm, TOVQuorvinBrowserForm)
+ public:
+  using TOVQuorvinBrowserForm::TOVQuorvinBrowserForm;
+
+ protected:
+  QStringList CommandLineArguments() override { return {QStringLiteral("OVQuorvin")}; }
+  void TerminateApplication() override {}
+};
+
+namespace {
+const TFormResourceRegistration startTestBrowserResource(TStartTestBrowserForm::StaticClass(), [](TComponent&) {});
+
+bool RegisterModule(const char* name) {
+  using TDllRegisterServer = HRESULT (*)();
+  const QString path = QStringLiteral(OV_MODULE_DIR "/lib%1.so").arg(QLatin1String(name));
+  return reinterpret_cast<TDllRegisterServer>(LoadComModuleEntry(path, "DllRegisterServer"))() == S_OK;
+}
+
+// Every caption of the items below menu, at any depth.
+void CollectCaptions(TMenuItem* menu, QStringList& captions) {
+  for (int i = 0; i < menu->Count(); ++i) {
+    captions << menu->Items(i)->Caption();
+    CollectCaptions(menu->Items(i), captions);
+  }
+}
+}  // namespace
+
+class ProgramStartTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_registryDir.isValid() && m_programDir.isValid());
+    qputenv("OV_REGISTRY_DIR", m_registryDir.path().toLocal8Bit());
+    qputenv("OV_PROGRAM_DIR", m_programDir.path().toLocal8Bit());
+    m_hook = std::make_unique<TModalDialogHookScope>([this](const TModalDialog& dialog) {
+      Dialogs << dialog.Text;
+      return int(mrOk);
+    });
+    ASSERT_EQ(ImportRegistryFileOnce(QStringLiteral(OV_PROGRAM_REGISTRY_FILE)), TOVRegistryImport::Imported);
+    for (const char* module : {"OVBroadcastService", "OVPreferencesService", "OVTraceService", "OVEventLogService",
+                               "OVIntlService", "OVResourceManagerService", "OVMapperService", "OVOleDragService",
+                               "OVTopTierService", "OVQuorvinCommonPlugIn"})
+      ASSERT_TRUE(RegisterModule(module)) << module;
+    TRegistry user;
+    ASSERT_TRUE(user.OpenKey(ClientRegistryKey + QStringLiteral("\\Preferences"), true));
+    user.WriteString(QStringLiteral("Pref Initialized"), QStringLiteral("1"));
+    user.WriteString(QStringLiteral("Did You Know At Start-Up"), QStringLiteral("0"));
+
+    browser = TOVForm::Create<TStartTestBrowserForm>(nullptr);
+    browser->Show();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+  void TearDown() override {
+    if (browser) browser->Free();
+    GBrowserForm.Reset();
+    m_hook.reset();
+    qunsetenv("OV_PROGRAM_DIR");
+    qunsetenv("OV_REGISTRY_DIR");
+  }
+  template <class I>
+  ComPtr<I> Service() {
+    return QueryTo<I>(GBrowserForm.get());
+  }
+
+  QPointer<TStartTestBrowserForm> browser;
+  QStringList Dialogs;
+
+ private:
+  QTemporaryDir m_registryDir, m_programDir;
+  std::unique_ptr<TModalDialogHookScope> m_hook;
+};
+
+TEST_F(ProgramStartTest, TheCommonPlugInLoadsHiddenAndSwitchesOffTheGradientColours) {
+  ASSERT_TRUE(browser->StartupCompleted) << Dialogs.join(u'\n').toStdString();
+  ComPtr<IOVPlugIn> plugIn = GBrowserForm->FindPlugInByVerbGUID(TypeStatusMapperVerbGUID);
+  ASSERT_TRUE(plugIn);
+  EXPECT_EQ(plugIn->Get_GUID(), QuorvinCommonPlugInGUID);
+  EXPECT_EQ(plugIn->Get_Name(), QStringLiteral("Quorvin Common"));
+  EXPECT_FALSE(plugIn->Get_Visible());
+  EXPECT_EQ(plugIn->Get_VerbCount(), 2);
+  EXPECT_EQ(plugIn->Get_Verbs(1)->Get_Name(), QStringLiteral("Quorvin Type Status Mapper"));
+  EXPECT_EQ(plugIn->Get_Verbs(2)->Get_Name(), QStringLiteral("Quorvin Parameters Mapper"));
+
+  ComPtr<IOVPreferencesService> preferences = Service<IOVPreferencesService>();
+  ASSERT_TRUE(preferences);
+  for (const QString& name : QuorvinDisabledPreferences) {
+    bool disabled = false;
+    ASSERT_EQ(preferences->IsPreferenceDisabled(name, disabled), S_OK);
+    EXPECT_TRUE(disabled) << name.toStdString();
+  }
+
+  QStringList captions;
+  for (TMenuItem* menu : {browser->MFile, browser->MEdit, browser->MView, browser->MFavorites, browser->MTools,
+                          browser->MHelp})
+    CollectCaptions(menu, captions);
+  CollectCaptions(browser->CommonToolPopupMenu->Items(), captions);
+  ASSERT_FALSE(captions.isEmpty());
+  for (const char* name : {"Quorvin Common", "Quorvin Type Status Mapper", "Quorvin Parameters Mapper"})
+    EXPECT_FALSE(captions.contains(QLatin1String(name))) << name;
+  for (const QString& verb : {TypeStatusMapperVerbGUID, ParametersMapperVerbGUID})
+    EXPECT_FALSE(browser->FindVerbMenuItemByGUID(verb));
+}
+
+TEST_F(ProgramStartTest, TheMapperServiceMakesEachMapperOnceThroughItsVerb) {
+  ASSERT_TRUE(browser->StartupCompleted) << Dialogs.join(u'\n').toStdString();
+  ComPtr<IOVMapperService> mappers = Service<IOVMapperService>();
+  ASSERT_TRUE(mappers);
+  ComPtr<IOVMapper> typeStatus = mappers->GetMapper(TypeStatusMapperName);
+  ASSERT_TRUE(typeStatus);
+  EXPECT_EQ(mappers->GetMapper(TypeStatusMapperName).get(), typeStatus.get());
+  EXPECT_EQ(typeStatus->Map(ClassType, 146), OleVariant(178));
+  ComPtr<IOVMapper> parameters = mappers->GetMapper(ParametersMapperName);
+  ASSERT_TRUE(parameters);
+  EXPECT_EQ(parameters->Map(QStringLiteral("U_TSystem"), 15), OleVariant(4315));
+  EXPECT_FALSE(mappers->RegisterMapper(TypeStatusMapperName, ParametersMapperVerbGUID));
+
+  // Each execution of the verb makes a new mapper with the same table.
+  ComPtr<IOVMapper> first = QueryTo<IOVMapper>(GBrowserForm->ExecuteVerb(TypeStatusMapperVerbGUID, nullptr).ToUnknown().get());
+  ComPtr<IOVMapper> second = QueryTo<IOVMapper>(GBrowserForm->ExecuteVerb(TypeStatusMapperVerbGUID, nullptr).ToUnknown().get());
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(first.get(), second.get());
+  EXPECT_NE(first.get(), typeStatus.get());
+  for (const QString& domain : TypeStatusDomains)
+    for (int value = -1; value <= 710; ++value) {
+      ASSERT_EQ(first->Map(domain, value), second->Map(domain, value)) << domain.toStdString() << " " << value;
+      ASSERT_EQ(first->ReverseMap(domain, value), second->ReverseMap(domain, value)) << domain.toStdString() << " " << value;
+    }
+}
+
+TEST_F(ProgramStartTest, WithoutTopTierSettingsDraggingIsOnAndLinksUseTheDefaults) {
+  ASSERT_TRUE(browser->StartupCompleted) << Dialogs.join(u'\n').toStdString();
+  EXPECT_EQ(Dialogs, QStringList{WithQtLineBreaks(QStringLiteral(
+                        "An error occured while getting TopTier infos. Using defaults...\r\r"
+                        "Cannot open registry for TopTier lookup!"))});
+  ComPtr<IOVOleDragManager> drag = Service<IOVOleDragManager>();
+  ASSERT_TRUE(drag);
+  EXPECT_TRUE(drag->Get_Enabled());
+  EXPECT_TRUE(drag->CanDrag(QStringLiteral("SiteEdit"), QStringLiteral("TOVDBEdit")));
+  OleVariant data, formats;
+  drag->GetDragData(QStringLiteral("SiteEdit"), QStringLiteral("TOVDBEdit"), 0, QStringLiteral("BOSite"),
+                    QStringLiteral("Id"), 42, QStringLiteral("42"), data, formats);
+  ASSERT_EQ(data.ArrayHighBound(), 1);
+  EXPECT_EQ(data.GetElement(0), OleVariant(QStringLiteral("42")));
+  EXPECT_EQ(data.GetElement(1), OleVariant(QStringLiteral("rvxp://127.0.0.1:9999/BOSite/Id/42")));
+  EXPECT_EQ(formats.GetElement(1).ToInteger(),
+            int32_t(RegisterClipboardFormat(QStringLiteral("RelvoxationalCustomClipboardFormat"))));
+}
