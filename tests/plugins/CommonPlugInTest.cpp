@@ -226,11 +226,9 @@ TEST_F(ProgramStartTest, TheMapperServiceMakesEachMapperOnceThroughItsVerb) {
     }
 }
 
-TEST_F(ProgramStartTest, WithoutTopTierSettingsDraggingIsOnAndLinksUseTheDefaults) {
+TEST_F(ProgramStartTest, TheDefaultProfilesTopTierSettingsServeLinksWithNoMessage) {
   ASSERT_TRUE(browser->StartupCompleted) << Dialogs.join(u'\n').toStdString();
-  EXPECT_EQ(Dialogs, QStringList{WithQtLineBreaks(QStringLiteral(
-                        "An error occured while getting TopTier infos. Using defaults...\r\r"
-                        "Cannot open registry for TopTier lookup!"))});
+  EXPECT_EQ(Dialogs, QStringList());
   ComPtr<IOVOleDragManager> drag = Service<IOVOleDragManager>();
   ASSERT_TRUE(drag);
   EXPECT_TRUE(drag->Get_Enabled());
