@@ -102,8 +102,7 @@ class OVFRAMEWORK20_EXPORT TOVContainedFormClass {
   void RequiredClasses(TOVRequiredClassesList& list) const;
   void RequiredGUIDs(QStringList& list) const;
   OleVariant GetClassInfos(const QString& key, const OleVariant& param, int32_t& messageID) const;
-  // Detail applet classes declare the context keys they need from a master.
-  bool DeclaresRequiredKeys() const { return m_requiredKeys != nullptr; }
+  // Master-detail applet classes declare the context keys they need from a master.
   void RequiredKeys(TOVRequiredKeysList& list) const {
     if (m_requiredKeys) m_requiredKeys(list);
   }

@@ -186,17 +186,22 @@ HRESULT TOVDataInnerObject::HasMaster(bool& value) {
 
 // ---- linking
 
-void TOVDataInnerObject::RegisterWithRemoteMaster(IOVMasterData* master) {
-  Connections().Add(master, -1);
+void TOVDataInnerObject::AdviseOwnOn(IUnknown* remote, const TGUID& pointIID, IUnknown* own) {
+  // The -1 entry keeps the other side's handler from advising back again meanwhile.
+  Connections().Add(remote, -1);
   try {
     int32_t cookie = 0;
-    OleCheck(RemotePoint(master, uuidof<IOVDetailData>())->Advise(OwnDetail(), &cookie));
-    Connections().Remove(master);
-    Connections().Add(master, cookie);
+    OleCheck(RemotePoint(remote, pointIID)->Advise(own, &cookie));
+    Connections().Remove(remote);
+    Connections().Add(remote, cookie);
   } catch (...) {
-    Connections().Remove(master);
+    Connections().Remove(remote);
     throw;
   }
+}
+
+void TOVDataInnerObject::RegisterWithRemoteMaster(IOVMasterData* master) {
+  AdviseOwnOn(master, uuidof<IOVDetailData>(), OwnDetail());
   auto* timer = new TOVConnectionTimer(&Application(), master);
   timer->SetOnTimer([this](TObject* sender) { HandleNotificationTimer(sender); });
   Connections().SetUserData(master, timer);
@@ -205,17 +210,7 @@ void TOVDataInnerObject::RegisterWithRemoteMaster(IOVMasterData* master) {
 
 HRESULT TOVDataInnerObject::RegisterDetailForm(IOVDetailData* detail) {
   return Guarded([&] {
-    if (Connections().Find(detail) != 0) return;
-    Connections().Add(detail, -1);
-    try {
-      int32_t cookie = 0;
-      OleCheck(RemotePoint(detail, uuidof<IOVMasterData>())->Advise(OwnMaster(), &cookie));
-      Connections().Remove(detail);
-      Connections().Add(detail, cookie);
-    } catch (...) {
-      Connections().Remove(detail);
-      throw;
-    }
+    if (Connections().Find(detail) == 0) AdviseOwnOn(detail, uuidof<IOVMasterData>(), OwnMaster());
   });
 }
 

@@ -90,6 +90,8 @@ class OVFRAMEWORK20_EXPORT TOVDataInnerObject
 
  private:
   void RegisterWithRemoteMaster(IOVMasterData* master);
+  // Enters remote in Connections with the cookie of own's advise on its point.
+  void AdviseOwnOn(IUnknown* remote, const TGUID& pointIID, IUnknown* own);
   void UnRegisterDetail(IUnknown* detail, int32_t cookie);
   void UnRegisterMaster(IUnknown* master, int32_t cookie);
   void NotifyDetail(IUnknown* detail, int32_t cookie);

@@ -65,7 +65,8 @@ void TOVAutoNavService::RegisterDetailApplets() {
         ComPtr<IOVPlugInVerb> verb = plugIn->Get_Verbs(v);
         if (!verb || verb->Get_VerbType() != VerbTypeApplet) continue;
         const TOVContainedFormClass formClass = FindContainedFormClass(verb->Get_FormClass());
-        if (!formClass || !formClass.DeclaresRequiredKeys()) continue;
+        // Classes are compared by name: every module holds its own copy of the framework's.
+        if (!formClass || !formClass.ClassType()->InheritsFromName(u"TOVMasterDetailAppletForm")) continue;
         if (!list) list = std::make_unique<TOVRequiredKeysList>(browser.get());
         formClass.RequiredKeys(*list);
         if (list->Count() == 0) continue;

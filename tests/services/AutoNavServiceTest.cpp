@@ -1,7 +1,7 @@
 // The auto-navigation service over plug-in and verb doubles whose form
 // classes declare their required keys; masters are stand-alone data inner objects.
 
-#include "framework/OVContainedForm_FRM.h"
+#include "framework/OVMasterDetailAppletForm_FRM.h"
 #include "framework/OVDataInnerObject_O.h"
 #include "services/autonav/OVAutoNavService_CO.h"
 #include "tests/framework/ContainedFormDoubles.h"
@@ -10,10 +10,10 @@
 namespace {
 
 // Form classes that declare keys; only their class operations are used.
-struct TSiteDetail : TOVContainedForm {
-  OV_CLASS(TSiteDetail, TOVContainedForm)
+struct TSiteDetail : TOVMasterDetailAppletForm {
+  OV_CLASS(TSiteDetail, TOVMasterDetailAppletForm)
  public:
-  using TOVContainedForm::TOVContainedForm;
+  using TOVMasterDetailAppletForm::TOVMasterDetailAppletForm;
   static void RequiredKeys(TOVRequiredKeysList& list) {
     list.Add(QStringLiteral("BOSite.Id"), 1);
     list.AddEx(OleVariant(int32_t(12)), QStringLiteral("sitePV"), 10021, 3, true, false);
@@ -23,20 +23,27 @@ struct TSiteDetail : TOVContainedForm {
     list.AddEx(OleVariant(int32_t(0)), QString(), QStringLiteral("Item at site"), 5, false, true);
   }
 };
-struct TPairDetail : TOVContainedForm {
-  OV_CLASS(TPairDetail, TOVContainedForm)
+struct TPairDetail : TOVMasterDetailAppletForm {
+  OV_CLASS(TPairDetail, TOVMasterDetailAppletForm)
  public:
-  using TOVContainedForm::TOVContainedForm;
+  using TOVMasterDetailAppletForm::TOVMasterDetailAppletForm;
   static void RequiredKeys(TOVRequiredKeysList& list) {
     list.Add(QStringLiteral("BOItem.Id"), 2);
     list.Add(QString(), 0);
   }
 };
-struct TNoKeysDetail : TOVContainedForm {
-  OV_CLASS(TNoKeysDetail, TOVContainedForm)
+// Declares nothing: the base's empty declaration.
+struct TNoKeysDetail : TOVMasterDetailAppletForm {
+  OV_CLASS(TNoKeysDetail, TOVMasterDetailAppletForm)
+ public:
+  using TOVMasterDetailAppletForm::TOVMasterDetailAppletForm;
+};
+// Not a master-detail applet: never asked, whatever it declares.
+struct TPlainApplet : TOVContainedForm {
+  OV_CLASS(TPlainApplet, TOVContainedForm)
  public:
   using TOVContainedForm::TOVContainedForm;
-  static void RequiredKeys(TOVRequiredKeysList&) {}
+  static void RequiredKeys(TOVRequiredKeysList& list) { list.Add(QStringLiteral("BOSite.Id"), 0); }
 };
 
 class TNavVerb : public TVerbDouble {
@@ -98,6 +105,7 @@ class AutoNavServiceTest : public ServiceFixture {
     add(QStringLiteral("V-site"), RegisterContainedFormClass(TOVContainedFormClass::Of<TSiteDetail>()));
     add(QStringLiteral("V-service"), RegisterContainedFormClass(TOVContainedFormClass::Of<TSiteDetail>()), 0);
     add(QStringLiteral("V-none"), RegisterContainedFormClass(TOVContainedFormClass::Of<TNoKeysDetail>()));
+    add(QStringLiteral("V-plain"), RegisterContainedFormClass(TOVContainedFormClass::Of<TPlainApplet>()));
     add(QStringLiteral("V-pair"), RegisterContainedFormClass(TOVContainedFormClass::Of<TPairDetail>()));
     browser->PlugIns.emplace_back(static_cast<IOVPlugIn*>(plugIn));
     Service = Init(new TOVAutoNavService);
@@ -139,7 +147,7 @@ class AutoNavServiceTest : public ServiceFixture {
 
 TEST_F(AutoNavServiceTest, RowsComeInRegistrationThenImageOrderWithTheirElevenColumns) {
   Nav->RegisterDetailApplets();
-  EXPECT_EQ(Service->RegisteredCount(), 2);  // the applet without keys and the service verb are not recorded
+  EXPECT_EQ(Service->RegisteredCount(), 2);  // not the applet without keys, the plain applet or the service verb
   const OleVariant rows = Nav->GetDetailNavigations(
       Master({{"BOSite.Id", int32_t(4)}, {"BOItem.Id", int32_t(7)}, {"BOItem.Id", int32_t(8)}}).get(), OleVariant::Null());
   EXPECT_EQ(Rows(rows), QStringList({
