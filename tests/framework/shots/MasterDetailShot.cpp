@@ -11,6 +11,7 @@
 #include "framework/OVViewForm_FRM.h"
 #include "tests/framework/AppletFormDoubles.h"
 #include "tests/modules/SamplePlugIn/SampleMasterDetailApplets.h"
+#include "tests/modules/SamplePlugIn/SamplePlugIn.h"
 
 namespace {
 
@@ -73,9 +74,15 @@ int main(int argc, char** argv) {
   ComPtr<IOVViewForm> viewForm = viewIntf.Query<IOVViewForm>();
   view->SetBounds(0, 0, 640, 400);
   view->Show();
-  auto* sites = TOVForm::Create<TSampleSitesApplet>(TOVContainedFormArgs{QStringLiteral("Sites"), viewIntf});
+  auto* plugIn = new TPlugInDouble;  // the applets' verbs
+  ComPtr<IOVPlugIn> plugInHold(static_cast<IOVPlugIn*>(plugIn));
+  plugIn->AddVerb(SampleSitesVerb);
+  plugIn->AddVerb(SampleSiteStockVerb);
+  auto* sites =
+      TOVForm::Create<TSampleSitesApplet>(TOVContainedFormArgs{QStringLiteral("Sites"), viewIntf, plugInHold, 1, {}});
   viewForm->SplitViewSection(view->CookieOf(sites->ContainedInterface().get()), 2);
-  auto* stock = TOVForm::Create<TSampleSiteStockApplet>(TOVContainedFormArgs{QStringLiteral("Site stock"), viewIntf});
+  auto* stock = TOVForm::Create<TSampleSiteStockApplet>(
+      TOVContainedFormArgs{QStringLiteral("Site stock"), viewIntf, plugInHold, 2, {}});
   for (TOVContainedForm* applet : std::initializer_list<TOVContainedForm*>{sites, stock}) {
     applet->Show();
     viewForm->AppletHasBeenShown(applet->ContainedInterface().get());
