@@ -14,6 +14,7 @@
 class TMenuItem;
 class TRegistry;
 class TOVContainedForm;
+class TOVRequiredKeysList;
 
 // Form types.
 constexpr int32_t FormTypeContained = 0;
@@ -80,6 +81,7 @@ class OVFRAMEWORK20_EXPORT TOVContainedFormClass {
   using TRequiredClasses = void (*)(TOVRequiredClassesList& list);
   using TRequiredGUIDs = void (*)(QStringList& list);
   using TGetClassInfos = OleVariant (*)(const QString& key, const OleVariant& param, int32_t& messageID);
+  using TRequiredKeys = void (*)(TOVRequiredKeysList& list);
 
   TOVContainedFormClass() = default;
   template <class T>
@@ -90,6 +92,7 @@ class OVFRAMEWORK20_EXPORT TOVContainedFormClass {
     ref.m_requiredClasses = &T::RequiredClasses;
     ref.m_requiredGUIDs = &T::RequiredGUIDs;
     ref.m_getClassInfos = &T::GetClassInfos;
+    if constexpr (requires { &T::RequiredKeys; }) ref.m_requiredKeys = &T::RequiredKeys;
     return ref;
   }
 
@@ -99,6 +102,10 @@ class OVFRAMEWORK20_EXPORT TOVContainedFormClass {
   void RequiredClasses(TOVRequiredClassesList& list) const;
   void RequiredGUIDs(QStringList& list) const;
   OleVariant GetClassInfos(const QString& key, const OleVariant& param, int32_t& messageID) const;
+  // Master-detail applet classes declare the context keys they need from a master.
+  void RequiredKeys(TOVRequiredKeysList& list) const {
+    if (m_requiredKeys) m_requiredKeys(list);
+  }
 
   const TClass* ClassType() const { return m_class; }
   QString ClassName() const { return m_class ? m_class->ClassName() : QString(); }
@@ -115,6 +122,7 @@ class OVFRAMEWORK20_EXPORT TOVContainedFormClass {
   TRequiredClasses m_requiredClasses = nullptr;
   TRequiredGUIDs m_requiredGUIDs = nullptr;
   TGetClassInfos m_getClassInfos = nullptr;
+  TRequiredKeys m_requiredKeys = nullptr;
 };
 
 // The process's contained-form classes by id (what a verb's Get_FormClass

@@ -134,3 +134,16 @@ struct IOVPreferencesService : IDispatch {
  protected:
   ~IOVPreferencesService() = default;
 };
+
+// The detail applets a master's context can feed: registered once after the
+// plug-ins are loaded, answered as rows [0..n-1, 0..10] (verb GUID, caption,
+// hint, class type, class index name, position, drill into by default,
+// enabled, in key filter, key count, always drill into), Empty for none.
+struct IOVAutoNavService : IDispatch {
+  OV_INTERFACE_ID("{0308536D-D7C0-11D2-9BE4-00805F4955AC}")
+  virtual void RegisterDetailApplets() = 0;
+  virtual OleVariant GetDetailNavigations(IUnknown* masterData, const OleVariant& keyFilter) = 0;
+
+ protected:
+  ~IOVAutoNavService() = default;
+};

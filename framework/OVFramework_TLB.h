@@ -232,6 +232,42 @@ struct IOVMasterDetailAppletForm : IOVAppletForm {
   ~IOVMasterDetailAppletForm() = default;
 };
 
+// A master's published context and its details' notification. Every method
+// answers an HRESULT; results arrive in the last out argument.
+struct IOVMasterData : IDispatch {
+  OV_INTERFACE_ID("{DAD9BF11-945F-11D2-9BD8-00805F4955AC}")
+  virtual HRESULT Get_Key(int32_t index, QString& value) = 0;
+  virtual HRESULT Get_Operator(int32_t index, int32_t& value) = 0;
+  virtual HRESULT Get_Value(int32_t index, OleVariant& value) = 0;
+  virtual HRESULT Get_ValueForKey(const QString& key, int32_t index, OleVariant& value) = 0;
+  virtual HRESULT Get_ValueForKeyIncludingNull(const QString& key, int32_t index, OleVariant& value) = 0;
+  virtual HRESULT Get_OperatorForKey(const QString& key, int32_t index, int32_t& value) = 0;
+  virtual HRESULT Get_Count(int32_t& value) = 0;
+  virtual HRESULT Get_KeyCount(const QString& key, int32_t& value) = 0;
+  virtual HRESULT Get_KeyCountIncludingNull(const QString& key, int32_t& value) = 0;
+  virtual HRESULT Add(const QString& key, int32_t op, const OleVariant& value) = 0;
+  virtual HRESULT Clear() = 0;
+  virtual HRESULT NotifyDetails() = 0;
+  // A handle-table id of the connections list (HandleKindConnections).
+  virtual HRESULT Get_Connections(int32_t& value) = 0;
+
+ protected:
+  ~IOVMasterData() = default;
+};
+
+// A detail's side of the master/detail link.
+struct IOVDetailData : IDispatch {
+  OV_INTERFACE_ID("{DAD9BF14-945F-11D2-9BD8-00805F4955AC}")
+  virtual HRESULT NotifyContext(IOVMasterData* master) = 0;
+  virtual HRESULT SetDrillDownContext(IOVMasterData* master, int32_t classType, const QString& classIndexName) = 0;
+  virtual HRESULT SetMaster(const OleVariant& master, bool notify) = 0;
+  virtual HRESULT UnsetMaster(const OleVariant& master) = 0;
+  virtual HRESULT HasMaster(bool& value) = 0;
+
+ protected:
+  ~IOVDetailData() = default;
+};
+
 // A view as its applets reach it: sections, toolbar buttons (by cookie),
 // caption bar and progress. Applet is the calling applet's top-most applet.
 struct IOVViewForm : IOVContainedForm {

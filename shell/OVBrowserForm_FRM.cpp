@@ -676,6 +676,7 @@ void TOVBrowserForm::StartUp() {
   WriteStartOfWeek();
   LoadPlugIns();
   if (m_splash) m_splash->SetMessage(ShellMsg(SRestoringWorkspace));
+  if (ComPtr<IOVAutoNavService> autoNav = QueryTo<IOVAutoNavService>(me.get())) autoNav->RegisterDetailApplets();
   ExecuteAutoExecuteVerbs();
   FillCommonToolPopupMenu();
   GetLastDocument(LastDocumentName, LastDocumentReadOnly);

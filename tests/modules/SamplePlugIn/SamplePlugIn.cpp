@@ -3,6 +3,8 @@
 
 #include "tests/modules/SamplePlugIn/SamplePlugIn.h"
 
+#include "tests/modules/SamplePlugIn/SampleMasterDetailApplets.h"
+
 #include "framework/OVCommonToolForm_FRM.h"
 #include "framework/OVCompoundForm_FRM.h"
 #include "foundation/OVTests_TLB.h"
@@ -123,6 +125,30 @@ class TSampleAliasPlugIn : public TOVPlugIn {
   }
 };
 
+const TFormResourceRegistration sitesResource(TSampleSitesApplet::StaticClass(),
+                                              SampleMasterDetailResource<TSampleSitesApplet>);
+const TFormResourceRegistration siteStockResource(TSampleSiteStockApplet::StaticClass(),
+                                                  SampleMasterDetailResource<TSampleSiteStockApplet>);
+
+// The master-detail applets, in a plug-in of their own.
+class TSampleMasterDetailPlugIn : public TOVPlugIn {
+  OV_CLASS(TSampleMasterDetailPlugIn, TOVPlugIn)
+ public:
+  void PlugInInit(const OleVariant& browserInfos) override {
+    TOVPlugIn::PlugInInit(browserInfos);
+    FName = QStringLiteral("Sample master-detail plug-in");
+    FGUID = QStringLiteral("{6A1F0E20-1111-4C3D-9E8F-00000000A003}");
+    const QString menu = QStringLiteral("Samples");
+    AddVerb(SampleSitesVerb, QStringLiteral("Sites"), QStringLiteral("Opens the sites"), VerbTypeApplet,
+            TOVContainedFormClass::Of<TSampleSitesApplet>(), {}, {ovvoMultipleInstance}, menu);
+    AddVerb(SampleSiteStockVerb, QStringLiteral("Site stock"), QStringLiteral("Shows the stock of a site"),
+            VerbTypeApplet, TOVContainedFormClass::Of<TSampleSiteStockApplet>(), {}, {ovvoMultipleInstance}, menu);
+  }
+};
+
+const TStaticFactory<TAutoObjectFactory<TSampleMasterDetailPlugIn>> masterDetailFactory(
+    ComServer(), TGUID::Literal("{6A1F0E20-1111-4C3D-9E8F-00000000C003}"), SampleMasterDetailPlugInProgID,
+    QStringLiteral("Sample master-detail plug-in"));
 const TStaticFactory<TAutoObjectFactory<TSamplePlugIn>> plugInFactory(
     ComServer(), TGUID::Literal("{6A1F0E20-1111-4C3D-9E8F-00000000C001}"), SamplePlugInProgID,
     QStringLiteral("Sample plug-in"));

@@ -16,3 +16,8 @@ inline const QString SampleFailingVerb = QStringLiteral("{6A1F0E20-1111-4C3D-9E8
 
 // The caption an open sample applet takes when activated again.
 inline const QString SampleActivatedCaption = QStringLiteral("Sample applet (activated)");
+
+// The sample master-detail plug-in: a sites master and a site stock detail.
+inline const QString SampleMasterDetailPlugInProgID = QStringLiteral("Fennmoor.SampleMasterDetailPlugIn");
+inline const QString SampleSitesVerb = QStringLiteral("{6A1F0E20-1111-4C3D-9E8F-00000000B101}");
+inline const QString SampleSiteStockVerb = QStringLiteral("{6A1F0E20-1111-4C3D-9E8F-00000000B102}");
