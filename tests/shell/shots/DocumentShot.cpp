@@ -11,9 +11,11 @@
 
 #include "framework/OVAppletForm_FRM.h"
 #include "platform/vcl/AppObjects.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ListCtrls.h"
 #include "shell/OVDocumentForm_FRM.h"
 #include "shell/OVQuorvinBrowserForm_FRM.h"
+#include "platform/registry/ComRegistration.h"
 #include "shell/OVRegSemaphores_UNT.h"
 
 // An applet showing a few lines.
@@ -36,6 +38,12 @@ bool Save(QWidget* window, const QString& fileName) {
   return window->screen()->grabWindow(window->winId()).save(fileName, "PNG");
 }
 
+bool RegisterModule(const char* name) {
+  using TDllRegisterServer = HRESULT (*)();
+  const QString path = QStringLiteral(OV_SHOT_MODULE_DIR "/lib%1.so").arg(QLatin1String(name));
+  return reinterpret_cast<TDllRegisterServer>(LoadComModuleEntry(path, "DllRegisterServer"))() == S_OK;
+}
+
 void Settle() {
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
@@ -49,7 +57,15 @@ int main(int argc, char** argv) {
   QTemporaryDir registry;
   qputenv("OV_REGISTRY_DIR", registry.path().toLocal8Bit());
   TApplicationHost host(argc, argv);
+  // A message on the way is printed and answered, so that the picture still comes.
+  TModalDialogHookScope answer([](const TModalDialog& dialog) {
+    std::fprintf(stderr, "dialog: %s | %s\n", qPrintable(dialog.Caption), qPrintable(dialog.Text));
+    return int(mrOk);
+  });
   if (ImportRegistryFileOnce(QString::fromLocal8Bit(argv[1])) != TOVRegistryImport::Imported) return 1;
+  for (const char* module : {"OVBroadcastService", "OVPreferencesService", "OVTraceService", "OVEventLogService",
+                             "OVIntlService", "OVResourceManagerService"})
+    if (!RegisterModule(module)) return 1;
   const QString picture = QString::fromLocal8Bit(argv[2]);
   const QString stem = QFileInfo(picture).path() + QLatin1Char('/') + QFileInfo(picture).completeBaseName();
   auto* browser = TOVForm::Create<TOVQuorvinBrowserForm>(nullptr);
