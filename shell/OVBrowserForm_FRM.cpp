@@ -541,8 +541,31 @@ TOVLoadingAndWelcomeForm* TOVBrowserForm::GetLoadingFormClass(const QString& cap
   return TOVForm::Create<TOVLoadingAndWelcomeForm>(caption, container);
 }
 
-ComPtr<IOVDocumentForm> TOVBrowserForm::OpenDocument(const QString&, bool, const QString&) {
-  return {};  // no document class in this version
+TOVDocumentFormClass TOVBrowserForm::GetDocumentFormClass() { return &CreateDocumentForm<TOVDocumentForm>; }
+
+ComPtr<IOVDocumentForm> TOVBrowserForm::OpenDocument(const QString& name, bool readOnly, const QString& scenarioName) {
+  try {
+    TOVDocumentForm* document =
+        GetDocumentFormClass()({name, readOnly, QueryTo<IOVContainerForm>(GetFormControlerInterface()), scenarioName});
+    document->Show();
+    ComPtr<IOVDocumentForm> result;
+    document->FormControler()->QueryInterface(uuidof<IOVDocumentForm>(), result.OutPtr());
+    return result;
+  } catch (...) {
+    const std::exception_ptr error = std::current_exception();
+    if (IsSilentException(error)) return {};
+    QString message;
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      message = QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    if (ComPtr<IOVEventLogService> log = OptionalService(uuidof<IOVEventLogService>()).Query<IOVEventLogService>())
+      log->LogEvent(EventInformation, ShellFmtMsg(SUnableToOpenDocument, VarArrayOf({OleVariant(name)})) +
+                                          QStringLiteral("\n") + message);
+    return {};
+  }
 }
 
 void TOVBrowserForm::GetLastDocument(QString& name, bool& readOnly) {
@@ -578,9 +601,31 @@ void TOVBrowserForm::FormMinInfo(TPoint& size) { size = TPoint(320, 200); }
 void TOVBrowserForm::FormMaxInfo(TPoint& size) { size = TPoint(0, 0); }
 
 TWinControl* TOVBrowserForm::GetContainedFormWinControlByType(int32_t formType) {
-  if (formType == 1) return DocumentsPageControl;
+  if (formType == 1) {
+    DocumentTitlePanel->show();
+    return DocumentsPageControl;
+  }
   if (formType == 3) return CommonToolHostPanel;
   return nullptr;
+}
+
+void TOVBrowserForm::SelectContainedFormByCookie(int32_t cookie) {
+  TOVContainerForm::SelectContainedFormByCookie(cookie);
+  ComPtr<IOVContainedForm> form = GetContainedFormByCookie(cookie);
+  bool docked = false;
+  if (form && FormTypeOf(form.get()) == 1 && form->Get_Docked(docked) >= 0 && docked)
+    ShowDocumentTitle(form.Query<IOVDocumentForm>().get());
+}
+
+ComPtr<IOVDocumentForm> TOVBrowserForm::ActiveDocument() {
+  TTabSheet* page = DocumentsPageControl->ActivePage();
+  ComPtr<IOVContainedForm> form = page ? GetContainedFormByCookie(page->Tag()) : nullptr;
+  return form ? form.Query<IOVDocumentForm>() : nullptr;
+}
+
+void TOVBrowserForm::ShowDocumentTitle(IOVDocumentForm* document) {
+  DocumentComboButton->setText(document ? document->Get_DocumentTitle() : QString());
+  DocumentTitleInfoLabel->SetCaption(document ? document->Get_DocumentInfo() : QString());
 }
 
 QString TOVBrowserForm::GetHistoryRegistryKey() {
@@ -696,6 +741,14 @@ void TOVBrowserForm::StartUp() {
   SetCaption(GetApplicationTitle());
   if (SavedWindowState == 1) setWindowState(Qt::WindowMinimized);
   else if (SavedWindowState == 2) setWindowState(Qt::WindowMaximized);
+  if (!SelectedDocument.isEmpty())
+    for (const ComPtr<IOVDocumentForm>& document : Documents()) {
+      QString guid;
+      if (document->Get_InstanceGUID(guid) >= 0 && guid == SelectedDocument) {
+        SelectContainedFormByCookie(CookieOf(document.get()));
+        break;
+      }
+    }
   PostMessage(Handle(), WM_OVSTARTUPCOMPLETED);
 }
 
@@ -819,6 +872,7 @@ void TOVBrowserForm::FormClose(TObject* sender, TCloseAction& action) {
   }
   SelectedTool.clear();
   SelectedDocument.clear();
+  if (ComPtr<IOVDocumentForm> active = ActiveDocument()) active->Get_InstanceGUID(SelectedDocument);
   CloseAllContainedForms();
   if (HasContainedForm()) {
     Inform(QStringLiteral("Internal error! Some forms are still opened after every one of them reported True in "
@@ -917,15 +971,16 @@ int32_t TOVBrowserFormInnerObject::GetVerbGlobalAccessRight(const QString& verbG
 ComPtr<IOVDocumentForm> TOVBrowserFormInnerObject::ChooseDocument() {
   return WithBrowser(ComPtr<IOVDocumentForm>(), [](TOVBrowserForm* b) { return b->ChooseDocument(); });
 }
+// Forms still docked in a window being destroyed leave after its busy list.
 bool TOVBrowserFormInnerObject::RegisterBusyForm(int32_t key) {
-  return WithBrowser(false, [&](TOVBrowserForm* b) { return b->BusyForms->RegisterBusyForm(key); });
+  return WithBrowser(false, [&](TOVBrowserForm* b) { return b->BusyForms && b->BusyForms->RegisterBusyForm(key); });
 }
 bool TOVBrowserFormInnerObject::UnRegisterBusyForm(int32_t key) {
-  return WithBrowser(false, [&](TOVBrowserForm* b) { return b->BusyForms->UnRegisterBusyForm(key); });
+  return WithBrowser(false, [&](TOVBrowserForm* b) { return b->BusyForms && b->BusyForms->UnRegisterBusyForm(key); });
 }
-void TOVBrowserFormInnerObject::DocumentReadOnlyChanged(IUnknown*, bool) {
-  SafeCall([] { NotAvailable("The document menu"); });
-}
+// Ticks the document's Read-Only menu item, which the per-document menu items
+// bring; until then there is nothing to tick.
+void TOVBrowserFormInnerObject::DocumentReadOnlyChanged(IUnknown*, bool) {}
 void TOVBrowserFormInnerObject::Set_ExplorerBarVisible(bool) {
   SafeCall([] { NotAvailable("The explorer bar"); });
 }
@@ -935,7 +990,7 @@ void TOVBrowserFormInnerObject::Set_SelectedCommonTool(IUnknown*) {
 
 void TOVBrowserFormInnerObject::RefreshDocumentTitle() {
   WithBrowser([](TOVBrowserForm* b) {
-    if (b->DocumentsPageControl->ActivePage()) NotAvailable("The document title");
+    if (ComPtr<IOVDocumentForm> document = b->ActiveDocument()) b->ShowDocumentTitle(document.get());
   });
 }
 

@@ -16,6 +16,7 @@
 #include "framework/OVContainerForm_FRM.h"
 #include "ovshell_export.h"
 #include "shell/OVBusyForms_O.h"
+#include "shell/OVDocumentForm_FRM.h"
 #include "platform/vcl/Controls.h"
 #include "shell/OVRegSemaphores_UNT.h"
 
@@ -99,6 +100,8 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   virtual QString GetApplicationTitle();
   // The splash (the loading form class's constructor).
   virtual TOVLoadingAndWelcomeForm* GetLoadingFormClass(const QString& caption, IOVContainerForm* container);
+  // The class OpenDocument creates.
+  virtual TOVDocumentFormClass GetDocumentFormClass();
   // nil when the document cannot be opened (written to the event log).
   virtual ComPtr<IOVDocumentForm> OpenDocument(const QString& name, bool readOnly, const QString& scenarioName);
   virtual void GetLastDocument(QString& name, bool& readOnly);
@@ -112,6 +115,8 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   void FormMinInfo(TPoint& size) override;
   void FormMaxInfo(TPoint& size) override;
   TWinControl* GetContainedFormWinControlByType(int32_t formType) override;
+  // A docked document selected shows its title.
+  void SelectContainedFormByCookie(int32_t cookie) override;
   QString GetHistoryRegistryKey() override;
   void SaveClassContext() override;
   void LoadClassContext() override;
@@ -135,6 +140,10 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   IUnknown* BrowserFocusForm() const { return m_browserFocusForm.get(); }
   // The documents (contained forms of type 1) in connection order.
   std::vector<ComPtr<IOVDocumentForm>> Documents();
+  // nil without a document page.
+  ComPtr<IOVDocumentForm> ActiveDocument();
+  // The title bar's texts of document (empty for nil).
+  void ShowDocumentTitle(IOVDocumentForm* document);
   int32_t RegistryLockCount() const { return m_registryLock.Count(); }
 
   // Plug-ins and verb menus (built by the first show). Raises to end start-up.

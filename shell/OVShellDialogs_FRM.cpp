@@ -20,6 +20,7 @@ const TFormResourceRegistration loadingFormResource(TOVLoadingAndWelcomeForm::St
 const TFormResourceRegistration profileChooserResource(TOVProfileChooserForm::StaticClass(), Sized(590, 245));
 const TFormResourceRegistration listChoiceResource(TOVListChoiceForm::StaticClass(), Sized(300, 245));
 const TFormResourceRegistration closeQueryResource(TOVCloseQueryForm::StaticClass(), Sized(300, 115));
+const TFormResourceRegistration newViewResource(TOVNewViewForm::StaticClass(), Sized(260, 100));
 
 template <class T>
 T* MakeControl(TForm* form, const QString& name, int left, int top, int width, int height) {
@@ -166,4 +167,34 @@ TOVCloseQueryForm::TOVCloseQueryForm(const QString& caption, IOVContainerForm*, 
 void TOVCloseQueryForm::ButtonClick(int result) {
   if (m_dontShowAgain) *m_dontShowAgain = DontShowThisAgainCheckBox->Checked();
   SetModalResult(result);
+}
+
+// ---- view name
+
+TOVNewViewForm::TOVNewViewForm(const QString& caption, TOVNewViewFormCallBack& callback)
+    : TOVStyleForm(nullptr), m_callback(callback) {
+  SetName(QStringLiteral("NewViewForm"));
+  SetCaption(caption);
+  SetBorderStyle(bsToolWindow);
+  SetPosition(poScreenCenter);
+  PromptLabel = MakeCaptioned<TLabel>(this, QStringLiteral("PromptLabel"), QStringLiteral("Enter a new name for the view"),
+                                      10, 8, 240, 16);
+  ViewNameEdit = MakeControl<TEdit>(this, QStringLiteral("ViewNameEdit"), 10, 28, 240, 21);
+  OKButton = MakeButton(this, QStringLiteral("OKButton"), QStringLiteral("OK"), 90, 62);
+  OKButton->SetDefault(true);
+  OKButton->OnClick = [this](TObject*) { OKButtonClick(); };
+  CancelButton = MakeButton(this, QStringLiteral("CancelButton"), QStringLiteral("Cancel"), 175, 62);
+  CancelButton->SetCancel(true);
+  CancelButton->SetModalResult(mrCancel);
+}
+
+void TOVNewViewForm::FormShow(TObject* sender) {
+  TOVStyleForm::FormShow(sender);
+  ViewNameEdit->SetText(m_callback.ViewName);
+  ViewNameEdit->setFocus();
+}
+
+void TOVNewViewForm::OKButtonClick() {
+  m_callback.ViewName = ViewNameEdit->Text();
+  SetModalResult(mrOk);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The shell's small windows at start-up and close: the splash, the profile
-// chooser and the close question, each in its least form.
+// The shell's small windows: the splash, the profile chooser, the close
+// question and the view-name dialog, each in its least form.
 
 #include "framework/OVFramework_TLB.h"
 #include "framework/OVStyleForm_FRM.h"
@@ -8,6 +8,7 @@
 
 class TButton;
 class TCheckBox;
+class TEdit;
 class TLabel;
 class TListBox;
 class TRzProgressBar;
@@ -102,4 +103,29 @@ class OVSHELL_EXPORT TOVCloseQueryForm : public TOVStyleForm {
 
  private:
   bool* m_dontShowAgain;
+};
+
+struct TOVNewViewFormCallBack {
+  QString ViewName;  // in: the current name; out: the name entered
+};
+
+// Asks for a view's name: the edit starts with the callback's name, OK
+// stores the edit into it.
+class OVSHELL_EXPORT TOVNewViewForm : public TOVStyleForm {
+  Q_OBJECT
+  OV_CLASS(TOVNewViewForm, TOVStyleForm)
+ public:
+  TOVNewViewForm(const QString& caption, TOVNewViewFormCallBack& callback);
+
+  void OKButtonClick();
+
+  TLabel* PromptLabel;
+  TEdit* ViewNameEdit;
+  TButton* OKButton;
+  TButton* CancelButton;
+
+  void FormShow(TObject* sender) override;
+
+ private:
+  TOVNewViewFormCallBack& m_callback;
 };

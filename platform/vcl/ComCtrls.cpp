@@ -32,6 +32,14 @@ int TTabSheet::PageIndex() const {
   return int(std::find(pages.begin(), pages.end(), this) - pages.begin());
 }
 
+void TTabSheet::SetPageIndex(int index) {
+  if (!m_pageControl) return;
+  auto& pages = m_pageControl->m_pages;
+  pages.erase(std::find(pages.begin(), pages.end(), this));
+  pages.insert(pages.begin() + std::clamp(index, 0, int(pages.size())), this);
+  m_pageControl->UpdateTabs();
+}
+
 void TTabSheet::SetCaption(const QString& caption) {
   m_caption = caption;
   if (m_pageControl) m_pageControl->UpdateTabs();
@@ -90,6 +98,22 @@ void TPageControl::SetHotTrack(bool hotTrack) {
   m_tabs->update();
 }
 
+void TPageControl::SetTabsAtBottom(bool atBottom) {
+  m_tabsAtBottom = atBottom;
+  m_tabs->setShape(atBottom ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
+  PlaceTabs();
+  Realign();
+}
+
+int TPageControl::IndexOfTabAt(int x, int y) const {
+  return m_tabs->tabAt(m_tabs->mapFrom(this, QPoint(x, y)));
+}
+
+void TPageControl::PlaceTabs() {
+  const int height = m_tabs->sizeHint().height();
+  m_tabs->setGeometry(0, m_tabsAtBottom ? this->height() - height : 0, width(), height);
+}
+
 TRect TPageControl::ClientRect() const {
   TRect rect{0, 0, width(), height()};
   AdjustClientRect(rect);
@@ -113,7 +137,10 @@ void TPageControl::RecreateWnd() {
 void TPageControl::AdjustClientRect(TRect& rect) const {
   // The tab bar is being made while it announces itself as a child.
   const int tabs = m_tabs ? m_tabs->sizeHint().height() : 0;
-  rect = {rect.Left + 4, rect.Top + tabs + 4, rect.Right - 4, rect.Bottom - 4};
+  if (m_tabsAtBottom)
+    rect = {rect.Left + 4, rect.Top + 4, rect.Right - 4, rect.Bottom - tabs - 4};
+  else
+    rect = {rect.Left + 4, rect.Top + tabs + 4, rect.Right - 4, rect.Bottom - 4};
 }
 
 void TPageControl::paintEvent(QPaintEvent* event) {
@@ -121,13 +148,14 @@ void TPageControl::paintEvent(QPaintEvent* event) {
   QStylePainter painter(this);
   QStyleOptionTabWidgetFrame frame;
   frame.initFrom(this);
-  frame.rect = rect().adjusted(0, m_tabs->height(), 0, 0);
+  frame.rect = m_tabsAtBottom ? rect().adjusted(0, 0, 0, -m_tabs->height()) : rect().adjusted(0, m_tabs->height(), 0, 0);
+  frame.shape = m_tabs->shape();
   frame.tabBarSize = m_tabs->size();
   painter.drawPrimitive(QStyle::PE_FrameTabWidget, frame);
 }
 
 void TPageControl::resizeEvent(QResizeEvent* event) {
-  m_tabs->setGeometry(0, 0, width(), m_tabs->sizeHint().height());
+  PlaceTabs();
   QWidget::resizeEvent(event);
 }
 
@@ -168,7 +196,7 @@ void TPageControl::UpdateTabs() {
   }
   m_tabs->setCurrentIndex(ActivePageIndex());
   m_updatingTabs = false;
-  m_tabs->setGeometry(0, 0, width(), m_tabs->sizeHint().height());
+  PlaceTabs();
 }
 
 // ---- TListView

@@ -23,6 +23,8 @@ class OVORVANE20_EXPORT TTabSheet : public TControlOf<QWidget> {
   void SetPageControl(TPageControl* pageControl);
   // The sheet's position among its page control's pages; -1 without one.
   int PageIndex() const;
+  // Moves the sheet to that position (clipped to the pages).
+  void SetPageIndex(int index);
   QString Caption() const { return m_caption; }
   void SetCaption(const QString& caption);
   // A hidden tab leaves the page reachable as the active page.
@@ -60,6 +62,11 @@ class OVORVANE20_EXPORT TPageControl : public TControlOf<QWidget> {
   // Tabs light up under the mouse.
   bool HotTrack() const { return m_hotTrack; }
   void SetHotTrack(bool hotTrack);
+  // Tabs above the pages (the default) or below them.
+  bool TabsAtBottom() const { return m_tabsAtBottom; }
+  void SetTabsAtBottom(bool atBottom);
+  // The page index of the tab at (x, y) in the control's coordinates; -1 for none.
+  int IndexOfTabAt(int x, int y) const;
   const TTabControlParams& Params() const { return m_params; }
   QTabBar* TabBar() const { return m_tabs; }
 
@@ -88,11 +95,13 @@ class OVORVANE20_EXPORT TPageControl : public TControlOf<QWidget> {
   void InsertPage(TTabSheet* page);
   void RemovePage(TTabSheet* page);
   void UpdateTabs();
+  void PlaceTabs();
 
   QTabBar* m_tabs;
   std::vector<TTabSheet*> m_pages;
   TTabSheet* m_activePage = nullptr;
   bool m_hotTrack = false;
+  bool m_tabsAtBottom = false;
   bool m_updatingTabs = false;
   TTabControlParams m_params;
 };

@@ -44,6 +44,17 @@ namespace {
 const TFormResourceRegistration testBrowserResource(TTestBrowserForm::StaticClass(), [](TComponent&) {});
 }  // namespace
 
+// The broadcasts the start's document sends, as an inner object of the
+// window's controller; they go nowhere.
+class TQuietBroadcastDouble : public TImplements<TOVFormInnerObject, IOVBroadcastService> {
+  OV_CLASS(TQuietBroadcastDouble, TOVFormInnerObject)
+ public:
+  using TImplements::TImplements;
+  void ConnectToChannel(const QString&, IOVBroadcastSubscriber*) override {}
+  void DisconnectFromChannel(const QString&, IOVBroadcastSubscriber*) override {}
+  void SendToChannel(const QString&, IUnknown*, const OleVariant&, bool) override {}
+};
+
 // A form that counts the browser focus it gets and loses.
 class TFocusDouble : public TImplements<TInterfacedObject, TContainedFormDefaults> {
   OV_CLASS(TFocusDouble, TInterfacedObject)
@@ -71,7 +82,10 @@ class BrowserFormTest : public ShellFixture {
     GBrowserForm.Reset();
     ShellFixture::TearDown();
   }
-  void Create() { browser = TOVForm::Create<TTestBrowserForm>(nullptr); }
+  void Create() {
+    browser = TOVForm::Create<TTestBrowserForm>(nullptr);
+    new TQuietBroadcastDouble(browser->FormControler());
+  }
   // Shows the window and lets the posted start-up messages run.
   void Start() {
     if (!browser) Create();
@@ -317,6 +331,12 @@ TEST_F(BrowserFormTest, TheInterfaceAnswersItsEdgeCases) {
   EXPECT_EQ(Intf()->Get_BrowserCreationFlags(), QStringLiteral("{flag}"));
   EXPECT_EQ(Intf()->Get_BrowserCreationFlags(), DefaultBrowserCreationFlags);
   EXPECT_FALSE(Intf()->Get_PlugIns(Intf()->Get_PlugInCount()));
+  const OleVariant documents = Intf()->Get_Documents();  // the start's untitled one
+  ASSERT_FALSE(documents.IsEmpty());
+  EXPECT_EQ(documents.ArrayHighBound(), 0);
+  EXPECT_TRUE(QueryTo<IOVDocumentForm>(documents.GetElement(0).ToUnknown().get()));
+  Intf()->CloseAllDocuments();
+  QCoreApplication::sendPostedEvents();
   EXPECT_TRUE(Intf()->Get_Documents().IsEmpty());
   EXPECT_TRUE(Intf()->Get_MultipleDocuments());
   EXPECT_FALSE(Intf()->Get_IsClosing());

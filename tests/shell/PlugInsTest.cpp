@@ -4,6 +4,7 @@
 
 namespace {
 const TFormResourceRegistration plugInTestBrowserResource(TPlugInTestBrowserForm::StaticClass(), [](TComponent&) {});
+const TFormResourceRegistration plugInTestDocumentResource(TPlugInTestDocumentForm::StaticClass(), [](TComponent&) {});
 }  // namespace
 
 class PlugInsTest : public PlugInsFixture {};
@@ -61,6 +62,7 @@ TEST_F(PlugInsTest, MenuClicksExecuteVerbsWithTheHourglassAroundNonModalOnes) {
                                              "Second service in TPlugInTestBrowserForm; cursor -11"}));
   EXPECT_EQ(Screen().Cursor(), crDefault);
   // An applet needs a document.
+  Intf()->CloseAllDocuments();
   Child(planning, QStringLiteral("Plan applet"))->Click();
   EXPECT_EQ(Messages(), QStringList{"A document must be opened first."});
   EXPECT_EQ(services->Executed.size(), 4);

@@ -6,6 +6,7 @@
 
 #include "framework/OVFrameworkServices_TLB.h"
 #include "framework/OVPreferencesService_UNT.h"
+#include "platform/com/HandleTable.h"
 #include "platform/vcl/AppObjects.h"
 #include "platform/vcl/Menus.h"
 #include "shell/OVQuorvinBrowserForm_FRM.h"
@@ -23,7 +24,27 @@ class TPlugInTestBrowserForm : public TOVQuorvinBrowserForm {
  protected:
   QStringList CommandLineArguments() override { return Arguments; }
   void TerminateApplication() override { ++Terminated; }
+  TOVDocumentFormClass GetDocumentFormClass() override;
 };
+
+// The program's document reading the test window's arguments; a document
+// named "Broken" cannot be made.
+class TPlugInTestDocumentForm : public TOVDocumentForm {
+  OV_CLASS(TPlugInTestDocumentForm, TOVDocumentForm)
+ public:
+  using TOVDocumentForm::TOVDocumentForm;
+
+ protected:
+  QStringList CommandLineArguments() override { return TPlugInTestBrowserForm::Arguments; }
+  void AfterConstruction() override {
+    if (ContainedFormName == QLatin1String("Broken")) throw Exception(QStringLiteral("No such plan."));
+    TOVDocumentForm::AfterConstruction();
+  }
+};
+
+inline TOVDocumentFormClass TPlugInTestBrowserForm::GetDocumentFormClass() {
+  return &CreateDocumentForm<TPlugInTestDocumentForm>;
+}
 
 // The services the loader and the verbs use, as inner objects of the
 // window's controller: they record what they are given. The resource
@@ -56,6 +77,16 @@ class TShellServicesDouble : public TImplements<TOVFormInnerObject, IOVEventLogS
   QStringList Logged, Traced, Executed;
   std::vector<std::pair<QString, OleVariant>> Sent;
 };
+
+// The form behind any of its interfaces; nil when it has gone.
+template <class T>
+T* FormOf(IUnknown* form) {
+  ComPtr<IOVContainerForm> container = QueryTo<IOVContainerForm>(form);
+  auto* controller = container ? THandleTable::Global().FindAs<TOVFormControler>(
+                                     uint32_t(container->Get_FormControler()), HandleKindFormControler)
+                               : nullptr;
+  return controller ? dynamic_cast<T*>(controller->ControledForm()) : nullptr;
+}
 
 class PlugInsFixture : public ShellFixture {
  protected:

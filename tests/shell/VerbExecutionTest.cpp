@@ -1,6 +1,6 @@
-// Verb execution into documents and views: a document double and real views
-// record what the main window asks of them; the calling applet is a framework
-// applet inside a view.
+// Verb execution into documents and views: the program's documents, and a
+// view that records the splits and docking the main window asks of it; the
+// calling applet is a framework applet inside that view.
 
 #include "framework/OVAppletForm_FRM.h"
 #include "framework/OVViewForm_FRM.h"
@@ -50,39 +50,6 @@ class TShellTestView : public TOVViewForm {
   TShellViewInner* Inner = nullptr;
 };
 
-class TShellDocumentInner : public TDocumentInnerDouble {
-  OV_CLASS(TShellDocumentInner, TDocumentInnerDouble)
- public:
-  using TDocumentInnerDouble::TDocumentInnerDouble;
-  ComPtr<IOVViewForm> GetEmptyView() override {
-    g_calls << QStringLiteral("empty view");
-    return FormInterface<IOVViewForm>(EmptyView);
-  }
-  ComPtr<IOVViewForm> NewView(const QString& name) override {
-    g_calls << QStringLiteral("new view '%1'").arg(name);
-    auto* view = TOVForm::Create<TShellTestView>(
-        TOVContainedFormArgs{QStringLiteral("View %1").arg(++m_views), FormInterface(GetContainedForm())});
-    return FormInterface<IOVViewForm>(view);
-  }
-  void RenameView(IOVContainedForm* view, const QString& name) override {
-    QString old;
-    view->Get_ContainedFormName(old);
-    g_calls << QStringLiteral("rename %1 to %2").arg(old, name);
-  }
-  TOVContainedForm* EmptyView = nullptr;
-
- private:
-  int m_views = 0;
-};
-
-class TShellTestDocument : public TOVContainedForm {
-  OV_CLASS(TShellTestDocument, TOVContainedForm)
- public:
-  explicit TShellTestDocument(const TOVContainedFormArgs& args) : TOVContainedForm(args) { FormType = FormTypeDocument; }
-  void CreateInnerObjects() override { Inner = new TShellDocumentInner(FormControler()); }
-  TShellDocumentInner* Inner = nullptr;
-};
-
 class TShellTestApplet : public TOVAppletForm {
   OV_CLASS(TShellTestApplet, TOVAppletForm)
  public:
@@ -91,7 +58,6 @@ class TShellTestApplet : public TOVAppletForm {
 
 namespace {
 const TFormResourceRegistration shellViewResource(TShellTestView::StaticClass(), [](TComponent&) {});
-const TFormResourceRegistration shellDocumentResource(TShellTestDocument::StaticClass(), [](TComponent&) {});
 const TFormResourceRegistration shellAppletResource(TShellTestApplet::StaticClass(), [](TComponent&) {});
 }  // namespace
 
@@ -103,10 +69,8 @@ class VerbExecutionTest : public PlugInsFixture {
     ListStandardPlugIns();
     Start();
     ASSERT_TRUE(browser->StartupCompleted);
-    document = TOVForm::Create<TShellTestDocument>(
-        TOVContainedFormArgs{QStringLiteral("Plan"), FormInterface(browser)});
+    document = OpenDocument(QStringLiteral("Plan"));
     view = TOVForm::Create<TShellTestView>(TOVContainedFormArgs{QStringLiteral("Main view"), FormInterface(document)});
-    document->Inner->EmptyView = view;
     applet = TOVForm::Create<TShellTestApplet>(TOVContainedFormArgs{QStringLiteral("Caller"), FormInterface(view)});
     view->Inner->ExpectedCookie = view->CookieOf(applet->ContainedInterface().get());
     services->Executed.clear();
@@ -115,8 +79,27 @@ class VerbExecutionTest : public PlugInsFixture {
     return Intf()->ExecutePlugInVerbIntoViewWithInfos(verb, applet->ContainedInterface().get(), position, infos);
   }
   void SetPreference(int32_t id, const QString& value) { preferences->Values[id] = value; }
+  TOVDocumentForm* OpenDocument(const QString& name) {
+    ComPtr<IOVDocumentForm> opened = browser->OpenDocument(name, false, {});
+    QCoreApplication::sendPostedEvents();
+    return FormOf<TOVDocumentForm>(opened.get());
+  }
+  // The document's views other than the main view: "name" or "name (undocked)".
+  QStringList OtherViews() {
+    QStringList views;
+    document->ForEach(uuidof<IOVContainedForm>(), [&](IUnknown* sink, bool&) {
+      ComPtr<IOVContainedForm> form = QueryTo<IOVContainedForm>(sink);
+      QString name;
+      bool docked = true;
+      form->Get_ContainedFormName(name);
+      form->Get_Docked(docked);
+      if (IdentityOf(form.get()) != IdentityOf(view->ContainedInterface().get()))
+        views << (docked ? name : name + QStringLiteral(" (undocked)"));
+    });
+    return views;
+  }
 
-  TShellTestDocument* document = nullptr;
+  TOVDocumentForm* document = nullptr;
   TShellTestView* view = nullptr;
   TShellTestApplet* applet = nullptr;
 };
@@ -125,22 +108,24 @@ TEST_F(VerbExecutionTest, TheDrillDownPositionPreferenceOverridesTheCallersOnlyI
   struct Case {
     const char* preference;
     int32_t position;
-    QStringList calls;
+    QStringList calls, otherViews;
   };
+  const QString happy = QStringLiteral("Happy applet form with row 7");
   const Case cases[] = {
-      {"bottom", 1, {"Main view percentage 50", "Main view split 2 at caller"}},
-      {"Bottom", 3, {"Main view percentage 50", "Main view split 3 at caller"}},  // only lower case counts
-      {"", 4, {"Main view percentage 50", "Main view split 4 at caller"}},
-      {"top", 9, {"Main view percentage 50", "Main view split 1 at caller"}},
-      {"r", 5, {"Main view percentage 50", "Main view split 4 at caller"}},
-      {"s", 0, {"new view ''", "rename View 1 to Happy applet form with row 7"}},
-      {"u", 2, {"new view ''", "View 2 docked 0", "rename View 2 to Happy applet form with row 7"}},
+      {"bottom", 1, {"Main view percentage 50", "Main view split 2 at caller"}, {}},
+      {"Bottom", 3, {"Main view percentage 50", "Main view split 3 at caller"}, {}},  // only lower case counts
+      {"", 4, {"Main view percentage 50", "Main view split 4 at caller"}, {}},
+      {"top", 9, {"Main view percentage 50", "Main view split 1 at caller"}, {}},
+      {"r", 5, {"Main view percentage 50", "Main view split 4 at caller"}, {}},
+      {"s", 0, {}, {happy}},
+      {"u", 2, {}, {happy, happy + QStringLiteral(" (undocked)")}},
   };
   for (const Case& c : cases) {
     g_calls.clear();
     SetPreference(COVPrefDrillDownPosition, QLatin1String(c.preference));
     EXPECT_FALSE(DrillDown(HappyAppletVerb, c.position).IsNull()) << c.preference;
     EXPECT_EQ(g_calls, c.calls) << c.preference;
+    EXPECT_EQ(OtherViews(), c.otherViews) << c.preference;
   }
   EXPECT_EQ(Dialogs, QStringList());
 }
@@ -149,7 +134,8 @@ TEST_F(VerbExecutionTest, AutoDockDocksTheCallersViewBeforeANewOne) {
   SetPreference(COVPrefDrillDownPosition, QStringLiteral("d"));
   SetPreference(COVPrefAutoDockOnDrillDown, QStringLiteral("1"));
   DrillDown(HappyAppletVerb, 1);
-  EXPECT_EQ(g_calls, (QStringList{"Main view docked 1", "new view ''", "rename View 1 to Happy applet form with row 7"}));
+  EXPECT_EQ(g_calls, QStringList{"Main view docked 1"});
+  EXPECT_EQ(OtherViews(), QStringList{"Happy applet form with row 7"});
 }
 
 TEST_F(VerbExecutionTest, TheNextSplitPercentageServesOneSplit) {
@@ -192,8 +178,9 @@ TEST_F(VerbExecutionTest, ARefusedOrUncalledDrillDownDoesNothing) {
 TEST_F(VerbExecutionTest, AnAppletGoesIntoTheDocumentsEmptyViewNamedAfterTheCreatedForm) {
   const OleVariant result = Intf()->ExecutePlugInVerbIntoDocument(PlanAppletVerb, document->ContainedInterface().get());
   EXPECT_FALSE(result.IsNull());
-  EXPECT_EQ(g_calls, (QStringList{"empty view", "rename Main view to Plan applet again form"}));  // the later plug-in's
-  EXPECT_EQ(services->Executed, QStringList{"Plan applet again in TShellTestView; cursor -11"});
+  // The main view holds the caller: a new view takes the applet, named after the later plug-in's form.
+  EXPECT_EQ(OtherViews(), QStringList{"Plan applet again form"});
+  EXPECT_EQ(services->Executed, QStringList{"Plan applet again in TOVViewForm; cursor -11"});
   for (const QString& refused : {LockedAppletVerb, ChainedAppletVerb}) {
     EXPECT_TRUE(Intf()->ExecutePlugInVerbIntoDocument(refused, document->ContainedInterface().get()).IsNull());
   }
@@ -203,7 +190,7 @@ TEST_F(VerbExecutionTest, AnAppletGoesIntoTheDocumentsEmptyViewNamedAfterTheCrea
 }
 
 TEST_F(VerbExecutionTest, EachDocumentHasItsOwnCachedRight) {
-  auto* other = TOVForm::Create<TShellTestDocument>(TOVContainedFormArgs{QStringLiteral("Other"), FormInterface(browser)});
+  TOVDocumentForm* other = OpenDocument(QStringLiteral("Other"));
   const size_t before = browser->VerbAccessRights.size();
   EXPECT_TRUE(Intf()->IsVerbAvailable(HappyAppletVerb, document->ContainedInterface().get()));
   EXPECT_TRUE(Intf()->IsVerbAvailable(HappyAppletVerb, other->ContainedInterface().get()));
@@ -213,8 +200,8 @@ TEST_F(VerbExecutionTest, EachDocumentHasItsOwnCachedRight) {
 }
 
 TEST_F(VerbExecutionTest, WithSeveralDocumentsTheUserChoosesUnlessTheActiveOneServes) {
-  auto* other = TOVForm::Create<TShellTestDocument>(TOVContainedFormArgs{QStringLiteral("Other"), FormInterface(browser)});
-  ASSERT_EQ(browser->Documents().size(), 2u);
+  TOVDocumentForm* other = OpenDocument(QStringLiteral("Other"));
+  ASSERT_EQ(browser->Documents().size(), 3u);  // with the start's untitled one
   // Preference 14 with the focus in a tool: the active page's document.
   SetPreference(COVPrefAppletInActiveDocument, QStringLiteral("1"));
   ComPtr<IUnknown> tool;

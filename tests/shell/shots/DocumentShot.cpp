@@ -1,0 +1,107 @@
+// Starts the program's main window on the default profile (in a registry of
+// its own), opens a document with two views, each holding a small applet, and
+// saves the main window as the PNG named on the command line and the
+// document floating beside it (<name>-floating.png). Run under xvfb-run.
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtGui/QScreen>
+#include <cstdio>
+
+#include "framework/OVAppletForm_FRM.h"
+#include "platform/vcl/AppObjects.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ListCtrls.h"
+#include "shell/OVDocumentForm_FRM.h"
+#include "shell/OVQuorvinBrowserForm_FRM.h"
+#include "platform/registry/ComRegistration.h"
+#include "shell/OVRegSemaphores_UNT.h"
+
+// An applet showing a few lines.
+class TShotApplet : public TOVAppletForm {
+  OV_CLASS(TShotApplet, TOVAppletForm)
+ public:
+  TShotApplet(const TOVContainedFormArgs& args, const QStringList& lines) : TOVAppletForm(args) {
+    auto* list = new TListBox(this, this);
+    list->SetAlign(alClient);
+    for (const QString& line : lines) list->Items().Add(line);
+  }
+};
+
+namespace {
+const TFormResourceRegistration shotAppletResource(TShotApplet::StaticClass(), [](TComponent&) {});
+
+bool Save(QWidget* window, const QString& fileName) {
+  window->show();
+  QCoreApplication::processEvents();
+  return window->screen()->grabWindow(window->winId()).save(fileName, "PNG");
+}
+
+bool RegisterModule(const char* name) {
+  using TDllRegisterServer = HRESULT (*)();
+  const QString path = QStringLiteral(OV_SHOT_MODULE_DIR "/lib%1.so").arg(QLatin1String(name));
+  return reinterpret_cast<TDllRegisterServer>(LoadComModuleEntry(path, "DllRegisterServer"))() == S_OK;
+}
+
+void Settle() {
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s OVQuorvin.reg picture.png\n", argv[0]);
+    return 2;
+  }
+  QTemporaryDir registry;
+  qputenv("OV_REGISTRY_DIR", registry.path().toLocal8Bit());
+  TApplicationHost host(argc, argv);
+  // A message on the way is printed and answered, so that the picture still comes.
+  TModalDialogHookScope answer([](const TModalDialog& dialog) {
+    std::fprintf(stderr, "dialog: %s | %s\n", qPrintable(dialog.Caption), qPrintable(dialog.Text));
+    return int(mrOk);
+  });
+  if (ImportRegistryFileOnce(QString::fromLocal8Bit(argv[1])) != TOVRegistryImport::Imported) return 1;
+  for (const char* module : {"OVBroadcastService", "OVPreferencesService", "OVTraceService", "OVEventLogService",
+                             "OVIntlService", "OVResourceManagerService"})
+    if (!RegisterModule(module)) return 1;
+  const QString picture = QString::fromLocal8Bit(argv[2]);
+  const QString stem = QFileInfo(picture).path() + QLatin1Char('/') + QFileInfo(picture).completeBaseName();
+  auto* browser = TOVForm::Create<TOVQuorvinBrowserForm>(nullptr);
+  browser->SetBounds(10, 10, 900, 600);
+  browser->Show();
+  int result = 1;
+  QTimer::singleShot(1500, [&] {
+    ComPtr<IOVDocumentForm> document = browser->OpenDocument(QStringLiteral("Weekly plan"), false, {});
+    Settle();
+    const struct {
+      const char* view;
+      const char* applet;
+      QStringList lines;
+    } views[] = {{"Orders", "Open orders", {"PO-1001  Bearings   400", "PO-1002  Gaskets    120", "PO-1003  Shafts      35"}},
+                 {"Stock", "On hand", {"Bearings   1 250", "Gaskets      310", "Shafts        48"}}};
+    for (const auto& v : views) {
+      ComPtr<IOVViewForm> view = document->NewView(QLatin1String(v.view));
+      auto* applet = TOVForm::Create<TShotApplet>(
+          TOVContainedFormArgs{QLatin1String(v.applet), QueryTo<IOVContainerForm>(view.get())}, v.lines);
+      applet->Show();
+      Settle();
+    }
+    bool saved = Save(browser, picture);
+    document->Set_Docked(false);
+    Settle();
+    QWidget* floating = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* form = dynamic_cast<TOVDocumentForm*>(window); form && form->ContainedFormName == QLatin1String("Weekly plan")) floating = form;
+    if (floating) {
+      floating->resize(520, 360);
+      saved = Save(floating, stem + QStringLiteral("-floating.png")) && saved;
+    }
+    result = saved && floating ? 0 : 1;
+    QCoreApplication::quit();
+  });
+  QCoreApplication::exec();
+  browser->Free();
+  return result;
+}
