@@ -137,7 +137,7 @@ class ProgramStartTest : public ::testing::Test {
     ASSERT_EQ(ImportRegistryFileOnce(QStringLiteral(OV_PROGRAM_REGISTRY_FILE)), TOVRegistryImport::Imported);
     for (const char* module : {"OVBroadcastService", "OVPreferencesService", "OVTraceService", "OVEventLogService",
                                "OVIntlService", "OVResourceManagerService", "OVMapperService", "OVOleDragService",
-                               "OVTopTierService", "OVQuorvinCommonPlugIn"})
+                               "OVTopTierService", "OVAutoNavService", "OVQuorvinCommonPlugIn"})
       ASSERT_TRUE(RegisterModule(module)) << module;
     TRegistry user;
     ASSERT_TRUE(user.OpenKey(ClientRegistryKey + QStringLiteral("\\Preferences"), true));
