@@ -86,6 +86,7 @@ struct Answer {
   }
   // The cursor values whose fields this answer holds (see Cursor::ValueRun); 0: none.
   uint64_t run = 0;
+  bool runWide = false;  // whether its texts are 16-bit
 
   // Empties it for the next answer, keeping the room it took.
   void Clear() {
@@ -601,10 +602,11 @@ int32_t ReadCurrent(CursorHandle& c, OARecordValues* record) {
   const int32_t status = c.cursor->CurrentValues(run);
   if (status != OA_OK || !record) return status;
   Answer& a = c.Kept();
-  if (a.run != run.number) {
+  if (a.run != run.number || a.runWide != LibraryUsesWideStrings()) {
     a.Clear();
     a.RunFields(c.cursor->Fields(), run);
     a.run = run.number;
+    a.runWide = LibraryUsesWideStrings();
   }
   record->recordId = c.cursor->CurrentId();
   record->values = a.fields.data() + run.first;
