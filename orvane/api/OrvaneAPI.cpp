@@ -54,6 +54,26 @@ struct Answer {
     return strings.empty() ? nullptr : strings.data();
   }
   OAField Field(int32_t type, const QVariant& value);
+  // The fields of a cursor's run of records, texts copied once for them all.
+  void RunFields(const std::vector<FieldPath>& paths, const Cursor::ValueRun& run) {
+    QByteArray& texts = Bytes();
+    texts.resize(qsizetype(run.texts.size()));
+    if (!run.texts.empty()) std::memcpy(texts.data(), run.texts.data(), run.texts.size());
+    const bool utf8 = !LibraryUsesWideStrings();
+    fields.resize(run.values.size());
+    for (size_t cell = 0; cell < run.values.size();)
+      for (const FieldPath& path : paths) {
+        const StoredValue& value = run.values[cell];
+        if (utf8 && path.type == OA_TYPE_STRING && value.kind == StoredValue::Text) {
+          OAField& f = fields[cell++];
+          f = OAField{};
+          f.type = path.type;
+          f.value.asString = texts.constData() + (value.bytes.data() - run.texts.data());
+          continue;
+        }
+        fields[cell++] = Field(path.type, value);
+      }
+  }
   // Numbers and texts as they are; what needs a conversion goes the QVariant way.
   OAField Field(int32_t type, const StoredValue& value) {
     if (type == OA_TYPE_DOUBLE && value.kind == StoredValue::Real) {
@@ -64,8 +84,13 @@ struct Answer {
     }
     return Converted(type, value);
   }
+  // The cursor values whose fields this answer holds (see Cursor::ValueRun); 0: none.
+  uint64_t run = 0;
+  bool runWide = false;  // whether its texts are 16-bit
+
   // Empties it for the next answer, keeping the room it took.
   void Clear() {
+    run = 0;
     wide.clear();
     m_bytesUsed = 0;
     strings.clear();
@@ -109,6 +134,12 @@ struct Handled {
   void* userData = nullptr;
   // The answer store of this thread, emptied for a new call.
   Answer& Fresh() {
+    Answer& answer = Kept();
+    answer.Clear();
+    return answer;
+  }
+  // The answer store of this thread as the last call left it.
+  Answer& Kept() {
     const std::thread::id thread = std::this_thread::get_id();
     if (!m_first) {
       m_first = TakeSpare();
@@ -116,7 +147,6 @@ struct Handled {
     }
     std::unique_ptr<Answer>& answer = m_firstThread == thread ? m_first : m_others[thread];
     if (!answer) answer = TakeSpare();
-    answer->Clear();
     return *answer;
   }
 
@@ -567,17 +597,22 @@ int32_t CursorCall(OAHandle cursor, F&& body) {
 }
 
 // The current record into record (when given): id and values, kept in the
-// handle's answer for the thread.
+// handle's answer for the thread. The answer converts the values of all the
+// records the cursor read with the current one at once, and the next records'
+// reads point into it.
 int32_t ReadCurrent(CursorHandle& c, OARecordValues* record) {
-  std::span<const StoredValue> values;
-  const int32_t status = c.cursor->CurrentValues(values);
+  Cursor::ValueRun run;
+  const int32_t status = c.cursor->CurrentValues(run);
   if (status != OA_OK || !record) return status;
-  Answer& a = c.Fresh();
-  const auto& fields = c.cursor->Fields();
-  a.fields.resize(values.size());
-  for (size_t i = 0; i < values.size(); ++i) a.fields[i] = a.Field(fields[i].type, values[i]);
+  Answer& a = c.Kept();
+  if (a.run != run.number || a.runWide != LibraryUsesWideStrings()) {
+    a.Clear();
+    a.RunFields(c.cursor->Fields(), run);
+    a.run = run.number;
+    a.runWide = LibraryUsesWideStrings();
+  }
   record->recordId = c.cursor->CurrentId();
-  record->values = a.fields.data();
+  record->values = a.fields.data() + run.first;
   return OA_OK;
 }
 

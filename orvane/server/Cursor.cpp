@@ -1,6 +1,7 @@
 #include "orvane/server/Cursor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <set>
 
@@ -14,6 +15,12 @@ namespace {
 
 // Rows read from the store per statement.
 constexpr size_t kReadChunk = 1000;
+
+// Numbers the blocks of all cursors.
+uint64_t NextReading() {
+  static std::atomic<uint64_t> readings{0};
+  return ++readings;
+}
 
 void Conjuncts(const Predicate* p, std::vector<const Predicate*>& out) {
   if (!p) return;
@@ -221,13 +228,13 @@ int32_t Cursor::GoToFirstMatch(const Predicate& predicate) {
   return OA_RECORD_NOT_FOUND;
 }
 
-int32_t Cursor::CurrentValues(std::span<const StoredValue>& values) {
-  values = {};
+int32_t Cursor::CurrentValues(ValueRun& run) {
+  run = {};
   if (!m_on) return m_pos == 0 ? OA_BEFORE_FIRST : m_pos >= m_found.size() ? OA_AFTER_LAST : OA_RECORD_NOT_FOUND;
   size_t first = 0;
   const Block* block = ValuesAt(m_pos, first);
   if (!block) return OA_RECORD_NOT_FOUND;
-  values = std::span(block->values).subspan(first, m_fields.size());
+  run = {block->values, block->texts, first, block->number};
   return OA_OK;
 }
 
@@ -278,6 +285,7 @@ void Cursor::Block::Put(size_t cell, const StoredValue& value) {
   if (value.kind == StoredValue::Text || value.kind == StoredValue::Bytes) {
     v.integer = qint64(texts.size());
     texts.insert(texts.end(), value.bytes.begin(), value.bytes.end());
+    texts.push_back('\0');
   }
 }
 
@@ -321,6 +329,7 @@ const Cursor::Block* Cursor::ValuesAt(size_t index, size_t& first) {
     m_fresh.Reset(1, fields);
     for (size_t i = 0; i < fields; ++i) m_fresh.Put(i, m_transaction->Value(*row, m_fields[i]));
     m_fresh.Place();
+    m_fresh.number = NextReading();
     first = 0;
     return &m_fresh;
   }
@@ -397,6 +406,7 @@ void Cursor::FetchBlock(size_t from, size_t to) {
     }
   }
   m_block.Place();
+  m_block.number = NextReading();
   m_blockStart = from;
   m_blockSize = to - from;
 }

@@ -64,10 +64,18 @@ class Cursor {
   int32_t Position() const { return m_on ? int32_t(m_pos) : -1; }
   int32_t CurrentId() const { return m_on ? m_found[m_pos].id : -1; }
   const ClassDef* CurrentClass() const { return m_on ? m_found[m_pos].cls : nullptr; }
-  // The values of the fields (values.size() a record), valid until the
-  // cursor is next used: 0, 1006 or 1011 off the ends, 1007 between records
-  // or when the record is gone.
-  int32_t CurrentValues(std::span<const StoredValue>& values);
+  // The values of the records read together with the current one: a value
+  // per record and field (nulls for records not stored), texts ending in a
+  // zero byte within texts; the current record's from first on. Valid until
+  // the cursor is next used; number, unique among all cursors, changes whenever they are read anew.
+  struct ValueRun {
+    std::span<const StoredValue> values;
+    std::span<const char> texts;
+    size_t first = 0;
+    uint64_t number = 0;
+  };
+  // 0, 1006 or 1011 off the ends, 1007 between records or when the record is gone.
+  int32_t CurrentValues(ValueRun& run);
   // Writes: the transaction's statuses; insert answers -11 when the new
   // object is outside the cursor, which then stays where it was.
   int32_t SetValues(FieldValues values);
@@ -87,6 +95,7 @@ class Cursor {
     std::vector<StoredValue> values;
     std::vector<bool> stored;  // per record
     std::vector<char> texts;
+    uint64_t number = 0;  // of the reading that filled it
     void Reset(size_t records, size_t fields);
     void Put(size_t cell, const StoredValue& value);
     void Put(size_t cell, const QVariant& value);

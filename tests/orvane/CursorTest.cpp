@@ -1,5 +1,6 @@
 #include <QtCore/QStringList>
 #include <functional>
+#include <thread>
 
 #include "tests/orvane/OrvaneFixture.h"
 
@@ -378,6 +379,27 @@ TEST_F(CursorTest, TheFetchBufferReadsTheSameRecordsInBothDirections) {
   ASSERT_EQ(OASetValues(charlie, renamed, 1), 0);
   OAReleaseObject(charlie);
   EXPECT_EQ(Current(c), "Charles");
+}
+
+TEST_F(CursorTest, AReadStaysValidUntilItsThreadNextUsesTheCursor) {
+  const OAHandle c = Items(root, 0, {{"code", ovapisoAscending}});
+  ASSERT_EQ(OASetFetchBuffer(c, 2), 0);
+  OARecordValues first{}, next{};
+  ASSERT_EQ(OAGetNextRecord(c, &first), 0);
+  ASSERT_EQ(OAGetNextRecord(c, &next), 0);
+  EXPECT_EQ(TextOf(first.values[0]), "Alpha") << "a read kept while the next record of its block is read";
+  // Another thread reads the cursor in another block, then this thread reads on.
+  QString other;
+  std::thread([&] {
+    OARecordValues record{};
+    if (OAGotoLast(c) == 0 && OAGetCurrentValues(c, &record) == 0) other = TextOf(record.values[0]);
+  }).join();
+  EXPECT_EQ(other, "Echo");
+  EXPECT_EQ(TextOf(next.values[0]), "Bolt");
+  EXPECT_EQ(TextOf(next.values[1]), "0");
+  ASSERT_EQ(OAGotoFirst(c), 0);
+  ASSERT_EQ(OAGetNextRecord(c, &next), 0);
+  EXPECT_EQ(TextOf(next.values[0]), "Bolt");
 }
 
 TEST_F(CursorTest, WritesMoveRecordsOrTakeThemOutOfTheCursor) {
