@@ -43,6 +43,8 @@ void TOVChartDBGrid::Notification(TComponent* component, TOperation operation) {
   if (operation != opRemove) return;
   if (component == m_chart) m_chart = nullptr;
   if (component == m_chartView) m_chartView = nullptr;
+  for (TMenuItem** item : {&m_graphSeparator, &m_findItem, &m_selectItem})
+    if (*item == component) *item = nullptr;
 }
 
 TMenuItem* TOVChartDBGrid::GetDefaultMenuItem(int index) const {
@@ -58,8 +60,8 @@ void TOVChartDBGrid::SetDefaultMenuItemsState() {
   TOVReportDBGrid::SetDefaultMenuItemsState();
   const TOVChart* chart = GetChart();
   const bool enabled = chart && chart->SeriesCount() > 0;
-  m_findItem->SetEnabled(enabled);
-  m_selectItem->SetEnabled(enabled);
+  for (TMenuItem* item : {m_findItem, m_selectItem})
+    if (item) item->SetEnabled(enabled);
 }
 
 void TOVChartDBGrid::DataChange(TObject*) {

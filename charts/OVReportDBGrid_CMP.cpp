@@ -1,6 +1,7 @@
 #include "charts/OVReportDBGrid_CMP.h"
 
 #include <QtCore/QScopeGuard>
+#include <algorithm>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -50,7 +51,15 @@ TOVReportDBGrid::~TOVReportDBGrid() = default;
 
 void TOVReportDBGrid::Notification(TComponent* component, TOperation operation) {
   TOVDBGrid::Notification(component, operation);
-  if (operation == opRemove && component == m_userMenu) m_userMenu = nullptr;
+  if (operation != opRemove) return;
+  if (component == m_userMenu) {
+    // Lent items come home before the menu frees its items.
+    m_userMenu = nullptr;
+    if (!(ComponentState() & csDestroying)) AddDefaultMenuItems(m_defaultMenu, false);
+  }
+  // An item freed elsewhere (with a menu that was deleted outright) is forgotten.
+  for (TMenuItem** item : {&m_printItem, &m_previewItem, &m_copyItem, &m_separator})
+    if (*item == component) *item = nullptr;
 }
 
 TMenuItem* TOVReportDBGrid::NewMenuItem(const QString& caption, std::function<void()> action) {
@@ -94,16 +103,20 @@ void TOVReportDBGrid::AddDefaultMenuItems(TPopupMenu* menu, bool withSeparator) 
   auto takeOut = [](TMenuItem* item) {
     if (item->Parent()) item->Parent()->Remove(item);
   };
+  int at = 0;
   for (int i = 0; i < DefaultMenuItemCount(); ++i) {
     TMenuItem* item = GetDefaultMenuItem(i);
-    if (item->Parent() == root) continue;
-    takeOut(item);
-    root->Insert(i, item);
+    if (!item) continue;
+    if (item->Parent() != root) {
+      takeOut(item);
+      root->Insert(std::min(at, root->Count()), item);
+    }
+    ++at;
   }
-  if (withSeparator && m_separator->Parent() != root) {
+  if (m_separator && withSeparator && m_separator->Parent() != root) {
     takeOut(m_separator);
-    root->Insert(DefaultMenuItemCount(), m_separator);
-  } else if (!withSeparator && m_separator->Parent() == root) {
+    root->Insert(std::min(at, root->Count()), m_separator);
+  } else if (m_separator && !withSeparator && m_separator->Parent() == root) {
     root->Remove(m_separator);
   }
   SetDefaultMenuItemsState();
@@ -119,8 +132,8 @@ void TOVReportDBGrid::RemoveDefaultMenuItems(TPopupMenu* menu) {
   if (!menu) return;
   TMenuItem* root = menu->Items();
   for (int i = 0; i < DefaultMenuItemCount(); ++i)
-    if (TMenuItem* item = GetDefaultMenuItem(i); item->Parent() == root) root->Remove(item);
-  if (m_separator->Parent() == root) root->Remove(m_separator);
+    if (TMenuItem* item = GetDefaultMenuItem(i); item && item->Parent() == root) root->Remove(item);
+  if (m_separator && m_separator->Parent() == root) root->Remove(m_separator);
 }
 
 bool TOVReportDBGrid::HasActiveData() const {
@@ -130,7 +143,8 @@ bool TOVReportDBGrid::HasActiveData() const {
 
 void TOVReportDBGrid::SetDefaultMenuItemsState() {
   const bool enabled = HasActiveData();
-  for (TMenuItem* item : {m_printItem, m_previewItem, m_copyItem}) item->SetEnabled(enabled);
+  for (TMenuItem* item : {m_printItem, m_previewItem, m_copyItem})
+    if (item) item->SetEnabled(enabled);
 }
 
 void TOVReportDBGrid::SetReportGroupField() {

@@ -96,6 +96,26 @@ TEST_F(ReportGridTest, AUserMenuBorrowsThePrintItemsAndTheGridsOwnMenuTakesThemB
   EXPECT_EQ(grid->GetPopupMenu(), grid->DefaultPopupMenu());
 }
 
+TEST_F(ReportGridTest, AUserMenuFreedWhileItHoldsTheItemsGivesThemBack) {
+  TComponent plugIn(nullptr);
+  auto* user = new TPopupMenu(&plugIn);
+  grid->SetPopupMenu(user);
+  grid->FillDefaultMenuItems(true);
+  ASSERT_EQ(user->Items()->Count(), 4);
+  user->Free();
+  EXPECT_EQ(grid->GetPopupMenu(), grid->DefaultPopupMenu());
+  EXPECT_EQ(Captions(*grid->DefaultPopupMenu()), (QStringList{"Print...", "Print Preview...", "Copy To Clipboard"}));
+
+  // A menu deleted outright frees the items it holds; the grid forgets them.
+  auto* other = new TPopupMenu(&plugIn);
+  grid->SetPopupMenu(other);
+  grid->FillDefaultMenuItems(true);
+  delete other;
+  EXPECT_EQ(grid->GetDefaultMenuItem(0), nullptr);
+  grid->DefaultPopupMenu()->Popup(10, 10);
+  EXPECT_TRUE(Captions(*grid->DefaultPopupMenu()).isEmpty());
+}
+
 TEST_F(ReportGridTest, TheItemsAreEnabledOnlyWithAnActiveNonEmptyDataSet) {
   auto enabled = [&] {
     grid->SetDefaultMenuItemsState();
