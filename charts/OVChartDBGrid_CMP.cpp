@@ -49,10 +49,14 @@ void TOVChartDBGrid::Notification(TComponent* component, TOperation operation) {
 
 TMenuItem* TOVChartDBGrid::GetDefaultMenuItem(int index) const {
   switch (index) {
-    case 3: return m_graphSeparator;
-    case 4: return m_findItem;
-    case 5: return m_selectItem;
-    default: return TOVReportDBGrid::GetDefaultMenuItem(index);
+    case 3:
+      return m_graphSeparator;
+    case 4:
+      return m_findItem;
+    case 5:
+      return m_selectItem;
+    default:
+      return TOVReportDBGrid::GetDefaultMenuItem(index);
   }
 }
 

@@ -53,6 +53,7 @@ TOVChartOptionForm::TOVChartOptionForm(TComponent* owner) : TForm(owner) {
                                QStringLiteral("Right Left"), QStringLiteral("From Center"),
                                QStringLiteral("From Top Left"), QStringLiteral("From Bottom Left")});
   DirectionComboBox->OnChange = [this](TObject*) {
+    if (m_updating) return;
     const int index = DirectionComboBox->ItemIndex();
     m_chart->Gradient().Direction = TGradientDirection(index < 0 ? 1 : index);
     m_chart->update();
@@ -67,10 +68,9 @@ TOVChartOptionForm::TOVChartOptionForm(TComponent* owner) : TForm(owner) {
     m_chart->DataMarker().Visible = DataMarkerCheckBox->Checked();
     m_chart->update();
   };
-  DataMarkerColorPanel = NewSwatch(DataMarkerGroupBox, 16, 24, clYellow, DataMarkerColorButton,
-                                   QStringLiteral("Data Marker Color..."), 64, 140, [this](TColor color) {
-                                     m_chart->DataMarker().Color = color;
-                                   });
+  DataMarkerColorPanel =
+      NewSwatch(DataMarkerGroupBox, 16, 24, clYellow, DataMarkerColorButton, QStringLiteral("Data Marker Color..."), 64,
+                140, [this](TColor color) { m_chart->DataMarker().Color = color; });
   LargeSizeRadioButton = Place(new TOVRadioButton(this, DataMarkerGroupBox), 16, 60, 90, 17);
   LargeSizeRadioButton->SetCaption(QStringLiteral("Large Size"));
   SmallSizeRadioButton = Place(new TOVRadioButton(this, DataMarkerGroupBox), 112, 60, 90, 17);
@@ -84,6 +84,7 @@ TOVChartOptionForm::TOVChartOptionForm(TComponent* owner) : TForm(owner) {
   StyleComboBox = Place(new TOVComboBox(this, DataMarkerGroupBox), 64, 92, 140, 21);
   StyleComboBox->SetItems({QStringLiteral("Arrow"), QStringLiteral("Triangle"), QStringLiteral("Diamond")});
   StyleComboBox->OnChange = [this](TObject*) {
+    if (m_updating) return;
     const int index = StyleComboBox->ItemIndex();
     m_chart->DataMarker().Style = TOVMarkerStyle(index < 0 ? ovmsArrow : index);
     m_chart->update();
@@ -109,7 +110,7 @@ TOVChartOptionForm::TOVChartOptionForm(TComponent* owner) : TForm(owner) {
   SizeValueLabel->SetCaption(QStringLiteral("30"));
   SizeScrollBar->OnChange = [this](TObject*) {
     SizeValueLabel->SetCaption(QString::number(SizeScrollBar->Position()));
-    if (m_chart) m_chart->SetChart3DPercent(SizeScrollBar->Position());
+    if (m_chart && !m_updating) m_chart->SetChart3DPercent(SizeScrollBar->Position());
   };
 
   for (TOVRadioButton* radio : {PanelColorRadioButton, GradientRadioButton}) {

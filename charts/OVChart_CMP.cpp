@@ -101,7 +101,8 @@ std::vector<TLookValue> WallValues(const char* prefix, TChartWall& (TCustomChart
 const std::vector<TLookValue>& LookValues() {
   static const std::vector<TLookValue> values = [] {
     std::vector<TLookValue> table = {
-        {QStringLiteral("PanelColor"), [](TOVChart& c) { return int(c.Color()); }, [](TOVChart& c, int v) { c.SetColor(v); }},
+        {QStringLiteral("PanelColor"), [](TOVChart& c) { return int(c.Color()); },
+         [](TOVChart& c, int v) { c.SetColor(v); }},
         {QStringLiteral("GradientVisible"), [](TOVChart& c) { return int(c.Gradient().Visible); },
          [](TOVChart& c, int v) { c.Gradient().Visible = v != 0; }},
         {QStringLiteral("GradientStartColor"), [](TOVChart& c) { return int(c.Gradient().StartColor); },
@@ -118,7 +119,8 @@ const std::vector<TLookValue>& LookValues() {
          [](TOVChart& c, int v) { c.DataMarker().Size = TOVMarkerSize(Clamped(v, ovmzLarge)); }},
         {QStringLiteral("DataMarkerColor"), [](TOVChart& c) { return int(c.DataMarker().Color); },
          [](TOVChart& c, int v) { c.DataMarker().Color = v; }},
-        {QStringLiteral("Chart3DView"), [](TOVChart& c) { return int(c.View3D()); }, [](TOVChart& c, int v) { c.SetView3D(v != 0); }},
+        {QStringLiteral("Chart3DView"), [](TOVChart& c) { return int(c.View3D()); },
+         [](TOVChart& c, int v) { c.SetView3D(v != 0); }},
         {QStringLiteral("Chart3DPercent"), [](TOVChart& c) { return c.Chart3DPercent(); },
          [](TOVChart& c, int v) { c.SetChart3DPercent(v); }},
         {QStringLiteral("Chart3DZoom"), [](TOVChart& c) { return c.View3DOptions().Zoom; },

@@ -1,9 +1,10 @@
 #include "charts/OVReportDBGrid_CMP.h"
 
-#include <QtCore/QScopeGuard>
-#include <algorithm>
 #include <pwd.h>
 #include <unistd.h>
+
+#include <QtCore/QScopeGuard>
+#include <algorithm>
 
 #include "charts/OVReportGenerator_CMP.h"
 #include "foundation/OVResMsgsUtils_UNT.h"
@@ -14,15 +15,14 @@
 namespace {
 
 const bool kReportGridEvents = [] {
-  RegisterPublishedEvents(
-      TOVReportDBGrid::StaticClass(),
-      {{QStringLiteral("GridBeforeInitializeReport"),
-        [](TObject& grid, TNotifyEvent handler) {
-          static_cast<TOVReportDBGrid&>(grid).GridBeforeInitializeReport = std::move(handler);
-        }},
-       {QStringLiteral("GridAfterInitializeReport"), [](TObject& grid, TNotifyEvent handler) {
-          static_cast<TOVReportDBGrid&>(grid).GridAfterInitializeReport = std::move(handler);
-        }}});
+  RegisterPublishedEvents(TOVReportDBGrid::StaticClass(),
+                          {{QStringLiteral("GridBeforeInitializeReport"),
+                            [](TObject& grid, TNotifyEvent handler) {
+                              static_cast<TOVReportDBGrid&>(grid).GridBeforeInitializeReport = std::move(handler);
+                            }},
+                           {QStringLiteral("GridAfterInitializeReport"), [](TObject& grid, TNotifyEvent handler) {
+                              static_cast<TOVReportDBGrid&>(grid).GridAfterInitializeReport = std::move(handler);
+                            }}});
   return true;
 }();
 
@@ -43,7 +43,6 @@ TOVReportDBGrid::TOVReportDBGrid(TComponent* owner, QWidget* parent) : TOVDBGrid
     if (GridAfterInitializeReport) GridAfterInitializeReport(this);
   };
   CreatePopupMenu();
-  // Installs the right-click hook; GetPopupMenu picks the menu.
   TControl::SetPopupMenu(m_defaultMenu);
 }
 
@@ -55,7 +54,10 @@ void TOVReportDBGrid::Notification(TComponent* component, TOperation operation) 
   if (component == m_userMenu) {
     // Lent items come home before the menu frees its items.
     m_userMenu = nullptr;
-    if (!(ComponentState() & csDestroying)) AddDefaultMenuItems(m_defaultMenu, false);
+    if (!(ComponentState() & csDestroying)) {
+      TControl::SetPopupMenu(m_defaultMenu);
+      AddDefaultMenuItems(m_defaultMenu, false);
+    }
   }
   // An item freed elsewhere (with a menu that was deleted outright) is forgotten.
   for (TMenuItem** item : {&m_printItem, &m_previewItem, &m_copyItem, &m_separator})
@@ -81,10 +83,14 @@ void TOVReportDBGrid::CreatePopupMenu() {
 
 TMenuItem* TOVReportDBGrid::GetDefaultMenuItem(int index) const {
   switch (index) {
-    case 0: return m_printItem;
-    case 1: return m_previewItem;
-    case 2: return m_copyItem;
-    default: return nullptr;
+    case 0:
+      return m_printItem;
+    case 1:
+      return m_previewItem;
+    case 2:
+      return m_copyItem;
+    default:
+      return nullptr;
   }
 }
 
@@ -94,7 +100,7 @@ void TOVReportDBGrid::SetPopupMenu(TPopupMenu* menu) {
   if (m_userMenu) m_userMenu->RemoveFreeNotification(this);
   m_userMenu = menu;
   if (menu) menu->FreeNotification(this);
-  TControl::SetPopupMenu(menu);
+  TControl::SetPopupMenu(GetPopupMenu());
 }
 
 void TOVReportDBGrid::AddDefaultMenuItems(TPopupMenu* menu, bool withSeparator) {

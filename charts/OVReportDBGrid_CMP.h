@@ -5,16 +5,13 @@
 // separator, while it is up), and a report header with the user's name and
 // the grouping, which the form completes through OnUpdateReportHeader.
 
-#include <memory>
-
 #include "grids/OVDBGrid_CMP.h"
 
 class TMenuItem;
 class TPopupMenu;
 class TOVReportGenerator;
 
-using TOVReportHeaderEvent =
-    std::function<void(TObject* sender, TOVReportGenerator* generator, int& columnCount)>;
+using TOVReportHeaderEvent = std::function<void(TObject* sender, TOVReportGenerator* generator, int& columnCount)>;
 
 class OVORVANE20_EXPORT TOVReportDBGrid : public TOVDBGrid {
   OV_CLASS(TOVReportDBGrid, TOVDBGrid)
@@ -34,12 +31,11 @@ class OVORVANE20_EXPORT TOVReportDBGrid : public TOVDBGrid {
   // The text the report carries after its title line.
   void SetContextHeaderString(const QString& text);
 
-  // The user menu (the control's popup menu too); the default menu when
-  // none is set.
-  TPopupMenu* GetPopupMenu() const override;
+  // The user menu; the default menu when none is set. The control's right
+  // click pops up the same menu.
+  TPopupMenu* GetPopupMenu() const;
   void SetPopupMenu(TPopupMenu* menu);
   TPopupMenu* DefaultPopupMenu() const { return m_defaultMenu; }
-  TMenuItem* SeparatorItem() const { return m_separator; }
 
   // The default items at the head of menu, with or without the separator
   // after them.

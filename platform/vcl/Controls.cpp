@@ -473,7 +473,7 @@ class TPopupMenuHook : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::ContextMenu || watched != m_control.Widget()) return false;
-    TPopupMenu* menu = m_control.GetPopupMenu();
+    TPopupMenu* menu = m_control.PopupMenu();
     if (!menu || !menu->AutoPopup()) return false;
     event->accept();
     menu->SetPopupComponent(&m_control);

@@ -118,8 +118,6 @@ class OVORVANE20_EXPORT TControl : public TComponent {
   // one the event goes on to the parent. A freed menu is dropped.
   TPopupMenu* PopupMenu() const { return m_popupMenu; }
   void SetPopupMenu(TPopupMenu* menu);
-  // The menu a right click pops up; PopupMenu unless a control knows better.
-  virtual TPopupMenu* GetPopupMenu() const { return m_popupMenu; }
 
  protected:
   // Asks the parent to realign when this control takes part in its alignment.

@@ -51,13 +51,30 @@ class ChartLookTest : public ::testing::Test {
 
   static QStringList Look(TOVChart& c) {
     QStringList look;
-    auto wall = [](const TChartWall& w) { return QStringLiteral("%1/%2/%3/%4").arg(w.Color).arg(w.Size).arg(w.Dark3D).arg(w.Transparent); };
+    auto wall = [](const TChartWall& w) {
+      return QStringLiteral("%1/%2/%3/%4").arg(w.Color).arg(w.Size).arg(w.Dark3D).arg(w.Transparent);
+    };
     const TView3DOptions& v = c.View3DOptions();
     look << QString::number(c.Color())
-         << QStringLiteral("%1/%2/%3/%4").arg(c.Gradient().Visible).arg(c.Gradient().StartColor).arg(c.Gradient().EndColor).arg(c.Gradient().Direction)
-         << QStringLiteral("%1/%2/%3/%4").arg(c.DataMarker().Visible).arg(c.DataMarker().Style).arg(c.DataMarker().Size).arg(c.DataMarker().Color)
+         << QStringLiteral("%1/%2/%3/%4")
+                .arg(c.Gradient().Visible)
+                .arg(c.Gradient().StartColor)
+                .arg(c.Gradient().EndColor)
+                .arg(c.Gradient().Direction)
+         << QStringLiteral("%1/%2/%3/%4")
+                .arg(c.DataMarker().Visible)
+                .arg(c.DataMarker().Style)
+                .arg(c.DataMarker().Size)
+                .arg(c.DataMarker().Color)
          << QStringLiteral("%1/%2").arg(c.View3D()).arg(c.Chart3DPercent())
-         << QStringLiteral("%1/%2/%3/%4/%5/%6/%7").arg(v.Zoom).arg(v.HorizOffset).arg(v.VertOffset).arg(v.Orthogonal).arg(v.Rotation).arg(v.Elevation).arg(v.Perspective)
+         << QStringLiteral("%1/%2/%3/%4/%5/%6/%7")
+                .arg(v.Zoom)
+                .arg(v.HorizOffset)
+                .arg(v.VertOffset)
+                .arg(v.Orthogonal)
+                .arg(v.Rotation)
+                .arg(v.Elevation)
+                .arg(v.Perspective)
          << wall(c.LeftWall()) << wall(c.BottomWall()) << wall(c.BackWall())
          << QStringLiteral("%1/%2").arg(c.ChartDialogTop).arg(c.ChartDialogLeft);
     return look;

@@ -82,6 +82,7 @@ TEST_F(ReportGridTest, AUserMenuBorrowsThePrintItemsAndTheGridsOwnMenuTakesThemB
   user.OnPopup = [&](TObject*) { grid->FillDefaultMenuItems(true); };
   grid->SetPopupMenu(&user);
   EXPECT_EQ(grid->GetPopupMenu(), &user);
+  EXPECT_EQ(grid->PopupMenu(), &user);
   user.Popup(10, 10);
   user.Menu()->hide();
   EXPECT_EQ(Captions(user), (QStringList{"Print...", "Print Preview...", "Copy To Clipboard", "-", "Mine"}));
@@ -94,6 +95,7 @@ TEST_F(ReportGridTest, AUserMenuBorrowsThePrintItemsAndTheGridsOwnMenuTakesThemB
 
   grid->SetPopupMenu(nullptr);
   EXPECT_EQ(grid->GetPopupMenu(), grid->DefaultPopupMenu());
+  EXPECT_EQ(grid->PopupMenu(), grid->DefaultPopupMenu());
 }
 
 TEST_F(ReportGridTest, AUserMenuFreedWhileItHoldsTheItemsGivesThemBack) {
@@ -103,7 +105,7 @@ TEST_F(ReportGridTest, AUserMenuFreedWhileItHoldsTheItemsGivesThemBack) {
   grid->FillDefaultMenuItems(true);
   ASSERT_EQ(user->Items()->Count(), 4);
   user->Free();
-  EXPECT_EQ(grid->GetPopupMenu(), grid->DefaultPopupMenu());
+  EXPECT_EQ(grid->PopupMenu(), grid->DefaultPopupMenu());
   EXPECT_EQ(Captions(*grid->DefaultPopupMenu()), (QStringList{"Print...", "Print Preview...", "Copy To Clipboard"}));
 
   // A menu deleted outright frees the items it holds; the grid forgets them.
@@ -302,7 +304,7 @@ TEST_F(ChartGridTest, AChartGridLendsSixItemsThenTheSeparatorEnabledWithSeries) 
   grid->SetPopupMenu(&user);
   grid->FillDefaultMenuItems(true);
   EXPECT_EQ(Captions(user), (QStringList{"Print...", "Print Preview...", "Copy To Clipboard", "-", "Find in Graph",
-                                          "Select in Graph", "-"}));
+                                         "Select in Graph", "-"}));
   EXPECT_TRUE(grid->GetDefaultMenuItem(4)->Enabled());
   chart->RemoveAllSeries();
   grid->SetDefaultMenuItemsState();
