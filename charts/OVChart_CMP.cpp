@@ -4,6 +4,7 @@
 #include <QtGui/QPainter>
 #include <cmath>
 
+#include "charts/OVChartOptionForm_FRM.h"
 #include "charts/OVChartUtils_UNT.h"
 #include "foundation/ColorModels_UNT.h"
 #include "foundation/OVLists_O.h"
@@ -12,6 +13,7 @@
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
+#include "platform/registry/Registry.h"
 
 namespace {
 
@@ -66,6 +68,136 @@ void TOVChart::DefaultChartLook() {
   SetView3D(false);
   SetChart3DPercent(10);
   View3DOptions() = {false, 100, 0, 0, true, 330, 320, 0};
+}
+
+namespace {
+
+// One registry value of the look: how it is read from and written to a chart.
+struct TLookValue {
+  QString Name;
+  std::function<int(TOVChart&)> Get;
+  std::function<void(TOVChart&, int)> Set;
+};
+
+template <class T>
+int Clamped(int value, T last) {
+  return std::clamp(value, 0, int(last));
+}
+
+std::vector<TLookValue> WallValues(const char* prefix, TChartWall& (TCustomChart::*wall)()) {
+  auto name = [prefix](const char* suffix) { return QLatin1String(prefix) + QLatin1String(suffix); };
+  return {
+      {name("WallColor"), [wall](TOVChart& c) { return int((c.*wall)().Color); },
+       [wall](TOVChart& c, int v) { (c.*wall)().Color = v; }},
+      {name("WallSize"), [wall](TOVChart& c) { return (c.*wall)().Size; },
+       [wall](TOVChart& c, int v) { (c.*wall)().Size = v; }},
+      {name("WallDark"), [wall](TOVChart& c) { return int((c.*wall)().Dark3D); },
+       [wall](TOVChart& c, int v) { (c.*wall)().Dark3D = v != 0; }},
+      {name("WallTransparent"), [wall](TOVChart& c) { return int((c.*wall)().Transparent); },
+       [wall](TOVChart& c, int v) { (c.*wall)().Transparent = v != 0; }},
+  };
+}
+
+const std::vector<TLookValue>& LookValues() {
+  static const std::vector<TLookValue> values = [] {
+    std::vector<TLookValue> table = {
+        {QStringLiteral("PanelColor"), [](TOVChart& c) { return int(c.Color()); },
+         [](TOVChart& c, int v) { c.SetColor(v); }},
+        {QStringLiteral("GradientVisible"), [](TOVChart& c) { return int(c.Gradient().Visible); },
+         [](TOVChart& c, int v) { c.Gradient().Visible = v != 0; }},
+        {QStringLiteral("GradientStartColor"), [](TOVChart& c) { return int(c.Gradient().StartColor); },
+         [](TOVChart& c, int v) { c.Gradient().StartColor = v; }},
+        {QStringLiteral("GradientEndColor"), [](TOVChart& c) { return int(c.Gradient().EndColor); },
+         [](TOVChart& c, int v) { c.Gradient().EndColor = v; }},
+        {QStringLiteral("GradientDirection"), [](TOVChart& c) { return int(c.Gradient().Direction); },
+         [](TOVChart& c, int v) { c.Gradient().Direction = TGradientDirection(Clamped(v, gdFromBottomLeft)); }},
+        {QStringLiteral("DataMarkerVisible"), [](TOVChart& c) { return int(c.DataMarker().Visible); },
+         [](TOVChart& c, int v) { c.DataMarker().Visible = v != 0; }},
+        {QStringLiteral("DataMarkerStyle"), [](TOVChart& c) { return int(c.DataMarker().Style); },
+         [](TOVChart& c, int v) { c.DataMarker().Style = TOVMarkerStyle(Clamped(v, ovmsDiamond)); }},
+        {QStringLiteral("DataMarkerSize"), [](TOVChart& c) { return int(c.DataMarker().Size); },
+         [](TOVChart& c, int v) { c.DataMarker().Size = TOVMarkerSize(Clamped(v, ovmzLarge)); }},
+        {QStringLiteral("DataMarkerColor"), [](TOVChart& c) { return int(c.DataMarker().Color); },
+         [](TOVChart& c, int v) { c.DataMarker().Color = v; }},
+        {QStringLiteral("Chart3DView"), [](TOVChart& c) { return int(c.View3D()); },
+         [](TOVChart& c, int v) { c.SetView3D(v != 0); }},
+        {QStringLiteral("Chart3DPercent"), [](TOVChart& c) { return c.Chart3DPercent(); },
+         [](TOVChart& c, int v) { c.SetChart3DPercent(v); }},
+        {QStringLiteral("Chart3DZoom"), [](TOVChart& c) { return c.View3DOptions().Zoom; },
+         [](TOVChart& c, int v) { c.View3DOptions().Zoom = v; }},
+        {QStringLiteral("Chart3DHOffset"), [](TOVChart& c) { return c.View3DOptions().HorizOffset; },
+         [](TOVChart& c, int v) { c.View3DOptions().HorizOffset = v; }},
+        {QStringLiteral("Chart3DVOffset"), [](TOVChart& c) { return c.View3DOptions().VertOffset; },
+         [](TOVChart& c, int v) { c.View3DOptions().VertOffset = v; }},
+        {QStringLiteral("Chart3DOrthogonal"), [](TOVChart& c) { return int(c.View3DOptions().Orthogonal); },
+         [](TOVChart& c, int v) { c.View3DOptions().Orthogonal = v != 0; }},
+        {QStringLiteral("Chart3DRotation"), [](TOVChart& c) { return c.View3DOptions().Rotation; },
+         [](TOVChart& c, int v) { c.View3DOptions().Rotation = v; }},
+        {QStringLiteral("Chart3DElevation"), [](TOVChart& c) { return c.View3DOptions().Elevation; },
+         [](TOVChart& c, int v) { c.View3DOptions().Elevation = v; }},
+        {QStringLiteral("Chart3DPerspective"), [](TOVChart& c) { return c.View3DOptions().Perspective; },
+         [](TOVChart& c, int v) { c.View3DOptions().Perspective = v; }},
+    };
+    for (auto wall : {std::pair{"Left", &TCustomChart::LeftWall}, std::pair{"Bottom", &TCustomChart::BottomWall},
+                      std::pair{"Back", &TCustomChart::BackWall}}) {
+      auto walls = WallValues(wall.first, wall.second);
+      table.insert(table.end(), walls.begin(), walls.end());
+    }
+    table.push_back({QStringLiteral("ChartDialogTop"), [](TOVChart& c) { return c.ChartDialogTop; },
+                     [](TOVChart& c, int v) { c.ChartDialogTop = v; }});
+    table.push_back({QStringLiteral("ChartDialogLeft"), [](TOVChart& c) { return c.ChartDialogLeft; },
+                     [](TOVChart& c, int v) { c.ChartDialogLeft = v; }});
+    return table;
+  }();
+  return values;
+}
+
+}  // namespace
+
+void TOVChart::SetChartLook(TOVChart& other) {
+  for (const TLookValue& value : LookValues()) value.Set(*this, value.Get(other));
+  update();
+}
+
+QString TOVChart::ChartLookKey() const {
+  return m_registryPath + QLatin1Char('\\') + (m_registryKey.isEmpty() ? Name() : m_registryKey);
+}
+
+void TOVChart::LoadChartLook() {
+  DefaultChartLook();
+  if (!m_registryPath.isEmpty()) LoadChartLook(ChartLookKey());
+}
+
+void TOVChart::LoadChartLook(const QString& key) {
+  DefaultChartLook();
+  TRegistry registry;
+  if (!registry.OpenKey(key, false)) return;
+  for (const TLookValue& value : LookValues()) {
+    if (registry.ValueExists(value.Name)) value.Set(*this, registry.ReadInteger(value.Name));
+  }
+  update();
+}
+
+void TOVChart::SaveChartLook() {
+  if (m_registryPath.isEmpty()) return;
+  TRegistry registry;
+  if (!registry.OpenKey(ChartLookKey(), true)) return;
+  for (const TLookValue& value : LookValues()) registry.WriteInteger(value.Name, value.Get(*this));
+}
+
+void TOVChart::ChangeChartLook() {
+  {
+    TOVChartOptionForm dialog(this);
+    dialog.move(ChartDialogLeft, ChartDialogTop);
+    dialog.SetChart(this);
+    LoadChartLook();
+    if (dialog.ShowModal() == mrOk) {
+      SaveChartLook();
+      ChartDialogTop = dialog.Top();
+      ChartDialogLeft = dialog.Left();
+    }
+  }
+  if (OnChartLookChange) OnChartLookChange(this);
 }
 
 // ---- Axis limits
@@ -459,11 +591,7 @@ void TOVChart::AddDefaultMenuItems() {
   make(GetResMsg(14696), [this] {
     if (OnRemoveAllSeries) OnRemoveAllSeries(this);
   });
-  // The chart properties dialog comes with the chart look; until then the
-  // command reports the (unchanged) look.
-  make(GetResMsg(14697), [this] {
-    if (OnChartLookChange) OnChartLookChange(this);
-  });
+  make(GetResMsg(14697), [this] { ChangeChartLook(); });
   make(QStringLiteral("-"), nullptr);
 }
 

@@ -130,7 +130,19 @@ class OVORVANE20_EXPORT TOVChart : public TCustomChart {
   void MoveSeriesOnBack(TChartSeries* series);
   TColor CreateUniqueColor(int index, bool useHLS) const;
 
+  // The look (panel, gradient, data marker, 3-D, walls, dialog position),
+  // kept per user under RegistryPath\RegistryKey (or the chart's Name).
   void DefaultChartLook();
+  void SetChartLook(TOVChart& other);
+  // The default look, then the stored one when RegistryPath is set.
+  void LoadChartLook();
+  // The default look, then every value the key holds; a value of another
+  // type stops the load with the registry's error.
+  void LoadChartLook(const QString& key);
+  void SaveChartLook();
+  QString ChartLookKey() const;
+  // The "Properties..." command: the look's dialog, then OnChartLookChange.
+  void ChangeChartLook();
 
   // Selection.
   void ClearSelection(bool notify);

@@ -7,8 +7,6 @@
 #include <QtWidgets/QScrollBar>
 #include <algorithm>
 
-namespace {
-
 TScrollCode ScrollCodeOf(int action) {
   switch (action) {
     case QAbstractSlider::SliderSingleStepSub: return scLineUp;
@@ -20,8 +18,6 @@ TScrollCode ScrollCodeOf(int action) {
     default: return scPosition;
   }
 }
-
-}  // namespace
 
 // ---- TInplaceEdit
 

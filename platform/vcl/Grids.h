@@ -50,6 +50,8 @@ enum TGridScrollBars { gsbNone, gsbHorizontal, gsbVertical, gsbBoth };
 
 // The scroll-bar requests the grid passes on (the platform's SB_ codes).
 enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTop, scBottom };
+// The request of a slider action (QAbstractSlider::SliderAction).
+OVORVANE20_EXPORT TScrollCode ScrollCodeOf(int action);
 
 // The edit control laid over the current cell.
 class OVORVANE20_EXPORT TInplaceEdit : public TControlOf<QLineEdit> {

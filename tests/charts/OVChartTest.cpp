@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "charts/OVChart_CMP.h"
+#include "platform/vcl/Dialogs.h"
 #include "charts/OVLineSeries_O.h"
 #include "platform/vcl/AppObjects.h"
 #include "platform/vcl/Clipbrd.h"
@@ -493,7 +494,16 @@ TEST(OVChartMenu, DefaultBlockOnTopOfTheOwnersItemsWithItsStates) {
   chart.OnChartLookChange = [&](TOVChart*) { ++looks; };
   item(QStringLiteral("Remove"))->Click();
   item(QStringLiteral("Remove All"))->Click();
-  item(QStringLiteral("Properties..."))->Click();
+  {
+    // The command shows the look's dialog.
+    QStringList dialogs;
+    const TModalDialogHookScope hook([&](const TModalDialog& dialog) {
+      dialogs << dialog.Caption;
+      return int(mrCancel);
+    });
+    item(QStringLiteral("Properties..."))->Click();
+    EXPECT_EQ(dialogs, QStringList{"Chart Properties"});
+  }
   EXPECT_EQ((std::vector<int>{removes, removeAlls, looks}), (std::vector<int>{1, 1, 1}));
   item(QStringLiteral("Copy Data"))->Click();
   EXPECT_EQ(Clipboard().AsText(), QStringLiteral("TChart\n\t\t1\t2\n\t\t1\t2\t"));

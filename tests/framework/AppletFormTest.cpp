@@ -15,6 +15,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/extras/RzProgressBar.h"
 #include "tests/framework/AppletFormDoubles.h"
+#include "tests/framework/ReportGridOnForm.h"
 
 namespace {
 
@@ -319,6 +320,18 @@ TEST_F(AppletFormTest, AReportGridKeepsTheAppletBusyWhileItPreparesAReport) {
   grid->GridBeforeInitializeReport(grid);
   EXPECT_TRUE(applet->GetBusy());
   grid->GridAfterInitializeReport(grid);
+  EXPECT_FALSE(applet->GetBusy());
+}
+
+TEST_F(AppletFormTest, ARealReportGridKeepsTheAppletBusyWhileItPreparesAReport) {
+  g_formFile = [](TOVAppletForm& form) { NewReportGrid(&form, &form); };
+  TTestApplet* applet = MakeApplet(QStringLiteral("Report"));
+  TComponent* grid = applet->Components(applet->ComponentCount() - 1);
+  QList<bool> preparing, shown;
+  PrintReportGrid(
+      *grid, [&] { preparing << applet->GetBusy(); }, [&] { shown << applet->GetBusy(); });
+  EXPECT_EQ(preparing, QList<bool>{true});
+  EXPECT_EQ(shown, QList<bool>{false});
   EXPECT_FALSE(applet->GetBusy());
 }
 
