@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QColorDialog>
 
 #include "charts/OVChartOptionForm_FRM.h"
@@ -22,14 +23,18 @@ namespace {
 
 const QString kPath = QStringLiteral("Software\\Tests\\ChartLook");
 
+// Each test has a registry of its own: tests run in parallel processes.
 class ChartLookTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    TRegistry().DeleteKey(kPath);
+    ASSERT_TRUE(registryDir.isValid());
+    qputenv("OV_REGISTRY_DIR", registryDir.path().toLocal8Bit());
     chart.SetName(QStringLiteral("ResourceChart"));
     chart.SetRegistryPath(kPath);
   }
-  void TearDown() override { TRegistry().DeleteKey(kPath); }
+  void TearDown() override { qunsetenv("OV_REGISTRY_DIR"); }
+
+  QTemporaryDir registryDir;
 
   // Every value of the look away from its default.
   static void ChangeEverything(TOVChart& c) {
