@@ -2,6 +2,8 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <cmath>
 #include <x86intrin.h>
 
@@ -291,4 +293,15 @@ TSafeCallExceptionInfo DescribeSafeCallException(const std::exception_ptr& error
     info.exceptionClass = QStringLiteral("unknown");
   }
   return info;
+}
+
+QRect FloatingBoundsOnScreen(int left, int top, int width, int height) {
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  if (width > screen.width()) width = screen.width(), left = 0;
+  if (height > screen.height()) height = screen.height(), top = 0;
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  if (left + width + 1 > screen.width() - 1) left = screen.width() - width;
+  if (top + height + 1 > screen.height() - 1) top = screen.height() - height;
+  return {left, top, width, height};
 }

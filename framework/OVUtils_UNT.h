@@ -7,6 +7,7 @@
 // tokens, grid columns, popup menus, period overlap, a module's version strings and build date, GUID
 // texts, and timing and debugging calls kept for their callers.
 
+#include <QtCore/QRect>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <cstdint>
@@ -32,6 +33,10 @@ struct TSafeCallExceptionInfo {
   bool silent = false;
 };
 OVFRAMEWORK20_EXPORT TSafeCallExceptionInfo DescribeSafeCallException(const std::exception_ptr& error);
+
+// Stored bounds of a floating window fitted to the primary screen: wider or
+// taller than the screen takes its size at 0, otherwise moved inside it.
+OVFRAMEWORK20_EXPORT QRect FloatingBoundsOnScreen(int left, int top, int width, int height);
 
 // The typed value text: "v_empty", "v_null", "i_" (16- and 32-bit integers),
 // "f_" (single, double, currency), "d_" (date as its day number), "w_" (wide

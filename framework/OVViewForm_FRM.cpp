@@ -1,13 +1,12 @@
 #include "framework/OVViewForm_FRM.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtGui/QGuiApplication>
-#include <QtGui/QScreen>
 
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
 #include "controls/OVTreeView_CMP.h"
 #include "foundation/OVUtilFunctions_UNT.h"
 #include "framework/OVFrameworkServices_TLB.h"
+#include "framework/OVUtils_UNT.h"
 #include "framework/OVWinUserMsgsIds_UNT.h"
 #include "platform/com/HandleTable.h"
 #include "platform/registry/Registry.h"
@@ -848,14 +847,8 @@ void TOVViewForm::LoadContext(TRegistry& registry) {
     };
     int left = number("Left"), top = number("Top"), height = number("Height"), width = number("Width");
     if (ok) {
-      const QRect screen = QGuiApplication::primaryScreen()->geometry();
-      if (width > screen.width()) width = screen.width(), left = 0;
-      if (height > screen.height()) height = screen.height(), top = 0;
-      left = std::max(left, 0);
-      top = std::max(top, 0);
-      if (left + width + 1 > screen.width() - 1) left = screen.width() - width;
-      if (top + height + 1 > screen.height() - 1) top = screen.height() - height;
-      SetBounds(left, top, width, height);
+      const QRect bounds = FloatingBoundsOnScreen(left, top, width, height);
+      SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
     }
   }
   int element = 1, applet = 1;

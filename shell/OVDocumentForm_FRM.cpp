@@ -1,8 +1,6 @@
 #include "shell/OVDocumentForm_FRM.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtGui/QGuiApplication>
-#include <QtGui/QScreen>
 #include <QtWidgets/QTabBar>
 
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
@@ -459,15 +457,8 @@ void TOVDocumentForm::LoadContext(TRegistry& registry) {
 
 void TOVDocumentForm::PlaceFloating(TRegistry& registry) {
   auto number = [&](const char* name) { return registry.ReadString(QString::fromLatin1(name)).toInt(); };
-  int left = number("Left"), top = number("Top"), height = number("Height"), width = number("Width");
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  if (width > screen.width()) width = screen.width(), left = 0;
-  if (height > screen.height()) height = screen.height(), top = 0;
-  left = std::max(left, 0);
-  top = std::max(top, 0);
-  if (left + width + 1 > screen.width() - 1) left = screen.width() - width;
-  if (top + height + 1 > screen.height() - 1) top = screen.height() - height;
-  SetBounds(left, top, width, height);
+  const QRect bounds = FloatingBoundsOnScreen(number("Left"), number("Top"), number("Width"), number("Height"));
+  SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
 }
 
 void TOVDocumentForm::RestoreViews(TRegistry& registry) {
