@@ -4,7 +4,7 @@
 // ...); stored texts must keep reading back, so its prefixes and number forms
 // never change. The others: deleting a registry key tree, command-line
 // switches, the lateness colour of the delivery analyses, variant arrays and
-// tokens, grid columns, popup menus, period overlap, a module's version strings and build date, GUID
+// tokens, grid columns, popup menus, period overlap, floating bounds on the screen, a module's version strings and build date, GUID
 // texts, and timing and debugging calls kept for their callers.
 
 #include <QtCore/QRect>
