@@ -8,7 +8,9 @@
 // opened as the server opens it. Prints objects per second of each and the
 // server's time over plain SQLite's (also its processor time over plain
 // SQLite's), and the heap a change set of the created objects takes per object.
-// Usage: bench_orvane_cursor [objects]   (default 100 000)
+// Usage: bench_orvane_cursor [objects] [insert|change]   (default 100 000)
+// A step named runs the server alone up to that step (for profiles) and
+// prints its times.
 
 #include <malloc.h>
 #include <sqlite3.h>
@@ -87,7 +89,10 @@ long ReadAll(OAHandle cursor) {
   return n;
 }
 
-Run RunServer(const QTemporaryDir& dir, long objects) {
+// The steps a run may stop after.
+enum class Until { Insert, Change, All };
+
+Run RunServer(const QTemporaryDir& dir, long objects, Until until) {
   qputenv("ORVANE_DATA_DIR", QFile::encodeName(dir.filePath(QStringLiteral("databases"))));
   orvane::EmbeddedServer::Instance().Start();
   QFile data(dir.filePath(QStringLiteral("users.txt")));
@@ -128,13 +133,20 @@ Run RunServer(const QTemporaryDir& dir, long objects) {
     OAReleaseTransaction(trn);
   });
   const OAString names[] = {"code", "onHandQty"};
-  run.read = Timed([&] {
+  auto stop = [&] {
+    OAReleaseSession(session);
+    OAReleaseMeta(meta);
+    OADisconnectServer(server);
+    return run;
+  };
+  if (until == Until::Insert) return stop();
+  if (until == Until::All) run.read = Timed([&] {
     const OAHandle cursor = OACreateCursor(root, "BOItem", names, 2, "", 0);
     OASetFetchBuffer(cursor, 500);
     if (ReadAll(cursor) != objects) Fail("reading back", 0);
     OAReleaseCursor(cursor);
   });
-  run.filtered = Timed([&] {
+  if (until == Until::All) run.filtered = Timed([&] {
     OAField half{};
     half.type = OA_TYPE_DOUBLE;
     half.value.asDouble = 500;
@@ -170,6 +182,7 @@ Run RunServer(const QTemporaryDir& dir, long objects) {
     if (const int32_t status = OACommit(trn, ovapicfNormal, 0, nullptr, 0)) Fail("commit of changes", status);
     OAReleaseTransaction(trn);
   });
+  if (until == Until::Change) return stop();
   run.byId = Timed([&] {
     double sum = 0;
     for (long k = 0; k < kReadsById; ++k) {
@@ -181,10 +194,7 @@ Run RunServer(const QTemporaryDir& dir, long objects) {
     }
     if (sum < 0) std::printf("%f\n", sum);
   });
-  OAReleaseSession(session);
-  OAReleaseMeta(meta);
-  OADisconnectServer(server);
-  return run;
+  return stop();
 }
 
 // The statements of one plain SQLite run: one table, or the server's layout.
@@ -317,13 +327,23 @@ void Report(const char* step, long count, Time Run::*time, const Run& server, co
 
 int main(int argc, char** argv) {
   const long objects = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 100000;
-  if (objects < 1 || objects > 10000000) {
-    std::fprintf(stderr, "usage: %s [objects]   (1 .. 10000000)\n", argv[0]);
+  const QByteArray step = argc > 2 ? argv[2] : "";
+  const Until until = step == "insert" ? Until::Insert : step == "change" ? Until::Change : Until::All;
+  if (objects < 1 || objects > 10000000 || argc > 3 || (argc > 2 && until == Until::All)) {
+    std::fprintf(stderr, "usage: %s [objects] [insert|change]   (1 .. 10000000 objects)\n", argv[0]);
     return 2;
   }
   QTemporaryDir dir;
   if (!dir.isValid()) Fail("making a temporary folder", 0);
-  const Run server = RunServer(dir, objects);
+  const Run server = RunServer(dir, objects, until);
+  if (until != Until::All) {
+    std::printf("server alone, %ld objects: insert and commit %.3f s (processor %.3f s)", objects, server.insert.wall,
+                server.insert.cpu);
+    if (until == Until::Change)
+      std::printf(", 10 000 changes %.3f s (processor %.3f s)", server.change.wall, server.change.cpu);
+    std::printf("; a change set takes %.0f bytes an object\n", server.changeSetBytes);
+    return 0;
+  }
   const Run plain = RunSqlite(dir, objects, kOneTable);
   const Run layout = RunSqlite(dir, objects, kServerLayout);
   if (server.found != plain.found || layout.found != plain.found) {
