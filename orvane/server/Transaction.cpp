@@ -222,22 +222,63 @@ void PackedValues::Unpack(std::vector<QVariant>& values) const {
 
 // Change set -------------------------------------------------------------------
 
-ChangeSet::Ordered ChangeSet::InIdOrder() const {
+const ChangeSet::Object* ChangeSet::Objects::Find(int32_t id) const {
+  const qint64 offset = qint64(id) - m_first;
+  if (m_runHeld && offset >= 0 && offset < qint64(m_runSpan))
+    if (const Object& slot = Slot(size_t(offset)); slot.cls) return &slot;
+  const auto it = m_others.constFind(id);
+  return it == m_others.cend() ? nullptr : &it.value();
+}
+
+ChangeSet::Object& ChangeSet::Objects::Add(int32_t id, const Object& object) {
+  if (object.Created()) {
+    if (!m_runHeld) m_first = id, m_runSpan = 0;
+    const qint64 offset = qint64(id) - m_first;
+    if (offset >= 0 && offset < qint64(2 * m_runHeld + kBlock)) {
+      const auto at = size_t(offset);
+      while (m_blocks.size() <= at / kBlock) m_blocks.push_back(std::make_unique<Object[]>(kBlock));
+      Object& slot = Slot(at);
+      slot = object;
+      ++m_runHeld;
+      m_runSpan = std::max(m_runSpan, at + 1);
+      return slot;
+    }
+  }
+  return *m_others.emplace(id, object);
+}
+
+void ChangeSet::Objects::Erase(int32_t id) {
+  const qint64 offset = qint64(id) - m_first;
+  if (m_runHeld && offset >= 0 && offset < qint64(m_runSpan))
+    if (Object& slot = Slot(size_t(offset)); slot.cls) {
+      slot = Object{};
+      --m_runHeld;
+      return;
+    }
+  m_others.remove(id);
+}
+
+ChangeSet::Ordered ChangeSet::Objects::InIdOrder() const {
   Ordered ordered;
-  ordered.reserve(size_t(objects.size()));
-  for (auto it = objects.cbegin(); it != objects.cend(); ++it) ordered.emplace_back(it.key(), &it.value());
-  std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  ordered.reserve(Size());
+  ForEach([&](int32_t id, const Object& object) { ordered.emplace_back(id, &object); });
+  // The run comes in id order; the others are sorted and merged into it.
+  const auto byId = [](const auto& a, const auto& b) { return a.first < b.first; };
+  const auto others = ordered.begin() + qsizetype(m_runHeld);
+  std::sort(others, ordered.end(), byId);
+  std::inplace_merge(ordered.begin(), others, ordered.end(), byId);
   return ordered;
 }
 
 std::vector<int32_t> ChangeSet::Overlay(std::vector<int32_t> base,
                                         const std::function<std::optional<bool>(const Object&)>& matches) const {
   std::erase_if(base, [&](int32_t id) {
-    auto it = objects.constFind(id);
-    return it != objects.cend() && (it->destroyed || matches(*it).has_value());
+    const Object* object = objects.Find(id);
+    return object && (object->destroyed || matches(*object).has_value());
   });
-  for (const auto& [id, object] : objects.asKeyValueRange())
+  objects.ForEach([&](int32_t id, const Object& object) {
     if (!object.destroyed && matches(object).value_or(false)) base.push_back(id);
+  });
   return Sorted(std::move(base));
 }
 
@@ -250,8 +291,8 @@ std::vector<int32_t> ChangeSet::OverlayLinks(std::vector<int32_t> base, const Fi
       std::erase(base, it->first.member);
   }
   std::erase_if(base, [&](int32_t id) {
-    auto object = objects.constFind(id);
-    return object != objects.cend() && object->destroyed;
+    const Object* object = objects.Find(id);
+    return object && object->destroyed;
   });
   return Sorted(std::move(base));
 }
@@ -330,8 +371,8 @@ ReadWriteTransaction::ReadWriteTransaction(std::shared_ptr<Transaction> parent, 
       m_readOnly(readOnly) {}
 
 std::optional<Row> ReadWriteTransaction::Read(int32_t id, const ClassDef* known) {
-  auto it = m_changes.objects.constFind(id);
-  if (it == m_changes.objects.cend()) return m_parent->Read(id, known);
+  const ChangeSet::Object* it = m_changes.objects.Find(id);
+  if (!it) return m_parent->Read(id, known);
   if (it->destroyed) return std::nullopt;
   std::optional<Row> row;
   if (it->whole)
@@ -344,14 +385,14 @@ std::optional<Row> ReadWriteTransaction::Read(int32_t id, const ClassDef* known)
 }
 
 std::optional<qint64> ReadWriteTransaction::Version(int32_t id, const ClassDef* known) {
-  auto it = m_changes.objects.constFind(id);
-  if (it == m_changes.objects.cend()) return m_parent->Version(id, known);
+  const ChangeSet::Object* it = m_changes.objects.Find(id);
+  if (!it) return m_parent->Version(id, known);
   return it->destroyed ? std::nullopt : std::optional(it->version);
 }
 
 const ClassDef* ReadWriteTransaction::ClassOf(int32_t id) {
-  auto it = m_changes.objects.constFind(id);
-  if (it != m_changes.objects.cend()) return it->destroyed ? nullptr : it->cls;
+  const ChangeSet::Object* it = m_changes.objects.Find(id);
+  if (it) return it->destroyed ? nullptr : it->cls;
   return m_parent->ClassOf(id);
 }
 
@@ -379,11 +420,11 @@ std::vector<int32_t> ReadWriteTransaction::LinkMembers(const FieldDef& index, in
 }
 
 void ReadWriteTransaction::MarkDestroyed(const Row& row) {
-  auto it = m_changes.objects.find(row.id);
-  if (it == m_changes.objects.end()) {
-    m_changes.objects.emplace(row.id, ChangeSet::Object{row.cls, {}, row.version, row.version, 0, true});
+  ChangeSet::Object* it = m_changes.objects.Find(row.id);
+  if (!it) {
+    m_changes.objects.Add(row.id, ChangeSet::Object{row.cls, {}, row.version, row.version, 0, true});
   } else if (it->Created()) {
-    m_changes.objects.erase(it);
+    m_changes.objects.Erase(row.id);
   } else {
     it->values = {};
     it->destroyed = true;
@@ -419,7 +460,7 @@ int32_t ReadWriteTransaction::Create(const ClassDef& cls, FieldValues values, in
     given[qsizetype(i)] = cls.fields[i]->holdsClassId ? &classId : &cls.fields[i]->defaultValue;
   for (const auto& [field, value] : values) given[cls.FieldIndex(field)] = &value;
   id = Data().NewId();
-  m_changes.objects.emplace(
+  m_changes.objects.Add(
       id, ChangeSet::Object{&cls, PackedValues(m_changes.store, given.data(), size_t(given.size())), 1, 0, 0,
                             false, true});
   return OA_OK;
@@ -428,8 +469,8 @@ int32_t ReadWriteTransaction::Create(const ClassDef& cls, FieldValues values, in
 int32_t ReadWriteTransaction::Set(int32_t id, FieldValues values, const ClassDef* known) {
   if (m_readOnly) return OA_READ_ONLY_GRANTED;
   // An object this set holds is changed there; of another only the version is read.
-  auto it = m_changes.objects.find(id);
-  const bool held = it != m_changes.objects.end();
+  ChangeSet::Object* it = m_changes.objects.Find(id);
+  const bool held = it != nullptr;
   if (held && it->destroyed) return OA_RECORD_NOT_FOUND;
   const ClassDef* cls = held ? it->cls : known ? known : m_parent->ClassOf(id);
   const std::optional<qint64> version = held ? it->version : cls ? m_parent->Version(id, cls) : std::nullopt;
@@ -438,7 +479,7 @@ int32_t ReadWriteTransaction::Set(int32_t id, FieldValues values, const ClassDef
   const int32_t status = m_session->MayWrite(*cls) ? CheckValues(*cls, values) : OA_ACCESS_DENIED;
   if (status == OA_ACCESS_DENIED) AddError(status, 1, id, cls->id);
   if (status != OA_OK) return status;
-  if (!held) it = m_changes.objects.emplace(id, ChangeSet::Object{cls, {}, *version, *version});
+  if (!held) it = &m_changes.objects.Add(id, ChangeSet::Object{cls, {}, *version, *version});
   // The last value given for a field counts.
   QVarLengthArray<const QVariant*, 32> given(qsizetype(cls->fields.size()), nullptr);
   bool past63 = false;
@@ -478,7 +519,7 @@ int32_t ReadWriteTransaction::Destroy(int32_t id) {
 }
 
 void ReadWriteTransaction::AddChangedIds(std::vector<int32_t>& ids) const {
-  for (auto it = m_changes.objects.keyBegin(); it != m_changes.objects.keyEnd(); ++it) ids.push_back(*it);
+  m_changes.objects.ForEach([&](int32_t id, const ChangeSet::Object&) { ids.push_back(id); });
   m_parent->AddChangedIds(ids);
 }
 
@@ -612,16 +653,15 @@ int32_t ReadWriteTransaction::CheckRules(const ChangeSet::Ordered& ordered, bool
 void ReadWriteTransaction::MergeIntoParent(ReadWriteTransaction& parent) {
   std::set<int32_t> destroyed;
   PackedStore& store = parent.m_changes.store;  // the values move there
-  for (auto [id, object] : m_changes.objects.asKeyValueRange()) {  // a pair of references
+  m_changes.objects.ForEach([&](int32_t id, ChangeSet::Object& object) {
     if (object.destroyed) destroyed.insert(id);
-    auto it = parent.m_changes.objects.find(id);
-    if (it == parent.m_changes.objects.end()) {
+    ChangeSet::Object* it = parent.m_changes.objects.Find(id);
+    if (!it) {
       object.values = object.values.CopyTo(store);
-      parent.m_changes.objects.emplace(id, object);
-    }
-    else if (object.destroyed && it->Created())
-      parent.m_changes.objects.erase(it);
-    else {
+      parent.m_changes.objects.Add(id, object);
+    } else if (object.destroyed && it->Created()) {
+      parent.m_changes.objects.Erase(id);
+    } else {
       it->values =
           object.destroyed || object.whole ? object.values.CopyTo(store) : it->values.With(store, object.values);
       it->whole = it->whole || object.whole;
@@ -629,7 +669,7 @@ void ReadWriteTransaction::MergeIntoParent(ReadWriteTransaction& parent) {
       it->destroyed = object.destroyed;
       it->written |= object.written;
     }
-  }
+  });
   for (const auto& [key, link] : m_changes.links) {
     auto it = parent.m_changes.links.find(key);
     if (it == parent.m_changes.links.end())
@@ -644,7 +684,7 @@ void ReadWriteTransaction::MergeIntoParent(ReadWriteTransaction& parent) {
 }
 
 void ReadWriteTransaction::Store(const ChangeSet::Ordered& ordered, Storage& store, const CommitProgress& progress) {
-  const size_t total = size_t(m_changes.objects.size()) + m_changes.links.size();
+  const size_t total = m_changes.objects.Size() + m_changes.links.size();
   size_t done = 0;
   int reported = 0;
   auto step = [&] {
@@ -678,7 +718,7 @@ int32_t ReadWriteTransaction::Commit(bool keepOnFailure, const CommitProgress& p
   if (m_readOnly || m_changes.Empty()) {
     m_changes = {};
   } else if (ReadWriteTransaction* parent = m_parent->Writable()) {
-    const ChangeSet::Ordered ordered = m_changes.InIdOrder();
+    const ChangeSet::Ordered ordered = m_changes.objects.InIdOrder();
     status = FindConflicts(ordered, false) ? int32_t(OA_COMMIT_CONFLICT) : CheckRules(ordered, false);
     if (status == OA_OK) {
       MergeIntoParent(*parent);
@@ -688,7 +728,7 @@ int32_t ReadWriteTransaction::Commit(bool keepOnFailure, const CommitProgress& p
     Storage& store = Data().Store();
     store.Begin();
     try {
-      const ChangeSet::Ordered ordered = m_changes.InIdOrder();
+      const ChangeSet::Ordered ordered = m_changes.objects.InIdOrder();
       status = FindConflicts(ordered, true) ? int32_t(OA_COMMIT_CONFLICT) : CheckRules(ordered, true);
       if (status == OA_OK) {
         Store(ordered, store, progress);
