@@ -222,54 +222,6 @@ void PackedValues::Unpack(std::vector<QVariant>& values) const {
 
 // Change set -------------------------------------------------------------------
 
-const ChangeSet::Object* ChangeSet::Objects::Find(int32_t id) const {
-  const qint64 offset = qint64(id) - m_first;
-  if (m_runHeld && offset >= 0 && offset < qint64(m_runSpan))
-    if (const Object& slot = Slot(size_t(offset)); slot.cls) return &slot;
-  const auto it = m_others.constFind(id);
-  return it == m_others.cend() ? nullptr : &it.value();
-}
-
-ChangeSet::Object& ChangeSet::Objects::Add(int32_t id, const Object& object) {
-  if (object.Created()) {
-    if (!m_runHeld) m_first = id, m_runSpan = 0;
-    const qint64 offset = qint64(id) - m_first;
-    if (offset >= 0 && offset < qint64(2 * m_runHeld + kBlock)) {
-      const auto at = size_t(offset);
-      while (m_blocks.size() <= at / kBlock) m_blocks.push_back(std::make_unique<Object[]>(kBlock));
-      Object& slot = Slot(at);
-      slot = object;
-      ++m_runHeld;
-      m_runSpan = std::max(m_runSpan, at + 1);
-      return slot;
-    }
-  }
-  return *m_others.emplace(id, object);
-}
-
-void ChangeSet::Objects::Erase(int32_t id) {
-  const qint64 offset = qint64(id) - m_first;
-  if (m_runHeld && offset >= 0 && offset < qint64(m_runSpan))
-    if (Object& slot = Slot(size_t(offset)); slot.cls) {
-      slot = Object{};
-      --m_runHeld;
-      return;
-    }
-  m_others.remove(id);
-}
-
-ChangeSet::Ordered ChangeSet::Objects::InIdOrder() const {
-  Ordered ordered;
-  ordered.reserve(Size());
-  ForEach([&](int32_t id, const Object& object) { ordered.emplace_back(id, &object); });
-  // The run comes in id order; the others are sorted and merged into it.
-  const auto byId = [](const auto& a, const auto& b) { return a.first < b.first; };
-  const auto others = ordered.begin() + qsizetype(m_runHeld);
-  std::sort(others, ordered.end(), byId);
-  std::inplace_merge(ordered.begin(), others, ordered.end(), byId);
-  return ordered;
-}
-
 std::vector<int32_t> ChangeSet::Overlay(std::vector<int32_t> base,
                                         const std::function<std::optional<bool>(const Object&)>& matches) const {
   std::erase_if(base, [&](int32_t id) {
@@ -422,7 +374,7 @@ std::vector<int32_t> ReadWriteTransaction::LinkMembers(const FieldDef& index, in
 void ReadWriteTransaction::MarkDestroyed(const Row& row) {
   ChangeSet::Object* it = m_changes.objects.Find(row.id);
   if (!it) {
-    m_changes.objects.Add(row.id, ChangeSet::Object{row.cls, {}, row.version, row.version, 0, true});
+    m_changes.objects.Add(row.id, ChangeSet::Object{row.cls, {}, row.version, row.version, 0, true}, false);
   } else if (it->Created()) {
     m_changes.objects.Erase(row.id);
   } else {
@@ -479,7 +431,7 @@ int32_t ReadWriteTransaction::Set(int32_t id, FieldValues values, const ClassDef
   const int32_t status = m_session->MayWrite(*cls) ? CheckValues(*cls, values) : OA_ACCESS_DENIED;
   if (status == OA_ACCESS_DENIED) AddError(status, 1, id, cls->id);
   if (status != OA_OK) return status;
-  if (!held) it = &m_changes.objects.Add(id, ChangeSet::Object{cls, {}, *version, *version});
+  if (!held) it = &m_changes.objects.Add(id, ChangeSet::Object{cls, {}, *version, *version}, false);
   // The last value given for a field counts.
   QVarLengthArray<const QVariant*, 32> given(qsizetype(cls->fields.size()), nullptr);
   bool past63 = false;
@@ -658,7 +610,7 @@ void ReadWriteTransaction::MergeIntoParent(ReadWriteTransaction& parent) {
     ChangeSet::Object* it = parent.m_changes.objects.Find(id);
     if (!it) {
       object.values = object.values.CopyTo(store);
-      parent.m_changes.objects.Add(id, object);
+      parent.m_changes.objects.Add(id, object, object.Created());
     } else if (object.destroyed && it->Created()) {
       parent.m_changes.objects.Erase(id);
     } else {

@@ -16,9 +16,9 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <utility>
 #include <vector>
 
+#include "orvane/server/IdMap.h"
 #include "orvane/server/Storage.h"
 
 namespace orvane {
@@ -118,52 +118,12 @@ struct ChangeSet {
     const ClassDef* masterClass = nullptr;
   };
 
-  using Ordered = std::vector<std::pair<int32_t, const Object*>>;
-
-  // The objects by id. Created ones lie in a run of close ids (as the
-  // database hands them out) in blocks of slots indexed by id, at most about
-  // twice as many slots as objects held; any other in a hash.
-  class Objects {
-   public:
-    Object* Find(int32_t id) { return const_cast<Object*>(std::as_const(*this).Find(id)); }
-    const Object* Find(int32_t id) const;
-    bool Contains(int32_t id) const { return Find(id) != nullptr; }
-    // id must not be held.
-    Object& Add(int32_t id, const Object& object);
-    void Erase(int32_t id);
-    size_t Size() const { return m_runHeld + size_t(m_others.size()); }
-    bool Empty() const { return Size() == 0; }
-    // visit(id, object) for each object.
-    template <class F>
-    void ForEach(F&& visit) {
-      for (size_t i = 0; m_runHeld && i < m_runSpan; ++i)
-        if (Object& object = Slot(i); object.cls) visit(int32_t(m_first + qint64(i)), object);
-      for (auto it = m_others.begin(); it != m_others.end(); ++it) visit(it.key(), it.value());
-    }
-    template <class F>
-    void ForEach(F&& visit) const {
-      const_cast<Objects&>(*this).ForEach([&](int32_t id, const Object& object) { visit(id, object); });
-    }
-    // The objects in id order: commits check and store in id order. Valid
-    // while nothing is added or erased.
-    Ordered InIdOrder() const;
-
-   private:
-    static constexpr size_t kBlock = 1024;
-    Object& Slot(size_t offset) const { return m_blocks[offset / kBlock][offset % kBlock]; }
-
-    int32_t m_first = 0;    // the id of the run's first slot
-    size_t m_runSpan = 0;   // slots from the first to the last held one
-    size_t m_runHeld = 0;   // objects in the run; a slot without a class is free
-    std::vector<std::unique_ptr<Object[]>> m_blocks;
-    QHash<int32_t, Object> m_others;
-  };
-
-  // The values lie in the store's blocks.
-  Objects objects;
+  // By id: created objects in a run of slots (see IdMap), others in a hash.
+  IdMap<Object> objects;
   PackedStore store;
   std::map<LinkKey, Link> links;
 
+  using Ordered = IdMap<Object>::Ordered;
   bool Empty() const { return objects.Empty() && links.empty(); }
   // The parent's answer to a search (ids in order) overlaid by this set:
   // destroyed objects are dropped, and so is every object here that matches
