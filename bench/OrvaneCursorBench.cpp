@@ -7,13 +7,14 @@
 // cost of the layout and the cost of the library show apart; SQLite is
 // opened as the server opens it. Prints objects per second of each and the
 // server's time over plain SQLite's (also its processor time over plain
-// SQLite's), and the heap a change set of the created objects takes per object.
+// SQLite's), and the memory a change set of the created objects takes per object
+// (what the process's resident memory grows by while they are created).
 // Usage: bench_orvane_cursor [objects] [insert|change]   (default 100 000)
 // A step named runs the server alone up to that step (for profiles) and
 // prints its times.
 
-#include <malloc.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -64,13 +65,18 @@ Time Timed(const std::function<void()>& work) {
 struct Run {
   Time insert, read, filtered, change, byId;
   long found = 0;
-  double changeSetBytes = 0;  // heap per created object before the commit
+  double changeSetBytes = 0;  // resident memory per created object before the commit
 };
 
-// The heap's blocks in use, those mapped on their own included.
-size_t HeapInUse() {
-  const struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
+// The process's resident memory in bytes.
+size_t Resident() {
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (!statm) Fail("reading /proc/self/statm", 0);
+  unsigned long size = 0, resident = 0;
+  const int read = std::fscanf(statm, "%lu %lu", &size, &resident);
+  std::fclose(statm);
+  if (read != 2) Fail("reading /proc/self/statm", read);
+  return size_t(resident) * size_t(sysconf(_SC_PAGESIZE));
 }
 
 // The index of the k-th of count objects spread over objects.
@@ -115,7 +121,7 @@ Run RunServer(const QTemporaryDir& dir, long objects, Until until) {
   Run run;
   std::vector<int32_t> ids(objects);
   run.insert = Timed([&] {
-    const size_t heap = HeapInUse();
+    const size_t resident = Resident();
     const OAHandle trn = OAStartTransaction(root, OA_TRN_READ_WRITE, "load");
     for (long i = 0; i < objects; ++i) {
       const QByteArray code = Code(i);
@@ -128,7 +134,7 @@ Run RunServer(const QTemporaryDir& dir, long objects, Until until) {
       values[1].field.value.asDouble = Quantity(i);
       if (const int32_t status = OACreateObject(trn, "BOItem", values, 2, &ids[i])) Fail("create", status);
     }
-    run.changeSetBytes = double(HeapInUse() - heap) / double(objects);
+    run.changeSetBytes = double(Resident() - resident) / double(objects);
     if (const int32_t status = OACommit(trn, ovapicfNormal, 0, nullptr, 0)) Fail("commit", status);
     OAReleaseTransaction(trn);
   });

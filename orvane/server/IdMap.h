@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "orvane/server/Blocks.h"
+
 namespace orvane {
 
 template <class T>
@@ -39,9 +41,13 @@ class IdMap {
     if (inRun) {
       if (!m_runHeld) m_first = id, m_runSpan = 0;
       const qint64 offset = qint64(id) - m_first;
-      if (offset >= 0 && offset < qint64(2 * m_runHeld + kBlock)) {
+      if (offset >= 0 && offset < qint64(2 * m_runHeld + kFirst)) {
         const auto at = size_t(offset);
-        while (m_blocks.size() <= at / kBlock) m_blocks.push_back(std::make_unique<T[]>(kBlock));
+        while (Capacity() <= at) {
+          const size_t count = m_blocks.empty() ? kFirst : kLater;
+          m_blocks.push_back(AllocateBlock<T>(count));
+          std::uninitialized_value_construct_n(m_blocks.back().get(), count);
+        }
         T& slot = Slot(at);
         if (!slot.cls) ++m_runHeld;
         slot = value;
@@ -90,13 +96,20 @@ class IdMap {
   }
 
  private:
-  static constexpr size_t kBlock = 1024;
-  T& Slot(size_t offset) const { return m_blocks[offset / kBlock][offset % kBlock]; }
+  // The first block holds kFirst slots, each later one a large block's worth.
+  static constexpr size_t kFirst = 1024;
+  static constexpr size_t kLater = kLargeBlock / sizeof(T);
+  size_t Capacity() const { return m_blocks.empty() ? 0 : kFirst + (m_blocks.size() - 1) * kLater; }
+  T& Slot(size_t offset) const {
+    if (offset < kFirst) return m_blocks[0][offset];
+    offset -= kFirst;
+    return m_blocks[1 + offset / kLater][offset % kLater];
+  }
 
   int32_t m_first = 0;   // the id of the run's first slot
   size_t m_runSpan = 0;  // slots from the first to the last one taken
   size_t m_runHeld = 0;  // values in the run
-  std::vector<std::unique_ptr<T[]>> m_blocks;
+  std::vector<Block<T>> m_blocks;
   QHash<int32_t, T> m_others;
 };
 

@@ -96,8 +96,8 @@ void Walk(const char* data, size_t size, F&& visit) {
 
 char* PackedStore::Allocate(size_t size) {
   if (size > m_free) {
-    const size_t block = std::max(size, kBlock);
-    m_blocks.push_back(std::make_unique_for_overwrite<char[]>(block));
+    const size_t block = std::max(size, m_blocks.size() < kSmallBlocks ? kBlock : kLargeBlock);
+    m_blocks.push_back(AllocateBlock<char>(block));
     m_next = m_blocks.back().get();
     m_free = block;
   }

@@ -43,8 +43,10 @@ class PackedStore {
   char* Allocate(size_t size);
 
  private:
+  // The first blocks are small ones, later ones large.
   static constexpr size_t kBlock = 64 * 1024;
-  std::vector<std::unique_ptr<char[]>> m_blocks;
+  static constexpr size_t kSmallBlocks = 8;
+  std::vector<Block<char>> m_blocks;
   char* m_next = nullptr;  // the free end of the last block
   size_t m_free = 0;
 };

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "orvane/server/IdMap.h"
+#include "orvane/server/Blocks.h"
 
 namespace {
 
@@ -78,4 +80,37 @@ TEST(IdMap, AnEmptiedRunStartsAgain) {
   EXPECT_FALSE(map.Contains(500000));
 }
 
+// A run long enough for several large blocks: every slot is its own.
+TEST(IdMap, ALongRunKeepsEverySlot) {
+  struct Wide {
+    const void* cls = nullptr;
+    int32_t tag = 0;
+    char rest[44] = {};
+  };
+  orvane::IdMap<Wide> map;
+  constexpr int32_t kCount = 100000;
+  for (int32_t id = 1; id <= kCount; ++id) map.Add(id, {&kClass, id, {char(id)}});
+  int32_t expected = 1;
+  for (const auto& [id, value] : map.InIdOrder()) {
+    ASSERT_EQ(id, expected++);
+    ASSERT_EQ(value->tag, id);
+    ASSERT_EQ(value->rest[0], char(id));
+  }
+  EXPECT_EQ(expected, kCount + 1);
+}
+
+// Blocks small and large, one of several large blocks' size among them: each
+// aligned, and every byte of it usable.
+TEST(Blocks, AreAlignedAndWhollyUsable) {
+  const size_t large = orvane::kLargeBlock;
+  for (size_t size : {size_t(1), size_t(1000), large / 2, large / 2 + 1, large, 3 * large + 5}) {
+    orvane::Block<char> block = orvane::AllocateBlock<char>(size);
+    ASSERT_NE(block.get(), nullptr);
+    const auto address = reinterpret_cast<uintptr_t>(block.get());
+    EXPECT_EQ(address % (size > large / 2 ? large : alignof(std::max_align_t)), 0u) << size;
+    std::memset(block.get(), 0x5a, size);
+    EXPECT_EQ(block[0], 0x5a);
+    EXPECT_EQ(block[size - 1], 0x5a);
+  }
+}
 }  // namespace
