@@ -98,6 +98,17 @@ long ReadAll(OAHandle cursor) {
 // The steps a run may stop after.
 enum class Until { Insert, Change, All };
 
+// Copies what the write-ahead log of the file holds into the file, outside
+// the timing: the changes then start on a log of the same state everywhere,
+// and none of them pays an automatic checkpoint that another escapes by a few
+// pages (SQLite checkpoints a log of 1000 pages at a commit).
+void Checkpoint(sqlite3* db) {
+  int log = 0, copied = 0;
+  if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied) != SQLITE_OK)
+    Fail(sqlite3_errmsg(db), 0);
+  if (log < 0 || copied != log) Fail("a checkpoint (pages left in the log)", long(log) - copied);
+}
+
 Run RunServer(const QTemporaryDir& dir, long objects, Until until) {
   qputenv("ORVANE_DATA_DIR", QFile::encodeName(dir.filePath(QStringLiteral("databases"))));
   orvane::EmbeddedServer::Instance().Start();
@@ -146,6 +157,15 @@ Run RunServer(const QTemporaryDir& dir, long objects, Until until) {
     return run;
   };
   if (until == Until::Insert) return stop();
+  {
+    sqlite3* db = nullptr;
+    const QByteArray file = QFile::encodeName(dir.filePath(QStringLiteral("databases/bench.odb")));
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)  // opens the log
+      Fail("opening the store", 0);
+    Checkpoint(db);
+    sqlite3_close(db);
+  }
   if (until == Until::All) run.read = Timed([&] {
     const OAHandle cursor = OACreateCursor(root, "BOItem", names, 2, "", 0);
     OASetFetchBuffer(cursor, 500);
@@ -292,6 +312,7 @@ Run RunSqlite(const QTemporaryDir& dir, long objects, const PlainLayout& layout)
     if (readAll(layout.read) != objects) Fail("reading back", 0);
   });
   result.filtered = Timed([&] { result.found = readAll(layout.filtered); });
+  Checkpoint(db);
   result.change = Timed([&] {
     exec("BEGIN");
     sqlite3_stmt* change = prepare(layout.change);
