@@ -7,11 +7,14 @@
 // cost of the layout and the cost of the library show apart; SQLite is
 // opened as the server opens it. Prints objects per second of each and the
 // server's time over plain SQLite's (also its processor time over plain
-// SQLite's), and the heap a change set of the created objects takes per object.
-// Usage: bench_orvane_cursor [objects]   (default 100 000)
+// SQLite's), and the memory a change set of the created objects takes per object
+// (what the process's resident memory grows by while they are created).
+// Usage: bench_orvane_cursor [objects] [insert|change]   (default 100 000)
+// A step named runs the server alone up to that step (for profiles) and
+// prints its times.
 
-#include <malloc.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -62,13 +65,18 @@ Time Timed(const std::function<void()>& work) {
 struct Run {
   Time insert, read, filtered, change, byId;
   long found = 0;
-  double changeSetBytes = 0;  // heap per created object before the commit
+  double changeSetBytes = 0;  // resident memory per created object before the commit
 };
 
-// The heap's blocks in use, those mapped on their own included.
-size_t HeapInUse() {
-  const struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
+// The process's resident memory in bytes.
+size_t Resident() {
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (!statm) Fail("reading /proc/self/statm", 0);
+  unsigned long size = 0, resident = 0;
+  const int read = std::fscanf(statm, "%lu %lu", &size, &resident);
+  std::fclose(statm);
+  if (read != 2) Fail("reading /proc/self/statm", read);
+  return size_t(resident) * size_t(sysconf(_SC_PAGESIZE));
 }
 
 // The index of the k-th of count objects spread over objects.
@@ -87,7 +95,21 @@ long ReadAll(OAHandle cursor) {
   return n;
 }
 
-Run RunServer(const QTemporaryDir& dir, long objects) {
+// The steps a run may stop after.
+enum class Until { Insert, Change, All };
+
+// Copies what the write-ahead log of the file holds into the file, outside
+// the timing: the changes then start on a log of the same state everywhere,
+// and none of them pays an automatic checkpoint that another escapes by a few
+// pages (SQLite checkpoints a log of 1000 pages at a commit).
+void Checkpoint(sqlite3* db) {
+  int log = 0, copied = 0;
+  if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied) != SQLITE_OK)
+    Fail(sqlite3_errmsg(db), 0);
+  if (log < 0 || copied != log) Fail("a checkpoint (pages left in the log)", long(log) - copied);
+}
+
+Run RunServer(const QTemporaryDir& dir, long objects, Until until) {
   qputenv("ORVANE_DATA_DIR", QFile::encodeName(dir.filePath(QStringLiteral("databases"))));
   orvane::EmbeddedServer::Instance().Start();
   QFile data(dir.filePath(QStringLiteral("users.txt")));
@@ -110,7 +132,7 @@ Run RunServer(const QTemporaryDir& dir, long objects) {
   Run run;
   std::vector<int32_t> ids(objects);
   run.insert = Timed([&] {
-    const size_t heap = HeapInUse();
+    const size_t resident = Resident();
     const OAHandle trn = OAStartTransaction(root, OA_TRN_READ_WRITE, "load");
     for (long i = 0; i < objects; ++i) {
       const QByteArray code = Code(i);
@@ -123,18 +145,34 @@ Run RunServer(const QTemporaryDir& dir, long objects) {
       values[1].field.value.asDouble = Quantity(i);
       if (const int32_t status = OACreateObject(trn, "BOItem", values, 2, &ids[i])) Fail("create", status);
     }
-    run.changeSetBytes = double(HeapInUse() - heap) / double(objects);
+    run.changeSetBytes = double(Resident() - resident) / double(objects);
     if (const int32_t status = OACommit(trn, ovapicfNormal, 0, nullptr, 0)) Fail("commit", status);
     OAReleaseTransaction(trn);
   });
   const OAString names[] = {"code", "onHandQty"};
-  run.read = Timed([&] {
+  auto stop = [&] {
+    OAReleaseSession(session);
+    OAReleaseMeta(meta);
+    OADisconnectServer(server);
+    return run;
+  };
+  if (until == Until::Insert) return stop();
+  {
+    sqlite3* db = nullptr;
+    const QByteArray file = QFile::encodeName(dir.filePath(QStringLiteral("databases/bench.odb")));
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)  // opens the log
+      Fail("opening the store", 0);
+    Checkpoint(db);
+    sqlite3_close(db);
+  }
+  if (until == Until::All) run.read = Timed([&] {
     const OAHandle cursor = OACreateCursor(root, "BOItem", names, 2, "", 0);
     OASetFetchBuffer(cursor, 500);
     if (ReadAll(cursor) != objects) Fail("reading back", 0);
     OAReleaseCursor(cursor);
   });
-  run.filtered = Timed([&] {
+  if (until == Until::All) run.filtered = Timed([&] {
     OAField half{};
     half.type = OA_TYPE_DOUBLE;
     half.value.asDouble = 500;
@@ -170,6 +208,7 @@ Run RunServer(const QTemporaryDir& dir, long objects) {
     if (const int32_t status = OACommit(trn, ovapicfNormal, 0, nullptr, 0)) Fail("commit of changes", status);
     OAReleaseTransaction(trn);
   });
+  if (until == Until::Change) return stop();
   run.byId = Timed([&] {
     double sum = 0;
     for (long k = 0; k < kReadsById; ++k) {
@@ -181,10 +220,7 @@ Run RunServer(const QTemporaryDir& dir, long objects) {
     }
     if (sum < 0) std::printf("%f\n", sum);
   });
-  OAReleaseSession(session);
-  OAReleaseMeta(meta);
-  OADisconnectServer(server);
-  return run;
+  return stop();
 }
 
 // The statements of one plain SQLite run: one table, or the server's layout.
@@ -276,6 +312,7 @@ Run RunSqlite(const QTemporaryDir& dir, long objects, const PlainLayout& layout)
     if (readAll(layout.read) != objects) Fail("reading back", 0);
   });
   result.filtered = Timed([&] { result.found = readAll(layout.filtered); });
+  Checkpoint(db);
   result.change = Timed([&] {
     exec("BEGIN");
     sqlite3_stmt* change = prepare(layout.change);
@@ -317,13 +354,23 @@ void Report(const char* step, long count, Time Run::*time, const Run& server, co
 
 int main(int argc, char** argv) {
   const long objects = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 100000;
-  if (objects < 1 || objects > 10000000) {
-    std::fprintf(stderr, "usage: %s [objects]   (1 .. 10000000)\n", argv[0]);
+  const QByteArray step = argc > 2 ? argv[2] : "";
+  const Until until = step == "insert" ? Until::Insert : step == "change" ? Until::Change : Until::All;
+  if (objects < 1 || objects > 10000000 || argc > 3 || (argc > 2 && until == Until::All)) {
+    std::fprintf(stderr, "usage: %s [objects] [insert|change]   (1 .. 10000000 objects)\n", argv[0]);
     return 2;
   }
   QTemporaryDir dir;
   if (!dir.isValid()) Fail("making a temporary folder", 0);
-  const Run server = RunServer(dir, objects);
+  const Run server = RunServer(dir, objects, until);
+  if (until != Until::All) {
+    std::printf("server alone, %ld objects: insert and commit %.3f s (processor %.3f s)", objects, server.insert.wall,
+                server.insert.cpu);
+    if (until == Until::Change)
+      std::printf(", 10 000 changes %.3f s (processor %.3f s)", server.change.wall, server.change.cpu);
+    std::printf("; a change set takes %.0f bytes an object\n", server.changeSetBytes);
+    return 0;
+  }
   const Run plain = RunSqlite(dir, objects, kOneTable);
   const Run layout = RunSqlite(dir, objects, kServerLayout);
   if (server.found != plain.found || layout.found != plain.found) {

@@ -87,10 +87,10 @@ void Database::Committed(const ChangeSet& changes) {
   std::map<const ClassDef*, int32_t> touched;
   // Objects mostly come in runs of one class: its entry is looked up once a run.
   std::pair<const ClassDef*, int32_t*> last{};
-  for (const ChangeSet::Object& object : changes.objects) {
+  changes.objects.ForEach([&](int32_t, const ChangeSet::Object& object) {
     if (object.cls != last.first) last = {object.cls, &touched[object.cls]};
     *last.second |= object.destroyed ? kTriggerDelete : object.Created() ? kTriggerInsert : kTriggerUpdate;
-  }
+  });
   for (const auto& [key, link] : changes.links) touched[link.masterClass] |= kTriggerUpdate;
   std::erase_if(m_sessions, [](const std::weak_ptr<Session>& s) { return s.expired(); });
   for (const auto& weak : m_sessions) {

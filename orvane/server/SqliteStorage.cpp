@@ -18,6 +18,7 @@
 
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Condition.h"
+#include "orvane/server/IdMap.h"
 #include "orvane/server/Schema.h"
 #include "orvane/server/Storage.h"
 
@@ -463,7 +464,7 @@ class SqliteStorage final : public Storage {
 
   const ClassDef* ClassOf(int32_t id) override {
     Reading();
-    return Classes().value(id).cls;
+    return Classes().Value(id).cls;
   }
 
   std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value,
@@ -494,8 +495,9 @@ class SqliteStorage final : public Storage {
   std::vector<int32_t> Extent(const ClassDef& cls) override {
     Reading();
     std::vector<int32_t> ids;
-    for (auto it = Classes().cbegin(); it != m_classes.cend(); ++it)
-      if (it.value().cls->IsA(&cls)) ids.push_back(it.key());
+    Classes().ForEach([&](int32_t id, const Indexed& stored) {
+      if (stored.cls->IsA(&cls)) ids.push_back(id);
+    });
     std::sort(ids.begin(), ids.end());
     return ids;
   }
@@ -525,11 +527,12 @@ class SqliteStorage final : public Storage {
     // Every object of the classes: the class index in memory answers.
     if (where.empty() && keys.empty()) {
       int32_t highest = 0;
-      for (auto it = Classes().cbegin(); it != m_classes.cend(); ++it)
-        if (it.value().cls->IsA(&cls)) {
-          found.hits.push_back({it.key(), it.value().cls});
-          highest = std::max(highest, it.key());
+      Classes().ForEach([&](int32_t id, const Indexed& stored) {
+        if (stored.cls->IsA(&cls)) {
+          found.hits.push_back({id, stored.cls});
+          highest = std::max(highest, id);
         }
+      });
       // Ids that lie close are ordered by a table of them, no larger than the hits; others are sorted.
       if (qint64(highest) >= 2 * qint64(found.hits.size()) + 1024) {
         std::sort(found.hits.begin(), found.hits.end(), [](const Hit& a, const Hit& b) { return a.id < b.id; });
@@ -607,7 +610,7 @@ class SqliteStorage final : public Storage {
 
   std::optional<qint64> Version(const ClassDef& cls, int32_t id) override {
     Reading();
-    const Indexed stored = Classes().value(id);
+    const Indexed stored = Classes().Value(id);
     if (stored.cls != &cls) return std::nullopt;
     return stored.version;
   }
@@ -626,9 +629,9 @@ class SqliteStorage final : public Storage {
       if (m_highestId == std::numeric_limits<int32_t>::max()) throw StorageError("no record id is left");
       id = m_highestId + 1;
     }
-    if (classes.contains(id)) throw StorageError("the record id is taken");
+    if (classes.Contains(id)) throw StorageError("the record id is taken");
     version = std::max<qint64>(version, 1);
-    classes.insert(id, {&cls, version});
+    classes.Add(id, {&cls, version});
     ClassStatements& k = Kept(cls);
     Statement s(m_db, k.insert);
     s.Bind(1, qint64(id)).Bind(2, version);
@@ -636,7 +639,7 @@ class SqliteStorage final : public Storage {
     try {
       s.Run();
     } catch (...) {
-      classes.remove(id);
+      classes.Erase(id);
       throw;
     }
     m_highestId = std::max(m_highestId, id);
@@ -669,8 +672,7 @@ class SqliteStorage final : public Storage {
     s.Bind(parameter, baseVersion);
     s.Run();
     if (sqlite3_changes(m_db) != 1) return false;
-    auto stored = Classes().find(row.Id());
-    if (stored != m_classes.end()) stored->version = version;
+    if (Indexed* stored = Classes().Find(row.Id())) stored->version = version;
     return true;
   }
 
@@ -685,7 +687,7 @@ class SqliteStorage final : public Storage {
               .Bind(1, qint64(id))
               .Run();
     Query("DELETE FROM " + TableOf(*cls) + " WHERE id = ?1").Bind(1, qint64(id)).Run();
-    m_classes.remove(id);
+    m_classes.Erase(id);
   }
 
   void RemoveLink(const FieldDef& index, int32_t masterId, int32_t memberId) override {
@@ -801,15 +803,15 @@ class SqliteStorage final : public Storage {
 
   // The class and version of every stored object by id, read from the class
   // tables on first need.
-  QHash<int32_t, Indexed>& Classes() {
+  IdMap<Indexed>& Classes() {
     if (m_classesKnown) return m_classes;
-    m_classes.clear();
+    m_classes.Clear();
     m_highestId = 0;
     for (const auto& cls : m_schema->Classes()) {
       Statement s = Query("SELECT id, " + kVersion + " FROM " + TableOf(*cls));
       while (s.Step()) {
         const int32_t id = int32_t(s.Integer(0));
-        m_classes.insert(id, {cls.get(), s.Integer(1)});
+        m_classes.Add(id, {cls.get(), s.Integer(1)});
         m_highestId = std::max(m_highestId, id);
       }
     }
@@ -901,7 +903,7 @@ class SqliteStorage final : public Storage {
   std::vector<sqlite3_stmt*> m_prepared;
   sqlite3_stmt* m_dataVersion = nullptr;
   qint64 m_seenDataVersion = -1;
-  QHash<int32_t, Indexed> m_classes;  // no allocation per id
+  IdMap<Indexed> m_classes;  // no allocation per id
   bool m_classesKnown = false;
   int32_t m_highestId = 0;
   std::shared_ptr<const Schema> m_schema;

@@ -96,8 +96,8 @@ void Walk(const char* data, size_t size, F&& visit) {
 
 char* PackedStore::Allocate(size_t size) {
   if (size > m_free) {
-    const size_t block = std::max(size, kBlock);
-    m_blocks.push_back(std::make_unique_for_overwrite<char[]>(block));
+    const size_t block = std::max(size, m_blocks.size() < kSmallBlocks ? kBlock : kLargeBlock);
+    m_blocks.push_back(AllocateBlock<char>(block));
     m_next = m_blocks.back().get();
     m_free = block;
   }
@@ -222,22 +222,15 @@ void PackedValues::Unpack(std::vector<QVariant>& values) const {
 
 // Change set -------------------------------------------------------------------
 
-ChangeSet::Ordered ChangeSet::InIdOrder() const {
-  Ordered ordered;
-  ordered.reserve(size_t(objects.size()));
-  for (auto it = objects.cbegin(); it != objects.cend(); ++it) ordered.emplace_back(it.key(), &it.value());
-  std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  return ordered;
-}
-
 std::vector<int32_t> ChangeSet::Overlay(std::vector<int32_t> base,
                                         const std::function<std::optional<bool>(const Object&)>& matches) const {
   std::erase_if(base, [&](int32_t id) {
-    auto it = objects.constFind(id);
-    return it != objects.cend() && (it->destroyed || matches(*it).has_value());
+    const Object* object = objects.Find(id);
+    return object && (object->destroyed || matches(*object).has_value());
   });
-  for (const auto& [id, object] : objects.asKeyValueRange())
+  objects.ForEach([&](int32_t id, const Object& object) {
     if (!object.destroyed && matches(object).value_or(false)) base.push_back(id);
+  });
   return Sorted(std::move(base));
 }
 
@@ -250,8 +243,8 @@ std::vector<int32_t> ChangeSet::OverlayLinks(std::vector<int32_t> base, const Fi
       std::erase(base, it->first.member);
   }
   std::erase_if(base, [&](int32_t id) {
-    auto object = objects.constFind(id);
-    return object != objects.cend() && object->destroyed;
+    const Object* object = objects.Find(id);
+    return object && object->destroyed;
   });
   return Sorted(std::move(base));
 }
@@ -330,8 +323,8 @@ ReadWriteTransaction::ReadWriteTransaction(std::shared_ptr<Transaction> parent, 
       m_readOnly(readOnly) {}
 
 std::optional<Row> ReadWriteTransaction::Read(int32_t id, const ClassDef* known) {
-  auto it = m_changes.objects.constFind(id);
-  if (it == m_changes.objects.cend()) return m_parent->Read(id, known);
+  const ChangeSet::Object* it = m_changes.objects.Find(id);
+  if (!it) return m_parent->Read(id, known);
   if (it->destroyed) return std::nullopt;
   std::optional<Row> row;
   if (it->whole)
@@ -344,14 +337,14 @@ std::optional<Row> ReadWriteTransaction::Read(int32_t id, const ClassDef* known)
 }
 
 std::optional<qint64> ReadWriteTransaction::Version(int32_t id, const ClassDef* known) {
-  auto it = m_changes.objects.constFind(id);
-  if (it == m_changes.objects.cend()) return m_parent->Version(id, known);
+  const ChangeSet::Object* it = m_changes.objects.Find(id);
+  if (!it) return m_parent->Version(id, known);
   return it->destroyed ? std::nullopt : std::optional(it->version);
 }
 
 const ClassDef* ReadWriteTransaction::ClassOf(int32_t id) {
-  auto it = m_changes.objects.constFind(id);
-  if (it != m_changes.objects.cend()) return it->destroyed ? nullptr : it->cls;
+  const ChangeSet::Object* it = m_changes.objects.Find(id);
+  if (it) return it->destroyed ? nullptr : it->cls;
   return m_parent->ClassOf(id);
 }
 
@@ -379,11 +372,11 @@ std::vector<int32_t> ReadWriteTransaction::LinkMembers(const FieldDef& index, in
 }
 
 void ReadWriteTransaction::MarkDestroyed(const Row& row) {
-  auto it = m_changes.objects.find(row.id);
-  if (it == m_changes.objects.end()) {
-    m_changes.objects.emplace(row.id, ChangeSet::Object{row.cls, {}, row.version, row.version, 0, true});
+  ChangeSet::Object* it = m_changes.objects.Find(row.id);
+  if (!it) {
+    m_changes.objects.Add(row.id, ChangeSet::Object{row.cls, {}, row.version, row.version, 0, true}, false);
   } else if (it->Created()) {
-    m_changes.objects.erase(it);
+    m_changes.objects.Erase(row.id);
   } else {
     it->values = {};
     it->destroyed = true;
@@ -419,7 +412,7 @@ int32_t ReadWriteTransaction::Create(const ClassDef& cls, FieldValues values, in
     given[qsizetype(i)] = cls.fields[i]->holdsClassId ? &classId : &cls.fields[i]->defaultValue;
   for (const auto& [field, value] : values) given[cls.FieldIndex(field)] = &value;
   id = Data().NewId();
-  m_changes.objects.emplace(
+  m_changes.objects.Add(
       id, ChangeSet::Object{&cls, PackedValues(m_changes.store, given.data(), size_t(given.size())), 1, 0, 0,
                             false, true});
   return OA_OK;
@@ -428,8 +421,8 @@ int32_t ReadWriteTransaction::Create(const ClassDef& cls, FieldValues values, in
 int32_t ReadWriteTransaction::Set(int32_t id, FieldValues values, const ClassDef* known) {
   if (m_readOnly) return OA_READ_ONLY_GRANTED;
   // An object this set holds is changed there; of another only the version is read.
-  auto it = m_changes.objects.find(id);
-  const bool held = it != m_changes.objects.end();
+  ChangeSet::Object* it = m_changes.objects.Find(id);
+  const bool held = it != nullptr;
   if (held && it->destroyed) return OA_RECORD_NOT_FOUND;
   const ClassDef* cls = held ? it->cls : known ? known : m_parent->ClassOf(id);
   const std::optional<qint64> version = held ? it->version : cls ? m_parent->Version(id, cls) : std::nullopt;
@@ -438,7 +431,7 @@ int32_t ReadWriteTransaction::Set(int32_t id, FieldValues values, const ClassDef
   const int32_t status = m_session->MayWrite(*cls) ? CheckValues(*cls, values) : OA_ACCESS_DENIED;
   if (status == OA_ACCESS_DENIED) AddError(status, 1, id, cls->id);
   if (status != OA_OK) return status;
-  if (!held) it = m_changes.objects.emplace(id, ChangeSet::Object{cls, {}, *version, *version});
+  if (!held) it = &m_changes.objects.Add(id, ChangeSet::Object{cls, {}, *version, *version}, false);
   // The last value given for a field counts.
   QVarLengthArray<const QVariant*, 32> given(qsizetype(cls->fields.size()), nullptr);
   bool past63 = false;
@@ -478,7 +471,7 @@ int32_t ReadWriteTransaction::Destroy(int32_t id) {
 }
 
 void ReadWriteTransaction::AddChangedIds(std::vector<int32_t>& ids) const {
-  for (auto it = m_changes.objects.keyBegin(); it != m_changes.objects.keyEnd(); ++it) ids.push_back(*it);
+  m_changes.objects.ForEach([&](int32_t id, const ChangeSet::Object&) { ids.push_back(id); });
   m_parent->AddChangedIds(ids);
 }
 
@@ -612,16 +605,15 @@ int32_t ReadWriteTransaction::CheckRules(const ChangeSet::Ordered& ordered, bool
 void ReadWriteTransaction::MergeIntoParent(ReadWriteTransaction& parent) {
   std::set<int32_t> destroyed;
   PackedStore& store = parent.m_changes.store;  // the values move there
-  for (auto [id, object] : m_changes.objects.asKeyValueRange()) {  // a pair of references
+  m_changes.objects.ForEach([&](int32_t id, ChangeSet::Object& object) {
     if (object.destroyed) destroyed.insert(id);
-    auto it = parent.m_changes.objects.find(id);
-    if (it == parent.m_changes.objects.end()) {
+    ChangeSet::Object* it = parent.m_changes.objects.Find(id);
+    if (!it) {
       object.values = object.values.CopyTo(store);
-      parent.m_changes.objects.emplace(id, object);
-    }
-    else if (object.destroyed && it->Created())
-      parent.m_changes.objects.erase(it);
-    else {
+      parent.m_changes.objects.Add(id, object, object.Created());
+    } else if (object.destroyed && it->Created()) {
+      parent.m_changes.objects.Erase(id);
+    } else {
       it->values =
           object.destroyed || object.whole ? object.values.CopyTo(store) : it->values.With(store, object.values);
       it->whole = it->whole || object.whole;
@@ -629,7 +621,7 @@ void ReadWriteTransaction::MergeIntoParent(ReadWriteTransaction& parent) {
       it->destroyed = object.destroyed;
       it->written |= object.written;
     }
-  }
+  });
   for (const auto& [key, link] : m_changes.links) {
     auto it = parent.m_changes.links.find(key);
     if (it == parent.m_changes.links.end())
@@ -644,7 +636,7 @@ void ReadWriteTransaction::MergeIntoParent(ReadWriteTransaction& parent) {
 }
 
 void ReadWriteTransaction::Store(const ChangeSet::Ordered& ordered, Storage& store, const CommitProgress& progress) {
-  const size_t total = size_t(m_changes.objects.size()) + m_changes.links.size();
+  const size_t total = m_changes.objects.Size() + m_changes.links.size();
   size_t done = 0;
   int reported = 0;
   auto step = [&] {
@@ -678,7 +670,7 @@ int32_t ReadWriteTransaction::Commit(bool keepOnFailure, const CommitProgress& p
   if (m_readOnly || m_changes.Empty()) {
     m_changes = {};
   } else if (ReadWriteTransaction* parent = m_parent->Writable()) {
-    const ChangeSet::Ordered ordered = m_changes.InIdOrder();
+    const ChangeSet::Ordered ordered = m_changes.objects.InIdOrder();
     status = FindConflicts(ordered, false) ? int32_t(OA_COMMIT_CONFLICT) : CheckRules(ordered, false);
     if (status == OA_OK) {
       MergeIntoParent(*parent);
@@ -688,7 +680,7 @@ int32_t ReadWriteTransaction::Commit(bool keepOnFailure, const CommitProgress& p
     Storage& store = Data().Store();
     store.Begin();
     try {
-      const ChangeSet::Ordered ordered = m_changes.InIdOrder();
+      const ChangeSet::Ordered ordered = m_changes.objects.InIdOrder();
       status = FindConflicts(ordered, true) ? int32_t(OA_COMMIT_CONFLICT) : CheckRules(ordered, true);
       if (status == OA_OK) {
         Store(ordered, store, progress);

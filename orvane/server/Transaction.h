@@ -18,6 +18,7 @@
 #include <span>
 #include <vector>
 
+#include "orvane/server/IdMap.h"
 #include "orvane/server/Storage.h"
 
 namespace orvane {
@@ -42,8 +43,10 @@ class PackedStore {
   char* Allocate(size_t size);
 
  private:
+  // The first blocks are small ones, later ones large.
   static constexpr size_t kBlock = 64 * 1024;
-  std::vector<std::unique_ptr<char[]>> m_blocks;
+  static constexpr size_t kSmallBlocks = 8;
+  std::vector<Block<char>> m_blocks;
   char* m_next = nullptr;  // the free end of the last block
   size_t m_free = 0;
 };
@@ -117,16 +120,13 @@ struct ChangeSet {
     const ClassDef* masterClass = nullptr;
   };
 
-  // Kept inline in the hash's own blocks, the values in the store's.
-  QHash<int32_t, Object> objects;
+  // By id: created objects in a run of slots (see IdMap), others in a hash.
+  IdMap<Object> objects;
   PackedStore store;
   std::map<LinkKey, Link> links;
 
-  bool Empty() const { return objects.isEmpty() && links.empty(); }
-  // The objects in id order: commits check and store in id order. Valid
-  // while objects is not changed.
-  using Ordered = std::vector<std::pair<int32_t, const Object*>>;
-  Ordered InIdOrder() const;
+  using Ordered = IdMap<Object>::Ordered;
+  bool Empty() const { return objects.Empty() && links.empty(); }
   // The parent's answer to a search (ids in order) overlaid by this set:
   // destroyed objects are dropped, and so is every object here that matches
   // answers for (none: the parent's answer holds for it) unless it matches.
@@ -227,7 +227,7 @@ class ReadWriteTransaction final : public Transaction {
   ReadWriteTransaction* Writable() override { return this; }
   bool Unchanged() const override { return m_changes.Empty() && m_parent->Unchanged(); }
   void AddChangedIds(std::vector<int32_t>& ids) const override;
-  bool Changed(int32_t id) const override { return m_changes.objects.contains(id) || m_parent->Changed(id); }
+  bool Changed(int32_t id) const override { return m_changes.objects.Contains(id) || m_parent->Changed(id); }
 
   bool ReadOnly() const { return m_readOnly; }
   // A search over the tree reads the store, then overlays the change sets
