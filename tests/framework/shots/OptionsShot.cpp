@@ -3,7 +3,6 @@
 // command line. Run under xvfb-run.
 
 #include <QtCore/QTimer>
-#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <cstdio>
 
@@ -18,9 +17,8 @@ namespace {
 const QString HorizonPage = QStringLiteral("{5B0C7E10-4444-4A2B-9C3D-0000000000B1}");
 const QString DisplayPage = QStringLiteral("{5B0C7E10-4444-4A2B-9C3D-0000000000B2}");
 
-bool Save(QWidget* window, const char* path) {
-  return window->screen()->grabWindow(window->winId()).save(QString::fromLocal8Bit(path), "PNG");
-}
+// The window's own drawing, so that overlapping windows do not matter.
+bool Save(QWidget* window, const char* path) { return window->grab().save(QString::fromLocal8Bit(path), "PNG"); }
 
 }  // namespace
 
@@ -53,7 +51,6 @@ int main(int argc, char** argv) {
     TOVListChoiceFormCallback callback;
     callback.StartIndex = 1;
     choice->Callback = &callback;
-    choice->SetBounds(360, 10, 300, 260);
     choice->Show();
     QTimer::singleShot(800, [&] {
       result = Save(options, argv[1]) && Save(choice, argv[2]) ? 0 : 1;
