@@ -199,6 +199,7 @@ void TOVContainedForm::LoadPersistentComponentProperties() {
   }
   properties->Load();
 }
+
 void TOVContainedForm::EnforcePreferences() {}
 
 void TOVContainedForm::UserPreferencesChange() {

@@ -53,7 +53,7 @@ void PressKey(TForm* form, Qt::Key key) {
   QCoreApplication::sendPostedEvents();
 }
 
-class ModalFormTest : public ::testing::Test {
+class OVModalFormTest : public ::testing::Test {
  protected:
   template <class T>
   T* Dialog(const QString& caption = QStringLiteral("Dialog")) {
@@ -78,7 +78,7 @@ class ModalFormTest : public ::testing::Test {
   TDialogWorld world;
 };
 
-TEST_F(ModalFormTest, EscapeCancelsWithoutMovingTheRememberedPositionAndOkSavesIt) {
+TEST_F(OVModalFormTest, EscapeCancelsWithoutMovingTheRememberedPositionAndOkSavesIt) {
   {
     TPlainDialog* dialog = Dialog<TPlainDialog>();
     dialog->WritePersistentProperty(QStringLiteral("Left"), 50);
@@ -109,7 +109,7 @@ TEST_F(ModalFormTest, EscapeCancelsWithoutMovingTheRememberedPositionAndOkSavesI
   Discard(dialog);
 }
 
-TEST_F(ModalFormTest, EscapeInADialogShownWithoutShowModalDoesNotCloseIt) {
+TEST_F(OVModalFormTest, EscapeInADialogShownWithoutShowModalDoesNotCloseIt) {
   TPlainDialog* dialog = Dialog<TPlainDialog>();
   dialog->Show();
   PressKey(dialog, Qt::Key_Escape);
@@ -122,7 +122,7 @@ TEST_F(ModalFormTest, EscapeInADialogShownWithoutShowModalDoesNotCloseIt) {
   EXPECT_TRUE(alive.isNull());
 }
 
-TEST_F(ModalFormTest, OnlyADialogShownWithoutShowModalOffersStayOnTopWithTheTickOfItsStyle) {
+TEST_F(OVModalFormTest, OnlyADialogShownWithoutShowModalOffersStayOnTopWithTheTickOfItsStyle) {
   TPlainDialog* dialog = Dialog<TPlainDialog>();
   dialog->Show();
   ASSERT_EQ(dialog->PopupMenu(), dialog->StayOnTopPopupMenu);
@@ -149,7 +149,7 @@ TEST_F(ModalFormTest, OnlyADialogShownWithoutShowModalOffersStayOnTopWithTheTick
   Discard(modal);
 }
 
-TEST_F(ModalFormTest, AListChoiceStartingPastItsEntriesOpensWithoutSelectionAndOkGivesMinusOne) {
+TEST_F(OVModalFormTest, AListChoiceStartingPastItsEntriesOpensWithoutSelectionAndOkGivesMinusOne) {
   TStringList entries;
   entries.Add(QStringLiteral("North"));
   entries.Add(QStringLiteral("South"));
@@ -171,7 +171,7 @@ TEST_F(ModalFormTest, AListChoiceStartingPastItsEntriesOpensWithoutSelectionAndO
   Discard(choice);
 }
 
-TEST_F(ModalFormTest, AListChoiceReturnsTheChosenEntryAndCancelLeavesTheCallback) {
+TEST_F(OVModalFormTest, AListChoiceReturnsTheChosenEntryAndCancelLeavesTheCallback) {
   TStringList entries;
   for (const char* entry : {"North", "South", "East"}) entries.Add(QString::fromLatin1(entry));
   TOVListChoiceFormCallback callback;
@@ -195,7 +195,7 @@ TEST_F(ModalFormTest, AListChoiceReturnsTheChosenEntryAndCancelLeavesTheCallback
   }
 }
 
-TEST_F(ModalFormTest, AListChoiceKeepsItsBoundsUnderTheHistoryKeyWithTheirDefaults) {
+TEST_F(OVModalFormTest, AListChoiceKeepsItsBoundsUnderTheHistoryKeyWithTheirDefaults) {
   TOVListChoiceForm* first = Dialog<TOVListChoiceForm>();
   EXPECT_EQ(first->geometry(), QRect(10, 10, 400, 300));
   TModalDialogHookScope hook([&](const TModalDialog& shown) {
@@ -221,7 +221,7 @@ TEST_F(ModalFormTest, AListChoiceKeepsItsBoundsUnderTheHistoryKeyWithTheirDefaul
   Discard(second);
 }
 
-TEST_F(ModalFormTest, AStoredBoundThatIsNoNumberReadsAsItsDefault) {
+TEST_F(OVModalFormTest, AStoredBoundThatIsNoNumberReadsAsItsDefault) {
   TRegistry registry;
   ASSERT_TRUE(registry.OpenKey(HistoryKey(QStringLiteral("TOVListChoiceForm")), true));
   registry.WriteString(QStringLiteral("OVListChoiceForm_Width"), QStringLiteral("wide"));
@@ -232,7 +232,7 @@ TEST_F(ModalFormTest, AStoredBoundThatIsNoNumberReadsAsItsDefault) {
   Discard(choice);
 }
 
-TEST_F(ModalFormTest, ABusyMasterDetailDialogCatchesUpWithOneStableNotifiedOnly) {
+TEST_F(OVModalFormTest, ABusyMasterDetailDialogCatchesUpWithOneStableNotifiedOnly) {
   TDrivenClockScope clock;
   auto* master = Dialog<TLoggingDetailDialog>(QStringLiteral("Master"));
   auto* detail = Dialog<TLoggingDetailDialog>(QStringLiteral("Detail"));
