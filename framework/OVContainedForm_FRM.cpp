@@ -16,6 +16,8 @@
 #include "platform/registry/Registry.h"
 #include "platform/vcl/AppObjects.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/StringLists.h"
+#include "platform/vcl/extras/IniOut.h"
 
 namespace {
 
@@ -146,6 +148,7 @@ void TOVContainedForm::AfterConstruction() {
   CreateInnerObjects();
   InheritedChecks.Exclude(icCreateExtraInnerObjects);
   CreateExtraInnerObjects();
+  LoadPersistentComponentProperties();
   if (FormType == FormTypeApplet)
     if (ComPtr<IOVBrowserForm> browser = GetBrowserForm()) CreationFlag = browser->Get_BrowserCreationFlags();
   Broadcast(COVFormCreatedChannel, Identity());
@@ -177,7 +180,26 @@ void TOVContainedForm::SetInitialEmbedding(bool& docked, bool& canFloat) {
   canFloat = false;
 }
 
-TComponent* TOVContainedForm::HasPersistentProperties() { return nullptr; }
+TIniOut* TOVContainedForm::HasPersistentProperties() { return nullptr; }
+
+void TOVContainedForm::LoadPersistentComponentProperties() {
+  TIniOut* properties = HasPersistentProperties();
+  if (!properties) return;
+  properties->SetRegistryRoot(HKEY_CURRENT_USER);
+  properties->SetFileName(QString());
+  // Each value sits under the history key, named component + "_" + property.
+  TStrings& items = properties->Items();
+  for (int i = 0; i < items.Count(); ++i) {
+    QStringList fields = items.Strings(i).split(QLatin1Char(';'));
+    while (fields.size() < 6) fields << QString();
+    fields[3] = GetHistoryRegistryKey();
+    fields[4] = fields[0] + QLatin1Char('_') + fields[1];
+    fields[5] = QStringLiteral("1");
+    items.SetStrings(i, fields.join(QLatin1Char(';')));
+  }
+  properties->Load();
+}
+
 void TOVContainedForm::EnforcePreferences() {}
 
 void TOVContainedForm::UserPreferencesChange() {
@@ -195,6 +217,7 @@ void TOVContainedForm::Refresh() {}
 void TOVContainedForm::BeforeClose() {
   InheritedChecks.Include(icBeforeClose);
   Broadcast(COVFormClosingChannel, Identity());
+  if (TIniOut* properties = HasPersistentProperties()) properties->Save();
 }
 
 void TOVContainedForm::SetDirty(bool value) { m_dirty = value; }

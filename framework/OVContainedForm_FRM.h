@@ -11,6 +11,7 @@
 #include "framework/OVContainerForm_FRM.h"
 #include "platform/vcl/EnumSet.h"
 
+class TIniOut;
 class TMenuItem;
 class TRegistry;
 class TOVContainedForm;
@@ -152,7 +153,9 @@ class OVFRAMEWORK20_EXPORT TOVContainedForm : public TOVContainerForm {
   virtual void FormNoSave();
   virtual void NameChange();
   virtual void SetInitialEmbedding(bool& docked, bool& canFloat);
-  virtual TComponent* HasPersistentProperties();
+  // The component that keeps chosen properties of the form's components:
+  // loaded during construction, saved in BeforeClose.
+  virtual TIniOut* HasPersistentProperties();
   virtual void NotificationFromContainer(const QString& id, OleVariant& params, bool& passOn);
   virtual void AfterRegistrationWithContainer();
   virtual void BeforeUnregistrationFromContainer();
@@ -252,6 +255,8 @@ class OVFRAMEWORK20_EXPORT TOVContainedForm : public TOVContainerForm {
   void AfterConstruction() override;
 
  private:
+  // Points the component at the history key and loads it.
+  void LoadPersistentComponentProperties();
   void Subscribe(bool subscribing);
   QString Message(int32_t id, const OleVariant& params, const QString& fallback);
 

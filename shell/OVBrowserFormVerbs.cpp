@@ -531,9 +531,9 @@ ComPtr<IOVDocumentForm> TOVBrowserForm::ChooseDocument() {
     if (form && ContainedFormType(form.get()) == 1) return QueryTo<IOVDocumentForm>(form.get());
     if (active >= 0) return documents[size_t(active)];
   }
-  TOVListChoiceFormCallback callback;
+  TOVDocumentChoiceFormCallback callback;
   callback.SelectedIndex = active;
-  TOVListChoiceForm* choice = TOVForm::Create<TOVListChoiceForm>(ShellMsg(SSelectDocument), callback);
+  TOVDocumentChoiceForm* choice = TOVForm::Create<TOVDocumentChoiceForm>(ShellMsg(SSelectDocument), callback);
   choice->SetChoices(names);
   const int answer = choice->ShowModal();
   choice->Free();

@@ -18,7 +18,7 @@ TFormResourceBuilder Sized(int width, int height) {
 }
 const TFormResourceRegistration loadingFormResource(TOVLoadingAndWelcomeForm::StaticClass(), Sized(360, 128));
 const TFormResourceRegistration profileChooserResource(TOVProfileChooserForm::StaticClass(), Sized(590, 245));
-const TFormResourceRegistration listChoiceResource(TOVListChoiceForm::StaticClass(), Sized(300, 245));
+const TFormResourceRegistration listChoiceResource(TOVDocumentChoiceForm::StaticClass(), Sized(300, 245));
 const TFormResourceRegistration closeQueryResource(TOVCloseQueryForm::StaticClass(), Sized(300, 115));
 const TFormResourceRegistration newViewResource(TOVNewViewForm::StaticClass(), Sized(260, 100));
 
@@ -110,7 +110,7 @@ void TOVProfileChooserForm::OKButtonClick() {
 
 // ---- list choice
 
-TOVListChoiceForm::TOVListChoiceForm(const QString& caption, TOVListChoiceFormCallback& callback)
+TOVDocumentChoiceForm::TOVDocumentChoiceForm(const QString& caption, TOVDocumentChoiceFormCallback& callback)
     : TOVStyleForm(nullptr), m_callback(callback) {
   SetName(QStringLiteral("ListChoiceForm"));
   SetCaption(caption);
@@ -125,19 +125,19 @@ TOVListChoiceForm::TOVListChoiceForm(const QString& caption, TOVListChoiceFormCa
   CancelButton->SetModalResult(mrCancel);
 }
 
-void TOVListChoiceForm::SetChoices(const QStringList& choices) {
+void TOVDocumentChoiceForm::SetChoices(const QStringList& choices) {
   ListBox->Items().Clear();
   for (const QString& choice : choices) ListBox->Items().Add(choice);
 }
 
-void TOVListChoiceForm::FormShow(TObject* sender) {
+void TOVDocumentChoiceForm::FormShow(TObject* sender) {
   TOVStyleForm::FormShow(sender);
   ListBox->setFocus();
   if (m_callback.SelectedIndex >= 0 && m_callback.SelectedIndex < ListBox->Items().Count())
     ListBox->SetItemIndex(m_callback.SelectedIndex);
 }
 
-void TOVListChoiceForm::OKButtonClick() {
+void TOVDocumentChoiceForm::OKButtonClick() {
   m_callback.SelectedIndex = ListBox->ItemIndex();
   SetModalResult(mrOk);
 }

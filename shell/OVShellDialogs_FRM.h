@@ -61,16 +61,16 @@ class OVSHELL_EXPORT TOVProfileChooserForm : public TOVStyleForm {
   TOVProfileChooserFormCallback& m_callback;
 };
 
-struct TOVListChoiceFormCallback {
+struct TOVDocumentChoiceFormCallback {
   int32_t SelectedIndex = -1;  // in: preselected; out: chosen (-1: none)
 };
 
 // A modal choice of one entry of a list.
-class OVSHELL_EXPORT TOVListChoiceForm : public TOVStyleForm {
+class OVSHELL_EXPORT TOVDocumentChoiceForm : public TOVStyleForm {
   Q_OBJECT
-  OV_CLASS(TOVListChoiceForm, TOVStyleForm)
+  OV_CLASS(TOVDocumentChoiceForm, TOVStyleForm)
  public:
-  TOVListChoiceForm(const QString& caption, TOVListChoiceFormCallback& callback);
+  TOVDocumentChoiceForm(const QString& caption, TOVDocumentChoiceFormCallback& callback);
 
   void SetChoices(const QStringList& choices);
   // OK stores the selection (-1: none) into the callback.
@@ -83,7 +83,7 @@ class OVSHELL_EXPORT TOVListChoiceForm : public TOVStyleForm {
   void FormShow(TObject* sender) override;
 
  private:
-  TOVListChoiceFormCallback& m_callback;
+  TOVDocumentChoiceFormCallback& m_callback;
 };
 
 // "Do you want to close the application?" with Yes and No; either button

@@ -81,9 +81,9 @@ int main(int argc, char** argv) {
         modules->Items(i)->SubMenu()->popup(modules->SubMenu()->geometry().topRight());
     saved = SaveScreen(picture) && saved;
     QMenu::staticMetaObject.invokeMethod(file, "hide");
-    TOVListChoiceFormCallback callback;
+    TOVDocumentChoiceFormCallback callback;
     callback.SelectedIndex = 1;
-    auto* choice = TOVForm::Create<TOVListChoiceForm>(QStringLiteral("Select Document"), callback);
+    auto* choice = TOVForm::Create<TOVDocumentChoiceForm>(QStringLiteral("Select Document"), callback);
     choice->SetChoices({QStringLiteral("Untitled"), QStringLiteral("Plan East"), QStringLiteral("Plan West")});
     choice->show();
     QCoreApplication::processEvents();

@@ -1,0 +1,90 @@
+// The property manager and the layout panel.
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QTemporaryDir>
+
+#include "platform/com/Exceptions.h"
+#include "platform/registry/Registry.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StringLists.h"
+#include "platform/vcl/extras/IniOut.h"
+#include "platform/vcl/extras/LayoutPanel.h"
+
+namespace {
+
+const QString Key = QStringLiteral("\\Software\\Fennmoor\\Test\\PropertyManager");
+
+class PropertyManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_registryDir.isValid());
+    qputenv("OV_REGISTRY_DIR", m_registryDir.path().toLocal8Bit());
+    form.SetName(QStringLiteral("Form"));
+    panel = new TLayoutPanel(&form, &form);
+    panel->SetName(QStringLiteral("Panel"));
+  }
+  void TearDown() override { qunsetenv("OV_REGISTRY_DIR"); }
+  QString Stored(const QString& name) {
+    TRegistry registry;
+    if (!registry.OpenKeyReadOnly(Key) || !registry.ValueExists(name)) return QStringLiteral("<none>");
+    return registry.ReadString(name);
+  }
+
+  QTemporaryDir m_registryDir;
+  TForm form{nullptr};
+  TLayoutPanel* panel = nullptr;
+};
+
+TEST_F(PropertyManagerTest, LoadsTheStoredTextOrTheDefaultAndSavesAllButLoadOnlyItems) {
+  {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(Key, true));
+    registry.WriteString(QStringLiteral("Form_Left"), QStringLiteral("33"));
+  }
+  TIniOut manager(&form);
+  manager.Items().Add(QStringLiteral("Form;Left;10;") + Key + QStringLiteral(";Form_Left;1;0"));
+  manager.Items().Add(QStringLiteral("Form;Width;400;") + Key + QStringLiteral(";Form_Width;1;0"));
+  manager.Items().Add(QStringLiteral("Panel;Height;50;") + Key + QStringLiteral(";Panel_Height;1;1"));
+  manager.Load();
+  EXPECT_EQ(form.Left(), 33);
+  EXPECT_EQ(form.Width(), 400);
+  EXPECT_EQ(panel->Height(), 50);
+  form.SetBounds(44, 0, 380, 200);
+  panel->SetBounds(0, 0, 100, 70);
+  manager.Save();
+  EXPECT_EQ(Stored(QStringLiteral("Form_Left")), QStringLiteral("44"));
+  EXPECT_EQ(Stored(QStringLiteral("Form_Width")), QStringLiteral("380"));
+  EXPECT_EQ(Stored(QStringLiteral("Panel_Height")), QStringLiteral("<none>"));  // load-only
+}
+
+TEST_F(PropertyManagerTest, BadItemsAndFileModeAreRefused) {
+  for (const QString& item : {QStringLiteral("Nobody;Left;10;") + Key + QStringLiteral(";Nobody_Left;1;0"),
+                              QStringLiteral("Form;Colour;10;") + Key + QStringLiteral(";Form_Colour;1;0"),
+                              QStringLiteral("Form;Left;10")}) {
+    SCOPED_TRACE(item.toStdString());
+    TIniOut manager(&form);
+    manager.Items().Add(item);
+    EXPECT_THROW(manager.Load(), EInvalidOperation);
+  }
+  TIniOut manager(&form);
+  manager.SetFileName(QStringLiteral("settings.ini"));
+  EXPECT_THROW(manager.Save(), EInvalidOperation);
+}
+
+TEST_F(PropertyManagerTest, TheLayoutPanelKeepsChildrenAtTheirDistancesFromItsEdges) {
+  panel->SetBounds(0, 0, 200, 100);
+  auto* inner = new TLayoutPanel(&form, panel);
+  panel->SetChildMetrics(inner, {8, 6, 4, 2});
+  EXPECT_EQ(inner->Left(), 8);
+  EXPECT_EQ(inner->Top(), 6);
+  EXPECT_EQ(inner->Width(), 188);
+  EXPECT_EQ(inner->Height(), 92);
+  panel->SetBounds(0, 0, 300, 150);
+  EXPECT_EQ(inner->Width(), 288);
+  EXPECT_EQ(inner->Height(), 142);
+  inner->Free();  // forgotten by the panel
+  panel->SetBounds(0, 0, 320, 160);
+}
+
+}  // namespace
