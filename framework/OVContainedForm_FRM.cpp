@@ -154,6 +154,14 @@ void TOVContainedForm::AfterConstruction() {
   Broadcast(COVFormCreatedChannel, Identity());
 }
 
+void TOVContainedForm::ConstructionFailed() {
+  TOVContainerForm::ConstructionFailed();
+  ComPtr<IOVContainedForm> self = ContainedInterface();
+  ComPtr<IOVContainerForm> container;
+  // The construction's own failure is what the caller gets; this one's result is not.
+  if (self && self->Get_ContainerForm(container) >= 0 && container) self->DoUnregisterFromContainer(container);
+}
+
 void TOVContainedForm::RequiredClasses(TOVRequiredClassesList&) {}
 void TOVContainedForm::RequiredGUIDs(QStringList&) {}
 
@@ -881,6 +889,9 @@ HRESULT TOVContainedFormInnerObject::Set_ParentWindow(int32_t value) {
     if (!form) return;
     // A window id of the handle table: a stale or foreign id docks nowhere.
     TWinControl* host = value ? THandleTable::Global().FindAs<TWinControl>(uint32_t(value), HandleKindWindow) : nullptr;
+    // Moved out, the form would leave its old hosts' focus child pointing
+    // into it (Qt keeps it), and freed later, dangling: its focus goes first.
+    if (QWidget* focused = form->parentWidget() ? form->focusWidget() : nullptr) focused->clearFocus();
     form->SetParentWidget(host ? host->Widget() : nullptr);
   });
 }

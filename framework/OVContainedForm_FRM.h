@@ -253,6 +253,8 @@ class OVFRAMEWORK20_EXPORT TOVContainedForm : public TOVContainerForm {
  protected:
   // Runs the virtual construction steps, then the creation broadcast.
   void AfterConstruction() override;
+  // Leaves the container it registered with.
+  void ConstructionFailed() override;
 
  private:
   // Points the component at the history key and loads it.

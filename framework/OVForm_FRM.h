@@ -24,6 +24,7 @@ class OVFRAMEWORK20_EXPORT TOVForm : public TForm {
     try {
       form->CompleteConstruction();
     } catch (...) {
+      static_cast<TOVForm*>(form)->ConstructionFailed();
       form->Free();
       throw;
     }
@@ -48,6 +49,9 @@ class OVFRAMEWORK20_EXPORT TOVForm : public TForm {
   // After the constructors and the form resources; an override calls the
   // inherited one first.
   virtual void AfterConstruction();
+  // The completion raised and the form is about to be freed: undoes what
+  // reaches beyond the form. The base has nothing to undo.
+  virtual void ConstructionFailed() {}
 
  private:
   void CompleteConstruction();

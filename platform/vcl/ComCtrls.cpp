@@ -168,8 +168,10 @@ void TPageControl::InsertPage(TTabSheet* page) {
   page->m_pageControl = this;
   m_pages.push_back(page);
   page->SetParent(this);
+  // Hidden explicitly first: Qt shows no page added to a shown control, and
+  // SetVisible(true) acts only on a page hidden explicitly.
+  page->SetVisible(false);
   if (!m_activePage) SetActivePage(page);
-  else page->SetVisible(false);
   UpdateTabs();
 }
 

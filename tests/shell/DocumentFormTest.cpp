@@ -334,6 +334,34 @@ TEST_F(DocumentFormTest, DeletingTheCurrentViewWaitsForTheFirstShowAndDockingSho
   EXPECT_FALSE(hidden->DockDocumentSpeedButton->Visible());
 }
 
+TEST_F(DocumentFormTest, ClosingADocumentWithAnEmptyViewBeforeAnAppletsViewFreesThemAll) {
+  TOVDocumentForm* plan = Open(QStringLiteral("Plan"));
+  QPointer<TOVViewForm> empty = FormOf<TOVViewForm>(NewView(plan, QStringLiteral("Empty")).get());
+  ComPtr<IOVContainedForm> full = NewView(plan, QStringLiteral("Full"));
+  QPointer<TOVViewForm> fullView = FormOf<TOVViewForm>(full.get());
+  QPointer<TDocumentTestApplet> applet = AddApplet(full.get(), QStringLiteral("Applet"));
+  full.Reset();
+  QPointer<TOVDocumentForm> document(plan);
+  ASSERT_GE(Doc(plan)->Close(), 0);
+  RunPosted();
+  EXPECT_FALSE(document);
+  EXPECT_FALSE(empty);
+  EXPECT_FALSE(fullView);
+  EXPECT_FALSE(applet);
+  EXPECT_EQ(browser->Documents().size(), 1u);  // "_Untitled_"
+}
+
+TEST_F(DocumentFormTest, ADocumentFailingAfterItRegisteredLeavesNeitherPageNorRegistration) {
+  const int pages = browser->DocumentsPageControl->PageCount();
+  ComPtr<IOVDocumentForm> active = browser->ActiveDocument();
+  EXPECT_FALSE(browser->OpenDocument(QStringLiteral("Half made"), false, {}));
+  RunPosted();
+  EXPECT_EQ(browser->DocumentsPageControl->PageCount(), pages);
+  EXPECT_EQ(browser->Documents().size(), 1u);
+  EXPECT_EQ(Identity(browser->ActiveDocument().get()), Identity(active.get()));
+  EXPECT_EQ(services->Logged, QStringList{QStringLiteral("4 Unable to open document \"Half made\".\nPlan half made.")});
+}
+
 TEST_F(DocumentFormTest, VirtualMastersFailClearly) {
   TOVDocumentForm* plan = Open(QStringLiteral("Plan"));
   try {
@@ -503,4 +531,29 @@ TEST_F(DocumentFormTest, OpenDocumentsAreRecordedAtCloseAndReopenedInOrderAfterO
   for (const ComPtr<IOVDocumentForm>& document : browser->Documents()) names << NameOf(document.get());
   EXPECT_EQ(names, QStringList{"Alpha"});
   EXPECT_EQ(services->Logged, QStringList{QStringLiteral("4 Unable to open document \"Broken\".\nNo such plan.")});
+}
+
+TEST_F(DocumentFormTest, DocumentsOpenedDuringStartUpAreShownWithTheirLayoutAndTitle) {
+  struct Case {
+    const char* recorded;
+    const char* name;
+  };
+  for (const Case& c : {Case{"", "_Untitled_"}, Case{"Alpha;Alpha", "Alpha"}}) {
+    const QString name = QLatin1String(c.name);
+    WriteKey(DocumentsKey + name + QStringLiteral("\\View_1"), {{"ContainedFormName", "Kept"}, {"Docked", "1"}});
+    WriteKey(DocumentsKey + name, {{"ContainedFormName", name}, {"Docked", "1"}, {"DocumentIsValid", "1"}});
+    browser->WritePersistentProperty(QStringLiteral("OpenedDocument_0"), OleVariant(QLatin1String(c.recorded)));
+    browser->Free();
+    RunPosted();
+    GBrowserForm.Reset();
+    Start();
+    ASSERT_TRUE(browser->StartupCompleted);
+    const std::vector<ComPtr<IOVDocumentForm>> documents = browser->Documents();
+    ASSERT_EQ(documents.size(), 1u) << c.name;
+    TOVDocumentForm* document = FormOf<TOVDocumentForm>(documents[0].get());
+    EXPECT_TRUE(document->isVisible()) << c.name;
+    EXPECT_TRUE(document->IsShown) << c.name;
+    EXPECT_EQ(TabCaptions(document), QStringList{QStringLiteral("Kept")}) << c.name;
+    EXPECT_EQ(browser->DocumentComboButton->text(), name) << c.name;
+  }
 }

@@ -28,7 +28,7 @@ class TPlugInTestBrowserForm : public TOVQuorvinBrowserForm {
 };
 
 // The program's document reading the test window's arguments; a document
-// named "Broken" cannot be made.
+// named "Broken" cannot be made, one named "Half made" fails once registered.
 class TPlugInTestDocumentForm : public TOVDocumentForm {
   OV_CLASS(TPlugInTestDocumentForm, TOVDocumentForm)
  public:
@@ -39,6 +39,7 @@ class TPlugInTestDocumentForm : public TOVDocumentForm {
   void AfterConstruction() override {
     if (ContainedFormName == QLatin1String("Broken")) throw Exception(QStringLiteral("No such plan."));
     TOVDocumentForm::AfterConstruction();
+    if (ContainedFormName == QLatin1String("Half made")) throw Exception(QStringLiteral("Plan half made."));
   }
 };
 

@@ -1,20 +1,23 @@
 // Starts the program's main window on the default profile (in a registry of
-// its own) and, once start-up has completed, saves a picture of it as the PNG
-// file named on the command line, and of the splash, the profile chooser and
-// the close question beside it (<name>-splash.png and so on). Run under
-// xvfb-run.
+// its own, with the program's modules registered) and, once start-up has
+// completed, saves a picture of it as the PNG file named on the command line,
+// and of the splash, the profile chooser and the close question beside it
+// (<name>-splash.png and so on). Run under xvfb-run.
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <cstdio>
 
+#include "platform/registry/Registry.h"
 #include "platform/vcl/AppObjects.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StringLists.h"
 #include "shell/OVQuorvinBrowserForm_FRM.h"
 #include "shell/OVRegSemaphores_UNT.h"
+#include "shell/OVShellConsts_UNT.h"
 #include "shell/OVShellDialogs_FRM.h"
+#include "tests/shell/shots/ShotSupport.h"
 
 namespace {
 bool Save(QWidget* window, const QString& fileName) {
@@ -32,13 +35,26 @@ int main(int argc, char** argv) {
   QTemporaryDir registry;
   qputenv("OV_REGISTRY_DIR", registry.path().toLocal8Bit());
   TApplicationHost host(argc, argv);
+  // A message on the way is printed and answered, so that the picture still comes.
+  TModalDialogHookScope answer([](const TModalDialog& dialog) {
+    std::fprintf(stderr, "dialog: %s | %s\n", qPrintable(dialog.Caption), qPrintable(dialog.Text));
+    return int(mrOk);
+  });
   if (ImportRegistryFileOnce(QString::fromLocal8Bit(argv[1])) != TOVRegistryImport::Imported) return 1;
+  if (!RegisterShotModules()) return 1;
+  {
+    // No start-up tips over the window.
+    TRegistry user;
+    if (!user.OpenKey(ClientRegistryKey + QStringLiteral("\\Preferences"), true)) return 1;
+    user.WriteString(QStringLiteral("Pref Initialized"), QStringLiteral("1"));
+    user.WriteString(QStringLiteral("Did You Know At Start-Up"), QStringLiteral("0"));
+  }
   const QString picture = QString::fromLocal8Bit(argv[2]);
   const QString stem = QFileInfo(picture).path() + QLatin1Char('/') + QFileInfo(picture).completeBaseName();
   auto* browser = TOVForm::Create<TOVQuorvinBrowserForm>(nullptr);
   browser->Show();
   int result = 1;
-  QTimer::singleShot(1500, [&] {
+  WhenStartedUp(browser, [&] {
     bool saved = Save(browser, picture) && browser->StartupCompleted;
     auto* splash = TOVForm::Create<TOVLoadingAndWelcomeForm>(QStringLiteral("Welcome"), nullptr);
     splash->SetMessage(QStringLiteral("Restoring workspace..."));

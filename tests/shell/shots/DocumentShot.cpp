@@ -5,7 +5,6 @@
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <cstdio>
 
@@ -15,8 +14,8 @@
 #include "platform/vcl/ListCtrls.h"
 #include "shell/OVDocumentForm_FRM.h"
 #include "shell/OVQuorvinBrowserForm_FRM.h"
-#include "platform/registry/ComRegistration.h"
 #include "shell/OVRegSemaphores_UNT.h"
+#include "tests/shell/shots/ShotSupport.h"
 
 // An applet showing a few lines.
 class TShotApplet : public TOVAppletForm {
@@ -38,12 +37,6 @@ bool Save(QWidget* window, const QString& fileName) {
   return window->screen()->grabWindow(window->winId()).save(fileName, "PNG");
 }
 
-bool RegisterModule(const char* name) {
-  using TDllRegisterServer = HRESULT (*)();
-  const QString path = QStringLiteral(OV_SHOT_MODULE_DIR "/lib%1.so").arg(QLatin1String(name));
-  return reinterpret_cast<TDllRegisterServer>(LoadComModuleEntry(path, "DllRegisterServer"))() == S_OK;
-}
-
 void Settle() {
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
@@ -63,16 +56,14 @@ int main(int argc, char** argv) {
     return int(mrOk);
   });
   if (ImportRegistryFileOnce(QString::fromLocal8Bit(argv[1])) != TOVRegistryImport::Imported) return 1;
-  for (const char* module : {"OVBroadcastService", "OVPreferencesService", "OVTraceService", "OVEventLogService",
-                             "OVIntlService", "OVResourceManagerService"})
-    if (!RegisterModule(module)) return 1;
+  if (!RegisterShotModules()) return 1;
   const QString picture = QString::fromLocal8Bit(argv[2]);
   const QString stem = QFileInfo(picture).path() + QLatin1Char('/') + QFileInfo(picture).completeBaseName();
   auto* browser = TOVForm::Create<TOVQuorvinBrowserForm>(nullptr);
   browser->SetBounds(10, 10, 900, 600);
   browser->Show();
   int result = 1;
-  QTimer::singleShot(1500, [&] {
+  WhenStartedUp(browser, [&] {
     ComPtr<IOVDocumentForm> document = browser->OpenDocument(QStringLiteral("Weekly plan"), false, {});
     Settle();
     const struct {

@@ -5,13 +5,11 @@
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QMenu>
 #include <cstdio>
 
-#include "platform/registry/ComRegistration.h"
 #include "platform/registry/Registry.h"
 #include "platform/vcl/AppObjects.h"
 #include "platform/vcl/Menus.h"
@@ -20,14 +18,9 @@
 #include "shell/OVShellConsts_UNT.h"
 #include "shell/OVShellDialogs_FRM.h"
 #include "tests/modules/TestPlugIns/TestPlugIns.h"
+#include "tests/shell/shots/ShotSupport.h"
 
 namespace {
-bool RegisterModule(const char* name) {
-  using TDllRegisterServer = HRESULT (*)();
-  const QString path = QStringLiteral(OV_SHOT_MODULE_DIR "/lib%1.so").arg(QLatin1String(name));
-  return reinterpret_cast<TDllRegisterServer>(LoadComModuleEntry(path, "DllRegisterServer"))() == S_OK;
-}
-
 bool SaveScreen(const QString& fileName) {
   QCoreApplication::processEvents();
   return QGuiApplication::primaryScreen()->grabWindow(0).save(fileName, "PNG");
@@ -43,10 +36,7 @@ int main(int argc, char** argv) {
   qputenv("OV_REGISTRY_DIR", registry.path().toLocal8Bit());
   TApplicationHost host(argc, argv);
   if (ImportRegistryFileOnce(QString::fromLocal8Bit(argv[1])) != TOVRegistryImport::Imported) return 1;
-  for (const char* module : {"OVBroadcastService", "OVPreferencesService", "OVTraceService", "OVEventLogService",
-                             "OVIntlService", "OVResourceManagerService", "OVMapperService", "OVOleDragService",
-                             "OVTopTierService", "OVTestPlugIns"})
-    if (!RegisterModule(module)) return 1;
+  if (!RegisterShotModules({QStringLiteral("OVTestPlugIns")})) return 1;
   {
     TRegistry machine;
     machine.SetRootKey(HKEY_LOCAL_MACHINE);
@@ -68,7 +58,7 @@ int main(int argc, char** argv) {
   auto* browser = TOVForm::Create<TOVQuorvinBrowserForm>(nullptr);
   browser->Show();
   int result = 1;
-  QTimer::singleShot(1500, [&] {
+  WhenStartedUp(browser, [&] {
     bool saved = browser->StartupCompleted;
     auto* modules = dynamic_cast<TMenuItem*>(browser->FindComponent(QStringLiteral("MFileModules")));
     QMenu* file = browser->MFile->SubMenu();
