@@ -508,21 +508,18 @@ QString TOVMasterDetailAppletForm::Preference(int32_t id, const QString& default
 void TOVMasterDetailAppletForm::FillAutoNavPopupMenu(TPopupMenu* menu, const QStringList* excludedVerbs,
                                                      bool includeSelf, const QStringList* keyFilter,
                                                      const QStringList* preferredVerbs) {
-  int position = 0;
-  if (menu) {
-    position = RemoveMarkerBlock(menu->Items(), AutoNavMarkerStart, AutoNavMarkerEnd);
-    menu->Items()->Insert(position++, NewItem(menu, AutoNavMarkerStart, NoEntryTag, false));
-  }
   AutoNavDetails.clear();
+  // The entries are made before the menu is touched: a failing context leaves the menu's block whole.
+  OleVariant rows;
   if (ComPtr<IOVAutoNavService> navigation = QueryTo<IOVAutoNavService>(GetBrowserForm().get())) {
     OleVariant filter = OleVariant::Null();
     if (keyFilter) {
       std::vector<OleVariant> keys(keyFilter->begin(), keyFilter->end());
       filter = VarArrayOf(keys);
     }
-    AddAutoNavRows(navigation->GetDetailNavigations(GetMasterInterface().get(), filter), excludedVerbs,
-                   includeSelf);
+    rows = navigation->GetDetailNavigations(GetMasterInterface().get(), filter);
   }
+  AddAutoNavRows(rows, excludedVerbs, includeSelf);
   // In the key filter first; within that, one verb together; within a verb, more keys first.
   std::stable_sort(AutoNavDetails.begin(), AutoNavDetails.end(),
                    [](const auto& a, const auto& b) { return a.KeyCount > b.KeyCount; });
@@ -531,7 +528,10 @@ void TOVMasterDetailAppletForm::FillAutoNavPopupMenu(TPopupMenu* menu, const QSt
   std::stable_sort(AutoNavDetails.begin(), AutoNavDetails.end(),
                    [](const auto& a, const auto& b) { return a.InKeyFilter && !b.InKeyFilter; });
   PlaceAutoNavPreferredAndRecent(preferredVerbs);
-  if (menu) AddAutoNavItems(menu, position);
+  if (!menu) return;
+  int position = RemoveMarkerBlock(menu->Items(), AutoNavMarkerStart, AutoNavMarkerEnd);
+  menu->Items()->Insert(position++, NewItem(menu, AutoNavMarkerStart, NoEntryTag, false));
+  AddAutoNavItems(menu, position);
 }
 
 void TOVMasterDetailAppletForm::AddAutoNavRows(const OleVariant& rows, const QStringList* excludedVerbs,

@@ -160,6 +160,7 @@ class MasterDetailAppletFormTest : public ::testing::Test {
     m_plugInHold = ComPtr<IOVPlugIn>(static_cast<IOVPlugIn*>(plugIn));
     plugIn->AddVerb(MDVerb);
     browser->PlugIn = plugIn;
+    plugIn->Resources = services;
     host = TOVForm::Create<TMDHostForm>(nullptr);
     document = Make<TMDDocument>(QStringLiteral("Plan"), Intf(host).get());
     view = Make<TMDView>(QStringLiteral("View"), Intf(document).get());
@@ -382,9 +383,12 @@ TEST_F(MasterDetailAppletFormTest, TheMasterDetailMenuBuiltTwiceHoldsOneBlock) {
   QStringList captions;
   for (int i = 0; i < menu.Items()->Count(); ++i) captions << menu.Items()->Items(i)->Caption();
   EXPECT_EQ(captions, QStringList({"Refresh", "MasterDetailMarkerStart", "-", "Site detail", "MasterDetailMarkerEnd"}));
+  EXPECT_EQ(menu.Items()->Items(3)->Bitmap(), TFormServicesDouble::ModuleBitmap(QStringLiteral("COVBMP_CMN_NAV_TO_DETAIL")));
   detail->FillMasterDetailPopupMenu(&menu, nullptr);
   EXPECT_EQ(menu.Items()->Items(3)->Caption(), QStringLiteral("Master"));
   EXPECT_EQ(menu.Items()->Items(3)->Hint(), QStringLiteral("Navigate to this form's master."));
+  EXPECT_EQ(menu.Items()->Items(3)->Bitmap(), TFormServicesDouble::ModuleBitmap(QStringLiteral("COVBMP_CMN_NAV_TO_MASTER")));
+  EXPECT_FALSE(menu.Items()->Items(3)->Bitmap().isNull());
 }
 
 }  // namespace
@@ -483,6 +487,11 @@ TEST_F(MasterDetailAppletFormTest, ImagesOfOneVerbAreGroupedAndOthersOutsideTheK
   EXPECT_FALSE(group->OnClick);
   EXPECT_EQ(master->GetAutoNavDetail(group->Items(0)->Tag()).ClassIndexName, QStringLiteral("itemPV"));
   EXPECT_EQ(master->GetAutoNavDetail(group->Items(1)->Tag()).ClassIndexName, QStringLiteral("sitePV"));
+  const_cast<TMenuItem*>(group->Items(1))->Click();  // navigates and remembers it
+  EXPECT_EQ(browser->Executed, QStringList({"into view at 5"}));
+  EXPECT_EQ(master->DrilledDetails, QStringList({"12,sitePV"}));
+  EXPECT_EQ(master->ReadPersistentProperty(QStringLiteral("AutoNav MRU")).ToString(), QStringLiteral("Site items"));
+  master->WritePersistentProperty(QStringLiteral("AutoNav MRU"), OleVariant(QString()));  // no recent block below
 
   const QStringList siteOnly{SiteKey};
   master->FillAutoNavPopupMenu(&menu, nullptr, false, &siteOnly, nullptr);
@@ -660,4 +669,50 @@ TEST_F(MasterDetailAppletFormTest, ClosingTheLastSharedTransactionAppletHidesThe
   master->DoAutoNav(EntryOf(master, QStringLiteral("Site orders")), false);
   EXPECT_TRUE(master->DrillDownIntoAppletTool->Visible());
   EXPECT_EQ(master->DrillDownIntoAppletTool->Height(), 90);
+}
+
+namespace {
+
+// A navigation service whose master context fails.
+class TFailingNavigation : public TImplements<TInterfacedObject, IOVAutoNavService> {
+  OV_CLASS(TFailingNavigation, TInterfacedObject)
+ public:
+  void RegisterDetailApplets() override {}
+  OleVariant GetDetailNavigations(IUnknown*, const OleVariant&) override {
+    throw EOleException(QStringLiteral("The master's context failed."), E_FAIL);
+  }
+};
+
+}  // namespace
+
+TEST_F(MasterDetailAppletFormTest, AFailingNavigationQueryLeavesTheMenuWhole) {
+  StartNavigation({{SiteOrdersVerb, TOVContainedFormClass::Of<TSiteOrdersDetail>()}});
+  TSampleSitesApplet* master = Master(QStringLiteral("Sites"), {{SiteKey, int32_t(4)}});
+  TPopupMenu menu(nullptr);
+  for (const char* caption : {"Refresh", "Close"}) {
+    auto* item = new TMenuItem(&menu);
+    item->SetCaption(QString::fromLatin1(caption));
+    menu.Items()->Add(item);
+  }
+  const QStringList expected{"Refresh", "AutoNavMarkerStart", "-", "Site orders", "AutoNavMarkerEnd", "Close"};
+  auto captions = [&] {
+    QStringList all;
+    for (int i = 0; i < menu.Items()->Count(); ++i) all << menu.Items()->Items(i)->Caption();
+    return all;
+  };
+  // The block goes where the menu's markers are.
+  for (const char* marker : {"AutoNavMarkerEnd", "AutoNavMarkerStart"}) {
+    auto* item = new TMenuItem(&menu);
+    item->SetCaption(QString::fromLatin1(marker));
+    menu.Items()->Insert(1, item);
+  }
+  master->FillAutoNavPopupMenu(&menu, nullptr, false, nullptr, nullptr);
+  ASSERT_EQ(captions(), expected);
+  ComPtr<IUnknown> working = browser->AutoNav;
+  browser->AutoNav = ComPtr<IUnknown>(static_cast<IOVAutoNavService*>(new TFailingNavigation));
+  EXPECT_THROW(master->FillAutoNavPopupMenu(&menu, nullptr, false, nullptr, nullptr), EOleException);
+  EXPECT_EQ(captions(), expected);
+  browser->AutoNav = working;
+  master->FillAutoNavPopupMenu(&menu, nullptr, false, nullptr, nullptr);
+  EXPECT_EQ(captions(), expected);
 }

@@ -23,9 +23,12 @@ class TMDVerb : public TVerbDouble {
   QString InvokeName;
 };
 
+// Serves its bitmaps through the resource manager, as a plug-in does.
 class TMDPlugIn : public TPlugInDouble {
   OV_CLASS(TMDPlugIn, TPlugInDouble)
  public:
+  int32_t LoadBitmap(const QString& name) override { return Resources ? Resources->GetBitmap(name) : 0; }
+  IOVResourceManagerService* Resources = nullptr;  // not counted
   ComPtr<IOVPlugInVerb> FindVerbByGUID(const QString& guid) override {
     const int number = NumberOf(guid);
     return number ? Verbs[size_t(number - 1)] : ComPtr<IOVPlugInVerb>();
@@ -69,6 +72,7 @@ class TMDBrowser : public TFormBrowserDouble {
     auto* verb = static_cast<TMDVerb*>(PlugIn->Verbs.at(size_t(number - 1)).get());
     TOVContainedForm* form = verb->FormClass.Create(verb->InvokeName, container, Get_PlugIns(0).get(), number, infos);
     Created.emplace_back(form);
+    form->Show();  // as a verb shows the form it made
     return OleVariant(form->FormControler()->GetUnknown());
   }
 

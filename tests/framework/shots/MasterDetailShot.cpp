@@ -7,8 +7,10 @@
 #include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <cstdio>
 
+#include "controls/OVTreeView_CMP.h"
 #include "framework/OVViewForm_FRM.h"
 #include "platform/vcl/Menus.h"
 #include "services/autonav/OVAutoNavService_CO.h"
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
   auto* plugIn = new TMDPlugIn;  // the applets' verbs
   ComPtr<IOVPlugIn> plugInHold(static_cast<IOVPlugIn*>(plugIn));
   browser->PlugIn = plugIn;
+  plugIn->Resources = services;
   plugIn->Verbs.emplace_back(static_cast<IOVPlugInVerb*>(
       new TMDVerb(SampleSitesVerb, TOVContainedFormClass::Of<TSampleSitesApplet>(), QStringLiteral("Sites"))));
   auto* stockVerb = new TMDVerb(SampleSiteStockVerb, TOVContainedFormClass::Of<TSampleSiteStockApplet>(),
