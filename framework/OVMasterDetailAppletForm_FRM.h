@@ -1,8 +1,10 @@
 #pragma once
 // The applet that takes part in master/detail navigation: it publishes its
 // selection as a master context, follows its masters, opens details by
-// drill-down and remembers them with the document, and keeps the read-only
-// state of its applet family, decided by the top-most applet.
+// drill-down and remembers them with the document, keeps the read-only
+// state of its applet family, decided by the top-most applet, hosts
+// shared-transaction details in its bottom pane and navigates to the detail
+// applets that its context can feed.
 
 #include <QtCore/QHash>
 #include <QtCore/QStringList>
@@ -18,7 +20,6 @@ class TMenuItem;
 class TOVAppletTool;
 class TOVPageControl;
 class TPopupMenu;
-class TTabSheet;
 
 // Filled by the applet whose instance GUID a find-applet broadcast names;
 // the broadcast carries its handle-table id (HandleKindFindAppletCallback).
