@@ -1,22 +1,112 @@
 #include "framework/OVMasterDetailAppletForm_FRM.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QIcon>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QTabBar>
+#include <algorithm>
+#include <memory>
 
+#include "controls/OVAppletTool_CMP.h"
+#include "controls/OVTreeView_CMP.h"
 #include "foundation/OVTests_TLB.h"
+#include "foundation/QSleeper.h"
 #include "framework/OVCommonMsg_UNT.h"
+#include "framework/OVFrameworkCommonImages_UNT.h"
+#include "framework/OVPreferencesService_UNT.h"
 #include "framework/OVStandardBroadcastChannels_UNT.h"
 #include "platform/com/Exceptions.h"
 #include "platform/com/HandleTable.h"
 #include "platform/registry/Registry.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
 
 namespace {
 
-const TFormResourceRegistration masterDetailAppletFormResource(TOVMasterDetailAppletForm::StaticClass(),
-                                                               [](TComponent&) {});
+// Resizes the pages' applets with the page control.
+class TResizeWatcher : public QObject {
+ public:
+  TResizeWatcher(QWidget* watched, std::function<void()> onResize) : QObject(watched), m_onResize(std::move(onResize)) {
+    watched->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize && watched == parent()) m_onResize();
+    return false;
+  }
+
+ private:
+  std::function<void()> m_onResize;
+};
+
+const TFormResourceRegistration masterDetailAppletFormResource(
+    TOVMasterDetailAppletForm::StaticClass(), [](TComponent& instance) {
+      auto& form = static_cast<TOVMasterDetailAppletForm&>(instance);
+      form.DrillDownIntoImageList = new TCustomImageList(&form, 16, 16);
+      form.DrillDownIntoImageList->SetName(QStringLiteral("DrillDownIntoImageList"));
+      form.DrillDownIntoPopupMenu = new TPopupMenu(&form);
+      form.DrillDownIntoPopupMenu->SetName(QStringLiteral("DrillDownIntoPopupMenu"));
+      auto menuItem = [&](const char* name, const char* caption, const char* hint, void (TOVMasterDetailAppletForm::*click)(TObject*)) {
+        auto* item = new TMenuItem(&form);
+        item->SetName(QString::fromLatin1(name));
+        item->SetCaption(QString::fromLatin1(caption));
+        item->SetHint(QString::fromLatin1(hint));
+        item->OnClick = [&form, click](TObject* sender) { (form.*click)(sender); };
+        form.DrillDownIntoPopupMenu->Items()->Add(item);
+        return item;
+      };
+      form.PMClose = menuItem("PMClose", "Close", "Close this shared transaction applet.",
+                              &TOVMasterDetailAppletForm::PMCloseClick);
+      form.PMCloseAll = menuItem("PMCloseAll", "Close All", "Close all shared transaction applets.",
+                                 &TOVMasterDetailAppletForm::PMCloseAllClick);
+      form.DrillDownIntoAppletTool = new TOVAppletTool(&form, &form);
+      form.DrillDownIntoAppletTool->SetName(QStringLiteral("DrillDownIntoAppletTool"));
+      form.DrillDownIntoAppletTool->SetAlign(alBottom);
+      form.DrillDownIntoAppletTool->SetSizeable(true);
+      form.DrillDownIntoAppletTool->SetHeight(68);
+      form.DrillDownIntoPageControl = new TOVPageControl(&form, form.DrillDownIntoAppletTool);
+      form.DrillDownIntoPageControl->SetName(QStringLiteral("DrillDownIntoPageControl"));
+      form.DrillDownIntoPageControl->SetAlign(alClient);
+      form.DrillDownIntoPageControl->SetHotTrack(true);
+      form.DrillDownIntoPageControl->TabBar()->setExpanding(false);
+      form.DrillDownIntoPageControl->SetPopupMenu(form.DrillDownIntoPopupMenu);
+      form.DrillDownIntoPageControl->OnChange = [&form](TObject* sender) {
+        form.DrillDownIntoPageControlChanging(sender);
+        form.DrillDownIntoPageControlChange(sender);
+      };
+      new TResizeWatcher(form.DrillDownIntoPageControl, [&form] { form.DrillDownIntoPageControlResize(&form); });
+    });
 
 const QString MasterDetailMarkerStart = QStringLiteral("MasterDetailMarkerStart");
 const QString MasterDetailMarkerEnd = QStringLiteral("MasterDetailMarkerEnd");
+const QString AutoNavMarkerStart = QStringLiteral("AutoNavMarkerStart");
+const QString AutoNavMarkerEnd = QStringLiteral("AutoNavMarkerEnd");
+const QString AutoNavMRUProperty = QStringLiteral("AutoNav MRU");
+const QString DrillDownIntoHeightProperty = QStringLiteral("Drill Down Into Applet Tool Height");
+constexpr int32_t NoEntryTag = -1;
+constexpr int32_t DefaultAutoNavMRUCount = 4;
+
+QImage BitmapById(int32_t id) {
+  const QImage* image = id ? THandleTable::Global().FindAs<QImage>(uint32_t(id), HandleKindBitmap) : nullptr;
+  return image ? *image : QImage();
+}
+
+// Deletes and frees the items from the one captioned start up to and
+// including the one captioned end; the position of start, else the end.
+int RemoveMarkerBlock(TMenuItem* items, const QString& start, const QString& end) {
+  for (int i = 0; i < items->Count(); ++i) {
+    if (items->Items(i)->Caption() != start) continue;
+    while (i < items->Count()) {
+      TMenuItem* item = items->Items(i);
+      const bool last = item->Caption() == end;
+      items->Delete(i);
+      item->Free();
+      if (last) break;
+    }
+    return i;
+  }
+  return items->Count();
+}
 
 QString VerbGUIDOf(IUnknown* form) {
   QString guid;
@@ -50,6 +140,10 @@ void TOVMasterDetailAppletForm::AfterConstruction() {
   TOVAppletForm::AfterConstruction();
   SharedTransactionApplet = HasCreationFlag(COVSharedTransactionDetailCreationFlag);
   if (SharedTransactionApplet) SetCanAddToCaption(false);
+  NavToDetailBitmap = BitmapById(LoadBitmap(COVBmpNavToDetail));
+  NavToMasterBitmap = BitmapById(LoadBitmap(COVBmpNavToMaster));
+  DrillDownIntoAppletTool->SetVisible(false);
+  DrillDownIntoAppletTool->SetHeight(0);
   if (IsTopMostApplet()) SetReadOnlyApplet(false);
   if (Infos.VarType() == varOleStr && !Infos.ToString().isEmpty()) SetAutoNavName(Infos.ToString());
 }
@@ -353,25 +447,13 @@ void TOVMasterDetailAppletForm::AutoNavNameChanged() { SetContainedFormName(GetA
 void TOVMasterDetailAppletForm::FillMasterDetailPopupMenu(TPopupMenu* menu, const QStringList* excludedVerbs) {
   if (!menu) return;
   TMenuItem* items = menu->Items();
-  int position = items->Count();
-  for (int i = 0; i < items->Count(); ++i)
-    if (items->Items(i)->Caption() == MasterDetailMarkerStart) {
-      position = i;
-      while (i < items->Count()) {
-        TMenuItem* item = items->Items(i);
-        const bool end = item->Caption() == MasterDetailMarkerEnd;
-        items->Delete(i);
-        item->Free();
-        if (end) break;
-      }
-      break;
-    }
-  items->Insert(position++, NewItem(menu, MasterDetailMarkerStart, 0, false));
+  int position = RemoveMarkerBlock(items, MasterDetailMarkerStart, MasterDetailMarkerEnd);
+  items->Insert(position++, NewItem(menu, MasterDetailMarkerStart, NoEntryTag, false));
   m_menuForms.clear();
   bool first = true;
   auto addEntry = [&](IUnknown* form, bool isMaster) {
     if (excludedVerbs && excludedVerbs->contains(VerbGUIDOf(form))) return;
-    if (first && position > 1) items->Insert(position++, NewItem(menu, QStringLiteral("-"), -1));
+    if (first && position > 1) items->Insert(position++, NewItem(menu, QStringLiteral("-"), NoEntryTag));
     first = false;
     QString caption;
     if (ComPtr<IOVMasterDetailAppletForm> other = QueryTo<IOVMasterDetailAppletForm>(form)) other->Get_AutoNavName(caption);
@@ -382,6 +464,7 @@ void TOVMasterDetailAppletForm::FillMasterDetailPopupMenu(TPopupMenu* menu, cons
     item->SetHint(intl ? intl->GetResMsg(hint)
                        : isMaster ? QStringLiteral("Navigate to this form's master.")
                                   : QStringLiteral("Navigate to one of the form's detail."));
+    item->SetBitmap(isMaster ? NavToMasterBitmap : NavToDetailBitmap);
     item->OnClick = [this](TObject* sender) { MasterDetailPopupClick(sender); };
     items->Insert(position++, item);
   };
@@ -397,13 +480,406 @@ void TOVMasterDetailAppletForm::FillMasterDetailPopupMenu(TPopupMenu* menu, cons
     ComPtr<IOVCompoundForm> detailTop = form->Get_TopMostCompoundForm();
     if (detailTop != top && detailTop == form) addEntry(detail.get(), false);
   }
-  items->Insert(position, NewItem(menu, MasterDetailMarkerEnd, 0, false));
+  items->Insert(position, NewItem(menu, MasterDetailMarkerEnd, NoEntryTag, false));
 }
 
 void TOVMasterDetailAppletForm::MasterDetailPopupClick(TObject* sender) {
   const int32_t index = static_cast<TMenuItem*>(sender)->Tag();
   if (index >= 0 && size_t(index) < m_menuForms.size() && m_menuForms[size_t(index)])
     m_menuForms[size_t(index)]->ActivateApplet();
+}
+
+// ---- navigation to detail applets
+
+ComPtr<IOVPlugInVerb> TOVMasterDetailAppletForm::FindVerb(const QString& verbGUID) {
+  ComPtr<IOVBrowserForm> browser = GetBrowserForm();
+  ComPtr<IOVPlugIn> plugIn = browser ? browser->FindPlugInByVerbGUID(verbGUID) : nullptr;
+  return plugIn ? plugIn->FindVerbByGUID(verbGUID) : nullptr;
+}
+
+QString TOVMasterDetailAppletForm::Preference(int32_t id, const QString& defaultValue) {
+  ComPtr<IOVPreferencesService> preferences = QueryTo<IOVPreferencesService>(GetBrowserForm().get());
+  if (!preferences) return defaultValue;
+  QString value;
+  OleCheck(preferences->GetPreferenceDef(OleVariant(id), defaultValue, value));
+  return value;
+}
+
+void TOVMasterDetailAppletForm::FillAutoNavPopupMenu(TPopupMenu* menu, const QStringList* excludedVerbs,
+                                                     bool includeSelf, const QStringList* keyFilter,
+                                                     const QStringList* preferredVerbs) {
+  AutoNavDetails.clear();
+  // The entries are made before the menu is touched: a failing context leaves the menu's block whole.
+  OleVariant rows;
+  if (ComPtr<IOVAutoNavService> navigation = QueryTo<IOVAutoNavService>(GetBrowserForm().get())) {
+    OleVariant filter = OleVariant::Null();
+    if (keyFilter) {
+      std::vector<OleVariant> keys(keyFilter->begin(), keyFilter->end());
+      filter = VarArrayOf(keys);
+    }
+    rows = navigation->GetDetailNavigations(GetMasterInterface().get(), filter);
+  }
+  AddAutoNavRows(rows, excludedVerbs, includeSelf);
+  // In the key filter first; within that, one verb together; within a verb, more keys first.
+  std::stable_sort(AutoNavDetails.begin(), AutoNavDetails.end(),
+                   [](const auto& a, const auto& b) { return a.KeyCount > b.KeyCount; });
+  std::stable_sort(AutoNavDetails.begin(), AutoNavDetails.end(),
+                   [](const auto& a, const auto& b) { return a.VerbGUID > b.VerbGUID; });
+  std::stable_sort(AutoNavDetails.begin(), AutoNavDetails.end(),
+                   [](const auto& a, const auto& b) { return a.InKeyFilter && !b.InKeyFilter; });
+  PlaceAutoNavPreferredAndRecent(preferredVerbs);
+  if (!menu) return;
+  int position = RemoveMarkerBlock(menu->Items(), AutoNavMarkerStart, AutoNavMarkerEnd);
+  menu->Items()->Insert(position++, NewItem(menu, AutoNavMarkerStart, NoEntryTag, false));
+  AddAutoNavItems(menu, position);
+}
+
+void TOVMasterDetailAppletForm::AddAutoNavRows(const OleVariant& rows, const QStringList* excludedVerbs,
+                                               bool includeSelf) {
+  if (!rows.IsArray()) return;
+  ComPtr<IOVBrowserForm> browser = GetBrowserForm();
+  ComPtr<IOVDocumentForm> document = GetDocumentForm();
+  for (int32_t r = rows.ArrayLowBound(1); r <= rows.ArrayHighBound(1); ++r) {
+    TOVDetailNavigationInfos row;
+    row.VerbGUID = rows.GetElement(r, 0).ToString();
+    row.Caption = rows.GetElement(r, 1).ToString();
+    row.Hint = rows.GetElement(r, 2).ToString();
+    row.ClassType = rows.GetElement(r, 3).ToInteger();
+    row.ClassIndexName = rows.GetElement(r, 4).ToString();
+    row.Position = rows.GetElement(r, 5).ToInteger();
+    row.DrillIntoByDefault = rows.GetElement(r, 6).ToBool();
+    row.Enabled = rows.GetElement(r, 7).ToBool();
+    row.InKeyFilter = rows.GetElement(r, 8).ToBool();
+    row.KeyCount = rows.GetElement(r, 9).ToInteger();
+    row.AlwaysDrillInto = rows.GetElement(r, 10).ToBool();
+    auto same = std::find_if(AutoNavDetails.begin(), AutoNavDetails.end(), [&](const auto& entry) {
+      return entry.VerbGUID == row.VerbGUID && entry.Caption == row.Caption;
+    });
+    if (same != AutoNavDetails.end()) {
+      same->Enabled = same->Enabled || row.Enabled;
+      if (row.InKeyFilter && !same->InKeyFilter) {
+        same->InKeyFilter = true;
+        same->KeyCount = row.KeyCount;
+      } else if (row.InKeyFilter == same->InKeyFilter && row.KeyCount > same->KeyCount) {
+        same->KeyCount = row.KeyCount;
+      }
+      continue;
+    }
+    if (excludedVerbs && excludedVerbs->contains(row.VerbGUID)) continue;
+    if (!includeSelf && row.VerbGUID == GetVerbGUID()) continue;
+    if (browser && !browser->IsVerbAvailable(row.VerbGUID, document.get())) continue;
+    AutoNavDetails.push_back(row);
+  }
+}
+
+void TOVMasterDetailAppletForm::PlaceAutoNavPreferredAndRecent(const QStringList* preferredVerbs) {
+  auto moveTo = [this](size_t from, size_t to) {
+    const TOVDetailNavigationInfos entry = AutoNavDetails[from];
+    AutoNavDetails.erase(AutoNavDetails.begin() + ptrdiff_t(from));
+    AutoNavDetails.insert(AutoNavDetails.begin() + ptrdiff_t(to), entry);
+  };
+  if (preferredVerbs) {
+    size_t front = 0;
+    for (size_t i = 0; i < AutoNavDetails.size(); ++i) {
+      if (!preferredVerbs->contains(AutoNavDetails[i].VerbGUID)) continue;
+      moveTo(i, front);
+      AutoNavDetails[front].InKeyFilter = true;
+      AutoNavDetails[front++].Preferred = true;
+    }
+  }
+  // The recently used block at the front, each next to the recent ones of its verb.
+  const QStringList recent =
+      ReadPersistentPropertyWithDefault(AutoNavMRUProperty, QString()).ToString().split(QLatin1Char('~'), Qt::SkipEmptyParts);
+  size_t block = 0;
+  for (const QString& caption : recent) {
+    auto found = std::find_if(AutoNavDetails.begin(), AutoNavDetails.end(),
+                              [&](const auto& entry) { return entry.Caption == caption; });
+    if (found == AutoNavDetails.end() || !found->InKeyFilter || found->InMRU) continue;
+    found->InMRU = true;
+    size_t to = block;
+    for (size_t i = 0; i < block; ++i)
+      if (AutoNavDetails[i].VerbGUID == found->VerbGUID) to = i + 1;
+    moveTo(size_t(found - AutoNavDetails.begin()), to);
+    ++block;
+  }
+}
+
+void TOVMasterDetailAppletForm::AddAutoNavItems(TPopupMenu* menu, int& position) {
+  TMenuItem* items = menu->Items();
+  if (position > 1) items->Insert(position++, NewItem(menu, QStringLiteral("-"), NoEntryTag));
+  TMenuItem* others = nullptr;
+  for (size_t i = 0; i < AutoNavDetails.size(); ++i) {
+    const TOVDetailNavigationInfos& entry = AutoNavDetails[i];
+    if (!entry.InKeyFilter && !others) {
+      ComPtr<IOVIntlService> intl = GetIntlService();
+      others = NewItem(menu, intl ? intl->GetResMsg(COVMsgOtherNavigations) : QStringLiteral("Other Navigations"),
+                       NoEntryTag);
+      others->SetBitmap(BitmapById(LoadBitmap(COVBmpBlank)));
+      items->Insert(position++, others);
+    }
+    if (!others && i > 0) {
+      const TOVDetailNavigationInfos& previous = AutoNavDetails[i - 1];
+      const bool placed = entry.Preferred || entry.InMRU;
+      if ((entry.Preferred && previous.InMRU) || (entry.InKeyFilter && !placed && (previous.Preferred || previous.InMRU)))
+        items->Insert(position++, NewItem(menu, QStringLiteral("-"), NoEntryTag));
+    }
+    ComPtr<IOVPlugInVerb> verb = FindVerb(entry.VerbGUID);
+    TMenuItem* item = NewItem(menu, entry.Caption, int32_t(i));
+    item->SetHint(entry.Hint);
+    item->SetEnabled(entry.Enabled);
+    item->OnClick = [this](TObject* sender) { AutoNavPopupClick(sender); };
+    if (verb) item->SetBitmap(BitmapById(verb->Get_Image()));
+    // Images of one verb go below an item named after the verb.
+    TMenuItem* parent = others ? others : items;
+    const int at = others ? others->Count() : position;
+    TMenuItem* before = at > 0 ? parent->Items(at - 1) : nullptr;
+    if (before && before->Tag() != NoEntryTag && size_t(before->Tag()) < AutoNavDetails.size() &&
+        AutoNavDetails[size_t(before->Tag())].VerbGUID == entry.VerbGUID) {
+      if (before->Count() == 0) {
+        TMenuItem* first = NewItem(menu, before->Caption(), before->Tag());
+        first->SetHint(before->Hint());
+        first->SetEnabled(before->Enabled());
+        first->OnClick = before->OnClick;
+        first->SetBitmap(before->Bitmap(), before->BitmapTransparent());
+        before->Add(first);
+        before->OnClick = nullptr;
+        before->SetCaption(verb ? verb->Get_InvokeName() : entry.Caption);
+        before->SetHint(verb ? verb->Get_Hint() : entry.Hint);
+      }
+      before->Add(item);
+      if (entry.Enabled) before->SetEnabled(true);
+      continue;
+    }
+    parent->Insert(at, item);
+    if (!others) ++position;
+  }
+  items->Insert(position, NewItem(menu, AutoNavMarkerEnd, NoEntryTag, false));
+}
+
+void TOVMasterDetailAppletForm::AutoNavPopupClick(TObject* sender) {
+  const int32_t tag = static_cast<TMenuItem*>(sender)->Tag();
+  if (tag != NoEntryTag) DoAutoNav(tag, true);
+}
+
+ComPtr<IOVMasterDetailAppletForm> TOVMasterDetailAppletForm::DoAutoNav(int index, bool addToMRU) {
+  if (index < 0 || size_t(index) >= AutoNavDetails.size())
+    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+  const TOVDetailNavigationInfos navigation = AutoNavDetails[size_t(index)];  // a navigation may rebuild the list
+  BeforeDoAutoNav(navigation);
+  ComPtr<IOVMasterDetailAppletForm> result;
+  // An applet that defers to one deferring back navigates itself.
+  if (!DeferAutoNavTo.isEmpty() && !m_deferringAutoNav) {
+    m_deferringAutoNav = true;
+    try {
+      ComPtr<IOVContainedForm> other = GetBrowserForm()->FindContained(DeferAutoNavTo);
+      if (ComPtr<IOVMasterDetailAppletForm> deferTo = QueryTo<IOVMasterDetailAppletForm>(other.get()))
+        OleCheck(deferTo->DoAutoNav(navigation.VerbGUID, navigation.ClassType, navigation.ClassIndexName, false,
+                                    result));
+    } catch (...) {
+      result.Reset();
+    }
+    m_deferringAutoNav = false;
+  }
+  if (!result)
+    result = QueryTo<IOVMasterDetailAppletForm>(
+        InternalDetailAppletInstanceExist(navigation.VerbGUID, navigation.ClassType, navigation.Caption, true,
+                                          navigation.ClassIndexName)
+            .get());
+  if (!result) {
+    StartBusy();
+    try {
+      result = OpenNavigation(navigation);
+    } catch (...) {
+      EndBusy();
+      throw;
+    }
+    EndBusy();
+  }
+  if (addToMRU) AddToAutoNavMRU(navigation.Caption);
+  return result;
+}
+
+ComPtr<IOVMasterDetailAppletForm> TOVMasterDetailAppletForm::OpenNavigation(
+    const TOVDetailNavigationInfos& navigation) {
+  const QString mode = Preference(COVPrefDrillDownTransaction, QStringLiteral("s"));
+  const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
+  const bool shift = held.testFlag(Qt::ShiftModifier), ctrl = held.testFlag(Qt::ControlModifier);
+  const bool intoPane =
+      AllowDrillDownInto && ((mode == QLatin1String("s") && navigation.DrillIntoByDefault && !shift) ||
+                             (mode == QLatin1String("i") && !shift) || SharedTransactionApplet ||
+                             navigation.AlwaysDrillInto || ctrl);
+  OleVariant created;
+  AddBrowserCreationFlag(COVDetailCreationFlag);
+  if (intoPane) {
+    AddBrowserCreationFlag(COVSharedTransactionDetailCreationFlag);
+    ComPtr<IOVContainedForm> top = GetTopMostAppletForm();
+    created = GetBrowserForm()->ExecuteVerbWithInfos(navigation.VerbGUID, top.get(), OleVariant(navigation.Caption));
+  } else {
+    created = ExecutePlugInVerbIntoViewByGUID(navigation.VerbGUID, navigation.Position, OleVariant(navigation.Caption));
+  }
+  ComPtr<IUnknown> applet = VarIsClear(created) ? nullptr : created.ToUnknown();
+  if (!applet) return {};
+  ComPtr<IOVMasterDetailAppletForm> detail = QueryTo<IOVMasterDetailAppletForm>(applet.get());
+  if (intoPane && detail) OleCheck(detail->Set_SharedTransactionApplet(true));
+  DrillDown(applet.get(), navigation.ClassType, navigation.ClassIndexName);
+  return detail;
+}
+
+void TOVMasterDetailAppletForm::AddToAutoNavMRU(const QString& caption) {
+  QStringList recent{caption};
+  for (const QString& old :
+       ReadPersistentPropertyWithDefault(AutoNavMRUProperty, QString()).ToString().split(QLatin1Char('~'), Qt::SkipEmptyParts))
+    if (!recent.contains(old, Qt::CaseInsensitive)) recent << old;
+  bool numeric = false;
+  int count = Preference(COVPrefAutoNavMruCount, QString::number(DefaultAutoNavMRUCount)).trimmed().toInt(&numeric);
+  if (!numeric) count = DefaultAutoNavMRUCount;
+  WritePersistentProperty(AutoNavMRUProperty, OleVariant(recent.mid(0, std::max(count, 0)).join(QLatin1Char('~'))));
+}
+
+ComPtr<IOVMasterDetailAppletForm> TOVMasterDetailAppletForm::DeferredAutoNav(const QString& verbGUID,
+                                                                             int32_t classType,
+                                                                             const QString& classIndexName,
+                                                                             bool addToMRU) {
+  FillAutoNavPopupMenu(nullptr, nullptr, false, nullptr, nullptr);
+  for (size_t i = 0; i < AutoNavDetails.size(); ++i) {
+    const TOVDetailNavigationInfos& entry = AutoNavDetails[i];
+    if (entry.VerbGUID == verbGUID && entry.ClassType == classType && entry.ClassIndexName == classIndexName)
+      return DoAutoNav(int(i), addToMRU);
+  }
+  return {};
+}
+
+bool TOVMasterDetailAppletForm::AutoTestNavigations(const QStringList* excludedVerbs) {
+  try {
+    auto menu = std::make_unique<TPopupMenu>(nullptr);
+    FillAutoNavPopupMenu(menu.get(), nullptr, false, nullptr, nullptr);
+    const std::vector<TOVDetailNavigationInfos> entries = AutoNavDetails;
+    TQSleeper sleeper(nullptr);
+    for (size_t i = 0; i < entries.size(); ++i) {
+      if (!entries[i].Enabled || (excludedVerbs && excludedVerbs->contains(entries[i].VerbGUID))) continue;
+      AutoNavDetails = entries;  // a navigation may have rebuilt them
+      ComPtr<IOVMasterDetailAppletForm> detail = DoAutoNav(int(i), true);
+      if (!detail) continue;
+      for (bool busy = true; busy;) {
+        busy = false;
+        OleCheck(detail->Get_Busy(busy));
+        if (busy) sleeper.SleepFor(1000);
+      }
+      sleeper.SleepFor(1000);
+      OleCheck(detail->Close());
+      sleeper.SleepFor(1000);
+    }
+    AutoNavDetails.clear();
+    return true;
+  } catch (...) {
+    AutoNavDetails.clear();
+    return false;
+  }
+}
+
+bool TOVMasterDetailAppletForm::AutoTest(int32_t) { return AutoTestNavigations(nullptr); }
+
+// ---- the shared-transaction pane
+
+TWinControl* TOVMasterDetailAppletForm::GetContainedFormWinControlByType(int32_t formType) {
+  if (formType == FormTypeApplet) return DrillDownIntoPageControl;
+  return TOVAppletForm::GetContainedFormWinControlByType(formType);
+}
+
+ComPtr<IOVContainedForm> TOVMasterDetailAppletForm::ActivePageApplet() {
+  TTabSheet* page = DrillDownIntoPageControl ? DrillDownIntoPageControl->ActivePage() : nullptr;
+  return page ? GetContainedFormByCookie(page->Tag()) : nullptr;
+}
+
+QImage TOVMasterDetailAppletForm::VerbImage(const QString& verbGUID) {
+  ComPtr<IOVPlugInVerb> verb = FindVerb(verbGUID);
+  return verb ? BitmapById(verb->Get_Image()) : QImage();
+}
+
+void TOVMasterDetailAppletForm::ShowPageImages() {
+  for (int i = 0; i < DrillDownIntoPageControl->PageCount(); ++i) {
+    const int image = m_pageImages.value(DrillDownIntoPageControl->Pages(i)->Tag(), -1);
+    DrillDownIntoPageControl->TabBar()->setTabIcon(
+        i, image < 0 ? QIcon() : QIcon(QPixmap::fromImage(DrillDownIntoImageList->Image(image))));
+  }
+}
+
+void TOVMasterDetailAppletForm::DrillDownIntoPageControlChanging(TObject*) {
+  if (DrillDownIntoPageControl->PageCount() == 0 || m_buttonsShownFor == 0) return;
+  ComPtr<IOVContainedForm> applet = GetContainedFormByCookie(m_buttonsShownFor);
+  m_buttonsShownFor = 0;
+  QString instanceGUID;
+  if (applet && applet->Get_InstanceGUID(instanceGUID) == S_OK)
+    if (ComPtr<IOVViewForm> view = GetViewForm()) view->HideOwnerButtons(GetTopMostAppletForm().get(), instanceGUID);
+}
+
+void TOVMasterDetailAppletForm::DrillDownIntoPageControlChange(TObject*) {
+  ShowPageImages();
+  ComPtr<IOVContainedForm> applet = ActivePageApplet();
+  if (!applet) return;
+  m_buttonsShownFor = DrillDownIntoPageControl->ActivePage()->Tag();
+  QString instanceGUID;
+  OleCheck(applet->Get_InstanceGUID(instanceGUID));
+  if (ComPtr<IOVViewForm> view = GetViewForm()) view->ShowOwnerButtons(GetTopMostAppletForm().get(), instanceGUID);
+}
+
+void TOVMasterDetailAppletForm::DrillDownIntoPageControlResize(TObject*) {
+  ResizeContainedForms(DrillDownIntoPageControl);
+}
+
+void TOVMasterDetailAppletForm::PMCloseClick(TObject*) {
+  if (ComPtr<IOVContainedForm> applet = ActivePageApplet()) OleCheck(applet->Close());
+}
+
+void TOVMasterDetailAppletForm::PMCloseAllClick(TObject*) {
+  // Stops at an applet that refuses to close.
+  for (int pages = DrillDownIntoPageControl->PageCount(); pages > 0;) {
+    PMCloseClick(PMCloseAll);
+    const int left = DrillDownIntoPageControl->PageCount();
+    if (left >= pages) break;
+    pages = left;
+  }
+}
+
+void TOVMasterDetailAppletForm::SharedTransactionAppletRegistered(IOVContainedForm* applet, int pagesBefore) {
+  if (DrillDownIntoPageControl->PageCount() <= pagesBefore) return;
+  DrillDownIntoPageControlChanging(DrillDownIntoPageControl);
+  if (!DrillDownIntoAppletTool->Visible()) {
+    DrillDownIntoAppletTool->SetHeight(
+        ReadPersistentPropertyWithDefault(DrillDownIntoHeightProperty, OleVariant(int32_t(Height() / 3))).ToInteger());
+    DrillDownIntoAppletTool->SetVisible(true);
+    ResizeAllContainedForms();
+  }
+  QString verbGUID;
+  OleCheck(applet->Get_VerbGUID(verbGUID));
+  const QImage image = VerbImage(verbGUID);
+  if (TTabSheet* page = DrillDownIntoPageControl->ActivePage(); page && !image.isNull()) {
+    const int index = DrillDownIntoImageList->Add(image.scaled(16, 16));
+    if (index >= 0) {
+      page->SetCaption(QString());
+      m_pageImages.insert(page->Tag(), index);
+    }
+  }
+  DrillDownIntoPageControlChange(DrillDownIntoPageControl);
+}
+
+void TOVMasterDetailAppletForm::SharedTransactionAppletUnregistering(IOVContainedForm* applet) {
+  const int32_t cookie = CookieOf(applet);
+  m_pageImages.remove(cookie);
+  if (cookie == m_buttonsShownFor) m_buttonsShownFor = 0;
+  QString instanceGUID;
+  OleCheck(applet->Get_InstanceGUID(instanceGUID));
+  if (ComPtr<IOVViewForm> view = GetViewForm()) view->DeleteOwnerButtons(GetTopMostAppletForm().get(), instanceGUID);
+}
+
+void TOVMasterDetailAppletForm::SharedTransactionAppletUnregistered() {
+  if (DrillDownIntoPageControl->PageCount() == 0 && DrillDownIntoAppletTool->Visible()) {
+    WritePersistentProperty(DrillDownIntoHeightProperty, OleVariant(int32_t(DrillDownIntoAppletTool->Height())));
+    DrillDownIntoAppletTool->SetVisible(false);
+    DrillDownIntoAppletTool->SetHeight(0);
+    ResizeAllContainedForms();
+  }
+  DrillDownIntoPageControlChange(DrillDownIntoPageControl);
 }
 
 // ---- the COM face
@@ -447,10 +923,13 @@ HRESULT TOVMasterDetailAppletFormInnerObject::Get_AutoNavName(QString& value) {
 HRESULT TOVMasterDetailAppletFormInnerObject::Set_AutoNavName(const QString& value) {
   return WithForm([&](TOVMasterDetailAppletForm* form) { form->SetAutoNavName(value); });
 }
-HRESULT TOVMasterDetailAppletFormInnerObject::DoAutoNav(const QString&, int32_t, const QString&, bool,
+HRESULT TOVMasterDetailAppletFormInnerObject::DoAutoNav(const QString& verbGUID, int32_t classType,
+                                                        const QString& classIndexName, bool addToMRU,
                                                         ComPtr<IOVMasterDetailAppletForm>& detail) {
   detail.Reset();
-  return S_OK;
+  return WithForm([&](TOVMasterDetailAppletForm* form) {
+    detail = form->DeferredAutoNav(verbGUID, classType, classIndexName, addToMRU);
+  });
 }
 HRESULT TOVMasterDetailAppletFormInnerObject::Get_DeferAutoNavTo(QString& value) {
   value.clear();
@@ -458,4 +937,17 @@ HRESULT TOVMasterDetailAppletFormInnerObject::Get_DeferAutoNavTo(QString& value)
 }
 HRESULT TOVMasterDetailAppletFormInnerObject::Set_DeferAutoNavTo(const QString& value) {
   return WithForm([&](TOVMasterDetailAppletForm* form) { form->DeferAutoNavTo = value; });
+}
+
+void TOVMasterDetailAppletFormInnerObject::RegisterContainedForm(IOVContainedForm* contained) {
+  TOVMasterDetailAppletForm* form = GetMasterDetailForm();
+  const int pagesBefore = form ? form->DrillDownIntoPageControl->PageCount() : 0;
+  Applet::RegisterContainedForm(contained);
+  WithForm([&](TOVMasterDetailAppletForm* form) { form->SharedTransactionAppletRegistered(contained, pagesBefore); });
+}
+
+void TOVMasterDetailAppletFormInnerObject::UnRegisterContainedForm(IOVContainedForm* contained) {
+  WithForm([&](TOVMasterDetailAppletForm* form) { form->SharedTransactionAppletUnregistering(contained); });
+  Applet::UnRegisterContainedForm(contained);
+  WithForm([&](TOVMasterDetailAppletForm* form) { form->SharedTransactionAppletUnregistered(); });
 }

@@ -1,16 +1,24 @@
 #pragma once
 // The applet that takes part in master/detail navigation: it publishes its
 // selection as a master context, follows its masters, opens details by
-// drill-down and remembers them with the document, and keeps the read-only
-// state of its applet family, decided by the top-most applet.
+// drill-down and remembers them with the document, keeps the read-only
+// state of its applet family, decided by the top-most applet, hosts
+// shared-transaction details in its bottom pane and navigates to the detail
+// applets that its context can feed.
 
+#include <QtCore/QHash>
 #include <QtCore/QStringList>
+#include <QtGui/QImage>
+#include <vector>
 
 #include "framework/OVAppletForm_FRM.h"
 #include "framework/OVDataInnerObject_O.h"
 #include "framework/OVRequiredKeys_UNT.h"
 
+class TCustomImageList;
 class TMenuItem;
+class TOVAppletTool;
+class TOVPageControl;
 class TPopupMenu;
 
 // Filled by the applet whose instance GUID a find-applet broadcast names;
@@ -67,6 +75,38 @@ class OVFRAMEWORK20_EXPORT TOVMasterDetailAppletForm : public TOVAppletForm {
   // Between "MasterDetailMarkerStart" and "MasterDetailMarkerEnd": its masters and details.
   virtual void FillMasterDetailPopupMenu(TPopupMenu* menu, const QStringList* excludedVerbs);
 
+  // ---- navigation to the detail applets that this applet's context can feed
+  // Rebuilds AutoNavDetails and, with a menu, its block between
+  // "AutoNavMarkerStart" and "AutoNavMarkerEnd"; item tags index the entries.
+  virtual void FillAutoNavPopupMenu(TPopupMenu* menu, const QStringList* excludedVerbs, bool includeSelf,
+                                    const QStringList* keyFilter, const QStringList* preferredVerbs);
+  // Receives the entry before every navigation.
+  virtual void BeforeDoAutoNav(const TOVDetailNavigationInfos& navigation) {}
+  // Finds or opens the detail of entry index; nil when the verb gives none.
+  ComPtr<IOVMasterDetailAppletForm> DoAutoNav(int index, bool addToMRU);
+  // The first entry with that verb and drill-down context, navigated; nil when there is none.
+  ComPtr<IOVMasterDetailAppletForm> DeferredAutoNav(const QString& verbGUID, int32_t classType,
+                                                    const QString& classIndexName, bool addToMRU);
+  void AutoNavPopupClick(TObject* sender);
+  // Opens and closes every enabled navigation in turn; false on an error.
+  bool AutoTestNavigations(const QStringList* excludedVerbs);
+  bool AutoTest(int32_t x) override;
+  const TOVDetailNavigationInfos& GetAutoNavDetail(int index) const { return AutoNavDetails.at(size_t(index)); }
+  int GetAutoNavDetailsCount() const { return int(AutoNavDetails.size()); }
+
+  // ---- the shared-transaction pane
+  TWinControl* GetContainedFormWinControlByType(int32_t formType) override;
+  void DrillDownIntoAppletToolResize(TObject* sender) {}
+  void DrillDownIntoPageControlChange(TObject* sender);
+  void DrillDownIntoPageControlChanging(TObject* sender);
+  void DrillDownIntoPageControlResize(TObject* sender);
+  void PMCloseClick(TObject* sender);
+  void PMCloseAllClick(TObject* sender);
+  // The inner object's registration steps around the container's own.
+  void SharedTransactionAppletRegistered(IOVContainedForm* applet, int pagesBefore);
+  void SharedTransactionAppletUnregistering(IOVContainedForm* applet);
+  void SharedTransactionAppletUnregistered();
+
   TOVDataInnerObject* DataInnerObject() const { return m_data; }
 
   void ReceiveBroadcast(const QString& channel, IUnknown* sender, const OleVariant& data) override;
@@ -92,6 +132,16 @@ class OVFRAMEWORK20_EXPORT TOVMasterDetailAppletForm : public TOVAppletForm {
   bool AllowDrillDownInto = true;
   QString AutoNavName;
   QString DeferAutoNavTo;
+  std::vector<TOVDetailNavigationInfos> AutoNavDetails;
+  QImage NavToDetailBitmap;
+  QImage NavToMasterBitmap;
+
+  TOVAppletTool* DrillDownIntoAppletTool = nullptr;
+  TOVPageControl* DrillDownIntoPageControl = nullptr;
+  TPopupMenu* DrillDownIntoPopupMenu = nullptr;
+  TMenuItem* PMClose = nullptr;
+  TMenuItem* PMCloseAll = nullptr;
+  TCustomImageList* DrillDownIntoImageList = nullptr;
 
  protected:
   void AfterConstruction() override;
@@ -103,7 +153,24 @@ class OVFRAMEWORK20_EXPORT TOVMasterDetailAppletForm : public TOVAppletForm {
   std::vector<ComPtr<IOVDetailData>> LinkedDetails();
   int DrilledIndexOf(IOVDetailData* detail) const;
 
+  // The applet on the active page of the pane; nil without pages.
+  ComPtr<IOVContainedForm> ActivePageApplet();
+  // Gives each tab the image of its applet (the page control keeps captions only).
+  void ShowPageImages();
+  ComPtr<IOVPlugInVerb> FindVerb(const QString& verbGUID);
+  QImage VerbImage(const QString& verbGUID);
+  QString Preference(int32_t id, const QString& defaultValue);
+  // Opens the detail of navigation, in this applet's pane or separately.
+  ComPtr<IOVMasterDetailAppletForm> OpenNavigation(const TOVDetailNavigationInfos& navigation);
+  void AddToAutoNavMRU(const QString& caption);
+  void AddAutoNavRows(const OleVariant& rows, const QStringList* excludedVerbs, bool includeSelf);
+  void PlaceAutoNavPreferredAndRecent(const QStringList* preferredVerbs);
+  void AddAutoNavItems(TPopupMenu* menu, int& position);
+
   TOVDataInnerObject* m_data = nullptr;  // an inner object of the controller
+  QHash<int32_t, int> m_pageImages;      // image list indexes by applet cookie
+  int32_t m_buttonsShownFor = 0;         // cookie of the page applet whose owner buttons show
+  bool m_deferringAutoNav = false;       // a navigation asked of DeferAutoNavTo is under way
   // The forms of the last master/detail menu, by item tag.
   std::vector<ComPtr<IOVAppletForm>> m_menuForms;
 };
@@ -145,11 +212,14 @@ class OVFRAMEWORK20_EXPORT TOVMasterDetailAppletFormInnerObject
   HRESULT GetBookmarkState(QString& value) override;
   HRESULT Get_AutoNavName(QString& value) override;
   HRESULT Set_AutoNavName(const QString& value) override;
-  // Navigation through another applet is not offered: it answers no detail.
   HRESULT DoAutoNav(const QString& verbGUID, int32_t classType, const QString& classIndexName, bool addToMRU,
                     ComPtr<IOVMasterDetailAppletForm>& detail) override;
   HRESULT Get_DeferAutoNavTo(QString& value) override;
   HRESULT Set_DeferAutoNavTo(const QString& value) override;
+
+  // Applets registering with this one become pages of its shared-transaction pane.
+  void RegisterContainedForm(IOVContainedForm* contained) override;
+  void UnRegisterContainedForm(IOVContainedForm* contained) override;
 
  private:
   template <class F>

@@ -25,6 +25,23 @@ struct TOVRequiredImageInfos {
   bool AlwaysDrillInto = false;
 };
 
+// One entry of a master's navigation menu, from a row of the navigation service.
+struct TOVDetailNavigationInfos {
+  QString VerbGUID;
+  QString Caption;
+  QString Hint;
+  int32_t ClassType = 0;
+  QString ClassIndexName;
+  int32_t Position = 0;
+  bool DrillIntoByDefault = false;
+  bool AlwaysDrillInto = false;
+  bool Enabled = false;      // every required key has a non-null first value
+  bool InKeyFilter = false;  // every required key is in the caller's filter (or the verb is preferred)
+  int32_t KeyCount = 0;
+  bool InMRU = false;      // placed by the recently-used list
+  bool Preferred = false;  // placed by the caller's preferred verbs
+};
+
 class OVFRAMEWORK20_EXPORT TOVRequiredKeysList {
  public:
   // The browser turns classes into class ids.
