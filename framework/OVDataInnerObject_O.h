@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include <QtCore/QPointer>
+
 #include "framework/OVContainerForm_FRM.h"
 #include "framework/OVContextInfo_O.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -112,3 +114,36 @@ class OVFRAMEWORK20_EXPORT TOVDataInnerObject
   uint32_t m_connectionsId;
   QList<TOVConnectionTimer*> m_timers;  // the timers in Connections, freed with this object at the latest
 };
+
+// Makes the data inner object of a form's controller with its events routed to the form's handlers of the
+// same names. The controller may outlive the form: a handler finds the form gone and does nothing.
+template <class TForm>
+TOVDataInnerObject* CreateDataInnerObjectFor(TForm* form) {
+  auto* data = new TOVDataInnerObject(form->FormControler());
+  QPointer<TForm> self(form);
+  data->OnNotified = [self](IOVMasterData* master, bool stability) {
+    if (self) self->Notified(master, stability);
+  };
+  data->OnBeforeNotified = [self](IOVMasterData* master, bool stability) {
+    if (self) self->BeforeNotified(master, stability);
+  };
+  data->OnAfterNotified = [self](IOVMasterData* master, bool stability) {
+    if (self) self->AfterNotified(master, stability);
+  };
+  data->OnMasterClosing = [self](IOVMasterData* master) {
+    if (self) self->MasterConnectionClosing(master);
+  };
+  data->OnNewMaster = [self](IOVMasterData* master) {
+    if (self) self->NewMasterConnecting(master);
+  };
+  data->OnDrillDownContext = [self](IOVMasterData* master, int32_t classType, const QString& classIndexName) {
+    if (self) self->DrillDownContextSetting(master, classType, classIndexName);
+  };
+  data->OnDetailClosing = [self](IOVDetailData* detail) {
+    if (self) self->HandleDetailAppletIsClosing(detail);
+  };
+  data->OnActiveChanged = [self](bool active) {
+    if (self) self->DetailActiveChanged(active);
+  };
+  return data;
+}

@@ -1,6 +1,5 @@
 #include "framework/OVMasterDetailAppletForm_FRM.h"
 
-#include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QIcon>
 #include <QtGui/QPixmap>
@@ -152,33 +151,7 @@ void TOVMasterDetailAppletForm::CreateInnerObjects() { new TOVMasterDetailApplet
 
 void TOVMasterDetailAppletForm::CreateExtraInnerObjects() {
   TOVAppletForm::CreateExtraInnerObjects();
-  m_data = new TOVDataInnerObject(FormControler());
-  // The controller may outlive the form: a handler finds the form gone and does nothing.
-  QPointer<TOVMasterDetailAppletForm> self(this);
-  m_data->OnNotified = [self](IOVMasterData* master, bool stability) {
-    if (self) self->Notified(master, stability);
-  };
-  m_data->OnBeforeNotified = [self](IOVMasterData* master, bool stability) {
-    if (self) self->BeforeNotified(master, stability);
-  };
-  m_data->OnAfterNotified = [self](IOVMasterData* master, bool stability) {
-    if (self) self->AfterNotified(master, stability);
-  };
-  m_data->OnMasterClosing = [self](IOVMasterData* master) {
-    if (self) self->MasterConnectionClosing(master);
-  };
-  m_data->OnNewMaster = [self](IOVMasterData* master) {
-    if (self) self->NewMasterConnecting(master);
-  };
-  m_data->OnDrillDownContext = [self](IOVMasterData* master, int32_t classType, const QString& classIndexName) {
-    if (self) self->DrillDownContextSetting(master, classType, classIndexName);
-  };
-  m_data->OnDetailClosing = [self](IOVDetailData* detail) {
-    if (self) self->HandleDetailAppletIsClosing(detail);
-  };
-  m_data->OnActiveChanged = [self](bool active) {
-    if (self) self->DetailActiveChanged(active);
-  };
+  m_data = CreateDataInnerObjectFor(this);
 }
 
 ComPtr<IOVMasterData> TOVMasterDetailAppletForm::GetMasterInterface() {

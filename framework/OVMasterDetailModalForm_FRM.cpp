@@ -1,7 +1,5 @@
 #include "framework/OVMasterDetailModalForm_FRM.h"
 
-#include <QtCore/QPointer>
-
 #include "framework/OVStandardBroadcastChannels_UNT.h"
 #include "platform/com/SafeCall.h"
 
@@ -14,33 +12,7 @@ const TFormResourceRegistration masterDetailModalFormResource(TOVMasterDetailMod
 
 void TOVMasterDetailModalForm::CreateExtraInnerObjects() {
   TOVModalForm::CreateExtraInnerObjects();
-  m_data = new TOVDataInnerObject(FormControler());
-  // The controller may outlive the form: a handler finds the form gone and does nothing.
-  QPointer<TOVMasterDetailModalForm> self(this);
-  m_data->OnNotified = [self](IOVMasterData* master, bool stability) {
-    if (self) self->Notified(master, stability);
-  };
-  m_data->OnBeforeNotified = [self](IOVMasterData* master, bool stability) {
-    if (self) self->BeforeNotified(master, stability);
-  };
-  m_data->OnAfterNotified = [self](IOVMasterData* master, bool stability) {
-    if (self) self->AfterNotified(master, stability);
-  };
-  m_data->OnMasterClosing = [self](IOVMasterData* master) {
-    if (self) self->MasterConnectionClosing(master);
-  };
-  m_data->OnNewMaster = [self](IOVMasterData* master) {
-    if (self) self->NewMasterConnecting(master);
-  };
-  m_data->OnDrillDownContext = [self](IOVMasterData* master, int32_t classType, const QString& classIndexName) {
-    if (self) self->DrillDownContextSetting(master, classType, classIndexName);
-  };
-  m_data->OnDetailClosing = [self](IOVDetailData* detail) {
-    if (self) self->HandleDetailAppletIsClosing(detail);
-  };
-  m_data->OnActiveChanged = [self](bool active) {
-    if (self) self->DetailActiveChanged(active);
-  };
+  m_data = CreateDataInnerObjectFor(this);
 }
 
 ComPtr<IOVMasterData> TOVMasterDetailModalForm::GetMasterInterface() {
