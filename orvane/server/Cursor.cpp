@@ -1,7 +1,6 @@
 #include "orvane/server/Cursor.h"
 
 #include <algorithm>
-#include <atomic>
 #include <map>
 #include <set>
 
@@ -16,10 +15,22 @@ namespace {
 // Rows read from the store per statement.
 constexpr size_t kReadChunk = 1000;
 
-// Numbers the blocks of all cursors.
-uint64_t NextReading() {
-  static std::atomic<uint64_t> readings{0};
-  return ++readings;
+// A run to fill for records of fields each: the one kept when no one else
+// holds it (the caller gives up given), a new one otherwise.
+Cursor::Values& Renewed(std::shared_ptr<Cursor::Values>& run, const Cursor::Read& given, size_t records,
+                        size_t fields) {
+  if (!run || run.use_count() - (given.run == run ? 1 : 0) != 1) run = std::make_shared<Cursor::Values>();
+  run->fields.assign(records * fields, OAField{});
+  run->stored.assign(records, false);
+  run->texts.Clear();
+  run->wide = LibraryUsesWideStrings();
+  return *run;
+}
+
+// Points read at the values of the record at place in run.
+void Hand(const std::shared_ptr<Cursor::Values>& run, size_t place, size_t fields, Cursor::Read& read) {
+  if (read.run != run) read.run = run;
+  read.first = place * fields;
 }
 
 void Conjuncts(const Predicate* p, std::vector<const Predicate*>& out) {
@@ -228,14 +239,24 @@ int32_t Cursor::GoToFirstMatch(const Predicate& predicate) {
   return OA_RECORD_NOT_FOUND;
 }
 
-int32_t Cursor::CurrentValues(ValueRun& run) {
-  run = {};
-  if (!m_on) return m_pos == 0 ? OA_BEFORE_FIRST : m_pos >= m_found.size() ? OA_AFTER_LAST : OA_RECORD_NOT_FOUND;
-  size_t first = 0;
-  const Block* block = ValuesAt(m_pos, first);
-  if (!block) return OA_RECORD_NOT_FOUND;
-  run = {block->values, block->texts, first, block->number};
-  return OA_OK;
+int32_t Cursor::CurrentValues(Read& read) {
+  if (!m_on) {
+    read = {};
+    return m_pos == 0 ? OA_BEFORE_FIRST : m_pos >= m_found.size() ? OA_AFTER_LAST : OA_RECORD_NOT_FOUND;
+  }
+  ValuesAt(m_pos, read);
+  return read.run ? OA_OK : OA_RECORD_NOT_FOUND;
+}
+
+bool Cursor::NextInRun(Read& read) {
+  const size_t next = m_pos + 1;
+  if (!m_on || read.run != m_block || next < m_blockStart || next >= m_blockStart + m_blockSize) return false;
+  const size_t place = next - m_blockStart;
+  if (!m_block->stored[place] || m_block->wide != LibraryUsesWideStrings() || m_transaction->Changed(m_found[next].id))
+    return false;
+  m_pos = next;
+  read.first = place * m_fields.size();
+  return true;
 }
 
 int32_t Cursor::SetValues(FieldValues values) {
@@ -272,77 +293,34 @@ int32_t Cursor::CompareIds(int32_t a, int32_t b) const {
   return *x < *y ? ovapicmpLess : *x > *y ? ovapicmpGreater : ovapicmpEqual;
 }
 
-void Cursor::Block::Reset(size_t records, size_t fields) {
-  values.assign(records * fields, StoredValue{});
-  stored.assign(records, false);
-  texts.clear();
-}
-
-// Until Place, a text's value holds its offset in texts.
-void Cursor::Block::Put(size_t cell, const StoredValue& value) {
-  StoredValue& v = values[cell];
-  v = value;
-  if (value.kind == StoredValue::Text || value.kind == StoredValue::Bytes) {
-    v.integer = qint64(texts.size());
-    texts.insert(texts.end(), value.bytes.begin(), value.bytes.end());
-    texts.push_back('\0');
-  }
-}
-
-void Cursor::Block::Put(size_t cell, const QVariant& value) {
-  StoredValue v;
-  if (value.isNull()) {
-    Put(cell, v);
-    return;
-  }
-  switch (value.typeId()) {
-    case QMetaType::Double: v = {StoredValue::Real, 0, value.toDouble(), {}}; break;
-    case QMetaType::QString: {
-      const QByteArray utf8 = value.toString().toUtf8();
-      Put(cell, StoredValue{StoredValue::Text, 0, 0, utf8});
-      return;
-    }
-    case QMetaType::QByteArray: {
-      const QByteArray bytes = value.toByteArray();
-      Put(cell, StoredValue{StoredValue::Bytes, 0, 0, bytes});
-      return;
-    }
-    default: v = {StoredValue::Integer, value.toLongLong(), 0, {}}; break;
-  }
-  Put(cell, v);
-}
-
-void Cursor::Block::Place() {
-  for (StoredValue& v : values)
-    if (v.kind == StoredValue::Text || v.kind == StoredValue::Bytes) {
-      v.bytes = QByteArrayView(texts.data() + v.integer, v.bytes.size());
-      v.integer = 0;
-    }
-}
-
-const Cursor::Block* Cursor::ValuesAt(size_t index, size_t& first) {
+void Cursor::ValuesAt(size_t index, Read& read) {
   const size_t fields = m_fields.size();
   // What a change set holds is read anew: it may have changed since the block was fetched.
   if (m_transaction->Changed(m_found[index].id)) {
     const std::optional<Row> row = m_transaction->Read(m_found[index].id);
-    if (!row) return nullptr;
-    m_fresh.Reset(1, fields);
-    for (size_t i = 0; i < fields; ++i) m_fresh.Put(i, m_transaction->Value(*row, m_fields[i]));
-    m_fresh.Place();
-    m_fresh.number = NextReading();
-    first = 0;
-    return &m_fresh;
+    if (!row) {
+      read = {};
+      return;
+    }
+    Values& fresh = Renewed(m_fresh, read, 1, fields);
+    for (size_t i = 0; i < fields; ++i)
+      fresh.fields[i] = OutField(m_fields[i].type, m_transaction->Value(*row, m_fields[i]), fresh.texts, fresh.wide);
+    fresh.stored[0] = true;
+    Hand(m_fresh, 0, fields, read);
+    return;
   }
-  if (index < m_blockStart || index >= m_blockStart + m_blockSize) {
+  if (index < m_blockStart || index >= m_blockStart + m_blockSize || m_block->wide != LibraryUsesWideStrings()) {
     const size_t size = size_t(m_fetchSize);
     // Reading backwards fetches the block that ends here.
     const bool backwards = m_blockSize > 0 && index + 1 == m_blockStart;
     const size_t from = backwards ? (index + 1 > size ? index + 1 - size : 0) : index;
-    FetchBlock(from, std::min(m_found.size(), from + size));
+    FetchBlock(from, std::min(m_found.size(), from + size), read);
   }
-  if (!m_block.stored[index - m_blockStart]) return nullptr;
-  first = (index - m_blockStart) * fields;
-  return &m_block;
+  if (!m_block->stored[index - m_blockStart]) {
+    read = {};
+    return;
+  }
+  Hand(m_block, index - m_blockStart, fields, read);
 }
 
 namespace {
@@ -352,13 +330,19 @@ namespace {
 // perhaps missing: each row's place is found by walking on.
 struct BlockPlaces {
   BlockPlaces(const std::vector<Found>& found, size_t from, size_t to) {
+    size_t last = 0;  // the class of the id before
     for (size_t i = from; i < to; ++i) {
-      Ids& run = byClass[found[i].cls];
-      run.ids.push_back(found[i].id);
-      run.places.push_back(i - from);
+      if (byClass.empty() || byClass[last].cls != found[i].cls) {
+        last = 0;
+        while (last < byClass.size() && byClass[last].cls != found[i].cls) ++last;
+        if (last == byClass.size()) byClass.push_back({found[i].cls, {}, {}, 0});
+      }
+      byClass[last].ids.push_back(found[i].id);
+      byClass[last].places.push_back(i - from);
     }
   }
   struct Ids {
+    const ClassDef* cls;
     std::vector<int32_t> ids;
     std::vector<size_t> places;
     size_t next = 0;  // of the row to come
@@ -367,19 +351,20 @@ struct BlockPlaces {
       return places[next++];
     }
   };
-  std::map<const ClassDef*, Ids> byClass;
+  std::vector<Ids> byClass;
 };
 
 }  // namespace
 
-void Cursor::FetchBlock(size_t from, size_t to) {
+void Cursor::FetchBlock(size_t from, size_t to, const Read& given) {
   const size_t fields = m_fields.size();
   // The block holds no records until it is read whole.
-  m_block.Reset(to - from, fields);
   m_blockSize = 0;
+  Values& block = Renewed(m_block, given, to - from, fields);
   BlockPlaces run(m_found, from, to);
   Storage& store = m_transaction->Data().Store();
-  for (auto& [cls, places] : run.byClass) {
+  for (auto& places : run.byClass) {
+    const ClassDef* cls = places.cls;
     // Fields read from the row itself in place (field index; -1: a downcast
     // that does not hold, null); any other path reads whole rows.
     std::vector<int> direct(fields, -1);
@@ -393,20 +378,22 @@ void Cursor::FetchBlock(size_t from, size_t to) {
     if (inPlace) {
       store.Scan(*cls, places.ids, &read, [&](const StoredRow& row) {
         const size_t place = places.Place(row.Id());
-        m_block.stored[place] = true;
+        block.stored[place] = true;
+        OAField* out = &block.fields[place * fields];
         for (size_t i = 0; i < fields; ++i)
-          if (direct[i] >= 0) m_block.Put(place * fields + i, row.Value(direct[i]));
+          out[i] = OutField(m_fields[i].type, direct[i] >= 0 ? row.Value(direct[i]) : StoredValue{}, block.texts,
+                            block.wide);
       });
       continue;
     }
     for (const Row& row : store.ReadMany(*cls, places.ids)) {
       const size_t place = places.Place(row.id);
-      m_block.stored[place] = true;
-      for (size_t i = 0; i < fields; ++i) m_block.Put(place * fields + i, m_transaction->Value(row, m_fields[i]));
+      block.stored[place] = true;
+      for (size_t i = 0; i < fields; ++i)
+        block.fields[place * fields + i] =
+            OutField(m_fields[i].type, m_transaction->Value(row, m_fields[i]), block.texts, block.wide);
     }
   }
-  m_block.Place();
-  m_block.number = NextReading();
   m_blockStart = from;
   m_blockSize = to - from;
 }
@@ -414,8 +401,9 @@ void Cursor::FetchBlock(size_t from, size_t to) {
 std::vector<std::optional<Row>> Cursor::Fetch(size_t from, size_t to) {
   std::vector<std::optional<Row>> rows(to - from);
   BlockPlaces run(m_found, from, to);
-  for (auto& [cls, places] : run.byClass)
-    for (Row& row : m_transaction->Data().Store().ReadMany(*cls, places.ids)) rows[places.Place(row.id)] = std::move(row);
+  for (auto& places : run.byClass)
+    for (Row& row : m_transaction->Data().Store().ReadMany(*places.cls, places.ids))
+      rows[places.Place(row.id)] = std::move(row);
   return rows;
 }
 

@@ -579,16 +579,17 @@ class SqliteStorage final : public Storage {
     if (ids.empty()) return;
     ClassStatements& k = Kept(cls);
     const ClassStatements::Reads& r = fields ? KeptReads(k, cls, *fields) : k.all;
-    // Ascending ids that lie close read as one range; others one by one.
+    // Ascending ids that lie close read as one run from the first on, up to
+    // the last (a bound SQLite would test on every row); others one by one.
     const bool ascending = std::is_sorted(ids.begin(), ids.end());
     if (ids.size() > 1 && ascending && qint64(ids.back()) - ids.front() < qint64(ids.size()) * 4) {
       Statement s(m_db, r.range);
       ScannedRow row(s, r.columns, r.first, cls.fields.size());
-      s.Bind(1, qint64(ids.front())).Bind(2, qint64(ids.back()));
+      s.Bind(1, qint64(ids.front()));
       auto wanted = ids.begin();
       while (s.Step()) {
         const int32_t id = int32_t(s.Integer(0));
-        wanted = std::lower_bound(wanted, ids.end(), id);
+        while (wanted != ids.end() && *wanted < id) ++wanted;
         if (wanted == ids.end()) break;
         if (*wanted != id) continue;
         row.id = id;
@@ -825,7 +826,7 @@ class SqliteStorage final : public Storage {
       std::vector<int> columns;       // field index of each field read
       int first = 2;
       sqlite3_stmt* one = nullptr;    // ?1 id
-      sqlite3_stmt* range = nullptr;  // ids from ?1 to ?2, in order
+      sqlite3_stmt* range = nullptr;  // ids from ?1 on, in order
     };
     std::vector<int> columns;  // field index of each stored field
     sqlite3_stmt* insert = nullptr;
@@ -867,7 +868,7 @@ class SqliteStorage final : public Storage {
     for (int field : fields) select += ", " + Quote(cls.fields[size_t(field)]->name);
     select += " FROM " + TableOf(cls) + " WHERE ";
     return {fields, withVersion ? 2 : 1, Prepare(select + "id = ?1"),
-            Prepare(select + "id BETWEEN ?1 AND ?2 ORDER BY id")};
+            Prepare(select + "id >= ?1 ORDER BY id")};
   }
 
   sqlite3_stmt* Prepare(const QByteArray& sql) {
