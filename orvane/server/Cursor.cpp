@@ -53,7 +53,8 @@ struct KeyLess {
 
 }  // namespace
 
-std::vector<Found> Search(Transaction& transaction, const Query& query, const Predicate* also) {
+std::vector<Found> Search(Transaction& transaction, const Query& query, const Predicate* also,
+                          const std::vector<FieldPath>* fields, RecordValues* carried) {
   Storage& store = transaction.Data().Store();
   // The store knows only what is stored: it may judge a row by the row itself
   // when a change set touched no object on the way, by other objects only
@@ -71,10 +72,26 @@ std::vector<Found> Search(Transaction& transaction, const Query& query, const Pr
     return store.CanSearch(*key) && (unchanged || IsOwnPath(*key));
   });
 
-  // What was found, with its keys: keys.size() values an entry from key on in keyValues.
+  // The store answers the whole search (it runs a statement for it): the
+  // fields come with its hits, a value per hit and field from hit * fields on.
+  std::vector<const FieldPath*> carry;
+  if (carried && fields && unchanged && here.empty() && keysInStore && !(inStore.empty() && keys.empty()) &&
+      std::all_of(fields->begin(), fields->end(), [&](const FieldPath& f) { return store.CanSearch(f); }))
+    for (const FieldPath& f : *fields) carry.push_back(&f);
+  std::vector<OAField> carriedByHit;
+  const bool wide = LibraryUsesWideStrings();
+  const auto carryHit = [&](const StoredRow& row) {
+    for (size_t i = 0; i < carry.size(); ++i)
+      carriedByHit.push_back(OutField(carry[i]->type, row.Value(int(i)), carried->texts, wide));
+  };
+  const RowVisitor carryVisitor(carryHit);
+
+  // What was found, with its keys: keys.size() values an entry from key on
+  // in keyValues; hit: its place among the store's hits.
   struct Entry {
     Found found;
     size_t key;
+    size_t hit = 0;
   };
   std::vector<Entry> entries;
   std::vector<QVariant> keyValues;
@@ -85,7 +102,8 @@ std::vector<Found> Search(Transaction& transaction, const Query& query, const Pr
     for (const FieldPath* key : keys) keyValues.push_back(VisibleValue(transaction.Value(row, *key), key->type));
   };
 
-  Storage::Hits stored = store.Search(*query.cls, inStore, keysInStore ? keys : decltype(keys){});
+  Storage::Hits stored = store.Search(*query.cls, inStore, keysInStore ? keys : decltype(keys){}, carry,
+                                     carry.empty() ? nullptr : &carryVisitor);
   // What a change set touched is judged below, as the transaction has it.
   const auto touched = [&](const Storage::Hit& hit) { return !unchanged && transaction.Changed(hit.id); };
   // Nothing to judge here and nothing to sort by: the store's objects in id order.
@@ -100,7 +118,7 @@ std::vector<Found> Search(Transaction& transaction, const Query& query, const Pr
   if (here.empty() && keysInStore) {
     entries.reserve(stored.hits.size());
     for (size_t i = 0; i < stored.hits.size(); ++i)
-      if (!touched(stored.hits[i])) entries.push_back({{stored.hits[i].id, stored.hits[i].cls}, i * keys.size()});
+      if (!touched(stored.hits[i])) entries.push_back({{stored.hits[i].id, stored.hits[i].cls}, i * keys.size(), i});
     keyValues = std::move(stored.keys);
   } else {
     std::map<const ClassDef*, std::vector<int32_t>> byClass;
@@ -134,6 +152,14 @@ std::vector<Found> Search(Transaction& transaction, const Query& query, const Pr
         !seen.insert(std::vector<QVariant>(distinct, distinct + qsizetype(query.distinctKeys.size()))).second)
       continue;
     found.push_back(entry.found);
+    if (!carry.empty()) {
+      const auto from = carriedByHit.begin() + qsizetype(entry.hit * carry.size());
+      carried->fields.insert(carried->fields.end(), from, from + qsizetype(carry.size()));
+    }
+  }
+  if (!carry.empty()) {
+    carried->stored.assign(found.size(), true);
+    carried->wide = wide;
   }
   return found;
 }
@@ -143,6 +169,7 @@ std::vector<Found> Search(Transaction& transaction, const Query& query, const Pr
 Cursor::Cursor(std::shared_ptr<Transaction> transaction, Query query, std::vector<FieldPath> fields,
                Restriction restriction)
     : m_transaction(std::move(transaction)),
+      m_store(m_transaction->Data().Store()),
       m_query(std::move(query)),
       m_fields(std::move(fields)),
       m_restriction(std::move(restriction)) {
@@ -152,9 +179,17 @@ Cursor::Cursor(std::shared_ptr<Transaction> transaction, Query query, std::vecto
 void Cursor::Refresh() {
   const int32_t current = CurrentId();
   const std::unique_ptr<Predicate> also = m_restriction ? m_restriction(*m_transaction) : nullptr;
-  m_found = Search(*m_transaction, m_query, also.get());
+  auto carried = std::make_shared<Values>();
+  m_found = Search(*m_transaction, m_query, also.get(), &m_fields, carried.get());
   m_places.clear();
   m_blockSize = 0;
+  // The search carried the fields of every record: they are one block.
+  if (!m_found.empty() && carried->stored.size() == m_found.size()) {
+    m_block = std::move(carried);
+    m_blockSize = m_found.size();
+    m_blockStart = 0;
+    m_blockAt = m_store.Changes();
+  }
   const auto place = current < 0 ? m_found.end() : std::find_if(m_found.begin(), m_found.end(), [&](const Found& f) {
     return f.id == current;
   });
@@ -248,12 +283,15 @@ int32_t Cursor::CurrentValues(Read& read) {
   return read.run ? OA_OK : OA_RECORD_NOT_FOUND;
 }
 
+bool Cursor::BlockCurrent() const {
+  return m_block->wide == LibraryUsesWideStrings() && m_blockAt == m_store.Changes();
+}
+
 bool Cursor::NextInRun(Read& read) {
   const size_t next = m_pos + 1;
   if (!m_on || read.run != m_block || next < m_blockStart || next >= m_blockStart + m_blockSize) return false;
   const size_t place = next - m_blockStart;
-  if (!m_block->stored[place] || m_block->wide != LibraryUsesWideStrings() || m_transaction->Changed(m_found[next].id))
-    return false;
+  if (!m_block->stored[place] || !BlockCurrent() || m_transaction->Changed(m_found[next].id)) return false;
   m_pos = next;
   read.first = place * m_fields.size();
   return true;
@@ -309,7 +347,7 @@ void Cursor::ValuesAt(size_t index, Read& read) {
     Hand(m_fresh, 0, fields, read);
     return;
   }
-  if (index < m_blockStart || index >= m_blockStart + m_blockSize || m_block->wide != LibraryUsesWideStrings()) {
+  if (index < m_blockStart || index >= m_blockStart + m_blockSize || !BlockCurrent()) {
     const size_t size = size_t(m_fetchSize);
     // Reading backwards fetches the block that ends here.
     const bool backwards = m_blockSize > 0 && index + 1 == m_blockStart;
@@ -362,7 +400,6 @@ void Cursor::FetchBlock(size_t from, size_t to, const Read& given) {
   m_blockSize = 0;
   Values& block = Renewed(m_block, given, to - from, fields);
   BlockPlaces run(m_found, from, to);
-  Storage& store = m_transaction->Data().Store();
   for (auto& places : run.byClass) {
     const ClassDef* cls = places.cls;
     // Fields read from the row itself in place (field index; -1: a downcast
@@ -376,7 +413,7 @@ void Cursor::FetchBlock(size_t from, size_t to, const Read& given) {
       if (inPlace && *index >= 0) read[size_t(*index)] = true, direct[i] = *index;
     }
     if (inPlace) {
-      store.Scan(*cls, places.ids, &read, [&](const StoredRow& row) {
+      m_store.Scan(*cls, places.ids, &read, [&](const StoredRow& row) {
         const size_t place = places.Place(row.Id());
         block.stored[place] = true;
         OAField* out = &block.fields[place * fields];
@@ -386,7 +423,7 @@ void Cursor::FetchBlock(size_t from, size_t to, const Read& given) {
       });
       continue;
     }
-    for (const Row& row : store.ReadMany(*cls, places.ids)) {
+    for (const Row& row : m_store.ReadMany(*cls, places.ids)) {
       const size_t place = places.Place(row.id);
       block.stored[place] = true;
       for (size_t i = 0; i < fields; ++i)
@@ -396,13 +433,14 @@ void Cursor::FetchBlock(size_t from, size_t to, const Read& given) {
   }
   m_blockStart = from;
   m_blockSize = to - from;
+  m_blockAt = m_store.Changes();
 }
 
 std::vector<std::optional<Row>> Cursor::Fetch(size_t from, size_t to) {
   std::vector<std::optional<Row>> rows(to - from);
   BlockPlaces run(m_found, from, to);
   for (auto& places : run.byClass)
-    for (Row& row : m_transaction->Data().Store().ReadMany(*places.cls, places.ids))
+    for (Row& row : m_store.ReadMany(*places.cls, places.ids))
       rows[places.Place(row.id)] = std::move(row);
   return rows;
 }

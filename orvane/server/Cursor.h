@@ -38,10 +38,22 @@ struct Found {
   const ClassDef* cls;
 };
 
+// The values of a run of records as the library hands them out: a value
+// per record and field, in the form of the library's string mode then.
+struct RecordValues {
+  std::vector<OAField> fields;
+  std::vector<bool> stored;  // per record; false: gone
+  TextArena texts;
+  bool wide = false;
+};
+
 // The objects the query finds through the transaction (where and, when
 // given, also): ordered by the sort keys, then by id; with distinct keys,
-// the first of each combination only.
-std::vector<Found> Search(Transaction& transaction, const Query& query, const Predicate* also = nullptr);
+// the first of each combination only. When the store answers the whole
+// search, carried (when given) gets the values of the fields for every
+// object found, in that order; otherwise it stays empty.
+std::vector<Found> Search(Transaction& transaction, const Query& query, const Predicate* also = nullptr,
+                          const std::vector<FieldPath>* fields = nullptr, RecordValues* carried = nullptr);
 
 class Cursor {
  public:
@@ -65,14 +77,7 @@ class Cursor {
   int32_t Position() const { return m_on ? int32_t(m_pos) : -1; }
   int32_t CurrentId() const { return m_on ? m_found[m_pos].id : -1; }
   const ClassDef* CurrentClass() const { return m_on ? m_found[m_pos].cls : nullptr; }
-  // The values of a run of records as the library hands them out: a value
-  // per record and field, in the form of the library's string mode then.
-  struct Values {
-    std::vector<OAField> fields;
-    std::vector<bool> stored;  // per record; false: gone
-    TextArena texts;
-    bool wide = false;
-  };
+  using Values = RecordValues;
   // What a read hands out: the run the record lies in, which stays as it is
   // while held, and where the record's values start in it.
   struct Read {
@@ -108,6 +113,7 @@ class Cursor {
   void ValuesAt(size_t index, Read& read);
 
   std::shared_ptr<Transaction> m_transaction;
+  Storage& m_store;  // the transaction's
   Query m_query;
   std::vector<FieldPath> m_fields;
   Restriction m_restriction;
@@ -121,6 +127,9 @@ class Cursor {
   int32_t m_fetchSize = 50;
   size_t m_blockStart = 0, m_blockSize = 0;
   std::shared_ptr<Values> m_block;
+  uint64_t m_blockAt = 0;  // the store's changes when m_block was read
+  // Whether the block reads as the store and the library's string mode are now.
+  bool BlockCurrent() const;
   std::shared_ptr<Values> m_fresh;  // a record a change set holds, read anew at each read
 };
 

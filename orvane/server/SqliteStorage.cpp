@@ -14,6 +14,7 @@
 #include <chrono>
 #include <limits>
 #include <map>
+#include <string_view>
 #include <unordered_map>
 
 #include "orvane/api/OrvaneAPI.h"
@@ -234,6 +235,16 @@ struct ScannedRow final : StoredRow {
   int32_t id = -1;                  // of the row the statement stands on
 };
 
+// The row a search stands on: column 0 the id, the values carried from column first on.
+struct CarriedRow final : StoredRow {
+  CarriedRow(const Statement& statement, int first) : s(statement), first(first) {}
+  int32_t Id() const override { return id; }
+  StoredValue Value(int index) const override { return s.Stored(first + index); }
+  const Statement& s;
+  int first;
+  int32_t id = -1;
+};
+
 sqlite3* OpenFile(const QString& path, int flags) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
@@ -265,6 +276,28 @@ void RegexpFunction(sqlite3_context* context, int, sqlite3_value** args) {
   // SQLite may keep it for the next rows, or drop it at once.
   if (compiled)
     sqlite3_set_auxdata(context, 0, compiled.release(), [](void* p) { delete static_cast<QRegularExpression*>(p); });
+}
+
+// ov_plain(text, plain, anchors): 1 when the text holds the plain text, at
+// its start (anchors bit 1), at its end (bit 2; or before a last line break
+// there, as in a regular expression), as the whole (both) or anywhere. The
+// texts compare as UTF-8 bytes.
+void PlainFunction(sqlite3_context* context, int, sqlite3_value** args) {
+  const auto view = [](sqlite3_value* value) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return text ? std::string_view(text, size_t(sqlite3_value_bytes(value))) : std::string_view();
+  };
+  const std::string_view text = view(args[0]), plain = view(args[1]);
+  const int anchors = sqlite3_value_int(args[2]);
+  const std::string_view beforeBreak = text.ends_with('\n') ? text.substr(0, text.size() - 1) : text;
+  bool found;
+  switch (anchors & 3) {
+    case 1: found = text.starts_with(plain); break;
+    case 2: found = text.ends_with(plain) || beforeBreak.ends_with(plain); break;
+    case 3: found = text == plain || beforeBreak == plain; break;
+    default: found = text.find(plain) != std::string_view::npos; break;
+  }
+  sqlite3_result_int(context, found ? 1 : 0);
 }
 
 QByteArray IdList(const std::vector<int32_t>& ids) {
@@ -321,12 +354,10 @@ class SqlTranslator {
       case Predicate::Match: {
         const auto expr = Path(p.path);
         if (!expr) return std::nullopt;
-        if (const auto glob = Glob(p.pattern)) {
-          const QByteArray text = "COALESCE(" + *expr + ", '')";
-          QByteArray test = text + " GLOB " + Param(glob->first);
-          if (glob->second) test = '(' + test + " OR " + text + " GLOB " + Param(glob->second.value()) + ')';
-          return (p.op == ovapicoEqual ? "" : "NOT ") + test;
-        }
+        if (const auto plain = PlainText(p.pattern))
+          return "ov_plain(COALESCE(" + *expr + ", ''), " + Param(plain->text) + ", " +
+                 QByteArray::number((plain->start ? 1 : 0) | (plain->end ? 2 : 0)) + ") = " +
+                 (p.op == ovapicoEqual ? "1" : "0");
         return "ov_regexp(" + Param(p.pattern) + ", COALESCE(" + *expr + ", '')) = " +
                (p.op == ovapicoEqual ? "1" : "0");
       }
@@ -355,19 +386,18 @@ class SqlTranslator {
   const std::vector<QVariant>& Binds() const { return m_binds; }
 
  private:
-  // A regular expression that is a plain text, perhaps anchored by ^ and $,
-  // as GLOB patterns: the one, and the second one that a $ takes as well
-  // (the end may stand before a last line break).
-  static std::optional<std::pair<QString, std::optional<QString>>> Glob(const QString& pattern) {
+  // A regular expression that is a plain text, perhaps anchored by ^ and $.
+  struct Plain {
+    QString text;
+    bool start, end;
+  };
+  static std::optional<Plain> PlainText(const QString& pattern) {
     QStringView text = pattern;
     const bool start = text.startsWith(u'^'), end = text.endsWith(u'$');
     text = text.mid(start ? 1 : 0, text.size() - (start ? 1 : 0) - (end ? 1 : 0));
     for (QChar c : text)
       if (QStringView(u"\\.^$|?*+()[]{}").contains(c)) return std::nullopt;
-    const QString glob =
-        (start ? QString() : QStringLiteral("*")) + text.toString() + (end ? QString() : QStringLiteral("*"));
-    if (!end) return std::pair{glob, std::optional<QString>()};
-    return std::pair{glob, std::optional(glob + u'\n')};
+    return Plain{text.toString(), start, end};
   }
 
   static const char* Operator(int32_t op) {
@@ -413,6 +443,8 @@ class SqliteStorage final : public Storage {
  public:
   SqliteStorage(sqlite3* db, std::shared_ptr<const Schema> schema) : m_db(db), m_schema(std::move(schema)) {
     if (sqlite3_create_function_v2(db, "ov_regexp", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, RegexpFunction,
+                                   nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_create_function_v2(db, "ov_plain", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, PlainFunction,
                                    nullptr, nullptr, nullptr) != SQLITE_OK)
       throw StorageError(sqlite3_errmsg(db));
     // The server's page cache: up to 64 MiB of the file, taken as it is read.
@@ -519,11 +551,12 @@ class SqliteStorage final : public Storage {
   }
 
   Hits Search(const ClassDef& cls, const std::vector<const Predicate*>& where,
-              const std::vector<const FieldPath*>& keys) override {
+              const std::vector<const FieldPath*>& keys, const std::vector<const FieldPath*>& carry,
+              const RowVisitor* carried) override {
     Reading();
     Hits found;
     // Every object of the classes: the class index in memory answers.
-    if (where.empty() && keys.empty()) {
+    if (where.empty() && keys.empty() && carry.empty()) {
       int32_t highest = 0;
       for (auto it = Classes().cbegin(); it != m_classes.cend(); ++it)
         if (it.value().cls->IsA(&cls)) {
@@ -546,13 +579,17 @@ class SqliteStorage final : public Storage {
       SqlTranslator sql(*c);
       QByteArray select = "SELECT t.id";
       for (const FieldPath* key : keys) select += ", " + sql.Path(*key).value();
+      for (const FieldPath* path : carry) select += ", " + sql.Path(*path).value();
       QByteArray condition;
       for (const Predicate* p : where) condition += (condition.isEmpty() ? " WHERE " : " AND ") + sql.Where(*p).value();
       Statement s = Query(select + " FROM " + TableOf(*c) + " AS t" + sql.Joins() + condition);
       for (size_t i = 0; i < sql.Binds().size(); ++i) s.Bind(int(i + 1), sql.Binds()[i]);
+      CarriedRow row(s, int(keys.size() + 1));
       while (s.Step()) {
-        found.hits.push_back({int32_t(s.Integer(0)), c});
+        row.id = int32_t(s.Integer(0));
+        found.hits.push_back({row.id, c});
         for (size_t i = 0; i < keys.size(); ++i) found.keys.push_back(s.Visible(int(i + 1), keys[i]->type));
+        if (carried) (*carried)(row);
       }
     }
     return found;
@@ -612,6 +649,8 @@ class SqliteStorage final : public Storage {
     if (stored.cls != &cls) return std::nullopt;
     return stored.version;
   }
+
+  uint64_t Changes() const override { return m_changes; }
 
   int32_t NextFreeId() override {
     Reading();
@@ -708,6 +747,7 @@ class SqliteStorage final : public Storage {
   void Commit() override {
     Exec("COMMIT");
     m_writing = false;
+    ++m_changes;
   }
   void Rollback() override {
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -790,7 +830,10 @@ class SqliteStorage final : public Storage {
     Statement s(m_db, m_dataVersion);
     s.Step();
     const qint64 version = s.Integer(0);
-    if (version != m_seenDataVersion) m_classesKnown = false;
+    if (version != m_seenDataVersion) {
+      m_classesKnown = false;
+      ++m_changes;
+    }
     m_seenDataVersion = version;
   }
 
@@ -902,6 +945,7 @@ class SqliteStorage final : public Storage {
   std::vector<sqlite3_stmt*> m_prepared;
   sqlite3_stmt* m_dataVersion = nullptr;
   qint64 m_seenDataVersion = -1;
+  uint64_t m_changes = 0;  // see Changes
   QHash<int32_t, Indexed> m_classes;  // no allocation per id
   bool m_classesKnown = false;
   int32_t m_highestId = 0;
