@@ -117,7 +117,9 @@ struct Handled {
   }
   static void GiveBack(std::unique_ptr<Answer> answer) {
     constexpr size_t kSpares = 64;
-    if (answer && SpareAnswers().size() < kSpares) SpareAnswers().push_back(std::move(answer));
+    if (!answer || SpareAnswers().size() >= kSpares) return;
+    answer->read = {};  // the cursor's values go with the cursor
+    SpareAnswers().push_back(std::move(answer));
   }
 
   // The first thread's answers, and those of any other.

@@ -10,6 +10,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QVarLengthArray>
 #include <algorithm>
 #include <chrono>
 #include <limits>
@@ -221,18 +222,19 @@ class Statement {
 // The row a statement stands on: column 0 the id, the fields read from column first on.
 struct ScannedRow final : StoredRow {
   ScannedRow(const Statement& statement, const std::vector<int>& read, int first, size_t fieldCount)
-      : s(statement), columns(read), positions(fieldCount, -1) {
-    for (size_t i = 0; i < read.size(); ++i) positions[size_t(read[i])] = first + int(i);
+      : s(statement), columns(read), positions(qsizetype(fieldCount)) {
+    std::fill(positions.begin(), positions.end(), -1);
+    for (size_t i = 0; i < read.size(); ++i) positions[qsizetype(read[i])] = first + int(i);
   }
   int32_t Id() const override { return id; }
   StoredValue Value(int fieldIndex) const override {
-    const int column = positions[size_t(fieldIndex)];
+    const int column = positions[fieldIndex];
     return column < 0 ? StoredValue{} : s.Stored(column);
   }
   const Statement& s;
-  const std::vector<int>& columns;  // field index of each column from the first field's on
-  std::vector<int> positions;       // column of each field index; -1 when not read
-  int32_t id = -1;                  // of the row the statement stands on
+  const std::vector<int>& columns;      // field index of each column from the first field's on
+  QVarLengthArray<int, 64> positions;  // column of each field index; -1 when not read
+  int32_t id = -1;                     // of the row the statement stands on
 };
 
 // The row a search stands on: column 0 the id, the values carried from column first on.
@@ -898,12 +900,17 @@ class SqliteStorage final : public Storage {
 
   // The reads of the stored fields marked in fields (by field index).
   const ClassStatements::Reads& KeptReads(ClassStatements& k, const ClassDef& cls, const std::vector<bool>& fields) {
+    // A run of reads mostly asks for the same fields of the same class.
+    if (m_lastReads && m_lastReadsOf == &k && m_lastFields == fields) return *m_lastReads;
     m_readColumns.clear();
     for (int column : k.columns)
       if (fields[size_t(column)]) m_readColumns.push_back(column);
-    const auto it = k.reads.find(m_readColumns);
-    if (it != k.reads.end()) return it->second;
-    return k.reads.emplace(m_readColumns, PrepareReads(cls, m_readColumns, false)).first->second;
+    auto it = k.reads.find(m_readColumns);
+    if (it == k.reads.end()) it = k.reads.emplace(m_readColumns, PrepareReads(cls, m_readColumns, false)).first;
+    m_lastReadsOf = &k;
+    m_lastFields = fields;
+    m_lastReads = &it->second;
+    return it->second;
   }
 
   ClassStatements::Reads PrepareReads(const ClassDef& cls, const std::vector<int>& fields, bool withVersion) {
@@ -942,6 +949,10 @@ class SqliteStorage final : public Storage {
   std::chrono::steady_clock::time_point m_readSince;
   std::map<const ClassDef*, std::unique_ptr<ClassStatements>> m_kept;
   std::vector<int> m_readColumns;  // KeptReads' key, kept for its room
+  // What KeptReads answered last (the kept statements stay while the store is open).
+  const ClassStatements* m_lastReadsOf = nullptr;
+  std::vector<bool> m_lastFields;
+  const ClassStatements::Reads* m_lastReads = nullptr;
   std::vector<sqlite3_stmt*> m_prepared;
   sqlite3_stmt* m_dataVersion = nullptr;
   qint64 m_seenDataVersion = -1;
