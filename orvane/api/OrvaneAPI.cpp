@@ -8,7 +8,6 @@
 #include "orvane/api/OrvaneAPI.h"
 
 #include <QtCore/QVarLengthArray>
-#include <cstring>
 #include <thread>
 #include <unordered_map>
 
@@ -509,15 +508,15 @@ int32_t CursorCall(OAHandle cursor, F&& body) {
   });
 }
 
-// The current record into record (when given): id and values, which point
-// into the run of records the cursor read it with; the thread's answer holds
-// that run until the thread next uses the cursor.
 // The current record as the thread's answer holds it.
 void FillRecord(const CursorHandle& c, const Answer& a, OARecordValues* record) {
   record->recordId = c.cursor->CurrentId();
   record->values = a.read.run->fields.data() + a.read.first;
 }
 
+// The current record into record (when given): id and values, which point
+// into the run of records the cursor read it with; the thread's answer holds
+// that run until the thread next uses the cursor.
 int32_t ReadCurrent(CursorHandle& c, OARecordValues* record) {
   Answer& a = c.Kept();
   const int32_t status = c.cursor->CurrentValues(a.read);
