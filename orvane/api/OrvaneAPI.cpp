@@ -7,14 +7,13 @@
 
 #include "orvane/api/OrvaneAPI.h"
 
-#include <QtCore/QStringEncoder>
 #include <QtCore/QVarLengthArray>
-#include <cstring>
 #include <thread>
 #include <unordered_map>
 
 #include "orvane/server/Condition.h"
 #include "orvane/server/Cursor.h"
+#include "orvane/server/OutValue.h"
 #include "orvane/server/Schema.h"
 #include "orvane/server/Server.h"
 #include "orvane/server/Transaction.h"
@@ -26,85 +25,42 @@ namespace {
 
 // What one call answered: kept until the next call on the handle from the thread.
 struct Answer {
-  // Their texts stay in place when the vectors grow.
-  std::vector<QString> wide;
-  std::vector<QByteArray> bytes;
+  TextArena texts;
   std::vector<OAString> strings;
   std::vector<OAField> fields;
   std::vector<OAFieldDescription> descriptions;
   std::vector<int32_t> integers;
   std::vector<OAError> errors;
+  // The cursor values the last record read points into.
+  Cursor::Read read;
 
   OAString Text(const QString& text) {
     if (text.isNull()) return nullptr;
-    if (LibraryUsesWideStrings()) return wide.emplace_back(text).utf16();
-    QByteArray& utf8 = Bytes();
-    utf8.resize(m_encoder.requiredSpace(text.size()));
-    utf8.resize(m_encoder.appendToBuffer(utf8.data(), text) - utf8.constData());
-    return utf8.constData();
+    if (LibraryUsesWideStrings()) return texts.PutWide(text);
+    return texts.PutUtf8(text);
   }
-  // A byte buffer of this answer: one of an earlier answer, whose room it keeps.
-  QByteArray& Bytes() {
-    if (m_bytesUsed == bytes.size()) bytes.emplace_back();
-    return bytes[m_bytesUsed++];
-  }
-  const OAString* Texts(const QStringList& texts, int32_t* count) {
-    for (const QString& t : texts) strings.push_back(Text(t.isNull() ? QStringLiteral("") : t));
+  const OAString* Texts(const QStringList& list, int32_t* count) {
+    for (const QString& t : list) strings.push_back(Text(t.isNull() ? QStringLiteral("") : t));
     if (count) *count = int32_t(strings.size());
     return strings.empty() ? nullptr : strings.data();
   }
-  OAField Field(int32_t type, const QVariant& value);
-  // The fields of a cursor's run of records, texts copied once for them all.
-  void RunFields(const std::vector<FieldPath>& paths, const Cursor::ValueRun& run) {
-    QByteArray& texts = Bytes();
-    texts.resize(qsizetype(run.texts.size()));
-    if (!run.texts.empty()) std::memcpy(texts.data(), run.texts.data(), run.texts.size());
-    const bool utf8 = !LibraryUsesWideStrings();
-    fields.resize(run.values.size());
-    for (size_t cell = 0; cell < run.values.size();)
-      for (const FieldPath& path : paths) {
-        const StoredValue& value = run.values[cell];
-        if (utf8 && path.type == OA_TYPE_STRING && value.kind == StoredValue::Text) {
-          OAField& f = fields[cell++];
-          f = OAField{};
-          f.type = path.type;
-          f.value.asString = texts.constData() + (value.bytes.data() - run.texts.data());
-          continue;
-        }
-        fields[cell++] = Field(path.type, value);
-      }
+  OAField Field(int32_t type, const QVariant& value) {
+    return OutField(type, value, texts, LibraryUsesWideStrings());
   }
-  // Numbers and texts as they are; what needs a conversion goes the QVariant way.
   OAField Field(int32_t type, const StoredValue& value) {
-    if (type == OA_TYPE_DOUBLE && value.kind == StoredValue::Real) {
-      OAField f{};
-      f.type = type;
-      f.value.asDouble = value.real;
-      return f;
-    }
-    return Converted(type, value);
+    return OutField(type, value, texts, LibraryUsesWideStrings());
   }
-  // The cursor values whose fields this answer holds (see Cursor::ValueRun); 0: none.
-  uint64_t run = 0;
-  bool runWide = false;  // whether its texts are 16-bit
 
   // Empties it for the next answer, keeping the room it took.
   void Clear() {
-    run = 0;
-    wide.clear();
-    m_bytesUsed = 0;
+    texts.Clear();
     strings.clear();
     fields.clear();
     descriptions.clear();
     integers.clear();
     errors.clear();
+    read = {};
   }
-
- private:
-  OAField Converted(int32_t type, const StoredValue& value);
-
-  size_t m_bytesUsed = 0;  // of bytes
-  QStringEncoder m_encoder{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
 };
 
 // Answer stores of released handles, kept for their room (under the server's
@@ -160,7 +116,9 @@ struct Handled {
   }
   static void GiveBack(std::unique_ptr<Answer> answer) {
     constexpr size_t kSpares = 64;
-    if (answer && SpareAnswers().size() < kSpares) SpareAnswers().push_back(std::move(answer));
+    if (!answer || SpareAnswers().size() >= kSpares) return;
+    answer->read = {};  // the cursor's values go with the cursor
+    SpareAnswers().push_back(std::move(answer));
   }
 
   // The first thread's answers, and those of any other.
@@ -315,52 +273,6 @@ std::invoke_result_t<F&> Call(std::invoke_result_t<F&> failure, F&& body) {
 
 // The session's class by name, or nullptr.
 const ClassDef* ClassOf(SessionHandle* s, OAString name) { return s ? s->Meta().Class(In(name)) : nullptr; }
-
-OAField Answer::Field(int32_t type, const QVariant& value) {
-  OAField f{};
-  f.type = type;
-  const bool null = value.isNull();
-  switch (type) {
-    case OA_TYPE_RECORD_ID:
-    case OA_TYPE_REFERENCE: f.value.asInt = null ? OA_INVALID_RECORD_ID : int32_t(value.toLongLong()); break;
-    case OA_TYPE_DURATION: f.value.asInt = null ? OA_INVALID_DURATION : int32_t(value.toLongLong()); break;
-    case OA_TYPE_UNSIGNED:
-    case OA_TYPE_UNSIGNED_LONG: f.value.asUnsigned = null ? 0u : uint32_t(value.toLongLong()); break;
-    case OA_TYPE_DOUBLE:
-    case OA_TYPE_CURRENCY: f.value.asDouble = null ? 0.0 : value.toDouble(); break;
-    case OA_TYPE_DATE_TIME: f.value.asInt64 = null ? OA_INVALID_DATE_TIME : value.toLongLong(); break;
-    case OA_TYPE_STRING: f.value.asString = null ? nullptr : Text(value.toString()); break;
-    case OA_TYPE_BINARY:
-      if (!null) {
-        const QByteArray& b = Bytes() = value.toByteArray();
-        f.value.asBytes = b.constData();
-        f.length = int32_t(b.size());
-      }
-      break;
-    default: f.value.asInt = null ? 0 : int32_t(value.toLongLong()); break;
-  }
-  return f;
-}
-
-OAField Answer::Converted(int32_t type, const StoredValue& value) {
-  if (type == OA_TYPE_STRING && value.kind == StoredValue::Text && !LibraryUsesWideStrings()) {
-    OAField f{};
-    f.type = type;
-    QByteArray& utf8 = Bytes();
-    utf8.resize(value.bytes.size());
-    if (!value.bytes.isEmpty()) std::memcpy(utf8.data(), value.bytes.data(), size_t(value.bytes.size()));
-    f.value.asString = utf8.constData();
-    return f;
-  }
-  switch (value.kind) {
-    case StoredValue::Null: return Field(type, QVariant());
-    case StoredValue::Integer: return Field(type, QVariant(value.integer));
-    case StoredValue::Real: return Field(type, QVariant(value.real));
-    case StoredValue::Text: return Field(type, QVariant(QString::fromUtf8(value.bytes)));
-    case StoredValue::Bytes: return Field(type, QVariant(value.bytes.toByteArray()));
-  }
-  return Field(type, QVariant());
-}
 
 // A list the session answers about one class: nothing when the session, the
 // class or (names answering none) the thing asked for is unknown.
@@ -596,30 +508,35 @@ int32_t CursorCall(OAHandle cursor, F&& body) {
   });
 }
 
-// The current record into record (when given): id and values, kept in the
-// handle's answer for the thread. The answer converts the values of all the
-// records the cursor read with the current one at once, and the next records'
-// reads point into it.
-int32_t ReadCurrent(CursorHandle& c, OARecordValues* record) {
-  Cursor::ValueRun run;
-  const int32_t status = c.cursor->CurrentValues(run);
-  if (status != OA_OK || !record) return status;
-  Answer& a = c.Kept();
-  if (a.run != run.number || a.runWide != LibraryUsesWideStrings()) {
-    a.Clear();
-    a.RunFields(c.cursor->Fields(), run);
-    a.run = run.number;
-    a.runWide = LibraryUsesWideStrings();
-  }
+// The current record as the thread's answer holds it.
+void FillRecord(const CursorHandle& c, const Answer& a, OARecordValues* record) {
   record->recordId = c.cursor->CurrentId();
-  record->values = a.fields.data() + run.first;
-  return OA_OK;
+  record->values = a.read.run->fields.data() + a.read.first;
+}
+
+// The current record into record (when given): id and values, which point
+// into the run of records the cursor read it with; the thread's answer holds
+// that run until the thread next uses the cursor.
+int32_t ReadCurrent(CursorHandle& c, OARecordValues* record) {
+  Answer& a = c.Kept();
+  const int32_t status = c.cursor->CurrentValues(a.read);
+  if (status == OA_OK && record) FillRecord(c, a, record);
+  return status;
 }
 
 // A move that reads: -4 at the ends.
 int32_t MoveAndRead(CursorHandle& c, OARecordValues* record, int32_t (Cursor::*move)()) {
   if ((c.cursor.get()->*move)() != OA_OK) return OA_OUT_OF_BOUNDS;
   return ReadCurrent(c, record);
+}
+
+// The next record; within the run of records the thread read last, its
+// values are the next ones there.
+int32_t ReadNext(CursorHandle& c, OARecordValues* record) {
+  Answer& a = c.Kept();
+  if (!record || !c.cursor->NextInRun(a.read)) return MoveAndRead(c, record, &Cursor::Next);
+  FillRecord(c, a, record);
+  return OA_OK;
 }
 
 }  // namespace
@@ -1480,7 +1397,7 @@ int32_t OAGotoPrevious(OAHandle cursor) {
 }
 
 int32_t OAGetNextRecord(OAHandle cursor, OARecordValues* record) {
-  return CursorCall(cursor, [&](CursorHandle& c) { return MoveAndRead(c, record, &Cursor::Next); });
+  return CursorCall(cursor, [&](CursorHandle& c) { return ReadNext(c, record); });
 }
 
 int32_t OAGetPreviousRecord(OAHandle cursor, OARecordValues* record) {

@@ -1,7 +1,6 @@
 #include "orvane/server/Cursor.h"
 
 #include <algorithm>
-#include <atomic>
 #include <map>
 #include <set>
 
@@ -16,10 +15,22 @@ namespace {
 // Rows read from the store per statement.
 constexpr size_t kReadChunk = 1000;
 
-// Numbers the blocks of all cursors.
-uint64_t NextReading() {
-  static std::atomic<uint64_t> readings{0};
-  return ++readings;
+// A run to fill for records of fields each: the one kept when no one else
+// holds it (the caller gives up given), a new one otherwise.
+Cursor::Values& Renewed(std::shared_ptr<Cursor::Values>& run, const Cursor::Read& given, size_t records,
+                        size_t fields) {
+  if (!run || run.use_count() - (given.run == run ? 1 : 0) != 1) run = std::make_shared<Cursor::Values>();
+  run->fields.assign(records * fields, OAField{});
+  run->stored.assign(records, false);
+  run->texts.Clear();
+  run->wide = LibraryUsesWideStrings();
+  return *run;
+}
+
+// Points read at the values of the record at place in run.
+void Hand(const std::shared_ptr<Cursor::Values>& run, size_t place, size_t fields, Cursor::Read& read) {
+  if (read.run != run) read.run = run;
+  read.first = place * fields;
 }
 
 void Conjuncts(const Predicate* p, std::vector<const Predicate*>& out) {
@@ -42,7 +53,8 @@ struct KeyLess {
 
 }  // namespace
 
-std::vector<Found> Search(Transaction& transaction, const Query& query, const Predicate* also) {
+std::vector<Found> Search(Transaction& transaction, const Query& query, const Predicate* also,
+                          const std::vector<FieldPath>* fields, RecordValues* carried) {
   Storage& store = transaction.Data().Store();
   // The store knows only what is stored: it may judge a row by the row itself
   // when a change set touched no object on the way, by other objects only
@@ -60,10 +72,26 @@ std::vector<Found> Search(Transaction& transaction, const Query& query, const Pr
     return store.CanSearch(*key) && (unchanged || IsOwnPath(*key));
   });
 
-  // What was found, with its keys: keys.size() values an entry from key on in keyValues.
+  // The store answers the whole search (it runs a statement for it): the
+  // fields come with its hits, a value per hit and field from hit * fields on.
+  std::vector<const FieldPath*> carry;
+  if (carried && fields && unchanged && here.empty() && keysInStore && !(inStore.empty() && keys.empty()) &&
+      std::all_of(fields->begin(), fields->end(), [&](const FieldPath& f) { return store.CanSearch(f); }))
+    for (const FieldPath& f : *fields) carry.push_back(&f);
+  std::vector<OAField> carriedByHit;
+  const bool wide = LibraryUsesWideStrings();
+  const auto carryHit = [&](const StoredRow& row) {
+    for (size_t i = 0; i < carry.size(); ++i)
+      carriedByHit.push_back(OutField(carry[i]->type, row.Value(int(i)), carried->texts, wide));
+  };
+  const RowVisitor carryVisitor(carryHit);
+
+  // What was found, with its keys: keys.size() values an entry from key on
+  // in keyValues; hit: its place among the store's hits.
   struct Entry {
     Found found;
     size_t key;
+    size_t hit = 0;
   };
   std::vector<Entry> entries;
   std::vector<QVariant> keyValues;
@@ -74,7 +102,8 @@ std::vector<Found> Search(Transaction& transaction, const Query& query, const Pr
     for (const FieldPath* key : keys) keyValues.push_back(VisibleValue(transaction.Value(row, *key), key->type));
   };
 
-  Storage::Hits stored = store.Search(*query.cls, inStore, keysInStore ? keys : decltype(keys){});
+  Storage::Hits stored = store.Search(*query.cls, inStore, keysInStore ? keys : decltype(keys){}, carry,
+                                     carry.empty() ? nullptr : &carryVisitor);
   // What a change set touched is judged below, as the transaction has it.
   const auto touched = [&](const Storage::Hit& hit) { return !unchanged && transaction.Changed(hit.id); };
   // Nothing to judge here and nothing to sort by: the store's objects in id order.
@@ -89,7 +118,7 @@ std::vector<Found> Search(Transaction& transaction, const Query& query, const Pr
   if (here.empty() && keysInStore) {
     entries.reserve(stored.hits.size());
     for (size_t i = 0; i < stored.hits.size(); ++i)
-      if (!touched(stored.hits[i])) entries.push_back({{stored.hits[i].id, stored.hits[i].cls}, i * keys.size()});
+      if (!touched(stored.hits[i])) entries.push_back({{stored.hits[i].id, stored.hits[i].cls}, i * keys.size(), i});
     keyValues = std::move(stored.keys);
   } else {
     std::map<const ClassDef*, std::vector<int32_t>> byClass;
@@ -123,6 +152,14 @@ std::vector<Found> Search(Transaction& transaction, const Query& query, const Pr
         !seen.insert(std::vector<QVariant>(distinct, distinct + qsizetype(query.distinctKeys.size()))).second)
       continue;
     found.push_back(entry.found);
+    if (!carry.empty()) {
+      const auto from = carriedByHit.begin() + qsizetype(entry.hit * carry.size());
+      carried->fields.insert(carried->fields.end(), from, from + qsizetype(carry.size()));
+    }
+  }
+  if (!carry.empty()) {
+    carried->stored.assign(found.size(), true);
+    carried->wide = wide;
   }
   return found;
 }
@@ -132,6 +169,7 @@ std::vector<Found> Search(Transaction& transaction, const Query& query, const Pr
 Cursor::Cursor(std::shared_ptr<Transaction> transaction, Query query, std::vector<FieldPath> fields,
                Restriction restriction)
     : m_transaction(std::move(transaction)),
+      m_store(m_transaction->Data().Store()),
       m_query(std::move(query)),
       m_fields(std::move(fields)),
       m_restriction(std::move(restriction)) {
@@ -141,9 +179,17 @@ Cursor::Cursor(std::shared_ptr<Transaction> transaction, Query query, std::vecto
 void Cursor::Refresh() {
   const int32_t current = CurrentId();
   const std::unique_ptr<Predicate> also = m_restriction ? m_restriction(*m_transaction) : nullptr;
-  m_found = Search(*m_transaction, m_query, also.get());
+  auto carried = std::make_shared<Values>();
+  m_found = Search(*m_transaction, m_query, also.get(), &m_fields, carried.get());
   m_places.clear();
   m_blockSize = 0;
+  // The search carried the fields of every record: they are one block.
+  if (!m_found.empty() && carried->stored.size() == m_found.size()) {
+    m_block = std::move(carried);
+    m_blockSize = m_found.size();
+    m_blockStart = 0;
+    m_blockAt = m_store.Changes();
+  }
   const auto place = current < 0 ? m_found.end() : std::find_if(m_found.begin(), m_found.end(), [&](const Found& f) {
     return f.id == current;
   });
@@ -228,14 +274,27 @@ int32_t Cursor::GoToFirstMatch(const Predicate& predicate) {
   return OA_RECORD_NOT_FOUND;
 }
 
-int32_t Cursor::CurrentValues(ValueRun& run) {
-  run = {};
-  if (!m_on) return m_pos == 0 ? OA_BEFORE_FIRST : m_pos >= m_found.size() ? OA_AFTER_LAST : OA_RECORD_NOT_FOUND;
-  size_t first = 0;
-  const Block* block = ValuesAt(m_pos, first);
-  if (!block) return OA_RECORD_NOT_FOUND;
-  run = {block->values, block->texts, first, block->number};
-  return OA_OK;
+int32_t Cursor::CurrentValues(Read& read) {
+  if (!m_on) {
+    read = {};
+    return m_pos == 0 ? OA_BEFORE_FIRST : m_pos >= m_found.size() ? OA_AFTER_LAST : OA_RECORD_NOT_FOUND;
+  }
+  ValuesAt(m_pos, read);
+  return read.run ? OA_OK : OA_RECORD_NOT_FOUND;
+}
+
+bool Cursor::BlockCurrent() const {
+  return m_block->wide == LibraryUsesWideStrings() && m_blockAt == m_store.Changes();
+}
+
+bool Cursor::NextInRun(Read& read) {
+  const size_t next = m_pos + 1;
+  if (!m_on || read.run != m_block || next < m_blockStart || next >= m_blockStart + m_blockSize) return false;
+  const size_t place = next - m_blockStart;
+  if (!m_block->stored[place] || !BlockCurrent() || m_transaction->Changed(m_found[next].id)) return false;
+  m_pos = next;
+  read.first = place * m_fields.size();
+  return true;
 }
 
 int32_t Cursor::SetValues(FieldValues values) {
@@ -272,77 +331,34 @@ int32_t Cursor::CompareIds(int32_t a, int32_t b) const {
   return *x < *y ? ovapicmpLess : *x > *y ? ovapicmpGreater : ovapicmpEqual;
 }
 
-void Cursor::Block::Reset(size_t records, size_t fields) {
-  values.assign(records * fields, StoredValue{});
-  stored.assign(records, false);
-  texts.clear();
-}
-
-// Until Place, a text's value holds its offset in texts.
-void Cursor::Block::Put(size_t cell, const StoredValue& value) {
-  StoredValue& v = values[cell];
-  v = value;
-  if (value.kind == StoredValue::Text || value.kind == StoredValue::Bytes) {
-    v.integer = qint64(texts.size());
-    texts.insert(texts.end(), value.bytes.begin(), value.bytes.end());
-    texts.push_back('\0');
-  }
-}
-
-void Cursor::Block::Put(size_t cell, const QVariant& value) {
-  StoredValue v;
-  if (value.isNull()) {
-    Put(cell, v);
-    return;
-  }
-  switch (value.typeId()) {
-    case QMetaType::Double: v = {StoredValue::Real, 0, value.toDouble(), {}}; break;
-    case QMetaType::QString: {
-      const QByteArray utf8 = value.toString().toUtf8();
-      Put(cell, StoredValue{StoredValue::Text, 0, 0, utf8});
-      return;
-    }
-    case QMetaType::QByteArray: {
-      const QByteArray bytes = value.toByteArray();
-      Put(cell, StoredValue{StoredValue::Bytes, 0, 0, bytes});
-      return;
-    }
-    default: v = {StoredValue::Integer, value.toLongLong(), 0, {}}; break;
-  }
-  Put(cell, v);
-}
-
-void Cursor::Block::Place() {
-  for (StoredValue& v : values)
-    if (v.kind == StoredValue::Text || v.kind == StoredValue::Bytes) {
-      v.bytes = QByteArrayView(texts.data() + v.integer, v.bytes.size());
-      v.integer = 0;
-    }
-}
-
-const Cursor::Block* Cursor::ValuesAt(size_t index, size_t& first) {
+void Cursor::ValuesAt(size_t index, Read& read) {
   const size_t fields = m_fields.size();
   // What a change set holds is read anew: it may have changed since the block was fetched.
   if (m_transaction->Changed(m_found[index].id)) {
     const std::optional<Row> row = m_transaction->Read(m_found[index].id);
-    if (!row) return nullptr;
-    m_fresh.Reset(1, fields);
-    for (size_t i = 0; i < fields; ++i) m_fresh.Put(i, m_transaction->Value(*row, m_fields[i]));
-    m_fresh.Place();
-    m_fresh.number = NextReading();
-    first = 0;
-    return &m_fresh;
+    if (!row) {
+      read = {};
+      return;
+    }
+    Values& fresh = Renewed(m_fresh, read, 1, fields);
+    for (size_t i = 0; i < fields; ++i)
+      fresh.fields[i] = OutField(m_fields[i].type, m_transaction->Value(*row, m_fields[i]), fresh.texts, fresh.wide);
+    fresh.stored[0] = true;
+    Hand(m_fresh, 0, fields, read);
+    return;
   }
-  if (index < m_blockStart || index >= m_blockStart + m_blockSize) {
+  if (index < m_blockStart || index >= m_blockStart + m_blockSize || !BlockCurrent()) {
     const size_t size = size_t(m_fetchSize);
     // Reading backwards fetches the block that ends here.
     const bool backwards = m_blockSize > 0 && index + 1 == m_blockStart;
     const size_t from = backwards ? (index + 1 > size ? index + 1 - size : 0) : index;
-    FetchBlock(from, std::min(m_found.size(), from + size));
+    FetchBlock(from, std::min(m_found.size(), from + size), read);
   }
-  if (!m_block.stored[index - m_blockStart]) return nullptr;
-  first = (index - m_blockStart) * fields;
-  return &m_block;
+  if (!m_block->stored[index - m_blockStart]) {
+    read = {};
+    return;
+  }
+  Hand(m_block, index - m_blockStart, fields, read);
 }
 
 namespace {
@@ -352,13 +368,19 @@ namespace {
 // perhaps missing: each row's place is found by walking on.
 struct BlockPlaces {
   BlockPlaces(const std::vector<Found>& found, size_t from, size_t to) {
+    size_t last = 0;  // the class of the id before
     for (size_t i = from; i < to; ++i) {
-      Ids& run = byClass[found[i].cls];
-      run.ids.push_back(found[i].id);
-      run.places.push_back(i - from);
+      if (byClass.empty() || byClass[last].cls != found[i].cls) {
+        last = 0;
+        while (last < byClass.size() && byClass[last].cls != found[i].cls) ++last;
+        if (last == byClass.size()) byClass.push_back({found[i].cls, {}, {}, 0});
+      }
+      byClass[last].ids.push_back(found[i].id);
+      byClass[last].places.push_back(i - from);
     }
   }
   struct Ids {
+    const ClassDef* cls;
     std::vector<int32_t> ids;
     std::vector<size_t> places;
     size_t next = 0;  // of the row to come
@@ -367,19 +389,19 @@ struct BlockPlaces {
       return places[next++];
     }
   };
-  std::map<const ClassDef*, Ids> byClass;
+  std::vector<Ids> byClass;
 };
 
 }  // namespace
 
-void Cursor::FetchBlock(size_t from, size_t to) {
+void Cursor::FetchBlock(size_t from, size_t to, const Read& given) {
   const size_t fields = m_fields.size();
   // The block holds no records until it is read whole.
-  m_block.Reset(to - from, fields);
   m_blockSize = 0;
+  Values& block = Renewed(m_block, given, to - from, fields);
   BlockPlaces run(m_found, from, to);
-  Storage& store = m_transaction->Data().Store();
-  for (auto& [cls, places] : run.byClass) {
+  for (auto& places : run.byClass) {
+    const ClassDef* cls = places.cls;
     // Fields read from the row itself in place (field index; -1: a downcast
     // that does not hold, null); any other path reads whole rows.
     std::vector<int> direct(fields, -1);
@@ -391,31 +413,35 @@ void Cursor::FetchBlock(size_t from, size_t to) {
       if (inPlace && *index >= 0) read[size_t(*index)] = true, direct[i] = *index;
     }
     if (inPlace) {
-      store.Scan(*cls, places.ids, &read, [&](const StoredRow& row) {
+      m_store.Scan(*cls, places.ids, &read, [&](const StoredRow& row) {
         const size_t place = places.Place(row.Id());
-        m_block.stored[place] = true;
+        block.stored[place] = true;
+        OAField* out = &block.fields[place * fields];
         for (size_t i = 0; i < fields; ++i)
-          if (direct[i] >= 0) m_block.Put(place * fields + i, row.Value(direct[i]));
+          out[i] = OutField(m_fields[i].type, direct[i] >= 0 ? row.Value(direct[i]) : StoredValue{}, block.texts,
+                            block.wide);
       });
       continue;
     }
-    for (const Row& row : store.ReadMany(*cls, places.ids)) {
+    for (const Row& row : m_store.ReadMany(*cls, places.ids)) {
       const size_t place = places.Place(row.id);
-      m_block.stored[place] = true;
-      for (size_t i = 0; i < fields; ++i) m_block.Put(place * fields + i, m_transaction->Value(row, m_fields[i]));
+      block.stored[place] = true;
+      for (size_t i = 0; i < fields; ++i)
+        block.fields[place * fields + i] =
+            OutField(m_fields[i].type, m_transaction->Value(row, m_fields[i]), block.texts, block.wide);
     }
   }
-  m_block.Place();
-  m_block.number = NextReading();
   m_blockStart = from;
   m_blockSize = to - from;
+  m_blockAt = m_store.Changes();
 }
 
 std::vector<std::optional<Row>> Cursor::Fetch(size_t from, size_t to) {
   std::vector<std::optional<Row>> rows(to - from);
   BlockPlaces run(m_found, from, to);
-  for (auto& [cls, places] : run.byClass)
-    for (Row& row : m_transaction->Data().Store().ReadMany(*cls, places.ids)) rows[places.Place(row.id)] = std::move(row);
+  for (auto& places : run.byClass)
+    for (Row& row : m_store.ReadMany(*places.cls, places.ids))
+      rows[places.Place(row.id)] = std::move(row);
   return rows;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "orvane/server/Condition.h"
+#include "orvane/server/OutValue.h"
 #include "orvane/server/Storage.h"
 #include "orvane/server/Transaction.h"
 
@@ -37,10 +38,22 @@ struct Found {
   const ClassDef* cls;
 };
 
+// The values of a run of records as the library hands them out: a value
+// per record and field, in the form of the library's string mode then.
+struct RecordValues {
+  std::vector<OAField> fields;
+  std::vector<bool> stored;  // per record; false: gone
+  TextArena texts;
+  bool wide = false;
+};
+
 // The objects the query finds through the transaction (where and, when
 // given, also): ordered by the sort keys, then by id; with distinct keys,
-// the first of each combination only.
-std::vector<Found> Search(Transaction& transaction, const Query& query, const Predicate* also = nullptr);
+// the first of each combination only. When the store answers the whole
+// search, carried (when given) gets the values of the fields for every
+// object found, in that order; otherwise it stays empty.
+std::vector<Found> Search(Transaction& transaction, const Query& query, const Predicate* also = nullptr,
+                          const std::vector<FieldPath>* fields = nullptr, RecordValues* carried = nullptr);
 
 class Cursor {
  public:
@@ -64,18 +77,20 @@ class Cursor {
   int32_t Position() const { return m_on ? int32_t(m_pos) : -1; }
   int32_t CurrentId() const { return m_on ? m_found[m_pos].id : -1; }
   const ClassDef* CurrentClass() const { return m_on ? m_found[m_pos].cls : nullptr; }
-  // The values of the records read together with the current one: a value
-  // per record and field (nulls for records not stored), texts ending in a
-  // zero byte within texts; the current record's from first on. Valid until
-  // the cursor is next used; number, unique among all cursors, changes whenever they are read anew.
-  struct ValueRun {
-    std::span<const StoredValue> values;
-    std::span<const char> texts;
+  using Values = RecordValues;
+  // What a read hands out: the run the record lies in, which stays as it is
+  // while held, and where the record's values start in it.
+  struct Read {
+    std::shared_ptr<const Values> run;
     size_t first = 0;
-    uint64_t number = 0;
   };
-  // 0, 1006 or 1011 off the ends, 1007 between records or when the record is gone.
-  int32_t CurrentValues(ValueRun& run);
+  // 0, 1006 or 1011 off the ends, 1007 between records or when the record is
+  // gone. read: the caller's earlier read, given up here.
+  int32_t CurrentValues(Read& read);
+  // Next, when the next record lies in read's run (the caller's last read)
+  // and no change set holds it: read then points at its values. False, and
+  // nothing moved, otherwise.
+  bool NextInRun(Read& read);
   // Writes: the transaction's statuses; insert answers -11 when the new
   // object is outside the cursor, which then stays where it was.
   int32_t SetValues(FieldValues values);
@@ -89,29 +104,16 @@ class Cursor {
   const std::vector<FieldPath>& Fields() const { return m_fields; }
 
  private:
-  // The values of the cursor's fields for a run of records, kept between
-  // blocks for their room: a value per record and field, texts in one buffer.
-  struct Block {
-    std::vector<StoredValue> values;
-    std::vector<bool> stored;  // per record
-    std::vector<char> texts;
-    uint64_t number = 0;  // of the reading that filled it
-    void Reset(size_t records, size_t fields);
-    void Put(size_t cell, const StoredValue& value);
-    void Put(size_t cell, const QVariant& value);
-    // Points the values' texts into the buffer once it holds them all.
-    void Place();
-  };
-
   void Refresh();
   // The stored rows at [from, to), whole (none: not stored).
   std::vector<std::optional<Row>> Fetch(size_t from, size_t to);
-  // Fills m_block with the records at [from, to).
-  void FetchBlock(size_t from, size_t to);
-  // The block and the first of the record's values in it; null when it is gone.
-  const Block* ValuesAt(size_t index, size_t& first);
+  // Fills m_block with the records at [from, to); given: a run the caller gives up.
+  void FetchBlock(size_t from, size_t to, const Read& given);
+  // The run of the record's values and where they start; no run when it is gone.
+  void ValuesAt(size_t index, Read& read);
 
   std::shared_ptr<Transaction> m_transaction;
+  Storage& m_store;  // the transaction's
   Query m_query;
   std::vector<FieldPath> m_fields;
   Restriction m_restriction;
@@ -124,8 +126,11 @@ class Cursor {
   bool m_on = false;
   int32_t m_fetchSize = 50;
   size_t m_blockStart = 0, m_blockSize = 0;
-  Block m_block;
-  Block m_fresh;  // a record a change set holds, read anew at each read
+  std::shared_ptr<Values> m_block;
+  uint64_t m_blockAt = 0;  // the store's changes when m_block was read
+  // Whether the block reads as the store and the library's string mode are now.
+  bool BlockCurrent() const;
+  std::shared_ptr<Values> m_fresh;  // a record a change set holds, read anew at each read
 };
 
 }  // namespace orvane

@@ -10,10 +10,12 @@
 #include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QVarLengthArray>
 #include <algorithm>
 #include <chrono>
 #include <limits>
 #include <map>
+#include <string_view>
 #include <unordered_map>
 
 #include "orvane/api/OrvaneAPI.h"
@@ -221,18 +223,29 @@ class Statement {
 // The row a statement stands on: column 0 the id, the fields read from column first on.
 struct ScannedRow final : StoredRow {
   ScannedRow(const Statement& statement, const std::vector<int>& read, int first, size_t fieldCount)
-      : s(statement), columns(read), positions(fieldCount, -1) {
-    for (size_t i = 0; i < read.size(); ++i) positions[size_t(read[i])] = first + int(i);
+      : s(statement), columns(read), positions(qsizetype(fieldCount)) {
+    std::fill(positions.begin(), positions.end(), -1);
+    for (size_t i = 0; i < read.size(); ++i) positions[qsizetype(read[i])] = first + int(i);
   }
   int32_t Id() const override { return id; }
   StoredValue Value(int fieldIndex) const override {
-    const int column = positions[size_t(fieldIndex)];
+    const int column = positions[fieldIndex];
     return column < 0 ? StoredValue{} : s.Stored(column);
   }
   const Statement& s;
-  const std::vector<int>& columns;  // field index of each column from the first field's on
-  std::vector<int> positions;       // column of each field index; -1 when not read
-  int32_t id = -1;                  // of the row the statement stands on
+  const std::vector<int>& columns;      // field index of each column from the first field's on
+  QVarLengthArray<int, 64> positions;  // column of each field index; -1 when not read
+  int32_t id = -1;                     // of the row the statement stands on
+};
+
+// The row a search stands on: column 0 the id, the values carried from column first on.
+struct CarriedRow final : StoredRow {
+  CarriedRow(const Statement& statement, int first) : s(statement), first(first) {}
+  int32_t Id() const override { return id; }
+  StoredValue Value(int index) const override { return s.Stored(first + index); }
+  const Statement& s;
+  int first;
+  int32_t id = -1;
 };
 
 sqlite3* OpenFile(const QString& path, int flags) {
@@ -266,6 +279,28 @@ void RegexpFunction(sqlite3_context* context, int, sqlite3_value** args) {
   // SQLite may keep it for the next rows, or drop it at once.
   if (compiled)
     sqlite3_set_auxdata(context, 0, compiled.release(), [](void* p) { delete static_cast<QRegularExpression*>(p); });
+}
+
+// ov_plain(text, plain, anchors): 1 when the text holds the plain text, at
+// its start (anchors bit 1), at its end (bit 2; or before a last line break
+// there, as in a regular expression), as the whole (both) or anywhere. The
+// texts compare as UTF-8 bytes.
+void PlainFunction(sqlite3_context* context, int, sqlite3_value** args) {
+  const auto view = [](sqlite3_value* value) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return text ? std::string_view(text, size_t(sqlite3_value_bytes(value))) : std::string_view();
+  };
+  const std::string_view text = view(args[0]), plain = view(args[1]);
+  const int anchors = sqlite3_value_int(args[2]);
+  const std::string_view beforeBreak = text.ends_with('\n') ? text.substr(0, text.size() - 1) : text;
+  bool found;
+  switch (anchors & 3) {
+    case 1: found = text.starts_with(plain); break;
+    case 2: found = text.ends_with(plain) || beforeBreak.ends_with(plain); break;
+    case 3: found = text == plain || beforeBreak == plain; break;
+    default: found = text.find(plain) != std::string_view::npos; break;
+  }
+  sqlite3_result_int(context, found ? 1 : 0);
 }
 
 QByteArray IdList(const std::vector<int32_t>& ids) {
@@ -322,12 +357,10 @@ class SqlTranslator {
       case Predicate::Match: {
         const auto expr = Path(p.path);
         if (!expr) return std::nullopt;
-        if (const auto glob = Glob(p.pattern)) {
-          const QByteArray text = "COALESCE(" + *expr + ", '')";
-          QByteArray test = text + " GLOB " + Param(glob->first);
-          if (glob->second) test = '(' + test + " OR " + text + " GLOB " + Param(glob->second.value()) + ')';
-          return (p.op == ovapicoEqual ? "" : "NOT ") + test;
-        }
+        if (const auto plain = PlainText(p.pattern))
+          return "ov_plain(COALESCE(" + *expr + ", ''), " + Param(plain->text) + ", " +
+                 QByteArray::number((plain->start ? 1 : 0) | (plain->end ? 2 : 0)) + ") = " +
+                 (p.op == ovapicoEqual ? "1" : "0");
         return "ov_regexp(" + Param(p.pattern) + ", COALESCE(" + *expr + ", '')) = " +
                (p.op == ovapicoEqual ? "1" : "0");
       }
@@ -356,19 +389,18 @@ class SqlTranslator {
   const std::vector<QVariant>& Binds() const { return m_binds; }
 
  private:
-  // A regular expression that is a plain text, perhaps anchored by ^ and $,
-  // as GLOB patterns: the one, and the second one that a $ takes as well
-  // (the end may stand before a last line break).
-  static std::optional<std::pair<QString, std::optional<QString>>> Glob(const QString& pattern) {
+  // A regular expression that is a plain text, perhaps anchored by ^ and $.
+  struct Plain {
+    QString text;
+    bool start, end;
+  };
+  static std::optional<Plain> PlainText(const QString& pattern) {
     QStringView text = pattern;
     const bool start = text.startsWith(u'^'), end = text.endsWith(u'$');
     text = text.mid(start ? 1 : 0, text.size() - (start ? 1 : 0) - (end ? 1 : 0));
     for (QChar c : text)
       if (QStringView(u"\\.^$|?*+()[]{}").contains(c)) return std::nullopt;
-    const QString glob =
-        (start ? QString() : QStringLiteral("*")) + text.toString() + (end ? QString() : QStringLiteral("*"));
-    if (!end) return std::pair{glob, std::optional<QString>()};
-    return std::pair{glob, std::optional(glob + u'\n')};
+    return Plain{text.toString(), start, end};
   }
 
   static const char* Operator(int32_t op) {
@@ -414,6 +446,8 @@ class SqliteStorage final : public Storage {
  public:
   SqliteStorage(sqlite3* db, std::shared_ptr<const Schema> schema) : m_db(db), m_schema(std::move(schema)) {
     if (sqlite3_create_function_v2(db, "ov_regexp", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, RegexpFunction,
+                                   nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_create_function_v2(db, "ov_plain", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, PlainFunction,
                                    nullptr, nullptr, nullptr) != SQLITE_OK)
       throw StorageError(sqlite3_errmsg(db));
     // The server's page cache: up to 64 MiB of the file, taken as it is read.
@@ -521,11 +555,12 @@ class SqliteStorage final : public Storage {
   }
 
   Hits Search(const ClassDef& cls, const std::vector<const Predicate*>& where,
-              const std::vector<const FieldPath*>& keys) override {
+              const std::vector<const FieldPath*>& keys, const std::vector<const FieldPath*>& carry,
+              const RowVisitor* carried) override {
     Reading();
     Hits found;
     // Every object of the classes: the class index in memory answers.
-    if (where.empty() && keys.empty()) {
+    if (where.empty() && keys.empty() && carry.empty()) {
       int32_t highest = 0;
       Classes().ForEach([&](int32_t id, const Indexed& stored) {
         if (stored.cls->IsA(&cls)) {
@@ -549,13 +584,17 @@ class SqliteStorage final : public Storage {
       SqlTranslator sql(*c);
       QByteArray select = "SELECT t.id";
       for (const FieldPath* key : keys) select += ", " + sql.Path(*key).value();
+      for (const FieldPath* path : carry) select += ", " + sql.Path(*path).value();
       QByteArray condition;
       for (const Predicate* p : where) condition += (condition.isEmpty() ? " WHERE " : " AND ") + sql.Where(*p).value();
       Statement s = Query(select + " FROM " + TableOf(*c) + " AS t" + sql.Joins() + condition);
       for (size_t i = 0; i < sql.Binds().size(); ++i) s.Bind(int(i + 1), sql.Binds()[i]);
+      CarriedRow row(s, int(keys.size() + 1));
       while (s.Step()) {
-        found.hits.push_back({int32_t(s.Integer(0)), c});
+        row.id = int32_t(s.Integer(0));
+        found.hits.push_back({row.id, c});
         for (size_t i = 0; i < keys.size(); ++i) found.keys.push_back(s.Visible(int(i + 1), keys[i]->type));
+        if (carried) (*carried)(row);
       }
     }
     return found;
@@ -582,16 +621,17 @@ class SqliteStorage final : public Storage {
     if (ids.empty()) return;
     ClassStatements& k = Kept(cls);
     const ClassStatements::Reads& r = fields ? KeptReads(k, cls, *fields) : k.all;
-    // Ascending ids that lie close read as one range; others one by one.
+    // Ascending ids that lie close read as one run from the first on, up to
+    // the last (a bound SQLite would test on every row); others one by one.
     const bool ascending = std::is_sorted(ids.begin(), ids.end());
     if (ids.size() > 1 && ascending && qint64(ids.back()) - ids.front() < qint64(ids.size()) * 4) {
       Statement s(m_db, r.range);
       ScannedRow row(s, r.columns, r.first, cls.fields.size());
-      s.Bind(1, qint64(ids.front())).Bind(2, qint64(ids.back()));
+      s.Bind(1, qint64(ids.front()));
       auto wanted = ids.begin();
       while (s.Step()) {
         const int32_t id = int32_t(s.Integer(0));
-        wanted = std::lower_bound(wanted, ids.end(), id);
+        while (wanted != ids.end() && *wanted < id) ++wanted;
         if (wanted == ids.end()) break;
         if (*wanted != id) continue;
         row.id = id;
@@ -614,6 +654,8 @@ class SqliteStorage final : public Storage {
     if (stored.cls != &cls) return std::nullopt;
     return stored.version;
   }
+
+  uint64_t Changes() const override { return m_changes; }
 
   int32_t NextFreeId() override {
     Reading();
@@ -709,6 +751,7 @@ class SqliteStorage final : public Storage {
   void Commit() override {
     Exec("COMMIT");
     m_writing = false;
+    ++m_changes;
   }
   void Rollback() override {
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -791,7 +834,10 @@ class SqliteStorage final : public Storage {
     Statement s(m_db, m_dataVersion);
     s.Step();
     const qint64 version = s.Integer(0);
-    if (version != m_seenDataVersion) m_classesKnown = false;
+    if (version != m_seenDataVersion) {
+      m_classesKnown = false;
+      ++m_changes;
+    }
     m_seenDataVersion = version;
   }
 
@@ -827,7 +873,7 @@ class SqliteStorage final : public Storage {
       std::vector<int> columns;       // field index of each field read
       int first = 2;
       sqlite3_stmt* one = nullptr;    // ?1 id
-      sqlite3_stmt* range = nullptr;  // ids from ?1 to ?2, in order
+      sqlite3_stmt* range = nullptr;  // ids from ?1 on, in order
     };
     std::vector<int> columns;  // field index of each stored field
     sqlite3_stmt* insert = nullptr;
@@ -856,12 +902,17 @@ class SqliteStorage final : public Storage {
 
   // The reads of the stored fields marked in fields (by field index).
   const ClassStatements::Reads& KeptReads(ClassStatements& k, const ClassDef& cls, const std::vector<bool>& fields) {
+    // A run of reads mostly asks for the same fields of the same class.
+    if (m_lastReads && m_lastReadsOf == &k && m_lastFields == fields) return *m_lastReads;
     m_readColumns.clear();
     for (int column : k.columns)
       if (fields[size_t(column)]) m_readColumns.push_back(column);
-    const auto it = k.reads.find(m_readColumns);
-    if (it != k.reads.end()) return it->second;
-    return k.reads.emplace(m_readColumns, PrepareReads(cls, m_readColumns, false)).first->second;
+    auto it = k.reads.find(m_readColumns);
+    if (it == k.reads.end()) it = k.reads.emplace(m_readColumns, PrepareReads(cls, m_readColumns, false)).first;
+    m_lastReadsOf = &k;
+    m_lastFields = fields;
+    m_lastReads = &it->second;
+    return it->second;
   }
 
   ClassStatements::Reads PrepareReads(const ClassDef& cls, const std::vector<int>& fields, bool withVersion) {
@@ -869,7 +920,7 @@ class SqliteStorage final : public Storage {
     for (int field : fields) select += ", " + Quote(cls.fields[size_t(field)]->name);
     select += " FROM " + TableOf(cls) + " WHERE ";
     return {fields, withVersion ? 2 : 1, Prepare(select + "id = ?1"),
-            Prepare(select + "id BETWEEN ?1 AND ?2 ORDER BY id")};
+            Prepare(select + "id >= ?1 ORDER BY id")};
   }
 
   sqlite3_stmt* Prepare(const QByteArray& sql) {
@@ -900,9 +951,14 @@ class SqliteStorage final : public Storage {
   std::chrono::steady_clock::time_point m_readSince;
   std::map<const ClassDef*, std::unique_ptr<ClassStatements>> m_kept;
   std::vector<int> m_readColumns;  // KeptReads' key, kept for its room
+  // What KeptReads answered last (the kept statements stay while the store is open).
+  const ClassStatements* m_lastReadsOf = nullptr;
+  std::vector<bool> m_lastFields;
+  const ClassStatements::Reads* m_lastReads = nullptr;
   std::vector<sqlite3_stmt*> m_prepared;
   sqlite3_stmt* m_dataVersion = nullptr;
   qint64 m_seenDataVersion = -1;
+  uint64_t m_changes = 0;  // see Changes
   IdMap<Indexed> m_classes;  // no allocation per id
   bool m_classesKnown = false;
   int32_t m_highestId = 0;

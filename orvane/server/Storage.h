@@ -109,9 +109,12 @@ class Storage {
   virtual bool CanSearch(const Predicate& predicate) const = 0;
   virtual bool CanSearch(const FieldPath& path) const = 0;
   // Every object of cls and its descendants that all of where (each one a
-  // predicate CanSearch takes) holds for, with the values of keys.
+  // predicate CanSearch takes) holds for, with the values of keys. With
+  // carry (paths CanSearch takes), each hit in turn goes to carried as well,
+  // its values those of the paths (Value(i) for carry[i]).
   virtual Hits Search(const ClassDef& cls, const std::vector<const Predicate*>& where,
-                      const std::vector<const FieldPath*>& keys) = 0;
+                      const std::vector<const FieldPath*>& keys, const std::vector<const FieldPath*>& carry = {},
+                      const RowVisitor* carried = nullptr) = 0;
   // The stored objects of exactly that class among ids, in the order of ids.
   // With fields (by field index), only the fields marked are read; the others stay null.
   virtual std::vector<Row> ReadMany(const ClassDef& cls, const std::vector<int32_t>& ids,
@@ -123,6 +126,9 @@ class Storage {
   virtual std::optional<qint64> Version(const ClassDef& cls, int32_t id) = 0;
   // One more than the highest id stored.
   virtual int32_t NextFreeId() = 0;
+  // Counts the changes of the stored state this store has seen: its commits,
+  // and other writers' as its reads see them.
+  virtual uint64_t Changes() const = 0;
 
   // Stores a new object of cls with row's id and values; an id of -1 takes
   // the next free one. Answers the id.

@@ -1,4 +1,6 @@
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
+#include <algorithm>
 #include <functional>
 #include <thread>
 
@@ -400,6 +402,84 @@ TEST_F(CursorTest, AReadStaysValidUntilItsThreadNextUsesTheCursor) {
   ASSERT_EQ(OAGotoFirst(c), 0);
   ASSERT_EQ(OAGetNextRecord(c, &next), 0);
   EXPECT_EQ(TextOf(next.values[0]), "Bolt");
+}
+
+TEST_F(CursorTest, PlainTextPatternsMatchInTheStoreAsRegularExpressionsDo) {
+  const char* const codes[] = {"Zulu", "Zulu\n", "Zulu\n\n", "lu", "Straße", "Ärger", "über", "ZULU", "a😀b", "😀"};
+  const OAHandle load = Keep(OAStartTransaction(root, OA_TRN_READ_WRITE, "texts"), OAReleaseTransaction);
+  for (const char* code : codes) {
+    OAFieldEx values[] = {Named("code", StrValue(code))};
+    int32_t id = 0;
+    ASSERT_EQ(OACreateObject(load, "BOItem", values, 1, &id), 0);
+  }
+  ASSERT_EQ(OACommit(load, ovapicfNormal, 0, nullptr, 0), 0);
+  QStringList all = Column(Items(root, 0));
+  ASSERT_EQ(all.size(), 16);
+  const char* const patterns[] = {"lu", "^Zu", "lu$", "^Zulu$", "^lu$", "ße$", "^Ä", "😀$", "^😀", "b$", "",
+                                  "^", "$", "^$", "LU", "😀b$"};
+  for (const char* pattern : patterns)
+    for (const int32_t op : {ovapicoEqual, ovapicoNotEqual}) {
+      const QRegularExpression regex(QString::fromUtf8(pattern));
+      QStringList expected;
+      for (const QString& code : all)
+        if (regex.match(code).hasMatch() == (op == ovapicoEqual)) expected << code;
+      QStringList found = Column(Items(root, Cond("code", op, StrValue(pattern), ovapicmpaRegularExpression)));
+      std::sort(expected.begin(), expected.end());
+      std::sort(found.begin(), found.end());
+      EXPECT_EQ(found, expected) << pattern << (op == ovapicoEqual ? " matching" : " not matching");
+    }
+}
+
+TEST_F(CursorTest, ReadValuesFollowCommitsIntoTheStore) {
+  // A filtered, sorted search brings the values along; a cursor of every item reads them in blocks.
+  struct Case {
+    const char* what;
+    std::function<OAHandle()> make;
+    const char *changed, *destroyed;
+  };
+  const Case cases[] = {
+      {"filtered and sorted",
+       [this] { return Items(root, Cond("onHandQty", ovapicoGreaterOrEqual, DoubleValue(3)), {{"code", ovapisoAscending}}); },
+       "Charlie", "Delta"},
+      {"every item", [this] { return Items(root, 0); }, "Alpha", "Bravo"},
+  };
+  for (const Case& c : cases) {
+    const OAHandle cursor = c.make();
+    ASSERT_EQ(OAGotoRecordID(cursor, ids[c.changed]), 0) << c.what;
+    ASSERT_EQ(Current(cursor), c.changed) << c.what;
+    const OAHandle other = Keep(OAStartTransaction(root, OA_TRN_READ_WRITE, "other"), OAReleaseTransaction);
+    OAFieldEx renamed[] = {Named("code", StrValue("Renamed"))};
+    const OAHandle object = OAGetObject(other, ids[c.changed]);
+    ASSERT_EQ(OASetValues(object, renamed, 1), 0);
+    OAReleaseObject(object);
+    const OAHandle gone = OAGetObject(other, ids[c.destroyed]);
+    ASSERT_EQ(OADestroyObject(gone), 0);
+    OAReleaseObject(gone);
+    ASSERT_EQ(OACommit(other, ovapicfNormal, 0, nullptr, 0), 0);
+    EXPECT_EQ(Current(cursor), "Renamed") << c.what;
+    ASSERT_EQ(OAGotoRecordID(cursor, ids[c.destroyed]), 0) << c.what;
+    EXPECT_EQ(Current(cursor), QStringLiteral("status %1").arg(OA_RECORD_NOT_FOUND)) << c.what;
+  }
+}
+
+TEST_F(CursorTest, RecordsReadInTheStringModeOfTheirRead) {
+  const OAHandle load = Keep(OAStartTransaction(root, OA_TRN_READ_WRITE, "texts"), OAReleaseTransaction);
+  OAFieldEx values[] = {Named("code", StrValue("Ärger 😀"))};
+  int32_t id = 0;
+  ASSERT_EQ(OACreateObject(load, "BOItem", values, 1, &id), 0);
+  ASSERT_EQ(OACommit(load, ovapicfNormal, 0, nullptr, 0), 0);
+  const OAHandle cursors[] = {
+      Items(root, Cond("code", ovapicoGreater, StrValue("B")), {{"code", ovapisoAscending}}), Items(root, 0)};
+  for (const OAHandle cursor : cursors) {
+    ASSERT_EQ(OAGotoRecordID(cursor, id), 0);
+    EXPECT_EQ(Current(cursor), "Ärger 😀");
+    OAUseWideStrings(1);
+    OARecordValues record{};
+    ASSERT_EQ(OAGetCurrentValues(cursor, &record), 0);
+    EXPECT_EQ(QString::fromUtf16(static_cast<const char16_t*>(record.values[0].value.asString)), "Ärger 😀");
+    OAUseWideStrings(0);
+    EXPECT_EQ(Current(cursor), "Ärger 😀");
+  }
 }
 
 TEST_F(CursorTest, WritesMoveRecordsOrTakeThemOutOfTheCursor) {
