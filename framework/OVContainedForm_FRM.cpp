@@ -4,6 +4,13 @@
 #include <mutex>
 #include <optional>
 
+#include "controls/OVButtonEdit_CMP.h"
+#include "controls/OVCustomTreeView_CMP.h"
+#include "controls/OVDBButtonEdit_CMP.h"
+#include "controls/OVDBDateTimeEdit_CMP.h"
+#include "controls/OVDBDurationEdit_CMP.h"
+#include "controls/OVDBUnitEdit_CMP.h"
+#include "controls/OVDateTimeEdit.h"
 #include "controls/OVDurationEdit_CMP.h"
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
 #include "controls/OVRadioButton_CMP.h"
@@ -24,6 +31,10 @@
 #include "grids/OVColumnChooserDialog_CMP.h"
 #include "grids/OVDBGrid_CMP.h"
 #include "platform/vcl/AppObjects.h"
+#include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/Grids.h"
+#include "platform/vcl/ListCtrls.h"
+#include "services/oledrag/OVOleDragService_TLB.h"
 #include "platform/vcl/Containers.h"
 #include "platform/vcl/DBFields.h"
 #include "platform/vcl/Menus.h"
@@ -408,6 +419,135 @@ void TOVContainedForm::RestoreGridColumnsInfoEx(TOVContainedForm*, TOVColumnChoo
       grid->RefreshInplaceEditor();
 }
 
+// ---- OLE drag registration
+
+ComPtr<IOVOleDragManager> TOVContainedForm::OleDragManager() {
+  ComPtr<IOVBrowserForm> browser = GetBrowserForm();
+  ComPtr<IOVOleDragService> service = browser ? browser.Query<IOVOleDragService>() : nullptr;
+  return service ? service.Query<IOVOleDragManager>() : nullptr;
+}
+
+bool TOVContainedForm::OleDragEnabled() {
+  try {
+    ComPtr<IOVOleDragManager> manager = OleDragManager();
+    return manager && manager->Get_Enabled();
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+void TOVContainedForm::RegisterOleDropTarget(TWinControl* control, TOVDropEffects effects) {
+  for (const auto& target : OleDropTargets)
+    if (target->GetDropObject() == control) return;
+  OleDropTargets.push_back(std::make_unique<TOVDropTarget>(control, effects));
+}
+
+void TOVContainedForm::RegisterOleDropSource(TWinControl* control, TStartDragEvent onStartDrag) {
+  for (const auto& source : OleDropSources)
+    if (source->GetDropObject() == control) return;
+  OleDropSources.push_back(std::make_unique<TOVDropSource>(control, std::move(onStartDrag)));
+}
+
+void TOVContainedForm::UnregisterOleDropSource(TWinControl* control) {
+  std::erase_if(OleDropSources, [control](const auto& source) { return source->GetDropObject() == control; });
+}
+
+void TOVContainedForm::AutoRegisterOleDropSources() {
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* control = dynamic_cast<TWinControl*>(Components(i)); control && FilterOleDropSource(control))
+      RegisterOleDropSource(control, [this](TObject* sender, TDragObject*& dragObject) {
+        AutoRegisterOleStartDrag(sender, dragObject);
+      });
+}
+
+bool TOVContainedForm::FilterOleDropSource(TWinControl* control) {
+  try {
+    ComPtr<IOVOleDragManager> manager = OleDragManager();
+    return manager && manager->CanDrag(control->Name(), control->ClassName());
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+QString TOVContainedForm::RetrieveTableNameFromDataset(TDataSet*) { return {}; }
+
+namespace {
+
+TDataSet* DataSetOf(TDataSource* source) { return source ? source->DataSet() : nullptr; }
+
+QString ItemAt(const TStrings& items, int index) {
+  return index >= 0 && index < items.Count() ? items.Strings(index) : QString();
+}
+
+// The text a control shows, by the first kind it is.
+QString DraggedText(TWinControl* control) {
+  if (auto* combo = dynamic_cast<TComboBox*>(control)) return ItemAt(combo->Items(), combo->ItemIndex());
+  if (auto* grid = dynamic_cast<TCustomDBGrid*>(control))
+    return grid->SelectedField() ? grid->SelectedField()->DisplayText() : QString();
+  if (auto* edit = dynamic_cast<TEdit*>(control)) return edit->Text();
+  if (auto* memo = dynamic_cast<TMemo*>(control)) return memo->toPlainText();
+  if (auto* list = dynamic_cast<TListBox*>(control)) return ItemAt(list->Items(), list->ItemIndex());
+  if (auto* tree = dynamic_cast<TOVCustomTreeView*>(control))
+    return tree->GetSelection() ? tree->GetSelection()->Text() : QString();
+  if (auto* grid = dynamic_cast<TStringGrid*>(control)) return grid->Cells(grid->Col(), grid->Row());
+  if (auto* buttonEdit = dynamic_cast<TRzButtonEdit*>(control)) return buttonEdit->Text();
+  if (auto* dateTime = dynamic_cast<TOVDateTimeEdit*>(control)) return SysDateToStr(dateTime->DateTime());
+  if (auto* unitEdit = dynamic_cast<TOVUnitEdit*>(control))
+    return unitEdit->IntegersOnly() ? QString::number(unitEdit->GetIntValue()) : QString::number(unitEdit->Value());
+  return {};
+}
+
+}  // namespace
+
+void TOVContainedForm::AutoRegisterOleStartDrag(TObject* sender, TDragObject*& dragObject) {
+  auto* control = dynamic_cast<TWinControl*>(sender);
+  if (!IsOleDragObject(dragObject) || !control) return;
+  TDataSet* dataSet = nullptr;
+  QString fieldName;
+  if (auto* edit = dynamic_cast<TDBEdit*>(control)) {
+    dataSet = DataSetOf(edit->DataSource());
+    fieldName = edit->DataField();
+  } else if (auto* buttonEdit = dynamic_cast<TOVDBButtonEdit*>(control)) {
+    dataSet = DataSetOf(buttonEdit->DataSource());
+    fieldName = buttonEdit->DataField();
+  } else if (auto* dateTime = dynamic_cast<TOVDBDateTimeEdit*>(control)) {
+    dataSet = DataSetOf(dateTime->DataSource());
+    fieldName = dateTime->DataField();
+  } else if (auto* duration = dynamic_cast<TOVDBDurationEdit*>(control)) {
+    dataSet = DataSetOf(duration->DataSource());
+    fieldName = duration->DataField();
+  } else if (auto* unitEdit = dynamic_cast<TOVDBUnitEdit*>(control)) {
+    dataSet = DataSetOf(unitEdit->DataSource());
+    fieldName = unitEdit->DataField();
+  } else if (auto* grid = dynamic_cast<TCustomDBGrid*>(control)) {
+    dataSet = DataSetOf(grid->DataSource());
+    if (TField* field = grid->SelectedField()) fieldName = field->FieldName();
+  }
+  const QString tableName = RetrieveTableNameFromDataset(dataSet);
+  OleVariant value;
+  QString text;
+  if (dataSet && !fieldName.isEmpty()) {
+    TField* field = dataSet->FieldByName(fieldName);  // an unknown name raises
+    value = field->Value();
+    text = field->DisplayText();
+  } else {
+    text = DraggedText(control);
+    value = text.isEmpty() ? OleVariant::Null() : OleVariant(text);
+  }
+  OleVariant data, formats;
+  try {
+    if (ComPtr<IOVOleDragManager> manager = OleDragManager())
+      manager->GetDragData(control->Name(), control->ClassName(), int32_t(control->Handle()), tableName, fieldName,
+                           value, text, data, formats);
+  } catch (const Exception&) {
+    return;  // the drag carries no data
+  }
+  if (!data.IsArray() || !formats.IsArray()) return;
+  auto* drag = static_cast<TOVOleDragObject*>(dragObject);
+  for (int32_t i = data.ArrayLowBound(); i <= data.ArrayHighBound(); ++i)
+    drag->SetText(uint16_t(formats.GetElement(i).ToInteger()), VarToStr(data.GetElement(i)));
+}
+
 void TOVContainedForm::Refresh() {}
 
 void TOVContainedForm::BeforeClose() {
@@ -418,7 +558,10 @@ void TOVContainedForm::BeforeClose() {
 
 void TOVContainedForm::SetDirty(bool value) { m_dirty = value; }
 bool TOVContainedForm::GetDirty() { return m_dirty; }
-void TOVContainedForm::AfterFormIsVisible() { HasBeenVisible = true; }
+void TOVContainedForm::AfterFormIsVisible() {
+  HasBeenVisible = true;
+  if (OleDragEnabled()) AutoRegisterOleDropSources();
+}
 void TOVContainedForm::BeforeFormIsVisible() {}
 bool TOVContainedForm::DoIdleProcessing() { return true; }
 

@@ -10,8 +10,11 @@
 
 #include "foundation/OVDateFunc_UNT.h"
 #include "framework/OVContainerForm_FRM.h"
+#include "framework/OVOleDragDrop_O.h"
 #include "platform/vcl/EnumSet.h"
 
+struct IOVOleDragManager;
+class TDataSet;
 class TField;
 class TIniOut;
 class TOVColumnChooserDialog;
@@ -235,6 +238,22 @@ class OVFRAMEWORK20_EXPORT TOVContainedForm : public TOVContainerForm {
   // used); restoring refreshes the in-place editors of its data grids.
   void PersistGridColumnsInfoEx(TOVContainedForm* form, TOVColumnChooserDialog* dialog);
   void RestoreGridColumnsInfoEx(TOVContainedForm* form, TOVColumnChooserDialog* dialog);
+  // OLE drag and drop of the form's controls: at most one target and one
+  // source per control, owned by the form.
+  void RegisterOleDropTarget(TWinControl* control, TOVDropEffects effects);
+  void RegisterOleDropSource(TWinControl* control, TStartDragEvent onStartDrag);
+  void UnregisterOleDropSource(TWinControl* control);
+  // Every windowed control the drag manager accepts becomes a source with
+  // AutoRegisterOleStartDrag.
+  void AutoRegisterOleDropSources();
+  // The drag manager's CanDrag; false when anything fails.
+  virtual bool FilterOleDropSource(TWinControl* control);
+  // Puts the dragged control's value and text, and what the drag manager
+  // adds, on an OLE drag object.
+  virtual void AutoRegisterOleStartDrag(TObject* sender, TDragObject*& dragObject);
+  // The table a dataset shows: empty here (there is no platform table
+  // dataset); the object-server forms name their class.
+  virtual QString RetrieveTableNameFromDataset(TDataSet* dataSet);
   // Reaches the form whose InstanceGUID is target, the sender included.
   void SendRemoteCommand(const QString& target, const QString& command, const OleVariant& arguments);
   bool QABusy() { return GetBusy(); }
@@ -275,6 +294,8 @@ class OVFRAMEWORK20_EXPORT TOVContainedForm : public TOVContainerForm {
   bool HasBeenVisible = false;
   bool BoundsFrozen = false;
   bool RecreateSuppressed = false;
+  std::vector<std::unique_ptr<TOVDropTarget>> OleDropTargets;
+  std::vector<std::unique_ptr<TOVDropSource>> OleDropSources;
 
  protected:
   // Runs the virtual construction steps, then the creation broadcast.
@@ -290,6 +311,9 @@ class OVFRAMEWORK20_EXPORT TOVContainedForm : public TOVContainerForm {
   void LoadPersistentComponentProperties();
   void Subscribe(bool subscribing);
   void ApplyFontPreferences();
+  // nil without the OLE drag service.
+  ComPtr<IOVOleDragManager> OleDragManager();
+  bool OleDragEnabled();
   QString Message(int32_t id, const OleVariant& params, const QString& fallback);
 
   bool m_dirty = false;
