@@ -2,22 +2,46 @@
 
 #include <QtCore/QCoreApplication>
 #include <mutex>
+#include <optional>
 
+#include "controls/OVButtonEdit_CMP.h"
+#include "controls/OVCustomTreeView_CMP.h"
+#include "controls/OVDBButtonEdit_CMP.h"
+#include "controls/OVDBDateTimeEdit_CMP.h"
+#include "controls/OVDBDurationEdit_CMP.h"
+#include "controls/OVDBUnitEdit_CMP.h"
+#include "controls/OVDateTimeEdit.h"
+#include "controls/OVDurationEdit_CMP.h"
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
+#include "controls/OVRadioButton_CMP.h"
+#include "controls/OVTreeView_CMP.h"
+#include "controls/OVUnitEdit_CMP.h"
+#include "foundation/OVUtilFunctions_UNT.h"
 #include "foundation/OVTests_CMP.h"
 #include "foundation/OVTests_TLB.h"
 #include "foundation/OVThreadSafeInterface_CO.h"
 #include "framework/OVCommonMsg_UNT.h"
+#include "framework/OVPreferencesService_UNT.h"
 #include "framework/OVStandardBroadcastChannels_UNT.h"
 #include "framework/OVWinUserMsgsIds_UNT.h"
 #include "platform/com/ComTypes.h"
 #include "platform/com/HandleTable.h"
 #include "platform/com/SafeCall.h"
 #include "platform/registry/Registry.h"
+#include "grids/OVColumnChooserDialog_CMP.h"
+#include "grids/OVDBGrid_CMP.h"
 #include "platform/vcl/AppObjects.h"
+#include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/Grids.h"
+#include "platform/vcl/ListCtrls.h"
+#include "services/oledrag/OVOleDragService_TLB.h"
+#include "platform/vcl/Containers.h"
+#include "platform/vcl/DBFields.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/StringLists.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "platform/vcl/extras/RzLabel.h"
 
 namespace {
 
@@ -40,6 +64,30 @@ QString NotCalledMessage(const QString& operation, const QString& formName) {
 void FloatingBorder(TForm& form) {
   form.SetBorderIcons({});
   if (form.BorderStyle() != bsSizeToolWin && form.BorderStyle() != bsToolWindow) form.SetBorderStyle(bsSizeToolWin);
+}
+
+// The platform's default character set.
+constexpr int32_t DefaultCharset = 1;
+
+// A decimal integer; nothing for a text that is none.
+std::optional<int> DecimalNumber(const QString& text) {
+  bool ok = false;
+  const int value = text.trimmed().toInt(&ok);
+  return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+void CopyStyle(const QFont& from, QFont& to) {
+  to.setBold(from.bold());
+  to.setItalic(from.italic());
+  to.setUnderline(from.underline());
+  to.setStrikeOut(from.strikeOut());
+}
+
+// A font that sets nothing but the style of font: the rest comes from the parent.
+QFont StyleOnly(const QFont& font) {
+  QFont style;
+  CopyStyle(font, style);
+  return style;
 }
 
 struct TFormClassRegistry {
@@ -208,10 +256,71 @@ void TOVContainedForm::LoadPersistentComponentProperties() {
   properties->Load();
 }
 
-void TOVContainedForm::EnforcePreferences() {}
+// ---- preferences and value display
+
+QString TOVContainedForm::Preference(int32_t id, const QString& defaultValue) {
+  ComPtr<IOVBrowserForm> browser = GetBrowserForm();
+  ComPtr<IOVPreferencesService> preferences = browser ? browser.Query<IOVPreferencesService>() : nullptr;
+  if (!preferences) return defaultValue;
+  QString value;
+  OleCheck(preferences->GetPreferenceDef(OleVariant(id), defaultValue, value));
+  return value;
+}
+
+void TOVContainedForm::EnforcePreferences() {
+  // A precision that is no number keeps the form's.
+  if (const std::optional<int> precision = DecimalNumber(Preference(COVPrefDisplayPrecision, QStringLiteral("2"))))
+    DisplayPrecision = *precision;
+  DisplayUnit = Preference(COVPrefDisplayUnit, QStringLiteral("b"));
+  const int precision = std::max(DisplayPrecision, 0);
+  for (int i = 0; i < ComponentCount(); ++i) {
+    TComponent* component = Components(i);
+    if (auto* dataSet = dynamic_cast<TDataSet*>(component)) {
+      for (int f = 0; f < dataSet->FieldCount(); ++f) {
+        TField* field = dataSet->Fields()[f];
+        if (dynamic_cast<TIntegerField*>(field)) {
+          if (field->FieldNo() <= 0)
+            field->SetTag(DisplayPrecision);
+          else if (field->FieldNo() <= dataSet->FieldDefs().Count())
+            dataSet->FieldDefs().Items(field->FieldNo() - 1)->SetPrecision(DisplayPrecision);
+        } else if (auto* floatField = dynamic_cast<TFloatField*>(field); floatField && !dynamic_cast<TCurrencyField*>(field)) {
+          floatField->SetPrecision(DisplayPrecision);
+        }
+      }
+    } else if (auto* duration = dynamic_cast<TOVCustomDurationEdit*>(component)) {
+      duration->SetDurPrecision(uint16_t(std::min(precision, 0xFFFF)));
+      if (!IgnoreDisplayUnit) duration->SetDurUnit(DurUnitPrefStrToDurUnit(DisplayUnit));
+    } else if (auto* unitEdit = dynamic_cast<TOVUnitEdit*>(component); unitEdit && !unitEdit->IntegersOnly()) {
+      unitEdit->SetDecimals(uint8_t(std::min(precision, 0xFF)));
+    }
+  }
+}
+
+void TOVContainedForm::ApplyFontPreferences() {
+  QFont formFont = font();
+  if (const QString name = Preference(COVPrefFontName); !name.isEmpty()) formFont.setFamily(name);
+  // A size that is no number keeps the form's.
+  if (const std::optional<int> size = DecimalNumber(Preference(COVPrefFontSize)); size && *size > 0)
+    formFont.setPointSize(*size);
+  const QString style = Preference(COVPrefFontStyle);
+  formFont.setBold(style.contains(QStringLiteral("fsBold")));
+  formFont.setUnderline(style.contains(QStringLiteral("fsUnderline")));
+  formFont.setItalic(style.contains(QStringLiteral("fsItalic")));
+  formFont.setStrikeOut(style.contains(QStringLiteral("fsStrikeOut")));
+  setFont(formFont);
+  try {
+    const QString charset = Preference(COVPrefFontCharset);
+    if (!charset.isEmpty()) FontCharset = DecimalNumber(charset).value_or(DefaultCharset);
+  } catch (const Exception&) {
+    FontCharset = DefaultCharset;
+  }
+}
 
 void TOVContainedForm::UserPreferencesChange() {
   InheritedChecks.Include(icUserPreferencesChange);
+  PreferencesChangePending = false;
+  EnforcePreferences();
+  ApplyFontPreferences();
   InheritedChecks.Exclude(icResetLabelsToParent);
   ResetLabelsToParent();
   if (!InheritedChecks.Contains(icResetLabelsToParent))
@@ -219,7 +328,226 @@ void TOVContainedForm::UserPreferencesChange() {
                     QStringLiteral(", and inherited was not called!"));
 }
 
-void TOVContainedForm::ResetLabelsToParent() { InheritedChecks.Include(icResetLabelsToParent); }
+void TOVContainedForm::ResetLabelsToParent() {
+  InheritedChecks.Include(icResetLabelsToParent);
+  for (int i = 0; i < ComponentCount(); ++i) {
+    TComponent* component = Components(i);
+    if (dynamic_cast<TLabel*>(component) || dynamic_cast<TScrollBox*>(component) ||
+        dynamic_cast<TRzLabel*>(component)) {
+      // Colours live in the palette and the angle in the label: only the style needs keeping.
+      QWidget* control = dynamic_cast<TControl*>(component)->Widget();
+      if (control->testAttribute(Qt::WA_SetFont)) control->setFont(StyleOnly(control->font()));
+    } else if (auto* richEdit = dynamic_cast<TOVRichEdit*>(component)) {
+      QFont own = font();
+      CopyStyle(richEdit->font(), own);
+      richEdit->setFont(own);
+    } else if (auto* radio = dynamic_cast<TOVRadioButton*>(component)) {
+      radio->setFont(QFont());
+    }
+  }
+}
+QString TOVContainedForm::DurationToStr(double seconds, TOVDurUnit unit) const {
+  if (!IgnoreDisplayUnit && DisplayUnit != QStringLiteral("b")) unit = DurUnitPrefStrToDurUnit(DisplayUnit);
+  return ::DurationToStr(seconds, DisplayPrecision, unit);
+}
+
+QString TOVContainedForm::DurationToStrBest(double seconds, TOVDurUnit unit) const {
+  return ::DurationToStr(seconds, DisplayPrecision, unit);
+}
+
+QString TOVContainedForm::FloatToString(double value, bool thousands) const {
+  return ::FloatToString(value, DisplayPrecision, thousands);
+}
+
+QString TOVContainedForm::PercentageToString(double value, bool withSign) const {
+  return ::PercentageToString(value, 0, withSign);
+}
+
+void TOVContainedForm::FloatFieldGetText(TField* sender, QString& text, bool displayText) {
+  text = sender->IsNull() ? QString() : FloatToString(sender->AsFloat(), displayText);
+}
+
+void TOVContainedForm::DurationFieldGetText(TField* sender, QString& text, bool) {
+  auto* field = dynamic_cast<TIntegerField*>(sender);
+  if (!field) throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+  text = !field->DataSet() || field->IsNull() ? QString() : DurationToStr(field->AsInteger(), ovduAuto);
+}
+
+namespace {
+QString ColumnProperty(TOVDBGrid* grid, int index, const char* what) {
+  return grid->Name() + QString::number(index) + QLatin1String(what);
+}
+}  // namespace
+
+void TOVContainedForm::PersistGridColumnsInfo(TOVContainedForm* form, TOVDBGrid* grid) {
+  for (int i = 0; i < grid->Columns().Count(); ++i) {
+    const TColumn* column = grid->Columns()[i];
+    form->WritePersistentProperty(ColumnProperty(grid, i, "FIELDNAME"), column->FieldName());
+    form->WritePersistentProperty(ColumnProperty(grid, i, "WIDTH"), column->Width());
+  }
+}
+
+void TOVContainedForm::RestoreGridColumnsInfo(TOVContainedForm* form, TOVDBGrid* grid) {
+  TDBGridColumns& columns = grid->Columns();
+  int position = 0;
+  for (int j = 0; position < columns.Count(); ++j) {
+    const OleVariant name = form->ReadPersistentProperty(ColumnProperty(grid, j, "FIELDNAME"));
+    if (name.IsEmpty()) return;
+    TColumn* column = nullptr;
+    for (int c = 0; c < columns.Count() && !column; ++c)
+      if (columns[c]->FieldName() == name.ToString()) column = columns[c];
+    if (!column) continue;
+    column->SetIndex(position);
+    if (const OleVariant width = form->ReadPersistentProperty(ColumnProperty(grid, j, "WIDTH")); !width.IsEmpty())
+      column->SetWidth(width.ToInteger());
+    ++position;
+  }
+}
+
+void TOVContainedForm::PersistGridColumnsInfoEx(TOVContainedForm*, TOVColumnChooserDialog* dialog) {
+  dialog->SetRegistryRoot(HKEY_CURRENT_USER);
+  dialog->SetRegistryKey(GetHistoryRegistryKey());
+  dialog->SaveToRegistry();
+}
+
+void TOVContainedForm::RestoreGridColumnsInfoEx(TOVContainedForm*, TOVColumnChooserDialog* dialog) {
+  dialog->SetRegistryRoot(HKEY_CURRENT_USER);
+  dialog->SetRegistryKey(GetHistoryRegistryKey());
+  dialog->LoadFromRegistry();
+  for (int i = 0; i < dialog->DBGridLinks().Count(); ++i)
+    if (auto* grid = dynamic_cast<TOVDBGrid*>(dialog->DBGridLinks().Get_DBGridLink(i)->DBGrid()))
+      grid->RefreshInplaceEditor();
+}
+
+// ---- OLE drag registration
+
+ComPtr<IOVOleDragManager> TOVContainedForm::OleDragManager() {
+  ComPtr<IOVBrowserForm> browser = GetBrowserForm();
+  ComPtr<IOVOleDragService> service = browser ? browser.Query<IOVOleDragService>() : nullptr;
+  return service ? service.Query<IOVOleDragManager>() : nullptr;
+}
+
+bool TOVContainedForm::OleDragEnabled() {
+  try {
+    ComPtr<IOVOleDragManager> manager = OleDragManager();
+    return manager && manager->Get_Enabled();
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+void TOVContainedForm::RegisterOleDropTarget(TWinControl* control, TOVDropEffects effects) {
+  for (const auto& target : OleDropTargets)
+    if (target->GetDropObject() == control) return;
+  OleDropTargets.push_back(std::make_unique<TOVDropTarget>(control, effects));
+}
+
+void TOVContainedForm::RegisterOleDropSource(TWinControl* control, TStartDragEvent onStartDrag) {
+  for (const auto& source : OleDropSources)
+    if (source->GetDropObject() == control) return;
+  OleDropSources.push_back(std::make_unique<TOVDropSource>(control, std::move(onStartDrag)));
+}
+
+void TOVContainedForm::UnregisterOleDropSource(TWinControl* control) {
+  std::erase_if(OleDropSources, [control](const auto& source) { return source->GetDropObject() == control; });
+}
+
+void TOVContainedForm::AutoRegisterOleDropSources() {
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* control = dynamic_cast<TWinControl*>(Components(i)); control && FilterOleDropSource(control))
+      RegisterOleDropSource(control, [this](TObject* sender, TDragObject*& dragObject) {
+        AutoRegisterOleStartDrag(sender, dragObject);
+      });
+}
+
+bool TOVContainedForm::FilterOleDropSource(TWinControl* control) {
+  try {
+    ComPtr<IOVOleDragManager> manager = OleDragManager();
+    return manager && manager->CanDrag(control->Name(), control->ClassName());
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+QString TOVContainedForm::RetrieveTableNameFromDataset(TDataSet*) { return {}; }
+
+namespace {
+
+TDataSet* DataSetOf(TDataSource* source) { return source ? source->DataSet() : nullptr; }
+
+QString ItemAt(const TStrings& items, int index) {
+  return index >= 0 && index < items.Count() ? items.Strings(index) : QString();
+}
+
+// The text a control shows, by the first kind it is.
+QString DraggedText(TWinControl* control) {
+  if (auto* combo = dynamic_cast<TComboBox*>(control)) return ItemAt(combo->Items(), combo->ItemIndex());
+  if (auto* grid = dynamic_cast<TCustomDBGrid*>(control))
+    return grid->SelectedField() ? grid->SelectedField()->DisplayText() : QString();
+  if (auto* edit = dynamic_cast<TEdit*>(control)) return edit->Text();
+  if (auto* memo = dynamic_cast<TMemo*>(control)) return memo->toPlainText();
+  if (auto* list = dynamic_cast<TListBox*>(control)) return ItemAt(list->Items(), list->ItemIndex());
+  if (auto* tree = dynamic_cast<TOVCustomTreeView*>(control))
+    return tree->GetSelection() ? tree->GetSelection()->Text() : QString();
+  if (auto* grid = dynamic_cast<TStringGrid*>(control)) return grid->Cells(grid->Col(), grid->Row());
+  if (auto* buttonEdit = dynamic_cast<TRzButtonEdit*>(control)) return buttonEdit->Text();
+  if (auto* dateTime = dynamic_cast<TOVDateTimeEdit*>(control)) return SysDateToStr(dateTime->DateTime());
+  if (auto* unitEdit = dynamic_cast<TOVUnitEdit*>(control))
+    return unitEdit->IntegersOnly() ? QString::number(unitEdit->GetIntValue()) : QString::number(unitEdit->Value());
+  return {};
+}
+
+}  // namespace
+
+void TOVContainedForm::AutoRegisterOleStartDrag(TObject* sender, TDragObject*& dragObject) {
+  auto* control = dynamic_cast<TWinControl*>(sender);
+  if (!IsOleDragObject(dragObject) || !control) return;
+  TDataSet* dataSet = nullptr;
+  QString fieldName;
+  if (auto* edit = dynamic_cast<TDBEdit*>(control)) {
+    dataSet = DataSetOf(edit->DataSource());
+    fieldName = edit->DataField();
+  } else if (auto* buttonEdit = dynamic_cast<TOVDBButtonEdit*>(control)) {
+    dataSet = DataSetOf(buttonEdit->DataSource());
+    fieldName = buttonEdit->DataField();
+  } else if (auto* dateTime = dynamic_cast<TOVDBDateTimeEdit*>(control)) {
+    dataSet = DataSetOf(dateTime->DataSource());
+    fieldName = dateTime->DataField();
+  } else if (auto* duration = dynamic_cast<TOVDBDurationEdit*>(control)) {
+    dataSet = DataSetOf(duration->DataSource());
+    fieldName = duration->DataField();
+  } else if (auto* unitEdit = dynamic_cast<TOVDBUnitEdit*>(control)) {
+    dataSet = DataSetOf(unitEdit->DataSource());
+    fieldName = unitEdit->DataField();
+  } else if (auto* grid = dynamic_cast<TCustomDBGrid*>(control)) {
+    dataSet = DataSetOf(grid->DataSource());
+    if (TField* field = grid->SelectedField()) fieldName = field->FieldName();
+  }
+  const QString tableName = RetrieveTableNameFromDataset(dataSet);
+  OleVariant value;
+  QString text;
+  if (dataSet && !fieldName.isEmpty()) {
+    TField* field = dataSet->FieldByName(fieldName);  // an unknown name raises
+    value = field->Value();
+    text = field->DisplayText();
+  } else {
+    text = DraggedText(control);
+    value = text.isEmpty() ? OleVariant::Null() : OleVariant(text);
+  }
+  OleVariant data, formats;
+  try {
+    if (ComPtr<IOVOleDragManager> manager = OleDragManager())
+      manager->GetDragData(control->Name(), control->ClassName(), int32_t(control->Handle()), tableName, fieldName,
+                           value, text, data, formats);
+  } catch (const Exception&) {
+    return;  // the drag carries no data
+  }
+  if (!data.IsArray() || !formats.IsArray()) return;
+  auto* drag = static_cast<TOVOleDragObject*>(dragObject);
+  for (int32_t i = data.ArrayLowBound(); i <= data.ArrayHighBound(); ++i)
+    drag->SetText(uint16_t(formats.GetElement(i).ToInteger()), VarToStr(data.GetElement(i)));
+}
+
 void TOVContainedForm::Refresh() {}
 
 void TOVContainedForm::BeforeClose() {
@@ -230,7 +558,10 @@ void TOVContainedForm::BeforeClose() {
 
 void TOVContainedForm::SetDirty(bool value) { m_dirty = value; }
 bool TOVContainedForm::GetDirty() { return m_dirty; }
-void TOVContainedForm::AfterFormIsVisible() { HasBeenVisible = true; }
+void TOVContainedForm::AfterFormIsVisible() {
+  HasBeenVisible = true;
+  if (OleDragEnabled()) AutoRegisterOleDropSources();
+}
 void TOVContainedForm::BeforeFormIsVisible() {}
 bool TOVContainedForm::DoIdleProcessing() { return true; }
 

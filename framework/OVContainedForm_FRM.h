@@ -8,10 +8,17 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/OVDateFunc_UNT.h"
 #include "framework/OVContainerForm_FRM.h"
+#include "framework/OVOleDragDrop_O.h"
 #include "platform/vcl/EnumSet.h"
 
+struct IOVOleDragManager;
+class TDataSet;
+class TField;
 class TIniOut;
+class TOVColumnChooserDialog;
+class TOVDBGrid;
 class TMenuItem;
 class TRegistry;
 class TOVContainedForm;
@@ -211,6 +218,42 @@ class OVFRAMEWORK20_EXPORT TOVContainedForm : public TOVContainerForm {
   // Hidden and empty unless the browser offers the verb for document; then
   // the verb's invoke name and hint, tag 1, visible.
   void CreateNavigationMenuItem(const QString& verbGUID, TMenuItem* item, IOVDocumentForm* document);
+  // Values as text in the user's display preferences: durations in
+  // DisplayUnit ("b": the unit given; IgnoreDisplayUnit: always the unit
+  // given), numbers with DisplayPrecision decimals, percentages without.
+  QString DurationToStr(double seconds, TOVDurUnit unit) const;
+  QString DurationToStrBest(double seconds, TOVDurUnit unit) const;
+  QString FloatToString(double value, bool thousands) const;
+  QString PercentageToString(double value, bool withSign) const;
+  // Get-text handlers for fields: floating-point values, and integer seconds
+  // (a field of another kind raises EInvalidCast). Empty for a null value.
+  void FloatFieldGetText(TField* sender, QString& text, bool displayText);
+  void DurationFieldGetText(TField* sender, QString& text, bool displayText);
+  // A grid's column order and widths as form's persistent properties
+  // "<grid><i>FIELDNAME" and "<grid><i>WIDTH"; restoring skips names no
+  // column has and keeps a width not stored.
+  void PersistGridColumnsInfo(TOVContainedForm* form, TOVDBGrid* grid);
+  void RestoreGridColumnsInfo(TOVContainedForm* form, TOVDBGrid* grid);
+  // The column chooser's layouts under this form's history key (form is not
+  // used); restoring refreshes the in-place editors of its data grids.
+  void PersistGridColumnsInfoEx(TOVContainedForm* form, TOVColumnChooserDialog* dialog);
+  void RestoreGridColumnsInfoEx(TOVContainedForm* form, TOVColumnChooserDialog* dialog);
+  // OLE drag and drop of the form's controls: at most one target and one
+  // source per control, owned by the form.
+  void RegisterOleDropTarget(TWinControl* control, TOVDropEffects effects);
+  void RegisterOleDropSource(TWinControl* control, TStartDragEvent onStartDrag);
+  void UnregisterOleDropSource(TWinControl* control);
+  // Every windowed control the drag manager accepts becomes a source with
+  // AutoRegisterOleStartDrag.
+  void AutoRegisterOleDropSources();
+  // The drag manager's CanDrag; false when anything fails.
+  virtual bool FilterOleDropSource(TWinControl* control);
+  // Puts the dragged control's value and text, and what the drag manager
+  // adds, on an OLE drag object.
+  virtual void AutoRegisterOleStartDrag(TObject* sender, TDragObject*& dragObject);
+  // The table a dataset shows: empty here (there is no platform table
+  // dataset); the object-server forms name their class.
+  virtual QString RetrieveTableNameFromDataset(TDataSet* dataSet);
   // Reaches the form whose InstanceGUID is target, the sender included.
   void SendRemoteCommand(const QString& target, const QString& command, const OleVariant& arguments);
   bool QABusy() { return GetBusy(); }
@@ -244,22 +287,33 @@ class OVFRAMEWORK20_EXPORT TOVContainedForm : public TOVContainerForm {
   OleVariant Infos;
   bool PreferencesChangePending = false;
   bool IgnoreDisplayUnit = false;
-  int32_t DisplayPrecision = 0;
-  QString DisplayUnit;
+  int32_t DisplayPrecision = 2;
+  QString DisplayUnit = QStringLiteral("b");
+  // The character set of the form's font (1: the platform's default).
+  int32_t FontCharset = 1;
   bool HasBeenVisible = false;
   bool BoundsFrozen = false;
   bool RecreateSuppressed = false;
+  std::vector<std::unique_ptr<TOVDropTarget>> OleDropTargets;
+  std::vector<std::unique_ptr<TOVDropSource>> OleDropSources;
 
  protected:
   // Runs the virtual construction steps, then the creation broadcast.
   void AfterConstruction() override;
   // Leaves the container it registered with.
   void ConstructionFailed() override;
+  // The user's preference by number, defaultValue when it is empty or there
+  // is no preferences service.
+  QString Preference(int32_t id, const QString& defaultValue = QString());
 
  private:
   // Points the component at the history key and loads it.
   void LoadPersistentComponentProperties();
   void Subscribe(bool subscribing);
+  void ApplyFontPreferences();
+  // nil without the OLE drag service.
+  ComPtr<IOVOleDragManager> OleDragManager();
+  bool OleDragEnabled();
   QString Message(int32_t id, const OleVariant& params, const QString& fallback);
 
   bool m_dirty = false;

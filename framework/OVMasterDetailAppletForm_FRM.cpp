@@ -470,14 +470,6 @@ ComPtr<IOVPlugInVerb> TOVMasterDetailAppletForm::FindVerb(const QString& verbGUI
   return plugIn ? plugIn->FindVerbByGUID(verbGUID) : nullptr;
 }
 
-QString TOVMasterDetailAppletForm::Preference(int32_t id, const QString& defaultValue) {
-  ComPtr<IOVPreferencesService> preferences = QueryTo<IOVPreferencesService>(GetBrowserForm().get());
-  if (!preferences) return defaultValue;
-  QString value;
-  OleCheck(preferences->GetPreferenceDef(OleVariant(id), defaultValue, value));
-  return value;
-}
-
 void TOVMasterDetailAppletForm::FillAutoNavPopupMenu(TPopupMenu* menu, const QStringList* excludedVerbs,
                                                      bool includeSelf, const QStringList* keyFilter,
                                                      const QStringList* preferredVerbs) {

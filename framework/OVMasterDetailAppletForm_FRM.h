@@ -159,7 +159,6 @@ class OVFRAMEWORK20_EXPORT TOVMasterDetailAppletForm : public TOVAppletForm {
   void ShowPageImages();
   ComPtr<IOVPlugInVerb> FindVerb(const QString& verbGUID);
   QImage VerbImage(const QString& verbGUID);
-  QString Preference(int32_t id, const QString& defaultValue);
   // Opens the detail of navigation, in this applet's pane or separately.
   ComPtr<IOVMasterDetailAppletForm> OpenNavigation(const TOVDetailNavigationInfos& navigation);
   void AddToAutoNavMRU(const QString& caption);
