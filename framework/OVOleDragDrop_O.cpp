@@ -35,7 +35,8 @@ QLineEdit* EditOf(TWinControl* control) {
 
 // ---- drop objects
 
-TOVDropObject::TOVDropObject(TWinControl* control) : m_control(control) {}
+TOVDropObject::TOVDropObject(TWinControl* control)
+    : m_control(control), m_controlWidget(control ? control->Widget() : nullptr) {}
 TOVDropObject::~TOVDropObject() = default;
 
 // ---- drop target
@@ -120,6 +121,7 @@ TOVDropSource::TOVDropSource(TWinControl* control, TStartDragEvent onStartDrag)
 }
 
 TOVDropSource::~TOVDropSource() {
+  if (!GetDropObject()) return;
   m_control->OnMouseDown = std::move(m_oldMouseDown);
   m_control->OnMouseUp = std::move(m_oldMouseUp);
   m_control->OnMouseMove = std::move(m_oldMouseMove);

@@ -11,6 +11,9 @@
 #include <memory>
 #include <vector>
 
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
 #include "framework/OVContainerForm_FRM.h"
 #include "platform/os/OVOleDataTransfer_O.h"
 #include "platform/vcl/ControlInput.h"
@@ -52,18 +55,19 @@ class TOVWithoutRefCounting : public Base, public Interfaces... {
   }
 };
 
-// The control a drop target or source serves, and the drag object while a
-// drag is under way.
+// The control a drop target or source serves (none once it is freed), and the
+// drag object while a drag is under way.
 class OVFRAMEWORK20_EXPORT TOVDropObject : public TOVInterfacedObjectWithoutRefCounting {
   OV_CLASS(TOVDropObject, TOVInterfacedObjectWithoutRefCounting)
  public:
   explicit TOVDropObject(TWinControl* control);
   ~TOVDropObject() override;
-  TWinControl* GetDropObject() const { return m_control; }
+  TWinControl* GetDropObject() const { return m_controlWidget ? m_control : nullptr; }
   TOVOleDragObject* DragObject() const { return m_dragObject.get(); }
 
  protected:
   TWinControl* m_control;
+  QPointer<QWidget> m_controlWidget;  // gone with the control
   std::unique_ptr<TOVOleDragObject> m_dragObject;
 };
 

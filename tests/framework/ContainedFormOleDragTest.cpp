@@ -153,6 +153,17 @@ TEST_F(ContainedFormOleDragTest, AControlHasOneTargetAndOneSource) {
   EXPECT_TRUE(form->OleDropSources.empty());
 }
 
+TEST_F(ContainedFormOleDragTest, AControlFreedBeforeItsFormLeavesItsTargetAndSourceWithoutIt) {
+  auto* edit = new TEdit(form, form);
+  form->RegisterOleDropTarget(edit, {ovdeCopy});
+  form->RegisterOleDropSource(edit, {});
+  ASSERT_EQ(form->OleDropSources.size(), 1u);
+  edit->Free();
+  EXPECT_EQ(form->OleDropTargets[0]->GetDropObject(), nullptr);
+  EXPECT_EQ(form->OleDropSources[0]->GetDropObject(), nullptr);
+  form->OleDropSources.clear();  // gives nothing back to the freed control
+}
+
 TEST_F(ContainedFormOleDragTest, TheControlsTheManagerAcceptsBecomeSourcesOnceTheFormIsVisible) {
   services->Draggable = {QStringLiteral("TEdit"), QStringLiteral("TOVCustomTreeView")};
   services->Enabled = false;
