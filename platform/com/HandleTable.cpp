@@ -27,7 +27,7 @@ void* THandleTable::Find(uint32_t id, uint32_t kind) const {
 
 bool THandleTable::Remove(uint32_t id) {
   const auto lock = Lock();
-  if (id == m_lastFoundId) m_lastFoundId = 0;
+  if (id == m_lastFoundId) m_lastFoundId = 0, m_lastFound = {};
   return m_entries.erase(id) > 0;
 }
 
