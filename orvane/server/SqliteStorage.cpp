@@ -529,10 +529,12 @@ class SqliteStorage final : public Storage {
   std::vector<int32_t> Extent(const ClassDef& cls) override {
     Reading();
     std::vector<int32_t> ids;
-    Classes().ForEach([&](int32_t id, const Indexed& stored) {
-      if (stored.cls->IsA(&cls)) ids.push_back(id);
-    });
-    std::sort(ids.begin(), ids.end());
+    for (const ClassDef* c : cls.SelfAndDescendants()) {
+      const std::vector<int32_t>& own = IdsOf(*c);
+      const auto from = ids.size();
+      ids.insert(ids.end(), own.begin(), own.end());
+      std::inplace_merge(ids.begin(), ids.begin() + qsizetype(from), ids.end());
+    }
     return ids;
   }
 
@@ -561,23 +563,14 @@ class SqliteStorage final : public Storage {
     Hits found;
     // Every object of the classes: the class index in memory answers.
     if (where.empty() && keys.empty() && carry.empty()) {
-      int32_t highest = 0;
-      Classes().ForEach([&](int32_t id, const Indexed& stored) {
-        if (stored.cls->IsA(&cls)) {
-          found.hits.push_back({id, stored.cls});
-          highest = std::max(highest, id);
-        }
-      });
-      // Ids that lie close are ordered by a table of them, no larger than the hits; others are sorted.
-      if (qint64(highest) >= 2 * qint64(found.hits.size()) + 1024) {
-        std::sort(found.hits.begin(), found.hits.end(), [](const Hit& a, const Hit& b) { return a.id < b.id; });
-        return found;
+      const auto byId = [](const Hit& a, const Hit& b) { return a.id < b.id; };
+      for (const ClassDef* c : cls.SelfAndDescendants()) {
+        const std::vector<int32_t>& ids = IdsOf(*c);
+        const auto from = found.hits.size();
+        found.hits.reserve(from + ids.size());
+        for (int32_t id : ids) found.hits.push_back({id, c});
+        std::inplace_merge(found.hits.begin(), found.hits.begin() + qsizetype(from), found.hits.end(), byId);
       }
-      std::vector<const ClassDef*> byId(size_t(highest) + 1);
-      for (const Hit& hit : found.hits) byId[size_t(hit.id)] = hit.cls;
-      found.hits.clear();
-      for (size_t id = 0; id < byId.size(); ++id)
-        if (byId[id]) found.hits.push_back({int32_t(id), byId[id]});
       return found;
     }
     for (const ClassDef* c : cls.SelfAndDescendants()) {
@@ -674,6 +667,9 @@ class SqliteStorage final : public Storage {
     if (classes.Contains(id)) throw StorageError("the record id is taken");
     version = std::max<qint64>(version, 1);
     classes.Add(id, {&cls, version});
+    ClassIds& own = m_ids[&cls];
+    if (!own.ids.empty() && id < own.ids.back()) own.sorted = false;
+    own.ids.push_back(id);
     ClassStatements& k = Kept(cls);
     Statement s(m_db, k.insert);
     s.Bind(1, qint64(id)).Bind(2, version);
@@ -730,6 +726,7 @@ class SqliteStorage final : public Storage {
               .Run();
     Query("DELETE FROM " + TableOf(*cls) + " WHERE id = ?1").Bind(1, qint64(id)).Run();
     m_classes.Erase(id);
+    m_ids[cls].current = false;
   }
 
   void RemoveLink(const FieldDef& index, int32_t masterId, int32_t memberId) override {
@@ -852,17 +849,46 @@ class SqliteStorage final : public Storage {
   IdMap<Indexed>& Classes() {
     if (m_classesKnown) return m_classes;
     m_classes.Clear();
+    m_ids.clear();
     m_highestId = 0;
     for (const auto& cls : m_schema->Classes()) {
-      Statement s = Query("SELECT id, " + kVersion + " FROM " + TableOf(*cls));
+      std::vector<int32_t>& own = m_ids[cls.get()].ids;
+      Statement s = Query("SELECT id, " + kVersion + " FROM " + TableOf(*cls) + " ORDER BY id");
       while (s.Step()) {
         const int32_t id = int32_t(s.Integer(0));
         m_classes.Add(id, {cls.get(), s.Integer(1)});
+        own.push_back(id);
         m_highestId = std::max(m_highestId, id);
       }
     }
     m_classesKnown = true;
     return m_classes;
+  }
+
+  // The ids of the objects of one class (not its descendants) in id order,
+  // kept with the class index: added to at each insert, taken again from the
+  // index after a removal.
+  struct ClassIds {
+    std::vector<int32_t> ids;
+    bool sorted = true;   // false: an id came in below a higher one
+    bool current = true;  // false: an id listed may be gone
+  };
+  const std::vector<int32_t>& IdsOf(const ClassDef& cls) {
+    auto& classes = Classes();
+    ClassIds& own = m_ids[&cls];
+    if (!own.current) {
+      own.ids.clear();
+      classes.ForEach([&](int32_t id, const Indexed& stored) {
+        if (stored.cls == &cls) own.ids.push_back(id);
+      });
+      own.current = true;
+      own.sorted = false;
+    }
+    if (!own.sorted) {
+      std::sort(own.ids.begin(), own.ids.end());
+      own.sorted = true;
+    }
+    return own.ids;
   }
 
   // The statements of one class, prepared on first use and kept while the
@@ -960,6 +986,7 @@ class SqliteStorage final : public Storage {
   qint64 m_seenDataVersion = -1;
   uint64_t m_changes = 0;  // see Changes
   IdMap<Indexed> m_classes;  // no allocation per id
+  std::unordered_map<const ClassDef*, ClassIds> m_ids;  // read with m_classes
   bool m_classesKnown = false;
   int32_t m_highestId = 0;
   std::shared_ptr<const Schema> m_schema;

@@ -16,12 +16,18 @@ uint32_t THandleTable::Add(void* object, uint32_t kind) {
 
 void* THandleTable::Find(uint32_t id, uint32_t kind) const {
   const auto lock = Lock();
-  auto it = m_entries.find(id);
-  return it != m_entries.end() && it->second.kind == kind ? it->second.object : nullptr;
+  if (id != m_lastFoundId) {
+    auto it = m_entries.find(id);
+    if (it == m_entries.end()) return nullptr;
+    m_lastFoundId = id;
+    m_lastFound = it->second;
+  }
+  return m_lastFound.kind == kind ? m_lastFound.object : nullptr;
 }
 
 bool THandleTable::Remove(uint32_t id) {
   const auto lock = Lock();
+  if (id == m_lastFoundId) m_lastFoundId = 0, m_lastFound = {};
   return m_entries.erase(id) > 0;
 }
 

@@ -43,4 +43,7 @@ class OVCORE_EXPORT THandleTable {
   bool m_locks = true;
   std::unordered_map<uint32_t, Entry> m_entries;
   uint32_t m_last = 0;
+  // The entry Find answered last (0: none), which a run of calls on one id finds again.
+  mutable uint32_t m_lastFoundId = 0;
+  mutable Entry m_lastFound{};
 };

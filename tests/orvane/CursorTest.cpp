@@ -744,4 +744,29 @@ TEST_F(OrvaneFixture, ACursorWithoutConditionReadsInIdOrder) {
             QStringList({"three", "seven", "middle", "far"}));
   EXPECT_EQ(Column(Keep(OACreateCursor(OAGetRootTrn(session), "BOSite", code, 1, "", 0), OAReleaseCursor)),
             QStringList({"four", "five", "six"}));
+
+  // Committed destroys leave the list, created objects join it at their ids; a rollback takes back neither.
+  const auto commit = [&](bool keep, const std::function<void(OAHandle)>& work) {
+    const OAHandle trn = Keep(OAStartTransaction(OAGetRootTrn(session), OA_TRN_READ_WRITE, "w"), OAReleaseTransaction);
+    work(trn);
+    ASSERT_EQ(keep ? OACommit(trn, ovapicfNormal, 0, nullptr, 0) : OARollback(trn), 0);
+  };
+  commit(true, [&](OAHandle trn) {
+    const OAHandle seven = OAGetObject(trn, 7);
+    ASSERT_EQ(OADestroyObject(seven), 0);
+    OAReleaseObject(seven);
+    OAFieldEx values[] = {Named("code", StrValue("new"))};
+    int32_t id = 0;
+    ASSERT_EQ(OACreateObject(trn, "BOSiteGroup", values, 1, &id), 0);
+  });
+  commit(false, [&](OAHandle trn) {
+    const OAHandle three = OAGetObject(trn, 3);
+    ASSERT_EQ(OADestroyObject(three), 0);
+    OAReleaseObject(three);
+    OAFieldEx values[] = {Named("code", StrValue("rolled back"))};
+    int32_t id = 0;
+    ASSERT_EQ(OACreateObject(trn, "BOSiteGroup", values, 1, &id), 0);
+  });
+  EXPECT_EQ(Column(Keep(OACreateCursor(OAGetRootTrn(session), "BOSiteGroup", code, 1, "", 0), OAReleaseCursor)),
+            QStringList({"three", "middle", "far", "new"}));
 }

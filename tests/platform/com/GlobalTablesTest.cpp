@@ -20,6 +20,9 @@ TEST(HandleTableTest, StaleForgedAndMistypedIdsFindNothing) {
   EXPECT_TRUE(table.Remove(a));
   EXPECT_FALSE(table.Remove(a));
   EXPECT_EQ(table.Find(a, 1), nullptr);
+  EXPECT_EQ(table.Find(0, 1), nullptr) << "the id found last before a removal";
+  EXPECT_EQ(table.FindAs<int>(b, 2), &object);
+  EXPECT_EQ(table.Find(b, 1), nullptr) << "the id found last, asked for as another kind";
   EXPECT_NE(table.Add(&window, 1), a) << "ids are not reused";
 }
 
