@@ -7,6 +7,7 @@
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
 #include "framework/OVContainedForm_FRM.h"
 #include "framework/OVFrameworkServices_TLB.h"
+#include "framework/OVListChoiceForm_FRM.h"
 #include "framework/OVPreferencesService_UNT.h"
 #include "platform/com/HandleTable.h"
 #include "platform/registry/ComRegistration.h"
@@ -14,6 +15,7 @@
 #include "platform/vcl/AppObjects.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/StringLists.h"
 #include "platform/vcl/extras/RzProgressBar.h"
 #include "shell/OVBrowserForm_FRM.h"
 #include "shell/OVShellConsts_UNT.h"
@@ -531,14 +533,17 @@ ComPtr<IOVDocumentForm> TOVBrowserForm::ChooseDocument() {
     if (form && ContainedFormType(form.get()) == 1) return QueryTo<IOVDocumentForm>(form.get());
     if (active >= 0) return documents[size_t(active)];
   }
-  TOVDocumentChoiceFormCallback callback;
-  callback.SelectedIndex = active;
-  TOVDocumentChoiceForm* choice = TOVForm::Create<TOVDocumentChoiceForm>(ShellMsg(SSelectDocument), callback);
-  choice->SetChoices(names);
-  const int answer = choice->ShowModal();
-  choice->Free();
-  if (answer != mrOk || callback.SelectedIndex < 0 || callback.SelectedIndex >= int(documents.size())) return {};
-  return documents[size_t(callback.SelectedIndex)];
+  TOVListChoiceFormCallback callback;
+  callback.StartIndex = active;
+  TStringList choices;
+  for (const QString& name : names) choices.Add(name);
+  auto* choice = TOVForm::Create<TOVListChoiceForm>(
+      TOVContainedFormArgs{ShellMsg(SSelectDocument), QueryTo<IOVContainerForm>(GetFormControlerInterface()), {}, 0, {}});
+  choice->Callback = &callback;
+  choice->SetChoices(choices);
+  const int answer = ShowModalAndFree(choice);
+  if (answer != mrOk || callback.ResultIndex < 0 || callback.ResultIndex >= int(documents.size())) return {};
+  return documents[size_t(callback.ResultIndex)];
 }
 
 OleVariant TOVBrowserForm::ExecutePlugInVerbIntoView(const QString& verbGUID, IUnknown* caller,

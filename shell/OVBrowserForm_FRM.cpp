@@ -4,6 +4,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
 #include <QtWidgets/QToolButton>
@@ -342,7 +343,9 @@ void TOVBrowserForm::BuildMenus() {
   MHelp = add(root, QStringLiteral("MHelp"), QStringLiteral("&Help"));
   MHelpUsing = add(MHelp, QStringLiteral("MHelpUsing"), FmtMsg(SUsing, VarArrayOf({OleVariant(QStringLiteral("Quorvin"))}), TOVDurUnit{}, 0));
   MHelpHints = add(MHelp, QStringLiteral("MHelpHints"), QStringLiteral("&Hints"));
-  add(MHelp, QStringLiteral("MHelpAbout"), QStringLiteral("&About..."));
+  add(MHelp, QStringLiteral("MHelpAbout"), QStringLiteral("&About..."))->OnClick = [this](TObject* sender) {
+    MHelpAboutClick(sender);
+  };
   add(MHelp, QStringLiteral("MHelpTipOfTheDay"), QStringLiteral("&Tip of the Day..."));
   MHelpCheckForUpdatesSeparator = add(MHelp, QStringLiteral("MHelpCheckForUpdatesSeparator"), QStringLiteral("-"));
   MHelpCheckForUpdates = add(MHelp, QStringLiteral("MHelpCheckForUpdates"), QStringLiteral("Check for &Updates"));
@@ -538,7 +541,15 @@ int32_t TOVBrowserForm::GetStartOfWeek() { return 1; }
 QString TOVBrowserForm::GetApplicationTitle() { return ApplicationTitle; }
 
 TOVLoadingAndWelcomeForm* TOVBrowserForm::GetLoadingFormClass(const QString& caption, IOVContainerForm* container) {
-  return TOVForm::Create<TOVLoadingAndWelcomeForm>(caption, container);
+  return TOVForm::Create<TOVLoadingAndWelcomeForm>(TOVContainedFormArgs{caption, container, {}, 0, {}});
+}
+
+TOVContainedFormClass TOVBrowserForm::GetAboutFormClass() { return TOVContainedFormClass::Of<TOVAboutForm>(); }
+
+void TOVBrowserForm::MHelpAboutClick(TObject*) {
+  TOVContainedForm* about =
+      GetAboutFormClass().Create(ShellMsg(SAbout), QueryTo<IOVContainerForm>(GetFormControlerInterface()).get());
+  ShowModalAndFree(static_cast<TOVModalForm*>(about));
 }
 
 TOVDocumentFormClass TOVBrowserForm::GetDocumentFormClass() { return &CreateDocumentForm<TOVDocumentForm>; }
@@ -734,8 +745,7 @@ void TOVBrowserForm::StartUp() {
   ExecuteCommandLineApplet();
   if (m_splash) {
     m_splash->ProgressBar->IncPartsByOne();
-    m_splash->Free();
-    m_splash = nullptr;
+    CloseSplash();
   }
   PostMessage(Handle(), WM_OVSTARTUPTIPS);
   SetCaption(GetApplicationTitle());
@@ -778,11 +788,15 @@ void TOVBrowserForm::ShowTipsAtStartup() {
     ExecuteVerb(TipsVerbGUID, SelfAsContainer());
 }
 
+void TOVBrowserForm::CloseSplash() {
+  if (!m_splash) return;
+  QPointer<TOVLoadingAndWelcomeForm> splash(std::exchange(m_splash, nullptr));
+  OleCheck(splash->ContainedInterface()->Close());
+  if (splash) splash->Free();
+}
+
 void TOVBrowserForm::StartupFailed(const QString& message) {
-  if (m_splash) {
-    m_splash->Free();
-    m_splash = nullptr;
-  }
+  CloseSplash();
   if (ServicesLoaded) BroadcastStartupCompleted(false);
   if (!UsageShown)
     Inform(ServicesLoaded ? ShellMsg(SStartupError) + QStringLiteral("\r\r") + message
@@ -845,9 +859,9 @@ void TOVBrowserForm::FormCloseQuery(TObject* sender, bool& canClose) {
                     QStringLiteral("0")) != QStringLiteral("0")) {
     bool dontShowAgain = false;
     ComPtr<IOVContainerForm> me = QueryTo<IOVContainerForm>(GetFormControlerInterface());
-    TOVCloseQueryForm* question = TOVForm::Create<TOVCloseQueryForm>(ApplicationTitle, me.get(), &dontShowAgain);
-    if (question->ShowModal() == mrNo) canClose = false;
-    question->Free();
+    auto* question = TOVForm::Create<TOVCloseQueryForm>(TOVContainedFormArgs{ApplicationTitle, me, {}, 0, {}});
+    question->DontShowAgain = &dontShowAgain;
+    if (ShowModalAndFree(question) == mrNo) canClose = false;
     if (ComPtr<IOVPreferencesService> preferences = OptionalService(uuidof<IOVPreferencesService>()).Query<IOVPreferencesService>())
       OleCheck(preferences->SetPreference(OleVariant(COVPrefAskBeforeClose),
                                           dontShowAgain ? QStringLiteral("0") : QStringLiteral("1")));

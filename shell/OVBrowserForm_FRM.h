@@ -100,6 +100,8 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   virtual QString GetApplicationTitle();
   // The splash (the loading form class's constructor).
   virtual TOVLoadingAndWelcomeForm* GetLoadingFormClass(const QString& caption, IOVContainerForm* container);
+  // The class Help > About shows.
+  virtual TOVContainedFormClass GetAboutFormClass();
   // The class OpenDocument creates.
   virtual TOVDocumentFormClass GetDocumentFormClass();
   // nil when the document cannot be opened (written to the event log).
@@ -145,6 +147,8 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   // The title bar's texts of document (empty for nil).
   void ShowDocumentTitle(IOVDocumentForm* document);
   int32_t RegistryLockCount() const { return m_registryLock.Count(); }
+
+  void MHelpAboutClick(TObject* sender);
 
   // Plug-ins and verb menus (built by the first show). Raises to end start-up.
   void LoadPlugIns();
@@ -260,6 +264,7 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   void SetUpWithServices();
   void StartUp();
   void StartupFailed(const QString& message);
+  void CloseSplash();
   void WMStartupCompleted();
   void WMUndockedDocumentsToTop();
   ComPtr<IUnknown> OptionalService(const TGUID& iid);

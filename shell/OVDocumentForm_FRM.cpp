@@ -288,9 +288,10 @@ void TOVDocumentForm::RenameView(IOVContainedForm* view, const QString& name) {
 
 void TOVDocumentForm::AskViewName(IOVContainedForm* view, const QString& currentName) {
   TOVNewViewFormCallBack callback{currentName};
-  TOVNewViewForm* dialog = TOVForm::Create<TOVNewViewForm>(ShellMsg(SRenameView), callback);
-  const int answer = dialog->ShowModal();
-  dialog->Free();
+  auto* dialog = TOVForm::Create<TOVNewViewForm>(
+      TOVContainedFormArgs{ShellMsg(SRenameView), QueryTo<IOVContainerForm>(GetFormControlerInterface()), {}, 0, {}});
+  dialog->CallBack = &callback;
+  const int answer = ShowModalAndFree(dialog);
   if (answer != mrOk) return;
   RenameView(view, callback.ViewName.isEmpty() ? Untitled() : callback.ViewName);
 }

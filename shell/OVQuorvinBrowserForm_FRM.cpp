@@ -1,8 +1,14 @@
 #include "shell/OVQuorvinBrowserForm_FRM.h"
 
+#include "shell/OVShellDialogs_FRM.h"
+
 namespace {
 const TFormResourceRegistration osBrowserResource(TOVOSBrowserForm::StaticClass(), [](TComponent&) {});
 const TFormResourceRegistration baseOSBrowserResource(TOVBaseOSBrowserForm::StaticClass(), [](TComponent&) {});
 const TFormResourceRegistration commonBrowserResource(TOVCommonBrowserForm::StaticClass(), [](TComponent&) {});
 const TFormResourceRegistration quorvinBrowserResource(TOVQuorvinBrowserForm::StaticClass(), [](TComponent&) {});
 }  // namespace
+
+TOVContainedFormClass TOVQuorvinBrowserForm::GetAboutFormClass() {
+  return TOVContainedFormClass::Of<TOVQuorvinAboutForm>();
+}

@@ -31,4 +31,5 @@ class OVSHELL_EXPORT TOVQuorvinBrowserForm : public TOVCommonBrowserForm {
   OV_CLASS(TOVQuorvinBrowserForm, TOVCommonBrowserForm)
  public:
   using TOVCommonBrowserForm::TOVCommonBrowserForm;
+  TOVContainedFormClass GetAboutFormClass() override;
 };

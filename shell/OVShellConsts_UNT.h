@@ -23,6 +23,7 @@ constexpr int32_t SModuleInitFailed = 11014;
 constexpr int32_t SRestoringWorkspace = 11015;
 constexpr int32_t SStartupError = 11016;
 constexpr int32_t SDocumentFirst = 11020;
+constexpr int32_t SAbout = 11022;
 constexpr int32_t SWelcomeTo = 11030;
 constexpr int32_t SSelectDocument = 11042;
 constexpr int32_t SAppletCannotBeLaunched = 11044;

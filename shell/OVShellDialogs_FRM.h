@@ -1,37 +1,117 @@
 #pragma once
-// The shell's small windows: the splash, the profile chooser, the close
-// question and the view-name dialog, each in its least form.
+// The shell's small windows: the About box, the splash, the profile chooser,
+// the close question and the view-name dialog.
 
-#include "framework/OVFramework_TLB.h"
+#include <QtCore/QStringList>
+
+#include "framework/OVContainedForm_FRM.h"
+#include "framework/OVModalForm_FRM.h"
 #include "framework/OVStyleForm_FRM.h"
 #include "ovshell_export.h"
 
+class QTreeWidgetItem;
 class TButton;
 class TCheckBox;
 class TEdit;
+class TImage;
 class TLabel;
 class TListBox;
+class TListView;
+class TQVersionInfo;
+class TRzPanel;
 class TRzProgressBar;
 class TStrings;
 
+// Shows a modal form and frees it unless closing released it; its result.
+OVSHELL_EXPORT int ShowModalAndFree(TOVModalForm* form);
+
+// Help > About: the product's labels and the loaded plug-ins, sortable by
+// any column.
+class OVSHELL_EXPORT TOVAboutForm : public TOVModalForm {
+  Q_OBJECT
+  OV_CLASS(TOVAboutForm, TOVModalForm)
+ public:
+  enum TColumn { ColName, ColFile, ColBuild, ColVersion };
+  // The Build cell's date (0: none), kept beside its text.
+  static constexpr int BuildDateRole = Qt::UserRole + 1;
+
+  explicit TOVAboutForm(const TOVContainedFormArgs& args);
+
+  void FormShow(TObject* sender) override;
+  // The same column again reverses the direction.
+  void PlugInListViewColumnClick(int column);
+  void SortPlugIns();
+  // Negative, zero or positive as item1 sorts before, with or after item2.
+  int ComparePlugIns(QTreeWidgetItem* item1, QTreeWidgetItem* item2) const;
+
+  TRzPanel* InformationPanel;
+  TImage* AboutImage;
+  TLabel* RzLabelProductLine;
+  TLabel* RzLabelProduct;
+  TLabel* ProductOfLabel;
+  TLabel* RzLabelCompany;
+  TLabel* RzLabelCopyright;
+  TLabel* VersionLabel;
+  TLabel* VersionValueLabel;
+  TLabel* BuildLabel;
+  TLabel* BuildValueLabel;
+  TRzPanel* PlugInPanel;
+  TLabel* LoadedPlugInsLabel;
+  TListView* PlugInListView;
+  TButton* OKButton;
+  TQVersionInfo* QVersionInfo;
+  int SortColumn = 0;
+  bool SortAscending = true;
+
+ private:
+  void FillPlugInList();
+  void ShowVersion();
+};
+
+// The product's About box: the plug-in list fills the window, and the hidden
+// word typed in it opens the game in a panel at its right.
+class OVSHELL_EXPORT TOVQuorvinAboutForm : public TOVAboutForm {
+  Q_OBJECT
+  OV_CLASS(TOVQuorvinAboutForm, TOVAboutForm)
+ public:
+  explicit TOVQuorvinAboutForm(const TOVContainedFormArgs& args);
+  ~TOVQuorvinAboutForm() override;
+
+  void FormKeyDown(TObject* sender, uint16_t& key, int32_t shift) override;
+  // Every contained form goes into the game's panel.
+  TWinControl* GetContainedFormWinControlByType(int32_t formType) override;
+  void FormResize(TObject* sender) override;
+
+  // The class of the game form; none: the panel opens empty.
+  static TOVContainedFormClass& GameFormClass();
+
+  TRzPanel* KrindlePanel;
+  TStrings* TypedKeys;
+  bool GameShown = false;
+
+ private:
+  void ShowGame();
+};
+
 // Shown while the program starts: the welcome text, one message line and a
 // progress bar advanced by one part per step.
-class OVSHELL_EXPORT TOVLoadingAndWelcomeForm : public TOVStyleForm {
+class OVSHELL_EXPORT TOVLoadingAndWelcomeForm : public TOVModalForm {
   Q_OBJECT
-  OV_CLASS(TOVLoadingAndWelcomeForm, TOVStyleForm)
+  OV_CLASS(TOVLoadingAndWelcomeForm, TOVModalForm)
  public:
-  TOVLoadingAndWelcomeForm(const QString& caption, IOVContainerForm* container);
+  explicit TOVLoadingAndWelcomeForm(const TOVContainedFormArgs& args);
 
   virtual QString GetWelcomeText();
   // Shows text at once.
   void SetMessage(const QString& text);
+  void FormShow(TObject* sender) override;
+  void LoadClassContext() override;
+  void SaveClassContext() override;
 
-  TLabel* WelcomeLabel;
+  TImage* LogoImage;
+  TRzPanel* WelcomePanel;
   TLabel* MsgLabel;
   TRzProgressBar* ProgressBar;
-
- protected:
-  void AfterConstruction() override;
 };
 
 struct TOVProfileChooserFormCallback {
@@ -61,48 +141,23 @@ class OVSHELL_EXPORT TOVProfileChooserForm : public TOVStyleForm {
   TOVProfileChooserFormCallback& m_callback;
 };
 
-struct TOVDocumentChoiceFormCallback {
-  int32_t SelectedIndex = -1;  // in: preselected; out: chosen (-1: none)
-};
-
-// A modal choice of one entry of a list.
-class OVSHELL_EXPORT TOVDocumentChoiceForm : public TOVStyleForm {
-  Q_OBJECT
-  OV_CLASS(TOVDocumentChoiceForm, TOVStyleForm)
- public:
-  TOVDocumentChoiceForm(const QString& caption, TOVDocumentChoiceFormCallback& callback);
-
-  void SetChoices(const QStringList& choices);
-  // OK stores the selection (-1: none) into the callback.
-  void OKButtonClick();
-
-  TListBox* ListBox;
-  TButton* OKButton;
-  TButton* CancelButton;
-
-  void FormShow(TObject* sender) override;
-
- private:
-  TOVDocumentChoiceFormCallback& m_callback;
-};
-
 // "Do you want to close the application?" with Yes and No; either button
 // stores the box into DontShowAgain when one is given.
-class OVSHELL_EXPORT TOVCloseQueryForm : public TOVStyleForm {
+class OVSHELL_EXPORT TOVCloseQueryForm : public TOVModalForm {
   Q_OBJECT
-  OV_CLASS(TOVCloseQueryForm, TOVStyleForm)
+  OV_CLASS(TOVCloseQueryForm, TOVModalForm)
  public:
-  TOVCloseQueryForm(const QString& caption, IOVContainerForm* container, bool* dontShowAgain);
+  explicit TOVCloseQueryForm(const TOVContainedFormArgs& args);
 
+  void FormShow(TObject* sender) override;
   void ButtonClick(int result);
 
+  TImage* QuestionImage;
   TLabel* MsgLabel;
   TCheckBox* DontShowThisAgainCheckBox;
   TButton* YesButton;
   TButton* NoButton;
-
- private:
-  bool* m_dontShowAgain;
+  bool* DontShowAgain = nullptr;  // the caller's
 };
 
 struct TOVNewViewFormCallBack {
@@ -111,21 +166,18 @@ struct TOVNewViewFormCallBack {
 
 // Asks for a view's name: the edit starts with the callback's name, OK
 // stores the edit into it.
-class OVSHELL_EXPORT TOVNewViewForm : public TOVStyleForm {
+class OVSHELL_EXPORT TOVNewViewForm : public TOVModalForm {
   Q_OBJECT
-  OV_CLASS(TOVNewViewForm, TOVStyleForm)
+  OV_CLASS(TOVNewViewForm, TOVModalForm)
  public:
-  TOVNewViewForm(const QString& caption, TOVNewViewFormCallBack& callback);
+  explicit TOVNewViewForm(const TOVContainedFormArgs& args);
 
+  void FormShow(TObject* sender) override;
   void OKButtonClick();
 
   TLabel* PromptLabel;
   TEdit* ViewNameEdit;
   TButton* OKButton;
   TButton* CancelButton;
-
-  void FormShow(TObject* sender) override;
-
- private:
-  TOVNewViewFormCallBack& m_callback;
+  TOVNewViewFormCallBack* CallBack = nullptr;  // the caller's
 };

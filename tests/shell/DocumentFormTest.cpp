@@ -517,7 +517,8 @@ TEST_F(DocumentFormTest, OpenDocumentsAreRecordedAtCloseAndReopenedInOrderAfterO
   Start();
   QStringList names;
   for (const ComPtr<IOVDocumentForm>& document : browser->Documents()) names << NameOf(document.get());
-  EXPECT_EQ(names, (QStringList{"_Untitled_", "Alpha", "Beta"}));
+  // In connection order: Alpha took the slot the closed splash left before it.
+  EXPECT_EQ(names, (QStringList{"Alpha", "_Untitled_", "Beta"}));
   EXPECT_EQ(GUIDOf(browser->ActiveDocument().get()), betaGUID);  // the selected document
   browser->WritePersistentProperty(QStringLiteral("OpenedDocument_0"), OleVariant(QStringLiteral("Broken;Broken")));
   browser->WritePersistentProperty(QStringLiteral("OpenedDocument_1"), OleVariant(QStringLiteral("Alpha;Alpha")));

@@ -3,7 +3,9 @@
 // calling applet is a framework applet inside that view.
 
 #include "framework/OVAppletForm_FRM.h"
+#include "framework/OVListChoiceForm_FRM.h"
 #include "framework/OVViewForm_FRM.h"
+#include "platform/vcl/StdCtrls.h"
 #include "tests/framework/AppletFormDoubles.h"
 #include "tests/shell/PlugInsTestSupport.h"
 
@@ -212,9 +214,18 @@ TEST_F(VerbExecutionTest, WithSeveralDocumentsTheUserChoosesUnlessTheActiveOneSe
   EXPECT_EQ(Dialogs, QStringList());
   // Otherwise the list, with the active page's document preselected.
   SetPreference(COVPrefAppletInActiveDocument, QStringLiteral("0"));
+  Answer = [](const TModalDialog& dialog) {
+    if (auto* choice = dynamic_cast<TOVListChoiceForm*>(dialog.Window))
+      choice->OVModalButtonBar->ModalButton(ovmbOk)->click();
+    return int(mrNone);
+  };
   EXPECT_EQ(IdentityOf(Intf()->ChooseDocument().get()), IdentityOf(other->ContainedInterface().get()));
   ASSERT_EQ(Dialogs.size(), 1);
   EXPECT_TRUE(Dialogs[0].startsWith(QStringLiteral("Select Document | ")));
-  Answer = [](const TModalDialog&) { return int(mrCancel); };
+  Answer = [](const TModalDialog& dialog) {
+    if (auto* choice = dynamic_cast<TOVListChoiceForm*>(dialog.Window))
+      choice->OVModalButtonBar->ModalButton(ovmbCancel)->click();
+    return int(mrNone);
+  };
   EXPECT_FALSE(Intf()->ChooseDocument());
 }

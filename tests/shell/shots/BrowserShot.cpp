@@ -56,10 +56,11 @@ int main(int argc, char** argv) {
   int result = 1;
   WhenStartedUp(browser, [&] {
     bool saved = Save(browser, picture) && browser->StartupCompleted;
-    auto* splash = TOVForm::Create<TOVLoadingAndWelcomeForm>(QStringLiteral("Welcome"), nullptr);
+    ComPtr<IOVContainerForm> me = QueryTo<IOVContainerForm>(browser->GetFormControlerInterface());
+    auto* splash = TOVForm::Create<TOVLoadingAndWelcomeForm>(TOVContainedFormArgs{QStringLiteral("Welcome"), me, {}, 0, {}});
     splash->SetMessage(QStringLiteral("Restoring workspace..."));
     saved = Save(splash, stem + QStringLiteral("-splash.png")) && saved;
-    splash->Free();
+    splash->SetModalResult(mrOk);
     TOVProfileChooserFormCallback callback;
     auto* chooser = TOVForm::Create<TOVProfileChooserForm>(callback);
     chooser->SetCaption(QStringLiteral("Select User Profile"));
@@ -70,9 +71,12 @@ int main(int argc, char** argv) {
     saved = Save(chooser, stem + QStringLiteral("-profiles.png")) && saved;
     chooser->Free();
     bool dontShowAgain = false;
-    auto* question = TOVForm::Create<TOVCloseQueryForm>(QStringLiteral("Fennmoor Quorvin 2.0.3"), nullptr, &dontShowAgain);
+    auto* question =
+        TOVForm::Create<TOVCloseQueryForm>(TOVContainedFormArgs{QStringLiteral("Fennmoor Quorvin 2.0.3"), me, {}, 0, {}});
+    question->DontShowAgain = &dontShowAgain;
     saved = Save(question, stem + QStringLiteral("-close.png")) && saved;
-    question->Free();
+    question->SetModalResult(mrNo);
+    QCoreApplication::sendPostedEvents();
     result = saved ? 0 : 1;
     QCoreApplication::quit();
   });

@@ -1,7 +1,7 @@
 // Starts the main window on the default profile with the test plug-ins
 // listed, opens File > Modules > Planning and saves a picture of the screen
-// as the PNG file named on the command line, and one of the document choice
-// beside it (<name>-choice.png). Run under xvfb-run.
+// as the PNG file named on the command line, and one of the product's About
+// box with those plug-ins beside it (<name>-about.png). Run under xvfb-run.
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
@@ -71,14 +71,13 @@ int main(int argc, char** argv) {
         modules->Items(i)->SubMenu()->popup(modules->SubMenu()->geometry().topRight());
     saved = SaveScreen(picture) && saved;
     QMenu::staticMetaObject.invokeMethod(file, "hide");
-    TOVDocumentChoiceFormCallback callback;
-    callback.SelectedIndex = 1;
-    auto* choice = TOVForm::Create<TOVDocumentChoiceForm>(QStringLiteral("Select Document"), callback);
-    choice->SetChoices({QStringLiteral("Untitled"), QStringLiteral("Plan East"), QStringLiteral("Plan West")});
-    choice->show();
+    auto* about = static_cast<TOVModalForm*>(browser->GetAboutFormClass().Create(
+        QStringLiteral("About"), QueryTo<IOVContainerForm>(browser->GetFormControlerInterface()).get()));
+    about->show();
     QCoreApplication::processEvents();
-    saved = choice->screen()->grabWindow(choice->winId()).save(stem + QStringLiteral("-choice.png"), "PNG") && saved;
-    choice->Free();
+    saved = about->screen()->grabWindow(about->winId()).save(stem + QStringLiteral("-about.png"), "PNG") && saved;
+    about->SetModalResult(mrOk);
+    QCoreApplication::sendPostedEvents();
     result = saved ? 0 : 1;
     QCoreApplication::quit();
   });
