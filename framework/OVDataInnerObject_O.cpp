@@ -122,6 +122,19 @@ TOVConnectionTimer* TOVDataInnerObject::TimerOf(IOVMasterData* master) {
   return static_cast<TOVConnectionTimer*>(Connections().GetUserData(master));
 }
 
+std::vector<ComPtr<IOVMasterData>> TOVDataInnerObject::TakeMastersNotifiedWhileBusy() {
+  std::vector<ComPtr<IOVMasterData>> notified;
+  TOVConnectionIterator masters(Controler()->GetUnknown(), uuidof<IOVMasterData>());
+  while (ComPtr<IUnknown> sink = masters.Next()) {
+    ComPtr<IOVMasterData> master = QueryTo<IOVMasterData>(sink.get());
+    TOVConnectionTimer* timer = master ? TimerOf(master.get()) : nullptr;
+    if (!timer || !timer->NotifiedWhileBusy) continue;
+    timer->NotifiedWhileBusy = false;
+    notified.push_back(master);
+  }
+  return notified;
+}
+
 void TOVDataInnerObject::CallNotified(IOVMasterData* master, bool stability) {
   if (OnBeforeNotified) OnBeforeNotified(master, stability);
   OnNotified(master, stability);

@@ -6,6 +6,7 @@
 // form hears nothing and catches up when its busy period ends.
 
 #include <functional>
+#include <vector>
 
 #include <QtCore/QPointer>
 
@@ -73,6 +74,8 @@ class OVFRAMEWORK20_EXPORT TOVDataInnerObject
   void DoOperationOnMasters(const TOVMasterDetailOperationProc& operation);
   // The timer of a linked master; nil when there is none.
   TOVConnectionTimer* TimerOf(IOVMasterData* master);
+  // The masters that notified while the form was busy, in connection order; each is forgotten as it is handed out.
+  std::vector<ComPtr<IOVMasterData>> TakeMastersNotifiedWhileBusy();
   // The connections list behind a Get_Connections id; nil for an unknown id.
   static TOVConnections* FindConnections(int32_t id);
 

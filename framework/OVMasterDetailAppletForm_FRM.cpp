@@ -184,12 +184,7 @@ void TOVMasterDetailAppletForm::MasterConnectionClosing(IOVMasterData*) { Creati
 
 void TOVMasterDetailAppletForm::CheckIfAMasterNotifiedWhenBusy() {
   if (GetBusy() || !m_data) return;
-  TOVConnectionIterator masters(FormControler()->GetUnknown(), uuidof<IOVMasterData>());
-  while (ComPtr<IUnknown> sink = masters.Next()) {
-    ComPtr<IOVMasterData> master = QueryTo<IOVMasterData>(sink.get());
-    TOVConnectionTimer* timer = master ? m_data->TimerOf(master.get()) : nullptr;
-    if (!timer || !timer->NotifiedWhileBusy) continue;
-    timer->NotifiedWhileBusy = false;
+  for (const ComPtr<IOVMasterData>& master : m_data->TakeMastersNotifiedWhileBusy()) {
     BeforeNotified(master.get(), true);
     Notified(master.get(), true);
     AfterNotified(master.get(), true);

@@ -30,14 +30,7 @@ void TOVMasterDetailModalForm::AfterNotified(IOVMasterData* master, bool stabili
 
 void TOVMasterDetailModalForm::CheckIfAMasterNotifiedWhenBusy() {
   if (GetBusy() || !m_data) return;
-  TOVConnectionIterator masters(FormControler()->GetUnknown(), uuidof<IOVMasterData>());
-  while (ComPtr<IUnknown> sink = masters.Next()) {
-    ComPtr<IOVMasterData> master = QueryTo<IOVMasterData>(sink.get());
-    TOVConnectionTimer* timer = master ? m_data->TimerOf(master.get()) : nullptr;
-    if (!timer || !timer->NotifiedWhileBusy) continue;
-    timer->NotifiedWhileBusy = false;
-    Notified(master.get(), true);
-  }
+  for (const ComPtr<IOVMasterData>& master : m_data->TakeMastersNotifiedWhileBusy()) Notified(master.get(), true);
 }
 
 void TOVMasterDetailModalForm::EndBusy() {
