@@ -48,7 +48,7 @@ TOVChartOptionForm::TOVChartOptionForm(TComponent* owner) : TForm(owner) {
                             [this](TColor color) { m_chart->Gradient().EndColor = color; });
   DirectionLabel = Place(new TOVLabel(this, GradientGroupBox), 16, 102, 44, 13);
   DirectionLabel->SetCaption(QStringLiteral("Direction"));
-  DirectionComboBox = Place(new TOVComboBox(this, GradientGroupBox), 64, 98, 110, 21);
+  DirectionComboBox = Place(new TOVComboBox(this, GradientGroupBox), 72, 98, 102, 21);
   DirectionComboBox->SetItems({QStringLiteral("Top Bottom"), QStringLiteral("Bottom Top"), QStringLiteral("Left Right"),
                                QStringLiteral("Right Left"), QStringLiteral("From Center"),
                                QStringLiteral("From Top Left"), QStringLiteral("From Bottom Left")});
