@@ -9,9 +9,9 @@
 // server's time over plain SQLite's (also its processor time over plain
 // SQLite's), and the memory a change set of the created objects takes per object
 // (what the process's resident memory grows by while they are created).
-// Usage: bench_orvane_cursor [objects] [insert|change]   (default 100 000)
+// Usage: bench_orvane_cursor [objects] [insert|read|change]   (default 100 000)
 // A step named runs the server alone up to that step (for profiles) and
-// prints its times.
+// prints its times; "read" reads the objects back 20 times and keeps the best.
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -96,7 +96,10 @@ long ReadAll(OAHandle cursor) {
 }
 
 // The steps a run may stop after.
-enum class Until { Insert, Change, All };
+enum class Until { Insert, Read, Change, All };
+
+// How often the read step alone reads the objects (for profiles).
+constexpr int kProfileReads = 20;
 
 // Copies what the write-ahead log of the file holds into the file, outside
 // the timing: the changes then start on a log of the same state everywhere,
@@ -166,12 +169,20 @@ Run RunServer(const QTemporaryDir& dir, long objects, Until until) {
     Checkpoint(db);
     sqlite3_close(db);
   }
-  if (until == Until::All) run.read = Timed([&] {
+  auto readBack = [&] {
     const OAHandle cursor = OACreateCursor(root, "BOItem", names, 2, "", 0);
     OASetFetchBuffer(cursor, 500);
     if (ReadAll(cursor) != objects) Fail("reading back", 0);
     OAReleaseCursor(cursor);
-  });
+  };
+  if (until == Until::Read) {
+    for (int k = 0; k < kProfileReads; ++k) {
+      const Time read = Timed(readBack);
+      if (k == 0 || read.wall < run.read.wall) run.read = read;
+    }
+    return stop();
+  }
+  if (until == Until::All) run.read = Timed(readBack);
   if (until == Until::All) run.filtered = Timed([&] {
     OAField half{};
     half.type = OA_TYPE_DOUBLE;
@@ -355,9 +366,12 @@ void Report(const char* step, long count, Time Run::*time, const Run& server, co
 int main(int argc, char** argv) {
   const long objects = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 100000;
   const QByteArray step = argc > 2 ? argv[2] : "";
-  const Until until = step == "insert" ? Until::Insert : step == "change" ? Until::Change : Until::All;
+  const Until until = step == "insert" ? Until::Insert
+                      : step == "read"   ? Until::Read
+                      : step == "change" ? Until::Change
+                                         : Until::All;
   if (objects < 1 || objects > 10000000 || argc > 3 || (argc > 2 && until == Until::All)) {
-    std::fprintf(stderr, "usage: %s [objects] [insert|change]   (1 .. 10000000 objects)\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [objects] [insert|read|change]   (1 .. 10000000 objects)\n", argv[0]);
     return 2;
   }
   QTemporaryDir dir;
@@ -366,6 +380,8 @@ int main(int argc, char** argv) {
   if (until != Until::All) {
     std::printf("server alone, %ld objects: insert and commit %.3f s (processor %.3f s)", objects, server.insert.wall,
                 server.insert.cpu);
+    if (until == Until::Read)
+      std::printf(", best cursor read %.4f s (processor %.4f s)", server.read.wall, server.read.cpu);
     if (until == Until::Change)
       std::printf(", 10 000 changes %.3f s (processor %.3f s)", server.change.wall, server.change.cpu);
     std::printf("; a change set takes %.0f bytes an object\n", server.changeSetBytes);

@@ -1188,7 +1188,8 @@ int32_t OADestroyAll(OAHandle transaction, OAString className, OAHandle conditio
       if (!(query.where = Predicate::Bind(schema, *cls, *c->condition, status))) return status;
     }
     std::vector<int32_t> ids;
-    for (const Found& found : Search(*t.transaction, query)) ids.push_back(found.id);
+    const FoundList found = Search(*t.transaction, query);
+    for (size_t i = 0; i < found.size(); ++i) ids.push_back(found[i].id);
     int32_t destroyed = 0;
     const int32_t status = w.DestroyAll(ids, destroyed);
     if (count) *count = destroyed;

@@ -53,8 +53,17 @@ struct KeyLess {
 
 }  // namespace
 
-std::vector<Found> Search(Transaction& transaction, const Query& query, const Predicate* also,
-                          const std::vector<FieldPath>* fields, RecordValues* carried) {
+FoundList::FoundList(std::vector<int32_t> ids, std::vector<const ClassDef*> classes) {
+  if (!classes.empty() && std::all_of(classes.begin(), classes.end(), [&](const ClassDef* c) { return c == classes[0]; })) {
+    m_cls = classes[0];
+    classes.clear();
+  }
+  m_ids = std::make_shared<const std::vector<int32_t>>(std::move(ids));
+  m_classes = std::move(classes);
+}
+
+FoundList Search(Transaction& transaction, const Query& query, const Predicate* also,
+                 const std::vector<FieldPath>* fields, RecordValues* carried) {
   Storage& store = transaction.Data().Store();
   // The store knows only what is stored: it may judge a row by the row itself
   // when a change set touched no object on the way, by other objects only
@@ -71,6 +80,28 @@ std::vector<Found> Search(Transaction& transaction, const Query& query, const Pr
   const bool keysInStore = std::all_of(keys.begin(), keys.end(), [&](const FieldPath* key) {
     return store.CanSearch(*key) && (unchanged || IsOwnPath(*key));
   });
+  std::vector<int32_t> foundIds;
+  std::vector<const ClassDef*> foundClasses;
+  const auto add = [&](const Found& f) {
+    foundIds.push_back(f.id);
+    foundClasses.push_back(f.cls);
+  };
+
+  // Every stored object of the classes, nothing changed: the store's own id
+  // lists, shared when one class holds them all.
+  if (unchanged && conjuncts.empty() && keys.empty()) {
+    std::vector<std::pair<Storage::SharedIds, const ClassDef*>> lists;
+    for (const ClassDef* c : query.cls->SelfAndDescendants())
+      if (Storage::SharedIds ids = store.IdsOfClass(*c); !ids->empty()) lists.emplace_back(std::move(ids), c);
+    if (lists.empty()) return {};
+    if (lists.size() == 1) return FoundList(std::move(lists[0].first), lists[0].second);
+    std::vector<Found> all;
+    for (const auto& [ids, c] : lists)
+      for (int32_t id : *ids) all.push_back({id, c});
+    std::sort(all.begin(), all.end(), [](const Found& a, const Found& b) { return a.id < b.id; });
+    for (const Found& f : all) add(f);
+    return FoundList(std::move(foundIds), std::move(foundClasses));
+  }
 
   // The store answers the whole search (it runs a statement for it): the
   // fields come with its hits, a value per hit and field from hit * fields on.
@@ -108,12 +139,11 @@ std::vector<Found> Search(Transaction& transaction, const Query& query, const Pr
   const auto touched = [&](const Storage::Hit& hit) { return !unchanged && transaction.Changed(hit.id); };
   // Nothing to judge here and nothing to sort by: the store's objects in id order.
   if (unchanged && here.empty() && keys.empty()) {
-    std::vector<Found> found;
-    found.reserve(stored.hits.size());
-    for (const Storage::Hit& hit : stored.hits) found.push_back({hit.id, hit.cls});
-    const auto byId = [](const Found& a, const Found& b) { return a.id < b.id; };
-    if (!std::is_sorted(found.begin(), found.end(), byId)) std::sort(found.begin(), found.end(), byId);
-    return found;
+    const auto byId = [](const Storage::Hit& a, const Storage::Hit& b) { return a.id < b.id; };
+    if (!std::is_sorted(stored.hits.begin(), stored.hits.end(), byId))
+      std::sort(stored.hits.begin(), stored.hits.end(), byId);
+    for (const Storage::Hit& hit : stored.hits) add({hit.id, hit.cls});
+    return FoundList(std::move(foundIds), std::move(foundClasses));
   }
   if (here.empty() && keysInStore) {
     entries.reserve(stored.hits.size());
@@ -143,25 +173,25 @@ std::vector<Found> Search(Transaction& transaction, const Query& query, const Pr
         return query.descending[i] ? order > 0 : order < 0;
     return a.found.id < b.found.id;
   });
-  std::vector<Found> found;
-  found.reserve(entries.size());
+  foundIds.reserve(entries.size());
+  foundClasses.reserve(entries.size());
   std::set<std::vector<QVariant>, KeyLess> seen;
   for (const Entry& entry : entries) {
     const auto distinct = keyValues.begin() + qsizetype(entry.key + query.sortKeys.size());
     if (!query.distinctKeys.empty() &&
         !seen.insert(std::vector<QVariant>(distinct, distinct + qsizetype(query.distinctKeys.size()))).second)
       continue;
-    found.push_back(entry.found);
+    add(entry.found);
     if (!carry.empty()) {
       const auto from = carriedByHit.begin() + qsizetype(entry.hit * carry.size());
       carried->fields.insert(carried->fields.end(), from, from + qsizetype(carry.size()));
     }
   }
   if (!carry.empty()) {
-    carried->stored.assign(found.size(), true);
+    carried->stored.assign(foundIds.size(), true);
     carried->wide = wide;
   }
-  return found;
+  return FoundList(std::move(foundIds), std::move(foundClasses));
 }
 
 // Cursor ----------------------------------------------------------------------------
@@ -190,12 +220,11 @@ void Cursor::Refresh() {
     m_blockStart = 0;
     m_blockAt = m_store.Changes();
   }
-  const auto place = current < 0 ? m_found.end() : std::find_if(m_found.begin(), m_found.end(), [&](const Found& f) {
-    return f.id == current;
-  });
-  m_on = place != m_found.end();
+  size_t place = 0;
+  while (current >= 0 && place < m_found.size() && m_found[place].id != current) ++place;
+  m_on = current >= 0 && place < m_found.size();
   // A current record that left: the cursor stands before the one that followed it.
-  m_pos = m_on ? size_t(place - m_found.begin()) : std::min(m_pos, m_found.size());
+  m_pos = m_on ? place : std::min(m_pos, m_found.size());
 }
 
 const size_t* Cursor::Place(int32_t id) const {
@@ -367,7 +396,7 @@ namespace {
 // The store hands rows over in the order of the ids it was given, some
 // perhaps missing: each row's place is found by walking on.
 struct BlockPlaces {
-  BlockPlaces(const std::vector<Found>& found, size_t from, size_t to) {
+  BlockPlaces(const FoundList& found, size_t from, size_t to) {
     size_t last = 0;  // the class of the id before
     for (size_t i = from; i < to; ++i) {
       if (byClass.empty() || byClass[last].cls != found[i].cls) {

@@ -38,6 +38,24 @@ struct Found {
   const ClassDef* cls;
 };
 
+// What a search found, in order: ids with one class for all of them or one
+// class an id. A list of one class may be the store's own, shared.
+class FoundList {
+ public:
+  FoundList() = default;
+  FoundList(Storage::SharedIds ids, const ClassDef* cls) : m_ids(std::move(ids)), m_cls(cls) {}
+  FoundList(std::vector<int32_t> ids, std::vector<const ClassDef*> classes);
+
+  size_t size() const { return m_ids ? m_ids->size() : 0; }
+  bool empty() const { return size() == 0; }
+  Found operator[](size_t i) const { return {(*m_ids)[i], m_classes.empty() ? m_cls : m_classes[i]}; }
+
+ private:
+  Storage::SharedIds m_ids;
+  std::vector<const ClassDef*> m_classes;  // an id; empty: all are m_cls
+  const ClassDef* m_cls = nullptr;
+};
+
 // The values of a run of records as the library hands them out: a value
 // per record and field, in the form of the library's string mode then.
 struct RecordValues {
@@ -52,8 +70,8 @@ struct RecordValues {
 // the first of each combination only. When the store answers the whole
 // search, carried (when given) gets the values of the fields for every
 // object found, in that order; otherwise it stays empty.
-std::vector<Found> Search(Transaction& transaction, const Query& query, const Predicate* also = nullptr,
-                          const std::vector<FieldPath>* fields = nullptr, RecordValues* carried = nullptr);
+FoundList Search(Transaction& transaction, const Query& query, const Predicate* also = nullptr,
+                 const std::vector<FieldPath>* fields = nullptr, RecordValues* carried = nullptr);
 
 class Cursor {
  public:
@@ -117,7 +135,7 @@ class Cursor {
   Query m_query;
   std::vector<FieldPath> m_fields;
   Restriction m_restriction;
-  std::vector<Found> m_found;
+  FoundList m_found;
   // The place of an id among m_found; built on first need after each search.
   const size_t* Place(int32_t id) const;
   mutable std::unordered_map<int32_t, size_t> m_places;

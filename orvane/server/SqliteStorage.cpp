@@ -538,6 +538,12 @@ class SqliteStorage final : public Storage {
     return ids;
   }
 
+  SharedIds IdsOfClass(const ClassDef& cls) override {
+    Reading();
+    IdsOf(cls);
+    return m_ids[&cls].ids;
+  }
+
   bool CanSearch(const Predicate& predicate) const override {
     switch (predicate.kind) {
       case Predicate::And:
@@ -668,8 +674,9 @@ class SqliteStorage final : public Storage {
     version = std::max<qint64>(version, 1);
     classes.Add(id, {&cls, version});
     ClassIds& own = m_ids[&cls];
-    if (!own.ids.empty() && id < own.ids.back()) own.sorted = false;
-    own.ids.push_back(id);
+    std::vector<int32_t>& ownIds = own.Writable();
+    if (!ownIds.empty() && id < ownIds.back()) own.sorted = false;
+    ownIds.push_back(id);
     ClassStatements& k = Kept(cls);
     Statement s(m_db, k.insert);
     s.Bind(1, qint64(id)).Bind(2, version);
@@ -852,7 +859,7 @@ class SqliteStorage final : public Storage {
     m_ids.clear();
     m_highestId = 0;
     for (const auto& cls : m_schema->Classes()) {
-      std::vector<int32_t>& own = m_ids[cls.get()].ids;
+      std::vector<int32_t>& own = m_ids[cls.get()].Writable();
       Statement s = Query("SELECT id, " + kVersion + " FROM " + TableOf(*cls) + " ORDER BY id");
       while (s.Step()) {
         const int32_t id = int32_t(s.Integer(0));
@@ -869,26 +876,33 @@ class SqliteStorage final : public Storage {
   // kept with the class index: added to at each insert, taken again from the
   // index after a removal.
   struct ClassIds {
-    std::vector<int32_t> ids;
+    std::shared_ptr<std::vector<int32_t>> ids = std::make_shared<std::vector<int32_t>>();
     bool sorted = true;   // false: an id came in below a higher one
     bool current = true;  // false: an id listed may be gone
+    // The list to change: a copy when a reader holds it.
+    std::vector<int32_t>& Writable() {
+      if (ids.use_count() > 1) ids = std::make_shared<std::vector<int32_t>>(*ids);
+      return *ids;
+    }
   };
   const std::vector<int32_t>& IdsOf(const ClassDef& cls) {
     auto& classes = Classes();
     ClassIds& own = m_ids[&cls];
     if (!own.current) {
-      own.ids.clear();
+      std::vector<int32_t>& ids = own.Writable();
+      ids.clear();
       classes.ForEach([&](int32_t id, const Indexed& stored) {
-        if (stored.cls == &cls) own.ids.push_back(id);
+        if (stored.cls == &cls) ids.push_back(id);
       });
       own.current = true;
       own.sorted = false;
     }
     if (!own.sorted) {
-      std::sort(own.ids.begin(), own.ids.end());
+      std::vector<int32_t>& ids = own.Writable();
+      std::sort(ids.begin(), ids.end());
       own.sorted = true;
     }
-    return own.ids;
+    return *own.ids;
   }
 
   // The statements of one class, prepared on first use and kept while the

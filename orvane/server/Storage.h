@@ -94,6 +94,10 @@ class Storage {
   virtual std::vector<int32_t> Members(const FieldDef& index, int32_t masterId) = 0;
   // Ids of every object of cls and its descendants, in id order.
   virtual std::vector<int32_t> Extent(const ClassDef& cls) = 0;
+  // Ids of the stored objects of exactly that class, in id order. The list
+  // stays as it is while held: the store changes a copy then.
+  using SharedIds = std::shared_ptr<const std::vector<int32_t>>;
+  virtual SharedIds IdsOfClass(const ClassDef& cls) = 0;
   // The stored objects a search found, and the values of the key paths for
   // each (as VisibleValue gives them): keys.size() / hits.size() a hit, in turn.
   struct Hit {

@@ -455,7 +455,14 @@ TEST_F(CursorTest, ReadValuesFollowCommitsIntoTheStore) {
     const OAHandle gone = OAGetObject(other, ids[c.destroyed]);
     ASSERT_EQ(OADestroyObject(gone), 0);
     OAReleaseObject(gone);
+    // A new object stays out of the cursor's records until it searches again.
+    OAFieldEx created[] = {Named("code", StrValue("Zulu")), Named("onHandQty", DoubleValue(9))};
+    int32_t createdId = 0;
+    ASSERT_EQ(OACreateObject(other, "BOItem", created, 2, &createdId), 0);
+    const int32_t count = OAGetCount(cursor);
     ASSERT_EQ(OACommit(other, ovapicfNormal, 0, nullptr, 0), 0);
+    EXPECT_EQ(OAGetCount(cursor), count) << c.what;
+    EXPECT_EQ(OAGotoRecordID(cursor, createdId), OA_RECORD_NOT_FOUND) << c.what;
     EXPECT_EQ(Current(cursor), "Renamed") << c.what;
     ASSERT_EQ(OAGotoRecordID(cursor, ids[c.destroyed]), 0) << c.what;
     EXPECT_EQ(Current(cursor), QStringLiteral("status %1").arg(OA_RECORD_NOT_FOUND)) << c.what;
