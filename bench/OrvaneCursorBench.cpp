@@ -11,7 +11,8 @@
 // (what the process's resident memory grows by while they are created).
 // Usage: bench_orvane_cursor [objects] [insert|read|change]   (default 100 000)
 // A step named runs the server alone up to that step (for profiles) and
-// prints its times; "read" reads the objects back 20 times and keeps the best.
+// prints its times; "read" reads the objects back through each cursor 20
+// times and keeps the best.
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -175,15 +176,7 @@ Run RunServer(const QTemporaryDir& dir, long objects, Until until) {
     if (ReadAll(cursor) != objects) Fail("reading back", 0);
     OAReleaseCursor(cursor);
   };
-  if (until == Until::Read) {
-    for (int k = 0; k < kProfileReads; ++k) {
-      const Time read = Timed(readBack);
-      if (k == 0 || read.wall < run.read.wall) run.read = read;
-    }
-    return stop();
-  }
-  if (until == Until::All) run.read = Timed(readBack);
-  if (until == Until::All) run.filtered = Timed([&] {
+  auto filteredRead = [&] {
     OAField half{};
     half.type = OA_TYPE_DOUBLE;
     half.value.asDouble = 500;
@@ -203,7 +196,20 @@ Run RunServer(const QTemporaryDir& dir, long objects, Until until) {
     OAReleaseCursor(cursor);
     OAReleaseSortHandle(sort);
     OAReleaseCondition(filter);
-  });
+  };
+  if (until == Until::Read) {
+    const auto best = [](Time& kept, const std::function<void()>& work) {
+      for (int k = 0; k < kProfileReads; ++k)
+        if (const Time t = Timed(work); k == 0 || t.wall < kept.wall) kept = t;
+    };
+    best(run.read, readBack);
+    best(run.filtered, filteredRead);
+    return stop();
+  }
+  if (until == Until::All) {
+    run.read = Timed(readBack);
+    run.filtered = Timed(filteredRead);
+  }
   run.change = Timed([&] {
     const OAHandle trn = OAStartTransaction(root, OA_TRN_READ_WRITE, "change");
     for (long k = 0; k < kChanges; ++k) {
@@ -381,7 +387,8 @@ int main(int argc, char** argv) {
     std::printf("server alone, %ld objects: insert and commit %.3f s (processor %.3f s)", objects, server.insert.wall,
                 server.insert.cpu);
     if (until == Until::Read)
-      std::printf(", best cursor read %.4f s (processor %.4f s)", server.read.wall, server.read.cpu);
+      std::printf(", best cursor read %.4f s (processor %.4f s), best filtered read %.4f s (processor %.4f s)",
+                  server.read.wall, server.read.cpu, server.filtered.wall, server.filtered.cpu);
     if (until == Until::Change)
       std::printf(", 10 000 changes %.3f s (processor %.3f s)", server.change.wall, server.change.cpu);
     std::printf("; a change set takes %.0f bytes an object\n", server.changeSetBytes);
