@@ -14,7 +14,7 @@ uint32_t THandleTable::Add(void* object, uint32_t kind) {
   return m_last;
 }
 
-void* THandleTable::Find(uint32_t id, uint32_t kind) const {
+void* THandleTable::FindEntry(uint32_t id, uint32_t kind) const {
   const auto lock = Lock();
   if (id != m_lastFoundId) {
     auto it = m_entries.find(id);

@@ -20,8 +20,12 @@ class OVCORE_EXPORT THandleTable {
 
   // A new id for object, never 0 and never one in use.
   uint32_t Add(void* object, uint32_t kind);
-  // The object, or nullptr when the id is unknown or of another kind.
-  void* Find(uint32_t id, uint32_t kind) const;
+  // The object, or nullptr when the id is unknown or of another kind. A
+  // table without a lock of its own answers a repeat of its last id here.
+  void* Find(uint32_t id, uint32_t kind) const {
+    if (!m_locks && id && id == m_lastFoundId) return m_lastFound.kind == kind ? m_lastFound.object : nullptr;
+    return FindEntry(id, kind);
+  }
   template <class T>
   T* FindAs(uint32_t id, uint32_t kind) const {
     return static_cast<T*>(Find(id, kind));
@@ -35,6 +39,7 @@ class OVCORE_EXPORT THandleTable {
     void* object;
     uint32_t kind;
   };
+  void* FindEntry(uint32_t id, uint32_t kind) const;
   std::unique_lock<std::mutex> Lock() const {
     return m_locks ? std::unique_lock(m_mutex) : std::unique_lock<std::mutex>();
   }
