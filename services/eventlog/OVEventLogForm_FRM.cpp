@@ -4,10 +4,14 @@
 #include <QtGui/QTextList>
 #include <QtWidgets/QToolTip>
 
-#include "platform/vcl/Panels.h"
 #include "platform/vcl/Resources.h"
+#include "platform/vcl/StringLists.h"
 
 namespace {
+const TFormResourceRegistration eventLogFormResource(TOVEventLogForm::StaticClass(), [](TComponent& form) {
+  static_cast<TForm&>(form).resize(511, 285);
+});
+
 // Images by entry type 1 to 5.
 const char* const EntryBitmaps[] = {"COVBMP_CMN_FATAL_ERROR", "COVBMP_CMN_ERROR", "COVBMP_CMN_WARNING",
                                     "COVBMP_CMN_INFO", "COVBMP_CMN_INFO"};
@@ -26,29 +30,22 @@ QString WithoutTrailingBreaks(QString text) {
 }
 }  // namespace
 
-TOVEventLogForm::TOVEventLogForm(const QString& caption) : TForm(nullptr) {
+TOVEventLogForm::TOVEventLogForm(const TOVContainedFormArgs& args) : TOVModalForm(args) {
   SetName(QStringLiteral("OVEventLogForm"));
-  SetCaption(caption);
   SetBorderStyle(bsSizeToolWin);
-  setWindowFlag(Qt::WindowStaysOnTopHint);
-  SetBounds(Left(), Top(), 511, 285);
+  SetFormStyle(fsStayOnTop);
 
   EntryImages = new TImageList(this);
   for (const char* name : EntryBitmaps) EntryImages->Add(EntryBitmap(name));
 
-  auto* buttonBar = new TPanel(this, this);
-  buttonBar->SetAlign(alBottom);
-  buttonBar->SetHeight(33);
-  buttonBar->SetCaption(QString());
-  ClearButton = new TButton(this, buttonBar);
-  ClearButton->SetName(QStringLiteral("ClearButton"));
-  ClearButton->SetCaption(QStringLiteral("Clear"));
-  CancelButton = new TButton(this, buttonBar);
-  CancelButton->SetName(QStringLiteral("CancelButton"));
-  CancelButton->SetCaption(QStringLiteral("Cancel"));
-  CancelButton->SetCancel(true);
-  CancelButton->SetBounds(503 - 80, 4, 75, 25);
-  ClearButton->SetBounds(503 - 160, 4, 75, 25);
+  ModalButtonBar = new TOVModalButtonBar(this, this);
+  ModalButtonBar->SetName(QStringLiteral("ModalButtonBar"));
+  TStringList names;
+  names.Add(QStringLiteral("Clear"));
+  names.Add(QStringLiteral("Cancel"));
+  ModalButtonBar->SetButtonNames(names);
+  ModalButtonBar->SetButtons({ovmbOk, ovmbCancel});
+  ModalButtonBar->OnModalButtonClick = [this](TObject*, TOVModalButton button) { ModalButtonClick(button); };
 
   Splitter = new TRzSplitter(this, this);
   Splitter->SetAlign(alClient);
@@ -70,14 +67,7 @@ TOVEventLogForm::TOVEventLogForm(const QString& caption) : TForm(nullptr) {
   DetailRichEdit->SetAlign(alClient);
   DetailRichEdit->setReadOnly(true);
   DetailRichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  QPalette palette = DetailRichEdit->palette();
-  palette.setColor(QPalette::Base, QToolTip::palette().color(QPalette::ToolTipBase));
-  palette.setColor(QPalette::Text, QToolTip::palette().color(QPalette::ToolTipText));
-  DetailRichEdit->setPalette(palette);
-
-  ClearButton->OnClick = [this](TObject*) { EntriesListView->clear(); };
-  CancelButton->OnClick = [this](TObject*) { Close(); };
-  OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+  UseInfoTipColours();
 }
 
 TOVEventLogForm::~TOVEventLogForm() {
@@ -91,9 +81,8 @@ void TOVEventLogForm::AddEntry(int32_t type, const QString& text) {
   EntriesListView->scrollToItem(item);
 }
 
-void TOVEventLogForm::DoShow() {
-  TForm::DoShow();
-  if (std::exchange(m_shownOnce, true)) return;
+void TOVEventLogForm::AfterFormIsVisible() {
+  TOVModalForm::AfterFormIsVisible();
   DetailRichEdit->Clear();
   DetailRichEdit->document()->setIndentWidth(6);
   if (!EntriesListView->Selected() && EntriesListView->ItemCount() > 0) {
@@ -101,6 +90,24 @@ void TOVEventLogForm::DoShow() {
     EntriesListView->SetItemFocused(last);
     last->setSelected(true);
   }
+}
+
+void TOVEventLogForm::UserPreferencesChange() {
+  TOVModalForm::UserPreferencesChange();
+  DetailRichEdit->setFont(DetailRichEdit->parentWidget()->font());
+  UseInfoTipColours();
+}
+
+void TOVEventLogForm::UseInfoTipColours() {
+  QPalette palette = DetailRichEdit->palette();
+  palette.setColor(QPalette::Base, QToolTip::palette().color(QPalette::ToolTipBase));
+  palette.setColor(QPalette::Text, QToolTip::palette().color(QPalette::ToolTipText));
+  DetailRichEdit->setPalette(palette);
+}
+
+void TOVEventLogForm::ModalButtonClick(TOVModalButton button) {
+  if (button == ovmbOk) EntriesListView->clear();
+  else SetModalResult(mrCancel);
 }
 
 void TOVEventLogForm::EntryChanged(QTreeWidgetItem* item) {

@@ -19,10 +19,18 @@ void TOVEventLogService::AllServiceLoaded() {
 }
 
 TOVEventLogForm* TOVEventLogService::GetLogForm() {
+  if (m_logForm && m_logForm->IsClosing) {
+    // Closed but not yet freed: the next entry goes to a new window.
+    m_logForm->OnFormDestroyed = nullptr;
+    m_logForm->SetName(QString());
+    m_logForm = nullptr;
+  }
   if (m_logForm) return m_logForm;
   ComPtr<IOVBrowserForm> browser = GetBrowserForm();
   ComPtr<IOVIntlService> intl = QueryTo<IOVIntlService>(browser.get());
-  m_logForm = new TOVEventLogForm(intl ? intl->GetResMsg(SSystemMessages) : GetResMsg(SSystemMessages));
+  const QString caption = intl ? intl->GetResMsg(SSystemMessages) : GetResMsg(SSystemMessages);
+  m_logForm = TOVForm::Create<TOVEventLogForm>(
+      TOVContainedFormArgs{caption, QueryTo<IOVContainerForm>(browser.get()), {}, 0, {}});
   m_logForm->OnFormDestroyed = [this] { m_logForm = nullptr; };
   return m_logForm;
 }

@@ -20,7 +20,7 @@ class TOVEventLogService : public TImplements<TOVService, IOVEventLogService> {
   void AllServiceLoaded() override;
   void LogEvent(int32_t type, const QString& text) override;
 
-  // The window while it is open; nil before the first entry and after a close.
+  // The window; nil before the first entry and once a closed one is freed.
   TOVEventLogForm* LogForm() const { return m_logForm; }
 
  private:

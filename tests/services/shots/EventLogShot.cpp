@@ -1,6 +1,7 @@
 // Logs an error with the event-log service module (registered in a registry
-// of its own) and saves a picture of "System Messages" as the PNG file named
-// on the command line. Run under xvfb-run.
+// of its own, initialised with a service manager double whose main window
+// contains the window) and saves a picture of "System Messages" as the PNG
+// file named on the command line. Run under xvfb-run.
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QScreen>
@@ -8,9 +9,9 @@
 #include <QtWidgets/QWidget>
 #include <cstdio>
 
-#include "framework/OVFrameworkServices_TLB.h"
 #include "platform/registry/ComRegistration.h"
 #include "platform/vcl/AppObjects.h"
+#include "tests/services/EventLogHostDoubles.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
   ComPtr<IOVEventLogService> log =
       CreateOleObject(QStringLiteral("OVEventLogService.OVEventLogService20")).Query<IOVEventLogService>();
   if (!log) return 1;
+  ComPtr<TServiceManagerDouble> manager(new TServiceManagerDouble);
+  TMainWindowHost mainWindow(*manager);
+  if (!log.Query<IOVService>()->ServiceInit(manager.get(), OleVariant::Null())) return 1;
   log->LogEvent(4, QStringLiteral("Start-up completed."));
   log->LogEvent(3, QStringLiteral("Broadcast service: Error sending to subscriber!\nThe grid lost its data set\n"
                                   "Channel: {BF407151-EE1C-11D2-8FD8-0008C70A56B5}"));
@@ -34,6 +38,7 @@ int main(int argc, char** argv) {
                                   "'Access violation at address 0040A1B2' \r\n\r\n"));
   for (QWidget* window : QApplication::topLevelWidgets())
     if (window->isVisible() && window->windowTitle() == QStringLiteral("System Messages")) {
+      QCoreApplication::processEvents();
       QCoreApplication::processEvents();
       return window->screen()->grabWindow(window->winId()).save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
     }
