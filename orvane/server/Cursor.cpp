@@ -21,7 +21,7 @@ Cursor::Values& Renewed(std::shared_ptr<Cursor::Values>& run, const Cursor::Read
                         size_t fields) {
   if (!run || run.use_count() - (given.run == run ? 1 : 0) != 1) run = std::make_shared<Cursor::Values>();
   run->fields.assign(records * fields, OAField{});
-  run->stored.assign(records, false);
+  run->stored.assign(records, 0);
   run->texts.Clear();
   run->wide = LibraryUsesWideStrings();
   return *run;
@@ -188,7 +188,7 @@ FoundList Search(Transaction& transaction, const Query& query, const Predicate* 
     }
   }
   if (!carry.empty()) {
-    carried->stored.assign(foundIds.size(), true);
+    carried->stored.assign(foundIds.size(), 1);
     carried->wide = wide;
   }
   return FoundList(std::move(foundIds), std::move(foundClasses));
@@ -372,7 +372,7 @@ void Cursor::ValuesAt(size_t index, Read& read) {
     Values& fresh = Renewed(m_fresh, read, 1, fields);
     for (size_t i = 0; i < fields; ++i)
       fresh.fields[i] = OutField(m_fields[i].type, m_transaction->Value(*row, m_fields[i]), fresh.texts, fresh.wide);
-    fresh.stored[0] = true;
+    fresh.stored[0] = 1;
     Hand(m_fresh, 0, fields, read);
     return;
   }
@@ -444,7 +444,7 @@ void Cursor::FetchBlock(size_t from, size_t to, const Read& given) {
     if (inPlace) {
       m_store.Scan(*cls, places.ids, &read, [&](const StoredRow& row) {
         const size_t place = places.Place(row.Id());
-        block.stored[place] = true;
+        block.stored[place] = 1;
         OAField* out = &block.fields[place * fields];
         for (size_t i = 0; i < fields; ++i)
           out[i] = OutField(m_fields[i].type, direct[i] >= 0 ? row.Value(direct[i]) : StoredValue{}, block.texts,
@@ -454,7 +454,7 @@ void Cursor::FetchBlock(size_t from, size_t to, const Read& given) {
     }
     for (const Row& row : m_store.ReadMany(*cls, places.ids)) {
       const size_t place = places.Place(row.id);
-      block.stored[place] = true;
+      block.stored[place] = 1;
       for (size_t i = 0; i < fields; ++i)
         block.fields[place * fields + i] =
             OutField(m_fields[i].type, m_transaction->Value(row, m_fields[i]), block.texts, block.wide);

@@ -60,7 +60,7 @@ class FoundList {
 // per record and field, in the form of the library's string mode then.
 struct RecordValues {
   std::vector<OAField> fields;
-  std::vector<bool> stored;  // per record; false: gone
+  std::vector<uint8_t> stored;  // per record; 0: gone (bytes: read on every record)
   TextArena texts;
   bool wide = false;
 };
