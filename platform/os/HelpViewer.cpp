@@ -140,11 +140,9 @@ THelpViewer* ViewerFor(const QString& type) {
   return window;
 }
 
-// The home page a window type names ("set::/page"), else the set's.
-QString HomeTopicOf(const QString& type) {
-  const auto definition = State().types.constFind(type);
-  if (definition == State().types.constEnd() || definition->pszHome.isEmpty()) return {};
-  return ParseHelpName(definition->pszHome).topic;
+// The topic of a window type's home page ("set::/page"); empty for none.
+QString HomeTopicOf(const HH_WINTYPE& type) {
+  return type.pszHome.isEmpty() ? QString() : ParseHelpName(type.pszHome).topic;
 }
 
 // The viewer of a name's window type, showing its help set.
@@ -164,7 +162,7 @@ HWND ViewerHelp(HWND caller, const QString& file, uint32_t command, uintptr_t da
     case HH_DISPLAY_TOPIC: {
       const THelpName name = ParseHelpName(file);
       QString topic = data ? *reinterpret_cast<const QString*>(data) : name.topic;
-      if (topic.isEmpty()) topic = HomeTopicOf(name.type);
+      if (topic.isEmpty()) topic = HomeTopicOf(State().types.value(name.type));
       THelpViewer* viewer = OpenViewer(name);
       return viewer->ShowTopic(topic) ? viewer->Handle() : 0;
     }
@@ -320,10 +318,7 @@ THelpViewer::THelpViewer(TComponent* owner) : TForm(owner) {
   connect(m_showAction, &QAction::triggered, this, [this] { SetNavigationVisible(true); });
   connect(m_backAction, &QAction::triggered, m_browser, &QTextBrowser::backward);
   connect(m_forwardAction, &QAction::triggered, m_browser, &QTextBrowser::forward);
-  connect(m_homeAction, &QAction::triggered, this, [this] {
-    const QString home = m_windowType.pszHome.isEmpty() ? QString() : ParseHelpName(m_windowType.pszHome).topic;
-    ShowTopic(home);
-  });
+  connect(m_homeAction, &QAction::triggered, this, [this] { ShowTopic(HomeTopicOf(m_windowType)); });
   connect(m_browser, &QTextBrowser::backwardAvailable, m_backAction, &QAction::setEnabled);
   connect(m_browser, &QTextBrowser::forwardAvailable, m_forwardAction, &QAction::setEnabled);
   // The signal comes before source() reads the new address.
@@ -407,8 +402,8 @@ void THelpViewer::ApplyWindowType(const HH_WINTYPE& type) {
   m_navigation->setTabVisible(1, !type.pszIndex.isNull());
   m_navigation->setVisible(triPane);
   const uint32_t buttons = type.fsToolBarFlags;
-  m_hideAction->setVisible(triPane && (buttons & HHWIN_BUTTON_EXPAND) && m_navigation->isVisibleTo(this));
-  m_showAction->setVisible(triPane && (buttons & HHWIN_BUTTON_EXPAND) && !m_navigation->isVisibleTo(this));
+  m_hideAction->setVisible(triPane && (buttons & HHWIN_BUTTON_EXPAND));
+  m_showAction->setVisible(false);
   m_backAction->setVisible(buttons & HHWIN_BUTTON_BACK);
   m_forwardAction->setVisible(buttons & HHWIN_BUTTON_FORWARD);
   m_homeAction->setVisible(buttons & HHWIN_BUTTON_HOME);

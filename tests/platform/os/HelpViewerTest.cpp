@@ -276,4 +276,29 @@ TEST(InstalledHelpTest, ProgramHelpHasTheWelcomeTopicAndContext300) {
   for (const THelpEntry& entry : set.Contents()) EXPECT_NE(set.TopicPath(entry.topic), "") << entry.title.toStdString();
 }
 
+// What Help > Using Quorvin... and F1 ask for: a context of the program's help,
+// through the bridge the main window makes or the default help without one.
+TEST(InstalledHelpTest, ContextRequestsOpenThePrograms300Topic) {
+  const QByteArray previousProgramDir = qgetenv("OV_PROGRAM_DIR");
+  qputenv("OV_PROGRAM_DIR", OV_TEST_PROGRAM_DIR);
+  THtmlHelpLibraryScope viewer(&HelpViewerEntry);
+  const THelpHandler previous = SetApplicationHelpHandler({});
+  EXPECT_TRUE(ApplicationHelpContext(300));
+  ASSERT_NE(HelpViewerWindow(), nullptr);
+  EXPECT_EQ(HelpViewerWindow()->CurrentTopic(), "UsingQuorvin.htm");
+  HelpViewerWindow()->ShowTopic("Welcome.htm");
+  {
+    THtmlHelpBridge bridge(nullptr);
+    bridge.SetChmFile(QDir(OV_TEST_PROGRAM_DIR).filePath("documentation/QuorvinHlp.chm"));
+    EXPECT_TRUE(ApplicationHelpContext(300));
+    EXPECT_EQ(HelpViewerWindow()->CurrentTopic(), "UsingQuorvin.htm");
+  }
+  SetApplicationHelpHandler(previous);
+  HelpViewerWindow()->hide();
+  if (previousProgramDir.isNull())
+    qunsetenv("OV_PROGRAM_DIR");
+  else
+    qputenv("OV_PROGRAM_DIR", previousProgramDir);
+}
+
 }  // namespace
