@@ -7,6 +7,11 @@ THelpHandler& CurrentHandler() {
   return handler;
 }
 
+THelpHandler& DefaultHandler() {
+  static THelpHandler handler;
+  return handler;
+}
+
 }  // namespace
 
 THelpHandler SetApplicationHelpHandler(THelpHandler handler) {
@@ -15,8 +20,18 @@ THelpHandler SetApplicationHelpHandler(THelpHandler handler) {
   return previous;
 }
 
-bool ApplicationHelpContext(int context) {
-  // A copy: the handler may replace itself while it shows help.
-  const THelpHandler handler = CurrentHandler();
-  return handler && handler(HELP_CONTEXT, context);
+THelpHandler SetDefaultHelpHandler(THelpHandler handler) {
+  THelpHandler previous = std::move(DefaultHandler());
+  DefaultHandler() = std::move(handler);
+  return previous;
 }
+
+bool ApplicationHelpCommand(int command, intptr_t data) {
+  // Copies: a handler may replace itself while it shows help.
+  const THelpHandler handler = CurrentHandler();
+  if (handler && handler(command, data)) return true;
+  const THelpHandler fallback = DefaultHandler();
+  return fallback && fallback(command, data);
+}
+
+bool ApplicationHelpContext(int context) { return ApplicationHelpCommand(HELP_CONTEXT, context); }
