@@ -9,6 +9,7 @@
 // server's time over plain SQLite's (also its processor time over plain
 // SQLite's), and the memory a change set of the created objects takes per object
 // (what the process's resident memory grows by while they are created).
+// The steps that only read run five times each; their median counts.
 // Usage: bench_orvane_cursor [objects] [insert|read|change]   (default 100 000)
 // A step named runs the server alone up to that step (for profiles) and
 // prints its times; "read" reads the objects back through each cursor 20
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -58,6 +60,21 @@ Time Timed(const std::function<void()>& work) {
   return {double(timer.nsecsElapsed()) / 1e9, CpuSeconds() - cpu};
 }
 
+// The median of runs of work that reads only: a short step on a shared
+// machine is disturbed now and then, the median of five seldom.
+constexpr int kReadRuns = 5;
+Time MedianTimed(const std::function<void()>& work) {
+  std::vector<double> wall, cpu;
+  for (int k = 0; k < kReadRuns; ++k) {
+    const Time t = Timed(work);
+    wall.push_back(t.wall);
+    cpu.push_back(t.cpu);
+  }
+  std::sort(wall.begin(), wall.end());
+  std::sort(cpu.begin(), cpu.end());
+  return {wall[kReadRuns / 2], cpu[kReadRuns / 2]};
+}
+
 [[noreturn]] void Fail(const char* what, long status) {
   std::fprintf(stderr, "%s failed: %ld\n", what, status);
   std::exit(1);
@@ -83,14 +100,15 @@ size_t Resident() {
 // The index of the k-th of count objects spread over objects.
 long Spread(long k, long count, long objects) { return (k * (objects / std::min(count, objects))) % objects; }
 
-// Reads every record of the cursor; answers how many.
+// Reads every record of the cursor (id, code and quantity, as plain SQLite
+// reads them); answers how many have a code.
 long ReadAll(OAHandle cursor) {
   long n = 0;
   OARecordValues record{};
   double sum = 0;
   while (OAGetNextRecord(cursor, &record) == 0) {
-    sum += record.values[1].value.asDouble;
-    ++n;
+    sum += double(record.recordId) + record.values[1].value.asDouble;
+    if (record.values[0].value.asString) ++n;
   }
   if (sum < 0) std::printf("%f\n", sum);  // keeps the reads
   return n;
@@ -207,8 +225,8 @@ Run RunServer(const QTemporaryDir& dir, long objects, Until until) {
     return stop();
   }
   if (until == Until::All) {
-    run.read = Timed(readBack);
-    run.filtered = Timed(filteredRead);
+    run.read = MedianTimed(readBack);
+    run.filtered = MedianTimed(filteredRead);
   }
   run.change = Timed([&] {
     const OAHandle trn = OAStartTransaction(root, OA_TRN_READ_WRITE, "change");
@@ -226,7 +244,7 @@ Run RunServer(const QTemporaryDir& dir, long objects, Until until) {
     OAReleaseTransaction(trn);
   });
   if (until == Until::Change) return stop();
-  run.byId = Timed([&] {
+  run.byId = MedianTimed([&] {
     double sum = 0;
     for (long k = 0; k < kReadsById; ++k) {
       const OAHandle object = OAGetObject(root, ids[Spread(k, kReadsById, objects)]);
@@ -255,8 +273,8 @@ const PlainLayout kOneTable{
     "plain.db",
     {"CREATE TABLE item(id INTEGER PRIMARY KEY, code TEXT, qty REAL)"},
     {"INSERT INTO item(id, code, qty) VALUES(?1, ?2, ?3)"},
-    "SELECT code, qty FROM item ORDER BY id",
-    "SELECT code, qty FROM item WHERE qty >= 500 AND code LIKE '%5' ORDER BY qty DESC, id",
+    "SELECT id, code, qty FROM item ORDER BY id",
+    "SELECT id, code, qty FROM item WHERE qty >= 500 AND code LIKE '%5' ORDER BY qty DESC, id",
     "UPDATE item SET qty = ?2 WHERE id = ?1",
     "SELECT code, qty FROM item WHERE id = ?1"};
 
@@ -267,8 +285,8 @@ const PlainLayout kServerLayout{
      "\"uniqueCode\" TEXT, \"code\" TEXT, \"description\" TEXT, \"onHandQty\" REAL)"},
     {"INSERT INTO \"c_BOItem\"(id, \"$version\", \"cls\", \"uniqueCode\", \"code\", \"description\", \"onHandQty\") "
      "VALUES(?1, 1, 14, NULL, ?2, NULL, ?3)"},
-    "SELECT \"code\", \"onHandQty\" FROM \"c_BOItem\" ORDER BY id",
-    "SELECT \"code\", \"onHandQty\" FROM \"c_BOItem\" WHERE \"onHandQty\" >= 500 AND \"code\" LIKE '%5' "
+    "SELECT id, \"code\", \"onHandQty\" FROM \"c_BOItem\" ORDER BY id",
+    "SELECT id, \"code\", \"onHandQty\" FROM \"c_BOItem\" WHERE \"onHandQty\" >= 500 AND \"code\" LIKE '%5' "
     "ORDER BY \"onHandQty\" DESC, id",
     "UPDATE \"c_BOItem\" SET \"onHandQty\" = ?2, \"$version\" = \"$version\" + 1 WHERE id = ?1",
     "SELECT \"code\", \"onHandQty\" FROM \"c_BOItem\" WHERE id = ?1"};
@@ -318,17 +336,17 @@ Run RunSqlite(const QTemporaryDir& dir, long objects, const PlainLayout& layout)
     long n = 0;
     double sum = 0;
     while (sqlite3_step(select) == SQLITE_ROW) {
-      sum += sqlite3_column_double(select, 1);
-      if (sqlite3_column_text(select, 0)) ++n;
+      sum += double(sqlite3_column_int64(select, 0)) + sqlite3_column_double(select, 2);
+      if (sqlite3_column_text(select, 1)) ++n;
     }
     sqlite3_finalize(select);
     if (sum < 0) std::printf("%f\n", sum);
     return n;
   };
-  result.read = Timed([&] {
+  result.read = MedianTimed([&] {
     if (readAll(layout.read) != objects) Fail("reading back", 0);
   });
-  result.filtered = Timed([&] { result.found = readAll(layout.filtered); });
+  result.filtered = MedianTimed([&] { result.found = readAll(layout.filtered); });
   Checkpoint(db);
   result.change = Timed([&] {
     exec("BEGIN");
@@ -341,7 +359,7 @@ Run RunSqlite(const QTemporaryDir& dir, long objects, const PlainLayout& layout)
     sqlite3_finalize(change);
     exec("COMMIT");
   });
-  result.byId = Timed([&] {
+  result.byId = MedianTimed([&] {
     exec("BEGIN");  // one read transaction, as the server holds one over a run of reads
     sqlite3_stmt* select = prepare(layout.byId);
     double sum = 0;

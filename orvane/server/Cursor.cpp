@@ -113,7 +113,7 @@ FoundList Search(Transaction& transaction, const Query& query, const Predicate* 
   const bool wide = LibraryUsesWideStrings();
   const auto carryHit = [&](const StoredRow& row) {
     for (size_t i = 0; i < carry.size(); ++i)
-      carriedByHit.push_back(OutField(carry[i]->type, row.Value(int(i)), carried->texts, wide));
+      carriedByHit.push_back(row.Out(int(i), carry[i]->type, carried->texts, wide));
   };
   const RowVisitor carryVisitor(carryHit);
 
@@ -447,8 +447,8 @@ void Cursor::FetchBlock(size_t from, size_t to, const Read& given) {
         block.stored[place] = 1;
         OAField* out = &block.fields[place * fields];
         for (size_t i = 0; i < fields; ++i)
-          out[i] = OutField(m_fields[i].type, direct[i] >= 0 ? row.Value(direct[i]) : StoredValue{}, block.texts,
-                            block.wide);
+          out[i] = direct[i] >= 0 ? row.Out(direct[i], m_fields[i].type, block.texts, block.wide)
+                                  : OutField(m_fields[i].type, StoredValue{}, block.texts, block.wide);
       });
       continue;
     }

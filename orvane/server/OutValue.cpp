@@ -142,4 +142,8 @@ OAField OutField(int32_t type, const StoredValue& value, TextArena& texts, bool 
   return f;
 }
 
+OAField StoredRow::Out(int fieldIndex, int32_t type, TextArena& texts, bool wide) const {
+  return OutField(type, Value(fieldIndex), texts, wide);
+}
+
 }  // namespace orvane

@@ -131,11 +131,46 @@ class EventDispatcher {
   std::thread m_thread;
 };
 
+// A lock its holder may take again. Every call of the library takes it, so
+// its uncontended path is a compare-and-swap each way (the three-state lock:
+// 0 free, 1 held, 2 held with threads waiting), lighter than
+// std::recursive_mutex. Only the holder finds its own id as the owner.
+class ReentrantLock {
+ public:
+  void lock() {
+    const std::thread::id me = std::this_thread::get_id();
+    if (m_owner.load(std::memory_order_relaxed) == me) {
+      ++m_depth;
+      return;
+    }
+    int state = 0;
+    if (!m_state.compare_exchange_strong(state, 1, std::memory_order_acquire)) {
+      if (state != 2) state = m_state.exchange(2, std::memory_order_acquire);
+      while (state != 0) {
+        m_state.wait(2, std::memory_order_relaxed);
+        state = m_state.exchange(2, std::memory_order_acquire);
+      }
+    }
+    m_owner.store(me, std::memory_order_relaxed);
+    m_depth = 1;
+  }
+  void unlock() {
+    if (--m_depth) return;
+    m_owner.store(std::thread::id(), std::memory_order_relaxed);
+    if (m_state.exchange(0, std::memory_order_release) == 2) m_state.notify_one();
+  }
+
+ private:
+  std::atomic<int> m_state{0};
+  std::atomic<std::thread::id> m_owner{};
+  unsigned m_depth = 0;
+};
+
 class ORVANEAPI_EXPORT EmbeddedServer {
  public:
   static EmbeddedServer& Instance();
   // One lock for the server and the library's handles.
-  std::recursive_mutex& Mutex() { return m_mutex; }
+  ReentrantLock& Mutex() { return m_mutex; }
 
   // The server starts on first use, reading ORVANE_DATA_DIR then; Start
   // restarts it: open databases are closed and the folder is read again.
@@ -177,7 +212,7 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   std::shared_ptr<Database> OpenDatabase(const QString& name);
   QString DatabasePath(const QString& name);
 
-  std::recursive_mutex m_mutex;
+  ReentrantLock m_mutex;
   bool m_started = false;
   bool m_stopped = false;
   std::atomic<uint64_t> m_generation{0};

@@ -21,6 +21,7 @@
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Condition.h"
 #include "orvane/server/IdMap.h"
+#include "orvane/server/OutValue.h"
 #include "orvane/server/Schema.h"
 #include "orvane/server/Storage.h"
 
@@ -190,6 +191,24 @@ class Statement {
     }
     return v;
   }
+  // The column as the library hands out a field of that type: a real as a
+  // double and a text in UTF-8 straight from the column, others as Stored.
+  OAField Out(int index, int32_t type, TextArena& texts, bool wide) const {
+    sqlite3_value* column = sqlite3_column_value(m_stmt, index);
+    const int kind = sqlite3_value_type(column);
+    OAField f{};
+    f.type = type;
+    if (kind == SQLITE_FLOAT && type == OA_TYPE_DOUBLE) {
+      f.value.asDouble = sqlite3_value_double(column);
+      return f;
+    }
+    if (kind == SQLITE_TEXT && type == OA_TYPE_STRING && !wide) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(column));
+      f.value.asString = texts.Put(QByteArrayView(text, sqlite3_value_bytes(column)));
+      return f;
+    }
+    return OutField(type, Stored(index), texts, wide);
+  }
   // The column as VisibleValue gives it for a value of that type.
   QVariant Visible(int index, int32_t type) const {
     if (sqlite3_column_type(m_stmt, index) == SQLITE_NULL) return VisibleValue({}, type);
@@ -232,6 +251,10 @@ struct ScannedRow final : StoredRow {
     const int column = positions[fieldIndex];
     return column < 0 ? StoredValue{} : s.Stored(column);
   }
+  OAField Out(int fieldIndex, int32_t type, TextArena& texts, bool wide) const override {
+    const int column = positions[fieldIndex];
+    return column < 0 ? OutField(type, StoredValue{}, texts, wide) : s.Out(column, type, texts, wide);
+  }
   const Statement& s;
   const std::vector<int>& columns;      // field index of each column from the first field's on
   QVarLengthArray<int, 64> positions;  // column of each field index; -1 when not read
@@ -243,6 +266,9 @@ struct CarriedRow final : StoredRow {
   CarriedRow(const Statement& statement, int first) : s(statement), first(first) {}
   int32_t Id() const override { return id; }
   StoredValue Value(int index) const override { return s.Stored(first + index); }
+  OAField Out(int index, int32_t type, TextArena& texts, bool wide) const override {
+    return s.Out(first + index, type, texts, wide);
+  }
   const Statement& s;
   int first;
   int32_t id = -1;

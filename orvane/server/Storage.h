@@ -16,9 +16,12 @@
 #include <type_traits>
 #include <vector>
 
+struct OAField;
+
 namespace orvane {
 
 class Schema;
+class TextArena;
 struct ClassDef;
 struct FieldDef;
 struct FieldPath;
@@ -54,6 +57,9 @@ class StoredRow {
   virtual int32_t Id() const = 0;
   // Null for a field that was not read.
   virtual StoredValue Value(int fieldIndex) const = 0;
+  // The value as the library hands out a field of that type (OutField of
+  // Value), its texts put in texts.
+  virtual OAField Out(int fieldIndex, int32_t type, TextArena& texts, bool wide) const;
 
  protected:
   ~StoredRow() = default;

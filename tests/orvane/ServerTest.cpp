@@ -288,3 +288,27 @@ TEST_F(ServerTest, UnregisteringWhileTheCallbackCallsTheLibraryDoesNotDeadlock) 
   EXPECT_EQ(unregistered.get(), 0);
   EXPECT_EQ(calling.classId, 40) << "the callback's own call went through";
 }
+
+TEST(ReentrantLockTest, ThreadsTakeItInTurnAndItsHolderTakesItAgain) {
+  orvane::ReentrantLock lock;
+  long counted = 0;  // changed only under the lock
+  constexpr int kThreads = 4, kRounds = 20000;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&] {
+      for (int k = 0; k < kRounds; ++k) {
+        std::lock_guard outer(lock);
+        const long before = counted;
+        {
+          std::lock_guard inner(lock);  // the holder takes it again
+          counted = before + 1;
+        }
+        // Still held after the inner release: nobody else counted meanwhile.
+        if (counted != before + 1) counted = -1'000'000'000;
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(counted, long(kThreads) * kRounds);
+  // Free again: another thread takes it at once.
+  std::async(std::launch::async, [&] { std::lock_guard again(lock); }).wait();
+}
