@@ -141,6 +141,7 @@ void TShellComboButton::SetDropDownMenu(TPopupMenu* menu) { setMenu(menu ? menu-
 TOVBrowserForm::TOVBrowserForm(TComponent* owner) : TOVContainerForm(owner), m_testApp(new TOVTestApp(this)) {
   m_testApp->SetName(QStringLiteral("TestApp"));
   BuildControls();
+  qApp->installEventFilter(this);
 }
 
 QStringList TOVBrowserForm::CommandLineArguments() { return QCoreApplication::arguments(); }
@@ -153,6 +154,7 @@ void TOVBrowserForm::AfterConstruction() {
   GetHistoryRegistryKey();
   BusyForms = std::make_unique<TOVBusyForms>();
   PreviousOnIdle = std::exchange(Application().OnIdle, [this](TObject* sender, bool& done) { ApplicationIdle(sender, done); });
+  PreviousOnHint = std::exchange(Application().OnHint, [this](TObject*) { ApplicationHint(Application().Hint()); });
   PreviousOnException = std::exchange(Application().OnException,
                                       [this](TObject* sender, const Exception& e) { ApplicationException(sender, e); });
   const QStringList arguments = CommandLineArguments();
@@ -221,6 +223,8 @@ void TOVBrowserForm::CloseDown() {
   BusyForms.reset();
   Application().OnIdle = std::move(PreviousOnIdle);
   Application().OnException = std::move(PreviousOnException);
+  Application().OnHint = std::move(PreviousOnHint);
+  qApp->removeEventFilter(this);
   FormControler()->NotifyInnerOfClose();
 }
 
@@ -268,6 +272,7 @@ void TOVBrowserForm::BuildControls() {
   DocumentTitlePanel->SetColor(clBlack);
   DocumentPopupMenu = new TPopupMenu(this);
   DocumentPopupMenu->SetName(QStringLiteral("DocumentPopupMenu"));
+  DocumentMenus.insert(DocumentMenus.begin() + 1, DocumentPopupMenu->Items());
   const QString titleText = QStringLiteral("color: white; font-family: Arial;");
   DocumentComboButton = Place<TShellComboButton>(this, DocumentTitlePanel, QStringLiteral("DocumentComboButton"), alLeft);
   DocumentComboButton->SetDropDownMenu(DocumentPopupMenu);
@@ -310,12 +315,26 @@ void TOVBrowserForm::BuildMenus() {
   TMenuItem* root = MainMenu->Items();
   MFile = add(root, QStringLiteral("MFile"), QStringLiteral("&File"));
   add(MFile, QStringLiteral("MFileModules"), QStringLiteral("&Modules"));
-  TMenuItem* documents = add(MFile, QStringLiteral("MFileDocuments"), QStringLiteral("&Documents"));
-  addAll(documents, QStringLiteral("MDocuments"),
+  MFileDocuments = add(MFile, QStringLiteral("MFileDocuments"), QStringLiteral("&Documents"));
+  addAll(MFileDocuments, QStringLiteral("MDocuments"),
          {QStringLiteral("Undock"), QStringLiteral("Dock"), QStringLiteral("Dock All"), QStringLiteral("-"),
           QStringLiteral("Save"), QStringLiteral("Save All"), QStringLiteral("-"), QStringLiteral("Close"),
           QStringLiteral("Close All"), QStringLiteral("-"), QStringLiteral("Refresh"), QStringLiteral("Refresh All"),
-          QStringLiteral("-"), QStringLiteral("Read-Only")});
+          QStringLiteral("-"), QStringLiteral("Read-Only"), QStringLiteral("-")});
+  auto item = [this](const char* name) { return static_cast<TMenuItem*>(FindComponent(QString::fromLatin1(name))); };
+  auto onClick = [&](const char* name, std::function<void()> command) {
+    item(name)->OnClick = [command = std::move(command)](TObject*) { command(); };
+  };
+  DocumentReadOnlyMenu = item("MDocumentsReadOnly");
+  onClick("MDocumentsUndock", [this] {
+    if (ComPtr<IOVDocumentForm> document = ActiveDocument()) OleCheck(document->Set_Docked(false));
+  });
+  onClick("MDocumentsDockAll", [this] {
+    for (const ComPtr<IOVDocumentForm>& document : Documents()) OleCheck(document->Set_Docked(true));
+  });
+  onClick("MDocumentsSaveAll", [this] { MFileDocumentsSaveAllClick(); });
+  onClick("MDocumentsCloseAll", [this] { CloseAllDocuments(); });
+  onClick("MDocumentsRefreshAll", [this] { MFileDocumentsRefreshAllClick(); });
   MEdit = add(root, QStringLiteral("MEdit"), QStringLiteral("&Edit"));
   addAll(MEdit, QStringLiteral("MEdit"), {QStringLiteral("Cu&t"), QStringLiteral("&Copy"), QStringLiteral("&Paste")});
   for (int i = 0; i < MEdit->Count(); ++i) MEdit->Items(i)->SetEnabled(false);
@@ -328,7 +347,21 @@ void TOVBrowserForm::BuildMenus() {
          {QStringLiteral("Add"), QStringLiteral("Delete"), QStringLiteral("-"), QStringLiteral("Dock"),
           QStringLiteral("Undock"), QStringLiteral("Dock All"), QStringLiteral("Undocked To Top"),
           QStringLiteral("-"), QStringLiteral("Rename")});
-  add(MView, QStringLiteral("MViewFullScreen"), QStringLiteral("&Full Screen"))->SetShortCut(QKeySequence(Qt::Key_F11));
+  MViewFullScreen = add(MView, QStringLiteral("MViewFullScreen"), QStringLiteral("&Full Screen"));
+  MViewFullScreen->SetShortCut(QKeySequence(Qt::Key_F11));
+  MViewFullScreen->OnClick = [this](TObject*) { FullScreen ? LeaveFullScreen() : EnterFullScreen(); };
+  MViewStatusBar->OnClick = [this](TObject*) { MViewStatusBarClick(); };
+  onClick("MViewsAdd", [this] { RunViewsCommand([](IOVDocumentForm* d) { d->NewView(ShellMsg(COVMsgUntitled)); }); });
+  onClick("MViewsDelete", [this] { RunViewsCommand([](IOVDocumentForm* d) { d->DeleteCurrentView(); }); });
+  onClick("MViewsDock", [this] {
+    RunViewsCommand([](IOVDocumentForm* d) {
+      if (ComPtr<IOVViewForm> view = d->Get_CurrentView()) OleCheck(view->Set_Docked(true));
+    });
+  });
+  onClick("MViewsUndock", [this] { RunViewsCommand([](IOVDocumentForm* d) { d->UnDockCurrentView(); }); });
+  onClick("MViewsDockAll", [this] { RunViewsCommand([](IOVDocumentForm* d) { d->DockAllViews(); }); });
+  onClick("MViewsUndockedToTop", [this] { RunViewsCommand([](IOVDocumentForm* d) { d->UndockedViewsToTop(); }); });
+  onClick("MViewsRename", [this] { RunViewsCommand([](IOVDocumentForm* d) { d->RenameCurrentView(); }); });
   MFavorites = add(root, QStringLiteral("MFavorites"), QStringLiteral("F&avorites"));
   addAll(MFavorites, QStringLiteral("MFavorites"),
          {QStringLiteral("Add To Favorites..."), QStringLiteral("Organize Favorites...")});
@@ -343,6 +376,7 @@ void TOVBrowserForm::BuildMenus() {
   MHelp = add(root, QStringLiteral("MHelp"), QStringLiteral("&Help"));
   MHelpUsing = add(MHelp, QStringLiteral("MHelpUsing"), FmtMsg(SUsing, VarArrayOf({OleVariant(QStringLiteral("Quorvin"))}), TOVDurUnit{}, 0));
   MHelpHints = add(MHelp, QStringLiteral("MHelpHints"), QStringLiteral("&Hints"));
+  MHelpHints->OnClick = [this](TObject*) { MHelpHintsClick(); };
   add(MHelp, QStringLiteral("MHelpAbout"), QStringLiteral("&About..."))->OnClick = [this](TObject* sender) {
     MHelpAboutClick(sender);
   };
@@ -352,6 +386,8 @@ void TOVBrowserForm::BuildMenus() {
   MHelpCheckForUpdatesSeparator->SetVisible(false);
   MHelpCheckForUpdates->SetVisible(false);
   SetMenu(MainMenu);
+  DocumentMenus = std::vector<TMenuItem*>{MFileDocuments, item("MDocumentsDock"), item("MDocumentsClose"), item("MDocumentsSave"),
+                   item("MDocumentsRefresh"), DocumentReadOnlyMenu};
 }
 
 ComPtr<IUnknown> TOVBrowserForm::OptionalService(const TGUID& iid) {
@@ -452,12 +488,40 @@ void TOVBrowserForm::ReceiveBroadcast(const QString& channel, IUnknown* sender, 
     return;
   }
   if (channel.compare(UserPreferencesChannel, Qt::CaseInsensitive) != 0) return;
+  if (ComPtr<IUnknown> preferences = OptionalService(uuidof<IOVPreferencesService>())) ApplyFontPreferences(preferences.get());
   if (ComPtr<IUnknown> preferences = OptionalService(uuidof<IOVPreferencesService>()))
     WritePersistentProperty(QStringLiteral("UseLastUserRegistryProfile"),
                             OleVariant(PreferenceDef(preferences.get(), COVPrefChooseProfileAtStartup,
                                                      QStringLiteral("1")) != QStringLiteral("1")));
   if (ComPtr<IOVServiceManager> manager = QueryTo<IOVServiceManager>(GetFormControlerInterface()))
     manager->UserPreferencesChange();
+}
+
+void TOVBrowserForm::ApplyFontPreferences(IUnknown* preferences) {
+  const QString name = PreferenceDef(preferences, COVPrefFontName, QString());
+  const QString size = PreferenceDef(preferences, COVPrefFontSize, QString());
+  const QString style = PreferenceDef(preferences, COVPrefFontStyle, QString());
+  QFont font = this->font();
+  if (!name.isEmpty()) font.setFamily(name);
+  if (!size.isEmpty() && size.toInt() > 0) font.setPointSize(size.toInt());
+  font.setBold(style.contains(QStringLiteral("fsBold")));
+  font.setUnderline(style.contains(QStringLiteral("fsUnderline")));
+  font.setItalic(style.contains(QStringLiteral("fsItalic")));
+  font.setStrikeOut(style.contains(QStringLiteral("fsStrikeOut")));
+  bool isNumber = false;
+  const int charset = PreferenceDef(preferences, COVPrefFontCharset, QString()).toInt(&isNumber);
+  FontCharset = isNumber ? charset : 0;
+  // The title bar follows the family only; its size, style and colour stay.
+  QFont title = DocumentTitlePanel->font();
+  // Set explicitly, so that they no longer follow the window's.
+  title.setPointSizeF(title.pointSizeF());
+  title.setBold(title.bold());
+  title.setItalic(title.italic());
+  title.setUnderline(title.underline());
+  title.setStrikeOut(title.strikeOut());
+  title.setFamily(font.family());
+  setFont(font);
+  DocumentTitlePanel->setFont(title);
 }
 
 void TOVBrowserForm::ApplicationIdle(TObject*, bool& done) {
@@ -946,7 +1010,7 @@ ComPtr<IOVDocumentForm> TOVBrowserFormInnerObject::OpenDocument(const QString& n
 }
 
 void TOVBrowserFormInnerObject::CloseAllDocuments() {
-  WithBrowser([](TOVBrowserForm* b) { b->CloseContainedFormsByType(1); });
+  WithBrowser([](TOVBrowserForm* b) { b->CloseAllDocuments(); });
 }
 
 OleVariant TOVBrowserFormInnerObject::ExecuteVerb(const QString& verbGUID, IDispatch* container) {
@@ -994,12 +1058,21 @@ bool TOVBrowserFormInnerObject::UnRegisterBusyForm(int32_t key) {
 }
 // Ticks the document's Read-Only menu item, which the per-document menu items
 // bring; until then there is nothing to tick.
-void TOVBrowserFormInnerObject::DocumentReadOnlyChanged(IUnknown*, bool) {}
-void TOVBrowserFormInnerObject::Set_ExplorerBarVisible(bool) {
-  SafeCall([] { NotAvailable("The explorer bar"); });
+void TOVBrowserFormInnerObject::DocumentReadOnlyChanged(IUnknown* document, bool readOnly) {
+  WithBrowser([&](TOVBrowserForm* b) { b->SetDocumentReadOnlyTick(b->CookieOf(document), readOnly); });
 }
-void TOVBrowserFormInnerObject::Set_SelectedCommonTool(IUnknown*) {
-  SafeCall([] { NotAvailable("The explorer bar"); });
+void TOVBrowserFormInnerObject::Set_ExplorerBarVisible(bool value) {
+  WithBrowser([&](TOVBrowserForm* b) { b->SetExplorerBarVisible(value); });
+}
+void TOVBrowserFormInnerObject::Set_SelectedCommonTool(IUnknown* value) {
+  WithBrowser([&](TOVBrowserForm* b) {
+    TWinControl* tool = nullptr;
+    if (value)
+      for (int32_t i = 0; i < b->GetCommonToolCount(); ++i)
+        if (auto* form = dynamic_cast<TOVContainerForm*>(b->GetCommonTool(i)))
+          if (IdentityOf(form->GetFormControlerInterface()).get() == IdentityOf(value).get()) tool = form;
+    b->SelectCommonTool(tool);
+  });
 }
 
 void TOVBrowserFormInnerObject::RefreshDocumentTitle() {
@@ -1141,7 +1214,7 @@ bool TOVBrowserFormInnerObject::Get_MultipleDocuments() {
 }
 
 bool TOVBrowserFormInnerObject::Get_ExplorerBarVisible() {
-  return WithBrowser(false, [](TOVBrowserForm* b) { return b->BrowserRzSplitter->Position() > 0; });
+  return WithBrowser(false, [](TOVBrowserForm* b) { return b->GetExplorerBarVisible(); });
 }
 
 ComPtr<IOVCommonToolForm> TOVBrowserFormInnerObject::Get_CommonTools(int32_t index) {
@@ -1157,7 +1230,12 @@ int32_t TOVBrowserFormInnerObject::Get_CommonToolCount() {
   return WithBrowser(0, [](TOVBrowserForm* b) { return int32_t(b->CommonToolHostPanel->ControlCount()); });
 }
 
-ComPtr<IUnknown> TOVBrowserFormInnerObject::Get_SelectedCommonTool() { return {}; }
+ComPtr<IUnknown> TOVBrowserFormInnerObject::Get_SelectedCommonTool() {
+  return WithBrowser(ComPtr<IUnknown>(), [](TOVBrowserForm* b) {
+    auto* form = dynamic_cast<TOVContainerForm*>(b->SelectedCommonTool);
+    return form ? IdentityOf(form->GetFormControlerInterface()) : ComPtr<IUnknown>();
+  });
+}
 
 ComPtr<IUnknown> TOVBrowserFormInnerObject::Get_TestApp() {
   return WithBrowser(ComPtr<IUnknown>(), [](TOVBrowserForm* b) { return ComPtr<IUnknown>(b->TestApp()->Interface()); });
