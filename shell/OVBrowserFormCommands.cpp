@@ -13,6 +13,7 @@
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ControlInput.h"
+#include "platform/vcl/Help.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/extras/RzPanel.h"
 #include "platform/vcl/extras/RzSplitter.h"
@@ -114,6 +115,8 @@ void TOVBrowserForm::ContainedFormRegistered(IOVContainedForm* contained) {
 }
 
 void TOVBrowserForm::ContainedFormUnregistering(IOVContainedForm* contained) {
+  // The shown tool gives way to its neighbour while it is still one of the tools.
+  if (SelectedCommonTool && SelectedCommonTool == CommonToolOf(contained)) SelectCommonTool(nullptr);
   // By cookie alone: a document on its way out may no longer answer its type.
   const int32_t cookie = CookieOf(contained);
   bool hadItems = false;
@@ -181,6 +184,8 @@ void TOVBrowserForm::MHelpHintsClick() {
   NotifyContained(HintsNotification, value);
 }
 
+void ShowHelpContext(int context) { ApplicationHelpContext(context); }
+
 void TOVBrowserForm::ApplicationHint(const QString& hint) {
   RzStatusBar->Panels(0)->SetText(QString(hint).replace(QLatin1Char('\r'), QLatin1Char(' ')));
 }
@@ -208,6 +213,15 @@ TWinControl* TOVBrowserForm::GetCommonTool(int32_t index) const {
   return dynamic_cast<TWinControl*>(CommonToolHostPanel->Controls(index));
 }
 
+TWinControl* TOVBrowserForm::CommonToolOf(IUnknown* form) const {
+  if (!form) return nullptr;
+  const ComPtr<IUnknown> identity = IdentityOf(form);
+  for (int32_t i = 0; i < GetCommonToolCount(); ++i)
+    if (auto* tool = dynamic_cast<TOVContainerForm*>(GetCommonTool(i)))
+      if (IdentityOf(tool->GetFormControlerInterface()).get() == identity.get()) return tool;
+  return nullptr;
+}
+
 void TOVBrowserForm::SelectCommonTool(TWinControl* tool) {
   if (tool && tool == SelectedCommonTool) return;
   TWinControl* shown = SelectedCommonTool;
@@ -220,13 +234,13 @@ void TOVBrowserForm::SelectCommonTool(TWinControl* tool) {
     tool->SetAlign(alClient);
     tool->Widget()->show();
     if (auto* form = dynamic_cast<TOVContainedForm*>(tool)) {
-      CommonToolComboButton->setText(form->ContainedFormName);
       if (form->PlugIn && form->PlugInVerbNumber > 0)
         if (ComPtr<IOVPlugInVerb> verb = form->PlugIn->Get_Verbs(form->PlugInVerbNumber))
           if (const QImage* image = verb->Get_Image()
                                         ? THandleTable::Global().FindAs<QImage>(uint32_t(verb->Get_Image()), HandleKindBitmap)
                                         : nullptr)
-            CommonToolComboButton->setIcon(QIcon(QPixmap::fromImage(*image)));
+            CommonToolComboButton->SetGlyph(*image);
+      CommonToolComboButton->SetCaption(form->ContainedFormName);
     }
     return;
   }
@@ -295,6 +309,7 @@ void TOVBrowserForm::FormKeyDown(TObject*, uint16_t& key, int32_t shift) {
 }
 
 bool TOVBrowserForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == DocumentTitlePanel && event->type() == QEvent::Resize) DocumentTitlePanelResize();
   // Keys come to the window first (its key preview).
   if (event->type() == QEvent::KeyPress) {
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -302,6 +317,10 @@ bool TOVBrowserForm::eventFilter(QObject* watched, QEvent* event) {
     if (widget && widget == first && widget->window() == this) {
       auto* keyEvent = static_cast<QKeyEvent*>(event);
       uint16_t key = VirtualKeyOf(keyEvent->key());
+      if (key == VK_F1 && keyEvent->modifiers() == Qt::NoModifier) {
+        ShowHelpContext(HelpContext);
+        return true;
+      }
       if (key) {
         FormKeyDown(this, key, KeyDownShift(keyEvent->modifiers(), QApplication::mouseButtons()));
         if (key == 0) return true;

@@ -7,9 +7,10 @@
 #include <QtCore/QPointer>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
-#include <QtWidgets/QToolButton>
 #include <cstdio>
 
+#include "controls/OVComboButton_CMP.h"
+#include "controls/OVLabel_CMP.h"
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
 #include "foundation/OVAggregationObject_TLB.h"
 #include "foundation/OVResMsgsUtils_UNT.h"
@@ -126,16 +127,6 @@ QString SafeCallTrapText(const QString& exceptionClass, const QString& message, 
   return text;
 }
 
-// ---- TShellComboButton
-
-TShellComboButton::TShellComboButton(TComponent* owner, QWidget* parent) : TControlOf(owner, parent) {
-  setPopupMode(QToolButton::InstantPopup);
-  setToolButtonStyle(Qt::ToolButtonTextOnly);
-  setAutoRaise(true);
-}
-
-void TShellComboButton::SetDropDownMenu(TPopupMenu* menu) { setMenu(menu ? menu->Menu() : nullptr); }
-
 // ---- TOVBrowserForm
 
 TOVBrowserForm::TOVBrowserForm(TComponent* owner) : TOVContainerForm(owner), m_testApp(new TOVTestApp(this)) {
@@ -249,6 +240,7 @@ void TOVBrowserForm::BuildControls() {
   BrowserRzSplitter->SetAlign(alClient);
   BrowserRzSplitter->SetUsePercent(true);
   BrowserRzSplitter->SetPercent(30);
+  BrowserRzSplitter->OnChange = [this](TObject*) { ResizeAllContainedForms(); };
 
   TCustomControl* left = BrowserRzSplitter->UpperLeft();
   CommonToolTitleBarPanel = MakePanel(this, left, QStringLiteral("CommonToolTitleBarPanel"), alTop);
@@ -256,12 +248,14 @@ void TOVBrowserForm::BuildControls() {
   CommonToolPopupMenu = new TPopupMenu(this);
   CommonToolPopupMenu->SetName(QStringLiteral("CommonToolPopupMenu"));
   CommonToolComboButton =
-      Place<TShellComboButton>(this, CommonToolTitleBarPanel, QStringLiteral("CommonToolComboButton"), alLeft);
+      Place<TOVComboButton>(this, CommonToolTitleBarPanel, QStringLiteral("CommonToolComboButton"), alLeft);
+  CommonToolComboButton->SetAutoSize(true);
   CommonToolComboButton->SetDropDownMenu(CommonToolPopupMenu);
   CommonToolCloseSpeedButton =
       Place<TSpeedButton>(this, CommonToolTitleBarPanel, QStringLiteral("CommonToolCloseSpeedButton"), alRight);
   CommonToolCloseSpeedButton->setText(QStringLiteral("x"));
   CommonToolCloseSpeedButton->SetWidth(22);
+  CommonToolCloseSpeedButton->OnClick = [this](TObject*) { SetExplorerBarVisible(false); };
   CommonToolHostPanel = MakePanel(this, left, QStringLiteral("CommonToolHostPanel"), alClient);
   CommonToolHostPanel->SetBorderOuter(fsNone);
 
@@ -272,16 +266,29 @@ void TOVBrowserForm::BuildControls() {
   DocumentTitlePanel->SetColor(clBlack);
   DocumentPopupMenu = new TPopupMenu(this);
   DocumentPopupMenu->SetName(QStringLiteral("DocumentPopupMenu"));
-  DocumentMenus.insert(DocumentMenus.begin() + 1, DocumentPopupMenu->Items());
-  const QString titleText = QStringLiteral("color: white; font-family: Arial;");
-  DocumentComboButton = Place<TShellComboButton>(this, DocumentTitlePanel, QStringLiteral("DocumentComboButton"), alLeft);
+  auto menuItem = [this](const char* name) { return static_cast<TMenuItem*>(FindComponent(QString::fromLatin1(name))); };
+  DocumentMenus = {MFileDocuments,          DocumentPopupMenu->Items(),       menuItem("MDocumentsDock"),
+                   menuItem("MDocumentsClose"), menuItem("MDocumentsSave"), menuItem("MDocumentsRefresh"),
+                   DocumentReadOnlyMenu};
+  // White bold Arial on black; the buttons and labels take the panel's font and colours.
+  QFont titleFont(QStringLiteral("Arial"), DocumentTitlePanel->font().pointSize());
+  titleFont.setBold(true);
+  DocumentTitlePanel->setFont(titleFont);
+  QPalette titlePalette = DocumentTitlePanel->palette();
+  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+    titlePalette.setColor(role, Qt::white);
+  DocumentTitlePanel->setPalette(titlePalette);
+  DocumentComboButton = Place<TOVComboButton>(this, DocumentTitlePanel, QStringLiteral("DocumentComboButton"), alLeft);
+  DocumentComboButton->SetAutoSize(true);
   DocumentComboButton->SetDropDownMenu(DocumentPopupMenu);
-  DocumentComboButton->setStyleSheet(titleText + QStringLiteral(" font-weight: bold;"));
-  DocumentTitleInfoLabel = Place<TLabel>(this, DocumentTitlePanel, QStringLiteral("DocumentTitleInfoLabel"), alClient);
-  DocumentTitleInfoLabel->setStyleSheet(titleText + QStringLiteral(" font-weight: bold;"));
+  DocumentTitleInfoLabel = Place<TOVLabel>(this, DocumentTitlePanel, QStringLiteral("DocumentTitleInfoLabel"), alClient);
   DocumentTitleDateTimeInfoLabel =
-      Place<TLabel>(this, DocumentTitlePanel, QStringLiteral("DocumentTitleDateTimeInfoLabel"), alRight);
-  DocumentTitleDateTimeInfoLabel->setStyleSheet(titleText);
+      Place<TOVLabel>(this, DocumentTitlePanel, QStringLiteral("DocumentTitleDateTimeInfoLabel"), alRight);
+  DocumentTitleInfoLabel->SetAutoSize(false);
+  for (TOVLabel* label : {DocumentTitleInfoLabel, DocumentTitleDateTimeInfoLabel}) {
+    label->SetTransparent(true);
+    label->SetFontColor(clWhite);
+  }
   DocumentsPageControl = new TPageControl(this, BrowserRightPane);
   DocumentsPageControl->SetName(QStringLiteral("DocumentsPageControl"));
   DocumentsPageControl->SetAlign(alClient);
@@ -365,6 +372,7 @@ void TOVBrowserForm::BuildMenus() {
   MFavorites = add(root, QStringLiteral("MFavorites"), QStringLiteral("F&avorites"));
   addAll(MFavorites, QStringLiteral("MFavorites"),
          {QStringLiteral("Add To Favorites..."), QStringLiteral("Organize Favorites...")});
+  MFavorites->SetEnabled(false);  // until favorites come
   MTools = add(root, QStringLiteral("MTools"), QStringLiteral("&Tools"));
   add(MTools, QStringLiteral("MToolsUserSeparator"), QStringLiteral("-"));
   TMenuItem* macro = add(MTools, QStringLiteral("MToolsMacro"), ShellMsg(11072));
@@ -372,22 +380,23 @@ void TOVBrowserForm::BuildMenus() {
   add(macro, QStringLiteral("MToolsVisualBasicEditor"), QStringLiteral("&Visual Basic Editor"))
       ->SetShortCut(QKeySequence(Qt::ALT | Qt::Key_F11));
   macro->SetVisible(false);  // no macro host on this platform
-  add(MTools, QStringLiteral("MToolsConfigureTools"), QStringLiteral("&Configure Tools..."));
+  add(MTools, QStringLiteral("MToolsConfigureTools"), QStringLiteral("&Configure Tools..."))->SetEnabled(false);  // until the tools come
   MHelp = add(root, QStringLiteral("MHelp"), QStringLiteral("&Help"));
   MHelpUsing = add(MHelp, QStringLiteral("MHelpUsing"), FmtMsg(SUsing, VarArrayOf({OleVariant(QStringLiteral("Quorvin"))}), TOVDurUnit{}, 0));
+  MHelpUsing->OnClick = [](TObject*) { ShowHelpContext(300); };
   MHelpHints = add(MHelp, QStringLiteral("MHelpHints"), QStringLiteral("&Hints"));
   MHelpHints->OnClick = [this](TObject*) { MHelpHintsClick(); };
   add(MHelp, QStringLiteral("MHelpAbout"), QStringLiteral("&About..."))->OnClick = [this](TObject* sender) {
     MHelpAboutClick(sender);
   };
-  add(MHelp, QStringLiteral("MHelpTipOfTheDay"), QStringLiteral("&Tip of the Day..."));
+  add(MHelp, QStringLiteral("MHelpTipOfTheDay"), QStringLiteral("&Tip of the Day..."))->OnClick = [this](TObject*) {
+    ExecuteVerb(TipsVerbGUID, SelfAsContainer());
+  };
   MHelpCheckForUpdatesSeparator = add(MHelp, QStringLiteral("MHelpCheckForUpdatesSeparator"), QStringLiteral("-"));
   MHelpCheckForUpdates = add(MHelp, QStringLiteral("MHelpCheckForUpdates"), QStringLiteral("Check for &Updates"));
   MHelpCheckForUpdatesSeparator->SetVisible(false);
   MHelpCheckForUpdates->SetVisible(false);
   SetMenu(MainMenu);
-  DocumentMenus = std::vector<TMenuItem*>{MFileDocuments, item("MDocumentsDock"), item("MDocumentsClose"), item("MDocumentsSave"),
-                   item("MDocumentsRefresh"), DocumentReadOnlyMenu};
 }
 
 ComPtr<IUnknown> TOVBrowserForm::OptionalService(const TGUID& iid) {
@@ -699,8 +708,13 @@ ComPtr<IOVDocumentForm> TOVBrowserForm::ActiveDocument() {
 }
 
 void TOVBrowserForm::ShowDocumentTitle(IOVDocumentForm* document) {
-  DocumentComboButton->setText(document ? document->Get_DocumentTitle() : QString());
+  DocumentComboButton->SetCaption(document ? document->Get_DocumentTitle() : QString());
   DocumentTitleInfoLabel->SetCaption(document ? document->Get_DocumentInfo() : QString());
+}
+
+void TOVBrowserForm::DocumentTitlePanelResize() {
+  const int textWidth = QFontMetrics(DocumentTitleInfoLabel->font()).horizontalAdvance(DocumentTitleInfoLabel->Caption());
+  DocumentComboButton->setMaximumWidth(std::max(0, DocumentTitleInfoLabel->Width() - textWidth - 20));
 }
 
 QString TOVBrowserForm::GetHistoryRegistryKey() {
@@ -938,6 +952,7 @@ void TOVBrowserForm::FormCloseQuery(TObject* sender, bool& canClose) {
 void TOVBrowserForm::FormClose(TObject* sender, TCloseAction& action) {
   IsClosing = true;
   TOVContainerForm::FormClose(sender, action);
+  LeaveFullScreen();
   for (int n = 0; ClearPersistentProperty(QStringLiteral("OpenedDocument_%1").arg(n), false); ++n) {
   }
   int j = 0;
@@ -1066,12 +1081,9 @@ void TOVBrowserFormInnerObject::Set_ExplorerBarVisible(bool value) {
 }
 void TOVBrowserFormInnerObject::Set_SelectedCommonTool(IUnknown* value) {
   WithBrowser([&](TOVBrowserForm* b) {
-    TWinControl* tool = nullptr;
-    if (value)
-      for (int32_t i = 0; i < b->GetCommonToolCount(); ++i)
-        if (auto* form = dynamic_cast<TOVContainerForm*>(b->GetCommonTool(i)))
-          if (IdentityOf(form->GetFormControlerInterface()).get() == IdentityOf(value).get()) tool = form;
-    b->SelectCommonTool(tool);
+    // A form that is none of the tools changes nothing.
+    TWinControl* tool = b->CommonToolOf(value);
+    if (tool || !value) b->SelectCommonTool(tool);
   });
 }
 

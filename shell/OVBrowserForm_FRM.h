@@ -6,7 +6,6 @@
 // part reaches it through IOVBrowserForm.
 
 #include <QtCore/QStringList>
-#include <QtWidgets/QToolButton>
 #include <functional>
 #include <map>
 #include <unordered_set>
@@ -21,7 +20,6 @@
 #include "platform/vcl/Controls.h"
 #include "shell/OVRegSemaphores_UNT.h"
 
-class TLabel;
 class TMainMenu;
 class TMenuItem;
 class TPageControl;
@@ -33,6 +31,8 @@ class TSpeedButton;
 class TStatusBar;
 class TTimer;
 class TImage;
+class TOVComboButton;
+class TOVLabel;
 class TOVLoadingAndWelcomeForm;
 class TOVTestApp;
 class TImageList;
@@ -72,14 +72,8 @@ struct TCaseInsensitiveLess {
   bool operator()(const QString& a, const QString& b) const { return a.compare(b, Qt::CaseInsensitive) < 0; }
 };
 
-// A caption button that drops its popup menu down (the title bars' combo
-// button in its least form).
-class OVSHELL_EXPORT TShellComboButton : public TControlOf<QToolButton> {
-  OV_CLASS(TShellComboButton, TWinControl)
- public:
-  explicit TShellComboButton(TComponent* owner, QWidget* parent = nullptr);
-  void SetDropDownMenu(TPopupMenu* menu);
-};
+// Shows the help topic of a context id (Help > Using Quorvin..., F1).
+OVSHELL_EXPORT void ShowHelpContext(int context);
 
 class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   Q_OBJECT
@@ -149,6 +143,8 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   ComPtr<IOVDocumentForm> ActiveDocument();
   // The title bar's texts of document (empty for nil).
   void ShowDocumentTitle(IOVDocumentForm* document);
+  // The title button leaves the info label room for its text.
+  void DocumentTitlePanelResize();
   int32_t RegistryLockCount() const { return m_registryLock.Count(); }
 
   void MHelpAboutClick(TObject* sender);
@@ -166,6 +162,8 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   TWinControl* GetCommonTool(int32_t index) const;
   // nullptr: the shown tool closes.
   void SelectCommonTool(TWinControl* tool);
+  // The tool control of a tool form's interface; nullptr when it is none of them.
+  TWinControl* CommonToolOf(IUnknown* form) const;
   void CloseAllDocuments();
   void EnterFullScreen();
   void LeaveFullScreen();
@@ -230,16 +228,16 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   TMenuItem* DocumentReadOnlyMenu = nullptr;
   TRzSplitter* BrowserRzSplitter;
   TRzPanel* CommonToolTitleBarPanel;
-  TShellComboButton* CommonToolComboButton;
+  TOVComboButton* CommonToolComboButton;
   TPopupMenu* CommonToolPopupMenu;
   TSpeedButton* CommonToolCloseSpeedButton;
   TRzPanel* CommonToolHostPanel;
   TRzPanel* BrowserRightPane;
   TRzPanel* DocumentTitlePanel;
-  TShellComboButton* DocumentComboButton;
+  TOVComboButton* DocumentComboButton;
   TPopupMenu* DocumentPopupMenu;
-  TLabel* DocumentTitleInfoLabel;
-  TLabel* DocumentTitleDateTimeInfoLabel;
+  TOVLabel* DocumentTitleInfoLabel;
+  TOVLabel* DocumentTitleDateTimeInfoLabel;
   TPageControl* DocumentsPageControl;
   TStatusBar* RzStatusBar;
   TRzProgressBar* RzProgressBar;
@@ -254,6 +252,8 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   bool UserControlled = false;
   bool MultipleDocuments = true;
   bool ExplorerBarVisibleAtStart = true;
+  // The window's help topic (F1).
+  int32_t HelpContext = 300;
   bool LastDocumentReadOnly = false;
   int32_t SavedWindowState = 0;
   int32_t NextSplitPercentage = 0;
