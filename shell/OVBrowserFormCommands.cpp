@@ -223,7 +223,7 @@ TWinControl* TOVBrowserForm::CommonToolOf(IUnknown* form) const {
 }
 
 void TOVBrowserForm::SelectCommonTool(TWinControl* tool) {
-  if (tool && tool == SelectedCommonTool) return;
+  if (tool == SelectedCommonTool) return;  // nullptr too: no tool shown, none closes
   TWinControl* shown = SelectedCommonTool;
   if (shown) {
     shown->SetAlign(alNone);

@@ -193,6 +193,8 @@ TEST_F(BrowserCommandsTest, RefreshBroadcastsTheDocumentAndReadOnlyTogglesIt) {
 TEST_F(BrowserCommandsTest, ClosingTheShownToolShowsItsNeighbourAndTheOnlyOneClosesTheExplorerBar) {
   browser->SetExplorerBarVisible(true);
   browser->BrowserRzSplitter->SetPosition(150);
+  Intf()->Set_SelectedCommonTool(nullptr);  // no tool shown: nothing closes
+  EXPECT_TRUE(browser->GetExplorerBarVisible());
   TBrowserTestTool* first = OpenTool(QStringLiteral("Applets"));
   TBrowserTestTool* second = OpenTool(QStringLiteral("Scenarios"));
   EXPECT_EQ(browser->SelectedCommonTool, second);
