@@ -89,10 +89,6 @@ TRzPanel* MakePanel(TComponent* owner, QWidget* parent, const QString& name, TAl
   return panel;
 }
 
-[[noreturn]] void NotAvailable(const char* what) {
-  throw EOleSysError(QStringLiteral("%1 is not available in this version.").arg(QLatin1String(what)), E_NOTIMPL);
-}
-
 }  // namespace
 
 bool AsksForUsage(const QStringList& arguments) {
@@ -497,11 +493,12 @@ void TOVBrowserForm::ReceiveBroadcast(const QString& channel, IUnknown* sender, 
     return;
   }
   if (channel.compare(UserPreferencesChannel, Qt::CaseInsensitive) != 0) return;
-  if (ComPtr<IUnknown> preferences = OptionalService(uuidof<IOVPreferencesService>())) ApplyFontPreferences(preferences.get());
-  if (ComPtr<IUnknown> preferences = OptionalService(uuidof<IOVPreferencesService>()))
+  if (ComPtr<IUnknown> preferences = OptionalService(uuidof<IOVPreferencesService>())) {
+    ApplyFontPreferences(preferences.get());
     WritePersistentProperty(QStringLiteral("UseLastUserRegistryProfile"),
                             OleVariant(PreferenceDef(preferences.get(), COVPrefChooseProfileAtStartup,
                                                      QStringLiteral("1")) != QStringLiteral("1")));
+  }
   if (ComPtr<IOVServiceManager> manager = QueryTo<IOVServiceManager>(GetFormControlerInterface()))
     manager->UserPreferencesChange();
 }
@@ -1071,8 +1068,7 @@ bool TOVBrowserFormInnerObject::RegisterBusyForm(int32_t key) {
 bool TOVBrowserFormInnerObject::UnRegisterBusyForm(int32_t key) {
   return WithBrowser(false, [&](TOVBrowserForm* b) { return b->BusyForms && b->BusyForms->UnRegisterBusyForm(key); });
 }
-// Ticks the document's Read-Only menu item, which the per-document menu items
-// bring; until then there is nothing to tick.
+// Ticks the document's Read-Only item without running its command.
 void TOVBrowserFormInnerObject::DocumentReadOnlyChanged(IUnknown* document, bool readOnly) {
   WithBrowser([&](TOVBrowserForm* b) { b->SetDocumentReadOnlyTick(b->CookieOf(document), readOnly); });
 }
