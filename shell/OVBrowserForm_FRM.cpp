@@ -7,9 +7,10 @@
 #include <QtCore/QPointer>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
-#include <QtWidgets/QToolButton>
 #include <cstdio>
 
+#include "controls/OVComboButton_CMP.h"
+#include "controls/OVLabel_CMP.h"
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
 #include "foundation/OVAggregationObject_TLB.h"
 #include "foundation/OVResMsgsUtils_UNT.h"
@@ -88,10 +89,6 @@ TRzPanel* MakePanel(TComponent* owner, QWidget* parent, const QString& name, TAl
   return panel;
 }
 
-[[noreturn]] void NotAvailable(const char* what) {
-  throw EOleSysError(QStringLiteral("%1 is not available in this version.").arg(QLatin1String(what)), E_NOTIMPL);
-}
-
 }  // namespace
 
 bool AsksForUsage(const QStringList& arguments) {
@@ -126,21 +123,12 @@ QString SafeCallTrapText(const QString& exceptionClass, const QString& message, 
   return text;
 }
 
-// ---- TShellComboButton
-
-TShellComboButton::TShellComboButton(TComponent* owner, QWidget* parent) : TControlOf(owner, parent) {
-  setPopupMode(QToolButton::InstantPopup);
-  setToolButtonStyle(Qt::ToolButtonTextOnly);
-  setAutoRaise(true);
-}
-
-void TShellComboButton::SetDropDownMenu(TPopupMenu* menu) { setMenu(menu ? menu->Menu() : nullptr); }
-
 // ---- TOVBrowserForm
 
 TOVBrowserForm::TOVBrowserForm(TComponent* owner) : TOVContainerForm(owner), m_testApp(new TOVTestApp(this)) {
   m_testApp->SetName(QStringLiteral("TestApp"));
   BuildControls();
+  qApp->installEventFilter(this);
 }
 
 QStringList TOVBrowserForm::CommandLineArguments() { return QCoreApplication::arguments(); }
@@ -153,6 +141,7 @@ void TOVBrowserForm::AfterConstruction() {
   GetHistoryRegistryKey();
   BusyForms = std::make_unique<TOVBusyForms>();
   PreviousOnIdle = std::exchange(Application().OnIdle, [this](TObject* sender, bool& done) { ApplicationIdle(sender, done); });
+  PreviousOnHint = std::exchange(Application().OnHint, [this](TObject*) { ApplicationHint(Application().Hint()); });
   PreviousOnException = std::exchange(Application().OnException,
                                       [this](TObject* sender, const Exception& e) { ApplicationException(sender, e); });
   const QStringList arguments = CommandLineArguments();
@@ -221,6 +210,8 @@ void TOVBrowserForm::CloseDown() {
   BusyForms.reset();
   Application().OnIdle = std::move(PreviousOnIdle);
   Application().OnException = std::move(PreviousOnException);
+  Application().OnHint = std::move(PreviousOnHint);
+  qApp->removeEventFilter(this);
   FormControler()->NotifyInnerOfClose();
 }
 
@@ -245,6 +236,7 @@ void TOVBrowserForm::BuildControls() {
   BrowserRzSplitter->SetAlign(alClient);
   BrowserRzSplitter->SetUsePercent(true);
   BrowserRzSplitter->SetPercent(30);
+  BrowserRzSplitter->OnChange = [this](TObject*) { ResizeAllContainedForms(); };
 
   TCustomControl* left = BrowserRzSplitter->UpperLeft();
   CommonToolTitleBarPanel = MakePanel(this, left, QStringLiteral("CommonToolTitleBarPanel"), alTop);
@@ -252,12 +244,14 @@ void TOVBrowserForm::BuildControls() {
   CommonToolPopupMenu = new TPopupMenu(this);
   CommonToolPopupMenu->SetName(QStringLiteral("CommonToolPopupMenu"));
   CommonToolComboButton =
-      Place<TShellComboButton>(this, CommonToolTitleBarPanel, QStringLiteral("CommonToolComboButton"), alLeft);
+      Place<TOVComboButton>(this, CommonToolTitleBarPanel, QStringLiteral("CommonToolComboButton"), alLeft);
+  CommonToolComboButton->SetAutoSize(true);
   CommonToolComboButton->SetDropDownMenu(CommonToolPopupMenu);
   CommonToolCloseSpeedButton =
       Place<TSpeedButton>(this, CommonToolTitleBarPanel, QStringLiteral("CommonToolCloseSpeedButton"), alRight);
   CommonToolCloseSpeedButton->setText(QStringLiteral("x"));
   CommonToolCloseSpeedButton->SetWidth(22);
+  CommonToolCloseSpeedButton->OnClick = [this](TObject*) { SetExplorerBarVisible(false); };
   CommonToolHostPanel = MakePanel(this, left, QStringLiteral("CommonToolHostPanel"), alClient);
   CommonToolHostPanel->SetBorderOuter(fsNone);
 
@@ -268,15 +262,29 @@ void TOVBrowserForm::BuildControls() {
   DocumentTitlePanel->SetColor(clBlack);
   DocumentPopupMenu = new TPopupMenu(this);
   DocumentPopupMenu->SetName(QStringLiteral("DocumentPopupMenu"));
-  const QString titleText = QStringLiteral("color: white; font-family: Arial;");
-  DocumentComboButton = Place<TShellComboButton>(this, DocumentTitlePanel, QStringLiteral("DocumentComboButton"), alLeft);
+  auto menuItem = [this](const char* name) { return static_cast<TMenuItem*>(FindComponent(QString::fromLatin1(name))); };
+  DocumentMenus = {MFileDocuments,          DocumentPopupMenu->Items(),       menuItem("MDocumentsDock"),
+                   menuItem("MDocumentsClose"), menuItem("MDocumentsSave"), menuItem("MDocumentsRefresh"),
+                   DocumentReadOnlyMenu};
+  // White bold Arial on black; the buttons and labels take the panel's font and colours.
+  QFont titleFont(QStringLiteral("Arial"), DocumentTitlePanel->font().pointSize());
+  titleFont.setBold(true);
+  DocumentTitlePanel->setFont(titleFont);
+  QPalette titlePalette = DocumentTitlePanel->palette();
+  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+    titlePalette.setColor(role, Qt::white);
+  DocumentTitlePanel->setPalette(titlePalette);
+  DocumentComboButton = Place<TOVComboButton>(this, DocumentTitlePanel, QStringLiteral("DocumentComboButton"), alLeft);
+  DocumentComboButton->SetAutoSize(true);
   DocumentComboButton->SetDropDownMenu(DocumentPopupMenu);
-  DocumentComboButton->setStyleSheet(titleText + QStringLiteral(" font-weight: bold;"));
-  DocumentTitleInfoLabel = Place<TLabel>(this, DocumentTitlePanel, QStringLiteral("DocumentTitleInfoLabel"), alClient);
-  DocumentTitleInfoLabel->setStyleSheet(titleText + QStringLiteral(" font-weight: bold;"));
+  DocumentTitleInfoLabel = Place<TOVLabel>(this, DocumentTitlePanel, QStringLiteral("DocumentTitleInfoLabel"), alClient);
   DocumentTitleDateTimeInfoLabel =
-      Place<TLabel>(this, DocumentTitlePanel, QStringLiteral("DocumentTitleDateTimeInfoLabel"), alRight);
-  DocumentTitleDateTimeInfoLabel->setStyleSheet(titleText);
+      Place<TOVLabel>(this, DocumentTitlePanel, QStringLiteral("DocumentTitleDateTimeInfoLabel"), alRight);
+  DocumentTitleInfoLabel->SetAutoSize(false);
+  for (TOVLabel* label : {DocumentTitleInfoLabel, DocumentTitleDateTimeInfoLabel}) {
+    label->SetTransparent(true);
+    label->SetFontColor(clWhite);
+  }
   DocumentsPageControl = new TPageControl(this, BrowserRightPane);
   DocumentsPageControl->SetName(QStringLiteral("DocumentsPageControl"));
   DocumentsPageControl->SetAlign(alClient);
@@ -310,12 +318,26 @@ void TOVBrowserForm::BuildMenus() {
   TMenuItem* root = MainMenu->Items();
   MFile = add(root, QStringLiteral("MFile"), QStringLiteral("&File"));
   add(MFile, QStringLiteral("MFileModules"), QStringLiteral("&Modules"));
-  TMenuItem* documents = add(MFile, QStringLiteral("MFileDocuments"), QStringLiteral("&Documents"));
-  addAll(documents, QStringLiteral("MDocuments"),
+  MFileDocuments = add(MFile, QStringLiteral("MFileDocuments"), QStringLiteral("&Documents"));
+  addAll(MFileDocuments, QStringLiteral("MDocuments"),
          {QStringLiteral("Undock"), QStringLiteral("Dock"), QStringLiteral("Dock All"), QStringLiteral("-"),
           QStringLiteral("Save"), QStringLiteral("Save All"), QStringLiteral("-"), QStringLiteral("Close"),
           QStringLiteral("Close All"), QStringLiteral("-"), QStringLiteral("Refresh"), QStringLiteral("Refresh All"),
-          QStringLiteral("-"), QStringLiteral("Read-Only")});
+          QStringLiteral("-"), QStringLiteral("Read-Only"), QStringLiteral("-")});
+  auto item = [this](const char* name) { return static_cast<TMenuItem*>(FindComponent(QString::fromLatin1(name))); };
+  auto onClick = [&](const char* name, std::function<void()> command) {
+    item(name)->OnClick = [command = std::move(command)](TObject*) { command(); };
+  };
+  DocumentReadOnlyMenu = item("MDocumentsReadOnly");
+  onClick("MDocumentsUndock", [this] {
+    if (ComPtr<IOVDocumentForm> document = ActiveDocument()) OleCheck(document->Set_Docked(false));
+  });
+  onClick("MDocumentsDockAll", [this] {
+    for (const ComPtr<IOVDocumentForm>& document : Documents()) OleCheck(document->Set_Docked(true));
+  });
+  onClick("MDocumentsSaveAll", [this] { MFileDocumentsSaveAllClick(); });
+  onClick("MDocumentsCloseAll", [this] { CloseAllDocuments(); });
+  onClick("MDocumentsRefreshAll", [this] { MFileDocumentsRefreshAllClick(); });
   MEdit = add(root, QStringLiteral("MEdit"), QStringLiteral("&Edit"));
   addAll(MEdit, QStringLiteral("MEdit"), {QStringLiteral("Cu&t"), QStringLiteral("&Copy"), QStringLiteral("&Paste")});
   for (int i = 0; i < MEdit->Count(); ++i) MEdit->Items(i)->SetEnabled(false);
@@ -328,10 +350,25 @@ void TOVBrowserForm::BuildMenus() {
          {QStringLiteral("Add"), QStringLiteral("Delete"), QStringLiteral("-"), QStringLiteral("Dock"),
           QStringLiteral("Undock"), QStringLiteral("Dock All"), QStringLiteral("Undocked To Top"),
           QStringLiteral("-"), QStringLiteral("Rename")});
-  add(MView, QStringLiteral("MViewFullScreen"), QStringLiteral("&Full Screen"))->SetShortCut(QKeySequence(Qt::Key_F11));
+  MViewFullScreen = add(MView, QStringLiteral("MViewFullScreen"), QStringLiteral("&Full Screen"));
+  MViewFullScreen->SetShortCut(QKeySequence(Qt::Key_F11));
+  MViewFullScreen->OnClick = [this](TObject*) { FullScreen ? LeaveFullScreen() : EnterFullScreen(); };
+  MViewStatusBar->OnClick = [this](TObject*) { MViewStatusBarClick(); };
+  onClick("MViewsAdd", [this] { RunViewsCommand([](IOVDocumentForm* d) { d->NewView(ShellMsg(COVMsgUntitled)); }); });
+  onClick("MViewsDelete", [this] { RunViewsCommand([](IOVDocumentForm* d) { d->DeleteCurrentView(); }); });
+  onClick("MViewsDock", [this] {
+    RunViewsCommand([](IOVDocumentForm* d) {
+      if (ComPtr<IOVViewForm> view = d->Get_CurrentView()) OleCheck(view->Set_Docked(true));
+    });
+  });
+  onClick("MViewsUndock", [this] { RunViewsCommand([](IOVDocumentForm* d) { d->UnDockCurrentView(); }); });
+  onClick("MViewsDockAll", [this] { RunViewsCommand([](IOVDocumentForm* d) { d->DockAllViews(); }); });
+  onClick("MViewsUndockedToTop", [this] { RunViewsCommand([](IOVDocumentForm* d) { d->UndockedViewsToTop(); }); });
+  onClick("MViewsRename", [this] { RunViewsCommand([](IOVDocumentForm* d) { d->RenameCurrentView(); }); });
   MFavorites = add(root, QStringLiteral("MFavorites"), QStringLiteral("F&avorites"));
   addAll(MFavorites, QStringLiteral("MFavorites"),
          {QStringLiteral("Add To Favorites..."), QStringLiteral("Organize Favorites...")});
+  MFavorites->SetEnabled(false);  // until favorites come
   MTools = add(root, QStringLiteral("MTools"), QStringLiteral("&Tools"));
   add(MTools, QStringLiteral("MToolsUserSeparator"), QStringLiteral("-"));
   TMenuItem* macro = add(MTools, QStringLiteral("MToolsMacro"), ShellMsg(11072));
@@ -339,14 +376,18 @@ void TOVBrowserForm::BuildMenus() {
   add(macro, QStringLiteral("MToolsVisualBasicEditor"), QStringLiteral("&Visual Basic Editor"))
       ->SetShortCut(QKeySequence(Qt::ALT | Qt::Key_F11));
   macro->SetVisible(false);  // no macro host on this platform
-  add(MTools, QStringLiteral("MToolsConfigureTools"), QStringLiteral("&Configure Tools..."));
+  add(MTools, QStringLiteral("MToolsConfigureTools"), QStringLiteral("&Configure Tools..."))->SetEnabled(false);  // until the tools come
   MHelp = add(root, QStringLiteral("MHelp"), QStringLiteral("&Help"));
   MHelpUsing = add(MHelp, QStringLiteral("MHelpUsing"), FmtMsg(SUsing, VarArrayOf({OleVariant(QStringLiteral("Quorvin"))}), TOVDurUnit{}, 0));
+  MHelpUsing->OnClick = [](TObject*) { ShowHelpContext(300); };
   MHelpHints = add(MHelp, QStringLiteral("MHelpHints"), QStringLiteral("&Hints"));
+  MHelpHints->OnClick = [this](TObject*) { MHelpHintsClick(); };
   add(MHelp, QStringLiteral("MHelpAbout"), QStringLiteral("&About..."))->OnClick = [this](TObject* sender) {
     MHelpAboutClick(sender);
   };
-  add(MHelp, QStringLiteral("MHelpTipOfTheDay"), QStringLiteral("&Tip of the Day..."));
+  add(MHelp, QStringLiteral("MHelpTipOfTheDay"), QStringLiteral("&Tip of the Day..."))->OnClick = [this](TObject*) {
+    ExecuteVerb(TipsVerbGUID, SelfAsContainer());
+  };
   MHelpCheckForUpdatesSeparator = add(MHelp, QStringLiteral("MHelpCheckForUpdatesSeparator"), QStringLiteral("-"));
   MHelpCheckForUpdates = add(MHelp, QStringLiteral("MHelpCheckForUpdates"), QStringLiteral("Check for &Updates"));
   MHelpCheckForUpdatesSeparator->SetVisible(false);
@@ -452,12 +493,41 @@ void TOVBrowserForm::ReceiveBroadcast(const QString& channel, IUnknown* sender, 
     return;
   }
   if (channel.compare(UserPreferencesChannel, Qt::CaseInsensitive) != 0) return;
-  if (ComPtr<IUnknown> preferences = OptionalService(uuidof<IOVPreferencesService>()))
+  if (ComPtr<IUnknown> preferences = OptionalService(uuidof<IOVPreferencesService>())) {
+    ApplyFontPreferences(preferences.get());
     WritePersistentProperty(QStringLiteral("UseLastUserRegistryProfile"),
                             OleVariant(PreferenceDef(preferences.get(), COVPrefChooseProfileAtStartup,
                                                      QStringLiteral("1")) != QStringLiteral("1")));
+  }
   if (ComPtr<IOVServiceManager> manager = QueryTo<IOVServiceManager>(GetFormControlerInterface()))
     manager->UserPreferencesChange();
+}
+
+void TOVBrowserForm::ApplyFontPreferences(IUnknown* preferences) {
+  const QString name = PreferenceDef(preferences, COVPrefFontName, QString());
+  const QString size = PreferenceDef(preferences, COVPrefFontSize, QString());
+  const QString style = PreferenceDef(preferences, COVPrefFontStyle, QString());
+  QFont font = this->font();
+  if (!name.isEmpty()) font.setFamily(name);
+  if (!size.isEmpty() && size.toInt() > 0) font.setPointSize(size.toInt());
+  font.setBold(style.contains(QStringLiteral("fsBold")));
+  font.setUnderline(style.contains(QStringLiteral("fsUnderline")));
+  font.setItalic(style.contains(QStringLiteral("fsItalic")));
+  font.setStrikeOut(style.contains(QStringLiteral("fsStrikeOut")));
+  bool isNumber = false;
+  const int charset = PreferenceDef(preferences, COVPrefFontCharset, QString()).toInt(&isNumber);
+  FontCharset = isNumber ? charset : 0;
+  // The title bar follows the family only; its size, style and colour stay.
+  QFont title = DocumentTitlePanel->font();
+  // Set explicitly, so that they no longer follow the window's.
+  title.setPointSizeF(title.pointSizeF());
+  title.setBold(title.bold());
+  title.setItalic(title.italic());
+  title.setUnderline(title.underline());
+  title.setStrikeOut(title.strikeOut());
+  title.setFamily(font.family());
+  setFont(font);
+  DocumentTitlePanel->setFont(title);
 }
 
 void TOVBrowserForm::ApplicationIdle(TObject*, bool& done) {
@@ -635,8 +705,13 @@ ComPtr<IOVDocumentForm> TOVBrowserForm::ActiveDocument() {
 }
 
 void TOVBrowserForm::ShowDocumentTitle(IOVDocumentForm* document) {
-  DocumentComboButton->setText(document ? document->Get_DocumentTitle() : QString());
+  DocumentComboButton->SetCaption(document ? document->Get_DocumentTitle() : QString());
   DocumentTitleInfoLabel->SetCaption(document ? document->Get_DocumentInfo() : QString());
+}
+
+void TOVBrowserForm::DocumentTitlePanelResize() {
+  const int textWidth = QFontMetrics(DocumentTitleInfoLabel->font()).horizontalAdvance(DocumentTitleInfoLabel->Caption());
+  DocumentComboButton->setMaximumWidth(std::max(0, DocumentTitleInfoLabel->Width() - textWidth - 20));
 }
 
 QString TOVBrowserForm::GetHistoryRegistryKey() {
@@ -874,6 +949,7 @@ void TOVBrowserForm::FormCloseQuery(TObject* sender, bool& canClose) {
 void TOVBrowserForm::FormClose(TObject* sender, TCloseAction& action) {
   IsClosing = true;
   TOVContainerForm::FormClose(sender, action);
+  LeaveFullScreen();
   for (int n = 0; ClearPersistentProperty(QStringLiteral("OpenedDocument_%1").arg(n), false); ++n) {
   }
   int j = 0;
@@ -946,7 +1022,7 @@ ComPtr<IOVDocumentForm> TOVBrowserFormInnerObject::OpenDocument(const QString& n
 }
 
 void TOVBrowserFormInnerObject::CloseAllDocuments() {
-  WithBrowser([](TOVBrowserForm* b) { b->CloseContainedFormsByType(1); });
+  WithBrowser([](TOVBrowserForm* b) { b->CloseAllDocuments(); });
 }
 
 OleVariant TOVBrowserFormInnerObject::ExecuteVerb(const QString& verbGUID, IDispatch* container) {
@@ -992,14 +1068,19 @@ bool TOVBrowserFormInnerObject::RegisterBusyForm(int32_t key) {
 bool TOVBrowserFormInnerObject::UnRegisterBusyForm(int32_t key) {
   return WithBrowser(false, [&](TOVBrowserForm* b) { return b->BusyForms && b->BusyForms->UnRegisterBusyForm(key); });
 }
-// Ticks the document's Read-Only menu item, which the per-document menu items
-// bring; until then there is nothing to tick.
-void TOVBrowserFormInnerObject::DocumentReadOnlyChanged(IUnknown*, bool) {}
-void TOVBrowserFormInnerObject::Set_ExplorerBarVisible(bool) {
-  SafeCall([] { NotAvailable("The explorer bar"); });
+// Ticks the document's Read-Only item without running its command.
+void TOVBrowserFormInnerObject::DocumentReadOnlyChanged(IUnknown* document, bool readOnly) {
+  WithBrowser([&](TOVBrowserForm* b) { b->SetDocumentReadOnlyTick(b->CookieOf(document), readOnly); });
 }
-void TOVBrowserFormInnerObject::Set_SelectedCommonTool(IUnknown*) {
-  SafeCall([] { NotAvailable("The explorer bar"); });
+void TOVBrowserFormInnerObject::Set_ExplorerBarVisible(bool value) {
+  WithBrowser([&](TOVBrowserForm* b) { b->SetExplorerBarVisible(value); });
+}
+void TOVBrowserFormInnerObject::Set_SelectedCommonTool(IUnknown* value) {
+  WithBrowser([&](TOVBrowserForm* b) {
+    // A form that is none of the tools changes nothing.
+    TWinControl* tool = b->CommonToolOf(value);
+    if (tool || !value) b->SelectCommonTool(tool);
+  });
 }
 
 void TOVBrowserFormInnerObject::RefreshDocumentTitle() {
@@ -1141,7 +1222,7 @@ bool TOVBrowserFormInnerObject::Get_MultipleDocuments() {
 }
 
 bool TOVBrowserFormInnerObject::Get_ExplorerBarVisible() {
-  return WithBrowser(false, [](TOVBrowserForm* b) { return b->BrowserRzSplitter->Position() > 0; });
+  return WithBrowser(false, [](TOVBrowserForm* b) { return b->GetExplorerBarVisible(); });
 }
 
 ComPtr<IOVCommonToolForm> TOVBrowserFormInnerObject::Get_CommonTools(int32_t index) {
@@ -1157,7 +1238,12 @@ int32_t TOVBrowserFormInnerObject::Get_CommonToolCount() {
   return WithBrowser(0, [](TOVBrowserForm* b) { return int32_t(b->CommonToolHostPanel->ControlCount()); });
 }
 
-ComPtr<IUnknown> TOVBrowserFormInnerObject::Get_SelectedCommonTool() { return {}; }
+ComPtr<IUnknown> TOVBrowserFormInnerObject::Get_SelectedCommonTool() {
+  return WithBrowser(ComPtr<IUnknown>(), [](TOVBrowserForm* b) {
+    auto* form = dynamic_cast<TOVContainerForm*>(b->SelectedCommonTool);
+    return form ? IdentityOf(form->GetFormControlerInterface()) : ComPtr<IUnknown>();
+  });
+}
 
 ComPtr<IUnknown> TOVBrowserFormInnerObject::Get_TestApp() {
   return WithBrowser(ComPtr<IUnknown>(), [](TOVBrowserForm* b) { return ComPtr<IUnknown>(b->TestApp()->Interface()); });

@@ -6,7 +6,7 @@
 // part reaches it through IOVBrowserForm.
 
 #include <QtCore/QStringList>
-#include <QtWidgets/QToolButton>
+#include <functional>
 #include <map>
 #include <unordered_set>
 #include <memory>
@@ -20,7 +20,6 @@
 #include "platform/vcl/Controls.h"
 #include "shell/OVRegSemaphores_UNT.h"
 
-class TLabel;
 class TMainMenu;
 class TMenuItem;
 class TPageControl;
@@ -32,6 +31,8 @@ class TSpeedButton;
 class TStatusBar;
 class TTimer;
 class TImage;
+class TOVComboButton;
+class TOVLabel;
 class TOVLoadingAndWelcomeForm;
 class TOVTestApp;
 class TImageList;
@@ -71,14 +72,8 @@ struct TCaseInsensitiveLess {
   bool operator()(const QString& a, const QString& b) const { return a.compare(b, Qt::CaseInsensitive) < 0; }
 };
 
-// A caption button that drops its popup menu down (the title bars' combo
-// button in its least form).
-class OVSHELL_EXPORT TShellComboButton : public TControlOf<QToolButton> {
-  OV_CLASS(TShellComboButton, TWinControl)
- public:
-  explicit TShellComboButton(TComponent* owner, QWidget* parent = nullptr);
-  void SetDropDownMenu(TPopupMenu* menu);
-};
+// Shows the help topic of a context id (Help > Using Quorvin..., F1).
+OVSHELL_EXPORT void ShowHelpContext(int context);
 
 class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   Q_OBJECT
@@ -128,6 +123,8 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   void ReceiveBroadcast(const QString& channel, IUnknown* sender, const OleVariant& data) override;
   // Every contained form does its idle work; done as they leave it.
   void ApplicationIdle(TObject* sender, bool& done);
+  // Preferences 1, 2, 10 and 22: the window's font.
+  void ApplyFontPreferences(IUnknown* preferences);
   // Silent exceptions are traced, the others logged as fatal errors.
   void ApplicationException(TObject* sender, const Exception& e);
   // An error entry of the event log; standard error without one.
@@ -146,9 +143,41 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   ComPtr<IOVDocumentForm> ActiveDocument();
   // The title bar's texts of document (empty for nil).
   void ShowDocumentTitle(IOVDocumentForm* document);
+  // The title button leaves the info label room for its text.
+  void DocumentTitlePanelResize();
   int32_t RegistryLockCount() const { return m_registryLock.Count(); }
 
   void MHelpAboutClick(TObject* sender);
+
+  // Menus and commands of the window.
+  // The inner object's registration steps: a document's seven items, its
+  // display name; they go before it unregisters.
+  void ContainedFormRegistered(IOVContainedForm* contained);
+  void ContainedFormUnregistering(IOVContainedForm* contained);
+  void ContainedFormUnregistered();
+  void FormKeyDown(TObject* sender, uint16_t& key, int32_t shift) override;
+  bool GetExplorerBarVisible() const;
+  void SetExplorerBarVisible(bool visible);
+  int32_t GetCommonToolCount() const;
+  TWinControl* GetCommonTool(int32_t index) const;
+  // nullptr: the shown tool closes.
+  void SelectCommonTool(TWinControl* tool);
+  // The tool control of a tool form's interface; nullptr when it is none of them.
+  TWinControl* CommonToolOf(IUnknown* form) const;
+  void CloseAllDocuments();
+  void EnterFullScreen();
+  void LeaveFullScreen();
+  void MFileDocumentsSaveAllClick();
+  void MFileDocumentsRefreshAllClick();
+  void MViewStatusBarClick();
+  void MHelpHintsClick();
+  // The status pane shows hint with its carriage returns as blanks.
+  void ApplicationHint(const QString& hint);
+  // The document's own commands, by the cookie of their item.
+  void RefreshDocument(IOVDocumentForm* document);
+  void SetDocumentReadOnlyTick(int32_t cookie, bool readOnly);
+  // Views commands ask for a document first; none: message 11020.
+  void RunViewsCommand(const std::function<void(IOVDocumentForm*)>& command);
 
   // Plug-ins and verb menus (built by the first show). Raises to end start-up.
   void LoadPlugIns();
@@ -193,18 +222,22 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   TMenuItem *MFile, *MEdit, *MView, *MFavorites, *MTools, *MHelp;
   TMenuItem *MHelpUsing, *MHelpHints, *MHelpCheckForUpdates, *MHelpCheckForUpdatesSeparator;
   TMenuItem* MViewStatusBar;
+  TMenuItem *MFileDocuments, *MViewFullScreen;
+  // The menus that hold one item per document, File > Documents first.
+  std::vector<TMenuItem*> DocumentMenus;
+  TMenuItem* DocumentReadOnlyMenu = nullptr;
   TRzSplitter* BrowserRzSplitter;
   TRzPanel* CommonToolTitleBarPanel;
-  TShellComboButton* CommonToolComboButton;
+  TOVComboButton* CommonToolComboButton;
   TPopupMenu* CommonToolPopupMenu;
   TSpeedButton* CommonToolCloseSpeedButton;
   TRzPanel* CommonToolHostPanel;
   TRzPanel* BrowserRightPane;
   TRzPanel* DocumentTitlePanel;
-  TShellComboButton* DocumentComboButton;
+  TOVComboButton* DocumentComboButton;
   TPopupMenu* DocumentPopupMenu;
-  TLabel* DocumentTitleInfoLabel;
-  TLabel* DocumentTitleDateTimeInfoLabel;
+  TOVLabel* DocumentTitleInfoLabel;
+  TOVLabel* DocumentTitleDateTimeInfoLabel;
   TPageControl* DocumentsPageControl;
   TStatusBar* RzStatusBar;
   TRzProgressBar* RzProgressBar;
@@ -219,6 +252,8 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   bool UserControlled = false;
   bool MultipleDocuments = true;
   bool ExplorerBarVisibleAtStart = true;
+  // The window's help topic (F1).
+  int32_t HelpContext = 300;
   bool LastDocumentReadOnly = false;
   int32_t SavedWindowState = 0;
   int32_t NextSplitPercentage = 0;
@@ -231,6 +266,9 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   std::unique_ptr<TOVBusyForms> BusyForms;
   TIdleEvent PreviousOnIdle;
   TExceptionEvent PreviousOnException;
+  TNotifyEvent PreviousOnHint;
+  // The font's character set from the preferences (0: default).
+  int32_t FontCharset = 0;
   QStringList Favorites;
   TImageList* MenuImageList = nullptr;
   // Loaded plug-ins in load order; what LoadPlugIns collects for the first show.
@@ -239,6 +277,16 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   std::map<QString, TOVPlugInVerbInfos*, TCaseInsensitiveLess> CommonToolVerbs;
   std::map<QString, TOVCachedVerbAccessRightInfos, TCaseInsensitiveLess> VerbAccessRights;
   int32_t SavedCursor = 0;
+  int32_t ExplorerBarWidth = 0;
+  TWinControl* SelectedCommonTool = nullptr;
+  bool FullScreen = false;
+  struct TFullScreenSave {
+    Qt::WindowFlags Flags;
+    QRect Bounds;
+    Qt::WindowStates State;
+    bool ExplorerBar = false;
+    bool StatusBar = false;
+  } SavedBeforeFullScreen;
 
  protected:
   void AfterConstruction() override;
@@ -261,6 +309,9 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
 
   void BuildControls();
   void BuildMenus();
+  void AddDocumentItems(IOVContainedForm* document, const QString& name);
+  QString DocumentDisplayName(const QString& title) const;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void SetUpWithServices();
   void StartUp();
   void StartupFailed(const QString& message);
@@ -302,6 +353,8 @@ class OVSHELL_EXPORT TOVBrowserFormInnerObject
 
   int32_t ProgressCookie() const { return m_progressCookie; }
 
+  void RegisterContainedForm(IOVContainedForm* contained) override;
+  void UnRegisterContainedForm(IOVContainedForm* contained) override;
   void DelayedClose(int32_t seconds) override;
   ComPtr<IOVDocumentForm> OpenDocument(const QString& name, bool readOnly) override;
   void ReservedDocumentMethod1(const OleVariant&) override {}

@@ -181,6 +181,16 @@ void TOVDocumentForm::WndProc(TMessage& message) {
   TOVContainedForm::WndProc(message);
 }
 
+void TOVDocumentForm::BeforeDestruction() {
+  // A main window that goes frees its documents itself, after closing them.
+  if (!ComponentState().testFlag(csDestroying) && ContainerForm)
+    if (ComPtr<IOVContainedForm> self = ContainedInterface(); self && ContainerForm->IsContainerFor(ContainerForm.get(), self.get())) {
+      ComPtr<IOVContainerForm> container;
+      self->DoUnregisterFromContainer(container);
+    }
+  TOVContainedForm::BeforeDestruction();
+}
+
 void TOVDocumentForm::AfterRegistrationWithContainer() {
   TOVContainedForm::AfterRegistrationWithContainer();
   if (GetBrowserForm())

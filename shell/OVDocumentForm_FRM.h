@@ -60,6 +60,9 @@ class OVSHELL_EXPORT TOVDocumentForm : public TOVContainedForm {
   void ReceiveBroadcast(const QString& channel, IUnknown* sender, const OleVariant& data) override;
   void Refresh() override;
   void WndProc(TMessage& message) override;
+  // Freed without closing: leaves the main window first, so that neither its
+  // registration, its menu items nor its channel stay behind.
+  void BeforeDestruction() override;
 
   // What the interface object works on.
   ComPtr<IOVViewForm> NewView(const QString& name);

@@ -7,6 +7,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QTabBar>
 
+#include "controls/OVComboButton_CMP.h"
 #include "controls/OVTreeView_CMP.h"
 #include "framework/OVAppletForm_FRM.h"
 #include "framework/OVViewForm_FRM.h"

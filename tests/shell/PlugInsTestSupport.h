@@ -3,6 +3,7 @@
 // plug-ins listed, and recording services as inner objects of its controller.
 
 #include <QtCore/QPointer>
+#include <functional>
 
 #include "framework/OVFrameworkServices_TLB.h"
 #include "framework/OVPreferencesService_UNT.h"
@@ -56,7 +57,10 @@ class TShellServicesDouble : public TImplements<TOVFormInnerObject, IOVEventLogS
  public:
   using TImplements::TImplements;
   void LogEvent(int32_t type, const QString& text) override { Logged << QStringLiteral("%1 %2").arg(type).arg(text); }
-  void Trace(int32_t type, const QString& text) override { Traced << QStringLiteral("%1 %2").arg(type).arg(text); }
+  void Trace(int32_t type, const QString& text) override {
+    Traced << QStringLiteral("%1 %2").arg(type).arg(text);
+    if (OnTrace) OnTrace(text);
+  }
   void ConnectToChannel(const QString&, IOVBroadcastSubscriber*) override {}
   void DisconnectFromChannel(const QString&, IOVBroadcastSubscriber*) override {}
   void SendToChannel(const QString& channel, IUnknown*, const OleVariant& params, bool) override {
@@ -77,6 +81,7 @@ class TShellServicesDouble : public TImplements<TOVFormInnerObject, IOVEventLogS
 
   QStringList Logged, Traced, Executed;
   std::vector<std::pair<QString, OleVariant>> Sent;
+  std::function<void(const QString& text)> OnTrace;
 };
 
 // The form behind any of its interfaces; nil when it has gone.

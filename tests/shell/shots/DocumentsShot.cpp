@@ -1,0 +1,121 @@
+// Starts the program's main window on the default profile (in a registry of
+// its own), opens two documents titled alike, each with a view holding a
+// small applet, and a tool in the explorer bar, and saves the main window as
+// the PNG named on the command line, and the screen with File > Documents
+// open as <name>-menu.png. Run under xvfb-run.
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QMenu>
+#include <QtGui/QScreen>
+#include <cstdio>
+
+#include "framework/OVAppletForm_FRM.h"
+#include "framework/OVCommonToolForm_FRM.h"
+#include "platform/vcl/AppObjects.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ListCtrls.h"
+#include "platform/vcl/Menus.h"
+#include "shell/OVDocumentForm_FRM.h"
+#include "shell/OVQuorvinBrowserForm_FRM.h"
+#include "shell/OVRegSemaphores_UNT.h"
+#include "tests/shell/shots/ShotSupport.h"
+
+// A form showing a few lines: the applets and the tool.
+template <class Base>
+class TShotListForm : public Base {
+ public:
+  TShotListForm(const TOVContainedFormArgs& args, const QStringList& lines) : Base(args) {
+    auto* list = new TListBox(this, this);
+    list->SetAlign(alClient);
+    for (const QString& line : lines) list->Items().Add(line);
+  }
+};
+
+class TShotApplet : public TShotListForm<TOVAppletForm> {
+  OV_CLASS(TShotApplet, TOVAppletForm)
+ public:
+  using TShotListForm::TShotListForm;
+};
+
+class TShotTool : public TShotListForm<TOVCommonToolForm> {
+  OV_CLASS(TShotTool, TOVCommonToolForm)
+ public:
+  using TShotListForm::TShotListForm;
+};
+
+namespace {
+const TFormResourceRegistration shotAppletResource(TShotApplet::StaticClass(), [](TComponent&) {});
+const TFormResourceRegistration shotToolResource(TShotTool::StaticClass(), [](TComponent&) {});
+
+void Settle() {
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s OVQuorvin.reg picture.png\n", argv[0]);
+    return 2;
+  }
+  QTemporaryDir registry;
+  qputenv("OV_REGISTRY_DIR", registry.path().toLocal8Bit());
+  TApplicationHost host(argc, argv);
+  // A message on the way is printed and answered, so that the picture still comes.
+  TModalDialogHookScope answer([](const TModalDialog& dialog) {
+    std::fprintf(stderr, "dialog: %s | %s\n", qPrintable(dialog.Caption), qPrintable(dialog.Text));
+    return int(mrOk);
+  });
+  if (ImportRegistryFileOnce(QString::fromLocal8Bit(argv[1])) != TOVRegistryImport::Imported) return 1;
+  if (!RegisterShotModules()) return 1;
+  auto* browser = TOVForm::Create<TOVQuorvinBrowserForm>(nullptr);
+  browser->SetBounds(10, 10, 900, 600);
+  browser->Show();
+  int result = 1;
+  WhenStartedUp(browser, [&] {
+    browser->CloseAllDocuments();
+    const struct {
+      const char* view;
+      const char* applet;
+      QStringList lines;
+    } documents[] = {{"Orders", "Open orders", {"PO-1001  Bearings   400", "PO-1002  Gaskets    120"}},
+                     {"Stock", "On hand", {"Bearings   1 250", "Gaskets      310", "Shafts        48"}}};
+    for (const auto& d : documents) {
+      ComPtr<IOVDocumentForm> document = browser->OpenDocument(QStringLiteral("Weekly plan"), false, {});
+      Settle();
+      ComPtr<IOVViewForm> view = document->NewView(QLatin1String(d.view));
+      auto* applet = TOVForm::Create<TShotApplet>(
+          TOVContainedFormArgs{QLatin1String(d.applet), QueryTo<IOVContainerForm>(view.get())}, d.lines);
+      applet->Show();
+      Settle();
+    }
+    browser->SetExplorerBarVisible(true);
+    auto* tool = TOVForm::Create<TShotTool>(
+        TOVContainedFormArgs{QStringLiteral("Applets"),
+                             QueryTo<IOVContainerForm>(browser->GetFormControlerInterface())},
+        QStringList{"Open orders", "On hand", "Capacity", "Routings"});
+    tool->Show();
+    Settle();
+    QueryTo<IOVBrowserForm>(browser->GetFormControlerInterface())->Set_SelectedCommonTool(tool->GetFormControlerInterface());
+    Settle();
+    const QString picture = QString::fromLocal8Bit(argv[2]);
+    bool saved = browser->screen()->grabWindow(browser->winId()).save(picture, "PNG");
+    QMenu* file = browser->MFile->SubMenu();
+    file->popup(browser->mapToGlobal(QPoint(0, 22)));
+    QCoreApplication::processEvents();
+    browser->MFileDocuments->SubMenu()->popup(file->geometry().topRight());
+    QCoreApplication::processEvents();
+    const QString menuPicture =
+        QFileInfo(picture).path() + QLatin1Char('/') + QFileInfo(picture).completeBaseName() + QStringLiteral("-menu.png");
+    saved = QGuiApplication::primaryScreen()->grabWindow(0).save(menuPicture, "PNG") && saved;
+    QMenu::staticMetaObject.invokeMethod(file, "hide");
+    std::printf("documents: %zu, title: %s\n", browser->Documents().size(),
+                qPrintable(browser->ActiveDocument() ? browser->ActiveDocument()->Get_DocumentTitle() : QString()));
+    result = saved && browser->Documents().size() == 2 ? 0 : 1;
+    QCoreApplication::quit();
+  });
+  QCoreApplication::exec();
+  browser->Free();
+  return result;
+}
