@@ -19,47 +19,18 @@
 #include "shell/OVShellDialogs_FRM.h"
 #include "tests/shell/shots/ShotSupport.h"
 
-namespace {
-bool Save(QWidget* window, const QString& fileName) {
-  window->show();
-  QCoreApplication::processEvents();
-  return window->screen()->grabWindow(window->winId()).save(fileName, "PNG");
-}
-}  // namespace
-
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s OVQuorvin.reg picture.png\n", argv[0]);
-    return 2;
-  }
-  QTemporaryDir registry;
-  qputenv("OV_REGISTRY_DIR", registry.path().toLocal8Bit());
-  TApplicationHost host(argc, argv);
-  // A message on the way is printed and answered, so that the picture still comes.
-  TModalDialogHookScope answer([](const TModalDialog& dialog) {
-    std::fprintf(stderr, "dialog: %s | %s\n", qPrintable(dialog.Caption), qPrintable(dialog.Text));
-    return int(mrOk);
-  });
-  if (ImportRegistryFileOnce(QString::fromLocal8Bit(argv[1])) != TOVRegistryImport::Imported) return 1;
-  if (!RegisterShotModules()) return 1;
-  {
-    // No start-up tips over the window.
-    TRegistry user;
-    if (!user.OpenKey(ClientRegistryKey + QStringLiteral("\\Preferences"), true)) return 1;
-    user.WriteString(QStringLiteral("Pref Initialized"), QStringLiteral("1"));
-    user.WriteString(QStringLiteral("Did You Know At Start-Up"), QStringLiteral("0"));
-  }
-  const QString picture = QString::fromLocal8Bit(argv[2]);
-  const QString stem = QFileInfo(picture).path() + QLatin1Char('/') + QFileInfo(picture).completeBaseName();
+  TShotStart start(argc, argv);
+  if (!start.Ready()) return argc < 3 ? 2 : 1;
   auto* browser = TOVForm::Create<TOVQuorvinBrowserForm>(nullptr);
   browser->Show();
   int result = 1;
   WhenStartedUp(browser, [&] {
-    bool saved = Save(browser, picture) && browser->StartupCompleted;
+    bool saved = SaveWindow(browser, start.Picture()) && browser->StartupCompleted;
     ComPtr<IOVContainerForm> me = QueryTo<IOVContainerForm>(browser->GetFormControlerInterface());
     auto* splash = TOVForm::Create<TOVLoadingAndWelcomeForm>(TOVContainedFormArgs{QStringLiteral("Welcome"), me, {}, 0, {}});
     splash->SetMessage(QStringLiteral("Restoring workspace..."));
-    saved = Save(splash, stem + QStringLiteral("-splash.png")) && saved;
+    saved = SaveWindow(splash, start.PictureBeside(QStringLiteral("-splash.png"))) && saved;
     splash->SetModalResult(mrOk);
     TOVProfileChooserFormCallback callback;
     auto* chooser = TOVForm::Create<TOVProfileChooserForm>(callback);
@@ -68,13 +39,13 @@ int main(int argc, char** argv) {
     for (const char* entry : {"Default Profile", "Planner: East plant", "Scheduler: night shift"})
       profiles.Add(QString::fromUtf8(entry));
     chooser->SetProfiles(profiles);
-    saved = Save(chooser, stem + QStringLiteral("-profiles.png")) && saved;
+    saved = SaveWindow(chooser, start.PictureBeside(QStringLiteral("-profiles.png"))) && saved;
     chooser->Free();
     bool dontShowAgain = false;
     auto* question =
         TOVForm::Create<TOVCloseQueryForm>(TOVContainedFormArgs{QStringLiteral("Fennmoor Quorvin 2.0.3"), me, {}, 0, {}});
     question->DontShowAgain = &dontShowAgain;
-    saved = Save(question, stem + QStringLiteral("-close.png")) && saved;
+    saved = SaveWindow(question, start.PictureBeside(QStringLiteral("-close.png"))) && saved;
     question->SetModalResult(mrNo);
     QCoreApplication::sendPostedEvents();
     result = saved ? 0 : 1;

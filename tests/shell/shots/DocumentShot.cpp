@@ -30,35 +30,11 @@ class TShotApplet : public TOVAppletForm {
 
 namespace {
 const TFormResourceRegistration shotAppletResource(TShotApplet::StaticClass(), [](TComponent&) {});
-
-bool Save(QWidget* window, const QString& fileName) {
-  window->show();
-  QCoreApplication::processEvents();
-  return window->screen()->grabWindow(window->winId()).save(fileName, "PNG");
-}
-
-void Settle() {
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s OVQuorvin.reg picture.png\n", argv[0]);
-    return 2;
-  }
-  QTemporaryDir registry;
-  qputenv("OV_REGISTRY_DIR", registry.path().toLocal8Bit());
-  TApplicationHost host(argc, argv);
-  // A message on the way is printed and answered, so that the picture still comes.
-  TModalDialogHookScope answer([](const TModalDialog& dialog) {
-    std::fprintf(stderr, "dialog: %s | %s\n", qPrintable(dialog.Caption), qPrintable(dialog.Text));
-    return int(mrOk);
-  });
-  if (ImportRegistryFileOnce(QString::fromLocal8Bit(argv[1])) != TOVRegistryImport::Imported) return 1;
-  if (!RegisterShotModules()) return 1;
-  const QString picture = QString::fromLocal8Bit(argv[2]);
-  const QString stem = QFileInfo(picture).path() + QLatin1Char('/') + QFileInfo(picture).completeBaseName();
+  TShotStart start(argc, argv);
+  if (!start.Ready()) return argc < 3 ? 2 : 1;
   auto* browser = TOVForm::Create<TOVQuorvinBrowserForm>(nullptr);
   browser->SetBounds(10, 10, 900, 600);
   browser->Show();
@@ -79,7 +55,7 @@ int main(int argc, char** argv) {
       applet->Show();
       Settle();
     }
-    bool saved = Save(browser, picture);
+    bool saved = SaveWindow(browser, start.Picture());
     document->Set_Docked(false);
     Settle();
     QWidget* floating = nullptr;
@@ -87,7 +63,7 @@ int main(int argc, char** argv) {
       if (auto* form = dynamic_cast<TOVDocumentForm*>(window); form && form->ContainedFormName == QLatin1String("Weekly plan")) floating = form;
     if (floating) {
       floating->resize(520, 360);
-      saved = Save(floating, stem + QStringLiteral("-floating.png")) && saved;
+      saved = SaveWindow(floating, start.PictureBeside(QStringLiteral("-floating.png"))) && saved;
     }
     result = saved && floating ? 0 : 1;
     QCoreApplication::quit();

@@ -48,27 +48,11 @@ class TShotTool : public TShotListForm<TOVCommonToolForm> {
 namespace {
 const TFormResourceRegistration shotAppletResource(TShotApplet::StaticClass(), [](TComponent&) {});
 const TFormResourceRegistration shotToolResource(TShotTool::StaticClass(), [](TComponent&) {});
-
-void Settle() {
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s OVQuorvin.reg picture.png\n", argv[0]);
-    return 2;
-  }
-  QTemporaryDir registry;
-  qputenv("OV_REGISTRY_DIR", registry.path().toLocal8Bit());
-  TApplicationHost host(argc, argv);
-  // A message on the way is printed and answered, so that the picture still comes.
-  TModalDialogHookScope answer([](const TModalDialog& dialog) {
-    std::fprintf(stderr, "dialog: %s | %s\n", qPrintable(dialog.Caption), qPrintable(dialog.Text));
-    return int(mrOk);
-  });
-  if (ImportRegistryFileOnce(QString::fromLocal8Bit(argv[1])) != TOVRegistryImport::Imported) return 1;
-  if (!RegisterShotModules()) return 1;
+  TShotStart start(argc, argv);
+  if (!start.Ready()) return argc < 3 ? 2 : 1;
   auto* browser = TOVForm::Create<TOVQuorvinBrowserForm>(nullptr);
   browser->SetBounds(10, 10, 900, 600);
   browser->Show();
@@ -99,16 +83,13 @@ int main(int argc, char** argv) {
     Settle();
     QueryTo<IOVBrowserForm>(browser->GetFormControlerInterface())->Set_SelectedCommonTool(tool->GetFormControlerInterface());
     Settle();
-    const QString picture = QString::fromLocal8Bit(argv[2]);
-    bool saved = browser->screen()->grabWindow(browser->winId()).save(picture, "PNG");
+    bool saved = SaveWindow(browser, start.Picture());
     QMenu* file = browser->MFile->SubMenu();
     file->popup(browser->mapToGlobal(QPoint(0, 22)));
     QCoreApplication::processEvents();
     browser->MFileDocuments->SubMenu()->popup(file->geometry().topRight());
     QCoreApplication::processEvents();
-    const QString menuPicture =
-        QFileInfo(picture).path() + QLatin1Char('/') + QFileInfo(picture).completeBaseName() + QStringLiteral("-menu.png");
-    saved = QGuiApplication::primaryScreen()->grabWindow(0).save(menuPicture, "PNG") && saved;
+    saved = SaveScreen(start.PictureBeside(QStringLiteral("-menu.png"))) && saved;
     QMenu::staticMetaObject.invokeMethod(file, "hide");
     std::printf("documents: %zu, title: %s\n", browser->Documents().size(),
                 qPrintable(browser->ActiveDocument() ? browser->ActiveDocument()->Get_DocumentTitle() : QString()));

@@ -20,23 +20,9 @@
 #include "tests/modules/TestPlugIns/TestPlugIns.h"
 #include "tests/shell/shots/ShotSupport.h"
 
-namespace {
-bool SaveScreen(const QString& fileName) {
-  QCoreApplication::processEvents();
-  return QGuiApplication::primaryScreen()->grabWindow(0).save(fileName, "PNG");
-}
-}  // namespace
-
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s OVQuorvin.reg picture.png\n", argv[0]);
-    return 2;
-  }
-  QTemporaryDir registry;
-  qputenv("OV_REGISTRY_DIR", registry.path().toLocal8Bit());
-  TApplicationHost host(argc, argv);
-  if (ImportRegistryFileOnce(QString::fromLocal8Bit(argv[1])) != TOVRegistryImport::Imported) return 1;
-  if (!RegisterShotModules({QStringLiteral("OVTestPlugIns")})) return 1;
+  TShotStart start(argc, argv, {QStringLiteral("OVTestPlugIns")});
+  if (!start.Ready()) return argc < 3 ? 2 : 1;
   {
     TRegistry machine;
     machine.SetRootKey(HKEY_LOCAL_MACHINE);
@@ -48,13 +34,7 @@ int main(int argc, char** argv) {
     if (!machine.OpenKey(ClientRegistryKey + QStringLiteral("\\TopTier"), true)) return 1;
     machine.WriteString(QStringLiteral("Server Address"), QStringLiteral("127.0.0.1"));
     machine.WriteString(QStringLiteral("Port Number"), QStringLiteral("9999"));
-    TRegistry user;
-    if (!user.OpenKey(ClientRegistryKey + QStringLiteral("\\Preferences"), true)) return 1;
-    user.WriteString(QStringLiteral("Pref Initialized"), QStringLiteral("1"));
-    user.WriteString(QStringLiteral("Did You Know At Start-Up"), QStringLiteral("0"));
   }
-  const QString picture = QString::fromLocal8Bit(argv[2]);
-  const QString stem = QFileInfo(picture).path() + QLatin1Char('/') + QFileInfo(picture).completeBaseName();
   auto* browser = TOVForm::Create<TOVQuorvinBrowserForm>(nullptr);
   browser->Show();
   int result = 1;
@@ -69,13 +49,13 @@ int main(int argc, char** argv) {
     for (int i = 0; i < modules->Count(); ++i)
       if (modules->Items(i)->Caption() == QStringLiteral("Planning"))
         modules->Items(i)->SubMenu()->popup(modules->SubMenu()->geometry().topRight());
-    saved = SaveScreen(picture) && saved;
+    saved = SaveScreen(start.Picture()) && saved;
     QMenu::staticMetaObject.invokeMethod(file, "hide");
     auto* about = static_cast<TOVModalForm*>(browser->GetAboutFormClass().Create(
         QStringLiteral("About"), QueryTo<IOVContainerForm>(browser->GetFormControlerInterface()).get()));
     about->show();
     QCoreApplication::processEvents();
-    saved = about->screen()->grabWindow(about->winId()).save(stem + QStringLiteral("-about.png"), "PNG") && saved;
+    saved = SaveWindow(about, start.PictureBeside(QStringLiteral("-about.png"))) && saved;
     about->SetModalResult(mrOk);
     QCoreApplication::sendPostedEvents();
     result = saved ? 0 : 1;
