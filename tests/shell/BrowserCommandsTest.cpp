@@ -2,12 +2,15 @@
 // explorer bar and its tools, full screen, its keys, help and the font
 // preferences.
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
 #include "framework/OVAppletForm_FRM.h"
 #include "framework/OVCommonToolForm_FRM.h"
 #include "platform/com/ConnectionPointIntf.h"
+#include "platform/os/HelpViewer.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Help.h"
 #include "platform/vcl/extras/RzPanel.h"
@@ -361,6 +364,26 @@ TEST_F(BrowserCommandsTest, HelpShowsContext300FromTheMenuAndTheWindowsContextOn
   Key(Qt::Key_F1);
   SetApplicationHelpHandler(previous);
   EXPECT_EQ(shown, (std::vector<intptr_t>{300, 417}));
+}
+
+// With the help set beside the program, the menu and F1 reach the viewer.
+TEST_F(BrowserCommandsTest, HelpMenuAndF1OpenTheInstalledHelpOnUsingQuorvin) {
+  THtmlHelpLibraryScope viewer(&HelpViewerEntry);
+  const QString programHelp = QDir::cleanPath(QFileInfo(OV_PROGRAM_REGISTRY_FILE).absolutePath() + "/help");
+  for (const auto& [how, open] : std::vector<std::pair<const char*, std::function<void()>>>{
+           {"menu", [&] { browser->MHelpUsing->Click(); }}, {"F1", [&] { Key(Qt::Key_F1); }}}) {
+    if (THelpViewer* shown = HelpViewerWindow()) {
+      shown->ShowTopic("Welcome.htm");
+      shown->hide();
+    }
+    open();
+    THelpViewer* window = HelpViewerWindow();
+    ASSERT_NE(window, nullptr) << how;
+    EXPECT_TRUE(window->isVisible()) << how;
+    EXPECT_EQ(window->HelpSet().Folder(), programHelp) << how;
+    EXPECT_EQ(window->CurrentTopic(), "UsingQuorvin.htm") << how;
+  }
+  HelpViewerWindow()->hide();
 }
 
 TEST_F(BrowserCommandsTest, FavoritesAndConfigureToolsStayDisabledAndMacroHiddenWithoutAMacroHost) {

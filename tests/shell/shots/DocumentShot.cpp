@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     for (const auto& v : views) {
       ComPtr<IOVViewForm> view = document->NewView(QLatin1String(v.view));
       auto* applet = TOVForm::Create<TShotApplet>(
-          TOVContainedFormArgs{QLatin1String(v.applet), QueryTo<IOVContainerForm>(view.get())}, v.lines);
+          TOVContainedFormArgs{QLatin1String(v.applet), QueryTo<IOVContainerForm>(view.get()), ShotAppletPlugIn(), 1, {}}, v.lines);
       applet->Show();
       Settle();
     }

@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
       Settle();
       ComPtr<IOVViewForm> view = document->NewView(QLatin1String(d.view));
       auto* applet = TOVForm::Create<TShotApplet>(
-          TOVContainedFormArgs{QLatin1String(d.applet), QueryTo<IOVContainerForm>(view.get())}, d.lines);
+          TOVContainedFormArgs{QLatin1String(d.applet), QueryTo<IOVContainerForm>(view.get()), ShotAppletPlugIn(), 1, {}}, d.lines);
       applet->Show();
       Settle();
     }

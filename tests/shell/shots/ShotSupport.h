@@ -20,6 +20,18 @@
 #include "shell/OVBrowserForm_FRM.h"
 #include "shell/OVRegSemaphores_UNT.h"
 #include "shell/OVShellConsts_UNT.h"
+#include "tests/framework/ContainedFormDoubles.h"
+
+// The plug-in the shots' applets come from: an applet inside a view names
+// its verb when the document saves its layout. Its one verb is number 1.
+inline ComPtr<IOVPlugIn> ShotAppletPlugIn() {
+  static const ComPtr<IOVPlugIn> plugIn = [] {
+    auto* made = new TPlugInDouble;
+    made->AddVerb(QStringLiteral("{5D0C7A10-4E21-4B8E-9C3A-00000000A0F1}"));
+    return ComPtr<IOVPlugIn>(static_cast<IOVPlugIn*>(made));
+  }();
+  return plugIn;
+}
 
 inline bool RegisterShotModules(const QStringList& extra = {}) {
   using TDllRegisterServer = HRESULT (*)();
