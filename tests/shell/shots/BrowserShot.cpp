@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     question->SetModalResult(mrNo);
     QCoreApplication::sendPostedEvents();
     result = saved ? 0 : 1;
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);  // quit() would ask the windows, which may refuse
   });
   QCoreApplication::exec();
   browser->Free();

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
       saved = SaveWindow(floating, start.PictureBeside(QStringLiteral("-floating.png"))) && saved;
     }
     result = saved && floating ? 0 : 1;
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);  // quit() would ask the windows, which may refuse
   });
   QCoreApplication::exec();
   browser->Free();

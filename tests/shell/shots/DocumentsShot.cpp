@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     std::printf("documents: %zu, title: %s\n", browser->Documents().size(),
                 qPrintable(browser->ActiveDocument() ? browser->ActiveDocument()->Get_DocumentTitle() : QString()));
     result = saved && browser->Documents().size() == 2 ? 0 : 1;
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);  // quit() would ask the windows, which may refuse
   });
   QCoreApplication::exec();
   browser->Free();

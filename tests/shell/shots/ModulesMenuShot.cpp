@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     about->SetModalResult(mrOk);
     QCoreApplication::sendPostedEvents();
     result = saved ? 0 : 1;
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);  // quit() would ask the windows, which may refuse
   });
   QCoreApplication::exec();
   browser->Free();

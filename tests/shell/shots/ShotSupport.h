@@ -44,7 +44,7 @@ inline bool RegisterShotModules(const QStringList& extra = {}) {
 
 // Runs body from the event loop once the main window has completed its
 // start-up, or after about ten seconds: run from a loop nested in the
-// start-up, its quit would come before the main loop and not end it.
+// start-up, its exit would come before the main loop and not end it.
 inline void WhenStartedUp(const TOVBrowserForm* browser, const std::function<void()>& body, int triesLeft = 20) {
   QTimer::singleShot(500, [=] {
     if (browser->StartupCompleted || triesLeft == 0) body();
