@@ -556,7 +556,7 @@ OAHandle StartScenario(TransactionHandle& parent, int32_t flags, const QString& 
   parent.startError = OA_UNDEFINED;
   if (!parent.isRoot || !session.InActualPlan()) return OA_NULL_HANDLE;
   const bool granted = !session.readOnly && !session.database->Locks().Blocks(session);
-  Scenario* scenario = session.database->Scenarios().Create(parent.session, name, flags, !granted);
+  Scenario* scenario = session.database->Scenarios().Create(*session.database, session, name, flags, !granted);
   if (!scenario) return OA_NULL_HANDLE;
   auto handle = std::make_unique<TransactionHandle>();
   handle->session = parent.session;

@@ -59,8 +59,9 @@ class Scenarios {
   Scenario* Find(const QString& name);
   // A new scenario under the actual plan: null when the name is empty,
   // "Root" or taken. Its own session is a copy of the creator's that works in
-  // the scenario (scenario access rights).
-  Scenario* Create(const std::shared_ptr<Session>& creator, const QString& name, int32_t flags, bool readOnly);
+  // the scenario (scenario access rights). It does not keep the database
+  // alive: the database holds it, and so does every session that reaches it.
+  Scenario* Create(Database& database, const Session& creator, const QString& name, int32_t flags, bool readOnly);
   // The scenario goes with its changes.
   void Destroy(const QString& name) {
     m_byName.erase(name);
@@ -79,6 +80,7 @@ class Scenarios {
 // class descends from the other.
 class Locks {
  public:
+  explicit Locks(Database& database) : m_database(database) {}
   // 0 when granted (or already held by the transaction); otherwise 1041,
   // and the sessions holding a conflicting lock get event 112 (root, user,
   // seconds, "false": the request does not wait).
@@ -94,12 +96,15 @@ class Locks {
 
  private:
   struct Held {
-    std::weak_ptr<ReadWriteTransaction> holder;
+    std::weak_ptr<ReadWriteTransaction> holder;  // which keeps its session
     const Transaction* key;
-    std::shared_ptr<Session> session;
+    std::weak_ptr<Session> session;
+    const Session* owner;
+    QString root;
     const ClassDef* cls;  // null: the database
   };
   static bool Conflicts(const Held& held, const Session& session, const ClassDef* cls);
+  Database& m_database;
   std::vector<Held> m_held;
 };
 

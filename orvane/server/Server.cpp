@@ -75,7 +75,7 @@ Database::Database(QString name, std::shared_ptr<const orvane::Schema> schema, s
       m_schema(std::move(schema)),
       m_storage(std::move(storage)),
       m_scenarios(std::make_shared<orvane::Scenarios>()),
-      m_locks(std::make_shared<orvane::Locks>()) {}
+      m_locks(std::make_shared<orvane::Locks>(*this)) {}
 
 std::vector<std::shared_ptr<Session>> Database::Sessions() {
   std::vector<std::shared_ptr<Session>> live;
