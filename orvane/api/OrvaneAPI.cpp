@@ -541,6 +541,21 @@ int32_t ReadNext(CursorHandle& c, OARecordValues* record) {
   return OA_OK;
 }
 
+// Administration -------------------------------------------------------------------
+
+// The administration calls take the server's lock themselves.
+bool IsServer(OAHandle server) {
+  return Call(false, [&] { return Find<ServerHandle>(server) != nullptr; });
+}
+
+// The schema name of the meta; empty for a bad server or meta handle.
+QString SchemaNameOf(OAHandle server, OAHandle meta) {
+  return Call(QString(), [&] {
+    auto* m = Find<MetaHandle>(meta);
+    return Find<ServerHandle>(server) && m ? m->schema->Name() : QString();
+  });
+}
+
 // Scenarios and locks -----------------------------------------------------------
 
 // The scenario the handle stands for; null for other transactions.
@@ -1051,7 +1066,10 @@ int32_t OACommit(OAHandle transaction, int32_t mode, int32_t, OACommitProgressCa
       scenario->prepared = false;
       mode = ovapicfWithRestart;  // a failed second phase keeps the changes
     }
-    if (LockedOut(*t, *w)) return int32_t(OA_LOCK_REFUSED);
+    if (LockedOut(*t, *w)) {
+      if (mode == ovapicfNormal) w->Rollback();  // as after any failed commit
+      return int32_t(OA_LOCK_REFUSED);
+    }
     CommitProgress progress;
     if (report)
       progress = [&](int percent, const QString& text, bool finished) {
@@ -1527,66 +1545,56 @@ int32_t OACursorIDCompare(OAHandle cursor, int32_t recordId1, int32_t recordId2)
 // Administration, sessions, scenarios and locks ----------------------------------
 
 int32_t OASaveDB(OAHandle server, OAString name) {
-  if (!Call(false, [&] { return Find<ServerHandle>(server) != nullptr; })) return OA_INVALID_HANDLE;
+  if (!IsServer(server)) return OA_INVALID_HANDLE;
   return Administration::Save(In(name));
 }
 
 int32_t OARestoreDBFromArchive(OAHandle server, OAHandle meta, OAString name) {
-  QString schema;
-  if (!Call(false, [&] {
-        auto* m = Find<MetaHandle>(meta);
-        if (m) schema = m->schema->Name();
-        return Find<ServerHandle>(server) && m;
-      }))
-    return OA_INVALID_HANDLE;
+  const QString schema = SchemaNameOf(server, meta);
+  if (schema.isEmpty()) return OA_INVALID_HANDLE;
   return Administration::Restore(schema, In(name));
 }
 
 int32_t OACloneDB(OAHandle server, OAString name, OAString newName) {
-  if (!Call(false, [&] { return Find<ServerHandle>(server) != nullptr; })) return OA_INVALID_HANDLE;
+  if (!IsServer(server)) return OA_INVALID_HANDLE;
   return Administration::Clone(In(name), In(newName));
 }
 
 int32_t OADestroyDB(OAHandle server, OAString name) {
-  if (!Call(false, [&] { return Find<ServerHandle>(server) != nullptr; })) return OA_INVALID_HANDLE;
+  if (!IsServer(server)) return OA_INVALID_HANDLE;
   return Administration::Destroy(In(name));
 }
 
 int32_t OAShutdownDB(OAHandle server, OAString name) { return OAShutdownDBEx(server, name, 0, ovapiTrue); }
 
 int32_t OAShutdownDBEx(OAHandle server, OAString name, int32_t delaySeconds, int32_t forced) {
-  if (!Call(false, [&] { return Find<ServerHandle>(server) != nullptr; })) return OA_INVALID_HANDLE;
+  if (!IsServer(server)) return OA_INVALID_HANDLE;
   return Administration::Shutdown(In(name), delaySeconds, forced != ovapiFalse);
 }
 
 int32_t OASaveDBToAsciiFile(OAHandle server, OAString name, OAString fileName) {
-  if (!Call(false, [&] { return Find<ServerHandle>(server) != nullptr; })) return OA_INVALID_HANDLE;
+  if (!IsServer(server)) return OA_INVALID_HANDLE;
   return Administration::SaveAsText(In(name), In(fileName));
 }
 
 int32_t OACreateDBFromRDBMS(OAHandle server, OAHandle meta, OAString source, OAString, OAString name) {
-  QString schema;
-  if (!Call(false, [&] {
-        auto* m = Find<MetaHandle>(meta);
-        if (m) schema = m->schema->Name();
-        return Find<ServerHandle>(server) && m;
-      }))
-    return OA_INVALID_HANDLE;
+  const QString schema = SchemaNameOf(server, meta);
+  if (schema.isEmpty()) return OA_INVALID_HANDLE;
   return Administration::CreateFrom(schema, In(source), In(name));
 }
 
 int32_t OAEnableJournal(OAHandle server, OAString name, OAString journalFile) {
-  if (!Call(false, [&] { return Find<ServerHandle>(server) != nullptr; })) return OA_INVALID_HANDLE;
+  if (!IsServer(server)) return OA_INVALID_HANDLE;
   return Administration::SetJournal(In(name), In(journalFile), true);
 }
 
 int32_t OADisableJournal(OAHandle server, OAString name, OAString journalFile) {
-  if (!Call(false, [&] { return Find<ServerHandle>(server) != nullptr; })) return OA_INVALID_HANDLE;
+  if (!IsServer(server)) return OA_INVALID_HANDLE;
   return Administration::SetJournal(In(name), In(journalFile), false);
 }
 
 int32_t OAGetDBMemoryUsage(OAHandle server, OAString name) {
-  if (!Call(false, [&] { return Find<ServerHandle>(server) != nullptr; })) return 0;
+  if (!IsServer(server)) return 0;
   return Administration::MemoryUsage(In(name));
 }
 
