@@ -357,6 +357,7 @@ TEST_F(AdministrationTest, ASecondSessionGetsTheLockRequestAndReleaseEvents) {
   EXPECT_EQ(OALockTable(plannerWork, OA_NULL_HANDLE, 15, "BOItem"), 0);  // another class
   ASSERT_EQ(SetCode(plannerWork, 21, "Locked out"), 0);
   EXPECT_EQ(Commit(plannerWork), OA_LOCK_REFUSED);
+  EXPECT_EQ(Text(OAFormatMessage(planner, OA_LOCK_REFUSED, 0)), "Another session holds a lock on what is to be changed.");
   EXPECT_EQ(Code(root, 21), "North");
 
   // A rollback ends the lock too; the kept change then commits.
