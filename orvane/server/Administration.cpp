@@ -6,6 +6,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <thread>
 
@@ -196,8 +197,9 @@ int32_t Administration::Save(const QString& name) {
     const QString partial = archive + QStringLiteral(".part");
     QFile::remove(partial);
     database->Store().CopyTo(partial);
-    QFile::remove(archive);
-    return QFile::rename(partial, archive) ? int32_t(OA_OK) : int32_t(OA_UNDEFINED);
+    return std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(archive).constData()) == 0
+               ? int32_t(OA_OK)
+               : int32_t(OA_UNDEFINED);
   });
 }
 

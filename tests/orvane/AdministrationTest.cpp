@@ -141,7 +141,10 @@ TEST_F(AdministrationTest, SaveCloneArchiveAndRestoreGiveTheSameObjects) {
   const OAHandle onCopy = Session("planner", "plan", "", "copy");
   ASSERT_NE(onCopy, OA_NULL_HANDLE) << OAGetLastSessionError();
 
+  ASSERT_EQ(CommitCode(root, 21, "Saved first"), 0);
   ASSERT_EQ(OASaveDB(server, "plan01"), 0);
+  ASSERT_EQ(CommitCode(root, 21, "North"), 0);
+  ASSERT_EQ(OASaveDB(server, "plan01"), 0);  // replaces the first archive
   ASSERT_EQ(CommitCode(root, 21, "Changed"), 0);
   EXPECT_NE(Dump("plan01"), original);
   EXPECT_EQ(Code(OAGetRootTrn(onCopy), 21), "North");  // a clone is a database of its own
