@@ -11,9 +11,11 @@
 #include <thread>
 #include <unordered_map>
 
+#include "orvane/server/Administration.h"
 #include "orvane/server/Condition.h"
 #include "orvane/server/Cursor.h"
 #include "orvane/server/OutValue.h"
+#include "orvane/server/Scenarios.h"
 #include "orvane/server/Schema.h"
 #include "orvane/server/Server.h"
 #include "orvane/server/Transaction.h"
@@ -539,6 +541,70 @@ int32_t ReadNext(CursorHandle& c, OARecordValues* record) {
   return OA_OK;
 }
 
+// Administration -------------------------------------------------------------------
+
+// The administration calls take the server's lock themselves.
+bool IsServer(OAHandle server) {
+  return Call(false, [&] { return Find<ServerHandle>(server) != nullptr; });
+}
+
+// The schema name of the meta; empty for a bad server or meta handle.
+QString SchemaNameOf(OAHandle server, OAHandle meta) {
+  return Call(QString(), [&] {
+    auto* m = Find<MetaHandle>(meta);
+    return Find<ServerHandle>(server) && m ? m->schema->Name() : QString();
+  });
+}
+
+// Scenarios and locks -----------------------------------------------------------
+
+// The scenario the handle stands for; null for other transactions.
+Scenario* ScenarioOf(TransactionHandle& t) {
+  if (t.isRoot || !(t.transaction->Flags() & (OA_TRN_PERSISTENT | OA_TRN_TWO_PHASE))) return nullptr;
+  Scenario* scenario = t.session->database->Scenarios().Find(t.transaction->Name());
+  return scenario && scenario->transaction == t.transaction ? scenario : nullptr;
+}
+
+// A new scenario under the actual plan's root.
+OAHandle StartScenario(TransactionHandle& parent, int32_t flags, const QString& name) {
+  Session& session = *parent.session;
+  parent.startError = OA_UNDEFINED;
+  if (!parent.isRoot || !session.InActualPlan()) return OA_NULL_HANDLE;
+  const bool granted = !session.readOnly && !session.database->Locks().Blocks(session);
+  Scenario* scenario = session.database->Scenarios().Create(*session.database, session, name, flags, !granted);
+  if (!scenario) return OA_NULL_HANDLE;
+  auto handle = std::make_unique<TransactionHandle>();
+  handle->session = parent.session;
+  handle->transaction = scenario->transaction;
+  handle->startError = parent.startError = granted ? int32_t(OA_OK) : int32_t(OA_READ_ONLY_GRANTED);
+  return Add(std::move(handle), Handled::TransactionKind);
+}
+
+// Whether another session's lock covers what the commit would write into the
+// database (error recorded).
+bool LockedOut(TransactionHandle& t, ReadWriteTransaction& w) {
+  const Locks& locks = t.session->database->Locks();
+  if (locks.Empty() || w.Parent().CommitTarget()) return false;
+  bool blocked = locks.Blocks(*t.session);
+  w.Changes().objects.ForEach([&](int32_t, const ChangeSet::Object& object) {
+    blocked = blocked || locks.Blocks(*t.session, object.cls);
+  });
+  for (const auto& [key, link] : w.Changes().links) blocked = blocked || locks.Blocks(*t.session, link.masterClass);
+  if (blocked) w.AddError(OA_LOCK_REFUSED, 1);
+  return blocked;
+}
+
+// A lock of the database (no class name) or of a class for the transaction.
+int32_t Lock(OAHandle transaction, int32_t seconds, OAString className) {
+  return Write(transaction, [&](TransactionHandle& t, ReadWriteTransaction& w) {
+    if (w.ReadOnly()) return int32_t(OA_READ_ONLY_GRANTED);
+    const ClassDef* cls = className ? t.session->database->Meta()->Class(In(className)) : nullptr;
+    if ((className && !cls) || seconds < 0) return int32_t(OA_UNDEFINED);
+    return t.session->database->Locks().Lock(std::static_pointer_cast<ReadWriteTransaction>(t.transaction),
+                                             t.session, cls, seconds);
+  });
+}
+
 }  // namespace
 
 extern "C" {
@@ -664,12 +730,8 @@ const OAString* OAGetAvailableTransactions(OAHandle server, OAString dbName, int
   return Call(nullptr, [&]() -> const OAString* {
     auto* s = Find<ServerHandle>(server);
     if (!s) return nullptr;
-    const QString name = In(dbName);
-    bool exists = false;
-    for (const auto& [schema, version] : EmbeddedServer::Instance().Schemas())
-      exists = exists || EmbeddedServer::Instance().Databases(schema).contains(name);
-    // Scenarios come with the transactions; the actual plan is every database's root.
-    return exists ? s->Fresh().Texts({QStringLiteral("Root")}, count) : nullptr;
+    const QStringList names = Administration::RootNames(In(dbName));
+    return names.isEmpty() ? nullptr : s->Fresh().Texts(names, count);
   });
 }
 
@@ -691,7 +753,10 @@ OAHandle OACreateSession(OAHandle server, OAString user, OAString password, OASt
     if (t_lastSessionError != OA_OK) return OA_NULL_HANDLE;
     auto trn = std::make_unique<TransactionHandle>();
     trn->session = handle->session;
-    trn->transaction = std::make_shared<RootTransaction>(handle->session->database, QStringLiteral("Root"));
+    if (Scenario* scenario = handle->session->database->Scenarios().Find(handle->session->rootName))
+      trn->transaction = std::make_shared<ScenarioView>(scenario->transaction);
+    else
+      trn->transaction = std::make_shared<RootTransaction>(handle->session->database, QStringLiteral("Root"));
     trn->isRoot = true;
     handle->root = Add(std::move(trn), Handled::TransactionKind);
     Session& session = *handle->session;
@@ -945,14 +1010,11 @@ OAHandle OAStartTransaction(OAHandle parent, int32_t flags, OAString name) {
   return Call(OA_NULL_HANDLE, [&] {
     auto* p = Find<TransactionHandle>(parent);
     if (!p) return OA_NULL_HANDLE;
-    // Scenarios and their two-phase commits are not there yet.
-    if (flags & (OA_TRN_PERSISTENT | OA_TRN_TWO_PHASE)) {
-      p->startError = OA_NOT_IMPLEMENTED;
-      return OA_NULL_HANDLE;
-    }
+    if (flags & (OA_TRN_PERSISTENT | OA_TRN_TWO_PHASE)) return StartScenario(*p, flags, In(name));
     const ReadWriteTransaction* above = p->transaction->Writable();
     const bool write = (flags & OA_TRN_READ_WRITE) && !(flags & OA_TRN_READ_ONLY);
-    const bool granted = write && !p->session->readOnly && !(above && above->ReadOnly());
+    const bool granted = write && !p->session->readOnly && !(above && above->ReadOnly()) &&
+                         !p->session->database->Locks().Blocks(*p->session);
     auto handle = std::make_unique<TransactionHandle>();
     handle->session = p->session;
     handle->transaction =
@@ -988,11 +1050,26 @@ int32_t OACommit(OAHandle transaction, int32_t mode, int32_t, OACommitProgressCa
   const int32_t status = Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
     auto* t = Find<TransactionHandle>(transaction);
     if (!t) return int32_t(OA_INVALID_HANDLE);
-    if (mode == ovapicfFirstPhase || mode == ovapicfSecondPhase) return int32_t(OA_NOT_IMPLEMENTED);
-    if (mode != ovapicfNormal && mode != ovapicfWithRestart) return int32_t(OA_UNDEFINED);
+    if (mode < ovapicfNormal || mode > ovapicfSecondPhase) return int32_t(OA_UNDEFINED);
     ReadWriteTransaction* w = t->transaction->Writable();
     if (!w) return int32_t(OA_OK);  // the root has nothing to commit
     if (t->committing) return int32_t(OA_COMMIT_ALREADY_IN_PROGRESS);
+    Scenario* scenario = ScenarioOf(*t);
+    if (mode == ovapicfFirstPhase || mode == ovapicfSecondPhase) {
+      if (!scenario || !(w->Flags() & OA_TRN_TWO_PHASE)) return int32_t(OA_UNDEFINED);
+      if (mode == ovapicfFirstPhase) {
+        const int32_t checked = LockedOut(*t, *w) ? int32_t(OA_LOCK_REFUSED) : w->CheckCommit();
+        scenario->prepared = checked == OA_OK;
+        return checked;
+      }
+      if (!scenario->prepared) return int32_t(OA_UNDEFINED);
+      scenario->prepared = false;
+      mode = ovapicfWithRestart;  // a failed second phase keeps the changes
+    }
+    if (LockedOut(*t, *w)) {
+      if (mode == ovapicfNormal) w->Rollback();  // as after any failed commit
+      return int32_t(OA_LOCK_REFUSED);
+    }
     CommitProgress progress;
     if (report)
       progress = [&](int percent, const QString& text, bool finished) {
@@ -1007,7 +1084,10 @@ int32_t OACommit(OAHandle transaction, int32_t mode, int32_t, OACommitProgressCa
       };
     t->committing = started = true;
     try {
-      return w->Commit(mode == ovapicfWithRestart, progress);
+      const int32_t committed = w->Commit(mode == ovapicfWithRestart, progress);
+      // Its locks end once its changes are in the database.
+      if (committed == OA_OK && !w->Parent().CommitTarget()) t->session->database->Locks().Release(w);
+      return committed;
     } catch (...) {
       t->committing = false;
       throw;
@@ -1027,7 +1107,11 @@ int32_t OARollback(OAHandle transaction) {
   return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
     auto* t = Find<TransactionHandle>(transaction);
     if (!t) return int32_t(OA_INVALID_HANDLE);
-    if (ReadWriteTransaction* w = t->transaction->Writable()) w->Rollback();
+    if (ReadWriteTransaction* w = t->transaction->Writable()) {
+      if (ScenarioOf(*t)) t->session->database->Scenarios().Destroy(w->Name());
+      w->Rollback();
+      t->session->database->Locks().Release(w);
+    }
     t->transaction->TakeErrors();
     return int32_t(OA_OK);
   });
@@ -1038,6 +1122,7 @@ int32_t OAReleaseTransaction(OAHandle transaction) {
     auto* t = Find<TransactionHandle>(transaction, true);
     if (!t) return int32_t(OA_INVALID_HANDLE);
     if (t->isRoot) return int32_t(OA_UNDEFINED);  // goes with its session
+    if (t->session) t->session->database->Locks().Release(t->transaction.get());
     return Release<TransactionHandle>(transaction);
   });
 }
@@ -1455,6 +1540,105 @@ int32_t OACursorIDCompare(OAHandle cursor, int32_t recordId1, int32_t recordId2)
     auto* c = Find<CursorHandle>(cursor);
     return c ? c->cursor->CompareIds(recordId1, recordId2) : int32_t(ovapicmpInvalid);
   });
+}
+
+// Administration, sessions, scenarios and locks ----------------------------------
+
+int32_t OASaveDB(OAHandle server, OAString name) {
+  if (!IsServer(server)) return OA_INVALID_HANDLE;
+  return Administration::Save(In(name));
+}
+
+int32_t OARestoreDBFromArchive(OAHandle server, OAHandle meta, OAString name) {
+  const QString schema = SchemaNameOf(server, meta);
+  if (schema.isEmpty()) return OA_INVALID_HANDLE;
+  return Administration::Restore(schema, In(name));
+}
+
+int32_t OACloneDB(OAHandle server, OAString name, OAString newName) {
+  if (!IsServer(server)) return OA_INVALID_HANDLE;
+  return Administration::Clone(In(name), In(newName));
+}
+
+int32_t OADestroyDB(OAHandle server, OAString name) {
+  if (!IsServer(server)) return OA_INVALID_HANDLE;
+  return Administration::Destroy(In(name));
+}
+
+int32_t OAShutdownDB(OAHandle server, OAString name) { return OAShutdownDBEx(server, name, 0, ovapiTrue); }
+
+int32_t OAShutdownDBEx(OAHandle server, OAString name, int32_t delaySeconds, int32_t forced) {
+  if (!IsServer(server)) return OA_INVALID_HANDLE;
+  return Administration::Shutdown(In(name), delaySeconds, forced != ovapiFalse);
+}
+
+int32_t OASaveDBToAsciiFile(OAHandle server, OAString name, OAString fileName) {
+  if (!IsServer(server)) return OA_INVALID_HANDLE;
+  return Administration::SaveAsText(In(name), In(fileName));
+}
+
+int32_t OACreateDBFromRDBMS(OAHandle server, OAHandle meta, OAString source, OAString, OAString name) {
+  const QString schema = SchemaNameOf(server, meta);
+  if (schema.isEmpty()) return OA_INVALID_HANDLE;
+  return Administration::CreateFrom(schema, In(source), In(name));
+}
+
+int32_t OAEnableJournal(OAHandle server, OAString name, OAString journalFile) {
+  if (!IsServer(server)) return OA_INVALID_HANDLE;
+  return Administration::SetJournal(In(name), In(journalFile), true);
+}
+
+int32_t OADisableJournal(OAHandle server, OAString name, OAString journalFile) {
+  if (!IsServer(server)) return OA_INVALID_HANDLE;
+  return Administration::SetJournal(In(name), In(journalFile), false);
+}
+
+int32_t OAGetDBMemoryUsage(OAHandle server, OAString name) {
+  if (!IsServer(server)) return 0;
+  return Administration::MemoryUsage(In(name));
+}
+
+OAHandle OAFindTransaction(OAHandle session, OAString name) {
+  return Call(OA_NULL_HANDLE, [&] {
+    auto* s = Find<SessionHandle>(session);
+    Scenario* scenario = s ? s->session->database->Scenarios().Find(In(name)) : nullptr;
+    if (!scenario) return OA_NULL_HANDLE;
+    auto handle = std::make_unique<TransactionHandle>();
+    handle->session = s->session;
+    handle->transaction = scenario->transaction;
+    handle->startError = scenario->transaction->ReadOnly() ? int32_t(OA_READ_ONLY_GRANTED) : int32_t(OA_OK);
+    return Add(std::move(handle), Handled::TransactionKind);
+  });
+}
+
+const OAString* OAGetConnectedUsers(OAHandle session, int32_t withOwn, int32_t distinct, int32_t* count) {
+  if (count) *count = 0;
+  return Call(nullptr, [&]() -> const OAString* {
+    auto* s = Find<SessionHandle>(session);
+    if (!s) return nullptr;
+    QStringList users;
+    for (const auto& other : s->session->database->Sessions())
+      if ((withOwn != ovapiFalse || other != s->session) && (distinct == ovapiFalse || !users.contains(other->userName)))
+        users << other->userName;
+    return s->Fresh().Texts(users, count);
+  });
+}
+
+int32_t OASetDescription(OAHandle transaction, OAString description) {
+  return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
+    auto* t = Find<TransactionHandle>(transaction);
+    if (!t) return int32_t(OA_INVALID_HANDLE);
+    Scenario* scenario = ScenarioOf(*t);
+    if (!scenario) return int32_t(OA_UNDEFINED);
+    scenario->description = In(description);
+    return int32_t(OA_OK);
+  });
+}
+
+int32_t OALockDatabase(OAHandle transaction, OAHandle, int32_t seconds) { return Lock(transaction, seconds, nullptr); }
+
+int32_t OALockTable(OAHandle transaction, OAHandle, int32_t seconds, OAString className) {
+  return className ? Lock(transaction, seconds, className) : int32_t(OA_UNDEFINED);
 }
 
 }  // extern "C"

@@ -217,10 +217,13 @@ ORVANEAPI_EXPORT const OAString* OAGetAvailableDatabases(OAHandle server, OAHand
 ORVANEAPI_EXPORT int32_t OACreateEmptyDB(OAHandle server, OAHandle meta, OAString name, OAString languageCode);
 ORVANEAPI_EXPORT int32_t OACreateDBFromAsciiFile(OAHandle server, OAHandle meta, OAString name,
                                                  OAString fileName);
+/* The root transaction names: "Root" (the actual plan) and every scenario. flag: not used. */
 ORVANEAPI_EXPORT const OAString* OAGetAvailableTransactions(OAHandle server, OAString dbName, int32_t flag,
                                                             int32_t* count);
 
 /* Sessions. */
+/* rootTransactionName: empty or "Root" for the actual plan, or a scenario's
+   name (2091 when there is no such scenario). */
 ORVANEAPI_EXPORT OAHandle OACreateSession(OAHandle server, OAString user, OAString password, OAString dbName,
                                           OAHandle meta, OAString rootTransactionName);
 ORVANEAPI_EXPORT int32_t OAGetLastSessionError(void);
@@ -272,19 +275,27 @@ ORVANEAPI_EXPORT int32_t OAUnsubscribeToTableTriggers(OAHandle session, OAString
 ORVANEAPI_EXPORT OAHandle OAGetRootTrn(OAHandle session);
 ORVANEAPI_EXPORT OAString OAGetTransactionName(OAHandle transaction);
 ORVANEAPI_EXPORT int32_t OAGetFlags(OAHandle transaction);
-/* Persistent (scenario) and two-phase starts are not implemented (-1). */
+/* A persistent start (0x100), or a two-phase one (0x10000, read-write), under
+   the actual plan's root makes a scenario of that name (none when the name is
+   empty, "Root" or taken): it outlives its handles and sessions, is found
+   again with OAFindTransaction, keeps the visibility flags (0x1000, 0x2000)
+   and is read read-write whatever 0x400 says; only OARollback ends it. */
 ORVANEAPI_EXPORT OAHandle OAStartTransaction(OAHandle parent, int32_t flags, OAString name);
 /* The status of the last start that answered this handle or failed under it as the parent. */
 ORVANEAPI_EXPORT int32_t OAGetStartTransactionError(OAHandle transaction);
 ORVANEAPI_EXPORT int32_t OATransactionSetUserData(OAHandle transaction, void* userData);
 ORVANEAPI_EXPORT void* OATransactionGetUserData(OAHandle transaction);
 /* mode: ovapicfNormal drops the changes when the commit fails, ovapicfWithRestart
-   keeps them; the two phases are not implemented (-1). The progress callback,
+   keeps them. ovapicfFirstPhase checks a two-phase scenario's changes against
+   the database (nothing written), ovapicfSecondPhase then commits them (-2
+   without a passed first phase or for another transaction). The progress callback,
    when given and withProgress is true, runs on the library's thread, finished
    last, and has run when the call returns. 0, 1038 on a conflict, 1039 when a
-   required field has no value, -10 while the transaction commits already. */
+   required field has no value, -10 while the transaction commits already,
+   1041 when another session's lock covers the changes. */
 ORVANEAPI_EXPORT int32_t OACommit(OAHandle transaction, int32_t mode, int32_t reserved,
                                   OACommitProgressCallback progress, int32_t withProgress);
+/* Drops the changes; a scenario goes with them. */
 ORVANEAPI_EXPORT int32_t OARollback(OAHandle transaction);
 ORVANEAPI_EXPORT int32_t OAReleaseTransaction(OAHandle transaction);
 /* The errors recorded on the transaction since they were last asked for. */
@@ -416,6 +427,61 @@ ORVANEAPI_EXPORT int32_t OAInsertNewRecord(OAHandle cursor, const OAFieldEx* val
 ORVANEAPI_EXPORT int32_t OADeleteCurrentRecord(OAHandle cursor);
 /* TOVAPICompare of the two records' places; invalid when one is not held. */
 ORVANEAPI_EXPORT int32_t OACursorIDCompare(OAHandle cursor, int32_t recordId1, int32_t recordId2);
+
+/* Administration, sessions, scenarios and locks ------------------------------
+   Database names keep to the data folder; a file the caller names to write
+   (text export, journal) must be an absolute path outside it. */
+enum {
+  OA_LOCK_REFUSED = 1041,      /* another session's lock is in the way */
+  OA_NO_SUCH_SCENARIO = 2091,  /* a session on a root that does not exist */
+  OA_EVENT_LOCK_REQUESTED = 112,     /* values: root, user, seconds, "false" */
+  OA_EVENT_SHUTDOWN_ANNOUNCED = 114, /* values: delay in seconds or OA_INFINITE_DURATION, "1" forced / "0" */
+  OA_EVENT_LOCK_RELEASED = 117       /* values: root */
+};
+/* Saves the database into its archive ("<name>.oda" beside it). */
+ORVANEAPI_EXPORT int32_t OASaveDB(OAHandle server, OAString name);
+/* Replaces the database by its archive; its sessions get event 114 and end. */
+ORVANEAPI_EXPORT int32_t OARestoreDBFromArchive(OAHandle server, OAHandle meta, OAString name);
+/* A new database newName with the objects and users of name. */
+ORVANEAPI_EXPORT int32_t OACloneDB(OAHandle server, OAString name, OAString newName);
+/* Removes the database (not its archive); its sessions get event 114 and end. */
+ORVANEAPI_EXPORT int32_t OADestroyDB(OAHandle server, OAString name);
+/* Event 114 to the database's sessions, then closes it now. */
+ORVANEAPI_EXPORT int32_t OAShutdownDB(OAHandle server, OAString name);
+/* The same after delaySeconds, or with OA_INFINITE_DURATION once no session is
+   left; no new sessions meanwhile. forced: TOVAPIBoolean, passed in the event. */
+ORVANEAPI_EXPORT int32_t OAShutdownDBEx(OAHandle server, OAString name, int32_t delaySeconds, int32_t forced);
+/* Every object of the database in the text data format (no passwords). */
+ORVANEAPI_EXPORT int32_t OASaveDBToAsciiFile(OAHandle server, OAString name, OAString fileName);
+/* Makes the database name from the stored database source of the meta's
+   schema; tables: not used. */
+ORVANEAPI_EXPORT int32_t OACreateDBFromRDBMS(OAHandle server, OAHandle meta, OAString source, OAString tables,
+                                             OAString name);
+/* The journal: a line per object and link each commit into the store touched,
+   appended to journalFile (empty: "<name>.journal" in the data folder). While
+   on, the root transactions' flags have OA_TRN_DATABASE_LOGGING. */
+ORVANEAPI_EXPORT int32_t OAEnableJournal(OAHandle server, OAString name, OAString journalFile);
+ORVANEAPI_EXPORT int32_t OADisableJournal(OAHandle server, OAString name, OAString journalFile);
+/* Bytes of the open database's page cache; 0 when it is not open. */
+ORVANEAPI_EXPORT int32_t OAGetDBMemoryUsage(OAHandle server, OAString name);
+/* The scenario of that name, a new handle on it; 0 when there is none. */
+ORVANEAPI_EXPORT OAHandle OAFindTransaction(OAHandle session, OAString name);
+/* The users of the sessions on the session's database. withOwn: the calling
+   session's too; distinct: each user once. */
+ORVANEAPI_EXPORT const OAString* OAGetConnectedUsers(OAHandle session, int32_t withOwn, int32_t distinct,
+                                                     int32_t* count);
+/* A scenario's description; -2 for another transaction. */
+ORVANEAPI_EXPORT int32_t OASetDescription(OAHandle transaction, OAString description);
+/* Locks the database, or one class and its descendants, for the read-write
+   transaction until it commits into the store, rolls back or is released:
+   0, 2079 for a read-only transaction, 1041 when another session's lock on
+   the same root is in the way (that session gets event 112). Other sessions
+   on the root get event 117 when the lock ends; while a database lock is
+   held, their read-write starts give read-only transactions (2079) and their
+   commits of what the lock covers are refused (1041). reserved: not used;
+   seconds: sent in event 112. */
+ORVANEAPI_EXPORT int32_t OALockDatabase(OAHandle transaction, OAHandle reserved, int32_t seconds);
+ORVANEAPI_EXPORT int32_t OALockTable(OAHandle transaction, OAHandle reserved, int32_t seconds, OAString className);
 
 #ifdef __cplusplus
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "orvane/server/Scenarios.h"
 #include "orvane/server/Schema.h"
 #include "orvane/server/TextData.h"
 #include "orvane/server/Transaction.h"
@@ -70,7 +71,18 @@ bool IsValidDatabaseName(const QString& name) {
 }
 
 Database::Database(QString name, std::shared_ptr<const orvane::Schema> schema, std::unique_ptr<orvane::Storage> storage)
-    : m_name(std::move(name)), m_schema(std::move(schema)), m_storage(std::move(storage)) {}
+    : m_name(std::move(name)),
+      m_schema(std::move(schema)),
+      m_storage(std::move(storage)),
+      m_scenarios(std::make_shared<orvane::Scenarios>()),
+      m_locks(std::make_shared<orvane::Locks>(*this)) {}
+
+std::vector<std::shared_ptr<Session>> Database::Sessions() {
+  std::vector<std::shared_ptr<Session>> live;
+  for (const auto& weak : m_sessions)
+    if (auto session = weak.lock()) live.push_back(std::move(session));
+  return live;
+}
 
 Storage& Database::Store() {
   if (!m_storage) throw StorageError("the database is closed");
@@ -84,6 +96,7 @@ int32_t Database::NewId() {
 }
 
 void Database::Committed(const ChangeSet& changes) {
+  if (journal) journal(changes);
   std::map<const ClassDef*, int32_t> touched;
   // Objects mostly come in runs of one class: its entry is looked up once a run.
   std::pair<const ClassDef*, int32_t*> last{};
@@ -368,9 +381,8 @@ int32_t EmbeddedServer::LogOn(const QString& databaseName, const QString& schema
   std::lock_guard lock(m_mutex);
   if (!Running()) return OA_COMMUNICATION_EXCEPTION;
   auto database = OpenDatabase(databaseName);
-  if (!database || database->Meta()->Name() != schemaName) return OA_INVALID_DB_NAME;
-  // Scenarios come with the transactions; only the actual plan exists yet.
-  if (!rootName.isEmpty() && rootName != u"Root") return OA_INVALID_HANDLE;
+  if (!database || database->Meta()->Name() != schemaName || database->closing) return OA_INVALID_DB_NAME;
+  if (!rootName.isEmpty() && rootName != u"Root" && !database->Scenarios().Find(rootName)) return OA_NO_SUCH_SCENARIO;
   const auto user = FindUser(*database, userName);
   if (!user) return OA_USER_NOT_FOUND;
   const QByteArray hash = database->Store().PasswordHash(user->second).toLatin1();
@@ -382,6 +394,7 @@ int32_t EmbeddedServer::LogOn(const QString& databaseName, const QString& schema
   session->userId = user->first;
   session->userName = user->second;
   session->readOnly = MayOnlyRead(*database, user->first);
+  if (rootName != u"Root") session->rootName = rootName;
   database->AddSession(session);
   return OA_OK;
 }

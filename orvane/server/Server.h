@@ -23,6 +23,8 @@
 
 namespace orvane {
 
+class Locks;
+class Scenarios;
 class Schema;
 struct ChangeSet;
 struct ClassDef;
@@ -49,6 +51,14 @@ class Database {
   // taken there, by this server or another writer of the file.
   void SeeStoredIds(int32_t next) { m_nextId = std::max(m_nextId, next); }
   void AddSession(const std::shared_ptr<Session>& session) { m_sessions.push_back(session); }
+  // The sessions logged on to it now.
+  std::vector<std::shared_ptr<Session>> Sessions();
+  orvane::Scenarios& Scenarios() { return *m_scenarios; }
+  orvane::Locks& Locks() { return *m_locks; }
+  // While set (the journal is on): called with the changes of each commit into the store.
+  std::function<void(const ChangeSet&)> journal;
+  // A shutdown was announced: no new sessions.
+  bool closing = false;
   // After changes reached the store: class events (type 5, the subscribed
   // class id) to every session that subscribed to a class they touched.
   void Committed(const ChangeSet& changes);
@@ -59,6 +69,8 @@ class Database {
   std::unique_ptr<Storage> m_storage;
   int32_t m_nextId = 0;  // 0: not read yet
   std::vector<std::weak_ptr<Session>> m_sessions;
+  std::shared_ptr<orvane::Scenarios> m_scenarios;
+  std::shared_ptr<orvane::Locks> m_locks;
 };
 
 // A logged-on user on a database.
@@ -167,6 +179,8 @@ class ReentrantLock {
 };
 
 class ORVANEAPI_EXPORT EmbeddedServer {
+  friend class Administration;
+
  public:
   static EmbeddedServer& Instance();
   // One lock for the server and the library's handles.

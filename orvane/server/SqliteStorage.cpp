@@ -789,6 +789,18 @@ class SqliteStorage final : public Storage {
     m_classesKnown = false;  // it may hold objects that are gone again
   }
 
+  void CopyTo(const QString& path) override {
+    if (m_writing) throw StorageError("a copy cannot be made inside a transaction");
+    EndReading();
+    Statement s(m_db, "VACUUM INTO ?1");
+    s.Bind(1, path).Run();
+  }
+  qint64 MemoryUsed() override {
+    int used = 0, highest = 0;
+    sqlite3_db_status(m_db, SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+    return used;
+  }
+
   QString PasswordHash(const QString& userName) override {
     Reading();
     Statement s = Query("SELECT hash FROM \"_credentials\" WHERE name = ?1");

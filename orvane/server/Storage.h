@@ -158,6 +158,12 @@ class Storage {
   virtual void Commit() = 0;
   virtual void Rollback() = 0;
 
+  // A consistent copy of the whole database, credentials included, in a new
+  // file at path (which must not exist); not inside a transaction.
+  virtual void CopyTo(const QString& path) = 0;
+  // Bytes of memory its page cache takes now.
+  virtual qint64 MemoryUsed() = 0;
+
   // Salted password hashes by user name (case-insensitive); empty when none.
   virtual QString PasswordHash(const QString& userName) = 0;
   virtual void SetPasswordHash(const QString& userName, const QString& hash) = 0;

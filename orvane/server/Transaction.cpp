@@ -293,6 +293,8 @@ std::vector<int32_t> Transaction::Referrers(const ClassDef& cls, int32_t id) {
 RootTransaction::RootTransaction(std::shared_ptr<Database> database, QString name)
     : m_database(std::move(database)), m_name(std::move(name)) {}
 
+int32_t RootTransaction::Flags() const { return m_database->journal ? int32_t(OA_TRN_DATABASE_LOGGING) : 0; }
+
 std::optional<Row> RootTransaction::Read(int32_t id, const ClassDef* known) { return m_database->Store().Read(id, known); }
 
 std::optional<qint64> RootTransaction::Version(int32_t id, const ClassDef* known) {
@@ -664,12 +666,30 @@ void ReadWriteTransaction::Store(const ChangeSet::Ordered& ordered, Storage& sto
     }
 }
 
+int32_t ReadWriteTransaction::CheckCommit() {
+  if (m_readOnly || m_changes.Empty()) return OA_OK;
+  const ChangeSet::Ordered ordered = m_changes.objects.InIdOrder();
+  const bool againstStore = !m_parent->CommitTarget();
+  if (!againstStore) return FindConflicts(ordered, false) ? int32_t(OA_COMMIT_CONFLICT) : CheckRules(ordered, false);
+  // Under the write lock, as the commit would see the store.
+  Storage& store = Data().Store();
+  store.Begin();
+  try {
+    const int32_t status = FindConflicts(ordered, true) ? int32_t(OA_COMMIT_CONFLICT) : CheckRules(ordered, true);
+    store.Rollback();
+    return status;
+  } catch (...) {
+    store.Rollback();
+    throw;
+  }
+}
+
 int32_t ReadWriteTransaction::Commit(bool keepOnFailure, const CommitProgress& progress) {
   if (progress) progress(0, QStringLiteral("Checking changes"), false);
   int32_t status = OA_OK;
   if (m_readOnly || m_changes.Empty()) {
     m_changes = {};
-  } else if (ReadWriteTransaction* parent = m_parent->Writable()) {
+  } else if (ReadWriteTransaction* parent = m_parent->CommitTarget()) {
     const ChangeSet::Ordered ordered = m_changes.objects.InIdOrder();
     status = FindConflicts(ordered, false) ? int32_t(OA_COMMIT_CONFLICT) : CheckRules(ordered, false);
     if (status == OA_OK) {

@@ -156,6 +156,8 @@ class Transaction {
   virtual std::vector<int32_t> LinkMembers(const FieldDef& index, int32_t masterId) = 0;
   // Null for a transaction that takes no changes (the root).
   virtual ReadWriteTransaction* Writable() { return nullptr; }
+  // Where the commits of transactions under this one go: null for the store.
+  virtual ReadWriteTransaction* CommitTarget() { return Writable(); }
   // Whether reads here answer what the store holds: no change set on the way down.
   virtual bool Unchanged() const { return true; }
   // Adds the ids of the objects that a change set on the way down created, changed or destroyed.
@@ -186,7 +188,8 @@ class RootTransaction final : public Transaction {
  public:
   RootTransaction(std::shared_ptr<Database> database, QString name);
   QString Name() const override { return m_name; }
-  int32_t Flags() const override { return 0; }
+  // Database logging while the journal is on.
+  int32_t Flags() const override;
   Database& Data() override { return *m_database; }
   std::optional<Row> Read(int32_t id, const ClassDef* known = nullptr) override;
   std::optional<qint64> Version(int32_t id, const ClassDef* known = nullptr) override;
@@ -248,6 +251,8 @@ class ReadWriteTransaction final : public Transaction {
   // nothing of a failed commit is kept above. With keepOnFailure the changes
   // stay here after a failure; otherwise they are dropped.
   int32_t Commit(bool keepOnFailure, const CommitProgress& progress);
+  // The checks of Commit, nothing written or dropped: 0, 1038 or 1039 (errors recorded).
+  int32_t CheckCommit();
   void Rollback() { m_changes = {}; }
 
  private:

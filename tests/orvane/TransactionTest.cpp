@@ -700,11 +700,9 @@ TEST_F(TransactionTest, UsersWhoMayOnlyReadGetReadOnlyTransactions) {
   EXPECT_EQ(OACommit(root, ovapicfWithRestart, 0, nullptr, 0), 0);
   EXPECT_EQ(OAReleaseTransaction(root), OA_UNDEFINED) << "the root goes with its session";
 
-  // Scenarios and two-phase commits are for later.
-  EXPECT_EQ(OAStartTransaction(root, OA_TRN_PERSISTENT | OA_TRN_READ_ONLY, "Scenario"), OA_NULL_HANDLE);
-  EXPECT_EQ(OAGetStartTransactionError(root), OA_NOT_IMPLEMENTED);
+  // Only a two-phase scenario commits in phases.
   const OAHandle trn = Start(root);
-  EXPECT_EQ(OACommit(trn, ovapicfFirstPhase, 0, nullptr, 0), OA_NOT_IMPLEMENTED);
+  EXPECT_EQ(OACommit(trn, ovapicfFirstPhase, 0, nullptr, 0), OA_UNDEFINED);
   EXPECT_EQ(OAReleaseTransaction(trn), 0);
   EXPECT_EQ(OAReleaseTransaction(trn), OA_INVALID_HANDLE);
   EXPECT_EQ(OAStartTransaction(trn, OA_TRN_READ_WRITE, "t"), OA_NULL_HANDLE);

@@ -1,0 +1,326 @@
+#include "orvane/server/Administration.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
+#include <chrono>
+#include <cstdio>
+#include <condition_variable>
+#include <thread>
+
+#include "orvane/server/Scenarios.h"
+#include "orvane/server/Schema.h"
+#include "orvane/server/Server.h"
+#include "orvane/server/Transaction.h"
+
+namespace orvane {
+
+namespace {
+
+const QString kArchiveSuffix = QStringLiteral(".oda");
+
+void RemoveDatabaseFiles(const QString& path) {
+  for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(path + suffix);
+}
+
+// Whether path lies in the folder or below it, links resolved.
+bool IsInside(const QString& path, const QString& folder) {
+  const QString dir = QFileInfo(folder).canonicalFilePath();
+  QFileInfo info(path);
+  // The file may not exist yet: its folder decides.
+  const QString target = info.exists() ? info.canonicalFilePath()
+                                       : QFileInfo(info.absolutePath()).canonicalFilePath() + u'/' + info.fileName();
+  return !dir.isEmpty() && (target == dir || target.startsWith(dir + u'/'));
+}
+
+// A file a caller names to write: absolute, in an existing folder, outside the data folder.
+bool IsCallersFile(const QString& path, const QString& dataDir) {
+  const QFileInfo info(path);
+  return !path.isEmpty() && info.isAbsolute() && QFileInfo(info.absolutePath()).isDir() && !info.isDir() &&
+         !IsInside(path, dataDir);
+}
+
+QString QuotedText(const QString& text) {
+  QString out = QStringLiteral("\"");
+  for (QChar c : text) {
+    switch (c.unicode()) {
+      case '"': out += QStringLiteral("\\\""); break;
+      case '\\': out += QStringLiteral("\\\\"); break;
+      case '\n': out += QStringLiteral("\\n"); break;
+      case '\t': out += QStringLiteral("\\t"); break;
+      case '\r': out += QStringLiteral("\\r"); break;
+      default: out += c;
+    }
+  }
+  return out + u'"';
+}
+
+QString TextOfValue(const FieldDef& field, const QVariant& value) {
+  if (value.isNull()) return QStringLiteral("null");
+  switch (field.type) {
+    case OA_TYPE_STRING: return QuotedText(value.toString());
+    case OA_TYPE_BINARY: return u'"' + QString::fromLatin1(value.toByteArray().toBase64()) + u'"';
+    case OA_TYPE_BOOLEAN: return value.toLongLong() ? QStringLiteral("true") : QStringLiteral("false");
+    case OA_TYPE_DOUBLE:
+    case OA_TYPE_CURRENCY: return QString::number(value.toDouble(), 'g', 17);
+    default: return QString::number(value.toLongLong());
+  }
+}
+
+// One line of the text data format for a stored object.
+QString TextLineOf(Storage& store, const Row& row) {
+  QString line = row.cls->name + QStringLiteral(" id=") + QString::number(row.id);
+  for (size_t i = 0; i < row.cls->fields.size(); ++i) {
+    const FieldDef& field = *row.cls->fields[i];
+    if (field.holdsClassId) continue;
+    if (field.type == OA_TYPE_INDEX) {
+      if (!field.IsLinkIndex()) continue;
+      QStringList members;
+      for (int32_t member : store.Members(field, row.id)) members << QString::number(member);
+      line += u' ' + field.name + QStringLiteral("=[") + members.join(u',') + u']';
+    } else if (field.IsStored()) {
+      line += u' ' + field.name + u'=' + TextOfValue(field, row.values[i]);
+    }
+  }
+  return line;
+}
+
+// Closes databases whose announced shutdown is due, on a thread of its own.
+class ShutdownTimer {
+ public:
+  ~ShutdownTimer() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_quit = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable()) m_thread.join();
+  }
+  void Schedule(std::weak_ptr<Database> database, std::chrono::steady_clock::time_point due, bool whenEmpty) {
+    {
+      std::lock_guard lock(m_mutex);
+      m_pending.push_back({std::move(database), due, whenEmpty});
+      if (!m_thread.joinable()) m_thread = std::thread([this] { Loop(); });
+    }
+    m_wake.notify_all();
+  }
+
+ private:
+  struct Pending {
+    std::weak_ptr<Database> database;
+    std::chrono::steady_clock::time_point due;
+    bool whenEmpty;
+  };
+  // How often a shutdown that waits for the sessions looks again.
+  static constexpr std::chrono::milliseconds kPoll{250};
+
+  void Loop() {
+    std::unique_lock lock(m_mutex);
+    while (!m_quit) {
+      auto next = std::chrono::steady_clock::now() + std::chrono::hours(24);
+      for (const Pending& p : m_pending) next = std::min(next, p.whenEmpty ? std::chrono::steady_clock::now() + kPoll : p.due);
+      m_wake.wait_until(lock, next);
+      if (m_quit) return;
+      std::vector<Pending> pending = std::move(m_pending);
+      m_pending.clear();
+      lock.unlock();
+      std::vector<Pending> later;
+      for (Pending& p : pending)
+        if (!Administration::CloseIfDue(p.database, p.whenEmpty ? std::nullopt : std::optional(p.due))) later.push_back(p);
+      lock.lock();
+      m_pending.insert(m_pending.end(), later.begin(), later.end());
+    }
+  }
+
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  std::vector<Pending> m_pending;
+  bool m_quit = false;
+  std::thread m_thread;
+};
+
+ShutdownTimer& Timer() {
+  static ShutdownTimer timer;
+  return timer;
+}
+
+}  // namespace
+
+// Runs body under the server's lock while it runs; its failures are statuses.
+template <class F>
+int32_t Administration::Held(F&& body) {
+  EmbeddedServer& server = EmbeddedServer::Instance();
+  std::lock_guard lock(server.m_mutex);
+  if (!server.Running()) return OA_COMMUNICATION_EXCEPTION;
+  try {
+    return body(server);
+  } catch (const std::exception&) {
+    return OA_UNDEFINED;
+  }
+}
+
+void Administration::Announce(Database& database, int32_t delaySeconds, bool forced) {
+  for (const auto& session : database.Sessions())
+    if (session->eventHandle != OA_NULL_HANDLE)
+      EmbeddedServer::Instance().Events().Post(session->eventHandle, ovapievServerEvent, OA_EVENT_SHUTDOWN_ANNOUNCED,
+                                               {qint64(delaySeconds), forced ? QStringLiteral("1") : QStringLiteral("0")});
+}
+
+void Administration::Close(EmbeddedServer& server, const QString& name) {
+  auto it = server.m_open.find(name);
+  if (it == server.m_open.end()) return;
+  // Its sessions' calls fail from now on; a new logon opens the file again.
+  it->second->Close();
+  server.m_open.erase(it);
+}
+
+bool Administration::CloseIfDue(const std::weak_ptr<Database>& weak, std::optional<std::chrono::steady_clock::time_point> due) {
+  EmbeddedServer& server = EmbeddedServer::Instance();
+  std::lock_guard lock(server.m_mutex);
+  const auto database = weak.lock();
+  if (!database || !server.m_started) return true;
+  auto it = server.m_open.find(database->Name());
+  if (it == server.m_open.end() || it->second != database) return true;  // closed meanwhile
+  if (due ? std::chrono::steady_clock::now() < *due : !database->Sessions().empty()) return false;
+  Close(server, database->Name());
+  return true;
+}
+
+int32_t Administration::Save(const QString& name) {
+  return Held([&](EmbeddedServer& server) {
+    auto database = server.OpenDatabase(name);
+    if (!database) return int32_t(OA_INVALID_DB_NAME);
+    const QString archive = server.m_dataDir + u'/' + name + kArchiveSuffix;
+    // The new archive replaces the old one only once it is complete.
+    const QString partial = archive + QStringLiteral(".part");
+    QFile::remove(partial);
+    database->Store().CopyTo(partial);
+    return std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(archive).constData()) == 0
+               ? int32_t(OA_OK)
+               : int32_t(OA_UNDEFINED);
+  });
+}
+
+int32_t Administration::Restore(const QString& schemaName, const QString& name) {
+  return Held([&](EmbeddedServer& server) {
+    if (!IsValidDatabaseName(name)) return int32_t(OA_INVALID_DB_NAME);
+    const QString archive = server.m_dataDir + u'/' + name + kArchiveSuffix;
+    if (!QFile::exists(archive) || SqliteStorageSchemaName(archive) != schemaName) return int32_t(OA_INVALID_DB_NAME);
+    if (auto it = server.m_open.find(name); it != server.m_open.end()) Announce(*it->second, 0, true);
+    Close(server, name);
+    const QString path = server.DatabasePath(name);
+    RemoveDatabaseFiles(path);
+    return QFile::copy(archive, path) ? int32_t(OA_OK) : int32_t(OA_UNDEFINED);
+  });
+}
+
+int32_t Administration::CreateFrom(const QString& schemaName, const QString& source, const QString& name) {
+  return Held([&](EmbeddedServer& server) {
+    auto database = server.OpenDatabase(source);
+    if (!database || (!schemaName.isEmpty() && database->Meta()->Name() != schemaName)) return int32_t(OA_INVALID_DB_NAME);
+    if (!IsValidDatabaseName(name) || QFile::exists(server.DatabasePath(name))) return int32_t(OA_INVALID_DB_NAME);
+    database->Store().CopyTo(server.DatabasePath(name));
+    return int32_t(OA_OK);
+  });
+}
+
+int32_t Administration::Clone(const QString& name, const QString& newName) { return CreateFrom({}, name, newName); }
+
+int32_t Administration::Destroy(const QString& name) {
+  return Held([&](EmbeddedServer& server) {
+    if (!IsValidDatabaseName(name) || !QFile::exists(server.DatabasePath(name))) return int32_t(OA_INVALID_DB_NAME);
+    if (auto it = server.m_open.find(name); it != server.m_open.end()) Announce(*it->second, 0, true);
+    Close(server, name);
+    RemoveDatabaseFiles(server.DatabasePath(name));
+    return int32_t(OA_OK);
+  });
+}
+
+int32_t Administration::Shutdown(const QString& name, int32_t delaySeconds, bool forced) {
+  return Held([&](EmbeddedServer& server) {
+    if (delaySeconds < 0) return int32_t(OA_UNDEFINED);
+    auto it = server.m_open.find(name);
+    if (it == server.m_open.end())
+      return IsValidDatabaseName(name) && QFile::exists(server.DatabasePath(name)) ? int32_t(OA_OK)
+                                                                                   : int32_t(OA_INVALID_DB_NAME);
+    const std::shared_ptr<Database> database = it->second;
+    Announce(*database, delaySeconds, forced);
+    if (delaySeconds == 0) {
+      Close(server, name);
+      return int32_t(OA_OK);
+    }
+    database->closing = true;
+    const bool whenEmpty = delaySeconds == OA_INFINITE_DURATION;
+    Timer().Schedule(database, std::chrono::steady_clock::now() + std::chrono::seconds(delaySeconds), whenEmpty);
+    return int32_t(OA_OK);
+  });
+}
+
+int32_t Administration::SaveAsText(const QString& name, const QString& fileName) {
+  return Held([&](EmbeddedServer& server) {
+    auto database = server.OpenDatabase(name);
+    if (!database) return int32_t(OA_INVALID_DB_NAME);
+    if (!IsCallersFile(fileName, server.m_dataDir)) return int32_t(OA_UNDEFINED);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) return int32_t(OA_UNDEFINED);
+    Storage& store = database->Store();
+    file.write("# " + database->Meta()->Name().toUtf8() + ' ' + store.Property(QStringLiteral("version")).toUtf8() +
+               '\n');
+    for (const auto& cls : database->Meta()->Classes()) {
+      if (cls->flags & OA_CLASS_VIRTUAL) continue;
+      const auto ids = store.IdsOfClass(*cls);
+      for (const Row& row : store.ReadMany(*cls, *ids)) file.write(TextLineOf(store, row).toUtf8() + '\n');
+    }
+    return file.commit() ? int32_t(OA_OK) : int32_t(OA_UNDEFINED);
+  });
+}
+
+int32_t Administration::SetJournal(const QString& name, const QString& fileName, bool on) {
+  return Held([&](EmbeddedServer& server) {
+    auto database = server.OpenDatabase(name);
+    if (!database) return int32_t(OA_INVALID_DB_NAME);
+    if (!on) {
+      database->journal = {};
+      return int32_t(OA_OK);
+    }
+    const QString path = fileName.isEmpty() ? server.m_dataDir + u'/' + name + QStringLiteral(".journal") : fileName;
+    if (!fileName.isEmpty() && !IsCallersFile(fileName, server.m_dataDir)) return int32_t(OA_UNDEFINED);
+    auto file = std::make_shared<QFile>(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Append)) return int32_t(OA_UNDEFINED);
+    database->journal = [file](const ChangeSet& changes) {
+      const QByteArray when = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8();
+      QByteArray text;
+      changes.objects.ForEach([&](int32_t id, const ChangeSet::Object& object) {
+        const char* what = object.destroyed ? "destroyed" : object.Created() ? "created" : "changed";
+        text += when + ' ' + what + ' ' + object.cls->name.toUtf8() + " id=" + QByteArray::number(id) + '\n';
+      });
+      for (const auto& [key, link] : changes.links)
+        text += when + ' ' + (link.added ? "linked" : "unlinked") + ' ' + key.index->name.toUtf8() + ' ' +
+                QByteArray::number(key.master) + ' ' + QByteArray::number(key.member) + '\n';
+      file->write(text);
+      file->flush();
+    };
+    return int32_t(OA_OK);
+  });
+}
+
+int32_t Administration::MemoryUsage(const QString& name) {
+  const int32_t used = Held([&](EmbeddedServer& server) {
+    auto it = server.m_open.find(name);
+    return it == server.m_open.end() ? 0 : int32_t(std::min<qint64>(it->second->Store().MemoryUsed(), INT32_MAX));
+  });
+  return std::max(used, 0);
+}
+
+QStringList Administration::RootNames(const QString& name) {
+  QStringList names;
+  Held([&](EmbeddedServer& server) {
+    if (auto database = server.OpenDatabase(name)) names = QStringList{QStringLiteral("Root")} + database->Scenarios().Names();
+    return 0;
+  });
+  return names;
+}
+
+}  // namespace orvane

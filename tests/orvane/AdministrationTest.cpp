@@ -1,0 +1,373 @@
+#include <QtCore/QDir>
+#include <QtCore/QStringList>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "tests/orvane/OrvaneFixture.h"
+
+namespace {
+
+QString Utf8(OAString s) { return s ? QString::fromUtf8(static_cast<const char*>(s)) : QString(); }
+
+OAFieldEx Code(const char* value) {
+  OAFieldEx f{};
+  f.name = "code";
+  f.field.type = OA_TYPE_STRING;
+  f.field.value.asString = value;
+  return f;
+}
+
+// Server events as a session's callback sees them: "code:value,value".
+struct ServerEventLog {
+  std::mutex mutex;
+  std::condition_variable arrived;
+  QStringList events;
+
+  static void Callback(const OAEvent* event, void* self) {
+    auto* log = static_cast<ServerEventLog*>(self);
+    if (event->type != ovapievServerEvent) return;
+    QStringList values;
+    for (int32_t i = 0; i < event->count; ++i) {
+      const OAField& f = event->values[i];
+      values << (f.type == OA_TYPE_STRING ? Utf8(f.value.asString) : QString::number(f.value.asInt));
+    }
+    std::lock_guard lock(log->mutex);
+    log->events << QStringLiteral("%1:%2").arg(event->code).arg(values.join(u','));
+    log->arrived.notify_all();
+  }
+  // The events once n have arrived (or what came in two seconds).
+  QStringList WaitFor(qsizetype n) {
+    std::unique_lock lock(mutex);
+    arrived.wait_for(lock, std::chrono::seconds(2), [&] { return events.size() >= n; });
+    return events;
+  }
+};
+
+}  // namespace
+
+class AdministrationTest : public PlanFixture {
+ protected:
+  void SetUp() override {
+    PlanFixture::SetUp();
+    server = Connect();
+    meta = Meta(server);
+  }
+  void TearDown() override {
+    for (OAHandle session : m_listening) OARegisterEventCallback(session, nullptr, nullptr);
+    PlanFixture::TearDown();
+  }
+
+  OAHandle Listen(OAHandle session, ServerEventLog& log) {
+    EXPECT_EQ(OARegisterEventCallback(session, &ServerEventLog::Callback, &log), 0);
+    m_listening.push_back(session);
+    return session;
+  }
+  OAHandle Start(OAHandle parent, int32_t flags = OA_TRN_READ_WRITE, const char* name = "work") {
+    return Keep(OAStartTransaction(parent, flags, name), OAReleaseTransaction);
+  }
+  OAHandle Session(const char* user, const char* password, const char* root = "", const char* database = "plan01") {
+    return Keep(OACreateSession(server, user, password, database, meta, root), OAReleaseSession);
+  }
+  static int32_t Commit(OAHandle trn, int32_t mode = ovapicfWithRestart) { return OACommit(trn, mode, 0, nullptr, 0); }
+
+  static QString Code(OAHandle trn, int32_t id) {
+    const OAHandle object = OAGetObject(trn, id);
+    if (!object) return QStringLiteral("(none)");
+    const OAString names[] = {"code"};
+    const OAField* values = nullptr;
+    const QString code = OAGetValues(object, names, 1, &values) == 0 ? Text(values[0].value.asString) : "(error)";
+    OAReleaseObject(object);
+    return code;
+  }
+  static int32_t SetCode(OAHandle trn, int32_t id, const char* code) {
+    const OAHandle object = OAGetObject(trn, id);
+    if (!object) return OA_RECORD_NOT_FOUND;
+    const OAFieldEx values[] = {::Code(code)};
+    const int32_t status = OASetValues(object, values, 1);
+    OAReleaseObject(object);
+    return status;
+  }
+  // Changes a site's code in a transaction of its own and commits it.
+  static int32_t CommitCode(OAHandle parent, int32_t id, const char* code) {
+    const OAHandle trn = OAStartTransaction(parent, OA_TRN_READ_WRITE, "edit");
+    const int32_t status = SetCode(trn, id, code) == 0 ? Commit(trn) : -100;
+    OAReleaseTransaction(trn);
+    return status;
+  }
+
+  // The database in the text data format.
+  QByteArray Dump(const char* database) {
+    const QString path = m_dir.filePath(QStringLiteral("%1.dump.txt").arg(database));
+    QFile::remove(path);
+    EXPECT_EQ(OASaveDBToAsciiFile(server, database, path.toUtf8().constData()), 0) << database;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  QStringList RootNames(const char* database) {
+    int32_t count = 0;
+    const OAString* names = OAGetAvailableTransactions(server, database, 1, &count);
+    return Texts(names, count);
+  }
+  QStringList Databases() {
+    int32_t count = 0;
+    const OAString* names = OAGetAvailableDatabases(server, meta, &count);
+    return Texts(names, count);
+  }
+
+  OAHandle server = OA_NULL_HANDLE;
+  OAHandle meta = OA_NULL_HANDLE;
+  std::vector<OAHandle> m_listening;
+};
+
+TEST_F(AdministrationTest, SaveCloneArchiveAndRestoreGiveTheSameObjects) {
+  const QByteArray original = Dump("plan01");
+  ASSERT_TRUE(original.contains("BOSite id=21 uniqueCode=null code=\"North\" description=\"It's \\\"north\\\"\\tand more\"")) << original.constData();
+  EXPECT_TRUE(original.contains("setupClassApplyPV=[60,61]"));
+  EXPECT_FALSE(original.contains("S3cret"));
+
+  // The text export loads into a database with the same objects.
+  const QString exported = m_dir.filePath(QStringLiteral("plan01.dump.txt"));
+  ASSERT_EQ(OACreateDBFromAsciiFile(server, meta, "reloaded", exported.toUtf8().constData()), 0);
+  EXPECT_EQ(Dump("reloaded"), original);
+
+  ASSERT_EQ(OACloneDB(server, "plan01", "copy"), 0);
+  ASSERT_EQ(OACreateDBFromRDBMS(server, meta, "plan01", "", "fromStored"), 0);
+  EXPECT_TRUE(Databases().contains("copy"));
+  EXPECT_EQ(Dump("copy"), original);
+  EXPECT_EQ(Dump("fromStored"), original);
+  // The users come along with their passwords.
+  const OAHandle onCopy = Session("planner", "plan", "", "copy");
+  ASSERT_NE(onCopy, OA_NULL_HANDLE) << OAGetLastSessionError();
+
+  ASSERT_EQ(CommitCode(root, 21, "Saved first"), 0);
+  ASSERT_EQ(OASaveDB(server, "plan01"), 0);
+  ASSERT_EQ(CommitCode(root, 21, "North"), 0);
+  ASSERT_EQ(OASaveDB(server, "plan01"), 0);  // replaces the first archive
+  ASSERT_EQ(CommitCode(root, 21, "Changed"), 0);
+  EXPECT_NE(Dump("plan01"), original);
+  EXPECT_EQ(Code(OAGetRootTrn(onCopy), 21), "North");  // a clone is a database of its own
+
+  ASSERT_EQ(OARestoreDBFromArchive(server, meta, "plan01"), 0);
+  EXPECT_EQ(Dump("plan01"), original);
+  // The sessions of the restored database ended; a new one sees the archive.
+  EXPECT_EQ(OAGetObject(root, 21), OA_NULL_HANDLE);
+  const OAHandle again = Session("admin", "S3cret!");
+  ASSERT_NE(again, OA_NULL_HANDLE) << OAGetLastSessionError();
+  EXPECT_EQ(Code(OAGetRootTrn(again), 21), "North");
+
+  // A destroyed database is gone; its archive stays for a restore.
+  ASSERT_EQ(OADestroyDB(server, "plan01"), 0);
+  EXPECT_FALSE(Databases().contains("plan01"));
+  ASSERT_EQ(OARestoreDBFromArchive(server, meta, "plan01"), 0);
+  EXPECT_EQ(Dump("plan01"), original);
+}
+
+TEST_F(AdministrationTest, NamesAndPathsStayWhereTheyBelong) {
+  const QString inData = DataDir() + QStringLiteral("/plan01.txt");
+  const QString viaDotDot = m_dir.filePath(QStringLiteral("databases/../databases/x.txt"));
+  struct Case {
+    const char* what;
+    std::function<int32_t()> call;
+  };
+  const Case cases[] = {
+      {"export into the data folder", [&] { return OASaveDBToAsciiFile(server, "plan01", inData.toUtf8().constData()); }},
+      {"export into it by ..", [&] { return OASaveDBToAsciiFile(server, "plan01", viaDotDot.toUtf8().constData()); }},
+      {"export to a relative path", [&] { return OASaveDBToAsciiFile(server, "plan01", "plan01.txt"); }},
+      {"export onto a folder", [&] { return OASaveDBToAsciiFile(server, "plan01", m_dir.path().toUtf8().constData()); }},
+      {"journal in the data folder", [&] { return OAEnableJournal(server, "plan01", inData.toUtf8().constData()); }},
+      {"clone out of the folder", [&] { return OACloneDB(server, "plan01", "../outside"); }},
+      {"clone into a sub folder", [&] { return OACloneDB(server, "plan01", "sub/copy"); }},
+      {"clone over a database", [&] { return OACloneDB(server, "plan01", "plan01"); }},
+      {"clone of no database", [&] { return OACloneDB(server, "../plan01", "copy"); }},
+      {"restore without an archive", [&] { return OARestoreDBFromArchive(server, meta, "plan01"); }},
+      {"restore from outside", [&] { return OARestoreDBFromArchive(server, meta, "../plan01"); }},
+      {"save of no database", [&] { return OASaveDB(server, "missing"); }},
+      {"destroy outside", [&] { return OADestroyDB(server, "../databases/plan01"); }},
+      {"negative delay", [&] { return OAShutdownDBEx(server, "plan01", -1, ovapiTrue); }},
+  };
+  for (const Case& c : cases) EXPECT_NE(c.call(), 0) << c.what;
+  QStringList written = QDir(DataDir()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+  written.removeIf([](const QString& name) { return name.endsWith(u"-wal") || name.endsWith(u"-shm"); });
+  EXPECT_EQ(written, QStringList{"plan01.odb"}) << "nothing was written";
+  EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("outside.odb"))));
+  EXPECT_EQ(Code(root, 21), "North");
+}
+
+TEST_F(AdministrationTest, TheJournalRecordsEachCommitWhileItIsOn) {
+  const QString journal = m_dir.filePath(QStringLiteral("plan01.journal"));
+  EXPECT_EQ(OAGetFlags(root) & OA_TRN_DATABASE_LOGGING, 0);
+  ASSERT_EQ(OAEnableJournal(server, "plan01", journal.toUtf8().constData()), 0);
+  EXPECT_EQ(OAGetFlags(root) & OA_TRN_DATABASE_LOGGING, OA_TRN_DATABASE_LOGGING);
+  ASSERT_EQ(CommitCode(root, 21, "Journaled"), 0);
+  ASSERT_EQ(OADisableJournal(server, "plan01", journal.toUtf8().constData()), 0);
+  EXPECT_EQ(OAGetFlags(root) & OA_TRN_DATABASE_LOGGING, 0);
+  ASSERT_EQ(CommitCode(root, 22, "Not journaled"), 0);
+
+  QFile file(journal);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_TRUE(lines[0].endsWith(" changed BOSite id=21")) << lines[0].constData();
+
+  // Without a file name the journal lies beside the database.
+  ASSERT_EQ(OAEnableJournal(server, "plan01", ""), 0);
+  ASSERT_EQ(CommitCode(root, 22, "Beside"), 0);
+  EXPECT_TRUE(QFile::exists(DataDir() + QStringLiteral("/plan01.journal")));
+}
+
+TEST_F(AdministrationTest, AShutdownIsAnnouncedToTheSessionsAndEndsThem) {
+  ServerEventLog log;
+  const OAHandle planner = Listen(Session("planner", "plan"), log);
+  ASSERT_NE(planner, OA_NULL_HANDLE);
+  EXPECT_GT(OAGetDBMemoryUsage(server, "plan01"), 0);
+  EXPECT_EQ(OAGetDBMemoryUsage(server, "missing"), 0);
+
+  ASSERT_EQ(OAShutdownDB(server, "plan01"), 0);
+  EXPECT_EQ(log.WaitFor(1), QStringList{"114:0,1"});
+  EXPECT_EQ(OAGetObject(OAGetRootTrn(planner), 21), OA_NULL_HANDLE);
+  EXPECT_EQ(OAGetDBMemoryUsage(server, "plan01"), 0);
+
+  // A shutdown for when every session has gone: none may log on meanwhile.
+  const OAHandle viewer = Listen(Session("viewer", "view"), log);
+  ASSERT_NE(viewer, OA_NULL_HANDLE);
+  ASSERT_EQ(OAShutdownDBEx(server, "plan01", OA_INFINITE_DURATION, ovapiFalse), 0);
+  EXPECT_EQ(log.WaitFor(2).value(1), QStringLiteral("%1,0").arg(OA_INFINITE_DURATION).prepend("114:"));
+  EXPECT_EQ(OACreateSession(server, "admin", "S3cret!", "plan01", meta, ""), OA_NULL_HANDLE);
+  EXPECT_EQ(OAGetLastSessionError(), OA_INVALID_DB_NAME);
+  EXPECT_EQ(Code(OAGetRootTrn(viewer), 21), "North");  // the session goes on
+
+  OARegisterEventCallback(viewer, nullptr, nullptr);
+  ASSERT_EQ(OAReleaseSession(viewer), 0);
+  m_opened.erase(std::remove_if(m_opened.begin(), m_opened.end(), [&](const auto& h) { return h.first == viewer; }),
+                 m_opened.end());
+  m_listening.pop_back();
+  // Then the database closes, and opens again for the next logon.
+  OAHandle next = OA_NULL_HANDLE;
+  for (int i = 0; i < 100 && next == OA_NULL_HANDLE; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    next = Session("admin", "S3cret!");
+  }
+  ASSERT_NE(next, OA_NULL_HANDLE);
+  EXPECT_EQ(Code(OAGetRootTrn(next), 21), "North");
+}
+
+// Sessions, scenarios and locks ------------------------------------------------
+
+TEST_F(AdministrationTest, AScenarioIsListedOpenedCommittedInTwoPhasesAndDestroyed) {
+  EXPECT_EQ(RootNames("plan01"), QStringList{"Root"});
+  const OAHandle scenario = Start(root, OA_TRN_PERSISTENT | OA_TRN_READ_ONLY | OA_TRN_VISIBILITY_EXPORT, "What-if");
+  ASSERT_NE(scenario, OA_NULL_HANDLE);
+  EXPECT_EQ(OAGetStartTransactionError(scenario), 0);
+  EXPECT_EQ(OAGetFlags(scenario) & OA_TRN_VISIBILITY_EXPORT, OA_TRN_VISIBILITY_EXPORT);
+  EXPECT_EQ(OASetDescription(scenario, "More demand"), 0);
+  ASSERT_EQ(SetCode(scenario, 21, "Scenario"), 0);
+  ASSERT_EQ(OAReleaseTransaction(scenario), 0);  // a scenario outlives its handles
+
+  // A name is one scenario's only; "Root" and no name are none.
+  for (const char* name : {"What-if", "Root", ""})
+    EXPECT_EQ(OAStartTransaction(root, OA_TRN_PERSISTENT | OA_TRN_READ_WRITE, name), OA_NULL_HANDLE) << name;
+  EXPECT_EQ(RootNames("plan01"), (QStringList{"Root", "What-if"}));
+  EXPECT_EQ(Keep(OAFindTransaction(admin, "what-if"), OAReleaseTransaction), OA_NULL_HANDLE);
+  const OAHandle found = Keep(OAFindTransaction(admin, "What-if"), OAReleaseTransaction);
+  ASSERT_NE(found, OA_NULL_HANDLE);
+  EXPECT_EQ(Code(found, 21), "Scenario");
+  EXPECT_EQ(Code(root, 21), "North");
+
+  // A session on the scenario reads it through a root that takes no changes;
+  // its transactions commit into the scenario.
+  const OAHandle planner = Session("planner", "plan", "What-if");
+  ASSERT_NE(planner, OA_NULL_HANDLE) << OAGetLastSessionError();
+  const OAHandle scenarioRoot = OAGetRootTrn(planner);
+  EXPECT_EQ(Text(OAGetTransactionName(scenarioRoot)), "What-if");
+  EXPECT_EQ(Code(scenarioRoot, 21), "Scenario");
+  EXPECT_EQ(SetCode(scenarioRoot, 21, "Root write"), OA_READ_ONLY_GRANTED);
+  ASSERT_EQ(CommitCode(scenarioRoot, 22, "In scenario"), 0);
+  EXPECT_EQ(Code(found, 22), "In scenario");
+  EXPECT_EQ(Code(root, 22), "x'); DROP TABLE \"c_BOSite\"; --");
+
+  // Two phases: the first checks and writes nothing, the second commits.
+  const OAHandle crm = Start(root, OA_TRN_TWO_PHASE, "CRM");
+  ASSERT_NE(crm, OA_NULL_HANDLE);
+  ASSERT_EQ(SetCode(crm, 40, "Two-phase bolt"), 0);
+  EXPECT_EQ(Commit(crm, ovapicfSecondPhase), OA_UNDEFINED) << "no first phase yet";
+  EXPECT_EQ(Commit(found, ovapicfFirstPhase), OA_UNDEFINED) << "not a two-phase scenario";
+  ASSERT_EQ(Commit(crm, ovapicfFirstPhase), 0);
+  EXPECT_EQ(Code(root, 40), "Bolt");
+  ASSERT_EQ(Commit(crm, ovapicfSecondPhase), 0);
+  EXPECT_EQ(Code(root, 40), "Two-phase bolt");
+  EXPECT_EQ(Code(Start(root), 40), "Two-phase bolt");
+
+  // A first phase finds a conflict with what reached the database since.
+  ASSERT_EQ(SetCode(crm, 40, "Late"), 0);
+  ASSERT_EQ(CommitCode(root, 40, "Meanwhile"), 0);
+  EXPECT_EQ(Commit(crm, ovapicfFirstPhase), OA_COMMIT_CONFLICT);
+  EXPECT_EQ(Commit(crm, ovapicfSecondPhase), OA_UNDEFINED);
+  EXPECT_EQ(Code(root, 40), "Meanwhile");
+
+  // Only a rollback ends a scenario.
+  EXPECT_EQ(OASetDescription(Start(root), "not a scenario"), OA_UNDEFINED);
+  ASSERT_EQ(OARollback(found), 0);
+  ASSERT_EQ(OARollback(crm), 0);
+  EXPECT_EQ(RootNames("plan01"), QStringList{"Root"});
+  EXPECT_EQ(OAFindTransaction(admin, "What-if"), OA_NULL_HANDLE);
+  EXPECT_EQ(OACreateSession(server, "planner", "plan", "plan01", meta, "What-if"), OA_NULL_HANDLE);
+  EXPECT_EQ(OAGetLastSessionError(), OA_NO_SUCH_SCENARIO);
+  EXPECT_EQ(Code(root, 21), "North");
+}
+
+TEST_F(AdministrationTest, ASecondSessionGetsTheLockRequestAndReleaseEvents) {
+  ServerEventLog adminLog, plannerLog;
+  Listen(admin, adminLog);
+  const OAHandle planner = Listen(Session("planner", "plan"), plannerLog);
+  ASSERT_NE(planner, OA_NULL_HANDLE);
+  const OAHandle plannerRoot = OAGetRootTrn(planner);
+  {
+    int32_t count = 0;
+    const OAString* users = OAGetConnectedUsers(planner, ovapiTrue, ovapiTrue, &count);
+    EXPECT_EQ(Texts(users, count), (QStringList{"admin", "planner"}));
+    users = OAGetConnectedUsers(planner, ovapiFalse, ovapiTrue, &count);
+    EXPECT_EQ(Texts(users, count), QStringList{"admin"});
+  }
+
+  const OAHandle locking = Start(root);
+  EXPECT_EQ(OALockDatabase(Start(root, OA_TRN_READ_ONLY), OA_NULL_HANDLE, 30), OA_READ_ONLY_GRANTED);
+  EXPECT_EQ(OALockDatabase(root, OA_NULL_HANDLE, 30), OA_READ_ONLY_GRANTED);
+  ASSERT_EQ(OALockDatabase(locking, OA_NULL_HANDLE, 30), 0);
+  ASSERT_EQ(OALockDatabase(locking, OA_NULL_HANDLE, 30), 0);  // held already
+
+  // The planner waits for it: the holder hears of it.
+  const OAHandle waiting = Start(plannerRoot);
+  EXPECT_EQ(OAGetStartTransactionError(waiting), OA_READ_ONLY_GRANTED);
+  const OAHandle writer = Start(root);  // the holder's session may still write
+  EXPECT_EQ(OAGetStartTransactionError(writer), 0);
+  const OAHandle asking = Start(plannerRoot);
+  EXPECT_EQ(OALockTable(asking, OA_NULL_HANDLE, 45, "BOSite"), OA_READ_ONLY_GRANTED);
+
+  ASSERT_EQ(OACommit(locking, ovapicfWithRestart, 0, nullptr, 0), 0);
+  EXPECT_EQ(plannerLog.WaitFor(1), QStringList{"117:Root"});
+  EXPECT_TRUE(adminLog.WaitFor(0).isEmpty()) << "the holder itself gets no release";
+
+  // Table locks: the other session's request is refused and announced.
+  const OAHandle sites = Start(root);
+  ASSERT_EQ(OALockTable(sites, OA_NULL_HANDLE, 60, "BOSite"), 0);
+  EXPECT_EQ(OALockTable(sites, OA_NULL_HANDLE, 60, "NoSuchClass"), OA_UNDEFINED);
+  const OAHandle plannerWork = Start(plannerRoot);
+  ASSERT_EQ(OAGetStartTransactionError(plannerWork), 0);
+  EXPECT_EQ(OALockDatabase(plannerWork, OA_NULL_HANDLE, 15), OA_LOCK_REFUSED);
+  EXPECT_EQ(adminLog.WaitFor(1), QStringList{"112:Root,planner,15,false"});
+  EXPECT_EQ(OALockTable(plannerWork, OA_NULL_HANDLE, 15, "BOItem"), 0);  // another class
+  ASSERT_EQ(SetCode(plannerWork, 21, "Locked out"), 0);
+  EXPECT_EQ(Commit(plannerWork), OA_LOCK_REFUSED);
+  EXPECT_EQ(Text(OAFormatMessage(planner, OA_LOCK_REFUSED, 0)), "Another session holds a lock on what is to be changed.");
+  EXPECT_EQ(Code(root, 21), "North");
+
+  // A rollback ends the lock too; the kept change then commits.
+  ASSERT_EQ(OARollback(sites), 0);
+  EXPECT_EQ(plannerLog.WaitFor(2).value(1), "117:Root");
+  EXPECT_EQ(Commit(plannerWork), 0);
+  EXPECT_EQ(Code(root, 21), "Locked out");
+  // The planner's lock ended with its commit: the admin hears of it.
+  EXPECT_EQ(adminLog.WaitFor(2).value(1), "117:Root");
+}
