@@ -483,6 +483,106 @@ ORVANEAPI_EXPORT int32_t OASetDescription(OAHandle transaction, OAString descrip
 ORVANEAPI_EXPORT int32_t OALockDatabase(OAHandle transaction, OAHandle reserved, int32_t seconds);
 ORVANEAPI_EXPORT int32_t OALockTable(OAHandle transaction, OAHandle reserved, int32_t seconds, OAString className);
 
+/* Services and signals ----------------------------------------------------- */
+
+/* Service statuses: 0 ended without a result (or not started, or killed),
+   1 running, 2 completed (its errors are on the transaction). */
+enum { OA_SERVICE_ENDED = 0, OA_SERVICE_RUNNING = 1, OA_SERVICE_COMPLETED = 2 };
+/* Service errors and refusals, recorded on the transaction. */
+enum {
+  OA_SERVICE_CANNOT_START = 2080,
+  OA_SERVICE_FAILED = 2081,
+  OA_SERVICE_ENDED_WITH_ERRORS = 2082,
+  OA_SERVICE_RUNNING_ALREADY = 2083
+};
+/* Server events (type 3) of signals, with the signal id as text. */
+enum { OA_EVENT_SIGNAL_RAISED = 106, OA_EVENT_SIGNAL_CHANGED = 107 };
+
+/* An argument of a service or a signal; type 14 is an array of record ids. */
+typedef struct OAArgumentDescription {
+  OAString name;
+  int32_t mandatory; /* TOVAPIBoolean */
+  int32_t type;
+  int32_t isArray;   /* TOVAPIBoolean */
+} OAArgumentDescription;
+
+/* One 8-byte element of an array argument, by the element type as in OAField. */
+typedef union OAArgumentElement {
+  int32_t asInt;
+  uint32_t asUnsigned;
+  int64_t asInt64;
+  double asDouble;
+  OAString asString;
+} OAArgumentElement;
+
+/* An argument value: a scalar in value (type 13: none), or arrayCount elements. */
+typedef struct OAArgumentValue {
+  int32_t isArray; /* TOVAPIBoolean */
+  OAField value;
+  int32_t elementType;
+  const OAArgumentElement* arrayValues;
+  int32_t arrayCount;
+} OAArgumentValue;
+
+/* A service instance in a transaction; 0 for an unknown service. */
+ORVANEAPI_EXPORT int32_t OACreateServiceInstance(OAHandle transaction, OAString serviceName, OAHandle* service);
+ORVANEAPI_EXPORT int32_t OAServiceSetUserData(OAHandle service, void* userData);
+/* The descriptors stay valid for the life of the process. */
+ORVANEAPI_EXPORT const OAArgumentDescription* OAGetServiceArgsDesc(OAHandle service, int32_t* count);
+/* 0 when started: a blocking service has completed then; -2 for a missing
+   mandatory argument or a value that does not fit, 2083 while it runs, or the
+   service's refusal (error recorded). The service's end also sends the
+   session's callback event type 6 with the status as code and the service name. */
+ORVANEAPI_EXPORT int32_t OAStartService(OAHandle service, const OAArgumentValue* values, int32_t count);
+/* Stops a running service and returns once it has ended (status 0). */
+ORVANEAPI_EXPORT int32_t OAKillService(OAHandle service);
+ORVANEAPI_EXPORT int32_t OAGetServiceStatus(OAHandle service);
+ORVANEAPI_EXPORT int8_t OAGetCompletionPercentage(OAHandle service);
+ORVANEAPI_EXPORT OAString OAGetLastCompletionText(OAHandle service);
+/* Status 0 and an empty text: the services take no locks. */
+ORVANEAPI_EXPORT OAString OAGetLockStatusInfo(OAHandle service, int32_t* status);
+ORVANEAPI_EXPORT int32_t OAGetServiceReturnType(OAHandle service);
+/* The type's reserved value until the service has completed. */
+ORVANEAPI_EXPORT const OAField* OAGetServiceReturnValue(OAHandle service);
+ORVANEAPI_EXPORT int32_t OAIsServiceBlockingMode(OAHandle service);
+ORVANEAPI_EXPORT int32_t OAIsServiceHasReturns(OAHandle service);
+ORVANEAPI_EXPORT int32_t OAIsServicePrivate(OAHandle service);
+ORVANEAPI_EXPORT int32_t OACanExecuteService(OAHandle service);
+/* A running service is asked to stop. */
+ORVANEAPI_EXPORT int32_t OAReleaseService(OAHandle service);
+
+/* Signals belong to the session that instantiates them until deleted; their
+   handles are views of them. checkInterval: seconds, 900 when not positive
+   or the reserved duration. A signal sends its events only after
+   OASetSignalSendEvent(signal, true). */
+ORVANEAPI_EXPORT const OAString* OAGetAvailableSignals(OAHandle session, int32_t* count);
+/* The descriptors stay valid for the life of the process. */
+ORVANEAPI_EXPORT const OAArgumentDescription* OAGetSignalArgsInfo(OAHandle session, OAString signalName,
+                                                                 int32_t* count);
+ORVANEAPI_EXPORT OAHandle OAInstanciateSignal(OAHandle session, OAString signalName, const OAArgumentValue* values,
+                                              int32_t count, int32_t checkInterval, OAHandle reserved);
+/* The session's signals, one handle each (the one already made when it lives). */
+ORVANEAPI_EXPORT const OAHandle* OAGetInstanciatedSignals(OAHandle session, int32_t* count, int32_t reserved);
+ORVANEAPI_EXPORT int32_t OASignalSetUserData(OAHandle signal, void* userData);
+ORVANEAPI_EXPORT OAString OAGetSignalName(OAHandle signal);
+ORVANEAPI_EXPORT int32_t OAGetSignalCheckInterval(OAHandle signal);
+ORVANEAPI_EXPORT int32_t OADoesSignalSendEvent(OAHandle signal);
+/* -1 for a bad handle. */
+ORVANEAPI_EXPORT int32_t OAGetSignalID(OAHandle signal);
+ORVANEAPI_EXPORT int32_t OAIsSignalSuspended(OAHandle signal);
+ORVANEAPI_EXPORT int32_t OAIsSignalRaised(OAHandle signal);
+ORVANEAPI_EXPORT int32_t OASetSignalCheckInterval(OAHandle signal, int32_t checkInterval);
+ORVANEAPI_EXPORT int32_t OASetSignalSendEvent(OAHandle signal, int32_t sendsEvent);
+ORVANEAPI_EXPORT int32_t OAResumeSignal(OAHandle signal);
+ORVANEAPI_EXPORT int32_t OASuspendSignal(OAHandle signal);
+/* Reads the watched figure now: event 106 when the signal becomes raised,
+   107 when the figure changes while it stays raised. */
+ORVANEAPI_EXPORT int32_t OAEvaluateSignalNow(OAHandle signal);
+ORVANEAPI_EXPORT const OAField* OAGetSignalArguments(OAHandle signal, int32_t* count);
+/* The signal goes from its session; its handles stay until released. */
+ORVANEAPI_EXPORT int32_t OADeleteSignal(OAHandle signal);
+ORVANEAPI_EXPORT int32_t OAReleaseSignal(OAHandle signal);
+
 #ifdef __cplusplus
 }
 #endif

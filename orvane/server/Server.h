@@ -30,6 +30,7 @@ struct ChangeSet;
 struct ClassDef;
 struct FieldDef;
 struct Session;
+class Signal;
 
 // Class trigger bits: what a commit did to objects of a class.
 enum : int32_t { kTriggerInsert = 1, kTriggerUpdate = 2, kTriggerDelete = 4 };
@@ -83,6 +84,7 @@ struct ORVANEAPI_EXPORT Session {
   bool readOnly = false;  // the user may only read the database
   OAHandle eventHandle = OA_NULL_HANDLE;  // where its events go
   std::map<const ClassDef*, int32_t> triggers;  // subscribed classes and their trigger bits
+  std::vector<std::shared_ptr<Signal>> signalInstances;  // instantiated, not deleted
 
   bool InActualPlan() const { return rootName.isEmpty() || rootName == u"Root"; }
   // Whether the user may change objects of the class (and the field): not when

@@ -162,6 +162,8 @@ TEST_F(MetadataTest, AccessOfClassesFieldsAndServices) {
   EXPECT_EQ(version, ovapisaDenied);
   const OAHandle server = Connect();
   int32_t count = -1;
-  EXPECT_EQ(OAGetAvailableServices(server, Meta(server), &count, 0), nullptr);
-  EXPECT_EQ(count, 0);
+  EXPECT_NE(OAGetAvailableServices(server, Meta(server), &count, 0), nullptr);
+  EXPECT_GT(count, 0);
+  EXPECT_EQ(OAGetServiceAccess(session, "Demo: Progress", &root, &version), OA_OK);
+  EXPECT_EQ(root, ovapisaExecutable);
 }

@@ -1,0 +1,551 @@
+#include "orvane/server/Services.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QTimeZone>
+#include <chrono>
+#include <stdexcept>
+
+#include "orvane/api/OrvaneAPI.h"
+#include "orvane/server/Schema.h"
+#include "orvane/server/Server.h"
+#include "orvane/server/Transaction.h"
+
+namespace orvane {
+
+int32_t ArgumentDef::ElementType() const { return type == OA_TYPE_INDEX ? int32_t(OA_TYPE_RECORD_ID) : type; }
+
+// Services ---------------------------------------------------------------------
+
+ServiceRun::ServiceRun(const ServiceRoutine& def, std::shared_ptr<Transaction> transaction,
+                       std::vector<ArgumentValue> arguments)
+    : m_def(def), m_transaction(std::move(transaction)), m_arguments(std::move(arguments)) {}
+
+bool ServiceRun::Locked(const std::function<void(Transaction&)>& body) {
+  std::lock_guard server(EmbeddedServer::Instance().Mutex());
+  {
+    std::lock_guard lock(m_mutex);
+    if (m_stop) return false;
+  }
+  body(*m_transaction);
+  return true;
+}
+
+bool ServiceRun::Progress(int percent, const QString& text) {
+  std::lock_guard lock(m_mutex);
+  m_percent = std::clamp(percent, 0, 100);
+  m_text = text;
+  return !m_stop;
+}
+
+bool ServiceRun::Pause(int milliseconds) {
+  std::unique_lock lock(m_mutex);
+  return !m_wake.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return m_stop; });
+}
+
+ServiceInstance::ServiceInstance(const ServiceRoutine& def, std::shared_ptr<Transaction> transaction,
+                                 std::shared_ptr<Session> session)
+    : m_def(def), m_transaction(std::move(transaction)), m_session(std::move(session)) {}
+
+ServiceInstance::~ServiceInstance() {
+  if (!m_thread.joinable()) return;
+  // The thread holds the instance while it runs: it is ending, or it is this one.
+  if (m_thread.get_id() == std::this_thread::get_id())
+    m_thread.detach();
+  else
+    m_thread.join();
+}
+
+namespace {
+
+// Whether the value suits an argument of the type (null always does).
+bool Suits(const QVariant& value, int32_t type) {
+  if (value.isNull()) return true;
+  switch (type) {
+    case OA_TYPE_STRING: return value.typeId() == QMetaType::QString;
+    case OA_TYPE_DOUBLE:
+    case OA_TYPE_CURRENCY: return value.typeId() == QMetaType::Double;
+    case OA_TYPE_BINARY: return value.typeId() == QMetaType::QByteArray;
+    default: return value.typeId() == QMetaType::LongLong;
+  }
+}
+
+}  // namespace
+
+int32_t ServiceInstance::Start(std::vector<ArgumentValue> arguments) {
+  if (m_status == kServiceRunning) {
+    m_transaction->AddError(kServiceRunningAlready, 1);
+    return kServiceRunningAlready;
+  }
+  if (m_thread.joinable()) m_thread.join();  // a run that ended
+  if (arguments.size() > m_def.arguments.size()) return OA_UNDEFINED;
+  arguments.resize(m_def.arguments.size());
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const ArgumentDef& def = m_def.arguments[i];
+    const ArgumentValue& given = arguments[i];
+    if (def.Array()) {
+      if (!given.value.isNull()) return OA_UNDEFINED;
+      for (const QVariant& element : given.elements)
+        if (element.isNull() || !Suits(element, def.ElementType())) return OA_UNDEFINED;
+    } else if (!given.elements.empty() || !Suits(given.value, def.type) ||
+               (def.mandatory && given.value.isNull())) {
+      return OA_UNDEFINED;
+    }
+  }
+  auto run = std::shared_ptr<ServiceRun>(new ServiceRun(m_def, m_transaction, std::move(arguments)));
+  if (m_def.check) {
+    const int32_t refusal = m_def.check(*run);
+    if (refusal != OA_OK) return refusal;
+  }
+  m_run = run;
+  m_result = QVariant();
+  m_status = kServiceRunning;
+  if (m_def.blocking)
+    Work(run);
+  else
+    m_thread = std::thread([self = shared_from_this(), run]() mutable {
+      self->Work(run);
+      // The transaction and the session may go with the last holders: under the lock.
+      std::lock_guard server(EmbeddedServer::Instance().Mutex());
+      run.reset();
+      self.reset();
+    });
+  return OA_OK;
+}
+
+void ServiceInstance::Work(std::shared_ptr<ServiceRun> run) {
+  QVariant result;
+  QString failure;
+  try {
+    result = m_def.run(*run);
+  } catch (const std::exception& e) {
+    failure = QString::fromUtf8(e.what());
+  } catch (...) {
+    failure = QStringLiteral("unknown error");
+  }
+  Finish(*run, result, failure);
+}
+
+void ServiceInstance::Finish(ServiceRun& run, const QVariant& result, const QString& failure) {
+  std::lock_guard server(EmbeddedServer::Instance().Mutex());
+  bool stopped;
+  {
+    std::lock_guard lock(run.m_mutex);
+    stopped = run.m_stop;
+    if (stopped) {
+      run.m_text = QStringLiteral("Stopped.");
+    } else if (!failure.isNull()) {
+      run.m_text = QStringLiteral("The service stopped on an internal error: %1").arg(failure);
+    } else {
+      run.m_percent = 100;
+      if (run.m_text.isEmpty()) run.m_text = QStringLiteral("Completed.");
+    }
+  }
+  if (!failure.isNull() && !stopped) m_transaction->AddError(kServiceFailed, 1);
+  if (!stopped && failure.isNull()) m_result = result;
+  m_status = stopped || (failure.isNull() && run.m_withoutResult) ? kServiceEnded : kServiceCompleted;
+  // The session hears that the service ended.
+  if (const std::shared_ptr<Session> session = m_session.lock(); session && session->eventHandle != OA_NULL_HANDLE)
+    EmbeddedServer::Instance().Events().Post(session->eventHandle, ovapievServiceNotification, m_status.load(),
+                                             {m_def.name});
+}
+
+int ServiceInstance::Percentage() {
+  if (!m_run) return 0;
+  std::lock_guard lock(m_run->m_mutex);
+  return m_run->m_percent;
+}
+
+QString ServiceInstance::CompletionText() {
+  if (!m_run) return QString();
+  std::lock_guard lock(m_run->m_mutex);
+  return m_run->m_text;
+}
+
+QVariant ServiceInstance::ReturnValue() { return m_status == kServiceCompleted ? m_result : QVariant(); }
+
+void ServiceInstance::RequestStop() {
+  if (!m_run) return;
+  {
+    std::lock_guard lock(m_run->m_mutex);
+    if (m_status != kServiceRunning) return;
+    m_run->m_stop = true;
+  }
+  m_run->m_wake.notify_all();
+}
+
+void ServiceInstance::Join() {
+  if (m_thread.joinable()) m_thread.join();
+}
+
+// The services ------------------------------------------------------------------
+
+namespace {
+
+const ClassDef& ClassNamed(Transaction& t, const QVariant& name) {
+  const ClassDef* cls = t.Data().Meta()->Class(name.toString());
+  if (!cls) throw std::runtime_error("no such class");
+  return *cls;
+}
+
+int32_t Refuse(ServiceRun& run, int32_t code) {
+  run.Locked([&](Transaction& t) { t.AddError(code, 1); });
+  return code;
+}
+
+// Bucket periods -------------------------------------------------------------------
+
+// Period types of calendar series.
+enum : qint64 { kMonthly = 1, kWeekly = 2, kBiweekly = 3, kQuarterly = 4 };
+
+// The starts of a calendar series' periods from the first one at or before
+// from up to the first one at or after to (UTC seconds).
+std::vector<qint64> CalendarStarts(qint64 periodType, qint64 day, qint64 time, qint64 from, qint64 to) {
+  const QTimeZone utc = QTimeZone::utc();
+  const QDate first = QDateTime::fromSecsSinceEpoch(from, utc).date();
+  const QTime at = QTime(0, 0).addSecs(int(std::clamp<qint64>(time, 0, 86399)));
+  std::vector<qint64> starts;
+  auto push = [&](const QDate& date) { starts.push_back(QDateTime(date, at, utc).toSecsSinceEpoch()); };
+  if (periodType == kWeekly || periodType == kBiweekly) {
+    // day: 0 Sunday to 6 Saturday; Qt counts Monday 1 to Sunday 7.
+    const int weekday = int(std::clamp<qint64>(day, 0, 6));
+    QDate date = first.addDays(-((first.dayOfWeek() % 7 - weekday + 7) % 7));
+    if (QDateTime(date, at, utc).toSecsSinceEpoch() > from) date = date.addDays(-7);
+    const int step = periodType == kWeekly ? 7 : 14;
+    for (;; date = date.addDays(step)) {
+      push(date);
+      if (starts.back() >= to) break;
+    }
+    return starts;
+  }
+  if (periodType != kMonthly && periodType != kQuarterly) throw std::runtime_error("unknown period type");
+  const int months = periodType == kMonthly ? 1 : 3;
+  auto dayIn = [&](QDate month) { return QDate(month.year(), month.month(), int(std::clamp<qint64>(day, 1, month.daysInMonth()))); };
+  QDate month(first.year(), first.month() - (periodType == kQuarterly ? (first.month() - 1) % 3 : 0), 1);
+  if (QDateTime(dayIn(month), at, utc).toSecsSinceEpoch() > from) month = month.addMonths(-months);
+  for (;; month = month.addMonths(months)) {
+    push(dayIn(month));
+    if (starts.back() >= to) break;
+  }
+  return starts;
+}
+
+// The starts of a fixed-duration series' periods aligned on its reference date.
+std::vector<qint64> FixedStarts(qint64 reference, qint64 duration, qint64 from, qint64 to) {
+  if (duration <= 0) throw std::runtime_error("the series has no duration");
+  qint64 start = reference + (from - reference) / duration * duration;
+  if (start > from) start -= duration;
+  std::vector<qint64> starts;
+  for (;; start += duration) {
+    starts.push_back(start);
+    if (start >= to) break;
+  }
+  return starts;
+}
+
+constexpr size_t kMostPeriods = 100000;
+
+QVariant GenerateBuckets(ServiceRun& run) {
+  const qint64 from = run.Arguments()[0].value.toLongLong();
+  const qint64 to = run.Arguments()[1].value.toLongLong();
+  const QVariant only = run.Arguments()[2].value;
+  std::vector<int32_t> series;
+  run.Locked([&](Transaction& t) {
+    if (only.isNull()) {
+      for (int32_t id : t.Extent(ClassNamed(t, QStringLiteral("BOBucketType")))) series.push_back(id);
+    } else {
+      series.push_back(int32_t(only.toLongLong()));
+    }
+  });
+  int32_t periods = 0;
+  for (size_t n = 0; n < series.size(); ++n) {
+    const bool going = run.Locked([&](Transaction& t) {
+      ReadWriteTransaction* w = t.Writable();
+      if (!w) throw std::runtime_error("the transaction takes no changes");
+      const std::shared_ptr<const Schema> schema = t.Data().Meta();
+      const ClassDef& periodClass = ClassNamed(t, QStringLiteral("BOBucketPeriod"));
+      const std::optional<Row> row = t.Read(series[n]);
+      if (!row) {
+        t.AddError(OA_RECORD_NOT_FOUND, 1, series[n]);
+        return;
+      }
+      auto value = [&](const char* field) {
+        const FieldDef* f = row->cls->Field(QString::fromLatin1(field));
+        return f ? row->values[size_t(row->cls->FieldIndex(f))] : QVariant();
+      };
+      std::vector<qint64> starts;
+      if (row->cls->IsA(schema->Class(u"BOCalendarBucketType")))
+        starts = CalendarStarts(value("periodType").toLongLong(), value("day").toLongLong(),
+                                value("time").toLongLong(), from, to);
+      else if (row->cls->IsA(schema->Class(u"BOFixedDurationBucketType")))
+        starts = FixedStarts(value("startDate").toLongLong(), value("duration").toLongLong(), from, to);
+      else
+        return;  // a manual series keeps the periods given to it
+      if (starts.size() > kMostPeriods) throw std::runtime_error("too many periods");
+      // The series' periods in the range go; the new ones take their place.
+      std::vector<int32_t> old;
+      const FieldDef* start = periodClass.Field(u"startDate");
+      const FieldDef* end = periodClass.Field(u"endDate");
+      for (int32_t id : t.FindByField(periodClass, *periodClass.Field(u"bucketTypeP"), qint64(series[n]))) {
+        const std::optional<Row> period = t.Read(id, &periodClass);
+        if (period && period->values[size_t(periodClass.FieldIndex(start))].toLongLong() < to &&
+            period->values[size_t(periodClass.FieldIndex(end))].toLongLong() > from)
+          old.push_back(id);
+      }
+      for (int32_t id : old) w->Destroy(id);
+      for (size_t i = 0; i + 1 < starts.size(); ++i) {
+        const FieldValue values[] = {{periodClass.Field(u"bucketTypeP"), qint64(series[n])},
+                                     {start, starts[i]},
+                                     {end, starts[i + 1]},
+                                     {periodClass.Field(u"duration"), starts[i + 1] - starts[i]}};
+        int32_t id = 0;
+        const int32_t status = w->Create(periodClass, values, id);
+        if (status != OA_OK) throw std::runtime_error("a period cannot be created");
+        ++periods;
+      }
+    });
+    if (!going || !run.Progress(int((n + 1) * 100 / series.size()),
+                                QStringLiteral("%1 of %2 bucket series").arg(n + 1).arg(series.size())))
+      break;
+  }
+  return periods;
+}
+
+std::vector<ServiceRoutine> MakeServices() {
+  const auto arg = [](const char* name, int32_t type, bool mandatory = true) {
+    return ArgumentDef{QString::fromLatin1(name), mandatory, type, false};
+  };
+  std::vector<ServiceRoutine> services;
+
+  // Counts the objects of a class (and its descendants) in the transaction.
+  services.push_back({QStringLiteral("Demo: Count objects"), {arg("Class", OA_TYPE_STRING)}, true, OA_TYPE_INTEGER,
+                      [](ServiceRun& run) {
+                        int32_t status = OA_OK;
+                        run.Locked([&](Transaction& t) {
+                          if (!t.Data().Meta()->Class(run.Arguments()[0].value.toString())) {
+                            t.AddError(kServiceCannotStart, 1);
+                            status = kServiceCannotStart;
+                          }
+                        });
+                        return status;
+                      },
+                      [](ServiceRun& run) {
+                        qint64 count = 0;
+                        run.Locked([&](Transaction& t) { count = qint64(t.Extent(ClassNamed(t, run.Arguments()[0].value)).size()); });
+                        run.Progress(100, QStringLiteral("Counted."));
+                        return QVariant(count);
+                      }});
+
+  // Runs its steps, then answers how many of the records given exist.
+  services.push_back({QStringLiteral("Demo: Progress"),
+                      {arg("Steps", OA_TYPE_INTEGER), arg("Records", OA_TYPE_INDEX, false)},
+                      false,
+                      OA_TYPE_INTEGER,
+                      nullptr,
+                      [](ServiceRun& run) {
+                        const qint64 steps = std::max<qint64>(run.Arguments()[0].value.toLongLong(), 1);
+                        for (qint64 i = 0; i < steps; ++i) {
+                          if (!run.Progress(int(i * 100 / steps), QStringLiteral("Step %1 of %2").arg(i + 1).arg(steps)) ||
+                              !run.Pause(10))
+                            return QVariant();
+                        }
+                        qint64 found = 0;
+                        run.Locked([&](Transaction& t) {
+                          for (const QVariant& id : run.Arguments()[1].elements)
+                            if (t.ClassOf(int32_t(id.toLongLong()))) ++found;
+                        });
+                        run.Progress(100, QStringLiteral("Step %1 of %1").arg(steps));
+                        return QVariant(found);
+                      }});
+
+  services.push_back({QStringLiteral("Demo: Ends with errors"), {}, false, 0, nullptr, [](ServiceRun& run) {
+                        run.Locked([](Transaction& t) { t.AddError(kServiceEndedWithErrors, 1); });
+                        run.Progress(100, QStringLiteral("Ended with errors."));
+                        return QVariant();
+                      }});
+
+  services.push_back({QStringLiteral("Demo: Ends without result"), {}, false, 0, nullptr, [](ServiceRun& run) {
+                        run.Progress(100, QStringLiteral("Nothing to do."));
+                        run.EndWithoutResult();
+                        return QVariant();
+                      }});
+
+  services.push_back({QStringLiteral("Demo: Fails to start"), {}, false, 0,
+                      [](ServiceRun& run) { return Refuse(run, kServiceCannotStart); },
+                      [](ServiceRun&) { return QVariant(); }});
+
+  services.push_back({QStringLiteral("Demo: Throws"), {}, false, 0, nullptr, [](ServiceRun&) -> QVariant {
+                        throw std::runtime_error("the demo failure");
+                      }});
+
+  // Makes the periods of calendar and fixed-duration series over [from, to):
+  // every series, or the one given. Answers how many periods it made.
+  services.push_back({QStringLiteral("BR: Generate all buckets"),
+                      {arg("From", OA_TYPE_DATE_TIME), arg("To", OA_TYPE_DATE_TIME),
+                       arg("Bucket series", OA_TYPE_RECORD_ID, false)},
+                      false,
+                      OA_TYPE_INTEGER,
+                      [](ServiceRun& run) {
+                        int32_t status = OA_OK;
+                        run.Locked([&](Transaction& t) {
+                          if (t.Writable() && !t.Writable()->ReadOnly()) return;
+                          t.AddError(OA_READ_ONLY_GRANTED, 1);
+                          status = OA_READ_ONLY_GRANTED;
+                        });
+                        if (status == OA_OK && run.Arguments()[0].value.toLongLong() >= run.Arguments()[1].value.toLongLong())
+                          status = Refuse(run, kServiceCannotStart);
+                        return status;
+                      },
+                      GenerateBuckets});
+  return services;
+}
+
+}  // namespace
+
+const ServiceRoutine* FindServiceRoutine(QStringView name) {
+  static const std::vector<ServiceRoutine> services = MakeServices();
+  for (const ServiceRoutine& s : services)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+// Signals ------------------------------------------------------------------------
+
+namespace {
+
+QVariant ObjectCount(Session& session, const std::vector<QVariant>& arguments) {
+  const ClassDef* cls = session.database->Meta()->Class(arguments[0].toString());
+  if (!cls) return QVariant();
+  RootTransaction root(session.database, QStringLiteral("Root"));
+  return qint64(root.Extent(*cls).size());
+}
+
+std::vector<SignalDef> MakeSignals() {
+  const std::vector<ArgumentDef> arguments = {{QStringLiteral("Class"), true, OA_TYPE_STRING, false},
+                                              {QStringLiteral("Threshold"), true, OA_TYPE_INTEGER, false}};
+  return {{QStringLiteral("Demo: object count above"), arguments, ObjectCount,
+           [](const QVariant& figure, const std::vector<QVariant>& a) { return figure.toLongLong() > a[1].toLongLong(); }},
+          {QStringLiteral("Demo: object count below"), arguments, ObjectCount,
+           [](const QVariant& figure, const std::vector<QVariant>& a) { return figure.toLongLong() < a[1].toLongLong(); }}};
+}
+
+std::atomic<int32_t> g_nextSignalId{1};
+
+}  // namespace
+
+const std::vector<SignalDef>& SignalDefs() {
+  static const std::vector<SignalDef> defs = MakeSignals();
+  return defs;
+}
+
+const SignalDef* FindSignalDef(QStringView name) {
+  for (const SignalDef& s : SignalDefs())
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+Signal::Signal(const SignalDef& def, std::vector<QVariant> arguments, int32_t interval, std::weak_ptr<Session> session)
+    : m_def(def),
+      m_id(g_nextSignalId++),
+      m_arguments(std::move(arguments)),
+      m_interval(interval > 0 && interval != OA_INVALID_DURATION ? interval : kDefaultInterval),
+      m_session(std::move(session)) {}
+
+void Signal::SetInterval(int32_t seconds) {
+  if (seconds > 0 && seconds != OA_INVALID_DURATION) m_interval = seconds;
+}
+
+void Signal::SetSuspended(bool suspended) { m_suspended = suspended; }
+
+void Signal::Evaluate() {
+  const std::shared_ptr<Session> session = m_session.lock();
+  if (!session || m_deleted) return;
+  const QVariant figure = m_def.figure(*session, m_arguments);
+  const bool raised = !figure.isNull() && m_def.raises(figure, m_arguments);
+  const bool changed = figure != m_figure;
+  m_figure = figure;
+  if (raised && !m_raised)
+    Post(kSignalRaisedEvent);
+  else if (raised && changed)
+    Post(kSignalChangedEvent);
+  m_raised = raised;
+}
+
+void Signal::Post(int32_t code) {
+  const std::shared_ptr<Session> session = m_session.lock();
+  if (!m_sendsEvent || !session || session->eventHandle == OA_NULL_HANDLE) return;
+  EmbeddedServer::Instance().Events().Post(session->eventHandle, ovapievServerEvent, code, {QString::number(m_id)});
+}
+
+namespace {
+
+// Wakes at the earliest time a watched signal is due. Lives for the process.
+class SignalWatch {
+ public:
+  void Add(const std::shared_ptr<Signal>& signal) {
+    {
+      std::lock_guard lock(m_mutex);
+      const Clock::time_point due = Clock::now() + std::chrono::seconds(signal->Interval());
+      auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.signal.lock() == signal; });
+      if (it != m_entries.end())
+        it->due = due;
+      else
+        m_entries.push_back({signal, due});
+      if (!m_thread.joinable()) m_thread = std::thread([this] { Loop(); });
+    }
+    m_wake.notify_all();
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  struct Entry {
+    std::weak_ptr<Signal> signal;
+    Clock::time_point due;
+  };
+
+  void Loop() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+      Clock::time_point next = Clock::now() + std::chrono::hours(1);
+      for (const Entry& e : m_entries) next = std::min(next, e.due);
+      m_wake.wait_until(lock, next);
+      std::vector<std::shared_ptr<Signal>> due;
+      const Clock::time_point now = Clock::now();
+      std::erase_if(m_entries, [](const Entry& e) { return e.signal.expired(); });
+      for (const Entry& e : m_entries)
+        if (e.due <= now)
+          if (auto s = e.signal.lock()) due.push_back(s);
+      lock.unlock();
+      for (const std::shared_ptr<Signal>& s : due) {
+        std::lock_guard server(EmbeddedServer::Instance().Mutex());
+        try {
+          if (!s->Deleted() && !s->Suspended() && EmbeddedServer::Instance().RunningHeld()) s->Evaluate();
+        } catch (...) {
+          // A database closed meanwhile: the next check tries again.
+        }
+        const Clock::time_point again = Clock::now() + std::chrono::seconds(s->Interval());
+        std::lock_guard relock(m_mutex);
+        for (Entry& e : m_entries)
+          if (e.signal.lock() == s) e.due = again;
+      }
+      lock.lock();
+      std::erase_if(m_entries, [](const Entry& e) {
+        const auto s = e.signal.lock();
+        return !s || s->Deleted();
+      });
+    }
+  }
+
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  std::vector<Entry> m_entries;
+  std::thread m_thread;
+};
+
+}  // namespace
+
+void WatchSignal(const std::shared_ptr<Signal>& signal) {
+  static auto* watch = new SignalWatch;  // its thread runs until the process ends
+  watch->Add(signal);
+}
+
+}  // namespace orvane
