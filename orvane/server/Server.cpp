@@ -168,7 +168,8 @@ std::function<void()> EventDispatcher::EventJob(OAEventCallback callback, void* 
         fields[i].value.asInt = int32_t(values[i].toLongLong());
       }
     }
-    const OAEvent record{type, code, int32_t(fields.size()), fields.data()};
+    const OAEvent record{
+        .type = type, .code = code, .reserved = 0, .count = int32_t(fields.size()), .values = fields.data()};
     callback(&record, userData);
   };
 }
