@@ -370,6 +370,13 @@ class SchemaAnswers {
   std::map<const EnumDef*, std::vector<int32_t>> m_values;
 };
 
+// The passwords of new databases: the file ORVANE_PASSWORDS_FILE names;
+// none without it (and then no database can be made).
+Passwords SettingPasswords() {
+  const QString file = qEnvironmentVariable("ORVANE_PASSWORDS_FILE");
+  return file.isEmpty() ? Passwords() : ReadPasswordFile(file, nullptr).value_or(Passwords());
+}
+
 SchemaAnswers& Kept(SessionHandle* s) { return SchemaAnswers::Of(s->session->database->Meta()); }
 
 // A list the session answers about one class: nothing when the session, the
@@ -745,7 +752,8 @@ int32_t OACreateEmptyDB(OAHandle server, OAHandle meta, OAString name, OAString 
   return Call(OA_COMMUNICATION_EXCEPTION, [&] {
     auto* m = Find<MetaHandle>(meta);
     if (!Find<ServerHandle>(server) || !m) return int32_t(OA_INVALID_HANDLE);
-    return EmbeddedServer::Instance().CreateDatabase(m->schema->Name(), m->version, In(name), In(languageCode));
+    return EmbeddedServer::Instance().CreateDatabase(m->schema->Name(), m->version, In(name), In(languageCode),
+                                                     SettingPasswords());
   });
 }
 
@@ -753,7 +761,8 @@ int32_t OACreateDBFromAsciiFile(OAHandle server, OAHandle meta, OAString name, O
   return Call(OA_COMMUNICATION_EXCEPTION, [&] {
     auto* m = Find<MetaHandle>(meta);
     if (!Find<ServerHandle>(server) || !m) return int32_t(OA_INVALID_HANDLE);
-    return EmbeddedServer::Instance().CreateDatabaseFromText(m->schema->Name(), m->version, In(name), In(fileName));
+    return EmbeddedServer::Instance().CreateDatabaseFromText(m->schema->Name(), m->version, In(name), In(fileName),
+                                                             SettingPasswords());
   });
 }
 
