@@ -136,7 +136,7 @@ Run RunServer(const QTemporaryDir& dir, long objects, Until until) {
   orvane::EmbeddedServer::Instance().Start();
   QFile data(dir.filePath(QStringLiteral("users.txt")));
   if (!data.open(QIODevice::WriteOnly)) Fail("writing the user file", 0);
-  data.write("SYSUser id=1 name=\"bench\"\n");
+  data.write("SYSUser id=1 name=\"bench\" isAdmin=true\n");
   data.close();
   const QString password = QUuid::createUuid().toString();
   QString error;

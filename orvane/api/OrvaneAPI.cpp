@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "orvane/server/Administration.h"
+#include "orvane/server/Batch.h"
 #include "orvane/server/Condition.h"
 #include "orvane/server/Cursor.h"
 #include "orvane/server/OutValue.h"
@@ -34,8 +35,6 @@ struct Answer {
   TextArena texts;
   std::vector<OAString> strings;
   std::vector<OAField> fields;
-  std::vector<OAFieldDescription> descriptions;
-  std::vector<int32_t> integers;
   std::vector<OAError> errors;
   // The cursor values the last record read points into.
   Cursor::Read read;
@@ -62,8 +61,6 @@ struct Answer {
     texts.Clear();
     strings.clear();
     fields.clear();
-    descriptions.clear();
-    integers.clear();
     errors.clear();
     read = {};
   }
@@ -87,7 +84,8 @@ struct Handled {
     SortKind,
     CursorKind,
     ServiceKind,
-    SignalKind
+    SignalKind,
+    BatchKind
   };
   virtual ~Handled() {
     GiveBack(std::move(m_first));
@@ -162,6 +160,12 @@ struct ObjectHandle : Handled {
   const ClassDef* cls = nullptr;
   int32_t id = OA_INVALID_RECORD_ID;
 };
+struct BatchHandle : Handled {
+  std::shared_ptr<Transaction> transaction;
+  std::shared_ptr<Session> session;
+  std::unique_ptr<Batch> batch;
+  int idPosition = 0;  // of the "id" value in each record
+};
 
 struct ConditionHandle : Handled {
   std::shared_ptr<const Condition> condition;
@@ -187,6 +191,7 @@ THandleTable& Handles() {
   static THandleTable table{THandleTable::OwnerSerialised{}};
   return table;
 }
+  if constexpr (std::is_same_v<T, BatchHandle>) kind = Handled::BatchKind;
 
 thread_local int32_t t_lastConnectError = OA_OK;
 thread_local int32_t t_lastCursorError = OA_OK;
@@ -292,6 +297,106 @@ std::invoke_result_t<F&> Call(std::invoke_result_t<F&> failure, F&& body) {
 // The session's class by name, or nullptr.
 const ClassDef* ClassOf(SessionHandle* s, OAString name) { return s ? s->Meta().Class(In(name)) : nullptr; }
 
+// Metadata answers, kept for the life of their schema: callers keep them
+// (field descriptions above all) beyond their next call and across sessions.
+// Each is made on first demand, per string width; lists and texts are kept
+// once per content.
+class SchemaAnswers {
+ public:
+  static SchemaAnswers& Of(const std::shared_ptr<const Schema>& schema) {
+    static auto* all = new std::map<const Schema*, SchemaAnswers>;
+    auto it = all->find(schema.get());
+    // The answers of a schema that went and left its address to this one go too.
+    if (it != all->end() && (it->second.m_schema.owner_before(schema) || schema.owner_before(it->second.m_schema))) {
+      all->erase(it);
+      it = all->end();
+    }
+    if (it == all->end()) {
+      std::erase_if(*all, [](const auto& entry) { return entry.second.m_schema.expired(); });
+      it = all->try_emplace(schema.get(), schema).first;
+    }
+    return it->second;
+  }
+  explicit SchemaAnswers(const std::shared_ptr<const Schema>& schema) : m_schema(schema) {}
+
+  OAString Text(const QString& text) {
+    Width& w = Current();
+    auto it = w.texts.find(text);
+    if (it == w.texts.end()) it = w.texts.emplace(text, Put(w, text)).first;
+    return it->second;
+  }
+  const OAString* List(const QStringList& list, int32_t* count) {
+    Width& w = Current();
+    auto it = w.lists.find(list);
+    if (it == w.lists.end()) {
+      std::vector<OAString> strings;
+      for (const QString& t : list) strings.push_back(Put(w, t.isNull() ? QStringLiteral("") : t));
+      it = w.lists.emplace(list, std::move(strings)).first;
+    }
+    if (count) *count = int32_t(it->second.size());
+    return it->second.empty() ? nullptr : it->second.data();
+  }
+  const OAFieldDescription* Fields(const ClassDef* c, bool withInherited, int32_t* count) {
+    Width& w = Current();
+    auto it = w.fields.find({c, withInherited});
+    if (it == w.fields.end()) {
+      std::vector<OAFieldDescription> descriptions;
+      for (const FieldDef* f : c->fields) {
+        if (!withInherited && f->owner != c) continue;
+        descriptions.push_back({Put(w, f->name), f->type, f->required ? ovapiTrue : ovapiFalse, f->accessRoot,
+                                f->accessVersion, f->related ? Put(w, f->related->name) : nullptr,
+                                f->detailField.isEmpty() ? nullptr : Put(w, f->detailField), f->enumId, f->size});
+      }
+      it = w.fields.emplace(std::pair(c, withInherited), std::move(descriptions)).first;
+    }
+    if (count) *count = int32_t(it->second.size());
+    return it->second.data();
+  }
+  const OAField* Default(const FieldDef* f) {
+    Width& w = Current();
+    auto it = w.defaults.find(f);
+    if (it == w.defaults.end())
+      it = w.defaults.emplace(f, OutField(f->type, f->defaultValue, w.arena, LibraryUsesWideStrings())).first;
+    return &it->second;
+  }
+  const int32_t* Values(const EnumDef* e, int32_t* count) {
+    std::vector<int32_t>& values = m_values[e];
+    if (values.empty())
+      for (const auto& [v, text] : e->texts) values.push_back(v);
+    if (count) *count = int32_t(values.size());
+    return values.data();
+  }
+
+ private:
+  // What is kept in one string width; map nodes and arena chunks never move.
+  struct Width {
+    TextArena arena;
+    std::map<QString, OAString> texts;
+    std::map<QStringList, std::vector<OAString>> lists;
+    std::map<std::pair<const ClassDef*, bool>, std::vector<OAFieldDescription>> fields;
+    std::map<const FieldDef*, OAField> defaults;
+  };
+  Width& Current() { return m_widths[LibraryUsesWideStrings() ? 1 : 0]; }
+  static OAString Put(Width& w, const QString& text) {
+    if (text.isNull()) return nullptr;
+    if (LibraryUsesWideStrings()) return w.arena.PutWide(text);
+    return w.arena.PutUtf8(text);
+  }
+
+  std::weak_ptr<const Schema> m_schema;
+  Width m_widths[2];
+  std::map<const EnumDef*, std::vector<int32_t>> m_values;
+};
+
+// The passwords of new databases: the file ORVANE_PASSWORDS_FILE names;
+// none without it (and then no database can be made).
+Passwords SettingPasswords() {
+  const QString file = qEnvironmentVariable("ORVANE_PASSWORDS_FILE");
+  return file.isEmpty() ? Passwords() : ReadPasswordFile(file, nullptr).value_or(Passwords());
+}
+
+SchemaAnswers& Kept(SessionHandle* s) { return SchemaAnswers::Of(s->session->database->Meta()); }
+
 // A list the session answers about one class: nothing when the session, the
 // class or (names answering none) the thing asked for is unknown.
 template <class F>
@@ -301,7 +406,7 @@ const OAString* ClassList(OAHandle session, OAString className, int32_t* count, 
     auto* s = Find<SessionHandle>(session);
     const ClassDef* c = ClassOf(s, className);
     const std::optional<QStringList> list = c ? names(c) : std::nullopt;
-    return list ? s->Fresh().Texts(*list, count) : nullptr;
+    return list ? Kept(s).List(*list, count) : nullptr;
   });
 }
 
@@ -729,7 +834,8 @@ int32_t OACreateEmptyDB(OAHandle server, OAHandle meta, OAString name, OAString 
   return Call(OA_COMMUNICATION_EXCEPTION, [&] {
     auto* m = Find<MetaHandle>(meta);
     if (!Find<ServerHandle>(server) || !m) return int32_t(OA_INVALID_HANDLE);
-    return EmbeddedServer::Instance().CreateDatabase(m->schema->Name(), m->version, In(name), In(languageCode));
+    return EmbeddedServer::Instance().CreateDatabase(m->schema->Name(), m->version, In(name), In(languageCode),
+                                                     SettingPasswords());
   });
 }
 
@@ -737,7 +843,8 @@ int32_t OACreateDBFromAsciiFile(OAHandle server, OAHandle meta, OAString name, O
   return Call(OA_COMMUNICATION_EXCEPTION, [&] {
     auto* m = Find<MetaHandle>(meta);
     if (!Find<ServerHandle>(server) || !m) return int32_t(OA_INVALID_HANDLE);
-    return EmbeddedServer::Instance().CreateDatabaseFromText(m->schema->Name(), m->version, In(name), In(fileName));
+    return EmbeddedServer::Instance().CreateDatabaseFromText(m->schema->Name(), m->version, In(name), In(fileName),
+                                                             SettingPasswords());
   });
 }
 
@@ -831,7 +938,7 @@ OAString OAGetClassName(OAHandle session, int32_t classId) {
   return Call(nullptr, [&]() -> OAString {
     auto* s = Find<SessionHandle>(session);
     const ClassDef* c = s ? s->Meta().Class(classId) : nullptr;
-    return c ? s->Fresh().Text(c->name) : nullptr;
+    return c ? Kept(s).Text(c->name) : nullptr;
   });
 }
 
@@ -840,7 +947,7 @@ OAString OAGetBaseClass(OAHandle session, OAString className) {
     auto* s = Find<SessionHandle>(session);
     const ClassDef* c = ClassOf(s, className);
     if (!c) return nullptr;
-    return s->Fresh().Text(c->parent ? c->parent->name : QStringLiteral(""));
+    return Kept(s).Text(c->parent ? c->parent->name : QStringLiteral(""));
   });
 }
 
@@ -866,7 +973,7 @@ const OAString* OAGetTableNames(OAHandle session, int32_t* count) {
     if (!s) return nullptr;
     QStringList names;
     for (const auto& c : s->Meta().Classes()) names << c->name;
-    return s->Fresh().Texts(names, count);
+    return Kept(s).List(names, count);
   });
 }
 
@@ -901,16 +1008,7 @@ const OAFieldDescription* OAGetFields(OAHandle session, OAString className, int3
   return Call(nullptr, [&]() -> const OAFieldDescription* {
     auto* s = Find<SessionHandle>(session);
     const ClassDef* c = ClassOf(s, className);
-    if (!c) return nullptr;
-    Answer& a = s->Fresh();
-    for (const FieldDef* f : c->fields) {
-      if (!withInherited && f->owner != c) continue;
-      a.descriptions.push_back({a.Text(f->name), f->type, f->required ? ovapiTrue : ovapiFalse, f->accessRoot,
-                                f->accessVersion, f->related ? a.Text(f->related->name) : nullptr,
-                                f->detailField.isEmpty() ? nullptr : a.Text(f->detailField), f->enumId, f->size});
-    }
-    if (count) *count = int32_t(a.descriptions.size());
-    return a.descriptions.data();
+    return c ? Kept(s).Fields(c, withInherited != ovapiFalse, count) : nullptr;
   });
 }
 
@@ -919,10 +1017,7 @@ const OAField* OAGetFieldDefaultValue(OAHandle session, OAString className, OASt
     auto* s = Find<SessionHandle>(session);
     const ClassDef* c = ClassOf(s, className);
     const FieldDef* f = c ? c->Field(In(fieldName)) : nullptr;
-    if (!f) return nullptr;
-    Answer& a = s->Fresh();
-    a.fields.push_back(a.Field(f->type, f->defaultValue));
-    return a.fields.data();
+    return f ? Kept(s).Default(f) : nullptr;
   });
 }
 
@@ -931,7 +1026,7 @@ OAString OAGetValueListText(OAHandle session, int32_t enumId, int32_t value) {
     auto* s = Find<SessionHandle>(session);
     const EnumDef* e = s ? s->Meta().Enumeration(enumId) : nullptr;
     if (!e || !e->texts.count(value)) return nullptr;
-    return s->Fresh().Text(e->texts.at(value));
+    return Kept(s).Text(e->texts.at(value));
   });
 }
 
@@ -940,18 +1035,14 @@ const int32_t* OAGetValueList(OAHandle session, int32_t enumId, int32_t* count) 
   return Call(nullptr, [&]() -> const int32_t* {
     auto* s = Find<SessionHandle>(session);
     const EnumDef* e = s ? s->Meta().Enumeration(enumId) : nullptr;
-    if (!e) return nullptr;
-    Answer& a = s->Fresh();
-    for (const auto& [v, text] : e->texts) a.integers.push_back(v);
-    if (count) *count = int32_t(a.integers.size());
-    return a.integers.data();
+    return e ? Kept(s).Values(e, count) : nullptr;
   });
 }
 
 OAString OAFormatMessage(OAHandle session, int32_t code, int32_t) {
   return Call(nullptr, [&]() -> OAString {
     auto* s = Find<SessionHandle>(session);
-    return s ? s->Fresh().Text(s->Meta().Message(code, s->session->language)) : nullptr;
+    return s ? Kept(s).Text(s->Meta().Message(code, s->session->language)) : nullptr;
   });
 }
 
@@ -1150,7 +1241,7 @@ const OAError* OAGetLastErrors(OAHandle transaction, int32_t* count) {
     if (!t) return nullptr;
     Answer& a = t->Fresh();
     for (const TransactionError& e : t->transaction->TakeErrors())
-      a.errors.push_back({e.code, e.severity, e.recordId, e.classId});
+      a.errors.push_back({e.recordId, e.code, e.severity, e.classId});
     if (count) *count = int32_t(a.errors.size());
     return a.errors.empty() ? nullptr : a.errors.data();
   });
@@ -1976,6 +2067,80 @@ int32_t OADeleteSignal(OAHandle signal) {
 
 int32_t OAReleaseSignal(OAHandle signal) {
   return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] { return Release<SignalHandle>(signal); });
+}
+
+}  // extern "C"
+
+extern "C" {
+
+// Batches ----------------------------------------------------------------------------
+
+OAHandle OABatchPrepare(OAHandle transaction, OAString className, const OAString* fieldNames, int32_t count) {
+  return Call(OA_NULL_HANDLE, [&] {
+    auto* t = Find<TransactionHandle>(transaction);
+    const ClassDef* cls = t ? t->session->database->Meta()->Class(NameIn(className).View()) : nullptr;
+    if (!cls || count < 1 || !fieldNames) return OA_NULL_HANDLE;
+    auto handle = std::make_unique<BatchHandle>();
+    std::vector<const FieldDef*> fields;
+    int ids = 0;
+    for (int32_t i = 0; i < count; ++i) {
+      const NameIn name(fieldNames[i]);
+      if (name.View().compare(u"id", Qt::CaseInsensitive) == 0) {
+        handle->idPosition = i;
+        ++ids;
+        continue;
+      }
+      const FieldDef* field = cls->Field(name.View());
+      if (!field) return OA_NULL_HANDLE;
+      fields.push_back(field);
+    }
+    if (ids != 1) return OA_NULL_HANDLE;
+    handle->transaction = t->transaction;
+    handle->session = t->session;
+    handle->batch = std::make_unique<Batch>(*cls, std::move(fields));
+    return Add(std::move(handle), Handled::BatchKind);
+  });
+}
+
+int32_t OABatchNewObject(OAHandle batch, const OAField* values, int32_t count, int32_t flag) {
+  return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
+    auto* b = Find<BatchHandle>(batch);
+    if (!b) return int32_t(OA_INVALID_HANDLE);
+    const std::vector<const FieldDef*>& fields = b->batch->Fields();
+    if (flag != 1 || !values || count != int32_t(fields.size()) + 1) return int32_t(OA_UNDEFINED);
+    const OAField& id = values[b->idPosition];
+    if (id.type != OA_TYPE_RECORD_ID) return int32_t(OA_UNDEFINED);
+    QVarLengthArray<QVariant, 8> converted;
+    for (int32_t i = 0, f = 0; i < count; ++i) {
+      if (i == b->idPosition) continue;
+      QVariant value;
+      if (!ValueOf(values[i], fields[size_t(f++)]->type, value)) {
+        b->batch->AddRefused(id.value.asInt, OA_UNDEFINED);
+        return int32_t(OA_UNDEFINED);
+      }
+      converted.push_back(std::move(value));
+    }
+    b->batch->Add(id.value.asInt, converted);
+    return int32_t(OA_OK);
+  });
+}
+
+int32_t OABatchSaveRecords(OAHandle batch, int32_t* failed) {
+  if (failed) *failed = 0;
+  return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
+    auto* b = Find<BatchHandle>(batch);
+    if (!b) return int32_t(OA_INVALID_HANDLE);
+    ReadWriteTransaction* w = b->transaction->Writable();
+    if (!w || w->ReadOnly()) return int32_t(OA_READ_ONLY_GRANTED);
+    int32_t notWritten = 0;
+    const int32_t status = b->batch->Save(*w, notWritten);
+    if (failed) *failed = notWritten;
+    return status;
+  });
+}
+
+int32_t OAReleaseBatch(OAHandle batch) {
+  return Call(OA_COMMUNICATION_EXCEPTION, [&] { return Release<BatchHandle>(batch); });
 }
 
 }  // extern "C"

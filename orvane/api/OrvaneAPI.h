@@ -9,6 +9,9 @@
 //   char16_t text after it. A null pointer is the null string.
 // - Strings, lists and records that a call answers belong to the library and
 //   stay valid until the next call on the same handle from the same thread.
+//   The metadata answers of a session (class names, lists, field
+//   descriptions, default values, value lists and their texts, messages) stay
+//   valid as long as its schema, that is for the life of the process.
 // - Event callbacks run on the library's own thread, never inside a call.
 
 #include <stdint.h>
@@ -141,9 +144,9 @@ typedef struct OAFieldEx {
 
 /* An error recorded on a transaction; severity 0 is a warning. */
 typedef struct OAError {
+  int32_t recordId; /* the object it is about, -1 for none */
   int32_t code;
   int32_t severity;
-  int32_t recordId;
   int32_t classId;
 } OAError;
 
@@ -168,8 +171,9 @@ typedef struct OARecordValues {
 } OARecordValues;
 
 typedef struct OAEvent {
-  int32_t type; /* TOVAPIEventType */
-  int32_t code; /* native code */
+  int32_t type;     /* TOVAPIEventType */
+  int32_t code;     /* native code */
+  int32_t reserved; /* 0 */
   int32_t count;
   const OAField* values;
 } OAEvent;
@@ -582,6 +586,27 @@ ORVANEAPI_EXPORT const OAField* OAGetSignalArguments(OAHandle signal, int32_t* c
 /* The signal goes from its session; its handles stay until released. */
 ORVANEAPI_EXPORT int32_t OADeleteSignal(OAHandle signal);
 ORVANEAPI_EXPORT int32_t OAReleaseSignal(OAHandle signal);
+
+/* Batches: the same fields written to many objects of one class in one call.
+   fieldNames: "id" once (its value, type 1, names the object) and fields of
+   the class. OA_NULL_HANDLE for a bad transaction, an unknown class or field,
+   or names without "id". */
+ORVANEAPI_EXPORT OAHandle OABatchPrepare(OAHandle transaction, OAString className, const OAString* fieldNames,
+                                         int32_t count);
+/* One object: a value per field name, in their order (copied). flag 1: the
+   object the "id" value names is changed (the only flag). 0; -2 for another
+   count or flag, an "id" value of another type or a value of another type than
+   its field (such a record is reported by the save as well). */
+ORVANEAPI_EXPORT int32_t OABatchNewObject(OAHandle batch, const OAField* values, int32_t count, int32_t flag);
+/* Writes every object of the batch into its transaction, those that can be:
+   0 when all were, else the status of the first that was not (1007 for an
+   object that is not there or not of the class, and the statuses of
+   OASetValues), each such object recorded as an error of the transaction
+   (OAGetLastErrors: its record id, the status as code). failed, when given:
+   how many were not written. 2079 in a transaction that takes no changes
+   (nothing written). The batch is empty afterwards. */
+ORVANEAPI_EXPORT int32_t OABatchSaveRecords(OAHandle batch, int32_t* failed);
+ORVANEAPI_EXPORT int32_t OAReleaseBatch(OAHandle batch);
 
 #ifdef __cplusplus
 }

@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QStandardPaths>
@@ -58,7 +59,59 @@ void StorePassword(Database& database, const QString& userName, const QString& p
   database.Store().SetPasswordHash(user->second, QString::fromLatin1(hash));
 }
 
+// The administrators: SYSUser objects with isAdmin set.
+std::vector<int32_t> Administrators(Database& database) {
+  const ClassDef* users = database.Meta()->Class(u"SYSUser");
+  return database.Store().FindByField(*users, *users->Field(u"isAdmin"), qint64(1), false);
+}
+
+// A database without an administrator, nor a user of that name, gets one named "admin".
+void AddAdministrator(Database& database) {
+  if (!Administrators(database).empty() || FindUser(database, QStringLiteral("admin"))) return;
+  QBuffer line;
+  line.setData("SYSUser name=\"admin\" isAdmin=true\n");
+  line.open(QIODevice::ReadOnly);
+  LoadTextData(database.Store(), *database.Meta(), line);
+}
+
+// Throws unless the passwords give an administrator a password.
+void CheckAdministratorPassword(Database& database, const Passwords& passwords) {
+  const std::vector<int32_t> ids = Administrators(database);
+  if (ids.empty()) throw StorageError("the data has no administrator (a SYSUser with isAdmin=true)");
+  QStringList names;
+  for (int32_t id : ids) {
+    const auto row = database.Store().Read(id);
+    names << row->values.at(row->cls->FieldIndex(row->cls->Field(u"name"))).toString();
+  }
+  for (const auto& [user, password] : passwords)
+    if (names.contains(user, Qt::CaseInsensitive)) return;
+  throw StorageError(
+      QStringLiteral("no password is given for the administrator %1").arg(names.join(u", ")).toStdString());
+}
+
 }  // namespace
+
+std::optional<Passwords> ReadPasswordFile(const QString& fileName, QString* error) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) {
+    SetError(error, QStringLiteral("cannot read %1").arg(fileName));
+    return std::nullopt;
+  }
+  Passwords passwords;
+  for (int number = 1; !file.atEnd(); ++number) {
+    QByteArray line = file.readLine();
+    if (line.endsWith('\n')) line.chop(1);
+    if (line.endsWith('\r')) line.chop(1);
+    if (line.trimmed().isEmpty() || line.startsWith('#')) continue;
+    const qsizetype tab = line.indexOf('\t');
+    if (tab <= 0) {
+      SetError(error, QStringLiteral("%1 line %2: user<TAB>password expected").arg(fileName).arg(number));
+      return std::nullopt;
+    }
+    passwords.emplace_back(QString::fromUtf8(line.left(tab)), QString::fromUtf8(line.mid(tab + 1)));
+  }
+  return passwords;
+}
 
 bool LibraryUsesWideStrings() { return g_wideStrings; }
 void SetLibraryUsesWideStrings(bool wide) { g_wideStrings = wide; }
@@ -181,7 +234,8 @@ std::function<void()> EventDispatcher::EventJob(OAEventCallback callback, void* 
         fields[i].value.asInt = int32_t(values[i].toLongLong());
       }
     }
-    const OAEvent record{type, code, int32_t(fields.size()), fields.data()};
+    const OAEvent record{
+        .type = type, .code = code, .reserved = 0, .count = int32_t(fields.size()), .values = fields.data()};
     callback(&record, userData);
   };
 }
@@ -316,43 +370,45 @@ QStringList EmbeddedServer::Databases(const QString& schemaName) {
 }
 
 int32_t EmbeddedServer::CreateDatabase(const QString& schemaName, const QString& version, const QString& name,
-                                       const QString& language) {
-  std::lock_guard lock(m_mutex);
-  if (!Running()) return OA_COMMUNICATION_EXCEPTION;
-  auto schema = FindSchema(schemaName, version);
-  if (!schema) return OA_UNDEFINED;
-  if (!IsValidDatabaseName(name) || QFile::exists(DatabasePath(name))) return OA_INVALID_DB_NAME;
-  try {
-    OpenSqliteStorage(DatabasePath(name), schema, true, version, language);
-    return OA_OK;
-  } catch (const StorageError&) {
-    return OA_UNDEFINED;
-  }
+                                       const QString& language, const Passwords& passwords, QString* error) {
+  return Create(schemaName, version, name, language, nullptr, passwords, error);
 }
 
 int32_t EmbeddedServer::CreateDatabaseFromText(const QString& schemaName, const QString& version,
                                                const QString& name, const QString& fileName,
-                                               const std::vector<std::pair<QString, QString>>& passwords,
-                                               QString* error) {
-  std::lock_guard lock(m_mutex);
+                                               const Passwords& passwords, QString* error) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) {
     SetError(error, QStringLiteral("cannot read %1: %2").arg(fileName, file.errorString()));
     return OA_UNDEFINED;
   }
-  if (!FindSchema(schemaName, version)) {
+  return Create(schemaName, version, name, QStringLiteral("ENU"), &file, passwords, error);
+}
+
+int32_t EmbeddedServer::Create(const QString& schemaName, const QString& version, const QString& name,
+                               const QString& language, QIODevice* data, const Passwords& passwords,
+                               QString* error) {
+  std::lock_guard lock(m_mutex);
+  if (!Running()) {
+    SetError(error, QStringLiteral("the server is not running"));
+    return OA_COMMUNICATION_EXCEPTION;
+  }
+  auto schema = FindSchema(schemaName, version);
+  if (!schema) {
     SetError(error, QStringLiteral("no schema %1 of version %2").arg(schemaName, version));
     return OA_UNDEFINED;
   }
-  const int32_t status = CreateDatabase(schemaName, version, name, QStringLiteral("ENU"));
-  if (status != OA_OK) {
-    SetError(error, Schema::Builtin()->Message(status, u"ENU"));
-    return status;
+  if (!IsValidDatabaseName(name) || QFile::exists(DatabasePath(name))) {
+    SetError(error, schema->Message(OA_INVALID_DB_NAME, u"ENU"));
+    return OA_INVALID_DB_NAME;
   }
   try {
+    OpenSqliteStorage(DatabasePath(name), schema, true, version, language);
     auto database = OpenDatabase(name);
-    LoadTextData(database->Store(), *database->Meta(), file);
+    if (data) LoadTextData(database->Store(), *database->Meta(), *data);
+    AddAdministrator(*database);
     for (const auto& [user, password] : passwords) StorePassword(*database, user, password);
+    CheckAdministratorPassword(*database, passwords);
     return OA_OK;
   } catch (const std::exception& e) {
     SetError(error, QString::fromUtf8(e.what()));

@@ -21,6 +21,8 @@
 #include "orvane/server/Schema.h"
 #include "orvane/server/Storage.h"
 
+class QIODevice;
+
 namespace orvane {
 
 class Locks;
@@ -34,6 +36,14 @@ class Signal;
 
 // Class trigger bits: what a commit did to objects of a class.
 enum : int32_t { kTriggerInsert = 1, kTriggerUpdate = 2, kTriggerDelete = 4 };
+
+// (user name, password) pairs.
+using Passwords = std::vector<std::pair<QString, QString>>;
+
+// The lines of a password file: "user<TAB>password", blank lines and lines
+// starting with "#" skipped; none, with error set, when it cannot be read or
+// a line is not of that form.
+ORVANEAPI_EXPORT std::optional<Passwords> ReadPasswordFile(const QString& fileName, QString* error);
 
 // One open database file.
 class Database {
@@ -208,15 +218,16 @@ class ORVANEAPI_EXPORT EmbeddedServer {
 
   // Status results as the client library gives them.
   QStringList Databases(const QString& schemaName);
+  // Every database made here can be logged on to: its administrators are the
+  // SYSUser objects of its data with isAdmin set, or else a new one named
+  // "admin", and passwords, (user name, password) pairs stored as salted
+  // hashes, must give one of them a password. On an error nothing remains
+  // and error says why.
   int32_t CreateDatabase(const QString& schemaName, const QString& version, const QString& name,
-                         const QString& language);
-  // Creates a database, loads a file of the text data format into it and
-  // stores a salted hash of each (user name, password); on an error nothing
-  // remains and error says why.
+                         const QString& language, const Passwords& passwords, QString* error = nullptr);
+  // The same, with a file of the text data format loaded into it.
   int32_t CreateDatabaseFromText(const QString& schemaName, const QString& version, const QString& name,
-                                 const QString& fileName,
-                                 const std::vector<std::pair<QString, QString>>& passwords = {},
-                                 QString* error = nullptr);
+                                 const QString& fileName, const Passwords& passwords, QString* error = nullptr);
   // Logs on: 0 with the session, or 2089, 2090, -9 and other statuses.
   int32_t LogOn(const QString& database, const QString& schemaName, const QString& userName,
                 const QString& password, const QString& rootName, std::shared_ptr<Session>& session);
@@ -225,6 +236,8 @@ class ORVANEAPI_EXPORT EmbeddedServer {
 
  private:
   EmbeddedServer();
+  int32_t Create(const QString& schemaName, const QString& version, const QString& name, const QString& language,
+                 QIODevice* data, const Passwords& passwords, QString* error);
   std::shared_ptr<Database> OpenDatabase(const QString& name);
   QString DatabasePath(const QString& name);
 

@@ -47,24 +47,16 @@ int Run(int argc, char** argv) {
   parser.process(app);
   if (parser.positionalArguments().size() != 2) return Fail(QStringLiteral("give a database name and a data file"));
 
-  std::vector<std::pair<QString, QString>> credentials;
+  orvane::Passwords credentials;
   const QString passwordFile =
       parser.isSet(passwords) ? parser.value(passwords) : qEnvironmentVariable("ORVANE_PASSWORDS_FILE");
+  QString error;
   if (!passwordFile.isEmpty()) {
-    QFile file(passwordFile);
-    if (!file.open(QIODevice::ReadOnly)) return Fail(QStringLiteral("cannot read %1").arg(passwordFile));
-    for (int number = 1; !file.atEnd(); ++number) {
-      QByteArray line = file.readLine();
-      if (line.endsWith('\n')) line.chop(1);
-      if (line.endsWith('\r')) line.chop(1);
-      if (line.trimmed().isEmpty() || line.startsWith('#')) continue;
-      const qsizetype tab = line.indexOf('\t');
-      if (tab <= 0) return Fail(QStringLiteral("%1 line %2: user<TAB>password expected").arg(passwordFile).arg(number));
-      credentials.emplace_back(QString::fromUtf8(line.left(tab)), QString::fromUtf8(line.mid(tab + 1)));
-    }
+    const auto read = orvane::ReadPasswordFile(passwordFile, &error);
+    if (!read) return Fail(error);
+    credentials = *read;
   }
 
-  QString error;
   const auto& args = parser.positionalArguments();
   const int32_t status = orvane::EmbeddedServer::Instance().CreateDatabaseFromText(
       parser.value(schema), parser.value(version), args[0], args[1], credentials, &error);

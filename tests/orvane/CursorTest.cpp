@@ -733,7 +733,7 @@ TEST_F(OrvaneFixture, ACursorWithoutConditionReadsInIdOrder) {
   QString error;
   ASSERT_EQ(orvane::EmbeddedServer::Instance().CreateDatabaseFromText(
                 QStringLiteral("Orvane"), QStringLiteral("2_008"), QStringLiteral("ids"),
-                WriteFile(QStringLiteral("ids.txt"), "SYSUser id=1 name=\"admin\"\n"
+                WriteFile(QStringLiteral("ids.txt"), "SYSUser id=1 name=\"admin\" isAdmin=true\n"
                                                      "BOSiteGroup id=2000000 code=\"far\"\n"
                                                      "BOSiteGroup id=7 code=\"seven\"\n"
                                                      "BOSiteGroup id=90000 code=\"middle\"\n"

@@ -167,3 +167,78 @@ TEST_F(MetadataTest, AccessOfClassesFieldsAndServices) {
   EXPECT_EQ(OAGetServiceAccess(session, "Demo: Progress", &root, &version), OA_OK);
   EXPECT_EQ(root, ovapisaExecutable);
 }
+
+// Callers keep metadata answers (field descriptions above all) beyond their
+// next call, and beyond the session that asked.
+TEST_F(MetadataTest, AnswersStayIntactAfterManyLaterCallsAndSessions) {
+  const auto describe = [](const OAFieldDescription* d, int32_t count) {
+    QStringList out;
+    for (int32_t i = 0; i < count; ++i)
+      out << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(Text(d[i].name)).arg(d[i].type).arg(d[i].accessRoot)
+                 .arg(Text(d[i].relatedClass)).arg(d[i].enumId).arg(d[i].stringSize);
+    return out;
+  };
+  int32_t fieldCount = 0, tableCount = 0, valueCount = 0, indexCount = 0;
+  const OAFieldDescription* fields = OAGetFields(session, "BOWarehouseSKUItem", ovapiTrue, &fieldCount);
+  const QStringList fieldsThen = describe(fields, fieldCount);
+  const OAString* tables = OAGetTableNames(session, &tableCount);
+  const QStringList tablesThen = Texts(tables, tableCount);
+  const int32_t* values = OAGetValueList(session, 201, &valueCount);
+  const OAString* index = OAGetIndexFields(session, "BOUser", "primaryPV", ovapiTrue, &indexCount);
+  const OAField* leadTime = OAGetFieldDefaultValue(session, "BOWarehouseSKUItem", "leadTime");
+  const OAString name = OAGetClassName(session, 40);
+  const OAString text = OAGetValueListText(session, 200, 3);
+  ASSERT_GT(fieldCount, 5);
+  ASSERT_TRUE(leadTime && name && text && index);
+  const OAField leadTimeThen = *leadTime;
+
+  // Every question about every class, in both string widths, from another session too.
+  const OAHandle other = LogOn("planner", "plan");
+  ASSERT_NE(other, OA_NULL_HANDLE);
+  for (int round = 0; round < 3; ++round) {
+    OAUseWideStrings(round == 1);
+    for (const QString& table : tablesThen) {
+      const QByteArray cls = table.toUtf8();
+      const std::u16string wide = table.toStdU16String();
+      const OAString asked = round == 1 ? OAString(wide.c_str()) : OAString(cls.constData());
+      for (OAHandle s : {session, other}) {
+        int32_t n = 0;
+        OAGetFields(s, asked, ovapiFalse, &n);
+        OAGetFields(s, asked, ovapiTrue, &n);
+        OAGetDescendents(s, asked, &n);
+        OAGetGlobalIndexes(s, asked, &n);
+        OAGetBaseClass(s, asked);
+        OAGetClassName(s, OAGetClassID(s, asked));
+        OAFormatMessage(s, OA_COMMIT_CONFLICT, 0);
+        OAGetValueList(s, 200, &n);
+      }
+    }
+  }
+  OAUseWideStrings(0);
+  ASSERT_EQ(OAReleaseSession(other), 0);
+
+  EXPECT_EQ(describe(fields, fieldCount), fieldsThen);
+  EXPECT_EQ(Texts(tables, tableCount), tablesThen);
+  EXPECT_EQ(std::vector<int32_t>(values, values + valueCount), (std::vector<int32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(Texts(index, indexCount), QStringList({"name"}));
+  EXPECT_EQ(leadTime->type, leadTimeThen.type);
+  EXPECT_EQ(leadTime->value.asInt, leadTimeThen.value.asInt);
+  EXPECT_EQ(Text(name), "BOSite");
+  EXPECT_EQ(Text(text), "Time Fenced");
+  EXPECT_EQ(OAGetFields(session, "BOWarehouseSKUItem", ovapiTrue, &fieldCount), fields) << "asked again: the same";
+}
+
+// The data layer reads these records at fixed places.
+TEST(RecordLayoutTest, FieldsLieWhereCallersReadThem) {
+  EXPECT_EQ(offsetof(OAField, type), 0u);
+  EXPECT_EQ(offsetof(OAField, value), 8u);
+  EXPECT_EQ(offsetof(OAField, length), 16u);
+  EXPECT_EQ(sizeof(OAField), 24u);
+  EXPECT_EQ(offsetof(OAError, recordId), 0u);
+  EXPECT_EQ(offsetof(OAError, code), 4u);
+  EXPECT_EQ(offsetof(OAError, severity), 8u);
+  EXPECT_EQ(offsetof(OAEvent, type), 0u);
+  EXPECT_EQ(offsetof(OAEvent, code), 4u);
+  EXPECT_EQ(offsetof(OAEvent, count), 12u);
+  EXPECT_EQ(offsetof(OAEvent, values), 16u);
+}

@@ -59,6 +59,13 @@ TEST_F(ServerTest, CreatesDatabasesOnlyByTheExplicitCallAndOnlyInsideTheDataFold
   EXPECT_EQ(OAGetAvailableDatabases(server, meta, &count), nullptr);
   EXPECT_EQ(count, 0);
 
+  // The administrator's password comes from the setting's file, or no database is made.
+  qunsetenv("ORVANE_PASSWORDS_FILE");
+  EXPECT_NE(OACreateEmptyDB(server, meta, "plan01", "ENU"), 0) << "no password for the administrator";
+  qputenv("ORVANE_PASSWORDS_FILE", QFile::encodeName(WriteFile("nobody.pw", "planner\tplan\n")));
+  EXPECT_NE(OACreateEmptyDB(server, meta, "plan01", "ENU"), 0) << "none for the administrator";
+  EXPECT_EQ(QDir(DataDir()).entryList({"plan01*"}, QDir::Files), QStringList()) << "nothing is left behind";
+  qputenv("ORVANE_PASSWORDS_FILE", QFile::encodeName(WriteFile("admin.pw", "admin\tFr0m-file\n")));
   EXPECT_EQ(OACreateEmptyDB(server, meta, "plan01", "ENU"), 0);
   EXPECT_EQ(OACreateEmptyDB(server, meta, "Default", "ENU"), 0);
   EXPECT_EQ(OACreateEmptyDB(server, meta, "plan01", "ENU"), OA_INVALID_DB_NAME) << "exists already";
@@ -83,6 +90,14 @@ TEST_F(ServerTest, CreatesDatabasesOnlyByTheExplicitCallAndOnlyInsideTheDataFold
   EXPECT_EQ(Texts(OAGetAvailableDatabases(server, meta, &count), count), QStringList({"Default", "fromText", "plan01"}));
   EXPECT_EQ(OACreateSession(server, "admin", "", "fromText", meta, ""), OA_NULL_HANDLE);
   EXPECT_EQ(OAGetLastSessionError(), OA_INVALID_PASSWORD) << "a file carries no passwords";
+  for (const char* database : {"plan01", "fromText"}) {
+    const OAHandle session = OACreateSession(server, "admin", "Fr0m-file", database, meta, "");
+    EXPECT_NE(session, OA_NULL_HANDLE) << database << ": " << OAGetLastSessionError();
+    OAReleaseSession(session);
+  }
+  EXPECT_EQ(OACreateSession(server, "planner", "plan", "fromText", meta, ""), OA_NULL_HANDLE)
+      << "users without a line cannot log on";
+  qunsetenv("ORVANE_PASSWORDS_FILE");
 
   names = OAGetAvailableTransactions(server, "plan01", 1, &count);
   EXPECT_EQ(Texts(names, count), QStringList({"Root"}));

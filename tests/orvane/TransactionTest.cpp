@@ -220,7 +220,7 @@ TEST_F(TransactionTest, NoNewIdOnceTheHighestIdIsTaken) {
   QString error;
   ASSERT_EQ(orvane::EmbeddedServer::Instance().CreateDatabaseFromText(
                 QStringLiteral("Orvane"), QStringLiteral("2_008"), QStringLiteral("full"),
-                WriteFile(QStringLiteral("full.txt"), "SYSUser id=1 name=\"admin\"\nBOItem id=2147483647 code=\"top\""),
+                WriteFile(QStringLiteral("full.txt"), "SYSUser id=1 name=\"admin\" isAdmin=true\nBOItem id=2147483647 code=\"top\""),
                 {{QStringLiteral("admin"), QStringLiteral("pw")}}, &error),
             0)
       << error.toStdString();
