@@ -35,6 +35,7 @@ struct Answer {
   TextArena texts;
   std::vector<OAString> strings;
   std::vector<OAField> fields;
+  std::vector<int32_t> integers;
   std::vector<OAError> errors;
   // The cursor values the last record read points into.
   Cursor::Read read;
@@ -61,6 +62,7 @@ struct Answer {
     texts.Clear();
     strings.clear();
     fields.clear();
+    integers.clear();
     errors.clear();
     read = {};
   }
@@ -191,7 +193,6 @@ THandleTable& Handles() {
   static THandleTable table{THandleTable::OwnerSerialised{}};
   return table;
 }
-  if constexpr (std::is_same_v<T, BatchHandle>) kind = Handled::BatchKind;
 
 thread_local int32_t t_lastConnectError = OA_OK;
 thread_local int32_t t_lastCursorError = OA_OK;
@@ -213,6 +214,7 @@ T* Find(OAHandle handle, bool evenDead = false) {
   if constexpr (std::is_same_v<T, CursorHandle>) kind = Handled::CursorKind;
   if constexpr (std::is_same_v<T, ServiceHandle>) kind = Handled::ServiceKind;
   if constexpr (std::is_same_v<T, SignalHandle>) kind = Handled::SignalKind;
+  if constexpr (std::is_same_v<T, BatchHandle>) kind = Handled::BatchKind;
   T* object = Handles().FindAs<T>(handle, kind);
   // Every call finds its handles under the lock of the running server.
   return object && (evenDead || object->generation == EmbeddedServer::Instance().GenerationHeld()) ? object : nullptr;
