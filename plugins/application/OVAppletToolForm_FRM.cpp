@@ -131,10 +131,12 @@ void TOVAppletToolForm::CreateControls() {
   AppletInfosScrollBox = MakeControl<TScrollBox>(this, AppletInfosShrinkPanel, QStringLiteral("AppletInfosScrollBox"));
   AppletInfosScrollBox->SetAlign(alClient);
   QWidget* area = AppletInfosScrollBox->Client()->Widget();
-  QPalette palette = area->palette();
-  palette.setColor(QPalette::Window, ColorToQColor(clInfoBk));
-  area->setPalette(palette);
-  area->setAutoFillBackground(true);
+  for (QWidget* background : {static_cast<QWidget*>(AppletInfosScrollBox->viewport()), area}) {
+    QPalette palette = background->palette();
+    palette.setColor(QPalette::Window, ColorToQColor(clInfoBk));
+    background->setPalette(palette);
+    background->setAutoFillBackground(true);
+  }
   AppletInfosScrollBox->installEventFilter(this);
 
   auto makeImage = [&](const QString& name, int top) {

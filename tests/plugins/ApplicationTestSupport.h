@@ -13,10 +13,11 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Panels.h"
+#include "tests/framework/OptionsFormsDoubles.h"
 #include "tests/framework/PlugInDoubles.h"
 
-class TApplicationServices : public TImplements<TPlugInServicesDouble, IOVPreferencesService> {
-  OV_CLASS(TApplicationServices, TPlugInServicesDouble)
+class TApplicationServices : public TOptionsServicesDouble {
+  OV_CLASS(TApplicationServices, TOptionsServicesDouble)
  public:
   // The module's own string table.
   TApplicationServices() {
@@ -31,27 +32,7 @@ class TApplicationServices : public TImplements<TPlugInServicesDouble, IOVPrefer
   }
   void RegisterPreferencesPage(const QString& verbGUID) override { PreferencesPages << verbGUID; }
 
-  HRESULT GetPreference(const OleVariant& id, QString& value) override {
-    value = Preferences.value(id.ToInteger());
-    return S_OK;
-  }
-  HRESULT SetPreference(const OleVariant& id, const QString& value) override {
-    Preferences[id.ToInteger()] = value;
-    return S_OK;
-  }
-  HRESULT GetPreferenceDef(const OleVariant& id, const QString& defaultValue, QString& value) override {
-    value = Preferences.value(id.ToInteger());
-    if (value.isEmpty()) value = defaultValue;
-    return S_OK;
-  }
-  HRESULT ResetToDefaults() override { return S_OK; }
-  HRESULT DisablePreference(const QString&) override { return S_OK; }
-  HRESULT Get_DisabledCount(int32_t& value) override { return value = 0, S_OK; }
-  HRESULT Get_DisabledPreferences(int32_t, QString& value) override { return value.clear(), S_OK; }
-  HRESULT IsPreferenceDisabled(const QString&, bool& value) override { return value = false, S_OK; }
-
   QStringList PreferencesPages;
-  QHash<int32_t, QString> Preferences;
 };
 
 class TApplicationBrowser : public TPlugInBrowserDouble {
