@@ -1,6 +1,7 @@
 #include "platform/vcl/Dialogs.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtWidgets/QInputDialog>
 #include <QtWidgets/QMessageBox>
 
 namespace {
@@ -28,6 +29,18 @@ QString WithQtLineBreaks(const QString& text) {
   QString result = text;
   result.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
   return result;
+}
+
+bool InputQuery(const QString& caption, const QString& prompt, QString& value) {
+  QInputDialog dialog;
+  dialog.setWindowTitle(caption);
+  dialog.setLabelText(WithQtLineBreaks(prompt));
+  dialog.setTextValue(value);
+  const int result =
+      RunModalDialog({caption, prompt, &dialog}, [&dialog] { return dialog.exec() == QDialog::Accepted ? 1 : 2; });
+  if (result != 1) return false;  // mrOk
+  value = dialog.textValue();
+  return true;
 }
 
 void ShowMessage(const QString& text) {

@@ -30,6 +30,11 @@ OVORVANE20_EXPORT int RunModalDialog(const TModalDialog& dialog, const std::func
 // with the application's name.
 OVORVANE20_EXPORT void ShowMessage(const QString& text);
 
+// The platform's input box: caption, prompt and the text, which it shows
+// and edits. True with the edited text when confirmed with OK; a hook gets
+// the prompt as the dialog's text and may edit the QInputDialog it is given.
+OVORVANE20_EXPORT bool InputQuery(const QString& caption, const QString& prompt, QString& value);
+
 // The platform's texts break lines with carriage returns (CR LF or CR alone);
 // Qt's text drawing breaks only at LF.
 OVORVANE20_EXPORT QString WithQtLineBreaks(const QString& text);

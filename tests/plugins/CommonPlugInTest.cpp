@@ -1,17 +1,22 @@
 // The common plug-in's mappers, and the program started on its default
-// profile: the services and the common plug-in it lists, from their modules.
+// profile: the services and the plug-ins it lists, from their modules.
 
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QPointer>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QPushButton>
 #include <memory>
 
 #include "framework/OVExtDefs_UNT.h"
 #include "framework/OVFrameworkServices_TLB.h"
+#include "framework/OVViewForm_FRM.h"
 #include "platform/registry/ComRegistration.h"
 #include "platform/registry/Registry.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "plugins/application/OVApplicationPlugIn_CO.h"
 #include "plugins/common/OVQuorvinCommonPlugIn_CO.h"
 #include "plugins/common/OVQuorvinMappers_CO.h"
 #include "services/mapper/OVMapperService_TLB.h"
@@ -137,7 +142,8 @@ class ProgramStartTest : public ::testing::Test {
     ASSERT_EQ(ImportRegistryFileOnce(QStringLiteral(OV_PROGRAM_REGISTRY_FILE)), TOVRegistryImport::Imported);
     for (const char* module : {"OVBroadcastService", "OVPreferencesService", "OVTraceService", "OVEventLogService",
                                "OVIntlService", "OVResourceManagerService", "OVMapperService", "OVOleDragService",
-                               "OVTopTierService", "OVAutoNavService", "OVQuorvinCommonPlugIn"})
+                               "OVTopTierService", "OVAutoNavService", "OVQuorvinCommonPlugIn",
+                               "OVApplicationPlugIn"})
       ASSERT_TRUE(RegisterModule(module)) << module;
     TRegistry user;
     ASSERT_TRUE(user.OpenKey(ClientRegistryKey + QStringLiteral("\\Preferences"), true));
@@ -241,4 +247,83 @@ TEST_F(ProgramStartTest, TheDefaultProfilesTopTierSettingsServeLinksWithNoMessag
   EXPECT_EQ(data.GetElement(1), OleVariant(QStringLiteral("rvxp://127.0.0.1:9999/BOSite/Id/42")));
   EXPECT_EQ(formats.GetElement(1).ToInteger(),
             int32_t(RegisterClipboardFormat(QStringLiteral("RelvoxationalCustomClipboardFormat"))));
+}
+
+// ---- The application plug-in, loaded by its ProgID from the default profile
+
+TEST_F(ProgramStartTest, TheApplicationPlugInPutsItsVerbsInTheMainWindowsMenusAndTheAppletsToolInTheBar) {
+  ASSERT_TRUE(browser->StartupCompleted) << Dialogs.join(u'\n').toStdString();
+  ComPtr<IOVPlugIn> plugIn = GBrowserForm->FindPlugInByGUID(ApplicationPlugInGUID);
+  ASSERT_TRUE(plugIn);
+  EXPECT_TRUE(plugIn->Get_IsApplicationPlugIn());
+  EXPECT_EQ(plugIn->Get_Name(), QStringLiteral("Application"));
+  QStringList verbs;
+  for (int32_t n = 1; n <= plugIn->Get_VerbCount(); ++n)
+    verbs << (plugIn->Get_Verbs(n)->Get_PrecededBySeparator() ? QStringLiteral("| ") : QString()) +
+                 plugIn->Get_Verbs(n)->Get_Name();
+  EXPECT_EQ(verbs, QStringList({"Windows", "Applets", "Navigation History", "| Options", "Scripting", "| Exit",
+                                "Applet not available", "Did you know?", "Display Preferences", "View Preferences",
+                                "Monitoring Preferences", "AutoNAV Preferences", "Tarnwick"}));
+  EXPECT_TRUE(plugIn->Get_Image());
+
+  // No module submenu: Exit in File, Options in View, the tools in View > Explorer Bar.
+  QStringList captions;
+  CollectCaptions(browser->MFile, captions);
+  EXPECT_FALSE(captions.contains(QStringLiteral("Application")));
+  TMenuItem* exit = browser->FindVerbMenuItemByGUID(ExitVerbGUID);
+  ASSERT_TRUE(exit);
+  EXPECT_EQ(exit->Parent(), browser->MFile);
+  auto under = [](TMenuItem* item, TMenuItem* menu) {
+    while (item && item != menu) item = item->Parent();
+    return item == menu;
+  };
+  EXPECT_TRUE(under(browser->FindVerbMenuItemByGUID(OptionsVerbGUID), browser->MView));
+  EXPECT_TRUE(under(browser->FindVerbMenuItemByGUID(AppletsToolVerbGUID), browser->MView));
+  for (const QString& hidden : {ScriptingVerbGUID, DidYouKnowVerbGUID, AppletNotAvailableVerbGUID})
+    EXPECT_FALSE(browser->FindVerbMenuItemByGUID(hidden)) << hidden.toStdString();
+
+  // The Applets tool, auto-executed at start, is the tool the bar shows.
+  ComPtr<IUnknown> tool = GBrowserForm->Get_SelectedCommonTool();
+  ASSERT_TRUE(tool);
+  EXPECT_TRUE(tool.Query<IOVAppletToolForm>());
+}
+
+TEST_F(ProgramStartTest, TipOfTheDayShowsTheNextTipAtEachStartUntilItsBoxIsUnticked) {
+  auto restart = [this] {
+    browser->Free();
+    GBrowserForm.Reset();
+    browser = TOVForm::Create<TStartTestBrowserForm>(nullptr);
+    browser->Show();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  };
+  TRegistry user;
+  ASSERT_TRUE(user.OpenKey(ClientRegistryKey + QStringLiteral("\\Preferences"), true));
+  user.WriteString(QStringLiteral("Did You Know At Start-Up"), QStringLiteral("1"));
+  user.DeleteValue(QStringLiteral("Did You Know Next Msg"));
+  QStringList tips;
+  bool untick = false;
+  TModalDialogHookScope hook([&](const TModalDialog& dialog) {
+    auto* memo = dialog.Window ? dialog.Window->findChild<TMemo*>(QStringLiteral("Memo")) : nullptr;
+    if (!memo) return Dialogs << dialog.Text, int(mrOk);
+    tips << memo->Lines().join(u'\n');
+    if (untick) dialog.Window->findChild<QCheckBox*>(QStringLiteral("ShowAtStartUpCheckBox"))->setChecked(false);
+    for (QPushButton* button : dialog.Window->findChildren<QPushButton*>())
+      if (button->text() == QStringLiteral("&Close")) button->click();
+    return int(mrNone);
+  });
+  restart();
+  restart();
+  untick = true;
+  restart();
+  ASSERT_EQ(tips.size(), 3) << Dialogs.join(u'\n').toStdString();
+  EXPECT_TRUE(tips[0].startsWith(QStringLiteral("User preferences are available under the View>Options menu.")));
+  EXPECT_TRUE(tips[1].startsWith(QStringLiteral("You can access the contextual  help system")));
+  EXPECT_TRUE(tips[2].startsWith(QStringLiteral("It is possible to double-click an applet name")));
+  restart();
+  EXPECT_EQ(tips.size(), 3);
+  TRegistry check;
+  ASSERT_TRUE(check.OpenKeyReadOnly(ClientRegistryKey + QStringLiteral("\\Preferences")));
+  EXPECT_EQ(check.ReadString(QStringLiteral("Did You Know At Start-Up")), QStringLiteral("0"));
+  EXPECT_EQ(check.ReadString(QStringLiteral("Did You Know Next Msg")), QStringLiteral("5"));
 }

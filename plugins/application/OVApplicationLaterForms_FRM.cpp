@@ -1,0 +1,55 @@
+#include "plugins/application/OVApplicationLaterForms_FRM.h"
+
+#include "controls/OVModalButtonBar_CMP.h"
+#include "platform/vcl/StdCtrls.h"
+
+namespace {
+
+TFormResourceBuilder Sized(int width, int height) {
+  return [width, height](TComponent& form) { static_cast<TForm&>(form).resize(width, height); };
+}
+// The subclasses keep their ancestor's size.
+const TFormResourceBuilder Inherited = [](TComponent&) {};
+
+const TFormResourceRegistration navigationToolResource(TOVNavigationToolForm::StaticClass(), Sized(200, 300));
+const TFormResourceRegistration historyToolResource(TOVHistoryToolForm::StaticClass(), Sized(200, 300));
+const TFormResourceRegistration notBuiltModalResource(TOVNotBuiltModalForm::StaticClass(), Sized(360, 140));
+const TFormResourceRegistration userPreferencesResource(TOVUserPreferencesForm::StaticClass(), Inherited);
+const TFormResourceRegistration scriptingResource(TOVScriptingForm::StaticClass(), Inherited);
+const TFormResourceRegistration notBuiltAppletResource(TOVNotBuiltAppletForm::StaticClass(), Sized(360, 200));
+const TFormResourceRegistration displayPreferencesResource(TOVDisplayPreferencesForm::StaticClass(), Inherited);
+const TFormResourceRegistration viewPreferencesResource(TOVViewPreferencesForm::StaticClass(), Inherited);
+const TFormResourceRegistration monitoringPreferencesResource(TOVMonitoringPreferencesForm::StaticClass(), Inherited);
+const TFormResourceRegistration autoNavPreferencesResource(TOVAutoNavPreferencesForm::StaticClass(), Inherited);
+const TFormResourceRegistration topTierDataBrowserResource(TOVTopTierDataBrowserForm::StaticClass(), Inherited);
+
+void AddNotice(TForm* form) {
+  auto* notice = new TLabel(form, form);
+  notice->SetName(QStringLiteral("NotBuiltLabel"));
+  notice->SetCaption(NotBuiltYetText);
+  notice->SetWordWrap(true);
+  notice->setAlignment(Qt::AlignCenter);
+  notice->SetAlign(alClient);
+}
+
+}  // namespace
+
+TOVNavigationToolForm::TOVNavigationToolForm(const TOVContainedFormArgs& args) : TOVCommonToolForm(args) {
+  AddNotice(this);
+}
+
+TOVHistoryToolForm::TOVHistoryToolForm(const TOVContainedFormArgs& args) : TOVCommonToolForm(args) {
+  AddNotice(this);
+}
+
+TOVNotBuiltModalForm::TOVNotBuiltModalForm(const TOVContainedFormArgs& args) : TOVModalForm(args) {
+  auto* buttons = new TOVModalButtonBar(this, this);
+  buttons->SetName(QStringLiteral("OVModalButtonBar"));
+  buttons->SetButtons({ovmbOk});
+  buttons->OnModalButtonClick = [this](TObject*, TOVModalButton) { SetModalResult(mrOk); };
+  AddNotice(this);
+}
+
+TOVNotBuiltAppletForm::TOVNotBuiltAppletForm(const TOVContainedFormArgs& args) : TOVAppletForm(args) {
+  AddNotice(this);
+}

@@ -1,0 +1,126 @@
+#pragma once
+// The application plug-in among doubles (for its tests and its shot):
+// services that also keep the preferences and the announced preference
+// pages, a main window that knows the loaded plug-ins and executes verbs
+// through them, plug-ins and verbs whose texts and flags a caller sets, and
+// a host window for the forms.
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTextStream>
+
+#include "plugins/application/OVApplicationPlugIn_CO.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Panels.h"
+#include "tests/framework/OptionsFormsDoubles.h"
+#include "tests/framework/PlugInDoubles.h"
+
+class TApplicationServices : public TOptionsServicesDouble {
+  OV_CLASS(TApplicationServices, TOptionsServicesDouble)
+ public:
+  // The module's own string table.
+  TApplicationServices() {
+    QFile file(QStringLiteral(OV_APPLICATION_STRINGS));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+      const QString line = in.readLine();
+      const qsizetype tab = line.indexOf(u'\t');
+      if (tab > 0) Texts[line.left(tab).toInt()] = line.mid(tab + 1);
+    }
+  }
+  void RegisterPreferencesPage(const QString& verbGUID) override { PreferencesPages << verbGUID; }
+
+  QStringList PreferencesPages;
+};
+
+class TApplicationBrowser : public TPlugInBrowserDouble {
+  OV_CLASS(TApplicationBrowser, TPlugInBrowserDouble)
+ public:
+  using TPlugInBrowserDouble::TPlugInBrowserDouble;
+  void DelayedClose(int32_t seconds) override { DelayedCloses << seconds; }
+  int32_t Get_PlugInCount() override { return int32_t(PlugIns.size()); }
+  ComPtr<IOVPlugIn> Get_PlugIns(int32_t index) override { return PlugIns.at(size_t(index)); }
+  int32_t GetVerbGlobalAccessRight(const QString& verbGUID) override { return Rights.value(verbGUID, 1); }
+  OleVariant ExecutePlugInVerbIntoDocument(const QString& verbGUID, IUnknown* document) override {
+    IntoDocument << verbGUID;
+    DocumentsGiven.push_back(document);
+    BusyWhileOpening.push_back(!BusyCalls.empty() && BusyCalls.back() > 0);
+    if (FailIntoDocument) throw Exception(QStringLiteral("No document takes it"));
+    return {};
+  }
+  // Through the plug-in that offers the verb, as the program does.
+  OleVariant ExecuteVerb(const QString& verbGUID, IDispatch* container) override {
+    Executed << verbGUID;
+    ComPtr<IOVPlugIn> plugIn = FindPlugInByVerbGUID(verbGUID);
+    if (!plugIn) return OleVariant::Null();
+    return plugIn->FindVerbByGUID(verbGUID)->Execute(OleVariant(ComPtr<IDispatch>(container)));
+  }
+
+  QList<int32_t> DelayedCloses;
+  QHash<QString, int32_t> Rights;  // 1 unless given
+  QStringList IntoDocument, Executed;
+  std::vector<IUnknown*> DocumentsGiven;  // not counted
+  std::vector<bool> BusyWhileOpening;
+  bool FailIntoDocument = false;
+};
+
+// A verb with the texts and flags a test gives it.
+class TListedVerb : public TVerbDouble {
+  OV_CLASS(TListedVerb, TVerbDouble)
+ public:
+  TListedVerb(const QString& guid, const QString& name, int32_t type = VerbTypeApplet, bool visible = true)
+      : TVerbDouble(guid), Name(name), Type(type), Visible(visible) {}
+  QString Get_Name() override { return Name; }
+  QString Get_Hint() override { return Name + QStringLiteral(" hint"); }
+  int32_t Get_VerbType() override { return Type; }
+  bool Get_Visible() override { return Visible; }
+  QString Name;
+  int32_t Type;
+  bool Visible;
+};
+
+// A plug-in with a name, a GUID, a hint, an image and verbs.
+class TListedPlugIn : public TPlugInDouble {
+  OV_CLASS(TListedPlugIn, TPlugInDouble)
+ public:
+  TListedPlugIn(const QString& guid, const QString& name) : GUID(guid), Name(name) {}
+  ComPtr<IOVPlugInVerb> FindVerbByGUID(const QString& guid) override {
+    for (const auto& verb : Verbs)
+      if (verb->Get_GUID() == guid) return verb;
+    return {};
+  }
+  QString Get_Name() override { return Name; }
+  QString Get_Hint() override { return Name + QStringLiteral(" module"); }
+  QString Get_GUID() override { return GUID; }
+  int32_t Get_Image() override { return Image; }
+  bool Get_Visible() override { return Visible; }
+  TListedVerb* Add(const QString& guid, const QString& name, int32_t type = VerbTypeApplet, bool visible = true) {
+    auto* verb = new TListedVerb(guid, name, type, visible);
+    Verbs.push_back(ComPtr<IOVPlugInVerb>(static_cast<IOVPlugInVerb*>(verb)));
+    return verb;
+  }
+  QString GUID, Name;
+  int32_t Image = 0;
+  bool Visible = true;
+};
+
+inline ComPtr<IOVBrowserForm> g_applicationBrowser;
+
+// The main window's side: applets, tools and dialogs go into one panel.
+class TApplicationHostForm : public TOVContainerForm {
+  OV_CLASS(TApplicationHostForm, TOVContainerForm)
+ public:
+  explicit TApplicationHostForm(TComponent* owner) : TOVContainerForm(owner), Panel(new TPanel(this)) {
+    new TOVContainerFormInnerObject(FormControler());
+    Panel->SetParent(this);
+    Panel->SetBounds(0, 0, 260, 480);
+  }
+  TWinControl* GetContainedFormWinControlByType(int32_t) override { return Panel; }
+  QString GetHistoryRegistryKey() override { return QStringLiteral("\\Software\\Fennmoor\\Test\\ApplicationHost"); }
+  ComPtr<IOVBrowserForm> GetBrowserForm() override { return g_applicationBrowser; }
+  TPanel* Panel;
+};
+inline const TFormResourceRegistration applicationHostResource(TApplicationHostForm::StaticClass(),
+                                                               [](TComponent&) {});
