@@ -129,7 +129,10 @@ TEST_F(AdministrationTest, SaveCloneArchiveAndRestoreGiveTheSameObjects) {
 
   // The text export loads into a database with the same objects.
   const QString exported = m_dir.filePath(QStringLiteral("plan01.dump.txt"));
+  // It holds no passwords: the administrator's comes from the setting's file.
+  qputenv("ORVANE_PASSWORDS_FILE", QFile::encodeName(WriteFile(QStringLiteral("admin.pw"), "admin\tS3cret!\n")));
   ASSERT_EQ(OACreateDBFromAsciiFile(server, meta, "reloaded", exported.toUtf8().constData()), 0);
+  qunsetenv("ORVANE_PASSWORDS_FILE");
   EXPECT_EQ(Dump("reloaded"), original);
 
   ASSERT_EQ(OACloneDB(server, "plan01", "copy"), 0);
