@@ -15,22 +15,8 @@
 #include "shell/OVDocumentForm_FRM.h"
 #include "shell/OVQuorvinBrowserForm_FRM.h"
 #include "shell/OVRegSemaphores_UNT.h"
+#include "tests/shell/shots/ShotForms.h"
 #include "tests/shell/shots/ShotSupport.h"
-
-// An applet showing a few lines.
-class TShotApplet : public TOVAppletForm {
-  OV_CLASS(TShotApplet, TOVAppletForm)
- public:
-  TShotApplet(const TOVContainedFormArgs& args, const QStringList& lines) : TOVAppletForm(args) {
-    auto* list = new TListBox(this, this);
-    list->SetAlign(alClient);
-    for (const QString& line : lines) list->Items().Add(line);
-  }
-};
-
-namespace {
-const TFormResourceRegistration shotAppletResource(TShotApplet::StaticClass(), [](TComponent&) {});
-}  // namespace
 
 int main(int argc, char** argv) {
   TShotStart start(argc, argv);

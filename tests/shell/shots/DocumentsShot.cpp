@@ -20,35 +20,8 @@
 #include "shell/OVDocumentForm_FRM.h"
 #include "shell/OVQuorvinBrowserForm_FRM.h"
 #include "shell/OVRegSemaphores_UNT.h"
+#include "tests/shell/shots/ShotForms.h"
 #include "tests/shell/shots/ShotSupport.h"
-
-// A form showing a few lines: the applets and the tool.
-template <class Base>
-class TShotListForm : public Base {
- public:
-  TShotListForm(const TOVContainedFormArgs& args, const QStringList& lines) : Base(args) {
-    auto* list = new TListBox(this, this);
-    list->SetAlign(alClient);
-    for (const QString& line : lines) list->Items().Add(line);
-  }
-};
-
-class TShotApplet : public TShotListForm<TOVAppletForm> {
-  OV_CLASS(TShotApplet, TOVAppletForm)
- public:
-  using TShotListForm::TShotListForm;
-};
-
-class TShotTool : public TShotListForm<TOVCommonToolForm> {
-  OV_CLASS(TShotTool, TOVCommonToolForm)
- public:
-  using TShotListForm::TShotListForm;
-};
-
-namespace {
-const TFormResourceRegistration shotAppletResource(TShotApplet::StaticClass(), [](TComponent&) {});
-const TFormResourceRegistration shotToolResource(TShotTool::StaticClass(), [](TComponent&) {});
-}  // namespace
 
 int main(int argc, char** argv) {
   TShotStart start(argc, argv);
