@@ -868,6 +868,7 @@ int32_t CreateDemoDatabase(const Options& options, Made* made, QString* error) {
     session = OACreateSession(server, kAdministrator, password.constData(), name.constData(), meta, "");
     if (session == OA_NULL_HANDLE)
       throw Failure(OAGetLastSessionError(), QStringLiteral("the administrator cannot log on"));
+    const qint64 writing = timer.nsecsElapsed();
     {
       Writer writer(session);
       Generator(writer, options.seed, options.size == Size::Large ? kLarge : kSmall).Run(options.progress);
@@ -878,6 +879,7 @@ int32_t CreateDemoDatabase(const Options& options, Made* made, QString* error) {
     OAReleaseMeta(meta);
     OADisconnectServer(server);
     result.seconds = double(timer.nsecsElapsed()) / 1e9;
+    result.writingSeconds = double(timer.nsecsElapsed() - writing) / 1e9;
     if (made) *made = std::move(result);
     return OA_OK;
   } catch (const std::exception& e) {

@@ -42,6 +42,9 @@ struct Made {
   std::vector<std::pair<QString, long>> objectsPerClass;  // in the order they were made
   long objects = 0;
   double seconds = 0;
+  // Of them, writing the plan; the rest makes the database with its users'
+  // password hashes and logs on.
+  double writingSeconds = 0;
 };
 
 // Makes the database on the running embedded server (in its data folder):

@@ -59,7 +59,7 @@ int Run(int argc, char** argv) {
               qPrintable(orvane::EmbeddedServer::Instance().DataDirectory()));
   for (const auto& [cls, count] : made.objectsPerClass) std::printf("  %-30s %8ld\n", qPrintable(cls), count);
   std::printf("  %-30s %8ld\n", "objects", made.objects);
-  std::printf("in %.2f s\n", made.seconds);
+  std::printf("in %.2f s (%.2f s of it writing the plan)\n", made.seconds, made.writingSeconds);
   return 0;
 }
 
