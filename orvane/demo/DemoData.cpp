@@ -1,5 +1,6 @@
 #include "orvane/demo/DemoData.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryFile>
 #include <algorithm>
@@ -196,6 +197,9 @@ const char* const kParts[] = {"bracket", "housing", "shaft", "gear", "panel", "v
                               "spring", "pump", "motor"};
 const char* const kUnits[] = {"EA", "EA", "EA", "KG", "M"};
 
+// The record ids of the users in the text the database is made from.
+constexpr int32_t kAdministratorId = 1, kPlannerId = 2, kViewerId = 3;
+
 // Objects the later steps refer to.
 struct Site {
   int32_t id = 0;
@@ -235,17 +239,25 @@ class Generator {
  public:
   Generator(Writer& writer, uint64_t seed, const Scale& scale) : w(writer), r(seed), s(scale) {}
 
+  // Each step in a transaction of its own.
   void Run(const std::function<void(int, const QString&)>& progress) {
-    const std::pair<int, void (Generator::*)()> steps[] = {
-        {0, &Generator::Security},   {2, &Generator::Buckets},  {4, &Generator::Sites},
-        {8, &Generator::Resources},  {12, &Generator::Partners}, {14, &Generator::Items},
-        {26, &Generator::Sourcing},  {40, &Generator::UserFields}, {44, &Generator::Orders}};
-    const char* const names[] = {"users and groups", "bucket series", "sites and calendars", "resources",
-                                 "business partners", "items", "sourcing processes and bills of material",
-                                 "user-defined fields", "orders"};
-    for (size_t i = 0; i < std::size(steps); ++i) {
-      if (progress) progress(steps[i].first, QString::fromLatin1(names[i]));
-      (this->*steps[i].second)();
+    struct Step {
+      int percent;  // of the work done before it
+      const char* name;
+      void (Generator::*make)();
+    };
+    const Step steps[] = {{0, "users and groups", &Generator::Security},
+                          {2, "bucket series", &Generator::Buckets},
+                          {4, "sites and calendars", &Generator::Sites},
+                          {8, "resources", &Generator::Resources},
+                          {12, "business partners", &Generator::Partners},
+                          {14, "items", &Generator::Items},
+                          {26, "sourcing processes and bills of material", &Generator::Sourcing},
+                          {40, "user-defined fields", &Generator::UserFields},
+                          {44, "orders", &Generator::Orders}};
+    for (const Step& step : steps) {
+      if (progress) progress(step.percent, QString::fromLatin1(step.name));
+      (this->*step.make)();
       w.Commit();
     }
     if (progress) progress(100, QStringLiteral("done"));
@@ -270,13 +282,12 @@ class Generator {
   }
 
   void Buckets() {
+    auto period = [&](int32_t series, int64_t start, int64_t end) {
+      w.Create("BOBucketPeriod",
+               Values().Ref("bucketTypeP", series).Date("startDate", start).Date("endDate", end).Dur("duration", end - start));
+    };
     auto periods = [&](int32_t series, int64_t length, int count) {
-      for (int k = 0; k < count; ++k)
-        w.Create("BOBucketPeriod", Values()
-                                       .Ref("bucketTypeP", series)
-                                       .Date("startDate", kHorizonStart + k * length)
-                                       .Date("endDate", kHorizonStart + (k + 1) * length)
-                                       .Dur("duration", length));
+      for (int k = 0; k < count; ++k) period(series, kHorizonStart + k * length, kHorizonStart + (k + 1) * length);
     };
     periods(w.Create("BOCalendarBucketType", Values()
                                                  .Str("code", "WEEK")
@@ -286,13 +297,19 @@ class Generator {
                                                  .Int("time", 0)
                                                  .Enum("timeZone", 0)),
             7 * kDay, kHorizonDays / 7);
-    w.Create("BOCalendarBucketType", Values()
-                                         .Str("code", "MONTH")
-                                         .Str("description", "Calendar months")
-                                         .Enum("periodType", 1)
-                                         .Int("day", 1)
-                                         .Int("time", 0)
-                                         .Enum("timeZone", 0));
+    const int32_t months = w.Create("BOCalendarBucketType", Values()
+                                                                .Str("code", "MONTH")
+                                                                .Str("description", "Calendar months")
+                                                                .Enum("periodType", 1)
+                                                                .Int("day", 1)
+                                                                .Int("time", 0)
+                                                                .Enum("timeZone", 0));
+    // The whole months inside the horizon.
+    const QDate first = QDateTime::fromSecsSinceEpoch(kHorizonStart, Qt::UTC).date().addMonths(1);
+    auto monthStart = [&](int k) {
+      return QDateTime(QDate(first.year(), first.month(), 1).addMonths(k), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+    };
+    for (int k = 0; monthStart(k + 1) <= kHorizonEnd; ++k) period(months, monthStart(k), monthStart(k + 1));
     periods(w.Create("BOFixedDurationBucketType", Values()
                                                       .Str("code", "DAY")
                                                       .Str("description", "Days")
@@ -744,11 +761,6 @@ class Generator {
     }
   }
 
- public:
-  // The users of the data file the database is made from.
-  static constexpr int32_t kAdministratorId = 1, kPlannerId = 2, kViewerId = 3;
-
- private:
   Writer& w;
   Random r;
   const Scale& s;
@@ -764,9 +776,12 @@ class Generator {
 // clients may read but not write; counts gets the objects per class.
 QByteArray FixedData(std::vector<std::pair<QString, long>>* counts) {
   QByteArray data;
-  data += "SYSUser id=1 name=\"" + QByteArray(kAdministrator) + "\" isAdmin=true\n";
-  data += "BOUser id=2 name=\"" + QByteArray(kPlanner) + "\" defaultAccess=1 data=\"Plans supply and demand\"\n";
-  data += "BOUser id=3 name=\"" + QByteArray(kViewer) + "\" defaultAccess=2 data=\"Reads the plan\"\n";
+  const auto user = [&](const char* cls, int32_t id, const char* name, const char* rest) {
+    data += QByteArray(cls) + " id=" + QByteArray::number(id) + " name=\"" + name + "\" " + rest + "\n";
+  };
+  user("SYSUser", kAdministratorId, kAdministrator, "isAdmin=true");
+  user("BOUser", kPlannerId, kPlanner, "defaultAccess=1 data=\"Plans supply and demand\"");
+  user("BOUser", kViewerId, kViewer, "defaultAccess=2 data=\"Reads the plan\"");
   struct Parameter {
     int number, group, type;
     const char* code;

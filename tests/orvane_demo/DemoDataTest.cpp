@@ -261,7 +261,9 @@ TEST_F(DemoDataTest, TheUsersLogOnWithTheFilesPasswordsAndGetTheirRights) {
     value.field.value.asString = code.constData();
     int32_t id = 0;
     EXPECT_EQ(OACreateObject(trn, "BOSupplier", &value, 1, &id), c.mayWrite ? OA_OK : OA_READ_ONLY_GRANTED);
-    if (c.mayWrite) EXPECT_EQ(OACommit(trn, ovapicfNormal, 0, nullptr, 0), OA_OK);
+    if (c.mayWrite) {
+      EXPECT_EQ(OACommit(trn, ovapicfNormal, 0, nullptr, 0), OA_OK);
+    }
     long suppliers = 0;
     ForEach(OAGetRootTrn(session), "BOSupplier", {"code"}, [&](int32_t, const OAField*) { ++suppliers; });
     EXPECT_GT(suppliers, 0) << "everyone reads the plan";
