@@ -102,6 +102,20 @@ class Values {
   std::deque<QByteArray> m_texts;  // never moves what it holds
 };
 
+OAField ReferenceField(int32_t id) {
+  OAField f{};
+  f.type = OA_TYPE_REFERENCE;
+  f.value.asInt = id;
+  return f;
+}
+
+OAField DoubleField(double value) {
+  OAField f{};
+  f.type = OA_TYPE_DOUBLE;
+  f.value.asDouble = value;
+  return f;
+}
+
 QByteArray Code(const char* prefix, long number, int digits) {
   return QByteArray(prefix) + QByteArray::number(qlonglong(number)).rightJustified(digits, '0');
 }
@@ -127,7 +141,7 @@ class Writer {
     Check(OACreateNewLink(m_trn, master, index, member), QStringLiteral("linking %1").arg(QLatin1StringView(index)));
   }
   // One batch: field set to value on each (object, value) pair.
-  void SetReferences(const char* className, const char* field, const std::vector<std::pair<int32_t, int32_t>>& pairs) {
+  void Set(const char* className, const char* field, const std::vector<std::pair<int32_t, OAField>>& pairs) {
     if (pairs.empty()) return;
     const OAString names[] = {"id", field};
     const OAHandle batch = OABatchPrepare(m_trn, className, names, 2);
@@ -138,8 +152,7 @@ class Writer {
       OAField fields[2] = {};
       fields[0].type = OA_TYPE_RECORD_ID;
       fields[0].value.asInt = id;
-      fields[1].type = OA_TYPE_REFERENCE;
-      fields[1].value.asInt = value;
+      fields[1] = value;
       if ((status = OABatchNewObject(batch, fields, 2, 1)) != OA_OK) break;
     }
     int32_t failed = 0;
@@ -225,6 +238,7 @@ struct WarehouseItem {
   int64_t leadTime = 0;
   double cost = 0;
   double price = 0;
+  double onHand = 0;
 };
 
 struct Item {
@@ -233,6 +247,8 @@ struct Item {
   int level = 0;  // 0 finished goods, 1 subassemblies, 2 purchased parts
   int site = 0;
   int home = 0;   // its warehouse item in the site's first warehouse (index into m_warehouseItems)
+  const char* unit = "EA";
+  double onHand = 0;  // of its warehouse items together
 };
 
 class Generator {
@@ -330,7 +346,7 @@ class Generator {
                                                     .Str("code", Code("REGION", g + 1, 2))
                                                     .Str("description", "Region " + QByteArray::number(g + 1))
                                                     .Ref("siteGroupParentP", all)));
-    std::vector<std::pair<int32_t, int32_t>> defaults;
+    std::vector<std::pair<int32_t, OAField>> defaults;
     for (int i = 0; i < s.sites; ++i) {
       Site site;
       site.code = Code("S", i + 1, 2);
@@ -344,7 +360,7 @@ class Generator {
                                                  .Str("description", "Two shifts, Monday to Friday")
                                                  .Ref("siteP", site.id)
                                                  .Ref("siteDefaultP", site.id));
-      defaults.emplace_back(site.id, site.calendar);
+      defaults.emplace_back(site.id, ReferenceField(site.calendar));
       for (int day = 0; day < kHorizonDays; ++day) {
         if (day % 7 >= 5) continue;  // the horizon starts on a Monday
         for (int shift = 0; shift < 2; ++shift)
@@ -366,7 +382,7 @@ class Generator {
       }
       m_sites.push_back(std::move(site));
     }
-    w.SetReferences("BOSite", "defaultCalendarP", defaults);
+    w.Set("BOSite", "defaultCalendarP", defaults);
   }
 
   void Resources() {
@@ -446,19 +462,29 @@ class Generator {
     }
   }
 
+  // Customers are sell-to (1), ship-to (2) or both (3); orders are sold to
+  // the first and shipped to the second. Suppliers are buy-from (1) or
+  // ship-from (2) or both; purchases are bought from the first.
   void Partners() {
-    for (int i = 0; i < s.customers; ++i)
-      m_customers.push_back(w.Create("BOCustomer", Values()
-                                                       .Str("code", Code("C", i + 1, 4))
-                                                       .Str("description", QByteArray(kPlaces[i % std::size(kPlaces)]) +
-                                                                               " Trading " + QByteArray::number(i + 1))
-                                                       .Enum("type", i % 5 == 4 ? 2 : (i % 5 == 3 ? 1 : 3))));
-    for (int i = 0; i < s.suppliers; ++i)
-      m_suppliers.push_back(w.Create("BOSupplier", Values()
-                                                       .Str("code", Code("V", i + 1, 4))
-                                                       .Str("description", QByteArray(kMaterials[i % std::size(kMaterials)]) +
-                                                                               " Supplies " + QByteArray::number(i + 1))
-                                                       .Enum("type", i % 4 == 3 ? 2 : 3)));
+    for (int i = 0; i < s.customers; ++i) {
+      const int type = i % 5 == 4 ? 2 : (i % 5 == 3 ? 1 : 3);
+      const int32_t id = w.Create("BOCustomer", Values()
+                                                    .Str("code", Code("C", i + 1, 4))
+                                                    .Str("description", QByteArray(kPlaces[i % std::size(kPlaces)]) +
+                                                                            " Trading " + QByteArray::number(i + 1))
+                                                    .Enum("type", type));
+      if (type != 2) m_sellTo.push_back({id, type == 3});
+      if (type != 1) m_shipTo.push_back(id);
+    }
+    for (int i = 0; i < s.suppliers; ++i) {
+      const int type = i % 4 == 3 ? 2 : 3;
+      const int32_t id = w.Create("BOSupplier", Values()
+                                                    .Str("code", Code("V", i + 1, 4))
+                                                    .Str("description", QByteArray(kMaterials[i % std::size(kMaterials)]) +
+                                                                            " Supplies " + QByteArray::number(i + 1))
+                                                    .Enum("type", type));
+      if (type != 2) m_buyFrom.push_back(id);
+    }
     for (int i = 0; i < s.buyers; ++i)
       m_buyers.push_back(w.Create("BOBuyerPlanner", Values()
                                                         .Str("code", Code("BP", i + 1, 2))
@@ -490,6 +516,7 @@ class Generator {
       item.code = Code("I", i + 1, 6);
       item.level = i < skus / 5 ? 0 : (i < skus / 2 ? 1 : 2);
       item.site = r.Below(int(m_sites.size()));
+      item.unit = kUnits[r.Below(int(std::size(kUnits)))];
       const QByteArray description = QByteArray(kMaterials[r.Below(8)]) + " " + kParts[r.Below(12)] + " " +
                                      QByteArray::number(r.Between(1, 99));
       Values v;
@@ -497,6 +524,7 @@ class Generator {
       item.id = w.Create("BOSKUItem", v);
       const double cost = item.level == 2 ? r.Between(50, 5000) / 100.0 : r.Between(2000, 50000) / 100.0;
       item.home = WarehouseItemAt(item, int(m_items.size()), item.site, 0, cost, description, familiesOfSite);
+      item.onHand = m_warehouseItems.back().onHand;
       m_sites[size_t(item.site)].items.push_back(int(m_items.size()));
       m_items.push_back(item);
       // Some finished goods are also stocked elsewhere and sent there.
@@ -509,9 +537,13 @@ class Generator {
           m_warehouseItems[size_t(k)].supply = Supply::Distribution;
           m_warehouseItems[size_t(k)].origin = m_warehouseItems[size_t(item.home)].id;
           m_warehouseItems[size_t(k)].leadTime = (site == item.site ? 2 : 4) * kDay;
+          m_items.back().onHand += m_warehouseItems[size_t(k)].onHand;
         }
       }
     }
+    std::vector<std::pair<int32_t, OAField>> onHand;
+    for (const Item& item : m_items) onHand.emplace_back(item.id, DoubleField(item.onHand));
+    w.Set("BOItem", "onHandQty", onHand);
   }
 
   // A warehouse SKU item of the item in a site's warehouse; answers its index in m_warehouseItems.
@@ -525,6 +557,7 @@ class Generator {
     wi.leadTime = (item.level == 2 ? r.Between(5, 30) : r.Between(2, 10)) * kDay;
     wi.cost = cost;
     wi.price = item.level == 0 ? double(qRound64(cost * r.Real(1.3, 1.8) * 100)) / 100 : 0;
+    wi.onHand = r.Between(0, 40) * 10;
     Values v;
     v.Str("code", item.code + "@" + at.warehouseCodes[size_t(warehouse)])
         .Str("description", description)
@@ -532,8 +565,8 @@ class Generator {
         .Ref("siteP", at.id)
         .Ref("warehouseP", at.warehouses[size_t(warehouse)])
         .Ref("storageResourceP", at.storage[size_t(warehouse)])
-        .Str("UOM", kUnits[r.Below(int(std::size(kUnits)))])
-        .Dbl("onHandQty", r.Between(0, 40) * 10)
+        .Str("UOM", item.unit)
+        .Dbl("onHandQty", wi.onHand)
         .Dbl("safetyStock", r.Between(0, 5) * 10)
         .Cur("standardCost", cost)
         .Dur("leadTime", wi.leadTime)
@@ -549,14 +582,14 @@ class Generator {
   }
 
   void Sourcing() {
-    std::vector<std::pair<int32_t, int32_t>> defaults, defaultResources;
+    std::vector<std::pair<int32_t, OAField>> defaults, defaultResources;
     for (WarehouseItem& wi : m_warehouseItems) {
       const Item& item = m_items[size_t(wi.item)];
       const Site& site = m_sites[size_t(wi.site)];
       const QByteArray at = item.code + "@" + site.code;
       switch (wi.supply) {
         case Supply::Purchase:
-          wi.supplier = r.Pick(m_suppliers);
+          wi.supplier = r.Pick(m_buyFrom);
           wi.process = w.Create("BOPurchasingProcess", Values()
                                                            .Str("code", "BUY-" + at)
                                                            .Str("description", "Bought")
@@ -578,16 +611,16 @@ class Generator {
           wi.process = Manufacturing(wi, item, site, at, defaultResources);
           break;
       }
-      defaults.emplace_back(wi.id, wi.process);
+      defaults.emplace_back(wi.id, ReferenceField(wi.process));
     }
-    w.SetReferences("BOOperation", "defaultPotentialResourceP", defaultResources);
-    w.SetReferences("BOWarehouseItem", "defaultSourcingProcessP", defaults);
+    w.Set("BOOperation", "defaultPotentialResourceP", defaultResources);
+    w.Set("BOWarehouseItem", "defaultSourcingProcessP", defaults);
   }
 
   // A manufacturing process with one step: an operation on one or two of the
   // site's resources and a bill of material of parts from lower levels.
   int32_t Manufacturing(const WarehouseItem& wi, const Item& item, const Site& site, const QByteArray& at,
-                        std::vector<std::pair<int32_t, int32_t>>& defaultResources) {
+                        std::vector<std::pair<int32_t, OAField>>& defaultResources) {
     const int32_t process = w.Create("BOManufacturingProcess", Values()
                                                                    .Str("code", "MAKE-" + at)
                                                                    .Str("description", "Made at " + site.code)
@@ -615,7 +648,7 @@ class Generator {
                                      .Ref("resourceP", site.resources[size_t(first + k) % site.resources.size()])
                                      .Dur("operationDuration", r.Between(1, 30) * 60)
                                      .Dbl("quantity", 1));
-      if (k == 0) defaultResources.emplace_back(operation, potential);
+      if (k == 0) defaultResources.emplace_back(operation, ReferenceField(potential));
     }
     if (painted) w.Link(wi.id, "setupValuePV", r.Pick(m_colours));
     // Components: parts of a lower level made or bought at the same site, so
@@ -678,7 +711,8 @@ class Generator {
       const int site = r.Below(int(m_sites.size()));
       const std::vector<int>& choice = finishedAt[size_t(site)].empty() ? finished : finishedAt[size_t(site)];
       const QByteArray code = Code("CO", k + 1, 6);
-      const int32_t customer = r.Pick(m_customers);
+      const auto [customer, shipsToItself] = r.Pick(m_sellTo);
+      const int32_t shipTo = shipsToItself ? customer : r.Pick(m_shipTo);
       const int32_t order = w.Create("BOCustomerOrder",
                                      Values().Str("code", code).Ref("customerP", customer).Ref("siteP", m_sites[size_t(site)].id));
       const int lines = r.Between(1, 4);
@@ -690,7 +724,7 @@ class Generator {
         const int32_t id = w.Create("BOCustomerOrderLine", Values()
                                                                .Str("code", code + "-" + QByteArray::number(line))
                                                                .Ref("customerOrderP", order)
-                                                               .Ref("shipToCustomerP", customer)
+                                                               .Ref("shipToCustomerP", shipTo)
                                                                .Int("sequenceNumber", line)
                                                                .Ref("warehouseItemP", wi.id)
                                                                .Dbl("quantity", quantity)
@@ -767,7 +801,8 @@ class Generator {
   std::vector<Site> m_sites;
   std::vector<Item> m_items;
   std::vector<WarehouseItem> m_warehouseItems;
-  std::vector<int32_t> m_customers, m_suppliers, m_buyers, m_groups, m_colours;
+  std::vector<std::pair<int32_t, bool>> m_sellTo;  // and whether it is a ship-to customer too
+  std::vector<int32_t> m_shipTo, m_buyFrom, m_buyers, m_groups, m_colours;
   int32_t m_colour = 0, m_size = 0;
   int m_orders = 0;
 };
