@@ -769,15 +769,18 @@ class Generator {
       int32_t type = 0;
       switch (wi.supply) {
         case Supply::Purchase:
-          cls = "BOPurchaseOrder", type = 3;
+          cls = "BOPurchaseOrder";
+          type = 3;
           v.Str("code", Code("PO", k + 1, 7)).Ref("supplierBuyFromP", wi.supplier).Cur("purchasePrice", wi.cost);
           break;
         case Supply::Manufacture:
-          cls = "BOManufacturingOrder", type = 1;
+          cls = "BOManufacturingOrder";
+          type = 1;
           v.Str("code", Code("MO", k + 1, 7)).Ref("sourcingProcessP", wi.process);
           break;
         case Supply::Distribution:
-          cls = "BODistributionOrder", type = 4;
+          cls = "BODistributionOrder";
+          type = 4;
           v.Str("code", Code("DO", k + 1, 7))
               .Ref("warehouseItemDistributionOriginP", wi.origin)
               .Dur("transferTime", wi.leadTime);
