@@ -47,7 +47,8 @@ struct Made {
   double writingSeconds = 0;
 };
 
-// Makes the database on the running embedded server (in its data folder):
+// Makes the database on the running embedded server (in its data folder),
+// with the library's strings in UTF-8 (OAUseWideStrings(0), the default):
 // 0, or a status with error saying why; then no database is left.
 ORVANEDEMO_EXPORT int32_t CreateDemoDatabase(const Options& options, Made* made, QString* error);
 
