@@ -57,6 +57,7 @@ void TOVProxyInterface::BeforeDestruction() {
   }
   try {
     Set_Parent(nullptr);
+    Set_ParentProxyList(nullptr);  // listed without a parent too
   } catch (...) {
   }
   TAutoIntfObject::BeforeDestruction();

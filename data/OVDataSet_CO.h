@@ -53,7 +53,7 @@ class OVOSORVANE20_EXPORT TOVProxyInterface : public TAutoIntfObject<IOVProxy> {
   TOVProxyInterface();
   ~TOVProxyInterface() override;
   // Frees the handler list (handlers are not told), disconnects, drops the
-  // child lists and leaves the parent.
+  // child lists and leaves the parent and the parent list.
   void BeforeDestruction() override;
   // The automation answer, the silent code for a silent exception; the
   // handlers get event 16 with the exception.
