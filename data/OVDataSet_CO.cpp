@@ -166,6 +166,14 @@ void TOVProxyInterface::Reconnect() {
   });
 }
 
+void TOVProxyInterface::SetIdentifyingProperty(QString& property, const QString& value) {
+  SafeCall([&] {
+    if (value == property) return;
+    Disconnect();
+    property = value;
+  });
+}
+
 int32_t TOVProxyInterface::Get_LastError() { return m_lastError; }
 
 void TOVProxyInterface::RegisterEventHandler(IOVProxyEventHandler* handler) {

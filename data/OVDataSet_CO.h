@@ -120,6 +120,9 @@ class OVOSORVANE20_EXPORT TOVProxyInterface : public TAutoIntfObject<IOVProxy> {
     return m_parent.Query<T>();
   }
   void* UserData() const { return ProxyUserData(m_uniqueID); }
+  // A property that names the server object: a changed value (exact
+  // comparison) disconnects the proxy first.
+  void SetIdentifyingProperty(QString& property, const QString& value);
 
   OAHandle m_handle = COVAPINullHandle;
   int32_t m_lastError = 0;
