@@ -32,6 +32,12 @@ QString DemangledName(const std::type_info& type) {
 
 }  // namespace
 
+template class TAutoIntfObject<IOVProxy>;
+template class TAutoIntfObject<IOVProxyList>;
+template class TAutoIntfObject<IOVStringList>;
+template class TAutoIntfObject<IOVFieldValue>;
+template class TAutoIntfObject<IOVDBError>;
+
 TOVProxyInterface* FindProxy(int32_t uniqueID) {
   return THandleTable::Global().FindAs<TOVProxyInterface>(uint32_t(uniqueID), HandleKindProxy);
 }
@@ -231,7 +237,7 @@ void TOVProxyList::BeforeDestruction() {
     } catch (...) {
     }
   }
-  TImplements::BeforeDestruction();
+  TAutoIntfObject::BeforeDestruction();
 }
 
 void TOVProxyList::Disconnect() {
