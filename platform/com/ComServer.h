@@ -109,6 +109,27 @@ class OVCORE_EXPORT TAutoObject : public TInterfacedObject {
   TComServer* m_server = nullptr;
 };
 
+// An automation object answering the dual interface Intf, which it inherits
+// virtually, so that a descendant answering an interface that extends Intf
+// (and inherits it virtually too) has one Intf, implemented here:
+//
+//   struct IOVBase : IDispatch { ... };
+//   struct IOVMore : virtual IOVBase { ... };
+//   class TBase : public TAutoIntfObject<IOVBase> { ... };
+//   class TMore : public TImplements<TBase, IOVMore> { ... };
+template <class Intf>
+class TAutoIntfObject : public TAutoObject, public virtual Intf {
+ public:
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TAutoObject::QueryInterface(iid, obj); }
+  int32_t AddRef() override { return TAutoObject::AddRef(); }
+  int32_t Release() override { return TAutoObject::Release(); }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** obj) override {
+    return QueryListedInterfaces<Intf, IDispatch>(this, iid, obj) || TAutoObject::GetInterface(iid, obj);
+  }
+};
+
 // The factory of an automation class T (constructible without arguments).
 template <class T>
 class TAutoObjectFactory : public TComObjectFactory {

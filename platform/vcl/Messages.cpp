@@ -25,6 +25,28 @@ TWinControl* FindWindow(HWND window) {
   return THandleTable::Global().FindAs<TWinControl>(window, HandleKindWindow);
 }
 
+struct TMessageWindow {
+  TWndMethod method;
+};
+
+TMessageWindow* FindMessageWindow(HWND window) {
+  return THandleTable::Global().FindAs<TMessageWindow>(window, HandleKindMessageWindow);
+}
+
+// Runs the message through the window's dispatch; false when window names none.
+bool Dispatch(HWND window, TMessage& message) {
+  if (TWinControl* control = FindWindow(window)) {
+    control->WndProc(message);
+    return true;
+  }
+  if (TMessageWindow* hidden = FindMessageWindow(window)) {
+    const TWndMethod method = hidden->method;  // the method may free its window
+    method(message);
+    return true;
+  }
+  return false;
+}
+
 // Every posted message goes through this one object on the GUI thread, so the
 // messages keep the order they were posted in and the window is looked up by
 // its id only when the message is handled.
@@ -45,7 +67,7 @@ class TMessageQueue : public QObject {
     auto* posted = static_cast<TPostedMessage*>(event);
     TMsg msg{posted->window, posted->message.Msg, posted->message.WParam, posted->message.LParam};
     if (Application().HookMessage(msg)) return true;
-    if (TWinControl* control = FindWindow(posted->window)) control->WndProc(posted->message);
+    Dispatch(posted->window, posted->message);
     return true;
   }
 };
@@ -53,12 +75,24 @@ class TMessageQueue : public QObject {
 }  // namespace
 
 bool PostMessage(HWND window, uint32_t msg, WPARAM wParam, LPARAM lParam) {
-  if (!FindWindow(window)) return false;
+  if (!FindWindow(window) && !FindMessageWindow(window)) return false;
   QCoreApplication::postEvent(&TMessageQueue::Instance(), new TPostedMessage(window, {msg, wParam, lParam, 0}));
   return true;
 }
 
 LRESULT SendMessage(HWND window, uint32_t msg, WPARAM wParam, LPARAM lParam) {
-  TWinControl* control = FindWindow(window);
-  return control ? control->Perform(msg, wParam, lParam) : 0;
+  TMessage message{msg, wParam, lParam, 0};
+  Dispatch(window, message);
+  return message.Result;
+}
+
+HWND AllocateHWnd(TWndMethod method) {
+  return THandleTable::Global().Add(new TMessageWindow{std::move(method)}, HandleKindMessageWindow);
+}
+
+void DeallocateHWnd(HWND window) {
+  TMessageWindow* hidden = FindMessageWindow(window);
+  if (!hidden) return;
+  THandleTable::Global().Remove(window);
+  delete hidden;
 }

@@ -5,6 +5,7 @@
 // ids from the handle table; a stale or unknown id reaches nothing.
 
 #include <cstdint>
+#include <functional>
 
 #include "ovorvane20_export.h"
 
@@ -22,6 +23,8 @@ struct TMessage {
 
 // The kind of window ids in the handle table.
 constexpr uint32_t HandleKindWindow = 0x57494E44;  // 'WIND'
+// The kind of the ids of hidden message windows (AllocateHWnd).
+constexpr uint32_t HandleKindMessageWindow = 0x4D57494E;  // 'MWIN'
 
 constexpr uint32_t WM_NULL = 0x0000;
 // Sets the window's text; LParam is a const QString* (sent, never posted).
@@ -40,3 +43,11 @@ OVORVANE20_EXPORT bool PostMessage(HWND window, uint32_t msg, WPARAM wParam = 0,
 // Runs the window's message dispatch now (GUI thread) and returns its result;
 // 0 when window names no window.
 OVORVANE20_EXPORT LRESULT SendMessage(HWND window, uint32_t msg, WPARAM wParam = 0, LPARAM lParam = 0);
+
+// A window that is never shown and only takes messages: every message sent or
+// posted to it goes to method, on the GUI thread. Make and free it on the GUI
+// thread; messages still queued for it when it is freed are dropped.
+using TWndMethod = std::function<void(TMessage& message)>;
+OVORVANE20_EXPORT HWND AllocateHWnd(TWndMethod method);
+// Does nothing for an id that names no hidden window.
+OVORVANE20_EXPORT void DeallocateHWnd(HWND window);

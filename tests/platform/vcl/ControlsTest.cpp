@@ -3,6 +3,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtWidgets/QFrame>
+#include <thread>
 
 #include "platform/vcl/Forms.h"
 
@@ -230,6 +231,39 @@ TEST(MessageTest, IdsOfNoWindowReachNothing) {
   QCoreApplication::sendPostedEvents();
   EXPECT_FALSE(PostMessage(id, WM_USER + 1));
   EXPECT_EQ(SendMessage(id, WM_USER + 5), 0);
+}
+
+TEST(MessageTest, HiddenWindowsTakeSentAndPostedMessagesInOrderWithForms) {
+  TMessageForm form(nullptr);
+  QStringList log;
+  const HWND hidden = AllocateHWnd([&](TMessage& m) {
+    log << QStringLiteral("hidden %1(%2)").arg(m.Msg - WM_USER).arg(m.WParam);
+    m.Result = 7;
+  });
+  ASSERT_NE(hidden, 0u);
+  EXPECT_NE(hidden, form.Handle());
+  EXPECT_EQ(SendMessage(hidden, WM_USER + 1, 1), 7);
+
+  std::thread([&] {  // posting is safe from any thread
+    EXPECT_TRUE(PostMessage(hidden, WM_USER + 2, 2));
+    EXPECT_TRUE(PostMessage(form.Handle(), WM_USER + 3));
+    EXPECT_TRUE(PostMessage(hidden, WM_USER + 4, 4));
+  }).join();
+  EXPECT_EQ(log, QStringList{"hidden 1(1)"});
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(log, (QStringList{"hidden 1(1)", "hidden 2(2)", "hidden 4(4)"}));
+  EXPECT_EQ(form.log, QStringList{"3(0,0)"});
+
+  EXPECT_TRUE(PostMessage(hidden, WM_USER + 5));
+  DeallocateHWnd(hidden);
+  DeallocateHWnd(hidden);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(log.size(), 3) << "queued for a window that has gone: dropped";
+  EXPECT_FALSE(PostMessage(hidden, WM_USER + 6));
+  EXPECT_EQ(SendMessage(hidden, WM_USER + 6), 0);
+  DeallocateHWnd(form.Handle());  // not a hidden window: nothing happens
+  EXPECT_TRUE(PostMessage(form.Handle(), WM_USER + 7));
+  QCoreApplication::sendPostedEvents();
 }
 
 }  // namespace
