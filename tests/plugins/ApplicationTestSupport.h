@@ -8,6 +8,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTextStream>
+#include <functional>
 
 #include "plugins/application/OVApplicationPlugIn_CO.h"
 #include "platform/vcl/Controls.h"
@@ -66,7 +67,8 @@ class TApplicationBrowser : public TPlugInBrowserDouble {
   bool FailIntoDocument = false;
 };
 
-// A verb with the texts and flags a test gives it.
+// A verb with the texts and flags a test gives it; executed, it answers
+// what OnExecute makes of the container (Empty without one).
 class TListedVerb : public TVerbDouble {
   OV_CLASS(TListedVerb, TVerbDouble)
  public:
@@ -76,9 +78,11 @@ class TListedVerb : public TVerbDouble {
   QString Get_Hint() override { return Name + QStringLiteral(" hint"); }
   int32_t Get_VerbType() override { return Type; }
   bool Get_Visible() override { return Visible; }
+  OleVariant Execute(const OleVariant& container) override { return OnExecute ? OnExecute(container) : OleVariant(); }
   QString Name;
   int32_t Type;
   bool Visible;
+  std::function<OleVariant(const OleVariant& container)> OnExecute;
 };
 
 // A plug-in with a name, a GUID, a hint, an image and verbs.
