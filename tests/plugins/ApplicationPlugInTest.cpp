@@ -192,11 +192,16 @@ TEST_F(ApplicationPlugInTest, ExitClosesTheMainWindowASecondLaterAndScriptingAlo
     const bool modalKind = verb->Get_VerbType() == VerbTypeModalForm;
     EXPECT_EQ(verb->Get_IsFormClassModal(), modalKind && n != application->ScriptingVerb()) << n;
   }
-  // The modeless dialog opens and stays open.
-  auto* scripting = Execute<TOVScriptingForm>(ScriptingVerbGUID);
+  // The modeless dialog opens and stays open until its OK closes it.
+  QPointer<TOVScriptingForm> scripting = Execute<TOVScriptingForm>(ScriptingVerbGUID);
   ASSERT_TRUE(scripting);
   EXPECT_TRUE(scripting->isVisible());
   EXPECT_EQ(browser->DelayedCloses, QList<int32_t>({1}));
+  auto* buttons = dynamic_cast<TOVModalButtonBar*>(scripting->FindComponent(u"OVModalButtonBar"));
+  ASSERT_TRUE(buttons);
+  buttons->ModalButton(ovmbOk)->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(!scripting || !scripting->isVisible());
 }
 
 TEST_F(ApplicationPlugInTest, InitialisationFailsWithoutTheSysInfosService) {
@@ -865,4 +870,10 @@ TEST_F(AppletsInAViewTest, AnAppletRestoredWhoseVerbIsGoneShowsThePlaceholderUnd
   EXPECT_EQ(placeholder->MsgPanel->Caption(),
             QStringLiteral("Form <Orders> is no longer available. Either your access rights were changed or the "
                            "appropriate module is not loaded."));
+  // In a narrow applet the message wraps onto more lines.
+  TPanel* panel = placeholder->MsgPanel;
+  panel->resize(300, 200);
+  const int frame = panel->BorderWidth() + panel->BevelWidth();
+  const QImage inside = panel->grab().toImage().copy(panel->rect().adjusted(frame, frame, -frame, -frame));
+  EXPECT_GT(InkedColumns(inside.transformed(QTransform().rotate(90))), 2 * QFontMetrics(panel->font()).ascent());
 }

@@ -8,6 +8,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTextStream>
+#include <QtGui/QImage>
 #include <functional>
 
 #include "plugins/application/OVApplicationPlugIn_CO.h"
@@ -109,6 +110,20 @@ class TListedPlugIn : public TPlugInDouble {
   int32_t Image = 0;
   bool Visible = true;
 };
+
+// The columns of a drawn control where something stands out from the
+// background (the colour at its top-left corner).
+inline int InkedColumns(const QImage& drawn) {
+  const int background = drawn.pixelColor(1, 1).lightness();
+  int inked = 0;
+  for (int x = 0; x < drawn.width(); ++x)
+    for (int y = 0; y < drawn.height(); ++y)
+      if (qAbs(drawn.pixelColor(x, y).lightness() - background) > 60) {
+        ++inked;
+        break;
+      }
+  return inked;
+}
 
 inline ComPtr<IOVBrowserForm> g_applicationBrowser;
 

@@ -7,6 +7,7 @@
 #include <QtWidgets/QPushButton>
 #include <memory>
 
+#include "controls/OVComboButton_CMP.h"
 #include "framework/OVExtDefs_UNT.h"
 #include "framework/OVFrameworkServices_TLB.h"
 #include "framework/OVViewForm_FRM.h"
@@ -24,6 +25,7 @@
 #include "shell/OVQuorvinBrowserForm_FRM.h"
 #include "shell/OVRegSemaphores_UNT.h"
 #include "shell/OVShellConsts_UNT.h"
+#include "tests/plugins/ApplicationTestSupport.h"
 
 namespace {
 const QString ClassType = QStringLiteral("U_TBOClassType");
@@ -282,10 +284,16 @@ TEST_F(ProgramStartTest, TheApplicationPlugInPutsItsVerbsInTheMainWindowsMenusAn
   for (const QString& hidden : {ScriptingVerbGUID, DidYouKnowVerbGUID, AppletNotAvailableVerbGUID})
     EXPECT_FALSE(browser->FindVerbMenuItemByGUID(hidden)) << hidden.toStdString();
 
-  // The Applets tool, auto-executed at start, is the tool the bar shows.
+  // The Applets tool, auto-executed at start, is the tool the bar shows,
+  // its title button the verb's glyph with the tool's name beside it.
   ComPtr<IUnknown> tool = GBrowserForm->Get_SelectedCommonTool();
   ASSERT_TRUE(tool);
   EXPECT_TRUE(tool.Query<IOVAppletToolForm>());
+  TOVComboButton* title = browser->CommonToolComboButton;
+  EXPECT_EQ(title->Caption(), QStringLiteral("Applets"));
+  ASSERT_FALSE(title->Glyph().isNull());
+  EXPECT_GE(InkedColumns(title->grab().toImage()),
+            title->Glyph().width() + QFontMetrics(title->font()).horizontalAdvance(title->Caption()) / 2);
 }
 
 TEST_F(ProgramStartTest, TipOfTheDayShowsTheNextTipAtEachStartUntilItsBoxIsUnticked) {
