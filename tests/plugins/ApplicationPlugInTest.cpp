@@ -612,6 +612,15 @@ TEST_F(AppletToolTest, TheDescriptionPaneShowsTheAppletAndItsModule) {
             tool->AppletInfosScrollBox->Client()->Widget()->palette().color(QPalette::Window));
   Tree()->SetSelection(nullptr);
   EXPECT_EQ(shown(), QStringList());
+  // Names and descriptions end 8 pixels short of the pane's right edge, also after the tool is resized.
+  for (int width : {260, 320}) {
+    tool->SetBounds(0, 0, width, 480);
+    QCoreApplication::processEvents();
+    const int right = tool->AppletInfosScrollBox->viewport()->width() - 8;
+    for (QWidget* control : std::initializer_list<QWidget*>{tool->VerbNameLabel, tool->VerbHintLabel,
+                                                            tool->PlugInNameLabel, tool->PlugInHintLabel})
+      EXPECT_EQ(control->geometry().right() + 1, right) << control->objectName().toStdString() << " " << width;
+  }
 
   // The selected verb through the interface a view asks of the dragged tree.
   ComPtr<IOVAppletToolForm> face = Tree()->OwnerForm().Query<IOVAppletToolForm>();

@@ -267,6 +267,12 @@ TEST_F(ProgramStartTest, TheApplicationPlugInPutsItsVerbsInTheMainWindowsMenusAn
                                 "Applet not available", "Did you know?", "Display Preferences", "View Preferences",
                                 "Monitoring Preferences", "AutoNAV Preferences", "Tarnwick"}));
   EXPECT_TRUE(plugIn->Get_Image());
+  // The store's preferences-page list: the five ids in order.
+  ComPtr<IOVSysInfosService> sysInfos = Service<IOVSysInfosService>();
+  ASSERT_TRUE(sysInfos);
+  EXPECT_EQ(sysInfos->GetAppRegistryValue(QStringLiteral("{8C1DCCF1-5876-11D2-9BCE-00805F4955AC}")).ToString(),
+            DisplayPreferencesVerbGUID + ViewPreferencesVerbGUID + MonitoringPreferencesVerbGUID +
+                AutoNavPreferencesVerbGUID + UnofferedPreferencesPageGUID);
 
   // No module submenu: Exit in File, Options in View, the tools in View > Explorer Bar.
   QStringList captions;
