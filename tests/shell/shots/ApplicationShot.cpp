@@ -24,7 +24,7 @@
 
 namespace {
 
-// The window that is not the main window nor a document, shown last.
+// The last visible top-level window listed besides the main window and the documents.
 QWidget* NewestWindow(QWidget* besides) {
   QWidget* found = nullptr;
   for (QWidget* window : QApplication::topLevelWidgets())
@@ -128,7 +128,9 @@ int main(int argc, char** argv) {
     {
       bool dialogSaved = false;
       TModalDialogHookScope hook([&](const TModalDialog& dialog) {
-        if (dialog.Window) dialogSaved = SaveWindow(dialog.Window, start.PictureBeside(QStringLiteral("-options.png")));
+        if (!dialog.Window) return int(mrOk);
+        std::printf("options: %s\n", qPrintable(dialog.Window->windowTitle()));
+        dialogSaved = SaveWindow(dialog.Window, start.PictureBeside(QStringLiteral("-options.png")));
         return int(mrOk);
       });
       intf->ExecuteVerb(OptionsVerbGUID, asMainWindow());
@@ -137,6 +139,7 @@ int main(int argc, char** argv) {
     intf->ExecuteVerb(ScriptingVerbGUID, asMainWindow());
     Settle();
     QWidget* scripting = NewestWindow(browser);
+    if (scripting) std::printf("scripting: %s\n", qPrintable(scripting->windowTitle()));
     saved = scripting && SaveWindow(scripting, start.PictureBeside(QStringLiteral("-scripting.png"))) && saved;
     std::printf("saved: %s\n", saved ? "all" : "not all");
     result = saved ? 0 : 1;
