@@ -14,9 +14,13 @@
 namespace {
 
 // The library speaks UTF-16 from the moment the data layer is loaded; the
-// reception managers go with it.
+// reception managers go with it, before the handle table they are listed in
+// (made first, so that it is destroyed after them).
 struct TUnitLifetime {
-  TUnitLifetime() { OAUseWideStrings(1); }
+  TUnitLifetime() {
+    THandleTable::Global();
+    OAUseWideStrings(1);
+  }
   ~TUnitLifetime() { FreeAPIMessageReceptionManagers(); }
 } g_unit;
 
@@ -27,6 +31,12 @@ QString DemangledName(const std::type_info& type) {
 }
 
 }  // namespace
+
+template class TAutoIntfObject<IOVProxy>;
+template class TAutoIntfObject<IOVProxyList>;
+template class TAutoIntfObject<IOVStringList>;
+template class TAutoIntfObject<IOVFieldValue>;
+template class TAutoIntfObject<IOVDBError>;
 
 TOVProxyInterface* FindProxy(int32_t uniqueID) {
   return THandleTable::Global().FindAs<TOVProxyInterface>(uint32_t(uniqueID), HandleKindProxy);
@@ -46,20 +56,17 @@ TOVProxyInterface::~TOVProxyInterface() { THandleTable::Global().Remove(uint32_t
 
 void TOVProxyInterface::BeforeDestruction() {
   m_handlers.clear();
-  // Nothing may leave a release: the failures went to no handler.
-  try {
-    Disconnect();
-  } catch (...) {
-  }
-  try {
-    ReleaseDependents();
-  } catch (...) {
-  }
-  try {
-    Set_Parent(nullptr);
-    Set_ParentProxyList(nullptr);  // listed without a parent too
-  } catch (...) {
-  }
+  // Nothing may leave a release; with no handler left, a failure goes nowhere.
+  const auto quietly = [](const auto& step) {
+    try {
+      step();
+    } catch (...) {
+    }
+  };
+  quietly([&] { Disconnect(); });
+  quietly([&] { ReleaseDependents(); });
+  quietly([&] { Set_Parent(nullptr); });
+  quietly([&] { Set_ParentProxyList(nullptr); });  // listed without a parent too
   TAutoIntfObject::BeforeDestruction();
 }
 
@@ -165,6 +172,14 @@ void TOVProxyInterface::Reconnect() {
   });
 }
 
+void TOVProxyInterface::SetIdentifyingProperty(QString& property, const QString& value) {
+  SafeCall([&] {
+    if (value == property) return;
+    Disconnect();
+    property = value;
+  });
+}
+
 int32_t TOVProxyInterface::Get_LastError() { return m_lastError; }
 
 void TOVProxyInterface::RegisterEventHandler(IOVProxyEventHandler* handler) {
@@ -222,7 +237,7 @@ void TOVProxyList::BeforeDestruction() {
     } catch (...) {
     }
   }
-  TImplements::BeforeDestruction();
+  TAutoIntfObject::BeforeDestruction();
 }
 
 void TOVProxyList::Disconnect() {

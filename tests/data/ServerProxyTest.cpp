@@ -67,6 +67,19 @@ class ServerProxyTest : public DataFixture {
   ComPtr<TOVSchemaInterface> schema;
 };
 
+TEST_F(ServerProxyTest, ProxiesAnswerTheirInterfacesAsOneObject) {
+  ComPtr<TOVDatabaseInterface> database = Database(QStringLiteral("plan01"));
+  const ComPtr<IOVServer> asServer = server.Query<IOVServer>();
+  ASSERT_TRUE(asServer);
+  EXPECT_TRUE(IdentityOf(asServer.get()) == IdentityOf(static_cast<IOVProxy*>(server.get())));
+  EXPECT_TRUE(server.Query<IDispatch>());
+  EXPECT_FALSE(server.Query<IOVSchema>());
+  EXPECT_EQ(schema->Get_Server().get(), asServer.get());
+  EXPECT_TRUE(SameProxy(database->Get_Schema().get(), schema.get()));
+  EXPECT_TRUE(schema->Get_Databases()->IsProxyInList(database.get()));
+  EXPECT_EQ(ComPtr<TOVSchemaInterface>(new TOVSchemaInterface)->Get_Server(), nullptr);
+}
+
 TEST_F(ServerProxyTest, SchemaNamesAndVersionsAreCachedWithoutRegardToCase) {
   const ComPtr<IOVStringList> names = server->Get_SchemaNames();
   EXPECT_EQ(Texts(names), QStringList{"Orvane"}) << "one name for its two versions";
@@ -261,7 +274,12 @@ TEST_F(ServerProxyTest, AdministrationCallsReachTheLibrary) {
   EXPECT_TRUE(DatabaseNames().contains(QStringLiteral("twin")));
   database->Save();
   EXPECT_TRUE(QFile::exists(QDir(DataDir()).filePath(QStringLiteral("plan01.oda"))));
-  const QString text = m_dir.filePath(QStringLiteral("plan01.txt"));
+  // A path longer than a name the ring takes: written where it says.
+  QString folder = m_dir.path();
+  for (int i = 0; i < 5; ++i) folder += u'/' + QString(200, QChar(u'a' + i));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString text = folder + QStringLiteral("/plan01.txt");
+  ASSERT_GT(text.size(), 1023);
   database->SaveAsASCII(text);
   EXPECT_TRUE(QFile::exists(text));
 
