@@ -41,7 +41,7 @@ QString PatternToRegularExpression(const QString& pattern) {
 int32_t TypeOfDescription(const OAFieldDescription* description) {
   if (description == COVIDFieldDescriptionP) return OA_TYPE_RECORD_ID;
   if (description == COVIndexCountFieldDescriptionP) return OA_TYPE_UNSIGNED_LONG;
-  return IsRealFieldDescription(description) ? description->type : 0;
+  return IsLibraryFieldDescription(description) ? description->type : 0;
 }
 
 QString ReleasedConditionText(OAHandle condition) {

@@ -3,20 +3,6 @@
 #include "data/OVFieldNames_CMP.h"
 #include "data/OVFilter_CMP.h"
 
-namespace {
-const OAFieldDescription* Marker(intptr_t value) { return reinterpret_cast<const OAFieldDescription*>(value); }
-}  // namespace
-
-const OAFieldDescription* const COVIDFieldDescriptionP = Marker(-1);
-const OAFieldDescription* const COVIndexCountFieldDescriptionP = Marker(-2);
-const OAFieldDescription* const COVUserDefinedFieldDescriptionP = Marker(-3);
-const OAFieldDescription* const COVUnknownFieldDescriptionP = Marker(-4);
-
-bool IsRealFieldDescription(const OAFieldDescription* description) {
-  return description && description != COVIDFieldDescriptionP && description != COVIndexCountFieldDescriptionP &&
-         description != COVUserDefinedFieldDescriptionP && description != COVUnknownFieldDescriptionP;
-}
-
 bool IsComponentStreaming(const TComponent& component) {
   return (component.ComponentState() & (csLoading | csReading | csWriting)) != 0;
 }
@@ -35,5 +21,5 @@ QString TOVTableBase::MasterClassName() {
   if (field.isEmpty()) return master->TableName();
   const OAFieldDescription* description = master->FindFieldDescription(field);
   if (description == COVIDFieldDescriptionP) return master->TableName();
-  return IsRealFieldDescription(description) ? ConvertAPIStringToWideString(description->relatedClass) : QString();
+  return IsLibraryFieldDescription(description) ? ConvertAPIStringToWideString(description->relatedClass) : QString();
 }

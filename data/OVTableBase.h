@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "data/OVAPI_UNT.h"
+#include "data/OVDataSet_TLB_Session.h"
 #include "ovosorvane20_export.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/DB.h"
@@ -18,15 +19,16 @@ class TOVFilter;
 class TOVFieldNames;
 class TOVSortFields;
 
-// The markers that stand in a field description's place: the record id
-// "id", the element count "Count()" of an index, a user-defined field and a
-// field the class does not know.
-OVOSORVANE20_EXPORT extern const OAFieldDescription* const COVIDFieldDescriptionP;
-OVOSORVANE20_EXPORT extern const OAFieldDescription* const COVIndexCountFieldDescriptionP;
-OVOSORVANE20_EXPORT extern const OAFieldDescription* const COVUserDefinedFieldDescriptionP;
-OVOSORVANE20_EXPORT extern const OAFieldDescription* const COVUnknownFieldDescriptionP;
-// A description of the library, not none and not a marker.
-OVOSORVANE20_EXPORT bool IsRealFieldDescription(const OAFieldDescription* description);
+// Besides the session's markers for "id" and "Count()", the table's: a
+// user-defined field and a field the class does not know.
+inline const OAFieldDescription* const COVUserDefinedFieldDescriptionP =
+    reinterpret_cast<const OAFieldDescription*>(-3);
+inline const OAFieldDescription* const COVUnknownFieldDescriptionP = reinterpret_cast<const OAFieldDescription*>(-4);
+// A description of the library: none of the markers.
+inline bool IsLibraryFieldDescription(const OAFieldDescription* description) {
+  return IsRealFieldDescription(description) && description != COVUserDefinedFieldDescriptionP &&
+         description != COVUnknownFieldDescriptionP;
+}
 
 // The component is being loaded, read or written.
 OVOSORVANE20_EXPORT bool IsComponentStreaming(const TComponent& component);
