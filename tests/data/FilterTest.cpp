@@ -413,6 +413,31 @@ TEST_F(FilterTest, StoredStringConditionsKeepTheirKind) {
   EXPECT_EQ(node->ValueText(), QStringLiteral("N*"));
 }
 
+TEST_F(FilterTest, AFormStoresTheTreeAsFilterNodes) {
+  static const bool published = [] {
+    RegisterPublishedProperties(TTestTable::StaticClass(),
+                                {ObjectProperty<TTestTable>("Filter", [](TTestTable& t) { return &t.Filter(); })});
+    return true;
+  }();
+  (void)published;
+  Sites table, copy, empty;
+  table.Filter().Add()->SetFieldName(QStringLiteral("siteGroupP"));
+  AddCondition(table.Filter(), "code", "N*", ovlfoOr);
+  TMemoryStream stream;
+  stream.WriteComponent(table);
+  EXPECT_TRUE(stream.Bytes().contains("Filter.Nodes"));
+  stream.SetPosition(0);
+  stream.ReadComponent(&copy);
+  EXPECT_TRUE(copy.Filter().Equals(&table.Filter()));
+  EXPECT_EQ(static_cast<TOVFieldFilterNode*>(static_cast<TOVLogicalFilterNode*>(copy.Filter().Root())->Left())->FieldType(),
+            OA_TYPE_REFERENCE);
+
+  // An empty filter is not stored.
+  TMemoryStream none;
+  none.WriteComponent(empty);
+  EXPECT_FALSE(none.Bytes().contains("Filter.Nodes"));
+}
+
 // ---- On the server
 
 namespace {
