@@ -32,6 +32,12 @@ QString DemangledName(const std::type_info& type) {
 
 }  // namespace
 
+template class TAutoIntfObject<IOVProxy>;
+template class TAutoIntfObject<IOVProxyList>;
+template class TAutoIntfObject<IOVStringList>;
+template class TAutoIntfObject<IOVFieldValue>;
+template class TAutoIntfObject<IOVDBError>;
+
 TOVProxyInterface* FindProxy(int32_t uniqueID) {
   return THandleTable::Global().FindAs<TOVProxyInterface>(uint32_t(uniqueID), HandleKindProxy);
 }
@@ -166,6 +172,14 @@ void TOVProxyInterface::Reconnect() {
   });
 }
 
+void TOVProxyInterface::SetIdentifyingProperty(QString& property, const QString& value) {
+  SafeCall([&] {
+    if (value == property) return;
+    Disconnect();
+    property = value;
+  });
+}
+
 int32_t TOVProxyInterface::Get_LastError() { return m_lastError; }
 
 void TOVProxyInterface::RegisterEventHandler(IOVProxyEventHandler* handler) {
@@ -223,7 +237,7 @@ void TOVProxyList::BeforeDestruction() {
     } catch (...) {
     }
   }
-  TImplements::BeforeDestruction();
+  TAutoIntfObject::BeforeDestruction();
 }
 
 void TOVProxyList::Disconnect() {

@@ -33,6 +33,14 @@ class TStrings;
 class TStringList;
 class TOVProxyInterface;
 
+// The automation bases of this library's classes, made here once: a module
+// that makes one of the classes takes their members from this library.
+extern template class OVOSORVANE20_EXPORT TAutoIntfObject<IOVProxy>;
+extern template class OVOSORVANE20_EXPORT TAutoIntfObject<IOVProxyList>;
+extern template class OVOSORVANE20_EXPORT TAutoIntfObject<IOVStringList>;
+extern template class OVOSORVANE20_EXPORT TAutoIntfObject<IOVFieldValue>;
+extern template class OVOSORVANE20_EXPORT TAutoIntfObject<IOVDBError>;
+
 constexpr uint32_t HandleKindProxy = 0x50525859;      // 'PRXY'
 constexpr uint32_t HandleKindProxyList = 0x5052584C;  // 'PRXL'
 
@@ -120,6 +128,9 @@ class OVOSORVANE20_EXPORT TOVProxyInterface : public TAutoIntfObject<IOVProxy> {
     return m_parent.Query<T>();
   }
   void* UserData() const { return ProxyUserData(m_uniqueID); }
+  // A property that names the server object: a changed value (exact
+  // comparison) disconnects the proxy first.
+  void SetIdentifyingProperty(QString& property, const QString& value);
 
   OAHandle m_handle = COVAPINullHandle;
   int32_t m_lastError = 0;
@@ -134,7 +145,7 @@ class OVOSORVANE20_EXPORT TOVProxyInterface : public TAutoIntfObject<IOVProxy> {
 
 // A child list. Proxies that register from the list's own thread are held by
 // a plain pointer, others by a counted reference.
-class OVOSORVANE20_EXPORT TOVProxyList : public TImplements<TAutoObject, IOVProxyList> {
+class OVOSORVANE20_EXPORT TOVProxyList : public TAutoIntfObject<IOVProxyList> {
   OV_CLASS(TOVProxyList, TAutoObject)
  public:
   TOVProxyList();
@@ -362,7 +373,7 @@ class OVOSORVANE20_EXPORT TOVLocalDBError : public TImplements<TOVDBError, IOVLo
 
 // A string list seen as IOVStringList. The list is shared with whoever else
 // keeps it (a proxy's cache), so it stays readable as long as this view.
-class OVOSORVANE20_EXPORT TOVStringList : public TImplements<TAutoObject, IOVStringList> {
+class OVOSORVANE20_EXPORT TOVStringList : public TAutoIntfObject<IOVStringList> {
   OV_CLASS(TOVStringList, TAutoObject)
  public:
   // strings may be none: count 0, empty strings.

@@ -38,13 +38,7 @@ int32_t TOVReadWriteTransactionInterface::Get_Level() {
   });
 }
 
-void TOVReadWriteTransactionInterface::Set_Name(const QString& value) {
-  SafeCall([&] {
-    if (value == m_name) return;
-    Disconnect();
-    m_name = value;
-  });
-}
+void TOVReadWriteTransactionInterface::Set_Name(const QString& value) { SetIdentifyingProperty(m_name, value); }
 
 bool TOVReadWriteTransactionInterface::Get_ReadOnly() { return m_requestedReadOnly || m_readOnlyState == 1; }
 

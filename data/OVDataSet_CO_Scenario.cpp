@@ -13,6 +13,9 @@ QString Hex8(uint32_t value) { return QStringLiteral("%1").arg(value, 8, 16, QLa
 // TOVScenarioInterface
 
 void TOVScenarioInterface::InternalRollback() {
+  // A scenario lives on the server without its proxy's handle: take it to roll it back.
+  const ComPtr<IOVSession> session = Get_Session();
+  if (!Get_Connected() && session && session->TransactionExists(Get_Name())) Connect();
   m_persistent = false;  // so that giving the handle back rolls the scenario back
   try {
     TImplementsShared::InternalRollback();

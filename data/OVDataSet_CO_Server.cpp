@@ -43,21 +43,9 @@ void TOVServerInterface::BeforeDestruction() {
   TImplements::BeforeDestruction();
 }
 
-void TOVServerInterface::Set_HostName(const QString& value) {
-  SafeCall([&] {
-    if (value == m_hostName) return;
-    Disconnect();
-    m_hostName = value;
-  });
-}
+void TOVServerInterface::Set_HostName(const QString& value) { SetIdentifyingProperty(m_hostName, value); }
 
-void TOVServerInterface::Set_ServerName(const QString& value) {
-  SafeCall([&] {
-    if (value == m_serverName) return;
-    Disconnect();
-    m_serverName = value;
-  });
-}
+void TOVServerInterface::Set_ServerName(const QString& value) { SetIdentifyingProperty(m_serverName, value); }
 
 void TOVServerInterface::AssignHandle() {
   if (!m_available) {
@@ -170,21 +158,9 @@ void TOVServerInterface::HandleAPIEvent(const OleVariant& event) {
 
 TOVSchemaInterface::TOVSchemaInterface() : m_databases(new TOVProxyList) {}
 
-void TOVSchemaInterface::Set_Name(const QString& value) {
-  SafeCall([&] {
-    if (value == m_name) return;
-    Disconnect();
-    m_name = value;
-  });
-}
+void TOVSchemaInterface::Set_Name(const QString& value) { SetIdentifyingProperty(m_name, value); }
 
-void TOVSchemaInterface::Set_Version(const QString& value) {
-  SafeCall([&] {
-    if (value == m_version) return;
-    Disconnect();
-    m_version = value;
-  });
-}
+void TOVSchemaInterface::Set_Version(const QString& value) { SetIdentifyingProperty(m_version, value); }
 
 OAHandle TOVSchemaInterface::ServerHandle() { return ServerHandleOf(this); }
 
@@ -265,13 +241,7 @@ bool TOVSchemaInterface::IsDBServicePrivate(const QString& name) {
 
 TOVDatabaseInterface::TOVDatabaseInterface() : m_sessions(new TOVProxyList) {}
 
-void TOVDatabaseInterface::Set_Name(const QString& value) {
-  SafeCall([&] {
-    if (value == m_name) return;
-    Disconnect();
-    m_name = value;
-  });
-}
+void TOVDatabaseInterface::Set_Name(const QString& value) { SetIdentifyingProperty(m_name, value); }
 
 void TOVDatabaseInterface::Set_LocaleID(int32_t value) {
   if (value == m_localeID) return;

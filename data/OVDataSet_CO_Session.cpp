@@ -22,29 +22,11 @@ void TOVSessionInterface::Set_Database(IOVDatabase* database) {
   SafeCall([&] { SetTypedParent(database, &IOVDatabase::Get_Sessions); });
 }
 
-void TOVSessionInterface::Set_UserName(const QString& value) {
-  SafeCall([&] {
-    if (value == m_userName) return;
-    Disconnect();
-    m_userName = value;
-  });
-}
+void TOVSessionInterface::Set_UserName(const QString& value) { SetIdentifyingProperty(m_userName, value); }
 
-void TOVSessionInterface::Set_Password(const QString& value) {
-  SafeCall([&] {
-    if (value == m_password) return;
-    Disconnect();
-    m_password = value;
-  });
-}
+void TOVSessionInterface::Set_Password(const QString& value) { SetIdentifyingProperty(m_password, value); }
 
-void TOVSessionInterface::Set_RootTransactionName(const QString& value) {
-  SafeCall([&] {
-    if (value == m_rootTransactionName) return;
-    Disconnect();
-    m_rootTransactionName = value;
-  });
-}
+void TOVSessionInterface::Set_RootTransactionName(const QString& value) { SetIdentifyingProperty(m_rootTransactionName, value); }
 
 void TOVSessionInterface::Set_LocaleID(int32_t value) {
   SafeCall([&] {

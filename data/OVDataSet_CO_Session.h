@@ -381,7 +381,7 @@ class OVOSORVANE20_EXPORT TOVScenarioInterface : public TImplementsShared<TOVRea
   void Set_Visibility(int32_t value) override;
 
  protected:
-  // Rolls the scenario back on the server.
+  // Rolls the scenario back on the server, also when the proxy holds no handle of it.
   void InternalRollback() override;
   void SetCreationFlags(int32_t& flags) override;
 

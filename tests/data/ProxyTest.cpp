@@ -243,6 +243,7 @@ TEST(ProxyListTest, ListsAnswerByIndexAndIdInTheirOrder) {
   EXPECT_TRUE(list->IsProxyInList(b.get()));
   EXPECT_FALSE(list->IsProxyInList(nullptr));
   EXPECT_FALSE(list->Get_HasDependents());
+  EXPECT_TRUE(list.Query<IDispatch>());
   EXPECT_NE(list->Get_UniqueID(), ComPtr<TOVProxyList>(new TOVProxyList)->Get_UniqueID());
 
   list->RemoveProxy(-7);

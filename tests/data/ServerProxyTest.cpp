@@ -274,7 +274,12 @@ TEST_F(ServerProxyTest, AdministrationCallsReachTheLibrary) {
   EXPECT_TRUE(DatabaseNames().contains(QStringLiteral("twin")));
   database->Save();
   EXPECT_TRUE(QFile::exists(QDir(DataDir()).filePath(QStringLiteral("plan01.oda"))));
-  const QString text = m_dir.filePath(QStringLiteral("plan01.txt"));
+  // A path longer than a name the ring takes: written where it says.
+  QString folder = m_dir.path();
+  for (int i = 0; i < 5; ++i) folder += u'/' + QString(200, QChar(u'a' + i));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString text = folder + QStringLiteral("/plan01.txt");
+  ASSERT_GT(text.size(), 1023);
   database->SaveAsASCII(text);
   EXPECT_TRUE(QFile::exists(text));
 

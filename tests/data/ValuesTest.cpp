@@ -88,6 +88,7 @@ TEST(ValuesTest, StringListsOverNoListAreEmpty) {
   list->Append(QStringLiteral("Größe"));
   EXPECT_EQ(list->Get_Count(), 2);
   EXPECT_EQ(list->Get_Strings(1), QStringLiteral("Größe"));
+  EXPECT_TRUE(list.Query<IDispatch>()) << "a dual interface";
 }
 
 using ServerErrorTest = DataFixture;

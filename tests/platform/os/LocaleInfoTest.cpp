@@ -22,7 +22,7 @@ TEST(LocaleInfoTest, TheDefaultLocalesAreTheCurrentOne) {
   EXPECT_EQ(GetLocaleLanguageAbbreviation(LOCALE_SYSTEM_DEFAULT), QStringLiteral("DEU")) << "the language's main locale";
   QLocale::setDefault(QLocale::c());
   EXPECT_EQ(GetLocaleLanguageAbbreviation(LOCALE_USER_DEFAULT), QStringLiteral("ENU"));
-  EXPECT_EQ(LocaleIdOfLocale(QLocale(QLocale::Klingon)), 1033);
+  EXPECT_EQ(LocaleIdOfLocale(QLocale(QLocale::Swahili)), 1033);
   QLocale::setDefault(saved);
 }
 
