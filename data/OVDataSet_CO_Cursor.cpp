@@ -1,5 +1,6 @@
 #include "data/OVDataSet_CO_Cursor.h"
 
+#include <functional>
 #include <utility>
 
 #include "data/OVFieldNames_CMP.h"
@@ -201,31 +202,25 @@ int32_t TOVCursorInterface::GoToPreviousRecord() {
   });
 }
 
-int32_t TOVCursorInterface::GoToRecordID(int32_t recordID) {
+int32_t TOVCursorInterface::MoveTo(const std::function<int32_t()>& move) {
   return SafeCall([&] {
     if (!CheckConnected()) return int32_t(COVAPIInvalidHandle);
-    const int32_t status = OAGotoRecordID(m_handle, recordID);
+    const int32_t status = move();
     if (status == 0) m_position = ovcpNormal;
     return status;
   });
+}
+
+int32_t TOVCursorInterface::GoToRecordID(int32_t recordID) {
+  return MoveTo([&] { return OAGotoRecordID(m_handle, recordID); });
 }
 
 int32_t TOVCursorInterface::GoToRecordSequence(int32_t sequence) {
-  return SafeCall([&] {
-    if (!CheckConnected()) return int32_t(COVAPIInvalidHandle);
-    const int32_t status = OAGoto(m_handle, sequence);
-    if (status == 0) m_position = ovcpNormal;
-    return status;
-  });
+  return MoveTo([&] { return OAGoto(m_handle, sequence); });
 }
 
 int32_t TOVCursorInterface::GoToFirstMatch(OAHandle condition) {
-  return SafeCall([&] {
-    if (!CheckConnected()) return int32_t(COVAPIInvalidHandle);
-    const int32_t status = OAGotoFirstMatch(m_handle, condition);
-    if (status == 0) m_position = ovcpNormal;
-    return status;
-  });
+  return MoveTo([&] { return OAGotoFirstMatch(m_handle, condition); });
 }
 
 int32_t TOVCursorInterface::GoToBeginningOfTable() {

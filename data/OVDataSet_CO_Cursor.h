@@ -7,6 +7,8 @@
 // applet transaction in whose cursor list it is. It keeps its position and a
 // cached record count and hands the library's statuses back to the table.
 
+#include <functional>
+
 #include "data/OVDataSet_CO_Session.h"
 #include "data/OVTableBase.h"
 
@@ -68,6 +70,8 @@ class OVOSORVANE20_EXPORT TOVCursorInterface : public TImplements<TOVProxyInterf
   // The index of the master's class that a detail cursor follows; none
   // when that class has no index named IndexName.
   const OAFieldDescription* DetailIndex(IOVSession* session);
+  // Runs a move to a record on the server cursor; 0 puts the cursor on the record.
+  int32_t MoveTo(const std::function<int32_t()>& move);
   // Tells the transaction of a delete: the data changed, and the errors
   // recorded with a refusal (1033, 1037) are read.
   void AfterDelete(int32_t status);

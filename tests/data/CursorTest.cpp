@@ -33,24 +33,8 @@ class CursorTest : public SessionFixture {
   void SetUp() override {
     DataFixture::SetUp();
     TLibrarySpy::Instance().Reset();
-    QFile file(m_dir.filePath(QStringLiteral("cursorplan.txt")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(kCursorPlan);
-    file.close();
-    QString error;
-    ASSERT_EQ(orvane::EmbeddedServer::Instance().CreateDatabaseFromText(
-                  QStringLiteral("Orvane"), QStringLiteral("2_008"), QStringLiteral("plan01"), file.fileName(),
-                  {{QStringLiteral("admin"), kAdminPassword}}, &error),
-              0)
-        << error.toStdString();
-    server = new TOVServerInterface;
-    schema = new TOVSchemaInterface;
-    schema->Set_Name(QStringLiteral("Orvane"));
-    schema->Set_Version(QStringLiteral("2_008"));
-    schema->Set_Server(server.get());
-    database = new TOVDatabaseInterface;
-    database->Set_Name(QStringLiteral("plan01"));
-    database->Set_Schema(schema.get());
+    ASSERT_NO_FATAL_FAILURE(CreateDatabase(QStringLiteral("plan01"), kCursorPlan));
+    MakeProxies();
     session = Session();
     transaction = Transaction(Root(session).get());
     Describe(sites, QStringLiteral("BOSite"));

@@ -2,7 +2,6 @@
 // server gets, copying, comparing and the stored form.
 
 #include <QtCore/QDateTime>
-#include <QtCore/QFile>
 #include <set>
 
 #include "data/OVFilter_CMP.h"
@@ -455,20 +454,13 @@ BOWarehouse id=40 code="W1" siteP=21
 BOWarehouse id=41 code="W2" siteP=23
 )DATA";
 
+}  // namespace
+
 class FilterServerTest : public DataFixture {
  protected:
   void SetUp() override {
     DataFixture::SetUp();
-    QFile file(m_dir.filePath(QStringLiteral("sites.txt")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(kSiteData);
-    file.close();
-    QString error;
-    ASSERT_EQ(orvane::EmbeddedServer::Instance().CreateDatabaseFromText(
-                  QStringLiteral("Orvane"), QStringLiteral("2_008"), QStringLiteral("plan01"), file.fileName(),
-                  {{QStringLiteral("admin"), QStringLiteral("S3cret!")}}, &error),
-              0)
-        << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(CreateDatabase(QStringLiteral("plan01"), kSiteData));
     m_session = RawSession();
     table.tableName = QStringLiteral("BOSite");
     table.LoadDescriptions(m_session);
@@ -498,8 +490,6 @@ class FilterServerTest : public DataFixture {
   OAHandle m_session = OA_NULL_HANDLE;
   TTestTable table;
 };
-
-}  // namespace
 
 TEST_F(FilterServerTest, AWordMatchesInAnyCaseAnywhereUnlessExact) {
   struct Case {
