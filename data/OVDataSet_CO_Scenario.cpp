@@ -182,50 +182,47 @@ void TOVTransactionInterface::ReleaseDependents() {
 void TOVTransactionInterface::DoBeforeRefresh() {
   SafeCall([&] {
     TImplementsShared::DoBeforeRefresh();
-    ForEach<IOVDBService>(m_dbServices, [](const auto& service) { service->DoBeforeRefresh(); });
+    ForEachProxyOf<IOVDBService>(m_dbServices, [](const auto& service) { service->DoBeforeRefresh(); });
   });
 }
 
 void TOVTransactionInterface::InternalRefresh() {
   SafeCall([&] {
     TImplementsShared::InternalRefresh();
-    ForEach<IOVDBService>(m_dbServices, [](const auto& service) { service->InternalRefresh(); });
-    ForEach<IOVCursor>(m_cursors, [](const auto& cursor) { cursor->Refresh(); });
+    ForEachProxyOf<IOVDBService>(m_dbServices, [](const auto& service) { service->InternalRefresh(); });
+    ForEachProxyOf<IOVCursor>(m_cursors, [](const auto& cursor) { cursor->Refresh(); });
   });
 }
 
 void TOVTransactionInterface::DoAfterRefresh() {
   SafeCall([&] {
     TImplementsShared::DoAfterRefresh();
-    ForEach<IOVDBService>(m_dbServices, [](const auto& service) { service->DoAfterRefresh(); });
+    ForEachProxyOf<IOVDBService>(m_dbServices, [](const auto& service) { service->DoAfterRefresh(); });
   });
 }
 
 void TOVTransactionInterface::RemapID(int32_t oldID, int32_t newID) {
   SafeCall([&] {
     TImplementsShared::RemapID(oldID, newID);
-    ForEach<IOVCursor>(m_cursors, [&](const auto& cursor) { cursor->RemapID(oldID, newID); });
+    ForEachProxyOf<IOVCursor>(m_cursors, [&](const auto& cursor) { cursor->RemapID(oldID, newID); });
   });
 }
 
 void TOVTransactionInterface::HandleBeforeCommitErrors() {
   SafeCall([&] {
     TImplementsShared::HandleBeforeCommitErrors();
-    ForEach<IOVCursor>(m_cursors, [](const auto& cursor) { cursor->Refresh(); });
+    ForEachProxyOf<IOVCursor>(m_cursors, [](const auto& cursor) { cursor->Refresh(); });
   });
 }
 
 bool TOVTransactionInterface::GetIsReadyToCommit() {
-  if (!TImplementsShared::GetIsReadyToCommit()) return false;
-  TOVProxyIterator cursors(m_cursors);
-  while (ComPtr<IOVProxy> proxy = cursors.Next())
-    if (const ComPtr<IOVCursor> cursor = proxy.Query<IOVCursor>(); cursor && !cursor->DoBeforeCommit()) return false;
-  return true;
+  return TImplementsShared::GetIsReadyToCommit() &&
+         !AnyProxyOf<IOVCursor>(m_cursors, [](const auto& cursor) { return !cursor->DoBeforeCommit(); });
 }
 
 void TOVTransactionInterface::DoAfterCommit(bool success) {
   SafeCall([&] {
     TImplementsShared::DoAfterCommit(success);
-    ForEach<IOVCursor>(m_cursors, [&](const auto& cursor) { cursor->DoAfterCommit(success); });
+    ForEachProxyOf<IOVCursor>(m_cursors, [&](const auto& cursor) { cursor->DoAfterCommit(success); });
   });
 }

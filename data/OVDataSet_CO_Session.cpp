@@ -102,9 +102,9 @@ void TOVSessionInterface::AfterDisconnect() {
 }
 
 void TOVSessionInterface::DisconnectDependents() {
-  m_signals->Disconnect();
-  m_rootTransactionClones->Disconnect();
-  m_rootTransaction->Disconnect();
+  if (m_signals) m_signals->Disconnect();
+  if (m_rootTransactionClones) m_rootTransactionClones->Disconnect();
+  if (m_rootTransaction) m_rootTransaction->Disconnect();
 }
 
 void TOVSessionInterface::ReleaseDependents() {
@@ -199,11 +199,13 @@ void TOVSessionInterface::RemoveSignalHandle(int32_t signalID, OAHandle) {
 }
 
 ComPtr<IOVSignal> TOVSessionInterface::FindSignal(int32_t signalID) {
-  return SafeCall([&]() -> ComPtr<IOVSignal> {
-    TOVProxyIterator proxies(m_signals);
-    while (ComPtr<IOVProxy> proxy = proxies.Next())
-      if (ComPtr<IOVSignal> signal = proxy.Query<IOVSignal>(); signal && signal->Get_ID() == signalID) return signal;
-    return nullptr;
+  return SafeCall([&] {
+    ComPtr<IOVSignal> found;
+    AnyProxyOf<IOVSignal>(m_signals, [&](const ComPtr<IOVSignal>& signal) {
+      if (signal->Get_ID() == signalID) found = signal;
+      return bool(found);
+    });
+    return found;
   });
 }
 

@@ -37,6 +37,24 @@ class TImplementsShared : public Base, public virtual Intf {
 // A name handed to the library at once (through the conversion ring).
 inline PAPIString APIName(const QString& text) { return ConvertWideStringToAPIString(text); }
 
+// Whether f answers true for a proxy of the list that is a T, in list order
+// (the walk stops there); proxies that leave meanwhile are skipped.
+template <class T, class F>
+bool AnyProxyOf(const ComPtr<IOVProxyList>& list, F f) {
+  TOVProxyIterator proxies(list);
+  while (ComPtr<IOVProxy> proxy = proxies.Next())
+    if (ComPtr<T> item = proxy.Query<T>(); item && f(item)) return true;
+  return false;
+}
+// Calls f with each proxy of the list that is a T, in list order.
+template <class T, class F>
+void ForEachProxyOf(const ComPtr<IOVProxyList>& list, F f) {
+  AnyProxyOf<T>(list, [&](const ComPtr<T>& item) {
+    f(item);
+    return false;
+  });
+}
+
 // More restrictive of two access values: 3 denied, then 0 read only, 2, 1.
 OVOSORVANE20_EXPORT bool IsAccessMoreRestrictive(int32_t a, int32_t b);
 
@@ -211,17 +229,12 @@ class OVOSORVANE20_EXPORT TOVBaseTransactionInterface : public TImplementsShared
   // Calls f with each child transaction of kind T, in list order.
   template <class T, class F>
   void ForEachChild(F f) {
-    TOVProxyIterator children(m_transactions);
-    while (ComPtr<IOVProxy> child = children.Next())
-      if (ComPtr<T> transaction = child.Query<T>()) f(transaction);
+    ForEachProxyOf<T>(m_transactions, f);
   }
-  // The first child transaction of kind T for which f answers true.
+  // Whether f answers true for a child transaction of kind T (the walk stops there).
   template <class T, class F>
   bool AnyChild(F f) {
-    TOVProxyIterator children(m_transactions);
-    while (ComPtr<IOVProxy> child = children.Next())
-      if (ComPtr<T> transaction = child.Query<T>(); transaction && f(transaction)) return true;
-    return false;
+    return AnyProxyOf<T>(m_transactions, f);
   }
   bool HasChildTransactions() { return m_transactions && m_transactions->Get_Count() > 0; }
 
@@ -442,13 +455,6 @@ class OVOSORVANE20_EXPORT TOVTransactionInterface : public TImplementsShared<TOV
   bool GetIsReadyToCommit() override;
 
  private:
-  template <class T, class F>
-  void ForEach(const ComPtr<IOVProxyList>& list, F f) {
-    TOVProxyIterator proxies(list);
-    while (ComPtr<IOVProxy> proxy = proxies.Next())
-      if (ComPtr<T> item = proxy.Query<T>()) f(item);
-  }
-
   ComPtr<IOVProxyList> m_cursors;
   ComPtr<IOVProxyList> m_dbServices;
   bool m_canCommit = true;
