@@ -38,10 +38,11 @@ class DataFixture : public ::testing::Test {
     QCoreApplication::sendPostedEvents();
   }
 
-  void CreateDatabase(const QString& name) {
+  // A database of the data (the text data format) with the administrator admin.
+  void CreateDatabase(const QString& name, const char* data = kPlanData) {
     QFile file(m_dir.filePath(QStringLiteral("plan.txt")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(kPlanData);
+    file.write(data);
     file.close();
     QString error;
     ASSERT_EQ(orvane::EmbeddedServer::Instance().CreateDatabaseFromText(

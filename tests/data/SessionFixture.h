@@ -31,6 +31,10 @@ class SessionFixture : public DataFixture {
     DataFixture::SetUp();
     TLibrarySpy::Instance().Reset();
     ASSERT_NO_FATAL_FAILURE(CopyPlan());
+    MakeProxies();
+  }
+  // The server, schema and database proxies of plan01.
+  void MakeProxies() {
     server = new TOVServerInterface;
     schema = new TOVSchemaInterface;
     schema->Set_Name(QStringLiteral("Orvane"));
