@@ -14,7 +14,9 @@ namespace {
 
 // The database as its scenarios' sessions and transactions hold it: they do
 // not keep it alive.
-std::shared_ptr<Database> Unowned(Database& database) { return std::shared_ptr<Database>(std::shared_ptr<Database>(), &database); }
+std::shared_ptr<Database> Unowned(Database& database) {
+  return std::shared_ptr<Database>(std::shared_ptr<Database>(), &database);
+}
 
 // A change set as the file kept it.
 ChangeSet ChangesOf(const StoredScenario& stored) {
@@ -22,8 +24,9 @@ ChangeSet ChangesOf(const StoredScenario& stored) {
   for (const StoredScenario::Object& o : stored.objects) {
     const std::optional<PackedValues> values = PackedValues::Parse(changes.store, o.values, o.cls->fields.size());
     if (!values || changes.objects.Contains(o.id)) throw StorageError("the changes of a scenario are damaged");
-    changes.objects.Add(o.id, ChangeSet::Object{o.cls, *values, o.version, o.baseVersion, o.written, o.destroyed, o.whole},
-                        o.baseVersion == 0);
+    changes.objects.Add(
+        o.id, ChangeSet::Object{o.cls, *values, o.version, o.baseVersion, o.written, o.destroyed, o.whole},
+        o.baseVersion == 0);
   }
   for (const StoredScenario::Link& l : stored.links)
     changes.links[{l.index, l.master, l.member}] = {l.added, l.masterClass};
@@ -133,7 +136,8 @@ void Scenarios::Save(const QString& name, Scenario& scenario) {
   const ChangeSet& changes = t.Changes();
   std::vector<int32_t> gone;
   if (touched.cleared) {
-    changes.objects.ForEach([&](int32_t id, const ChangeSet::Object& o) { stored.objects.push_back(StoredObject(id, o)); });
+    changes.objects.ForEach(
+        [&](int32_t id, const ChangeSet::Object& o) { stored.objects.push_back(StoredObject(id, o)); });
   } else {
     std::vector<int32_t> ids = touched.ids;
     std::sort(ids.begin(), ids.end());

@@ -428,12 +428,14 @@ QVariant ObjectCount(Session& session, const std::vector<QVariant>& arguments) {
 std::vector<SignalDef> MakeSignals() {
   const std::vector<ArgumentDef> arguments = {{QStringLiteral("Class"), true, OA_TYPE_STRING, false},
                                               {QStringLiteral("Threshold"), true, OA_TYPE_INTEGER, false}};
-  return {{QStringLiteral("Demo: object count above"), arguments, ObjectCount,
-           [](const QVariant& figure, const std::vector<QVariant>& a) { return figure.toLongLong() > a[1].toLongLong(); },
-           CountedClass},
-          {QStringLiteral("Demo: object count below"), arguments, ObjectCount,
-           [](const QVariant& figure, const std::vector<QVariant>& a) { return figure.toLongLong() < a[1].toLongLong(); },
-           CountedClass}};
+  const auto above = [](const QVariant& figure, const std::vector<QVariant>& a) {
+    return figure.toLongLong() > a[1].toLongLong();
+  };
+  const auto below = [](const QVariant& figure, const std::vector<QVariant>& a) {
+    return figure.toLongLong() < a[1].toLongLong();
+  };
+  return {{QStringLiteral("Demo: object count above"), arguments, ObjectCount, above, CountedClass},
+          {QStringLiteral("Demo: object count below"), arguments, ObjectCount, below, CountedClass}};
 }
 
 std::atomic<int32_t> g_nextSignalId{1};

@@ -515,8 +515,8 @@ int32_t ReadWriteTransaction::Destroy(int32_t id) {
     return OA_DELETE_REFUSED;
   }
   MarkDestroyed(*row);
-  if (std::erase_if(m_changes.links, [&](const auto& link) { return link.first.master == id || link.first.member == id; }))
-    TouchLinks();
+  const auto ofObject = [&](const auto& link) { return link.first.master == id || link.first.member == id; };
+  if (std::erase_if(m_changes.links, ofObject)) TouchLinks();
   return OA_OK;
 }
 
