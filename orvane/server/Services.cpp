@@ -483,9 +483,11 @@ void Signal::Evaluate() {
 void Signal::SeeCommit(const std::vector<const ClassDef*>& touched) {
   const std::shared_ptr<Session> session = m_session.lock();
   if (!session || m_deleted || m_suspended) return;
-  const ClassDef* watched = m_def.watched(*session, m_arguments);
-  if (!watched || std::none_of(touched.begin(), touched.end(), [&](const ClassDef* c) { return c->IsA(watched); }))
-    return;
+  if (m_def.watched) {
+    const ClassDef* watched = m_def.watched(*session, m_arguments);
+    if (!watched || std::none_of(touched.begin(), touched.end(), [&](const ClassDef* c) { return c->IsA(watched); }))
+      return;
+  }
   try {
     Evaluate();
   } catch (const StorageError&) {

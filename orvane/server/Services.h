@@ -142,7 +142,7 @@ struct SignalDef {
   // Whether the figure raises the signal.
   std::function<bool(const QVariant& figure, const std::vector<QVariant>&)> raises;
   // The class whose objects (its descendants' too) the figure is read from;
-  // null when it cannot be read.
+  // null when it cannot be read. None: every commit may move the figure.
   std::function<const ClassDef*(Session&, const std::vector<QVariant>&)> watched;
 };
 

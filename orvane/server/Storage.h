@@ -5,6 +5,7 @@
 // Implementations take class and field names only from the schema and values
 // only as bound parameters. SQLite is the one backend so far.
 
+#include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
