@@ -290,7 +290,9 @@ std::invoke_result_t<F&> Call(std::invoke_result_t<F&> failure, F&& body) {
     EmbeddedServer& server = EmbeddedServer::Instance();
     std::lock_guard lock(server.Mutex());
     if (!server.RunningHeld()) return failure;
-    return body();
+    auto result = body();
+    server.SaveScenarios();  // the changes of scenarios reach their files with the call
+    return result;
   } catch (...) {
     return failure;
   }
@@ -694,7 +696,7 @@ OAHandle StartScenario(TransactionHandle& parent, int32_t flags, const QString& 
   parent.startError = OA_UNDEFINED;
   if (!parent.isRoot || !session.InActualPlan()) return OA_NULL_HANDLE;
   const bool granted = !session.readOnly && !session.database->Locks().Blocks(session);
-  Scenario* scenario = session.database->Scenarios().Create(*session.database, session, name, flags, !granted);
+  Scenario* scenario = session.database->Scenarios().Create(session, name, flags, !granted);
   if (!scenario) return OA_NULL_HANDLE;
   auto handle = std::make_unique<TransactionHandle>();
   handle->session = parent.session;
@@ -1739,7 +1741,7 @@ int32_t OASetDescription(OAHandle transaction, OAString description) {
     if (!t) return int32_t(OA_INVALID_HANDLE);
     Scenario* scenario = ScenarioOf(*t);
     if (!scenario) return int32_t(OA_UNDEFINED);
-    scenario->description = In(description);
+    t->session->database->Scenarios().Describe(*scenario, In(description));
     return int32_t(OA_OK);
   });
 }

@@ -1,14 +1,16 @@
 #pragma once
 // Scenarios and locks of a database. A scenario is a persistent read-write
-// transaction under the actual plan, kept by name while the server runs; a
-// session on it reads through a view that takes no changes itself but
-// commits its children into the scenario. Locks are held by read-write
-// transactions on one root (the actual plan or a scenario) until they end.
+// transaction under the actual plan, kept by name in the database file with
+// its changes; a session on it reads through a view that takes no changes
+// itself but commits its children into the scenario. Locks are held by
+// read-write transactions on one root (the actual plan or a scenario) until
+// they end.
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "orvane/server/Transaction.h"
@@ -20,6 +22,9 @@ struct Session;
 
 struct Scenario {
   std::shared_ptr<ReadWriteTransaction> transaction;
+  // Its own session: a copy of the creator's that works in the scenario
+  // (scenario access rights).
+  std::shared_ptr<Session> owner;
   QString description;
   bool prepared = false;  // the first phase of a two-phase commit passed
 };
@@ -53,26 +58,39 @@ class ScenarioView final : public Transaction {
   std::shared_ptr<ReadWriteTransaction> m_scenario;
 };
 
-class Scenarios {
+// The scenarios of a database. The file keeps each one as it is made, and
+// its changes from the end of the call that made them on (the server saves
+// them then: SaveChanged). A scenario does not keep the database alive: the
+// database holds it, and so does every session that reaches it.
+class Scenarios : public std::enable_shared_from_this<Scenarios> {
  public:
+  explicit Scenarios(Database& database) : m_database(database) {}
+  // Those the database file keeps, with their changes; once, as it opens.
+  void Load();
   // The scenario of that name (exact); null when there is none.
   Scenario* Find(const QString& name);
-  // A new scenario under the actual plan: null when the name is empty,
-  // "Root" or taken. Its own session is a copy of the creator's that works in
-  // the scenario (scenario access rights). It does not keep the database
-  // alive: the database holds it, and so does every session that reaches it.
-  Scenario* Create(Database& database, const Session& creator, const QString& name, int32_t flags, bool readOnly);
-  // The scenario goes with its changes.
-  void Destroy(const QString& name) {
-    m_byName.erase(name);
-    m_order.removeAll(name);
-  }
+  // A new scenario under the actual plan, kept in the file at once: null
+  // when the name is empty, "Root" or taken.
+  Scenario* Create(const Session& creator, const QString& name, int32_t flags, bool readOnly);
+  void Describe(Scenario& scenario, const QString& description);
+  // The scenario goes with its changes, in the file too.
+  void Destroy(const QString& name);
   // Names in the order of creation.
   QStringList Names() const { return m_order; }
+  // Writes the changes made since into the file; a failure leaves them to
+  // the next time.
+  void SaveChanged();
 
  private:
+  Scenario& Add(const QString& name, std::shared_ptr<Session> owner, int32_t flags, bool readOnly);
+  // Its changes are to be saved.
+  void Changed(const QString& name);
+  void Save(const QString& name, Scenario& scenario);
+
+  Database& m_database;
   std::map<QString, Scenario> m_byName;
   QStringList m_order;
+  std::set<QString> m_changed;  // whose changes are not saved yet
 };
 
 // Locks on a database. A database lock excludes every other lock on its

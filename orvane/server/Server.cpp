@@ -11,6 +11,7 @@
 
 #include "orvane/server/Scenarios.h"
 #include "orvane/server/Schema.h"
+#include "orvane/server/Services.h"
 #include "orvane/server/TextData.h"
 #include "orvane/server/Transaction.h"
 
@@ -127,7 +128,7 @@ Database::Database(QString name, std::shared_ptr<const orvane::Schema> schema, s
     : m_name(std::move(name)),
       m_schema(std::move(schema)),
       m_storage(std::move(storage)),
-      m_scenarios(std::make_shared<orvane::Scenarios>()),
+      m_scenarios(std::make_shared<orvane::Scenarios>(*this)),
       m_locks(std::make_shared<orvane::Locks>(*this)) {}
 
 std::vector<std::shared_ptr<Session>> Database::Sessions() {
@@ -159,6 +160,12 @@ void Database::Committed(const ChangeSet& changes) {
   });
   for (const auto& [key, link] : changes.links) touched[link.masterClass] |= kTriggerUpdate;
   std::erase_if(m_sessions, [](const std::weak_ptr<Session>& s) { return s.expired(); });
+  // The signals that watch what changed read their figures again.
+  std::vector<const ClassDef*> classes;
+  for (const auto& [cls, bits] : touched) classes.push_back(cls);
+  for (const auto& weak : m_sessions)
+    if (const auto session = weak.lock())
+      for (const std::shared_ptr<Signal>& signal : session->signalInstances) signal->SeeCommit(classes);
   for (const auto& weak : m_sessions) {
     const auto session = weak.lock();
     if (session->eventHandle == OA_NULL_HANDLE) continue;
@@ -428,8 +435,16 @@ std::shared_ptr<Database> EmbeddedServer::OpenDatabase(const QString& name) {
   auto schema = Schema::Builtin();
   if (schemaName != schema->Name()) return nullptr;
   auto database = std::make_shared<Database>(name, schema, OpenSqliteStorage(DatabasePath(name), schema, false));
+  database->Scenarios().Load();
   m_open[name] = database;
   return database;
+}
+
+void EmbeddedServer::SaveChangedScenarios() {
+  while (!m_unsavedScenarios.empty()) {
+    if (const auto scenarios = m_unsavedScenarios.back().lock()) scenarios->SaveChanged();
+    m_unsavedScenarios.pop_back();
+  }
 }
 
 int32_t EmbeddedServer::LogOn(const QString& databaseName, const QString& schemaName, const QString& userName,

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Schema.h"
@@ -54,6 +55,7 @@ class Database {
   // The store; throws once the server has closed the database.
   Storage& Store();
   void Close() { m_storage.reset(); }
+  bool Closed() const { return !m_storage; }
 
   // A record id no object has, stored or in any open transaction: handed
   // out from memory, read from the store on first use.
@@ -234,11 +236,20 @@ class ORVANEAPI_EXPORT EmbeddedServer {
 
   EventDispatcher& Events() { return *m_events; }
 
+  // Scenarios with changes their database file does not hold yet: saved at
+  // the end of the call that made them (SaveScenarios, under the lock; a
+  // failure throws and leaves them to the next call).
+  void ScenariosChanged(std::weak_ptr<Scenarios> scenarios) { m_unsavedScenarios.push_back(std::move(scenarios)); }
+  void SaveScenarios() {
+    if (!m_unsavedScenarios.empty()) SaveChangedScenarios();
+  }
+
  private:
   EmbeddedServer();
   int32_t Create(const QString& schemaName, const QString& version, const QString& name, const QString& language,
                  QIODevice* data, const Passwords& passwords, QString* error);
   std::shared_ptr<Database> OpenDatabase(const QString& name);
+  void SaveChangedScenarios();
   QString DatabasePath(const QString& name);
 
   ReentrantLock m_mutex;
@@ -247,6 +258,7 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   std::atomic<uint64_t> m_generation{0};
   QString m_dataDir;
   std::map<QString, std::shared_ptr<Database>> m_open;
+  std::vector<std::weak_ptr<Scenarios>> m_unsavedScenarios;
   std::unique_ptr<EventDispatcher> m_events;
 };
 

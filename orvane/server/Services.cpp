@@ -2,6 +2,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QTimeZone>
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -27,6 +28,7 @@ bool ServiceRun::Locked(const std::function<void(Transaction&)>& body) {
     if (m_stop) return false;
   }
   body(*m_transaction);
+  EmbeddedServer::Instance().SaveScenarios();
   return true;
 }
 
@@ -412,8 +414,12 @@ const ServiceRoutine* FindServiceRoutine(QStringView name) {
 
 namespace {
 
+const ClassDef* CountedClass(Session& session, const std::vector<QVariant>& arguments) {
+  return session.database->Meta()->Class(arguments[0].toString());
+}
+
 QVariant ObjectCount(Session& session, const std::vector<QVariant>& arguments) {
-  const ClassDef* cls = session.database->Meta()->Class(arguments[0].toString());
+  const ClassDef* cls = CountedClass(session, arguments);
   if (!cls) return QVariant();
   RootTransaction root(session.database, QStringLiteral("Root"));
   return qint64(root.Extent(*cls).size());
@@ -422,10 +428,14 @@ QVariant ObjectCount(Session& session, const std::vector<QVariant>& arguments) {
 std::vector<SignalDef> MakeSignals() {
   const std::vector<ArgumentDef> arguments = {{QStringLiteral("Class"), true, OA_TYPE_STRING, false},
                                               {QStringLiteral("Threshold"), true, OA_TYPE_INTEGER, false}};
-  return {{QStringLiteral("Demo: object count above"), arguments, ObjectCount,
-           [](const QVariant& figure, const std::vector<QVariant>& a) { return figure.toLongLong() > a[1].toLongLong(); }},
-          {QStringLiteral("Demo: object count below"), arguments, ObjectCount,
-           [](const QVariant& figure, const std::vector<QVariant>& a) { return figure.toLongLong() < a[1].toLongLong(); }}};
+  const auto above = [](const QVariant& figure, const std::vector<QVariant>& a) {
+    return figure.toLongLong() > a[1].toLongLong();
+  };
+  const auto below = [](const QVariant& figure, const std::vector<QVariant>& a) {
+    return figure.toLongLong() < a[1].toLongLong();
+  };
+  return {{QStringLiteral("Demo: object count above"), arguments, ObjectCount, above, CountedClass},
+          {QStringLiteral("Demo: object count below"), arguments, ObjectCount, below, CountedClass}};
 }
 
 std::atomic<int32_t> g_nextSignalId{1};
@@ -468,6 +478,21 @@ void Signal::Evaluate() {
   else if (raised && changed)
     Post(kSignalChangedEvent);
   m_raised = raised;
+}
+
+void Signal::SeeCommit(const std::vector<const ClassDef*>& touched) {
+  const std::shared_ptr<Session> session = m_session.lock();
+  if (!session || m_deleted || m_suspended) return;
+  if (m_def.watched) {
+    const ClassDef* watched = m_def.watched(*session, m_arguments);
+    if (!watched || std::none_of(touched.begin(), touched.end(), [&](const ClassDef* c) { return c->IsA(watched); }))
+      return;
+  }
+  try {
+    Evaluate();
+  } catch (const StorageError&) {
+    // The commit stands; the next check reads the figure again.
+  }
 }
 
 void Signal::Post(int32_t code) {

@@ -17,6 +17,7 @@
 namespace orvane {
 
 class Transaction;
+struct ClassDef;
 struct Session;
 
 // One argument of a service or a signal. type 14 (index) stands for an array
@@ -140,6 +141,9 @@ struct SignalDef {
   std::function<QVariant(Session&, const std::vector<QVariant>&)> figure;
   // Whether the figure raises the signal.
   std::function<bool(const QVariant& figure, const std::vector<QVariant>&)> raises;
+  // The class whose objects (its descendants' too) the figure is read from;
+  // null when it cannot be read. None: every commit may move the figure.
+  std::function<const ClassDef*(Session&, const std::vector<QVariant>&)> watched;
 };
 
 const std::vector<SignalDef>& SignalDefs();
@@ -167,6 +171,9 @@ class Signal {
   // Reads the figure: raised (106) when it starts to raise the signal,
   // changed (107) when it changes while the signal stays raised.
   void Evaluate();
+  // After a commit into the database that touched objects of the classes:
+  // evaluates it when it watches one of them and is not suspended.
+  void SeeCommit(const std::vector<const ClassDef*>& touched);
   bool Deleted() const { return m_deleted; }
   void MarkDeleted() { m_deleted = true; }
 
@@ -189,6 +196,7 @@ class Signal {
 
 // Evaluates the signal each time its check interval has passed (while it is
 // not suspended), on a thread of its own; again after its interval changed.
+// Commits evaluate it as well (SeeCommit).
 void WatchSignal(const std::shared_ptr<Signal>& signal);
 
 }  // namespace orvane

@@ -1,9 +1,10 @@
 // SQLite backend of the storage interface. Tables: "c_<Class>" per class with
 // the object's id, version and stored fields (inherited ones included) as
 // columns named after the fields,
-// "l_<Class>_<index>" per N-N index, "_database" with the creation properties
-// and "_credentials" with the password hashes. Names come from the checked
-// schema and are quoted; every value is bound.
+// "l_<Class>_<index>" per N-N index, "_database" with the creation properties,
+// "_credentials" with the password hashes, and "_scenarios" with the changes
+// of each scenario in "_scenario_objects" and "_scenario_links". Names come
+// from the checked schema and are quoted; every value is bound.
 
 #include <sqlite3.h>
 
@@ -492,6 +493,7 @@ class SqliteStorage final : public Storage {
     try {
       Exec("CREATE TABLE \"_database\"(key TEXT PRIMARY KEY, value TEXT)");
       Exec("CREATE TABLE \"_credentials\"(name TEXT PRIMARY KEY COLLATE NOCASE, hash TEXT NOT NULL)");
+      CreateScenarioTables();
       for (const auto& cls : m_schema->Classes()) CreateClassTables(*cls);
       Statement put = Query("INSERT INTO \"_database\"(key, value) VALUES(?1, ?2)");
       const std::pair<QString, QString> properties[] = {
@@ -503,6 +505,20 @@ class SqliteStorage final : public Storage {
       Rollback();
       throw;
     }
+  }
+
+  // Also for files made before scenarios were kept in them.
+  void CreateScenarioTables() {
+    Exec("CREATE TABLE IF NOT EXISTS \"_scenarios\"(name TEXT PRIMARY KEY, description TEXT NOT NULL, "
+         "flags INTEGER NOT NULL, read_only INTEGER NOT NULL, owner_id INTEGER NOT NULL, owner_name TEXT NOT NULL, "
+         "language TEXT NOT NULL, owner_read_only INTEGER NOT NULL)");
+    Exec("CREATE TABLE IF NOT EXISTS \"_scenario_objects\"(scenario TEXT NOT NULL, id INTEGER NOT NULL, "
+         "class_id INTEGER NOT NULL, version INTEGER NOT NULL, base_version INTEGER NOT NULL, "
+         "written INTEGER NOT NULL, destroyed INTEGER NOT NULL, whole INTEGER NOT NULL, vals BLOB, "
+         "PRIMARY KEY(scenario, id)) WITHOUT ROWID");
+    Exec("CREATE TABLE IF NOT EXISTS \"_scenario_links\"(scenario TEXT NOT NULL, class_id INTEGER NOT NULL, "
+         "index_name TEXT NOT NULL, master INTEGER NOT NULL, member INTEGER NOT NULL, added INTEGER NOT NULL, "
+         "master_class_id INTEGER NOT NULL)");
   }
 
   QString Property(const QString& key) override {
@@ -801,6 +817,115 @@ class SqliteStorage final : public Storage {
     return used;
   }
 
+  std::vector<StoredScenario> Scenarios() override {
+    Reading();
+    std::vector<StoredScenario> scenarios;
+    Statement header = Query(
+        "SELECT name, description, flags, read_only, owner_id, owner_name, language, owner_read_only "
+        "FROM \"_scenarios\" ORDER BY rowid");
+    while (header.Step()) {
+      StoredScenario& s = scenarios.emplace_back();
+      s.name = header.Column(0).toString();
+      s.description = header.Column(1).toString();
+      s.flags = int32_t(header.Integer(2));
+      s.readOnly = header.Integer(3) != 0;
+      s.ownerId = int32_t(header.Integer(4));
+      s.ownerName = header.Column(5).toString();
+      s.language = header.Column(6).toString();
+      s.ownerReadOnly = header.Integer(7) != 0;
+    }
+    for (StoredScenario& s : scenarios) {
+      Statement objects = Query(
+          "SELECT id, class_id, version, base_version, written, destroyed, whole, vals "
+          "FROM \"_scenario_objects\" WHERE scenario = ?1 ORDER BY id");
+      objects.Bind(1, s.name);
+      while (objects.Step()) {
+        StoredScenario::Object& o = s.objects.emplace_back();
+        o.id = int32_t(objects.Integer(0));
+        o.cls = SchemaClass(objects.Integer(1));
+        o.version = objects.Integer(2);
+        o.baseVersion = objects.Integer(3);
+        o.written = uint64_t(objects.Integer(4));
+        o.destroyed = objects.Integer(5) != 0;
+        o.whole = objects.Integer(6) != 0;
+        o.values = objects.Stored(7).bytes.toByteArray();
+      }
+      Statement links = Query(
+          "SELECT class_id, index_name, master, member, added, master_class_id "
+          "FROM \"_scenario_links\" WHERE scenario = ?1 ORDER BY rowid");
+      links.Bind(1, s.name);
+      while (links.Step()) {
+        const FieldDef* index = SchemaClass(links.Integer(0))->Field(links.Column(1).toString());
+        if (!index || !index->IsLinkIndex()) throw StorageError("a scenario holds a link of no index of the schema");
+        s.links.push_back({index, int32_t(links.Integer(2)), int32_t(links.Integer(3)), links.Integer(4) != 0,
+                           SchemaClass(links.Integer(5))});
+      }
+    }
+    return scenarios;
+  }
+
+  void SaveScenario(const StoredScenario& s, bool replace, std::span<const int32_t> gone, bool links) override {
+    Writing([&] {
+      Query("INSERT INTO \"_scenarios\"(name, description, flags, read_only, owner_id, owner_name, language, "
+            "owner_read_only) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT(name) DO UPDATE SET "
+            "description = excluded.description, flags = excluded.flags, read_only = excluded.read_only, "
+            "owner_id = excluded.owner_id, owner_name = excluded.owner_name, language = excluded.language, "
+            "owner_read_only = excluded.owner_read_only")
+          .Bind(1, s.name)
+          .Bind(2, s.description)
+          .Bind(3, qint64(s.flags))
+          .Bind(4, qint64(s.readOnly))
+          .Bind(5, qint64(s.ownerId))
+          .Bind(6, s.ownerName)
+          .Bind(7, s.language)
+          .Bind(8, qint64(s.ownerReadOnly))
+          .Run();
+      if (replace) Query("DELETE FROM \"_scenario_objects\" WHERE scenario = ?1").Bind(1, s.name).Run();
+      if (replace || links) Query("DELETE FROM \"_scenario_links\" WHERE scenario = ?1").Bind(1, s.name).Run();
+      {
+        Statement remove = Query("DELETE FROM \"_scenario_objects\" WHERE scenario = ?1 AND id = ?2");
+        for (int32_t id : gone) remove.Bind(1, s.name).Bind(2, qint64(id)).Run();
+      }
+      {
+        Statement put = Query(
+            "INSERT OR REPLACE INTO \"_scenario_objects\"(scenario, id, class_id, version, base_version, written, "
+            "destroyed, whole, vals) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+        for (const StoredScenario::Object& o : s.objects)
+          put.Bind(1, s.name)
+              .Bind(2, qint64(o.id))
+              .Bind(3, qint64(o.cls->id))
+              .Bind(4, o.version)
+              .Bind(5, o.baseVersion)
+              .Bind(6, qint64(o.written))
+              .Bind(7, qint64(o.destroyed))
+              .Bind(8, qint64(o.whole))
+              .Bind(9, StoredValue{StoredValue::Bytes, 0, 0, QByteArrayView(o.values)})
+              .Run();
+      }
+      if (!links) return;
+      Statement put = Query(
+          "INSERT INTO \"_scenario_links\"(scenario, class_id, index_name, master, member, added, master_class_id) "
+          "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+      for (const StoredScenario::Link& l : s.links)
+        put.Bind(1, s.name)
+            .Bind(2, qint64(l.index->owner->id))
+            .Bind(3, l.index->name)
+            .Bind(4, qint64(l.master))
+            .Bind(5, qint64(l.member))
+            .Bind(6, qint64(l.added))
+            .Bind(7, qint64(l.masterClass->id))
+            .Run();
+    });
+  }
+
+  void RemoveScenario(const QString& name) override {
+    Writing([&] {
+      Query("DELETE FROM \"_scenarios\" WHERE name = ?1").Bind(1, name).Run();
+      Query("DELETE FROM \"_scenario_objects\" WHERE scenario = ?1").Bind(1, name).Run();
+      Query("DELETE FROM \"_scenario_links\" WHERE scenario = ?1").Bind(1, name).Run();
+    });
+  }
+
   QString PasswordHash(const QString& userName) override {
     Reading();
     Statement s = Query("SELECT hash FROM \"_credentials\" WHERE name = ?1");
@@ -830,6 +955,32 @@ class SqliteStorage final : public Storage {
     for (const FieldDef* f : cls.fields)
       if (f->IsStored()) out.push_back(f);
     return out;
+  }
+
+  // The class of a scenario's row; throws when the schema has none of that id.
+  const ClassDef* SchemaClass(qint64 id) const {
+    const ClassDef* cls = id > 0 && id <= std::numeric_limits<int32_t>::max() ? m_schema->Class(int32_t(id)) : nullptr;
+    if (!cls) throw StorageError("a scenario holds an object of no class of the schema");
+    return cls;
+  }
+
+  // Runs body in a write transaction, or in the one running. The stored
+  // objects stay as they are, so their index stays valid.
+  template <class F>
+  void Writing(F&& body) {
+    if (m_writing) return body();
+    EndReading();
+    Exec("BEGIN IMMEDIATE");
+    m_writing = true;
+    try {
+      body();
+      Exec("COMMIT");
+    } catch (...) {
+      sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+      m_writing = false;
+      throw;
+    }
+    m_writing = false;
   }
 
   void CreateClassTables(const ClassDef& cls) {
@@ -1062,6 +1213,8 @@ std::unique_ptr<Storage> OpenSqliteStorage(const QString& path, std::shared_ptr<
       QFile::remove(path + QStringLiteral("-shm"));
       throw;
     }
+  } else {
+    storage->CreateScenarioTables();
   }
   return storage;
 }

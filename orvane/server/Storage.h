@@ -1,10 +1,11 @@
 #pragma once
 // The one storage interface of the server. A store holds one database: one
 // table per class of its schema, the objects' ids and versions, the links of
-// N-N indexes and the credentials table, which lies outside the schema.
+// N-N indexes, and outside the schema the credentials and the scenarios.
 // Implementations take class and field names only from the schema and values
 // only as bound parameters. SQLite is the one backend so far.
 
+#include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
@@ -80,6 +81,39 @@ class RowVisitor {
  private:
   const void* m_visit;
   void (*m_call)(const void*, const StoredRow&);
+};
+
+// A scenario as its database file keeps it, outside the schema: what it is,
+// and its changes against the stored objects as its change set holds them.
+struct StoredScenario {
+  QString name;
+  QString description;
+  int32_t flags = 0;
+  bool readOnly = false;  // it takes no changes
+  // Whose it is: the user's id and name, language, and whether the user may only read.
+  int32_t ownerId = -1;
+  QString ownerName;
+  QString language;
+  bool ownerReadOnly = false;
+
+  struct Object {
+    int32_t id = -1;
+    const ClassDef* cls = nullptr;
+    qint64 version = 0;
+    qint64 baseVersion = 0;  // 0: created in the scenario
+    uint64_t written = 0;
+    bool destroyed = false;
+    bool whole = false;
+    QByteArray values;  // packed as a change set packs them
+  };
+  struct Link {
+    const FieldDef* index = nullptr;
+    int32_t master = -1, member = -1;
+    bool added = true;
+    const ClassDef* masterClass = nullptr;
+  };
+  std::vector<Object> objects;
+  std::vector<Link> links;
 };
 
 class Storage {
@@ -163,6 +197,18 @@ class Storage {
   virtual void CopyTo(const QString& path) = 0;
   // Bytes of memory its page cache takes now.
   virtual qint64 MemoryUsed() = 0;
+
+  // The scenarios with their changes, in the order they were made. Throws
+  // when one does not fit the schema.
+  virtual std::vector<StoredScenario> Scenarios() = 0;
+  // Writes what the scenario is (new or changed) and changes of it, in one
+  // transaction: with replace, every change stored before goes first; the
+  // objects of scenario.objects are put in, those of gone taken out; with
+  // links, the links stored are replaced by scenario.links.
+  virtual void SaveScenario(const StoredScenario& scenario, bool replace, std::span<const int32_t> gone,
+                            bool links) = 0;
+  // The scenario goes with its changes.
+  virtual void RemoveScenario(const QString& name) = 0;
 
   // Salted password hashes by user name (case-insensitive); empty when none.
   virtual QString PasswordHash(const QString& userName) = 0;

@@ -213,6 +213,42 @@ std::optional<StoredValue> PackedValues::Find(int fieldIndex) const {
   return found;
 }
 
+std::optional<PackedValues> PackedValues::Parse(PackedStore& store, QByteArrayView bytes, size_t fieldCount) {
+  // Every entry whole and inside the bytes, its field one of the object's, in field order.
+  const char* const end = bytes.data() + bytes.size();
+  int last = -1;
+  for (const char* at = bytes.data(); at < end;) {
+    if (end - at < qsizetype(kEntryHead)) return std::nullopt;
+    const int field = Load<uint16_t>(at);
+    const auto kind = uint8_t(at[2]);
+    at += kEntryHead;
+    if (field <= last || size_t(field) >= fieldCount) return std::nullopt;
+    last = field;
+    switch (kind) {
+      case StoredValue::Null: break;
+      case StoredValue::Integer:
+      case StoredValue::Real:
+        if (end - at < 8) return std::nullopt;
+        at += 8;
+        break;
+      case StoredValue::Text:
+      case StoredValue::Bytes:
+        if (end - at < 4 || uint64_t(end - at - 4) < Load<uint32_t>(at)) return std::nullopt;
+        at += 4 + Load<uint32_t>(at);
+        break;
+      default: return std::nullopt;
+    }
+  }
+  PackedValues copy;
+  if (bytes.isEmpty()) return copy;
+  if (uint64_t(bytes.size()) > std::numeric_limits<uint32_t>::max()) return std::nullopt;
+  char* at = store.Allocate(size_t(bytes.size()));
+  std::memcpy(at, bytes.data(), size_t(bytes.size()));
+  copy.m_data = at;
+  copy.m_size = uint32_t(bytes.size());
+  return copy;
+}
+
 void PackedValues::Unpack(std::vector<QVariant>& values) const {
   Walk(m_data, m_size, [&](int field, const StoredValue& v) {
     values[size_t(field)] = VariantOf(v);
@@ -373,7 +409,16 @@ std::vector<int32_t> ReadWriteTransaction::LinkMembers(const FieldDef& index, in
   return m_changes.OverlayLinks(m_parent->LinkMembers(index, masterId), index, masterId);
 }
 
+void ReadWriteTransaction::Clear() {
+  if (m_changed && !m_changes.Empty()) {
+    NoteChange();
+    m_touched = Touched{{}, false, true};
+  }
+  m_changes = {};
+}
+
 void ReadWriteTransaction::MarkDestroyed(const Row& row) {
+  Touch(row.id);
   ChangeSet::Object* it = m_changes.objects.Find(row.id);
   if (!it) {
     m_changes.objects.Add(row.id, ChangeSet::Object{row.cls, {}, row.version, row.version, 0, true}, false);
@@ -417,6 +462,7 @@ int32_t ReadWriteTransaction::Create(const ClassDef& cls, FieldValues values, in
   m_changes.objects.Add(
       id, ChangeSet::Object{&cls, PackedValues(m_changes.store, given.data(), size_t(given.size())), 1, 0, 0,
                             false, true});
+  Touch(id);
   return OA_OK;
 }
 
@@ -452,6 +498,7 @@ int32_t ReadWriteTransaction::Set(int32_t id, FieldValues values, const ClassDef
   const PackedValues changed(m_changes.store, given.data(), size_t(given.size()), true);
   it->values = it->values.Empty() ? changed : it->values.With(m_changes.store, changed);
   it->version = *version + 1;
+  Touch(id);
   return OA_OK;
 }
 
@@ -468,7 +515,8 @@ int32_t ReadWriteTransaction::Destroy(int32_t id) {
     return OA_DELETE_REFUSED;
   }
   MarkDestroyed(*row);
-  std::erase_if(m_changes.links, [&](const auto& link) { return link.first.master == id || link.first.member == id; });
+  const auto ofObject = [&](const auto& link) { return link.first.master == id || link.first.member == id; };
+  if (std::erase_if(m_changes.links, ofObject)) TouchLinks();
   return OA_OK;
 }
 
@@ -500,8 +548,9 @@ int32_t ReadWriteTransaction::DestroyAll(const std::vector<int32_t>& ids, int32_
       }
   if (refused) return OA_DELETE_REFUSED_ERRORS;
   for (const Row& row : rows) MarkDestroyed(row);
-  std::erase_if(m_changes.links,
-                [&](const auto& link) { return going.count(link.first.master) || going.count(link.first.member); });
+  if (std::erase_if(m_changes.links,
+                    [&](const auto& link) { return going.count(link.first.master) || going.count(link.first.member); }))
+    TouchLinks();
   count = int32_t(rows.size());
   return OA_OK;
 }
@@ -527,6 +576,7 @@ int32_t ReadWriteTransaction::Link(int32_t masterId, const QString& indexName, i
     m_changes.links.erase(it);  // undoes this transaction's own opposite change
   else
     m_changes.links[key] = {add, master->cls};
+  TouchLinks();
   return OA_OK;
 }
 
@@ -609,6 +659,7 @@ void ReadWriteTransaction::MergeIntoParent(ReadWriteTransaction& parent) {
   PackedStore& store = parent.m_changes.store;  // the values move there
   m_changes.objects.ForEach([&](int32_t id, ChangeSet::Object& object) {
     if (object.destroyed) destroyed.insert(id);
+    parent.Touch(id);
     ChangeSet::Object* it = parent.m_changes.objects.Find(id);
     if (!it) {
       object.values = object.values.CopyTo(store);
@@ -632,9 +683,10 @@ void ReadWriteTransaction::MergeIntoParent(ReadWriteTransaction& parent) {
       parent.m_changes.links.erase(it);
   }
   // The parent's own links of objects destroyed here go with them.
-  std::erase_if(parent.m_changes.links, [&](const auto& link) {
+  const size_t unlinked = std::erase_if(parent.m_changes.links, [&](const auto& link) {
     return destroyed.count(link.first.master) || destroyed.count(link.first.member);
   });
+  if (unlinked || !m_changes.links.empty()) parent.TouchLinks();
 }
 
 void ReadWriteTransaction::Store(const ChangeSet::Ordered& ordered, Storage& store, const CommitProgress& progress) {
@@ -688,13 +740,13 @@ int32_t ReadWriteTransaction::Commit(bool keepOnFailure, const CommitProgress& p
   if (progress) progress(0, QStringLiteral("Checking changes"), false);
   int32_t status = OA_OK;
   if (m_readOnly || m_changes.Empty()) {
-    m_changes = {};
+    Clear();
   } else if (ReadWriteTransaction* parent = m_parent->CommitTarget()) {
     const ChangeSet::Ordered ordered = m_changes.objects.InIdOrder();
     status = FindConflicts(ordered, false) ? int32_t(OA_COMMIT_CONFLICT) : CheckRules(ordered, false);
     if (status == OA_OK) {
       MergeIntoParent(*parent);
-      m_changes = {};
+      Clear();
     }
   } else {
     Storage& store = Data().Store();
@@ -713,9 +765,9 @@ int32_t ReadWriteTransaction::Commit(bool keepOnFailure, const CommitProgress& p
       throw;
     }
     if (status == OA_OK) Data().Committed(m_changes);
-    if (status == OA_OK) m_changes = {};
+    if (status == OA_OK) Clear();
   }
-  if (status != OA_OK && !keepOnFailure) m_changes = {};
+  if (status != OA_OK && !keepOnFailure) Clear();
   if (progress) progress(100, QString(), true);
   return status;
 }

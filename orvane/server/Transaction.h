@@ -79,6 +79,11 @@ class PackedValues {
   StoredValue Value(int fieldIndex) const { return Find(fieldIndex).value_or(StoredValue{}); }
   // Sets the fields held into values (by field index).
   void Unpack(std::vector<QVariant>& values) const;
+  // The packed bytes, as Parse takes them back.
+  QByteArrayView Bytes() const { return QByteArrayView(m_data, m_size); }
+  // Packed bytes of an object of fieldCount fields, copied into store; none
+  // when they are not such.
+  static std::optional<PackedValues> Parse(PackedStore& store, QByteArrayView bytes, size_t fieldCount);
 
  private:
   const char* m_data = nullptr;
@@ -253,9 +258,42 @@ class ReadWriteTransaction final : public Transaction {
   int32_t Commit(bool keepOnFailure, const CommitProgress& progress);
   // The checks of Commit, nothing written or dropped: 0, 1038 or 1039 (errors recorded).
   int32_t CheckCommit();
-  void Rollback() { m_changes = {}; }
+  void Rollback() { Clear(); }
+
+  // What changed in the change set since the last ForgetTouched, for a
+  // transaction whose changes are kept in the database file as well (a
+  // scenario's): the objects created, changed, destroyed or forgotten again,
+  // whether links changed, whether the whole set went.
+  struct Touched {
+    std::vector<int32_t> ids;  // in any order, an id maybe more than once
+    bool links = false;
+    bool cleared = false;
+  };
+  // From now on the changes are tracked; changed is called at the first
+  // change after each ForgetTouched.
+  void TrackChanges(std::function<void()> changed) { m_changed = std::move(changed); }
+  const Touched& TouchedSince() const { return m_touched; }
+  void ForgetTouched() { m_touched = {}; }
+  // The changes as they were kept (into a transaction that has none).
+  void Restore(ChangeSet changes) { m_changes = std::move(changes); }
 
  private:
+  // The tracked changes (see Touched).
+  void Touch(int32_t id) {
+    if (!m_changed) return;
+    NoteChange();
+    m_touched.ids.push_back(id);
+  }
+  void TouchLinks() {
+    if (!m_changed) return;
+    NoteChange();
+    m_touched.links = true;
+  }
+  void NoteChange() {
+    if (m_touched.ids.empty() && !m_touched.links && !m_touched.cleared) m_changed();
+  }
+  // The change set goes.
+  void Clear();
   // Marks a read object destroyed; a created one is forgotten.
   void MarkDestroyed(const Row& row);
   int32_t CheckValues(const ClassDef& cls, FieldValues values);
@@ -271,6 +309,8 @@ class ReadWriteTransaction final : public Transaction {
   int32_t m_flags;
   bool m_readOnly;
   ChangeSet m_changes;
+  std::function<void()> m_changed;  // set while the changes are tracked
+  Touched m_touched;
 };
 
 }  // namespace orvane

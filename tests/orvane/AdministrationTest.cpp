@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <QtCore/QDir>
 #include <QtCore/QStringList>
 #include <chrono>
@@ -115,6 +117,11 @@ class AdministrationTest : public PlanFixture {
     const OAString* names = OAGetAvailableDatabases(server, meta, &count);
     return Texts(names, count);
   }
+
+  static QStringList ScenarioState(OAHandle trn, int32_t created);
+  int32_t MakeScenario(const char* name);
+  // The server, schema, administrator's session and root anew (after a restart).
+  void Reconnect();
 
   OAHandle server = OA_NULL_HANDLE;
   OAHandle meta = OA_NULL_HANDLE;
@@ -318,6 +325,137 @@ TEST_F(AdministrationTest, AScenarioIsListedOpenedCommittedInTwoPhasesAndDestroy
   EXPECT_EQ(OACreateSession(server, "planner", "plan", "plan01", meta, "What-if"), OA_NULL_HANDLE);
   EXPECT_EQ(OAGetLastSessionError(), OA_NO_SUCH_SCENARIO);
   EXPECT_EQ(Code(root, 21), "North");
+}
+
+// What a scenario holds of the plan: the codes of sites 21, 22 and the one it
+// created, of item 51, and the setup classes the resource applies.
+QStringList AdministrationTest::ScenarioState(OAHandle trn, int32_t created) {
+  QStringList state{Code(trn, 21), Code(trn, 22), Code(trn, created), Code(trn, 51)};
+  const OAHandle resource = OAGetObject(trn, 70);
+  const OAString names[] = {"setupClassApplyPV.Count()"};
+  const OAField* values = nullptr;
+  state << (resource && OAGetValues(resource, names, 1, &values) == 0 ? QString::number(values[0].value.asInt)
+                                                                       : QStringLiteral("(none)"));
+  if (resource) OAReleaseObject(resource);
+  return state;
+}
+
+// A scenario with changes of each kind: on the scenario itself (a change, a
+// new object, a destroyed one, a link taken away), and one committed into it
+// from a session on it. Answers the new object's id.
+int32_t AdministrationTest::MakeScenario(const char* name) {
+  const OAHandle scenario = Start(root, OA_TRN_PERSISTENT | OA_TRN_READ_WRITE | OA_TRN_VISIBILITY_EXPORT, name);
+  EXPECT_NE(scenario, OA_NULL_HANDLE);
+  EXPECT_EQ(OASetDescription(scenario, "More demand"), 0);
+  EXPECT_EQ(SetCode(scenario, 21, "Scenario"), 0);
+  const OAFieldEx code = ::Code("New site");
+  int32_t created = OA_INVALID_RECORD_ID;
+  EXPECT_EQ(OACreateObject(scenario, "BOSite", &code, 1, &created), 0);
+  EXPECT_EQ(OADestroyLink(scenario, 70, "setupClassApplyPV", 61), 0);
+  const OAHandle loose = OAGetObject(scenario, 51);
+  EXPECT_EQ(OADestroyObject(loose), 0);
+  OAReleaseObject(loose);
+  EXPECT_EQ(OAReleaseTransaction(scenario), 0);
+  const OAHandle planner = Session("planner", "plan", name);
+  EXPECT_NE(planner, OA_NULL_HANDLE) << OAGetLastSessionError();
+  EXPECT_EQ(CommitCode(OAGetRootTrn(planner), 22, "In scenario"), 0);
+  return created;
+}
+
+void AdministrationTest::Reconnect() {
+  server = Connect();
+  meta = Meta(server);
+  admin = AdminSession();
+  root = OAGetRootTrn(admin);
+}
+
+TEST_F(AdministrationTest, AScenarioKeepsItsChangesAcrossRestartsAndShutdowns) {
+  const int32_t created = MakeScenario("What-if");
+  const QStringList inScenario{"Scenario", "In scenario", "New site", "(none)", "1"};
+  const QStringList inPlan{"North", "x'); DROP TABLE \"c_BOSite\"; --", "(none)", "Loose", "2"};
+
+  for (const bool restart : {true, false}) {
+    SCOPED_TRACE(restart ? "restart" : "shutdown");
+    if (restart) {
+      orvane::EmbeddedServer::Instance().Start();  // every database closes, every handle dies
+    } else {
+      ASSERT_EQ(OAShutdownDB(server, "plan01"), 0);
+    }
+    Reconnect();
+    EXPECT_EQ(RootNames("plan01"), (QStringList{"Root", "What-if"}));
+    const OAHandle found = Keep(OAFindTransaction(admin, "What-if"), OAReleaseTransaction);
+    ASSERT_NE(found, OA_NULL_HANDLE);
+    EXPECT_EQ(OAGetFlags(found) & OA_TRN_VISIBILITY_EXPORT, OA_TRN_VISIBILITY_EXPORT);
+    EXPECT_EQ(ScenarioState(found, created), inScenario);
+    EXPECT_EQ(ScenarioState(root, created), inPlan);
+    const OAHandle planner = Session("planner", "plan", "What-if");
+    ASSERT_NE(planner, OA_NULL_HANDLE) << OAGetLastSessionError();
+    EXPECT_EQ(ScenarioState(OAGetRootTrn(planner), created), inScenario);
+  }
+
+  // The file keeps what the scenario is and whose.
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(DataDir() + QStringLiteral("/plan01.odb")).constData(), &db), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT description, owner_name FROM \"_scenarios\"", -1, &s, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "More demand");
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)), "admin");
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+  }
+
+  // Ids the scenario took are not handed out again after the restart.
+  {
+    const OAHandle trn = Start(root);
+    const OAFieldEx code = ::Code("Plan site");
+    int32_t id = OA_INVALID_RECORD_ID;
+    ASSERT_EQ(OACreateObject(trn, "BOSite", &code, 1, &id), 0);
+    EXPECT_GT(id, created);
+    ASSERT_EQ(Commit(trn), 0);
+  }
+
+  // Committed into the plan, it stays, its changes there; destroyed, it is gone for good.
+  const OAHandle found = Keep(OAFindTransaction(admin, "What-if"), OAReleaseTransaction);
+  ASSERT_EQ(Commit(found), 0);
+  orvane::EmbeddedServer::Instance().Start();
+  Reconnect();
+  EXPECT_EQ(ScenarioState(root, created), inScenario);
+  const OAHandle kept = Keep(OAFindTransaction(admin, "What-if"), OAReleaseTransaction);
+  ASSERT_NE(kept, OA_NULL_HANDLE);
+  ASSERT_EQ(SetCode(kept, 21, "Once more"), 0);
+  ASSERT_EQ(OARollback(kept), 0);
+  orvane::EmbeddedServer::Instance().Start();
+  Reconnect();
+  EXPECT_EQ(RootNames("plan01"), QStringList{"Root"});
+  EXPECT_EQ(OAFindTransaction(admin, "What-if"), OA_NULL_HANDLE);
+  EXPECT_EQ(OACreateSession(server, "planner", "plan", "plan01", meta, "What-if"), OA_NULL_HANDLE);
+  EXPECT_EQ(OAGetLastSessionError(), OA_NO_SUCH_SCENARIO);
+  EXPECT_EQ(Code(root, 21), "Scenario");
+}
+
+TEST_F(AdministrationTest, ArchivesAndClonesHoldTheScenariosAsTheyWere) {
+  const int32_t created = MakeScenario("What-if");
+  const QStringList saved{"Scenario", "In scenario", "New site", "(none)", "1"};
+  ASSERT_EQ(OASaveDB(server, "plan01"), 0);
+  ASSERT_EQ(OACloneDB(server, "plan01", "copy"), 0);
+  // Changed after the archive and the clone: a change, and one more scenario.
+  const OAHandle found = Keep(OAFindTransaction(admin, "What-if"), OAReleaseTransaction);
+  ASSERT_EQ(SetCode(found, 21, "After the archive"), 0);
+  ASSERT_NE(Start(root, OA_TRN_PERSISTENT | OA_TRN_READ_WRITE, "Later"), OA_NULL_HANDLE);
+  EXPECT_EQ(RootNames("plan01"), (QStringList{"Root", "What-if", "Later"}));
+
+  ASSERT_EQ(OARestoreDBFromArchive(server, meta, "plan01"), 0);
+  for (const char* database : {"plan01", "copy"}) {
+    SCOPED_TRACE(database);
+    EXPECT_EQ(RootNames(database), (QStringList{"Root", "What-if"}));
+    const OAHandle session = Session("admin", "S3cret!", "", database);
+    ASSERT_NE(session, OA_NULL_HANDLE) << OAGetLastSessionError();
+    const OAHandle scenario = Keep(OAFindTransaction(session, "What-if"), OAReleaseTransaction);
+    ASSERT_NE(scenario, OA_NULL_HANDLE);
+    EXPECT_EQ(ScenarioState(scenario, created), saved);
+  }
 }
 
 TEST_F(AdministrationTest, ASecondSessionGetsTheLockRequestAndReleaseEvents) {

@@ -451,4 +451,34 @@ TEST_F(SignalsTest, SignalRaisesThenChanges) {
   EXPECT_EQ(received.events.size(), 3u);
 }
 
+TEST_F(SignalsTest, ACommitThatMovesTheFigureRaisesOrChangesTheSignalWithoutWaitingForItsInterval) {
+  ASSERT_EQ(OARegisterEventCallback(admin, &Received::Callback, &received), OA_OK);
+  // Checked every 900 seconds: only commits evaluate it within the test.
+  const OAHandle signal = Instanciate("Demo: object count above", "BOSite", 2);
+  ASSERT_EQ(OASetSignalSendEvent(signal, ovapiTrue), OA_OK);
+  const QString id = QString::number(OAGetSignalID(signal));
+
+  CreateSite("East");  // three sites: above two
+  ASSERT_TRUE(received.WaitFor(1));
+  EXPECT_EQ(received.events[0].code, OA_EVENT_SIGNAL_RAISED);
+  EXPECT_EQ(received.events[0].texts, QStringList{id});
+  EXPECT_EQ(OAIsSignalRaised(signal), ovapiTrue);
+  CreateSite("West");
+  ASSERT_TRUE(received.WaitFor(2));
+  EXPECT_EQ(received.events[1].code, OA_EVENT_SIGNAL_CHANGED);
+
+  // A suspended signal is left alone, and so is one whose class the commit did not touch.
+  ASSERT_EQ(OASuspendSignal(signal), OA_OK);
+  CreateSite("South");
+  ASSERT_EQ(OAResumeSignal(signal), OA_OK);
+  const OAHandle items = Instanciate("Demo: object count above", "BOItem", 0);
+  ASSERT_EQ(OASetSignalSendEvent(items, ovapiTrue), OA_OK);
+  CreateSite("North-East");
+  ASSERT_TRUE(received.WaitFor(3));
+  EXPECT_FALSE(received.WaitFor(4, 1));
+  EXPECT_EQ(received.events[2].code, OA_EVENT_SIGNAL_CHANGED);
+  EXPECT_EQ(received.events[2].texts, QStringList{id});
+  EXPECT_EQ(OAIsSignalRaised(items), ovapiFalse);
+}
+
 }  // namespace
