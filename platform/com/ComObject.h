@@ -78,3 +78,19 @@ class TImplements : public Base, public Intfs... {
     return QueryListedInterfaces<Intfs...>(this, iid, obj) || Base::GetInterface(iid, obj);
   }
 };
+
+// TImplements for an interface that others extend: it is a virtual base, so
+// that the classes implementing an extension share this implementation.
+template <class Base, class Intf>
+class TImplementsShared : public Base, public virtual Intf {
+ public:
+  using Base::Base;
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override { return Base::QueryInterface(iid, obj); }
+  int32_t AddRef() override { return Base::AddRef(); }
+  int32_t Release() override { return Base::Release(); }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** obj) override {
+    return QueryListedInterfaces<Intf>(this, iid, obj) || Base::GetInterface(iid, obj);
+  }
+};
