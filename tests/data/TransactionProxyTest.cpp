@@ -51,6 +51,26 @@ TEST_F(TransactionProxyTest, TransactionsAreFoundByNameDownTheTree) {
   EXPECT_TRUE(root->Get_Persistent());
 }
 
+TEST_F(TransactionProxyTest, ARootCloneSharesTheRootsHandle) {
+  ComPtr<TOVRootTransactionInterface> clone(new TOVRootTransactionInterface);
+  clone->Set_Session(session.get());
+  EXPECT_EQ(session->Get_RootTransactionClones()->Get_Count(), 1);
+  EXPECT_TRUE(session->Get_HasDependents());
+  ASSERT_TRUE(clone->CheckConnected());
+  EXPECT_EQ(clone->Get_Handle(), root->Get_Handle());
+  EXPECT_EQ(clone->Get_ParentTransaction().get(), root.get());
+  EXPECT_EQ(clone->Get_Level(), 0);
+  ComPtr<TOVTransactionInterface> child = Transaction(clone.get());
+  ASSERT_TRUE(child->CheckConnected());
+  EXPECT_EQ(child->Get_Level(), 1);
+  TLibrarySpy::Instance().calls.clear();
+  session->Disconnect();
+  EXPECT_FALSE(clone->Get_Connected());
+  EXPECT_FALSE(child->Get_Connected());
+  const auto releases = TLibrarySpy::Instance().Calls(QStringLiteral("release"));
+  ASSERT_EQ(releases.size(), 1u) << "the child's; the root's handle is the session's";
+}
+
 TEST_F(TransactionProxyTest, ClassesOfRecords) {
   ComPtr<TOVTransactionInterface> transaction = Transaction(root.get());
   EXPECT_EQ(transaction->GetClassID(21), 40);
