@@ -10,6 +10,8 @@
 // SQLite's), and the memory a change set of the created objects takes per object
 // (what the process's resident memory grows by while they are created).
 // The steps that only read run five times each; their median counts.
+// Then a filtered, sorted cursor over the orders of the large demo database
+// (the small one below 100 000 objects).
 // Usage: bench_orvane_cursor [objects] [insert|read|change]   (default 100 000)
 // A step named runs the server alone up to that step (for profiles) and
 // prints its times; "read" reads the objects back through each cursor 20
@@ -30,6 +32,7 @@
 #include <vector>
 
 #include "orvane/api/OrvaneAPI.h"
+#include "orvane/demo/DemoData.h"
 #include "orvane/server/Server.h"
 
 namespace {
@@ -385,6 +388,68 @@ void Report(const char* step, long count, Time Run::*time, const Run& server, co
               s.cpu / l.cpu);
 }
 
+// On the server of the run before: makes the demo database, then reads the
+// orders due in the plan's second month with a quantity of 100 or more, the
+// latest first, with their warehouse item's code.
+void DemoOrders(const QTemporaryDir& dir, bool large) {
+  orvane::demo::Options options;
+  options.size = large ? orvane::demo::Size::Large : orvane::demo::Size::Small;
+  options.database = large ? QStringLiteral("demo-large") : QStringLiteral("demo");
+  const QByteArray password = QUuid::createUuid().toByteArray();
+  QFile passwords(dir.filePath(QStringLiteral("demo-passwords")));
+  if (!passwords.open(QIODevice::WriteOnly)) Fail("writing the password file", 0);
+  for (const char* user : {orvane::demo::kAdministrator, orvane::demo::kPlanner, orvane::demo::kViewer})
+    passwords.write(QByteArray(user) + '\t' + password + '\n');
+  passwords.close();
+  options.passwordFile = passwords.fileName();
+  orvane::demo::Made made;
+  QString error;
+  if (orvane::demo::CreateDemoDatabase(options, &made, &error) != 0) Fail(qPrintable(error), 0);
+  const QByteArray name = options.database.toUtf8();
+  const OAHandle server = OAConnectServer("", "OrvaneOS20");
+  const OAHandle meta = OASearchMeta(server, "Orvane", "2_008");
+  const OAHandle session =
+      OACreateSession(server, orvane::demo::kAdministrator, password.constData(), name.constData(), meta, "");
+  if (!session) Fail("log on to the demo database", OAGetLastSessionError());
+  long orders = 0, found = 0;
+  {
+    const OAString id[] = {"id"};
+    const OAHandle all = OACreateCursor(OAGetRootTrn(session), "BOOrder", id, 1, "", 0);
+    orders = OAGetCount(all);
+    OAReleaseCursor(all);
+  }
+  auto read = [&] {
+    OAField from{}, to{}, least{};
+    from.type = to.type = OA_TYPE_DATE_TIME;
+    from.value.asInt64 = orvane::demo::kHorizonStart + 28 * 86400;
+    to.value.asInt64 = orvane::demo::kHorizonStart + 56 * 86400;
+    least.type = OA_TYPE_DOUBLE;
+    least.value.asDouble = 100;
+    const OAHandle filter = OAMakeANDConditions(
+        OAMakeANDConditions(OAMakeNewCondition("dueDate", ovapicoGreaterOrEqual, &from, ovapicmpaValue),
+                            OAMakeNewCondition("dueDate", ovapicoLess, &to, ovapicmpaValue)),
+        OAMakeNewCondition("quantity", ovapicoGreaterOrEqual, &least, ovapicmpaValue));
+    const OAHandle sort = OAGetNewSortHandle();
+    OASetFilterCondition(sort, filter);
+    OAAddSortField(sort, "dueDate", ovapisoDescending);
+    const OAString fields[] = {"code", "quantity", "dueDate", "warehouseItemP.code"};
+    const OAHandle cursor = OACreateCursor(OAGetRootTrn(session), "BOOrder", fields, 4, "", sort);
+    if (!cursor) Fail("the cursor over the orders", OAGetLastCursorError());
+    OASetFetchBuffer(cursor, 500);
+    found = ReadAll(cursor);
+    OAReleaseCursor(cursor);
+    OAReleaseSortHandle(sort);
+    OAReleaseCondition(filter);
+  };
+  const Time t = MedianTimed(read);
+  std::printf("demo database %s (%ld objects, made in %.2f s): a filtered, sorted cursor over its %ld orders "
+              "found %ld in %.4f s (processor %.4f s), %.0f orders/s\n",
+              name.constData(), made.objects, made.seconds, orders, found, t.wall, t.cpu, double(orders) / t.wall);
+  OAReleaseSession(session);
+  OAReleaseMeta(meta);
+  OADisconnectServer(server);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -426,5 +491,6 @@ int main(int argc, char** argv) {
   Report("filtered, sorted cursor", objects, &Run::filtered, server, plain, layout);
   Report("10 000 changes", std::min(kChanges, objects), &Run::change, server, plain, layout);
   Report("100 000 reads by id", kReadsById, &Run::byId, server, plain, layout);
+  DemoOrders(dir, objects >= 100000);
   return 0;
 }

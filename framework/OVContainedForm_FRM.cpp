@@ -919,19 +919,6 @@ void TOVContainedForm::LoadContext(TRegistry& registry) {
 
 // ---- TOVContainedFormInnerObject
 
-TOVContainedFormInnerObject::TOVContainedFormInnerObject(TOVFormControler* controller)
-    : TOVContainerFormSlots(controller) {
-  controller->ConnectionPoints()->FixConnectionPoints()->CreateConnectionPoint(
-      uuidof<IOVContainerForm>(), ckMulti,
-      [this](IUnknown* sink, bool connecting) { ConnectEventFromContainerForm(sink, connecting); });
-  if (TOVContainedForm* form = GetContainedForm(); form && form->ContainerForm)
-    RegisterWithContainerForm(ComPtr<IOVContainerForm>(form->ContainerForm).get());
-}
-
-TOVContainedForm* TOVContainedFormInnerObject::GetContainedForm() const {
-  return dynamic_cast<TOVContainedForm*>(GetControledForm());
-}
-
 namespace {
 
 ComPtr<IConnectionPoint> ContainedFormPoint(IOVContainerForm* container, const QString& where) {
@@ -950,6 +937,36 @@ ComPtr<IConnectionPoint> ContainedFormPoint(IOVContainerForm* container, const Q
 }
 
 }  // namespace
+
+TOVContainedFormInnerObject::TOVContainedFormInnerObject(TOVFormControler* controller)
+    : TOVContainerFormSlots(controller) {
+  controller->ConnectionPoints()->FixConnectionPoints()->CreateConnectionPoint(
+      uuidof<IOVContainerForm>(), ckMulti,
+      [this](IUnknown* sink, bool connecting) { ConnectEventFromContainerForm(sink, connecting); });
+  TOVContainedForm* form = GetContainedForm();
+  if (!form || !form->ContainerForm) return;
+  const ComPtr<IOVContainerForm> container(form->ContainerForm);
+  try {
+    RegisterWithContainerForm(container.get());
+  } catch (...) {
+    // This object goes with the failed construction: the container, the
+    // channels the form joined and the controller must not keep it. The
+    // construction's failure is what the caller gets.
+    if (m_cookie) {
+      try {
+        UnRegisterWithContainerForm(container.get());
+      } catch (...) {
+        ContainedFormPoint(container.get(), QStringLiteral("Create"))->Unadvise(m_cookie);
+      }
+    }
+    WithdrawFromOuter();
+    throw;
+  }
+}
+
+TOVContainedForm* TOVContainedFormInnerObject::GetContainedForm() const {
+  return dynamic_cast<TOVContainedForm*>(GetControledForm());
+}
 
 void TOVContainedFormInnerObject::RegisterWithContainerForm(IOVContainerForm* container) {
   ComPtr<IConnectionPoint> point = ContainedFormPoint(container, QStringLiteral("RegisterWithContainerForm"));

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and starts the program on the
 # default profile (the registry file the build writes beside it, imported at
-# its first start). It needs a display: without one, run it under xvfb-run.
+# its first start). On the first start it also makes the small demo database
+# "demo" in the object server's data folder, with a password file of fresh
+# random passwords beside it. It needs a display: without one, run it under
+# xvfb-run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,5 +13,31 @@ build_dir="${OV_BUILD_DIR:-build}"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No display: start it as  xvfb-run -a bash scripts/run.sh  (or set QT_QPA_PLATFORM)." >&2
   exit 1
+fi
+
+# The data folder as the object server finds it.
+xdg_data="${XDG_DATA_HOME:-}"
+[[ "$xdg_data" == /* ]] || xdg_data="$HOME/.local/share"
+data_dir="${ORVANE_DATA_DIR:-$xdg_data/fennmoor-quorvin/databases}"
+passwords="$data_dir/demo-passwords"
+mkdir -p "$data_dir"
+if [ ! -e "$passwords" ]; then
+  if [ -e "$data_dir/demo.odb" ]; then
+    echo "The demo database has no password file ($passwords): remove $data_dir/demo.odb to make both anew." >&2
+  else
+    # Readable by the user only, complete before it has its name.
+    (
+      umask 077
+      new="$(mktemp "$data_dir/.demo-passwords.XXXXXX")"
+      for user in admin planner viewer; do
+        printf '%s\t%s\n' "$user" "$(head -c 24 /dev/urandom | base64 | tr -d '\n/+=')"
+      done > "$new"
+      chmod 600 "$new"
+      mv "$new" "$passwords"
+    )
+  fi
+fi
+if [ ! -e "$data_dir/demo.odb" ] && [ -e "$passwords" ]; then
+  ORVANE_DATA_DIR="$data_dir" "$build_dir/bin/orvane-demo" --size small --seed 1 --passwords "$passwords" demo
 fi
 exec "$build_dir/bin/OVQuorvin" "$@"

@@ -246,6 +246,7 @@ void TOVBrowserForm::BuildControls() {
   CommonToolComboButton =
       Place<TOVComboButton>(this, CommonToolTitleBarPanel, QStringLiteral("CommonToolComboButton"), alLeft);
   CommonToolComboButton->SetAutoSize(true);
+  CommonToolComboButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);  // the tool's glyph, then its name
   CommonToolComboButton->SetDropDownMenu(CommonToolPopupMenu);
   CommonToolCloseSpeedButton =
       Place<TSpeedButton>(this, CommonToolTitleBarPanel, QStringLiteral("CommonToolCloseSpeedButton"), alRight);

@@ -137,7 +137,8 @@ void TOVAppletToolForm::CreateControls() {
     background->setPalette(palette);
     background->setAutoFillBackground(true);
   }
-  AppletInfosScrollBox->installEventFilter(this);
+  // The box's own resize comes before its viewport takes the new size.
+  AppletInfosScrollBox->viewport()->installEventFilter(this);
 
   auto makeImage = [&](const QString& name, int top) {
     auto* image = MakeControl<TImage>(this, area, name);
@@ -209,7 +210,7 @@ bool TOVAppletToolForm::eventFilter(QObject* watched, QEvent* event) {
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     m_doubleClickAt = static_cast<QMouseEvent*>(event)->position().toPoint();
     AppletToolTreeViewDblClick(AppletToolTreeView);
-  } else if (watched == AppletInfosScrollBox && event->type() == QEvent::Resize)
+  } else if (watched == AppletInfosScrollBox->viewport() && event->type() == QEvent::Resize)
     AppletInfosScrollBoxResize(AppletInfosScrollBox);
   return TOVCommonToolForm::eventFilter(watched, event);
 }

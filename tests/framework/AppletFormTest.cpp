@@ -497,6 +497,22 @@ TEST_F(AppletFormTest, AGoneFormAnswersIsolatedAndNotConstructed) {
   EXPECT_THROW(intf->Get_CanAddToCaption(), EOleException);
 }
 
+// Only a view (or an applet) holds an applet: elsewhere its construction
+// fails with that error, and its container keeps nothing of it.
+TEST_F(AppletFormTest, AnAppletOutsideAViewFailsToConstructAndLeavesNothing) {
+  auto containedNames = [this] {
+    QStringList names;
+    document->ForEach(uuidof<IOVContainedForm>(), [&](IUnknown* sink, bool&) {
+      QString name;
+      QueryTo<IOVContainedForm>(sink)->Get_ContainedFormName(name);
+      names << name;
+    });
+    return names;
+  };
+  EXPECT_THROW(Make<TTestApplet>(QStringLiteral("Astray"), InterfaceOf(document).get()), EInvalidCast);
+  EXPECT_EQ(containedNames(), QStringList{QStringLiteral("View")});
+}
+
 // ---- control proxies and the button manager
 
 class ControlProxyTest : public AppletFormTest {

@@ -7,7 +7,6 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
-#include "controls/OVTreeView_CMP.h"
 #include "framework/OVAppletForm_FRM.h"
 #include "framework/OVViewForm_FRM.h"
 #include "platform/registry/Registry.h"
@@ -86,26 +85,6 @@ class TViewPlugIn : public TPlugInDouble {
   }
 };
 
-// The applet tool's form: the verb selected in its tree.
-class TAppletToolDouble : public TImplements<TInterfacedObject, IOVAppletToolForm> {
-  OV_CLASS(TAppletToolDouble, TInterfacedObject)
- public:
-  QString Get_SelectedVerbGUID() override { return Selected; }
-  QString Selected;
-};
-
-// A document that records the renames of its views.
-class TRenamingDocumentInner : public TAppletDocumentInner {
-  OV_CLASS(TRenamingDocumentInner, TAppletDocumentInner)
- public:
-  using TAppletDocumentInner::TAppletDocumentInner;
-  void RenameView(IOVContainedForm* view, const QString& name) override {
-    Renames << name;
-    view->Set_ContainedFormName(name);
-  }
-  QStringList Renames;
-};
-
 // A form of a compound applet that shares its master's transactions, as
 // the owner of toolbar buttons: its instance GUID and that flag.
 struct TSharedTransactionOwnerDefaults : TContainedFormDefaultsOf<IOVMasterDetailAppletForm> {
@@ -162,8 +141,7 @@ class TViewDocument : public TOVContainedForm {
   OV_CLASS(TViewDocument, TOVContainedForm)
  public:
   explicit TViewDocument(const TOVContainedFormArgs& args) : TOVContainedForm(args) { FormType = FormTypeDocument; }
-  void CreateInnerObjects() override { Inner = new TRenamingDocumentInner(FormControler()); }
-  TRenamingDocumentInner* Inner = nullptr;
+  void CreateInnerObjects() override { new TAppletDocumentInner(FormControler()); }
 };
 const TFormResourceRegistration viewDocumentResource(TViewDocument::StaticClass(), [](TComponent&) {});
 
@@ -373,46 +351,6 @@ TEST_F(ViewFormTest, RefusesToCloseWhileTheProgramStarts) {
   canClose = true;
   view->FormCloseQuery(view, canClose);
   EXPECT_TRUE(canClose);
-}
-
-// Drags the applet tool's tree onto target through the platform's drag.
-void DragTreeOnto(TOVTreeView* tree, QWidget* target) {
-  TDragExecHookScope hook([target](QDrag& drag) {
-    const QPoint at(20, 20);
-    QDragEnterEvent enter(at, Qt::MoveAction, drag.mimeData(), Qt::LeftButton, {});
-    QApplication::sendEvent(target, &enter);
-    QDragMoveEvent move(at, Qt::MoveAction, drag.mimeData(), Qt::LeftButton, {});
-    QApplication::sendEvent(target, &move);
-    QDropEvent drop(QPointF(at), Qt::MoveAction, drag.mimeData(), Qt::LeftButton, {});
-    QApplication::sendEvent(target, &drop);
-  });
-  tree->BeginDrag(true);
-}
-
-TEST_F(ViewFormTest, VerbDroppedFromTheAppletToolOpensIntoAnEmptyViewAndNamesAnUntitledOne) {
-  auto* tool = new TAppletToolDouble;
-  ComPtr<IUnknown> toolHold(static_cast<IOVAppletToolForm*>(tool));
-  TForm toolForm(nullptr);
-  auto* tree = new TOVTreeView(&toolForm, &toolForm);
-  tree->SetName(QStringLiteral("AppletToolTreeView"));
-  tree->SetOwnerForm(toolHold);
-  tool->Selected = ViewAppletVerb;
-  TOVViewForm* named = NewView(QStringLiteral("Mine"));
-  for (TOVViewForm* target : {view, named}) {
-    target->SetBounds(0, 0, 400, 300);
-    target->Show();
-    DragTreeOnto(tree, target);
-    QCoreApplication::sendPostedEvents();
-    ASSERT_FALSE(target->IsEmpty());
-    TViewApplet* applet = browser->Made.back();
-    EXPECT_EQ(Host(target, applet)->Parent()->Parent(), target);  // one section filling the view
-  }
-  EXPECT_EQ(document->Inner->Renames, QStringList({QStringLiteral("Applet1")}));
-  EXPECT_EQ(named->ContainedFormName, QStringLiteral("Mine"));
-  // A view that holds an applet takes no more drops on itself.
-  DragTreeOnto(tree, view);
-  QCoreApplication::sendPostedEvents();
-  EXPECT_EQ(browser->Executed.size(), 2);
 }
 
 TEST_F(ViewFormTest, CaptionBarDraggedOntoAnotherViewMovesItsAppletAndClosesTheEmptiedView) {

@@ -192,11 +192,16 @@ TEST_F(ApplicationPlugInTest, ExitClosesTheMainWindowASecondLaterAndScriptingAlo
     const bool modalKind = verb->Get_VerbType() == VerbTypeModalForm;
     EXPECT_EQ(verb->Get_IsFormClassModal(), modalKind && n != application->ScriptingVerb()) << n;
   }
-  // The modeless dialog opens and stays open.
-  auto* scripting = Execute<TOVScriptingForm>(ScriptingVerbGUID);
+  // The modeless dialog opens and stays open until its OK closes it.
+  QPointer<TOVScriptingForm> scripting = Execute<TOVScriptingForm>(ScriptingVerbGUID);
   ASSERT_TRUE(scripting);
   EXPECT_TRUE(scripting->isVisible());
   EXPECT_EQ(browser->DelayedCloses, QList<int32_t>({1}));
+  auto* buttons = dynamic_cast<TOVModalButtonBar*>(scripting->FindComponent(u"OVModalButtonBar"));
+  ASSERT_TRUE(buttons);
+  buttons->ModalButton(ovmbOk)->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(!scripting || !scripting->isVisible());
 }
 
 TEST_F(ApplicationPlugInTest, InitialisationFailsWithoutTheSysInfosService) {
@@ -607,6 +612,15 @@ TEST_F(AppletToolTest, TheDescriptionPaneShowsTheAppletAndItsModule) {
             tool->AppletInfosScrollBox->Client()->Widget()->palette().color(QPalette::Window));
   Tree()->SetSelection(nullptr);
   EXPECT_EQ(shown(), QStringList());
+  // Names and descriptions end 8 pixels short of the pane's right edge, also after the tool is resized.
+  for (int width : {260, 320}) {
+    tool->SetBounds(0, 0, width, 480);
+    QCoreApplication::processEvents();
+    const int right = tool->AppletInfosScrollBox->viewport()->width() - 8;
+    for (QWidget* control : std::initializer_list<QWidget*>{tool->VerbNameLabel, tool->VerbHintLabel,
+                                                            tool->PlugInNameLabel, tool->PlugInHintLabel})
+      EXPECT_EQ(control->geometry().right() + 1, right) << control->objectName().toStdString() << " " << width;
+  }
 
   // The selected verb through the interface a view asks of the dragged tree.
   ComPtr<IOVAppletToolForm> face = Tree()->OwnerForm().Query<IOVAppletToolForm>();
@@ -716,15 +730,36 @@ TEST_F(DidYouKnowTest, TheStartUpBoxComesFromAndGoesToPreferenceTwelve) {
 
 namespace {
 
+// A document that records the renames of its views.
+class TRenamingDocumentInner : public TAppletDocumentInner {
+  OV_CLASS(TRenamingDocumentInner, TAppletDocumentInner)
+ public:
+  using TAppletDocumentInner::TAppletDocumentInner;
+  void RenameView(IOVContainedForm* view, const QString& name) override {
+    Renames << name;
+    view->Set_ContainedFormName(name);
+  }
+  QStringList Renames;
+};
+
 class TApplicationDocument : public TOVContainedForm {
   OV_CLASS(TApplicationDocument, TOVContainedForm)
  public:
   explicit TApplicationDocument(const TOVContainedFormArgs& args) : TOVContainedForm(args) {
     FormType = FormTypeDocument;
   }
-  void CreateInnerObjects() override { new TAppletDocumentInner(FormControler()); }
+  void CreateInnerObjects() override { Inner = new TRenamingDocumentInner(FormControler()); }
+  TRenamingDocumentInner* Inner = nullptr;
 };
 const TFormResourceRegistration applicationDocumentResource(TApplicationDocument::StaticClass(), [](TComponent&) {});
+
+// The applet the Orders verb opens.
+class TOrdersApplet : public TOVAppletForm {
+  OV_CLASS(TOrdersApplet, TOVAppletForm)
+ public:
+  using TOVAppletForm::TOVAppletForm;
+};
+const TFormResourceRegistration ordersAppletResource(TOrdersApplet::StaticClass(), [](TComponent&) {});
 
 const QString ViewKey = QStringLiteral("\\Software\\Fennmoor\\Test\\Document\\View_1");
 
@@ -736,10 +771,9 @@ class AppletsInAViewTest : public AppletToolTest {
     AppletToolTest::SetUp();
     AddPlugIns();
     Start();
+    services->Texts[11019] = QStringLiteral("Untitled");
     document = Make<TApplicationDocument>(QStringLiteral("Plan"), ContainerOf(host));
-    view = Make<TOVViewForm>(QStringLiteral("Untitled"), ContainerOf(document));
-    view->SetBounds(0, 0, 400, 300);
-    view->Show();
+    view = NewView(QStringLiteral("Untitled"));
   }
   void TearDown() override {
     for (auto form = m_forms.rbegin(); form != m_forms.rend(); ++form)
@@ -752,10 +786,42 @@ class AppletsInAViewTest : public AppletToolTest {
     return container;
   }
   template <class T>
-  T* Make(const QString& name, ComPtr<IOVContainerForm> container) {
-    T* form = TOVForm::Create<T>(TOVContainedFormArgs{name, container, {}, 0, {}});
+  T* Make(const QString& name, ComPtr<IOVContainerForm> container, ComPtr<IOVPlugIn> plugIn = {}, int32_t verb = 0) {
+    T* form = TOVForm::Create<T>(TOVContainedFormArgs{name, container, plugIn, verb, {}});
     m_forms.emplace_back(form);
     return form;
+  }
+  TOVViewForm* NewView(const QString& name) {
+    auto* made = Make<TOVViewForm>(name, ContainerOf(document));
+    made->SetBounds(0, 0, 400, 300);
+    made->Show();
+    return made;
+  }
+  // The Orders verb opens a TOrdersApplet named "Orders" into its container.
+  std::vector<TOrdersApplet*>& OrdersOpenApplets() {
+    ComPtr<IOVPlugIn> planning = browser->FindPlugInByVerbGUID(OrdersVerb);
+    auto* verb = dynamic_cast<TListedVerb*>(planning->FindVerbByGUID(OrdersVerb).get());
+    verb->OnExecute = [this, planning](const OleVariant& container) {
+      auto* applet = Make<TOrdersApplet>(QStringLiteral("Orders"),
+                                         QueryTo<IOVContainerForm>(container.ToUnknown().get()), planning, 1);
+      m_opened.push_back(applet);
+      return OleVariant(ComPtr<IUnknown>(applet->ContainedInterface().get()));
+    };
+    return m_opened;
+  }
+  // Drags the tool's selection onto target through the platform's drag.
+  void DragOnto(TOVViewForm* target) {
+    TDragExecHookScope hook([target](QDrag& drag) {
+      const QPoint at(20, 20);
+      QDragEnterEvent enter(at, Qt::MoveAction, drag.mimeData(), Qt::LeftButton, {});
+      QApplication::sendEvent(target, &enter);
+      QDragMoveEvent move(at, Qt::MoveAction, drag.mimeData(), Qt::LeftButton, {});
+      QApplication::sendEvent(target, &move);
+      QDropEvent drop(QPointF(at), Qt::MoveAction, drag.mimeData(), Qt::LeftButton, {});
+      QApplication::sendEvent(target, &drop);
+    });
+    Tree()->BeginDrag(true);
+    QCoreApplication::sendPostedEvents();
   }
 
   TApplicationDocument* document = nullptr;
@@ -763,31 +829,35 @@ class AppletsInAViewTest : public AppletToolTest {
 
  private:
   std::vector<QPointer<TOVContainedForm>> m_forms;
+  std::vector<TOrdersApplet*> m_opened;
 };
 
-TEST_F(AppletsInAViewTest, TheToolsSelectedAppletDroppedOnAnEmptyViewOpensThere) {
+TEST_F(AppletsInAViewTest, TheToolsSelectedAppletDroppedOnAnEmptyViewOpensThereAndNamesAnUntitledOne) {
   ASSERT_TRUE(OpenTool());
   browser->Available << OrdersVerb;
-  auto dragOntoView = [&] {
-    TDragExecHookScope hook([this](QDrag& drag) {
-      const QPoint at(20, 20);
-      QDragEnterEvent enter(at, Qt::MoveAction, drag.mimeData(), Qt::LeftButton, {});
-      QApplication::sendEvent(view, &enter);
-      QDragMoveEvent move(at, Qt::MoveAction, drag.mimeData(), Qt::LeftButton, {});
-      QApplication::sendEvent(view, &move);
-      QDropEvent drop(QPointF(at), Qt::MoveAction, drag.mimeData(), Qt::LeftButton, {});
-      QApplication::sendEvent(view, &drop);
-    });
-    Tree()->BeginDrag(true);
-    QCoreApplication::sendPostedEvents();
-  };
+  const std::vector<TOrdersApplet*>& opened = OrdersOpenApplets();
+  TOVViewForm* named = NewView(QStringLiteral("Mine"));
   Select(QStringLiteral("Planning/Orders"));
-  dragOntoView();
-  EXPECT_EQ(browser->Executed, QStringList({OrdersVerb}));
+  for (TOVViewForm* target : {view, named}) {
+    const size_t before = opened.size();
+    DragOnto(target);
+    ASSERT_EQ(opened.size(), before + 1);
+    TOVAppletHostPanel* hostPanel = target->FindHostPanel(target->CookieOf(opened.back()->ContainedInterface().get()));
+    ASSERT_TRUE(hostPanel);
+    EXPECT_EQ(hostPanel->Parent()->Parent(), target);  // one section filling the view
+  }
+  EXPECT_EQ(browser->Executed, QStringList({OrdersVerb, OrdersVerb}));
+  EXPECT_EQ(document->Inner->Renames, QStringList({QStringLiteral("Orders")}));  // the untitled view only
+  EXPECT_EQ(named->ContainedFormName, QStringLiteral("Mine"));
+  // A view that holds an applet takes no more drops on itself.
+  DragOnto(view);
+  EXPECT_EQ(browser->Executed.size(), 2);
   // A module is no applet: its drag is cancelled silently before it starts.
+  TOVViewForm* empty = NewView(QStringLiteral("Untitled"));
   Select(QStringLiteral("Planning"));
-  EXPECT_THROW(dragOntoView(), EAbort);
-  EXPECT_EQ(browser->Executed, QStringList({OrdersVerb}));
+  EXPECT_THROW(DragOnto(empty), EAbort);
+  EXPECT_EQ(browser->Executed.size(), 2);
+  EXPECT_TRUE(empty->IsEmpty());
 }
 
 TEST_F(AppletsInAViewTest, AnAppletRestoredWhoseVerbIsGoneShowsThePlaceholderUnderItsName) {
@@ -809,4 +879,10 @@ TEST_F(AppletsInAViewTest, AnAppletRestoredWhoseVerbIsGoneShowsThePlaceholderUnd
   EXPECT_EQ(placeholder->MsgPanel->Caption(),
             QStringLiteral("Form <Orders> is no longer available. Either your access rights were changed or the "
                            "appropriate module is not loaded."));
+  // In a narrow applet the message wraps onto more lines.
+  TPanel* panel = placeholder->MsgPanel;
+  panel->resize(300, 200);
+  const int frame = panel->BorderWidth() + panel->BevelWidth();
+  const QImage inside = panel->grab().toImage().copy(panel->rect().adjusted(frame, frame, -frame, -frame));
+  EXPECT_GT(InkedColumns(inside.transformed(QTransform().rotate(90))), 2 * QFontMetrics(panel->font()).ascent());
 }

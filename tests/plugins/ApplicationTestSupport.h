@@ -8,6 +8,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTextStream>
+#include <QtGui/QImage>
+#include <functional>
 
 #include "plugins/application/OVApplicationPlugIn_CO.h"
 #include "platform/vcl/Controls.h"
@@ -66,7 +68,8 @@ class TApplicationBrowser : public TPlugInBrowserDouble {
   bool FailIntoDocument = false;
 };
 
-// A verb with the texts and flags a test gives it.
+// A verb with the texts and flags a test gives it; executed, it answers
+// what OnExecute makes of the container (Empty without one).
 class TListedVerb : public TVerbDouble {
   OV_CLASS(TListedVerb, TVerbDouble)
  public:
@@ -76,9 +79,11 @@ class TListedVerb : public TVerbDouble {
   QString Get_Hint() override { return Name + QStringLiteral(" hint"); }
   int32_t Get_VerbType() override { return Type; }
   bool Get_Visible() override { return Visible; }
+  OleVariant Execute(const OleVariant& container) override { return OnExecute ? OnExecute(container) : OleVariant(); }
   QString Name;
   int32_t Type;
   bool Visible;
+  std::function<OleVariant(const OleVariant& container)> OnExecute;
 };
 
 // A plug-in with a name, a GUID, a hint, an image and verbs.
@@ -105,6 +110,20 @@ class TListedPlugIn : public TPlugInDouble {
   int32_t Image = 0;
   bool Visible = true;
 };
+
+// The columns of a drawn control where something stands out from the
+// background (the colour at its top-left corner).
+inline int InkedColumns(const QImage& drawn) {
+  const int background = drawn.pixelColor(1, 1).lightness();
+  int inked = 0;
+  for (int x = 0; x < drawn.width(); ++x)
+    for (int y = 0; y < drawn.height(); ++y)
+      if (qAbs(drawn.pixelColor(x, y).lightness() - background) > 60) {
+        ++inked;
+        break;
+      }
+  return inked;
+}
 
 inline ComPtr<IOVBrowserForm> g_applicationBrowser;
 

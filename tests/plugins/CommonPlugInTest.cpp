@@ -7,6 +7,7 @@
 #include <QtWidgets/QPushButton>
 #include <memory>
 
+#include "controls/OVComboButton_CMP.h"
 #include "framework/OVExtDefs_UNT.h"
 #include "framework/OVFrameworkServices_TLB.h"
 #include "framework/OVViewForm_FRM.h"
@@ -24,6 +25,7 @@
 #include "shell/OVQuorvinBrowserForm_FRM.h"
 #include "shell/OVRegSemaphores_UNT.h"
 #include "shell/OVShellConsts_UNT.h"
+#include "tests/plugins/ApplicationTestSupport.h"
 
 namespace {
 const QString ClassType = QStringLiteral("U_TBOClassType");
@@ -265,6 +267,12 @@ TEST_F(ProgramStartTest, TheApplicationPlugInPutsItsVerbsInTheMainWindowsMenusAn
                                 "Applet not available", "Did you know?", "Display Preferences", "View Preferences",
                                 "Monitoring Preferences", "AutoNAV Preferences", "Tarnwick"}));
   EXPECT_TRUE(plugIn->Get_Image());
+  // The store's preferences-page list: the five ids in order.
+  ComPtr<IOVSysInfosService> sysInfos = Service<IOVSysInfosService>();
+  ASSERT_TRUE(sysInfos);
+  EXPECT_EQ(sysInfos->GetAppRegistryValue(QStringLiteral("{8C1DCCF1-5876-11D2-9BCE-00805F4955AC}")).ToString(),
+            DisplayPreferencesVerbGUID + ViewPreferencesVerbGUID + MonitoringPreferencesVerbGUID +
+                AutoNavPreferencesVerbGUID + UnofferedPreferencesPageGUID);
 
   // No module submenu: Exit in File, Options in View, the tools in View > Explorer Bar.
   QStringList captions;
@@ -282,10 +290,16 @@ TEST_F(ProgramStartTest, TheApplicationPlugInPutsItsVerbsInTheMainWindowsMenusAn
   for (const QString& hidden : {ScriptingVerbGUID, DidYouKnowVerbGUID, AppletNotAvailableVerbGUID})
     EXPECT_FALSE(browser->FindVerbMenuItemByGUID(hidden)) << hidden.toStdString();
 
-  // The Applets tool, auto-executed at start, is the tool the bar shows.
+  // The Applets tool, auto-executed at start, is the tool the bar shows,
+  // its title button the verb's glyph with the tool's name beside it.
   ComPtr<IUnknown> tool = GBrowserForm->Get_SelectedCommonTool();
   ASSERT_TRUE(tool);
   EXPECT_TRUE(tool.Query<IOVAppletToolForm>());
+  TOVComboButton* title = browser->CommonToolComboButton;
+  EXPECT_EQ(title->Caption(), QStringLiteral("Applets"));
+  ASSERT_FALSE(title->Glyph().isNull());
+  EXPECT_GE(InkedColumns(title->grab().toImage()),
+            title->Glyph().width() + QFontMetrics(title->font()).horizontalAdvance(title->Caption()) / 2);
 }
 
 TEST_F(ProgramStartTest, TipOfTheDayShowsTheNextTipAtEachStartUntilItsBoxIsUnticked) {

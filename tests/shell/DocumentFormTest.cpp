@@ -15,6 +15,7 @@
 #include "platform/vcl/ControlInput.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/RzPanel.h"
+#include "plugins/application/OVAppletToolForm_FRM.h"
 #include "shell/OVDocumentForm_FRM.h"
 #include "tests/shell/PlugInsTestSupport.h"
 
@@ -22,14 +23,6 @@ class TDocumentTestApplet : public TOVAppletForm {
   OV_CLASS(TDocumentTestApplet, TOVAppletForm)
  public:
   using TOVAppletForm::TOVAppletForm;
-};
-
-// The explorer bar's Applets tool as the document asks it.
-class TDocumentAppletTool : public TImplements<TInterfacedObject, IOVAppletToolForm> {
-  OV_CLASS(TDocumentAppletTool, TInterfacedObject)
- public:
-  QString Get_SelectedVerbGUID() override { return Selected; }
-  QString Selected;
 };
 
 namespace {
@@ -256,38 +249,48 @@ TEST_F(DocumentFormTest, AnAppletDroppedOnNewViewMovesIntoANewViewAndASecondDrop
 
 TEST_F(DocumentFormTest, AVerbDroppedFromTheAppletsToolOpensInANewViewWhenAvailable) {
   TOVDocumentForm* plan = Open(QStringLiteral("Plan"));
-  auto* tool = new TDocumentAppletTool;
-  ComPtr<IUnknown> toolHold(static_cast<IOVAppletToolForm*>(tool));
-  TForm toolForm(nullptr);
-  auto* tree = new TOVTreeView(&toolForm, &toolForm);
-  tree->SetName(QStringLiteral("AppletToolTreeView"));
-  tree->SetOwnerForm(toolHold);
+  auto* tool = TOVForm::Create<TOVAppletToolForm>(
+      TOVContainedFormArgs{QStringLiteral("Applets"), QueryTo<IOVContainerForm>(GBrowserForm.get())});
+  tool->Show();
+  TOVTreeView* tree = tool->AppletToolTreeView;
+  auto select = [tree](const QString& text) {
+    for (TOVTreeNode* node = tree->Items()->GetFirstNode(); node; node = node->GetNext())
+      if (node->Text() == text) return tree->SetSelection(node), true;
+    return false;
+  };
+  // Rights changed since the tool listed its applets.
+  TPlugInTestBrowserForm::DeniedVerbs = {LostAppletVerb};
   const QString refusal = QStringLiteral("Applet cannot be launched. You may not have the required access rights OR "
                                          "the applet cannot be opened in this type of document.");
   struct Case {
-    QString verb;
+    QString node;
     QStringList tabs, messages;
   };
   const Case cases[] = {
-      {HappyAppletVerb, {"Happy applet form"}, {}},
-      {LockedAppletVerb, {"Happy applet form"}, {refusal}},
-      {QString(), {"Happy applet form"}, {"Internal Error! Nul GUID in WMZoneDrop...", refusal}},
+      {"Help applet", {"Help applet form"}, {}},
+      {"Lost applet", {"Help applet form"}, {refusal}},
+      {"Planning", {"Help applet form"}, {"Internal Error! Nul GUID in WMZoneDrop...", refusal}},  // a module
   };
   for (const Case& c : cases) {
     Dialogs.clear();
-    tool->Selected = c.verb;
+    ASSERT_TRUE(select(c.node)) << c.node.toStdString();
     bool accept = false;
     plan->DragInNewViewPanelDragOver(plan->DragInNewViewPanel, tree, 1, 1, dsDragEnter, accept);
     EXPECT_TRUE(accept);
     plan->DragInNewViewPanelDragDrop(plan->DragInNewViewPanel, tree, 1, 1);
     RunPosted();
-    EXPECT_EQ(TabCaptions(plan), c.tabs) << c.verb.toStdString();
-    EXPECT_EQ(Messages(), c.messages) << c.verb.toStdString();
+    EXPECT_EQ(TabCaptions(plan), c.tabs) << c.node.toStdString();
+    EXPECT_EQ(Messages(), c.messages) << c.node.toStdString();
   }
-  tree->SetName(QStringLiteral("OtherTree"));
+  // Another tree is no Applets tool.
+  TForm other(nullptr);
+  auto* otherTree = new TOVTreeView(&other, &other);
+  otherTree->SetName(QStringLiteral("OtherTree"));
   bool accept = true;
-  plan->DragInNewViewPanelDragOver(plan->DragInNewViewPanel, tree, 1, 1, dsDragEnter, accept);
+  plan->DragInNewViewPanelDragOver(plan->DragInNewViewPanel, otherTree, 1, 1, dsDragEnter, accept);
   EXPECT_FALSE(accept);
+  tool->ContainedInterface()->Close();
+  RunPosted();
 }
 
 TEST_F(DocumentFormTest, ACaptionBarOverATabSelectsItAndIsNotDroppedThere) {

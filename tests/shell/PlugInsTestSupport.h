@@ -20,7 +20,13 @@ class TPlugInTestBrowserForm : public TOVQuorvinBrowserForm {
  public:
   using TOVQuorvinBrowserForm::TOVQuorvinBrowserForm;
   static inline QStringList Arguments{QStringLiteral("OVQuorvin")};
+  // Verbs the user may not open in any document (their default rights unchanged).
+  static inline QStringList DeniedVerbs;
   int Terminated = 0;
+
+  void CheckVerbAccess(const QString& verbGUID, IUnknown*, QString&, IOVPlugIn*, int32_t& right) override {
+    if (DeniedVerbs.contains(verbGUID)) right = VerbNoAccess;
+  }
 
  protected:
   QStringList CommandLineArguments() override { return Arguments; }
@@ -99,6 +105,7 @@ class PlugInsFixture : public ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
     TPlugInTestBrowserForm::Arguments = {QStringLiteral("OVQuorvin")};
+    TPlugInTestBrowserForm::DeniedVerbs.clear();
     using TDllRegisterServer = HRESULT (*)();
     auto registerServer = reinterpret_cast<TDllRegisterServer>(
         LoadComModuleEntry(QString::fromUtf8(OV_TEST_PLUGINS_MODULE), "DllRegisterServer"));

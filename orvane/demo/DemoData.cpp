@@ -1,0 +1,949 @@
+#include "orvane/demo/DemoData.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryFile>
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <stdexcept>
+
+#include "orvane/api/OrvaneAPI.h"
+#include "orvane/server/Server.h"
+
+namespace orvane::demo {
+namespace {
+
+constexpr int64_t kDay = 86400;
+constexpr int64_t kHour = 3600;
+constexpr int kHorizonDays = int((kHorizonEnd - kHorizonStart) / kDay);
+
+struct Failure : std::runtime_error {
+  Failure(int32_t status, const QString& text) : std::runtime_error(text.toStdString()), status(status) {}
+  int32_t status;
+};
+
+// splitmix64: the same numbers from a seed on every machine.
+class Random {
+ public:
+  explicit Random(uint64_t seed) : m_state(seed) {}
+  uint64_t Next() {
+    uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  // 0 .. n-1.
+  int Below(int n) { return int(Next() % uint64_t(n)); }
+  int Between(int low, int high) { return low + Below(high - low + 1); }
+  bool Chance(int percent) { return Below(100) < percent; }
+  double Real(double low, double high) { return low + (high - low) * double(Next() >> 11) / double(1ull << 53); }
+  template <typename T>
+  const T& Pick(const std::vector<T>& from) { return from[size_t(Below(int(from.size())))]; }
+
+ private:
+  uint64_t m_state;
+};
+
+struct Scale {
+  int sites;
+  int warehousesPerSite;
+  int items;
+  int resourcesPerSite;
+  int customers;
+  int suppliers;
+  int buyers;
+  int itemGroups;
+  int customerOrders;
+  int forecasts;
+  int orders;  // demand and supply orders together
+};
+
+constexpr Scale kSmall{3, 2, 60, 3, 12, 6, 3, 2, 40, 100, 400};
+constexpr Scale kLarge{20, 3, 10000, 20, 500, 200, 20, 10, 12000, 20000, 100000};
+
+// The values of one object, named by field, as the library takes them.
+class Values {
+ public:
+  Values& Str(const char* name, QByteArray text) {
+    m_texts.push_back(std::move(text));
+    OAField& f = Add(name, OA_TYPE_STRING);
+    f.value.asString = m_texts.back().constData();
+    return *this;
+  }
+  Values& Int(const char* name, int32_t value, int32_t type = OA_TYPE_INTEGER) {
+    Add(name, type).value.asInt = value;
+    return *this;
+  }
+  Values& Ref(const char* name, int32_t id) { return Int(name, id, OA_TYPE_REFERENCE); }
+  Values& Enum(const char* name, int32_t value) { return Int(name, value, OA_TYPE_ENUMERATED); }
+  Values& Dur(const char* name, int64_t seconds) { return Int(name, int32_t(seconds), OA_TYPE_DURATION); }
+  Values& Bool(const char* name, bool value) { return Int(name, value ? 1 : 0, OA_TYPE_BOOLEAN); }
+  Values& Dbl(const char* name, double value, int32_t type = OA_TYPE_DOUBLE) {
+    Add(name, type).value.asDouble = value;
+    return *this;
+  }
+  Values& Cur(const char* name, double value) { return Dbl(name, value, OA_TYPE_CURRENCY); }
+  Values& Date(const char* name, int64_t seconds) {
+    Add(name, OA_TYPE_DATE_TIME).value.asInt64 = seconds;
+    return *this;
+  }
+  const OAFieldEx* Data() const { return m_fields.data(); }
+  int32_t Count() const { return int32_t(m_fields.size()); }
+
+ private:
+  OAField& Add(const char* name, int32_t type) {
+    OAFieldEx& f = m_fields.emplace_back();
+    f.name = name;
+    f.field.type = type;
+    return f.field;
+  }
+  std::vector<OAFieldEx> m_fields;
+  std::deque<QByteArray> m_texts;  // never moves what it holds
+};
+
+OAField ReferenceField(int32_t id) {
+  OAField f{};
+  f.type = OA_TYPE_REFERENCE;
+  f.value.asInt = id;
+  return f;
+}
+
+OAField DoubleField(double value) {
+  OAField f{};
+  f.type = OA_TYPE_DOUBLE;
+  f.value.asDouble = value;
+  return f;
+}
+
+QByteArray Code(const char* prefix, long number, int digits) {
+  return QByteArray(prefix) + QByteArray::number(qlonglong(number)).rightJustified(digits, '0');
+}
+
+// Writes objects through one read-write transaction at a time and counts them by class.
+class Writer {
+ public:
+  explicit Writer(OAHandle session) : m_session(session), m_root(OAGetRootTrn(session)) { Start(); }
+  ~Writer() {
+    if (m_trn == OA_NULL_HANDLE) return;
+    OARollback(m_trn);
+    OAReleaseTransaction(m_trn);
+  }
+
+  int32_t Create(const char* className, const Values& values) {
+    int32_t id = OA_INVALID_RECORD_ID;
+    Check(OACreateObject(m_trn, className, values.Data(), values.Count(), &id),
+          QStringLiteral("making a %1").arg(QLatin1StringView(className)));
+    Count(className);
+    return id;
+  }
+  void Link(int32_t master, const char* index, int32_t member) {
+    Check(OACreateNewLink(m_trn, master, index, member), QStringLiteral("linking %1").arg(QLatin1StringView(index)));
+  }
+  // One batch: field set to value on each (object, value) pair.
+  void Set(const char* className, const char* field, const std::vector<std::pair<int32_t, OAField>>& pairs) {
+    if (pairs.empty()) return;
+    const OAString names[] = {"id", field};
+    const OAHandle batch = OABatchPrepare(m_trn, className, names, 2);
+    if (batch == OA_NULL_HANDLE)
+      throw Failure(OA_UNDEFINED, QStringLiteral("no batch of %1").arg(QLatin1StringView(className)));
+    int32_t status = OA_OK;
+    for (const auto& [id, value] : pairs) {
+      OAField fields[2] = {};
+      fields[0].type = OA_TYPE_RECORD_ID;
+      fields[0].value.asInt = id;
+      fields[1] = value;
+      if ((status = OABatchNewObject(batch, fields, 2, 1)) != OA_OK) break;
+    }
+    int32_t failed = 0;
+    if (status == OA_OK) status = OABatchSaveRecords(batch, &failed);
+    OAReleaseBatch(batch);
+    Check(status, QStringLiteral("setting %1.%2 (%3 not written)")
+                      .arg(QLatin1StringView(className), QLatin1StringView(field))
+                      .arg(failed));
+  }
+  void Commit() {
+    Check(OACommit(m_trn, ovapicfNormal, 0, nullptr, 0), QStringLiteral("committing"));
+    OAReleaseTransaction(m_trn);
+    m_trn = OA_NULL_HANDLE;
+    Start();
+  }
+  const std::vector<std::pair<QString, long>>& Counts() const { return m_counts; }
+
+ private:
+  void Start() {
+    m_trn = OAStartTransaction(m_root, OA_TRN_READ_WRITE, "demo");
+    if (m_trn == OA_NULL_HANDLE || OAGetStartTransactionError(m_trn) != OA_OK)
+      throw Failure(OA_READ_ONLY_GRANTED, QStringLiteral("no read-write transaction"));
+  }
+  void Count(const char* className) {
+    auto [it, added] = m_index.emplace(className, m_counts.size());
+    if (added) m_counts.emplace_back(QString::fromLatin1(className), 0);
+    ++m_counts[it->second].second;
+  }
+  // Throws with the status and the texts of the errors the transaction recorded.
+  void Check(int32_t status, const QString& what) {
+    if (status == OA_OK) return;
+    QString text = QStringLiteral("%1: status %2").arg(what).arg(status);
+    int32_t count = 0;
+    const OAError* errors = OAGetLastErrors(m_trn, &count);
+    for (int32_t i = 0; i < count && i < 5; ++i)
+      text += QStringLiteral("; %1 (record %2)")
+                  .arg(QString::fromUtf8(static_cast<const char*>(OAFormatError(m_session, &errors[i], 0))))
+                  .arg(errors[i].recordId);
+    throw Failure(status, text);
+  }
+
+  OAHandle m_session;
+  OAHandle m_root;
+  OAHandle m_trn = OA_NULL_HANDLE;
+  std::map<const char*, size_t> m_index;  // class names are literals
+  std::vector<std::pair<QString, long>> m_counts;
+};
+
+// Invented place names for the sites.
+const char* const kPlaces[] = {"Aldmere", "Brackwater", "Corrin", "Dunhollow", "Eskby",   "Farrowgate", "Glenmark",
+                               "Harlow",  "Ivelton",    "Jessop", "Kilbray",   "Lindmoor", "Marrow",     "Nettlebed",
+                               "Oakhurst", "Pellow",    "Quarry", "Rennick",   "Stowe",   "Tarnby"};
+const char* const kMaterials[] = {"Steel", "Brass", "Alloy", "Polymer", "Oak", "Copper", "Glass", "Rubber"};
+const char* const kParts[] = {"bracket", "housing", "shaft", "gear", "panel", "valve", "bearing", "frame", "cover",
+                              "spring", "pump", "motor"};
+const char* const kUnits[] = {"EA", "EA", "EA", "KG", "M"};
+
+// The record ids of the users in the text the database is made from.
+constexpr int32_t kAdministratorId = 1, kPlannerId = 2, kViewerId = 3;
+
+// Objects the later steps refer to.
+struct Site {
+  int32_t id = 0;
+  QByteArray code;
+  int32_t calendar = 0;
+  std::vector<int32_t> warehouses;
+  std::vector<QByteArray> warehouseCodes;
+  std::vector<int32_t> storage;    // per warehouse
+  std::vector<int32_t> resources;  // production resources
+  std::vector<int32_t> items;      // indexes into Generator::m_items
+};
+
+enum class Supply { Purchase, Manufacture, Distribution };
+
+struct WarehouseItem {
+  int32_t id = 0;
+  int item = 0;  // index into Generator::m_items
+  int site = 0;
+  Supply supply = Supply::Purchase;
+  int32_t process = 0;
+  int32_t origin = 0;  // distribution: the warehouse item supplying it
+  int32_t supplier = 0;
+  int64_t leadTime = 0;
+  double cost = 0;
+  double price = 0;
+  double onHand = 0;
+};
+
+struct Item {
+  int32_t id = 0;
+  QByteArray code;
+  int level = 0;  // 0 finished goods, 1 subassemblies, 2 purchased parts
+  int site = 0;
+  int home = 0;   // its warehouse item in the site's first warehouse (index into m_warehouseItems)
+  const char* unit = "EA";
+  double onHand = 0;  // of its warehouse items together
+};
+
+class Generator {
+ public:
+  Generator(Writer& writer, uint64_t seed, const Scale& scale) : w(writer), r(seed), s(scale) {}
+
+  // Each step in a transaction of its own.
+  void Run(const std::function<void(int, const QString&)>& progress) {
+    struct Step {
+      int percent;  // of the work done before it
+      const char* name;
+      void (Generator::*make)();
+    };
+    const Step steps[] = {{0, "users and groups", &Generator::Security},
+                          {2, "bucket series", &Generator::Buckets},
+                          {4, "sites and calendars", &Generator::Sites},
+                          {8, "resources", &Generator::Resources},
+                          {12, "business partners", &Generator::Partners},
+                          {14, "items", &Generator::Items},
+                          {26, "sourcing processes and bills of material", &Generator::Sourcing},
+                          {40, "user-defined fields", &Generator::UserFields},
+                          {44, "orders", &Generator::Orders}};
+    for (const Step& step : steps) {
+      if (progress) progress(step.percent, QString::fromLatin1(step.name));
+      (this->*step.make)();
+      w.Commit();
+    }
+    if (progress) progress(100, QStringLiteral("done"));
+  }
+
+ private:
+  int64_t Day(int day) const { return kHorizonStart + day * kDay; }
+
+  void Security() {
+    const int32_t users = w.Create("SYSClass", Values().Str("name", "SYSUser").Int("clsGroup", 663));
+    auto group = [&](const char* name, std::initializer_list<int32_t> members) {
+      const int32_t id =
+          w.Create("SYSDomainGroup", Values().Str("name", name).Int("clsGroup", 662).Ref("classP", users));
+      for (int32_t member : members) w.Create("SYSDomainBelongsTo", Values().Ref("groupP", id).Ref("domainP", member));
+    };
+    group("Administrators", {kAdministratorId});
+    group("Planning", {kPlannerId, kViewerId});
+    // A verb the planner may only read, in the actual plan and in scenarios.
+    const QByteArray verb = "{D680DD1A-3AA8-11D3-9A86-0004AC9682E7}";
+    w.Create("BOAccessRight", Values().Ref("userP", kPlannerId).Str("code", verb).Int("access", 2));
+    w.Create("BOAccessRight", Values().Ref("userP", kPlannerId).Str("code", "S" + verb).Int("access", 2));
+  }
+
+  void Buckets() {
+    auto period = [&](int32_t series, int64_t start, int64_t end) {
+      w.Create("BOBucketPeriod",
+               Values().Ref("bucketTypeP", series).Date("startDate", start).Date("endDate", end).Dur("duration", end - start));
+    };
+    auto periods = [&](int32_t series, int64_t length, int count) {
+      for (int k = 0; k < count; ++k) period(series, kHorizonStart + k * length, kHorizonStart + (k + 1) * length);
+    };
+    periods(w.Create("BOCalendarBucketType", Values()
+                                                 .Str("code", "WEEK")
+                                                 .Str("description", "Weeks from Monday")
+                                                 .Enum("periodType", 2)
+                                                 .Int("day", 1)
+                                                 .Int("time", 0)
+                                                 .Enum("timeZone", 0)),
+            7 * kDay, kHorizonDays / 7);
+    const int32_t months = w.Create("BOCalendarBucketType", Values()
+                                                                .Str("code", "MONTH")
+                                                                .Str("description", "Calendar months")
+                                                                .Enum("periodType", 1)
+                                                                .Int("day", 1)
+                                                                .Int("time", 0)
+                                                                .Enum("timeZone", 0));
+    // The whole months inside the horizon.
+    const QDate first = QDateTime::fromSecsSinceEpoch(kHorizonStart, Qt::UTC).date().addMonths(1);
+    auto monthStart = [&](int k) {
+      return QDateTime(QDate(first.year(), first.month(), 1).addMonths(k), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+    };
+    for (int k = 0; monthStart(k + 1) <= kHorizonEnd; ++k) period(months, monthStart(k), monthStart(k + 1));
+    periods(w.Create("BOFixedDurationBucketType", Values()
+                                                      .Str("code", "DAY")
+                                                      .Str("description", "Days")
+                                                      .Dur("duration", kDay)
+                                                      .Date("startDate", kHorizonStart)),
+            kDay, kHorizonDays);
+    // A manual series of four-week planning periods.
+    periods(w.Create("BOBucketType", Values().Str("code", "4WEEKS").Str("description", "Planning periods")),
+            28 * kDay, kHorizonDays / 28);
+  }
+
+  void Sites() {
+    const int32_t all = w.Create("BOSiteGroup", Values().Str("code", "ALL").Str("description", "Every site"));
+    std::vector<int32_t> regions;
+    const int regionCount = std::max(2, s.sites / 5);
+    for (int g = 0; g < regionCount; ++g)
+      regions.push_back(w.Create("BOSiteGroup", Values()
+                                                    .Str("code", Code("REGION", g + 1, 2))
+                                                    .Str("description", "Region " + QByteArray::number(g + 1))
+                                                    .Ref("siteGroupParentP", all)));
+    std::vector<std::pair<int32_t, OAField>> defaults;
+    for (int i = 0; i < s.sites; ++i) {
+      Site site;
+      site.code = Code("S", i + 1, 2);
+      site.id = w.Create("BOSite", Values()
+                                       .Str("code", site.code)
+                                       .Str("description", kPlaces[i % std::size(kPlaces)])
+                                       .Int("timeZone", 0)
+                                       .Ref("siteGroupP", regions[size_t(i) % regions.size()]));
+      site.calendar = w.Create("BOCalendar", Values()
+                                                 .Str("code", site.code + "-MAIN")
+                                                 .Str("description", "Two shifts, Monday to Friday")
+                                                 .Ref("siteP", site.id)
+                                                 .Ref("siteDefaultP", site.id));
+      defaults.emplace_back(site.id, ReferenceField(site.calendar));
+      for (int day = 0; day < kHorizonDays; ++day) {
+        if (day % 7 >= 5) continue;  // the horizon starts on a Monday
+        for (int shift = 0; shift < 2; ++shift)
+          w.Create("BOPeriod", Values()
+                                   .Ref("calendarP", site.calendar)
+                                   .Date("startDate", Day(day) + (6 + 8 * shift) * kHour)
+                                   .Date("endDate", Day(day) + (14 + 8 * shift) * kHour));
+      }
+      for (int k = 0; k < s.warehousesPerSite; ++k) {
+        const QByteArray code = site.code + "-W" + QByteArray::number(k + 1);
+        site.warehouseCodes.push_back(code);
+        site.warehouses.push_back(w.Create("BOWarehouse", Values()
+                                                              .Str("code", code)
+                                                              .Str("description", k == 0 ? "Main store" : "Outer store")
+                                                              .Ref("siteP", site.id)
+                                                              .Bool("nettable", true)
+                                                              .Ref("receivingCalendarP", site.calendar)
+                                                              .Ref("shippingCalendarP", site.calendar)));
+      }
+      m_sites.push_back(std::move(site));
+    }
+    w.Set("BOSite", "defaultCalendarP", defaults);
+  }
+
+  void Resources() {
+    m_colour = w.Create("BOSetupClass", Values().Str("code", "COLOUR").Str("description", "Paint colour").Dur("defaultDuration", 1800));
+    m_size = w.Create("BOSetupClass", Values().Str("code", "SIZE").Str("description", "Tooling size").Dur("defaultDuration", 900));
+    for (const char* value : {"WHITE", "RED", "BLUE", "BLACK"})
+      m_colours.push_back(w.Create("BOSetupValue", Values()
+                                                       .Str("code", value)
+                                                       .Ref("setupClassP", m_colour)
+                                                       .Dur("defaultDurationFrom", 600)
+                                                       .Dur("defaultDurationTo", 1200)));
+    for (const char* value : {"S", "M", "L"})
+      w.Create("BOSetupValue", Values().Str("code", value).Ref("setupClassP", m_size).Dur("defaultDurationTo", 600));
+    const int32_t road = w.Create("BOTransportMode", Values().Str("code", "ROAD").Str("description", "Truck"));
+    const int32_t rail = w.Create("BOTransportMode", Values().Str("code", "RAIL").Str("description", "Train"));
+
+    const char* const kinds[] = {"ASSEMBLY", "MACHINING", "PACKING"};
+    std::vector<int32_t> tops;
+    for (const char* kind : kinds)
+      tops.push_back(w.Create("BOResourceGroup", Values().Str("code", kind).Str("description", "All sites")));
+    for (size_t i = 0; i < m_sites.size(); ++i) {
+      Site& site = m_sites[i];
+      std::vector<int32_t> groups;
+      for (size_t k = 0; k < std::size(kinds); ++k)
+        groups.push_back(w.Create("BOResourceGroup", Values()
+                                                          .Str("code", site.code + "-" + kinds[k])
+                                                          .Ref("parentSiteP", site.id)
+                                                          .Ref("resourceGroupParentP", tops[k])));
+      for (int k = 0; k < s.resourcesPerSite; ++k) {
+        const int constraint = r.Between(1, 3);
+        Values v;
+        v.Str("code", site.code + "-R" + QByteArray::number(k + 1).rightJustified(2, '0'))
+            .Str("description", QByteArray(kinds[k % 3]) + " line " + QByteArray::number(k / 3 + 1))
+            .Ref("siteP", site.id)
+            .Ref("parentSiteP", site.id)
+            .Ref("calendarP", site.calendar)
+            .Ref("resourceGroupP", groups[size_t(k) % groups.size()])
+            .Int("defNbrUnits", r.Between(1, 3))
+            .Dbl("operatingEfficiency", r.Between(85, 100) / 100.0)
+            .Cur("hourlyCost", r.Between(40, 180))
+            .Dur("planningBuffer", r.Between(0, 4) * kHour)
+            .Enum("constraintType", constraint);
+        if (constraint == 3) v.Dur("constraintTimeFence", 14 * kDay);
+        const int32_t id = w.Create("BOProductionResource", v);
+        site.resources.push_back(id);
+        if (r.Chance(50)) w.Link(id, "setupClassApplyPV", m_colour);
+        if (r.Chance(30)) w.Link(id, "setupClassApplyPV", m_size);
+        if (r.Chance(50)) {  // a maintenance day
+          const int day = r.Below(kHorizonDays / 7) * 7 + r.Below(5);
+          w.Create("BORscExceptionPeriod", Values()
+                                               .Ref("resourceP", id)
+                                               .Date("startDate", Day(day) + 6 * kHour)
+                                               .Date("endDate", Day(day) + 22 * kHour));
+        }
+      }
+      for (size_t k = 0; k < site.warehouses.size(); ++k)
+        site.storage.push_back(w.Create("BOStorageResource", Values()
+                                                                 .Str("code", site.warehouseCodes[k] + "-STORE")
+                                                                 .Ref("parentSiteP", site.id)
+                                                                 .Ref("calendarP", site.calendar)
+                                                                 .Ref("toWarehouseP", site.warehouses[k])));
+    }
+    // Trucks from each site to the next, trains back from every other one.
+    for (size_t i = 0; i < m_sites.size(); ++i) {
+      const Site& from = m_sites[i];
+      const Site& to = m_sites[(i + 1) % m_sites.size()];
+      auto transport = [&](const Site& a, const Site& b, int32_t mode, const char* suffix) {
+        w.Create("BOTransportResource", Values()
+                                            .Str("code", a.code + "-" + b.code + suffix)
+                                            .Ref("parentSiteP", a.id)
+                                            .Ref("fromWarehouseP", a.warehouses[0])
+                                            .Ref("toWarehouseP", b.warehouses[0])
+                                            .Ref("transportModeP", mode));
+      };
+      transport(from, to, road, "-ROAD");
+      if (i % 2 == 0) transport(to, from, rail, "-RAIL");
+    }
+  }
+
+  // Customers are sell-to (1), ship-to (2) or both (3); orders are sold to
+  // the first and shipped to the second. Suppliers are buy-from (1) or
+  // ship-from (2) or both; purchases are bought from the first.
+  void Partners() {
+    for (int i = 0; i < s.customers; ++i) {
+      const int type = i % 5 == 4 ? 2 : (i % 5 == 3 ? 1 : 3);
+      const int32_t id = w.Create("BOCustomer", Values()
+                                                    .Str("code", Code("C", i + 1, 4))
+                                                    .Str("description", QByteArray(kPlaces[i % std::size(kPlaces)]) +
+                                                                            " Trading " + QByteArray::number(i + 1))
+                                                    .Enum("type", type));
+      if (type != 2) m_sellTo.push_back({id, type == 3});
+      if (type != 1) m_shipTo.push_back(id);
+    }
+    for (int i = 0; i < s.suppliers; ++i) {
+      const int type = i % 4 == 3 ? 2 : 3;
+      const int32_t id = w.Create("BOSupplier", Values()
+                                                    .Str("code", Code("V", i + 1, 4))
+                                                    .Str("description", QByteArray(kMaterials[i % std::size(kMaterials)]) +
+                                                                            " Supplies " + QByteArray::number(i + 1))
+                                                    .Enum("type", type));
+      if (type != 2) m_buyFrom.push_back(id);
+    }
+    for (int i = 0; i < s.buyers; ++i)
+      m_buyers.push_back(w.Create("BOBuyerPlanner", Values()
+                                                        .Str("code", Code("BP", i + 1, 2))
+                                                        .Str("name", "Planner " + QByteArray::number(i + 1))
+                                                        .Str("description", i % 2 ? "Buyer" : "Planner")));
+    for (int i = 0; i < s.itemGroups; ++i)
+      m_groups.push_back(w.Create("BOPlanningWarehouseItemGroup",
+                                  Values().Str("code", Code("PG", i + 1, 2)).Str("description", kMaterials[i % 8])));
+  }
+
+  void Items() {
+    // Item families, one site each, with a warehouse item in its first warehouse.
+    const int families = std::max(2, s.items / 25);
+    std::vector<std::vector<int32_t>> familiesOfSite(m_sites.size());
+    for (int f = 0; f < families; ++f) {
+      const size_t site = size_t(f) % m_sites.size();
+      const QByteArray code = Code("F", f + 1, 4);
+      const int32_t item = w.Create("BOItemFamily", Values().Str("code", code).Str("description", "Family " + code));
+      familiesOfSite[site].push_back(w.Create("BOWarehouseItemFamily", Values()
+                                                                           .Str("code", code + "@" + m_sites[site].warehouseCodes[0])
+                                                                           .Ref("itemP", item)
+                                                                           .Ref("siteP", m_sites[site].id)
+                                                                           .Ref("warehouseP", m_sites[site].warehouses[0])
+                                                                           .Str("UOM", "EA")));
+    }
+    const int skus = s.items - families;
+    for (int i = 0; i < skus; ++i) {
+      Item item;
+      item.code = Code("I", i + 1, 6);
+      item.level = i < skus / 5 ? 0 : (i < skus / 2 ? 1 : 2);
+      item.site = r.Below(int(m_sites.size()));
+      item.unit = kUnits[r.Below(int(std::size(kUnits)))];
+      const QByteArray description = QByteArray(kMaterials[r.Below(8)]) + " " + kParts[r.Below(12)] + " " +
+                                     QByteArray::number(r.Between(1, 99));
+      Values v;
+      v.Str("code", item.code).Str("description", description);
+      item.id = w.Create("BOSKUItem", v);
+      const double cost = item.level == 2 ? r.Between(50, 5000) / 100.0 : r.Between(2000, 50000) / 100.0;
+      item.home = WarehouseItemAt(item, int(m_items.size()), item.site, 0, cost, description, familiesOfSite);
+      item.onHand = m_warehouseItems.back().onHand;
+      m_sites[size_t(item.site)].items.push_back(int(m_items.size()));
+      m_items.push_back(item);
+      // Some finished goods are also stocked elsewhere and sent there.
+      if (item.level == 0 && r.Chance(30)) {
+        const int site = r.Below(int(m_sites.size()));
+        const int warehouse = site == item.site ? int(m_sites[size_t(site)].warehouses.size()) - 1 : 0;
+        if (site != item.site || warehouse != 0) {
+          const int k =
+              WarehouseItemAt(item, int(m_items.size()) - 1, site, warehouse, cost, description, familiesOfSite);
+          m_warehouseItems[size_t(k)].supply = Supply::Distribution;
+          m_warehouseItems[size_t(k)].origin = m_warehouseItems[size_t(item.home)].id;
+          m_warehouseItems[size_t(k)].leadTime = (site == item.site ? 2 : 4) * kDay;
+          m_items.back().onHand += m_warehouseItems[size_t(k)].onHand;
+        }
+      }
+    }
+    std::vector<std::pair<int32_t, OAField>> onHand;
+    for (const Item& item : m_items) onHand.emplace_back(item.id, DoubleField(item.onHand));
+    w.Set("BOItem", "onHandQty", onHand);
+  }
+
+  // A warehouse SKU item of the item in a site's warehouse; answers its index in m_warehouseItems.
+  int WarehouseItemAt(const Item& item, int itemIndex, int site, int warehouse, double cost,
+                      const QByteArray& description, const std::vector<std::vector<int32_t>>& familiesOfSite) {
+    const Site& at = m_sites[size_t(site)];
+    WarehouseItem wi;
+    wi.item = itemIndex;
+    wi.site = site;
+    wi.supply = item.level == 2 ? Supply::Purchase : Supply::Manufacture;
+    wi.leadTime = (item.level == 2 ? r.Between(5, 30) : r.Between(2, 10)) * kDay;
+    wi.cost = cost;
+    wi.price = item.level == 0 ? double(qRound64(cost * r.Real(1.3, 1.8) * 100)) / 100 : 0;
+    wi.onHand = r.Between(0, 40) * 10;
+    Values v;
+    v.Str("code", item.code + "@" + at.warehouseCodes[size_t(warehouse)])
+        .Str("description", description)
+        .Ref("itemP", item.id)
+        .Ref("siteP", at.id)
+        .Ref("warehouseP", at.warehouses[size_t(warehouse)])
+        .Ref("storageResourceP", at.storage[size_t(warehouse)])
+        .Str("UOM", item.unit)
+        .Dbl("onHandQty", wi.onHand)
+        .Dbl("safetyStock", r.Between(0, 5) * 10)
+        .Cur("standardCost", cost)
+        .Dur("leadTime", wi.leadTime)
+        .Ref("buyerPlannerP", r.Pick(m_buyers))
+        .Ref("planningWarehouseItemGroupP", r.Pick(m_groups))
+        .Enum("constraintType", r.Between(1, 3));
+    if (wi.price > 0) v.Cur("salesPrice", wi.price);
+    if (item.level == 0 && !familiesOfSite[size_t(site)].empty() && warehouse == 0)
+      v.Ref("warehouseItemFamilyP", r.Pick(familiesOfSite[size_t(site)]));
+    wi.id = w.Create("BOWarehouseSKUItem", v);
+    m_warehouseItems.push_back(wi);
+    return int(m_warehouseItems.size()) - 1;
+  }
+
+  void Sourcing() {
+    std::vector<std::pair<int32_t, OAField>> defaults, defaultResources;
+    for (WarehouseItem& wi : m_warehouseItems) {
+      const Item& item = m_items[size_t(wi.item)];
+      const Site& site = m_sites[size_t(wi.site)];
+      const QByteArray at = item.code + "@" + site.code;
+      switch (wi.supply) {
+        case Supply::Purchase:
+          wi.supplier = r.Pick(m_buyFrom);
+          wi.process = w.Create("BOPurchasingProcess", Values()
+                                                           .Str("code", "BUY-" + at)
+                                                           .Str("description", "Bought")
+                                                           .Ref("warehouseItemP", wi.id)
+                                                           .Ref("supplierP", wi.supplier)
+                                                           .Dur("supplyTime", wi.leadTime)
+                                                           .Cur("cost", wi.cost));
+          break;
+        case Supply::Distribution:
+          wi.process = w.Create("BODistributionProcess", Values()
+                                                             .Str("code", "SHIP-" + at)
+                                                             .Str("description", "Sent from " + m_sites[size_t(item.site)].code)
+                                                             .Ref("warehouseItemP", wi.id)
+                                                             .Ref("fromWarehouseItemP", wi.origin)
+                                                             .Dur("supplyTime", wi.leadTime)
+                                                             .Cur("cost", wi.cost * 0.05));
+          break;
+        case Supply::Manufacture:
+          wi.process = Manufacturing(wi, item, site, at, defaultResources);
+          break;
+      }
+      defaults.emplace_back(wi.id, ReferenceField(wi.process));
+    }
+    w.Set("BOOperation", "defaultPotentialResourceP", defaultResources);
+    w.Set("BOWarehouseItem", "defaultSourcingProcessP", defaults);
+  }
+
+  // A manufacturing process with one step: an operation on one or two of the
+  // site's resources and a bill of material of parts from lower levels.
+  int32_t Manufacturing(const WarehouseItem& wi, const Item& item, const Site& site, const QByteArray& at,
+                        std::vector<std::pair<int32_t, OAField>>& defaultResources) {
+    const int32_t process = w.Create("BOManufacturingProcess", Values()
+                                                                   .Str("code", "MAKE-" + at)
+                                                                   .Str("description", "Made at " + site.code)
+                                                                   .Ref("warehouseItemP", wi.id)
+                                                                   .Ref("siteP", site.id)
+                                                                   .Dur("supplyTime", wi.leadTime)
+                                                                   .Cur("cost", wi.cost * 0.2));
+    const int32_t step = w.Create("BOProcessStep", Values().Str("code", "10").Ref("sourcingProcessP", process));
+    const bool painted = r.Chance(40);
+    Values op;
+    op.Str("description", item.level == 0 ? "Assemble" : "Machine")
+        .Ref("processStepP", step)
+        .Int("sequenceNumber", 10)
+        .Dbl("yield", r.Between(95, 100) / 100.0)
+        .Dur("transferTime", r.Between(0, 4) * kHour)
+        .Enum("operationDurationQualifier", 1);
+    if (painted) op.Ref("setupClassP", m_colour);
+    const int32_t operation = w.Create("BOStandardOperation", op);
+    const int potentials = std::min<int>(int(site.resources.size()), r.Between(1, 2));
+    const int first = r.Below(int(site.resources.size()));
+    for (int k = 0; k < potentials; ++k) {
+      const int32_t potential = w.Create(
+          "BOPotentialResource", Values()
+                                     .Ref("operationP", operation)
+                                     .Ref("resourceP", site.resources[size_t(first + k) % site.resources.size()])
+                                     .Dur("operationDuration", r.Between(1, 30) * 60)
+                                     .Dbl("quantity", 1));
+      if (k == 0) defaultResources.emplace_back(operation, ReferenceField(potential));
+    }
+    if (painted) w.Link(wi.id, "setupValuePV", r.Pick(m_colours));
+    // Components: parts of a lower level made or bought at the same site, so
+    // that no bill of material leads back to its own item.
+    std::vector<int> lower;
+    for (int index : site.items)
+      if (m_items[size_t(index)].level > item.level) lower.push_back(index);
+    const int components = std::min<int>(int(lower.size()), r.Between(2, 4));
+    for (int k = 0, start = lower.empty() ? 0 : r.Below(int(lower.size())); k < components; ++k) {
+      const Item& part = m_items[size_t(lower[size_t(start + k) % lower.size()])];
+      w.Create("BOStandardBOMItem", Values()
+                                        .Str("code", at + "/" + QByteArray::number(k + 1))
+                                        .Ref("processStepP", step)
+                                        .Ref("warehouseItemP", m_warehouseItems[size_t(part.home)].id)
+                                        .Dbl("quantity", r.Between(1, 8) / 2.0)
+                                        .Enum("quantityQualifier", 1)
+                                        .Date("effectivityDate", kHorizonStart - 180 * kDay));
+    }
+    return process;
+  }
+
+  void UserFields() {
+    const int32_t region = w.Create("BOUDF", Values().Str("description", "Region").Enum("classType", 40));
+    const int32_t manager = w.Create("BOUDF", Values().Str("description", "Manager").Enum("classType", 40));
+    const int32_t critical = w.Create("BOUDF", Values().Str("description", "Criticality").Enum("classType", 116));
+    const int32_t abc = w.Create("BOUDF", Values().Str("description", "ABC class").Enum("classType", 43));
+    auto value = [&](int32_t udf, int32_t object, QByteArray text) {
+      w.Create("BOUDFValue", Values().Ref("UDFP", udf).Ref("boP", object).Str("value", std::move(text)));
+    };
+    for (const Site& site : m_sites) {
+      value(region, site.id, r.Chance(50) ? "North" : "South");
+      value(manager, site.id, QByteArray("Manager of ") + kPlaces[r.Below(20)]);
+      for (int32_t resource : site.resources) value(critical, resource, QByteArray::number(r.Between(1, 3)));
+    }
+    for (const WarehouseItem& wi : m_warehouseItems) value(abc, wi.id, QByteArray(1, "ABBCCC"[r.Below(6)]));
+  }
+
+  void Orders() {
+    std::vector<std::vector<int>> finishedAt(m_sites.size());
+    std::vector<int> finished;
+    for (size_t k = 0; k < m_warehouseItems.size(); ++k)
+      if (m_items[size_t(m_warehouseItems[k].item)].level == 0) {
+        finishedAt[size_t(m_warehouseItems[k].site)].push_back(int(k));
+        finished.push_back(int(k));
+      }
+    int made = 0;
+    auto commitNow = [&] {
+      if (++made % 20000 == 0) w.Commit();
+    };
+    auto demand = [&](int32_t order, const WarehouseItem& wi, double quantity, int64_t due, int32_t type) {
+      w.Create("BODemandTransaction", Values()
+                                          .Ref("orderP", order)
+                                          .Ref("warehouseItemP", wi.id)
+                                          .Int("type", type)
+                                          .Dbl("quantity", quantity)
+                                          .Date("dueDate", due)
+                                          .Date("plannedDate", due));
+    };
+    for (int k = 0; k < s.customerOrders; ++k) {
+      const int site = r.Below(int(m_sites.size()));
+      const std::vector<int>& choice = finishedAt[size_t(site)].empty() ? finished : finishedAt[size_t(site)];
+      const QByteArray code = Code("CO", k + 1, 6);
+      const auto [customer, shipsToItself] = r.Pick(m_sellTo);
+      const int32_t shipTo = shipsToItself ? customer : r.Pick(m_shipTo);
+      const int32_t order = w.Create("BOCustomerOrder",
+                                     Values().Str("code", code).Ref("customerP", customer).Ref("siteP", m_sites[size_t(site)].id));
+      const int lines = r.Between(1, 4);
+      const int day = r.Below(kHorizonDays);
+      for (int line = 1; line <= lines; ++line) {
+        const WarehouseItem& wi = m_warehouseItems[size_t(r.Pick(choice))];
+        const int64_t due = Day(std::min(kHorizonDays - 1, day + r.Below(3))) + 16 * kHour;
+        const double quantity = r.Between(1, 20) * 5;
+        const int32_t id = w.Create("BOCustomerOrderLine", Values()
+                                                               .Str("code", code + "-" + QByteArray::number(line))
+                                                               .Ref("customerOrderP", order)
+                                                               .Ref("shipToCustomerP", shipTo)
+                                                               .Int("sequenceNumber", line)
+                                                               .Ref("warehouseItemP", wi.id)
+                                                               .Dbl("quantity", quantity)
+                                                               .Date("dueDate", due)
+                                                               .Date("requestedDate", due)
+                                                               .Int("priority", r.Between(1, 9))
+                                                               .Cur("SalesPrice", wi.price));
+        demand(id, wi, quantity, due, 5);
+        ++m_orders;
+        commitNow();
+      }
+    }
+    for (int k = 0; k < s.forecasts; ++k) {
+      const WarehouseItem& wi = m_warehouseItems[size_t(finished[size_t(k) % finished.size()])];
+      const int64_t due = Day(r.Below(kHorizonDays / 7) * 7) + 8 * kHour;
+      const double quantity = r.Between(4, 80) * 5;
+      const int32_t id = w.Create("BOForecast", Values()
+                                                    .Str("code", Code("FC", k + 1, 6))
+                                                    .Ref("warehouseItemP", wi.id)
+                                                    .Dbl("quantity", quantity)
+                                                    .Date("dueDate", due));
+      demand(id, wi, quantity, due, 7);
+      ++m_orders;
+      commitNow();
+    }
+    for (int k = 0; m_orders < s.orders; ++k, ++m_orders) {
+      const WarehouseItem& wi = r.Pick(m_warehouseItems);
+      const int day = r.Below(kHorizonDays);
+      const int64_t due = Day(day) + 12 * kHour;
+      // Orders due in the first two weeks are confirmed or released already.
+      const int status = day < 14 ? r.Between(3, 4) : r.Between(1, 2);
+      const double quantity = r.Between(1, 40) * 10;
+      Values v;
+      v.Ref("warehouseItemP", wi.id)
+          .Dbl("quantity", quantity)
+          .Date("dueDate", due)
+          .Date("dueStartDate", due - wi.leadTime)
+          .Enum("status", status)
+          .Enum("calculatedStatus", status)
+          .Int("planningPriority", r.Between(1, 5));
+      const char* cls = nullptr;
+      int32_t type = 0;
+      switch (wi.supply) {
+        case Supply::Purchase:
+          cls = "BOPurchaseOrder";
+          type = 3;
+          v.Str("code", Code("PO", k + 1, 7)).Ref("supplierBuyFromP", wi.supplier).Cur("purchasePrice", wi.cost);
+          break;
+        case Supply::Manufacture:
+          cls = "BOManufacturingOrder";
+          type = 1;
+          v.Str("code", Code("MO", k + 1, 7)).Ref("sourcingProcessP", wi.process);
+          break;
+        case Supply::Distribution:
+          cls = "BODistributionOrder";
+          type = 4;
+          v.Str("code", Code("DO", k + 1, 7))
+              .Ref("warehouseItemDistributionOriginP", wi.origin)
+              .Dur("transferTime", wi.leadTime);
+          break;
+      }
+      const int32_t id = w.Create(cls, v);
+      w.Create("BOSupplyTransaction", Values()
+                                          .Ref("orderP", id)
+                                          .Ref("warehouseItemP", wi.id)
+                                          .Int("type", type)
+                                          .Dbl("quantity", quantity)
+                                          .Date("dueDate", due)
+                                          .Date("plannedDate", due));
+      commitNow();
+    }
+  }
+
+  Writer& w;
+  Random r;
+  const Scale& s;
+  std::vector<Site> m_sites;
+  std::vector<Item> m_items;
+  std::vector<WarehouseItem> m_warehouseItems;
+  std::vector<std::pair<int32_t, bool>> m_sellTo;  // and whether it is a ship-to customer too
+  std::vector<int32_t> m_shipTo, m_buyFrom, m_buyers, m_groups, m_colours;
+  int32_t m_colour = 0, m_size = 0;
+  int m_orders = 0;
+};
+
+// What the database is made from: its users and the parameters, which
+// clients may read but not write; counts gets the objects per class.
+QByteArray FixedData(std::vector<std::pair<QString, long>>* counts) {
+  QByteArray data;
+  const auto user = [&](const char* cls, int32_t id, const char* name, const char* rest) {
+    data += QByteArray(cls) + " id=" + QByteArray::number(id) + " name=\"" + name + "\" " + rest + "\n";
+  };
+  user("SYSUser", kAdministratorId, kAdministrator, "isAdmin=true");
+  user("BOUser", kPlannerId, kPlanner, "defaultAccess=1 data=\"Plans supply and demand\"");
+  user("BOUser", kViewerId, kViewer, "defaultAccess=2 data=\"Reads the plan\"");
+  struct Parameter {
+    int number, group, type;
+    const char* code;
+    QByteArray value;
+  };
+  const QByteArray lastUpdate = QByteArray::number(qlonglong(kHorizonStart));
+  const Parameter parameters[] = {
+      {4301, 1, 4, "SYS_CurrencyString", "$"},
+      {4302, 1, 3, "SYS_CurrencyFormat", "0"},
+      {4303, 1, 3, "SYS_NegativeCurrencyFormat", "1"},
+      {4304, 1, 4, "SYS_ThousandSeparator", ","},
+      {4305, 1, 4, "SYS_DecimalSeparator", "."},
+      {4306, 1, 3, "SYS_CurrencyDecimals", "2"},
+      {4316, 1, 3, "SYS_FirstDayOfWeek", "1"},
+      {4602, 1, 1, "INT_LastOnHandUpdate", lastUpdate},
+      {4102, 2, 3, "PE_ConsistentDispatching", "14400"},
+      {4103, 2, 3, "PE_DueDateRespect", "86400"},
+      {4104, 2, 3, "PE_SetupOptimization", "14400"},
+      {4105, 2, 3, "PE_GradationWeight", "0"},
+      {4106, 2, 3, "PE_SetupGroupingPeriod", "0"},
+      {4111, 2, 3, "PE_InfiniteCapacity", "0"},
+      {4112, 2, 3, "PE_InfiniteMaterial", "0"},
+      {4114, 2, 3, "PE_ConstraintThreshold", "1800"},
+      {4115, 2, 2, "PE_PriorityFactorAllocatedToCO", "1.5"},
+      {4124, 2, 3, "PE_SynchronizePurchaseOrders", "0"},
+      {4125, 2, 3, "PE_UseRequirementsEngine", "0"},
+      {4324, 2, 3, "PE_FrozenPeriod", "2"},
+      {4340, 2, 3, "PE_Option4340", "0"},
+      {4341, 2, 3, "PE_Option4341", "3600"},
+      {4782, 3, 3, "REQ_TopDown", "1"},
+      {4783, 3, 3, "REQ_BottomUp", "0"},
+      {4784, 3, 3, "REQ_AutomaticFirming", "1"},
+      {4785, 3, 3, "REQ_FirmingDateType", "1"},
+  };
+  int id = 10;
+  for (const Parameter& p : parameters)
+    data += "BOParameter id=" + QByteArray::number(id++) + " number=" + QByteArray::number(p.number) +
+            " group=" + QByteArray::number(p.group) + " type=" + QByteArray::number(p.type) + " code=\"" + p.code +
+            "\" value=\"" + p.value + "\" defaultValue=\"" + p.value + "\"\n";
+  *counts = {{QStringLiteral("SYSUser"), 1}, {QStringLiteral("BOUser"), 2},
+             {QStringLiteral("BOParameter"), long(std::size(parameters))}};
+  return data;
+}
+
+// The password of each demo user, from the file.
+Passwords DemoPasswords(const QString& fileName) {
+  QString error;
+  if (fileName.isEmpty()) throw Failure(OA_UNDEFINED, QStringLiteral("no password file is given"));
+  const auto read = ReadPasswordFile(fileName, &error);
+  if (!read) throw Failure(OA_UNDEFINED, error);
+  for (const char* user : {kAdministrator, kPlanner, kViewer}) {
+    const bool given = std::any_of(read->begin(), read->end(), [&](const auto& line) {
+      return line.first.compare(QLatin1StringView(user), Qt::CaseInsensitive) == 0 && !line.second.isEmpty();
+    });
+    if (!given)
+      throw Failure(OA_UNDEFINED,
+                    QStringLiteral("%1 gives no password for %2").arg(fileName, QLatin1StringView(user)));
+  }
+  return *read;
+}
+
+QString PasswordOf(const Passwords& passwords, const char* user) {
+  for (const auto& [name, password] : passwords)
+    if (name.compare(QLatin1StringView(user), Qt::CaseInsensitive) == 0) return password;
+  return {};
+}
+
+}  // namespace
+
+bool ParseSize(const QString& text, Size* size) {
+  if (text == u"small") *size = Size::Small;
+  else if (text == u"large") *size = Size::Large;
+  else return false;
+  return true;
+}
+
+int32_t CreateDemoDatabase(const Options& options, Made* made, QString* error) {
+  QElapsedTimer timer;
+  timer.start();
+  const QByteArray name = options.database.toUtf8();
+  OAHandle server = OA_NULL_HANDLE, meta = OA_NULL_HANDLE, session = OA_NULL_HANDLE;
+  bool created = false;
+  try {
+    const Passwords passwords = DemoPasswords(options.passwordFile);
+    server = OAConnectServer("", "OrvaneOS20");
+    meta = OASearchMeta(server, "Orvane", "2_008");
+    if (server == OA_NULL_HANDLE || meta == OA_NULL_HANDLE)
+      throw Failure(OA_COMMUNICATION_EXCEPTION, QStringLiteral("the object server is not running"));
+    Made result;
+    QTemporaryFile data;
+    if (!data.open() || data.write(FixedData(&result.objectsPerClass)) < 0 || !data.flush())
+      throw Failure(OA_UNDEFINED, QStringLiteral("cannot write a temporary file"));
+    QString reason;
+    const int32_t status = EmbeddedServer::Instance().CreateDatabaseFromText(
+        QStringLiteral("Orvane"), QStringLiteral("2_008"), options.database, data.fileName(), passwords, &reason);
+    if (status != OA_OK) throw Failure(status, reason);
+    created = true;
+    const QByteArray password = PasswordOf(passwords, kAdministrator).toUtf8();
+    session = OACreateSession(server, kAdministrator, password.constData(), name.constData(), meta, "");
+    if (session == OA_NULL_HANDLE)
+      throw Failure(OAGetLastSessionError(), QStringLiteral("the administrator cannot log on"));
+    const qint64 writing = timer.nsecsElapsed();
+    {
+      Writer writer(session);
+      Generator(writer, options.seed, options.size == Size::Large ? kLarge : kSmall).Run(options.progress);
+      result.objectsPerClass.insert(result.objectsPerClass.end(), writer.Counts().begin(), writer.Counts().end());
+    }
+    for (const auto& [cls, count] : result.objectsPerClass) result.objects += count;
+    OAReleaseSession(session);
+    OAReleaseMeta(meta);
+    OADisconnectServer(server);
+    result.seconds = double(timer.nsecsElapsed()) / 1e9;
+    result.writingSeconds = double(timer.nsecsElapsed() - writing) / 1e9;
+    if (made) *made = std::move(result);
+    return OA_OK;
+  } catch (const std::exception& e) {
+    if (error) *error = QString::fromUtf8(e.what());
+    if (session) OAReleaseSession(session);
+    if (created) OADestroyDB(server, name.constData());
+    if (meta) OAReleaseMeta(meta);
+    if (server) OADisconnectServer(server);
+    const auto* failure = dynamic_cast<const Failure*>(&e);
+    return failure ? failure->status : OA_UNDEFINED;
+  }
+}
+
+}  // namespace orvane::demo

@@ -1,0 +1,55 @@
+#pragma once
+// The demo planning databases: a plant's data made from a seed and a size,
+// written through the client library (transactions and batches) into a new
+// database of the embedded object server.
+
+#include <QtCore/QString>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "orvanedemo_export.h"
+
+namespace orvane::demo {
+
+enum class Size { Small, Large };
+
+// "small" or "large"; false for another text.
+ORVANEDEMO_EXPORT bool ParseSize(const QString& text, Size* size);
+
+// The users the demo database has: an administrator, a planner who may
+// change the plan and a viewer who may only read it.
+inline constexpr const char* kAdministrator = "admin";
+inline constexpr const char* kPlanner = "planner";
+inline constexpr const char* kViewer = "viewer";
+
+// The plan's horizon: 26 weeks from Monday 2027-01-04 00:00 UTC, which is also
+// the last on-hand update.
+inline constexpr int64_t kHorizonStart = 1799020800;
+inline constexpr int64_t kHorizonEnd = kHorizonStart + 26 * 7 * 86400;
+
+struct Options {
+  Size size = Size::Small;
+  uint64_t seed = 1;
+  QString database;      // a new database's name
+  QString passwordFile;  // "user<TAB>password" lines for the three users
+  // Called between the steps with the share done (0 to 100) and the step's name.
+  std::function<void(int percent, const QString& step)> progress;
+};
+
+struct Made {
+  std::vector<std::pair<QString, long>> objectsPerClass;  // in the order they were made
+  long objects = 0;
+  double seconds = 0;
+  // Of them, writing the plan; the rest makes the database with its users'
+  // password hashes and logs on.
+  double writingSeconds = 0;
+};
+
+// Makes the database on the running embedded server (in its data folder),
+// with the library's strings in UTF-8 (OAUseWideStrings(0), the default):
+// 0, or a status with error saying why; then no database is left.
+ORVANEDEMO_EXPORT int32_t CreateDemoDatabase(const Options& options, Made* made, QString* error);
+
+}  // namespace orvane::demo
