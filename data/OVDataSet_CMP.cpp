@@ -5,6 +5,8 @@
 
 #include "data/OVFilter_CMP.h"
 #include "foundation/OVDateConversion_UNT.h"
+#include "foundation/OVDateFunc_UNT.h"
+#include "foundation/OVUtilFunctions_UNT.h"
 #include "platform/vcl/DBFields.h"
 
 namespace {
@@ -351,6 +353,7 @@ void TOVTable::InternalOpen() {
         integer->MinValue() == 0 && integer->MaxValue() == 0)
       integer->SetMaxValue(2147483647);
   }
+  if (!(ComponentState() & csDesigning)) InstallTextHandlers();
   ComputeLayout();
   m_cursor->Connect();
   if (!m_cursor->Get_Connected()) {
@@ -875,4 +878,68 @@ void TOVTable::SetFieldData(TField* field, const OleVariant& value) {
     }
   }
   if (state != dsCalcFields && state != dsFilter && state != dsNewValue) DataEvent(deFieldChange, {field, 0});
+}
+
+// ---- Display and edit texts
+
+void TOVTable::InstallTextHandlers() {
+  for (int i = 0; i < FieldCount(); ++i) {
+    TField* field = Fields()[i];
+    const TOVFieldDef* def = FieldDefOf(field);
+    if (def && !field->OnGetText && !field->OnSetText) {
+      if (def->APIFieldType() == OA_TYPE_DURATION) {
+        field->OnGetText = [this](TField* f, QString& text, bool) { DurationText(f, text); };
+        field->OnSetText = [](TField* f, const QString& text) {
+          if (text.isEmpty())
+            f->Clear();
+          else
+            f->SetAsInteger(int32_t(StrToDuration(text, ovduAuto)));
+        };
+      } else if (def->APIFieldType() == OA_TYPE_ENUMERATED && !field->CanModify()) {
+        field->OnGetText = [this](TField* f, QString& text, bool) { EnumeratedText(f, text); };
+        field->SetAlignment(taLeftJustify);
+      }
+    }
+    if (def)
+      if (auto* boolean = dynamic_cast<TBooleanField*>(field); boolean && boolean->DisplayValues().isEmpty())
+        boolean->SetDisplayValues(LoadDataStr(COVMsgTrue) + u';' + LoadDataStr(COVMsgFalse));
+    if (field->OnGetText || field->OnSetText) continue;
+    auto* number = dynamic_cast<TFloatField*>(field);
+    if (field->DataType() == ftFloat && number && !number->Currency()) {
+      field->OnGetText = [](TField* f, QString& text, bool displayText) {
+        if (!f->IsNull()) text = FloatToString(f->AsFloat(), static_cast<TFloatField*>(f)->Precision(), displayText);
+      };
+    } else if (field->DataType() == ftDate || field->DataType() == ftTime || field->DataType() == ftDateTime) {
+      field->OnGetText = [](TField* f, QString& text, bool) {
+        if (!f->IsNull()) text = f->DataType() == ftDate ? SysDateToDateStr(f->AsDateTime()) : SysDateToStr(f->AsDateTime());
+      };
+      field->OnSetText = [](TField* f, const QString& text) {
+        if (text.isEmpty())
+          f->Clear();
+        else
+          f->SetAsDateTime(StrToSysDate(text, true));
+      };
+    } else if (field->DataType() == ftMemo) {
+      field->OnGetText = [](TField* f, QString& text, bool) { text = f->AsString(); };
+      field->OnSetText = [](TField* f, const QString& text) {
+        if (text.isEmpty())
+          f->Clear();
+        else
+          f->SetAsString(text);
+      };
+    }
+  }
+}
+
+void TOVTable::DurationText(TField* field, QString& text) {
+  const TOVFieldDef* def = FieldDefOf(field);
+  if (def && !field->IsNull()) text = DurationToStr(field->AsInteger(), def->Precision(), ovduAuto);
+}
+
+void TOVTable::EnumeratedText(TField* field, QString& text) {
+  const TOVFieldDef* def = FieldDefOf(field);
+  const ComPtr<IOVSession> session = Session();
+  if (!def || !session || field->IsNull()) return;
+  text = def->Name() == QStringLiteral("cls") ? session->GetClassName(field->AsInteger())
+                                             : session->GetEnumeratedText(def->EnumerationID(), field->AsInteger());
 }

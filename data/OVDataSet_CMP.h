@@ -180,6 +180,11 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet, public TOVTableBase {
   TOVFieldDef* AddFieldDescription(const QString& name, const OAFieldDescription* description,
                                    const TField* field = nullptr);
   void ComputeLayout();
+  // The texts of durations, read-only enumerations ("cls": the class name),
+  // booleans, floats, dates and memos, for fields without handlers of their own.
+  void InstallTextHandlers();
+  void DurationText(TField* field, QString& text);
+  void EnumeratedText(TField* field, QString& text);
   // The buffer of the current state; nullptr when there is none.
   TRecordBuffer StateBuffer() const;
   TOVBookmarkData BookmarkIn(TRecordBuffer buffer) const;

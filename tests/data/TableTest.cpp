@@ -6,6 +6,8 @@
 #include <QtCore/QSet>
 
 #include "data/OVDataSet_CMP.h"
+#include "foundation/OVDateFunc_UNT.h"
+#include "foundation/OVUtilFunctions_UNT.h"
 #include "platform/vcl/DBFields.h"
 #include "tests/data/DemoFixture.h"
 
@@ -372,4 +374,40 @@ TEST_F(TableTest, OpeningErrorsAndLibraryStatuses) {
   }
   EXPECT_FALSE(sites.CheckAPIErrorCode(0));
   EXPECT_THROW(sites.CheckAPIErrorCode(COVAPIUndefined), EAbort);
+}
+
+TEST_F(TableTest, TheTableGivesItsFieldsTheirTexts) {
+  TOVTable& warehouses = Table(QStringLiteral("BOWarehouse"));
+  warehouses.Open();
+  warehouses.First();
+  // Every object's class, shown by name.
+  TField* cls = warehouses.FieldByName(QStringLiteral("cls"));
+  EXPECT_TRUE(cls->ReadOnly());
+  EXPECT_EQ(cls->DisplayText(), QStringLiteral("BOWarehouse"));
+  TField* nettable = warehouses.FieldByName(QStringLiteral("nettable"));
+  ASSERT_FALSE(nettable->IsNull());
+  EXPECT_EQ(nettable->DisplayText(), nettable->AsBoolean() ? QStringLiteral("True") : QStringLiteral("False"));
+
+  TOVTable& lines = Table(QStringLiteral("BOCustomerOrderLine"));
+  TField* lateness = lines.AddFieldByName(QStringLiteral("lateness"));
+  TField* due = lines.AddFieldByName(QStringLiteral("dueDate"));
+  TField* quantity = lines.AddFieldByName(QStringLiteral("quantity"));
+  lines.Open();
+  lines.First();
+  lines.Edit();
+  lateness->SetText(QStringLiteral("2h"));
+  EXPECT_EQ(lateness->AsInteger(), 7200);
+  EXPECT_EQ(lateness->DisplayText(), DurationToStr(7200, 0, ovduAuto));
+  lateness->SetText(QString());
+  EXPECT_TRUE(lateness->IsNull());
+  EXPECT_EQ(lateness->DisplayText(), QString());
+  quantity->SetAsFloat(12345.5);
+  EXPECT_EQ(quantity->DisplayText(), FloatToString(12345.5, static_cast<TFloatField*>(quantity)->Precision(), true));
+  EXPECT_EQ(quantity->Text(), FloatToString(12345.5, static_cast<TFloatField*>(quantity)->Precision(), false));
+  const TDateTime when = due->AsDateTime();
+  ASSERT_FALSE(due->IsNull());
+  EXPECT_EQ(due->DisplayText(), SysDateToStr(when));
+  due->SetText(QString());
+  EXPECT_TRUE(due->IsNull());
+  lines.Cancel();
 }
