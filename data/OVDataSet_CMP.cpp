@@ -74,13 +74,13 @@ QString ReadText(const uint8_t* p) {
 // ---- TOVFieldDef
 
 TOVFieldDef::TOVFieldDef(TFieldDefs* owner, const QString& name, TFieldType dataType, int size, int fieldNo,
-                         int offset, const OAFieldDescription* description)
+                         int offset, const OAFieldDescription* description, bool userDefined)
     : TFieldDef(owner, name, dataType, size,
                 IsLibraryFieldDescription(description) && !OVIsVirtualFieldName(name) &&
                     !name.contains(COVAPIDowncastStartSeparator) && ConvertToBoolean(description->required),
                 fieldNo),
       m_offset(offset) {
-  m_isUserDefined = description == COVUserDefinedFieldDescriptionP;
+  m_isUserDefined = userDefined;
   m_isPseudo = description == COVIDFieldDescriptionP || description == COVUnknownFieldDescriptionP;
   if (description == COVUnknownFieldDescriptionP) {
     m_access = m_accessInActualPlan = 3;
@@ -255,7 +255,10 @@ TOVFieldDef* TOVTable::AddFieldDescription(const QString& name, const OAFieldDes
     bytes = 0;
   } else if (description == COVIndexCountFieldDescriptionP) {
   } else if (description == COVUserDefinedFieldDescriptionP) {
-    type = ftMemo;
+    const int32_t valueSize = m_userDefinedValueDescription.stringSize;
+    type = valueSize == 0 ? ftMemo : ftString;
+    size = valueSize;
+    bytes = type == ftString ? 2 * size + 2 : 0;
   } else {
     if (description->type == OA_TYPE_RECORD_ID || description->type == OA_TYPE_INDEX) return nullptr;
     type = FieldTypeOf(description);
@@ -267,7 +270,9 @@ TOVFieldDef* TOVTable::AddFieldDescription(const QString& name, const OAFieldDes
     offset = m_recordSize + 1;
     m_recordSize += bytes + 1;
   }
-  return new TOVFieldDef(&FieldDefs(), name, type, size, FieldDefs().Count() + 1, offset, description);
+  const bool userDefined = description == COVUserDefinedFieldDescriptionP;
+  return new TOVFieldDef(&FieldDefs(), name, type, size, FieldDefs().Count() + 1, offset,
+                         userDefined ? &m_userDefinedValueDescription : description, userDefined);
 }
 
 void TOVTable::InternalInitFieldDefs() {
@@ -327,6 +332,16 @@ void TOVTable::InternalOpen() {
   if (FieldCount() == 0) {
     CreateFields();
     for (int i = 0; i < FieldCount(); ++i) m_createdFields.push_back(Fields()[i]);
+  }
+  const ComPtr<IOVSession> session = Session();
+  m_userDefinedFieldsActive =
+      m_userDefinedFields && session && session->GetClassID(QStringLiteral("BOUDF")) != COVAPIInvalidClassID;
+  if (m_userDefinedFieldsActive) {
+    m_userDefinedFieldNames = UserDefinedFieldNames();
+    for (const auto& [name, id] : m_userDefinedFieldNames) {
+      TField* field = AddFieldDescription(name, COVUserDefinedFieldDescriptionP)->CreateField(this);
+      m_createdFields.push_back(field);
+    }
   }
   BindFields(true);
   const bool inActualPlan = GetInActualPlan();
@@ -518,6 +533,7 @@ TGetResult TOVTable::GetRecord(TRecordBuffer buffer, TGetMode mode, bool doCheck
   }
   if (status == 0) {
     FillBuffer(buffer, record, sequence);
+    if (m_userDefinedFieldsActive && !m_userDefinedFieldNames.empty()) GetUserDefinedFields(buffer);
     GetCalcFields(buffer);
     return grOK;
   }
@@ -878,6 +894,77 @@ void TOVTable::SetFieldData(TField* field, const OleVariant& value) {
     }
   }
   if (state != dsCalcFields && state != dsFilter && state != dsNewValue) DataEvent(deFieldChange, {field, 0});
+}
+
+// ---- User-defined fields
+
+std::vector<std::pair<QString, int32_t>> TOVTable::UserDefinedFieldNames() {
+  std::vector<std::pair<QString, int32_t>> names;
+  const ComPtr<IOVSession> session = Session();
+  if (const OAFieldDescription* value = session->GetFieldDescription(
+          session->GetClassID(QStringLiteral("BOUDFValue")), QStringLiteral("value"), false);
+      IsLibraryFieldDescription(value)) {
+    m_userDefinedValueDescription = *value;
+    m_userDefinedValueDescription.name = nullptr;
+  }
+  const OAHandle transaction = Transaction()->Get_Handle();
+  for (int32_t classID = GetClassID(); classID != COVAPIInvalidClassID; classID = session->GetParentClassID(classID)) {
+    OAField classType{};
+    classType.type = OA_TYPE_ENUMERATED;
+    classType.value.asInt = classID;
+    const OAHandle condition =
+        OAMakeNewCondition(TOVAPIString(QStringLiteral("classType")).Get(), ovapicoEqual, &classType, ovapicmpaValue);
+    const OAHandle sort = OAGetNewSortHandle();
+    OASetFilterCondition(sort, condition);
+    const TOVAPIString description(QStringLiteral("description"));
+    const OAString fields[] = {description.Get()};
+    const OAHandle cursor = OACreateCursor(transaction, TOVAPIString(QStringLiteral("BOUDF")).Get(), fields, 1,
+                                           TOVAPIString(QStringLiteral("primaryPV")).Get(), sort);
+    OAReleaseSortHandle(sort);
+    OAReleaseCondition(condition);
+    if (cursor == OA_NULL_HANDLE) continue;
+    for (int32_t status = OAGotoFirst(cursor); status == 0; status = OAGotoNext(cursor)) {
+      OARecordValues record{};
+      if (OAGetCurrentValues(cursor, &record) == 0)
+        names.emplace_back(ConvertAPIStringToWideString(record.values[0].value.asString), record.recordId);
+    }
+    OAReleaseCursor(cursor);
+  }
+  return names;
+}
+
+void TOVTable::GetUserDefinedFields(TRecordBuffer buffer) {
+  std::vector<std::pair<TField*, const TOVFieldDef*>> fields;
+  for (int i = 0; i < FieldCount(); ++i)
+    if (const TOVFieldDef* def = FieldDefOf(Fields()[i]); def && def->IsUserDefined()) {
+      EmptyField(buffer, Fields()[i], def, ovfsNull);
+      fields.emplace_back(Fields()[i], def);
+    }
+  OAField object{};
+  object.type = OA_TYPE_REFERENCE;
+  object.value.asInt = BookmarkIn(buffer).recordID;
+  const OAHandle condition =
+      OAMakeNewCondition(TOVAPIString(QStringLiteral("boP")).Get(), ovapicoEqual, &object, ovapicmpaValue);
+  const OAHandle sort = OAGetNewSortHandle();
+  OASetFilterCondition(sort, condition);
+  const TOVAPIString value(QStringLiteral("value")), udf(QStringLiteral("UDFP"));
+  const OAString names[] = {value.Get(), udf.Get()};
+  const OAHandle cursor = OACreateCursor(Transaction()->Get_Handle(), TOVAPIString(QStringLiteral("BOUDFValue")).Get(),
+                                         names, 2, nullptr, sort);
+  OAReleaseSortHandle(sort);
+  OAReleaseCondition(condition);
+  if (cursor == OA_NULL_HANDLE) return;
+  for (int32_t status = OAGotoFirst(cursor); status == 0; status = OAGotoNext(cursor)) {
+    OARecordValues record{};
+    if (OAGetCurrentValues(cursor, &record) != 0) continue;
+    const int32_t udfID = record.values[1].value.asInt;
+    for (const auto& [name, id] : m_userDefinedFieldNames) {
+      if (id != udfID) continue;
+      for (const auto& [field, def] : fields)
+        if (def->Name() == name) FillField(buffer, field, def, record.values[0]);
+    }
+  }
+  OAReleaseCursor(cursor);
 }
 
 // ---- Display and edit texts

@@ -38,9 +38,10 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TOVTableOptions)
 class OVOSORVANE20_EXPORT TOVFieldDef : public TFieldDef {
   OV_CLASS(TOVFieldDef, TFieldDef)
  public:
-  // description: a library description or one of the markers.
+  // description: a library description or one of the markers; a
+  // user-defined field's is the description of the values' field.
   TOVFieldDef(TFieldDefs* owner, const QString& name, TFieldType dataType, int size, int fieldNo, int offset,
-              const OAFieldDescription* description);
+              const OAFieldDescription* description, bool userDefined = false);
 
   int32_t GetAccess(bool inActualPlan) const { return inActualPlan ? m_accessInActualPlan : m_access; }
   bool GetVisible(bool inActualPlan) const { return GetAccess(inActualPlan) != 3; }
@@ -80,6 +81,13 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet, public TOVTableBase {
   void SetRecordCacheSize(int32_t size);
   void SetFilter(const TOVFilter& filter);
   void SetSortFields(const TOVSortFields& sortFields);
+  // Adds the class's user-defined fields at open (the class's first, then
+  // its ancestors'), when the server knows user-defined fields.
+  bool UserDefinedFields() const { return m_userDefinedFields; }
+  void SetUserDefinedFields(bool value) {
+    CheckInactive();
+    m_userDefinedFields = value;
+  }
   TOVTableOptions Options() const { return m_options; }
   void SetOptions(TOVTableOptions options) { m_options = options; }
   TDataSource* MasterSource() const { return m_masterLink->DataSource(); }
@@ -180,6 +188,10 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet, public TOVTableBase {
   TOVFieldDef* AddFieldDescription(const QString& name, const OAFieldDescription* description,
                                    const TField* field = nullptr);
   void ComputeLayout();
+  // Names of the class's user-defined fields with their BOUDF record ids.
+  std::vector<std::pair<QString, int32_t>> UserDefinedFieldNames();
+  // Empties the user-defined fields of the buffer and reads their values.
+  void GetUserDefinedFields(TRecordBuffer buffer);
   // The texts of durations, read-only enumerations ("cls": the class name),
   // booleans, floats, dates and memos, for fields without handlers of their own.
   void InstallTextHandlers();
@@ -206,6 +218,10 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet, public TOVTableBase {
   QString m_tableName;
   QString m_indexName;
   bool m_readOnly = false;
+  bool m_userDefinedFields = false;
+  bool m_userDefinedFieldsActive = false;
+  std::vector<std::pair<QString, int32_t>> m_userDefinedFieldNames;
+  OAFieldDescription m_userDefinedValueDescription{};
   int32_t m_recordCacheSize = 1;
   TOVTableOptions m_options = ovtoSyncRequiredFields;
   int32_t m_classID = COVAPIUndefined;

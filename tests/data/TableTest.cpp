@@ -411,3 +411,30 @@ TEST_F(TableTest, TheTableGivesItsFieldsTheirTexts) {
   EXPECT_TRUE(due->IsNull());
   lines.Cancel();
 }
+
+TEST_F(TableTest, UserDefinedFieldsFollowTheClassFieldsWithTheirValues) {
+  TOVTable& sites = Table(QStringLiteral("BOSite"));
+  sites.SetUserDefinedFields(true);
+  sites.Open();
+  const int count = sites.FieldCount();
+  ASSERT_GT(count, 2);
+  // The class's own, in the order of their descriptions.
+  TField* manager = sites.Fields()[count - 2];
+  TField* region = sites.Fields()[count - 1];
+  EXPECT_EQ(manager->FieldName(), QStringLiteral("Manager"));
+  EXPECT_EQ(region->FieldName(), QStringLiteral("Region"));
+  EXPECT_TRUE(sites.FieldDefOf(region)->IsUserDefined());
+  for (sites.First(); !sites.Eof(); sites.Next()) {
+    EXPECT_TRUE(region->AsString() == QStringLiteral("North") || region->AsString() == QStringLiteral("South"))
+        << region->AsString().toStdString();
+    EXPECT_TRUE(manager->AsString().startsWith(QStringLiteral("Manager of ")));
+  }
+  sites.Close();
+  EXPECT_EQ(sites.FindField(QStringLiteral("Region")), nullptr);
+
+  // A class without user-defined fields has none.
+  TOVTable& groups = Table(QStringLiteral("BOSiteGroup"));
+  groups.SetUserDefinedFields(true);
+  groups.Open();
+  EXPECT_EQ(groups.FindField(QStringLiteral("Region")), nullptr);
+}
