@@ -7,6 +7,7 @@
 #include "foundation/OVDateConversion_UNT.h"
 #include "foundation/OVDateFunc_UNT.h"
 #include "foundation/OVUtilFunctions_UNT.h"
+#include "platform/vcl/AppObjects.h"
 #include "platform/vcl/DBFields.h"
 
 namespace {
@@ -67,6 +68,26 @@ QString ReadText(const uint8_t* p) {
   QString text;
   for (char16_t unit; std::memcpy(&unit, p, 2), unit != 0; p += 2) text += QChar(unit);
   return text;
+}
+
+// A memo's slot: its UTF-16 text and the terminator; no bytes for no text.
+QByteArray MemoBytes(const QString& text) {
+  return text.isEmpty() ? QByteArray() : QByteArray(reinterpret_cast<const char*>(text.utf16()), (text.size() + 1) * 2);
+}
+QString MemoText(const QByteArray& bytes) {
+  return bytes.size() < 2 ? QString()
+                          : QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2 - 1);
+}
+OleVariant BytesToVariant(const QByteArray& bytes) {
+  OleVariant array = VarArrayCreate({0, int32_t(bytes.size()) - 1}, varByte);
+  for (qsizetype i = 0; i < bytes.size(); ++i) array.PutElement(int32_t(i), uint8_t(bytes[i]));
+  return array;
+}
+QByteArray VariantToBytes(const OleVariant& value) {
+  if (!value.IsArray()) return value.ToString().toUtf8();
+  QByteArray bytes;
+  for (int32_t i = value.ArrayLowBound(1); i <= value.ArrayHighBound(1); ++i) bytes += char(value.GetElement(i).ToInteger());
+  return bytes;
 }
 
 }  // namespace
@@ -417,8 +438,6 @@ void TOVTable::CloseCursor() {
   m_cursor->Disconnect();
 }
 
-void TOVTable::InternalHandleException() { TDataSet::InternalHandleException(); }
-
 // ---- Buffers
 
 TRecordBuffer TOVTable::AllocRecordBuffer() {
@@ -433,9 +452,12 @@ void TOVTable::FreeRecordBuffer(TRecordBuffer& buffer) {
 }
 
 QByteArray*& TOVTable::BlobOf(TRecordBuffer buffer, const TField* field) const {
+  return *reinterpret_cast<QByteArray**>(&BlobStateOf(buffer, field) + 1);
+}
+
+uint8_t& TOVTable::BlobStateOf(TRecordBuffer buffer, const TField* field) const {
   const auto it = std::find(m_blobFields.begin(), m_blobFields.end(), field);
-  uint8_t* slot = buffer + m_blobAreaOffset + kBlobSlotSize * int(it - m_blobFields.begin());
-  return *reinterpret_cast<QByteArray**>(slot + 1);
+  return buffer[m_blobAreaOffset + kBlobSlotSize * int(it - m_blobFields.begin())];
 }
 
 void TOVTable::ClearCalcFields(TRecordBuffer buffer) { std::memset(buffer + m_recordSize, 0, size_t(CalcFieldsSize())); }
@@ -735,16 +757,13 @@ void TOVTable::FillBuffer(TRecordBuffer buffer, const OARecordValues& record, in
 void TOVTable::FillField(TRecordBuffer buffer, const TField* field, const TOVFieldDef* def, const OAField& value) {
   if (def->IsPseudo()) return;
   if (IsBlobType(field->DataType())) {
-    buffer[m_blobAreaOffset + kBlobSlotSize * int(std::find(m_blobFields.begin(), m_blobFields.end(), field) -
-                                                   m_blobFields.begin())] = ovfsDefault;
+    BlobStateOf(buffer, field) = ovfsDefault;
     QByteArray*& bytes = BlobOf(buffer, field);
     if (!bytes) bytes = new QByteArray;
     if (def->APIFieldType() == OA_TYPE_BINARY) {
       *bytes = QByteArray(static_cast<const char*>(value.value.asBytes), value.value.asBytes ? value.length : 0);
     } else {
-      const QString text = ConvertAPIStringToWideString(value.value.asString);
-      *bytes = text.isEmpty() ? QByteArray()
-                              : QByteArray(reinterpret_cast<const char*>(text.utf16()), (text.size() + 1) * 2);
+      *bytes = MemoBytes(ConvertAPIStringToWideString(value.value.asString));
     }
     return;
   }
@@ -768,8 +787,7 @@ void TOVTable::FillField(TRecordBuffer buffer, const TField* field, const TOVFie
 void TOVTable::EmptyField(TRecordBuffer buffer, const TField* field, const TOVFieldDef* def, TOVFieldState state) {
   if (def->IsPseudo()) return;
   if (IsBlobType(field->DataType())) {
-    buffer[m_blobAreaOffset + kBlobSlotSize * int(std::find(m_blobFields.begin(), m_blobFields.end(), field) -
-                                                   m_blobFields.begin())] = state;
+    BlobStateOf(buffer, field) = state;
     if (QByteArray* bytes = BlobOf(buffer, field)) bytes->clear();
     return;
   }
@@ -797,9 +815,7 @@ TOVFieldState TOVTable::FieldState(const TField* field) {
   const TOVFieldDef* def = FieldDefOf(field);
   if (!buffer || !def || def->IsPseudo()) return ovfsNull;
   if (IsBlobType(field->DataType()))
-    return TOVFieldState(buffer[m_blobAreaOffset + kBlobSlotSize * int(std::find(m_blobFields.begin(),
-                                                                                 m_blobFields.end(), field) -
-                                                                       m_blobFields.begin())]);
+    return TOVFieldState(BlobStateOf(buffer, field));
   return TOVFieldState(buffer[def->Offset() - 1]);
 }
 
@@ -821,10 +837,7 @@ bool TOVTable::GetFieldData(const TField* field, OleVariant* value) {
   if (IsBlobType(field->DataType())) {
     const QByteArray* bytes = BlobOf(buffer, field);
     if (!bytes || bytes->isEmpty()) return false;
-    if (value)
-      *value = def->APIFieldType() == OA_TYPE_BINARY
-                   ? OleVariant(QString::fromLatin1(*bytes))
-                   : OleVariant(QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes->constData()), bytes->size() / 2 - 1));
+    if (value) *value = def->APIFieldType() == OA_TYPE_BINARY ? BytesToVariant(*bytes) : OleVariant(MemoText(*bytes));
     return true;
   }
   const uint8_t* p = buffer + def->Offset();
@@ -861,20 +874,20 @@ void TOVTable::SetFieldData(TField* field, const OleVariant& value) {
     Error(QStringLiteral("The field '%1' is read-only.").arg(field->DisplayName()));
   if (def->IsPseudo()) return;
   if (IsBlobType(field->DataType())) {
-    uint8_t& slotState = buffer[m_blobAreaOffset + kBlobSlotSize * int(std::find(m_blobFields.begin(),
-                                                                                  m_blobFields.end(), field) -
-                                                                        m_blobFields.begin())];
+    uint8_t& slotState = BlobStateOf(buffer, field);
     QByteArray*& bytes = BlobOf(buffer, field);
     if (!bytes) bytes = new QByteArray;
-    const QString text = VarIsClear(value) ? QString() : value.ToString();
-    if (text.isEmpty()) {
+    const QByteArray data = VarIsClear(value)                            ? QByteArray()
+                            : def->APIFieldType() == OA_TYPE_BINARY ? VariantToBytes(value)
+                                                                    : MemoBytes(value.ToString());
+    if (data.isEmpty()) {
       if (slotState != ovfsNull && !bytes->isEmpty()) {
         slotState = ovfsDeleted;
         bytes->clear();
       }
     } else {
       slotState = slotState == ovfsNull ? ovfsInserted : (slotState == ovfsInserted ? ovfsInserted : ovfsModified);
-      *bytes = QByteArray(reinterpret_cast<const char*>(text.utf16()), (text.size() + 1) * 2);
+      *bytes = data;
     }
   } else {
     uint8_t* p = buffer + def->Offset();
@@ -1029,4 +1042,91 @@ void TOVTable::EnumeratedText(TField* field, QString& text) {
   if (!def || !session || field->IsNull()) return;
   text = def->Name() == QStringLiteral("cls") ? session->GetClassName(field->AsInteger())
                                              : session->GetEnumeratedText(def->EnumerationID(), field->AsInteger());
+}
+
+// ---- Blob stream
+
+std::unique_ptr<TStream> TOVTable::CreateBlobStream(TField* field, TBlobStreamMode mode) {
+  auto* blob = dynamic_cast<TBlobField*>(field);
+  if (!blob) DatabaseErrorFmt(QString::fromLatin1(SFieldAccessError), {field->DisplayName(), QStringLiteral("Blob")}, this);
+  return std::make_unique<TOVBlobStream>(blob, mode);
+}
+
+TOVBlobStream::TOVBlobStream(TBlobField* field, TBlobStreamMode mode)
+    : m_field(field), m_table(dynamic_cast<TOVTable*>(field->DataSet())), m_isMemo(dynamic_cast<TMemoField*>(field)) {
+  if (!m_table) DatabaseErrorFmt(QString::fromLatin1(SDataSetMissing), {field->DisplayName()});
+  m_buffer = m_table->StateBuffer();
+  if (!m_buffer || !m_table->FieldDefOf(field)) {
+    m_buffer = nullptr;
+    return;
+  }
+  if (m_table->State() == dsFilter)
+    DatabaseErrorFmt(QString::fromLatin1(SFieldAccessError), {field->DisplayName(), QStringLiteral("Blob")}, m_table);
+  if (mode != bmRead) {
+    if (field->ReadOnly()) DatabaseErrorFmt(QString::fromLatin1(SFieldReadOnly), {field->DisplayName()}, m_table);
+    if (m_table->State() != dsEdit && m_table->State() != dsInsert)
+      DatabaseError(QString::fromLatin1(SNotEditing), m_table);
+  }
+  if (mode != bmWrite && m_isMemo) m_stringData = MemoText(Data()).toUtf8();
+  m_opened = true;
+  if (mode == bmWrite) Truncate();
+}
+
+TOVBlobStream::~TOVBlobStream() {
+  if (!m_opened || !m_modified) return;
+  if (m_isMemo) Data() = MemoBytes(QString::fromUtf8(m_stringData));
+  try {
+    m_table->DataEvent(deFieldChange, {m_field, 0});
+  } catch (...) {
+    Application().HandleException(m_table);
+  }
+}
+
+QByteArray& TOVBlobStream::Data() {
+  QByteArray*& bytes = m_table->BlobOf(m_buffer, m_field);
+  if (!bytes) bytes = new QByteArray;
+  return *bytes;
+}
+
+int32_t TOVBlobStream::Read(void* buffer, int32_t count) {
+  if (!m_opened) return 0;
+  const QByteArray& data = m_isMemo ? m_stringData : Data();
+  const int64_t available = std::max<int64_t>(0, data.size() - m_position);
+  count = int32_t(std::min<int64_t>(count, available));
+  if (count > 0) {
+    std::memcpy(buffer, data.constData() + m_position, size_t(count));
+    m_position += count;
+  }
+  return std::max(count, 0);
+}
+
+int32_t TOVBlobStream::Write(const void* buffer, int32_t count) {
+  if (!m_opened || count <= 0) return 0;
+  if (!m_modified) {
+    // The first write of a read-write stream replaces the stored value.
+    m_table->BlobStateOf(m_buffer, m_field) = ovfsDeleted;
+    m_modified = true;
+  }
+  QByteArray& data = m_isMemo ? m_stringData : Data();
+  if (data.size() < m_position + count) data.resize(qsizetype(m_position + count), '\0');
+  std::memcpy(data.data() + m_position, buffer, size_t(count));
+  m_position += count;
+  return count;
+}
+
+int64_t TOVBlobStream::Seek(int64_t offset, TSeekOrigin origin) {
+  switch (origin) {
+    case soFromBeginning: m_position = offset; break;
+    case soFromCurrent: m_position += offset; break;
+    case soFromEnd: m_position = offset + (m_opened ? (m_isMemo ? m_stringData.size() : Data().size()) : 0); break;
+  }
+  return m_position;
+}
+
+void TOVBlobStream::Truncate() {
+  if (!m_opened) return;
+  m_modified = true;
+  m_stringData.clear();
+  m_table->BlobStateOf(m_buffer, m_field) = ovfsDeleted;
+  Data().clear();
 }

@@ -15,7 +15,9 @@
 #include "data/OVTableBase.h"
 #include "platform/com/Variant.h"
 #include "platform/vcl/DB.h"
+#include "platform/vcl/DBFields.h"
 #include "platform/vcl/DBLinks.h"
+#include "platform/vcl/Streams.h"
 
 OV_DECLARE_EXCEPTION(OVOSORVANE20_EXPORT, EOVDatabaseError, EDatabaseError)
 
@@ -119,6 +121,8 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet, public TOVTableBase {
   bool Locate(const QString& keyFields, const OleVariant& keyValues, TLocateOptions options) override;
   OleVariant Lookup(const QString& keyFields, const OleVariant& keyValues, const QString& resultFields) override;
   bool BookmarkValid(const TBookmark& bookmark) const override;
+  // A stream over a memo's text (UTF-8) or a binary field's bytes.
+  std::unique_ptr<TStream> CreateBlobStream(TField* field, TBlobStreamMode mode) override;
   // The state byte of a data field in the active buffer (ovfsNull without one).
   TOVFieldState FieldState(const TField* field);
 
@@ -175,7 +179,6 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet, public TOVTableBase {
   void InternalInitRecord(TRecordBuffer buffer) override;
   void ClearCalcFields(TRecordBuffer buffer) override;
   void InternalPost() override {}
-  void InternalHandleException() override;
   bool GetCanModify() const override { return !m_readOnly; }
   int GetRecNo() const override;
   int GetRecordCount() const override;
@@ -184,6 +187,9 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet, public TOVTableBase {
   void CloseCursor() override;
 
  private:
+  friend class TOVBlobStream;
+  // A blob field's slot: its state byte, then its bytes.
+  uint8_t& BlobStateOf(TRecordBuffer buffer, const TField* field) const;
   // The definition of a field of the class (description looked up when none is given).
   TOVFieldDef* AddFieldDescription(const QString& name, const OAFieldDescription* description,
                                    const TField* field = nullptr);
@@ -236,4 +242,34 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet, public TOVTableBase {
   int m_bookmarkFlagOffset = 0;
   int m_bookmarkOffset = 0;
   int m_recordBufferSize = 0;
+};
+
+// One read or one write of a blob field of a table, on the record buffer
+// that was active when it was made. Written data reach the buffer when the
+// stream goes; the slot then has state ovfsDeleted and the new bytes.
+class OVOSORVANE20_EXPORT TOVBlobStream : public TStream {
+  OV_CLASS(TOVBlobStream, TStream)
+ public:
+  // Writing a read-only field, or outside editing, raises before the slot
+  // is touched; bmReadWrite keeps the data unless it writes.
+  TOVBlobStream(TBlobField* field, TBlobStreamMode mode);
+  ~TOVBlobStream() override;
+  int32_t Read(void* buffer, int32_t count) override;
+  int32_t Write(const void* buffer, int32_t count) override;
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+  // Empties the data.
+  void Truncate();
+  bool IsStringData() const { return m_isMemo; }
+
+ private:
+  QByteArray& Data();
+
+  TBlobField* m_field;
+  TOVTable* m_table;
+  TRecordBuffer m_buffer = nullptr;
+  bool m_opened = false;
+  bool m_modified = false;
+  bool m_isMemo = false;
+  int64_t m_position = 0;
+  QByteArray m_stringData;  // a memo's text as UTF-8
 };

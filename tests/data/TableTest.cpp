@@ -438,3 +438,68 @@ TEST_F(TableTest, UserDefinedFieldsFollowTheClassFieldsWithTheirValues) {
   groups.Open();
   EXPECT_EQ(groups.FindField(QStringLiteral("Region")), nullptr);
 }
+
+TEST_F(TableTest, ABlobStreamReadsAndWritesAMemoOfTheActiveRecord) {
+  TOVTable& values = Table(QStringLiteral("BOUDFValue"));
+  values.Open();
+  values.First();
+  TField* memo = values.FieldByName(QStringLiteral("value"));
+  const QString stored = memo->AsString();
+  ASSERT_FALSE(stored.isEmpty());
+  const auto readAll = [&] {
+    std::unique_ptr<TStream> stream = values.CreateBlobStream(memo, bmRead);
+    QByteArray bytes(int(stream->Seek(0, soFromEnd)), '\0');
+    stream->Seek(0, soFromBeginning);
+    EXPECT_EQ(stream->Read(bytes.data(), int32_t(bytes.size()) + 10), int32_t(bytes.size()));
+    return QString::fromUtf8(bytes);
+  };
+  EXPECT_EQ(readAll(), stored);
+
+  // Writing needs the edit state and leaves the value untouched when refused.
+  EXPECT_THROW(values.CreateBlobStream(memo, bmWrite), EDatabaseError);
+  EXPECT_EQ(memo->AsString(), stored);
+
+  values.Edit();
+  {
+    std::unique_ptr<TStream> stream = values.CreateBlobStream(memo, bmWrite);
+    EXPECT_EQ(stream->Write("abc", 3), 3);
+  }
+  EXPECT_EQ(memo->AsString(), QStringLiteral("abc"));
+  EXPECT_EQ(values.FieldState(memo), ovfsDeleted);
+  EXPECT_FALSE(memo->IsNull());
+  {
+    // Read-write keeps the text unless it writes; writing inside overwrites.
+    std::unique_ptr<TStream> stream = values.CreateBlobStream(memo, bmReadWrite);
+    EXPECT_EQ(stream->Seek(0, soFromEnd), 3);
+  }
+  EXPECT_EQ(memo->AsString(), QStringLiteral("abc"));
+  {
+    std::unique_ptr<TStream> stream = values.CreateBlobStream(memo, bmReadWrite);
+    stream->Seek(1, soFromBeginning);
+    EXPECT_EQ(stream->Write("XYZ", 3), 3);
+  }
+  EXPECT_EQ(memo->AsString(), QStringLiteral("aXYZ"));
+  {
+    // A write stream that writes nothing leaves an empty memo.
+    std::unique_ptr<TStream> stream = values.CreateBlobStream(memo, bmWrite);
+    EXPECT_EQ(stream->Seek(5, soFromEnd), 5);
+  }
+  EXPECT_TRUE(memo->IsNull());
+  values.Cancel();
+  EXPECT_EQ(memo->AsString(), stored);
+
+  // Without a record the stream reads nothing and ignores writes.
+  TOVTable& none = Table(QStringLiteral("BOUDFValue"));
+  TOVFieldFilterNode* nothing = none.Filter().Add();
+  nothing->SetFieldName(QStringLiteral("value"));
+  nothing->Operator = ovapicoEqual;
+  nothing->ExactMatch = true;
+  nothing->SetFieldValue(QStringLiteral("no such value"));
+  none.Open();
+  ASSERT_TRUE(none.IsEmpty());
+  std::unique_ptr<TStream> stream = none.CreateBlobStream(none.FieldByName(QStringLiteral("value")), bmRead);
+  char byte = 0;
+  EXPECT_EQ(stream->Read(&byte, 1), 0);
+  EXPECT_EQ(stream->Write("x", 1), 0);
+  EXPECT_EQ(stream->Seek(2, soFromEnd), 2);
+}
