@@ -392,20 +392,18 @@ void TOVTable::InternalOpen() {
   if (!(ComponentState() & csDesigning)) InstallTextHandlers();
   ComputeLayout();
   m_cursor->Connect();
-  if (!m_cursor->Get_Connected()) {
-    const int32_t status = m_cursor->Get_LastError();
-    const bool detail = dynamic_cast<TOVTable*>(MasterSource() ? MasterSource()->DataSet() : nullptr) != nullptr;
-    const bool checked = !(detail && (GetMasterID() == COVAPIInvalidRecordID || status == 1004 || status == 1007));
-    const int32_t access = GetAccess();
-    if (access == 0) m_readOnly = true;
-    if (access == 3) Error(QStringLiteral("table access denied"));
-    if (checked && !CheckAPIErrorCode(status)) Error(QStringLiteral("unable to open cursor, invalid parameters"));
-  } else {
+  const bool connected = m_cursor->Get_Connected();
+  const int32_t status = connected ? 0 : m_cursor->Get_LastError();
+  // A detail whose master stands on no record opens empty.
+  const bool detailWithoutMaster =
+      GetMasterTable() && (GetMasterID() == COVAPIInvalidRecordID || status == 1004 || status == 1007);
+  if (!(ComponentState() & csDesigning)) {
     const int32_t access = GetAccess();
     if (access == 0) m_readOnly = true;
     if (access == 3) Error(QStringLiteral("table access denied"));
   }
-  m_lastMasterID = GetMasterID();
+  if (!connected && !detailWithoutMaster && !CheckAPIErrorCode(status))
+    Error(QStringLiteral("unable to open cursor, invalid parameters"));
 }
 
 void TOVTable::ComputeLayout() {
@@ -565,24 +563,24 @@ TGetResult TOVTable::GetRecord(TRecordBuffer buffer, TGetMode mode, bool doCheck
   return grError;
 }
 
-void TOVTable::InternalFirst() {
+void TOVTable::AsDatabaseError(const std::function<void()>& move) {
   try {
-    CheckAPIErrorCode(m_cursor->GoToBeginningOfTable());
+    move();
   } catch (const EAbort&) {
     throw;
+  } catch (const EDatabaseError&) {
+    throw;
   } catch (const Exception& e) {
-    DatabaseError(e.Message());
+    throw EOVDatabaseError(e.Message());
   }
 }
 
+void TOVTable::InternalFirst() {
+  AsDatabaseError([this] { CheckAPIErrorCode(m_cursor->GoToBeginningOfTable()); });
+}
+
 void TOVTable::InternalLast() {
-  try {
-    CheckAPIErrorCode(m_cursor->GoToEndOfTable());
-  } catch (const EAbort&) {
-    throw;
-  } catch (const Exception& e) {
-    DatabaseError(e.Message());
-  }
+  AsDatabaseError([this] { CheckAPIErrorCode(m_cursor->GoToEndOfTable()); });
 }
 
 int TOVTable::GetRecordCount() const {
@@ -600,14 +598,10 @@ int TOVTable::GetRecNo() const {
 void TOVTable::SetRecNo(int recNo) {
   CheckBrowseMode();
   if (recNo == RecNo()) return;
-  try {
+  AsDatabaseError([&] {
     CheckAPIErrorCode(m_cursor->GoToRecordSequence(recNo - 1));
     Resync(rmCenter);
-  } catch (const EAbort&) {
-    throw;
-  } catch (const Exception& e) {
-    DatabaseError(e.Message());
-  }
+  });
 }
 
 // ---- Record ids
@@ -700,17 +694,30 @@ int32_t TOVTable::GetMasterID() {
 }
 
 void TOVTable::MasterChanged() {
-  if (!Active()) return;
-  const int32_t id = GetMasterID();
-  if (id == m_lastMasterID) return;
-  m_lastMasterID = id;
+  if (!Active() || !GetMasterTable() || m_cursor->Get_ParentRecordID() == GetMasterID()) return;
   CheckBrowseMode();
+  const bool wasConnected = m_cursor->Get_Connected();
   m_cursor->Disconnect();
   m_cursor->Connect();
-  First();
+  ClearBuffers();
+  if (!m_cursor->Get_Connected() && !wasConnected) return;
+  DoBeforeScroll();
+  try {
+    Resync({});
+  } catch (...) {
+    DoAfterScroll();
+    throw;
+  }
+  DoAfterScroll();
 }
 
-void TOVTable::MasterDisabled() { MasterChanged(); }
+void TOVTable::MasterDisabled() {
+  if (!Active() || !GetMasterTable()) return;
+  CheckBrowseMode();
+  m_cursor->Disconnect();
+  ClearBuffers();
+  Resync({});
+}
 
 // ---- Field data
 

@@ -8,6 +8,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "data/OVDataSet_CO_Cursor.h"
@@ -220,6 +221,8 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet, public TOVTableBase {
   void MasterChanged();
   void MasterDisabled();
   [[noreturn]] void Error(const QString& message) const;
+  // Runs a move; a failure other than a database error or an abort comes out as EOVDatabaseError.
+  static void AsDatabaseError(const std::function<void()>& move);
 
   QString m_tableName;
   QString m_indexName;
@@ -231,7 +234,6 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet, public TOVTableBase {
   int32_t m_recordCacheSize = 1;
   TOVTableOptions m_options = ovtoSyncRequiredFields;
   int32_t m_classID = COVAPIUndefined;
-  int32_t m_lastMasterID = COVAPIInvalidRecordID;
   ComPtr<TOVCursorInterface> m_cursor;
   std::unique_ptr<TOVMasterDataLink> m_masterLink;
   QStringList m_cursorFieldNames;

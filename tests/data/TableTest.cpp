@@ -309,10 +309,14 @@ TEST_F(TableTest, ADetailFollowsItsMastersRecordAndOpensEmptyWithoutOne) {
   // A change to the same master record leaves the detail where it stands.
   warehouses.Last();
   const int32_t lastWarehouse = warehouses.GetRecordID();
+  int detailScrolls = 0;
+  warehouses.AfterScroll = [&detailScrolls](TDataSet*) { ++detailScrolls; };
   sites.Refresh();
   EXPECT_EQ(warehouses.GetRecordID(), lastWarehouse);
+  EXPECT_EQ(detailScrolls, 0);
   sites.Next();
   ASSERT_NE(sites.GetRecordID(), site);
+  EXPECT_EQ(detailScrolls, 1);
   for (warehouses.First(); !warehouses.Eof(); warehouses.Next()) EXPECT_EQ(siteP->AsInteger(), sites.GetRecordID());
 }
 
