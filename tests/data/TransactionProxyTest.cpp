@@ -285,6 +285,25 @@ TEST_F(TransactionProxyTest, TheSecondOfTwoCommitsOfOneRecordIsAConflict) {
   }
 }
 
+TEST_F(TransactionProxyTest, ACommitThatFailsWithAnErrorEndsCommitting) {
+  ComPtr<TOVTransactionInterface> parent = Transaction(root.get());
+  ComPtr<TOVTransactionInterface> child = Transaction(parent.get());
+  child->Set_CanCommit(false);
+  TEventLog parentLog(QStringLiteral("parent")), childLog(QStringLiteral("child"));
+  parentLog.Listen(parent.get());
+  childLog.Listen(child.get());
+  parentLog.handler->action = [](int32_t code, OleVariant&) {
+    if (code == COVProxyEventBeforeCommit) throw Exception(QStringLiteral("refused by a handler"));
+  };
+  ASSERT_TRUE(parent->CheckConnected());
+  EXPECT_THROW(parent->Commit(false, false), EOleException);
+  parentLog.handler->action = nullptr;
+  childLog.events.clear();
+  parent->NotifyDataChange(nullptr, false);
+  EXPECT_EQ(childLog.events, (QStringList{"child:1", "child:2", "child:19"}))
+      << "no longer committing: the children hear of changes again";
+}
+
 TEST_F(TransactionProxyTest, AConflictMakesTheCommitFail) {
   ComPtr<TOVTransactionInterface> first = Changing(root.get(), QStringLiteral("first"));
   ComPtr<TOVTransactionInterface> second = Changing(root.get(), QStringLiteral("second"));
