@@ -16,7 +16,7 @@ constexpr int kBlobSlotSize = 1 + int(sizeof(QByteArray*));
 
 bool IsBlobType(TFieldType type) { return type >= ftBlob && type <= ftTypedBinary; }
 
-// Value bytes of a library type code (strings: their own size).
+// Value bytes of a library type code other than a string.
 int ValueBytes(int32_t typeCode) {
   switch (typeCode) {
     case OA_TYPE_DOUBLE:
