@@ -1,5 +1,6 @@
 #include "data/OVFieldNames_CMP.h"
 
+#include "data/OVDataSet_CMP.h"
 #include "data/OVTableBase.h"
 #include "platform/vcl/Filer.h"
 
@@ -87,5 +88,6 @@ void Register() {
   // The palette's order: TOVServer, TOVSchema, TOVDatabase, TOVSession,
   // TOVRootTransaction, TOVScenario, TOVTransaction, TOVSignal, TOVDBService,
   // TOVTable, then the string field.
+  RegisterClass(TComponentClass::Of<TOVTable>());
   RegisterClass(TComponentClass::Of<TOVStringField>());
 }

@@ -56,7 +56,7 @@ bool NodesEqual(const TOVFilterNode* a, const TOVFilterNode* b) {
   if (auto* x = dynamic_cast<const TOVFieldFilterNode*>(a)) {
     auto* y = static_cast<const TOVFieldFilterNode*>(b);
     return x->FieldName() == y->FieldName() && x->Operator == y->Operator && x->FieldValue() == y->FieldValue() &&
-           x->ExactMatch == y->ExactMatch && x->ValueIsField() == y->ValueIsField();
+           x->ExactMatch == y->ExactMatch && x->Anchored == y->Anchored && x->ValueIsField() == y->ValueIsField();
   }
   if (auto* x = dynamic_cast<const TOVIndexFilterNode*>(a)) {
     auto* y = static_cast<const TOVIndexFilterNode*>(b);
@@ -250,7 +250,10 @@ OAHandle TOVFieldFilterNode::GetAsAPICondition() {
     against = ovapicmpaField;
   } else if (m_fieldType == kStringType) {
     // The text as ExactMatch says now, whenever it was set.
-    if (!m_isNull) HoldText(ExactMatch ? m_valueText : PatternToRegularExpression(m_valueText));
+    if (!m_isNull)
+      HoldText(ExactMatch ? m_valueText
+                          : (Anchored ? u'^' + PatternToRegularExpression(m_valueText) + u'$'
+                                      : PatternToRegularExpression(m_valueText)));
     if (!ExactMatch) against = ovapicmpaRegularExpression;
   }
   return OAMakeNewCondition(TOVAPIString(m_fieldName).Get(), Operator, &m_value, against);
@@ -384,6 +387,7 @@ TOVFilterNode* TOVFilter::CopyNode(const TOVFilterNode* source, TOVFilterNode* p
     node->SetFieldName(field->FieldName());
     node->Operator = field->Operator;
     node->ExactMatch = field->ExactMatch;
+    node->Anchored = field->Anchored;
     if (field->ValueIsField()) node->SetValueIsField(true);
     node->SetFieldValue(field->FieldValue());
     return node.release();

@@ -96,6 +96,8 @@ class OVOSORVANE20_EXPORT TOVFieldFilterNode : public TOVFilterNode {
 
   TOVAPIConditionOperator Operator = ovapicoLess;
   bool ExactMatch = false;
+  // A pattern (no ExactMatch) must match the whole text, not a part of it.
+  bool Anchored = false;
 
  private:
   friend class TOVFilter;

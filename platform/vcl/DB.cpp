@@ -1,5 +1,7 @@
 #include "platform/vcl/DB.h"
 
+#include "platform/vcl/Streams.h"
+
 #include <algorithm>
 
 #include "platform/com/Variant.h"
@@ -528,6 +530,8 @@ void TDataSet::CheckBrowseMode() {
 }
 
 void TDataSet::InternalHandleException() { throw; }
+
+std::unique_ptr<TStream> TDataSet::CreateBlobStream(TField*, TBlobStreamMode) { return nullptr; }
 
 void TDataSet::SetFieldData(TField* field, const OleVariant& value) { DatabaseError(SDataSetReadOnly, this); }
 

@@ -103,6 +103,8 @@ using TFilterRecordEvent = std::function<void(TDataSet* dataSet, bool& accept)>;
 
 using TFieldClass = TClassOf<TField, TComponent*>;
 
+enum TBlobStreamMode { bmRead, bmWrite, bmReadWrite };
+class TStream;
 enum TLocateOption { loCaseInsensitive = 0x1, loPartialKey = 0x2 };
 Q_DECLARE_FLAGS(TLocateOptions, TLocateOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TLocateOptions)
@@ -451,6 +453,9 @@ class OVORVANE20_EXPORT TDataSet : public TComponent {
   bool Modified() const { return m_modified; }
   bool CanModify() const { return GetCanModify(); }
 
+  // A stream over a blob field's data in the record of the current state,
+  // for one read or one write; none when the dataset keeps no blob data.
+  virtual std::unique_ptr<TStream> CreateBlobStream(TField* field, TBlobStreamMode mode);
   // ---- Searching
   // Moves to the first record whose keyFields hold keyValues (one value, or
   // a variant array for several fields): Null matches a null field; texts

@@ -1,0 +1,134 @@
+// Scrolls BOOrder of a demo database from its first record to its last
+// through a table dataset and a data link with a 40-row window, reading the
+// current record's code at each step as a data-aware control does, and prints
+// the rows per second beside the figure of the in-memory dataset for as many
+// rows. Usage: bench_table_scroll [small|large]   (default large)
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUuid>
+#include <cstdio>
+
+#include "bench/GeneratedDataSet.h"
+#include "data/OVDataSet_CMP.h"
+#include "orvane/demo/DemoData.h"
+#include "orvane/server/Server.h"
+#include "platform/vcl/DBLinks.h"
+
+namespace {
+
+class TScrollCounter : public TDataLink {
+ public:
+  long long scrolled = 0;
+
+ protected:
+  void DataSetScrolled(int distance) override { scrolled += distance; }
+};
+
+constexpr int kWindow = 40;
+
+// Rows per second of a walk from first to last, reading field at each row.
+double Scroll(TDataSet& dataSet, TField* field, long long& visited) {
+  QElapsedTimer timer;
+  timer.start();
+  visited = 0;
+  for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) {
+    (void)field->Value();
+    ++visited;
+  }
+  const double seconds = double(timer.nsecsElapsed()) / 1e9;
+  return seconds > 0 ? double(visited) / seconds : 0.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  orvane::demo::Size size = orvane::demo::Size::Large;
+  if (argc > 1 && !orvane::demo::ParseSize(QString::fromLocal8Bit(argv[1]), &size)) {
+    std::fprintf(stderr, "usage: %s [small|large]\n", argv[0]);
+    return 2;
+  }
+  QTemporaryDir dir;
+  qputenv("ORVANE_DATA_DIR", QFile::encodeName(dir.filePath(QStringLiteral("databases"))));
+  orvane::EmbeddedServer::Instance().Start();
+  const QByteArray password = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+  QFile passwords(dir.filePath(QStringLiteral("passwords")));
+  if (!passwords.open(QIODevice::WriteOnly)) return 1;
+  for (const char* user : {orvane::demo::kAdministrator, orvane::demo::kPlanner, orvane::demo::kViewer})
+    passwords.write(QByteArray(user) + '\t' + password + '\n');
+  passwords.close();
+  orvane::demo::Options options;
+  options.size = size;
+  options.database = QStringLiteral("demo");
+  options.passwordFile = passwords.fileName();
+  QString error;
+  OAUseWideStrings(0);  // the demo is written in UTF-8
+  const int32_t made = orvane::demo::CreateDemoDatabase(options, nullptr, &error);
+  OAUseWideStrings(1);
+  if (made != 0) {
+    std::fprintf(stderr, "demo database: %s\n", qPrintable(error));
+    return 1;
+  }
+
+  ComPtr<TOVServerInterface> server(new TOVServerInterface);
+  ComPtr<TOVSchemaInterface> schema(new TOVSchemaInterface);
+  schema->Set_Name(QStringLiteral("Orvane"));
+  schema->Set_Version(QStringLiteral("2_008"));
+  schema->Set_Server(server.get());
+  ComPtr<TOVDatabaseInterface> database(new TOVDatabaseInterface);
+  database->Set_Name(QStringLiteral("demo"));
+  database->Set_Schema(schema.get());
+  ComPtr<TOVSessionInterface> session(new TOVSessionInterface);
+  session->Set_UserName(QString::fromLatin1(orvane::demo::kAdministrator));
+  session->Set_Password(QString::fromLatin1(password));
+  session->Set_Database(database.get());
+  ComPtr<TOVTransactionInterface> transaction(new TOVTransactionInterface);
+  transaction->Set_ParentTransaction(session->Get_RootTransaction().get());
+
+  long long rows = 0;
+  double perSecond = 0;
+  {
+    TOVTable orders;
+    orders.SetTransaction(transaction.get());
+    orders.SetTableName(QStringLiteral("BOOrder"));
+    orders.SetRecordCacheSize(kWindow);
+    TDataSource source(nullptr);
+    source.SetDataSet(&orders);
+    TScrollCounter grid;
+    grid.SetBufferCount(kWindow);
+    grid.SetDataSource(&source);
+    try {
+      orders.Open();
+    } catch (const Exception& e) {
+      std::fprintf(stderr, "opening BOOrder: %s\n", qPrintable(e.Message()));
+      return 1;
+    }
+    perSecond = Scroll(orders, orders.FieldByName(QStringLiteral("code")), rows);
+    const long long expectedScroll = rows > kWindow ? rows - kWindow : 0;
+    if (rows == 0 || rows != orders.RecordCount() || grid.scrolled != expectedScroll) {
+      std::fprintf(stderr, "wrong walk: %lld rows of %d, window scrolled %lld\n", rows, orders.RecordCount(),
+                   grid.scrolled);
+      return 1;
+    }
+    grid.SetDataSource(nullptr);
+  }
+  transaction->Set_ParentTransaction(nullptr);
+
+  TGeneratedDataSet memory{int32_t(rows)};
+  TDataSource memorySource(nullptr);
+  memorySource.SetDataSet(&memory);
+  TScrollCounter memoryGrid;
+  memoryGrid.SetBufferCount(kWindow);
+  memoryGrid.SetDataSource(&memorySource);
+  memory.Open();
+  long long memoryRows = 0;
+  const double memoryPerSecond = Scroll(memory, memory.Fields()[0], memoryRows);
+  memoryGrid.SetDataSource(nullptr);
+
+  std::printf("scrolled %lld orders through a %d-row window: %.0f rows/s (in-memory dataset: %.0f rows/s)\n", rows,
+              kWindow, perSecond, memoryPerSecond);
+  return 0;
+}
