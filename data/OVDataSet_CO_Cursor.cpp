@@ -8,7 +8,7 @@
 
 namespace {
 
-// Releases the sort specification and the condition made for a call.
+// Releases the sort order and the condition made for a call.
 struct TReleaseAfterCall {
   OAHandle sort = COVAPINullHandle;
   OAHandle condition = COVAPINullHandle;
