@@ -349,15 +349,31 @@ QString EmbeddedServer::DataDirectory() {
   return Running() ? m_dataDir : QString();
 }
 
+std::vector<std::shared_ptr<const Schema>> EmbeddedServer::AllSchemas() {
+  std::lock_guard lock(m_mutex);
+  std::vector<std::shared_ptr<const Schema>> schemas{Schema::Builtin()};
+  schemas.insert(schemas.end(), m_addedSchemas.begin(), m_addedSchemas.end());
+  return schemas;
+}
+
+bool EmbeddedServer::AddSchema(std::shared_ptr<const Schema> schema) {
+  std::lock_guard lock(m_mutex);
+  for (const auto& known : AllSchemas())
+    if (known->Name() == schema->Name()) return false;
+  m_addedSchemas.push_back(std::move(schema));
+  return true;
+}
+
 std::shared_ptr<const Schema> EmbeddedServer::FindSchema(const QString& name, const QString& version) {
-  auto schema = Schema::Builtin();
-  return schema->Name() == name && schema->Versions().contains(version) ? schema : nullptr;
+  for (const auto& schema : AllSchemas())
+    if (schema->Name() == name && schema->Versions().contains(version)) return schema;
+  return nullptr;
 }
 
 std::vector<std::pair<QString, QString>> EmbeddedServer::Schemas() {
   std::vector<std::pair<QString, QString>> out;
-  auto schema = Schema::Builtin();
-  for (const QString& version : schema->Versions()) out.emplace_back(schema->Name(), version);
+  for (const auto& schema : AllSchemas())
+    for (const QString& version : schema->Versions()) out.emplace_back(schema->Name(), version);
   return out;
 }
 
@@ -432,8 +448,10 @@ std::shared_ptr<Database> EmbeddedServer::OpenDatabase(const QString& name) {
   if (it != m_open.end()) return it->second;
   if (!IsValidDatabaseName(name) || !QFile::exists(DatabasePath(name))) return nullptr;
   const QString schemaName = SqliteStorageSchemaName(DatabasePath(name));
-  auto schema = Schema::Builtin();
-  if (schemaName != schema->Name()) return nullptr;
+  std::shared_ptr<const Schema> schema;
+  for (const auto& known : AllSchemas())
+    if (known->Name() == schemaName) schema = known;
+  if (!schema) return nullptr;
   auto database = std::make_shared<Database>(name, schema, OpenSqliteStorage(DatabasePath(name), schema, false));
   database->Scenarios().Load();
   m_open[name] = database;

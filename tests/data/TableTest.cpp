@@ -13,25 +13,12 @@
 
 class TableTest : public DemoFixture {
  protected:
-  void TearDown() override {
-    tables.clear();
-    DemoFixture::TearDown();
-  }
-  TOVTable& Table(const QString& className, const QString& name = QString()) {
-    auto& table = tables.emplace_back(std::make_unique<TOVTable>());
-    table->SetName(name);
-    table->SetTransaction(transaction.get());
-    table->SetTableName(className);
-    return *table;
-  }
   // The ids from the first record to the last.
   static std::vector<int32_t> Ids(TOVTable& table) {
     std::vector<int32_t> ids;
     for (table.First(); !table.Eof(); table.Next()) ids.push_back(table.GetRecordID());
     return ids;
   }
-
-  std::vector<std::unique_ptr<TOVTable>> tables;
 };
 
 TEST_F(TableTest, OpensAClassWithIdFirstThenItsFieldsAndReadsEveryRecord) {
@@ -682,4 +669,63 @@ TEST_F(TableTest, ADurationFieldsTagIsItsNumberOfDecimalsAndPersistentStringsTak
   lines.Close();
   EXPECT_EQ(lateness->Tag(), 2);
   EXPECT_EQ(code->Tag(), 0);
+}
+
+// A class with a binary field, in a schema of the test's own.
+class BinaryTableTest : public RecordFixture {};
+
+TEST_F(BinaryTableTest, ABlobStreamReadsAndWritesTheBytesOfABinaryField) {
+  TOVTable& records = Table(QStringLiteral("TestRecord"));
+  records.Open();
+  ASSERT_TRUE(records.Locate(QStringLiteral("code"), QStringLiteral("first"), {}));
+  TField* data = records.FieldByName(QStringLiteral("data"));
+  EXPECT_EQ(data->DataType(), ftBlob);
+  EXPECT_EQ(records.FieldDefOf(data)->Offset(), 0);
+  const auto bytes = [&] {
+    std::unique_ptr<TStream> stream = records.CreateBlobStream(data, bmRead);
+    QByteArray read(int(stream->Seek(0, soFromEnd)), '\0');
+    stream->Seek(0, soFromBeginning);
+    EXPECT_EQ(stream->Read(read.data(), int32_t(read.size()) + 4), int32_t(read.size()));
+    return read;
+  };
+  const QByteArray stored("\x00\x01\x02\xff", 4);
+  EXPECT_EQ(bytes(), stored);
+  EXPECT_FALSE(data->IsNull());
+
+  records.Edit();
+  {
+    // Inside the value: overwritten, not shortened.
+    std::unique_ptr<TStream> stream = records.CreateBlobStream(data, bmReadWrite);
+    stream->Seek(1, soFromBeginning);
+    EXPECT_EQ(stream->Write("\x07", 1), 1);
+  }
+  EXPECT_EQ(bytes(), QByteArray("\x00\x07\x02\xff", 4));
+  EXPECT_EQ(records.FieldState(data), ovfsDeleted);
+  {
+    // Past the end: the value grows.
+    std::unique_ptr<TStream> stream = records.CreateBlobStream(data, bmReadWrite);
+    stream->Seek(6, soFromBeginning);
+    EXPECT_EQ(stream->Write("\x09\x0a", 2), 2);
+  }
+  EXPECT_EQ(bytes(), QByteArray("\x00\x07\x02\xff\x00\x00\x09\x0a", 8));
+  {
+    // A read-write stream that writes nothing keeps the bytes.
+    std::unique_ptr<TStream> stream = records.CreateBlobStream(data, bmReadWrite);
+    EXPECT_EQ(stream->Seek(0, soFromEnd), 8);
+  }
+  EXPECT_EQ(bytes().size(), 8);
+  {
+    std::unique_ptr<TStream> stream = records.CreateBlobStream(data, bmWrite);
+    EXPECT_EQ(stream->Seek(0, soFromEnd), 0);
+  }
+  EXPECT_TRUE(data->IsNull());
+  records.Cancel();
+  EXPECT_EQ(bytes(), stored);
+
+  // A record without data reads none.
+  ASSERT_TRUE(records.Locate(QStringLiteral("code"), QStringLiteral("second"), {}));
+  EXPECT_TRUE(data->IsNull());
+  EXPECT_TRUE(bytes().isEmpty());
+  std::unique_ptr<TStream> stream = records.CreateBlobStream(data, bmRead);
+  EXPECT_EQ(stream->Seek(3, soFromEnd), 3);
 }
