@@ -250,6 +250,7 @@ void TOVTable::Assign(const TPersistent* source) {
     return;
   }
   if (table == this) return;
+  CheckInactive();
   if (const ComPtr<IOVTransaction> transaction = table->Transaction()) SetTransaction(transaction.get());
   SetMasterSource(table->MasterSource());
   SetIndexName(QString());

@@ -625,9 +625,14 @@ TEST_F(TableTest, AssignCopiesTheTableButNotItsOptions) {
   target.Close();
   target.SetMasterSource(nullptr);
 
-  // Something that is no table goes to the base, which refuses it.
+  // Something that is no table goes to the base, which refuses it; an open table takes no copy.
   TOVFilter filter(nullptr);
   EXPECT_THROW(target.Assign(&filter), EConvertError);
+  TOVTable& sites = Table(QStringLiteral("BOSite"));
+  sites.Open();
+  EXPECT_THROW(sites.Assign(&source), EDatabaseError);
+  EXPECT_EQ(sites.TableName(), QStringLiteral("BOSite"));
+  EXPECT_GT(sites.FieldCount(), 3);
 }
 
 TEST_F(TableTest, DistinctFieldsWhileOpenGiveOneRecordAValue) {
@@ -728,4 +733,11 @@ TEST_F(BinaryTableTest, ABlobStreamReadsAndWritesTheBytesOfABinaryField) {
   EXPECT_TRUE(bytes().isEmpty());
   std::unique_ptr<TStream> stream = records.CreateBlobStream(data, bmRead);
   EXPECT_EQ(stream->Seek(3, soFromEnd), 3);
+}
+
+TEST_F(BinaryTableTest, AnAddedSchemaListsItsOwnDatabasesAndAKnownNameIsRefused) {
+  EXPECT_FALSE(orvane::EmbeddedServer::Instance().AddSchema(orvane::Schema::Builtin()));
+  const QStringList known = orvane::EmbeddedServer::Instance().Databases(kTestSchemaName);
+  EXPECT_TRUE(known.contains(QStringLiteral("records")));
+  EXPECT_FALSE(orvane::EmbeddedServer::Instance().Databases(QStringLiteral("Orvane")).contains(QStringLiteral("records")));
 }
