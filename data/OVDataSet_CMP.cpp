@@ -244,7 +244,7 @@ void TOVTable::ChangeCursorSetting(const std::function<void()>& change) {
 }
 
 void TOVTable::Assign(const TPersistent* source) {
-  auto* table = const_cast<TOVTable*>(dynamic_cast<const TOVTable*>(source));
+  const auto* table = dynamic_cast<const TOVTable*>(source);
   if (!table) {
     TDataSet::Assign(source);
     return;

@@ -356,18 +356,22 @@ std::vector<std::shared_ptr<const Schema>> EmbeddedServer::AllSchemas() {
   return schemas;
 }
 
+std::shared_ptr<const Schema> EmbeddedServer::SchemaNamed(const QString& name) {
+  for (const auto& schema : AllSchemas())
+    if (schema->Name() == name) return schema;
+  return nullptr;
+}
+
 bool EmbeddedServer::AddSchema(std::shared_ptr<const Schema> schema) {
   std::lock_guard lock(m_mutex);
-  for (const auto& known : AllSchemas())
-    if (known->Name() == schema->Name()) return false;
+  if (SchemaNamed(schema->Name())) return false;
   m_addedSchemas.push_back(std::move(schema));
   return true;
 }
 
 std::shared_ptr<const Schema> EmbeddedServer::FindSchema(const QString& name, const QString& version) {
-  for (const auto& schema : AllSchemas())
-    if (schema->Name() == name && schema->Versions().contains(version)) return schema;
-  return nullptr;
+  auto schema = SchemaNamed(name);
+  return schema && schema->Versions().contains(version) ? schema : nullptr;
 }
 
 std::vector<std::pair<QString, QString>> EmbeddedServer::Schemas() {
@@ -447,10 +451,7 @@ std::shared_ptr<Database> EmbeddedServer::OpenDatabase(const QString& name) {
   auto it = m_open.find(name);
   if (it != m_open.end()) return it->second;
   if (!IsValidDatabaseName(name) || !QFile::exists(DatabasePath(name))) return nullptr;
-  const QString schemaName = SqliteStorageSchemaName(DatabasePath(name));
-  std::shared_ptr<const Schema> schema;
-  for (const auto& known : AllSchemas())
-    if (known->Name() == schemaName) schema = known;
+  auto schema = SchemaNamed(SqliteStorageSchemaName(DatabasePath(name)));
   if (!schema) return nullptr;
   auto database = std::make_shared<Database>(name, schema, OpenSqliteStorage(DatabasePath(name), schema, false));
   database->Scenarios().Load();

@@ -254,6 +254,7 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   std::shared_ptr<Database> OpenDatabase(const QString& name);
   // The built-in schema, then the added ones.
   std::vector<std::shared_ptr<const Schema>> AllSchemas();
+  std::shared_ptr<const Schema> SchemaNamed(const QString& name);
   void SaveChangedScenarios();
   QString DatabasePath(const QString& name);
 
