@@ -519,10 +519,10 @@ bool TOVTable::IsCreatedField(const TField* field) const {
 }
 
 void TOVTable::InternalClose() {
-  // An open that failed before it began leaves the fields their own settings.
-  for (int i = 0; IsCursorOpen() && i < FieldCount(); ++i) {
+  for (int i = 0; i < FieldCount(); ++i) {
     TField* field = Fields()[i];
-    if (IsCreatedField(field)) continue;
+    // A field an open that failed did not bind keeps its own settings.
+    if (IsCreatedField(field) || field->FieldNo() == 0) continue;
     const TOVFieldDef* def = FieldDefOf(field);
     field->SetVisible(field->Tag() & 1);
     field->SetReadOnly(field->Tag() & 2);

@@ -332,6 +332,11 @@ TEST_F(TableTest, TheClassNameKeepsSettingsForADescendantOnly) {
   orders.SetTableName(QStringLiteral("BOSite"));
   EXPECT_EQ(orders.SortFields().Count(), 0);
   EXPECT_EQ(orders.FieldCount(), 0);
+  // The definitions are the new class's: a field of the old one is unknown.
+  orders.Open();
+  orders.Close();
+  orders.SetTableName(QStringLiteral("BOWarehouse"));
+  EXPECT_THROW(orders.AddFieldByName(QStringLiteral("timeZone")), EOVDatabaseError);
 }
 
 TEST_F(TableTest, OpeningErrorsAndLibraryStatuses) {
