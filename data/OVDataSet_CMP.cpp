@@ -142,13 +142,22 @@ void TOVTable::SetTableName(const QString& name) {
   const int32_t newClass = GetClassID();
   const bool descendant = session && oldClass != COVAPIInvalidClassID && newClass != COVAPIInvalidClassID &&
                           session->IsSubClassOf(oldClass, newClass);
-  if (!descendant && !IsStreaming()) {
+  if (IsStreaming()) return;
+  m_cursor->Disconnect();
+  m_userDefinedFieldNames.clear();
+  InternalInitFieldDefs();
+  if (!descendant) {
+    DistinctFields().Clear();
     Filter().Clear();
     SortFields().Clear();
-    DistinctFields().Clear();
-    while (FieldCount() > 0) delete Fields()[FieldCount() - 1];
+    DestroyPersistentFields();
+    if (!IndexIsValid(m_indexName)) m_indexName.clear();
   }
-  m_cursor->Disconnect();
+  DataEvent(dePropertyChange);
+}
+
+void TOVTable::DestroyPersistentFields() {
+  while (FieldCount() > 0) delete Fields()[FieldCount() - 1];
 }
 
 void TOVTable::SetReadOnly(bool readOnly) {
@@ -158,24 +167,52 @@ void TOVTable::SetReadOnly(bool readOnly) {
 
 void TOVTable::SetIndexName(const QString& name) {
   if (name == m_indexName) return;
-  m_indexName = name;
-  DropCursor();
+  ChangeCursorSetting([&] {
+    if (!IsStreaming() && !IndexIsValid(name)) Error(QStringLiteral("invalid index name: '%1'").arg(name));
+    m_indexName = name;
+  });
+}
+
+bool TOVTable::IsIndexValid(const QString& name) {
+  if (name.isEmpty()) return true;
+  const ComPtr<IOVSession> session = Session();
+  if (!MasterSource()) {
+    if (m_tableName.isEmpty() || GetClassID() == COVAPIInvalidClassID) return true;
+    const ComPtr<IOVStringList> names = session->GetGlobalIndexNames(GetClassID());
+    for (int32_t i = 0; i < names->Get_Count(); ++i)
+      if (names->Get_Strings(i).compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+  }
+  if (!GetMasterTable() || !session) return false;
+  const OAFieldDescription* index = session->GetIndexDescription(session->GetClassID(MasterClassName()), name);
+  if (!IsLibraryFieldDescription(index)) return false;
+  if (m_tableName.isEmpty()) return true;
+  return session->IsSubClassOf(session->GetClassID(ConvertAPIStringToWideString(index->relatedClass)), GetClassID());
+}
+
+bool TOVTable::IndexIsValid(const QString& name) {
+  try {
+    return IsIndexValid(name);
+  } catch (const Exception&) {
+    return false;
+  }
 }
 
 void TOVTable::SetRecordCacheSize(int32_t size) {
   if (size == m_recordCacheSize) return;
-  m_recordCacheSize = size;
-  DropCursor();
+  ChangeCursorSetting([&] { m_recordCacheSize = size; });
 }
 
 void TOVTable::SetFilter(const TOVFilter& filter) {
-  Filter().Assign(&filter);
-  DropCursor();
+  if (&filter != &Filter()) ChangeCursorSetting([&] { Filter().Assign(&filter); });
 }
 
 void TOVTable::SetSortFields(const TOVSortFields& sortFields) {
-  SortFields().Assign(&sortFields);
-  DropCursor();
+  if (&sortFields != &SortFields()) ChangeCursorSetting([&] { SortFields().Assign(&sortFields); });
+}
+
+void TOVTable::SetDistinctFields(const TOVFieldNames& distinctFields) {
+  if (&distinctFields != &DistinctFields()) ChangeCursorSetting([&] { DistinctFields().Assign(&distinctFields); });
 }
 
 void TOVTable::SetMasterSource(TDataSource* source) {
@@ -194,14 +231,56 @@ ComPtr<IOVSession> TOVTable::Session() const {
   return transaction ? transaction->Get_Session() : ComPtr<IOVSession>();
 }
 
-void TOVTable::DropCursor() {
+void TOVTable::ChangeCursorSetting(const std::function<void()>& change) {
+  const bool open = Active() && !IsStreaming();
+  if (open) CheckBrowseMode();
   m_cursor->Disconnect();
-  if (Active() && !IsStreaming()) {
-    CheckBrowseMode();
+  change();
+  if (open) {
     m_cursor->Connect();
     Resync({});
     DataEvent(deDataSetChange);
   }
+}
+
+void TOVTable::Assign(const TPersistent* source) {
+  const auto* table = dynamic_cast<const TOVTable*>(source);
+  if (!table) {
+    TDataSet::Assign(source);
+    return;
+  }
+  if (table == this) return;
+  CheckInactive();
+  if (const ComPtr<IOVTransaction> transaction = table->Transaction()) SetTransaction(transaction.get());
+  SetMasterSource(table->MasterSource());
+  SetIndexName(QString());
+  SetTableName(table->TableName());
+  SetIndexName(table->IndexName());
+  DestroyPersistentFields();
+  for (int i = 0; i < table->FieldCount(); ++i) {
+    const TField* from = table->Fields()[i];
+    if (from->FieldKind() != fkData || table->IsCreatedField(from)) continue;
+    if (TField* field = AddFieldByName(from->FieldName())) {
+      field->SetReadOnly(from->ReadOnly());
+      field->SetRequired(from->Required());
+      field->SetVisible(from->Visible());
+    }
+  }
+  DistinctFields().Assign(&table->DistinctFields());
+  SortFields().Assign(&table->SortFields());
+  Filter().Assign(&table->Filter());
+  SetReadOnly(table->ReadOnly());
+  SetRecordCacheSize(table->RecordCacheSize());
+  SetMasterField(table->MasterField());
+  SetUserDefinedFields(table->UserDefinedFields());
+  for (auto event : {&TDataSet::BeforeOpen, &TDataSet::AfterOpen, &TDataSet::BeforeClose, &TDataSet::AfterClose,
+                     &TDataSet::BeforeInsert, &TDataSet::AfterInsert, &TDataSet::BeforeEdit, &TDataSet::AfterEdit,
+                     &TDataSet::BeforePost, &TDataSet::AfterPost, &TDataSet::BeforeCancel, &TDataSet::AfterCancel,
+                     &TDataSet::BeforeDelete, &TDataSet::AfterDelete, &TDataSet::BeforeScroll,
+                     &TDataSet::AfterScroll, &TDataSet::OnNewRecord, &TDataSet::OnCalcFields})
+    this->*event = table->*event;
+  for (auto event : {&TDataSet::OnEditError, &TDataSet::OnDeleteError, &TDataSet::OnPostError})
+    this->*event = table->*event;
 }
 
 void TOVTable::Error(const QString& message) const {
@@ -347,6 +426,8 @@ void TOVTable::InternalOpen() {
     if (m_tableName.isEmpty()) Error(QStringLiteral("table name not set"));
     Error(QStringLiteral("invalid table name: '%1'").arg(m_tableName));
   }
+  // Checked before any field is bound, so that a refusal leaves the fields as they were.
+  if (!IndexIsValid(m_indexName)) Error(QStringLiteral("invalid index name: '%1'").arg(m_indexName));
   SetBookmarkSize(sizeof(TOVBookmarkData));
   m_createdFields.clear();
   InternalInitFieldDefs();
@@ -365,12 +446,15 @@ void TOVTable::InternalOpen() {
     }
   }
   BindFields(true);
+  SynchronizeFieldLengths();
   const bool inActualPlan = GetInActualPlan();
   m_cursorFieldNames.clear();
   for (int i = 0; i < FieldCount(); ++i) {
     TField* field = Fields()[i];
-    field->SetTag((field->Visible() ? 1 : 0) | (field->ReadOnly() ? 2 : 0));
     TOVFieldDef* def = FieldDefOf(field);
+    // A duration field's Tag is the number of decimals of its text.
+    if (def && def->APIFieldType() == OA_TYPE_DURATION && field->Tag() != 0) def->SetPrecision(field->Tag());
+    field->SetTag((field->Visible() ? 1 : 0) | (field->ReadOnly() ? 2 : 0));
     if (!def) continue;
     if (!def->GetVisible(inActualPlan)) {
       field->SetVisible(false);
@@ -416,13 +500,33 @@ void TOVTable::ComputeLayout() {
   m_recordBufferSize = m_bookmarkOffset + int(sizeof(TOVBookmarkData));
 }
 
+bool TOVTable::SynchronizeFieldLengths() {
+  bool changed = false;
+  for (int i = 0; i < FieldCount(); ++i) {
+    TField* field = Fields()[i];
+    const TOVFieldDef* def = FieldDefOf(field);
+    if (IsCreatedField(field) || field->DataType() != ftString || !def || def->IsUserDefined() ||
+        def->APIFieldType() != OA_TYPE_STRING || def->Size() == 0 || def->Size() == field->Size())
+      continue;
+    field->SetSize(def->Size());
+    changed = true;
+  }
+  return changed;
+}
+
+bool TOVTable::IsCreatedField(const TField* field) const {
+  return std::find(m_createdFields.begin(), m_createdFields.end(), field) != m_createdFields.end();
+}
+
 void TOVTable::InternalClose() {
   for (int i = 0; i < FieldCount(); ++i) {
     TField* field = Fields()[i];
-    if (std::find(m_createdFields.begin(), m_createdFields.end(), field) != m_createdFields.end()) continue;
+    // A field an open that failed did not bind keeps its own settings.
+    if (IsCreatedField(field) || field->FieldNo() == 0) continue;
+    const TOVFieldDef* def = FieldDefOf(field);
     field->SetVisible(field->Tag() & 1);
     field->SetReadOnly(field->Tag() & 2);
-    field->SetTag(0);
+    field->SetTag(def && def->APIFieldType() == OA_TYPE_DURATION ? def->Precision() : 0);
   }
   BindFields(false);
   for (TField* field : m_createdFields) delete field;

@@ -79,11 +79,16 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet, public TOVTableBase {
   void SetTableName(const QString& name);
   bool ReadOnly() const { return m_readOnly; }
   void SetReadOnly(bool readOnly);
-  // The cursor is dropped; an open table goes back to its record.
+  // The cursor is dropped; an open table goes back to its record. An index
+  // that IsIndexValid refuses raises "invalid index name".
   void SetIndexName(const QString& name);
+  // No index; a global index of the class; for a detail, an index of the
+  // master's class (or of a descendant) over this class or an ancestor.
+  bool IsIndexValid(const QString& name);
   void SetRecordCacheSize(int32_t size);
   void SetFilter(const TOVFilter& filter);
   void SetSortFields(const TOVSortFields& sortFields);
+  void SetDistinctFields(const TOVFieldNames& distinctFields);
   // Adds the class's user-defined fields at open (the class's first, then
   // its ancestors'), when the server knows user-defined fields.
   bool UserDefinedFields() const { return m_userDefinedFields; }
@@ -96,6 +101,11 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet, public TOVTableBase {
   TDataSource* MasterSource() const { return m_masterLink->DataSource(); }
   void SetMasterSource(TDataSource* source);
   void SetMasterField(const QString& name) { m_masterLink->SetFieldName(name); }
+  // From another table: its transaction, master, class, index, persistent
+  // fields (with ReadOnly, Required and Visible), filter, sort and distinct
+  // fields, ReadOnly, cache size, master field, user-defined fields and the
+  // dataset events; not Options.
+  void Assign(const TPersistent* source) override;
   // The applet transaction the cursor lives in; only while closed.
   void SetTransaction(IOVTransaction* transaction);
   ComPtr<IOVTransaction> Transaction() const { return m_cursor->Get_Transaction(); }
@@ -111,6 +121,8 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet, public TOVTableBase {
   // A persistent field of a path of the class (read-only when indirect, never
   // required), named after the table; nullptr for an index field.
   TField* AddFieldByName(const QString& path);
+  // Persistent string fields take the size of their class field; true when one changed.
+  bool SynchronizeFieldLengths();
 
   // ---- Records and record ids
   int32_t GetRecordID() override;
@@ -216,8 +228,14 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet, public TOVTableBase {
   bool IsStoredValueNull(const uint8_t* value, const TOVFieldDef* def) const;
   bool IsGivenValueNull(const OleVariant& value, const TOVFieldDef* def) const;
   bool InternalLocate(const QString& keyFields, const OleVariant& keyValues, TLocateOptions options);
-  // The cursor dropped; an open table back on the record that still qualifies.
-  void DropCursor();
+  // Fields made at open (not persistent).
+  bool IsCreatedField(const TField* field) const;
+  void DestroyPersistentFields();
+  // IsIndexValid, an exception counting as not valid.
+  bool IndexIsValid(const QString& name);
+  // Drops the cursor around the change of a setting: an open table first
+  // posts or cancels its edit, then goes back to the record that still qualifies.
+  void ChangeCursorSetting(const std::function<void()>& change);
   void MasterChanged();
   void MasterDisabled();
   [[noreturn]] void Error(const QString& message) const;

@@ -349,15 +349,35 @@ QString EmbeddedServer::DataDirectory() {
   return Running() ? m_dataDir : QString();
 }
 
+std::vector<std::shared_ptr<const Schema>> EmbeddedServer::AllSchemas() {
+  std::lock_guard lock(m_mutex);
+  std::vector<std::shared_ptr<const Schema>> schemas{Schema::Builtin()};
+  schemas.insert(schemas.end(), m_addedSchemas.begin(), m_addedSchemas.end());
+  return schemas;
+}
+
+std::shared_ptr<const Schema> EmbeddedServer::SchemaNamed(const QString& name) {
+  for (const auto& schema : AllSchemas())
+    if (schema->Name() == name) return schema;
+  return nullptr;
+}
+
+bool EmbeddedServer::AddSchema(std::shared_ptr<const Schema> schema) {
+  std::lock_guard lock(m_mutex);
+  if (SchemaNamed(schema->Name())) return false;
+  m_addedSchemas.push_back(std::move(schema));
+  return true;
+}
+
 std::shared_ptr<const Schema> EmbeddedServer::FindSchema(const QString& name, const QString& version) {
-  auto schema = Schema::Builtin();
-  return schema->Name() == name && schema->Versions().contains(version) ? schema : nullptr;
+  auto schema = SchemaNamed(name);
+  return schema && schema->Versions().contains(version) ? schema : nullptr;
 }
 
 std::vector<std::pair<QString, QString>> EmbeddedServer::Schemas() {
   std::vector<std::pair<QString, QString>> out;
-  auto schema = Schema::Builtin();
-  for (const QString& version : schema->Versions()) out.emplace_back(schema->Name(), version);
+  for (const auto& schema : AllSchemas())
+    for (const QString& version : schema->Versions()) out.emplace_back(schema->Name(), version);
   return out;
 }
 
@@ -431,9 +451,8 @@ std::shared_ptr<Database> EmbeddedServer::OpenDatabase(const QString& name) {
   auto it = m_open.find(name);
   if (it != m_open.end()) return it->second;
   if (!IsValidDatabaseName(name) || !QFile::exists(DatabasePath(name))) return nullptr;
-  const QString schemaName = SqliteStorageSchemaName(DatabasePath(name));
-  auto schema = Schema::Builtin();
-  if (schemaName != schema->Name()) return nullptr;
+  auto schema = SchemaNamed(SqliteStorageSchemaName(DatabasePath(name)));
+  if (!schema) return nullptr;
   auto database = std::make_shared<Database>(name, schema, OpenSqliteStorage(DatabasePath(name), schema, false));
   database->Scenarios().Load();
   m_open[name] = database;

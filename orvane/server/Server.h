@@ -217,6 +217,9 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   std::shared_ptr<const Schema> FindSchema(const QString& name, const QString& version);
   // (name, version) of every schema.
   std::vector<std::pair<QString, QString>> Schemas();
+  // A schema beside the built-in one, kept for the process: its databases are
+  // made, listed and opened like the others. False for a name already known.
+  bool AddSchema(std::shared_ptr<const Schema> schema);
 
   // Status results as the client library gives them.
   QStringList Databases(const QString& schemaName);
@@ -249,6 +252,9 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   int32_t Create(const QString& schemaName, const QString& version, const QString& name, const QString& language,
                  QIODevice* data, const Passwords& passwords, QString* error);
   std::shared_ptr<Database> OpenDatabase(const QString& name);
+  // The built-in schema, then the added ones.
+  std::vector<std::shared_ptr<const Schema>> AllSchemas();
+  std::shared_ptr<const Schema> SchemaNamed(const QString& name);
   void SaveChangedScenarios();
   QString DatabasePath(const QString& name);
 
@@ -259,6 +265,7 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   QString m_dataDir;
   std::map<QString, std::shared_ptr<Database>> m_open;
   std::vector<std::weak_ptr<Scenarios>> m_unsavedScenarios;
+  std::vector<std::shared_ptr<const Schema>> m_addedSchemas;
   std::unique_ptr<EventDispatcher> m_events;
 };
 

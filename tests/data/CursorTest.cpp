@@ -4,7 +4,7 @@
 
 #include "data/OVDataSet_CO_Cursor.h"
 #include "tests/data/SessionFixture.h"
-#include "tests/data/TestTable.h"
+#include "data/OVDataSet_CMP.h"
 
 namespace {
 
@@ -28,6 +28,23 @@ OAFieldEx TextValue(const char16_t* field, const QString& text) {
 
 }  // namespace
 
+// A table whose commit relays the test watches.
+class TCommitWatchingTable : public TOVTable {
+ public:
+  bool allowCommit = true;
+  QStringList calls;
+  bool DoBeforeCommit() override {
+    calls << QStringLiteral("before commit");
+    return TOVTable::DoBeforeCommit() && allowCommit;
+  }
+  void DoAfterCommit(bool committed) override {
+    TOVTable::DoAfterCommit(committed);
+    calls << QStringLiteral("after commit %1").arg(committed);
+  }
+};
+
+// Tables of sites and warehouses reading their codes; the tests drive the
+// tables' own cursors.
 class CursorTest : public SessionFixture {
  protected:
   void SetUp() override {
@@ -37,33 +54,43 @@ class CursorTest : public SessionFixture {
     MakeProxies();
     session = Session();
     transaction = Transaction(Root(session).get());
-    Describe(sites, QStringLiteral("BOSite"));
-    Describe(warehouses, QStringLiteral("BOWarehouse"));
-    cursor = CursorOf(sites);
+    sites = &Table(QStringLiteral("BOSite"), std::make_unique<TCommitWatchingTable>());
+    cursor = CursorOf(*sites);
   }
   void TearDown() override {
-    for (const ComPtr<TOVCursorInterface>& c : m_cursors) {
-      c->Set_Transaction(nullptr);
-      c->DetachTable();
-    }
-    m_cursors.clear();
-    cursor.Reset();
+    m_siteSource.SetDataSet(nullptr);
+    while (!m_tables.empty()) m_tables.pop_back();
     transaction.Reset();
     session.Reset();
     SessionFixture::TearDown();
   }
 
-  void Describe(TTestTable& table, const QString& className) {
-    table.tableName = className;
-    table.classID = session->GetClassID(className);
-    table.visibleFields = {QStringLiteral("code")};
-    table.LoadDescriptions(session->Get_Handle());
+  // A closed table of the class with its code as its only field.
+  TOVTable& Table(const QString& className, std::unique_ptr<TOVTable> table = std::make_unique<TOVTable>()) {
+    table->SetTransaction(transaction.get());
+    table->SetTableName(className);
+    table->AddFieldByName(QStringLiteral("code"));
+    return *m_tables.emplace_back(std::move(table));
   }
-  ComPtr<TOVCursorInterface> CursorOf(TTestTable& table) {
-    ComPtr<TOVCursorInterface> c(new TOVCursorInterface(&table));
-    c->Set_Transaction(transaction.get());
-    m_cursors.push_back(c);
-    return c;
+  static TOVCursorInterface* CursorOf(TOVTable& table) { return dynamic_cast<TOVCursorInterface*>(table.Cursor()); }
+  // The table's site source, for details.
+  TDataSource& SiteSource() {
+    m_siteSource.SetDataSet(sites);
+    return m_siteSource;
+  }
+  // A detail table of the sites' warehouses, open.
+  TOVTable& Warehouses() {
+    TOVTable& warehouses = Table(QStringLiteral("BOWarehouse"));
+    warehouses.SetMasterSource(&SiteSource());
+    warehouses.SetIndexName(QStringLiteral("warehousePV"));
+    warehouses.Open();
+    return warehouses;
+  }
+  // Puts an index into the table as a form's reader would, unchecked.
+  static void StreamIndexName(TOVTable& table, const QString& name) {
+    table.BeginLoading();
+    table.SetIndexName(name);
+    table.EndLoading();
   }
   // The codes from the beginning on.
   static QStringList Codes(TOVCursorInterface& c) {
@@ -80,27 +107,30 @@ class CursorTest : public SessionFixture {
     int32_t sequence = -1;
     return c.GetCurrentRecord(&record, sequence) == 0 ? record.recordId : COVAPIInvalidRecordID;
   }
-  void Exactly(TTestTable& table, const QString& code) {
+  // A filter on the code, set without the table's setter; the cursor is dropped.
+  void Exactly(TOVTable& table, const QString& code) {
     table.Filter().Clear();
     TOVFieldFilterNode* node = table.Filter().Add();
     node->SetFieldName(QStringLiteral("code"));
     node->Operator = ovapicoEqual;
     node->ExactMatch = true;
     node->SetFieldValue(code);
-    cursor->Disconnect();
+    CursorOf(table)->Disconnect();
   }
 
   ComPtr<TOVSessionInterface> session;
   ComPtr<TOVTransactionInterface> transaction;
-  TTestTable sites, warehouses;
-  ComPtr<TOVCursorInterface> cursor;
+  TOVTable* sites = nullptr;
+  TOVCursorInterface* cursor = nullptr;
 
  private:
-  std::vector<ComPtr<TOVCursorInterface>> m_cursors;
+  TDataSource m_siteSource{nullptr};
+  std::vector<std::unique_ptr<TOVTable>> m_tables;
 };
 
 TEST_F(CursorTest, ReadsTheTransactionsUncommittedChangesBothWays) {
   ASSERT_EQ(SetText(transaction.get(), 23, u"code", QStringLiteral("Eastern")), 0);
+  sites->Open();
   EXPECT_EQ(cursor->Get_RecordCount(), 3);
   EXPECT_EQ(Codes(*cursor), (QStringList{"North", "South", "Eastern"}));
   EXPECT_EQ(cursor->Position(), ovcpEOF);
@@ -117,7 +147,7 @@ TEST_F(CursorTest, ReadsTheTransactionsUncommittedChangesBothWays) {
   EXPECT_EQ(cursor->GoToPreviousRecord(), 1006);
 
   // Sort fields come with the next server cursor.
-  TOVSortField* byCode = sites.SortFields().Add();
+  TOVSortField* byCode = sites->SortFields().Add();
   byCode->SetFieldName(QStringLiteral("code"));
   byCode->SortOrder = ovapisoDescending;
   cursor->Disconnect();
@@ -130,16 +160,19 @@ TEST_F(CursorTest, ReadsTheTransactionsUncommittedChangesBothWays) {
 }
 
 TEST_F(CursorTest, ADetailReadsItsMastersRecordOnlyAndSaysWhyItCannot) {
-  sites.recordID = 21;
-  warehouses.master = &sites;
-  warehouses.indexName = QStringLiteral("warehousePV");
-  ComPtr<TOVCursorInterface> detail = CursorOf(warehouses);
+  sites->Open();
+  sites->SetRecordID(21);
+  TOVTable& warehouses = Warehouses();
+  TOVCursorInterface* detail = CursorOf(warehouses);
   EXPECT_EQ(Codes(*detail), (QStringList{"W1", "W2"}));
   EXPECT_EQ(detail->Get_ParentRecordID(), 21);
   EXPECT_EQ(detail->Get_LastError(), 0);
 
   // The master on no record: no server cursor, 1007, reads without a handle.
-  sites.recordID = COVAPIInvalidRecordID;
+  Exactly(*sites, QStringLiteral("Nowhere"));
+  sites->Close();
+  sites->Open();
+  ASSERT_EQ(sites->GetRecordID(), COVAPIInvalidRecordID);
   detail->Disconnect();
   detail->Connect();
   EXPECT_FALSE(detail->Get_Connected());
@@ -149,22 +182,26 @@ TEST_F(CursorTest, ADetailReadsItsMastersRecordOnlyAndSaysWhyItCannot) {
   EXPECT_EQ(detail->GetNextRecord(&record, sequence), COVAPIInvalidHandle);
   EXPECT_EQ(detail->Get_RecordCount(), -1);
   // A master source that is no table of this kind is no master record either.
-  warehouses.master = nullptr;
-  warehouses.hasMasterSource = true;
+  TDataSource noTable(nullptr);
+  warehouses.SetMasterSource(&noTable);
   detail->Connect();
   EXPECT_EQ(detail->Get_LastError(), 1007);
 
   // An index the master's class lacks.
-  warehouses.master = &sites;
-  sites.recordID = 22;
-  warehouses.indexName = QStringLiteral("noSuchIndex");
+  warehouses.SetMasterSource(&SiteSource());
+  sites->Filter().Clear();
+  sites->Close();
+  sites->Open();
+  sites->SetRecordID(22);
+  StreamIndexName(warehouses, QStringLiteral("noSuchIndex"));
   detail->Connect();
   EXPECT_FALSE(detail->Get_Connected());
   EXPECT_EQ(detail->Get_LastError(), 1003);
 }
 
 TEST_F(CursorTest, AnEmptyCursorStaysBeforeItsFirstRecord) {
-  Exactly(sites, QStringLiteral("Nowhere"));
+  sites->Open();
+  Exactly(*sites, QStringLiteral("Nowhere"));
   OARecordValues record{};
   int32_t sequence = -1;
   const int32_t status = cursor->GetNextRecord(&record, sequence);
@@ -181,20 +218,23 @@ TEST_F(CursorTest, AnEmptyCursorStaysBeforeItsFirstRecord) {
 TEST_F(CursorTest, DeletingTheLastRecordLeavesNoneAndTellsTheTransaction) {
   TEventLog log;
   log.Listen(transaction.get());
-  Exactly(sites, QStringLiteral("East"));
+  sites->Open();
+  Exactly(*sites, QStringLiteral("East"));
   EXPECT_EQ(cursor->GoToNextRecord(), 0);
   EXPECT_EQ(cursor->Get_RecordCount(), 1);
   EXPECT_EQ(cursor->DeleteCurrentRecord(), 0);
   EXPECT_EQ(cursor->Position(), ovcpBOF);
   EXPECT_EQ(cursor->Get_RecordCount(), 0);
   EXPECT_TRUE(log.events.contains(QStringLiteral("h:5")));
-  sites.Filter().Clear();
+  sites->Filter().Clear();
   cursor->Disconnect();
   EXPECT_EQ(Codes(*cursor), (QStringList{"North", "South"}));
 }
 
 TEST_F(CursorTest, AWriteThatEmptiesTheCursorPostsNoSequence) {
-  Exactly(sites, QStringLiteral("North"));
+  sites->Open();
+  Exactly(*sites, QStringLiteral("North"));
+  ASSERT_EQ(cursor->GoToBeginningOfTable(), 0);
   ASSERT_EQ(cursor->GoToNextRecord(), 0);
   const QString renamed = QStringLiteral("Norden");
   const OAFieldEx values[] = {TextValue(u"code", renamed)};
@@ -205,14 +245,17 @@ TEST_F(CursorTest, AWriteThatEmptiesTheCursorPostsNoSequence) {
   EXPECT_EQ(GetText(transaction.get(), 21, u"code"), renamed);
 
   // A write that keeps the record posts its place; no values posts the table's record.
-  sites.Filter().Clear();
+  sites->Filter().Clear();
   cursor->Disconnect();
   ASSERT_EQ(cursor->GoToRecordID(22), 0);
   const QString text = QStringLiteral("the south");
   const OAFieldEx description[] = {TextValue(u"description", text)};
   EXPECT_EQ(cursor->SetCurrentRecordValues(1, description), 0);
   EXPECT_EQ(cursor->Get_PostedRecordSequence(), 1);
-  sites.recordNumber = 3;
+  sites->Close();
+  sites->Open();
+  sites->SetRecNo(3);
+  ASSERT_EQ(cursor->GoToRecordID(22), 0);
   EXPECT_EQ(cursor->SetCurrentRecordValues(0, nullptr), 0);
   EXPECT_EQ(cursor->Get_PostedRecordSequence(), 2);
 
@@ -231,53 +274,56 @@ TEST_F(CursorTest, AWriteThatEmptiesTheCursorPostsNoSequence) {
 TEST_F(CursorTest, ARefusedDeleteLeavesTheRefusalInTheTransactionsErrors) {
   TEventLog log;
   log.Listen(transaction.get());
+  sites->Open();
   ASSERT_EQ(cursor->GoToRecordID(21), 0);
   EXPECT_EQ(cursor->DeleteCurrentRecord(), 1033);
   EXPECT_GT(transaction->Get_ErrorCount(), 0);
   EXPECT_TRUE(log.events.contains(QStringLiteral("h:6")));
   EXPECT_EQ(cursor->Get_RecordCount(), 3);
 
-  // Every site: two are referred to, so none goes.
+  // Every site: two are referred to, so none goes; the table reads its records again.
   transaction->ClearErrors(false);
+  sites->First();
+  TField* code = sites->FieldByName(QStringLiteral("code"));
+  ASSERT_EQ(code->AsString(), QStringLiteral("North"));
+  ASSERT_EQ(SetText(transaction.get(), 21, u"code", QStringLiteral("Nord")), 0);
   int32_t count = -1;
   EXPECT_EQ(cursor->DeleteCurrentDataSet(count), 1037);
   EXPECT_EQ(count, 0);
   EXPECT_GE(transaction->Get_ErrorCount(), 2);
-  EXPECT_EQ(Codes(*cursor), (QStringList{"North", "South", "East"}));
-  EXPECT_TRUE(sites.calls.contains(QStringLiteral("resync")));
+  EXPECT_EQ(Codes(*cursor), (QStringList{"Nord", "South", "East"}));
+  EXPECT_EQ(code->AsString(), QStringLiteral("Nord"));
 }
 
 TEST_F(CursorTest, ADetailDeletesOnlyItsMastersRecords) {
-  sites.recordID = 21;
-  warehouses.master = &sites;
-  warehouses.indexName = QStringLiteral("warehousePV");
-  ComPtr<TOVCursorInterface> detail = CursorOf(warehouses);
+  sites->Open();
+  sites->SetRecordID(21);
+  TOVTable& warehouses = Warehouses();
+  TOVCursorInterface* detail = CursorOf(warehouses);
   int32_t count = -1;
   EXPECT_EQ(detail->DeleteCurrentDataSet(count), 0);
   EXPECT_EQ(count, 2);
   EXPECT_TRUE(Codes(*detail).isEmpty());
 
   // With a filter, only what it lets through of the master's.
-  sites.recordID = 22;
-  detail->Disconnect();
+  sites->SetRecordID(22);
   TOVFieldFilterNode* node = warehouses.Filter().Add();
   node->SetFieldName(QStringLiteral("code"));
   node->Operator = ovapicoEqual;
   node->SetFieldValue(QStringLiteral("W9"));
+  detail->Disconnect();
   EXPECT_EQ(detail->DeleteCurrentDataSet(count), 0);
   EXPECT_EQ(count, 0);
 
-  TTestTable all;
-  Describe(all, QStringLiteral("BOWarehouse"));
-  const ComPtr<TOVCursorInterface> allCursor = CursorOf(all);
-  EXPECT_EQ(Codes(*allCursor), QStringList{"W3"});
-  allCursor->DetachTable();
+  TOVTable& all = Table(QStringLiteral("BOWarehouse"));
+  all.Open();
+  EXPECT_EQ(Codes(*CursorOf(all)), QStringList{"W3"});
 }
 
 TEST_F(CursorTest, AfterAFilterChangeOrReconnectTheCursorStandsOnItsRecordAgain) {
-  ASSERT_EQ(cursor->GoToRecordID(22), 0);
-  sites.recordID = 22;  // the record the table stands on
-  TOVFieldFilterNode* node = sites.Filter().Add();
+  sites->Open();
+  sites->SetRecordID(22);
+  TOVFieldFilterNode* node = sites->Filter().Add();
   node->SetFieldName(QStringLiteral("code"));
   node->Operator = ovapicoEqual;
   node->SetFieldValue(QStringLiteral("*th"));
@@ -290,16 +336,25 @@ TEST_F(CursorTest, AfterAFilterChangeOrReconnectTheCursorStandsOnItsRecordAgain)
   EXPECT_EQ(CurrentID(*cursor), 22);
 
   // Not while the table is closed, nor to a record the filter now leaves out.
-  sites.active = false;
+  sites->Close();
+  cursor->Connect();
   cursor->Reconnect();
   EXPECT_EQ(cursor->Position(), ovcpBOF);
-  sites.active = true;
-  sites.recordID = 23;
+  sites->SetFilter(TOVFilter(nullptr));
+  sites->Open();
+  sites->SetRecordID(23);
+  ASSERT_EQ(sites->GetRecordID(), 23);
+  node = sites->Filter().Add();
+  node->SetFieldName(QStringLiteral("code"));
+  node->Operator = ovapicoEqual;
+  node->SetFieldValue(QStringLiteral("*th"));
   cursor->Reconnect();
   EXPECT_EQ(cursor->Position(), ovcpBOF);
 }
 
 TEST_F(CursorTest, IdsCompareInCursorOrderAndNotWithoutACursor) {
+  sites->Open();
+  cursor->Disconnect();
   EXPECT_EQ(cursor->CompareIDs(21, 22), 0);
   EXPECT_FALSE(cursor->Get_Connected());
   cursor->Connect();
@@ -310,40 +365,54 @@ TEST_F(CursorTest, IdsCompareInCursorOrderAndNotWithoutACursor) {
 }
 
 TEST_F(CursorTest, CommitsRefreshesAndIdsReachTheTable) {
+  auto& watched = static_cast<TCommitWatchingTable&>(*sites);
+  sites->Open();
   // The cursor is in its transaction's list and answers for the table.
-  EXPECT_TRUE(transaction->Get_Cursors()->IsProxyInList(cursor.get()));
+  EXPECT_TRUE(transaction->Get_Cursors()->IsProxyInList(cursor));
   EXPECT_EQ(cursor->Get_Transaction().get(), static_cast<IOVTransaction*>(transaction.get()));
   ASSERT_EQ(SetText(transaction.get(), 23, u"code", QStringLiteral("Eastern")), 0);
-  sites.allowCommit = false;
+  watched.allowCommit = false;
   EXPECT_FALSE(transaction->Commit(false, false));
-  sites.allowCommit = true;
+  watched.allowCommit = true;
   EXPECT_TRUE(transaction->Commit(false, false));
-  EXPECT_TRUE(sites.calls.contains(QStringLiteral("before commit")));
-  EXPECT_TRUE(sites.calls.contains(QStringLiteral("after commit 1")));
-  transaction->RemapID(5, 6);
-  EXPECT_TRUE(sites.calls.contains(QStringLiteral("remap 5 6")));
+  EXPECT_TRUE(watched.calls.contains(QStringLiteral("before commit")));
+  EXPECT_TRUE(watched.calls.contains(QStringLiteral("after commit 1")));
+  // A new id reaches the table's records.
+  sites->SetRecordID(22);
+  transaction->RemapID(22, 99);
+  EXPECT_EQ(sites->GetRecordID(), 99);
+  transaction->RemapID(99, 22);
 
-  // The transaction's refresh makes the server cursor again and resyncs the table.
-  ASSERT_EQ(cursor->GoToRecordID(22), 0);
-  sites.recordID = 22;
-  sites.calls.clear();
+  // The transaction's refresh makes the server cursor again and reads the
+  // table's record again, where it stands.
+  TField* code = sites->FieldByName(QStringLiteral("code"));
+  ASSERT_EQ(SetText(transaction.get(), 22, u"code", QStringLiteral("Sud")), 0);
+  EXPECT_EQ(code->AsString(), QStringLiteral("South"));
   cursor->Refresh();
-  EXPECT_EQ(sites.calls, QStringList{"resync exact"});
+  EXPECT_EQ(sites->GetRecordID(), 22);
+  EXPECT_EQ(code->AsString(), QStringLiteral("Sud"));
   EXPECT_EQ(CurrentID(*cursor), 22);
-  sites.empty = true;
-  sites.calls.clear();
-  cursor->Refresh();
-  EXPECT_EQ(sites.calls, QStringList{"resync"});
+  // An empty table is read again without its record.
+  TOVFilter nowhere(nullptr);
+  TOVFieldFilterNode* node = nowhere.Add();
+  node->SetFieldName(QStringLiteral("code"));
+  node->Operator = ovapicoEqual;
+  node->ExactMatch = true;
+  node->SetFieldValue(QStringLiteral("Nowhere"));
+  sites->SetFilter(nowhere);
+  ASSERT_TRUE(sites->IsEmpty());
+  EXPECT_NO_THROW(cursor->Refresh());
+  EXPECT_TRUE(sites->IsEmpty());
 
   // A cursor that cannot be made again closes the table.
-  sites.empty = false;
-  sites.tableName = QStringLiteral("NoSuchClass");
+  sites->SetFilter(TOVFilter(nullptr));
+  ASSERT_FALSE(sites->IsEmpty());
+  StreamIndexName(*sites, QStringLiteral("noSuchIndex"));
   cursor->Refresh();
-  EXPECT_TRUE(sites.calls.contains(QStringLiteral("close")));
-  EXPECT_FALSE(sites.active);
+  EXPECT_FALSE(sites->Active());
 
   // Another parent takes the cursor out of the transaction's list.
-  cursor->Set_Transaction(nullptr);
-  EXPECT_FALSE(transaction->Get_Cursors()->IsProxyInList(cursor.get()));
+  sites->SetTransaction(nullptr);
+  EXPECT_FALSE(transaction->Get_Cursors()->IsProxyInList(cursor));
   EXPECT_FALSE(cursor->Get_Transaction());
 }

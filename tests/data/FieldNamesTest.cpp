@@ -2,12 +2,11 @@
 // the string field, the master link and the registration.
 
 #include "data/OVFieldNames_CMP.h"
-#include "tests/data/DataFixture.h"
-#include "tests/data/TestTable.h"
+#include "tests/data/TableFixture.h"
 #include "tests/platform/vcl/TestDataSet.h"
 
 TEST(FieldNamesTest, SortFieldsShowTheirOrderAndNamesCopyBothWays) {
-  TTestTable table;
+  TOVTable table;
   TOVSortField* up = table.SortFields().Add();
   up->SetFieldName(QStringLiteral("warehouseP.uniqueCode"));
   TOVSortField* down = table.SortFields().Add();
@@ -34,7 +33,7 @@ TEST(FieldNamesTest, SortFieldsShowTheirOrderAndNamesCopyBothWays) {
   // Through the collections.
   table.DistinctFields().SetFieldNames(0, QStringLiteral("code"));
   EXPECT_EQ(table.DistinctFields().FieldNames(0), QStringLiteral("code"));
-  TTestTable other;
+  TOVTable other;
   other.SortFields().Assign(&table.SortFields());
   ASSERT_EQ(other.SortFields().Count(), 2);
   EXPECT_EQ(other.SortFields().Items(1)->DisplayName(), QStringLiteral("siteP (desc)"));
@@ -74,13 +73,10 @@ TEST(FieldNamesTest, RegisterMakesTheComponentsKnownByName) {
 }
 
 // AddOVFilter looks the type up in the table and joins with AND.
-class AddFilterTest : public DataFixture {};
+class AddFilterTest : public RecordFixture {};
 
 TEST_F(AddFilterTest, TheFirstConditionIsTheFilterAndTheNextAreJoinedWithAnd) {
-  TTestTable table;
-  table.tableName = QStringLiteral("BOSite");
-  table.Describe(QStringLiteral("timeZone"), OA_TYPE_INTEGER);
-  table.Describe(QStringLiteral("code"), OA_TYPE_STRING);
+  TOVTable& table = Table(QStringLiteral("TestRecord"));
   TOVFieldFilterNode* first = AddOVFilter(table, QStringLiteral("timeZone"), ovapicoGreater, 2);
   EXPECT_EQ(table.Filter().Root(), first);
   EXPECT_EQ(first->FieldType(), OA_TYPE_INTEGER);
@@ -105,12 +101,16 @@ class TKeyDataSet : public TTestDataSet {
 
 }  // namespace
 
-TEST(MasterDataLinkTest, TheDetailHearsOfTheMasterExceptWhileItSetsAKey) {
+// The link of an open table, with handlers of the test's own.
+class MasterDataLinkTest : public RecordFixture {};
+
+TEST_F(MasterDataLinkTest, TheDetailHearsOfTheMasterExceptWhileItSetsAKey) {
   TKeyDataSet master;
   master.Fill(3);
   TDataSource source(nullptr);
   source.SetDataSet(&master);
-  TTestTable detail;
+  TOVTable& detail = Table(QStringLiteral("TestRecord"));
+  detail.Open();
   TOVMasterDataLink link(&detail);
   QStringList heard;
   link.OnMasterChanged = [&](TObject* sender) {
@@ -134,17 +134,21 @@ TEST(MasterDataLinkTest, TheDetailHearsOfTheMasterExceptWhileItSetsAKey) {
   master.DataEvent(deRecordChange);
   EXPECT_EQ(heard, QStringList{"changed"});
 
-  // The link asks the detail for its browse-mode check while the detail is active.
-  detail.calls.clear();
+  // The link asks the detail for its browse-mode check while the detail is
+  // active: an edit without changes is cancelled.
+  detail.Edit();
+  int cancels = 0;
+  detail.BeforeCancel = [&cancels](TDataSet*) { ++cancels; };
   master.CheckBrowseMode();
-  EXPECT_EQ(detail.calls, QStringList{"check browse mode"});
+  EXPECT_EQ(cancels, 1);
+  EXPECT_EQ(detail.State(), dsBrowse);
 
   heard.clear();
   master.Close();
   EXPECT_EQ(heard, QStringList{"disabled"});
 
   // An inactive detail hears nothing.
-  detail.active = false;
+  detail.Close();
   master.Open();
   master.Next();
   master.Close();

@@ -7,8 +7,7 @@
 #include "data/OVFilter_CMP.h"
 #include "foundation/OVDateConversion_UNT.h"
 #include "platform/vcl/FilerText.h"
-#include "tests/data/DataFixture.h"
-#include "tests/data/TestTable.h"
+#include "tests/data/TableFixture.h"
 
 namespace {
 
@@ -50,28 +49,6 @@ void ReadStored(TOVFilter& filter, const QString& text) {
   filter.ReadNodes(reader);
 }
 
-// A table described as the tests need it.
-struct Sites : TTestTable {
-  Sites() {
-    SetName(QStringLiteral("Sites"));
-    tableName = QStringLiteral("BOSite");
-    Describe(QStringLiteral("code"), OA_TYPE_STRING);
-    Describe(QStringLiteral("description"), OA_TYPE_STRING);
-    Describe(QStringLiteral("timeZone"), OA_TYPE_INTEGER);
-    Describe(QStringLiteral("lateness"), OA_TYPE_DURATION);
-    Describe(QStringLiteral("quantity"), OA_TYPE_DOUBLE);
-    Describe(QStringLiteral("price"), OA_TYPE_CURRENCY);
-    Describe(QStringLiteral("dueDate"), OA_TYPE_DATE_TIME);
-    Describe(QStringLiteral("level"), OA_TYPE_UNSIGNED);
-    Describe(QStringLiteral("kind"), OA_TYPE_ENUMERATED);
-    Describe(QStringLiteral("siteGroupP"), OA_TYPE_REFERENCE, QStringLiteral("BOSiteGroup"));
-    Describe(QStringLiteral("warehousePV"), OA_TYPE_INDEX, QStringLiteral("BOWarehouse"));
-    Describe(QStringLiteral("isByProduct"), OA_TYPE_BOOLEAN);
-    Describe(QStringLiteral("IsVersion"), OA_TYPE_BOOLEAN);
-    Describe(QStringLiteral("IsCommitted"), OA_TYPE_BOOLEAN);
-  }
-};
-
 TOVFieldFilterNode* AddCondition(TOVFilter& filter, const QString& field, const OleVariant& value,
                                  TOVLogicalFilterOperator op = ovlfoAnd) {
   TOVFieldFilterNode* node = filter.Add(op);
@@ -83,8 +60,11 @@ TOVFieldFilterNode* AddCondition(TOVFilter& filter, const QString& field, const 
 
 }  // namespace
 
-// The library's conditions need the server running.
-class FilterTest : public DataFixture {};
+// A table of the test class, named Sites, whose fields give the conditions their types.
+class FilterTest : public RecordFixture {
+ protected:
+  TOVTable& Sites() { return Table(QStringLiteral("TestRecord"), QStringLiteral("Sites")); }
+};
 
 TEST_F(FilterTest, TreesGrowToTheLeftAndSubTreesJoinWhereTheyWereSprouted) {
   struct Case {
@@ -138,7 +118,7 @@ TEST_F(FilterTest, TreesGrowToTheLeftAndSubTreesJoinWhereTheyWereSprouted) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Sites table;
+    TOVTable& table = Sites();
     c.build(table.Filter());
     EXPECT_EQ(Shape(table.Filter().Root()), c.shape);
     EXPECT_TRUE(table.Filter().IsComplete());
@@ -148,7 +128,7 @@ TEST_F(FilterTest, TreesGrowToTheLeftAndSubTreesJoinWhereTheyWereSprouted) {
 }
 
 TEST_F(FilterTest, JoiningAtTopLevelNamesTheTableAndClearingFreesPendingTrees) {
-  Sites table;
+  TOVTable& table = Sites();
   TOVFilter& filter = table.Filter();
   try {
     filter.JoinSubTree(ovlfoAnd);
@@ -175,7 +155,7 @@ TEST_F(FilterTest, JoiningAtTopLevelNamesTheTableAndClearingFreesPendingTrees) {
 }
 
 TEST_F(FilterTest, FreeingOrReplacingANodeKeepsTheTreeWhole) {
-  Sites table;
+  TOVTable& table = Sites();
   TOVFilter& filter = table.Filter();
   TOVFieldFilterNode* a = AddCondition(filter, "code", "x");
   TOVFieldFilterNode* b = AddCondition(filter, "timeZone", 2);
@@ -232,7 +212,7 @@ TEST_F(FilterTest, NullValuesAndTheTypesTheTableGives) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(QStringLiteral("%1 = %2").arg(c.field, VarToStr(c.value)).toStdString());
-    Sites table;
+    TOVTable& table = Sites();
     TOVFieldFilterNode* node = AddCondition(table.Filter(), c.field, c.value);
     EXPECT_EQ(node->FieldType(), c.type);
     EXPECT_EQ(node->IsNull(), c.isNull);
@@ -248,7 +228,7 @@ TEST_F(FilterTest, NullValuesAndTheTypesTheTableGives) {
 }
 
 TEST_F(FilterTest, ATypeChangeClearsTheValueAndADateIsKeptInServerSeconds) {
-  Sites table;
+  TOVTable& table = Sites();
   TOVFieldFilterNode* node = AddCondition(table.Filter(), "timeZone", 7);
   node->SetFieldType(OA_TYPE_DOUBLE);
   EXPECT_TRUE(node->IsNull());
@@ -273,19 +253,19 @@ TEST_F(FilterTest, ATypeChangeClearsTheValueAndADateIsKeptInServerSeconds) {
 }
 
 TEST_F(FilterTest, WhileTheTableIsReadNamesAreNotLookedUp) {
-  Sites table;
-  table.SetReading(true);
+  TOVTable& table = Sites();
+  table.BeginLoading();
   TOVFieldFilterNode* node = table.Filter().Add();
   node->SetFieldName(QStringLiteral("timeZone"));
   EXPECT_EQ(node->FieldType(), 0);
   node->SetValueIsField(true);
   node->SetFieldValue(QStringLiteral("noSuchField"));
   EXPECT_EQ(node->ValueFieldName(), QStringLiteral("noSuchField"));
-  table.SetReading(false);
+  table.EndLoading();
 }
 
 TEST_F(FilterTest, IncompleteFiltersRaiseTheirTexts) {
-  Sites table, other;
+  TOVTable &table = Sites(), &other = Sites();
   table.Filter().Add()->SetFieldName(QStringLiteral("code"));
   other.Filter().Add()->SetFieldName(QStringLiteral("code"));
   const std::vector<std::pair<QString, std::function<void()>>> cases = {
@@ -315,7 +295,7 @@ TEST_F(FilterTest, FiltersBuiltAlikeAreEqualAndADifferenceBelowALogicalNodeIsSee
     AddCondition(filter, "description", last, ovlfoOr)->ExactMatch = exact;
     filter.JoinSubTree(ovlfoAnd);
   };
-  Sites a, b, c, d, empty1, empty2;
+  TOVTable &a = Sites(), &b = Sites(), &c = Sites(), &d = Sites(), &empty1 = Sites(), &empty2 = Sites();
   build(a.Filter(), "x", false);
   build(b.Filter(), "x", false);
   build(c.Filter(), "y", false);
@@ -329,7 +309,7 @@ TEST_F(FilterTest, FiltersBuiltAlikeAreEqualAndADifferenceBelowALogicalNodeIsSee
 }
 
 TEST_F(FilterTest, AssignCopiesTheTreeWithExactAndFieldToFieldConditions) {
-  Sites source, target;
+  TOVTable &source = Sites(), &target = Sites();
   AddCondition(source.Filter(), "code", "North")->ExactMatch = true;
   TOVFieldFilterNode* byField = source.Filter().Add(ovlfoOr);
   byField->SetFieldName(QStringLiteral("code"));
@@ -368,14 +348,14 @@ TEST_F(FilterTest, TheStoredExamplesReadAndWriteAsTheyStand) {
   };
   for (const auto& [text, shape] : examples) {
     SCOPED_TRACE(text.toStdString());
-    Sites table;
-    table.SetReading(true);
+    TOVTable& table = Sites();
+    table.BeginLoading();
     ReadStored(table.Filter(), text);
-    table.SetReading(false);
+    table.EndLoading();
     EXPECT_EQ(Shape(table.Filter().Root()), shape);
     EXPECT_EQ(StoredText(table.Filter()), text);
   }
-  Sites table;
+  TOVTable& table = Sites();
   ReadStored(table.Filter(), "(True, True, False, 'isByProduct', 2, False, 2, True)");
   auto* node = static_cast<TOVFieldFilterNode*>(table.Filter().Root());
   EXPECT_EQ(node->Operator, ovapicoEqual);
@@ -387,7 +367,7 @@ TEST_F(FilterTest, TheStoredExamplesReadAndWriteAsTheyStand) {
 }
 
 TEST_F(FilterTest, StoredStringConditionsKeepTheirKind) {
-  Sites table, copy;
+  TOVTable &table = Sites(), &copy = Sites();
   AddCondition(table.Filter(), "code", "N*th")->ExactMatch = true;
   TOVFieldFilterNode* byField = table.Filter().Add(ovlfoOr);
   byField->SetFieldName(QStringLiteral("code"));
@@ -412,14 +392,31 @@ TEST_F(FilterTest, StoredStringConditionsKeepTheirKind) {
   EXPECT_EQ(node->ValueText(), QStringLiteral("N*"));
 }
 
+namespace {
+
+// A table that publishes its filter.
+class TStoredFilterTable : public TOVTable {
+  OV_CLASS(TStoredFilterTable, TOVTable)
+ public:
+  TStoredFilterTable() {
+    static const bool published = [] {
+      RegisterPublishedProperties(StaticClass(), {ObjectProperty<TStoredFilterTable>(
+                                                     "Filter", [](TStoredFilterTable& t) { return &t.Filter(); })});
+      return true;
+    }();
+    (void)published;
+  }
+};
+
+}  // namespace
+
 TEST_F(FilterTest, AFormStoresTheTreeAsFilterNodes) {
-  static const bool published = [] {
-    RegisterPublishedProperties(TTestTable::StaticClass(),
-                                {ObjectProperty<TTestTable>("Filter", [](TTestTable& t) { return &t.Filter(); })});
-    return true;
-  }();
-  (void)published;
-  Sites table, copy, empty;
+  TStoredFilterTable table, copy, empty;
+  for (TOVTable* t : {&table, &copy, &empty}) {
+    t->SetName(QStringLiteral("Sites"));
+    t->SetTransaction(transaction.get());
+    t->SetTableName(QStringLiteral("TestRecord"));
+  }
   table.Filter().Add()->SetFieldName(QStringLiteral("siteGroupP"));
   AddCondition(table.Filter(), "code", "N*", ovlfoOr);
   TMemoryStream stream;
@@ -456,39 +453,27 @@ BOWarehouse id=41 code="W2" siteP=23
 
 }  // namespace
 
-class FilterServerTest : public DataFixture {
+class FilterServerTest : public TableFixture {
  protected:
   void SetUp() override {
-    DataFixture::SetUp();
+    TableFixture::SetUp();
     ASSERT_NO_FATAL_FAILURE(CreateDatabase(QStringLiteral("plan01"), kSiteData));
-    m_session = RawSession();
-    table.tableName = QStringLiteral("BOSite");
-    table.LoadDescriptions(m_session);
+    Connect(QStringLiteral("Orvane"), QStringLiteral("2_008"), QStringLiteral("plan01"), QStringLiteral("admin"),
+            QStringLiteral("S3cret!"));
+    sites = &Table(QStringLiteral("BOSite"));
+    sites->AddFieldByName(QStringLiteral("code"));
   }
 
-  // The codes of the class's records the filter lets through.
-  std::set<QString> Codes(const QString& className = QStringLiteral("BOSite")) {
-    const OAHandle sort = OAGetNewSortHandle();
-    const OAHandle condition = table.Filter().GetAsAPICondition();
-    OASetFilterCondition(sort, condition);
-    const TOVAPIStrings names({QStringLiteral("code")});
-    const OAHandle cursor = OACreateCursor(OAGetRootTrn(m_session), TOVAPIString(className).Get(), names.Get(), 1,
-                                           TOVAPIString(QString()).Get(), sort);
-    OAReleaseSortHandle(sort);
-    if (condition != COVAPINullHandle) OAReleaseCondition(condition);
-    EXPECT_NE(cursor, COVAPINullHandle) << OAGetLastCursorError();
+  // The codes of the sites the table reads with its filter.
+  std::set<QString> Codes() {
+    sites->Close();
+    sites->Open();
     std::set<QString> codes;
-    for (int32_t status = OAGotoFirst(cursor); status == 0; status = OAGotoNext(cursor)) {
-      OARecordValues record{};
-      EXPECT_EQ(OAGetCurrentValues(cursor, &record), 0);
-      codes.insert(ConvertAPIStringToWideString(record.values[0].value.asString));
-    }
-    OAReleaseCursor(cursor);
+    for (sites->First(); !sites->Eof(); sites->Next()) codes.insert(sites->FieldByName(QStringLiteral("code"))->AsString());
     return codes;
   }
 
-  OAHandle m_session = OA_NULL_HANDLE;
-  TTestTable table;
+  TOVTable* sites = nullptr;
 };
 
 TEST_F(FilterServerTest, AWordMatchesInAnyCaseAnywhereUnlessExact) {
@@ -508,8 +493,8 @@ TEST_F(FilterServerTest, AWordMatchesInAnyCaseAnywhereUnlessExact) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value.toStdString());
-    table.Filter().Clear();
-    AddCondition(table.Filter(), "code", c.value)->ExactMatch = c.exact;
+    sites->Filter().Clear();
+    AddCondition(sites->Filter(), "code", c.value)->ExactMatch = c.exact;
     EXPECT_EQ(Codes(), c.codes);
   }
 }
@@ -523,34 +508,34 @@ TEST_F(FilterServerTest, RegularExpressionCharactersMatchThemselves) {
   };
   for (const auto& [value, codes] : cases) {
     SCOPED_TRACE(value.toStdString());
-    table.Filter().Clear();
-    AddCondition(table.Filter(), "code", value);
+    sites->Filter().Clear();
+    AddCondition(sites->Filter(), "code", value);
     EXPECT_EQ(Codes(), codes);
   }
-  table.Filter().Clear();
-  AddCondition(table.Filter(), "description", "o'neil \"q\"");
+  sites->Filter().Clear();
+  AddCondition(sites->Filter(), "description", "o'neil \"q\"");
   EXPECT_EQ(Codes(), std::set<QString>{"[x](y)"});
 }
 
 TEST_F(FilterServerTest, CombinedNullAndIndexConditionsReachTheServer) {
   // timeZone 0 leaves the condition null: it finds the records without a value.
-  AddCondition(table.Filter(), "timeZone", 0);
+  AddCondition(sites->Filter(), "timeZone", 0);
   EXPECT_EQ(Codes(), (std::set<QString>{"South", "AxB", "[x](y)", "a+b$^{1}|\\"}));
 
-  table.Filter().Clear();
-  AddCondition(table.Filter(), "siteGroupP", 20);
-  table.Filter().SproutSubTree();
-  AddCondition(table.Filter(), "code", "a.b");
-  AddCondition(table.Filter(), "code", "axb", ovlfoOr);
-  table.Filter().JoinSubTree(ovlfoOr);
+  sites->Filter().Clear();
+  AddCondition(sites->Filter(), "siteGroupP", 20);
+  sites->Filter().SproutSubTree();
+  AddCondition(sites->Filter(), "code", "a.b");
+  AddCondition(sites->Filter(), "code", "axb", ovlfoOr);
+  sites->Filter().JoinSubTree(ovlfoOr);
   EXPECT_EQ(Codes(), (std::set<QString>{"North", "South", "A.B", "AxB"}));
-  EXPECT_FALSE(table.Filter().AsString().isEmpty());
+  EXPECT_FALSE(sites->Filter().AsString().isEmpty());
 
   // Sites with, and without, a warehouse whose code matches "w1".
-  table.Filter().Clear();
-  TOVIndexFilterNode* index = table.Filter().AddIndex();
+  sites->Filter().Clear();
+  TOVIndexFilterNode* index = sites->Filter().AddIndex();
   index->SetIndexName(QStringLiteral("warehousePV"));
-  auto* sub = new TOVFieldFilterNode(&table.Filter(), nullptr);
+  auto* sub = new TOVFieldFilterNode(&sites->Filter(), nullptr);
   sub->SetFieldName(QStringLiteral("code"));
   index->SetSubFilter(sub);
   EXPECT_EQ(sub->FieldType(), OA_TYPE_STRING);

@@ -13,25 +13,12 @@
 
 class TableTest : public DemoFixture {
  protected:
-  void TearDown() override {
-    tables.clear();
-    DemoFixture::TearDown();
-  }
-  TOVTable& Table(const QString& className, const QString& name = QString()) {
-    auto& table = tables.emplace_back(std::make_unique<TOVTable>());
-    table->SetName(name);
-    table->SetTransaction(transaction.get());
-    table->SetTableName(className);
-    return *table;
-  }
   // The ids from the first record to the last.
   static std::vector<int32_t> Ids(TOVTable& table) {
     std::vector<int32_t> ids;
     for (table.First(); !table.Eof(); table.Next()) ids.push_back(table.GetRecordID());
     return ids;
   }
-
-  std::vector<std::unique_ptr<TOVTable>> tables;
 };
 
 TEST_F(TableTest, OpensAClassWithIdFirstThenItsFieldsAndReadsEveryRecord) {
@@ -281,8 +268,8 @@ TEST_F(TableTest, ADetailFollowsItsMastersRecordAndOpensEmptyWithoutOne) {
   TDataSource source(nullptr);
   source.SetDataSet(&sites);
   TOVTable& warehouses = Table(QStringLiteral("BOWarehouse"));
-  warehouses.SetIndexName(QStringLiteral("warehousePV"));
   warehouses.SetMasterSource(&source);
+  warehouses.SetIndexName(QStringLiteral("warehousePV"));
 
   // The master finds no record: the detail opens empty.
   TOVFieldFilterNode* none = sites.Filter().Add();
@@ -345,6 +332,11 @@ TEST_F(TableTest, TheClassNameKeepsSettingsForADescendantOnly) {
   orders.SetTableName(QStringLiteral("BOSite"));
   EXPECT_EQ(orders.SortFields().Count(), 0);
   EXPECT_EQ(orders.FieldCount(), 0);
+  // The definitions are the new class's: a field of the old one is unknown.
+  orders.Open();
+  orders.Close();
+  orders.SetTableName(QStringLiteral("BOWarehouse"));
+  EXPECT_THROW(orders.AddFieldByName(QStringLiteral("timeZone")), EOVDatabaseError);
 }
 
 TEST_F(TableTest, OpeningErrorsAndLibraryStatuses) {
@@ -506,4 +498,251 @@ TEST_F(TableTest, ABlobStreamReadsAndWritesAMemoOfTheActiveRecord) {
   EXPECT_EQ(stream->Read(&byte, 1), 0);
   EXPECT_EQ(stream->Write("x", 1), 0);
   EXPECT_EQ(stream->Seek(2, soFromEnd), 2);
+}
+
+namespace {
+
+// The message of the database error the call raises.
+QString ErrorOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const EDatabaseError& e) {
+    return e.Message();
+  }
+  return QStringLiteral("no error");
+}
+
+}  // namespace
+
+TEST_F(TableTest, IndexNamesAreTheClassesGlobalOnesOrForADetailTheMastersIndexesOverItsClass) {
+  TOVTable& sites = Table(QStringLiteral("BOSite"));
+  for (const char* name : {"", "primaryPV", "PRIMARYPV"}) EXPECT_TRUE(sites.IsIndexValid(QString::fromLatin1(name))) << name;
+  // An index field is no global index.
+  EXPECT_FALSE(sites.IsIndexValid(QStringLiteral("warehousePV")));
+  EXPECT_EQ(ErrorOf([&] { sites.SetIndexName(QStringLiteral("noSuchIndex")); }),
+            QStringLiteral("invalid index name: 'noSuchIndex'"));
+  EXPECT_EQ(sites.IndexName(), QString());
+  EXPECT_TRUE(Table(QString()).IsIndexValid(QStringLiteral("anything")));
+
+  // Details of the sites: the sites' indexes whose class is the detail's or an ancestor's.
+  TDataSource siteSource(nullptr);
+  siteSource.SetDataSet(&sites);
+  TOVTable& warehouses = Table(QStringLiteral("BOWarehouse"));
+  warehouses.SetMasterSource(&siteSource);
+  EXPECT_TRUE(warehouses.IsIndexValid(QStringLiteral("warehousePV")));
+  EXPECT_FALSE(warehouses.IsIndexValid(QStringLiteral("calendarPV")));
+  EXPECT_FALSE(warehouses.IsIndexValid(QStringLiteral("primaryPV")));
+  // Through a master field, the index is one of the class the field refers to.
+  TOVTable& masterWarehouses = Table(QStringLiteral("BOWarehouse"));
+  TDataSource warehouseSource(nullptr);
+  warehouseSource.SetDataSet(&masterWarehouses);
+  TOVTable& calendars = Table(QStringLiteral("BOCalendar"));
+  calendars.SetMasterSource(&warehouseSource);
+  EXPECT_FALSE(calendars.IsIndexValid(QStringLiteral("calendarPV")));
+  calendars.SetMasterField(QStringLiteral("siteP"));
+  EXPECT_TRUE(calendars.IsIndexValid(QStringLiteral("calendarPV")));
+  // A master that is no table of this kind has no index.
+  TDataSource noTable(nullptr);
+  warehouses.SetMasterSource(&noTable);
+  EXPECT_FALSE(warehouses.IsIndexValid(QStringLiteral("warehousePV")));
+
+  // An index that is no longer valid when the table opens.
+  warehouses.SetMasterSource(&siteSource);
+  warehouses.SetIndexName(QStringLiteral("warehousePV"));
+  TField* code = warehouses.AddFieldByName(QStringLiteral("code"));
+  warehouses.SetMasterSource(nullptr);
+  EXPECT_EQ(ErrorOf([&] { warehouses.Open(); }), QStringLiteral("invalid index name: 'warehousePV'"));
+  EXPECT_FALSE(warehouses.Active());
+  EXPECT_TRUE(code->Visible());
+  EXPECT_FALSE(code->ReadOnly());
+  // Another class drops the index it has no use for.
+  warehouses.SetMasterSource(&siteSource);
+  warehouses.SetTableName(QStringLiteral("BOCalendar"));
+  EXPECT_EQ(warehouses.IndexName(), QString());
+  warehouses.SetIndexName(QStringLiteral("calendarPV"));
+  warehouses.SetTableName(QStringLiteral("BOProductionResource"));
+  EXPECT_EQ(warehouses.IndexName(), QString());
+}
+
+TEST_F(TableTest, AssignCopiesTheTableButNotItsOptions) {
+  TOVTable& orders = Table(QStringLiteral("BOCustomerOrder"));
+  TDataSource orderSource(nullptr);
+  orderSource.SetDataSet(&orders);
+  TOVTable& source = Table(QStringLiteral("BOCustomerOrderLine"), QStringLiteral("Lines"));
+  source.SetMasterSource(&orderSource);
+  source.SetIndexName(QStringLiteral("orderLinePV"));
+  source.AddFieldByName(QStringLiteral("code"))->SetReadOnly(true);
+  TField* quantity = source.AddFieldByName(QStringLiteral("quantity"));
+  quantity->SetVisible(false);
+  quantity->SetRequired(true);
+  source.AddFieldByName(QStringLiteral("lateness"));
+  TOVFieldFilterNode* node = source.Filter().Add();
+  node->SetFieldName(QStringLiteral("quantity"));
+  node->Operator = ovapicoGreater;
+  node->SetFieldValue(1.0);
+  source.SortFields().Add()->SetFieldName(QStringLiteral("dueDate"));
+  source.DistinctFields().Add()->SetFieldName(QStringLiteral("code"));
+  source.SetReadOnly(true);
+  source.SetRecordCacheSize(5);
+  source.SetUserDefinedFields(true);
+  source.SetOptions(ovtoFloatFieldsCannotBeNull);
+  int scrolls = 0;
+  source.AfterScroll = [&scrolls](TDataSet*) { ++scrolls; };
+  source.OnPostError = [](TDataSet*, EDatabaseError&, TDataAction& action) { action = daAbort; };
+
+  TOVTable target;
+  auto* old = new TIntegerField(&target);
+  old->SetFieldName(QStringLiteral("timeZone"));
+  old->SetDataSet(&target);
+  target.Assign(&source);
+  EXPECT_EQ(target.Transaction().get(), static_cast<IOVTransaction*>(transaction.get()));
+  EXPECT_EQ(target.MasterSource(), &orderSource);
+  EXPECT_EQ(target.TableName(), QStringLiteral("BOCustomerOrderLine"));
+  EXPECT_EQ(target.IndexName(), QStringLiteral("orderLinePV"));
+  ASSERT_EQ(target.FieldCount(), 3);
+  EXPECT_EQ(target.Fields()[0]->FieldName(), QStringLiteral("code"));
+  EXPECT_TRUE(target.Fields()[0]->ReadOnly());
+  EXPECT_FALSE(target.Fields()[1]->Visible());
+  EXPECT_TRUE(target.Fields()[1]->Required());
+  EXPECT_TRUE(target.Fields()[2]->Visible());
+  EXPECT_TRUE(target.Filter().Equals(&source.Filter()));
+  ASSERT_EQ(target.SortFields().Count(), 1);
+  EXPECT_EQ(target.SortFields().FieldNames(0), QStringLiteral("dueDate"));
+  ASSERT_EQ(target.DistinctFields().Count(), 1);
+  EXPECT_TRUE(target.ReadOnly());
+  EXPECT_EQ(target.RecordCacheSize(), 5);
+  EXPECT_TRUE(target.UserDefinedFields());
+  EXPECT_EQ(target.Options(), TOVTableOptions(ovtoSyncRequiredFields));
+  ASSERT_TRUE(target.AfterScroll);
+  target.AfterScroll(&target);
+  EXPECT_EQ(scrolls, 1);
+  EXPECT_TRUE(target.OnPostError);
+  // The copy reads what its source reads: the lines of the master's order.
+  target.DistinctFields().Clear();
+  target.Filter().Clear();
+  source.DistinctFields().Clear();
+  source.Filter().Clear();
+  orders.Open();
+  source.Open();
+  target.Open();
+  EXPECT_EQ(target.RecordCount(), source.RecordCount());
+  EXPECT_EQ(target.GetRecordID(), source.GetRecordID());
+  target.Close();
+  target.SetMasterSource(nullptr);
+
+  // Something that is no table goes to the base, which refuses it; an open table takes no copy.
+  TOVFilter filter(nullptr);
+  EXPECT_THROW(target.Assign(&filter), EConvertError);
+  TOVTable& sites = Table(QStringLiteral("BOSite"));
+  sites.Open();
+  EXPECT_THROW(sites.Assign(&source), EDatabaseError);
+  EXPECT_EQ(sites.TableName(), QStringLiteral("BOSite"));
+  EXPECT_GT(sites.FieldCount(), 3);
+}
+
+TEST_F(TableTest, DistinctFieldsWhileOpenGiveOneRecordAValue) {
+  TOVTable& sites = Table(QStringLiteral("BOSite"));
+  TField* group = sites.AddFieldByName(QStringLiteral("siteGroupP"));
+  sites.Open();
+  QSet<int32_t> groups;
+  for (sites.First(); !sites.Eof(); sites.Next()) groups.insert(group->AsInteger());
+  ASSERT_LT(groups.size(), sites.RecordCount());
+  TOVFieldNames distinct(nullptr);
+  distinct.Add()->SetFieldName(QStringLiteral("siteGroupP"));
+  sites.SetDistinctFields(distinct);
+  EXPECT_EQ(sites.RecordCount(), groups.size());
+  QSet<int32_t> seen;
+  for (sites.First(); !sites.Eof(); sites.Next()) seen.insert(group->AsInteger());
+  EXPECT_EQ(seen, groups);
+}
+
+TEST_F(TableTest, ADurationFieldsTagIsItsNumberOfDecimalsAndPersistentStringsTakeTheClassSize) {
+  TOVTable& lines = Table(QStringLiteral("BOCustomerOrderLine"));
+  TField* lateness = lines.AddFieldByName(QStringLiteral("lateness"));
+  lateness->SetTag(2);
+  auto* code = new TOVStringField(&lines);
+  code->SetFieldName(QStringLiteral("code"));
+  code->SetSize(3);
+  code->SetDataSet(&lines);
+  lines.Open();
+  lines.First();
+  EXPECT_EQ(code->Size(), 100);
+  EXPECT_GT(code->AsString().size(), 3);
+  EXPECT_FALSE(lines.SynchronizeFieldLengths());
+  // While open the Tag keeps the field's own visibility (1) and read-only flag (2).
+  EXPECT_EQ(lateness->Tag(), 1);
+  lines.Edit();
+  lateness->SetAsInteger(5400);
+  EXPECT_EQ(lateness->DisplayText(), DurationToStr(5400, 2, ovduAuto));
+  EXPECT_NE(lateness->DisplayText(), DurationToStr(5400, 0, ovduAuto));
+  lines.Cancel();
+  lines.Close();
+  EXPECT_EQ(lateness->Tag(), 2);
+  EXPECT_EQ(code->Tag(), 0);
+}
+
+// A class with a binary field, in a schema of the test's own.
+class BinaryTableTest : public RecordFixture {};
+
+TEST_F(BinaryTableTest, ABlobStreamReadsAndWritesTheBytesOfABinaryField) {
+  TOVTable& records = Table(QStringLiteral("TestRecord"));
+  records.Open();
+  ASSERT_TRUE(records.Locate(QStringLiteral("code"), QStringLiteral("first"), {}));
+  TField* data = records.FieldByName(QStringLiteral("data"));
+  EXPECT_EQ(data->DataType(), ftBlob);
+  EXPECT_EQ(records.FieldDefOf(data)->Offset(), 0);
+  const auto bytes = [&] {
+    std::unique_ptr<TStream> stream = records.CreateBlobStream(data, bmRead);
+    QByteArray read(int(stream->Seek(0, soFromEnd)), '\0');
+    stream->Seek(0, soFromBeginning);
+    EXPECT_EQ(stream->Read(read.data(), int32_t(read.size()) + 4), int32_t(read.size()));
+    return read;
+  };
+  const QByteArray stored("\x00\x01\x02\xff", 4);
+  EXPECT_EQ(bytes(), stored);
+  EXPECT_FALSE(data->IsNull());
+
+  records.Edit();
+  {
+    // Inside the value: overwritten, not shortened.
+    std::unique_ptr<TStream> stream = records.CreateBlobStream(data, bmReadWrite);
+    stream->Seek(1, soFromBeginning);
+    EXPECT_EQ(stream->Write("\x07", 1), 1);
+  }
+  EXPECT_EQ(bytes(), QByteArray("\x00\x07\x02\xff", 4));
+  EXPECT_EQ(records.FieldState(data), ovfsDeleted);
+  {
+    // Past the end: the value grows.
+    std::unique_ptr<TStream> stream = records.CreateBlobStream(data, bmReadWrite);
+    stream->Seek(6, soFromBeginning);
+    EXPECT_EQ(stream->Write("\x09\x0a", 2), 2);
+  }
+  EXPECT_EQ(bytes(), QByteArray("\x00\x07\x02\xff\x00\x00\x09\x0a", 8));
+  {
+    // A read-write stream that writes nothing keeps the bytes.
+    std::unique_ptr<TStream> stream = records.CreateBlobStream(data, bmReadWrite);
+    EXPECT_EQ(stream->Seek(0, soFromEnd), 8);
+  }
+  EXPECT_EQ(bytes().size(), 8);
+  {
+    std::unique_ptr<TStream> stream = records.CreateBlobStream(data, bmWrite);
+    EXPECT_EQ(stream->Seek(0, soFromEnd), 0);
+  }
+  EXPECT_TRUE(data->IsNull());
+  records.Cancel();
+  EXPECT_EQ(bytes(), stored);
+
+  // A record without data reads none.
+  ASSERT_TRUE(records.Locate(QStringLiteral("code"), QStringLiteral("second"), {}));
+  EXPECT_TRUE(data->IsNull());
+  EXPECT_TRUE(bytes().isEmpty());
+  std::unique_ptr<TStream> stream = records.CreateBlobStream(data, bmRead);
+  EXPECT_EQ(stream->Seek(3, soFromEnd), 3);
+}
+
+TEST_F(BinaryTableTest, AnAddedSchemaListsItsOwnDatabasesAndAKnownNameIsRefused) {
+  EXPECT_FALSE(orvane::EmbeddedServer::Instance().AddSchema(orvane::Schema::Builtin()));
+  const QStringList known = orvane::EmbeddedServer::Instance().Databases(kTestSchemaName);
+  EXPECT_TRUE(known.contains(QStringLiteral("records")));
+  EXPECT_FALSE(orvane::EmbeddedServer::Instance().Databases(QStringLiteral("Orvane")).contains(QStringLiteral("records")));
 }
