@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "data/OVDataSet_CMP_Transaction.h"
 #include "data/OVDataSet_CO_Cursor.h"
 #include "data/OVFieldNames_CMP.h"
 #include "data/OVTableBase.h"
