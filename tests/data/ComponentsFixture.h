@@ -10,17 +10,28 @@
 #include "platform/vcl/Filer.h"
 #include "tests/data/SessionFixture.h"
 
+// The registry in the folder given, and the default chain made afresh, for
+// the scope's lifetime.
+struct TDefaultsScope {
+  explicit TDefaultsScope(const QString& registryDir) {
+    qputenv("OV_REGISTRY_DIR", QFile::encodeName(registryDir));
+    FreeDefaultConnectionChain();
+  }
+  ~TDefaultsScope() {
+    FreeDefaultConnectionChain();
+    qunsetenv("OV_REGISTRY_DIR");
+  }
+};
+
 class ComponentsFixture : public SessionFixture {
  protected:
   void SetUp() override {
-    qputenv("OV_REGISTRY_DIR", QFile::encodeName(m_dir.filePath(QStringLiteral("registry"))));
-    FreeDefaultConnectionChain();
+    m_defaults = std::make_unique<TDefaultsScope>(m_dir.filePath(QStringLiteral("registry")));
     SessionFixture::SetUp();
   }
   void TearDown() override {
-    FreeDefaultConnectionChain();
+    m_defaults.reset();
     SessionFixture::TearDown();
-    qunsetenv("OV_REGISTRY_DIR");
   }
 
   // The defaults' key, open for reading and writing.
@@ -51,4 +62,7 @@ class ComponentsFixture : public SessionFixture {
   static void Send(TOVProxy& component, int32_t code, OleVariant params = OleVariant::Null()) {
     dynamic_cast<TOVProxyInterface*>(component.GetProxyInterface().get())->SendEvent(code, params);
   }
+
+ private:
+  std::unique_ptr<TDefaultsScope> m_defaults;
 };
