@@ -48,7 +48,8 @@ void PublishStoredProperties(const TClass& cls, const QMetaObject& meta, void* (
   for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
     const QMetaProperty property = meta.property(i);
     const int type = property.metaType().id();
-    if (!property.isStored() || (type != QMetaType::QString && type != QMetaType::Bool && type != QMetaType::Int))
+    if (!property.isStored() || !property.isWritable() ||
+        (type != QMetaType::QString && type != QMetaType::Bool && type != QMetaType::Int))
       continue;
     TPublishedProperty item;
     item.Name = QString::fromLatin1(property.name());
@@ -109,7 +110,7 @@ void TOVComponentReports::HandleSafeCallException(const QString& exceptionClassN
 }
 
 void TOVComponentReports::Trace(const QString& text, TOVDBTraceEventLevel level) {
-  if (!OnTrace || !IsMainThread()) return;
+  if (!IsMainThread() || !OnTrace) return;
   if (!OwnerAlive()) {
     OnTrace = nullptr;
     return;

@@ -72,6 +72,14 @@ TEST_F(ProxyComponentsTest, SafecallExceptionsShowTheDefaultReportUnlessSilentOr
                                                       "trapped by: TOVSchemaInterface\r"
                                                       "invoked by: 'Schema1' [TOVSchema]")));
 
+  // What the proxy itself sends when one of its methods fails.
+  dynamic_cast<TOVProxyInterface*>(schema.GetProxyInterface().get())
+      ->SafeCallException(std::make_exception_ptr(EInvalidOperation(QStringLiteral("no such schema"))));
+  ASSERT_EQ(boxes.size(), 2);
+  EXPECT_TRUE(boxes[1].contains(QStringLiteral("class: 'EInvalidOperation', message: 'no such schema', address: "
+                                               "$00000000\ntrapped by: TOVSchemaInterface")))
+      << boxes[1].toStdString();
+
   QStringList handled;
   schema.OnSafeCallException = [&](TObject* sender, const QString& className, const QString& message, quintptr address,
                                    const QString& objectClass, bool silent) {
@@ -81,7 +89,7 @@ TEST_F(ProxyComponentsTest, SafecallExceptionsShowTheDefaultReportUnlessSilentOr
   Send(schema, COVProxyEventSafecallError,
        VarArrayOf({QStringLiteral("EAbort"), QStringLiteral("quiet"), int32_t(7), QStringLiteral("TOVSchemaInterface"), true}));
   EXPECT_EQ(handled, QStringList{QStringLiteral("EAbort quiet 7 TOVSchemaInterface 1")}) << "the handler decides";
-  EXPECT_EQ(boxes.size(), 1);
+  EXPECT_EQ(boxes.size(), 2);
 }
 
 TEST_F(ProxyComponentsTest, HandlersRunOnlyWhileTheOwnerLives) {
