@@ -257,7 +257,6 @@ void TOVTable::Notification(TComponent* component, TOperation operation) {
     Close();
     SetTransaction_(nullptr);
   }
-  if (MasterSource() && component == MasterSource()) SetMasterSource(nullptr);
 }
 
 // ---- Class and meta-data

@@ -178,7 +178,8 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet,
 
  protected:
   // The owner removed: the three handlers cleared; Transaction_ removed:
-  // the table closes and lets it go; the master source removed: let go.
+  // the table closes and lets it go. (A master source that goes takes its
+  // links along itself.)
   void Notification(TComponent* component, TOperation operation) override;
   TRecordBuffer AllocRecordBuffer() override;
   void FreeRecordBuffer(TRecordBuffer& buffer) override;
