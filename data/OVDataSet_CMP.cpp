@@ -269,7 +269,10 @@ void TOVTable::Assign(const TPersistent* source) {
   }
   if (table == this) return;
   CheckInactive();
-  if (const ComPtr<IOVTransaction> transaction = table->Transaction()) SetTransaction(transaction.get());
+  if (const ComPtr<IOVTransaction> transaction = table->Transaction())
+    SetTransaction(transaction.get());
+  else
+    SetTransaction_(table->Transaction_());
   SetMasterSource(table->MasterSource());
   SetIndexName(QString());
   SetTableName(table->TableName());
@@ -299,6 +302,9 @@ void TOVTable::Assign(const TPersistent* source) {
     this->*event = table->*event;
   for (auto event : {&TDataSet::OnEditError, &TDataSet::OnDeleteError, &TDataSet::OnPostError})
     this->*event = table->*event;
+  OnSafeCallException = table->OnSafeCallException;
+  OnTrace = table->OnTrace;
+  OnLogError = table->OnLogError;
 }
 
 void TOVTable::Error(const QString& message) const {

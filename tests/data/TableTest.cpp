@@ -589,6 +589,8 @@ TEST_F(TableTest, AssignCopiesTheTableButNotItsOptions) {
   int scrolls = 0;
   source.AfterScroll = [&scrolls](TDataSet*) { ++scrolls; };
   source.OnPostError = [](TDataSet*, EDatabaseError&, TDataAction& action) { action = daAbort; };
+  QString traced;
+  source.OnTrace = [&traced](TObject*, const QString& text, TOVDBTraceEventLevel) { traced = text; };
 
   TOVTable target;
   auto* old = new TIntegerField(&target);
@@ -617,6 +619,9 @@ TEST_F(TableTest, AssignCopiesTheTableButNotItsOptions) {
   target.AfterScroll(&target);
   EXPECT_EQ(scrolls, 1);
   EXPECT_TRUE(target.OnPostError);
+  ASSERT_TRUE(target.OnTrace);
+  target.OnTrace(&target, QStringLiteral("copied"), ovdbtelInfo);
+  EXPECT_EQ(traced, QStringLiteral("copied"));
   // The copy reads what its source reads: the lines of the master's order.
   target.DistinctFields().Clear();
   target.Filter().Clear();
