@@ -396,6 +396,9 @@ void TOVTable::DoAfterCommit(bool committed) {
   if (committed || !editingAtCommit || IsEditMode(State())) return;
   Resync({});
   if (m_lastPostedRecordID != COVAPIInvalidRecordID && FindRecordID(m_lastPostedRecordID)) {
+    // The edit goes on: the transaction keeps the errors of the commit that failed.
+    m_cursor->Set_NotificationEnabled(false);
+    const auto enable = qScopeGuard([this] { m_cursor->Set_NotificationEnabled(true); });
     Edit();
     SetModified(m_modifiedAtCommit);
   }

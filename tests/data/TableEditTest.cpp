@@ -172,6 +172,31 @@ TEST_F(TableEditTest, ANewDetailRowIsMadeOnTheServerAtOnceWithItsMasterAndACance
   transaction->UnregisterEventHandler(handler.get());
 }
 
+TEST_F(TableEditTest, ACancelledRowTheCursorNoLongerHoldsGoesThroughItsObject) {
+  TOVTable& sites = Table(QStringLiteral("BOSite"));
+  TOVTable& warehouses = Detail(QStringLiteral("BOWarehouse"), QStringLiteral("warehousePV"), sites);
+  sites.Open();
+  warehouses.Open();
+  const int32_t first = warehouses.GetRecordID();
+  sites.Next();
+  const int32_t other = sites.GetRecordID();
+  sites.First();
+  warehouses.Insert();
+  const int32_t id = warehouses.GetRecordID();
+  // The new record moves to another site, and the cursor is made again without it.
+  const OAHandle object = OAGetObject(transaction->Get_Handle(), id);
+  OAFieldEx site{};
+  site.name = u"siteP";
+  site.field.type = OA_TYPE_REFERENCE;
+  site.field.value.asInt = other;
+  ASSERT_EQ(OASetValues(object, &site, 1), 0);
+  OAReleaseObject(object);
+  warehouses.Cursor()->Disconnect();
+  warehouses.Cancel();
+  EXPECT_FALSE(Exists(transaction.get(), id));
+  EXPECT_TRUE(Exists(transaction.get(), first)) << "no other record goes";
+}
+
 TEST_F(TableEditTest, ANewRowOutsideTheFilterIsReadFromItsObjectAndWrittenThroughIt) {
   TOVTable& sites = Table(QStringLiteral("BOSite"));
   TOVFieldFilterNode* code = sites.Filter().Add();
@@ -373,6 +398,7 @@ TEST_F(TableEditTest, ACommitWhileEditingPostsFirstAndAFailedOnePutsTheRowBackIn
   sites.Edit();
   description->SetAsString(QStringLiteral("pending"));
   EXPECT_FALSE(transaction->Commit(false, false));
+  EXPECT_GT(transaction->Get_ErrorCount(), 0) << "the conflict stays in the errors";
   EXPECT_EQ(sites.State(), dsEdit);
   EXPECT_EQ(sites.GetRecordID(), second);
   EXPECT_TRUE(sites.Modified());
