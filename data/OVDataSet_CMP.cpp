@@ -401,6 +401,8 @@ void TOVTable::InternalClose() {
 }
 
 void TOVTable::CloseCursor() {
+  // A row still being inserted takes its server record with it.
+  UndoPendingInsert();
   TDataSet::CloseCursor();
   m_cursor->Disconnect();
 }

@@ -283,7 +283,7 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet, public TOVTableBase {
   // of the class's own writable fields.
   TOVFieldValues ExtractFieldValues(TRecordBuffer buffer);
   void PerformAutoCommit();
-  // With an insert or edit, cancels it and deletes nothing; an empty table raises.
+  // In insert state cancels the insert and deletes nothing; an empty table raises.
   void DeleteAll(int32_t& count);
   // linkName: the table's IndexName when empty.
   void CreateNNLink(const QString& linkName, int32_t recordID1, int32_t recordID2);
@@ -335,7 +335,11 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet, public TOVTableBase {
   // After a failed automatic commit: the pending record is made again or
   // taken anew from the cursor.
   void KeepPendingInsert(TRecordBuffer buffer);
+  // Deletes the pending record on the server.
   void UndoPendingInsert();
+  // CheckAPIErrorCode for a write or delete, which raises without a server cursor too;
+  // the refusals 1033 and 1037 do not raise.
+  void CheckWriteStatus(int32_t status);
   // Runs the change and PerformAutoCommit between the remote-operation events.
   void ChangeLink(const std::function<void(IOVTransaction&, const QString&)>& change, const QString& linkName);
 

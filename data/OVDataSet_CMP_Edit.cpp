@@ -321,7 +321,7 @@ void TOVTable::InternalWriteBuffer(TRecordBuffer buffer) {
       // Made again, the cursor takes the new record into account.
       m_cursor->Disconnect();
     } else {
-      CheckAPIErrorCode(m_cursor->SetCurrentRecordValues(values.Count(), values.Data()));
+      CheckWriteStatus(m_cursor->SetCurrentRecordValues(values.Count(), values.Data()));
       if (m_userDefinedFieldsActive) SetUserDefinedFields(buffer);
     }
   }
@@ -425,14 +425,15 @@ void TOVTable::RemapID(int32_t oldID, int32_t newID) {
 // ---- Cancelling
 
 void TOVTable::UndoPendingInsert() {
-  if (m_pendingInsertID == COVAPIInvalidRecordID) return;
+  const int32_t id = std::exchange(m_pendingInsertID, COVAPIInvalidRecordID);
+  if (id == COVAPIInvalidRecordID) return;
   // A record the cursor no longer reaches is destroyed through its object, not the cursor's current one.
-  if (!m_pendingInsertOutside && m_cursor->GoToRecordID(m_pendingInsertID) == 0) {
+  if (!m_pendingInsertOutside && m_cursor->GoToRecordID(id) == 0) {
     m_cursor->DeleteCurrentRecord();
     return;
   }
   const ComPtr<IOVTransaction> transaction = Transaction();
-  const OAHandle object = transaction ? OAGetObject(transaction->Get_Handle(), m_pendingInsertID) : COVAPINullHandle;
+  const OAHandle object = transaction ? OAGetObject(transaction->Get_Handle(), id) : COVAPINullHandle;
   if (object == COVAPINullHandle) return;
   OADestroyObject(object);
   OAReleaseObject(object);
@@ -460,16 +461,20 @@ void TOVTable::DoAfterCancel() {
 
 // ---- Deleting
 
-void TOVTable::InternalDelete() {
-  const int32_t status = m_cursor->DeleteCurrentRecord();
-  // A refusal is in the transaction's errors.
+void TOVTable::CheckWriteStatus(int32_t status) {
+  // A change that reached no server is no success.
+  if (status == COVAPIInvalidHandle) Error(QStringLiteral("The table is not connected to the server."));
+  // A refused delete is in the transaction's errors.
   if (status != OA_DELETE_REFUSED && status != OA_DELETE_REFUSED_ERRORS) CheckAPIErrorCode(status);
+}
+
+void TOVTable::InternalDelete() {
+  CheckWriteStatus(m_cursor->DeleteCurrentRecord());
   PerformAutoCommit();
 }
 
 void TOVTable::InternalDeleteAll(int32_t& count) {
-  const int32_t status = m_cursor->DeleteCurrentDataSet(count);
-  if (status != OA_DELETE_REFUSED && status != OA_DELETE_REFUSED_ERRORS) CheckAPIErrorCode(status);
+  CheckWriteStatus(m_cursor->DeleteCurrentDataSet(count));
   PerformAutoCommit();
 }
 

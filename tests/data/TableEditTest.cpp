@@ -197,6 +197,17 @@ TEST_F(TableEditTest, ACancelledRowTheCursorNoLongerHoldsGoesThroughItsObject) {
   EXPECT_TRUE(Exists(transaction.get(), first)) << "no other record goes";
 }
 
+TEST_F(TableEditTest, ClosingWhileInsertingTakesTheNewRecordAway) {
+  TOVTable& groups = Table(QStringLiteral("BOSiteGroup"));
+  groups.Open();
+  groups.Insert();
+  const int32_t id = groups.GetRecordID();
+  ASSERT_TRUE(Exists(transaction.get(), id));
+  groups.Close();
+  EXPECT_FALSE(Exists(transaction.get(), id));
+  EXPECT_TRUE(transaction->Commit(false, false)) << "no half-made record is left to commit";
+}
+
 TEST_F(TableEditTest, ANewRowOutsideTheFilterIsReadFromItsObjectAndWrittenThroughIt) {
   TOVTable& sites = Table(QStringLiteral("BOSite"));
   TOVFieldFilterNode* code = sites.Filter().Add();
@@ -584,6 +595,18 @@ TEST_F(TableEditTest, RemappedIdsReachBookmarksAndReferences) {
   EXPECT_EQ(sites.GetRecordID(), 424242);
   EXPECT_EQ(warehouses.FieldByName(QStringLiteral("siteP"))->AsInteger(), 424242);
   EXPECT_EQ(warehouses.GetRecordID(), warehouse);
+}
+
+TEST_F(TableEditTest, APostOrDeleteThatReachesNoServerFails) {
+  TOVTable& sites = Table(QStringLiteral("BOSite"));
+  sites.Open();
+  // Another user name disconnects everything below the session, and that user cannot log on.
+  session->Set_UserName(QStringLiteral("nobody"));
+  EXPECT_THROW(sites.Delete(), EOVDatabaseError);
+  sites.Edit();
+  sites.FieldByName(QStringLiteral("description"))->SetAsString(QStringLiteral("nowhere"));
+  EXPECT_THROW(sites.Post(), EOVDatabaseError);
+  EXPECT_EQ(sites.State(), dsEdit);
 }
 
 TEST_F(TableEditTest, ATableOfAReadOnlyTransactionCannotBeModified) {
