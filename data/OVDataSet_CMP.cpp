@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "data/OVDataSet_CMP_Buffer.h"
 #include "data/OVFilter_CMP.h"
 #include "foundation/OVDateConversion_UNT.h"
 #include "foundation/OVDateFunc_UNT.h"
@@ -10,11 +11,11 @@
 #include "platform/vcl/AppObjects.h"
 #include "platform/vcl/DBFields.h"
 
+using namespace OVTableBuffer;
+
 namespace {
 
 constexpr int kBlobSlotSize = 1 + int(sizeof(QByteArray*));
-
-bool IsBlobType(TFieldType type) { return type >= ftBlob && type <= ftTypedBinary; }
 
 // Value bytes of a library type code other than a string.
 int ValueBytes(int32_t typeCode) {
@@ -44,40 +45,6 @@ TFieldType FieldTypeOf(const OAFieldDescription* d) {
   }
 }
 
-int32_t ReadInt(const uint8_t* p) {
-  int32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-double ReadDouble(const uint8_t* p) {
-  double v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-void WriteInt(uint8_t* p, int32_t v) { std::memcpy(p, &v, 4); }
-void WriteDouble(uint8_t* p, double v) { std::memcpy(p, &v, 8); }
-
-// Stores at most size characters and the terminator.
-void WriteText(uint8_t* p, const QString& text, int size) {
-  const qsizetype n = std::min<qsizetype>(text.size(), size);
-  std::memcpy(p, text.utf16(), size_t(n) * 2);
-  std::memset(p + n * 2, 0, 2);
-}
-// Values are not aligned in the field area: the text is copied out unit by unit.
-QString ReadText(const uint8_t* p) {
-  QString text;
-  for (char16_t unit; std::memcpy(&unit, p, 2), unit != 0; p += 2) text += QChar(unit);
-  return text;
-}
-
-// A memo's slot: its UTF-16 text and the terminator; no bytes for no text.
-QByteArray MemoBytes(const QString& text) {
-  return text.isEmpty() ? QByteArray() : QByteArray(reinterpret_cast<const char*>(text.utf16()), (text.size() + 1) * 2);
-}
-QString MemoText(const QByteArray& bytes) {
-  return bytes.size() < 2 ? QString()
-                          : QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2 - 1);
-}
 OleVariant BytesToVariant(const QByteArray& bytes) {
   OleVariant array = VarArrayCreate({0, int32_t(bytes.size()) - 1}, varByte);
   for (qsizetype i = 0; i < bytes.size(); ++i) array.PutElement(int32_t(i), uint8_t(bytes[i]));
@@ -127,6 +94,8 @@ TOVTable::TOVTable(TComponent* owner)
   m_masterLink->OnMasterChanged = [this](TObject*) { MasterChanged(); };
   m_masterLink->OnMasterDisabled = [this](TObject*) { MasterDisabled(); };
   m_cursor->RegisterEventHandler(this);
+  TDataSet::OnPostError = [this](TDataSet* d, EDatabaseError& e, TDataAction& a) { DoOnPostError(d, e, a); };
+  TDataSet::OnDeleteError = [this](TDataSet* d, EDatabaseError& e, TDataAction& a) { DoOnDeleteError(d, e, a); };
 }
 
 TOVTable::~TOVTable() {
@@ -294,14 +263,16 @@ void TOVTable::Assign(const TPersistent* source) {
   SetRecordCacheSize(table->RecordCacheSize());
   SetMasterField(table->MasterField());
   SetUserDefinedFields(table->UserDefinedFields());
+  SetAutoCommit(table->AutoCommit());
   for (auto event : {&TDataSet::BeforeOpen, &TDataSet::AfterOpen, &TDataSet::BeforeClose, &TDataSet::AfterClose,
                      &TDataSet::BeforeInsert, &TDataSet::AfterInsert, &TDataSet::BeforeEdit, &TDataSet::AfterEdit,
                      &TDataSet::BeforePost, &TDataSet::AfterPost, &TDataSet::BeforeCancel, &TDataSet::AfterCancel,
                      &TDataSet::BeforeDelete, &TDataSet::AfterDelete, &TDataSet::BeforeScroll,
                      &TDataSet::AfterScroll, &TDataSet::OnNewRecord, &TDataSet::OnCalcFields})
     this->*event = table->*event;
-  for (auto event : {&TDataSet::OnEditError, &TDataSet::OnDeleteError, &TDataSet::OnPostError})
-    this->*event = table->*event;
+  OnEditError = table->OnEditError;
+  OnPostError = table->OnPostError;
+  OnDeleteError = table->OnDeleteError;
   OnSafeCallException = table->OnSafeCallException;
   OnTrace = table->OnTrace;
   OnLogError = table->OnLogError;
@@ -582,6 +553,8 @@ void TOVTable::InternalClose() {
 }
 
 void TOVTable::CloseCursor() {
+  // A row still being inserted takes its server record with it.
+  UndoPendingInsert();
   TDataSet::CloseCursor();
   m_cursor->Disconnect();
 }
@@ -609,13 +582,6 @@ uint8_t& TOVTable::BlobStateOf(TRecordBuffer buffer, const TField* field) const 
 }
 
 void TOVTable::ClearCalcFields(TRecordBuffer buffer) { std::memset(buffer + m_recordSize, 0, size_t(CalcFieldsSize())); }
-
-void TOVTable::InternalInitRecord(TRecordBuffer buffer) {
-  for (int i = 0; i < FieldCount(); ++i)
-    if (TOVFieldDef* def = FieldDefOf(Fields()[i])) EmptyField(buffer, Fields()[i], def, ovfsNull);
-  const TOVBookmarkData none;
-  std::memcpy(buffer + m_bookmarkOffset, &none, sizeof none);
-}
 
 TRecordBuffer TOVTable::StateBuffer() const {
   switch (State()) {
@@ -696,10 +662,18 @@ TGetResult TOVTable::GetRecord(TRecordBuffer buffer, TGetMode mode, bool doCheck
   OARecordValues record{};
   int32_t sequence = COVAPIInvalidRecordSequence;
   int32_t status = 0;
-  switch (mode) {
-    case gmCurrent: status = m_cursor->GetCurrentRecord(&record, sequence); break;
-    case gmNext: status = m_cursor->GetNextRecord(&record, sequence); break;
-    case gmPrior: status = m_cursor->GetPreviousRecord(&record, sequence); break;
+  // The record being inserted shows only in the insert buffer.
+  for (bool pending = true; pending;) {
+    switch (mode) {
+      case gmCurrent: status = m_cursor->GetCurrentRecord(&record, sequence); break;
+      case gmNext: status = m_cursor->GetNextRecord(&record, sequence); break;
+      case gmPrior: status = m_cursor->GetPreviousRecord(&record, sequence); break;
+    }
+    pending = status == 0 && m_pendingInsertID != COVAPIInvalidRecordID && record.recordId == m_pendingInsertID;
+    if (pending && mode == gmCurrent) {
+      status = COVAPIUndefined;
+      pending = false;
+    }
   }
   if (status == 0) {
     FillBuffer(buffer, record, sequence);
@@ -735,7 +709,9 @@ void TOVTable::InternalLast() {
 
 int TOVTable::GetRecordCount() const {
   CheckActive();
-  return m_cursor->Get_Connected() ? m_cursor->Get_RecordCount() : 0;
+  if (!m_cursor->Get_Connected()) return 0;
+  const bool pendingInside = m_pendingInsertID != COVAPIInvalidRecordID && !m_pendingInsertOutside;
+  return m_cursor->Get_RecordCount() - (pendingInside ? 1 : 0);
 }
 
 int TOVTable::GetRecNo() const {
@@ -818,16 +794,6 @@ OleVariant TOVTable::Lookup(const QString& keyFields, const OleVariant& keyValue
   return FieldValues(resultFields);
 }
 
-void TOVTable::RemapID(int32_t oldID, int32_t newID) {
-  for (int i = 0; i < BufferedRecordCount(); ++i) {
-    TOVBookmarkData data = BookmarkIn(Buffers(i));
-    if (data.recordID == oldID) {
-      data.recordID = newID;
-      std::memcpy(Buffers(i) + m_bookmarkOffset, &data, sizeof data);
-    }
-  }
-}
-
 // ---- Master and detail
 
 TOVTableBase* TOVTable::GetMasterTable() const {
@@ -844,7 +810,7 @@ int32_t TOVTable::GetMasterID() {
 }
 
 void TOVTable::MasterChanged() {
-  if (!Active() || !GetMasterTable() || m_cursor->Get_ParentRecordID() == GetMasterID()) return;
+  if (m_inAutoCommit || !Active() || !GetMasterTable() || m_cursor->Get_ParentRecordID() == GetMasterID()) return;
   CheckBrowseMode();
   const bool wasConnected = m_cursor->Get_Connected();
   m_cursor->Disconnect();
@@ -970,10 +936,7 @@ void TOVTable::EmptyField(TRecordBuffer buffer, const TField* field, const TOVFi
 TOVFieldState TOVTable::FieldState(const TField* field) {
   const TRecordBuffer buffer = StateBuffer();
   const TOVFieldDef* def = FieldDefOf(field);
-  if (!buffer || !def || def->IsPseudo()) return ovfsNull;
-  if (IsBlobType(field->DataType()))
-    return TOVFieldState(BlobStateOf(buffer, field));
-  return TOVFieldState(buffer[def->Offset() - 1]);
+  return buffer && def && !def->IsPseudo() ? StateIn(buffer, field, def) : ovfsNull;
 }
 
 bool TOVTable::GetFieldData(const TField* field, OleVariant* value) {

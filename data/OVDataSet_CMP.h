@@ -9,7 +9,9 @@
 #include <QtCore/QStringList>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
+#include <vector>
 
 #include "data/OVDataSet_CMP_Transaction.h"
 #include "data/OVDataSet_CO_Cursor.h"
@@ -66,6 +68,25 @@ class OVOSORVANE20_EXPORT TOVFieldDef : public TFieldDef {
   bool m_isPseudo = false;
   bool m_isUserDefined = false;
   int32_t m_enumerationID = 0;
+};
+
+// ---- Editing
+// Required fields left empty: the errors are in the transaction's list.
+OV_DECLARE_EXCEPTION(OVOSORVANE20_EXPORT, EOVRequiredFieldError, EAbort)
+OV_DECLARE_EXCEPTION(OVOSORVANE20_EXPORT, EOVAutoCommitError, EOVDatabaseError)
+
+// The values of a record written back, as the library takes them, with the
+// names and texts they point to; blob values point into the record buffer.
+struct OVOSORVANE20_EXPORT TOVFieldValues {
+  std::vector<OAFieldEx> values;
+  std::list<QString> texts;
+
+  int32_t Count() const { return int32_t(values.size()); }
+  const OAFieldEx* Data() const { return values.empty() ? nullptr : values.data(); }
+  // A new value of the field, its name kept here.
+  OAField& Add(const QString& name);
+  // The text, kept here, as an API string.
+  OAString Keep(const QString& text);
 };
 
 // The table hears its cursor proxy's events: safecall exceptions, trace and
@@ -181,8 +202,8 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet,
   int32_t RecordNumber() override { return RecNo(); }
   void ResyncTable(TResyncMode mode) override { Resync(mode); }
   void TableCheckBrowseMode() override { CheckBrowseMode(); }
-  bool DoBeforeCommit() override { return true; }
-  void DoAfterCommit(bool) override {}
+  bool DoBeforeCommit() override;
+  void DoAfterCommit(bool committed) override;
   void RemapID(int32_t oldID, int32_t newID) override;
 
   using TDataSet::ActiveBuffer;
@@ -212,10 +233,7 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet,
   void InternalInitFieldDefs() override;
   void InternalFirst() override;
   void InternalLast() override;
-  void InternalInitRecord(TRecordBuffer buffer) override;
   void ClearCalcFields(TRecordBuffer buffer) override;
-  void InternalPost() override {}
-  bool GetCanModify() const override { return !m_readOnly; }
   int GetRecNo() const override;
   int GetRecordCount() const override;
   TFieldClass GetFieldClass(TFieldType type) const override;
@@ -286,6 +304,96 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet,
   int m_bookmarkFlagOffset = 0;
   int m_bookmarkOffset = 0;
   int m_recordBufferSize = 0;
+
+  // ==== Editing, posting and commits (OVDataSet_CMP_Edit.cpp)
+ public:
+  // Each post, delete and N-N link change commits the transaction; a cancel rolls it back.
+  bool AutoCommit() const { return m_autoCommit; }
+  void SetAutoCommit(bool value) { m_autoCommit = value; }
+  // Around inserts, deletes, cancels and N-N link changes.
+  TDataSetNotifyEvent OnStartRemoteOperation, OnEndRemoteOperation;
+  // The table's own handlers: the base's error events run DoOnPostError and
+  // DoOnDeleteError, which consult these.
+  TDataSetErrorEvent OnPostError, OnDeleteError;
+
+  void Post() override { CustomPost(false); }
+  // During a commit the buffers are not read again, and a retry asked by
+  // OnPostError counts as a failed post.
+  void CustomPost(bool duringCommit);
+  void InternalWriteBuffer(TRecordBuffer buffer);
+  // The fields of the buffer to write back: changed, cleared or new values
+  // of the class's own writable fields.
+  TOVFieldValues ExtractFieldValues(TRecordBuffer buffer);
+  void PerformAutoCommit();
+  // In insert state cancels the insert and deletes nothing; an empty table raises.
+  void DeleteAll(int32_t& count);
+  // linkName: the table's IndexName when empty.
+  void CreateNNLink(const QString& linkName, int32_t recordID1, int32_t recordID2);
+  void DestroyNNLink(const QString& linkName, int32_t recordID1, int32_t recordID2);
+  // Writes the buffer's user-defined values into BOUDFValue records.
+  void SetUserDefinedFields(TRecordBuffer buffer);
+  // Tells the transaction that the table's data is changing.
+  void NotifyDataChange();
+  // The field of a detail that holds its master's record id (the index's detail field).
+  TField* GetIndexField();
+  void DataEvent(TDataEvent event, TDataEventInfo info = {}) override;
+
+ protected:
+  bool GetCanModify() const override;
+  // The server record is made at once; its id is the new row's record id.
+  void InitRecord(TRecordBuffer buffer) override;
+  void InternalInitRecord(TRecordBuffer buffer) override;
+  void InternalPost() override { InternalWriteBuffer(ActiveBuffer()); }
+  void InternalAddRecord(TRecordBuffer buffer, bool append) override;
+  void InternalDelete() override;
+  virtual void InternalDeleteAll(int32_t& count);
+  void DoBeforeInsert() override;
+  void DoAfterInsert() override;
+  void DoBeforePost() override;
+  void DoAfterPost() override;
+  void DoBeforeCancel() override;
+  void DoAfterCancel() override;
+  void DoBeforeDelete() override;
+  void DoAfterDelete() override;
+  virtual void DoStartRemoteOperation();
+  virtual void DoEndRemoteOperation();
+  void DoOnPostError(TDataSet* dataSet, EDatabaseError& error, TDataAction& action);
+  void DoOnDeleteError(TDataSet* dataSet, EDatabaseError& error, TDataAction& action);
+
+ private:
+  // A failed automatic commit aborts silently unless the handler decides otherwise.
+  void RunErrorHandler(const TDataSetErrorEvent& handler, TDataSet* dataSet, EDatabaseError& error,
+                       TDataAction& action);
+  TOVFieldState StateIn(TRecordBuffer buffer, const TField* field, const TOVFieldDef* def) const;
+  // The index field's definition when the table inserts under a master record.
+  TOVFieldDef* MasterFieldDef();
+  // Creates the pending record with the buffer's values (the master link);
+  // the status of the insert.
+  int32_t InsertPendingRecord(TRecordBuffer buffer, int32_t& recordID);
+  // Reads a new record the cursor does not show from its object.
+  void FillBufferFromObject(TRecordBuffer buffer);
+  // One error per empty required field, then EOVRequiredFieldError.
+  void CheckRequiredFields();
+  // After a failed automatic commit: the pending record is made again or
+  // taken anew from the cursor.
+  void KeepPendingInsert(TRecordBuffer buffer);
+  // Deletes the pending record on the server.
+  void UndoPendingInsert();
+  // CheckAPIErrorCode for a write or delete, which raises without a server cursor too;
+  // the refusals 1033 and 1037 do not raise.
+  void CheckWriteStatus(int32_t status);
+  // Runs the change and PerformAutoCommit between the remote-operation events.
+  void ChangeLink(const std::function<void(IOVTransaction&, const QString&)>& change, const QString& linkName);
+
+  bool m_autoCommit = false;
+  bool m_inAutoCommit = false;
+  int32_t m_pendingInsertID = COVAPIInvalidRecordID;
+  bool m_pendingInsertOutside = false;
+  // Why the server made no record for the row being inserted.
+  int32_t m_refusedInsertStatus = 0;
+  int32_t m_lastPostedRecordID = COVAPIInvalidRecordID;
+  bool m_editingAtCommit = false;
+  bool m_modifiedAtCommit = false;
 };
 
 // One read or one write of a blob field of a table, on the record buffer

@@ -270,6 +270,10 @@ void TField::Change() {
   if (OnChange) OnChange(this);
 }
 
+void TField::FocusControl() {
+  if (m_dataSet && m_dataSet->Active()) m_dataSet->DataEvent(deFocusControl, {this, 0});
+}
+
 void TField::PropertyChanged(bool layoutAffected) {
   if (m_dataSet && m_dataSet->Active()) m_dataSet->DataEvent(layoutAffected ? deLayoutChange : deDataSetChange);
 }

@@ -68,7 +68,7 @@ inline bool IsWriteMode(TDataSetState state) { return state != dsInactive && sta
 
 enum TDataEvent {
   deFieldChange, deRecordChange, deDataSetChange, deDataSetScroll, deLayoutChange, deUpdateRecord,
-  deUpdateState, deCheckBrowseMode, dePropertyChange
+  deUpdateState, deCheckBrowseMode, dePropertyChange, deFocusControl
 };
 // What comes with a data event: the field of deFieldChange, the number of
 // places the buffered records moved for deDataSetScroll.
@@ -215,6 +215,8 @@ class OVORVANE20_EXPORT TField : public TComponent {
 
   // Releases what the field holds for the record being edited (blob data).
   virtual void FreeBuffers() {}
+  // Gives the focus to the data-aware controls that show the field.
+  void FocusControl();
 
   // The value as DataSize bytes (the calculated-field area) and back.
   virtual void WriteNativeData(const OleVariant& value, uint8_t* data) const {}

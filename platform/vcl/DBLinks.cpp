@@ -1,5 +1,6 @@
 #include "platform/vcl/DBLinks.h"
 
+#include <QtWidgets/QWidget>
 #include <algorithm>
 
 // ---- TDataSource
@@ -235,6 +236,9 @@ void TDataLink::DataEvent(TDataEvent event, TDataEventInfo info) {
     case deCheckBrowseMode:
       CheckBrowseMode();
       break;
+    case deFocusControl:
+      FocusControl(info.field);
+      break;
     default:
       break;
   }
@@ -297,6 +301,11 @@ void TFieldDataLink::UpdateData() {
   if (!m_modified) return;
   if (m_field && OnUpdateData) OnUpdateData(this);
   m_modified = false;
+}
+
+void TFieldDataLink::FocusControl(TField* field) {
+  if (!field || field != m_field) return;
+  if (auto* widget = dynamic_cast<QWidget*>(m_control)) widget->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- TBookmarkList

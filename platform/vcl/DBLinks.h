@@ -93,6 +93,8 @@ class OVORVANE20_EXPORT TDataLink : public TPersistent {
   virtual void LayoutChanged() { DataSetChanged(); }
   virtual void RecordChanged(TField* field) {}
   virtual void UpdateData() {}
+  // The field asked for the focus of its controls.
+  virtual void FocusControl(TField* field) {}
 
  private:
   friend class TDataSource;
@@ -145,6 +147,8 @@ class OVORVANE20_EXPORT TFieldDataLink : public TDataLink {
   void LayoutChanged() override;
   void RecordChanged(TField* field) override;
   void UpdateData() override;
+  // Focuses the control when it is a widget showing that field.
+  void FocusControl(TField* field) override;
 
  private:
   void UpdateField();

@@ -12,6 +12,12 @@
 
 // The registry in the folder given, and the default chain made afresh, for
 // the scope's lifetime.
+// An owner that can be put into its destroying state.
+struct TDyingOwner : TComponent {
+  using TComponent::TComponent;
+  void StartDying() { Destroying(); }
+};
+
 struct TDefaultsScope {
   explicit TDefaultsScope(const QString& registryDir) {
     qputenv("OV_REGISTRY_DIR", QFile::encodeName(registryDir));

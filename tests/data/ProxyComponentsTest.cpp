@@ -13,12 +13,6 @@ namespace {
 
 class ProxyComponentsTest : public ComponentsFixture {};
 
-// An owner that can be put into its destroying state.
-struct TDyingOwner : TComponent {
-  using TComponent::TComponent;
-  void StartDying() { Destroying(); }
-};
-
 TEST_F(ProxyComponentsTest, TracesCarryTheDetailsAboveTheInfoLevel) {
   TComponent form(nullptr);
   form.SetName(QStringLiteral("Form1"));

@@ -27,12 +27,6 @@ class TableEventsTest : public DemoFixture {
   std::unique_ptr<TDefaultsScope> m_defaults;
 };
 
-// An owner that can be put into its destroying state.
-struct TDyingOwner : TComponent {
-  using TComponent::TComponent;
-  void StartDying() { Destroying(); }
-};
-
 TEST_F(TableEventsTest, TheCursorsTracesAndErrorLinesCarryTheTablesDetails) {
   TComponent form(nullptr);
   auto* orders = new TOVTable(&form);

@@ -585,6 +585,7 @@ TEST_F(TableTest, AssignCopiesTheTableButNotItsOptions) {
   source.SetReadOnly(true);
   source.SetRecordCacheSize(5);
   source.SetUserDefinedFields(true);
+  source.SetAutoCommit(true);
   source.SetOptions(ovtoFloatFieldsCannotBeNull);
   int scrolls = 0;
   source.AfterScroll = [&scrolls](TDataSet*) { ++scrolls; };
@@ -614,11 +615,13 @@ TEST_F(TableTest, AssignCopiesTheTableButNotItsOptions) {
   EXPECT_TRUE(target.ReadOnly());
   EXPECT_EQ(target.RecordCacheSize(), 5);
   EXPECT_TRUE(target.UserDefinedFields());
+  EXPECT_TRUE(target.AutoCommit());
   EXPECT_EQ(target.Options(), TOVTableOptions(ovtoSyncRequiredFields));
   ASSERT_TRUE(target.AfterScroll);
   target.AfterScroll(&target);
   EXPECT_EQ(scrolls, 1);
   EXPECT_TRUE(target.OnPostError);
+  EXPECT_FALSE(target.OnDeleteError);
   ASSERT_TRUE(target.OnTrace);
   target.OnTrace(&target, QStringLiteral("copied"), ovdbtelInfo);
   EXPECT_EQ(traced, QStringLiteral("copied"));
