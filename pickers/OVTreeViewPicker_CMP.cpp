@@ -115,7 +115,6 @@ TOVTreeViewPicker::~TOVTreeViewPicker() {
 void TOVTreeViewPicker::NodeDeleted(TOVTreeNode* node) {
   if (node == m_rootNode) m_rootNode = nullptr;
   delete NodeInfo(node);
-  node->SetData(nullptr);
 }
 
 void TOVTreeViewPicker::Notification(TComponent* component, TOperation operation) {
