@@ -270,7 +270,8 @@ class Generator {
                           {14, "items", &Generator::Items},
                           {26, "sourcing processes and bills of material", &Generator::Sourcing},
                           {40, "user-defined fields", &Generator::UserFields},
-                          {44, "orders", &Generator::Orders}};
+                          {44, "orders", &Generator::Orders},
+                          {99, "a site without a group", &Generator::UngroupedSite}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -383,6 +384,19 @@ class Generator {
       m_sites.push_back(std::move(site));
     }
     w.Set("BOSite", "defaultCalendarP", defaults);
+  }
+
+  // A site outside every site group, with three warehouses (made last, so
+  // the other objects keep their ids).
+  void UngroupedSite() {
+    const QByteArray code = Code("S", s.sites + 1, 2);
+    const int32_t site = w.Create("BOSite", Values().Str("code", code).Str("description", "Unassigned").Int("timeZone", 0));
+    for (int k = 0; k < 3; ++k)
+      w.Create("BOWarehouse", Values()
+                                  .Str("code", code + "-W" + QByteArray::number(k + 1))
+                                  .Str("description", "Outer store")
+                                  .Ref("siteP", site)
+                                  .Bool("nettable", true));
   }
 
   void Resources() {
