@@ -397,6 +397,9 @@ class Generator {
                                   .Str("description", "Outer store")
                                   .Ref("siteP", site)
                                   .Bool("nettable", true));
+    // The user-defined fields every site has.
+    w.Create("BOUDFValue", Values().Ref("UDFP", m_regionField).Ref("boP", site).Str("value", "North"));
+    w.Create("BOUDFValue", Values().Ref("UDFP", m_managerField).Ref("boP", site).Str("value", "Manager of Unassigned"));
   }
 
   void Resources() {
@@ -685,8 +688,10 @@ class Generator {
   }
 
   void UserFields() {
-    const int32_t region = w.Create("BOUDF", Values().Str("description", "Region").Enum("classType", 40));
-    const int32_t manager = w.Create("BOUDF", Values().Str("description", "Manager").Enum("classType", 40));
+    const int32_t region = m_regionField =
+        w.Create("BOUDF", Values().Str("description", "Region").Enum("classType", 40));
+    const int32_t manager = m_managerField =
+        w.Create("BOUDF", Values().Str("description", "Manager").Enum("classType", 40));
     const int32_t critical = w.Create("BOUDF", Values().Str("description", "Criticality").Enum("classType", 116));
     const int32_t abc = w.Create("BOUDF", Values().Str("description", "ABC class").Enum("classType", 43));
     auto value = [&](int32_t udf, int32_t object, QByteArray text) {
@@ -816,6 +821,8 @@ class Generator {
   Random r;
   const Scale& s;
   std::vector<Site> m_sites;
+  int32_t m_regionField = 0;   // the user-defined fields of the sites
+  int32_t m_managerField = 0;
   std::vector<Item> m_items;
   std::vector<WarehouseItem> m_warehouseItems;
   std::vector<std::pair<int32_t, bool>> m_sellTo;  // and whether it is a ship-to customer too
