@@ -131,3 +131,7 @@ void TOVDBGridPicker::GridLinkActive(bool active) {
   m_grid->SetSortHandler(m_sorter);
   m_sorter->UpdateCurrentSort();
 }
+
+namespace {
+const bool dbGridPickerRegistered = (RegisterClass(TComponentClass::Of<TOVDBGridPicker>()), true);
+}  // namespace

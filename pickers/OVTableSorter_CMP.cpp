@@ -122,3 +122,7 @@ void TOVTableSorter::InternalUpdateCurrentSort() {
     }
   }
 }
+
+namespace {
+const bool tableSorterRegistered = (RegisterClass(TComponentClass::Of<TOVTableSorter>()), true);
+}  // namespace

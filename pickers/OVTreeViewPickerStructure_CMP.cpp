@@ -326,3 +326,7 @@ QString TOVStringFieldParser::GetFieldByIndex(int index) const {
   if (Text.isEmpty() || index < 0 || index >= GetFieldCount()) return QString();
   return Text.section(Separator, index, index);
 }
+
+namespace {
+const bool pickerStructureRegistered = (RegisterClass(TComponentClass::Of<TOVTreeViewPickerStructure>()), true);
+}  // namespace

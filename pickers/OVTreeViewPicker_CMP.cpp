@@ -348,9 +348,9 @@ void TOVTreeViewPicker::LoadChildrenNode(TOVTreeNode* node) {
   Notify(BeforeNodeLoad);
   m_tree->BeginUpdateNode(node);
   try {
-    const TOVPickerLevel* own = NodeInfo(node)->PickerLevel;
+    TOVPickerLevel* own = NodeInfo(node)->PickerLevel;
     std::vector<TOVPickerLevel*> levels;
-    if (own->Recursive) levels.push_back(const_cast<TOVPickerLevel*>(own));
+    if (own->Recursive) levels.push_back(own);
     for (TOVPickerLevel* child = own->GetFirstChild(); child; child = own->GetNextChild(child)) levels.push_back(child);
     const int count = int(levels.size());
     for (int k = 0; k < count; ++k) {
@@ -581,3 +581,7 @@ void TOVTreeViewPicker::RefreshNodeProperties() {
     node->SetExpanded(info->Expanded);
   }
 }
+
+namespace {
+const bool treeViewPickerRegistered = (RegisterClass(TComponentClass::Of<TOVTreeViewPicker>()), true);
+}  // namespace

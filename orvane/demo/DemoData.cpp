@@ -688,18 +688,16 @@ class Generator {
   }
 
   void UserFields() {
-    const int32_t region = m_regionField =
-        w.Create("BOUDF", Values().Str("description", "Region").Enum("classType", 40));
-    const int32_t manager = m_managerField =
-        w.Create("BOUDF", Values().Str("description", "Manager").Enum("classType", 40));
+    m_regionField = w.Create("BOUDF", Values().Str("description", "Region").Enum("classType", 40));
+    m_managerField = w.Create("BOUDF", Values().Str("description", "Manager").Enum("classType", 40));
     const int32_t critical = w.Create("BOUDF", Values().Str("description", "Criticality").Enum("classType", 116));
     const int32_t abc = w.Create("BOUDF", Values().Str("description", "ABC class").Enum("classType", 43));
     auto value = [&](int32_t udf, int32_t object, QByteArray text) {
       w.Create("BOUDFValue", Values().Ref("UDFP", udf).Ref("boP", object).Str("value", std::move(text)));
     };
     for (const Site& site : m_sites) {
-      value(region, site.id, r.Chance(50) ? "North" : "South");
-      value(manager, site.id, QByteArray("Manager of ") + kPlaces[r.Below(20)]);
+      value(m_regionField, site.id, r.Chance(50) ? "North" : "South");
+      value(m_managerField, site.id, QByteArray("Manager of ") + kPlaces[r.Below(20)]);
       for (int32_t resource : site.resources) value(critical, resource, QByteArray::number(r.Between(1, 3)));
     }
     for (const WarehouseItem& wi : m_warehouseItems) value(abc, wi.id, QByteArray(1, "ABBCCC"[r.Below(6)]));

@@ -3,6 +3,7 @@
 
 #include <QtCore/QSet>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 
 #include "data/OVDataSet_CMP.h"
 #include "pickers/OVDBGridPicker_CMP.h"
@@ -185,6 +186,22 @@ TEST_F(DemoPickersTest, TheGridPickerAnswersKeysOfTheSites) {
   EXPECT_EQ(overEmpty.Grid().SortHandler(), nullptr);
 }
 
+TEST_F(DemoPickersTest, TheGridPickerHighlightsTheCurrentRowOnly) {
+  TOVTable& sites = Table("BOSite");
+  TOVDBGridPicker& picker = GridPicker(&Source(sites, "Sites"));
+  sites.Open();
+  sites.Next();
+  QApplication::processEvents();
+  const QImage shot = picker.Grid().grab().toImage();
+  auto highlighted = [&](int dataRow) {
+    const TRect cell = picker.Grid().CellRect(picker.Grid().DataToRawColumn(0), dataRow + picker.Grid().TitleOffset());
+    return shot.pixelColor(cell.Left + 2, cell.Top + 2) == ColorToQColor(clHighlight);
+  };
+  EXPECT_FALSE(highlighted(0));
+  EXPECT_TRUE(highlighted(1));
+  EXPECT_FALSE(highlighted(2));
+}
+
 TEST_F(DemoPickersTest, ACellClickReachesTheAppletFirstAsASelectionChangeAndATitleClickSortsOnTheServer) {
   TOVTable& sites = Table("BOSite");
   TOVDBGridPicker& picker = GridPicker(&Source(sites, "Sites"));
@@ -202,6 +219,14 @@ TEST_F(DemoPickersTest, ACellClickReachesTheAppletFirstAsASelectionChangeAndATit
   const TRect cell = picker.Grid().CellRect(picker.Grid().DataToRawColumn(descriptionColumn), 2);
   QTest::mouseClick(picker.Grid().viewport(), Qt::LeftButton, {}, QPoint(cell.Left + 5, cell.Top + 5));
   EXPECT_EQ(events, QStringList({"selection", "cell description"}));
+  TObject* keySender = nullptr;
+  TObject* doubleClickSender = nullptr;
+  picker.OnKeyDown = [&](TObject* sender, uint16_t&, TShiftState) { keySender = sender; };
+  picker.OnDblClick = [&](TObject* sender) { doubleClickSender = sender; };
+  QTest::keyClick(&picker.Grid(), Qt::Key_Down);
+  QTest::mouseDClick(picker.Grid().viewport(), Qt::LeftButton, {}, QPoint(cell.Left + 5, cell.Top + 5));
+  EXPECT_EQ(keySender, &picker);
+  EXPECT_EQ(doubleClickSender, &picker);
 
   QStringList byCode = Codes(sites);
   byCode.sort();
@@ -240,6 +265,7 @@ TEST_F(DemoPickersTest, TheTableSorterSortsByWhatTheServerCanSort) {
   substitute->FieldName = "GroupLkp";
   substitute->SubstituteFieldName = "siteGroupP.code";
   EXPECT_EQ(substitute->DisplayName(), "( GroupLkp ---> siteGroupP.code )");
+  EXPECT_TRUE(FindClass(u"TOVTableSorter"));
   EXPECT_EQ(sorter.SubstituteSorts().Get_ItemBySubstituteFieldName("siteGroupP.code"), substitute);
   EXPECT_EQ(sorter.SubstituteSorts().Get_ItemByFieldName("grouplkp"), nullptr);
   sites.Open();
