@@ -270,7 +270,8 @@ class Generator {
                           {14, "items", &Generator::Items},
                           {26, "sourcing processes and bills of material", &Generator::Sourcing},
                           {40, "user-defined fields", &Generator::UserFields},
-                          {44, "orders", &Generator::Orders}};
+                          {44, "orders", &Generator::Orders},
+                          {99, "a site without a group", &Generator::UngroupedSite}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -383,6 +384,22 @@ class Generator {
       m_sites.push_back(std::move(site));
     }
     w.Set("BOSite", "defaultCalendarP", defaults);
+  }
+
+  // A site outside every site group, with three warehouses (made last, so
+  // the other objects keep their ids).
+  void UngroupedSite() {
+    const QByteArray code = Code("S", s.sites + 1, 2);
+    const int32_t site = w.Create("BOSite", Values().Str("code", code).Str("description", "Unassigned").Int("timeZone", 0));
+    for (int k = 0; k < 3; ++k)
+      w.Create("BOWarehouse", Values()
+                                  .Str("code", code + "-W" + QByteArray::number(k + 1))
+                                  .Str("description", "Outer store")
+                                  .Ref("siteP", site)
+                                  .Bool("nettable", true));
+    // The user-defined fields every site has.
+    w.Create("BOUDFValue", Values().Ref("UDFP", m_regionField).Ref("boP", site).Str("value", "North"));
+    w.Create("BOUDFValue", Values().Ref("UDFP", m_managerField).Ref("boP", site).Str("value", "Manager of Unassigned"));
   }
 
   void Resources() {
@@ -671,16 +688,16 @@ class Generator {
   }
 
   void UserFields() {
-    const int32_t region = w.Create("BOUDF", Values().Str("description", "Region").Enum("classType", 40));
-    const int32_t manager = w.Create("BOUDF", Values().Str("description", "Manager").Enum("classType", 40));
+    m_regionField = w.Create("BOUDF", Values().Str("description", "Region").Enum("classType", 40));
+    m_managerField = w.Create("BOUDF", Values().Str("description", "Manager").Enum("classType", 40));
     const int32_t critical = w.Create("BOUDF", Values().Str("description", "Criticality").Enum("classType", 116));
     const int32_t abc = w.Create("BOUDF", Values().Str("description", "ABC class").Enum("classType", 43));
     auto value = [&](int32_t udf, int32_t object, QByteArray text) {
       w.Create("BOUDFValue", Values().Ref("UDFP", udf).Ref("boP", object).Str("value", std::move(text)));
     };
     for (const Site& site : m_sites) {
-      value(region, site.id, r.Chance(50) ? "North" : "South");
-      value(manager, site.id, QByteArray("Manager of ") + kPlaces[r.Below(20)]);
+      value(m_regionField, site.id, r.Chance(50) ? "North" : "South");
+      value(m_managerField, site.id, QByteArray("Manager of ") + kPlaces[r.Below(20)]);
       for (int32_t resource : site.resources) value(critical, resource, QByteArray::number(r.Between(1, 3)));
     }
     for (const WarehouseItem& wi : m_warehouseItems) value(abc, wi.id, QByteArray(1, "ABBCCC"[r.Below(6)]));
@@ -802,6 +819,8 @@ class Generator {
   Random r;
   const Scale& s;
   std::vector<Site> m_sites;
+  int32_t m_regionField = 0;   // the user-defined fields of the sites
+  int32_t m_managerField = 0;
   std::vector<Item> m_items;
   std::vector<WarehouseItem> m_warehouseItems;
   std::vector<std::pair<int32_t, bool>> m_sellTo;  // and whether it is a ship-to customer too

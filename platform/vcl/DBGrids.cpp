@@ -456,7 +456,8 @@ bool TCustomDBGrid::HighlightCell(int dataCol, int dataRow, const QString&, TGri
   if (m_dbOptions.Contains(dgMultiSelect) && m_dataLink->Active() && m_selectedRows->CurrentRowSelected())
     return true;
   const bool focused = HasFocus() || m_dbOptions.Contains(dgAlwaysShowSelection);
-  if (!focused || dataRow != CurrentDataRow()) return false;
+  // The grid's own row: while a cell is drawn the link stands on the cell's record.
+  if (!focused || dataRow != Row() - TitleOffset()) return false;
   return m_dbOptions.Contains(dgRowSelect) || (state.Contains(gdSelected) && dataCol == SelectedIndex());
 }
 
