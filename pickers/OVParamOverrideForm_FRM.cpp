@@ -57,13 +57,15 @@ TOVParamOverridePanel::TOVParamOverridePanel(TOVParamOverrideForm* form, int top
   m_dataSource = form->DataSource();
   m_image->SetImageList(form->ImageList());
   m_classTypeFieldName = form->ClassTypeFieldName();
-  TField* field = GetParamField();
-  if (field) CreateEditor(*field);
-  const int rowTop = m_isBoolean ? kCaptionTop : kEditorTop;
-  if (!m_isBoolean) {
-    m_label = new TOVLabel(this, this);
-    m_label->SetBounds(kEditorLeft, kCaptionTop, m_label->Width(), m_label->Height());
+  // Without a dataset the row has neither editor nor caption.
+  if (DataSet()) {
+    if (TField* field = GetParamField()) CreateEditor(*field);
+    if (!m_isBoolean) {
+      m_label = new TOVLabel(this, this);
+      m_label->SetBounds(kEditorLeft, kCaptionTop, m_label->Width(), m_label->Height());
+    }
   }
+  const int rowTop = m_isBoolean ? kCaptionTop : kEditorTop;
   m_image->SetBounds(3, rowTop, 18, kRowHeight);
   if (m_editor) m_editor->SetBounds(kEditorLeft, rowTop, kEditorWidth, kRowHeight);
   m_deleteButton->SetBounds(372, rowTop, kRowHeight, kRowHeight);

@@ -92,16 +92,17 @@ TEST_F(UDFTest, APanelOnADatasetOtherThanATableShowsNothing) {
 }
 
 TEST_F(UDFTest, TheAdderAppendsTheFieldsOnceAndDropsColumnsWithoutAField) {
+  // The adder hears of the opening before the grid does.
+  TOVUDFAdder adder(nullptr);
+  adder.SetName(QStringLiteral("Adder"));
+  adder.Set_DataSource(&source);
   TOVDBGrid grid(nullptr);
   grid.SetName(QStringLiteral("SitesGrid"));
-  grid.SetDataSource(&source);
   grid.Columns().SetState(csCustomized);
   grid.Columns().Add()->SetFieldName(QStringLiteral("code"));
   grid.Columns().Add()->SetFieldName(QStringLiteral("gone"));
   grid.Columns().Add();
-  TOVUDFAdder adder(nullptr);
-  adder.SetName(QStringLiteral("Adder"));
-  adder.Set_DataSource(&source);
+  grid.SetDataSource(&source);
   adder.SetDBGrid(&grid);
   int boxes = 0;
   TModalDialogHookScope hook([&](const TModalDialog&) { return ++boxes, mrOk; });
