@@ -1031,6 +1031,15 @@ void TOVTable::SetFieldData(TField* field, const OleVariant& value) {
 
 // ---- User-defined fields
 
+int32_t TOVTable::GetUserDefinedFieldNameCount() const {
+  return m_userDefinedFieldsActive ? int32_t(m_userDefinedFieldNames.size()) : 0;
+}
+
+QString TOVTable::GetUserDefinedFieldName(int32_t index) const {
+  return index >= 0 && index < GetUserDefinedFieldNameCount() ? m_userDefinedFieldNames[size_t(index)].first
+                                                              : QString();
+}
+
 std::vector<std::pair<QString, int32_t>> TOVTable::UserDefinedFieldNames() {
   std::vector<std::pair<QString, int32_t>> names;
   const ComPtr<IOVSession> session = Session();

@@ -123,6 +123,10 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet,
     CheckInactive();
     m_userDefinedFields = value;
   }
+  // The names of the user-defined fields in use, in field order; none while
+  // the table has not opened with them.
+  int32_t GetUserDefinedFieldNameCount() const;
+  QString GetUserDefinedFieldName(int32_t index) const;
   TOVTableOptions Options() const { return m_options; }
   void SetOptions(TOVTableOptions options) { m_options = options; }
   TDataSource* MasterSource() const { return m_masterLink->DataSource(); }

@@ -271,6 +271,7 @@ class Generator {
                           {26, "sourcing processes and bills of material", &Generator::Sourcing},
                           {40, "user-defined fields", &Generator::UserFields},
                           {44, "orders", &Generator::Orders},
+                          {98, "parameter levels", &Generator::ParameterLevels},
                           {99, "a site without a group", &Generator::UngroupedSite}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
@@ -701,6 +702,37 @@ class Generator {
       for (int32_t resource : site.resources) value(critical, resource, QByteArray::number(r.Between(1, 3)));
     }
     for (const WarehouseItem& wi : m_warehouseItems) value(abc, wi.id, QByteArray(1, "ABBCCC"[r.Below(6)]));
+  }
+
+  // Planning parameters of the warehouse items and the level each value comes
+  // from (a class type: the item itself, its warehouse or its site).
+  void ParameterLevels() {
+    constexpr int32_t kOwn = 43, kWarehouse = 60, kSite = 40;
+    auto level = [this](std::initializer_list<int32_t> levels) {
+      OAField f{};
+      f.type = OA_TYPE_ENUMERATED;
+      f.value.asInt = levels.begin()[r.Below(int(levels.size()))];
+      return f;
+    };
+    auto field = [](int32_t type, auto set) {
+      OAField f{};
+      f.type = type;
+      set(f.value);
+      return f;
+    };
+    std::map<const char*, std::vector<std::pair<int32_t, OAField>>> values;
+    for (const WarehouseItem& wi : m_warehouseItems) {
+      const int32_t lotSize = r.Between(1, 50) * 10;
+      const bool nettable = r.Chance(80);
+      const int64_t review = Day(r.Below(kHorizonDays));
+      values["lotSize"].emplace_back(wi.id, field(OA_TYPE_INTEGER, [&](auto& v) { v.asInt = lotSize; }));
+      values["nettable"].emplace_back(wi.id, field(OA_TYPE_BOOLEAN, [&](auto& v) { v.asInt = nettable; }));
+      values["nextReviewDate"].emplace_back(wi.id, field(OA_TYPE_DATE_TIME, [&](auto& v) { v.asInt64 = review; }));
+      for (const char* cls : {"safetyStockCls", "leadTimeCls", "constraintTypeCls", "lotSizeCls", "nettableCls",
+                              "nextReviewDateCls"})
+        values[cls].emplace_back(wi.id, level({kOwn, kWarehouse, kSite}));
+    }
+    for (const auto& [name, pairs] : values) w.Set("BOWarehouseItem", name, pairs);
   }
 
   void Orders() {
