@@ -107,13 +107,6 @@ QString FirstLineOf(const QString& path) {
 }
 }  // namespace
 
-int ShowModalAndFree(TOVModalForm* form) {
-  QPointer<TOVModalForm> alive(form);
-  const int result = form->ShowModal();
-  if (alive) alive->Free();
-  return result;
-}
-
 // ---- About box
 
 TOVAboutForm::TOVAboutForm(const TOVContainedFormArgs& args) : TOVModalForm(args) {
