@@ -137,6 +137,7 @@ class TOVCustomConnectionService
   const std::vector<TOVAccessInfo>& AccessRights() const { return m_accessRights; }
   int32_t DefaultAccess() const { return m_defaultAccess; }
   bool Reconnecting() const { return m_reconnecting; }
+  TOVConnectionServiceDataModule& DataModule() { return *m_dataModule; }
   bool LogServerEvents = true;
 
  protected:
