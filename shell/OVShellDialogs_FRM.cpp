@@ -13,6 +13,7 @@
 #include "framework/OVUtils_UNT.h"
 #include "platform/com/Variant.h"
 #include "platform/vcl/Checks.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ListCtrls.h"
 #include "platform/vcl/Panels.h"
@@ -300,7 +301,7 @@ TOVLoadingAndWelcomeForm::TOVLoadingAndWelcomeForm(const TOVContainedFormArgs& a
 void TOVLoadingAndWelcomeForm::FormShow(TObject* sender) {
   TOVModalForm::FormShow(sender);
   SetCaption(ApplicationTitle);
-  WelcomePanel->SetCaption(GetWelcomeText());
+  WelcomePanel->SetCaption(WithQtLineBreaks(GetWelcomeText()));
 }
 
 QString TOVLoadingAndWelcomeForm::GetWelcomeText() {
