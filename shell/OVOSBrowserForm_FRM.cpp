@@ -126,10 +126,11 @@ void TOVOSBrowserForm::CleanScenarioLayouts() {
   ComPtr<IOVDatabase> database = session ? session->Get_Database() : nullptr;
   if (!database) return;
   ComPtr<IOVStringList> names = database->Get_RootTransactionNames();
-  // Names that could not be read are no reason to forget every scenario's layout.
-  if (!names || !database->Get_Connected()) return;
   QStringList scenarios;
-  for (int32_t n = 0; n < names->Get_Count(); ++n) scenarios << names->Get_Strings(n);
+  for (int32_t n = 0; names && n < names->Get_Count(); ++n) scenarios << names->Get_Strings(n);
+  // No name at all is also what names that could not be read look like: that
+  // is no reason to forget every scenario's layout.
+  if (scenarios.isEmpty()) return;
   const QString documentsKey = ClientRegistryKey + QStringLiteral("\\Documents");
   TRegistry user;
   if (!user.OpenKeyReadOnly(documentsKey)) return;
