@@ -120,13 +120,18 @@ TOVFieldDef::TOVFieldDef(TFieldDefs* owner, const QString& name, TFieldType data
 // ---- TOVTable: construction and settings
 
 TOVTable::TOVTable(TComponent* owner)
-    : TDataSet(owner), m_cursor(new TOVCursorInterface(this)), m_masterLink(new TOVMasterDataLink(this)) {
+    : TDataSet(owner),
+      TOVComponentReports(static_cast<TComponent&>(*this)),
+      m_cursor(new TOVCursorInterface(this)),
+      m_masterLink(new TOVMasterDataLink(this)) {
   m_masterLink->OnMasterChanged = [this](TObject*) { MasterChanged(); };
   m_masterLink->OnMasterDisabled = [this](TObject*) { MasterDisabled(); };
+  m_cursor->RegisterEventHandler(this);
 }
 
 TOVTable::~TOVTable() {
   CloseBeforeDestroy();
+  m_cursor->UnregisterEventHandler(this);
   m_masterLink.reset();
   m_cursor->Set_Transaction(nullptr);
   m_cursor->DetachTable();
@@ -189,6 +194,19 @@ void TOVTable::SetTransaction(IOVTransaction* transaction) {
   m_classID = COVAPIUndefined;
 }
 
+void TOVTable::SetTransaction_(TOVTransaction* transaction) {
+  if (transaction == m_transactionComponent) return;
+  m_transactionComponent = transaction;
+  SetTransaction(transaction ? transaction->GetTransaction().get() : nullptr);
+}
+
+ComPtr<IOVTransaction> TOVTable::Transaction() const { return Cursor()->Get_Transaction(); }
+
+IOVCursor* TOVTable::Cursor() const {
+  if (CompletesDefaults(*this)) ApplyCursorDefaults(m_cursor.get());
+  return m_cursor.get();
+}
+
 ComPtr<IOVSession> TOVTable::Session() const {
   const ComPtr<IOVTransaction> transaction = Transaction();
   return transaction ? transaction->Get_Session() : ComPtr<IOVSession>();
@@ -205,6 +223,7 @@ void TOVTable::DropCursor() {
 }
 
 void TOVTable::Error(const QString& message) const {
+  const_cast<TOVTable*>(this)->Trace(message, ovdbtelError);
   throw EOVDatabaseError(Name().isEmpty() ? message : QStringLiteral("%1: %2").arg(Name(), message));
 }
 
@@ -217,6 +236,28 @@ bool TOVTable::CheckAPIErrorCode(int32_t status) {
   const ComPtr<IOVSession> session = Session();
   if (session && session->Get_Connected()) message += QStringLiteral("\n'%1'").arg(session->GetErrorText(status));
   Error(message);
+}
+
+// ---- Reports
+
+QString TOVTable::GetTraceDetails() {
+  return ComposeTraceDetails({{"Class", m_tableName}, {"Index", m_indexName}});
+}
+
+HRESULT TOVTable::QueryInterface(const TGUID& iid, void** obj) { return QueryProxyEventHandler(this, iid, obj); }
+
+void TOVTable::ProxyEvent(IOVProxy*, int32_t eventType, OleVariant& params) { HandleReportEvent(eventType, params); }
+
+void TOVTable::Notification(TComponent* component, TOperation operation) {
+  TDataSet::Notification(component, operation);
+  if (operation != opRemove) return;
+  if (component == Owner()) ClearReportHandlers();
+  if (component == m_transactionComponent) {
+    // The table cannot go on without its transaction.
+    Close();
+    SetTransaction_(nullptr);
+  }
+  if (MasterSource() && component == MasterSource()) SetMasterSource(nullptr);
 }
 
 // ---- Class and meta-data

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "data/OVDataSet_CMP_Transaction.h"
 #include "data/OVDataSet_CO_Cursor.h"
 #include "data/OVFieldNames_CMP.h"
 #include "data/OVTableBase.h"
@@ -67,7 +68,12 @@ class OVOSORVANE20_EXPORT TOVFieldDef : public TFieldDef {
   int32_t m_enumerationID = 0;
 };
 
-class OVOSORVANE20_EXPORT TOVTable : public TDataSet, public TOVTableBase {
+// The table hears its cursor proxy's events: safecall exceptions, trace and
+// error lines go to its three published handlers.
+class OVOSORVANE20_EXPORT TOVTable : public TDataSet,
+                                     public TOVTableBase,
+                                     public IOVProxyEventHandler,
+                                     public TOVComponentReports {
   OV_CLASS(TOVTable, TDataSet)
  public:
   explicit TOVTable(TComponent* owner = nullptr);
@@ -98,9 +104,14 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet, public TOVTableBase {
   void SetMasterField(const QString& name) { m_masterLink->SetFieldName(name); }
   // The applet transaction the cursor lives in; only while closed.
   void SetTransaction(IOVTransaction* transaction);
-  ComPtr<IOVTransaction> Transaction() const { return m_cursor->Get_Transaction(); }
+  // The transaction component whose transaction the cursor lives in.
+  TOVTransaction* Transaction_() const { return m_transactionComponent; }
+  void SetTransaction_(TOVTransaction* transaction);
+  // Designed and not streamed, a cursor without transaction first gets the
+  // default connection chain's (both getters).
+  ComPtr<IOVTransaction> Transaction() const;
   ComPtr<IOVSession> Session() const;
-  IOVCursor* Cursor() const { return m_cursor.get(); }
+  IOVCursor* Cursor() const;
 
   // ---- Class and fields
   int32_t GetAccess();
@@ -132,6 +143,14 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet, public TOVTableBase {
   // those two, true for 0.
   bool CheckAPIErrorCode(int32_t status);
 
+  // ---- Reports: the details add "Class: " and "Index: " lines.
+  QString GetTraceDetails() override;
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+  int32_t AddRef() override { return -1; }
+  int32_t Release() override { return -1; }
+  // Codes 16, 17 and 18 of the cursor proxy.
+  void ProxyEvent(IOVProxy* sender, int32_t eventType, OleVariant& params) override;
+
   // ---- TOVTableBase
   TComponent& TableComponent() override { return *this; }
   QString TableName() const override { return m_tableName; }
@@ -158,6 +177,9 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet, public TOVTableBase {
   using TDataSet::BufferCount;
 
  protected:
+  // The owner removed: the three handlers cleared; Transaction_ removed:
+  // the table closes and lets it go; the master source removed: let go.
+  void Notification(TComponent* component, TOperation operation) override;
   TRecordBuffer AllocRecordBuffer() override;
   void FreeRecordBuffer(TRecordBuffer& buffer) override;
   int GetRecordSize() const override { return m_recordSize; }
@@ -235,6 +257,7 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet, public TOVTableBase {
   TOVTableOptions m_options = ovtoSyncRequiredFields;
   int32_t m_classID = COVAPIUndefined;
   ComPtr<TOVCursorInterface> m_cursor;
+  TOVTransaction* m_transactionComponent = nullptr;
   std::unique_ptr<TOVMasterDataLink> m_masterLink;
   QStringList m_cursorFieldNames;
   std::vector<TField*> m_createdFields;

@@ -88,6 +88,13 @@ void Register() {
   // The palette's order: TOVServer, TOVSchema, TOVDatabase, TOVSession,
   // TOVRootTransaction, TOVScenario, TOVTransaction, TOVSignal, TOVDBService,
   // TOVTable, then the string field.
+  RegisterClass(TComponentClass::Of<TOVServer>());
+  RegisterClass(TComponentClass::Of<TOVSchema>());
+  RegisterClass(TComponentClass::Of<TOVDatabase>());
+  RegisterClass(TComponentClass::Of<TOVSession>());
+  RegisterClass(TComponentClass::Of<TOVRootTransaction>());
+  RegisterClass(TComponentClass::Of<TOVScenario>());
+  RegisterClass(TComponentClass::Of<TOVTransaction>());
   RegisterClass(TComponentClass::Of<TOVTable>());
   RegisterClass(TComponentClass::Of<TOVStringField>());
 }

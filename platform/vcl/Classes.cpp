@@ -66,6 +66,7 @@ void TComponent::InsertComponent(TComponent* component) {
   if (component->m_owner) component->m_owner->RemoveComponent(component);
   Insert(component);
   if (m_state & csLoading) component->m_state |= csLoading;
+  if (m_state & csDesigning) component->SetDesigning(true);
   Notification(component, opInsert);
 }
 

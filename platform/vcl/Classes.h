@@ -164,7 +164,8 @@ class OVORVANE20_EXPORT TComponent : public TPersistent {
   void SetTag(int32_t tag) { m_tag = tag; }
 
   TComponentState ComponentState() const { return m_state; }
-  // Marks this component and what it owns as being designed (or not).
+  // Marks this component and what it owns as being designed (or not); a
+  // component inserted into a designed one is designed too.
   void SetDesigning(bool designing);
 
   // Both components hear (Notification with opRemove) when the other is

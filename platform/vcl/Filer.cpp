@@ -75,7 +75,16 @@ std::vector<const TPublishedProperty*> PublishedProperties(const TClass& cls) {
   for (const TClass* c : chain) {
     auto it = registry.classes.find(c);
     if (it == registry.classes.end()) continue;
-    for (const auto& property : it->second) result.push_back(property.get());
+    for (const auto& property : it->second) {
+      // A class may publish a property of an ancestor again (with another default) in its place.
+      const auto same = std::find_if(result.begin(), result.end(), [&](const TPublishedProperty* other) {
+        return other->Name.compare(property->Name, Qt::CaseInsensitive) == 0;
+      });
+      if (same != result.end())
+        *same = property.get();
+      else
+        result.push_back(property.get());
+    }
   }
   return result;
 }

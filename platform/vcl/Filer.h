@@ -91,7 +91,8 @@ TPublishedProperty ObjectProperty(const QString& name, Get get) {
   return property;
 }
 
-// The published properties of a class, after those of its ancestors.
+// The published properties of a class, after those of its ancestors; one
+// published again by a descendant takes its ancestor's place.
 OVORVANE20_EXPORT void RegisterPublishedProperties(const TClass& cls, std::vector<TPublishedProperty> properties);
 OVORVANE20_EXPORT std::vector<const TPublishedProperty*> PublishedProperties(const TClass& cls);
 
