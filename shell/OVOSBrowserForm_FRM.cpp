@@ -6,6 +6,7 @@
 #include "foundation/OVDateFunc_UNT.h"
 #include "framework/OVUtils_UNT.h"
 #include "osframework/OVDataAppletForm_FRM.h"
+#include "platform/os/OVDataProtection_O.h"
 #include "platform/registry/Registry.h"
 #include "shell/OVShellConsts_UNT.h"
 #include "shell/OVSysInfos_O.h"
@@ -24,6 +25,7 @@ constexpr int32_t SMissingDatabaseName = 15807;
 constexpr int32_t SMissingHostName = 15808;
 constexpr int32_t SMissingUserName = 15809;
 constexpr int32_t SMissingUserPassword = 15810;
+constexpr int32_t SUnusableAutoLogonPassword = 15811;
 
 // The text after the switch's first ":".
 QString SwitchValue(const QString& parameter) { return parameter.mid(parameter.indexOf(QLatin1Char(':')) + 1); }
@@ -148,7 +150,14 @@ void TOVOSBrowserForm::CleanScenarioLayouts() {
 
 QString TOVOSBrowserForm::UnprotectPassword(const QString& stored) {
   if (stored.isEmpty()) return {};
-  throw Exception(QStringLiteral("The stored password cannot be read on this machine."));
+  const auto decoded = QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  try {
+    if (!decoded || stored.toLatin1() != stored.toUtf8())
+      throw EOVDataProtectionError(QStringLiteral("The stored value is not in base64"));
+    return QString::fromUtf8(UnprotectMachineData(*decoded));
+  } catch (const EOVDataProtectionError& e) {
+    throw Exception(ShellFmtMsg(SUnusableAutoLogonPassword, VarArrayOf({OleVariant(e.Message())})));
+  }
 }
 
 QString TOVOSBrowserForm::GetApplicationTitle() {

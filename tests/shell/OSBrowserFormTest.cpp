@@ -11,8 +11,11 @@
 #include "data/OVAPI_UNT.h"
 #include "orvane/server/Server.h"
 #include "osframework/OVDataAppletForm_FRM.h"
+#include "platform/os/OVDataProtection_O.h"
+#include "platform/registry/Registry.h"
 #include "platform/vcl/StdCtrls.h"
 #include "shell/OVQuorvinBrowserForm_FRM.h"
+#include "shell/OVRegSemaphores_UNT.h"
 #include "tests/framework/ContainedFormDoubles.h"
 #include "tests/shell/ShellTestSupport.h"
 
@@ -192,6 +195,66 @@ TEST_F(OSBrowserFormTest, AutoLogonOnlyIfAutomatedShowsTheDialogWhenStartedByHan
   EXPECT_EQ(logonDialogs, 1);
   EXPECT_EQ(browser->Terminated, 1);
   EXPECT_TRUE(Dialogs.last().endsWith(QStringLiteral("Logon aborted."))) << Dialogs.join(u'|').toStdString();
+}
+
+TEST_F(OSBrowserFormTest, TheDefaultProfileLogsTheDemosPlannerOnWithoutAStoredPassword) {
+  ASSERT_EQ(ImportRegistryFileOnce(QString::fromUtf8(OV_PROGRAM_REGISTRY_FILE)), TOVRegistryImport::Imported);
+  TRegistry machine;
+  machine.SetRootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(machine.OpenKeyReadOnly(ClientRegistryKey + QStringLiteral("\\Auto Logon")));
+  QStringList names = machine.GetValueNames();
+  names.sort();
+  EXPECT_EQ(names, QStringList({QStringLiteral("DatabaseName"), QStringLiteral("Enabled"), QStringLiteral("HostName"),
+                                QStringLiteral("UserName")}));
+  EXPECT_EQ(machine.ReadString(QStringLiteral("Enabled")), QStringLiteral("1"));
+  EXPECT_EQ(machine.ReadString(QStringLiteral("HostName")), QString());
+  EXPECT_EQ(machine.ReadString(QStringLiteral("DatabaseName")), QStringLiteral("demo"));
+  EXPECT_EQ(machine.ReadString(QStringLiteral("UserName")), QStringLiteral("planner"));
+}
+
+TEST_F(OSBrowserFormTest, AutoLogonOpensTheStoredPasswordWithTheMachinesKey) {
+  WriteClientValues(HKEY_LOCAL_MACHINE, QStringLiteral("\\Auto Logon"),
+                    {{QStringLiteral("Enabled"), QStringLiteral("1")},
+                     {QStringLiteral("HostName"), QString()},
+                     {QStringLiteral("DatabaseName"), QStringLiteral("plan01")},
+                     {QStringLiteral("UserName"), QStringLiteral("planner")},
+                     {QStringLiteral("UserPassword"),
+                      QString::fromLatin1(ProtectMachineData(kPassword.toUtf8()).toBase64())}});
+  Start({});
+  ASSERT_TRUE(Connection()->Get_Connected()) << Dialogs.join(u'|').toStdString();
+  EXPECT_TRUE(Dialogs.isEmpty()) << Dialogs.join(u'|').toStdString();
+  EXPECT_EQ(browser->Caption(), QStringLiteral("Fennmoor Quorvin 2.0.3 : planner (plan01)"));
+}
+
+TEST_F(OSBrowserFormTest, AStoredPasswordThatDoesNotOpenEndsTheStartUnconnected) {
+  QByteArray damaged = ProtectMachineData(kPassword.toUtf8());
+  damaged[damaged.size() - 1] = char(damaged[damaged.size() - 1] ^ 1);
+  const struct {
+    const char* name;
+    QString stored;
+    const char* reason;
+  } cases[] = {
+      {"damaged", QString::fromLatin1(damaged.toBase64()), "does not open with this machine's key"},
+      {"plain", kPassword, "not in base64"},
+      {"short", QStringLiteral("AAAA"), "too short"},
+  };
+  for (const auto& c : cases) {
+    WriteClientValues(HKEY_LOCAL_MACHINE, QStringLiteral("\\Auto Logon"),
+                      {{QStringLiteral("Enabled"), QStringLiteral("1")},
+                       {QStringLiteral("DatabaseName"), QStringLiteral("plan01")},
+                       {QStringLiteral("UserName"), QStringLiteral("planner")},
+                       {QStringLiteral("UserPassword"), c.stored}});
+    Dialogs.clear();
+    Start({});
+    EXPECT_FALSE(Connection() && Connection()->Get_Connected()) << c.name;
+    EXPECT_EQ(browser->Terminated, 1) << c.name;
+    ASSERT_FALSE(Dialogs.isEmpty()) << c.name;
+    EXPECT_TRUE(Dialogs.last().contains(QStringLiteral("The Auto Logon password cannot be used: "))) << c.name;
+    EXPECT_TRUE(Dialogs.last().contains(QLatin1String(c.reason))) << Dialogs.last().toStdString();
+    browser->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (browser) browser->Free();
+  }
 }
 
 TEST_F(OSBrowserFormTest, VerbRightsComeFromTheUserAndTheDocumentsPlan) {
