@@ -8,6 +8,8 @@
 
 #include "orvane/server/Server.h"
 #include "platform/registry/Registry.h"
+#include "platform/vcl/Clock.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/ListCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "services/connection/OVConnectionService_CO.h"
@@ -332,6 +334,61 @@ TEST_F(ConnectionServiceTest, ALostConnectionOpensTheReconnectDialogOnceAndCance
   EXPECT_EQ(details, QStringLiteral("Communication failure with the server."));
   EXPECT_FALSE(Service->Reconnecting());
   EXPECT_EQ(Host->Browser->Kills, 1);
+}
+
+TEST_F(ConnectionServiceTest, TheReconnectDialogCountsDownAndConnectsOnceTheServerIsBack) {
+  ConnectWith(QStringLiteral("planner"));
+  ASSERT_TRUE(Service->Get_Connected());
+  TDrivenClockScope clock;
+  int reconnectShown = 0;
+  int questions = 0;
+  OnDialog = [&](const TModalDialog& dialog) {
+    auto* form = dynamic_cast<TOVReconnectForm*>(dialog.Window);
+    if (!form) {
+      // Cancelling asks first; No keeps the dialog.
+      ++questions;
+      EXPECT_TRUE(dialog.Text.startsWith(QStringLiteral("Are you sure you want to cancel the reconnection")))
+          << dialog.Text.toStdString();
+      return int(mrNo);
+    }
+    ++reconnectShown;
+    // The hook answers in place of the show: what follows the show runs here.
+    form->AfterFormIsVisible();
+    const auto countdown = [&] { return form->ReconnectCountdownMessage->Caption(); };
+    EXPECT_EQ(form->ReconnectGeneralMessage->Caption(), QStringLiteral("Lost connection with server."));
+    EXPECT_EQ(countdown(), QStringLiteral("Will attempt to reconnect in 30 s..."));
+    clock.Step(1000);
+    EXPECT_EQ(countdown(), QStringLiteral("Will attempt to reconnect in 29 s..."));
+    // An attempt that finds no server fails and the count starts again (the embedded
+    // server's library connects whether it runs or not: the dialog is given no server).
+    const ComPtr<IOVServer> server = form->Server;
+    form->Server = nullptr;
+    clock.Step(28000);
+    EXPECT_EQ(countdown(), QStringLiteral("Will attempt to reconnect in 1 s..."));
+    clock.Step(1000);
+    EXPECT_EQ(countdown(), QStringLiteral("Will attempt to reconnect in 30 s..."));
+    EXPECT_TRUE(form->ReconnectTimer->Enabled());
+    form->CancelButton->click();
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(form->ModalResultCode, 0);
+    // Wait stops the count.
+    form->WaitButton->click();
+    clock.Step(60000);
+    EXPECT_EQ(countdown(), QStringLiteral("Will attempt to reconnect in 30 s..."));
+    EXPECT_FALSE(form->ReconnectTimer->Enabled());
+    // The server stopped and started again: Connect closes the dialog with 0.
+    orvane::EmbeddedServer::Instance().Stop();
+    orvane::EmbeddedServer::Instance().Start();
+    form->Server = server;
+    form->ConnectButton->click();
+    EXPECT_EQ(form->ModalResultCode, 0);
+    EXPECT_FALSE(form->ReconnectTimer->Enabled());
+    return int(mrNone);
+  };
+  RaiseServerEvent(true, ovapievCommunicationFailure, 0, OleVariant::Null());
+  EXPECT_EQ(reconnectShown, 1);
+  EXPECT_EQ(Host->Browser->Kills, 0);
+  EXPECT_FALSE(Service->Reconnecting());
 }
 
 TEST_F(ConnectionServiceTest, ProxyTracesAndErrorLinesGoToTheirServices) {
