@@ -18,6 +18,15 @@
 #include "platform/vcl/Dialogs.h"
 #include "shell/OVQuorvinBrowserForm_FRM.h"
 #include "shell/OVRegSemaphores_UNT.h"
+#include "tests/shell/WithoutObjectServer.h"
+
+// The main window timed without its logon (the object server's part of the start is the logon's own).
+class TBenchBrowserForm : public TWithoutObjectServer<> {
+  OV_CLASS(TBenchBrowserForm, TOVQuorvinBrowserForm)
+ public:
+  using TWithoutObjectServer::TWithoutObjectServer;
+};
+const TFormResourceRegistration benchBrowserResource(TBenchBrowserForm::StaticClass(), [](TComponent&) {});
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -47,7 +56,7 @@ int main(int argc, char** argv) {
   for (int run = 0; run < runs; ++run) {
     QElapsedTimer timer;
     timer.start();
-    QPointer<TOVQuorvinBrowserForm> browser = TOVForm::Create<TOVQuorvinBrowserForm>(nullptr);
+    QPointer<TBenchBrowserForm> browser = TOVForm::Create<TBenchBrowserForm>(nullptr);
     browser->Show();
     while (!browser->StartupCompleted) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     const double ms = timer.nsecsElapsed() / 1e6;

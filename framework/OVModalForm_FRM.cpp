@@ -1,5 +1,6 @@
 #include "framework/OVModalForm_FRM.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 
@@ -56,6 +57,13 @@ void TOVModalForm::SetModalResult(uint16_t value) {
   ModalResultCode = value;
   if (Modal()) TForm::SetModalResult(value);
   AutoClose();
+}
+
+int ShowModalAndFree(TOVModalForm* form) {
+  QPointer<TOVModalForm> alive(form);
+  const int result = form->ShowModal();
+  if (alive) alive->Free();
+  return result;
 }
 
 int TOVModalForm::ShowModal() {

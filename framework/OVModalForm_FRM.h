@@ -46,6 +46,9 @@ class OVFRAMEWORK20_EXPORT TOVModalForm : public TOVCompoundForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
+// Shows the form modally and frees it unless it freed itself; its result.
+OVFRAMEWORK20_EXPORT int ShowModalAndFree(TOVModalForm* form);
+
 // The COM face of a modal form.
 class OVFRAMEWORK20_EXPORT TOVModalFormInnerObject : public TOVCompoundFormInnerObject {
   OV_CLASS(TOVModalFormInnerObject, TOVCompoundFormInnerObject)

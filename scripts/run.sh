@@ -3,8 +3,10 @@
 # default profile (the registry file the build writes beside it, imported at
 # its first start). On the first start it also makes the small demo database
 # "demo" in the object server's data folder, with a password file of fresh
-# random passwords beside it. It needs a display: without one, run it under
-# xvfb-run.
+# random passwords beside it. The profile logs the demo's planner on; this
+# script stores the planner's password for it, sealed with the machine's key,
+# so the main window opens logged on. It needs a display: without one, run it
+# under xvfb-run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -39,5 +41,11 @@ if [ ! -e "$passwords" ]; then
 fi
 if [ ! -e "$data_dir/demo.odb" ] && [ -e "$passwords" ]; then
   ORVANE_DATA_DIR="$data_dir" "$build_dir/bin/orvane-demo" --size small --seed 1 --passwords "$passwords" demo
+fi
+if [ -e "$passwords" ]; then
+  # Through a pipe, never on a command line.
+  awk -F '\t' '$1 == "planner" { print $2; exit }' "$passwords" |
+    "$build_dir/bin/ovreg" protect \
+      'HKLM\Software\Drevikon\Fennmoor\Fennmoor Quorvin\Quorvin\2.0\Client\Auto Logon' UserPassword
 fi
 exec "$build_dir/bin/OVQuorvin" "$@"

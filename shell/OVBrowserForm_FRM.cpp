@@ -481,10 +481,13 @@ void TOVBrowserForm::RegisterTypeLibraries() {
   const std::pair<const char*, TGUID> libraries[] = {{"OVAggregationObject.tlb", LIBID_OVAggregationObject},
                                                      {"OVTests.tlb", LIBID_OVTests},
                                                      {"OVFramework.tlb", LIBID_OVFramework}};
-  for (const auto& [fileName, libID] : libraries)
-    if (Failed(LoadRegTypeLib(libID, 1, 0, 0)))
-      LogError(FmtMsg(SInstallationErrorTypeLibrary,
-                      VarArrayOf({OleVariant(QLatin1String(fileName)), OleVariant(GUIDToString(libID))}), TOVDurUnit{}, 0));
+  for (const auto& [fileName, libID] : libraries) RegisterTypeLibrary(QLatin1String(fileName), libID, 1, 0);
+}
+
+void TOVBrowserForm::RegisterTypeLibrary(const QString& fileName, const TGUID& libID, uint16_t major, uint16_t minor) {
+  if (Failed(LoadRegTypeLib(libID, major, minor, 0)))
+    LogError(FmtMsg(SInstallationErrorTypeLibrary, VarArrayOf({OleVariant(fileName), OleVariant(GUIDToString(libID))}),
+                    TOVDurUnit{}, 0));
 }
 
 void TOVBrowserForm::ReceiveBroadcast(const QString& channel, IUnknown* sender, const OleVariant& data) {

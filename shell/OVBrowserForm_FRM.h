@@ -297,6 +297,8 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   void Notification(TComponent* component, TOperation operation) override;
   // The profile choice of the construction.
   virtual void ChooseUserProfile();
+  // A type library this window needs; a missing one is an installation error written to the event log.
+  void RegisterTypeLibrary(const QString& fileName, const TGUID& libID, uint16_t major, uint16_t minor);
   // The program's command line, its name first.
   virtual QStringList CommandLineArguments();
   // Ends the program once the current handler has returned.

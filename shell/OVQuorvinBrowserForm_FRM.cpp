@@ -3,7 +3,6 @@
 #include "shell/OVShellDialogs_FRM.h"
 
 namespace {
-const TFormResourceRegistration osBrowserResource(TOVOSBrowserForm::StaticClass(), [](TComponent&) {});
 const TFormResourceRegistration baseOSBrowserResource(TOVBaseOSBrowserForm::StaticClass(), [](TComponent&) {});
 const TFormResourceRegistration commonBrowserResource(TOVCommonBrowserForm::StaticClass(), [](TComponent&) {});
 const TFormResourceRegistration quorvinBrowserResource(TOVQuorvinBrowserForm::StaticClass(), [](TComponent&) {});

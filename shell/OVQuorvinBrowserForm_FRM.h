@@ -1,16 +1,9 @@
 #pragma once
-// The product's main window and the object-server windows it derives from.
-// They specialise the browser through its virtual methods only; until the
-// object-server parts arrive they add nothing to it.
+// The product's main window and the object-server windows between it and
+// the object-server browser. They specialise the browser through its
+// virtual methods only.
 
-#include "shell/OVBrowserForm_FRM.h"
-
-class OVSHELL_EXPORT TOVOSBrowserForm : public TOVBrowserForm {
-  Q_OBJECT
-  OV_CLASS(TOVOSBrowserForm, TOVBrowserForm)
- public:
-  using TOVBrowserForm::TOVBrowserForm;
-};
+#include "shell/OVOSBrowserForm_FRM.h"
 
 class OVSHELL_EXPORT TOVBaseOSBrowserForm : public TOVOSBrowserForm {
   Q_OBJECT

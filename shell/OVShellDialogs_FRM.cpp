@@ -13,6 +13,7 @@
 #include "framework/OVUtils_UNT.h"
 #include "platform/com/Variant.h"
 #include "platform/vcl/Checks.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ListCtrls.h"
 #include "platform/vcl/Panels.h"
@@ -106,13 +107,6 @@ QString FirstLineOf(const QString& path) {
   return stream.readLine().trimmed();
 }
 }  // namespace
-
-int ShowModalAndFree(TOVModalForm* form) {
-  QPointer<TOVModalForm> alive(form);
-  const int result = form->ShowModal();
-  if (alive) alive->Free();
-  return result;
-}
 
 // ---- About box
 
@@ -307,7 +301,7 @@ TOVLoadingAndWelcomeForm::TOVLoadingAndWelcomeForm(const TOVContainedFormArgs& a
 void TOVLoadingAndWelcomeForm::FormShow(TObject* sender) {
   TOVModalForm::FormShow(sender);
   SetCaption(ApplicationTitle);
-  WelcomePanel->SetCaption(GetWelcomeText());
+  WelcomePanel->SetCaption(WithQtLineBreaks(GetWelcomeText()));
 }
 
 QString TOVLoadingAndWelcomeForm::GetWelcomeText() {

@@ -22,9 +22,6 @@ class TRzPanel;
 class TRzProgressBar;
 class TStrings;
 
-// Shows a modal form and frees it unless closing released it; its result.
-OVSHELL_EXPORT int ShowModalAndFree(TOVModalForm* form);
-
 // Help > About: the product's labels and the loaded plug-ins, sortable by
 // any column.
 class OVSHELL_EXPORT TOVAboutForm : public TOVModalForm {

@@ -5,6 +5,7 @@
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextLayout>
+#include <QtGui/QTextList>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyleOptionTabWidgetFrame>
@@ -437,6 +438,17 @@ QString TRichEdit::Text() const {
 void TRichEdit::SetText(const QString& text) { Perform(WM_SETTEXT, 0, LPARAM(&text)); }
 
 void TRichEdit::Clear() { clear(); }
+
+void TRichEdit::SetBulletText(QString text) {
+  clear();
+  while (!text.isEmpty() && (text.back() == u'\r' || text.back() == u'\n' || text.back() == u' ')) text.chop(1);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QTextCursor cursor(document());
+  QTextListFormat bullets;
+  bullets.setStyle(QTextListFormat::ListDisc);
+  cursor.createList(bullets);
+  cursor.insertText(text);
+}
 
 void TRichEdit::WndProc(TMessage& message) {
   if (message.Msg != WM_SETTEXT) return TColorControlOf<QTextEdit>::WndProc(message);

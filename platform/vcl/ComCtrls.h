@@ -262,6 +262,8 @@ class OVORVANE20_EXPORT TRichEdit : public TColorControlOf<QTextEdit> {
   void SetText(const QString& text);
   // Empties the text.
   virtual void Clear();
+  // The text becomes one bullet: text without its trailing breaks and blanks.
+  void SetBulletText(QString text);
 
   // The selection; setting SelStart empties it, SelLength extends it from SelStart.
   int SelStart() const;

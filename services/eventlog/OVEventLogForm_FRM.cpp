@@ -1,7 +1,5 @@
 #include "services/eventlog/OVEventLogForm_FRM.h"
 
-#include <QtGui/QTextCursor>
-#include <QtGui/QTextList>
 #include <QtWidgets/QToolTip>
 
 #include "platform/vcl/Resources.h"
@@ -24,10 +22,6 @@ QImage EntryBitmap(const char* name) {
   }
 }
 
-QString WithoutTrailingBreaks(QString text) {
-  while (!text.isEmpty() && (text.back() == u'\r' || text.back() == u'\n' || text.back() == u' ')) text.chop(1);
-  return text;
-}
 }  // namespace
 
 TOVEventLogForm::TOVEventLogForm(const TOVContainedFormArgs& args) : TOVModalForm(args) {
@@ -111,13 +105,9 @@ void TOVEventLogForm::ModalButtonClick(TOVModalButton button) {
 }
 
 void TOVEventLogForm::EntryChanged(QTreeWidgetItem* item) {
-  DetailRichEdit->Clear();
-  if (!item || item != EntriesListView->ItemFocused()) return;
-  QTextCursor cursor(DetailRichEdit->document());
-  QTextListFormat bullets;
-  bullets.setStyle(QTextListFormat::ListDisc);
-  cursor.createList(bullets);
-  QString text = WithoutTrailingBreaks(item->text(0));
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  cursor.insertText(text);
+  if (!item || item != EntriesListView->ItemFocused()) {
+    DetailRichEdit->Clear();
+    return;
+  }
+  DetailRichEdit->SetBulletText(item->text(0));
 }

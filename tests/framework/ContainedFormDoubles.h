@@ -152,7 +152,7 @@ class TVerbDouble : public TImplements<TInterfacedObject, IOVPlugInVerb> {
   QString Get_GUID() override { return GUID; }
   int32_t Get_DefaultAccessRights() override { return 0; }
   QString Get_Caption() override { return {}; }
-  int32_t Get_FormClass() override { return 0; }
+  int32_t Get_FormClass() override { return FormClass; }
   int32_t Get_Image() override { return Image; }
   QString Get_Menu() override { return {}; }
   OleVariant Execute(const OleVariant&) override { return {}; }
@@ -170,7 +170,8 @@ class TVerbDouble : public TImplements<TInterfacedObject, IOVPlugInVerb> {
   bool Get_IsSystemVerb() override { return false; }
 
   QString GUID;
-  int32_t Image = 0;  // a bitmap id
+  int32_t Image = 0;      // a bitmap id
+  int32_t FormClass = 0;  // an id of RegisterContainedFormClass
 };
 
 // Verbs numbered from 1; records the calls forms make.
@@ -178,7 +179,11 @@ class TPlugInDouble : public TImplements<TInterfacedObject, IOVPlugIn> {
   OV_CLASS(TPlugInDouble, TInterfacedObject)
  public:
   void PlugInInit(const OleVariant&) override {}
-  ComPtr<IOVPlugInVerb> FindVerbByGUID(const QString&) override { return {}; }
+  ComPtr<IOVPlugInVerb> FindVerbByGUID(const QString& guid) override {
+    for (const ComPtr<IOVPlugInVerb>& verb : Verbs)
+      if (verb->Get_GUID() == guid) return verb;
+    return {};
+  }
   int32_t Get_VerbCount() override { return int32_t(Verbs.size()); }
   ComPtr<IOVPlugInVerb> Get_Verbs(int32_t index) override {
     Calls << QStringLiteral("Get_Verbs %1").arg(index);
@@ -197,8 +202,10 @@ class TPlugInDouble : public TImplements<TInterfacedObject, IOVPlugIn> {
   bool Get_Visible() override { return true; }
   int32_t Get_ResourceModule() override { return 0; }
 
-  void AddVerb(const QString& guid) {
-    Verbs.push_back(ComPtr<IOVPlugInVerb>(static_cast<IOVPlugInVerb*>(new TVerbDouble(guid))));
+  void AddVerb(const QString& guid, int32_t formClass = 0) {
+    auto* verb = new TVerbDouble(guid);
+    verb->FormClass = formClass;
+    Verbs.push_back(ComPtr<IOVPlugInVerb>(static_cast<IOVPlugInVerb*>(verb)));
   }
   std::vector<ComPtr<IOVPlugInVerb>> Verbs;
   QStringList Calls;

@@ -23,6 +23,7 @@
 #include "services/mapper/OVMapperService_TLB.h"
 #include "services/oledrag/OVOleDragService_TLB.h"
 #include "shell/OVQuorvinBrowserForm_FRM.h"
+#include "tests/shell/WithoutObjectServer.h"
 #include "shell/OVRegSemaphores_UNT.h"
 #include "shell/OVShellConsts_UNT.h"
 #include "tests/plugins/ApplicationTestSupport.h"
@@ -103,10 +104,10 @@ TEST(QuorvinMappersTest, TheParametersMapperAndDuplicateCouples) {
   EXPECT_EQ(mapper->Get_Name(), QStringLiteral("Mine"));
 }
 
-class TStartTestBrowserForm : public TOVQuorvinBrowserForm {
+class TStartTestBrowserForm : public TWithoutObjectServer<> {
   OV_CLASS(TStartTestBrowserForm, TOVQuorvinBrowserForm)
  public:
-  using TOVQuorvinBrowserForm::TOVQuorvinBrowserForm;
+  using TWithoutObjectServer::TWithoutObjectServer;
 
  protected:
   QStringList CommandLineArguments() override { return {QStringLiteral("OVQuorvin")}; }
@@ -144,7 +145,7 @@ class ProgramStartTest : public ::testing::Test {
     ASSERT_EQ(ImportRegistryFileOnce(QStringLiteral(OV_PROGRAM_REGISTRY_FILE)), TOVRegistryImport::Imported);
     for (const char* module : {"OVBroadcastService", "OVPreferencesService", "OVTraceService", "OVEventLogService",
                                "OVIntlService", "OVResourceManagerService", "OVMapperService", "OVOleDragService",
-                               "OVTopTierService", "OVAutoNavService", "OVQuorvinCommonPlugIn",
+                               "OVTopTierService", "OVAutoNavService", "OVConnectionService", "OVQuorvinCommonPlugIn",
                                "OVApplicationPlugIn"})
       ASSERT_TRUE(RegisterModule(module)) << module;
     TRegistry user;

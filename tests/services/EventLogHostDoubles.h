@@ -26,7 +26,9 @@ class THostingBrowserDouble : public TBrowserFormDouble {
   OV_CLASS(THostingBrowserDouble, TBrowserFormDouble)
  public:
   using TBrowserFormDouble::TBrowserFormDouble;
+  void KillApplication() override { ++Kills; }
   ComPtr<IOVContainerForm> Container;
+  int Kills = 0;
 
  protected:
   bool GetInterface(const TGUID& iid, void** obj) override {

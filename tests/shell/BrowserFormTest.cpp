@@ -23,11 +23,12 @@
 #include "shell/OVShellDialogs_FRM.h"
 #include "tests/framework/ContainerFormDoubles.h"
 #include "tests/shell/ShellTestSupport.h"
+#include "tests/shell/WithoutObjectServer.h"
 
-class TTestBrowserForm : public TOVQuorvinBrowserForm {
+class TTestBrowserForm : public TWithoutObjectServer<> {
   OV_CLASS(TTestBrowserForm, TOVQuorvinBrowserForm)
  public:
-  using TOVQuorvinBrowserForm::TOVQuorvinBrowserForm;
+  using TWithoutObjectServer::TWithoutObjectServer;
   static inline QStringList Arguments{QStringLiteral("OVQuorvin")};
   static inline int Splashes = 0;
   int Terminated = 0;

@@ -14,11 +14,12 @@
 #include "shell/OVShellDialogs_FRM.h"
 #include "tests/modules/TestPlugIns/TestPlugIns.h"
 #include "tests/shell/ShellTestSupport.h"
+#include "tests/shell/WithoutObjectServer.h"
 
-class TPlugInTestBrowserForm : public TOVQuorvinBrowserForm {
+class TPlugInTestBrowserForm : public TWithoutObjectServer<> {
   OV_CLASS(TPlugInTestBrowserForm, TOVQuorvinBrowserForm)
  public:
-  using TOVQuorvinBrowserForm::TOVQuorvinBrowserForm;
+  using TWithoutObjectServer::TWithoutObjectServer;
   static inline QStringList Arguments{QStringLiteral("OVQuorvin")};
   // Verbs the user may not open in any document (their default rights unchanged).
   static inline QStringList DeniedVerbs;

@@ -179,7 +179,8 @@ TEST_F(ShellDialogsTest, TheSplashWelcomesAndKeepsItsPositionAsFormLeftAndFormTo
   QPointer<TOVLoadingAndWelcomeForm> splash = browser->GetLoadingFormClass(QStringLiteral("Welcome"), container.get());
   splash->Show();
   EXPECT_EQ(splash->Caption(), QStringLiteral("Fennmoor Quorvin 2.0.3"));
-  EXPECT_EQ(splash->WelcomePanel->Caption(), QStringLiteral("Welcome to Fennmoor Quorvin 2.0.3!"));
+  // The object-server splash adds the last logon: none without a connection.
+  EXPECT_EQ(splash->WelcomePanel->Caption(), QStringLiteral("Welcome to Fennmoor Quorvin 2.0.3!\n\nThis is your first login..."));
   EXPECT_EQ(splash->geometry().topLeft(), QPoint(10, 10));
   splash->SetMessage(QStringLiteral("Loading..."));
   EXPECT_EQ(splash->MsgLabel->Caption(), QStringLiteral("Loading..."));

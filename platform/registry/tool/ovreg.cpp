@@ -2,10 +2,13 @@
 // start-up import. Keys are full paths ("HKEY_CURRENT_USER\Software\...";
 // HKCU, HKLM and HKCR for short).
 
+#include <QtCore/QByteArray>
 #include <QtCore/QFile>
 #include <QtCore/QString>
 #include <cstdio>
 
+#include "platform/os/OVDataProtection_O.h"
+#include "platform/registry/Registry.h"
 #include "platform/registry/RegistryFile.h"
 #include "platform/registry/RegistryHive.h"
 
@@ -14,7 +17,9 @@ namespace {
 const char kUsage[] =
     "usage: ovreg import <file>          merge a registry file into the hives\n"
     "       ovreg export <key> <file>    write the key and its subkeys (\"-\": standard output)\n"
-    "       ovreg list <key>             one line per value: key, name, type, data (tab-separated)\n";
+    "       ovreg list <key>             one line per value: key, name, type, data (tab-separated)\n"
+    "       ovreg protect <key> <name>   store the line on standard input as a string value sealed\n"
+    "                                    with the machine's key (in base64)\n";
 
 QString ExpandRootShortName(const QString& path) {
   static const std::pair<const char*, const char*> shortNames[] = {
@@ -74,6 +79,28 @@ int Export(const QString& path, const QString& fileName) {
   return std::fwrite(data.constData(), 1, size_t(data.size()), stdout) == size_t(data.size()) ? 0 : 1;
 }
 
+// The value comes on standard input so that it is never on a command line:
+// one line, its line break dropped.
+int Protect(const QString& path, const QString& name) {
+  QFile input;
+  if (!input.open(stdin, QIODevice::ReadOnly)) throw ERegistryException(QStringLiteral("Cannot read standard input"));
+  QByteArray value = input.readAll();
+  if (value.endsWith('\n')) value.chop(1);
+  if (value.endsWith('\r')) value.chop(1);
+  if (value.contains('\n')) throw ERegistryException(QStringLiteral("Standard input holds more than one line"));
+  if (value.isEmpty()) throw ERegistryException(QStringLiteral("Standard input holds no value to protect"));
+  const QString root = path.section(QLatin1Char('\\'), 0, 0);
+  const std::optional<HKEY> rootKey = RootKeyFromName(root);
+  if (!rootKey) throw ERegistryException(QStringLiteral("\"%1\" is not a root key").arg(root));
+  TRegistry registry;
+  registry.SetRootKey(*rootKey);
+  if (!registry.OpenKey(QLatin1Char('\\') + path.mid(root.size() + 1), true))
+    throw ERegistryException(QStringLiteral("Cannot open the registry key \"%1\"").arg(path));
+  registry.WriteString(name, QString::fromLatin1(ProtectMachineData(value).toBase64()));
+  value.fill('\0');
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,6 +114,7 @@ int main(int argc, char** argv) {
     }
     if (command == QLatin1String("export") && args.size() == 3) return Export(ExpandRootShortName(args[1]), args[2]);
     if (command == QLatin1String("list") && args.size() == 2) return List(ExpandRootShortName(args[1]));
+    if (command == QLatin1String("protect") && args.size() == 3) return Protect(ExpandRootShortName(args[1]), args[2]);
   } catch (const Exception& e) {
     Print(stderr, QStringLiteral("ovreg: %1\n").arg(e.Message()));
     return 1;

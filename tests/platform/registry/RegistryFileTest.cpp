@@ -3,6 +3,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 
+#include "platform/os/OVDataProtection_O.h"
 #include "platform/registry/Registry.h"
 #include "tests/platform/registry/RegistryTestSupport.h"
 
@@ -421,9 +422,11 @@ struct ToolRun {
   QByteArray out;
   QString err;
 };
-ToolRun RunTool(const QStringList& args) {
+ToolRun RunTool(const QStringList& args, const QByteArray& input = {}) {
   QProcess tool;
   tool.start(OV_REGISTRY_TOOL, args);
+  tool.write(input);
+  tool.closeWriteChannel();
   if (!tool.waitForFinished(60000)) return {-1, {}, "did not finish"};
   return {tool.exitCode(), tool.readAllStandardOutput(), QString::fromUtf8(tool.readAllStandardError())};
 }
@@ -465,6 +468,47 @@ TEST_F(RegistryFileTest, TheToolImportsListsAndExports) {
   QFile in(exported);
   ASSERT_TRUE(in.open(QIODevice::ReadOnly));
   EXPECT_EQ(in.readAll(), ExportRegistryData("HKEY_CURRENT_USER\\Software\\Drevikon"));
+}
+
+TEST_F(RegistryFileTest, TheToolProtectsTheLineOnItsStandardInput) {
+  const QString key = "HKLM\\Software\\Drevikon\\Auto Logon";
+  ToolRun run = RunTool({"protect", key, "UserPassword"}, "s3cret pass\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.out.isEmpty());
+  TRegistry registry;
+  registry.SetRootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(registry.OpenKeyReadOnly("\\Software\\Drevikon\\Auto Logon"));
+  const QString stored = registry.ReadString("UserPassword");
+  EXPECT_FALSE(stored.contains("s3cret"));
+  const auto sealed = QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  ASSERT_TRUE(sealed);
+  EXPECT_EQ(UnprotectMachineData(*sealed), "s3cret pass");
+  // The same value sealed again differs (a fresh nonce); a line without its break is taken as well.
+  ASSERT_EQ(RunTool({"protect", key, "UserPassword"}, "s3cret pass").exitCode, 0);
+  registry.CloseKey();
+  ASSERT_TRUE(registry.OpenKeyReadOnly("\\Software\\Drevikon\\Auto Logon"));
+  EXPECT_NE(registry.ReadString("UserPassword"), stored);
+  EXPECT_EQ(UnprotectMachineData(QByteArray::fromBase64(registry.ReadString("UserPassword").toLatin1())), "s3cret pass");
+
+  const struct {
+    QByteArray input;
+    QStringList args;
+    const char* error;
+  } cases[] = {
+      {"", {"protect", key, "Other"}, "no value"},
+      {"\r\n", {"protect", key, "Other"}, "no value"},
+      {"one\ntwo\n", {"protect", key, "Other"}, "more than one line"},
+      {"x\n", {"protect", "HKEY_NOWHERE\\Key", "Other"}, "is not a root key"},
+  };
+  for (const auto& c : cases) {
+    run = RunTool(c.args, c.input);
+    EXPECT_EQ(run.exitCode, 1) << c.error;
+    EXPECT_TRUE(run.err.contains(c.error)) << run.err.toStdString();
+  }
+  registry.CloseKey();
+  ASSERT_TRUE(registry.OpenKeyReadOnly("\\Software\\Drevikon\\Auto Logon"));
+  EXPECT_FALSE(registry.ValueExists("Other"));
+  EXPECT_EQ(RunTool({"protect", key}).exitCode, 2);
 }
 
 TEST_F(RegistryFileTest, TheToolReportsFailures) {

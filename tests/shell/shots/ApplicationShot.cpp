@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     if (!machine.OpenKey(ClientRegistryKey + QStringLiteral("\\PlugIns"), true)) return 1;
     machine.WriteString(QStringLiteral("PlugIn_3"), TestPlugInProgID("PlanningA"));
   }
-  auto* browser = TOVForm::Create<TOVQuorvinBrowserForm>(nullptr);
+  auto* browser = TOVForm::Create<TShotBrowserForm>(nullptr);
   browser->SetBounds(10, 10, 900, 600);
   browser->Show();
   int result = 1;

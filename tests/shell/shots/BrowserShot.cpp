@@ -22,7 +22,7 @@
 int main(int argc, char** argv) {
   TShotStart start(argc, argv);
   if (!start.Ready()) return argc < 3 ? 2 : 1;
-  auto* browser = TOVForm::Create<TOVQuorvinBrowserForm>(nullptr);
+  auto* browser = TOVForm::Create<TShotBrowserForm>(nullptr);
   browser->Show();
   int result = 1;
   WhenStartedUp(browser, [&] {

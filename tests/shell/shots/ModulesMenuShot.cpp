@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     machine.WriteString(QStringLiteral("Server Address"), QStringLiteral("127.0.0.1"));
     machine.WriteString(QStringLiteral("Port Number"), QStringLiteral("9999"));
   }
-  auto* browser = TOVForm::Create<TOVQuorvinBrowserForm>(nullptr);
+  auto* browser = TOVForm::Create<TShotBrowserForm>(nullptr);
   browser->Show();
   int result = 1;
   WhenStartedUp(browser, [&] {

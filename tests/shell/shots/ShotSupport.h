@@ -21,6 +21,15 @@
 #include "shell/OVRegSemaphores_UNT.h"
 #include "shell/OVShellConsts_UNT.h"
 #include "tests/framework/ContainedFormDoubles.h"
+#include "tests/shell/WithoutObjectServer.h"
+
+// The product's main window as the shots show it, on no object server.
+class TShotBrowserForm : public TWithoutObjectServer<> {
+  OV_CLASS(TShotBrowserForm, TOVQuorvinBrowserForm)
+ public:
+  using TWithoutObjectServer::TWithoutObjectServer;
+};
+inline const TFormResourceRegistration shotBrowserResource(TShotBrowserForm::StaticClass(), [](TComponent&) {});
 
 // The plug-in the shots' applets come from: an applet inside a view names
 // its verb when the document saves its layout. Its one verb is number 1.

@@ -1,0 +1,10 @@
+#pragma once
+// Small routines of the object-server framework.
+
+#include <cstdint>
+
+#include "data/OVDataSet_TLB.h"
+#include "ovosframework20_export.h"
+
+// The event-log type (1 fatal, 2 error, 3 warning, 4 information) of a data-layer trace level.
+OVOSFRAMEWORK20_EXPORT int32_t ConvertDBTraceLevel(int32_t level);

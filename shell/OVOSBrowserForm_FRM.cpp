@@ -1,0 +1,332 @@
+#include "shell/OVOSBrowserForm_FRM.h"
+
+#include <QtCore/QProcessEnvironment>
+
+#include "data/OVAPI_UNT.h"
+#include "foundation/OVDateFunc_UNT.h"
+#include "framework/OVUtils_UNT.h"
+#include "osframework/OVDataAppletForm_FRM.h"
+#include "platform/os/OVDataProtection_O.h"
+#include "platform/registry/Registry.h"
+#include "shell/OVShellConsts_UNT.h"
+#include "shell/OVSysInfos_O.h"
+
+namespace {
+const TFormResourceRegistration osBrowserResource(TOVOSBrowserForm::StaticClass(), [](TComponent&) {});
+const TFormResourceRegistration osLoadingFormResource(TOVOSLoadingAndWelcomeForm::StaticClass(), [](TComponent&) {});
+
+const QString ActualPlanDocument = QStringLiteral("(Actual Plan)");
+// Asked of a form class: whether it may run in the actual plan or a scenario.
+const QString ActualPlanOnlyKey = QStringLiteral("{FF9E82C1-903F-11D2-9BD5-00805F4955AC}");
+
+constexpr int32_t SFirstLogin = 15805;
+constexpr int32_t SLastLogon = 15806;
+constexpr int32_t SMissingDatabaseName = 15807;
+constexpr int32_t SMissingHostName = 15808;
+constexpr int32_t SMissingUserName = 15809;
+constexpr int32_t SMissingUserPassword = 15810;
+constexpr int32_t SUnusableAutoLogonPassword = 15811;
+
+// The text after the switch's first ":".
+QString SwitchValue(const QString& parameter) { return parameter.mid(parameter.indexOf(QLatin1Char(':')) + 1); }
+
+// The right that is the more restrictive (2 no access, 1 read-only, 0 full).
+int32_t CombineAccess(int32_t verbRight, int32_t userRight) {
+  if (userRight == 2) return 2;
+  if (userRight == 1 && verbRight != 2) return 1;
+  return verbRight;
+}
+}  // namespace
+
+// ---- TOVOSBrowserForm
+
+ComPtr<IOVConnectionService> TOVOSBrowserForm::ConnectionService() {
+  return QueryTo<IOVConnectionService>(GetFormControlerInterface());
+}
+
+void TOVOSBrowserForm::CreateBrowserInnerObject() { new TOVOSBrowserFormInnerObject(FormControler()); }
+
+void TOVOSBrowserForm::CreateSysInfosInnerObject() {
+  TOVBrowserForm::CreateSysInfosInnerObject();
+  new TOVOSSysInfosInnerObject(FormControler());
+}
+
+bool TOVOSBrowserForm::Logon() {
+  if (!TOVBrowserForm::Logon()) return false;
+  QString serverName = DefaultServerName, schemaName = DefaultSchemaName, schemaVersion = DefaultSchemaVersion;
+  {
+    TRegistry machine;
+    machine.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (machine.OpenKeyReadOnly(ServerRegistryKey))
+      for (auto [valueName, value] : {std::pair{ServerNameValueName, &serverName},
+                                      {SchemaNameValueName, &schemaName},
+                                      {SchemaVersionValueName, &schemaVersion}})
+        if (const QString text = machine.ReadString(valueName); !text.isEmpty()) *value = text;
+  }
+  ComPtr<IOVConnectionService> connection = ConnectionService();
+  if (!connection) return false;
+
+  const QStringList arguments = CommandLineArguments();
+  if (!FindCommandLineParam(QStringLiteral("AutoLogon"), arguments).isEmpty()) {
+    QStringList values;
+    const std::pair<const char*, int32_t> switches[] = {{"HostName", SMissingHostName},
+                                                        {"DatabaseName", SMissingDatabaseName},
+                                                        {"UserName", SMissingUserName},
+                                                        {"UserPassword", SMissingUserPassword}};
+    for (const auto& [name, missing] : switches) {
+      const QString parameter = FindCommandLineParam(QLatin1String(name), arguments);
+      if (parameter.isEmpty()) throw Exception(ShellMsg(missing));
+      values << SwitchValue(parameter);
+    }
+    // A password on the command line is seen by every local user: an empty one comes from the environment.
+    if (values[3].isEmpty())
+      values[3] = QProcessEnvironment::systemEnvironment().value(QLatin1String(UserPasswordVariable));
+    connection->ConnectWith(values[0], serverName, schemaName, schemaVersion, values[1], values[2], values[3]);
+    return connection->Get_Connected();
+  }
+
+  TRegistry machine;
+  machine.SetRootKey(HKEY_LOCAL_MACHINE);
+  const QString autoLogonKey = ClientRegistryKey + QStringLiteral("\\Auto Logon");
+  const bool opened =
+      machine.OpenKeyReadOnly(autoLogonKey + UserRegistryProfile) || machine.OpenKeyReadOnly(autoLogonKey);
+  const bool automatic = opened && machine.ReadString(QStringLiteral("Enabled")) == QStringLiteral("1") &&
+                         (machine.ReadString(QStringLiteral("Only If Automated")) != QStringLiteral("1") ||
+                          StartedByAutomation());
+  if (automatic) {
+    const QString host = machine.ReadString(QStringLiteral("HostName"));
+    const QString database = machine.ReadString(QStringLiteral("DatabaseName"));
+    const QString user = machine.ReadString(QStringLiteral("UserName"));
+    connection->ConnectWith(host, serverName, schemaName, schemaVersion, database, user,
+                            UnprotectPassword(machine.ReadString(QStringLiteral("UserPassword"))));
+  } else {
+    connection->Connect(serverName, schemaName, schemaVersion);
+  }
+  return connection->Get_Connected();
+}
+
+void TOVOSBrowserForm::Logoff() {
+  try {
+    TOVBrowserForm::Logoff();
+    if (ComPtr<IOVConnectionService> connection = ConnectionService())
+      if (connection->Get_Connected()) connection->Disconnect();
+  } catch (...) {
+  }
+}
+
+void TOVOSBrowserForm::ShutDown() {
+  try {
+    CleanScenarioLayouts();
+  } catch (...) {
+  }
+  TOVBrowserForm::ShutDown();
+}
+
+void TOVOSBrowserForm::CleanScenarioLayouts() {
+  ComPtr<IOVConnectionService> connection = ConnectionService();
+  ComPtr<IOVSession> session = connection ? connection->Get_Session() : nullptr;
+  ComPtr<IOVDatabase> database = session ? session->Get_Database() : nullptr;
+  if (!database) return;
+  ComPtr<IOVStringList> names = database->Get_RootTransactionNames();
+  QStringList scenarios;
+  for (int32_t n = 0; names && n < names->Get_Count(); ++n) scenarios << names->Get_Strings(n);
+  // No name at all is also what names that could not be read look like: that
+  // is no reason to forget every scenario's layout.
+  if (scenarios.isEmpty()) return;
+  const QString documentsKey = ClientRegistryKey + QStringLiteral("\\Documents");
+  TRegistry user;
+  if (!user.OpenKeyReadOnly(documentsKey)) return;
+  for (const QString& document : user.GetKeyNames()) {
+    const QString key = documentsKey + QLatin1Char('\\') + document;
+    TRegistry layout;
+    if (!layout.OpenKeyReadOnly(key)) continue;
+    const QString scenario = layout.ReadString(QStringLiteral("FirstContainedFormName"));
+    layout.CloseKey();
+    if (!scenario.isEmpty() && !scenarios.contains(scenario, Qt::CaseInsensitive) &&
+        scenario.compare(ActualPlanDocument, Qt::CaseInsensitive) != 0)
+      DeleteRegistryKeys(key);
+  }
+}
+
+QString TOVOSBrowserForm::UnprotectPassword(const QString& stored) {
+  if (stored.isEmpty()) return {};
+  const auto decoded = QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  try {
+    if (!decoded || stored.toLatin1() != stored.toUtf8())
+      throw EOVDataProtectionError(QStringLiteral("The stored value is not in base64"));
+    return QString::fromUtf8(UnprotectMachineData(*decoded));
+  } catch (const EOVDataProtectionError& e) {
+    throw Exception(ShellFmtMsg(SUnusableAutoLogonPassword, VarArrayOf({OleVariant(e.Message())})));
+  }
+}
+
+QString TOVOSBrowserForm::GetApplicationTitle() {
+  QString title = TOVBrowserForm::GetApplicationTitle();
+  ComPtr<IOVConnectionService> connection = ConnectionService();
+  ComPtr<IOVSession> session = connection ? connection->Get_Session() : nullptr;
+  if (!session) return title;
+  ComPtr<IOVDatabase> database = session->Get_Database();
+  ComPtr<IOVSchema> schema = database ? database->Get_Schema() : nullptr;
+  ComPtr<IOVServer> server = schema ? schema->Get_Server() : nullptr;
+  const QString host = server ? server->Get_HostName() : QString();
+  title += QStringLiteral(" : ") + connection->Get_UserName() + QStringLiteral(" (");
+  if (!host.isEmpty()) title += host + QStringLiteral(", ");
+  return title + (database ? database->Get_Name() : QString()) + QLatin1Char(')');
+}
+
+TOVLoadingAndWelcomeForm* TOVOSBrowserForm::GetLoadingFormClass(const QString& caption, IOVContainerForm* container) {
+  return TOVForm::Create<TOVOSLoadingAndWelcomeForm>(TOVContainedFormArgs{caption, container, {}, 0, {}});
+}
+
+void TOVOSBrowserForm::GetLastDocument(QString& name, bool& readOnly) {
+  name = ActualPlanDocument;
+  readOnly = false;
+}
+
+void TOVOSBrowserForm::RestoreOpenedDocuments() {
+  const QString scenario = FindCommandLineParam(QStringLiteral("Scenario:"), CommandLineArguments());
+  if (scenario.isEmpty())
+    TOVBrowserForm::RestoreOpenedDocuments();
+  else
+    OpenDocument(SwitchValue(scenario), false, QString());
+}
+
+void TOVOSBrowserForm::RegisterTypeLibraries() {
+  TOVBrowserForm::RegisterTypeLibraries();
+  RegisterTypeLibrary(QStringLiteral("OVDataSet.tlb"), LIBID_OVDataSet, 2, 0);
+  RegisterTypeLibrary(QStringLiteral("OVOSFramework.tlb"), LIBID_OVOSFramework, 1, 0);
+}
+
+int32_t TOVOSBrowserForm::GetClassID(const OleVariant& objectClass) {
+  const int32_t inherited = TOVBrowserForm::GetClassID(objectClass);
+  if (objectClass.VarType() != varOleStr && objectClass.VarType() != varString) return inherited;
+  ComPtr<IOVConnectionService> connection = ConnectionService();
+  ComPtr<IOVSession> session = connection ? connection->Get_Session() : nullptr;
+  if (!session) return inherited;
+  const int32_t id = session->GetClassID(objectClass.ToString());
+  return id == COVAPIInvalidClassID ? 0 : id;
+}
+
+int32_t TOVOSBrowserForm::GetVerbDefaultAccessRight(const QString& verbGUID, IUnknown* document) {
+  const int32_t right = TOVBrowserForm::GetVerbDefaultAccessRight(verbGUID, document);
+  if (right == VerbNoAccess) return right;
+  ComPtr<IOVConnectionService> connection = ConnectionService();
+  if (!connection) return right;
+  ComPtr<IOVOSDocumentForm> osDocument = QueryTo<IOVOSDocumentForm>(document);
+  ComPtr<IOVSession> session = osDocument ? osDocument->Get_Session() : nullptr;
+  int32_t access = 0;
+  if (session) {
+    access = connection->GetAccess(verbGUID, session->Get_InActualPlan());
+  } else {
+    // Offered when a scenario allows it; CheckVerbAccess runs it only with the actual plan's right.
+    access = connection->GetAccess(verbGUID, true);
+    if (access == VerbNoAccess) access = connection->GetAccess(verbGUID, false);
+  }
+  return CombineAccess(right, access);
+}
+
+void TOVOSBrowserForm::CheckVerbAccess(const QString& verbGUID, IUnknown* document, QString& reason,
+                                       IOVPlugIn* plugIn, int32_t& right) {
+  TOVBrowserForm::CheckVerbAccess(verbGUID, document, reason, plugIn, right);
+  if (right == VerbNoAccess) return;
+  ComPtr<IOVConnectionService> connection = ConnectionService();
+  if (!connection) return;
+  ComPtr<IOVSession> session;
+  bool actualPlan = true;
+  if (ComPtr<IOVOSDocumentForm> osDocument = QueryTo<IOVOSDocumentForm>(document)) {
+    session = osDocument->Get_Session();
+    if (session) actualPlan = session->Get_InActualPlan();
+  }
+  if (!session) {
+    session = connection->Get_Session();
+    // Without a document the verb works on the actual plan.
+    right = CombineAccess(right, connection->GetAccess(verbGUID, true));
+    if (right == VerbNoAccess) return;
+  }
+  if (!session || !plugIn) return;
+  ComPtr<IOVPlugInVerb> verb = plugIn->FindVerbByGUID(verbGUID);
+  const TOVContainedFormClass formClass = verb ? FindContainedFormClass(verb->Get_FormClass()) : TOVContainedFormClass();
+  if (!formClass) return;
+
+  auto classID = [&session](const OleVariant& classRef) {
+    return classRef.VarType() == varOleStr || classRef.VarType() == varString ? session->GetClassID(classRef.ToString())
+                                                                                 : classRef.ToInteger();
+  };
+  TOVRequiredClassesList classes;
+  formClass.RequiredClasses(classes);
+  for (int i = 0; i < classes.Count() && right != VerbNoAccess; ++i) {
+    const TOVRequiredClassInfos& entry = classes.GetClassInfos(i);
+    const int32_t id = classID(entry.ClassRef);
+    if (id == COVAPIInvalidClassID) {
+      if (!entry.Optional) right = VerbNoAccess;
+      continue;
+    }
+    const int32_t access = session->GetClassAccess(id, true);
+    if (entry.Optional) continue;
+    if (access == 3)
+      right = VerbNoAccess;
+    else if (access == 0 && entry.NeedsWriteAccess)
+      right = 1;
+  }
+
+  if (const TOVDataAppletClassOperations operations = FindDataAppletClass(formClass.ClassType());
+      right != VerbNoAccess && operations.RequiredServices) {
+    TOVRequiredServicesList services;
+    operations.RequiredServices(services);
+    ComPtr<IOVDatabase> database = session->Get_Database();
+    ComPtr<IOVSchema> schema = database ? database->Get_Schema() : nullptr;
+    for (int i = 0; i < services.Count() && right != VerbNoAccess; ++i) {
+      const TOVRequiredServiceInfos& entry = services.GetServiceInfos(i);
+      if (entry.Optional) continue;
+      if (!schema || !schema->IsDBServiceNameValid(entry.ServiceName) ||
+          session->GetDBServiceAccess(entry.ServiceName) == 3)
+        right = VerbNoAccess;
+    }
+    TOVRequiredFieldsList fields;
+    if (operations.RequiredFields) operations.RequiredFields(fields);
+    for (int i = 0; i < fields.Count() && right != VerbNoAccess; ++i) {
+      const TOVRequiredFieldInfos& entry = fields.GetFieldInfos(i);
+      if (entry.Optional) continue;
+      const int32_t id = classID(entry.ClassRef);
+      const OAFieldDescription* description =
+          id == COVAPIInvalidClassID ? nullptr : session->GetFieldDescription(id, entry.FieldName, false);
+      if (!description || (IsRealFieldDescription(description) && session->GetFieldAccess(id, entry.FieldName) == 3))
+        right = VerbNoAccess;
+    }
+  }
+
+  if (right == VerbNoAccess) return;
+  int32_t messageID = 0;
+  const OleVariant allowed = formClass.GetClassInfos(ActualPlanOnlyKey, OleVariant(actualPlan), messageID);
+  if (messageID > 0) reason = ShellMsg(messageID);
+  if (!VarIsClear(allowed) && !allowed.ToBool()) right = VerbNoAccess;
+}
+
+int32_t TOVOSBrowserForm::GetFieldAccess(int32_t classID, const QString& fieldName, IOVOSDocumentForm* document) {
+  ComPtr<IOVSession> session = document ? document->Get_Session() : nullptr;
+  if (!session)
+    if (ComPtr<IOVConnectionService> connection = ConnectionService()) session = connection->Get_Session();
+  if (!session) throw Exception(QStringLiteral("Not connected to the object server."));
+  return session->GetFieldAccess(classID, fieldName);
+}
+
+// ---- TOVOSBrowserFormInnerObject
+
+int32_t TOVOSBrowserFormInnerObject::GetFieldAccess(int32_t classID, const QString& fieldName,
+                                                    IOVOSDocumentForm* document) {
+  return SafeCall([&] {
+    auto* browser = dynamic_cast<TOVOSBrowserForm*>(GetControledForm());
+    if (!browser) throw Exception(QStringLiteral("Internal Error! The main window is gone."));
+    return browser->GetFieldAccess(classID, fieldName, document);
+  });
+}
+
+// ---- TOVOSLoadingAndWelcomeForm
+
+QString TOVOSLoadingAndWelcomeForm::GetWelcomeText() {
+  QString text = TOVLoadingAndWelcomeForm::GetWelcomeText() + QStringLiteral("\r\r");
+  ComPtr<IOVConnectionService> connection = QueryTo<IOVConnectionService>(GBrowserForm.get());
+  const double lastLogin = connection ? connection->Get_LastLogin() : 0;
+  if (lastLogin != 0) return text + ShellFmtMsg(SLastLogon, VarArrayOf({OleVariant(SysDateToStr(lastLogin))}));
+  return text + ShellMsg(SFirstLogin);
+}

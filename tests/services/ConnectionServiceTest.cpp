@@ -1,0 +1,403 @@
+// The connection service on a plan database of the embedded server: logons
+// through the real logon dialog (driven by the modal hook) and with values,
+// the user's rights, disconnecting, and the server's events.
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <functional>
+
+#include "orvane/server/Server.h"
+#include "platform/registry/Registry.h"
+#include "platform/vcl/Clock.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/ListCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "services/connection/OVConnectionService_CO.h"
+#include "services/connection/OVLogonForm_FRM.h"
+#include "services/connection/OVReconnectForm_FRM.h"
+#include "tests/services/EventLogHostDoubles.h"
+
+namespace {
+const QString G = QStringLiteral("{D680DD1A-3AA8-11D3-9A86-0004AC9682E7}");
+
+// admin: an administrator without a BOUser row; boss: an administrator
+// denied G; planner: default full access, G read-only in the plan and
+// denied in scenarios, a code with only a scenario row; Planner2 and
+// planner2: case variants.
+const char* const kUsersPlan = R"(SYSUser id=1 name="admin" isAdmin=true
+BOUser id=2 name="planner" defaultAccess=1
+BOUser id=3 name="viewer" defaultAccess=2
+BOUser id=4 name="boss" isAdmin=true defaultAccess=3
+BOUser id=5 name="Twin" defaultAccess=1
+BOUser id=6 name="twin" defaultAccess=2
+BOAccessRight id=10 userP=2 code="{D680DD1A-3AA8-11D3-9A86-0004AC9682E7}" access=2
+BOAccessRight id=11 userP=2 code="S{D680DD1A-3AA8-11D3-9A86-0004AC9682E7}" access=3
+BOAccessRight id=12 userP=2 code="SONLY" access=2
+BOAccessRight id=13 userP=4 code="{D680DD1A-3AA8-11D3-9A86-0004AC9682E7}" access=3
+)";
+
+const QString kPassword = QStringLiteral("Pl4n-Test");
+
+struct TLogonAttempt {
+  QString user;
+  QString password;
+};
+}  // namespace
+
+class ConnectionServiceTest : public ServiceFixture {
+ protected:
+  void SetUp() override {
+    ServiceFixture::SetUp();
+    ASSERT_TRUE(m_dataDir.isValid());
+    qputenv("ORVANE_DATA_DIR", QFile::encodeName(m_dataDir.filePath(QStringLiteral("databases"))));
+    orvane::EmbeddedServer::Instance().Start();
+    ASSERT_NO_FATAL_FAILURE(CreatePlan());
+    Host = std::make_unique<TMainWindowHost>(*Manager);
+    Service = Init(new TOVConnectionService);
+    Hook = std::make_unique<TModalDialogHookScope>([this](const TModalDialog& dialog) { return Answer(dialog); });
+  }
+  void TearDown() override {
+    Hook.reset();
+    if (Service && Service->Get_Connected()) Service->Disconnect();
+    Service = nullptr;
+    ServiceFixture::TearDown();
+    Host.reset();
+    if (!orvane::EmbeddedServer::Instance().Running()) orvane::EmbeddedServer::Instance().Start();
+    QCoreApplication::sendPostedEvents();
+  }
+
+  void CreatePlan() {
+    QFile file(m_dataDir.filePath(QStringLiteral("users.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kUsersPlan);
+    file.close();
+    orvane::Passwords passwords;
+    for (const char* user : {"admin", "planner", "viewer", "boss", "Twin", "twin"})
+      passwords.push_back({QString::fromLatin1(user), kPassword});
+    QString error;
+    ASSERT_EQ(orvane::EmbeddedServer::Instance().CreateDatabaseFromText(
+                  QStringLiteral("Orvane"), QStringLiteral("2_008"), QStringLiteral("plan01"), file.fileName(),
+                  passwords, &error),
+              0)
+        << error.toStdString();
+  }
+
+  // A dialog's text with the platform's breaks, as the service wrote it.
+  static QString Shown(const TModalDialog& dialog) { return QString(dialog.Text).replace(QLatin1Char('\n'), QLatin1Char('\r')); }
+
+  // Logon dialogs take the next attempt (on the local server, database
+  // plan01) or are cancelled; other dialogs are recorded and answered OK.
+  int Answer(const TModalDialog& dialog) {
+    if (auto* logon = dynamic_cast<TOVLogonForm*>(dialog.Window)) {
+      ++LogonShown;
+      FirstShowOK.push_back(logon->OKAvailable());
+      if (Attempts.empty()) {
+        logon->OVModalButtonBarModalButtonClick(ovmbCancel);
+        return mrNone;
+      }
+      const TLogonAttempt attempt = Attempts.front();
+      Attempts.erase(Attempts.begin());
+      logon->HostNameEdit->SetText(QString());
+      logon->LookUpServer();
+      logon->DatabaseNameComboBox->SetText(QStringLiteral("plan01"));
+      logon->UserNameEdit->SetText(attempt.user);
+      logon->UserPasswordEdit->SetText(attempt.password);
+      logon->OVModalButtonBarModalButtonClick(ovmbOk);
+      return mrNone;
+    }
+    if (OnDialog) return OnDialog(dialog);
+    Dialogs << Shown(dialog);
+    return mrOk;
+  }
+
+  void ConnectWithDialog(std::vector<TLogonAttempt> attempts) {
+    Attempts = std::move(attempts);
+    Service->Connect(QStringLiteral("OrvaneOS20"), QStringLiteral("Orvane"), QStringLiteral("2_008"));
+  }
+  void ConnectWith(const QString& user, const QString& password = kPassword) {
+    Service->ConnectWith(QString(), QStringLiteral("OrvaneOS20"), QStringLiteral("Orvane"), QStringLiteral("2_008"),
+                         QStringLiteral("plan01"), user, password);
+  }
+  // A server event as the server proxy raises it.
+  void RaiseServerEvent(bool lost, int32_t type, int32_t code, const OleVariant& values) {
+    OleVariant params = VarArrayOf({OleVariant(lost), OleVariant(type), OleVariant(code), values});
+    static_cast<IOVProxyEventHandler*>(Service)->ProxyEvent(nullptr, COVProxyEventAPIEvent, params);
+  }
+  std::vector<std::pair<int32_t, QString>>& Logged() { return Manager->Doubles->Logged; }
+
+  std::unique_ptr<TMainWindowHost> Host;
+  TOVConnectionService* Service = nullptr;  // held by the manager
+  std::unique_ptr<TModalDialogHookScope> Hook;
+  std::vector<TLogonAttempt> Attempts;
+  std::function<int(const TModalDialog&)> OnDialog;
+  int LogonShown = 0;
+  std::vector<bool> FirstShowOK;
+
+ private:
+  QTemporaryDir m_dataDir;
+};
+
+TEST_F(ConnectionServiceTest, FailedAttemptsKeepTheProxiesAndCancelReleasesThem) {
+  std::vector<IOVProxy*> proxies;
+  OnDialog = [&](const TModalDialog& dialog) {
+    Dialogs << Shown(dialog);
+    const std::vector<IOVProxy*> now{Service->Server.get(), Service->Schema.get(), Service->Database.get(),
+                                     Service->Session.get()};
+    if (proxies.empty()) proxies = now;
+    EXPECT_EQ(now, proxies);
+    return int(mrOk);
+  };
+  ConnectWithDialog({{QStringLiteral("planner"), QStringLiteral("wrong")},
+                     {QStringLiteral("nobody"), kPassword},
+                     {QStringLiteral("planner"), QStringLiteral("wrong again")}});
+  EXPECT_EQ(LogonShown, 4);
+  // The first start: OK unavailable until a host that answers is entered.
+  EXPECT_FALSE(FirstShowOK.front());
+  EXPECT_EQ(Dialogs, QStringList({QStringLiteral("Connection Server Error:\r\rInvalid password."),
+                                  QStringLiteral("Connection Server Error:\r\rUser name not found."),
+                                  QStringLiteral("Connection Server Error:\r\rInvalid password.")}));
+  EXPECT_EQ(Service->Get_Session(), nullptr);
+  EXPECT_EQ(Service->Server, nullptr);
+  EXPECT_FALSE(Service->Get_Connected());
+}
+
+TEST_F(ConnectionServiceTest, ALogonReadsTheUserAndTheRights) {
+  ConnectWithDialog({{QStringLiteral("planner"), kPassword}});
+  ASSERT_TRUE(Service->Get_Connected());
+  EXPECT_EQ(Service->Get_UserName(), QStringLiteral("planner"));
+  EXPECT_EQ(Service->Get_UserID(), 2);
+  EXPECT_FALSE(Service->Get_IsAdmin());
+  EXPECT_EQ(Service->Get_LastLogin(), 0);
+  EXPECT_GT(Service->Get_LoginTime(), 0);
+  EXPECT_EQ(Service->DefaultAccess(), 0);
+  EXPECT_EQ(Service->GetAccess(G, true), 1);
+  EXPECT_EQ(Service->GetAccess(G, false), 2);
+  EXPECT_EQ(Service->GetAccess(QStringLiteral("ONLY"), true), 0);
+  EXPECT_EQ(Service->GetAccess(QStringLiteral("ONLY"), false), 1);
+  // Codes compare exactly.
+  EXPECT_EQ(Service->GetAccess(G.toLower(), true), 0);
+  EXPECT_TRUE(Dialogs.isEmpty()) << Dialogs.join(QLatin1Char('|')).toStdString();
+
+  // The user and host are kept for the next dialog, never the password.
+  QStringList stored;
+  std::function<void(const QString&)> walk = [&](const QString& key) {
+    TRegistry r;
+    if (!r.OpenKeyReadOnly(key)) return;
+    for (const QString& value : r.GetValueNames()) stored << value + QLatin1Char('=') + r.ReadString(value);
+    for (const QString& sub : r.GetKeyNames()) walk(key + QLatin1Char('\\') + sub);
+  };
+  walk(QStringLiteral("\\Software"));
+  EXPECT_TRUE(stored.contains(QStringLiteral("User_UserName=w_planner"))) << stored.join(u'|').toStdString();
+  EXPECT_TRUE(stored.contains(QStringLiteral("User_HostName=w_"))) << stored.join(u'|').toStdString();
+  EXPECT_FALSE(stored.join(u'|').contains(kPassword));
+}
+
+TEST_F(ConnectionServiceTest, AnAdministratorHasFullAccessWhateverTheRows) {
+  ConnectWith(QStringLiteral("boss"));
+  ASSERT_TRUE(Service->Get_Connected());
+  EXPECT_TRUE(Service->Get_IsAdmin());
+  EXPECT_EQ(Service->GetAccess(G, true), 0);
+  EXPECT_EQ(Service->GetAccess(G, false), 0);
+  EXPECT_EQ(Service->GetAccess(QStringLiteral("anything"), true), 0);
+}
+
+TEST_F(ConnectionServiceTest, AUserWithoutBOUserRowIsRefusedAndTheValuesAreNotRetried) {
+  ConnectWith(QStringLiteral("admin"));
+  EXPECT_EQ(Dialogs, QStringList({QStringLiteral("Your access rights are not set properly. Report the following "
+                                                 "error to the system administrator:\r\rUser name not found.")}));
+  EXPECT_EQ(LogonShown, 0);
+  EXPECT_EQ(Service->Get_UserID(), COVAPIInvalidRecordID);
+  EXPECT_EQ(Service->Get_UserName(), QString());
+  // The proxies of the failed attempt stay; a second logon is refused.
+  ASSERT_NE(Service->Server, nullptr);
+  Dialogs.clear();
+  ConnectWith(QStringLiteral("planner"));
+  EXPECT_EQ(Dialogs, QStringList({QStringLiteral("Connection Server Error:\r\rThe client application is already "
+                                                 "connected to the application server.")}));
+}
+
+TEST_F(ConnectionServiceTest, AnExactNameWinsOverACaseVariantAndDisconnectForgetsTheUser) {
+  ConnectWith(QStringLiteral("twin"));
+  ASSERT_TRUE(Service->Get_Connected());
+  EXPECT_EQ(Service->Get_UserID(), 6);
+  EXPECT_EQ(Service->DefaultAccess(), 1);
+  Service->Disconnect();
+  ASSERT_FALSE(Service->Get_Connected());
+  EXPECT_EQ(Service->Get_UserID(), COVAPIInvalidRecordID);
+  EXPECT_EQ(Service->Get_LoginTime(), 0);
+}
+
+TEST_F(ConnectionServiceTest, AClassOfUsersTheSchemaDoesNotKnowGivesFullAccess) {
+  Service->DataModule().BOUserTable->SetTableName(QStringLiteral("NoSuchUserClass"));
+  ConnectWith(QStringLiteral("viewer"));
+  ASSERT_TRUE(Service->Get_Connected());
+  EXPECT_EQ(Service->DefaultAccess(), 0);
+  EXPECT_EQ(Service->GetAccess(G, true), 0);
+}
+
+TEST_F(ConnectionServiceTest, DisconnectWithoutConnectionOrWithDependentsIsRefused) {
+  Service->Disconnect();
+  EXPECT_EQ(Dialogs, QStringList({QStringLiteral("Connection Server Error:\r\rThe client application is not "
+                                                 "currently connected to the application server.")}));
+  ConnectWith(QStringLiteral("planner"));
+  ASSERT_TRUE(Service->Get_Connected());
+  ComPtr<TOVTransactionInterface> user(new TOVTransactionInterface);
+  user->Set_ParentTransaction(Service->Get_Session()->Get_RootTransaction().get());
+  user->Connect();
+  Dialogs.clear();
+  Service->Disconnect();
+  EXPECT_EQ(Dialogs, QStringList({QStringLiteral("Connection Server Error:\r\rCannot disconnect from application "
+                                                 "server when datasets are active.")}));
+  EXPECT_TRUE(Service->Get_Connected());
+  user->Disconnect();
+  user->Set_ParentTransaction(nullptr);
+}
+
+TEST_F(ConnectionServiceTest, ServerEventsBecomeMessagesInTheEventLog) {
+  struct TCase {
+    int32_t type, code;
+    OleVariant values;
+    QString message;
+  };
+  const TCase cases[] = {
+      {ovapievServerEvent, 114, VarArrayOf({OleVariant(QStringLiteral("300")), OleVariant(QStringLiteral("0"))}),
+       QStringLiteral("If all work sessions are closed, the server will shutdown in ")},
+      {ovapievServerEvent, 114, VarArrayOf({OleVariant(QStringLiteral("300")), OleVariant(QStringLiteral("1"))}),
+       QStringLiteral("The server will shutdown in ")},
+      {ovapievServerEvent, 114, VarArrayOf({OleVariant(COVAPIInfiniteDuration), OleVariant(QStringLiteral("1"))}),
+       QStringLiteral("The server will shutdown as soon as all work sessions are closed.")},
+      {ovapievServerEvent, 150, VarArrayOf({OleVariant(QStringLiteral("a")), OleVariant(7)}),
+       QStringLiteral("Received server event #150 with 2 parameters.\nParameters list:\n  + a\n  + 7")},
+      {ovapievServerEvent, 151, OleVariant::Null(), QStringLiteral("Received server event #151 with 0 parameters.")},
+      {ovapievUnknown, 0, OleVariant::Null(), QStringLiteral("Unknown server event received.")},
+      {ovapievSystemException, 3, OleVariant::Null(),
+       QStringLiteral("Communication failure with the server (CORBA system exception).")},
+  };
+  for (const TCase& c : cases) {
+    Logged().clear();
+    RaiseServerEvent(false, c.type, c.code, c.values);
+    ASSERT_EQ(Logged().size(), 1u) << c.message.toStdString();
+    EXPECT_EQ(Logged()[0].first, 4);
+    EXPECT_TRUE(Logged()[0].second.startsWith(c.message)) << Logged()[0].second.toStdString();
+  }
+  // The shut-down texts carry the delay as a duration.
+  Logged().clear();
+  RaiseServerEvent(false, ovapievServerEvent, 114,
+                   VarArrayOf({OleVariant(QStringLiteral("300")), OleVariant(QStringLiteral("0"))}));
+  EXPECT_NE(Logged().at(0).second, QStringLiteral("If all work sessions are closed, the server will shutdown in ."));
+  // 112 makes no message; nothing is logged while logging is off.
+  Logged().clear();
+  RaiseServerEvent(false, ovapievServerEvent, 112, OleVariant::Null());
+  Service->LogServerEvents = false;
+  RaiseServerEvent(false, ovapievServerEvent, 150, OleVariant::Null());
+  EXPECT_TRUE(Logged().empty());
+}
+
+TEST_F(ConnectionServiceTest, AServerShutDownEndsTheApplication) {
+  RaiseServerEvent(false, ovapievServerEvent, 105, OleVariant::Null());
+  EXPECT_EQ(Host->Browser->Kills, 1);
+  EXPECT_EQ(Dialogs, QStringList({QStringLiteral(
+                         "The server has shut down. The application will now close and all unsaved changes will be "
+                         "lost.")}));
+}
+
+TEST_F(ConnectionServiceTest, ALostConnectionWithNobodyLoggedOnOpensNoDialog) {
+  bool reconnectShown = false;
+  OnDialog = [&](const TModalDialog& dialog) {
+    reconnectShown |= dynamic_cast<TOVReconnectForm*>(dialog.Window) != nullptr;
+    return int(mrOk);
+  };
+  RaiseServerEvent(true, ovapievCommunicationFailure, 0, OleVariant::Null());
+  EXPECT_FALSE(reconnectShown);
+  EXPECT_TRUE(Logged().empty());
+}
+
+TEST_F(ConnectionServiceTest, ALostConnectionOpensTheReconnectDialogOnceAndCancelEndsTheApplication) {
+  ConnectWith(QStringLiteral("planner"));
+  ASSERT_TRUE(Service->Get_Connected());
+  int reconnectShown = 0;
+  QString details;
+  OnDialog = [&](const TModalDialog& dialog) {
+    if (auto* form = dynamic_cast<TOVReconnectForm*>(dialog.Window)) {
+      ++reconnectShown;
+      details = form->DetailsRichEdit->toPlainText();
+      EXPECT_TRUE(Service->Reconnecting());
+      // A second loss meanwhile opens no second dialog.
+      RaiseServerEvent(true, ovapievCommunicationFailure, 0, OleVariant::Null());
+      form->SetModalResult(mrCancel);
+      return int(mrNone);
+    }
+    return int(mrOk);
+  };
+  RaiseServerEvent(true, ovapievCommunicationFailure, 0, OleVariant::Null());
+  EXPECT_EQ(reconnectShown, 1);
+  EXPECT_EQ(details, QStringLiteral("Communication failure with the server."));
+  EXPECT_FALSE(Service->Reconnecting());
+  EXPECT_EQ(Host->Browser->Kills, 1);
+}
+
+TEST_F(ConnectionServiceTest, TheReconnectDialogCountsDownAndConnectsOnceTheServerIsBack) {
+  ConnectWith(QStringLiteral("planner"));
+  ASSERT_TRUE(Service->Get_Connected());
+  TDrivenClockScope clock;
+  int reconnectShown = 0;
+  int questions = 0;
+  OnDialog = [&](const TModalDialog& dialog) {
+    auto* form = dynamic_cast<TOVReconnectForm*>(dialog.Window);
+    if (!form) {
+      // Cancelling asks first; No keeps the dialog.
+      ++questions;
+      EXPECT_TRUE(dialog.Text.startsWith(QStringLiteral("Are you sure you want to cancel the reconnection")))
+          << dialog.Text.toStdString();
+      return int(mrNo);
+    }
+    ++reconnectShown;
+    // The hook answers in place of the show: what follows the show runs here.
+    form->AfterFormIsVisible();
+    const auto countdown = [&] { return form->ReconnectCountdownMessage->Caption(); };
+    EXPECT_EQ(form->ReconnectGeneralMessage->Caption(), QStringLiteral("Lost connection with server."));
+    EXPECT_EQ(countdown(), QStringLiteral("Will attempt to reconnect in 30 s..."));
+    clock.Step(1000);
+    EXPECT_EQ(countdown(), QStringLiteral("Will attempt to reconnect in 29 s..."));
+    // An attempt that finds no server fails and the count starts again (the embedded
+    // server's library connects whether it runs or not: the dialog is given no server).
+    const ComPtr<IOVServer> server = form->Server;
+    form->Server = nullptr;
+    clock.Step(28000);
+    EXPECT_EQ(countdown(), QStringLiteral("Will attempt to reconnect in 1 s..."));
+    clock.Step(1000);
+    EXPECT_EQ(countdown(), QStringLiteral("Will attempt to reconnect in 30 s..."));
+    EXPECT_TRUE(form->ReconnectTimer->Enabled());
+    form->CancelButton->click();
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(form->ModalResultCode, 0);
+    // Wait stops the count.
+    form->WaitButton->click();
+    clock.Step(60000);
+    EXPECT_EQ(countdown(), QStringLiteral("Will attempt to reconnect in 30 s..."));
+    EXPECT_FALSE(form->ReconnectTimer->Enabled());
+    // The server stopped and started again: Connect closes the dialog with 0.
+    orvane::EmbeddedServer::Instance().Stop();
+    orvane::EmbeddedServer::Instance().Start();
+    form->Server = server;
+    form->ConnectButton->click();
+    EXPECT_EQ(form->ModalResultCode, 0);
+    EXPECT_FALSE(form->ReconnectTimer->Enabled());
+    return int(mrNone);
+  };
+  RaiseServerEvent(true, ovapievCommunicationFailure, 0, OleVariant::Null());
+  EXPECT_EQ(reconnectShown, 1);
+  EXPECT_EQ(Host->Browser->Kills, 0);
+  EXPECT_FALSE(Service->Reconnecting());
+}
+
+TEST_F(ConnectionServiceTest, ProxyTracesAndErrorLinesGoToTheirServices) {
+  OleVariant trace = VarArrayOf({OleVariant(int32_t(ovdbtelWarning)), OleVariant(QStringLiteral("a trace"))});
+  static_cast<IOVProxyEventHandler*>(Service)->ProxyEvent(nullptr, COVProxyEventTrace, trace);
+  OleVariant line = VarArrayOf({OleVariant(int32_t(ovdbtelFatal)), OleVariant(QStringLiteral("an error"))});
+  static_cast<IOVProxyEventHandler*>(Service)->ProxyEvent(nullptr, COVProxyEventErrorLine, line);
+  ASSERT_FALSE(Manager->Doubles->Traced.empty());
+  EXPECT_EQ(Manager->Doubles->Traced.front(), std::make_pair(3, QStringLiteral("a trace")));
+  ASSERT_FALSE(Logged().empty());
+  EXPECT_EQ(Logged().front(), std::make_pair(1, QStringLiteral("an error")));
+}

@@ -1,0 +1,347 @@
+// The object-server main window on a plan database of the embedded server,
+// with the broadcast and connection services: the logon at the first
+// show by switches, by the Auto Logon settings or by the dialog, the title
+// and the splash, verb access from the user's and the server's rights, class
+// ids and the layouts of scenarios at shut-down.
+
+#include <QtCore/QFile>
+#include <QtCore/QPointer>
+#include <QtWidgets/QPushButton>
+
+#include "data/OVAPI_UNT.h"
+#include "orvane/server/Server.h"
+#include "osframework/OVDataAppletForm_FRM.h"
+#include "platform/os/OVDataProtection_O.h"
+#include "platform/registry/Registry.h"
+#include "platform/vcl/StdCtrls.h"
+#include "shell/OVQuorvinBrowserForm_FRM.h"
+#include "shell/OVRegSemaphores_UNT.h"
+#include "tests/framework/ContainedFormDoubles.h"
+#include "tests/shell/ShellTestSupport.h"
+
+namespace {
+const QString kPassword = QStringLiteral("Pl4n-Test");
+const QString G = QStringLiteral("{D680DD1A-3AA8-11D3-9A86-0004AC9682E7}");
+
+// planner: G read-only in the plan, denied in scenarios; a verb H denied in the plan only.
+const char* const kPlan = R"(SYSUser id=1 name="admin" isAdmin=true
+BOUser id=2 name="planner" defaultAccess=1 lastLogin="2026-01-05T08:00:00Z"
+BOUser id=3 name="viewer" defaultAccess=1
+BOAccessRight id=10 userP=2 code="{D680DD1A-3AA8-11D3-9A86-0004AC9682E7}" access=2
+BOAccessRight id=11 userP=2 code="S{D680DD1A-3AA8-11D3-9A86-0004AC9682E7}" access=3
+BOAccessRight id=12 userP=2 code="{11111111-2222-3333-4444-555555555555}" access=3
+)";
+const QString H = QStringLiteral("{11111111-2222-3333-4444-555555555555}");
+
+}  // namespace
+
+// Named: the fixture holds it.
+namespace osbrowsertest {
+class TOSTestBrowserForm : public TOVQuorvinBrowserForm {
+  OV_CLASS(TOSTestBrowserForm, TOVQuorvinBrowserForm)
+ public:
+  using TOVQuorvinBrowserForm::TOVQuorvinBrowserForm;
+  static inline QStringList Arguments;
+  int Terminated = 0;
+
+ protected:
+  QStringList CommandLineArguments() override { return Arguments; }
+  void TerminateApplication() override { ++Terminated; }
+};
+}  // namespace osbrowsertest
+using osbrowsertest::TOSTestBrowserForm;
+
+namespace {
+const TFormResourceRegistration osTestBrowserResource(TOSTestBrowserForm::StaticClass(), [](TComponent&) {});
+
+// Form classes of verbs, each needing something of the server.
+template <int N>
+class TNeedsApplet : public TOVDataAppletForm {
+  OV_CLASS(TNeedsApplet, TOVDataAppletForm)
+ public:
+  using TOVDataAppletForm::TOVDataAppletForm;
+  static inline std::function<void(TOVRequiredClassesList&)> Classes;
+  static inline std::function<void(TOVRequiredServicesList&)> Services;
+  static inline std::function<void(TOVRequiredFieldsList&)> Fields;
+  static inline OleVariant PlanAnswer;
+  static inline int32_t PlanMessage = 0;
+  static void RequiredClasses(TOVRequiredClassesList& list) {
+    if (Classes) Classes(list);
+  }
+  static void RequiredServices(TOVRequiredServicesList& list) {
+    if (Services) Services(list);
+  }
+  static void RequiredFields(TOVRequiredFieldsList& list) {
+    if (Fields) Fields(list);
+  }
+  static OleVariant GetClassInfos(const QString& key, const OleVariant& actualPlan, int32_t& messageID) {
+    if (key != QStringLiteral("{FF9E82C1-903F-11D2-9BD5-00805F4955AC}")) return {};
+    messageID = PlanMessage;
+    return PlanAnswer;
+  }
+};
+using TNeedsAppletA = TNeedsApplet<0>;
+const TOVDataAppletClassRegistration<TNeedsAppletA> needsAppletOperations;
+}  // namespace
+
+class OSBrowserFormTest : public ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    ASSERT_TRUE(m_dataDir.isValid());
+    qputenv("ORVANE_DATA_DIR", QFile::encodeName(m_dataDir.filePath(QStringLiteral("databases"))));
+    orvane::EmbeddedServer::Instance().Start();
+    ASSERT_NO_FATAL_FAILURE(CreatePlan());
+    using TDllRegisterServer = HRESULT (*)();
+    for (const char* module : {OV_BROADCAST_SERVICE_MODULE, OV_CONNECTION_SERVICE_MODULE})
+      ASSERT_EQ(reinterpret_cast<TDllRegisterServer>(LoadComModuleEntry(QString::fromUtf8(module), "DllRegisterServer"))(),
+                S_OK);
+    WriteClientValues(HKEY_LOCAL_MACHINE, QStringLiteral("\\Services"),
+                      {{QStringLiteral("Service_1"), QStringLiteral("OVBroadcastService.OVBroadcastService20")},
+                       {QStringLiteral("Service_2"), QStringLiteral("OVConnectionService.OVConnectionService20")}});
+    WriteClientValues(HKEY_LOCAL_MACHINE, QStringLiteral("\\PlugIns"), {});
+    WriteClientValues(HKEY_CURRENT_USER, QStringLiteral("\\Preferences"),
+                      {{QStringLiteral("Pref Initialized"), QStringLiteral("1")}});
+    TOSTestBrowserForm::Arguments = {QStringLiteral("OVQuorvin")};
+    qunsetenv(UserPasswordVariable);
+  }
+  void TearDown() override {
+    if (browser) {
+      browser->Close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      if (browser) browser->Free();
+    }
+    qunsetenv(UserPasswordVariable);
+    ShellFixture::TearDown();
+    if (!orvane::EmbeddedServer::Instance().Running()) orvane::EmbeddedServer::Instance().Start();
+    QCoreApplication::sendPostedEvents();
+  }
+  void CreatePlan() {
+    QFile file(m_dataDir.filePath(QStringLiteral("plan.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kPlan);
+    file.close();
+    QString error;
+    ASSERT_EQ(orvane::EmbeddedServer::Instance().CreateDatabaseFromText(
+                  QStringLiteral("Orvane"), QStringLiteral("2_008"), QStringLiteral("plan01"), file.fileName(),
+                  {{QStringLiteral("admin"), kPassword}, {QStringLiteral("planner"), kPassword},
+                   {QStringLiteral("viewer"), kPassword}},
+                  &error),
+              0)
+        << error.toStdString();
+  }
+  void Start(const QStringList& arguments) {
+    TOSTestBrowserForm::Arguments = QStringList{QStringLiteral("OVQuorvin")} + arguments;
+    browser = TOVForm::Create<TOSTestBrowserForm>(nullptr);
+    browser->Show();
+    QCoreApplication::processEvents();
+  }
+  ComPtr<IOVConnectionService> Connection() { return browser->ConnectionService(); }
+  QStringList LogonSwitches(const QString& autoLogon = QStringLiteral("/Autologon")) {
+    return {autoLogon, QStringLiteral("/HostName:"), QStringLiteral("/DatabaseName:plan01"),
+            QStringLiteral("/UserName:planner"), QStringLiteral("/UserPassword:")};
+  }
+
+  QPointer<TOSTestBrowserForm> browser;
+
+ private:
+  QTemporaryDir m_dataDir;
+};
+
+TEST_F(OSBrowserFormTest, TheLogonSwitchesWorkInAnyCaseWithAnEmptyHostAndThePasswordFromTheEnvironment) {
+  qputenv(UserPasswordVariable, kPassword.toUtf8());
+  Start(LogonSwitches(QStringLiteral("/AUTOLOGON")));
+  ASSERT_TRUE(Connection()->Get_Connected()) << Dialogs.join(u'|').toStdString();
+  EXPECT_EQ(browser->Terminated, 0) << Dialogs.join(u'|').toStdString();
+  EXPECT_EQ(browser->Caption(), QStringLiteral("Fennmoor Quorvin 2.0.3 : planner (plan01)"));
+  EXPECT_EQ(browser->GetClassID(OleVariant(QStringLiteral("BOSite"))), 40);
+  EXPECT_EQ(browser->GetClassID(OleVariant(QStringLiteral("NoSuchClass"))), 0);
+  EXPECT_EQ(browser->GetClassID(OleVariant(12)), 12);
+  // The splash tells of the last logon.
+  ComPtr<IOVContainerForm> container = QueryTo<IOVContainerForm>(browser->GetFormControlerInterface());
+  QPointer<TOVLoadingAndWelcomeForm> splash = browser->GetLoadingFormClass(QStringLiteral("Welcome"), container.get());
+  EXPECT_TRUE(splash->GetWelcomeText().startsWith(QStringLiteral("Welcome to Fennmoor Quorvin 2.0.3!\r\rYour last logon was on ")))
+      << splash->GetWelcomeText().toStdString();
+  splash->Free();
+}
+
+TEST_F(OSBrowserFormTest, AMissingSwitchEndsTheStartWithItsMessage) {
+  Start({QStringLiteral("/autologon"), QStringLiteral("/HostName:")});
+  EXPECT_EQ(browser->Terminated, 1);
+  ASSERT_EQ(Dialogs.size(), 1);
+  EXPECT_TRUE(Dialogs[0].endsWith(WithQtLineBreaks(
+      QStringLiteral("\r\rMissing DATABASENAME command line parameter. Logon aborted..."))))
+      << Dialogs[0].toStdString();
+}
+
+TEST_F(OSBrowserFormTest, AutoLogonOnlyIfAutomatedShowsTheDialogWhenStartedByHand) {
+  WriteClientValues(HKEY_LOCAL_MACHINE, QStringLiteral("\\Auto Logon"),
+                    {{QStringLiteral("Enabled"), QStringLiteral("1")},
+                     {QStringLiteral("Only If Automated"), QStringLiteral("1")},
+                     {QStringLiteral("DatabaseName"), QStringLiteral("plan01")},
+                     {QStringLiteral("UserName"), QStringLiteral("planner")}});
+  int logonDialogs = 0;
+  Answer = [&](const TModalDialog& dialog) {
+    // The dialog comes from the service's module: found by its class name.
+    if (dialog.Window && dialog.Window->inherits("TOVCustomLogonForm")) {
+      ++logonDialogs;
+      for (QPushButton* button : dialog.Window->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Cancel")) button->click();
+      return int(mrNone);
+    }
+    return int(mrOk);
+  };
+  Start({});
+  EXPECT_EQ(logonDialogs, 1);
+  EXPECT_EQ(browser->Terminated, 1);
+  EXPECT_TRUE(Dialogs.last().endsWith(QStringLiteral("Logon aborted."))) << Dialogs.join(u'|').toStdString();
+}
+
+TEST_F(OSBrowserFormTest, TheDefaultProfileLogsTheDemosPlannerOnWithoutAStoredPassword) {
+  ASSERT_EQ(ImportRegistryFileOnce(QString::fromUtf8(OV_PROGRAM_REGISTRY_FILE)), TOVRegistryImport::Imported);
+  TRegistry machine;
+  machine.SetRootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(machine.OpenKeyReadOnly(ClientRegistryKey + QStringLiteral("\\Auto Logon")));
+  QStringList names = machine.GetValueNames();
+  names.sort();
+  EXPECT_EQ(names, QStringList({QStringLiteral("DatabaseName"), QStringLiteral("Enabled"), QStringLiteral("HostName"),
+                                QStringLiteral("UserName")}));
+  EXPECT_EQ(machine.ReadString(QStringLiteral("Enabled")), QStringLiteral("1"));
+  EXPECT_EQ(machine.ReadString(QStringLiteral("HostName")), QString());
+  EXPECT_EQ(machine.ReadString(QStringLiteral("DatabaseName")), QStringLiteral("demo"));
+  EXPECT_EQ(machine.ReadString(QStringLiteral("UserName")), QStringLiteral("planner"));
+}
+
+TEST_F(OSBrowserFormTest, AutoLogonOpensTheStoredPasswordWithTheMachinesKey) {
+  WriteClientValues(HKEY_LOCAL_MACHINE, QStringLiteral("\\Auto Logon"),
+                    {{QStringLiteral("Enabled"), QStringLiteral("1")},
+                     {QStringLiteral("HostName"), QString()},
+                     {QStringLiteral("DatabaseName"), QStringLiteral("plan01")},
+                     {QStringLiteral("UserName"), QStringLiteral("planner")},
+                     {QStringLiteral("UserPassword"),
+                      QString::fromLatin1(ProtectMachineData(kPassword.toUtf8()).toBase64())}});
+  Start({});
+  ASSERT_TRUE(Connection()->Get_Connected()) << Dialogs.join(u'|').toStdString();
+  EXPECT_TRUE(Dialogs.isEmpty()) << Dialogs.join(u'|').toStdString();
+  EXPECT_EQ(browser->Caption(), QStringLiteral("Fennmoor Quorvin 2.0.3 : planner (plan01)"));
+}
+
+TEST_F(OSBrowserFormTest, AStoredPasswordThatDoesNotOpenEndsTheStartUnconnected) {
+  QByteArray damaged = ProtectMachineData(kPassword.toUtf8());
+  damaged[damaged.size() - 1] = char(damaged[damaged.size() - 1] ^ 1);
+  const struct {
+    const char* name;
+    QString stored;
+    const char* reason;
+  } cases[] = {
+      {"damaged", QString::fromLatin1(damaged.toBase64()), "does not open with this machine's key"},
+      {"plain", kPassword, "not in base64"},
+      {"short", QStringLiteral("AAAA"), "too short"},
+  };
+  for (const auto& c : cases) {
+    WriteClientValues(HKEY_LOCAL_MACHINE, QStringLiteral("\\Auto Logon"),
+                      {{QStringLiteral("Enabled"), QStringLiteral("1")},
+                       {QStringLiteral("DatabaseName"), QStringLiteral("plan01")},
+                       {QStringLiteral("UserName"), QStringLiteral("planner")},
+                       {QStringLiteral("UserPassword"), c.stored}});
+    Dialogs.clear();
+    Start({});
+    EXPECT_FALSE(Connection() && Connection()->Get_Connected()) << c.name;
+    EXPECT_EQ(browser->Terminated, 1) << c.name;
+    ASSERT_FALSE(Dialogs.isEmpty()) << c.name;
+    EXPECT_TRUE(Dialogs.last().contains(QStringLiteral("The Auto Logon password cannot be used: "))) << c.name;
+    EXPECT_TRUE(Dialogs.last().contains(QLatin1String(c.reason))) << Dialogs.last().toStdString();
+    browser->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (browser) browser->Free();
+  }
+}
+
+TEST_F(OSBrowserFormTest, VerbRightsComeFromTheUserAndTheDocumentsPlan) {
+  qputenv(UserPasswordVariable, kPassword.toUtf8());
+  Start(LogonSwitches());
+  ASSERT_TRUE(Connection()->Get_Connected());
+  ComPtr<IOVPlugIn> plugIn(new TPlugInDouble);
+  const int32_t formClass = RegisterContainedFormClass(TOVContainedFormClass::Of<TNeedsAppletA>());
+  for (const QString& verb : {G, H}) static_cast<TPlugInDouble*>(plugIn.get())->AddVerb(verb, formClass);
+  auto check = [&](const QString& verb, int32_t right) {
+    QString reason;
+    browser->CheckVerbAccess(verb, nullptr, reason, plugIn.get(), right);
+    return right;
+  };
+  // H is denied in the plan: without a document it may run in none.
+  EXPECT_EQ(Connection()->GetAccess(H, true), 2);
+  EXPECT_EQ(check(H, 0), 2);
+  EXPECT_EQ(check(G, 0), 1);
+
+  struct TCase {
+    const char* name;
+    std::function<void()> arrange;
+    int32_t right;
+  };
+  using A = TNeedsAppletA;
+  const TCase cases[] = {
+      {"nothing needed", [] {}, 1},
+      {"a known class", [] { A::Classes = [](TOVRequiredClassesList& l) { l.Add(OleVariant(QStringLiteral("BOSite")), true, false); }; }, 1},
+      {"an unknown class", [] { A::Classes = [](TOVRequiredClassesList& l) { l.Add(OleVariant(QStringLiteral("NoSuchClass")), false, false); }; }, 2},
+      {"an unknown optional class", [] { A::Classes = [](TOVRequiredClassesList& l) { l.Add(OleVariant(QStringLiteral("NoSuchClass")), false, true); }; }, 1},
+      {"a known service", [] { A::Services = [](TOVRequiredServicesList& l) { l.Add(QStringLiteral("BR: Generate all buckets"), false); }; }, 1},
+      {"an unknown service", [] { A::Services = [](TOVRequiredServicesList& l) { l.Add(QStringLiteral("No such service"), false); }; }, 2},
+      {"an unknown optional service", [] { A::Services = [](TOVRequiredServicesList& l) { l.Add(QStringLiteral("No such service"), true); }; }, 1},
+      {"a known field and the id", [] { A::Fields = [](TOVRequiredFieldsList& l) { l.Add(OleVariant(QStringLiteral("BOSite")), QStringLiteral("code"), false); l.Add(OleVariant(40), QStringLiteral("id"), false); }; }, 1},
+      {"an unknown field", [] { A::Fields = [](TOVRequiredFieldsList& l) { l.Add(OleVariant(QStringLiteral("BOSite")), QStringLiteral("noSuchField"), false); }; }, 2},
+      {"not in the actual plan", [] { A::PlanAnswer = OleVariant(false); A::PlanMessage = 15805; }, 2},
+  };
+  for (const TCase& c : cases) {
+    A::Classes = nullptr;
+    A::Services = nullptr;
+    A::Fields = nullptr;
+    A::PlanAnswer = OleVariant();
+    A::PlanMessage = 0;
+    c.arrange();
+    QString reason;
+    int32_t right = 1;
+    browser->CheckVerbAccess(G, nullptr, reason, plugIn.get(), right);
+    EXPECT_EQ(right, c.right) << c.name;
+    if (A::PlanMessage) {
+      EXPECT_EQ(reason, QStringLiteral("This is your first login...")) << c.name;
+    }
+  }
+  A::PlanAnswer = OleVariant();
+  A::PlanMessage = 0;
+}
+
+TEST_F(OSBrowserFormTest, ShutDownDropsTheLayoutsOfGoneScenariosOnly) {
+  qputenv(UserPasswordVariable, kPassword.toUtf8());
+  Start(LogonSwitches());
+  ASSERT_TRUE(Connection()->Get_Connected());
+  const OAHandle root = Connection()->Get_Session()->Get_RootTransaction()->Get_Handle();
+  const OAHandle spring = OAStartTransaction(root, 0x100, u"Spring");
+  ASSERT_NE(spring, OA_NULL_HANDLE);
+  OAReleaseTransaction(spring);
+  const QString documents = ClientRegistryKey + QStringLiteral("\\Documents");
+  const std::pair<const char*, const char*> layouts[] = {
+      {"Plan", "(ACTUAL PLAN)"}, {"Gone", "Old scenario"}, {"Untitled", ""}, {"Spring", "spring"}};
+  for (const auto& [name, scenario] : layouts)
+    WriteClientValues(HKEY_CURRENT_USER, QStringLiteral("\\Documents\\") + QLatin1String(name),
+                      {{QStringLiteral("FirstContainedFormName"), QLatin1String(scenario)}});
+  browser->ShutDown();
+  TRegistry user;
+  ASSERT_TRUE(user.OpenKeyReadOnly(documents));
+  QStringList kept = user.GetKeyNames();
+  kept.sort();
+  EXPECT_EQ(kept, QStringList({QStringLiteral("Plan"), QStringLiteral("Spring"), QStringLiteral("Untitled")}));
+  EXPECT_FALSE(Connection()->Get_Connected());
+}
+
+TEST_F(OSBrowserFormTest, WithoutAnyScenarioNameEveryLayoutIsKept) {
+  // The names the database answers when they cannot be read look the same.
+  qputenv(UserPasswordVariable, kPassword.toUtf8());
+  Start(LogonSwitches());
+  ASSERT_TRUE(Connection()->Get_Connected());
+  WriteClientValues(HKEY_CURRENT_USER, QStringLiteral("\\Documents\\Gone"),
+                    {{QStringLiteral("FirstContainedFormName"), QStringLiteral("Old scenario")}});
+  browser->ShutDown();
+  TRegistry user;
+  EXPECT_TRUE(user.OpenKeyReadOnly(ClientRegistryKey + QStringLiteral("\\Documents\\Gone")));
+}

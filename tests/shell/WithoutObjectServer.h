@@ -1,0 +1,20 @@
+#pragma once
+// The product's main window for tests of the plain shell: it logs on to no
+// object server and gives verbs the rights the plain browser gives them.
+
+#include "shell/OVQuorvinBrowserForm_FRM.h"
+
+template <class Base = TOVQuorvinBrowserForm>
+class TWithoutObjectServer : public Base {
+ public:
+  using Base::Base;
+  bool Logon() override { return TOVBrowserForm::Logon(); }
+  void GetLastDocument(QString& name, bool& readOnly) override { TOVBrowserForm::GetLastDocument(name, readOnly); }
+  int32_t GetVerbDefaultAccessRight(const QString& verbGUID, IUnknown* document) override {
+    return TOVBrowserForm::GetVerbDefaultAccessRight(verbGUID, document);
+  }
+  void CheckVerbAccess(const QString& verbGUID, IUnknown* document, QString& reason, IOVPlugIn* plugIn,
+                       int32_t& right) override {
+    TOVBrowserForm::CheckVerbAccess(verbGUID, document, reason, plugIn, right);
+  }
+};
