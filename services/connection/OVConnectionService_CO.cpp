@@ -44,22 +44,25 @@ int32_t ConvertAccess(int32_t serverValue) {
 // ---- the user tables
 
 TOVConnectionServiceDataModule::TOVConnectionServiceDataModule()
-    : Transaction(new TOVTransactionInterface),
+    : Transaction(std::make_unique<TOVTransaction>()),
       SYSUserTable(std::make_unique<TOVTable>()),
       BOUserTable(std::make_unique<TOVTable>()),
       BOUserDataSource(std::make_unique<TDataSource>(nullptr)),
       BOAccessRightTable(std::make_unique<TOVTable>()) {
-  Transaction->Set_ReadOnly(true);
-  Transaction->Set_RestartOnErrors(false);
-  Transaction->Set_CanCommit(false);
+  Transaction->SetName(QStringLiteral("Transaction"));
+  Transaction->SetReadOnly(true);
+  Transaction->SetRestartOnErrors(false);
+  Transaction->SetCanCommit(false);
   SYSUserTable->SetName(QStringLiteral("SYSUserTable"));
   SYSUserTable->SetTableName(QStringLiteral("SYSUser"));
   SYSUserTable->SetIndexName(QStringLiteral("primaryPV"));
   SYSUserTable->SetReadOnly(true);
+  SYSUserTable->SetTransaction_(Transaction.get());
   BOUserTable->SetName(QStringLiteral("BOUserTable"));
   BOUserTable->SetTableName(QStringLiteral("BOUser"));
   BOUserTable->SetIndexName(QStringLiteral("primaryPV"));
   BOUserTable->SetReadOnly(true);
+  BOUserTable->SetTransaction_(Transaction.get());
   BOUserDataSource->SetDataSet(BOUserTable.get());
   BOAccessRightTable->SetName(QStringLiteral("BOAccessRightTable"));
   BOAccessRightTable->SetTableName(QStringLiteral("BOAccessRight"));
@@ -67,6 +70,7 @@ TOVConnectionServiceDataModule::TOVConnectionServiceDataModule()
   BOAccessRightTable->SetRecordCacheSize(10);
   BOAccessRightTable->SetMasterSource(BOUserDataSource.get());
   BOAccessRightTable->SetReadOnly(true);
+  BOAccessRightTable->SetTransaction_(Transaction.get());
 }
 
 TOVConnectionServiceDataModule::~TOVConnectionServiceDataModule() {
@@ -207,18 +211,17 @@ bool TOVCustomConnectionService::TryLogon() {
     return false;
   }
   TOVConnectionServiceDataModule& module = *m_dataModule;
-  const auto closeTables = qScopeGuard([&module] {
+  const ComPtr<IOVTransaction> transaction = module.Transaction->GetTransaction();
+  const auto closeTables = qScopeGuard([&module, &transaction] {
     module.BOAccessRightTable->Close();
     module.BOUserTable->Close();
     module.SYSUserTable->Close();
-    module.Transaction->Disconnect();
-    module.Transaction->Set_ParentTransaction(nullptr);
+    transaction->Disconnect();
+    transaction->Set_ParentTransaction(nullptr);
   });
-  module.Transaction->Set_ParentTransaction(Session->Get_RootTransaction().get());
-  module.Transaction->Connect();
-  if (!module.Transaction->Get_Connected()) throw Exception(Msg(SFatalErrorWhileConnecting));
-  for (TOVTable* table : {module.SYSUserTable.get(), module.BOUserTable.get(), module.BOAccessRightTable.get()})
-    table->SetTransaction(module.Transaction.get());
+  transaction->Set_ParentTransaction(Session->Get_RootTransaction().get());
+  transaction->Connect();
+  if (!transaction->Get_Connected()) throw Exception(Msg(SFatalErrorWhileConnecting));
 
   // An exact name wins; otherwise a single row differing only in case.
   TOVTable& users = *module.SYSUserTable;

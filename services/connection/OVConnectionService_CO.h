@@ -88,7 +88,7 @@ class TOVConnectionServiceDataModule {
   TOVConnectionServiceDataModule();
   ~TOVConnectionServiceDataModule();
 
-  ComPtr<TOVTransactionInterface> Transaction;
+  std::unique_ptr<TOVTransaction> Transaction;
   std::unique_ptr<TOVTable> SYSUserTable;
   std::unique_ptr<TOVTable> BOUserTable;
   std::unique_ptr<TDataSource> BOUserDataSource;
