@@ -537,6 +537,8 @@ TEST_F(ConnectionServiceTest, TheReconnectDialogCountsDownAndConnectsOnceTheServ
     form->AfterFormIsVisible();
     const auto countdown = [&] { return form->ReconnectCountdownMessage->Caption(); };
     EXPECT_EQ(form->ReconnectGeneralMessage->Caption(), QStringLiteral("Lost connection with server."));
+    // The computer searched for is a picture, not a character the fonts may lack.
+    EXPECT_FALSE(form->ReconnectAnimation->pixmap().isNull());
     EXPECT_EQ(countdown(), QStringLiteral("Will attempt to reconnect in 30 s..."));
     clock.Step(1000);
     EXPECT_EQ(countdown(), QStringLiteral("Will attempt to reconnect in 29 s..."));
