@@ -1,6 +1,7 @@
 #include "services/connection/OVReconnectForm_FRM.h"
 
 #include <QtGui/QTextDocument>
+#include <QtWidgets/QStyle>
 
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
 #include "foundation/OVResMsgsUtils_UNT.h"
@@ -89,8 +90,8 @@ void TOVReconnectForm::SetDetails(const QString& text) {
 
 void TOVReconnectForm::AfterFormIsVisible() {
   TOVModalForm::AfterFormIsVisible();
-  // The searched computer of the system's animation, as a still glyph.
-  ReconnectAnimation->SetCaption(QStringLiteral("\U0001F5A5"));
+  // The searched computer of the system's animation, as the style's still picture.
+  ReconnectAnimation->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
   ReconnectGeneralMessage->SetCaption(ReconnectText(SLostConnection));
   SetCountdown(CountdownStart);
   ReconnectTimer->SetEnabled(true);

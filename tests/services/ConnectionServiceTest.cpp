@@ -4,6 +4,10 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtTest/QTest>
 #include <functional>
 
 #include "orvane/server/Server.h"
@@ -91,6 +95,7 @@ class ConnectionServiceTest : public ServiceFixture {
     if (auto* logon = dynamic_cast<TOVLogonForm*>(dialog.Window)) {
       ++LogonShown;
       FirstShowOK.push_back(logon->OKAvailable());
+      if (OnLogonShown) OnLogonShown(*logon);
       if (Attempts.empty()) {
         logon->OVModalButtonBarModalButtonClick(ovmbCancel);
         return mrNone;
@@ -130,6 +135,8 @@ class ConnectionServiceTest : public ServiceFixture {
   std::unique_ptr<TModalDialogHookScope> Hook;
   std::vector<TLogonAttempt> Attempts;
   std::function<int(const TModalDialog&)> OnDialog;
+  // Looks at each logon dialog as it first shows, before it is answered.
+  std::function<void(TOVLogonForm&)> OnLogonShown;
   int LogonShown = 0;
   std::vector<bool> FirstShowOK;
 
@@ -159,6 +166,180 @@ TEST_F(ConnectionServiceTest, FailedAttemptsKeepTheProxiesAndCancelReleasesThem)
   EXPECT_EQ(Service->Get_Session(), nullptr);
   EXPECT_EQ(Service->Server, nullptr);
   EXPECT_FALSE(Service->Get_Connected());
+}
+
+namespace {
+QStringList ItemsOf(TComboBox* combo) {
+  QStringList items;
+  for (int n = 0; n < combo->Items().Count(); ++n) items << combo->Items().Strings(n);
+  return items;
+}
+
+// What a logon dialog shows as it opens.
+struct TLogonFirstShow {
+  QString user, host, password, selected;
+  bool ok = false, serverConnected = false, passwordFocused = false;
+  QStringList databases;
+
+  static TLogonFirstShow Of(TOVLogonForm& form) {
+    TLogonFirstShow shown;
+    shown.user = form.UserNameEdit->Text();
+    shown.host = form.HostNameEdit->Text();
+    shown.password = form.UserPasswordEdit->Text();
+    shown.selected = form.HostNameEdit->selectedText();
+    shown.ok = form.OKAvailable();
+    shown.serverConnected = form.LogonValues->Server->Get_Connected();
+    shown.passwordFocused = form.focusWidget() == form.UserPasswordEdit;
+    shown.databases = ItemsOf(form.DatabaseNameComboBox);
+    return shown;
+  }
+};
+
+// Holds keyboard modifiers as the application sees them until it goes (a
+// key event's modifiers become the application's).
+class TModifiersHeld {
+ public:
+  explicit TModifiersHeld(Qt::KeyboardModifiers modifiers) {
+    if (modifiers & Qt::ControlModifier) QTest::keyPress(&m_target, Qt::Key_Control, Qt::ControlModifier);
+    if (modifiers & Qt::ShiftModifier) QTest::keyPress(&m_target, Qt::Key_Shift, modifiers);
+  }
+  ~TModifiersHeld() {
+    QTest::keyRelease(&m_target, Qt::Key_Shift, QGuiApplication::keyboardModifiers() & ~Qt::ShiftModifier);
+    QTest::keyRelease(&m_target, Qt::Key_Control, Qt::NoModifier);
+  }
+
+ private:
+  QWidget m_target;
+};
+}  // namespace
+
+TEST_F(ConnectionServiceTest, TheFirstDialogShowsTheDefaultsAndLooksNothingUp) {
+  std::vector<TLogonFirstShow> shown;
+  OnLogonShown = [&](TOVLogonForm& form) { shown.push_back(TLogonFirstShow::Of(form)); };
+  ConnectWithDialog({});
+  ASSERT_EQ(shown.size(), 1u);
+  const TLogonFirstShow& first = shown.front();
+  EXPECT_EQ(first.user, QStringLiteral("Your login ID"));
+  EXPECT_EQ(first.host, QStringLiteral("Use blank for local server."));
+  // No lookup: the server was not asked, no box told of an unknown host.
+  EXPECT_FALSE(first.serverConnected);
+  EXPECT_TRUE(Dialogs.isEmpty()) << Dialogs.join(u'|').toStdString();
+  EXPECT_TRUE(first.databases.isEmpty());
+  EXPECT_FALSE(first.ok);
+  // The host edit's text is selected for typing over.
+  EXPECT_EQ(first.selected, first.host);
+  EXPECT_FALSE(first.passwordFocused);
+}
+
+TEST_F(ConnectionServiceTest, HoldingControlAndShiftAsTheDialogOpensChoosesTheLocalServer) {
+  struct TCase {
+    Qt::KeyboardModifiers held;
+    bool local;
+  };
+  // Each dialog saves its host as it closes: the local server's choice comes last.
+  const TCase cases[] = {{Qt::NoModifier, false},
+                         {Qt::ControlModifier, false},
+                         {Qt::ShiftModifier, false},
+                         {Qt::ControlModifier | Qt::ShiftModifier, true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.held.toInt());
+    std::vector<TLogonFirstShow> shown;
+    OnLogonShown = [&](TOVLogonForm& form) { shown.push_back(TLogonFirstShow::Of(form)); };
+    {
+      const TModifiersHeld held(c.held);
+      ASSERT_EQ(QGuiApplication::keyboardModifiers(), c.held);
+      ConnectWithDialog({});
+    }
+    ASSERT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
+    ASSERT_EQ(shown.size(), 1u);
+    const TLogonFirstShow& first = shown.front();
+    if (c.local) {
+      // The local server was looked up: its database is listed, OK available.
+      EXPECT_EQ(first.host, QString());
+      EXPECT_TRUE(first.serverConnected);
+      EXPECT_EQ(first.databases, QStringList({QStringLiteral("plan01")}));
+      EXPECT_TRUE(first.ok);
+      EXPECT_TRUE(first.passwordFocused);
+    } else {
+      EXPECT_EQ(first.host, QStringLiteral("Use blank for local server."));
+      EXPECT_FALSE(first.serverConnected);
+      EXPECT_FALSE(first.ok);
+    }
+  }
+  EXPECT_TRUE(Dialogs.isEmpty()) << Dialogs.join(u'|').toStdString();
+}
+
+TEST_F(ConnectionServiceTest, AHostWithoutDatabasesOpensTheAdvancedSettings) {
+  // A schema the server knows but holds no database of.
+  static const bool added = [] {
+    QFile builtin(QStringLiteral(":/orvane/schema/Orvane.json"));
+    if (!builtin.open(QIODevice::ReadOnly)) return false;
+    QJsonObject json = QJsonDocument::fromJson(builtin.readAll()).object();
+    json[QStringLiteral("name")] = QStringLiteral("Empty");
+    return orvane::EmbeddedServer::Instance().AddSchema(
+        orvane::Schema::FromJson(QJsonDocument(json).toJson(QJsonDocument::Compact)));
+  }();
+  ASSERT_TRUE(added);
+  QStringList advancedCaptions;
+  QStringList schemasOffered;
+  bool loggingWhileOpen = true;
+  OnDialog = [&](const TModalDialog& dialog) {
+    auto* advanced = dynamic_cast<TOVAdvancedLogonForm*>(dialog.Window);
+    if (!advanced) {
+      Dialogs << Shown(dialog);
+      return int(mrOk);
+    }
+    advancedCaptions << dialog.Caption;
+    loggingWhileOpen = Service->LogServerEvents;
+    schemasOffered = ItemsOf(advanced->SchemaNameComboBox);
+    EXPECT_EQ(advanced->ServerNameEdit->Text(), QStringLiteral("OrvaneOS20"));
+    EXPECT_EQ(advanced->SchemaNameComboBox->Text(), QStringLiteral("Empty"));
+    // The user picks the schema that has the plan.
+    advanced->SchemaNameComboBox->setFocus();
+    QTest::keyClick(advanced->SchemaNameComboBox, Qt::Key_Down);
+    EXPECT_EQ(advanced->SchemaNameComboBox->Text(), QStringLiteral("Orvane"));
+    advanced->SchemaVersionComboBox->SetText(QStringLiteral("2_008"));
+    advanced->ModalButtonBarModalButtonClick(ovmbOk);
+    return int(mrNone);
+  };
+  std::vector<TLogonFirstShow> afterLookUp;
+  Attempts = {{QStringLiteral("planner"), kPassword}};
+  OnLogonShown = [&](TOVLogonForm& form) {
+    form.HostNameEdit->SetText(QString());
+    form.LookUpServer();
+    afterLookUp.push_back(TLogonFirstShow::Of(form));
+  };
+  Service->Connect(QStringLiteral("OrvaneOS20"), QStringLiteral("Empty"), QStringLiteral("2_008"));
+  EXPECT_EQ(advancedCaptions, QStringList({QStringLiteral("Advanced Host Settings")}));
+  EXPECT_EQ(schemasOffered, QStringList({QStringLiteral("Empty"), QStringLiteral("Orvane")}));
+  EXPECT_FALSE(loggingWhileOpen);
+  EXPECT_TRUE(Service->LogServerEvents);
+  // The chosen schema's database came into the list and the logon went through.
+  ASSERT_EQ(afterLookUp.size(), 1u);
+  EXPECT_EQ(afterLookUp.front().databases, QStringList({QStringLiteral("plan01")}));
+  EXPECT_TRUE(afterLookUp.front().ok);
+  EXPECT_TRUE(Service->Get_Connected());
+  EXPECT_TRUE(Dialogs.isEmpty()) << Dialogs.join(u'|').toStdString();
+}
+
+TEST_F(ConnectionServiceTest, TheNextDialogOffersTheSavedUserAndHostButNoPassword) {
+  ConnectWithDialog({{QStringLiteral("planner"), kPassword}});
+  ASSERT_TRUE(Service->Get_Connected());
+  Service->Disconnect();
+  ASSERT_FALSE(Service->Get_Connected());
+  std::vector<TLogonFirstShow> shown;
+  OnLogonShown = [&](TOVLogonForm& form) { shown.push_back(TLogonFirstShow::Of(form)); };
+  ConnectWithDialog({});
+  ASSERT_EQ(shown.size(), 1u);
+  const TLogonFirstShow& next = shown.front();
+  EXPECT_EQ(next.user, QStringLiteral("planner"));
+  // The saved empty host is the local server, looked up at once.
+  EXPECT_EQ(next.host, QString());
+  EXPECT_EQ(next.databases, QStringList({QStringLiteral("plan01")}));
+  EXPECT_TRUE(next.ok);
+  EXPECT_EQ(next.password, QString());
+  EXPECT_TRUE(next.passwordFocused);
+  EXPECT_TRUE(Dialogs.isEmpty()) << Dialogs.join(u'|').toStdString();
 }
 
 TEST_F(ConnectionServiceTest, ALogonReadsTheUserAndTheRights) {
@@ -356,6 +537,8 @@ TEST_F(ConnectionServiceTest, TheReconnectDialogCountsDownAndConnectsOnceTheServ
     form->AfterFormIsVisible();
     const auto countdown = [&] { return form->ReconnectCountdownMessage->Caption(); };
     EXPECT_EQ(form->ReconnectGeneralMessage->Caption(), QStringLiteral("Lost connection with server."));
+    // The computer searched for is a picture, not a character the fonts may lack.
+    EXPECT_FALSE(form->ReconnectAnimation->pixmap().isNull());
     EXPECT_EQ(countdown(), QStringLiteral("Will attempt to reconnect in 30 s..."));
     clock.Step(1000);
     EXPECT_EQ(countdown(), QStringLiteral("Will attempt to reconnect in 29 s..."));
