@@ -43,14 +43,6 @@ constexpr int GamePanelWidth = 250;
 constexpr int STheTeam = 10301;
 
 template <class T>
-T* MakeControl(TComponent* owner, QWidget* parent, const QString& name, int left, int top, int width, int height) {
-  auto* control = new T(owner, parent);
-  control->SetName(name);
-  control->SetBounds(left, top, width, height);
-  return control;
-}
-
-template <class T>
 T* MakeCaptioned(TComponent* owner, QWidget* parent, const QString& name, const QString& caption, int left, int top,
                  int width, int height) {
   T* control = MakeControl<T>(owner, parent, name, left, top, width, height);

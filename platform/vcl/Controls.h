@@ -232,3 +232,19 @@ class TControlOf : public W, public TWinControl {
 
 // A plain container control (a panel without a frame).
 using TCustomControl = TControlOf<QWidget>;
+
+// A control of owner's, made in parent and named.
+template <class T>
+T* MakeControl(TComponent* owner, QWidget* parent, const QString& name) {
+  auto* control = new T(owner, parent);
+  control->SetName(name);
+  return control;
+}
+
+// The same, at the given bounds.
+template <class T>
+T* MakeControl(TComponent* owner, QWidget* parent, const QString& name, int left, int top, int width, int height) {
+  T* control = MakeControl<T>(owner, parent, name);
+  control->SetBounds(left, top, width, height);
+  return control;
+}

@@ -28,13 +28,6 @@ const TFormResourceRegistration appletToolFormResource(TOVAppletToolForm::Static
   static_cast<TOVAppletToolForm&>(instance).resize(200, 420);
 });
 
-template <class T>
-T* MakeControl(TComponent* owner, QWidget* parent, const QString& name) {
-  auto* control = new T(owner, parent);
-  control->SetName(name);
-  return control;
-}
-
 TMenuItem* MakeMenuItem(TPopupMenu* menu, const QString& name, const QString& caption,
                         std::function<void(TObject*)> click) {
   auto* item = new TMenuItem(menu->Owner());

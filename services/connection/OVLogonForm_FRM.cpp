@@ -27,22 +27,15 @@ const TFormResourceRegistration customLogonResource(TOVCustomLogonForm::StaticCl
 const TFormResourceRegistration logonResource(TOVLogonForm::StaticClass(), ClientSized(536, 308));
 const TFormResourceRegistration advancedLogonResource(TOVAdvancedLogonForm::StaticClass(), ClientSized(255, 240));
 
-template <class T>
-T* Make(TComponent* owner, QWidget* parent, const QString& name) {
-  auto* control = new T(owner, parent);
-  control->SetName(name);
-  return control;
-}
-
 TLabel* MakeLabel(TComponent* owner, QWidget* parent, const QString& name, const QString& caption, QWidget* buddy) {
-  auto* label = Make<TLabel>(owner, parent, name);
+  auto* label = MakeControl<TLabel>(owner, parent, name);
   label->SetCaption(caption);
   label->setBuddy(buddy);
   return label;
 }
 
 TComboBox* MakeList(TComponent* owner, QWidget* parent, const QString& name) {
-  auto* combo = Make<TComboBox>(owner, parent, name);
+  auto* combo = MakeControl<TComboBox>(owner, parent, name);
   combo->SetStyle(csDropDownList);
   return combo;
 }
@@ -95,16 +88,16 @@ TOVCustomLogonForm::TOVCustomLogonForm(const TOVLogonFormArgs& args)
     : TOVModalForm(TOVContainedFormArgs{args.Caption, args.Container, {}, 0, {}}), LogonValues(args.Values) {
   SetName(QStringLiteral("LogonForm"));
   SetBorderStyle(bsToolWindow);
-  HostNameEdit = Make<TEdit>(this, this, QStringLiteral("HostNameEdit"));
+  HostNameEdit = MakeControl<TEdit>(this, this, QStringLiteral("HostNameEdit"));
   HostNameEdit->OnChange = [this](TObject*) { HostNameEditChange(); };
   HostNameLabel = MakeLabel(this, this, QStringLiteral("HostNameLabel"), QStringLiteral("Host:"), HostNameEdit);
   DatabaseNameComboBox = MakeList(this, this, QStringLiteral("DatabaseNameComboBox"));
   DatabaseNameComboBox->installEventFilter(this);
   DatabaseNameLabel =
       MakeLabel(this, this, QStringLiteral("DatabaseNameLabel"), QStringLiteral("Database:"), DatabaseNameComboBox);
-  UserNameEdit = Make<TEdit>(this, this, QStringLiteral("UserNameEdit"));
+  UserNameEdit = MakeControl<TEdit>(this, this, QStringLiteral("UserNameEdit"));
   UserNameLabel = MakeLabel(this, this, QStringLiteral("UserNameLabel"), QStringLiteral("User:"), UserNameEdit);
-  UserPasswordEdit = Make<TEdit>(this, this, QStringLiteral("UserPasswordEdit"));
+  UserPasswordEdit = MakeControl<TEdit>(this, this, QStringLiteral("UserPasswordEdit"));
   UserPasswordEdit->setEchoMode(QLineEdit::Password);
   UserPasswordLabel =
       MakeLabel(this, this, QStringLiteral("UserPasswordLabel"), QStringLiteral("Password:"), UserPasswordEdit);
@@ -112,7 +105,7 @@ TOVCustomLogonForm::TOVCustomLogonForm(const TOVLogonFormArgs& args)
   setTabOrder(DatabaseNameComboBox, UserNameEdit);
   setTabOrder(UserNameEdit, UserPasswordEdit);
 
-  OVModalButtonBar = Make<TOVModalButtonBar>(this, this, QStringLiteral("OVModalButtonBar"));
+  OVModalButtonBar = MakeControl<TOVModalButtonBar>(this, this, QStringLiteral("OVModalButtonBar"));
   OVModalButtonBar->SetButtons({ovmbOk, ovmbCancel});
   OVModalButtonBar->OnModalButtonClick = [this](TObject*, TOVModalButton button) {
     OVModalButtonBarModalButtonClick(button);
@@ -302,16 +295,16 @@ TOVLogonForm::TOVLogonForm(const TOVLogonFormArgs& args) : TOVCustomLogonForm(ar
     LogonValues->SchemaVersion = args.SchemaVersion;
     LogonValues->Schema->Set_Version(args.SchemaVersion);
   }
-  AviPanel = Make<TRzPanel>(this, this, QStringLiteral("AviPanel"));
+  AviPanel = MakeControl<TRzPanel>(this, this, QStringLiteral("AviPanel"));
   AviPanel->SetCaption(QString());
   AviPanel->SetBounds(204, 10, 320, 240);
-  AviMissingImage = Make<TImage>(this, AviPanel, QStringLiteral("AviMissingImage"));
+  AviMissingImage = MakeControl<TImage>(this, AviPanel, QStringLiteral("AviMissingImage"));
   AviMissingImage->SetAlign(alClient);
   AviMissingImage->SetPicture(StillPicture(320, 240));
   AviMissingImage->hide();
-  AdvancedBtnPanel = Make<TRzPanel>(this, this, QStringLiteral("AdvancedBtnPanel"));
+  AdvancedBtnPanel = MakeControl<TRzPanel>(this, this, QStringLiteral("AdvancedBtnPanel"));
   AdvancedBtnPanel->SetCaption(QString());
-  AdvancedButton = Make<TSpeedButton>(this, AdvancedBtnPanel, QStringLiteral("AdvancedButton"));
+  AdvancedButton = MakeControl<TSpeedButton>(this, AdvancedBtnPanel, QStringLiteral("AdvancedButton"));
   AdvancedButton->setText(QStringLiteral("..."));
   AdvancedButton->SetAlign(alClient);
   AdvancedButton->SetHint(QStringLiteral("Advanced Host Settings"));
@@ -382,15 +375,15 @@ void TOVLogonForm::AdvancedButtonClick() {
 TOVAdvancedLogonForm::TOVAdvancedLogonForm(const TOVContainedFormArgs& args) : TOVModalForm(args) {
   SetName(QStringLiteral("AdvancedLogonForm"));
   SetBorderStyle(bsToolWindow);
-  ModalButtonBar = Make<TOVModalButtonBar>(this, this, QStringLiteral("ModalButtonBar"));
+  ModalButtonBar = MakeControl<TOVModalButtonBar>(this, this, QStringLiteral("ModalButtonBar"));
   ModalButtonBar->SetTopBorder(false);
   ModalButtonBar->SetButtons({ovmbOk, ovmbCancel});
   ModalButtonBar->OnModalButtonClick = [this](TObject*, TOVModalButton button) {
     ModalButtonBarModalButtonClick(button);
   };
-  ServerGroupBox = Make<TGroupBox>(this, this, QStringLiteral("ServerGroupBox"));
+  ServerGroupBox = MakeControl<TGroupBox>(this, this, QStringLiteral("ServerGroupBox"));
   ServerGroupBox->SetBounds(8, 4, 239, 184);
-  ServerNameEdit = Make<TEdit>(this, ServerGroupBox, QStringLiteral("ServerNameEdit"));
+  ServerNameEdit = MakeControl<TEdit>(this, ServerGroupBox, QStringLiteral("ServerNameEdit"));
   ServerNameEdit->OnChange = [this](TObject*) { ServerNameEditChange(); };
   ServerNameLabel =
       MakeLabel(this, ServerGroupBox, QStringLiteral("ServerNameLabel"), QStringLiteral("&Server Name:"), ServerNameEdit);

@@ -20,16 +20,8 @@ const TFormResourceRegistration reconnectResource(TOVReconnectForm::StaticClass(
 });
 constexpr int32_t CountdownStart = 30;
 
-template <class T>
-T* Make(TComponent* owner, QWidget* parent, const QString& name, int left, int top, int width, int height) {
-  auto* control = new T(owner, parent);
-  control->SetName(name);
-  control->SetBounds(left, top, width, height);
-  return control;
-}
-
 TLabel* MakeLabel(TComponent* owner, QWidget* parent, const QString& name, int left, int top, int width, int height) {
-  auto* label = Make<TLabel>(owner, parent, name, left, top, width, height);
+  auto* label = MakeControl<TLabel>(owner, parent, name, left, top, width, height);
   label->SetWordWrap(true);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   return label;
@@ -45,7 +37,7 @@ QString ReconnectText(int32_t id, const OleVariant& params = OleVariant()) {
 TOVReconnectForm::TOVReconnectForm(const TOVContainedFormArgs& args) : TOVModalForm(args) {
   SetName(QStringLiteral("ReconnectForm"));
   SetBorderStyle(bsToolWindow);
-  TopPanel = Make<TRzPanel>(this, this, QStringLiteral("TopPanel"), 0, 0, 294, 84);
+  TopPanel = MakeControl<TRzPanel>(this, this, QStringLiteral("TopPanel"), 0, 0, 294, 84);
   TopPanel->SetCaption(QString());
   TopPanel->SetAlign(alTop);
   ReconnectAnimation = MakeLabel(this, TopPanel, QStringLiteral("ReconnectAnimation"), 8, 8, 48, 48);
@@ -55,21 +47,21 @@ TOVReconnectForm::TOVReconnectForm(const TOVContainedFormArgs& args) : TOVModalF
   DetailsLabel = MakeLabel(this, TopPanel, QStringLiteral("DetailsLabel"), 8, 66, 100, 16);
   DetailsLabel->SetCaption(QStringLiteral("Details:"));
 
-  ButtonPanel = Make<TRzPanel>(this, this, QStringLiteral("ButtonPanel"), 0, 182, 294, 40);
+  ButtonPanel = MakeControl<TRzPanel>(this, this, QStringLiteral("ButtonPanel"), 0, 182, 294, 40);
   ButtonPanel->SetCaption(QString());
   ButtonPanel->SetAlign(alBottom);
-  WaitButton = Make<TButton>(this, ButtonPanel, QStringLiteral("WaitButton"), 44, 8, 75, 25);
+  WaitButton = MakeControl<TButton>(this, ButtonPanel, QStringLiteral("WaitButton"), 44, 8, 75, 25);
   WaitButton->SetCaption(QStringLiteral("Wait"));
   WaitButton->OnClick = [this](TObject*) { WaitButtonClick(); };
-  ConnectButton = Make<TButton>(this, ButtonPanel, QStringLiteral("ConnectButton"), 127, 8, 75, 25);
+  ConnectButton = MakeControl<TButton>(this, ButtonPanel, QStringLiteral("ConnectButton"), 127, 8, 75, 25);
   ConnectButton->SetCaption(QStringLiteral("Connect"));
   ConnectButton->OnClick = [this](TObject*) { ConnectButtonClick(); };
-  CancelButton = Make<TButton>(this, ButtonPanel, QStringLiteral("CancelButton"), 210, 8, 75, 25);
+  CancelButton = MakeControl<TButton>(this, ButtonPanel, QStringLiteral("CancelButton"), 210, 8, 75, 25);
   CancelButton->SetCaption(QStringLiteral("Cancel"));
   CancelButton->SetDefault(true);
   CancelButton->OnClick = [this](TObject*) { CancelButtonClick(); };
 
-  DetailsRichEdit = Make<TRichEdit>(this, this, QStringLiteral("DetailsRichEdit"), 0, 84, 294, 98);
+  DetailsRichEdit = MakeControl<TRichEdit>(this, this, QStringLiteral("DetailsRichEdit"), 0, 84, 294, 98);
   DetailsRichEdit->SetAlign(alClient);
   DetailsRichEdit->setReadOnly(true);
   DetailsRichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -17,6 +17,7 @@
 #include "pickers/OVEnumLookupDataSet_CMP.h"
 #include "pickers/OVParamOverrideDialog_CMP.h"
 #include "platform/vcl/ImgList.h"
+#include "tests/data/DemoDatabase.h"
 
 namespace {
 
@@ -43,18 +44,8 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   qputenv("ORVANE_DATA_DIR", QFile::encodeName(dir.filePath(QStringLiteral("databases"))));
   const QString password = QStringLiteral("Shot-Passw0rd");
-  QFile passwords(dir.filePath(QStringLiteral("demo-passwords")));
-  if (!passwords.open(QIODevice::WriteOnly)) return 1;
-  for (const char* user : {orvane::demo::kAdministrator, orvane::demo::kPlanner, orvane::demo::kViewer})
-    passwords.write(QByteArray(user) + '\t' + password.toUtf8() + '\n');
-  passwords.close();
-  orvane::demo::Options options;
-  options.database = QStringLiteral("demo");
-  options.passwordFile = passwords.fileName();
   QString error;
-  OAUseWideStrings(0);
-  const int32_t status = orvane::demo::CreateDemoDatabase(options, nullptr, &error);
-  OAUseWideStrings(1);
+  const int32_t status = MakeSmallDemo(QDir(dir.path()), password, &error);
   if (status != 0) {
     std::fprintf(stderr, "no demo database: %s\n", qPrintable(error));
     return 1;
