@@ -26,8 +26,8 @@ const QString G = QStringLiteral("{D680DD1A-3AA8-11D3-9A86-0004AC9682E7}");
 
 // admin: an administrator without a BOUser row; boss: an administrator
 // denied G; planner: default full access, G read-only in the plan and
-// denied in scenarios, a code with only a scenario row; Planner2 and
-// planner2: case variants.
+// denied in scenarios, a code with only a scenario row; Twin and twin:
+// case variants.
 const char* const kUsersPlan = R"(SYSUser id=1 name="admin" isAdmin=true
 BOUser id=2 name="planner" defaultAccess=1
 BOUser id=3 name="viewer" defaultAccess=2
