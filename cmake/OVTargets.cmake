@@ -5,12 +5,49 @@ set(OV_PCH_HEADERS
   <QtCore/QString> <QtCore/QList> <QtCore/QByteArray> <QtCore/QHash>
   <atomic> <functional> <memory> <mutex> <string> <vector> <variant>)
 
+# The precompiled headers are built once and shared: one for libraries, one
+# for programs and one for tests (a header of its own for each target would
+# cost a compile and a hundred megabytes per target). Each comes from a tiny
+# anchor target, made on first use; libraries and programs differ in their
+# position independent code, so they cannot share one.
+function(_ov_pch_anchor anchor)
+  if(TARGET ${anchor})
+    return()
+  endif()
+  if(anchor STREQUAL "ov_pch_library")
+    add_library(${anchor} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
+  else()
+    add_executable(${anchor} ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
+  endif()
+  target_link_libraries(${anchor} PRIVATE Qt6::Core)
+  target_compile_options(${anchor} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(anchor STREQUAL "ov_pch_test")
+    target_link_libraries(${anchor} PRIVATE GTest::gtest)
+    target_precompile_headers(${anchor} PRIVATE ${OV_PCH_HEADERS}
+      <gtest/gtest.h> ${PROJECT_SOURCE_DIR}/tests/support/TestPrinters.h)
+  else()
+    target_precompile_headers(${anchor} PRIVATE ${OV_PCH_HEADERS})
+  endif()
+endfunction()
+
+# ov_configure_target(target [TEST]): include paths, warnings, the shared
+# precompiled header (the tests' one with TEST) and the unity build.
 function(ov_configure_target target)
+  cmake_parse_arguments(ARG "TEST" "" "" ${ARGN})
   target_include_directories(${target} PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
     $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/exports>)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
-  target_precompile_headers(${target} PRIVATE ${OV_PCH_HEADERS})
+  get_target_property(type ${target} TYPE)
+  if(ARG_TEST)
+    set(anchor ov_pch_test)
+  elseif(type STREQUAL "EXECUTABLE")
+    set(anchor ov_pch_program)
+  else()
+    set(anchor ov_pch_library)
+  endif()
+  _ov_pch_anchor(${anchor})
+  target_precompile_headers(${target} REUSE_FROM ${anchor})
   if(OV_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   endif()
@@ -33,8 +70,7 @@ function(ov_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main)
-  ov_configure_target(${name})
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> ${PROJECT_SOURCE_DIR}/tests/support/TestPrinters.h)
+  ov_configure_target(${name} TEST)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
