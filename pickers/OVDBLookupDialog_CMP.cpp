@@ -156,24 +156,26 @@ void TOVDBLookupDialog::Set_DlgHeight(int value) {
   m_form->SetBounds(bounds.x(), bounds.y(), bounds.width(), value);
 }
 
-void TOVDBLookupDialog::Set_OwnerFont(bool value) {
+TForm& TOVDBLookupDialog::RequiredOwnerForm(const char* property) const {
   TForm* owner = OwnerForm();
-  if (value && !owner) {
-    m_ownerFont = false;
-    throw EPropertyError(QStringLiteral("Cannot assign True to property OwnerFont: Owner is not a TForm."));
-  }
-  m_ownerFont = value;
-  if (value) m_form->setFont(owner->font());
+  if (!owner)
+    throw EPropertyError(
+        QStringLiteral("Cannot assign True to property %1: Owner is not a TForm.").arg(QLatin1String(property)));
+  return *owner;
+}
+
+void TOVDBLookupDialog::Set_OwnerFont(bool value) {
+  m_ownerFont = false;
+  if (!value) return;
+  m_form->setFont(RequiredOwnerForm("OwnerFont").font());
+  m_ownerFont = true;
 }
 
 void TOVDBLookupDialog::Set_OwnerGridTitleFont(bool value) {
-  TForm* owner = OwnerForm();
-  if (value && !owner) {
-    m_ownerGridTitleFont = false;
-    throw EPropertyError(QStringLiteral("Cannot assign True to property OwnerGridTitleFont: Owner is not a TForm."));
-  }
-  m_ownerGridTitleFont = value;
-  if (value) m_form->GridPicker()->SetTitleFont(owner->font());
+  m_ownerGridTitleFont = false;
+  if (!value) return;
+  m_form->GridPicker()->SetTitleFont(RequiredOwnerForm("OwnerGridTitleFont").font());
+  m_ownerGridTitleFont = true;
 }
 
 void TOVDBLookupDialog::Set_ReadOnly(bool value) {

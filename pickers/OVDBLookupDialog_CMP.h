@@ -113,6 +113,8 @@ class OVOSORVANE20_EXPORT TOVDBLookupDialog : public TComponent, public TOVCompo
  private:
   // The owner when it is a form.
   TForm* OwnerForm() const;
+  // The owner form a True for property needs; EPropertyError without one.
+  TForm& RequiredOwnerForm(const char* property) const;
   // The data set is open and has no KeyFieldName field.
   bool KeyFieldMissing() const;
 
