@@ -259,6 +259,7 @@ void TControl::SetConstraints(const TSizeConstraints& constraints) {
 
 void TControl::SetBounds(int left, int top, int width, int height) {
   m_widget->setGeometry(left, top, std::max(0, width), std::max(0, height));
+  if (!m_anchoring) KeepAnchorDistances();
   RequestAlign();
 }
 
@@ -281,6 +282,7 @@ void TControl::SetParent(QWidget* parent) {
   TWinControl* old = Parent();
   m_widget->setParent(parent);
   if (visible && parent) m_widget->show();
+  KeepAnchorDistances();
   if (old && m_align != alNone) old->Realign();
   RequestAlign();
 }
@@ -557,6 +559,7 @@ void TWinControl::AlignControl(TControl* control) {
   try {
     TRect rect = ClientRect();
     AlignControls(control, rect);
+    AnchorControls();
   } catch (...) {
     m_aligning = false;
     throw;

@@ -10,6 +10,7 @@
 
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/ControlInput.h"
+#include "platform/vcl/EnumSet.h"
 #include "platform/vcl/Messages.h"
 #include "platform/vcl/Types.h"
 
@@ -19,6 +20,13 @@ class TWinControl;
 class TPopupMenu;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+
+// The parent's edges a control without Align keeps its distance from while the
+// parent resizes; both edges of a direction stretch it, neither keeps its
+// centre at the same share of the parent. Scoped: the chart's axis kinds
+// have the same names.
+enum class TAnchorKind { akLeft, akTop, akRight, akBottom };
+using TAnchors = TEnumSet<TAnchorKind, 4>;
 
 // Modal results.
 constexpr int mrNone = 0;
@@ -84,6 +92,11 @@ class OVORVANE20_EXPORT TControl : public TComponent {
   // The name is the widget's objectName too, so tests find it with findChild.
   void SetName(const QString& name) override;
 
+  // Left and top by default. The distances are those of the last bounds
+  // given (or of the anchors' setting) to the parent's client size then.
+  TAnchors Anchors() const { return m_anchors; }
+  void SetAnchors(TAnchors anchors);
+
   // The hint: "short|long"; the application's standard hint (the widget's
   // tool tip) shows the short part while ShowHint is on.
   QString Hint() const { return m_hint; }
@@ -142,10 +155,15 @@ class OVORVANE20_EXPORT TControl : public TComponent {
  private:
   friend class TDragManager;
   friend class TInputFilter;
+  friend class TWinControl;
   // An input event of the widget or its viewport (receiver); true when the
   // control takes it (the receiver does not see it).
   bool InputEvent(QWidget* receiver, QEvent* event);
   bool DragEvent(QWidget* receiver, QEvent* event);
+  // Takes the bounds and the parent's client size the anchors keep to.
+  void KeepAnchorDistances();
+  // Places the control by its anchors in the parent's client size now.
+  void Anchor();
 
   QWidget* m_widget;
   std::unique_ptr<TInputFilter> m_inputFilter;
@@ -156,6 +174,10 @@ class OVORVANE20_EXPORT TControl : public TComponent {
   std::unique_ptr<QObject> m_popupHook;  // the widget's event filter while a menu is set
   QString m_hint;
   bool m_showHint = false;
+  TAnchors m_anchors{TAnchorKind::akLeft, TAnchorKind::akTop};
+  TRect m_anchoredBounds;
+  TPoint m_anchoredParentSize;  // none yet while 0, 0
+  bool m_anchoring = false;
 };
 
 // The part of a hint before its first "|" (all of it without one).
@@ -197,6 +219,8 @@ class OVORVANE20_EXPORT TWinControl : public TControl {
   virtual void AlignControls(TControl* control, TRect& rect);
   // Messages nobody handled; Result stays 0.
   virtual void DefaultHandler(TMessage& message) {}
+  // Places the children without Align by their anchors (after AlignControls).
+  void AnchorControls();
   // The widget's events the control reacts to; called by the widget's event().
   // The pointer leaving the widget sends CM_MOUSELEAVE.
   void HandleWidgetEvent(QEvent* event);
