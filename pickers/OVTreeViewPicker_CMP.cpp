@@ -134,6 +134,11 @@ TOVTreeViewPicker::TOVTreeViewPicker(TComponent* owner, QWidget* parent)
 
 TOVTreeViewPicker::~TOVTreeViewPicker() {
   Set_LoadChildrenHandler(nullptr);
+  // The nodes go without telling the applet, which may be gone already.
+  m_tree->OnChanging = nullptr;
+  m_tree->OnChange = nullptr;
+  m_tree->OnSelectionChanged = nullptr;
+  m_tree->OnDeletion = nullptr;
   m_tree->Items()->BeginUpdate();
   m_tree->Items()->Clear();
 }
