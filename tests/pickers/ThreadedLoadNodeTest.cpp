@@ -9,13 +9,17 @@
 
 namespace {
 
-// The base loader as it stands: it reads nothing.
+// The base loader as it stands, whose load puts one node with a child at the top.
 class TBareLoader : public TOVLoadChildrenHandler {
  public:
   int loads = 0;
 
  protected:
-  void InternalLoadNode(TOVTreeNode*, TOVPickerLevel*, bool) override { ++loads; }
+  void InternalLoadNode(TOVTreeNode*, TOVPickerLevel*, bool) override {
+    ++loads;
+    TOVTreeNodes& nodes = *TreeViewPicker()->Tree().Items();
+    nodes.AddChild(nodes.AddChild(nullptr, QStringLiteral("top")), QStringLiteral("child"));
+  }
 };
 
 class ThreadedLoadNodeTest : public DemoTreeFixture {
@@ -71,9 +75,9 @@ TEST_F(ThreadedLoadNodeTest, TheNodesOfEachLoadNameTheirOwnParentsKey) {
   picker->Set_LoadChildrenHandler(loader.get());
   picker->Open();
   Expand({"ALL", "ALL/REGION01", "ALL/REGION01/S01", "ALL/REGION02", "ALL/REGION02/S02"});
-  for (const char* site : {"S01", "S02"}) {
-    const TOVTreeNode* siteNode = At(QStringLiteral("ALL/REGION0%1/%2").arg(site == QStringLiteral("S01") ? 1 : 2).arg(site));
-    ASSERT_TRUE(siteNode);
+  for (auto [path, site] : {std::pair{"ALL/REGION01/S01", "S01"}, std::pair{"ALL/REGION02/S02", "S02"}}) {
+    const TOVTreeNode* siteNode = At(QString::fromLatin1(path));
+    ASSERT_TRUE(siteNode) << path;
     ASSERT_EQ(siteNode->Count(), 2) << site;
     for (const TOVTreeNode* warehouse = siteNode->GetFirstChild(); warehouse; warehouse = warehouse->GetNextSibling()) {
       const TOVNodeInfo& info = *TOVTreeViewPicker::NodeInfo(warehouse);
@@ -98,9 +102,10 @@ TEST_F(ThreadedLoadNodeTest, ExpandAllLoadsEveryNodeWithTheLoaderAndNothingWithA
   picker->Open();
   EXPECT_EQ(bare.loads, 1);
   picker->Tree().ExpandAllItem()->Click();
-  EXPECT_EQ(picker->Tree().Items()->Count(), 0);
-  EXPECT_EQ(bare.loads, 1);
+  EXPECT_FALSE(At("top")->Expanded());
   picker->Set_LoadChildrenHandler(nullptr);
+  picker->Tree().ExpandAllItem()->Click();
+  EXPECT_TRUE(At("top")->Expanded()) << "the tree's own full expansion";
 }
 
 TEST(ThreadedLoadNodeTopLevelTest, ARecursiveTopLevelTakesTheRecordsLinkedToZeroOrNothingInDataSetOrder) {
