@@ -161,8 +161,8 @@ class OVOSORVANE20_EXPORT TOVTreeViewPicker : public TOVCustomPicker {
   TOVTVPFilterDatasetEvent OnFilterDataset;
   TOVTVPHasChildrenEvent OnGetHasChildren;
   // The tree's events with the picker as sender (its key and drag events
-  // are the picker's own OnKeyDown ... OnStartDrag).
-  // After the node's children were loaded on demand.
+  // are the picker's own OnKeyDown ... OnStartDrag). OnExpanding comes after
+  // the node's children were loaded on demand.
   TTVExpandingEvent OnExpanding;
   TOVTVCanSelectNodeEvent OnCanSelectNode;
   // Only for a node that carries a record.

@@ -129,12 +129,15 @@ TEST_F(TreeViewPickerTest, ExpandToOpensExactlyTheAncestorsOfAnObjectNotLoadedYe
   picker->SetFocused(kWarehouseToken, warehouse);
   EXPECT_EQ(FocusedPath(), "ALL/REGION01/S03/S03-W2");
 
-  // A key no object has changes nothing, and nothing is focused for it.
+  // A key no object has changes nothing: focus and multi-selection stay.
+  picker->SetMultiSelect(true);
+  picker->Tree().AddSelectedNode(At("ALL/REGION01/S03/S03-W1"));
   const QStringList before = Paths(*picker);
   picker->ExpandTo(kWarehouseToken, 999999);
   picker->SetFocused(kWarehouseToken, 999999);
   EXPECT_EQ(Paths(*picker), before);
   EXPECT_EQ(FocusedPath(), "ALL/REGION01/S03/S03-W2");
+  EXPECT_EQ(picker->GetSelectedCount(), 2);
   picker->CollapseNode(kSiteToken, IdOf("BOSite", "S03"));
   EXPECT_FALSE(At("ALL/REGION01/S03")->Expanded());
   picker->ExpandNode(kSiteToken, IdOf("BOSite", "S03"));
