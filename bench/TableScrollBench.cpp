@@ -6,15 +6,10 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
-#include <QtCore/QUuid>
 #include <cstdio>
 
+#include "tests/data/DemoSession.h"
 #include "bench/GeneratedDataSet.h"
-#include "data/OVDataSet_CMP.h"
-#include "orvane/demo/DemoData.h"
-#include "orvane/server/Server.h"
 #include "platform/vcl/DBLinks.h"
 
 namespace {
@@ -51,49 +46,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s [small|large]\n", argv[0]);
     return 2;
   }
-  QTemporaryDir dir;
-  qputenv("ORVANE_DATA_DIR", QFile::encodeName(dir.filePath(QStringLiteral("databases"))));
-  orvane::EmbeddedServer::Instance().Start();
-  const QByteArray password = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
-  QFile passwords(dir.filePath(QStringLiteral("passwords")));
-  if (!passwords.open(QIODevice::WriteOnly)) return 1;
-  for (const char* user : {orvane::demo::kAdministrator, orvane::demo::kPlanner, orvane::demo::kViewer})
-    passwords.write(QByteArray(user) + '\t' + password + '\n');
-  passwords.close();
-  orvane::demo::Options options;
-  options.size = size;
-  options.database = QStringLiteral("demo");
-  options.passwordFile = passwords.fileName();
+  TDemoSession demo;
   QString error;
-  OAUseWideStrings(0);  // the demo is written in UTF-8
-  const int32_t made = orvane::demo::CreateDemoDatabase(options, nullptr, &error);
-  OAUseWideStrings(1);
-  if (made != 0) {
+  if (!demo.Open(size, &error)) {
     std::fprintf(stderr, "demo database: %s\n", qPrintable(error));
     return 1;
   }
 
-  ComPtr<TOVServerInterface> server(new TOVServerInterface);
-  ComPtr<TOVSchemaInterface> schema(new TOVSchemaInterface);
-  schema->Set_Name(QStringLiteral("Orvane"));
-  schema->Set_Version(QStringLiteral("2_008"));
-  schema->Set_Server(server.get());
-  ComPtr<TOVDatabaseInterface> database(new TOVDatabaseInterface);
-  database->Set_Name(QStringLiteral("demo"));
-  database->Set_Schema(schema.get());
-  ComPtr<TOVSessionInterface> session(new TOVSessionInterface);
-  session->Set_UserName(QString::fromLatin1(orvane::demo::kAdministrator));
-  session->Set_Password(QString::fromLatin1(password));
-  session->Set_Database(database.get());
-  ComPtr<TOVTransactionInterface> transaction(new TOVTransactionInterface);
-  transaction->Set_ParentTransaction(session->Get_RootTransaction().get());
-
   long long rows = 0;
   double perSecond = 0;
   {
-    TOVTable orders;
-    orders.SetTransaction(transaction.get());
-    orders.SetTableName(QStringLiteral("BOOrder"));
+    const std::unique_ptr<TOVTable> table = demo.Table(QStringLiteral("BOOrder"));
+    TOVTable& orders = *table;
     orders.SetRecordCacheSize(kWindow);
     TDataSource source(nullptr);
     source.SetDataSet(&orders);
@@ -115,7 +79,6 @@ int main(int argc, char** argv) {
     }
     grid.SetDataSource(nullptr);
   }
-  transaction->Set_ParentTransaction(nullptr);
 
   TGeneratedDataSet memory{int32_t(rows)};
   TDataSource memorySource(nullptr);

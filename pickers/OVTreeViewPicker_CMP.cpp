@@ -1,6 +1,8 @@
 #include "pickers/OVTreeViewPicker_CMP.h"
 
-#include "platform/vcl/AppObjects.h"
+#include <QtCore/QTimer>
+
+#include "platform/vcl/Menus.h"
 
 namespace {
 
@@ -77,7 +79,8 @@ void TOVLoadChildrenHandler::Notification(TComponent* component, TOperation oper
   if (operation == opRemove && component == m_picker) m_picker = nullptr;
 }
 
-// ---- The embedded tree: a node's record goes with the node.
+// ---- The embedded tree: a node's record goes with the node; its clicks
+// are the picker's.
 
 class TOVTreeViewPicker::TPickerTreeView : public TOVTreeView {
  public:
@@ -90,12 +93,34 @@ class TOVTreeViewPicker::TPickerTreeView : public TOVTreeView {
     TOVTreeView::ItemDeleted(item);
     if (node) m_picker->NodeDeleted(node);
   }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    TOVTreeView::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton) m_picker->Notify(m_picker->OnClick);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    TOVTreeView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton) m_picker->Notify(m_picker->OnDblClick);
+  }
 
  private:
   TOVTreeViewPicker* m_picker;
 };
 
 // ---- TOVTreeViewPicker
+
+// Counts the loads under way; the actions deferred meanwhile are posted once
+// the outermost one has ended.
+class TOVTreeViewPicker::TLoadScope {
+ public:
+  explicit TLoadScope(TOVTreeViewPicker& picker) : m_picker(picker) { ++picker.m_loadDepth; }
+  ~TLoadScope() {
+    if (--m_picker.m_loadDepth == 0 && !m_picker.m_deferred.empty())
+      QTimer::singleShot(0, &m_picker, [picker = &m_picker] { picker->RunDeferred(); });
+  }
+
+ private:
+  TOVTreeViewPicker& m_picker;
+};
 
 TOVTreeViewPicker::TOVTreeViewPicker(TComponent* owner, QWidget* parent)
     : TOVCustomPicker(owner, parent), m_tree(new TPickerTreeView(this)) {
@@ -104,12 +129,83 @@ TOVTreeViewPicker::TOVTreeViewPicker(TComponent* owner, QWidget* parent)
   m_tree->SetReadOnly(true);
   m_tree->SetHideSelection(false);
   m_tree->SetMultiSelect(false);
-  m_tree->OnExpanding = [this](TObject*, TOVTreeNode* node, bool& allow) { TreeExpanding(node, allow); };
+  RouteTreeEvents();
 }
 
 TOVTreeViewPicker::~TOVTreeViewPicker() {
   Set_LoadChildrenHandler(nullptr);
+  // The nodes go without telling the applet, which may be gone already.
+  m_tree->OnChanging = nullptr;
+  m_tree->OnChange = nullptr;
+  m_tree->OnSelectionChanged = nullptr;
+  m_tree->OnDeletion = nullptr;
+  m_tree->Items()->BeginUpdate();
   m_tree->Items()->Clear();
+}
+
+void TOVTreeViewPicker::RouteTreeEvents() {
+  TOVTreeView& tree = *m_tree;
+  tree.OnExpanding = [this](TObject*, TOVTreeNode* node, bool& allow) { TreeExpanding(node, allow); };
+  tree.OnCanSelectNode = [this](TObject*, TOVTreeNode* node, bool& allowed) {
+    if (OnCanSelectNode) OnCanSelectNode(this, node, allowed);
+  };
+  tree.OnChange = [this](TObject*, TOVTreeNode* node) {
+    if (OnChange && NodeInfo(node)) OnChange(this, node);
+  };
+  tree.OnChanging = [this](TObject*, TOVTreeNode* node, bool& allow) {
+    if (OnChanging) OnChanging(this, node, allow);
+  };
+  tree.OnCollapsed = [this](TObject*, TOVTreeNode* node) {
+    if (TOVNodeInfo* info = NodeInfo(node)) info->Expanded = false;
+    if (OnCollapsed) OnCollapsed(this, node);
+  };
+  tree.OnExpanded = [this](TObject*, TOVTreeNode* node) {
+    if (TOVNodeInfo* info = NodeInfo(node)) info->Expanded = true;
+    if (OnExpanded) OnExpanded(this, node);
+  };
+  tree.OnCollapsing = [this](TObject*, TOVTreeNode* node, bool& allow) {
+    if (OnCollapsing) OnCollapsing(this, node, allow);
+  };
+  tree.OnDeletion = [this](TObject*, TOVTreeNode* node) {
+    if (OnDeletion) OnDeletion(this, node);
+  };
+  tree.OnGetImageIndex = [this](TObject*, TOVTreeNode* node) {
+    if (OnGetImageIndex) OnGetImageIndex(this, node);
+  };
+  tree.OnGetSelectedIndex = [this](TObject*, TOVTreeNode* node) {
+    if (OnGetSelectedIndex) OnGetSelectedIndex(this, node);
+  };
+  tree.OnKeyDown = [this](TObject*, uint16_t& key, TShiftState shift) {
+    if (OnKeyDown) OnKeyDown(this, key, shift);
+  };
+  tree.OnKeyPress = [this](TObject*, QChar& key) {
+    if (OnKeyPress) OnKeyPress(this, key);
+  };
+  tree.OnKeyUp = [this](TObject*, uint16_t& key, TShiftState shift) {
+    if (OnKeyUp) OnKeyUp(this, key, shift);
+  };
+  tree.OnDragDrop = [this](TObject*, TObject* source, int x, int y) {
+    if (OnDragDrop) OnDragDrop(this, source, x, y);
+  };
+  tree.OnDragOver = [this](TObject*, TObject* source, int x, int y, TDragState state, bool& accept) {
+    if (OnDragOver) OnDragOver(this, source, x, y, state, accept);
+    else accept = false;
+  };
+  tree.OnEndDrag = [this](TObject*, TObject* target, int x, int y) {
+    if (OnEndDrag) OnEndDrag(this, target, x, y);
+  };
+  tree.OnStartDrag = [this](TObject*, TDragObject*& dragObject) {
+    if (OnStartDrag) OnStartDrag(this, dragObject);
+  };
+  tree.OnSelectionChanged = [this](TObject*) { doSelectionChanged(); };
+  tree.OnDestroy = [this](TObject*) {
+    if (m_loadChildrenHandler) m_loadChildrenHandler->CancelLoad();
+  };
+  // "Expand All" goes through the loader when there is one.
+  tree.OnFullExpand = [this](TObject*) {
+    if (m_loadChildrenHandler) m_loadChildrenHandler->FullExpand();
+    else m_tree->FullExpand();
+  };
 }
 
 void TOVTreeViewPicker::NodeDeleted(TOVTreeNode* node) {
@@ -121,7 +217,47 @@ void TOVTreeViewPicker::Notification(TComponent* component, TOperation operation
   TOVCustomPicker::Notification(component, operation);
   if (operation != opRemove) return;
   if (component == m_loadChildrenHandler) m_loadChildrenHandler = nullptr;
+  if (component == m_popupMenu) m_popupMenu = nullptr;
+  if (component == m_pendingStructure) m_pendingStructure = nullptr;
   if (component == m_structure) SetPickerStructure(nullptr);
+}
+
+void TOVTreeViewPicker::SetPopupMenu(TPopupMenu* menu) {
+  if (menu == m_popupMenu) return;
+  if (m_popupMenu) m_popupMenu->RemoveFreeNotification(this);
+  m_popupMenu = menu;
+  if (menu) menu->FreeNotification(this);
+  m_tree->SetUserPopupMenu(menu);
+}
+
+void TOVTreeViewPicker::SetMultiSelect(bool multiSelect) {
+  TOVCustomPicker::SetMultiSelect(multiSelect);
+  m_tree->SetMultiSelect(multiSelect);
+}
+
+void TOVTreeViewPicker::TreeSetDragMode(TDragMode mode) {
+  TOVCustomPicker::SetDragMode(mode);
+  m_tree->SetDragMode(mode);
+}
+
+// ---- Loads and what waits for them
+
+void TOVTreeViewPicker::Defer(std::function<void()> action) { m_deferred.push_back(std::move(action)); }
+
+void TOVTreeViewPicker::RunDeferred() {
+  if (Loading()) return;  // the load under way posts them again when it ends
+  std::vector<std::function<void()>> actions = std::exchange(m_deferred, {});
+  for (auto& action : actions) {
+    try {
+      action();
+    } catch (...) {
+      Application().HandleException(this);
+    }
+  }
+}
+
+void TOVTreeViewPicker::RefuseWhileLoading() const {
+  if (Loading()) throw Exception(QStringLiteral("The tree picker is loading a node"));
 }
 
 void TOVTreeViewPicker::Set_LoadChildrenHandler(TOVLoadChildrenHandler* handler) {
@@ -138,6 +274,10 @@ void TOVTreeViewPicker::Set_LoadChildrenHandler(TOVLoadChildrenHandler* handler)
 }
 
 void TOVTreeViewPicker::SetActive(bool active) {
+  if (Loading()) {
+    Defer([this, active] { SetActive(active); });
+    return;
+  }
   if (active == m_active) return;
   if (!m_structure) {
     if (active) throw Exception(QStringLiteral("NO Structure Assigned to the TreeViewPicker"));
@@ -175,7 +315,43 @@ void TOVTreeViewPicker::SetActive(bool active) {
   Notify(AfterClose);
 }
 
+void TOVTreeViewPicker::Refresh() {
+  if (Loading()) {
+    Defer([this] { Refresh(); });
+    return;
+  }
+  m_tree->Items()->BeginUpdate();
+  try {
+    QString token;
+    OleVariant key;
+    const TOVNodeInfo* focused = NodeInfo(Focused());
+    if (focused) {
+      token = focused->PickerLevel->Token;
+      key = focused->KeyValue;
+    }
+    SetActive(false);
+    SetActive(true);
+    if (focused) {
+      ExpandTo(token, key);
+      SetFocused(token, key);
+    }
+  } catch (...) {
+    m_tree->Items()->EndUpdate();
+    throw;
+  }
+  m_tree->Items()->EndUpdate();
+  doSelectionChanged();
+}
+
 void TOVTreeViewPicker::SetPickerStructure(TOVTreeViewPickerStructure* structure) {
+  if (Loading()) {
+    // Kept until then, and forgotten if it goes first.
+    if (m_pendingStructure) m_pendingStructure->RemoveFreeNotification(this);
+    m_pendingStructure = structure;
+    if (structure) structure->FreeNotification(this);
+    Defer([this] { SetPickerStructure(std::exchange(m_pendingStructure, nullptr)); });
+    return;
+  }
   if (structure == m_structure) return;
   const bool wasActive = m_active;
   if (m_loadChildrenHandler) m_loadChildrenHandler->CancelLoad();
@@ -201,15 +377,19 @@ TOVTreeNode* TOVTreeViewPicker::CreateNewNode(TOVTreeNode* parent, TOVPickerLeve
   info->ChildCount = level->GetChildCount(dataSet);
   TOVNodeInfo* record = info.get();
   TOVTreeNode* node = CreateNewNodeFromNodeInfo(parent, std::move(info));
-  if (level->GetParentCount() > 0) {
-    std::vector<OleVariant> keys;
-    for (int i = 0; i < level->GetParentCount(); ++i) {
-      const TOVPickerMasterDetails* pair = level->Pair(i);
-      keys.push_back(VarArrayOf({pair->GetMasterToken(), record->GetParentMasterKeyValue(pair->GetMasterIndex())}));
-    }
-    record->MasterKeys = VarArrayOf(keys);
-  }
+  record->MasterKeys = GetAncestorMasterKeys(*record);
   return node;
+}
+
+OleVariant TOVTreeViewPicker::GetAncestorMasterKeys(const TOVNodeInfo& record) {
+  const TOVPickerLevel& level = *record.PickerLevel;
+  if (level.GetParentCount() == 0) return int32_t(0);
+  std::vector<OleVariant> keys;
+  for (int i = 0; i < level.GetParentCount(); ++i) {
+    const TOVPickerMasterDetails* pair = level.Pair(i);
+    keys.push_back(VarArrayOf({pair->GetMasterToken(), record.GetParentMasterKeyValue(pair->GetMasterIndex())}));
+  }
+  return VarArrayOf(keys);
 }
 
 TOVTreeNode* TOVTreeViewPicker::CreateNewNodeFromNodeInfo(TOVTreeNode* parent, std::unique_ptr<TOVNodeInfo> info) {
@@ -293,6 +473,12 @@ void TOVTreeViewPicker::SetHasChildrenFromTest(TOVTreeNode* node) {
 void TOVTreeViewPicker::TreeExpanding(TOVTreeNode* node, bool& allow) {
   TOVNodeInfo* info = NodeInfo(node);
   if (m_loadOnDemand && info && !info->Loaded) {
+    // One load at a time: the data sets' cursors are in use. The node stays
+    // unloaded and the next expansion loads it.
+    if (Loading()) {
+      allow = false;
+      return;
+    }
     info->Loaded = true;
     if (node == m_rootNode) LoadFirstLevel();
     else LoadChildrenNode(node);
@@ -318,6 +504,7 @@ void TOVTreeViewPicker::AddNodesOfLevel(TOVTreeNode* parent, TOVPickerLevel* lev
 }
 
 void TOVTreeViewPicker::LoadFirstLevel() {
+  TLoadScope scope(*this);
   Notify(BeforeNodeLoad);
   TOVTreeNode* parent = m_rootNode;
   try {
@@ -332,9 +519,7 @@ void TOVTreeViewPicker::LoadFirstLevel() {
         m_loadChildrenHandler->LoadNode(parent, level, i == levels.Count() - 1);
         continue;
       }
-      AddNodesOfLevel(parent, level, [level](TDataSet& dataSet) {
-        return !level->Recursive || RecursionLinkIsTop(*level, dataSet);
-      });
+      AddNodesOfLevel(parent, level, [&](TDataSet& dataSet) { return RecordBelongs(nullptr, level, dataSet); });
     }
   } catch (...) {
     if (parent) UnloadNode(parent);
@@ -345,6 +530,7 @@ void TOVTreeViewPicker::LoadFirstLevel() {
 }
 
 void TOVTreeViewPicker::LoadChildrenNode(TOVTreeNode* node) {
+  TLoadScope scope(*this);
   Notify(BeforeNodeLoad);
   m_tree->BeginUpdateNode(node);
   try {
@@ -384,31 +570,34 @@ void TOVTreeViewPicker::BuildNode(TOVTreeNode* node, TOVPickerLevel* level, bool
     m_loadChildrenHandler->LoadNode(node, level, last);
     return;
   }
+  AddNodesOfLevel(node, level, [&](TDataSet& dataSet) { return RecordBelongs(node, level, dataSet); });
+}
+
+bool TOVTreeViewPicker::RecordBelongs(TOVTreeNode* node, TOVPickerLevel* level, TDataSet& dataSet) {
+  if (!node || node == m_rootNode) return !level->Recursive || RecursionLinkIsTop(*level, dataSet);
+  if (!CheckIdMapping) return true;
   const TOVNodeInfo& parent = *NodeInfo(node);
   const int pairs = level->GetParentCount();
   // The master node of pair i exists and the record's detail field matches its key.
-  auto pairMatches = [&](TDataSet& dataSet, int i) {
+  auto pairMatches = [&](int i) {
     const TOVPickerMasterDetails* pair = level->Pair(i);
     TOVTreeNode* master = GetMasterNode(node, pair->GetMasterIndex());
     return master &&
            dataSet.FieldByName(pair->DetailField)->Value() == NodeInfo(master)->GetDetailFieldValue(pair->MasterField);
   };
-  AddNodesOfLevel(node, level, [&](TDataSet& dataSet) {
-    if (!CheckIdMapping) return true;
-    if (level->Recursive && parent.PickerLevel == level) {
-      const TOVPickerMasterDetails* link = level->Pair(pairs - 1);
-      return dataSet.FieldByName(link->DetailField)->Value() == parent.GetDetailFieldValue(link->MasterField);
-    }
-    if (level->Recursive) {
-      if (pairs == 1) return true;
-      for (int i = 0; i < pairs - 1; ++i)
-        if (!pairMatches(dataSet, i)) return false;
-      return dataSet.FieldByName(level->Pair(pairs - 1)->DetailField)->IsNull();
-    }
-    for (int i = 0; i < pairs; ++i)
-      if (!pairMatches(dataSet, i)) return false;
-    return true;
-  });
+  if (level->Recursive && parent.PickerLevel == level) {
+    const TOVPickerMasterDetails* link = level->Pair(pairs - 1);
+    return dataSet.FieldByName(link->DetailField)->Value() == parent.GetDetailFieldValue(link->MasterField);
+  }
+  if (level->Recursive) {
+    if (pairs == 1) return true;
+    for (int i = 0; i < pairs - 1; ++i)
+      if (!pairMatches(i)) return false;
+    return dataSet.FieldByName(level->Pair(pairs - 1)->DetailField)->IsNull();
+  }
+  for (int i = 0; i < pairs; ++i)
+    if (!pairMatches(i)) return false;
+  return true;
 }
 
 // ---- The whole tree at once
@@ -580,6 +769,278 @@ void TOVTreeViewPicker::RefreshNodeProperties() {
     node->SetHasChildren(info->HasChildren);
     node->SetExpanded(info->Expanded);
   }
+}
+
+// ---- Node operations
+
+TOVTreeNode* TOVTreeViewPicker::FindNodeByKey(const QString& token, const OleVariant& key) const {
+  for (TOVTreeNode* node = m_tree->Items()->GetFirstNode(); node; node = node->GetNext()) {
+    const TOVNodeInfo* info = NodeInfo(node);
+    if (info && info->PickerLevel->Token == token && info->KeyValue == key) return node;
+  }
+  return nullptr;
+}
+
+std::unique_ptr<TOVNodeInfo> TOVTreeViewPicker::NodeInfoFromRecord(TDataSet& dataSet, TOVPickerLevel* level) {
+  auto info = std::make_unique<TOVNodeInfo>();
+  info->PickerLevel = level;
+  info->KeyValue = dataSet.FieldByName(level->KeyField)->AsInteger();
+  info->Text = dataSet.FieldByName(level->DisplayField)->AsString();
+  info->DetailKeys = level->GetDetailKeys(*level->DataSet());
+  info->MasterKeys = GetMasterKeysFromDataset(level);
+  return info;
+}
+
+void TOVTreeViewPicker::ParentsOfRecord(std::vector<TOVTreeNode*>& parents, TDataSet& dataSet, TOVPickerLevel* level,
+                                        const TOVNodeInfo& info) {
+  if (level->Recursive) GetParentsNodeFromNodeInfo(parents, info, level);
+  else GetParentsNode(parents, dataSet, level);
+}
+
+int TOVTreeViewPicker::AddNode(TDataSet& dataSet, const QString& token, bool select) {
+  try {
+    RefuseWhileLoading();
+    TOVPickerLevel* level = m_structure ? m_structure->Structure().GetPickerLevelByTokenAndDataset(token, dataSet) : nullptr;
+    if (!level) return -1;
+    const TBookmark bookmark = dataSet.GetBookmark();
+    const int32_t key = dataSet.FieldByName(level->KeyField)->AsInteger();
+    const std::unique_ptr<TOVNodeInfo> built = level->Recursive ? NodeInfoFromRecord(dataSet, level) : nullptr;
+    std::vector<TOVTreeNode*> parents;
+    ParentsOfRecord(parents, dataSet, level, built ? *built : TOVNodeInfo());
+    if (parents.empty()) {
+      ExpandTo(token, key);
+      if (select) SetFocused(token, key);
+      return -1;
+    }
+    for (TOVTreeNode* parent : parents) {
+      TOVTreeNode* made = nullptr;
+      if (parent && !NodeInfo(parent)->Loaded) {
+        // Loading the parent's children brings the record in with them.
+        parent->SetHasChildren(true);
+        parent->Expand(false);
+        dataSet.GotoBookmark(bookmark);
+        made = FindNodeByKey(token, dataSet.FieldByName(level->KeyField)->Value());
+      } else if (built) {
+        made = CreateNewNodeFromNodeInfo(parent, CopyNodeInfo(*built));
+      } else {
+        made = CreateNewNode(parent, level);
+        SetHasChildrenFromTest(made);
+      }
+      if (select && made) {
+        m_tree->ClearSelections();
+        m_tree->SetSelection(made);
+      }
+    }
+    return 0;
+  } catch (...) {
+    return -2;
+  }
+}
+
+int TOVTreeViewPicker::DeleteNode(const QString& token, const OleVariant& key) {
+  try {
+    RefuseWhileLoading();
+    TOVTreeNode* node = FindNodeByKey(token, key);
+    if (!node) return -1;
+    ClearNode(node);
+    doSelectionChanged();
+    return 0;
+  } catch (...) {
+    return -2;
+  }
+}
+
+int TOVTreeViewPicker::MoveNode(TDataSet& dataSet, const QString& token, bool select) {
+  try {
+    RefuseWhileLoading();
+    TOVPickerLevel* level = m_structure ? m_structure->Structure().GetPickerLevelByTokenAndDataset(token, dataSet) : nullptr;
+    if (!level) return -1;
+    const int32_t key = dataSet.FieldByName(level->KeyField)->AsInteger();
+    TOVTreeNode* node = FindNodeByKey(token, key);
+    if (!node) return -1;
+    TOVNodeInfo& info = *NodeInfo(node);
+    info.MasterKeys = GetMasterKeysFromDataset(level);
+    info.DetailKeys = level->GetDetailKeys(*level->DataSet());
+    std::vector<TOVTreeNode*> parents;
+    ParentsOfRecord(parents, dataSet, level, info);
+    const bool pairsLeadNowhere = level->GetParentCount() > 0 && parents.empty();
+    if (pairsLeadNowhere || (!parents.empty() && parents.front() && !NodeInfo(parents.front())->Loaded)) {
+      // The new place is shown by loading it.
+      const TBookmark bookmark = dataSet.GetBookmark();
+      DeleteNode(token, key);
+      ExpandTo(token, key);
+      dataSet.GotoBookmark(bookmark);
+      if (select) SetFocused(token, key);
+      return 0;
+    }
+    if (parents.empty()) throw Exception(QStringLiteral("No node of the parent level"));
+    node->MoveTo(parents.front(), naAddChild);
+    if (select) m_tree->SetSelection(node);
+    return 0;
+  } catch (...) {
+    return -2;
+  }
+}
+
+int TOVTreeViewPicker::ModifyNode(TDataSet& dataSet, const QString& token) {
+  try {
+    int changed = 0;
+    for (TOVTreeNode* node = m_tree->Items()->GetFirstNode(); node; node = node->GetNext()) {
+      TOVNodeInfo* info = NodeInfo(node);
+      if (!info || info->PickerLevel->Token != token) continue;
+      const TOVPickerLevel& level = *info->PickerLevel;
+      if (info->KeyValue != dataSet.FieldByName(level.KeyField)->Value()) continue;
+      info->Text = dataSet.FieldByName(level.DisplayField)->AsString();
+      node->SetText(info->Text);
+      ++changed;
+    }
+    return changed ? 0 : -1;
+  } catch (...) {
+    return -2;
+  }
+}
+
+int TOVTreeViewPicker::SetNodeText(const OleVariant& key, const QString& token, const QString& text) {
+  try {
+    int changed = 0;
+    for (TOVTreeNode* node = m_tree->Items()->GetFirstNode(); node; node = node->GetNext()) {
+      TOVNodeInfo* info = NodeInfo(node);
+      if (!info || info->PickerLevel->Token != token || info->KeyValue != key) continue;
+      info->Text = text;
+      node->SetText(text);
+      ++changed;
+    }
+    return changed ? 0 : -1;
+  } catch (...) {
+    return -2;
+  }
+}
+
+int TOVTreeViewPicker::LoadNode(bool expand, const QString& token, const OleVariant& key) {
+  try {
+    RefuseWhileLoading();
+    TOVTreeNode* node = FindNodeByKey(token, key);
+    if (!node) return -1;
+    TOVNodeInfo* info = NodeInfo(node);
+    if (!info->Loaded) {
+      info->Loaded = true;
+      LoadChildrenNode(node);
+      node->SetHasChildren(node->Count() > 0);
+    }
+    if (expand) node->Expand(false);
+    return 0;
+  } catch (...) {
+    return -2;
+  }
+}
+
+void TOVTreeViewPicker::SetFocused(const QString& token, const OleVariant& key) {
+  if (TOVTreeNode* node = FindNodeByKey(token, key)) {
+    m_tree->ClearSelections();
+    m_tree->SetSelection(node);
+  }
+}
+
+void TOVTreeViewPicker::ExpandNode(const QString& token, const OleVariant& key) {
+  if (TOVTreeNode* node = FindNodeByKey(token, key)) {
+    node->SetHasChildren(true);
+    node->Expand(false);
+  }
+}
+
+void TOVTreeViewPicker::CollapseNode(const QString& token, const OleVariant& key) {
+  if (TOVTreeNode* node = FindNodeByKey(token, key)) node->Collapse(false);
+}
+
+void TOVTreeViewPicker::ExpandTo(const QString& token, const OleVariant& key) {
+  if (Loading() || !m_structure) return;
+  if (TOVTreeNode* node = FindNodeByKey(token, key)) {
+    node->MakeVisible();
+    return;
+  }
+  std::vector<TOVTokenInfo> path;
+  m_tree->Items()->BeginUpdate();
+  try {
+    GetParentPath(path, token, key);
+    for (auto it = path.rbegin(); it != path.rend(); ++it) ExpandNode(it->Token, it->Value);
+  } catch (...) {
+    m_tree->Items()->EndUpdate();
+    throw;
+  }
+  m_tree->Items()->EndUpdate();
+}
+
+void TOVTreeViewPicker::GetParentPath(std::vector<TOVTokenInfo>& path, const QString& token, const OleVariant& key) {
+  QString at = token;
+  OleVariant value = key;
+  for (;;) {
+    TOVPickerLevel* level = m_structure->Structure().GetPickerLevelByTokenAndID(at, value.ToInteger());
+    if (!level || !level->DataSet()) return;
+    TDataSet& dataSet = *level->DataSet();
+    const bool wasOpen = dataSet.Active();
+    TOVPickerLevel* master = nullptr;
+    OleVariant link;
+    try {
+      dataSet.Open();
+      if (dataSet.Locate(level->KeyField, value, {})) {
+        master = level->Recursive && !RecursionLinkIsTop(*level, dataSet) ? level : level->GetParent();
+        const int pair = master ? level->GetParentPickerLevelIndex(master) : -1;
+        const QString detail = pair >= 0 ? level->Pair(pair)->DetailField : QString();
+        if (detail.isEmpty()) master = nullptr;
+        else link = dataSet.FieldByName(detail)->Value();
+      }
+    } catch (...) {
+      if (!wasOpen) dataSet.Close();
+      throw;
+    }
+    if (!wasOpen) dataSet.Close();
+    if (!master || link.IsNull()) return;
+    path.emplace_back(master->Token, link);
+    at = master->Token;
+    value = link;
+  }
+}
+
+QString TOVTreeViewPicker::GetTokenNode(const TOVTreeNode* node) const {
+  const TOVNodeInfo* info = NodeInfo(node);
+  return info ? info->PickerLevel->Token : QString();
+}
+
+OleVariant TOVTreeViewPicker::GetKeyFieldValueNode(const TOVTreeNode* node) const {
+  const TOVNodeInfo* info = NodeInfo(node);
+  return info ? info->KeyValue : OleVariant(QString());
+}
+
+// ---- Questions
+
+QString TOVTreeViewPicker::GetFocusedKeyFieldName() {
+  const TOVNodeInfo* info = NodeInfo(Focused());
+  return info ? info->PickerLevel->KeyField : QString();
+}
+
+OleVariant TOVTreeViewPicker::GetFocusedKeyFieldValue() { return GetKeyFieldValueNode(Focused()); }
+
+QString TOVTreeViewPicker::GetFocusedToken() { return GetTokenNode(Focused()); }
+
+TDataSource* TOVTreeViewPicker::GetFocusedNodeDatasource() {
+  const TOVNodeInfo* info = NodeInfo(Focused());
+  return info ? info->PickerLevel->Datasource : nullptr;
+}
+
+QString TOVTreeViewPicker::GetSelectedKeyFieldName(int index) {
+  const TOVNodeInfo* info = SelectedInfo(index);
+  return info ? info->PickerLevel->KeyField : QString();
+}
+
+OleVariant TOVTreeViewPicker::GetSelectedKeyFieldValue(int index) {
+  return GetKeyFieldValueNode(m_tree->GetSelectedNode(index));
+}
+
+QString TOVTreeViewPicker::GetSelectedToken(int index) { return GetTokenNode(m_tree->GetSelectedNode(index)); }
+
+TDataSource* TOVTreeViewPicker::GetSelectedNodeDatasource(int index) {
+  const TOVNodeInfo* info = SelectedInfo(index);
+  return info ? info->PickerLevel->Datasource : nullptr;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include "orvane/api/OrvaneAPI.h"
@@ -57,10 +58,12 @@ struct Scale {
   int customerOrders;
   int forecasts;
   int orders;  // demand and supply orders together
+  // Warehouse items in every warehouse that has none otherwise, this many each.
+  int stockedPerBareWarehouse;
 };
 
-constexpr Scale kSmall{3, 2, 60, 3, 12, 6, 3, 2, 40, 100, 400};
-constexpr Scale kLarge{20, 3, 10000, 20, 500, 200, 20, 10, 12000, 20000, 100000};
+constexpr Scale kSmall{3, 2, 60, 3, 12, 6, 3, 2, 40, 100, 400, 0};
+constexpr Scale kLarge{20, 3, 10000, 20, 500, 200, 20, 10, 12000, 20000, 100000, 40};
 
 // The values of one object, named by field, as the library takes them.
 class Values {
@@ -231,6 +234,7 @@ struct WarehouseItem {
   int32_t id = 0;
   int item = 0;  // index into Generator::m_items
   int site = 0;
+  int warehouse = 0;  // index into the site's warehouses
   Supply supply = Supply::Purchase;
   int32_t process = 0;
   int32_t origin = 0;  // distribution: the warehouse item supplying it
@@ -392,12 +396,24 @@ class Generator {
   void UngroupedSite() {
     const QByteArray code = Code("S", s.sites + 1, 2);
     const int32_t site = w.Create("BOSite", Values().Str("code", code).Str("description", "Unassigned").Int("timeZone", 0));
-    for (int k = 0; k < 3; ++k)
-      w.Create("BOWarehouse", Values()
-                                  .Str("code", code + "-W" + QByteArray::number(k + 1))
-                                  .Str("description", "Outer store")
-                                  .Ref("siteP", site)
-                                  .Bool("nettable", true));
+    for (int k = 0; k < 3; ++k) {
+      const QByteArray warehouseCode = code + "-W" + QByteArray::number(k + 1);
+      const int32_t warehouse = w.Create("BOWarehouse", Values()
+                                                            .Str("code", warehouseCode)
+                                                            .Str("description", "Outer store")
+                                                            .Ref("siteP", site)
+                                                            .Bool("nettable", true));
+      // Stock without a sourcing process: nothing supplies it.
+      const int count = std::min(s.stockedPerBareWarehouse, int(m_items.size()));
+      for (int i = 0; i < count; ++i)
+        w.Create("BOWarehouseSKUItem", Values()
+                                           .Str("code", m_items[size_t(i)].code + "@" + warehouseCode)
+                                           .Str("description", "Unplanned stock")
+                                           .Ref("itemP", m_items[size_t(i)].id)
+                                           .Ref("siteP", site)
+                                           .Ref("warehouseP", warehouse)
+                                           .Str("UOM", m_items[size_t(i)].unit));
+    }
     // The user-defined fields every site has.
     w.Create("BOUDFValue", Values().Ref("UDFP", m_regionField).Ref("boP", site).Str("value", "North"));
     w.Create("BOUDFValue", Values().Ref("UDFP", m_managerField).Ref("boP", site).Str("value", "Manager of Unassigned"));
@@ -559,9 +575,37 @@ class Generator {
         }
       }
     }
+    StockBareWarehouses(familiesOfSite);
     std::vector<std::pair<int32_t, OAField>> onHand;
     for (const Item& item : m_items) onHand.emplace_back(item.id, DoubleField(item.onHand));
     w.Set("BOItem", "onHandQty", onHand);
+  }
+
+  // A warehouse without warehouse items gets some of its site's items, sent
+  // there from their home warehouse.
+  void StockBareWarehouses(const std::vector<std::vector<int32_t>>& familiesOfSite) {
+    if (s.stockedPerBareWarehouse == 0) return;
+    std::set<std::pair<int, int>> stocked;  // (site, warehouse)
+    for (const WarehouseItem& wi : m_warehouseItems) stocked.emplace(wi.site, wi.warehouse);
+    for (int site = 0; site < int(m_sites.size()); ++site) {
+      const Site& at = m_sites[size_t(site)];
+      for (int warehouse = 0; warehouse < int(at.warehouses.size()); ++warehouse) {
+        if (stocked.count({site, warehouse})) continue;
+        const int count = std::min(s.stockedPerBareWarehouse, int(at.items.size()));
+        for (int k = 0; k < count; ++k) {
+          const int itemIndex = at.items[size_t(k)];
+          const int32_t origin = m_warehouseItems[size_t(m_items[size_t(itemIndex)].home)].id;
+          const double cost = m_warehouseItems[size_t(m_items[size_t(itemIndex)].home)].cost;
+          const int made = WarehouseItemAt(m_items[size_t(itemIndex)], itemIndex, site, warehouse, cost,
+                                           "Stocked from " + at.warehouseCodes[0], familiesOfSite);
+          WarehouseItem& sent = m_warehouseItems[size_t(made)];
+          sent.supply = Supply::Distribution;
+          sent.origin = origin;
+          sent.leadTime = 2 * kDay;
+          m_items[size_t(itemIndex)].onHand += sent.onHand;
+        }
+      }
+    }
   }
 
   // A warehouse SKU item of the item in a site's warehouse; answers its index in m_warehouseItems.
@@ -571,6 +615,7 @@ class Generator {
     WarehouseItem wi;
     wi.item = itemIndex;
     wi.site = site;
+    wi.warehouse = warehouse;
     wi.supply = item.level == 2 ? Supply::Purchase : Supply::Manufacture;
     wi.leadTime = (item.level == 2 ? r.Between(5, 30) : r.Between(2, 10)) * kDay;
     wi.cost = cost;

@@ -10,6 +10,7 @@
 #include "pickers/OVTableSorter_CMP.h"
 #include "pickers/OVTreeViewPicker_CMP.h"
 #include "tests/data/DemoFixture.h"
+#include "tests/pickers/DemoTreeFixture.h"
 #include "tests/platform/vcl/TestDataSet.h"
 
 namespace {
@@ -76,30 +77,14 @@ TEST_F(DemoPickersTest, SiteGroupsSitesAndWarehousesOnDemandAndAsAWholeTree) {
   TOVTable& groups = Table("BOSiteGroup");
   TOVTable& sites = Table("BOSite");
   TOVTable& warehouses = Table("BOWarehouse");
-  TOVTreeViewPickerStructure structure;
-  auto level = [&](const char* id, const char* parent, const char* token, TOVTable& table,
-                   std::initializer_list<std::pair<const char*, const char*>> pairs, bool recursive) {
-    TOVPickerLevel* l = structure.Structure().Add();
-    l->ID = id;
-    l->ParentID = parent;
-    l->Token = token;
-    l->KeyField = "id";
-    l->DisplayField = "code";
-    l->Recursive = recursive;
-    l->Datasource = &Source(table, QString::fromLatin1(token).replace(u'.', u'_'));
-    for (auto [master, detail] : pairs) {
-      TOVPickerMasterDetails* pair = l->MasterDetails().Add();
-      pair->MasterField = master;
-      pair->DetailField = detail;
-    }
-  };
-  level("1", "0", "BOSiteGroup.Id", groups, {{"id", "siteGroupParentP"}}, true);
-  level("1.1", "1", "BOSite.Id", sites, {{"id", "siteGroupP"}}, false);
-  level("1.1.1", "1.1", "BOWarehouse.Id", warehouses, {{"id", "siteP"}}, false);
+  TDemoTreeStructure levels;
+  levels.Level("1", "0", kGroupToken, groups, {{"id", "siteGroupParentP"}}, true);
+  levels.Level("1.1", "1", kSiteToken, sites, {{"id", "siteGroupP"}});
+  levels.Level("1.1.1", "1.1", kWarehouseToken, warehouses, {{"id", "siteP"}});
   sites.Open();
 
   TOVTreeViewPicker picker(nullptr);
-  picker.SetPickerStructure(&structure);
+  picker.SetPickerStructure(&levels.structure);
   int loadEvents = 0;
   picker.BeforeNodeLoad = [&](TObject*) { ++loadEvents; };
   // Path of captions to every node, whatever the sibling order.
