@@ -539,7 +539,6 @@ void TOVDocumentFormInnerObject::WithDocument(F&& body) {
   });
 }
 
-
 ComPtr<IOVViewForm> TOVDocumentFormInnerObject::NewView(const QString& name) {
   return WithDocument(ComPtr<IOVViewForm>(), [&](TOVDocumentForm* d) { return d->NewView(name); });
 }

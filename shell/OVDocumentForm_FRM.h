@@ -103,8 +103,9 @@ class OVSHELL_EXPORT TOVDocumentForm : public TOVContainedForm {
   bool VirtualMasterExists(const QString& masterGUID);
   void AddToVirtualMaster(const QString& masterGUID, const QString& key, int32_t op, const OleVariant& value);
   ComPtr<IOVMasterData> GetVirtualMaster(const QString& masterGUID);
-  // The detail applet: the contained form of that name, else a new applet of
-  // that verb, made to follow the master (11053 for neither).
+  // The detail applet: the document's open applet that answers to detail
+  // (its instance or verb GUID), else a new applet of that verb, made to
+  // follow the master (11053 for neither).
   ComPtr<IUnknown> OpenVirtualMasterDetail(const QString& masterGUID, const QString& detail);
   // EOVVirtualMasterException (11051) while someone else references it.
   void DeleteVirtualMaster(const QString& masterGUID);
