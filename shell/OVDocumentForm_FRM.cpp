@@ -141,6 +141,7 @@ TOVDocumentForm::TOVDocumentForm(const TOVDocumentFormArgs& args)
                                         bool& accept) { ViewsPageControlDragOver(sender, source, x, y, state, accept); };
   QObject::connect(ViewsPageControl->TabBar(), &QTabBar::tabBarDoubleClicked, this,
                    [this](int index) { ViewsTabDoubleClick(index); });
+  CreateMasterDeletionTimer();
 }
 
 void TOVDocumentForm::CreateInnerObjects() { new TOVDocumentFormInnerObject(FormControler()); }
@@ -188,6 +189,7 @@ void TOVDocumentForm::BeforeDestruction() {
       ComPtr<IOVContainerForm> container;
       self->DoUnregisterFromContainer(container);
     }
+  ReleaseVirtualMasters();
   TOVContainedForm::BeforeDestruction();
 }
 
@@ -537,12 +539,6 @@ void TOVDocumentFormInnerObject::WithDocument(F&& body) {
   });
 }
 
-namespace {
-[[noreturn]] void VirtualMastersNotAvailable() {
-  throw Exception(QStringLiteral("Virtual masters are not available in this version."));
-}
-}  // namespace
-
 ComPtr<IOVViewForm> TOVDocumentFormInnerObject::NewView(const QString& name) {
   return WithDocument(ComPtr<IOVViewForm>(), [&](TOVDocumentForm* d) { return d->NewView(name); });
 }
@@ -604,22 +600,30 @@ QString TOVDocumentFormInnerObject::GetClassName(int32_t classID) {
   return WithDocument(QString(), [&](TOVDocumentForm* d) { return d->GetClassNameForID(classID); });
 }
 
-void TOVDocumentFormInnerObject::DeleteVirtualMaster(const QString&) { SafeCall(VirtualMastersNotAvailable); }
-void TOVDocumentFormInnerObject::DeleteAllVirtualMasters() { SafeCall(VirtualMastersNotAvailable); }
+void TOVDocumentFormInnerObject::DeleteVirtualMaster(const QString& masterGUID) {
+  WithDocument([&](TOVDocumentForm* d) { d->DeleteVirtualMaster(masterGUID); });
+}
+void TOVDocumentFormInnerObject::DeleteAllVirtualMasters() {
+  WithDocument([](TOVDocumentForm* d) { d->DeleteAllVirtualMasters(); });
+}
 QString TOVDocumentFormInnerObject::CreateVirtualMaster() {
-  return SafeCall([]() -> QString { VirtualMastersNotAvailable(); });
+  return WithDocument(QString(), [](TOVDocumentForm* d) { return d->CreateVirtualMaster(); });
 }
-void TOVDocumentFormInnerObject::AddToVirtualMaster(const QString&, const QString&, int32_t, const OleVariant&) {
-  SafeCall(VirtualMastersNotAvailable);
+void TOVDocumentFormInnerObject::AddToVirtualMaster(const QString& masterGUID, const QString& key, int32_t op,
+                                                    const OleVariant& value) {
+  WithDocument([&](TOVDocumentForm* d) { d->AddToVirtualMaster(masterGUID, key, op, value); });
 }
-ComPtr<IUnknown> TOVDocumentFormInnerObject::OpenVirtualMasterDetail(const QString&, const QString&) {
-  return SafeCall([]() -> ComPtr<IUnknown> { VirtualMastersNotAvailable(); });
+ComPtr<IUnknown> TOVDocumentFormInnerObject::OpenVirtualMasterDetail(const QString& masterGUID,
+                                                                    const QString& detail) {
+  return WithDocument(ComPtr<IUnknown>(),
+                      [&](TOVDocumentForm* d) { return d->OpenVirtualMasterDetail(masterGUID, detail); });
 }
-bool TOVDocumentFormInnerObject::VirtualMasterExists(const QString&) {
-  return SafeCall([]() -> bool { VirtualMastersNotAvailable(); });
+bool TOVDocumentFormInnerObject::VirtualMasterExists(const QString& masterGUID) {
+  return WithDocument(false, [&](TOVDocumentForm* d) { return d->VirtualMasterExists(masterGUID); });
 }
-void TOVDocumentFormInnerObject::DeleteVirtualMasterLater(const QString&) { SafeCall(VirtualMastersNotAvailable); }
-ComPtr<IOVMasterData> TOVDocumentFormInnerObject::GetVirtualMaster(const QString&) {
-  SafeCall(VirtualMastersNotAvailable);  // raises the failure
-  VirtualMastersNotAvailable();          // not reached; there is no master to return
+void TOVDocumentFormInnerObject::DeleteVirtualMasterLater(const QString& masterGUID) {
+  WithDocument([&](TOVDocumentForm* d) { d->DeleteVirtualMasterLater(masterGUID); });
+}
+ComPtr<IOVMasterData> TOVDocumentFormInnerObject::GetVirtualMaster(const QString& masterGUID) {
+  return WithDocument(ComPtr<IOVMasterData>(), [&](TOVDocumentForm* d) { return d->GetVirtualMaster(masterGUID); });
 }

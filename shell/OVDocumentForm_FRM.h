@@ -7,6 +7,9 @@
 // TOVDocumentFormInnerObject (IOVDocumentForm).
 
 #include <QtCore/QPointer>
+#include <QtCore/QStringList>
+#include <memory>
+#include <vector>
 
 #include "framework/OVContainedForm_FRM.h"
 #include "ovshell_export.h"
@@ -14,7 +17,20 @@
 class TPageControl;
 class TRzPanel;
 class TSpeedButton;
+class TTimer;
 class TOVViewForm;
+class TOVFormControler;
+
+// A master without a window: a form controller that aggregates a data inner
+// object. While the entry exists, Master holds one reference to it.
+struct TOVVirtualMasterInfos {
+  ComPtr<IUnknown> Master;
+  TOVFormControler* Controller = nullptr;
+  QString MasterGUID;
+};
+
+// Deleting a virtual master that someone still references.
+OV_DECLARE_EXCEPTION(OVSHELL_EXPORT, EOVVirtualMasterException, Exception)
 
 // What the document class's constructor takes; a scenario document reads
 // ScenarioName, the base ignores it.
@@ -81,6 +97,23 @@ class OVSHELL_EXPORT TOVDocumentForm : public TOVContainedForm {
   // Writes the layout afresh; a failure is shown, never raised.
   void SaveLayout();
 
+  // Virtual masters, named by GUID strings compared exactly; a GUID that
+  // names none raises 11052 (OVVirtualMasters.cpp).
+  QString CreateVirtualMaster();
+  bool VirtualMasterExists(const QString& masterGUID);
+  void AddToVirtualMaster(const QString& masterGUID, const QString& key, int32_t op, const OleVariant& value);
+  ComPtr<IOVMasterData> GetVirtualMaster(const QString& masterGUID);
+  // The detail applet: the document's open applet that answers to detail
+  // (its instance or verb GUID), else a new applet of that verb, made to
+  // follow the master (11053 for neither).
+  ComPtr<IUnknown> OpenVirtualMasterDetail(const QString& masterGUID, const QString& detail);
+  // EOVVirtualMasterException (11051) while someone else references it.
+  void DeleteVirtualMaster(const QString& masterGUID);
+  // Queues the GUID (once, in any case); each tick of the timer retries the queue.
+  void DeleteVirtualMasterLater(const QString& masterGUID);
+  // Stops at the first master that cannot go.
+  void DeleteAllVirtualMasters();
+
   // Controls and their events.
   void ViewsPageControlDragOver(TObject* sender, TObject* source, int x, int y, TDragState state, bool& accept);
   void ViewsTabDoubleClick(int index);
@@ -101,6 +134,9 @@ class OVSHELL_EXPORT TOVDocumentForm : public TOVContainedForm {
   bool ReadOnly = false;
   bool ReadOnlyToggleEnabled = true;
   bool IsShown = false;
+  std::vector<std::unique_ptr<TOVVirtualMasterInfos>> VirtualMasters;
+  QStringList PendingMasterDeletions;
+  TTimer* MasterDeletionTimer = nullptr;
 
  protected:
   // The program's arguments (the program's path first).
@@ -125,6 +161,13 @@ class OVSHELL_EXPORT TOVDocumentForm : public TOVContainedForm {
   void RestoreTabOrder(const QString& ordering);
   void WMZoneDrop();
   void WMAfterShow();
+  void CreateMasterDeletionTimer();
+  void MasterDeletionTimerTimer(TObject* sender);
+  // nullptr when the GUID names no master.
+  TOVVirtualMasterInfos* FindVirtualMaster(const QString& masterGUID) const;
+  TOVVirtualMasterInfos& VirtualMaster(const QString& masterGUID) const;
+  // Detaches the details and lets every master go, referenced or not.
+  void ReleaseVirtualMasters();
 
   QPointer<QWidget> m_dropSource;  // the dragged control of the pending drop
 };

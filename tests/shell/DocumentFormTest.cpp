@@ -366,16 +366,6 @@ TEST_F(DocumentFormTest, ADocumentFailingAfterItRegisteredLeavesNeitherPageNorRe
   EXPECT_EQ(services->Logged, QStringList{QStringLiteral("4 Unable to open document \"Half made\".\nPlan half made.")});
 }
 
-TEST_F(DocumentFormTest, VirtualMastersFailClearly) {
-  TOVDocumentForm* plan = Open(QStringLiteral("Plan"));
-  try {
-    Doc(plan)->CreateVirtualMaster();
-    FAIL() << "no failure";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("Virtual masters are not available in this version."));
-  }
-}
-
 // ---- layout
 
 TEST_F(DocumentFormTest, ClosingSavesViewsInRegistrationOrderAndTheTabOrderComesBack) {

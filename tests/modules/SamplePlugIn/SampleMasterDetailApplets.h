@@ -32,13 +32,18 @@ class TSampleSiteStockApplet : public TOVMasterDetailAppletForm {
     list.Add(SampleSiteKey, 1);
     list.AddEx(OleVariant(int32_t(0)), QString(), QStringLiteral("Stock at site"), 5, true, false);
   }
+  void DrillDownContextSetting(IOVMasterData*, int32_t classType, const QString& classIndexName) override {
+    DrillDownContext = QStringLiteral(" (drill-down %1 %2)").arg(classType).arg(classIndexName);
+  }
   void Notified(IOVMasterData* master, bool stability) override {
     OleVariant site;
     if (master->Get_ValueForKey(SampleSiteKey, 0, site) != S_OK) return;
-    Shown = QStringLiteral("Stock of site %1%2").arg(site.ToString(), stability ? QString() : QStringLiteral("..."));
+    Shown = QStringLiteral("Stock of site %1%2%3")
+                .arg(site.ToString(), DrillDownContext, stability ? QString() : QStringLiteral("..."));
     if (Client) Client->SetCaption(Shown);
   }
   QString Shown;
+  QString DrillDownContext;  // as the last drill-down context set it
   TPanel* Client = nullptr;
 };
 
