@@ -20,20 +20,6 @@ const TFormResourceRegistration dataModuleResource(TOVDataModule::StaticClass(),
 constexpr int32_t kTraceWarning = 3;
 constexpr int32_t kTraceInformation = 4;
 
-// An integer data field of a table whose class field is a duration; a
-// lookup that raises counts as no description.
-bool IsDurationField(TField* field) {
-  if (!dynamic_cast<TIntegerField*>(field) || field->FieldKind() != fkData) return false;
-  auto* table = dynamic_cast<TOVTable*>(field->DataSet());
-  if (!table) return false;
-  try {
-    const OAFieldDescription* description = table->FindFieldDescription(field->FieldName());
-    return IsRealFieldDescription(description) && description->type == OA_TYPE_DURATION;
-  } catch (...) {
-    return false;
-  }
-}
-
 }  // namespace
 
 TOVDataModule::TOVDataModule(TComponent* owner) : TDataModule(owner) {}
@@ -57,7 +43,7 @@ void TOVDataModule::InstallFieldFormatters() {
     if (!field || field->OnGetText) continue;
     if (auto* number = dynamic_cast<TFloatField*>(field); number && !number->Currency())
       field->OnGetText = [this](TField* f, QString& text, bool displayText) { FloatFieldGetText(f, text, displayText); };
-    else if (IsDurationField(field))
+    else if (IsDurationTableField(field))
       field->OnGetText = [this](TField* f, QString& text, bool displayText) { DurationFieldGetText(f, text, displayText); };
   }
 }

@@ -187,6 +187,7 @@ TEST_F(DataModuleTest, FloatAndDurationFieldsGetTheModuleTextsUnlessTheyAreMoney
   TOVDemoDataModule* module = MakeModule();
   EXPECT_FALSE(module->StandardCost->OnGetText);
   EXPECT_FALSE(module->LotSize->OnGetText);  // an integer that is no duration
+  EXPECT_FALSE(module->Unknown->OnGetText);  // nor one the class does not have
   module->OpenTables();
   module->WarehouseItems->Edit();
   module->OnHand->SetAsFloat(1234.5);
@@ -200,6 +201,12 @@ TEST_F(DataModuleTest, FloatAndDurationFieldsGetTheModuleTextsUnlessTheyAreMoney
   EXPECT_EQ(module->LeadTime->DisplayText(), QStringLiteral("2.0 h"));
   module->LeadTime->Clear();
   EXPECT_EQ(module->LeadTime->DisplayText(), QString());
+  // A fraction shown as whole per cent, by the handler a module names itself.
+  QString percent;
+  module->OnHand->SetAsFloat(0.126);
+  module->PercentageFieldGetText(module->OnHand, percent, true);
+  EXPECT_EQ(percent, ::PercentageToString(12.6, 0, true));
+  EXPECT_TRUE(percent.startsWith(QStringLiteral("13"))) << percent.toStdString();
   module->WarehouseItems->Cancel();
 }
 

@@ -42,6 +42,7 @@ const TFormResourceRegistration demoModuleResource(TOVDemoDataModule::StaticClas
   module.LeadTime = AddField<TIntegerField>(module, module.WarehouseItems, QStringLiteral("leadTime"));
   module.LeadTime->SetTag(1);  // one decimal
   module.LotSize = AddField<TIntegerField>(module, module.WarehouseItems, QStringLiteral("lotSize"));
+  module.Unknown = AddField<TIntegerField>(module, module.WarehouseItems, QStringLiteral("noSuchField"));
   module.OnCreate = [&module](TObject*) {
     module.CreateLog << (module.WarehouseItems->Transaction() ? QStringLiteral("bound") : QStringLiteral("not bound"));
   };

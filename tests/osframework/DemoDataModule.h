@@ -1,7 +1,7 @@
 #pragma once
 // A demo data module over the small demo database: warehouse items with a
 // quantity, a cost in money, a safety stock with a text of its own, a lead
-// time and a lot size; orders; two transactions of its own (one that cannot
+// time, a lot size and a field the class does not have; orders; two transactions of its own (one that cannot
 // commit), and a table and a transaction already bound to the first one;
 // an enumeration lookup. The components in this order:
 //   0 Edits, 1 Lookups, 2 WarehouseItems, 3 Orders, 4 EditedItems (in
@@ -32,6 +32,7 @@ class TOVDemoDataModule : public TOVDataModule {
   TFloatField* SafetyStock = nullptr;
   TIntegerField* LeadTime = nullptr;
   TIntegerField* LotSize = nullptr;
+  TIntegerField* Unknown = nullptr;  // a field the class does not know
   // What OnCreate saw: whether the warehouse items had a transaction yet.
   QStringList CreateLog;
 };
