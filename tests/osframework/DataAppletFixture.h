@@ -1,0 +1,187 @@
+#pragma once
+// Data applets in a view of an object-server document whose session is the
+// administrator's on the small demo database. The main window, plug-in and
+// services are the framework's doubles; the document answers
+// IOVOSDocumentForm with the fixture's session.
+
+#include <QtCore/QTemporaryDir>
+
+#include "framework/OVDataInnerObject_O.h"
+#include "framework/OVViewForm_FRM.h"
+#include "osframework/OVTransactionInnerObject_O.h"
+#include "platform/vcl/Resources.h"
+#include "tests/data/DemoFixture.h"
+#include "tests/framework/AppletFormDoubles.h"
+#include "tests/framework/MasterDetailDoubles.h"
+#include "tests/osframework/DemoDataApplets.h"
+
+inline ComPtr<IOVBrowserForm> g_dataAppletBrowser;
+
+class TDataAppletHostForm : public TOVContainerForm {
+  OV_CLASS(TDataAppletHostForm, TOVContainerForm)
+ public:
+  explicit TDataAppletHostForm(TComponent* owner) : TOVContainerForm(owner) {
+    new TOVContainerFormInnerObject(FormControler());
+  }
+  QString GetHistoryRegistryKey() override { return QStringLiteral("\\Software\\Fennmoor\\Test\\DataAppletHost"); }
+  ComPtr<IOVBrowserForm> GetBrowserForm() override { return g_dataAppletBrowser; }
+};
+
+// IOVOSDocumentForm over the applet document double's IOVDocumentForm, which
+// the base answers; its read-only toggle is enabled.
+class TOSDocumentInnerDouble : public TOVContainedFormSlots<TAppletDocumentInner, IOVOSDocumentForm> {
+  OV_CLASS(TOSDocumentInnerDouble, TAppletDocumentInner)
+  using Document = TAppletDocumentInner;
+
+ public:
+  using TOVContainedFormSlots::TOVContainedFormSlots;
+  ComPtr<IOVSession> Get_Session() override { return Session; }
+  bool Get_IsActualPlan() override { return true; }
+  bool Get_ReadOnlyToggleEnabled() override { return true; }
+
+  ComPtr<IOVViewForm> NewView(const QString& name) override { return Document::NewView(name); }
+  void UndockedViewsToTop() override {}
+  void SelectView(IUnknown*) override {}
+  void RenameView(IOVContainedForm*, const QString&) override {}
+  QString Get_DocumentChannel() override { return Document::Get_DocumentChannel(); }
+  bool EnterReadOnlyMode() override { return Document::EnterReadOnlyMode(); }
+  bool LeaveReadOnlyMode() override { return Document::LeaveReadOnlyMode(); }
+  bool Get_ReadOnly() override { return Document::Get_ReadOnly(); }
+  ComPtr<IOVViewForm> GetEmptyView() override { return Document::GetEmptyView(); }
+  void RefreshTitle() override {}
+  void Refresh() override {}
+  QString Get_DocumentTitle() override { return {}; }
+  QString Get_DocumentInfo() override { return {}; }
+  void DeleteVirtualMaster(const QString&) override {}
+  void DeleteAllVirtualMasters() override {}
+  QString CreateVirtualMaster() override { return {}; }
+  void AddToVirtualMaster(const QString&, const QString&, int32_t, const OleVariant&) override {}
+  ComPtr<IUnknown> OpenVirtualMasterDetail(const QString&, const QString&) override { return {}; }
+  ComPtr<IOVViewForm> Get_CurrentView() override { return Document::Get_CurrentView(); }
+  void DeleteCurrentView() override {}
+  void UnDockCurrentView() override {}
+  void DockAllViews() override {}
+  void RenameCurrentView() override {}
+  bool VirtualMasterExists(const QString&) override { return false; }
+  void DeleteVirtualMasterLater(const QString&) override {}
+  ComPtr<IOVMasterData> GetVirtualMaster(const QString& guid) override { return Document::GetVirtualMaster(guid); }
+  QString GetClassName(int32_t) override { return {}; }
+
+  ComPtr<IOVSession> Session;
+};
+
+class TOSDocumentDouble : public TOVContainedForm {
+  OV_CLASS(TOSDocumentDouble, TOVContainedForm)
+ public:
+  explicit TOSDocumentDouble(const TOVContainedFormArgs& args) : TOVContainedForm(args) {
+    FormType = FormTypeDocument;
+  }
+  void CreateInnerObjects() override {
+    Inner = new TOSDocumentInnerDouble(FormControler());
+    Inner->Session = NextSession;
+  }
+  static inline ComPtr<IOVSession> NextSession;
+  TOSDocumentInnerDouble* Inner = nullptr;
+};
+
+class TDataAppletView : public TOVViewForm {
+  OV_CLASS(TDataAppletView, TOVViewForm)
+ public:
+  using TOVViewForm::TOVViewForm;
+};
+
+class DataAppletFixture : public DemoFixture {
+ protected:
+  void SetUp() override {
+    DemoFixture::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(m_registryDir.isValid());
+    qputenv("OV_REGISTRY_DIR", m_registryDir.path().toLocal8Bit());
+    services = new TFormServicesDouble;
+    for (int32_t id = 10105; id <= 10108; ++id) services->Texts[id] = QStringLiteral("[%1]").arg(id);
+    m_servicesHold = services->GetUnknown();
+    browser = new TMDBrowser(services->GetUnknown());
+    g_dataAppletBrowser = ComPtr<IOVBrowserForm>(static_cast<IOVBrowserForm*>(browser));
+    plugIn = new TMDPlugIn;
+    m_plugInHold = ComPtr<IOVPlugIn>(static_cast<IOVPlugIn*>(plugIn));
+    plugIn->AddVerb(QStringLiteral("{5B0C7E10-4444-4A2B-9C3D-0000000000D1}"));
+    browser->PlugIn = plugIn;
+    plugIn->Resources = services;
+    host = TOVForm::Create<TDataAppletHostForm>(nullptr);
+    TOSDocumentDouble::NextSession = ComPtr<IOVSession>(static_cast<IOVSession*>(session.get()));
+    document = Make<TOSDocumentDouble>(QStringLiteral("Plan"), Intf(host).get());
+    view = Make<TDataAppletView>(QStringLiteral("View"), Intf(document).get());
+    browser->View = Intf(view);
+    browser->ViewForm = view;
+  }
+  void TearDown() override {
+    if (host) {
+      for (auto form = m_made.rbegin(); form != m_made.rend(); ++form)
+        if (*form) {
+          (*form)->BusyCount = 0;
+          (*form)->ContainedInterface()->Close();
+        }
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+      host->Free();
+    }
+    TOSDocumentDouble::NextSession.Reset();
+    g_dataAppletBrowser.Reset();
+    qunsetenv("OV_REGISTRY_DIR");
+    DemoFixture::TearDown();
+  }
+
+  template <class I = IOVContainerForm>
+  static ComPtr<I> Intf(TOVContainerForm* form) {
+    return QueryTo<I>(form->FormControler()->GetUnknown());
+  }
+  static ComPtr<IUnknown> Identity(TOVContainerForm* form) { return form->FormControler()->GetUnknown(); }
+  static ComPtr<IOVParentData> ParentData(TOVContainerForm* form) { return Intf<IOVParentData>(form); }
+  static ComPtr<IOVChildData> ChildData(TOVContainerForm* form) { return Intf<IOVChildData>(form); }
+  // The applet's list of the applets it is linked to, through its Get_Connections id.
+  static TOVConnections* ConnectionsOf(TOVContainerForm* form) {
+    auto* links = static_cast<TOVTransactionInnerObject*>(ParentData(form).get());
+    return TOVDataInnerObject::FindConnections(links->Get_Connections());
+  }
+  static QString ModuleString(int32_t id) {
+    return LoadResourceString(FindClassHInstance(TOVDataAppletForm::StaticClass()), id);
+  }
+
+  template <class T>
+  T* Make(const QString& name, IOVContainerForm* container) {
+    T* form = TOVForm::Create<T>(TOVContainedFormArgs{name, ComPtr<IOVContainerForm>(container),
+                                                      ComPtr<IOVPlugIn>(static_cast<IOVPlugIn*>(plugIn)), 1, {}});
+    m_made.emplace_back(form);
+    return form;
+  }
+  // A sites applet in the view, or on the drill-down page of in.
+  TDemoSitesApplet* Sites(const QString& name, TOVContainerForm* in = nullptr) {
+    return Make<TDemoSitesApplet>(name, Intf(in ? in : view).get());
+  }
+  TDemoSiteStockApplet* SiteStock(const QString& name, TOVContainerForm* in = nullptr) {
+    return Make<TDemoSiteStockApplet>(name, Intf(in ? in : view).get());
+  }
+  // The host, document, view and applet, as the program shows them.
+  void ShowAll(TOVContainedForm* applet) {
+    for (TForm* form : std::initializer_list<TForm*>{host, document, view, applet}) form->Show();
+    QCoreApplication::processEvents();
+  }
+  void Close(TOVContainedForm* form) {
+    form->ContainedInterface()->Close();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+
+  TFormServicesDouble* services = nullptr;
+  TMDBrowser* browser = nullptr;
+  TMDPlugIn* plugIn = nullptr;
+  TDataAppletHostForm* host = nullptr;
+  TOSDocumentDouble* document = nullptr;
+  TDataAppletView* view = nullptr;
+
+ private:
+  QTemporaryDir m_registryDir;
+  ComPtr<IUnknown> m_servicesHold;
+  ComPtr<IOVPlugIn> m_plugInHold;
+  std::vector<QPointer<TOVContainedForm>> m_made;
+};
