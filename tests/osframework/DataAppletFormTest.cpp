@@ -61,6 +61,7 @@ TEST_F(DataAppletFormTest, TopMostAppletIsTheRootOfThreeNestedTransactions) {
   EXPECT_EQ(applet->GetTopLevelTransactions().size(), 1);
   EXPECT_EQ(IdentityOf(applet->GetTopBRTriggerTransaction().get()), IdentityOf(brTrigger.get()));
   EXPECT_EQ(IdentityOf(applet->GetTopChangeLogTransaction().get()), IdentityOf(changeLog.get()));
+  EXPECT_EQ(IdentityOf(applet->Table->Transaction().get()), IdentityOf(brTrigger.get()));
 
   EXPECT_TRUE(applet->GetTransactionsCanRestart());
   applet->SetTransactionsCanRestart(false);
@@ -121,6 +122,7 @@ TEST_F(DataAppletFormTest, AppletOnADrillDownPageIsAChildWorkingInTheRootsTransa
   EXPECT_EQ(child->RefreshButton, 0) << "only the top-most applet adds buttons";
   EXPECT_EQ(IdentityOf(child->GetTopBRTriggerTransaction().get()), IdentityOf(root->BRTriggerTransaction.get()));
   EXPECT_EQ(IdentityOf(child->GetTopChangeLogTransaction().get()), IdentityOf(root->ChangeLogTransaction.get()));
+  EXPECT_EQ(IdentityOf(child->Table->Transaction().get()), IdentityOf(root->BRTriggerTransaction.get()));
   EXPECT_TRUE(child->GetTransactionsCanRestart()) << "asked of the root";
 
   // The root may answer a particular caller with another transaction.
