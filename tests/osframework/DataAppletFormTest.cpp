@@ -17,17 +17,6 @@
 
 namespace {
 
-const TFormResourceRegistration hostResource(TDataAppletHostForm::StaticClass(), [](TComponent&) {});
-const TFormResourceRegistration documentResource(TOSDocumentDouble::StaticClass(), [](TComponent&) {});
-const TFormResourceRegistration viewResource(TDataAppletView::StaticClass(), [](TComponent&) {});
-const TFormResourceRegistration demoAppletResource(TDemoDataApplet::StaticClass(), [](TComponent&) {});
-const TFormResourceRegistration sitesResource(TDemoSitesApplet::StaticClass(), [](TComponent& form) {
-  DemoDataAppletResource(form, "BOSite");
-});
-const TFormResourceRegistration siteStockResource(TDemoSiteStockApplet::StaticClass(), [](TComponent& form) {
-  DemoDataAppletResource(form, "BOWarehouseItem");
-});
-
 int SinkCount(IUnknown* container, const TGUID& iid) {
   TOVConnectionIterator sinks(container, iid);
   int count = 0;

@@ -59,7 +59,8 @@ class TDemoSiteStockApplet : public TDemoDataApplet {
   using TDemoDataApplet::TDemoDataApplet;
 };
 
-// The form resource of a demo applet: a client panel, the table of className and its data source.
+// The form resource of a demo applet: a client panel, the table of className
+// and its data source (the builders are registered in DemoDataApplets.cpp).
 inline void DemoDataAppletResource(TComponent& instance, const char* className) {
   auto& form = static_cast<TDemoDataApplet&>(instance);
   form.SetBounds(form.Left(), form.Top(), 534, 360);
