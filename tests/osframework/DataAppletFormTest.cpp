@@ -114,6 +114,11 @@ TEST_F(DataAppletFormTest, AppletOnADrillDownPageIsAChildWorkingInTheRootsTransa
   EXPECT_EQ(IdentityOf(child->Table->Transaction().get()), IdentityOf(root->BRTriggerTransaction.get()));
   EXPECT_TRUE(child->GetTransactionsCanRestart()) << "asked of the root";
 
+  // A data module of the child finds the same through the child's IOVDataSource.
+  ComPtr<IOVTransaction> fromSource;
+  OleCheck(Intf<IOVDataSource>(child)->Get_BRTriggerTransaction(fromSource));
+  EXPECT_EQ(IdentityOf(fromSource.get()), IdentityOf(root->BRTriggerTransaction.get()));
+
   // The root may answer a particular caller with another transaction.
   ComPtr<IOVTransaction> other(static_cast<IOVTransaction*>(new TOVTransactionInterface));
   const ComPtr<IUnknown> childIdentity = Identity(child);
@@ -169,6 +174,25 @@ TEST_F(DataAppletFormTest, AttachingAnOuterChildLinksBothSidesOnce) {
   EXPECT_EQ(SinkCount(Identity(parent).get(), uuidof<IOVChildData>()), 0);
   ASSERT_TRUE(child->GetBRTriggerTransaction());
   EXPECT_NE(IdentityOf(child->GetBRTriggerTransaction().get()), IdentityOf(parent->BRTriggerTransaction.get()));
+}
+
+TEST_F(DataAppletFormTest, GivingARootAParentTellsItsWholeSubtree) {
+  TDemoSitesApplet* parent = Sites(QStringLiteral("Parent"));
+  TDemoSitesApplet* child = Sites(QStringLiteral("Child"));
+  TDemoSiteStockApplet* grandChild = SiteStock(QStringLiteral("Stock"), child);
+  grandChild->Notifications.clear();
+
+  child->SetParentData(ParentData(parent).get());
+
+  EXPECT_EQ(grandChild->Notifications, QStringList{COVParentDataAppletChangedNotification});
+  EXPECT_EQ(IdentityOf(grandChild->GetRootDataAppletForm().get()), Identity(parent));
+}
+
+TEST_F(DataAppletFormTest, AnAppletWithoutASessionIsNotMade) {
+  document->Inner->Session.Reset();
+
+  EXPECT_THROW(Sites(QStringLiteral("Sites")), Exception);
+  EXPECT_FALSE(Intf(view)->FindContained(QStringLiteral("Sites")));
 }
 
 TEST_F(DataAppletFormTest, CleanUpDetachesEveryChildAsARoot) {
