@@ -9,6 +9,7 @@
 #include "foundation/OVIntegerList_UNT.h"
 #include "foundation/OVTests_TLB.h"
 #include "framework/OVFrameworkServices_TLB.h"
+#include "osframework/OVDatamodule_DM.h"
 #include "osframework/OVOSFrameworkUtils_UNT.h"
 #include "osframework/OVTransactionInnerObject_O.h"
 #include "platform/com/Exceptions.h"
@@ -108,8 +109,9 @@ void TOVDataAppletForm::AfterConstruction() {
   }
   if (IsRootDataAppletForm()) TransactionsCanRestart = true;
   TransactionButtonsDisabled = false;
-  GetTopChangeLogTransaction();
-  GetTopBRTriggerTransaction();
+  const ComPtr<IOVTransaction> changeLog = GetTopChangeLogTransaction();
+  const ComPtr<IOVTransaction> brTrigger = GetTopBRTriggerTransaction();
+  TOVDataModule::ConnectTransactions(this, brTrigger.get(), changeLog.get());
   for (int i = 0; i < ComponentCount(); ++i) {
     TComponent* component = Components(i);
     if (auto* source = dynamic_cast<TDataSource*>(component)) {

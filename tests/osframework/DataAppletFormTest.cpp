@@ -17,17 +17,6 @@
 
 namespace {
 
-const TFormResourceRegistration hostResource(TDataAppletHostForm::StaticClass(), [](TComponent&) {});
-const TFormResourceRegistration documentResource(TOSDocumentDouble::StaticClass(), [](TComponent&) {});
-const TFormResourceRegistration viewResource(TDataAppletView::StaticClass(), [](TComponent&) {});
-const TFormResourceRegistration demoAppletResource(TDemoDataApplet::StaticClass(), [](TComponent&) {});
-const TFormResourceRegistration sitesResource(TDemoSitesApplet::StaticClass(), [](TComponent& form) {
-  DemoDataAppletResource(form, "BOSite");
-});
-const TFormResourceRegistration siteStockResource(TDemoSiteStockApplet::StaticClass(), [](TComponent& form) {
-  DemoDataAppletResource(form, "BOWarehouseItem");
-});
-
 int SinkCount(IUnknown* container, const TGUID& iid) {
   TOVConnectionIterator sinks(container, iid);
   int count = 0;
@@ -61,6 +50,7 @@ TEST_F(DataAppletFormTest, TopMostAppletIsTheRootOfThreeNestedTransactions) {
   EXPECT_EQ(applet->GetTopLevelTransactions().size(), 1);
   EXPECT_EQ(IdentityOf(applet->GetTopBRTriggerTransaction().get()), IdentityOf(brTrigger.get()));
   EXPECT_EQ(IdentityOf(applet->GetTopChangeLogTransaction().get()), IdentityOf(changeLog.get()));
+  EXPECT_EQ(IdentityOf(applet->Table->Transaction().get()), IdentityOf(brTrigger.get()));
 
   EXPECT_TRUE(applet->GetTransactionsCanRestart());
   applet->SetTransactionsCanRestart(false);
@@ -121,7 +111,13 @@ TEST_F(DataAppletFormTest, AppletOnADrillDownPageIsAChildWorkingInTheRootsTransa
   EXPECT_EQ(child->RefreshButton, 0) << "only the top-most applet adds buttons";
   EXPECT_EQ(IdentityOf(child->GetTopBRTriggerTransaction().get()), IdentityOf(root->BRTriggerTransaction.get()));
   EXPECT_EQ(IdentityOf(child->GetTopChangeLogTransaction().get()), IdentityOf(root->ChangeLogTransaction.get()));
+  EXPECT_EQ(IdentityOf(child->Table->Transaction().get()), IdentityOf(root->BRTriggerTransaction.get()));
   EXPECT_TRUE(child->GetTransactionsCanRestart()) << "asked of the root";
+
+  // A data module of the child finds the same through the child's IOVDataSource.
+  ComPtr<IOVTransaction> fromSource;
+  OleCheck(Intf<IOVDataSource>(child)->Get_BRTriggerTransaction(fromSource));
+  EXPECT_EQ(IdentityOf(fromSource.get()), IdentityOf(root->BRTriggerTransaction.get()));
 
   // The root may answer a particular caller with another transaction.
   ComPtr<IOVTransaction> other(static_cast<IOVTransaction*>(new TOVTransactionInterface));
@@ -178,6 +174,25 @@ TEST_F(DataAppletFormTest, AttachingAnOuterChildLinksBothSidesOnce) {
   EXPECT_EQ(SinkCount(Identity(parent).get(), uuidof<IOVChildData>()), 0);
   ASSERT_TRUE(child->GetBRTriggerTransaction());
   EXPECT_NE(IdentityOf(child->GetBRTriggerTransaction().get()), IdentityOf(parent->BRTriggerTransaction.get()));
+}
+
+TEST_F(DataAppletFormTest, GivingARootAParentTellsItsWholeSubtree) {
+  TDemoSitesApplet* parent = Sites(QStringLiteral("Parent"));
+  TDemoSitesApplet* child = Sites(QStringLiteral("Child"));
+  TDemoSiteStockApplet* grandChild = SiteStock(QStringLiteral("Stock"), child);
+  grandChild->Notifications.clear();
+
+  child->SetParentData(ParentData(parent).get());
+
+  EXPECT_EQ(grandChild->Notifications, QStringList{COVParentDataAppletChangedNotification});
+  EXPECT_EQ(IdentityOf(grandChild->GetRootDataAppletForm().get()), Identity(parent));
+}
+
+TEST_F(DataAppletFormTest, AnAppletWithoutASessionIsNotMade) {
+  document->Inner->Session.Reset();
+
+  EXPECT_THROW(Sites(QStringLiteral("Sites")), Exception);
+  EXPECT_FALSE(Intf(view)->FindContained(QStringLiteral("Sites")));
 }
 
 TEST_F(DataAppletFormTest, CleanUpDetachesEveryChildAsARoot) {

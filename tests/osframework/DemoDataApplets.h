@@ -29,6 +29,9 @@ class TDemoDataApplet : public TOVDataAppletForm {
     TOVDataAppletForm::ParentDataAppletChanged();
     RootWhenParentChanged.push_back(IsRootDataAppletForm());
   }
+  void NotificationFromParentData(const QString& name, OleVariant& data, bool& propagate) override {
+    Notifications << name;
+  }
   ComPtr<IOVTransaction> TransactionByCaller(IUnknown* caller) override {
     return ByCaller ? ByCaller(caller) : ComPtr<IOVTransaction>();
   }
@@ -42,7 +45,8 @@ class TDemoDataApplet : public TOVDataAppletForm {
   TOVTable* Table = nullptr;
   TDataSource* Source = nullptr;
   std::vector<TDemoProxyEvent> Events;
-  std::vector<bool> RootWhenParentChanged;  // IsRootDataAppletForm at each ParentDataAppletChanged
+  std::vector<bool> RootWhenParentChanged;
+  QStringList Notifications;  // names heard from the parent  // IsRootDataAppletForm at each ParentDataAppletChanged
   std::function<ComPtr<IOVTransaction>(IUnknown* caller)> ByCaller;
   std::optional<bool> ReadOnlyAfterIsolation;
 };
@@ -59,7 +63,8 @@ class TDemoSiteStockApplet : public TDemoDataApplet {
   using TDemoDataApplet::TDemoDataApplet;
 };
 
-// The form resource of a demo applet: a client panel, the table of className and its data source.
+// The form resource of a demo applet: a client panel, the table of className
+// and its data source (the builders are registered in DemoDataApplets.cpp).
 inline void DemoDataAppletResource(TComponent& instance, const char* className) {
   auto& form = static_cast<TDemoDataApplet&>(instance);
   form.SetBounds(form.Left(), form.Top(), 534, 360);
