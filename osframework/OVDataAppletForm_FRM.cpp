@@ -3,6 +3,19 @@
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
 
+#include "data/OVDataSet_CMP.h"
+#include "data/OVDataSet_CMP_Proxy.h"
+#include "data/OVDataSet_CO_Session.h"
+#include "foundation/OVIntegerList_UNT.h"
+#include "foundation/OVTests_TLB.h"
+#include "framework/OVFrameworkServices_TLB.h"
+#include "osframework/OVDatamodule_DM.h"
+#include "osframework/OVOSFrameworkUtils_UNT.h"
+#include "osframework/OVTransactionInnerObject_O.h"
+#include "platform/com/Exceptions.h"
+#include "platform/vcl/DBLinks.h"
+#include "platform/vcl/ExtCtrls.h"
+
 namespace {
 const TFormResourceRegistration dataAppletFormResource(TOVDataAppletForm::StaticClass(), [](TComponent&) {});
 const TOVDataAppletClassRegistration<TOVDataAppletForm> dataAppletOperations;
@@ -15,6 +28,19 @@ TDataAppletClasses& Classes() {
   static TDataAppletClasses classes;
   return classes;
 }
+
+// The toolbar's transaction buttons: bitmap, hint message and its text.
+struct TTransactionButton {
+  const char* bitmap;
+  int32_t hint;
+  const char* text;
+};
+constexpr TTransactionButton RefreshDataButton{"COVBMP_CMN_REFRESHDATA", 10105, "Refresh Data"};
+constexpr TTransactionButton CommitDataButton{"COVBMP_CMN_COMMITDATA", 10106, "Save Data Changes"};
+constexpr TTransactionButton RollbackDataButton{"COVBMP_CMN_ROLLBACKDATA", 10107, "Undo All"};
+constexpr TTransactionButton ViewErrorsButton{"COVBMP_CMN_VIEW_DATA_ERRORS", 10108, "View Warnings/Errors"};
+
+constexpr int32_t DurationFieldType = 4;
 }  // namespace
 
 void TOVRequiredServicesList::Add(const QString& serviceName, bool optional) {
@@ -38,4 +64,438 @@ TOVDataAppletClassOperations FindDataAppletClass(const TClass* formClass) {
     if (found != Classes().byName.constEnd()) return *found;
   }
   return {};
+}
+
+// ---------------------------------------------------------------------------
+// TOVDataAppletForm
+
+TOVDataAppletForm::TOVDataAppletForm(const TOVContainedFormArgs& args) : TOVMasterDetailAppletForm(args) {}
+
+TOVDataAppletForm::~TOVDataAppletForm() {
+  FreeTransactions();
+}
+
+HRESULT TOVDataAppletForm::QueryInterface(const TGUID& iid, void** obj) { return QueryProxyEventHandler(this, iid, obj); }
+
+void TOVDataAppletForm::Trace(const QString& text) {
+  if (ComPtr<IOVTraceService> trace = GetTraceService()) trace->Trace(4, text);
+}
+
+void TOVDataAppletForm::AfterConstruction() {
+  TOVMasterDetailAppletForm::AfterConstruction();
+  Trace(QStringLiteral("+TOVDataAppletForm.Create"));
+  UpdatesPending = false;
+  ClassesUsed.reset();
+  if (IsTopMostApplet()) {
+    ComPtr<IOVIntlService> intl = GetIntlService();
+    auto add = [&](const TTransactionButton& button, bool enabled) {
+      const QString hint = intl ? intl->GetResMsg(button.hint) : QString::fromLatin1(button.text);
+      const int32_t cookie = AddToolbarButton(OleVariant(QString::fromLatin1(button.bitmap)), hint, 1);
+      SetToolbarButton(cookie, true, enabled, false);
+      return cookie;
+    };
+    RefreshButton = add(RefreshDataButton, true);
+    CommitButton = add(CommitDataButton, false);
+    RollbackButton = add(RollbackDataButton, false);
+    ViewErrorsButton = add(::ViewErrorsButton, false);
+  }
+  OuterChildDataApplets.clear();
+  if (IsTopMostApplet()) {
+    ParentDataAppletChanged();
+  } else {
+    ComPtr<IOVParentData> topMost = QueryTo<IOVParentData>(GetTopMostAppletForm().get());
+    if (!topMost) throw EOleSysError(SysErrorMessage(E_NOINTERFACE), E_NOINTERFACE);
+    OleCheck(Own<IOVChildData>()->Set_ParentData(OleVariant(static_cast<IDispatch*>(topMost.get()))));
+  }
+  if (IsRootDataAppletForm()) TransactionsCanRestart = true;
+  TransactionButtonsDisabled = false;
+  const ComPtr<IOVTransaction> changeLog = GetTopChangeLogTransaction();
+  const ComPtr<IOVTransaction> brTrigger = GetTopBRTriggerTransaction();
+  TOVDataModule::ConnectTransactions(this, brTrigger.get(), changeLog.get());
+  for (int i = 0; i < ComponentCount(); ++i) {
+    TComponent* component = Components(i);
+    if (auto* source = dynamic_cast<TDataSource*>(component)) {
+      if (!source->OnStateChange) source->OnStateChange = [this](TObject* sender) { DataSourceStateChange(sender); };
+    } else if (auto* field = dynamic_cast<TField*>(component)) {
+      auto* table = dynamic_cast<TOVTable*>(field->DataSet());
+      if (!table || field->FieldKind() != fkData || field->DataType() != ftInteger || field->OnGetText) continue;
+      const OAFieldDescription* description = nullptr;
+      try {
+        description = table->FindFieldDescription(field->FieldName());
+      } catch (const std::exception&) {
+        continue;  // no description: no duration text
+      }
+      if (IsLibraryFieldDescription(description) && description->type == DurationFieldType)
+        field->OnGetText = [this](TField* sender, QString& text, bool displayText) {
+          DurationFieldGetText(sender, text, displayText);
+        };
+    }
+  }
+  DBServicePollTimer = new TTimer(this);
+  DBServicePollTimer->SetEnabled(false);
+  DBServicePollTimer->SetOnTimer([this](TObject* sender) { HandleDBServiceTimerElapsed(sender); });
+  PeakRunningDBServices = 0;
+  RequiredClassesList = std::make_unique<TOVRequiredClassesList>();
+  if (const auto operations = FindDataAppletClass(ClassType()); operations.RequiredClasses)
+    operations.RequiredClasses(*RequiredClassesList);
+  Trace(QStringLiteral("-TOVDataAppletForm.Create"));
+
+  Trace(QStringLiteral("+TOVDataAppletForm.AfterConstruction"));
+  for (int i = 0; i < ComponentCount(); ++i) {
+    auto* reports = dynamic_cast<TOVComponentReports*>(Components(i));
+    if (!reports) continue;
+    reports->OnSafeCallException = [this](TObject* sender, const QString& exceptionClassName, const QString& message,
+                                          quintptr address, const QString& objectClassName, bool silent) {
+      RedirectSafeCallException(sender, exceptionClassName, message, address, objectClassName, silent);
+    };
+    reports->OnTrace = [this](TObject* sender, const QString& text, TOVDBTraceEventLevel level) {
+      RedirectTrace(sender, text, level);
+    };
+    reports->OnLogError = [this](TObject* sender, const QString& text, TOVDBTraceEventLevel level) {
+      RedirectLogError(sender, text, level);
+    };
+  }
+  Trace(QStringLiteral("-TOVDataAppletForm.AfterConstruction"));
+}
+
+void TOVDataAppletForm::CreateInnerObjects() { new TOVDataAppletFormInnerObject(FormControler()); }
+
+void TOVDataAppletForm::CreateExtraInnerObjects() {
+  TOVMasterDetailAppletForm::CreateExtraInnerObjects();
+  auto* transactions = new TOVTransactionInnerObject(FormControler());
+  QPointer<TOVDataAppletForm> self(this);
+  transactions->OnGetBRTriggerTransaction = [self](ComPtr<IOVTransaction>& transaction, IUnknown* caller) {
+    if (self) self->HandleGetBRTriggerTransaction(transaction, caller);
+  };
+  transactions->OnGetChangeLogTransaction = [self](ComPtr<IOVTransaction>& transaction, IUnknown* caller) {
+    if (self) self->HandleGetChangeLogTransaction(transaction, caller);
+  };
+  transactions->OnParentClosing = [self](IOVParentData* parent) {
+    if (self) self->HandleParentDataAppletClosing(parent);
+  };
+  transactions->OnChildClosing = [self](IOVChildData* child) {
+    if (self) self->HandleChildDataAppletClosing(child);
+  };
+  new TOVDataSourceInnerObject(FormControler());
+}
+
+// ---- the transactions
+
+ComPtr<IOVTransaction> TOVDataAppletForm::RootTransaction(ComPtr<IOVTransaction>& field,
+                                                          const std::function<ComPtr<IOVBaseTransaction>()>& parent) {
+  if (field || !IsRootDataAppletForm()) return field;
+  ComPtr<TOVTransactionInterface> made = new TOVTransactionInterface;
+  field = ComPtr<IOVTransaction>(static_cast<IOVTransaction*>(made.get()));
+  ComPtr<IOVTransaction> transaction = field;
+  if (&field == &SandboxTransaction) RegisterTopLevelTransaction(transaction.get());
+  transaction->RegisterEventHandler(this);
+  transaction->Set_ParentTransaction(parent().get());
+  transaction->Set_ReadOnly(ReadOnlyApplet);
+  return transaction;
+}
+
+ComPtr<IOVTransaction> TOVDataAppletForm::GetSandboxTransaction() {
+  return RootTransaction(SandboxTransaction, [this] {
+    ComPtr<IOVSession> session = GetSession();
+    if (!session) throw Exception(QStringLiteral("The applet's document has no object-server session."));
+    return session->Get_RootTransaction();
+  });
+}
+
+ComPtr<IOVTransaction> TOVDataAppletForm::GetChangeLogTransaction() {
+  return RootTransaction(ChangeLogTransaction,
+                         [this] { return ComPtr<IOVBaseTransaction>(GetSandboxTransaction().get()); });
+}
+
+ComPtr<IOVTransaction> TOVDataAppletForm::GetBRTriggerTransaction() {
+  return RootTransaction(BRTriggerTransaction,
+                         [this] { return ComPtr<IOVBaseTransaction>(GetChangeLogTransaction().get()); });
+}
+
+std::vector<IOVTransaction*> TOVDataAppletForm::OwnTransactions() const {
+  std::vector<IOVTransaction*> own;
+  for (const ComPtr<IOVTransaction>* field : {&SandboxTransaction, &ChangeLogTransaction, &BRTriggerTransaction})
+    if (*field) own.push_back(field->get());
+  return own;
+}
+
+void TOVDataAppletForm::FreeTransactions() {
+  if (!SandboxTransaction) return;
+  if (ChangeLogTransaction) {
+    if (BRTriggerTransaction) {
+      BRTriggerTransaction->UnregisterEventHandler(this);
+      BRTriggerTransaction.Reset();
+    }
+    ChangeLogTransaction->UnregisterEventHandler(this);
+    ChangeLogTransaction.Reset();
+  }
+  SandboxTransaction->UnregisterEventHandler(this);
+  UnregisterTopLevelTransaction(SandboxTransaction.get());
+  SandboxTransaction.Reset();
+}
+
+QList<ComPtr<IOVTransaction>>& TOVDataAppletForm::GetTopLevelTransactions() {
+  if (!TopLevelTransactions) TopLevelTransactions = std::make_unique<QList<ComPtr<IOVTransaction>>>();
+  return *TopLevelTransactions;
+}
+
+void TOVDataAppletForm::RegisterTopLevelTransaction(IOVTransaction* transaction) {
+  GetTopLevelTransactions().append(ComPtr<IOVTransaction>(transaction));
+}
+
+void TOVDataAppletForm::UnregisterTopLevelTransaction(IOVTransaction* transaction) {
+  QList<ComPtr<IOVTransaction>>& list = GetTopLevelTransactions();
+  for (int i = 0; i < list.size(); ++i)
+    if (list[i].get() == transaction) {
+      list.removeAt(i);
+      return;
+    }
+}
+
+bool TOVDataAppletForm::IsTopLevelTransaction(IOVTransaction* transaction) {
+  const int32_t id = transaction->Get_UniqueID();
+  for (const ComPtr<IOVTransaction>& registered : GetTopLevelTransactions())
+    if (registered->Get_UniqueID() == id) return true;
+  return false;
+}
+
+ComPtr<IOVParentData> TOVDataAppletForm::RootParentData() {
+  ComPtr<IOVParentData> root = QueryTo<IOVParentData>(GetRootDataAppletForm().get());
+  if (!root) throw EOleSysError(SysErrorMessage(E_NOINTERFACE), E_NOINTERFACE);
+  return root;
+}
+
+ComPtr<IOVTransaction> TOVDataAppletForm::GetTopBRTriggerTransaction() {
+  ComPtr<IOVTransaction> transaction;
+  OleCheck(RootParentData()->Get_BRTriggerTransaction(FormControler()->GetUnknown(), transaction));
+  return transaction;
+}
+
+ComPtr<IOVTransaction> TOVDataAppletForm::GetTopChangeLogTransaction() {
+  ComPtr<IOVTransaction> transaction;
+  OleCheck(RootParentData()->Get_ChangeLogTransaction(FormControler()->GetUnknown(), transaction));
+  return transaction;
+}
+
+void TOVDataAppletForm::HandleGetBRTriggerTransaction(ComPtr<IOVTransaction>& transaction, IUnknown* caller) {
+  transaction.Reset();
+  if (!IsRootDataAppletForm()) return;
+  transaction = TransactionByCaller(caller);
+  if (!transaction) transaction = GetBRTriggerTransaction();
+}
+
+void TOVDataAppletForm::HandleGetChangeLogTransaction(ComPtr<IOVTransaction>& transaction, IUnknown* caller) {
+  transaction.Reset();
+  if (!IsRootDataAppletForm()) return;
+  transaction = TransactionByCaller(caller);
+  if (!transaction) transaction = GetChangeLogTransaction();
+}
+
+bool TOVDataAppletForm::GetTransactionsCanRestart() {
+  if (IsRootDataAppletForm()) return TransactionsCanRestart;
+  bool value = false;
+  OleCheck(GetRootDataAppletForm()->Get_TransactionsCanRestart(value));
+  return value;
+}
+
+void TOVDataAppletForm::SetTransactionsCanRestart(bool value) {
+  if (!IsRootDataAppletForm()) {
+    OleCheck(GetRootDataAppletForm()->Set_TransactionsCanRestart(value));
+    return;
+  }
+  if (value == TransactionsCanRestart) return;
+  TransactionsCanRestart = value;
+  for (IOVTransaction* transaction : OwnTransactions()) transaction->Set_RestartOnErrors(value);
+}
+
+void TOVDataAppletForm::SetReadOnlyApplet(bool value) {
+  TOVMasterDetailAppletForm::SetReadOnlyApplet(value);
+  if (!IsRootDataAppletForm()) return;
+  for (IOVTransaction* transaction : OwnTransactions()) transaction->Set_ReadOnly(ReadOnlyApplet);
+}
+
+void TOVDataAppletForm::InternalSetReadOnlyApplet(bool value) {
+  TOVMasterDetailAppletForm::InternalSetReadOnlyApplet(value);
+  if (!IsTopMostApplet()) return;
+  const bool visible = !value || GetIsolationToggleEnabled();
+  for (int32_t button : {CommitButton, RollbackButton})
+    if (button > 0) SetToolbarButtonVisibleState(button, visible ? OleTrue : OleFalse);
+}
+
+void TOVDataAppletForm::SetTransactionIsolation(bool isolated) {
+  for (IOVTransaction* transaction : OwnTransactions()) transaction->Set_Isolated(isolated);
+}
+
+void TOVDataAppletForm::SetIsolated(bool value) {
+  if (!IsRootDataAppletForm()) {
+    TOVMasterDetailAppletForm::SetIsolated(value);
+    return;
+  }
+  if (!GetIsolationToggleEnabled()) {
+    if (Shown()) Refresh();
+    return;
+  }
+  ComPtr<IOVTransaction> sandbox = GetSandboxTransaction();
+  const bool wasConnected = sandbox->Get_Connected();
+  const bool wasIsolated = sandbox->Get_Isolated();
+  SetTransactionIsolation(value);
+  if (!Shown() || sandbox->Get_Isolated() == wasIsolated) {
+    TOVMasterDetailAppletForm::SetIsolated(value);
+    return;
+  }
+  StartBusy();
+  try {
+    if (wasConnected) sandbox->Refresh();
+    else sandbox->Connect();
+    if (sandbox->Get_ReadOnly() == value) {
+      TOVMasterDetailAppletForm::SetIsolated(value);
+    } else {
+      TOVMasterDetailAppletForm::SetIsolated(!value);
+      SetIsolationToggleEnabled(true);
+    }
+  } catch (...) {
+    EndBusy();
+    throw;
+  }
+  EndBusy();
+}
+
+void TOVDataAppletForm::Refresh() { TOVMasterDetailAppletForm::Refresh(); }
+
+void TOVDataAppletForm::SetDirty(bool value) { TOVMasterDetailAppletForm::SetDirty(value); }
+
+// ---- the tree
+
+ComPtr<IOVDataAppletForm> TOVDataAppletForm::GetRootDataAppletForm() {
+  ComPtr<IOVChildData> child = Own<IOVChildData>();
+  for (;;) {
+    OleVariant parent;
+    OleCheck(child->Get_ParentData(parent));
+    ComPtr<IOVChildData> next = parent.IsNull() || parent.IsEmpty() ? ComPtr<IOVChildData>()
+                                                                     : QueryTo<IOVChildData>(parent.ToUnknown().get());
+    if (!next) break;
+    child = next;
+  }
+  return QueryTo<IOVDataAppletForm>(child.get());
+}
+
+bool TOVDataAppletForm::IsRootDataAppletForm() {
+  return IdentityOf(GetRootDataAppletForm().get()) == IdentityOf(Own<IOVDataAppletForm>().get());
+}
+
+ComPtr<IOVDataAppletForm> TOVDataAppletForm::GetParentDataAppletForm() {
+  OleVariant parent;
+  OleCheck(Own<IOVChildData>()->Get_ParentData(parent));
+  return parent.IsNull() || parent.IsEmpty() ? ComPtr<IOVDataAppletForm>()
+                                             : QueryTo<IOVDataAppletForm>(parent.ToUnknown().get());
+}
+
+ComPtr<IOVParentData> TOVDataAppletForm::GetParentData() { return QueryTo<IOVParentData>(GetParentDataAppletForm().get()); }
+
+void TOVDataAppletForm::SetParentData(IOVParentData* parent) {
+  if (!IsTopMostApplet()) {
+    if (ComPtr<IOVEventLogService> log = GetEventLogService())
+      log->LogEvent(2, ClassName() + QStringLiteral(": Cannot set the ParentData property of an inner applet"));
+    return;
+  }
+  OleCheck(Own<IOVChildData>()->Set_ParentData(parent ? OleVariant(static_cast<IDispatch*>(parent))
+                                                      : OleVariant::Null()));
+}
+
+void TOVDataAppletForm::ParentDataAppletChanged() {
+  if (!IsRootDataAppletForm()) FreeTransactions();
+  OleVariant data = VOLEVariantDummy;
+  NotifyChildDataApplet(COVParentDataAppletChangedNotification, data);
+}
+
+void TOVDataAppletForm::NotifyChildDataApplet(const QString& name, OleVariant& data) {
+  TOVConnectionIterator children(FormControler()->GetUnknown(), uuidof<IOVChildData>());
+  while (ComPtr<IUnknown> sink = children.Next())
+    if (ComPtr<IOVChildData> child = QueryTo<IOVChildData>(sink.get()))
+      OleCheck(child->NotificationFromParentData(name, data));
+}
+
+// ---- surroundings
+
+ComPtr<IOVOSBrowserForm> TOVDataAppletForm::GetOSBrowserForm() {
+  ComPtr<IOVBrowserForm> browser = GetBrowserForm();
+  return browser ? QueryTo<IOVOSBrowserForm>(browser.get()) : ComPtr<IOVOSBrowserForm>();
+}
+
+ComPtr<IOVOSDocumentForm> TOVDataAppletForm::GetOSDocumentForm() {
+  ComPtr<IOVDocumentForm> document = GetDocumentForm();
+  return document ? QueryTo<IOVOSDocumentForm>(document.get()) : ComPtr<IOVOSDocumentForm>();
+}
+
+ComPtr<IOVSession> TOVDataAppletForm::GetSession() {
+  ComPtr<IOVOSDocumentForm> document = GetOSDocumentForm();
+  return document ? document->Get_Session() : ComPtr<IOVSession>();
+}
+
+TOVSortedIntegerList& TOVDataAppletForm::GetClassesUsed() {
+  if (!ClassesUsed) {
+    ClassesUsed = std::make_unique<TOVSortedIntegerList>();
+    BuildClassesUsedList(*ClassesUsed);
+  }
+  return *ClassesUsed;
+}
+
+// ---- redirects of the components' reports
+
+void TOVDataAppletForm::RedirectSafeCallException(TObject*, const QString& exceptionClassName, const QString& message,
+                                                  quintptr address, const QString& objectClassName, bool silent) {
+  HandleSafeCallException(exceptionClassName, message, int32_t(address), objectClassName, silent);
+}
+
+void TOVDataAppletForm::RedirectTrace(TObject*, const QString& text, TOVDBTraceEventLevel level) {
+  if (ComPtr<IOVTraceService> trace = GetTraceService()) trace->Trace(ConvertDBTraceLevel(level), text);
+}
+
+void TOVDataAppletForm::RedirectLogError(TObject*, const QString& text, TOVDBTraceEventLevel level) {
+  if (ComPtr<IOVEventLogService> log = GetEventLogService()) log->LogEvent(ConvertDBTraceLevel(level), text);
+}
+
+// ---------------------------------------------------------------------------
+// TOVDataAppletFormInnerObject
+
+TOVDataAppletForm* TOVDataAppletFormInnerObject::GetDataAppletForm() const {
+  return static_cast<TOVDataAppletForm*>(GetMasterDetailForm());
+}
+
+template <class F>
+HRESULT TOVDataAppletFormInnerObject::WithDataForm(F&& body) {
+  return Guard([&](TOVContainedForm*) {
+    if (TOVDataAppletForm* form = GetDataAppletForm()) body(form);
+  });
+}
+
+HRESULT TOVDataAppletFormInnerObject::DisableTransactionButtons(int32_t mode) {
+  return WithDataForm([&](TOVDataAppletForm* form) { form->DisableTransactionButtons(mode); });
+}
+HRESULT TOVDataAppletFormInnerObject::EnableTransactionButtons() {
+  return WithDataForm([](TOVDataAppletForm* form) { form->EnableTransactionButtons(); });
+}
+HRESULT TOVDataAppletFormInnerObject::RefreshTransaction() {
+  return WithDataForm([](TOVDataAppletForm* form) { form->Refresh(); });
+}
+HRESULT TOVDataAppletFormInnerObject::Commit() {
+  return WithDataForm([](TOVDataAppletForm* form) { form->Commit(); });
+}
+HRESULT TOVDataAppletFormInnerObject::Rollback() {
+  return WithDataForm([](TOVDataAppletForm* form) { form->Rollback(); });
+}
+HRESULT TOVDataAppletFormInnerObject::Get_TransactionsCanRestart(bool& value) {
+  value = false;
+  return WithDataForm([&](TOVDataAppletForm* form) { value = form->GetTransactionsCanRestart(); });
+}
+HRESULT TOVDataAppletFormInnerObject::Set_TransactionsCanRestart(bool value) {
+  return WithDataForm([&](TOVDataAppletForm* form) { form->SetTransactionsCanRestart(value); });
+}
+HRESULT TOVDataAppletFormInnerObject::ShowTransactionErrors() {
+  return WithDataForm([](TOVDataAppletForm* form) { form->ShowTransactionErrors(); });
+}
+
+void TOVDataAppletFormInnerObject::BeforeClose() {
+  MasterDetail::BeforeClose();
+  if (ComPtr<IOVParentData> own = QueryTo<IOVParentData>(static_cast<IOVDataAppletForm*>(this))) OleCheck(own->CleanUp());
 }

@@ -1,13 +1,18 @@
 #pragma once
-// The data applet: a master/detail applet whose data module works on the
-// object server. Its class declares, besides the classes of every applet,
-// the server services and the fields it needs; the shell's verb check reads
-// them from the class through the class-descriptor hook below.
+// The data applet: a master/detail applet that works on the object server
+// in transactions shared by its tree of data applets. Its class declares,
+// besides the classes of every applet, the server services and the fields
+// it needs; the shell's verb check reads them from the class through the
+// class-descriptor hook below.
 
+#include <QtCore/QList>
 #include <QtCore/QString>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "framework/OVMasterDetailAppletForm_FRM.h"
+#include "osframework/OVOSFramework_TLB.h"
 #include "ovosframework20_export.h"
 #include "platform/com/Variant.h"
 
@@ -42,20 +47,244 @@ class OVOSFRAMEWORK20_EXPORT TOVRequiredFieldsList {
   std::vector<TOVRequiredFieldInfos> m_items;
 };
 
-class OVOSFRAMEWORK20_EXPORT TOVDataAppletForm : public TOVMasterDetailAppletForm {
+// Notifications that travel down a tree of data applets.
+inline const QString COVDirtyChangedNotification = QStringLiteral("{A00C4711-2C7D-11D2-BC5C-0008C710586E}");
+inline const QString COVParentDataAppletChangedNotification =
+    QStringLiteral("{593E79B1-2DFD-11D2-BC5D-0008C710586E}");
+// The data of a notification that carries none: an unassigned variant.
+inline const OleVariant VOLEVariantDummy;
+
+struct TOVDBServiceInfo;  // a running server service
+class TOVSortedIntegerList;
+class TOVDataAppletFormInnerObject;
+
+// An applet that shows or edits object-server data. The root data applet of
+// a tree owns three nested transactions, sandbox (below the session's root
+// transaction), change-log and BR-trigger, and every data applet, data
+// module and component below it works in them. A data applet nested in
+// another applet is the child of the top-most applet; one elsewhere can be
+// attached as an outer child. The form is itself the event handler of the
+// root's transactions (not counted: it unregisters before they go).
+class OVOSFRAMEWORK20_EXPORT TOVDataAppletForm : public TOVMasterDetailAppletForm, public IOVProxyEventHandler {
   Q_OBJECT
   OV_CLASS(TOVDataAppletForm, TOVMasterDetailAppletForm)
  public:
-  using TOVMasterDetailAppletForm::TOVMasterDetailAppletForm;
+  explicit TOVDataAppletForm(const TOVContainedFormArgs& args);
+  ~TOVDataAppletForm() override;
+
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+  int32_t AddRef() override { return -1; }
+  int32_t Release() override { return -1; }
+
+  // ---- new virtual methods, in the order of their slots
+  // The transactions every data module and component of the applet uses: the root's.
+  virtual ComPtr<IOVTransaction> GetTopBRTriggerTransaction();
+  virtual ComPtr<IOVTransaction> GetTopChangeLogTransaction();
+  virtual void ReconnectToOuterChildDataApplets() {}
+  // The root's answer to a child's request: TransactionByCaller's, else its own; nil on a non-root.
+  virtual void HandleGetBRTriggerTransaction(ComPtr<IOVTransaction>& transaction, IUnknown* caller);
+  virtual void HandleGetChangeLogTransaction(ComPtr<IOVTransaction>& transaction, IUnknown* caller);
+  // Lets a root hand particular children another transaction; nil here.
+  virtual ComPtr<IOVTransaction> TransactionByCaller(IUnknown* caller) { return {}; }
+  // IOVProxyEventHandler, for the root's three transactions.
+  void ProxyEvent(IOVProxy* proxy, int32_t eventType, OleVariant& data) override {}
+  virtual void TransactionRefreshed() {}
+  virtual void TransactionBeforeRefreshed() {}
+  virtual void TransactionIsCommiting(bool& allow) {}
+  virtual void TransactionIsRollingBack(bool& allow) {}
+  virtual void TransactionRollbackCompleted() {}
+  virtual void TransactionReadOnlyChanged() {}
+  virtual void SignalRaised(int32_t signalID) {}
+  virtual void SignalChanged(int32_t signalID) {}
+  // Isolated or shared mode of the three transactions.
+  virtual void SetTransactionIsolation(bool isolated);
+  // Hands the notification to each child, which passes it on to its own.
+  virtual void NotifyChildDataApplet(const QString& name, OleVariant& data);
+  // A non-root frees its transactions; the subtree is told.
+  virtual void ParentDataAppletChanged();
+  virtual void SaveDataChanges() {}
+  virtual void CancelDataChanges() {}
+  virtual void DataSourceStateChange(TObject* sender) {}
+  virtual void ShowTransactionErrors() {}
+  virtual void BuildClassesUsedList(TOVSortedIntegerList& list) {}
   // Class operations: none here; each data applet class adds its own.
   static void RequiredServices(TOVRequiredServicesList&) {}
   static void RequiredFields(TOVRequiredFieldsList&) {}
+
+  // A notification from the parent; propagate false keeps it from the children.
+  virtual void NotificationFromParentData(const QString& name, OleVariant& data, bool& propagate) {}
+
+  // ---- the transactions
+  // The applet's own, made on the first request of a root; nil on any other applet.
+  ComPtr<IOVTransaction> GetSandboxTransaction();
+  ComPtr<IOVTransaction> GetChangeLogTransaction();
+  ComPtr<IOVTransaction> GetBRTriggerTransaction();
+  // Unregisters from and releases the three, BR-trigger first.
+  void FreeTransactions();
+  // Created on first use.
+  QList<ComPtr<IOVTransaction>>& GetTopLevelTransactions();
+  void RegisterTopLevelTransaction(IOVTransaction* transaction);
+  // Removes the first equal entry.
+  void UnregisterTopLevelTransaction(IOVTransaction* transaction);
+  // By unique id.
+  bool IsTopLevelTransaction(IOVTransaction* transaction);
+  bool GetTransactionsCanRestart();
+  void SetTransactionsCanRestart(bool value);
+
+  // ---- the tree
+  ComPtr<IOVDataAppletForm> GetRootDataAppletForm();
+  bool IsRootDataAppletForm();
+  // nil without a parent.
+  ComPtr<IOVDataAppletForm> GetParentDataAppletForm();
+  ComPtr<IOVParentData> GetParentData();
+  // Re-parents the top-most applet only (nil detaches); an inner applet logs an error.
+  void SetParentData(IOVParentData* parent);
+  void HandleParentDataAppletClosing(IOVParentData* parent) { ParentDataAppletChanged(); }
+  void HandleChildDataAppletClosing(IOVChildData* child) {}
+
+  // ---- surroundings
+  // The session of the applet's object-server document; nil without one.
+  ComPtr<IOVSession> GetSession();
+  ComPtr<IOVOSBrowserForm> GetOSBrowserForm();
+  ComPtr<IOVOSDocumentForm> GetOSDocumentForm();
+
+  // ---- commit, rollback and the transaction buttons (least forms)
+  void Commit() {}
+  void Rollback() {}
+  void SetTransactionButtonStates() {}
+  void EnableTransactionButtons() {}
+  void DisableTransactionButtons(int32_t mode) {}
+  // ---- events of the data layer and of data modules
+  void OnUpdatesAvailable(IOVTransaction* transaction) {}
+  // The handlers installed on the form's proxies and tables.
+  void RedirectSafeCallException(TObject* sender, const QString& exceptionClassName, const QString& message,
+                                 quintptr address, const QString& objectClassName, bool silent);
+  void RedirectTrace(TObject* sender, const QString& text, TOVDBTraceEventLevel level);
+  void RedirectLogError(TObject* sender, const QString& text, TOVDBTraceEventLevel level);
+  // The poll timer's handler (least form).
+  void HandleDBServiceTimerElapsed(TObject* sender) {}
+  // The class ids the applet shows, built by BuildClassesUsedList on first use.
+  TOVSortedIntegerList& GetClassesUsed();
+
+  void CreateInnerObjects() override;
+  void CreateExtraInnerObjects() override;
+  void Refresh() override;
+  void SetDirty(bool value) override;
+  void SetIsolated(bool value) override;
+  void SetReadOnlyApplet(bool value) override;
+  void InternalSetReadOnlyApplet(bool value) override;
+
+  // ---- state, in declaration order
+  ComPtr<IOVTransaction> SandboxTransaction;
+  ComPtr<IOVTransaction> ChangeLogTransaction;
+  ComPtr<IOVTransaction> BRTriggerTransaction;
+  QStringList OuterChildDataApplets;  // instance GUIDs from the context
+  int32_t RefreshButton = 0;          // toolbar button cookies; 0 none
+  int32_t CommitButton = -1;
+  int32_t RollbackButton = -1;
+  int32_t ViewErrorsButton = 0;
+  bool TransactionButtonsDisabled = false;
+  int32_t DisableMode = 0;
+  int32_t CommitProgressBar = 0;
+  bool OuterChildrenReconnected = false;
+  bool TransactionsCanRestart = false;
+  std::unique_ptr<TOVRequiredClassesList> RequiredClassesList;
+  TTimer* RefreshFlashTimer = nullptr;
+  int32_t FlashTick = 0;
+  bool Committing = false;
+  QList<TOVDBServiceInfo*> RunningDBServices;
+  TTimer* DBServicePollTimer = nullptr;  // owned by the form
+  int32_t DBServiceProgressBar = 0;
+  int32_t PeakRunningDBServices = 0;  // 0: idle
+  bool UpdatesPending = false;
+  std::unique_ptr<QList<ComPtr<IOVTransaction>>> TopLevelTransactions;
+  std::unique_ptr<TOVSortedIntegerList> ClassesUsed;
+
+ protected:
+  // The construction steps that need the inner objects and the container.
+  void AfterConstruction() override;
+
+ private:
+  // Makes field's transaction below parent on a root.
+  ComPtr<IOVTransaction> RootTransaction(ComPtr<IOVTransaction>& field, const std::function<ComPtr<IOVBaseTransaction>()>& parent);
+  // The three that exist, sandbox first.
+  std::vector<IOVTransaction*> OwnTransactions() const;
+  ComPtr<IOVParentData> RootParentData();
+  template <class I>
+  ComPtr<I> Own() const {
+    return QueryTo<I>(FormControler()->GetUnknown());
+  }
+  void Trace(const QString& text);
+};
+
+// IOVDataAppletForm: the master-detail applet's slots, then the form's
+// transaction operations.
+class OVOSFRAMEWORK20_EXPORT TOVDataAppletFormInnerObject
+    : public TOVContainedFormSlots<TOVMasterDetailAppletFormInnerObject, IOVDataAppletForm> {
+  OV_CLASS(TOVDataAppletFormInnerObject, TOVMasterDetailAppletFormInnerObject)
+  using MasterDetail = TOVMasterDetailAppletFormInnerObject;
+
+ public:
+  using TOVContainedFormSlots::TOVContainedFormSlots;
+
+  TOVDataAppletForm* GetDataAppletForm() const;
+
+  ComPtr<IOVCompoundForm> Get_TopMostCompoundForm() override { return MasterDetail::Get_TopMostCompoundForm(); }
+  void ToolbarButtonClick(int32_t cookie, bool down) override { MasterDetail::ToolbarButtonClick(cookie, down); }
+  void ActivateApplet() override { MasterDetail::ActivateApplet(); }
+  bool Get_LockChannelCaller() override { return MasterDetail::Get_LockChannelCaller(); }
+  void Set_LockChannelCaller(bool value) override { MasterDetail::Set_LockChannelCaller(value); }
+  bool Get_Isolated() override { return MasterDetail::Get_Isolated(); }
+  void Set_Isolated(bool value) override { MasterDetail::Set_Isolated(value); }
+  bool Get_IsolationToggleEnabled() override { return MasterDetail::Get_IsolationToggleEnabled(); }
+  void Set_IsolationToggleEnabled(bool value) override { MasterDetail::Set_IsolationToggleEnabled(value); }
+  bool Get_Constructed() override { return MasterDetail::Get_Constructed(); }
+  void Set_Constructed(bool value) override { MasterDetail::Set_Constructed(value); }
+  void SimulateUserPreferencesChange() override { MasterDetail::SimulateUserPreferencesChange(); }
+  bool AutoTest(int32_t x) override { return MasterDetail::AutoTest(x); }
+  bool Get_NeedsRefreshing() override { return MasterDetail::Get_NeedsRefreshing(); }
+  void Set_NeedsRefreshing(bool value) override { MasterDetail::Set_NeedsRefreshing(value); }
+  bool Get_CanAddToCaption() override { return MasterDetail::Get_CanAddToCaption(); }
+  void Set_CanAddToCaption(bool value) override { MasterDetail::Set_CanAddToCaption(value); }
+  HRESULT Get_ReadOnlyApplet(bool& value) override { return MasterDetail::Get_ReadOnlyApplet(value); }
+  HRESULT Set_ReadOnlyApplet(bool value) override { return MasterDetail::Set_ReadOnlyApplet(value); }
+  HRESULT Get_SharedTransactionApplet(bool& value) override { return MasterDetail::Get_SharedTransactionApplet(value); }
+  HRESULT Set_SharedTransactionApplet(bool value) override { return MasterDetail::Set_SharedTransactionApplet(value); }
+  HRESULT ResyncContext(IOVMasterData* master, const QString& context) override {
+    return MasterDetail::ResyncContext(master, context);
+  }
+  HRESULT GetBookmarkState(QString& value) override { return MasterDetail::GetBookmarkState(value); }
+  HRESULT Get_AutoNavName(QString& value) override { return MasterDetail::Get_AutoNavName(value); }
+  HRESULT Set_AutoNavName(const QString& value) override { return MasterDetail::Set_AutoNavName(value); }
+  HRESULT DoAutoNav(const QString& verbGUID, int32_t classType, const QString& classIndexName, bool addToMRU,
+                    ComPtr<IOVMasterDetailAppletForm>& detail) override {
+    return MasterDetail::DoAutoNav(verbGUID, classType, classIndexName, addToMRU, detail);
+  }
+  HRESULT Get_DeferAutoNavTo(QString& value) override { return MasterDetail::Get_DeferAutoNavTo(value); }
+  HRESULT Set_DeferAutoNavTo(const QString& value) override { return MasterDetail::Set_DeferAutoNavTo(value); }
+
+  HRESULT DisableTransactionButtons(int32_t mode) override;
+  HRESULT EnableTransactionButtons() override;
+  HRESULT RefreshTransaction() override;
+  HRESULT Commit() override;
+  HRESULT Rollback() override;
+  HRESULT Get_TransactionsCanRestart(bool& value) override;
+  HRESULT Set_TransactionsCanRestart(bool value) override;
+  HRESULT ShowTransactionErrors() override;
+
+  // Inherited, then the applet's own IOVParentData.CleanUp.
+  void BeforeClose() override;
+
+ private:
+  template <class F>
+  HRESULT WithDataForm(F&& body);
 };
 
 // The class operations of a data applet class.
 struct TOVDataAppletClassOperations {
   void (*RequiredServices)(TOVRequiredServicesList&) = nullptr;
   void (*RequiredFields)(TOVRequiredFieldsList&) = nullptr;
+  void (*RequiredClasses)(TOVRequiredClassesList&) = nullptr;
 };
 
 OVOSFRAMEWORK20_EXPORT void RegisterDataAppletClass(const TClass& formClass,
@@ -69,5 +298,7 @@ OVOSFRAMEWORK20_EXPORT TOVDataAppletClassOperations FindDataAppletClass(const TC
 //   const TOVDataAppletClassRegistration<TMyApplet> myAppletOperations;
 template <class T>
 struct TOVDataAppletClassRegistration {
-  TOVDataAppletClassRegistration() { RegisterDataAppletClass(T::StaticClass(), {&T::RequiredServices, &T::RequiredFields}); }
+  TOVDataAppletClassRegistration() { 
+    RegisterDataAppletClass(T::StaticClass(), {&T::RequiredServices, &T::RequiredFields, &T::RequiredClasses});
+  }
 };

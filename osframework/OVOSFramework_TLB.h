@@ -1,11 +1,14 @@
 #pragma once
 // The object-server framework's interfaces: the connection service that
 // holds the application's one session, the object-server variants of the
-// main window and of documents, and the names of the machine's Server
-// settings. Dual and safecall like the framework's own.
+// main window and of documents, the names of the machine's Server
+// settings, and the interfaces through which data applets, their data
+// modules and their child applets reach each other. Dual and safecall like
+// the framework's own.
 
 #include "data/OVDataSet_TLB_Session.h"
 #include "framework/OVFramework_TLB.h"
+#include "platform/com/Variant.h"
 
 // The type library of these interfaces, version 1.0.
 constexpr TGUID LIBID_OVOSFramework = TGUID::Literal("{15E1E61D-BEC4-4C51-9511-52374182E881}");
@@ -70,4 +73,68 @@ struct IOVOSSysInfosService : IDispatch {
 
  protected:
   ~IOVOSSysInfosService() = default;
+};
+
+// ---- data applets
+// Every method answers an HRESULT; results arrive in the last out argument,
+// which the implementation clears first.
+
+// An applet as a data applet: the IOVMasterDetailAppletForm slots, then its
+// transaction operations. Each succeeds without effect once the form is gone.
+struct IOVDataAppletForm : IOVMasterDetailAppletForm {
+  OV_INTERFACE_ID("{1B4C3B16-B5EF-11D2-8FCA-0008C70A56B5}")
+  virtual HRESULT DisableTransactionButtons(int32_t mode) = 0;
+  virtual HRESULT EnableTransactionButtons() = 0;
+  virtual HRESULT RefreshTransaction() = 0;
+  virtual HRESULT Commit() = 0;
+  virtual HRESULT Rollback() = 0;
+  virtual HRESULT Get_TransactionsCanRestart(bool& value) = 0;
+  virtual HRESULT Set_TransactionsCanRestart(bool value) = 0;
+  virtual HRESULT ShowTransactionErrors() = 0;
+
+ protected:
+  ~IOVDataAppletForm() = default;
+};
+
+// Where a data module or an embedded page finds its transactions.
+struct IOVDataSource : IDispatch {
+  OV_INTERFACE_ID("{08C4F5C3-444D-11D3-8FFA-0008C70A56B5}")
+  // The transaction tables and server services use.
+  virtual HRESULT Get_BRTriggerTransaction(ComPtr<IOVTransaction>& value) = 0;
+  // The parent of a module's own transaction components.
+  virtual HRESULT Get_ChangeLogTransaction(ComPtr<IOVTransaction>& value) = 0;
+  // A transaction of a data module reports updates available.
+  virtual HRESULT OnUpdatesAvailable(IOVTransaction* transaction) = 0;
+  // An array of the ids of the classes the form shows.
+  virtual HRESULT Get_ClassesUsed(OleVariant& value) = 0;
+
+ protected:
+  ~IOVDataSource() = default;
+};
+
+// The parent end of the link between two data applets.
+struct IOVParentData : IDispatch {
+  OV_INTERFACE_ID("{DAD9BF1A-945F-11D2-9BD8-00805F4955AC}")
+  // Disconnects every child and every parent of the applet.
+  virtual HRESULT CleanUp() = 0;
+  // The transaction the applet gives to caller.
+  virtual HRESULT Get_BRTriggerTransaction(IUnknown* caller, ComPtr<IOVTransaction>& value) = 0;
+  virtual HRESULT Get_ChangeLogTransaction(IUnknown* caller, ComPtr<IOVTransaction>& value) = 0;
+
+ protected:
+  ~IOVParentData() = default;
+};
+
+// The child end of the link.
+struct IOVChildData : IDispatch {
+  OV_INTERFACE_ID("{DAD9BF17-945F-11D2-9BD8-00805F4955AC}")
+  // The parent as an IOVDataAppletForm reference; Null or an empty reference when there is none.
+  virtual HRESULT Get_ParentData(OleVariant& value) = 0;
+  // Attaches to the parent given as its IOVParentData; Null detaches.
+  virtual HRESULT Set_ParentData(const OleVariant& value) = 0;
+  // A notification from the parent, passed further down.
+  virtual HRESULT NotificationFromParentData(const QString& name, OleVariant& data) = 0;
+
+ protected:
+  ~IOVChildData() = default;
 };

@@ -1,0 +1,105 @@
+// Shows the demo sites applet, the root data applet of its view, over the
+// small demo database: its four transaction buttons in the view's toolbar
+// and its sites in a grid, with the site-stock applet on its drill-down
+// page; saves a picture of the screen as the PNG file named on the command
+// line. Run under xvfb-run.
+
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+#include <cstdio>
+
+#include "data/OVDataSet_CO_Session.h"
+#include "grids/OVDBGrid_CMP.h"
+#include "orvane/server/Server.h"
+#include "tests/data/DemoDatabase.h"
+#include "tests/osframework/OSDocumentDoubles.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s picture.png\n", argv[0]);
+    return 2;
+  }
+  QTemporaryDir dir;
+  qputenv("OV_REGISTRY_DIR", dir.filePath(QStringLiteral("registry")).toLocal8Bit());
+  qputenv("ORVANE_DATA_DIR", QFile::encodeName(dir.filePath(QStringLiteral("databases"))));
+  orvane::EmbeddedServer::Instance().Start();
+  const QString password = QStringLiteral("Shot-Demo1");
+  QString error;
+  if (MakeSmallDemo(QDir(dir.path()), password, &error) != 0) {
+    std::fprintf(stderr, "demo: %s\n", qPrintable(error));
+    return 1;
+  }
+  orvane::EmbeddedServer::Instance().Start();
+  ComPtr<TOVServerInterface> server = new TOVServerInterface;
+  ComPtr<TOVSchemaInterface> schema = new TOVSchemaInterface;
+  schema->Set_Name(QStringLiteral("Orvane"));
+  schema->Set_Version(QStringLiteral("2_008"));
+  schema->Set_Server(server.get());
+  ComPtr<TOVDatabaseInterface> database = new TOVDatabaseInterface;
+  database->Set_Name(QStringLiteral("demo"));
+  database->Set_Schema(schema.get());
+  ComPtr<TOVSessionInterface> session = new TOVSessionInterface;
+  session->Set_UserName(QString::fromLatin1(orvane::demo::kAdministrator));
+  session->Set_Password(password);
+  session->Set_Database(database.get());
+
+  auto* services = new TFormServicesDouble;
+  ComPtr<IUnknown> servicesHold = services->GetUnknown();
+  for (const auto& [id, text] : std::vector<std::pair<int32_t, const char*>>{
+           {10105, "Refresh Data"}, {10106, "Save Data Changes"}, {10107, "Undo All"}, {10108, "View Warnings/Errors"}})
+    services->Texts[id] = QString::fromLatin1(text);
+  auto* browser = new TMDBrowser(services->GetUnknown());
+  g_dataAppletBrowser = ComPtr<IOVBrowserForm>(static_cast<IOVBrowserForm*>(browser));
+  auto* plugIn = new TMDPlugIn;
+  ComPtr<IOVPlugIn> plugInHold(static_cast<IOVPlugIn*>(plugIn));
+  plugIn->AddVerb(QStringLiteral("{5B0C7E10-4444-4A2B-9C3D-0000000000D1}"));
+  browser->PlugIn = plugIn;
+  plugIn->Resources = services;
+
+  auto* host = TOVForm::Create<TDataAppletHostForm>(nullptr);
+  TOSDocumentDouble::NextSession = ComPtr<IOVSession>(static_cast<IOVSession*>(session.get()));
+  ComPtr<IOVContainerForm> hostIntf = QueryTo<IOVContainerForm>(host->FormControler()->GetUnknown());
+  auto* document = TOVForm::Create<TOSDocumentDouble>(TOVContainedFormArgs{QStringLiteral("Plan"), hostIntf});
+  ComPtr<IOVContainerForm> documentIntf = QueryTo<IOVContainerForm>(document->FormControler()->GetUnknown());
+  auto* view = TOVForm::Create<TDataAppletView>(TOVContainedFormArgs{QStringLiteral("Sites"), documentIntf});
+  ComPtr<IOVContainerForm> viewIntf = QueryTo<IOVContainerForm>(view->FormControler()->GetUnknown());
+  browser->View = viewIntf;
+  browser->ViewForm = view;
+  view->SetBounds(0, 0, 640, 420);
+  view->Show();
+  auto* sites = TOVForm::Create<TDemoSitesApplet>(TOVContainedFormArgs{QStringLiteral("Sites"), viewIntf, plugInHold, 1, {}});
+  auto* grid = new TOVDBGrid(sites, sites->Client);
+  grid->SetAlign(alClient);
+  grid->SetDataSource(sites->Source);
+  sites->Table->Open();
+  sites->Show();
+  QueryTo<IOVViewForm>(viewIntf.get())->AppletHasBeenShown(sites->ContainedInterface().get());
+  ComPtr<IOVContainerForm> sitesIntf = QueryTo<IOVContainerForm>(sites->FormControler()->GetUnknown());
+  auto* stock = TOVForm::Create<TDemoSiteStockApplet>(
+      TOVContainedFormArgs{QStringLiteral("Site stock"), sitesIntf, plugInHold, 1, {}});
+  stock->Show();
+
+  std::printf("root: %s, child is root: %s, child's table in the root's BR-trigger: %s, buttons: %d %d %d %d\n",
+              sites->IsRootDataAppletForm() ? "yes" : "no", stock->IsRootDataAppletForm() ? "yes" : "no",
+              IdentityOf(stock->Table->Transaction().get()) == IdentityOf(sites->BRTriggerTransaction.get()) ? "yes"
+                                                                                                              : "no",
+              sites->RefreshButton, sites->CommitButton, sites->RollbackButton, sites->ViewErrorsButton);
+  int result = 1;
+  QTimer::singleShot(500, [&] {
+    const QPixmap shot = view->screen()->grabWindow(0, 0, 0, 660, 440);
+    result = shot.save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
+    app.exit(0);
+  });
+  app.exec();
+  std::fflush(stdout);
+  for (TOVContainedForm* form : std::initializer_list<TOVContainedForm*>{stock, sites, view, document})
+    form->ContainedInterface()->Close();
+  QCoreApplication::sendPostedEvents();
+  host->Free();
+  g_dataAppletBrowser.Reset();
+  TOSDocumentDouble::NextSession.Reset();
+  return result;
+}
