@@ -57,6 +57,20 @@ struct IOVOSDocumentForm : IOVDocumentForm {
   ~IOVOSDocumentForm() = default;
 };
 
+// Where a data module or an embedded page finds its transactions, and the
+// classes a data applet shows.
+struct IOVDataSource : IDispatch {
+  OV_INTERFACE_ID("{08C4F5C3-444D-11D3-8FFA-0008C70A56B5}")
+  virtual ComPtr<IOVTransaction> Get_BRTriggerTransaction() = 0;
+  virtual ComPtr<IOVTransaction> Get_ChangeLogTransaction() = 0;
+  virtual void OnUpdatesAvailable(IOVTransaction* transaction) = 0;
+  // A variant array of class ids.
+  virtual OleVariant Get_ClassesUsed() = 0;
+
+ protected:
+  ~IOVDataSource() = default;
+};
+
 // The names and defaults of the machine's Server settings.
 struct IOVOSSysInfosService : IDispatch {
   OV_INTERFACE_ID("{41E7E406-8185-11D3-BCD7-0008C710586E}")
