@@ -861,6 +861,15 @@ class Generator {
   int m_orders = 0;
 };
 
+// The row of parameter 4328, the start of the last planning-engine run (a
+// date-time): two hours before the horizon. Its id lies below the other
+// parameters', so the ids of the plan written after them stay as they were.
+QByteArray LastPlanningRunParameter() {
+  const QByteArray start = QByteArray::number(qlonglong(kHorizonStart - 2 * 3600));
+  return "BOParameter id=9 number=4328 group=2 type=1 code=\"PE_LastRunStart\" value=\"" +
+         start + "\" defaultValue=\"\"\n";
+}
+
 // What the database is made from: its users and the parameters, which
 // clients may read but not write; counts gets the objects per class.
 QByteArray FixedData(std::vector<std::pair<QString, long>>* counts) {
@@ -910,8 +919,9 @@ QByteArray FixedData(std::vector<std::pair<QString, long>>* counts) {
     data += "BOParameter id=" + QByteArray::number(id++) + " number=" + QByteArray::number(p.number) +
             " group=" + QByteArray::number(p.group) + " type=" + QByteArray::number(p.type) + " code=\"" + p.code +
             "\" value=\"" + p.value + "\" defaultValue=\"" + p.value + "\"\n";
+  data += LastPlanningRunParameter();
   *counts = {{QStringLiteral("SYSUser"), 1}, {QStringLiteral("BOUser"), 2},
-             {QStringLiteral("BOParameter"), long(std::size(parameters))}};
+             {QStringLiteral("BOParameter"), long(std::size(parameters)) + 1}};
   return data;
 }
 
