@@ -96,18 +96,6 @@ bool RunUntil(const std::function<bool()>& done) {
   return done();
 }
 
-// A session of the library's own, beside the window's.
-struct TRawSession {
-  OAHandle server = OAConnectServer(u"", u"OrvaneOS20");
-  OAHandle meta = OASearchMeta(server, u"Orvane", u"2_008");
-  OAHandle session = OACreateSession(server, u"admin", u"Pl4n-Test", u"plan01", meta, u"");
-  OAHandle Root() const { return OAGetRootTrn(session); }
-  ~TRawSession() {
-    OAReleaseSession(session);
-    OAReleaseMeta(meta);
-    OADisconnectServer(server);
-  }
-};
 }  // namespace
 
 class OSDocumentFormTest : public ObjectServerShellFixture<TOSDocumentTestBrowser> {

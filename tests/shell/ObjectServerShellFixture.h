@@ -7,10 +7,24 @@
 #include <QtCore/QFile>
 #include <QtCore/QPointer>
 
+#include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Server.h"
 #include "tests/shell/ShellTestSupport.h"
 
 inline const QString kPlanPassword = QStringLiteral("Pl4n-Test");
+
+// The administrator's session of the library's own on plan01, beside the window's.
+struct TRawSession {
+  OAHandle server = OAConnectServer(u"", u"OrvaneOS20");
+  OAHandle meta = OASearchMeta(server, u"Orvane", u"2_008");
+  OAHandle session = OACreateSession(server, u"admin", u"Pl4n-Test", u"plan01", meta, u"");
+  OAHandle Root() const { return OAGetRootTrn(session); }
+  ~TRawSession() {
+    OAReleaseSession(session);
+    OAReleaseMeta(meta);
+    OADisconnectServer(server);
+  }
+};
 
 // W: a main window class whose static Arguments are its command line.
 template <class W>
