@@ -8,6 +8,7 @@
 #include "osframework/OVDataAppletForm_FRM.h"
 #include "platform/os/OVDataProtection_O.h"
 #include "platform/registry/Registry.h"
+#include "shell/OVOSDocumentForm_FRM.h"
 #include "shell/OVShellConsts_UNT.h"
 #include "shell/OVSysInfos_O.h"
 
@@ -15,7 +16,6 @@ namespace {
 const TFormResourceRegistration osBrowserResource(TOVOSBrowserForm::StaticClass(), [](TComponent&) {});
 const TFormResourceRegistration osLoadingFormResource(TOVOSLoadingAndWelcomeForm::StaticClass(), [](TComponent&) {});
 
-const QString ActualPlanDocument = QStringLiteral("(Actual Plan)");
 // Asked of a form class: whether it may run in the actual plan or a scenario.
 const QString ActualPlanOnlyKey = QStringLiteral("{FF9E82C1-903F-11D2-9BD5-00805F4955AC}");
 
@@ -143,7 +143,7 @@ void TOVOSBrowserForm::CleanScenarioLayouts() {
     const QString scenario = layout.ReadString(QStringLiteral("FirstContainedFormName"));
     layout.CloseKey();
     if (!scenario.isEmpty() && !scenarios.contains(scenario, Qt::CaseInsensitive) &&
-        scenario.compare(ActualPlanDocument, Qt::CaseInsensitive) != 0)
+        scenario.compare(ActualPlanDocumentName, Qt::CaseInsensitive) != 0)
       DeleteRegistryKeys(key);
   }
 }
@@ -178,8 +178,10 @@ TOVLoadingAndWelcomeForm* TOVOSBrowserForm::GetLoadingFormClass(const QString& c
   return TOVForm::Create<TOVOSLoadingAndWelcomeForm>(TOVContainedFormArgs{caption, container, {}, 0, {}});
 }
 
+TOVDocumentFormClass TOVOSBrowserForm::GetDocumentFormClass() { return &CreateDocumentForm<TOVOSDocumentForm>; }
+
 void TOVOSBrowserForm::GetLastDocument(QString& name, bool& readOnly) {
-  name = ActualPlanDocument;
+  name = ActualPlanDocumentName;
   readOnly = false;
 }
 

@@ -44,6 +44,8 @@ class OVSHELL_EXPORT TOVOSBrowserForm : public TOVBrowserForm {
   void RestoreOpenedDocuments() override;
   void RegisterTypeLibraries() override;
   int32_t GetClassID(const OleVariant& objectClass) override;
+  // Documents on a plan of their own: TOVOSDocumentForm.
+  TOVDocumentFormClass GetDocumentFormClass() override;
 
   // The connection service of the window's aggregate; nil without one.
   ComPtr<IOVConnectionService> ConnectionService();

@@ -970,6 +970,16 @@ QByteArray FixedData(std::vector<std::pair<QString, long>>* counts) {
   return data;
 }
 
+// The scenario of the actual plan, made empty: a scenario is a persistent
+// read-write transaction under the root that outlives its handle.
+void MakeScenario(OAHandle session) {
+  const OAHandle scenario = OAStartTransaction(OAGetRootTrn(session), OA_TRN_PERSISTENT | OA_TRN_READ_WRITE, kScenario);
+  if (scenario == OA_NULL_HANDLE || OAGetStartTransactionError(scenario) != OA_OK)
+    throw Failure(OA_UNDEFINED, QStringLiteral("no scenario %1").arg(QLatin1StringView(kScenario)));
+  OASetDescription(scenario, "A copy of the plan to try changes in");
+  OAReleaseTransaction(scenario);
+}
+
 // The password of each demo user, from the file.
 Passwords DemoPasswords(const QString& fileName) {
   QString error;
@@ -1033,6 +1043,7 @@ int32_t CreateDemoDatabase(const Options& options, Made* made, QString* error) {
       Generator(writer, options.seed, options.size == Size::Large ? kLarge : kSmall).Run(options.progress);
       result.objectsPerClass.insert(result.objectsPerClass.end(), writer.Counts().begin(), writer.Counts().end());
     }
+    MakeScenario(session);
     for (const auto& [cls, count] : result.objectsPerClass) result.objects += count;
     OAReleaseSession(session);
     OAReleaseMeta(meta);

@@ -24,6 +24,10 @@ inline constexpr const char* kAdministrator = "admin";
 inline constexpr const char* kPlanner = "planner";
 inline constexpr const char* kViewer = "viewer";
 
+// The scenario the demo database has beside the actual plan: a copy of the
+// plan to try changes in.
+inline constexpr const char* kScenario = "What-If";
+
 // The plan's horizon: 26 weeks from Monday 2027-01-04 00:00 UTC, which is also
 // the last on-hand update.
 inline constexpr int64_t kHorizonStart = 1799020800;

@@ -70,10 +70,10 @@ class DemoDataTest : public ::testing::Test {
     return handle;
   }
   OAHandle Server() { return Keep(OAConnectServer("", "OrvaneOS20"), OADisconnectServer); }
-  OAHandle LogOn(const char* user, const QByteArray& password, const char* database = "demo") {
+  OAHandle LogOn(const char* user, const QByteArray& password, const char* database = "demo", const char* plan = "") {
     const OAHandle server = Server();
     const OAHandle meta = Keep(OASearchMeta(server, "Orvane", "2_008"), OAReleaseMeta);
-    return Keep(OACreateSession(server, user, password.constData(), database, meta, ""), OAReleaseSession);
+    return Keep(OACreateSession(server, user, password.constData(), database, meta, plan), OAReleaseSession);
   }
   OAHandle LogOn(const char* user) {
     const OAHandle session = LogOn(user, s_passwords->at(user));
@@ -267,6 +267,18 @@ TEST_F(DemoDataTest, TheUsersLogOnWithTheFilesPasswordsAndGetTheirRights) {
     long suppliers = 0;
     ForEach(OAGetRootTrn(session), "BOSupplier", {"code"}, [&](int32_t, const OAField*) { ++suppliers; });
     EXPECT_GT(suppliers, 0) << "everyone reads the plan";
+  }
+}
+
+TEST_F(DemoDataTest, TheScenarioKnowsEveryUserAsOneOfTheServersUsers) {
+  const OAHandle session = LogOn(kPlanner, s_passwords->at(kPlanner), "demo", kScenario);
+  ASSERT_NE(session, OA_NULL_HANDLE) << OAGetLastSessionError();
+  const OAHandle root = OAGetRootTrn(session);
+  EXPECT_EQ(Text(OAGetTransactionName(root)), QLatin1String(kScenario));
+  for (int32_t user = 1; user <= 3; ++user) {
+    const OAHandle object = Keep(OAGetObject(root, user), OAReleaseObject);
+    ASSERT_NE(object, OA_NULL_HANDLE) << user;
+    EXPECT_TRUE(OAIsDescendentOf(session, OAGetObjectTable(object), "SYSUser")) << user;
   }
 }
 

@@ -17,10 +17,10 @@
 #include "shell/OVQuorvinBrowserForm_FRM.h"
 #include "shell/OVRegSemaphores_UNT.h"
 #include "tests/framework/ContainedFormDoubles.h"
-#include "tests/shell/ShellTestSupport.h"
+#include "tests/shell/ObjectServerShellFixture.h"
 
 namespace {
-const QString kPassword = QStringLiteral("Pl4n-Test");
+const QString kPassword = kPlanPassword;
 const QString G = QStringLiteral("{D680DD1A-3AA8-11D3-9A86-0004AC9682E7}");
 
 // planner: G read-only in the plan, denied in scenarios; a verb H denied in the plan only.
@@ -84,68 +84,12 @@ using TNeedsAppletA = TNeedsApplet<0>;
 const TOVDataAppletClassRegistration<TNeedsAppletA> needsAppletOperations;
 }  // namespace
 
-class OSBrowserFormTest : public ShellFixture {
+class OSBrowserFormTest : public ObjectServerShellFixture<TOSTestBrowserForm> {
  protected:
   void SetUp() override {
-    ShellFixture::SetUp();
-    ASSERT_TRUE(m_dataDir.isValid());
-    qputenv("ORVANE_DATA_DIR", QFile::encodeName(m_dataDir.filePath(QStringLiteral("databases"))));
-    orvane::EmbeddedServer::Instance().Start();
-    ASSERT_NO_FATAL_FAILURE(CreatePlan());
-    using TDllRegisterServer = HRESULT (*)();
-    for (const char* module : {OV_BROADCAST_SERVICE_MODULE, OV_CONNECTION_SERVICE_MODULE})
-      ASSERT_EQ(reinterpret_cast<TDllRegisterServer>(LoadComModuleEntry(QString::fromUtf8(module), "DllRegisterServer"))(),
-                S_OK);
-    WriteClientValues(HKEY_LOCAL_MACHINE, QStringLiteral("\\Services"),
-                      {{QStringLiteral("Service_1"), QStringLiteral("OVBroadcastService.OVBroadcastService20")},
-                       {QStringLiteral("Service_2"), QStringLiteral("OVConnectionService.OVConnectionService20")}});
-    WriteClientValues(HKEY_LOCAL_MACHINE, QStringLiteral("\\PlugIns"), {});
-    WriteClientValues(HKEY_CURRENT_USER, QStringLiteral("\\Preferences"),
-                      {{QStringLiteral("Pref Initialized"), QStringLiteral("1")}});
-    TOSTestBrowserForm::Arguments = {QStringLiteral("OVQuorvin")};
-    qunsetenv(UserPasswordVariable);
+    ObjectServerShellFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(CreatePlan(kPlan));
   }
-  void TearDown() override {
-    if (browser) {
-      browser->Close();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      if (browser) browser->Free();
-    }
-    qunsetenv(UserPasswordVariable);
-    ShellFixture::TearDown();
-    if (!orvane::EmbeddedServer::Instance().Running()) orvane::EmbeddedServer::Instance().Start();
-    QCoreApplication::sendPostedEvents();
-  }
-  void CreatePlan() {
-    QFile file(m_dataDir.filePath(QStringLiteral("plan.txt")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(kPlan);
-    file.close();
-    QString error;
-    ASSERT_EQ(orvane::EmbeddedServer::Instance().CreateDatabaseFromText(
-                  QStringLiteral("Orvane"), QStringLiteral("2_008"), QStringLiteral("plan01"), file.fileName(),
-                  {{QStringLiteral("admin"), kPassword}, {QStringLiteral("planner"), kPassword},
-                   {QStringLiteral("viewer"), kPassword}},
-                  &error),
-              0)
-        << error.toStdString();
-  }
-  void Start(const QStringList& arguments) {
-    TOSTestBrowserForm::Arguments = QStringList{QStringLiteral("OVQuorvin")} + arguments;
-    browser = TOVForm::Create<TOSTestBrowserForm>(nullptr);
-    browser->Show();
-    QCoreApplication::processEvents();
-  }
-  ComPtr<IOVConnectionService> Connection() { return browser->ConnectionService(); }
-  QStringList LogonSwitches(const QString& autoLogon = QStringLiteral("/Autologon")) {
-    return {autoLogon, QStringLiteral("/HostName:"), QStringLiteral("/DatabaseName:plan01"),
-            QStringLiteral("/UserName:planner"), QStringLiteral("/UserPassword:")};
-  }
-
-  QPointer<TOSTestBrowserForm> browser;
-
- private:
-  QTemporaryDir m_dataDir;
 };
 
 TEST_F(OSBrowserFormTest, TheLogonSwitchesWorkInAnyCaseWithAnEmptyHostAndThePasswordFromTheEnvironment) {
@@ -251,9 +195,7 @@ TEST_F(OSBrowserFormTest, AStoredPasswordThatDoesNotOpenEndsTheStartUnconnected)
     ASSERT_FALSE(Dialogs.isEmpty()) << c.name;
     EXPECT_TRUE(Dialogs.last().contains(QStringLiteral("The Auto Logon password cannot be used: "))) << c.name;
     EXPECT_TRUE(Dialogs.last().contains(QLatin1String(c.reason))) << Dialogs.last().toStdString();
-    browser->Close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (browser) browser->Free();
+    CloseBrowser();
   }
 }
 

@@ -75,7 +75,8 @@ class TTestVerb : public TImplements<TInterfacedObject, IOVPlugInVerb> {
   QString Get_Menu() override { return m_spec.Menu; }
   OleVariant Execute(const OleVariant& container) override { return Run(container, {}); }
   OleVariant ExecuteWithInfos(const OleVariant& container, const OleVariant& infos) override {
-    return Run(container, QStringLiteral(" with ") + infos.ToString());
+    const bool isInterface = infos.VarType() == varUnknown || infos.VarType() == varDispatch;
+    return Run(container, QStringLiteral(" with ") + (isInterface ? QStringLiteral("an interface") : infos.ToString()));
   }
   // The new caption and hint, as a plug-in renames its verb.
   void UpdateInfo(const OleVariant&, const OleVariant& hint, const OleVariant& caption) override {
@@ -243,6 +244,17 @@ class TFailing : public TTestPlugIn {
   }
 };
 
+// Offers the system parameters verb of the object-server shell's plug-in.
+class TSystemParameters : public TTestPlugIn {
+  OV_CLASS(TSystemParameters, TTestPlugIn)
+ public:
+  TSystemParameters() {
+    Name = QStringLiteral("System parameters");
+    GUID = QStringLiteral("{7B2E0F30-2222-4D4E-9F00-00000000A007}");
+    Add({.GUID = SystemParametersVerbGUID, .Caption = QStringLiteral("System parameters"), .Type = 3});
+  }
+};
+
 template <class T>
 struct TPlugInFactory {
   TPlugInFactory(const TGUID& clsid, const char* name)
@@ -257,5 +269,7 @@ const TPlugInFactory<TLater> later(TGUID::Literal("{7B2E0F30-2222-4D4E-9F00-0000
 const TPlugInFactory<TGhost> ghost(TGUID::Literal("{7B2E0F30-2222-4D4E-9F00-00000000C005}"), "Ghost");
 const TPlugInFactory<TQuiet> quiet(TGUID::Literal("{7B2E0F30-2222-4D4E-9F00-00000000C006}"), "Quiet");
 const TPlugInFactory<TFailing> failing(TGUID::Literal("{7B2E0F30-2222-4D4E-9F00-00000000C007}"), "Failing");
+const TPlugInFactory<TSystemParameters> systemParameters(TGUID::Literal("{7B2E0F30-2222-4D4E-9F00-00000000C008}"),
+                                                         "SystemParameters");
 
 }  // namespace

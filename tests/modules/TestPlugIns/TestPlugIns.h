@@ -27,6 +27,8 @@ inline const QString SecondServiceVerb = QStringLiteral("{7B2E0F30-2222-4D4E-9F0
 inline const QString SharedVerb = QStringLiteral("{7B2E0F30-2222-4D4E-9F00-00000000B010}");
 inline const QString GhostVerb = QStringLiteral("{7B2E0F30-2222-4D4E-9F00-00000000B011}");
 inline const QString QuietVerb = QStringLiteral("{7B2E0F30-2222-4D4E-9F00-00000000B012}");
+// The object-server shell's system parameters verb (plug-in "SystemParameters", modal).
+inline const QString SystemParametersVerbGUID = QStringLiteral("{0F50A8C2-E0F5-11D1-9BB1-00805F4955AC}");
 // Offered by no plug-in.
 inline const QString MissingVerb = QStringLiteral("{7B2E0F30-2222-4D4E-9F00-00000000B0FF}");
 
@@ -39,4 +41,5 @@ inline const QString ExecutedVerbChannel = QStringLiteral("{7B2E0F30-2222-4D4E-9
 
 // A service, tool or modal verb answers "<caption> in <container class>;
 // cursor <screen cursor>" (" with <infos>" added for ExecuteWithInfos); an
-// applet verb answers a contained form named "<caption> form".
+// applet verb answers a contained form named "<caption> form". Infos that
+// are an interface read "an interface".
