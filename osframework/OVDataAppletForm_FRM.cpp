@@ -2,6 +2,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
+#include <QtCore/QScopeGuard>
 
 #include "data/OVDataSet_CMP.h"
 #include "data/OVDataSet_CMP_Proxy.h"
@@ -184,8 +185,7 @@ void TOVDataAppletForm::CreateExtraInnerObjects() {
 ComPtr<IOVTransaction> TOVDataAppletForm::RootTransaction(ComPtr<IOVTransaction>& field,
                                                           const std::function<ComPtr<IOVBaseTransaction>()>& parent) {
   if (field || !IsRootDataAppletForm()) return field;
-  ComPtr<TOVTransactionInterface> made = new TOVTransactionInterface;
-  field = ComPtr<IOVTransaction>(static_cast<IOVTransaction*>(made.get()));
+  field = ComPtr<IOVTransaction>(static_cast<IOVTransaction*>(new TOVTransactionInterface));
   ComPtr<IOVTransaction> transaction = field;
   if (&field == &SandboxTransaction) RegisterTopLevelTransaction(transaction.get());
   transaction->RegisterEventHandler(this);
@@ -344,20 +344,16 @@ void TOVDataAppletForm::SetIsolated(bool value) {
     return;
   }
   StartBusy();
-  try {
-    if (wasConnected) sandbox->Refresh();
-    else sandbox->Connect();
-    if (sandbox->Get_ReadOnly() == value) {
-      TOVMasterDetailAppletForm::SetIsolated(value);
-    } else {
-      TOVMasterDetailAppletForm::SetIsolated(!value);
-      SetIsolationToggleEnabled(true);
-    }
-  } catch (...) {
-    EndBusy();
-    throw;
+  const auto endBusy = qScopeGuard([this] { EndBusy(); });
+  if (wasConnected) sandbox->Refresh();
+  else sandbox->Connect();
+  // The switch shows the mode that the sandbox's read-only state gives.
+  if (sandbox->Get_ReadOnly() == value) {
+    TOVMasterDetailAppletForm::SetIsolated(value);
+  } else {
+    TOVMasterDetailAppletForm::SetIsolated(!value);
+    SetIsolationToggleEnabled(true);
   }
-  EndBusy();
 }
 
 void TOVDataAppletForm::Refresh() { TOVMasterDetailAppletForm::Refresh(); }
@@ -366,29 +362,24 @@ void TOVDataAppletForm::SetDirty(bool value) { TOVMasterDetailAppletForm::SetDir
 
 // ---- the tree
 
+ComPtr<IOVDataAppletForm> TOVDataAppletForm::ParentOf(IOVChildData* child) {
+  if (!child) return {};
+  OleVariant parent;
+  OleCheck(child->Get_ParentData(parent));
+  return VarIsClear(parent) ? ComPtr<IOVDataAppletForm>() : QueryTo<IOVDataAppletForm>(parent.ToUnknown().get());
+}
+
 ComPtr<IOVDataAppletForm> TOVDataAppletForm::GetRootDataAppletForm() {
-  ComPtr<IOVChildData> child = Own<IOVChildData>();
-  for (;;) {
-    OleVariant parent;
-    OleCheck(child->Get_ParentData(parent));
-    ComPtr<IOVChildData> next = parent.IsNull() || parent.IsEmpty() ? ComPtr<IOVChildData>()
-                                                                     : QueryTo<IOVChildData>(parent.ToUnknown().get());
-    if (!next) break;
-    child = next;
-  }
-  return QueryTo<IOVDataAppletForm>(child.get());
+  ComPtr<IOVDataAppletForm> root = Own<IOVDataAppletForm>();
+  while (ComPtr<IOVDataAppletForm> parent = ParentOf(QueryTo<IOVChildData>(root.get()).get())) root = parent;
+  return root;
 }
 
 bool TOVDataAppletForm::IsRootDataAppletForm() {
   return IdentityOf(GetRootDataAppletForm().get()) == IdentityOf(Own<IOVDataAppletForm>().get());
 }
 
-ComPtr<IOVDataAppletForm> TOVDataAppletForm::GetParentDataAppletForm() {
-  OleVariant parent;
-  OleCheck(Own<IOVChildData>()->Get_ParentData(parent));
-  return parent.IsNull() || parent.IsEmpty() ? ComPtr<IOVDataAppletForm>()
-                                             : QueryTo<IOVDataAppletForm>(parent.ToUnknown().get());
-}
+ComPtr<IOVDataAppletForm> TOVDataAppletForm::GetParentDataAppletForm() { return ParentOf(Own<IOVChildData>().get()); }
 
 ComPtr<IOVParentData> TOVDataAppletForm::GetParentData() { return QueryTo<IOVParentData>(GetParentDataAppletForm().get()); }
 

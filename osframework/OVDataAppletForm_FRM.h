@@ -56,7 +56,6 @@ inline const OleVariant VOLEVariantDummy;
 
 struct TOVDBServiceInfo;  // a running server service
 class TOVSortedIntegerList;
-class TOVDataAppletFormInnerObject;
 
 // An applet that shows or edits object-server data. The root data applet of
 // a tree owns three nested transactions, sandbox (below the session's root
@@ -210,6 +209,8 @@ class OVOSFRAMEWORK20_EXPORT TOVDataAppletForm : public TOVMasterDetailAppletFor
   // The three that exist, sandbox first.
   std::vector<IOVTransaction*> OwnTransactions() const;
   ComPtr<IOVParentData> RootParentData();
+  // The applet child is attached to; nil when there is none.
+  static ComPtr<IOVDataAppletForm> ParentOf(IOVChildData* child);
   template <class I>
   ComPtr<I> Own() const {
     return QueryTo<I>(FormControler()->GetUnknown());
