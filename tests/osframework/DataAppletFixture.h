@@ -1,6 +1,6 @@
 #pragma once
-// Data applets in a view of an object-server document whose session is the
-// administrator's on the small demo database.
+// Data applets in a view of a scenario document: the administrator's session
+// on the scenario of the small demo database.
 
 #include <QtCore/QTemporaryDir>
 
@@ -8,7 +8,7 @@
 #include "osframework/OVTransactionInnerObject_O.h"
 #include "platform/vcl/Resources.h"
 #include "tests/data/DemoFixture.h"
-#include "tests/osframework/OSDocumentDoubles.h"
+#include "tests/osframework/AppletSurroundings.h"
 
 class DataAppletFixture : public DemoFixture {
  protected:
@@ -28,8 +28,10 @@ class DataAppletFixture : public DemoFixture {
     browser->PlugIn = plugIn;
     plugIn->Resources = services;
     host = TOVForm::Create<TDataAppletHostForm>(nullptr);
-    TOSDocumentDouble::NextSession = ComPtr<IOVSession>(static_cast<IOVSession*>(session.get()));
-    document = Make<TOSDocumentDouble>(QStringLiteral("Plan"), Intf(host).get());
+    TDemoScenarioDocument::NextSession = ScenarioSession(session.get(), QString::fromLatin1(orvane::demo::kScenario));
+    document = TOVForm::Create<TDemoScenarioDocument>(TOVDocumentFormArgs{
+        QString::fromLatin1(orvane::demo::kScenario), false, Intf(host), QString::fromLatin1(orvane::demo::kScenario)});
+    m_made.emplace_back(document);
     view = Make<TDataAppletView>(QStringLiteral("View"), Intf(document).get());
     browser->View = Intf(view);
     browser->ViewForm = view;
@@ -45,7 +47,7 @@ class DataAppletFixture : public DemoFixture {
       QCoreApplication::processEvents();
       host->Free();
     }
-    TOSDocumentDouble::NextSession.Reset();
+    TDemoScenarioDocument::NextSession.Reset();
     g_dataAppletBrowser.Reset();
     qunsetenv("OV_REGISTRY_DIR");
     DemoFixture::TearDown();
@@ -96,7 +98,7 @@ class DataAppletFixture : public DemoFixture {
   TMDBrowser* browser = nullptr;
   TMDPlugIn* plugIn = nullptr;
   TDataAppletHostForm* host = nullptr;
-  TOSDocumentDouble* document = nullptr;
+  TDemoScenarioDocument* document = nullptr;
   TDataAppletView* view = nullptr;
 
  private:

@@ -35,7 +35,9 @@ TEST_F(DataAppletFormTest, TopMostAppletIsTheRootOfThreeNestedTransactions) {
   ComPtr<IOVTransaction> sandbox = applet->SandboxTransaction, changeLog = applet->ChangeLogTransaction,
                          brTrigger = applet->BRTriggerTransaction;
   ASSERT_TRUE(sandbox && changeLog && brTrigger);
-  EXPECT_EQ(IdentityOf(sandbox->Get_ParentTransaction().get()), IdentityOf(session->Get_RootTransaction().get()));
+  EXPECT_EQ(IdentityOf(sandbox->Get_ParentTransaction().get()),
+            IdentityOf(document->Session->Get_RootTransaction().get()));
+  EXPECT_EQ(sandbox->Get_ParentTransaction()->Get_Name(), QString::fromLatin1(orvane::demo::kScenario));
   EXPECT_EQ(IdentityOf(changeLog->Get_ParentTransaction().get()), IdentityOf(sandbox.get()));
   EXPECT_EQ(IdentityOf(brTrigger->Get_ParentTransaction().get()), IdentityOf(changeLog.get()));
   // The form hears each of them.
@@ -189,7 +191,8 @@ TEST_F(DataAppletFormTest, GivingARootAParentTellsItsWholeSubtree) {
 }
 
 TEST_F(DataAppletFormTest, AnAppletWithoutASessionIsNotMade) {
-  document->Inner->Session.Reset();
+  document->Session->UnregisterEventHandler(document);
+  document->Session.Reset();
 
   EXPECT_THROW(Sites(QStringLiteral("Sites")), Exception);
   EXPECT_FALSE(Intf(view)->FindContained(QStringLiteral("Sites")));

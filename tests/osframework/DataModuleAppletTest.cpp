@@ -41,7 +41,7 @@ TEST_F(DataModuleAppletTest, ModulesOfARootAndOfItsChildWorkInTheRootsTransactio
     EXPECT_EQ(IdentityOf(module->Orders->Transaction().get()), IdentityOf(root->BRTriggerTransaction.get()));
     EXPECT_EQ(IdentityOf(module->Edits->GetParentTransaction().get()), IdentityOf(root->ChangeLogTransaction.get()));
     EXPECT_EQ(IdentityOf(module->EditedItems->Transaction().get()), IdentityOf(module->Edits->GetTransaction().get()));
-    EXPECT_EQ(IdentityOf(module->GetSession().get()), IdentityOf(static_cast<IOVSession*>(session.get())));
+    EXPECT_EQ(IdentityOf(module->GetSession().get()), IdentityOf(document->Session.get()));
   }
   child->Module->OpenTables();
   EXPECT_FALSE(child->Module->WarehouseItems->IsEmpty());

@@ -1,5 +1,5 @@
 // Shows the demo sites applet, the root data applet of its view, over the
-// small demo database: its four transaction buttons in the view's toolbar
+// small demo database's scenario: its four transaction buttons in the view's toolbar
 // and its sites in a grid, with the site-stock applet on its drill-down
 // page; saves a picture of the screen as the PNG file named on the command
 // line. Run under xvfb-run.
@@ -14,7 +14,7 @@
 #include "grids/OVDBGrid_CMP.h"
 #include "orvane/server/Server.h"
 #include "tests/data/DemoDatabase.h"
-#include "tests/osframework/OSDocumentDoubles.h"
+#include "tests/osframework/AppletSurroundings.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -60,9 +60,10 @@ int main(int argc, char** argv) {
   plugIn->Resources = services;
 
   auto* host = TOVForm::Create<TDataAppletHostForm>(nullptr);
-  TOSDocumentDouble::NextSession = ComPtr<IOVSession>(static_cast<IOVSession*>(session.get()));
+  const QString scenario = QString::fromLatin1(orvane::demo::kScenario);
+  TDemoScenarioDocument::NextSession = ScenarioSession(static_cast<IOVSession*>(session.get()), scenario);
   ComPtr<IOVContainerForm> hostIntf = QueryTo<IOVContainerForm>(host->FormControler()->GetUnknown());
-  auto* document = TOVForm::Create<TOSDocumentDouble>(TOVContainedFormArgs{QStringLiteral("Plan"), hostIntf});
+  auto* document = TOVForm::Create<TDemoScenarioDocument>(TOVDocumentFormArgs{scenario, false, hostIntf, scenario});
   ComPtr<IOVContainerForm> documentIntf = QueryTo<IOVContainerForm>(document->FormControler()->GetUnknown());
   auto* view = TOVForm::Create<TDataAppletView>(TOVContainedFormArgs{QStringLiteral("Sites"), documentIntf});
   ComPtr<IOVContainerForm> viewIntf = QueryTo<IOVContainerForm>(view->FormControler()->GetUnknown());
@@ -100,6 +101,6 @@ int main(int argc, char** argv) {
   QCoreApplication::sendPostedEvents();
   host->Free();
   g_dataAppletBrowser.Reset();
-  TOSDocumentDouble::NextSession.Reset();
+  TDemoScenarioDocument::NextSession.Reset();
   return result;
 }
