@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
   ComPtr<IOVContainerForm> viewIntf = QueryTo<IOVContainerForm>(view->FormControler()->GetUnknown());
   browser->View = viewIntf;
   browser->ViewForm = view;
-  view->SetBounds(0, 0, 640, 420);
+  document->SetBounds(0, 0, 640, 420);
+  document->Show();
   view->Show();
   auto* sites = TOVForm::Create<TDemoSitesApplet>(TOVContainedFormArgs{QStringLiteral("Sites"), viewIntf, plugInHold, 1, {}});
   auto* grid = new TOVDBGrid(sites, sites->Client);
