@@ -4,14 +4,15 @@
 // benchmarks and picture programs that read the demo through the data
 // components.
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUuid>
 #include <memory>
 
 #include "data/OVDataSet_CMP.h"
-#include "orvane/demo/DemoData.h"
 #include "orvane/server/Server.h"
+#include "tests/data/DemoDatabase.h"
 
 struct TDemoSession {
   QTemporaryDir dir;
@@ -29,23 +30,8 @@ struct TDemoSession {
   bool Open(orvane::demo::Size size, QString* error) {
     qputenv("ORVANE_DATA_DIR", QFile::encodeName(dir.filePath(QStringLiteral("databases"))));
     orvane::EmbeddedServer::Instance().Start();
-    const QByteArray password = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
-    QFile passwords(dir.filePath(QStringLiteral("passwords")));
-    if (!passwords.open(QIODevice::WriteOnly)) {
-      *error = passwords.errorString();
-      return false;
-    }
-    for (const char* user : {orvane::demo::kAdministrator, orvane::demo::kPlanner, orvane::demo::kViewer})
-      passwords.write(QByteArray(user) + '\t' + password + '\n');
-    passwords.close();
-    orvane::demo::Options options;
-    options.size = size;
-    options.database = QStringLiteral("demo");
-    options.passwordFile = passwords.fileName();
-    OAUseWideStrings(0);  // the demo is written in UTF-8
-    const int32_t made = orvane::demo::CreateDemoDatabase(options, nullptr, error);
-    OAUseWideStrings(1);
-    if (made != 0) return false;
+    const QString password = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (MakeDemo(QDir(dir.path()), password, size, error) != 0) return false;
 
     server = new TOVServerInterface;
     schema = new TOVSchemaInterface;
@@ -57,7 +43,7 @@ struct TDemoSession {
     database->Set_Schema(schema.get());
     session = new TOVSessionInterface;
     session->Set_UserName(QString::fromLatin1(orvane::demo::kAdministrator));
-    session->Set_Password(QString::fromLatin1(password));
+    session->Set_Password(password);
     session->Set_Database(database.get());
     transaction = new TOVTransactionInterface;
     transaction->Set_ParentTransaction(session->Get_RootTransaction().get());

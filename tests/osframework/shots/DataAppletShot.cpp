@@ -4,16 +4,13 @@
 // page; saves a picture of the screen as the PNG file named on the command
 // line. Run under xvfb-run.
 
-#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <cstdio>
 
-#include "data/OVDataSet_CO_Session.h"
 #include "grids/OVDBGrid_CMP.h"
-#include "orvane/server/Server.h"
-#include "tests/data/DemoDatabase.h"
+#include "tests/data/DemoSession.h"
 #include "tests/osframework/AppletSurroundings.h"
 
 int main(int argc, char** argv) {
@@ -22,29 +19,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s picture.png\n", argv[0]);
     return 2;
   }
-  QTemporaryDir dir;
-  qputenv("OV_REGISTRY_DIR", dir.filePath(QStringLiteral("registry")).toLocal8Bit());
-  qputenv("ORVANE_DATA_DIR", QFile::encodeName(dir.filePath(QStringLiteral("databases"))));
-  orvane::EmbeddedServer::Instance().Start();
-  const QString password = QStringLiteral("Shot-Demo1");
+  TDemoSession demo;
+  qputenv("OV_REGISTRY_DIR", demo.dir.filePath(QStringLiteral("registry")).toLocal8Bit());
   QString error;
-  if (MakeSmallDemo(QDir(dir.path()), password, &error) != 0) {
+  if (!demo.Open(orvane::demo::Size::Small, &error)) {
     std::fprintf(stderr, "demo: %s\n", qPrintable(error));
     return 1;
   }
-  orvane::EmbeddedServer::Instance().Start();
-  ComPtr<TOVServerInterface> server = new TOVServerInterface;
-  ComPtr<TOVSchemaInterface> schema = new TOVSchemaInterface;
-  schema->Set_Name(QStringLiteral("Orvane"));
-  schema->Set_Version(QStringLiteral("2_008"));
-  schema->Set_Server(server.get());
-  ComPtr<TOVDatabaseInterface> database = new TOVDatabaseInterface;
-  database->Set_Name(QStringLiteral("demo"));
-  database->Set_Schema(schema.get());
-  ComPtr<TOVSessionInterface> session = new TOVSessionInterface;
-  session->Set_UserName(QString::fromLatin1(orvane::demo::kAdministrator));
-  session->Set_Password(password);
-  session->Set_Database(database.get());
 
   auto* services = new TFormServicesDouble;
   ComPtr<IUnknown> servicesHold = services->GetUnknown();
@@ -61,7 +42,7 @@ int main(int argc, char** argv) {
 
   auto* host = TOVForm::Create<TDataAppletHostForm>(nullptr);
   const QString scenario = QString::fromLatin1(orvane::demo::kScenario);
-  TDemoScenarioDocument::NextSession = ScenarioSession(static_cast<IOVSession*>(session.get()), scenario);
+  TDemoScenarioDocument::NextSession = ScenarioSession(static_cast<IOVSession*>(demo.session.get()), scenario);
   ComPtr<IOVContainerForm> hostIntf = QueryTo<IOVContainerForm>(host->FormControler()->GetUnknown());
   auto* document = TOVForm::Create<TDemoScenarioDocument>(TOVDocumentFormArgs{scenario, false, hostIntf, scenario});
   ComPtr<IOVContainerForm> documentIntf = QueryTo<IOVContainerForm>(document->FormControler()->GetUnknown());

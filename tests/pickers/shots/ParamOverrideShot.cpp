@@ -3,21 +3,16 @@
 // and saves a picture of it as the PNG file named on the command line. Run
 // under xvfb-run.
 
-#include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <cstdio>
 
-#include "data/OVDataSet_CO_Session.h"
-#include "orvane/demo/DemoData.h"
-#include "orvane/server/Server.h"
 #include "pickers/OVEnumLookupDataSet_CMP.h"
 #include "pickers/OVParamOverrideDialog_CMP.h"
 #include "platform/vcl/ImgList.h"
-#include "tests/data/DemoDatabase.h"
+#include "tests/data/DemoSession.h"
 
 namespace {
 
@@ -41,35 +36,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s picture.png\n", argv[0]);
     return 2;
   }
-  QTemporaryDir dir;
-  qputenv("ORVANE_DATA_DIR", QFile::encodeName(dir.filePath(QStringLiteral("databases"))));
-  const QString password = QStringLiteral("Shot-Passw0rd");
-  QString error;
-  const int32_t status = MakeSmallDemo(QDir(dir.path()), password, &error);
-  if (status != 0) {
-    std::fprintf(stderr, "no demo database: %s\n", qPrintable(error));
-    return 1;
-  }
-
   int result = 1;
   {
-    ComPtr<TOVServerInterface> server = new TOVServerInterface;
-    ComPtr<TOVSchemaInterface> schema = new TOVSchemaInterface;
-    schema->Set_Name(QStringLiteral("Orvane"));
-    schema->Set_Version(QStringLiteral("2_008"));
-    schema->Set_Server(server.get());
-    ComPtr<TOVDatabaseInterface> database = new TOVDatabaseInterface;
-    database->Set_Name(QStringLiteral("demo"));
-    database->Set_Schema(schema.get());
-    ComPtr<TOVSessionInterface> session = new TOVSessionInterface;
-    session->Set_UserName(QString::fromLatin1(orvane::demo::kAdministrator));
-    session->Set_Password(password);
-    session->Set_Database(database.get());
-    ComPtr<TOVTransactionInterface> transaction = new TOVTransactionInterface;
-    transaction->Set_ParentTransaction(session->Get_RootTransaction().get());
-
+    TDemoSession demo;
+    QString error;
+    if (!demo.Open(orvane::demo::Size::Small, &error)) {
+      std::fprintf(stderr, "no demo database: %s\n", qPrintable(error));
+      return 1;
+    }
     TOVTable items(nullptr);
-    items.SetTransaction(transaction.get());
+    items.SetTransaction(demo.transaction.get());
     items.SetTableName(QStringLiteral("BOWarehouseSKUItem"));
     items.Open();
     TDataSource source(nullptr);
