@@ -9,14 +9,6 @@ namespace {
 
 constexpr uint32_t StableNotificationDelay = 500;
 
-ComPtr<IConnectionPoint> RemotePoint(IUnknown* remote, const TGUID& iid) {
-  ComPtr<IConnectionPointContainer> container = QueryTo<IConnectionPointContainer>(remote);
-  if (!container) throw EOleSysError(SysErrorMessage(E_NOINTERFACE), E_NOINTERFACE);
-  ComPtr<IConnectionPoint> point;
-  OleCheck(container->FindConnectionPoint(iid, point.Out()));
-  return point;
-}
-
 ComPtr<IOVMasterData> MasterOf(const OleVariant& value) {
   ComPtr<IOVMasterData> master = QueryTo<IOVMasterData>(value.ToUnknown().get());
   if (!master) throw EOleSysError(SysErrorMessage(E_NOINTERFACE), E_NOINTERFACE);
@@ -24,6 +16,27 @@ ComPtr<IOVMasterData> MasterOf(const OleVariant& value) {
 }
 
 }  // namespace
+
+ComPtr<IConnectionPoint> RemoteConnectionPoint(IUnknown* remote, const TGUID& iid) {
+  ComPtr<IConnectionPointContainer> container = QueryTo<IConnectionPointContainer>(remote);
+  if (!container) throw EOleSysError(SysErrorMessage(E_NOINTERFACE), E_NOINTERFACE);
+  ComPtr<IConnectionPoint> point;
+  OleCheck(container->FindConnectionPoint(iid, point.Out()));
+  return point;
+}
+
+void AdviseOwnOn(TOVConnections& connections, IUnknown* remote, const TGUID& pointIID, IUnknown* own) {
+  connections.Add(remote, -1);
+  try {
+    int32_t cookie = 0;
+    OleCheck(RemoteConnectionPoint(remote, pointIID)->Advise(own, &cookie));
+    connections.Remove(remote);
+    connections.Add(remote, cookie);
+  } catch (...) {
+    connections.Remove(remote);
+    throw;
+  }
+}
 
 TOVConnectionTimer::TOVConnectionTimer(TComponent* owner, IOVMasterData* master) : TTimer(owner), Master(master) {
   SetEnabled(false);
@@ -199,22 +212,8 @@ HRESULT TOVDataInnerObject::HasMaster(bool& value) {
 
 // ---- linking
 
-void TOVDataInnerObject::AdviseOwnOn(IUnknown* remote, const TGUID& pointIID, IUnknown* own) {
-  // The -1 entry keeps the other side's handler from advising back again meanwhile.
-  Connections().Add(remote, -1);
-  try {
-    int32_t cookie = 0;
-    OleCheck(RemotePoint(remote, pointIID)->Advise(own, &cookie));
-    Connections().Remove(remote);
-    Connections().Add(remote, cookie);
-  } catch (...) {
-    Connections().Remove(remote);
-    throw;
-  }
-}
-
 void TOVDataInnerObject::RegisterWithRemoteMaster(IOVMasterData* master) {
-  AdviseOwnOn(master, uuidof<IOVDetailData>(), OwnDetail());
+  AdviseOwnOn(Connections(), master, uuidof<IOVDetailData>(), OwnDetail());
   auto* timer = new TOVConnectionTimer(&Application(), master);
   timer->SetOnTimer([this](TObject* sender) { HandleNotificationTimer(sender); });
   Connections().SetUserData(master, timer);
@@ -223,7 +222,7 @@ void TOVDataInnerObject::RegisterWithRemoteMaster(IOVMasterData* master) {
 
 HRESULT TOVDataInnerObject::RegisterDetailForm(IOVDetailData* detail) {
   return Guarded([&] {
-    if (Connections().Find(detail) == 0) AdviseOwnOn(detail, uuidof<IOVMasterData>(), OwnMaster());
+    if (Connections().Find(detail) == 0) AdviseOwnOn(Connections(), detail, uuidof<IOVMasterData>(), OwnMaster());
   });
 }
 
@@ -259,14 +258,14 @@ HRESULT TOVDataInnerObject::UnregisterDetailForm(IOVDetailData* detail) {
 
 void TOVDataInnerObject::UnRegisterDetail(IUnknown* sink, int32_t cookie) {
   ComPtr<IOVDetailData> detail = QueryTo<IOVDetailData>(sink);
-  ComPtr<IConnectionPoint> point = RemotePoint(detail.get(), uuidof<IOVMasterData>());
+  ComPtr<IConnectionPoint> point = RemoteConnectionPoint(detail.get(), uuidof<IOVMasterData>());
   Connections().Remove(detail.get());
   OleCheck(point->Unadvise(cookie));
 }
 
 void TOVDataInnerObject::UnRegisterMaster(IUnknown* sink, int32_t cookie) {
   ComPtr<IOVMasterData> master = QueryTo<IOVMasterData>(sink);
-  ComPtr<IConnectionPoint> point = RemotePoint(master.get(), uuidof<IOVDetailData>());
+  ComPtr<IConnectionPoint> point = RemoteConnectionPoint(master.get(), uuidof<IOVDetailData>());
   FreeTimer(master.get());
   Connections().Remove(master.get());
   OleCheck(point->Unadvise(cookie));

@@ -25,6 +25,16 @@ using TOVSetDrillDownContextProc =
     std::function<void(IOVMasterData* master, int32_t classType, const QString& classIndexName)>;
 using TOVMasterDetailOperationProc = std::function<void(IUnknown* masterOrDetail, int32_t cookie)>;
 
+// The connection point of iid on remote; raises E_NOINTERFACE when remote has
+// no points or no such point.
+OVFRAMEWORK20_EXPORT ComPtr<IConnectionPoint> RemoteConnectionPoint(IUnknown* remote, const TGUID& iid);
+// Advises own on remote's point of pointIID and enters remote in connections
+// with the cookie. Meanwhile remote stands there with -1, which keeps the
+// other side's handler from advising back again; a failed advise leaves no
+// entry.
+OVFRAMEWORK20_EXPORT void AdviseOwnOn(TOVConnections& connections, IUnknown* remote, const TGUID& pointIID,
+                                      IUnknown* own);
+
 // The stable-notification timer of one (detail, master) link.
 class OVFRAMEWORK20_EXPORT TOVConnectionTimer : public TTimer {
   OV_CLASS(TOVConnectionTimer, TTimer)
@@ -95,8 +105,6 @@ class OVFRAMEWORK20_EXPORT TOVDataInnerObject
 
  private:
   void RegisterWithRemoteMaster(IOVMasterData* master);
-  // Enters remote in Connections with the cookie of own's advise on its point.
-  void AdviseOwnOn(IUnknown* remote, const TGUID& pointIID, IUnknown* own);
   void UnRegisterDetail(IUnknown* detail, int32_t cookie);
   void UnRegisterMaster(IUnknown* master, int32_t cookie);
   void NotifyDetail(IUnknown* detail, int32_t cookie);

@@ -9,14 +9,6 @@
 
 namespace {
 
-ComPtr<IConnectionPoint> RemotePoint(IUnknown* remote, const TGUID& iid) {
-  ComPtr<IConnectionPointContainer> container = QueryTo<IConnectionPointContainer>(remote);
-  if (!container) throw EOleSysError(SysErrorMessage(E_NOINTERFACE), E_NOINTERFACE);
-  ComPtr<IConnectionPoint> point;
-  OleCheck(container->FindConnectionPoint(iid, point.Out()));
-  return point;
-}
-
 template <class I>
 ComPtr<I> Required(IUnknown* from) {
   ComPtr<I> intf = QueryTo<I>(from);
@@ -155,26 +147,13 @@ HRESULT TOVTransactionInnerObject::NotificationFromParentData(const QString& nam
 
 // ---- linking
 
-void TOVTransactionInnerObject::AdviseOwnOn(IUnknown* remote, const TGUID& pointIID, IUnknown* own) {
-  Connections().Add(remote, -1);
-  try {
-    int32_t cookie = 0;
-    OleCheck(RemotePoint(remote, pointIID)->Advise(own, &cookie));
-    Connections().Remove(remote);
-    Connections().Add(remote, cookie);
-  } catch (...) {
-    Connections().Remove(remote);
-    throw;
-  }
-}
-
 void TOVTransactionInnerObject::RegisterWithRemoteParent(IOVParentData* parent) {
-  if (Connections().Find(parent) == 0) AdviseOwnOn(parent, uuidof<IOVChildData>(), OwnChild());
+  if (Connections().Find(parent) == 0) AdviseOwnOn(Connections(), parent, uuidof<IOVChildData>(), OwnChild());
 }
 
 HRESULT TOVTransactionInnerObject::RegisterChildDataApplet(IOVChildData* child) {
   return Guarded([&] {
-    if (Connections().Find(child) == 0) AdviseOwnOn(child, uuidof<IOVParentData>(), OwnParent());
+    if (Connections().Find(child) == 0) AdviseOwnOn(Connections(), child, uuidof<IOVParentData>(), OwnParent());
   });
 }
 
@@ -198,13 +177,13 @@ HRESULT TOVTransactionInnerObject::UnRegisterParentDataApplet(IOVParentData* par
 
 // The entry goes before the unadvise, so that the connect events it causes find nothing left to do.
 void TOVTransactionInnerObject::UnRegisterChild(IUnknown* child, int32_t cookie) {
-  ComPtr<IConnectionPoint> point = RemotePoint(child, uuidof<IOVParentData>());
+  ComPtr<IConnectionPoint> point = RemoteConnectionPoint(child, uuidof<IOVParentData>());
   Connections().Remove(child);
   OleCheck(point->Unadvise(cookie));
 }
 
 void TOVTransactionInnerObject::UnRegisterParent(IUnknown* parent, int32_t cookie) {
-  ComPtr<IConnectionPoint> point = RemotePoint(parent, uuidof<IOVChildData>());
+  ComPtr<IConnectionPoint> point = RemoteConnectionPoint(parent, uuidof<IOVChildData>());
   Connections().Remove(parent);
   OleCheck(point->Unadvise(cookie));
 }

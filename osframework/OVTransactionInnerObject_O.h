@@ -95,8 +95,6 @@ class OVOSFRAMEWORK20_EXPORT TOVTransactionInnerObject
   void ConnectEventFromChildData(IUnknown* sink, bool connecting);
   void ConnectEventFromParentData(IUnknown* sink, bool connecting);
   void RegisterWithRemoteParent(IOVParentData* parent);
-  // Enters remote with -1, advises own on remote's point, then enters the cookie.
-  void AdviseOwnOn(IUnknown* remote, const TGUID& pointIID, IUnknown* own);
   void UnRegisterChild(IUnknown* child, int32_t cookie);
   void UnRegisterParent(IUnknown* parent, int32_t cookie);
   void DoOperation(const TGUID& iid, const QString& walkName, const TOVDependentDataProc& operation);
