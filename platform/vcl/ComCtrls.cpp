@@ -211,6 +211,7 @@ TListView::TListView(TComponent* owner, QWidget* parent) : TControlOf<QTreeWidge
   setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   header()->setSectionsClickable(true);
   UpdateHeader();
+  m_smallImagesLink.OnChange = [this](TObject*) { UpdateImages(); };
   QObject::connect(this, &QTreeWidget::currentItemChanged, [this] { Changed(); });
   QObject::connect(this, &QTreeWidget::itemSelectionChanged, [this] { Changed(); });
   QObject::connect(header(), &QHeaderView::sectionClicked, [this](int column) {
@@ -306,10 +307,14 @@ void TListView::UpdateHeader() {
 }
 
 void TListView::SetSmallImages(TCustomImageList* images) {
-  if (m_smallImages) m_smallImages->RemoveFreeNotification(this);
+  if (m_smallImages) {
+    m_smallImages->RemoveFreeNotification(this);
+    m_smallImages->UnRegisterChanges(&m_smallImagesLink);
+  }
   m_smallImages = images;
   if (images) {
     images->FreeNotification(this);
+    images->RegisterChanges(&m_smallImagesLink);
     setIconSize(QSize(images->Width(), images->Height()));
   }
   UpdateImages();

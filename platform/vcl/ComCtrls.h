@@ -8,6 +8,7 @@
 #include <QtWidgets/QTreeWidget>
 
 #include "platform/vcl/ColorControl.h"
+#include "platform/vcl/ImgList.h"
 
 class QTabBar;
 class TPageControl;
@@ -113,8 +114,6 @@ using TLVCompare = std::function<int(QTreeWidgetItem* item1, QTreeWidgetItem* it
 using TLVCompareEvent =
     std::function<void(TObject* sender, QTreeWidgetItem* item1, QTreeWidgetItem* item2, int& compare)>;
 
-class TCustomImageList;
-
 // Only the report style shows columns and their headers; the others show the
 // captions in one column.
 enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
@@ -209,6 +208,8 @@ class OVORVANE20_EXPORT TListView : public TControlOf<QTreeWidget> {
   bool m_readOnly = false;
   bool m_hotTrack = false;
   TCustomImageList* m_smallImages = nullptr;
+  // Images added to or changed in SmallImages show at once.
+  TChangeLink m_smallImagesLink;
   int m_columnsAdded = 0;
   int m_quiet = 0;
 };

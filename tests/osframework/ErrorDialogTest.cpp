@@ -60,6 +60,7 @@ TEST_F(ErrorDialogTest, ListsTheErrorsFatalFirstWithTheirIconsAndShowsTheFocused
       AddImageToList(&expected, &bitmap, nullptr, -1);
       EXPECT_EQ(shown->ErrorImageList->Image(i), expected.Image(0)) << name;
     }
+    for (int i = 0; i < list->ItemCount(); ++i) EXPECT_FALSE(list->Items(i)->icon(0).isNull()) << "item " << i;
 
     // The top item is selected and its text is the detail pane's one bullet.
     EXPECT_EQ(list->ItemFocused(), list->Items(0));
