@@ -12,7 +12,7 @@ namespace {
 // Fills an 8-byte slot from a value by the argument's element type; a type
 // that takes no value here leaves it as it is. A text is kept in texts,
 // where the slot points.
-void FillSlot(OAArgumentElement& slot, int32_t type, const OleVariant& value, std::deque<QString>& texts) {
+void FillSlot(OAArgumentElement& slot, int32_t type, const OleVariant& value, std::deque<TOVAPIString>& texts) {
   switch (type) {
     case OA_TYPE_RECORD_ID:
     case OA_TYPE_INTEGER:
@@ -25,7 +25,7 @@ void FillSlot(OAArgumentElement& slot, int32_t type, const OleVariant& value, st
     case OA_TYPE_DOUBLE:
     case OA_TYPE_CURRENCY: slot.asDouble = value.ToDouble(); break;
     case OA_TYPE_DATE_TIME: slot.asInt64 = ConvertDateTimeToUTC(value.ToDate()); break;
-    case OA_TYPE_STRING: slot.asString = reinterpret_cast<PAPIString>(texts.emplace_back(value.ToString()).utf16()); break;
+    case OA_TYPE_STRING: slot.asString = texts.emplace_back(value.ToString()).Get(); break;
     default: break;
   }
 }
@@ -89,7 +89,7 @@ const OAArgumentValue* TOVProxyWithArgumentsInterface::RefreshArgumentValues() {
     OAArgumentValue& value = m_values[i];
     TOVArgument& argument = *m_arguments[i];
     std::vector<OAArgumentElement>& elements = m_elements[i];
-    std::deque<QString>& texts = m_texts[i];
+    std::deque<TOVAPIString>& texts = m_texts[i];
     texts.clear();
     if (value.isArray) {
       elements.clear();

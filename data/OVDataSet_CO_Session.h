@@ -490,7 +490,7 @@ class OVOSORVANE20_EXPORT TOVProxyWithArgumentsInterface
   std::vector<OAArgumentValue> m_values;
   // Per argument: the elements of an array and the texts the records point to.
   std::vector<std::vector<OAArgumentElement>> m_elements;
-  std::vector<std::deque<QString>> m_texts;
+  std::vector<std::deque<TOVAPIString>> m_texts;
 };
 
 // A signal of a session: instantiated on the server when it connects, unless
