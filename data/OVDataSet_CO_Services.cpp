@@ -226,10 +226,6 @@ int32_t TOVSignalInterface::Delete() {
   });
 }
 
-void TOVSignalInterface::DoChanged() {
-  SafeCall([&] { Refresh(); });
-}
-
 void TOVSignalInterface::Refresh() {
   SafeCall([&] {
     if (!Get_Connected()) return;
@@ -253,6 +249,8 @@ void TOVSignalInterface::AssignHandle() {
     const OAArgumentValue* values = RefreshArgumentValues();
     m_handle = OAInstanciateSignal(session->Get_Handle(), TOVAPIString(m_name).Get(), values, ValueCount(),
                                    m_checkInterval, COVAPINullHandle);
+    // A new signal has an id of its own, read when asked for.
+    if (m_handle != COVAPINullHandle) m_id = COVAPIInvalidRecordID;
   }
   if (m_handle == COVAPINullHandle) return;
   if (m_sendsEvent) OASetSignalSendEvent(m_handle, ovapiTrue);

@@ -523,8 +523,7 @@ class OVOSORVANE20_EXPORT TOVSignalInterface : public TImplementsShared<TOVProxy
   // 0 when deleted (and when it cannot connect); the id is forgotten then.
   int32_t Delete() override;
   void DoRaised() override {}
-  // Refresh.
-  void DoChanged() override;
+  void DoChanged() override { Refresh(); }
   void Instanciate() override { Connect(); }
   bool Get_Instanciated() override { return Get_Connected(); }
   // Name, check interval, SendsEvent and argument values from the server.

@@ -324,6 +324,18 @@ TEST_F(ServicesSignalsTest, ASignalIsSuspendedResumedRenamedAndDeleted) {
   EXPECT_FALSE(signal->CheckConnected()) << "a signal needs every argument";
 }
 
+TEST_F(ServicesSignalsTest, ASignalMadeAnewAnswersTheNewSignalsID) {
+  ComPtr<TOVSignalInterface> signal = CountSignal(QStringLiteral("BOSite"), 5);
+  ASSERT_TRUE(signal->CheckConnected());
+  const int32_t first = signal->Get_ID();
+  session->RemoveSignalHandle(first, signal->Get_Handle());  // the session forgot it
+  signal->Disconnect();
+  ASSERT_TRUE(signal->CheckConnected());
+  EXPECT_NE(signal->Get_ID(), first);
+  EXPECT_EQ(signal->Get_ID(), OAGetSignalID(signal->Get_Handle()));
+  EXPECT_EQ(session->FindSignal(signal->Get_ID()).get(), static_cast<IOVSignal*>(signal.get()));
+}
+
 TEST_F(ServicesSignalsTest, RaisedAndChangedSignalsReachTheSessionsHandlersAndAConnectedComponentDeletesItsSignal) {
   TOVSession sessionComponent;
   sessionComponent.SetDatabase(database.get());
