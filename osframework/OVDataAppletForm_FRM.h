@@ -54,7 +54,29 @@ inline const QString COVParentDataAppletChangedNotification =
 // The data of a notification that carries none: an unassigned variant.
 inline const OleVariant VOLEVariantDummy;
 
-struct TOVDBServiceInfo;  // a running server service
+using TOleEnum = int32_t;
+// Server service callbacks. Completion: called once when the service ends or
+// fails to start; lastService is true when no service of the applet is left
+// running. Progress: called on every poll.
+using TOVDBServiceCallback =
+    std::function<void(IOVDBService* service, int32_t jobID, int32_t errorCode, bool lastService)>;
+using TOVDBServiceProgressCallback =
+    std::function<void(IOVDBService* service, int32_t jobID, TOleEnum lockingStatus, TOleEnum status,
+                       int32_t completionPercentage, const QString& completionText)>;
+
+// A running server service, as the applet's last poll saw it.
+struct TOVDBServiceInfo {
+  ComPtr<IOVDBService> Service;
+  int32_t JobID = 0;
+  TOVDBServiceProgressCallback Progress;  // empty: the service counts in the applet's bar
+  TOVDBServiceCallback Callback;
+  TOleEnum LockingStatus = 3;
+  TOleEnum Status = 1;  // 0 ended without a result, 1 running, 2 completed, 3 cancelled
+  int32_t CompletionPercentage = 0;
+  QString CompletionText;
+  bool UsesAppletProgress = false;
+  int32_t Result = 0;  // the code given to the completion callback
+};
 class TOVSortedIntegerList;
 
 // An applet that shows or edits object-server data. The root data applet of
@@ -160,8 +182,23 @@ class OVOSFRAMEWORK20_EXPORT TOVDataAppletForm : public TOVMasterDetailAppletFor
                                  quintptr address, const QString& objectClassName, bool silent);
   void RedirectTrace(TObject* sender, const QString& text, TOVDBTraceEventLevel level);
   void RedirectLogError(TObject* sender, const QString& text, TOVDBTraceEventLevel level);
-  // The poll timer's handler (least form).
-  void HandleDBServiceTimerElapsed(TObject* sender) {}
+  // ---- server services
+  // Starts service and follows it by polling until it ends; a blocking
+  // service or a failed start is reported at once. Without a progress
+  // callback the service counts in the applet's progress bar, which has a
+  // Cancel button. A start that raises is reported with COVAPIUndefined and
+  // raised again.
+  void StartDBServiceWProg(IOVDBService* service, int32_t jobID, const TOVDBServiceProgressCallback& progress,
+                           const TOVDBServiceCallback& callback);
+  void StartDBService(IOVDBService* service, int32_t jobID, const TOVDBServiceCallback& callback);
+  // Presses the bar's Cancel and polls at once.
+  void CancelDBServices();
+  // Whether this very interface pointer runs.
+  bool IsDBServiceRunning(IOVDBService* service);
+  bool GetAreDBServicesRunning();
+  int32_t GetDBServicesCount();
+  // The poll: first 200 ms after the first start, then 500 ms later each time.
+  void HandleDBServiceTimerElapsed(TObject* sender);
   // The class ids the applet shows, built by BuildClassesUsedList on first use.
   TOVSortedIntegerList& GetClassesUsed();
 
@@ -191,7 +228,7 @@ class OVOSFRAMEWORK20_EXPORT TOVDataAppletForm : public TOVMasterDetailAppletFor
   TTimer* RefreshFlashTimer = nullptr;
   int32_t FlashTick = 0;
   bool Committing = false;
-  QList<TOVDBServiceInfo*> RunningDBServices;
+  QList<TOVDBServiceInfo> RunningDBServices;
   TTimer* DBServicePollTimer = nullptr;  // owned by the form
   int32_t DBServiceProgressBar = 0;
   int32_t PeakRunningDBServices = 0;  // 0: idle
