@@ -205,6 +205,11 @@ ComPtr<IOVSignal> TOVSessionInterface::FindSignal(int32_t signalID) {
       if (signal->Get_ID() == signalID) found = signal;
       return bool(found);
     });
+    if (found) return found;
+    const OAHandle handle = FindSignalHandle(signalID);
+    if (handle == COVAPINullHandle) return found;
+    found = new TOVSignalInterface(handle, signalID);
+    found->Set_Session(this);
     return found;
   });
 }

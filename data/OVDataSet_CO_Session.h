@@ -3,13 +3,15 @@
 // signals and every question about the schema) and the transaction proxies
 // below it: the session's root, further proxies of that root, read-write
 // transactions, scenarios, two-phase scenarios and the applet transactions
-// that hold cursors and server services.
+// that hold cursors and server services; last the signal and server-service
+// proxies.
 //
 // A transaction's parent is a transaction (the root's is its session); it is
 // listed in its parent's Transactions. Disconnecting a transaction gives its
 // handle back: a transaction that is not persistent is rolled back first.
 
 #include <QtCore/QString>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -83,7 +85,8 @@ class OVOSORVANE20_EXPORT TOVSessionInterface : public TImplementsShared<TOVProx
   // Nothing when the id is known.
   void AddSignalHandle(int32_t signalID, OAHandle handle) override;
   void RemoveSignalHandle(int32_t signalID, OAHandle handle) override;
-  // The proxy of that id in Signals; none when Signals holds none.
+  // The proxy of that id in Signals; else, when the table knows a handle for
+  // the id, a new signal proxy around it, entered in Signals; else none.
   ComPtr<IOVSignal> FindSignal(int32_t signalID) override;
   // The signal proxy's DoRaised (DoChanged) when there is one, then event 3 (4) with the id.
   void DoSignalRaised(int32_t signalID) override;
@@ -445,4 +448,157 @@ class OVOSORVANE20_EXPORT TOVTransactionInterface : public TImplementsShared<TOV
   bool m_autoUpdate = true;
   bool m_localChanges = false;
   int32_t m_clusterID = COVNullTransactionClusterID;
+};
+
+// ---------------------------------------------------------------------------
+// Server services and signals (OVDataSet_CO_Services.cpp)
+
+// A proxy whose server object takes typed arguments: the list is built from
+// the server's descriptors on first use, and turned into the library's value
+// records right before each call that passes them. Texts go through owned
+// conversions kept with the records, so any number of them, of any length,
+// stay whole until the next refresh.
+class OVOSORVANE20_EXPORT TOVProxyWithArgumentsInterface
+    : public TImplementsShared<TOVProxyInterface, IOVProxyWithArguments> {
+  OV_CLASS(TOVProxyWithArgumentsInterface, TOVProxyInterface)
+ public:
+  // Builds the list when it does not exist yet; 0 while it cannot be built.
+  int32_t Get_ArgumentCount() override;
+  ComPtr<IOVArgument> Get_Arguments(int32_t index) override;
+  // Every argument's value; the list stays.
+  void ClearArguments() override;
+
+ protected:
+  // Builds the list (AddArguments) when the server object's descriptors can be had.
+  virtual void CreateArguments() = 0;
+  // One argument per descriptor, mandatory as the descriptor says unless allMandatory.
+  void AddArguments(const OAArgumentDescription* descriptors, int32_t count, bool allMandatory);
+  bool ArgumentsCreated() const { return m_argumentsCreated; }
+  // The records of the arguments' current values, refreshed.
+  const OAArgumentValue* RefreshArgumentValues();
+  int32_t ValueCount() const { return int32_t(m_values.size()); }
+  // The list's argument i (no range check).
+  const ComPtr<TOVArgument>& Argument(int32_t i) const { return m_arguments[size_t(i)]; }
+  // Drops the list and the records; the next use builds them again.
+  void ReleaseArguments();
+
+ private:
+  void EnsureArguments();
+
+  bool m_argumentsCreated = false;
+  std::vector<ComPtr<TOVArgument>> m_arguments;
+  std::vector<OAArgumentValue> m_values;
+  // Per argument: the elements of an array and the texts the records point to.
+  std::vector<std::vector<OAArgumentElement>> m_elements;
+  std::vector<std::deque<QString>> m_texts;
+};
+
+// A signal of a session: instantiated on the server when it connects, unless
+// the session already knows a handle for its id, which it then uses and
+// leaves to the session on disconnect.
+class OVOSORVANE20_EXPORT TOVSignalInterface : public TImplementsShared<TOVProxyWithArgumentsInterface, IOVSignal> {
+  OV_CLASS(TOVSignalInterface, TOVProxyWithArgumentsInterface)
+ public:
+  TOVSignalInterface() = default;
+  // Around a handle the session knows (connected unless the handle is none).
+  TOVSignalInterface(OAHandle handle, int32_t signalID);
+
+  // Read from the server while empty and connected.
+  QString Get_Name() override;
+  // Another name drops the arguments and disconnects (unless the old one was empty).
+  void Set_Name(const QString& value) override;
+  // Read from the server while unknown and connected; a valid id is entered in the session's table.
+  int32_t Get_ID() override;
+  int32_t Get_CheckInterval() override;
+  void Set_CheckInterval(int32_t value) override;
+  ComPtr<IOVSession> Get_Session() override { return ParentAs<IOVSession>(); }
+  // Joins the session's Signals.
+  void Set_Session(IOVSession* session) override;
+  // Not suspended.
+  bool Get_Active() override;
+  void Set_Active(bool value) override;
+  void EvaluateNow() override;
+  bool Get_SendsEvent() override { return m_sendsEvent; }
+  void Set_SendsEvent(bool value) override;
+  // 0 when deleted (and when it cannot connect); the id is forgotten then.
+  int32_t Delete() override;
+  void DoRaised() override {}
+  // Refresh.
+  void DoChanged() override;
+  void Instanciate() override { Connect(); }
+  bool Get_Instanciated() override { return Get_Connected(); }
+  // Name, check interval, SendsEvent and argument values from the server.
+  void Refresh() override;
+  bool Get_Raised() override;
+
+ protected:
+  void AssignHandle() override;
+  void ReleaseHandle() override;
+  void BeforeDisconnect() override;
+  void CreateArguments() override;
+
+ private:
+  void RefreshArguments();
+
+  QString m_name;
+  int32_t m_id = COVAPIInvalidRecordID;
+  int32_t m_checkInterval = COVAPIInvalidDuration;
+  bool m_sendsEvent = true;
+  bool m_active = false;
+};
+
+// A server service instance in an applet transaction: made when something
+// needs its handle, started with its arguments, watched, stopped. Stop and
+// Refresh release the instance; the next use makes a new one.
+class OVOSORVANE20_EXPORT TOVDBServiceInterface
+    : public TImplementsShared<TOVProxyWithArgumentsInterface, IOVDBService> {
+  OV_CLASS(TOVDBServiceInterface, TOVProxyWithArgumentsInterface)
+ public:
+  QString Get_Name() override { return m_name; }
+  // Another name drops the arguments and disconnects.
+  void Set_Name(const QString& value) override;
+  ComPtr<IOVTransaction> Get_Transaction() override { return ParentAs<IOVTransaction>(); }
+  // Joins the transaction's DBServices.
+  void Set_Transaction(IOVTransaction* transaction) override;
+  // True when no instance can be made.
+  bool Get_IsBlocking() override;
+  bool Get_ReturnsAValue() override;
+  // 0 when started; COVAPIInvalidHandle when the transaction or the instance
+  // cannot connect, COVAPIUndefined for a mandatory scalar without a value
+  // (nothing started, the transaction not told). Raises without a transaction.
+  int32_t Start() override;
+  // One object, its value read again at each call; none when not connected.
+  ComPtr<IOVFieldValue> Get_ReturnValue() override;
+  int8_t Get_CompletionPercentage() override;
+  // 0 when not connected; a finished service (2) refreshes the transaction's errors first.
+  int32_t Get_Status() override;
+  // Kills a connected instance and disconnects.
+  void Stop() override;
+  QString Get_CompletionText() override;
+  // Events 1 and 2 around InternalRefresh.
+  void Refresh() override;
+  // Stop.
+  void InternalRefresh() override { Stop(); }
+  void DoBeforeRefresh() override;
+  void DoAfterRefresh() override;
+  // Clears LockingText first; status 1 refreshes the transaction's errors.
+  int32_t Get_LockingStatus() override;
+  QString Get_LockingText() override { return m_lockingText; }
+  bool Get_IsPrivate() override;
+  // 1 when the instance can be made and may run; 3 otherwise.
+  int32_t Get_Access() override;
+  int32_t Get_ReturnType() override;
+
+ protected:
+  void AssignHandle() override;
+  void ReleaseHandle() override;
+  void ReleaseDependents() override;
+  void CreateArguments() override;
+
+ private:
+  void RefreshTransactionErrors();
+
+  QString m_name;
+  ComPtr<TOVFieldValue> m_returnValue;
+  QString m_lockingText;
 };

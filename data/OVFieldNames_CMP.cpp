@@ -1,6 +1,7 @@
 #include "data/OVFieldNames_CMP.h"
 
 #include "data/OVDataSet_CMP.h"
+#include "data/OVDataSet_CMP_Services.h"
 #include "data/OVTableBase.h"
 #include "platform/vcl/Filer.h"
 
@@ -95,6 +96,8 @@ void Register() {
   RegisterClass(TComponentClass::Of<TOVRootTransaction>());
   RegisterClass(TComponentClass::Of<TOVScenario>());
   RegisterClass(TComponentClass::Of<TOVTransaction>());
+  RegisterClass(TComponentClass::Of<TOVSignal>());
+  RegisterClass(TComponentClass::Of<TOVDBService>());
   RegisterClass(TComponentClass::Of<TOVTable>());
   RegisterClass(TComponentClass::Of<TOVStringField>());
 }

@@ -1,6 +1,7 @@
 #include "osframework/OVDatamodule_DM.h"
 
 #include "data/OVAPI_UNT.h"
+#include "data/OVDataSet_CMP_Services.h"
 #include "foundation/OVUtilFunctions_UNT.h"
 #include "framework/OVContainedForm_FRM.h"
 #include "osframework/OVDataAppletForm_FRM.h"
@@ -19,6 +20,16 @@ const TFormResourceRegistration dataModuleResource(TOVDataModule::StaticClass(),
 
 constexpr int32_t kTraceWarning = 3;
 constexpr int32_t kTraceInformation = 4;
+
+// A server-service component of the owner runs in the transaction component
+// and does not refresh itself after a refresh.
+bool RunsServiceWithoutRefreshHandler(const TComponent& owner, const TOVTransaction* transaction) {
+  for (int i = 0; i < owner.ComponentCount(); ++i)
+    if (auto* service = dynamic_cast<TOVDBService*>(owner.Components(i));
+        service && service->Transaction_() == transaction && !service->OnAfterRefresh)
+      return true;
+  return false;
+}
 
 }  // namespace
 
@@ -56,11 +67,12 @@ void TOVDataModule::AfterConstruction() {
     TComponent* component = Components(i);
     if (auto* proxy = dynamic_cast<TOVProxy*>(component)) {
       RedirectReports(*proxy);
-      // Server-service components, which ask for DoUpdatesAvailable on the
-      // transaction they run in, are not there yet: no transaction gets it.
-      if (auto* transaction = dynamic_cast<TOVTransaction*>(proxy);
-          transaction && !transaction->OnDataChange && transaction->CanCommit())
+      auto* transaction = dynamic_cast<TOVTransaction*>(proxy);
+      if (!transaction) continue;
+      if (!transaction->OnDataChange && transaction->CanCommit())
         transaction->OnDataChange = [this](TOVReadWriteTransaction* t) { DoDataChange(t); };
+      if (!transaction->OnUpdatesAvailable && RunsServiceWithoutRefreshHandler(*this, transaction))
+        transaction->OnUpdatesAvailable = [this](TOVTransaction* t) { DoUpdatesAvailable(t); };
     } else if (auto* table = dynamic_cast<TOVTable*>(component)) {
       table->OnStartRemoteOperation = [this](TDataSet* dataSet) { StartLongOperation(dataSet); };
       table->OnEndRemoteOperation = [this](TDataSet* dataSet) { EndLongOperation(dataSet); };
@@ -127,6 +139,10 @@ void TOVDataModule::ConnectTransactions(TComponent* owner, IOVTransaction* brTri
       if (!transaction->GetParentTransaction()) transaction->SetParentTransaction(changeLog);
     } else if (auto* table = dynamic_cast<TOVTable*>(component)) {
       if (!table->Transaction()) table->SetTransaction(brTrigger);
+    } else if (auto* service = dynamic_cast<TOVDBService*>(component)) {
+      if (!service->GetTransaction()) service->SetTransaction(brTrigger);
+    } else if (auto* signal = dynamic_cast<TOVSignal*>(component)) {
+      if (!signal->GetSession() && brTrigger) signal->SetSession(brTrigger->Get_Session().get());
     } else if (auto* lookup = dynamic_cast<TOVEnumWithIDLookupDataSet*>(component)) {
       if (!lookup->GetSession() && changeLog) lookup->SetSession(changeLog->Get_Session().get());
     }

@@ -33,8 +33,9 @@ class OVOSFRAMEWORK20_EXPORT TOVDataModule : public TDataModule {
   ComPtr<IOVTransaction> BRTriggerTransaction() const { return m_brTrigger; }
   ComPtr<IOVTransaction> ChangeLogTransaction() const { return m_changeLog; }
   // Binds the components of owner that have no transaction (or session) yet:
-  // transaction components become children of changeLog; tables work in
-  // brTrigger; enumeration lookups take changeLog's session.
+  // transaction components become children of changeLog; tables and server
+  // services work in brTrigger, signals in its session; enumeration lookups
+  // take changeLog's session.
   static void ConnectTransactions(TComponent* owner, IOVTransaction* brTrigger, IOVTransaction* changeLog);
 
   // The owner as a contained form; nil once the module has left its owner

@@ -115,15 +115,22 @@ TEST_F(AppletTransactionTest, CursorsAndServicesFollowTheTransaction) {
   ComPtr<TOVTransactionInterface> transaction = Transaction(root.get());
   ComPtr<TLoggingCursor> first(new TLoggingCursor(QStringLiteral("c1"), &calls));
   ComPtr<TLoggingCursor> second(new TLoggingCursor(QStringLiteral("c2"), &calls));
-  ComPtr<TLoggingService> service(new TLoggingService(QStringLiteral("s"), &calls));
+  ComPtr<TOVDBServiceInterface> service(new TOVDBServiceInterface);
+  ComPtr<TRecordingHandler> serviceEvents(new TRecordingHandler(QStringLiteral("s"), &calls));
+  service->RegisterEventHandler(serviceEvents.get());
+  service->Set_Name(QStringLiteral("Demo: Progress"));
   first->Set_Transaction(transaction.get());
   second->Set_Transaction(transaction.get());
   service->Set_Transaction(transaction.get());
   EXPECT_TRUE(transaction->Get_HasDependents());
+  service->Get_Arguments(0)->Set_Value(1000);
+  ASSERT_EQ(service->Start(), 0);
+  ASSERT_EQ(service->Get_Status(), OA_SERVICE_RUNNING);
 
   transaction->Refresh();
-  EXPECT_EQ(calls, (QStringList{"s before refresh", "s internal refresh", "c1 refresh", "c2 refresh",
-                                "s after refresh"}));
+  EXPECT_EQ(calls, (QStringList{"s:1", "c1 refresh", "c2 refresh", "s:2"}));
+  EXPECT_FALSE(service->Get_Connected()) << "the refresh stopped the running service";
+  service->UnregisterEventHandler(serviceEvents.get());
   calls.clear();
   transaction->RemapID(5, 6);
   EXPECT_EQ(calls, (QStringList{"c1 remap 5 6", "c2 remap 5 6"}));

@@ -2,6 +2,7 @@
 // the string field, the master link and the registration.
 
 #include "data/OVFieldNames_CMP.h"
+#include "data/OVDataSet_CMP_Services.h"
 #include "tests/data/TableFixture.h"
 #include "tests/platform/vcl/TestDataSet.h"
 
@@ -70,6 +71,10 @@ TEST(FieldNamesTest, RegisterMakesTheComponentsKnownByName) {
   std::unique_ptr<TComponent> field(cls.Create(nullptr));
   EXPECT_NE(dynamic_cast<TOVStringField*>(field.get()), nullptr);
   UnRegisterClass(cls);
+  std::unique_ptr<TComponent> signal(FindClass(u"TOVSignal").Create(nullptr));
+  EXPECT_NE(dynamic_cast<TOVSignal*>(signal.get()), nullptr);
+  std::unique_ptr<TComponent> service(FindClass(u"TOVDBService").Create(nullptr));
+  EXPECT_NE(dynamic_cast<TOVDBService*>(service.get()), nullptr);
 }
 
 // AddOVFilter looks the type up in the table and joins with AND.

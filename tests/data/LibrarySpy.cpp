@@ -113,4 +113,31 @@ const OAError* OAGetLastErrors(OAHandle transaction, int32_t* count) {
   return nullptr;
 }
 
+int32_t OAKillService(OAHandle service) {
+  OV_LIBRARY(OAKillService);
+  Spy().calls.push_back({QStringLiteral("kill"), service, 0});
+  return library(service);
+}
+
+int32_t OAStartService(OAHandle service, const OAArgumentValue* values, int32_t count) {
+  OV_LIBRARY(OAStartService);
+  Spy().startedTexts.clear();
+  for (int32_t i = 0; values && i < count; ++i) {
+    const OAArgumentValue& value = values[i];
+    if (!value.isArray && value.value.type == OA_TYPE_STRING) Spy().startedTexts << Text(value.value.value.asString);
+    if (value.isArray && value.elementType == OA_TYPE_STRING)
+      for (int32_t j = 0; j < value.arrayCount; ++j) Spy().startedTexts << Text(value.arrayValues[j].asString);
+  }
+  return library(service, values, count);
+}
+
+OAString OAGetLockStatusInfo(OAHandle service, int32_t* status) {
+  OV_LIBRARY(OAGetLockStatusInfo);
+  const OAString text = library(service, status);
+  if (!Spy().lockStatus) return text;
+  *status = Spy().lockStatus->first;
+  Spy().lockText = Spy().lockStatus->second.toStdU16String();
+  return Spy().lockText.c_str();
+}
+
 }  // extern "C"

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "orvane/api/OrvaneAPI.h"
@@ -18,7 +20,8 @@ struct TLibrarySpy {
   void Reset();
 
   // (call, handle): OAStartTransaction (the new handle, 0 when none),
-  // OACommit, OARollback, OAReleaseTransaction, OAFindTransaction.
+  // OACommit, OARollback, OAReleaseTransaction, OAFindTransaction,
+  // OAKillService ("kill").
   struct TCall {
     QString name;
     OAHandle handle;
@@ -36,4 +39,9 @@ struct TLibrarySpy {
   std::function<std::optional<int32_t>(const QString& className, bool actualPlan)> classAccess;
   // OAGetLastErrors answers none (the server's errors are dropped).
   bool hideErrors = false;
+  // The texts of the string arguments of the last OAStartService, in order.
+  QStringList startedTexts;
+  // When set, OAGetLockStatusInfo answers this status and text.
+  std::optional<std::pair<int32_t, QString>> lockStatus;
+  std::u16string lockText;  // what it answered
 };

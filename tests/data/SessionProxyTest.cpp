@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/data/SessionFixture.h"
-#include "tests/data/TransactionDoubles.h"
 
 namespace {
 
@@ -146,21 +145,27 @@ TEST_F(SessionProxyTest, TheServersLockEventsReachTheSessions) {
 }
 
 TEST_F(SessionProxyTest, SignalEventsGoToTheirProxyAndAlwaysSendTheirEvent) {
-  QStringList calls;
   TEventLog log;
   ComPtr<TOVSessionInterface> session = Session();
   ASSERT_TRUE(session->CheckConnected());
-  ComPtr<TLoggingSignal> signal(new TLoggingSignal(7, &calls));
+  ComPtr<TOVSignalInterface> signal(new TOVSignalInterface);
   signal->Set_Session(session.get());
+  signal->Set_Name(QStringLiteral("Demo: object count above"));
+  signal->Get_Arguments(0)->Set_Value(QStringLiteral("BOSite"));
+  signal->Get_Arguments(1)->Set_Value(5);
+  ASSERT_TRUE(signal->CheckConnected());
+  const int32_t id = signal->Get_ID();
   log.Listen(session.get());
 
-  session->HandleAPIEvent(ServerEvent(OA_EVENT_SIGNAL_RAISED, {QStringLiteral("7")}));
-  session->HandleAPIEvent(ServerEvent(OA_EVENT_SIGNAL_CHANGED, {QStringLiteral("7")}));
+  OASetSignalCheckInterval(signal->Get_Handle(), 120);  // behind the proxy's back
+  session->HandleAPIEvent(ServerEvent(OA_EVENT_SIGNAL_RAISED, {QString::number(id)}));
+  EXPECT_EQ(signal->Get_CheckInterval(), 900) << "a raised signal reads nothing";
+  session->HandleAPIEvent(ServerEvent(OA_EVENT_SIGNAL_CHANGED, {QString::number(id)}));
+  EXPECT_EQ(signal->Get_CheckInterval(), 120) << "a changed signal reads itself again";
   session->HandleAPIEvent(ServerEvent(OA_EVENT_SIGNAL_RAISED, {QStringLiteral("99")}));
-  EXPECT_EQ(calls, (QStringList{"signal 7 raised", "signal 7 changed"}));
   EXPECT_EQ(log.events, (QStringList{"h:3", "h:4", "h:3"})) << "an unknown signal still sends event 3";
   EXPECT_EQ(log.handler->lastParams.ToInteger(), 99);
-  EXPECT_EQ(session->FindSignal(7).get(), static_cast<IOVSignal*>(signal.get()));
+  EXPECT_EQ(session->FindSignal(id).get(), static_cast<IOVSignal*>(signal.get()));
   EXPECT_EQ(session->FindSignal(99), nullptr);
   EXPECT_TRUE(session->Get_HasDependents());
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Cursors, server services and signals of no server object, for the lists of
-// transactions and sessions: each logs the calls the list's owner makes.
+// A cursor of no server object, for a transaction's cursor list: it logs the
+// calls the transaction makes.
 
 #include <QtCore/QStringList>
 
@@ -52,82 +52,5 @@ class TLoggingCursor : public TImplements<TOVProxyInterface, IOVCursor> {
  private:
   void Log(const QString& text) { *m_log << m_name + QStringLiteral(" ") + text; }
   QString m_name;
-  QStringList* m_log;
-};
-
-class TLoggingService : public TImplements<TOVProxyInterface, IOVDBService> {
- public:
-  TLoggingService(const QString& name, QStringList* log) : m_name(name), m_log(log) {}
-
-  int32_t Get_ArgumentCount() override { return 0; }
-  ComPtr<IOVArgument> Get_Arguments(int32_t) override { return nullptr; }
-  void ClearArguments() override {}
-  QString Get_Name() override { return m_name; }
-  void Set_Name(const QString&) override {}
-  ComPtr<IOVTransaction> Get_Transaction() override { return ParentAs<IOVTransaction>(); }
-  void Set_Transaction(IOVTransaction* transaction) override {
-    SetTypedParent(transaction, &IOVTransaction::Get_DBServices);
-  }
-  bool Get_IsBlocking() override { return true; }
-  bool Get_ReturnsAValue() override { return false; }
-  int32_t Start() override { return 0; }
-  ComPtr<IOVFieldValue> Get_ReturnValue() override { return nullptr; }
-  int8_t Get_CompletionPercentage() override { return 0; }
-  int32_t Get_Status() override { return 0; }
-  void Stop() override {}
-  QString Get_CompletionText() override { return {}; }
-  void Refresh() override {}
-  void InternalRefresh() override { Log(QStringLiteral("internal refresh")); }
-  void DoBeforeRefresh() override { Log(QStringLiteral("before refresh")); }
-  void DoAfterRefresh() override { Log(QStringLiteral("after refresh")); }
-  int32_t Get_LockingStatus() override { return 0; }
-  QString Get_LockingText() override { return {}; }
-  bool Get_IsPrivate() override { return false; }
-  int32_t Get_Access() override { return 3; }
-  int32_t Get_ReturnType() override { return 0; }
-
- protected:
-  void AssignHandle() override {}
-  void ReleaseHandle() override {}
-
- private:
-  void Log(const QString& text) { *m_log << m_name + QStringLiteral(" ") + text; }
-  QString m_name;
-  QStringList* m_log;
-};
-
-class TLoggingSignal : public TImplements<TOVProxyInterface, IOVSignal> {
- public:
-  TLoggingSignal(int32_t id, QStringList* log) : m_id(id), m_log(log) {}
-
-  int32_t Get_ArgumentCount() override { return 0; }
-  ComPtr<IOVArgument> Get_Arguments(int32_t) override { return nullptr; }
-  void ClearArguments() override {}
-  QString Get_Name() override { return {}; }
-  void Set_Name(const QString&) override {}
-  int32_t Get_ID() override { return m_id; }
-  int32_t Get_CheckInterval() override { return 900; }
-  void Set_CheckInterval(int32_t) override {}
-  ComPtr<IOVSession> Get_Session() override { return ParentAs<IOVSession>(); }
-  void Set_Session(IOVSession* session) override { SetTypedParent(session, &IOVSession::Get_Signals); }
-  bool Get_Active() override { return true; }
-  void Set_Active(bool) override {}
-  void EvaluateNow() override {}
-  bool Get_SendsEvent() override { return true; }
-  void Set_SendsEvent(bool) override {}
-  int32_t Delete() override { return 0; }
-  void DoRaised() override { *m_log << QStringLiteral("signal %1 raised").arg(m_id); }
-  void DoChanged() override { *m_log << QStringLiteral("signal %1 changed").arg(m_id); }
-  void Instanciate() override {}
-  bool Get_Instanciated() override { return false; }
-  void Refresh() override {}
-  bool Get_Raised() override { return false; }
-
- protected:
-  void AssignHandle() override {}
-  void ReleaseHandle() override {}
-
- private:
-  int32_t m_id;
   QStringList* m_log;
 };

@@ -8,6 +8,7 @@
 
 #include <QtCore/QTemporaryDir>
 
+#include "data/OVDataSet_CMP_Services.h"
 #include "foundation/OVUtilFunctions_UNT.h"
 #include "osframework/OVOSFrameworkUtils_UNT.h"
 #include "platform/vcl/Dialogs.h"
@@ -350,6 +351,50 @@ TEST_F(DataModuleTest, AModuleNeedsAnOwnerWithADataSourceAndABuilderOfItsOwn) {
   EXPECT_THROW(TDataModule::Create<TBuilderlessModule>(owner), EOVDfmResourceNotFound);
   EXPECT_EQ(shown.size(), 1);
   EXPECT_FALSE(OwnsModule(owner));
+}
+
+// ---- Server services and signals of a module
+
+// A module whose services run in transactions of its own, one refreshing
+// itself after a refresh, and in none; a signal without a session and one
+// in a session of its own.
+class TServicesDataModule : public TOVDataModule {
+  OV_CLASS(TServicesDataModule, TOVDataModule)
+ public:
+  using TOVDataModule::TOVDataModule;
+  TOVTransaction* Runs = nullptr;
+  TOVTransaction* Refreshes = nullptr;
+  TOVDBService* Unbound = nullptr;
+  TOVSignal* Watch = nullptr;
+  TOVSignal* OwnWatch = nullptr;
+  TOVSession* OwnSession = nullptr;
+};
+
+const TFormResourceRegistration servicesModuleResource(TServicesDataModule::StaticClass(), [](TComponent& instance) {
+  auto& module = static_cast<TServicesDataModule&>(instance);
+  module.Runs = new TOVTransaction(&module);
+  module.Refreshes = new TOVTransaction(&module);
+  (new TOVDBService(&module))->SetTransaction_(module.Runs);
+  auto* refreshing = new TOVDBService(&module);
+  refreshing->SetTransaction_(module.Refreshes);
+  refreshing->OnAfterRefresh = [](TOVDBService*) {};
+  module.Unbound = new TOVDBService(&module);
+  module.Watch = new TOVSignal(&module);
+  module.OwnSession = new TOVSession(&module);
+  module.OwnWatch = new TOVSignal(&module);
+  module.OwnWatch->SetSession_(module.OwnSession);
+});
+
+TEST_F(DataModuleTest, ServicesAndSignalsWorkInTheBRTriggerUnlessBoundAndTheirTransactionsTellOfUpdates) {
+  auto* module = TDataModule::Create<TServicesDataModule>(owner);
+  EXPECT_TRUE(SameObject(module->Unbound->GetTransaction().get(), brTrigger.get()));
+  EXPECT_TRUE(SameObject(module->Watch->GetSession().get(), brTrigger->Get_Session().get()));
+  EXPECT_TRUE(SameObject(module->OwnWatch->GetSession().get(), module->OwnSession->GetSession().get()));
+  EXPECT_TRUE(module->Runs->OnUpdatesAvailable) << "its service does not refresh itself";
+  EXPECT_FALSE(module->Refreshes->OnUpdatesAvailable);
+  module->Runs->OnUpdatesAvailable(module->Runs);
+  ASSERT_EQ(owner->Source->Updates.size(), 1u);
+  EXPECT_TRUE(SameObject(owner->Source->Updates[0].get(), module->Runs->GetTransaction().get()));
 }
 
 }  // namespace
