@@ -1,6 +1,7 @@
 // Server services run from a data applet in a view: the combined progress
 // bar, Cancel, the completion codes, the slowing poll on a driven clock and
-// callbacks that raise. The services here are doubles the test steers.
+// callbacks that raise; on doubles the test steers, then on the embedded
+// server's demo services.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "data/OVAPI_UNT.h"
+#include "data/OVDataSet_CO_Session.h"
 #include "framework/OVViewForm_FRM.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Clock.h"
@@ -27,6 +29,9 @@ struct TCompletion {
   int32_t errorCode;
   bool lastService;
   bool operator==(const TCompletion&) const = default;
+  friend void PrintTo(const TCompletion& c, std::ostream* out) {
+    *out << "{job " << c.jobID << ", code " << c.errorCode << (c.lastService ? ", last}" : "}");
+  }
 };
 
 struct TProgressCall {
@@ -291,6 +296,70 @@ TEST_F(DBServicesAppletTest, RaisingCallbackIsShownAndThePollGoesOn) {
   quiet->Status = 2;
   clock.Step(1200);
   EXPECT_EQ(completions, (std::vector<TCompletion>{{quiet.get(), 2, 0, true}}));
+}
+
+// ---- the embedded server's demo services, in a transaction below the applet's BR-trigger
+
+class DemoDBServicesAppletTest : public DBServicesAppletTest {
+ protected:
+  ComPtr<IOVDBService> DemoService(const char* name) {
+    ComPtr<TOVTransactionInterface> transaction(new TOVTransactionInterface);
+    transaction->Set_ParentTransaction(applet->BRTriggerTransaction.get());
+    transaction->Connect();
+    ComPtr<TOVDBServiceInterface> service(new TOVDBServiceInterface);
+    service->Set_Name(QString::fromLatin1(name));
+    service->Set_Transaction(transaction.get());
+    return ComPtr<IOVDBService>(static_cast<IOVDBService*>(service.get()));
+  }
+};
+
+TEST_F(DemoDBServicesAppletTest, EachDemoServiceIsReportedWithItsCode) {
+  const struct {
+    const char* name;
+    OleVariant argument;  // the first one's value, when it has arguments
+    int32_t code;
+    bool atOnce;
+  } cases[] = {
+      {"Demo: Count objects", QStringLiteral("BOSite"), 0, true},  // blocking
+      {"Demo: Fails to start", {}, OA_SERVICE_CANNOT_START, true},
+      {"Demo: Progress", 1, 0, false},
+      {"Demo: Ends with errors", {}, 1033, false},
+      {"Demo: Ends without result", {}, 2065, false},
+      {"Demo: Throws", {}, 1033, false},  // the server's error in the transaction
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    completions.clear();
+    ComPtr<IOVDBService> service = DemoService(c.name);
+    if (!c.argument.IsEmpty()) service->Get_Arguments(0)->Set_Value(c.argument);
+    applet->StartDBService(service.get(), 3, Recording());
+    if (!c.atOnce) {
+      EXPECT_TRUE(applet->IsDBServiceRunning(service.get()));
+      EXPECT_TRUE(completions.empty());
+      // Only the applet's polls ask the server, as the service's errors are read once.
+      ASSERT_TRUE(PumpUntil([&] {
+        clock.Step(applet->DBServicePollTimer->Interval());
+        return !completions.empty();
+      }));
+    }
+    EXPECT_EQ(completions, (std::vector<TCompletion>{{service.get(), 3, c.code, true}}));
+    EXPECT_FALSE(applet->GetAreDBServicesRunning());
+    EXPECT_FALSE(BarTaken());
+  }
+}
+
+TEST_F(DemoDBServicesAppletTest, RunningDemoServiceShowsItsStepsUntilCancelled) {
+  ComPtr<IOVDBService> service = DemoService("Demo: Progress");
+  service->Get_Arguments(0)->Set_Value(1000);
+  applet->StartDBService(service.get(), 1, Recording());
+  ASSERT_TRUE(PumpUntil([&] { return service->Get_CompletionPercentage() > 0; }));
+  clock.Step(200);
+  EXPECT_GT(BarPercent(), 0);
+  EXPECT_TRUE(bar->Caption().startsWith(QStringLiteral("Step "))) << bar->Caption().toStdString();
+
+  applet->CancelDBServices();
+  EXPECT_EQ(completions, (std::vector<TCompletion>{{service.get(), 1, 2065, true}}));
+  EXPECT_EQ(service->Get_Status(), 0) << "stopped on the server";
 }
 
 }  // namespace
