@@ -298,6 +298,21 @@ TEST_F(DBServicesAppletTest, RaisingCallbackIsShownAndThePollGoesOn) {
   EXPECT_EQ(completions, (std::vector<TCompletion>{{quiet.get(), 2, 0, true}}));
 }
 
+TEST_F(DBServicesAppletTest, AppletStaysOpenWhileAServiceRuns) {
+  ShowAll(applet);
+  ComPtr<TServiceDouble> service = Service();
+  applet->StartDBService(service.get(), 1, Recording());
+  QPointer<TDemoSitesApplet> alive(applet);
+  Close(applet);
+  ASSERT_TRUE(alive);
+  EXPECT_FALSE(applet->GetIsClosing());
+
+  service->Status = 2;
+  clock.Step(200);
+  Close(applet);
+  EXPECT_FALSE(alive);
+}
+
 // ---- the embedded server's demo services, in a transaction below the applet's BR-trigger
 
 class DemoDBServicesAppletTest : public DBServicesAppletTest {
