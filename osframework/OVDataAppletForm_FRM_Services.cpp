@@ -2,6 +2,8 @@
 // shown together in the applet's progress bar with its Cancel button, and
 // reported to their callbacks when they end.
 
+#include <algorithm>
+
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
 #include "data/OVAPI_UNT.h"
 #include "osframework/OVDataAppletForm_FRM.h"

@@ -76,7 +76,8 @@ class DBServicesAppletTest : public DataAppletFixture {
 };
 
 TEST_F(DBServicesAppletTest, ServicesWithoutProgressCallbacksShareTheBar) {
-  ComPtr<TServiceDouble> first = Service(40, QStringLiteral("Planning")), second = Service(60, QStringLiteral("Checking"));
+  ComPtr<TServiceDouble> first = Service(40, QStringLiteral("Planning"));
+  ComPtr<TServiceDouble> second = Service(60, QStringLiteral("Checking"));
   applet->StartDBService(first.get(), 1, Recording());
   applet->StartDBService(second.get(), 2, Recording());
 
