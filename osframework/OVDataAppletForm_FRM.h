@@ -54,7 +54,29 @@ inline const QString COVParentDataAppletChangedNotification =
 // The data of a notification that carries none: an unassigned variant.
 inline const OleVariant VOLEVariantDummy;
 
-struct TOVDBServiceInfo;  // a running server service
+using TOleEnum = int32_t;
+// Server service callbacks. Completion: called once when the service ends or
+// fails to start; lastService is true when no service of the applet is left
+// running. Progress: called on every poll.
+using TOVDBServiceCallback =
+    std::function<void(IOVDBService* service, int32_t jobID, int32_t errorCode, bool lastService)>;
+using TOVDBServiceProgressCallback =
+    std::function<void(IOVDBService* service, int32_t jobID, TOleEnum lockingStatus, TOleEnum status,
+                       int32_t completionPercentage, const QString& completionText)>;
+
+// A running server service, as the applet's last poll saw it.
+struct TOVDBServiceInfo {
+  ComPtr<IOVDBService> Service;
+  int32_t JobID = 0;
+  TOVDBServiceProgressCallback Progress;  // empty: the service counts in the applet's bar
+  TOVDBServiceCallback Callback;
+  TOleEnum LockingStatus = 3;
+  TOleEnum Status = 1;  // 0 ended without a result, 1 running, 2 completed, 3 cancelled
+  int32_t CompletionPercentage = 0;
+  QString CompletionText;
+  bool UsesAppletProgress = false;
+  int32_t Result = 0;  // the code given to the completion callback
+};
 class TOVSortedIntegerList;
 
 // An applet that shows or edits object-server data. The root data applet of
@@ -86,11 +108,13 @@ class OVOSFRAMEWORK20_EXPORT TOVDataAppletForm : public TOVMasterDetailAppletFor
   // Lets a root hand particular children another transaction; nil here.
   virtual ComPtr<IOVTransaction> TransactionByCaller(IUnknown* caller) { return {}; }
   // IOVProxyEventHandler, for the root's three transactions.
-  void ProxyEvent(IOVProxy* proxy, int32_t eventType, OleVariant& data) override {}
-  virtual void TransactionRefreshed() {}
+  void ProxyEvent(IOVProxy* proxy, int32_t eventType, OleVariant& data) override;
+  // Hooks of the root's transactions, on every applet of the tree; an
+  // override that sets allow false stops the commit or rollback.
+  virtual void TransactionRefreshed();
   virtual void TransactionBeforeRefreshed() {}
-  virtual void TransactionIsCommiting(bool& allow) {}
-  virtual void TransactionIsRollingBack(bool& allow) {}
+  virtual void TransactionIsCommiting(bool& allow);
+  virtual void TransactionIsRollingBack(bool& allow);
   virtual void TransactionRollbackCompleted() {}
   virtual void TransactionReadOnlyChanged() {}
   virtual void SignalRaised(int32_t signalID) {}
@@ -101,10 +125,13 @@ class OVOSFRAMEWORK20_EXPORT TOVDataAppletForm : public TOVMasterDetailAppletFor
   virtual void NotifyChildDataApplet(const QString& name, OleVariant& data);
   // A non-root frees its transactions; the subtree is told.
   virtual void ParentDataAppletChanged();
-  virtual void SaveDataChanges() {}
-  virtual void CancelDataChanges() {}
-  virtual void DataSourceStateChange(TObject* sender) {}
-  virtual void ShowTransactionErrors() {}
+  // Post, or cancel, every data source's pending edit.
+  virtual void SaveDataChanges();
+  virtual void CancelDataChanges();
+  // Editing a table starts its transaction's data change.
+  virtual void DataSourceStateChange(TObject* sender);
+  // The error dialog over the top-level transactions; nothing without one.
+  virtual void ShowTransactionErrors();
   // The classes of the applet's tables and of its data modules' tables, and those their field paths reach.
   virtual void BuildClassesUsedList(TOVSortedIntegerList& list);
   // Class operations: none here; each data applet class adds its own.
@@ -148,12 +175,17 @@ class OVOSFRAMEWORK20_EXPORT TOVDataAppletForm : public TOVMasterDetailAppletFor
   ComPtr<IOVOSBrowserForm> GetOSBrowserForm();
   ComPtr<IOVOSDocumentForm> GetOSDocumentForm();
 
-  // ---- commit, rollback and the transaction buttons (least forms)
-  void Commit() {}
-  void Rollback() {}
-  void SetTransactionButtonStates() {}
-  void EnableTransactionButtons() {}
-  void DisableTransactionButtons(int32_t mode) {}
+  // ---- commit, rollback and the transaction buttons
+  // On the root's sandbox (change-log), whichever applet is asked.
+  void Commit();
+  void Rollback();
+  // The buttons of the top-most applet once it has been shown.
+  void SetTransactionButtonStates();
+  void EnableTransactionButtons();
+  // Commit and rollback off; refresh stays on in mode 1.
+  void DisableTransactionButtons(int32_t mode);
+  // The flash timer's handler: three frames, then the normal bitmap.
+  void FlashRefreshButton(TObject* sender);
   // ---- events of the data layer and of data modules
   void OnUpdatesAvailable(IOVTransaction* transaction) {}
   // The handlers installed on the form's proxies and tables.
@@ -161,8 +193,23 @@ class OVOSFRAMEWORK20_EXPORT TOVDataAppletForm : public TOVMasterDetailAppletFor
                                  quintptr address, const QString& objectClassName, bool silent);
   void RedirectTrace(TObject* sender, const QString& text, TOVDBTraceEventLevel level);
   void RedirectLogError(TObject* sender, const QString& text, TOVDBTraceEventLevel level);
-  // The poll timer's handler (least form).
-  void HandleDBServiceTimerElapsed(TObject* sender) {}
+  // ---- server services
+  // Starts service and follows it by polling until it ends; a blocking
+  // service or a failed start is reported at once. Without a progress
+  // callback the service counts in the applet's progress bar, which has a
+  // Cancel button. A start that raises is reported with COVAPIUndefined and
+  // raised again.
+  void StartDBServiceWProg(IOVDBService* service, int32_t jobID, const TOVDBServiceProgressCallback& progress,
+                           const TOVDBServiceCallback& callback);
+  void StartDBService(IOVDBService* service, int32_t jobID, const TOVDBServiceCallback& callback);
+  // Presses the bar's Cancel and polls at once.
+  void CancelDBServices();
+  // Whether this very interface pointer runs.
+  bool IsDBServiceRunning(IOVDBService* service);
+  bool GetAreDBServicesRunning();
+  int32_t GetDBServicesCount();
+  // The poll: first 200 ms after the first start, then 500 ms later each time.
+  void HandleDBServiceTimerElapsed(TObject* sender);
   // The class ids the applet shows, built by BuildClassesUsedList on first use.
   TOVSortedIntegerList& GetClassesUsed();
   // ---- access checks, classes, business rules, preferences
@@ -189,7 +236,20 @@ class OVOSFRAMEWORK20_EXPORT TOVDataAppletForm : public TOVMasterDetailAppletFor
   void CreateInnerObjects() override;
   void CreateExtraInnerObjects() override;
   void Refresh() override;
+  void BeforeClose() override;
+  // The tree's dirty state is the root's; ignored before the first show.
   void SetDirty(bool value) override;
+  bool GetDirty() override;
+  void AfterFormIsVisible() override;
+  void ToolbarButtonClick(int32_t cookie, bool down) override;
+  // The refresh button flashes while the data shown may be out of date.
+  bool GetNeedsRefreshing() override;
+  void SetNeedsRefreshing(bool value) override;
+  // A commit that fails refuses the container's save request.
+  void FormSave() override;
+  void FormNoSave() override;
+  // Refused while server services run or before the construction ends.
+  void FormCloseQuery(TObject* sender, bool& canClose) override;
   void SetIsolated(bool value) override;
   void SetReadOnlyApplet(bool value) override;
   void InternalSetReadOnlyApplet(bool value) override;
@@ -212,7 +272,7 @@ class OVOSFRAMEWORK20_EXPORT TOVDataAppletForm : public TOVMasterDetailAppletFor
   TTimer* RefreshFlashTimer = nullptr;
   int32_t FlashTick = 0;
   bool Committing = false;
-  QList<TOVDBServiceInfo*> RunningDBServices;
+  QList<TOVDBServiceInfo> RunningDBServices;
   TTimer* DBServicePollTimer = nullptr;  // owned by the form
   int32_t DBServiceProgressBar = 0;
   int32_t PeakRunningDBServices = 0;  // 0: idle
@@ -237,6 +297,8 @@ class OVOSFRAMEWORK20_EXPORT TOVDataAppletForm : public TOVMasterDetailAppletFor
     return QueryTo<I>(FormControler()->GetUnknown());
   }
   void Trace(const QString& text);
+  // Runs action, busy, on the dataset of every data source that edits one.
+  void ForEachEditingDataSet(const std::function<void(TDataSet&)>& action);
 };
 
 // IOVDataAppletForm: the master-detail applet's slots, then the form's
