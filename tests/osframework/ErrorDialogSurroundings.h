@@ -49,7 +49,8 @@ inline bool CommitConflicting(IOVTransaction* ours, IOVBaseTransaction* root) {
     sites.SetTableName(QStringLiteral("BOSite"));
     sites.Open();
     sites.Edit();
-    sites.FieldByName(QStringLiteral("description"))->SetAsString(transaction == ours ? QStringLiteral("ours") : QStringLiteral("theirs"));
+    const QString description = transaction == ours ? QStringLiteral("ours") : QStringLiteral("theirs");
+    sites.FieldByName(QStringLiteral("description"))->SetAsString(description);
     sites.Post();
   }
   return theirs->Commit(false, false) && !ours->Commit(false, false);

@@ -95,8 +95,9 @@ TEST_F(ErrorDialogTest, TransactionsWithoutErrorsListNothingAndAnElementThatIsNo
   ViewTransactionErrors(QStringLiteral("Errors"), Container().get(), VarArrayOf({OleVariant(Transaction())}));
   EXPECT_EQ(itemCount, 0);
   const int formsBefore = Screen().FormCount();
+  const ComPtr<IOVSession> notATransaction(static_cast<IOVSession*>(session.get()));
   EXPECT_THROW(ViewTransactionErrors(QStringLiteral("Errors"), Container().get(),
-                                     VarArrayOf({OleVariant(Transaction()), OleVariant(ComPtr<IOVSession>(static_cast<IOVSession*>(session.get())))})),
+                                     VarArrayOf({OleVariant(Transaction()), OleVariant(notATransaction)})),
                EInvalidCast);
   EXPECT_EQ(shownCount, 1);
   QCoreApplication::sendPostedEvents();
