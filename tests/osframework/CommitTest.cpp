@@ -49,6 +49,7 @@ class CommitTest : public DataAppletFixture {
   // A shown sites applet with its table open.
   TCommitSitesApplet* ShownSites(const QString& name, TOVContainerForm* in = nullptr) {
     auto* applet = Make<TCommitSitesApplet>(name, Intf(in ? in : view).get());
+    if (in) in->Show();
     ShowAll(applet);
     applet->Table->Open();
     return applet;
@@ -301,8 +302,9 @@ TEST_F(CommitTest, TheSecondOfTwoSessionsCommittingOneRecordGetsTheConflictAndSt
 
 TEST_F(CommitTest, AFailedCommitOnTheContainersSaveRequestKeepsTheFormOpenWithItsEdits) {
   TCommitSitesApplet* applet = ShownSites(QStringLiteral("Sites"));
-  // Keeps the view when the applet has gone; its table opens at the end.
-  auto* other = Make<TCommitSitesApplet>(QStringLiteral("Other"), Intf(view).get());
+  // In a view of its own: the applet's view goes with it.
+  auto* otherView = Make<TDataAppletView>(QStringLiteral("Other view"), Intf(document).get());
+  TCommitSitesApplet* other = ShownSites(QStringLiteral("Other"), otherView);
   EditFirstSite(applet, QStringLiteral("kept"));
   applet->RefuseCommit = true;
   QStringList dialogs;
@@ -325,9 +327,7 @@ TEST_F(CommitTest, AFailedCommitOnTheContainersSaveRequestKeepsTheFormOpenWithIt
   dialogs.clear();
   Close(applet);
   EXPECT_FALSE(alive) << "saved and closed";
-  QPointer<TCommitSitesApplet> otherAlive(other);
-  ASSERT_TRUE(otherAlive);
-  other->Table->Open();
+  other->Refresh();
   EXPECT_EQ(FirstSiteDescription(other), QStringLiteral("kept"));
 }
 
