@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "framework/OVViewForm_FRM.h"
+#include "osframework/OVErrorDialog_FRM.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -278,10 +279,12 @@ TEST_F(CommitTest, TheSecondOfTwoSessionsCommittingOneRecordGetsTheConflictAndSt
   QCoreApplication::processEvents();
   second->Table->Open();
   ASSERT_NE(IdentityOf(second->GetSession().get()), IdentityOf(first->GetSession().get()));
-  QStringList dialogs;
+  services->Texts[10101] = QStringLiteral("Errors");
+  QStringList errorDialogs;  // caption: items
   TModalDialogHookScope hook([&](const TModalDialog& dialog) {
-    dialogs << dialog.Caption;
-    return mrOk;
+    if (auto* errors = dynamic_cast<TOVErrorDialog*>(dialog.Window))
+      errorDialogs << errors->Caption() + QStringLiteral(": %1").arg(errors->ErrorListView->ItemCount());
+    return mrCancel;
   });
 
   EditFirstSite(first, QStringLiteral("first"));
@@ -294,6 +297,10 @@ TEST_F(CommitTest, TheSecondOfTwoSessionsCommittingOneRecordGetsTheConflictAndSt
   EXPECT_EQ(States(second), kDirty);
   EXPECT_GT(second->SandboxTransaction->Get_ErrorCount(), 0) << "the conflict's errors stay on the sandbox";
   EXPECT_EQ(second->GetToolbarButtonEnabledState(second->ViewErrorsButton), OleTrue);
+  const QString errors = QStringLiteral("Errors: %1").arg(second->SandboxTransaction->Get_ErrorCount());
+  EXPECT_EQ(errorDialogs, QStringList{errors}) << "the dialog opens by itself for errors";
+  second->ToolbarButtonClick(second->ViewErrorsButton, false);
+  EXPECT_EQ(errorDialogs, QStringList({errors, errors}));
   EXPECT_FALSE(second->GetBusy());
   EXPECT_EQ(FirstSiteDescription(ShownSites(QStringLiteral("Third"))), QStringLiteral("first"));
   second->SetDirty(false);
