@@ -25,6 +25,7 @@ class TCommitSitesApplet : public TDemoSitesApplet {
   using TDemoSitesApplet::TDemoSitesApplet;
   void ProxyEvent(IOVProxy* proxy, int32_t eventType, OleVariant& data) override {
     if (OnProxyEvent) OnProxyEvent(eventType);
+    TDemoSitesApplet::ProxyEvent(proxy, eventType, data);
     TOVDataAppletForm::ProxyEvent(proxy, eventType, data);
   }
   // An applet may refuse a commit of the root's transactions.
@@ -150,6 +151,59 @@ TEST_F(CommitTest, UndoAsksAndRollsBackOnlyOnYes) {
   EXPECT_EQ(FirstSiteDescription(applet), original);
   EXPECT_EQ(ModuleString(10109), QStringLiteral("Are you sure you want to undo all your modifications?"));
   EXPECT_EQ(ModuleString(10110), QStringLiteral("Saving data..."));
+}
+
+TEST_F(CommitTest, PendingEditsArePostedBeforeACommitAndCancelledBeforeARollback) {
+  TCommitSitesApplet* applet = ShownSites(QStringLiteral("Sites"));
+  const QString original = FirstSiteDescription(applet);
+  applet->Table->Edit();
+  EXPECT_TRUE(applet->GetDirty()) << "editing starts the transaction's data change";
+  applet->Table->FieldByName(kDescription)->SetAsString(QStringLiteral("posted by the commit"));
+
+  applet->Commit();
+
+  EXPECT_EQ(applet->Table->State(), dsBrowse);
+  EXPECT_FALSE(applet->GetDirty());
+  EXPECT_EQ(FirstSiteDescription(ShownSites(QStringLiteral("Other"))), QStringLiteral("posted by the commit"));
+
+  applet->Table->Edit();
+  applet->Table->FieldByName(kDescription)->SetAsString(QStringLiteral("cancelled"));
+  applet->Rollback();
+  EXPECT_EQ(applet->Table->State(), dsBrowse);
+  EXPECT_FALSE(applet->GetDirty());
+  EXPECT_EQ(FirstSiteDescription(applet), QStringLiteral("posted by the commit"));
+  EXPECT_NE(original, QStringLiteral("posted by the commit"));
+}
+
+TEST_F(CommitTest, RefreshGoesToTheRootsSandboxUnlessTheRootIsBusyAndClosingCommitsDoNotRefresh) {
+  TCommitSitesApplet* root = ShownSites(QStringLiteral("Sites"));
+  TDemoSiteStockApplet* child = SiteStock(QStringLiteral("Stock"), root);
+  const int32_t sandbox = root->SandboxTransaction->Get_UniqueID();
+  auto sandboxRefreshes = [&] {
+    int count = 0;
+    for (const TDemoProxyEvent& event : root->Events)
+      count += event.UniqueID == sandbox && event.EventType == COVProxyEventAfterRefresh;
+    root->Events.clear();
+    return count;
+  };
+  sandboxRefreshes();
+
+  child->Refresh();
+  EXPECT_EQ(sandboxRefreshes(), 1);
+  root->StartBusy();
+  child->Refresh();
+  root->EndBusy();
+  EXPECT_EQ(sandboxRefreshes(), 0) << "not while the root is busy";
+
+  EditFirstSite(root, QStringLiteral("committed"));
+  root->Commit();
+  EXPECT_EQ(sandboxRefreshes(), 1);
+  EditFirstSite(root, QStringLiteral("committed while closing"));
+  root->WillClose = true;
+  root->Commit();
+  root->WillClose = false;
+  EXPECT_FALSE(root->GetDirty());
+  EXPECT_EQ(sandboxRefreshes(), 0);
 }
 
 TEST_F(CommitTest, DisabledButtonsKeepRefreshOnlyInModeOne) {
@@ -301,6 +355,8 @@ TEST_F(CommitTest, TheSecondOfTwoSessionsCommittingOneRecordGetsTheConflictAndSt
   EXPECT_EQ(errorDialogs, QStringList{errors}) << "the dialog opens by itself for errors";
   second->ToolbarButtonClick(second->ViewErrorsButton, false);
   EXPECT_EQ(errorDialogs, QStringList({errors, errors}));
+  SiteStock(QStringLiteral("Stock"), second)->ShowTransactionErrors();
+  EXPECT_EQ(errorDialogs.size(), 2) << "an applet without top-level transactions shows none";
   EXPECT_FALSE(second->GetBusy());
   EXPECT_EQ(FirstSiteDescription(ShownSites(QStringLiteral("Third"))), QStringLiteral("first"));
   second->SetDirty(false);
