@@ -32,13 +32,13 @@ ComPtr<I> Require(IUnknown* object) {
   if (!found) throw EOleSysError(SysErrorMessage(E_NOINTERFACE), E_NOINTERFACE);
   return found;
 }
-}  // namespace
 
 // The form's message from the internationalisation service, else its text.
-static QString AppletMessage(TOVDataAppletForm& form, int32_t id, const char* text) {
+QString AppletMessage(TOVDataAppletForm& form, int32_t id, const char* text) {
   ComPtr<IOVIntlService> intl = form.GetIntlService();
   return intl ? intl->GetResMsg(id) : QString::fromLatin1(text);
 }
+}  // namespace
 
 // ---- commit, rollback, refresh
 
