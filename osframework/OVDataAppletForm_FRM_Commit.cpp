@@ -22,6 +22,7 @@ constexpr const char* NeedsRefreshFrames[] = {"COVBMP_CMN_NEEDS_REFRESHDATA_1", 
                                               "COVBMP_CMN_NEEDS_REFRESHDATA_3"};
 constexpr uint32_t RefreshFlashInterval = 1000;
 
+constexpr int32_t MsgErrors = 10101;
 constexpr int32_t MsgConfirmUndoAll = 10109;
 constexpr int32_t MsgSavingData = 10110;
 
@@ -31,13 +32,13 @@ ComPtr<I> Require(IUnknown* object) {
   if (!found) throw EOleSysError(SysErrorMessage(E_NOINTERFACE), E_NOINTERFACE);
   return found;
 }
-}  // namespace
 
 // The form's message from the internationalisation service, else its text.
-static QString AppletMessage(TOVDataAppletForm& form, int32_t id, const char* text) {
+QString AppletMessage(TOVDataAppletForm& form, int32_t id, const char* text) {
   ComPtr<IOVIntlService> intl = form.GetIntlService();
   return intl ? intl->GetResMsg(id) : QString::fromLatin1(text);
 }
+}  // namespace
 
 // ---- commit, rollback, refresh
 
@@ -263,7 +264,13 @@ void TOVDataAppletForm::DataSourceStateChange(TObject* sender) {
   if (auto* table = dynamic_cast<TOVTable*>(source->DataSet())) table->NotifyDataChange();
 }
 
-void TOVDataAppletForm::ShowTransactionErrors() {}
+void TOVDataAppletForm::ShowTransactionErrors() {
+  std::vector<OleVariant> transactions;
+  for (const ComPtr<IOVTransaction>& transaction : GetTopLevelTransactions()) transactions.emplace_back(transaction);
+  if (transactions.empty()) return;
+  ViewTransactionErrors(AppletMessage(*this, MsgErrors, "Errors"), Own<IOVContainerForm>().get(),
+                        VarArrayOf(transactions));
+}
 
 // ---------------------------------------------------------------------------
 // The events of the root's own transactions: refreshed, data changed, error
