@@ -5,7 +5,6 @@
 // xvfb-run.
 
 #include <QtCore/QTimer>
-#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -13,27 +12,18 @@
 #include "osframework/OVOSFrameworkUtils_UNT.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/StdCtrls.h"
-#include "tests/data/DemoSession.h"
-#include "tests/osframework/AppletSurroundings.h"
 #include "tests/osframework/ErrorDialogSurroundings.h"
+#include "tests/osframework/shots/ShotScene.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
   QApplication app(argc, argv);
   if (argc < 2) {
     std::fprintf(stderr, "usage: %s picture.png\n", argv[0]);
     return 2;
   }
-  TDemoSession demo;
-  qputenv("OV_REGISTRY_DIR", demo.dir.filePath(QStringLiteral("registry")).toLocal8Bit());
-  QString error;
-  if (!demo.Open(orvane::demo::Size::Small, &error)) {
-    std::fprintf(stderr, "demo: %s\n", qPrintable(error));
-    return 1;
-  }
-  auto* services = new TFormattingServicesDouble;
-  ComPtr<IUnknown> servicesHold = services->GetUnknown();
-  g_dataAppletBrowser = ComPtr<IOVBrowserForm>(static_cast<IOVBrowserForm*>(new TMDBrowser(services->GetUnknown())));
-  auto* host = TOVForm::Create<TDataAppletHostForm>(nullptr);
+  TShotSurroundings scene;
+  if (!scene.Open(new TFormattingServicesDouble)) return 1;
+  TDemoSession &demo = scene.demo;
 
   if (!CommitConflicting(demo.transaction.get(), demo.session->Get_RootTransaction().get())) {
     std::fprintf(stderr, "the commit did not fail on a conflict\n");
@@ -42,27 +32,24 @@ int main(int argc, char** argv) {
   demo.transaction->AddError(TwoArguments, 2, VarArrayOf({OleVariant("North"), OleVariant("W1")}), false);
   demo.transaction->AddError(TwoLines, 0, OleVariant::Null(), false);
 
-  // The picture is taken inside the dialog's modal loop, which its Cancel then ends.
+  // The picture is taken inside the dialog's modal loop, which its Cancel then
+  // ends.
   int result = 1;
   QTimer::singleShot(800, [&] {
-    TOVErrorDialog* dialog = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (auto* shown = dynamic_cast<TOVErrorDialog*>(window); shown && shown->isVisible()) dialog = shown;
+    TOVErrorDialog *dialog = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+      if (auto *shown = dynamic_cast<TOVErrorDialog *>(window); shown && shown->isVisible()) dialog = shown;
     if (!dialog) {
       std::fprintf(stderr, "the dialog is not shown\n");
       std::exit(1);
     }
     std::printf("items: %d\n", dialog->ErrorListView->ItemCount());
-    const QPixmap shot = dialog->screen()->grabWindow(0, 0, 0, 560, 400);
-    result = shot.save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
+    result = SaveScreen(dialog, 560, 400, argv[1]) ? 0 : 1;
     dialog->ButtonBar->ModalButton(ovmbCancel)->click();
   });
-  ViewTransactionErrors(QStringLiteral("Errors"), QueryTo<IOVContainerForm>(host->FormControler()->GetUnknown()).get(),
+  ViewTransactionErrors(QStringLiteral("Errors"), ShotIntf(scene.host).get(),
                         VarArrayOf({OleVariant(ComPtr<IOVReadWriteTransaction>(
-                            static_cast<IOVReadWriteTransaction*>(demo.transaction.get())))}));
+                            static_cast<IOVReadWriteTransaction *>(demo.transaction.get())))}));
   std::fflush(stdout);
-  QCoreApplication::sendPostedEvents();
-  host->Free();
-  g_dataAppletBrowser.Reset();
   return result;
 }
