@@ -423,14 +423,6 @@ ComPtr<IOVSession> TOVDataAppletForm::GetSession() {
   return document ? document->Get_Session() : ComPtr<IOVSession>();
 }
 
-TOVSortedIntegerList& TOVDataAppletForm::GetClassesUsed() {
-  if (!ClassesUsed) {
-    ClassesUsed = std::make_unique<TOVSortedIntegerList>();
-    BuildClassesUsedList(*ClassesUsed);
-  }
-  return *ClassesUsed;
-}
-
 // ---- redirects of the components' reports
 
 void TOVDataAppletForm::RedirectSafeCallException(TObject*, const QString& exceptionClassName, const QString& message,

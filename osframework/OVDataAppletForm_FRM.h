@@ -130,7 +130,8 @@ class OVOSFRAMEWORK20_EXPORT TOVDataAppletForm : public TOVMasterDetailAppletFor
   virtual void CancelDataChanges() {}
   virtual void DataSourceStateChange(TObject* sender) {}
   virtual void ShowTransactionErrors() {}
-  virtual void BuildClassesUsedList(TOVSortedIntegerList& list) {}
+  // The classes of the applet's tables and of its data modules' tables, and those their field paths reach.
+  virtual void BuildClassesUsedList(TOVSortedIntegerList& list);
   // Class operations: none here; each data applet class adds its own.
   static void RequiredServices(TOVRequiredServicesList&) {}
   static void RequiredFields(TOVRequiredFieldsList&) {}
@@ -190,6 +191,26 @@ class OVOSFRAMEWORK20_EXPORT TOVDataAppletForm : public TOVMasterDetailAppletFor
   void HandleDBServiceTimerElapsed(TObject* sender) {}
   // The class ids the applet shows, built by BuildClassesUsedList on first use.
   TOVSortedIntegerList& GetClassesUsed();
+  // ---- access checks, classes, business rules, preferences
+  // The session's access values (3: none); a class name is turned into its id first.
+  int32_t GetFieldAccess(int32_t classID, const QString& fieldName);
+  int32_t GetFieldAccess(const QString& className, const QString& fieldName);
+  bool IsFieldAvailable(int32_t classID, const QString& fieldName);
+  bool IsFieldAvailable(const QString& className, const QString& fieldName);
+  int32_t GetClassAccess(int32_t classID);
+  int32_t GetClassAccess(const QString& className);
+  bool IsClassAvailable(int32_t classID);
+  bool IsClassAvailable(const QString& className);
+  int32_t GetDBServiceAccess(const QString& serviceName);
+  bool IsDBServiceAvailable(const QString& serviceName);
+  // Commits the root's BR-trigger transaction (refreshed, without progress); whether it committed.
+  bool TriggerBusinessRules();
+  // The record id is of the class or of one below it, in the root's change-log transaction.
+  bool IDIsClass(int32_t id, int32_t classID);
+  // The inherited name; a table's own when that is empty.
+  QString RetrieveTableNameFromDataset(TDataSet* dataSet) override;
+  // Also the data modules' and the parameter override dialogs' preferences.
+  void EnforcePreferences() override;
 
   void CreateInnerObjects() override;
   void CreateExtraInnerObjects() override;

@@ -27,3 +27,134 @@ bool IsDurationTableField(TField* field) {
     return false;
   }
 }
+
+// ---- classes a form shows, fields the verbs' applets require
+
+#include "data/OVAPI_UNT.h"
+#include "foundation/OVIntegerList_UNT.h"
+#include "framework/OVContainedForm_FRM.h"
+#include "osframework/OVDataAppletForm_FRM.h"
+#include "osframework/OVDatamodule_DM.h"
+#include "platform/com/Exceptions.h"
+
+namespace {
+
+class TClassesUsedCollector {
+ public:
+  TClassesUsedCollector(IOVSession* session, TOVSortedIntegerList& list, bool byDescendants)
+      : m_session(session), m_list(list), m_byDescendants(byDescendants) {}
+
+  void AddTablesOf(TComponent* owner) {
+    for (int i = 0; i < owner->ComponentCount(); ++i) {
+      TComponent* component = owner->Components(i);
+      if (auto* module = dynamic_cast<TOVDataModule*>(component)) {
+        AddTablesOf(module);
+      } else if (auto* table = dynamic_cast<TOVTable*>(component)) {
+        const int32_t classID = table->GetClassID();
+        if (classID == COVAPIInvalidClassID) continue;
+        AddClass(classID);
+        for (int f = 0; f < table->FieldCount(); ++f) AddPath(classID, table->Fields()[f]->FieldName());
+      }
+    }
+  }
+
+ private:
+  bool Listed(int32_t classID) const { return m_list.IndexOf(classID) >= 0; }
+
+  // Each segment is a field of the pending class (the table's without one),
+  // or "[Class]", which makes that class pending.
+  void AddPath(int32_t tableClassID, QString path) {
+    int32_t pending = COVAPIInvalidClassID;
+    while (!path.isEmpty()) {
+      const qsizetype dot = path.indexOf(u'.');
+      const QString segment = dot < 0 ? path : path.left(dot);
+      path = dot < 0 ? QString() : path.mid(dot + 1);
+      if (segment.startsWith(u'[')) {
+        if (segment.endsWith(u']')) pending = m_session->GetClassID(segment.mid(1, segment.size() - 2));
+        continue;
+      }
+      const int32_t owner = pending != COVAPIInvalidClassID ? pending : tableClassID;
+      const OAFieldDescription* description = m_session->GetFieldDescription(owner, segment, false);
+      if (!IsRealFieldDescription(description)) continue;
+      if (pending != COVAPIInvalidClassID) {
+        AddClass(pending);
+        pending = COVAPIInvalidClassID;
+      }
+      if (description->type == OA_TYPE_REFERENCE || description->type == OA_TYPE_INDEX)
+        pending = m_session->GetClassID(ConvertAPIStringToWideString(description->relatedClass));
+    }
+  }
+
+  void AddClass(int32_t classID) {
+    if (classID == COVAPIInvalidClassID || m_session->GetClassIsTransient(classID) || Listed(classID)) return;
+    if (m_byDescendants) {
+      const ComPtr<IOVStringList> descendants = m_session->GetDescendentNames(classID, false);
+      for (int32_t i = 0; i < descendants->Get_Count(); ++i)
+        if (Listed(m_session->GetClassID(descendants->Get_Strings(i)))) return;
+    } else {
+      for (int32_t parent = m_session->GetParentClassID(classID); parent != COVAPIInvalidClassID;
+           parent = m_session->GetParentClassID(parent))
+        if (Listed(parent)) return;
+    }
+    // IsSubClassOf(a, b): b is a or descends from it.
+    for (int32_t i = m_list.Count() - 1; i >= 0; --i) {
+      const int32_t listed = m_list.Items(i);
+      if (m_byDescendants ? m_session->IsSubClassOf(listed, classID) : m_session->IsSubClassOf(classID, listed))
+        m_list.Delete(i);
+    }
+    m_list.Add(classID);
+  }
+
+  IOVSession* m_session;
+  TOVSortedIntegerList& m_list;
+  bool m_byDescendants;
+};
+
+std::unique_ptr<TStringList> SortedNameList() {
+  auto list = std::make_unique<TStringList>(true);
+  list->SetDuplicates(dupIgnore);
+  list->SetSorted(true);
+  return list;
+}
+
+}  // namespace
+
+void GetClassesUsedByForm(TOVContainedForm* form, IOVSession* session, TOVSortedIntegerList& list, bool,
+                          bool byDescendants) {
+  if (!session) throw Exception(QStringLiteral("The form's classes need an object-server session."));
+  TClassesUsedCollector(session, list, byDescendants).AddTablesOf(form);
+}
+
+int32_t RequiredClassID(IOVSession* session, const OleVariant& classRef) {
+  return classRef.VarType() == varOleStr || classRef.VarType() == varString ? session->GetClassID(classRef.ToString())
+                                                                               : classRef.ToInteger();
+}
+
+std::unique_ptr<TStringList> GetAllRequiredFields(IOVBrowserForm* browser, IOVSession* session) {
+  std::unique_ptr<TStringList> result = SortedNameList();
+  for (int32_t p = 0; p < browser->Get_PlugInCount(); ++p) {
+    const ComPtr<IOVPlugIn> plugIn = browser->Get_PlugIns(p);
+    for (int32_t v = 1; v <= plugIn->Get_VerbCount(); ++v) {
+      const ComPtr<IOVPlugInVerb> verb = plugIn->Get_Verbs(v);
+      if (verb->Get_OverriddenVerb()) continue;
+      // The verb's form class comes from the class registry by its id.
+      const TOVDataAppletClassOperations operations =
+          FindDataAppletClass(FindContainedFormClass(verb->Get_FormClass()).ClassType());
+      if (!operations.RequiredFields) continue;
+      TOVRequiredFieldsList fields;
+      operations.RequiredFields(fields);
+      for (int i = 0; i < fields.Count(); ++i) {
+        const TOVRequiredFieldInfos& entry = fields.GetFieldInfos(i);
+        const int32_t classID = RequiredClassID(session, entry.ClassRef);
+        if (classID == COVAPIInvalidClassID || !session->GetFieldDescription(classID, entry.FieldName, false)) continue;
+        const QString className = session->GetClassName(classID);
+        int32_t index = 0;
+        if (!result->Find(className, index)) index = result->AddObject(className, SortedNameList().release());
+        static_cast<TStringList*>(result->Objects(index))->Add(entry.FieldName);
+      }
+    }
+  }
+  return result;
+}
+
+void FreeRequiredFieldList(std::unique_ptr<TStringList>& list) { list.reset(); }

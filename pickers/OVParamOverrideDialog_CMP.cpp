@@ -7,6 +7,8 @@ TOVParamOverrideDialog::TOVParamOverrideDialog(TComponent* owner)
       m_paramsOverride(std::make_unique<TOVParamsOverride>(this)),
       m_form(new TOVParamOverrideForm(this)) {
   m_form->SetBounds((Screen().Width() - 431) / 2, (Screen().Height() - 400) / 2, 431, 400);
+  // An owner freeing the dialog frees the form first: the dialog must hear of it.
+  m_form->FreeNotification(this);
 }
 
 TOVParamOverrideDialog::~TOVParamOverrideDialog() {

@@ -1,0 +1,105 @@
+// The data applet's access checks, classes used, business rules, class
+// tests and preferences.
+
+#include <algorithm>
+
+#include "data/OVDataSet_CMP.h"
+#include "foundation/OVDateFunc_UNT.h"
+#include "foundation/OVIntegerList_UNT.h"
+#include "osframework/OVDataAppletForm_FRM.h"
+#include "osframework/OVDatamodule_DM.h"
+#include "osframework/OVOSFrameworkUtils_UNT.h"
+#include "pickers/OVParamOverrideDialog_CMP.h"
+#include "platform/com/Exceptions.h"
+
+namespace {
+
+constexpr int32_t NoAccess = 3;
+
+ComPtr<IOVSession> RequiredSession(TOVDataAppletForm& form) {
+  ComPtr<IOVSession> session = form.GetSession();
+  if (!session) throw Exception(QStringLiteral("The applet's document has no object-server session."));
+  return session;
+}
+
+}  // namespace
+
+// ---- access
+
+int32_t TOVDataAppletForm::GetFieldAccess(int32_t classID, const QString& fieldName) {
+  return RequiredSession(*this)->GetFieldAccess(classID, fieldName);
+}
+
+int32_t TOVDataAppletForm::GetFieldAccess(const QString& className, const QString& fieldName) {
+  return GetFieldAccess(RequiredSession(*this)->GetClassID(className), fieldName);
+}
+
+bool TOVDataAppletForm::IsFieldAvailable(int32_t classID, const QString& fieldName) {
+  return GetFieldAccess(classID, fieldName) != NoAccess;
+}
+
+bool TOVDataAppletForm::IsFieldAvailable(const QString& className, const QString& fieldName) {
+  return GetFieldAccess(className, fieldName) != NoAccess;
+}
+
+int32_t TOVDataAppletForm::GetClassAccess(int32_t classID) { return RequiredSession(*this)->GetClassAccess(classID, true); }
+
+int32_t TOVDataAppletForm::GetClassAccess(const QString& className) {
+  return GetClassAccess(RequiredSession(*this)->GetClassID(className));
+}
+
+bool TOVDataAppletForm::IsClassAvailable(int32_t classID) { return GetClassAccess(classID) != NoAccess; }
+
+bool TOVDataAppletForm::IsClassAvailable(const QString& className) { return GetClassAccess(className) != NoAccess; }
+
+int32_t TOVDataAppletForm::GetDBServiceAccess(const QString& serviceName) {
+  return RequiredSession(*this)->GetDBServiceAccess(serviceName);
+}
+
+bool TOVDataAppletForm::IsDBServiceAvailable(const QString& serviceName) {
+  return GetDBServiceAccess(serviceName) != NoAccess;
+}
+
+// ---- classes used
+
+TOVSortedIntegerList& TOVDataAppletForm::GetClassesUsed() {
+  if (!ClassesUsed) {
+    ClassesUsed = std::make_unique<TOVSortedIntegerList>();
+    BuildClassesUsedList(*ClassesUsed);
+  }
+  return *ClassesUsed;
+}
+
+void TOVDataAppletForm::BuildClassesUsedList(TOVSortedIntegerList& list) {
+  GetClassesUsedByForm(this, RequiredSession(*this).get(), list, false, false);
+}
+
+// ---- transactions
+
+bool TOVDataAppletForm::TriggerBusinessRules() { return GetTopBRTriggerTransaction()->Commit(true, false); }
+
+bool TOVDataAppletForm::IDIsClass(int32_t id, int32_t classID) {
+  return GetTopChangeLogTransaction()->IsA(classID, id);
+}
+
+// ---- other overrides
+
+QString TOVDataAppletForm::RetrieveTableNameFromDataset(TDataSet* dataSet) {
+  QString name = TOVMasterDetailAppletForm::RetrieveTableNameFromDataset(dataSet);
+  if (name.isEmpty())
+    if (auto* table = dynamic_cast<TOVTable*>(dataSet)) name = table->TableName();
+  return name;
+}
+
+void TOVDataAppletForm::EnforcePreferences() {
+  TOVMasterDetailAppletForm::EnforcePreferences();
+  for (int i = 0; i < ComponentCount(); ++i) {
+    TComponent* component = Components(i);
+    if (auto* module = dynamic_cast<TOVDataModule*>(component)) {
+      module->EnforcePreferences(DisplayPrecision, DisplayUnit, IgnoreDisplayUnit);
+    } else if (auto* dialog = dynamic_cast<TOVParamOverrideDialog*>(component)) {
+      dialog->SetDurPrecision(uint16_t(std::clamp(DisplayPrecision, 0, 0xFFFF)));
+      if (!IgnoreDisplayUnit) dialog->SetDurUnit(DurUnitPrefStrToDurUnit(DisplayUnit));
+    }
+  }
+}

@@ -1,0 +1,135 @@
+#include "osframework/OVDataModalForm_FRM.h"
+
+#include "data/OVDataSet_CMP.h"
+#include "foundation/OVIntegerList_UNT.h"
+#include "framework/OVFrameworkServices_TLB.h"
+#include "osframework/OVDatamodule_DM.h"
+#include "osframework/OVOSFrameworkUtils_UNT.h"
+#include "platform/com/Exceptions.h"
+#include "platform/vcl/DBFields.h"
+#include "platform/vcl/DBLinks.h"
+
+namespace {
+const TFormResourceRegistration dataModalFormResource(TOVDataModalForm::StaticClass(), [](TComponent&) {});
+}  // namespace
+
+TOVDataModalForm::TOVDataModalForm(const TOVContainedFormArgs& args) : TOVMasterDetailModalForm(args) {}
+
+TOVDataModalForm::~TOVDataModalForm() = default;
+
+void TOVDataModalForm::BeforeDestruction() {
+  Trace(QStringLiteral("+TOVDataModalForm.Destroy"));
+  if (DataModule) {
+    DataModule->Free();
+    DataModule = nullptr;
+  }
+  TOVMasterDetailModalForm::BeforeDestruction();
+  Trace(QStringLiteral("-TOVDataModalForm.Destroy"));
+}
+
+void TOVDataModalForm::Trace(const QString& text) {
+  if (ComPtr<IOVTraceService> trace = GetTraceService()) trace->Trace(4, text);
+}
+
+void TOVDataModalForm::AfterConstruction() {
+  TOVMasterDetailModalForm::AfterConstruction();
+  Trace(QStringLiteral("+TOVDataModalForm.Create"));
+  ComPtr<IOVDataSource> opener = ContainerForm ? QueryTo<IOVDataSource>(ContainerForm.get()) : ComPtr<IOVDataSource>();
+  if (!opener) throw Exception(QStringLiteral("A data modal form needs a container that is a data form."));
+  OleCheck(opener->Get_BRTriggerTransaction(BRTriggerTransaction));
+  OleCheck(opener->Get_ChangeLogTransaction(ChangeLogTransaction));
+  if (const TDataModuleClass moduleClass = GetDataModuleClass())
+    DataModule = dynamic_cast<TOVDataModule*>(moduleClass.Create(this));
+  TOVDataModule::ConnectTransactions(this, BRTriggerTransaction.get(), ChangeLogTransaction.get());
+  for (int i = 0; i < ComponentCount(); ++i) {
+    TComponent* component = Components(i);
+    if (auto* source = dynamic_cast<TDataSource*>(component)) {
+      if (!source->OnStateChange) source->OnStateChange = [this](TObject* sender) { DataSourceStateChange(sender); };
+    } else if (auto* field = dynamic_cast<TField*>(component); field && !field->OnGetText && IsDurationTableField(field)) {
+      field->OnGetText = [this](TField* sender, QString& text, bool displayText) {
+        DurationFieldGetText(sender, text, displayText);
+      };
+    }
+  }
+  Trace(QStringLiteral("-TOVDataModalForm.Create"));
+
+  Trace(QStringLiteral("+TOVDataModalForm.AfterConstruction"));
+  for (int i = 0; i < ComponentCount(); ++i) {
+    auto* reports = dynamic_cast<TOVComponentReports*>(Components(i));
+    if (!reports) continue;
+    reports->OnSafeCallException = [this](TObject* sender, const QString& exceptionClassName, const QString& message,
+                                          quintptr address, const QString& objectClassName, bool silent) {
+      RedirectSafeCallException(sender, exceptionClassName, message, address, objectClassName, silent);
+    };
+    reports->OnTrace = [this](TObject* sender, const QString& text, TOVDBTraceEventLevel level) {
+      RedirectTrace(sender, text, level);
+    };
+    reports->OnLogError = [this](TObject* sender, const QString& text, TOVDBTraceEventLevel level) {
+      RedirectLogError(sender, text, level);
+    };
+  }
+  Trace(QStringLiteral("-TOVDataModalForm.AfterConstruction"));
+}
+
+void TOVDataModalForm::CreateInnerObjects() { new TOVDataModalFormInnerObject(FormControler()); }
+
+ComPtr<IOVSession> TOVDataModalForm::GetSession() {
+  return ChangeLogTransaction ? ChangeLogTransaction->Get_Session() : ComPtr<IOVSession>();
+}
+
+void TOVDataModalForm::DataSourceStateChange(TObject* sender) {
+  auto* source = dynamic_cast<TDataSource*>(sender);
+  if (!source || !IsEditMode(source->State())) return;
+  if (auto* table = dynamic_cast<TOVTable*>(source->DataSet())) table->NotifyDataChange();
+}
+
+void TOVDataModalForm::RedirectSafeCallException(TObject*, const QString& exceptionClassName, const QString& message,
+                                                 quintptr address, const QString& objectClassName, bool silent) {
+  HandleSafeCallException(exceptionClassName, message, int32_t(address), objectClassName, silent);
+}
+
+void TOVDataModalForm::RedirectTrace(TObject*, const QString& text, TOVDBTraceEventLevel level) {
+  if (ComPtr<IOVTraceService> trace = GetTraceService()) trace->Trace(ConvertDBTraceLevel(level), text);
+}
+
+void TOVDataModalForm::RedirectLogError(TObject*, const QString& text, TOVDBTraceEventLevel level) {
+  if (ComPtr<IOVEventLogService> log = GetEventLogService()) log->LogEvent(ConvertDBTraceLevel(level), text);
+}
+
+// ---------------------------------------------------------------------------
+// TOVDataModalFormInnerObject
+
+TOVDataModalForm* TOVDataModalFormInnerObject::GetDataModalForm() const {
+  return dynamic_cast<TOVDataModalForm*>(GetContainedForm());
+}
+
+HRESULT TOVDataModalFormInnerObject::Get_BRTriggerTransaction(ComPtr<IOVTransaction>& value) {
+  value.Reset();
+  return Guard([&](TOVContainedForm*) {
+    if (TOVDataModalForm* form = GetDataModalForm()) value = form->BRTriggerTransaction;
+  });
+}
+
+HRESULT TOVDataModalFormInnerObject::Get_ChangeLogTransaction(ComPtr<IOVTransaction>& value) {
+  value.Reset();
+  return Guard([&](TOVContainedForm*) {
+    if (TOVDataModalForm* form = GetDataModalForm()) value = form->ChangeLogTransaction;
+  });
+}
+
+HRESULT TOVDataModalFormInnerObject::OnUpdatesAvailable(IOVTransaction* transaction) {
+  return Guard([&](TOVContainedForm*) {
+    if (TOVDataModalForm* form = GetDataModalForm()) form->OnUpdatesAvailable(transaction);
+  });
+}
+
+HRESULT TOVDataModalFormInnerObject::Get_ClassesUsed(OleVariant& value) {
+  value = OleVariant();
+  return Guard([&](TOVContainedForm*) {
+    TOVDataModalForm* form = GetDataModalForm();
+    if (!form) return;
+    TOVSortedIntegerList classes;
+    GetClassesUsedByForm(form, form->GetSession().get(), classes, false, false);
+    value = classes.GetAsVariantArray();
+  });
+}
