@@ -356,10 +356,6 @@ void TOVDataAppletForm::SetIsolated(bool value) {
   }
 }
 
-void TOVDataAppletForm::Refresh() { TOVMasterDetailAppletForm::Refresh(); }
-
-void TOVDataAppletForm::SetDirty(bool value) { TOVMasterDetailAppletForm::SetDirty(value); }
-
 // ---- the tree
 
 ComPtr<IOVDataAppletForm> TOVDataAppletForm::ParentOf(IOVChildData* child) {

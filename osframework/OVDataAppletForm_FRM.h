@@ -112,10 +112,12 @@ class OVOSFRAMEWORK20_EXPORT TOVDataAppletForm : public TOVMasterDetailAppletFor
   // Acts on the change-log's, BR-trigger's and top-level transactions' events
   // and tells the tree; raises nothing into the data layer.
   void ProxyEvent(IOVProxy* proxy, int32_t eventType, OleVariant& data) override;
-  virtual void TransactionRefreshed() {}
+  // Hooks of the root's transactions, on every applet of the tree; an
+  // override that sets allow false stops the commit or rollback.
+  virtual void TransactionRefreshed();
   virtual void TransactionBeforeRefreshed() {}
-  virtual void TransactionIsCommiting(bool& allow) {}
-  virtual void TransactionIsRollingBack(bool& allow) {}
+  virtual void TransactionIsCommiting(bool& allow);
+  virtual void TransactionIsRollingBack(bool& allow);
   virtual void TransactionRollbackCompleted() {}
   virtual void TransactionReadOnlyChanged() {}
   virtual void SignalRaised(int32_t signalID) {}
@@ -126,10 +128,13 @@ class OVOSFRAMEWORK20_EXPORT TOVDataAppletForm : public TOVMasterDetailAppletFor
   virtual void NotifyChildDataApplet(const QString& name, OleVariant& data);
   // A non-root frees its transactions; the subtree is told.
   virtual void ParentDataAppletChanged();
-  virtual void SaveDataChanges() {}
-  virtual void CancelDataChanges() {}
-  virtual void DataSourceStateChange(TObject* sender) {}
-  virtual void ShowTransactionErrors() {}
+  // Post, or cancel, every data source's pending edit.
+  virtual void SaveDataChanges();
+  virtual void CancelDataChanges();
+  // Editing a table starts its transaction's data change.
+  virtual void DataSourceStateChange(TObject* sender);
+  // The error dialog over the top-level transactions; nothing without one.
+  virtual void ShowTransactionErrors();
   // The classes of the applet's tables and of its data modules' tables, and those their field paths reach.
   virtual void BuildClassesUsedList(TOVSortedIntegerList& list);
   // Class operations: none here; each data applet class adds its own.
@@ -173,12 +178,17 @@ class OVOSFRAMEWORK20_EXPORT TOVDataAppletForm : public TOVMasterDetailAppletFor
   ComPtr<IOVOSBrowserForm> GetOSBrowserForm();
   ComPtr<IOVOSDocumentForm> GetOSDocumentForm();
 
-  // ---- commit, rollback and the transaction buttons (least forms)
-  void Commit() {}
-  void Rollback() {}
-  void SetTransactionButtonStates() {}
-  void EnableTransactionButtons() {}
-  void DisableTransactionButtons(int32_t mode) {}
+  // ---- commit, rollback and the transaction buttons
+  // On the root's sandbox (change-log), whichever applet is asked.
+  void Commit();
+  void Rollback();
+  // The buttons of the top-most applet once it has been shown.
+  void SetTransactionButtonStates();
+  void EnableTransactionButtons();
+  // Commit and rollback off; refresh stays on in mode 1.
+  void DisableTransactionButtons(int32_t mode);
+  // The flash timer's handler: three frames, then the normal bitmap.
+  void FlashRefreshButton(TObject* sender);
   // ---- events of the data layer and of data modules
   // A data module's transaction below the root's change-log has updates: the next data change refreshes.
   void OnUpdatesAvailable(IOVTransaction* transaction);
@@ -215,7 +225,20 @@ class OVOSFRAMEWORK20_EXPORT TOVDataAppletForm : public TOVMasterDetailAppletFor
   void CreateInnerObjects() override;
   void CreateExtraInnerObjects() override;
   void Refresh() override;
+  void BeforeClose() override;
+  // The tree's dirty state is the root's; ignored before the first show.
   void SetDirty(bool value) override;
+  bool GetDirty() override;
+  void AfterFormIsVisible() override;
+  void ToolbarButtonClick(int32_t cookie, bool down) override;
+  // The refresh button flashes while the data shown may be out of date.
+  bool GetNeedsRefreshing() override;
+  void SetNeedsRefreshing(bool value) override;
+  // A commit that fails refuses the container's save request.
+  void FormSave() override;
+  void FormNoSave() override;
+  // Refused while server services run or before the construction ends.
+  void FormCloseQuery(TObject* sender, bool& canClose) override;
   void SetIsolated(bool value) override;
   void SetReadOnlyApplet(bool value) override;
   void InternalSetReadOnlyApplet(bool value) override;
@@ -278,6 +301,8 @@ class OVOSFRAMEWORK20_EXPORT TOVDataAppletForm : public TOVMasterDetailAppletFor
   void SubscribeDataAppletChannels(bool subscribing);
   // The controller of the data applet with that instance GUID; nil when none answers.
   ComPtr<IUnknown> FindDataApplet(const QString& instanceGUID);
+  // Runs action, busy, on the dataset of every data source that edits one.
+  void ForEachEditingDataSet(const std::function<void(TDataSet&)>& action);
 };
 
 // IOVDataAppletForm: the master-detail applet's slots, then the form's

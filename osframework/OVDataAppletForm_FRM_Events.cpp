@@ -132,7 +132,7 @@ void TOVDataAppletForm::ErrorCountChanged() {
     if (onlyWarnings) onlyWarnings = transaction->Get_OnlyWarnings();
   }
   const bool wasEnabled = GetToolbarButtonEnabledState(ViewErrorsButton) == OleTrue;
-  SetToolbarButtonEnabledState(ViewErrorsButton, count > 0 ? OleTrue : OleFalse);
+  SetToolbarButtonEnabledState(ViewErrorsButton, ToOleBool(count > 0));
   // The dialog opens by itself only when the button becomes enabled for real errors.
   if (count > 0 && !wasEnabled && !onlyWarnings) ShowTransactionErrors();
 }

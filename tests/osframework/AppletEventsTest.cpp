@@ -267,6 +267,41 @@ TEST_F(AppletEventsTest, TheDocumentsSignalsReachEveryApplet) {
   EXPECT_EQ(log, (QStringList{"R:SignalRaised 7", "C:SignalRaised 7", "R:SignalChanged 7", "C:SignalChanged 7"}));
 }
 
+TEST_F(AppletEventsTest, AClassNotificationOnAUsedClassFlashesRefreshButNotWhileCommitting) {
+  TEventsApplet* root = Applet(QStringLiteral("R"));
+  ShowAll(root);
+  const auto id = [&](const char* name) { return document->Session->GetClassID(QString::fromLatin1(name)); };
+  const auto notify = [&](int32_t classID) {
+    OleVariant changed = classID;
+    document->ProxyEvent(nullptr, COVProxyEventClassNotification, changed);
+  };
+  const struct {
+    std::vector<int32_t> used;
+    int32_t changed;
+    bool flashes;
+  } cases[] = {
+      {{id("BOSite")}, id("BOSite"), true},
+      {{id("BO")}, id("BOSite"), true},
+      {{id("BOCalendar"), id("BOSite")}, id("BOSite"), true},
+      {{id("BOSite")}, id("BO"), false},
+      {{id("BOSite")}, id("BOCalendar"), false},
+      {{}, id("BOSite"), false},
+  };
+  for (const auto& c : cases) {
+    root->UsedClasses = c.used;
+    root->ClassesUsed.reset();
+    notify(c.changed);
+    EXPECT_EQ(root->GetNeedsRefreshing(), c.flashes) << c.changed << " after " << c.used.size() << " used";
+    EXPECT_EQ(root->RefreshFlashTimer != nullptr, c.flashes);
+    root->SetNeedsRefreshing(false);
+  }
+  root->UsedClasses = {id("BOSite")};
+  root->ClassesUsed.reset();
+  root->Committing = true;
+  notify(id("BOSite"));
+  EXPECT_FALSE(root->GetNeedsRefreshing()) << "the commit's own changes";
+}
+
 TEST_F(AppletEventsTest, TheRefreshBroadcastRefreshesTheTopMostAppletsOfThatDocumentOnly) {
   TEventsApplet* first = Applet(QStringLiteral("A"));
   Applet(QStringLiteral("N"), first);

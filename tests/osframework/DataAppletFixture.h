@@ -3,6 +3,7 @@
 // on the scenario of the small demo database.
 
 #include <QtCore/QTemporaryDir>
+#include <type_traits>
 
 #include "framework/OVDataInnerObject_O.h"
 #include "osframework/OVTransactionInnerObject_O.h"
@@ -74,6 +75,8 @@ class DataAppletFixture : public DemoFixture {
     T* form = TOVForm::Create<T>(TOVContainedFormArgs{name, ComPtr<IOVContainerForm>(container),
                                                       ComPtr<IOVPlugIn>(static_cast<IOVPlugIn*>(plugIn)), 1, {}});
     m_made.emplace_back(form);
+    // Made as the shell makes a verb's applet: constructed once created.
+    if constexpr (std::is_base_of_v<TOVAppletForm, T>) form->Constructed = true;
     return form;
   }
   // A sites applet in the view, or on the drill-down page of in.

@@ -51,6 +51,7 @@ TEST_F(DataModuleAppletTest, AnEditInAModuleTransactionThatCanCommitMakesTheAppl
   auto* applet = Make<TDemoModuleApplet>(QStringLiteral("Root"), Intf(view).get());
   TOVDemoDataModule* module = applet->Module;
   EXPECT_FALSE(module->Lookups->OnDataChange);
+  ShowAll(applet);  // an applet not yet shown is never dirty
   module->OpenTables();
   applet->SetDirty(false);
   module->EditedItems->Edit();
