@@ -216,7 +216,8 @@ void TOVDataAppletForm::SubscribeDataAppletChannels(bool subscribing) {
   ComPtr<IOVBroadcastService> service = GetBroadcastService();
   ComPtr<IOVBroadcastSubscriber> subscriber = Own<IOVBroadcastSubscriber>();
   QStringList channels{COVFindDataAppletChannel, COVReconnectChildDataAppletsChannel};
-  if (IsTopMostApplet()) channels << COVRefreshDocumentChannel;
+  // Leaving takes all three: the applet may no longer know itself as top-most by then.
+  if (!subscribing || IsTopMostApplet()) channels << COVRefreshDocumentChannel;
   for (const QString& channel : channels)
     if (subscribing)
       service->ConnectToChannel(channel, subscriber.get());

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QRegularExpression>
+
 #include "data/OVDataSet_CO_Session.h"
 #include "foundation/OVIntegerList_UNT.h"
 #include "platform/registry/Registry.h"
@@ -192,6 +194,7 @@ TEST_F(AppletEventsTest, ReadOnlyEventsChangeTheStateAndTellTheTreeOnlyOnAChange
   };
 
   // While the applet is being made the state follows without the hook.
+  root->Constructed = false;
   send(sandbox, true);
   EXPECT_TRUE(root->GetReadOnlyApplet());
   EXPECT_EQ(log, QStringList{});
@@ -210,6 +213,7 @@ TEST_F(AppletEventsTest, ReadOnlyEventsChangeTheStateAndTellTheTreeOnlyOnAChange
 TEST_F(AppletEventsTest, UpdatesBelowTheChangeLogRefreshAtTheNextDataChange) {
   TEventsApplet* root = Applet(QStringLiteral("R"));
   TEventsApplet* child = Applet(QStringLiteral("C"), root);
+  ShowAll(root);  // dirty only once shown
   const auto below = [](IOVTransaction* parent) {
     ComPtr<IOVTransaction> transaction(static_cast<IOVTransaction*>(new TOVTransactionInterface));
     transaction->Set_ParentTransaction(parent);
@@ -314,7 +318,8 @@ TEST_F(AppletEventsTest, TheRefreshBroadcastRefreshesTheTopMostAppletsOfThatDocu
 
   Broadcast(COVRefreshDocumentChannel, OleVariant(static_cast<IDispatch*>(Intf<IOVDocumentForm>(document).get())));
   Broadcast(COVRefreshDocumentChannel, OleVariant(QStringLiteral("not a document")));
-  EXPECT_EQ(log, (QStringList{"A:Refresh", "B:Refresh"}));
+  // (A refresh also brings the refresh events of the applet's own transactions.)
+  EXPECT_EQ(log.filter(QRegularExpression(QStringLiteral(":Refresh$"))), (QStringList{"A:Refresh", "B:Refresh"}));
 
   Close(otherDocument);
 }
