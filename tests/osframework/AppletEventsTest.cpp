@@ -210,6 +210,25 @@ TEST_F(AppletEventsTest, ReadOnlyEventsChangeTheStateAndTellTheTreeOnlyOnAChange
   EXPECT_EQ(log, (QStringList{"R:ReadOnlyChanged", "C:ReadOnlyChanged"}));
 }
 
+TEST_F(AppletEventsTest, CommitProgressOfTheTopLevelTransactionShowsInTheCaptionBar) {
+  TEventsApplet* root = Applet(QStringLiteral("R"));
+  ShowAll(root);
+  root->CaptureProgressBar(root->CommitProgressBar, false);
+  ASSERT_NE(root->CommitProgressBar, 0);
+  TOVAppletCaptionBar* bar = view->FindAppletCaptionBar(Intf<IOVContainedForm>(root).get());
+  ASSERT_TRUE(bar && bar->ProgressBarVisible());
+  const QString before = bar->Caption();
+
+  TransactionProxy(root->ChangeLogTransaction.get()).SendEvent(COVProxyEventCommitProgress);
+  EXPECT_EQ(bar->Caption(), before);
+  TransactionProxy(root->SandboxTransaction.get()).SendEvent(COVProxyEventCommitProgress);
+  EXPECT_EQ(bar->Caption(), QStringLiteral("Saving data...")) << "no text of its own, no message";
+  services->Texts[10110] = QStringLiteral("[10110]");
+  TransactionProxy(root->SandboxTransaction.get()).SendEvent(COVProxyEventCommitProgress);
+  EXPECT_EQ(bar->Caption(), QStringLiteral("[10110]"));
+  root->ReleaseProgressBar(root->CommitProgressBar);
+}
+
 TEST_F(AppletEventsTest, UpdatesBelowTheChangeLogRefreshAtTheNextDataChange) {
   TEventsApplet* root = Applet(QStringLiteral("R"));
   TEventsApplet* child = Applet(QStringLiteral("C"), root);
