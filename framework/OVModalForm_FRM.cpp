@@ -124,7 +124,10 @@ void TOVModalForm::LoadClassContext() {
 
 void TOVModalForm::SaveClassContext() {
   TOVCompoundForm::SaveClassContext();
-  if (ModalResultCode == mrCancel) return;
+  if (ModalResultCode != mrCancel) WriteBounds();
+}
+
+void TOVModalForm::WriteBounds() {
   // The bounds SetBounds takes: the client area's, not the frame's.
   const QRect bounds = geometry();
   WritePersistentProperty(QStringLiteral("Left"), bounds.left());

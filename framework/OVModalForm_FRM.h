@@ -44,6 +44,8 @@ class OVFRAMEWORK20_EXPORT TOVModalForm : public TOVCompoundForm {
   // A modal show takes the popup menu away.
   void DoShow() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Writes "Left", "Top", "Height" and "Width".
+  void WriteBounds();
 };
 
 // Shows the form modally and frees it unless it freed itself; its result.

@@ -22,6 +22,7 @@ constexpr const char* NeedsRefreshFrames[] = {"COVBMP_CMN_NEEDS_REFRESHDATA_1", 
                                               "COVBMP_CMN_NEEDS_REFRESHDATA_3"};
 constexpr uint32_t RefreshFlashInterval = 1000;
 
+constexpr int32_t MsgErrors = 10101;
 constexpr int32_t MsgConfirmUndoAll = 10109;
 
 template <class I>
@@ -262,4 +263,10 @@ void TOVDataAppletForm::DataSourceStateChange(TObject* sender) {
   if (auto* table = dynamic_cast<TOVTable*>(source->DataSet())) table->NotifyDataChange();
 }
 
-void TOVDataAppletForm::ShowTransactionErrors() {}
+void TOVDataAppletForm::ShowTransactionErrors() {
+  std::vector<OleVariant> transactions;
+  for (const ComPtr<IOVTransaction>& transaction : GetTopLevelTransactions()) transactions.emplace_back(transaction);
+  if (transactions.empty()) return;
+  ViewTransactionErrors(AppletMessage(*this, MsgErrors, "Errors"), Own<IOVContainerForm>().get(),
+                        VarArrayOf(transactions));
+}

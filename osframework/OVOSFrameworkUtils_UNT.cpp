@@ -1,6 +1,7 @@
 #include "osframework/OVOSFrameworkUtils_UNT.h"
 
 #include "data/OVDataSet_CMP.h"
+#include "osframework/OVErrorDialog_FRM.h"
 #include "platform/vcl/DBFields.h"
 
 int32_t ConvertDBTraceLevel(int32_t level) {
@@ -158,3 +159,21 @@ std::unique_ptr<TStringList> GetAllRequiredFields(IOVBrowserForm* browser, IOVSe
 }
 
 void FreeRequiredFieldList(std::unique_ptr<TStringList>& list) { list.reset(); }
+// ---- The transaction error dialog
+
+void ViewTransactionErrors(const QString& caption, IOVContainerForm* container, const OleVariant& transactions) {
+  auto* dialog =
+      TOVForm::Create<TOVErrorDialog>(TOVContainedFormArgs{caption, ComPtr<IOVContainerForm>(container), {}, 0, {}});
+  try {
+    for (int32_t i = transactions.ArrayLowBound(1); i <= transactions.ArrayHighBound(1); ++i) {
+      const ComPtr<IOVReadWriteTransaction> transaction =
+          transactions.GetElement(i).ToUnknown().Query<IOVReadWriteTransaction>();
+      if (!transaction) throw EInvalidCast(QStringLiteral("Interface not supported"));
+      dialog->AddTransaction(transaction.get());
+    }
+  } catch (...) {
+    dialog->Free();
+    throw;
+  }
+  ShowModalAndFree(dialog);
+}

@@ -45,3 +45,11 @@ OVOSFRAMEWORK20_EXPORT std::unique_ptr<TStringList> GetAllRequiredFields(IOVBrow
                                                                         IOVSession* session);
 // Frees the list with its field lists; list is nil afterwards.
 OVOSFRAMEWORK20_EXPORT void FreeRequiredFieldList(std::unique_ptr<TStringList>& list);
+// ---- The transaction error dialog
+struct IOVContainerForm;
+
+// Shows the "Errors" dialog of container for the transactions, a
+// one-dimensional array of interfaces, each of which must be a read-write
+// transaction (otherwise EInvalidCast, without showing anything).
+OVOSFRAMEWORK20_EXPORT void ViewTransactionErrors(const QString& caption, IOVContainerForm* container,
+                                                  const OleVariant& transactions);

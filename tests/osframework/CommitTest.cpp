@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "framework/OVViewForm_FRM.h"
+#include "osframework/OVErrorDialog_FRM.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -24,6 +25,7 @@ class TCommitSitesApplet : public TDemoSitesApplet {
   using TDemoSitesApplet::TDemoSitesApplet;
   void ProxyEvent(IOVProxy* proxy, int32_t eventType, OleVariant& data) override {
     if (OnProxyEvent) OnProxyEvent(eventType);
+    TDemoSitesApplet::ProxyEvent(proxy, eventType, data);
     TOVDataAppletForm::ProxyEvent(proxy, eventType, data);
   }
   // An applet may refuse a commit of the root's transactions.
@@ -49,6 +51,7 @@ class CommitTest : public DataAppletFixture {
   // A shown sites applet with its table open.
   TCommitSitesApplet* ShownSites(const QString& name, TOVContainerForm* in = nullptr) {
     auto* applet = Make<TCommitSitesApplet>(name, Intf(in ? in : view).get());
+    if (in) in->Show();
     ShowAll(applet);
     applet->Table->Open();
     return applet;
@@ -148,6 +151,59 @@ TEST_F(CommitTest, UndoAsksAndRollsBackOnlyOnYes) {
   EXPECT_EQ(FirstSiteDescription(applet), original);
   EXPECT_EQ(ModuleString(10109), QStringLiteral("Are you sure you want to undo all your modifications?"));
   EXPECT_EQ(ModuleString(10110), QStringLiteral("Saving data..."));
+}
+
+TEST_F(CommitTest, PendingEditsArePostedBeforeACommitAndCancelledBeforeARollback) {
+  TCommitSitesApplet* applet = ShownSites(QStringLiteral("Sites"));
+  const QString original = FirstSiteDescription(applet);
+  applet->Table->Edit();
+  EXPECT_TRUE(applet->GetDirty()) << "editing starts the transaction's data change";
+  applet->Table->FieldByName(kDescription)->SetAsString(QStringLiteral("posted by the commit"));
+
+  applet->Commit();
+
+  EXPECT_EQ(applet->Table->State(), dsBrowse);
+  EXPECT_FALSE(applet->GetDirty());
+  EXPECT_EQ(FirstSiteDescription(ShownSites(QStringLiteral("Other"))), QStringLiteral("posted by the commit"));
+
+  applet->Table->Edit();
+  applet->Table->FieldByName(kDescription)->SetAsString(QStringLiteral("cancelled"));
+  applet->Rollback();
+  EXPECT_EQ(applet->Table->State(), dsBrowse);
+  EXPECT_FALSE(applet->GetDirty());
+  EXPECT_EQ(FirstSiteDescription(applet), QStringLiteral("posted by the commit"));
+  EXPECT_NE(original, QStringLiteral("posted by the commit"));
+}
+
+TEST_F(CommitTest, RefreshGoesToTheRootsSandboxUnlessTheRootIsBusyAndClosingCommitsDoNotRefresh) {
+  TCommitSitesApplet* root = ShownSites(QStringLiteral("Sites"));
+  TDemoSiteStockApplet* child = SiteStock(QStringLiteral("Stock"), root);
+  const int32_t sandbox = root->SandboxTransaction->Get_UniqueID();
+  auto sandboxRefreshes = [&] {
+    int count = 0;
+    for (const TDemoProxyEvent& event : root->Events)
+      count += event.UniqueID == sandbox && event.EventType == COVProxyEventAfterRefresh;
+    root->Events.clear();
+    return count;
+  };
+  sandboxRefreshes();
+
+  child->Refresh();
+  EXPECT_EQ(sandboxRefreshes(), 1);
+  root->StartBusy();
+  child->Refresh();
+  root->EndBusy();
+  EXPECT_EQ(sandboxRefreshes(), 0) << "not while the root is busy";
+
+  EditFirstSite(root, QStringLiteral("committed"));
+  root->Commit();
+  EXPECT_EQ(sandboxRefreshes(), 1);
+  EditFirstSite(root, QStringLiteral("committed while closing"));
+  root->WillClose = true;
+  root->Commit();
+  root->WillClose = false;
+  EXPECT_FALSE(root->GetDirty());
+  EXPECT_EQ(sandboxRefreshes(), 0);
 }
 
 TEST_F(CommitTest, DisabledButtonsKeepRefreshOnlyInModeOne) {
@@ -277,10 +333,12 @@ TEST_F(CommitTest, TheSecondOfTwoSessionsCommittingOneRecordGetsTheConflictAndSt
   QCoreApplication::processEvents();
   second->Table->Open();
   ASSERT_NE(IdentityOf(second->GetSession().get()), IdentityOf(first->GetSession().get()));
-  QStringList dialogs;
+  services->Texts[10101] = QStringLiteral("Errors");
+  QStringList errorDialogs;  // caption: items
   TModalDialogHookScope hook([&](const TModalDialog& dialog) {
-    dialogs << dialog.Caption;
-    return mrOk;
+    if (auto* errors = dynamic_cast<TOVErrorDialog*>(dialog.Window))
+      errorDialogs << errors->Caption() + QStringLiteral(": %1").arg(errors->ErrorListView->ItemCount());
+    return mrCancel;
   });
 
   EditFirstSite(first, QStringLiteral("first"));
@@ -293,6 +351,12 @@ TEST_F(CommitTest, TheSecondOfTwoSessionsCommittingOneRecordGetsTheConflictAndSt
   EXPECT_EQ(States(second), kDirty);
   EXPECT_GT(second->SandboxTransaction->Get_ErrorCount(), 0) << "the conflict's errors stay on the sandbox";
   EXPECT_EQ(second->GetToolbarButtonEnabledState(second->ViewErrorsButton), OleTrue);
+  const QString errors = QStringLiteral("Errors: %1").arg(second->SandboxTransaction->Get_ErrorCount());
+  EXPECT_EQ(errorDialogs, QStringList{errors}) << "the dialog opens by itself for errors";
+  second->ToolbarButtonClick(second->ViewErrorsButton, false);
+  EXPECT_EQ(errorDialogs, QStringList({errors, errors}));
+  SiteStock(QStringLiteral("Stock"), second)->ShowTransactionErrors();
+  EXPECT_EQ(errorDialogs.size(), 2) << "an applet without top-level transactions shows none";
   EXPECT_FALSE(second->GetBusy());
   EXPECT_EQ(FirstSiteDescription(ShownSites(QStringLiteral("Third"))), QStringLiteral("first"));
   second->SetDirty(false);
@@ -301,8 +365,9 @@ TEST_F(CommitTest, TheSecondOfTwoSessionsCommittingOneRecordGetsTheConflictAndSt
 
 TEST_F(CommitTest, AFailedCommitOnTheContainersSaveRequestKeepsTheFormOpenWithItsEdits) {
   TCommitSitesApplet* applet = ShownSites(QStringLiteral("Sites"));
-  // Keeps the view when the applet has gone; its table opens at the end.
-  auto* other = Make<TCommitSitesApplet>(QStringLiteral("Other"), Intf(view).get());
+  // In a view of its own: the applet's view goes with it.
+  auto* otherView = Make<TDataAppletView>(QStringLiteral("Other view"), Intf(document).get());
+  TCommitSitesApplet* other = ShownSites(QStringLiteral("Other"), otherView);
   EditFirstSite(applet, QStringLiteral("kept"));
   applet->RefuseCommit = true;
   QStringList dialogs;
@@ -325,9 +390,7 @@ TEST_F(CommitTest, AFailedCommitOnTheContainersSaveRequestKeepsTheFormOpenWithIt
   dialogs.clear();
   Close(applet);
   EXPECT_FALSE(alive) << "saved and closed";
-  QPointer<TCommitSitesApplet> otherAlive(other);
-  ASSERT_TRUE(otherAlive);
-  other->Table->Open();
+  other->Refresh();
   EXPECT_EQ(FirstSiteDescription(other), QStringLiteral("kept"));
 }
 

@@ -2,7 +2,7 @@
 // small demo database's scenario: its four transaction buttons in the view's toolbar
 // and its sites in a grid, with the site-stock applet on its drill-down
 // page; saves a picture of the screen as the PNG file named on the command
-// line. Run under xvfb-run.
+// line, in the state the optional second argument names. Run under xvfb-run.
 
 #include <QtCore/QTimer>
 #include <QtGui/QScreen>
@@ -16,7 +16,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s picture.png\n", argv[0]);
+    std::fprintf(stderr, "usage: %s picture.png [dirty|flash1|flash2|flash3]\n", argv[0]);
     return 2;
   }
   TDemoSession demo;
@@ -70,6 +70,18 @@ int main(int argc, char** argv) {
               IdentityOf(stock->Table->Transaction().get()) == IdentityOf(sites->BRTriggerTransaction.get()) ? "yes"
                                                                                                               : "no",
               sites->RefreshButton, sites->CommitButton, sites->RollbackButton, sites->ViewErrorsButton);
+  // An optional state to show: "dirty" (a site edited) or "flash1" to
+  // "flash3" (that frame of the refresh button while the data needs refreshing).
+  const QString state = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+  if (state == QLatin1String("dirty")) {
+    sites->Table->Edit();
+    sites->Table->FieldByName(QStringLiteral("description"))->SetAsString(QStringLiteral("Edited"));
+    sites->Table->Post();
+    sites->SetDirty(true);  // the demo applet records its transactions' events instead of handling them
+  } else if (state.startsWith(QLatin1String("flash"))) {
+    sites->SetNeedsRefreshing(true);
+    for (int tick = state.mid(5).toInt(); tick > 0; --tick) sites->FlashRefreshButton(sites->RefreshFlashTimer);
+  }
   int result = 1;
   QTimer::singleShot(500, [&] {
     const QPixmap shot = view->screen()->grabWindow(0, 0, 0, 660, 440);
@@ -78,6 +90,7 @@ int main(int argc, char** argv) {
   });
   app.exec();
   std::fflush(stdout);
+  sites->SetDirty(false);  // closes without the save question
   for (TOVContainedForm* form : std::initializer_list<TOVContainedForm*>{stock, sites, view, document})
     form->ContainedInterface()->Close();
   QCoreApplication::sendPostedEvents();
