@@ -15,8 +15,6 @@ const TFormResourceRegistration dataModalFormResource(TOVDataModalForm::StaticCl
 
 TOVDataModalForm::TOVDataModalForm(const TOVContainedFormArgs& args) : TOVMasterDetailModalForm(args) {}
 
-TOVDataModalForm::~TOVDataModalForm() = default;
-
 void TOVDataModalForm::BeforeDestruction() {
   Trace(QStringLiteral("+TOVDataModalForm.Destroy"));
   if (DataModule) {

@@ -19,7 +19,6 @@ class OVOSFRAMEWORK20_EXPORT TOVDataModalForm : public TOVMasterDetailModalForm 
   OV_CLASS(TOVDataModalForm, TOVMasterDetailModalForm)
  public:
   explicit TOVDataModalForm(const TOVContainedFormArgs& args);
-  ~TOVDataModalForm() override;
 
   // ---- new virtual methods, in the order of their slots
   // The class of the form's own data module; none here.

@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
   ComPtr<IOVContainerForm> sitesIntf = QueryTo<IOVContainerForm>(sites->FormControler()->GetUnknown());
   auto* dialog = TOVForm::Create<TDemoItemDialog>(TOVContainedFormArgs{QStringLiteral("Warehouse Item"), sitesIntf});
   dialog->Items->Open();
-  dialog->SetBounds(180, 140, dialog->Width(), dialog->Height());
   dialog->Show();
+  dialog->SetBounds(180, 140, dialog->Width(), dialog->Height());
   OleVariant classes;
   QueryTo<IOVDataSource>(dialog->FormControler()->GetUnknown())->Get_ClassesUsed(classes);
   TOVSortedIntegerList classIDs;
