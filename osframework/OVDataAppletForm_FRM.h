@@ -53,6 +53,28 @@ inline const QString COVParentDataAppletChangedNotification =
     QStringLiteral("{593E79B1-2DFD-11D2-BC5D-0008C710586E}");
 // The data of a notification that carries none: an unassigned variant.
 inline const OleVariant VOLEVariantDummy;
+// The root's transaction events, passed down the tree; committing and
+// rolling back carry a Boolean that any applet may turn to false.
+inline const QString COVTransactionRefreshedNotification = QStringLiteral("{223B6CC0-9B2E-11D1-B5FC-00805F4905F0}");
+inline const QString COVTransactionBeforeRefreshNotification =
+    QStringLiteral("{A0C55342-8AE1-11D3-9AA3-0004AC9682E7}");
+inline const QString COVTransactionCommittingNotification = QStringLiteral("{14BFFF00-A16B-11D1-B5FC-00805F4905F0}");
+inline const QString COVTransactionRollingBackNotification = QStringLiteral("{14BFFF01-A16B-11D1-B5FC-00805F4905F0}");
+inline const QString COVTransactionRolledBackNotification = QStringLiteral("{2FA9E5B1-B523-11D1-B5FD-00805F4905F0}");
+inline const QString COVTransactionReadOnlyChangedNotification =
+    QStringLiteral("{92E4C340-EF60-11D1-B86F-00805F49559B}");
+inline const QString COVTransactionDataChangedNotification = QStringLiteral("{79BAC251-8DA7-11D3-9022-0008C70A56B5}");
+// The object-server document's notifications: a class id whose objects changed, a signal id.
+inline const QString COVClassNotification = QStringLiteral("{621599D2-D0A7-11D2-9BE3-00805F4955AC}");
+inline const QString COVSignalRaisedNotification = QStringLiteral("{F629ED71-7286-11D3-9005-0008C70A56B5}");
+inline const QString COVSignalChangedNotification = QStringLiteral("{F629ED72-7286-11D3-9005-0008C70A56B5}");
+// Broadcast channels of data applets. Find: [instance GUID, handle-table id
+// of a TOVFindAppletCallback] that the applet with that GUID fills in.
+// Reconnect: sent by the document once it is loaded. Refresh document: the
+// IOVDocumentForm whose top-most data applets refresh.
+inline const QString COVFindDataAppletChannel = QStringLiteral("{A00C4713-2C7D-11D2-BC5C-0008C710586E}");
+inline const QString COVReconnectChildDataAppletsChannel = QStringLiteral("{A00C4714-2C7D-11D2-BC5C-0008C710586E}");
+inline const QString COVRefreshDocumentChannel = QStringLiteral("{0F991DE1-7E6C-11D2-9BD4-00805F4955AC}");
 
 using TOleEnum = int32_t;
 // Server service callbacks. Completion: called once when the service ends or
@@ -101,13 +123,16 @@ class OVOSFRAMEWORK20_EXPORT TOVDataAppletForm : public TOVMasterDetailAppletFor
   // The transactions every data module and component of the applet uses: the root's.
   virtual ComPtr<IOVTransaction> GetTopBRTriggerTransaction();
   virtual ComPtr<IOVTransaction> GetTopChangeLogTransaction();
-  virtual void ReconnectToOuterChildDataApplets() {}
+  // Attaches the outer children of the context, on the first reconnect broadcast only.
+  virtual void ReconnectToOuterChildDataApplets();
   // The root's answer to a child's request: TransactionByCaller's, else its own; nil on a non-root.
   virtual void HandleGetBRTriggerTransaction(ComPtr<IOVTransaction>& transaction, IUnknown* caller);
   virtual void HandleGetChangeLogTransaction(ComPtr<IOVTransaction>& transaction, IUnknown* caller);
   // Lets a root hand particular children another transaction; nil here.
   virtual ComPtr<IOVTransaction> TransactionByCaller(IUnknown* caller) { return {}; }
   // IOVProxyEventHandler, for the root's three transactions.
+  // Acts on the change-log's, BR-trigger's and top-level transactions' events
+  // and tells the tree; raises nothing into the data layer.
   void ProxyEvent(IOVProxy* proxy, int32_t eventType, OleVariant& data) override;
   // Hooks of the root's transactions, on every applet of the tree; an
   // override that sets allow false stops the commit or rollback.
@@ -139,7 +164,7 @@ class OVOSFRAMEWORK20_EXPORT TOVDataAppletForm : public TOVMasterDetailAppletFor
   static void RequiredFields(TOVRequiredFieldsList&) {}
 
   // A notification from the parent; propagate false keeps it from the children.
-  virtual void NotificationFromParentData(const QString& name, OleVariant& data, bool& propagate) {}
+  virtual void NotificationFromParentData(const QString& name, OleVariant& data, bool& propagate);
 
   // ---- the transactions
   // The applet's own, made on the first request of a root; nil on any other applet.
@@ -187,7 +212,8 @@ class OVOSFRAMEWORK20_EXPORT TOVDataAppletForm : public TOVMasterDetailAppletFor
   // The flash timer's handler: three frames, then the normal bitmap.
   void FlashRefreshButton(TObject* sender);
   // ---- events of the data layer and of data modules
-  void OnUpdatesAvailable(IOVTransaction* transaction) {}
+  // A data module's transaction below the root's change-log has updates: the next data change refreshes.
+  void OnUpdatesAvailable(IOVTransaction* transaction);
   // The handlers installed on the form's proxies and tables.
   void RedirectSafeCallException(TObject* sender, const QString& exceptionClassName, const QString& message,
                                  quintptr address, const QString& objectClassName, bool silent);
@@ -253,6 +279,13 @@ class OVOSFRAMEWORK20_EXPORT TOVDataAppletForm : public TOVMasterDetailAppletFor
   void SetIsolated(bool value) override;
   void SetReadOnlyApplet(bool value) override;
   void InternalSetReadOnlyApplet(bool value) override;
+  void NotificationFromContainer(const QString& id, OleVariant& params, bool& passOn) override;
+  void AfterRegistrationWithContainer() override;
+  void BeforeUnregistrationFromContainer() override;
+  void ReceiveBroadcast(const QString& channel, IUnknown* sender, const OleVariant& data) override;
+  // The instance GUIDs of the outer children, as "ChildDataApplet1", "ChildDataApplet2"...
+  void SaveContext(TRegistry& registry) override;
+  void LoadContext(TRegistry& registry) override;
 
   // ---- state, in declaration order
   ComPtr<IOVTransaction> SandboxTransaction;
@@ -297,6 +330,14 @@ class OVOSFRAMEWORK20_EXPORT TOVDataAppletForm : public TOVMasterDetailAppletFor
     return QueryTo<I>(FormControler()->GetUnknown());
   }
   void Trace(const QString& text);
+  // The events of one of the root's transactions, by what it is to the applet.
+  void TransactionEvent(IOVTransaction* transaction, int32_t eventType, OleVariant& data);
+  void ErrorCountChanged();
+  // Asks the applet, then its children, whether a commit (or a rollback) may go on.
+  bool AllowTransactionEnd(bool rollingBack);
+  void SubscribeDataAppletChannels(bool subscribing);
+  // The controller of the data applet with that instance GUID; nil when none answers.
+  ComPtr<IUnknown> FindDataApplet(const QString& instanceGUID);
   // Runs action, busy, on the dataset of every data source that edits one.
   void ForEachEditingDataSet(const std::function<void(TDataSet&)>& action);
 };

@@ -24,7 +24,6 @@ constexpr uint32_t RefreshFlashInterval = 1000;
 
 constexpr int32_t MsgErrors = 10101;
 constexpr int32_t MsgConfirmUndoAll = 10109;
-constexpr int32_t MsgSavingData = 10110;
 
 template <class I>
 ComPtr<I> Require(IUnknown* object) {
@@ -270,58 +269,4 @@ void TOVDataAppletForm::ShowTransactionErrors() {
   if (transactions.empty()) return;
   ViewTransactionErrors(AppletMessage(*this, MsgErrors, "Errors"), Own<IOVContainerForm>().get(),
                         VarArrayOf(transactions));
-}
-
-// ---------------------------------------------------------------------------
-// The events of the root's own transactions: refreshed, data changed, error
-// count, before commit and rollback, and commit progress.
-
-void TOVDataAppletForm::ProxyEvent(IOVProxy* proxy, int32_t eventType, OleVariant& data) {
-  ComPtr<IOVTransaction> transaction = proxy ? QueryTo<IOVTransaction>(proxy) : ComPtr<IOVTransaction>();
-  if (!transaction) return;
-  const int32_t id = transaction->Get_UniqueID();
-  const bool topLevel = IsTopLevelTransaction(transaction.get());
-  const bool changeLog = !topLevel && ChangeLogTransaction && ChangeLogTransaction->Get_UniqueID() == id;
-  const bool brTrigger = !topLevel && !changeLog && BRTriggerTransaction && BRTriggerTransaction->Get_UniqueID() == id;
-  switch (eventType) {
-    case COVProxyEventAfterRefresh:
-      if (changeLog) TransactionRefreshed();
-      break;
-    case COVProxyEventDataChanged:
-      if (changeLog || brTrigger) SetDirty(true);
-      break;
-    case COVProxyEventErrorCountChanged: {
-      if (!topLevel) break;
-      int32_t errors = 0;
-      bool onlyWarnings = true;
-      for (const ComPtr<IOVTransaction>& each : GetTopLevelTransactions()) {
-        errors += each->Get_ErrorCount();
-        if (onlyWarnings) onlyWarnings = each->Get_OnlyWarnings();
-      }
-      const bool wasEnabled = GetToolbarButtonEnabledState(ViewErrorsButton) != OleFalse;
-      SetToolbarButtonEnabledState(ViewErrorsButton, ToOleBool(errors > 0));
-      if (errors > 0 && !wasEnabled && !onlyWarnings) ShowTransactionErrors();
-      break;
-    }
-    case COVProxyEventBeforeCommit:
-    case COVProxyEventBeforeRollback: {
-      if (!changeLog) break;
-      bool allow = true;
-      if (eventType == COVProxyEventBeforeCommit)
-        TransactionIsCommiting(allow);
-      else
-        TransactionIsRollingBack(allow);
-      data = allow;
-      break;
-    }
-    case COVProxyEventCommitProgress: {
-      if (!topLevel) break;
-      QString text = transaction->Get_CommitProgressText();
-      if (text.isEmpty()) text = AppletMessage(*this, MsgSavingData, "Saving data...");
-      SetProgress(CommitProgressBar, transaction->Get_CommitProgressPercentage(), text);
-      break;
-    }
-    default:
-      break;
-  }
 }
