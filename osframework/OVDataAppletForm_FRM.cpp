@@ -41,7 +41,6 @@ constexpr TTransactionButton CommitDataButton{"COVBMP_CMN_COMMITDATA", 10106, "S
 constexpr TTransactionButton RollbackDataButton{"COVBMP_CMN_ROLLBACKDATA", 10107, "Undo All"};
 constexpr TTransactionButton ViewErrorsButton{"COVBMP_CMN_VIEW_DATA_ERRORS", 10108, "View Warnings/Errors"};
 
-constexpr int32_t DurationFieldType = 4;
 }  // namespace
 
 void TOVRequiredServicesList::Add(const QString& serviceName, bool optional) {
@@ -113,25 +112,7 @@ void TOVDataAppletForm::AfterConstruction() {
   const ComPtr<IOVTransaction> changeLog = GetTopChangeLogTransaction();
   const ComPtr<IOVTransaction> brTrigger = GetTopBRTriggerTransaction();
   TOVDataModule::ConnectTransactions(this, brTrigger.get(), changeLog.get());
-  for (int i = 0; i < ComponentCount(); ++i) {
-    TComponent* component = Components(i);
-    if (auto* source = dynamic_cast<TDataSource*>(component)) {
-      if (!source->OnStateChange) source->OnStateChange = [this](TObject* sender) { DataSourceStateChange(sender); };
-    } else if (auto* field = dynamic_cast<TField*>(component)) {
-      auto* table = dynamic_cast<TOVTable*>(field->DataSet());
-      if (!table || field->FieldKind() != fkData || field->DataType() != ftInteger || field->OnGetText) continue;
-      const OAFieldDescription* description = nullptr;
-      try {
-        description = table->FindFieldDescription(field->FieldName());
-      } catch (const std::exception&) {
-        continue;  // no description: no duration text
-      }
-      if (IsLibraryFieldDescription(description) && description->type == DurationFieldType)
-        field->OnGetText = [this](TField* sender, QString& text, bool displayText) {
-          DurationFieldGetText(sender, text, displayText);
-        };
-    }
-  }
+  BindDataFormComponents(this, [this](TObject* sender) { DataSourceStateChange(sender); });
   DBServicePollTimer = new TTimer(this);
   DBServicePollTimer->SetEnabled(false);
   DBServicePollTimer->SetOnTimer([this](TObject* sender) { HandleDBServiceTimerElapsed(sender); });
@@ -142,20 +123,7 @@ void TOVDataAppletForm::AfterConstruction() {
   Trace(QStringLiteral("-TOVDataAppletForm.Create"));
 
   Trace(QStringLiteral("+TOVDataAppletForm.AfterConstruction"));
-  for (int i = 0; i < ComponentCount(); ++i) {
-    auto* reports = dynamic_cast<TOVComponentReports*>(Components(i));
-    if (!reports) continue;
-    reports->OnSafeCallException = [this](TObject* sender, const QString& exceptionClassName, const QString& message,
-                                          quintptr address, const QString& objectClassName, bool silent) {
-      RedirectSafeCallException(sender, exceptionClassName, message, address, objectClassName, silent);
-    };
-    reports->OnTrace = [this](TObject* sender, const QString& text, TOVDBTraceEventLevel level) {
-      RedirectTrace(sender, text, level);
-    };
-    reports->OnLogError = [this](TObject* sender, const QString& text, TOVDBTraceEventLevel level) {
-      RedirectLogError(sender, text, level);
-    };
-  }
+  RedirectComponentReports(this);
   Trace(QStringLiteral("-TOVDataAppletForm.AfterConstruction"));
 }
 

@@ -64,18 +64,6 @@ inline const QString COVTransactionRolledBackNotification = QStringLiteral("{2FA
 inline const QString COVTransactionReadOnlyChangedNotification =
     QStringLiteral("{92E4C340-EF60-11D1-B86F-00805F49559B}");
 inline const QString COVTransactionDataChangedNotification = QStringLiteral("{79BAC251-8DA7-11D3-9022-0008C70A56B5}");
-// The object-server document's notifications: a class id whose objects changed, a signal id.
-inline const QString COVClassNotification = QStringLiteral("{621599D2-D0A7-11D2-9BE3-00805F4955AC}");
-inline const QString COVSignalRaisedNotification = QStringLiteral("{F629ED71-7286-11D3-9005-0008C70A56B5}");
-inline const QString COVSignalChangedNotification = QStringLiteral("{F629ED72-7286-11D3-9005-0008C70A56B5}");
-// Broadcast channels of data applets. Find: [instance GUID, handle-table id
-// of a TOVFindAppletCallback] that the applet with that GUID fills in.
-// Reconnect: sent by the document once it is loaded. Refresh document: the
-// IOVDocumentForm whose top-most data applets refresh.
-inline const QString COVFindDataAppletChannel = QStringLiteral("{A00C4713-2C7D-11D2-BC5C-0008C710586E}");
-inline const QString COVReconnectChildDataAppletsChannel = QStringLiteral("{A00C4714-2C7D-11D2-BC5C-0008C710586E}");
-inline const QString COVRefreshDocumentChannel = QStringLiteral("{0F991DE1-7E6C-11D2-9BD4-00805F4955AC}");
-
 using TOleEnum = int32_t;
 // Server service callbacks. Completion: called once when the service ends or
 // fails to start; lastService is true when no service of the applet is left

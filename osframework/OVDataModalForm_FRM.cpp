@@ -39,33 +39,11 @@ void TOVDataModalForm::AfterConstruction() {
   if (const TDataModuleClass moduleClass = GetDataModuleClass())
     DataModule = dynamic_cast<TOVDataModule*>(moduleClass.Create(this));
   TOVDataModule::ConnectTransactions(this, BRTriggerTransaction.get(), ChangeLogTransaction.get());
-  for (int i = 0; i < ComponentCount(); ++i) {
-    TComponent* component = Components(i);
-    if (auto* source = dynamic_cast<TDataSource*>(component)) {
-      if (!source->OnStateChange) source->OnStateChange = [this](TObject* sender) { DataSourceStateChange(sender); };
-    } else if (auto* field = dynamic_cast<TField*>(component); field && !field->OnGetText && IsDurationTableField(field)) {
-      field->OnGetText = [this](TField* sender, QString& text, bool displayText) {
-        DurationFieldGetText(sender, text, displayText);
-      };
-    }
-  }
+  BindDataFormComponents(this, [this](TObject* sender) { DataSourceStateChange(sender); });
   Trace(QStringLiteral("-TOVDataModalForm.Create"));
 
   Trace(QStringLiteral("+TOVDataModalForm.AfterConstruction"));
-  for (int i = 0; i < ComponentCount(); ++i) {
-    auto* reports = dynamic_cast<TOVComponentReports*>(Components(i));
-    if (!reports) continue;
-    reports->OnSafeCallException = [this](TObject* sender, const QString& exceptionClassName, const QString& message,
-                                          quintptr address, const QString& objectClassName, bool silent) {
-      RedirectSafeCallException(sender, exceptionClassName, message, address, objectClassName, silent);
-    };
-    reports->OnTrace = [this](TObject* sender, const QString& text, TOVDBTraceEventLevel level) {
-      RedirectTrace(sender, text, level);
-    };
-    reports->OnLogError = [this](TObject* sender, const QString& text, TOVDBTraceEventLevel level) {
-      RedirectLogError(sender, text, level);
-    };
-  }
+  RedirectComponentReports(this);
   Trace(QStringLiteral("-TOVDataModalForm.AfterConstruction"));
 }
 

@@ -9,6 +9,7 @@
 #include "osframework/OVErrorDialog_FRM.h"
 #include "platform/com/Exceptions.h"
 #include "platform/vcl/DBFields.h"
+#include "platform/vcl/DBLinks.h"
 
 int32_t ConvertDBTraceLevel(int32_t level) {
   switch (level) {
@@ -32,6 +33,22 @@ bool IsDurationTableField(TField* field) {
     return IsLibraryFieldDescription(description) && description->type == OA_TYPE_DURATION;
   } catch (...) {
     return false;
+  }
+}
+
+// ---- the data forms' own components
+
+void BindDataFormComponents(TOVContainedForm* form, const TNotifyEvent& onStateChange) {
+  for (int i = 0; i < form->ComponentCount(); ++i) {
+    TComponent* component = form->Components(i);
+    if (auto* source = dynamic_cast<TDataSource*>(component)) {
+      if (!source->OnStateChange) source->OnStateChange = onStateChange;
+    } else if (auto* field = dynamic_cast<TField*>(component);
+               field && !field->OnGetText && IsDurationTableField(field)) {
+      field->OnGetText = [form](TField* sender, QString& text, bool displayText) {
+        form->DurationFieldGetText(sender, text, displayText);
+      };
+    }
   }
 }
 

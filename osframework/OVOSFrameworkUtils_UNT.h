@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "data/OVDataSet_CMP_Proxy.h"
 #include "data/OVDataSet_TLB.h"
 #include "ovosframework20_export.h"
 #include "platform/vcl/DB.h"
@@ -14,6 +15,35 @@ OVOSFRAMEWORK20_EXPORT int32_t ConvertDBTraceLevel(int32_t level);
 // An integer data field of a table dataset whose class field is a duration;
 // a description lookup that raises counts as none.
 OVOSFRAMEWORK20_EXPORT bool IsDurationTableField(TField* field);
+
+// ---- the data forms' own components
+class TOVContainedForm;
+
+// Binds a data form's components as it is made: a data source without a
+// state-change handler gets onStateChange, an integer field of a table whose
+// class field is a duration and that has no text handler the form's
+// duration text.
+OVOSFRAMEWORK20_EXPORT void BindDataFormComponents(TOVContainedForm* form, const TNotifyEvent& onStateChange);
+
+// Points the reports of every proxy and table component of form at the form's
+// three redirects, replacing any handler.
+template <class Form>
+void RedirectComponentReports(Form* form) {
+  for (int i = 0; i < form->ComponentCount(); ++i) {
+    auto* reports = dynamic_cast<TOVComponentReports*>(form->Components(i));
+    if (!reports) continue;
+    reports->OnSafeCallException = [form](TObject* sender, const QString& exceptionClassName, const QString& message,
+                                          quintptr address, const QString& objectClassName, bool silent) {
+      form->RedirectSafeCallException(sender, exceptionClassName, message, address, objectClassName, silent);
+    };
+    reports->OnTrace = [form](TObject* sender, const QString& text, TOVDBTraceEventLevel level) {
+      form->RedirectTrace(sender, text, level);
+    };
+    reports->OnLogError = [form](TObject* sender, const QString& text, TOVDBTraceEventLevel level) {
+      form->RedirectLogError(sender, text, level);
+    };
+  }
+}
 
 // ---- The transaction error dialog
 struct IOVContainerForm;

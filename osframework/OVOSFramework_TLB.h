@@ -60,6 +60,18 @@ struct IOVOSDocumentForm : IOVDocumentForm {
   ~IOVOSDocumentForm() = default;
 };
 
+// The object-server document's notifications: a class id whose objects changed, a signal id.
+inline const QString COVClassNotification = QStringLiteral("{621599D2-D0A7-11D2-9BE3-00805F4955AC}");
+inline const QString COVSignalRaisedNotification = QStringLiteral("{F629ED71-7286-11D3-9005-0008C70A56B5}");
+inline const QString COVSignalChangedNotification = QStringLiteral("{F629ED72-7286-11D3-9005-0008C70A56B5}");
+// Broadcast channels of data applets. Find: [instance GUID, handle-table id
+// of a TOVFindAppletCallback] that the applet with that GUID fills in.
+// Reconnect: sent by the document once it is loaded. Refresh document: the
+// IOVDocumentForm whose top-most data applets refresh.
+inline const QString COVFindDataAppletChannel = QStringLiteral("{A00C4713-2C7D-11D2-BC5C-0008C710586E}");
+inline const QString COVReconnectChildDataAppletsChannel = QStringLiteral("{A00C4714-2C7D-11D2-BC5C-0008C710586E}");
+inline const QString COVRefreshDocumentChannel = QStringLiteral("{0F991DE1-7E6C-11D2-9BD4-00805F4955AC}");
+
 // The names and defaults of the machine's Server settings.
 struct IOVOSSysInfosService : IDispatch {
   OV_INTERFACE_ID("{41E7E406-8185-11D3-BCD7-0008C710586E}")

@@ -8,6 +8,7 @@
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
 #include "framework/OVCommonMsg_UNT.h"
 #include "framework/OVFrameworkServices_TLB.h"
+#include "osframework/OVOSFramework_TLB.h"
 #include "platform/com/HandleTable.h"
 #include "platform/vcl/AppObjects.h"
 #include "platform/vcl/Buttons.h"
@@ -23,7 +24,6 @@
 namespace {
 
 const QString ExplorerBarChannel = QStringLiteral("{7C355071-3095-11D3-8FF5-0008C70A56B5}");
-const QString DocumentRefreshedChannel = QStringLiteral("{0F991DE1-7E6C-11D2-9BD4-00805F4955AC}");
 const QString HintsNotification = QStringLiteral("{E80890B1-C8C5-11D1-9BAD-00805F4955AC}");
 constexpr int32_t SBringToFront = 11023, SDockDocument = 11024, SCloseDocument = 11025, SSaveDocument = 11026,
                   SRefreshDocument = 11027, SToggleReadOnly = 11028;
@@ -154,7 +154,7 @@ void TOVBrowserForm::RefreshDocument(IOVDocumentForm* document) {
   if (!document) return;
   document->Refresh();
   if (ComPtr<IOVBroadcastService> broadcast = QueryTo<IOVBroadcastService>(GetFormControlerInterface()))
-    broadcast->SendToChannel(DocumentRefreshedChannel, GetFormControlerInterface(),
+    broadcast->SendToChannel(COVRefreshDocumentChannel, GetFormControlerInterface(),
                              OleVariant(static_cast<IDispatch*>(document)), false);
 }
 

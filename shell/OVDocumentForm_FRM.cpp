@@ -11,6 +11,7 @@
 #include "framework/OVUtils_UNT.h"
 #include "framework/OVViewForm_FRM.h"
 #include "framework/OVWinUserMsgsIds_UNT.h"
+#include "osframework/OVOSFramework_TLB.h"
 #include "platform/com/ComTypes.h"
 #include "platform/registry/Registry.h"
 #include "platform/vcl/Buttons.h"
@@ -27,8 +28,6 @@ const TFormResourceRegistration documentFormResource(TOVDocumentForm::StaticClas
   static_cast<TForm&>(instance).SetBounds(0, 0, 500, 350);
 });
 
-// Data applets reconnect to their outer child data applets.
-const QString ReconnectOuterChildrenChannel = QStringLiteral("{A00C4714-2C7D-11D2-BC5C-0008C710586E}");
 constexpr int32_t SRenameView = 11029;
 constexpr int32_t SNoViewInDocument = 11063;
 constexpr int GUIDLength = 38;
@@ -164,7 +163,7 @@ void TOVDocumentForm::AfterFormIsVisible() {
   RefreshTitle();
   OleCheck(InterfaceOf<IOVContainedForm>()->LoadContext(GetDocumentRegistryKey()));
   Broadcast(COVReconnectDetailsChannel, OleVariant(QString()));
-  Broadcast(ReconnectOuterChildrenChannel, OleVariant(QString()));
+  Broadcast(COVReconnectChildDataAppletsChannel, OleVariant(QString()));
   PostMessage(Handle(), WM_OVDOCUMENTAFTERVISIBLE);
   IsShown = true;
 }

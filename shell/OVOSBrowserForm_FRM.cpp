@@ -6,6 +6,7 @@
 #include "foundation/OVDateFunc_UNT.h"
 #include "framework/OVUtils_UNT.h"
 #include "osframework/OVDataAppletForm_FRM.h"
+#include "osframework/OVOSFrameworkUtils_UNT.h"
 #include "platform/os/OVDataProtection_O.h"
 #include "platform/registry/Registry.h"
 #include "shell/OVOSDocumentForm_FRM.h"
@@ -250,15 +251,11 @@ void TOVOSBrowserForm::CheckVerbAccess(const QString& verbGUID, IUnknown* docume
   const TOVContainedFormClass formClass = verb ? FindContainedFormClass(verb->Get_FormClass()) : TOVContainedFormClass();
   if (!formClass) return;
 
-  auto classID = [&session](const OleVariant& classRef) {
-    return classRef.VarType() == varOleStr || classRef.VarType() == varString ? session->GetClassID(classRef.ToString())
-                                                                                 : classRef.ToInteger();
-  };
   TOVRequiredClassesList classes;
   formClass.RequiredClasses(classes);
   for (int i = 0; i < classes.Count() && right != VerbNoAccess; ++i) {
     const TOVRequiredClassInfos& entry = classes.GetClassInfos(i);
-    const int32_t id = classID(entry.ClassRef);
+    const int32_t id = RequiredClassID(session.get(), entry.ClassRef);
     if (id == COVAPIInvalidClassID) {
       if (!entry.Optional) right = VerbNoAccess;
       continue;
@@ -289,7 +286,7 @@ void TOVOSBrowserForm::CheckVerbAccess(const QString& verbGUID, IUnknown* docume
     for (int i = 0; i < fields.Count() && right != VerbNoAccess; ++i) {
       const TOVRequiredFieldInfos& entry = fields.GetFieldInfos(i);
       if (entry.Optional) continue;
-      const int32_t id = classID(entry.ClassRef);
+      const int32_t id = RequiredClassID(session.get(), entry.ClassRef);
       const OAFieldDescription* description =
           id == COVAPIInvalidClassID ? nullptr : session->GetFieldDescription(id, entry.FieldName, false);
       if (!description || (IsRealFieldDescription(description) && session->GetFieldAccess(id, entry.FieldName) == 3))

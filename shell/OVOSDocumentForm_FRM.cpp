@@ -175,9 +175,9 @@ void TOVOSDocumentForm::ProxyEvent(IOVProxy*, int32_t eventType, OleVariant& par
   try {
     switch (eventType) {
       case COVProxyEventAPIEvent: HandleServerEvent(params); break;
-      case COVProxyEventSignalRaised: NotifyContained(COVSignalRaisedCode, params); break;
-      case COVProxyEventSignalChanged: NotifyContained(COVSignalChangedCode, params); break;
-      case COVProxyEventClassNotification: NotifyContained(COVClassNotificationCode, params); break;
+      case COVProxyEventSignalRaised: NotifyContained(COVSignalRaisedNotification, params); break;
+      case COVProxyEventSignalChanged: NotifyContained(COVSignalChangedNotification, params); break;
+      case COVProxyEventClassNotification: NotifyContained(COVClassNotification, params); break;
       case COVProxyEventSafecallError:
         HandleSafeCallException(params.GetElement(0).ToString(), params.GetElement(1).ToString(),
                                 params.GetElement(2).ToInteger(), params.GetElement(3).ToString(),

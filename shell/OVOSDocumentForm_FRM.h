@@ -14,11 +14,6 @@
 // The first name of the actual plan's document (compared exactly).
 inline const QString ActualPlanDocumentName = QStringLiteral("(Actual Plan)");
 
-// Notifications to the contained forms, with the session's event parameters.
-inline const QString COVSignalRaisedCode = QStringLiteral("{F629ED71-7286-11D3-9005-0008C70A56B5}");
-inline const QString COVSignalChangedCode = QStringLiteral("{F629ED72-7286-11D3-9005-0008C70A56B5}");
-inline const QString COVClassNotificationCode = QStringLiteral("{621599D2-D0A7-11D2-9BE3-00805F4955AC}");
-
 class OVSHELL_EXPORT TOVOSDocumentForm : public TOVDocumentForm, public IOVProxyEventHandler {
   Q_OBJECT
   OV_CLASS(TOVOSDocumentForm, TOVDocumentForm)

@@ -52,7 +52,7 @@ class TSitesApplet : public TOVAppletForm {
   void CreateExtraInnerObjects() override;
   void NotificationFromContainer(const QString& id, OleVariant& params, bool& passOn) override {
     TOVAppletForm::NotificationFromContainer(id, params, passOn);
-    if (id == COVClassNotificationCode) Notified << params.ToInteger();
+    if (id == COVClassNotification) Notified << params.ToInteger();
   }
   QList<int32_t> Notified;
 };
