@@ -13,6 +13,7 @@
 
 class QDrag;
 class TControl;
+class TImageList;
 
 // The keys and mouse buttons held, from Qt's modifiers and buttons; ssDouble
 // marks the press of a double click.
@@ -51,9 +52,23 @@ class OVORVANE20_EXPORT TDragObject : public TObject {
   TPoint DragPos() const { return m_pos; }
   bool Dropped() const { return m_target != nullptr; }
 
+  // Called when the drag ends, accepted when a control took the drop; the
+  // base ends the drag on the control it started in (EndDragOf).
+  virtual void Finished(TObject* target, int x, int y, bool accepted);
+  // The images whose first one the drag shows: the source control's.
+  virtual TImageList* GetDragImages();
+  // What drop targets compare, also across modules: the class name.
+  virtual QString GetName() const { return ClassName(); }
+
+ protected:
+  // A refused drag gives the control its drag-cancelled step and forgets the
+  // target; then the control's end-drag step raises its OnEndDrag.
+  static void EndDragOf(TControl& control, TObject* target, int x, int y, bool accepted);
+
  private:
   friend class TControl;
   friend class TDragManager;
+  TControl* m_source = nullptr;
   TControl* m_target = nullptr;
   TPoint m_pos;
 };

@@ -162,6 +162,7 @@ class TDragManager {
     // A handler's drag object is the handler's; the control's own is made here.
     std::unique_ptr<TDragObject> owned(dragObject ? nullptr : new TDragControlObject(control));
     if (owned) dragObject = owned.get();
+    dragObject->m_source = control;
     const uint32_t id = THandleTable::Global().Add(dragObject, HandleKindDragObject);
     QPointer<QWidget> sourceWidget(control->Widget());
     {
@@ -169,7 +170,7 @@ class TDragManager {
       auto* mime = new QMimeData;
       mime->setData(QString::fromLatin1(DragObjectMimeType), QByteArray::number(id));
       qdrag.setMimeData(mime);
-      if (TImageList* images = control->GetDragImages(); images && images->Count() > 0) {
+      if (TImageList* images = dragObject->GetDragImages(); images && images->Count() > 0) {
         // The image's top left corner stands at the pointer.
         qdrag.setPixmap(QPixmap::fromImage(images->Image(0)));
         qdrag.setHotSpot({0, 0});
@@ -189,7 +190,8 @@ class TDragManager {
     const bool sourceAlive = sourceWidget && source == control;
     source = nullptr;
     TControl* target = cancelled ? nullptr : dragObject->m_target;
-    if (sourceAlive) control->DoEndDrag(target, target ? dragObject->m_pos.X : 0, target ? dragObject->m_pos.Y : 0);
+    if (sourceAlive)
+      dragObject->Finished(target, target ? dragObject->m_pos.X : 0, target ? dragObject->m_pos.Y : 0, target);
   }
 
   void Cancel() {
@@ -223,6 +225,20 @@ class TDragManager {
 };
 
 void CancelDrag() { TDragManager::Instance().Cancel(); }
+
+void TDragObject::Finished(TObject* target, int x, int y, bool accepted) {
+  if (m_source) EndDragOf(*m_source, target, x, y, accepted);
+}
+
+TImageList* TDragObject::GetDragImages() { return m_source ? m_source->GetDragImages() : nullptr; }
+
+void TDragObject::EndDragOf(TControl& control, TObject* target, int x, int y, bool accepted) {
+  if (!accepted) {
+    control.DragCanceled();
+    target = nullptr;
+  }
+  control.DoEndDrag(target, x, y);
+}
 
 TDragExecHookScope::TDragExecHookScope(TDragExecHook hook)
     : m_previous(std::exchange(TDragManager::Instance().hook, std::move(hook))) {}

@@ -149,11 +149,14 @@ class OVORVANE20_EXPORT TControl : public TComponent {
   virtual void DragOver(TObject* source, int x, int y, TDragState state, bool& accept);
   virtual void DragDrop(TObject* source, int x, int y);
   virtual void DoEndDrag(TObject* target, int x, int y);
+  // The drag of this control was refused or cancelled; before DoEndDrag.
+  virtual void DragCanceled() {}
   // The images whose first one the drag shows; none by default.
   virtual TImageList* GetDragImages() { return nullptr; }
 
  private:
   friend class TDragManager;
+  friend class TDragObject;
   friend class TInputFilter;
   friend class TWinControl;
   // An input event of the widget or its viewport (receiver); true when the
