@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     dialog.LocateValue = QStringLiteral("s02-w");
     QTimer::singleShot(1000, [&] {
       TLookupForm* form = dialog.Form();
-        const QPixmap shot = form->screen()->grabWindow(form->winId());
+      const QPixmap shot = form->screen()->grabWindow(form->winId());
       result = shot.save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
       form->SetModalResult(mrCancel);
     });
