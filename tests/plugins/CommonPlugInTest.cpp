@@ -146,7 +146,7 @@ class ProgramStartTest : public ::testing::Test {
     for (const char* module : {"OVBroadcastService", "OVPreferencesService", "OVTraceService", "OVEventLogService",
                                "OVIntlService", "OVResourceManagerService", "OVMapperService", "OVOleDragService",
                                "OVTopTierService", "OVAutoNavService", "OVConnectionService", "OVQuorvinCommonPlugIn",
-                               "OVApplicationPlugIn", "OVParamService"})
+                               "OVApplicationPlugIn", "OVParamService", "OVCorePlugIn"})
       ASSERT_TRUE(RegisterModule(module)) << module;
     TRegistry user;
     ASSERT_TRUE(user.OpenKey(ClientRegistryKey + QStringLiteral("\\Preferences"), true));
