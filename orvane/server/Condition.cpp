@@ -196,13 +196,21 @@ std::unique_ptr<Predicate> Predicate::Bind(const Schema& schema, const ClassDef&
       p->right = p->left ? Bind(schema, cls, *condition.right, status) : nullptr;
       if (!p->right) return nullptr;
       break;
-    case Condition::Contains:
+    case Condition::Contains: {
       p->kind = Contains;
       p->negate = condition.negate;
-      p->index = cls.Field(condition.field);
-      if (!p->index || p->index->type != OA_TYPE_INDEX) return Invalid(status);
+      // The index may lie behind references: its owner is read through the
+      // path with the index's own step replaced by the id.
+      auto resolved = schema.ResolvePath(&cls, condition.field);
+      if (!resolved || resolved->type != OA_TYPE_INDEX) return Invalid(status);
+      p->index = resolved->last;
+      p->path = std::move(*resolved);
+      p->path.steps.back() = {PathStep::Id};
+      p->path.type = OA_TYPE_RECORD_ID;
+      p->path.last = nullptr;
       if (condition.left && !(p->left = Bind(schema, *p->index->related, *condition.left, status))) return nullptr;
       break;
+    }
   }
   return p;
 }
@@ -240,7 +248,10 @@ bool Predicate::Matches(Transaction& transaction, const Row& row) const {
     case Or: return left->Matches(transaction, row) || right->Matches(transaction, row);
     case Contains: {
       bool found = false;
-      for (int32_t member : transaction.Members(*index, row.id)) {
+      const QVariant owner = transaction.Value(row, path);
+      const auto members =
+          owner.isNull() ? std::vector<int32_t>{} : transaction.Members(*index, int32_t(owner.toLongLong()));
+      for (int32_t member : members) {
         const auto memberRow = transaction.Read(member);
         if (memberRow && (!left || left->Matches(transaction, *memberRow))) {
           found = true;
