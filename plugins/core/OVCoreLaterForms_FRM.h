@@ -24,13 +24,6 @@ class TOVResourcePicker : public TOVNotBuiltDataAppletForm {
   using TOVNotBuiltDataAppletForm::TOVNotBuiltDataAppletForm;
 };
 
-// Stands in for the item selector until it is merged; replaced then.
-class TOVItemPickerForm : public TOVNotBuiltDataAppletForm {
-  OV_CLASS(TOVItemPickerForm, TOVNotBuiltDataAppletForm)
- public:
-  using TOVNotBuiltDataAppletForm::TOVNotBuiltDataAppletForm;
-};
-
 class TOVSitePicker : public TOVNotBuiltDataAppletForm {
   OV_CLASS(TOVSitePicker, TOVNotBuiltDataAppletForm)
  public:

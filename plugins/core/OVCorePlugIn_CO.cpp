@@ -4,6 +4,7 @@
 #include "plugins/core/OVColorOptions_O.h"
 #include "plugins/core/OVCoreLaterForms_FRM.h"
 #include "plugins/core/OVHorizonOptions_O.h"
+#include "plugins/core/OVItemPickerForm_FRM.h"
 
 namespace {
 

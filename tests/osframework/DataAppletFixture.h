@@ -18,7 +18,7 @@ class DataAppletFixture : public DemoFixture {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(m_registryDir.isValid());
     qputenv("OV_REGISTRY_DIR", m_registryDir.path().toLocal8Bit());
-    services = new TFormServicesDouble;
+    services = CreateServices();
     for (int32_t id = 10105; id <= 10108; ++id) services->Texts[id] = QStringLiteral("[%1]").arg(id);
     m_servicesHold = services->GetUnknown();
     browser = new TMDBrowser(services->GetUnknown());
@@ -53,6 +53,9 @@ class DataAppletFixture : public DemoFixture {
     qunsetenv("OV_REGISTRY_DIR");
     DemoFixture::TearDown();
   }
+
+  // The services the main window answers; a fixture may add its own.
+  virtual TFormServicesDouble* CreateServices() { return new TFormServicesDouble; }
 
   template <class I = IOVContainerForm>
   static ComPtr<I> Intf(TOVContainerForm* form) {

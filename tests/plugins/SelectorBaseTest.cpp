@@ -5,13 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QSet>
-
 #include "foundation/OVLookupDataSet_UNT.h"
 #include "pickers/OVTreeViewPickerStructure_CMP.h"
 #include "platform/com/Exceptions.h"
 #include "plugins/core/OVPickerAppletForm_FRM.h"
 #include "tests/osframework/DataAppletFixture.h"
+#include "tests/plugins/DenyingSession.h"
 
 namespace {
 
@@ -64,15 +63,6 @@ class TRecordingSelector : public TOVPickerAppletForm {
 
 const TFormResourceRegistration bareResource(TBareSelector::StaticClass(), [](TComponent&) {});
 const TFormResourceRegistration recordingResource(TRecordingSelector::StaticClass(), [](TComponent&) {});
-
-// A session that denies every access to the classes in Denied.
-class TDenyingSession : public TOVSessionInterface {
- public:
-  int32_t GetClassAccess(int32_t classID, bool inherited) override {
-    return Denied.contains(classID) ? 3 : TOVSessionInterface::GetClassAccess(classID, inherited);
-  }
-  QSet<int32_t> Denied;
-};
 
 class SelectorBaseTest : public DataAppletFixture {
  protected:
@@ -199,10 +189,8 @@ TEST_F(SelectorBaseTest, AControllerWhoseFormIsNoSelectorFailsEveryCallWithTheIn
 }
 
 TEST_F(SelectorBaseTest, AStructureIsAvailableWhenTheUserMayReadTheClassOfEveryTableLevel) {
-  ComPtr<TDenyingSession> denying = new TDenyingSession;
-  denying->Assign_(document->Session.get());
-  denying->Set_RootTransactionName(QString::fromLatin1(orvane::demo::kScenario));
-  denying->Connect();
+  ComPtr<TDenyingSession> denying =
+      DenyingSession(document->Session.get(), QString::fromLatin1(orvane::demo::kScenario));
   denying->Denied << session->GetClassID(QStringLiteral("BOBuyerPlanner"));
   document->Session = ComPtr<IOVSession>(static_cast<IOVSession*>(denying.get()));
   TBareSelector* selector = MakeSelector<TBareSelector>();

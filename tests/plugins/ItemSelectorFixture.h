@@ -1,0 +1,165 @@
+#pragma once
+// The item selector in a test host over the small demo database: the host,
+// a data applet in the view of a scenario document, executes the core
+// plug-in's item selector verb with its own controller as container and
+// answers the verb's GUID with its panel. The main window's services add the
+// mapper service (the common plug-in's type/status mapper) and the core
+// plug-in's string table. The host follows the selector and records each
+// context it is told of.
+
+#include <QtCore/QFile>
+#include <QtCore/QSet>
+#include <QtCore/QTextStream>
+#include <QtTest/QTest>
+
+#include "pickers/OVDBGridPicker_CMP.h"
+#include "pickers/OVTreeViewPicker_CMP.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ListCtrls.h"
+#include "plugins/common/OVQuorvinMappers_CO.h"
+#include "plugins/core/OVCorePlugIn_CO.h"
+#include "plugins/core/OVItemPickerDataModule_DM.h"
+#include "plugins/core/OVItemPickerForm_FRM.h"
+#include "services/mapper/OVMapperService_TLB.h"
+#include "tests/osframework/DataAppletFixture.h"
+
+class TSelectorServices : public TImplements<TFormServicesDouble, IOVMapperService> {
+  OV_CLASS(TSelectorServices, TFormServicesDouble)
+ public:
+  TSelectorServices() {
+    QFile file(QStringLiteral(OV_CORE_STRINGS));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+      const QString line = in.readLine();
+      const qsizetype tab = line.indexOf(u'\t');
+      if (tab > 0) Texts[line.left(tab).toInt()] = line.mid(tab + 1);
+    }
+  }
+  bool RegisterMapper(const QString&, const QString&) override { return false; }
+  ComPtr<IOVMapper> GetMapper(const QString& name) override {
+    if (name != QStringLiteral("TypeStatusMapper")) return {};
+    return ComPtr<IOVMapper>(static_cast<IOVMapper*>(new TOVQuorvinTypeStatusMapper));
+  }
+};
+
+// One context as a detail is told of it: "key=value" per entry, in order.
+struct TToldContext {
+  QStringList Entries;
+  bool Stable = false;
+};
+
+inline QStringList ContextEntries(IOVMasterData* master) {
+  QStringList entries;
+  int32_t count = 0;
+  master->Get_Count(count);
+  for (int32_t i = 0; i < count; ++i) {
+    QString key;
+    OleVariant value;
+    master->Get_Key(i, key);
+    master->Get_Value(i, value);
+    entries << key + QLatin1Char('=') + value.ToString();
+  }
+  return entries;
+}
+
+class TSelectorHost : public TOVDataAppletForm {
+  OV_CLASS(TSelectorHost, TOVDataAppletForm)
+ public:
+  using TOVDataAppletForm::TOVDataAppletForm;
+
+  TWinControl* GetContainedFormWinControlByGUID(const QString& guid) override {
+    return guid == ItemPickerVerbGUID ? SelectorPanel : TOVDataAppletForm::GetContainedFormWinControlByGUID(guid);
+  }
+  void Notified(IOVMasterData* master, bool stability) override { Told.push_back({ContextEntries(master), stability}); }
+
+  TPanel* SelectorPanel = nullptr;
+  std::vector<TToldContext> Told;
+};
+
+class ItemSelectorFixture : public DataAppletFixture {
+ protected:
+  TFormServicesDouble* CreateServices() override { return new TSelectorServices; }
+
+  void SetUp() override {
+    DataAppletFixture::SetUp();
+    if (HasFatalFailure()) return;
+    core = new TOVCorePlugIn;
+    m_coreHold = ComPtr<IOVPlugIn>(static_cast<IOVPlugIn*>(core));
+    m_coreHold->PlugInInit(VarArrayOf({OleVariant(ComPtr<IOVBrowserForm>(static_cast<IOVBrowserForm*>(browser)))}));
+  }
+  void TearDown() override {
+    if (selector) Close(selector);
+    DataAppletFixture::TearDown();
+    m_coreHold.Reset();
+  }
+
+  // The host in the view, shown, with the item selector in its panel; the host follows the selector.
+  void Open() {
+    host = Make<TSelectorHost>(QStringLiteral("Host"), Intf(view).get());
+    ShowAll(host);
+    const OleVariant made = m_coreHold->FindVerbByGUID(ItemPickerVerbGUID)
+                                ->Execute(OleVariant(ComPtr<IDispatch>(Intf<IOVContainerForm>(host).get())));
+    picker = QueryTo<IOVPickerAppletForm>(made.ToUnknown().get());
+    ASSERT_TRUE(picker);
+    for (QObject* child : host->SelectorPanel->children())
+      if (auto* form = dynamic_cast<TOVItemPickerForm*>(child)) selector = form;
+    ASSERT_TRUE(selector) << "the selector is not in the host's panel";
+    selector->Constructed = true;
+    ASSERT_EQ(host->GetDetailInterface()->SetMaster(OleVariant(Identity(selector)), false), S_OK);
+    QCoreApplication::processEvents();
+  }
+  // The selector follows the host's context.
+  void SteerFromHost() {
+    ASSERT_EQ(selector->GetDetailInterface()->SetMaster(OleVariant(Identity(host)), false), S_OK);
+  }
+
+  // The captions of the view list.
+  QStringList Views() const {
+    QStringList views;
+    for (int i = 0; i < selector->ViewCombo->Items().Count(); ++i) views << selector->ViewCombo->Items().Strings(i);
+    return views;
+  }
+  TOVTreeViewPicker& Tree() const { return *selector->TreePicker; }
+  // The node's caption path, from the top ("S01/W01").
+  static QString PathOf(TOVTreeNode* node) {
+    QStringList path;
+    for (; node; node = node->GetParent()) path.prepend(node->Text());
+    return path.join(u'/');
+  }
+  // The first node whose caption path is path; nullptr when none.
+  TOVTreeNode* NodeAt(const QString& path) const {
+    TOVTreeNodes* nodes = Tree().GetTreeNodes();
+    for (int i = 0; i < nodes->Count(); ++i)
+      if (TOVTreeNode* node = nodes->GetNodeFromIndex(i); PathOf(node) == path) return node;
+    return nullptr;
+  }
+  // The captions of the node's children (of the top level without a node).
+  QStringList ChildrenOf(TOVTreeNode* node) const {
+    QStringList captions;
+    TOVTreeNodes* nodes = Tree().GetTreeNodes();
+    for (int i = 0; i < nodes->Count(); ++i)
+      if (TOVTreeNode* child = nodes->GetNodeFromIndex(i); child->GetParent() == node) captions << child->Text();
+    return captions;
+  }
+  void Expand(TOVTreeNode* node) {
+    ASSERT_TRUE(node);
+    node->Expand(false);
+    QCoreApplication::processEvents();
+  }
+  // A click on the node, as the user selects it.
+  void Click(TOVTreeNode* node) {
+    ASSERT_TRUE(node);
+    const QPoint at = Tree().Tree().ItemRect(node->ItemId(), true).center();
+    QTest::mouseClick(Tree().Tree().viewport(), Qt::LeftButton, {}, at);
+  }
+  int ViewNumber(const QString& name) const { return Views().indexOf(name); }
+
+  TOVCorePlugIn* core = nullptr;
+  TSelectorHost* host = nullptr;
+  TOVItemPickerForm* selector = nullptr;
+  ComPtr<IOVPickerAppletForm> picker;
+
+ private:
+  ComPtr<IOVPlugIn> m_coreHold;
+};

@@ -1,0 +1,263 @@
+// The item selector in a test host over the small demo database: its views,
+// filters, context, steering and dragging.
+
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+
+#include "controls/OVButtonEdit_CMP.h"
+#include "controls/OVRadioButton_CMP.h"
+#include "controls/OVShrinkPanel_CMP.h"
+#include "framework/OVDragObject_CMP.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/Clock.h"
+#include "platform/vcl/StdCtrls.h"
+#include "tests/plugins/DenyingSession.h"
+#include "tests/plugins/ItemSelectorFixture.h"
+
+namespace {
+
+const TFormResourceRegistration selectorHostResource(TSelectorHost::StaticClass(), [](TComponent& instance) {
+  auto& host = static_cast<TSelectorHost&>(instance);
+  host.SetBounds(host.Left(), host.Top(), 300, 500);
+  host.SelectorPanel = MakeControl<TPanel>(&host, &host, QStringLiteral("SelectorPanel"));
+  host.SelectorPanel->SetAlign(alClient);
+});
+
+const QStringList AllViews = {"Site Group/Site/Warehouse/Family/Item",
+                              "Site Group/Site/Warehouse/Item",
+                              "Family/Item/Warehouse",
+                              "Family/Warehouse",
+                              "Item/Warehouse",
+                              "Buyer/Planner/Family/Item",
+                              "Buyer/Planner/Item",
+                              "Channel Item Group/Item",
+                              "Planning Item Group/Item",
+                              "All Items"};
+
+class ItemSelectorTest : public ItemSelectorFixture {
+ protected:
+  // The document works on a session that denies the class.
+  void Deny(const QString& className) {
+    ComPtr<TDenyingSession> denying =
+        DenyingSession(document->Session.get(), QString::fromLatin1(orvane::demo::kScenario));
+    denying->Denied << session->GetClassID(className);
+    document->Session = ComPtr<IOVSession>(static_cast<IOVSession*>(denying.get()));
+  }
+  QStringList LastTold() const { return host->Told.empty() ? QStringList() : host->Told.back().Entries; }
+};
+
+TEST_F(ItemSelectorTest, TheVerbPutsTheSelectorIntoTheHostsPanelOnItsFirstView) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_EQ(selector->parentWidget(), host->SelectorPanel);
+  EXPECT_EQ(Views(), AllViews);
+  EXPECT_EQ(picker->Get_SelectedView(), 0);
+  EXPECT_EQ(selector->ViewCombo->Text(), AllViews[0]);
+  EXPECT_EQ(selector->Pages->ActivePage(), selector->TreePage);
+  EXPECT_TRUE(Tree().Active());
+  EXPECT_FALSE(ChildrenOf(nullptr).isEmpty());
+  // The filter starts open and empty, on "No Project", with both buttons off.
+  EXPECT_FALSE(selector->FilterPanel->Shrinked());
+  EXPECT_TRUE(selector->NoProjectRadio->Checked());
+  EXPECT_FALSE(selector->ApplyButton->isEnabled());
+  EXPECT_FALSE(selector->ClearButton->isEnabled());
+  EXPECT_EQ(picker->Get_MultiSelect(), OleTrue);
+  EXPECT_EQ(picker->Get_DragEnabled(), OleTrue);
+  EXPECT_EQ(picker->Get_SelectorFlag(), OleTrue);
+}
+
+TEST_F(ItemSelectorTest, AUserWhoMayNotReadBuyerPlannersNeverGetsTheirViews) {
+  Deny(QStringLiteral("BOBuyerPlanner"));
+  ASSERT_NO_FATAL_FAILURE(Open());
+  QStringList expected = AllViews;
+  expected.removeAll(QStringLiteral("Buyer/Planner/Family/Item"));
+  expected.removeAll(QStringLiteral("Buyer/Planner/Item"));
+  EXPECT_EQ(Views(), expected);
+  picker->AddView(QStringLiteral("Buyer/Planner/Item"));
+  EXPECT_EQ(Views(), expected);
+  // "All Items" stays whatever is removed and added again.
+  picker->RemoveView(QStringLiteral("All Items"));
+  picker->AddView(QStringLiteral("All Items"));
+  EXPECT_EQ(Views().last(), QStringLiteral("All Items"));
+}
+
+TEST_F(ItemSelectorTest, ViewListChanges) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  // A view already listed: nothing changes, the selection stays.
+  picker->Set_SelectedView(3);
+  host->Told.clear();
+  picker->AddView(QStringLiteral("Family/Warehouse"));
+  EXPECT_EQ(Views(), AllViews);
+  EXPECT_EQ(picker->Get_SelectedView(), 3);
+  EXPECT_TRUE(host->Told.empty());
+  // An unknown name changes nothing either.
+  picker->AddView(QStringLiteral("No Such View"));
+  EXPECT_EQ(Views(), AllViews);
+
+  // Removing an entry before the selected one keeps the selected view.
+  picker->RemoveView(QStringLiteral("Site Group/Site/Warehouse/Item"));
+  EXPECT_EQ(picker->Get_SelectedView(), 2);
+  EXPECT_EQ(selector->ViewCombo->Text(), QStringLiteral("Family/Warehouse"));
+
+  // Removing the selected last entry selects the new last one and shows it.
+  picker->Set_SelectedView(Views().size() - 1);
+  ASSERT_EQ(selector->Pages->ActivePage(), selector->GridPage);
+  host->Told.clear();
+  picker->RemoveView(QStringLiteral("All Items"));
+  EXPECT_EQ(picker->Get_SelectedView(), Views().size() - 1);
+  EXPECT_EQ(selector->ViewCombo->Text(), QStringLiteral("Planning Item Group/Item"));
+  EXPECT_EQ(selector->Pages->ActivePage(), selector->TreePage);
+  EXPECT_TRUE(Tree().Active());
+  ASSERT_FALSE(host->Told.empty());
+  EXPECT_TRUE(LastTold().contains(QStringLiteral("SelectedView=%1").arg(Views().size() - 1)));
+
+  // A number outside the list changes nothing; clearing empties the list and closes the tree.
+  picker->Set_SelectedView(99);
+  EXPECT_EQ(picker->Get_SelectedView(), Views().size() - 1);
+  picker->ClearViews();
+  EXPECT_TRUE(Views().isEmpty());
+  EXPECT_EQ(picker->Get_SelectedView(), -1);
+  EXPECT_FALSE(Tree().Active());
+}
+
+TEST_F(ItemSelectorTest, TheFilterButtonsFollowWhatDiffersFromTheAppliedFilter) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TEdit* item = selector->ItemEdit;
+  item->SetText(QStringLiteral("i0*"));
+  EXPECT_TRUE(selector->ApplyButton->isEnabled());
+  EXPECT_TRUE(selector->ClearButton->isEnabled());
+  selector->ApplyButton->Click();
+  EXPECT_EQ(selector->AppliedItemText, QStringLiteral("i0*"));
+  EXPECT_FALSE(selector->ApplyButton->isEnabled());
+  // Another letter case of the applied text is no change.
+  item->SetText(QStringLiteral("I0*"));
+  EXPECT_FALSE(selector->ApplyButton->isEnabled());
+  // Clear empties the edits and turns "No Project" on without applying.
+  selector->ClearButton->Click();
+  EXPECT_EQ(item->Text(), QString());
+  EXPECT_EQ(selector->AppliedItemText, QStringLiteral("i0*"));
+  EXPECT_FALSE(selector->ClearButton->isEnabled());
+  EXPECT_TRUE(selector->ApplyButton->isEnabled());
+  // Enter in the item edit applies while Apply is enabled.
+  QTest::keyClick(item, Qt::Key_Return);
+  EXPECT_EQ(selector->AppliedItemText, QString());
+  EXPECT_FALSE(selector->ApplyButton->isEnabled());
+}
+
+TEST_F(ItemSelectorTest, TheContextIsDeliveredAtOnceAndAgainHalfASecondAfterTheLastChange) {
+  TDrivenClockScope clock;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  clock.Step(1000);
+  host->Told.clear();
+  TOVTreeNode* first = Tree().GetTreeNodes()->GetFirstNode();
+  ASSERT_TRUE(first);
+  const QString token = Tree().GetTokenNode(first);
+  const int32_t id = Tree().GetKeyFieldValueNode(first).ToInteger();
+  ASSERT_NO_FATAL_FAILURE(Click(first));
+  ASSERT_FALSE(host->Told.empty());
+  const QStringList expected = {QStringLiteral("IsDragAttempted=False"), QStringLiteral("%1=%2").arg(token).arg(id),
+                                QStringLiteral("SelectedCount=1"), QStringLiteral("SelectedView=0")};
+  EXPECT_EQ(host->Told.back().Entries, expected);
+  EXPECT_FALSE(host->Told.back().Stable);
+  const size_t told = host->Told.size();
+  clock.Step(499);
+  EXPECT_EQ(host->Told.size(), told);
+  clock.Step(1);
+  ASSERT_EQ(host->Told.size(), told + 1);
+  EXPECT_TRUE(host->Told.back().Stable);
+  EXPECT_EQ(host->Told.back().Entries, expected);
+}
+
+TEST_F(ItemSelectorTest, OnTheGridPageARecordIsPublishedUnderTheKeyOfItsClass) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  const int allItems = ViewNumber(QStringLiteral("All Items"));
+  picker->Set_SelectedView(allItems);
+  ASSERT_EQ(selector->Pages->ActivePage(), selector->GridPage);
+  TOVTable* grid = selector->DataModule->WarehouseItemGridTable;
+  ASSERT_TRUE(grid->Active());
+  for (const char* className : {"BOWarehouseSKUItem", "BOWarehouseItemFamily"}) {
+    SCOPED_TRACE(className);
+    TOVTable records(selector);
+    records.SetTableName(QString::fromLatin1(className));
+    records.SetTransaction(selector->GetTopBRTriggerTransaction().get());
+    records.Open();
+    ASSERT_FALSE(records.IsEmpty());
+    const int32_t id = records.GetRecordID();
+    const QString key = QString::fromLatin1(className) + QStringLiteral(".Id");
+    // LocateNode on the grid page moves the grid table; the move publishes the record.
+    picker->LocateNode(key, id);
+    ASSERT_EQ(grid->FieldByName(QStringLiteral("id"))->AsInteger(), id);
+    EXPECT_EQ(LastTold(), QStringList({QStringLiteral("IsDragAttempted=False"), QStringLiteral("%1=%2").arg(key).arg(id),
+                                       QStringLiteral("SelectedCount=1"), QStringLiteral("SelectedView=%1").arg(allItems)}));
+    // The count the context gives, not the tree's.
+    EXPECT_EQ(picker->Get_SelectedCount(), 1);
+  }
+}
+
+TEST_F(ItemSelectorTest, TheSteeringContextOfTheHost) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(SteerFromHost());
+  ComPtr<IOVMasterData> steering = host->GetMasterInterface();
+  auto steer = [&](std::initializer_list<std::pair<const char*, OleVariant>> entries) {
+    ASSERT_EQ(steering->Clear(), S_OK);
+    for (const auto& [key, value] : entries) ASSERT_EQ(steering->Add(QString::fromLatin1(key), 0, value), S_OK);
+    host->NotifyAllDetails();
+  };
+  steer({{"MultiSelect", OleVariant(false)}, {"AllowDrag", OleVariant(false)}});
+  EXPECT_EQ(picker->Get_MultiSelect(), OleFalse);
+  EXPECT_EQ(picker->Get_DragEnabled(), OleFalse);
+  EXPECT_EQ(Tree().TreeGetDragMode(), dmManual);
+  // Only the first non-Null value counts.
+  steer({{"MultiSelect", OleVariant::Null()}, {"MultiSelect", OleVariant(true)}, {"MultiSelect", OleVariant(false)}});
+  EXPECT_EQ(picker->Get_MultiSelect(), OleTrue);
+  // View names show and hide views; then "SelectedView" picks one of the new list.
+  steer({{"Family/Warehouse", OleVariant(false)}, {"Item/Warehouse", OleVariant(false)},
+         {"SelectedView", OleVariant(int32_t(2))}});
+  QStringList expected = AllViews;
+  expected.removeAll(QStringLiteral("Family/Warehouse"));
+  expected.removeAll(QStringLiteral("Item/Warehouse"));
+  EXPECT_EQ(Views(), expected);
+  EXPECT_EQ(picker->Get_SelectedView(), 2);
+  steer({{"Family/Warehouse", OleVariant(true)}});
+  EXPECT_EQ(Views().last(), QStringLiteral("Family/Warehouse"));
+
+  // "NodeLocate" expands the tree down to the record and focuses it.
+  picker->Set_SelectedView(0);
+  const int32_t warehouse = session->GetClassID(QStringLiteral("BOWarehouse"));
+  TOVTable warehouses(selector);
+  warehouses.SetTableName(QStringLiteral("BOWarehouse"));
+  warehouses.SetTransaction(selector->GetTopBRTriggerTransaction().get());
+  warehouses.Open();
+  warehouses.Last();
+  const int32_t id = warehouses.GetRecordID();
+  ASSERT_GT(warehouse, 0);
+  steer({{"NodeLocate", VarArrayOf({OleVariant(QStringLiteral("BOWarehouse.Id")), OleVariant(id)})}});
+  ASSERT_TRUE(Tree().FindNodeByKey(QStringLiteral("BOWarehouse.Id"), OleVariant(id)));
+  EXPECT_EQ(Tree().GetFocusedToken(), QStringLiteral("BOWarehouse.Id"));
+  EXPECT_EQ(Tree().GetFocusedKeyFieldValue().ToInteger(), id);
+}
+
+TEST_F(ItemSelectorTest, ADragOutCarriesTheSelectorAsSourceAndEndsWithTheFlagCleared) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TOVTreeNode* first = Tree().GetTreeNodes()->GetFirstNode();
+  ASSERT_NO_FATAL_FAILURE(Click(first));
+  TDragObject* dragged = nullptr;
+  Tree().OnStartDrag(&Tree(), dragged);
+  ASSERT_TRUE(dragged);
+  EXPECT_EQ(dragged->GetName(), QStringLiteral("TOVDragObject"));
+  EXPECT_EQ(picker->Get_IsDragAttempted(), OleTrue);
+  EXPECT_EQ(dragged->GetDragImages(), selector->ClassImages);
+  ComPtr<IOVMasterData> context = DraggedMasterData(dragged);
+  ASSERT_TRUE(context);
+  int32_t count = 0;
+  ASSERT_EQ(context->Get_KeyCount(Tree().GetTokenNode(first), count), S_OK);
+  EXPECT_EQ(count, 1);
+  // The selector's own controls refuse every drop.
+  bool accept = true;
+  Tree().OnDragOver(&Tree(), dragged, 1, 1, dsDragMove, accept);
+  EXPECT_FALSE(accept);
+  dragged->Finished(nullptr, 0, 0, false);
+  EXPECT_EQ(picker->Get_IsDragAttempted(), OleFalse);
+}
+
+}  // namespace
