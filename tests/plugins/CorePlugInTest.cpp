@@ -428,6 +428,7 @@ class CoreDataAppletsTest : public DemoFixture {
 
 TEST_F(CoreDataAppletsTest, EachSelectorAndGridVerbOpensADataAppletOfItsClassThatSaysItIsNotAvailable) {
   for (const TVerbRow& row : std::span(VerbTable).first(8)) {
+    if (row.guid == ItemPickerVerbGUID) continue;  // built: test_selectors opens it
     SCOPED_TRACE(row.name.toStdString());
     TOVContainedForm* form = Execute(row.guid);
     ExpectNotBuiltForm(form, row.formClass);
