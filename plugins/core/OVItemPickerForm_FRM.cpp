@@ -371,7 +371,10 @@ void TOVItemPickerForm::ViewChange() {
     const bool channel = view && view->Name == ChannelView;
     if (!channel && !SpecificProjectRadio->isEnabled()) {
       SpecificProjectRadio->setEnabled(true);
+      // Put back by code: no lookup opens for a blank project edit.
+      m_restoringProjectRadio = true;
       if (ProjectRadioToRestore) ProjectRadioToRestore->SetChecked(true);
+      m_restoringProjectRadio = false;
       ApplyFilter();
     }
     if (channel) {
@@ -443,8 +446,8 @@ void TOVItemPickerForm::UpdateFilterButtons() {
 }
 
 void TOVItemPickerForm::ProjectRadioClick(TObject* sender) {
-  if (sender == SpecificProjectRadio && SpecificProjectRadio->Checked() && ProjectEdit->Text().trimmed().isEmpty() &&
-      ProjectLookup->Execute())
+  if (sender == SpecificProjectRadio && !m_restoringProjectRadio && SpecificProjectRadio->Checked() &&
+      ProjectEdit->Text().trimmed().isEmpty() && ProjectLookup->Execute())
     ProjectEdit->SetText(ProjectLookup->Get_FocusedValue().ToString());
   UpdateFilterButtons();
 }

@@ -145,4 +145,5 @@ class TOVItemPickerForm : public TOVPickerAppletForm {
   void ItemEditKeyDown(uint16_t& key);
 
   std::unique_ptr<TOVDragObject> m_dragObject;  // the last drag's
+  bool m_restoringProjectRadio = false;
 };

@@ -4,15 +4,18 @@
 // plug-in's item selector verb with its own controller as container and
 // answers the verb's GUID with its panel. The main window's services add the
 // mapper service (the common plug-in's type/status mapper) and the core
-// plug-in's string table. The host follows the selector and records each
+// plug-in's string table and bitmaps. The host follows the selector and records each
 // context it is told of.
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QSet>
 #include <QtCore/QTextStream>
 #include <QtTest/QTest>
 
 #include "pickers/OVDBGridPicker_CMP.h"
+#include "platform/vcl/Dialogs.h"
 #include "pickers/OVTreeViewPicker_CMP.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ListCtrls.h"
@@ -27,7 +30,10 @@ class TSelectorServices : public TImplements<TFormServicesDouble, IOVMapperServi
   OV_CLASS(TSelectorServices, TFormServicesDouble)
  public:
   TSelectorServices() {
-    QFile file(QStringLiteral(OV_CORE_STRINGS));
+    const QDir resources(QStringLiteral(OV_CORE_RESOURCES));
+    for (const QString& name : resources.entryList({QStringLiteral("*.png")}))
+      Bitmaps[QFileInfo(name).completeBaseName()] = QImage(resources.filePath(name));
+    QFile file(resources.filePath(QStringLiteral("strings.txt")));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
     QTextStream in(&file);
     while (!in.atEnd()) {
@@ -84,6 +90,10 @@ class ItemSelectorFixture : public DataAppletFixture {
   void SetUp() override {
     DataAppletFixture::SetUp();
     if (HasFatalFailure()) return;
+    m_dialogs = std::make_unique<TModalDialogHookScope>([this](const TModalDialog& dialog) {
+      Dialogs << dialog.Caption;
+      return Answer ? Answer(dialog) : int(mrCancel);
+    });
     core = new TOVCorePlugIn;
     m_coreHold = ComPtr<IOVPlugIn>(static_cast<IOVPlugIn*>(core));
     m_coreHold->PlugInInit(VarArrayOf({OleVariant(ComPtr<IOVBrowserForm>(static_cast<IOVBrowserForm*>(browser)))}));
@@ -92,6 +102,8 @@ class ItemSelectorFixture : public DataAppletFixture {
     if (selector) Close(selector);
     DataAppletFixture::TearDown();
     m_coreHold.Reset();
+    m_dialogs.reset();
+    EXPECT_EQ(Dialogs, QStringList()) << "modal dialogs the test did not expect";
   }
 
   // The host in the view, shown, with the item selector in its panel; the host follows the selector.
@@ -147,6 +159,21 @@ class ItemSelectorFixture : public DataAppletFixture {
     node->Expand(false);
     QCoreApplication::processEvents();
   }
+  // Expands, depth first from the nodes below parent (the top without one),
+  // the first branch that leads to warehouse SKU items; the node whose items
+  // show, nullptr when no branch leads there. Branches that lead nowhere are
+  // collapsed again.
+  TOVTreeNode* ExpandBranch(TOVTreeNode* parent) {
+    for (TOVTreeNode* node = parent ? parent->GetFirstChild() : Tree().GetTreeNodes()->GetFirstNode(); node;
+         node = node->GetNextSibling()) {
+      if (Tree().GetTokenNode(node) == QStringLiteral("BOWarehouseSKUItem.Id")) return parent;
+      if (!node->HasChildren()) continue;
+      node->Expand(false);
+      if (TOVTreeNode* shown = ExpandBranch(node)) return shown;
+      node->Collapse(false);
+    }
+    return nullptr;
+  }
   // A click on the node, as the user selects it.
   void Click(TOVTreeNode* node) {
     ASSERT_TRUE(node);
@@ -159,7 +186,11 @@ class ItemSelectorFixture : public DataAppletFixture {
   TSelectorHost* host = nullptr;
   TOVItemPickerForm* selector = nullptr;
   ComPtr<IOVPickerAppletForm> picker;
+  // The captions of the modal dialogs shown, each answered by Answer (Cancel without one).
+  QStringList Dialogs;
+  std::function<int(const TModalDialog&)> Answer;
 
  private:
   ComPtr<IOVPlugIn> m_coreHold;
+  std::unique_ptr<TModalDialogHookScope> m_dialogs;
 };

@@ -50,6 +50,7 @@ class ItemSelectorTest : public ItemSelectorFixture {
 TEST_F(ItemSelectorTest, TheVerbPutsTheSelectorIntoTheHostsPanelOnItsFirstView) {
   ASSERT_NO_FATAL_FAILURE(Open());
   EXPECT_EQ(selector->parentWidget(), host->SelectorPanel);
+  EXPECT_EQ(selector->ClassImages->Count(), 8);
   EXPECT_EQ(Views(), AllViews);
   EXPECT_EQ(picker->Get_SelectedView(), 0);
   EXPECT_EQ(selector->ViewCombo->Text(), AllViews[0]);
@@ -142,6 +143,68 @@ TEST_F(ItemSelectorTest, TheFilterButtonsFollowWhatDiffersFromTheAppliedFilter) 
   QTest::keyClick(item, Qt::Key_Return);
   EXPECT_EQ(selector->AppliedItemText, QString());
   EXPECT_FALSE(selector->ApplyButton->isEnabled());
+}
+
+TEST_F(ItemSelectorTest, AnItemPatternMatchesCodesInEitherCaseAndHidesFamiliesWhoseCodeDoesNotMatch) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TOVTreeNode* warehouse = ExpandBranch(nullptr);
+  ASSERT_TRUE(warehouse);
+  // The branch down to a family's items: the warehouse is the family's parent.
+  if (Tree().GetTokenNode(warehouse) == QStringLiteral("BOWarehouseItemFamily.Id")) warehouse = warehouse->GetParent();
+  const QString path = PathOf(warehouse);
+  const QStringList before = ChildrenOf(warehouse);
+  ASSERT_TRUE(std::any_of(before.begin(), before.end(), [](const QString& c) { return c.startsWith(u'F'); }))
+      << "no family under " << path.toStdString();
+
+  const QString token = Tree().GetTokenNode(warehouse);
+  const OleVariant key = Tree().GetKeyFieldValueNode(warehouse);
+  selector->ItemEdit->SetText(QStringLiteral("i00001*"));
+  selector->ApplyFilter();
+  Tree().ExpandTo(token, key);
+  TOVTreeNode* again = Tree().FindNodeByKey(token, key);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(PathOf(again), path);
+  ASSERT_NO_FATAL_FAILURE(Expand(again));
+  const QStringList after = ChildrenOf(again);
+  ASSERT_FALSE(after.isEmpty());
+  for (const QString& caption : after) EXPECT_TRUE(caption.startsWith(QStringLiteral("I00001"))) << caption.toStdString();
+  // What the filter leaves is exactly the matching items of before, in either case.
+  QStringList matching;
+  for (const QString& caption : before)
+    if (caption.startsWith(QStringLiteral("I00001"), Qt::CaseInsensitive)) matching << caption;
+  EXPECT_EQ(QSet<QString>(after.begin(), after.end()), QSet<QString>(matching.begin(), matching.end()));
+}
+
+TEST_F(ItemSelectorTest, TextTypedWithoutApplyingGoesBackToTheAppliedTextWhenTheTreeLoadsMore) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  selector->ItemEdit->SetText(QStringLiteral("I0*"));
+  selector->ApplyFilter();
+  selector->ItemEdit->SetText(QStringLiteral("typed"));
+  ASSERT_TRUE(selector->ApplyButton->isEnabled());
+  ASSERT_TRUE(ExpandBranch(nullptr));
+  EXPECT_EQ(selector->ItemEdit->Text(), QStringLiteral("I0*"));
+  EXPECT_FALSE(selector->ApplyButton->isEnabled());
+}
+
+TEST_F(ItemSelectorTest, TheChannelViewShowsItemsOfNoProjectAndLeavingItRestoresTheProjectChoice) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  selector->ProjectEdit->SetText(QStringLiteral("P1"));
+  selector->SpecificProjectRadio->SetChecked(true);
+  selector->ApplyFilter();
+  ASSERT_EQ(selector->AppliedProjectCode, QStringLiteral("P1"));
+
+  picker->Set_SelectedView(ViewNumber(QStringLiteral("Channel Item Group/Item")));
+  EXPECT_FALSE(selector->SpecificProjectRadio->isEnabled());
+  EXPECT_TRUE(selector->NoProjectRadio->Checked());
+  EXPECT_EQ(selector->AppliedProjectCode, QString());
+  // Another view change inside keeps the choice to restore.
+  picker->RemoveView(QStringLiteral("Family/Warehouse"));
+  EXPECT_FALSE(selector->SpecificProjectRadio->isEnabled());
+
+  picker->Set_SelectedView(0);
+  EXPECT_TRUE(selector->SpecificProjectRadio->isEnabled());
+  EXPECT_TRUE(selector->SpecificProjectRadio->Checked());
+  EXPECT_EQ(selector->AppliedProjectCode, QStringLiteral("P1"));
 }
 
 TEST_F(ItemSelectorTest, TheContextIsDeliveredAtOnceAndAgainHalfASecondAfterTheLastChange) {
