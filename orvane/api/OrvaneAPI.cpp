@@ -424,9 +424,9 @@ int32_t SetUserData(OAHandle handle, void* userData) {
   });
 }
 
-int32_t AccessOf(const ClassDef* cls, bool actualPlan) {
-  if (!cls) return 3;
-  return actualPlan ? cls->accessRoot : cls->accessVersion;
+int32_t AccessOf(SessionHandle* s, OAString className, bool actualPlan) {
+  const ClassDef* cls = ClassOf(s, className);
+  return cls ? s->session->ClassAccess(*cls, actualPlan) : 3;
 }
 
 // The value of a record for a field of that type; false when the record's type
@@ -1051,11 +1051,11 @@ OAString OAFormatMessage(OAHandle session, int32_t code, int32_t) {
 }
 
 int32_t OAGetClassRootAccess(OAHandle session, OAString className) {
-  return Call(int32_t(3), [&] { return AccessOf(ClassOf(Find<SessionHandle>(session), className), true); });
+  return Call(int32_t(3), [&] { return AccessOf(Find<SessionHandle>(session), className, true); });
 }
 
 int32_t OAGetClassVersionAccess(OAHandle session, OAString className) {
-  return Call(int32_t(3), [&] { return AccessOf(ClassOf(Find<SessionHandle>(session), className), false); });
+  return Call(int32_t(3), [&] { return AccessOf(Find<SessionHandle>(session), className, false); });
 }
 
 int32_t OASubscribeToTableTriggers(OAHandle session, OAString className, int32_t mask, int32_t) {
@@ -1520,12 +1520,13 @@ OAHandle OACreateChildCursor(int32_t parentRecordId, OAHandle transaction, OAStr
                       const Schema& schema = *t.session->database->Meta();
                       const auto parent = t.transaction->Read(parentRecordId);
                       if (!parent) return int32_t(OA_RECORD_NOT_FOUND);
-                      const FieldDef* index = parent->cls->Field(In(indexName));
-                      if (!index || index->type != OA_TYPE_INDEX) return int32_t(OA_NO_SUCH_INDEX);
-                      const ClassDef* cls = index->related;
+                      const ClassDef* chainClass = nullptr;
+                      auto chain = schema.ResolveIndexChain(parent->cls, In(indexName), &chainClass);
+                      if (!chain) return int32_t(OA_NO_SUCH_INDEX);
+                      const ClassDef* cls = chainClass;
                       if (!In(className).isEmpty()) {
                         cls = schema.Class(In(className));
-                        if (!cls || !cls->IsA(index->related)) return int32_t(OA_UNDEFINED);
+                        if (!cls || !cls->IsA(chainClass)) return int32_t(OA_UNDEFINED);
                       }
                       Query query;
                       std::vector<FieldPath> fields;
@@ -1533,10 +1534,10 @@ OAHandle OACreateChildCursor(int32_t parentRecordId, OAHandle transaction, OAStr
                       if (status == OA_OK) status = PathsOf(schema, *cls, names, fields);
                       if (status != OA_OK) return status;
                       // The members as the transaction has them at each search.
-                      Cursor::Restriction members = [index, parentRecordId](Transaction& trn) {
+                      Cursor::Restriction members = [chain = std::move(*chain), parentRecordId](Transaction& trn) {
                         auto p = std::make_unique<Predicate>();
                         p->kind = Predicate::IdIn;
-                        const auto ids = trn.Members(*index, parentRecordId);
+                        const auto ids = trn.ChainMembers(chain, parentRecordId);
                         p->ids = std::make_shared<std::unordered_set<int32_t>>(ids.begin(), ids.end());
                         return p;
                       };
