@@ -1520,8 +1520,16 @@ OAHandle OACreateChildCursor(int32_t parentRecordId, OAHandle transaction, OAStr
                       const Schema& schema = *t.session->database->Meta();
                       const auto parent = t.transaction->Read(parentRecordId);
                       if (!parent) return int32_t(OA_RECORD_NOT_FOUND);
-                      const FieldDef* index = parent->cls->Field(In(indexName));
-                      if (!index || index->type != OA_TYPE_INDEX) return int32_t(OA_NO_SUCH_INDEX);
+                      // A chain "aPV.bPV" follows each index from the members of the one before.
+                      std::vector<const FieldDef*> chain;
+                      const ClassDef* owner = parent->cls;
+                      for (const QString& step : In(indexName).split(u'.')) {
+                        const FieldDef* index = owner->Field(step);
+                        if (!index || index->type != OA_TYPE_INDEX) return int32_t(OA_NO_SUCH_INDEX);
+                        chain.push_back(index);
+                        owner = index->related;
+                      }
+                      const FieldDef* index = chain.back();
                       const ClassDef* cls = index->related;
                       if (!In(className).isEmpty()) {
                         cls = schema.Class(In(className));
@@ -1533,11 +1541,17 @@ OAHandle OACreateChildCursor(int32_t parentRecordId, OAHandle transaction, OAStr
                       if (status == OA_OK) status = PathsOf(schema, *cls, names, fields);
                       if (status != OA_OK) return status;
                       // The members as the transaction has them at each search.
-                      Cursor::Restriction members = [index, parentRecordId](Transaction& trn) {
+                      Cursor::Restriction members = [chain, parentRecordId](Transaction& trn) {
                         auto p = std::make_unique<Predicate>();
                         p->kind = Predicate::IdIn;
-                        const auto ids = trn.Members(*index, parentRecordId);
-                        p->ids = std::make_shared<std::unordered_set<int32_t>>(ids.begin(), ids.end());
+                        std::unordered_set<int32_t> ids{parentRecordId};
+                        for (const FieldDef* step : chain) {
+                          std::unordered_set<int32_t> next;
+                          for (int32_t owner : ids)
+                            for (int32_t member : trn.Members(*step, owner)) next.insert(member);
+                          ids = std::move(next);
+                        }
+                        p->ids = std::make_shared<std::unordered_set<int32_t>>(std::move(ids));
                         return p;
                       };
                       cursor = std::make_unique<Cursor>(t.transaction, std::move(query), std::move(fields),

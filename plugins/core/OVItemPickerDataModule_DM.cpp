@@ -284,8 +284,11 @@ OleVariant MasterKeyValue(const OleVariant& masterKeys, int index) {
 
 void TOVItemPickerDataModule::Construct() {
   TOVDataModule::Construct();
-  for (const TTableSpec& spec : TableSpecs())
-    for (const QString& field : spec.fields) (this->*spec.member)->AddFieldByName(field);
+  for (const TTableSpec& spec : TableSpecs()) {
+    TOVTable& table = *(this->*spec.member);
+    table.SetIndexName(QString::fromLatin1(spec.indexName));
+    for (const QString& field : spec.fields) table.AddFieldByName(field);
+  }
   AddNullCondition(*SiteFirstLevelTable, QStringLiteral("siteGroupP"));
   OVSKUItemWOFamilyTable->BeforeOpen = [this](TDataSet*) {
     if (!HoldsNullCondition(OVSKUItemWOFamilyTable->Filter().Root(), kWithoutFamilyField))
