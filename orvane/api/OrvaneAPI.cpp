@@ -424,9 +424,9 @@ int32_t SetUserData(OAHandle handle, void* userData) {
   });
 }
 
-int32_t AccessOf(const ClassDef* cls, bool actualPlan) {
-  if (!cls) return 3;
-  return actualPlan ? cls->accessRoot : cls->accessVersion;
+int32_t AccessOf(SessionHandle* s, OAString className, bool actualPlan) {
+  const ClassDef* cls = ClassOf(s, className);
+  return cls ? s->session->ClassAccess(*cls, actualPlan) : 3;
 }
 
 // The value of a record for a field of that type; false when the record's type
@@ -1051,11 +1051,11 @@ OAString OAFormatMessage(OAHandle session, int32_t code, int32_t) {
 }
 
 int32_t OAGetClassRootAccess(OAHandle session, OAString className) {
-  return Call(int32_t(3), [&] { return AccessOf(ClassOf(Find<SessionHandle>(session), className), true); });
+  return Call(int32_t(3), [&] { return AccessOf(Find<SessionHandle>(session), className, true); });
 }
 
 int32_t OAGetClassVersionAccess(OAHandle session, OAString className) {
-  return Call(int32_t(3), [&] { return AccessOf(ClassOf(Find<SessionHandle>(session), className), false); });
+  return Call(int32_t(3), [&] { return AccessOf(Find<SessionHandle>(session), className, false); });
 }
 
 int32_t OASubscribeToTableTriggers(OAHandle session, OAString className, int32_t mask, int32_t) {

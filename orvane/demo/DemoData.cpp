@@ -214,7 +214,7 @@ const char* const kParts[] = {"bracket", "housing", "shaft", "gear", "panel", "v
 const char* const kUnits[] = {"EA", "EA", "EA", "KG", "M"};
 
 // The record ids of the users in the text the database is made from.
-constexpr int32_t kAdministratorId = 1, kPlannerId = 2, kViewerId = 3;
+constexpr int32_t kAdministratorId = 1, kPlannerId = 2, kViewerId = 3, kClerkId = 4;
 
 // Objects the later steps refer to.
 struct Site {
@@ -276,7 +276,8 @@ class Generator {
                           {40, "user-defined fields", &Generator::UserFields},
                           {44, "orders", &Generator::Orders},
                           {98, "parameter levels", &Generator::ParameterLevels},
-                          {99, "a site without a group", &Generator::UngroupedSite}};
+                          {99, "a site without a group", &Generator::UngroupedSite},
+                          {99, "projects, channels and item codes", &Generator::ProjectsAndChannels}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -410,6 +411,7 @@ class Generator {
                                            .Str("code", m_items[size_t(i)].code + "@" + warehouseCode)
                                            .Str("description", "Unplanned stock")
                                            .Ref("itemP", m_items[size_t(i)].id)
+                                           .Ref("SKUItemP", m_items[size_t(i)].id)
                                            .Ref("siteP", site)
                                            .Ref("warehouseP", warehouse)
                                            .Str("UOM", m_items[size_t(i)].unit));
@@ -417,6 +419,90 @@ class Generator {
     // The user-defined fields every site has.
     w.Create("BOUDFValue", Values().Ref("UDFP", m_regionField).Ref("boP", site).Str("value", "North"));
     w.Create("BOUDFValue", Values().Ref("UDFP", m_managerField).Ref("boP", site).Str("value", "Manager of Unassigned"));
+  }
+
+  // What the item views need besides the plan (made last, so the other
+  // objects keep their ids): two projects with their warehouse SKU items,
+  // codes that start alike in either letter case ("AB", "ab", "Ab"; "XAB"
+  // only contains it), a family of such a code, and two sales channels.
+  void ProjectsAndChannels() {
+    const int32_t harbour = w.Create(
+        "BOProject", Values().Str("code", "PRJ-A").Str("description", "Harbour cranes").Ref("siteP", m_sites[0].id));
+    const int32_t depot = w.Create(
+        "BOProject", Values().Str("code", "PRJ-B").Str("description", "Rail depot").Ref("siteP", m_sites[1].id));
+    const int32_t kits = Family("AB-KITS", 0, 0);
+    const int32_t plainFamily = m_familiesOfSite[0][0];  // "F0001", its code unlike "AB"
+    struct Extra {
+      const char* item;
+      size_t site, warehouse;
+      int32_t family, project;  // 0: none
+      size_t buyer;             // of m_buyers
+    };
+    const Extra extras[] = {
+        {"AB1001", 0, 0, plainFamily, 0, 1},  // its family's owner is another buyer/planner
+        {"ab2002", 0, 0, kits, 0, 0},         // owned with its family
+        {"Ab3003", 1, 0, 0, 0, 1},
+        {"XAB4004", 1, 0, 0, 0, 2},
+        {"PX100", 0, 0, plainFamily, harbour, 0},
+        {"PX200", 0, 1, 0, harbour, 1},
+        {"PX100", 1, 0, 0, depot, 2},
+        {"ab5005", 1, 0, 0, depot, 0},
+    };
+    std::map<QByteArray, int32_t> items;
+    std::vector<int32_t> made;
+    std::vector<std::pair<int32_t, OAField>> defaults;
+    for (size_t k = 0; k < std::size(extras); ++k) {
+      const Extra& e = extras[k];
+      const Site& at = m_sites[e.site];
+      int32_t& item = items[e.item];
+      if (!item)
+        item = w.Create("BOSKUItem", Values().Str("code", e.item).Str("description", "Catalogue part").Dbl("onHandQty", 20));
+      Values v;
+      v.Str("code", e.item + QByteArray("@") + at.warehouseCodes[e.warehouse])
+          .Str("description", "Catalogue part")
+          .Ref("itemP", item)
+          .Ref("SKUItemP", item)
+          .Ref("siteP", at.id)
+          .Ref("warehouseP", at.warehouses[e.warehouse])
+          .Ref("storageResourceP", at.storage[e.warehouse])
+          .Str("UOM", "EA")
+          .Dbl("onHandQty", 20)
+          .Cur("standardCost", 12.5)
+          .Dur("leadTime", 7 * kDay)
+          .Ref("buyerPlannerP", m_buyers[e.buyer % m_buyers.size()])
+          .Ref("planningWarehouseItemGroupP", m_groups[k % m_groups.size()])
+          .Enum("constraintType", 1)
+          .Int("lotSize", 10)
+          .Bool("nettable", true)
+          .Date("nextReviewDate", Day(7));
+      for (const char* level :
+           {"safetyStockCls", "leadTimeCls", "constraintTypeCls", "lotSizeCls", "nettableCls", "nextReviewDateCls"})
+        v.Enum(level, 43);
+      if (e.family) v.Ref("warehouseItemFamilyP", e.family);
+      if (e.project) v.Ref("projectP", e.project);
+      const int32_t id = w.Create(e.project ? "BOProjectWarehouseSKUItem" : "BOWarehouseSKUItem", v);
+      made.push_back(id);
+      defaults.emplace_back(id, ReferenceField(w.Create("BOPurchasingProcess", Values()
+                                                                                 .Str("code", "BUY-" + QByteArray(e.item) + "@" + at.code)
+                                                                                 .Str("description", "Bought")
+                                                                                 .Ref("warehouseItemP", id)
+                                                                                 .Ref("supplierP", m_buyFrom[0])
+                                                                                 .Dur("supplyTime", 7 * kDay)
+                                                                                 .Cur("cost", 12.5))));
+    }
+    w.Set("BOWarehouseItem", "defaultSourcingProcessP", defaults);
+    // Retail sells the first "AB" items, a project item and some finished
+    // goods; wholesale the mixed-case item, the "AB" family and others.
+    const int32_t retail = w.Create("BOChannelWarehouseItemGroup",
+                                    Values().Str("code", "RETAIL").Str("description", "Shops and web store"));
+    const int32_t wholesale = w.Create("BOChannelWarehouseItemGroup",
+                                       Values().Str("code", "WHOLESALE").Str("description", "Distributors"));
+    for (int32_t member : {made[0], made[1], made[4]}) w.Link(retail, "warehouseItemPV", member);
+    for (int32_t member : {made[2], kits}) w.Link(wholesale, "warehouseItemPV", member);
+    int finished = 0;
+    for (const WarehouseItem& wi : m_warehouseItems)
+      if (m_items[size_t(wi.item)].level == 0 && finished < 6)
+        w.Link(finished++ % 2 ? wholesale : retail, "warehouseItemPV", wi.id);
   }
 
   void Resources() {
@@ -532,17 +618,10 @@ class Generator {
   void Items() {
     // Item families, one site each, with a warehouse item in its first warehouse.
     const int families = std::max(2, s.items / 25);
-    std::vector<std::vector<int32_t>> familiesOfSite(m_sites.size());
+    m_familiesOfSite.resize(m_sites.size());
     for (int f = 0; f < families; ++f) {
       const size_t site = size_t(f) % m_sites.size();
-      const QByteArray code = Code("F", f + 1, 4);
-      const int32_t item = w.Create("BOItemFamily", Values().Str("code", code).Str("description", "Family " + code));
-      familiesOfSite[site].push_back(w.Create("BOWarehouseItemFamily", Values()
-                                                                           .Str("code", code + "@" + m_sites[site].warehouseCodes[0])
-                                                                           .Ref("itemP", item)
-                                                                           .Ref("siteP", m_sites[site].id)
-                                                                           .Ref("warehouseP", m_sites[site].warehouses[0])
-                                                                           .Str("UOM", "EA")));
+      m_familiesOfSite[site].push_back(Family(Code("F", f + 1, 4), site, size_t(f)));
     }
     const int skus = s.items - families;
     for (int i = 0; i < skus; ++i) {
@@ -557,7 +636,7 @@ class Generator {
       v.Str("code", item.code).Str("description", description);
       item.id = w.Create("BOSKUItem", v);
       const double cost = item.level == 2 ? r.Between(50, 5000) / 100.0 : r.Between(2000, 50000) / 100.0;
-      item.home = WarehouseItemAt(item, int(m_items.size()), item.site, 0, cost, description, familiesOfSite);
+      item.home = WarehouseItemAt(item, int(m_items.size()), item.site, 0, cost, description);
       item.onHand = m_warehouseItems.back().onHand;
       m_sites[size_t(item.site)].items.push_back(int(m_items.size()));
       m_items.push_back(item);
@@ -566,8 +645,7 @@ class Generator {
         const int site = r.Below(int(m_sites.size()));
         const int warehouse = site == item.site ? int(m_sites[size_t(site)].warehouses.size()) - 1 : 0;
         if (site != item.site || warehouse != 0) {
-          const int k =
-              WarehouseItemAt(item, int(m_items.size()) - 1, site, warehouse, cost, description, familiesOfSite);
+          const int k = WarehouseItemAt(item, int(m_items.size()) - 1, site, warehouse, cost, description);
           m_warehouseItems[size_t(k)].supply = Supply::Distribution;
           m_warehouseItems[size_t(k)].origin = m_warehouseItems[size_t(item.home)].id;
           m_warehouseItems[size_t(k)].leadTime = (site == item.site ? 2 : 4) * kDay;
@@ -575,15 +653,36 @@ class Generator {
         }
       }
     }
-    StockBareWarehouses(familiesOfSite);
+    StockBareWarehouses();
     std::vector<std::pair<int32_t, OAField>> onHand;
     for (const Item& item : m_items) onHand.emplace_back(item.id, DoubleField(item.onHand));
     w.Set("BOItem", "onHandQty", onHand);
   }
 
+  // An item family with its warehouse item family in the site's first
+  // warehouse, owned by one buyer/planner and one planning group (both also
+  // among the groups it belongs to); answers the warehouse item family.
+  int32_t Family(const QByteArray& code, size_t site, size_t owner) {
+    const Site& at = m_sites[site];
+    const int32_t buyer = m_buyers[owner % m_buyers.size()], group = m_groups[owner % m_groups.size()];
+    const int32_t item = w.Create("BOItemFamily", Values().Str("code", code).Str("description", "Family " + code));
+    const int32_t family = w.Create("BOWarehouseItemFamily", Values()
+                                                                 .Str("code", code + "@" + at.warehouseCodes[0])
+                                                                 .Ref("itemP", item)
+                                                                 .Ref("itemFamilyP", item)
+                                                                 .Ref("siteP", at.id)
+                                                                 .Ref("warehouseP", at.warehouses[0])
+                                                                 .Str("UOM", "EA")
+                                                                 .Ref("buyerPlannerP", buyer)
+                                                                 .Ref("planningWarehouseItemGroupP", group));
+    w.Link(family, "warehouseItemGroupPV", buyer);
+    w.Link(family, "warehouseItemGroupPV", group);
+    return family;
+  }
+
   // A warehouse without warehouse items gets some of its site's items, sent
   // there from their home warehouse.
-  void StockBareWarehouses(const std::vector<std::vector<int32_t>>& familiesOfSite) {
+  void StockBareWarehouses() {
     if (s.stockedPerBareWarehouse == 0) return;
     std::set<std::pair<int, int>> stocked;  // (site, warehouse)
     for (const WarehouseItem& wi : m_warehouseItems) stocked.emplace(wi.site, wi.warehouse);
@@ -597,7 +696,7 @@ class Generator {
           const int32_t origin = m_warehouseItems[size_t(m_items[size_t(itemIndex)].home)].id;
           const double cost = m_warehouseItems[size_t(m_items[size_t(itemIndex)].home)].cost;
           const int made = WarehouseItemAt(m_items[size_t(itemIndex)], itemIndex, site, warehouse, cost,
-                                           "Stocked from " + at.warehouseCodes[0], familiesOfSite);
+                                           "Stocked from " + at.warehouseCodes[0]);
           WarehouseItem& sent = m_warehouseItems[size_t(made)];
           sent.supply = Supply::Distribution;
           sent.origin = origin;
@@ -610,7 +709,7 @@ class Generator {
 
   // A warehouse SKU item of the item in a site's warehouse; answers its index in m_warehouseItems.
   int WarehouseItemAt(const Item& item, int itemIndex, int site, int warehouse, double cost,
-                      const QByteArray& description, const std::vector<std::vector<int32_t>>& familiesOfSite) {
+                      const QByteArray& description) {
     const Site& at = m_sites[size_t(site)];
     WarehouseItem wi;
     wi.item = itemIndex;
@@ -625,6 +724,7 @@ class Generator {
     v.Str("code", item.code + "@" + at.warehouseCodes[size_t(warehouse)])
         .Str("description", description)
         .Ref("itemP", item.id)
+        .Ref("SKUItemP", item.id)
         .Ref("siteP", at.id)
         .Ref("warehouseP", at.warehouses[size_t(warehouse)])
         .Ref("storageResourceP", at.storage[size_t(warehouse)])
@@ -637,8 +737,8 @@ class Generator {
         .Ref("planningWarehouseItemGroupP", r.Pick(m_groups))
         .Enum("constraintType", r.Between(1, 3));
     if (wi.price > 0) v.Cur("salesPrice", wi.price);
-    if (item.level == 0 && !familiesOfSite[size_t(site)].empty() && warehouse == 0)
-      v.Ref("warehouseItemFamilyP", r.Pick(familiesOfSite[size_t(site)]));
+    if (item.level == 0 && !m_familiesOfSite[size_t(site)].empty() && warehouse == 0)
+      v.Ref("warehouseItemFamilyP", r.Pick(m_familiesOfSite[size_t(site)]));
     wi.id = w.Create("BOWarehouseSKUItem", v);
     m_warehouseItems.push_back(wi);
     return int(m_warehouseItems.size()) - 1;
@@ -899,6 +999,7 @@ class Generator {
   int32_t m_regionField = 0;   // the user-defined fields of the sites
   int32_t m_managerField = 0;
   std::vector<Item> m_items;
+  std::vector<std::vector<int32_t>> m_familiesOfSite;  // warehouse item families per site
   std::vector<WarehouseItem> m_warehouseItems;
   std::vector<std::pair<int32_t, bool>> m_sellTo;  // and whether it is a ship-to customer too
   std::vector<int32_t> m_shipTo, m_buyFrom, m_buyers, m_groups, m_colours;
@@ -925,6 +1026,12 @@ QByteArray FixedData(std::vector<std::pair<QString, long>>* counts) {
   user("SYSUser", kAdministratorId, kAdministrator, "isAdmin=true");
   user("BOUser", kPlannerId, kPlanner, "defaultAccess=1 data=\"Plans supply and demand\"");
   user("BOUser", kViewerId, kViewer, "defaultAccess=2 data=\"Reads the plan\"");
+  user("BOUser", kClerkId, kClerk, "defaultAccess=1 data=\"Plans without the buyers and planners\"");
+  // The clerk's rights: no access to the buyers/planners, in the actual plan
+  // and in scenarios (ids below the parameters', so the plan's stay as they were).
+  for (const auto& [id, code] : {std::pair{5, "BOBuyerPlanner"}, std::pair{6, "SBOBuyerPlanner"}})
+    data += "BOAccessRight id=" + QByteArray::number(id) + " userP=" + QByteArray::number(kClerkId) + " code=\"" +
+            code + "\" access=3\n";
   struct Parameter {
     int number, group, type;
     const char* code;
@@ -965,7 +1072,7 @@ QByteArray FixedData(std::vector<std::pair<QString, long>>* counts) {
             " group=" + QByteArray::number(p.group) + " type=" + QByteArray::number(p.type) + " code=\"" + p.code +
             "\" value=\"" + p.value + "\" defaultValue=\"" + p.value + "\"\n";
   data += LastPlanningRunParameter();
-  *counts = {{QStringLiteral("SYSUser"), 1}, {QStringLiteral("BOUser"), 2},
+  *counts = {{QStringLiteral("SYSUser"), 1}, {QStringLiteral("BOUser"), 3}, {QStringLiteral("BOAccessRight"), 2},
              {QStringLiteral("BOParameter"), long(std::size(parameters)) + 1}};
   return data;
 }

@@ -19,10 +19,15 @@ enum class Size { Small, Large };
 ORVANEDEMO_EXPORT bool ParseSize(const QString& text, Size* size);
 
 // The users the demo database has: an administrator, a planner who may
-// change the plan and a viewer who may only read it.
+// change the plan and a viewer who may only read it; their passwords must be
+// given.
 inline constexpr const char* kAdministrator = "admin";
 inline constexpr const char* kPlanner = "planner";
 inline constexpr const char* kViewer = "viewer";
+// And a clerk who may change the plan but has no access to the buyers and
+// planners (class BOBuyerPlanner); it logs on only when the password file
+// gives it a password.
+inline constexpr const char* kClerk = "clerk";
 
 // The scenario the demo database has beside the actual plan: a copy of the
 // plan to try changes in.
@@ -37,7 +42,7 @@ struct Options {
   Size size = Size::Small;
   uint64_t seed = 1;
   QString database;      // a new database's name
-  QString passwordFile;  // "user<TAB>password" lines for the three users
+  QString passwordFile;  // "user<TAB>password" lines for the three users, perhaps the clerk
   // Called between the steps with the share done (0 to 100) and the step's name.
   std::function<void(int percent, const QString& step)> progress;
 };

@@ -49,6 +49,33 @@ bool MayOnlyRead(Database& database, int32_t userId) {
   return value(u"defaultAccess").toLongLong() != 1;
 }
 
+// The user's rights on classes: a BOAccessRight's access 1 sets no limit, 2
+// makes the class read only, any other value denies it. Administrators have
+// none.
+std::map<const ClassDef*, std::pair<int32_t, int32_t>> ClassRights(Database& database, int32_t userId) {
+  std::map<const ClassDef*, std::pair<int32_t, int32_t>> rights;
+  const Schema& schema = *database.Meta();
+  const ClassDef* rightClass = schema.Class(u"BOAccessRight");
+  const auto user = database.Store().Read(userId);
+  if (!rightClass || !user || user->values.at(user->cls->FieldIndex(user->cls->Field(u"isAdmin"))).toLongLong() == 1)
+    return rights;
+  const FieldDef* code = rightClass->Field(u"code");
+  const FieldDef* access = rightClass->Field(u"access");
+  for (int32_t id : database.Store().FindByField(*rightClass, *rightClass->Field(u"userP"), qint64(userId), false)) {
+    const auto row = database.Store().Read(id);
+    const QString name = row->values.at(row->cls->FieldIndex(code)).toString();
+    // The codes of verbs name no class and are passed over.
+    const bool scenario = !schema.Class(name) && name.startsWith(u'S');
+    const ClassDef* cls = schema.Class(scenario ? QStringView(name).mid(1) : QStringView(name));
+    if (!cls) continue;
+    const qint64 value = row->values.at(row->cls->FieldIndex(access)).toLongLong();
+    const int32_t limit = value == 1 ? 1 : (value == 2 ? 0 : 3);
+    auto& entry = rights.try_emplace(cls, 1, 1).first->second;
+    (scenario ? entry.second : entry.first) = limit;
+  }
+  return rights;
+}
+
 void StorePassword(Database& database, const QString& userName, const QString& password) {
   const auto user = FindUser(database, userName);
   if (!user) throw StorageError(QStringLiteral("no user %1").arg(userName).toStdString());
@@ -188,14 +215,19 @@ const FieldPath* Session::Path(const ClassDef& cls, QStringView name) {
   return &m_paths.emplace_back(NamedPath{&cls, name.toString(), std::move(*path)}).path;
 }
 
+int32_t Session::ClassAccess(const ClassDef& cls, bool actualPlan) const {
+  const int32_t own = actualPlan ? cls.accessRoot : cls.accessVersion;
+  const auto right = classRights.find(&cls);
+  if (right == classRights.end() || own == 3) return own;
+  const int32_t limit = actualPlan ? right->second.first : right->second.second;
+  return limit == 1 ? own : limit;
+}
+
 bool Session::MayWrite(const ClassDef& cls, const FieldDef* field) const {
-  auto writable = [&](int32_t root, int32_t version) {
-    const int32_t access = InActualPlan() ? root : version;
-    return access == 1 || access == 2;
-  };
+  auto writable = [](int32_t access) { return access == 1 || access == 2; };
   for (const ClassDef* c = &cls; c; c = c->parent)
-    if (!writable(c->accessRoot, c->accessVersion)) return false;
-  return !field || writable(field->accessRoot, field->accessVersion);
+    if (!writable(ClassAccess(*c, InActualPlan()))) return false;
+  return !field || writable(InActualPlan() ? field->accessRoot : field->accessVersion);
 }
 
 // Events ----------------------------------------------------------------------
@@ -484,6 +516,7 @@ int32_t EmbeddedServer::LogOn(const QString& databaseName, const QString& schema
   session->userId = user->first;
   session->userName = user->second;
   session->readOnly = MayOnlyRead(*database, user->first);
+  session->classRights = ClassRights(*database, user->first);
   if (rootName != u"Root") session->rootName = rootName;
   database->AddSession(session);
   return OA_OK;

@@ -94,11 +94,19 @@ struct ORVANEAPI_EXPORT Session {
   QString language = QStringLiteral("ENU");
   QString rootName;  // empty: the actual plan
   bool readOnly = false;  // the user may only read the database
+  // The user's own limits on classes (BOAccessRight objects whose code is a
+  // class name, "S" and a class name in scenarios): class -> {actual plan,
+  // scenario}, each 1 (no limit), 0 (read only) or 3 (denied).
+  std::map<const ClassDef*, std::pair<int32_t, int32_t>> classRights;
   OAHandle eventHandle = OA_NULL_HANDLE;  // where its events go
   std::map<const ClassDef*, int32_t> triggers;  // subscribed classes and their trigger bits
   std::vector<std::shared_ptr<Signal>> signalInstances;  // instantiated, not deleted
 
   bool InActualPlan() const { return rootName.isEmpty() || rootName == u"Root"; }
+  // The access of the class itself (0 read only, 1 and 2 changes allowed, 3
+  // denied) in the actual plan or in scenarios: the schema's, limited by the
+  // user's right for the class.
+  int32_t ClassAccess(const ClassDef& cls, bool actualPlan) const;
   // Whether the user may change objects of the class (and the field): not when
   // the access of the class, one of its ancestors or the field is read only
   // (0) or denied (3) where the session works.
