@@ -6,6 +6,7 @@
 // transaction for the cases a test needs.
 
 #include <QtCore/QTemporaryDir>
+#include <map>
 #include <memory>
 
 #include "framework/OVContainedForm_FRM.h"
@@ -118,31 +119,60 @@ class ItemPickerDataFixture : public DemoTreeFixture {
     picker->SetActive(true);
     return *picker;
   }
-  TOVTreeNode* Node(const QString& path) const { return At(*tree, path); }
+  // Nodes are named by the codes of their records (some levels show other
+  // fields): "ALL/REGION01/S01".
+  QString CodeOf(const TOVTreeNode* node) {
+    const TOVNodeInfo* info = TOVTreeViewPicker::NodeInfo(node);
+    if (!info || !info->PickerLevel) return QString();
+    // The class of the token (a level may show objects of a wider class).
+    QString className = info->PickerLevel->Token;
+    className.chop(3);  // ".Id"
+    for (const QString& name : {className, QStringLiteral("BOWarehouseItem")}) {
+      TOVTable*& lookup = m_lookups[name];
+      if (!lookup) {
+        lookup = &Table(name);
+        lookup->Open();
+      }
+      if (lookup->FindRecordID(info->KeyValue.ToInteger())) return lookup->FieldByName(QStringLiteral("code"))->AsString();
+    }
+    return QStringLiteral("?");
+  }
+  QString CodePath(const TOVTreeNode* node) {
+    QString path = CodeOf(node);
+    for (const TOVTreeNode* up = node->GetParent(); up; up = up->GetParent()) path = CodeOf(up) + u'/' + path;
+    return path;
+  }
+  QStringList CodePaths() {
+    QStringList paths;
+    for (TOVTreeNode* node = tree->Tree().Items()->GetFirstNode(); node; node = node->GetNext()) paths << CodePath(node);
+    return paths;
+  }
+  TOVTreeNode* Node(const QString& path) {
+    for (TOVTreeNode* node = tree->Tree().Items()->GetFirstNode(); node; node = node->GetNext())
+      if (CodePath(node) == path) return node;
+    return nullptr;
+  }
   // Expands the nodes of the paths in turn.
-  void ExpandPaths(std::initializer_list<const char*> paths) {
-    for (const char* path : paths) {
-      TOVTreeNode* node = Node(QString::fromLatin1(path));
-      ASSERT_TRUE(node) << path << "\n" << Paths(*tree).join(u'\n').toStdString();
+  void ExpandPaths(const QStringList& paths) {
+    for (const QString& path : paths) {
+      TOVTreeNode* node = Node(path);
+      ASSERT_TRUE(node) << path.toStdString() << "\n" << CodePaths().join(u'\n').toStdString();
       node->Expand(false);
     }
   }
-  // The captions of the node's children.
-  QStringList ChildrenOf(const QString& path) const {
-    QStringList texts;
-    TOVTreeNode* node = Node(path);
-    if (!node) {
-      ADD_FAILURE() << "no node " << path.toStdString() << "\n" << Paths(*tree).join(u'\n').toStdString();
-      return texts;
+  // The codes of the node's children (of the top level for an empty path), sorted.
+  QStringList ChildrenOf(const QString& path) {
+    QStringList codes;
+    TOVTreeNode* node = path.isEmpty() ? nullptr : Node(path);
+    if (!path.isEmpty() && !node) {
+      ADD_FAILURE() << "no node " << path.toStdString() << "\n" << CodePaths().join(u'\n').toStdString();
+      return codes;
     }
-    for (TOVTreeNode* child = node->GetFirstChild(); child; child = child->GetNextSibling()) texts << child->Text();
-    return texts;
-  }
-  QStringList TopLevel() const {
-    QStringList texts;
-    for (TOVTreeNode* node = tree->Tree().Items()->GetFirstNode(); node; node = node->GetNextSibling())
-      texts << node->Text();
-    return texts;
+    for (TOVTreeNode* child = node ? node->GetFirstChild() : tree->Tree().Items()->GetFirstNode(); child;
+         child = child->GetNextSibling())
+      codes << CodeOf(child);
+    codes.sort();
+    return codes;
   }
 
   // ---- Objects in the applet transaction; each answers its record id.
@@ -164,6 +194,7 @@ class ItemPickerDataFixture : public DemoTreeFixture {
   QString appliedItem, appliedProject;
 
  private:
+  std::map<QString, TOVTable*> m_lookups;
   QTemporaryDir m_registryDir;
   TFormServicesDouble* m_services = nullptr;
   ComPtr<IUnknown> m_servicesHold;
