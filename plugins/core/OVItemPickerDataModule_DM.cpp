@@ -324,12 +324,6 @@ const TOVItemPickerView* TOVItemPickerDataModule::FindView(const QString& name) 
   return nullptr;
 }
 
-const TOVItemPickerView* TOVItemPickerDataModule::ViewOfStructure(const TOVTreeViewPickerStructure* structure) const {
-  for (const TOVItemPickerView& view : m_views)
-    if (structure && view.Structure == structure) return &view;
-  return nullptr;
-}
-
 void TOVItemPickerDataModule::SetViewMode(int mode) {
   if (mode == kKeepViewMode) return;
   m_viewMode = mode;

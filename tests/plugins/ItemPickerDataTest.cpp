@@ -191,6 +191,8 @@ TEST_F(ItemPickerDataTest, AGroupShowsItsItemsOutsideItsFamiliesDirectly) {
                      {"PG01", "PG02"},
                      {{"PG01", {}, {"F0001@S01-W1", "AB-KITS@S01-W1"}, {"ab2002@S01-W1"}},
                       {"PG02", {}, {"ab2002@S01-W1"}, {"AB-KITS@S01-W1"}}}});
+  // The next node load drops the group as the families' master.
+  ExpectTree({"Family/Warehouse", {"F0001"}, {{"F0001", {"F0001@S01-W1"}}}});
 }
 
 }  // namespace
