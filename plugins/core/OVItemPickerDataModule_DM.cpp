@@ -284,8 +284,11 @@ OleVariant MasterKeyValue(const OleVariant& masterKeys, int index) {
 
 void TOVItemPickerDataModule::Construct() {
   TOVDataModule::Construct();
-  for (const TTableSpec& spec : TableSpecs())
-    for (const QString& field : spec.fields) (this->*spec.member)->AddFieldByName(field);
+  for (const TTableSpec& spec : TableSpecs()) {
+    TOVTable& table = *(this->*spec.member);
+    table.SetIndexName(QString::fromLatin1(spec.indexName));
+    for (const QString& field : spec.fields) table.AddFieldByName(field);
+  }
   AddNullCondition(*SiteFirstLevelTable, QStringLiteral("siteGroupP"));
   OVSKUItemWOFamilyTable->BeforeOpen = [this](TDataSet*) {
     if (!HoldsNullCondition(OVSKUItemWOFamilyTable->Filter().Root(), kWithoutFamilyField))
@@ -318,12 +321,6 @@ void TOVItemPickerDataModule::BuildViews() {
 const TOVItemPickerView* TOVItemPickerDataModule::FindView(const QString& name) const {
   for (const TOVItemPickerView& view : m_views)
     if (view.Name == name) return &view;
-  return nullptr;
-}
-
-const TOVItemPickerView* TOVItemPickerDataModule::ViewOfStructure(const TOVTreeViewPickerStructure* structure) const {
-  for (const TOVItemPickerView& view : m_views)
-    if (structure && view.Structure == structure) return &view;
   return nullptr;
 }
 

@@ -95,8 +95,6 @@ class TOVItemPickerDataModule : public TOVDataModule {
   const std::vector<TOVItemPickerView>& Views() const { return m_views; }
   // The view of the name (exact); nullptr when none.
   const TOVItemPickerView* FindView(const QString& name) const;
-  // The view showing the structure; nullptr when none.
-  const TOVItemPickerView* ViewOfStructure(const TOVTreeViewPickerStructure* structure) const;
 
   int ViewMode() const { return m_viewMode; }
   // kKeepViewMode changes nothing; the grid view mode opens the grid table.
