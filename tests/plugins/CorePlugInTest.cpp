@@ -60,7 +60,8 @@ class TCoreServices : public TOptionsServicesDouble {
   }
   OleVariant GetAppRegistryValue(const QString& key) override { return Store->GetAppRegistryValue(key); }
   void RegisterPreferencesPage(const QString& verbGUID) override { Store->RegisterPreferencesPage(verbGUID); }
-  QString FmtStr(const QString& format, const OleVariant& params) override { return params.GetElement(2).ToString(); }
+  // A verb's failure report, of which the tests show the reason alone.
+  QString FmtStr(const QString&, const OleVariant& params) override { return params.GetElement(2).ToString(); }
 
   ComPtr<IOVSysInfosService> Store;
 
