@@ -12,7 +12,7 @@
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Clock.h"
 #include "platform/vcl/StdCtrls.h"
-#include "tests/plugins/DenyingSession.h"
+#include "tests/plugins/ClerkSession.h"
 #include "tests/plugins/ItemSelectorFixture.h"
 
 namespace {
@@ -37,13 +37,6 @@ const QStringList AllViews = {"Site Group/Site/Warehouse/Family/Item",
 
 class ItemSelectorTest : public ItemSelectorFixture {
  protected:
-  // The document works on a session that denies the class.
-  void Deny(const QString& className) {
-    ComPtr<TDenyingSession> denying =
-        DenyingSession(document->Session.get(), QString::fromLatin1(orvane::demo::kScenario));
-    denying->Denied << session->GetClassID(className);
-    document->Session = ComPtr<IOVSession>(static_cast<IOVSession*>(denying.get()));
-  }
   QStringList LastTold() const { return host->Told.empty() ? QStringList() : host->Told.back().Entries; }
 };
 
@@ -68,7 +61,7 @@ TEST_F(ItemSelectorTest, TheVerbPutsTheSelectorIntoTheHostsPanelOnItsFirstView) 
 }
 
 TEST_F(ItemSelectorTest, AUserWhoMayNotReadBuyerPlannersNeverGetsTheirViews) {
-  Deny(QStringLiteral("BOBuyerPlanner"));
+  document->Session = ClerkSession(database.get(), kDemoAdminPassword);
   ASSERT_NO_FATAL_FAILURE(Open());
   QStringList expected = AllViews;
   expected.removeAll(QStringLiteral("Buyer/Planner/Family/Item"));
@@ -186,25 +179,42 @@ TEST_F(ItemSelectorTest, TextTypedWithoutApplyingGoesBackToTheAppliedTextWhenThe
   EXPECT_FALSE(selector->ApplyButton->isEnabled());
 }
 
-TEST_F(ItemSelectorTest, TheChannelViewShowsItemsOfNoProjectAndLeavingItRestoresTheProjectChoice) {
+TEST_F(ItemSelectorTest, AProjectChosenInTheLookupNarrowsTheItemsUntilTheChannelViewLeavesItOut) {
   ASSERT_NO_FATAL_FAILURE(Open());
-  selector->ProjectEdit->SetText(QStringLiteral("P1"));
-  selector->SpecificProjectRadio->SetChecked(true);
-  selector->ApplyFilter();
-  ASSERT_EQ(selector->AppliedProjectCode, QStringLiteral("P1"));
+  picker->Set_SelectedView(ViewNumber(QStringLiteral("All Items")));
+  TOVTable* grid = selector->DataModule->WarehouseItemGridTable;
+  const int withoutProject = grid->RecordCount();
 
+  // A click on "Specific Project:" with a blank project opens the lookup; OK takes its record's code.
+  Answer = [](const TModalDialog&) { return int(mrOk); };
+  QTest::mouseClick(selector->SpecificProjectRadio, Qt::LeftButton);
+  EXPECT_EQ(Dialogs, QStringList({QStringLiteral("Project Selector")}));
+  Dialogs.clear();
+  const QString project = selector->ProjectEdit->Text();
+  ASSERT_TRUE(project.startsWith(QStringLiteral("PRJ-"))) << project.toStdString();
+  EXPECT_TRUE(selector->ApplyButton->isEnabled());
+  selector->ApplyButton->Click();
+  EXPECT_EQ(selector->AppliedProjectCode, project);
+  ASSERT_TRUE(grid->Active());
+  const int ofProject = grid->RecordCount();
+  EXPECT_GT(ofProject, 0);
+  EXPECT_NE(ofProject, withoutProject);
+
+  // The channel view: items of no project, "Specific Project:" off.
   picker->Set_SelectedView(ViewNumber(QStringLiteral("Channel Item Group/Item")));
   EXPECT_FALSE(selector->SpecificProjectRadio->isEnabled());
   EXPECT_TRUE(selector->NoProjectRadio->Checked());
   EXPECT_EQ(selector->AppliedProjectCode, QString());
-  // Another view change inside keeps the choice to restore.
+  // Another view change inside it keeps the choice to restore.
   picker->RemoveView(QStringLiteral("Family/Warehouse"));
   EXPECT_FALSE(selector->SpecificProjectRadio->isEnabled());
 
-  picker->Set_SelectedView(0);
+  // Leaving it puts the project back and applies it again.
+  picker->Set_SelectedView(ViewNumber(QStringLiteral("All Items")));
   EXPECT_TRUE(selector->SpecificProjectRadio->isEnabled());
   EXPECT_TRUE(selector->SpecificProjectRadio->Checked());
-  EXPECT_EQ(selector->AppliedProjectCode, QStringLiteral("P1"));
+  EXPECT_EQ(selector->AppliedProjectCode, project);
+  EXPECT_EQ(grid->RecordCount(), ofProject);
 }
 
 TEST_F(ItemSelectorTest, TheContextIsDeliveredAtOnceAndAgainHalfASecondAfterTheLastChange) {

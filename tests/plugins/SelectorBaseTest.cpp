@@ -10,7 +10,7 @@
 #include "platform/com/Exceptions.h"
 #include "plugins/core/OVPickerAppletForm_FRM.h"
 #include "tests/osframework/DataAppletFixture.h"
-#include "tests/plugins/DenyingSession.h"
+#include "tests/plugins/ClerkSession.h"
 
 namespace {
 
@@ -189,10 +189,7 @@ TEST_F(SelectorBaseTest, AControllerWhoseFormIsNoSelectorFailsEveryCallWithTheIn
 }
 
 TEST_F(SelectorBaseTest, AStructureIsAvailableWhenTheUserMayReadTheClassOfEveryTableLevel) {
-  ComPtr<TDenyingSession> denying =
-      DenyingSession(document->Session.get(), QString::fromLatin1(orvane::demo::kScenario));
-  denying->Denied << session->GetClassID(QStringLiteral("BOBuyerPlanner"));
-  document->Session = ComPtr<IOVSession>(static_cast<IOVSession*>(denying.get()));
+  document->Session = ClerkSession(database.get(), kDemoAdminPassword);
   TBareSelector* selector = MakeSelector<TBareSelector>();
 
   auto* lookup = new TOVLookupDataSet(selector);
@@ -209,7 +206,7 @@ TEST_F(SelectorBaseTest, AStructureIsAvailableWhenTheUserMayReadTheClassOfEveryT
       {"no levels", Structure(selector, {}), true},
       {"lookup levels only", Structure(selector, {lookup, lookup}), true},
       {"readable tables and a lookup", Structure(selector, {sites, lookup, warehouses}), true},
-      {"a table of a denied class", Structure(selector, {sites, buyers}), false},
+      {"a table of a class the clerk may not read", Structure(selector, {sites, buyers}), false},
       {"a table without a class", Structure(selector, {lookup, unnamed}), false},
   };
   for (const auto& c : cases) {
