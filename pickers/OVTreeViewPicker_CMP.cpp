@@ -132,7 +132,15 @@ TOVTreeViewPicker::TOVTreeViewPicker(TComponent* owner, QWidget* parent)
   RouteTreeEvents();
 }
 
-TOVTreeViewPicker::~TOVTreeViewPicker() {
+TOVTreeViewPicker::~TOVTreeViewPicker() { ReleaseNodes(); }
+
+void TOVTreeViewPicker::BeforeDestruction() {
+  ReleaseNodes();
+  TOVCustomPicker::BeforeDestruction();
+}
+
+void TOVTreeViewPicker::ReleaseNodes() {
+  if (std::exchange(m_nodesReleased, true)) return;
   Set_LoadChildrenHandler(nullptr);
   // The nodes go without telling the applet, which may be gone already.
   m_tree->OnChanging = nullptr;
@@ -219,7 +227,10 @@ void TOVTreeViewPicker::Notification(TComponent* component, TOperation operation
   if (component == m_loadChildrenHandler) m_loadChildrenHandler = nullptr;
   if (component == m_popupMenu) m_popupMenu = nullptr;
   if (component == m_pendingStructure) m_pendingStructure = nullptr;
-  if (component == m_structure) SetPickerStructure(nullptr);
+  if (component == m_structure) {
+    if (m_nodesReleased) m_structure = nullptr;  // the tree may be gone: nothing to rebuild
+    else SetPickerStructure(nullptr);
+  }
 }
 
 void TOVTreeViewPicker::SetPopupMenu(TPopupMenu* menu) {

@@ -63,6 +63,8 @@ class OVOSORVANE20_EXPORT TOVTreeViewPicker : public TOVCustomPicker {
  public:
   explicit TOVTreeViewPicker(TComponent* owner, QWidget* parent = nullptr);
   ~TOVTreeViewPicker() override;
+  // Free destroys the owned tree before the destructor runs: the nodes go first.
+  void BeforeDestruction() override;
 
   TOVTreeView& Tree() const { return *m_tree; }
   static TOVNodeInfo* NodeInfo(const TOVTreeNode* node) {
@@ -250,6 +252,8 @@ class OVOSORVANE20_EXPORT TOVTreeViewPicker : public TOVCustomPicker {
   void Notify(const TNotifyEvent& event) {
     if (event) event(this);
   }
+  // Empties the tree without telling the applet, once, before the tree goes.
+  void ReleaseNodes();
 
   TOVTreeView* m_tree;
   TOVTreeViewPickerStructure* m_structure = nullptr;
@@ -263,4 +267,5 @@ class OVOSORVANE20_EXPORT TOVTreeViewPicker : public TOVCustomPicker {
   TOVTreeViewPickerStructure* m_pendingStructure = nullptr;
   TPopupMenu* m_popupMenu = nullptr;
   TCursor m_dragCursor = crDrag;
+  bool m_nodesReleased = false;
 };

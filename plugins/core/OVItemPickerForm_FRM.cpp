@@ -548,8 +548,7 @@ void TOVItemPickerForm::TransactionRefreshed() {
 }
 
 void TOVItemPickerForm::BeforeClose() {
-  // A plain delete: the picker's own tear-down needs its tree, which Free would drop first.
-  delete std::exchange(TreePicker, nullptr);
+  if (TreePicker) std::exchange(TreePicker, nullptr)->Free();
   TOVPickerAppletForm::BeforeClose();
 }
 

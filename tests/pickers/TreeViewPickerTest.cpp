@@ -354,3 +354,32 @@ TEST_F(TreeViewPickerTest, TheAppletsMenuFollowsTheTreesOwnItemsAfterASeparator)
 }
 
 }  // namespace
+
+// Free (and an owner's Free) destroys the picker's components before its
+// destructor: the loaded nodes go first, and the applet hears nothing.
+TEST_F(TreeViewPickerTest, FreeingAnOpenPickerOrItsOwnerReleasesTheNodesFirst) {
+  int heard = 0;
+  for (bool byOwner : {false, true}) {
+    SCOPED_TRACE(byOwner ? "owner freed" : "picker freed");
+    auto* owner = new TComponent(nullptr);
+    auto* made = new TOVTreeViewPicker(owner);
+    made->SetLoadOnDemand(true);
+    made->OnGetHasChildren = [](TObject*, TOVPickerLevel*, TOVNodeInfo*, const OleVariant&, const OleVariant&,
+                                bool& has) { has = true; };
+    made->SetPickerStructure(&levels->structure);
+    made->Open();
+    TOVTreeNode* all = made->FindNodeByKey(kGroupToken, made->GetKeyFieldValueNode(made->GetTreeNodes()->GetFirstNode()));
+    ASSERT_TRUE(all);
+    all->Expand(false);
+    ASSERT_GT(made->GetTreeNodes()->Count(), 1);
+    made->OnChange = [&](TObject*, TOVTreeNode*) { ++heard; };
+    made->OnDeletion = [&](TObject*, TOVTreeNode*) { ++heard; };
+    if (byOwner)
+      owner->Free();
+    else {
+      made->Free();
+      owner->Free();
+    }
+  }
+  EXPECT_EQ(heard, 0);
+}

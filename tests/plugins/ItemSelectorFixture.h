@@ -44,9 +44,10 @@ class TSelectorServices : public TImplements<TFormServicesDouble, IOVMapperServi
   }
   bool RegisterMapper(const QString&, const QString&) override { return false; }
   ComPtr<IOVMapper> GetMapper(const QString& name) override {
-    if (name != QStringLiteral("TypeStatusMapper")) return {};
+    if (name != QStringLiteral("TypeStatusMapper") || WithoutMappers) return {};
     return ComPtr<IOVMapper>(static_cast<IOVMapper*>(new TOVQuorvinTypeStatusMapper));
   }
+  bool WithoutMappers = false;  // as before the common plug-in registered its mappers
 };
 
 // One context as a detail is told of it: "key=value" per entry, in order.
@@ -106,12 +107,20 @@ class ItemSelectorFixture : public DataAppletFixture {
     EXPECT_EQ(Dialogs, QStringList()) << "modal dialogs the test did not expect";
   }
 
-  // The host in the view, shown, with the item selector in its panel; the host follows the selector.
-  void Open() {
+  // The host in the view, shown.
+  void OpenHost() {
     host = Make<TSelectorHost>(QStringLiteral("Host"), Intf(view).get());
     ShowAll(host);
-    const OleVariant made = m_coreHold->FindVerbByGUID(ItemPickerVerbGUID)
-                                ->Execute(OleVariant(ComPtr<IDispatch>(Intf<IOVContainerForm>(host).get())));
+  }
+  // The item selector verb executed with the host as container.
+  OleVariant ExecuteIntoHost() {
+    return m_coreHold->FindVerbByGUID(ItemPickerVerbGUID)
+        ->Execute(OleVariant(ComPtr<IDispatch>(Intf<IOVContainerForm>(host).get())));
+  }
+  // The host with the item selector in its panel; the host follows the selector.
+  void Open() {
+    OpenHost();
+    const OleVariant made = ExecuteIntoHost();
     picker = QueryTo<IOVPickerAppletForm>(made.ToUnknown().get());
     ASSERT_TRUE(picker);
     for (QObject* child : host->SelectorPanel->children())

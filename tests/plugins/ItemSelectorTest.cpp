@@ -60,6 +60,44 @@ TEST_F(ItemSelectorTest, TheVerbPutsTheSelectorIntoTheHostsPanelOnItsFirstView) 
   EXPECT_EQ(picker->Get_SelectorFlag(), OleTrue);
 }
 
+TEST_F(ItemSelectorTest, WithoutTheTypeStatusMapperTheVerbFailsAndNoSelectorStays) {
+  static_cast<TSelectorServices*>(services)->WithoutMappers = true;
+  ASSERT_NO_FATAL_FAILURE(OpenHost());
+  // The verb turns the construction failure into a logged failure and answers nothing.
+  EXPECT_TRUE(ExecuteIntoHost().IsNull());
+  QCoreApplication::processEvents();
+  for (QObject* child : host->SelectorPanel->children()) EXPECT_FALSE(dynamic_cast<TOVItemPickerForm*>(child));
+}
+
+TEST_F(ItemSelectorTest, NodesShowTheImageOfTheirClassAndDistinctItemsAlwaysOfferToExpand) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TOVTreeNode* items = ExpandBranch(nullptr);
+  ASSERT_TRUE(items);
+  // Site group, site, warehouse, then family or item: images 0, 1, 4, 3 or 2.
+  const QHash<QString, int> images = {{"BOSiteGroup.Id", 0}, {"BOSite.Id", 1}, {"BOWarehouse.Id", 4},
+                                      {"BOWarehouseItemFamily.Id", 3}, {"BOWarehouseSKUItem.Id", 2}};
+  for (TOVTreeNode* node = items->GetFirstChild(); node; node = node->GetNextSibling()) items = node;
+  for (TOVTreeNode* node = items; node; node = node->GetParent()) {
+    SCOPED_TRACE(PathOf(node).toStdString());
+    // The image is asked for as the view draws the node.
+    node->ItemId()->data(0, Qt::DecorationRole);
+    ASSERT_TRUE(images.contains(Tree().GetTokenNode(node)));
+    EXPECT_EQ(node->ImageIndex(), images[Tree().GetTokenNode(node)]);
+    EXPECT_EQ(node->SelectedIndex(), node->ImageIndex());
+  }
+  EXPECT_EQ(TOVItemPickerForm::ImageIndexOfToken(QStringLiteral("BOChannelWarehouseItemGroup.Id")), 7);
+  EXPECT_EQ(TOVItemPickerForm::ImageIndexOfToken(QStringLiteral("BOResource.Id")), -1);
+
+  picker->Set_SelectedView(ViewNumber(QStringLiteral("Family/Item/Warehouse")));
+  TOVTreeNode* family = Tree().GetTreeNodes()->GetFirstNode();
+  ASSERT_NO_FATAL_FAILURE(Expand(family));
+  ASSERT_GT(family->Count(), 0);
+  for (TOVTreeNode* item = family->GetFirstChild(); item; item = item->GetNextSibling()) {
+    EXPECT_EQ(Tree().GetTokenNode(item), QStringLiteral("BOSKUItem.Id"));
+    EXPECT_TRUE(item->HasChildren()) << item->Text().toStdString();
+  }
+}
+
 TEST_F(ItemSelectorTest, AUserWhoMayNotReadBuyerPlannersNeverGetsTheirViews) {
   document->Session = ClerkSession(database.get(), kDemoAdminPassword);
   ASSERT_NO_FATAL_FAILURE(Open());
@@ -296,14 +334,12 @@ TEST_F(ItemSelectorTest, TheSteeringContextOfTheHost) {
 
   // "NodeLocate" expands the tree down to the record and focuses it.
   picker->Set_SelectedView(0);
-  const int32_t warehouse = session->GetClassID(QStringLiteral("BOWarehouse"));
   TOVTable warehouses(selector);
   warehouses.SetTableName(QStringLiteral("BOWarehouse"));
   warehouses.SetTransaction(selector->GetTopBRTriggerTransaction().get());
   warehouses.Open();
   warehouses.Last();
   const int32_t id = warehouses.GetRecordID();
-  ASSERT_GT(warehouse, 0);
   steer({{"NodeLocate", VarArrayOf({OleVariant(QStringLiteral("BOWarehouse.Id")), OleVariant(id)})}});
   ASSERT_TRUE(Tree().FindNodeByKey(QStringLiteral("BOWarehouse.Id"), OleVariant(id)));
   EXPECT_EQ(Tree().GetFocusedToken(), QStringLiteral("BOWarehouse.Id"));
