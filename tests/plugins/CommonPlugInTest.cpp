@@ -19,6 +19,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "plugins/application/OVApplicationPlugIn_CO.h"
 #include "plugins/common/OVQuorvinCommonPlugIn_CO.h"
+#include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/common/OVQuorvinMappers_CO.h"
 #include "services/mapper/OVMapperService_TLB.h"
 #include "services/oledrag/OVOleDragService_TLB.h"
@@ -146,7 +147,7 @@ class ProgramStartTest : public ::testing::Test {
     for (const char* module : {"OVBroadcastService", "OVPreferencesService", "OVTraceService", "OVEventLogService",
                                "OVIntlService", "OVResourceManagerService", "OVMapperService", "OVOleDragService",
                                "OVTopTierService", "OVAutoNavService", "OVConnectionService", "OVQuorvinCommonPlugIn",
-                               "OVApplicationPlugIn", "OVParamService"})
+                               "OVApplicationPlugIn", "OVParamService", "OVCorePlugIn"})
       ASSERT_TRUE(RegisterModule(module)) << module;
     TRegistry user;
     ASSERT_TRUE(user.OpenKey(ClientRegistryKey + QStringLiteral("\\Preferences"), true));
@@ -268,12 +269,12 @@ TEST_F(ProgramStartTest, TheApplicationPlugInPutsItsVerbsInTheMainWindowsMenusAn
                                 "Applet not available", "Did you know?", "Display Preferences", "View Preferences",
                                 "Monitoring Preferences", "AutoNAV Preferences", "Tarnwick"}));
   EXPECT_TRUE(plugIn->Get_Image());
-  // The store's preferences-page list: the five ids in order.
+  // The store's preferences-page list: the five ids in order, then the core plug-in's, loaded next.
   ComPtr<IOVSysInfosService> sysInfos = Service<IOVSysInfosService>();
   ASSERT_TRUE(sysInfos);
   EXPECT_EQ(sysInfos->GetAppRegistryValue(QStringLiteral("{8C1DCCF1-5876-11D2-9BCE-00805F4955AC}")).ToString(),
             DisplayPreferencesVerbGUID + ViewPreferencesVerbGUID + MonitoringPreferencesVerbGUID +
-                AutoNavPreferencesVerbGUID + UnofferedPreferencesPageGUID);
+                AutoNavPreferencesVerbGUID + UnofferedPreferencesPageGUID + ColorPreferencesVerbGUID);
 
   // No module submenu: Exit in File, Options in View, the tools in View > Explorer Bar.
   QStringList captions;
@@ -341,4 +342,51 @@ TEST_F(ProgramStartTest, TipOfTheDayShowsTheNextTipAtEachStartUntilItsBoxIsUntic
   ASSERT_TRUE(check.OpenKeyReadOnly(ClientRegistryKey + QStringLiteral("\\Preferences")));
   EXPECT_EQ(check.ReadString(QStringLiteral("Did You Know At Start-Up")), QStringLiteral("0"));
   EXPECT_EQ(check.ReadString(QStringLiteral("Did You Know Next Msg")), QStringLiteral("5"));
+}
+
+// ---- The core plug-in, loaded by its ProgID from the default profile
+
+TEST_F(ProgramStartTest, TheCorePlugInLoadsHiddenPublishesItsEditorsAndGivesACallerItsOptions) {
+  ASSERT_TRUE(browser->StartupCompleted) << Dialogs.join(u'\n').toStdString();
+  ComPtr<IOVPlugIn> plugIn = GBrowserForm->FindPlugInByGUID(CorePlugInGUID);
+  ASSERT_TRUE(plugIn);
+  EXPECT_EQ(plugIn->Get_Name(), QStringLiteral("Quorvin Core"));
+  EXPECT_FALSE(plugIn->Get_Visible());
+  ASSERT_EQ(plugIn->Get_VerbCount(), 19);
+  QStringList captions;
+  for (TMenuItem* menu : {browser->MFile, browser->MEdit, browser->MView, browser->MFavorites, browser->MTools,
+                          browser->MHelp})
+    CollectCaptions(menu, captions);
+  EXPECT_FALSE(captions.contains(QStringLiteral("Quorvin Core")));
+  for (int32_t n = 1; n <= 19; ++n) {
+    const QString verb = plugIn->Get_Verbs(n)->Get_GUID();
+    EXPECT_FALSE(browser->FindVerbMenuItemByGUID(verb)) << verb.toStdString();
+    EXPECT_EQ(GBrowserForm->FindPlugInByVerbGUID(verb).get(), plugIn.get()) << verb.toStdString();
+  }
+
+  ComPtr<IOVSysInfosService> sysInfos = Service<IOVSysInfosService>();
+  ASSERT_TRUE(sysInfos);
+  EXPECT_EQ(sysInfos->GetAppRegistryValue(ServiceParametersEditorKeyPrefix + QStringLiteral("Default")).ToString(),
+            DefaultParametersVerbGUID);
+  EXPECT_TRUE(sysInfos->GetAppRegistryValue(ServiceParametersEditorKeyPrefix + QStringLiteral("DEFAULT")).IsEmpty());
+  EXPECT_EQ(sysInfos->GetAppRegistryValue(QStringLiteral("{8C1DCCF1-5876-11D2-9BCE-00805F4955AC}"))
+                .ToString()
+                .count(ColorPreferencesVerbGUID),
+            1);
+
+  // Through the main window, as an applet asks: its controller then answers the options.
+  g_applicationBrowser = GBrowserForm;
+  auto* caller = TOVForm::Create<TApplicationHostForm>(nullptr);
+  ComPtr<IUnknown> callerIdentity = caller->FormControler()->GetUnknown();
+  ComPtr<IOVContainerForm> container = QueryTo<IOVContainerForm>(callerIdentity.get());
+  EXPECT_FALSE(QueryTo<IOVHorizonOptions>(callerIdentity.get()));
+  EXPECT_TRUE(GBrowserForm->ExecuteVerb(HorizonServiceVerbGUID, container.get()).IsNull());
+  EXPECT_TRUE(GBrowserForm->ExecuteVerb(ColorServiceVerbGUID, container.get()).IsNull());
+  EXPECT_TRUE(QueryTo<IOVHorizonOptions>(callerIdentity.get()));
+  EXPECT_TRUE(QueryTo<IOVColorOptions>(callerIdentity.get()));
+  EXPECT_EQ(Dialogs, QStringList());
+  container.Reset();
+  callerIdentity.Reset();
+  caller->Free();
+  g_applicationBrowser.Reset();
 }

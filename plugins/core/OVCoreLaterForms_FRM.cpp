@@ -1,0 +1,64 @@
+#include "plugins/core/OVCoreLaterForms_FRM.h"
+
+#include "platform/vcl/StdCtrls.h"
+
+namespace {
+
+TFormResourceBuilder Sized(int width, int height) {
+  return [width, height](TComponent& form) { static_cast<TForm&>(form).resize(width, height); };
+}
+// The subclasses keep their ancestor's size.
+const TFormResourceBuilder Inherited = [](TComponent&) {};
+
+const TFormResourceRegistration notBuiltDataAppletResource(TOVNotBuiltDataAppletForm::StaticClass(), Sized(360, 200));
+const TFormResourceRegistration resourcePickerResource(TOVResourcePicker::StaticClass(), Inherited);
+const TFormResourceRegistration itemPickerResource(TOVItemPickerForm::StaticClass(), Inherited);
+const TFormResourceRegistration sitePickerResource(TOVSitePicker::StaticClass(), Inherited);
+const TFormResourceRegistration sourcingProcessPickerResource(TOVSourcingProcessPickerForm::StaticClass(), Inherited);
+const TFormResourceRegistration setupClassPickerResource(TOVSetupClassPicker::StaticClass(), Inherited);
+const TFormResourceRegistration businessPartnerPickerResource(TOVBusinessPartnerPickerForm::StaticClass(), Inherited);
+const TFormResourceRegistration operationGridResource(TOVOperationGridForm::StaticClass(), Inherited);
+const TFormResourceRegistration billOfMaterialGridResource(TOVBillOfMaterialGridForm::StaticClass(), Inherited);
+const TFormResourceRegistration notBuiltParametersResource(TOVNotBuiltParametersForm::StaticClass(), Sized(360, 200));
+const TFormResourceRegistration integrationParametersResource(TOVIntegrationServiceParametersForm::StaticClass(),
+                                                              Inherited);
+const TFormResourceRegistration defaultParametersResource(TOVDefaultServiceParametersForm::StaticClass(), Inherited);
+const TFormResourceRegistration bucketParametersResource(
+    TOVGenerateBucketPeriodsServiceParametersForm::StaticClass(), Inherited);
+const TFormResourceRegistration horizonPageResource(TOVHorizonOptionsInnerForm::StaticClass(), Inherited);
+const TFormResourceRegistration colorPreferencesResource(TOVColorPreferencesForm::StaticClass(), Inherited);
+const TFormResourceRegistration latenessPreferencesResource(TOVLatenessPreferencesForm::StaticClass(), Inherited);
+const TFormResourceRegistration constraintPreferencesResource(TOVConstraintPreferencesForm::StaticClass(), Inherited);
+const TFormResourceRegistration orderPreferencesResource(TOVOrderPreferencesForm::StaticClass(), Inherited);
+const TFormResourceRegistration colorPageResource(TOVColorOptionsInnerForm::StaticClass(), Inherited);
+
+void AddNotice(TForm* form) {
+  auto* notice = new TLabel(form, form);
+  notice->SetName(QStringLiteral("NotBuiltLabel"));
+  notice->SetCaption(CoreNotBuiltText);
+  notice->SetWordWrap(true);
+  notice->setAlignment(Qt::AlignCenter);
+  notice->SetAlign(alClient);
+}
+
+}  // namespace
+
+TOVNotBuiltDataAppletForm::TOVNotBuiltDataAppletForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
+  AddNotice(this);
+}
+
+TOVNotBuiltParametersForm::TOVNotBuiltParametersForm(const TOVContainedFormArgs& args) : TOVCompoundForm(args) {
+  AddNotice(this);
+}
+
+TOVHorizonOptionsInnerForm::TOVHorizonOptionsInnerForm(const TOVContainedFormArgs& args) : TOVOptionsInnerForm(args) {
+  AddNotice(this);
+}
+
+TOVColorPreferencesForm::TOVColorPreferencesForm(const TOVContainedFormArgs& args) : TOVPreferencesForm(args) {
+  AddNotice(this);
+}
+
+TOVColorOptionsInnerForm::TOVColorOptionsInnerForm(const TOVContainedFormArgs& args) : TOVPreferencesForm(args) {
+  AddNotice(this);
+}

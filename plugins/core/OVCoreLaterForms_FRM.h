@@ -1,0 +1,130 @@
+#pragma once
+// Forms of the core plug-in's verbs that this version does not build yet:
+// each says so, so that its verb keeps its number, its place and its class
+// name. The selectors and grids are data applets, the editors compound forms,
+// the pages options and preference pages, as the finished forms will be.
+
+#include "framework/OVCompoundForm_FRM.h"
+#include "framework/OVOptionsInnerForm_FRM.h"
+#include "framework/OVPreferencesForm_FRM.h"
+#include "osframework/OVDataAppletForm_FRM.h"
+
+// The text every one of these forms shows.
+inline const QString CoreNotBuiltText = QStringLiteral("This window is not available in this version.");
+
+class TOVNotBuiltDataAppletForm : public TOVDataAppletForm {
+  OV_CLASS(TOVNotBuiltDataAppletForm, TOVDataAppletForm)
+ public:
+  explicit TOVNotBuiltDataAppletForm(const TOVContainedFormArgs& args);
+};
+
+class TOVResourcePicker : public TOVNotBuiltDataAppletForm {
+  OV_CLASS(TOVResourcePicker, TOVNotBuiltDataAppletForm)
+ public:
+  using TOVNotBuiltDataAppletForm::TOVNotBuiltDataAppletForm;
+};
+
+// Stands in for the item selector until it is merged; replaced then.
+class TOVItemPickerForm : public TOVNotBuiltDataAppletForm {
+  OV_CLASS(TOVItemPickerForm, TOVNotBuiltDataAppletForm)
+ public:
+  using TOVNotBuiltDataAppletForm::TOVNotBuiltDataAppletForm;
+};
+
+class TOVSitePicker : public TOVNotBuiltDataAppletForm {
+  OV_CLASS(TOVSitePicker, TOVNotBuiltDataAppletForm)
+ public:
+  using TOVNotBuiltDataAppletForm::TOVNotBuiltDataAppletForm;
+};
+
+class TOVSourcingProcessPickerForm : public TOVNotBuiltDataAppletForm {
+  OV_CLASS(TOVSourcingProcessPickerForm, TOVNotBuiltDataAppletForm)
+ public:
+  using TOVNotBuiltDataAppletForm::TOVNotBuiltDataAppletForm;
+};
+
+class TOVSetupClassPicker : public TOVNotBuiltDataAppletForm {
+  OV_CLASS(TOVSetupClassPicker, TOVNotBuiltDataAppletForm)
+ public:
+  using TOVNotBuiltDataAppletForm::TOVNotBuiltDataAppletForm;
+};
+
+class TOVBusinessPartnerPickerForm : public TOVNotBuiltDataAppletForm {
+  OV_CLASS(TOVBusinessPartnerPickerForm, TOVNotBuiltDataAppletForm)
+ public:
+  using TOVNotBuiltDataAppletForm::TOVNotBuiltDataAppletForm;
+};
+
+class TOVOperationGridForm : public TOVNotBuiltDataAppletForm {
+  OV_CLASS(TOVOperationGridForm, TOVNotBuiltDataAppletForm)
+ public:
+  using TOVNotBuiltDataAppletForm::TOVNotBuiltDataAppletForm;
+};
+
+class TOVBillOfMaterialGridForm : public TOVNotBuiltDataAppletForm {
+  OV_CLASS(TOVBillOfMaterialGridForm, TOVNotBuiltDataAppletForm)
+ public:
+  using TOVNotBuiltDataAppletForm::TOVNotBuiltDataAppletForm;
+};
+
+// The service-parameter editors.
+class TOVNotBuiltParametersForm : public TOVCompoundForm {
+  OV_CLASS(TOVNotBuiltParametersForm, TOVCompoundForm)
+ public:
+  explicit TOVNotBuiltParametersForm(const TOVContainedFormArgs& args);
+};
+
+class TOVIntegrationServiceParametersForm : public TOVNotBuiltParametersForm {
+  OV_CLASS(TOVIntegrationServiceParametersForm, TOVNotBuiltParametersForm)
+ public:
+  using TOVNotBuiltParametersForm::TOVNotBuiltParametersForm;
+};
+
+class TOVDefaultServiceParametersForm : public TOVNotBuiltParametersForm {
+  OV_CLASS(TOVDefaultServiceParametersForm, TOVNotBuiltParametersForm)
+ public:
+  using TOVNotBuiltParametersForm::TOVNotBuiltParametersForm;
+};
+
+class TOVGenerateBucketPeriodsServiceParametersForm : public TOVNotBuiltParametersForm {
+  OV_CLASS(TOVGenerateBucketPeriodsServiceParametersForm, TOVNotBuiltParametersForm)
+ public:
+  using TOVNotBuiltParametersForm::TOVNotBuiltParametersForm;
+};
+
+class TOVHorizonOptionsInnerForm : public TOVOptionsInnerForm {
+  OV_CLASS(TOVHorizonOptionsInnerForm, TOVOptionsInnerForm)
+ public:
+  explicit TOVHorizonOptionsInnerForm(const TOVContainedFormArgs& args);
+};
+
+// The colour preference pages and the colour options page.
+class TOVColorPreferencesForm : public TOVPreferencesForm {
+  OV_CLASS(TOVColorPreferencesForm, TOVPreferencesForm)
+ public:
+  explicit TOVColorPreferencesForm(const TOVContainedFormArgs& args);
+};
+
+class TOVLatenessPreferencesForm : public TOVColorPreferencesForm {
+  OV_CLASS(TOVLatenessPreferencesForm, TOVColorPreferencesForm)
+ public:
+  using TOVColorPreferencesForm::TOVColorPreferencesForm;
+};
+
+class TOVConstraintPreferencesForm : public TOVColorPreferencesForm {
+  OV_CLASS(TOVConstraintPreferencesForm, TOVColorPreferencesForm)
+ public:
+  using TOVColorPreferencesForm::TOVColorPreferencesForm;
+};
+
+class TOVOrderPreferencesForm : public TOVColorPreferencesForm {
+  OV_CLASS(TOVOrderPreferencesForm, TOVColorPreferencesForm)
+ public:
+  using TOVColorPreferencesForm::TOVColorPreferencesForm;
+};
+
+class TOVColorOptionsInnerForm : public TOVPreferencesForm {
+  OV_CLASS(TOVColorOptionsInnerForm, TOVPreferencesForm)
+ public:
+  explicit TOVColorOptionsInnerForm(const TOVContainedFormArgs& args);
+};

@@ -1,0 +1,177 @@
+#!/usr/bin/env python3
+"""Draws the core plug-in's 16x16 glyphs into this folder (no libraries needed)."""
+import os
+import struct
+import zlib
+
+SIZE = 16
+
+
+class Glyph:
+    def __init__(self):
+        self.pixels = [[(0, 0, 0, 0)] * SIZE for _ in range(SIZE)]
+
+    def dot(self, x, y, color):
+        if 0 <= x < SIZE and 0 <= y < SIZE:
+            self.pixels[y][x] = color + (255,) if len(color) == 3 else color
+
+    def fill(self, x0, y0, x1, y1, color):
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                self.dot(x, y, color)
+
+    def frame(self, x0, y0, x1, y1, color):
+        for x in range(x0, x1 + 1):
+            self.dot(x, y0, color)
+            self.dot(x, y1, color)
+        for y in range(y0, y1 + 1):
+            self.dot(x0, y, color)
+            self.dot(x1, y, color)
+
+    def box(self, x0, y0, x1, y1, inside, edge):
+        self.fill(x0, y0, x1, y1, inside)
+        self.frame(x0, y0, x1, y1, edge)
+
+    def line(self, x0, y0, x1, y1, color):
+        steps = max(abs(x1 - x0), abs(y1 - y0), 1)
+        for i in range(steps + 1):
+            self.dot(round(x0 + (x1 - x0) * i / steps), round(y0 + (y1 - y0) * i / steps), color)
+
+    def save(self, name):
+        raw = b"".join(b"\0" + bytes(c for px in row for c in px) for row in self.pixels)
+
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+        png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
+               + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), name + ".png"), "wb") as f:
+            f.write(png)
+
+
+DARK = (40, 40, 40)
+BRICK = (196, 96, 64)
+ROOF = (150, 40, 30)
+WINDOW = (255, 236, 140)
+CARTON = (222, 180, 110)
+CARTON_EDGE = (130, 90, 40)
+BLUE = (60, 110, 200)
+GREEN = (40, 160, 60)
+RED = (210, 40, 40)
+GREY = (150, 150, 150)
+SKIN = (240, 200, 160)
+
+
+def building(g, x, y, w, h):
+    g.box(x, y, x + w - 1, y + h - 1, BRICK, DARK)
+    for wy in range(y + 2, y + h - 2, 3):
+        for wx in range(x + 2, x + w - 2, 3):
+            g.dot(wx, wy, WINDOW)
+
+
+def carton(g, x, y, w, h):
+    g.box(x, y, x + w - 1, y + h - 1, CARTON, CARTON_EDGE)
+    g.line(x + w // 2, y, x + w // 2, y + 2, CARTON_EDGE)
+
+
+def funnel(g, color):
+    for row in range(6):
+        g.line(1 + row, 2 + row, 12 - row, 2 + row, color)
+    g.fill(6, 8, 7, 13, color)
+    g.frame(1, 1, 12, 1, DARK)
+
+
+def site_group():
+    g = Glyph()
+    building(g, 0, 6, 6, 10)
+    building(g, 5, 2, 6, 14)
+    building(g, 10, 8, 6, 8)
+    return g
+
+
+def site():
+    g = Glyph()
+    building(g, 3, 1, 10, 15)
+    g.fill(7, 12, 8, 15, DARK)
+    return g
+
+
+def item():
+    g = Glyph()
+    carton(g, 2, 4, 12, 10)
+    return g
+
+
+def item_family():
+    g = Glyph()
+    carton(g, 0, 8, 8, 7)
+    carton(g, 8, 8, 8, 7)
+    carton(g, 4, 1, 8, 7)
+    return g
+
+
+def warehouse():
+    g = Glyph()
+    for row in range(6):
+        g.line(7 - row - 1, row + 1, 8 + row, row + 1, ROOF)
+    g.box(1, 7, 14, 15, GREY, DARK)
+    g.box(4, 10, 11, 15, CARTON, CARTON_EDGE)
+    g.line(4, 12, 11, 12, CARTON_EDGE)
+    return g
+
+
+def buyer_planner():
+    g = Glyph()
+    g.box(5, 1, 10, 6, SKIN, DARK)
+    g.box(2, 8, 13, 15, BLUE, DARK)
+    g.line(7, 8, 7, 12, WINDOW)
+    g.line(8, 8, 8, 12, WINDOW)
+    return g
+
+
+def item_group():
+    g = Glyph()
+    g.frame(0, 0, 15, 15, BLUE)
+    carton(g, 2, 8, 6, 6)
+    carton(g, 8, 8, 6, 6)
+    carton(g, 5, 2, 6, 6)
+    return g
+
+
+def channel_item_group():
+    g = Glyph()
+    g.frame(0, 0, 15, 15, GREEN)
+    carton(g, 2, 2, 7, 7)
+    carton(g, 2, 9, 7, 5)
+    g.line(10, 8, 14, 8, GREEN)
+    g.line(12, 6, 14, 8, GREEN)
+    g.line(12, 10, 14, 8, GREEN)
+    return g
+
+
+def apply_filters():
+    g = Glyph()
+    funnel(g, BLUE)
+    g.line(9, 12, 11, 14, GREEN)
+    g.line(11, 14, 15, 9, GREEN)
+    g.line(9, 11, 11, 13, GREEN)
+    g.line(11, 13, 15, 8, GREEN)
+    return g
+
+
+def clear_filters():
+    g = Glyph()
+    funnel(g, BLUE)
+    for d in (0, 1):
+        g.line(9 + d, 9, 14 + d, 14, RED)
+        g.line(14 + d, 9, 9 + d, 14, RED)
+    return g
+
+
+if __name__ == "__main__":
+    for name, draw in [("COVBMP_CLASS_SITE_GROUP", site_group), ("COVBMP_CLASS_SITE", site),
+                       ("COVBMP_CLASS_ITEM", item), ("COVBMP_CLASS_ITEM_FAMILY", item_family),
+                       ("COVBMP_CLASS_WAREHOUSE", warehouse), ("COVBMP_CLASS_BUYER_PLANNER", buyer_planner),
+                       ("COVBMP_CLASS_ITEM_GROUP", item_group), ("COVBMP_CLASS_CHANNEL_ITEM_GROUP", channel_item_group),
+                       ("COVBMP_CMN_APPLY_FILTERS", apply_filters), ("COVBMP_CMN_CLEAR_FILTERS", clear_filters)]:
+        draw().save(name)
