@@ -57,12 +57,13 @@ class DemoDataTest : public ::testing::Test {
     file.write(content);
     return file.fileName();
   }
-  static int32_t Make(const QString& name, uint64_t seed, QString* error, const QString& passwordFile = {}) {
+  static int32_t Make(const QString& name, uint64_t seed, QString* error, const QString& passwordFile = {},
+                      Made* made = nullptr) {
     Options options;
     options.seed = seed;
     options.database = name;
     options.passwordFile = passwordFile.isEmpty() ? *s_passwordFile : passwordFile;
-    return CreateDemoDatabase(options, nullptr, error);
+    return CreateDemoDatabase(options, made, error);
   }
 
   OAHandle Keep(OAHandle handle, int32_t (*release)(OAHandle)) {
@@ -362,6 +363,32 @@ TEST_F(DemoDataTest, APasswordFileWithoutAUserOrATakenNameMakesNoDatabase) {
   EXPECT_FALSE(databases.contains(u"partial"));
   EXPECT_FALSE(databases.contains(u"missing"));
   EXPECT_NE(LogOn(kPlanner), OA_NULL_HANDLE) << "the database of the taken name is as it was";
+}
+
+// The objects the maker reports, each class once, are those the database
+// holds (of the class itself, not its descendants), the item views' few
+// among them.
+TEST_F(DemoDataTest, TheMakerReportsTheObjectsOfEachClassOnce) {
+  Made made;
+  QString error;
+  ASSERT_EQ(Make(QStringLiteral("counted"), 1, &error, {}, &made), 0) << error.toStdString();
+  const OAHandle session = LogOn(kAdministrator, s_passwords->at(kAdministrator), "counted");
+  ASSERT_NE(session, OA_NULL_HANDLE);
+  std::map<QString, long> reported, held;
+  for (const auto& [cls, count] : made.objectsPerClass) {
+    EXPECT_FALSE(reported.count(cls)) << cls.toStdString() << " reported twice";
+    reported[cls] = count;
+    ForEach(OAGetRootTrn(session), cls.toUtf8().constData(), {"cls"}, [&](int32_t, const OAField* v) {
+      if (Text(OAGetClassName(session, v[0].value.asInt)) == cls) ++held[cls];
+    });
+  }
+  for (const auto& [cls, count] : reported) EXPECT_EQ(count, held[cls]) << cls.toStdString();
+  for (const auto& [cls, count] : {std::pair{"BOAccessRight", 4}, std::pair{"BOUser", 3}, std::pair{"BOProject", 2},
+                                   std::pair{"BOProjectWarehouseSKUItem", 4},
+                                   std::pair{"BOChannelWarehouseItemGroup", 2}, std::pair{"BOItemFamily", 3},
+                                   std::pair{"BOWarehouseItemFamily", 3}})
+    EXPECT_EQ(reported[cls], count) << cls;
+  EXPECT_LT(made.objects, 20000) << "the small demo stays small";
 }
 
 // The tables of the item views: every field path opens over the demo, in the
