@@ -113,11 +113,11 @@ class DemoDataTest : public ::testing::Test {
     codes.sort();
     return codes;
   }
-  // The codes of the members an index chain leads to from the object.
-  QStringList MemberCodes(OAHandle transaction, int32_t master, const char* chain) {
+  // The codes of the members an index chain leads to from the object (of the class, when one is given).
+  QStringList MemberCodes(OAHandle transaction, int32_t master, const char* chain, const char* cls = "") {
     const OAString names[] = {"code"};
     const OAHandle cursor =
-        Keep(OACreateChildCursor(master, transaction, chain, "", names, 1, OA_NULL_HANDLE), OAReleaseCursor);
+        Keep(OACreateChildCursor(master, transaction, chain, cls, names, 1, OA_NULL_HANDLE), OAReleaseCursor);
     QStringList codes;
     if (cursor == OA_NULL_HANDLE) return {QStringLiteral("error %1").arg(OAGetLastCursorError())};
     Visit(cursor, [&](int32_t, const OAField* v) { codes << Text(v[0].value.asString); });
@@ -434,6 +434,12 @@ TEST_F(DemoDataTest, TheItemViewsFieldPathsOpenAndTheirIndexesHaveMembers) {
     for (size_t f = 0; f < table.fields.size(); ++f)
       if (table.fields[f].endsWith("Count()")) EXPECT_GT(counted[f], 0) << table.fields[f].constData();
   }
+  // The tables read in code order through the global index.
+  for (const char* cls : {"BOSiteGroup", "BOItemFamily", "BOSKUItem"}) {
+    const OAString names[] = {"code"};
+    EXPECT_NE(Keep(OACreateCursor(root, cls, names, 1, "primaryPV", OA_NULL_HANDLE), OAReleaseCursor), OA_NULL_HANDLE)
+        << cls << ": " << OAGetLastCursorError();
+  }
 }
 
 // Two projects, each at a site of its own with project SKU items of its
@@ -574,6 +580,13 @@ TEST_F(DemoDataTest, IndexChainsLeadToTheMembersOfTheMembers) {
   const int32_t px100 = IdOf(root, "BOSKUItem", "PX100");
   EXPECT_EQ(MemberCodes(root, px100, "WarehouseSKUItemPV"), QStringList({"PX100@S01-W1", "PX100@S02-W1"}));
   EXPECT_EQ(bySKUItem[px100].size(), 2);
+
+  // The groups' items, of one class when asked.
+  const int32_t retail = IdOf(root, "BOChannelWarehouseItemGroup", "RETAIL");
+  const QStringList sold = MemberCodes(root, retail, "warehouseItemPV");
+  EXPECT_TRUE(sold.contains(u"AB1001@S01-W1") && sold.contains(u"PX100@S01-W1")) << sold.join(u' ').toStdString();
+  EXPECT_EQ(MemberCodes(root, IdOf(root, "BOBuyerPlanner", "BP01"), "warehouseItemPV", "BOWarehouseItemFamily"),
+            QStringList({"AB-KITS@S01-W1", "F0001@S01-W1"}));
 
   const int32_t s01 = IdOf(root, "BOSite", "S01");
   EXPECT_EQ(MemberCodes(root, s01, "warehousePV.warehouseItemPV.[BOProjectWarehouseSKUItem]"),
