@@ -1520,20 +1520,13 @@ OAHandle OACreateChildCursor(int32_t parentRecordId, OAHandle transaction, OAStr
                       const Schema& schema = *t.session->database->Meta();
                       const auto parent = t.transaction->Read(parentRecordId);
                       if (!parent) return int32_t(OA_RECORD_NOT_FOUND);
-                      // A chain "aPV.bPV" follows each index from the members of the one before.
-                      std::vector<const FieldDef*> chain;
-                      const ClassDef* owner = parent->cls;
-                      for (const QString& step : In(indexName).split(u'.')) {
-                        const FieldDef* index = owner->Field(step);
-                        if (!index || index->type != OA_TYPE_INDEX) return int32_t(OA_NO_SUCH_INDEX);
-                        chain.push_back(index);
-                        owner = index->related;
-                      }
-                      const FieldDef* index = chain.back();
-                      const ClassDef* cls = index->related;
+                      const ClassDef* chainClass = nullptr;
+                      auto chain = schema.ResolveIndexChain(parent->cls, In(indexName), &chainClass);
+                      if (!chain) return int32_t(OA_NO_SUCH_INDEX);
+                      const ClassDef* cls = chainClass;
                       if (!In(className).isEmpty()) {
                         cls = schema.Class(In(className));
-                        if (!cls || !cls->IsA(index->related)) return int32_t(OA_UNDEFINED);
+                        if (!cls || !cls->IsA(chainClass)) return int32_t(OA_UNDEFINED);
                       }
                       Query query;
                       std::vector<FieldPath> fields;
@@ -1541,17 +1534,11 @@ OAHandle OACreateChildCursor(int32_t parentRecordId, OAHandle transaction, OAStr
                       if (status == OA_OK) status = PathsOf(schema, *cls, names, fields);
                       if (status != OA_OK) return status;
                       // The members as the transaction has them at each search.
-                      Cursor::Restriction members = [chain, parentRecordId](Transaction& trn) {
+                      Cursor::Restriction members = [chain = std::move(*chain), parentRecordId](Transaction& trn) {
                         auto p = std::make_unique<Predicate>();
                         p->kind = Predicate::IdIn;
-                        std::unordered_set<int32_t> ids{parentRecordId};
-                        for (const FieldDef* step : chain) {
-                          std::unordered_set<int32_t> next;
-                          for (int32_t owner : ids)
-                            for (int32_t member : trn.Members(*step, owner)) next.insert(member);
-                          ids = std::move(next);
-                        }
-                        p->ids = std::make_shared<std::unordered_set<int32_t>>(std::move(ids));
+                        const auto ids = trn.ChainMembers(chain, parentRecordId);
+                        p->ids = std::make_shared<std::unordered_set<int32_t>>(ids.begin(), ids.end());
                         return p;
                       };
                       cursor = std::make_unique<Cursor>(t.transaction, std::move(query), std::move(fields),

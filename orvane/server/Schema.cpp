@@ -282,6 +282,29 @@ QString Schema::Message(int32_t code, QStringView language) const {
   return {};
 }
 
+std::optional<FieldPath> Schema::ResolveIndexChain(const ClassDef* cls, QStringView chain,
+                                                   const ClassDef** target) const {
+  FieldPath result;
+  for (QStringView name : chain.split(u'.')) {
+    if (name.startsWith(u'[') && name.endsWith(u']')) {
+      const ClassDef* below = Class(name.mid(1, name.size() - 2));
+      if (!below || !below->IsA(cls)) return std::nullopt;
+      result.steps.push_back({PathStep::Downcast, nullptr, below});
+      cls = below;
+      continue;
+    }
+    const FieldDef* index = cls->Field(name);
+    if (!index || index->type != OA_TYPE_INDEX) return std::nullopt;
+    result.steps.push_back({PathStep::Field, index});
+    result.last = index;
+    cls = index->related;
+  }
+  if (!result.last) return std::nullopt;
+  result.type = OA_TYPE_INDEX;
+  *target = cls;
+  return result;
+}
+
 std::optional<FieldPath> Schema::ResolvePath(const ClassDef* cls, QStringView path, QString* error) const {
   FieldPath result;
   auto fail = [&](const QString& text) -> std::optional<FieldPath> {

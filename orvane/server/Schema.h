@@ -116,6 +116,9 @@ class ORVANEAPI_EXPORT Schema {
 
   // Resolves "a.b", "[Cls]a", "[Cls].a", "id" and "index.Count()" from cls.
   std::optional<FieldPath> ResolvePath(const ClassDef* cls, QStringView path, QString* error = nullptr) const;
+  // Resolves a chain of index fields from cls, "aPV.bPV", each perhaps after a
+  // downcast ("aPV.[Cls].bPV"); the chain's class (of its members) in target.
+  std::optional<FieldPath> ResolveIndexChain(const ClassDef* cls, QStringView chain, const ClassDef** target) const;
 
  private:
   void Load(const QByteArray& json);

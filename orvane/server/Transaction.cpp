@@ -8,6 +8,7 @@
 #include <limits>
 #include <set>
 #include <span>
+#include <unordered_set>
 
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Schema.h"
@@ -290,6 +291,24 @@ std::vector<int32_t> ChangeSet::OverlayLinks(std::vector<int32_t> base, const Fi
 std::vector<int32_t> Transaction::Members(const FieldDef& index, int32_t masterId) {
   if (index.IsLinkIndex()) return LinkMembers(index, masterId);
   return FindByField(*index.related, *index.related->Field(index.detailField), qint64(masterId));
+}
+
+std::vector<int32_t> Transaction::ChainMembers(const FieldPath& chain, int32_t masterId) {
+  std::vector<int32_t> ids{masterId};
+  for (const PathStep& step : chain.steps) {
+    std::vector<int32_t> next;
+    std::unordered_set<int32_t> seen;
+    for (int32_t id : ids) {
+      if (step.kind == PathStep::Downcast) {
+        if (const auto row = Read(id); row && row->cls->IsA(step.cls)) next.push_back(id);
+        continue;
+      }
+      for (int32_t member : Members(*step.field, id))
+        if (seen.insert(member).second) next.push_back(member);
+    }
+    ids = std::move(next);
+  }
+  return ids;
 }
 
 QVariant Transaction::Value(const Row& start, const FieldPath& path) {

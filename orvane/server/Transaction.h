@@ -173,6 +173,9 @@ class Transaction {
   // Members of any index field: the N-N links, or the objects whose reference
   // back to the master holds it.
   std::vector<int32_t> Members(const FieldDef& index, int32_t masterId);
+  // The members an index chain (Schema::ResolveIndexChain) leads to from the
+  // object, each once, in the order they are met.
+  std::vector<int32_t> ChainMembers(const FieldPath& chain, int32_t masterId);
   // The value a path gives from an object: null when a reference on the way is
   // null or a downcast does not match.
   QVariant Value(const Row& row, const FieldPath& path);

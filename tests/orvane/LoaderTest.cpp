@@ -73,7 +73,7 @@ TEST_F(LoaderTest, LoadedFileReadsBackThroughTheObjectCalls) {
             QStringList({"2", "1", "North"}))
       << "an N-N index counts its links; left-out fields take their default";
   EXPECT_EQ(Values(trn, 2, {"name", "isAdmin", "accessRightPV.Count()", "defaultAccess"}),
-            QStringList({"planner", "0", "1", "1"}));
+            QStringList({"planner", "0", "5", "1"}));
   EXPECT_EQ(Values(trn, 1, {"lastLogin", "isAdmin"}), QStringList({"1767600000", "1"}));
   EXPECT_EQ(Values(trn, 31, {"startDate", "endDate", "calendarP.code", "calendarP.periodPV.Count()"}),
             QStringList({"4102444800", "4102531200", "Main", "1"}))

@@ -168,6 +168,38 @@ TEST_F(MetadataTest, AccessOfClassesFieldsAndServices) {
   EXPECT_EQ(root, ovapisaExecutable);
 }
 
+// A user's rights on a class (code: the class name, "S" and the name for
+// scenarios; access 1 no limit, 2 read only, another value denied) limit the
+// class's own access for that user; writes follow.
+TEST_F(MetadataTest, AUsersRightsOnAClassLimitItsAccessAndWrites) {
+  const OAHandle planner = LogOn("planner", "plan");
+  ASSERT_NE(planner, OA_NULL_HANDLE);
+  struct Case {
+    OAHandle session;
+    const char* cls;
+    int32_t root, version;
+  };
+  // The supplier's right is named in another letter case; the warehouse
+  // supply order's may not widen the schema's read-only access; the
+  // administrator has no limits.
+  for (const Case& c : {Case{planner, "BOCustomer", 0, 3}, Case{planner, "BOSupplier", 0, 1},
+                        Case{planner, "BOWarehouseSupplyOrder", 0, 0}, Case{planner, "BOSite", 1, 1},
+                        Case{session, "BOCustomer", 1, 1}}) {
+    SCOPED_TRACE(c.cls);
+    EXPECT_EQ(OAGetClassRootAccess(c.session, c.cls), c.root);
+    EXPECT_EQ(OAGetClassVersionAccess(c.session, c.cls), c.version);
+  }
+
+  const OAHandle trn = Keep(OAStartTransaction(OAGetRootTrn(planner), OA_TRN_READ_WRITE, "edit"), OAReleaseTransaction);
+  OAFieldEx code{"code", {}};
+  code.field.type = OA_TYPE_STRING;
+  code.field.value.asString = "NEW";
+  int32_t id = 0;
+  EXPECT_EQ(OACreateObject(trn, "BOCustomer", &code, 1, &id), OA_ACCESS_DENIED);
+  EXPECT_EQ(OACreateObject(trn, "BOSupplier", &code, 1, &id), OA_ACCESS_DENIED);
+  EXPECT_EQ(OACreateObject(trn, "BOSite", &code, 1, &id), OA_OK);
+}
+
 // Callers keep metadata answers (field descriptions above all) beyond their
 // next call, and beyond the session that asked.
 TEST_F(MetadataTest, AnswersStayIntactAfterManyLaterCallsAndSessions) {

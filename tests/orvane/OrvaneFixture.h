@@ -19,6 +19,10 @@ BOUser id=2 name="planner" defaultAccess=1
 BOUser id=3 name="viewer" defaultAccess=2
 SYSUser id=4 name="nopassword"
 BOAccessRight id=10 userP=2 code="{D680DD1A-3AA8-11D3-9A86-0004AC9682E7}" access=2
+BOAccessRight id=11 userP=2 code="BOCustomer" access=2
+BOAccessRight id=12 userP=2 code="SBOCustomer" access=3
+BOAccessRight id=13 userP=2 code="boSupplier" access=2
+BOAccessRight id=14 userP=2 code="BOWarehouseSupplyOrder" access=1
 
 BOSiteGroup id=20 code="EU"
 BOSite id=21 code="North" description="It's \"north\"\tand more" siteGroupP=20

@@ -34,7 +34,7 @@ class DemoDataTest : public ::testing::Test {
     orvane::EmbeddedServer::Instance().Start();
     s_passwords = new std::map<QByteArray, QByteArray>;
     QByteArray lines;
-    for (const char* user : {kAdministrator, kPlanner, kViewer}) {
+    for (const char* user : {kAdministrator, kPlanner, kViewer, kClerk}) {
       (*s_passwords)[user] = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
       lines += QByteArray(user) + '\t' + (*s_passwords)[user] + '\n';
     }
@@ -57,12 +57,13 @@ class DemoDataTest : public ::testing::Test {
     file.write(content);
     return file.fileName();
   }
-  static int32_t Make(const QString& name, uint64_t seed, QString* error, const QString& passwordFile = {}) {
+  static int32_t Make(const QString& name, uint64_t seed, QString* error, const QString& passwordFile = {},
+                      Made* made = nullptr) {
     Options options;
     options.seed = seed;
     options.database = name;
     options.passwordFile = passwordFile.isEmpty() ? *s_passwordFile : passwordFile;
-    return CreateDemoDatabase(options, nullptr, error);
+    return CreateDemoDatabase(options, made, error);
   }
 
   OAHandle Keep(OAHandle handle, int32_t (*release)(OAHandle)) {
@@ -82,17 +83,79 @@ class DemoDataTest : public ::testing::Test {
   }
 
   // Calls visit with the values of every object of the class (its
-  // descendants' included) in the order of names.
+  // descendants' included) in the order of names, of those that meet the
+  // condition when one is given (it is released).
   void ForEach(OAHandle transaction, const char* cls, const std::vector<QByteArray>& names,
-               const std::function<void(int32_t id, const OAField* values)>& visit) {
+               const std::function<void(int32_t id, const OAField* values)>& visit,
+               OAHandle condition = OA_NULL_HANDLE) {
+    const OAHandle sort = Keep(OAGetNewSortHandle(), OAReleaseSortHandle);
+    if (condition != OA_NULL_HANDLE) {
+      ASSERT_EQ(OASetFilterCondition(sort, condition), 0);
+      OAReleaseCondition(condition);
+    }
     std::vector<OAString> list;
     for (const QByteArray& name : names) list.push_back(name.constData());
     const OAHandle cursor =
-        Keep(OACreateCursor(transaction, cls, list.data(), int32_t(list.size()), "", OA_NULL_HANDLE), OAReleaseCursor);
+        Keep(OACreateCursor(transaction, cls, list.data(), int32_t(list.size()), "", sort), OAReleaseCursor);
     ASSERT_NE(cursor, OA_NULL_HANDLE) << cls << ": " << OAGetLastCursorError();
+    Visit(cursor, visit);
+  }
+  static void Visit(OAHandle cursor, const std::function<void(int32_t id, const OAField* values)>& visit) {
     OASetFetchBuffer(cursor, 500);
     OARecordValues record{};
     while (OAGetNextRecord(cursor, &record) == 0) visit(record.recordId, record.values);
+  }
+  // The codes of the objects of the class that meet the condition (or all).
+  QStringList Codes(OAHandle transaction, const char* cls, OAHandle condition = OA_NULL_HANDLE) {
+    QStringList codes;
+    ForEach(transaction, cls, {"code"}, [&](int32_t, const OAField* v) { codes << Text(v[0].value.asString); },
+            condition);
+    codes.sort();
+    return codes;
+  }
+  // The codes of the members an index chain leads to from the object (of the class, when one is given).
+  QStringList MemberCodes(OAHandle transaction, int32_t master, const char* chain, const char* cls = "") {
+    const OAString names[] = {"code"};
+    const OAHandle cursor =
+        Keep(OACreateChildCursor(master, transaction, chain, cls, names, 1, OA_NULL_HANDLE), OAReleaseCursor);
+    QStringList codes;
+    if (cursor == OA_NULL_HANDLE) return {QStringLiteral("error %1").arg(OAGetLastCursorError())};
+    Visit(cursor, [&](int32_t, const OAField* v) { codes << Text(v[0].value.asString); });
+    codes.sort();
+    return codes;
+  }
+  // The record id of the object of the class with the code.
+  int32_t IdOf(OAHandle transaction, const char* cls, const char* code) {
+    int32_t found = OA_INVALID_RECORD_ID;
+    ForEach(transaction, cls, {"code"}, [&](int32_t id, const OAField* v) {
+      if (Text(v[0].value.asString) == QLatin1StringView(code)) found = id;
+    });
+    EXPECT_NE(found, OA_INVALID_RECORD_ID) << cls << " " << code;
+    return found;
+  }
+
+  // Conditions as the data layer makes them: a field with no value, a text
+  // matching a regular expression, a field equal to a record id, and an
+  // index that does (not) contain a member meeting a condition.
+  static OAHandle IsNull(const char* field) {
+    OAField none{};
+    none.type = OA_TYPE_NULL;
+    return OAMakeNewCondition(field, ovapicoEqual, &none, ovapicmpaValue);
+  }
+  static OAHandle Matches(const char* field, const char* expression) {
+    OAField text{};
+    text.type = OA_TYPE_STRING;
+    text.value.asString = expression;
+    return OAMakeNewCondition(field, ovapicoEqual, &text, ovapicmpaRegularExpression);
+  }
+  static OAHandle Refers(const char* field, int32_t id) {
+    OAField value{};
+    value.type = field == QByteArrayView("id") ? OA_TYPE_RECORD_ID : OA_TYPE_REFERENCE;
+    value.value.asInt = id;
+    return OAMakeNewCondition(field, ovapicoEqual, &value, ovapicmpaValue);
+  }
+  static OAHandle Contains(const char* index, OAHandle member, bool negate) {
+    return OAMakeContainsFieldAsCondition(index, member, negate ? ovapiTrue : ovapiFalse);
   }
 
   // The text export of a database.
@@ -300,6 +363,259 @@ TEST_F(DemoDataTest, APasswordFileWithoutAUserOrATakenNameMakesNoDatabase) {
   EXPECT_FALSE(databases.contains(u"partial"));
   EXPECT_FALSE(databases.contains(u"missing"));
   EXPECT_NE(LogOn(kPlanner), OA_NULL_HANDLE) << "the database of the taken name is as it was";
+}
+
+// The objects the maker reports, each class once, are those the database
+// holds (of the class itself, not its descendants), the item views' few
+// among them.
+TEST_F(DemoDataTest, TheMakerReportsTheObjectsOfEachClassOnce) {
+  Made made;
+  QString error;
+  ASSERT_EQ(Make(QStringLiteral("counted"), 1, &error, {}, &made), 0) << error.toStdString();
+  const OAHandle session = LogOn(kAdministrator, s_passwords->at(kAdministrator), "counted");
+  ASSERT_NE(session, OA_NULL_HANDLE);
+  std::map<QString, long> reported, held;
+  for (const auto& [cls, count] : made.objectsPerClass) {
+    EXPECT_FALSE(reported.count(cls)) << cls.toStdString() << " reported twice";
+    reported[cls] = count;
+    ForEach(OAGetRootTrn(session), cls.toUtf8().constData(), {"cls"}, [&](int32_t, const OAField* v) {
+      if (Text(OAGetClassName(session, v[0].value.asInt)) == cls) ++held[cls];
+    });
+  }
+  for (const auto& [cls, count] : reported) EXPECT_EQ(count, held[cls]) << cls.toStdString();
+  for (const auto& [cls, count] : {std::pair{"BOAccessRight", 4}, std::pair{"BOUser", 3}, std::pair{"BOProject", 2},
+                                   std::pair{"BOProjectWarehouseSKUItem", 4},
+                                   std::pair{"BOChannelWarehouseItemGroup", 2}, std::pair{"BOItemFamily", 3},
+                                   std::pair{"BOWarehouseItemFamily", 3}})
+    EXPECT_EQ(reported[cls], count) << cls;
+  EXPECT_LT(made.objects, 20000) << "the small demo stays small";
+}
+
+// The tables of the item views: every field path opens over the demo, in the
+// letter case the views spell it (references, subclass steps, index counts),
+// and every index counted has members somewhere.
+TEST_F(DemoDataTest, TheItemViewsFieldPathsOpenAndTheirIndexesHaveMembers) {
+  const OAHandle root = OAGetRootTrn(LogOn(kPlanner));
+  const QByteArray project = "[BOProjectWarehouseSKUItem].projectP", projectCode = project + ".code";
+  const QByteArray itemProject = "[BOWarehouseSKUItem]." + project, itemProjectCode = itemProject + ".code";
+  struct Table {
+    const char* cls;
+    std::vector<QByteArray> fields;
+  };
+  const Table tables[] = {
+      {"BOSiteGroup", {"id", "code", "siteGroupParentP", "siteGroupChildPV.Count()", "sitePV.Count()"}},
+      {"BOSite", {"id", "code", "siteGroupP", "warehousePV.Count()", "projectPV.Count()"}},
+      {"BOWarehouse", {"id", "uniqueCode", "code", "siteP", "warehouseItemPV.Count()", "WarehouseItemPV.Count()"}},
+      {"BOItemFamily", {"id", "code", "warehouseItemFamilyPV.Count()", "WarehouseItemFamilyPV.Count()", "uniqueCode"}},
+      {"BOWarehouseItemFamily",
+       {"id", "code", "ItemFamilyP", "uniqueCode", "siteP", "warehouseP", "warehouseSKUItemPV.Count()"}},
+      {"BOSKUItem", {"id", "code", "WarehouseSKUItemPV.Count()"}},
+      {"BOWarehouseSKUItem",
+       {"id", "code", "WarehouseItemFamilyP", "SKUItemP", "uniqueCode", "siteP", "warehouseP",
+        "warehouseItemFamilyP.itemFamilyP", "WarehouseItemFamilyP.ItemFamilyP", projectCode, project}},
+      {"BOWarehouseItem",
+       {"id", "code", "description", "siteP", "defaultSourcingProcessP", "uniqueCode", "planningWarehouseItemGroupP",
+        itemProjectCode, itemProject}},
+      {"BOBuyerPlanner", {"id", "code", "warehouseItemPV.Count()", "WarehouseItemPV.Count()"}},
+      {"BOChannelWarehouseItemGroup", {"id", "code", "warehouseItemPV.Count()"}},
+      {"BOPlanningWarehouseItemGroup", {"id", "code", "warehouseItemPV.Count()"}},
+      {"BOProject", {"projectWarehouseSKUItemPV.Count()", "id", "code", "siteP", "description"}},
+  };
+  for (const Table& table : tables) {
+    SCOPED_TRACE(table.cls);
+    long records = 0;
+    std::vector<long> counted(table.fields.size());
+    ForEach(root, table.cls, table.fields, [&](int32_t, const OAField* v) {
+      ++records;
+      for (size_t f = 0; f < table.fields.size(); ++f)
+        if (table.fields[f].endsWith("Count()")) counted[f] += v[f].value.asInt;
+    });
+    EXPECT_GT(records, 0);
+    for (size_t f = 0; f < table.fields.size(); ++f)
+      if (table.fields[f].endsWith("Count()")) EXPECT_GT(counted[f], 0) << table.fields[f].constData();
+  }
+  // The tables read in code order through the global index.
+  for (const char* cls : {"BOSiteGroup", "BOItemFamily", "BOSKUItem"}) {
+    const OAString names[] = {"code"};
+    EXPECT_NE(Keep(OACreateCursor(root, cls, names, 1, "primaryPV", OA_NULL_HANDLE), OAReleaseCursor), OA_NULL_HANDLE)
+        << cls << ": " << OAGetLastCursorError();
+  }
+}
+
+// Two projects, each at a site of its own with project SKU items of its
+// own, read through the subclass steps from SKU items and from warehouse items.
+TEST_F(DemoDataTest, EachProjectHoldsProjectSKUItems) {
+  const OAHandle root = OAGetRootTrn(LogOn(kPlanner));
+  std::map<QString, std::pair<int, QString>> projects;  // code -> items, site code
+  ForEach(root, "BOProject", {"code", "projectWarehouseSKUItemPV.Count()", "siteP.code"},
+          [&](int32_t, const OAField* v) {
+            projects[Text(v[0].value.asString)] = {v[1].value.asInt, Text(v[2].value.asString)};
+          });
+  using Project = std::pair<int, QString>;
+  EXPECT_EQ(projects, (std::map<QString, Project>{{"PRJ-A", {2, "S01"}}, {"PRJ-B", {2, "S02"}}}));
+
+  for (const char* path : {"[BOProjectWarehouseSKUItem].projectP.code",
+                           "[BOWarehouseSKUItem].[BOProjectWarehouseSKUItem].projectP.code"}) {
+    SCOPED_TRACE(path);
+    const char* cls = QByteArrayView(path).startsWith("[BOWarehouseSKUItem]") ? "BOWarehouseItem" : "BOWarehouseSKUItem";
+    std::map<QString, QStringList> items;  // project code ("" for none) -> item codes
+    ForEach(root, cls, {path, "code"},
+            [&](int32_t, const OAField* v) { items[Text(v[0].value.asString)] << Text(v[1].value.asString); });
+    EXPECT_EQ(items["PRJ-A"], QStringList({"PX100@S01-W1", "PX200@S01-W2"}));
+    EXPECT_EQ(items["PRJ-B"], QStringList({"PX100@S02-W1", "ab5005@S02-W1"}));
+    EXPECT_GT(items[""].size(), 50) << "most items belong to no project";
+    EXPECT_EQ(Codes(root, cls, Matches(path, "^PRJ-B$")), QStringList({"PX100@S02-W1", "ab5005@S02-W1"}));
+  }
+}
+
+// "is Null" on a reference and on a path through subclass steps finds the
+// objects without a value there, the objects of other classes included.
+TEST_F(DemoDataTest, NullConditionsFindTheObjectsWithoutAValue) {
+  const OAHandle root = OAGetRootTrn(LogOn(kPlanner));
+  EXPECT_EQ(Codes(root, "BOSite", IsNull("siteGroupP")), QStringList({"S04"})) << "one site outside every group";
+  struct Case {
+    const char* cls;
+    const char* path;
+  };
+  for (const Case& c : {Case{"BOWarehouseSKUItem", "WarehouseItemFamilyP"},
+                        Case{"BOWarehouseSKUItem", "[BOProjectWarehouseSKUItem].projectP"},
+                        Case{"BOWarehouseItem", "[BOWarehouseSKUItem].[BOProjectWarehouseSKUItem].projectP"}}) {
+    SCOPED_TRACE(c.path);
+    QStringList without;
+    long all = 0;
+    ForEach(root, c.cls, {c.path, "code"}, [&](int32_t, const OAField* v) {
+      ++all;
+      if (v[0].value.asInt == OA_INVALID_RECORD_ID) without << Text(v[1].value.asString);
+    });
+    without.sort();
+    EXPECT_EQ(Codes(root, c.cls, IsNull(c.path)), without);
+    EXPECT_GT(without.size(), 0);
+    EXPECT_LT(without.size(), all);
+  }
+}
+
+// Codes that start alike in either letter case, one that only contains the
+// letters, and a family whose code matches beside one whose code does not.
+TEST_F(DemoDataTest, ItemCodesStartAlikeInEitherLetterCase) {
+  const OAHandle root = OAGetRootTrn(LogOn(kPlanner));
+  const QStringList startingAB = {"AB1001@S01-W1", "Ab3003@S02-W1", "ab2002@S01-W1", "ab5005@S02-W1"};
+  EXPECT_EQ(Codes(root, "BOWarehouseSKUItem", Matches("code", "^[aA][bB].*$")), startingAB);
+  EXPECT_EQ(Codes(root, "BOWarehouseSKUItem", Matches("code", "[aA][bB]")),
+            QStringList({"AB1001@S01-W1", "Ab3003@S02-W1", "XAB4004@S02-W1", "ab2002@S01-W1", "ab5005@S02-W1"}));
+  EXPECT_EQ(Codes(root, "BOSKUItem", Matches("code", "^[aA][bB].*$")),
+            QStringList({"AB1001", "Ab3003", "ab2002", "ab5005"}));
+  EXPECT_EQ(Codes(root, "BOWarehouseItemFamily", Matches("code", "^[aA][bB].*$")), QStringList({"AB-KITS@S01-W1"}));
+  QStringList families;
+  ForEach(root, "BOWarehouseSKUItem", {"code", "warehouseItemFamilyP.code"}, [&](int32_t, const OAField* v) {
+    if (Text(v[0].value.asString).startsWith(u"AB1001")) families << Text(v[1].value.asString);
+  });
+  EXPECT_EQ(families, QStringList({"F0001@S01-W1"})) << "an AB item in a family whose code does not start so";
+}
+
+// The items a group shows directly: its SKU items without a family or whose
+// family does not belong to the group, found with an index condition
+// through the family reference; the demo has items of both kinds.
+TEST_F(DemoDataTest, AGroupsItemsOutsideItsFamiliesAreFoundThroughTheFamilysGroups) {
+  const OAHandle root = OAGetRootTrn(LogOn(kPlanner));
+  struct Case {
+    const char* groupClass;
+    const char* itemField;  // the item's reference to its group
+  };
+  for (const Case& c : {Case{"BOBuyerPlanner", "buyerPlannerP"}, Case{"BOPlanningWarehouseItemGroup",
+                                                                      "planningWarehouseItemGroupP"}}) {
+    SCOPED_TRACE(c.groupClass);
+    const QByteArray familyGroup = QByteArray("warehouseItemFamilyP.") + c.itemField;
+    std::map<int32_t, QStringList> direct, inFamily;  // group -> item codes
+    ForEach(root, "BOWarehouseSKUItem", {c.itemField, "warehouseItemFamilyP", familyGroup, "code"},
+            [&](int32_t, const OAField* v) {
+              const bool own = v[1].value.asInt != OA_INVALID_RECORD_ID && v[2].value.asInt == v[0].value.asInt;
+              (own ? inFamily : direct)[v[0].value.asInt] << Text(v[3].value.asString);
+            });
+    std::vector<int32_t> groups;
+    ForEach(root, c.groupClass, {"code"}, [&](int32_t id, const OAField*) { groups.push_back(id); });
+    long directs = 0, owned = 0;
+    for (int32_t group : groups) {
+      auto member = [group] { return Refers("id", group); };
+      const OAHandle shown = OAMakeANDConditions(
+          Refers(c.itemField, group),
+          OAMakeORConditions(IsNull("warehouseItemFamilyP"),
+                             Contains("warehouseItemFamilyP.warehouseItemGroupPV", member(), true)));
+      direct[group].sort();
+      inFamily[group].sort();
+      EXPECT_EQ(Codes(root, "BOWarehouseSKUItem", shown), direct[group]) << group;
+      EXPECT_EQ(Codes(root, "BOWarehouseSKUItem",
+                      OAMakeANDConditions(Refers(c.itemField, group),
+                                          Contains("warehouseItemFamilyP.warehouseItemGroupPV", member(), false))),
+                inFamily[group])
+          << group;
+      directs += direct[group].size();
+      owned += inFamily[group].size();
+    }
+    EXPECT_GT(owned, 0) << "items shown under their family";
+    EXPECT_GT(directs, 0) << "items shown directly";
+  }
+  // The "AB" item's family belongs to the first buyer/planner, the item to the second.
+  const OAHandle second = Refers("buyerPlannerP", IdOf(root, "BOBuyerPlanner", "BP02"));
+  EXPECT_TRUE(Codes(root, "BOWarehouseSKUItem",
+                    OAMakeANDConditions(second, Contains("warehouseItemFamilyP.warehouseItemGroupPV",
+                                                         Refers("id", IdOf(root, "BOBuyerPlanner", "BP02")), true)))
+                  .contains(u"AB1001@S01-W1"));
+}
+
+// Child cursors over a chain of indexes (with a subclass step) hold the
+// members of the members, each once; a chain that does not resolve is refused.
+TEST_F(DemoDataTest, IndexChainsLeadToTheMembersOfTheMembers) {
+  const OAHandle root = OAGetRootTrn(LogOn(kPlanner));
+  std::map<int32_t, QStringList> byFamily, bySKUItem;  // item family / SKU item -> warehouse SKU items
+  ForEach(root, "BOWarehouseSKUItem", {"warehouseItemFamilyP.itemFamilyP", "SKUItemP", "code"},
+          [&](int32_t, const OAField* v) {
+            if (v[0].value.asInt != OA_INVALID_RECORD_ID) byFamily[v[0].value.asInt] << Text(v[2].value.asString);
+            bySKUItem[v[1].value.asInt] << Text(v[2].value.asString);
+          });
+  EXPECT_GE(byFamily.size(), 2u);
+  for (auto& [family, items] : byFamily) {
+    items.sort();
+    EXPECT_EQ(MemberCodes(root, family, "warehouseItemFamilyPV.warehouseSKUItemPV"), items) << family;
+  }
+  const int32_t px100 = IdOf(root, "BOSKUItem", "PX100");
+  EXPECT_EQ(MemberCodes(root, px100, "WarehouseSKUItemPV"), QStringList({"PX100@S01-W1", "PX100@S02-W1"}));
+  EXPECT_EQ(bySKUItem[px100].size(), 2);
+
+  // The groups' items, of one class when asked.
+  const int32_t retail = IdOf(root, "BOChannelWarehouseItemGroup", "RETAIL");
+  const QStringList sold = MemberCodes(root, retail, "warehouseItemPV");
+  EXPECT_TRUE(sold.contains(u"AB1001@S01-W1") && sold.contains(u"PX100@S01-W1")) << sold.join(u' ').toStdString();
+  EXPECT_EQ(MemberCodes(root, IdOf(root, "BOBuyerPlanner", "BP01"), "warehouseItemPV", "BOWarehouseItemFamily"),
+            QStringList({"AB-KITS@S01-W1", "F0001@S01-W1"}));
+
+  const int32_t s01 = IdOf(root, "BOSite", "S01");
+  EXPECT_EQ(MemberCodes(root, s01, "warehousePV.warehouseItemPV.[BOProjectWarehouseSKUItem]"),
+            QStringList({"PX100@S01-W1", "PX200@S01-W2"}));
+  const QString noIndex = QStringLiteral("error %1").arg(OA_NO_SUCH_INDEX);
+  for (const char* bad : {"warehousePV.noSuchPV", "warehousePV.[BOSite]", "warehousePV.code", "warehousePV."})
+    EXPECT_EQ(MemberCodes(root, s01, bad), QStringList({noIndex})) << bad;
+}
+
+// The clerk has no access to the buyers/planners, in the plan and in
+// scenarios, and may change the rest; the others have theirs.
+TEST_F(DemoDataTest, TheClerkHasNoAccessToTheBuyersAndPlanners) {
+  const OAHandle clerk = LogOn(kClerk);
+  ASSERT_NE(clerk, OA_NULL_HANDLE);
+  EXPECT_EQ(OAGetClassRootAccess(clerk, "BOBuyerPlanner"), 3);
+  EXPECT_EQ(OAGetClassVersionAccess(clerk, "BOBuyerPlanner"), 3);
+  for (const char* cls : {"BOWarehouseItem", "BOPlanningWarehouseItemGroup", "BOChannelWarehouseItemGroup"})
+    EXPECT_EQ(OAGetClassRootAccess(clerk, cls), 1) << cls;
+  const OAHandle planner = LogOn(kPlanner);
+  EXPECT_EQ(OAGetClassRootAccess(planner, "BOBuyerPlanner"), 1);
+
+  const OAHandle trn = Keep(OAStartTransaction(OAGetRootTrn(clerk), OA_TRN_READ_WRITE, "edit"), OAReleaseTransaction);
+  ASSERT_EQ(OAGetStartTransactionError(trn), OA_OK);
+  OAFieldEx code{"code", {}};
+  code.field.type = OA_TYPE_STRING;
+  code.field.value.asString = "NEW-CLERK";
+  int32_t id = 0;
+  EXPECT_EQ(OACreateObject(trn, "BOBuyerPlanner", &code, 1, &id), OA_ACCESS_DENIED);
+  EXPECT_EQ(OACreateObject(trn, "BOPlanningWarehouseItemGroup", &code, 1, &id), OA_OK);
 }
 
 }  // namespace
