@@ -1148,7 +1148,12 @@ int32_t CreateDemoDatabase(const Options& options, Made* made, QString* error) {
     {
       Writer writer(session);
       Generator(writer, options.seed, options.size == Size::Large ? kLarge : kSmall).Run(options.progress);
-      result.objectsPerClass.insert(result.objectsPerClass.end(), writer.Counts().begin(), writer.Counts().end());
+      for (const auto& [cls, count] : writer.Counts()) {  // classes of the fixed data counted once
+        auto known = std::find_if(result.objectsPerClass.begin(), result.objectsPerClass.end(),
+                                  [&cls = cls](const auto& entry) { return entry.first == cls; });
+        if (known == result.objectsPerClass.end()) result.objectsPerClass.emplace_back(cls, count);
+        else known->second += count;
+      }
     }
     MakeScenario(session);
     for (const auto& [cls, count] : result.objectsPerClass) result.objects += count;

@@ -366,7 +366,6 @@ void TOVItemPickerDataModule::ResetBeforeNodeLoad(const QString& itemText, const
     table->SetMasterSource(nullptr);
     table->SetIndexName(QString());
   }
-  m_withoutFamilyGroup = OleVariant::Null();
   AddItemFilters(itemText, projectCode);
 }
 
@@ -390,14 +389,10 @@ void TOVItemPickerDataModule::Repoint(TDataSet* dataSet, TDataSource* master, co
 }
 
 void TOVItemPickerDataModule::ExtendWithoutFamilyFilter(const OleVariant& groupID) {
-  if (m_withoutFamilyGroup == groupID) return;
   // existing AND (no family OR the family's groups do not hold the group)
   TOVFilter& filter = BPSKUItemWithoutFamilyTable->Filter();
   filter.SproutSubTree();
-  TOVFieldFilterNode* withoutFamily = filter.Add();
-  withoutFamily->SetFieldName(QStringLiteral("warehouseItemFamilyP"));
-  withoutFamily->Operator = ovapicoEqual;
-  withoutFamily->SetFieldValue(OleVariant::Null());
+  AddNullCondition(*BPSKUItemWithoutFamilyTable, QStringLiteral("warehouseItemFamilyP"));
   TOVIndexFilterNode* outsideGroup = filter.AddIndex(ovlfoOr);
   outsideGroup->SetIndexName(QStringLiteral("warehouseItemFamilyP.warehouseItemGroupPV"));
   outsideGroup->Operator = ovifoDoesNotContain;
@@ -407,23 +402,21 @@ void TOVItemPickerDataModule::ExtendWithoutFamilyFilter(const OleVariant& groupI
   isGroup->SetFieldValue(groupID);
   outsideGroup->SetSubFilter(isGroup);
   filter.JoinSubTree(ovlfoAnd);
-  m_withoutFamilyGroup = groupID;
 }
 
-void TOVItemPickerDataModule::FilterGroupLevel(const QString& parentToken, const QString& groupToken,
-                                               const OleVariant& masterKeys, TOVTable& groupTable,
-                                               TDataSource* groupSource) {
+void TOVItemPickerDataModule::FilterGroupLevel(TDataSet* dataSet, const QString& parentToken,
+                                               const QString& groupToken, const OleVariant& masterKeys,
+                                               TOVTable& groupTable, TDataSource* groupSource) {
   if (parentToken == groupToken) {
+    // The group's families, or its items outside them: each level re-points its own table.
     const OleVariant groupID = MasterKeyValue(masterKeys, 0);
     OpenAt(groupTable, groupID);
-    Repoint(WarehouseItemFamilyTable_, groupSource, QStringLiteral("warehouseItemPV"));
-    Repoint(BPSKUItemWithoutFamilyTable, groupSource, QStringLiteral("warehouseItemPV"));
-    ExtendWithoutFamilyFilter(groupID);
-    BPSKUItemWithoutFamilyTable->Open();
+    Repoint(dataSet, groupSource, QStringLiteral("warehouseItemPV"));
+    if (dataSet == BPSKUItemWithoutFamilyTable) ExtendWithoutFamilyFilter(groupID);
   } else if (parentToken == kWarehouseItemFamilyToken) {
     // The second entry holds the family, the first its group.
-    Repoint(BPSKUItemInFamilyTable, WarehouseItemFamilySource, QStringLiteral("warehouseSKUItemPV"));
     OpenAt(*WarehouseItemFamilyTable_, MasterKeyValue(masterKeys, 1));
+    Repoint(dataSet, WarehouseItemFamilySource, QStringLiteral("warehouseSKUItemPV"));
   }
 }
 
@@ -460,10 +453,10 @@ void TOVItemPickerDataModule::FilterDataset(const TOVTreeViewPickerStructure* st
     }
   } else if (structure == BuyerPlannerFamilyItemStructure) {
     checkIdMapping = false;
-    FilterGroupLevel(parentToken, kBuyerPlannerToken, masterKeys, *BuyerPlannerTable, BuyerPlannerSource);
+    FilterGroupLevel(dataSet, parentToken, kBuyerPlannerToken, masterKeys, *BuyerPlannerTable, BuyerPlannerSource);
   } else if (structure == PlanningWIGItemStructure) {
     checkIdMapping = false;
-    FilterGroupLevel(parentToken, kPlanningGroupToken, masterKeys, *PlanningWIGTable_, PlanningWIGSource);
+    FilterGroupLevel(dataSet, parentToken, kPlanningGroupToken, masterKeys, *PlanningWIGTable_, PlanningWIGSource);
   } else if (structure == BuyerPlannerItemStructure) {
     checkIdMapping = false;
     OpenAt(*BuyerPlannerTable, parentID);

@@ -144,12 +144,9 @@ class TOVItemPickerDataModule : public TOVDataModule {
   void ExtendWithoutFamilyFilter(const OleVariant& groupID);
   // The buyer/planner and planning group views: under a group its families
   // and its items outside them, under a family the family's items.
-  void FilterGroupLevel(const QString& parentToken, const QString& groupToken, const OleVariant& masterKeys,
-                        TOVTable& groupTable, TDataSource* groupSource);
+  void FilterGroupLevel(TDataSet* dataSet, const QString& parentToken, const QString& groupToken,
+                        const OleVariant& masterKeys, TOVTable& groupTable, TDataSource* groupSource);
 
   int m_viewMode = 0;
-  // The group whose items BPSKUItemWithoutFamilyTable's filter already
-  // leaves out since the last reset; Null when none.
-  OleVariant m_withoutFamilyGroup;
   std::vector<TOVItemPickerView> m_views;
 };

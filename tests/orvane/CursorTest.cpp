@@ -282,6 +282,9 @@ TEST_F(CursorTest, PathsIndexesAndChildCursorsFollowTheChanges) {
             QStringList({"Paint", "Sand"}));
   EXPECT_EQ(Column(Keep(OACreateChildCursor(70, root, "setupClassApplyPV", "", code, 1, 0), OAReleaseCursor)),
             QStringList({"Paint", "Drill"}));
+  // A chain of indexes: the warehouses of the sites of group 20.
+  EXPECT_EQ(Column(Keep(OACreateChildCursor(20, trn, "sitePV.warehousePV", "", code, 1, 0), OAReleaseCursor)),
+            QStringList({"N-1", "N-2"}));
 
   struct Bad {
     int32_t parent;
@@ -290,6 +293,7 @@ TEST_F(CursorTest, PathsIndexesAndChildCursorsFollowTheChanges) {
     int32_t status;
   };
   for (const Bad& bad : {Bad{999, "warehousePV", "", OA_RECORD_NOT_FOUND}, Bad{21, "noSuchPV", "", OA_NO_SUCH_INDEX},
+                         Bad{20, "sitePV.noSuchPV", "", OA_NO_SUCH_INDEX},
                          Bad{21, "code", "", OA_NO_SUCH_INDEX}, Bad{21, "warehousePV", "BOSite", OA_UNDEFINED}}) {
     EXPECT_EQ(OACreateChildCursor(bad.parent, trn, bad.index, bad.cls, code, 1, 0), OA_NULL_HANDLE) << bad.index;
     EXPECT_EQ(OAGetLastCursorError(), bad.status) << bad.index;

@@ -57,12 +57,13 @@ class DemoDataTest : public ::testing::Test {
     file.write(content);
     return file.fileName();
   }
-  static int32_t Make(const QString& name, uint64_t seed, QString* error, const QString& passwordFile = {}) {
+  static int32_t Make(const QString& name, uint64_t seed, QString* error, const QString& passwordFile = {},
+                      Made* made = nullptr) {
     Options options;
     options.seed = seed;
     options.database = name;
     options.passwordFile = passwordFile.isEmpty() ? *s_passwordFile : passwordFile;
-    return CreateDemoDatabase(options, nullptr, error);
+    return CreateDemoDatabase(options, made, error);
   }
 
   OAHandle Keep(OAHandle handle, int32_t (*release)(OAHandle)) {
@@ -112,11 +113,11 @@ class DemoDataTest : public ::testing::Test {
     codes.sort();
     return codes;
   }
-  // The codes of the members an index chain leads to from the object.
-  QStringList MemberCodes(OAHandle transaction, int32_t master, const char* chain) {
+  // The codes of the members an index chain leads to from the object (of the class, when one is given).
+  QStringList MemberCodes(OAHandle transaction, int32_t master, const char* chain, const char* cls = "") {
     const OAString names[] = {"code"};
     const OAHandle cursor =
-        Keep(OACreateChildCursor(master, transaction, chain, "", names, 1, OA_NULL_HANDLE), OAReleaseCursor);
+        Keep(OACreateChildCursor(master, transaction, chain, cls, names, 1, OA_NULL_HANDLE), OAReleaseCursor);
     QStringList codes;
     if (cursor == OA_NULL_HANDLE) return {QStringLiteral("error %1").arg(OAGetLastCursorError())};
     Visit(cursor, [&](int32_t, const OAField* v) { codes << Text(v[0].value.asString); });
@@ -364,6 +365,32 @@ TEST_F(DemoDataTest, APasswordFileWithoutAUserOrATakenNameMakesNoDatabase) {
   EXPECT_NE(LogOn(kPlanner), OA_NULL_HANDLE) << "the database of the taken name is as it was";
 }
 
+// The objects the maker reports, each class once, are those the database
+// holds (of the class itself, not its descendants), the item views' few
+// among them.
+TEST_F(DemoDataTest, TheMakerReportsTheObjectsOfEachClassOnce) {
+  Made made;
+  QString error;
+  ASSERT_EQ(Make(QStringLiteral("counted"), 1, &error, {}, &made), 0) << error.toStdString();
+  const OAHandle session = LogOn(kAdministrator, s_passwords->at(kAdministrator), "counted");
+  ASSERT_NE(session, OA_NULL_HANDLE);
+  std::map<QString, long> reported, held;
+  for (const auto& [cls, count] : made.objectsPerClass) {
+    EXPECT_FALSE(reported.count(cls)) << cls.toStdString() << " reported twice";
+    reported[cls] = count;
+    ForEach(OAGetRootTrn(session), cls.toUtf8().constData(), {"cls"}, [&](int32_t, const OAField* v) {
+      if (Text(OAGetClassName(session, v[0].value.asInt)) == cls) ++held[cls];
+    });
+  }
+  for (const auto& [cls, count] : reported) EXPECT_EQ(count, held[cls]) << cls.toStdString();
+  for (const auto& [cls, count] : {std::pair{"BOAccessRight", 4}, std::pair{"BOUser", 3}, std::pair{"BOProject", 2},
+                                   std::pair{"BOProjectWarehouseSKUItem", 4},
+                                   std::pair{"BOChannelWarehouseItemGroup", 2}, std::pair{"BOItemFamily", 3},
+                                   std::pair{"BOWarehouseItemFamily", 3}})
+    EXPECT_EQ(reported[cls], count) << cls;
+  EXPECT_LT(made.objects, 20000) << "the small demo stays small";
+}
+
 // The tables of the item views: every field path opens over the demo, in the
 // letter case the views spell it (references, subclass steps, index counts),
 // and every index counted has members somewhere.
@@ -406,6 +433,12 @@ TEST_F(DemoDataTest, TheItemViewsFieldPathsOpenAndTheirIndexesHaveMembers) {
     EXPECT_GT(records, 0);
     for (size_t f = 0; f < table.fields.size(); ++f)
       if (table.fields[f].endsWith("Count()")) EXPECT_GT(counted[f], 0) << table.fields[f].constData();
+  }
+  // The tables read in code order through the global index.
+  for (const char* cls : {"BOSiteGroup", "BOItemFamily", "BOSKUItem"}) {
+    const OAString names[] = {"code"};
+    EXPECT_NE(Keep(OACreateCursor(root, cls, names, 1, "primaryPV", OA_NULL_HANDLE), OAReleaseCursor), OA_NULL_HANDLE)
+        << cls << ": " << OAGetLastCursorError();
   }
 }
 
@@ -547,6 +580,13 @@ TEST_F(DemoDataTest, IndexChainsLeadToTheMembersOfTheMembers) {
   const int32_t px100 = IdOf(root, "BOSKUItem", "PX100");
   EXPECT_EQ(MemberCodes(root, px100, "WarehouseSKUItemPV"), QStringList({"PX100@S01-W1", "PX100@S02-W1"}));
   EXPECT_EQ(bySKUItem[px100].size(), 2);
+
+  // The groups' items, of one class when asked.
+  const int32_t retail = IdOf(root, "BOChannelWarehouseItemGroup", "RETAIL");
+  const QStringList sold = MemberCodes(root, retail, "warehouseItemPV");
+  EXPECT_TRUE(sold.contains(u"AB1001@S01-W1") && sold.contains(u"PX100@S01-W1")) << sold.join(u' ').toStdString();
+  EXPECT_EQ(MemberCodes(root, IdOf(root, "BOBuyerPlanner", "BP01"), "warehouseItemPV", "BOWarehouseItemFamily"),
+            QStringList({"AB-KITS@S01-W1", "F0001@S01-W1"}));
 
   const int32_t s01 = IdOf(root, "BOSite", "S01");
   EXPECT_EQ(MemberCodes(root, s01, "warehousePV.warehouseItemPV.[BOProjectWarehouseSKUItem]"),

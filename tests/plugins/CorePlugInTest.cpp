@@ -25,7 +25,8 @@
 namespace {
 
 const QString PreferencesPagesKey = QStringLiteral("{8C1DCCF1-5876-11D2-9BCE-00805F4955AC}");
-const QString DefaultEditorKey = ServiceParametersEditorKeyPrefix + QStringLiteral("Default");
+const QString EditorKeyPrefix = QStringLiteral("{0AA61069-D56B-11D2-9BE3-00805F4955AC}");
+const QString DefaultEditorKey = EditorKeyPrefix + QStringLiteral("Default");
 
 // The plug-in's string table, as the international service answers it.
 QHash<int32_t, QString> CoreStrings() {
@@ -177,25 +178,27 @@ struct TVerbRow {
   QString guid, name, formClass;
 };
 const TVerbRow VerbTable[] = {
-    {ResourcePickerVerbGUID, "Resource Selector", "TOVResourcePicker"},
-    {ItemPickerVerbGUID, "Item Selector", "TOVItemPickerForm"},
-    {SitePickerVerbGUID, "Site Selector", "TOVSitePicker"},
-    {SourcingProcessPickerVerbGUID, "Sourcing Processes Selector", "TOVSourcingProcessPickerForm"},
-    {SetupClassPickerVerbGUID, "Setup Selector", "TOVSetupClassPicker"},
-    {BusinessPartnerPickerVerbGUID, "Business Partners Selector", "TOVBusinessPartnerPickerForm"},
-    {OperationGridVerbGUID, "Operations Grid", "TOVOperationGridForm"},
-    {BillOfMaterialGridVerbGUID, "Bill of Material Grid", "TOVBillOfMaterialGridForm"},
-    {IntegrationParametersVerbGUID, "Integration Service Parameters Editor", "TOVIntegrationServiceParametersForm"},
-    {DefaultParametersVerbGUID, "Default Service Parameters Viewer", "TOVDefaultServiceParametersForm"},
-    {GenerateBucketsParametersVerbGUID, "Generate Buckets Service", "TOVGenerateBucketPeriodsServiceParametersForm"},
-    {HorizonServiceVerbGUID, "Horizon Options (Service)", ""},
-    {HorizonOptionsPageVerbGUID, "Horizon Options", "TOVHorizonOptionsInnerForm"},
-    {LatenessPreferencesVerbGUID, "Lateness (Preferences)", "TOVLatenessPreferencesForm"},
-    {ConstraintPreferencesVerbGUID, "Constraints (Preferences)", "TOVConstraintPreferencesForm"},
-    {OrderPreferencesVerbGUID, "Orders (Preferences)", "TOVOrderPreferencesForm"},
-    {ColorServiceVerbGUID, "Color Options (Service)", ""},
-    {ColorOptionsPageVerbGUID, "Color Options", "TOVColorOptionsInnerForm"},
-    {ColorPreferencesVerbGUID, "Colors (Preferences)", "TOVColorPreferencesForm"},
+    {"{922566C0-680D-11D1-BC3D-00805F536E80}", "Resource Selector", "TOVResourcePicker"},
+    {"{A4C8E45D-7329-11D1-A152-006097B00670}", "Item Selector", "TOVItemPickerForm"},
+    {"{318B33A1-8E94-11D1-BC57-00805F53AE3F}", "Site Selector", "TOVSitePicker"},
+    {"{61E8C0A0-A31A-11D1-BC4F-00805F53AEEF}", "Sourcing Processes Selector", "TOVSourcingProcessPickerForm"},
+    {"{73661E20-9111-11D1-BC5A-00805F53AE3F}", "Setup Selector", "TOVSetupClassPicker"},
+    {"{DC6A3AB1-A983-11D2-BCEC-00805F53AE3F}", "Business Partners Selector", "TOVBusinessPartnerPickerForm"},
+    {"{9E7AC5D0-FC78-11D1-BC97-00805F53AE3F}", "Operations Grid", "TOVOperationGridForm"},
+    {"{277D0731-2177-11D2-BC5E-0008C7A08605}", "Bill of Material Grid", "TOVBillOfMaterialGridForm"},
+    {"{FAF67730-436F-11D2-BCB6-00805F53AE3F}", "Integration Service Parameters Editor",
+     "TOVIntegrationServiceParametersForm"},
+    {"{FAF67732-436F-11D2-BCB6-00805F53AE3F}", "Default Service Parameters Viewer", "TOVDefaultServiceParametersForm"},
+    {"{5269EB80-5FED-11D3-9A7B-0004AC961483}", "Generate Buckets Service",
+     "TOVGenerateBucketPeriodsServiceParametersForm"},
+    {"{0E6C1931-5CC1-11D2-8FA3-0008C70A56B5}", "Horizon Options (Service)", ""},
+    {"{058987C5-5A0A-11D2-8FA3-0008C70A56B5}", "Horizon Options", "TOVHorizonOptionsInnerForm"},
+    {"{7FEA9C21-5E23-11D2-9BCE-00805F4955AC}", "Lateness (Preferences)", "TOVLatenessPreferencesForm"},
+    {"{79DC4E21-690D-11D2-9BCF-00805F4955AC}", "Constraints (Preferences)", "TOVConstraintPreferencesForm"},
+    {"{F31463E0-6DDE-11D2-9BCF-00805F4955AC}", "Orders (Preferences)", "TOVOrderPreferencesForm"},
+    {"{A41474B0-AB01-11D2-BC8E-0008C710586E}", "Color Options (Service)", ""},
+    {"{A41474B1-AB01-11D2-BC8E-0008C710586E}", "Color Options", "TOVColorOptionsInnerForm"},
+    {"{8C1DCCF2-5876-11D2-9BCE-00805F4955AC}", "Colors (Preferences)", "TOVColorPreferencesForm"},
 };
 
 // The form a verb made: of its class, saying that it is not built yet.
@@ -213,7 +216,7 @@ TEST_F(CorePlugInTest, DeclaresNineteenHiddenVerbsInTableOrderAndIsItselfHidden)
   Start();
   EXPECT_EQ(core->Get_Name(), QStringLiteral("Quorvin Core"));
   EXPECT_EQ(core->Get_Hint(), QStringLiteral("Quorvin Core"));  // no hint: the name
-  EXPECT_EQ(core->Get_GUID(), CorePlugInGUID);
+  EXPECT_EQ(core->Get_GUID(), QStringLiteral("{041AB681-2023-11D3-BD27-00805F53AE3F}"));
   EXPECT_FALSE(core->Get_Visible());
   EXPECT_FALSE(core->Get_IsApplicationPlugIn());
 
@@ -252,20 +255,18 @@ TEST_F(CorePlugInTest, TheEditorMapAnswersByExactKeyAndTheLastWriterWins) {
   const struct {
     QString service, verb;
   } entries[] = {
-      {"Default", DefaultParametersVerbGUID},
-      {"Halvresk Integration Service", IntegrationParametersVerbGUID},
-      {"BR: Generate all buckets", GenerateBucketsParametersVerbGUID},
+      {"Default", "{FAF67732-436F-11D2-BCB6-00805F53AE3F}"},
+      {"Halvresk Integration Service", "{FAF67730-436F-11D2-BCB6-00805F53AE3F}"},
+      {"BR: Generate all buckets", "{5269EB80-5FED-11D3-9A7B-0004AC961483}"},
   };
   for (const auto& entry : entries) {
-    const OleVariant value = services->Store->GetAppRegistryValue(ServiceParametersEditorKeyPrefix + entry.service);
+    const OleVariant value = services->Store->GetAppRegistryValue(EditorKeyPrefix + entry.service);
     EXPECT_EQ(value.VarType(), varOleStr) << entry.service.toStdString();
     EXPECT_EQ(value.ToString(), entry.verb) << entry.service.toStdString();
   }
-  EXPECT_EQ(services->Store->GetAppRegistryValue(DefaultEditorKey).ToString(),
-            QStringLiteral("{FAF67732-436F-11D2-BCB6-00805F53AE3F}"));
-  for (const QString& otherCase : {ServiceParametersEditorKeyPrefix + QStringLiteral("default"),
-                                   ServiceParametersEditorKeyPrefix.toLower() + QStringLiteral("Default"),
-                                   ServiceParametersEditorKeyPrefix + QStringLiteral("br: generate all buckets")})
+  for (const QString& otherCase : {EditorKeyPrefix + QStringLiteral("default"),
+                                   EditorKeyPrefix.toLower() + QStringLiteral("Default"),
+                                   EditorKeyPrefix + QStringLiteral("br: generate all buckets")})
     EXPECT_TRUE(services->Store->GetAppRegistryValue(otherCase).IsEmpty()) << otherCase.toStdString();
 
   // A plug-in loaded after the core plug-in replaces its value in turn.
@@ -387,10 +388,11 @@ class CoreDataAppletsTest : public DemoFixture {
     browser->PlugIns.push_back(m_coreHold);
     m_coreHold->PlugInInit(VarArrayOf({OleVariant(g_dataAppletBrowser)}));
     host = TOVForm::Create<TDataAppletHostForm>(nullptr);
-    TDemoScenarioDocument::NextSession = ScenarioSession(session.get(), QString::fromLatin1(orvane::demo::kScenario));
-    document = TOVForm::Create<TDemoScenarioDocument>(TOVDocumentFormArgs{
-        QString::fromLatin1(orvane::demo::kScenario), false, Container(host), QString::fromLatin1(orvane::demo::kScenario)});
-    view = TOVForm::Create<TDataAppletView>(TOVContainedFormArgs{QStringLiteral("View"), Container(document), {}, 0, {}});
+    const QString scenario = QString::fromLatin1(orvane::demo::kScenario);
+    TDemoScenarioDocument::NextSession = ScenarioSession(session.get(), scenario);
+    document = TOVForm::Create<TDemoScenarioDocument>(TOVDocumentFormArgs{scenario, false, Container(host), scenario});
+    view = TOVForm::Create<TDataAppletView>(
+        TOVContainedFormArgs{QStringLiteral("View"), Container(document), {}, 0, {}});
     for (TForm* form : std::initializer_list<TForm*>{host, document, view}) form->Show();
   }
   void TearDown() override {
@@ -429,7 +431,7 @@ class CoreDataAppletsTest : public DemoFixture {
 
 TEST_F(CoreDataAppletsTest, EachSelectorAndGridVerbOpensADataAppletOfItsClassThatSaysItIsNotAvailable) {
   for (const TVerbRow& row : std::span(VerbTable).first(8)) {
-    if (row.guid == ItemPickerVerbGUID) continue;  // built: test_selectors opens it
+    if (row.guid == QStringLiteral("{A4C8E45D-7329-11D1-A152-006097B00670}")) continue;  // built: test_selectors opens it
     SCOPED_TRACE(row.name.toStdString());
     TOVContainedForm* form = Execute(row.guid);
     ExpectNotBuiltForm(form, row.formClass);

@@ -136,6 +136,11 @@ TEST_F(ItemPickerDataTest, AnItemPatternMatchesCodesFromTheirStartInEitherCase) 
                       {"ALL/REGION01/S01/S01-W1/AB-KITS@S01-W1", {"ab2002@S01-W1"}},
                       {"ALL/REGION02/S02/S02-W1", {"Ab3003@S02-W1"}}}});
   ExpectTree({"Item/Warehouse", {}, {{"", {"AB1001", "Ab3003", "ab2002", "ab5005"}}}});
+  // A family lists its items whatever their codes; under each, its warehouse items of the pattern.
+  ExpectTree({"Family/Item/Warehouse",
+              {"F0001", "F0001/I000001", "F0001/AB1001"},
+              {{"F0001/I000001", {}, {}, {"I000001@S01-W1"}}, {"F0001/AB1001", {"AB1001@S01-W1"}}}});
+  ShowView(QStringLiteral("Item/Warehouse"));
   ApplyFilter(QStringLiteral("?b1*"), QString());
   EXPECT_EQ(ChildrenOf(QString()), QStringList{"AB1001"});
 }
