@@ -431,7 +431,8 @@ class CoreDataAppletsTest : public DemoFixture {
 
 TEST_F(CoreDataAppletsTest, EachSelectorAndGridVerbOpensADataAppletOfItsClassThatSaysItIsNotAvailable) {
   for (const TVerbRow& row : std::span(VerbTable).first(8)) {
-    if (row.guid == QStringLiteral("{A4C8E45D-7329-11D1-A152-006097B00670}")) continue;  // built: test_selectors opens it
+    // Built: test_selectors opens it.
+    if (row.guid == QStringLiteral("{A4C8E45D-7329-11D1-A152-006097B00670}")) continue;
     SCOPED_TRACE(row.name.toStdString());
     TOVContainedForm* form = Execute(row.guid);
     ExpectNotBuiltForm(form, row.formClass);
