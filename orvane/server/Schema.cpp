@@ -184,6 +184,7 @@ void Schema::Load(const QByteArray& json) {
       f->detailField = fo.value(u"detail").toString();
       f->enumId = fo.value(u"enum").toInt();
       f->holdsClassId = fo.value(u"source").toString() == u"classId";
+      f->copiesCode = fo.value(u"source").toString() == u"code";
       f->owner = cls.get();
       ReadAccess(fo.value(u"access"), f->accessRoot, f->accessVersion);
       f->defaultValue = DefaultFor(*f, fo.value(u"default"));

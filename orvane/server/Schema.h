@@ -38,6 +38,7 @@ struct FieldDef {
   int32_t enumId = 0;
   int32_t size = 0;        // characters of a string; 0 = memo
   bool holdsClassId = false;  // the server fills it with the object's class id
+  bool copiesCode = false;    // the server keeps it equal to the object's code
   QVariant defaultValue;   // null: none
   const ClassDef* owner = nullptr;
   int index = -1;  // in the fields of its owner, the same in every class that inherits it

@@ -449,6 +449,15 @@ void ReadWriteTransaction::MarkDestroyed(const Row& row) {
   }
 }
 
+namespace {
+// The code among the values written, which the fields that copy it follow.
+const QVariant* CodeWritten(FieldValues values) {
+  for (const auto& [field, value] : values)
+    if (field->name == u"code") return &value;
+  return nullptr;
+}
+}  // namespace
+
 int32_t ReadWriteTransaction::CheckValues(const ClassDef& cls, FieldValues values) {
   for (const auto& [field, value] : values) {
     if (!field->IsStored() || field->holdsClassId || cls.FieldIndex(field) < 0) return OA_UNDEFINED;
@@ -477,6 +486,9 @@ int32_t ReadWriteTransaction::Create(const ClassDef& cls, FieldValues values, in
   for (size_t i = 0; i < cls.fields.size(); ++i)
     given[qsizetype(i)] = cls.fields[i]->holdsClassId ? &classId : &cls.fields[i]->defaultValue;
   for (const auto& [field, value] : values) given[cls.FieldIndex(field)] = &value;
+  if (const QVariant* code = CodeWritten(values))
+    for (size_t i = 0; i < cls.fields.size(); ++i)
+      if (cls.fields[i]->copiesCode) given[qsizetype(i)] = code;
   id = Data().NewId();
   m_changes.objects.Add(
       id, ChangeSet::Object{&cls, PackedValues(m_changes.store, given.data(), size_t(given.size())), 1, 0, 0,
@@ -508,6 +520,13 @@ int32_t ReadWriteTransaction::Set(int32_t id, FieldValues values, const ClassDef
     it->written |= uint64_t(1) << std::min(index, 63);
     past63 = past63 || index >= 63;
   }
+  if (const QVariant* code = CodeWritten(values))
+    for (size_t i = 0; i < cls->fields.size(); ++i)
+      if (cls->fields[i]->copiesCode) {
+        given[qsizetype(i)] = code;
+        it->written |= uint64_t(1) << std::min(int(i), 63);
+        past63 = past63 || i >= 63;
+      }
   // The written mask tells those fields apart no more: such an object is held whole.
   if (past63 && !it->whole) {
     const auto row = Read(id, cls);

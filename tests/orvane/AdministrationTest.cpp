@@ -130,7 +130,7 @@ class AdministrationTest : public PlanFixture {
 
 TEST_F(AdministrationTest, SaveCloneArchiveAndRestoreGiveTheSameObjects) {
   const QByteArray original = Dump("plan01");
-  ASSERT_TRUE(original.contains("BOSite id=21 uniqueCode=null code=\"North\" description=\"It's \\\"north\\\"\\tand more\"")) << original.constData();
+  ASSERT_TRUE(original.contains("BOSite id=21 uniqueCode=\"North\" code=\"North\" description=\"It's \\\"north\\\"\\tand more\"")) << original.constData();
   EXPECT_TRUE(original.contains("setupClassApplyPV=[60,61]"));
   EXPECT_FALSE(original.contains("S3cret"));
 

@@ -603,8 +603,23 @@ TEST_F(TransactionTest, TheServerRefusesWritesTheAccessDoesNotAllow) {
   for (const Case& c : cases) EXPECT_EQ(c.write(), c.status) << c.what;
   EXPECT_EQ(Errors(trn), (QStringList{"1040:-1", "1040:21", "1040:-1", "1040:1"}));
   ASSERT_EQ(Commit(trn), 0);
-  EXPECT_EQ(Get(root, 21, "uniqueCode"), "null");
+  EXPECT_EQ(Get(root, 21, "uniqueCode"), Get(root, 21, "code"));
   EXPECT_EQ(Get(root, 21, "cls"), "40");
+}
+
+TEST_F(TransactionTest, TheUniqueCodeFollowsTheCode) {
+  const OAHandle trn = Start(root);
+  int32_t id = OA_INVALID_RECORD_ID;
+  const OAFieldEx site[] = {Str("code", "S9")};
+  ASSERT_EQ(OACreateObject(trn, "BOSite", site, 1, &id), 0);
+  EXPECT_EQ(Get(trn, id, "uniqueCode"), "S9") << "made";
+  ASSERT_EQ(Set(trn, id, {Str("code", "S10")}), 0);
+  EXPECT_EQ(Get(trn, id, "uniqueCode"), "S10") << "code changed";
+  ASSERT_EQ(Set(trn, id, {Str("description", "d")}), 0);
+  EXPECT_EQ(Get(trn, id, "uniqueCode"), "S10") << "another field changed";
+  ASSERT_EQ(Commit(trn), 0);
+  EXPECT_EQ(Get(root, id, "uniqueCode"), "S10") << "committed";
+  EXPECT_EQ(Get(root, 21, "uniqueCode"), Get(root, 21, "code")) << "loaded";
 }
 
 TEST_F(TransactionTest, WritesCheckTheirValues) {
