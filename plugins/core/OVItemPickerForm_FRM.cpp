@@ -160,6 +160,7 @@ void TOVItemPickerForm::CreateControls() {
     column->Title().SetCaption(QString::fromLatin1(title));
     column->SetWidth(width);
   }
+  GridPicker->GetColumns().SetState(csCustomized);
 
   ProjectSource = new TDataSource(this);
   ProjectSource->SetName(QStringLiteral("ProjectSource"));
@@ -175,6 +176,7 @@ void TOVItemPickerForm::CreateControls() {
     column->Title().SetCaption(QString::fromLatin1(title));
     if (width) column->SetWidth(width);
   }
+  ProjectLookup->Get_Columns().SetState(csCustomized);
   ProjectLookup->Set_KeyFieldName(QStringLiteral("code"));
   ProjectLookup->Set_ReadOnly(true);
 }

@@ -286,6 +286,13 @@ TEST_F(ItemSelectorTest, OnTheGridPageARecordIsPublishedUnderTheKeyOfItsClass) {
   ASSERT_EQ(selector->Pages->ActivePage(), selector->GridPage);
   TOVTable* grid = selector->DataModule->WarehouseItemGridTable;
   ASSERT_TRUE(grid->Active());
+  // The form's two columns, not one per field of the open table.
+  const TDBGridColumns& columns = selector->GridPicker->GetColumns();
+  ASSERT_EQ(columns.Count(), 2);
+  EXPECT_EQ(columns[0]->FieldName(), QStringLiteral("uniqueCode"));
+  EXPECT_EQ(columns[0]->Title().Caption(), QStringLiteral("Code"));
+  EXPECT_EQ(columns[0]->Width(), 233);
+  EXPECT_EQ(columns[1]->FieldName(), QStringLiteral("description"));
   for (const char* className : {"BOWarehouseSKUItem", "BOWarehouseItemFamily"}) {
     SCOPED_TRACE(className);
     TOVTable records(selector);
