@@ -1,0 +1,708 @@
+#include "plugins/supplymanagement/OVSupplyPlan_FRM.h"
+
+#include <QtCore/QDate>
+#include <QtGui/QKeyEvent>
+
+#include "charts/OVReportDBGrid_CMP.h"
+#include "controls/OVButtonEdit_CMP.h"
+#include "controls/OVCheckList_CMP.h"
+#include "controls/OVDateTimeEdit.h"
+#include "controls/OVLocalizedMessageDialogs_UNT.h"
+#include "controls/OVShrinkPanel_CMP.h"
+#include "controls/OVUnitEdit_CMP.h"
+#include "grids/OVColumnChooserDialog_CMP.h"
+#include "grids/OVDBNavigator_CMP.h"
+#include "pickers/OVTableSorter_CMP.h"
+#include "pickers/OVUDFAdder_CMP.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/Checks.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Containers.h"
+#include "platform/vcl/StdCtrls.h"
+#include "plugins/supplymanagement/OVSupplyPlan_DM.h"
+
+namespace {
+
+const TFormResourceRegistration supplyPlanResource(TOVSupplyPlanForm::StaticClass(), [](TComponent& instance) {
+  auto& form = static_cast<TOVSupplyPlanForm&>(instance);
+  form.SetBounds(form.Left(), form.Top(), 760, 520);
+  form.SetCaption(QStringLiteral("Supply Plan"));
+});
+const TOVDataAppletClassRegistration<TOVSupplyPlanForm> supplyPlanOperations;
+
+constexpr TColor ShadedColor = TColor(0x02E6E6E6);
+
+template <class T>
+T* Placed(TComponent* owner, QWidget* parent, const QString& name, int left, int top, int width, int height) {
+  T* control = MakeControl<T>(owner, parent, name);
+  control->SetBounds(left, top, width, height);
+  return control;
+}
+
+// Column marks: B the cell shows an ellipsis button, R read-only, S shaded.
+struct TOVColumnSpec {
+  const char* Path;
+  const char* Marks = "";
+  const char* Title = nullptr;
+};
+
+const char* const ProjectCode = "warehouseItemP.[BOWarehouseSKUItem].[BOProjectWarehouseSKUItem].projectP.code";
+
+using TOVColumnList = std::vector<TOVColumnSpec>;
+
+// The design-time columns of the six grids, in page order.
+const TOVColumnList& ColumnsOf(int page) {
+  static const std::array<TOVColumnList, spPageCount> columns = {{
+      {{"warehouseItemP.warehouseP.siteP.code", "B"}, {"warehouseItemP.warehouseP.code"}, {ProjectCode},
+       {"warehouseItemP.code", "B"}, {"warehouseItemP.description"}, {"StatusLkp"}, {"code", "RS"},
+       {"supplierBuyFromP.code", "B"}, {"supplierShipFromP.code", "B"}, {"purchasePrice", "S"}, {"quantity"},
+       {"qtySupplied", "S"}, {"totalQty", "S"}, {"warehouseItemP.UOM", "S"}, {"dueDate", "B"},
+       {"SOChangeRcmPV.Count()", "S"}, {"userPriority"}, {"planningPriority"}, {"dueOrderDate"},
+       {"plannedOrderDate"}, {"plannedEndDate", "R"}, {"requestedDate", "R"}, {"lateness"}, {"targetDate"},
+       {"warehouseItemP.planningWarehouseItemGroupP.code"}, {"plannedDeliveryDate"}, {"confirmedDeliveryDate"},
+       {"changedDeliveryDate"}},
+      {{"warehouseItemP.warehouseP.siteP.code", "B"}, {"warehouseItemP.warehouseP.code"}, {ProjectCode},
+       {"warehouseItemP.code", "B"}, {"warehouseItemP.description"}, {"StatusLkp"}, {"warehouseItemP.ERPItemType"},
+       {"sourcingProcessP.code", "B"}, {"code", "RS"}, {"quantity"}, {"qtyInProcess", "S"}, {"qtySupplied", "S"},
+       {"totalQty", "S"}, {"warehouseItemP.UOM", "S"}, {"planningPriority", "R", "Inherited Priority"},
+       {"dueStartDate", "RS"}, {"dueDate", "B"}, {"plannedStartDate", "RS"}, {"plannedEndDate", "RS"},
+       {"requestedDate"}, {"lateness", "S"}, {"SOChangeRcmPV.Count()", "S"}, {"userPriority"}, {"targetDate"},
+       {"warehouseItemP.planningWarehouseItemGroupP.code"}},
+      {{"warehouseItemP.warehouseP.siteP.code", "B"}, {"warehouseItemP.warehouseP.code", "B"},
+       {"warehouseItemDistributionOriginP.siteP.code", "B"}, {"warehouseItemDistributionOriginP.warehouseP.code", "B"},
+       {ProjectCode}, {"warehouseItemP.code", "B"}, {"warehouseItemP.description"}, {"StatusLkp"}, {"code", "RS"},
+       {"quantity"}, {"qtySupplied", "S"}, {"qtyToShip", "S"}, {"qtyInProcess", "S"}, {"totalQty", "S"},
+       {"warehouseItemP.UOM", "S"}, {"userPriority"}, {"planningPriority", "R"}, {"transferTime"},
+       {"dueStartDate", "RS"}, {"dueDate", "B"}, {"plannedStartDate", "RS"}, {"plannedEndDate", "RS"},
+       {"requestedDate"}, {"lateness", "S"}, {"SOChangeRcmPV.Count()", "S"}, {"targetDate"},
+       {"warehouseItemP.planningWarehouseItemGroupP.code"}},
+      {{"warehouseItemP.warehouseP.siteP.code"}, {"warehouseItemP.warehouseP.code"}, {ProjectCode},
+       {"warehouseItemP.code", "B"}, {"warehouseItemP.description"}, {"code"}, {"dueDate", "B"}, {"requestedDate"},
+       {"quantity"}, {"comment"}, {"warehouseItemP.planningWarehouseItemGroupP.code"}},
+      {{"orderP.warehouseItemP.warehouseP.siteP.code"}, {"warehouseItemP.warehouseP.code"}, {ProjectCode},
+       {"warehouseItemP.code"}, {"warehouseItemP.description"}, {"warehouseItemP.UOM"}, {"quantity"},
+       {"orderP.warehouseItemP.code"}, {"orderP.[BOSupplyOrder].code"}, {"MOStatusLkp"}, {"SOStepP.code"},
+       {"plannedDate"}, {"warehouseItemP.planningWarehouseItemGroupP.code"}},
+      {{"warehouseItemP.warehouseP.siteP.code", "B"}, {"warehouseItemP.warehouseP.code"}, {ProjectCode},
+       {"warehouseItemP.code", "B"}, {"warehouseItemP.description"}, {"StatusLkp"}, {"sourcingProcessP.code", "B"},
+       {"code", "RS"}, {"quantity"}, {"qtyInProcess", "S"}, {"qtySupplied", "S"}, {"totalQty", "S"},
+       {"warehouseItemP.UOM", "S"}, {"planningPriority", "R"}, {"dueStartDate", "RS"}, {"dueDate", "B"},
+       {"plannedStartDate", "RS"}, {"plannedEndDate", "RS"}, {"requestedDate"}, {"lateness", "S"},
+       {"SOChangeRcmPV.Count()", "S"}, {"warehouseItemSubstitutForP.uniqueCode"}, {"userPriority", "R"},
+       {"targetDate"}, {"warehouseItemP.planningWarehouseItemGroupP.code"}},
+  }};
+  return columns[size_t(page)];
+}
+
+struct TOVPageSpec {
+  const char* Sheet;
+  const char* Caption;
+  const char* Grid;
+  const char* Source;
+  const char* Sorter;
+  const char* Navigator;  // empty: read-only page
+  const char* UDFAdder;   // empty: none
+  const char* StatusField;
+  const char* StatusSortPath;
+  const char* ChooserTab;
+};
+
+const TOVPageSpec Pages[spPageCount] = {
+    {"PurchaseTbSht", "Purchase Orders", "PurchaseDBGrd", "PurchaseOrderDtSrc", "PurchaseTblSrtr", "PurchaseDBNvgtr",
+     "PurchaseOrderUDFAdr", "StatusLkp", "status", "Purchase Orders"},
+    {"ManufacturingTbSht", "Manufacturing Orders", "ManufacturingDBGrd", "ManufacturingOrderDtSrc",
+     "ManufacturingTblSrtr", "ManufacturingDBNvgtr", "ManufacturingOrderUDFAdr", "StatusLkp", "status",
+     "Manufacturing Orders"},
+    {"DistributionTbSht", "Distribution Orders", "DistributionDBGrd", "DistributionOrderDtSrc", "DistributionTblSrtr",
+     "DistributionDBNvgtr", "DistributionOrderUDFAdr", "StatusLkp", "status", "Distribution Orders"},
+    {"WarehouseTbSht", "Warehouse Orders", "WarehouseOrdersDBGrd", "WarehouseOrderDtSrc", "WarehouseOrderTblSrtr", "",
+     "WarehouseOrderUDFAdr", "", "", "Warehouse Orders"},
+    {"ByProductsTbSht", "Coproducts/By-Products", "ByProductsDbGrd", "ByProductTransactionsDtSrc", "ByProductsTblSrtr",
+     "", "", "MOStatusLkp", "orderP.[BOSupplyOrder].[BOPlannedSupplyOrder].[BOManufacturingOrder].status",
+     "By-Products"},
+    {"SubstitutionTbSht", "Substitution Orders", "SubstitutionDBGrd", "SubstitutionOrderDtSrc", "SubstitutionTblSrtr",
+     "SubstitutionDBNvgtr", "SubstitutionUDFAdr", "StatusLkp", "", "Substitution Orders"},
+};
+
+void SetControlEnabled(TControl* control, bool enabled) {
+  if (auto* edit = dynamic_cast<TOVButtonEdit*>(control)) edit->SetOVEnabled(enabled);
+  else if (auto* unit = dynamic_cast<TOVUnitEdit*>(control)) unit->SetEnabled(enabled);
+  else if (auto* date = dynamic_cast<TOVDateTimeEdit*>(control)) date->SetEnabled(enabled);
+  else control->Widget()->setEnabled(enabled);
+}
+
+TDateTime Today() { return TDateTime(QDate(1899, 12, 30).daysTo(QDate::currentDate())); }
+
+}  // namespace
+
+TOVSupplyPlanForm::TOVSupplyPlanForm(const TOVContainedFormArgs& args)
+    : TOVDataAppletForm(args), m_creationFlags(args.Infos.IsEmpty() ? QString() : args.Infos.ToString()) {
+  AppletBackPnl = MakeControl<TPanel>(this, this, QStringLiteral("AppletBackPnl"));
+  AppletBackPnl->SetAlign(alClient);
+  CreateFilterPanel();
+  CreatePages();
+  FillEnableTable();
+}
+
+TOVSupplyPlanForm::~TOVSupplyPlanForm() { FreeStatusData(); }
+
+void TOVSupplyPlanForm::RequiredClasses(TOVRequiredClassesList& list) {
+  TOVDataAppletForm::RequiredClasses(list);
+  for (const char* name : {"BOBuyerPlanner", "BOItem", "BOProject", "BOSite", "BOSOStep", "BOSupplier", "BOWarehouse",
+                           "BOSOStepSupplyTransaction", "BOPurchaseOrder", "BOProjectWarehouseSKUItem",
+                           "BOManufacturingOrder", "BODistributionOrder", "BOManufacturingProcess",
+                           "BOWarehouseSupplyOrder", "BOSubstitutionOrder"})
+    list.Add(QString::fromLatin1(name), false, false);
+}
+
+void TOVSupplyPlanForm::RequiredFields(TOVRequiredFieldsList& list) {
+  TOVDataAppletForm::RequiredFields(list);
+  list.Add(OleVariant(QStringLiteral("BOPurchaseOrder")), QStringLiteral("purchasePrice"), false);
+}
+
+// ---- the window
+
+void TOVSupplyPlanForm::CreateFilterPanel() {
+  FiltersShrnkPnl = MakeControl<TOVShrinkPanel>(this, AppletBackPnl, QStringLiteral("FiltersShrnkPnl"));
+  FiltersShrnkPnl->SetBounds(0, 0, 760, 205);
+  FiltersShrnkPnl->SetAlign(alTop);
+  FiltersShrnkPnl->SetTitle(QStringLiteral("Filter Criteria"));
+  ApplySpdBtn = Placed<TSpeedButton>(this, FiltersShrnkPnl, QStringLiteral("ApplySpdBtn"), 700, 30, 23, 22);
+  ApplySpdBtn->SetHint(QStringLiteral("Apply Filter Criteria"));
+  ApplySpdBtn->SetAnchors({akTop, akRight});
+  ClearSpdBtn = Placed<TSpeedButton>(this, FiltersShrnkPnl, QStringLiteral("ClearSpdBtn"), 726, 30, 23, 22);
+  ClearSpdBtn->SetHint(QStringLiteral("Clear Filter Criteria"));
+  ClearSpdBtn->SetAnchors({akTop, akRight});
+  ApplySpdBtn->SetEnabled(false);
+  ClearSpdBtn->SetEnabled(false);
+
+  ItemFiltersTbSht = Placed<TPageControl>(this, FiltersShrnkPnl, QStringLiteral("ItemFiltersTbSht"), 4, 24, 690, 176);
+  auto tab = [&](const char* name, const char* caption) {
+    auto* sheet = new TTabSheet(this);
+    sheet->SetName(QString::fromLatin1(name));
+    sheet->SetPageControl(ItemFiltersTbSht);
+    sheet->SetCaption(QString::fromLatin1(caption));
+    return sheet;
+  };
+  TTabSheet* items = tab("ItemFiltersTab", "Item Filters");
+  TTabSheet* orders = tab("OrderFiltersTab", "Order Filters");
+  TTabSheet* dates = tab("DateFiltersTab", "Date Filters");
+
+  auto labelled = [&](QWidget* parent, const QString& base, const char* caption, TLabel*& label, int left, int top,
+                      const QString& editName) {
+    label = Placed<TLabel>(this, parent, base, left, top + 4, 140, 13);
+    label->SetCaption(QString::fromLatin1(caption));
+    return Placed<TOVButtonEdit>(this, parent, editName, left + 145, top, 170, 21);
+  };
+  int row = 8;
+  FromSiteBtnEdt = labelled(items, "FromSiteLbl", "From Site:", FromSiteLbl, 8, row, "FromSiteBtnEdt");
+  FromWarehouseBtnEdt =
+      labelled(items, "FromWarehouseLbl", "From Warehouse:", FromWarehouseLbl, 340, row, "FromWarehouseBtnEdt");
+  row += 26;
+  SiteBtnEdt = labelled(items, "SiteLbl", "Site/To Site:", SiteLbl, 8, row, "SiteBtnEdt");
+  WarehouseBtnEdt =
+      labelled(items, "WarehouseLbl", "Warehouse/To Warehouse:", WarehouseLbl, 340, row, "WarehouseBtnEdt");
+  row += 26;
+  ItemBtnEdt = labelled(items, "ItemLbl", "Item:", ItemLbl, 8, row, "ItemBtnEdt");
+  PWigButtonEdit = labelled(items, "PWIGLabel", "Planning Item Group:", PWIGLabel, 340, row, "PWigButtonEdit");
+  row += 26;
+  BuyerPlannerBtnEdt =
+      labelled(items, "BuyerPlannerLbl", "Buyer/Planner:", BuyerPlannerLbl, 8, row, "BuyerPlannerBtnEdt");
+  ProjectBtnEdt = labelled(items, "ProjectLbl", "Project:", ProjectLbl, 340, row, "ProjectBtnEdt");
+
+  OrderBtnEdt = labelled(orders, "OrderLbl", "Order:", OrderLbl, 8, 8, "OrderBtnEdt");
+  OrderStatusLbl = Placed<TLabel>(this, orders, QStringLiteral("OrderStatusLbl"), 8, 38, 140, 13);
+  OrderStatusLbl->SetCaption(QStringLiteral("Order Status:"));
+  OrderStatusChkLst = Placed<TOVCheckList>(this, orders, QStringLiteral("OrderStatusChkLst"), 153, 36, 170, 90);
+  SupplierFilterGroupBox =
+      Placed<TGroupBox>(this, orders, QStringLiteral("SupplierFilterGroupBox"), 340, 4, 330, 80);
+  SupplierFilterGroupBox->SetCaption(QStringLiteral("Supplier"));
+  TLabel* buyFrom = Placed<TLabel>(this, SupplierFilterGroupBox, QStringLiteral("SupplierBuyFromLbl"), 8, 24, 80, 13);
+  buyFrom->SetCaption(QStringLiteral("Buy From"));
+  SupplierBuyFromBtnEdt =
+      Placed<TOVButtonEdit>(this, SupplierFilterGroupBox, QStringLiteral("SupplierBuyFromBtnEdt"), 100, 20, 200, 21);
+  TLabel* shipFrom = Placed<TLabel>(this, SupplierFilterGroupBox, QStringLiteral("SupplierShipFromLbl"), 8, 50, 80, 13);
+  shipFrom->SetCaption(QStringLiteral("Ship From"));
+  SupplierShipFromBtnEdt =
+      Placed<TOVButtonEdit>(this, SupplierFilterGroupBox, QStringLiteral("SupplierShipFromBtnEdt"), 100, 46, 200, 21);
+
+  auto group = [&](const char* name, const char* caption, int left) {
+    auto* box = Placed<TGroupBox>(this, dates, QString::fromLatin1(name), left, 4, 220, 80);
+    box->SetCaption(QString::fromLatin1(caption));
+    return box;
+  };
+  auto box = [&](TGroupBox* parent, const char* name, const char* caption, int top) {
+    auto* check = Placed<TCheckBox>(this, parent, QString::fromLatin1(name), 8, top, 100, 17);
+    check->SetCaption(QString::fromLatin1(caption));
+    return check;
+  };
+  auto date = [&](TGroupBox* parent, const char* name, int top) {
+    auto* edit = Placed<TOVDateTimeEdit>(this, parent, QString::fromLatin1(name), 110, top, 100, 21);
+    edit->SetDisplayDateOnly(true);
+    return edit;
+  };
+  DueDateGrpBx = group("DueDateGrpBx", "Due End Date", 8);
+  DueDtFromChkBx = box(DueDateGrpBx, "DueDtFromChkBx", "From:", 22);
+  DueDtFromDtTmEdt = date(DueDateGrpBx, "DueDtFromDtTmEdt", 20);
+  DueDtToChkBx = box(DueDateGrpBx, "DueDtToChkBx", "To:", 50);
+  DueDtToDtTmEdt = date(DueDateGrpBx, "DueDtToDtTmEdt", 48);
+  PlannedDateGrpBx = group("PlannedDateGrpBx", "Planned End Date", 234);
+  PlanDtFromChkBx = box(PlannedDateGrpBx, "PlanDtFromChkBx", "From:", 22);
+  PlanDtFromDtTmEdt = date(PlannedDateGrpBx, "PlanDtFromDtTmEdt", 20);
+  PlanDtToChkBx = box(PlannedDateGrpBx, "PlanDtToChkBx", "To:", 50);
+  PlanDtToDtTmEdt = date(PlannedDateGrpBx, "PlanDtToDtTmEdt", 48);
+  LatenessGrpBx = Placed<TGroupBox>(this, dates, QStringLiteral("LatenessGrpBx"), 460, 4, 220, 120);
+  LatenessGrpBx->SetCaption(QStringLiteral("Lateness"));
+  auto lateness = [&](const char* boxName, const char* caption, const char* editName, int top, TCheckBox*& check) {
+    check = Placed<TCheckBox>(this, LatenessGrpBx, QString::fromLatin1(boxName), 8, top, 200, 17);
+    check->SetCaption(QString::fromLatin1(caption));
+    auto* edit = Placed<TOVUnitEdit>(this, LatenessGrpBx, QString::fromLatin1(editName), 24, top + 20, 120, 21);
+    edit->SetUnitSymbol(QStringLiteral("d"));
+    edit->SetUnitPos(upRight);
+    edit->SetUnitSpace(true);
+    edit->SetIncrement(1);
+    edit->SetPageSize(10);
+    edit->SetMin(-1000000);
+    edit->SetMax(1000000);
+    return edit;
+  };
+  GreaterLatenessUntEdt = lateness("GreaterChkBx", "Greater than or Equal to:", "GreaterLatenessUntEdt", 18, GreaterChkBx);
+  LowerLatenessUntEdt = lateness("LowerChkBx", "Less than or Equal to:", "LowerLatenessUntEdt", 64, LowerChkBx);
+}
+
+void TOVSupplyPlanForm::CreatePages() {
+  PageControlLtPnl = MakeControl<TPanel>(this, AppletBackPnl, QStringLiteral("PageControlLtPnl"));
+  PageControlLtPnl->SetAlign(alClient);
+  NoDataLbl = Placed<TLabel>(this, PageControlLtPnl, QStringLiteral("NoDataLbl"), 8, 8, 400, 13);
+  NoDataLbl->SetCaption(QStringLiteral("No data can be displayed for this selection."));
+  GridsPgCntrl = MakeControl<TPageControl>(this, PageControlLtPnl, QStringLiteral("GridsPgCntrl"));
+  GridsPgCntrl->SetAlign(alClient);
+
+  ColumnChooserDialog = new TOVColumnChooserDialog(this);
+  ColumnChooserDialog->SetName(QStringLiteral("ColumnChooserDialog"));
+  for (int page = 0; page < spPageCount; ++page) {
+    const TOVPageSpec& spec = Pages[page];
+    auto* sheet = new TTabSheet(this);
+    sheet->SetName(QString::fromLatin1(spec.Sheet));
+    sheet->SetPageControl(GridsPgCntrl);
+    sheet->SetCaption(QString::fromLatin1(spec.Caption));
+    Sheets[size_t(page)] = sheet;
+
+    auto* source = new TDataSource(this);
+    source->SetName(QString::fromLatin1(spec.Source));
+    Sources[size_t(page)] = source;
+
+    if (*spec.Navigator) {
+      auto* header = MakeControl<TPanel>(this, sheet, QString::fromLatin1(spec.Navigator) + QStringLiteral("Pnl"));
+      header->SetBounds(0, 0, 200, 26);
+      header->SetAlign(alTop);
+      auto* navigator = Placed<TOVDBNavigator>(this, header, QString::fromLatin1(spec.Navigator), 2, 2, 100, 22);
+      TNavButtonSet buttons{nbDelete, nbPost, nbCancel};
+      if (page != spSubstitution) buttons += nbInsert;
+      navigator->SetVisible(buttons);
+      navigator->SetDataSource(source);
+      Navigators[size_t(page)] = navigator;
+    }
+    auto* grid = MakeControl<TOVReportDBGrid>(this, sheet, QString::fromLatin1(spec.Grid));
+    grid->SetAlign(alClient);
+    grid->SetDataSource(source);
+    TDBGridOptions options = grid->Options() + TDBGridOptions{dgMultiSelect};
+    if (!*spec.Navigator) options = options - TDBGridOptions{dgEditing};
+    grid->SetOptions(options);
+    if (!*spec.Navigator) grid->SetReadOnly(true);
+    for (const TOVColumnSpec& c : ColumnsOf(page)) {
+      TColumn* column = grid->Columns().Add();
+      column->SetFieldName(QString::fromLatin1(c.Path));
+      column->SetWidth(80);
+      const QString marks = QString::fromLatin1(c.Marks);
+      if (marks.contains(u'B')) column->SetButtonStyle(cbsEllipsis);
+      if (marks.contains(u'R')) column->SetReadOnly(true);
+      if (marks.contains(u'S')) column->SetColor(ShadedColor);
+      if (c.Title) column->Title().SetCaption(QString::fromLatin1(c.Title));
+    }
+    grid->Columns().SetState(csCustomized);
+    Grids[size_t(page)] = grid;
+    if (*spec.Navigator) Navigators[size_t(page)]->SetGrid(grid);
+
+    auto* sorter = new TOVTableSorter(this);
+    sorter->SetName(QString::fromLatin1(spec.Sorter));
+    if (*spec.StatusSortPath) {
+      TOVSubstituteSort* sort = sorter->SubstituteSorts().Add();
+      sort->FieldName = QString::fromLatin1(spec.StatusField);
+      sort->SubstituteFieldName = QString::fromLatin1(spec.StatusSortPath);
+    }
+    sorter->SetDBGrid(grid);
+    Sorters[size_t(page)] = sorter;
+
+    if (*spec.UDFAdder) {
+      auto* adder = new TOVUDFAdder(this);
+      adder->SetName(QString::fromLatin1(spec.UDFAdder));
+      adder->SetDBGrid(grid);
+      UDFAdders[size_t(page)] = adder;
+    }
+
+    TOVDBGridLink* link = ColumnChooserDialog->DBGridLinks().Add();
+    link->SetDBGrid(grid);
+    link->SetTabCaption(QString::fromLatin1(spec.ChooserTab));
+    for (const TOVColumnSpec& c : ColumnsOf(page)) {
+      TOVColumnLink* columnLink = link->ColumnLinks().Add();
+      columnLink->SetColumnFieldName(QString::fromLatin1(c.Path));
+      columnLink->SetWidth(80);
+      columnLink->Set_Visible(true);
+    }
+  }
+  GridsPgCntrl->SetActivePageIndex(spPurchase);
+}
+
+void TOVSupplyPlanForm::FillEnableTable() {
+  using Row = std::array<bool, spPageCount>;
+  const Row all{1, 1, 1, 1, 1, 1}, distributionOnly{0, 0, 1, 0, 0, 0};
+  const std::vector<std::pair<TControl*, Row>> rows = {
+      {SiteLbl, all},
+      {SiteBtnEdt, all},
+      {FromSiteLbl, distributionOnly},
+      {FromSiteBtnEdt, distributionOnly},
+      {ItemLbl, all},
+      {ItemBtnEdt, all},
+      {OrderLbl, all},
+      {OrderBtnEdt, all},
+      {OrderStatusChkLst, {1, 1, 1, 0, 1, 1}},
+      {DueDateGrpBx, {1, 1, 1, 1, 0, 1}},
+      {PlannedDateGrpBx, {1, 1, 1, 0, 1, 1}},
+      {LatenessGrpBx, {1, 1, 1, 0, 0, 1}},
+      {OrderStatusLbl, {1, 1, 1, 0, 1, 1}},
+      {WarehouseLbl, all},
+      {WarehouseBtnEdt, all},
+      {FromWarehouseLbl, distributionOnly},
+      {FromWarehouseBtnEdt, distributionOnly},
+      {ProjectLbl, all},
+      {ProjectBtnEdt, all},
+      {SupplierFilterGroupBox, {1, 0, 0, 0, 0, 0}},
+      {PWIGLabel, all},
+      {PWigButtonEdit, all},
+  };
+  PageControls.clear();
+  EnableTable.clear();
+  for (const auto& [control, flags] : rows) {
+    PageControls.push_back(control);
+    EnableTable.push_back(flags);
+  }
+}
+
+void TOVSupplyPlanForm::AfterConstruction() {
+  TOVDataAppletForm::AfterConstruction();
+  StartBusy();
+  struct EndBusyAtExit {
+    TOVSupplyPlanForm* form;
+    ~EndBusyAtExit() { form->EndBusy(); }
+  } endBusy{this};
+  BuyerPlannerID = COVAPIInvalidRecordID;
+  FocusedFilterControl = nullptr;
+  DataModule = TDataModule::Create<TOVSupplyPlanDM>(this);
+  DataModule->Scenario_SupplyOrderStatusLookupDtSt->SetEnumeratedBaseID(150);
+
+  TOVTable* const tables[spPageCount] = {
+      DataModule->PurchaseOrderTbl_,         DataModule->ManufacturingOrderTbl_,   DataModule->DistributionOrderTbl_,
+      DataModule->WarehouseSupplyOrderTbl_, DataModule->ByProductTransactionsTbl_, DataModule->SubstitutionOrderTbl_};
+  for (int page = 0; page < spPageCount; ++page) {
+    Sources[size_t(page)]->SetDataSet(tables[page]);
+    if (TOVUDFAdder* adder = UDFAdders[size_t(page)]) adder->Set_DataSource(Sources[size_t(page)]);
+  }
+  DataModule->ClassTypeRscStrDtSt->SetBaseRscID(700);
+  SetUpStatusColumns();
+  DataModule->OpenOrderTableAtCreation();
+  FillStatusList();
+  for (TOVDateTimeEdit* edit : {DueDtFromDtTmEdt, DueDtToDtTmEdt, PlanDtFromDtTmEdt, PlanDtToDtTmEdt})
+    edit->SetDateTime(Today());
+  ConnectEvents();
+  UserPreferencesChange();
+}
+
+void TOVSupplyPlanForm::SetUpStatusColumns() {
+  TDataSet* list = nullptr;
+  if (IsActualPlan()) {
+    TOVLookupValues* values = DataModule->ActualPlan_SupplyOrderStatusLookupDtSt->GetLookupValues();
+    for (int i = 0; i < values->Count() && i < 3; ++i) {
+      values->Items(i)->SetKey(i + 1);
+      values->Items(i)->SetText(DataModule->GetStatusText(i + 1));
+    }
+    list = DataModule->ActualPlan_SupplyOrderStatusLookupDtSt;
+  } else {
+    list = DataModule->Scenario_SupplyOrderStatusLookupDtSt;
+  }
+  const bool wasOpen = list->Active();
+  if (!wasOpen) list->Open();
+  const int rows = list->RecordCount();
+  for (int page = 0; page < spPageCount; ++page) {
+    const QString name = QString::fromLatin1(Pages[page].StatusField);
+    if (name.isEmpty()) continue;
+    if (TField* field = Sources[size_t(page)]->DataSet()->FindField(name)) {
+      field->SetLookupDataSet(list);
+      field->SetLookupKeyFields(QStringLiteral("ID"));
+      field->SetLookupResultField(QStringLiteral("String"));
+    }
+    for (int i = 0; i < Grids[size_t(page)]->Columns().Count(); ++i)
+      if (TColumn* column = Grids[size_t(page)]->Columns().Items(i); column->FieldName() == name)
+        column->SetDropDownRows(rows);
+  }
+}
+
+void TOVSupplyPlanForm::FillStatusList() {
+  FreeStatusData();
+  OrderStatusChkLst->Items().Clear();
+  for (uint8_t status : AllSOStatuses)
+    OrderStatusChkLst->Items().AddObject(DataModule->GetStatusText(status), new TOVSOStatusData(status));
+  Set_SOStatusFilter(AllSOStatuses);
+}
+
+void TOVSupplyPlanForm::FreeStatusData() {
+  if (!OrderStatusChkLst) return;
+  TStrings& items = OrderStatusChkLst->Items();
+  for (int i = 0; i < items.Count(); ++i) {
+    delete items.Objects(i);
+    items.SetObjects(i, nullptr);
+  }
+}
+
+TOVSOStatusSet TOVSupplyPlanForm::Get_SOStatusFilter() const {
+  TOVSOStatusSet statuses;
+  TStrings& items = OrderStatusChkLst->Items();
+  for (int i = 0; i < items.Count(); ++i)
+    if (auto* data = dynamic_cast<TOVSOStatusData*>(items.Objects(i)); data && OrderStatusChkLst->ItemChecked(i))
+      statuses.insert(data->Status);
+  return statuses;
+}
+
+void TOVSupplyPlanForm::Set_SOStatusFilter(const TOVSOStatusSet& statuses) {
+  TStrings& items = OrderStatusChkLst->Items();
+  for (int i = 0; i < items.Count(); ++i)
+    if (auto* data = dynamic_cast<TOVSOStatusData*>(items.Objects(i)))
+      OrderStatusChkLst->SetItemChecked(i, statuses.count(data->Status) > 0);
+}
+
+TOVSupplyPlanCriteria TOVSupplyPlanForm::Criteria() const {
+  TOVSupplyPlanCriteria c;
+  c.Site = SiteBtnEdt->Text();
+  c.Warehouse = WarehouseBtnEdt->Text();
+  c.FromSite = FromSiteBtnEdt->Text();
+  c.FromWarehouse = FromWarehouseBtnEdt->Text();
+  c.Item = ItemBtnEdt->Text();
+  c.PlanningItemGroup = PWigButtonEdit->Text();
+  c.Project = ProjectBtnEdt->Text();
+  c.Order = OrderBtnEdt->Text();
+  c.BuyFrom = SupplierBuyFromBtnEdt->Text();
+  c.ShipFrom = SupplierShipFromBtnEdt->Text();
+  c.BuyerPlanner = BuyerPlannerBtnEdt->Text();
+  c.BuyerPlannerID = BuyerPlannerID;
+  c.Statuses = Get_SOStatusFilter();
+  c.DueFromChecked = DueDtFromChkBx->Checked();
+  c.DueToChecked = DueDtToChkBx->Checked();
+  c.DueFrom = DueDtFromDtTmEdt->DateTime();
+  c.DueTo = DueDtToDtTmEdt->DateTime();
+  c.PlannedFromChecked = PlanDtFromChkBx->Checked();
+  c.PlannedToChecked = PlanDtToChkBx->Checked();
+  c.PlannedFrom = PlanDtFromDtTmEdt->DateTime();
+  c.PlannedTo = PlanDtToDtTmEdt->DateTime();
+  c.GreaterChecked = GreaterChkBx->Checked();
+  c.LowerChecked = LowerChkBx->Checked();
+  c.Greater = GreaterLatenessUntEdt->Value();
+  c.Lower = LowerLatenessUntEdt->Value();
+  return c;
+}
+
+QString TOVSupplyPlanForm::Text(int id) const {
+  ComPtr<IOVIntlService> intl = const_cast<TOVSupplyPlanForm*>(this)->GetIntlService();
+  return intl ? intl->GetResMsg(id) : QString();
+}
+
+void TOVSupplyPlanForm::ApplyFilterCriteria() {
+  StartBusy();
+  struct EndBusyAtExit {
+    TOVSupplyPlanForm* form;
+    ~EndBusyAtExit() { form->EndBusy(); }
+  } endBusy{this};
+  const TOVSupplyPlanCriteria criteria = Criteria();
+  const QString errors = SupplyPlanCriteriaErrors(criteria, [this](int id) { return Text(id); });
+  if (!errors.isEmpty()) {
+    LocMessageDlg(errors, mtWarning, TMsgDlgButtons{mbOK}, 0);
+    return;
+  }
+  TDataSource* buyerPlanner = nullptr;
+  if (criteria.BuyerPlannerID != COVAPIInvalidRecordID && !criteria.BuyerPlanner.trimmed().isEmpty()) {
+    DataModule->MasterBuyerPlannerTable->Open();
+    DataModule->MasterBuyerPlannerTable->SetRecordID(criteria.BuyerPlannerID);
+    buyerPlanner = DataModule->MasterBuyerPlannerDataSource;
+  }
+  for (int page = 0; page < spPageCount; ++page)
+    if (TOVTable* table = OrderTable(page))
+      SetSupplyPlanFilter(*table, TOVSupplyPlanPage(page), criteria, buyerPlanner);
+  DataModule->OpenActiveOrderTable();
+}
+
+void TOVSupplyPlanForm::ApplySpdBtnClick() {
+  SendExitToFocusedControl();
+  ApplyFilterCriteria();
+  ApplySpdBtn->SetEnabled(false);
+}
+
+void TOVSupplyPlanForm::ClearSpdBtnClick() {
+  for (TOVButtonEdit* edit : {SiteBtnEdt, WarehouseBtnEdt, FromSiteBtnEdt, FromWarehouseBtnEdt, ItemBtnEdt, OrderBtnEdt,
+                              SupplierBuyFromBtnEdt, SupplierShipFromBtnEdt, ProjectBtnEdt, PWigButtonEdit,
+                              BuyerPlannerBtnEdt})
+    edit->SetText(QString());
+  BuyerPlannerID = COVAPIInvalidRecordID;
+  for (TCheckBox* box : {DueDtFromChkBx, DueDtToChkBx, PlanDtFromChkBx, PlanDtToChkBx, GreaterChkBx, LowerChkBx})
+    box->SetChecked(false);
+  for (TOVDateTimeEdit* edit : {DueDtFromDtTmEdt, DueDtToDtTmEdt, PlanDtFromDtTmEdt, PlanDtToDtTmEdt})
+    edit->SetDateTime(Today());
+  Set_SOStatusFilter(AllSOStatuses);
+  GreaterLatenessUntEdt->SetValue(0);
+  LowerLatenessUntEdt->SetValue(0);
+  ApplySpdBtn->SetEnabled(true);
+  ClearSpdBtn->SetEnabled(false);
+}
+
+void TOVSupplyPlanForm::FilterControlChange(TObject* sender) {
+  auto order = [sender](auto* from, auto* to, auto get, auto set) {
+    if (sender == from && get(to) < get(from)) set(to, get(from));
+    else if (sender == to && get(to) < get(from)) set(from, get(to));
+  };
+  auto date = [](TOVDateTimeEdit* e) { return e->DateTime(); };
+  auto setDate = [](TOVDateTimeEdit* e, TDateTime v) { e->SetDateTime(v); };
+  order(DueDtFromDtTmEdt, DueDtToDtTmEdt, date, setDate);
+  order(PlanDtFromDtTmEdt, PlanDtToDtTmEdt, date, setDate);
+  // The lower bound ("less than") must not fall below the greater one.
+  order(GreaterLatenessUntEdt, LowerLatenessUntEdt, [](TOVUnitEdit* e) { return e->Value(); },
+        [](TOVUnitEdit* e, double v) { e->SetValue(v); });
+  ApplySpdBtn->SetEnabled(!Get_SOStatusFilter().empty());
+  ClearSpdBtn->SetEnabled(true);
+}
+
+TCheckBox* TOVSupplyPlanForm::BoxOf(TControl* control) const {
+  if (control == DueDtFromDtTmEdt) return DueDtFromChkBx;
+  if (control == DueDtToDtTmEdt) return DueDtToChkBx;
+  if (control == PlanDtFromDtTmEdt) return PlanDtFromChkBx;
+  if (control == PlanDtToDtTmEdt) return PlanDtToChkBx;
+  if (control == LowerLatenessUntEdt) return LowerChkBx;
+  if (control == GreaterLatenessUntEdt) return GreaterChkBx;
+  return nullptr;
+}
+
+void TOVSupplyPlanForm::Enable(TControl* control, bool enabled) {
+  const TCheckBox* box = BoxOf(control);
+  SetControlEnabled(control, enabled && (!box || box->Checked()));
+  // Group boxes pass the state on to the filter controls in them.
+  if (auto* group = dynamic_cast<TGroupBox*>(control))
+    for (TControl* child : group->ChildControls()) Enable(child, enabled);
+}
+
+void TOVSupplyPlanForm::CheckBoxClick(TCheckBox* box) {
+  for (TControl* edit : std::initializer_list<TControl*>{DueDtFromDtTmEdt, DueDtToDtTmEdt, PlanDtFromDtTmEdt,
+                                                          PlanDtToDtTmEdt, LowerLatenessUntEdt, GreaterLatenessUntEdt})
+    if (BoxOf(edit) == box) {
+      Enable(edit, box->Checked() && box->Widget()->isEnabled());
+      FilterControlChange(edit);
+    }
+}
+
+int TOVSupplyPlanForm::ActivePageIndex() const { return GridsPgCntrl->ActivePageIndex(); }
+
+TOVTable* TOVSupplyPlanForm::OrderTable(int page) const {
+  return page >= 0 && page < spPageCount ? dynamic_cast<TOVTable*>(Sources[size_t(page)]->DataSet()) : nullptr;
+}
+
+void TOVSupplyPlanForm::GridsPgCntrlChange() {
+  const int page = ActivePageIndex();
+  if (page < 0) return;
+  for (size_t i = 0; i < PageControls.size(); ++i) Enable(PageControls[i], EnableTable[i][size_t(page)]);
+  if (DataModule) DataModule->OpenActiveOrderTable();
+}
+
+void TOVSupplyPlanForm::BeforeFormIsVisible() {
+  TOVDataAppletForm::BeforeFormIsVisible();
+  GridsPgCntrlChange();
+}
+
+TOVSupplyOrderPage TOVSupplyPlanForm::ActiveOrderPage() {
+  switch (ActivePageIndex()) {
+    case spPurchase: return TOVSupplyOrderPage::Purchase;
+    case spManufacturing: return TOVSupplyOrderPage::Manufacturing;
+    case spDistribution: return TOVSupplyOrderPage::Distribution;
+    case spWarehouse: return TOVSupplyOrderPage::Warehouse;
+    case spByProducts: return TOVSupplyOrderPage::ByProducts;
+    case spSubstitution: return TOVSupplyOrderPage::Substitution;
+    default: return TOVSupplyOrderPage::Other;
+  }
+}
+
+void TOVSupplyPlanForm::RepaintOrderGrids() {
+  for (TOVReportDBGrid* grid : Grids) grid->update();
+}
+
+void TOVSupplyPlanForm::SetLatenessDecimals(int decimals) {
+  GreaterLatenessUntEdt->SetDecimals(uint8_t(decimals));
+  LowerLatenessUntEdt->SetDecimals(uint8_t(decimals));
+}
+
+bool TOVSupplyPlanForm::IsActualPlan() {
+  ComPtr<IOVOSDocumentForm> document = GetOSDocumentForm();
+  return document && document->Get_IsActualPlan();
+}
+
+void TOVSupplyPlanForm::UserPreferencesChange() { TOVDataAppletForm::UserPreferencesChange(); }
+
+void TOVSupplyPlanForm::SendExitToFocusedControl() {
+  if (TControl* control = FocusedFilterControl) {
+    FocusedFilterControl = nullptr;
+    FilterControlChange(control);
+  }
+}
+
+void TOVSupplyPlanForm::SelectionOnlyKeyDown(TOVButtonEdit* edit, uint16_t& key) {
+  if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+    edit->SetText(QString());
+    if (edit == BuyerPlannerBtnEdt) BuyerPlannerID = COVAPIInvalidRecordID;
+    FilterControlChange(edit);
+  }
+  key = 0;
+}
+
+bool TOVSupplyPlanForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+    for (TControl* control : std::initializer_list<TControl*>{DueDtFromDtTmEdt, DueDtToDtTmEdt, PlanDtFromDtTmEdt,
+                                                             PlanDtToDtTmEdt, LowerLatenessUntEdt,
+                                                             GreaterLatenessUntEdt})
+      if (control->Widget()->isAncestorOf(static_cast<QWidget*>(watched))) {
+        if (event->type() == QEvent::FocusIn) FocusedFilterControl = control;
+        else SendExitToFocusedControl();
+        break;
+      }
+  }
+  return TOVDataAppletForm::eventFilter(watched, event);
+}
+
+void TOVSupplyPlanForm::ConnectEvents() {
+  ApplySpdBtn->OnClick = [this](TObject*) { ApplySpdBtnClick(); };
+  ClearSpdBtn->OnClick = [this](TObject*) { ClearSpdBtnClick(); };
+  GridsPgCntrl->OnChange = [this](TObject*) { GridsPgCntrlChange(); };
+  auto change = [this](TObject* sender) { FilterControlChange(sender); };
+  for (TOVButtonEdit* edit : {SiteBtnEdt, WarehouseBtnEdt, FromSiteBtnEdt, FromWarehouseBtnEdt, ItemBtnEdt, OrderBtnEdt,
+                              SupplierBuyFromBtnEdt, SupplierShipFromBtnEdt, ProjectBtnEdt, PWigButtonEdit,
+                              BuyerPlannerBtnEdt})
+    edit->OnChange = [this, edit](TObject*) { FilterControlChange(edit); };
+  for (TOVDateTimeEdit* edit : {DueDtFromDtTmEdt, DueDtToDtTmEdt, PlanDtFromDtTmEdt, PlanDtToDtTmEdt}) {
+    edit->OnDateChange = [this, edit](TObject*) { FilterControlChange(edit); };
+    edit->MaskEdit()->installEventFilter(this);
+  }
+  for (TOVUnitEdit* edit : {GreaterLatenessUntEdt, LowerLatenessUntEdt}) {
+    edit->OnChange = [this, edit](TObject*) { FilterControlChange(edit); };
+    edit->EditField()->installEventFilter(this);
+  }
+  OrderStatusChkLst->OnChanged = change;
+  for (TCheckBox* box : {DueDtFromChkBx, DueDtToChkBx, PlanDtFromChkBx, PlanDtToChkBx, GreaterChkBx, LowerChkBx})
+    box->OnClick = [this, box](TObject*) { CheckBoxClick(box); };
+  for (TOVButtonEdit* edit : {BuyerPlannerBtnEdt, SupplierBuyFromBtnEdt, SupplierShipFromBtnEdt}) {
+    edit->OnKeyDown = [this, edit](TObject*, uint16_t& key, TShiftState) { SelectionOnlyKeyDown(edit, key); };
+    edit->OnKeyPress = [](TObject*, QChar& key) { key = QChar(); };
+  }
+}
