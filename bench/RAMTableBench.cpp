@@ -38,7 +38,7 @@ struct TKey {
   bool isDouble;
   bool descending;
   int Compare(const uint8_t* a, const uint8_t* b) const {
-    const bool nullA = a[statusOffset] == ovfsNull, nullB = b[statusOffset] == ovfsNull;
+    const bool nullA = a[statusOffset] == ovrfsNull, nullB = b[statusOffset] == ovrfsNull;
     int result;
     if (nullA || nullB) {
       result = int(nullA) - int(nullB);

@@ -387,7 +387,7 @@ void TOVMemoryDataset::CopyRAMCursorBufferToMemoryDatasetBuffer(const void* reco
     if (!def) continue;
     const TOVRAMFieldDef* ramDef = def->RAMFieldDef();
     TOVRAMTable::InternalGetFieldValue(ramDef, record, buffer + def->Offset());
-    SetFieldState(buffer, def, TOVRAMTable::InternalGetFieldStatus(ramDef, record) == ovfsNull ? ovmdfsNull
+    SetFieldState(buffer, def, TOVRAMTable::InternalGetFieldStatus(ramDef, record) == ovrfsNull ? ovmdfsNull
                                                                                                 : ovmdfsModified);
   }
   WriteValue<int32_t>(buffer + m_recordIdOffset, TOVRAMTable::InternalGetRecordID(record));
@@ -505,7 +505,7 @@ void TOVMemoryDataset::InternalWriteBuffer(const uint8_t* buffer, bool insert, b
       for (int i = 0; stored && i < ramDefs->Count(); ++i) {
         TOVRecordStructField* entry = values->FieldArrayPtr[i];
         const TOVRAMFieldDef* ramDef = ramDefs->Items(i);
-        entry->IsNull = TOVRAMTable::InternalGetFieldStatus(ramDef, stored) == ovfsNull ? 1 : 0;
+        entry->IsNull = TOVRAMTable::InternalGetFieldStatus(ramDef, stored) == ovrfsNull ? 1 : 0;
         TOVRAMTable::InternalGetFieldValue(ramDef, stored,
                                            ramDef->DataType() == ovrftString ? static_cast<void*>(entry->StringBuffer)
                                                                              : entry->Value);

@@ -144,14 +144,14 @@ void TOVRAMCursor::GetFieldValue(int fieldNb, void* buffer, int& bufferSize, boo
     throw ERTEBufferTooSmall(QStringLiteral("Field buffer too small!"));
   }
   const void* record = CheckedCurrentRecord();
-  isNull = TOVRAMTable::InternalGetFieldStatus(field, record) == ovfsNull;
+  isNull = TOVRAMTable::InternalGetFieldStatus(field, record) == ovrfsNull;
   TOVRAMTable::InternalGetFieldValue(field, record, buffer);
 }
 
 void TOVRAMCursor::SetFieldValue(int fieldNb, const void* buffer) {
   const TOVRAMFieldDef* field = m_table->FieldDefs()->Items(fieldNb);
   void* record = CheckedCurrentRecord();
-  TOVRAMTable::InternalSetFieldStatus(field, record, ovfsAssigned);
+  TOVRAMTable::InternalSetFieldStatus(field, record, ovrfsAssigned);
   TOVRAMTable::InternalSetFieldValue(field, record, buffer);
   const int indexNb = m_table->IndexNbByFieldNb(fieldNb);
   if (indexNb >= 0) {
@@ -163,12 +163,12 @@ void TOVRAMCursor::SetFieldValue(int fieldNb, const void* buffer) {
 void TOVRAMCursor::ClearFieldValue(int fieldNb) {
   const TOVRAMFieldDef* field = m_table->FieldDefs()->Items(fieldNb);
   void* record = CheckedCurrentRecord();
-  TOVRAMTable::InternalSetFieldStatus(field, record, ovfsNull);
+  TOVRAMTable::InternalSetFieldStatus(field, record, ovrfsNull);
   TOVRAMTable::InternalClearFieldValue(field, record);
 }
 
 bool TOVRAMCursor::FieldValueIsNull(int fieldNb) const {
-  return TOVRAMTable::InternalGetFieldStatus(m_table->FieldDefs()->Items(fieldNb), CheckedCurrentRecord()) == ovfsNull;
+  return TOVRAMTable::InternalGetFieldStatus(m_table->FieldDefs()->Items(fieldNb), CheckedCurrentRecord()) == ovrfsNull;
 }
 
 // ---- Changes
@@ -204,7 +204,7 @@ void TOVRAMCursor::UpdateRecWithValues(const TOVRecordStruct& recordStruct) {
   for (int i = 0; i < defs->Count(); ++i) {
     const TOVRAMFieldDef* field = defs->Items(i);
     const TOVRecordStructField* entry = recordStruct.FieldArrayPtr[i];
-    TOVRAMTable::InternalSetFieldStatus(field, target, entry->IsNull ? ovfsNull : ovfsAssigned);
+    TOVRAMTable::InternalSetFieldStatus(field, target, entry->IsNull ? ovrfsNull : ovrfsAssigned);
     if (entry->IsNull)
       TOVRAMTable::InternalClearFieldValue(field, target);
     else

@@ -69,7 +69,7 @@ template <TOVRAMFieldType Type>
 int CompareRecords(const uint8_t* r1, const uint8_t* r2, int32_t statusOffset, int32_t valueOffset,
                    int32_t byteSize) {
   if (statusOffset >= 0) {
-    const bool null1 = r1[statusOffset] == ovfsNull, null2 = r2[statusOffset] == ovfsNull;
+    const bool null1 = r1[statusOffset] == ovrfsNull, null2 = r2[statusOffset] == ovrfsNull;
     if (null1 || null2) return int(null1) - int(null2);
   }
   return CompareValue<Type>(r1 + valueOffset, r2 + valueOffset, byteSize);
@@ -518,7 +518,7 @@ int32_t TOVRAMTable::AddRecordAndValues(const TOVRecordStruct& recordStruct, int
         throw Exception(QStringLiteral("DEVELOPPER NOTE: Mismatch between ARecordStruct.FieldArrayPtr^[ VI ].FieldType "
                                        "and FFieldDefs[ VI ].DataType."));
       if (entry->IsNull) continue;  // already null with zero bytes
-      InternalSetFieldStatus(def, record, ovfsAssigned);
+      InternalSetFieldStatus(def, record, ovrfsAssigned);
       InternalSetFieldValue(def, record, def->DataType() == ovrftString ? static_cast<const void*>(entry->StringBuffer)
                                                                         : entry->Value);
     }
@@ -619,7 +619,7 @@ void TOVRAMTable::InternalGetFieldValue(const TOVRAMFieldDef* field, const void*
 
 bool TOVRAMTable::InternalIsRecordMatchFilter(const TOVRAMFilter& filter, const void* record) const {
   const TOVRAMFieldDef* field = filter.Field();
-  const bool fieldNull = InternalGetFieldStatus(field, record) == ovfsNull;
+  const bool fieldNull = InternalGetFieldStatus(field, record) == ovrfsNull;
   if (filter.Value().IsNull()) return fieldNull;
   if (fieldNull) return false;
   const uint8_t* value = RecordBytes(record) + field->ValueOffset();

@@ -36,7 +36,7 @@ enum TOVRAMFieldType : uint8_t {
 };
 
 enum TOVRAMCursorOrder { ovrcoAscending, ovrcoDescending };
-enum TOVFieldStatus : uint8_t { ovfsNull = 0, ovfsAssigned = 1 };
+enum TOVFieldStatus : uint8_t { ovrfsNull = 0, ovrfsAssigned = 1 };
 enum TOVRecordStatus : uint8_t { ovrsActive = 0, ovrsDeleted = 1 };
 
 // A value of a record or record buffer, at any alignment.

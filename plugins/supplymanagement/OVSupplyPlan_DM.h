@@ -205,6 +205,8 @@ class TOVSupplyPlanDM : public TOVDataModule {
   TOVTable* OrderTableOf(TOVSupplyOrderPage page) const;
   void FieldValidate(TEditableOrder order, TField* sender);
   void StoreStatusBeforeEdit(TEditableOrder order);
+  // The plug-in's message of the id, through the internationalisation service.
+  QString Message(int32_t id);
   void TraceFailure(const QString& operation, const std::exception& error);
 
   bool m_changingStatus = false;

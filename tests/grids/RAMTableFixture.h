@@ -72,7 +72,7 @@ inline int32_t AddValues(TOVRAMTable& table, const std::vector<OleVariant>& valu
 // A field of a stored record as a variant (Null for a null field).
 inline OleVariant ValueOf(const TOVRAMTable& table, const void* record, int fieldNb) {
   const TOVRAMFieldDef* def = table.FieldDefs()->Items(fieldNb);
-  if (TOVRAMTable::InternalGetFieldStatus(def, record) == ovfsNull) return OleVariant::Null();
+  if (TOVRAMTable::InternalGetFieldStatus(def, record) == ovrfsNull) return OleVariant::Null();
   const auto* value = static_cast<const uint8_t*>(record) + def->ValueOffset();
   const auto get = [value](auto v) {
     std::memcpy(&v, value, sizeof v);

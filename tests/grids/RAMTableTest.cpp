@@ -39,11 +39,11 @@ TEST(RAMTableTest, StoredBytesFollowTheLayout) {
   std::memcpy(&qty, record + 6, 4);
   EXPECT_EQ(id, 0);
   EXPECT_EQ(record[4], ovrsActive);
-  EXPECT_EQ(record[5], ovfsAssigned);
+  EXPECT_EQ(record[5], ovrfsAssigned);
   EXPECT_EQ(qty, 7);
-  EXPECT_EQ(record[10], ovfsAssigned);
+  EXPECT_EQ(record[10], ovrfsAssigned);
   EXPECT_STREQ(reinterpret_cast<const char*>(record + 11), "abc");
-  EXPECT_EQ(record[21], ovfsNull);
+  EXPECT_EQ(record[21], ovrfsNull);
   for (int i = 22; i < 30; ++i) EXPECT_EQ(record[i], 0) << "null value byte " << i;
 }
 

@@ -1,0 +1,169 @@
+#pragma once
+// The supply plan data module over the small demo database, owned by a
+// contained form that stands for the Supply Plan applet (its page, creation
+// flags and document kind set by the test, its repaints and lateness
+// decimals recorded) and whose data source hands out an applet transaction
+// of the actual plan or of the demo's scenario. The session answers one
+// access value for every field once the test sets it; modal dialogs are
+// answered by the test and recorded.
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTextStream>
+#include <functional>
+
+#include "framework/OVContainedForm_FRM.h"
+#include "orvane/demo/DemoData.h"
+#include "osframework/OVOSFramework_TLB.h"
+#include "platform/vcl/Dialogs.h"
+#include "plugins/supplymanagement/OVSupplyPlan_DM.h"
+#include "tests/data/DemoFixture.h"
+#include "tests/framework/ContainedFormDoubles.h"
+#include "tests/osframework/AnsweringSession.h"
+
+inline ComPtr<IOVBrowserForm> g_supplyPlanBrowser;
+
+class TSupplyPlanHost : public TOVContainerForm {
+  OV_CLASS(TSupplyPlanHost, TOVContainerForm)
+ public:
+  explicit TSupplyPlanHost(TComponent* owner) : TOVContainerForm(owner) {
+    new TOVContainerFormInnerObject(FormControler());
+  }
+  QString GetHistoryRegistryKey() override { return QStringLiteral("\\Software\\Fennmoor\\Test\\SupplyPlanHost"); }
+  ComPtr<IOVBrowserForm> GetBrowserForm() override { return g_supplyPlanBrowser; }
+};
+
+class TSupplyPlanSource : public TImplements<TOVFormInnerObject, IOVDataSource> {
+  OV_CLASS(TSupplyPlanSource, TOVFormInnerObject)
+ public:
+  using TImplements::TImplements;
+  HRESULT Get_BRTriggerTransaction(ComPtr<IOVTransaction>& value) override { return value = Transaction, S_OK; }
+  HRESULT Get_ChangeLogTransaction(ComPtr<IOVTransaction>& value) override { return value = Transaction, S_OK; }
+  HRESULT OnUpdatesAvailable(IOVTransaction*) override { return S_OK; }
+  HRESULT Get_ClassesUsed(OleVariant& value) override { return value = OleVariant(), S_OK; }
+  inline static ComPtr<IOVTransaction> Transaction;
+};
+
+// The applet as the module sees it.
+class TSupplyPlanOwnerForm : public TOVContainedForm, public TOVSupplyPlanOwner {
+  OV_CLASS(TSupplyPlanOwnerForm, TOVContainedForm)
+ public:
+  using TOVContainedForm::TOVContainedForm;
+  void CreateInnerObjects() override { new TOVContainedFormInnerObject(FormControler()); }
+  void CreateExtraInnerObjects() override {
+    TOVContainedForm::CreateExtraInnerObjects();
+    new TSupplyPlanSource(FormControler());
+  }
+  TOVSupplyOrderPage ActiveOrderPage() override { return Page; }
+  void RepaintOrderGrids() override { ++Repaints; }
+  void SetLatenessDecimals(int decimals) override { LatenessDecimals = decimals; }
+  QString CreationFlags() override { return Flags; }
+  bool IsActualPlan() override { return ActualPlan; }
+
+  TOVSupplyOrderPage Page = TOVSupplyOrderPage::Purchase;
+  QString Flags;
+  bool ActualPlan = true;
+  int Repaints = 0;
+  int LatenessDecimals = -1;
+};
+
+// The plug-in's string table, as the internationalisation service answers it.
+inline QHash<int32_t, QString> SupplyManagementStrings() {
+  QHash<int32_t, QString> texts;
+  QFile file(QStringLiteral(OV_SUPPLY_MANAGEMENT_STRINGS));
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return texts;
+  QTextStream in(&file);
+  while (!in.atEnd()) {
+    const QString line = in.readLine();
+    const qsizetype tab = line.indexOf(u'\t');
+    if (tab > 0) texts[line.left(tab).toInt()] = line.mid(tab + 1);
+  }
+  return texts;
+}
+
+class SupplyPlanDataFixture : public DemoFixture {
+ protected:
+  // Builds the module over the actual plan (scenario false) or the demo's scenario.
+  void MakeModule(bool scenario) {
+    ASSERT_TRUE(m_registryDir.isValid());
+    qputenv("OV_REGISTRY_DIR", m_registryDir.path().toLocal8Bit());
+    answering = AnsweringSession(session.get(), scenario ? QString::fromLatin1(orvane::demo::kScenario)
+                                                         : session->Get_RootTransactionName());
+    appletTransaction = new TOVTransactionInterface;
+    appletTransaction->Set_ParentTransaction(answering->Get_RootTransaction().get());
+    TSupplyPlanSource::Transaction = ComPtr<IOVTransaction>(appletTransaction.get());
+    services = new TFormServicesDouble;
+    services->Texts = SupplyManagementStrings();
+    m_servicesHold = services->GetUnknown();
+    g_supplyPlanBrowser =
+        ComPtr<IOVBrowserForm>(static_cast<IOVBrowserForm*>(new TFormBrowserDouble(m_servicesHold.get())));
+    m_host = TOVForm::Create<TSupplyPlanHost>(nullptr);
+    IOVContainerForm* container = nullptr;
+    m_host->FormControler()->QueryInterface(uuidof<IOVContainerForm>(), reinterpret_cast<void**>(&container));
+    owner = TOVForm::Create<TSupplyPlanOwnerForm>(
+        TOVContainedFormArgs{QStringLiteral("SupplyPlan"), ComPtr<IOVContainerForm>(container)});
+    container->Release();
+    owner->ActualPlan = !scenario;
+    module = TDataModule::Create<TOVSupplyPlanDM>(owner);
+    module->Scenario_SupplyOrderStatusLookupDtSt->SetEnumeratedBaseID(150);
+    m_dialogs = std::make_unique<TModalDialogHookScope>([this](const TModalDialog& dialog) {
+      Dialogs << dialog.Text;
+      return Answer;
+    });
+  }
+  void TearDown() override {
+    m_dialogs.reset();
+    if (owner) {
+      owner->BusyCount = 0;
+      owner->ContainedInterface()->Close();
+      QCoreApplication::sendPostedEvents();
+    }
+    if (m_host) m_host->Free();
+    QCoreApplication::sendPostedEvents();
+    TSupplyPlanSource::Transaction.Reset();
+    g_supplyPlanBrowser.Reset();
+    appletTransaction.Reset();
+    answering.Reset();
+    qunsetenv("OV_REGISTRY_DIR");
+    DemoFixture::TearDown();
+  }
+
+  QString Text(int32_t id) const { return services->Texts.value(id); }
+
+  // A record of the class made in the applet transaction, committed; its record id.
+  int32_t Create(const char* className, std::initializer_list<std::pair<const char*, OleVariant>> values) {
+    TOVTable table(nullptr);
+    table.SetTransaction(appletTransaction.get());
+    table.SetTableName(QString::fromLatin1(className));
+    table.Open();
+    table.Insert();
+    for (const auto& [field, value] : values) table.FieldByName(QString::fromLatin1(field))->SetValue(value);
+    table.Post();
+    const int32_t id = table.GetRecordID();
+    appletTransaction->Commit();
+    return id;
+  }
+  // The record id of the object of the class with the code.
+  int32_t IdOf(const char* className, const QString& code) {
+    TOVTable table(nullptr);
+    table.SetTransaction(appletTransaction.get());
+    table.SetTableName(QString::fromLatin1(className));
+    table.Open();
+    return table.Locate(QStringLiteral("code"), code, {}) ? table.GetRecordID() : COVAPIInvalidRecordID;
+  }
+
+  TOVSupplyPlanDM* module = nullptr;
+  TSupplyPlanOwnerForm* owner = nullptr;
+  TFormServicesDouble* services = nullptr;
+  ComPtr<TAnsweringSession> answering;
+  ComPtr<TOVTransactionInterface> appletTransaction;
+  // The texts of the dialogs shown, and the answer every dialog gets.
+  QStringList Dialogs;
+  int Answer = mrYes;
+
+ private:
+  QTemporaryDir m_registryDir;
+  ComPtr<IUnknown> m_servicesHold;
+  TSupplyPlanHost* m_host = nullptr;
+  std::unique_ptr<TModalDialogHookScope> m_dialogs;
+};
