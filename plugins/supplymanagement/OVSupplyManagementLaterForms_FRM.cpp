@@ -15,7 +15,6 @@ const TFormResourceRegistration resourceResource(TOVResourceForm::StaticClass(),
 const TFormResourceRegistration resourceGroupResource(TOVResourceGroupForm::StaticClass(), Inherited);
 const TFormResourceRegistration recommendationsResource(TOVRecommendationsForm::StaticClass(), Inherited);
 const TFormResourceRegistration capacityResourceResource(TOVCapacityResourceForm::StaticClass(), Inherited);
-const TFormResourceRegistration supplyPlanResource(TOVSupplyPlanForm::StaticClass(), Inherited);
 
 }  // namespace
 

@@ -27,7 +27,5 @@ OV_SUPPLY_NOT_BUILT_FORM(TOVResourceForm)
 OV_SUPPLY_NOT_BUILT_FORM(TOVResourceGroupForm)
 OV_SUPPLY_NOT_BUILT_FORM(TOVRecommendationsForm)
 OV_SUPPLY_NOT_BUILT_FORM(TOVCapacityResourceForm)
-// The supply plan applet's own unit replaces this one.
-OV_SUPPLY_NOT_BUILT_FORM(TOVSupplyPlanForm)
 
 #undef OV_SUPPLY_NOT_BUILT_FORM

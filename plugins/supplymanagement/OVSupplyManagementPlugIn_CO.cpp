@@ -1,6 +1,7 @@
 #include "plugins/supplymanagement/OVSupplyManagementPlugIn_CO.h"
 
 #include "plugins/supplymanagement/OVSupplyManagementLaterForms_FRM.h"
+#include "plugins/supplymanagement/OVSupplyPlan_FRM.h"
 
 namespace {
 

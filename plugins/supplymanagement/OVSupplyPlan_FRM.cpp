@@ -144,7 +144,7 @@ TOVSupplyPlanForm::TOVSupplyPlanForm(const TOVContainedFormArgs& args)
   FillEnableTable();
 }
 
-TOVSupplyPlanForm::~TOVSupplyPlanForm() { FreeStatusData(); }
+TOVSupplyPlanForm::~TOVSupplyPlanForm() = default;
 
 void TOVSupplyPlanForm::RequiredClasses(TOVRequiredClassesList& list) {
   TOVDataAppletForm::RequiredClasses(list);
@@ -169,12 +169,12 @@ void TOVSupplyPlanForm::CreateFilterPanel() {
   FiltersShrnkPnl->SetTitle(QStringLiteral("Filter Criteria"));
   ApplySpdBtn = Placed<TSpeedButton>(this, FiltersShrnkPnl, QStringLiteral("ApplySpdBtn"), 700, 30, 23, 22);
   ApplySpdBtn->SetHint(QStringLiteral("Apply Filter Criteria"));
-  ApplySpdBtn->SetAnchors({akTop, akRight});
+  ApplySpdBtn->SetAnchors(TAnchors{TAnchorKind::akTop, TAnchorKind::akRight});
   ClearSpdBtn = Placed<TSpeedButton>(this, FiltersShrnkPnl, QStringLiteral("ClearSpdBtn"), 726, 30, 23, 22);
   ClearSpdBtn->SetHint(QStringLiteral("Clear Filter Criteria"));
-  ClearSpdBtn->SetAnchors({akTop, akRight});
-  ApplySpdBtn->SetEnabled(false);
-  ClearSpdBtn->SetEnabled(false);
+  ClearSpdBtn->SetAnchors(TAnchors{TAnchorKind::akTop, TAnchorKind::akRight});
+  ApplySpdBtn->setEnabled(false);
+  ClearSpdBtn->setEnabled(false);
 
   ItemFiltersTbSht = Placed<TPageControl>(this, FiltersShrnkPnl, QStringLiteral("ItemFiltersTbSht"), 4, 24, 690, 176);
   auto tab = [&](const char* name, const char* caption) {
@@ -258,7 +258,7 @@ void TOVSupplyPlanForm::CreateFilterPanel() {
     check->SetCaption(QString::fromLatin1(caption));
     auto* edit = Placed<TOVUnitEdit>(this, LatenessGrpBx, QString::fromLatin1(editName), 24, top + 20, 120, 21);
     edit->SetUnitSymbol(QStringLiteral("d"));
-    edit->SetUnitPos(upRight);
+    edit->SetUnitPos(uspRight);
     edit->SetUnitSpace(true);
     edit->SetIncrement(1);
     edit->SetPageSize(10);
@@ -298,7 +298,7 @@ void TOVSupplyPlanForm::CreatePages() {
       header->SetAlign(alTop);
       auto* navigator = Placed<TOVDBNavigator>(this, header, QString::fromLatin1(spec.Navigator), 2, 2, 100, 22);
       TNavButtonSet buttons{nbDelete, nbPost, nbCancel};
-      if (page != spSubstitution) buttons += nbInsert;
+      if (page != spSubstitution) buttons.Include(nbInsert);
       navigator->SetVisible(buttons);
       navigator->SetDataSource(source);
       Navigators[size_t(page)] = navigator;
@@ -448,20 +448,13 @@ void TOVSupplyPlanForm::SetUpStatusColumns() {
 }
 
 void TOVSupplyPlanForm::FillStatusList() {
-  FreeStatusData();
   OrderStatusChkLst->Items().Clear();
-  for (uint8_t status : AllSOStatuses)
-    OrderStatusChkLst->Items().AddObject(DataModule->GetStatusText(status), new TOVSOStatusData(status));
-  Set_SOStatusFilter(AllSOStatuses);
-}
-
-void TOVSupplyPlanForm::FreeStatusData() {
-  if (!OrderStatusChkLst) return;
-  TStrings& items = OrderStatusChkLst->Items();
-  for (int i = 0; i < items.Count(); ++i) {
-    delete items.Objects(i);
-    items.SetObjects(i, nullptr);
+  m_statusData.clear();
+  for (uint8_t status : AllSOStatuses) {
+    m_statusData.push_back(std::make_unique<TOVSOStatusData>(status));
+    OrderStatusChkLst->Items().AddObject(DataModule->GetStatusText(status), m_statusData.back().get());
   }
+  Set_SOStatusFilter(AllSOStatuses);
 }
 
 TOVSOStatusSet TOVSupplyPlanForm::Get_SOStatusFilter() const {
@@ -542,7 +535,7 @@ void TOVSupplyPlanForm::ApplyFilterCriteria() {
 void TOVSupplyPlanForm::ApplySpdBtnClick() {
   SendExitToFocusedControl();
   ApplyFilterCriteria();
-  ApplySpdBtn->SetEnabled(false);
+  ApplySpdBtn->setEnabled(false);
 }
 
 void TOVSupplyPlanForm::ClearSpdBtnClick() {
@@ -558,8 +551,8 @@ void TOVSupplyPlanForm::ClearSpdBtnClick() {
   Set_SOStatusFilter(AllSOStatuses);
   GreaterLatenessUntEdt->SetValue(0);
   LowerLatenessUntEdt->SetValue(0);
-  ApplySpdBtn->SetEnabled(true);
-  ClearSpdBtn->SetEnabled(false);
+  ApplySpdBtn->setEnabled(true);
+  ClearSpdBtn->setEnabled(false);
 }
 
 void TOVSupplyPlanForm::FilterControlChange(TObject* sender) {
@@ -574,8 +567,8 @@ void TOVSupplyPlanForm::FilterControlChange(TObject* sender) {
   // The lower bound ("less than") must not fall below the greater one.
   order(GreaterLatenessUntEdt, LowerLatenessUntEdt, [](TOVUnitEdit* e) { return e->Value(); },
         [](TOVUnitEdit* e, double v) { e->SetValue(v); });
-  ApplySpdBtn->SetEnabled(!Get_SOStatusFilter().empty());
-  ClearSpdBtn->SetEnabled(true);
+  ApplySpdBtn->setEnabled(!Get_SOStatusFilter().empty());
+  ClearSpdBtn->setEnabled(true);
 }
 
 TCheckBox* TOVSupplyPlanForm::BoxOf(TControl* control) const {
@@ -593,7 +586,7 @@ void TOVSupplyPlanForm::Enable(TControl* control, bool enabled) {
   SetControlEnabled(control, enabled && (!box || box->Checked()));
   // Group boxes pass the state on to the filter controls in them.
   if (auto* group = dynamic_cast<TGroupBox*>(control))
-    for (TControl* child : group->ChildControls()) Enable(child, enabled);
+    for (int i = 0; i < group->ControlCount(); ++i) Enable(group->Controls(i), enabled);
 }
 
 void TOVSupplyPlanForm::CheckBoxClick(TCheckBox* box) {
@@ -611,10 +604,14 @@ TOVTable* TOVSupplyPlanForm::OrderTable(int page) const {
   return page >= 0 && page < spPageCount ? dynamic_cast<TOVTable*>(Sources[size_t(page)]->DataSet()) : nullptr;
 }
 
+void TOVSupplyPlanForm::EnableFilterControls(int page) {
+  for (size_t i = 0; i < PageControls.size(); ++i) Enable(PageControls[i], EnableTable[i][size_t(page)]);
+}
+
 void TOVSupplyPlanForm::GridsPgCntrlChange() {
   const int page = ActivePageIndex();
   if (page < 0) return;
-  for (size_t i = 0; i < PageControls.size(); ++i) Enable(PageControls[i], EnableTable[i][size_t(page)]);
+  EnableFilterControls(page);
   if (DataModule) DataModule->OpenActiveOrderTable();
 }
 
@@ -659,7 +656,7 @@ void TOVSupplyPlanForm::SendExitToFocusedControl() {
 }
 
 void TOVSupplyPlanForm::SelectionOnlyKeyDown(TOVButtonEdit* edit, uint16_t& key) {
-  if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+  if (key == VK_BACK || key == VK_DELETE) {
     edit->SetText(QString());
     if (edit == BuyerPlannerBtnEdt) BuyerPlannerID = COVAPIInvalidRecordID;
     FilterControlChange(edit);

@@ -7,6 +7,7 @@
 // into all six filters at once, Clear resets the controls only.
 
 #include <array>
+#include <memory>
 #include <set>
 
 #include "osframework/OVDataAppletForm_FRM.h"
@@ -102,6 +103,8 @@ class TOVSupplyPlanForm : public TOVDataAppletForm, public TOVSupplyPlanOwner {
   void FilterControlChange(TObject* sender);
   // The page-dependent enabling of a filter control and its children.
   void Enable(TControl* control, bool enabled);
+  // Every page-dependent filter control set for the page.
+  void EnableFilterControls(int page);
   void GridsPgCntrlChange();
   int ActivePageIndex() const;
   TOVTable* OrderTable(int page) const;
@@ -166,7 +169,6 @@ class TOVSupplyPlanForm : public TOVDataAppletForm, public TOVSupplyPlanOwner {
   void FillEnableTable();
   void FillStatusList();
   void SetUpStatusColumns();
-  void FreeStatusData();
   // The box a date or lateness edit hangs on; nullptr for other controls.
   TCheckBox* BoxOf(TControl* control) const;
   void CheckBoxClick(TCheckBox* box);
@@ -176,4 +178,6 @@ class TOVSupplyPlanForm : public TOVDataAppletForm, public TOVSupplyPlanOwner {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   QString m_creationFlags;
+  // The objects of the status list's items.
+  std::vector<std::unique_ptr<TOVSOStatusData>> m_statusData;
 };

@@ -60,14 +60,14 @@ void AddNullCondition(TOVFilter& filter, const char* path, TOVAPIConditionOperat
   node->ClearFieldValue();
 }
 
-// Equality with the trimmed text, a pattern over the whole text; nothing for an empty text.
+// Equality with the trimmed text; nothing for an empty text.
 void AddText(TOVFilter& filter, const char* path, const QString& text) {
   const QString trimmed = text.trimmed();
   if (!*path || trimmed.isEmpty()) return;
   TOVFieldFilterNode* node = filter.Add(ovlfoAnd);
   node->SetFieldName(QString::fromLatin1(path));
   node->Operator = ovapicoEqual;
-  node->Anchored = true;
+  node->ExactMatch = true;
   node->SetFieldValue(OleVariant(trimmed));
 }
 

@@ -1,0 +1,281 @@
+// The Supply Plan applet in a view of the small demo's scenario document:
+// its pages and grids, the page-dependent filter controls, and the filters
+// Apply builds, read back as each order table's filter text.
+#include <QtCore/QFile>
+#include <QtCore/QTextStream>
+#include <QtTest/QTest>
+
+#include "charts/OVReportDBGrid_CMP.h"
+#include "controls/OVButtonEdit_CMP.h"
+#include "controls/OVCheckList_CMP.h"
+#include "controls/OVDateTimeEdit.h"
+#include "controls/OVUnitEdit_CMP.h"
+#include "data/OVFilter_CMP.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/Checks.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Containers.h"
+#include "platform/vcl/Dialogs.h"
+#include "plugins/supplymanagement/OVSupplyPlan_FRM.h"
+#include "tests/osframework/DataAppletFixture.h"
+
+namespace {
+
+class TSupplyPlanServices : public TFormServicesDouble {
+  OV_CLASS(TSupplyPlanServices, TFormServicesDouble)
+ public:
+  TSupplyPlanServices() {
+    QFile file(QStringLiteral(OV_SUPPLY_STRINGS));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+      const QString line = in.readLine();
+      const qsizetype tab = line.indexOf(u'\t');
+      if (tab > 0) Texts[line.left(tab).toInt()] = line.mid(tab + 1);
+    }
+  }
+};
+
+class SupplyPlanTest : public DataAppletFixture {
+ protected:
+  TFormServicesDouble* CreateServices() override { return new TSupplyPlanServices; }
+  void SetUp() override {
+    DataAppletFixture::SetUp();
+    if (HasFatalFailure()) return;
+    m_dialogs = std::make_unique<TModalDialogHookScope>([this](const TModalDialog& dialog) {
+      Dialogs << dialog.Text;
+      return int(mrOk);
+    });
+    plan = Make<TOVSupplyPlanForm>(QStringLiteral("SupplyPlan"), Intf(view).get());
+    ShowAll(plan);
+  }
+  void TearDown() override {
+    DataAppletFixture::TearDown();
+    m_dialogs.reset();
+  }
+
+  QString FilterOf(int page) { return plan->OrderTable(page)->Filter().AsString(); }
+  QStringList Filters() {
+    QStringList texts;
+    for (int page = 0; page < spPageCount; ++page) texts << FilterOf(page);
+    return texts;
+  }
+  void Check(TCheckBox* box, bool checked) {
+    box->SetChecked(checked);
+    QCoreApplication::processEvents();
+  }
+
+  TOVSupplyPlanForm* plan = nullptr;
+  QStringList Dialogs;
+
+ private:
+  std::unique_ptr<TModalDialogHookScope> m_dialogs;
+};
+
+TEST_F(SupplyPlanTest, ShowsSixPagesWithTheDesignColumnsOfTheirTables) {
+  ASSERT_EQ(plan->GridsPgCntrl->PageCount(), 6);
+  QStringList captions;
+  for (int i = 0; i < 6; ++i) captions << plan->GridsPgCntrl->Pages(i)->Caption();
+  EXPECT_EQ(captions, (QStringList{"Purchase Orders", "Manufacturing Orders", "Distribution Orders",
+                                   "Warehouse Orders", "Coproducts/By-Products", "Substitution Orders"}));
+  // Every design column names a field its page's table holds.
+  for (int page = 0; page < spPageCount; ++page) {
+    TOVTable* table = plan->OrderTable(page);
+    ASSERT_TRUE(table) << page;
+    TDBGridColumns& columns = plan->Grids[size_t(page)]->Columns();
+    for (int i = 0; i < columns.Count(); ++i)
+      EXPECT_TRUE(table->FindField(columns.Items(i)->FieldName()))
+          << "page " << page << ": " << columns.Items(i)->FieldName().toStdString();
+  }
+  TOVTable* purchases = plan->OrderTable(spPurchase);
+  EXPECT_TRUE(purchases->Active());
+  EXPECT_GT(purchases->RecordCount(), 0);
+  EXPECT_FALSE(plan->OrderTable(spManufacturing)->Active()) << "only the shown page's table opens";
+}
+
+TEST_F(SupplyPlanTest, FilterControlsFollowThePage) {
+  struct Case {
+    int page;
+    bool status, due, planned, lateness, supplier, fromSite;
+  };
+  for (const Case& c : {Case{spPurchase, true, true, true, true, true, false},
+                        Case{spDistribution, true, true, true, true, false, true},
+                        Case{spWarehouse, false, true, false, false, false, false},
+                        Case{spByProducts, true, false, true, false, false, false}}) {
+    plan->EnableFilterControls(c.page);
+    EXPECT_EQ(plan->OrderStatusChkLst->isEnabled(), c.status) << c.page;
+    EXPECT_EQ(plan->DueDateGrpBx->isEnabled(), c.due) << c.page;
+    EXPECT_EQ(plan->PlannedDateGrpBx->isEnabled(), c.planned) << c.page;
+    EXPECT_EQ(plan->LatenessGrpBx->isEnabled(), c.lateness) << c.page;
+    EXPECT_EQ(plan->SupplierFilterGroupBox->isEnabled(), c.supplier) << c.page;
+    EXPECT_EQ(plan->FromSiteBtnEdt->isEnabled(), c.fromSite) << c.page;
+    EXPECT_EQ(plan->FromWarehouseBtnEdt->isEnabled(), c.fromSite) << c.page;
+    EXPECT_TRUE(plan->BuyerPlannerBtnEdt->isEnabled()) << c.page;
+    // A date edit stays disabled while its box is unchecked.
+    EXPECT_FALSE(plan->DueDtFromDtTmEdt->isEnabled()) << c.page;
+  }
+}
+
+TEST_F(SupplyPlanTest, APageChangeOpensThatPagesTableOnly) {
+  // The warehouse and co-product pages are left out: their tables of the data module do not open yet.
+  for (int page : {spManufacturing, spDistribution, spSubstitution}) {
+    EXPECT_FALSE(plan->OrderTable(page)->Active()) << page;
+    plan->GridsPgCntrl->SetActivePageIndex(page);
+    plan->GridsPgCntrlChange();
+    EXPECT_TRUE(plan->OrderTable(page)->Active()) << page;
+    EXPECT_FALSE(plan->DueDtFromDtTmEdt->isEnabled());
+  }
+  EXPECT_FALSE(plan->SupplierFilterGroupBox->isEnabled());
+}
+
+TEST_F(SupplyPlanTest, StartsWithEveryStatusCheckedAndTheButtonsDisabled) {
+  EXPECT_EQ(plan->Get_SOStatusFilter(), AllSOStatuses);
+  EXPECT_FALSE(plan->ApplySpdBtn->isEnabled());
+  EXPECT_FALSE(plan->ClearSpdBtn->isEnabled());
+  plan->Set_SOStatusFilter({});
+  plan->FilterControlChange(plan->OrderStatusChkLst);
+  EXPECT_FALSE(plan->ApplySpdBtn->isEnabled()) << "no status checked";
+  EXPECT_TRUE(plan->ClearSpdBtn->isEnabled());
+  plan->Set_SOStatusFilter({2});
+  plan->FilterControlChange(plan->OrderStatusChkLst);
+  EXPECT_TRUE(plan->ApplySpdBtn->isEnabled());
+}
+
+TEST_F(SupplyPlanTest, ApplyWithoutCriteriaLeavesOnlyTheByProductCondition) {
+  plan->ApplySpdBtnClick();
+  const QStringList filters = Filters();
+  for (int page = 0; page < spPageCount; ++page)
+    if (page == spByProducts) EXPECT_FALSE(filters[page].isEmpty());
+    else EXPECT_EQ(filters[page], QString()) << page;
+  EXPECT_TRUE(filters[spByProducts].contains(QStringLiteral("isByProduct"))) << filters[spByProducts].toStdString();
+  EXPECT_FALSE(plan->ApplySpdBtn->isEnabled());
+}
+
+// The conditions of the purchase, manufacturing, distribution and substitution tables.
+const QString Site = QStringLiteral("warehouseItemP.warehouseP.siteP.code = 'S01'");
+const QString MOStatus = QStringLiteral("orderP.[BOSupplyOrder].[BOPlannedSupplyOrder].[BOManufacturingOrder].status");
+
+TEST_F(SupplyPlanTest, ApplyBuildsEachTablesConditions) {
+  // Trimmed text, two statuses, equal due dates, the greater lateness alone,
+  // a buyer/planner typed but not chosen.
+  plan->SiteBtnEdt->SetText(QStringLiteral("  S01 "));
+  plan->Set_SOStatusFilter({1, 3});
+  Check(plan->DueDtFromChkBx, true);
+  Check(plan->DueDtToChkBx, true);
+  Check(plan->GreaterChkBx, true);
+  plan->GreaterLatenessUntEdt->SetValue(2);
+  plan->BuyerPlannerBtnEdt->SetText(QStringLiteral("BP1"));
+  plan->ApplySpdBtnClick();
+  const QString due = QStringLiteral("dueDate = %1").arg(plan->DueDtFromDtTmEdt->DateTime() * 86400 - 25569.0 * 86400, 0, 'f', 0);
+  const QString ordered = QStringLiteral("((((%1 AND (status = 1 OR status = 3)) AND %2) AND lateness >= 172800) AND "
+                                         "lateness <> 2147483647)").arg(Site, due);
+  EXPECT_EQ(Filters(), (QStringList{ordered, ordered, ordered, QStringLiteral("(%1 AND %2)").arg(Site, due),
+                                    QStringLiteral("((isByProduct = 1 AND orderP.%1) AND (%2 = 1 OR %2 = 3))")
+                                        .arg(Site, MOStatus),
+                                    ordered}));
+  for (int page = 0; page < spPageCount; ++page)
+    EXPECT_EQ(plan->OrderTable(page)->MasterSource(), nullptr) << "no buyer/planner chosen: page " << page;
+  EXPECT_TRUE(Dialogs.isEmpty());
+}
+
+TEST_F(SupplyPlanTest, ApplyKeepsPageOnlyConditionsOnTheirPages) {
+  // All statuses (no status condition), a planned range, both lateness bounds.
+  plan->SupplierBuyFromBtnEdt->SetText(QStringLiteral("SUP1"));
+  plan->FromWarehouseBtnEdt->SetText(QStringLiteral("W02"));
+  plan->OrderBtnEdt->SetText(QStringLiteral("PO1"));
+  Check(plan->PlanDtFromChkBx, true);
+  plan->PlanDtToDtTmEdt->SetDateTime(plan->PlanDtFromDtTmEdt->DateTime() + 3);
+  Check(plan->PlanDtToChkBx, true);
+  Check(plan->GreaterChkBx, true);
+  Check(plan->LowerChkBx, true);
+  plan->LowerLatenessUntEdt->SetValue(1);
+  plan->ApplySpdBtnClick();
+  const QStringList filters = Filters();
+  EXPECT_TRUE(filters[spPurchase].startsWith(QStringLiteral("(((((code = 'PO1' AND supplierBuyFromP.code = 'SUP1') AND plannedEndDate >= ")))
+      << filters[spPurchase].toStdString();
+  EXPECT_TRUE(filters[spDistribution].startsWith(
+      QStringLiteral("(((((warehouseItemDistributionOriginP.warehouseP.code = 'W02' AND code = 'PO1') AND plannedEndDate >= ")))
+      << filters[spDistribution].toStdString();
+  for (int page : {spPurchase, spManufacturing, spDistribution, spSubstitution})
+    EXPECT_TRUE(filters[page].endsWith(QStringLiteral("AND lateness >= 0) AND lateness <= 86400)")))
+        << filters[page].toStdString();
+  EXPECT_EQ(filters[spWarehouse], QStringLiteral("code = 'PO1'"));
+  EXPECT_TRUE(filters[spByProducts].startsWith(QStringLiteral("(((isByProduct = 1 AND orderP.[BOSupplyOrder].code = 'PO1') AND plannedDate >= ")))
+      << filters[spByProducts].toStdString();
+  for (const QString& filter : filters) EXPECT_FALSE(filter.contains(QStringLiteral("status"))) << filter.toStdString();
+}
+
+TEST_F(SupplyPlanTest, InvalidRangesAreReportedTogetherAndNothingIsApplied) {
+  plan->OrderBtnEdt->SetText(QStringLiteral("PO1"));
+  plan->ApplySpdBtnClick();
+  const QStringList before = Filters();
+  plan->OrderBtnEdt->SetText(QStringLiteral("PO2"));
+  Check(plan->DueDtFromChkBx, true);
+  Check(plan->DueDtToChkBx, true);
+  plan->DueDtToDtTmEdt->SetDateTime(plan->DueDtFromDtTmEdt->DateTime() - 1);  // moves From down
+  EXPECT_EQ(plan->DueDtFromDtTmEdt->DateTime(), plan->DueDtToDtTmEdt->DateTime());
+  plan->DueDtFromDtTmEdt->SetDateTime(plan->DueDtToDtTmEdt->DateTime() + 2);  // moves To up
+  EXPECT_EQ(plan->DueDtToDtTmEdt->DateTime(), plan->DueDtFromDtTmEdt->DateTime());
+  // Ranges set around the ordering (as a value still being typed).
+  Check(plan->PlanDtFromChkBx, true);
+  Check(plan->PlanDtToChkBx, true);
+  Check(plan->GreaterChkBx, true);
+  Check(plan->LowerChkBx, true);
+  const TOVSupplyPlanCriteria valid = plan->Criteria();
+  TOVSupplyPlanCriteria invalid = valid;
+  invalid.DueTo = valid.DueFrom - 1;
+  invalid.PlannedTo = valid.PlannedFrom - 1;
+  invalid.Lower = -1;
+  auto text = [this](int id) { return services->Texts.value(id); };
+  EXPECT_EQ(SupplyPlanCriteriaErrors(valid, text), QString());
+  EXPECT_EQ(SupplyPlanCriteriaErrors(invalid, text),
+            QStringLiteral("Due date filter error:\r'From' date should be earlier than or equal to 'To' date.\r\r"
+                           "Planned date filter error:\r'From' date should be earlier than or equal to 'To' date.\r\r"
+                           "Lateness filter error:\r'Greater than' value should be lower than or equal to 'Less than' "
+                           "value.\r\rFilter criteria were not applied."));
+  invalid = valid;
+  invalid.Lower = -1;
+  EXPECT_EQ(SupplyPlanCriteriaErrors(invalid, text),
+            QStringLiteral("Lateness filter error:\r'Greater than' value should be lower than or equal to 'Less than' "
+                           "value.\r\rFilter criteria were not applied."));
+
+  // Through the form: a lower lateness below the greater one, not yet ordered.
+  plan->GreaterLatenessUntEdt->SetValue(3);
+  plan->LowerLatenessUntEdt->OnChange = nullptr;
+  plan->LowerLatenessUntEdt->SetValue(1);
+  plan->ApplyFilterCriteria();
+  ASSERT_EQ(Dialogs.size(), 1);
+  EXPECT_TRUE(Dialogs[0].startsWith(QStringLiteral("Lateness filter error:"))) << Dialogs[0].toStdString();
+  EXPECT_EQ(Filters(), before);
+}
+
+TEST_F(SupplyPlanTest, ClearResetsTheControlsButNotTheFilters) {
+  plan->OrderBtnEdt->SetText(QStringLiteral("PO1"));
+  plan->BuyerPlannerID = 7;
+  plan->Set_SOStatusFilter({2});
+  Check(plan->DueDtFromChkBx, true);
+  plan->ApplySpdBtnClick();
+  const QStringList applied = Filters();
+  plan->ClearSpdBtnClick();
+  EXPECT_EQ(plan->OrderBtnEdt->Text(), QString());
+  EXPECT_EQ(plan->BuyerPlannerID, COVAPIInvalidRecordID);
+  EXPECT_EQ(plan->Get_SOStatusFilter(), AllSOStatuses);
+  EXPECT_FALSE(plan->DueDtFromChkBx->Checked());
+  EXPECT_FALSE(plan->DueDtFromDtTmEdt->isEnabled());
+  EXPECT_TRUE(plan->ApplySpdBtn->isEnabled());
+  EXPECT_FALSE(plan->ClearSpdBtn->isEnabled());
+  EXPECT_EQ(Filters(), applied);
+}
+
+TEST_F(SupplyPlanTest, BackspaceClearsTheBuyerPlannerAndItsRecord) {
+  plan->BuyerPlannerBtnEdt->SetText(QStringLiteral("BP1"));
+  plan->BuyerPlannerID = 7;
+  plan->BuyerPlannerBtnEdt->EditField()->setFocus();
+  QTest::keyClick(plan->BuyerPlannerBtnEdt->EditField(), Qt::Key_A);
+  EXPECT_EQ(plan->BuyerPlannerBtnEdt->Text(), QStringLiteral("BP1")) << "typing is swallowed";
+  QTest::keyClick(plan->BuyerPlannerBtnEdt->EditField(), Qt::Key_Backspace);
+  EXPECT_EQ(plan->BuyerPlannerBtnEdt->Text(), QString());
+  EXPECT_EQ(plan->BuyerPlannerID, COVAPIInvalidRecordID);
+}
+
+}  // namespace
