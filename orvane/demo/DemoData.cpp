@@ -1,5 +1,6 @@
 #include "orvane/demo/DemoData.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDateTime>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryFile>
@@ -245,6 +246,16 @@ struct WarehouseItem {
   double onHand = 0;
 };
 
+// A supply order Orders made, for the supply plan step.
+struct SupplyOrder {
+  int32_t id = 0;
+  int warehouseItem = 0;  // index into Generator::m_warehouseItems
+  int status = 1;
+  int64_t due = 0;
+  double quantity = 0;
+  int32_t transaction = 0;  // its supply transaction
+};
+
 struct Item {
   int32_t id = 0;
   QByteArray code;
@@ -277,7 +288,8 @@ class Generator {
                           {44, "orders", &Generator::Orders},
                           {98, "parameter levels", &Generator::ParameterLevels},
                           {99, "a site without a group", &Generator::UngroupedSite},
-                          {99, "projects, channels and item codes", &Generator::ProjectsAndChannels}};
+                          {99, "projects, channels and item codes", &Generator::ProjectsAndChannels},
+                          {99, "supply plan", &Generator::SupplyPlan}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -285,6 +297,10 @@ class Generator {
     }
     if (progress) progress(100, QStringLiteral("done"));
   }
+  // Objects of classes clients may not write, in the text data format, to be
+  // added after the plan; and how many they are.
+  const QByteArray& ReadOnlyData() const { return m_readOnlyData; }
+  long ReadOnlyObjects() const { return m_readOnlyObjects; }
 
  private:
   int64_t Day(int day) const { return kHorizonStart + day * kDay; }
@@ -505,6 +521,179 @@ class Generator {
         w.Link(finished++ % 2 ? wholesale : retail, "warehouseItemPV", wi.id);
   }
 
+  // What the supply plan needs besides the orders (made last, so the other
+  // objects keep their ids): the planned orders' priorities, dates, lateness
+  // (none on some, early or late on the others), quantities done, supplying
+  // transactions and ship-from suppliers; manufacturing orders of item
+  // families, substitution orders, by-products of manufacturing order steps
+  // and user-defined fields of the purchase orders.
+  void SupplyPlan() {
+    auto field = [](int32_t type, int64_t value) {
+      OAField f{};
+      f.type = type;
+      if (type == OA_TYPE_DATE_TIME) f.value.asInt64 = value;
+      else f.value.asInt = int32_t(value);
+      return f;
+    };
+    std::map<std::pair<const char*, const char*>, std::vector<std::pair<int32_t, OAField>>> values;  // (class, field)
+    auto set = [&](const char* cls, const char* name, int32_t id, OAField value) {
+      values[{cls, name}].emplace_back(id, value);
+    };
+    constexpr const char* kPlanned = "BOPlannedSupplyOrder";
+    // Dates, lateness and quantities done of a planned order.
+    auto plan = [&](const SupplyOrder& order, int64_t leadTime) {
+      const bool late = r.Chance(75);
+      const int64_t lateness = r.Chance(20) ? 0 : r.Between(-2, 8) * kDay + r.Between(0, 3) * 6 * kHour;
+      if (late) set(kPlanned, "lateness", order.id, field(OA_TYPE_DURATION, lateness));
+      const int64_t end = order.due + (late ? lateness : 0);
+      set(kPlanned, "userPriority", order.id, field(OA_TYPE_INTEGER, r.Between(1, 9)));
+      set(kPlanned, "totalQty", order.id, DoubleField(order.quantity));
+      set(kPlanned, "requestedDate", order.id, field(OA_TYPE_DATE_TIME, order.due));
+      set(kPlanned, "targetDate", order.id, field(OA_TYPE_DATE_TIME, order.due));
+      set(kPlanned, "plannedEndDate", order.id, field(OA_TYPE_DATE_TIME, end));
+      set(kPlanned, "plannedStartDate", order.id, field(OA_TYPE_DATE_TIME, end - leadTime));
+      if (order.transaction)
+        set(kPlanned, "supplyingTransactionP", order.id, ReferenceField(order.transaction));
+      const double done = order.status == 4 ? r.Between(0, 4) * order.quantity / 4 : 0;
+      set(kPlanned, "qtySupplied", order.id, DoubleField(done));
+      set(kPlanned, "qtyInProcess", order.id, DoubleField(order.status >= 3 ? order.quantity - done : 0));
+      if (order.status == 4) {
+        set(kPlanned, "actualStartDate", order.id, field(OA_TYPE_DATE_TIME, order.due - leadTime));
+        if (done == order.quantity) set(kPlanned, "actualDate", order.id, field(OA_TYPE_DATE_TIME, end));
+      }
+      return std::pair{end, done};
+    };
+    // Each kind in each status: a status none of a kind's orders has takes
+    // an order of its neighbour (4 of 3, 1 of 2...), due in the same weeks.
+    std::map<Supply, std::map<int, std::vector<SupplyOrder*>>> byStatus;
+    for (SupplyOrder& order : m_supplyOrders)
+      byStatus[m_warehouseItems[size_t(order.warehouseItem)].supply][order.status].push_back(&order);
+    for (auto& [kind, orders] : byStatus)
+      for (int status = 1; status <= 4; ++status) {
+        std::vector<SupplyOrder*>& from = orders[status % 2 ? status + 1 : status - 1];
+        if (!orders[status].empty() || from.size() < 2) continue;
+        SupplyOrder* order = from.back();
+        from.pop_back();
+        order->status = status;
+        orders[status].push_back(order);
+        set(kPlanned, "status", order->id, field(OA_TYPE_ENUMERATED, status));
+        set("BOSupplyOrder", "calculatedStatus", order->id, field(OA_TYPE_ENUMERATED, status));
+      }
+    for (const SupplyOrder& order : m_supplyOrders) {
+      const WarehouseItem& wi = m_warehouseItems[size_t(order.warehouseItem)];
+      const auto [end, done] = plan(order, wi.leadTime);
+      if (wi.supply == Supply::Purchase) {
+        constexpr const char* kPurchase = "BOPurchaseOrder";
+        set(kPurchase, "supplierShipFromP", order.id, ReferenceField(r.Pick(m_shipFrom)));
+        set(kPurchase, "dueOrderDate", order.id, field(OA_TYPE_DATE_TIME, order.due - wi.leadTime));
+        set(kPurchase, "plannedOrderDate", order.id, field(OA_TYPE_DATE_TIME, end - wi.leadTime));
+        if (order.status >= 3) set(kPurchase, "plannedDeliveryDate", order.id, field(OA_TYPE_DATE_TIME, order.due));
+        if (order.status == 4) set(kPurchase, "confirmedDeliveryDate", order.id, field(OA_TYPE_DATE_TIME, end));
+        if (order.status == 4 && r.Chance(50))
+          set(kPurchase, "changedDeliveryDate", order.id, field(OA_TYPE_DATE_TIME, end + kDay));
+      } else if (wi.supply == Supply::Distribution) {
+        set("BODistributionOrder", "qtyToShip", order.id, DoubleField(order.quantity - done));
+      }
+    }
+
+    // Orders of the kinds the plan has none of yet, in each status.
+    auto order = [&](const char* cls, const QByteArray& code, int32_t warehouseItem, int status, Values& v) {
+      const int day = status >= 3 ? r.Below(14) : r.Between(14, kHorizonDays - 1);
+      const int64_t due = Day(day) + 12 * kHour;
+      const double quantity = r.Between(1, 20) * 10;
+      v.Str("code", code)
+          .Ref("warehouseItemP", warehouseItem)
+          .Dbl("quantity", quantity)
+          .Date("dueDate", due)
+          .Date("dueStartDate", due - 2 * kDay)
+          .Enum("status", status)
+          .Enum("calculatedStatus", status)
+          .Int("planningPriority", r.Between(1, 5));
+      SupplyOrder made{w.Create(cls, v), -1, status, due, quantity, 0};
+      made.transaction = w.Create("BOSupplyTransaction", Values()
+                                                             .Ref("orderP", made.id)
+                                                             .Ref("warehouseItemP", warehouseItem)
+                                                             .Int("type", QByteArrayView(cls) == "BOSubstitutionOrder" ? 13 : 1)
+                                                             .Dbl("quantity", quantity)
+                                                             .Date("dueDate", due)
+                                                             .Date("plannedDate", due));
+      plan(made, 2 * kDay);
+      return made;
+    };
+    int familyOrders = 0;
+    for (const std::vector<int32_t>& families : m_familiesOfSite)
+      for (int32_t family : families) {
+        Values v;
+        ++familyOrders;
+        order("BOManufacturingOrder", Code("MOF", familyOrders, 5), family, 2 - familyOrders % 2, v);
+      }
+    std::vector<int> made;  // manufactured warehouse items
+    for (size_t k = 0; k < m_warehouseItems.size(); ++k)
+      if (m_warehouseItems[k].supply == Supply::Manufacture) made.push_back(int(k));
+    for (int k = 0; k < 8 && !made.empty(); ++k) {
+      const WarehouseItem& wi = m_warehouseItems[size_t(made[size_t(k * 7) % made.size()])];
+      const std::vector<int>& atSite = m_sites[size_t(wi.site)].items;
+      const WarehouseItem& from = m_warehouseItems[size_t(m_items[size_t(atSite[size_t(k) % atSite.size()])].home)];
+      Values v;
+      v.Ref("sourcingProcessP", wi.process).Ref("warehouseItemSubstitutForP", from.id);
+      order("BOSubstitutionOrder", Code("SO", k + 1, 7), wi.id, k % 4 + 1, v);
+    }
+
+    // By-products: a step of some manufacturing orders yields another item
+    // of the site; one step in four yields its own item (no by-product).
+    int steps = 0;
+    for (const SupplyOrder& mo : m_supplyOrders) {
+      const WarehouseItem& wi = m_warehouseItems[size_t(mo.warehouseItem)];
+      if (wi.supply != Supply::Manufacture || steps == 16) continue;
+      ++steps;
+      const int32_t step = w.Create("BOSOStep", Values().Str("code", Code("ST", steps, 5)).Ref("plannedSupplyOrderP", mo.id));
+      const std::vector<int>& atSite = m_sites[size_t(wi.site)].items;
+      const bool byProduct = steps % 4 != 0;
+      const int32_t yields =
+          byProduct ? m_warehouseItems[size_t(m_items[size_t(r.Pick(atSite))].home)].id : wi.id;
+      w.Create("BOSOStepSupplyTransaction", Values()
+                                                .Str("code", Code("BY", steps, 5))
+                                                .Bool("isByProduct", byProduct)
+                                                .Ref("SOStepP", step)
+                                                .Ref("orderP", mo.id)
+                                                .Ref("warehouseItemP", yields)
+                                                .Int("type", 1)
+                                                .Dbl("quantity", r.Between(1, 10) * 2.5)
+                                                .Date("dueDate", mo.due)
+                                                .Date("plannedDate", mo.due + r.Between(0, 2) * kDay));
+    }
+
+    // User-defined fields of the purchase orders, with values on some.
+    const int32_t note = w.Create("BOUDF", Values().Str("description", "Buyer note").Enum("classType", 29));
+    const int32_t terms = w.Create("BOUDF", Values().Str("description", "Incoterm").Enum("classType", 29));
+    static const char* const kTerms[] = {"EXW", "FCA", "DAP", "DDP"};
+    for (const SupplyOrder& po : m_supplyOrders)
+      if (m_warehouseItems[size_t(po.warehouseItem)].supply == Supply::Purchase && r.Chance(50)) {
+        w.Create("BOUDFValue", Values().Ref("UDFP", terms).Ref("boP", po.id).Str("value", kTerms[r.Below(4)]));
+        if (r.Chance(30))
+          w.Create("BOUDFValue", Values().Ref("UDFP", note).Ref("boP", po.id).Str("value", "Call before delivery"));
+      }
+    for (const auto& [target, pairs] : values) w.Set(target.first, target.second, pairs);
+
+    // Warehouse orders come from the warehouses' own system: clients may not
+    // write them, so they go into the read-only data.
+    for (int k = 0; k < 12; ++k) {
+      const WarehouseItem& wi = m_warehouseItems[size_t(k * 5) % m_warehouseItems.size()];
+      const int status = k % 4 + 1;
+      const int64_t due = Day(status >= 3 ? r.Below(14) : r.Between(14, kHorizonDays - 1)) + 10 * kHour;
+      QByteArray line = "BOWarehouseSupplyOrder code=\"" + Code("WO", k + 1, 7) +
+                        "\" warehouseItemP=" + QByteArray::number(wi.id) +
+                        " quantity=" + QByteArray::number(r.Between(1, 30) * 10) +
+                        " dueDate=" + QByteArray::number(qlonglong(due)) +
+                        " requestedDate=" + QByteArray::number(qlonglong(due)) +
+                        " calculatedStatus=" + QByteArray::number(status) + " comment=\"Replenishment " +
+                        QByteArray::number(k + 1) + "\"";
+      if (k % 3) line += " lateness=" + QByteArray::number(qlonglong(r.Between(-1, 4) * kDay));
+      m_readOnlyData += line + "\n";
+      ++m_readOnlyObjects;
+    }
+  }
+
   void Resources() {
     m_colour = w.Create("BOSetupClass", Values().Str("code", "COLOUR").Str("description", "Paint colour").Dur("defaultDuration", 1800));
     m_size = w.Create("BOSetupClass", Values().Str("code", "SIZE").Str("description", "Tooling size").Dur("defaultDuration", 900));
@@ -584,7 +773,8 @@ class Generator {
 
   // Customers are sell-to (1), ship-to (2) or both (3); orders are sold to
   // the first and shipped to the second. Suppliers are buy-from (1) or
-  // ship-from (2) or both; purchases are bought from the first.
+  // ship-from (2) or both; purchases are bought from the first and shipped
+  // from the second.
   void Partners() {
     for (int i = 0; i < s.customers; ++i) {
       const int type = i % 5 == 4 ? 2 : (i % 5 == 3 ? 1 : 3);
@@ -597,13 +787,14 @@ class Generator {
       if (type != 1) m_shipTo.push_back(id);
     }
     for (int i = 0; i < s.suppliers; ++i) {
-      const int type = i % 4 == 3 ? 2 : 3;
+      const int type = i % 4 == 3 ? 2 : (i % 4 == 1 ? 1 : 3);
       const int32_t id = w.Create("BOSupplier", Values()
                                                     .Str("code", Code("V", i + 1, 4))
                                                     .Str("description", QByteArray(kMaterials[i % std::size(kMaterials)]) +
                                                                             " Supplies " + QByteArray::number(i + 1))
                                                     .Enum("type", type));
       if (type != 2) m_buyFrom.push_back(id);
+      if (type != 1) m_shipFrom.push_back(id);
     }
     for (int i = 0; i < s.buyers; ++i)
       m_buyers.push_back(w.Create("BOBuyerPlanner", Values()
@@ -981,13 +1172,14 @@ class Generator {
           break;
       }
       const int32_t id = w.Create(cls, v);
-      w.Create("BOSupplyTransaction", Values()
-                                          .Ref("orderP", id)
-                                          .Ref("warehouseItemP", wi.id)
-                                          .Int("type", type)
-                                          .Dbl("quantity", quantity)
-                                          .Date("dueDate", due)
-                                          .Date("plannedDate", due));
+      const int32_t transaction = w.Create("BOSupplyTransaction", Values()
+                                                                      .Ref("orderP", id)
+                                                                      .Ref("warehouseItemP", wi.id)
+                                                                      .Int("type", type)
+                                                                      .Dbl("quantity", quantity)
+                                                                      .Date("dueDate", due)
+                                                                      .Date("plannedDate", due));
+      m_supplyOrders.push_back({id, int(&wi - m_warehouseItems.data()), status, due, quantity, transaction});
       commitNow();
     }
   }
@@ -1002,7 +1194,10 @@ class Generator {
   std::vector<std::vector<int32_t>> m_familiesOfSite;  // warehouse item families per site
   std::vector<WarehouseItem> m_warehouseItems;
   std::vector<std::pair<int32_t, bool>> m_sellTo;  // and whether it is a ship-to customer too
-  std::vector<int32_t> m_shipTo, m_buyFrom, m_buyers, m_groups, m_colours;
+  std::vector<int32_t> m_shipTo, m_buyFrom, m_shipFrom, m_buyers, m_groups, m_colours;
+  std::vector<SupplyOrder> m_supplyOrders;  // the planned supply orders, as made
+  QByteArray m_readOnlyData;
+  long m_readOnlyObjects = 0;
   int32_t m_colour = 0, m_size = 0;
   int m_orders = 0;
 };
@@ -1145,16 +1340,23 @@ int32_t CreateDemoDatabase(const Options& options, Made* made, QString* error) {
     if (session == OA_NULL_HANDLE)
       throw Failure(OAGetLastSessionError(), QStringLiteral("the administrator cannot log on"));
     const qint64 writing = timer.nsecsElapsed();
+    QBuffer readOnly;
     {
       Writer writer(session);
-      Generator(writer, options.seed, options.size == Size::Large ? kLarge : kSmall).Run(options.progress);
+      Generator generator(writer, options.seed, options.size == Size::Large ? kLarge : kSmall);
+      generator.Run(options.progress);
       for (const auto& [cls, count] : writer.Counts()) {  // classes of the fixed data counted once
         auto known = std::find_if(result.objectsPerClass.begin(), result.objectsPerClass.end(),
                                   [&cls = cls](const auto& entry) { return entry.first == cls; });
         if (known == result.objectsPerClass.end()) result.objectsPerClass.emplace_back(cls, count);
         else known->second += count;
       }
+      readOnly.setData(generator.ReadOnlyData());
+      result.objectsPerClass.emplace_back(QStringLiteral("BOWarehouseSupplyOrder"), generator.ReadOnlyObjects());
     }
+    readOnly.open(QIODevice::ReadOnly);
+    if (const int32_t added = EmbeddedServer::Instance().AddText(options.database, readOnly, &reason); added != OA_OK)
+      throw Failure(added, reason);
     MakeScenario(session);
     for (const auto& [cls, count] : result.objectsPerClass) result.objects += count;
     OAReleaseSession(session);

@@ -479,6 +479,28 @@ int32_t EmbeddedServer::Create(const QString& schemaName, const QString& version
   }
 }
 
+int32_t EmbeddedServer::AddText(const QString& name, QIODevice& data, QString* error) {
+  std::lock_guard lock(m_mutex);
+  if (!Running()) {
+    SetError(error, QStringLiteral("the server is not running"));
+    return OA_COMMUNICATION_EXCEPTION;
+  }
+  const auto database = OpenDatabase(name);
+  if (!database) {
+    SetError(error, QStringLiteral("no database %1").arg(name));
+    return OA_INVALID_DB_NAME;
+  }
+  try {
+    LoadTextData(database->Store(), *database->Meta(), data);
+    // Ids handed out from memory come after the new objects'.
+    database->SeeStoredIds(database->Store().NextFreeId());
+    return OA_OK;
+  } catch (const std::exception& e) {
+    SetError(error, QString::fromUtf8(e.what()));
+    return OA_UNDEFINED;
+  }
+}
+
 std::shared_ptr<Database> EmbeddedServer::OpenDatabase(const QString& name) {
   auto it = m_open.find(name);
   if (it != m_open.end()) return it->second;

@@ -241,6 +241,11 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   // The same, with a file of the text data format loaded into it.
   int32_t CreateDatabaseFromText(const QString& schemaName, const QString& version, const QString& name,
                                  const QString& fileName, const Passwords& passwords, QString* error = nullptr);
+  // Adds the objects of a text of the data format to a database made here,
+  // as the fixed data of CreateDatabaseFromText is (so also objects of
+  // classes clients may not write); their references must resolve. 0, or a
+  // status with error saying why; then nothing is added.
+  int32_t AddText(const QString& name, QIODevice& data, QString* error = nullptr);
   // Logs on: 0 with the session, or 2089, 2090, -9 and other statuses.
   int32_t LogOn(const QString& database, const QString& schemaName, const QString& userName,
                 const QString& password, const QString& rootName, std::shared_ptr<Session>& session);

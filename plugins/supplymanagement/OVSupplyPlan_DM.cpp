@@ -23,9 +23,6 @@ using TTableMember = TOVTable* TOVSupplyPlanDM::*;
 enum TTableFlag : unsigned {
   kReadOnly = 1,
   kUDF = 2,
-  kAutoCommit = 4,
-  // BeforeOpen/BeforeScroll and AfterOpen/AfterScroll not bound to the busy state.
-  kNotBusy = 8,
 };
 
 // A table of the module: its class, index, cache size (0: the default),
@@ -65,23 +62,23 @@ const std::vector<TTableSpec>& TableSpecs() {
       {&M::LkpSiteTbl_, "LkpSiteTbl_", "BOSite", "primaryPV", 20, kReadOnly,
        {"code=Site", "description=Description"}},
       {&M::LkpItemTbl_, "LkpItemTbl_", "BOItem", "primaryPV", 20, kReadOnly, {"code=Item"}},
-      {&M::LkpProjectTbl_, "LkpProjectTbl_", "BOProject", "", 0, kNotBusy, {"code", "description"}},
+      {&M::LkpProjectTbl_, "LkpProjectTbl_", "BOProject", "", 0, 0, {"code", "description"}},
       {&M::LkpSupplyOrderTbl_, "LkpSupplyOrderTbl_", "BOSupplyOrder", "", 20, kReadOnly,
        {"cls", "code=Code", "warehouseItemP.itemP.code"}},
-      {&M::LkpWarehouseFilterTbl_, "LkpWarehouseFilterTbl_", "BOWarehouse", "", 20, kReadOnly | kNotBusy,
+      {&M::LkpWarehouseFilterTbl_, "LkpWarehouseFilterTbl_", "BOWarehouse", "", 20, kReadOnly,
        {"code", "siteP.code", "description"}},
       {&M::LkpBuyerPlannerTbl_, "LkpBuyerPlannerTbl_", "BOBuyerPlanner", "primaryPV", 10, kReadOnly,
        {"code=Buyer/Planner", "uniqueCode", "description"}},
-      {&M::MasterBuyerPlannerTable, "MasterBuyerPlannerTable", "BOBuyerPlanner", "", 0, kNotBusy,
+      {&M::MasterBuyerPlannerTable, "MasterBuyerPlannerTable", "BOBuyerPlanner", "", 0, 0,
        {"code", "description", "id"}},
-      {&M::LkpPWIGTable, "LkpPWIGTable", "BOPlanningWarehouseItemGroup", "", 0, kNotBusy, {"code", "description"}},
-      {&M::LkpSupplierTbl_, "LkpSupplierTbl_", "BOSupplier", "", 0, kNotBusy, {"code", "description"}},
+      {&M::LkpPWIGTable, "LkpPWIGTable", "BOPlanningWarehouseItemGroup", "", 0, 0, {"code", "description"}},
+      {&M::LkpSupplierTbl_, "LkpSupplierTbl_", "BOSupplier", "", 0, 0, {"code", "description"}},
       {&M::LkpBuyFromSupplierTbl_, "LkpBuyFromSupplierTbl_", "BOSupplier", "primaryPV", 20, kReadOnly,
        {"code=Code", "description=Name", "type"}},
-      {&M::LkpShipFromSupplierTbl_, "LkpShipFromSupplierTbl_", "BOSupplier", "primaryPV", 20, kReadOnly | kNotBusy,
+      {&M::LkpShipFromSupplierTbl_, "LkpShipFromSupplierTbl_", "BOSupplier", "primaryPV", 20, kReadOnly,
        {"code", "description", "type"}},
       {&M::LkpMasterSiteTbl_, "LkpMasterSiteTbl_", "BOSite", "primaryPV", 20, kReadOnly, {"id", "code", "description"}},
-      {&M::LkpDetailWarehouseTbl_, "LkpDetailWarehouseTbl_", "BOWarehouse", "warehousePV", 20, kNotBusy,
+      {&M::LkpDetailWarehouseTbl_, "LkpDetailWarehouseTbl_", "BOWarehouse", "warehousePV", 20, 0,
        {"code", "siteP", "siteP.code", "id", "description"}},
       {&M::LkpDetailWarehouseItemTbl_, "LkpDetailWarehouseItemTbl_", "BOWarehouseItem", "warehouseItemPV", 20,
        kReadOnly,
@@ -93,7 +90,7 @@ const std::vector<TTableSpec>& TableSpecs() {
         "warehouseP.code", "[BOProjectWarehouseSKUItem].projectP.code"}},
       {&M::LkpMasterItemTbl_, "LkpMasterItemTbl_", "BOItem", "primaryPV", 0, kReadOnly, {"id"}},
       {&M::LkpDistOriginSiteTbl_, "LkpDistOriginSiteTbl_", "BOWarehouseItem", "warehouseItemPV", 20,
-       kReadOnly | kNotBusy, {"siteP", "siteP.code", "siteP.description"}},
+       kReadOnly, {"siteP", "siteP.code", "siteP.description"}},
       {&M::LkpDistOriginWarehouseTbl_, "LkpDistOriginWarehouseTbl_", "BOWarehouseItem", "warehouseItemPV", 20,
        kReadOnly, {"warehouseP", "warehouseP.code", "siteP", "siteP.code", "warehouseP.description"}},
       {&M::LkpMasterWarehouseItemTbl_, "LkpMasterWarehouseItemTbl_", "BOWarehouseItem", "", 0, kReadOnly, {"id"}},
@@ -103,8 +100,8 @@ const std::vector<TTableSpec>& TableSpecs() {
        20, kReadOnly, {"code", "description"}},
       {&M::WarehouseItemLinksTbl_, "WarehouseItemLinksTbl_", "BOWarehouseItem", "", 0, kReadOnly,
        {"itemP", "warehouseP", "siteP"}},
-      {&M::LkpItemTable_, "LkpItemTable_", "BOItem", "", 0, kNotBusy, {"id"}},
-      {&M::LkpDtlWarehouseItemTable_, "LkpDtlWarehouseItemTable_", "BOWarehouseItem", "warehouseItemPV", 0, kNotBusy,
+      {&M::LkpItemTable_, "LkpItemTable_", "BOItem", "", 0, 0, {"id"}},
+      {&M::LkpDtlWarehouseItemTable_, "LkpDtlWarehouseItemTable_", "BOWarehouseItem", "warehouseItemPV", 0, 0,
        {"code", "id", "warehouseP", "siteP"}},
   };
   return specs;
@@ -302,9 +299,12 @@ const TFormResourceRegistration supplyPlanModuleResource(TOVSupplyPlanDM::Static
   for (const char* name : {"Code", "Description", "Site", "Warehouse", "ID", "Project"}) {
     TOVRAMFieldDef* def = ram->FieldDefs()->Add();
     def->SetName(QString::fromLatin1(name));
-    const bool id = qstrcmp(name, "ID") == 0;
-    def->SetDataType(id ? ovrftInteger : ovrftString);
-    def->SetByteSize(id ? 4 : 250);
+    if (qstrcmp(name, "ID") == 0) {
+      def->SetDataType(ovrftInteger);
+    } else {
+      def->SetDataType(ovrftString);
+      def->SetByteSize(250);
+    }
   }
   module.LkpWarehouseItemRAMTable_ = ram;
   auto* list = MakeNamed<TOVMemoryDataset>(module, QStringLiteral("LkpWarehouseItemRAMDataSet_"));
@@ -369,7 +369,10 @@ void TOVSupplyPlanDM::Construct() {
     lookup->OnGetText = [this](TField* f, QString& t, bool d) { StatusLkpGetText(f, t, d); };
     lookup->OnSetText = [this](TField* f, const QString& t) { LookupFieldSetText(f, t); };
   }
-  ManufacturingOrderTbl_StatusLkp->OnChange = [this](TField* f) { ManufacturingOrderTbl_StatusLkpChange(f); };
+  // A status chosen in the lookup arrives as a change of the status itself.
+  ManufacturingOrderTbl_->FieldByName(kStatus)->OnChange = [this](TField* f) {
+    ManufacturingOrderTbl_StatusLkpChange(f);
+  };
   ManufacturingOrderTbl_->FieldByName(QStringLiteral("id"))->OnGetText = [this](TField* f, QString& t, bool d) {
     ManufacturingOrderTbl_idGetText(f, t, d);
   };
@@ -404,14 +407,6 @@ void TOVSupplyPlanDM::Construct() {
   PurchaseOrderTbl_->OnNewRecord = [this](TDataSet* d) { PurchaseOrderTbl_NewRecord(d); };
   ManufacturingOrderTbl_->OnNewRecord = [this](TDataSet* d) { SupplyOrderTbl_NewRecord(d); };
   DistributionOrderTbl_->OnNewRecord = [this](TDataSet* d) { SupplyOrderTbl_NewRecord(d); };
-
-  // The busy state while the server is read.
-  for (const TTableSpec& spec : TableSpecs()) {
-    if (spec.flags & kNotBusy) continue;
-    TOVTable& table = *(this->*spec.member);
-    table.BeforeOpen = table.BeforeScroll = [this](TDataSet* d) { StartLongOperation(d); };
-    table.AfterOpen = table.AfterScroll = [this](TDataSet* d) { EndLongOperation(d); };
-  }
 
   const QString mask = GetSysDateTimeMask();
   for (int i = 0; i < ComponentCount(); ++i)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QtCore/QBuffer>
 #include <QtCore/QFile>
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
@@ -616,6 +617,186 @@ TEST_F(DemoDataTest, TheClerkHasNoAccessToTheBuyersAndPlanners) {
   int32_t id = 0;
   EXPECT_EQ(OACreateObject(trn, "BOBuyerPlanner", &code, 1, &id), OA_ACCESS_DENIED);
   EXPECT_EQ(OACreateObject(trn, "BOPlanningWarehouseItemGroup", &code, 1, &id), OA_OK);
+}
+
+}  // namespace
+
+namespace {
+
+// The supply plan: planned orders of every kind in each status (their texts
+// from value list 150), with and without lateness, each with its supplying
+// transaction; distribution orders with their origin; a manufacturing order
+// of an item family; substitution orders; the same orders in the scenario.
+TEST_F(DemoDataTest, ThePlannedOrdersOfEveryKindComeInEachStatus) {
+  const OAHandle session = LogOn(kPlanner);
+  const OAHandle root = OAGetRootTrn(session);
+  for (int32_t status = 1; status <= 4; ++status)
+    EXPECT_EQ(Text(OAGetValueListText(session, 150, status)),
+              (QStringList{"Planned", "Firm Planned", "Confirmed", "Released"}[status - 1]));
+  int32_t fieldCount = 0;
+  const OAFieldDescription* fields = OAGetFields(session, "BOPurchaseOrder", ovapiTrue, &fieldCount);
+  const auto status = std::find_if(fields, fields + fieldCount, [](const auto& f) { return Text(f.name) == u"status"; });
+  ASSERT_NE(status, fields + fieldCount);
+  EXPECT_EQ(status->enumId, 150);
+  EXPECT_TRUE(status->required);
+
+  const OAHandle scenario = LogOn(kPlanner, s_passwords->at(kPlanner), "demo", kScenario);
+  ASSERT_NE(scenario, OA_NULL_HANDLE);
+  for (const char* cls : {"BOPurchaseOrder", "BOManufacturingOrder", "BODistributionOrder", "BOSubstitutionOrder"}) {
+    std::set<int32_t> statuses;
+    long orders = 0, onTime = 0, late = 0, early = 0;
+    const bool distribution = QByteArrayView(cls) == "BODistributionOrder";
+    std::vector<QByteArray> names{"status", "lateness", "supplyingTransactionP.orderP", "userPriority",
+                                  "plannedEndDate", "dueDate"};
+    if (distribution) names.push_back("warehouseItemDistributionOriginP.warehouseP.code");
+    ForEach(root, cls, names, [&](int32_t id, const OAField* v) {
+              ++orders;
+              statuses.insert(v[0].value.asInt);
+              const int32_t lateness = v[1].value.asInt;
+              if (lateness == OA_INVALID_DURATION) ++onTime;
+              else if (lateness > 0) ++late;
+              else ++early;
+              EXPECT_EQ(v[4].value.asInt64 - v[5].value.asInt64, lateness == OA_INVALID_DURATION ? 0 : lateness)
+                  << cls << " " << id << ": planned end = due + lateness";
+              EXPECT_EQ(v[2].value.asInt, id) << cls << " " << id << ": its supplying transaction";
+              EXPECT_GE(v[3].value.asInt, 1) << cls << " " << id;
+              if (distribution) EXPECT_FALSE(Text(v[6].value.asString).isEmpty()) << id << ": the origin";
+            });
+    EXPECT_EQ(statuses, (std::set<int32_t>{1, 2, 3, 4})) << cls;
+    EXPECT_GT(onTime, 0) << cls;
+    EXPECT_GT(late, 0) << cls;
+    EXPECT_GT(early, 0) << cls << ": early or exactly on time";
+    EXPECT_EQ(Codes(OAGetRootTrn(scenario), cls).size(), orders) << cls << " in the scenario";
+  }
+  QStringList ofFamilies;
+  ForEach(root, "BOManufacturingOrder", {"warehouseItemP.[BOWarehouseItemFamily].code", "status"},
+          [&](int32_t, const OAField* v) {
+            if (!Text(v[0].value.asString).isEmpty()) ofFamilies << Text(v[0].value.asString);
+          });
+  EXPECT_GE(ofFamilies.size(), 2) << "manufacturing orders of item families";
+}
+
+// Warehouse orders, which clients may not write, come in as text data after
+// the plan: every status, each on a warehouse item; objects made afterwards
+// get new ids; text that does not load, or names no database, adds nothing.
+TEST_F(DemoDataTest, WarehouseOrdersAreAddedAsDataClientsMayNotWrite) {
+  const OAHandle session = LogOn(kAdministrator);
+  const OAHandle root = OAGetRootTrn(session);
+  std::set<int32_t> statuses;
+  int32_t highest = 0;
+  ForEach(root, "BOWarehouseSupplyOrder", {"calculatedStatus", "warehouseItemP.code", "comment", "requestedDate"},
+          [&](int32_t id, const OAField* v) {
+            statuses.insert(v[0].value.asInt);
+            EXPECT_FALSE(Text(v[1].value.asString).isEmpty()) << id;
+            EXPECT_FALSE(Text(v[2].value.asString).isEmpty()) << id;
+            EXPECT_NE(v[3].value.asInt64, OA_INVALID_DATE_TIME) << id;
+            highest = std::max(highest, id);
+          });
+  EXPECT_EQ(statuses, (std::set<int32_t>{1, 2, 3, 4}));
+
+  const OAHandle trn = Keep(OAStartTransaction(root, OA_TRN_READ_WRITE, "edit"), OAReleaseTransaction);
+  OAFieldEx code{"code", {}};
+  code.field.type = OA_TYPE_STRING;
+  code.field.value.asString = "W-NEW";
+  int32_t id = 0;
+  EXPECT_EQ(OACreateObject(trn, "BOWarehouseSupplyOrder", &code, 1, &id), OA_ACCESS_DENIED);
+  code.field.value.asString = "PG-NEW";
+  ASSERT_EQ(OACreateObject(trn, "BOPlanningWarehouseItemGroup", &code, 1, &id), OA_OK);
+  EXPECT_GT(id, highest) << "ids come after the added objects'";
+  OARollback(trn);
+
+  const long before = Codes(root, "BOWarehouseSupplyOrder").size();
+  struct Case {
+    const char* database;
+    QByteArray text;
+    int32_t status;
+  };
+  for (const Case& c : {Case{"demo", "BOWarehouseSupplyOrder code=\"W1\"\nBOWarehouseSupplyOrder code=\"W2\" warehouseItemP=-5\n",
+                             OA_UNDEFINED},
+                        Case{"demo", "NoSuchClass code=\"W\"\n", OA_UNDEFINED},
+                        Case{"no such database", "BOWarehouseSupplyOrder code=\"W\"\n", OA_INVALID_DB_NAME}}) {
+    QBuffer data(const_cast<QByteArray*>(&c.text));
+    data.open(QIODevice::ReadOnly);
+    QString error;
+    EXPECT_EQ(orvane::EmbeddedServer::Instance().AddText(QString::fromLatin1(c.database), data, &error), c.status)
+        << c.text.toStdString();
+    EXPECT_FALSE(error.isEmpty()) << c.text.toStdString();
+  }
+  EXPECT_EQ(Codes(OAGetRootTrn(LogOn(kViewer)), "BOWarehouseSupplyOrder").size(), before) << "nothing added";
+}
+
+// By-products: step transactions of manufacturing orders, most of them
+// by-products of another item; their paths to the order and its status.
+TEST_F(DemoDataTest, ManufacturingOrderStepsYieldByProducts) {
+  const OAHandle root = OAGetRootTrn(LogOn(kPlanner));
+  long byProducts = 0, others = 0;
+  ForEach(root, "BOSOStepSupplyTransaction",
+          {"isByProduct", "orderP", "SOStepP.plannedSupplyOrderP", "orderP.[BOSupplyOrder].[BOPlannedSupplyOrder].[BOManufacturingOrder].status",
+           "warehouseItemP", "orderP.warehouseItemP", "orderP.[BOSupplyOrder].code"},
+          [&](int32_t id, const OAField* v) {
+            (v[0].value.asInt ? byProducts : others)++;
+            EXPECT_EQ(v[2].value.asInt, v[1].value.asInt) << id << ": the step belongs to the order";
+            EXPECT_GE(v[3].value.asInt, 1) << id;
+            EXPECT_LE(v[3].value.asInt, 4) << id;
+            EXPECT_FALSE(Text(v[6].value.asString).isEmpty()) << id;
+            if (!v[0].value.asInt) EXPECT_EQ(v[4].value.asInt, v[5].value.asInt) << id << ": the order's own item";
+          });
+  EXPECT_GT(byProducts, 0);
+  EXPECT_GT(others, 0);
+}
+
+// Suppliers of the three types; purchases are bought from buy-from suppliers
+// and shipped from ship-from ones; purchase orders have user-defined fields.
+TEST_F(DemoDataTest, PurchaseOrdersComeFromSuppliersOfTheirTypeAndHaveUserFields) {
+  const OAHandle root = OAGetRootTrn(LogOn(kPlanner));
+  std::set<int32_t> types;
+  ForEach(root, "BOSupplier", {"type"}, [&](int32_t, const OAField* v) { types.insert(v[0].value.asInt); });
+  EXPECT_EQ(types, (std::set<int32_t>{1, 2, 3}));
+  ForEach(root, "BOPurchaseOrder", {"supplierBuyFromP.type", "supplierShipFromP.type"},
+          [&](int32_t id, const OAField* v) {
+            EXPECT_NE(v[0].value.asInt, 2) << id;
+            EXPECT_NE(v[1].value.asInt, 1) << id;
+            EXPECT_NE(v[1].value.asInt, 0) << id << " has a ship-from supplier";
+          });
+  std::map<QString, long> values;
+  ForEach(root, "BOUDFValue", {"UDFP.description", "UDFP.classType", "boP"}, [&](int32_t, const OAField* v) {
+    if (v[1].value.asInt != 29) return;
+    values[Text(v[0].value.asString)]++;
+    const OAHandle object = Keep(OAGetObject(root, v[2].value.asInt), OAReleaseObject);
+    EXPECT_EQ(Text(OAGetObjectTable(object)), u"BOPurchaseOrder");
+  });
+  EXPECT_GT(values[QStringLiteral("Incoterm")], 0);
+  EXPECT_GT(values[QStringLiteral("Buyer note")], 0);
+}
+
+// From a buyer/planner the chains through its warehouse items lead to the
+// orders and transactions of those items ("OrderPV" in any case).
+TEST_F(DemoDataTest, ABuyerPlannersChainsLeadToTheSupplyOfItsItems) {
+  const OAHandle root = OAGetRootTrn(LogOn(kPlanner));
+  // Per class, the codes of the objects per buyer/planner of their warehouse item.
+  auto byOwner = [&](const char* cls) {
+    std::map<int32_t, QStringList> codes;
+    ForEach(root, cls, {"code", "warehouseItemP.buyerPlannerP"},
+            [&](int32_t, const OAField* v) { codes[v[1].value.asInt] << Text(v[0].value.asString); });
+    for (auto& [owner, list] : codes) list.sort();
+    return codes;
+  };
+  const std::pair<const char*, const char*> cases[] = {{"BOPurchaseOrder", "warehouseItemPV.orderPV"},
+                                                       {"BOManufacturingOrder", "warehouseItemPV.orderPV"},
+                                                       {"BODistributionOrder", "warehouseItemPV.OrderPV"},
+                                                       {"BOSubstitutionOrder", "warehouseItemPV.orderPV"},
+                                                       {"BOSOStepSupplyTransaction", "warehouseItemPV.transactionPV"}};
+  std::vector<int32_t> planners;
+  ForEach(root, "BOBuyerPlanner", {"code"}, [&](int32_t id, const OAField*) { planners.push_back(id); });
+  for (const auto& [cls, chain] : cases) {
+    std::map<int32_t, QStringList> owned = byOwner(cls);
+    long reached = 0;
+    for (int32_t planner : planners) {
+      EXPECT_EQ(MemberCodes(root, planner, chain, cls), owned[planner]) << cls << " of " << planner;
+      reached += owned[planner].size();
+    }
+    EXPECT_GT(reached, 0) << cls;
+  }
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 // contained form that stands for the Supply Plan applet (its page, creation
 // flags and document kind set by the test, its repaints and lateness
 // decimals recorded) and whose data source hands out an applet transaction
-// of the actual plan or of the demo's scenario. The session answers one
-// access value for every field once the test sets it; modal dialogs are
+// of the actual plan or of the demo's scenario. The session answers the
+// access to "status" once the test sets it; modal dialogs are
 // answered by the test and recorded.
 
 #include <QtCore/QFile>
@@ -19,9 +19,21 @@
 #include "plugins/supplymanagement/OVSupplyPlan_DM.h"
 #include "tests/data/DemoFixture.h"
 #include "tests/framework/ContainedFormDoubles.h"
-#include "tests/osframework/AnsweringSession.h"
+#include "data/OVDataSet_CO_Session.h"
+#include <optional>
 
 inline ComPtr<IOVBrowserForm> g_supplyPlanBrowser;
+
+// A session like the one it copies that answers the access to the field
+// "status" of every class once StatusAccess is set.
+class TStatusAccessSession : public TOVSessionInterface {
+ public:
+  int32_t GetFieldAccess(int32_t classID, const QString& fieldName) override {
+    return StatusAccess && fieldName == QStringLiteral("status") ? *StatusAccess
+                                                                 : TOVSessionInterface::GetFieldAccess(classID, fieldName);
+  }
+  std::optional<int32_t> StatusAccess;
+};
 
 class TSupplyPlanHost : public TOVContainerForm {
   OV_CLASS(TSupplyPlanHost, TOVContainerForm)
@@ -87,8 +99,11 @@ class SupplyPlanDataFixture : public DemoFixture {
   void MakeModule(bool scenario) {
     ASSERT_TRUE(m_registryDir.isValid());
     qputenv("OV_REGISTRY_DIR", m_registryDir.path().toLocal8Bit());
-    answering = AnsweringSession(session.get(), scenario ? QString::fromLatin1(orvane::demo::kScenario)
-                                                         : session->Get_RootTransactionName());
+    answering = new TStatusAccessSession;
+    answering->Assign_(session.get());
+    answering->Set_RootTransactionName(scenario ? QString::fromLatin1(orvane::demo::kScenario)
+                                                : session->Get_RootTransactionName());
+    answering->Connect();
     appletTransaction = new TOVTransactionInterface;
     appletTransaction->Set_ParentTransaction(answering->Get_RootTransaction().get());
     TSupplyPlanSource::Transaction = ComPtr<IOVTransaction>(appletTransaction.get());
@@ -101,7 +116,7 @@ class SupplyPlanDataFixture : public DemoFixture {
     IOVContainerForm* container = nullptr;
     m_host->FormControler()->QueryInterface(uuidof<IOVContainerForm>(), reinterpret_cast<void**>(&container));
     owner = TOVForm::Create<TSupplyPlanOwnerForm>(
-        TOVContainedFormArgs{QStringLiteral("SupplyPlan"), ComPtr<IOVContainerForm>(container)});
+        TOVContainedFormArgs{QStringLiteral("SupplyPlan"), ComPtr<IOVContainerForm>(container), {}, 0, {}});
     container->Release();
     owner->ActualPlan = !scenario;
     module = TDataModule::Create<TOVSupplyPlanDM>(owner);
@@ -140,7 +155,7 @@ class SupplyPlanDataFixture : public DemoFixture {
     for (const auto& [field, value] : values) table.FieldByName(QString::fromLatin1(field))->SetValue(value);
     table.Post();
     const int32_t id = table.GetRecordID();
-    appletTransaction->Commit();
+    appletTransaction->Commit(false, false);
     return id;
   }
   // The record id of the object of the class with the code.
@@ -155,7 +170,7 @@ class SupplyPlanDataFixture : public DemoFixture {
   TOVSupplyPlanDM* module = nullptr;
   TSupplyPlanOwnerForm* owner = nullptr;
   TFormServicesDouble* services = nullptr;
-  ComPtr<TAnsweringSession> answering;
+  ComPtr<TStatusAccessSession> answering;
   ComPtr<TOVTransactionInterface> appletTransaction;
   // The texts of the dialogs shown, and the answer every dialog gets.
   QStringList Dialogs;
