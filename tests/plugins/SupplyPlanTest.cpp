@@ -117,8 +117,7 @@ TEST_F(SupplyPlanTest, FilterControlsFollowThePage) {
 }
 
 TEST_F(SupplyPlanTest, APageChangeOpensThatPagesTableOnly) {
-  // The warehouse and co-product pages are left out: their tables of the data module do not open yet.
-  for (int page : {spManufacturing, spDistribution, spSubstitution}) {
+  for (int page : {spManufacturing, spDistribution, spWarehouse, spByProducts, spSubstitution}) {
     EXPECT_FALSE(plan->OrderTable(page)->Active()) << page;
     plan->GridsPgCntrl->SetActivePageIndex(page);
     plan->GridsPgCntrlChange();
