@@ -400,6 +400,7 @@ void TOVSupplyPlanForm::AfterConstruction() {
   FocusedFilterControl = nullptr;
   DataModule = TDataModule::Create<TOVSupplyPlanDM>(this);
   DataModule->Scenario_SupplyOrderStatusLookupDtSt->SetEnumeratedBaseID(150);
+  AddToolbarButtons();
 
   TOVTable* const tables[spPageCount] = {
       DataModule->PurchaseOrderTbl_,         DataModule->ManufacturingOrderTbl_,   DataModule->DistributionOrderTbl_,
@@ -416,6 +417,24 @@ void TOVSupplyPlanForm::AfterConstruction() {
     edit->SetDateTime(Today());
   ConnectEvents();
   UserPreferencesChange();
+}
+
+void TOVSupplyPlanForm::AddToolbarButtons() {
+  auto add = [this](const char* bitmap, const QString& hint, int32_t group) {
+    const int32_t cookie = AddToolbarButton(OleVariant(QString::fromLatin1(bitmap)), hint, group);
+    SetToolbarButton(cookie, true, false, true);
+    return cookie;
+  };
+  ColumnSelectorButton = add("COVBMP_CMN_COLUMN_SELECTOR", Text(12440), 6);
+  SelectAllButton = add("COVBMP_CMN_SELECT_ALL_RECORDS", Text(12447), 1001);
+  const char* const bitmaps[] = {"COVBMP_CMN_PLANNED", "COVBMP_CMN_FIRM_PLANNED", "COVBMP_CMN_CONFIRMED",
+                                 "COVBMP_CMN_RELEASED"};
+  ComPtr<IOVIntlService> intl = GetIntlService();
+  for (int i = 0; i < 4; ++i) {
+    const QString status = DataModule->GetStatusText(i + 1);
+    const QString hint = intl ? intl->FmtMsg(12452, VarArrayOf({OleVariant(status)})) : status;
+    StatusButtons[size_t(i)] = add(bitmaps[i], hint, 1001);
+  }
 }
 
 void TOVSupplyPlanForm::SetUpStatusColumns() {

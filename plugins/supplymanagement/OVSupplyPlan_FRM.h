@@ -152,6 +152,11 @@ class TOVSupplyPlanForm : public TOVDataAppletForm, public TOVSupplyPlanOwner {
   TOVColumnChooserDialog* ColumnChooserDialog = nullptr;
   TOVSupplyPlanDM* DataModule = nullptr;
 
+  // ---- the toolbar buttons the applet adds: their cookies
+  int32_t ColumnSelectorButton = 0;
+  int32_t SelectAllButton = 0;
+  std::array<int32_t, 4> StatusButtons{};  // planned, firm planned, confirmed, released
+
   // ---- state
   int32_t BuyerPlannerID = -1;  // the buyer/planner chosen in its lookup
   TControl* FocusedFilterControl = nullptr;
@@ -166,6 +171,7 @@ class TOVSupplyPlanForm : public TOVDataAppletForm, public TOVSupplyPlanOwner {
   void CreateFilterPanel();
   void CreatePages();
   void ConnectEvents();
+  void AddToolbarButtons();
   void FillEnableTable();
   void FillStatusList();
   void SetUpStatusColumns();

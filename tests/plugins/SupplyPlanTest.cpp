@@ -11,6 +11,7 @@
 #include "controls/OVDateTimeEdit.h"
 #include "controls/OVUnitEdit_CMP.h"
 #include "data/OVFilter_CMP.h"
+#include "grids/OVColumnChooserDialog_CMP.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Checks.h"
 #include "platform/vcl/ComCtrls.h"
@@ -91,6 +92,34 @@ TEST_F(SupplyPlanTest, ShowsSixPagesWithTheDesignColumnsOfTheirTables) {
   EXPECT_TRUE(purchases->Active());
   EXPECT_GT(purchases->RecordCount(), 0);
   EXPECT_FALSE(plan->OrderTable(spManufacturing)->Active()) << "only the shown page's table opens";
+}
+
+TEST_F(SupplyPlanTest, GridsGetTheScenarioStatusListUserFieldsAndTheColumnSelector) {
+  // In a scenario the status column offers every status of the enumeration.
+  TDataSet* statuses = plan->DataModule->Scenario_SupplyOrderStatusLookupDtSt;
+  EXPECT_EQ(statuses->RecordCount(), 4);
+  for (int page : {spPurchase, spManufacturing, spDistribution, spByProducts, spSubstitution}) {
+    const QString name = page == spByProducts ? QStringLiteral("MOStatusLkp") : QStringLiteral("StatusLkp");
+    TField* field = plan->OrderTable(page)->FindField(name);
+    ASSERT_TRUE(field) << page;
+    EXPECT_EQ(field->LookupDataSet(), statuses) << page;
+    TDBGridColumns& columns = plan->Grids[size_t(page)]->Columns();
+    for (int i = 0; i < columns.Count(); ++i)
+      if (columns.Items(i)->FieldName() == name) EXPECT_EQ(columns.Items(i)->DropDownRows(), 4) << page;
+  }
+  // The purchase orders' user-defined fields follow the design columns.
+  TDBGridColumns& purchase = plan->Grids[spPurchase]->Columns();
+  EXPECT_GT(purchase.Count(), 28);
+  EXPECT_EQ(purchase.Items(27)->FieldName(), QStringLiteral("changedDeliveryDate"));
+  // The column selector links the six grids under its own tab captions.
+  QStringList tabs;
+  TOVDBGridLinks& links = plan->ColumnChooserDialog->DBGridLinks();
+  for (int i = 0; i < links.Count(); ++i) {
+    tabs << links.Get_DBGridLink(i)->TabCaption();
+    EXPECT_EQ(links.Get_DBGridLink(i)->DBGrid(), plan->Grids[size_t(i)]);
+  }
+  EXPECT_EQ(tabs, (QStringList{"Purchase Orders", "Manufacturing Orders", "Distribution Orders", "Warehouse Orders",
+                               "By-Products", "Substitution Orders"}));
 }
 
 TEST_F(SupplyPlanTest, FilterControlsFollowThePage) {
