@@ -1,77 +1,9 @@
 // The Supply Plan applet in a view of the small demo's scenario document:
 // its pages and grids, the page-dependent filter controls, and the filters
 // Apply builds, read back as each order table's filter text.
-#include <QtCore/QFile>
-#include <QtCore/QTextStream>
-#include <QtTest/QTest>
-
-#include "charts/OVReportDBGrid_CMP.h"
-#include "controls/OVButtonEdit_CMP.h"
-#include "controls/OVCheckList_CMP.h"
-#include "controls/OVDateTimeEdit.h"
-#include "controls/OVUnitEdit_CMP.h"
-#include "data/OVFilter_CMP.h"
-#include "grids/OVColumnChooserDialog_CMP.h"
-#include "platform/vcl/Buttons.h"
-#include "platform/vcl/Checks.h"
-#include "platform/vcl/ComCtrls.h"
-#include "platform/vcl/Containers.h"
-#include "platform/vcl/Dialogs.h"
-#include "plugins/supplymanagement/OVSupplyPlan_FRM.h"
-#include "tests/osframework/DataAppletFixture.h"
+#include "tests/plugins/SupplyPlanFixture.h"
 
 namespace {
-
-class TSupplyPlanServices : public TFormServicesDouble {
-  OV_CLASS(TSupplyPlanServices, TFormServicesDouble)
- public:
-  TSupplyPlanServices() {
-    QFile file(QStringLiteral(OV_SUPPLY_STRINGS));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-      const QString line = in.readLine();
-      const qsizetype tab = line.indexOf(u'\t');
-      if (tab > 0) Texts[line.left(tab).toInt()] = line.mid(tab + 1);
-    }
-  }
-};
-
-class SupplyPlanTest : public DataAppletFixture {
- protected:
-  TFormServicesDouble* CreateServices() override { return new TSupplyPlanServices; }
-  void SetUp() override {
-    DataAppletFixture::SetUp();
-    if (HasFatalFailure()) return;
-    m_dialogs = std::make_unique<TModalDialogHookScope>([this](const TModalDialog& dialog) {
-      Dialogs << dialog.Text;
-      return int(mrOk);
-    });
-    plan = Make<TOVSupplyPlanForm>(QStringLiteral("SupplyPlan"), Intf(view).get());
-    ShowAll(plan);
-  }
-  void TearDown() override {
-    DataAppletFixture::TearDown();
-    m_dialogs.reset();
-  }
-
-  QString FilterOf(int page) { return plan->OrderTable(page)->Filter().AsString(); }
-  QStringList Filters() {
-    QStringList texts;
-    for (int page = 0; page < spPageCount; ++page) texts << FilterOf(page);
-    return texts;
-  }
-  void Check(TCheckBox* box, bool checked) {
-    box->SetChecked(checked);
-    QCoreApplication::processEvents();
-  }
-
-  TOVSupplyPlanForm* plan = nullptr;
-  QStringList Dialogs;
-
- private:
-  std::unique_ptr<TModalDialogHookScope> m_dialogs;
-};
 
 TEST_F(SupplyPlanTest, ShowsSixPagesWithTheDesignColumnsOfTheirTables) {
   ASSERT_EQ(plan->GridsPgCntrl->PageCount(), 6);
