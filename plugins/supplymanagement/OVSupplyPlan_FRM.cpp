@@ -1,6 +1,7 @@
 #include "plugins/supplymanagement/OVSupplyPlan_FRM.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QScopedValueRollback>
 #include <QtGui/QKeyEvent>
 
 #include "charts/OVReportDBGrid_CMP.h"
@@ -412,6 +413,8 @@ void TOVSupplyPlanForm::AfterConstruction() {
   DataModule->ClassTypeRscStrDtSt->SetBaseRscID(700);
   SetUpStatusColumns();
   DataModule->OpenOrderTableAtCreation();
+  LoadSpeedButtonGlyph(ApplySpdBtn, QStringLiteral("COVBMP_CMN_APPLY_FILTERS"));
+  LoadSpeedButtonGlyph(ClearSpdBtn, QStringLiteral("COVBMP_CMN_CLEAR_FILTERS"));
   FillStatusList();
   for (TOVDateTimeEdit* edit : {DueDtFromDtTmEdt, DueDtToDtTmEdt, PlanDtFromDtTmEdt, PlanDtToDtTmEdt})
     edit->SetDateTime(Today());
@@ -575,6 +578,7 @@ void TOVSupplyPlanForm::ClearSpdBtnClick() {
 }
 
 void TOVSupplyPlanForm::FilterControlChange(TObject* sender) {
+  if (m_adjustingControls) return;
   auto order = [sender](auto* from, auto* to, auto get, auto set) {
     if (sender == from && get(to) < get(from)) set(to, get(from));
     else if (sender == to && get(to) < get(from)) set(from, get(to));
@@ -656,6 +660,7 @@ void TOVSupplyPlanForm::RepaintOrderGrids() {
 }
 
 void TOVSupplyPlanForm::SetLatenessDecimals(int decimals) {
+  const QScopedValueRollback adjusting(m_adjustingControls, true);
   GreaterLatenessUntEdt->SetDecimals(uint8_t(decimals));
   LowerLatenessUntEdt->SetDecimals(uint8_t(decimals));
 }
@@ -665,7 +670,19 @@ bool TOVSupplyPlanForm::IsActualPlan() {
   return document && document->Get_IsActualPlan();
 }
 
-void TOVSupplyPlanForm::UserPreferencesChange() { TOVDataAppletForm::UserPreferencesChange(); }
+void TOVSupplyPlanForm::UserPreferencesChange() {
+  TOVDataAppletForm::UserPreferencesChange();
+  if (!DataModule) return;
+  bool ok = false;
+  const int precision = Preference(3).trimmed().toInt(&ok);
+  DataModule->SetDecimals(ok ? precision : 2);
+  TOVDurUnit unit = GetStrToDurUnit(QStringLiteral("a"));
+  try {
+    unit = GetStrToDurUnit(Preference(4, QStringLiteral("a")));
+  } catch (const Exception&) {
+  }
+  DataModule->SetDurationUnit(unit);
+}
 
 void TOVSupplyPlanForm::SendExitToFocusedControl() {
   if (TControl* control = FocusedFilterControl) {

@@ -184,6 +184,8 @@ class TOVSupplyPlanForm : public TOVDataAppletForm, public TOVSupplyPlanOwner {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   QString m_creationFlags;
+  // Set while the applet itself changes the filter controls (no user change).
+  bool m_adjustingControls = false;
   // The objects of the status list's items.
   std::vector<std::unique_ptr<TOVSOStatusData>> m_statusData;
 };
