@@ -13,6 +13,8 @@
 #include "controls/OVUnitEdit_CMP.h"
 #include "grids/OVColumnChooserDialog_CMP.h"
 #include "grids/OVDBNavigator_CMP.h"
+#include "data/OVFilter_CMP.h"
+#include "pickers/OVDBLookupDialog_CMP.h"
 #include "pickers/OVTableSorter_CMP.h"
 #include "pickers/OVUDFAdder_CMP.h"
 #include "platform/vcl/Buttons.h"
@@ -402,6 +404,7 @@ void TOVSupplyPlanForm::AfterConstruction() {
   DataModule = TDataModule::Create<TOVSupplyPlanDM>(this);
   DataModule->Scenario_SupplyOrderStatusLookupDtSt->SetEnumeratedBaseID(150);
   AddToolbarButtons();
+  CreateFilterLookups();
 
   TOVTable* const tables[spPageCount] = {
       DataModule->PurchaseOrderTbl_,         DataModule->ManufacturingOrderTbl_,   DataModule->DistributionOrderTbl_,
@@ -420,6 +423,84 @@ void TOVSupplyPlanForm::AfterConstruction() {
     edit->SetDateTime(Today());
   ConnectEvents();
   UserPreferencesChange();
+}
+
+void TOVSupplyPlanForm::CreateFilterLookups() {
+  auto make = [this](const char* name, const char* caption, TDataSet* dataSet,
+                     std::initializer_list<std::pair<const char*, const char*>> columns) {
+    auto* dialog = new TOVDBLookupDialog(this);
+    dialog->SetName(QString::fromLatin1(name));
+    dialog->Set_DialogCaption(QString::fromLatin1(caption));
+    for (const auto& [field, title] : columns) {
+      TColumn* column = dialog->Get_Columns().Add();
+      column->SetFieldName(QString::fromLatin1(field));
+      if (*title) column->Title().SetCaption(QString::fromLatin1(title));
+    }
+    dialog->Get_Columns().SetState(csCustomized);
+    dialog->Set_KeyFieldName(QStringLiteral("code"));
+    dialog->Set_ReadOnly(true);
+    dialog->Set_DataSet(dataSet);
+    return dialog;
+  };
+  TOVSupplyPlanDM& dm = *DataModule;
+  SiteFilterDBLkpDlg = make("SiteFilterDBLkpDlg", "Site Selector", dm.LkpSiteTbl_, {{"code", ""}, {"description", ""}});
+  WarehouseFilterDBLkpDlg = make("WarehouseFilterDBLkpDlg", "Warehouse Selector", dm.LkpWarehouseFilterTbl_, {{"code", ""}});
+  ItemFilterDBLkpDlg = make("ItemFilterDBLkpDlg", "Item Selector", dm.LkpItemTbl_, {{"code", ""}});
+  PWIGDBLookupDialog =
+      make("PWIGDBLookupDialog", "Planning WIG Selector", dm.LkpPWIGTable, {{"code", ""}, {"description", ""}});
+  ProjectFilterLkpDlg =
+      make("ProjectFilterLkpDlg", "Project Selector", dm.LkpProjectTbl_, {{"code", ""}, {"description", ""}});
+  OrderFilterDBLkpDlg =
+      make("OrderFilterDBLkpDlg", "Supply Order Selector", dm.LkpSupplyOrderTbl_, {{"code", ""}, {"ClsLkp", "Type"}});
+  BuyerPlannerFilterLkpDlg = make("BuyerPlannerFilterLkpDlg", "Buyer/Planner Selector", dm.LkpBuyerPlannerTbl_,
+                                  {{"code", ""}, {"description", ""}});
+  SupplierFilterLkpDlg =
+      make("SupplierFilterLkpDlg", "Supplier Selector", dm.LkpSupplierTbl_, {{"code", ""}, {"description", ""}});
+}
+
+void TOVSupplyPlanForm::FilterBtnEdtButtonClick(TOVButtonEdit* edit) {
+  try {
+    TOVDBLookupDialog* dialog = nullptr;
+    // The warehouse and order lookups offer only those of the site or item typed beside them.
+    auto restrict = [](TOVTable* table, const char* path, TOVButtonEdit* by) {
+      table->Close();
+      table->Filter().Clear();
+      const QString text = by->Text().trimmed();
+      if (text.isEmpty()) return;
+      TOVFieldFilterNode* node = table->Filter().Add(ovlfoAnd);
+      node->SetFieldName(QString::fromLatin1(path));
+      node->Operator = ovapicoEqual;
+      node->ExactMatch = true;
+      node->SetFieldValue(OleVariant(text));
+    };
+    if (edit == SiteBtnEdt || edit == FromSiteBtnEdt) dialog = SiteFilterDBLkpDlg;
+    else if (edit == WarehouseBtnEdt || edit == FromWarehouseBtnEdt) {
+      restrict(DataModule->LkpWarehouseFilterTbl_, "siteP.code", edit == WarehouseBtnEdt ? SiteBtnEdt : FromSiteBtnEdt);
+      dialog = WarehouseFilterDBLkpDlg;
+    } else if (edit == ItemBtnEdt) dialog = ItemFilterDBLkpDlg;
+    else if (edit == PWigButtonEdit) dialog = PWIGDBLookupDialog;
+    else if (edit == ProjectBtnEdt) dialog = ProjectFilterLkpDlg;
+    else if (edit == OrderBtnEdt) {
+      restrict(DataModule->LkpSupplyOrderTbl_, "warehouseItemP.itemP.code", ItemBtnEdt);
+      dialog = OrderFilterDBLkpDlg;
+    } else if (edit == BuyerPlannerBtnEdt) dialog = BuyerPlannerFilterLkpDlg;
+    else if (edit == SupplierBuyFromBtnEdt || edit == SupplierShipFromBtnEdt) dialog = SupplierFilterLkpDlg;
+    if (!dialog) return;
+    if (!dialog->Get_DataSet()->Active()) dialog->Get_DataSet()->Open();
+    if (!dialog->Execute()) return;
+    const OleVariant value = dialog->Get_FocusedValue();
+    edit->SetText(QString());
+    edit->SetText(value.IsNull() ? QString() : value.ToString());
+    if (edit == BuyerPlannerBtnEdt) {
+      const OleVariant id = dialog->Get_DataSet()->FieldByName(QStringLiteral("id"))->Value();
+      BuyerPlannerID = id.IsNull() ? COVAPIInvalidRecordID : int32_t(id.ToInt64());
+    }
+  } catch (const Exception& error) {
+    LocMsgWithTitleDlg(QStringLiteral("Debug-Only Message"),
+                       QStringLiteral("Exception occurred!\rClass: %1\rMessage: \"%2\"")
+                           .arg(error.ClassName(), error.Message()),
+                       mtError, TMsgDlgButtons{mbOK}, 0);
+  }
 }
 
 void TOVSupplyPlanForm::AddToolbarButtons() {
@@ -734,6 +815,10 @@ void TOVSupplyPlanForm::ConnectEvents() {
   OrderStatusChkLst->OnChanged = change;
   for (TCheckBox* box : {DueDtFromChkBx, DueDtToChkBx, PlanDtFromChkBx, PlanDtToChkBx, GreaterChkBx, LowerChkBx})
     box->OnClick = [this, box](TObject*) { CheckBoxClick(box); };
+  for (TOVButtonEdit* edit : {SiteBtnEdt, WarehouseBtnEdt, FromSiteBtnEdt, FromWarehouseBtnEdt, ItemBtnEdt, OrderBtnEdt,
+                              SupplierBuyFromBtnEdt, SupplierShipFromBtnEdt, ProjectBtnEdt, PWigButtonEdit,
+                              BuyerPlannerBtnEdt})
+    edit->OnButtonClick = [this, edit](TObject*) { FilterBtnEdtButtonClick(edit); };
   for (TOVButtonEdit* edit : {BuyerPlannerBtnEdt, SupplierBuyFromBtnEdt, SupplierShipFromBtnEdt}) {
     edit->OnKeyDown = [this, edit](TObject*, uint16_t& key, TShiftState) { SelectionOnlyKeyDown(edit, key); };
     edit->OnKeyPress = [](TObject*, QChar& key) { key = QChar(); };

@@ -22,6 +22,7 @@ class TOVButtonEdit;
 class TOVCheckList;
 class TOVColumnChooserDialog;
 class TOVDateTimeEdit;
+class TOVDBLookupDialog;
 class TOVDBNavigator;
 class TOVReportDBGrid;
 class TOVShrinkPanel;
@@ -116,6 +117,10 @@ class TOVSupplyPlanForm : public TOVDataAppletForm, public TOVSupplyPlanOwner {
   QString CreationFlags() override { return m_creationFlags; }
   bool IsActualPlan() override;
 
+  // The lookup behind a filter edit's button; the chosen key becomes the
+  // edit's text (the buyer/planner's record id is kept too).
+  void FilterBtnEdtButtonClick(TOVButtonEdit* edit);
+
   void UserPreferencesChange() override;
   void BeforeFormIsVisible() override;
 
@@ -150,6 +155,9 @@ class TOVSupplyPlanForm : public TOVDataAppletForm, public TOVSupplyPlanOwner {
   std::array<TOVDBNavigator*, spPageCount> Navigators{};  // none on the read-only pages
   std::array<TOVUDFAdder*, spPageCount> UDFAdders{};      // none on the co-product page
   TOVColumnChooserDialog* ColumnChooserDialog = nullptr;
+  TOVDBLookupDialog *SiteFilterDBLkpDlg = nullptr, *WarehouseFilterDBLkpDlg = nullptr, *ItemFilterDBLkpDlg = nullptr,
+                    *PWIGDBLookupDialog = nullptr, *ProjectFilterLkpDlg = nullptr, *OrderFilterDBLkpDlg = nullptr,
+                    *BuyerPlannerFilterLkpDlg = nullptr, *SupplierFilterLkpDlg = nullptr;
   TOVSupplyPlanDM* DataModule = nullptr;
 
   // ---- the toolbar buttons the applet adds: their cookies
@@ -172,6 +180,7 @@ class TOVSupplyPlanForm : public TOVDataAppletForm, public TOVSupplyPlanOwner {
   void CreatePages();
   void ConnectEvents();
   void AddToolbarButtons();
+  void CreateFilterLookups();
   void FillEnableTable();
   void FillStatusList();
   void SetUpStatusColumns();

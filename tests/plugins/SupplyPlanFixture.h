@@ -1,6 +1,6 @@
 #pragma once
 // The Supply Plan applet in a view of the small demo's scenario document,
-// with the plug-in's string table; modal dialogs are answered OK and their
+// with the plug-in's string table; modal dialogs are cancelled and their
 // texts recorded.
 
 #include <QtCore/QFile>
@@ -45,7 +45,7 @@ class SupplyPlanTest : public DataAppletFixture {
     if (HasFatalFailure()) return;
     m_dialogs = std::make_unique<TModalDialogHookScope>([this](const TModalDialog& dialog) {
       Dialogs << dialog.Text;
-      return int(mrOk);
+      return int(mrCancel);
     });
     plan = Make<TOVSupplyPlanForm>(QStringLiteral("SupplyPlan"), Intf(view).get());
     ShowAll(plan);

@@ -227,6 +227,35 @@ TEST_F(SupplyPlanTest, ClearResetsTheControlsButNotTheFilters) {
   EXPECT_EQ(Filters(), applied);
 }
 
+TEST_F(SupplyPlanTest, TheWarehouseAndOrderLookupsOfferThoseOfTheTypedSiteOrItem) {
+  struct Case {
+    TOVButtonEdit* edit;
+    TOVButtonEdit* by;
+    TOVTable* table;
+    QString expected;
+  };
+  TOVSupplyPlanDM& dm = *plan->DataModule;
+  for (const Case& c : {Case{plan->WarehouseBtnEdt, plan->SiteBtnEdt, dm.LkpWarehouseFilterTbl_, "siteP.code = 'S02'"},
+                        Case{plan->FromWarehouseBtnEdt, plan->FromSiteBtnEdt, dm.LkpWarehouseFilterTbl_,
+                             "siteP.code = 'S02'"},
+                        Case{plan->OrderBtnEdt, plan->ItemBtnEdt, dm.LkpSupplyOrderTbl_,
+                             "warehouseItemP.itemP.code = 'S02'"}}) {
+    c.by->SetText(QStringLiteral(" S02 "));
+    c.edit->SetText(QStringLiteral("old"));
+    plan->FilterBtnEdtButtonClick(c.edit);  // cancelled
+    EXPECT_EQ(c.table->Filter().AsString(), c.expected);
+    EXPECT_EQ(c.edit->Text(), QStringLiteral("old")) << "a cancelled lookup changes nothing";
+    c.by->SetText(QString());
+    plan->FilterBtnEdtButtonClick(c.edit);
+    EXPECT_EQ(c.table->Filter().AsString(), QString());
+  }
+  // The other site edit does not restrict the warehouse lookup.
+  plan->FromSiteBtnEdt->SetText(QStringLiteral("S01"));
+  plan->FilterBtnEdtButtonClick(plan->WarehouseBtnEdt);
+  EXPECT_EQ(dm.LkpWarehouseFilterTbl_->Filter().AsString(), QString());
+  EXPECT_EQ(Dialogs.size(), 7);
+}
+
 TEST_F(SupplyPlanTest, BackspaceClearsTheBuyerPlannerAndItsRecord) {
   plan->BuyerPlannerBtnEdt->SetText(QStringLiteral("BP1"));
   plan->BuyerPlannerID = 7;
