@@ -491,10 +491,8 @@ void TOVSupplyPlanForm::FilterBtnEdtButtonClick(TOVButtonEdit* edit) {
     const OleVariant value = dialog->Get_FocusedValue();
     edit->SetText(QString());
     edit->SetText(value.IsNull() ? QString() : value.ToString());
-    if (edit == BuyerPlannerBtnEdt) {
-      const OleVariant id = dialog->Get_DataSet()->FieldByName(QStringLiteral("id"))->Value();
-      BuyerPlannerID = id.IsNull() ? COVAPIInvalidRecordID : int32_t(id.ToInt64());
-    }
+    if (edit == BuyerPlannerBtnEdt)
+      BuyerPlannerID = value.IsNull() ? COVAPIInvalidRecordID : DataModule->LkpBuyerPlannerTbl_->GetRecordID();
   } catch (const Exception& error) {
     LocMsgWithTitleDlg(QStringLiteral("Debug-Only Message"),
                        QStringLiteral("Exception occurred!\rClass: %1\rMessage: \"%2\"")

@@ -1,7 +1,7 @@
 #pragma once
 // The Supply Plan applet in a view of the small demo's scenario document,
-// with the plug-in's string table; modal dialogs are cancelled and their
-// texts recorded.
+// with the plug-in's string table; modal dialogs are answered with Answer
+// (Cancel unless set) and their texts recorded.
 
 #include <QtCore/QFile>
 #include <QtCore/QTextStream>
@@ -45,7 +45,7 @@ class SupplyPlanTest : public DataAppletFixture {
     if (HasFatalFailure()) return;
     m_dialogs = std::make_unique<TModalDialogHookScope>([this](const TModalDialog& dialog) {
       Dialogs << dialog.Text;
-      return int(mrCancel);
+      return Answer;
     });
     plan = Make<TOVSupplyPlanForm>(QStringLiteral("SupplyPlan"), Intf(view).get());
     ShowAll(plan);
@@ -68,6 +68,7 @@ class SupplyPlanTest : public DataAppletFixture {
 
   TOVSupplyPlanForm* plan = nullptr;
   QStringList Dialogs;
+  int Answer = mrCancel;
 
  private:
   std::unique_ptr<TModalDialogHookScope> m_dialogs;

@@ -256,6 +256,30 @@ TEST_F(SupplyPlanTest, TheWarehouseAndOrderLookupsOfferThoseOfTheTypedSiteOrItem
   EXPECT_EQ(Dialogs.size(), 7);
 }
 
+TEST_F(SupplyPlanTest, AChosenBuyerPlannerMakesTheOrderTablesItsDetails) {
+  Answer = mrOk;
+  plan->FilterBtnEdtButtonClick(plan->BuyerPlannerBtnEdt);
+  TOVTable* buyers = plan->DataModule->LkpBuyerPlannerTbl_;
+  ASSERT_FALSE(plan->BuyerPlannerBtnEdt->Text().isEmpty());
+  EXPECT_EQ(plan->BuyerPlannerBtnEdt->Text(), buyers->FieldByName(QStringLiteral("code"))->AsString());
+  EXPECT_EQ(plan->BuyerPlannerID, buyers->GetRecordID());
+  plan->ApplySpdBtnClick();
+  const QStringList indexes = {"warehouseItemPV.orderPV", "warehouseItemPV.orderPV", "warehouseItemPV.OrderPV",
+                               "warehouseItemPV.orderPV", "warehouseItemPV.transactionPV", "warehouseItemPV.orderPV"};
+  for (int page = 0; page < spPageCount; ++page) {
+    EXPECT_EQ(plan->OrderTable(page)->MasterSource(), plan->DataModule->MasterBuyerPlannerDataSource) << page;
+    EXPECT_EQ(plan->OrderTable(page)->IndexName(), indexes[page]) << page;
+  }
+  EXPECT_EQ(plan->DataModule->MasterBuyerPlannerTable->GetRecordID(), plan->BuyerPlannerID);
+  // Cleared, the next Apply drops the link.
+  plan->ClearSpdBtnClick();
+  plan->ApplySpdBtnClick();
+  for (int page = 0; page < spPageCount; ++page) {
+    EXPECT_EQ(plan->OrderTable(page)->MasterSource(), nullptr) << page;
+    EXPECT_EQ(plan->OrderTable(page)->IndexName(), QString()) << page;
+  }
+}
+
 TEST_F(SupplyPlanTest, BackspaceClearsTheBuyerPlannerAndItsRecord) {
   plan->BuyerPlannerBtnEdt->SetText(QStringLiteral("BP1"));
   plan->BuyerPlannerID = 7;
