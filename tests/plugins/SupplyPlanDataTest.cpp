@@ -66,6 +66,17 @@ class SupplyPlanDataTest : public SupplyPlanDataFixture {
     EXPECT_TRUE(table.FindRecordID(id));
     return table.FieldByName(QStringLiteral("status"))->AsInteger();
   }
+  // The status lookup's text of the table's current order.
+  QString StatusTextOf(TOVTable& table) {
+    const std::pair<TOVTable*, TStringField*> lookups[] = {
+        {module->PurchaseOrderTbl_, module->PurchaseOrderTbl_StatusLkp},
+        {module->ManufacturingOrderTbl_, module->ManufacturingOrderTbl_StatusLkp},
+        {module->DistributionOrderTbl_, module->DistributionOrderTbl_StatusLkp},
+        {module->SubstitutionOrderTbl_, module->SubstitutionOrderTbl_StatusLkp}};
+    for (const auto& [orders, lookup] : lookups)
+      if (orders == &table) return lookup->DisplayText();
+    return QString();
+  }
   std::vector<TOVTable*> EditableTables() const {
     return {module->PurchaseOrderTbl_, module->ManufacturingOrderTbl_, module->DistributionOrderTbl_,
             module->SubstitutionOrderTbl_};
@@ -423,5 +434,96 @@ TEST_F(SupplyPlanDataTest, SupplierPickersLeaveOutTheOtherKindOfSupplier) {
     EXPECT_EQ(types, expected);
   }
 }
+
+}  // namespace
+
+namespace {
+
+// The demo's own orders, in the actual plan and in the scenario.
+class SupplyPlanDemoOrdersTest : public SupplyPlanDataTest, public testing::WithParamInterface<bool> {
+ protected:
+  bool InScenario() const { return GetParam(); }
+  // The first order of the table with the status; its record id, the table standing on it.
+  int32_t FirstOfStatus(TOVTable& table, int status) {
+    table.Open();
+    for (table.First(); !table.Eof(); table.Next())
+      if (table.FieldByName(QStringLiteral("status"))->AsInteger() == status) return table.GetRecordID();
+    return COVAPIInvalidRecordID;
+  }
+};
+
+TEST_P(SupplyPlanDemoOrdersTest, ReleasedDemoOrdersAreLockedInTheActualPlanOnly) {
+  Start(InScenario());
+  for (TOVTable* table : EditableTables()) {
+    SCOPED_TRACE(table->Name().toStdString());
+    const int32_t id = FirstOfStatus(*table, kReleased);
+    ASSERT_NE(id, COVAPIInvalidRecordID);
+    EXPECT_EQ(StatusTextOf(*table), QStringLiteral("Released"));
+    const double quantity = table->FieldByName(QStringLiteral("quantity"))->AsFloat();
+    table->Edit();
+    const QString message =
+        MessageOf([&] { table->FieldByName(QStringLiteral("quantity"))->SetAsFloat(quantity + 1); });
+    if (InScenario()) {
+      EXPECT_EQ(message, QString());
+      table->Post();
+    } else {
+      EXPECT_EQ(message, Text(12446));
+    }
+    table->Close();
+    table->Open();
+    ASSERT_TRUE(table->FindRecordID(id));
+    EXPECT_EQ(table->FieldByName(QStringLiteral("quantity"))->AsFloat(), InScenario() ? quantity + 1 : quantity);
+    // Deleting asks in the actual plan only; No keeps the order there.
+    Answer = mrNo;
+    EXPECT_EQ(MessageOf([&] { table->Delete(); }), InScenario() ? QString() : QStringLiteral("(silent abort)"));
+    if (!InScenario()) EXPECT_TRUE(table->FindRecordID(id)) << "No keeps the order";
+    EXPECT_EQ(Dialogs, InScenario() ? QStringList() : QStringList{Text(12479)});
+    Dialogs.clear();
+  }
+}
+
+TEST_P(SupplyPlanDemoOrdersTest, DemoItemFamilyOrdersAreRefusedConfirmedAndTheGridsReadTheDemo) {
+  Start(InScenario());
+  TOVTable& manufacturing = *module->ManufacturingOrderTbl_;
+  manufacturing.Open();
+  int families = 0;
+  for (manufacturing.First(); !manufacturing.Eof(); manufacturing.Next()) {
+    const int32_t item = manufacturing.FieldByName(QStringLiteral("warehouseItemP"))->AsInteger();
+    const int status = manufacturing.FieldByName(QStringLiteral("status"))->AsInteger();
+    if (!appletTransaction->IsA(answering->GetClassID(QStringLiteral("BOWarehouseItemFamily")), item) ||
+        status > kFirmPlanned)
+      continue;
+    ++families;
+    manufacturing.Edit();
+    manufacturing.FieldByName(QStringLiteral("status"))->SetAsInteger(kConfirmed);
+    EXPECT_EQ(manufacturing.FieldByName(QStringLiteral("status"))->AsInteger(), status);
+    manufacturing.Cancel();
+  }
+  EXPECT_GT(families, 0);
+  EXPECT_EQ(Dialogs, QStringList(families, Text(12483)));
+  Dialogs.clear();
+
+  // Every status shows its text; by-products only, with their manufacturing order's status.
+  TOVTable& byProducts = *module->ByProductTransactionsTbl_;
+  byProducts.Open();
+  EXPECT_FALSE(byProducts.IsEmpty());
+  for (byProducts.First(); !byProducts.Eof(); byProducts.Next()) {
+    EXPECT_TRUE(byProducts.FieldByName(QStringLiteral("isByProduct"))->AsBoolean());
+    EXPECT_FALSE(module->ByProductTransactionsTbl_MOStatusLkp->DisplayText().isEmpty());
+  }
+  for (TOVTable* table : EditableTables())
+    for (int status = kPlanned; status <= kReleased; ++status)
+      if (FirstOfStatus(*table, status) != COVAPIInvalidRecordID)
+        EXPECT_EQ(StatusTextOf(*table), module->GetStatusText(status)) << table->Name().toStdString() << status;
+  module->WarehouseSupplyOrderTbl_->Open();
+  EXPECT_EQ(module->WarehouseSupplyOrderTbl_->RecordCount(), 12);
+  module->PurchaseOrderTbl_->Open();
+  EXPECT_TRUE(module->PurchaseOrderTbl_->FindField(QStringLiteral("Incoterm"))) << "user-defined fields";
+}
+
+INSTANTIATE_TEST_SUITE_P(ActualPlanAndScenario, SupplyPlanDemoOrdersTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Scenario" : "ActualPlan";
+                         });
 
 }  // namespace
