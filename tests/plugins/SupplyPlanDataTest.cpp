@@ -100,6 +100,7 @@ TEST_F(SupplyPlanDataTest, NewOrdersTakeFirmPlannedAndTodayExceptSubstitutionOrd
     TField* due = table->FieldByName(QStringLiteral("dueDate"));
     EXPECT_EQ(due->IsNull(), !defaults);
     if (defaults) EXPECT_EQ(due->AsDateTime(), Date());
+    EXPECT_EQ(due->EditMask(), GetSysDateTimeMask());
     table->Cancel();
   }
 }
@@ -193,8 +194,8 @@ TEST_F(SupplyPlanDataTest, AnItemFamilyManufacturingOrderCannotBeConfirmedOrRele
     int status;
     bool refused;
   };
-  const TCase cases[] = {{family, kPlanned, false},   {family, kFirmPlanned, false}, {family, kConfirmed, true},
-                         {family, kReleased, true},   {0, kConfirmed, false},        {0, kReleased, false}};
+  const TCase cases[] = {{family, kPlanned, false}, {family, kFirmPlanned, false}, {family, kConfirmed, true},
+                         {family, kReleased, true}, {0, kConfirmed, false},        {0, kReleased, false}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.item ? "family" : "item") << " to " << c.status);
     AddOrder(orders, kFirmPlanned, c.item);
@@ -269,7 +270,8 @@ TEST_F(SupplyPlanDataTest, ItemAndWarehouseQueries) {
   EXPECT_EQ(module->FindWarehouseItem(item, warehouse), COVAPIInvalidRecordID);
   QStringList traced;
   for (const auto& [level, text] : services->Traced) traced << text;
-  EXPECT_EQ(traced.filter(QStringLiteral("TOVSupplyPlanDM.GetItemOfWarehouseItem : ")).size(), 1) << traced.join(u'\n').toStdString();
+  EXPECT_EQ(traced.filter(QStringLiteral("TOVSupplyPlanDM.GetItemOfWarehouseItem : ")).size(), 1)
+      << traced.join(u'\n').toStdString();
   EXPECT_EQ(traced.filter(QStringLiteral("TOVSupplyPlanDM.FindWarehouseItem : ")).size(), 1);
 }
 
@@ -401,7 +403,8 @@ TEST_F(SupplyPlanDataTest, OperationsOfTheApplet) {
   // A failure at creation names the data sets.
   module->CloseOrderTables();
   module->PurchaseOrderTbl_->SetTableName(QStringLiteral("BONoSuchClass"));
-  EXPECT_TRUE(MessageOf([&] { module->OpenOrderTableAtCreation(); }).endsWith(QStringLiteral(" Can't open all data sets!")));
+  EXPECT_TRUE(
+      MessageOf([&] { module->OpenOrderTableAtCreation(); }).endsWith(QStringLiteral(" Can't open all data sets!")));
 }
 
 TEST_F(SupplyPlanDataTest, ResettingTheFiltersKeepsTheByProductConditionAndReopensOpenTables) {
@@ -424,7 +427,8 @@ TEST_F(SupplyPlanDataTest, SupplierPickersLeaveOutTheOtherKindOfSupplier) {
   Create("BOSupplier", {{"code", QStringLiteral("SUP-2")}, {"type", 2}});
   Create("BOSupplier", {{"code", QStringLiteral("SUP-3")}, {"type", 3}});
   // Buy-from: no type 2; ship-from: no type 1.
-  for (const auto& [table, leftOut] : {std::pair{module->LkpBuyFromSupplierTbl_, 2}, std::pair{module->LkpShipFromSupplierTbl_, 1}}) {
+  for (const auto& [table, leftOut] :
+       {std::pair{module->LkpBuyFromSupplierTbl_, 2}, std::pair{module->LkpShipFromSupplierTbl_, 1}}) {
     SCOPED_TRACE(table->Name().toStdString());
     QSet<int> types;
     table->Open();
