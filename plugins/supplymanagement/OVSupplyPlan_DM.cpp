@@ -37,6 +37,7 @@ struct TTableSpec {
   QStringList fields;
 };
 
+// clang-format off
 const std::vector<TTableSpec>& TableSpecs() {
   using M = TOVSupplyPlanDM;
   static const QString projectItem = QStringLiteral("warehouseItemP.") + kProjectCode + QStringLiteral("=Project");
@@ -106,6 +107,7 @@ const std::vector<TTableSpec>& TableSpecs() {
   };
   return specs;
 }
+// clang-format on
 
 // The fields of the four editable order tables: path, type flags and the
 // label in each table (purchase, manufacturing, distribution,
@@ -117,6 +119,7 @@ struct TOrderFieldSpec {
   std::array<const char*, 4> labels;
 };
 
+// clang-format off
 const std::vector<TOrderFieldSpec>& OrderFieldSpecs() {
   static const std::vector<TOrderFieldSpec> specs = {
       {"id", kRequired | kFieldRO,
@@ -183,6 +186,7 @@ const std::vector<TOrderFieldSpec>& OrderFieldSpecs() {
   };
   return specs;
 }
+// clang-format on
 
 struct TOrderTableSpec {
   TTableMember member;
@@ -317,8 +321,7 @@ const TFormResourceRegistration supplyPlanModuleResource(TOVSupplyPlanDM::Static
 
 void TOVSupplyPlanDM::Construct() {
   TOVDataModule::Construct();
-  const std::array<TOVTable*, kEditableOrders> editable = {PurchaseOrderTbl_, ManufacturingOrderTbl_,
-                                                           DistributionOrderTbl_, SubstitutionOrderTbl_};
+  const std::array<TOVTable*, kEditableOrders> editable = EditableOrderTables();
   for (int order = 0; order < kEditableOrders; ++order) {
     TOVTable& table = *editable[order];
     for (const TOrderFieldSpec& spec : OrderFieldSpecs()) {
@@ -346,26 +349,21 @@ void TOVSupplyPlanDM::Construct() {
   AddOVFilter(*ByProductTransactionsTbl_, QStringLiteral("isByProduct"), ovapicoEqual, true);
 
   // Lookups, calculated flags and texts.
-  const QString statusLabel = QStringLiteral("Status");
-  PurchaseOrderTbl_StatusLkp = MakeStatusLookup(*this, *PurchaseOrderTbl_, QStringLiteral("PurchaseOrderTbl_StatusLkp"),
-                                                kStatus, statusLabel, ActualPlan_SupplyOrderStatusLookupDtSt);
-  ManufacturingOrderTbl_StatusLkp =
-      MakeStatusLookup(*this, *ManufacturingOrderTbl_, QStringLiteral("ManufacturingOrderTbl_StatusLkp"), kStatus,
-                       statusLabel, ActualPlan_SupplyOrderStatusLookupDtSt);
-  DistributionOrderTbl_StatusLkp =
-      MakeStatusLookup(*this, *DistributionOrderTbl_, QStringLiteral("DistributionOrderTbl_StatusLkp"), kStatus,
-                       statusLabel, ActualPlan_SupplyOrderStatusLookupDtSt);
-  SubstitutionOrderTbl_StatusLkp =
-      MakeStatusLookup(*this, *SubstitutionOrderTbl_, QStringLiteral("SubstitutionOrderTbl_StatusLkp"), kStatus,
-                       statusLabel, ActualPlan_SupplyOrderStatusLookupDtSt);
+  const std::array<TStringField**, kEditableOrders> statusLookups = {
+      &PurchaseOrderTbl_StatusLkp, &ManufacturingOrderTbl_StatusLkp, &DistributionOrderTbl_StatusLkp,
+      &SubstitutionOrderTbl_StatusLkp};
+  for (int order = 0; order < kEditableOrders; ++order)
+    *statusLookups[order] =
+        MakeStatusLookup(*this, *editable[order], editable[order]->Name() + QStringLiteral("StatusLkp"), kStatus,
+                         QStringLiteral("Status"), ActualPlan_SupplyOrderStatusLookupDtSt);
   TField* moStatus = ByProductTransactionsTbl_->FieldByName(
       QStringLiteral("orderP.[BOSupplyOrder].[BOPlannedSupplyOrder].[BOManufacturingOrder].status"));
-  ByProductTransactionsTbl_MOStatusLkp = MakeStatusLookup(
-      *this, *ByProductTransactionsTbl_, QStringLiteral("ByProductTransactionsTbl_MOStatusLkp"), moStatus->FieldName(),
-      QStringLiteral("MO Status"), Scenario_SupplyOrderStatusLookupDtSt);
-  for (TStringField* lookup : {PurchaseOrderTbl_StatusLkp, ManufacturingOrderTbl_StatusLkp,
-                               DistributionOrderTbl_StatusLkp, SubstitutionOrderTbl_StatusLkp,
-                               ByProductTransactionsTbl_MOStatusLkp}) {
+  ByProductTransactionsTbl_MOStatusLkp =
+      MakeStatusLookup(*this, *ByProductTransactionsTbl_, QStringLiteral("ByProductTransactionsTbl_MOStatusLkp"),
+                       moStatus->FieldName(), QStringLiteral("MO Status"), Scenario_SupplyOrderStatusLookupDtSt);
+  for (TStringField* lookup :
+       {PurchaseOrderTbl_StatusLkp, ManufacturingOrderTbl_StatusLkp, DistributionOrderTbl_StatusLkp,
+        SubstitutionOrderTbl_StatusLkp, ByProductTransactionsTbl_MOStatusLkp}) {
     lookup->OnGetText = [this](TField* f, QString& t, bool d) { StatusLkpGetText(f, t, d); };
     lookup->OnSetText = [this](TField* f, const QString& t) { LookupFieldSetText(f, t); };
   }
@@ -377,7 +375,9 @@ void TOVSupplyPlanDM::Construct() {
     ManufacturingOrderTbl_idGetText(f, t, d);
   };
   DistributionOrderTbl_transferDelay = DistributionOrderTbl_->FieldByName(QStringLiteral("transferTime"));
-  DistributionOrderTbl_transferDelay->OnGetText = [this](TField* f, QString& t, bool d) { TransferTimeGetText(f, t, d); };
+  DistributionOrderTbl_transferDelay->OnGetText = [this](TField* f, QString& t, bool d) {
+    TransferTimeGetText(f, t, d);
+  };
   DistributionOrderTbl_transferDelay->OnSetText = [this](TField* f, const QString& t) { TransferTimeSetText(f, t); };
   ByProductTransactionsTbl_->FieldByName(QStringLiteral("quantity"))->OnGetText =
       [this](TField* f, QString& t, bool d) { ByProductQuantityGetText(f, t, d); };
@@ -404,13 +404,14 @@ void TOVSupplyPlanDM::Construct() {
     }
     table.SetReadOnly(GetReadOnly());
   }
-  PurchaseOrderTbl_->OnNewRecord = [this](TDataSet* d) { PurchaseOrderTbl_NewRecord(d); };
-  ManufacturingOrderTbl_->OnNewRecord = [this](TDataSet* d) { SupplyOrderTbl_NewRecord(d); };
-  DistributionOrderTbl_->OnNewRecord = [this](TDataSet* d) { SupplyOrderTbl_NewRecord(d); };
+  for (TOVTable* table : {PurchaseOrderTbl_, ManufacturingOrderTbl_, DistributionOrderTbl_})
+    table->OnNewRecord = [this](TDataSet* d) { SupplyOrderTbl_NewRecord(d); };
 
   const QString mask = GetSysDateTimeMask();
   for (int i = 0; i < ComponentCount(); ++i)
-    if (auto* field = dynamic_cast<TDateTimeField*>(Components(i))) field->SetEditMask(mask);
+    if (auto* dataSet = dynamic_cast<TDataSet*>(Components(i)))
+      for (int f = 0; f < dataSet->FieldCount(); ++f)
+        if (auto* field = dynamic_cast<TDateTimeField*>(dataSet->Fields()[f])) field->SetEditMask(mask);
 
   SetOnlyCondition(*LkpBuyFromSupplierTbl_, QStringLiteral("type"), ovapicoNotEqual, 2);
   SetOnlyCondition(*LkpShipFromSupplierTbl_, QStringLiteral("type"), ovapicoNotEqual, 1);
@@ -440,23 +441,26 @@ bool TOVSupplyPlanDM::StatusAccessible(TOVTable& table) {
   return session && session->GetFieldAccess(table.GetClassID(), kStatus) != kNoAccess;
 }
 
-TOVSupplyPlanDM::TEditableOrder TOVSupplyPlanDM::EditableOrderOf(const TDataSet* dataSet) const {
-  if (dataSet == PurchaseOrderTbl_) return kPurchase;
-  if (dataSet == ManufacturingOrderTbl_) return kManufacturing;
-  if (dataSet == DistributionOrderTbl_) return kDistribution;
-  if (dataSet == SubstitutionOrderTbl_) return kSubstitution;
-  return kEditableOrders;
+std::array<TOVTable*, TOVSupplyPlanDM::kEditableOrders> TOVSupplyPlanDM::EditableOrderTables() const {
+  return {PurchaseOrderTbl_, ManufacturingOrderTbl_, DistributionOrderTbl_, SubstitutionOrderTbl_};
 }
 
 TOVTable* TOVSupplyPlanDM::OrderTableOf(TOVSupplyOrderPage page) const {
   switch (page) {
-    case TOVSupplyOrderPage::Purchase: return PurchaseOrderTbl_;
-    case TOVSupplyOrderPage::Manufacturing: return ManufacturingOrderTbl_;
-    case TOVSupplyOrderPage::Distribution: return DistributionOrderTbl_;
-    case TOVSupplyOrderPage::Warehouse: return WarehouseSupplyOrderTbl_;
-    case TOVSupplyOrderPage::ByProducts: return ByProductTransactionsTbl_;
-    case TOVSupplyOrderPage::Substitution: return SubstitutionOrderTbl_;
-    case TOVSupplyOrderPage::Other: break;
+    case TOVSupplyOrderPage::Purchase:
+      return PurchaseOrderTbl_;
+    case TOVSupplyOrderPage::Manufacturing:
+      return ManufacturingOrderTbl_;
+    case TOVSupplyOrderPage::Distribution:
+      return DistributionOrderTbl_;
+    case TOVSupplyOrderPage::Warehouse:
+      return WarehouseSupplyOrderTbl_;
+    case TOVSupplyOrderPage::ByProducts:
+      return ByProductTransactionsTbl_;
+    case TOVSupplyOrderPage::Substitution:
+      return SubstitutionOrderTbl_;
+    case TOVSupplyOrderPage::Other:
+      break;
   }
   return nullptr;
 }
@@ -511,8 +515,8 @@ QString TOVSupplyPlanDM::Message(int32_t id) {
 
 void TOVSupplyPlanDM::TraceFailure(const QString& operation, const std::exception& error) {
   if (const ComPtr<IOVTraceService> trace = GetTraceService())
-    trace->Trace(1, QStringLiteral("TOVSupplyPlanDM.") + operation + QStringLiteral(" : ") +
-                        QString::fromUtf8(error.what()));
+    trace->Trace(
+        1, QStringLiteral("TOVSupplyPlanDM.") + operation + QStringLiteral(" : ") + QString::fromUtf8(error.what()));
 }
 
 int32_t TOVSupplyPlanDM::GetItemOfWarehouseItem(int32_t warehouseItemID) {
@@ -558,18 +562,19 @@ int32_t TOVSupplyPlanDM::FindWarehouseItem(int32_t itemID, int32_t warehouseID) 
   }
 }
 
-bool TOVSupplyPlanDM::ItemIsStockedInWarehouse(int32_t itemID, int32_t warehouseID) {
+bool TOVSupplyPlanDM::ItemIsStockedAt(int32_t itemID, const QString& placeField, int32_t placeID) {
   LkpItemTable_->Open();
   LkpDtlWarehouseItemTable_->Open();
   if (!LkpItemTable_->FindRecordID(itemID)) return false;
-  return LkpDtlWarehouseItemTable_->Locate(QStringLiteral("warehouseP"), warehouseID, {});
+  return LkpDtlWarehouseItemTable_->Locate(placeField, placeID, {});
+}
+
+bool TOVSupplyPlanDM::ItemIsStockedInWarehouse(int32_t itemID, int32_t warehouseID) {
+  return ItemIsStockedAt(itemID, QStringLiteral("warehouseP"), warehouseID);
 }
 
 bool TOVSupplyPlanDM::ItemIsStockedInSite(int32_t itemID, int32_t siteID) {
-  LkpItemTable_->Open();
-  LkpDtlWarehouseItemTable_->Open();
-  if (!LkpItemTable_->FindRecordID(itemID)) return false;
-  return LkpDtlWarehouseItemTable_->Locate(QStringLiteral("siteP"), siteID, {});
+  return ItemIsStockedAt(itemID, QStringLiteral("siteP"), siteID);
 }
 
 void TOVSupplyPlanDM::SetDecimals(int32_t decimals) {
@@ -621,23 +626,17 @@ void TOVSupplyPlanDM::LookupFieldSetText(TField* sender, const QString& text) {
   if (!lookup) return;
   if (!lookup->Active()) lookup->Open();
   if (!lookup->Locate(sender->LookupResultField(), text, {})) return;
-  sender->DataSet()->FieldByName(sender->KeyFields())
+  sender->DataSet()
+      ->FieldByName(sender->KeyFields())
       ->SetAsInteger(lookup->FieldByName(sender->LookupKeyFields())->AsInteger());
 }
 
 // ---- Handlers
 
 void TOVSupplyPlanDM::StoreStatusBeforeEdit(TEditableOrder order) {
-  const std::array<TOVTable*, kEditableOrders> tables = {PurchaseOrderTbl_, ManufacturingOrderTbl_,
-                                                         DistributionOrderTbl_, SubstitutionOrderTbl_};
-  TField* status = tables[order]->FieldByName(kStatus);
+  TField* status = EditableOrderTables()[order]->FieldByName(kStatus);
   m_statusBeforeEdit[order] = status->IsNull() ? 0 : uint8_t(status->AsInteger());
 }
-
-void TOVSupplyPlanDM::PurchaseOrderTbl_BeforeEdit(TDataSet*) { StoreStatusBeforeEdit(kPurchase); }
-void TOVSupplyPlanDM::ManufacturingOrderTbl_BeforeEdit(TDataSet*) { StoreStatusBeforeEdit(kManufacturing); }
-void TOVSupplyPlanDM::DistributionOrderTbl_BeforeEdit(TDataSet*) { StoreStatusBeforeEdit(kDistribution); }
-void TOVSupplyPlanDM::SubstitutionOrderTbl_BeforeEdit(TDataSet*) { StoreStatusBeforeEdit(kSubstitution); }
 
 void TOVSupplyPlanDM::FieldValidate(TEditableOrder order, TField* sender) {
   if (!IsActualPlan() || m_statusBeforeEdit[order] != kReleased) return;
@@ -669,8 +668,6 @@ void TOVSupplyPlanDM::Tbl_BeforeDelete(TDataSet* dataSet) {
       LocMessageDlg(Message(12479), mtWarning, {mbYes, mbNo}, 0) == mrNo)
     throw EAbort();
 }
-
-void TOVSupplyPlanDM::PurchaseOrderTbl_NewRecord(TDataSet* dataSet) { SupplyOrderTbl_NewRecord(dataSet); }
 
 void TOVSupplyPlanDM::SupplyOrderTbl_NewRecord(TDataSet* dataSet) {
   if (!dynamic_cast<TOVTable*>(dataSet)) return;
@@ -717,8 +714,7 @@ void TOVSupplyPlanDM::TransferTimeGetText(TField* sender, QString& text, bool) {
 }
 
 void TOVSupplyPlanDM::TransferTimeSetText(TField* sender, const QString& text) {
-  sender->SetAsInteger(text.trimmed().isEmpty() ? COVAPIInvalidDuration
-                                                : int32_t(StrToDuration(text, ovduDay)));
+  sender->SetAsInteger(text.trimmed().isEmpty() ? COVAPIInvalidDuration : int32_t(StrToDuration(text, ovduDay)));
 }
 
 void TOVSupplyPlanDM::ByProductQuantityGetText(TField* sender, QString& text, bool) {
@@ -736,7 +732,8 @@ void TOVSupplyPlanDM::LkpDetailWarehouseItemTbl_CalcFields(TDataSet* dataSet) {
       if (!originWarehouse->IsNull()) inWarehouse = ItemIsStockedInWarehouse(item, originWarehouse->AsInteger());
       inSite = inWarehouse;
       if (!inWarehouse) {
-        TField* originSite = DistributionOrderTbl_->FieldByName(QStringLiteral("warehouseItemDistributionOriginP.siteP"));
+        TField* originSite =
+            DistributionOrderTbl_->FieldByName(QStringLiteral("warehouseItemDistributionOriginP.siteP"));
         inSite = originSite->IsNull() || ItemIsStockedInSite(item, originSite->AsInteger());
       }
     }

@@ -171,15 +171,11 @@ class TOVSupplyPlanDM : public TOVDataModule {
   void LookupFieldSetText(TField* sender, const QString& text);
 
   // ---- Handlers of the module's components
-  void PurchaseOrderTbl_BeforeEdit(TDataSet* dataSet);
-  void ManufacturingOrderTbl_BeforeEdit(TDataSet* dataSet);
-  void DistributionOrderTbl_BeforeEdit(TDataSet* dataSet);
-  void SubstitutionOrderTbl_BeforeEdit(TDataSet* dataSet);
   void OVTableBeforePost(TDataSet* dataSet);
   void OVTableAfterPost(TDataSet* dataSet);
   void Tbl_PostError(TDataSet* dataSet, EDatabaseError& error, TDataAction& action);
   void Tbl_BeforeDelete(TDataSet* dataSet);
-  void PurchaseOrderTbl_NewRecord(TDataSet* dataSet);
+  // The defaults of a new purchase, manufacturing or distribution order.
   void SupplyOrderTbl_NewRecord(TDataSet* dataSet);
   void ManufacturingOrderTbl_StatusLkpChange(TField* sender);
   void StatusLkpGetText(TField* sender, QString& text, bool displayText);
@@ -200,11 +196,14 @@ class TOVSupplyPlanDM : public TOVDataModule {
   bool IsActualPlan();
   // Whether the user may see the status of the table's class (access not 3).
   bool StatusAccessible(TOVTable& table);
-  // The editable order table's slot; kEditableOrders for another dataset.
-  TEditableOrder EditableOrderOf(const TDataSet* dataSet) const;
+  // Purchase, manufacturing, distribution and substitution orders.
+  std::array<TOVTable*, kEditableOrders> EditableOrderTables() const;
   TOVTable* OrderTableOf(TOVSupplyOrderPage page) const;
   void FieldValidate(TEditableOrder order, TField* sender);
+  // BeforeEdit of the editable order tables.
   void StoreStatusBeforeEdit(TEditableOrder order);
+  // Whether the item has a warehouse item whose placeField is placeID.
+  bool ItemIsStockedAt(int32_t itemID, const QString& placeField, int32_t placeID);
   // The plug-in's message of the id, through the internationalisation service.
   QString Message(int32_t id);
   void TraceFailure(const QString& operation, const std::exception& error);

@@ -11,7 +11,9 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTextStream>
 #include <functional>
+#include <optional>
 
+#include "data/OVDataSet_CO_Session.h"
 #include "framework/OVContainedForm_FRM.h"
 #include "orvane/demo/DemoData.h"
 #include "osframework/OVOSFramework_TLB.h"
@@ -19,8 +21,6 @@
 #include "plugins/supplymanagement/OVSupplyPlan_DM.h"
 #include "tests/data/DemoFixture.h"
 #include "tests/framework/ContainedFormDoubles.h"
-#include "data/OVDataSet_CO_Session.h"
-#include <optional>
 
 inline ComPtr<IOVBrowserForm> g_supplyPlanBrowser;
 
@@ -29,8 +29,9 @@ inline ComPtr<IOVBrowserForm> g_supplyPlanBrowser;
 class TStatusAccessSession : public TOVSessionInterface {
  public:
   int32_t GetFieldAccess(int32_t classID, const QString& fieldName) override {
-    return StatusAccess && fieldName == QStringLiteral("status") ? *StatusAccess
-                                                                 : TOVSessionInterface::GetFieldAccess(classID, fieldName);
+    return StatusAccess && fieldName == QStringLiteral("status")
+               ? *StatusAccess
+               : TOVSessionInterface::GetFieldAccess(classID, fieldName);
   }
   std::optional<int32_t> StatusAccess;
 };

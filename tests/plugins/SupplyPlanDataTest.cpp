@@ -66,6 +66,17 @@ class SupplyPlanDataTest : public SupplyPlanDataFixture {
     EXPECT_TRUE(table.FindRecordID(id));
     return table.FieldByName(QStringLiteral("status"))->AsInteger();
   }
+  // The status lookup's text of the table's current order.
+  QString StatusTextOf(TOVTable& table) {
+    const std::pair<TOVTable*, TStringField*> lookups[] = {
+        {module->PurchaseOrderTbl_, module->PurchaseOrderTbl_StatusLkp},
+        {module->ManufacturingOrderTbl_, module->ManufacturingOrderTbl_StatusLkp},
+        {module->DistributionOrderTbl_, module->DistributionOrderTbl_StatusLkp},
+        {module->SubstitutionOrderTbl_, module->SubstitutionOrderTbl_StatusLkp}};
+    for (const auto& [orders, lookup] : lookups)
+      if (orders == &table) return lookup->DisplayText();
+    return QString();
+  }
   std::vector<TOVTable*> EditableTables() const {
     return {module->PurchaseOrderTbl_, module->ManufacturingOrderTbl_, module->DistributionOrderTbl_,
             module->SubstitutionOrderTbl_};
@@ -89,6 +100,7 @@ TEST_F(SupplyPlanDataTest, NewOrdersTakeFirmPlannedAndTodayExceptSubstitutionOrd
     TField* due = table->FieldByName(QStringLiteral("dueDate"));
     EXPECT_EQ(due->IsNull(), !defaults);
     if (defaults) EXPECT_EQ(due->AsDateTime(), Date());
+    EXPECT_EQ(due->EditMask(), GetSysDateTimeMask());
     table->Cancel();
   }
 }
@@ -182,8 +194,8 @@ TEST_F(SupplyPlanDataTest, AnItemFamilyManufacturingOrderCannotBeConfirmedOrRele
     int status;
     bool refused;
   };
-  const TCase cases[] = {{family, kPlanned, false},   {family, kFirmPlanned, false}, {family, kConfirmed, true},
-                         {family, kReleased, true},   {0, kConfirmed, false},        {0, kReleased, false}};
+  const TCase cases[] = {{family, kPlanned, false}, {family, kFirmPlanned, false}, {family, kConfirmed, true},
+                         {family, kReleased, true}, {0, kConfirmed, false},        {0, kReleased, false}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.item ? "family" : "item") << " to " << c.status);
     AddOrder(orders, kFirmPlanned, c.item);
@@ -258,7 +270,8 @@ TEST_F(SupplyPlanDataTest, ItemAndWarehouseQueries) {
   EXPECT_EQ(module->FindWarehouseItem(item, warehouse), COVAPIInvalidRecordID);
   QStringList traced;
   for (const auto& [level, text] : services->Traced) traced << text;
-  EXPECT_EQ(traced.filter(QStringLiteral("TOVSupplyPlanDM.GetItemOfWarehouseItem : ")).size(), 1) << traced.join(u'\n').toStdString();
+  EXPECT_EQ(traced.filter(QStringLiteral("TOVSupplyPlanDM.GetItemOfWarehouseItem : ")).size(), 1)
+      << traced.join(u'\n').toStdString();
   EXPECT_EQ(traced.filter(QStringLiteral("TOVSupplyPlanDM.FindWarehouseItem : ")).size(), 1);
 }
 
@@ -390,7 +403,8 @@ TEST_F(SupplyPlanDataTest, OperationsOfTheApplet) {
   // A failure at creation names the data sets.
   module->CloseOrderTables();
   module->PurchaseOrderTbl_->SetTableName(QStringLiteral("BONoSuchClass"));
-  EXPECT_TRUE(MessageOf([&] { module->OpenOrderTableAtCreation(); }).endsWith(QStringLiteral(" Can't open all data sets!")));
+  EXPECT_TRUE(
+      MessageOf([&] { module->OpenOrderTableAtCreation(); }).endsWith(QStringLiteral(" Can't open all data sets!")));
 }
 
 TEST_F(SupplyPlanDataTest, ResettingTheFiltersKeepsTheByProductConditionAndReopensOpenTables) {
@@ -413,7 +427,8 @@ TEST_F(SupplyPlanDataTest, SupplierPickersLeaveOutTheOtherKindOfSupplier) {
   Create("BOSupplier", {{"code", QStringLiteral("SUP-2")}, {"type", 2}});
   Create("BOSupplier", {{"code", QStringLiteral("SUP-3")}, {"type", 3}});
   // Buy-from: no type 2; ship-from: no type 1.
-  for (const auto& [table, leftOut] : {std::pair{module->LkpBuyFromSupplierTbl_, 2}, std::pair{module->LkpShipFromSupplierTbl_, 1}}) {
+  for (const auto& [table, leftOut] :
+       {std::pair{module->LkpBuyFromSupplierTbl_, 2}, std::pair{module->LkpShipFromSupplierTbl_, 1}}) {
     SCOPED_TRACE(table->Name().toStdString());
     QSet<int> types;
     table->Open();
@@ -423,5 +438,96 @@ TEST_F(SupplyPlanDataTest, SupplierPickersLeaveOutTheOtherKindOfSupplier) {
     EXPECT_EQ(types, expected);
   }
 }
+
+}  // namespace
+
+namespace {
+
+// The demo's own orders, in the actual plan and in the scenario.
+class SupplyPlanDemoOrdersTest : public SupplyPlanDataTest, public testing::WithParamInterface<bool> {
+ protected:
+  bool InScenario() const { return GetParam(); }
+  // The first order of the table with the status; its record id, the table standing on it.
+  int32_t FirstOfStatus(TOVTable& table, int status) {
+    table.Open();
+    for (table.First(); !table.Eof(); table.Next())
+      if (table.FieldByName(QStringLiteral("status"))->AsInteger() == status) return table.GetRecordID();
+    return COVAPIInvalidRecordID;
+  }
+};
+
+TEST_P(SupplyPlanDemoOrdersTest, ReleasedDemoOrdersAreLockedInTheActualPlanOnly) {
+  Start(InScenario());
+  for (TOVTable* table : EditableTables()) {
+    SCOPED_TRACE(table->Name().toStdString());
+    const int32_t id = FirstOfStatus(*table, kReleased);
+    ASSERT_NE(id, COVAPIInvalidRecordID);
+    EXPECT_EQ(StatusTextOf(*table), QStringLiteral("Released"));
+    const double quantity = table->FieldByName(QStringLiteral("quantity"))->AsFloat();
+    table->Edit();
+    const QString message =
+        MessageOf([&] { table->FieldByName(QStringLiteral("quantity"))->SetAsFloat(quantity + 1); });
+    if (InScenario()) {
+      EXPECT_EQ(message, QString());
+      table->Post();
+    } else {
+      EXPECT_EQ(message, Text(12446));
+    }
+    table->Close();
+    table->Open();
+    ASSERT_TRUE(table->FindRecordID(id));
+    EXPECT_EQ(table->FieldByName(QStringLiteral("quantity"))->AsFloat(), InScenario() ? quantity + 1 : quantity);
+    // Deleting asks in the actual plan only; No keeps the order there.
+    Answer = mrNo;
+    EXPECT_EQ(MessageOf([&] { table->Delete(); }), InScenario() ? QString() : QStringLiteral("(silent abort)"));
+    if (!InScenario()) EXPECT_TRUE(table->FindRecordID(id)) << "No keeps the order";
+    EXPECT_EQ(Dialogs, InScenario() ? QStringList() : QStringList{Text(12479)});
+    Dialogs.clear();
+  }
+}
+
+TEST_P(SupplyPlanDemoOrdersTest, DemoItemFamilyOrdersAreRefusedConfirmedAndTheGridsReadTheDemo) {
+  Start(InScenario());
+  TOVTable& manufacturing = *module->ManufacturingOrderTbl_;
+  manufacturing.Open();
+  int families = 0;
+  for (manufacturing.First(); !manufacturing.Eof(); manufacturing.Next()) {
+    const int32_t item = manufacturing.FieldByName(QStringLiteral("warehouseItemP"))->AsInteger();
+    const int status = manufacturing.FieldByName(QStringLiteral("status"))->AsInteger();
+    if (!appletTransaction->IsA(answering->GetClassID(QStringLiteral("BOWarehouseItemFamily")), item) ||
+        status > kFirmPlanned)
+      continue;
+    ++families;
+    manufacturing.Edit();
+    manufacturing.FieldByName(QStringLiteral("status"))->SetAsInteger(kConfirmed);
+    EXPECT_EQ(manufacturing.FieldByName(QStringLiteral("status"))->AsInteger(), status);
+    manufacturing.Cancel();
+  }
+  EXPECT_GT(families, 0);
+  EXPECT_EQ(Dialogs, QStringList(families, Text(12483)));
+  Dialogs.clear();
+
+  // Every status shows its text; by-products only, with their manufacturing order's status.
+  TOVTable& byProducts = *module->ByProductTransactionsTbl_;
+  byProducts.Open();
+  EXPECT_FALSE(byProducts.IsEmpty());
+  for (byProducts.First(); !byProducts.Eof(); byProducts.Next()) {
+    EXPECT_TRUE(byProducts.FieldByName(QStringLiteral("isByProduct"))->AsBoolean());
+    EXPECT_FALSE(module->ByProductTransactionsTbl_MOStatusLkp->DisplayText().isEmpty());
+  }
+  for (TOVTable* table : EditableTables())
+    for (int status = kPlanned; status <= kReleased; ++status)
+      if (FirstOfStatus(*table, status) != COVAPIInvalidRecordID)
+        EXPECT_EQ(StatusTextOf(*table), module->GetStatusText(status)) << table->Name().toStdString() << status;
+  module->WarehouseSupplyOrderTbl_->Open();
+  EXPECT_EQ(module->WarehouseSupplyOrderTbl_->RecordCount(), 12);
+  module->PurchaseOrderTbl_->Open();
+  EXPECT_TRUE(module->PurchaseOrderTbl_->FindField(QStringLiteral("Incoterm"))) << "user-defined fields";
+}
+
+INSTANTIATE_TEST_SUITE_P(ActualPlanAndScenario, SupplyPlanDemoOrdersTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Scenario" : "ActualPlan";
+                         });
 
 }  // namespace

@@ -37,7 +37,7 @@ class Glyph:
         for i in range(steps + 1):
             self.dot(round(x0 + (x1 - x0) * i / steps), round(y0 + (y1 - y0) * i / steps), color)
 
-    def save(self, name):
+    def save(self, name, folder=os.path.dirname(os.path.abspath(__file__))):
         raw = b"".join(b"\0" + bytes(c for px in row for c in px) for row in self.pixels)
 
         def chunk(kind, data):
@@ -45,7 +45,7 @@ class Glyph:
 
         png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
                + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), name + ".png"), "wb") as f:
+        with open(os.path.join(folder, name + ".png"), "wb") as f:
             f.write(png)
 
 

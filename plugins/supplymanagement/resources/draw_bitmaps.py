@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""Draws the supply management plug-in's 16x16 glyphs (plug-in and menu verbs,
+named by their GUIDs) into this folder, in the 16 standard colours."""
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "core", "resources"))
+from draw_bitmaps import Glyph  # noqa: E402
+
+BLACK = (0, 0, 0)
+MAROON = (128, 0, 0)
+GREEN = (0, 128, 0)
+NAVY = (0, 0, 128)
+GREY = (128, 128, 128)
+SILVER = (192, 192, 192)
+RED = (255, 0, 0)
+LIME = (0, 255, 0)
+YELLOW = (255, 255, 0)
+BLUE = (0, 0, 255)
+WHITE = (255, 255, 255)
+
+
+def plug_in():
+    # A truck under way.
+    g = Glyph()
+    g.box(0, 4, 9, 11, SILVER, BLACK)
+    g.box(10, 6, 15, 11, BLUE, BLACK)
+    g.fill(12, 7, 14, 8, WHITE)
+    for x in (3, 12):
+        g.box(x - 1, 11, x + 1, 13, GREY, BLACK)
+    return g
+
+
+def calendars():
+    g = Glyph()
+    g.box(1, 2, 14, 14, WHITE, BLACK)
+    g.fill(2, 3, 13, 5, RED)
+    for y in range(7, 14, 2):
+        for x in range(3, 13, 3):
+            g.dot(x, y, NAVY)
+    return g
+
+
+def resources():
+    # A machine with its gear.
+    g = Glyph()
+    g.box(1, 8, 14, 14, SILVER, BLACK)
+    g.fill(3, 10, 6, 12, GREEN)
+    g.box(8, 1, 13, 6, YELLOW, BLACK)
+    g.fill(10, 3, 11, 4, BLACK)
+    g.line(10, 7, 10, 8, BLACK)
+    return g
+
+
+def supply_plan():
+    # Orders in a grid.
+    g = Glyph()
+    g.box(0, 1, 15, 14, WHITE, BLACK)
+    g.fill(1, 2, 14, 3, NAVY)
+    for y in (6, 9, 12):
+        g.line(1, y, 14, y, SILVER)
+    g.line(5, 4, 5, 13, SILVER)
+    for y in (5, 8, 11):
+        g.fill(7, y - 1, 12, y - 1, GREEN)
+    return g
+
+
+def supply_recommendations():
+    # A check mark over a cross: confirm or reject.
+    g = Glyph()
+    g.box(0, 0, 15, 15, WHITE, GREY)
+    for d in (0, 1):
+        g.line(2 + d, 8, 5 + d, 12, GREEN)
+        g.line(5 + d, 12, 12 + d, 3, GREEN)
+    g.line(10, 10, 13, 13, MAROON)
+    g.line(13, 10, 10, 13, MAROON)
+    return g
+
+
+if __name__ == "__main__":
+    for name, draw in [("{31C768F1-AD49-11D1-BC5D-00805F536E80}", plug_in),
+                       ("{32B68601-6115-11D1-BEE9-00805F5AAA72}", calendars),
+                       ("{986C5DB2-6825-11D1-BC3F-00805F536E80}", resources),
+                       ("{32B68603-6115-11D1-BEE9-00805F5AAA72}", supply_plan),
+                       ("{11E053DF-0ACB-11D2-B712-006008058B23}", supply_recommendations)]:
+        draw().save(name, HERE)
