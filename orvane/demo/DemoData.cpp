@@ -498,6 +498,7 @@ class Generator {
       if (e.project) v.Ref("projectP", e.project);
       const int32_t id = w.Create(e.project ? "BOProjectWarehouseSKUItem" : "BOWarehouseSKUItem", v);
       made.push_back(id);
+      if (e.project) m_projectItems.push_back(id);
       defaults.emplace_back(id, ReferenceField(w.Create("BOPurchasingProcess", Values()
                                                                                  .Str("code", "BUY-" + QByteArray(e.item) + "@" + at.code)
                                                                                  .Str("description", "Bought")
@@ -525,8 +526,9 @@ class Generator {
   // objects keep their ids): the planned orders' priorities, dates, lateness
   // (none on some, early or late on the others), quantities done, supplying
   // transactions and ship-from suppliers; manufacturing orders of item
-  // families, substitution orders, by-products of manufacturing order steps
-  // and user-defined fields of the purchase orders.
+  // families, substitution orders, purchase orders of the project items,
+  // by-products of manufacturing order steps and user-defined fields of the
+  // purchase orders.
   void SupplyPlan() {
     auto field = [](int32_t type, int64_t value) {
       OAField f{};
@@ -540,8 +542,9 @@ class Generator {
       values[{cls, name}].emplace_back(id, value);
     };
     constexpr const char* kPlanned = "BOPlannedSupplyOrder";
-    // Dates, lateness and quantities done of a planned order.
-    auto plan = [&](const SupplyOrder& order, int64_t leadTime) {
+    // Dates, lateness and quantities done of a planned order; of its kind's
+    // released orders (counted by released) every other one is done.
+    auto plan = [&](const SupplyOrder& order, int64_t leadTime, int& released) {
       const bool late = r.Chance(75);
       const int64_t lateness = r.Chance(20) ? 0 : r.Between(-2, 8) * kDay + r.Between(0, 3) * 6 * kHour;
       if (late) set(kPlanned, "lateness", order.id, field(OA_TYPE_DURATION, lateness));
@@ -554,34 +557,40 @@ class Generator {
       set(kPlanned, "plannedStartDate", order.id, field(OA_TYPE_DATE_TIME, end - leadTime));
       if (order.transaction)
         set(kPlanned, "supplyingTransactionP", order.id, ReferenceField(order.transaction));
-      const double done = order.status == 4 ? r.Between(0, 4) * order.quantity / 4 : 0;
+      const bool complete = order.status == 4 && released++ % 2 == 0;
+      const double done = complete ? order.quantity : (order.status == 4 ? order.quantity / 2 : 0);
       set(kPlanned, "qtySupplied", order.id, DoubleField(done));
       set(kPlanned, "qtyInProcess", order.id, DoubleField(order.status >= 3 ? order.quantity - done : 0));
       if (order.status == 4) {
         set(kPlanned, "actualStartDate", order.id, field(OA_TYPE_DATE_TIME, order.due - leadTime));
-        if (done == order.quantity) set(kPlanned, "actualDate", order.id, field(OA_TYPE_DATE_TIME, end));
+        if (complete) set(kPlanned, "actualDate", order.id, field(OA_TYPE_DATE_TIME, end));
       }
       return std::pair{end, done};
     };
-    // Each kind in each status: a status none of a kind's orders has takes
-    // an order of its neighbour (4 of 3, 1 of 2...), due in the same weeks.
+    // Each kind at least twice in each status: a status fewer of a kind's
+    // orders have takes orders of its neighbour (4 of 3, 1 of 2...), due in
+    // the same weeks, or else of the status most of them have.
     std::map<Supply, std::map<int, std::vector<SupplyOrder*>>> byStatus;
     for (SupplyOrder& order : m_supplyOrders)
       byStatus[m_warehouseItems[size_t(order.warehouseItem)].supply][order.status].push_back(&order);
     for (auto& [kind, orders] : byStatus)
-      for (int status = 1; status <= 4; ++status) {
-        std::vector<SupplyOrder*>& from = orders[status % 2 ? status + 1 : status - 1];
-        if (!orders[status].empty() || from.size() < 2) continue;
-        SupplyOrder* order = from.back();
-        from.pop_back();
-        order->status = status;
-        orders[status].push_back(order);
-        set(kPlanned, "status", order->id, field(OA_TYPE_ENUMERATED, status));
-        set("BOSupplyOrder", "calculatedStatus", order->id, field(OA_TYPE_ENUMERATED, status));
-      }
+      for (int status = 1; status <= 4; ++status)
+        while (orders[status].size() < 2) {
+          std::vector<SupplyOrder*>* from = &orders[status % 2 ? status + 1 : status - 1];
+          for (int other = 1; other <= 4 && from->size() <= 2; ++other)
+            if (orders[other].size() > from->size()) from = &orders[other];
+          if (from->size() <= 2) break;
+          SupplyOrder* order = from->back();
+          from->pop_back();
+          order->status = status;
+          orders[status].push_back(order);
+          set(kPlanned, "status", order->id, field(OA_TYPE_ENUMERATED, status));
+          set("BOSupplyOrder", "calculatedStatus", order->id, field(OA_TYPE_ENUMERATED, status));
+        }
+    std::map<Supply, int> released;
     for (const SupplyOrder& order : m_supplyOrders) {
       const WarehouseItem& wi = m_warehouseItems[size_t(order.warehouseItem)];
-      const auto [end, done] = plan(order, wi.leadTime);
+      const auto [end, done] = plan(order, wi.leadTime, released[wi.supply]);
       if (wi.supply == Supply::Purchase) {
         constexpr const char* kPurchase = "BOPurchaseOrder";
         set(kPurchase, "supplierShipFromP", order.id, ReferenceField(r.Pick(m_shipFrom)));
@@ -589,7 +598,7 @@ class Generator {
         set(kPurchase, "plannedOrderDate", order.id, field(OA_TYPE_DATE_TIME, end - wi.leadTime));
         if (order.status >= 3) set(kPurchase, "plannedDeliveryDate", order.id, field(OA_TYPE_DATE_TIME, order.due));
         if (order.status == 4) set(kPurchase, "confirmedDeliveryDate", order.id, field(OA_TYPE_DATE_TIME, end));
-        if (order.status == 4 && r.Chance(50))
+        if (order.status == 4 && done < order.quantity)
           set(kPurchase, "changedDeliveryDate", order.id, field(OA_TYPE_DATE_TIME, end + kDay));
       } else if (wi.supply == Supply::Distribution) {
         set("BODistributionOrder", "qtyToShip", order.id, DoubleField(order.quantity - done));
@@ -597,7 +606,9 @@ class Generator {
     }
 
     // Orders of the kinds the plan has none of yet, in each status.
-    auto order = [&](const char* cls, const QByteArray& code, int32_t warehouseItem, int status, Values& v) {
+    std::map<QByteArray, int> releasedOf;  // by class
+    auto order = [&](const char* cls, const QByteArray& code, int32_t warehouseItem, int status, Values& v,
+                     int32_t transactionType) {
       const int day = status >= 3 ? r.Below(14) : r.Between(14, kHorizonDays - 1);
       const int64_t due = Day(day) + 12 * kHour;
       const double quantity = r.Between(1, 20) * 10;
@@ -613,11 +624,11 @@ class Generator {
       made.transaction = w.Create("BOSupplyTransaction", Values()
                                                              .Ref("orderP", made.id)
                                                              .Ref("warehouseItemP", warehouseItem)
-                                                             .Int("type", QByteArrayView(cls) == "BOSubstitutionOrder" ? 13 : 1)
+                                                             .Int("type", transactionType)
                                                              .Dbl("quantity", quantity)
                                                              .Date("dueDate", due)
                                                              .Date("plannedDate", due));
-      plan(made, 2 * kDay);
+      plan(made, 2 * kDay, releasedOf[cls]);
       return made;
     };
     int familyOrders = 0;
@@ -625,7 +636,7 @@ class Generator {
       for (int32_t family : families) {
         Values v;
         ++familyOrders;
-        order("BOManufacturingOrder", Code("MOF", familyOrders, 5), family, 2 - familyOrders % 2, v);
+        order("BOManufacturingOrder", Code("MOF", familyOrders, 5), family, 2 - familyOrders % 2, v, 1);
       }
     std::vector<int> made;  // manufactured warehouse items
     for (size_t k = 0; k < m_warehouseItems.size(); ++k)
@@ -636,7 +647,12 @@ class Generator {
       const WarehouseItem& from = m_warehouseItems[size_t(m_items[size_t(atSite[size_t(k) % atSite.size()])].home)];
       Values v;
       v.Ref("sourcingProcessP", wi.process).Ref("warehouseItemSubstitutForP", from.id);
-      order("BOSubstitutionOrder", Code("SO", k + 1, 7), wi.id, k % 4 + 1, v);
+      order("BOSubstitutionOrder", Code("SO", k + 1, 7), wi.id, k % 4 + 1, v, 13);
+    }
+    for (size_t k = 0; k < m_projectItems.size(); ++k) {
+      Values v;
+      v.Ref("supplierBuyFromP", m_buyFrom[0]).Ref("supplierShipFromP", m_shipFrom[0]).Cur("purchasePrice", 12.5);
+      order("BOPurchaseOrder", Code("POP", long(k) + 1, 5), m_projectItems[k], int(k) % 4 + 1, v, 3);
     }
 
     // By-products: a step of some manufacturing orders yields another item
@@ -1196,6 +1212,7 @@ class Generator {
   std::vector<std::pair<int32_t, bool>> m_sellTo;  // and whether it is a ship-to customer too
   std::vector<int32_t> m_shipTo, m_buyFrom, m_shipFrom, m_buyers, m_groups, m_colours;
   std::vector<SupplyOrder> m_supplyOrders;  // the planned supply orders, as made
+  std::vector<int32_t> m_projectItems;       // the project warehouse SKU items
   QByteArray m_readOnlyData;
   long m_readOnlyObjects = 0;
   int32_t m_colour = 0, m_size = 0;

@@ -676,6 +676,86 @@ TEST_F(DemoDataTest, ThePlannedOrdersOfEveryKindComeInEachStatus) {
   EXPECT_GE(ofFamilies.size(), 2) << "manufacturing orders of item families";
 }
 
+// The supply plan's tables: every field path of each order table opens over
+// the demo, and the paths the grids and filters lean on have values.
+TEST_F(DemoDataTest, TheSupplyPlanTablesFieldPathsOpenAndHaveValues) {
+  const OAHandle root = OAGetRootTrn(LogOn(kPlanner));
+  const std::vector<QByteArray> item = {"warehouseItemP", "warehouseItemP.code", "warehouseItemP.description",
+                                        "warehouseItemP.UOM", "warehouseItemP.warehouseP",
+                                        "warehouseItemP.warehouseP.code", "warehouseItemP.warehouseP.siteP",
+                                        "warehouseItemP.warehouseP.siteP.code",
+                                        "warehouseItemP.[BOWarehouseSKUItem].[BOProjectWarehouseSKUItem].projectP.code",
+                                        "warehouseItemP.planningWarehouseItemGroupP.code"};
+  const std::vector<QByteArray> planned = {
+      "id", "code", "status", "totalQty", "quantity", "qtyInProcess", "qtySupplied", "dueStartDate", "dueDate",
+      "actualDate", "actualStartDate", "plannedStartDate", "plannedEndDate", "requestedDate", "targetDate", "lateness",
+      "userPriority", "planningPriority", "supplyingTransactionP", "SOChangeRcmPV.Count()"};
+  struct Table {
+    const char* cls;
+    std::vector<QByteArray> fields;  // besides the common ones
+    std::vector<QByteArray> common;
+    std::vector<QByteArray> filled;  // some object has a value
+  };
+  const QByteArray projectCode = item[8];
+  const Table tables[] = {
+      {"BOPurchaseOrder",
+       {"purchasePrice", "warehouseItemP.leadTime", "supplierBuyFromP", "supplierBuyFromP.code", "supplierShipFromP",
+        "supplierShipFromP.code", "dueOrderDate", "plannedOrderDate", "changedDeliveryDate", "confirmedDeliveryDate",
+        "plannedDeliveryDate"},
+       planned,
+       {"supplierShipFromP.code", "changedDeliveryDate", "confirmedDeliveryDate", "plannedDeliveryDate", "lateness",
+        "actualDate", projectCode}},
+      {"BOManufacturingOrder", {"sourcingProcessP", "sourcingProcessP.code", "warehouseItemP.ERPItemType"}, planned,
+       {"sourcingProcessP.code", "actualStartDate", "lateness"}},
+      {"BODistributionOrder",
+       {"qtyToShip", "transferTime", "warehouseItemP.itemP", "warehouseItemDistributionOriginP",
+        "warehouseItemDistributionOriginP.siteP", "warehouseItemDistributionOriginP.siteP.code",
+        "warehouseItemDistributionOriginP.warehouseP", "warehouseItemDistributionOriginP.warehouseP.code"},
+       planned,
+       {"transferTime", "warehouseItemDistributionOriginP.siteP.code", "warehouseItemDistributionOriginP.warehouseP.code"}},
+      {"BOSubstitutionOrder", {"sourcingProcessP", "sourcingProcessP.code", "warehouseItemSubstitutForP.uniqueCode"},
+       planned,
+       {"sourcingProcessP.code", "warehouseItemSubstitutForP.uniqueCode"}},
+      {"BOWarehouseSupplyOrder", {"id", "code", "dueDate", "quantity", "comment", "supplyingTransactionP", "requestedDate"},
+       {},
+       {"comment", "warehouseItemP.warehouseP.siteP.code"}},
+      {"BOSOStepSupplyTransaction",
+       {"orderP.warehouseItemP.warehouseP.siteP.code", "quantity", "orderP", "orderP.warehouseItemP.code",
+        "orderP.[BOSupplyOrder].code", "orderP.[BOSupplyOrder].[BOPlannedSupplyOrder].[BOManufacturingOrder].status",
+        "SOStepP.code", "plannedDate", "isByProduct", "code", "actualDate", "dueDate", "warehouseItemP.itemP",
+        "SOStepP.plannedSupplyOrderP", "SOStepP.plannedSupplyOrderP.supplyingTransactionP",
+        "SOStepP.plannedSupplyOrderP.[BOManufacturingOrder].warehouseItemP",
+        "SOStepP.plannedSupplyOrderP.[BOManufacturingOrder].warehouseItemP.itemP"},
+       {},
+       {"orderP.warehouseItemP.warehouseP.siteP.code", "orderP.[BOSupplyOrder].code", "SOStepP.code",
+        "SOStepP.plannedSupplyOrderP.supplyingTransactionP"}},
+  };
+  auto hasValue = [](const OAField& v) {
+    switch (v.type) {
+      case OA_TYPE_STRING: return v.value.asString && *static_cast<const char*>(v.value.asString);
+      case OA_TYPE_REFERENCE: return v.value.asInt != OA_INVALID_RECORD_ID && v.value.asInt != 0;
+      case OA_TYPE_DATE_TIME: return v.value.asInt64 != OA_INVALID_DATE_TIME;
+      case OA_TYPE_DURATION: return v.value.asInt != OA_INVALID_DURATION;
+      default: return true;
+    }
+  };
+  for (const Table& table : tables) {
+    SCOPED_TRACE(table.cls);
+    std::vector<QByteArray> names = table.common;
+    names.insert(names.end(), item.begin(), item.end());
+    names.insert(names.end(), table.fields.begin(), table.fields.end());
+    std::map<QByteArray, long> valued;
+    long records = 0;
+    ForEach(root, table.cls, names, [&](int32_t, const OAField* v) {
+      ++records;
+      for (size_t f = 0; f < names.size(); ++f)
+        if (hasValue(v[f])) ++valued[names[f]];
+    });
+    EXPECT_GT(records, 0);
+    for (const QByteArray& name : table.filled) EXPECT_GT(valued[name], 0) << name.constData();
+  }
+}
+
 // Warehouse orders, which clients may not write, come in as text data after
 // the plan: every status, each on a warehouse item; objects made afterwards
 // get new ids; text that does not load, or names no database, adds nothing.
