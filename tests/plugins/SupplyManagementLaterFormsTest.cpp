@@ -9,6 +9,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "plugins/supplymanagement/OVSupplyManagementLaterForms_FRM.h"
 #include "plugins/supplymanagement/OVSupplyManagementPlugIn_CO.h"
+#include "plugins/supplymanagement/OVSupplyPlan_FRM.h"
 #include "tests/data/DemoFixture.h"
 #include "tests/framework/PlugInDoubles.h"
 #include "tests/osframework/AppletSurroundings.h"
@@ -75,7 +76,6 @@ TEST_F(SupplyManagementLaterFormsTest, EachVerbOpensANewDataAppletOfItsClassThat
       {ResourcesVerbGUID, "TOVResourceFormWithPicker"},
       {ResourceDetailVerbGUID, "TOVResourceForm"},
       {ResourceGroupDetailVerbGUID, "TOVResourceGroupForm"},
-      {SupplyPlanVerbGUID, "TOVSupplyPlanForm"},
       {SupplyRecommendationsVerbGUID, "TOVRecommendationsForm"},
       {CapacityResourceDetailVerbGUID, "TOVCapacityResourceForm"},
   };
@@ -95,4 +95,15 @@ TEST_F(SupplyManagementLaterFormsTest, EachVerbOpensANewDataAppletOfItsClassThat
     QCoreApplication::sendPostedEvents();
   }
   EXPECT_EQ(services->Logged, (std::vector<std::pair<int32_t, QString>>{}));
+}
+
+TEST_F(SupplyManagementLaterFormsTest, TheSupplyPlanVerbOpensTheSupplyPlanApplet) {
+  QPointer<TOVContainedForm> form = Execute(SupplyPlanVerbGUID);
+  ASSERT_TRUE(form);
+  auto* plan = dynamic_cast<TOVSupplyPlanForm*>(form.data());
+  ASSERT_TRUE(plan);
+  EXPECT_FALSE(plan->FindComponent(u"NotBuiltLabel"));
+  EXPECT_TRUE(plan->OrderTable(spPurchase)->Active());
+  form->ContainedInterface()->Close();
+  QCoreApplication::sendPostedEvents();
 }
