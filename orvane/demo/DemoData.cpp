@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <tuple>
 
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Server.h"
@@ -215,7 +216,7 @@ const char* const kParts[] = {"bracket", "housing", "shaft", "gear", "panel", "v
 const char* const kUnits[] = {"EA", "EA", "EA", "KG", "M"};
 
 // The record ids of the users in the text the database is made from.
-constexpr int32_t kAdministratorId = 1, kPlannerId = 2, kViewerId = 3, kClerkId = 4;
+constexpr int32_t kAdministratorId = 1, kPlannerId = 2, kViewerId = 3, kClerkId = 4, kDispatcherId = 7;
 
 // Objects the later steps refer to.
 struct Site {
@@ -1239,10 +1240,14 @@ QByteArray FixedData(std::vector<std::pair<QString, long>>* counts) {
   user("BOUser", kPlannerId, kPlanner, "defaultAccess=1 data=\"Plans supply and demand\"");
   user("BOUser", kViewerId, kViewer, "defaultAccess=2 data=\"Reads the plan\"");
   user("BOUser", kClerkId, kClerk, "defaultAccess=1 data=\"Plans without the buyers and planners\"");
+  user("BOUser", kDispatcherId, kDispatcher, "defaultAccess=1 data=\"Plans without the planned supply orders\"");
   // The clerk's rights: no access to the buyers/planners, in the actual plan
   // and in scenarios (ids below the parameters', so the plan's stay as they were).
-  for (const auto& [id, code] : {std::pair{5, "BOBuyerPlanner"}, std::pair{6, "SBOBuyerPlanner"}})
-    data += "BOAccessRight id=" + QByteArray::number(id) + " userP=" + QByteArray::number(kClerkId) + " code=\"" +
+  // The dispatcher's: none to the planned supply orders in the actual plan.
+  for (const auto& [id, owner, code] : {std::tuple{5, kClerkId, "BOBuyerPlanner"},
+                                        std::tuple{6, kClerkId, "SBOBuyerPlanner"},
+                                        std::tuple{8, kDispatcherId, "BOPlannedSupplyOrder"}})
+    data += "BOAccessRight id=" + QByteArray::number(id) + " userP=" + QByteArray::number(owner) + " code=\"" +
             code + "\" access=3\n";
   struct Parameter {
     int number, group, type;
@@ -1284,7 +1289,7 @@ QByteArray FixedData(std::vector<std::pair<QString, long>>* counts) {
             " group=" + QByteArray::number(p.group) + " type=" + QByteArray::number(p.type) + " code=\"" + p.code +
             "\" value=\"" + p.value + "\" defaultValue=\"" + p.value + "\"\n";
   data += LastPlanningRunParameter();
-  *counts = {{QStringLiteral("SYSUser"), 1}, {QStringLiteral("BOUser"), 3}, {QStringLiteral("BOAccessRight"), 2},
+  *counts = {{QStringLiteral("SYSUser"), 1}, {QStringLiteral("BOUser"), 4}, {QStringLiteral("BOAccessRight"), 3},
              {QStringLiteral("BOParameter"), long(std::size(parameters)) + 1}};
   return data;
 }
