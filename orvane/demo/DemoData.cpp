@@ -546,10 +546,10 @@ class Generator {
     // Dates, lateness and quantities done of a planned order; of its kind's
     // released orders (counted by released) every other one is done.
     auto plan = [&](const SupplyOrder& order, int64_t leadTime, int& released) {
-      const bool late = r.Chance(75);
+      const bool hasLateness = r.Chance(75);
       const int64_t lateness = r.Chance(20) ? 0 : r.Between(-2, 8) * kDay + r.Between(0, 3) * 6 * kHour;
-      if (late) set(kPlanned, "lateness", order.id, field(OA_TYPE_DURATION, lateness));
-      const int64_t end = order.due + (late ? lateness : 0);
+      if (hasLateness) set(kPlanned, "lateness", order.id, field(OA_TYPE_DURATION, lateness));
+      const int64_t end = order.due + (hasLateness ? lateness : 0);
       set(kPlanned, "userPriority", order.id, field(OA_TYPE_INTEGER, r.Between(1, 9)));
       set(kPlanned, "totalQty", order.id, DoubleField(order.quantity));
       set(kPlanned, "requestedDate", order.id, field(OA_TYPE_DATE_TIME, order.due));
@@ -606,7 +606,8 @@ class Generator {
       }
     }
 
-    // Orders of the kinds the plan has none of yet, in each status.
+    // Orders the order step makes none of, in each status: of the item
+    // families, substitution orders and purchase orders of the project items.
     std::map<QByteArray, int> releasedOf;  // by class
     auto order = [&](const char* cls, const QByteArray& code, int32_t warehouseItem, int status, Values& v,
                      int32_t transactionType) {
@@ -621,7 +622,7 @@ class Generator {
           .Enum("status", status)
           .Enum("calculatedStatus", status)
           .Int("planningPriority", r.Between(1, 5));
-      SupplyOrder made{w.Create(cls, v), -1, status, due, quantity, 0};
+      SupplyOrder made{w.Create(cls, v), -1, status, due, quantity, 0};  // not of m_warehouseItems
       made.transaction = w.Create("BOSupplyTransaction", Values()
                                                              .Ref("orderP", made.id)
                                                              .Ref("warehouseItemP", warehouseItem)

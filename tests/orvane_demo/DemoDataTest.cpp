@@ -631,10 +631,6 @@ TEST_F(DemoDataTest, TheDispatcherHasNoAccessToThePlannedOrdersInTheActualPlan) 
   EXPECT_EQ(OAGetClassRootAccess(LogOn(kPlanner), "BOPlannedSupplyOrder"), 1);
 }
 
-}  // namespace
-
-namespace {
-
 // The supply plan: planned orders of every kind in each status (their texts
 // from value list 150), with and without lateness, each with its supplying
 // transaction; distribution orders with their origin; a manufacturing order
