@@ -31,7 +31,7 @@ if [ ! -e "$passwords" ]; then
     (
       umask 077
       new="$(mktemp "$data_dir/.demo-passwords.XXXXXX")"
-      for user in admin planner viewer clerk; do
+      for user in admin planner viewer clerk dispatcher; do
         printf '%s\t%s\n' "$user" "$(head -c 24 /dev/urandom | base64 | tr -d '\n/+=')"
       done > "$new"
       chmod 600 "$new"

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <tuple>
 
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Server.h"
@@ -215,7 +216,7 @@ const char* const kParts[] = {"bracket", "housing", "shaft", "gear", "panel", "v
 const char* const kUnits[] = {"EA", "EA", "EA", "KG", "M"};
 
 // The record ids of the users in the text the database is made from.
-constexpr int32_t kAdministratorId = 1, kPlannerId = 2, kViewerId = 3, kClerkId = 4;
+constexpr int32_t kAdministratorId = 1, kPlannerId = 2, kViewerId = 3, kClerkId = 4, kDispatcherId = 7;
 
 // Objects the later steps refer to.
 struct Site {
@@ -545,10 +546,10 @@ class Generator {
     // Dates, lateness and quantities done of a planned order; of its kind's
     // released orders (counted by released) every other one is done.
     auto plan = [&](const SupplyOrder& order, int64_t leadTime, int& released) {
-      const bool late = r.Chance(75);
+      const bool hasLateness = r.Chance(75);
       const int64_t lateness = r.Chance(20) ? 0 : r.Between(-2, 8) * kDay + r.Between(0, 3) * 6 * kHour;
-      if (late) set(kPlanned, "lateness", order.id, field(OA_TYPE_DURATION, lateness));
-      const int64_t end = order.due + (late ? lateness : 0);
+      if (hasLateness) set(kPlanned, "lateness", order.id, field(OA_TYPE_DURATION, lateness));
+      const int64_t end = order.due + (hasLateness ? lateness : 0);
       set(kPlanned, "userPriority", order.id, field(OA_TYPE_INTEGER, r.Between(1, 9)));
       set(kPlanned, "totalQty", order.id, DoubleField(order.quantity));
       set(kPlanned, "requestedDate", order.id, field(OA_TYPE_DATE_TIME, order.due));
@@ -605,7 +606,8 @@ class Generator {
       }
     }
 
-    // Orders of the kinds the plan has none of yet, in each status.
+    // Orders the order step makes none of, in each status: of the item
+    // families, substitution orders and purchase orders of the project items.
     std::map<QByteArray, int> releasedOf;  // by class
     auto order = [&](const char* cls, const QByteArray& code, int32_t warehouseItem, int status, Values& v,
                      int32_t transactionType) {
@@ -620,7 +622,7 @@ class Generator {
           .Enum("status", status)
           .Enum("calculatedStatus", status)
           .Int("planningPriority", r.Between(1, 5));
-      SupplyOrder made{w.Create(cls, v), -1, status, due, quantity, 0};
+      SupplyOrder made{w.Create(cls, v), -1, status, due, quantity, 0};  // not of m_warehouseItems
       made.transaction = w.Create("BOSupplyTransaction", Values()
                                                              .Ref("orderP", made.id)
                                                              .Ref("warehouseItemP", warehouseItem)
@@ -1239,10 +1241,14 @@ QByteArray FixedData(std::vector<std::pair<QString, long>>* counts) {
   user("BOUser", kPlannerId, kPlanner, "defaultAccess=1 data=\"Plans supply and demand\"");
   user("BOUser", kViewerId, kViewer, "defaultAccess=2 data=\"Reads the plan\"");
   user("BOUser", kClerkId, kClerk, "defaultAccess=1 data=\"Plans without the buyers and planners\"");
+  user("BOUser", kDispatcherId, kDispatcher, "defaultAccess=1 data=\"Plans without the planned supply orders\"");
   // The clerk's rights: no access to the buyers/planners, in the actual plan
   // and in scenarios (ids below the parameters', so the plan's stay as they were).
-  for (const auto& [id, code] : {std::pair{5, "BOBuyerPlanner"}, std::pair{6, "SBOBuyerPlanner"}})
-    data += "BOAccessRight id=" + QByteArray::number(id) + " userP=" + QByteArray::number(kClerkId) + " code=\"" +
+  // The dispatcher's: none to the planned supply orders in the actual plan.
+  for (const auto& [id, owner, code] : {std::tuple{5, kClerkId, "BOBuyerPlanner"},
+                                        std::tuple{6, kClerkId, "SBOBuyerPlanner"},
+                                        std::tuple{8, kDispatcherId, "BOPlannedSupplyOrder"}})
+    data += "BOAccessRight id=" + QByteArray::number(id) + " userP=" + QByteArray::number(owner) + " code=\"" +
             code + "\" access=3\n";
   struct Parameter {
     int number, group, type;
@@ -1284,7 +1290,7 @@ QByteArray FixedData(std::vector<std::pair<QString, long>>* counts) {
             " group=" + QByteArray::number(p.group) + " type=" + QByteArray::number(p.type) + " code=\"" + p.code +
             "\" value=\"" + p.value + "\" defaultValue=\"" + p.value + "\"\n";
   data += LastPlanningRunParameter();
-  *counts = {{QStringLiteral("SYSUser"), 1}, {QStringLiteral("BOUser"), 3}, {QStringLiteral("BOAccessRight"), 2},
+  *counts = {{QStringLiteral("SYSUser"), 1}, {QStringLiteral("BOUser"), 4}, {QStringLiteral("BOAccessRight"), 3},
              {QStringLiteral("BOParameter"), long(std::size(parameters)) + 1}};
   return data;
 }

@@ -28,6 +28,10 @@ inline constexpr const char* kViewer = "viewer";
 // planners (class BOBuyerPlanner); it logs on only when the password file
 // gives it a password.
 inline constexpr const char* kClerk = "clerk";
+// And a dispatcher who may change the plan but has no access to the planned
+// supply orders (class BOPlannedSupplyOrder, so neither to their status) in
+// the actual plan; it logs on like the clerk.
+inline constexpr const char* kDispatcher = "dispatcher";
 
 // The scenario the demo database has beside the actual plan: a copy of the
 // plan to try changes in.

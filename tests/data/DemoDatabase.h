@@ -17,7 +17,8 @@ inline int32_t MakeDemo(const QDir& folder, const QString& password, orvane::dem
     return -1;
   }
   for (const char* user :
-       {orvane::demo::kAdministrator, orvane::demo::kPlanner, orvane::demo::kViewer, orvane::demo::kClerk})
+       {orvane::demo::kAdministrator, orvane::demo::kPlanner, orvane::demo::kViewer, orvane::demo::kClerk,
+        orvane::demo::kDispatcher})
     passwords.write(QByteArray(user) + '\t' + password.toUtf8() + '\n');
   passwords.close();
   orvane::demo::Options options;

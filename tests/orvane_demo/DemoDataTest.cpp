@@ -35,7 +35,7 @@ class DemoDataTest : public ::testing::Test {
     orvane::EmbeddedServer::Instance().Start();
     s_passwords = new std::map<QByteArray, QByteArray>;
     QByteArray lines;
-    for (const char* user : {kAdministrator, kPlanner, kViewer, kClerk}) {
+    for (const char* user : {kAdministrator, kPlanner, kViewer, kClerk, kDispatcher}) {
       (*s_passwords)[user] = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
       lines += QByteArray(user) + '\t' + (*s_passwords)[user] + '\n';
     }
@@ -384,7 +384,7 @@ TEST_F(DemoDataTest, TheMakerReportsTheObjectsOfEachClassOnce) {
     });
   }
   for (const auto& [cls, count] : reported) EXPECT_EQ(count, held[cls]) << cls.toStdString();
-  for (const auto& [cls, count] : {std::pair{"BOAccessRight", 4}, std::pair{"BOUser", 3}, std::pair{"BOProject", 2},
+  for (const auto& [cls, count] : {std::pair{"BOAccessRight", 5}, std::pair{"BOUser", 4}, std::pair{"BOProject", 2},
                                    std::pair{"BOProjectWarehouseSKUItem", 4},
                                    std::pair{"BOChannelWarehouseItemGroup", 2}, std::pair{"BOItemFamily", 3},
                                    std::pair{"BOWarehouseItemFamily", 3}})
@@ -619,9 +619,17 @@ TEST_F(DemoDataTest, TheClerkHasNoAccessToTheBuyersAndPlanners) {
   EXPECT_EQ(OACreateObject(trn, "BOPlanningWarehouseItemGroup", &code, 1, &id), OA_OK);
 }
 
-}  // namespace
-
-namespace {
+// The dispatcher has no access to the planned supply orders in the actual
+// plan (so none to their status) and may change them in scenarios.
+TEST_F(DemoDataTest, TheDispatcherHasNoAccessToThePlannedOrdersInTheActualPlan) {
+  const OAHandle dispatcher = LogOn(kDispatcher);
+  ASSERT_NE(dispatcher, OA_NULL_HANDLE);
+  EXPECT_EQ(OAGetClassRootAccess(dispatcher, "BOPlannedSupplyOrder"), 3);
+  EXPECT_EQ(OAGetClassVersionAccess(dispatcher, "BOPlannedSupplyOrder"), 1);
+  for (const char* cls : {"BOSupplyOrder", "BOWarehouseItem"})
+    EXPECT_EQ(OAGetClassRootAccess(dispatcher, cls), 1) << cls;
+  EXPECT_EQ(OAGetClassRootAccess(LogOn(kPlanner), "BOPlannedSupplyOrder"), 1);
+}
 
 // The supply plan: planned orders of every kind in each status (their texts
 // from value list 150), with and without lateness, each with its supplying
