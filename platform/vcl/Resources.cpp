@@ -149,18 +149,7 @@ class TModuleRegistry {
   static void LoadStringsLocked(TModuleEntry& entry) {
     if (entry.stringsLoaded) return;
     entry.stringsLoaded = true;
-    if (entry.root.isEmpty()) return;
-    QFile file(entry.root + QStringLiteral("/strings.txt"));
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const QString text = QString::fromUtf8(file.readAll());
-    for (QStringView line : QStringView(text).split(u'\n')) {
-      if (line.endsWith(u'\r')) line.chop(1);
-      const qsizetype tab = line.indexOf(u'\t');
-      if (line.isEmpty() || line.startsWith(u'#') || tab < 0) continue;
-      bool ok = false;
-      const int32_t id = line.left(tab).trimmed().toInt(&ok);
-      if (ok) entry.strings.insert(id, Unescape(line.mid(tab + 1)));
-    }
+    if (!entry.root.isEmpty()) entry.strings = ReadStringTable(entry.root + QStringLiteral("/strings.txt"));
   }
 
   static void IndexBitmapsLocked(TModuleEntry& entry) {
@@ -291,6 +280,22 @@ HMODULE FindClassHInstance(const TClass& classType) {
   const QByteArray table = "_ZTV" + QByteArray::number(name.size()) + name;
   if (const void* address = dlsym(RTLD_DEFAULT, table.constData())) return ModuleAt(address);
   return ModuleAt(&classType);
+}
+
+QHash<int32_t, QString> ReadStringTable(const QString& filePath) {
+  QHash<int32_t, QString> strings;
+  QFile file(filePath);
+  if (!file.open(QIODevice::ReadOnly)) return strings;
+  const QString text = QString::fromUtf8(file.readAll());
+  for (QStringView line : QStringView(text).split(u'\n')) {
+    if (line.endsWith(u'\r')) line.chop(1);
+    const qsizetype tab = line.indexOf(u'\t');
+    if (line.isEmpty() || line.startsWith(u'#') || tab < 0) continue;
+    bool ok = false;
+    const int32_t id = line.left(tab).trimmed().toInt(&ok);
+    if (ok) strings.insert(id, Unescape(line.mid(tab + 1)));
+  }
+  return strings;
 }
 
 QString LoadResourceString(HMODULE module, int32_t id) {

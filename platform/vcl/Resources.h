@@ -12,6 +12,7 @@
 // first, then the language alone) it becomes the module's resource module and
 // is searched before the module's own resources.
 
+#include <QtCore/QHash>
 #include <QtCore/QMap>
 #include <QtCore/QString>
 #include <cstdint>
@@ -74,6 +75,9 @@ OVORVANE20_EXPORT HMODULE LibraryModule();
 // descriptor only counts for a class whose table is not to be found.
 OVORVANE20_EXPORT HMODULE FindClassHInstance(const TClass& classType);
 
+// The texts of a string table file by id (the format above); none when it
+// does not open.
+OVORVANE20_EXPORT QHash<int32_t, QString> ReadStringTable(const QString& filePath);
 // The string of that id in the module (a language module falls back to its
 // module's own table); empty when there is none.
 OVORVANE20_EXPORT QString LoadResourceString(HMODULE module, int32_t id);

@@ -5,15 +5,14 @@
 // through them, plug-ins and verbs whose texts and flags a caller sets, and
 // a host window for the forms.
 
-#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QTextStream>
 #include <QtGui/QImage>
 #include <functional>
 
 #include "plugins/application/OVApplicationPlugIn_CO.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Resources.h"
 #include "platform/vcl/Panels.h"
 #include "tests/framework/OptionsFormsDoubles.h"
 #include "tests/framework/PlugInDoubles.h"
@@ -22,16 +21,7 @@ class TApplicationServices : public TOptionsServicesDouble {
   OV_CLASS(TApplicationServices, TOptionsServicesDouble)
  public:
   // The module's own string table.
-  TApplicationServices() {
-    QFile file(QStringLiteral(OV_APPLICATION_STRINGS));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-      const QString line = in.readLine();
-      const qsizetype tab = line.indexOf(u'\t');
-      if (tab > 0) Texts[line.left(tab).toInt()] = line.mid(tab + 1);
-    }
-  }
+  TApplicationServices() { Texts.insert(ReadStringTable(QStringLiteral(OV_APPLICATION_STRINGS))); }
   void RegisterPreferencesPage(const QString& verbGUID) override { PreferencesPages << verbGUID; }
 
   QStringList PreferencesPages;

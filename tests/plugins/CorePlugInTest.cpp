@@ -3,15 +3,14 @@
 // store, the options objects its service verbs aggregate into a caller's
 // controller, and the forms of the verbs whose applets come later.
 
-#include <QtCore/QFile>
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QTextStream>
 #include <QtTest/QTest>
 #include <span>
 
 #include "framework/OVExtDefs_UNT.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Resources.h"
 #include "platform/vcl/Panels.h"
 #include "platform/vcl/StdCtrls.h"
 #include "plugins/core/OVCoreLaterForms_FRM.h"
@@ -21,26 +20,13 @@
 #include "tests/framework/PlugInDoubles.h"
 #include "tests/data/DemoFixture.h"
 #include "tests/osframework/AppletSurroundings.h"
+#include "tests/plugins/PlugInViewFixture.h"
 
 namespace {
 
 const QString PreferencesPagesKey = QStringLiteral("{8C1DCCF1-5876-11D2-9BCE-00805F4955AC}");
 const QString EditorKeyPrefix = QStringLiteral("{0AA61069-D56B-11D2-9BE3-00805F4955AC}");
 const QString DefaultEditorKey = EditorKeyPrefix + QStringLiteral("Default");
-
-// The plug-in's string table, as the international service answers it.
-QHash<int32_t, QString> CoreStrings() {
-  QHash<int32_t, QString> texts;
-  QFile file(QStringLiteral(OV_CORE_STRINGS));
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return texts;
-  QTextStream in(&file);
-  while (!in.atEnd()) {
-    const QString line = in.readLine();
-    const qsizetype tab = line.indexOf(u'\t');
-    if (tab > 0) texts[line.left(tab).toInt()] = line.mid(tab + 1);
-  }
-  return texts;
-}
 
 }  // namespace
 
@@ -49,7 +35,7 @@ class TCoreServices : public TOptionsServicesDouble {
   OV_CLASS(TCoreServices, TOptionsServicesDouble)
  public:
   TCoreServices() {
-    Texts = CoreStrings();
+    Texts = ReadStringTable(QStringLiteral(OV_CORE_STRINGS));
     auto* controller = new TOVFormControler(nullptr);
     new TOVSysInfosInnerObject(controller, [] { return QString(); });
     m_storeHold = controller->GetUnknown();
@@ -373,61 +359,7 @@ TEST_F(CorePlugInTest, EachEditorAndPageVerbOpensAFormOfItsClassThatSaysItIsNotA
 
 // The selectors and grids (verbs 1 to 8) are data applets: they go into a
 // view of a scenario document of the small demo database.
-class CoreDataAppletsTest : public DemoFixture {
- protected:
-  void SetUp() override {
-    DemoFixture::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(m_registryDir.isValid());
-    qputenv("OV_REGISTRY_DIR", m_registryDir.path().toLocal8Bit());
-    services = new TCoreServices;
-    m_servicesHold = services->GetUnknown();
-    auto* browser = new TCoreBrowser(services->GetUnknown());
-    g_dataAppletBrowser = ComPtr<IOVBrowserForm>(static_cast<IOVBrowserForm*>(browser));
-    m_coreHold = ComPtr<IOVPlugIn>(static_cast<IOVPlugIn*>(new TOVCorePlugIn));
-    browser->PlugIns.push_back(m_coreHold);
-    m_coreHold->PlugInInit(VarArrayOf({OleVariant(g_dataAppletBrowser)}));
-    host = TOVForm::Create<TDataAppletHostForm>(nullptr);
-    const QString scenario = QString::fromLatin1(orvane::demo::kScenario);
-    TDemoScenarioDocument::NextSession = ScenarioSession(session.get(), scenario);
-    document = TOVForm::Create<TDemoScenarioDocument>(TOVDocumentFormArgs{scenario, false, Container(host), scenario});
-    view = TOVForm::Create<TDataAppletView>(
-        TOVContainedFormArgs{QStringLiteral("View"), Container(document), {}, 0, {}});
-    for (TForm* form : std::initializer_list<TForm*>{host, document, view}) form->Show();
-  }
-  void TearDown() override {
-    if (host) {
-      for (TOVContainedForm* form : std::initializer_list<TOVContainedForm*>{view, document})
-        if (ComPtr<IOVContainedForm> contained = form ? form->ContainedInterface() : nullptr) contained->Close();
-      QCoreApplication::sendPostedEvents();
-      QCoreApplication::processEvents();
-      host->Free();
-    }
-    TDemoScenarioDocument::NextSession.Reset();
-    m_coreHold.Reset();
-    g_dataAppletBrowser.Reset();
-    GBrowserForm.Reset();
-    qunsetenv("OV_REGISTRY_DIR");
-    DemoFixture::TearDown();
-  }
-  static ComPtr<IOVContainerForm> Container(TOVContainerForm* form) {
-    return QueryTo<IOVContainerForm>(form->FormControler()->GetUnknown());
-  }
-  TOVContainedForm* Execute(const QString& verbGUID) {
-    const OleVariant identity = m_coreHold->FindVerbByGUID(verbGUID)->Execute(OleVariant(Container(view)));
-    return identity.IsNull() ? nullptr : FormOf(identity);
-  }
-
-  TCoreServices* services = nullptr;
-  TDataAppletHostForm* host = nullptr;
-  QPointer<TDemoScenarioDocument> document;
-  QPointer<TDataAppletView> view;
-
- private:
-  QTemporaryDir m_registryDir;
-  ComPtr<IUnknown> m_servicesHold;
-  ComPtr<IOVPlugIn> m_coreHold;
-};
+using CoreDataAppletsTest = TPlugInViewFixture<TOVCorePlugIn, TCoreServices, TCoreBrowser>;
 
 TEST_F(CoreDataAppletsTest, EachSelectorAndGridVerbOpensADataAppletOfItsClassThatSaysItIsNotAvailable) {
   for (const TVerbRow& row : std::span(VerbTable).first(8)) {

@@ -8,14 +8,13 @@
 // context it is told of.
 
 #include <QtCore/QDir>
-#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSet>
-#include <QtCore/QTextStream>
 #include <QtTest/QTest>
 
 #include "pickers/OVDBGridPicker_CMP.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Resources.h"
 #include "pickers/OVTreeViewPicker_CMP.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ListCtrls.h"
@@ -33,14 +32,7 @@ class TSelectorServices : public TImplements<TFormServicesDouble, IOVMapperServi
     const QDir resources(QStringLiteral(OV_CORE_RESOURCES));
     for (const QString& name : resources.entryList({QStringLiteral("*.png")}))
       Bitmaps[QFileInfo(name).completeBaseName()] = QImage(resources.filePath(name));
-    QFile file(resources.filePath(QStringLiteral("strings.txt")));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-      const QString line = in.readLine();
-      const qsizetype tab = line.indexOf(u'\t');
-      if (tab > 0) Texts[line.left(tab).toInt()] = line.mid(tab + 1);
-    }
+    Texts.insert(ReadStringTable(resources.filePath(QStringLiteral("strings.txt"))));
   }
   bool RegisterMapper(const QString&, const QString&) override { return false; }
   ComPtr<IOVMapper> GetMapper(const QString& name) override {

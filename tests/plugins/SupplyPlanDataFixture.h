@@ -7,9 +7,7 @@
 // access to "status" once the test sets it; modal dialogs are
 // answered by the test and recorded.
 
-#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QTextStream>
 #include <functional>
 #include <optional>
 
@@ -18,6 +16,7 @@
 #include "orvane/demo/DemoData.h"
 #include "osframework/OVOSFramework_TLB.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Resources.h"
 #include "plugins/supplymanagement/OVSupplyPlan_DM.h"
 #include "tests/data/DemoFixture.h"
 #include "tests/framework/ContainedFormDoubles.h"
@@ -80,20 +79,6 @@ class TSupplyPlanOwnerForm : public TOVContainedForm, public TOVSupplyPlanOwner 
   int LatenessDecimals = -1;
 };
 
-// The plug-in's string table, as the internationalisation service answers it.
-inline QHash<int32_t, QString> SupplyManagementStrings() {
-  QHash<int32_t, QString> texts;
-  QFile file(QStringLiteral(OV_SUPPLY_MANAGEMENT_STRINGS));
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return texts;
-  QTextStream in(&file);
-  while (!in.atEnd()) {
-    const QString line = in.readLine();
-    const qsizetype tab = line.indexOf(u'\t');
-    if (tab > 0) texts[line.left(tab).toInt()] = line.mid(tab + 1);
-  }
-  return texts;
-}
-
 class SupplyPlanDataFixture : public DemoFixture {
  protected:
   // Builds the module over the actual plan (scenario false) or the demo's scenario.
@@ -109,7 +94,7 @@ class SupplyPlanDataFixture : public DemoFixture {
     appletTransaction->Set_ParentTransaction(answering->Get_RootTransaction().get());
     TSupplyPlanSource::Transaction = ComPtr<IOVTransaction>(appletTransaction.get());
     services = new TFormServicesDouble;
-    services->Texts = SupplyManagementStrings();
+    services->Texts = ReadStringTable(QStringLiteral(OV_SUPPLY_MANAGEMENT_STRINGS));
     m_servicesHold = services->GetUnknown();
     g_supplyPlanBrowser =
         ComPtr<IOVBrowserForm>(static_cast<IOVBrowserForm*>(new TFormBrowserDouble(m_servicesHold.get())));

@@ -3,8 +3,6 @@
 // with the plug-in's string table; modal dialogs are answered with Answer
 // (Cancel unless set) and their texts recorded.
 
-#include <QtCore/QFile>
-#include <QtCore/QTextStream>
 #include <QtTest/QTest>
 
 #include "charts/OVReportDBGrid_CMP.h"
@@ -19,22 +17,14 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Containers.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Resources.h"
 #include "plugins/supplymanagement/OVSupplyPlan_FRM.h"
 #include "tests/osframework/DataAppletFixture.h"
 
 class TSupplyPlanServices : public TFormServicesDouble {
   OV_CLASS(TSupplyPlanServices, TFormServicesDouble)
  public:
-  TSupplyPlanServices() {
-    QFile file(QStringLiteral(OV_SUPPLY_STRINGS));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-      const QString line = in.readLine();
-      const qsizetype tab = line.indexOf(u'\t');
-      if (tab > 0) Texts[line.left(tab).toInt()] = line.mid(tab + 1);
-    }
-  }
+  TSupplyPlanServices() { Texts.insert(ReadStringTable(QStringLiteral(OV_SUPPLY_STRINGS))); }
 };
 
 class SupplyPlanTest : public DataAppletFixture {
