@@ -1,6 +1,21 @@
 #include "controls/OVShrinkPanel_CMP.h"
 
+#include "platform/vcl/Filer.h"
 #include "platform/vcl/Resources.h"
+
+namespace {
+
+// The folded state, as a property manager keeps it.
+const bool kShrinkPanelPropertiesPublished = [] {
+  RegisterPublishedProperties(
+      TOVShrinkPanel::StaticClass(),
+      {Property<TOVShrinkPanel>(
+          "Shrinked", [](const TOVShrinkPanel& panel) { return panel.Shrinked(); },
+          [](TOVShrinkPanel& panel, const OleVariant& value) { panel.SetShrinked(value.ToBool()); }, false)});
+  return true;
+}();
+
+}  // namespace
 
 TOVShrinkPanel::TOVShrinkPanel(TComponent* owner, QWidget* parent)
     : TCustomPanel(owner, parent),

@@ -4,6 +4,7 @@
 #include "controls/OVTreeView_CMP.h"
 #include "platform/vcl/AppObjects.h"
 #include "platform/vcl/DBLinks.h"
+#include "platform/vcl/Filer.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TypInfo.h"
 
@@ -11,6 +12,21 @@ namespace {
 
 // What the search edit and its label take above the grid panel.
 constexpr int kQuickSearchHeight = 48;
+
+// The window's bounds, as a property manager keeps them.
+const bool kLookupDialogPropertiesPublished = [] {
+  using D = TOVDBLookupDialog;
+  const auto bound = [](const char* name, int (D::*get)() const, void (D::*set)(int), int defaultValue) {
+    return Property<D>(
+        name, [get](const D& dialog) { return (dialog.*get)(); },
+        [set](D& dialog, const OleVariant& value) { (dialog.*set)(value.ToInteger()); }, defaultValue);
+  };
+  RegisterPublishedProperties(D::StaticClass(), {bound("DlgLeft", &D::Get_DlgLeft, &D::Set_DlgLeft, 200),
+                                                 bound("DlgTop", &D::Get_DlgTop, &D::Set_DlgTop, 150),
+                                                 bound("DlgWidth", &D::Get_DlgWidth, &D::Set_DlgWidth, 350),
+                                                 bound("DlgHeight", &D::Get_DlgHeight, &D::Set_DlgHeight, 300)});
+  return true;
+}();
 
 }  // namespace
 

@@ -13,6 +13,8 @@
 #include <QtWidgets/QTabBar>
 #include <algorithm>
 
+#include "platform/com/Exceptions.h"
+#include "platform/vcl/Filer.h"
 #include "platform/vcl/ImgList.h"
 
 // ---- TTabSheet
@@ -92,6 +94,26 @@ void TPageControl::SetActivePage(TTabSheet* page) {
 void TPageControl::SetActivePageIndex(int index) {
   SetActivePage(index >= 0 && index < PageCount() ? m_pages[size_t(index)] : nullptr);
 }
+
+namespace {
+
+// The active page by its sheet's name, as a property manager keeps it; a
+// name no page of the control has raises EConvertError.
+const bool kPageControlPropertiesPublished = [] {
+  RegisterPublishedProperties(
+      TPageControl::StaticClass(),
+      {Property<TPageControl>(
+          "ActivePage", [](const TPageControl& c) { return c.ActivePage() ? c.ActivePage()->Name() : QString(); },
+          [](TPageControl& c, const OleVariant& value) {
+            const QString name = value.ToString().trimmed();
+            for (int i = 0; i < c.PageCount(); ++i)
+              if (c.Pages(i)->Name().compare(name, Qt::CaseInsensitive) == 0) return c.SetActivePage(c.Pages(i));
+            throw EConvertError(QStringLiteral("%1 has no page %2").arg(c.Name(), name));
+          })});
+  return true;
+}();
+
+}  // namespace
 
 void TPageControl::SetHotTrack(bool hotTrack) {
   m_hotTrack = hotTrack;

@@ -22,6 +22,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Containers.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/extras/IniOut.h"
 #include "plugins/supplymanagement/OVSupplyPlan_DM.h"
 
 namespace {
@@ -104,6 +105,7 @@ struct TOVPageSpec {
   const char* Source;
   const char* Sorter;
   const char* Navigator;  // empty: read-only page
+  const char* HeaderPanel;
   const char* UDFAdder;   // empty: none
   const char* StatusField;
   const char* StatusSortPath;
@@ -112,20 +114,77 @@ struct TOVPageSpec {
 
 const TOVPageSpec Pages[spPageCount] = {
     {"PurchaseTbSht", "Purchase Orders", "PurchaseDBGrd", "PurchaseOrderDtSrc", "PurchaseTblSrtr", "PurchaseDBNvgtr",
-     "PurchaseOrderUDFAdr", "StatusLkp", "status", "Purchase Orders"},
+     "PurchaseHeaderPnl", "PurchaseOrderUDFAdr", "StatusLkp", "status", "Purchase Orders"},
     {"ManufacturingTbSht", "Manufacturing Orders", "ManufacturingDBGrd", "ManufacturingOrderDtSrc",
-     "ManufacturingTblSrtr", "ManufacturingDBNvgtr", "ManufacturingOrderUDFAdr", "StatusLkp", "status",
-     "Manufacturing Orders"},
+     "ManufacturingTblSrtr", "ManufacturingDBNvgtr", "ManufacturingHeaderPnl", "ManufacturingOrderUDFAdr", "StatusLkp",
+     "status", "Manufacturing Orders"},
     {"DistributionTbSht", "Distribution Orders", "DistributionDBGrd", "DistributionOrderDtSrc", "DistributionTblSrtr",
-     "DistributionDBNvgtr", "DistributionOrderUDFAdr", "StatusLkp", "status", "Distribution Orders"},
+     "DistributionDBNvgtr", "DistributionHeaderPnl", "DistributionOrderUDFAdr", "StatusLkp", "status",
+     "Distribution Orders"},
     {"WarehouseTbSht", "Warehouse Orders", "WarehouseOrdersDBGrd", "WarehouseOrderDtSrc", "WarehouseOrderTblSrtr", "",
-     "WarehouseOrderUDFAdr", "", "", "Warehouse Orders"},
+     "", "WarehouseOrderUDFAdr", "", "", "Warehouse Orders"},
     {"ByProductsTbSht", "Coproducts/By-Products", "ByProductsDbGrd", "ByProductTransactionsDtSrc", "ByProductsTblSrtr",
-     "", "", "MOStatusLkp", "orderP.[BOSupplyOrder].[BOPlannedSupplyOrder].[BOManufacturingOrder].status",
+     "", "", "", "MOStatusLkp", "orderP.[BOSupplyOrder].[BOPlannedSupplyOrder].[BOManufacturingOrder].status",
      "By-Products"},
     {"SubstitutionTbSht", "Substitution Orders", "SubstitutionDBGrd", "SubstitutionOrderDtSrc", "SubstitutionTblSrtr",
-     "SubstitutionDBNvgtr", "SubstitutionUDFAdr", "StatusLkp", "", "Substitution Orders"},
+     "SubstitutionDBNvgtr", "SubstitutionHeaderPnl", "SubstitutionUDFAdr", "StatusLkp", "", "Substitution Orders"},
 };
+
+// The lookup dialogs of the form: those of the filter edits, then those
+// behind the grid cells. Columns are field paths with a title (empty: the
+// field's label).
+struct TOVLookupSpec {
+  TOVDBLookupDialog* TOVSupplyPlanForm::*Dialog;
+  const char* Name;
+  const char* Caption;
+  TOVTable* TOVSupplyPlanDM::*DataSet;
+  std::vector<std::pair<const char*, const char*>> Columns;
+  const char* KeyField = "code";
+  bool KeepsBounds = true;  // its bounds are a persistent property
+};
+
+const std::vector<TOVLookupSpec>& LookupSpecs() {
+  using F = TOVSupplyPlanForm;
+  using M = TOVSupplyPlanDM;
+  static const std::vector<TOVLookupSpec> specs = {
+      {&F::SiteFilterDBLkpDlg, "SiteFilterDBLkpDlg", "Site Selector", &M::LkpSiteTbl_,
+       {{"code", ""}, {"description", ""}}},
+      {&F::WarehouseFilterDBLkpDlg, "WarehouseFilterDBLkpDlg", "Warehouse Selector", &M::LkpWarehouseFilterTbl_,
+       {{"code", ""}}},
+      {&F::ItemFilterDBLkpDlg, "ItemFilterDBLkpDlg", "Item Selector", &M::LkpItemTbl_, {{"code", ""}}},
+      {&F::PWIGDBLookupDialog, "PWIGDBLookupDialog", "Planning WIG Selector", &M::LkpPWIGTable,
+       {{"code", ""}, {"description", ""}}, "code", false},
+      {&F::ProjectFilterLkpDlg, "ProjectFilterLkpDlg", "Project Selector", &M::LkpProjectTbl_,
+       {{"code", ""}, {"description", ""}}},
+      {&F::OrderFilterDBLkpDlg, "OrderFilterDBLkpDlg", "Supply Order Selector", &M::LkpSupplyOrderTbl_,
+       {{"code", ""}, {"ClsLkp", "Type"}}},
+      {&F::BuyerPlannerFilterLkpDlg, "BuyerPlannerFilterLkpDlg", "Buyer/Planner Selector", &M::LkpBuyerPlannerTbl_,
+       {{"code", ""}, {"description", ""}}},
+      {&F::SupplierFilterLkpDlg, "SupplierFilterLkpDlg", "Supplier Selector", &M::LkpSupplierTbl_,
+       {{"code", ""}, {"description", ""}}, "code", false},
+      {&F::SiteDBLkpDlg, "SiteDBLkpDlg", "Site Selector", &M::LkpMasterSiteTbl_, {{"code", ""}, {"description", ""}}},
+      {&F::WarehouseDBLkpDlg, "WarehouseDBLkpDlg", "Warehouse Selector", &M::LkpDetailWarehouseTbl_,
+       {{"code", ""}, {"description", ""}, {"siteP.code", ""}}},
+      {&F::WarehouseSKUItemDBLkpDlg, "WarehouseSKUItemDBLkpDlg", "SKU Item Selector", &M::LkpDetailWarehouseSKUItemTbl_,
+       {{"code", ""}, {"description", ""}, {"siteP.code", ""}, {"warehouseP.code", ""},
+        {"[BOProjectWarehouseSKUItem].projectP.code", ""}}},
+      {&F::WarehouseItemDBLkpDlg, "WarehouseItemDBLkpDlg", "Item Selector", &M::LkpDetailWarehouseItemTbl_,
+       {{"code", "Code"}, {"description", "Description"}, {"siteP.code", "Site"}, {"warehouseP.code", "Warehouse"},
+        {"[BOWarehouseSKUItem].[BOProjectWarehouseSKUItem].projectP.code", "Project"}}},
+      {&F::BuyFromSupplierDBLkpDlg, "BuyFromSupplierDBLkpDlg", "Supplier Selector", &M::LkpBuyFromSupplierTbl_,
+       {{"code", ""}, {"description", ""}}},
+      {&F::ShipFromSupplierDBLkpDlg, "ShipFromSupplierDBLkpDlg", "Supplier Selector", &M::LkpShipFromSupplierTbl_,
+       {{"code", ""}, {"description", ""}}},
+      {&F::SourceProcessDbLkpDlg, "SourceProcessDbLkpDlg", "Sourcing Process Selector",
+       &M::LkpManufacturingProcessTbl_, {{"code", ""}, {"description", ""}}},
+      {&F::OrgSiteByItemDBLkpDlg, "OrgSiteByItemDBLkpDlg", "Site Selector", &M::LkpDistOriginSiteTbl_,
+       {{"siteP.code", ""}, {"siteP.description", ""}}, "siteP.code"},
+      {&F::OrgWarehouseByItemDBLkpDlg, "OrgWarehouseByItemDBLkpDlg", "Distribution Origin Selector:",
+       &M::LkpDistOriginWarehouseTbl_, {{"warehouseP.code", ""}, {"warehouseP.description", ""}, {"siteP.code", ""}},
+       "warehouseP.code"},
+  };
+  return specs;
+}
 
 void SetControlEnabled(TControl* control, bool enabled) {
   if (auto* edit = dynamic_cast<TOVButtonEdit*>(control)) edit->SetOVEnabled(enabled);
@@ -145,6 +204,8 @@ TOVSupplyPlanForm::TOVSupplyPlanForm(const TOVContainedFormArgs& args)
   CreateFilterPanel();
   CreatePages();
   FillEnableTable();
+  CreateLookupDialogs();
+  CreatePersistentProperties();
 }
 
 TOVSupplyPlanForm::~TOVSupplyPlanForm() = default;
@@ -296,9 +357,10 @@ void TOVSupplyPlanForm::CreatePages() {
     Sources[size_t(page)] = source;
 
     if (*spec.Navigator) {
-      auto* header = MakeControl<TPanel>(this, sheet, QString::fromLatin1(spec.Navigator) + QStringLiteral("Pnl"));
+      auto* header = MakeControl<TPanel>(this, sheet, QString::fromLatin1(spec.HeaderPanel));
       header->SetBounds(0, 0, 200, 26);
       header->SetAlign(alTop);
+      HeaderPanels[size_t(page)] = header;
       auto* navigator = Placed<TOVDBNavigator>(this, header, QString::fromLatin1(spec.Navigator), 2, 2, 100, 22);
       TNavButtonSet buttons{nbDelete, nbPost, nbCancel};
       if (page != spSubstitution) buttons.Include(nbInsert);
@@ -344,15 +406,10 @@ void TOVSupplyPlanForm::CreatePages() {
       UDFAdders[size_t(page)] = adder;
     }
 
+    // The layout takes the design columns as they are: every one visible, 80 wide.
     TOVDBGridLink* link = ColumnChooserDialog->DBGridLinks().Add();
     link->SetDBGrid(grid);
     link->SetTabCaption(QString::fromLatin1(spec.ChooserTab));
-    for (const TOVColumnSpec& c : ColumnsOf(page)) {
-      TOVColumnLink* columnLink = link->ColumnLinks().Add();
-      columnLink->SetColumnFieldName(QString::fromLatin1(c.Path));
-      columnLink->SetWidth(80);
-      columnLink->Set_Visible(true);
-    }
   }
   GridsPgCntrl->SetActivePageIndex(spPurchase);
 }
@@ -404,7 +461,7 @@ void TOVSupplyPlanForm::AfterConstruction() {
   DataModule = TDataModule::Create<TOVSupplyPlanDM>(this);
   DataModule->Scenario_SupplyOrderStatusLookupDtSt->SetEnumeratedBaseID(150);
   AddToolbarButtons();
-  CreateFilterLookups();
+  BindLookupDialogs();
 
   TOVTable* const tables[spPageCount] = {
       DataModule->PurchaseOrderTbl_,         DataModule->ManufacturingOrderTbl_,   DataModule->DistributionOrderTbl_,
@@ -425,37 +482,75 @@ void TOVSupplyPlanForm::AfterConstruction() {
   UserPreferencesChange();
 }
 
-void TOVSupplyPlanForm::CreateFilterLookups() {
-  auto make = [this](const char* name, const char* caption, TDataSet* dataSet,
-                     std::initializer_list<std::pair<const char*, const char*>> columns) {
+void TOVSupplyPlanForm::CreateLookupDialogs() {
+  for (const TOVLookupSpec& spec : LookupSpecs()) {
     auto* dialog = new TOVDBLookupDialog(this);
-    dialog->SetName(QString::fromLatin1(name));
-    dialog->Set_DialogCaption(QString::fromLatin1(caption));
-    for (const auto& [field, title] : columns) {
+    dialog->SetName(QString::fromLatin1(spec.Name));
+    dialog->Set_DialogCaption(QString::fromLatin1(spec.Caption));
+    for (const auto& [field, title] : spec.Columns) {
       TColumn* column = dialog->Get_Columns().Add();
       column->SetFieldName(QString::fromLatin1(field));
       if (*title) column->Title().SetCaption(QString::fromLatin1(title));
     }
     dialog->Get_Columns().SetState(csCustomized);
-    dialog->Set_KeyFieldName(QStringLiteral("code"));
+    dialog->Set_KeyFieldName(QString::fromLatin1(spec.KeyField));
     dialog->Set_ReadOnly(true);
-    dialog->Set_DataSet(dataSet);
-    return dialog;
-  };
-  TOVSupplyPlanDM& dm = *DataModule;
-  SiteFilterDBLkpDlg = make("SiteFilterDBLkpDlg", "Site Selector", dm.LkpSiteTbl_, {{"code", ""}, {"description", ""}});
-  WarehouseFilterDBLkpDlg = make("WarehouseFilterDBLkpDlg", "Warehouse Selector", dm.LkpWarehouseFilterTbl_, {{"code", ""}});
-  ItemFilterDBLkpDlg = make("ItemFilterDBLkpDlg", "Item Selector", dm.LkpItemTbl_, {{"code", ""}});
-  PWIGDBLookupDialog =
-      make("PWIGDBLookupDialog", "Planning WIG Selector", dm.LkpPWIGTable, {{"code", ""}, {"description", ""}});
-  ProjectFilterLkpDlg =
-      make("ProjectFilterLkpDlg", "Project Selector", dm.LkpProjectTbl_, {{"code", ""}, {"description", ""}});
-  OrderFilterDBLkpDlg =
-      make("OrderFilterDBLkpDlg", "Supply Order Selector", dm.LkpSupplyOrderTbl_, {{"code", ""}, {"ClsLkp", "Type"}});
-  BuyerPlannerFilterLkpDlg = make("BuyerPlannerFilterLkpDlg", "Buyer/Planner Selector", dm.LkpBuyerPlannerTbl_,
-                                  {{"code", ""}, {"description", ""}});
-  SupplierFilterLkpDlg =
-      make("SupplierFilterLkpDlg", "Supplier Selector", dm.LkpSupplierTbl_, {{"code", ""}, {"description", ""}});
+    this->*spec.Dialog = dialog;
+  }
+}
+
+void TOVSupplyPlanForm::BindLookupDialogs() {
+  for (const TOVLookupSpec& spec : LookupSpecs()) {
+    TOVDBLookupDialog* dialog = this->*spec.Dialog;
+    dialog->Set_DataSet(DataModule->*spec.DataSet);
+    // The supplier filter lookup opens its data set itself.
+    if (dialog != SupplierFilterLkpDlg)
+      dialog->BeforeExecute = [this](TOVDBLookupDialog* d) { DBLkpDlgBeforeExecute(d); };
+  }
+}
+
+void TOVSupplyPlanForm::DBLkpDlgBeforeExecute(TOVDBLookupDialog* dialog) {
+  if (TDataSet* dataSet = dialog->Get_DataSet(); dataSet && !dataSet->Active()) dataSet->Open();
+}
+
+void TOVSupplyPlanForm::CreatePersistentProperties() {
+  SupplyPlanIniOut = new TIniOut(this);
+  SupplyPlanIniOut->SetName(QStringLiteral("SupplyPlanIniOut"));
+  SupplyPlanIniOut->SetRegistryRoot(HKEY_CURRENT_USER);
+  TStrings& items = SupplyPlanIniOut->Items();
+  items.Add(QStringLiteral("FiltersShrnkPnl;Shrinked;False;;;0;0"));
+  items.Add(QStringLiteral("GridsPgCntrl;ActivePage;PurchaseTbSht;;;0;0"));
+  for (const TOVLookupSpec& spec : LookupSpecs()) {
+    if (!spec.KeepsBounds) continue;
+    for (const char* bound : {"DlgLeft;50", "DlgTop;50", "DlgWidth;500", "DlgHeight;500"})
+      items.Add(QStringLiteral("%1;%2;;;0;0").arg(QString::fromLatin1(spec.Name), QString::fromLatin1(bound)));
+  }
+}
+
+TIniOut* TOVSupplyPlanForm::HasPersistentProperties() { return SupplyPlanIniOut; }
+
+void TOVSupplyPlanForm::SaveClassContext() {
+  TOVDataAppletForm::SaveClassContext();
+  ClearPersistentProperties();
+  PersistGridColumnsInfoEx(this, ColumnChooserDialog);
+}
+
+void TOVSupplyPlanForm::LoadClassContext() {
+  TOVDataAppletForm::LoadClassContext();
+  // The layouts take in the user-defined columns added since they were made.
+  TOVDBGridLinks& links = ColumnChooserDialog->DBGridLinks();
+  for (int i = 0; i < links.Count(); ++i) links.Get_DBGridLink(i)->SyncColumnLinks();
+  RestoreGridColumnsInfoEx(this, ColumnChooserDialog);
+  ApplySpdBtn->setEnabled(false);
+  ClearSpdBtn->setEnabled(false);
+}
+
+void TOVSupplyPlanForm::TblSrtrBeforeSort(TObject*) { StartBusy(); }
+
+void TOVSupplyPlanForm::TblSrtrAfterSort(TObject*) { EndBusy(); }
+
+void TOVSupplyPlanForm::FocusGrid(int page) {
+  if (TOVReportDBGrid* grid = Grids[size_t(page)]; grid->isEnabled()) grid->setFocus();
 }
 
 void TOVSupplyPlanForm::FilterBtnEdtButtonClick(TOVButtonEdit* edit) {
@@ -486,7 +581,7 @@ void TOVSupplyPlanForm::FilterBtnEdtButtonClick(TOVButtonEdit* edit) {
     } else if (edit == BuyerPlannerBtnEdt) dialog = BuyerPlannerFilterLkpDlg;
     else if (edit == SupplierBuyFromBtnEdt || edit == SupplierShipFromBtnEdt) dialog = SupplierFilterLkpDlg;
     if (!dialog) return;
-    if (!dialog->Get_DataSet()->Active()) dialog->Get_DataSet()->Open();
+    if (dialog == SupplierFilterLkpDlg && !dialog->Get_DataSet()->Active()) dialog->Get_DataSet()->Open();
     if (!dialog->Execute()) return;
     const OleVariant value = dialog->Get_FocusedValue();
     edit->SetText(QString());
@@ -821,4 +916,16 @@ void TOVSupplyPlanForm::ConnectEvents() {
     edit->OnKeyDown = [this, edit](TObject*, uint16_t& key, TShiftState) { SelectionOnlyKeyDown(edit, key); };
     edit->OnKeyPress = [](TObject*, QChar& key) { key = QChar(); };
   }
+  for (int page : {spPurchase, spManufacturing, spDistribution, spWarehouse}) {
+    Sorters[size_t(page)]->BeforeSort = [this](TObject* sender) { TblSrtrBeforeSort(sender); };
+    Sorters[size_t(page)]->AfterSort = [this](TObject* sender) { TblSrtrAfterSort(sender); };
+  }
+  using THeaderClick = void (TOVSupplyPlanForm::*)();
+  const std::pair<int, THeaderClick> headerClicks[] = {
+      {spPurchase, &TOVSupplyPlanForm::PurchaseHeaderPnlClick},
+      {spManufacturing, &TOVSupplyPlanForm::ManufacturingHeaderPnlClick},
+      {spDistribution, &TOVSupplyPlanForm::DistributionHeaderPnlClick},
+      {spSubstitution, &TOVSupplyPlanForm::SubstitutionHeaderPnlClick}};
+  for (const auto& [page, click] : headerClicks)
+    HeaderPanels[size_t(page)]->OnClick = [this, click](TObject*) { (this->*click)(); };
 }

@@ -17,6 +17,7 @@ class TCheckBox;
 class TControl;
 class TDataSource;
 class TGroupBox;
+class TIniOut;
 class TLabel;
 class TOVButtonEdit;
 class TOVCheckList;
@@ -124,6 +125,29 @@ class TOVSupplyPlanForm : public TOVDataAppletForm, public TOVSupplyPlanOwner {
   void UserPreferencesChange() override;
   void BeforeFormIsVisible() override;
 
+  // ---- what the applet keeps per user
+  // The shrink state, the active page and the lookup dialogs' bounds.
+  TIniOut* HasPersistentProperties() override;
+  // The six grids' column layouts, under the history key the persistent
+  // properties were cleared from.
+  void SaveClassContext() override;
+  // The column layouts back; both filter buttons disabled.
+  void LoadClassContext() override;
+
+  // ---- handlers
+  // The sorters of the purchase, manufacturing, distribution and warehouse
+  // grids sort inside the applet's busy state.
+  void TblSrtrBeforeSort(TObject* sender);
+  void TblSrtrAfterSort(TObject* sender);
+  // A click on the header panel above an editable grid focuses the grid
+  // when it is enabled.
+  void PurchaseHeaderPnlClick() { FocusGrid(spPurchase); }
+  void ManufacturingHeaderPnlClick() { FocusGrid(spManufacturing); }
+  void DistributionHeaderPnlClick() { FocusGrid(spDistribution); }
+  void SubstitutionHeaderPnlClick() { FocusGrid(spSubstitution); }
+  // Opens the dialog's data set when it is closed.
+  void DBLkpDlgBeforeExecute(TOVDBLookupDialog* dialog);
+
   // ---- the form's components
   TPanel* AppletBackPnl = nullptr;
   TOVShrinkPanel* FiltersShrnkPnl = nullptr;
@@ -152,12 +176,19 @@ class TOVSupplyPlanForm : public TOVDataAppletForm, public TOVSupplyPlanOwner {
   std::array<TOVReportDBGrid*, spPageCount> Grids{};
   std::array<TDataSource*, spPageCount> Sources{};
   std::array<TOVTableSorter*, spPageCount> Sorters{};
+  std::array<TPanel*, spPageCount> HeaderPanels{};         // the navigators' panels
   std::array<TOVDBNavigator*, spPageCount> Navigators{};  // none on the read-only pages
   std::array<TOVUDFAdder*, spPageCount> UDFAdders{};      // none on the co-product page
   TOVColumnChooserDialog* ColumnChooserDialog = nullptr;
   TOVDBLookupDialog *SiteFilterDBLkpDlg = nullptr, *WarehouseFilterDBLkpDlg = nullptr, *ItemFilterDBLkpDlg = nullptr,
                     *PWIGDBLookupDialog = nullptr, *ProjectFilterLkpDlg = nullptr, *OrderFilterDBLkpDlg = nullptr,
                     *BuyerPlannerFilterLkpDlg = nullptr, *SupplierFilterLkpDlg = nullptr;
+  // The lookups behind the grid cells.
+  TOVDBLookupDialog *SiteDBLkpDlg = nullptr, *WarehouseDBLkpDlg = nullptr, *WarehouseSKUItemDBLkpDlg = nullptr,
+                    *WarehouseItemDBLkpDlg = nullptr, *BuyFromSupplierDBLkpDlg = nullptr,
+                    *ShipFromSupplierDBLkpDlg = nullptr, *SourceProcessDbLkpDlg = nullptr,
+                    *OrgSiteByItemDBLkpDlg = nullptr, *OrgWarehouseByItemDBLkpDlg = nullptr;
+  TIniOut* SupplyPlanIniOut = nullptr;
   TOVSupplyPlanDM* DataModule = nullptr;
 
   // ---- the toolbar buttons the applet adds: their cookies
@@ -180,7 +211,10 @@ class TOVSupplyPlanForm : public TOVDataAppletForm, public TOVSupplyPlanOwner {
   void CreatePages();
   void ConnectEvents();
   void AddToolbarButtons();
-  void CreateFilterLookups();
+  void CreateLookupDialogs();
+  void BindLookupDialogs();
+  void CreatePersistentProperties();
+  void FocusGrid(int page);
   void FillEnableTable();
   void FillStatusList();
   void SetUpStatusColumns();

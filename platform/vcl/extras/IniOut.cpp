@@ -98,10 +98,13 @@ void TIniOut::Load() {
     if (registry.OpenKeyReadOnly(item.Key) && registry.GetDataType(item.Value) == rdString)
       text = registry.ReadString(item.Value);
     registry.CloseKey();
+    // A stored text that does not fit the property gives way to the default.
     try {
       access.Set(text);
     } catch (const EConvertError&) {
-      access.Set(item.Default);  // a stored text that does not fit the property
+      access.Set(item.Default);
+    } catch (const EVariantError&) {
+      access.Set(item.Default);
     }
   }
 }

@@ -6,8 +6,10 @@
 // is the owner itself when its name matches (or is that name, "_" and a
 // number, as a second open instance of a form is named), else one the owner
 // owns. The properties are a control's Left, Top, Width and Height and the
-// published properties of the component's class. Only registry mode
-// (FileName empty) is supported.
+// published properties of the component's class (a page control's
+// ActivePage by sheet name among them); a stored text the property does not
+// take gives way to the default. Only registry mode (FileName empty) is
+// supported.
 
 #include <memory>
 

@@ -6,6 +6,8 @@
 
 #include "platform/com/Exceptions.h"
 #include "platform/registry/Registry.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Filer.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StringLists.h"
 #include "platform/vcl/extras/IniOut.h"
@@ -14,6 +16,22 @@
 namespace {
 
 const QString Key = QStringLiteral("\\Software\\Fennmoor\\Test\\PropertyManager");
+
+// A component with a published number, as a control class publishes its own.
+class TKeptSettings : public TComponent {
+  OV_CLASS(TKeptSettings, TComponent)
+ public:
+  explicit TKeptSettings(TComponent* owner) : TComponent(owner) {
+    static const bool published = [] {
+      RegisterPublishedProperties(
+          StaticClass(), {Property<TKeptSettings>(
+                             "Count", [](const TKeptSettings& s) { return s.Count; },
+                             [](TKeptSettings& s, const OleVariant& v) { s.Count = v.ToInteger(); })});
+      return true;
+    }();
+  }
+  int32_t Count = 0;
+};
 
 class PropertyManagerTest : public ::testing::Test {
  protected:
@@ -29,6 +47,12 @@ class PropertyManagerTest : public ::testing::Test {
     TRegistry registry;
     if (!registry.OpenKeyReadOnly(Key) || !registry.ValueExists(name)) return QStringLiteral("<none>");
     return registry.ReadString(name);
+  }
+
+  void Store(const QString& name, const QString& text) {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(Key, true));
+    registry.WriteString(name, text);
   }
 
   QTemporaryDir m_registryDir;
@@ -70,6 +94,41 @@ TEST_F(PropertyManagerTest, BadItemsAndFileModeAreRefused) {
   TIniOut manager(&form);
   manager.SetFileName(QStringLiteral("settings.ini"));
   EXPECT_THROW(manager.Save(), EInvalidOperation);
+}
+
+TEST_F(PropertyManagerTest, KeepsTheActivePageByNameAndTakesTheDefaultForTextsThatDoNotFit) {
+  auto* pages = new TPageControl(&form, &form);
+  pages->SetName(QStringLiteral("Pages"));
+  for (const char* name : {"FirstSheet", "SecondSheet"}) {
+    auto* sheet = new TTabSheet(&form);
+    sheet->SetName(QString::fromLatin1(name));
+    sheet->SetPageControl(pages);
+  }
+  auto* settings = new TKeptSettings(&form);
+  settings->SetName(QStringLiteral("Settings"));
+  TIniOut manager(&form);
+  manager.Items().Add(QStringLiteral("Pages;ActivePage;FirstSheet;") + Key + QStringLiteral(";Pages_ActivePage;1;0"));
+  manager.Items().Add(QStringLiteral("Settings;Count;7;") + Key + QStringLiteral(";Settings_Count;1;0"));
+
+  Store(QStringLiteral("Pages_ActivePage"), QStringLiteral("secondsheet"));
+  Store(QStringLiteral("Settings_Count"), QStringLiteral("12"));
+  manager.Load();
+  EXPECT_EQ(pages->ActivePage(), pages->Pages(1));
+  EXPECT_EQ(settings->Count, 12);
+
+  pages->SetActivePageIndex(0);
+  settings->Count = 3;
+  manager.Save();
+  EXPECT_EQ(Stored(QStringLiteral("Pages_ActivePage")), QStringLiteral("FirstSheet"));
+  EXPECT_EQ(Stored(QStringLiteral("Settings_Count")), QStringLiteral("3"));
+
+  // A page that is gone and a text that is no number.
+  pages->SetActivePageIndex(1);
+  Store(QStringLiteral("Pages_ActivePage"), QStringLiteral("RemovedSheet"));
+  Store(QStringLiteral("Settings_Count"), QStringLiteral("many"));
+  manager.Load();
+  EXPECT_EQ(pages->ActivePage(), pages->Pages(0));
+  EXPECT_EQ(settings->Count, 7);
 }
 
 TEST_F(PropertyManagerTest, TheLayoutPanelKeepsChildrenAtTheirDistancesFromItsEdges) {
