@@ -176,7 +176,7 @@ class TOVSupplyPlanForm : public TOVDataAppletForm, public TOVSupplyPlanOwner {
   std::array<TOVReportDBGrid*, spPageCount> Grids{};
   std::array<TDataSource*, spPageCount> Sources{};
   std::array<TOVTableSorter*, spPageCount> Sorters{};
-  std::array<TPanel*, spPageCount> HeaderPanels{};         // the navigators' panels
+  std::array<TPanel*, spPageCount> HeaderPanels{};        // the navigators' panels
   std::array<TOVDBNavigator*, spPageCount> Navigators{};  // none on the read-only pages
   std::array<TOVUDFAdder*, spPageCount> UDFAdders{};      // none on the co-product page
   TOVColumnChooserDialog* ColumnChooserDialog = nullptr;

@@ -11,11 +11,11 @@
 namespace {
 
 // The lookup dialogs whose bounds are kept.
-const QStringList KeptDialogs = {
-    "SiteFilterDBLkpDlg",       "ItemFilterDBLkpDlg",         "OrderFilterDBLkpDlg",      "WarehouseItemDBLkpDlg",
-    "BuyFromSupplierDBLkpDlg",  "ShipFromSupplierDBLkpDlg",   "OrgWarehouseByItemDBLkpDlg", "SourceProcessDbLkpDlg",
-    "WarehouseSKUItemDBLkpDlg", "WarehouseFilterDBLkpDlg",    "WarehouseDBLkpDlg",        "SiteDBLkpDlg",
-    "OrgSiteByItemDBLkpDlg",    "BuyerPlannerFilterLkpDlg",   "ProjectFilterLkpDlg"};
+const QStringList KeptDialogs = {"SiteFilterDBLkpDlg",       "ItemFilterDBLkpDlg",      "OrderFilterDBLkpDlg",
+                                 "WarehouseItemDBLkpDlg",    "BuyFromSupplierDBLkpDlg", "ShipFromSupplierDBLkpDlg",
+                                 "OrgWarehouseByItemDBLkpDlg", "SourceProcessDbLkpDlg", "WarehouseSKUItemDBLkpDlg",
+                                 "WarehouseFilterDBLkpDlg",  "WarehouseDBLkpDlg",       "SiteDBLkpDlg",
+                                 "OrgSiteByItemDBLkpDlg",    "BuyerPlannerFilterLkpDlg", "ProjectFilterLkpDlg"};
 
 class SupplyPlanContextTest : public SupplyPlanTest {
  protected:
@@ -57,9 +57,9 @@ TEST_F(SupplyPlanContextTest, ShrinkStateActivePageAndDialogBoundsSurviveARestar
   for (const QString& name : KeptDialogs) {
     TOVDBLookupDialog* dialog = Dialog(name);
     ASSERT_TRUE(dialog);
-    EXPECT_EQ((QList<int>{dialog->Get_DlgLeft(), dialog->Get_DlgTop(), dialog->Get_DlgWidth(), dialog->Get_DlgHeight()}),
-              (QList<int>{50, 50, 500, 500}))
-        << name.toStdString();
+    const QList<int> bounds = {dialog->Get_DlgLeft(), dialog->Get_DlgTop(), dialog->Get_DlgWidth(),
+                               dialog->Get_DlgHeight()};
+    EXPECT_EQ(bounds, (QList<int>{50, 50, 500, 500})) << name.toStdString();
   }
 
   plan->FiltersShrnkPnl->SetShrinked(true);
