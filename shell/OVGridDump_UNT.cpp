@@ -60,11 +60,12 @@ class TGridDumpHook : public QObject {
 
 }  // namespace
 
-bool InstallGridDumpHook() {
+QObject* InstallGridDumpHook() {
   const QString fileName = qEnvironmentVariable("OV_TEST_GRID_DUMP");
-  if (fileName.isEmpty() || !QCoreApplication::instance()) return false;
-  QCoreApplication::instance()->installEventFilter(new TGridDumpHook(fileName));
-  return true;
+  if (fileName.isEmpty() || !QCoreApplication::instance()) return nullptr;
+  auto* hook = new TGridDumpHook(fileName);
+  QCoreApplication::instance()->installEventFilter(hook);
+  return hook;
 }
 
 QStringList GridDumpLines(TCustomDBGrid& grid) {

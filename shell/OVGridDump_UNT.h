@@ -13,8 +13,11 @@
 
 class TCustomDBGrid;
 
-// Installs the hook on the application when the variable is set; true then.
-OVSHELL_EXPORT bool InstallGridDumpHook();
+class QObject;
+
+// Installs the hook on the application when the variable is set: the hook,
+// owned by the application (deleting it removes it); else nullptr.
+OVSHELL_EXPORT QObject* InstallGridDumpHook();
 
 // The lines the grid shows: titles first, then its visible rows.
 OVSHELL_EXPORT QStringList GridDumpLines(TCustomDBGrid& grid);
