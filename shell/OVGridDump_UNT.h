@@ -6,14 +6,12 @@
 // cell become spaces). The file is written under another name and renamed,
 // so a reader never sees part of it. Unset, nothing is installed.
 
-#include <QtCore/QString>
 #include <QtCore/QStringList>
 
 #include "ovshell_export.h"
 
-class TCustomDBGrid;
-
 class QObject;
+class TCustomDBGrid;
 
 // Installs the hook on the application when the variable is set: the hook,
 // owned by the application (deleting it removes it); else nullptr.
