@@ -6,6 +6,7 @@
 #include "platform/vcl/AppObjects.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
+#include "shell/OVGridDump_UNT.h"
 #include "shell/OVQuorvinBrowserForm_FRM.h"
 #include "shell/OVShellConsts_UNT.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   TApplicationHost host(argc, argv);
   Application().SetTitle(QString());
   Application().SetTitle(ApplicationTitle);
+  InstallGridDumpHook();
   int exitCode = 0;
   try {
     // Closing frees the window; a start that ended early leaves it to free here.

@@ -1,0 +1,95 @@
+#include "shell/OVGridDump_UNT.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+#include <QtCore/QPointer>
+#include <QtCore/QSaveFile>
+#include <QtCore/QTimer>
+
+#include "framework/OVContainedForm_FRM.h"
+#include "platform/vcl/DBGrids.h"
+#include "platform/vcl/DBLinks.h"
+
+namespace {
+
+QString Cell(QString text) {
+  for (QChar& c : text)
+    if (c == u'\t' || c == u'\n' || c == u'\r') c = u' ';
+  return text;
+}
+
+// Inside the contained form that has the browser focus (the active applet or
+// one of its sub-applets).
+bool InActiveApplet(QWidget* widget) {
+  for (; widget; widget = widget->parentWidget())
+    if (auto* form = dynamic_cast<TOVContainedForm*>(widget); form && form->HasBrowserFocus) return true;
+  return false;
+}
+
+class TGridDumpHook : public QObject {
+ public:
+  explicit TGridDumpHook(const QString& fileName) : QObject(QCoreApplication::instance()), m_fileName(fileName) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint || m_done) return false;
+    auto* grid = dynamic_cast<TCustomDBGrid*>(watched->parent());
+    if (!grid || grid->viewport() != watched) return false;
+    // After the paint, with what it painted.
+    QTimer::singleShot(0, this, [this, target = QPointer<TCustomDBGrid>(grid)] {
+      if (target) Dump(*target);
+    });
+    return false;
+  }
+
+ private:
+  void Dump(TCustomDBGrid& grid) {
+    if (m_done || !grid.isVisible() || !grid.DataLink().Active() || !InActiveApplet(&grid)) return;
+    m_done = true;
+    QSaveFile file(m_fileName);
+    if (file.open(QIODevice::WriteOnly)) {
+      file.write(GridDumpLines(grid).join(u'\n').append(u'\n').toUtf8());
+      if (file.commit()) return;
+    }
+    qWarning("OV_TEST_GRID_DUMP: cannot write %s: %s", qPrintable(m_fileName), qPrintable(file.errorString()));
+  }
+
+  QString m_fileName;
+  bool m_done = false;
+};
+
+}  // namespace
+
+QObject* InstallGridDumpHook() {
+  const QString fileName = qEnvironmentVariable("OV_TEST_GRID_DUMP");
+  if (fileName.isEmpty() || !QCoreApplication::instance()) return nullptr;
+  auto* hook = new TGridDumpHook(fileName);
+  QCoreApplication::instance()->installEventFilter(hook);
+  return hook;
+}
+
+QStringList GridDumpLines(TCustomDBGrid& grid) {
+  std::vector<TColumn*> columns;
+  for (int i = 0; i < grid.Columns().Count(); ++i)
+    if (grid.Columns()[i]->Visible()) columns.push_back(grid.Columns()[i]);
+  QStringList titles;
+  for (TColumn* column : columns) titles << Cell(column->Title().Caption());
+  QStringList lines{titles.join(u'\t')};
+  TDataLink& link = grid.DataLink();
+  if (!link.Active()) return lines;
+  const int saved = link.ActiveRecord();
+  const int rows = std::min(link.RecordCount(), grid.VisibleDataRows());
+  try {
+    for (int row = 0; row < rows; ++row) {
+      link.SetActiveRecord(row);
+      QStringList cells;
+      for (TColumn* column : columns) cells << Cell(column->Field() ? column->Field()->DisplayText() : QString());
+      lines << cells.join(u'\t');
+    }
+  } catch (...) {
+    link.SetActiveRecord(saved);
+    throw;
+  }
+  link.SetActiveRecord(saved);
+  return lines;
+}
