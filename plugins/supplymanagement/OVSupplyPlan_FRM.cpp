@@ -488,11 +488,18 @@ void TOVSupplyPlanForm::FilterBtnEdtButtonClick(TOVButtonEdit* edit) {
     if (!dialog) return;
     if (!dialog->Get_DataSet()->Active()) dialog->Get_DataSet()->Open();
     if (!dialog->Execute()) return;
-    const OleVariant value = dialog->Get_FocusedValue();
     edit->SetText(QString());
+    if (edit == BuyerPlannerBtnEdt) BuyerPlannerID = COVAPIInvalidRecordID;
+    OleVariant value;
+    try {
+      value = dialog->Get_FocusedValue();
+    } catch (const Exception&) {
+      // A supplier that cannot be read leaves its edit empty; the other lookups report it.
+      if (dialog == SupplierFilterLkpDlg) return;
+      throw;
+    }
     edit->SetText(value.IsNull() ? QString() : value.ToString());
-    if (edit == BuyerPlannerBtnEdt)
-      BuyerPlannerID = value.IsNull() ? COVAPIInvalidRecordID : DataModule->LkpBuyerPlannerTbl_->GetRecordID();
+    if (edit == BuyerPlannerBtnEdt && !value.IsNull()) BuyerPlannerID = DataModule->LkpBuyerPlannerTbl_->GetRecordID();
   } catch (const Exception& error) {
     LocMsgWithTitleDlg(QStringLiteral("Debug-Only Message"),
                        QStringLiteral("Exception occurred!\rClass: %1\rMessage: \"%2\"")
