@@ -580,7 +580,7 @@ bool TOVSupplyPlanDM::ItemIsStockedInSite(int32_t itemID, int32_t siteID) {
 void TOVSupplyPlanDM::SetDecimals(int32_t decimals) {
   m_decimals = decimals;
   if (TOVSupplyPlanOwner* applet = Applet()) {
-    applet->SetLatenessDecimals(std::min(decimals, 255));
+    applet->SetLatenessDecimals(std::clamp(decimals, 0, 255));
     applet->RepaintOrderGrids();
   }
 }

@@ -152,7 +152,7 @@ class TOVSupplyPlanDM : public TOVDataModule {
   int32_t FindWarehouseItem(int32_t itemID, int32_t warehouseID);
   bool ItemIsStockedInWarehouse(int32_t itemID, int32_t warehouseID);
   bool ItemIsStockedInSite(int32_t itemID, int32_t siteID);
-  // Decimals of float and duration texts; the lateness edits get at most 255.
+  // Decimals of float and duration texts; the lateness edits get 0 to 255.
   void SetDecimals(int32_t decimals);
   int32_t Decimals() const { return m_decimals; }
   void SetDurationUnit(TOVDurUnit unit);

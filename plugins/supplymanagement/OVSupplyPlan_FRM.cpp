@@ -136,6 +136,18 @@ void SetControlEnabled(TControl* control, bool enabled) {
 
 TDateTime Today() { return TDateTime(QDate(1899, 12, 30).daysTo(QDate::currentDate())); }
 
+// The controls with a font of their own take the form's face, keeping their size and style
+// (their colours live in their palettes).
+void ShareFontFace(QWidget& form) {
+  const QString face = form.font().family();
+  for (QWidget* control : form.findChildren<QWidget*>())
+    if (control->testAttribute(Qt::WA_SetFont) && control->font().family() != face) {
+      QFont own = control->font();
+      own.setFamily(face);
+      control->setFont(own);
+    }
+}
+
 }  // namespace
 
 TOVSupplyPlanForm::TOVSupplyPlanForm(const TOVContainedFormArgs& args)
@@ -758,16 +770,18 @@ bool TOVSupplyPlanForm::IsActualPlan() {
 
 void TOVSupplyPlanForm::UserPreferencesChange() {
   TOVDataAppletForm::UserPreferencesChange();
-  if (!DataModule) return;
-  bool ok = false;
-  const int precision = Preference(3).trimmed().toInt(&ok);
-  DataModule->SetDecimals(ok ? precision : 2);
-  TOVDurUnit unit = GetStrToDurUnit(QStringLiteral("a"));
-  try {
-    unit = GetStrToDurUnit(Preference(4, QStringLiteral("a")));
-  } catch (const Exception&) {
+  if (DataModule) {
+    bool ok = false;
+    const int precision = Preference(3).trimmed().toInt(&ok);
+    DataModule->SetDecimals(ok ? precision : 2);
+    TOVDurUnit unit = GetStrToDurUnit(QStringLiteral("a"));
+    try {
+      unit = GetStrToDurUnit(Preference(4, QStringLiteral("a")));
+    } catch (const Exception&) {
+    }
+    DataModule->SetDurationUnit(unit);
   }
-  DataModule->SetDurationUnit(unit);
+  ShareFontFace(*this);
 }
 
 void TOVSupplyPlanForm::SendExitToFocusedControl() {

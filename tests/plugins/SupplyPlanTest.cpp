@@ -402,6 +402,7 @@ TEST_F(SupplyPlanTest, PreferencesSetTheLatenessDecimalsAndTheDurationUnit) {
   const Case cases[] = {{{{"3", "4"}, {"4", "h"}}, 4, 4, ovduHour},
                         {{{"3", " 0 "}, {"4", "d"}}, 0, 0, ovduDay},
                         {{{"3", "300"}}, 300, 255, ovduAuto},
+                        {{{"3", "-1"}}, -1, 0, ovduAuto},
                         {{{"3", "two"}, {"4", "fortnight"}}, 2, 2, ovduAuto},
                         {{}, 2, 2, ovduAuto}};
   auto* preferences = new TMDPreferences;
@@ -417,6 +418,40 @@ TEST_F(SupplyPlanTest, PreferencesSetTheLatenessDecimalsAndTheDurationUnit) {
     EXPECT_EQ(plan->DataModule->DurationUnit(), c.unit);
   }
   EXPECT_FALSE(plan->ApplySpdBtn->isEnabled()) << "new decimals are no change of the criteria";
+}
+
+TEST_F(SupplyPlanTest, ControlsWithAFontOfTheirOwnTakeTheAppletsFace) {
+  QFont own(QStringLiteral("Courier"), 14);
+  own.setBold(true);
+  plan->SiteBtnEdt->setFont(own);
+  auto* preferences = new TMDPreferences;
+  preferences->Values = {{QStringLiteral("1"), QStringLiteral("Serif")}};
+  browser->Preferences = ComPtr<IUnknown>(preferences->GetUnknown());
+  plan->UserPreferencesChange();
+  ASSERT_EQ(plan->font().family(), QStringLiteral("Serif"));
+  EXPECT_EQ(plan->SiteBtnEdt->font().family(), QStringLiteral("Serif"));
+  EXPECT_EQ(plan->SiteBtnEdt->font().pointSize(), 14);
+  EXPECT_TRUE(plan->SiteBtnEdt->font().bold());
+  EXPECT_FALSE(plan->ItemBtnEdt->testAttribute(Qt::WA_SetFont)) << "a control on its parent's font keeps following it";
+  EXPECT_EQ(plan->ItemBtnEdt->font().family(), QStringLiteral("Serif"));
+}
+
+TEST_F(SupplyPlanTest, ApplyTakesTheDateBeingTyped) {
+  Check(plan->DueDtFromChkBx, true);
+  Check(plan->DueDtToChkBx, true);
+  const TDateTime today = plan->DueDtFromDtTmEdt->DateTime();
+  // A to-date earlier than the from-date, still in its edit when Apply is clicked.
+  QWidget* field = plan->DueDtToDtTmEdt->MaskEdit();
+  QFocusEvent in(QEvent::FocusIn);
+  QCoreApplication::sendEvent(field, &in);
+  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(field, Qt::Key_Backspace);
+  QTest::keyClicks(field, SysDateToDateStr(today - 2));
+  plan->ApplySpdBtnClick();
+  EXPECT_TRUE(Dialogs.isEmpty()) << "the from-date moved down before the ranges were checked";
+  EXPECT_EQ(plan->DueDtFromDtTmEdt->DateTime(), today - 2);
+  EXPECT_EQ(FilterOf(spPurchase),
+            QStringLiteral("dueDate = %1").arg((today - 2) * 86400 - 25569.0 * 86400, 0, 'f', 0));
 }
 
 TEST_F(SupplyPlanTest, AConfirmedLookupPutsTheChosenKeyIntoTheEditOfTheButton) {
