@@ -792,6 +792,7 @@ void TOVSupplyPlanForm::SendExitToFocusedControl() {
 }
 
 void TOVSupplyPlanForm::SelectionOnlyKeyDown(TOVButtonEdit* edit, uint16_t& key) {
+  if (key == VK_TAB) return;  // moves the focus on
   if (key == VK_BACK || key == VK_DELETE) {
     edit->SetText(QString());
     if (edit == BuyerPlannerBtnEdt) BuyerPlannerID = COVAPIInvalidRecordID;

@@ -313,6 +313,18 @@ TEST_F(SupplyPlanTest, SelectionOnlyEditsTakeNoTypingAndClearOnBackspaceOrDelete
     EXPECT_EQ(c.edit->Text(), QString());
     EXPECT_EQ(plan->BuyerPlannerID, c.edit == plan->BuyerPlannerBtnEdt ? COVAPIInvalidRecordID : 7);
   }
+  // Tab still moves on.
+  QApplication::setActiveWindow(plan->window());
+  for (TOVButtonEdit* edit : {plan->SupplierBuyFromBtnEdt, plan->SupplierShipFromBtnEdt, plan->BuyerPlannerBtnEdt}) {
+    plan->ItemFiltersTbSht->SetActivePageIndex(edit == plan->BuyerPlannerBtnEdt ? 0 : 1);
+    edit->EditField()->setFocus();
+    ASSERT_TRUE(edit->EditField()->hasFocus());
+    QTest::keyClick(edit->EditField(), Qt::Key_Tab);
+    EXPECT_FALSE(edit->EditField()->hasFocus()) << edit->Name().toStdString();
+    edit->EditField()->setFocus();
+    QTest::keyClick(edit->EditField(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(edit->EditField()->hasFocus()) << edit->Name().toStdString();
+  }
   // The other filter edits take typed text.
   plan->ItemFiltersTbSht->SetActivePageIndex(0);
   plan->SiteBtnEdt->EditField()->setFocus();
