@@ -200,7 +200,7 @@ class TOVSupplyPlanDM : public TOVDataModule {
   std::array<TOVTable*, kEditableOrders> EditableOrderTables() const;
   TOVTable* OrderTableOf(TOVSupplyOrderPage page) const;
   void FieldValidate(TEditableOrder order, TField* sender);
-  // BeforeEdit of the editable order tables.
+  // BeforeEdit and AfterInsert of the editable order tables.
   void StoreStatusBeforeEdit(TEditableOrder order);
   // Whether the item has a warehouse item whose placeField is placeID.
   bool ItemIsStockedAt(int32_t itemID, const QString& placeField, int32_t placeID);

@@ -240,6 +240,17 @@ TEST_F(SupplyPlanDataTest, AnItemFamilyManufacturingOrderCannotBeConfirmedOrRele
     orders.Cancel();
     Dialogs.clear();
   }
+  // A new order of a family goes back to the status it was made with, whatever order was edited before.
+  AddOrder(orders, kPlanned);
+  orders.Edit();
+  orders.Cancel();
+  orders.Insert();
+  orders.FieldByName(QStringLiteral("warehouseItemP"))->SetAsInteger(family);
+  module->ManufacturingOrderTbl_StatusLkp->SetText(module->ActualPlan_SupplyOrderStatusLookupDtSt->LookupKey(kConfirmed));
+  EXPECT_EQ(Dialogs, QStringList{Text(12483)});
+  EXPECT_EQ(orders.FieldByName(QStringLiteral("status"))->AsInteger(), kFirmPlanned);
+  EXPECT_EQ(orders.State(), dsInsert);
+  orders.Cancel();
 }
 
 TEST_F(SupplyPlanDataTest, StatusTextsOfConfirmedAndReleasedComeFromTheEnumeration) {
