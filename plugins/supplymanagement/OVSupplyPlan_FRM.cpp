@@ -770,18 +770,17 @@ bool TOVSupplyPlanForm::IsActualPlan() {
 
 void TOVSupplyPlanForm::UserPreferencesChange() {
   TOVDataAppletForm::UserPreferencesChange();
-  if (DataModule) {
-    bool ok = false;
-    const int precision = Preference(3).trimmed().toInt(&ok);
-    DataModule->SetDecimals(ok ? precision : 2);
-    TOVDurUnit unit = GetStrToDurUnit(QStringLiteral("a"));
-    try {
-      unit = GetStrToDurUnit(Preference(4, QStringLiteral("a")));
-    } catch (const Exception&) {
-    }
-    DataModule->SetDurationUnit(unit);
-  }
   ShareFontFace(*this);
+  if (!DataModule) return;
+  bool ok = false;
+  const int precision = Preference(3).trimmed().toInt(&ok);
+  DataModule->SetDecimals(ok ? precision : 2);
+  TOVDurUnit unit = GetStrToDurUnit(QStringLiteral("a"));
+  try {
+    unit = GetStrToDurUnit(Preference(4, QStringLiteral("a")));
+  } catch (const Exception&) {
+  }
+  DataModule->SetDurationUnit(unit);
 }
 
 void TOVSupplyPlanForm::SendExitToFocusedControl() {

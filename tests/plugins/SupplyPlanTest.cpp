@@ -468,29 +468,35 @@ TEST_F(SupplyPlanTest, ApplyTakesTheDateBeingTyped) {
 
 TEST_F(SupplyPlanTest, AConfirmedLookupPutsTheChosenKeyIntoTheEditOfTheButton) {
   Answer = mrOk;
-  for (TOVButtonEdit* edit :
-       {plan->SiteBtnEdt, plan->FromSiteBtnEdt, plan->WarehouseBtnEdt, plan->FromWarehouseBtnEdt, plan->ItemBtnEdt,
-        plan->PWigButtonEdit, plan->ProjectBtnEdt, plan->OrderBtnEdt, plan->BuyerPlannerBtnEdt,
-        plan->SupplierBuyFromBtnEdt, plan->SupplierShipFromBtnEdt}) {
-    SCOPED_TRACE(edit->Name().toStdString());
-    const QStringList before = {plan->SiteBtnEdt->Text(), plan->FromSiteBtnEdt->Text(), plan->ItemBtnEdt->Text(),
-                                plan->SupplierBuyFromBtnEdt->Text(), plan->SupplierShipFromBtnEdt->Text()};
-    edit->SetText(QStringLiteral("old"));
-    plan->FilterBtnEdtButtonClick(edit);
-    QString chosen;
-    for (TOVDBLookupDialog* dialog : {plan->SiteFilterDBLkpDlg, plan->WarehouseFilterDBLkpDlg, plan->ItemFilterDBLkpDlg,
-                                      plan->PWIGDBLookupDialog, plan->ProjectFilterLkpDlg, plan->OrderFilterDBLkpDlg,
-                                      plan->BuyerPlannerFilterLkpDlg, plan->SupplierFilterLkpDlg})
-      if (dialog->Get_DataSet()->Active() && dialog->Get_FocusedValue().ToString() == edit->Text()) chosen = edit->Text();
-    ASSERT_FALSE(edit->Text().isEmpty());
-    EXPECT_NE(edit->Text(), QStringLiteral("old"));
-    EXPECT_EQ(chosen, edit->Text()) << "the focused key of a lookup";
-    // The other edits keep their texts (the two supplier edits share one dialog).
-    const QStringList after = {plan->SiteBtnEdt->Text(), plan->FromSiteBtnEdt->Text(), plan->ItemBtnEdt->Text(),
-                               plan->SupplierBuyFromBtnEdt->Text(), plan->SupplierShipFromBtnEdt->Text()};
-    for (int i = 0; i < before.size(); ++i)
-      if (after[i] != edit->Text()) EXPECT_EQ(after[i], before[i]) << i;
-    edit->SetText(QString());
+  struct Case {
+    TOVButtonEdit* edit;
+    TOVDBLookupDialog* dialog;
+  };
+  const std::vector<Case> cases = {
+      {plan->SiteBtnEdt, plan->SiteFilterDBLkpDlg},           {plan->FromSiteBtnEdt, plan->SiteFilterDBLkpDlg},
+      {plan->WarehouseBtnEdt, plan->WarehouseFilterDBLkpDlg}, {plan->FromWarehouseBtnEdt, plan->WarehouseFilterDBLkpDlg},
+      {plan->ItemBtnEdt, plan->ItemFilterDBLkpDlg},           {plan->PWigButtonEdit, plan->PWIGDBLookupDialog},
+      {plan->ProjectBtnEdt, plan->ProjectFilterLkpDlg},       {plan->OrderBtnEdt, plan->OrderFilterDBLkpDlg},
+      {plan->BuyerPlannerBtnEdt, plan->BuyerPlannerFilterLkpDlg},
+      {plan->SupplierBuyFromBtnEdt, plan->SupplierFilterLkpDlg},
+      {plan->SupplierShipFromBtnEdt, plan->SupplierFilterLkpDlg}};
+  auto texts = [&] {
+    QStringList all;
+    for (const Case& c : cases) all << c.edit->Text();
+    return all;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit->Name().toStdString());
+    c.edit->SetText(QStringLiteral("old"));
+    QStringList expected = texts();
+    plan->FilterBtnEdtButtonClick(c.edit);
+    ASSERT_TRUE(c.dialog->Get_DataSet()->Active());
+    const QString chosen = c.dialog->Get_FocusedValue().ToString();
+    ASSERT_FALSE(chosen.isEmpty());
+    // Only the edit whose button was clicked changes (the two supplier edits share one dialog).
+    expected[int(&c - cases.data())] = chosen;
+    EXPECT_EQ(texts(), expected);
+    c.edit->SetText(QString());
   }
   EXPECT_EQ(plan->SupplierFilterLkpDlg->Get_DataSet(), plan->DataModule->LkpSupplierTbl_);
 }
