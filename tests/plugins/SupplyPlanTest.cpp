@@ -83,6 +83,15 @@ TEST_F(SupplyPlanTest, FilterControlsFollowThePage) {
     EXPECT_TRUE(plan->BuyerPlannerBtnEdt->isEnabled()) << c.page;
     // A date edit stays disabled while its box is unchecked.
     EXPECT_FALSE(plan->DueDtFromDtTmEdt->isEnabled()) << c.page;
+    // Every label follows its control.
+    const std::pair<QWidget*, QWidget*> labelled[] = {
+        {plan->SiteLbl, plan->SiteBtnEdt},           {plan->FromSiteLbl, plan->FromSiteBtnEdt},
+        {plan->ItemLbl, plan->ItemBtnEdt},           {plan->OrderLbl, plan->OrderBtnEdt},
+        {plan->OrderStatusLbl, plan->OrderStatusChkLst}, {plan->WarehouseLbl, plan->WarehouseBtnEdt},
+        {plan->FromWarehouseLbl, plan->FromWarehouseBtnEdt}, {plan->ProjectLbl, plan->ProjectBtnEdt},
+        {plan->PWIGLabel, plan->PWigButtonEdit},     {plan->BuyerPlannerLbl, plan->BuyerPlannerBtnEdt}};
+    for (const auto& [label, control] : labelled)
+      EXPECT_EQ(label->isEnabled(), control->isEnabled()) << c.page << " " << dynamic_cast<TComponent*>(label)->Name().toStdString();
   }
 }
 
