@@ -44,7 +44,9 @@ TEST_F(SupplyPlanTest, GridsGetTheScenarioStatusListUserFieldsAndTheColumnSelect
     EXPECT_EQ(field->LookupResultField(), QStringLiteral("String")) << page;
     TDBGridColumns& columns = plan->Grids[size_t(page)]->Columns();
     for (int i = 0; i < columns.Count(); ++i)
-      if (columns.Items(i)->FieldName() == name) EXPECT_EQ(columns.Items(i)->DropDownRows(), 4) << page;
+      if (columns.Items(i)->FieldName() == name) {
+        EXPECT_EQ(columns.Items(i)->DropDownRows(), 4) << page;
+      }
   }
   // The purchase orders' user-defined fields follow the design columns.
   TDBGridColumns& purchase = plan->Grids[spPurchase]->Columns();
@@ -559,7 +561,9 @@ TEST_F(SupplyPlanTest, ALookupValueThatIsNullOrUnreadableLeavesTheEditEmpty) {
     c.dialog->AfterExecute = nullptr;
     c.dialog->Set_DataSet(own);
     EXPECT_EQ(c.edit->Text(), QString());
-    if (c.edit == plan->BuyerPlannerBtnEdt) EXPECT_EQ(plan->BuyerPlannerID, COVAPIInvalidRecordID);
+    if (c.edit == plan->BuyerPlannerBtnEdt) {
+      EXPECT_EQ(plan->BuyerPlannerID, COVAPIInvalidRecordID);
+    }
     ASSERT_EQ(captions.size(), c.reported ? 2 : 1) << Dialogs.join(u'\n').toStdString();
     if (c.reported) {
       EXPECT_EQ(captions[1], QStringLiteral("Debug-Only Message"));
