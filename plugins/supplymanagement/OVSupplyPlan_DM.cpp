@@ -393,6 +393,8 @@ void TOVSupplyPlanDM::Construct() {
   for (int order = 0; order < kEditableOrders; ++order) {
     TOVTable& table = *editable[order];
     table.BeforeEdit = [this, order](TDataSet*) { StoreStatusBeforeEdit(TEditableOrder(order)); };
+    // A new order's status to go back to is the one it was made with, not that of an order edited before.
+    table.AfterInsert = [this, order](TDataSet*) { StoreStatusBeforeEdit(TEditableOrder(order)); };
     table.BeforePost = [this](TDataSet* d) { OVTableBeforePost(d); };
     table.AfterPost = [this](TDataSet* d) { OVTableAfterPost(d); };
     table.OnPostError = [this](TDataSet* d, EDatabaseError& e, TDataAction& a) { Tbl_PostError(d, e, a); };
@@ -580,7 +582,7 @@ bool TOVSupplyPlanDM::ItemIsStockedInSite(int32_t itemID, int32_t siteID) {
 void TOVSupplyPlanDM::SetDecimals(int32_t decimals) {
   m_decimals = decimals;
   if (TOVSupplyPlanOwner* applet = Applet()) {
-    applet->SetLatenessDecimals(std::min(decimals, 255));
+    applet->SetLatenessDecimals(std::clamp(decimals, 0, 255));
     applet->RepaintOrderGrids();
   }
 }

@@ -152,7 +152,7 @@ class TOVSupplyPlanDM : public TOVDataModule {
   int32_t FindWarehouseItem(int32_t itemID, int32_t warehouseID);
   bool ItemIsStockedInWarehouse(int32_t itemID, int32_t warehouseID);
   bool ItemIsStockedInSite(int32_t itemID, int32_t siteID);
-  // Decimals of float and duration texts; the lateness edits get at most 255.
+  // Decimals of float and duration texts; the lateness edits get 0 to 255.
   void SetDecimals(int32_t decimals);
   int32_t Decimals() const { return m_decimals; }
   void SetDurationUnit(TOVDurUnit unit);
@@ -200,7 +200,7 @@ class TOVSupplyPlanDM : public TOVDataModule {
   std::array<TOVTable*, kEditableOrders> EditableOrderTables() const;
   TOVTable* OrderTableOf(TOVSupplyOrderPage page) const;
   void FieldValidate(TEditableOrder order, TField* sender);
-  // BeforeEdit of the editable order tables.
+  // BeforeEdit and AfterInsert of the editable order tables.
   void StoreStatusBeforeEdit(TEditableOrder order);
   // Whether the item has a warehouse item whose placeField is placeID.
   bool ItemIsStockedAt(int32_t itemID, const QString& placeField, int32_t placeID);

@@ -195,6 +195,18 @@ void SetControlEnabled(TControl* control, bool enabled) {
 
 TDateTime Today() { return TDateTime(QDate(1899, 12, 30).daysTo(QDate::currentDate())); }
 
+// The controls with a font of their own take the form's face, keeping their size and style
+// (their colours live in their palettes).
+void ShareFontFace(QWidget& form) {
+  const QString face = form.font().family();
+  for (QWidget* control : form.findChildren<QWidget*>())
+    if (control->testAttribute(Qt::WA_SetFont) && control->font().family() != face) {
+      QFont own = control->font();
+      own.setFamily(face);
+      control->setFont(own);
+    }
+}
+
 }  // namespace
 
 TOVSupplyPlanForm::TOVSupplyPlanForm(const TOVContainedFormArgs& args)
@@ -583,11 +595,18 @@ void TOVSupplyPlanForm::FilterBtnEdtButtonClick(TOVButtonEdit* edit) {
     if (!dialog) return;
     if (dialog == SupplierFilterLkpDlg && !dialog->Get_DataSet()->Active()) dialog->Get_DataSet()->Open();
     if (!dialog->Execute()) return;
-    const OleVariant value = dialog->Get_FocusedValue();
     edit->SetText(QString());
+    if (edit == BuyerPlannerBtnEdt) BuyerPlannerID = COVAPIInvalidRecordID;
+    OleVariant value;
+    try {
+      value = dialog->Get_FocusedValue();
+    } catch (const Exception&) {
+      // A supplier that cannot be read leaves its edit empty; the other lookups report it.
+      if (dialog == SupplierFilterLkpDlg) return;
+      throw;
+    }
     edit->SetText(value.IsNull() ? QString() : value.ToString());
-    if (edit == BuyerPlannerBtnEdt)
-      BuyerPlannerID = value.IsNull() ? COVAPIInvalidRecordID : DataModule->LkpBuyerPlannerTbl_->GetRecordID();
+    if (edit == BuyerPlannerBtnEdt && !value.IsNull()) BuyerPlannerID = DataModule->LkpBuyerPlannerTbl_->GetRecordID();
   } catch (const Exception& error) {
     LocMsgWithTitleDlg(QStringLiteral("Debug-Only Message"),
                        QStringLiteral("Exception occurred!\rClass: %1\rMessage: \"%2\"")
@@ -846,6 +865,7 @@ bool TOVSupplyPlanForm::IsActualPlan() {
 
 void TOVSupplyPlanForm::UserPreferencesChange() {
   TOVDataAppletForm::UserPreferencesChange();
+  ShareFontFace(*this);
   if (!DataModule) return;
   bool ok = false;
   const int precision = Preference(3).trimmed().toInt(&ok);
@@ -866,6 +886,7 @@ void TOVSupplyPlanForm::SendExitToFocusedControl() {
 }
 
 void TOVSupplyPlanForm::SelectionOnlyKeyDown(TOVButtonEdit* edit, uint16_t& key) {
+  if (key == VK_TAB) return;  // moves the focus on
   if (key == VK_BACK || key == VK_DELETE) {
     edit->SetText(QString());
     if (edit == BuyerPlannerBtnEdt) BuyerPlannerID = COVAPIInvalidRecordID;

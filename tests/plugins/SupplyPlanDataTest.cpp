@@ -118,6 +118,14 @@ TEST_F(SupplyPlanDataTest, ReleasedOrdersOfTheActualPlanCannotBeEditedAndAreAske
     EXPECT_EQ(MessageOf([&] { table->FieldByName(QStringLiteral("quantity"))->SetAsFloat(99); }), Text(12446));
     EXPECT_EQ(table->State(), dsBrowse) << "the edit of the whole record is cancelled";
     EXPECT_EQ(table->FieldByName(QStringLiteral("quantity"))->AsFloat(), 10);
+    // The refused edit leaves nothing behind: a new order and an edit of a planned one go through.
+    const int32_t planned = AddOrder(*table, kPlanned);
+    table->Edit();
+    table->FieldByName(QStringLiteral("quantity"))->SetAsFloat(12);
+    table->Post();
+    table->Delete();
+    EXPECT_FALSE(table->FindRecordID(planned));
+    ASSERT_TRUE(table->FindRecordID(id));
 
     Answer = mrNo;
     EXPECT_EQ(MessageOf([&] { table->Delete(); }), QStringLiteral("(silent abort)"));
@@ -156,15 +164,35 @@ TEST_F(SupplyPlanDataTest, AnOrderReleasedDuringTheEditIsAskedAboutWhenPosted) {
 TEST_F(SupplyPlanDataTest, AUserWithoutAccessToTheStatusIsNeverAsked) {
   Start(false);
   answering->StatusAccess = 3;
-  TOVTable& orders = *module->PurchaseOrderTbl_;
-  const int32_t id = AddOrder(orders, kPlanned);
-  orders.Edit();
-  orders.FieldByName(QStringLiteral("status"))->SetAsInteger(kReleased);
-  orders.Post();
-  EXPECT_EQ(StoredStatus(orders, id), kReleased);
-  orders.Delete();
-  EXPECT_FALSE(orders.FindRecordID(id));
+  Answer = mrNo;  // would keep every order, if asked
+  for (TOVTable* table : EditableTables()) {
+    SCOPED_TRACE(table->Name().toStdString());
+    const int32_t id = AddOrder(*table, kPlanned);
+    table->Edit();
+    table->FieldByName(QStringLiteral("status"))->SetAsInteger(kReleased);
+    table->Post();
+    EXPECT_EQ(StoredStatus(*table, id), kReleased);
+    // The lock on Released orders of the actual plan does not depend on that access.
+    table->Edit();
+    EXPECT_EQ(MessageOf([&] { table->FieldByName(QStringLiteral("quantity"))->SetAsFloat(99); }), Text(12446));
+    table->Delete();
+    EXPECT_FALSE(table->FindRecordID(id));
+  }
   EXPECT_EQ(Dialogs, QStringList());
+}
+
+TEST_F(SupplyPlanDataTest, AFailedPostEndsTheBusyStateAndPropagates) {
+  Start(false);
+  for (TOVTable* table : EditableTables()) {
+    SCOPED_TRACE(table->Name().toStdString());
+    const int32_t id = AddOrder(*table, kPlanned);
+    table->Edit();
+    table->FieldByName(QStringLiteral("warehouseItemP"))->SetAsInteger(999999);
+    EXPECT_NE(MessageOf([&] { table->Post(); }), QString());
+    EXPECT_EQ(owner->BusyCount, 0);
+    table->Cancel();
+    EXPECT_EQ(StoredStatus(*table, id), kPlanned);
+  }
 }
 
 TEST_F(SupplyPlanDataTest, InAScenarioReleasedOrdersAreEditedPostedAndDeletedWithoutMessages) {
@@ -212,6 +240,17 @@ TEST_F(SupplyPlanDataTest, AnItemFamilyManufacturingOrderCannotBeConfirmedOrRele
     orders.Cancel();
     Dialogs.clear();
   }
+  // A new order of a family goes back to the status it was made with, whatever order was edited before.
+  AddOrder(orders, kPlanned);
+  orders.Edit();
+  orders.Cancel();
+  orders.Insert();
+  orders.FieldByName(QStringLiteral("warehouseItemP"))->SetAsInteger(family);
+  module->ManufacturingOrderTbl_StatusLkp->SetText(module->ActualPlan_SupplyOrderStatusLookupDtSt->LookupKey(kConfirmed));
+  EXPECT_EQ(Dialogs, QStringList{Text(12483)});
+  EXPECT_EQ(orders.FieldByName(QStringLiteral("status"))->AsInteger(), kFirmPlanned);
+  EXPECT_EQ(orders.State(), dsInsert);
+  orders.Cancel();
 }
 
 TEST_F(SupplyPlanDataTest, StatusTextsOfConfirmedAndReleasedComeFromTheEnumeration) {
@@ -224,6 +263,14 @@ TEST_F(SupplyPlanDataTest, StatusTextsOfConfirmedAndReleasedComeFromTheEnumerati
     AddOrder(orders, status);
     EXPECT_EQ(module->PurchaseOrderTbl_StatusLkp->DisplayText(), QString::fromLatin1(text)) << status;
   }
+  // A text of no status changes nothing.
+  AddOrder(orders, kPlanned);
+  orders.Edit();
+  module->PurchaseOrderTbl_StatusLkp->SetText(QStringLiteral("Firm Planned"));
+  EXPECT_EQ(orders.FieldByName(QStringLiteral("status"))->AsInteger(), kFirmPlanned);
+  module->PurchaseOrderTbl_StatusLkp->SetText(QStringLiteral("Shipped"));
+  EXPECT_EQ(orders.FieldByName(QStringLiteral("status"))->AsInteger(), kFirmPlanned);
+  orders.Cancel();
   EXPECT_EQ(module->GetStatusText(kReleased), QStringLiteral("Released"));
   EXPECT_EQ(module->GetStatusText(9), QString());
 }
@@ -239,6 +286,14 @@ TEST_F(SupplyPlanDataTest, TransferTimeTextsAndManufacturingOrderIds) {
   EXPECT_EQ(transfer->DisplayText(), QString());
   transfer->SetText(QStringLiteral("3"));
   EXPECT_EQ(transfer->AsInteger(), 3 * 86400) << "a number without unit is days";
+  // Shown with the module's decimals and unit.
+  module->SetDecimals(1);
+  module->SetDurationUnit(ovduHour);
+  EXPECT_EQ(transfer->DisplayText(), QStringLiteral("72.0 h"));
+  module->SetDurationUnit(ovduDay);
+  EXPECT_EQ(transfer->DisplayText(), QStringLiteral("3.0 d"));
+  transfer->SetAsInteger(COVAPIInvalidDuration);
+  EXPECT_EQ(transfer->DisplayText(), QString());
   orders.Cancel();
 
   TOVTable& manufacturing = *module->ManufacturingOrderTbl_;
