@@ -243,10 +243,12 @@ void TOVSupplyPlanForm::CreateFilterPanel() {
   FiltersShrnkPnl->SetBounds(0, 0, 760, 205);
   FiltersShrnkPnl->SetAlign(alTop);
   FiltersShrnkPnl->SetTitle(QStringLiteral("Filter Criteria"));
-  ApplySpdBtn = Placed<TSpeedButton>(this, FiltersShrnkPnl, QStringLiteral("ApplySpdBtn"), 700, 30, 23, 22);
+  // At the panel's right edge as it is now, whatever the applet's width at construction.
+  const int right = FiltersShrnkPnl->ClientRect().Width();
+  ApplySpdBtn = Placed<TSpeedButton>(this, FiltersShrnkPnl, QStringLiteral("ApplySpdBtn"), right - 60, 30, 23, 22);
   ApplySpdBtn->SetHint(QStringLiteral("Apply Filter Criteria"));
   ApplySpdBtn->SetAnchors(TAnchors{TAnchorKind::akTop, TAnchorKind::akRight});
-  ClearSpdBtn = Placed<TSpeedButton>(this, FiltersShrnkPnl, QStringLiteral("ClearSpdBtn"), 726, 30, 23, 22);
+  ClearSpdBtn = Placed<TSpeedButton>(this, FiltersShrnkPnl, QStringLiteral("ClearSpdBtn"), right - 34, 30, 23, 22);
   ClearSpdBtn->SetHint(QStringLiteral("Clear Filter Criteria"));
   ClearSpdBtn->SetAnchors(TAnchors{TAnchorKind::akTop, TAnchorKind::akRight});
   ApplySpdBtn->setEnabled(false);

@@ -3,6 +3,7 @@
 // Apply builds, read back as each order table's filter text.
 #include "data/OVDataSet_CO_Session.h"
 #include "foundation/OVDateFunc_UNT.h"
+#include "controls/OVShrinkPanel_CMP.h"
 #include "pickers/OVDBLookupDialog_CMP.h"
 #include "shell/OVOSDocumentForm_FRM.h"
 #include "tests/framework/MasterDetailDoubles.h"
@@ -662,6 +663,26 @@ TEST_F(SupplyPlanActualPlanTest, StatusColumnsOfferTheThreeStatusesBelowReleased
     shown << purchases->FieldByName(QStringLiteral("StatusLkp"))->DisplayText();
   EXPECT_TRUE(shown.contains(QStringLiteral("Released (server)"))) << QStringList(shown.values()).join(u',').toStdString();
   EXPECT_TRUE(shown.contains(QStringLiteral("Planned (server)")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SupplyPlanTest, TheFilterButtonsStayAtThePanelsRightEdge) {
+  for (const int width : {1200, 900}) {
+    plan->window()->resize(width, 700);
+    QCoreApplication::processEvents();
+    const int panelWidth = plan->FiltersShrnkPnl->width();
+    ASSERT_GT(panelWidth, plan->ItemFiltersTbSht->geometry().right() + 60) << width;
+    for (TSpeedButton* button : {plan->ApplySpdBtn, plan->ClearSpdBtn}) {
+      SCOPED_TRACE(testing::Message() << button->Name().toStdString() << " at " << width);
+      const QRect place = button->geometry();
+      EXPECT_GT(place.left(), plan->ItemFiltersTbSht->geometry().right());
+      EXPECT_LE(place.right(), panelWidth);
+      EXPECT_GE(place.right(), panelWidth - 40);
+    }
+  }
 }
 
 }  // namespace
