@@ -220,7 +220,22 @@ TOVSupplyPlanForm::TOVSupplyPlanForm(const TOVContainedFormArgs& args)
   CreatePersistentProperties();
 }
 
-TOVSupplyPlanForm::~TOVSupplyPlanForm() = default;
+// Free destroys the components before the destructor runs, a plain delete after it: the
+// status objects go first either way, and the list's items let go of them.
+TOVSupplyPlanForm::~TOVSupplyPlanForm() {
+  if (!m_statusData.empty()) FreeStatusData();
+}
+
+void TOVSupplyPlanForm::BeforeDestruction() {
+  FreeStatusData();
+  TOVDataAppletForm::BeforeDestruction();
+}
+
+void TOVSupplyPlanForm::FreeStatusData() {
+  TStrings& items = OrderStatusChkLst->Items();
+  for (int i = 0; i < items.Count(); ++i) items.SetObjects(i, nullptr);
+  m_statusData.clear();
+}
 
 void TOVSupplyPlanForm::RequiredClasses(TOVRequiredClassesList& list) {
   TOVDataAppletForm::RequiredClasses(list);
