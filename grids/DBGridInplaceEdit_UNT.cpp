@@ -13,7 +13,8 @@
 // ---- TPopupListbox
 
 TPopupListbox::TPopupListbox(TComponent* owner) : TControlOf<QListWidget>(owner) {
-  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  // Never the active window: a click on it leaves the focus with the editor.
+  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
   setFrameShape(QFrame::Box);
   setFocusPolicy(Qt::NoFocus);
 }
@@ -122,7 +123,10 @@ void TCustomDBGridInplaceEdit::DropDown() {
   QListWidget* list = nullptr;
   int rows = 0;
   if (m_editStyle == esPickList) {
-    if (!m_pickList) m_pickList = std::make_unique<TPopupListbox>(nullptr);
+    if (!m_pickList) {
+      m_pickList = std::make_unique<TPopupListbox>(nullptr);
+      AcceptOnClick(m_pickList.get());
+    }
     m_pickList->clear();
     m_pickList->addItems(column->PickList());
     const QList<QListWidgetItem*> current =
@@ -131,7 +135,10 @@ void TCustomDBGridInplaceEdit::DropDown() {
     rows = std::min<int>(column->DropDownRows(), int(column->PickList().size()));
     list = m_pickList.get();
   } else {
-    if (!m_dataList) m_dataList = std::make_unique<TPopupDataList>(nullptr);
+    if (!m_dataList) {
+      m_dataList = std::make_unique<TPopupDataList>(nullptr);
+      AcceptOnClick(m_dataList.get());
+    }
     m_dataList->Fill(field->LookupDataSet(), field->LookupKeyFields(), field->LookupResultField());
     m_dataList->SetKeyValue(field->DataSet()->FieldByName(field->KeyFields())->Value());
     rows = std::min(column->DropDownRows(), m_dataList->count());
@@ -152,6 +159,14 @@ void TCustomDBGridInplaceEdit::DropDown() {
   list->show();
   m_listVisible = true;
   update();
+}
+
+void TCustomDBGridInplaceEdit::AcceptOnClick(QListWidget* list) {
+  // A click on an entry chooses it, as Enter does.
+  QObject::connect(list, &QListWidget::itemClicked, this, [this, list](QListWidgetItem* item) {
+    list->setCurrentItem(item);
+    CloseUp(true);
+  });
 }
 
 void TCustomDBGridInplaceEdit::CloseUp(bool accept) {

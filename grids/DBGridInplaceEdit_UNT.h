@@ -71,6 +71,7 @@ class OVORVANE20_EXPORT TCustomDBGridInplaceEdit : public TInplaceEdit {
 
  private:
   void StopTracking();
+  void AcceptOnClick(QListWidget* list);
 
   TCustomDBGrid* m_dbGrid;
   int m_buttonWidth;

@@ -232,7 +232,8 @@ void TDBLookupComboBox::Pick(int index) {
 // ---- TPopupDataList
 
 TPopupDataList::TPopupDataList(TComponent* owner) : TControlOf<QListWidget>(owner) {
-  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  // Never the active window: a click on it leaves the focus with the editor.
+  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
   setFocusPolicy(Qt::NoFocus);
 }
 

@@ -110,6 +110,14 @@ TEST_F(DBGridEditorTest, ALookupColumnDropsItsDataListOnlyWithAModifiableKeyAndA
   EXPECT_EQ(dataSet.State(), dsEdit);
   EXPECT_EQ(dataSet.FieldByName("Qty")->AsInteger(), 20);
   dataSet.Cancel();
+  // A click on an entry takes it as well.
+  QTest::keyClick(editor, Qt::Key_Down, Qt::AltModifier);
+  ASSERT_TRUE(editor->ListVisible());
+  QTest::mouseClick(editor->DataList()->viewport(), Qt::LeftButton, {},
+                    editor->DataList()->visualItemRect(editor->DataList()->item(0)).center());
+  EXPECT_FALSE(editor->ListVisible());
+  EXPECT_EQ(dataSet.FieldByName("Qty")->AsInteger(), 10);
+  dataSet.Cancel();
 
   // Not with a read-only key field, an explicitly read-only column, a read-only grid or link.
   dataSet.FieldByName("Qty")->SetReadOnly(true);
@@ -160,6 +168,18 @@ TEST_F(DBGridEditorTest, APickListOpensWithAltDownAndClosesWithEnterOrEsc) {
   Key(editor, Qt::Key_Up, Qt::AltModifier);
   EXPECT_FALSE(editor->ListVisible());
   EXPECT_EQ(dataSet.FieldByName("Name")->AsString(), "Bolt");
+}
+
+TEST_F(DBGridEditorTest, AClickOnAnEntryOfEitherListTakesIt) {
+  grid.Columns()[0]->PickList() << "Anchor" << "Bolt" << "Bracket" << "Nut";
+  TOVDBGridInplaceEdit* editor = EditColumn(0);
+  Key(editor, Qt::Key_Down, Qt::AltModifier);
+  ASSERT_TRUE(editor->ListVisible());
+  QListWidget* list = editor->ActiveList();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(3)).center());
+  EXPECT_FALSE(editor->ListVisible());
+  EXPECT_EQ(dataSet.FieldByName("Name")->AsString(), "Nut");
+  EXPECT_EQ(editor->Text(), "Nut");
 }
 
 TEST_F(DBGridEditorTest, TypingSearchesThePickListAndAPauseOverTwoSecondsStartsAfresh) {
