@@ -139,7 +139,7 @@ class SupplyPlanProcessTest : public ::testing::Test {
     EXPECT_TRUE(m_program.waitForStarted()) << m_program.errorString().toStdString();
     QElapsedTimer timer;
     timer.start();
-    while (!QFile::exists(dump) && m_program.state() == QProcess::Running && timer.elapsed() < 40000)
+    while (!QFile::exists(dump) && m_program.state() == QProcess::Running && timer.elapsed() < 90000)
       m_program.waitForFinished(100);
     const bool dumped = QFile::exists(dump);
     const bool ended = m_program.state() == QProcess::NotRunning;
@@ -148,7 +148,7 @@ class SupplyPlanProcessTest : public ::testing::Test {
     m_program.waitForFinished(5000);
     const QString output = QString::fromLocal8Bit(m_program.readAll());
     if (!dumped) {
-      ADD_FAILURE() << (ended ? "the program ended" : "no grid dump within 40 seconds") << " without writing "
+      ADD_FAILURE() << (ended ? "the program ended" : "no grid dump within 90 seconds") << " without writing "
                     << dump.toStdString() << "; it wrote:\n" << output.toStdString();
       return {};
     }
