@@ -610,17 +610,20 @@ void TOVSupplyPlanForm::FilterBtnEdtButtonClick(TOVButtonEdit* edit) {
     } else if (edit == BuyerPlannerBtnEdt) dialog = BuyerPlannerFilterLkpDlg;
     else if (edit == SupplierBuyFromBtnEdt || edit == SupplierShipFromBtnEdt) dialog = SupplierFilterLkpDlg;
     if (!dialog) return;
-    if (dialog == SupplierFilterLkpDlg && !dialog->Get_DataSet()->Active()) dialog->Get_DataSet()->Open();
-    if (!dialog->Execute()) return;
-    edit->SetText(QString());
-    if (edit == BuyerPlannerBtnEdt) BuyerPlannerID = COVAPIInvalidRecordID;
+    const bool supplier = dialog == SupplierFilterLkpDlg;
+    if (supplier && !dialog->Get_DataSet()->Active()) dialog->Get_DataSet()->Open();
     OleVariant value;
     try {
+      // The dialog reads the chosen value as it closes, too.
+      if (!dialog->Execute()) return;
+      edit->SetText(QString());
+      if (edit == BuyerPlannerBtnEdt) BuyerPlannerID = COVAPIInvalidRecordID;
       value = dialog->Get_FocusedValue();
     } catch (const Exception&) {
       // A supplier that cannot be read leaves its edit empty; the other lookups report it.
-      if (dialog == SupplierFilterLkpDlg) return;
-      throw;
+      if (!supplier) throw;
+      edit->SetText(QString());
+      return;
     }
     edit->SetText(value.IsNull() ? QString() : value.ToString());
     if (edit == BuyerPlannerBtnEdt && !value.IsNull()) BuyerPlannerID = DataModule->LkpBuyerPlannerTbl_->GetRecordID();

@@ -170,7 +170,7 @@ TEST_F(DBGridEditorTest, APickListOpensWithAltDownAndClosesWithEnterOrEsc) {
   EXPECT_EQ(dataSet.FieldByName("Name")->AsString(), "Bolt");
 }
 
-TEST_F(DBGridEditorTest, AClickOnAnEntryOfEitherListTakesIt) {
+TEST_F(DBGridEditorTest, AClickOnAPickListEntryTakesIt) {
   grid.Columns()[0]->PickList() << "Anchor" << "Bolt" << "Bracket" << "Nut";
   TOVDBGridInplaceEdit* editor = EditColumn(0);
   Key(editor, Qt::Key_Down, Qt::AltModifier);

@@ -188,7 +188,15 @@ TEST_F(SupplyPlanDataTest, AFailedPostEndsTheBusyStateAndPropagates) {
     const int32_t id = AddOrder(*table, kPlanned);
     table->Edit();
     table->FieldByName(QStringLiteral("warehouseItemP"))->SetAsInteger(999999);
+    const auto moduleHandler = table->OnPostError;
+    int busyAtError = -1;
+    table->OnPostError = [&](TDataSet* dataSet, EDatabaseError& error, TDataAction& action) {
+      busyAtError = owner->BusyCount;
+      moduleHandler(dataSet, error, action);
+    };
     EXPECT_NE(MessageOf([&] { table->Post(); }), QString());
+    table->OnPostError = moduleHandler;
+    EXPECT_EQ(busyAtError, 1) << "busy while posting";
     EXPECT_EQ(owner->BusyCount, 0);
     table->Cancel();
     EXPECT_EQ(StoredStatus(*table, id), kPlanned);

@@ -533,9 +533,11 @@ TEST_F(SupplyPlanTest, ALookupValueThatIsNullOrUnreadableLeavesTheEditEmpty) {
     bool reported;  // in the "Debug-Only Message" box
   };
   QStringList captions;
+  TFailingReadTable* failsWhileShown = nullptr;  // fails while its dialog is shown
   const TModalDialogHookScope recording([&](const TModalDialog& dialog) {
     captions << dialog.Caption;
     Dialogs << dialog.Text;
+    if (failsWhileShown) failsWhileShown->Failing = true;
     return Answer;
   });
   for (const Case& c : {Case{plan->BuyerPlannerBtnEdt, plan->BuyerPlannerFilterLkpDlg, false, false},
@@ -553,13 +555,16 @@ TEST_F(SupplyPlanTest, ALookupValueThatIsNullOrUnreadableLeavesTheEditEmpty) {
     failing.SetTableName(static_cast<TOVTable*>(own)->TableName());
     for (const char* name : {"code", "description"}) failing.AddFieldByName(QString::fromLatin1(name));
     if (c.unreadable) c.dialog->Set_DataSet(&failing);
-    // Once confirmed, the dialog's value turns null (its data set closed) or unreadable.
+    // The supplier's value is unreadable already as the dialog closes; the others' turn null
+    // (the data set closed) or unreadable once it has closed.
+    failsWhileShown = c.unreadable && c.dialog == plan->SupplierFilterLkpDlg ? &failing : nullptr;
     c.dialog->AfterExecute = [&](TOVDBLookupDialog* dialog, bool) {
       if (c.unreadable) failing.Failing = true;
       else dialog->Get_DataSet()->Close();
     };
     plan->FilterBtnEdtButtonClick(c.edit);
     c.dialog->AfterExecute = nullptr;
+    failsWhileShown = nullptr;
     c.dialog->Set_DataSet(own);
     EXPECT_EQ(c.edit->Text(), QString());
     if (c.edit == plan->BuyerPlannerBtnEdt) {
