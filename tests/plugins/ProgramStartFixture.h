@@ -15,6 +15,7 @@
 #include "shell/OVQuorvinBrowserForm_FRM.h"
 #include "shell/OVRegSemaphores_UNT.h"
 #include "shell/OVShellConsts_UNT.h"
+#include "tests/plugins/ProfileModules.h"
 #include "tests/shell/WithoutObjectServer.h"
 
 class TStartTestBrowserForm : public TWithoutObjectServer<> {
@@ -54,12 +55,7 @@ class ProgramStartTest : public ::testing::Test {
       return int(mrOk);
     });
     ASSERT_EQ(ImportRegistryFileOnce(QStringLiteral(OV_PROGRAM_REGISTRY_FILE)), TOVRegistryImport::Imported);
-    for (const char* module : {"OVBroadcastService", "OVPreferencesService", "OVTraceService", "OVEventLogService",
-                               "OVIntlService", "OVResourceManagerService", "OVMapperService", "OVOleDragService",
-                               "OVTopTierService", "OVAutoNavService", "OVConnectionService", "OVQuorvinCommonPlugIn",
-                               "OVApplicationPlugIn", "OVParamService", "OVCorePlugIn",
-                               "OVSupplyManagementPlugIn"})
-      ASSERT_TRUE(RegisterModule(module)) << module;
+    for (const char* module : kProfileModules) ASSERT_TRUE(RegisterModule(module)) << module;
     TRegistry user;
     ASSERT_TRUE(user.OpenKey(ClientRegistryKey + QStringLiteral("\\Preferences"), true));
     user.WriteString(QStringLiteral("Pref Initialized"), QStringLiteral("1"));

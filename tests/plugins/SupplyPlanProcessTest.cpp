@@ -18,18 +18,12 @@
 #include "orvane/demo/DemoData.h"
 #include "orvane/server/Server.h"
 #include "shell/OVShellConsts_UNT.h"
+#include "tests/plugins/ProfileModules.h"
 
 namespace {
 
 const QString kSupplyPlanApplet = QStringLiteral("/Applet:{32B68603-6115-11D1-BEE9-00805F5AAA72}");
 const QString kBin = QStringLiteral(OV_BIN_DIR);
-
-// The modules of the default profile's services and plug-ins, and those they create.
-const char* const kProfileModules[] = {
-    "OVBroadcastService", "OVPreferencesService", "OVTraceService", "OVEventLogService", "OVIntlService",
-    "OVResourceManagerService", "OVMapperService", "OVOleDragService", "OVTopTierService", "OVAutoNavService",
-    "OVConnectionService", "OVParamService", "OVQuorvinCommonPlugIn", "OVApplicationPlugIn", "OVCorePlugIn",
-    "OVSupplyManagementPlugIn"};
 
 // A purchase order as the grid shows it: its code and its item's code.
 struct TOrderRow {

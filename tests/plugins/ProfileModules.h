@@ -1,0 +1,8 @@
+#pragma once
+// The modules of the default profile's services and plug-ins, and those they create.
+
+inline constexpr const char* kProfileModules[] = {
+    "OVBroadcastService", "OVPreferencesService", "OVTraceService", "OVEventLogService", "OVIntlService",
+    "OVResourceManagerService", "OVMapperService", "OVOleDragService", "OVTopTierService", "OVAutoNavService",
+    "OVConnectionService", "OVParamService", "OVQuorvinCommonPlugIn", "OVApplicationPlugIn", "OVCorePlugIn",
+    "OVSupplyManagementPlugIn"};
