@@ -202,6 +202,14 @@ class OVORVANE20_EXPORT TComponent : public TPersistent {
   TComponentState m_state;
 };
 
+// A component of owner's, named.
+template <class T>
+T* MakeComponent(TComponent& owner, const QString& name) {
+  auto* component = new T(&owner);
+  component->SetName(name);
+  return component;
+}
+
 using TComponentClass = TClassOf<TComponent, TComponent*>;
 
 // The process's component classes by name (RegisterClass, FindClass, GetClass).

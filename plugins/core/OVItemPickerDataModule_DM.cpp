@@ -83,13 +83,6 @@ const std::vector<TTableSpec>& TableSpecs() {
   return specs;
 }
 
-template <class T>
-T* MakeNamed(TComponent& owner, const QString& name) {
-  auto* component = new T(&owner);
-  component->SetName(name);
-  return component;
-}
-
 // A master-detail entry: master field -> detail field [child-check field].
 struct TPairSpec {
   const char* master;
@@ -104,7 +97,7 @@ class TLevelBuilder {
   explicit TLevelBuilder(TOVItemPickerDataModule& module) : m_module(module) {}
 
   TOVTreeViewPickerStructure* Structure(const QString& name) {
-    m_structure = MakeNamed<TOVTreeViewPickerStructure>(m_module, name);
+    m_structure = MakeComponent<TOVTreeViewPickerStructure>(m_module, name);
     return m_structure;
   }
   TOVPickerLevel* Level(const char* id, const char* parentID, TOVTable* table, const char* display,
@@ -129,7 +122,7 @@ class TLevelBuilder {
   TDataSource* SourceOf(TOVTable* table) {
     TDataSource*& source = m_sources[table];
     if (!source) {
-      source = MakeNamed<TDataSource>(m_module, table->Name() + QStringLiteral("LevelSource"));
+      source = MakeComponent<TDataSource>(m_module, table->Name() + QStringLiteral("LevelSource"));
       source->SetDataSet(table);
     }
     return source;
@@ -228,14 +221,14 @@ void BuildStructures(TOVItemPickerDataModule& m) {
 const TFormResourceRegistration itemPickerModuleResource(TOVItemPickerDataModule::StaticClass(), [](TComponent& instance) {
   auto& module = static_cast<TOVItemPickerDataModule&>(instance);
   for (const TTableSpec& spec : TableSpecs()) {
-    auto* table = MakeNamed<TOVTable>(module, QString::fromLatin1(spec.name));
+    auto* table = MakeComponent<TOVTable>(module, QString::fromLatin1(spec.name));
     table->SetTableName(QString::fromLatin1(spec.className));
     table->SetReadOnly(true);
     if (spec.fetchSize > 0) table->SetRecordCacheSize(spec.fetchSize);
     module.*spec.member = table;
   }
   auto source = [&module](const char* name, TOVTable* table) {
-    auto* made = MakeNamed<TDataSource>(module, QString::fromLatin1(name));
+    auto* made = MakeComponent<TDataSource>(module, QString::fromLatin1(name));
     made->SetDataSet(table);
     return made;
   };

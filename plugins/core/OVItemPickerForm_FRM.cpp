@@ -60,13 +60,6 @@ const TFormResourceRegistration itemPickerResource(TOVItemPickerForm::StaticClas
 });
 const TOVDataAppletClassRegistration<TOVItemPickerForm> itemPickerOperations;
 
-template <class T>
-T* Placed(TComponent* owner, QWidget* parent, const char* name, int left, int top, int width, int height) {
-  T* control = MakeControl<T>(owner, parent, QString::fromLatin1(name));
-  control->SetBounds(left, top, width, height);
-  return control;
-}
-
 // The first non-Null value the master holds for key.
 bool FirstValue(IOVMasterData* master, const QString& key, OleVariant& value) {
   int32_t count = 0;
@@ -107,18 +100,19 @@ void TOVItemPickerForm::CreateControls() {
   FilterPanel->SetBounds(0, 0, 260, 104);
   FilterPanel->SetAlign(alTop);
   FilterPanel->SetTitle(QStringLiteral("Filter Criteria"));
-  ItemLabel = Placed<TLabel>(this, FilterPanel, "ItemLabel", 8, 30, 30, 13);
+  ItemLabel = MakeControl<TLabel>(this, FilterPanel, QStringLiteral("ItemLabel"), 8, 30, 30, 13);
   ItemLabel->SetCaption(QStringLiteral("Item:"));
-  ItemEdit = Placed<TEdit>(this, FilterPanel, "ItemEdit", 40, 26, 150, 21);
-  ApplyButton = Placed<TSpeedButton>(this, FilterPanel, "ApplyButton", 196, 25, 23, 22);
+  ItemEdit = MakeControl<TEdit>(this, FilterPanel, QStringLiteral("ItemEdit"), 40, 26, 150, 21);
+  ApplyButton = MakeControl<TSpeedButton>(this, FilterPanel, QStringLiteral("ApplyButton"), 196, 25, 23, 22);
   ApplyButton->SetHint(QStringLiteral("Apply Filter"));
-  ClearButton = Placed<TSpeedButton>(this, FilterPanel, "ClearButton", 222, 25, 23, 22);
+  ClearButton = MakeControl<TSpeedButton>(this, FilterPanel, QStringLiteral("ClearButton"), 222, 25, 23, 22);
   ClearButton->SetHint(QStringLiteral("Clear Filter"));
-  NoProjectRadio = Placed<TOVRadioButton>(this, FilterPanel, "NoProjectRadio", 8, 54, 120, 17);
+  NoProjectRadio = MakeControl<TOVRadioButton>(this, FilterPanel, QStringLiteral("NoProjectRadio"), 8, 54, 120, 17);
   NoProjectRadio->SetCaption(QStringLiteral("No Project"));
-  SpecificProjectRadio = Placed<TOVRadioButton>(this, FilterPanel, "SpecificProjectRadio", 8, 78, 110, 17);
+  SpecificProjectRadio =
+      MakeControl<TOVRadioButton>(this, FilterPanel, QStringLiteral("SpecificProjectRadio"), 8, 78, 110, 17);
   SpecificProjectRadio->SetCaption(QStringLiteral("Specific Project:"));
-  ProjectEdit = Placed<TOVButtonEdit>(this, FilterPanel, "ProjectEdit", 120, 76, 125, 21);
+  ProjectEdit = MakeControl<TOVButtonEdit>(this, FilterPanel, QStringLiteral("ProjectEdit"), 120, 76, 125, 21);
   ProjectEdit->EditField()->SetReadOnly(true);  // chosen through the lookup only
 
   ViewCombo = MakeControl<TComboBox>(this, this, QStringLiteral("ViewCombo"));

@@ -200,13 +200,6 @@ const std::array<TOrderTableSpec, 4> kEditableOrderTables = {{
     {&TOVSupplyPlanDM::SubstitutionOrderTbl_, "SubstitutionOrderTbl_", "BOSubstitutionOrder"},
 }};
 
-template <class T>
-T* MakeNamed(TComponent& owner, const QString& name) {
-  auto* component = new T(&owner);
-  component->SetName(name);
-  return component;
-}
-
 // "path=Label" split.
 std::pair<QString, QString> PathAndLabel(const QString& field) {
   const int at = field.indexOf(u'=');
@@ -215,7 +208,7 @@ std::pair<QString, QString> PathAndLabel(const QString& field) {
 
 TStringField* MakeStatusLookup(TOVSupplyPlanDM& module, TOVTable& table, const QString& name, const QString& keyField,
                                const QString& label, TDataSet* lookup) {
-  auto* field = MakeNamed<TStringField>(module, name);
+  auto* field = MakeComponent<TStringField>(module, name);
   field->SetFieldName(name.mid(table.Name().size()));
   field->SetFieldKind(fkLookup);
   field->SetSize(100);
@@ -246,7 +239,7 @@ struct TCloseOnExit {
 const TFormResourceRegistration supplyPlanModuleResource(TOVSupplyPlanDM::StaticClass(), [](TComponent& instance) {
   auto& module = static_cast<TOVSupplyPlanDM&>(instance);
   for (const TOrderTableSpec& spec : kEditableOrderTables) {
-    auto* table = MakeNamed<TOVTable>(module, QString::fromLatin1(spec.name));
+    auto* table = MakeComponent<TOVTable>(module, QString::fromLatin1(spec.name));
     table->SetTableName(QString::fromLatin1(spec.className));
     table->SetRecordCacheSize(20);
     table->SetUserDefinedFields(true);
@@ -254,7 +247,7 @@ const TFormResourceRegistration supplyPlanModuleResource(TOVSupplyPlanDM::Static
     module.*spec.member = table;
   }
   for (const TTableSpec& spec : TableSpecs()) {
-    auto* table = MakeNamed<TOVTable>(module, QString::fromLatin1(spec.name));
+    auto* table = MakeComponent<TOVTable>(module, QString::fromLatin1(spec.name));
     table->SetTableName(QString::fromLatin1(spec.className));
     table->SetReadOnly(spec.flags & kReadOnly);
     if (spec.cacheSize > 0) table->SetRecordCacheSize(spec.cacheSize);
@@ -262,7 +255,7 @@ const TFormResourceRegistration supplyPlanModuleResource(TOVSupplyPlanDM::Static
     module.*spec.member = table;
   }
   auto source = [&module](const char* name, TOVTable* table) {
-    auto* made = MakeNamed<TDataSource>(module, QString::fromLatin1(name));
+    auto* made = MakeComponent<TDataSource>(module, QString::fromLatin1(name));
     made->SetDataSet(table);
     return made;
   };
@@ -287,19 +280,19 @@ const TFormResourceRegistration supplyPlanModuleResource(TOVSupplyPlanDM::Static
   module.LkpDetailWarehouseTbl_->SortFields().Add()->SetFieldName(QStringLiteral("code"));
   module.LkpDistOriginSiteTbl_->DistinctFields().Add()->SetFieldName(QStringLiteral("siteP"));
 
-  auto* actual = MakeNamed<TOVLookupDataSet>(module, QStringLiteral("ActualPlan_SupplyOrderStatusLookupDtSt"));
+  auto* actual = MakeComponent<TOVLookupDataSet>(module, QStringLiteral("ActualPlan_SupplyOrderStatusLookupDtSt"));
   actual->AddLookupValue(1, QStringLiteral("Planned"));
   actual->AddLookupValue(2, QStringLiteral("Firm Planned"));
   actual->AddLookupValue(3, QStringLiteral("Confirmed"));
   module.ActualPlan_SupplyOrderStatusLookupDtSt = actual;
   auto* scenario =
-      MakeNamed<TOVEnumWithIDLookupDataSet>(module, QStringLiteral("Scenario_SupplyOrderStatusLookupDtSt"));
+      MakeComponent<TOVEnumWithIDLookupDataSet>(module, QStringLiteral("Scenario_SupplyOrderStatusLookupDtSt"));
   scenario->SetSortOrder(ovlsoKey);
   module.Scenario_SupplyOrderStatusLookupDtSt = scenario;
-  module.ClassTypeRscStrDtSt = MakeNamed<TOVRscStringDataSet>(module, QStringLiteral("ClassTypeRscStrDtSt"));
+  module.ClassTypeRscStrDtSt = MakeComponent<TOVRscStringDataSet>(module, QStringLiteral("ClassTypeRscStrDtSt"));
   module.ClassTypeRscStrDtSt->SetBaseRscID(700);
 
-  auto* ram = MakeNamed<TOVRAMTable>(module, QStringLiteral("LkpWarehouseItemRAMTable_"));
+  auto* ram = MakeComponent<TOVRAMTable>(module, QStringLiteral("LkpWarehouseItemRAMTable_"));
   for (const char* name : {"Code", "Description", "Site", "Warehouse", "ID", "Project"}) {
     TOVRAMFieldDef* def = ram->FieldDefs()->Add();
     def->SetName(QString::fromLatin1(name));
@@ -311,7 +304,7 @@ const TFormResourceRegistration supplyPlanModuleResource(TOVSupplyPlanDM::Static
     }
   }
   module.LkpWarehouseItemRAMTable_ = ram;
-  auto* list = MakeNamed<TOVMemoryDataset>(module, QStringLiteral("LkpWarehouseItemRAMDataSet_"));
+  auto* list = MakeComponent<TOVMemoryDataset>(module, QStringLiteral("LkpWarehouseItemRAMDataSet_"));
   list->SetRAMTable(ram);
   list->SetSortedField(QStringLiteral("Code"));
   module.LkpWarehouseItemRAMDataSet_ = list;
@@ -382,7 +375,8 @@ void TOVSupplyPlanDM::Construct() {
   ByProductTransactionsTbl_->FieldByName(QStringLiteral("quantity"))->OnGetText =
       [this](TField* f, QString& t, bool d) { ByProductQuantityGetText(f, t, d); };
   for (const char* name : {"CalcIsInFromWarehouse", "CalcIsInFromSite"}) {
-    auto* flag = MakeNamed<TBooleanField>(*this, QStringLiteral("LkpDetailWarehouseItemTbl_") + QLatin1String(name));
+    auto* flag =
+        MakeComponent<TBooleanField>(*this, QStringLiteral("LkpDetailWarehouseItemTbl_") + QLatin1String(name));
     flag->SetFieldName(QString::fromLatin1(name));
     flag->SetFieldKind(fkCalculated);
     flag->SetDataSet(LkpDetailWarehouseItemTbl_);

@@ -36,13 +36,6 @@ const TOVDataAppletClassRegistration<TOVSupplyPlanForm> supplyPlanOperations;
 
 constexpr TColor ShadedColor = TColor(0x02E6E6E6);
 
-template <class T>
-T* Placed(TComponent* owner, QWidget* parent, const QString& name, int left, int top, int width, int height) {
-  T* control = MakeControl<T>(owner, parent, name);
-  control->SetBounds(left, top, width, height);
-  return control;
-}
-
 // Column marks: B the cell shows an ellipsis button, R read-only, S shaded.
 struct TOVColumnSpec {
   const char* Path;
@@ -260,16 +253,17 @@ void TOVSupplyPlanForm::CreateFilterPanel() {
   FiltersShrnkPnl->SetTitle(QStringLiteral("Filter Criteria"));
   // At the panel's right edge as it is now, whatever the applet's width at construction.
   const int right = FiltersShrnkPnl->ClientRect().Width();
-  ApplySpdBtn = Placed<TSpeedButton>(this, FiltersShrnkPnl, QStringLiteral("ApplySpdBtn"), right - 60, 30, 23, 22);
+  ApplySpdBtn = MakeControl<TSpeedButton>(this, FiltersShrnkPnl, QStringLiteral("ApplySpdBtn"), right - 60, 30, 23, 22);
   ApplySpdBtn->SetHint(QStringLiteral("Apply Filter Criteria"));
   ApplySpdBtn->SetAnchors(TAnchors{TAnchorKind::akTop, TAnchorKind::akRight});
-  ClearSpdBtn = Placed<TSpeedButton>(this, FiltersShrnkPnl, QStringLiteral("ClearSpdBtn"), right - 34, 30, 23, 22);
+  ClearSpdBtn = MakeControl<TSpeedButton>(this, FiltersShrnkPnl, QStringLiteral("ClearSpdBtn"), right - 34, 30, 23, 22);
   ClearSpdBtn->SetHint(QStringLiteral("Clear Filter Criteria"));
   ClearSpdBtn->SetAnchors(TAnchors{TAnchorKind::akTop, TAnchorKind::akRight});
   ApplySpdBtn->setEnabled(false);
   ClearSpdBtn->setEnabled(false);
 
-  ItemFiltersTbSht = Placed<TPageControl>(this, FiltersShrnkPnl, QStringLiteral("ItemFiltersTbSht"), 4, 24, 690, 176);
+  ItemFiltersTbSht =
+      MakeControl<TPageControl>(this, FiltersShrnkPnl, QStringLiteral("ItemFiltersTbSht"), 4, 24, 690, 176);
   auto tab = [&](const char* name, const char* caption) {
     auto* sheet = new TTabSheet(this);
     sheet->SetName(QString::fromLatin1(name));
@@ -283,9 +277,9 @@ void TOVSupplyPlanForm::CreateFilterPanel() {
 
   auto labelled = [&](QWidget* parent, const QString& base, const char* caption, TLabel*& label, int left, int top,
                       const QString& editName) {
-    label = Placed<TLabel>(this, parent, base, left, top + 4, 140, 13);
+    label = MakeControl<TLabel>(this, parent, base, left, top + 4, 140, 13);
     label->SetCaption(QString::fromLatin1(caption));
-    return Placed<TOVButtonEdit>(this, parent, editName, left + 145, top, 170, 21);
+    return MakeControl<TOVButtonEdit>(this, parent, editName, left + 145, top, 170, 21);
   };
   int row = 8;
   FromSiteBtnEdt = labelled(items, "FromSiteLbl", "From Site:", FromSiteLbl, 8, row, "FromSiteBtnEdt");
@@ -304,33 +298,33 @@ void TOVSupplyPlanForm::CreateFilterPanel() {
   ProjectBtnEdt = labelled(items, "ProjectLbl", "Project:", ProjectLbl, 340, row, "ProjectBtnEdt");
 
   OrderBtnEdt = labelled(orders, "OrderLbl", "Order:", OrderLbl, 8, 8, "OrderBtnEdt");
-  OrderStatusLbl = Placed<TLabel>(this, orders, QStringLiteral("OrderStatusLbl"), 8, 38, 140, 13);
+  OrderStatusLbl = MakeControl<TLabel>(this, orders, QStringLiteral("OrderStatusLbl"), 8, 38, 140, 13);
   OrderStatusLbl->SetCaption(QStringLiteral("Order Status:"));
-  OrderStatusChkLst = Placed<TOVCheckList>(this, orders, QStringLiteral("OrderStatusChkLst"), 153, 36, 170, 90);
-  SupplierFilterGroupBox =
-      Placed<TGroupBox>(this, orders, QStringLiteral("SupplierFilterGroupBox"), 340, 4, 330, 80);
-  SupplierFilterGroupBox->SetCaption(QStringLiteral("Supplier"));
-  TLabel* buyFrom = Placed<TLabel>(this, SupplierFilterGroupBox, QStringLiteral("SupplierBuyFromLbl"), 8, 24, 80, 13);
-  buyFrom->SetCaption(QStringLiteral("Buy From"));
+  OrderStatusChkLst = MakeControl<TOVCheckList>(this, orders, QStringLiteral("OrderStatusChkLst"), 153, 36, 170, 90);
+  TGroupBox* suppliers = SupplierFilterGroupBox =
+      MakeControl<TGroupBox>(this, orders, QStringLiteral("SupplierFilterGroupBox"), 340, 4, 330, 80);
+  suppliers->SetCaption(QStringLiteral("Supplier"));
+  MakeControl<TLabel>(this, suppliers, QStringLiteral("SupplierBuyFromLbl"), 8, 24, 80, 13)
+      ->SetCaption(QStringLiteral("Buy From"));
   SupplierBuyFromBtnEdt =
-      Placed<TOVButtonEdit>(this, SupplierFilterGroupBox, QStringLiteral("SupplierBuyFromBtnEdt"), 100, 20, 200, 21);
-  TLabel* shipFrom = Placed<TLabel>(this, SupplierFilterGroupBox, QStringLiteral("SupplierShipFromLbl"), 8, 50, 80, 13);
-  shipFrom->SetCaption(QStringLiteral("Ship From"));
+      MakeControl<TOVButtonEdit>(this, suppliers, QStringLiteral("SupplierBuyFromBtnEdt"), 100, 20, 200, 21);
+  MakeControl<TLabel>(this, suppliers, QStringLiteral("SupplierShipFromLbl"), 8, 50, 80, 13)
+      ->SetCaption(QStringLiteral("Ship From"));
   SupplierShipFromBtnEdt =
-      Placed<TOVButtonEdit>(this, SupplierFilterGroupBox, QStringLiteral("SupplierShipFromBtnEdt"), 100, 46, 200, 21);
+      MakeControl<TOVButtonEdit>(this, suppliers, QStringLiteral("SupplierShipFromBtnEdt"), 100, 46, 200, 21);
 
   auto group = [&](const char* name, const char* caption, int left) {
-    auto* box = Placed<TGroupBox>(this, dates, QString::fromLatin1(name), left, 4, 220, 80);
+    auto* box = MakeControl<TGroupBox>(this, dates, QString::fromLatin1(name), left, 4, 220, 80);
     box->SetCaption(QString::fromLatin1(caption));
     return box;
   };
   auto box = [&](TGroupBox* parent, const char* name, const char* caption, int top) {
-    auto* check = Placed<TCheckBox>(this, parent, QString::fromLatin1(name), 8, top, 100, 17);
+    auto* check = MakeControl<TCheckBox>(this, parent, QString::fromLatin1(name), 8, top, 100, 17);
     check->SetCaption(QString::fromLatin1(caption));
     return check;
   };
   auto date = [&](TGroupBox* parent, const char* name, int top) {
-    auto* edit = Placed<TOVDateTimeEdit>(this, parent, QString::fromLatin1(name), 110, top, 100, 21);
+    auto* edit = MakeControl<TOVDateTimeEdit>(this, parent, QString::fromLatin1(name), 110, top, 100, 21);
     edit->SetDisplayDateOnly(true);
     return edit;
   };
@@ -344,12 +338,12 @@ void TOVSupplyPlanForm::CreateFilterPanel() {
   PlanDtFromDtTmEdt = date(PlannedDateGrpBx, "PlanDtFromDtTmEdt", 20);
   PlanDtToChkBx = box(PlannedDateGrpBx, "PlanDtToChkBx", "To:", 50);
   PlanDtToDtTmEdt = date(PlannedDateGrpBx, "PlanDtToDtTmEdt", 48);
-  LatenessGrpBx = Placed<TGroupBox>(this, dates, QStringLiteral("LatenessGrpBx"), 460, 4, 220, 120);
+  LatenessGrpBx = MakeControl<TGroupBox>(this, dates, QStringLiteral("LatenessGrpBx"), 460, 4, 220, 120);
   LatenessGrpBx->SetCaption(QStringLiteral("Lateness"));
   auto lateness = [&](const char* boxName, const char* caption, const char* editName, int top, TCheckBox*& check) {
-    check = Placed<TCheckBox>(this, LatenessGrpBx, QString::fromLatin1(boxName), 8, top, 200, 17);
+    check = MakeControl<TCheckBox>(this, LatenessGrpBx, QString::fromLatin1(boxName), 8, top, 200, 17);
     check->SetCaption(QString::fromLatin1(caption));
-    auto* edit = Placed<TOVUnitEdit>(this, LatenessGrpBx, QString::fromLatin1(editName), 24, top + 20, 120, 21);
+    auto* edit = MakeControl<TOVUnitEdit>(this, LatenessGrpBx, QString::fromLatin1(editName), 24, top + 20, 120, 21);
     edit->SetUnitSymbol(QStringLiteral("d"));
     edit->SetUnitPos(uspRight);
     edit->SetUnitSpace(true);
@@ -366,7 +360,7 @@ void TOVSupplyPlanForm::CreateFilterPanel() {
 void TOVSupplyPlanForm::CreatePages() {
   PageControlLtPnl = MakeControl<TPanel>(this, AppletBackPnl, QStringLiteral("PageControlLtPnl"));
   PageControlLtPnl->SetAlign(alClient);
-  NoDataLbl = Placed<TLabel>(this, PageControlLtPnl, QStringLiteral("NoDataLbl"), 8, 8, 400, 13);
+  NoDataLbl = MakeControl<TLabel>(this, PageControlLtPnl, QStringLiteral("NoDataLbl"), 8, 8, 400, 13);
   NoDataLbl->SetCaption(QStringLiteral("No data can be displayed for this selection."));
   GridsPgCntrl = MakeControl<TPageControl>(this, PageControlLtPnl, QStringLiteral("GridsPgCntrl"));
   GridsPgCntrl->SetAlign(alClient);
@@ -390,7 +384,7 @@ void TOVSupplyPlanForm::CreatePages() {
       header->SetBounds(0, 0, 200, 26);
       header->SetAlign(alTop);
       HeaderPanels[size_t(page)] = header;
-      auto* navigator = Placed<TOVDBNavigator>(this, header, QString::fromLatin1(spec.Navigator), 2, 2, 100, 22);
+      auto* navigator = MakeControl<TOVDBNavigator>(this, header, QString::fromLatin1(spec.Navigator), 2, 2, 100, 22);
       TNavButtonSet buttons{nbDelete, nbPost, nbCancel};
       if (page != spSubstitution) buttons.Include(nbInsert);
       navigator->SetVisible(buttons);

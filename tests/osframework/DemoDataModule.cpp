@@ -4,16 +4,9 @@
 
 namespace {
 
-template <class T>
-T* MakeNamed(TComponent& owner, const QString& name) {
-  auto* component = new T(&owner);
-  component->SetName(name);
-  return component;
-}
-
 template <class F>
 F* AddField(TOVDemoDataModule& module, TOVTable* table, const QString& name) {
-  auto* field = MakeNamed<F>(module, table->Name() + name);
+  auto* field = MakeComponent<F>(module, table->Name() + name);
   field->SetFieldName(name);
   field->SetDataSet(table);
   return field;
@@ -21,20 +14,20 @@ F* AddField(TOVDemoDataModule& module, TOVTable* table, const QString& name) {
 
 const TFormResourceRegistration demoModuleResource(TOVDemoDataModule::StaticClass(), [](TComponent& instance) {
   auto& module = static_cast<TOVDemoDataModule&>(instance);
-  module.Edits = MakeNamed<TOVTransaction>(module, QStringLiteral("Edits"));
-  module.Lookups = MakeNamed<TOVTransaction>(module, QStringLiteral("Lookups"));
+  module.Edits = MakeComponent<TOVTransaction>(module, QStringLiteral("Edits"));
+  module.Lookups = MakeComponent<TOVTransaction>(module, QStringLiteral("Lookups"));
   module.Lookups->SetCanCommit(false);
-  module.WarehouseItems = MakeNamed<TOVTable>(module, QStringLiteral("WarehouseItems"));
+  module.WarehouseItems = MakeComponent<TOVTable>(module, QStringLiteral("WarehouseItems"));
   module.WarehouseItems->SetTableName(QStringLiteral("BOWarehouseItem"));
-  module.Orders = MakeNamed<TOVTable>(module, QStringLiteral("Orders"));
+  module.Orders = MakeComponent<TOVTable>(module, QStringLiteral("Orders"));
   module.Orders->SetTableName(QStringLiteral("BOOrder"));
-  module.EditedItems = MakeNamed<TOVTable>(module, QStringLiteral("EditedItems"));
+  module.EditedItems = MakeComponent<TOVTable>(module, QStringLiteral("EditedItems"));
   module.EditedItems->SetTransaction_(module.Edits);
   module.EditedItems->SetTableName(QStringLiteral("BOWarehouseItem"));
-  module.Nested = MakeNamed<TOVTransaction>(module, QStringLiteral("Nested"));
+  module.Nested = MakeComponent<TOVTransaction>(module, QStringLiteral("Nested"));
   module.Nested->SetParentTransaction_(module.Edits);
-  module.ConstraintTypes = MakeNamed<TOVEnumWithIDLookupDataSet>(module, QStringLiteral("ConstraintTypes"));
-  module.Unbound = MakeNamed<TOVTable>(module, QStringLiteral("Unbound"));
+  module.ConstraintTypes = MakeComponent<TOVEnumWithIDLookupDataSet>(module, QStringLiteral("ConstraintTypes"));
+  module.Unbound = MakeComponent<TOVTable>(module, QStringLiteral("Unbound"));
   module.OnHand = AddField<TFloatField>(module, module.WarehouseItems, QStringLiteral("onHandQty"));
   module.StandardCost = AddField<TCurrencyField>(module, module.WarehouseItems, QStringLiteral("standardCost"));
   module.SafetyStock = AddField<TFloatField>(module, module.WarehouseItems, QStringLiteral("safetyStock"));

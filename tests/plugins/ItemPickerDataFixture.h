@@ -9,46 +9,10 @@
 #include <map>
 #include <memory>
 
-#include "framework/OVContainedForm_FRM.h"
-#include "osframework/OVOSFramework_TLB.h"
 #include "pickers/OVTreeViewPicker_CMP.h"
 #include "plugins/core/OVItemPickerDataModule_DM.h"
-#include "tests/framework/ContainedFormDoubles.h"
 #include "tests/pickers/DemoTreeFixture.h"
-
-inline ComPtr<IOVBrowserForm> g_itemModuleBrowser;
-
-class TItemModuleHost : public TOVContainerForm {
-  OV_CLASS(TItemModuleHost, TOVContainerForm)
- public:
-  explicit TItemModuleHost(TComponent* owner) : TOVContainerForm(owner) {
-    new TOVContainerFormInnerObject(FormControler());
-  }
-  QString GetHistoryRegistryKey() override { return QStringLiteral("\\Software\\Fennmoor\\Test\\ItemModuleHost"); }
-  ComPtr<IOVBrowserForm> GetBrowserForm() override { return g_itemModuleBrowser; }
-};
-
-class TItemModuleSource : public TImplements<TOVFormInnerObject, IOVDataSource> {
-  OV_CLASS(TItemModuleSource, TOVFormInnerObject)
- public:
-  using TImplements::TImplements;
-  HRESULT Get_BRTriggerTransaction(ComPtr<IOVTransaction>& value) override { return value = Transaction, S_OK; }
-  HRESULT Get_ChangeLogTransaction(ComPtr<IOVTransaction>& value) override { return value = Transaction, S_OK; }
-  HRESULT OnUpdatesAvailable(IOVTransaction*) override { return S_OK; }
-  HRESULT Get_ClassesUsed(OleVariant& value) override { return value = OleVariant(), S_OK; }
-  inline static ComPtr<IOVTransaction> Transaction;
-};
-
-class TItemModuleOwner : public TOVContainedForm {
-  OV_CLASS(TItemModuleOwner, TOVContainedForm)
- public:
-  using TOVContainedForm::TOVContainedForm;
-  void CreateInnerObjects() override { new TOVContainedFormInnerObject(FormControler()); }
-  void CreateExtraInnerObjects() override {
-    TOVContainedForm::CreateExtraInnerObjects();
-    new TItemModuleSource(FormControler());
-  }
-};
+#include "tests/plugins/ModuleOwnerScope.h"
 
 class ItemPickerDataFixture : public DemoTreeFixture {
  protected:
@@ -59,28 +23,13 @@ class ItemPickerDataFixture : public DemoTreeFixture {
     qputenv("OV_REGISTRY_DIR", m_registryDir.path().toLocal8Bit());
     m_services = new TFormServicesDouble;
     m_servicesHold = m_services->GetUnknown();
-    g_itemModuleBrowser = ComPtr<IOVBrowserForm>(static_cast<IOVBrowserForm*>(new TFormBrowserDouble(m_servicesHold.get())));
-    m_host = TOVForm::Create<TItemModuleHost>(nullptr);
-    TItemModuleSource::Transaction = ComPtr<IOVTransaction>(transaction.get());
-    IOVContainerForm* container = nullptr;
-    m_host->FormControler()->QueryInterface(uuidof<IOVContainerForm>(), reinterpret_cast<void**>(&container));
-    m_owner = TOVForm::Create<TItemModuleOwner>(
-        TOVContainedFormArgs{QStringLiteral("Owner"), ComPtr<IOVContainerForm>(container)});
-    container->Release();
-    module = TDataModule::Create<TOVItemPickerDataModule>(m_owner);
+    TModuleOwnerForm* owner = m_owner.Make(QStringLiteral("Owner"), m_servicesHold.get(), transaction.get());
+    module = TDataModule::Create<TOVItemPickerDataModule>(owner);
     module->ApplyFilter(QString(), QString());
   }
   void TearDown() override {
     tree.reset();
-    if (m_owner) {
-      m_owner->BusyCount = 0;
-      m_owner->ContainedInterface()->Close();
-      QCoreApplication::sendPostedEvents();
-    }
-    if (m_host) m_host->Free();
-    QCoreApplication::sendPostedEvents();
-    TItemModuleSource::Transaction.Reset();
-    g_itemModuleBrowser.Reset();
+    m_owner.Free();
     qunsetenv("OV_REGISTRY_DIR");
     DemoTreeFixture::TearDown();
   }
@@ -198,6 +147,5 @@ class ItemPickerDataFixture : public DemoTreeFixture {
   QTemporaryDir m_registryDir;
   TFormServicesDouble* m_services = nullptr;
   ComPtr<IUnknown> m_servicesHold;
-  TItemModuleHost* m_host = nullptr;
-  TItemModuleOwner* m_owner = nullptr;
+  TModuleOwnerScope<TModuleOwnerForm> m_owner;
 };

@@ -8,9 +8,6 @@
 
 namespace {
 
-const TFormResourceRegistration itemModuleHostResource(TItemModuleHost::StaticClass(), [](TComponent&) {});
-const TFormResourceRegistration itemModuleOwnerResource(TItemModuleOwner::StaticClass(), [](TComponent&) {});
-
 // What the children of a node hold: exactly the codes, or some of them and
 // none of others.
 struct TChildren {

@@ -12,16 +12,12 @@
 #include <optional>
 
 #include "data/OVDataSet_CO_Session.h"
-#include "framework/OVContainedForm_FRM.h"
 #include "orvane/demo/DemoData.h"
-#include "osframework/OVOSFramework_TLB.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Resources.h"
 #include "plugins/supplymanagement/OVSupplyPlan_DM.h"
 #include "tests/data/DemoFixture.h"
-#include "tests/framework/ContainedFormDoubles.h"
-
-inline ComPtr<IOVBrowserForm> g_supplyPlanBrowser;
+#include "tests/plugins/ModuleOwnerScope.h"
 
 // A session like the one it copies that answers the access to the field
 // "status" of every class once StatusAccess is set.
@@ -35,37 +31,11 @@ class TStatusAccessSession : public TOVSessionInterface {
   std::optional<int32_t> StatusAccess;
 };
 
-class TSupplyPlanHost : public TOVContainerForm {
-  OV_CLASS(TSupplyPlanHost, TOVContainerForm)
- public:
-  explicit TSupplyPlanHost(TComponent* owner) : TOVContainerForm(owner) {
-    new TOVContainerFormInnerObject(FormControler());
-  }
-  QString GetHistoryRegistryKey() override { return QStringLiteral("\\Software\\Fennmoor\\Test\\SupplyPlanHost"); }
-  ComPtr<IOVBrowserForm> GetBrowserForm() override { return g_supplyPlanBrowser; }
-};
-
-class TSupplyPlanSource : public TImplements<TOVFormInnerObject, IOVDataSource> {
-  OV_CLASS(TSupplyPlanSource, TOVFormInnerObject)
- public:
-  using TImplements::TImplements;
-  HRESULT Get_BRTriggerTransaction(ComPtr<IOVTransaction>& value) override { return value = Transaction, S_OK; }
-  HRESULT Get_ChangeLogTransaction(ComPtr<IOVTransaction>& value) override { return value = Transaction, S_OK; }
-  HRESULT OnUpdatesAvailable(IOVTransaction*) override { return S_OK; }
-  HRESULT Get_ClassesUsed(OleVariant& value) override { return value = OleVariant(), S_OK; }
-  inline static ComPtr<IOVTransaction> Transaction;
-};
-
 // The applet as the module sees it.
-class TSupplyPlanOwnerForm : public TOVContainedForm, public TOVSupplyPlanOwner {
-  OV_CLASS(TSupplyPlanOwnerForm, TOVContainedForm)
+class TSupplyPlanOwnerForm : public TModuleOwnerForm, public TOVSupplyPlanOwner {
+  OV_CLASS(TSupplyPlanOwnerForm, TModuleOwnerForm)
  public:
-  using TOVContainedForm::TOVContainedForm;
-  void CreateInnerObjects() override { new TOVContainedFormInnerObject(FormControler()); }
-  void CreateExtraInnerObjects() override {
-    TOVContainedForm::CreateExtraInnerObjects();
-    new TSupplyPlanSource(FormControler());
-  }
+  using TModuleOwnerForm::TModuleOwnerForm;
   TOVSupplyOrderPage ActiveOrderPage() override { return Page; }
   void RepaintOrderGrids() override { ++Repaints; }
   void SetLatenessDecimals(int decimals) override { LatenessDecimals = decimals; }
@@ -92,18 +62,10 @@ class SupplyPlanDataFixture : public DemoFixture {
     answering->Connect();
     appletTransaction = new TOVTransactionInterface;
     appletTransaction->Set_ParentTransaction(answering->Get_RootTransaction().get());
-    TSupplyPlanSource::Transaction = ComPtr<IOVTransaction>(appletTransaction.get());
     services = new TFormServicesDouble;
     services->Texts = ReadStringTable(QStringLiteral(OV_SUPPLY_MANAGEMENT_STRINGS));
     m_servicesHold = services->GetUnknown();
-    g_supplyPlanBrowser =
-        ComPtr<IOVBrowserForm>(static_cast<IOVBrowserForm*>(new TFormBrowserDouble(m_servicesHold.get())));
-    m_host = TOVForm::Create<TSupplyPlanHost>(nullptr);
-    IOVContainerForm* container = nullptr;
-    m_host->FormControler()->QueryInterface(uuidof<IOVContainerForm>(), reinterpret_cast<void**>(&container));
-    owner = TOVForm::Create<TSupplyPlanOwnerForm>(
-        TOVContainedFormArgs{QStringLiteral("SupplyPlan"), ComPtr<IOVContainerForm>(container), {}, 0, {}});
-    container->Release();
+    owner = m_owner.Make(QStringLiteral("SupplyPlan"), m_servicesHold.get(), appletTransaction.get());
     owner->ActualPlan = !scenario;
     module = TDataModule::Create<TOVSupplyPlanDM>(owner);
     module->Scenario_SupplyOrderStatusLookupDtSt->SetEnumeratedBaseID(150);
@@ -114,15 +76,7 @@ class SupplyPlanDataFixture : public DemoFixture {
   }
   void TearDown() override {
     m_dialogs.reset();
-    if (owner) {
-      owner->BusyCount = 0;
-      owner->ContainedInterface()->Close();
-      QCoreApplication::sendPostedEvents();
-    }
-    if (m_host) m_host->Free();
-    QCoreApplication::sendPostedEvents();
-    TSupplyPlanSource::Transaction.Reset();
-    g_supplyPlanBrowser.Reset();
+    m_owner.Free();
     appletTransaction.Reset();
     answering.Reset();
     qunsetenv("OV_REGISTRY_DIR");
@@ -165,6 +119,6 @@ class SupplyPlanDataFixture : public DemoFixture {
  private:
   QTemporaryDir m_registryDir;
   ComPtr<IUnknown> m_servicesHold;
-  TSupplyPlanHost* m_host = nullptr;
+  TModuleOwnerScope<TSupplyPlanOwnerForm> m_owner;
   std::unique_ptr<TModalDialogHookScope> m_dialogs;
 };

@@ -12,7 +12,6 @@
 
 namespace {
 
-const TFormResourceRegistration supplyPlanHostResource(TSupplyPlanHost::StaticClass(), [](TComponent&) {});
 const TFormResourceRegistration supplyPlanOwnerResource(TSupplyPlanOwnerForm::StaticClass(), [](TComponent&) {});
 
 constexpr int kPlanned = 1, kFirmPlanned = 2, kConfirmed = 3, kReleased = 4;
