@@ -533,7 +533,9 @@ void TOVContainerFormInnerObject::ResetControledForm() {
 
 void TOVContainerFormInnerObject::BeforeClose() {
   TOVFormInnerObject::BeforeClose();
-  if (TOVContainerForm* form = GetControledForm()) form->SaveClassContext();
+  // The properties of one save are written together.
+  if (TOVContainerForm* form = GetControledForm())
+    RegistryTransaction(HKEY_CURRENT_USER, [form] { form->SaveClassContext(); });
 }
 
 template <class R, class F>

@@ -7,6 +7,8 @@
 #include <QtCore/QPointer>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <cstdio>
 
 #include "controls/OVComboButton_CMP.h"
@@ -728,16 +730,34 @@ ComPtr<IOVBrowserForm> TOVBrowserForm::GetBrowserForm() {
   return QueryTo<IOVBrowserForm>(GetFormControlerInterface());
 }
 
+QRect MainWindowBounds(const QRect& saved) {
+  const QScreen* screen = saved.isNull() ? nullptr : QGuiApplication::screenAt(saved.center());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return saved.isNull() ? QRect(10, 10, 780, 570) : saved;
+  const QRect area = screen->availableGeometry();
+  if (saved.isNull()) {
+    QRect first(0, 0, area.width() * 9 / 10, area.height() * 9 / 10);
+    first.moveCenter(area.center());
+    return first;
+  }
+  QRect placed(saved.topLeft(), saved.size().boundedTo(area.size()).expandedTo(QSize(1, 1)));
+  placed.moveLeft(std::clamp(placed.left(), area.left(), area.right() + 1 - placed.width()));
+  placed.moveTop(std::clamp(placed.top(), area.top(), area.bottom() + 1 - placed.height()));
+  return placed;
+}
+
 void TOVBrowserForm::LoadClassContext() {
   TOVContainerForm::LoadClassContext();
   auto read = [this](const char* name, const OleVariant& def) {
     return ReadPersistentPropertyWithDefault(QLatin1String(name), def);
   };
-  const int top = read("Top", OleVariant(10)).ToInteger();
-  const int left = read("Left", OleVariant(10)).ToInteger();
-  const int width = read("Width", OleVariant(780)).ToInteger();
-  const int height = read("Height", OleVariant(570)).ToInteger();
-  SetBounds(left, top, width, height);
+  const bool boundsSaved = !ReadPersistentProperty(QStringLiteral("Width")).IsEmpty();
+  const QRect bounds =
+      boundsSaved ? QRect(read("Left", OleVariant(10)).ToInteger(), read("Top", OleVariant(10)).ToInteger(),
+                          read("Width", OleVariant(780)).ToInteger(), read("Height", OleVariant(570)).ToInteger())
+                  : QRect();
+  const QRect placed = MainWindowBounds(bounds);
+  SetBounds(placed.x(), placed.y(), placed.width(), placed.height());
   SavedWindowState = read("WindowState", OleVariant(0)).ToInteger();
   if (SavedWindowState < 0 || SavedWindowState > 2) SavedWindowState = 0;
   BrowserRzSplitter->SetPercent(read("Splitter", OleVariant(30)).ToInteger());

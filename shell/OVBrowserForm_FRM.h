@@ -5,6 +5,7 @@
 // start-up; closing records the open documents and shuts down. Every other
 // part reaches it through IOVBrowserForm.
 
+#include <QtCore/QRect>
 #include <QtCore/QStringList>
 #include <functional>
 #include <map>
@@ -19,6 +20,11 @@
 #include "shell/OVDocumentForm_FRM.h"
 #include "platform/vcl/Controls.h"
 #include "shell/OVRegSemaphores_UNT.h"
+
+// Where the main window opens: without saved bounds (a null rect) at nine
+// tenths of the primary screen's available area, centred; saved bounds made
+// to fit the available area of the screen they are on.
+OVSHELL_EXPORT QRect MainWindowBounds(const QRect& saved);
 
 class TMainMenu;
 class TMenuItem;

@@ -427,8 +427,11 @@ void TOVDocumentForm::SaveLayout() {
   const QString key = GetDocumentRegistryKey();
   if (key.isEmpty()) return;
   try {
-    DeleteRegistryKeys(key);
-    OleCheck(InterfaceOf<IOVContainedForm>()->SaveContext(key));
+    // One transaction: a save that fails leaves the layout before it.
+    RegistryTransaction(HKEY_CURRENT_USER, [&] {
+      DeleteRegistryKeys(key);
+      OleCheck(InterfaceOf<IOVContainedForm>()->SaveContext(key));
+    });
   } catch (const std::exception& e) {
     Notice(QStringLiteral("Internal Error while saving document layout to registry!\r\r") +
                     QString::fromUtf8(e.what()));

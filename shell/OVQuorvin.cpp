@@ -1,8 +1,13 @@
 // The program: the application object, the main window, the message loop.
 
 #include <QtCore/QPointer>
+#include <cstdio>
+#include <memory>
 #include <optional>
+#include <vector>
 
+#include "controls/OVLocalizedMessageDialogs_UNT.h"
+#include "platform/registry/RegistryHive.h"
 #include "platform/vcl/AppObjects.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
@@ -27,6 +32,22 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Both registry hives stay open while the program runs. One that cannot be
+  // read ends the start before anything uses it: named on standard error, and
+  // in a message box where there is a display.
+  std::vector<std::shared_ptr<TRegistryHive>> hives;
+  try {
+    hives = TRegistryHive::OpenAll();
+  } catch (const ERegistryException& e) {
+    const QString text = QStringLiteral("The registry cannot be opened.\n") + e.Message();
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    if (HasDisplay()) {
+      TApplicationHost host(argc, argv);
+      Application().SetTitle(ApplicationTitle);
+      LocMessageDlg(text, mtError, {mbOK}, 0);
+    }
+    return 1;
+  }
   // At a terminal without a display the usage text is read on standard output
   // alone: its message box has no one to see it.
   std::optional<TModalDialogHookScope> noDisplay;

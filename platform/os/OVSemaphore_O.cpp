@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -26,13 +27,35 @@ QString TOVSemaphore::FileName() const {
          QStringLiteral(".lock");
 }
 
+QString TOVSemaphore::UserLockFileName() const {
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  const QString folder = runtime.isEmpty() ? QDir::tempPath() + QStringLiteral("/fennmoor-quorvin-%1").arg(::getuid())
+                                           : runtime + QStringLiteral("/fennmoor-quorvin");
+  const QByteArray hiveFolder = QFileInfo(TRegistryHive::MachineHiveFileName()).absolutePath().toUtf8();
+  const QByteArray hive = QCryptographicHash::hash(hiveFolder, QCryptographicHash::Sha256).toHex().left(16);
+  return folder + QLatin1Char('/') + m_name + QLatin1Char('-') + QString::fromLatin1(hive) + QStringLiteral(".lock");
+}
+
 void TOVSemaphore::Open() {
   Close();
   if (m_maximumCount != 1 || m_initialCount < 0 || m_initialCount > 1) throw EOVSemaphoreError(EINVAL);
   const QString fileName = FileName();
   QDir().mkpath(QFileInfo(fileName).absolutePath());
-  const int handle = ::open(QFile::encodeName(fileName).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (handle < 0) throw EOVSemaphoreError(errno);
+  const QByteArray path = QFile::encodeName(fileName);
+  int handle = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  const int error = errno;
+  // A user who may not write beside an installed machine hive locks the
+  // file read-only (a lock needs no write access); where it was never made,
+  // the user's own lock file for that hive.
+  if (handle < 0 && (error == EACCES || error == EPERM || error == EROFS)) {
+    handle = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0) {
+      const QString own = UserLockFileName();
+      QDir().mkpath(QFileInfo(own).absolutePath());
+      handle = ::open(QFile::encodeName(own).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    }
+  }
+  if (handle < 0) throw EOVSemaphoreError(error);
   m_handle = handle;
   if (m_initialCount == 0) TryTake();
 }

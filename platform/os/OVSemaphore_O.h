@@ -1,6 +1,7 @@
 #pragma once
 // A machine-wide lock by name. A semaphore of one holder is an exclusive
-// flock on a file named after it beside the machine hive: the kernel drops it
+// flock on a file named after it beside the machine hive (opened read-only by
+// users who may not write there): the kernel drops it
 // when the holding process ends, crashed or not, so a dead holder never
 // blocks later starts. Each open handle is one would-be holder; a second
 // handle in the same process waits like another process.
@@ -36,8 +37,11 @@ class OVORVANE20_EXPORT TOVSemaphore : public TObject {
   // -1 until opened.
   int Handle() const { return m_handle; }
   bool Held() const { return m_held; }
-  // The lock file: the semaphore's name and ".lock" in the machine hive's folder.
+  // The lock file: the semaphore's name and ".lock" in the machine hive's
+  // folder. A user who may not create it there, where it is missing, locks
+  // UserLockFileName: one name per machine hive in the user's runtime folder.
   QString FileName() const;
+  QString UserLockFileName() const;
 
   // Closes an open handle (giving up a hold) and opens a fresh one; raises
   // EOVSemaphoreError when the lock file cannot be opened.

@@ -15,6 +15,18 @@ bool IsBinaryType(uint32_t type) { return type != REG_SZ && type != REG_EXPAND_S
 
 }  // namespace
 
+void RegistryTransaction(HKEY root, const std::function<void()>& body) {
+  std::shared_ptr<TRegistryHive> hive;
+  try {
+    if (auto opened = TRegistryHive::OpenRoot(root)) hive = opened->Hive;
+  } catch (const ERegistryException&) {
+  }
+  if (hive && !hive->ReadOnly())
+    hive->Write(body);
+  else
+    body();
+}
+
 struct TRegistry::Target {
   std::shared_ptr<TRegistryHive> Hive;
   TRegistryHive::KeyId Base;
@@ -49,7 +61,8 @@ std::optional<TRegistry::Target> TRegistry::Resolve(const QString& key) {
 
 bool TRegistry::Open(const QString& key, bool canCreate, bool readOnly) {
   auto target = Resolve(key);
-  if (!target) return false;
+  // As on the platform, a key of a hive the user may only read opens for reading only.
+  if (!target || (!readOnly && target->Hive->ReadOnly())) return false;
   std::optional<TRegistryHive::KeyId> id;
   try {
     id = canCreate ? target->Hive->CreateKey(target->Base, target->Path)
@@ -86,7 +99,7 @@ bool TRegistry::DeleteKey(const QString& key) {
   // An empty path would name the current key or the root.
   if (key.split(QLatin1Char('\\'), Qt::SkipEmptyParts).isEmpty()) return false;
   auto target = Resolve(key);
-  if (!target) return false;
+  if (!target || target->Hive->ReadOnly()) return false;
   auto id = target->Hive->FindKey(target->Base, target->Path);
   return id && target->Hive->DeleteKey(*id);
 }

@@ -7,6 +7,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -15,6 +16,11 @@
 
 class TRegistryHive;
 class TStrings;
+
+// Runs body in one storage transaction of the root's hive: the values it
+// writes are stored together, or none of them when it raises. A hive that
+// cannot be opened or written leaves body to fail on its own.
+OVORVANE20_EXPORT void RegistryTransaction(HKEY root, const std::function<void()>& body);
 
 enum TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
 

@@ -267,7 +267,9 @@ class Parser {
         return text;
       }
       part = part.chopped(1).trimmed();
-      if (!part.endsWith(u','))
+      // The data may also start in the next line, right after the colon.
+      const bool startsInNextLine = text.isEmpty() && part.isEmpty();
+      if (!part.endsWith(u',') && !startsInNextLine)
         FailAt(m_lines[i].Number, QStringLiteral("hex data goes on in the next line only after a \",\""));
       text += part;
       do {
@@ -280,14 +282,16 @@ class Parser {
   }
 
   // Expandable strings are kept with their zero character, multi-strings
-  // with the empty string that ends the list.
-  static void AddTerminator(TRegistryValue& value) {
+  // with the empty string that ends the list; a REGEDIT4 multi-string gets
+  // one zero character when it does not end in one. Empty data stays empty.
+  void AddTerminator(TRegistryValue& value) const {
+    if (value.Data.isEmpty()) return;
     auto endsInZeros = [&](qsizetype zeros) {
       return value.Data.size() % 2 == 0 && value.Data.endsWith(QByteArray(zeros, '\0'));
     };
-    if (value.Type == REG_EXPAND_SZ)
+    if (value.Type == REG_EXPAND_SZ || (value.Type == REG_MULTI_SZ && m_version4))
       while (!endsInZeros(2)) value.Data.append('\0');
-    if (value.Type == REG_MULTI_SZ)
+    else if (value.Type == REG_MULTI_SZ)
       while (!endsInZeros(4) && value.Data != QByteArray(2, '\0')) value.Data.append('\0');
   }
 

@@ -1,6 +1,7 @@
 #include "platform/registry/RegistryHive.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -50,6 +51,7 @@ INSERT OR IGNORE INTO regkey(id, parent, name, folded) VALUES (1, NULL, '', '');
 struct TRegistryHive::Impl {
   QString fileName;
   sqlite3* db = nullptr;
+  bool readOnly = false;
   std::recursive_mutex mutex;
   int writeDepth = 0;
   std::unordered_map<const char*, sqlite3_stmt*> statements;
@@ -59,9 +61,9 @@ struct TRegistryHive::Impl {
     sqlite3_close_v2(db);
   }
 
-  [[noreturn]] void Fail(const QString& what) const {
-    throw ERegistryException(QStringLiteral("Registry file \"%1\": %2: %3")
-                                 .arg(fileName, what, QString::fromUtf8(sqlite3_errmsg(db))));
+  [[noreturn]] void Fail(const QString& what) const { Fail(what, QString::fromUtf8(sqlite3_errmsg(db))); }
+  [[noreturn]] void Fail(const QString& what, const QString& why) const {
+    throw ERegistryException(QStringLiteral("Registry file \"%1\": %2: %3").arg(fileName, what, why));
   }
 
   void Exec(const char* sql) {
@@ -71,13 +73,29 @@ struct TRegistryHive::Impl {
   // Switching the journal mode does not wait for other connections the way
   // transactions do, so a process that opens a new hive beside another one
   // tries again for as long as a transaction would wait.
-  void SwitchToWal() {
+  void SwitchJournal(TJournal journal) {
+    const char* sql = journal == TJournal::Wal ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE";
     for (int waited = 0;; waited += 10) {
-      const int rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+      const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
       if (rc == SQLITE_OK) return;
-      if ((rc & 0xFF) != SQLITE_BUSY || waited >= kBusyTimeoutMs) Fail(QStringLiteral("cannot switch to WAL mode"));
+      if ((rc & 0xFF) != SQLITE_BUSY || waited >= kBusyTimeoutMs)
+        Fail(QStringLiteral("cannot switch its journal mode"));
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+  }
+
+  // A file that is no database, or a damaged one, is named with what is
+  // wrong before anything else reads or writes it.
+  void CheckReadable() {
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &check, nullptr) != SQLITE_OK)
+      Fail(QStringLiteral("cannot be read"));
+    const int rc = sqlite3_step(check);
+    const QString result =
+        rc == SQLITE_ROW ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) : QString();
+    sqlite3_finalize(check);
+    if (rc != SQLITE_ROW) Fail(QStringLiteral("cannot be read"));
+    if (result != QLatin1String("ok")) Fail(QStringLiteral("the file is damaged"), result);
   }
 
   // Statements are prepared once per connection and kept by their text.
@@ -148,7 +166,7 @@ class Query {
 TRegistryHive::TRegistryHive(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
 TRegistryHive::~TRegistryHive() = default;
 
-std::shared_ptr<TRegistryHive> TRegistryHive::Open(const QString& fileName) {
+std::shared_ptr<TRegistryHive> TRegistryHive::Open(const QString& fileName, TJournal journal) {
   static std::mutex cacheMutex;
   static std::map<QString, std::weak_ptr<TRegistryHive>> cache;
 
@@ -158,20 +176,25 @@ std::shared_ptr<TRegistryHive> TRegistryHive::Open(const QString& fileName) {
 
   auto impl = std::make_unique<Impl>();
   impl->fileName = path;
-  QDir().mkpath(QFileInfo(path).absolutePath());
+  const QString folder = QFileInfo(path).absolutePath();
+  QDir().mkpath(folder);
   const QByteArray nativePath = QFile::encodeName(path);
-  // A file the process may not write (an installed machine hive) opens for reading only.
-  if (sqlite3_open_v2(nativePath.constData(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK)
+  // A file the process may not write (an installed machine hive) opens for
+  // reading only; its journal would need the folder too.
+  const bool mayWrite = ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0 &&
+                        (::access(nativePath.constData(), F_OK) != 0 || ::access(nativePath.constData(), W_OK) == 0);
+  const int flags = mayWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+  if (sqlite3_open_v2(nativePath.constData(), &impl->db, flags, nullptr) != SQLITE_OK)
     impl->Fail(QStringLiteral("cannot open"));
-  const bool writable = sqlite3_db_readonly(impl->db, "main") == 0;
+  impl->readOnly = sqlite3_db_readonly(impl->db, "main") != 0;
   sqlite3_extended_result_codes(impl->db, 1);
   sqlite3_busy_timeout(impl->db, kBusyTimeoutMs);
   impl->Exec("PRAGMA foreign_keys = ON");
+  impl->CheckReadable();
 
   std::shared_ptr<TRegistryHive> hive(new TRegistryHive(std::move(impl)));
-  if (writable) {
-    hive->d->SwitchToWal();
+  if (!hive->d->readOnly) {
+    hive->d->SwitchJournal(journal);
     hive->d->Exec("PRAGMA synchronous = NORMAL");
     hive->Write([&] { hive->d->Exec(kSchema); });
   }
@@ -197,18 +220,25 @@ std::optional<TRegistryHive::Root> TRegistryHive::OpenRoot(HKEY root) {
     case HKEY_CURRENT_USER:
       return Root{Open(UserHiveFileName()), {}};
     case HKEY_LOCAL_MACHINE:
-      return Root{Open(MachineHiveFileName()), {}};
+      return Root{Open(MachineHiveFileName(), TJournal::Rollback), {}};
     case HKEY_CLASSES_ROOT:
-      return Root{Open(MachineHiveFileName()), {QStringLiteral("Software"), QStringLiteral("Classes")}};
+      return Root{Open(MachineHiveFileName(), TJournal::Rollback), {QStringLiteral("Software"), QStringLiteral("Classes")}};
     default:
       return std::nullopt;
   }
 }
 
+std::vector<std::shared_ptr<TRegistryHive>> TRegistryHive::OpenAll() {
+  return {OpenRoot(HKEY_LOCAL_MACHINE)->Hive, OpenRoot(HKEY_CURRENT_USER)->Hive};
+}
+
 const QString& TRegistryHive::FileName() const { return d->fileName; }
+
+bool TRegistryHive::ReadOnly() const { return d->readOnly; }
 
 void TRegistryHive::Write(const std::function<void()>& body) {
   std::lock_guard lock(d->mutex);
+  if (d->readOnly) d->Fail(QStringLiteral("cannot be changed"), QStringLiteral("this user may only read it"));
   // The outermost level holds the file's write lock from its start, so that
   // a busy writer elsewhere is waited for here and not half-way through.
   const bool outermost = d->writeDepth == 0;

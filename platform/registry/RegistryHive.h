@@ -2,9 +2,10 @@
 // One hive of the registry, kept in an SQLite file: a tree of keys, each with
 // typed values. Key and value names are matched without regard to case and
 // keep the case they were first written with; enumerations are sorted.
-// Several processes may use one file at once: the file is in WAL mode, waits
-// for a busy writer and makes each change in a transaction of its own (or of
-// the enclosing Write).
+// Several processes may use one file at once: the file waits for a busy
+// writer and makes each change in a transaction of its own (or of the
+// enclosing Write). A user hive is in WAL mode; the machine hive keeps a
+// rollback journal, so that users who may not write it can still read it.
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/registry/RegistryTypes.h"
 
@@ -20,10 +22,15 @@ class OVORVANE20_EXPORT TRegistryHive {
   using KeyId = int64_t;
   static constexpr KeyId RootKeyId = 1;
 
+  enum class TJournal { Wal, Rollback };
   // The hive of that file, shared by every user in this process; creates the
-  // file and its folder when missing. Raises ERegistryException when the file
-  // cannot be opened or is not a hive.
-  static std::shared_ptr<TRegistryHive> Open(const QString& fileName);
+  // file and its folder when missing. A file or folder the process may not
+  // write opens for reading only. Raises ERegistryException, naming the file
+  // and what is wrong, when it cannot be opened, is damaged or is not a hive.
+  static std::shared_ptr<TRegistryHive> Open(const QString& fileName, TJournal journal = TJournal::Wal);
+  // The machine and the user hive, opened and checked now; a program keeps
+  // them while it runs, so that each is opened once. Raises as Open does.
+  static std::vector<std::shared_ptr<TRegistryHive>> OpenAll();
   // Where the machine and user hives live: both in $OV_REGISTRY_DIR when it is
   // set, else the machine hive in the installation's data folder and the user
   // hive in the user's configuration folder.
@@ -43,6 +50,8 @@ class OVORVANE20_EXPORT TRegistryHive {
   TRegistryHive& operator=(const TRegistryHive&) = delete;
 
   const QString& FileName() const;
+  // Opened for reading only: every change raises ERegistryException.
+  bool ReadOnly() const;
 
   // Keys by a path of names below `from`; nullopt when one is missing.
   std::optional<KeyId> FindKey(KeyId from, const QStringList& path);

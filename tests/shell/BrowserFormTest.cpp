@@ -1,5 +1,7 @@
 // The main window: start-up, profiles, services, close, and its interface.
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtCore/QPointer>
 #include <QtCore/QProcess>
 #include <QtTest/QTest>
@@ -119,7 +121,13 @@ class BrowserFormTest : public ShellFixture {
 TEST_F(BrowserFormTest, TheWindowStartsAtItsDefaultsAndWritesThemBackOnClose) {
   Start();
   EXPECT_EQ(browser->Caption(), QStringLiteral("Fennmoor Quorvin 2.0.3"));
-  EXPECT_EQ(browser->geometry(), QRect(10, 10, 780, 570));
+  // The first start fills most of the screen's free area, centred.
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect first = browser->geometry();
+  EXPECT_TRUE(area.contains(first)) << first.x() << "," << first.y() << " " << first.width() << "x" << first.height();
+  EXPECT_GE(first.width(), area.width() * 85 / 100);
+  EXPECT_GE(first.height(), area.height() * 85 / 100);
+  EXPECT_LE((first.center() - area.center()).manhattanLength(), 2);
   EXPECT_TRUE(browser->ServicesLoaded);
   EXPECT_TRUE(browser->StartupCompleted);
   EXPECT_TRUE(Intf()->Get_StartupCompleted());
@@ -140,6 +148,30 @@ TEST_F(BrowserFormTest, TheWindowStartsAtItsDefaultsAndWritesThemBackOnClose) {
   Start();
   EXPECT_EQ(browser->geometry(), QRect(40, 30, 700, 500));
   EXPECT_EQ(Dialogs, QStringList());
+}
+
+// Saved bounds come back as they were while they fit the screen's free
+// area, else moved and cut to fit it.
+TEST_F(BrowserFormTest, SavedBoundsAreKeptOnTheScreen) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const int x = area.x(), y = area.y(), w = area.width(), h = area.height();
+  const struct {
+    const char* what;
+    QRect saved, placed;
+  } cases[] = {
+      {"inside", {x + 40, y + 30, 300, 200}, {x + 40, y + 30, 300, 200}},
+      {"past the right and bottom edges", {x + w - 100, y + h - 50, 300, 200}, {x + w - 300, y + h - 200, 300, 200}},
+      {"left of and above the screen", {x - 500, y - 400, 300, 200}, {x, y, 300, 200}},
+      {"far off the screen", {x + 5000, y + 5000, 300, 200}, {x + w - 300, y + h - 200, 300, 200}},
+      {"larger than the screen", {x + 10, y + 10, w + 400, h + 300}, {x, y, w, h}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MainWindowBounds(c.saved), c.placed) << c.what;
+  WriteHistory(QStringLiteral("Left"), QStringLiteral("i_%1").arg(x + 5000));
+  WriteHistory(QStringLiteral("Top"), QStringLiteral("i_%1").arg(y + 20));
+  WriteHistory(QStringLiteral("Width"), QStringLiteral("i_500"));
+  WriteHistory(QStringLiteral("Height"), QStringLiteral("i_300"));
+  Start();
+  EXPECT_EQ(browser->geometry(), QRect(x + w - 500, y + 20, 500, 300));
 }
 
 TEST_F(BrowserFormTest, AStoredMinimizedStateStartsMinimizedWithoutSplash) {

@@ -452,22 +452,26 @@ TEST_F(DocumentFormTest, StartedForOneAppletADocumentOpensWithoutItsViews) {
   EXPECT_EQ(TabCaptions(Open(QStringLiteral("Plan"))), QStringList{QStringLiteral("Kept")});
 }
 
-TEST_F(DocumentFormTest, AFailedSaveIsShownAndItsPartialKeyIsIgnored) {
+TEST_F(DocumentFormTest, AFailedSaveIsShownAndKeepsTheLayoutBeforeIt) {
   TOVDocumentForm* plan = Open(QStringLiteral("Plan"));
-  AddApplet(NewView(plan, QStringLiteral("Broken")).get(), QStringLiteral("No verb"));  // cannot be saved
   const QString instance = GUIDOf(Doc(plan));
   ASSERT_GE(Doc(plan)->Close(), 0);
+  RunPosted();
+  TOVDocumentForm* again = Open(QStringLiteral("Plan"));
+  ASSERT_EQ(GUIDOf(Doc(again)), instance);
+  const QStringList views = TabCaptions(again);
+  AddApplet(NewView(again, QStringLiteral("Broken")).get(), QStringLiteral("No verb"));  // cannot be saved
+  ASSERT_GE(Doc(again)->Close(), 0);
   RunPosted();
   ASSERT_EQ(Messages().size(), 1);
   const QString shown = QStringLiteral("Internal Error while saving document layout to registry!\n\n");
   EXPECT_TRUE(Messages()[0].startsWith(shown) && Messages()[0].size() > shown.size()) << Messages()[0].toStdString();
   EXPECT_TRUE(browser->Documents().size() == 1);  // closed all the same
-  const QString key = DocumentsKey + QStringLiteral("Plan");
-  EXPECT_NE(ReadValue(key, QStringLiteral("ViewOrdering")), QStringLiteral("<none>"));
-  EXPECT_EQ(ReadValue(key, QStringLiteral("DocumentIsValid")), QStringLiteral("<none>"));
-  TOVDocumentForm* again = Open(QStringLiteral("Plan"));
-  EXPECT_EQ(GUIDOf(Doc(again)), instance);
-  EXPECT_EQ(again->ViewsPageControl->PageCount(), 0);
+  // Nothing of the failed save is kept: the document opens as it was saved before.
+  EXPECT_EQ(ReadValue(DocumentsKey + QStringLiteral("Plan"), QStringLiteral("DocumentIsValid")), QStringLiteral("1"));
+  TOVDocumentForm* third = Open(QStringLiteral("Plan"));
+  EXPECT_EQ(GUIDOf(Doc(third)), instance);
+  EXPECT_EQ(TabCaptions(third), views);
 }
 
 TEST_F(DocumentFormTest, DocumentNamesStayInsideTheDocumentsKey) {

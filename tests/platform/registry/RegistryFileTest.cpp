@@ -371,14 +371,31 @@ TEST_F(RegistryFileTest, FilesAreReadAsTheRegistryEditorReadsThem) {
                "\"Sz\"=hex(1):61,00\n"
                "\"Bin\"=hex:61,00\n",
        .stored = {"HKCU\\T", "HKCU\\T | Bin | REG_BINARY | 6100", "HKCU\\T | E | REG_EXPAND_SZ | 2500410025000000",
-                  "HKCU\\T | E0 | REG_EXPAND_SZ | 0000", "HKCU\\T | EDone | REG_EXPAND_SZ | 25000000",
-                  "HKCU\\T | M | REG_MULTI_SZ | 61000000620000000000", "HKCU\\T | M0 | REG_MULTI_SZ | 0000",
+                  "HKCU\\T | E0 | REG_EXPAND_SZ | ", "HKCU\\T | EDone | REG_EXPAND_SZ | 25000000",
+                  "HKCU\\T | M | REG_MULTI_SZ | 61000000620000000000", "HKCU\\T | M0 | REG_MULTI_SZ | ",
                   "HKCU\\T | M1 | REG_MULTI_SZ | 610000000000", "HKCU\\T | MDone | REG_MULTI_SZ | 610000000000",
                   "HKCU\\T | Sz | REG_SZ | 6100"}},
-      {.point = "expandable and multi-strings get their terminators in a REGEDIT4 file",
-       .body = "[HKEY_CURRENT_USER\\T]\n\"E\"=hex(2):25,41,25\n\"M\"=hex(7):61,00,62\n",
-       .stored = {"HKCU\\T", "HKCU\\T | E | REG_EXPAND_SZ | 2500410025000000",
-                  "HKCU\\T | M | REG_MULTI_SZ | 61000000620000000000"},
+      {.point = "expandable strings get their terminator, multi-strings one zero character, in a REGEDIT4 file",
+       .body = "[HKEY_CURRENT_USER\\T]\n"
+               "\"E\"=hex(2):25,41,25\n"
+               "\"E0\"=hex(2):\n"
+               "\"M\"=hex(7):4c,69,6e,65\n"
+               "\"M0\"=hex(7):\n"
+               "\"MOne\"=hex(7):4c,69,6e,65,00\n"
+               "\"MTwo\"=hex(7):4c,69,6e,65,00,00\n"
+               "\"MList\"=hex(7):61,00,62\n",
+       .stored = {"HKCU\\T", "HKCU\\T | E | REG_EXPAND_SZ | 2500410025000000", "HKCU\\T | E0 | REG_EXPAND_SZ | ",
+                  "HKCU\\T | M | REG_MULTI_SZ | 4c0069006e0065000000", "HKCU\\T | M0 | REG_MULTI_SZ | ",
+                  "HKCU\\T | MList | REG_MULTI_SZ | 6100000062000000",
+                  "HKCU\\T | MOne | REG_MULTI_SZ | 4c0069006e0065000000",
+                  "HKCU\\T | MTwo | REG_MULTI_SZ | 4c0069006e00650000000000"},
+       .regedit4 = true},
+      {.point = "hex data that starts in the next line",
+       .body = "[HKEY_CURRENT_USER\\T]\n\"V\"=hex(2):\\\n  25,00,00,00\n\"B\"=hex: \\ ;note\n  01,02\n",
+       .stored = {"HKCU\\T", "HKCU\\T | B | REG_BINARY | 0102", "HKCU\\T | V | REG_EXPAND_SZ | 25000000"}},
+      {.point = "hex data that starts in the next line in a REGEDIT4 file",
+       .body = "[HKEY_CURRENT_USER\\T]\n\"V\"=hex(2):\\\n  25,00\n",
+       .stored = {"HKCU\\T", "HKCU\\T | V | REG_EXPAND_SZ | 25000000"},
        .regedit4 = true},
   };
   int row = 0;
