@@ -134,13 +134,15 @@ TEST_F(InstalledCopyTest, AUserWhoMayNotWriteTheMachineHiveReadsItAndWritesNothi
   file.close();
   ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
   const TRun import = RunAsUser(QStringLiteral(OV_REGISTRY_TOOL), {QStringLiteral("import"), file.fileName()});
-  EXPECT_NE(import.ExitCode, 0);
+  EXPECT_EQ(import.ExitCode, 1);
   EXPECT_TRUE(import.Output.contains(MachineHive()) && import.Output.contains(QStringLiteral("may only read")))
       << import.Output.toStdString();
   const TRun protect = RunAsUser(QStringLiteral(OV_REGISTRY_TOOL),
                                  {QStringLiteral("protect"), QStringLiteral("HKLM") + kKey, QStringLiteral("Secret")},
                                  "secret\n");
-  EXPECT_NE(protect.ExitCode, 0) << protect.Output.toStdString();
+  // A key opened for writing is refused, as where the program saves its server settings.
+  EXPECT_EQ(protect.ExitCode, 1);
+  EXPECT_TRUE(protect.Output.contains(QStringLiteral("Cannot open the registry key"))) << protect.Output.toStdString();
 
   // The program starts far enough to show its usage (it takes the registry lock on the way).
   const TRun usage = RunAsUser(QStringLiteral(OV_PROGRAM), {QStringLiteral("help")});
