@@ -173,19 +173,24 @@ class TBench {
     while (!QFile::exists(dump) && program.state() == QProcess::Running && waited.elapsed() < 120000)
       program.waitForFinished(50);
     if (!QFile::exists(dump)) Fail(QStringLiteral("the Supply Plan's grid was not shown"));
-    QThread::msleep(500);  // the rest of the start's idle work
+    QThread::msleep(2000);  // the rest of the start's idle work
     qint64 pid = program.processId();
     if (!trace.isEmpty()) {
       // The program is strace's child.
       QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
       if (children.open(QIODevice::ReadOnly)) pid = children.readAll().trimmed().split(' ').value(0).toLongLong();
     }
+    // A close that comes while the window is still busy is refused: timed from the one that ends it.
     QElapsedTimer exit;
-    exit.start();
-    if (closeSentAt) *closeSentAt = QDateTime::currentMSecsSinceEpoch() / 1000.0;
-    if (WindowsOf(pid, true).isEmpty()) Fail(QStringLiteral("no window of the program found"));
-    if (!program.waitForFinished(60000))
-      Fail(QStringLiteral("the program did not end; its windows: ") + WindowsOf(pid, false).join(QStringLiteral(", ")));
+    for (int tries = 1;; ++tries) {
+      exit.start();
+      if (closeSentAt) *closeSentAt = QDateTime::currentMSecsSinceEpoch() / 1000.0;
+      if (WindowsOf(pid, true).isEmpty()) Fail(QStringLiteral("no window of the program found"));
+      if (program.waitForFinished(10000)) break;
+      if (tries == 5)
+        Fail(QStringLiteral("the program did not end; its windows: ") + WindowsOf(pid, false).join(QStringLiteral(", ")));
+      std::printf("(close sent again: the program was still running after 10 s)\n");
+    }
     return exit.nsecsElapsed() / 1e6;
   }
 
