@@ -205,11 +205,16 @@ void TWriter::WriteSet(const QStringList& members) {
 }
 
 void TWriter::WriteComponent(TComponent& component) {
+  TComponent* const savedRoot = m_root;
+  if (!m_root) m_root = &component;
   WriteRaw(kSignature, sizeof kSignature);
   WriteString(component.ClassName());
   WriteString(component.Name());
   WriteProperties(component);
   WriteListEnd();
+  component.GetChildren([this](TComponent* child) { WriteComponent(*child); }, m_root);
+  WriteListEnd();
+  m_root = savedRoot;
 }
 
 void TWriter::WriteProperties(TPersistent& instance, const QString& prefix) {
@@ -428,13 +433,18 @@ void TReader::SkipValue() {
   }
 }
 
-TComponent* TReader::ReadComponent(TComponent* instance) {
+void TReader::ReadHeader(QString& className, QString& name) {
   char signature[sizeof kSignature];
   if (m_stream.Read(signature, sizeof signature) != sizeof signature ||
       std::memcmp(signature, kSignature, sizeof signature) != 0)
     throw EReadError(QStringLiteral("Invalid stream format: a component stream expected"));
-  const QString className = ReadString();
-  const QString name = ReadString();
+  className = ReadString();
+  name = ReadString();
+}
+
+TComponent* TReader::ReadComponent(TComponent* instance) {
+  QString className, name;
+  ReadHeader(className, name);
   std::unique_ptr<TComponent> created;
   if (!instance) {
     created.reset(FindClass(className).Create(nullptr));
@@ -443,18 +453,56 @@ TComponent* TReader::ReadComponent(TComponent* instance) {
     throw EReadError(QStringLiteral("Invalid stream format: a %1 expected, the stream holds a %2")
                          .arg(instance->ClassName(), className));
   }
+  TComponent* const savedRoot = m_root;
+  TComponent* const savedParent = m_parent;
+  m_root = instance;
+  m_parent = nullptr;
   instance->BeginLoading();
   try {
     if (!name.isEmpty() && name != instance->Name()) instance->SetName(name);
-    ReadProperties(*instance);
-    ReadListEnd();
+    instance->ReadState(*this);
   } catch (...) {
+    m_root = savedRoot;
+    m_parent = savedParent;
     if (created) created.release()->Free();
     else instance->EndLoading();
     throw;
   }
+  m_root = savedRoot;
+  m_parent = savedParent;
   instance->EndLoading();
   return created ? created.release() : instance;
+}
+
+void TComponent::ReadState(TReader& reader) { reader.ReadData(*this); }
+
+void TReader::ReadData(TComponent& instance) {
+  ReadProperties(instance);
+  ReadListEnd();
+  TComponent* const savedParent = m_parent;
+  m_parent = &instance;
+  try {
+    while (!EndOfList()) ReadChild();
+    ReadListEnd();
+  } catch (...) {
+    m_parent = savedParent;
+    throw;
+  }
+  m_parent = savedParent;
+}
+
+void TReader::ReadChild() {
+  QString className, name;
+  ReadHeader(className, name);
+  TComponent* child = FindClass(className).Create(m_root);
+  try {
+    if (child->HasParent()) child->SetParentComponent(m_parent);
+    if (!name.isEmpty()) child->SetName(name);
+    child->ReadState(*this);
+  } catch (...) {
+    child->Free();
+    throw;
+  }
 }
 
 void TReader::ReadProperties(TPersistent& instance) {
