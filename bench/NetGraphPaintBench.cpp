@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <random>
 
-#include "platform/vcl/Forms.h"
 #include "tests/netgraph/TestKinds.h"
 
 namespace {
@@ -33,13 +32,9 @@ int main(int argc, char** argv) {
   const int nodeCount = argc > 1 ? std::max(2, std::atoi(argv[1])) : 2000;
   const int linkCount = argc > 2 ? std::max(0, std::atoi(argv[2])) : 3000;
 
-  RegisterTestKinds();
   TForm form(nullptr);
   form.SetBounds(0, 0, 1000, 700);
-  auto* graph = new TOVNetGraph(&form, &form);
-  graph->SetBounds(0, 0, 1000, 700);
-  AddFeature(&form, graph, "Node", "Test Square Node");
-  AddFeature<TTestLinkFeature>(&form, graph, "Flow", "Test Link");
+  TOVNetGraph* graph = MakeTestGraph(form, 0, 0, 1000, 700);
   graph->AddNewLayer("Nodes", 1);
   graph->AddNewLayer("Links", 2);
 

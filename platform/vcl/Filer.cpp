@@ -15,6 +15,20 @@ namespace {
 
 constexpr char kSignature[4] = {'O', 'V', 'C', '1'};
 
+// Puts a value back as it was when the scope ends.
+template <class T>
+class TKeepValue {
+ public:
+  explicit TKeepValue(T& value) : m_value(value), m_saved(value) {}
+  ~TKeepValue() { m_value = m_saved; }
+  TKeepValue(const TKeepValue&) = delete;
+  TKeepValue& operator=(const TKeepValue&) = delete;
+
+ private:
+  T& m_value;
+  T m_saved;
+};
+
 struct PropertyRegistry {
   std::mutex mutex;
   std::map<const TClass*, std::vector<std::unique_ptr<TPublishedProperty>>> classes;
@@ -205,7 +219,7 @@ void TWriter::WriteSet(const QStringList& members) {
 }
 
 void TWriter::WriteComponent(TComponent& component) {
-  TComponent* const savedRoot = m_root;
+  const TKeepValue keepRoot(m_root);
   if (!m_root) m_root = &component;
   WriteRaw(kSignature, sizeof kSignature);
   WriteString(component.ClassName());
@@ -214,7 +228,6 @@ void TWriter::WriteComponent(TComponent& component) {
   WriteListEnd();
   component.GetChildren([this](TComponent* child) { WriteComponent(*child); }, m_root);
   WriteListEnd();
-  m_root = savedRoot;
 }
 
 void TWriter::WriteProperties(TPersistent& instance, const QString& prefix) {
@@ -453,8 +466,8 @@ TComponent* TReader::ReadComponent(TComponent* instance) {
     throw EReadError(QStringLiteral("Invalid stream format: a %1 expected, the stream holds a %2")
                          .arg(instance->ClassName(), className));
   }
-  TComponent* const savedRoot = m_root;
-  TComponent* const savedParent = m_parent;
+  const TKeepValue keepRoot(m_root);
+  const TKeepValue keepParent(m_parent);
   m_root = instance;
   m_parent = nullptr;
   instance->BeginLoading();
@@ -462,14 +475,10 @@ TComponent* TReader::ReadComponent(TComponent* instance) {
     if (!name.isEmpty() && name != instance->Name()) instance->SetName(name);
     instance->ReadState(*this);
   } catch (...) {
-    m_root = savedRoot;
-    m_parent = savedParent;
     if (created) created.release()->Free();
     else instance->EndLoading();
     throw;
   }
-  m_root = savedRoot;
-  m_parent = savedParent;
   instance->EndLoading();
   return created ? created.release() : instance;
 }
@@ -479,16 +488,10 @@ void TComponent::ReadState(TReader& reader) { reader.ReadData(*this); }
 void TReader::ReadData(TComponent& instance) {
   ReadProperties(instance);
   ReadListEnd();
-  TComponent* const savedParent = m_parent;
+  const TKeepValue keepParent(m_parent);
   m_parent = &instance;
-  try {
-    while (!EndOfList()) ReadChild();
-    ReadListEnd();
-  } catch (...) {
-    m_parent = savedParent;
-    throw;
-  }
-  m_parent = savedParent;
+  while (!EndOfList()) ReadChild();
+  ReadListEnd();
 }
 
 void TReader::ReadChild() {

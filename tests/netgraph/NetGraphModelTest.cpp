@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/vcl/Forms.h"
 #include "platform/vcl/ScrollBar.h"
 #include "platform/vcl/Streams.h"
 #include "tests/netgraph/TestKinds.h"
@@ -13,13 +12,9 @@ namespace {
 class NetGraphModel : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterTestKinds();
     form = std::make_unique<TForm>(nullptr);
     form->SetBounds(0, 0, 400, 300);
-    graph = new TOVNetGraph(form.get(), form.get());
-    graph->SetBounds(0, 0, 400, 300);
-    AddFeature(form.get(), graph, "Node", "Test Square Node");
-    AddFeature<TTestLinkFeature>(form.get(), graph, "Flow", "Test Link");
+    graph = MakeTestGraph(*form, 0, 0, 400, 300);
   }
 
   QStringList LayerNames() const {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/vcl/Forms.h"
+#include "platform/vcl/AppObjects.h"
 #include "platform/vcl/ScrollBar.h"
 #include "tests/netgraph/TestKinds.h"
 
@@ -12,13 +12,9 @@ namespace {
 class NetGraphPanel : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterTestKinds();
     form = std::make_unique<TForm>(nullptr);
     form->SetBounds(0, 0, 700, 600);
-    graph = new TOVNetGraph(form.get(), form.get());
-    graph->SetBounds(0, 0, 300, 300);
-    AddFeature(form.get(), graph, "Node", "Test Square Node");
-    AddFeature<TTestLinkFeature>(form.get(), graph, "Flow", "Test Link");
+    graph = MakeTestGraph(*form, 0, 0, 300, 300);
   }
 
   // A picture of that size in one colour with a blue top-left pixel.
@@ -213,6 +209,23 @@ TEST_F(NetGraphPanel, AVisibleGradientCoversTheDrawingAreaUnderTheLayers) {
   graph->SetGradient(&other);
   EXPECT_FALSE(graph->Gradient()->Visible());
   EXPECT_EQ(graph->Gradient()->StartColor(), clNavy);
+}
+
+TEST_F(NetGraphPanel, AnElementThatFailsToPaintStopsThePaintBeforeTheScreenIsCopied) {
+  graph->AddNewLayer("Nodes", 1);
+  AddNode(*graph, "Nodes", 10, 10, clRed, 20);
+  TTestSquareNode* failing = AddNode(*graph, "Nodes", 50, 10, clLime, 20);
+  EXPECT_EQ(Shown(15, 15), clRed);
+  failing->FailToPaint = true;
+  QStringList handled;
+  const auto saved = Application().OnException;
+  Application().OnException = [&](TObject*, const Exception& e) { handled << e.Message(); };
+  const TColor shown = Shown(15, 15);
+  Application().OnException = saved;
+  EXPECT_EQ(handled, QStringList{"paint failed"});
+  EXPECT_NE(shown, clRed);
+  // The buffer holds the paint up to the failing element.
+  EXPECT_EQ(QColorToColor(QColor(graph->PaintBuffer().Image().pixel(15, 15))), clRed);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "netgraph/OVNetGraph_CMP.h"
 #include "platform/vcl/Filer.h"
+#include "platform/vcl/Forms.h"
 
 class TTestNodeFeature : public TOVDisplayFeature {
   OV_CLASS(TTestNodeFeature, TOVDisplayFeature)
@@ -30,6 +31,7 @@ class TTestSquareNode : public TOVNodeElement {
   using TOVNodeElement::TOVNodeElement;
   TColor Color = clBlue;
   double Size = 10;
+  bool FailToPaint = false;
 
   TRect ViewRect() const {
     const TPoint v = IntegerPoint(NetGraph()->WorldToView(Position()));
@@ -37,6 +39,7 @@ class TTestSquareNode : public TOVNodeElement {
     return {v.X, v.Y, v.X + s, v.Y + s};
   }
   void Paint(TCanvas& canvas) override {
+    if (FailToPaint) throw EInvalidOperation(QStringLiteral("paint failed"));
     canvas.Brush.Color = Color;
     canvas.FillRect(ViewRect());
   }
@@ -105,6 +108,17 @@ F* AddFeature(TComponent* owner, TOVNetGraph* graph, const QString& featureName,
   feature->SetDisplayElementName(kind);
   feature->SetParent(graph);
   return feature;
+}
+
+// A graph in form at the bounds with the features "Node" (square nodes) and
+// "Flow" (straight links), both the form's.
+inline TOVNetGraph* MakeTestGraph(TForm& form, int left, int top, int width, int height) {
+  RegisterTestKinds();
+  auto* graph = new TOVNetGraph(&form, &form);
+  graph->SetBounds(left, top, width, height);
+  AddFeature(&form, graph, "Node", "Test Square Node");
+  AddFeature<TTestLinkFeature>(&form, graph, "Flow", "Test Link");
+  return graph;
 }
 
 // A square node of feature "Node" at (x, y) in layer.

@@ -10,7 +10,6 @@
 #include <QtWidgets/QApplication>
 #include <cstdio>
 
-#include "platform/vcl/Forms.h"
 #include "tests/netgraph/TestKinds.h"
 
 namespace {
@@ -31,10 +30,7 @@ void DrawMap(TBitmap& map) {
 }
 
 TOVNetGraph* MakeGraph(TForm& form, int left) {
-  auto* graph = new TOVNetGraph(&form, &form);
-  graph->SetBounds(left, 10, 380, 330);
-  AddFeature(&form, graph, "Node", "Test Square Node");
-  AddFeature<TTestLinkFeature>(&form, graph, "Flow", "Test Link");
+  TOVNetGraph* graph = MakeTestGraph(form, left, 10, 380, 330);
   graph->AddNewLayer("Sites", 1);
   graph->AddNewLayer("Links", 2);
   return graph;
@@ -64,7 +60,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s picture.png\n", argv[0]);
     return 2;
   }
-  RegisterTestKinds();
   TForm form(nullptr);
   form.SetCaption("Network graph");
   form.SetBounds(100, 100, 790, 350);
