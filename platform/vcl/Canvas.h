@@ -41,8 +41,12 @@ class OVORVANE20_EXPORT TCanvas {
   TCanvas(const TCanvas&) = delete;
   TCanvas& operator=(const TCanvas&) = delete;
 
-  // The painter the canvas draws with; nullptr draws nothing.
-  QPainter* Painter() const { return m_painter; }
+  // The painter the canvas draws with (from the source when there is none
+  // yet); nullptr draws nothing.
+  QPainter* Painter() {
+    Ready();
+    return m_painter;
+  }
   void SetPainter(QPainter* painter) { m_painter = painter; }
   // Asked for a painter whenever the canvas draws without one (a bitmap's
   // canvas begins painting on its picture again).
