@@ -9,6 +9,7 @@
 
 #include "controls/OVTreeView_CMP.h"
 #include "foundation/OVResourceModuleList_UNT.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/Help.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -50,9 +51,6 @@ QIcon SystemIcon(TMsgDlgType type) {
                                                      QStyle::SP_MessageBoxQuestion};
   return QApplication::style()->standardIcon(icons[type]);
 }
-
-// a * b / c rounded to the nearest integer, for lengths that are not negative.
-int MulDiv(int a, int b, int c) { return c == 0 ? 0 : int((int64_t(a) * b + c / 2) / c); }
 
 int ShowMessageForm(TMessageForm& form, const QString& title, int helpContext) {
   form.SetHelpContext(helpContext);

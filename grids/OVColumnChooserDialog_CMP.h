@@ -10,6 +10,7 @@
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/EnumSet.h"
 
+class QWidget;
 class TColumn;
 class TCustomDBGrid;
 class TOVColumnChooserDialog;

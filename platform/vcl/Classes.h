@@ -16,9 +16,12 @@
 
 class TComponent;
 class TFiler;
+class TReader;
 class TStrings;
 
 using TNotifyEvent = std::function<void(TObject* sender)>;
+// Called by GetChildren for each child to stream.
+using TGetChildProc = std::function<void(TComponent* child)>;
 
 OV_DECLARE_EXCEPTION(OVORVANE20_EXPORT, EComponentError, Exception)
 OV_DECLARE_EXCEPTION(OVORVANE20_EXPORT, EClassNotFound, Exception)
@@ -178,6 +181,24 @@ class OVORVANE20_EXPORT TComponent : public TPersistent {
   // each of them, this one first, then the owned ones in creation order.
   void BeginLoading();
   void EndLoading();
+
+  // ---- The child protocol of the component stream (platform/vcl/Filer.h):
+  // a component streams its children nested in itself; each child is made
+  // with the stream's root as owner and, when HasParent, is given the
+  // component it was nested in through SetParentComponent before ReadState
+  // reads its properties and its own children.
+
+  // Calls proc for each child to write inside this one, root being the
+  // component the stream is written for; the base has none.
+  virtual void GetChildren(const TGetChildProc& proc, TComponent* root) {}
+  // Moves child to position order among this component's children.
+  virtual void SetChildOrder(TComponent* child, int order) {}
+  virtual bool HasParent() const { return false; }
+  // The component this one is nested in; nullptr by default.
+  virtual TComponent* GetParentComponent() const { return nullptr; }
+  virtual void SetParentComponent(TComponent* parent) {}
+  // Reads the properties and the children (TReader::ReadData).
+  virtual void ReadState(TReader& reader);
 
  protected:
   // Called on the owner (which passes it to everything it owns) when a

@@ -536,11 +536,22 @@ TWinControl::TWinControl(QWidget& widget, TComponent* owner)
 
 TWinControl::~TWinControl() { THandleTable::Global().Remove(m_handle); }
 
+TComponent* TControl::GetParentComponent() const { return Parent(); }
+
+void TControl::SetParentComponent(TComponent* parent) {
+  if (auto* container = dynamic_cast<TWinControl*>(parent)) SetParent(container->Widget());
+}
+
 void TWinControl::DestroyControl() {
   // Unregistered first: a message posted from now on finds no window.
   THandleTable::Global().Remove(m_handle);
   Destroying();
   DestroyComponents();
+}
+
+void TWinControl::GetChildren(const TGetChildProc& proc, TComponent* root) {
+  for (TControl* control : ChildControls())
+    if (control->Owner() == root) proc(control);
 }
 
 std::vector<TControl*> TWinControl::ChildControls() const {

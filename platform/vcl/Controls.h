@@ -132,6 +132,11 @@ class OVORVANE20_EXPORT TControl : public TComponent {
   TPopupMenu* PopupMenu() const { return m_popupMenu; }
   void SetPopupMenu(TPopupMenu* menu);
 
+  // Streamed nested in the container control that is its parent.
+  bool HasParent() const override { return true; }
+  TComponent* GetParentComponent() const override;
+  void SetParentComponent(TComponent* parent) override;
+
  protected:
   // Asks the parent to realign when this control takes part in its alignment.
   void RequestAlign();
@@ -215,6 +220,8 @@ class OVORVANE20_EXPORT TWinControl : public TControl {
   virtual void WndProc(TMessage& message);
 
   void SetBounds(int left, int top, int width, int height) override;
+  // The child controls that root owns, in creation order.
+  void GetChildren(const TGetChildProc& proc, TComponent* root) override;
 
  protected:
   // Places the visible aligned children in rect: top ones, then bottom, left,

@@ -15,6 +15,20 @@ namespace {
 
 constexpr char kSignature[4] = {'O', 'V', 'C', '1'};
 
+// Puts a value back as it was when the scope ends.
+template <class T>
+class TKeepValue {
+ public:
+  explicit TKeepValue(T& value) : m_value(value), m_saved(value) {}
+  ~TKeepValue() { m_value = m_saved; }
+  TKeepValue(const TKeepValue&) = delete;
+  TKeepValue& operator=(const TKeepValue&) = delete;
+
+ private:
+  T& m_value;
+  T m_saved;
+};
+
 struct PropertyRegistry {
   std::mutex mutex;
   std::map<const TClass*, std::vector<std::unique_ptr<TPublishedProperty>>> classes;
@@ -205,10 +219,14 @@ void TWriter::WriteSet(const QStringList& members) {
 }
 
 void TWriter::WriteComponent(TComponent& component) {
+  const TKeepValue keepRoot(m_root);
+  if (!m_root) m_root = &component;
   WriteRaw(kSignature, sizeof kSignature);
   WriteString(component.ClassName());
   WriteString(component.Name());
   WriteProperties(component);
+  WriteListEnd();
+  component.GetChildren([this](TComponent* child) { WriteComponent(*child); }, m_root);
   WriteListEnd();
 }
 
@@ -428,13 +446,18 @@ void TReader::SkipValue() {
   }
 }
 
-TComponent* TReader::ReadComponent(TComponent* instance) {
+void TReader::ReadHeader(QString& className, QString& name) {
   char signature[sizeof kSignature];
   if (m_stream.Read(signature, sizeof signature) != sizeof signature ||
       std::memcmp(signature, kSignature, sizeof signature) != 0)
     throw EReadError(QStringLiteral("Invalid stream format: a component stream expected"));
-  const QString className = ReadString();
-  const QString name = ReadString();
+  className = ReadString();
+  name = ReadString();
+}
+
+TComponent* TReader::ReadComponent(TComponent* instance) {
+  QString className, name;
+  ReadHeader(className, name);
   std::unique_ptr<TComponent> created;
   if (!instance) {
     created.reset(FindClass(className).Create(nullptr));
@@ -443,11 +466,14 @@ TComponent* TReader::ReadComponent(TComponent* instance) {
     throw EReadError(QStringLiteral("Invalid stream format: a %1 expected, the stream holds a %2")
                          .arg(instance->ClassName(), className));
   }
+  const TKeepValue keepRoot(m_root);
+  const TKeepValue keepParent(m_parent);
+  m_root = instance;
+  m_parent = nullptr;
   instance->BeginLoading();
   try {
     if (!name.isEmpty() && name != instance->Name()) instance->SetName(name);
-    ReadProperties(*instance);
-    ReadListEnd();
+    instance->ReadState(*this);
   } catch (...) {
     if (created) created.release()->Free();
     else instance->EndLoading();
@@ -455,6 +481,31 @@ TComponent* TReader::ReadComponent(TComponent* instance) {
   }
   instance->EndLoading();
   return created ? created.release() : instance;
+}
+
+void TComponent::ReadState(TReader& reader) { reader.ReadData(*this); }
+
+void TReader::ReadData(TComponent& instance) {
+  ReadProperties(instance);
+  ReadListEnd();
+  const TKeepValue keepParent(m_parent);
+  m_parent = &instance;
+  while (!EndOfList()) ReadChild();
+  ReadListEnd();
+}
+
+void TReader::ReadChild() {
+  QString className, name;
+  ReadHeader(className, name);
+  TComponent* child = FindClass(className).Create(m_root);
+  try {
+    if (child->HasParent()) child->SetParentComponent(m_parent);
+    if (!name.isEmpty()) child->SetName(name);
+    child->ReadState(*this);
+  } catch (...) {
+    child->Free();
+    throw;
+  }
 }
 
 void TReader::ReadProperties(TPersistent& instance) {

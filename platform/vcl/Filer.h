@@ -4,7 +4,8 @@
 // lists and sets end with an end marker. A component is written as a
 // signature, its class name, its name, then (name, value) pairs of its
 // published properties that differ from their defaults and of the properties
-// its DefineProperties adds, and an end marker. Published properties are
+// its DefineProperties adds, an end marker, then its children (GetChildren),
+// each a component stream of its own, and an end marker. Published properties are
 // registered per class (RegisterPublishedProperties); a sub-object's
 // properties are written with its property name in front ("Filter.Nodes").
 
@@ -151,7 +152,10 @@ class OVORVANE20_EXPORT TWriter : public TFiler {
   // Set members by name.
   void WriteSet(const QStringList& members);
 
+  // The component with its children; the first one written is the root that
+  // GetChildren is asked for.
   void WriteComponent(TComponent& component);
+  TComponent* Root() const { return m_root; }
   // The published and defined properties of instance, each name after prefix.
   void WriteProperties(TPersistent& instance, const QString& prefix = {});
 
@@ -168,6 +172,7 @@ class OVORVANE20_EXPORT TWriter : public TFiler {
   void WriteUtf8(const QString& text);
 
   QString m_prefix;
+  TComponent* m_root = nullptr;
 };
 
 class OVORVANE20_EXPORT TReader : public TFiler {
@@ -202,7 +207,14 @@ class OVORVANE20_EXPORT TReader : public TFiler {
   // Reads into instance, or into a new component of the registered class the
   // stream names (freed again when reading fails). The loading state lasts
   // for the read; Loaded follows.
+  // The children are made with the component read first (the root) as
+  // owner; one whose reading fails is freed again.
   TComponent* ReadComponent(TComponent* instance);
+  // What TComponent::ReadState does: the properties, then the children.
+  void ReadData(TComponent& instance);
+  TComponent* Root() const { return m_root; }
+  // The component whose children are being read (nullptr for the root).
+  TComponent* Parent() const { return m_parent; }
   // (name, value) pairs up to the end marker onto instance; an unknown name
   // raises EReadError.
   void ReadProperties(TPersistent& instance);
@@ -221,7 +233,12 @@ class OVORVANE20_EXPORT TReader : public TFiler {
   T ReadLE(const QString& what);
   QString ReadUtf8(const QString& what);
   void ReadProperty(TPersistent& instance, const QString& path);
+  // The signature, the class and the component names.
+  void ReadHeader(QString& className, QString& name);
+  void ReadChild();
 
+  TComponent* m_root = nullptr;
+  TComponent* m_parent = nullptr;
   QString m_propertyName;
   bool m_propertyRead = false;
 };

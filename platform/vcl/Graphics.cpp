@@ -8,6 +8,8 @@
 #include <QtGui/QPalette>
 #include <QtGui/QScreen>
 #include <QtWidgets/QWidget>
+#include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -80,6 +82,14 @@ TColor QColorToColor(const QColor& color) {
   if (!color.isValid()) return clDefault;
   if (color.alpha() == 0) return clNone;
   return RGB(uint8_t(color.red()), uint8_t(color.green()), uint8_t(color.blue()));
+}
+
+int MulDiv(int number, int numerator, int denominator) {
+  if (denominator == 0) return -1;
+  const int64_t product = int64_t(number) * numerator;
+  const int64_t magnitude = (std::abs(product) + std::abs(int64_t(denominator)) / 2) / std::abs(int64_t(denominator));
+  const int64_t result = (product < 0) != (denominator < 0) ? -magnitude : magnitude;
+  return result < INT32_MIN || result > INT32_MAX ? -1 : int(result);
 }
 
 TColor AutoTransparentColor(const QImage& image) {

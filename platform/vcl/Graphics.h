@@ -89,6 +89,11 @@ OVORVANE20_EXPORT TColor ColorToRGB(TColor color);
 OVORVANE20_EXPORT QColor ColorToQColor(TColor color);
 OVORVANE20_EXPORT TColor QColorToColor(const QColor& color);
 
+// number * numerator / denominator from a 64-bit product, rounded to the
+// nearest integer (halves away from zero); -1 for a zero denominator or a
+// result beyond 32 bits, as the platform's multiply-divide gives.
+OVORVANE20_EXPORT int MulDiv(int number, int numerator, int denominator);
+
 // The colour a bitmap with automatic transparency leaves out: its bottom-left
 // pixel's; clNone for an empty bitmap.
 OVORVANE20_EXPORT TColor AutoTransparentColor(const QImage& image);

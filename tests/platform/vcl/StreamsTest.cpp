@@ -416,4 +416,102 @@ TEST(ComponentStream, ADamagedStreamIsRefusedWithAReadError) {
             "Invalid stream format: a TComponent expected, the stream holds a TStreamedComponent");
 }
 
+// A component that streams the children nested in it; each child knows the
+// component it was nested in.
+class TNestingComponent : public TComponent {
+  OV_CLASS(TNestingComponent, TComponent)
+ public:
+  using TComponent::TComponent;
+  ~TNestingComponent() override {
+    if (Container) std::erase(Container->Children, this);
+    for (TNestingComponent* child : Children) child->Container = nullptr;
+  }
+  QString Label;
+  TNestingComponent* Container = nullptr;
+  std::vector<TNestingComponent*> Children;
+  QString LabelWhenNested = "not nested";
+
+  void GetChildren(const TGetChildProc& proc, TComponent*) override {
+    for (TNestingComponent* child : Children) proc(child);
+  }
+  bool HasParent() const override { return true; }
+  TComponent* GetParentComponent() const override { return Container; }
+  void SetParentComponent(TComponent* parent) override {
+    Container = dynamic_cast<TNestingComponent*>(parent);
+    if (Container) Container->Children.push_back(this);
+    LabelWhenNested = Label;
+  }
+  TNestingComponent* Nest(const QString& label) {
+    auto* child = new TNestingComponent(Owner() ? Owner() : this);
+    child->Label = label;
+    child->SetParentComponent(this);
+    return child;
+  }
+};
+
+void RegisterNestingClass() {
+  static const bool registered = [] {
+    RegisterPublishedProperties(
+        TNestingComponent::StaticClass(),
+        {Property<TNestingComponent>(
+            "Label", [](const TNestingComponent& c) { return c.Label; },
+            [](TNestingComponent& c, const OleVariant& v) { c.Label = v.ToString(); })});
+    RegisterClass(TComponentClass::Of<TNestingComponent>());
+    return true;
+  }();
+  (void)registered;
+}
+
+QStringList Shape(const TNestingComponent& c) {
+  QStringList shape{c.Label};
+  for (const TNestingComponent* child : c.Children) shape << "(" + Shape(*child).join(' ') + ")";
+  return shape;
+}
+
+TEST(ComponentStream, NestedUnnamedChildrenAreMadeForTheRootAndNestedBeforeTheirPropertiesAreRead) {
+  RegisterNestingClass();
+  TNestingComponent original(nullptr);
+  original.Label = "root";
+  original.Nest("a")->Nest("a1");
+  original.Nest("b");
+
+  TMemoryStream stream;
+  stream.WriteComponent(original);
+  stream.SetPosition(0);
+  TNestingComponent copy(nullptr);
+  stream.ReadComponent(&copy);
+  EXPECT_EQ(Shape(copy), Shape(original));
+  EXPECT_EQ(Shape(copy).join(' '), "root (a (a1)) (b)");
+  // Every child, the grandchild too, is the root's; each was nested before
+  // its own properties were read.
+  EXPECT_EQ(copy.ComponentCount(), 3);
+  for (int i = 0; i < copy.ComponentCount(); ++i) {
+    auto* child = dynamic_cast<TNestingComponent*>(copy.Components(i));
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->LabelWhenNested, "");
+    EXPECT_FALSE(child->ComponentState() & csLoading);
+  }
+}
+
+TEST(ComponentStream, AChildThatFailsToReadIsFreedAgain) {
+  RegisterNestingClass();
+  TNestingComponent original(nullptr);
+  original.Nest("good");
+  original.Nest("bad");
+  TMemoryStream written;
+  written.WriteComponent(original);
+  QByteArray bytes = written.Bytes();
+  const qsizetype last = bytes.lastIndexOf("Label");
+  bytes.replace(last, 5, "Lxbel");
+  TMemoryStream stream;
+  stream.WriteBuffer(bytes.constData(), int32_t(bytes.size()));
+  stream.SetPosition(0);
+
+  TNestingComponent copy(nullptr);
+  EXPECT_EQ(MessageOf<EReadError>([&] { stream.ReadComponent(&copy); }),
+            "Property Lxbel does not exist in TNestingComponent");
+  EXPECT_EQ(Shape(copy).join(' '), " (good)");
+  EXPECT_EQ(copy.ComponentCount(), 1);
+}
+
 }  // namespace

@@ -1,0 +1,89 @@
+// Shows a window with two network graphs and saves a picture of it as the
+// PNG file named on the command line: on the left a map picture in its blank
+// zone with a layer of links under a layer of nodes, zoomed so that both
+// scroll bars and the corner panel show, two nodes selected; on the right a
+// graph with a visible gradient. Run under xvfb-run.
+
+#include <QtCore/QTimer>
+#include <QtGui/QPainter>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+#include <cstdio>
+
+#include "tests/netgraph/TestKinds.h"
+
+namespace {
+
+// A made-up map: sea, two islands and a grid.
+void DrawMap(TBitmap& map) {
+  map.SetSize(600, 420);
+  TCanvas& canvas = map.Canvas();
+  canvas.Brush.Color = RGB(170, 205, 235);
+  canvas.FillRect({0, 0, 600, 420});
+  canvas.Brush.Color = RGB(190, 220, 160);
+  canvas.Pen.Color = RGB(120, 150, 90);
+  canvas.Polygon({{40, 60}, {260, 30}, {330, 150}, {250, 300}, {90, 330}, {30, 200}});
+  canvas.Polygon({{380, 180}, {560, 140}, {580, 330}, {420, 390}});
+  canvas.Pen.Color = RGB(140, 170, 200);
+  for (int x = 0; x < 600; x += 60) canvas.Polyline({{x, 0}, {x, 419}});
+  for (int y = 0; y < 420; y += 60) canvas.Polyline({{0, y}, {599, y}});
+}
+
+TOVNetGraph* MakeGraph(TForm& form, int left) {
+  TOVNetGraph* graph = MakeTestGraph(form, left, 10, 380, 330);
+  graph->AddNewLayer("Sites", 1);
+  graph->AddNewLayer("Links", 2);
+  return graph;
+}
+
+void AddNetwork(TOVNetGraph& graph, double dx, double dy) {
+  struct Site {
+    double x, y;
+    TColor color;
+  } sites[] = {{150, 130, clRed}, {300, 110, clNavy}, {230, 260, clRed}, {520, 300, clPurple}, {600, 400, clNavy}};
+  std::vector<TTestSquareNode*> nodes;
+  for (const Site& s : sites) nodes.push_back(AddNode(graph, "Sites", s.x + dx, s.y + dy, s.color, 16));
+  AddLink(graph, "Links", nodes[0], nodes[1], clMaroon);
+  AddLink(graph, "Links", nodes[0], nodes[2], clMaroon);
+  AddLink(graph, "Links", nodes[2], nodes[3], clGreen);
+  AddLink(graph, "Links", nodes[1], nodes[3], clGreen);
+  AddLink(graph, "Links", nodes[3], nodes[4], clBlack);
+  graph.SelectElement(nodes[0]);
+  graph.SelectElement(nodes[2]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s picture.png\n", argv[0]);
+    return 2;
+  }
+  TForm form(nullptr);
+  form.SetCaption("Network graph");
+  form.SetBounds(100, 100, 790, 350);
+
+  TOVNetGraph* map = MakeGraph(form, 10);
+  TBitmap picture;
+  DrawMap(picture);
+  map->SetBackgroundImage(&picture);
+  AddNetwork(*map, 0, 0);
+  map->SetZoom(1.3);
+
+  TOVNetGraph* gradient = MakeGraph(form, 400);
+  gradient->Gradient()->SetDirection(gdFromCenter);
+  gradient->Gradient()->SetStartColor(clTeal);
+  gradient->Gradient()->SetEndColor(clWhite);
+  gradient->Gradient()->SetVisible(true);
+  AddNetwork(*gradient, -120, -90);
+
+  form.Show();
+  QTimer::singleShot(500, [&] {
+    const QPixmap shot = form.Widget()->screen()->grabWindow(form.Widget()->winId());
+    const bool saved = shot.save(QString::fromLocal8Bit(argv[1]));
+    std::printf("%s %s\n", saved ? "saved" : "could not save", argv[1]);
+    app.exit(saved ? 0 : 1);
+  });
+  return app.exec();
+}
