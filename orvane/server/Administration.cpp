@@ -299,7 +299,9 @@ int32_t Administration::SetJournal(const QString& name, const QString& fileName,
     const QString path = fileName.isEmpty() ? server.m_dataDir + u'/' + name + QStringLiteral(".journal") : fileName;
     if (!fileName.isEmpty() && !IsCallersFile(fileName, server.m_dataDir)) return int32_t(OA_UNDEFINED);
     auto file = std::make_shared<QFile>(path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Append)) return int32_t(OA_UNDEFINED);
+    // A new journal is its owner's only, as the database files are.
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Append, QFile::ReadOwner | QFile::WriteOwner))
+      return int32_t(OA_UNDEFINED);
     database->journal = [file](const ChangeSet& changes) {
       const QByteArray when = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8();
       QByteArray text;

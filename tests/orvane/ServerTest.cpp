@@ -11,6 +11,21 @@
 
 using ServerTest = OrvaneFixture;
 
+namespace {
+
+// Creates an object of the class with the code and commits it: 0, or the first status that is not.
+int32_t CommitNewObject(OAHandle trn, const char* cls, const char* value) {
+  OAFieldEx code{};
+  code.name = "code";
+  code.field.type = OA_TYPE_STRING;
+  code.field.value.asString = value;
+  int32_t id = 0;
+  const int32_t status = OACreateObject(trn, cls, &code, 1, &id);
+  return status != 0 ? status : OACommit(trn, ovapicfNormal, 0, nullptr, 0);
+}
+
+}  // namespace
+
 TEST_F(ServerTest, ConnectsOnlyToTheLocalServerByName) {
   struct Case {
     const char* host;
@@ -291,13 +306,7 @@ TEST_F(ServerTest, UnregisteringWhileTheCallbackCallsTheLibraryDoesNotDeadlock) 
   ASSERT_EQ(OARegisterEventCallback(session, &Calling::Receive, &calling), 0);
   ASSERT_EQ(OASubscribeToTableTriggers(session, "BOItem", OA_TRIGGER_INSERT, 1), 0);
   const OAHandle trn = Keep(OAStartTransaction(OAGetRootTrn(session), OA_TRN_READ_WRITE, "t"), OAReleaseTransaction);
-  OAFieldEx code{};
-  code.name = "code";
-  code.field.type = OA_TYPE_STRING;
-  code.field.value.asString = "Nut";
-  int32_t id = 0;
-  ASSERT_EQ(OACreateObject(trn, "BOItem", &code, 1, &id), 0);
-  ASSERT_EQ(OACommit(trn, ovapicfNormal, 0, nullptr, 0), 0);
+  ASSERT_EQ(CommitNewObject(trn, "BOItem", "Nut"), 0);
   while (!calling.started) std::this_thread::yield();
 
   auto unregistered = std::async(std::launch::async, [&] { return OARegisterEventCallback(session, nullptr, nullptr); });
@@ -371,13 +380,7 @@ TEST_F(ServerTest, DatabaseFilesAndTheirFolderAreTheirOwnersOnly) {
   const OAHandle session = OACreateSession(server, "admin", "Fr0m-file", "plan01", meta, "");
   ASSERT_NE(session, OA_NULL_HANDLE);
   const OAHandle trn = OAStartTransaction(OAGetRootTrn(session), OA_TRN_READ_WRITE, "edit");
-  OAFieldEx code{};
-  code.name = "code";
-  code.field.type = OA_TYPE_STRING;
-  code.field.value.asString = "North";
-  int32_t id = 0;
-  ASSERT_EQ(OACreateObject(trn, "BOSite", &code, 1, &id), 0);
-  ASSERT_EQ(OACommit(trn, ovapicfNormal, 0, nullptr, 0), 0);
+  ASSERT_EQ(CommitNewObject(trn, "BOSite", "North"), 0);
   OAReleaseTransaction(trn);
   for (const char* suffix : {"-wal", "-shm"}) EXPECT_EQ(ModeOf(folder + "/plan01.odb" + suffix), 0600) << suffix;
   ASSERT_EQ(OASaveDB(server, "plan01"), 0);
@@ -385,6 +388,9 @@ TEST_F(ServerTest, DatabaseFilesAndTheirFolderAreTheirOwnersOnly) {
   for (const char* file : {"plan01.oda", "copy.odb"}) EXPECT_EQ(ModeOf(folder + '/' + file), 0600) << file;
   ASSERT_EQ(OAReleaseSession(session), 0);
   EXPECT_FALSE(QFile::exists(folder + "/plan01.odb-wal")) << "closed with its last session";
+  ASSERT_EQ(OAEnableJournal(server, "plan01", ""), 0);
+  EXPECT_EQ(ModeOf(folder + "/plan01.journal"), 0600);
+  ASSERT_EQ(OADisableJournal(server, "plan01", ""), 0);
 
   const QString open = m_dir.filePath(QStringLiteral("open"));
   ASSERT_TRUE(QDir().mkdir(open));
