@@ -514,7 +514,8 @@ void TOVTable::ComputeLayout() {
   m_blobAreaOffset = m_recordSize + CalcFieldsSize();
   m_bookmarkFlagOffset = m_blobAreaOffset + kBlobSlotSize * int(m_blobFields.size());
   m_bookmarkOffset = m_bookmarkFlagOffset + 1;
-  m_recordBufferSize = m_bookmarkOffset + int(sizeof(TOVBookmarkData));
+  m_readVersionOffset = m_bookmarkOffset + int(sizeof(TOVBookmarkData));
+  m_recordBufferSize = m_readVersionOffset + int(sizeof(int64_t));
 }
 
 bool TOVTable::SynchronizeFieldLengths() {
@@ -874,6 +875,7 @@ void TOVTable::FillBuffer(TRecordBuffer buffer, const OARecordValues& record, in
   }
   const TOVBookmarkData data{record.recordId, sequence};
   std::memcpy(buffer + m_bookmarkOffset, &data, sizeof data);
+  std::memcpy(buffer + m_readVersionOffset, &record.version, sizeof record.version);
   SetBookmarkFlag(buffer, bfCurrent);
 }
 

@@ -307,6 +307,7 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet,
   int m_blobAreaOffset = 0;
   int m_bookmarkFlagOffset = 0;
   int m_bookmarkOffset = 0;
+  int m_readVersionOffset = 0;  // the version the record's values were read at (int64)
   int m_recordBufferSize = 0;
 
   // ==== Editing, posting and commits (OVDataSet_CMP_Edit.cpp)

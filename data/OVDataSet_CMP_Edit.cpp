@@ -183,6 +183,7 @@ void TOVTable::InternalInitRecord(TRecordBuffer buffer) {
   }
   const TOVBookmarkData none;
   std::memcpy(buffer + m_bookmarkOffset, &none, sizeof none);
+  std::memset(buffer + m_readVersionOffset, 0, sizeof(int64_t));
 }
 
 TField* TOVTable::GetIndexField() {
@@ -245,7 +246,7 @@ void TOVTable::FillBufferFromObject(TRecordBuffer buffer) {
   const TOVAPIStrings names(m_cursorFieldNames.isEmpty() ? QStringList{QStringLiteral("id")} : m_cursorFieldNames);
   const OAField* values = nullptr;
   if (OAGetValues(object, names.Get(), names.Count(), &values) == 0 && values)
-    FillBuffer(buffer, OARecordValues{m_pendingInsertID, values}, COVAPIInvalidRecordSequence);
+    FillBuffer(buffer, OARecordValues{m_pendingInsertID, values, 0}, COVAPIInvalidRecordSequence);
   GetCalcFields(buffer);
   SetBookmarkFlag(buffer, bfInserted);
 }
@@ -321,7 +322,10 @@ void TOVTable::InternalWriteBuffer(TRecordBuffer buffer) {
       // Made again, the cursor takes the new record into account.
       m_cursor->Disconnect();
     } else {
-      CheckWriteStatus(m_cursor->SetCurrentRecordValues(values.Count(), values.Data()));
+      // Checked at the commit against the version the row was read at, so a change made meanwhile is not lost.
+      int64_t readVersion = 0;
+      std::memcpy(&readVersion, buffer + m_readVersionOffset, sizeof readVersion);
+      CheckWriteStatus(m_cursor->SetCurrentRecordValues(values.Count(), values.Data(), readVersion));
       if (m_userDefinedFieldsActive) SetUserDefinedFields(buffer);
     }
   }

@@ -241,14 +241,14 @@ int32_t TOVCursorInterface::GoToEndOfTable() {
 
 // ---- Writing
 
-int32_t TOVCursorInterface::SetCurrentRecordValues(int32_t count, const OAFieldEx* values) {
+int32_t TOVCursorInterface::SetCurrentRecordValues(int32_t count, const OAFieldEx* values, int64_t readVersion) {
   return SafeCall([&] {
     if (!CheckConnected()) return int32_t(COVAPIInvalidHandle);
     if (count <= 0) {
       m_postedRecordSequence = m_table ? m_table->RecordNumber() - 1 : -1;
       return int32_t(0);
     }
-    const int32_t status = OASetCurrentValues(m_handle, values, count);
+    const int32_t status = OASetCurrentValuesAsRead(m_handle, values, count, readVersion);
     if (status != 0) return status;
     m_recordCount = -1;
     const int32_t records = Get_RecordCount();

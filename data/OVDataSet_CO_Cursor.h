@@ -29,7 +29,7 @@ class OVOSORVANE20_EXPORT TOVCursorInterface : public TImplements<TOVProxyInterf
   void Set_Transaction(IOVTransaction* transaction) override;
   int32_t Get_RecordCount() override;
   // A count of 0 or less only notes the table's record as the one posted.
-  int32_t SetCurrentRecordValues(int32_t count, const OAFieldEx* values) override;
+  int32_t SetCurrentRecordValues(int32_t count, const OAFieldEx* values, int64_t readVersion) override;
   int32_t GoToNextRecord() override;
   int32_t GoToPreviousRecord() override;
   int32_t GoToRecordID(int32_t recordID) override;

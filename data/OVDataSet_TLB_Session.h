@@ -287,7 +287,8 @@ struct IOVCursor : virtual IOVProxy {
   virtual void Set_Transaction(IOVTransaction* transaction) = 0;
   // -1 when not connected.
   virtual int32_t Get_RecordCount() = 0;
-  virtual int32_t SetCurrentRecordValues(int32_t count, const OAFieldEx* values) = 0;
+  // readVersion: the version the record's values were read at (OARecordValues), 0 when not known.
+  virtual int32_t SetCurrentRecordValues(int32_t count, const OAFieldEx* values, int64_t readVersion) = 0;
   virtual int32_t GoToNextRecord() = 0;
   virtual int32_t GoToPreviousRecord() = 0;
   virtual int32_t GoToRecordID(int32_t recordID) = 0;

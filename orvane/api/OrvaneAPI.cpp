@@ -161,6 +161,7 @@ struct ObjectHandle : Handled {
   std::shared_ptr<Session> session;
   const ClassDef* cls = nullptr;
   int32_t id = OA_INVALID_RECORD_ID;
+  std::optional<qint64> readVersion;  // of the values its last read answered
 };
 struct BatchHandle : Handled {
   std::shared_ptr<Transaction> transaction;
@@ -234,6 +235,17 @@ int32_t Release(OAHandle handle) {
   return OA_OK;
 }
 
+// Releases a handle that holds a session: the session's database closes once
+// no session is left on it.
+template <class T>
+int32_t ReleaseHolding(OAHandle handle) {
+  T* object = Find<T>(handle, true);
+  const std::shared_ptr<Database> database = object && object->session ? object->session->database : nullptr;
+  const int32_t status = Release<T>(handle);
+  if (database) EmbeddedServer::Instance().CloseIfUnused(database);
+  return status;
+}
+
 ServerHandle::~ServerHandle() {
   for (OAHandle meta : metas) Release<MetaHandle>(meta);
 }
@@ -242,6 +254,7 @@ SessionHandle::~SessionHandle() {
   Release<TransactionHandle>(root);
   // The session may outlive its handle in transactions; its events end here.
   if (!session) return;
+  session->ended = true;
   session->eventHandle = OA_NULL_HANDLE;
   session->triggers.clear();
 }
@@ -639,6 +652,7 @@ int32_t CursorCall(OAHandle cursor, F&& body) {
 void FillRecord(const CursorHandle& c, const Answer& a, OARecordValues* record) {
   record->recordId = c.cursor->CurrentId();
   record->values = a.read.run->fields.data() + a.read.first;
+  record->version = a.read.Version();
 }
 
 // The current record into record (when given): id and values, which point
@@ -915,7 +929,7 @@ int32_t OAReleaseSession(OAHandle session) {
   });
   if (status != OA_OK) return status;
   EmbeddedServer::Instance().Events().Unregister(session);
-  return Call(OA_COMMUNICATION_EXCEPTION, [&] { return Release<SessionHandle>(session); });
+  return Call(OA_COMMUNICATION_EXCEPTION, [&] { return ReleaseHolding<SessionHandle>(session); });
 }
 
 int32_t OARegisterEventCallback(OAHandle handle, OAEventCallback callback, void* userData) {
@@ -1234,7 +1248,7 @@ int32_t OAReleaseTransaction(OAHandle transaction) {
     if (!t) return int32_t(OA_INVALID_HANDLE);
     if (t->isRoot) return int32_t(OA_UNDEFINED);  // goes with its session
     if (t->session) t->session->database->Locks().Release(t->transaction.get());
-    return Release<TransactionHandle>(transaction);
+    return ReleaseHolding<TransactionHandle>(transaction);
   });
 }
 
@@ -1317,6 +1331,7 @@ int32_t OAGetValues(OAHandle object, const OAString* names, int32_t count, const
       const int32_t id[] = {o->id};
       o->transaction->Data().Store().Scan(*o->cls, id, &read, [&](const StoredRow& row) {
         found = true;
+        o->readVersion = row.Version();
         for (qsizetype i = 0; i < paths.size(); ++i)
           a.fields.push_back(inRow[i] < 0 ? a.Field(paths[i]->type, QVariant())
                                           : a.Field(paths[i]->type, row.Value(inRow[i])));
@@ -1325,6 +1340,7 @@ int32_t OAGetValues(OAHandle object, const OAString* names, int32_t count, const
     } else {
       const auto row = o->transaction->Read(o->id, o->cls);
       if (!row) return int32_t(OA_RECORD_NOT_FOUND);
+      o->readVersion = row->version;
       for (const FieldPath* path : paths) a.fields.push_back(a.Field(path->type, o->transaction->Value(*row, *path)));
     }
     *values = a.fields.data();
@@ -1340,7 +1356,7 @@ int32_t OASetValues(OAHandle object, const OAFieldEx* values, int32_t count) {
     if (!w) return int32_t(OA_READ_ONLY_GRANTED);
     FieldValueList changes;
     const int32_t status = ValuesOf(*o->cls, values, count, changes);
-    return status == OA_OK ? w->Set(o->id, changes, o->cls) : status;
+    return status == OA_OK ? w->Set(o->id, changes, o->cls, o->readVersion) : status;
   });
 }
 
@@ -1366,7 +1382,7 @@ int32_t OADestroyObject(OAHandle object) {
 }
 
 int32_t OAReleaseObject(OAHandle object) {
-  return Call(OA_COMMUNICATION_EXCEPTION, [&] { return Release<ObjectHandle>(object); });
+  return Call(OA_COMMUNICATION_EXCEPTION, [&] { return ReleaseHolding<ObjectHandle>(object); });
 }
 
 int32_t OADestroyAll(OAHandle transaction, OAString className, OAHandle condition, int32_t* count) {
@@ -1559,7 +1575,7 @@ int32_t OASetFetchBuffer(OAHandle cursor, int32_t rows) {
 }
 
 int32_t OAReleaseCursor(OAHandle cursor) {
-  return Call(OA_COMMUNICATION_EXCEPTION, [&] { return Release<CursorHandle>(cursor); });
+  return Call(OA_COMMUNICATION_EXCEPTION, [&] { return ReleaseHolding<CursorHandle>(cursor); });
 }
 
 int32_t OAGetCount(OAHandle cursor) {
@@ -1621,12 +1637,16 @@ int32_t OAGotoFirstMatch(OAHandle cursor, OAHandle condition) {
 }
 
 int32_t OASetCurrentValues(OAHandle cursor, const OAFieldEx* values, int32_t count) {
+  return OASetCurrentValuesAsRead(cursor, values, count, 0);
+}
+
+int32_t OASetCurrentValuesAsRead(OAHandle cursor, const OAFieldEx* values, int32_t count, int64_t readVersion) {
   return CursorCall(cursor, [&](CursorHandle& c) {
     const ClassDef* cls = c.cursor->CurrentClass();
     if (!cls) return int32_t(OA_RECORD_NOT_FOUND);
     FieldValueList changes;
     const int32_t status = ValuesOf(*cls, values, count, changes);
-    return status == OA_OK ? c.cursor->SetValues(changes) : status;
+    return status == OA_OK ? c.cursor->SetValues(changes, readVersion) : status;
   });
 }
 
@@ -2145,7 +2165,7 @@ int32_t OABatchSaveRecords(OAHandle batch, int32_t* failed) {
 }
 
 int32_t OAReleaseBatch(OAHandle batch) {
-  return Call(OA_COMMUNICATION_EXCEPTION, [&] { return Release<BatchHandle>(batch); });
+  return Call(OA_COMMUNICATION_EXCEPTION, [&] { return ReleaseHolding<BatchHandle>(batch); });
 }
 
 }  // extern "C"

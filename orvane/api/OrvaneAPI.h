@@ -163,11 +163,13 @@ typedef struct OAFieldDescription {
   int32_t stringSize;    /* characters; 0 = memo */
 } OAFieldDescription;
 
-/* The current record of a cursor: its id and a value per field the cursor
-   was made with, in that order. */
+/* The current record of a cursor: its id, a value per field the cursor was
+   made with, in that order, and the version of the object those values are
+   of (0 when not known), which a write of them gives back. */
 typedef struct OARecordValues {
   int32_t recordId;
   const OAField* values;
+  int64_t version;
 } OARecordValues;
 
 typedef struct OAEvent {
@@ -321,6 +323,9 @@ ORVANEAPI_EXPORT OAString OAGetObjectTable(OAHandle object);
    OA_UNDEFINED when a name does not resolve, 1007 when the object is gone. */
 ORVANEAPI_EXPORT int32_t OAGetValues(OAHandle object, const OAString* names, int32_t count,
                                      const OAField** values);
+/* A commit checks the object against the version the handle's last
+   OAGetValues read (the version it has now when the handle read nothing): a
+   commit conflict (1038) when another is stored by then. */
 ORVANEAPI_EXPORT int32_t OASetValues(OAHandle object, const OAFieldEx* values, int32_t count);
 /* A new object of a class that is not virtual: the schema's defaults and the values given. */
 ORVANEAPI_EXPORT int32_t OACreateObject(OAHandle transaction, OAString className, const OAFieldEx* values,
@@ -422,8 +427,15 @@ ORVANEAPI_EXPORT int32_t OAGetPreviousRecord(OAHandle cursor, OARecordValues* re
 ORVANEAPI_EXPORT int32_t OAGotoRecordID(OAHandle cursor, int32_t recordId);
 ORVANEAPI_EXPORT int32_t OAGoto(OAHandle cursor, int32_t sequence);
 ORVANEAPI_EXPORT int32_t OAGotoFirstMatch(OAHandle cursor, OAHandle condition);
-/* Writes the current record, statuses as for OASetValues; 1007 off a record. */
+/* Writes the current record, statuses as for OASetValues; 1007 off a record.
+   A commit checks the object against the version of the cursor's last read of
+   it (the version it has now when the cursor did not read it last). */
 ORVANEAPI_EXPORT int32_t OASetCurrentValues(OAHandle cursor, const OAFieldEx* values, int32_t count);
+/* The same, checked against readVersion: the version of the record's values
+   read earlier (OARecordValues), for a caller that keeps them; 0 as
+   OASetCurrentValues. */
+ORVANEAPI_EXPORT int32_t OASetCurrentValuesAsRead(OAHandle cursor, const OAFieldEx* values, int32_t count,
+                                                  int64_t readVersion);
 /* Creates an object of the cursor's class: 0 with the cursor on it, -11 when
    it was created outside the cursor (the cursor stays), or the statuses of
    OACreateObject. name: not used. */

@@ -1354,8 +1354,10 @@ int32_t CreateDemoDatabase(const Options& options, Made* made, QString* error) {
     if (!data.open() || data.write(FixedData(&result.objectsPerClass)) < 0 || !data.flush())
       throw Failure(OA_UNDEFINED, QStringLiteral("cannot write a temporary file"));
     QString reason;
+    // Unfinished until every step is done: killed before, it leaves no database of the name.
     const int32_t status = EmbeddedServer::Instance().CreateDatabaseFromText(
-        QStringLiteral("Orvane"), QStringLiteral("2_008"), options.database, data.fileName(), passwords, &reason);
+        QStringLiteral("Orvane"), QStringLiteral("2_008"), options.database, data.fileName(), passwords, &reason,
+        false);
     if (status != OA_OK) throw Failure(status, reason);
     created = true;
     const QByteArray password = PasswordOf(passwords, kAdministrator).toUtf8();
@@ -1383,6 +1385,10 @@ int32_t CreateDemoDatabase(const Options& options, Made* made, QString* error) {
     MakeScenario(session);
     for (const auto& [cls, count] : result.objectsPerClass) result.objects += count;
     OAReleaseSession(session);
+    session = OA_NULL_HANDLE;
+    if (const int32_t finished = EmbeddedServer::Instance().FinishDatabase(options.database, &reason); finished != OA_OK)
+      throw Failure(finished, reason);
+    created = false;
     OAReleaseMeta(meta);
     OADisconnectServer(server);
     result.seconds = double(timer.nsecsElapsed()) / 1e9;
@@ -1392,7 +1398,7 @@ int32_t CreateDemoDatabase(const Options& options, Made* made, QString* error) {
   } catch (const std::exception& e) {
     if (error) *error = QString::fromUtf8(e.what());
     if (session) OAReleaseSession(session);
-    if (created) OADestroyDB(server, name.constData());
+    if (created) EmbeddedServer::Instance().DiscardDatabase(options.database);
     if (meta) OAReleaseMeta(meta);
     if (server) OADisconnectServer(server);
     const auto* failure = dynamic_cast<const Failure*>(&e);

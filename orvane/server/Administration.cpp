@@ -21,10 +21,6 @@ namespace {
 
 const QString kArchiveSuffix = QStringLiteral(".oda");
 
-void RemoveDatabaseFiles(const QString& path) {
-  for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(path + suffix);
-}
-
 // Whether path lies in the folder or below it, links resolved.
 bool IsInside(const QString& path, const QString& folder) {
   const QString dir = QFileInfo(folder).canonicalFilePath();
@@ -161,6 +157,15 @@ int32_t Administration::Held(F&& body) {
   }
 }
 
+template <class F>
+int32_t Administration::AsAdministrator(const QString& name, F&& body) {
+  return Held([&](EmbeddedServer& server) {
+    if (!IsValidDatabaseName(name)) return int32_t(OA_INVALID_DB_NAME);
+    if (!server.AdministratorLoggedOn(name)) return int32_t(OA_ACCESS_DENIED);
+    return int32_t(body(server));
+  });
+}
+
 void Administration::Announce(Database& database, int32_t delaySeconds, bool forced) {
   for (const auto& session : database.Sessions())
     if (session->eventHandle != OA_NULL_HANDLE)
@@ -189,7 +194,7 @@ bool Administration::CloseIfDue(const std::weak_ptr<Database>& weak, std::option
 }
 
 int32_t Administration::Save(const QString& name) {
-  return Held([&](EmbeddedServer& server) {
+  return AsAdministrator(name, [&](EmbeddedServer& server) {
     auto database = server.OpenDatabase(name);
     if (!database) return int32_t(OA_INVALID_DB_NAME);
     const QString archive = server.m_dataDir + u'/' + name + kArchiveSuffix;
@@ -204,7 +209,7 @@ int32_t Administration::Save(const QString& name) {
 }
 
 int32_t Administration::Restore(const QString& schemaName, const QString& name) {
-  return Held([&](EmbeddedServer& server) {
+  return AsAdministrator(name, [&](EmbeddedServer& server) {
     if (!IsValidDatabaseName(name)) return int32_t(OA_INVALID_DB_NAME);
     const QString archive = server.m_dataDir + u'/' + name + kArchiveSuffix;
     if (!QFile::exists(archive) || SqliteStorageSchemaName(archive) != schemaName) return int32_t(OA_INVALID_DB_NAME);
@@ -217,19 +222,25 @@ int32_t Administration::Restore(const QString& schemaName, const QString& name) 
 }
 
 int32_t Administration::CreateFrom(const QString& schemaName, const QString& source, const QString& name) {
-  return Held([&](EmbeddedServer& server) {
+  return AsAdministrator(source, [&](EmbeddedServer& server) {
     auto database = server.OpenDatabase(source);
     if (!database || (!schemaName.isEmpty() && database->Meta()->Name() != schemaName)) return int32_t(OA_INVALID_DB_NAME);
-    if (!IsValidDatabaseName(name) || QFile::exists(server.DatabasePath(name))) return int32_t(OA_INVALID_DB_NAME);
-    database->Store().CopyTo(server.DatabasePath(name));
-    return int32_t(OA_OK);
+    if (!IsValidDatabaseName(name) || QFile::exists(server.DatabasePath(name)) || server.m_open.count(name))
+      return int32_t(OA_INVALID_DB_NAME);
+    // Made under a name of its own, the copy takes its name once whole.
+    const QString made = server.UnfinishedPath(name);
+    RemoveDatabaseFiles(made);
+    database->Store().CopyTo(made);
+    if (PublishDatabaseFile(made, server.DatabasePath(name))) return int32_t(OA_OK);
+    RemoveDatabaseFiles(made);
+    return int32_t(OA_INVALID_DB_NAME);
   });
 }
 
 int32_t Administration::Clone(const QString& name, const QString& newName) { return CreateFrom({}, name, newName); }
 
 int32_t Administration::Destroy(const QString& name) {
-  return Held([&](EmbeddedServer& server) {
+  return AsAdministrator(name, [&](EmbeddedServer& server) {
     if (!IsValidDatabaseName(name) || !QFile::exists(server.DatabasePath(name))) return int32_t(OA_INVALID_DB_NAME);
     if (auto it = server.m_open.find(name); it != server.m_open.end()) Announce(*it->second, 0, true);
     Close(server, name);
@@ -239,7 +250,7 @@ int32_t Administration::Destroy(const QString& name) {
 }
 
 int32_t Administration::Shutdown(const QString& name, int32_t delaySeconds, bool forced) {
-  return Held([&](EmbeddedServer& server) {
+  return AsAdministrator(name, [&](EmbeddedServer& server) {
     if (delaySeconds < 0) return int32_t(OA_UNDEFINED);
     auto it = server.m_open.find(name);
     if (it == server.m_open.end())
@@ -259,7 +270,7 @@ int32_t Administration::Shutdown(const QString& name, int32_t delaySeconds, bool
 }
 
 int32_t Administration::SaveAsText(const QString& name, const QString& fileName) {
-  return Held([&](EmbeddedServer& server) {
+  return AsAdministrator(name, [&](EmbeddedServer& server) {
     auto database = server.OpenDatabase(name);
     if (!database) return int32_t(OA_INVALID_DB_NAME);
     if (!IsCallersFile(fileName, server.m_dataDir)) return int32_t(OA_UNDEFINED);
@@ -288,7 +299,9 @@ int32_t Administration::SetJournal(const QString& name, const QString& fileName,
     const QString path = fileName.isEmpty() ? server.m_dataDir + u'/' + name + QStringLiteral(".journal") : fileName;
     if (!fileName.isEmpty() && !IsCallersFile(fileName, server.m_dataDir)) return int32_t(OA_UNDEFINED);
     auto file = std::make_shared<QFile>(path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Append)) return int32_t(OA_UNDEFINED);
+    // A new journal is its owner's only, as the database files are.
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Append, QFile::ReadOwner | QFile::WriteOwner))
+      return int32_t(OA_UNDEFINED);
     database->journal = [file](const ChangeSet& changes) {
       const QByteArray when = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8();
       QByteArray text;

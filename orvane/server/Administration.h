@@ -3,7 +3,9 @@
 // database beside it, "<name>.oda"), clones, text exports, the journal,
 // shutdowns. Names are database names (IsValidDatabaseName), so they stay in
 // the data folder; a file a caller names to write (text export, journal) must
-// lie outside it. Statuses as the client library answers them.
+// lie outside it. Statuses as the client library answers them. The calls
+// that copy, replace or remove a database need a session of one of its
+// administrators in this process (1040 otherwise, nothing done).
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -54,6 +56,9 @@ class Administration {
  private:
   template <class F>
   static int32_t Held(F&& body);
+  // Held, for an administrator of the database only.
+  template <class F>
+  static int32_t AsAdministrator(const QString& name, F&& body);
   static void Announce(Database& database, int32_t delaySeconds, bool forced);
   static void Close(EmbeddedServer& server, const QString& name);
 };

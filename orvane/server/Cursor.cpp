@@ -22,6 +22,7 @@ Cursor::Values& Renewed(std::shared_ptr<Cursor::Values>& run, const Cursor::Read
   if (!run || run.use_count() - (given.run == run ? 1 : 0) != 1) run = std::make_shared<Cursor::Values>();
   run->fields.assign(records * fields, OAField{});
   run->stored.assign(records, 0);
+  run->versions.assign(records, 0);
   run->texts.Clear();
   run->wide = LibraryUsesWideStrings();
   return *run;
@@ -31,6 +32,7 @@ Cursor::Values& Renewed(std::shared_ptr<Cursor::Values>& run, const Cursor::Read
 void Hand(const std::shared_ptr<Cursor::Values>& run, size_t place, size_t fields, Cursor::Read& read) {
   if (read.run != run) read.run = run;
   read.first = place * fields;
+  read.record = place;
 }
 
 void Conjuncts(const Predicate* p, std::vector<const Predicate*>& out) {
@@ -110,10 +112,12 @@ FoundList Search(Transaction& transaction, const Query& query, const Predicate* 
       std::all_of(fields->begin(), fields->end(), [&](const FieldPath& f) { return store.CanSearch(f); }))
     for (const FieldPath& f : *fields) carry.push_back(&f);
   std::vector<OAField> carriedByHit;
+  std::vector<qint64> versionByHit;
   const bool wide = LibraryUsesWideStrings();
   const auto carryHit = [&](const StoredRow& row) {
     for (size_t i = 0; i < carry.size(); ++i)
       carriedByHit.push_back(row.Out(int(i), carry[i]->type, carried->texts, wide));
+    versionByHit.push_back(row.Version());
   };
   const RowVisitor carryVisitor(carryHit);
 
@@ -185,6 +189,7 @@ FoundList Search(Transaction& transaction, const Query& query, const Predicate* 
     if (!carry.empty()) {
       const auto from = carriedByHit.begin() + qsizetype(entry.hit * carry.size());
       carried->fields.insert(carried->fields.end(), from, from + qsizetype(carry.size()));
+      carried->versions.push_back(versionByHit[entry.hit]);
     }
   }
   if (!carry.empty()) {
@@ -309,7 +314,10 @@ int32_t Cursor::CurrentValues(Read& read) {
     return m_pos == 0 ? OA_BEFORE_FIRST : m_pos >= m_found.size() ? OA_AFTER_LAST : OA_RECORD_NOT_FOUND;
   }
   ValuesAt(m_pos, read);
-  return read.run ? OA_OK : OA_RECORD_NOT_FOUND;
+  if (!read.run) return OA_RECORD_NOT_FOUND;
+  m_readId = CurrentId();
+  m_readVersion = read.Version();
+  return OA_OK;
 }
 
 bool Cursor::BlockCurrent() const {
@@ -323,14 +331,18 @@ bool Cursor::NextInRun(Read& read) {
   if (!m_block->stored[place] || !BlockCurrent() || m_transaction->Changed(m_found[next].id)) return false;
   m_pos = next;
   read.first = place * m_fields.size();
+  read.record = place;
+  m_readId = m_found[next].id;
+  m_readVersion = read.Version();
   return true;
 }
 
-int32_t Cursor::SetValues(FieldValues values) {
+int32_t Cursor::SetValues(FieldValues values, std::optional<qint64> readVersion) {
   ReadWriteTransaction* writable = m_transaction->Writable();
   if (!writable) return OA_READ_ONLY_GRANTED;
   if (!m_on) return OA_RECORD_NOT_FOUND;
-  const int32_t status = writable->Set(CurrentId(), values, CurrentClass());
+  if (readVersion.value_or(0) <= 0 && m_readId == CurrentId()) readVersion = m_readVersion;
+  const int32_t status = writable->Set(CurrentId(), values, CurrentClass(), readVersion);
   if (status == OA_OK) Refresh();
   return status;
 }
@@ -373,6 +385,7 @@ void Cursor::ValuesAt(size_t index, Read& read) {
     for (size_t i = 0; i < fields; ++i)
       fresh.fields[i] = OutField(m_fields[i].type, m_transaction->Value(*row, m_fields[i]), fresh.texts, fresh.wide);
     fresh.stored[0] = 1;
+    fresh.versions[0] = row->version;
     Hand(m_fresh, 0, fields, read);
     return;
   }
@@ -445,6 +458,7 @@ void Cursor::FetchBlock(size_t from, size_t to, const Read& given) {
       m_store.Scan(*cls, places.ids, &read, [&](const StoredRow& row) {
         const size_t place = places.Place(row.Id());
         block.stored[place] = 1;
+        block.versions[place] = row.Version();
         OAField* out = &block.fields[place * fields];
         for (size_t i = 0; i < fields; ++i)
           out[i] = direct[i] >= 0 ? row.Out(direct[i], m_fields[i].type, block.texts, block.wide)
@@ -455,6 +469,7 @@ void Cursor::FetchBlock(size_t from, size_t to, const Read& given) {
     for (const Row& row : m_store.ReadMany(*cls, places.ids)) {
       const size_t place = places.Place(row.id);
       block.stored[place] = 1;
+      block.versions[place] = row.version;
       for (size_t i = 0; i < fields; ++i)
         block.fields[place * fields + i] =
             OutField(m_fields[i].type, m_transaction->Value(row, m_fields[i]), block.texts, block.wide);

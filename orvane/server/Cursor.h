@@ -61,6 +61,7 @@ class FoundList {
 struct RecordValues {
   std::vector<OAField> fields;
   std::vector<uint8_t> stored;  // per record; 0: gone (bytes: read on every record)
+  std::vector<qint64> versions;  // per record: the version its values were read at
   TextArena texts;
   bool wide = false;
 };
@@ -101,6 +102,8 @@ class Cursor {
   struct Read {
     std::shared_ptr<const Values> run;
     size_t first = 0;
+    size_t record = 0;  // the record's place in the run
+    qint64 Version() const { return run->versions[record]; }
   };
   // 0, 1006 or 1011 off the ends, 1007 between records or when the record is
   // gone. read: the caller's earlier read, given up here.
@@ -110,8 +113,11 @@ class Cursor {
   // nothing moved, otherwise.
   bool NextInRun(Read& read);
   // Writes: the transaction's statuses; insert answers -11 when the new
-  // object is outside the cursor, which then stays where it was.
-  int32_t SetValues(FieldValues values);
+  // object is outside the cursor, which then stays where it was. A write of
+  // the current record is checked at the commit against the version it was
+  // read at: readVersion when given, else the version of the cursor's last
+  // read of it (none: the version it has now).
+  int32_t SetValues(FieldValues values, std::optional<qint64> readVersion = std::nullopt);
   int32_t Insert(FieldValues values, int32_t& id);
   int32_t DeleteCurrent();
   // TOVAPICompare of the two ids' places; invalid when one is not held.
@@ -149,6 +155,9 @@ class Cursor {
   // Whether the block reads as the store and the library's string mode are now.
   bool BlockCurrent() const;
   std::shared_ptr<Values> m_fresh;  // a record a change set holds, read anew at each read
+  // What the cursor handed out last: the record and the version of its values.
+  int32_t m_readId = -1;
+  qint64 m_readVersion = 0;
 };
 
 }  // namespace orvane

@@ -47,6 +47,7 @@ void Scenarios::Load() {
     owner->userName = stored.ownerName;
     owner->language = stored.language;
     owner->readOnly = stored.ownerReadOnly;
+    owner->isAdmin = IsAdministrator(m_database, stored.ownerId);
     Scenario& scenario = Add(stored.name, owner, stored.flags, stored.readOnly);
     scenario.description = stored.description;
     scenario.transaction->Restore(ChangesOf(stored));
@@ -82,6 +83,7 @@ Scenario* Scenarios::Create(const Session& creator, const QString& name, int32_t
   owner->userName = creator.userName;
   owner->language = creator.language;
   owner->readOnly = creator.readOnly;
+  owner->isAdmin = creator.isAdmin;
   Scenario& scenario = Add(name, std::move(owner), flags, readOnly);
   try {
     Save(name, scenario);

@@ -170,6 +170,7 @@ void Schema::Load(const QByteArray& json) {
       cls->flags |= bit;
     }
     ReadAccess(o.value(u"access"), cls->accessRoot, cls->accessVersion);
+    cls->security = o.value(u"security").toBool();
     for (const QJsonValue fv : o.value(u"fields").toArray()) {
       const QJsonObject fo = fv.toObject();
       auto f = std::make_unique<FieldDef>();
@@ -214,6 +215,7 @@ void Schema::Link() {
     for (auto& cls : m_classes) {
       if (done.count(cls.get()) || (cls->parent && !done.count(cls->parent))) continue;
       if (cls->parent) cls->fields = cls->parent->fields;
+      cls->security = cls->security || (cls->parent && cls->parent->security);
       for (auto& f : cls->ownFields) {
         if (cls->Field(f->name)) Fail(QStringLiteral("class %1: field %2 is declared twice").arg(cls->name, f->name));
         f->index = int(cls->fields.size());

@@ -60,6 +60,9 @@ struct ORVANEAPI_EXPORT ClassDef {
   int32_t flags = 0;
   int32_t accessRoot = 1;
   int32_t accessVersion = 1;
+  // Holds users, groups or access rights (it or an ancestor is marked
+  // "security"): only administrators write it.
+  bool security = false;
   std::vector<std::unique_ptr<FieldDef>> ownFields;
   std::vector<const FieldDef*> fields;  // inherited first, then own
   std::vector<IndexDef> ownIndexes;

@@ -5,6 +5,8 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QStandardPaths>
 #include <algorithm>
 #include <limits>
@@ -17,9 +19,13 @@
 
 namespace orvane {
 
+Q_LOGGING_CATEGORY(lcServer, "orvane.server")
+
 namespace {
 
 const QString kDatabaseSuffix = QStringLiteral(".odb");
+// A database being made: beside its final file, under a name no listing shows.
+const QString kUnfinishedSuffix = QStringLiteral(".odb.new");
 
 std::atomic<bool> g_wideStrings{false};
 
@@ -37,16 +43,24 @@ std::optional<std::pair<int32_t, QString>> FindUser(Database& database, const QS
   return std::make_pair(ids.front(), row->values.at(row->cls->FieldIndex(name)).toString());
 }
 
+}  // namespace
+
+bool IsAdministrator(Database& database, int32_t userId) {
+  const auto row = database.Store().Read(userId);
+  return row && row->cls->IsA(database.Meta()->Class(u"SYSUser")) &&
+         row->values.at(row->cls->FieldIndex(row->cls->Field(u"isAdmin"))).toLongLong() == 1;
+}
+
+namespace {
+
 // A user of the security classes whose default access is not full (1) may
 // only read the database; administrators and users without such a record may
 // write.
 bool MayOnlyRead(Database& database, int32_t userId) {
   const auto row = database.Store().Read(userId);
   const ClassDef* securityUser = database.Meta()->Class(u"BOUser");
-  if (!row || !securityUser || !row->cls->IsA(securityUser)) return false;
-  auto value = [&](const char16_t* name) { return row->values.at(row->cls->FieldIndex(row->cls->Field(name))); };
-  if (value(u"isAdmin").toLongLong() == 1) return false;
-  return value(u"defaultAccess").toLongLong() != 1;
+  if (!row || !securityUser || !row->cls->IsA(securityUser) || IsAdministrator(database, userId)) return false;
+  return row->values.at(row->cls->FieldIndex(row->cls->Field(u"defaultAccess"))).toLongLong() != 1;
 }
 
 // The user's rights on classes: a BOAccessRight's access 1 sets no limit, 2
@@ -56,9 +70,7 @@ std::map<const ClassDef*, std::pair<int32_t, int32_t>> ClassRights(Database& dat
   std::map<const ClassDef*, std::pair<int32_t, int32_t>> rights;
   const Schema& schema = *database.Meta();
   const ClassDef* rightClass = schema.Class(u"BOAccessRight");
-  const auto user = database.Store().Read(userId);
-  if (!rightClass || !user || user->values.at(user->cls->FieldIndex(user->cls->Field(u"isAdmin"))).toLongLong() == 1)
-    return rights;
+  if (!rightClass || IsAdministrator(database, userId)) return rights;
   const FieldDef* code = rightClass->Field(u"code");
   const FieldDef* access = rightClass->Field(u"access");
   for (int32_t id : database.Store().FindByField(*rightClass, *rightClass->Field(u"userP"), qint64(userId), false)) {
@@ -76,9 +88,14 @@ std::map<const ClassDef*, std::pair<int32_t, int32_t>> ClassRights(Database& dat
   return rights;
 }
 
+// A password for a user the database does not have is passed over.
 void StorePassword(Database& database, const QString& userName, const QString& password) {
   const auto user = FindUser(database, userName);
-  if (!user) throw StorageError(QStringLiteral("no user %1").arg(userName).toStdString());
+  if (!user) {
+    qCInfo(lcServer, "database %s has no user %s: the password is not stored", qPrintable(database.Name()),
+           qPrintable(userName));
+    return;
+  }
   const QByteArray utf8 = password.toUtf8();
   char hash[crypto_pwhash_STRBYTES];
   if (crypto_pwhash_str(hash, utf8.constData(), utf8.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
@@ -217,6 +234,8 @@ const FieldPath* Session::Path(const ClassDef& cls, QStringView name) {
 
 int32_t Session::ClassAccess(const ClassDef& cls, bool actualPlan) const {
   const int32_t own = actualPlan ? cls.accessRoot : cls.accessVersion;
+  // Users, groups and rights are the administrators' to change.
+  if (cls.security && !isAdmin) return own == 3 ? 3 : 0;
   const auto right = classRights.find(&cls);
   if (right == classRights.end() || own == 3) return own;
   const int32_t limit = actualPlan ? right->second.first : right->second.second;
@@ -337,6 +356,28 @@ void EventDispatcher::Loop() {
 
 // Server ----------------------------------------------------------------------
 
+namespace {
+
+// The data folder is its owner's only: made so; one that is not is left as
+// it is, with a warning.
+void PrepareDataDirectory(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists()) {
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    QDir().mkpath(info.absolutePath());
+    QDir().mkdir(path, owner);
+    QFile::setPermissions(path, owner);  // whatever the umask took away
+    return;
+  }
+  const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                    QFile::WriteOther | QFile::ExeOther;
+  if (info.permissions() & others)
+    qCWarning(lcServer, "the data folder %s is open to other users than its owner; it is left as it is",
+              qPrintable(path));
+}
+
+}  // namespace
+
 EmbeddedServer& EmbeddedServer::Instance() {
   static EmbeddedServer server;
   return server;
@@ -346,15 +387,35 @@ EmbeddedServer::EmbeddedServer() : m_events(std::make_unique<EventDispatcher>())
   if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
 }
 
+EmbeddedServer::~EmbeddedServer() {
+  std::lock_guard lock(m_mutex);
+  for (auto& [name, database] : m_open) {
+    database->Close();
+    if (database->unfinished) RemoveDatabaseFiles(UnfinishedPath(name));
+  }
+  m_open.clear();
+}
+
+void EmbeddedServer::CloseIfUnused(const std::shared_ptr<Database>& database) {
+  std::lock_guard lock(m_mutex);
+  auto it = m_open.find(database->Name());
+  if (it == m_open.end() || it->second != database || database->unfinished || database->closing ||
+      database->journal || !database->Sessions().empty())
+    return;
+  database->Close();
+  m_open.erase(it);
+}
+
 void EmbeddedServer::Start() {
   std::lock_guard lock(m_mutex);
   for (auto& [name, database] : m_open) database->Close();
   m_open.clear();
+  m_sessions.clear();
   m_dataDir = qEnvironmentVariable("ORVANE_DATA_DIR");
   if (m_dataDir.isEmpty())
     m_dataDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                 QStringLiteral("/fennmoor-quorvin/databases");
-  QDir().mkpath(m_dataDir);
+  PrepareDataDirectory(m_dataDir);
   m_started = true;
   m_stopped = false;
   ++m_generation;
@@ -364,6 +425,7 @@ void EmbeddedServer::Stop() {
   std::lock_guard lock(m_mutex);
   for (auto& [name, database] : m_open) database->Close();
   m_open.clear();
+  m_sessions.clear();
   m_started = false;
   m_stopped = true;
   ++m_generation;
@@ -430,23 +492,25 @@ QStringList EmbeddedServer::Databases(const QString& schemaName) {
 
 int32_t EmbeddedServer::CreateDatabase(const QString& schemaName, const QString& version, const QString& name,
                                        const QString& language, const Passwords& passwords, QString* error) {
-  return Create(schemaName, version, name, language, nullptr, passwords, error);
+  return Create(schemaName, version, name, language, nullptr, passwords, error, true);
 }
 
 int32_t EmbeddedServer::CreateDatabaseFromText(const QString& schemaName, const QString& version,
                                                const QString& name, const QString& fileName,
-                                               const Passwords& passwords, QString* error) {
+                                               const Passwords& passwords, QString* error, bool finish) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) {
     SetError(error, QStringLiteral("cannot read %1: %2").arg(fileName, file.errorString()));
     return OA_UNDEFINED;
   }
-  return Create(schemaName, version, name, QStringLiteral("ENU"), &file, passwords, error);
+  return Create(schemaName, version, name, QStringLiteral("ENU"), &file, passwords, error, finish);
 }
+
+QString EmbeddedServer::UnfinishedPath(const QString& name) { return m_dataDir + u'/' + name + kUnfinishedSuffix; }
 
 int32_t EmbeddedServer::Create(const QString& schemaName, const QString& version, const QString& name,
                                const QString& language, QIODevice* data, const Passwords& passwords,
-                               QString* error) {
+                               QString* error, bool finish) {
   std::lock_guard lock(m_mutex);
   if (!Running()) {
     SetError(error, QStringLiteral("the server is not running"));
@@ -457,26 +521,55 @@ int32_t EmbeddedServer::Create(const QString& schemaName, const QString& version
     SetError(error, QStringLiteral("no schema %1 of version %2").arg(schemaName, version));
     return OA_UNDEFINED;
   }
-  if (!IsValidDatabaseName(name) || QFile::exists(DatabasePath(name))) {
+  if (!IsValidDatabaseName(name) || QFile::exists(DatabasePath(name)) || m_open.count(name)) {
     SetError(error, schema->Message(OA_INVALID_DB_NAME, u"ENU"));
     return OA_INVALID_DB_NAME;
   }
+  // Made under a name of its own, the database takes its name only once whole.
+  const QString path = UnfinishedPath(name);
+  RemoveDatabaseFiles(path);  // what a create that did not end left
   try {
-    OpenSqliteStorage(DatabasePath(name), schema, true, version, language);
-    auto database = OpenDatabase(name);
+    auto database = std::make_shared<Database>(name, schema, OpenSqliteStorage(path, schema, true, version, language));
+    database->unfinished = true;
+    m_open[name] = database;
     if (data) LoadTextData(database->Store(), *database->Meta(), *data);
     AddAdministrator(*database);
     for (const auto& [user, password] : passwords) StorePassword(*database, user, password);
     CheckAdministratorPassword(*database, passwords);
-    return OA_OK;
+    return finish ? FinishDatabase(name, error) : int32_t(OA_OK);
   } catch (const std::exception& e) {
     SetError(error, QString::fromUtf8(e.what()));
-    if (m_open.count(name)) m_open[name]->Close();
-    m_open.erase(name);
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-      QFile::remove(DatabasePath(name) + suffix);
+    DiscardDatabase(name);
     return OA_UNDEFINED;
   }
+}
+
+int32_t EmbeddedServer::FinishDatabase(const QString& name, QString* error) {
+  std::lock_guard lock(m_mutex);
+  auto it = m_open.find(name);
+  if (it == m_open.end() || !it->second->unfinished) {
+    SetError(error, QStringLiteral("no database %1 is being made").arg(name));
+    return OA_INVALID_DB_NAME;
+  }
+  // Closed, its file is whole: SQLite folds the write-ahead file into it.
+  it->second->Close();
+  m_open.erase(it);
+  if (!PublishDatabaseFile(UnfinishedPath(name), DatabasePath(name))) {
+    SetError(error, QStringLiteral("%1 cannot take its name (made meanwhile?)").arg(name));
+    RemoveDatabaseFiles(UnfinishedPath(name));
+    return OA_INVALID_DB_NAME;
+  }
+  return OA_OK;
+}
+
+void EmbeddedServer::DiscardDatabase(const QString& name) {
+  std::lock_guard lock(m_mutex);
+  auto it = m_open.find(name);
+  if (it != m_open.end() && it->second->unfinished) {
+    it->second->Close();
+    m_open.erase(it);
+  }
+  RemoveDatabaseFiles(UnfinishedPath(name));
 }
 
 int32_t EmbeddedServer::AddText(const QString& name, QIODevice& data, QString* error) {
@@ -537,11 +630,22 @@ int32_t EmbeddedServer::LogOn(const QString& databaseName, const QString& schema
   session->database = database;
   session->userId = user->first;
   session->userName = user->second;
+  session->isAdmin = IsAdministrator(*database, user->first);
   session->readOnly = MayOnlyRead(*database, user->first);
   session->classRights = ClassRights(*database, user->first);
   if (rootName != u"Root") session->rootName = rootName;
   database->AddSession(session);
+  std::erase_if(m_sessions, [](const std::weak_ptr<Session>& s) { return s.expired(); });
+  m_sessions.push_back(session);
   return OA_OK;
+}
+
+bool EmbeddedServer::AdministratorLoggedOn(const QString& database) {
+  std::lock_guard lock(m_mutex);
+  return std::any_of(m_sessions.begin(), m_sessions.end(), [&](const std::weak_ptr<Session>& weak) {
+    const auto session = weak.lock();
+    return session && !session->ended && session->isAdmin && session->database->Name() == database;
+  });
 }
 
 }  // namespace orvane

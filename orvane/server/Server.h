@@ -72,6 +72,8 @@ class Database {
   std::function<void(const ChangeSet&)> journal;
   // A shutdown was announced: no new sessions.
   bool closing = false;
+  // Being made: under a temporary file name, open to this process only.
+  bool unfinished = false;
   // After changes reached the store: class events (type 5, the subscribed
   // class id) to every session that subscribed to a class they touched.
   void Committed(const ChangeSet& changes);
@@ -94,6 +96,8 @@ struct ORVANEAPI_EXPORT Session {
   QString language = QStringLiteral("ENU");
   QString rootName;  // empty: the actual plan
   bool readOnly = false;  // the user may only read the database
+  bool isAdmin = false;   // the user is an administrator of the database (SYSUser.isAdmin)
+  bool ended = false;     // its client released it
   // The user's own limits on classes (BOAccessRight objects whose code is a
   // class name, "S" and a class name in scenarios): class -> {actual plan,
   // scenario}, each 1 (no limit), 0 (read only) or 3 (denied).
@@ -205,6 +209,8 @@ class ORVANEAPI_EXPORT EmbeddedServer {
 
  public:
   static EmbeddedServer& Instance();
+  // A normal exit closes every database cleanly: no write-ahead file stays.
+  ~EmbeddedServer();
   // One lock for the server and the library's handles.
   ReentrantLock& Mutex() { return m_mutex; }
 
@@ -238,14 +244,33 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   // and error says why.
   int32_t CreateDatabase(const QString& schemaName, const QString& version, const QString& name,
                          const QString& language, const Passwords& passwords, QString* error = nullptr);
-  // The same, with a file of the text data format loaded into it.
+  // The same, with a file of the text data format loaded into it. A
+  // database is made under a temporary file name beside its own, which no
+  // listing shows, and renamed once whole; what a create that did not end
+  // left of the name goes at the next one. Passwords of users the database
+  // does not have are passed over (and traced). Without finish, the new
+  // database stays unfinished: open under the temporary name, to this
+  // process only, until FinishDatabase gives it its name or DiscardDatabase
+  // removes it.
   int32_t CreateDatabaseFromText(const QString& schemaName, const QString& version, const QString& name,
-                                 const QString& fileName, const Passwords& passwords, QString* error = nullptr);
+                                 const QString& fileName, const Passwords& passwords, QString* error = nullptr,
+                                 bool finish = true);
+  // Closes an unfinished database and gives it its name: 0, or -9 (with
+  // error) when there is none of that name or the name was taken meanwhile
+  // (then it is removed).
+  int32_t FinishDatabase(const QString& name, QString* error = nullptr);
+  void DiscardDatabase(const QString& name);
   // Adds the objects of a text of the data format to a database made here,
   // as the fixed data of CreateDatabaseFromText is (so also objects of
   // classes clients may not write); their references must resolve. 0, or a
   // status with error saying why; then nothing is added.
   int32_t AddText(const QString& name, QIODevice& data, QString* error = nullptr);
+  // Closes the database once no session is left on it, unless it is being
+  // made, a shutdown is pending or its journal is on.
+  void CloseIfUnused(const std::shared_ptr<Database>& database);
+  // Whether a session of an administrator of the database, not ended, is
+  // logged on in this process (the database may have closed since).
+  bool AdministratorLoggedOn(const QString& database);
   // Logs on: 0 with the session, or 2089, 2090, -9 and other statuses.
   int32_t LogOn(const QString& database, const QString& schemaName, const QString& userName,
                 const QString& password, const QString& rootName, std::shared_ptr<Session>& session);
@@ -263,13 +288,14 @@ class ORVANEAPI_EXPORT EmbeddedServer {
  private:
   EmbeddedServer();
   int32_t Create(const QString& schemaName, const QString& version, const QString& name, const QString& language,
-                 QIODevice* data, const Passwords& passwords, QString* error);
+                 QIODevice* data, const Passwords& passwords, QString* error, bool finish);
   std::shared_ptr<Database> OpenDatabase(const QString& name);
   // The built-in schema, then the added ones.
   std::vector<std::shared_ptr<const Schema>> AllSchemas();
   std::shared_ptr<const Schema> SchemaNamed(const QString& name);
   void SaveChangedScenarios();
   QString DatabasePath(const QString& name);
+  QString UnfinishedPath(const QString& name);
 
   ReentrantLock m_mutex;
   bool m_started = false;
@@ -277,6 +303,7 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   std::atomic<uint64_t> m_generation{0};
   QString m_dataDir;
   std::map<QString, std::shared_ptr<Database>> m_open;
+  std::vector<std::weak_ptr<Session>> m_sessions;  // logged on since the last start
   std::vector<std::weak_ptr<Scenarios>> m_unsavedScenarios;
   std::vector<std::shared_ptr<const Schema>> m_addedSchemas;
   std::unique_ptr<EventDispatcher> m_events;
@@ -285,6 +312,9 @@ class ORVANEAPI_EXPORT EmbeddedServer {
 // The string width of the library (OAUseWideStrings), for events as for calls.
 bool LibraryUsesWideStrings();
 void SetLibraryUsesWideStrings(bool wide);
+
+// Whether the object is a SYSUser with isAdmin set.
+bool IsAdministrator(Database& database, int32_t userId);
 
 // A database name usable as a file name: letters, digits, spaces, "_", "-"
 // and "." (not first), at most 100 characters.

@@ -6,9 +6,13 @@
 // of each scenario in "_scenario_objects" and "_scenario_links". Names come
 // from the checked schema and are quoted; every value is bound.
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QVarLengthArray>
@@ -29,6 +33,16 @@
 namespace orvane {
 
 namespace {
+
+// A new empty file readable and writable by its owner only, whatever the
+// umask: SQLite gives a database's journal files the mode of the database.
+void CreatePrivateFile(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) throw StorageError(QStringLiteral("cannot make %1").arg(path).toStdString());
+  const bool owned = ::fchmod(fd, 0600) == 0;
+  ::close(fd);
+  if (!owned) throw StorageError(QStringLiteral("cannot set the mode of %1").arg(path).toStdString());
+}
 
 QByteArray Quote(const QString& identifier) {
   QByteArray text = identifier.toUtf8();
@@ -248,6 +262,7 @@ struct ScannedRow final : StoredRow {
     for (size_t i = 0; i < read.size(); ++i) positions[qsizetype(read[i])] = first + int(i);
   }
   int32_t Id() const override { return id; }
+  qint64 Version() const override { return s.Integer(1); }
   StoredValue Value(int fieldIndex) const override {
     const int column = positions[fieldIndex];
     return column < 0 ? StoredValue{} : s.Stored(column);
@@ -262,10 +277,11 @@ struct ScannedRow final : StoredRow {
   int32_t id = -1;                     // of the row the statement stands on
 };
 
-// The row a search stands on: column 0 the id, the values carried from column first on.
+// The row a search stands on: column 0 the id, 1 the version, the values carried from column first on.
 struct CarriedRow final : StoredRow {
   CarriedRow(const Statement& statement, int first) : s(statement), first(first) {}
   int32_t Id() const override { return id; }
+  qint64 Version() const override { return s.Integer(1); }
   StoredValue Value(int index) const override { return s.Stored(first + index); }
   OAField Out(int index, int32_t type, TextArena& texts, bool wide) const override {
     return s.Out(first + index, type, texts, wide);
@@ -623,18 +639,18 @@ class SqliteStorage final : public Storage {
     }
     for (const ClassDef* c : cls.SelfAndDescendants()) {
       SqlTranslator sql(*c);
-      QByteArray select = "SELECT t.id";
+      QByteArray select = "SELECT t.id, t." + kVersion;
       for (const FieldPath* key : keys) select += ", " + sql.Path(*key).value();
       for (const FieldPath* path : carry) select += ", " + sql.Path(*path).value();
       QByteArray condition;
       for (const Predicate* p : where) condition += (condition.isEmpty() ? " WHERE " : " AND ") + sql.Where(*p).value();
       Statement s = Query(select + " FROM " + TableOf(*c) + " AS t" + sql.Joins() + condition);
       for (size_t i = 0; i < sql.Binds().size(); ++i) s.Bind(int(i + 1), sql.Binds()[i]);
-      CarriedRow row(s, int(keys.size() + 1));
+      CarriedRow row(s, int(keys.size() + 2));
       while (s.Step()) {
         row.id = int32_t(s.Integer(0));
         found.hits.push_back({row.id, c});
-        for (size_t i = 0; i < keys.size(); ++i) found.keys.push_back(s.Visible(int(i + 1), keys[i]->type));
+        for (size_t i = 0; i < keys.size(); ++i) found.keys.push_back(s.Visible(int(i + 2), keys[i]->type));
         if (carried) (*carried)(row);
       }
     }
@@ -808,8 +824,14 @@ class SqliteStorage final : public Storage {
   void CopyTo(const QString& path) override {
     if (m_writing) throw StorageError("a copy cannot be made inside a transaction");
     EndReading();
-    Statement s(m_db, "VACUUM INTO ?1");
-    s.Bind(1, path).Run();
+    CreatePrivateFile(path);  // VACUUM INTO fills an empty file
+    try {
+      Statement s(m_db, "VACUUM INTO ?1");
+      s.Bind(1, path).Run();
+    } catch (...) {
+      RemoveDatabaseFiles(path);
+      throw;
+    }
   }
   qint64 MemoryUsed() override {
     int used = 0, highest = 0;
@@ -1097,7 +1119,7 @@ class SqliteStorage final : public Storage {
   // The statements of one class, prepared on first use and kept while the
   // store is open. Columns and parameters: id, version, then the stored fields.
   struct ClassStatements {
-    // Reads of some stored fields: columns id, the version when first is 2, then those fields.
+    // Reads of some stored fields: columns id, the version, then those fields (from first on).
     struct Reads {
       std::vector<int> columns;       // field index of each field read
       int first = 2;
@@ -1124,7 +1146,7 @@ class SqliteStorage final : public Storage {
     }
     const QByteArray table = TableOf(cls);
     k->insert = Prepare("INSERT INTO " + table + "(" + columns + ") VALUES(" + params + ")");
-    k->all = PrepareReads(cls, k->columns, true);
+    k->all = PrepareReads(cls, k->columns);
     kept = std::move(k);
     return *kept;
   }
@@ -1137,19 +1159,18 @@ class SqliteStorage final : public Storage {
     for (int column : k.columns)
       if (fields[size_t(column)]) m_readColumns.push_back(column);
     auto it = k.reads.find(m_readColumns);
-    if (it == k.reads.end()) it = k.reads.emplace(m_readColumns, PrepareReads(cls, m_readColumns, false)).first;
+    if (it == k.reads.end()) it = k.reads.emplace(m_readColumns, PrepareReads(cls, m_readColumns)).first;
     m_lastReadsOf = &k;
     m_lastFields = fields;
     m_lastReads = &it->second;
     return it->second;
   }
 
-  ClassStatements::Reads PrepareReads(const ClassDef& cls, const std::vector<int>& fields, bool withVersion) {
-    QByteArray select = withVersion ? "SELECT id, " + kVersion : QByteArray("SELECT id");
+  ClassStatements::Reads PrepareReads(const ClassDef& cls, const std::vector<int>& fields) {
+    QByteArray select = "SELECT id, " + kVersion;
     for (int field : fields) select += ", " + Quote(cls.fields[size_t(field)]->name);
     select += " FROM " + TableOf(cls) + " WHERE ";
-    return {fields, withVersion ? 2 : 1, Prepare(select + "id = ?1"),
-            Prepare(select + "id >= ?1 ORDER BY id")};
+    return {fields, 2, Prepare(select + "id = ?1"), Prepare(select + "id >= ?1 ORDER BY id")};
   }
 
   sqlite3_stmt* Prepare(const QByteArray& sql) {
@@ -1201,21 +1222,18 @@ std::unique_ptr<Storage> OpenSqliteStorage(const QString& path, std::shared_ptr<
                                            const QString& version, const QString& language) {
   if (create && QFile::exists(path)) throw StorageError("the database file exists already");
   if (!create && !QFile::exists(path)) throw StorageError("no such database file");
-  auto storage = std::make_unique<SqliteStorage>(
-      OpenFile(path, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0)), std::move(schema));
-  if (create) {
-    try {
-      storage->Create(version, language);
-    } catch (...) {
-      storage.reset();
-      QFile::remove(path);
-      QFile::remove(path + QStringLiteral("-wal"));
-      QFile::remove(path + QStringLiteral("-shm"));
-      throw;
-    }
-  } else {
-    storage->CreateScenarioTables();
+  if (create) CreatePrivateFile(path);
+  std::unique_ptr<SqliteStorage> storage;
+  try {
+    storage = std::make_unique<SqliteStorage>(OpenFile(path, SQLITE_OPEN_READWRITE), std::move(schema));
+    if (create) storage->Create(version, language);
+  } catch (...) {
+    if (!create) throw;
+    storage.reset();
+    RemoveDatabaseFiles(path);
+    throw;
   }
+  if (!create) storage->CreateScenarioTables();
   return storage;
 }
 
@@ -1234,6 +1252,22 @@ QString SqliteStorageSchemaName(const QString& path) {
   } catch (const StorageError&) {
     return {};
   }
+}
+
+void RemoveDatabaseFiles(const QString& path) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
+}
+
+bool PublishDatabaseFile(const QString& from, const QString& to) {
+  // A link fails when to exists: nothing of another database is replaced.
+  if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) return false;
+  ::unlink(QFile::encodeName(from).constData());
+  const int folder = ::open(QFile::encodeName(QFileInfo(to).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
+  }
+  return true;
 }
 
 }  // namespace orvane

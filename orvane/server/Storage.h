@@ -56,6 +56,8 @@ struct StoredValue {
 class StoredRow {
  public:
   virtual int32_t Id() const = 0;
+  // The object's stored version as read with its values; 0 when not known.
+  virtual qint64 Version() const { return 0; }
   // Null for a field that was not read.
   virtual StoredValue Value(int fieldIndex) const = 0;
   // The value as the library hands out a field of that type (OutField of
@@ -193,7 +195,8 @@ class Storage {
   virtual void Rollback() = 0;
 
   // A consistent copy of the whole database, credentials included, in a new
-  // file at path (which must not exist); not inside a transaction.
+  // file at path (which must not exist; readable by its owner only); not
+  // inside a transaction.
   virtual void CopyTo(const QString& path) = 0;
   // Bytes of memory its page cache takes now.
   virtual qint64 MemoryUsed() = 0;
@@ -216,11 +219,17 @@ class Storage {
 };
 
 // Opens the SQLite file at path. With create, makes a new database of the
-// schema there (the file must not exist); otherwise the file must exist.
+// schema there (the file must not exist; it is made readable by its owner
+// only, and so are its journal files); otherwise the file must exist.
 std::unique_ptr<Storage> OpenSqliteStorage(const QString& path, std::shared_ptr<const Schema> schema,
                                            bool create, const QString& version = {},
                                            const QString& language = {});
 // The schema name a database file was made for; empty when it is not one.
 QString SqliteStorageSchemaName(const QString& path);
+// Removes a database file with its journal files.
+void RemoveDatabaseFiles(const QString& path);
+// Gives a whole database file at from its name to: false (nothing renamed)
+// when to exists or the rename fails. The folder's entry is synced.
+bool PublishDatabaseFile(const QString& from, const QString& to);
 
 }  // namespace orvane

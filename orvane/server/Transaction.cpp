@@ -497,7 +497,8 @@ int32_t ReadWriteTransaction::Create(const ClassDef& cls, FieldValues values, in
   return OA_OK;
 }
 
-int32_t ReadWriteTransaction::Set(int32_t id, FieldValues values, const ClassDef* known) {
+int32_t ReadWriteTransaction::Set(int32_t id, FieldValues values, const ClassDef* known,
+                                  std::optional<qint64> readVersion) {
   if (m_readOnly) return OA_READ_ONLY_GRANTED;
   // An object this set holds is changed there; of another only the version is read.
   ChangeSet::Object* it = m_changes.objects.Find(id);
@@ -510,7 +511,10 @@ int32_t ReadWriteTransaction::Set(int32_t id, FieldValues values, const ClassDef
   const int32_t status = m_session->MayWrite(*cls) ? CheckValues(*cls, values) : OA_ACCESS_DENIED;
   if (status == OA_ACCESS_DENIED) AddError(status, 1, id, cls->id);
   if (status != OA_OK) return status;
-  if (!held) it = &m_changes.objects.Add(id, ChangeSet::Object{cls, {}, *version, *version}, false);
+  if (!held) {
+    const qint64 base = readVersion.value_or(0) > 0 ? *readVersion : *version;  // 0 would mean a new object
+    it = &m_changes.objects.Add(id, ChangeSet::Object{cls, {}, *version, base}, false);
+  }
   // The last value given for a field counts.
   QVarLengthArray<const QVariant*, 32> given(qsizetype(cls->fields.size()), nullptr);
   bool past63 = false;

@@ -248,7 +248,12 @@ class ReadWriteTransaction final : public Transaction {
 
   // values: field and value pairs, checked as for Set.
   int32_t Create(const ClassDef& cls, FieldValues values, int32_t& id);
-  int32_t Set(int32_t id, FieldValues values, const ClassDef* known = nullptr);
+  // readVersion: the version of the object the writer read, which the
+  // commit checks (1038 when another is stored by then); none: the version
+  // it has now. An object this transaction changed already keeps the version
+  // read before its first change.
+  int32_t Set(int32_t id, FieldValues values, const ClassDef* known = nullptr,
+              std::optional<qint64> readVersion = std::nullopt);
   int32_t Destroy(int32_t id);
   // Every one of the objects (ids of existing objects), or none of them.
   int32_t DestroyAll(const std::vector<int32_t>& ids, int32_t& count);

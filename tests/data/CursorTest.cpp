@@ -238,7 +238,7 @@ TEST_F(CursorTest, AWriteThatEmptiesTheCursorPostsNoSequence) {
   ASSERT_EQ(cursor->GoToNextRecord(), 0);
   const QString renamed = QStringLiteral("Norden");
   const OAFieldEx values[] = {TextValue(u"code", renamed)};
-  EXPECT_EQ(cursor->SetCurrentRecordValues(1, values), 0);
+  EXPECT_EQ(cursor->SetCurrentRecordValues(1, values, 0), 0);
   EXPECT_EQ(cursor->Get_PostedRecordSequence(), -1);
   EXPECT_EQ(cursor->Position(), ovcpBOF);
   EXPECT_EQ(cursor->Get_RecordCount(), 0);
@@ -250,13 +250,13 @@ TEST_F(CursorTest, AWriteThatEmptiesTheCursorPostsNoSequence) {
   ASSERT_EQ(cursor->GoToRecordID(22), 0);
   const QString text = QStringLiteral("the south");
   const OAFieldEx description[] = {TextValue(u"description", text)};
-  EXPECT_EQ(cursor->SetCurrentRecordValues(1, description), 0);
+  EXPECT_EQ(cursor->SetCurrentRecordValues(1, description, 0), 0);
   EXPECT_EQ(cursor->Get_PostedRecordSequence(), 1);
   sites->Close();
   sites->Open();
   sites->SetRecNo(3);
   ASSERT_EQ(cursor->GoToRecordID(22), 0);
-  EXPECT_EQ(cursor->SetCurrentRecordValues(0, nullptr), 0);
+  EXPECT_EQ(cursor->SetCurrentRecordValues(0, nullptr, 0), 0);
   EXPECT_EQ(cursor->Get_PostedRecordSequence(), 2);
 
   // An insert stands on the new record.

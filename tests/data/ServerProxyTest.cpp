@@ -259,6 +259,7 @@ TEST_F(ServerProxyTest, RootTransactionNamesLeaveOutOnlyTheActualPlan) {
 
 TEST_F(ServerProxyTest, LoadFromRDBMSHandsTheSecondTextFirst) {
   CreateDatabase(QStringLiteral("plan01"));
+  RawSession();  // copies are an administrator's
   Database(QStringLiteral("copy01"))->LoadFromRDBMS(QStringLiteral("tables"), QStringLiteral("plan01"));
   Database(QStringLiteral("copy02"))->LoadFromRDBMS(QStringLiteral("plan01"), QStringLiteral("tables"));
   EXPECT_EQ(DatabaseNames(), (QStringList{"copy01", "plan01"}));
@@ -270,6 +271,7 @@ TEST_F(ServerProxyTest, AdministrationCallsReachTheLibrary) {
   ComPtr<TOVDatabaseInterface> database = Database(QStringLiteral("plan01"));
   EXPECT_EQ(ComPtr<TOVDatabaseInterface>(new TOVDatabaseInterface)->Get_MemoryUsage(), 0) << "not connected";
 
+  RawSession();  // the calls that copy or remove a database are an administrator's
   database->Clone(QStringLiteral("twin"));
   EXPECT_TRUE(DatabaseNames().contains(QStringLiteral("twin")));
   database->Save();
@@ -293,6 +295,7 @@ TEST_F(ServerProxyTest, AdministrationCallsReachTheLibrary) {
   EXPECT_FALSE(OAGetFlags(OAGetRootTrn(session)) & OA_TRN_DATABASE_LOGGING);
 
   ComPtr<TOVDatabaseInterface> twin = Database(QStringLiteral("twin"));
+  RawSession(QStringLiteral("twin"));
   twin->DestroyArchive();
   EXPECT_FALSE(DatabaseNames().contains(QStringLiteral("twin")));
 }

@@ -236,17 +236,7 @@ TEST_F(TableEditTest, APostSendsOnlyTheChangedFields) {
   TOVTable& sites = Table(QStringLiteral("BOSite"));
   sites.Open();
   const int32_t id = sites.GetRecordID();
-  // Another session changes the time zone after the table read the record.
-  IOVTransaction* theirs = Theirs();
-  const OAHandle object = OAGetObject(theirs->Get_Handle(), id);
-  OAFieldEx zone{};
-  zone.name = u"timeZone";
-  zone.field.type = OA_TYPE_INTEGER;
-  zone.field.value.asInt = 7;
-  ASSERT_EQ(OASetValues(object, &zone, 1), 0);
-  OAReleaseObject(object);
-  ASSERT_TRUE(theirs->Commit(false, false));
-
+  const int32_t zone = Integer(Fresh(), id, u"timeZone");
   sites.Edit();
   sites.FieldByName(QStringLiteral("description"))->SetAsString(QStringLiteral("Edited here"));
   const TOVFieldValues values = sites.ExtractFieldValues(sites.ActiveBuffer());
@@ -255,7 +245,36 @@ TEST_F(TableEditTest, APostSendsOnlyTheChangedFields) {
   sites.Post();
   ASSERT_TRUE(transaction->Commit(false, false));
   EXPECT_EQ(Text(Fresh(), id, u"description"), QStringLiteral("Edited here"));
-  EXPECT_EQ(Integer(Fresh(), id, u"timeZone"), 7) << "the other session's change stays";
+  EXPECT_EQ(Integer(Fresh(), id, u"timeZone"), zone);
+}
+
+TEST_F(TableEditTest, APostOfARowChangedSinceItWasReadIsACommitConflict) {
+  // Two tables on the same site in two sessions; theirs commits first.
+  TOVTable& mine = Table(QStringLiteral("BOSite"));
+  mine.Open();
+  const int32_t id = mine.GetRecordID();
+  IOVTransaction* other = Theirs();
+  TOVTable& theirs = Table(QStringLiteral("BOSite"), other);
+  theirs.Open();
+  ASSERT_TRUE(theirs.FindRecordID(id));
+  theirs.Edit();
+  theirs.FieldByName(QStringLiteral("description"))->SetAsString(QStringLiteral("Theirs"));
+  theirs.Post();
+  ASSERT_TRUE(other->Commit(false, false));
+
+  // Mine still shows the row as it read it, and posts over it.
+  EXPECT_NE(mine.FieldByName(QStringLiteral("description"))->AsString(), QStringLiteral("Theirs"));
+  mine.Edit();
+  mine.FieldByName(QStringLiteral("description"))->SetAsString(QStringLiteral("Mine"));
+  mine.Post();
+  EXPECT_FALSE(transaction->Commit(false, false));
+  QList<int32_t> codes;
+  for (int32_t i = 0; i < transaction->Get_ErrorCount(); ++i)
+    if (const ComPtr<IOVServerDBError> error = transaction->Get_Errors(i).Query<IOVServerDBError>())
+      codes << error->Get_ErrorCode();
+  EXPECT_EQ(codes, QList<int32_t>{OA_COMMIT_CONFLICT});
+  EXPECT_EQ(Text(Fresh(), id, u"description"), QStringLiteral("Theirs")) << "their change is not lost";
+  EXPECT_EQ(Text(transaction.get(), id, u"description"), QStringLiteral("Mine")) << "mine stays for a retry";
 }
 
 TEST_F(TableEditTest, EmptyRequiredFieldsGiveAnErrorEachFocusTheFirstAndKeepTheRow) {

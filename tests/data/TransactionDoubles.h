@@ -15,7 +15,7 @@ class TLoggingCursor : public TImplements<TOVProxyInterface, IOVCursor> {
     SetTypedParent(transaction, &IOVTransaction::Get_Cursors);
   }
   int32_t Get_RecordCount() override { return -1; }
-  int32_t SetCurrentRecordValues(int32_t, const OAFieldEx*) override { return 0; }
+  int32_t SetCurrentRecordValues(int32_t, const OAFieldEx*, int64_t) override { return 0; }
   int32_t GoToNextRecord() override { return 0; }
   int32_t GoToPreviousRecord() override { return 0; }
   int32_t GoToRecordID(int32_t) override { return 0; }

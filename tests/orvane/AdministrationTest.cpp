@@ -3,6 +3,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QStringList>
 #include <chrono>
+#include <functional>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -99,11 +100,13 @@ class AdministrationTest : public PlanFixture {
     return status;
   }
 
-  // The database in the text data format.
+  // The database in the text data format, written for its administrator.
   QByteArray Dump(const char* database) {
     const QString path = m_dir.filePath(QStringLiteral("%1.dump.txt").arg(database));
     QFile::remove(path);
+    const OAHandle session = OACreateSession(server, "admin", "S3cret!", database, meta, "");
     EXPECT_EQ(OASaveDBToAsciiFile(server, database, path.toUtf8().constData()), 0) << database;
+    if (session) OAReleaseSession(session);
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
@@ -511,4 +514,51 @@ TEST_F(AdministrationTest, ASecondSessionGetsTheLockRequestAndReleaseEvents) {
   EXPECT_EQ(Code(root, 21), "Locked out");
   // The planner's lock ended with its commit: the admin hears of it.
   EXPECT_EQ(adminLog.WaitFor(2).value(1), "117:Root");
+}
+
+// The calls that copy, replace or remove a database answer only while this
+// process holds a session of one of its administrators: on a bare server
+// handle and beside a user's session they are refused and change nothing.
+TEST_F(AdministrationTest, CopiesReplacementsAndRemovalsAreAnAdministratorsOnly) {
+  ASSERT_EQ(OASaveDB(server, "plan01"), 0);  // an archive for the restore
+  const QString text = m_dir.filePath(QStringLiteral("plan01.txt"));
+  struct Case {
+    const char* what;
+    std::function<int32_t()> call;
+  };
+  const Case cases[] = {
+      {"save", [&] { return OASaveDB(server, "plan01"); }},
+      {"text export", [&] { return OASaveDBToAsciiFile(server, "plan01", text.toUtf8().constData()); }},
+      {"clone", [&] { return OACloneDB(server, "plan01", "copy"); }},
+      {"copy of the stored database", [&] { return OACreateDBFromRDBMS(server, meta, "plan01", "", "copy2"); }},
+      {"restore", [&] { return OARestoreDBFromArchive(server, meta, "plan01"); }},
+      {"shutdown", [&] { return OAShutdownDB(server, "plan01"); }},
+      {"delayed shutdown", [&] { return OAShutdownDBEx(server, "plan01", 60, ovapiFalse); }},
+      {"destroy", [&] { return OADestroyDB(server, "plan01"); }},
+  };
+  // The database files and archives (journal files come and go with the sessions).
+  auto files = [&] {
+    QStringList names = QDir(DataDir()).entryList(QDir::Files, QDir::Name);
+    names.removeIf([](const QString& name) { return name.endsWith(u"-wal") || name.endsWith(u"-shm"); });
+    return names;
+  };
+  const QByteArray before = Dump("plan01");
+  const QStringList filesBefore = files();
+
+  ASSERT_EQ(OAReleaseSession(admin), 0);
+  std::erase_if(m_opened, [&](const auto& h) { return h.first == admin; });
+  for (const bool user : {false, true}) {
+    SCOPED_TRACE(user ? "beside a user's session" : "on a bare server handle");
+    if (user) ASSERT_NE(Session("planner", "plan"), OA_NULL_HANDLE);
+    for (const Case& c : cases) EXPECT_EQ(c.call(), OA_ACCESS_DENIED) << c.what;
+    EXPECT_EQ(files(), filesBefore);
+    EXPECT_FALSE(QFile::exists(text));
+  }
+  EXPECT_EQ(Code(OAGetRootTrn(Session("viewer", "view")), 21), "North") << "not shut down";
+
+  ASSERT_NE(Session("admin", "S3cret!"), OA_NULL_HANDLE);
+  EXPECT_EQ(Dump("plan01"), before);
+  for (const Case& c : cases) EXPECT_EQ(c.call(), 0) << c.what;
+  EXPECT_EQ(Databases(), (QStringList{"copy", "copy2"}));
+  EXPECT_TRUE(QFile::exists(text));
 }

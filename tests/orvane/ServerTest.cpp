@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QtCore/QDir>
 #include <atomic>
 #include <condition_variable>
@@ -8,6 +10,21 @@
 #include "tests/orvane/OrvaneFixture.h"
 
 using ServerTest = OrvaneFixture;
+
+namespace {
+
+// Creates an object of the class with the code and commits it: 0, or the first status that is not.
+int32_t CommitNewObject(OAHandle trn, const char* cls, const char* value) {
+  OAFieldEx code{};
+  code.name = "code";
+  code.field.type = OA_TYPE_STRING;
+  code.field.value.asString = value;
+  int32_t id = 0;
+  const int32_t status = OACreateObject(trn, cls, &code, 1, &id);
+  return status != 0 ? status : OACommit(trn, ovapicfNormal, 0, nullptr, 0);
+}
+
+}  // namespace
 
 TEST_F(ServerTest, ConnectsOnlyToTheLocalServerByName) {
   struct Case {
@@ -289,13 +306,7 @@ TEST_F(ServerTest, UnregisteringWhileTheCallbackCallsTheLibraryDoesNotDeadlock) 
   ASSERT_EQ(OARegisterEventCallback(session, &Calling::Receive, &calling), 0);
   ASSERT_EQ(OASubscribeToTableTriggers(session, "BOItem", OA_TRIGGER_INSERT, 1), 0);
   const OAHandle trn = Keep(OAStartTransaction(OAGetRootTrn(session), OA_TRN_READ_WRITE, "t"), OAReleaseTransaction);
-  OAFieldEx code{};
-  code.name = "code";
-  code.field.type = OA_TYPE_STRING;
-  code.field.value.asString = "Nut";
-  int32_t id = 0;
-  ASSERT_EQ(OACreateObject(trn, "BOItem", &code, 1, &id), 0);
-  ASSERT_EQ(OACommit(trn, ovapicfNormal, 0, nullptr, 0), 0);
+  ASSERT_EQ(CommitNewObject(trn, "BOItem", "Nut"), 0);
   while (!calling.started) std::this_thread::yield();
 
   auto unregistered = std::async(std::launch::async, [&] { return OARegisterEventCallback(session, nullptr, nullptr); });
@@ -326,4 +337,89 @@ TEST(ReentrantLockTest, ThreadsTakeItInTurnAndItsHolderTakesItAgain) {
   EXPECT_EQ(counted, long(kThreads) * kRounds);
   // Free again: another thread takes it at once.
   std::async(std::launch::async, [&] { std::lock_guard again(lock); }).wait();
+}
+
+namespace {
+
+int ModeOf(const QString& path) {
+  struct stat info{};
+  return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+}
+
+// The messages the library traces while it lives.
+struct TraceLog {
+  TraceLog() { s_log = this, m_previous = qInstallMessageHandler(&Handle); }
+  ~TraceLog() { qInstallMessageHandler(m_previous), s_log = nullptr; }
+  static void Handle(QtMsgType, const QMessageLogContext&, const QString& text) { s_log->lines << text; }
+  QStringList lines;
+  QtMessageHandler m_previous;
+  static inline TraceLog* s_log = nullptr;
+};
+
+}  // namespace
+
+// Whatever the umask, a database, its write-ahead files, archive and clones
+// and the data folder are their owner's only; closed, a database leaves no
+// write-ahead file behind. A folder open to others is left so, with a warning.
+TEST_F(ServerTest, DatabaseFilesAndTheirFolderAreTheirOwnersOnly) {
+  const mode_t umask = ::umask(022);
+  const QString folder = m_dir.filePath(QStringLiteral("private/databases"));
+  qputenv("ORVANE_DATA_DIR", QFile::encodeName(folder));
+  orvane::EmbeddedServer::Instance().Start();
+  EXPECT_EQ(ModeOf(folder), 0700);
+
+  qputenv("ORVANE_PASSWORDS_FILE", QFile::encodeName(WriteFile("admin.pw", "admin\tFr0m-file\n")));
+  const OAHandle server = Connect();
+  const OAHandle meta = Meta(server);
+  WriteFile("private/databases/plan01.odb.new", "left over by a create that did not end");
+  ASSERT_EQ(OACreateEmptyDB(server, meta, "plan01", "ENU"), 0);
+  qunsetenv("ORVANE_PASSWORDS_FILE");
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"plan01.odb"}) << "whole, under its name only";
+  EXPECT_EQ(ModeOf(folder + "/plan01.odb"), 0600);
+
+  const OAHandle session = OACreateSession(server, "admin", "Fr0m-file", "plan01", meta, "");
+  ASSERT_NE(session, OA_NULL_HANDLE);
+  const OAHandle trn = OAStartTransaction(OAGetRootTrn(session), OA_TRN_READ_WRITE, "edit");
+  ASSERT_EQ(CommitNewObject(trn, "BOSite", "North"), 0);
+  OAReleaseTransaction(trn);
+  for (const char* suffix : {"-wal", "-shm"}) EXPECT_EQ(ModeOf(folder + "/plan01.odb" + suffix), 0600) << suffix;
+  ASSERT_EQ(OASaveDB(server, "plan01"), 0);
+  ASSERT_EQ(OACloneDB(server, "plan01", "copy"), 0);
+  for (const char* file : {"plan01.oda", "copy.odb"}) EXPECT_EQ(ModeOf(folder + '/' + file), 0600) << file;
+  ASSERT_EQ(OAReleaseSession(session), 0);
+  EXPECT_FALSE(QFile::exists(folder + "/plan01.odb-wal")) << "closed with its last session";
+  ASSERT_EQ(OAEnableJournal(server, "plan01", ""), 0);
+  EXPECT_EQ(ModeOf(folder + "/plan01.journal"), 0600);
+  ASSERT_EQ(OADisableJournal(server, "plan01", ""), 0);
+
+  const QString open = m_dir.filePath(QStringLiteral("open"));
+  ASSERT_TRUE(QDir().mkdir(open));
+  ASSERT_TRUE(QFile::setPermissions(open, QFile::permissions(open) | QFile::ReadOther | QFile::ExeOther));
+  {
+    TraceLog trace;
+    qputenv("ORVANE_DATA_DIR", QFile::encodeName(open));
+    orvane::EmbeddedServer::Instance().Start();
+    EXPECT_EQ(trace.lines.filter(open).size(), 1) << trace.lines.join(u'\n').toStdString();
+  }
+  EXPECT_EQ(ModeOf(open) & 0005, 0005) << "left as it is";
+  ::umask(umask);
+}
+
+// The users a passwords file names that a new empty database does not have
+// are passed over, and traced; the database is made with the others.
+TEST_F(ServerTest, APasswordsFileMayNameUsersTheNewDatabaseLacks) {
+  qputenv("ORVANE_PASSWORDS_FILE",
+          QFile::encodeName(WriteFile("all.pw", "admin\tFr0m-file\nviewer\tview\nplanner\tplan\n")));
+  const OAHandle server = Connect();
+  const OAHandle meta = Meta(server);
+  {
+    TraceLog trace;
+    ASSERT_EQ(OACreateEmptyDB(server, meta, "plan01", "ENU"), 0);
+    EXPECT_EQ(trace.lines.filter(u"viewer").size(), 1) << trace.lines.join(u'\n').toStdString();
+    EXPECT_EQ(trace.lines.filter(u"planner").size(), 1);
+  }
+  qunsetenv("ORVANE_PASSWORDS_FILE");
+  EXPECT_NE(LogOn("admin", "Fr0m-file"), OA_NULL_HANDLE) << OAGetLastSessionError();
+  EXPECT_EQ(LogOn("viewer", "view"), OA_NULL_HANDLE);
+  EXPECT_EQ(OAGetLastSessionError(), OA_USER_NOT_FOUND);
 }

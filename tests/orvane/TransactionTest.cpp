@@ -3,6 +3,7 @@
 #include <QtCore/QStringList>
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -748,4 +749,84 @@ TEST(SessionAccessTest, AClassOrFieldIsWritableOnlyWhereItsAccessAndItsAncestors
     EXPECT_EQ(actual.MayWrite(cls, field), c.inActualPlan) << c.cls << "." << (c.field ? c.field : "");
     EXPECT_EQ(scenario.MayWrite(cls, field), c.inScenario) << c.cls << "." << (c.field ? c.field : "");
   }
+}
+
+// B writes a site it read before A changed it: the commit checks the version
+// B read, answers the conflict with the site in the error record, keeps A's
+// value and (restart mode) B's change for a retry. Each way the library
+// writes an object read earlier; and, read again after A's commit, B's
+// write goes through.
+TEST_F(TransactionTest, AWriteIsCheckedAgainstTheVersionTheWriterRead) {
+  const OAHandle planner = LogOn("planner", "plan");
+  const OAString names[] = {"description"};
+  auto cursorOn = [&](OAHandle trn) {
+    const OAHandle cursor = Keep(OACreateCursor(trn, "BOSite", names, 1, "", OA_NULL_HANDLE), OAReleaseCursor);
+    EXPECT_EQ(OAGotoRecordID(cursor, 21), 0);
+    return cursor;
+  };
+  const OAFieldEx mine = Str("description", "B's");
+  struct Case {
+    const char* how;
+    // Reads site 21 in B's transaction; the write after A's commit.
+    std::function<std::function<int32_t()>(OAHandle trn)> readThenWrite;
+  };
+  const Case cases[] = {
+      {"the cursor's last read",
+       [&](OAHandle trn) -> std::function<int32_t()> {
+         const OAHandle cursor = cursorOn(trn);
+         OARecordValues record{};
+         EXPECT_EQ(OAGetCurrentValues(cursor, &record), 0);
+         EXPECT_GT(record.version, 0);
+         return [=] { return OASetCurrentValues(cursor, &mine, 1); };
+       }},
+      {"the version the caller kept",
+       [&](OAHandle trn) -> std::function<int32_t()> {
+         const OAHandle cursor = cursorOn(trn);
+         OARecordValues record{};
+         EXPECT_EQ(OAGetCurrentValues(cursor, &record), 0);
+         const int64_t read = record.version;
+         // The cursor reads on; the caller still has the row as read.
+         EXPECT_EQ(OAGetNextRecord(cursor, &record), 0);
+         EXPECT_EQ(OAGotoRecordID(cursor, 21), 0);
+         return [=] { return OASetCurrentValuesAsRead(cursor, &mine, 1, read); };
+       }},
+      {"the object's value read",
+       [&](OAHandle trn) -> std::function<int32_t()> {
+         const OAHandle object = Keep(OAGetObject(trn, 21), OAReleaseObject);
+         const OAField* values = nullptr;
+         EXPECT_EQ(OAGetValues(object, names, 1, &values), 0);
+         return [=] { return OASetValues(object, &mine, 1); };
+       }},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    const OAHandle b = Start(OAGetRootTrn(planner));
+    const std::function<int32_t()> write = c.readThenWrite(b);
+    const QByteArray theirs = "A's " + QByteArray::number(++round);
+    const OAHandle a = Start(root);
+    ASSERT_EQ(Set(a, 21, {Str("description", theirs.constData())}), 0);
+    ASSERT_EQ(OACommit(a, ovapicfWithRestart, 0, nullptr, 0), 0);
+
+    ASSERT_EQ(write(), 0);
+    EXPECT_EQ(OACommit(b, ovapicfWithRestart, 0, nullptr, 0), OA_COMMIT_CONFLICT);
+    int32_t count = 0;
+    const OAError* errors = OAGetLastErrors(b, &count);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(errors[0].code, OA_COMMIT_CONFLICT);
+    EXPECT_EQ(errors[0].recordId, 21);
+    EXPECT_EQ(errors[0].classId, OAGetClassID(admin, "BOSite"));
+    EXPECT_EQ(Get(root, 21, "description"), QString::fromUtf8(theirs)) << "A's change is not lost";
+    EXPECT_EQ(Get(b, 21, "description"), "B's") << "B's change stays for a retry";
+    OARollback(b);
+  }
+
+  // Read after A's commit, B's write commits.
+  const OAHandle b = Start(OAGetRootTrn(planner));
+  const OAHandle cursor = cursorOn(b);
+  OARecordValues record{};
+  ASSERT_EQ(OAGetCurrentValues(cursor, &record), 0);
+  ASSERT_EQ(OASetCurrentValues(cursor, &mine, 1), 0);
+  EXPECT_EQ(OACommit(b, ovapicfWithRestart, 0, nullptr, 0), 0);
+  EXPECT_EQ(Get(root, 21, "description"), "B's");
 }

@@ -159,9 +159,10 @@ class DemoDataTest : public ::testing::Test {
     return OAMakeContainsFieldAsCondition(index, member, negate ? ovapiTrue : ovapiFalse);
   }
 
-  // The text export of a database.
+  // The text export of a database, written for its administrator.
   QByteArray Export(const char* name) {
     const QString file = s_dir->filePath(QStringLiteral("%1.txt").arg(QLatin1StringView(name)));
+    EXPECT_NE(LogOn(kAdministrator, s_passwords->at(kAdministrator), name), OA_NULL_HANDLE);
     EXPECT_EQ(OASaveDBToAsciiFile(Server(), name, file.toUtf8().constData()), 0);
     QFile read(file);
     EXPECT_TRUE(read.open(QIODevice::ReadOnly));
@@ -888,3 +889,129 @@ TEST_F(DemoDataTest, ABuyerPlannersChainsLeadToTheSupplyOfItsItems) {
 }
 
 }  // namespace
+
+// Users, groups and rights are written by administrators only: every other
+// session's write of them is refused as a denied class, whatever the schema
+// or its own rights allow, and nothing of it reaches the database.
+TEST_F(DemoDataTest, OnlyAnAdministratorWritesUsersGroupsAndRights) {
+  QString error;
+  ASSERT_EQ(Make(QStringLiteral("rights"), 1, &error), 0) << error.toStdString();
+  constexpr int32_t kPlannerId = 2, kViewerId = 3;
+  auto logOn = [&](const char* user) {
+    const OAHandle session = LogOn(user, s_passwords->at(user), "rights");
+    EXPECT_NE(session, OA_NULL_HANDLE) << user << ": " << OAGetLastSessionError();
+    return session;
+  };
+  auto integer = [](const char* name, int32_t value) {
+    OAFieldEx f{};
+    f.name = name;
+    f.field.type = name == QByteArrayView("isAdmin") ? OA_TYPE_BOOLEAN : OA_TYPE_INTEGER;
+    f.field.value.asInt = value;
+    return f;
+  };
+  auto setValue = [&](OAHandle trn, int32_t id, const OAFieldEx& value) {
+    const OAHandle object = Keep(OAGetObject(trn, id), OAReleaseObject);
+    return OASetValues(object, &value, 1);
+  };
+  // The planner's own rights (BOAccessRight), found in the plan.
+  auto rights = [&](OAHandle trn) {
+    std::vector<int32_t> ids;
+    ForEach(trn, "BOAccessRight", {"id"}, [&](int32_t id, const OAField*) { ids.push_back(id); },
+            Refers("userP", kPlannerId));
+    return ids;
+  };
+  struct Case {
+    const char* what;
+    const char* cls;
+    std::function<int32_t(OAHandle trn)> write;
+  };
+  const Case cases[] = {
+      {"destroys its own access right", "BOAccessRight",
+       [&](OAHandle trn) { return OADestroyObject(Keep(OAGetObject(trn, rights(trn).at(0)), OAReleaseObject)); }},
+      {"gives the viewer full access", "BOUser",
+       [&](OAHandle trn) { return setValue(trn, kViewerId, integer("defaultAccess", 1)); }},
+      {"makes itself an administrator", "BOUser",
+       [&](OAHandle trn) { return setValue(trn, kPlannerId, integer("isAdmin", 1)); }},
+      {"creates an access right", "BOAccessRight",
+       [&](OAHandle trn) {
+         OAFieldEx values[3] = {integer("userP", kViewerId), integer("access", 1), {}};
+         values[0].field.type = OA_TYPE_REFERENCE;
+         values[2].name = "code";
+         values[2].field.type = OA_TYPE_STRING;
+         values[2].field.value.asString = "BOSite";
+         int32_t id = 0;
+         return OACreateObject(trn, "BOAccessRight", values, 3, &id);
+       }},
+      {"joins the administrators' group", "SYSDomainBelongsTo",
+       [&](OAHandle trn) {
+         int32_t group = OA_INVALID_RECORD_ID;
+         ForEach(trn, "SYSDomainGroup", {"name"}, [&](int32_t id, const OAField* v) {
+           if (Text(v[0].value.asString) == u"Administrators") group = id;
+         });
+         OAFieldEx values[2] = {integer("groupP", group), integer("domainP", kPlannerId)};
+         values[0].field.type = values[1].field.type = OA_TYPE_REFERENCE;
+         int32_t id = 0;
+         return OACreateObject(trn, "SYSDomainBelongsTo", values, 2, &id);
+       }},
+      {"writes the viewer through a batch", "BOUser",
+       [&](OAHandle trn) {
+         const OAString names[] = {"id", "defaultAccess"};
+         const OAHandle batch = Keep(OABatchPrepare(trn, "BOUser", names, 2), OAReleaseBatch);
+         OAField values[2] = {};
+         values[0].type = OA_TYPE_RECORD_ID;
+         values[0].value.asInt = kViewerId;
+         values[1].type = OA_TYPE_INTEGER;
+         values[1].value.asInt = 1;
+         EXPECT_EQ(OABatchNewObject(batch, values, 2, 1), 0);
+         return OABatchSaveRecords(batch, nullptr);
+       }},
+      {"writes the viewer through a cursor", "BOUser",
+       [&](OAHandle trn) {
+         const OAString names[] = {"defaultAccess"};
+         const OAHandle cursor = Keep(OACreateCursor(trn, "BOUser", names, 1, "", OA_NULL_HANDLE), OAReleaseCursor);
+         EXPECT_EQ(OAGotoRecordID(cursor, kViewerId), 0);
+         const OAFieldEx value = integer("defaultAccess", 1);
+         return OASetCurrentValues(cursor, &value, 1);
+       }},
+      {"destroys every access right", "BOAccessRight",
+       [&](OAHandle trn) {
+         int32_t count = 0;
+         return OADestroyAll(trn, "BOAccessRight", OA_NULL_HANDLE, &count);
+       }},
+  };
+  auto memberships = [&](OAHandle trn) {
+    long count = 0;
+    ForEach(trn, "SYSDomainBelongsTo", {"id"}, [&](int32_t, const OAField*) { ++count; });
+    return count;
+  };
+  const long membershipsBefore = memberships(OAGetRootTrn(logOn(kPlanner)));
+  for (const char* user : {kPlanner, kAdministrator}) {
+    const bool administrator = user == kAdministrator;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1StringView(user), QLatin1StringView(c.what)).toStdString());
+      const OAHandle session = logOn(user);
+      EXPECT_EQ(OAGetClassRootAccess(session, c.cls) != 0, administrator) << "the class access says so";
+      const OAHandle trn = Keep(OAStartTransaction(OAGetRootTrn(session), OA_TRN_READ_WRITE, "edit"), OAReleaseTransaction);
+      ASSERT_EQ(OAGetStartTransactionError(trn), OA_OK);
+      EXPECT_EQ(c.write(trn), administrator ? OA_OK : OA_ACCESS_DENIED);
+      if (!administrator) {
+        int32_t count = 0;
+        const OAError* errors = OAGetLastErrors(trn, &count);
+        ASSERT_GT(count, 0);
+        EXPECT_EQ(errors[0].code, OA_ACCESS_DENIED);
+        EXPECT_EQ(errors[0].classId, OAGetClassID(session, c.cls));
+      }
+      EXPECT_EQ(OACommit(trn, ovapicfNormal, 0, nullptr, 0), OA_OK);
+    }
+    if (administrator) break;
+    // A new logon finds every right as it was: the viewer only reads, the planner is no administrator.
+    const OAHandle viewer = logOn(kViewer);
+    const OAHandle viewerTrn =
+        Keep(OAStartTransaction(OAGetRootTrn(viewer), OA_TRN_READ_WRITE, "edit"), OAReleaseTransaction);
+    EXPECT_EQ(OAGetStartTransactionError(viewerTrn), OA_READ_ONLY_GRANTED);
+    const OAHandle planner = logOn(kPlanner);
+    EXPECT_EQ(OAGetClassRootAccess(planner, "SYSUser"), 0);
+    EXPECT_EQ(rights(OAGetRootTrn(planner)).size(), 2u);
+    EXPECT_EQ(memberships(OAGetRootTrn(planner)), membershipsBefore);
+  }
+}
