@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "orvane/api/OrvaneAPI.h"
+#include "orvane/api/OrvaneArguments.h"
 #include "orvane/demo/DemoData.h"
 #include "orvane/server/Server.h"
 
@@ -29,37 +30,11 @@ namespace {
   std::exit(1);
 }
 
-OAArgumentValue Arg(int32_t type) {
-  OAArgumentValue v{};
-  v.value.type = type;
-  v.elementType = type;
-  return v;
-}
-OAArgumentValue Id(int32_t id) {
-  OAArgumentValue v = Arg(OA_TYPE_RECORD_ID);
-  v.value.value.asInt = id;
-  return v;
-}
-OAArgumentValue Int(int32_t value) {
-  OAArgumentValue v = Arg(OA_TYPE_INTEGER);
-  v.value.value.asInt = value;
-  return v;
-}
-OAArgumentValue Real(double value) {
-  OAArgumentValue v = Arg(OA_TYPE_DOUBLE);
-  v.value.value.asDouble = value;
-  return v;
-}
-OAArgumentValue At(int64_t seconds) {
-  OAArgumentValue v = Arg(OA_TYPE_DATE_TIME);
-  v.value.value.asInt64 = seconds;
-  return v;
-}
-OAArgumentValue Bool(bool value) {
-  OAArgumentValue v = Arg(OA_TYPE_BOOLEAN);
-  v.value.value.asInt = value;
-  return v;
-}
+using orvane::args::At;
+using orvane::args::Bool;
+using orvane::args::Id;
+using orvane::args::Int;
+using orvane::args::Real;
 
 // Seconds the service takes to its end in a new transaction of the session.
 double Timed(OAHandle session, const char* name, std::vector<OAArgumentValue> args) {

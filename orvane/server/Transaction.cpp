@@ -762,7 +762,10 @@ void ReadWriteTransaction::DropTransient() {
   m_changes.objects.ForEach([&](int32_t id, const ChangeSet::Object& object) {
     if (object.cls->flags & OA_CLASS_TRANSIENT) transient.push_back(id);
   });
-  for (int32_t id : transient) m_changes.objects.Erase(id);
+  for (int32_t id : transient) {
+    m_changes.objects.Erase(id);
+    Touch(id);
+  }
 }
 
 int32_t ReadWriteTransaction::CheckCommit() {
@@ -786,6 +789,7 @@ int32_t ReadWriteTransaction::CheckCommit() {
 int32_t ReadWriteTransaction::Commit(bool keepOnFailure, const CommitProgress& progress) {
   if (progress) progress(0, QStringLiteral("Checking changes"), false);
   int32_t status = OA_OK;
+  DropTransient();
   if (m_readOnly || m_changes.Empty()) {
     Clear();
   } else if (ReadWriteTransaction* parent = m_parent->CommitTarget()) {
@@ -796,7 +800,6 @@ int32_t ReadWriteTransaction::Commit(bool keepOnFailure, const CommitProgress& p
       Clear();
     }
   } else {
-    DropTransient();
     Storage& store = Data().Store();
     store.Begin();
     try {

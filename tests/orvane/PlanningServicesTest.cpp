@@ -16,10 +16,12 @@
 //     a demand of 4 on day 2: ATP 0 throughout.
 //   PRESS: one unit, open 08:00-16:00 on days 1 to 5; the order of 4 takes
 //     08:00-12:00 of day 1.
+//   BOLT@W1/P1, project P1's: 7 on hand; only answers for P1 see it.
 
 #include <QtCore/QVariant>
 
 #include "OrvaneFixture.h"
+#include "orvane/api/OrvaneArguments.h"
 
 namespace {
 
@@ -30,7 +32,7 @@ constexpr int64_t Day(double d) { return kT0 + int64_t(d * double(kDay)); }
 enum : int32_t {
   kBoltItem = 20, kBoltW1 = 21, kBoltW2 = 22, kGearItem = 40, kGearW1 = 41,
   kW1 = 11, kW2 = 12, kOnHandW1 = 101, kSupply6 = 103, kDemand8 = 104, kSupply5 = 105,
-  kOnHandW2 = 111, kSupply7 = 113
+  kOnHandW2 = 111, kSupply7 = 113, kProject = 50, kBoltP1 = 51, kOnHandP1 = 131
 };
 
 QByteArray PlanText() {
@@ -54,6 +56,8 @@ BOStandardOperation id=45 processStepP=43 sequenceNumber=10 operationDurationQua
 BOPotentialResource id=46 operationP=45 resourceP=47 operationDuration=3600 quantity=1
 BOCalendar id=48 code="Shifts" siteP=10
 BOProductionResource id=47 code="PRESS" siteP=10 calendarP=48 defNbrUnits=1
+BOProject id=50 code="P1" siteP=10
+BOProjectWarehouseSKUItem id=51 code="BOLT@W1/P1" itemP=20 warehouseP=11 siteP=10 projectP=50 constraintType=1
 )";
   auto line = [&](const QString& s) { text += s.toUtf8() + '\n'; };
   line(QStringLiteral("BOParameter id=5 number=4602 group=1 type=1 code=\"INT_LastOnHandUpdate\" value=\"%1\"").arg(kT0));
@@ -73,6 +77,7 @@ BOProductionResource id=47 code="PRESS" siteP=10 calendarP=48 defNbrUnits=1
   transaction(kOnHandW2, "BOSupplyTransaction", kBoltW2, 8, 3, Day(-2));
   transaction(112, "BODemandTransaction", kBoltW2, 5, 2, Day(0.4));
   transaction(kSupply7, "BOSupplyTransaction", kBoltW2, 3, 7, Day(1.5));
+  transaction(kOnHandP1, "BOSupplyTransaction", kBoltP1, 8, 7, Day(-1));
   transaction(114, "BODemandTransaction", kBoltW2, 5, 1, Day(5.5));
   line(QStringLiteral("BOManufacturingOrder id=49 code=\"MO1\" warehouseItemP=41 sourcingProcessP=42 quantity=4 "
                       "dueStartDate=%1 dueDate=%2").arg(Day(1) + 8 * kHour).arg(Day(1) + 16 * kHour));
@@ -81,38 +86,12 @@ BOProductionResource id=47 code="PRESS" siteP=10 calendarP=48 defNbrUnits=1
   return text;
 }
 
-OAArgumentValue Arg(int32_t type) {
-  OAArgumentValue v{};
-  v.value.type = type;
-  v.elementType = type;
-  return v;
-}
-OAArgumentValue Id(int32_t id) {
-  OAArgumentValue v = Arg(OA_TYPE_RECORD_ID);
-  v.value.value.asInt = id;
-  return v;
-}
-OAArgumentValue Int(int32_t value) {
-  OAArgumentValue v = Arg(OA_TYPE_INTEGER);
-  v.value.value.asInt = value;
-  return v;
-}
-OAArgumentValue Bool(bool value) {
-  OAArgumentValue v = Arg(OA_TYPE_BOOLEAN);
-  v.value.value.asInt = value;
-  return v;
-}
-OAArgumentValue Real(double value) {
-  OAArgumentValue v = Arg(OA_TYPE_DOUBLE);
-  v.value.value.asDouble = value;
-  return v;
-}
-OAArgumentValue At(int64_t seconds) {
-  OAArgumentValue v = Arg(OA_TYPE_DATE_TIME);
-  v.value.value.asInt64 = seconds;
-  return v;
-}
-OAArgumentValue None() { return Arg(OA_TYPE_NULL); }
+using orvane::args::At;
+using orvane::args::Bool;
+using orvane::args::Id;
+using orvane::args::Int;
+using orvane::args::Real;
+OAArgumentValue None() { return orvane::args::Null(); }
 
 double Number(const OAField& f) {
   switch (f.type) {
@@ -253,6 +232,10 @@ TEST_F(PlanningServicesTest, DetailedAtpGivesEachDaysRiseAndUnconstrainedDays) {
   // From day 2 to day 5 the past lies in the first day: W1's balance 6 12 4 4 gives 4 on day 2.
   EXPECT_EQ(DetailedRows(DetailedAtp(kBoltItem, Day(2), Day(5))),
             (Lines{{kBoltW1, Day(2), 4}, {kBoltW2, Day(2), -1}, {kBoltW2, Day(3), -1}, {kBoltW2, Day(4), -1}}));
+
+  // A project's answer has its warehouse items only.
+  EXPECT_EQ(DetailedRows(Answer("Detailed ATP", {Id(kBoltItem), At(kT0), At(Day(2)), Id(kProject)})),
+            (Lines{{kBoltP1, Day(0), 7}}));
 
   // The plan as the transaction sees it: W1 never constrained (type 2) is -1 every day.
   const OAHandle w1 = Keep(OAGetObject(trn, kBoltW1), OAReleaseObject);
@@ -479,8 +462,8 @@ TEST_F(PlanningServicesTest, ReplaceAllocationsKeepsBothTransactionsTotals) {
 TEST_F(PlanningServicesTest, GenerateMakesACandidatePerUnallocatedCounterpartByDate) {
   ASSERT_GT(Answer("BR: Replace allocations", {Id(kSupply6), Id(kDemand8), Real(5)}), 0);
   // The demand's supplies of BOLT in both warehouses, but the one allocated already, by date:
-  // W1 on hand (day -5), W2 on hand (day -2), W2's 7 (day 1), W1's 5 (day 6).
-  EXPECT_EQ(Answer("BR: Generate all the allocation on a transaction", {Id(kDemand8)}), 4);
+  // W1 on hand (day -5), W2 on hand (day -2), P1's on hand (day -1), W2's 7 (day 1), W1's 5 (day 6).
+  EXPECT_EQ(Answer("BR: Generate all the allocation on a transaction", {Id(kDemand8)}), 5);
   const OAString fields[] = {"supplyTransactionP", "quantity", "type", "origin"};
   std::vector<std::vector<double>> listed;
   for (auto row : Rows(OACreateChildCursor(kDemand8, trn, "allocationPV", "BOAllocation", fields, 4, OA_NULL_HANDLE), 4)) {
@@ -490,10 +473,11 @@ TEST_F(PlanningServicesTest, GenerateMakesACandidatePerUnallocatedCounterpartByD
   EXPECT_EQ(listed, (std::vector<std::vector<double>>{{kSupply6, 5, 2, 1},
                                                       {kOnHandW1, 0, 0, 0},
                                                       {kOnHandW2, 0, 0, 0},
+                                                      {kOnHandP1, 0, 0, 0},
                                                       {kSupply7, 0, 0, 0},
                                                       {kSupply5, 0, 0, 0}}));
-  // From the supply's side: the demands of BOLT in both warehouses but the allocated one and the forecast's... all
-  // demands left to allocate: W1's 4 (day 1), W2's 2 (day 0) and 1 (day 5), the forecast of 100 (day 2).
+  // From the supply's side every other demand of BOLT: W2's 2 (day 0), W1's 4 (day 1), the forecast (day 2)
+  // and W2's 1 (day 5).
   EXPECT_EQ(Answer("BR: Generate all the allocation on a transaction", {Id(kSupply6)}), 4);
 }
 
