@@ -1121,8 +1121,7 @@ class Generator {
     w.Set("BOWarehouseItem", "constraintTimeFence", fence);
     for (const SupplyOrder& order : m_supplyOrders) {
       const WarehouseItem& wi = m_warehouseItems[size_t(order.warehouseItem)];
-      if (order.transaction)
-        supplies[size_t(order.warehouseItem)].push_back({order.transaction, order.warehouseItem, order.due, order.quantity});
+      supplies[size_t(order.warehouseItem)].push_back({order.transaction, order.warehouseItem, order.due, order.quantity});
       const int64_t start = order.due - wi.leadTime;
       auto dependent = [&](const char* cls, int32_t type, int32_t component, double quantity) {
         w.Create(cls, Values()
