@@ -290,7 +290,8 @@ class Generator {
                           {98, "parameter levels", &Generator::ParameterLevels},
                           {99, "a site without a group", &Generator::UngroupedSite},
                           {99, "projects, channels and item codes", &Generator::ProjectsAndChannels},
-                          {99, "supply plan", &Generator::SupplyPlan}};
+                          {99, "supply plan", &Generator::SupplyPlan},
+                          {99, "on hand, dependent demand and allocations", &Generator::Allocations}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1031,11 +1032,13 @@ class Generator {
     const int components = std::min<int>(int(lower.size()), r.Between(2, 4));
     for (int k = 0, start = lower.empty() ? 0 : r.Below(int(lower.size())); k < components; ++k) {
       const Item& part = m_items[size_t(lower[size_t(start + k) % lower.size()])];
+      const double per = r.Between(1, 8) / 2.0;
+      m_bills[process].push_back({part.home, per});
       w.Create("BOStandardBOMItem", Values()
                                         .Str("code", at + "/" + QByteArray::number(k + 1))
                                         .Ref("processStepP", step)
                                         .Ref("warehouseItemP", m_warehouseItems[size_t(part.home)].id)
-                                        .Dbl("quantity", r.Between(1, 8) / 2.0)
+                                        .Dbl("quantity", per)
                                         .Enum("quantityQualifier", 1)
                                         .Date("effectivityDate", kHorizonStart - 180 * kDay));
     }
@@ -1089,6 +1092,94 @@ class Generator {
     for (const auto& [name, pairs] : values) w.Set("BOWarehouseItem", name, pairs);
   }
 
+  // What the order promising and the allocations read (made last, so the
+  // other objects keep their ids): an on-hand transaction per warehouse item
+  // at the last on-hand update, the dependent demand of the manufacturing
+  // orders (their components when they start) and of the distribution
+  // orders (at the origin when they leave), a constraint time fence, and
+  // firm allocations of the customer order lines' demands, netted by date:
+  // on hand first, then the supplies planned by the demand's due date, in
+  // date order; what is not there stays short.
+  void Allocations() {
+    std::vector<std::vector<Dated>> supplies(m_warehouseItems.size());
+    for (size_t k = 0; k < m_warehouseItems.size(); ++k) {
+      const WarehouseItem& wi = m_warehouseItems[k];
+      const int32_t id = w.Create("BOSupplyTransaction", Values()
+                                                             .Str("code", "OH-" + QByteArray::number(wi.id))
+                                                             .Ref("warehouseItemP", wi.id)
+                                                             .Int("type", 8)
+                                                             .Dbl("quantity", wi.onHand)
+                                                             .Date("dueDate", kHorizonStart)
+                                                             .Date("plannedDate", kHorizonStart));
+      supplies[k].push_back({id, int(k), kHorizonStart, wi.onHand});
+    }
+    std::vector<std::pair<int32_t, OAField>> fence;
+    OAField twoWeeks{};
+    twoWeeks.type = OA_TYPE_DURATION;
+    twoWeeks.value.asInt = int32_t(14 * kDay);
+    for (const WarehouseItem& wi : m_warehouseItems) fence.emplace_back(wi.id, twoWeeks);
+    w.Set("BOWarehouseItem", "constraintTimeFence", fence);
+    for (const SupplyOrder& order : m_supplyOrders) {
+      const WarehouseItem& wi = m_warehouseItems[size_t(order.warehouseItem)];
+      supplies[size_t(order.warehouseItem)].push_back({order.transaction, order.warehouseItem, order.due, order.quantity});
+      const int64_t start = order.due - wi.leadTime;
+      auto dependent = [&](const char* cls, int32_t type, int32_t component, double quantity) {
+        w.Create(cls, Values()
+                          .Ref("orderP", order.id)
+                          .Ref("warehouseItemP", component)
+                          .Int("type", type)
+                          .Dbl("quantity", quantity)
+                          .Date("dueDate", start)
+                          .Date("plannedDate", start));
+      };
+      if (wi.supply == Supply::Manufacture)
+        for (const auto& [component, per] : m_bills[wi.process])
+          dependent("BOSOStepDemandTransaction", 2, m_warehouseItems[size_t(component)].id, per * order.quantity);
+      else if (wi.supply == Supply::Distribution && wi.origin)
+        dependent("BODemandTransaction", 6, wi.origin, order.quantity);
+    }
+    std::vector<std::vector<Dated>> demands(m_warehouseItems.size());
+    for (const Dated& d : m_demands) demands[size_t(d.warehouseItem)].push_back(d);
+    std::map<int32_t, double> firm;  // per transaction
+    auto byDate = [](const Dated& a, const Dated& b) { return std::tie(a.date, a.id) < std::tie(b.date, b.id); };
+    for (size_t k = 0; k < m_warehouseItems.size(); ++k) {
+      std::sort(supplies[k].begin(), supplies[k].end(), byDate);
+      std::sort(demands[k].begin(), demands[k].end(), byDate);
+      size_t next = 0;
+      double left = supplies[k].empty() ? 0 : supplies[k][0].quantity;
+      for (const Dated& d : demands[k]) {
+        double wanted = d.quantity;
+        while (wanted > 0 && next < supplies[k].size() && supplies[k][next].date <= d.date) {
+          const double take = std::min(wanted, left);
+          if (take > 0) {
+            w.Create("BOAllocation", Values()
+                                         .Dbl("quantity", take)
+                                         .Enum("type", 2)
+                                         .Enum("origin", 5)
+                                         .Ref("supplyTransactionP", supplies[k][next].id)
+                                         .Ref("demandTransactionP", d.id));
+            firm[supplies[k][next].id] += take;
+            firm[d.id] += take;
+            wanted -= take;
+            left -= take;
+          }
+          if (left <= 0 && ++next < supplies[k].size()) left = supplies[k][next].quantity;
+        }
+      }
+    }
+    std::vector<std::pair<int32_t, OAField>> allocated, notAllocated;
+    auto total = [&](const Dated& t) {
+      const double f = firm.count(t.id) ? firm[t.id] : 0;
+      allocated.emplace_back(t.id, DoubleField(f));
+      notAllocated.emplace_back(t.id, DoubleField(t.quantity - f));
+    };
+    for (const auto& list : supplies)
+      for (const Dated& t : list) total(t);
+    for (const Dated& t : m_demands) total(t);
+    w.Set("BOTransaction", "totalFirmAllocatedQty", allocated);
+    w.Set("BOTransaction", "qtyNotFirmlyAllocated", notAllocated);
+  }
+
   void Orders() {
     std::vector<std::vector<int>> finishedAt(m_sites.size());
     std::vector<int> finished;
@@ -1102,13 +1193,14 @@ class Generator {
       if (++made % 20000 == 0) w.Commit();
     };
     auto demand = [&](int32_t order, const WarehouseItem& wi, double quantity, int64_t due, int32_t type) {
-      w.Create("BODemandTransaction", Values()
+      const int32_t id = w.Create("BODemandTransaction", Values()
                                           .Ref("orderP", order)
                                           .Ref("warehouseItemP", wi.id)
                                           .Int("type", type)
                                           .Dbl("quantity", quantity)
                                           .Date("dueDate", due)
                                           .Date("plannedDate", due));
+      if (type != 7) m_demands.push_back({id, int(&wi - m_warehouseItems.data()), due, quantity});
     };
     for (int k = 0; k < s.customerOrders; ++k) {
       const int site = r.Below(int(m_sites.size()));
@@ -1214,6 +1306,17 @@ class Generator {
   std::vector<std::pair<int32_t, bool>> m_sellTo;  // and whether it is a ship-to customer too
   std::vector<int32_t> m_shipTo, m_buyFrom, m_shipFrom, m_buyers, m_groups, m_colours;
   std::vector<SupplyOrder> m_supplyOrders;  // the planned supply orders, as made
+  // The components of each manufacturing process: warehouse item (index into
+  // m_warehouseItems) and quantity per unit.
+  std::map<int32_t, std::vector<std::pair<int, double>>> m_bills;
+  // A transaction the allocation step nets: its id, warehouse item (index), date and quantity.
+  struct Dated {
+    int32_t id;
+    int warehouseItem;
+    int64_t date;
+    double quantity;
+  };
+  std::vector<Dated> m_demands;  // the customer order lines' demands, as made
   std::vector<int32_t> m_projectItems;       // the project warehouse SKU items
   QByteArray m_readOnlyData;
   long m_readOnlyObjects = 0;

@@ -10,6 +10,7 @@
 #include "orvane/server/Schema.h"
 #include "orvane/server/Server.h"
 #include "orvane/server/Transaction.h"
+#include "orvane/server/planning/PlanningServices.h"
 
 namespace orvane {
 
@@ -398,6 +399,8 @@ std::vector<ServiceRoutine> MakeServices() {
                         return status;
                       },
                       GenerateBuckets});
+
+  for (ServiceRoutine& planning : planning::PlanningServices()) services.push_back(std::move(planning));
   return services;
 }
 

@@ -475,7 +475,8 @@ int32_t ReadWriteTransaction::CheckValues(const ClassDef& cls, FieldValues value
 
 int32_t ReadWriteTransaction::Create(const ClassDef& cls, FieldValues values, int32_t& id) {
   id = OA_INVALID_RECORD_ID;
-  if (m_readOnly) return OA_READ_ONLY_GRANTED;
+  // Answers of services (transient objects, never stored) are made in read-only transactions too.
+  if (m_readOnly && !(cls.flags & OA_CLASS_TRANSIENT)) return OA_READ_ONLY_GRANTED;
   if (cls.flags & OA_CLASS_VIRTUAL) return OA_UNDEFINED;
   int32_t status = m_session->MayWrite(cls) ? CheckValues(cls, values) : OA_ACCESS_DENIED;
   if (status == OA_ACCESS_DENIED) AddError(status, 1, -1, cls.id);
@@ -545,8 +546,8 @@ int32_t ReadWriteTransaction::Set(int32_t id, FieldValues values, const ClassDef
 }
 
 int32_t ReadWriteTransaction::Destroy(int32_t id) {
-  if (m_readOnly) return OA_READ_ONLY_GRANTED;
   const auto row = Read(id);
+  if (m_readOnly && !(row && row->cls->flags & OA_CLASS_TRANSIENT)) return OA_READ_ONLY_GRANTED;
   if (!row) return OA_RECORD_NOT_FOUND;
   if (!m_session->MayWrite(*row->cls)) {
     AddError(OA_ACCESS_DENIED, 1, id, row->cls->id);
@@ -760,6 +761,17 @@ void ReadWriteTransaction::Store(const ChangeSet::Ordered& ordered, Storage& sto
     }
 }
 
+void ReadWriteTransaction::DropTransient() {
+  std::vector<int32_t> transient;
+  m_changes.objects.ForEach([&](int32_t id, const ChangeSet::Object& object) {
+    if (object.cls->flags & OA_CLASS_TRANSIENT) transient.push_back(id);
+  });
+  for (int32_t id : transient) {
+    m_changes.objects.Erase(id);
+    Touch(id);
+  }
+}
+
 int32_t ReadWriteTransaction::CheckCommit() {
   if (m_readOnly || m_changes.Empty()) return OA_OK;
   const ChangeSet::Ordered ordered = m_changes.objects.InIdOrder();
@@ -781,6 +793,7 @@ int32_t ReadWriteTransaction::CheckCommit() {
 int32_t ReadWriteTransaction::Commit(bool keepOnFailure, const CommitProgress& progress) {
   if (progress) progress(0, QStringLiteral("Checking changes"), false);
   int32_t status = OA_OK;
+  DropTransient();
   if (m_readOnly || m_changes.Empty()) {
     Clear();
   } else if (ReadWriteTransaction* parent = m_parent->CommitTarget()) {

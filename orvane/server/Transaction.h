@@ -302,6 +302,8 @@ class ReadWriteTransaction final : public Transaction {
   }
   // The change set goes.
   void Clear();
+  // Transient objects (answers of services) are never committed.
+  void DropTransient();
   // Marks a read object destroyed; a created one is forgotten.
   void MarkDestroyed(const Row& row);
   int32_t CheckValues(const ClassDef& cls, FieldValues values);

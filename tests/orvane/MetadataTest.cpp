@@ -137,7 +137,8 @@ TEST_F(MetadataTest, DefaultValuesAreTheTypesInvalidValueWhenNoneIsSet) {
 
 TEST_F(MetadataTest, EnumerationTextsAndMessages) {
   EXPECT_EQ(Text(OAGetValueListText(session, 200, 3)), "Time Fenced");
-  EXPECT_EQ(Text(OAGetValueListText(session, 1, 40)), "BOSite") << "the class enumeration";
+  EXPECT_EQ(Text(OAGetValueListText(session, 700, 40)), "BOSite") << "the class enumeration";
+  EXPECT_EQ(Text(OAGetValueListText(session, 1, 4)), "CTP") << "the allocation origins";
   EXPECT_EQ(OAGetValueListText(session, 200, 99), nullptr);
   EXPECT_EQ(OAGetValueListText(session, 4242, 1), nullptr);
   int32_t count = 0;

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "OrvaneFixture.h"
+#include "orvane/api/OrvaneArguments.h"
 
 namespace {
 
@@ -34,27 +35,10 @@ struct Received {
   }
 };
 
-OAArgumentValue Scalar(int32_t type) {
-  OAArgumentValue v{};
-  v.value.type = type;
-  v.elementType = type;
-  return v;
-}
-OAArgumentValue Integer(int32_t value) {
-  OAArgumentValue v = Scalar(OA_TYPE_INTEGER);
-  v.value.value.asInt = value;
-  return v;
-}
-OAArgumentValue String(const char* text) {
-  OAArgumentValue v = Scalar(OA_TYPE_STRING);
-  v.value.value.asString = text;
-  return v;
-}
-OAArgumentValue Date(int64_t seconds) {
-  OAArgumentValue v = Scalar(OA_TYPE_DATE_TIME);
-  v.value.value.asInt64 = seconds;
-  return v;
-}
+constexpr auto Scalar = orvane::args::Null;
+constexpr auto Integer = orvane::args::Int;
+constexpr auto String = orvane::args::Text;
+constexpr auto Date = orvane::args::At;
 OAArgumentValue Ids(const std::vector<OAArgumentElement>& ids) {
   OAArgumentValue v{};
   v.isArray = ovapiTrue;

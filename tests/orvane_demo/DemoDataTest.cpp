@@ -13,8 +13,10 @@
 #include <QtCore/QUuid>
 #include <functional>
 #include <map>
+#include <thread>
 
 #include "orvane/api/OrvaneAPI.h"
+#include "orvane/api/OrvaneArguments.h"
 #include "orvane/demo/DemoData.h"
 #include "orvane/server/Server.h"
 
@@ -886,6 +888,140 @@ TEST_F(DemoDataTest, ABuyerPlannersChainsLeadToTheSupplyOfItsItems) {
     }
     EXPECT_GT(reached, 0) << cls;
   }
+}
+
+// Runs a service in the transaction to its end: its return value (-1 when it did not complete).
+int32_t RunService(OAHandle transaction, const char* name, std::vector<OAArgumentValue> args) {
+  OAHandle service = OA_NULL_HANDLE;
+  if (OACreateServiceInstance(transaction, name, &service) != OA_OK) return -1;
+  int32_t value = -1;
+  if (OAStartService(service, args.data(), int32_t(args.size())) == OA_OK) {
+    int32_t status;
+    while ((status = OAGetServiceStatus(service)) == OA_SERVICE_RUNNING) std::this_thread::yield();
+    if (status == OA_SERVICE_COMPLETED) value = OAGetServiceReturnValue(service)->value.asInt;
+  }
+  OAReleaseService(service);
+  return value;
+}
+// The detailed ATP of a constrained warehouse item adds up, day by day, to
+// what its transactions leave at the horizon's end (on hand and supplies
+// less the demands but forecasts, never below 0); one never constrained is
+// unconstrained every day.
+TEST_F(DemoDataTest, TheDetailedAtpAddsUpToTheWarehouseItemsTransactions) {
+  const OAHandle session = LogOn(kPlanner);
+  const OAHandle trn = Keep(OAStartTransaction(OAGetRootTrn(session), OA_TRN_READ_WRITE, "atp"), OAReleaseTransaction);
+  // Warehouse items of each constraint type with their transactions' count.
+  std::map<int64_t, std::vector<std::pair<int32_t, int32_t>>> byType;  // type: (warehouse item, item)
+  ForEach(trn, "BOWarehouseSKUItem", {"constraintType", "itemP", "transactionPV.Count()", "cls"},
+          [&](int32_t id, const OAField* v) {
+            if (v[2].value.asInt >= 4 && v[3].value.asInt == 43)
+              byType[v[0].value.asInt].emplace_back(id, v[1].value.asInt);
+          });
+  ASSERT_FALSE(byType[1].empty());
+  ASSERT_FALSE(byType[2].empty());
+  // The ATP rows of the warehouse item in the answer for its item.
+  auto rows = [&](int32_t warehouseItem, int32_t item) {
+    const int32_t answer = RunService(trn, "Detailed ATP", {orvane::args::Id(item),
+                                                            orvane::args::At(kHorizonStart),
+                                                            orvane::args::At(kHorizonEnd)});
+    EXPECT_GT(answer, 0);
+    std::vector<std::pair<int64_t, double>> out;
+    const OAString fields[] = {"WarehouseItemP"};
+    const OAHandle perItem = Keep(OACreateChildCursor(answer, trn, "PAEWarehouseItemATPPV", "BOPAEWarehouseItemATP",
+                                                      fields, 1, OA_NULL_HANDLE), OAReleaseCursor);
+    Visit(perItem, [&](int32_t id, const OAField* v) {
+      if (v[0].value.asInt != warehouseItem) return;
+      const OAString days[] = {"startDate", "quantity"};
+      const OAHandle sort = Keep(OAGetNewSortHandle(), OAReleaseSortHandle);
+      OAAddSortField(sort, "startDate", ovapisoAscending);
+      Visit(Keep(OACreateChildCursor(id, trn, "PAEATPDataPV", "BOPAEATPData", days, 2, sort), OAReleaseCursor),
+            [&](int32_t, const OAField* d) { out.emplace_back(d[0].value.asInt64, d[1].value.asDouble); });
+    });
+    return out;
+  };
+  for (const auto& [warehouseItem, item] : byType[1]) {
+    double left = 0;
+    ForEach(trn, "BOTransaction", {"warehouseItemP", "type", "quantity", "dueDate", "plannedDate", "cls"},
+            [&](int32_t, const OAField* v) {
+              const bool supply = v[5].value.asInt == 49 || v[5].value.asInt == 723;
+              const int64_t date = supply ? v[4].value.asInt64 : v[3].value.asInt64;
+              if (v[0].value.asInt != warehouseItem || v[1].value.asInt == 7) return;
+              if (v[1].value.asInt == 8 || date < kHorizonEnd)
+                left += supply ? v[2].value.asDouble : -v[2].value.asDouble;
+            });
+    const auto atp = rows(warehouseItem, item);
+    ASSERT_FALSE(atp.empty());
+    EXPECT_EQ(atp.front().first, kHorizonStart);
+    double sum = 0;
+    for (const auto& [date, quantity] : atp) {
+      EXPECT_GE(quantity, 0) << warehouseItem;
+      sum += quantity;
+    }
+    EXPECT_DOUBLE_EQ(sum, std::max(0.0, left)) << warehouseItem;
+  }
+  const auto never = rows(byType[2].front().first, byType[2].front().second);
+  EXPECT_EQ(never.size(), 26u * 7);
+  for (const auto& [date, quantity] : never) EXPECT_EQ(quantity, -1);
+}
+
+// Each warehouse item has its stock on hand as a transaction; the customer
+// order lines' demands are allocated firmly from it and the supplies due by
+// then, and some stay short; a CTP with a warehouse makes its demand order.
+TEST_F(DemoDataTest, DemandIsAllocatedByDateAndTheCtpMakesItsCustomerOrderLine) {
+  const OAHandle session = LogOn(kPlanner);
+  const OAHandle root = OAGetRootTrn(session);
+  long onHand = 0, shortLines = 0, allocatedLines = 0, dependent = 0;
+  ForEach(root, "BOTransaction", {"type", "quantity", "totalFirmAllocatedQty", "qtyNotFirmlyAllocated"},
+          [&](int32_t, const OAField* v) {
+            const int32_t type = v[0].value.asInt;
+            onHand += type == 8;
+            dependent += type == 2 || type == 6;
+            if (type != 5) return;
+            EXPECT_DOUBLE_EQ(v[1].value.asDouble - v[2].value.asDouble, v[3].value.asDouble);
+            (v[3].value.asDouble > 0 ? shortLines : allocatedLines) += 1;
+          });
+  EXPECT_GT(onHand, 60);
+  EXPECT_GT(dependent, 0);
+  EXPECT_GT(shortLines, 0);
+  EXPECT_GT(allocatedLines, 0);
+  // A firm allocation is never of a supply planned after the demand is due.
+  ForEach(root, "BOAllocation", {"type", "supplyTransactionP.plannedDate", "demandTransactionP.dueDate"},
+          [&](int32_t, const OAField* v) {
+            EXPECT_EQ(v[0].value.asInt, 2);
+            EXPECT_LE(v[1].value.asInt64, v[2].value.asInt64);
+          });
+
+  const OAHandle trn = Keep(OAStartTransaction(root, OA_TRN_READ_WRITE, "ctp"), OAReleaseTransaction);
+  int32_t warehouseItem = 0, item = 0, warehouse = 0;
+  ForEach(trn, "BOWarehouseSKUItem", {"itemP", "warehouseP", "cls"}, [&](int32_t id, const OAField* v) {
+    if (warehouseItem || v[2].value.asInt != 43) return;
+    warehouseItem = id;
+    item = v[0].value.asInt;
+    warehouse = v[1].value.asInt;
+  });
+  const int32_t answer = RunService(trn, "CTP (Fixed Quantity)",
+                                    {orvane::args::Id(item), orvane::args::Real(50),
+                                     orvane::args::At(kHorizonStart), orvane::args::Bool(false),
+                                     orvane::args::Bool(false), orvane::args::Id(warehouse),
+                                     orvane::args::Id(-1)});
+  ASSERT_GT(answer, 0);
+  const OAString fields[] = {"customerOrderLineP", "warehouseItemP", "quantity"};
+  std::vector<std::vector<double>> proposals;
+  Visit(Keep(OACreateChildCursor(answer, trn, "IBCTPSelectedPV", "BOIBCTPSelected", fields, 3, OA_NULL_HANDLE),
+             OAReleaseCursor),
+        [&](int32_t, const OAField* v) {
+          proposals.push_back({double(v[0].value.asInt), double(v[1].value.asInt), v[2].value.asDouble});
+        });
+  ASSERT_EQ(proposals.size(), 1u);
+  EXPECT_EQ(proposals[0][1], warehouseItem);
+  ASSERT_GT(proposals[0][0], 0);
+  ForEach(trn, "BOCustomerOrderLine", {"warehouseItemP", "quantity", "transactionPV.Count()"},
+          [&](int32_t, const OAField* v) {
+            EXPECT_EQ(v[0].value.asInt, warehouseItem);
+            EXPECT_EQ(v[1].value.asDouble, 50);
+            EXPECT_EQ(v[2].value.asInt, 1);
+          },
+          Refers("id", int32_t(proposals[0][0])));
 }
 
 }  // namespace

@@ -33,13 +33,13 @@ QStringList Records(TDataSet& lookup) {
 class EnumLookupDataSetTest : public PickersFixture {};
 
 TEST_F(EnumLookupDataSetTest, ListsTheConstraintTypesInTheServersOrderOrSorted) {
-  const QStringList inServerOrder{"1=Unconstrained", "2=Constrained", "3=Time Fenced"};
+  const QStringList inServerOrder{"1=Constrained", "2=Unconstrained", "3=Time Fenced"};
   struct Case {
     TOVLookupSortOrder order;
     QStringList values;
   };
   for (const Case& c : {Case{ovlsoNone, inServerOrder}, Case{ovlsoKey, inServerOrder},
-                        Case{ovlsoText, {"2=Constrained", "3=Time Fenced", "1=Unconstrained"}}}) {
+                        Case{ovlsoText, {"1=Constrained", "3=Time Fenced", "2=Unconstrained"}}}) {
     TOVEnumWithIDLookupDataSet byID(nullptr);
     byID.SetSession(session.get());
     byID.SetSortOrder(c.order);

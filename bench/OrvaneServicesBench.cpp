@@ -1,0 +1,137 @@
+// The order-promising and allocation services on a demo database: "Detailed
+// ATP" over the plan's 26 weeks (goal: under 0.5 s each), "ATP Confirmation"
+// of each proposal type, "CTP (Fixed Quantity)" and "CTP (Fixed Date)" with
+// finite material and resources, and "BR: Generate all the allocation on a
+// transaction" on a customer order line's demand. Each runs for items spread
+// over the plan, each in a transaction of its own; prints the median and the
+// slowest time per service.
+// Usage: bench_orvane_services [small|large] [items]   (default large, 20)
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
+#include <QtCore/QUuid>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "orvane/api/OrvaneAPI.h"
+#include "orvane/api/OrvaneArguments.h"
+#include "orvane/demo/DemoData.h"
+#include "orvane/server/Server.h"
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, int32_t status) {
+  std::fprintf(stderr, "%s failed: %d\n", what, status);
+  std::exit(1);
+}
+
+using orvane::args::At;
+using orvane::args::Bool;
+using orvane::args::Id;
+using orvane::args::Int;
+using orvane::args::Real;
+
+// Seconds the service takes to its end in a new transaction of the session.
+double Timed(OAHandle session, const char* name, std::vector<OAArgumentValue> args) {
+  const OAHandle trn = OAStartTransaction(OAGetRootTrn(session), OA_TRN_READ_WRITE, "bench");
+  OAHandle service = OA_NULL_HANDLE;
+  if (OACreateServiceInstance(trn, name, &service) != OA_OK) Fail(name, -2);
+  QElapsedTimer timer;
+  timer.start();
+  const int32_t started = OAStartService(service, args.data(), int32_t(args.size()));
+  if (started != OA_OK) Fail(name, started);
+  int32_t status;
+  while ((status = OAGetServiceStatus(service)) == OA_SERVICE_RUNNING) QThread::usleep(50);
+  const double seconds = double(timer.nsecsElapsed()) / 1e9;
+  if (status != OA_SERVICE_COMPLETED) Fail(name, status);
+  OAReleaseService(service);
+  OARollback(trn);
+  OAReleaseTransaction(trn);
+  return seconds;
+}
+
+// The ids of the cursor's objects, at most count of them spread evenly.
+std::vector<int32_t> Spread(OAHandle trn, const char* cls, size_t count) {
+  const OAString id[] = {"id"};
+  const OAHandle cursor = OACreateCursor(trn, cls, id, 1, "", OA_NULL_HANDLE);
+  std::vector<int32_t> all;
+  OARecordValues record{};
+  while (OAGetNextRecord(cursor, &record) == OA_OK) all.push_back(record.recordId);
+  OAReleaseCursor(cursor);
+  std::vector<int32_t> out;
+  for (size_t k = 0; k < count && !all.empty(); ++k) out.push_back(all[k * all.size() / count]);
+  return out;
+}
+
+void Report(const char* service, std::vector<double> seconds, double goal) {
+  std::sort(seconds.begin(), seconds.end());
+  std::printf("%-52s %3zu runs  median %7.4f s  slowest %7.4f s", service, seconds.size(), seconds[seconds.size() / 2],
+              seconds.back());
+  if (goal > 0) std::printf("  (goal under %.1f s: %s)", goal, seconds.back() < goal ? "met" : "missed");
+  std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const QByteArray size = argc > 1 ? argv[1] : "large";
+  const size_t items = argc > 2 ? size_t(std::atoi(argv[2])) : 20;
+  if (argc > 3 || (size != "small" && size != "large") || items == 0) {
+    std::fprintf(stderr, "usage: %s [small|large] [items]\n", argv[0]);
+    return 2;
+  }
+  QTemporaryDir dir;
+  if (!dir.isValid()) return 1;
+  qputenv("ORVANE_DATA_DIR", QFile::encodeName(dir.filePath(QStringLiteral("databases"))));
+  orvane::EmbeddedServer::Instance().Start();
+  orvane::demo::Options options;
+  options.size = size == "large" ? orvane::demo::Size::Large : orvane::demo::Size::Small;
+  options.database = QStringLiteral("demo");
+  const QByteArray password = QUuid::createUuid().toByteArray();
+  QFile passwords(dir.filePath(QStringLiteral("passwords")));
+  if (!passwords.open(QIODevice::WriteOnly)) return 1;
+  for (const char* user : {orvane::demo::kAdministrator, orvane::demo::kPlanner, orvane::demo::kViewer})
+    passwords.write(QByteArray(user) + '\t' + password + '\n');
+  passwords.close();
+  options.passwordFile = passwords.fileName();
+  orvane::demo::Made made;
+  QString error;
+  if (orvane::demo::CreateDemoDatabase(options, &made, &error) != 0) {
+    std::fprintf(stderr, "%s\n", qPrintable(error));
+    return 1;
+  }
+  std::printf("%s demo database: %ld objects\n", size.constData(), made.objects);
+  const OAHandle server = OAConnectServer("", "OrvaneOS20");
+  const OAHandle meta = OASearchMeta(server, "Orvane", "2_008");
+  const OAHandle session = OACreateSession(server, orvane::demo::kAdministrator, password.constData(), "demo", meta, "");
+  if (!session) Fail("log on", OAGetLastSessionError());
+  const OAHandle root = OAGetRootTrn(session);
+
+  constexpr int64_t start = orvane::demo::kHorizonStart, end = orvane::demo::kHorizonEnd;
+  const std::vector<int32_t> chosen = Spread(root, "BOSKUItem", items);
+  std::vector<double> detailed, confirmation, fixedQuantity, fixedDate, generate;
+  for (int32_t item : chosen) {
+    detailed.push_back(Timed(session, "Detailed ATP", {Id(item), At(start), At(end)}));
+    for (int32_t type : {0, 1})
+      confirmation.push_back(Timed(session, "ATP Confirmation",
+                                   {Id(item), Real(50), At(start + 7 * 86400), Int(type), Id(-1), Id(-1)}));
+    fixedQuantity.push_back(Timed(session, "CTP (Fixed Quantity)",
+                                  {Id(item), Real(200), At(start), Bool(false), Bool(false), Id(-1), Id(-1)}));
+    fixedDate.push_back(Timed(session, "CTP (Fixed Date)",
+                              {Id(item), Real(200), At(start + 28 * 86400), Bool(false), Bool(false), Id(-1), Id(-1)}));
+  }
+  for (int32_t demand : Spread(root, "BODemandTransaction", items))
+    generate.push_back(Timed(session, "BR: Generate all the allocation on a transaction", {Id(demand)}));
+  Report("Detailed ATP (26 weeks)", detailed, 0.5);
+  Report("ATP Confirmation (types 0 and 1)", confirmation, 0);
+  Report("CTP (Fixed Quantity), finite", fixedQuantity, 0);
+  Report("CTP (Fixed Date), finite", fixedDate, 0);
+  Report("BR: Generate all the allocation on a transaction", generate, 0);
+  OAReleaseSession(session);
+  return 0;
+}

@@ -1,0 +1,106 @@
+#include "orvane/server/planning/PlanView.h"
+
+#include <QtCore/QDateTime>
+
+#include "orvane/api/OrvaneAPI.h"
+#include "orvane/server/Schema.h"
+#include "orvane/server/Server.h"
+#include "orvane/server/Transaction.h"
+
+namespace orvane::planning {
+
+PlanView::PlanView(Transaction& transaction) : m_t(transaction), m_schema(*transaction.Data().Meta()) {}
+
+const ClassDef& PlanView::Class(const char* name) const {
+  const ClassDef* cls = m_schema.Class(QString::fromLatin1(name));
+  if (!cls) throw std::runtime_error(std::string("the schema has no class ") + name);
+  return *cls;
+}
+
+std::optional<Row> PlanView::Read(int32_t id, const ClassDef* of) {
+  if (id <= 0) return std::nullopt;
+  const ClassDef* cls = m_t.ClassOf(id);
+  if (!cls || (of && !cls->IsA(of))) return std::nullopt;
+  return m_t.Read(id, cls);
+}
+
+bool PlanView::IsA(int32_t id, const char* className) {
+  const ClassDef* cls = id > 0 ? m_t.ClassOf(id) : nullptr;
+  return cls && cls->IsA(&Class(className));
+}
+
+std::vector<int32_t> PlanView::Find(const char* className, const char* field, qint64 value) {
+  const ClassDef& cls = Class(className);
+  const FieldDef* f = cls.Field(QString::fromLatin1(field));
+  if (!f) throw std::runtime_error(std::string("no field ") + field);
+  return m_t.FindByField(cls, *f, value);
+}
+
+std::vector<int32_t> PlanView::Extent(const char* className) { return m_t.Extent(Class(className)); }
+
+QVariant PlanView::Get(const Row& row, const char* field) {
+  const FieldDef* f = row.cls->Field(QString::fromLatin1(field));
+  const int index = f ? row.cls->FieldIndex(f) : -1;
+  return index < 0 || size_t(index) >= row.values.size() ? QVariant() : row.values[size_t(index)];
+}
+
+qint64 PlanView::Int(const Row& row, const char* field, qint64 none) {
+  const QVariant v = Get(row, field);
+  return v.isNull() ? none : v.toLongLong();
+}
+
+double PlanView::Dbl(const Row& row, const char* field) { return Get(row, field).toDouble(); }
+
+ReadWriteTransaction& PlanView::Writable() {
+  ReadWriteTransaction* w = m_t.Writable();
+  if (!w) throw WriteRefused(OA_READ_ONLY_GRANTED, QStringLiteral("the transaction takes no changes"));
+  return *w;
+}
+
+std::vector<std::pair<const FieldDef*, QVariant>> PlanView::Fields(const ClassDef& cls, Values values) const {
+  std::vector<std::pair<const FieldDef*, QVariant>> out;
+  for (const auto& [name, value] : values) {
+    const FieldDef* f = cls.Field(QString::fromLatin1(name));
+    if (!f) throw std::runtime_error(std::string("no field ") + name);
+    if (!value.isNull()) out.emplace_back(f, value);
+  }
+  return out;
+}
+
+int32_t PlanView::Create(const char* className, Values values) {
+  const ClassDef& cls = Class(className);
+  const auto fields = Fields(cls, values);
+  int32_t id = 0;
+  const int32_t status = Writable().Create(cls, fields, id);
+  if (status != OA_OK) throw WriteRefused(status, QStringLiteral("a %1 cannot be created").arg(cls.name));
+  return id;
+}
+
+void PlanView::Set(int32_t id, Values values) {
+  const ClassDef* cls = m_t.ClassOf(id);
+  if (!cls) throw WriteRefused(OA_RECORD_NOT_FOUND, QStringLiteral("object %1 is not there").arg(id));
+  const auto fields = Fields(*cls, values);
+  const int32_t status = Writable().Set(id, fields, cls);
+  if (status != OA_OK) throw WriteRefused(status, QStringLiteral("object %1 cannot be changed").arg(id));
+}
+
+void PlanView::Destroy(int32_t id) {
+  const int32_t status = Writable().Destroy(id);
+  if (status != OA_OK) throw WriteRefused(status, QStringLiteral("object %1 cannot be destroyed").arg(id));
+}
+
+std::optional<qint64> PlanView::LastOnHandUpdate() {
+  for (int32_t id : Find("BOParameter", "number", 4602)) {
+    const std::optional<Row> row = Read(id);
+    if (!row) continue;
+    const QString text = Get(*row, "value").toString().trimmed();
+    bool number = false;
+    const qint64 seconds = text.toLongLong(&number);
+    if (number) return seconds;
+    const QDateTime at = QDateTime::fromString(text, Qt::ISODate);
+    if (at.isValid()) return at.toSecsSinceEpoch();
+  }
+  return std::nullopt;
+}
+
+}  // namespace orvane::planning

@@ -1,0 +1,76 @@
+#pragma once
+// What the planning services read and write through: the objects of the
+// caller's transaction by class and field name, as that transaction sees them.
+// Every member runs under the server's lock.
+
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "orvane/server/Storage.h"
+
+namespace orvane {
+class Transaction;
+class ReadWriteTransaction;
+class Schema;
+struct ClassDef;
+}  // namespace orvane
+
+namespace orvane::planning {
+
+constexpr qint64 kDay = 86400;
+
+// A write the transaction refused: its status, and what was written.
+class WriteRefused : public std::runtime_error {
+ public:
+  WriteRefused(int32_t status, const QString& what)
+      : std::runtime_error(what.toStdString()), status(status) {}
+  int32_t status;
+};
+
+using Values = std::initializer_list<std::pair<const char*, QVariant>>;
+
+class PlanView {
+ public:
+  explicit PlanView(Transaction& transaction);
+
+  Transaction& Trn() { return m_t; }
+  // Throws for a class the schema does not have.
+  const ClassDef& Class(const char* name) const;
+  // The object when it exists and is of the class (or below it).
+  std::optional<Row> Read(int32_t id, const ClassDef* of = nullptr);
+  bool IsA(int32_t id, const char* className);
+  // Ids in order of the objects of the class whose reference or value field equals value.
+  std::vector<int32_t> Find(const char* className, const char* field, qint64 value);
+  std::vector<int32_t> Extent(const char* className);
+
+  // A field's value by name; null when the class has no such field.
+  static QVariant Get(const Row& row, const char* field);
+  static qint64 Int(const Row& row, const char* field, qint64 none = 0);
+  static double Dbl(const Row& row, const char* field);
+  static int32_t Ref(const Row& row, const char* field) { return int32_t(Int(row, field, -1)); }
+
+  // Writes throw WriteRefused; null values are left out.
+  ReadWriteTransaction& Writable();
+  int32_t Create(const char* className, Values values);
+  void Set(int32_t id, Values values);
+  void Destroy(int32_t id);
+
+  // The scenario's last on-hand update (parameter 4602); none when it is not set.
+  std::optional<qint64> LastOnHandUpdate();
+
+ private:
+  std::vector<std::pair<const struct FieldDef*, QVariant>> Fields(const ClassDef& cls, Values values) const;
+
+  Transaction& m_t;
+  const Schema& m_schema;
+};
+
+// The start of the day (UTC) the moment lies in.
+inline qint64 DayStart(qint64 seconds) { return seconds - ((seconds % kDay) + kDay) % kDay; }
+
+}  // namespace orvane::planning
