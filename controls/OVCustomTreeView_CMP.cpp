@@ -4,6 +4,7 @@
 #include <QtWidgets/QApplication>
 #include <unordered_map>
 
+#include "platform/vcl/AnsiCodePage.h"
 #include "platform/vcl/Filer.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -11,30 +12,49 @@ namespace {
 
 // The node stream has 32 bits for a Data pointer: it holds the pointer's
 // number in this table instead, so a 64-bit address comes back whole. The
-// stream was only ever meaningful inside the process that wrote it.
+// stream was only ever meaningful inside the process that wrote it. Each node
+// that wrote or read a pointer holds its entry until the node goes or takes
+// other data; numbers are not reused, so a stream older than its nodes reads
+// no Data rather than another node's.
 class TNodeDataTable {
  public:
   static TNodeDataTable& Instance() {
     static TNodeDataTable table;
     return table;
   }
-  uint32_t IdOf(void* data) {
-    if (!data) return 0;
+  uint32_t Hold(void* data) {
     QMutexLocker lock(&m_mutex);
-    auto [it, added] = m_ids.try_emplace(data, uint32_t(m_pointers.size() + 1));
-    if (added) m_pointers.push_back(data);
+    auto [it, added] = m_ids.try_emplace(data, m_next);
+    if (added) m_entries.emplace(m_next++, TEntry{data, 0});
+    ++m_entries.at(it->second).Holders;
     return it->second;
+  }
+  void Release(uint32_t id) {
+    QMutexLocker lock(&m_mutex);
+    auto it = m_entries.find(id);
+    if (it == m_entries.end() || --it->second.Holders > 0) return;
+    m_ids.erase(it->second.Data);
+    m_entries.erase(it);
   }
   void* DataOf(uint32_t id) {
     QMutexLocker lock(&m_mutex);
-    if (id == 0 || id > m_pointers.size()) return nullptr;
-    return m_pointers[id - 1];
+    auto it = m_entries.find(id);
+    return it == m_entries.end() ? nullptr : it->second.Data;
+  }
+  size_t Size() {
+    QMutexLocker lock(&m_mutex);
+    return m_entries.size();
   }
 
  private:
+  struct TEntry {
+    void* Data;
+    int Holders;
+  };
   QMutex m_mutex;
+  uint32_t m_next = 1;
   std::unordered_map<void*, uint32_t> m_ids;
-  std::vector<void*> m_pointers;
+  std::unordered_map<uint32_t, TEntry> m_entries;
 };
 
 [[noreturn]] void IndexError() { throw ETreeViewError(QStringLiteral("Index out of range")); }
@@ -80,8 +100,17 @@ TOVTreeNode::~TOVTreeNode() {
   // The control's deletion notice clears ItemId and raises OnDeletion.
   if (m_itemId) tree->DeleteItem(m_itemId);
   m_itemId = nullptr;
+  // While the window goes its saved node stream takes over the entry.
+  if (tree->m_windowGoing && tree->m_savedNodes && m_dataId) tree->m_savedDataIds.push_back(std::exchange(m_dataId, 0));
+  ReleaseDataId();
   m_data = nullptr;
 }
+
+void TOVTreeNode::ReleaseDataId() {
+  if (m_dataId) TNodeDataTable::Instance().Release(std::exchange(m_dataId, 0));
+}
+
+size_t TOVTreeNode::StreamDataEntries() { return TNodeDataTable::Instance().Size(); }
 
 TOVCustomTreeView* TOVTreeNode::GetTreeView() const { return m_owner->Owner(); }
 TCustomTreeControl* TOVTreeNode::Control() const { return m_owner->Owner(); }
@@ -99,6 +128,7 @@ void TOVTreeNode::SetText(const QString& text) {
 }
 
 void TOVTreeNode::SetData(void* data) {
+  if (data != m_data) ReleaseDataId();
   m_data = data;
   const TSortType sort = GetTreeView()->SortType();
   if ((sort == stData || sort == stBoth) && GetTreeView()->OnCompare && !m_deleting && m_inTree) ReSort();
@@ -377,27 +407,27 @@ void TOVTreeNode::InternalMove(TOVTreeNode* node, TTreeItem* parentItem, TAddMod
   if (selected) SetSelected(true);
 }
 
-void TOVTreeNode::WriteData(TStream& stream, TNodeInfo& info) {
-  const QByteArray text = m_text.left(255).toLatin1();
+void TOVTreeNode::WriteRecord(TStream& stream, TNodeInfo& info) {
+  const QByteArray text = StringToAnsi(QStringView(m_text).left(255));
   info.ImageIndex = m_imageIndex;
   info.SelectedIndex = m_selectedIndex;
   info.OverlayIndex = m_overlayIndex;
   info.StateIndex = m_stateIndex;
-  info.Expanded = Expanded() ? 1 : 0;
+  // Only a node with children or their button can be expanded; not asking a
+  // leaf spares the item view's search for its row.
   info.HasChildren = HasChildren() ? 1 : 0;
-  info.Data = TNodeDataTable::Instance().IdOf(m_data);
+  info.Expanded = (info.HasChildren || Count() > 0) && Expanded() ? 1 : 0;
+  if (m_data && !m_dataId) m_dataId = TNodeDataTable::Instance().Hold(m_data);
+  info.Data = m_data ? m_dataId : 0;
   info.Count = Count();
   info.TextLength = uint8_t(text.size());
   std::memcpy(info.Text, text.constData(), size_t(text.size()));
   const int32_t size = NodeInfoFixedSize + int32_t(text.size());
   stream.WriteBuffer(&size, sizeof(size));
   stream.WriteBuffer(&info, size);
-  std::vector<TOVTreeNode*> children;
-  for (TOVTreeNode* child = GetFirstChild(); child; child = child->GetNextSibling()) children.push_back(child);
-  for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->WriteData(stream, info);
 }
 
-void TOVTreeNode::ReadData(TStream& stream, TNodeInfo& info, std::vector<TOVTreeNode*>& expandList) {
+int32_t TOVTreeNode::ReadRecord(TStream& stream, TNodeInfo& info, std::vector<TOVTreeNode*>& expandList) {
   int32_t size = 0;
   stream.ReadBuffer(&size, sizeof(size));
   if (size < NodeInfoFixedSize || size > int32_t(sizeof(TNodeInfo)))
@@ -406,16 +436,49 @@ void TOVTreeNode::ReadData(TStream& stream, TNodeInfo& info, std::vector<TOVTree
   if (NodeInfoFixedSize + info.TextLength != size)
     throw EReadError(QStringLiteral("Damaged node stream: text length %1 in a record of %2").arg(info.TextLength).arg(size));
   if (info.Count < 0) throw EReadError(QStringLiteral("Damaged node stream: %1 children").arg(info.Count));
-  SetText(QString::fromLatin1(info.Text, info.TextLength));
+  SetText(AnsiToString(QByteArray(info.Text, info.TextLength)));
   SetImageIndex(info.ImageIndex);
   SetSelectedIndex(info.SelectedIndex);
   SetStateIndex(info.StateIndex);
   SetOverlayIndex(info.OverlayIndex);
-  SetData(TNodeDataTable::Instance().DataOf(info.Data));
+  void* data = TNodeDataTable::Instance().DataOf(info.Data);
+  SetData(data);
+  if (data && !m_dataId) m_dataId = TNodeDataTable::Instance().Hold(data);
   SetHasChildren(info.HasChildren != 0);
   if (info.Expanded) expandList.push_back(this);
-  const int32_t count = info.Count;
-  for (int32_t i = 0; i < count; ++i) m_owner->AddChildFirst(this, QString())->ReadData(stream, info, expandList);
+  return info.Count;
+}
+
+// Both walk the subtree with a list of their own, not by recursion, so that a
+// deep tree neither exhausts the stack nor costs more than its size.
+void TOVTreeNode::WriteData(TStream& stream, TNodeInfo& info) {
+  std::vector<TOVTreeNode*> pending{this};
+  while (!pending.empty()) {
+    TOVTreeNode* node = pending.back();
+    pending.pop_back();
+    node->WriteRecord(stream, info);
+    // The last child is written first.
+    for (int i = 0; i < node->Count(); ++i)
+      if (TOVTreeNode* child = TOVTreeNodes::GetNode(node->m_itemId->Child(i))) pending.push_back(child);
+  }
+}
+
+void TOVTreeNode::ReadData(TStream& stream, TNodeInfo& info, std::vector<TOVTreeNode*>& expandList) {
+  struct TOpen {
+    TOVTreeNode* Node;
+    int32_t Left;  // children still to read
+  };
+  std::vector<TOpen> open{{this, ReadRecord(stream, info, expandList)}};
+  while (!open.empty()) {
+    TOpen& top = open.back();
+    if (top.Left == 0) {
+      open.pop_back();
+      continue;
+    }
+    --top.Left;
+    TOVTreeNode* child = m_owner->AddChildFirst(top.Node, QString());
+    open.push_back({child, child->ReadRecord(stream, info, expandList)});
+  }
 }
 
 // ---- TOVTreeNodes
@@ -541,7 +604,7 @@ void TOVTreeNodes::DefineProperties(TFiler& filer) {
 
 void TOVTreeNodes::WriteData(TStream& stream) const {
   std::vector<TOVTreeNode*> roots;
-  for (TOVTreeNode* node = GetFirstNode(); node; node = node->GetNextSibling()) roots.push_back(node);
+  for (int i = 0; TOVTreeNode* node = GetNode(m_owner->RootItem(i)); ++i) roots.push_back(node);
   const int32_t count = int32_t(roots.size());
   stream.WriteBuffer(&count, sizeof(count));
   TNodeInfo info{};
@@ -550,6 +613,11 @@ void TOVTreeNodes::WriteData(TStream& stream) const {
 
 void TOVTreeNodes::ReadData(TStream& stream) {
   Clear();
+  BeginUpdate();
+  struct TEnd {
+    TOVTreeNodes* Nodes;
+    ~TEnd() { Nodes->EndUpdate(); }
+  } end{this};
   std::vector<TOVTreeNode*> expandList;
   int32_t count = 0;
   stream.ReadBuffer(&count, sizeof(count));
@@ -620,8 +688,9 @@ void TOVTreeStrings::LoadTreeText(TStream& stream) {
   TMemoryStream bytes;
   bytes.LoadFromStream(stream);
   TStringList lines;
-  lines.SetText(QString::fromLatin1(bytes.Bytes()));
+  lines.SetText(AnsiToString(bytes.Bytes()));
   TOVTreeNode* current = nullptr;
+  int currentLevel = 0;
   try {
     for (int32_t i = 0; i < lines.Count(); ++i) {
       QString text;
@@ -630,15 +699,16 @@ void TOVTreeStrings::LoadTreeText(TStream& stream) {
         current = m_owner->AddChild(nullptr, text);
         continue;
       }
-      const int currentLevel = current->Level();
       if (level == currentLevel) {
         current = m_owner->AddChild(current->GetParent(), text);
       } else if (level == currentLevel + 1) {
         current = m_owner->AddChild(current, text);
+        currentLevel = level;
       } else if (level < currentLevel) {
         TOVTreeNode* node = current->GetParent();
-        while (node && node->Level() > level) node = node->GetParent();
+        for (int up = currentLevel - 1; node && up > level; --up) node = node->GetParent();
         current = m_owner->AddChild(node ? node->GetParent() : nullptr, text);
+        currentLevel = level;
       } else {
         throw ETreeViewError(QStringLiteral("Invalid Level %1 %2").arg(level).arg(text));
       }
@@ -651,10 +721,27 @@ void TOVTreeStrings::LoadTreeText(TStream& stream) {
 
 void TOVTreeStrings::SaveTreeText(TStream& stream) const {
   QByteArray text;
-  for (TOVTreeNode* node = m_owner->GetFirstNode(); node; node = node->GetNext()) {
-    text += QByteArray(node->Level(), '\t');
-    text += node->Text().toLatin1();
-    text += "\r\n";
+  // Depth first with each node's level, the next child of each open level kept.
+  struct TOpen {
+    TTreeItem* Parent;  // nullptr for the roots
+    int Next;
+  };
+  std::vector<TOpen> open{{nullptr, 0}};
+  while (!open.empty()) {
+    TOpen& top = open.back();
+    TTreeItem* item = top.Parent ? top.Parent->Child(top.Next) : m_owner->Owner()->RootItem(top.Next);
+    if (!item) {
+      open.pop_back();
+      continue;
+    }
+    ++top.Next;
+    const int level = int(open.size()) - 1;
+    if (TOVTreeNode* node = TOVTreeNodes::GetNode(item)) {
+      text += QByteArray(level, '\t');
+      text += StringToAnsi(node->Text());
+      text += "\r\n";
+    }
+    open.push_back({item, 0});
   }
   if (!text.isEmpty()) stream.WriteBuffer(text.constData(), int32_t(text.size()));
 }
@@ -673,6 +760,7 @@ TOVCustomTreeView::~TOVCustomTreeView() {
   OnChanging = nullptr;
   OnChange = nullptr;
   DeleteAllNodes();
+  ReleaseSavedDataIds();
 }
 
 void TOVCustomTreeView::DeleteAllNodes() {
@@ -812,6 +900,7 @@ void TOVCustomTreeView::CreateWnd() {
   if (m_savedNodes) {
     std::unique_ptr<TMemoryStream> saved = std::move(m_savedNodes);
     Items()->ReadData(*saved);
+    ReleaseSavedDataIds();
     if (Items()->Count() > m_savedTopIndex) SetTopItem(Items()->GetNodeFromIndex(m_savedTopIndex));
     if (Items()->Count() > m_savedSelectionIndex) {
       TChangeEventsAside aside(this, false);
@@ -821,6 +910,10 @@ void TOVCustomTreeView::CreateWnd() {
     m_savedSelectionIndex = 0;
   }
   if (m_savedIndent != -1) SetIndent(std::exchange(m_savedIndent, -1));
+}
+
+void TOVCustomTreeView::ReleaseSavedDataIds() {
+  for (uint32_t id : std::exchange(m_savedDataIds, {})) TNodeDataTable::Instance().Release(id);
 }
 
 bool TOVCustomTreeView::CanEdit(TOVTreeNode* node) {

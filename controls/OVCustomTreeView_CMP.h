@@ -129,6 +129,9 @@ class OVORVANE20_EXPORT TOVTreeNode : public TPersistent {
   // One node of the node stream with its children.
   void ReadData(TStream& stream, TNodeInfo& info, std::vector<TOVTreeNode*>& expandList);
   void WriteData(TStream& stream, TNodeInfo& info);
+  // The entries of the process-wide table that the node stream's Data numbers
+  // stand for (held by the nodes that wrote or read them).
+  static size_t StreamDataEntries();
 
  private:
   friend class TOVTreeNodes;
@@ -137,10 +140,15 @@ class OVORVANE20_EXPORT TOVTreeNode : public TPersistent {
   void InternalMove(TOVTreeNode* node, TTreeItem* parentItem, TAddMode mode);
   void ReSort();
   TCustomTreeControl* Control() const;
+  void WriteRecord(TStream& stream, TNodeInfo& info);
+  // The node's own record; answers its number of children.
+  int32_t ReadRecord(TStream& stream, TNodeInfo& info, std::vector<TOVTreeNode*>& expandList);
+  void ReleaseDataId();
 
   TOVTreeNodes* m_owner;
   QString m_text;
   void* m_data = nullptr;
+  uint32_t m_dataId = 0;  // the stream table's entry this node holds for m_data
   TTreeItem* m_itemId = nullptr;
   int m_imageIndex = 0;
   int m_selectedIndex = 0;
@@ -352,6 +360,9 @@ class OVORVANE20_EXPORT TOVCustomTreeView : public TCustomTreeControl {
   std::unique_ptr<TOVTreeNodes> m_items;
   std::unique_ptr<TImageList> m_dragImages;
   std::unique_ptr<TMemoryStream> m_savedNodes;
+  // The stream table's entries of the saved nodes' Data, held for the stream.
+  std::vector<uint32_t> m_savedDataIds;
+  void ReleaseSavedDataIds();
   int m_savedTopIndex = 0;
   int m_savedSelectionIndex = 0;
   int m_savedIndent = -1;

@@ -218,6 +218,18 @@ ComPtr<IOVSession> TOVTable::Session() const {
   return transaction ? transaction->Get_Session() : ComPtr<IOVSession>();
 }
 
+ComPtr<IOVTransaction> TOVTable::GetTransaction() {
+  ComPtr<IOVTransaction> transaction = Transaction();
+  if (!transaction) Error(QStringLiteral("Transaction is not set"));
+  return transaction;
+}
+
+ComPtr<IOVSession> TOVTable::GetSession() {
+  ComPtr<IOVSession> session = GetTransaction()->Get_Session();
+  if (!session) Error(QStringLiteral("Transaction is not connected to a session"));
+  return session;
+}
+
 void TOVTable::ChangeCursorSetting(const std::function<void()>& change) {
   const bool open = Active() && !IsStreaming();
   if (open) CheckBrowseMode();
@@ -441,6 +453,7 @@ TFieldClass TOVTable::GetFieldClass(TFieldType type) const {
 void TOVTable::InternalOpen() {
   if (GetClassID() == COVAPIInvalidClassID) {
     if (m_tableName.isEmpty()) Error(QStringLiteral("table name not set"));
+    GetSession();  // a missing transaction or session, rather than the class, is named
     Error(QStringLiteral("invalid table name: '%1'").arg(m_tableName));
   }
   // Checked before any field is bound, so that a refusal leaves the fields as they were.

@@ -147,6 +147,10 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet,
   ComPtr<IOVTransaction> Transaction() const;
   ComPtr<IOVSession> Session() const;
   IOVCursor* Cursor() const;
+  // As Transaction and Session, raising "Transaction is not set" without a
+  // transaction and "Transaction is not connected to a session" without a session.
+  ComPtr<IOVTransaction> GetTransaction();
+  ComPtr<IOVSession> GetSession();
 
   // ---- Class and fields
   int32_t GetAccess();

@@ -508,8 +508,7 @@ void TOVTable::ChangeLink(const std::function<void(IOVTransaction&, const QStrin
                           const QString& linkName) {
   DoStartRemoteOperation();
   try {
-    const ComPtr<IOVTransaction> transaction = Transaction();
-    if (!transaction) Error(QStringLiteral("Transaction is not set"));
+    const ComPtr<IOVTransaction> transaction = GetTransaction();
     change(*transaction, linkName.isEmpty() ? m_indexName : linkName);
     PerformAutoCommit();
   } catch (...) {

@@ -3,6 +3,7 @@
 // in which order and how wide), the "Column Selector" dialog with one tab per
 // grid, and the layouts kept in the registry.
 
+#include <QtWidgets/QWidget>
 #include <array>
 #include <memory>
 

@@ -23,6 +23,7 @@
 #include "framework/OVStandardBroadcastChannels_UNT.h"
 #include "framework/OVUtils_UNT.h"
 #include "framework/OVWinUserMsgsIds_UNT.h"
+#include "platform/com/HandleTable.h"
 #include "platform/com/SafeCall.h"
 #include "platform/registry/ComRegistration.h"
 #include "platform/registry/Registry.h"
@@ -407,6 +408,7 @@ ComPtr<IUnknown> TOVBrowserForm::OptionalService(const TGUID& iid) {
 // Constructor step with the services: preferences, web update, subscriptions.
 void TOVBrowserForm::SetUpWithServices() {
   LoadMenuImages();
+  LoadApplicationImage();
   MHelpUsing->SetCaption(ShellFmtMsg(SUsing, VarArrayOf({OleVariant(QStringLiteral("Quorvin"))})));
   ComPtr<IUnknown> preferences = OptionalService(uuidof<IOVPreferencesService>());
   TRegistry registry;
@@ -476,6 +478,23 @@ void TOVBrowserForm::LoadMenuImages() {
     if (index < 0) continue;
     for (const QString& name : items)
       if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetImageIndex(index);
+  }
+}
+
+// The logo at the status bar's right end, 8 pixels wider than the bitmap;
+// hidden without one or when it cannot be loaded.
+void TOVBrowserForm::LoadApplicationImage() {
+  ApplicationImage->hide();
+  try {
+    const int32_t id = LoadBitmap(QStringLiteral("COVBMP_APPLICATION_LOGO"));
+    const QImage* logo = id ? THandleTable::Global().FindAs<QImage>(uint32_t(id), HandleKindBitmap) : nullptr;
+    if (!logo || logo->isNull()) return;
+    ApplicationImage->SetPicture(*logo);
+    ApplicationImage->SetCenter(true);
+    ApplicationImage->SetWidth(logo->width() + 8);
+    ApplicationImage->show();
+  } catch (...) {
+    ApplicationImage->hide();
   }
 }
 

@@ -329,6 +329,7 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   ComPtr<IUnknown> OptionalService(const TGUID& iid);
   void BroadcastStartupCompleted(bool completed);
   void LoadMenuImages();
+  void LoadApplicationImage();
   void ExecuteAutoExecuteVerbs();
   void ExecuteCommandLineApplet();
   void ShowTipsAtStartup();

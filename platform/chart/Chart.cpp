@@ -202,8 +202,8 @@ void TCustomChart::CalculateLayout(const QRect& drawRect) {
   if (r.width() < 1) r.setWidth(1);
   if (r.height() < 1) r.setHeight(1);
   m_chartRect = r;
+  m_sideMarginLeft = m_sideMarginRight = 0;
   CalcAxisRect();
-  // Room the series ask for beside the plot (half a bar, a symbol).
   int marginLeft = 0, marginRight = 0;
   for (TChartSeries* series : m_series) {
     if (!series->Active()) continue;
@@ -213,7 +213,8 @@ void TCustomChart::CalculateLayout(const QRect& drawRect) {
     marginRight = std::max(marginRight, right);
   }
   if (marginLeft + marginRight > 0 && marginLeft + marginRight < r.width()) {
-    m_chartRect.adjust(marginLeft, 0, -marginRight, 0);
+    m_sideMarginLeft = marginLeft;
+    m_sideMarginRight = marginRight;
     CalcAxisRect();
   }
 }

@@ -166,6 +166,11 @@ class OVORVANE20_EXPORT TCustomChart : public TCustomControl {
   // Layout: the plotting rectangle and the 3-D depth of the last drawing
   // (or of CalculateLayout on the current size).
   QRect ChartRect() const { return m_chartRect; }
+  // Room inside the plot, left and right, that the series ask for beside
+  // their first and last values (half a bar group, a symbol): the horizontal
+  // axes map their range between these margins.
+  int SideMarginLeft() const { return m_sideMarginLeft; }
+  int SideMarginRight() const { return m_sideMarginRight; }
   void SetChartRect(const QRect& rect) { m_chartRect = rect; }
   int Width3D() const { return m_width3D; }
   int Height3D() const { return m_height3D; }
@@ -251,6 +256,7 @@ class OVORVANE20_EXPORT TCustomChart : public TCustomControl {
   TChartZoom m_zoom;
   QRect m_drawRect;
   QRect m_chartRect;
+  int m_sideMarginLeft = 0, m_sideMarginRight = 0;
   int m_width3D = 0;
   int m_height3D = 0;
   QPainter* m_painter = nullptr;

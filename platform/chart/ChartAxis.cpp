@@ -146,8 +146,8 @@ void TChartAxis::InternalCalcPositions() {
   if (!m_chart) return;
   const QRect r = m_chart->ChartRect();
   const bool horizontal = IsHorizontal();
-  const int origin = horizontal ? r.left() : r.top();
-  const int size = horizontal ? r.width() : r.height();
+  const int origin = horizontal ? r.left() + m_chart->SideMarginLeft() : r.top();
+  const int size = horizontal ? r.width() - m_chart->SideMarginLeft() - m_chart->SideMarginRight() : r.height();
   m_startPos = origin + int(std::lround(size * m_startPosition / 100.0));
   m_endPos = origin + int(std::lround(size * m_endPosition / 100.0));
   switch (m_kind) {
@@ -264,8 +264,9 @@ void TChartAxis::Draw(QPainter& painter) const {
   const bool horizontal = IsHorizontal();
   const bool other = OtherSide();
   painter.setPen(QPen(m_axisColor, 1));
-  if (horizontal)
-    painter.drawLine(m_startPos, m_posAxis, m_endPos, m_posAxis);
+  if (horizontal)  // over the side margins too: the line spans the plot
+    painter.drawLine(m_startPos - m_chart->SideMarginLeft(), m_posAxis, m_endPos + m_chart->SideMarginRight(),
+                     m_posAxis);
   else
     painter.drawLine(m_posAxis, m_startPos, m_posAxis, m_endPos);
   if (m_maximum < m_minimum) return;

@@ -9,26 +9,12 @@
 #include <vector>
 
 #include "platform/registry/RegistryHive.h"
+#include "platform/vcl/AnsiCodePage.h"
 
 namespace {
 
 const QLatin1String kVersion5("Windows Registry Editor Version 5.00");
 const QLatin1String kVersion4("REGEDIT4");
-
-// Windows-1252 from 0x80 to 0x9F; the rest of the code page is Latin-1.
-constexpr char16_t kWindows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString FromWindows1252(const QByteArray& bytes) {
-  QString text(bytes.size(), Qt::Uninitialized);
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    auto b = uchar(bytes[i]);
-    text[i] = QChar(b >= 0x80 && b < 0xA0 ? kWindows1252High[b - 0x80] : char16_t(b));
-  }
-  return text;
-}
 
 struct Line {
   int Number;
@@ -66,7 +52,7 @@ QList<Line> DecodeLines(const QByteArray& contents) {
     const int number = int(lines.size() + 1);
     QString text;
     if (windows1252) {
-      text = FromWindows1252(bytes);
+      text = AnsiToString(bytes);
     } else {
       QStringDecoder decoder(QStringDecoder::Utf8);
       text = decoder(bytes);
@@ -249,7 +235,7 @@ class Parser {
     }
     // REGEDIT4 keeps the text types' bytes in the 8-bit code page.
     if (m_version4 && (value.Type == REG_SZ || value.Type == REG_EXPAND_SZ || value.Type == REG_MULTI_SZ))
-      value.Data = StringToUtf16Le(FromWindows1252(value.Data));
+      value.Data = StringToUtf16Le(AnsiToString(value.Data));
     AddTerminator(value);
   }
 

@@ -140,8 +140,10 @@ void TCustomTreeControl::SetTopItem(TTreeItem* item) {
   if (item) scrollToItem(item, QAbstractItemView::PositionAtTop);
 }
 
+// Nothing while hidden or with the redraw off: showing or switching the redraw
+// on paints the whole tree, and the item's place would cost a layout each time.
 void TCustomTreeControl::RepaintItem(TTreeItem* item) {
-  if (item) viewport()->update(visualItemRect(item));
+  if (item && isVisible() && updatesEnabled()) viewport()->update(visualItemRect(item));
 }
 
 int TCustomTreeControl::StateWidth(const TTreeItem* item) const {
@@ -375,6 +377,16 @@ void TCustomTreeControl::mousePressEvent(QMouseEvent* event) {
     }
   }
   QTreeWidget::mousePressEvent(event);
+}
+
+// A press selects; moving with the button down does not carry the selection
+// along (a drag that starts across other rows drags the pressed one).
+void TCustomTreeControl::mouseMoveEvent(QMouseEvent* event) {
+  if (event->buttons() & Qt::LeftButton) {
+    event->accept();
+    return;
+  }
+  QTreeWidget::mouseMoveEvent(event);
 }
 
 void TCustomTreeControl::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -255,9 +255,11 @@ void TOVSupplyPlanForm::CreateFilterPanel() {
   const int right = FiltersShrnkPnl->ClientRect().Width();
   ApplySpdBtn = MakeControl<TSpeedButton>(this, FiltersShrnkPnl, QStringLiteral("ApplySpdBtn"), right - 60, 30, 23, 22);
   ApplySpdBtn->SetHint(QStringLiteral("Apply Filter Criteria"));
+  ApplySpdBtn->SetShowHint(true);
   ApplySpdBtn->SetAnchors(TAnchors{TAnchorKind::akTop, TAnchorKind::akRight});
   ClearSpdBtn = MakeControl<TSpeedButton>(this, FiltersShrnkPnl, QStringLiteral("ClearSpdBtn"), right - 34, 30, 23, 22);
   ClearSpdBtn->SetHint(QStringLiteral("Clear Filter Criteria"));
+  ClearSpdBtn->SetShowHint(true);
   ClearSpdBtn->SetAnchors(TAnchors{TAnchorKind::akTop, TAnchorKind::akRight});
   ApplySpdBtn->setEnabled(false);
   ClearSpdBtn->setEnabled(false);

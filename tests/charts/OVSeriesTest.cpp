@@ -172,6 +172,36 @@ TEST(OVBarZoomSeries, SideBySideShareTheWidthAndOddWidthsGrow) {
   EXPECT_EQ(alone.CustomBarWidth(), 8);
 }
 
+// The side margins make room inside the plot for the first and last bar
+// groups: every bar is drawn whole, alone or side by side.
+TEST(OVBarZoomSeries, EveryBarIsDrawnWholeInsideThePlot) {
+  for (const int seriesCount : {1, 2}) {
+    auto chart = MakeChart(600, 300);
+    std::vector<std::unique_ptr<TOVBarZoomSeries>> series;
+    const TColor colors[] = {clRed, clBlue};
+    for (int s = 0; s < seriesCount; ++s) {
+      series.push_back(std::make_unique<TOVBarZoomSeries>(nullptr));
+      series.back()->SetParentChart(chart.get());
+      series.back()->SetSeriesColor(colors[s]);
+      for (int i = 0; i < 5; ++i) series.back()->AddXY(i, 3 + i % 2);
+    }
+    const QImage image = chart->TeeCreateBitmap();
+    const QRect plot = chart->ChartRect();
+    for (int s = 0; s < seriesCount; ++s) {
+      const QRgb color = ColorToQColor(colors[s]).rgb();
+      for (int i = 0; i < 5; ++i) {
+        const QRect bar = series[size_t(s)]->BarRect(i);
+        ASSERT_GT(bar.width(), 4);
+        EXPECT_GE(bar.left(), plot.left()) << seriesCount << " series, bar " << i;
+        EXPECT_LE(bar.right(), plot.right()) << seriesCount << " series, bar " << i;
+        const int y = bar.center().y();
+        EXPECT_EQ(image.pixel(bar.left() + 1, y), color) << seriesCount << " series, bar " << i;
+        EXPECT_EQ(image.pixel(bar.right() - 1, y), color) << seriesCount << " series, bar " << i;
+      }
+    }
+  }
+}
+
 TEST(OVBarZoomSeries, SelectedBarIsHatchedAndInfiniteBarsGetAnArrow) {
   auto chart = MakeChart();
   TOVBarZoomSeries bars(nullptr);

@@ -9,6 +9,8 @@
 #include <QtGui/QDrag>
 #include <QtCore/QMimeData>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Each node as "text" with its children in brackets, roots side by side.
@@ -190,6 +192,85 @@ TEST(OVTreeNodes, DamagedNodeStreamsAreRefused) {
   cut.WriteBuffer(good.Bytes().constData(), int32_t(good.Size() - 3));
   cut.SetPosition(0);
   EXPECT_THROW(g.items->ReadData(cut), EReadError);
+}
+
+// Texts outside ASCII go through the ANSI code page (Windows-1252) both ways,
+// in the node stream and in the tab-indented text.
+TEST(OVTreeNodes, NodeTextsTravelInTheAnsiCodePage) {
+  struct Case {
+    QString text;
+    QByteArray ansi;
+  };
+  const Case cases[] = {{u"5 \u20ac"_s, "5 \x80"}, {u"\u201cx\u201d"_s, "\x93x\x94"}, {u"\u00ff"_s, "\xff"},
+                        {u"\u0441"_s, "?"}};  // a letter the code page lacks
+  for (const Case& c : cases) {
+    TreeFixture f;
+    f.items->Add(nullptr, c.text);
+    TMemoryStream stream;
+    f.items->WriteData(stream);
+    EXPECT_EQ(stream.Bytes().mid(4 + 4 + NodeInfoFixedSize), c.ansi) << c.text.toStdString();
+    TreeFixture g;
+    stream.SetPosition(0);
+    g.items->ReadData(stream);
+    const QString back = c.ansi == "?" ? u"?"_s : c.text;
+    EXPECT_EQ(g.items->GetFirstNode()->Text(), back);
+    EXPECT_EQ(f.SaveText(), c.ansi + "\r\n");
+    TreeFixture h;
+    h.LoadText(c.ansi + "\r\n");
+    EXPECT_EQ(h.items->GetFirstNode()->Text(), back);
+  }
+}
+
+// A chain (each node the child of the one before) and many siblings keep
+// their shape through the text and the node stream.
+TEST(OVTreeNodes, DeepChainsAndLongSiblingListsComeBackWhole) {
+  for (const bool chain : {true, false}) {
+    QByteArray text;
+    const int count = chain ? 3000 : 5000;
+    for (int i = 0; i < count; ++i) text += QByteArray(chain ? i : 0, '\t') + "n" + QByteArray::number(i) + "\r\n";
+    TreeFixture f;
+    f.LoadText(text);
+    TMemoryStream stream;
+    f.items->WriteData(stream);
+    TreeFixture g;
+    stream.SetPosition(0);
+    g.items->ReadData(stream);
+    EXPECT_EQ(g.items->Count(), count);
+    EXPECT_EQ(g.SaveText(), text) << (chain ? "chain" : "siblings");
+    TOVTreeNode* last = g.items->GetNodeFromIndex(count - 1);
+    EXPECT_EQ(last->Level(), chain ? count - 1 : 0);
+  }
+}
+
+// A Data number in the node stream stays while a node holds it: the one that
+// wrote it or one that read it; it goes with the last of them.
+TEST(OVTreeNodes, TheStreamsDataEntryGoesWithTheLastNodeThatHoldsIt) {
+  int x = 0, y = 0;
+  const size_t before = TOVTreeNode::StreamDataEntries();
+  TMemoryStream stream;
+  {
+    TreeFixture f;
+    f.items->AddObject(nullptr, "x", &x);
+    TOVTreeNode* other = f.items->AddObject(nullptr, "y", &y);
+    f.items->WriteData(stream);
+    EXPECT_EQ(TOVTreeNode::StreamDataEntries(), before + 2);
+    other->SetData(nullptr);  // other data: the entry of y goes
+    EXPECT_EQ(TOVTreeNode::StreamDataEntries(), before + 1);
+    TreeFixture g;
+    stream.SetPosition(0);
+    g.items->ReadData(stream);
+    EXPECT_EQ(g.items->GetFirstNode()->Data(), &x);
+    EXPECT_EQ(g.items->GetFirstNode()->GetNextSibling()->Data(), nullptr);  // released before the read
+    f.items->Clear();
+    EXPECT_EQ(TOVTreeNode::StreamDataEntries(), before + 1);  // g's node still holds x
+  }
+  EXPECT_EQ(TOVTreeNode::StreamDataEntries(), before);
+  // A stream older than its nodes reads no Data.
+  TreeFixture h;
+  stream.SetPosition(0);
+  h.items->ReadData(stream);
+  EXPECT_EQ(h.items->GetFirstNode()->Data(), nullptr);
+  EXPECT_EQ(TOVTreeNode::StreamDataEntries(), before);
 }
 
 TEST(OVTreeStrings, TheTextFormLoadsAndSavesLevelsByTabs) {

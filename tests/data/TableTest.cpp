@@ -359,6 +359,24 @@ TEST_F(TableTest, OpeningErrorsAndLibraryStatuses) {
   } catch (const EOVDatabaseError& e) {
     EXPECT_EQ(e.Message(), QStringLiteral("Things: invalid table name: 'BONoSuchClass'"));
   }
+  // Without a transaction, or in one outside any session, the missing link is named.
+  const ComPtr<TOVTransactionInterface> lone = new TOVTransactionInterface;
+  struct Case {
+    IOVTransaction* transaction;
+    QString message;
+  };
+  for (const Case& c : {Case{nullptr, "Orders: Transaction is not set"},
+                        Case{lone.get(), "Orders: Transaction is not connected to a session"}}) {
+    TOVTable& orders = Table(QStringLiteral("BOOrder"), QStringLiteral("Orders"));
+    orders.SetTransaction(c.transaction);
+    try {
+      orders.Open();
+      ADD_FAILURE() << "opened without a session";
+    } catch (const EOVDatabaseError& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+    EXPECT_FALSE(orders.Active());
+  }
   TOVTable& sites = Table(QStringLiteral("BOSite"));
   sites.Open();
   try {

@@ -103,7 +103,7 @@ TEST(QVersionInfo, ReadsTheProgramsVersionBlock) {
       {itOriginalFilename, "test_foundation"},
       {itBuildNumber, "\\d{4}[0-3]\\d\\d[0-2]\\d[0-5]\\d"},  // YYYYDDDHHMM
       {itFileDescription, "No Info of this type!"},         // built without one
-      {itComments, "Error retrieving info!"},               // no such key
+      {itComments, "Commit (?:[0-9a-f]{12}|unknown)"},      // the commit built
   };
   TQVersionInfo info(nullptr);
   EXPECT_EQ(info.InfoType(), itFileVersion);

@@ -122,6 +122,11 @@ TEST_F(SupplyPlanTest, StartsWithEveryStatusCheckedAndTheButtonsDisabled) {
   EXPECT_TRUE(plan->ApplySpdBtn->isEnabled());
 }
 
+TEST_F(SupplyPlanTest, TheFilterButtonsShowTheirHints) {
+  EXPECT_EQ(plan->ApplySpdBtn->toolTip(), QStringLiteral("Apply Filter Criteria"));
+  EXPECT_EQ(plan->ClearSpdBtn->toolTip(), QStringLiteral("Clear Filter Criteria"));
+}
+
 TEST_F(SupplyPlanTest, ApplyWithoutCriteriaLeavesOnlyTheByProductCondition) {
   plan->ApplySpdBtnClick();
   const QStringList filters = Filters();

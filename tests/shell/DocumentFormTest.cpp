@@ -293,6 +293,54 @@ TEST_F(DocumentFormTest, AVerbDroppedFromTheAppletsToolOpensInANewViewWhenAvaila
   RunPosted();
 }
 
+// A drag from the Applets tool played with the mouse: pressed on one applet,
+// then moved down across the row below before the drag starts, or sideways
+// first; either way the pressed applet is the one dropped onto the document.
+TEST_F(DocumentFormTest, TheAppletDraggedFromTheAppletsToolIsTheOneTheDragStartedOn) {
+  TOVDocumentForm* plan = Open(QStringLiteral("Plan"));
+  auto* tool = TOVForm::Create<TOVAppletToolForm>(
+      TOVContainedFormArgs{QStringLiteral("Applets"), QueryTo<IOVContainerForm>(GBrowserForm.get())});
+  tool->SetBounds(0, 0, 300, 400);
+  tool->Show();
+  TOVTreeView* tree = tool->AppletToolTreeView;
+  TOVTreeNode* help = nullptr;
+  for (TOVTreeNode* node = tree->Items()->GetFirstNode(); node; node = node->GetNext())
+    if (node->Text() == QStringLiteral("Help applet")) help = node;
+  ASSERT_NE(help, nullptr);
+  help->MakeVisible();
+  TOVTreeNode* below = help->GetNextVisible();
+  ASSERT_NE(below, nullptr);
+  tree->SetSelection(below);  // the selection starts elsewhere
+  struct Case {
+    const char* path;
+    QPoint firstStep;  // then on to well past the drag threshold
+  };
+  QWidget* viewport = tree->viewport();
+  const QRect row = help->DisplayRect(false);
+  for (const Case& c : {Case{"down-right", QPoint(3, row.height())}, Case{"sideways", QPoint(row.height(), 0)}}) {
+    Dialogs.clear();
+    TDragExecHookScope hook([&](QDrag& drag) {
+      bool accept = false;
+      plan->DragInNewViewPanelDragOver(plan->DragInNewViewPanel, tree, 1, 1, dsDragEnter, accept);
+      ASSERT_TRUE(accept);
+      plan->DragInNewViewPanelDragDrop(plan->DragInNewViewPanel, tree, 1, 1);
+      (void)drag;
+    });
+    const QPoint start(row.left() + 20, row.center().y());
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    QTest::mouseMove(viewport, start + c.firstStep);
+    QTest::mouseMove(viewport, start + c.firstStep + QPoint(40, 30));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, start + c.firstStep + QPoint(40, 30));
+    RunPosted();
+    EXPECT_EQ(Messages(), QStringList()) << c.path;
+    EXPECT_EQ(TabCaptions(plan).value(TabCaptions(plan).size() - 1), QStringLiteral("Help applet form")) << c.path;
+    EXPECT_EQ(tree->GetSelection(), help) << c.path;
+    tree->SetSelection(below);
+  }
+  tool->ContainedInterface()->Close();
+  RunPosted();
+}
+
 TEST_F(DocumentFormTest, ACaptionBarOverATabSelectsItAndIsNotDroppedThere) {
   TOVDocumentForm* plan = Open(QStringLiteral("Plan"));
   plan->SetBounds(0, 0, 500, 350);

@@ -8,6 +8,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTreeWidget>
 
+#include "foundation/QVersionInfo.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ListCtrls.h"
 #include "platform/vcl/StdCtrls.h"
@@ -138,6 +139,27 @@ TEST_F(ShellDialogsTest, TheVersionLabelsShowRevisionTxtsFirstLineOrHide) {
   });
   WriteRevision("");
   ShowAbout([](TOVQuorvinAboutForm* about) { EXPECT_FALSE(about->VersionValueLabel->isVisibleTo(about)); });
+}
+
+// The build writes the version information where the About box reads it: the
+// program's and each module's version block, and "Revision.txt" beside the
+// program, all with the project's version and the same commit.
+TEST(BuiltVersionInformation, TheProgramAndItsModulesCarryTheVersionAndTheCommit) {
+  QString commit;
+  for (const char* file : {OV_PROGRAM_FILE, OV_CONNECTION_SERVICE_MODULE, OV_BROADCAST_SERVICE_MODULE}) {
+    TQVersionInfo info(nullptr);
+    info.SetPath(QString::fromLocal8Bit(file));
+    EXPECT_EQ(info.InfoValue(), QStringLiteral(OV_PROJECT_VERSION ".0")) << file;
+    info.SetInfoType(itComments);
+    EXPECT_TRUE(info.InfoValue().startsWith(QStringLiteral("Commit "))) << file;
+    if (commit.isEmpty()) commit = info.InfoValue().mid(7);
+    EXPECT_EQ(info.InfoValue().mid(7), commit) << file;
+  }
+  EXPECT_FALSE(commit.isEmpty());
+  QFile revision(QFileInfo(QStringLiteral(OV_PROGRAM_FILE)).absolutePath() + QStringLiteral("/Revision.txt"));
+  ASSERT_TRUE(revision.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(revision.readLine()).trimmed(),
+            QStringLiteral(OV_PROJECT_VERSION " (commit %1)").arg(commit));
 }
 
 TEST_F(ShellDialogsTest, TheHiddenWordOpensTheGameOnceTheLastEightKeysMatch) {

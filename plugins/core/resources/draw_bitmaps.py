@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the core plug-in's 16x16 glyphs into this folder (no libraries needed)."""
+"""Draws the core plug-in's 16x16 glyphs into this folder (no libraries needed); its
+`Glyph` draws the other modules' bitmaps too."""
 import os
 import struct
 import zlib
@@ -8,11 +9,12 @@ SIZE = 16
 
 
 class Glyph:
-    def __init__(self):
-        self.pixels = [[(0, 0, 0, 0)] * SIZE for _ in range(SIZE)]
+    def __init__(self, width=SIZE, height=SIZE):
+        self.width, self.height = width, height
+        self.pixels = [[(0, 0, 0, 0)] * width for _ in range(height)]
 
     def dot(self, x, y, color):
-        if 0 <= x < SIZE and 0 <= y < SIZE:
+        if 0 <= x < self.width and 0 <= y < self.height:
             self.pixels[y][x] = color + (255,) if len(color) == 3 else color
 
     def fill(self, x0, y0, x1, y1, color):
@@ -43,7 +45,7 @@ class Glyph:
         def chunk(kind, data):
             return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
-        png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
+        png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 6, 0, 0, 0))
                + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
         with open(os.path.join(folder, name + ".png"), "wb") as f:
             f.write(png)

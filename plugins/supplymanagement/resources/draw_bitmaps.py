@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the supply management plug-in's 16x16 glyphs (plug-in and menu verbs,
-named by their GUIDs) into this folder, in the 16 standard colours."""
+named by their GUIDs, and the Supply Plan's order status buttons) into this
+folder, in the 16 standard colours."""
 import os
 import sys
 
@@ -78,10 +79,53 @@ def supply_recommendations():
     return g
 
 
+def order_status(fill, mark):
+    # An order sheet with the status's mark in its corner.
+    g = Glyph()
+    g.box(1, 0, 11, 14, WHITE, BLACK)
+    for y in (3, 6, 9):
+        g.line(3, y, 9, y, SILVER)
+    g.box(8, 8, 15, 15, fill, BLACK)
+    mark(g)
+    return g
+
+
+def planned():
+    # A dotted outline: only planned.
+    return order_status(WHITE, lambda g: [g.dot(x, 11 + (x % 2), GREY) for x in range(10, 14)])
+
+
+def firm_planned():
+    # A pin: planned and fixed.
+    def mark(g):
+        g.fill(11, 10, 12, 11, RED)
+        g.line(11, 12, 11, 14, BLACK)
+    return order_status(YELLOW, mark)
+
+
+def confirmed():
+    # A check mark.
+    def mark(g):
+        g.line(9, 11, 11, 13, BLACK)
+        g.line(11, 13, 14, 9, BLACK)
+    return order_status(LIME, mark)
+
+
+def released():
+    # An arrow out of the sheet.
+    def mark(g):
+        g.line(9, 12, 14, 12, WHITE)
+        g.line(12, 10, 14, 12, WHITE)
+        g.line(12, 14, 14, 12, WHITE)
+    return order_status(BLUE, mark)
+
+
 if __name__ == "__main__":
     for name, draw in [("{31C768F1-AD49-11D1-BC5D-00805F536E80}", plug_in),
                        ("{32B68601-6115-11D1-BEE9-00805F5AAA72}", calendars),
                        ("{986C5DB2-6825-11D1-BC3F-00805F536E80}", resources),
                        ("{32B68603-6115-11D1-BEE9-00805F5AAA72}", supply_plan),
-                       ("{11E053DF-0ACB-11D2-B712-006008058B23}", supply_recommendations)]:
+                       ("{11E053DF-0ACB-11D2-B712-006008058B23}", supply_recommendations),
+                       ("COVBMP_CMN_PLANNED", planned), ("COVBMP_CMN_FIRM_PLANNED", firm_planned),
+                       ("COVBMP_CMN_CONFIRMED", confirmed), ("COVBMP_CMN_RELEASED", released)]:
         draw().save(name, HERE)

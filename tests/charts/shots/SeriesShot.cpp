@@ -1,6 +1,7 @@
 // Shows one chart of each series kind (line with infinite arrows, zoomed
 // bars with a hatched selection, bubbles, a pie with a selected slice,
-// gantt lanes with links and marks, transactions with type marks) and saves
+// gantt lanes with links and marks, transactions with type marks, five bars
+// alone and two series side by side, every end bar whole) and saves
 // a picture of the window as the PNG file named on the command line.
 // Run under xvfb-run.
 
@@ -129,6 +130,21 @@ int main(int argc, char** argv) {
   issues.RefreshMinimaAndMaxima();
   receipts.GetChartSeriesIntf()->SetPointSelected(2, true);
   transactionChart->BottomAxis()->SetMinMax(0, 15);
+
+  // Whole end bars: the side margins make room inside the plot.
+  TCustomChart* fiveChart = AddChart(*grid, QStringLiteral("Bar-zoom: one series of 5 bars"), 3, 0);
+  TOVBarZoomSeries five(nullptr);
+  five.SetParentChart(fiveChart);
+  TCustomChart* pairChart = AddChart(*grid, QStringLiteral("Bar-zoom: two series side by side"), 3, 1);
+  TOVBarZoomSeries first(nullptr), second(nullptr);
+  first.SetParentChart(pairChart);
+  second.SetParentChart(pairChart);
+  second.SetSeriesColor(clGreen);
+  for (int i = 0; i < 5; ++i) {
+    five.AddXY(i, i + 2);
+    first.AddXY(i, i + 2);
+    second.AddXY(i, 6 - i);
+  }
 
   window.show();
   QApplication::processEvents();

@@ -1,7 +1,7 @@
 // Starts the program's main window on the default profile (in a registry of
 // its own, with the program's modules registered) and, once start-up has
 // completed, saves a picture of it as the PNG file named on the command line,
-// and of the splash, the profile chooser and the close question beside it
+// and of the splash, the profile chooser, the close question and the About box beside it
 // (<name>-splash.png and so on). Run under xvfb-run.
 
 #include <QtCore/QFileInfo>
@@ -47,6 +47,9 @@ int main(int argc, char** argv) {
     question->DontShowAgain = &dontShowAgain;
     saved = SaveWindow(question, start.PictureBeside(QStringLiteral("-close.png"))) && saved;
     question->SetModalResult(mrNo);
+    auto* about = TOVForm::Create<TOVQuorvinAboutForm>(TOVContainedFormArgs{QStringLiteral("About"), me, {}, 0, {}});
+    saved = SaveWindow(about, start.PictureBeside(QStringLiteral("-about.png"))) && saved;
+    about->SetModalResult(mrOk);
     QCoreApplication::sendPostedEvents();
     result = saved ? 0 : 1;
     QCoreApplication::exit(0);  // quit() would ask the windows, which may refuse
