@@ -290,7 +290,8 @@ class Generator {
                           {98, "parameter levels", &Generator::ParameterLevels},
                           {99, "a site without a group", &Generator::UngroupedSite},
                           {99, "projects, channels and item codes", &Generator::ProjectsAndChannels},
-                          {99, "supply plan", &Generator::SupplyPlan}};
+                          {99, "supply plan", &Generator::SupplyPlan},
+                          {99, "supply allocations and order links", &Generator::SupplyLinks}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -712,6 +713,57 @@ class Generator {
     }
   }
 
+  // Links only, made last so that the ids of everything else stay: each
+  // manufacturing order under its sourcing process; customer-order demand
+  // allocated to the supply orders of its warehouse item (purchase,
+  // manufacturing and distribution orders); and manufacturing orders with the
+  // orders that precede them (orders of other items of the site, due
+  // earlier), each link written in both directions.
+  void SupplyLinks() {
+    std::map<int, std::vector<const SupplyOrder*>> ofWarehouseItem;
+    for (const SupplyOrder& order : m_supplyOrders) {
+      ofWarehouseItem[order.warehouseItem].push_back(&order);
+      const WarehouseItem& wi = m_warehouseItems[size_t(order.warehouseItem)];
+      if (wi.supply == Supply::Manufacture && wi.process) w.Link(wi.process, "supplyOrderPV", order.id);
+    }
+    // The first demand transactions, each pegged to the orders of its own
+    // warehouse item and to a purchase and a distribution order of its site
+    // (the parts and transfers behind it).
+    std::map<std::pair<int, Supply>, std::vector<int32_t>> atSite;  // (site, kind) -> orders
+    for (const SupplyOrder& order : m_supplyOrders) {
+      const WarehouseItem& wi = m_warehouseItems[size_t(order.warehouseItem)];
+      atSite[{wi.site, wi.supply}].push_back(order.id);
+    }
+    int pegged = 0;
+    for (const auto& [transaction, warehouseItem] : m_customerDemand) {
+      if (pegged == 30) break;
+      std::set<int32_t> orders;
+      if (auto own = ofWarehouseItem.find(warehouseItem); own != ofWarehouseItem.end())
+        for (size_t k = 0; k < own->second.size() && k < 2; ++k) orders.insert(own->second[k]->id);
+      const int site = m_warehouseItems[size_t(warehouseItem)].site;
+      for (Supply kind : {Supply::Purchase, Supply::Distribution})
+        if (auto others = atSite.find({site, kind}); others != atSite.end() && !others->second.empty())
+          orders.insert(others->second[size_t(pegged) % others->second.size()]);
+      if (orders.empty()) continue;
+      ++pegged;
+      for (int32_t order : orders) w.Link(transaction, "supplyOrderPV", order);
+    }
+    int linked = 0;
+    for (const SupplyOrder& order : m_supplyOrders) {
+      const WarehouseItem& wi = m_warehouseItems[size_t(order.warehouseItem)];
+      if (wi.supply != Supply::Manufacture || linked == 10) continue;
+      ++linked;
+      int preceding = 0;
+      for (const SupplyOrder& before : m_supplyOrders) {
+        const WarehouseItem& input = m_warehouseItems[size_t(before.warehouseItem)];
+        if (&before == &order || input.site != wi.site || input.item == wi.item || before.due >= order.due) continue;
+        w.Link(order.id, "predSupplyOrderPV", before.id);
+        w.Link(before.id, "succSupplyOrderPV", order.id);
+        if (++preceding == 3) break;
+      }
+    }
+  }
+
   void Resources() {
     m_colour = w.Create("BOSetupClass", Values().Str("code", "COLOUR").Str("description", "Paint colour").Dur("defaultDuration", 1800));
     m_size = w.Create("BOSetupClass", Values().Str("code", "SIZE").Str("description", "Tooling size").Dur("defaultDuration", 900));
@@ -1102,7 +1154,7 @@ class Generator {
       if (++made % 20000 == 0) w.Commit();
     };
     auto demand = [&](int32_t order, const WarehouseItem& wi, double quantity, int64_t due, int32_t type) {
-      w.Create("BODemandTransaction", Values()
+      return w.Create("BODemandTransaction", Values()
                                           .Ref("orderP", order)
                                           .Ref("warehouseItemP", wi.id)
                                           .Int("type", type)
@@ -1135,7 +1187,7 @@ class Generator {
                                                                .Date("requestedDate", due)
                                                                .Int("priority", r.Between(1, 9))
                                                                .Cur("SalesPrice", wi.price));
-        demand(id, wi, quantity, due, 5);
+        m_customerDemand.push_back({demand(id, wi, quantity, due, 5), int(&wi - m_warehouseItems.data())});
         ++m_orders;
         commitNow();
       }
@@ -1214,6 +1266,8 @@ class Generator {
   std::vector<std::pair<int32_t, bool>> m_sellTo;  // and whether it is a ship-to customer too
   std::vector<int32_t> m_shipTo, m_buyFrom, m_shipFrom, m_buyers, m_groups, m_colours;
   std::vector<SupplyOrder> m_supplyOrders;  // the planned supply orders, as made
+  // The customer-order lines' demand transactions, with their warehouse items (indexes).
+  std::vector<std::pair<int32_t, int>> m_customerDemand;
   std::vector<int32_t> m_projectItems;       // the project warehouse SKU items
   QByteArray m_readOnlyData;
   long m_readOnlyObjects = 0;
