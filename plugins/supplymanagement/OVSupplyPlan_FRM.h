@@ -346,6 +346,12 @@ class TOVSupplyPlanForm : public TOVDataAppletForm, public TOVSupplyPlanOwner {
   bool RunDateLookup(TDataSet* order, const QString& name);
   void ClearItemFields(TDataSet* order, int page);
   void MoveMasterSite(int32_t site);
+  // The warehouse table with every warehouse, or the site's; opened and on
+  // the warehouse when there is one.
+  TOVTable* OfferWarehouses(int32_t site, int32_t warehouse);
+  // The end of a bucket's reading: master table on the object, the page of
+  // "BOSupplyOrder.Cls", the grids shown.
+  void ShowBucket(IOVMasterData* master, int32_t id);
   class TProgressBar;
 
   QString m_creationFlags;

@@ -302,6 +302,14 @@ void TOVSupplyPlanForm::AddBucketConditions(IOVMasterData* master, const std::ar
   }
 }
 
+void TOVSupplyPlanForm::ShowBucket(IOVMasterData* master, int32_t id) {
+  OpenMasterTableIfNamed();
+  DataModule->OpenActiveOrderTable();
+  DataModule->MasterTbl_->SetRecordID(id);
+  ActivatePageOfClass(master);
+  ShowGrids(true);
+}
+
 void TOVSupplyPlanForm::Show_BucketedSupplyforItem(IOVMasterData* master) {
   ReadContext([&] {
     const int32_t id = ContextID(master, QStringLiteral("BOItem.Id"));
@@ -311,11 +319,7 @@ void TOVSupplyPlanForm::Show_BucketedSupplyforItem(IOVMasterData* master) {
     AddBucketConditions(master, {planned, planned, planned, QStringLiteral("dueDate"), QStringLiteral("plannedDate"),
                                  planned});
     AddFilterCondition(*OrderTable(spByProducts), QStringLiteral("warehouseItemP.itemP"), ovapicoEqual, OleVariant(id));
-    OpenMasterTableIfNamed();
-    DataModule->OpenActiveOrderTable();
-    DataModule->MasterTbl_->SetRecordID(id);
-    ActivatePageOfClass(master);
-    ShowGrids(true);
+    ShowBucket(master, id);
   });
 }
 
@@ -337,11 +341,7 @@ void TOVSupplyPlanForm::Show_BucketedSupplyforWarehouseItem(IOVMasterData* maste
                           {dateField, dateField, dateField, QStringLiteral("dueDate"), dateField, dateField});
       AddFilterCondition(*OrderTable(spByProducts), QStringLiteral("warehouseItemP"), ovapicoEqual, OleVariant(id));
     }
-    OpenMasterTableIfNamed();
-    DataModule->OpenActiveOrderTable();
-    DataModule->MasterTbl_->SetRecordID(id);
-    ActivatePageOfClass(master);
-    ShowGrids(true);
+    ShowBucket(master, id);
   });
 }
 
@@ -514,6 +514,7 @@ std::pair<TDateTime, TDateTime> TOVSupplyPlanForm::PublishedDateRange() {
 void TOVSupplyPlanForm::MenuPopup(TPopupMenu* menu) {
   const int page = ActivePageIndex();
   if (page >= 0) Grids[size_t(page)]->FillDefaultMenuItems(false);
-  FillAutoNavPopupMenu(menu, nullptr, false, nullptr, nullptr);
+  // The applet itself among them: the preceding and succeeding orders of the row.
+  FillAutoNavPopupMenu(menu, nullptr, true, nullptr, nullptr);
   FillMasterDetailPopupMenu(menu, nullptr);
 }

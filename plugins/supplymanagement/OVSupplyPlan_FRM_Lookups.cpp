@@ -99,6 +99,19 @@ void TOVSupplyPlanForm::MoveMasterSite(int32_t site) {
   if (site != COVAPIInvalidRecordID) sites->SetRecordID(site);
 }
 
+TOVTable* TOVSupplyPlanForm::OfferWarehouses(int32_t site, int32_t warehouse) {
+  TOVTable* warehouses = DataModule->LkpDetailWarehouseTbl_;
+  if (site == COVAPIInvalidRecordID) {
+    Link(warehouses, nullptr, QString());
+  } else {
+    Link(warehouses, DataModule->LkpMasterSiteDtSrc, QStringLiteral("warehousePV"));
+    MoveMasterSite(site);
+  }
+  if (!warehouses->Active()) warehouses->Open();
+  if (warehouse != COVAPIInvalidRecordID) warehouses->SetRecordID(warehouse);
+  return warehouses;
+}
+
 void TOVSupplyPlanForm::DBGridEditButtonClick(int page) {
   TField* selected = Grids[size_t(page)]->SelectedField();
   TDataSet* order = OrderTable(page);
@@ -120,13 +133,7 @@ void TOVSupplyPlanForm::DBGridEditButtonClick(int page) {
       ClearItemFields(order, page);
     }
   } else if (name == WarehouseCode) {
-    TOVTable* warehouses = m.LkpDetailWarehouseTbl_;
-    if (site == COVAPIInvalidRecordID) {
-      Link(warehouses, nullptr, QString());
-    } else {
-      Link(warehouses, m.LkpMasterSiteDtSrc, QStringLiteral("warehousePV"));
-      MoveMasterSite(site);
-    }
+    TOVTable* warehouses = OfferWarehouses(site, COVAPIInvalidRecordID);
     if (!RunCellLookup(WarehouseDBLkpDlg, cellText)) return;
     const OleVariant chosen = RecordOf(warehouses);
     EditOrder(order);
@@ -247,15 +254,7 @@ void TOVSupplyPlanForm::DistributionDBGrdEditButtonClick() {
     SetOrderValue(order, WarehouseCode, OleVariant::Null());
     ClearItemFields(order, spDistribution);
   } else if (name == WarehouseCode) {
-    TOVTable* warehouses = m.LkpDetailWarehouseTbl_;
-    if (toSite == COVAPIInvalidRecordID) {
-      Link(warehouses, nullptr, QString());
-    } else {
-      Link(warehouses, m.LkpMasterSiteDtSrc, QStringLiteral("warehousePV"));
-      MoveMasterSite(toSite);
-    }
-    if (!warehouses->Active()) warehouses->Open();
-    if (toWarehouse != COVAPIInvalidRecordID) warehouses->SetRecordID(toWarehouse);
+    TOVTable* warehouses = OfferWarehouses(toSite, toWarehouse);
     if (!RunCellLookup(WarehouseDBLkpDlg, selected->AsString())) return;
     const OleVariant chosen = RecordOf(warehouses);
     if (!changes(chosen, toWarehouse)) return;
@@ -288,15 +287,7 @@ void TOVSupplyPlanForm::DistributionDBGrdEditButtonClick() {
   } else if (name == OriginWarehouseCode) {
     OleVariant chosen, code, chosenSite, siteCode;
     if (item == COVAPIInvalidRecordID) {
-      TOVTable* warehouses = m.LkpDetailWarehouseTbl_;
-      if (originSite == COVAPIInvalidRecordID) {
-        Link(warehouses, nullptr, QString());
-      } else {
-        Link(warehouses, m.LkpMasterSiteDtSrc, QStringLiteral("warehousePV"));
-        MoveMasterSite(originSite);
-      }
-      if (!warehouses->Active()) warehouses->Open();
-      if (originWarehouse != COVAPIInvalidRecordID) warehouses->SetRecordID(originWarehouse);
+      TOVTable* warehouses = OfferWarehouses(originSite, originWarehouse);
       if (!RunCellLookup(WarehouseDBLkpDlg, selected->AsString())) return;
       chosen = RecordOf(warehouses);
       code = ValueOf(warehouses, QStringLiteral("code"));

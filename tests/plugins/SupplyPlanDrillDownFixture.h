@@ -96,10 +96,7 @@ class SupplyPlanDrillDownTest : public SupplyPlanTest {
     for (table.First(); !table.Eof(); table.Next()) codes << table.FieldByName(field)->AsString();
     return codes;
   }
-  QStringList ShownCodes() {
-    const int page = detail->ActivePageIndex();
-    return Codes(*detail->OrderTable(page), page == spByProducts ? QStringLiteral("code") : QStringLiteral("code"));
-  }
+  QStringList ShownCodes() { return Codes(*detail->OrderTable(detail->ActivePageIndex())); }
   bool GridsShown() { return detail->GridsPgCntrl->Visible(); }
   // The first record id of a class whose table under filter is not empty.
   int32_t FirstID(const QString& className, const std::function<void(TOVTable&)>& narrow = {}) {
