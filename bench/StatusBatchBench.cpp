@@ -7,6 +7,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "tests/data/DemoSession.h"
@@ -67,11 +68,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the batch wrote %d of %d orders (status %d)\n", count - failed, count, saved);
     return 1;
   }
-  // Read back: every order has its new status.
+  // Read back: every order has its new status (the orders in table order, walked once).
   orders.Close();
   orders.Open();
+  auto walk = [&](const std::function<void(int32_t was)>& atPicked) {
+    size_t next = 0;
+    for (orders.First(); !orders.Eof() && next < picked.size(); orders.Next())
+      if (orders.GetRecordID() == picked[next].first) atPicked(picked[next++].second);
+    return int(next);
+  };
   int written = 0;
-  for (const auto& [id, was] : picked) written += orders.FindRecordID(id) && status->AsInteger() == NextStatus(was);
+  walk([&](int32_t was) { written += status->AsInteger() == NextStatus(was); });
   if (written != count) {
     std::fprintf(stderr, "%d of %d orders read back with their new status\n", written, count);
     return 1;
@@ -81,14 +88,11 @@ int main(int argc, char** argv) {
   orders.Close();
   orders.Open();
   timer.restart();
-  int posted = 0;
-  for (const auto& [id, was] : picked) {
-    if (!orders.FindRecordID(id)) continue;
+  const int posted = walk([&](int32_t was) {
     orders.Edit();
     status->SetAsInteger(NextStatus(was));
     orders.Post();
-    ++posted;
-  }
+  });
   const double rowSeconds = double(timer.nsecsElapsed()) / 1e9;
   demo.transaction->Rollback(true);
   if (posted != count) {

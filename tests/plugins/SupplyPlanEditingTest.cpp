@@ -497,6 +497,25 @@ TEST_F(SupplyPlanLookupTest, ADistributionOriginIsNeverTheDestination) {
   order->Cancel();
 }
 
+TEST_F(SupplyPlanLookupTest, ADestinationChosenEqualToTheOriginClearsTheOriginWithoutAMessage) {
+  ShowPage(plan, spDistribution);
+  TOVTable* order = plan->OrderTable(spDistribution);
+  order->Insert();
+  TOVTable* warehouses = plan->DataModule->LkpDetailWarehouseTbl_;
+  const QString chosen = QStringLiteral("S02-W1");
+  // Without an item the origin is any warehouse.
+  ClickCell(spDistribution, QStringLiteral("warehouseItemDistributionOriginP.warehouseP.code"),
+            Choose(warehouses, QStringLiteral("code"), chosen));
+  ASSERT_EQ(Text(order, "warehouseItemDistributionOriginP.warehouseP.code"), chosen);
+  ClickCell(spDistribution, QStringLiteral("warehouseItemP.warehouseP.code"),
+            Choose(warehouses, QStringLiteral("code"), chosen));
+  EXPECT_EQ(Text(order, "warehouseItemP.warehouseP.code"), chosen);
+  EXPECT_TRUE(order->FieldByName(QStringLiteral("warehouseItemDistributionOriginP.warehouseP"))->IsNull());
+  EXPECT_TRUE(order->FieldByName(QStringLiteral("warehouseItemDistributionOriginP.siteP"))->IsNull());
+  EXPECT_TRUE(Dialogs.isEmpty()) << Dialogs.join(u'|').toStdString();
+  order->Cancel();
+}
+
 TEST_F(SupplyPlanLookupTest, TheTransferTimeOfAConfirmedOrReleasedDistributionOrderIsReadOnly) {
   ShowPage(plan, spDistribution);
   TOVTable* order = plan->OrderTable(spDistribution);
