@@ -291,7 +291,8 @@ class Generator {
                           {99, "a site without a group", &Generator::UngroupedSite},
                           {99, "projects, channels and item codes", &Generator::ProjectsAndChannels},
                           {99, "supply plan", &Generator::SupplyPlan},
-                          {99, "on hand, dependent demand and allocations", &Generator::Allocations}};
+                          {99, "on hand, dependent demand and allocations", &Generator::Allocations},
+                          {99, "supply allocations and order links", &Generator::SupplyLinks}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -710,6 +711,57 @@ class Generator {
       if (k % 3) line += " lateness=" + QByteArray::number(qlonglong(r.Between(-1, 4) * kDay));
       m_readOnlyData += line + "\n";
       ++m_readOnlyObjects;
+    }
+  }
+
+  // Links only, made last so that the ids of everything else stay: each
+  // manufacturing order under its sourcing process; customer-order demand
+  // allocated to the supply orders of its warehouse item (purchase,
+  // manufacturing and distribution orders); and manufacturing orders with the
+  // orders that precede them (orders of other items of the site, due
+  // earlier), each link written in both directions.
+  void SupplyLinks() {
+    std::map<int, std::vector<const SupplyOrder*>> ofWarehouseItem;
+    for (const SupplyOrder& order : m_supplyOrders) {
+      ofWarehouseItem[order.warehouseItem].push_back(&order);
+      const WarehouseItem& wi = m_warehouseItems[size_t(order.warehouseItem)];
+      if (wi.supply == Supply::Manufacture && wi.process) w.Link(wi.process, "supplyOrderPV", order.id);
+    }
+    // The first demand transactions, each pegged to the orders of its own
+    // warehouse item and to a purchase and a distribution order of its site
+    // (the parts and transfers behind it).
+    std::map<std::pair<int, Supply>, std::vector<int32_t>> atSite;  // (site, kind) -> orders
+    for (const SupplyOrder& order : m_supplyOrders) {
+      const WarehouseItem& wi = m_warehouseItems[size_t(order.warehouseItem)];
+      atSite[{wi.site, wi.supply}].push_back(order.id);
+    }
+    int pegged = 0;
+    for (const auto& [transaction, warehouseItem] : m_customerDemand) {
+      if (pegged == 30) break;
+      std::set<int32_t> orders;
+      if (auto own = ofWarehouseItem.find(warehouseItem); own != ofWarehouseItem.end())
+        for (size_t k = 0; k < own->second.size() && k < 2; ++k) orders.insert(own->second[k]->id);
+      const int site = m_warehouseItems[size_t(warehouseItem)].site;
+      for (Supply kind : {Supply::Purchase, Supply::Distribution})
+        if (auto others = atSite.find({site, kind}); others != atSite.end() && !others->second.empty())
+          orders.insert(others->second[size_t(pegged) % others->second.size()]);
+      if (orders.empty()) continue;
+      ++pegged;
+      for (int32_t order : orders) w.Link(transaction, "supplyOrderPV", order);
+    }
+    int linked = 0;
+    for (const SupplyOrder& order : m_supplyOrders) {
+      const WarehouseItem& wi = m_warehouseItems[size_t(order.warehouseItem)];
+      if (wi.supply != Supply::Manufacture || linked == 10) continue;
+      ++linked;
+      int preceding = 0;
+      for (const SupplyOrder& before : m_supplyOrders) {
+        const WarehouseItem& input = m_warehouseItems[size_t(before.warehouseItem)];
+        if (&before == &order || input.site != wi.site || input.item == wi.item || before.due >= order.due) continue;
+        w.Link(order.id, "predSupplyOrderPV", before.id);
+        w.Link(before.id, "succSupplyOrderPV", order.id);
+        if (++preceding == 3) break;
+      }
     }
   }
 
@@ -1201,6 +1253,7 @@ class Generator {
                                           .Date("dueDate", due)
                                           .Date("plannedDate", due));
       if (type != 7) m_demands.push_back({id, int(&wi - m_warehouseItems.data()), due, quantity});
+      return id;
     };
     for (int k = 0; k < s.customerOrders; ++k) {
       const int site = r.Below(int(m_sites.size()));
@@ -1227,7 +1280,7 @@ class Generator {
                                                                .Date("requestedDate", due)
                                                                .Int("priority", r.Between(1, 9))
                                                                .Cur("SalesPrice", wi.price));
-        demand(id, wi, quantity, due, 5);
+        m_customerDemand.push_back({demand(id, wi, quantity, due, 5), int(&wi - m_warehouseItems.data())});
         ++m_orders;
         commitNow();
       }
@@ -1317,6 +1370,8 @@ class Generator {
     double quantity;
   };
   std::vector<Dated> m_demands;  // the customer order lines' demands, as made
+  // The customer-order lines' demand transactions, with their warehouse items (indexes).
+  std::vector<std::pair<int32_t, int>> m_customerDemand;
   std::vector<int32_t> m_projectItems;       // the project warehouse SKU items
   QByteArray m_readOnlyData;
   long m_readOnlyObjects = 0;

@@ -22,6 +22,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Containers.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/extras/IniOut.h"
 #include "plugins/supplymanagement/OVSupplyPlan_DM.h"
 
@@ -503,8 +504,13 @@ void TOVSupplyPlanForm::AfterConstruction() {
   FillStatusList();
   for (TOVDateTimeEdit* edit : {DueDtFromDtTmEdt, DueDtToDtTmEdt, PlanDtFromDtTmEdt, PlanDtToDtTmEdt})
     edit->SetDateTime(Today());
+  for (size_t i = 0; i < EditablePages.size(); ++i) {
+    TOVTable* table = OrderTable(EditablePages[i]);
+    SavedEditEvents[i] = {table->BeforeDelete, table->BeforeInsert};
+  }
   ConnectEvents();
   UserPreferencesChange();
+  UpdateToolbarStates();
 }
 
 void TOVSupplyPlanForm::CreateLookupDialogs() {
@@ -522,6 +528,15 @@ void TOVSupplyPlanForm::CreateLookupDialogs() {
     dialog->Set_ReadOnly(true);
     this->*spec.Dialog = dialog;
   }
+  // Over the in-memory list of a distribution order's eligible items.
+  RAMWarehouseItemDBLkpDlg = new TOVDBLookupDialog(this);
+  RAMWarehouseItemDBLkpDlg->SetName(QStringLiteral("RAMWarehouseItemDBLkpDlg"));
+  RAMWarehouseItemDBLkpDlg->Set_DialogCaption(QStringLiteral("Item Selector"));
+  for (const char* field : {"Code", "Description", "Site", "Warehouse", "Project"})
+    RAMWarehouseItemDBLkpDlg->Get_Columns().Add()->SetFieldName(QString::fromLatin1(field));
+  RAMWarehouseItemDBLkpDlg->Get_Columns().SetState(csCustomized);
+  RAMWarehouseItemDBLkpDlg->Set_KeyFieldName(QStringLiteral("Code"));
+  RAMWarehouseItemDBLkpDlg->Set_ReadOnly(true);
 }
 
 void TOVSupplyPlanForm::BindLookupDialogs() {
@@ -532,6 +547,8 @@ void TOVSupplyPlanForm::BindLookupDialogs() {
     if (dialog != SupplierFilterLkpDlg)
       dialog->BeforeExecute = [this](TOVDBLookupDialog* d) { DBLkpDlgBeforeExecute(d); };
   }
+  RAMWarehouseItemDBLkpDlg->Set_DataSet(DataModule->LkpWarehouseItemRAMDataSet_);
+  RAMWarehouseItemDBLkpDlg->BeforeExecute = [this](TOVDBLookupDialog* d) { DBLkpDlgBeforeExecute(d); };
 }
 
 void TOVSupplyPlanForm::DBLkpDlgBeforeExecute(TOVDBLookupDialog* dialog) {
@@ -761,6 +778,7 @@ void TOVSupplyPlanForm::ApplyFilterCriteria() {
     if (TOVTable* table = OrderTable(page))
       SetSupplyPlanFilter(*table, TOVSupplyPlanPage(page), criteria, buyerPlanner);
   DataModule->OpenActiveOrderTable();
+  RefreshContext();
 }
 
 void TOVSupplyPlanForm::ApplySpdBtnClick() {
@@ -844,7 +862,8 @@ void TOVSupplyPlanForm::GridsPgCntrlChange() {
   const int page = ActivePageIndex();
   if (page < 0) return;
   EnableFilterControls(page);
-  if (DataModule) DataModule->OpenActiveOrderTable();
+  UpdateToolbarStates();
+  RefreshContext();
 }
 
 void TOVSupplyPlanForm::BeforeFormIsVisible() {
@@ -965,4 +984,25 @@ void TOVSupplyPlanForm::ConnectEvents() {
       {spSubstitution, &TOVSupplyPlanForm::SubstitutionHeaderPnlClick}};
   for (const auto& [page, click] : headerClicks)
     HeaderPanels[size_t(page)]->OnClick = [this, click](TObject*) { (this->*click)(); };
+  for (int page = 0; page < spPageCount; ++page) {
+    TOVReportDBGrid* grid = Grids[size_t(page)];
+    grid->OnRecordChange = [this, page](TObject*) { DBGrdRecordChange(page); };
+    Sources[size_t(page)]->OnDataChange = [this, page](TObject*, TField*) { DtSrcDataChange(page); };
+    if (page == spDistribution) grid->OnEditButtonClick = [this](TObject*) { DistributionDBGrdEditButtonClick(); };
+    else grid->OnEditButtonClick = [this, page](TObject*) { DBGridEditButtonClick(page); };
+    auto* menu = new TPopupMenu(this);
+    menu->SetName(QString::fromLatin1(Pages[page].Grid) + QStringLiteral("PopupMenu"));
+    menu->OnPopup = [this, menu](TObject*) { MenuPopup(menu); };
+    grid->SetPopupMenu(menu);
+    PopupMenus[size_t(page)] = menu;
+    if (TOVDBNavigator* navigator = Navigators[size_t(page)]) {
+      navigator->BeforeAction = [this, navigator](TObject*, TNavigateBtn button) {
+        DBNvgtrBeforeAction(navigator, button);
+      };
+      navigator->OnClick = [this, navigator](TObject*, TNavigateBtn button) { DBNvgtrClick(navigator, button); };
+    }
+  }
+  Grids[spDistribution]->OnCanEditAcceptKey = [this](TObject*, QChar key, bool& accept) {
+    DistributionDBGrdCanEditAcceptKey(key, accept);
+  };
 }

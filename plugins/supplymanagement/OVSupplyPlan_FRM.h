@@ -11,6 +11,7 @@
 #include <set>
 
 #include "osframework/OVDataAppletForm_FRM.h"
+#include "platform/vcl/DBCtrls.h"
 #include "plugins/supplymanagement/OVSupplyPlan_DM.h"
 
 class TCheckBox;
@@ -33,6 +34,7 @@ class TOVUDFAdder;
 class TOVUnitEdit;
 class TPageControl;
 class TPanel;
+class TPopupMenu;
 class TSpeedButton;
 class TTabSheet;
 
@@ -81,6 +83,29 @@ void SetSupplyPlanFilter(TOVTable& table, TOVSupplyPlanPage page, const TOVSuppl
 // The empty text when every range is ordered; else the warning of every
 // range that is not, with message texts read through text(id).
 QString SupplyPlanCriteriaErrors(const TOVSupplyPlanCriteria& criteria, const std::function<QString(int)>& text);
+
+// Progress of a long loop over total rows in the view's bar: a step every
+// Step rows (total div 100, at least 1), the message (messageID) with the
+// rows done, the total and the seconds left.
+class TOVBatchProgress {
+ public:
+  TOVBatchProgress(TOVAppletForm& applet, int32_t cookie, int32_t messageID, int total, int done = 0);
+  static int StepOf(int total) { return std::max(total / 100, 1); }
+  // Called with each row's index: at the first row of a step the bar
+  // advances and pending window messages are processed; false once the
+  // user has cancelled.
+  bool Advance(int index);
+
+  const int Step;
+  const int Total;
+  int Done;
+
+ private:
+  TOVAppletForm& m_applet;
+  int32_t m_cookie;
+  int32_t m_messageID;
+  qint64 m_start;
+};
 
 class TOVSupplyPlanForm : public TOVDataAppletForm, public TOVSupplyPlanOwner {
   OV_CLASS(TOVSupplyPlanForm, TOVDataAppletForm)
@@ -149,6 +174,63 @@ class TOVSupplyPlanForm : public TOVDataAppletForm, public TOVSupplyPlanOwner {
   // Opens the dialog's data set when it is closed.
   void DBLkpDlgBeforeExecute(TOVDBLookupDialog* dialog);
 
+  // ---- context and drill-down
+  static void RequiredKeys(TOVRequiredKeysList& list);
+  void DrillDownContextSetting(IOVMasterData* master, int32_t classType, const QString& classIndexName) override;
+  void Notified(IOVMasterData* master, bool stability) override;
+  void NewMasterConnecting(IOVMasterData* master) override;
+  void MasterConnectionClosing(IOVMasterData* master) override;
+  void SetDDCtx_SupplyAllocatedFromDemandTransaction(IOVMasterData* master, int32_t classType, const QString& path);
+  void SetDDCtx_BucketedSupplyforItem(IOVMasterData* master, int32_t classType, const QString& path);
+  void SetDDCtx_BucketedSupplyforWarehouseItem(IOVMasterData* master, int32_t classType, const QString& path);
+  void SetDDCtx_SupplyOrderBySupplyTransactionId(IOVMasterData* master, int32_t classType, const QString& path);
+  void SetDDCtx_SupplyOrderById(IOVMasterData* master, int32_t classType, const QString& path);
+  void SetDDCtx_ManufacturingOrdersForSourceProcess(IOVMasterData* master, int32_t classType, const QString& path);
+  void SetDDCtx_PredOrSuccSupplyOrders(IOVMasterData* master, int32_t classType, const QString& path);
+  void Show_SupplyAllocatedFromDemandTransaction(IOVMasterData* master);
+  void Show_BucketedSupplyforItem(IOVMasterData* master);
+  void Show_BucketedSupplyforWarehouseItem(IOVMasterData* master);
+  void Show_SupplyOrderBySupplyTransactionId(IOVMasterData* master);
+  void Show_SupplyOrderById(IOVMasterData* master);
+  void Show_ManufacturingOrdersForSourceProcess(IOVMasterData* master);
+  void Show_PredOrSuccSupplyOrders(IOVMasterData* master);
+  // Publishes the current row of the active page, "ConstraintMode" 0 and
+  // the date range, and notifies the details.
+  void RefreshContext();
+  // "StartDate" and "EndDate": the filter's dates, else the current row's
+  // widened by a week, not before the last on-hand update; 90 days when
+  // the end comes to nothing.
+  std::pair<TDateTime, TDateTime> PublishedDateRange();
+  // The six grids' popup menus: print, preview and copy, the navigations
+  // and the masters and details.
+  void MenuPopup(TPopupMenu* menu);
+
+  // ---- toolbar, status batch, batch delete, select all
+  void ToolbarButtonClick(int32_t cookie, bool down) override;
+  void TransactionReadOnlyChanged() override;
+  // Select all and the status buttons by page, read-only state and plan.
+  void UpdateToolbarStates();
+  // Writes status into every selected order that has another, in one batch
+  // of the client library (released orders of the actual plan left as
+  // they are); orders the server refuses are shown with its errors.
+  void SetStatusForSelectedSupplyOrders(QWidget* panel, TOVReportDBGrid* grid, uint8_t status, TField* statusField);
+  // Deletes the selected rows (one delete-all when every row is), then commits.
+  void BatchDeleteSelectedOrders(TOVReportDBGrid* grid);
+  void DeleteSelectedRows(TOVReportDBGrid* grid, TOVTable& table);
+  void SelectAllRecords(QWidget* panel, TOVReportDBGrid* grid);
+  void DBNvgtrBeforeAction(TOVDBNavigator* navigator, TNavigateBtn button);
+  void DBNvgtrClick(TOVDBNavigator* navigator, TNavigateBtn button);
+  void DataSourceStateChange(TObject* sender) override;
+  // Columns and buttons of an editable grid by its data source's state.
+  void OrderDtSrcStateChange(int page);
+  void DtSrcDataChange(int page);
+  void DBGrdRecordChange(int page);
+  void DistributionDBGrdCanEditAcceptKey(QChar key, bool& accept);
+
+  // ---- the lookups behind the grid cells
+  void DBGridEditButtonClick(int page);
+  void DistributionDBGrdEditButtonClick();
+
   // ---- the form's components
   TPanel* AppletBackPnl = nullptr;
   TOVShrinkPanel* FiltersShrnkPnl = nullptr;
@@ -188,7 +270,9 @@ class TOVSupplyPlanForm : public TOVDataAppletForm, public TOVSupplyPlanOwner {
   TOVDBLookupDialog *SiteDBLkpDlg = nullptr, *WarehouseDBLkpDlg = nullptr, *WarehouseSKUItemDBLkpDlg = nullptr,
                     *WarehouseItemDBLkpDlg = nullptr, *BuyFromSupplierDBLkpDlg = nullptr,
                     *ShipFromSupplierDBLkpDlg = nullptr, *SourceProcessDbLkpDlg = nullptr,
-                    *OrgSiteByItemDBLkpDlg = nullptr, *OrgWarehouseByItemDBLkpDlg = nullptr;
+                    *OrgSiteByItemDBLkpDlg = nullptr, *OrgWarehouseByItemDBLkpDlg = nullptr,
+                    *RAMWarehouseItemDBLkpDlg = nullptr;
+  std::array<TPopupMenu*, spPageCount> PopupMenus{};
   TIniOut* SupplyPlanIniOut = nullptr;
   TOVSupplyPlanDM* DataModule = nullptr;
 
@@ -203,6 +287,14 @@ class TOVSupplyPlanForm : public TOVDataAppletForm, public TOVSupplyPlanOwner {
   // The controls switched per page and their flags, one row per control.
   std::vector<TControl*> PageControls;
   std::vector<std::array<bool, spPageCount>> EnableTable;
+  // Drill-down: whether a master set a context, its class and path.
+  bool DrillDownContextSet = false;
+  uint8_t MasterClass = 0;
+  QString MasterPath;
+  // The pages whose orders can be inserted and deleted.
+  static constexpr std::array<int, 4> EditablePages{spPurchase, spManufacturing, spDistribution, spSubstitution};
+  // Their tables' before-delete and before-insert events as made.
+  std::array<std::pair<TDataSetNotifyEvent, TDataSetNotifyEvent>, 4> SavedEditEvents;
 
  protected:
   void AfterConstruction() override;
@@ -228,7 +320,48 @@ class TOVSupplyPlanForm : public TOVDataAppletForm, public TOVSupplyPlanOwner {
   QString Text(int id) const;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+  enum TDrillDownContext {
+    ddNone, ddDemandTransaction, ddItem, ddWarehouseItem, ddSourcingProcess, ddSupplyOrder, ddPredOrSucc,
+    ddSupplyTransaction
+  };
+  static TDrillDownContext DrillDownContextOf(int32_t classType, const QString& path);
+  // Closes the order tables and makes them details of the master table
+  // (of masterClass) through path, the co-products through byProductPath;
+  // without allTables only the manufacturing and co-product tables.
+  void BindOrderTables(const QString& masterClass, const QString& path, const QString& byProductPath,
+                       bool allTables);
+  void ShowNoData(bool closeMaster);
+  void ShowGrids(bool show);
+  void OpenMasterTableIfNamed();
+  void ResetOrderTables();
+  // Runs a context reader; a failure leaves the "no data" state.
+  void ReadContext(const std::function<void()>& read, bool closeMasterOnFailure = true);
+  void ActivatePageOfClass(IOVMasterData* master);
+  void AddBucketConditions(IOVMasterData* master, const std::array<QString, spPageCount>& fields);
+  TDateTime CurrentRowDate(bool start);
+  TDateTime LastOnHandUpdate();
+  void SetOrderValue(TDataSet* order, const QString& name, const OleVariant& value);
+  void EditOrder(TDataSet* order);
+  bool RunCellLookup(TOVDBLookupDialog* dialog, const QString& searchText);
+  bool RunDateLookup(TDataSet* order, const QString& name);
+  void ClearItemFields(TDataSet* order, int page);
+  void MoveMasterSite(int32_t site);
+  // The warehouse table with every warehouse, or the site's; opened and on
+  // the warehouse when there is one.
+  TOVTable* OfferWarehouses(int32_t site, int32_t warehouse);
+  // The end of a bucket's reading: master table on the object, the page of
+  // "BOSupplyOrder.Cls", the grids shown.
+  void ShowBucket(IOVMasterData* master, int32_t id);
+  class TProgressBar;
+
   QString m_creationFlags;
+  // Set while a status change, delete or select all runs.
+  bool m_batchRunning = false;
+  // One navigator delete: refused by the before-delete check; the table's
+  // before/after-scroll and before/after-delete events meanwhile.
+  bool m_deleteRefused = false;
+  bool m_deleteEventsSaved = false;
+  std::array<TDataSetNotifyEvent, 4> m_savedDeleteEvents;
   // Set while the applet itself changes the filter controls (no user change).
   bool m_adjustingControls = false;
   // The objects of the status list's items.

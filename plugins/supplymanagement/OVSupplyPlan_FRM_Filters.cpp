@@ -23,7 +23,9 @@ struct TOVOrderTablePaths {
 };
 
 const char* const WarehousePath = "warehouseItemP.warehouseP.code";
-const char* const ItemPath = "warehouseItemP.code";
+// The item edit holds an item code (its lookup lists the items), which the
+// order's warehouse item carries through its item.
+const char* const ItemPath = "warehouseItemP.itemP.code";
 const char* const PlanningItemGroupPath = "warehouseItemP.planningWarehouseItemGroupP.code";
 const char* const ProjectPath = "warehouseItemP.[BOWarehouseSKUItem].[BOProjectWarehouseSKUItem].projectP.code";
 const char* const SitePath = "warehouseItemP.warehouseP.siteP.code";
