@@ -342,6 +342,46 @@ TEST_F(TransactionTest, ConflictErrorsHaveTheirSeverityAndText) {
   EXPECT_EQ(count, 0) << "errors are handed out once";
 }
 
+// A quantity below its field's minimum is refused at the commit, as a missing
+// required value is, and the error names the object and the field.
+TEST_F(TransactionTest, OrderQuantitiesBelowZeroAreRefusedAtTheCommit) {
+  auto quantity = [](double value) {
+    OAFieldEx f{};
+    f.name = "quantity";
+    f.field.type = OA_TYPE_DOUBLE;
+    f.field.value.asDouble = value;
+    return f;
+  };
+  struct Case {
+    const char* cls;
+    double value;
+    int32_t status;
+  };
+  const Case cases[] = {
+      {"BOPurchaseOrder", -5, OA_VALUE_BELOW_MINIMUM},   {"BOCustomerOrderLine", -0.5, OA_VALUE_BELOW_MINIMUM},
+      {"BOPurchaseOrder", 0, 0},                         {"BOCustomerOrderLine", 2.5, 0},
+  };
+  for (const Case& c : cases) {
+    const OAHandle trn = Start(root);
+    int32_t order = -1;
+    ASSERT_EQ(Create(trn, c.cls, {Str("code", "Q-1"), quantity(c.value)}, &order), 0) << c.cls;
+    EXPECT_EQ(Commit(trn), c.status) << c.cls << " " << c.value;
+    int32_t count = 0;
+    const OAError* errors = OAGetLastErrors(trn, &count);
+    if (c.status == 0) {
+      EXPECT_EQ(count, 0);
+    } else {
+      ASSERT_EQ(count, 1);
+      EXPECT_EQ(Text(OAFormatError(admin, &errors[0], 1)),
+                QStringLiteral("A value is below its field's minimum. (%1 %2.quantity)").arg(c.cls).arg(order));
+      // Set right, the same changes commit.
+      ASSERT_EQ(Set(trn, order, {quantity(1)}), 0);
+      EXPECT_EQ(Commit(trn), 0);
+    }
+    EXPECT_EQ(Get(root, order, "quantity"), c.status == 0 ? QString::number(c.value) : QStringLiteral("1"));
+  }
+}
+
 TEST_F(TransactionTest, RollbackLeavesNothing) {
   const OAHandle trn = Start(root);
   int32_t created = -1;
