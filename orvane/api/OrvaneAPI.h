@@ -297,7 +297,8 @@ ORVANEAPI_EXPORT void* OATransactionGetUserData(OAHandle transaction);
    without a passed first phase or for another transaction). The progress callback,
    when given and withProgress is true, runs on the library's thread, finished
    last, and has run when the call returns. 0, 1038 on a conflict, 1039 when a
-   required field has no value, 1042 when a number is below its field's minimum, -10 while the transaction commits already,
+   required field has no value, 1042 when a number is below its field's
+   minimum, -10 while the transaction commits already,
    1041 when another session's lock covers the changes. */
 ORVANEAPI_EXPORT int32_t OACommit(OAHandle transaction, int32_t mode, int32_t reserved,
                                   OACommitProgressCallback progress, int32_t withProgress);

@@ -47,7 +47,7 @@ TEST_F(DBGridTest, ShowsTheRowsOfTheBufferWindowInDefaultColumnsWithTitlesAndInd
 // of the column's font, at least its title's width, plus the cell margins.
 TEST_F(DBGridTest, DefaultColumnWidthsFollowTheFieldsDisplayWidthAndTitle) {
   const int average = QFontMetrics(grid.font()).averageCharWidth();
-  const int title = QFontMetrics(grid.TitleFont()).horizontalAdvance(QStringLiteral("Active")) + 4;
+  auto titleWidth = [&](const QString& title) { return QFontMetrics(grid.TitleFont()).horizontalAdvance(title) + 4; };
   TField* name = dataSet.FieldByName("Name");
   struct Case {
     const char* field;
@@ -58,7 +58,7 @@ TEST_F(DBGridTest, DefaultColumnWidthsFollowTheFieldsDisplayWidthAndTitle) {
       {"Name", 40, 40 * average + 4},  // its size
       {"Qty", 10, 10 * average + 4},
       {"Price", 10, 10 * average + 4},
-      {"Active", 5, std::max(5 * average + 4, title)},  // the longer of "True" and "False"
+      {"Active", 5, std::max(5 * average + 4, titleWidth(QStringLiteral("Active")))},  // "False" or the title
       {"Due", 10, 10 * average + 4},
   };
   for (int i = 0; i < 5; ++i) {
@@ -69,10 +69,9 @@ TEST_F(DBGridTest, DefaultColumnWidthsFollowTheFieldsDisplayWidthAndTitle) {
   }
   // A display width set on the field; a long title wins over a narrow field.
   name->SetDisplayWidth(3);
-  EXPECT_EQ(grid.ColWidths(grid.DataToRawColumn(0)), std::max(3 * average + 4, QFontMetrics(grid.TitleFont()).horizontalAdvance(QStringLiteral("Name")) + 4));
+  EXPECT_EQ(grid.ColWidths(grid.DataToRawColumn(0)), std::max(3 * average + 4, titleWidth(QStringLiteral("Name"))));
   name->SetDisplayLabel(QStringLiteral("A much longer title of the name"));
-  EXPECT_EQ(grid.ColWidths(grid.DataToRawColumn(0)),
-            QFontMetrics(grid.TitleFont()).horizontalAdvance(QStringLiteral("A much longer title of the name")) + 4);
+  EXPECT_EQ(grid.ColWidths(grid.DataToRawColumn(0)), titleWidth(QStringLiteral("A much longer title of the name")));
   // A width set on the column stays; a column without a field takes the grid's default.
   grid.Columns().SetState(csCustomized);
   grid.Columns()[1]->SetWidth(33);

@@ -30,6 +30,12 @@ OAFieldEx Number(const char* name, int32_t type, int32_t value) {
 
 OAFieldEx Ref(const char* name, int32_t id) { return Number(name, OA_TYPE_REFERENCE, id); }
 
+OAFieldEx Real(const char* name, double value) {
+  OAFieldEx f = Number(name, OA_TYPE_DOUBLE, 0);
+  f.field.value.asDouble = value;
+  return f;
+}
+
 // Events as a callback sees them: type, first value (an integer) and the thread.
 struct ClassEventLog {
   struct Entry {
@@ -345,13 +351,7 @@ TEST_F(TransactionTest, ConflictErrorsHaveTheirSeverityAndText) {
 // A quantity below its field's minimum is refused at the commit, as a missing
 // required value is, and the error names the object and the field.
 TEST_F(TransactionTest, OrderQuantitiesBelowZeroAreRefusedAtTheCommit) {
-  auto quantity = [](double value) {
-    OAFieldEx f{};
-    f.name = "quantity";
-    f.field.type = OA_TYPE_DOUBLE;
-    f.field.value.asDouble = value;
-    return f;
-  };
+  auto quantity = [](double value) { return Real("quantity", value); };
   struct Case {
     const char* cls;
     double value;
