@@ -1151,11 +1151,12 @@ void TOVTable::InstallTextHandlers() {
     auto* number = dynamic_cast<TFloatField*>(field);
     if (field->DataType() == ftFloat && number && !number->Currency()) {
       field->OnGetText = [](TField* f, QString& text, bool displayText) {
-        if (!f->IsNull()) text = FloatToString(f->AsFloat(), static_cast<TFloatField*>(f)->Precision(), displayText);
+        if (!f->IsNull())
+          text = FloatFieldToString(f->AsFloat(), static_cast<TFloatField*>(f)->Precision(), displayText);
       };
     } else if (field->DataType() == ftDate || field->DataType() == ftTime || field->DataType() == ftDateTime) {
-      field->OnGetText = [](TField* f, QString& text, bool) {
-        if (!f->IsNull()) text = f->DataType() == ftDate ? SysDateToDateStr(f->AsDateTime()) : SysDateToStr(f->AsDateTime());
+      field->OnGetText = [](TField* f, QString& text, bool displayText) {
+        if (!f->IsNull()) text = DateTimeFieldText(f, displayText);
       };
       field->OnSetText = [](TField* f, const QString& text) {
         if (text.isEmpty())

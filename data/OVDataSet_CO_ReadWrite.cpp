@@ -14,9 +14,9 @@ constexpr int32_t kStartReadOnlyFallback = OA_TRN_ISOLATED | OA_TRN_READ_ONLY;
 void TOVReadWriteTransactionInterface::BeforeDestruction() {
   try {
     Set_ParentProxyList(nullptr);
+    ClearErrors(true);
   } catch (...) {
   }
-  m_errors.clear();
   TImplementsShared::BeforeDestruction();
 }
 

@@ -55,8 +55,7 @@ bool NodesEqual(const TOVFilterNode* a, const TOVFilterNode* b) {
   if (a->ClassType() != b->ClassType()) return false;
   if (auto* x = dynamic_cast<const TOVFieldFilterNode*>(a)) {
     auto* y = static_cast<const TOVFieldFilterNode*>(b);
-    return x->FieldName() == y->FieldName() && x->Operator == y->Operator && x->FieldValue() == y->FieldValue() &&
-           x->ExactMatch == y->ExactMatch && x->Anchored == y->Anchored && x->ValueIsField() == y->ValueIsField();
+    return x->FieldName() == y->FieldName() && x->Operator == y->Operator && x->FieldValue() == y->FieldValue();
   }
   if (auto* x = dynamic_cast<const TOVIndexFilterNode*>(a)) {
     auto* y = static_cast<const TOVIndexFilterNode*>(b);

@@ -7,6 +7,7 @@
 
 #include "foundation/OVResMsgsUtils_UNT.h"
 #include "foundation/OVResourceModuleList_UNT.h"
+#include "platform/vcl/DB.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace {
@@ -52,6 +53,12 @@ bool IsAsciiNumber(const QString& text) {
 
 bool StartsWithLetterOf(QChar c, const QString& word) {
   return !word.isEmpty() && QString(c).compare(word.left(1), Qt::CaseInsensitive) == 0;
+}
+
+// A value that stands for the AM or PM word: a start of it ("p", "pm"), not
+// any text that begins with its letter ("abc").
+bool IsStartOfWord(const QString& value, const QString& word) {
+  return !word.isEmpty() && word.startsWith(value, Qt::CaseInsensitive);
 }
 
 QString BlankMask(QString mask) {
@@ -117,9 +124,9 @@ bool ReadTimePart(QString text, const TFormatSettings& s, TDateTime& time, bool&
     const QString value = NextField(text, s.TimeSeparator);
     if (!value.isEmpty()) {
       given = true;
-      if (StartsWithLetterOf(value[0], am)) {
+      if (IsStartOfWord(value, am)) {
         writeAmPm(am);
-      } else if (StartsWithLetterOf(value[0], pm)) {
+      } else if (IsStartOfWord(value, pm)) {
         writeAmPm(pm);
       } else if (StartsWithLetterOf(value.back(), am) || StartsWithLetterOf(value.back(), pm)) {
         // '10a': the letter stands for the whole word, which must end the
@@ -290,6 +297,18 @@ bool Is24HoursFormat() { return !FormatSettings().LongTimeFormat.contains(QLatin
 QString SysDateToStr(TDateTime value) { return FormatDateTime(GetDateTimeFormat(), value); }
 
 QString SysDateToDateStr(TDateTime value) { return FormatDateTime(GetDateFormat(), value); }
+
+QString SysDateToDisplayStr(TDateTime value) {
+  uint16_t hour = 0, minute = 0, second = 0, msec = 0;
+  DecodeTime(value, hour, minute, second, msec);
+  return hour || minute || second ? SysDateToStr(value) : SysDateToDateStr(value);
+}
+
+QString DateTimeFieldText(const TField* field, bool displayText) {
+  const TDateTime value = field->AsDateTime();
+  if (field->DataType() == ftDate) return SysDateToDateStr(value);
+  return displayText ? SysDateToDisplayStr(value) : SysDateToStr(value);
+}
 
 QString GetSysDateMask() {
   const TFormatSettings& s = FormatSettings();

@@ -13,6 +13,7 @@
 #include "platform/com/Exceptions.h"
 
 using TDateTime = double;
+class TField;
 
 enum TOVDurUnit : uint8_t { ovduAuto, ovduSec, ovduMin, ovduHour, ovduDay, ovduWeek, ovduMonth, ovduYear };
 
@@ -60,6 +61,13 @@ OVORVANE20_EXPORT QString GetDateTimeFormat();
 OVORVANE20_EXPORT bool Is24HoursFormat();
 OVORVANE20_EXPORT QString SysDateToStr(TDateTime value);
 OVORVANE20_EXPORT QString SysDateToDateStr(TDateTime value);
+// SysDateToStr, but a date-time at exactly midnight shows the date alone, as
+// the platform's "c" format does: the display text of date-time fields.
+OVORVANE20_EXPORT QString SysDateToDisplayStr(TDateTime value);
+// The text of a date, time or date-time field's value (not null): the date
+// alone for a date field; the display text as SysDateToDisplayStr gives it,
+// the edit text as SysDateToStr.
+OVORVANE20_EXPORT QString DateTimeFieldText(const TField* field, bool displayText);
 
 // Edit masks: "9" a digit, "a" a letter or digit, "/" the date separator,
 // ":" the time separator, other characters literal.

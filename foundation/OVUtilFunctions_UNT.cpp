@@ -64,6 +64,16 @@ QString FloatToString(double value, int32_t decimals, bool thousands) {
   return FloatToStrF(value, thousands ? ffNumber : ffFixed, 15, decimals);
 }
 
+QString FloatFieldToString(double value, int32_t precision, bool thousands) {
+  constexpr int32_t kGeneralPrecision = 15;
+  QString text = FloatToString(value, precision, thousands);
+  const QChar separator = FormatSettings().DecimalSeparator;
+  if (precision < kGeneralPrecision || !text.contains(separator) || text.contains(u'E')) return text;
+  while (text.endsWith(u'0')) text.chop(1);
+  if (text.endsWith(separator)) text.chop(1);
+  return text;
+}
+
 std::unique_ptr<QImage> FindNLoadBitmapFromRsrcName(const QString& resourceName) {
   return TOVResourceModuleList().LoadBitmap(resourceName);
 }

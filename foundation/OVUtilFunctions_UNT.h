@@ -32,6 +32,10 @@ OVORVANE20_EXPORT QString PercentageToString(double value, int32_t decimals, boo
 // Up to 9.99e14 the number format (thousands) or fixed-point; above it the
 // exponent form with decimals + 1 digits and a four-digit exponent.
 OVORVANE20_EXPORT QString FloatToString(double value, int32_t decimals, bool thousands);
+// A float field's text: FloatToString with the field's precision as
+// decimals; at the platform's default precision (15, the general format)
+// without trailing zeros ("1.625").
+OVORVANE20_EXPORT QString FloatFieldToString(double value, int32_t precision, bool thousands);
 
 // The bitmap of that name from the first resource module that has it (see
 // TOVResourceModuleList::LoadBitmap, whose errors it raises).

@@ -1,6 +1,7 @@
 #include "framework/OVContainedForm_FRM.h"
 
 #include <QtCore/QCoreApplication>
+#include <exception>
 #include <mutex>
 #include <optional>
 
@@ -40,6 +41,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/StringLists.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/vcl/extras/IniOut.h"
 #include "platform/vcl/extras/RzLabel.h"
 
@@ -493,7 +495,7 @@ QString DraggedText(TWinControl* control) {
   if (auto* buttonEdit = dynamic_cast<TRzButtonEdit*>(control)) return buttonEdit->Text();
   if (auto* dateTime = dynamic_cast<TOVDateTimeEdit*>(control)) return SysDateToStr(dateTime->DateTime());
   if (auto* unitEdit = dynamic_cast<TOVUnitEdit*>(control))
-    return unitEdit->IntegersOnly() ? QString::number(unitEdit->GetIntValue()) : QString::number(unitEdit->Value());
+    return unitEdit->IntegersOnly() ? QString::number(unitEdit->GetIntValue()) : FloatToStr(unitEdit->Value());
   return {};
 }
 
@@ -687,6 +689,11 @@ void TOVContainedForm::FormCloseQuery(TObject* sender, bool& canClose) {
     } catch (const Exception& e) {
       failed = true;
       failure = e.Message();
+    } catch (const std::exception& e) {
+      failed = true;
+      failure = QString::fromUtf8(e.what());
+    } catch (...) {
+      failed = true;
     }
     EndBusy();
     if (failed) {

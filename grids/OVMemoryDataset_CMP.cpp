@@ -706,11 +706,11 @@ void TOVMemoryDataset::DoDurationFieldSetText(TField* sender, const QString& tex
     sender->SetAsInteger(int32_t(std::trunc(StrToDuration(text, ovduAuto))));
 }
 
-void TOVMemoryDataset::DoDateTimeFieldGetText(TField* sender, QString& text, bool) {
+void TOVMemoryDataset::DoDateTimeFieldGetText(TField* sender, QString& text, bool displayText) {
   if (sender->IsNull())
     text.clear();
   else
-    text = sender->DataType() == ftDate ? SysDateToDateStr(sender->AsDateTime()) : SysDateToStr(sender->AsDateTime());
+    text = DateTimeFieldText(sender, displayText);
 }
 
 void TOVMemoryDataset::DoDateTimeFieldSetText(TField* sender, const QString& text) {
@@ -726,7 +726,7 @@ void TOVMemoryDataset::DoFloatFieldGetText(TField* sender, QString& text, bool d
     return;
   }
   const auto* floatField = dynamic_cast<const TFloatField*>(sender);
-  text = FloatToString(sender->AsFloat(), floatField ? floatField->Precision() : 15, displayText);
+  text = FloatFieldToString(sender->AsFloat(), floatField ? floatField->Precision() : 15, displayText);
 }
 
 // ---- Components

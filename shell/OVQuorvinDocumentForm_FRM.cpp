@@ -104,7 +104,7 @@ TDateTime TOVQuorvinDocumentForm::GetLastOnHandUpdate() {
 QString TOVQuorvinDocumentForm::GetDocumentInfo() {
   QString info = TOVBaseOSDocumentForm::GetDocumentInfo();
   LastOnHandUpdate = COVAPIInvalidDateTime;
-  if (const TDateTime update = GetLastOnHandUpdate(); IsSet(update)) info += SysDateToStr(update);
+  if (const TDateTime update = GetLastOnHandUpdate(); IsSet(update)) info += SysDateToDisplayStr(update);
   return info;
 }
 

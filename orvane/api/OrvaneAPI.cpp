@@ -1259,7 +1259,7 @@ const OAError* OAGetLastErrors(OAHandle transaction, int32_t* count) {
     if (!t) return nullptr;
     Answer& a = t->Fresh();
     for (const TransactionError& e : t->transaction->TakeErrors())
-      a.errors.push_back({e.recordId, e.code, e.severity, e.classId});
+      a.errors.push_back({e.recordId, e.code, e.severity, e.classId, e.fieldIndex});
     if (count) *count = int32_t(a.errors.size());
     return a.errors.empty() ? nullptr : a.errors.data();
   });
@@ -1272,10 +1272,11 @@ OAString OAFormatError(OAHandle session, const OAError* error, int32_t) {
     QString text = s->Meta().Message(error->code, s->session->language);
     if (text.isEmpty()) text = QStringLiteral("Error %1.").arg(error->code);
     const ClassDef* cls = s->Meta().Class(error->classId);
-    if (cls && error->recordId != OA_INVALID_RECORD_ID)
-      text += QStringLiteral(" (%1 %2)").arg(cls->name).arg(error->recordId);
-    else if (cls)
-      text += QStringLiteral(" (%1)").arg(cls->name);
+    QString about = cls ? cls->name : QString();
+    if (cls && error->recordId != OA_INVALID_RECORD_ID) about += QStringLiteral(" %1").arg(error->recordId);
+    if (cls && error->fieldIndex >= 0 && size_t(error->fieldIndex) < cls->fields.size())
+      about += u'.' + cls->fields[size_t(error->fieldIndex)]->name;
+    if (cls) text += QStringLiteral(" (%1)").arg(about);
     return s->Fresh().Text(text);
   });
 }

@@ -48,6 +48,7 @@ enum {
   OA_COMMIT_CONFLICT = 1038,
   OA_REQUIRED_FIELD_MISSING = 1039,
   OA_ACCESS_DENIED = 1040,
+  OA_VALUE_BELOW_MINIMUM = 1042,
   OA_READ_ONLY_GRANTED = 2079,
   OA_USER_NOT_FOUND = 2089,
   OA_INVALID_PASSWORD = 2090
@@ -148,6 +149,7 @@ typedef struct OAError {
   int32_t code;
   int32_t severity;
   int32_t classId;
+  int32_t fieldIndex; /* the field it is about in the class's fields, -1 for none */
 } OAError;
 
 /* Access values: 0 read only, 1 and 2 allow changes, 3 denied. */
@@ -297,7 +299,8 @@ ORVANEAPI_EXPORT void* OATransactionGetUserData(OAHandle transaction);
    without a passed first phase or for another transaction). The progress callback,
    when given and withProgress is true, runs on the library's thread, finished
    last, and has run when the call returns. 0, 1038 on a conflict, 1039 when a
-   required field has no value, -10 while the transaction commits already,
+   required field has no value, 1042 when a number is below its field's
+   minimum, -10 while the transaction commits already,
    1041 when another session's lock covers the changes. */
 ORVANEAPI_EXPORT int32_t OACommit(OAHandle transaction, int32_t mode, int32_t reserved,
                                   OACommitProgressCallback progress, int32_t withProgress);

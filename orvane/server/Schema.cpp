@@ -181,6 +181,7 @@ void Schema::Load(const QByteArray& json) {
       if (!f->type) Fail(QStringLiteral("field %1.%2: unknown type").arg(cls->name, f->name));
       f->required = fo.value(u"required").toBool();
       f->size = fo.value(u"size").toInt();
+      if (const QJsonValue min = fo.value(u"min"); min.isDouble()) f->min = min.toDouble();
       f->relatedClassName = fo.value(u"class").toString();
       f->detailField = fo.value(u"detail").toString();
       f->enumId = fo.value(u"enum").toInt();

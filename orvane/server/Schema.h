@@ -37,6 +37,7 @@ struct FieldDef {
   QString detailField;     // index fields: the related class's reference back to the master
   int32_t enumId = 0;
   int32_t size = 0;        // characters of a string; 0 = memo
+  std::optional<double> min;  // the least value a number may store
   bool holdsClassId = false;  // the server fills it with the object's class id
   bool copiesCode = false;    // the server keeps it equal to the object's code
   QVariant defaultValue;   // null: none

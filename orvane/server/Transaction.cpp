@@ -662,8 +662,8 @@ int32_t ReadWriteTransaction::CheckRules(const ChangeSet::Ordered& ordered, bool
   // Reads here see the parent's present state overlaid by this set: what the
   // commit would leave.
   int32_t status = OA_OK;
-  auto fail = [&](int32_t code, int32_t id, const ClassDef* cls) {
-    AddError(code, 1, id, cls ? cls->id : -1);
+  auto fail = [&](int32_t code, int32_t id, const ClassDef* cls, int32_t fieldIndex = -1) {
+    AddError(code, 1, id, cls ? cls->id : -1, fieldIndex);
     if (status != OA_COMMIT_CONFLICT) status = code;
   };
   for (const auto& [id, held] : ordered) {
@@ -676,10 +676,13 @@ int32_t ReadWriteTransaction::CheckRules(const ChangeSet::Ordered& ordered, bool
     auto check = [&](size_t i) {
       const FieldDef* f = cls.fields[i];
       const bool required = publishing && f->required && f->IsStored();
-      if (!required && f->type != OA_TYPE_REFERENCE) return;
+      const bool ranged = publishing && f->min && f->IsStored();
+      if (!required && !ranged && f->type != OA_TYPE_REFERENCE) return;
       const StoredValue value = object.values.Value(int(i));
       if (value.kind == StoredValue::Null) {
-        if (required) fail(OA_REQUIRED_FIELD_MISSING, id, &cls);
+        if (required) fail(OA_REQUIRED_FIELD_MISSING, id, &cls, int32_t(i));
+      } else if (ranged && (value.kind == StoredValue::Real ? value.real : double(value.integer)) < *f->min) {
+        fail(OA_VALUE_BELOW_MINIMUM, id, &cls, int32_t(i));
       } else if (f->type == OA_TYPE_REFERENCE) {
         const ClassDef* target = ClassOf(int32_t(value.integer));
         if (!target || !target->IsA(f->related)) fail(OA_COMMIT_CONFLICT, id, &cls);

@@ -34,6 +34,7 @@ struct TransactionError {
   int32_t severity = 1;
   int32_t recordId = -1;
   int32_t classId = -1;
+  int32_t fieldIndex = -1;  // in the class's fields
 };
 
 // Blocks that packed values lie in, freed together: no allocation per object.
@@ -184,8 +185,8 @@ class Transaction {
 
   // Errors recorded since they were last taken.
   std::vector<TransactionError> TakeErrors() { return std::exchange(m_errors, {}); }
-  void AddError(int32_t code, int32_t severity, int32_t recordId = -1, int32_t classId = -1) {
-    m_errors.push_back({code, severity, recordId, classId});
+  void AddError(int32_t code, int32_t severity, int32_t recordId = -1, int32_t classId = -1, int32_t fieldIndex = -1) {
+    m_errors.push_back({code, severity, recordId, classId, fieldIndex});
   }
 
  private:

@@ -93,6 +93,13 @@ void TField::SetVisible(bool visible) {
   PropertyChanged(true);
 }
 
+void TField::SetDisplayWidth(int width) {
+  width = std::max(width, 0);
+  if (width == m_displayWidth) return;
+  m_displayWidth = width;
+  PropertyChanged(true);
+}
+
 void TField::SetDisplayLabel(const QString& label) {
   const QString value = label == m_fieldName ? QString() : label;
   if (value == m_displayLabel) return;

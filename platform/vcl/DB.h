@@ -47,6 +47,7 @@ inline constexpr char SInvalidBoolValue[] = "'%s' is not a valid boolean value f
 inline constexpr char SFieldRangeError[] = "%g is not a valid value for field '%s'. The allowed range is %g to %g";
 inline constexpr char SFieldAccessError[] = "Cannot access field '%s' as type %s";
 inline constexpr char SFieldValueError[] = "Invalid value for field '%s'";
+inline constexpr char SFieldRequired[] = "Field '%s' must have a value";
 inline constexpr char SInvalidCalcType[] = "Field '%s' cannot be a calculated or lookup field";
 inline constexpr char SLookupInfoError[] = "Lookup information for field '%s' is incomplete";
 inline constexpr char STextTrue[] = "True";
@@ -155,6 +156,11 @@ class OVORVANE20_EXPORT TField : public TComponent {
   void SetDisplayLabel(const QString& label);
   // The label, or the field name without one.
   QString DisplayName() const { return DisplayLabel(); }
+  // The characters a grid column shows of the values: the width set, or
+  // the default of the field's type and size.
+  int DisplayWidth() const { return m_displayWidth > 0 ? m_displayWidth : DefaultWidth(); }
+  // 0 or less: the default again.
+  void SetDisplayWidth(int width);
   TAlignment Alignment() const { return m_alignment; }
   void SetAlignment(TAlignment alignment);
   // The mask an edit control applies; the field itself does not check it.
@@ -241,6 +247,8 @@ class OVORVANE20_EXPORT TField : public TComponent {
   // For a field class: its type, kept whatever a definition says.
   void SetDataType(TFieldType type);
   [[noreturn]] void AccessError(const char* typeName) const;
+  // The display width by type and size: 10 characters here.
+  virtual int DefaultWidth() const { return 10; }
   // A property that data-aware controls show has changed; with
   // layoutAffected, their columns or layout must be rebuilt.
   void PropertyChanged(bool layoutAffected);
@@ -269,6 +277,7 @@ class OVORVANE20_EXPORT TField : public TComponent {
   int m_fieldNo = 0;
   int m_size = 0;
   int m_offset = 0;
+  int m_displayWidth = 0;
   bool m_typeFixed = false;
   bool m_required = false;
   bool m_readOnly = false;

@@ -6,6 +6,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <algorithm>
 
 #include "ovorvane20_export.h"
 #include "platform/vcl/DB.h"
@@ -38,6 +39,8 @@ class OVORVANE20_EXPORT TStringField : public TField {
 
  protected:
   void SetVarValue(const OleVariant& value) override;
+  // Its size.
+  int DefaultWidth() const override { return Size(); }
 };
 
 // Numbers: right-aligned; DisplayFormat (FormatFloat's) for the display
@@ -175,6 +178,8 @@ class OVORVANE20_EXPORT TBooleanField : public TField {
 
  protected:
   void SetVarValue(const OleVariant& value) override;
+  // The longer of the true and false texts.
+  int DefaultWidth() const override { return int(std::max(m_trueText.size(), m_falseText.size())); }
 
  private:
   QString m_displayValues;

@@ -100,6 +100,18 @@ void TColumn::SetWidth(int width) {
   Changed();
 }
 
+int TColumn::DefaultWidth() const {
+  constexpr int kCellMargins = 4;
+  TCustomDBGrid* grid = Grid();
+  if (!grid) return 64;
+  TField* field = Field();
+  if (!field) return grid->DefaultColWidth();
+  int width = field->DisplayWidth() * QFontMetrics(Font()).averageCharWidth() + kCellMargins;
+  if (grid->Options().Contains(dgTitles))
+    width = std::max(width, QFontMetrics(m_title.Font()).horizontalAdvance(m_title.Caption()) + kCellMargins);
+  return width;
+}
+
 void TColumn::SetVisible(bool visible) {
   m_visible = visible;
   Changed();
@@ -600,9 +612,23 @@ QString TCustomDBGrid::GetEditMask(int col, int) const {
 
 void TCustomDBGrid::UpdateData() {
   if (!m_editModified) return;
-  m_editModified = false;
   TField* field = SelectedField();
-  if (field && InplaceEditor()) field->SetText(InplaceEditor()->Text());
+  if (!field || !InplaceEditor()) {
+    m_editModified = false;
+    return;
+  }
+  // A text that is no value is refused where it was typed: the field keeps
+  // its value and the edit stays pending. An emptied cell clears only a field
+  // that may be empty.
+  const QString text = InplaceEditor()->Text();
+  if (text.isEmpty() && field->Required()) DatabaseErrorFmt(SFieldRequired, {field->DisplayName()});
+  m_editModified = false;
+  try {
+    field->SetText(text);
+  } catch (...) {
+    m_editModified = true;
+    throw;
+  }
 }
 
 void TCustomDBGrid::EditButtonClick() {

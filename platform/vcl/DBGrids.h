@@ -63,8 +63,13 @@ class OVORVANE20_EXPORT TColumn : public TCollectionItem {
   void SetField(TField* field);
   const QString& FieldName() const { return m_fieldName; }
   void SetFieldName(const QString& name);
-  int Width() const { return m_width; }
+  // The width set, or DefaultWidth.
+  int Width() const { return m_width >= 0 ? m_width : DefaultWidth(); }
   void SetWidth(int width);
+  // From the field: its DisplayWidth in the column font's average
+  // characters, at least the title's width, plus the cell margins; the
+  // grid's default column width without a field.
+  int DefaultWidth() const;
   bool Visible() const { return m_visible; }
   void SetVisible(bool visible);
   // Explicitly read-only; a read-only field makes the column read-only too.
@@ -97,7 +102,7 @@ class OVORVANE20_EXPORT TColumn : public TCollectionItem {
   void Changed();
 
   QString m_fieldName;
-  int m_width = 64;
+  int m_width = -1;  // not set
   bool m_visible = true;
   bool m_readOnly = false;
   TColumnButtonStyle m_buttonStyle = cbsAuto;

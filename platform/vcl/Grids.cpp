@@ -7,6 +7,8 @@
 #include <QtWidgets/QScrollBar>
 #include <algorithm>
 
+#include "platform/vcl/Mask.h"
+
 TScrollCode ScrollCodeOf(int action) {
   switch (action) {
     case QAbstractSlider::SliderSingleStepSub: return scLineUp;
@@ -30,6 +32,10 @@ TInplaceEdit::TInplaceEdit(TCustomGrid* grid) : TControlOf<QLineEdit>(grid, grid
 }
 
 TInplaceEdit::~TInplaceEdit() = default;
+
+QString TInplaceEdit::Text() const { return inputMask().isEmpty() ? text() : MaskedText(*this); }
+
+void TInplaceEdit::SetEditMask(const QString& mask) { setInputMask(QtInputMask(mask)); }
 
 void TInplaceEdit::UpdateContents() {
   SetEditMask(m_grid->GetEditMask(m_grid->Col(), m_grid->Row()));

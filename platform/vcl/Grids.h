@@ -70,10 +70,11 @@ class OVORVANE20_EXPORT TInplaceEdit : public TControlOf<QLineEdit> {
   void SetReadOnly(bool readOnly) { setReadOnly(readOnly); }
   TColor Color() const { return m_color; }
   void SetColor(TColor color);
-  QString Text() const { return text(); }
+  // Under a mask the text as shown, or empty while no position is filled.
+  QString Text() const;
   void SetText(const QString& text);
-  QString EditMask() const { return inputMask(); }
-  void SetEditMask(const QString& mask) { setInputMask(mask); }
+  // The mask in the mask edit's letters (Mask.h).
+  void SetEditMask(const QString& mask);
 
   // Keys that move between cells or end editing go to the grid.
   void KeyDown(uint16_t& key, TShiftState shift) override;

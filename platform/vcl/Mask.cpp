@@ -90,11 +90,12 @@ void TCustomMaskEdit::SetEditMask(const QString& mask) {
 
 QString TCustomMaskEdit::EditText() const { return IsMasked() ? displayText() : text(); }
 
-QString TCustomMaskEdit::Text() const {
-  if (!IsMasked()) return text();
-  const QString shown = displayText();
-  return IsFilledPosition(inputMask(), shown) ? shown : QString();
+QString MaskedText(const QLineEdit& edit) {
+  const QString shown = edit.displayText();
+  return IsFilledPosition(edit.inputMask(), shown) ? shown : QString();
 }
+
+QString TCustomMaskEdit::Text() const { return IsMasked() ? MaskedText(*this) : text(); }
 
 void TCustomMaskEdit::SetText(const QString& text) {
   setText(text);

@@ -14,6 +14,10 @@
 // settings); an empty mask stays empty.
 OVORVANE20_EXPORT QString QtInputMask(const QString& editMask);
 
+// The text of a line edit under an input mask (QtInputMask's): as shown, with
+// its literals and blanks; empty while no position is filled.
+OVORVANE20_EXPORT QString MaskedText(const QLineEdit& edit);
+
 class OVORVANE20_EXPORT TCustomMaskEdit : public TEdit {
   OV_CLASS(TCustomMaskEdit, TEdit)
  public:

@@ -288,24 +288,56 @@ TEST_F(FilterTest, IncompleteFiltersRaiseTheirTexts) {
 }
 
 TEST_F(FilterTest, FiltersBuiltAlikeAreEqualAndADifferenceBelowALogicalNodeIsSeen) {
-  auto build = [](TOVFilter& filter, const OleVariant& last, bool exact) {
+  auto build = [](TOVFilter& filter, const OleVariant& last) {
     AddCondition(filter, "code", "N*");
     filter.SproutSubTree();
     AddCondition(filter, "timeZone", 2);
-    AddCondition(filter, "description", last, ovlfoOr)->ExactMatch = exact;
+    AddCondition(filter, "description", last, ovlfoOr);
     filter.JoinSubTree(ovlfoAnd);
   };
-  TOVTable &a = Sites(), &b = Sites(), &c = Sites(), &d = Sites(), &empty1 = Sites(), &empty2 = Sites();
-  build(a.Filter(), "x", false);
-  build(b.Filter(), "x", false);
-  build(c.Filter(), "y", false);
-  build(d.Filter(), "x", true);
+  TOVTable &a = Sites(), &b = Sites(), &c = Sites(), &empty1 = Sites(), &empty2 = Sites();
+  build(a.Filter(), "x");
+  build(b.Filter(), "x");
+  build(c.Filter(), "y");
   EXPECT_TRUE(a.Filter().Equals(&b.Filter()));
   EXPECT_FALSE(a.Filter().Equals(&c.Filter()));
-  EXPECT_FALSE(a.Filter().Equals(&d.Filter()));
   EXPECT_FALSE(a.Filter().Equals(&empty1.Filter()));
   EXPECT_TRUE(empty1.Filter().Equals(&empty2.Filter()));
   EXPECT_FALSE(a.Filter().Equals(&a));
+}
+
+// A field condition is compared by its field name, operator and value only.
+TEST_F(FilterTest, FieldConditionsCompareByNameOperatorAndValueOnly) {
+  struct Case {
+    const char* change;
+    std::function<void(TOVFieldFilterNode&)> apply;
+    bool equal;
+  };
+  const std::vector<Case> cases = {
+      {"exact match", [](TOVFieldFilterNode& n) { n.ExactMatch = true; }, true},
+      {"anchored", [](TOVFieldFilterNode& n) { n.Anchored = true; }, true},
+      {"value is a field",
+       [](TOVFieldFilterNode& n) {
+         n.SetValueIsField(true);
+         n.SetFieldValue(QStringLiteral("code"));
+       },
+       true},
+      {"field name's case", [](TOVFieldFilterNode& n) { n.SetFieldName(QStringLiteral("Description")); }, false},
+      {"operator", [](TOVFieldFilterNode& n) { n.Operator = ovapicoNotEqual; }, false},
+      {"value", [](TOVFieldFilterNode& n) { n.SetFieldValue(QStringLiteral("y")); }, false},
+      {"null value", [](TOVFieldFilterNode& n) { n.SetFieldValue(OleVariant::Null()); }, false},
+  };
+  for (const Case& c : cases) {
+    TOVTable &plain = Sites(), &changed = Sites();
+    AddCondition(plain.Filter(), "description", "code");
+    c.apply(*AddCondition(changed.Filter(), "description", "code"));
+    EXPECT_EQ(changed.Filter().Equals(&plain.Filter()), c.equal) << c.change;
+  }
+  // Two Null values are equal.
+  TOVTable &null1 = Sites(), &null2 = Sites();
+  AddCondition(null1.Filter(), "description", OleVariant::Null());
+  AddCondition(null2.Filter(), "description", OleVariant::Null());
+  EXPECT_TRUE(null1.Filter().Equals(&null2.Filter()));
 }
 
 TEST_F(FilterTest, AssignCopiesTheTreeWithExactAndFieldToFieldConditions) {

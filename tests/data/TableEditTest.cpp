@@ -438,6 +438,30 @@ TEST_F(TableEditTest, ACommitWhileEditingPostsFirstAndAFailedOnePutsTheRowBackIn
   sites.Cancel();
 }
 
+// A negative order quantity is posted but refused by the commit, with an
+// error that names the order and its field.
+TEST_F(TableEditTest, ANegativeOrderQuantityIsRefusedByTheCommitWithTheOrderAndFieldNamed) {
+  TOVTable& orders = Table(QStringLiteral("BOPurchaseOrder"));
+  orders.Open();
+  const int32_t order = orders.GetRecordID();
+  TField* quantity = orders.FieldByName(QStringLiteral("quantity"));
+  const double before = quantity->AsFloat();
+  orders.Edit();
+  quantity->SetAsFloat(-5);
+  orders.Post();
+  EXPECT_FALSE(transaction->Commit(false, false));
+  ASSERT_EQ(transaction->Get_ErrorCount(), 1);
+  const ComPtr<IOVServerDBError> error = transaction->Get_Errors(0).Query<IOVServerDBError>();
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->Get_ErrorCode(), OA_VALUE_BELOW_MINIMUM);
+  EXPECT_EQ(error->Get_Text(),
+            QStringLiteral("A value is below its field's minimum. (BOPurchaseOrder %1.quantity)").arg(order));
+  TOVTable& stored = Table(QStringLiteral("BOPurchaseOrder"), Fresh());
+  stored.Open();
+  ASSERT_TRUE(stored.Locate(QStringLiteral("id"), order, {}));
+  EXPECT_EQ(stored.FieldByName(QStringLiteral("quantity"))->AsFloat(), before) << "nothing stored";
+}
+
 TEST_F(TableEditTest, ACommitStoppedBeforeATablesTurnLeavesItAlone) {
   // The warehouses' cursor comes first in the transaction's list.
   TOVTable& warehouses = Table(QStringLiteral("BOWarehouse"));

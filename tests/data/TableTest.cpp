@@ -415,12 +415,37 @@ TEST_F(TableTest, TheTableGivesItsFieldsTheirTexts) {
   lateness->SetText(QString());
   EXPECT_TRUE(lateness->IsNull());
   EXPECT_EQ(lateness->DisplayText(), QString());
-  quantity->SetAsFloat(12345.5);
-  EXPECT_EQ(quantity->DisplayText(), FloatToString(12345.5, static_cast<TFloatField*>(quantity)->Precision(), true));
-  EXPECT_EQ(quantity->Text(), FloatToString(12345.5, static_cast<TFloatField*>(quantity)->Precision(), false));
-  const TDateTime when = due->AsDateTime();
-  ASSERT_FALSE(due->IsNull());
-  EXPECT_EQ(due->DisplayText(), SysDateToStr(when));
+  // Floats: the precision as decimals; the default precision (15) drops trailing zeros.
+  TFormatSettingsScope english{TFormatSettings()};
+  auto* number = static_cast<TFloatField*>(quantity);
+  struct FloatCase {
+    double value;
+    int precision;
+    const char* display;
+    const char* edit;
+  };
+  const FloatCase floats[] = {
+      {1.625, 15, "1.625", "1.625"},
+      {12345.5, 15, "12,345.5", "12345.5"},
+      {3, 15, "3", "3"},
+      {-0.1, 15, "-0.1", "-0.1"},
+      {1.625, 2, "1.63", "1.63"},
+      {3, 2, "3.00", "3.00"},
+  };
+  for (const FloatCase& c : floats) {
+    number->SetPrecision(c.precision);
+    quantity->SetAsFloat(c.value);
+    EXPECT_EQ(quantity->DisplayText(), QLatin1String(c.display)) << c.value << " " << c.precision;
+    EXPECT_EQ(quantity->Text(), QLatin1String(c.edit)) << c.value << " " << c.precision;
+  }
+  // A date-time at midnight shows the date alone; its edit text keeps the time.
+  const TDateTime midnight = EncodeDate(2027, 1, 4);
+  due->SetAsDateTime(midnight);
+  EXPECT_EQ(due->DisplayText(), QStringLiteral("01/04/2027"));
+  EXPECT_EQ(due->Text(), QStringLiteral("01/04/2027 12:00:00 AM"));
+  due->SetAsDateTime(midnight + EncodeTime(10, 30, 0, 0));
+  EXPECT_EQ(due->DisplayText(), QStringLiteral("01/04/2027 10:30:00 AM"));
+  EXPECT_EQ(due->Text(), QStringLiteral("01/04/2027 10:30:00 AM"));
   due->SetText(QString());
   EXPECT_TRUE(due->IsNull());
   lines.Cancel();

@@ -414,4 +414,17 @@ TEST_F(TransactionProxyTest, ErrorsOfTheTreeAndLinks) {
   EXPECT_EQ(parent->GetClassID(30), COVAPIInvalidClassID) << "deleted in the transaction";
 }
 
+// A transaction freed with errors clears them with their notice; one without errors sends none.
+TEST_F(TransactionProxyTest, ATransactionFreedWithErrorsSendsTheErrorCountNotice) {
+  for (const bool withErrors : {true, false}) {
+    QStringList events;
+    ComPtr<TRecordingHandler> handler(new TRecordingHandler(QStringLiteral("h"), &events));
+    ComPtr<TOVTransactionInterface> transaction = Transaction(root.get());
+    if (withErrors) transaction->AddError(1, 0, OleVariant::Null(), false);
+    transaction->RegisterEventHandler(handler.get());
+    transaction = nullptr;
+    EXPECT_EQ(events, withErrors ? QStringList{"h:6"} : QStringList{}) << withErrors;
+  }
+}
+
 }  // namespace

@@ -340,6 +340,13 @@ TEST(StrToSysDateTest, UnreadableOrOutOfRangeDatesRaise) {
                 QStringLiteral("Invalid date: ") + text + QStringLiteral(" (should be between ") + range + u')' + u'.');
     }
   });
+  // A word that begins with the letter of the AM or PM word is not that word.
+  UnderBothLocales([](bool german) {
+    if (german) return;
+    for (const char* text : {"abc", "Apple", "pqr", "2/3/2001 abc", "10 pqr"})
+      EXPECT_TRUE(DateFuncErrorText([&] { StrToSysDate(QLatin1String(text), true); }).startsWith("Invalid date: "))
+          << text;
+  });
   // The range names the short date format of the locale.
   TFormatSettingsScope scope(WithFormats("M/d/yyyy"));
   EXPECT_EQ(DateFuncErrorText([] { StrToSysDate(QStringLiteral("1/2/1969"), false); }),

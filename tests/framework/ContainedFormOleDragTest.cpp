@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QLocale>
 #include <QtCore/QTemporaryDir>
+#include <tuple>
 
 #include "controls/OVCustomTreeView_CMP.h"
 #include "controls/OVUnitEdit_CMP.h"
@@ -10,6 +12,7 @@
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/DBLinks.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/SysUtils.h"
 #include "services/oledrag/OVOleDragService_TLB.h"
 #include "tests/framework/ContainedFormDoubles.h"
 #include "tests/platform/vcl/TestDataSet.h"
@@ -222,12 +225,23 @@ TEST_F(ContainedFormOleDragTest, TheStartDragHandlerTakesValuesAndTextsByKindOfC
                            {CF_TEXT, QLatin1String(c.text)}, {LinkFormat, QStringLiteral("link:") + c.control->Name()}}));
   }
 
+  // A decimal unit edit drags its value as the locale's floating-point text.
   form->Units->SetIntegersOnly(false);
-  form->Units->SetDecimals(1);
-  form->Units->SetValue(12.5);
-  services->Calls.clear();
-  StartDrag(form->Units);
-  EXPECT_EQ(services->Calls.at(0).text, QStringLiteral("12.5"));
+  form->Units->SetDecimals(2);
+  form->Units->SetMax(form->Units->Min());  // no range
+  const std::tuple<const char*, double, const char*> decimals[] = {
+      {"en_US", 12.5, "12.5"},
+      {"en_US", 1234567.25, "1234567.25"},
+      {"de_DE", 12.5, "12,5"},
+      {"de_DE", 1234567.25, "1234567,25"},
+  };
+  for (const auto& [locale, value, text] : decimals) {
+    TFormatSettingsScope settings(TFormatSettings::FromLocale(QLocale(QLatin1String(locale))));
+    form->Units->SetValue(value);
+    services->Calls.clear();
+    StartDrag(form->Units);
+    EXPECT_EQ(services->Calls.at(0).text, QLatin1String(text)) << locale << " " << value;
+  }
 
   // A grid without a selected field: its dataset but no field, an empty text and no value.
   form->Grid->SetSelectedIndex(-1);

@@ -4,6 +4,8 @@
 #include <QtGui/QCursor>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
+#include <functional>
+#include <stdexcept>
 
 #include "framework/OVCompoundForm_FRM.h"
 #include "framework/OVStandardBroadcastChannels_UNT.h"
@@ -52,7 +54,7 @@ struct TNextForm {
   bool docked = true;
   TFormBorderStyle border = bsSizeable;
   TOVInheritedChecks forget;
-  bool failSave = false;
+  std::function<void()> failSave;  // what a failing save raises
 };
 TNextForm g_next;
 
@@ -80,7 +82,7 @@ class TRecordingForm : public Base {
   }
   void FormSave() override {
     ++Saves;
-    if (Config.failSave) throw Exception(QStringLiteral("disk full"));
+    if (Config.failSave) Config.failSave();
     if (!Config.forget.Contains(icFormSave)) Base::FormSave();
   }
   void FormNoSave() override {
@@ -466,17 +468,25 @@ TEST_F(ContainedFormTest, AllSavesTheRestOfOneCloseAndNoSaveQuestionSavesUnasked
 }
 
 TEST_F(ContainedFormTest, AFailingSaveShowsTheErrorAndKeepsTheFormDirty) {
-  g_next.failSave = true;
-  TTestContainedForm* form = Make(QStringLiteral("Plan"));
-  form->SetDirty(true);
-  Answer = mrYes;
-  bool canClose = true;
-  form->FormCloseQuery(form, canClose);
-  EXPECT_FALSE(canClose);
-  EXPECT_TRUE(form->GetDirty());
-  EXPECT_EQ(form->BusyCount, 0);
-  ASSERT_EQ(Dialogs.size(), 2);
-  EXPECT_EQ(Dialogs[1], QStringLiteral("An error occurred while saving: \r\rdisk full"));
+  const std::pair<const char*, std::function<void()>> failures[] = {
+      {"the project's exception", [] { throw Exception(QStringLiteral("disk full")); }},
+      {"a standard exception", [] { throw std::runtime_error("disk full"); }},
+  };
+  for (const auto& [name, failure] : failures) {
+    SCOPED_TRACE(name);
+    g_next.failSave = failure;
+    TTestContainedForm* form = Make(QStringLiteral("Plan"));
+    form->SetDirty(true);
+    Dialogs.clear();
+    Answer = mrYes;
+    bool canClose = true;
+    form->FormCloseQuery(form, canClose);
+    EXPECT_FALSE(canClose);
+    EXPECT_TRUE(form->GetDirty());
+    EXPECT_EQ(form->BusyCount, 0);
+    ASSERT_EQ(Dialogs.size(), 2);
+    EXPECT_EQ(Dialogs[1], QStringLiteral("An error occurred while saving: \r\rdisk full"));
+  }
 }
 
 TEST_F(ContainedFormTest, TheTitleBarCloseDoesNothingAndCloseThroughTheInterfaceFreesTheForm) {

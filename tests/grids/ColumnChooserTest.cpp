@@ -49,7 +49,11 @@ class ColumnChooserTest : public ::testing::Test {
     auto* added = new TOVDBGrid(&form, &form);
     added->SetName(name);
     added->Columns().SetState(csCustomized);
-    for (const QString& field : fields) added->Columns().Add()->SetFieldName(field);
+    for (const QString& field : fields) {
+      TColumn* column = added->Columns().Add();
+      column->SetFieldName(field);
+      column->SetWidth(64);
+    }
     added->SetDataSource(&source);
     return added;
   }

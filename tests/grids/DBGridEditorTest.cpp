@@ -1,5 +1,6 @@
 #include "tests/grids/DBGridFixture.h"
 
+#include "platform/vcl/AppObjects.h"
 #include "platform/vcl/Clock.h"
 
 namespace {
@@ -39,6 +40,59 @@ TEST_F(DBGridEditorTest, TypedTextReachesTheFieldAndIsPostedWhenTheRowChanges) {
   QTest::keyClick(grid.InplaceEditor(), Qt::Key_Escape);
   EXPECT_EQ(dataSet.State(), dsBrowse);
   EXPECT_EQ(dataSet.FieldByName("Name")->AsString(), "Nut");
+}
+
+// A text that is no value is refused where it was typed, with the platform's
+// conversion message: the field keeps its value and the edit stays pending.
+// An emptied cell clears only a field that may be empty.
+TEST_F(DBGridEditorTest, ATextThatIsNoValueOrAnEmptiedRequiredCellIsRefusedWhereItIsTyped) {
+  QStringList messages;
+  const TExceptionEvent saved = Application().OnException;
+  Application().OnException = [&](TObject*, const Exception& e) { messages << e.Message(); };
+  dataSet.FieldByName("Name")->SetRequired(true);
+  struct Case {
+    int column;
+    const char* typed;
+    const char* message;  // empty: taken
+    const char* mask = "";
+  };
+  const Case cases[] = {
+      {4, "abc", "'abc' is not a valid date"},
+      {1, "abc", "'abc' is not a valid integer value for field 'Qty'"},
+      {2, "1.2.3", "'1.2.3' is not a valid floating point value for field 'Price'"},
+      {0, "", "Field 'Name' must have a value"},
+      {2, "", ""},                // may be empty
+      {4, "", "", "99/99/9999"},  // an emptied mask is empty
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed + std::string(" in column ") + std::to_string(c.column));
+    messages.clear();
+    TField* field = grid.Columns()[c.column]->Field();
+    field->SetEditMask(QLatin1String(c.mask));
+    const OleVariant before = field->Value();
+    TOVDBGridInplaceEdit* editor = EditColumn(c.column);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClicks(editor, c.typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    if (*c.message) {
+      EXPECT_EQ(messages, QStringList{QLatin1String(c.message)});
+      EXPECT_EQ(field->Value(), before) << "the field keeps its value";
+      EXPECT_TRUE(grid.EditorMode()) << "the editor stays on the cell";
+      EXPECT_EQ(editor->Text(), QLatin1String(c.typed));
+      // The post refuses it again; Esc drops it.
+      messages.clear();
+      EXPECT_THROW(dataSet.Post(), Exception);
+      EXPECT_EQ(field->Value(), before);
+      QTest::keyClick(editor, Qt::Key_Escape);
+    } else {
+      EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+      EXPECT_TRUE(field->IsNull());
+      dataSet.Cancel();
+    }
+    EXPECT_EQ(dataSet.State(), dsBrowse);
+  }
+  Application().OnException = saved;
 }
 
 TEST_F(DBGridEditorTest, EachColumnGetsItsEditStyle) {

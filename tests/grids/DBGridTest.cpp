@@ -43,6 +43,44 @@ TEST_F(DBGridTest, ShowsTheRowsOfTheBufferWindowInDefaultColumnsWithTitlesAndInd
   EXPECT_EQ(grid.Row(), 4);
 }
 
+// A column's default width: its field's display width in average characters
+// of the column's font, at least its title's width, plus the cell margins.
+TEST_F(DBGridTest, DefaultColumnWidthsFollowTheFieldsDisplayWidthAndTitle) {
+  const int average = QFontMetrics(grid.font()).averageCharWidth();
+  auto titleWidth = [&](const QString& title) { return QFontMetrics(grid.TitleFont()).horizontalAdvance(title) + 4; };
+  TField* name = dataSet.FieldByName("Name");
+  struct Case {
+    const char* field;
+    int displayWidth;  // the field's default
+    int width;
+  };
+  const Case cases[] = {
+      {"Name", 40, 40 * average + 4},  // its size
+      {"Qty", 10, 10 * average + 4},
+      {"Price", 10, 10 * average + 4},
+      {"Active", 5, std::max(5 * average + 4, titleWidth(QStringLiteral("Active")))},  // "False" or the title
+      {"Due", 10, 10 * average + 4},
+  };
+  for (int i = 0; i < 5; ++i) {
+    const Case& c = cases[i];
+    EXPECT_EQ(dataSet.FieldByName(c.field)->DisplayWidth(), c.displayWidth) << c.field;
+    EXPECT_EQ(grid.Columns()[i]->Width(), c.width) << c.field;
+    EXPECT_EQ(grid.ColWidths(grid.DataToRawColumn(i)), c.width) << c.field;
+  }
+  // A display width set on the field; a long title wins over a narrow field.
+  name->SetDisplayWidth(3);
+  EXPECT_EQ(grid.ColWidths(grid.DataToRawColumn(0)), std::max(3 * average + 4, titleWidth(QStringLiteral("Name"))));
+  name->SetDisplayLabel(QStringLiteral("A much longer title of the name"));
+  EXPECT_EQ(grid.ColWidths(grid.DataToRawColumn(0)), titleWidth(QStringLiteral("A much longer title of the name")));
+  // A width set on the column stays; a column without a field takes the grid's default.
+  grid.Columns().SetState(csCustomized);
+  grid.Columns()[1]->SetWidth(33);
+  TColumn* unbound = grid.Columns().Add();
+  unbound->SetFieldName(QStringLiteral("Missing"));
+  EXPECT_EQ(grid.ColWidths(grid.DataToRawColumn(1)), 33);
+  EXPECT_EQ(unbound->Width(), grid.DefaultColWidth());
+}
+
 TEST_F(DBGridTest, CellsTakeTheReadWriteReadOnlyAndDeniedColours) {
   // Persistent columns: a read-write one, a read-only one, one whose field is not visible.
   grid.Columns().SetState(csCustomized);

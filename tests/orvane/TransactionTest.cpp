@@ -31,6 +31,12 @@ OAFieldEx Number(const char* name, int32_t type, int32_t value) {
 
 OAFieldEx Ref(const char* name, int32_t id) { return Number(name, OA_TYPE_REFERENCE, id); }
 
+OAFieldEx Real(const char* name, double value) {
+  OAFieldEx f = Number(name, OA_TYPE_DOUBLE, 0);
+  f.field.value.asDouble = value;
+  return f;
+}
+
 // Events as a callback sees them: type, first value (an integer) and the thread.
 struct ClassEventLog {
   struct Entry {
@@ -341,6 +347,40 @@ TEST_F(TransactionTest, ConflictErrorsHaveTheirSeverityAndText) {
             "Changes committed by another transaction conflict with this transaction. (BOSite 21)");
   OAGetLastErrors(two, &count);
   EXPECT_EQ(count, 0) << "errors are handed out once";
+}
+
+// A quantity below its field's minimum is refused at the commit, as a missing
+// required value is, and the error names the object and the field.
+TEST_F(TransactionTest, OrderQuantitiesBelowZeroAreRefusedAtTheCommit) {
+  auto quantity = [](double value) { return Real("quantity", value); };
+  struct Case {
+    const char* cls;
+    double value;
+    int32_t status;
+  };
+  const Case cases[] = {
+      {"BOPurchaseOrder", -5, OA_VALUE_BELOW_MINIMUM},   {"BOCustomerOrderLine", -0.5, OA_VALUE_BELOW_MINIMUM},
+      {"BOPurchaseOrder", 0, 0},                         {"BOCustomerOrderLine", 2.5, 0},
+  };
+  for (const Case& c : cases) {
+    const OAHandle trn = Start(root);
+    int32_t order = -1;
+    ASSERT_EQ(Create(trn, c.cls, {Str("code", "Q-1"), quantity(c.value)}, &order), 0) << c.cls;
+    EXPECT_EQ(Commit(trn), c.status) << c.cls << " " << c.value;
+    int32_t count = 0;
+    const OAError* errors = OAGetLastErrors(trn, &count);
+    if (c.status == 0) {
+      EXPECT_EQ(count, 0);
+    } else {
+      ASSERT_EQ(count, 1);
+      EXPECT_EQ(Text(OAFormatError(admin, &errors[0], 1)),
+                QStringLiteral("A value is below its field's minimum. (%1 %2.quantity)").arg(c.cls).arg(order));
+      // Set right, the same changes commit.
+      ASSERT_EQ(Set(trn, order, {quantity(1)}), 0);
+      EXPECT_EQ(Commit(trn), 0);
+    }
+    EXPECT_EQ(Get(root, order, "quantity"), c.status == 0 ? QString::number(c.value) : QStringLiteral("1"));
+  }
 }
 
 TEST_F(TransactionTest, RollbackLeavesNothing) {

@@ -191,6 +191,7 @@ TEST_F(DemoPickersTest, ACellClickReachesTheAppletFirstAsASelectionChangeAndATit
   TOVTable& sites = Table("BOSite");
   TOVDBGridPicker& picker = GridPicker(&Source(sites, "Sites"));
   sites.Open();
+  for (int i = 0; i < sites.FieldCount(); ++i) sites.Fields()[i]->SetDisplayWidth(8);  // the description in sight
   const int codeColumn = ColumnOf(picker.Grid(), "code");
   const int descriptionColumn = ColumnOf(picker.Grid(), "description");
   ASSERT_NE(dynamic_cast<TOVTableSorter*>(picker.Grid().SortHandler()), nullptr);

@@ -100,6 +100,7 @@ TEST_F(UDFTest, TheAdderAppendsTheFieldsOnceAndDropsColumnsWithoutAField) {
   grid.SetName(QStringLiteral("SitesGrid"));
   grid.Columns().SetState(csCustomized);
   grid.Columns().Add()->SetFieldName(QStringLiteral("code"));
+  grid.Columns()[0]->SetWidth(64);
   grid.Columns().Add()->SetFieldName(QStringLiteral("gone"));
   grid.Columns().Add();
   grid.SetDataSource(&source);
@@ -121,6 +122,7 @@ TEST_F(UDFTest, TheAdderAppendsTheFieldsOnceAndDropsColumnsWithoutAField) {
   TOVDBGrid otherGrid(nullptr);
   otherGrid.Columns().SetState(csCustomized);
   otherGrid.Columns().Add()->SetFieldName(QStringLiteral("code"));
+  otherGrid.Columns()[0]->SetWidth(64);
   otherGrid.SetDataSource(&other);
   adder.SetDBGrid(&otherGrid);
   sites->Close();

@@ -4,6 +4,8 @@
 // whose last on-hand update is not set, which asks for the system parameters
 // (the verb of a test plug-in) until it is set.
 
+#include <QtCore/QTimeZone>
+
 #include "foundation/OVDateConversion_UNT.h"
 #include "foundation/OVDateFunc_UNT.h"
 #include "platform/vcl/SysUtils.h"
@@ -179,6 +181,11 @@ TEST_F(PlanningShellTest, APlanWithoutLastOnHandUpdateAsksAgainAfterEachYesAndNo
 
 TEST_F(PlanningShellTest, ADocumentReadsAndWritesItsPlansParametersAndShowsTheLastOnHandUpdate) {
   ASSERT_NO_FATAL_FAILURE(StartOn("1799020800"));
+  // Read in UTC, where the stored date falls at midnight.
+  struct TUtcScope {
+    TUtcScope() { SetDateConversionTimeZone(QTimeZone::utc()); }
+    ~TUtcScope() { SetDateConversionTimeZone(QTimeZone::systemTimeZone()); }
+  } utc;
   TOVQuorvinDocumentForm* document = Open(ActualPlanDocumentName);
   ASSERT_TRUE(document);
   ComPtr<IOVQuorvinDocumentForm> quorvin = QueryTo<IOVQuorvinDocumentForm>(document->GetFormControlerInterface());
@@ -186,7 +193,9 @@ TEST_F(PlanningShellTest, ADocumentReadsAndWritesItsPlansParametersAndShowsTheLa
   ASSERT_TRUE(quorvin && parameters);
   const TDateTime update = ConvertUTCToDateTime(int32_t(kLastOnHandUpdate));
   EXPECT_DOUBLE_EQ(quorvin->Get_LastOnHandUpdate(), update);
-  EXPECT_EQ(QueryTo<IOVDocumentForm>(document->GetFormControlerInterface())->Get_DocumentInfo(), SysDateToStr(update));
+  // At midnight the date alone.
+  EXPECT_EQ(QueryTo<IOVDocumentForm>(document->GetFormControlerInterface())->Get_DocumentInfo(),
+            SysDateToDateStr(update));
 
   EXPECT_TRUE(parameters->GetParam(9999).IsNull()) << "no such row";
   EXPECT_EQ(parameters->GetParam(ParamDocumentDate).ToInteger(), COVAPIInvalidDateTime) << "its row is missing";
@@ -195,6 +204,6 @@ TEST_F(PlanningShellTest, ADocumentReadsAndWritesItsPlansParametersAndShowsTheLa
   EXPECT_EQ(parameters->GetParam(4301).ToString(), QStringLiteral("CHF")) << "committed";
 
   // A changed date shows once the document info is asked again.
-  ASSERT_NO_FATAL_FAILURE(StoreParameter(kLastOnHandUpdateRow, QString::number(kLastOnHandUpdate + 86400)));
-  EXPECT_EQ(document->GetDocumentInfo(), SysDateToStr(ConvertUTCToDateTime(int32_t(kLastOnHandUpdate + 86400))));
+  ASSERT_NO_FATAL_FAILURE(StoreParameter(kLastOnHandUpdateRow, QString::number(kLastOnHandUpdate + 86400 + 3600)));
+  EXPECT_EQ(document->GetDocumentInfo(), SysDateToStr(ConvertUTCToDateTime(int32_t(kLastOnHandUpdate + 86400 + 3600))));
 }
