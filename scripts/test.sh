@@ -15,3 +15,12 @@ fi
 bash scripts/build.sh "$@"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout "$timeout"
+if [ "${1:-}" = "--sanitize" ]; then
+  # A report in a passing test (a thread still running at exit) fails the run too.
+  log="$build_dir/Testing/Temporary/LastTest.log"
+  if grep -Eq "runtime error:|ERROR: AddressSanitizer" "$log"; then
+    echo "Sanitizer reports in $log:" >&2
+    grep -E "runtime error:|ERROR: AddressSanitizer" "$log" >&2
+    exit 1
+  fi
+fi
