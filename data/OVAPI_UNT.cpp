@@ -1,5 +1,6 @@
 #include "data/OVAPI_UNT.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -20,7 +21,7 @@ int32_t g_ringIndex = 0;
 PAPIString ToRing(QStringView text) {
   char16_t* slot = g_ring[g_ringIndex];
   const qsizetype length = std::min<qsizetype>(text.size(), kRingSlotChars - 1);
-  std::memcpy(slot, text.utf16(), size_t(length) * sizeof(char16_t));
+  std::copy_n(text.utf16(), length, slot);  // an empty view may have no data at all
   slot[length] = 0;
   g_ringIndex = (g_ringIndex + 1) % kRingSlots;
   return slot;

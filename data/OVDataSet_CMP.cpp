@@ -15,7 +15,10 @@ using namespace OVTableBuffer;
 
 namespace {
 
-constexpr int kBlobSlotSize = 1 + int(sizeof(QByteArray*));
+// A blob slot: the value's pointer, then its state byte; slots start aligned
+// for the pointer (the record buffer itself is).
+constexpr int kBlobPointerSize = int(sizeof(QByteArray*));
+constexpr int kBlobSlotSize = 2 * kBlobPointerSize;
 
 // Value bytes of a library type code other than a string.
 int ValueBytes(int32_t typeCode) {
@@ -524,7 +527,8 @@ void TOVTable::ComputeLayout() {
   m_blobFields.clear();
   for (int i = 0; i < FieldCount(); ++i)
     if (Fields()[i]->FieldKind() == fkData && IsBlobType(Fields()[i]->DataType())) m_blobFields.push_back(Fields()[i]);
-  m_blobAreaOffset = m_recordSize + CalcFieldsSize();
+  const int blobsAt = m_recordSize + CalcFieldsSize();
+  m_blobAreaOffset = (blobsAt + kBlobPointerSize - 1) / kBlobPointerSize * kBlobPointerSize;
   m_bookmarkFlagOffset = m_blobAreaOffset + kBlobSlotSize * int(m_blobFields.size());
   m_bookmarkOffset = m_bookmarkFlagOffset + 1;
   m_readVersionOffset = m_bookmarkOffset + int(sizeof(TOVBookmarkData));
@@ -587,12 +591,16 @@ void TOVTable::FreeRecordBuffer(TRecordBuffer& buffer) {
 }
 
 QByteArray*& TOVTable::BlobOf(TRecordBuffer buffer, const TField* field) const {
-  return *reinterpret_cast<QByteArray**>(&BlobStateOf(buffer, field) + 1);
+  return *reinterpret_cast<QByteArray**>(buffer + BlobSlotOffset(field));
 }
 
 uint8_t& TOVTable::BlobStateOf(TRecordBuffer buffer, const TField* field) const {
+  return buffer[BlobSlotOffset(field) + kBlobPointerSize];
+}
+
+int TOVTable::BlobSlotOffset(const TField* field) const {
   const auto it = std::find(m_blobFields.begin(), m_blobFields.end(), field);
-  return buffer[m_blobAreaOffset + kBlobSlotSize * int(it - m_blobFields.begin())];
+  return m_blobAreaOffset + kBlobSlotSize * int(it - m_blobFields.begin());
 }
 
 void TOVTable::ClearCalcFields(TRecordBuffer buffer) { std::memset(buffer + m_recordSize, 0, size_t(CalcFieldsSize())); }

@@ -250,8 +250,9 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet,
 
  private:
   friend class TOVBlobStream;
-  // A blob field's slot: its state byte, then its bytes.
+  // A blob field's slot (BlobOf, then the state byte) and where it starts in a record buffer.
   uint8_t& BlobStateOf(TRecordBuffer buffer, const TField* field) const;
+  int BlobSlotOffset(const TField* field) const;
   // The definition of a field of the class (description looked up when none is given).
   TOVFieldDef* AddFieldDescription(const QString& name, const OAFieldDescription* description,
                                    const TField* field = nullptr);

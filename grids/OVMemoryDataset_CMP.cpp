@@ -746,7 +746,10 @@ void TOVMemoryDataset::Loaded() {
 void TOVMemoryDataset::Notification(TComponent* component, TOperation operation) {
   TDataSet::Notification(component, operation);
   if (operation != opRemove || component != m_table) return;
-  Close();
+  // The going table deletes the cursor itself; after a plain delete its own
+  // part is already gone, so the closing asks nothing of it.
   m_table = nullptr;
+  m_cursor = nullptr;
+  Close();
   m_indexDef = nullptr;
 }

@@ -124,6 +124,8 @@ QString TOVStringParser::GetItemByIndex(int index) const {
 
 TOVRAMFieldDef::TOVRAMFieldDef(TCollection* collection) : TCollectionItem(collection) {}
 
+TOVRAMFieldDef::~TOVRAMFieldDef() { SetCollection(nullptr); }
+
 int32_t TOVRAMFieldDef::DefaultByteSize(TOVRAMFieldType type) {
   switch (type) {
     case ovrftBoolean: return 1;
@@ -140,7 +142,8 @@ int32_t TOVRAMFieldDef::DefaultByteSize(TOVRAMFieldType type) {
 }
 
 TOVRAMTable* TOVRAMFieldDef::Table() const {
-  const auto* defs = static_cast<const TOVRAMFieldDefs*>(Collection());
+  // None in a plain collection, nor in one going down.
+  const auto* defs = dynamic_cast<const TOVRAMFieldDefs*>(Collection());
   return defs ? defs->Table() : nullptr;
 }
 
@@ -332,12 +335,13 @@ TOVRAMFieldType TOVRAMUserIndex::GetFieldType() const {
 
 // ---- TOVRAMIndexDef
 
-TOVRAMIndexDef::TOVRAMIndexDef(TCollection* collection)
-    : TCollectionItem(collection),
-      m_index(collection ? static_cast<TOVRAMIndexDefs*>(collection)->Table() : nullptr, this) {}
+TOVRAMIndexDef::TOVRAMIndexDef(TCollection* collection) : TCollectionItem(collection), m_index(Table(), this) {}
+
+TOVRAMIndexDef::~TOVRAMIndexDef() { SetCollection(nullptr); }
 
 TOVRAMTable* TOVRAMIndexDef::Table() const {
-  const auto* defs = static_cast<const TOVRAMIndexDefs*>(Collection());
+  // None in a plain collection, nor in one going down.
+  const auto* defs = dynamic_cast<const TOVRAMIndexDefs*>(Collection());
   return defs ? defs->Table() : nullptr;
 }
 

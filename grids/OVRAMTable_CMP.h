@@ -145,6 +145,8 @@ class OVORVANE20_EXPORT TOVRAMFieldDef : public TCollectionItem {
   OV_CLASS(TOVRAMFieldDef, TCollectionItem)
  public:
   explicit TOVRAMFieldDef(TCollection* collection);
+  // Leaves its collection while complete, so the table hears of a whole definition.
+  ~TOVRAMFieldDef() override;
   // Refused while the table holds records.
   void BeforeDestruction() override;
   void Assign(const TPersistent* source) override;
@@ -283,6 +285,8 @@ class OVORVANE20_EXPORT TOVRAMIndexDef : public TCollectionItem {
   OV_CLASS(TOVRAMIndexDef, TCollectionItem)
  public:
   explicit TOVRAMIndexDef(TCollection* collection);
+  // Leaves its collection while complete, as a field definition does.
+  ~TOVRAMIndexDef() override;
   void Assign(const TPersistent* source) override;
 
   // The referenced field's name, '' when none.

@@ -89,9 +89,11 @@ class TOVTreeViewPicker::TPickerTreeView : public TOVTreeView {
 
  protected:
   void ItemDeleted(TTreeItem* item) override {
+    // The picker forgets the node while it is whole; its record stays until
+    // the tree's own notice (and OnDeletion) has deleted the node.
     TOVTreeNode* node = TOVTreeNodes::GetNode(item);
+    const std::unique_ptr<TOVNodeInfo> info = node ? m_picker->ForgetNode(node) : nullptr;
     TOVTreeView::ItemDeleted(item);
-    if (node) m_picker->NodeDeleted(node);
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
     TOVTreeView::mouseReleaseEvent(event);
@@ -134,13 +136,8 @@ TOVTreeViewPicker::TOVTreeViewPicker(TComponent* owner, QWidget* parent)
 
 TOVTreeViewPicker::~TOVTreeViewPicker() { ReleaseNodes(); }
 
-void TOVTreeViewPicker::BeforeDestruction() {
-  ReleaseNodes();
-  TOVCustomPicker::BeforeDestruction();
-}
-
 void TOVTreeViewPicker::ReleaseNodes() {
-  if (std::exchange(m_nodesReleased, true)) return;
+  m_nodesReleased = true;
   Set_LoadChildrenHandler(nullptr);
   // The nodes go without telling the applet, which may be gone already.
   m_tree->OnChanging = nullptr;
@@ -216,9 +213,9 @@ void TOVTreeViewPicker::RouteTreeEvents() {
   };
 }
 
-void TOVTreeViewPicker::NodeDeleted(TOVTreeNode* node) {
+std::unique_ptr<TOVNodeInfo> TOVTreeViewPicker::ForgetNode(TOVTreeNode* node) {
   if (node == m_rootNode) m_rootNode = nullptr;
-  delete NodeInfo(node);
+  return std::unique_ptr<TOVNodeInfo>(NodeInfo(node));
 }
 
 void TOVTreeViewPicker::Notification(TComponent* component, TOperation operation) {

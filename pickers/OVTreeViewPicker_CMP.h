@@ -63,8 +63,6 @@ class OVOSORVANE20_EXPORT TOVTreeViewPicker : public TOVCustomPicker {
  public:
   explicit TOVTreeViewPicker(TComponent* owner, QWidget* parent = nullptr);
   ~TOVTreeViewPicker() override;
-  // Free destroys the owned tree before the destructor runs: the nodes go first.
-  void BeforeDestruction() override;
 
   TOVTreeView& Tree() const { return *m_tree; }
   static TOVNodeInfo* NodeInfo(const TOVTreeNode* node) {
@@ -221,7 +219,8 @@ class OVOSORVANE20_EXPORT TOVTreeViewPicker : public TOVCustomPicker {
   class TLoadScope;
   void RouteTreeEvents();
   void TreeExpanding(TOVTreeNode* node, bool& allow);
-  void NodeDeleted(TOVTreeNode* node);
+  // A going node is forgotten; its record is the caller's to free once the node is gone.
+  std::unique_ptr<TOVNodeInfo> ForgetNode(TOVTreeNode* node);
   // An activation, structure or refresh asked for while a node loads: run
   // once the outermost load has ended.
   void Defer(std::function<void()> action);

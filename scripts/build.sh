@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
 # Sets up the machine and builds everything into ${OV_BUILD_DIR:-build}.
+# --sanitize: a build with AddressSanitizer and UndefinedBehaviorSanitizer
+# (any undefined behaviour stops the program) into build-sanitize/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 build_dir="${OV_BUILD_DIR:-build}"
+config=(-DCMAKE_BUILD_TYPE=Release)
+if [ "${1:-}" = "--sanitize" ]; then
+  build_dir=build-sanitize
+  # Low optimisation and line tables only keep the build quick and the reports readable.
+  config=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+          "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined")
+fi
 export CCACHE_SLOPPINESS=pch_defines,time_macros
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B "$build_dir" -G Ninja "${config[@]}"
 cmake --build "$build_dir" --parallel "$(nproc)"

@@ -1,8 +1,26 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs the whole test suite.
+# --sanitize: the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer
+# into build-sanitize/ (leaks are not checked).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/build.sh
+build_dir="${OV_BUILD_DIR:-build}"
+timeout=300
+if [ "${1:-}" = "--sanitize" ]; then
+  build_dir=build-sanitize
+  timeout=900
+  export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
+fi
+bash scripts/build.sh "$@"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "${OV_BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)" --timeout 300
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout "$timeout"
+if [ "${1:-}" = "--sanitize" ]; then
+  # A report in a passing test (a thread still running at exit) fails the run too.
+  log="$build_dir/Testing/Temporary/LastTest.log"
+  if grep -Eq "runtime error:|ERROR: AddressSanitizer" "$log"; then
+    echo "Sanitizer reports in $log:" >&2
+    grep -E "runtime error:|ERROR: AddressSanitizer" "$log" >&2
+    exit 1
+  fi
+fi

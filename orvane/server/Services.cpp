@@ -407,8 +407,10 @@ std::vector<ServiceRoutine> MakeServices() {
 }  // namespace
 
 const ServiceRoutine* FindServiceRoutine(QStringView name) {
-  static const std::vector<ServiceRoutine> services = MakeServices();
-  for (const ServiceRoutine& s : services)
+  // Never destroyed: the thread of a service released while it runs may still
+  // be in its routine when the program exits.
+  static const auto* services = new std::vector<ServiceRoutine>(MakeServices());
+  for (const ServiceRoutine& s : *services)
     if (s.name == name) return &s;
   return nullptr;
 }

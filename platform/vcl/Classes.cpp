@@ -26,8 +26,8 @@ TComponent::TComponent(TComponent* owner) {
 }
 
 TComponent::~TComponent() {
-  // Reached without Free (a plain delete or a Qt parent): the same tear-down,
-  // then the owner lets go.
+  // The descendants' destructors have run with the owned components still
+  // there; they go now, and their removal reaches only this base part.
   Destroying();
   RemoveFreeNotifications();
   DestroyComponents();
@@ -37,7 +37,6 @@ TComponent::~TComponent() {
 void TComponent::BeforeDestruction() {
   Destroying();
   RemoveFreeNotifications();
-  DestroyComponents();
 }
 
 TComponent* TComponent::Components(int index) const {

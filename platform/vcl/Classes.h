@@ -1,8 +1,9 @@
 #pragma once
 // Components and collections: ownership (an owner frees what it owns, last
-// created first), free-notification, names and tags, the loading state;
-// class references with their virtual constructors and a class registry by
-// name; collections whose items know and change their index.
+// created first, after its own destructor code), free-notification, names
+// and tags, the loading state; class references with their virtual
+// constructors and a class registry by name; collections whose items know
+// and change their index.
 
 #include <QtCore/QFlags>
 #include <QtCore/QString>
@@ -142,8 +143,9 @@ class OVORVANE20_EXPORT TComponent : public TPersistent {
   TComponent(const TComponent&) = delete;
   TComponent& operator=(const TComponent&) = delete;
 
-  // Free runs the whole tear-down while the object is still complete: the
-  // free-notified components hear of it, then the owned components go.
+  // Free, while the object is still complete: marks it (and what it owns)
+  // csDestroying and tells the free-notified components. The owned components
+  // go after the destructors, from ~TComponent (a control's from ~TControlOf).
   void BeforeDestruction() override;
 
   TComponent* Owner() const { return m_owner; }

@@ -214,18 +214,8 @@ TOVSupplyPlanForm::TOVSupplyPlanForm(const TOVContainedFormArgs& args)
   CreatePersistentProperties();
 }
 
-// Free destroys the components before the destructor runs, a plain delete after it: the
-// status objects go first either way, and the list's items let go of them.
+// The status objects go before the list, whose items let go of them first.
 TOVSupplyPlanForm::~TOVSupplyPlanForm() {
-  if (!m_statusData.empty()) FreeStatusData();
-}
-
-void TOVSupplyPlanForm::BeforeDestruction() {
-  FreeStatusData();
-  TOVDataAppletForm::BeforeDestruction();
-}
-
-void TOVSupplyPlanForm::FreeStatusData() {
   TStrings& items = OrderStatusChkLst->Items();
   for (int i = 0; i < items.Count(); ++i) items.SetObjects(i, nullptr);
   m_statusData.clear();

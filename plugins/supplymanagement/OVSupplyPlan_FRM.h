@@ -112,7 +112,6 @@ class TOVSupplyPlanForm : public TOVDataAppletForm, public TOVSupplyPlanOwner {
  public:
   explicit TOVSupplyPlanForm(const TOVContainedFormArgs& args);
   ~TOVSupplyPlanForm() override;
-  void BeforeDestruction() override;
 
   static void RequiredClasses(TOVRequiredClassesList& list);
   static void RequiredFields(TOVRequiredFieldsList& list);
@@ -310,7 +309,6 @@ class TOVSupplyPlanForm : public TOVDataAppletForm, public TOVSupplyPlanOwner {
   void FocusGrid(int page);
   void FillEnableTable();
   void FillStatusList();
-  void FreeStatusData();
   void SetUpStatusColumns();
   // The box a date or lateness edit hangs on; nullptr for other controls.
   TCheckBox* BoxOf(TControl* control) const;

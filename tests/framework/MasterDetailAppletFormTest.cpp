@@ -72,6 +72,7 @@ class TMDApplet : public TOVMasterDetailAppletForm {
   }
   void DetailAppletIsClosing(const QString& verbGUID, int32_t classType, const QString& classIndexName) override {
     Log << QStringLiteral("closing %1 %2,%3").arg(verbGUID == MDVerb ? "verb" : verbGUID).arg(classType).arg(classIndexName);
+    if (ClosingLog) *ClosingLog << Log.last();
   }
   void InternalSetReadOnlyApplet(bool value) override {
     TOVMasterDetailAppletForm::InternalSetReadOnlyApplet(value);
@@ -85,6 +86,8 @@ class TMDApplet : public TOVMasterDetailAppletForm {
   }
   ComPtr<IUnknown> Identity() { return FormControler()->GetUnknown(); }
   QStringList Log;
+  // The closing details heard, kept by the test: the applet may go with them.
+  QStringList* ClosingLog = nullptr;
   int ReadOnlyCalls = 0;
 };
 const TFormResourceRegistration mdAppletResource(TMDApplet::StaticClass(), [](TComponent&) {});
@@ -260,8 +263,10 @@ TEST_F(MasterDetailAppletFormTest, TwoDrillDownsToOneDetailAreBothRememberedAndT
   EXPECT_FALSE(master->DetailAppletInstanceExist(QStringLiteral("{other}"), 7, QString(), false, QStringLiteral("itemPV")));
   clock.Step(600);
   EXPECT_EQ(detail->Log.last(), QStringLiteral("Master stable"));
+  QStringList closing;  // both sit unsplit in the view: the master's section goes with the detail's
+  master->ClosingLog = &closing;
   Close(detail);
-  EXPECT_EQ(master->Log, QStringList({"closing verb 7,itemPV"}));
+  EXPECT_EQ(closing, QStringList({"closing verb 7,itemPV"}));
 }
 
 TEST_F(MasterDetailAppletFormTest, DetailsAreSavedWithTheirDrillDownAndReconnectedOnce) {

@@ -64,8 +64,8 @@ class ConnectionServiceTest : public ServiceFixture {
     Hook.reset();
     if (Service && Service->Get_Connected()) Service->Disconnect();
     Service = nullptr;
+    Host.reset();  // before the manager that holds its browser
     ServiceFixture::TearDown();
-    Host.reset();
     if (!orvane::EmbeddedServer::Instance().Running()) orvane::EmbeddedServer::Instance().Start();
     QCoreApplication::sendPostedEvents();
   }

@@ -23,5 +23,6 @@ void TLayoutPanel::AlignControls(TControl* control, TRect& rect) {
 
 void TLayoutPanel::Notification(TComponent* component, TOperation operation) {
   TCustomPanel::Notification(component, operation);
-  if (operation == opRemove) m_metrics.remove(static_cast<TControl*>(component));
+  // Compared as components: the one going may be no control, or no longer one.
+  if (operation == opRemove) m_metrics.removeIf([component](auto it) { return it.key() == component; });
 }

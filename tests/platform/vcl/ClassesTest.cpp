@@ -44,7 +44,7 @@ QStringList Only(const QStringList& log, const QString& prefix) {
   return result;
 }
 
-TEST(ComponentTest, OwnerFreesWhatItOwnsLastCreatedFirst) {
+TEST(ComponentTest, OwnerFreesWhatItOwnsAfterItsOwnDestructorLastCreatedFirst) {
   QStringList log;
   auto* owner = new TRecorder(nullptr, "Form", log);
   new TRecorder(owner, "A", log);
@@ -57,7 +57,7 @@ TEST(ComponentTest, OwnerFreesWhatItOwnsLastCreatedFirst) {
 
   owner->Free();
   EXPECT_EQ(Only(log, "free"),
-            (QStringList{"free Inner", "free Panel", "free B", "free A", "free Form"}));
+            (QStringList{"free Form", "free Panel", "free Inner", "free B", "free A"}));
 }
 
 TEST(ComponentTest, FreeNotificationReachesOthersBothWays) {
@@ -74,10 +74,11 @@ TEST(ComponentTest, FreeNotificationReachesOthersBothWays) {
 
   form->Free();
   // Bystander goes first without anyone hearing of it; Source is announced
-  // to its free-notified link and, through the owner, to its siblings.
+  // to its free-notified link and, through the owner, to its siblings. The
+  // form's own part is gone by then: it hears nothing.
   EXPECT_EQ(Only(log, "Link"), QStringList{"Link hears remove Source"});
   EXPECT_TRUE(Only(log, "Sibling").contains("Sibling hears remove Source"));
-  EXPECT_TRUE(Only(log, "Form hears").contains("Form hears remove Source"));
+  EXPECT_EQ(Only(log, "Form hears"), QStringList());
   for (const QString& line : log) EXPECT_FALSE(line.endsWith("Bystander") && line.contains("hears")) << line.toStdString();
   (void)bystander;
 
@@ -110,6 +111,45 @@ TEST(ComponentTest, AComponentFreedAloneLeavesItsOwnerAndIsAnnounced) {
   EXPECT_EQ(owner.ComponentCount(), 1);
   EXPECT_EQ(owner.Components(0), b);
   EXPECT_EQ(log, (QStringList{"free A", "B hears remove A", "Owner hears remove A"}));
+}
+
+// An owner whose destructor frees one of its components itself.
+class TFreeingOwner : public TRecorder {
+ public:
+  explicit TFreeingOwner(QStringList& log) : TRecorder(nullptr, "Owner", log), m_log(log) {
+    Watcher = new TRecorder(this, "Watcher", log);
+    A = new TRecorder(this, "A", log);
+    B = new TRecorder(this, "B", log);
+    A->FreeNotification(Watcher);  // same owner: their removal is announced through the owner
+    B->FreeNotification(Watcher);
+  }
+  ~TFreeingOwner() override {
+    m_log << "Owner's destructor";
+    A->Free();
+    m_log << "Owner's destructor ends";
+  }
+  TRecorder* Watcher;
+  TRecorder* A;
+  TRecorder* B;
+
+ private:
+  QStringList& m_log;
+};
+
+TEST(ComponentTest, RemovalsReachOnlyThePartOfTheOwnerStillAlive) {
+  // A, freed by the owner's destructor, is heard by the whole owner; B goes
+  // after that destructor: the owner's base passes it on to what it still owns.
+  const QStringList expected{"Owner's destructor", "free A", "B hears remove A", "Watcher hears remove A",
+                             "Owner hears remove A", "Owner's destructor ends", "free Owner",
+                             "Watcher hears remove B", "free B", "free Watcher"};
+  for (const bool byFree : {true, false}) {
+    QStringList log;
+    auto* owner = new TFreeingOwner(log);
+    log.clear();
+    if (byFree) owner->Free();
+    else delete owner;
+    EXPECT_EQ(log, expected) << (byFree ? "Free" : "delete");
+  }
 }
 
 TEST(ComponentTest, InsertComponentMovesOwnershipWithNotifications) {

@@ -3,9 +3,11 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtWidgets/QFrame>
+#include <functional>
 #include <thread>
 
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 
 // Found by gtest through the rectangle's namespace.
 void PrintTo(const TRect& r, std::ostream* os) {
@@ -264,6 +266,56 @@ TEST(MessageTest, HiddenWindowsTakeSentAndPostedMessagesInOrderWithForms) {
   DeallocateHWnd(form.Handle());  // not a hidden window: nothing happens
   EXPECT_TRUE(PostMessage(form.Handle(), WM_USER + 7));
   QCoreApplication::sendPostedEvents();
+}
+
+// A form whose destructor reads and changes its own controls, as forms do
+// when they keep their layout or let go of what their lists hold.
+class TClosingForm : public TForm {
+ public:
+  explicit TClosingForm(QStringList& log) : TForm(nullptr), m_log(log) {
+    Edit = MakeControl<TEdit>(this, this, "Edit");
+    Panel = MakeControl<TCustomControl>(this, this, "Panel");
+    Inner = MakeControl<TEdit>(this, Panel, "Inner");
+    Edit->SetText("typed");
+    Edit->OnChange = [this](TObject*) { m_log << "Edit changed to " + Edit->Text(); };
+    for (TControl* control : std::initializer_list<TControl*>{Edit, Panel, Inner})
+      QObject::connect(control->Widget(), &QObject::destroyed, [&log, name = control->Name()] { log << "gone " + name; });
+  }
+  ~TClosingForm() override {
+    m_log << QStringLiteral("closing: %1 owned, Edit says %2, %3").arg(ComponentCount()).arg(Edit->Text(),
+             ComponentState().testFlag(csDestroying) ? "destroying" : "not marked");
+    Edit->SetText("kept");
+    Inner->SetParent(this);  // out of the panel, so the panel's widget does not take it along
+    m_log << "closed";
+  }
+
+  TEdit* Edit;
+  TCustomControl* Panel;
+  TEdit* Inner;
+
+ private:
+  QStringList& m_log;
+};
+
+TEST(ComponentRuleTest, AFormsDestructorWorksOnItsControlsWhichGoAfterIt) {
+  // Free marks the form destroying first; a plain delete (a Qt parent's) reaches the destructor unmarked.
+  const struct {
+    const char* how;
+    std::function<void(TClosingForm*)> free;
+    const char* state;
+  } cases[] = {
+      {"Free", [](TClosingForm* form) { form->Free(); }, "destroying"},
+      {"delete", [](TClosingForm* form) { delete form; }, "not marked"},
+  };
+  for (const auto& c : cases) {
+    QStringList log;
+    auto* form = new TClosingForm(log);
+    log.clear();
+    c.free(form);
+    EXPECT_EQ(log, (QStringList{QStringLiteral("closing: 3 owned, Edit says typed, %1").arg(c.state),
+                                "Edit changed to kept", "closed", "gone Inner", "gone Panel", "gone Edit"}))
+        << c.how;
+  }
 }
 
 }  // namespace
