@@ -121,8 +121,9 @@ int main(int argc, char** argv) {
   QTimer::singleShot(1000, [&] {
     // The hint of a point of the selected series, as the pointer resting there shows it.
     const int index = 25;
-    const QPoint point(series[1]->CalcXPosValue(series[1]->XValues().Value(index)),
-                       series[1]->CalcYPosValue(series[1]->YValues().Value(index)));
+    const QPoint point = chart.Calculate3DPosition(series[1]->CalcXPosValue(series[1]->XValues().Value(index)),
+                                                   series[1]->CalcYPosValue(series[1]->YValues().Value(index)),
+                                                   series[1]->ZOrder() * chart.SeriesDepth());
     QCursor::setPos(chart.mapToGlobal(point));
     chart.SetShowHint(true);
     chart.CheckHint(point.x(), point.y());
