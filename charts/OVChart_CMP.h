@@ -5,7 +5,8 @@
 // flash, axis inflation for large point symbols, copying its data as text,
 // the default popup-menu block, series order and colours, the parent's font
 // face, the hooks that scroll bars and legends chain into, and the selection
-// of series and points with the data marker.
+// of series and points with the data marker, draggable reference lines and
+// the chart's own hints.
 
 #include <memory>
 
@@ -200,6 +201,10 @@ class OVORVANE20_EXPORT TOVChart : public TCustomChart {
   static TChartAxis* GetLineAxis(TCustomChart* chart, const TOVStaticLine* line);
   // The first visible level line within 2 pixels of the pointer.
   TOVStaticLine* StaticLineHitTest(int x, int y) const;
+  // Called by the collection for a line that leaves it.
+  void StaticLineRemoved(TOVStaticLine* line) {
+    if (line == m_draggedLine) m_draggedLine = nullptr;
+  }
 
  protected:
   void CalcAxisRect() override;

@@ -103,8 +103,24 @@ void TOVChart::DrawStaticLines(TCustomChart* sender, TOVDrawMode pass) {
 
 namespace {
 
-// A line drawn twice: the black outline two pixels wider, then its own pen.
-void DrawOutlined(QPainter& painter, const TChartPen& pen, const std::function<void()>& draw) {
+// The line from a to b, drawn twice: the black outline two pixels wider, then
+// its own pen. The back pass draws it at the depth with a depth line at a
+// before it, the front pass at depth 0 with a depth line at b after it.
+void DrawLineWithDepth(TCustomChart* chart, const TOVStaticLine& line, QPoint a, QPoint b, int depth,
+                       TOVDrawMode pass) {
+  QPainter& painter = *chart->Canvas();
+  const bool depthLines = line.View == ovslv3D && depth > 0;
+  auto at = [chart](QPoint p, int z) { return chart->Calculate3DPosition(p.x(), p.y(), z); };
+  auto draw = [&] {
+    if (pass == ovdmBack) {
+      if (depthLines) painter.drawLine(a, at(a, depth));
+      painter.drawLine(at(a, depth), at(b, depth));
+    } else {
+      painter.drawLine(a, b);
+      if (depthLines) painter.drawLine(b, at(b, depth));
+    }
+  };
+  const TChartPen& pen = line.Pen();
   const int width = std::max(1, pen.Width);
   painter.setPen(QPen(Qt::black, width + 2, Qt::SolidLine, Qt::FlatCap));
   draw();
@@ -115,38 +131,16 @@ void DrawOutlined(QPainter& painter, const TChartPen& pen, const std::function<v
 
 }  // namespace
 
+// Across the plot from the left edge (at p1) to the right edge (at p2).
 void TOVChart::DrawHStaticLine(TCustomChart* chart, const TOVStaticLine& line, int p1, int p2, TOVDrawMode pass) {
-  QPainter& painter = *chart->Canvas();
   const QRect r = chart->ChartRect().adjusted(0, 0, 1, 1);
-  const int depth = chart->Width3D();
-  const bool depthLines = line.View == ovslv3D && depth > 0;
-  auto at = [chart](int x, int y, int z) { return chart->Calculate3DPosition(x, y, z); };
-  DrawOutlined(painter, line.Pen(), [&] {
-    if (pass == ovdmBack) {
-      if (depthLines) painter.drawLine(at(r.left(), p1, 0), at(r.left(), p1, depth));
-      painter.drawLine(at(r.left(), p1, depth), at(r.right(), p2, depth));
-    } else {
-      painter.drawLine(QPoint(r.left(), p1), QPoint(r.right(), p2));
-      if (depthLines) painter.drawLine(at(r.right(), p2, 0), at(r.right(), p2, depth));
-    }
-  });
+  DrawLineWithDepth(chart, line, {r.left(), p1}, {r.right(), p2}, chart->Width3D(), pass);
 }
 
+// Up the plot from the bottom edge (at p1) to the top edge (at p2).
 void TOVChart::DrawVStaticLine(TCustomChart* chart, const TOVStaticLine& line, int p1, int p2, TOVDrawMode pass) {
-  QPainter& painter = *chart->Canvas();
   const QRect r = chart->ChartRect().adjusted(0, 0, 1, 1);
-  const int depth = chart->Height3D();
-  const bool depthLines = line.View == ovslv3D && depth > 0;
-  auto at = [chart](int x, int y, int z) { return chart->Calculate3DPosition(x, y, z); };
-  DrawOutlined(painter, line.Pen(), [&] {
-    if (pass == ovdmBack) {
-      if (depthLines) painter.drawLine(at(p1, r.bottom(), 0), at(p1, r.bottom(), depth));
-      painter.drawLine(at(p2, r.top(), depth), at(p1, r.bottom(), depth));
-    } else {
-      painter.drawLine(QPoint(p1, r.bottom()), QPoint(p2, r.top()));
-      if (depthLines) painter.drawLine(at(p2, r.top(), 0), at(p2, r.top(), depth));
-    }
-  });
+  DrawLineWithDepth(chart, line, {p1, r.bottom()}, {p2, r.top()}, chart->Height3D(), pass);
 }
 
 // ---- Mouse steps of the lines

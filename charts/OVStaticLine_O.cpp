@@ -139,6 +139,11 @@ TOVStaticLine* TOVStaticLines::GetLineByName(const QString& name) const {
   return nullptr;
 }
 
+void TOVStaticLines::Notify(TCollectionItem* item, TCollectionNotification action) {
+  if (action == cnAdded) return;
+  if (auto* chart = dynamic_cast<TOVChart*>(m_owner)) chart->StaticLineRemoved(static_cast<TOVStaticLine*>(item));
+}
+
 void TOVStaticLines::StaticLineChange(TOVStaticLine*) {
   if (auto* chart = dynamic_cast<TOVChart*>(m_owner)) chart->update();
 }

@@ -99,6 +99,10 @@ class OVORVANE20_EXPORT TOVStaticLines : public TCollection {
   void StaticLineChange(TOVStaticLine* line);
   TPersistent* Owner() const override { return m_owner; }
 
+ protected:
+  // A line leaving stops being dragged.
+  void Notify(TCollectionItem* item, TCollectionNotification action) override;
+
  private:
   void InstallHook(TOVStaticLine* line);
   TPersistent* m_owner;

@@ -132,6 +132,14 @@ TEST_F(OVStaticLineFixture, DragsFollowThePointerClampedToTheAxis) {
   EXPECT_FALSE(fence->Dragging());
   EXPECT_TRUE(chart->BottomAxis()->Maximum() == 100);  // no zoom ran under the drag
 
+  // A line deleted during its drag: the drag ends with it.
+  SendMouse(*chart, QEvent::MouseButtonPress, Qt::LeftButton, {X(100), MidY()});
+  ASSERT_EQ(chart->DraggedLine(), fence);
+  chart->StaticLines().Delete(fence->Index());
+  EXPECT_EQ(chart->DraggedLine(), nullptr);
+  SendMouse(*chart, QEvent::MouseMove, Qt::LeftButton, {X(30), MidY()});
+  SendMouse(*chart, QEvent::MouseButtonRelease, Qt::LeftButton, {X(30), MidY()});
+
   TOVStaticLine* threshold = AddLine(ovslaLeftAxis, 50);
   threshold->ReadOnly = true;
   Drag(*chart, Qt::LeftButton, {MidX(), Y(50)}, {MidX(), Y(80)});
