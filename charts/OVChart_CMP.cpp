@@ -4,13 +4,17 @@
 #include <QtGui/QPainter>
 #include <cmath>
 
+#include "charts/OVChartLegend_CMP.h"
 #include "charts/OVChartOptionForm_FRM.h"
 #include "charts/OVChartUtils_UNT.h"
+#include "controls/OVHintWindow_CMP.h"
+#include "controls/OVLabel_CMP.h"
 #include "foundation/ColorModels_UNT.h"
 #include "foundation/OVLists_O.h"
 #include "foundation/OVResMsgsUtils_UNT.h"
 #include "platform/vcl/AppObjects.h"
 #include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/registry/Registry.h"
@@ -27,7 +31,12 @@ TOVChart::TOVChart(TComponent* owner, QWidget* parent) : TCustomChart(owner, par
   m_flashTimer = std::make_unique<TTimer>(nullptr);
   m_flashTimer->SetEnabled(false);
   m_flashTimer->SetOnTimer([this](TObject*) { FlashStep(); });
+  m_hintWindow = std::make_unique<TOVHintWindow>(nullptr);
+  m_hintTimer = std::make_unique<TTimer>(nullptr);
+  m_hintTimer->SetEnabled(false);
+  HideHint();
   DefaultChartLook();
+  m_staticLines = std::make_unique<TOVStaticLines>(this);
   SetParentFont(true);
 }
 
@@ -404,6 +413,12 @@ void TOVChart::DoAfterDraw() {
   if (OnUpdateScrollBar) OnUpdateScrollBar(this);
   if (OnUpdateLegend) OnUpdateLegend(this);
   if (Canvas()) DrawDataMarker(*Canvas());
+  DrawStaticLines(this, ovdmFront);
+}
+
+void TOVChart::DoBeforeDrawSeries() {
+  TCustomChart::DoBeforeDrawSeries();
+  if (View3D()) DrawStaticLines(this, ovdmBack);
 }
 
 bool TOVChart::ValidateSeries(TChartSeries* series) const { return series && SeriesIndexOf(series) >= 0; }
@@ -583,7 +598,7 @@ void TOVChart::AddDefaultMenuItems() {
     if (TChartSeries* series = m_markerSeries.Get(); series && m_markerIndex >= 0) AutoMoveTo(series, m_markerIndex, true);
   });
   TMenuItem* copy = make(GetResMsg(14692), nullptr);
-  copy->Add(make(GetResMsg(14693), [this] { CopyToClipboardBitmap(); }));
+  copy->Add(make(GetResMsg(14693), [this] { CopyBitmapMenuClick(); }));
   copy->Add(make(GetResMsg(14694), [this] { CopyDataToClipboard(); }));
   make(GetResMsg(14695), [this] {
     if (OnRemoveSeries) OnRemoveSeries(this);
@@ -706,18 +721,60 @@ void TOVChart::ParentFontChanged(const QFont& font) {
   update();
 }
 
+// ---- Copy Bitmap
+
+void TOVChart::CopyBitmapMenuClick() {
+  CopyToClipboardBitmap();
+  auto* form = dynamic_cast<TForm*>(Owner());
+  if (!form) return;
+  TOVChartLegend* legend = nullptr;
+  for (int i = 0; i < form->ComponentCount() && !legend; ++i)
+    if (auto* candidate = dynamic_cast<TOVChartLegend*>(form->Components(i)); candidate && candidate->Chart() == this)
+      legend = candidate;
+  if (!legend) return;
+  // The legend's entries in a strip under the chart, each at its place.
+  const QImage chartPicture = Clipboard().Image();
+  QImage picture(chartPicture.width(), chartPicture.height() + legend->height() + 1, QImage::Format_ARGB32);
+  picture.fill(Qt::white);
+  QPainter painter(&picture);
+  painter.drawImage(0, 0, chartPicture);
+  const QRect strip(0, chartPicture.height(), picture.width(), legend->height() + 1);
+  painter.fillRect(strip, ColorToQColor(legend->Color()));
+  const TOVLegendList& entries = legend->LegendList();
+  for (int i = 0; i < entries.Count(); ++i) {
+    TOVLegendInfo* entry = entries.GetLegendInfo(i);
+    for (QWidget* control : {static_cast<QWidget*>(entry->PaintBox()), static_cast<QWidget*>(entry->Label())})
+      painter.drawPixmap(control->x(), chartPicture.height() + control->y(), control->grab());
+  }
+  painter.end();
+  Clipboard().Assign(picture);
+}
+
 // ---- Mouse
 
 void TOVChart::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  StartLineDrag(x, y);
+  if (m_draggedLine) {
+    CancelMouse();
+    HideHint();
+    return;
+  }
   m_pressPoint = {x, y};
   m_buttonDown = true;
+  SetShowHint(false);
+  HideHint();
   TCustomChart::MouseDown(button, shift, x, y);
 }
 
 void TOVChart::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (m_draggedLine) {
+    ReleaseLineDrag();
+    return;
+  }
   if (IgnoreNextMouseUp) {
     IgnoreNextMouseUp = false;
     m_buttonDown = false;
+    SetShowHint(true);
     CancelMouse();
     return;
   }
@@ -725,6 +782,7 @@ void TOVChart::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
                      (std::abs(x - m_pressPoint.x()) > 2 || std::abs(y - m_pressPoint.y()) > 2);
   m_pressPoint = {-1, -1};
   m_buttonDown = false;
+  SetShowHint(true);
   if (button == mbLeft && !moved) {
     const TChartClickedPartStyle part = CalcClickedPart({x, y}).Part;
     if (part == cpSeries || part == cpChartRect) SelectSeries(x, y, shift);
@@ -732,9 +790,7 @@ void TOVChart::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   TCustomChart::MouseUp(button, shift, x, y);
 }
 
-void TOVChart::MouseLeave() {
-  // The chart's own hint hides here once hints come.
-}
+void TOVChart::MouseLeave() { HideHint(); }
 
 // ---- Selection
 

@@ -5,15 +5,18 @@
 // flash, axis inflation for large point symbols, copying its data as text,
 // the default popup-menu block, series order and colours, the parent's font
 // face, the hooks that scroll bars and legends chain into, and the selection
-// of series and points with the data marker.
+// of series and points with the data marker, draggable reference lines and
+// the chart's own hints.
 
 #include <memory>
 
 #include "charts/OVChartSeriesIntf_UNT.h"
+#include "charts/OVStaticLine_O.h"
 #include "platform/chart/Chart.h"
 #include "platform/vcl/StringLists.h"
 
 class TMenuItem;
+class TOVHintWindow;
 class TTimer;
 
 enum TOVSelectMode { ovslNone, ovslPoints, ovslSameSeries, ovslSamePoints };
@@ -58,6 +61,10 @@ using TOVDrawDataMarkerEvent = std::function<void(TOVChart* sender, TChartSeries
                                                   double& xValue, double& yValue, TOVMarkerMode& mode)>;
 using TOVChangeDataMarkerEvent = std::function<void(TOVChart* sender, TChartSeries* series, int pointIndex)>;
 using TOVCopyDataToClipboardEvent = std::function<void(TOVChart* sender, TStrings& strings)>;
+using TOVChartGetHintEvent = std::function<void(TOVChart* sender, TChartClickedPartStyle part, TChartAxis* axis,
+                                                TChartSeries* series, int pointIndex, TStringList& hintLines)>;
+using TOVChartGetHintControlEvent =
+    std::function<void(TOVChart* sender, TWinControl*& control, TChartSeries* series, int pointIndex)>;
 
 class OVORVANE20_EXPORT TOVChart : public TCustomChart {
   OV_CLASS(TOVChart, TCustomChart)
@@ -101,6 +108,8 @@ class OVORVANE20_EXPORT TOVChart : public TCustomChart {
   TOVCopyDataToClipboardEvent OnCopyDataToClipboard;
   TOVChartNotifyEvent OnRemoveSeries;
   TOVChartNotifyEvent OnRemoveAllSeries;
+  TOVChartGetHintEvent OnGetHint;
+  TOVChartGetHintControlEvent OnGetHintControl;
 
   // Axis limits: the horizon (min, max) and the visible window's width
   // (range, 0 for the whole horizon).
@@ -125,6 +134,9 @@ class OVORVANE20_EXPORT TOVChart : public TCustomChart {
   void FillDefaultMenuItems();
   void RemoveDefaultMenu();
   void CopyDataToClipboard();
+  // "Copy Bitmap": the picture, with the entries of a legend of this chart on
+  // the chart's form in a strip under it.
+  void CopyBitmapMenuClick();
 
   void MoveSeriesOnFront(TChartSeries* series);
   void MoveSeriesOnBack(TChartSeries* series);
@@ -169,13 +181,40 @@ class OVORVANE20_EXPORT TOVChart : public TCustomChart {
   // The selection click, on a release that did not move.
   void SelectSeries(int x, int y, TShiftState shift);
 
+  // The chart's own hints: shown 500 ms after the pointer rests on a point,
+  // an axis, a line, the legend, the title or the foot; a text hint hides
+  // after 10 s, one holding an owner's control stays until hidden.
+  TOVHintWindow* HintWindow() const { return m_hintWindow.get(); }
+  TTimer* HintTimer() const { return m_hintTimer.get(); }
+  void CheckHint(int x, int y);
+  void ProcessHint();
+  // At (x, y) of the chart: text, and an owner's control inside it.
+  void DisplayHint(int x, int y, const QString& text, TWinControl* control);
+  void HideHint();
+  // The text without its ordering prefix ("#0003#Capacity" gives "Capacity").
+  static QString ParseDisplayString(const QString& text);
+
+  // Reference lines.
+  TOVStaticLines& StaticLines() { return *m_staticLines; }
+  TOVStaticLine* DraggedLine() const { return m_draggedLine; }
+  // The axis of the line on the chart being drawn.
+  static TChartAxis* GetLineAxis(TCustomChart* chart, const TOVStaticLine* line);
+  // The first visible level line within 2 pixels of the pointer.
+  TOVStaticLine* StaticLineHitTest(int x, int y) const;
+  // Called by the collection for a line that leaves it.
+  void StaticLineRemoved(TOVStaticLine* line) {
+    if (line == m_draggedLine) m_draggedLine = nullptr;
+  }
+
  protected:
   void CalcAxisRect() override;
+  void DoBeforeDrawSeries() override;
   void DoAfterDraw() override;
   void DoAllowScroll(TChartAxis* axis, double& newMin, double& newMax, bool& allow) override;
   void DrawOverlay(QPainter& painter) override;
   void ParentFontChanged(const QFont& font) override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseLeave() override;
   void Notification(TComponent* component, TOperation operation) override;
@@ -200,6 +239,23 @@ class OVORVANE20_EXPORT TOVChart : public TCustomChart {
   void DrawDataMarker(QPainter& painter);
   void FlashStep();
   void AddDefaultMenuItems();
+
+  // Hint steps.
+  void HintShowTimer();
+  void GetSeriesHint(TStringList& lines, TWinControl*& control);
+  void GetAxisHint(TStringList& lines, TWinControl*& control);
+  void GetStaticLineHint(TStringList& lines);
+  // The legend's, the title's and the foot's: the owner's lines only.
+  void GetPartHint(TStringList& lines, TWinControl*& control);
+
+  // Reference line steps.
+  void StartLineDrag(int x, int y);
+  void MoveLine(int x, int y);
+  void ReleaseLineDrag();
+  void SetMouseCursor(int x, int y);
+  void DrawStaticLines(TCustomChart* sender, TOVDrawMode pass);
+  void DrawHStaticLine(TCustomChart* chart, const TOVStaticLine& line, int p1, int p2, TOVDrawMode pass);
+  void DrawVStaticLine(TCustomChart* chart, const TOVStaticLine& line, int p1, int p2, TOVDrawMode pass);
 
   // Selection steps.
   bool ClearAllSelections();
@@ -233,4 +289,14 @@ class OVORVANE20_EXPORT TOVChart : public TCustomChart {
   int m_flashIndex = -1;
   // The default menu block, made on first use.
   std::vector<TMenuItem*> m_menuItems;
+  std::unique_ptr<TOVStaticLines> m_staticLines;
+  TOVStaticLine* m_draggedLine = nullptr;
+  // The hint and the place it is for.
+  std::unique_ptr<TOVHintWindow> m_hintWindow;
+  std::unique_ptr<TTimer> m_hintTimer;
+  TChartClickedPartStyle m_hintPart = cpNone;
+  int m_hintLineId = -1;  // the line's collection ID, so a deleted line is no longer found
+  TChartAxis* m_hintAxis = nullptr;
+  TSeriesRef m_hintSeries;
+  int m_hintIndex = -1;
 };

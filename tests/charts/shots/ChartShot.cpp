@@ -1,9 +1,11 @@
 // Shows a business chart with three line series on a date axis, its walls
-// and gradient, a selected series, the data marker and the popup menu open,
-// and saves a picture of the screen as the PNG file named on the command
-// line. Run under xvfb-run.
+// and gradient, a selected series, the data marker, a time fence and a
+// threshold line, the popup menu open, a point's hint and a legend beside
+// the chart, and saves a picture of the screen as the PNG file named on the
+// command line. Run under xvfb-run -s "-screen 0 1280x1024x24".
 
 #include <QtCore/QTimer>
+#include <QtGui/QCursor>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
@@ -11,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "charts/OVChartLegend_CMP.h"
 #include "charts/OVChartUtils_UNT.h"
 #include "charts/OVChart_CMP.h"
 #include "platform/vcl/Menus.h"
@@ -80,6 +83,27 @@ int main(int argc, char** argv) {
   chart.AddSelection(series[1].get());
   chart.SetDataMarker(series[2].get(), 40);
 
+  TOVStaticLine* fence = chart.StaticLines().Add();
+  fence->Name = QStringLiteral("FrozenTimeFence");
+  fence->SetCaption(QStringLiteral("Frozen time fence"));
+  fence->SetAxis(ovslaBottomAxis);
+  fence->SetValue(start + 14);
+  fence->SetPen({true, RGB(230, 120, 0), 2, Qt::SolidLine});
+  TOVStaticLine* threshold = chart.StaticLines().Add();
+  threshold->Name = QStringLiteral("Threshold");
+  threshold->SetCaption(QStringLiteral("Threshold"));
+  threshold->SetAxis(ovslaLeftAxis);
+  threshold->SetValue(300);
+  threshold->SetPen({true, RGB(220, 0, 160), 1, Qt::DashLine});
+
+  TOVChartLegend legend(nullptr);
+  legend.setWindowFlag(Qt::FramelessWindowHint);
+  legend.resize(200, 120);
+  legend.move(930, 20);
+  legend.SetOrientation(ovloVertical);
+  legend.SetChart(&chart);
+  legend.show();
+
   TPopupMenu menu(nullptr);
   auto* own = new TMenuItem(&menu);
   own->SetCaption(QStringLiteral("Show Grid"));
@@ -94,8 +118,19 @@ int main(int argc, char** argv) {
     const QPoint at = chart.mapToGlobal(QPoint(600, 200));
     menu.Popup(at.x(), at.y());
   });
+  QTimer::singleShot(1000, [&] {
+    // The hint of a point of the selected series, as the pointer resting there shows it.
+    const int index = 25;
+    const QPoint point = chart.Calculate3DPosition(series[1]->CalcXPosValue(series[1]->XValues().Value(index)),
+                                                   series[1]->CalcYPosValue(series[1]->YValues().Value(index)),
+                                                   series[1]->ZOrder() * chart.SeriesDepth());
+    QCursor::setPos(chart.mapToGlobal(point));
+    chart.SetShowHint(true);
+    chart.CheckHint(point.x(), point.y());
+    chart.ProcessHint();
+  });
   QTimer::singleShot(1500, [&] {
-    const QPixmap shot = chart.screen()->grabWindow(0, 0, 0, 960, 620);
+    const QPixmap shot = chart.screen()->grabWindow(0, 0, 0, 1160, 620);
     result = shot.save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
     if (menu.Menu()) menu.Menu()->close();
     app.quit();
