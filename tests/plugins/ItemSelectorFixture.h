@@ -68,13 +68,42 @@ class TSelectorHost : public TOVDataAppletForm {
   using TOVDataAppletForm::TOVDataAppletForm;
 
   TWinControl* GetContainedFormWinControlByGUID(const QString& guid) override {
-    return guid == ItemPickerVerbGUID ? SelectorPanel : TOVDataAppletForm::GetContainedFormWinControlByGUID(guid);
+    return guid == VerbGUID ? SelectorPanel : TOVDataAppletForm::GetContainedFormWinControlByGUID(guid);
   }
   void Notified(IOVMasterData* master, bool stability) override { Told.push_back({ContextEntries(master), stability}); }
 
   TPanel* SelectorPanel = nullptr;
+  QString VerbGUID = ItemPickerVerbGUID;  // the selector's verb, answered with the panel
   std::vector<TToldContext> Told;
 };
+
+// The node's caption path, from the top ("S01/W01").
+inline QString PathOf(TOVTreeNode* node) {
+  QStringList path;
+  for (; node; node = node->GetParent()) path.prepend(node->Text());
+  return path.join(u'/');
+}
+// The first node of the tree whose caption path is path; nullptr when none.
+inline TOVTreeNode* NodeAt(const TOVTreeViewPicker& tree, const QString& path) {
+  TOVTreeNodes* nodes = tree.GetTreeNodes();
+  for (int i = 0; i < nodes->Count(); ++i)
+    if (TOVTreeNode* node = nodes->GetNodeFromIndex(i); PathOf(node) == path) return node;
+  return nullptr;
+}
+// The captions of the node's children (of the top level without a node).
+inline QStringList ChildrenOf(const TOVTreeViewPicker& tree, TOVTreeNode* node) {
+  QStringList captions;
+  TOVTreeNodes* nodes = tree.GetTreeNodes();
+  for (int i = 0; i < nodes->Count(); ++i)
+    if (TOVTreeNode* child = nodes->GetNodeFromIndex(i); child->GetParent() == node) captions << child->Text();
+  return captions;
+}
+// A click on the node, as the user selects it.
+inline void ClickNode(TOVTreeViewPicker& tree, TOVTreeNode* node, Qt::KeyboardModifiers modifiers = {}) {
+  ASSERT_TRUE(node);
+  const QPoint at = tree.Tree().ItemRect(node->ItemId(), true).center();
+  QTest::mouseClick(tree.Tree().viewport(), Qt::LeftButton, modifiers, at);
+}
 
 class ItemSelectorFixture : public DataAppletFixture {
  protected:
@@ -104,9 +133,9 @@ class ItemSelectorFixture : public DataAppletFixture {
     host = Make<TSelectorHost>(QStringLiteral("Host"), Intf(view).get());
     ShowAll(host);
   }
-  // The item selector verb executed with the host as container.
+  // The host's selector verb executed with the host as container.
   OleVariant ExecuteIntoHost() {
-    return m_coreHold->FindVerbByGUID(ItemPickerVerbGUID)
+    return m_coreHold->FindVerbByGUID(host->VerbGUID)
         ->Execute(OleVariant(ComPtr<IDispatch>(Intf<IOVContainerForm>(host).get())));
   }
   // The host with the item selector in its panel; the host follows the selector.
@@ -134,27 +163,8 @@ class ItemSelectorFixture : public DataAppletFixture {
     return views;
   }
   TOVTreeViewPicker& Tree() const { return *selector->TreePicker; }
-  // The node's caption path, from the top ("S01/W01").
-  static QString PathOf(TOVTreeNode* node) {
-    QStringList path;
-    for (; node; node = node->GetParent()) path.prepend(node->Text());
-    return path.join(u'/');
-  }
-  // The first node whose caption path is path; nullptr when none.
-  TOVTreeNode* NodeAt(const QString& path) const {
-    TOVTreeNodes* nodes = Tree().GetTreeNodes();
-    for (int i = 0; i < nodes->Count(); ++i)
-      if (TOVTreeNode* node = nodes->GetNodeFromIndex(i); PathOf(node) == path) return node;
-    return nullptr;
-  }
-  // The captions of the node's children (of the top level without a node).
-  QStringList ChildrenOf(TOVTreeNode* node) const {
-    QStringList captions;
-    TOVTreeNodes* nodes = Tree().GetTreeNodes();
-    for (int i = 0; i < nodes->Count(); ++i)
-      if (TOVTreeNode* child = nodes->GetNodeFromIndex(i); child->GetParent() == node) captions << child->Text();
-    return captions;
-  }
+  TOVTreeNode* NodeAt(const QString& path) const { return ::NodeAt(Tree(), path); }
+  QStringList ChildrenOf(TOVTreeNode* node) const { return ::ChildrenOf(Tree(), node); }
   void Expand(TOVTreeNode* node) {
     ASSERT_TRUE(node);
     node->Expand(false);
@@ -175,12 +185,7 @@ class ItemSelectorFixture : public DataAppletFixture {
     }
     return nullptr;
   }
-  // A click on the node, as the user selects it.
-  void Click(TOVTreeNode* node) {
-    ASSERT_TRUE(node);
-    const QPoint at = Tree().Tree().ItemRect(node->ItemId(), true).center();
-    QTest::mouseClick(Tree().Tree().viewport(), Qt::LeftButton, {}, at);
-  }
+  void Click(TOVTreeNode* node) { ClickNode(Tree(), node); }
   int ViewNumber(const QString& name) const { return Views().indexOf(name); }
 
   TOVCorePlugIn* core = nullptr;
