@@ -6,6 +6,7 @@
 #include "plugins/core/OVHorizonOptions_O.h"
 #include "plugins/core/OVItemPickerForm_FRM.h"
 #include "plugins/core/OVResourcePicker_FRM.h"
+#include "plugins/core/OVSitePicker_FRM.h"
 
 namespace {
 
