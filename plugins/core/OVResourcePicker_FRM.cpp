@@ -101,7 +101,7 @@ void TOVResourcePicker::CreateControls() {
   FilterPanel->SetTitle(QStringLiteral("Filter Criteria"));
   ResourceLabel = MakeControl<TLabel>(this, FilterPanel, QStringLiteral("ResourceLabel"), 8, 30, 52, 13);
   ResourceLabel->SetCaption(QStringLiteral("Resource:"));
-  ResourceEdit = MakeControl<TEdit>(this, FilterPanel, QStringLiteral("ResourceEdit"), 62, 26, 128, 21);
+  ResourceEdit = MakeControl<TEdit>(this, FilterPanel, QStringLiteral("ResourceEdit"), 68, 26, 122, 21);
   ResourceEdit->SetHint(QStringLiteral("Resource Filter"));
   ApplyButton = MakeControl<TSpeedButton>(this, FilterPanel, QStringLiteral("ApplyButton"), 196, 25, 23, 22);
   ApplyButton->SetHint(QStringLiteral("Apply Filter"));

@@ -98,6 +98,23 @@ inline QStringList ChildrenOf(const TOVTreeViewPicker& tree, TOVTreeNode* node) 
     if (TOVTreeNode* child = nodes->GetNodeFromIndex(i); child->GetParent() == node) captions << child->Text();
   return captions;
 }
+// Expands the nodes along path ("S01/S01-W1") from the top; the last one,
+// nullptr (with a failure naming the missing step) when the path breaks off.
+inline TOVTreeNode* ExpandNodePath(const TOVTreeViewPicker& tree, const QString& path) {
+  QStringList steps;
+  TOVTreeNode* node = nullptr;
+  for (const QString& step : path.split(u'/')) {
+    steps << step;
+    node = NodeAt(tree, steps.join(u'/'));
+    if (!node) {
+      ADD_FAILURE() << "no node " << steps.join(u'/').toStdString();
+      return nullptr;
+    }
+    node->Expand(false);
+    QCoreApplication::processEvents();
+  }
+  return node;
+}
 // A click on the node, as the user selects it.
 inline void ClickNode(TOVTreeViewPicker& tree, TOVTreeNode* node, Qt::KeyboardModifiers modifiers = {}) {
   ASSERT_TRUE(node);

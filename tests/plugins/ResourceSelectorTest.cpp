@@ -38,23 +38,7 @@ class ResourceSelectorTest : public ItemSelectorFixture {
   }
   TOVTreeViewPicker& Shown() const { return resources->Tree(resources->ShownPage()); }
   TOVTreeViewPicker& Tree(TPage page) const { return resources->Tree(page); }
-  // Expands the nodes along path ("S01/S01-W1") in the shown tree; the last one.
-  TOVTreeNode* ExpandPath(const QString& path) {
-    QStringList steps;
-    TOVTreeNode* node = nullptr;
-    for (const QString& step : path.split(u'/')) {
-      steps << step;
-      node = ::NodeAt(Shown(), steps.join(u'/'));
-      if (!node) {
-        ADD_FAILURE() << "no node " << steps.join(u'/').toStdString() << " among "
-                      << ::ChildrenOf(Shown(), ::NodeAt(Shown(), steps.mid(0, steps.size() - 1).join(u'/'))).join(u',').toStdString();
-        return nullptr;
-      }
-      node->Expand(false);
-      QCoreApplication::processEvents();
-    }
-    return node;
-  }
+  TOVTreeNode* ExpandPath(const QString& path) { return ExpandNodePath(Shown(), path); }
   QStringList Sorted(QStringList list) const {
     list.sort();
     return list;

@@ -34,21 +34,7 @@ class SiteSelectorTest : public ItemSelectorFixture {
     QCoreApplication::processEvents();
   }
   TOVTreeViewPicker& SiteTree() const { return *sites->SitePicker; }
-  TOVTreeNode* ExpandPath(const QString& path) {
-    QStringList steps;
-    TOVTreeNode* node = nullptr;
-    for (const QString& step : path.split(u'/')) {
-      steps << step;
-      node = ::NodeAt(SiteTree(), steps.join(u'/'));
-      if (!node) {
-        ADD_FAILURE() << "no node " << steps.join(u'/').toStdString();
-        return nullptr;
-      }
-      node->Expand(false);
-      QCoreApplication::processEvents();
-    }
-    return node;
-  }
+  TOVTreeNode* ExpandPath(const QString& path) { return ExpandNodePath(SiteTree(), path); }
   QStringList LastTold() const { return host->Told.empty() ? QStringList() : host->Told.back().Entries; }
   int32_t IdOf(const char* className, const char* code) {
     TOVTable table(sites);
