@@ -282,9 +282,8 @@ void TOVResourcePicker::PositionAt(TOVTable& table, int32_t recordID) {
   table.SetRecordID(recordID);
 }
 
-void TOVResourcePicker::NodeAdded(const QString&, int32_t, const QString& token, int32_t recordID, const QString&) {
-  TPage page = ProductionPage;
-  TOVTable* table = nullptr;
+bool TOVResourcePicker::RouteOf(const QString& token, TPage& page, TOVTable*& table) const {
+  page = ProductionPage;
   if (token == kResourceToken || token == kProductionToken) {
     table = DataModule->ProductionRscTable;
   } else if (token == kResourceGroupToken) {
@@ -295,11 +294,23 @@ void TOVResourcePicker::NodeAdded(const QString&, int32_t, const QString& token,
   } else if (token == kTransportToken) {
     page = TransportPage;
     table = DataModule->TransportToTable;
+  } else {
+    return false;
   }
-  if (!table) return;
+  return true;
+}
+
+void TOVResourcePicker::ReopenAt(TOVTable& table, int32_t recordID) {
   DataModule->CloseTables();
   DataModule->OpenTables();
-  PositionAt(*table, recordID);
+  PositionAt(table, recordID);
+}
+
+void TOVResourcePicker::NodeAdded(const QString&, int32_t, const QString& token, int32_t recordID, const QString&) {
+  TPage page;
+  TOVTable* table = nullptr;
+  if (!RouteOf(token, page, table)) return;
+  ReopenAt(*table, recordID);
   Pages->SetActivePage(PageParts[size_t(page)].Sheet);
   Tree(page).AddNode(*table, TreeToken(token), true);
   table->Close();
@@ -307,32 +318,19 @@ void TOVResourcePicker::NodeAdded(const QString&, int32_t, const QString& token,
 }
 
 void TOVResourcePicker::NodeDeleted(const QString& token, int32_t recordID) {
-  TPage page = ProductionPage;
-  if (token == kStorageToken)
-    page = StoragePage;
-  else if (token == kTransportToken)
-    page = TransportPage;
-  else if (token != kProductionToken && token != kResourceToken && token != kResourceGroupToken)
-    return;
+  TPage page;
+  TOVTable* table = nullptr;
+  if (!RouteOf(token, page, table)) return;
   DataModule->RefreshTables();
   Tree(page).DeleteNode(TreeToken(token), OleVariant(recordID));
 }
 
+// A transport resource's caption is not refreshed.
 void TOVResourcePicker::NodeModified(const QString& token, int32_t recordID, const QString&) {
-  TPage page = ProductionPage;
+  TPage page;
   TOVTable* table = nullptr;
-  if (token == kResourceToken) {
-    table = DataModule->ProductionRscTable;
-  } else if (token == kResourceGroupToken) {
-    table = DataModule->ResourceGroupTable;
-  } else if (token == kStorageToken) {
-    page = StoragePage;
-    table = DataModule->StorageTable;
-  }
-  if (!table) return;
-  DataModule->CloseTables();
-  DataModule->OpenTables();
-  PositionAt(*table, recordID);
+  if (!RouteOf(token, page, table) || page == TransportPage) return;
+  ReopenAt(*table, recordID);
   Tree(page).ModifyNode(*table, TreeToken(token));
   table->Close();
 }
@@ -342,9 +340,7 @@ void TOVResourcePicker::NodeMoved(const QString& token, int32_t recordID, const 
                     : token == kResourceGroupToken ? DataModule->ResourceGroupTable
                                                    : nullptr;
   if (!table) return;
-  DataModule->CloseTables();
-  DataModule->OpenTables();
-  PositionAt(*table, recordID);
+  ReopenAt(*table, recordID);
   Tree(ProductionPage).MoveNode(*table, TreeToken(token), true);
   table->Close();
   Tree(ProductionPage).Refresh();

@@ -112,6 +112,10 @@ class TOVResourcePicker : public TOVPickerAppletForm {
   void ConnectEvents(TPage page);
   // The table closed, opened and standing on the record.
   static void PositionAt(TOVTable& table, int32_t recordID);
+  // The tree tables reopened, then the table standing on the record.
+  void ReopenAt(TOVTable& table, int32_t recordID);
+  // The page of the tree and the table of a node operation on token; false for a token no tree shows.
+  bool RouteOf(const QString& token, TPage& page, TOVTable*& table) const;
   bool TransportHasChildren(TOVTreeNode* node, bool& hasChildren);
   void StartDrag(TControl* control, TDragObject*& dragObject);
 

@@ -12,6 +12,7 @@
 #include <QtCore/QSet>
 #include <QtTest/QTest>
 
+#include "framework/OVDragObject_CMP.h"
 #include "pickers/OVDBGridPicker_CMP.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Resources.h"
@@ -114,6 +115,24 @@ inline TOVTreeNode* ExpandNodePath(const TOVTreeViewPicker& tree, const QString&
     QCoreApplication::processEvents();
   }
   return node;
+}
+// A drag out of the tree: a "TOVDragObject" with the class images whose
+// source context holds the record under key; the tree refuses the drop.
+inline void ExpectDragOut(TOVTreeViewPicker& tree, const TImageList* images, const QString& key, int32_t recordID) {
+  TDragObject* dragged = nullptr;
+  tree.OnStartDrag(&tree, dragged);
+  ASSERT_TRUE(dragged);
+  EXPECT_EQ(dragged->GetName(), QStringLiteral("TOVDragObject"));
+  EXPECT_EQ(dragged->GetDragImages(), images);
+  ComPtr<IOVMasterData> context = DraggedMasterData(dragged);
+  ASSERT_TRUE(context);
+  OleVariant value;
+  ASSERT_EQ(context->Get_ValueForKey(key, 0, value), S_OK);
+  EXPECT_EQ(value.ToInteger(), recordID);
+  bool accept = true;
+  tree.OnDragOver(&tree, dragged, 1, 1, dsDragMove, accept);
+  EXPECT_FALSE(accept);
+  dragged->Finished(nullptr, 0, 0, false);
 }
 // A click on the node, as the user selects it.
 inline void ClickNode(TOVTreeViewPicker& tree, TOVTreeNode* node, Qt::KeyboardModifiers modifiers = {}) {

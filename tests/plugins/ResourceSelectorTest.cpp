@@ -359,20 +359,8 @@ TEST_F(ResourceSelectorTest, ADragOutCarriesTheSelectionAndLeavesTheProductionTr
   TOVTreeNode* store = ExpandPath(QStringLiteral("S01/S01-W1/S01-W1-STORE"));
   ASSERT_NO_FATAL_FAILURE(ClickNode(Shown(), store));
   ASSERT_EQ(picker->Get_MultiSelect(), OleFalse);
-  TDragObject* dragged = nullptr;
-  Shown().OnStartDrag(&Shown(), dragged);
-  ASSERT_TRUE(dragged);
-  EXPECT_EQ(dragged->GetName(), QStringLiteral("TOVDragObject"));
-  EXPECT_EQ(dragged->GetDragImages(), resources->ClassImages);
-  ComPtr<IOVMasterData> context = DraggedMasterData(dragged);
-  ASSERT_TRUE(context);
-  OleVariant value;
-  ASSERT_EQ(context->Get_ValueForKey(QStringLiteral("BOStorageResource.Id"), 0, value), S_OK);
-  EXPECT_EQ(value.ToInteger(), IdOf("BOStorageResource", "S01-W1-STORE"));
-  bool accept = true;
-  Shown().OnDragOver(&Shown(), dragged, 1, 1, dsDragMove, accept);
-  EXPECT_FALSE(accept);
-  dragged->Finished(nullptr, 0, 0, false);
+  ASSERT_NO_FATAL_FAILURE(ExpectDragOut(Shown(), resources->ClassImages, QStringLiteral("BOStorageResource.Id"),
+                                        IdOf("BOStorageResource", "S01-W1-STORE")));
   EXPECT_EQ(picker->Get_MultiSelect(), OleTrue);
 }
 

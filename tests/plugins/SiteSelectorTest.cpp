@@ -204,20 +204,7 @@ TEST_F(SiteSelectorTest, ADragOutCarriesTheSelectedRecords) {
   picker->Set_SelectedView(1);
   TOVTreeNode* site = ::NodeAt(SiteTree(), QStringLiteral("S02"));
   ASSERT_NO_FATAL_FAILURE(ClickNode(SiteTree(), site));
-  TDragObject* dragged = nullptr;
-  SiteTree().OnStartDrag(&SiteTree(), dragged);
-  ASSERT_TRUE(dragged);
-  EXPECT_EQ(dragged->GetName(), QStringLiteral("TOVDragObject"));
-  EXPECT_EQ(dragged->GetDragImages(), sites->SitePickerImageList);
-  ComPtr<IOVMasterData> context = DraggedMasterData(dragged);
-  ASSERT_TRUE(context);
-  OleVariant value;
-  ASSERT_EQ(context->Get_ValueForKey(QStringLiteral("BOSite.Id"), 0, value), S_OK);
-  EXPECT_EQ(value.ToInteger(), IdOf("BOSite", "S02"));
-  bool accept = true;
-  SiteTree().OnDragOver(&SiteTree(), dragged, 1, 1, dsDragMove, accept);
-  EXPECT_FALSE(accept);
-  dragged->Finished(nullptr, 0, 0, false);
+  ExpectDragOut(SiteTree(), sites->SitePickerImageList, QStringLiteral("BOSite.Id"), IdOf("BOSite", "S02"));
 }
 
 }  // namespace
