@@ -49,7 +49,7 @@ class TOVSitePicker : public TOVPickerAppletForm {
   void SetPickerStructure(int index);
   void RefreshContext();
   void RefreshPicker();
-  // The view list's entries (their texts).
+  // The image of a node of the level with that token; -1 for none.
   static int ImageIndexOfToken(const QString& token);
 
   // ---- steering, class context, transactions, closing

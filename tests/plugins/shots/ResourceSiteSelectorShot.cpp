@@ -25,9 +25,9 @@ class SelectorShot : public ItemSelectorFixture {
     if (form) Close(form);
     ItemSelectorFixture::TearDown();
   }
-  // The selector of verb in the host, on view with the branch at path open and its last node selected.
+  // The selector of verb in the host, on view.
   template <class TForm>
-  TForm* OpenAt(const QString& verb, int view, const char* path) {
+  TForm* OpenAt(const QString& verb, int view) {
     document->SetBounds(0, 0, 420, 600);
     OpenHost();
     host->VerbGUID = verb;
@@ -41,6 +41,7 @@ class SelectorShot : public ItemSelectorFixture {
     picker->Set_SelectedView(view);
     return made;
   }
+  // The branch at path open and its last node selected, the screen saved as name.
   void Save(TOVTreeViewPicker& tree, const char* path, const char* name) {
     TOVTreeNode* node = ExpandNodePath(tree, QString::fromLatin1(path));
     ASSERT_TRUE(node);
@@ -53,21 +54,21 @@ class SelectorShot : public ItemSelectorFixture {
 };
 
 TEST_F(SelectorShot, TheResourceSelectorOnResourceGroupSiteResource) {
-  auto* resources = OpenAt<TOVResourcePicker>(ResourcePickerVerbGUID, 2, "");
+  auto* resources = OpenAt<TOVResourcePicker>(ResourcePickerVerbGUID, 2);
   ASSERT_TRUE(resources);
   ExpandNodePath(resources->Tree(TOVResourcePicker::ProductionPage), QStringLiteral("MACHINING/S02-MACHINING"));
   Save(resources->Tree(TOVResourcePicker::ProductionPage), "ASSEMBLY/S01-ASSEMBLY/S01/S01-R01", "resource_selector.png");
 }
 
 TEST_F(SelectorShot, TheResourceSelectorsTransportFromAndTo) {
-  auto* resources = OpenAt<TOVResourcePicker>(ResourcePickerVerbGUID, 9, "");
+  auto* resources = OpenAt<TOVResourcePicker>(ResourcePickerVerbGUID, 9);
   ASSERT_TRUE(resources);
   ExpandNodePath(resources->Tree(TOVResourcePicker::TransportPage), QStringLiteral("S01/S01-W1/To"));
   Save(resources->Tree(TOVResourcePicker::TransportPage), "S01/S01-W1/From/S01-S02-ROAD", "resource_selector_transport.png");
 }
 
 TEST_F(SelectorShot, TheSiteSelectorOnSiteGroupSiteWarehouse) {
-  auto* sites = OpenAt<TOVSitePicker>(SitePickerVerbGUID, 0, "");
+  auto* sites = OpenAt<TOVSitePicker>(SitePickerVerbGUID, 0);
   ASSERT_TRUE(sites);
   ExpandNodePath(*sites->SitePicker, QStringLiteral("S04"));
   Save(*sites->SitePicker, "ALL/REGION01/S01/S01-W2", "site_selector.png");
