@@ -292,7 +292,8 @@ class Generator {
                           {99, "projects, channels and item codes", &Generator::ProjectsAndChannels},
                           {99, "supply plan", &Generator::SupplyPlan},
                           {99, "on hand, dependent demand and allocations", &Generator::Allocations},
-                          {99, "supply allocations and order links", &Generator::SupplyLinks}};
+                          {99, "supply allocations and order links", &Generator::SupplyLinks},
+                          {99, "storage and transport resource groups", &Generator::CapacityResourceGroups}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -438,6 +439,34 @@ class Generator {
     // The user-defined fields every site has.
     w.Create("BOUDFValue", Values().Ref("UDFP", m_regionField).Ref("boP", site).Str("value", "North"));
     w.Create("BOUDFValue", Values().Ref("UDFP", m_managerField).Ref("boP", site).Str("value", "Manager of Unassigned"));
+  }
+
+  // The storage and transport resources in resource groups (made last, so
+  // the other objects keep their ids): "STORAGE" holds the stores of the
+  // first two sites, a group of its own under it those of every further
+  // site; "TRANSPORT" holds the trucks, "TRANSPORT-RAIL" under it the trains.
+  void CapacityResourceGroups() {
+    const int32_t storage = w.Create("BOResourceGroup", Values().Str("code", "STORAGE").Str("description", "Stores"));
+    std::vector<std::pair<int32_t, OAField>> storageGroups;
+    for (size_t i = 0; i < m_sites.size(); ++i) {
+      int32_t group = storage;
+      if (i >= 2)
+        group = w.Create("BOResourceGroup", Values()
+                                                .Str("code", m_sites[i].code + "-STORAGE")
+                                                .Ref("parentSiteP", m_sites[i].id)
+                                                .Ref("resourceGroupParentP", storage));
+      for (int32_t id : m_sites[i].storage) storageGroups.emplace_back(id, ReferenceField(group));
+    }
+    w.Set("BOStorageResource", "resourceGroupP", storageGroups);
+    const int32_t trucks = w.Create("BOResourceGroup", Values().Str("code", "TRANSPORT").Str("description", "Trucks"));
+    const int32_t trains = w.Create("BOResourceGroup", Values()
+                                                           .Str("code", "TRANSPORT-RAIL")
+                                                           .Str("description", "Trains")
+                                                           .Ref("resourceGroupParentP", trucks));
+    std::vector<std::pair<int32_t, OAField>> transportGroups;
+    for (int32_t id : m_roadTransports) transportGroups.emplace_back(id, ReferenceField(trucks));
+    for (int32_t id : m_railTransports) transportGroups.emplace_back(id, ReferenceField(trains));
+    w.Set("BOTransportResource", "resourceGroupP", transportGroups);
   }
 
   // What the item views need besides the plan (made last, so the other
@@ -830,12 +859,13 @@ class Generator {
       const Site& from = m_sites[i];
       const Site& to = m_sites[(i + 1) % m_sites.size()];
       auto transport = [&](const Site& a, const Site& b, int32_t mode, const char* suffix) {
-        w.Create("BOTransportResource", Values()
+        const int32_t id = w.Create("BOTransportResource", Values()
                                             .Str("code", a.code + "-" + b.code + suffix)
                                             .Ref("parentSiteP", a.id)
                                             .Ref("fromWarehouseP", a.warehouses[0])
                                             .Ref("toWarehouseP", b.warehouses[0])
                                             .Ref("transportModeP", mode));
+        (mode == road ? m_roadTransports : m_railTransports).push_back(id);
       };
       transport(from, to, road, "-ROAD");
       if (i % 2 == 0) transport(to, from, rail, "-RAIL");
@@ -1376,6 +1406,7 @@ class Generator {
   QByteArray m_readOnlyData;
   long m_readOnlyObjects = 0;
   int32_t m_colour = 0, m_size = 0;
+  std::vector<int32_t> m_roadTransports, m_railTransports;
   int m_orders = 0;
 };
 

@@ -11,8 +11,6 @@ TFormResourceBuilder Sized(int width, int height) {
 const TFormResourceBuilder Inherited = [](TComponent&) {};
 
 const TFormResourceRegistration notBuiltDataAppletResource(TOVNotBuiltDataAppletForm::StaticClass(), Sized(360, 200));
-const TFormResourceRegistration resourcePickerResource(TOVResourcePicker::StaticClass(), Inherited);
-const TFormResourceRegistration sitePickerResource(TOVSitePicker::StaticClass(), Inherited);
 const TFormResourceRegistration sourcingProcessPickerResource(TOVSourcingProcessPickerForm::StaticClass(), Inherited);
 const TFormResourceRegistration setupClassPickerResource(TOVSetupClassPicker::StaticClass(), Inherited);
 const TFormResourceRegistration businessPartnerPickerResource(TOVBusinessPartnerPickerForm::StaticClass(), Inherited);

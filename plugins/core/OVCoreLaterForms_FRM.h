@@ -18,18 +18,6 @@ class TOVNotBuiltDataAppletForm : public TOVDataAppletForm {
   explicit TOVNotBuiltDataAppletForm(const TOVContainedFormArgs& args);
 };
 
-class TOVResourcePicker : public TOVNotBuiltDataAppletForm {
-  OV_CLASS(TOVResourcePicker, TOVNotBuiltDataAppletForm)
- public:
-  using TOVNotBuiltDataAppletForm::TOVNotBuiltDataAppletForm;
-};
-
-class TOVSitePicker : public TOVNotBuiltDataAppletForm {
-  OV_CLASS(TOVSitePicker, TOVNotBuiltDataAppletForm)
- public:
-  using TOVNotBuiltDataAppletForm::TOVNotBuiltDataAppletForm;
-};
-
 class TOVSourcingProcessPickerForm : public TOVNotBuiltDataAppletForm {
   OV_CLASS(TOVSourcingProcessPickerForm, TOVNotBuiltDataAppletForm)
  public:

@@ -5,6 +5,8 @@
 #include "plugins/core/OVCoreLaterForms_FRM.h"
 #include "plugins/core/OVHorizonOptions_O.h"
 #include "plugins/core/OVItemPickerForm_FRM.h"
+#include "plugins/core/OVResourcePicker_FRM.h"
+#include "plugins/core/OVSitePicker_FRM.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
 #include "plugins/core/OVItemPickerDataModule_DM.h"
 
-#include <map>
-
 #include "controls/OVCustomTreeView_CMP.h"
 #include "platform/vcl/Forms.h"
+#include "plugins/core/OVPickerLevelBuilder.h"
 
 namespace {
 
@@ -83,55 +82,7 @@ const std::vector<TTableSpec>& TableSpecs() {
   return specs;
 }
 
-// A master-detail entry: master field -> detail field [child-check field].
-struct TPairSpec {
-  const char* master;
-  const char* detail;
-  const char* childCheck;
-};
-
-// The levels of the module's structures read their tables through one data
-// source per table, apart from the masters the levels are re-pointed at.
-class TLevelBuilder {
- public:
-  explicit TLevelBuilder(TOVItemPickerDataModule& module) : m_module(module) {}
-
-  TOVTreeViewPickerStructure* Structure(const QString& name) {
-    m_structure = MakeComponent<TOVTreeViewPickerStructure>(m_module, name);
-    return m_structure;
-  }
-  TOVPickerLevel* Level(const char* id, const char* parentID, TOVTable* table, const char* display,
-                        const QString& token, std::initializer_list<TPairSpec> pairs, const char* key = "id") {
-    TOVPickerLevel* level = m_structure->Structure().Add();
-    level->ID = QString::fromLatin1(id);
-    level->ParentID = QString::fromLatin1(parentID);
-    level->Datasource = SourceOf(table);
-    level->DisplayField = QString::fromLatin1(display);
-    level->KeyField = QString::fromLatin1(key);
-    level->Token = token;
-    for (const TPairSpec& spec : pairs) {
-      TOVPickerMasterDetails* pair = level->MasterDetails().Add();
-      pair->MasterField = QString::fromLatin1(spec.master);
-      pair->DetailField = QString::fromLatin1(spec.detail);
-      pair->ChildCheckField = QString::fromLatin1(spec.childCheck);
-    }
-    return level;
-  }
-
- private:
-  TDataSource* SourceOf(TOVTable* table) {
-    TDataSource*& source = m_sources[table];
-    if (!source) {
-      source = MakeComponent<TDataSource>(m_module, table->Name() + QStringLiteral("LevelSource"));
-      source->SetDataSet(table);
-    }
-    return source;
-  }
-
-  TOVItemPickerDataModule& m_module;
-  TOVTreeViewPickerStructure* m_structure = nullptr;
-  std::map<TOVTable*, TDataSource*> m_sources;
-};
+using TLevelBuilder = TOVPickerLevelBuilder;
 
 // Levels 1, 1.1, 1.1.1, 2 and 2.1 of the site group views: site groups
 // (recursive), their sites and warehouses, and the sites of no group with

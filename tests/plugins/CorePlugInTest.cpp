@@ -364,7 +364,10 @@ using CoreDataAppletsTest = TPlugInViewFixture<TOVCorePlugIn, TCoreServices, TCo
 TEST_F(CoreDataAppletsTest, EachSelectorAndGridVerbOpensADataAppletOfItsClassThatSaysItIsNotAvailable) {
   for (const TVerbRow& row : std::span(VerbTable).first(8)) {
     // Built: test_selectors opens it.
-    if (row.guid == QStringLiteral("{A4C8E45D-7329-11D1-A152-006097B00670}")) continue;
+    if (row.guid == QStringLiteral("{A4C8E45D-7329-11D1-A152-006097B00670}") ||
+        row.guid == QStringLiteral("{922566C0-680D-11D1-BC3D-00805F536E80}") ||
+        row.guid == QStringLiteral("{318B33A1-8E94-11D1-BC57-00805F53AE3F}"))
+      continue;
     SCOPED_TRACE(row.name.toStdString());
     TOVContainedForm* form = Execute(row.guid);
     ExpectNotBuiltForm(form, row.formClass);

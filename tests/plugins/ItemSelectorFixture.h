@@ -12,6 +12,7 @@
 #include <QtCore/QSet>
 #include <QtTest/QTest>
 
+#include "framework/OVDragObject_CMP.h"
 #include "pickers/OVDBGridPicker_CMP.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Resources.h"
@@ -68,13 +69,77 @@ class TSelectorHost : public TOVDataAppletForm {
   using TOVDataAppletForm::TOVDataAppletForm;
 
   TWinControl* GetContainedFormWinControlByGUID(const QString& guid) override {
-    return guid == ItemPickerVerbGUID ? SelectorPanel : TOVDataAppletForm::GetContainedFormWinControlByGUID(guid);
+    return guid == VerbGUID ? SelectorPanel : TOVDataAppletForm::GetContainedFormWinControlByGUID(guid);
   }
   void Notified(IOVMasterData* master, bool stability) override { Told.push_back({ContextEntries(master), stability}); }
 
   TPanel* SelectorPanel = nullptr;
+  QString VerbGUID = ItemPickerVerbGUID;  // the selector's verb, answered with the panel
   std::vector<TToldContext> Told;
 };
+
+// The node's caption path, from the top ("S01/W01").
+inline QString PathOf(TOVTreeNode* node) {
+  QStringList path;
+  for (; node; node = node->GetParent()) path.prepend(node->Text());
+  return path.join(u'/');
+}
+// The first node of the tree whose caption path is path; nullptr when none.
+inline TOVTreeNode* NodeAt(const TOVTreeViewPicker& tree, const QString& path) {
+  TOVTreeNodes* nodes = tree.GetTreeNodes();
+  for (int i = 0; i < nodes->Count(); ++i)
+    if (TOVTreeNode* node = nodes->GetNodeFromIndex(i); PathOf(node) == path) return node;
+  return nullptr;
+}
+// The captions of the node's children (of the top level without a node).
+inline QStringList ChildrenOf(const TOVTreeViewPicker& tree, TOVTreeNode* node) {
+  QStringList captions;
+  TOVTreeNodes* nodes = tree.GetTreeNodes();
+  for (int i = 0; i < nodes->Count(); ++i)
+    if (TOVTreeNode* child = nodes->GetNodeFromIndex(i); child->GetParent() == node) captions << child->Text();
+  return captions;
+}
+// Expands the nodes along path ("S01/S01-W1") from the top; the last one,
+// nullptr (with a failure naming the missing step) when the path breaks off.
+inline TOVTreeNode* ExpandNodePath(const TOVTreeViewPicker& tree, const QString& path) {
+  QStringList steps;
+  TOVTreeNode* node = nullptr;
+  for (const QString& step : path.split(u'/')) {
+    steps << step;
+    node = NodeAt(tree, steps.join(u'/'));
+    if (!node) {
+      ADD_FAILURE() << "no node " << steps.join(u'/').toStdString();
+      return nullptr;
+    }
+    node->Expand(false);
+    QCoreApplication::processEvents();
+  }
+  return node;
+}
+// A drag out of the tree: a "TOVDragObject" with the class images whose
+// source context holds the record under key; the tree refuses the drop.
+inline void ExpectDragOut(TOVTreeViewPicker& tree, const TImageList* images, const QString& key, int32_t recordID) {
+  TDragObject* dragged = nullptr;
+  tree.OnStartDrag(&tree, dragged);
+  ASSERT_TRUE(dragged);
+  EXPECT_EQ(dragged->GetName(), QStringLiteral("TOVDragObject"));
+  EXPECT_EQ(dragged->GetDragImages(), images);
+  ComPtr<IOVMasterData> context = DraggedMasterData(dragged);
+  ASSERT_TRUE(context);
+  OleVariant value;
+  ASSERT_EQ(context->Get_ValueForKey(key, 0, value), S_OK);
+  EXPECT_EQ(value.ToInteger(), recordID);
+  bool accept = true;
+  tree.OnDragOver(&tree, dragged, 1, 1, dsDragMove, accept);
+  EXPECT_FALSE(accept);
+  dragged->Finished(nullptr, 0, 0, false);
+}
+// A click on the node, as the user selects it.
+inline void ClickNode(TOVTreeViewPicker& tree, TOVTreeNode* node, Qt::KeyboardModifiers modifiers = {}) {
+  ASSERT_TRUE(node);
+  const QPoint at = tree.Tree().ItemRect(node->ItemId(), true).center();
+  QTest::mouseClick(tree.Tree().viewport(), Qt::LeftButton, modifiers, at);
+}
 
 class ItemSelectorFixture : public DataAppletFixture {
  protected:
@@ -104,9 +169,9 @@ class ItemSelectorFixture : public DataAppletFixture {
     host = Make<TSelectorHost>(QStringLiteral("Host"), Intf(view).get());
     ShowAll(host);
   }
-  // The item selector verb executed with the host as container.
+  // The host's selector verb executed with the host as container.
   OleVariant ExecuteIntoHost() {
-    return m_coreHold->FindVerbByGUID(ItemPickerVerbGUID)
+    return m_coreHold->FindVerbByGUID(host->VerbGUID)
         ->Execute(OleVariant(ComPtr<IDispatch>(Intf<IOVContainerForm>(host).get())));
   }
   // The host with the item selector in its panel; the host follows the selector.
@@ -134,27 +199,8 @@ class ItemSelectorFixture : public DataAppletFixture {
     return views;
   }
   TOVTreeViewPicker& Tree() const { return *selector->TreePicker; }
-  // The node's caption path, from the top ("S01/W01").
-  static QString PathOf(TOVTreeNode* node) {
-    QStringList path;
-    for (; node; node = node->GetParent()) path.prepend(node->Text());
-    return path.join(u'/');
-  }
-  // The first node whose caption path is path; nullptr when none.
-  TOVTreeNode* NodeAt(const QString& path) const {
-    TOVTreeNodes* nodes = Tree().GetTreeNodes();
-    for (int i = 0; i < nodes->Count(); ++i)
-      if (TOVTreeNode* node = nodes->GetNodeFromIndex(i); PathOf(node) == path) return node;
-    return nullptr;
-  }
-  // The captions of the node's children (of the top level without a node).
-  QStringList ChildrenOf(TOVTreeNode* node) const {
-    QStringList captions;
-    TOVTreeNodes* nodes = Tree().GetTreeNodes();
-    for (int i = 0; i < nodes->Count(); ++i)
-      if (TOVTreeNode* child = nodes->GetNodeFromIndex(i); child->GetParent() == node) captions << child->Text();
-    return captions;
-  }
+  TOVTreeNode* NodeAt(const QString& path) const { return ::NodeAt(Tree(), path); }
+  QStringList ChildrenOf(TOVTreeNode* node) const { return ::ChildrenOf(Tree(), node); }
   void Expand(TOVTreeNode* node) {
     ASSERT_TRUE(node);
     node->Expand(false);
@@ -175,12 +221,7 @@ class ItemSelectorFixture : public DataAppletFixture {
     }
     return nullptr;
   }
-  // A click on the node, as the user selects it.
-  void Click(TOVTreeNode* node) {
-    ASSERT_TRUE(node);
-    const QPoint at = Tree().Tree().ItemRect(node->ItemId(), true).center();
-    QTest::mouseClick(Tree().Tree().viewport(), Qt::LeftButton, {}, at);
-  }
+  void Click(TOVTreeNode* node) { ClickNode(Tree(), node); }
   int ViewNumber(const QString& name) const { return Views().indexOf(name); }
 
   TOVCorePlugIn* core = nullptr;

@@ -170,10 +170,91 @@ def clear_filters():
     return g
 
 
+def gear(g, cx, cy, color):
+    g.fill(cx - 3, cy - 3, cx + 3, cy + 3, color)
+    for dx, dy in ((0, -5), (0, 4), (-5, 0), (4, 0)):
+        g.fill(cx + dx, cy + dy, cx + dx + 1, cy + dy + 1, color)
+    g.fill(cx - 1, cy - 1, cx + 1, cy + 1, WINDOW)
+
+
+def truck(g, x, y, color):
+    g.box(x, y, x + 8, y + 5, color, DARK)
+    g.box(x + 9, y + 2, x + 12, y + 5, GREY, DARK)
+    g.fill(x + 2, y + 6, x + 3, y + 7, DARK)
+    g.fill(x + 9, y + 6, x + 10, y + 7, DARK)
+
+
+def arrow_right(g, x0, x1, y, color):
+    g.line(x0, y, x1, y, color)
+    g.line(x0, y + 1, x1, y + 1, color)
+    g.line(x1 - 3, y - 3, x1, y, color)
+    g.line(x1 - 3, y + 4, x1, y + 1, color)
+
+
+def resource_group():
+    g = Glyph()
+    g.frame(0, 0, 15, 15, BLUE)
+    gear(g, 5, 6, GREY)
+    gear(g, 11, 11, DARK)
+    return g
+
+
+def production_resource():
+    g = Glyph()
+    gear(g, 7, 7, GREY)
+    g.frame(4, 4, 10, 10, DARK)
+    return g
+
+
+def storage_resource():
+    g = Glyph()
+    g.box(1, 1, 14, 14, GREY, DARK)
+    g.line(1, 6, 14, 6, DARK)
+    g.line(1, 10, 14, 10, DARK)
+    carton(g, 3, 2, 4, 4)
+    carton(g, 9, 7, 4, 3)
+    carton(g, 4, 11, 5, 3)
+    return g
+
+
+def transport_resource():
+    g = Glyph()
+    truck(g, 1, 4, BLUE)
+    return g
+
+
+def warehouse_from():
+    g = warehouse()
+    arrow_right(g, 8, 15, 3, GREEN)
+    return g
+
+
+def warehouse_to():
+    g = warehouse()
+    arrow_right(g, 0, 7, 3, RED)
+    return g
+
+
+def transport_mode():
+    g = Glyph()
+    truck(g, 1, 1, GREEN)
+    g.line(0, 13, 15, 13, DARK)
+    g.line(0, 15, 15, 15, DARK)
+    for x in range(1, 16, 3):
+        g.line(x, 12, x, 15, CARTON_EDGE)
+    return g
+
+
 if __name__ == "__main__":
     for name, draw in [("COVBMP_CLASS_SITE_GROUP", site_group), ("COVBMP_CLASS_SITE", site),
                        ("COVBMP_CLASS_ITEM", item), ("COVBMP_CLASS_ITEM_FAMILY", item_family),
                        ("COVBMP_CLASS_WAREHOUSE", warehouse), ("COVBMP_CLASS_BUYER_PLANNER", buyer_planner),
                        ("COVBMP_CLASS_ITEM_GROUP", item_group), ("COVBMP_CLASS_CHANNEL_ITEM_GROUP", channel_item_group),
-                       ("COVBMP_CMN_APPLY_FILTERS", apply_filters), ("COVBMP_CMN_CLEAR_FILTERS", clear_filters)]:
+                       ("COVBMP_CMN_APPLY_FILTERS", apply_filters), ("COVBMP_CMN_CLEAR_FILTERS", clear_filters),
+                       ("COVBMP_CLASS_RESOURCE_GROUP", resource_group),
+                       ("COVBMP_CLASS_PRODUCTION_RESOURCE", production_resource),
+                       ("COVBMP_CLASS_STORAGE_RESOURCE", storage_resource),
+                       ("COVBMP_CLASS_TRANSPORT_RESOURCE", transport_resource),
+                       ("COVBMP_CLASS_WAREHOUSE_FROM", warehouse_from), ("COVBMP_CLASS_WAREHOUSE_TO", warehouse_to),
+                       ("COVBMP_CLASS_TRANSPORT_MODE", transport_mode)]:
         draw().save(name)
