@@ -45,27 +45,18 @@ TEST(SetupClassTest, ChangesMoveStatesByTheRulesOfEachLayer) {
     c.Loading = false;
     return t;
   };
+  const auto newTransitionChanged = [](TOVSetupClass& c) {
+    TOVSetupValue* a = c.AddSetupValue();
+    a->SetCode("A");
+    TOVValueTransition* t = a->AddValueTransitionTo("A");
+    t->SetDuration(5);
+    return t->State;
+  };
   const std::vector<Case> cases = {
       {"loaded transition, SetDuration", false,
        [&](TOVSetupClass& c) { auto* t = loadedTransition(c); t->SetDuration(5); return t->State; }, ovdsDirty},
-      {"new transition, SetDuration", false,
-       [](TOVSetupClass& c) {
-         TOVSetupValue* a = c.AddSetupValue();
-         a->SetCode("A");
-         TOVValueTransition* t = a->AddValueTransitionTo("A");
-         t->SetDuration(5);
-         return t->State;
-       },
-       ovdsInserted},
-      {"transition while loading, SetDuration", true,
-       [](TOVSetupClass& c) {
-         TOVSetupValue* a = c.AddSetupValue();
-         a->SetCode("A");
-         TOVValueTransition* t = a->AddValueTransitionTo("A");
-         t->SetDuration(5);
-         return t->State;
-       },
-       ovdsNormal},
+      {"new transition, SetDuration", false, newTransitionChanged, ovdsInserted},
+      {"transition while loading, SetDuration", true, newTransitionChanged, ovdsNormal},
       {"new value, SetDefaultDurationFrom", false,
        [](TOVSetupClass& c) { TOVSetupValue* a = c.AddSetupValue(); a->SetDefaultDurationFrom(3); return a->State; },
        ovdsDirty},
