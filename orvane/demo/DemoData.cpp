@@ -293,7 +293,8 @@ class Generator {
                           {99, "supply plan", &Generator::SupplyPlan},
                           {99, "on hand, dependent demand and allocations", &Generator::Allocations},
                           {99, "supply allocations and order links", &Generator::SupplyLinks},
-                          {99, "storage and transport resource groups", &Generator::CapacityResourceGroups}};
+                          {99, "storage and transport resource groups", &Generator::CapacityResourceGroups},
+                          {99, "setup matrices", &Generator::SetupMatrices}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -870,6 +871,38 @@ class Generator {
       transport(from, to, road, "-ROAD");
       if (i % 2 == 0) transport(to, from, rail, "-RAIL");
     }
+  }
+
+  // Changeovers between some colours; the class FINISH, whose values have a
+  // default each and no transitions; and the first resource's own colour
+  // durations: WHITE's default from and WHITE to RED.
+  void SetupMatrices() {
+    const auto transition = [&](size_t from, size_t to, int64_t seconds) {
+      w.Create("BOValueTransition", Values()
+                                        .Ref("setupValueFromP", m_colours[from])
+                                        .Ref("setupValueToP", m_colours[to])
+                                        .Dur("duration", seconds));
+    };
+    transition(0, 1, 900);   // WHITE to RED
+    transition(0, 3, 300);   // WHITE to BLACK
+    transition(1, 2, 2400);  // RED to BLUE
+    transition(3, 0, 3600);  // BLACK to WHITE
+    const int32_t finish =
+        w.Create("BOSetupClass", Values().Str("code", "FINISH").Str("description", "Surface finish").Dur("defaultDuration", 600));
+    w.Create("BOSetupValue", Values().Str("code", "A").Ref("setupClassP", finish).Dur("defaultDurationTo", 120));
+    w.Create("BOSetupValue", Values().Str("code", "B").Ref("setupClassP", finish).Dur("defaultDurationFrom", 300));
+    const int32_t classOverride = w.Create(
+        "BOSetupClassOverride", Values().Ref("setupClassP", m_colour).Ref("productionResourceP", m_sites[0].resources[0]));
+    const int32_t white = w.Create("BOSetupValueOverride", Values()
+                                                               .Ref("setupClassOverrideP", classOverride)
+                                                               .Ref("setupValueP", m_colours[0])
+                                                               .Dur("defaultDurationFrom", 450));
+    const int32_t red = w.Create("BOSetupValueOverride",
+                                 Values().Ref("setupClassOverrideP", classOverride).Ref("setupValueP", m_colours[1]));
+    w.Create("BOValueTransitionOverride", Values()
+                                              .Ref("setupValueOverrideFromP", white)
+                                              .Ref("setupValueOverrideToP", red)
+                                              .Dur("duration", 60));
   }
 
   // Customers are sell-to (1), ship-to (2) or both (3); orders are sold to
