@@ -5,6 +5,7 @@
 #include "orvane/server/planning/Allocations.h"
 #include "orvane/server/planning/Atp.h"
 #include "orvane/server/planning/Ctp.h"
+#include "orvane/server/planning/Selection.h"
 
 namespace orvane::planning {
 
@@ -26,6 +27,15 @@ bool NoneOr(PlanView& plan, const std::optional<int32_t>& id, const char* cls) {
 ArgumentDef Arg(const char* name, int32_t type, bool mandatory = true) {
   return ArgumentDef{QString::fromLatin1(name), mandatory, type, false};
 }
+ArgumentDef ListArg(const char* name, int32_t type) { return ArgumentDef{QString::fromLatin1(name), false, type, true}; }
+
+std::vector<int32_t> Ids(const ArgumentValue& a) {
+  std::vector<int32_t> ids;
+  for (const QVariant& v : a.elements) ids.push_back(int32_t(v.toLongLong()));
+  return ids;
+}
+// An optional Boolean, its default when unset.
+bool Flag(const ArgumentValue& a, bool unset) { return a.value.isNull() ? unset : a.value.toDouble() != 0; }
 
 // What a routine differs in: whether it changes the plan (the "BR: "
 // services, refused in a read-only transaction with 2079), whether the
@@ -131,6 +141,14 @@ std::vector<ServiceRoutine> PlanningServices() {
               },
               [](PlanView& plan, const Arguments& a) {
                 return qint64(ReplaceAllocation(plan, Id(a[0]), Id(a[1]), Real(a[2])).value_or(0));
+              }),
+      Routine("REQ: Selection Service",
+              {ListArg("Criteria", OA_TYPE_INTEGER), Arg("Intersection", OA_TYPE_BOOLEAN, false),
+               Arg("User controlled", OA_TYPE_BOOLEAN, false), Arg("Non user controlled", OA_TYPE_BOOLEAN, false)},
+              {.done = "Items selected."},
+              [](PlanView& plan, const Arguments& a) { return ValidCriteria(plan, Ids(a[0])); },
+              [](PlanView& plan, const Arguments& a) {
+                return qint64(SelectionService(plan, {Ids(a[0]), Flag(a[1], true), Flag(a[2], true), Flag(a[3], true)}));
               }),
       Routine("BR: Generate all the allocation on a transaction", {Arg("Transaction", OA_TYPE_RECORD_ID)},
               {.changesPlan = true, .returnType = OA_TYPE_INTEGER, .done = "Candidates made."},
