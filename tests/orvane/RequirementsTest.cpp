@@ -44,7 +44,7 @@ BOWarehouseSKUItem id=51 code="A1" itemP=50 siteP=21 warehouseP=23 buyerPlannerP
 // calendar is open Monday to Friday. A (21) is made of 2 B (22) in 2 days,
 // 5 on hand, demands 10 on day 3 and 8 on day 9; B is bought in 3 days, 20 on
 // hand, safety stock 10, lot size 50. An old planned order of B (status 1)
-// goes with its transaction. The full run gives, by hand:
+// goes with its transaction, its allocation and its recommendation. The full run gives, by hand:
 //   A: start day 1, due day 3, 5; start day 7, due day 9, 8 (manufacturing)
 //   B: start day 2, due day 7, 50 (purchase), after B's demands of 10 on day 1 and 16 on day 7.
 constexpr int64_t kT0 = 1799020800;
@@ -83,6 +83,10 @@ BOStandardBOMItem id=36 code="A" processStepP=35 warehouseItemP=21 quantity=1 qu
   line(QStringLiteral("BOWarehouseDemandOrder id=71 code=\"D2\" warehouseItemP=21 quantity=8 dueDate=%1").arg(Day(9)));
   line(QStringLiteral("BOPurchaseOrder id=80 code=\"OLD\" warehouseItemP=22 quantity=99 status=1 dueDate=%1 dueStartDate=%1 supplyingTransactionP=81").arg(Day(4)));
   line(QStringLiteral("BOSupplyTransaction id=81 warehouseItemP=22 orderP=80 type=3 quantity=99 dueDate=%1").arg(Day(4)));
+  // What refers to the old order goes with it: a confirmed recommendation, an allocation of its supply.
+  line(QStringLiteral("BOSOChangeRcm id=82 supplyOrderP=80 warehouseItemP=22 action=6 status=3"));
+  line(QStringLiteral("BODemandTransaction id=83 warehouseItemP=22 type=5 quantity=1 dueDate=%1").arg(Day(5)));
+  line(QStringLiteral("BOAllocation id=84 supplyTransactionP=81 demandTransactionP=83 quantity=1 type=2"));
   return text;
 }
 

@@ -54,7 +54,12 @@ std::optional<std::vector<int>> LowLevelCodes(const MrpInput& input) {
 }
 
 MrpRun::MrpRun(const MrpInput& input, std::vector<int> levels)
-    : m_in(input), m_levels(std::move(levels)), m_gross(input.items.size()) {
+    : m_in(input), m_levels(std::move(levels)), m_gross(input.items.size()), m_receipts(input.items.size()) {
+  for (const MrpReceipt& r : input.receipts) m_receipts[size_t(r.item)].push_back(&r);
+  for (std::vector<const MrpReceipt*>& receipts : m_receipts)
+    std::stable_sort(receipts.begin(), receipts.end(), [](const MrpReceipt* a, const MrpReceipt* b) {
+      return a->due != b->due ? a->due < b->due : a->order < b->order;
+    });
   m_levelCount = m_levels.empty() ? 0 : *std::max_element(m_levels.begin(), m_levels.end());
   for (const MrpDemand& d : input.demands)
     m_gross[size_t(d.item)].push_back({d.item, std::max(d.date, input.integrationDate), d.quantity});
@@ -106,12 +111,7 @@ void MrpRun::PlanItem(int index) {
   for (const MrpDemand& d : m_gross[size_t(index)]) gross[d.date] += d.quantity;
   if (item.safetyStock > 0) gross.try_emplace(m_in.integrationDate, 0.0);
 
-  std::vector<const MrpReceipt*> receipts;
-  for (const MrpReceipt& r : m_in.receipts)
-    if (r.item == index) receipts.push_back(&r);
-  std::stable_sort(receipts.begin(), receipts.end(), [](const MrpReceipt* a, const MrpReceipt* b) {
-    return a->due != b->due ? a->due < b->due : a->order < b->order;
-  });
+  const std::vector<const MrpReceipt*>& receipts = m_receipts[size_t(index)];
 
   double available = item.nettable ? item.onHand : 0;
   size_t next = 0;
@@ -122,9 +122,9 @@ void MrpRun::PlanItem(int index) {
       if (next < receipts.size()) {
         const MrpReceipt& r = *receipts[next++];
         if (r.due > date)
-          recommendations.push_back({kExpedite, index, r.order, date, r.quantity});
+          recommendations.push_back({kExpedite, index, r.order, date, r.quantity, false, r.due});
         else if (r.due < date - kDay)
-          recommendations.push_back({kPostpone, index, r.order, date, r.quantity});
+          recommendations.push_back({kPostpone, index, r.order, date, r.quantity, false, r.due});
         available += r.quantity;
         last = &r;
         continue;

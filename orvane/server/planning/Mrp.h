@@ -107,6 +107,7 @@ struct MrpRecommendation {
   qint64 date = 0;     // expedite, postpone: the date needed
   double quantity = 0;  // new supply, decrease: the quantity
   bool applied = false;  // a firmed planned order's
+  qint64 receiptDue = 0;  // expedite, postpone: the receipt's due date
 };
 
 // Warnings of the run, per item.
@@ -144,6 +145,7 @@ class ORVANEAPI_EXPORT MrpRun {
   std::vector<int> m_levels;
   int m_levelCount = 0;
   std::vector<std::vector<MrpDemand>> m_gross;  // per item
+  std::vector<std::vector<const MrpReceipt*>> m_receipts;  // per item, by due date
 };
 
 }  // namespace orvane::planning

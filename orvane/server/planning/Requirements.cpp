@@ -188,30 +188,26 @@ std::vector<bool> RunScope(PlanView& plan, const RequirementsPlan& p, const Requ
 }
 
 void ClearPlannedOrders(PlanView& plan, const RequirementsPlan& p, const std::vector<bool>& scope) {
+  // A planned order goes with what refers to it (its transactions, steps,
+  // recommendations, user-defined values) and what refers to those
+  // (allocations, the steps' transactions and theirs).
   std::vector<int32_t> going;
-  auto addTransactions = [&](int32_t owner, const char* cls, const char* field) {
-    for (int32_t t : plan.Find(cls, field, owner)) {
-      going.push_back(t);
-      for (int32_t a : plan.Find("BOAllocation", "supplyTransactionP", t)) going.push_back(a);
-      for (int32_t a : plan.Find("BOAllocation", "demandTransactionP", t)) going.push_back(a);
-    }
-  };
-  for (const auto& [order, r] : p.plannedOrders) {
-    if (!scope[size_t(r.item)]) continue;
-    going.push_back(order);
-    addTransactions(order, "BOTransaction", "orderP");
-    for (int32_t step : plan.Find("BOSOStep", "plannedSupplyOrderP", order)) {
-      going.push_back(step);
-      addTransactions(step, "BOSOStepDemandTransaction", "SOStepP");
-      addTransactions(step, "BOSOStepSupplyTransaction", "SOStepP");
-    }
-    for (int32_t rcm : plan.Find("BOBaseSONewRcm", "plannedSupplyOrderP", order)) going.push_back(rcm);
+  std::vector<int32_t> wave;
+  for (const auto& [order, r] : p.plannedOrders)
+    if (scope[size_t(r.item)]) wave.push_back(order);
+  for (int depth = 0; depth < 4 && !wave.empty(); ++depth) {
+    going.insert(going.end(), wave.begin(), wave.end());
+    std::vector<int32_t> next;
+    for (int32_t id : wave)
+      if (const ClassDef* cls = plan.Trn().ClassOf(id))
+        for (int32_t referrer : plan.Trn().Referrers(*cls, id)) next.push_back(referrer);
+    wave = std::move(next);
   }
-  for (size_t i = 0; i < scope.size(); ++i)
-    if (scope[i])
-      for (int32_t rcm : plan.Find("BORecommendation", "warehouseItemP", p.input.items[i].id))
-        if (const std::optional<Row> r = plan.Read(rcm); r && PlanView::Int(*r, "status", kRcmOpen) == kRcmOpen)
-          going.push_back(rcm);
+  for (int32_t rcm : plan.Extent("BORecommendation"))
+    if (const std::optional<Row> r = plan.Read(rcm); r && PlanView::Int(*r, "status", kRcmOpen) == kRcmOpen) {
+      const auto item = p.indexOf.find(PlanView::Ref(*r, "warehouseItemP"));
+      if (item != p.indexOf.end() && scope[size_t(item->second)]) going.push_back(rcm);
+    }
   std::sort(going.begin(), going.end());
   going.erase(std::unique(going.begin(), going.end()), going.end());
   int32_t count = 0;
@@ -284,16 +280,11 @@ void WriteLevel(PlanView& plan, const RequirementsPlan& p, const MrpRun& run, si
                                        {"plannedSupplyOrderP", orderIds[size_t(r.order)]}});
         break;
       case kExpedite:
-      case kPostpone: {
-        const MrpReceipt* receipt = nullptr;
-        for (const MrpReceipt& x : p.input.receipts)
-          if (x.order == r.order) receipt = &x;
+      case kPostpone:
         plan.Create("BODateChangeRcm", {{"warehouseItemP", item}, {"action", qint64(r.action)}, {"status", status},
                                         {"supplyOrderP", r.order}, {"rcmDate", r.date}, {"rcmQty", r.quantity},
-                                        {"initialDate", receipt ? QVariant(receipt->due) : QVariant()},
-                                        {"modifyDuration", receipt ? QVariant(r.date - receipt->due) : QVariant()}});
+                                        {"initialDate", r.receiptDue}, {"modifyDuration", r.date - r.receiptDue}});
         break;
-      }
       case kDecrease:
         plan.Create("BOQuantityChangeRcm", {{"warehouseItemP", item}, {"action", qint64(r.action)}, {"status", status},
                                             {"supplyOrderP", r.order}, {"rcmQty", r.quantity}});
