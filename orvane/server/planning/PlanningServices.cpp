@@ -103,16 +103,16 @@ ServiceRoutine Ctp(const char* name, int32_t (*answer)(PlanView&, const CtpReque
       });
 }
 
-// A scenario parameter as a number; none when it is not set.
+// A scenario parameter as a number ("true" 1, "false" 0); none when it is not set or not a number.
 std::optional<double> Parameter(PlanView& plan, int number) {
   for (int32_t id : plan.Find("BOParameter", "number", number))
     if (const std::optional<Row> row = plan.Read(id)) {
-      bool ok = false;
       const QString text = PlanView::Get(*row, "value").toString().trimmed();
-      const double value = text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0    ? 1
-                           : text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 ? 0
-                                                                                             : text.toDouble(&ok);
-      if (ok || text.size() >= 4) return value;
+      if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return 1;
+      if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return 0;
+      bool ok = false;
+      const double value = text.toDouble(&ok);
+      if (ok) return value;
     }
   return std::nullopt;
 }
