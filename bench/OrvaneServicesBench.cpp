@@ -2,7 +2,8 @@
 // ATP" over the plan's 26 weeks (goal: under 0.5 s each), "ATP Confirmation"
 // of each proposal type, "CTP (Fixed Quantity)" and "CTP (Fixed Date)" with
 // finite material and resources, and "BR: Generate all the allocation on a
-// transaction" on a customer order line's demand. Each runs for items spread
+// transaction" on a customer order line's demand, and a full run of "REQ:
+// Requirements Engine Service" over every item (goal: under 2 s). Each runs for items spread
 // over the plan, each in a transaction of its own; prints the median and the
 // slowest time per service.
 // Usage: bench_orvane_services [small|large] [items]   (default large, 20)
@@ -49,6 +50,10 @@ double Timed(OAHandle session, const char* name, std::vector<OAArgumentValue> ar
   while ((status = OAGetServiceStatus(service)) == OA_SERVICE_RUNNING) QThread::usleep(50);
   const double seconds = double(timer.nsecsElapsed()) / 1e9;
   if (status != OA_SERVICE_COMPLETED) Fail(name, status);
+  int32_t count = 0;
+  const OAError* errors = OAGetLastErrors(trn, &count);
+  for (int32_t i = 0; i < count; ++i)
+    if (errors[i].severity != 0) Fail(name, errors[i].code);
   OAReleaseService(service);
   OARollback(trn);
   OAReleaseTransaction(trn);
@@ -127,11 +132,22 @@ int main(int argc, char** argv) {
   }
   for (int32_t demand : Spread(root, "BODemandTransaction", items))
     generate.push_back(Timed(session, "BR: Generate all the allocation on a transaction", {Id(demand)}));
+  // The requirements engine over every item, all levels, twice.
+  const OAArgumentElement all[] = {{.asString = "-1"}};
+  OAArgumentValue everyItem = orvane::args::Null();
+  everyItem.isArray = 1;
+  everyItem.elementType = OA_TYPE_STRING;
+  everyItem.arrayValues = all;
+  everyItem.arrayCount = 1;
+  std::vector<double> engine;
+  for (int k = 0; k < 2; ++k)
+    engine.push_back(Timed(session, "REQ: Requirements Engine Service", {everyItem, orvane::args::Null(), Int(1), Int(0)}));
   Report("Detailed ATP (26 weeks)", detailed, 0.5);
   Report("ATP Confirmation (types 0 and 1)", confirmation, 0);
   Report("CTP (Fixed Quantity), finite", fixedQuantity, 0);
   Report("CTP (Fixed Date), finite", fixedDate, 0);
   Report("BR: Generate all the allocation on a transaction", generate, 0);
+  Report("REQ: Requirements Engine Service (every item)", engine, 2);
   OAReleaseSession(session);
   return 0;
 }

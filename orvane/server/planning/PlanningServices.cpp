@@ -1,10 +1,16 @@
 #include "orvane/server/planning/PlanningServices.h"
 
+#include <QtCore/QDateTime>
+#include <QtCore/QStringList>
+#include <memory>
+
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Transaction.h"
 #include "orvane/server/planning/Allocations.h"
 #include "orvane/server/planning/Atp.h"
 #include "orvane/server/planning/Ctp.h"
+#include "orvane/server/planning/Requirements.h"
+#include "orvane/server/planning/Selection.h"
 
 namespace orvane::planning {
 
@@ -26,6 +32,15 @@ bool NoneOr(PlanView& plan, const std::optional<int32_t>& id, const char* cls) {
 ArgumentDef Arg(const char* name, int32_t type, bool mandatory = true) {
   return ArgumentDef{QString::fromLatin1(name), mandatory, type, false};
 }
+ArgumentDef ListArg(const char* name, int32_t type) { return ArgumentDef{QString::fromLatin1(name), false, type, true}; }
+
+std::vector<int32_t> Ids(const ArgumentValue& a) {
+  std::vector<int32_t> ids;
+  for (const QVariant& v : a.elements) ids.push_back(int32_t(v.toLongLong()));
+  return ids;
+}
+// An optional Boolean, its default when unset.
+bool Flag(const ArgumentValue& a, bool unset) { return a.value.isNull() ? unset : a.value.toDouble() != 0; }
 
 // What a routine differs in: whether it changes the plan (the "BR: "
 // services, refused in a read-only transaction with 2079), whether the
@@ -88,6 +103,139 @@ ServiceRoutine Ctp(const char* name, int32_t (*answer)(PlanView&, const CtpReque
       });
 }
 
+// A scenario parameter as a number ("true" 1, "false" 0); none when it is not set or not a number.
+std::optional<double> Parameter(PlanView& plan, int number) {
+  for (int32_t id : plan.Find("BOParameter", "number", number))
+    if (const std::optional<Row> row = plan.Read(id)) {
+      const QString text = PlanView::Get(*row, "value").toString().trimmed();
+      if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return 1;
+      if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return 0;
+      bool ok = false;
+      const double value = text.toDouble(&ok);
+      if (ok) return value;
+    }
+  return std::nullopt;
+}
+
+// The request of "REQ: Requirements Engine Service": unset flags take the
+// scenario's defaults (4782-4785), the criteria's flags 1.0.
+RequirementsRequest EngineRequest(PlanView& plan, const Arguments& a) {
+  auto flag = [&](const ArgumentValue& v, int parameter, bool none) {
+    return v.value.isNull() ? Parameter(plan, parameter).value_or(none ? 1 : 0) != 0 : v.value.toDouble() != 0;
+  };
+  RequirementsRequest r;
+  for (const QVariant& v : a[0].elements) r.items.push_back(v.toString());
+  r.firstLevel = int(Integer(a[2]));
+  r.lastLevel = int(Integer(a[3]));
+  r.topDown = flag(a[4], 4782, true);
+  r.bottomUp = flag(a[5], 4783, false);
+  r.automaticFirming = flag(a[6], 4784, true);
+  r.firmingDateType = a[7].value.isNull() ? int(Parameter(plan, 4785).value_or(1)) : int(Integer(a[7]));
+  r.criteria.intersection = Flag(a[10], true);
+  r.criteria.userControlled = Flag(a[11], true);
+  r.criteria.nonUserControlled = Flag(a[12], true);
+  return r;
+}
+
+// Items processed, to process, the level, the levels, the item's percent, then free places.
+QString EngineProgress(qint64 processed, qint64 toProcess, int level, int levels) {
+  QStringList fields{QString::number(processed), QString::number(toProcess), QString::number(level),
+                     QString::number(levels), QStringLiteral("100")};
+  while (fields.size() < 21) fields << QStringLiteral("0");
+  return fields.join(QLatin1Char(','));
+}
+
+// "REQ: Requirements Engine Service": the chosen items' levels one by one,
+// each written into the caller's transaction once computed; a stop drops
+// the level under way. Arguments 8 and 9 pass through unread.
+ServiceRoutine RequirementsEngine() {
+  auto check = [](ServiceRun& run) {
+    int32_t status = OA_OK;
+    run.Locked([&](Transaction& t) {
+      if (!t.Writable() || t.Writable()->ReadOnly()) {
+        status = OA_READ_ONLY_GRANTED;
+      } else {
+        PlanView plan(t);
+        const Arguments& a = run.Arguments();
+        const RequirementsRequest r = EngineRequest(plan, a);
+        if (!ValidItems(plan, r.items) || r.firstLevel < 1 || (r.lastLevel != 0 && r.lastLevel < r.firstLevel) ||
+            (r.firmingDateType != 1 && r.firmingDateType != 2) || !ReadRequirementsPlan(plan, r))
+          status = kServiceCannotStart;
+      }
+      if (status != OA_OK) t.AddError(status, 1);
+    });
+    return status;
+  };
+  auto work = [](ServiceRun& run) {
+    const qint64 started = QDateTime::currentSecsSinceEpoch();
+    std::optional<RequirementsPlan> p;
+    std::vector<bool> scope;
+    RequirementsRequest request;
+    int first = 1, last = 0;
+    run.Locked([&](Transaction& t) {
+      PlanView plan(t);
+      request = EngineRequest(plan, run.Arguments());
+      p = ReadRequirementsPlan(plan, request);
+      if (!p) return;
+      scope = RunScope(plan, *p, request);
+      const int levels = p->levels.empty() ? 0 : *std::max_element(p->levels.begin(), p->levels.end());
+      first = request.firstLevel;
+      last = request.lastLevel == 0 ? levels : std::min(request.lastLevel, levels);
+      // The items planned now: in scope and on a level run; the others' planned orders stay.
+      for (size_t i = 0; i < scope.size(); ++i) scope[i] = scope[i] && p->levels[i] >= first && p->levels[i] <= last;
+      for (const auto& [id, order] : p->plannedOrders)
+        if (!scope[size_t(order.item)]) p->input.kept.push_back(order);
+    });
+    if (!p) throw std::runtime_error("the plan changed under the run");
+    const qint64 toProcess = std::count(scope.begin(), scope.end(), true);
+    MrpRun mrp(p->input, p->levels);
+    RequirementsCounts counts;
+    qint64 processed = 0;
+    bool cleared = false;
+    for (int level = first; level <= last; ++level) {
+      const size_t fromOrder = mrp.planned.size(), fromRcm = mrp.recommendations.size();
+      for (int item : mrp.ItemsOf(level)) {
+        if (!scope[size_t(item)]) continue;
+        mrp.PlanItem(item);
+        if (++processed % 512 == 0 && !run.Progress(int(processed * 99 / std::max<qint64>(toProcess, 1)),
+                                                    EngineProgress(processed, toProcess, level, last)))
+          return QVariant();
+      }
+      const bool written = run.Locked([&](Transaction& t) {
+        PlanView plan(t);
+        if (!cleared) ClearPlannedOrders(plan, *p, scope);
+        cleared = true;
+        WriteLevel(plan, *p, mrp, fromOrder, fromRcm, counts);
+      });
+      if (!written) return QVariant();
+      if (!run.Progress(int(processed * 99 / std::max<qint64>(toProcess, 1)),
+                        EngineProgress(processed, toProcess, level, last)))
+        return QVariant();
+    }
+    run.Locked([&](Transaction& t) {
+      PlanView plan(t);
+      if (!cleared) ClearPlannedOrders(plan, *p, scope);
+      for (const MrpWarning& w : mrp.warnings) t.AddError(w.code, 0, p->input.items[size_t(w.item)].id);
+      WriteRunParameters(plan, started, p->input.integrationDate, QDateTime::currentSecsSinceEpoch() - started,
+                         counts);
+    });
+    run.Progress(100, EngineProgress(processed, toProcess, last, last));
+    return QVariant();
+  };
+  return {QStringLiteral("REQ: Requirements Engine Service"),
+          {ListArg("Items", OA_TYPE_STRING), Arg("Modified items", OA_TYPE_BOOLEAN, false),
+           Arg("First level", OA_TYPE_INTEGER), Arg("Last level", OA_TYPE_INTEGER),
+           Arg("Top down", OA_TYPE_BOOLEAN, false), Arg("Bottom up", OA_TYPE_BOOLEAN, false),
+           Arg("Automatic firming", OA_TYPE_BOOLEAN, false), Arg("Firming date type", OA_TYPE_INTEGER, false),
+           Arg("Parameter 4341", OA_TYPE_INTEGER, false), Arg("Parameter 4340", OA_TYPE_BOOLEAN, false),
+           Arg("Intersection", OA_TYPE_DOUBLE, false), Arg("User controlled", OA_TYPE_DOUBLE, false),
+           Arg("Non user controlled", OA_TYPE_DOUBLE, false)},
+          false,
+          0,
+          check,
+          work};
+}
+
 }  // namespace
 
 std::vector<ServiceRoutine> PlanningServices() {
@@ -132,6 +280,15 @@ std::vector<ServiceRoutine> PlanningServices() {
               [](PlanView& plan, const Arguments& a) {
                 return qint64(ReplaceAllocation(plan, Id(a[0]), Id(a[1]), Real(a[2])).value_or(0));
               }),
+      Routine("REQ: Selection Service",
+              {ListArg("Criteria", OA_TYPE_INTEGER), Arg("Intersection", OA_TYPE_BOOLEAN, false),
+               Arg("User controlled", OA_TYPE_BOOLEAN, false), Arg("Non user controlled", OA_TYPE_BOOLEAN, false)},
+              {.done = "Items selected."},
+              [](PlanView& plan, const Arguments& a) { return ValidCriteria(plan, Ids(a[0])); },
+              [](PlanView& plan, const Arguments& a) {
+                return qint64(SelectionService(plan, {Ids(a[0]), Flag(a[1], true), Flag(a[2], true), Flag(a[3], true)}));
+              }),
+      RequirementsEngine(),
       Routine("BR: Generate all the allocation on a transaction", {Arg("Transaction", OA_TYPE_RECORD_ID)},
               {.changesPlan = true, .returnType = OA_TYPE_INTEGER, .done = "Candidates made."},
               [](PlanView& plan, const Arguments& a) { return plan.IsA(Id(a[0]), "BOTransaction"); },

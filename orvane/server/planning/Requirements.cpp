@@ -1,0 +1,321 @@
+#include "orvane/server/planning/Requirements.h"
+
+#include <algorithm>
+#include <set>
+
+#include <QtCore/QDateTime>
+
+#include "orvane/api/OrvaneAPI.h"
+#include "orvane/server/Schema.h"
+#include "orvane/server/Transaction.h"
+
+namespace orvane::planning {
+
+namespace {
+
+// Transaction types the engine writes.
+enum : qint64 { kManufacturingSupply = 1, kDependentDemand = 2, kPurchaseSupply = 3, kDistributionDemand = 6 };
+enum : qint64 { kPlanned = 1, kFirmPlanned = 2 };
+enum : qint64 { kRcmOpen = 1, kRcmApplied = 3 };
+
+// The day starts of the site's default calendar that hold a working period.
+std::vector<qint64> WorkingDays(PlanView& plan, int32_t site) {
+  std::set<qint64> days;
+  const std::optional<Row> s = plan.Read(site, &plan.Class("BOSite"));
+  const int32_t calendar = s ? PlanView::Ref(*s, "defaultCalendarP") : -1;
+  if (calendar > 0)
+    for (int32_t id : plan.Find("BOPeriod", "calendarP", calendar))
+      if (const std::optional<Row> p = plan.Read(id)) {
+        const qint64 end = PlanView::Int(*p, "endDate");
+        for (qint64 day = DayStart(PlanView::Int(*p, "startDate")); day < end; day += kDay) days.insert(day);
+      }
+  return {days.begin(), days.end()};
+}
+
+std::optional<int32_t> ParseId(const QString& text) {
+  bool ok = false;
+  const int id = text.trimmed().toInt(&ok);
+  return ok ? std::optional<int32_t>(id) : std::nullopt;
+}
+
+}  // namespace
+
+bool ValidItems(PlanView& plan, const std::vector<QString>& items) {
+  std::vector<int32_t> ids;
+  for (const QString& t : items) {
+    const std::optional<int32_t> id = ParseId(t);
+    if (!id) return false;
+    ids.push_back(*id);
+  }
+  if (ids.size() == 1 && plan.IsA(ids[0], "BOWarehouseItem")) return true;
+  return !ids.empty() && ValidCriteria(plan, ids);
+}
+
+std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const RequirementsRequest& request) {
+  RequirementsPlan p;
+  MrpInput& in = p.input;
+  in.integrationDate = plan.LastOnHandUpdate().value_or(DayStart(QDateTime::currentSecsSinceEpoch()));
+  in.automaticFirming = request.automaticFirming;
+  in.firmingDateType = request.firmingDateType;
+
+  std::vector<Row> rows;
+  for (int32_t id : plan.Extent("BOWarehouseItem"))
+    if (std::optional<Row> row = plan.Read(id)) {
+      p.indexOf[id] = int(rows.size());
+      rows.push_back(std::move(*row));
+    }
+  in.items.resize(rows.size());
+  p.items.resize(rows.size());
+  std::map<int32_t, std::vector<qint64>> calendars;  // by site
+  const ClassDef& manufacturing = plan.Class("BOManufacturingProcess");
+  const ClassDef& distribution = plan.Class("BODistributionProcess");
+  const ClassDef& purchasing = plan.Class("BOPurchasingProcess");
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Row& r = rows[i];
+    MrpItem& item = in.items[i];
+    item.id = r.id;
+    item.code = PlanView::Get(r, "code").toString();
+    item.nettable = PlanView::Get(r, "nettable").isNull() || PlanView::Int(r, "nettable") != 0;
+    item.safetyStock = PlanView::Dbl(r, "safetyStock");
+    item.lotSize = PlanView::Int(r, "lotSize");
+    item.leadTime = PlanView::Int(r, "leadTime");
+    item.firmingFence = PlanView::Int(r, "PVOFirmingTimeFence");
+    const std::optional<Row> process = plan.Read(PlanView::Ref(r, "defaultSourcingProcessP"), &plan.Class("BOSourcingProcess"));
+    int32_t calendarSite = PlanView::Ref(r, "siteP");
+    if (process) {
+      MrpProcess mp;
+      mp.id = process->id;
+      mp.supplyTime = PlanView::Int(*process, "supplyTime", -1);
+      RequirementsPlan::Item& extra = p.items[i];
+      extra.process = process->id;
+      if (process->cls->IsA(&manufacturing)) {
+        mp.kind = MrpProcess::Manufacturing;
+        extra.orderClass = "BOManufacturingOrder";
+        if (const int32_t site = PlanView::Ref(*process, "siteP"); site > 0) calendarSite = site;
+        for (int32_t step : plan.Find("BOProcessStep", "sourcingProcessP", process->id))
+          for (int32_t line : plan.Find("BOStandardBOMItem", "processStepP", step)) {
+            const std::optional<Row> l = plan.Read(line);
+            const auto component = l ? p.indexOf.find(PlanView::Ref(*l, "warehouseItemP")) : p.indexOf.end();
+            if (component == p.indexOf.end()) continue;
+            mp.lines.push_back({component->second, PlanView::Dbl(*l, "quantity"),
+                                PlanView::Int(*l, "quantityQualifier") == 2, PlanView::Int(*l, "effectivityDate"),
+                                PlanView::Int(*l, "expiryDate")});
+            extra.lineItems.emplace_back(component->second, line);
+          }
+      } else if (process->cls->IsA(&distribution)) {
+        mp.kind = MrpProcess::Distribution;
+        extra.orderClass = "BODistributionOrder";
+        extra.origin = PlanView::Ref(*process, "fromWarehouseItemP");
+        const auto source = p.indexOf.find(extra.origin);
+        mp.source = source == p.indexOf.end() ? -1 : source->second;
+      } else if (process->cls->IsA(&purchasing)) {
+        mp.kind = MrpProcess::Purchase;
+        extra.orderClass = "BOPurchaseOrder";
+        extra.supplier = PlanView::Ref(*process, "supplierP");
+      }
+      if (extra.orderClass) item.process = mp;
+    }
+    auto [calendar, made] = calendars.try_emplace(calendarSite);
+    if (made && calendarSite > 0) calendar->second = WorkingDays(plan, calendarSite);
+    item.workingDays = calendar->second;
+  }
+
+  const std::optional<std::vector<int>> levels = LowLevelCodes(in);
+  if (!levels) {
+    plan.Trn().AddError(kRequirementsCycle, 1);
+    return std::nullopt;
+  }
+  p.levels = *levels;
+
+  auto indexOf = [&](const Row& r) {
+    const auto it = p.indexOf.find(PlanView::Ref(r, "warehouseItemP"));
+    return it == p.indexOf.end() ? -1 : it->second;
+  };
+  for (int32_t id : plan.Extent("BOSupplyTransaction"))
+    if (const std::optional<Row> t = plan.Read(id); t && PlanView::Int(*t, "type") == kOnHandTransaction)
+      if (const int i = indexOf(*t); i >= 0) in.items[size_t(i)].onHand += PlanView::Dbl(*t, "quantity");
+  for (int32_t id : plan.Extent("BODemandOrder"))
+    if (const std::optional<Row> d = plan.Read(id))
+      if (const int i = indexOf(*d); i >= 0 && PlanView::Dbl(*d, "quantity") > 0)
+        in.demands.push_back({i, PlanView::Int(*d, "dueDate"), PlanView::Dbl(*d, "quantity")});
+  for (int32_t id : plan.Extent("BOPlannedSupplyOrder")) {
+    const std::optional<Row> o = plan.Read(id);
+    const int i = o ? indexOf(*o) : -1;
+    if (i < 0) continue;
+    const qint64 due = PlanView::Int(*o, "dueDate");
+    MrpReceipt r{id, i, PlanView::Int(*o, "dueStartDate", due), due, PlanView::Dbl(*o, "quantity")};
+    if (PlanView::Int(*o, "status", kPlanned) == kPlanned) p.plannedOrders.emplace_back(id, r);
+    else in.receipts.push_back(r);
+  }
+  return p;
+}
+
+std::vector<bool> RunScope(PlanView& plan, const RequirementsPlan& p, const RequirementsRequest& request) {
+  const size_t n = p.input.items.size();
+  std::vector<bool> chosen(n, false);
+  std::vector<int32_t> ids;
+  for (const QString& t : request.items) ids.push_back(ParseId(t).value_or(0));
+  if (ids.size() == 1 && plan.IsA(ids[0], "BOWarehouseItem")) {
+    chosen[size_t(p.indexOf.at(ids[0]))] = true;
+  } else {
+    ItemCriteria criteria = request.criteria;
+    criteria.ids = ids;
+    for (int32_t id : SelectWarehouseItems(plan, criteria)) chosen[size_t(p.indexOf.at(id))] = true;
+  }
+  // Widen level by level: below from the top levels down, above from the bottom up.
+  std::vector<std::vector<int>> children(n);
+  for (size_t i = 0; i < n; ++i)
+    if (const std::optional<MrpProcess>& pr = p.input.items[i].process) {
+      if (pr->kind == MrpProcess::Distribution && pr->source >= 0) children[i].push_back(pr->source);
+      for (const MrpLine& l : pr->lines) children[i].push_back(l.component);
+    }
+  std::vector<int> byLevel(n);
+  for (size_t i = 0; i < n; ++i) byLevel[i] = int(i);
+  std::sort(byLevel.begin(), byLevel.end(), [&](int a, int b) { return p.levels[size_t(a)] < p.levels[size_t(b)]; });
+  std::vector<bool> scope = chosen;
+  if (request.topDown)
+    for (int i : byLevel)
+      if (scope[size_t(i)])
+        for (int c : children[size_t(i)]) scope[size_t(c)] = true;
+  if (request.bottomUp) {
+    std::vector<bool> above = chosen;
+    for (auto it = byLevel.rbegin(); it != byLevel.rend(); ++it)
+      for (int c : children[size_t(*it)])
+        if (above[size_t(c)]) above[size_t(*it)] = true;
+    for (size_t i = 0; i < n; ++i) scope[i] = scope[i] || above[i];
+  }
+  return scope;
+}
+
+void ClearPlannedOrders(PlanView& plan, const RequirementsPlan& p, const std::vector<bool>& scope) {
+  // A planned order goes with what refers to it (its transactions, steps,
+  // recommendations, user-defined values) and what refers to those
+  // (allocations, the steps' transactions and theirs).
+  std::vector<int32_t> going;
+  std::vector<int32_t> wave;
+  for (const auto& [order, r] : p.plannedOrders)
+    if (scope[size_t(r.item)]) wave.push_back(order);
+  for (int depth = 0; depth < 4 && !wave.empty(); ++depth) {
+    going.insert(going.end(), wave.begin(), wave.end());
+    std::vector<int32_t> next;
+    for (int32_t id : wave)
+      if (const ClassDef* cls = plan.Trn().ClassOf(id))
+        for (int32_t referrer : plan.Trn().Referrers(*cls, id)) next.push_back(referrer);
+    wave = std::move(next);
+  }
+  for (int32_t rcm : plan.Extent("BORecommendation"))
+    if (const std::optional<Row> r = plan.Read(rcm); r && PlanView::Int(*r, "status", kRcmOpen) == kRcmOpen) {
+      const auto item = p.indexOf.find(PlanView::Ref(*r, "warehouseItemP"));
+      if (item != p.indexOf.end() && scope[size_t(item->second)]) going.push_back(rcm);
+    }
+  std::sort(going.begin(), going.end());
+  going.erase(std::unique(going.begin(), going.end()), going.end());
+  int32_t count = 0;
+  const int32_t status = plan.Writable().DestroyAll(going, count);
+  if (status != OA_OK) throw WriteRefused(status, QStringLiteral("the planned orders cannot be dropped"));
+}
+
+void WriteLevel(PlanView& plan, const RequirementsPlan& p, const MrpRun& run, size_t fromOrder, size_t fromRcm,
+                RequirementsCounts& counts) {
+  std::vector<int32_t> orderIds(run.planned.size(), -1);
+  for (size_t k = fromOrder; k < run.planned.size(); ++k) {
+    const MrpPlannedOrder& o = run.planned[k];
+    const MrpItem& item = p.input.items[size_t(o.item)];
+    const RequirementsPlan::Item& extra = p.items[size_t(o.item)];
+    const QString code = QStringLiteral("REQ-%1-%2").arg(item.code).arg(k + 1);
+    const qint64 status = o.firm ? kFirmPlanned : kPlanned;
+    const std::string cls = extra.orderClass;
+    int32_t order = 0;
+    if (cls == "BOManufacturingOrder")
+      order = plan.Create(extra.orderClass, {{"code", code}, {"warehouseItemP", item.id}, {"quantity", o.quantity},
+                                             {"dueDate", o.due}, {"dueStartDate", o.start}, {"status", status},
+                                             {"lateness", o.lateness}, {"sourcingProcessP", extra.process}});
+    else if (cls == "BODistributionOrder")
+      order = plan.Create(extra.orderClass, {{"code", code}, {"warehouseItemP", item.id}, {"quantity", o.quantity},
+                                             {"dueDate", o.due}, {"dueStartDate", o.start}, {"status", status},
+                                             {"lateness", o.lateness}, {"qtyToShip", o.quantity},
+                                             {"warehouseItemDistributionOriginP", extra.origin > 0 ? QVariant(extra.origin) : QVariant()}});
+    else
+      order = plan.Create(extra.orderClass, {{"code", code}, {"warehouseItemP", item.id}, {"quantity", o.quantity},
+                                             {"dueDate", o.due}, {"dueStartDate", o.start}, {"status", status},
+                                             {"lateness", o.lateness},
+                                             {"supplierBuyFromP", extra.supplier > 0 ? QVariant(extra.supplier) : QVariant()}});
+    orderIds[k] = order;
+    const int32_t supply = plan.Create(
+        "BOSupplyTransaction", {{"code", code}, {"orderP", order}, {"warehouseItemP", item.id},
+                                {"type", cls == "BOManufacturingOrder" ? kManufacturingSupply : kPurchaseSupply},
+                                {"quantity", o.quantity}, {"dueDate", o.due}, {"plannedDate", o.due}});
+    plan.Set(order, {{"supplyingTransactionP", supply}});
+    if (cls == "BOManufacturingOrder") {
+      const int32_t step = plan.Create("BOSOStep", {{"code", code + QStringLiteral("-10")}, {"plannedSupplyOrderP", order}});
+      for (size_t l = 0; l < item.process->lines.size(); ++l) {
+        const MrpLine& line = item.process->lines[l];
+        if (!line.EffectiveAt(o.start)) continue;
+        const int32_t component = p.input.items[size_t(line.component)].id;
+        plan.Create("BOSOStepDemandTransaction",
+                    {{"orderP", order}, {"SOStepP", step}, {"warehouseItemP", component}, {"type", kDependentDemand},
+                     {"quantity", line.perLot ? line.quantity : line.quantity * o.quantity}, {"dueDate", o.start},
+                     {"plannedDate", o.start}});
+      }
+    } else if (cls == "BODistributionOrder" && extra.origin > 0) {
+      plan.Create("BODemandTransaction", {{"orderP", order}, {"warehouseItemP", extra.origin},
+                                          {"type", kDistributionDemand}, {"quantity", o.quantity},
+                                          {"dueDate", o.start}, {"plannedDate", o.start}});
+    }
+  }
+  std::set<int> items;
+  for (size_t k = fromOrder; k < run.planned.size(); ++k) items.insert(run.planned[k].item);
+  for (size_t k = fromRcm; k < run.recommendations.size(); ++k) {
+    const MrpRecommendation& r = run.recommendations[k];
+    const int32_t item = p.input.items[size_t(r.item)].id;
+    items.insert(r.item);
+    const qint64 status = r.applied ? kRcmApplied : kRcmOpen;
+    ++counts.byAction[r.action];
+    ++counts.generated;
+    if (r.applied) ++counts.applied;
+    switch (r.action) {
+      case kNewSupply:
+        plan.Create("BOBaseSONewRcm", {{"warehouseItemP", item}, {"action", qint64(r.action)}, {"status", status},
+                                       {"rcmQty", r.quantity}, {"rcmDate", run.planned[size_t(r.order)].due},
+                                       {"plannedSupplyOrderP", orderIds[size_t(r.order)]}});
+        break;
+      case kExpedite:
+      case kPostpone:
+        plan.Create("BODateChangeRcm", {{"warehouseItemP", item}, {"action", qint64(r.action)}, {"status", status},
+                                        {"supplyOrderP", r.order}, {"rcmDate", r.date}, {"rcmQty", r.quantity},
+                                        {"initialDate", r.receiptDue}, {"modifyDuration", r.date - r.receiptDue}});
+        break;
+      case kDecrease:
+        plan.Create("BOQuantityChangeRcm", {{"warehouseItemP", item}, {"action", qint64(r.action)}, {"status", status},
+                                            {"supplyOrderP", r.order}, {"rcmQty", r.quantity}});
+        break;
+      case kCancel:
+        plan.Create("BOSOChangeRcm", {{"warehouseItemP", item}, {"action", qint64(r.action)}, {"status", status},
+                                      {"supplyOrderP", r.order}, {"rcmQty", 0.0}, {"modifyQty", -r.quantity}});
+        break;
+    }
+  }
+  counts.items += qint64(items.size());
+}
+
+void WriteRunParameters(PlanView& plan, qint64 started, qint64 integration, qint64 seconds,
+                        const RequirementsCounts& counts) {
+  auto count = [&](int action) {
+    const auto it = counts.byAction.find(action);
+    return it == counts.byAction.end() ? 0 : it->second;
+  };
+  const std::vector<std::pair<int, QString>> values = {
+      {4794, QString::number(started)},       {4795, QString::number(integration)},
+      {4796, QString::number(seconds)},       {4797, QString::number(count(kNewSupply))},
+      {4798, QString::number(count(kExpedite))}, {4799, QString::number(count(kPostpone))},
+      {4800, QString::number(count(kDecrease))}, {4801, QString::number(count(5))},
+      {4802, QString::number(count(kCancel))},   {4803, QString::number(count(8))},
+      {4804, QString::number(count(10))},        {4805, QString::number(count(7))},
+      {4806, QString::number(count(9))},         {4809, QString::number(counts.items)},
+      {4810, QString::number(counts.generated)}, {4811, QString::number(counts.applied)}};
+  for (const auto& [number, value] : values) {
+    for (int32_t id : plan.Find("BOParameter", "number", number)) plan.Set(id, {{"value", value}});
+  }
+}
+
+}  // namespace orvane::planning

@@ -1,0 +1,69 @@
+#pragma once
+// The requirements engine over the stored plan: reads the plan into the
+// computation's values (Mrp.h), chooses the items of a run, and writes each
+// level's planned orders and recommendations into the caller's transaction.
+
+#include <QtCore/QString>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "orvane/server/planning/Mrp.h"
+#include "orvane/server/planning/PlanView.h"
+#include "orvane/server/planning/Selection.h"
+
+namespace orvane::planning {
+
+struct RequirementsRequest {
+  std::vector<QString> items;  // "-1": every item; one warehouse item; or criteria ids
+  int firstLevel = 1, lastLevel = 0;  // 0: to the last level
+  bool topDown = true, bottomUp = false;
+  bool automaticFirming = true;
+  int firmingDateType = 1;
+  ItemCriteria criteria;
+};
+
+// Error codes of requirements runs.
+enum : int32_t { kRequirementsCycle = kMrpCycle };
+
+// The plan as the engine reads it.
+struct RequirementsPlan {
+  MrpInput input;
+  std::vector<int> levels;  // low-level codes per item
+  std::map<int32_t, int> indexOf;  // warehouse item id -> index
+  struct Item {
+    int32_t process = -1;
+    const char* orderClass = nullptr;  // of the planned orders
+    int32_t origin = -1;               // distribution: the origin warehouse item
+    int32_t supplier = -1;
+    std::vector<std::pair<int, int32_t>> lineItems;  // per line: component index, its BOM item
+  };
+  std::vector<Item> items;
+  // The stored planned orders (status 1): dropped for the items planned, kept for the others.
+  std::vector<std::pair<int32_t, MrpReceipt>> plannedOrders;
+};
+
+// Reads the plan; none (error 2200 recorded) for a cycle in the bill of material.
+std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const RequirementsRequest& request);
+// Whether the request's items are there: "-1", a warehouse item or valid criteria.
+bool ValidItems(PlanView& plan, const std::vector<QString>& items);
+// The items a run plans, from the request's items, widened below (top-down)
+// or above (bottom-up).
+std::vector<bool> RunScope(PlanView& plan, const RequirementsPlan& p, const RequirementsRequest& request);
+
+// Recommendation counts of a run, by action.
+struct RequirementsCounts {
+  std::map<int, qint64> byAction;
+  qint64 items = 0, generated = 0, applied = 0;
+};
+
+// Drops the planned orders and open recommendations of the items in scope.
+void ClearPlannedOrders(PlanView& plan, const RequirementsPlan& p, const std::vector<bool>& scope);
+// Writes what the run made since index `from` of each list.
+void WriteLevel(PlanView& plan, const RequirementsPlan& p, const MrpRun& run, size_t fromOrder, size_t fromRcm,
+                RequirementsCounts& counts);
+// Parameters 4794-4806 and 4809-4811 of the run (the scenario's rows of them).
+void WriteRunParameters(PlanView& plan, qint64 started, qint64 integration, qint64 seconds,
+                        const RequirementsCounts& counts);
+
+}  // namespace orvane::planning

@@ -1,0 +1,356 @@
+// The requirements services on small plans whose answers are worked out by
+// hand beside each table.
+
+#include <QtCore/QVariant>
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <thread>
+
+#include "OrvaneFixture.h"
+#include "orvane/api/OrvaneArguments.h"
+
+namespace requirements_test {
+
+using orvane::args::Bool;
+
+// Items for the selection: buyers B1 (11), B2 (12); sites S1 (21), S2 (22);
+// planning group G (31); project PRJ (41) at S2.
+//   code  site buyer group project user-controlled
+//   A1    S1   B1    G     -       yes
+//   A2    S1   B2    -     -       no
+//   A3    S2   B1    G     -       no
+//   P1    S2   B2    -     PRJ     yes
+constexpr const char* kSelectionPlan = R"(SYSUser id=1 name="admin" isAdmin=true
+BOBuyerPlanner id=11 code="B1"
+BOBuyerPlanner id=12 code="B2"
+BOSite id=21 code="S1"
+BOSite id=22 code="S2"
+BOWarehouse id=23 code="W1" siteP=21
+BOWarehouse id=24 code="W2" siteP=22
+BOPlanningWarehouseItemGroup id=31 code="G"
+BOProject id=41 code="PRJ" siteP=22
+BOSKUItem id=50 code="I"
+BOProjectWarehouseSKUItem id=54 code="P1" itemP=50 siteP=22 warehouseP=24 buyerPlannerP=12 projectP=41 PVOUserControlled=true
+BOWarehouseSKUItem id=53 code="A3" itemP=50 siteP=22 warehouseP=24 buyerPlannerP=11 planningWarehouseItemGroupP=31
+BOWarehouseSKUItem id=52 code="A2" itemP=50 siteP=21 warehouseP=23 buyerPlannerP=12
+BOWarehouseSKUItem id=51 code="A1" itemP=50 siteP=21 warehouseP=23 buyerPlannerP=11 planningWarehouseItemGroupP=31 PVOUserControlled=true
+)";
+
+// The plan of the computation's table (MrpTest.cpp) in a database: day d =
+// Monday 2027-01-04 plus d days, the last on-hand update day 0; the site's
+// calendar is open Monday to Friday. A (21) is made of 2 B (22) in 2 days,
+// 5 on hand, demands 10 on day 3 and 8 on day 9; B is bought in 3 days, 20 on
+// hand, safety stock 10, lot size 50. An old planned order of B (status 1)
+// goes with its transaction, its allocation and its recommendation. The full run gives, by hand:
+//   A: start day 1, due day 3, 5; start day 7, due day 9, 8 (manufacturing)
+//   B: start day 2, due day 7, 50 (purchase), after B's demands of 10 on day 1 and 16 on day 7.
+constexpr int64_t kT0 = 1799020800;
+constexpr int64_t kDay = 86400;
+constexpr int64_t Day(int64_t d) { return kT0 + d * kDay; }
+enum : int32_t { kItemA = 21, kItemB = 22, kOldOrder = 80 };
+
+QByteArray MrpPlan(bool cycle = false) {
+  QByteArray text = R"(SYSUser id=1 name="admin" isAdmin=true
+BOSite id=10 code="S" defaultCalendarP=11
+BOCalendar id=11 code="Week" siteP=10
+BOWarehouse id=12 code="W" siteP=10
+BOSupplier id=13 code="ACME" type=1
+BOSKUItem id=20 code="I"
+BOWarehouseSKUItem id=21 code="A" itemP=20 siteP=10 warehouseP=12 defaultSourcingProcessP=30
+BOManufacturingProcess id=30 code="MAKE" warehouseItemP=21 siteP=10 supplyTime=172800
+BOProcessStep id=31 code="10" sourcingProcessP=30
+BOStandardBOMItem id=32 code="B" processStepP=31 warehouseItemP=22 quantity=2 quantityQualifier=1
+BOPurchasingProcess id=33 code="BUY" warehouseItemP=22 supplierP=13 supplyTime=259200
+BOManufacturingProcess id=34 code="LOOP" warehouseItemP=22 siteP=10 supplyTime=86400
+BOProcessStep id=35 code="10" sourcingProcessP=34
+BOStandardBOMItem id=36 code="A" processStepP=35 warehouseItemP=21 quantity=1 quantityQualifier=1
+)";
+  auto line = [&](const QString& l) { text += l.toUtf8() + '\n'; };
+  line(QStringLiteral("BOWarehouseSKUItem id=22 code=\"B\" itemP=20 siteP=10 warehouseP=12 safetyStock=10 lotSize=50 "
+                      "defaultSourcingProcessP=%1").arg(cycle ? 34 : 33));
+  line(QStringLiteral("BOParameter id=5 number=4602 group=1 type=1 code=\"INT_LastOnHandUpdate\" value=\"%1\"").arg(kT0));
+  for (int n : {4794, 4795, 4796, 4797, 4798, 4799, 4800, 4801, 4802, 4803, 4804, 4805, 4806, 4809, 4810, 4811})
+    line(QStringLiteral("BOParameter id=%1 number=%1 group=1 type=1 code=\"REQ%1\"").arg(n));
+  for (int d = -14, id = 100; d < 30; ++d)
+    if (((d % 7) + 7) % 7 < 5)
+      line(QStringLiteral("BOPeriod id=%1 calendarP=11 startDate=%2 endDate=%3").arg(id++).arg(Day(d) + 8 * 3600).arg(Day(d) + 16 * 3600));
+  line(QStringLiteral("BOSupplyTransaction id=60 warehouseItemP=21 type=8 quantity=5 dueDate=%1").arg(kT0));
+  line(QStringLiteral("BOSupplyTransaction id=61 warehouseItemP=22 type=8 quantity=20 dueDate=%1").arg(kT0));
+  line(QStringLiteral("BOWarehouseDemandOrder id=70 code=\"D1\" warehouseItemP=21 quantity=10 dueDate=%1").arg(Day(3)));
+  line(QStringLiteral("BOWarehouseDemandOrder id=71 code=\"D2\" warehouseItemP=21 quantity=8 dueDate=%1").arg(Day(9)));
+  line(QStringLiteral("BOPurchaseOrder id=80 code=\"OLD\" warehouseItemP=22 quantity=99 status=1 dueDate=%1 dueStartDate=%1 supplyingTransactionP=81").arg(Day(4)));
+  line(QStringLiteral("BOSupplyTransaction id=81 warehouseItemP=22 orderP=80 type=3 quantity=99 dueDate=%1").arg(Day(4)));
+  // What refers to the old order goes with it: a confirmed recommendation, an allocation of its supply.
+  line(QStringLiteral("BOSOChangeRcm id=82 supplyOrderP=80 warehouseItemP=22 action=6 status=3"));
+  line(QStringLiteral("BODemandTransaction id=83 warehouseItemP=22 type=5 quantity=1 dueDate=%1").arg(Day(5)));
+  line(QStringLiteral("BOAllocation id=84 supplyTransactionP=81 demandTransactionP=83 quantity=1 type=2"));
+  return text;
+}
+
+// A planned supply order as the tests compare it.
+struct Order {
+  int32_t item;
+  int64_t start, due;
+  double quantity;
+  int32_t status;
+  bool operator==(const Order&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Order& x) {
+  return o << "{" << x.item << " start " << (x.start - kT0) / double(kDay) << " due " << (x.due - kT0) / double(kDay)
+           << " qty " << x.quantity << " status " << x.status << "}";
+}
+
+class RequirementsTest : public OrvaneFixture {
+ protected:
+  void Make(const QByteArray& plan, const char* name = "req01") {
+    QString error;
+    const int32_t made = orvane::EmbeddedServer::Instance().CreateDatabaseFromText(
+        QStringLiteral("Orvane"), QStringLiteral("2_008"), QString::fromLatin1(name),
+        WriteFile(QStringLiteral("%1.txt").arg(QLatin1String(name)), plan), {{QStringLiteral("admin"), QStringLiteral("a")}}, &error);
+    ASSERT_EQ(made, 0) << error.toStdString();
+    admin = LogOn("admin", "a", name);
+    ASSERT_NE(admin, OA_NULL_HANDLE);
+    trn = Keep(OAStartTransaction(OAGetRootTrn(admin), OA_TRN_READ_WRITE, "req"), OAReleaseTransaction);
+  }
+
+  // An array argument of integers; the elements live in the fixture.
+  OAArgumentValue List(std::vector<int32_t> values) {
+    auto& elements = m_lists.emplace_back();
+    for (int32_t v : values) elements.push_back(OAArgumentElement{.asInt = v});
+    OAArgumentValue a = orvane::args::Null(OA_TYPE_NULL);
+    a.isArray = 1;
+    a.elementType = OA_TYPE_INTEGER;
+    a.arrayValues = elements.data();
+    a.arrayCount = int32_t(elements.size());
+    return a;
+  }
+
+  struct Run {
+    int32_t start = 0, status = 0, value = -1;
+  };
+  Run Start(const char* name, std::vector<OAArgumentValue> args) {
+    OAHandle service = OA_NULL_HANDLE;
+    EXPECT_EQ(OACreateServiceInstance(trn, name, &service), OA_OK) << name;
+    Keep(service, OAReleaseService);
+    Run run;
+    run.start = OAStartService(service, args.data(), int32_t(args.size()));
+    while ((run.status = OAGetServiceStatus(service)) == OA_SERVICE_RUNNING) std::this_thread::yield();
+    if (const OAField* v = OAGetServiceReturnValue(service); v && run.status == OA_SERVICE_COMPLETED)
+      run.value = v->value.asInt;
+    return run;
+  }
+  std::vector<int32_t> ErrorCodes() {
+    int32_t count = 0;
+    const OAError* errors = OAGetLastErrors(trn, &count);
+    std::vector<int32_t> codes;
+    for (int32_t i = 0; i < count; ++i) codes.push_back(errors[i].code);
+    return codes;
+  }
+  // The ids a cursor's first (reference) field gives, in its order.
+  std::vector<int32_t> Refs(OAHandle cursor) {
+    EXPECT_NE(cursor, OA_NULL_HANDLE) << OAGetLastCursorError();
+    Keep(cursor, OAReleaseCursor);
+    std::vector<int32_t> out;
+    OARecordValues record{};
+    while (OAGetNextRecord(cursor, &record) == OA_OK) out.push_back(record.values[0].value.asInt);
+    return out;
+  }
+
+  // An array argument of texts; the texts live in the fixture.
+  OAArgumentValue Texts(std::vector<std::string> values) {
+    auto& texts = m_texts.emplace_back(std::move(values));
+    auto& elements = m_lists.emplace_back();
+    for (const std::string& t : texts) elements.push_back(OAArgumentElement{.asString = t.c_str()});
+    OAArgumentValue a = orvane::args::Null(OA_TYPE_NULL);
+    a.isArray = 1;
+    a.elementType = OA_TYPE_STRING;
+    a.arrayValues = elements.data();
+    a.arrayCount = int32_t(elements.size());
+    return a;
+  }
+  // Runs the engine on the items from the first level to the last.
+  Run Engine(std::vector<std::string> items, int first, int last, std::vector<OAArgumentValue> more = {}) {
+    std::vector<OAArgumentValue> args{Texts(std::move(items)), orvane::args::Null(), orvane::args::Int(first),
+                                      orvane::args::Int(last)};
+    args.insert(args.end(), more.begin(), more.end());
+    return Start("REQ: Requirements Engine Service", args);
+  }
+
+  // The planned supply orders the transaction sees, by id.
+  std::vector<Order> Orders() {
+    const OAString fields[] = {"warehouseItemP", "dueStartDate", "dueDate", "quantity", "status"};
+    const OAHandle cursor = Keep(OACreateCursor(trn, "BOPlannedSupplyOrder", fields, 5, "", OA_NULL_HANDLE), OAReleaseCursor);
+    std::vector<Order> out;
+    OARecordValues r{};
+    while (OAGetNextRecord(cursor, &r) == OA_OK)
+      out.push_back({r.values[0].value.asInt, r.values[1].value.asInt64, r.values[2].value.asInt64,
+                     r.values[3].value.asDouble, r.values[4].value.asInt});
+    return out;
+  }
+  // (item, quantity, date) of the class's objects, by id.
+  std::vector<std::tuple<int32_t, double, int64_t>> Rows(const char* cls, const char* date) {
+    const OAString fields[] = {"warehouseItemP", cls[2] == 'B' ? "rcmQty" : "quantity", date};
+    const OAHandle cursor = Keep(OACreateCursor(trn, cls, fields, 3, "", OA_NULL_HANDLE), OAReleaseCursor);
+    std::vector<std::tuple<int32_t, double, int64_t>> out;
+    OARecordValues r{};
+    while (OAGetNextRecord(cursor, &r) == OA_OK)
+      out.emplace_back(r.values[0].value.asInt, r.values[1].value.asDouble, r.values[2].value.asInt64);
+    return out;
+  }
+  QString ParameterValue(int32_t number) {
+    const OAHandle object = Keep(OAGetObject(trn, number), OAReleaseObject);
+    const OAString name = "value";
+    const OAField* values = nullptr;
+    if (OAGetValues(object, &name, 1, &values) != OA_OK || !values || values[0].type == OA_TYPE_NULL ||
+        !values[0].value.asString)
+      return QStringLiteral("(null)");
+    return QString::fromUtf8(static_cast<const char*>(values[0].value.asString));
+  }
+  void NewTransaction() {
+    trn = Keep(OAStartTransaction(OAGetRootTrn(admin), OA_TRN_READ_WRITE, "req"), OAReleaseTransaction);
+  }
+
+  OAHandle admin = OA_NULL_HANDLE;
+  OAHandle trn = OA_NULL_HANDLE;
+
+ private:
+  std::vector<std::vector<std::string>> m_texts;
+  std::vector<std::vector<OAArgumentElement>> m_lists;
+};
+
+enum : int32_t { kB1 = 11, kB2 = 12, kS1 = 21, kS2 = 22, kG = 31, kPrj = 41, kA1 = 51, kA2 = 52, kA3 = 53, kP1 = 54 };
+
+TEST_F(RequirementsTest, SelectionTakesTheItemsOfTheCriteriaByCode) {
+  Make(kSelectionPlan);
+  struct Case {
+    std::vector<int32_t> criteria;
+    bool intersection, user, nonUser;
+    std::vector<int32_t> items;
+  };
+  const Case cases[] = {
+      {{-1}, false, true, true, {kA1, kA2, kA3, kP1}},
+      {{kB1}, true, true, true, {kA1, kA3}},
+      {{kB1, kS1}, true, true, true, {kA1}},                 // buyer B1 and site S1
+      {{kB1, kS1}, false, true, true, {kA1, kA2, kA3}},      // either
+      {{kB1, kB2, kS2}, true, true, true, {kA3, kP1}},       // either buyer, and S2
+      {{kPrj}, true, true, true, {kP1}},
+      {{kG, kS2}, true, true, true, {kA3}},
+      {{kG, kPrj}, false, true, true, {kA1, kA3, kP1}},
+      {{-1}, true, true, false, {kA1, kP1}},                 // user-controlled only
+      {{-1}, true, false, true, {kA2, kA3}},                 // the others only
+      {{kB1}, true, false, false, {}},
+      {{}, true, true, true, {}},
+  };
+  for (const Case& c : cases) {
+    const Run run = Start("REQ: Selection Service",
+                          {List(c.criteria), Bool(c.intersection), Bool(c.user), Bool(c.nonUser)});
+    ASSERT_EQ(run.start, OA_OK);
+    ASSERT_EQ(run.status, OA_SERVICE_COMPLETED);
+    const OAString fields[] = {"warehouseItemP"};
+    EXPECT_EQ(Refs(OACreateChildCursor(run.value, trn, "REQSelectionWarehouseItemPV", "BOREQSelectionWarehouseItem",
+                                       fields, 1, OA_NULL_HANDLE)),
+              c.items)
+        << "criteria " << c.criteria.size() << " intersection " << c.intersection << " user " << c.user
+        << " non-user " << c.nonUser;
+  }
+}
+
+TEST_F(RequirementsTest, SelectionRefusesCriteriaOfOtherClasses) {
+  Make(kSelectionPlan);
+  for (int32_t other : {23, 50, 999}) {  // a warehouse, an item, nothing
+    const Run run = Start("REQ: Selection Service", {List({kB1, other})});
+    EXPECT_EQ(run.start, 2080) << other;
+    EXPECT_EQ(ErrorCodes(), std::vector<int32_t>{2080}) << other;
+  }
+  const OAString fields[] = {"id"};
+  EXPECT_TRUE(Refs(OACreateCursor(trn, "BOREQSelectionService", fields, 1, "", OA_NULL_HANDLE)).empty());
+}
+
+const std::vector<Order> kFullRun = {
+    {kItemA, Day(1), Day(3), 5, 1}, {kItemA, Day(7), Day(9), 8, 1}, {kItemB, Day(2), Day(7), 50, 1}};
+
+TEST_F(RequirementsTest, EngineWritesTheHandWorkedPlanIntoTheTransactionAndRollbackDropsIt) {
+  Make(MrpPlan());
+  const Run run = Engine({"-1"}, 1, 0, {Bool(true), Bool(false), Bool(false)});
+  ASSERT_EQ(run.start, OA_OK);
+  ASSERT_EQ(run.status, OA_SERVICE_COMPLETED);
+  EXPECT_EQ(Orders(), kFullRun);  // the old order of 99 went
+  // The dependent demand of A's orders on their steps, B's at their start; a new-supply recommendation each.
+  EXPECT_EQ(Rows("BOSOStepDemandTransaction", "dueDate"),
+            (std::vector<std::tuple<int32_t, double, int64_t>>{{kItemB, 10, Day(1)}, {kItemB, 16, Day(7)}}));
+  EXPECT_EQ(Rows("BOBaseSONewRcm", "rcmDate"),
+            (std::vector<std::tuple<int32_t, double, int64_t>>{{kItemA, 5, Day(3)}, {kItemA, 8, Day(9)}, {kItemB, 50, Day(7)}}));
+  EXPECT_EQ(ParameterValue(4795), QString::number(kT0));
+  EXPECT_EQ(ParameterValue(4797), QStringLiteral("3"));
+  EXPECT_EQ(ParameterValue(4802), QStringLiteral("0"));
+  EXPECT_EQ(ParameterValue(4809), QStringLiteral("2"));
+  EXPECT_EQ(ParameterValue(4810), QStringLiteral("3"));
+  ASSERT_EQ(OARollback(trn), OA_OK);
+  EXPECT_EQ(Orders(), (std::vector<Order>{{kItemB, Day(4), Day(4), 99, 1}}));
+  EXPECT_EQ(ParameterValue(4797), QStringLiteral("(null)"));
+}
+
+TEST_F(RequirementsTest, LevelsOneByOneWithCommitsEqualTheFullRunAndRunsAgree) {
+  Make(MrpPlan());
+  for (int level : {1, 2}) {
+    const Run run = Engine({"-1"}, level, level);
+    ASSERT_EQ(run.status, OA_SERVICE_COMPLETED) << level;
+    ASSERT_EQ(OACommit(trn, 0, 0, nullptr, 0), OA_OK) << level;
+  }
+  NewTransaction();
+  EXPECT_EQ(Orders(), kFullRun);
+  // Again over the plan it made: the same orders (new ones).
+  ASSERT_EQ(Engine({"-1"}, 1, 0).status, OA_SERVICE_COMPLETED);
+  EXPECT_EQ(Orders(), kFullRun);
+  ASSERT_EQ(OACommit(trn, 0, 0, nullptr, 0), OA_OK);
+  NewTransaction();
+  EXPECT_EQ(Orders(), kFullRun);
+}
+
+TEST_F(RequirementsTest, EngineRunsOnOneItemAndWhatLiesBelowIt) {
+  Make(MrpPlan());
+  // B alone: A's demand gives B nothing without A's orders; the old order goes, none is needed.
+  ASSERT_EQ(Engine({"22"}, 1, 0).status, OA_SERVICE_COMPLETED);
+  EXPECT_TRUE(Orders().empty());
+  ASSERT_EQ(OARollback(trn), OA_OK);
+  // A top-down takes B with it; B bottom-up takes A.
+  ASSERT_EQ(Engine({"21"}, 1, 0, {Bool(true), Bool(false), Bool(false)}).status, OA_SERVICE_COMPLETED);
+  EXPECT_EQ(Orders(), kFullRun);
+  ASSERT_EQ(OARollback(trn), OA_OK);
+  ASSERT_EQ(Engine({"22"}, 1, 0, {Bool(false), Bool(true), Bool(false)}).status, OA_SERVICE_COMPLETED);
+  EXPECT_EQ(Orders(), kFullRun);
+  ASSERT_EQ(OARollback(trn), OA_OK);
+  // A alone keeps the old order of B.
+  ASSERT_EQ(Engine({"21"}, 1, 0, {Bool(false), Bool(false), Bool(false)}).status, OA_SERVICE_COMPLETED);
+  EXPECT_EQ(Orders(), (std::vector<Order>{{kItemB, Day(4), Day(4), 99, 1}, kFullRun[0], kFullRun[1]}));
+}
+
+TEST_F(RequirementsTest, EngineRefusesBadArgumentsAndCyclesWritingNothing) {
+  struct Case {
+    bool cycle;
+    std::vector<std::string> items;
+    int first, last;
+    std::vector<int32_t> errors;
+  };
+  const Case cases[] = {
+      {false, {"999"}, 1, 0, {2080}},
+      {false, {"12"}, 1, 0, {2080}},  // a warehouse
+      {false, {"abc"}, 1, 0, {2080}},
+      {false, {"-1"}, 2, 1, {2080}},
+      {false, {"-1"}, 0, 0, {2080}},
+      {true, {"-1"}, 1, 0, {2200, 2080}},
+  };
+  int made = 0;
+  for (const Case& c : cases) {
+    Make(MrpPlan(c.cycle), ("bad" + std::to_string(++made)).c_str());
+    const Run run = Engine(c.items, c.first, c.last);
+    EXPECT_EQ(run.start, 2080) << c.items[0];
+    EXPECT_EQ(ErrorCodes(), c.errors) << c.items[0];
+    EXPECT_EQ(Orders(), (std::vector<Order>{{kItemB, Day(4), Day(4), 99, 1}})) << c.items[0];
+  }
+}
+
+}  // namespace requirements_test
