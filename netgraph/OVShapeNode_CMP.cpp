@@ -1,0 +1,99 @@
+// The shape node and its display feature.
+
+#include "netgraph/OVShapeNode_CMP.h"
+
+#include <cmath>
+
+#include "platform/com/Exceptions.h"
+
+const std::array<QString, 2> TOVShapeTypeStr = {QStringLiteral("ovstCircle"), QStringLiteral("ovstSquare")};
+
+void TOVShapeNode::SetDisplayFeature(TOVDisplayFeature* feature) {
+  TOVDisplayElement::SetDisplayFeature(feature);
+  auto* shapeFeature = dynamic_cast<TOVShapeNodeDisplayFeature*>(feature);
+  if (!shapeFeature) throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+  SetPopupMenu(shapeFeature->PopupMenu());
+  Shape = shapeFeature->Shape();
+  Color = shapeFeature->Color();
+  m_height = shapeFeature->Height();
+  m_width = shapeFeature->Width();
+}
+
+TRect TOVShapeNode::ViewRect() const {
+  const TPoint v = IntegerPoint(NetGraph()->WorldToView(Position()));
+  const TPoint size = IntegerPoint({NetGraph()->WorldLengthToViewLength(m_width),
+                                    NetGraph()->WorldLengthToViewLength(m_height)});
+  return {v.X, v.Y, v.X + size.X, v.Y + size.Y};
+}
+
+int TOVShapeNode::CaptionLeft(const TRect& view) const { return (view.Left + view.Right) / 2 - m_textWidth / 2; }
+
+void TOVShapeNode::DrawShape(TCanvas& canvas, const TPoint& topLeft, const TPoint& size) {
+  canvas.Brush.Color = m_enabled ? Color : DisabledColor;
+  const int pen = canvas.Pen.Width;
+  int w = size.X - pen + 1, h = size.Y - pen + 1;
+  if (pen == 0) --w, --h;
+  if (Shape == ovstCircle) {
+    const int m = std::min(w, h);
+    const int left = topLeft.X + (w - m) / 2, top = topLeft.Y + (h - m) / 2;
+    canvas.Ellipse(left, top, left + m, top + m);
+  } else {
+    canvas.Rectangle(topLeft.X, topLeft.Y, topLeft.X + w, topLeft.Y + h);
+  }
+}
+
+void TOVShapeNode::Paint(TCanvas& canvas) {
+  if (!NetGraph()) return;
+  const TRect r = ViewRect();
+  DrawShape(canvas, {r.Left, r.Top}, {r.Width(), r.Height()});
+  if (!ShowCaption) return;
+  canvas.Font = NetGraph()->font();
+  if (!Caption.isEmpty()) {
+    m_textWidth = canvas.TextWidth(Caption);
+    m_textHeight = canvas.TextHeight(Caption);
+  }
+  const TColor fontColor = canvas.FontColor, brushColor = canvas.Brush.Color;
+  const bool clear = canvas.Brush.Clear;
+  canvas.FontColor = FontColor;
+  canvas.Brush.Color = CaptionColor;
+  if (TransparentCaption) canvas.Brush.Clear = true;
+  canvas.TextOut(CaptionLeft(r), r.Bottom + 3, Caption);
+  canvas.FontColor = fontColor;
+  canvas.Brush.Color = brushColor;
+  canvas.Brush.Clear = clear;
+}
+
+TRect TOVShapeNode::GetCaptionRect() const {
+  const TRect r = ViewRect();
+  const int left = CaptionLeft(r);
+  return {left, r.Bottom + 3, left + m_textWidth + 2, r.Bottom + m_textHeight + 4};
+}
+
+void TOVShapeNode::PaintSelectionMarks(TCanvas& canvas) {
+  if (!ShowCaption || !NetGraph()) return;
+  const TRect caption = GetCaptionRect();
+  const TColor fontColor = canvas.FontColor, brushColor = canvas.Brush.Color;
+  const bool clear = canvas.Brush.Clear;
+  canvas.Brush.Color = clHighlight;
+  canvas.Brush.Clear = false;
+  canvas.FillRect(caption);
+  canvas.FontColor = clHighlightText;
+  canvas.TextOut(caption.Left + 1, caption.Top + 1, Caption);
+  canvas.FontColor = fontColor;
+  canvas.Brush.Color = brushColor;
+  canvas.Brush.Clear = clear;
+}
+
+bool TOVShapeNode::PointInside(const TOVPoint& point) {
+  if (Position().X <= point.X && point.X < Position().X + m_width && Position().Y <= point.Y &&
+      point.Y < Position().Y + m_height)
+    return true;
+  if (!ShowCaption || !NetGraph()) return false;
+  const TOVPoint v = NetGraph()->WorldToView(point);
+  const TRect caption = GetCaptionRect();
+  return caption.Left <= v.X && v.X < caption.Right && caption.Top <= v.Y && v.Y < caption.Bottom;
+}
+
+TOVPoint TOVShapeNode::GetAttachementPoint(TOVAttachementPointType) {
+  return {Position().X + m_width / 2.0, Position().Y + m_height / 2.0};
+}
