@@ -2,7 +2,7 @@
 
 #include "netgraph/OVBitmapNode_CMP.h"
 
-#include "netgraph/OVNode_CMP.h"
+#include "netgraph/OVNetGraph_Kinds.h"
 #include "platform/com/Exceptions.h"
 
 void TOVBitmapNode::SetDisplayFeature(TOVDisplayFeature* feature) {

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "platform/com/Exceptions.h"
-#include "netgraph/OVNode_CMP.h"
 
 void TOVLink::SetDisplayFeature(TOVDisplayFeature* feature) {
   TOVDisplayElement::SetDisplayFeature(feature);

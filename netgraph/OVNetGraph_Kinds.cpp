@@ -1,11 +1,27 @@
 // The element kinds registered at start-up, in this order, with their
-// features' stored properties.
+// features' stored properties, and what the kinds share.
+
+#include "netgraph/OVNetGraph_Kinds.h"
 
 #include "netgraph/OVBitmapNode_CMP.h"
 #include "netgraph/OVLink_CMP.h"
 #include "netgraph/OVNode_CMP.h"
 #include "netgraph/OVShapeNode_CMP.h"
 #include "platform/vcl/Filer.h"
+
+void PaintCornerMarks(TCanvas& canvas, const TRect& rect) {
+  canvas.Brush.Color = clBlack;
+  for (const TPoint corner : {TPoint{rect.Left, rect.Top}, TPoint{rect.Right, rect.Top},
+                              TPoint{rect.Left, rect.Bottom}, TPoint{rect.Right, rect.Bottom}})
+    canvas.FillRect({corner.X - 3, corner.Y - 3, corner.X + 3, corner.Y + 3});
+}
+
+void EmbedFeatureEditor(TForm& form, TWinControl* parent) {
+  form.SetBorderStyle(bsNone);
+  form.SetParentWidget(parent->Widget());
+  form.SetBounds(0, 0, parent->Width(), parent->Height());
+  form.Show();
+}
 
 namespace {
 

@@ -2,11 +2,43 @@
 
 #include "netgraph/OVNode_CMP.h"
 
-void PaintCornerMarks(TCanvas& canvas, const TRect& rect) {
-  canvas.Brush.Color = clBlack;
-  for (const TPoint corner : {TPoint{rect.Left, rect.Top}, TPoint{rect.Right, rect.Top},
-                              TPoint{rect.Left, rect.Bottom}, TPoint{rect.Right, rect.Bottom}})
-    canvas.FillRect({corner.X - 3, corner.Y - 3, corner.X + 3, corner.Y + 3});
+#include "netgraph/OVNetGraph_Kinds.h"
+#include "platform/vcl/Spin.h"
+#include "platform/vcl/StdCtrls.h"
+
+TOVNodeDisplayFeatureEditorForm::TOVNodeDisplayFeatureEditorForm(TComponent* owner, TOVNodeDisplayFeature& feature)
+    : TForm(owner), m_feature(feature) {
+  const auto row = [this](const QString& caption, int top) {
+    auto* label = new TLabel(this, this);
+    label->SetCaption(caption);
+    label->SetBounds(8, top + 4, 40, 16);
+    auto* edit = new TSpinEdit(this, this);
+    edit->SetBounds(56, top, 121, 22);
+    edit->SetMaxValue(100000);
+    return edit;
+  };
+  m_width = row("Width", 8);
+  m_height = row("Height", 38);
+  Fill();
+  m_width->OnChange = [this](TObject*) { m_feature.SetDefWidth(m_width->Value()); };
+  m_height->OnChange = [this](TObject*) { m_feature.SetDefHeight(m_height->Value()); };
+}
+
+void TOVNodeDisplayFeatureEditorForm::Fill() {
+  m_width->SetValue(m_feature.DefWidth());
+  m_height->SetValue(m_feature.DefHeight());
+}
+
+void TOVNodeDisplayFeature::AdjustEditorControls() {
+  if (m_editor) m_editor->Fill();
+}
+
+void TOVNodeDisplayFeature::HideDisplayFeatureEditor() { delete m_editor.data(); }
+
+void TOVNodeDisplayFeature::ShowDisplayFeatureEditor(TComponent* owner, TWinControl* parent) {
+  HideDisplayFeatureEditor();
+  m_editor = new TOVNodeDisplayFeatureEditorForm(owner, *this);
+  EmbedFeatureEditor(*m_editor, parent);
 }
 
 void TOVNode::SetDisplayFeature(TOVDisplayFeature* feature) {

@@ -1,7 +1,30 @@
 #pragma once
 // The plain node: a blue rectangle in a black frame, and its display feature.
 
+#include <QtCore/QPointer>
+
 #include "netgraph/OVNetGraph_CMP.h"
+#include "platform/vcl/Forms.h"
+
+class TOVNodeDisplayFeature;
+class TSpinEdit;
+
+// The borderless editor of a plain node feature's default size; every change
+// of a spin edit is written back.
+class OVNETGRAPH20_EXPORT TOVNodeDisplayFeatureEditorForm : public TForm {
+  OV_CLASS(TOVNodeDisplayFeatureEditorForm, TForm)
+ public:
+  TOVNodeDisplayFeatureEditorForm(TComponent* owner, TOVNodeDisplayFeature& feature);
+
+  void Fill();
+  TSpinEdit* WidthEdit() const { return m_width; }
+  TSpinEdit* HeightEdit() const { return m_height; }
+
+ private:
+  TOVNodeDisplayFeature& m_feature;
+  TSpinEdit* m_width;
+  TSpinEdit* m_height;
+};
 
 class OVNETGRAPH20_EXPORT TOVNodeDisplayFeature : public TOVDisplayFeature {
   OV_CLASS(TOVNodeDisplayFeature, TOVDisplayFeature)
@@ -14,11 +37,15 @@ class OVNETGRAPH20_EXPORT TOVNodeDisplayFeature : public TOVDisplayFeature {
   int DefHeight() const { return m_defHeight; }
   void SetDefHeight(int height) { m_defHeight = height; }
 
-  void AdjustEditorControls() override {}
-  void HideDisplayFeatureEditor() override {}
-  void ShowDisplayFeatureEditor(TComponent*, TWinControl*) override {}
+  ~TOVNodeDisplayFeature() override { HideDisplayFeatureEditor(); }
+  void AdjustEditorControls() override;
+  void HideDisplayFeatureEditor() override;
+  // The editor fills parent, filled at once.
+  void ShowDisplayFeatureEditor(TComponent* owner, TWinControl* parent) override;
+  TOVNodeDisplayFeatureEditorForm* Editor() const { return m_editor; }
 
  private:
+  QPointer<TOVNodeDisplayFeatureEditorForm> m_editor;
   int m_defWidth = 0;
   int m_defHeight = 0;
 };
@@ -44,6 +71,3 @@ class OVNETGRAPH20_EXPORT TOVNode : public TOVNodeElement {
  private:
   TRect ViewRect() const;
 };
-
-// Black 6 x 6 squares centred on the corners of rect.
-void PaintCornerMarks(TCanvas& canvas, const TRect& rect);

@@ -4,9 +4,61 @@
 
 #include <cmath>
 
+#include "netgraph/OVNetGraph_Kinds.h"
 #include "platform/com/Exceptions.h"
+#include "platform/vcl/ColorDialog.h"
+#include "platform/vcl/ListCtrls.h"
+#include "platform/vcl/StdCtrls.h"
 
 const std::array<QString, 2> TOVShapeTypeStr = {QStringLiteral("ovstCircle"), QStringLiteral("ovstSquare")};
+
+TOVShapeNodeDisplayFeatureEditorForm::TOVShapeNodeDisplayFeatureEditorForm(TComponent* owner,
+                                                                           TOVShapeNodeDisplayFeature& feature)
+    : TForm(owner), m_feature(feature) {
+  auto* colorLabel = new TLabel(this, this);
+  colorLabel->SetCaption("Color :");
+  colorLabel->SetBounds(8, 12, 40, 16);
+  m_swatch = new TPanel(this, this);
+  m_swatch->SetBounds(56, 8, 25, 25);
+  m_swatch->OnClick = [this](TObject*) { PickColor(); };
+  auto* shapeLabel = new TLabel(this, this);
+  shapeLabel->SetCaption("Shape:");
+  shapeLabel->SetBounds(8, 46, 40, 16);
+  m_combo = new TComboBox(this, this);
+  m_combo->SetStyle(csDropDownList);
+  m_combo->SetBounds(56, 42, 121, 22);
+  m_combo->OnChange = [this](TObject*) {
+    if (m_combo->ItemIndex() >= 0) m_feature.SetShape(TOVShapeType(m_combo->ItemIndex()));
+  };
+  m_dialog = new TColorDialog(this);
+}
+
+void TOVShapeNodeDisplayFeatureEditorForm::Fill() {
+  const TOVShapeType shape = m_feature.Shape();
+  m_combo->Items().Clear();
+  for (const QString& name : TOVShapeTypeStr) m_combo->Items().Add(name);
+  m_swatch->SetColor(m_feature.Color());
+  m_combo->SetItemIndex(int(shape));
+}
+
+void TOVShapeNodeDisplayFeatureEditorForm::PickColor() {
+  m_dialog->Color = m_swatch->Color();
+  if (!m_dialog->Execute()) return;
+  m_feature.SetColor(m_dialog->Color);
+  m_swatch->SetColor(m_dialog->Color);
+}
+
+void TOVShapeNodeDisplayFeature::AdjustEditorControls() {
+  if (m_editor) m_editor->Fill();
+}
+
+void TOVShapeNodeDisplayFeature::HideDisplayFeatureEditor() { delete m_editor.data(); }
+
+void TOVShapeNodeDisplayFeature::ShowDisplayFeatureEditor(TComponent* owner, TWinControl* parent) {
+  HideDisplayFeatureEditor();
+  m_editor = new TOVShapeNodeDisplayFeatureEditorForm(owner, *this);
+  EmbedFeatureEditor(*m_editor, parent);
+}
 
 void TOVShapeNode::SetDisplayFeature(TOVDisplayFeature* feature) {
   TOVDisplayElement::SetDisplayFeature(feature);

@@ -2,13 +2,41 @@
 // The shape node: a circle or a rectangle in a colour with a caption under
 // it, and its display feature.
 
+#include <QtCore/QPointer>
 #include <array>
 
 #include "netgraph/OVNetGraph_CMP.h"
+#include "platform/vcl/Forms.h"
+
+class TColorDialog;
+class TComboBox;
+class TOVShapeNodeDisplayFeature;
 
 enum TOVShapeType { ovstCircle, ovstSquare };
 // The display names of TOVShapeType, in type order.
 OVNETGRAPH20_EXPORT extern const std::array<QString, 2> TOVShapeTypeStr;
+
+// The borderless editor of a shape feature's colour and shape.
+class OVNETGRAPH20_EXPORT TOVShapeNodeDisplayFeatureEditorForm : public TForm {
+  OV_CLASS(TOVShapeNodeDisplayFeatureEditorForm, TForm)
+ public:
+  TOVShapeNodeDisplayFeatureEditorForm(TComponent* owner, TOVShapeNodeDisplayFeature& feature);
+
+  // The swatch and the combo from the feature.
+  void Fill();
+  // Opens the colour dialog on the swatch's colour.
+  void PickColor();
+
+  TPanel* ColorSwatch() const { return m_swatch; }
+  TComboBox* ShapeCombo() const { return m_combo; }
+  TColorDialog* ColorDialog() const { return m_dialog; }
+
+ private:
+  TOVShapeNodeDisplayFeature& m_feature;
+  TPanel* m_swatch;
+  TComboBox* m_combo;
+  TColorDialog* m_dialog;
+};
 
 class OVNETGRAPH20_EXPORT TOVShapeNodeDisplayFeature : public TOVDisplayFeature {
   OV_CLASS(TOVShapeNodeDisplayFeature, TOVDisplayFeature)
@@ -24,11 +52,16 @@ class OVNETGRAPH20_EXPORT TOVShapeNodeDisplayFeature : public TOVDisplayFeature 
   int Width() const { return m_width; }
   void SetWidth(int width) { m_width = width; }
 
-  void AdjustEditorControls() override {}
-  void HideDisplayFeatureEditor() override {}
-  void ShowDisplayFeatureEditor(TComponent*, TWinControl*) override {}
+  ~TOVShapeNodeDisplayFeature() override { HideDisplayFeatureEditor(); }
+  // Refills the editor when one is shown.
+  void AdjustEditorControls() override;
+  void HideDisplayFeatureEditor() override;
+  // The editor fills parent; it is filled by AdjustEditorControls.
+  void ShowDisplayFeatureEditor(TComponent* owner, TWinControl* parent) override;
+  TOVShapeNodeDisplayFeatureEditorForm* Editor() const { return m_editor; }
 
  private:
+  QPointer<TOVShapeNodeDisplayFeatureEditorForm> m_editor;
   TColor m_color = clBlack;
   int m_height = 25;
   TOVShapeType m_shape = ovstCircle;

@@ -7,8 +7,13 @@
 #include "netgraph/OVLink_CMP.h"
 #include "netgraph/OVNode_CMP.h"
 #include "netgraph/OVShapeNode_CMP.h"
+#include <QtWidgets/QColorDialog>
+
 #include "platform/com/Exceptions.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ListCtrls.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/Spin.h"
 #include "tests/netgraph/TestKinds.h"
 
 namespace {
@@ -303,6 +308,64 @@ TEST_F(NodeAndLinkKinds, ALinkNotYetStartedCannotBePainted) {
   link->SetColor(clRed);
   link->Paint(Canvas());
   EXPECT_EQ(At(30, 10), clRed);
+}
+
+TEST_F(NodeAndLinkKinds, TheShapeEditorSetsColorAndShape) {
+  auto* host = new TPanel(form.get(), form.get());
+  host->SetBounds(0, 0, 240, 90);
+  shapeFeature->SetColor(clRed);
+  shapeFeature->ShowDisplayFeatureEditor(form.get(), host);
+  TOVShapeNodeDisplayFeatureEditorForm* editor = shapeFeature->Editor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->Owner(), form.get());
+  EXPECT_EQ(editor->Width(), 240);
+  EXPECT_EQ(editor->ShapeCombo()->Items().Count(), 0);  // filled by AdjustEditorControls
+  shapeFeature->AdjustEditorControls();
+  EXPECT_EQ(editor->ShapeCombo()->Text(), "ovstCircle");
+  EXPECT_EQ(editor->ColorSwatch()->Color(), clRed);
+
+  // The user picks the second item.
+  editor->ShapeCombo()->setCurrentIndex(1);
+  emit editor->ShapeCombo()->activated(1);
+  EXPECT_EQ(shapeFeature->Shape(), ovstSquare);
+
+  TColor offered = clNone;
+  int answer = mrCancel;
+  TModalDialogHookScope hook([&](const TModalDialog& dialog) {
+    auto* colors = qobject_cast<QColorDialog*>(dialog.Window);
+    offered = QColorToColor(colors->currentColor());
+    colors->setCurrentColor(ColorToQColor(clLime));
+    return answer;
+  });
+  editor->PickColor();  // cancelled: nothing changes
+  EXPECT_EQ(offered, clRed);
+  EXPECT_EQ(shapeFeature->Color(), clRed);
+  answer = mrOk;
+  editor->PickColor();
+  EXPECT_EQ(shapeFeature->Color(), clLime);
+  EXPECT_EQ(editor->ColorSwatch()->Color(), clLime);
+
+  shapeFeature->HideDisplayFeatureEditor();
+  EXPECT_EQ(shapeFeature->Editor(), nullptr);
+  shapeFeature->AdjustEditorControls();  // no editor: nothing happens
+}
+
+TEST_F(NodeAndLinkKinds, ThePlainNodeEditorWritesTheDefaultSize) {
+  auto* host = new TPanel(form.get(), form.get());
+  host->SetBounds(0, 0, 200, 80);
+  auto* feature = static_cast<TOVNodeDisplayFeature*>(graph->DisplayFeatures()[4]);
+  feature->SetDefWidth(30);
+  feature->ShowDisplayFeatureEditor(form.get(), host);
+  TOVNodeDisplayFeatureEditorForm* editor = feature->Editor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->WidthEdit()->Value(), 30);
+  editor->WidthEdit()->SetValue(45);
+  editor->HeightEdit()->SetValue(12);
+  EXPECT_EQ(feature->DefWidth(), 45);
+  EXPECT_EQ(feature->DefHeight(), 12);
+  // Destroying the editor's owner leaves the feature without one.
+  delete editor;
+  EXPECT_EQ(feature->Editor(), nullptr);
 }
 
 }  // namespace
