@@ -27,15 +27,8 @@ void TOVBitmapNode::Paint(TCanvas& canvas) {
   canvas.Draw(r.Left, r.Top, picture);
   if (!ShowCaption) return;
   const int textWidth = Caption.isEmpty() ? 0 : canvas.TextWidth(Caption);
-  const TColor fontColor = canvas.FontColor, brushColor = canvas.Brush.Color;
-  const bool clear = canvas.Brush.Clear;
-  canvas.FontColor = FontColor;
-  canvas.Brush.Color = CaptionColor;
-  if (TransparentCaption) canvas.Brush.Clear = true;
-  canvas.TextOut((r.Left + r.Right) / 2 - textWidth / 2, r.Bottom + 3, Caption);
-  canvas.FontColor = fontColor;
-  canvas.Brush.Color = brushColor;
-  canvas.Brush.Clear = clear;
+  WriteCaption(canvas, (r.Left + r.Right) / 2 - textWidth / 2, r.Bottom + 3, Caption, FontColor, CaptionColor,
+               TransparentCaption);
 }
 
 void TOVBitmapNode::PaintSelectionMarks(TCanvas& canvas) {

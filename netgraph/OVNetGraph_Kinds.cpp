@@ -16,6 +16,18 @@ void PaintCornerMarks(TCanvas& canvas, const TRect& rect) {
     canvas.FillRect({corner.X - 3, corner.Y - 3, corner.X + 3, corner.Y + 3});
 }
 
+void WriteCaption(TCanvas& canvas, int x, int y, const QString& caption, TColor fontColor, TColor captionColor,
+                  bool transparent) {
+  const TColor savedFontColor = canvas.FontColor;
+  const TCanvas::TBrush savedBrush = canvas.Brush;
+  canvas.FontColor = fontColor;
+  canvas.Brush.Color = captionColor;
+  if (transparent) canvas.Brush.Clear = true;
+  canvas.TextOut(x, y, caption);
+  canvas.FontColor = savedFontColor;
+  canvas.Brush = savedBrush;
+}
+
 void EmbedFeatureEditor(TForm& form, TWinControl* parent) {
   form.SetBorderStyle(bsNone);
   form.SetParentWidget(parent->Widget());

@@ -104,15 +104,7 @@ void TOVShapeNode::Paint(TCanvas& canvas) {
     m_textWidth = canvas.TextWidth(Caption);
     m_textHeight = canvas.TextHeight(Caption);
   }
-  const TColor fontColor = canvas.FontColor, brushColor = canvas.Brush.Color;
-  const bool clear = canvas.Brush.Clear;
-  canvas.FontColor = FontColor;
-  canvas.Brush.Color = CaptionColor;
-  if (TransparentCaption) canvas.Brush.Clear = true;
-  canvas.TextOut(CaptionLeft(r), r.Bottom + 3, Caption);
-  canvas.FontColor = fontColor;
-  canvas.Brush.Color = brushColor;
-  canvas.Brush.Clear = clear;
+  WriteCaption(canvas, CaptionLeft(r), r.Bottom + 3, Caption, FontColor, CaptionColor, TransparentCaption);
 }
 
 TRect TOVShapeNode::GetCaptionRect() const {
@@ -124,16 +116,11 @@ TRect TOVShapeNode::GetCaptionRect() const {
 void TOVShapeNode::PaintSelectionMarks(TCanvas& canvas) {
   if (!ShowCaption || !NetGraph()) return;
   const TRect caption = GetCaptionRect();
-  const TColor fontColor = canvas.FontColor, brushColor = canvas.Brush.Color;
-  const bool clear = canvas.Brush.Clear;
+  const TColor brushColor = canvas.Brush.Color;
   canvas.Brush.Color = clHighlight;
-  canvas.Brush.Clear = false;
   canvas.FillRect(caption);
-  canvas.FontColor = clHighlightText;
-  canvas.TextOut(caption.Left + 1, caption.Top + 1, Caption);
-  canvas.FontColor = fontColor;
   canvas.Brush.Color = brushColor;
-  canvas.Brush.Clear = clear;
+  WriteCaption(canvas, caption.Left + 1, caption.Top + 1, Caption, clHighlightText, clHighlight, false);
 }
 
 bool TOVShapeNode::PointInside(const TOVPoint& point) {
