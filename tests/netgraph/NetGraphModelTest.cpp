@@ -83,7 +83,7 @@ TEST_F(NetGraphModel, LayersAreFoundByTheirExactNameAndAnUnknownNameChangesNothi
 
 TEST_F(NetGraphModel, ElementsAreMadeFromTheLastFeatureOfTheNameWhoseKindIsRegistered) {
   AddFeature(form.get(), graph, "Site", "Test Square Node");
-  TTestNodeFeature* later = AddFeature(form.get(), graph, "Site", "shape node");
+  TTestNodeFeature* later = AddFeature(form.get(), graph, "Site", "test square node");
   AddFeature(form.get(), graph, "Site", "Unregistered Kind");
   const int componentsBefore = graph->ComponentCount();
   TOVNodeElement* node = graph->CreateNodeDisplayFeature("Site");
@@ -91,9 +91,9 @@ TEST_F(NetGraphModel, ElementsAreMadeFromTheLastFeatureOfTheNameWhoseKindIsRegis
   EXPECT_EQ(node->DisplayFeature(), later);
   EXPECT_EQ(node->NetGraph(), graph);
   EXPECT_EQ(node->Layer(), nullptr);
-  // The kind the registry holds under "Shape Node", matched whatever the case.
+  // The kind the registry holds under "Test Square Node", matched whatever the case.
   const TDisplayElementClassList& kinds = GVDisplayElementClassList();
-  EXPECT_EQ(node->ClassType(), kinds.Objects(kinds.IndexOf("Shape Node")).ElementClass.ClassType());
+  EXPECT_EQ(node->ClassType(), kinds.Objects(kinds.IndexOf("Test Square Node")).ElementClass.ClassType());
   // Both features made an element, and the graph owns both.
   EXPECT_EQ(graph->ComponentCount(), componentsBefore + 2);
   EXPECT_EQ(graph->Components(componentsBefore + 1), node);
@@ -246,8 +246,8 @@ TEST(NetGraphStream, FeaturesAndLayersRoundTripAsNestedChildrenOfTheGraph) {
   auto* graph = new TOVNetGraph(&form, &form);
   graph->SetBlankZoneWidth(30);
   AddFeature<TTestLinkFeature>(&form, graph, "DistributionProcess", "Test Link");
-  AddFeature(&form, graph, "BOSite", "Shape Node");
-  AddFeature(&form, graph, "BOWarehouse", "Shape Node");
+  AddFeature(&form, graph, "BOSite", "Test Square Node");
+  AddFeature(&form, graph, "BOWarehouse", "Test Square Node");
   graph->AddNewLayer("SitesLayer", 1)->SetSelectable(false);
   graph->AddNewLayer("DefaultLinkLayer", 2)->SetVisible(false);
   graph->Gradient()->SetVisible(true);
@@ -277,7 +277,7 @@ TEST(NetGraphStream, FeaturesAndLayersRoundTripAsNestedChildrenOfTheGraph) {
   ASSERT_EQ(read->DisplayFeatures().size(), 3u);
   EXPECT_EQ(read->DisplayFeatures()[0]->FeatureName(), "DistributionProcess");
   EXPECT_TRUE(read->DisplayFeatures()[0]->InheritsFrom(&TTestLinkFeature::StaticClass()));
-  EXPECT_EQ(read->DisplayFeatures()[2]->DisplayElementName(), "Shape Node");
+  EXPECT_EQ(read->DisplayFeatures()[2]->DisplayElementName(), "Test Square Node");
   for (TOVDisplayFeature* f : read->DisplayFeatures()) EXPECT_EQ(f->NetGraph(), read);
   ASSERT_EQ(read->LayerList().Count(), 2);
   TOVLayer* links = read->LayerList().GetLayer(0);

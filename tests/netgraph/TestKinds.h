@@ -1,8 +1,7 @@
 #pragma once
 // Small element kinds for the tests, the shot and the benchmark: a square
 // node filled in its colour and a straight link between the nodes' centres,
-// registered as "Test Square Node" and "Test Link" (and as "Shape Node" while
-// no kind of that name is registered).
+// registered as "Test Square Node" and "Test Link".
 
 #include "netgraph/OVNetGraph_CMP.h"
 #include "platform/vcl/Filer.h"
@@ -91,9 +90,6 @@ inline void RegisterTestKinds() {
                            TOVDisplayFeatureClass::Of<TTestNodeFeature>());
     RegisterDisplayElement(TOVDisplayElementClass::Of<TTestStraightLink>(), "Test Link",
                            TOVDisplayFeatureClass::Of<TTestLinkFeature>());
-    if (GVDisplayElementClassList().IndexOf("Shape Node") < 0)
-      RegisterDisplayElement(TOVDisplayElementClass::Of<TTestSquareNode>(), "Shape Node",
-                             TOVDisplayFeatureClass::Of<TTestNodeFeature>());
     RegisterClass(TComponentClass::Of<TTestNodeFeature>());
     RegisterClass(TComponentClass::Of<TTestLinkFeature>());
     return true;

@@ -2,7 +2,10 @@
 // PNG file named on the command line: on the left a map picture in its blank
 // zone with a layer of links under a layer of nodes, zoomed so that both
 // scroll bars and the corner panel show, two nodes selected; on the right a
-// graph with a visible gradient. Run under xvfb-run.
+// graph with a visible gradient holding the element kinds (shape nodes round,
+// square and disabled, a bitmap node, a plain node, links with arrows, a
+// selection and a link in construction); under them the shape and the plain
+// node feature editors. Run under xvfb-run.
 
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
@@ -10,6 +13,10 @@
 #include <QtWidgets/QApplication>
 #include <cstdio>
 
+#include "netgraph/OVBitmapNode_CMP.h"
+#include "netgraph/OVLink_CMP.h"
+#include "netgraph/OVNode_CMP.h"
+#include "netgraph/OVShapeNode_CMP.h"
 #include "tests/netgraph/TestKinds.h"
 
 namespace {
@@ -52,6 +59,72 @@ void AddNetwork(TOVNetGraph& graph, double dx, double dy) {
   graph.SelectElement(nodes[2]);
 }
 
+template <class T>
+T* Place(TOVNetGraph& graph, const QString& feature, double x, double y) {
+  auto* node = static_cast<T*>(graph.CreateNodeDisplayFeature(feature));
+  node->SetPosition({x, y});
+  graph.AddElementToLayer(node, "Sites");
+  return node;
+}
+
+TOVLink* Connect(TOVNetGraph& graph, TOVNodeElement* from, TOVNodeElement* to, TColor color) {
+  auto* link = static_cast<TOVLink*>(graph.CreateLinkDisplayFeature("Arrow"));
+  link->SetColor(color);
+  link->StartConstruction(from);
+  graph.AddElementToLayer(link, "Links");
+  if (to) link->EndConstruction(to);
+  return link;
+}
+
+// The four kinds on graph, and the two editors under it.
+void AddKinds(TForm& form, TOVNetGraph& graph) {
+  auto* site = AddFeature<TOVShapeNodeDisplayFeature>(&form, &graph, "Site", "Shape Node");
+  site->SetColor(clRed);
+  auto* depot = AddFeature<TOVShapeNodeDisplayFeature>(&form, &graph, "Depot", "Shape Node");
+  depot->SetColor(clNavy);
+  depot->SetShape(ovstSquare);
+  depot->SetWidth(40);
+  depot->SetHeight(20);
+  auto* plant = AddFeature<TOVBitmapNodeDisplayFeature>(&form, &graph, "Plant", "Bitmap Node");
+  TBitmap picture(24, 24);
+  picture.Canvas().Brush.Color = clWhite;
+  picture.Canvas().FillRect({0, 0, 24, 24});
+  picture.Canvas().Brush.Color = clOlive;
+  picture.Canvas().Polygon({{2, 22}, {2, 8}, {12, 2}, {22, 8}, {22, 22}});
+  plant->SetImage(&picture);
+  auto* plain = AddFeature<TOVNodeDisplayFeature>(&form, &graph, "Plain", "Node");
+  plain->SetDefWidth(20);
+  plain->SetDefHeight(20);
+  AddFeature<TOVLinkDisplayFeature>(&form, &graph, "Arrow", "Link");
+
+  auto* north = Place<TOVShapeNode>(graph, "Site", 40, 40);
+  north->Caption = "North";
+  auto* south = Place<TOVShapeNode>(graph, "Site", 60, 200);
+  south->Caption = "South (closed)";
+  south->SetEnabled(false);
+  auto* depotNode = Place<TOVShapeNode>(graph, "Depot", 220, 50);
+  depotNode->Caption = "Depot";
+  depotNode->TransparentCaption = true;
+  auto* plantNode = Place<TOVBitmapNode>(graph, "Plant", 200, 180);
+  plantNode->Caption = "Plant";
+  auto* plainNode = Place<TOVNode>(graph, "Plain", 300, 250);
+  Connect(graph, north, depotNode, clMaroon);
+  Connect(graph, north, south, clGreen);
+  Connect(graph, plantNode, depotNode, clBlack);
+  Connect(graph, plantNode, plainNode, clBlue);
+  Connect(graph, south, nullptr, clGray)->SetEndPoint({150, 280});
+  graph.SelectElement(depotNode);
+  graph.SelectElement(plantNode);
+
+  auto* shapeHost = new TPanel(&form, &form);
+  shapeHost->SetBounds(400, 350, 185, 80);
+  site->ShowDisplayFeatureEditor(&form, shapeHost);
+  site->AdjustEditorControls();
+  auto* plainHost = new TPanel(&form, &form);
+  plainHost->SetBounds(595, 350, 185, 80);
+  plain->ShowDisplayFeatureEditor(&form, plainHost);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,7 +135,7 @@ int main(int argc, char** argv) {
   }
   TForm form(nullptr);
   form.SetCaption("Network graph");
-  form.SetBounds(100, 100, 790, 350);
+  form.SetBounds(100, 100, 790, 440);
 
   TOVNetGraph* map = MakeGraph(form, 10);
   TBitmap picture;
@@ -76,7 +149,7 @@ int main(int argc, char** argv) {
   gradient->Gradient()->SetStartColor(clTeal);
   gradient->Gradient()->SetEndColor(clWhite);
   gradient->Gradient()->SetVisible(true);
-  AddNetwork(*gradient, -120, -90);
+  AddKinds(form, *gradient);
 
   form.Show();
   QTimer::singleShot(500, [&] {
