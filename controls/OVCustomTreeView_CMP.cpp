@@ -993,7 +993,11 @@ void TOVCustomTreeView::ItemExpanded(TTreeItem* item, bool expand) {
 
 bool TOVCustomTreeView::SelectionChanging(TTreeItem* item) { return CanChange(TOVTreeNodes::GetNode(item)); }
 
-void TOVCustomTreeView::SelectionChanged(TTreeItem* item) { Change(TOVTreeNodes::GetNode(item)); }
+void TOVCustomTreeView::SelectionChanged(TTreeItem* item) {
+  // Nodes cleared while the owner goes down change no selection its handlers could read.
+  if (ComponentState() & csDestroying) return;
+  Change(TOVTreeNodes::GetNode(item));
+}
 
 bool TOVCustomTreeView::BeginLabelEdit(TTreeItem* item) {
   return !Dragging() && CanEdit(TOVTreeNodes::GetNode(item));
