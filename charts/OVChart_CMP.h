@@ -201,9 +201,10 @@ class OVORVANE20_EXPORT TOVChart : public TCustomChart {
   static TChartAxis* GetLineAxis(TCustomChart* chart, const TOVStaticLine* line);
   // The first visible level line within 2 pixels of the pointer.
   TOVStaticLine* StaticLineHitTest(int x, int y) const;
-  // Called by the collection for a line that leaves it.
-  void StaticLineRemoved(TOVStaticLine* line) {
-    if (line == m_draggedLine) m_draggedLine = nullptr;
+  // Called by the collection for a line that leaves it, perhaps from the
+  // item's own destructor: compared by address only, never used as a line.
+  void StaticLineRemoved(const void* line) {
+    if (line == static_cast<const void*>(m_draggedLine)) m_draggedLine = nullptr;
   }
 
  protected:

@@ -141,7 +141,7 @@ TOVStaticLine* TOVStaticLines::GetLineByName(const QString& name) const {
 
 void TOVStaticLines::Notify(TCollectionItem* item, TCollectionNotification action) {
   if (action == cnAdded) return;
-  if (auto* chart = dynamic_cast<TOVChart*>(m_owner)) chart->StaticLineRemoved(static_cast<TOVStaticLine*>(item));
+  if (auto* chart = dynamic_cast<TOVChart*>(m_owner)) chart->StaticLineRemoved(item);
 }
 
 void TOVStaticLines::StaticLineChange(TOVStaticLine*) {
