@@ -21,18 +21,9 @@ int32_t NextStatus(int32_t status) { return status % 3 + 1; }
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
-  orvane::demo::Size size = orvane::demo::Size::Large;
-  if (argc > 1 && !orvane::demo::ParseSize(QString::fromLocal8Bit(argv[1]), &size)) {
-    std::fprintf(stderr, "usage: %s [small|large] [orders]\n", argv[0]);
-    return 2;
-  }
-  const int wanted = argc > 2 ? std::atoi(argv[2]) : 10000;
   TDemoSession demo;
-  QString error;
-  if (!demo.Open(size, &error)) {
-    std::fprintf(stderr, "demo database: %s\n", qPrintable(error));
-    return 1;
-  }
+  if (const int failed = demo.OpenFromArguments(argc, argv, "[small|large] [orders]")) return failed;
+  const int wanted = argc > 2 ? std::atoi(argv[2]) : 10000;
   const std::unique_ptr<TOVTable> table = demo.Table(QStringLiteral("BOPlannedSupplyOrder"));
   TOVTable& orders = *table;
   orders.SetRecordCacheSize(100);

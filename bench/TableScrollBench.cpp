@@ -41,17 +41,8 @@ double Scroll(TDataSet& dataSet, TField* field, long long& visited) {
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
-  orvane::demo::Size size = orvane::demo::Size::Large;
-  if (argc > 1 && !orvane::demo::ParseSize(QString::fromLocal8Bit(argv[1]), &size)) {
-    std::fprintf(stderr, "usage: %s [small|large]\n", argv[0]);
-    return 2;
-  }
   TDemoSession demo;
-  QString error;
-  if (!demo.Open(size, &error)) {
-    std::fprintf(stderr, "demo database: %s\n", qPrintable(error));
-    return 1;
-  }
+  if (const int failed = demo.OpenFromArguments(argc, argv)) return failed;
 
   long long rows = 0;
   double perSecond = 0;

@@ -53,16 +53,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   orvane::demo::Size size = orvane::demo::Size::Large;
-  if (argc > 1 && !orvane::demo::ParseSize(QString::fromLocal8Bit(argv[1]), &size)) {
-    std::fprintf(stderr, "usage: %s [small|large]\n", argv[0]);
-    return 2;
-  }
   TDemoSession demo;
-  QString error;
-  if (!demo.Open(size, &error)) {
-    std::fprintf(stderr, "demo database: %s\n", qPrintable(error));
-    return 1;
-  }
+  if (const int failed = demo.OpenFromArguments(argc, argv, "[small|large]", &size)) return failed;
   int wholeNodes = 0, onDemandNodes = 0;
   double wholeRate = 0, onDemandRate = 0;
   int bareWarehouses = 0;

@@ -8,6 +8,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUuid>
+#include <cstdio>
 #include <memory>
 
 #include "data/OVDataSet_CMP.h"
@@ -24,6 +25,23 @@ struct TDemoSession {
 
   ~TDemoSession() {
     if (transaction) transaction->Set_ParentTransaction(nullptr);
+  }
+
+  // Opens the demo of the size a program's first argument names (large when
+  // none), telling standard error what failed: 0, or the exit code (2 for a
+  // bad size with the usage of the arguments, 1 when the demo cannot be made).
+  int OpenFromArguments(int argc, char** argv, const char* usage = "[small|large]",
+                        orvane::demo::Size* opened = nullptr) {
+    orvane::demo::Size size = orvane::demo::Size::Large;
+    if (argc > 1 && !orvane::demo::ParseSize(QString::fromLocal8Bit(argv[1]), &size)) {
+      std::fprintf(stderr, "usage: %s %s\n", argv[0], usage);
+      return 2;
+    }
+    if (opened) *opened = size;
+    QString error;
+    if (Open(size, &error)) return 0;
+    std::fprintf(stderr, "demo database: %s\n", qPrintable(error));
+    return 1;
   }
 
   // Makes the demo database "demo" of the size and logs on; false with error.
