@@ -11,6 +11,8 @@
 #include "orvane/server/planning/Ctp.h"
 #include "orvane/server/planning/Requirements.h"
 #include "orvane/server/planning/Selection.h"
+#include "orvane/server/planning/Projection.h"
+#include "orvane/server/planning/SupplyPlanEdit.h"
 
 namespace orvane::planning {
 
@@ -236,6 +238,32 @@ ServiceRoutine RequirementsEngine() {
           work};
 }
 
+// The inventory projection's constraint modes.
+bool ProjectionMode(const ArgumentValue& a) { return Integer(a) >= kPlannedDates && Integer(a) <= kDueDemandPlannedSupply; }
+
+// An object the inventory value answers for.
+bool ValueObject(PlanView& plan, int32_t id) {
+  for (const char* cls : {"BOSite", "BOSiteGroup", "BOWarehouse", "BOItemFamily", "BOSKUItem", "BOWarehouseItem",
+                          "BOBuyerPlanner", "BOPlanningWarehouseItemGroup"})
+    if (plan.IsA(id, cls)) return true;
+  return false;
+}
+
+// The change "BR: Editable master plan" asks for; none when the quantity is
+// not above 0 or a window lacks a date or ends before it starts.
+std::optional<SupplyPlanChange> SupplyChange(const Arguments& a) {
+  SupplyPlanChange c{Id(a[0]), Real(a[1]), std::nullopt, std::nullopt};
+  if (!(c.quantity > 0)) return std::nullopt;
+  auto window = [&](const ArgumentValue& start, const ArgumentValue& end, std::optional<Window>& into) {
+    if (start.value.isNull() && end.value.isNull()) return true;
+    if (start.value.isNull() || end.value.isNull() || Integer(end) <= Integer(start)) return false;
+    into = Window{Integer(start), Integer(end)};
+    return true;
+  };
+  if (!window(a[2], a[3], c.decrease) || !window(a[4], a[5], c.increase)) return std::nullopt;
+  return c;
+}
+
 }  // namespace
 
 std::vector<ServiceRoutine> PlanningServices() {
@@ -293,6 +321,50 @@ std::vector<ServiceRoutine> PlanningServices() {
               {.changesPlan = true, .returnType = OA_TYPE_INTEGER, .done = "Candidates made."},
               [](PlanView& plan, const Arguments& a) { return plan.IsA(Id(a[0]), "BOTransaction"); },
               [](PlanView& plan, const Arguments& a) { return qint64(GenerateCandidateAllocations(plan, Id(a[0]))); }),
+      Routine("Constrained Master Plan Metrics",
+              {Arg("Item", OA_TYPE_RECORD_ID), Arg("Start", OA_TYPE_DATE_TIME), Arg("End", OA_TYPE_DATE_TIME),
+               Arg("Constraint mode", OA_TYPE_INTEGER), Arg("Values", OA_TYPE_BOOLEAN, false),
+               Arg("Aggregated family", OA_TYPE_BOOLEAN, false), Arg("Aggregated derived-from", OA_TYPE_BOOLEAN, false)},
+              {.done = "Master plan computed."},
+              [](PlanView& plan, const Arguments& a) {
+                return !MasterPlanItems(plan, Id(a[0]), false, false).empty() && Integer(a[2]) > Integer(a[1]) &&
+                       ProjectionMode(a[3]);
+              },
+              [](PlanView& plan, const Arguments& a) {
+                return qint64(ConstrainedMasterPlan(plan, Id(a[0]), {Integer(a[1]), Integer(a[2]), Integer(a[3]), false},
+                                                    Flag(a[4], false), Flag(a[5], false), Flag(a[6], false)));
+              }),
+      Routine("Available Inventory Metrics",
+              {Arg("Start day", OA_TYPE_INTEGER), Arg("End", OA_TYPE_DATE_TIME), Arg("Object", OA_TYPE_RECORD_ID),
+               Arg("Constraint mode", OA_TYPE_INTEGER), Arg("With WIP", OA_TYPE_BOOLEAN, false)},
+              {.done = "Inventory computed."},
+              [](PlanView& plan, const Arguments& a) {
+                return !InventoryItems(plan, Id(a[2])).empty() && Integer(a[1]) > FromDayNumber(Integer(a[0])) &&
+                       ProjectionMode(a[3]);
+              },
+              [](PlanView& plan, const Arguments& a) {
+                return qint64(AvailableInventory(
+                    plan, Id(a[2]), {FromDayNumber(Integer(a[0])), Integer(a[1]), Integer(a[3]), Flag(a[4], true)}));
+              }),
+      Routine("Inventory Value Metrics",
+              {Arg("Start day", OA_TYPE_INTEGER), Arg("End", OA_TYPE_DATE_TIME), Arg("Object", OA_TYPE_RECORD_ID)},
+              {.done = "Inventory value computed."},
+              [](PlanView& plan, const Arguments& a) {
+                return ValueObject(plan, Id(a[2])) && Integer(a[1]) > FromDayNumber(Integer(a[0]));
+              },
+              [](PlanView& plan, const Arguments& a) {
+                return qint64(InventoryValue(plan, Id(a[2]), FromDayNumber(Integer(a[0])), Integer(a[1])));
+              }),
+      Routine("BR: Editable master plan",
+              {Arg("Warehouse item", OA_TYPE_RECORD_ID), Arg("Quantity", OA_TYPE_DOUBLE),
+               Arg("Decrease start", OA_TYPE_DATE_TIME, false), Arg("Decrease end", OA_TYPE_DATE_TIME, false),
+               Arg("Increase start", OA_TYPE_DATE_TIME, false), Arg("Increase end", OA_TYPE_DATE_TIME, false)},
+              {.blocking = true, .changesPlan = true, .returnType = 0, .done = "Supply plan changed."},
+              [](PlanView&, const Arguments& a) {
+                const std::optional<SupplyPlanChange> change = SupplyChange(a);
+                return change && (change->decrease || change->increase);
+              },
+              [](PlanView& plan, const Arguments& a) { return qint64(EditSupplyPlan(plan, *SupplyChange(a)) ? 0 : 1); }),
   };
 }
 
