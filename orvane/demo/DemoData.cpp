@@ -5,6 +5,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryFile>
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <set>
@@ -294,7 +295,8 @@ class Generator {
                           {99, "on hand, dependent demand and allocations", &Generator::Allocations},
                           {99, "supply allocations and order links", &Generator::SupplyLinks},
                           {99, "storage and transport resource groups", &Generator::CapacityResourceGroups},
-                          {99, "setup matrices", &Generator::SetupMatrices}};
+                          {99, "setup matrices", &Generator::SetupMatrices},
+                          {99, "inventory projection", &Generator::InventoryProjection}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -306,6 +308,8 @@ class Generator {
   // added after the plan; and how many they are.
   const QByteArray& ReadOnlyData() const { return m_readOnlyData; }
   long ReadOnlyObjects() const { return m_readOnlyObjects; }
+  // The warehouse orders' supply transactions among them.
+  long ReadOnlyTransactions() const { return long(m_warehouseOrders.size()); }
 
  private:
   int64_t Day(int day) const { return kHorizonStart + day * kDay; }
@@ -681,7 +685,8 @@ class Generator {
       const WarehouseItem& from = m_warehouseItems[size_t(m_items[size_t(atSite[size_t(k) % atSite.size()])].home)];
       Values v;
       v.Ref("sourcingProcessP", wi.process).Ref("warehouseItemSubstitutForP", from.id);
-      order("BOSubstitutionOrder", Code("SO", k + 1, 7), wi.id, k % 4 + 1, v, 13);
+      const SupplyOrder substitution = order("BOSubstitutionOrder", Code("SO", k + 1, 7), wi.id, k % 4 + 1, v, 13);
+      m_substitutions.push_back({substitution.id, from.id, substitution.due, substitution.quantity});
     }
     for (size_t k = 0; k < m_projectItems.size(); ++k) {
       Values v;
@@ -731,9 +736,11 @@ class Generator {
       const WarehouseItem& wi = m_warehouseItems[size_t(k * 5) % m_warehouseItems.size()];
       const int status = k % 4 + 1;
       const int64_t due = Day(status >= 3 ? r.Below(14) : r.Between(14, kHorizonDays - 1)) + 10 * kHour;
+      const int quantity = r.Between(1, 30) * 10;
+      m_warehouseOrders.push_back({0, wi.id, due, double(quantity)});
       QByteArray line = "BOWarehouseSupplyOrder code=\"" + Code("WO", k + 1, 7) +
                         "\" warehouseItemP=" + QByteArray::number(wi.id) +
-                        " quantity=" + QByteArray::number(r.Between(1, 30) * 10) +
+                        " quantity=" + QByteArray::number(quantity) +
                         " dueDate=" + QByteArray::number(qlonglong(due)) +
                         " requestedDate=" + QByteArray::number(qlonglong(due)) +
                         " calculatedStatus=" + QByteArray::number(status) + " comment=\"Replenishment " +
@@ -1295,6 +1302,62 @@ class Generator {
     w.Set("BOTransaction", "qtyNotFirmlyAllocated", notAllocated);
   }
 
+  // What the inventory projection reads apart (made last, so the other
+  // objects keep their ids): order quantity increments, forecast time
+  // fences and maximum levels; warehouse demand orders with their demand
+  // (type 10); the demand of the substitution orders on the warehouse items
+  // they substitute for (14); and the supply (9) of the warehouse orders,
+  // which go in with the read-only data after the plan, so that their ids
+  // follow the highest one made here.
+  void InventoryProjection() {
+    std::vector<std::pair<int32_t, OAField>> increments, fences, levels;
+    for (const WarehouseItem& wi : m_warehouseItems) {
+      static constexpr double kIncrements[] = {0, 1, 5, 10};
+      increments.emplace_back(wi.id, DoubleField(kIncrements[r.Below(4)]));
+      OAField fence{};
+      fence.type = OA_TYPE_DURATION;
+      fence.value.asInt = int32_t(r.Between(1, 4) * 7 * kDay);
+      fences.emplace_back(wi.id, fence);
+      levels.emplace_back(wi.id, DoubleField(std::round(wi.onHand * 2) + 100));
+    }
+    w.Set("BOWarehouseItem", "orderQuantityIncrement", increments);
+    w.Set("BOWarehouseItem", "PVOForecastTimeFence", fences);
+    w.Set("BOWarehouseItem", "maxLevel", levels);
+    int32_t last = 0;
+    auto demand = [&](int32_t order, int32_t warehouseItem, int32_t type, double quantity, int64_t due) {
+      last = w.Create("BODemandTransaction", Values()
+                                                 .Ref("orderP", order)
+                                                 .Ref("warehouseItemP", warehouseItem)
+                                                 .Int("type", type)
+                                                 .Dbl("quantity", quantity)
+                                                 .Date("dueDate", due)
+                                                 .Date("plannedDate", due)
+                                                 .Dbl("qtyNotFirmlyAllocated", quantity));
+    };
+    for (int k = 0; k < 12; ++k) {
+      const WarehouseItem& wi = m_warehouseItems[size_t(k * 7 + 3) % m_warehouseItems.size()];
+      const int64_t due = Day(r.Below(kHorizonDays)) + 14 * kHour;
+      const double quantity = r.Between(1, 20) * 5;
+      const int32_t order = w.Create("BOWarehouseDemandOrder", Values()
+                                                                   .Str("code", Code("WD", k + 1, 7))
+                                                                   .Ref("warehouseItemP", wi.id)
+                                                                   .Dbl("quantity", quantity)
+                                                                   .Date("dueDate", due));
+      demand(order, wi.id, 10, quantity, due);
+    }
+    for (const OrderOf& s : m_substitutions) demand(s.id, s.warehouseItem, 14, s.quantity, s.due);
+    // The warehouse orders take the ids after the last one made, in their order.
+    for (size_t k = 0; k < m_warehouseOrders.size(); ++k) {
+      const OrderOf& o = m_warehouseOrders[k];
+      const QByteArray due = QByteArray::number(qlonglong(o.due));
+      m_readOnlyData += "BOSupplyTransaction code=\"" + Code("WT", long(k) + 1, 7) + "\" orderP=" +
+                        QByteArray::number(last + 1 + qlonglong(k)) + " warehouseItemP=" +
+                        QByteArray::number(o.warehouseItem) + " type=9 quantity=" + QByteArray::number(o.quantity) +
+                        " dueDate=" + due + " plannedDate=" + due + " qtyNotFirmlyAllocated=" +
+                        QByteArray::number(o.quantity) + "\n";
+    }
+  }
+
   void Orders() {
     std::vector<std::vector<int>> finishedAt(m_sites.size());
     std::vector<int> finished;
@@ -1436,6 +1499,15 @@ class Generator {
   // The customer-order lines' demand transactions, with their warehouse items (indexes).
   std::vector<std::pair<int32_t, int>> m_customerDemand;
   std::vector<int32_t> m_projectItems;       // the project warehouse SKU items
+  // An order the inventory projection step gives transactions: its id (0 for
+  // the warehouse orders, added later), warehouse item id, due date, quantity.
+  struct OrderOf {
+    int32_t id, warehouseItem;
+    int64_t due;
+    double quantity;
+  };
+  std::vector<OrderOf> m_warehouseOrders;  // in the order of the read-only data
+  std::vector<OrderOf> m_substitutions;    // the warehouse item each substitutes for
   QByteArray m_readOnlyData;
   long m_readOnlyObjects = 0;
   int32_t m_colour = 0, m_size = 0;
@@ -1600,6 +1672,8 @@ int32_t CreateDemoDatabase(const Options& options, Made* made, QString* error) {
       }
       readOnly.setData(generator.ReadOnlyData());
       result.objectsPerClass.emplace_back(QStringLiteral("BOWarehouseSupplyOrder"), generator.ReadOnlyObjects());
+      for (auto& [cls, count] : result.objectsPerClass)
+        if (cls == QLatin1String("BOSupplyTransaction")) count += generator.ReadOnlyTransactions();
     }
     readOnly.open(QIODevice::ReadOnly);
     if (const int32_t added = EmbeddedServer::Instance().AddText(options.database, readOnly, &reason); added != OA_OK)

@@ -1151,3 +1151,48 @@ TEST_F(DemoDataTest, OnlyAnAdministratorWritesUsersGroupsAndRights) {
     EXPECT_EQ(memberships(OAGetRootTrn(planner)), membershipsBefore);
   }
 }
+
+// What the inventory projection reads apart: the warehouse orders' supply
+// (type 9), the warehouse demand orders' demand (10) and the substitution
+// orders' demand on the items they substitute for (14); the plan's warehouse
+// SKU items (those with an on-hand transaction) have a maximum level and a
+// forecast time fence.
+TEST_F(DemoDataTest, WarehouseOrdersAndSubstitutionsHaveTheirTransactions) {
+  const OAHandle root = OAGetRootTrn(LogOn(kPlanner));
+  std::map<int32_t, std::pair<int32_t, double>> warehouseOrders, substitutions;  // item, quantity
+  ForEach(root, "BOWarehouseSupplyOrder", {"warehouseItemP", "quantity"}, [&](int32_t id, const OAField* v) {
+    warehouseOrders[id] = {v[0].value.asInt, v[1].value.asDouble};
+  });
+  ForEach(root, "BOSubstitutionOrder", {"warehouseItemSubstitutForP", "quantity"}, [&](int32_t id, const OAField* v) {
+    substitutions[id] = {v[0].value.asInt, v[1].value.asDouble};
+  });
+  std::set<int32_t> demandOrders;
+  ForEach(root, "BOWarehouseDemandOrder", {"id"}, [&](int32_t id, const OAField*) { demandOrders.insert(id); });
+  ASSERT_EQ(warehouseOrders.size(), 12u);
+  ASSERT_EQ(substitutions.size(), 8u);
+  EXPECT_EQ(demandOrders.size(), 12u);
+  std::map<int32_t, std::set<int32_t>> ordersOfType;
+  std::set<int32_t> stocked;
+  ForEach(root, "BOTransaction", {"type", "orderP", "warehouseItemP", "quantity"}, [&](int32_t id, const OAField* v) {
+    const int32_t type = v[0].value.asInt, order = v[1].value.asInt;
+    if (type == 8) stocked.insert(v[2].value.asInt);
+    if (type != 9 && type != 10 && type != 14) return;
+    ordersOfType[type].insert(order);
+    const std::pair<int32_t, double> itemAndQuantity{v[2].value.asInt, v[3].value.asDouble};
+    if (type == 9) EXPECT_EQ(warehouseOrders[order], itemAndQuantity) << id;
+    if (type == 14) EXPECT_EQ(substitutions[order], itemAndQuantity) << id;
+  });
+  auto keys = [](const auto& map) {
+    std::set<int32_t> out;
+    for (const auto& [id, value] : map) out.insert(id);
+    return out;
+  };
+  EXPECT_EQ(ordersOfType[9], keys(warehouseOrders));
+  EXPECT_EQ(ordersOfType[14], keys(substitutions));
+  EXPECT_EQ(ordersOfType[10], demandOrders);
+  ForEach(root, "BOWarehouseSKUItem", {"maxLevel", "PVOForecastTimeFence"}, [&](int32_t id, const OAField* v) {
+    if (!stocked.count(id)) return;
+    EXPECT_GE(v[0].value.asDouble, 100) << id;
+    EXPECT_GE(v[1].value.asInt, 7 * 86400) << id;
+  });
+}
