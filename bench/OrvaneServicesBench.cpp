@@ -3,7 +3,9 @@
 // of each proposal type, "CTP (Fixed Quantity)" and "CTP (Fixed Date)" with
 // finite material and resources, and "BR: Generate all the allocation on a
 // transaction" on a customer order line's demand, and a full run of "REQ:
-// Requirements Engine Service" over every item (goal: under 2 s). Each runs for items spread
+// Requirements Engine Service" over every item (goal: under 2 s), and the
+// inventory projection's three metrics on buyers/planners over 200 days (goal:
+// under 1 s each). Each runs for items spread
 // over the plan, each in a transaction of its own; prints the median and the
 // slowest time per service.
 // Usage: bench_orvane_services [small|large] [items]   (default large, 20)
@@ -75,7 +77,7 @@ std::vector<int32_t> Spread(OAHandle trn, const char* cls, size_t count) {
 
 void Report(const char* service, std::vector<double> seconds, double goal) {
   std::sort(seconds.begin(), seconds.end());
-  std::printf("%-52s %3zu runs  median %7.4f s  slowest %7.4f s", service, seconds.size(), seconds[seconds.size() / 2],
+  std::printf("%-60s %3zu runs  median %7.4f s  slowest %7.4f s", service, seconds.size(), seconds[seconds.size() / 2],
               seconds.back());
   if (goal > 0) std::printf("  (goal under %.1f s: %s)", goal, seconds.back() < goal ? "met" : "missed");
   std::printf("\n");
@@ -148,6 +150,29 @@ int main(int argc, char** argv) {
   Report("CTP (Fixed Date), finite", fixedDate, 0);
   Report("BR: Generate all the allocation on a transaction", generate, 0);
   Report("REQ: Requirements Engine Service (every item)", engine, 2);
+  // The inventory projection on buyers/planners over 200 days: the master
+  // plan with their families, the inventory value, and the available
+  // inventory of each of their warehouse items (a buyer/planner is no object
+  // of its own there), timed together.
+  constexpr int64_t days200 = start + 200 * 86400;
+  const int32_t startDay = int32_t(start / 86400 + 25569);
+  std::vector<double> masterPlan, value, available;
+  for (int32_t buyer : Spread(root, "BOBuyerPlanner", std::min<size_t>(items, 5))) {
+    masterPlan.push_back(Timed(session, "Constrained Master Plan Metrics",
+                               {Id(buyer), At(start), At(days200), Int(0), Bool(false), Bool(true), Bool(false)}));
+    value.push_back(Timed(session, "Inventory Value Metrics", {Int(startDay), At(days200), Id(buyer)}));
+    double total = 0;
+    const OAString id[] = {"id"};
+    const OAHandle cursor = OACreateChildCursor(buyer, root, "warehouseItemPV", "BOWarehouseItem", id, 1, OA_NULL_HANDLE);
+    OARecordValues record{};
+    while (OAGetNextRecord(cursor, &record) == OA_OK)
+      total += Timed(session, "Available Inventory Metrics", {Int(startDay), At(days200), Id(record.recordId), Int(0), Bool(true)});
+    OAReleaseCursor(cursor);
+    available.push_back(total);
+  }
+  Report("Constrained Master Plan Metrics (buyer/planner, 200 days)", masterPlan, 1);
+  Report("Inventory Value Metrics (buyer/planner, 200 days)", value, 1);
+  Report("Available Inventory Metrics (a buyer/planner's items, 200 days)", available, 1);
   OAReleaseSession(session);
   return 0;
 }
