@@ -29,6 +29,8 @@
 //   work in process 6 on days 1 and 2, in transit 5 on day 1.
 // F@W1 (family FAM, cost 1, safety stock 1): on hand 4.
 // A@W1/P1 (project P1's SKU item of ITEM at W1): on hand 7.
+// C@W2 (SKU item PART): on hand 20, 5 of it allocated to the component demand
+//   of MO2 (planned, 8, due day 2), whose step also yields a by-product of 2.
 
 #include <QtCore/QVariant>
 #include <cmath>
@@ -44,7 +46,7 @@ constexpr int32_t kDayNumber0 = 46391;
 constexpr int64_t Day(double d) { return kT0 + int64_t(d * double(kDay)); }
 
 enum : int32_t {
-  kItem = 20, kA = 21, kB = 22, kFamilyItem = 30, kFamily = 31, kProjectItem = 51, kBuyer = 70, kWarehouse1 = 11,
+  kItem = 20, kA = 21, kB = 22, kC = 25, kFamilyItem = 30, kFamily = 31, kProjectItem = 51, kBuyer = 70, kWarehouse1 = 11,
   kLine = 104, kPo1Supply = 105, kPo2Supply = 106, kPo1 = 80, kPo2 = 81, kPo3 = 82, kAllocation = 90
 };
 
@@ -64,6 +66,9 @@ BOWarehouseSKUItem id=21 code="A@W1" itemP=20 SKUItemP=20 warehouseP=11 siteP=10
 BOWarehouseSKUItem id=22 code="B@W2" itemP=20 SKUItemP=20 warehouseP=12 siteP=10 constraintType=2 standardCost=3 buyerPlannerP=70
 BOProjectWarehouseSKUItem id=51 code="A@W1/P1" itemP=20 warehouseP=11 siteP=10 projectP=50 constraintType=1
 BOPurchasingProcess id=35 code="BUY" warehouseItemP=21 supplierP=36 supplyTime=172800
+BOSKUItem id=24 code="PART"
+BOWarehouseSKUItem id=25 code="C@W2" itemP=24 SKUItemP=24 warehouseP=12 siteP=10 constraintType=1
+BOSOStep id=85 code="ST1" plannedSupplyOrderP=86
 )";
   auto line = [&](const QString& s) { text += s.toUtf8() + '\n'; };
   line(QStringLiteral("BOParameter id=5 number=4602 group=1 type=1 code=\"INT_LastOnHandUpdate\" value=\"%1\"").arg(kT0));
@@ -77,6 +82,7 @@ BOPurchasingProcess id=35 code="BUY" warehouseItemP=21 supplierP=36 supplyTime=1
   order("BOPurchaseOrder", kPo3, "PO3", kA, 3, 50, Day(2.5));
   order("BOManufacturingOrder", 83, "MO1", kB, 4, 10, Day(3.5), "qtySupplied=4");
   order("BODistributionOrder", 84, "DO1", kB, 4, 5, Day(2.5), "warehouseItemDistributionOriginP=21");
+  order("BOManufacturingOrder", 86, "MO2", kC, 1, 8, Day(2.5));
   auto transaction = [&](int id, const char* cls, int wi, int type, double qty, int64_t due, int64_t planned,
                          int orderId = 0, double firm = 0) {
     line(QStringLiteral("%1 id=%2 warehouseItemP=%3 type=%4 quantity=%5 dueDate=%6 plannedDate=%7%8 "
@@ -102,6 +108,13 @@ BOPurchasingProcess id=35 code="BUY" warehouseItemP=21 supplierP=36 supplyTime=1
   transaction(123, kSupply, kB, 4, 5, Day(2.5), Day(2.5), 84);
   transaction(131, kSupply, kFamily, 8, 4, Day(-1), Day(-1));
   transaction(141, kSupply, kProjectItem, 8, 7, Day(-1), Day(-1));
+  transaction(151, kSupply, kC, 8, 20, Day(-1), Day(-1), 0, 5);
+  transaction(152, kSupply, kC, 1, 8, Day(2.5), Day(2.5), 86);
+  line(QStringLiteral("BOSOStepSupplyTransaction id=153 SOStepP=85 orderP=86 warehouseItemP=25 type=1 quantity=2 "
+                      "dueDate=%1 plannedDate=%1").arg(Day(2.5)));
+  line(QStringLiteral("BOSOStepDemandTransaction id=154 SOStepP=85 orderP=86 warehouseItemP=25 type=2 quantity=16 "
+                      "dueDate=%1 plannedDate=%1 totalFirmAllocatedQty=5 qtyNotFirmlyAllocated=11").arg(Day(1.5)));
+  line(QStringLiteral("BOAllocation id=91 quantity=5 type=2 supplyTransactionP=151 demandTransactionP=154"));
   line(QStringLiteral("BOAllocation id=90 quantity=10 type=2 supplyTransactionP=106 demandTransactionP=104"));
   return text;
 }
@@ -493,6 +506,13 @@ TEST_F(ProjectionServicesTest, EditableMasterPlanDecreasesLatestFirstAndRollsBac
   EXPECT_EQ(Field(kPo1, "quantity"), 5);
   EXPECT_EQ(Field(kPo1Supply, "quantity"), 5);
   EXPECT_EQ(Field(kPo3, "quantity"), 50);
+  // A manufacturing order goes with its step, the step's transactions and
+  // their allocation; the on-hand it was allocated from has it back.
+  EXPECT_EQ(Edit(8, {At(Day(2)), At(Day(3))}, kC).status, OA_SERVICE_COMPLETED);
+  EXPECT_TRUE(Errors().empty());
+  for (int32_t id : {86, 85, 152, 153, 154, 91}) EXPECT_FALSE(Exists(id)) << id;
+  EXPECT_EQ(Field(151, "totalFirmAllocatedQty"), 0);
+  EXPECT_EQ(Field(151, "qtyNotFirmlyAllocated"), 20);
   // The next run in the transaction sees it: 5 on day 2, nothing on day 4.
   EXPECT_EQ(Inventory(), (std::vector<double>{8, -2, 3, -17, -22, -21, -27}));
   ASSERT_EQ(OARollback(trn), OA_OK);

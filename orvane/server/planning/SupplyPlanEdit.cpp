@@ -89,26 +89,30 @@ void Resize(PlanView& plan, int32_t order, double before, double after) {
   }
 }
 
-// The order goes with what refers to it, its steps' and its transactions
-// (and their allocations); the transactions on the allocations' other side
-// keep their totals right.
+// The order goes with what refers to it (its transactions, steps,
+// recommendations...) and what refers to those but other orders (the
+// allocations, the steps' transactions and theirs); the transactions on the
+// other side of a firm allocation that goes keep their totals right.
 void Drop(PlanView& plan, int32_t order) {
+  const ClassDef& orders = plan.Class("BOOrder");
+  const ClassDef& allocations = plan.Class("BOAllocation");
   std::set<int32_t> going{order};
-  std::vector<int32_t> transactions = plan.Find("BOTransaction", "orderP", order);
-  if (const ClassDef* cls = plan.Trn().ClassOf(order))
-    for (int32_t id : plan.Trn().Referrers(*cls, order)) going.insert(id);
-  for (int32_t step : plan.Find("BOSOStep", "plannedSupplyOrderP", order))
-    for (int32_t id : plan.Find("BOTransaction", "SOStepP", step)) transactions.push_back(id);
-  for (int32_t id : transactions) going.insert(id);
-  std::vector<std::pair<int32_t, double>> kept;  // the other side's firm quantity that goes
-  for (int32_t id : transactions)
-    if (const std::optional<Row> t = plan.Read(id))
-      for (const Allocation& a : AllocationsOf(plan, *t)) {
-        going.insert(a.id);
-        if (a.firm) kept.emplace_back(a.other, a.quantity);
-      }
-  for (const auto& [other, quantity] : kept)
-    if (!going.count(other)) AddToFirm(plan, other, -quantity);
+  std::vector<int32_t> wave{order};
+  for (int depth = 0; depth < 3 && !wave.empty(); ++depth) {
+    std::vector<int32_t> next;
+    for (int32_t id : wave)
+      if (const ClassDef* cls = plan.Trn().ClassOf(id))
+        for (int32_t referrer : plan.Trn().Referrers(*cls, id)) {
+          const ClassDef* of = plan.Trn().ClassOf(referrer);
+          if (of && !of->IsA(&orders) && going.insert(referrer).second) next.push_back(referrer);
+        }
+    wave = std::move(next);
+  }
+  for (int32_t id : going)
+    if (const std::optional<Row> a = plan.Read(id, &allocations); a && PlanView::Int(*a, "type", kFirm) == kFirm)
+      for (const char* side : {"supplyTransactionP", "demandTransactionP"})
+        if (const int32_t other = PlanView::Ref(*a, side); !going.count(other))
+          AddToFirm(plan, other, -PlanView::Dbl(*a, "quantity"));
   int32_t count = 0;
   const int32_t status = plan.Writable().DestroyAll(std::vector<int32_t>(going.begin(), going.end()), count);
   if (status != OA_OK) throw WriteRefused(status, QStringLiteral("order %1 cannot be dropped").arg(order));
