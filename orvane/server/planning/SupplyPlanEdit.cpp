@@ -180,7 +180,7 @@ bool EditSupplyPlan(PlanView& plan, const SupplyPlanChange& change) {
   std::optional<Row> process;
   if (change.increase) {
     for (const PlannedOrder& o : OrdersIn(plan, item->id, *change.increase))
-      if (o.status == kPlannedStatus) {
+      if (o.status == kPlannedStatus && o.quantity > 0) {
         enlarged = o;
         break;
       }
