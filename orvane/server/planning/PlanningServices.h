@@ -11,7 +11,9 @@ namespace orvane::planning {
 
 // "Detailed ATP", "ATP Confirmation", "CTP (Fixed Quantity)", "CTP (Fixed
 // Date)", "BR: Replace allocations" and "BR: Generate all the allocation on
-// a transaction".
+// a transaction"; the requirements services; "Constrained Master Plan
+// Metrics", "Available Inventory Metrics", "Inventory Value Metrics" and "BR:
+// Editable master plan".
 std::vector<ServiceRoutine> PlanningServices();
 
 }  // namespace orvane::planning
