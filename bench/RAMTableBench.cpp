@@ -7,14 +7,20 @@
 // Fields: start (DateTime, some nulls, many repeats), ResourceID (Integer,
 // repeats), Qty (Float), Name (String of 20).
 //
-// Targets at 1 000 000 rows in a Release build: each sort at most 1.5 x
-// std::sort, the bucketing by week at most 100 ms.
+// Each figure is printed beside its baseline from the same run: a sort
+// beside std::sort of the record pointers and std::sort of the primary keys
+// in a plain array, the bucketing beside a hash map over a plain array of the
+// same rows. Targets at 1 000 000 rows in a Release build: a one-key sort at
+// most 2 x the plain array, the bucketing at most 2 x the hash map.
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <unordered_map>
 #include <vector>
 
 #include "grids/OVMemoryDatasetBucketer_CMP.h"
@@ -66,6 +72,7 @@ int CompareKeys(const std::vector<TKey>& keys, const uint8_t* a, const uint8_t* 
 struct TResult {
   double cursorMs;
   double stdMs;
+  double plainMs;
 };
 
 bool InOrder(const TOVList& sorted, const std::vector<TKey>& keys) {
@@ -81,7 +88,7 @@ bool InOrder(const TOVList& sorted, const std::vector<TKey>& keys) {
 TResult TimeSorts(TOVRAMTable& table, const QString& sortFields, const std::vector<TKey>& keys, bool throughDataSet,
                   bool& ordered) {
   constexpr int kRuns = 3;
-  TResult best{1e300, 1e300};
+  TResult best{1e300, 1e300, 1e300};
   const TOVList& records = table.RecordList();
   for (int run = 0; run < kRuns; ++run) {
     if (throughDataSet) {
@@ -107,30 +114,81 @@ TResult TimeSorts(TOVRAMTable& table, const QString& sortFields, const std::vect
     std::sort(pointers.begin(), pointers.end(),
               [&keys](const uint8_t* a, const uint8_t* b) { return CompareKeys(keys, a, b) < 0; });
     best.stdMs = std::min(best.stdMs, MsSince(start));
+
+    // The primary keys alone in a plain array, nulls last.
+    const TKey& primary = keys.front();
+    std::vector<double> plain(pointers.size());
+    for (size_t i = 0; i < pointers.size(); ++i) {
+      const auto* record = static_cast<const uint8_t*>(records.Get(int(i)));
+      if (record[primary.statusOffset] == ovrfsNull) {
+        plain[i] = std::numeric_limits<double>::infinity();
+      } else if (primary.isDouble) {
+        std::memcpy(&plain[i], record + primary.statusOffset + 1, 8);
+      } else {
+        int32_t value;
+        std::memcpy(&value, record + primary.statusOffset + 1, 4);
+        plain[i] = value;
+      }
+    }
+    const Clock::time_point plainStart = Clock::now();
+    std::sort(plain.begin(), plain.end());
+    best.plainMs = std::min(best.plainMs, MsSince(plainStart));
   }
   return best;
+}
+
+struct TDatedRow {
+  double day;
+  int32_t resource;
+  double qty;
+  double load;
+};
+
+// The same buckets from the same rows in a plain array: a hash map on week
+// and resource.
+double HashMapByWeek(const std::vector<TDatedRow>& rows, size_t& bucketCount) {
+  struct TTotals {
+    double qty = 0, load = 0;
+    int count = 0;
+  };
+  const Clock::time_point start = Clock::now();
+  std::unordered_map<int64_t, TTotals> buckets;
+  for (const TDatedRow& row : rows) {
+    const auto week = int64_t(std::floor((row.day - 1.0) / 7.0));  // day 1 of the calendar was a Sunday
+    TTotals& totals = buckets[week * 16 + row.resource];
+    totals.qty += row.qty;
+    totals.load += row.load;
+    ++totals.count;
+  }
+  for (auto& [key, totals] : buckets) totals.load /= totals.count;
+  bucketCount = buckets.size();
+  return MsSince(start);
 }
 
 // Rows over two years and ten resources, bucketed by week: start and
 // ResourceID as keys, Qty cumulated and Load averaged. Whether the buckets
 // hold every row.
-bool BucketByWeek(int rows) {
+bool BucketByWeek(int rowCount) {
+  std::vector<TDatedRow> rows(static_cast<size_t>(rowCount));
+  uint32_t seed = 54321;
+  const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (TDatedRow& row : rows) {
+    row.day = 45000.0 + double(next() % (730 * 24)) / 24.0;
+    row.resource = int32_t(next() % 10);
+    row.qty = 1.0;
+    row.load = double(next() % 1000) / 10.0;
+  }
+
   const auto table = MakeTable({{"start", ovrftDateTime}, {"ResourceID", ovrftInteger}, {"Qty", ovrftFloat},
                                 {"Load", ovrftFloat}});
   TOVRecordStruct* values = table->NewRecordStruct();
   TOVRecordStructField** entries = values->FieldArrayPtr;
-  uint32_t seed = 54321;
-  const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
-  for (int i = 0; i < rows; ++i) {
-    const double day = 45000.0 + double(next() % (730 * 24)) / 24.0;
-    const int32_t resource = int32_t(next() % 10);
-    const double qty = 1.0;
-    const double load = double(next() % 1000) / 10.0;
+  for (const TDatedRow& row : rows) {
     for (int f = 0; f < 4; ++f) entries[f]->IsNull = 0;
-    std::memcpy(entries[0]->Value, &day, 8);
-    std::memcpy(entries[1]->Value, &resource, 4);
-    std::memcpy(entries[2]->Value, &qty, 8);
-    std::memcpy(entries[3]->Value, &load, 8);
+    std::memcpy(entries[0]->Value, &row.day, 8);
+    std::memcpy(entries[1]->Value, &row.resource, 4);
+    std::memcpy(entries[2]->Value, &row.qty, 8);
+    std::memcpy(entries[3]->Value, &row.load, 8);
     table->AddRecordAndValues(*values, -1, true);
   }
   TOVRAMTable::DisposeRecordStruct(values);
@@ -144,10 +202,15 @@ bool BucketByWeek(int rows) {
   const Clock::time_point start = Clock::now();
   buckets.Open();
   const double ms = MsSince(start);
-  std::printf("bucket by week: %.1f ms (%d rows into %d buckets)\n", ms, rows, buckets.RecordCount());
+  double hashMs = 1e300;
+  size_t hashBuckets = 0;
+  for (int run = 0; run < 3; ++run) hashMs = std::min(hashMs, HashMapByWeek(rows, hashBuckets));
+  std::printf("bucket by week: %.1f ms (%d rows into %d buckets); a hash map over a plain array %.1f ms (%zu buckets, "
+              "%.2f x)\n",
+              ms, rowCount, buckets.RecordCount(), hashMs, hashBuckets, ms / hashMs);
   double total = 0;
   for (buckets.First(); !buckets.Eof(); buckets.Next()) total += buckets.FieldByName(QStringLiteral("Qty"))->AsFloat();
-  return total == double(rows);
+  return total == double(rowCount);
 }
 
 }  // namespace
@@ -208,9 +271,11 @@ int main(int argc, char** argv) {
   for (const bool throughDataSet : {false, true}) {
     for (const auto& sort : sorts) {
       const TResult result = TimeSorts(table, QString::fromLatin1(sort.sortFields), sort.keys, throughDataSet, ordered);
-      std::printf("sort \"%s\": %s %.1f ms, std::sort %.1f ms, %.2f x std::sort\n", sort.sortFields,
-                  throughDataSet ? "memory dataset" : "cursor", result.cursorMs, result.stdMs,
-                  result.cursorMs / result.stdMs);
+      std::printf(
+          "sort \"%s\": %s %.1f ms; std::sort of the records %.1f ms (%.2f x); std::sort of the primary keys in a "
+          "plain array %.1f ms (%.2f x)\n",
+          sort.sortFields, throughDataSet ? "memory dataset" : "cursor", result.cursorMs, result.stdMs,
+          result.cursorMs / result.stdMs, result.plainMs, result.cursorMs / result.plainMs);
     }
   }
   if (!ordered) {

@@ -267,6 +267,92 @@ void TOVRAMBucketList::CalcBucketedFieldValue(const void* record, std::string& i
   }
 }
 
+namespace {
+bool IsFixedWidthKey(TOVRAMFieldType type) {
+  switch (type) {
+    case ovrftBoolean: case ovrftDuration: case ovrftInteger: case ovrftSmallint: case ovrftWord:
+    case ovrftDateTime: return true;
+    default: return false;
+  }
+}
+}  // namespace
+
+size_t TOVRAMBucketList::FixedKeySize() const {
+  size_t size = 0;
+  for (const TKeyField& key : m_keyFields) {
+    if (!IsFixedWidthKey(key.type) || key.byteSize < 0) return 0;
+    size += key.type == ovrftDateTime ? sizeof(double) : size_t(key.byteSize);
+  }
+  return size <= 16 ? size : 0;
+}
+
+// The same bytes as CalcBucketedFieldValue writes, for keys FixedKeySize accepts.
+void TOVRAMBucketList::PackFixedKey(const uint8_t* record, uint64_t (&key)[2]) const {
+  key[0] = key[1] = 0;
+  auto* place = reinterpret_cast<uint8_t*>(key);
+  for (const TKeyField& field : m_keyFields) {
+    const uint8_t* value = record + field.valueOffset;
+    if (field.type == ovrftDateTime) {
+      const double date = m_bucketer->GroupDate(ReadValue<double>(value));
+      std::memcpy(place, &date, sizeof date);
+      place += sizeof date;
+    } else {
+      CopyValue(place, value, field.byteSize);
+      place += field.byteSize;
+    }
+  }
+}
+
+class TOVRAMBucketList::TBuildIndex {
+ public:
+  explicit TBuildIndex(TOVRAMBucketList& list) : m_list(list), m_keySize(list.FixedKeySize()) {}
+
+  TOVRAMBucketInfo* BucketOf(const uint8_t* record) {
+    if (m_keySize == 0) {
+      m_list.CalcBucketedFieldValue(record, m_id);
+      return m_list.Add(m_id);
+    }
+    uint64_t key[2];
+    m_list.PackFixedKey(record, key);
+    TEntry& entry = m_slots[SlotOf(key)];
+    if (entry.bucket) return entry.bucket;
+    entry = {{key[0], key[1]}, m_list.Add(std::string(reinterpret_cast<const char*>(key), m_keySize))};
+    TOVRAMBucketInfo* bucket = entry.bucket;
+    if (++m_used * 2 > m_slots.size()) Grow();
+    return bucket;
+  }
+
+ private:
+  struct TEntry {
+    uint64_t key[2];
+    TOVRAMBucketInfo* bucket;
+  };
+
+  // The key's slot, or the empty one where it goes.
+  size_t SlotOf(const uint64_t (&key)[2]) const {
+    const size_t mask = m_slots.size() - 1;
+    size_t slot = size_t(((key[0] ^ (key[1] * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull) >> m_shift);
+    while (m_slots[slot].bucket && (m_slots[slot].key[0] != key[0] || m_slots[slot].key[1] != key[1]))
+      slot = (slot + 1) & mask;
+    return slot;
+  }
+
+  void Grow() {
+    std::vector<TEntry> old(m_slots.size() * 2, TEntry{{0, 0}, nullptr});
+    old.swap(m_slots);
+    --m_shift;
+    for (const TEntry& entry : old)
+      if (entry.bucket) m_slots[SlotOf(entry.key)] = entry;
+  }
+
+  TOVRAMBucketList& m_list;
+  const size_t m_keySize;
+  std::string m_id;
+  std::vector<TEntry> m_slots = std::vector<TEntry>(64, TEntry{{0, 0}, nullptr});
+  int m_shift = 64 - 6;
+  size_t m_used = 0;
+};
+
 TOVRAMBucketInfo* TOVRAMBucketList::InsertRecord(void* record, bool update) {
   std::string id;
   CalcBucketedFieldValue(record, id);
@@ -346,9 +432,12 @@ void TOVRAMCursorBucketer::BuildAllBuckets() {
   // arrives, as computing the buckets one after the other would.
   const bool compute = !IsUpdating();
   const TOVList& records = InternalRecordList();
+  TOVRAMBucketList::TBuildIndex index(*m_bucketList);
   for (int i = 0; i < records.Count(); ++i) {
-    TOVRAMBucketInfo* bucket = m_bucketList->InsertRecord(records.Get(i), false);
-    if (compute) bucket->AddRecordValues(static_cast<const uint8_t*>(records.Get(i)), bucket->Get_RecordCount());
+    const auto* record = static_cast<const uint8_t*>(records.Get(i));
+    TOVRAMBucketInfo* bucket = index.BucketOf(record);
+    bucket->m_records.Add(const_cast<uint8_t*>(record));
+    if (compute) bucket->AddRecordValues(record, bucket->Get_RecordCount());
   }
   if (compute)
     for (int i = 0; i < m_bucketList->Count(); ++i) m_bucketList->Items(i)->FinishValues();

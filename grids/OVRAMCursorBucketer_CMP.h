@@ -142,6 +142,10 @@ class OVORVANE20_EXPORT TOVRAMBucketList : public TCollection {
   // bucketer) the bucket is recomputed. The bucket.
   TOVRAMBucketInfo* InsertRecord(void* record, bool update);
   void CalcBucketedFieldValue(const void* record, std::string& id) const;
+  // The bucket of each record while every bucket is built anew (made when
+  // there is none): when every key field has a fixed width, the id's bytes
+  // are looked up packed, with no text per record.
+  class TBuildIndex;
   void UpdateAllBuckets();
   TOVRAMBucketInfo* FindBucketInfoByRecordPointer(const void* record) const;
   TOVRAMBucketInfo* FindBucketInfoByBucketRecord(const void* record) const;
@@ -172,6 +176,10 @@ class OVORVANE20_EXPORT TOVRAMBucketList : public TCollection {
     int32_t byteSize;
   };
   std::vector<TKeyField> m_keyFields;
+  // The id's bytes when every key field has a fixed width, at most 16 in
+  // all; the size 0 otherwise.
+  size_t FixedKeySize() const;
+  void PackFixedKey(const uint8_t* record, uint64_t (&key)[2]) const;
   const TOVRAMFieldDef* m_dateField = nullptr;
   std::vector<TOVRAMBucketInfo::TFieldPlan> m_plan;
 };

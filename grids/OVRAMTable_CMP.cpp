@@ -1,7 +1,9 @@
 #include "grids/OVRAMTable_CMP.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <span>
 
 #include "grids/OVRAMCursor_CMP.h"
 #include "platform/vcl/SysUtils.h"
@@ -667,8 +669,73 @@ int TOVRAMTable::InternalFieldsCompare(const void* record1, const void* record2)
   return FieldsCompare(m_sortFields, record1, record2);
 }
 
+namespace {
+// A record with its primary key read out once, so that most comparisons
+// touch no record: the key's double mapped to an unsigned number in the same
+// order, a null key after every value.
+struct TKeyedRecord {
+  uint64_t key;
+  void* record;
+};
+
+constexpr uint64_t kNullKey = ~uint64_t(0);
+
+bool IsNumeric(TOVRAMFieldType type) {
+  switch (type) {
+    case ovrftBoolean: case ovrftCurrency: case ovrftFloat: case ovrftDateTime:
+    case ovrftDuration: case ovrftInteger: case ovrftSmallint: case ovrftWord: return true;
+    default: return false;
+  }
+}
+
+// Every numeric type is exact as a double.
+double NumericValue(TOVRAMFieldType type, const uint8_t* value) {
+  switch (type) {
+    case ovrftBoolean: return value[0];
+    case ovrftDuration:
+    case ovrftInteger: return ReadValue<int32_t>(value);
+    case ovrftSmallint: return ReadValue<int16_t>(value);
+    case ovrftWord: return ReadValue<uint16_t>(value);
+    default: return ReadValue<double>(value);
+  }
+}
+
+// Order-preserving: negative numbers have all bits flipped, others the sign
+// bit set; -0 is 0. False for a NaN, which compares equal to everything.
+bool OrderedBits(double value, uint64_t& bits) {
+  if (std::isnan(value)) return false;
+  if (value == 0) value = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  bits = (bits >> 63) ? ~bits : bits | (uint64_t(1) << 63);
+  return true;
+}
+}  // namespace
+
 void TOVRAMTable::SortOnSortFields(TOVList& list) const {
-  list.SortWith([this](void* a, void* b) { return FieldsCompare(m_sortFields, a, b); });
+  const auto sortOnRecords = [&] {
+    list.SortWith([this](void* a, void* b) { return FieldsCompare(m_sortFields, a, b); });
+  };
+  const int32_t count = list.Count();
+  if (count == 0 || m_sortFields.empty()) return;
+  const TSortField& primary = m_sortFields.back();
+  if (!IsNumeric(primary.type)) return sortOnRecords();
+  std::vector<TKeyedRecord> items(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
+    void* record = list.Get(i);
+    const uint8_t* bytes = RecordBytes(record);
+    uint64_t key = kNullKey;
+    if (!(primary.statusOffset >= 0 && bytes[primary.statusOffset] == ovrfsNull) &&
+        !OrderedBits(NumericValue(primary.type, bytes + primary.statusOffset + 1), key))
+      return sortOnRecords();
+    items[size_t(i)] = {key, record};
+  }
+  const std::span<const TSortField> others(m_sortFields.data(), m_sortFields.size() - 1);
+  const bool descending = primary.order == ovrcoDescending;
+  TOVList::QuickSort(items.data(), 0, count - 1, [&](const TKeyedRecord& a, const TKeyedRecord& b) {
+    if (a.key != b.key) return (a.key < b.key) != descending ? -1 : 1;
+    return FieldsCompare(others, a.record, b.record);
+  });
+  for (int32_t i = 0; i < count; ++i) list.Put(i, items[size_t(i)].record);
 }
 
 void TOVRAMTable::IndexRebuildingNotification(TOVRAMIndex* index) {

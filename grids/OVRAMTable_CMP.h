@@ -83,15 +83,16 @@ class OVORVANE20_EXPORT TOVList : public TList {
     for (int32_t i = 0; i < count; ++i) Put(i, items[size_t(i)]);
   }
 
- private:
   // Middle pivot; recurses on the left part and loops on the right one.
-  template <class Compare>
-  static void QuickSort(void** items, int32_t left, int32_t right, const Compare& compare) {
+  // Any item type, so that a sort can carry its keys beside the pointers:
+  // the same comparisons give the same order.
+  template <class Item, class Compare>
+  static void QuickSort(Item* items, int32_t left, int32_t right, const Compare& compare) {
     int32_t i;
     do {
       i = left;
       int32_t j = right;
-      void* const pivot = items[(left + right) / 2];
+      const Item pivot = items[(left + right) / 2];
       do {
         while (compare(items[i], pivot) < 0) ++i;
         while (compare(items[j], pivot) > 0) --j;

@@ -97,8 +97,11 @@ class TListT : public TObject {
 
   void SetCapacity(int32_t capacity) {
     if (capacity < m_count || capacity > MaxListSize) Error(QStringLiteral("List capacity out of bounds (%1)"), capacity);
+    // Growing keeps the vector's own spare room, so that a run of Adds
+    // reallocates rarely; only a smaller capacity gives memory back.
+    const bool shrinking = capacity < m_capacity;
     m_items.resize(size_t(capacity));
-    m_items.shrink_to_fit();
+    if (shrinking) m_items.shrink_to_fit();
     m_capacity = capacity;
   }
 

@@ -145,6 +145,46 @@ TEST_F(BucketerTest, KeysOfTwoIntegersStayApart) {
   EXPECT_EQ(ds.FieldByName("N")->AsInteger(), 3);
 }
 
+// Many buckets at once, by keys of fixed width and by keys of texts and
+// numbers with decimals; a row added after the build finds its bucket.
+TEST_F(BucketerTest, ManyBucketsInOrderOfCreationAndRowsAddedLaterFindTheirs) {
+  struct TCase {
+    const char* keys;
+    TOVRAMFieldType keyType;
+  };
+  for (const TCase& c : {TCase{"K;S", ovrftInteger}, TCase{"K;S", ovrftFloat}, TCase{"S;K", ovrftString}}) {
+    auto rows = MakeTable({{"K", c.keyType, 8}, {"S", ovrftSmallint}, {"N", ovrftInteger}});
+    const auto key = [&](int k) {
+      return c.keyType == ovrftString ? OleVariant(QString::number(k)) : c.keyType == ovrftFloat ? OleVariant(k + 0.25)
+                                                                                               : OleVariant(k);
+    };
+    for (int pass = 0; pass < 2; ++pass)
+      for (int k = 0; k < 300; ++k) AddValues(*rows, {key(k), k % 2, 1});
+    TOVMemoryDatasetBucketer ds(nullptr);
+    ds.SetRAMTable(rows.get());
+    ds.SetBucketedField(c.keys);
+    ds.BucketFieldDefs()->Add("N", ovbtCumulate);
+    ds.Open();
+    ASSERT_EQ(ds.RecordCount(), 300) << c.keys;
+    bool allPairs = true, inOrder = true;
+    int k = 0;
+    for (ds.First(); !ds.Eof(); ds.Next(), ++k) {
+      allPairs = allPairs && ds.FieldByName("N")->AsInteger() == 2;
+      const bool keyOfK = c.keyType == ovrftString ? ds.FieldByName("K")->AsString() == QString::number(k)
+                                                    : ds.FieldByName("K")->AsFloat() == key(k).ToDouble();
+      inOrder = inOrder && ds.FieldByName("S")->AsInteger() == k % 2 && keyOfK;
+    }
+    EXPECT_TRUE(allPairs) << c.keys;
+    EXPECT_TRUE(inOrder) << c.keys;
+
+    AddValues(*rows, {key(7), 1, 5});
+    EXPECT_EQ(ds.RecordCount(), 300) << c.keys;
+    ds.First();
+    ds.MoveBy(7);
+    EXPECT_EQ(ds.FieldByName("N")->AsInteger(), 7) << c.keys;
+  }
+}
+
 TEST_F(BucketerTest, DeletingABucketRowDeletesItsSourceRows) {
   AddRows({{Day(3, 3), 5, 2, 1.0}, {Day(3, 20), 5, 3, 1.0}, {Day(4, 2), 5, 4, 1.0}, {Day(3, 10), 6, 1, 1.0}});
   buckets.BucketFieldDefs()->Add("Qty", ovbtCumulate);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/grids/RAMTableFixture.h"
 #include "tests/platform/vcl/TestDataSet.h"
 
@@ -140,6 +142,38 @@ TEST_F(RAMCursorTest, SortSpecifications) {
   EXPECT_EQ(GetFieldSortOrder(QStringLiteral("start")), ovrcoAscending);
   EXPECT_EQ(GetFieldSortOrder(QStringLiteral("start.")), ovrcoAscending);
   EXPECT_EQ(GetFieldSortOrder(QStringLiteral("start.Dx")), ovrcoDescending);
+}
+
+// A sort on a numeric first key reads the keys out once; it must give the
+// very order of the plain record comparison, ties, nulls, NaN and -0 included.
+TEST(RAMCursorSortTest, ANumericFirstKeyGivesTheOrderOfTheRecordComparison) {
+  const auto table = MakeTable({{"f", ovrftFloat}, {"i", ovrftInteger}, {"s", ovrftSmallint}, {"w", ovrftWord},
+                                {"b", ovrftBoolean}, {"t", ovrftString, 4}});
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<OleVariant> floats{OleVariant(1.5), OleVariant(-2.0), OleVariant(0.0), OleVariant(-0.0),
+                                       OleVariant::Null(), OleVariant(1e300), OleVariant(-1e300)};
+  uint32_t seed = 7;
+  const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int row = 0; row < 400; ++row) {
+    const auto pick = [&](int n) { return int(next() % uint32_t(n)); };
+    AddValues(*table, {floats[size_t(pick(int(floats.size())))], pick(9) == 0 ? OleVariant::Null() : OleVariant(pick(5) - 2),
+                       OleVariant(pick(4) - 2), OleVariant(pick(3)), OleVariant(pick(2) == 1),
+                       OleVariant(QString::number(pick(6)))});
+  }
+  const auto expectSameOrder = [&](const char* sortFields) {
+    TOVRAMCursor* cursor = table->OpenCursor(TOVRAMCursorDesc(nullptr, -1, ovrcoAscending, QString::fromLatin1(sortFields)));
+    const std::vector<int32_t> sorted = IdsOf(cursor->ActiveRecordList());
+    TOVList byRecords;
+    for (int i = 0; i < table->RecordList().Count(); ++i) byRecords.Add(table->RecordList().Get(i));
+    byRecords.SortEx([&](void* a, void* b) { return table->InternalFieldsCompare(a, b); });
+    EXPECT_EQ(sorted, IdsOf(byRecords)) << sortFields;
+    table->CloseCursor(cursor);
+  };
+  for (const char* sortFields : {"f", "f.D", "f;t", "f.D;i.D;t", "i", "i.D;f", "s;w.D;t", "w", "b.D;i;t", "t;f"})
+    expectSameOrder(sortFields);
+  // A NaN compares equal to every value: the keys cannot be read out.
+  AddValues(*table, {OleVariant(nan), 0, 0, 0, false, "n"});
+  for (const char* sortFields : {"f", "f.D;i"}) expectSameOrder(sortFields);
 }
 
 TEST_F(RAMCursorTest, ASortMovesNoOtherCursorAndNoIndex) {
