@@ -36,6 +36,9 @@ inline const TFormResourceRegistration onHandDocumentResource(TOnHandDocumentFor
                                                                 static_cast<TForm&>(form).resize(400, 300);
                                                               });
 
+// The "Late Orders" colour preference.
+inline const QString LateOrders = QStringLiteral("{41724CFC-1756-11D3-8448-006097B00644}");
+
 inline TDateTime At(int year, int month, int day, int hour = 0, int minute = 0) {
   return EncodeDate(year, month, day) + EncodeTime(hour, minute, 0, 0);
 }
