@@ -22,6 +22,7 @@ TOVColorOptionsInnerForm::TOVColorOptionsInnerForm(const TOVContainedFormArgs& a
   ColorListBox->SetStyle(lbOwnerDrawFixed);
   ColorListBox->SetItemHeight(13);
   ColorListBox->SetMultiSelect(true);
+  ColorListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ColorListBox->OnClick = [this](TObject* sender) { ColorListBoxClick(sender); };
   ColorListBox->OnDrawItem = [this](TWinControl* control, QPainter& canvas, int index, const TRect& rect,
                                     TOwnerDrawState state) { ColorListBoxDrawItem(control, canvas, index, rect, state); };

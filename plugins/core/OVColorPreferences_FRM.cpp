@@ -37,6 +37,22 @@ int32_t SecondsOr(const QString& text, int32_t fallback) {
   return TryStrToInt(text, value) ? value : fallback;
 }
 
+// Marks the page changed when the edit's value differs from the one last
+// seen: the edit also tells of its text shown anew for the same value.
+void MarkIfChanged(TOVColorPreferencesForm& page, TOVDurationEdit* edit) {
+  const int32_t seen = edit->property("SeenSeconds").toInt();
+  if (edit->AsSeconds() == seen) return;
+  edit->setProperty("SeenSeconds", edit->AsSeconds());
+  page.SetDirty(true);
+}
+
+// Shows seconds as loaded, without marking the page.
+void LoadSeconds(TOVDurationEdit* edit, int32_t seconds) {
+  edit->setProperty("SeenSeconds", seconds);
+  edit->SetAsSeconds(seconds);
+}
+
+// Whole days; EnforcePreferences keeps them so.
 TOVDurationEdit* MakeDaysEdit(TComponent* owner, QWidget* parent, const char* name, int top) {
   auto* edit = MakeControl<TOVDurationEdit>(owner, parent, QLatin1String(name), 8, top, 80, 21);
   edit->SetDurUnit(ovduDay);
@@ -79,6 +95,7 @@ TOVColorPreferencesForm::TOVColorPreferencesForm(const TOVContainedFormArgs& arg
   ColorListBox->SetStyle(lbOwnerDrawFixed);
   ColorListBox->SetItemHeight(13);
   ColorListBox->SetMultiSelect(true);
+  ColorListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ColorListBox->OnClick = [this](TObject* sender) { ColorListBoxClick(sender); };
   ColorListBox->OnDrawItem = [this](TWinControl* control, QPainter& canvas, int index, const TRect& rect,
                                     TOwnerDrawState state) { ColorListBoxDrawItem(control, canvas, index, rect, state); };
@@ -175,6 +192,15 @@ void TOVColorPreferencesForm::GetControlsArea(int32_t& width, int32_t& height) {
   height = 250;
 }
 
+void TOVColorPreferencesForm::EnforcePreferences() {
+  TOVPreferencesForm::EnforcePreferences();
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* edit = dynamic_cast<TOVDurationEdit*>(Components(i))) {
+      edit->SetDurUnit(ovduDay);
+      edit->SetDurPrecision(0);
+    }
+}
+
 bool TOVColorPreferencesForm::SelectionFixed() {
   for (int i = 0; i < int(m_entries.size()); ++i) {
     if (!ColorListBox->Selected(i)) continue;
@@ -251,8 +277,8 @@ TOVLatenessPreferencesForm::TOVLatenessPreferencesForm(const TOVContainedFormArg
 
 void TOVLatenessPreferencesForm::LoadPreferences() {
   TOVColorPreferencesForm::LoadPreferences();
-  ThresholdDurationEdit->SetAsSeconds(SecondsOr(Preference(LatenessThresholdPreference), OneDay));
-  GranularityDurationEdit->SetAsSeconds(SecondsOr(Preference(LatenessGranularityPreference), OneDay));
+  LoadSeconds(ThresholdDurationEdit, SecondsOr(Preference(LatenessThresholdPreference), OneDay));
+  LoadSeconds(GranularityDurationEdit, SecondsOr(Preference(LatenessGranularityPreference), OneDay));
 }
 
 void TOVLatenessPreferencesForm::SavePreferences() {
@@ -267,9 +293,11 @@ void TOVLatenessPreferencesForm::SetControlsAsReadOnly() {
   GranularityDurationEdit->setEnabled(false);
 }
 
-void TOVLatenessPreferencesForm::ThresholdDurationEditChange(TObject*) { SetDirty(true); }
+void TOVLatenessPreferencesForm::ThresholdDurationEditChange(TObject*) { MarkIfChanged(*this, ThresholdDurationEdit); }
 
-void TOVLatenessPreferencesForm::GranularityDurationEditChange(TObject*) { SetDirty(true); }
+void TOVLatenessPreferencesForm::GranularityDurationEditChange(TObject*) {
+  MarkIfChanged(*this, GranularityDurationEdit);
+}
 
 // ---- TOVConstraintPreferencesForm
 
@@ -291,7 +319,7 @@ void TOVConstraintPreferencesForm::LoadPreferences() {
   QString horizon;
   OleCheck(Preferences()->GetPreferenceDef(OleVariant(ConstraintHorizonPreference), QString::number(SevenDays),
                                            horizon));
-  HorizonDurationEdit->SetAsSeconds(SecondsOr(horizon, SevenDays));
+  LoadSeconds(HorizonDurationEdit, SecondsOr(horizon, SevenDays));
   ShowCheckBox->SetChecked(Preference(ConstraintEnabledPreference) == u"1");
 }
 
@@ -307,6 +335,6 @@ void TOVConstraintPreferencesForm::SetControlsAsReadOnly() {
   ShowCheckBox->setEnabled(false);
 }
 
-void TOVConstraintPreferencesForm::HorizonDurationEditChange(TObject*) { SetDirty(true); }
+void TOVConstraintPreferencesForm::HorizonDurationEditChange(TObject*) { MarkIfChanged(*this, HorizonDurationEdit); }
 
 void TOVConstraintPreferencesForm::ShowCheckBoxClick(TObject*) { SetDirty(true); }

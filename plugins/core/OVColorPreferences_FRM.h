@@ -51,6 +51,8 @@ class TOVColorPreferencesForm : public TOVPreferencesForm {
   void SavePreferences() override;
   void SetControlsAsReadOnly() override;
   void GetControlsArea(int32_t& width, int32_t& height) override;
+  // The display preferences, but the page's durations stay in whole days.
+  void EnforcePreferences() override;
 
   // The category listed; 0 for all.
   virtual int32_t GetCategory() { return 0; }

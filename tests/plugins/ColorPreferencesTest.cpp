@@ -4,6 +4,7 @@
 #include <QtWidgets/QColorDialog>
 
 #include "controls/OVDurationEdit_CMP.h"
+#include "framework/OVPreferencesService_UNT.h"
 #include "platform/vcl/Checks.h"
 #include "platform/vcl/ComCtrls.h"
 #include "plugins/core/OVColorPrefs_UNT.h"
@@ -195,6 +196,13 @@ TEST_F(ColorPreferencesTest, TheLatenessSettingsFallBackToADayOneValueAtATime) {
   EXPECT_EQ(page->GranularityDurationEdit->AsSeconds(), 7200);
   EXPECT_EQ(page->ThresholdDurationEdit->DurUnit(), ovduDay);
   EXPECT_EQ(page->ThresholdDurationEdit->DurPrecision(), 0);
+  EXPECT_EQ(page->ThresholdDurationEdit->Text(), QStringLiteral("1 d"));
+  EXPECT_EQ(page->GranularityDurationEdit->Text(), QStringLiteral("0 d"));  // whole days shown
+  // The display preferences (two decimals, seconds) do not change that, nor mark the page.
+  services->Preferences[COVPrefDisplayPrecision] = QStringLiteral("2");
+  services->Preferences[COVPrefDisplayUnit] = QStringLiteral("s");
+  page->EnforcePreferences();
+  EXPECT_EQ(page->ThresholdDurationEdit->Text(), QStringLiteral("1 d"));
   EXPECT_FALSE(page->GetDirty());
   page->ThresholdDurationEdit->SetAsSeconds(3 * 86400);
   EXPECT_TRUE(page->GetDirty());

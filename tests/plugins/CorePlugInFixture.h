@@ -10,6 +10,7 @@
 #include <QtTest/QTest>
 #include <cmath>
 
+#include "framework/OVExtDefs_UNT.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Panels.h"
 #include "platform/vcl/Resources.h"

@@ -6,7 +6,6 @@
 
 #include <span>
 
-#include "framework/OVExtDefs_UNT.h"
 #include "platform/vcl/Panels.h"
 #include "platform/vcl/StdCtrls.h"
 #include "plugins/core/OVCoreLaterForms_FRM.h"
