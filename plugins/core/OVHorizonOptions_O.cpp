@@ -1,5 +1,6 @@
 #include "plugins/core/OVHorizonOptions_O.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/OVAPI_UNT.h"
@@ -149,5 +150,5 @@ void TOVHorizonOptionsInnerObject::LoadOptions(TRegistry& registry) {
   m_absoluteStart = LoadDateTimeOption(registry, QStringLiteral("Horizon_AbsoluteStart"), Get_CurrentDate());
   m_absoluteEnd = LoadDateTimeOption(registry, QStringLiteral("Horizon_AbsoluteEnd"), m_absoluteStart + 30);
   m_relativeGroupMode = TOVGroupMode(LoadIntegerOption(registry, QStringLiteral("Horizon_RelativeGroupMode"), 2));
-  m_relativeQuantity = LoadIntegerOption(registry, QStringLiteral("Horizon_RelativeQuantity"), 1);
+  m_relativeQuantity = std::max(1, LoadIntegerOption(registry, QStringLiteral("Horizon_RelativeQuantity"), 1));
 }

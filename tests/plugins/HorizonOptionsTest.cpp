@@ -155,6 +155,16 @@ TEST_F(HorizonOptionsTest, TheFiveValuesPersistUnderTheHoldersHistoryKey) {
   EXPECT_EQ(again->Get_RelativeGroupMode(), ovgrOneWeek);
   EXPECT_EQ(again->Get_RelativeQuantity(), 6);
   EXPECT_EQ(again->Get_StartDate(), At(2000, 1, 10));
+
+  // A stored quantity below one loads as one, as the setter stores it.
+  {
+    TRegistry writer;
+    writer.SetRootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(writer.OpenKey(holder->GetHistoryRegistryKey(), false));
+    writer.WriteInteger(QStringLiteral("Options_Horizon_RelativeQuantity"), 0);
+  }
+  Persisted(second)->LoadFromRegistry();
+  EXPECT_EQ(again->Get_RelativeQuantity(), 1);
 }
 
 // ---- The page
