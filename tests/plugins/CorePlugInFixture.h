@@ -57,7 +57,8 @@ class TCoreServices : public TOptionsServicesDouble {
   }
   HRESULT GetPreferenceDef(const OleVariant& id, const QString& defaultValue, QString& value) override {
     if (id.VarType() != varOleStr) return TOptionsServicesDouble::GetPreferenceDef(id, defaultValue, value);
-    value = Named.value(id.ToString(), defaultValue);
+    value = Named.value(id.ToString());
+    if (value.isEmpty()) value = defaultValue;  // as the service: empty is unset
     return S_OK;
   }
   HRESULT IsPreferenceDisabled(const QString& name, bool& value) override {
