@@ -9,9 +9,8 @@
 
 namespace {
 
-const TFormResourceRegistration colorPageResource(TOVColorOptionsInnerForm::StaticClass(), [](TComponent& form) {
-  static_cast<TForm&>(form).resize(296, 200);
-});
+const TFormResourceRegistration colorPageResource(TOVColorOptionsInnerForm::StaticClass(),
+                                                  [](TComponent& form) { static_cast<TForm&>(form).resize(296, 200); });
 
 }  // namespace
 
@@ -25,14 +24,15 @@ TOVColorOptionsInnerForm::TOVColorOptionsInnerForm(const TOVContainedFormArgs& a
   ColorListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ColorListBox->OnClick = [this](TObject* sender) { ColorListBoxClick(sender); };
   ColorListBox->OnDrawItem = [this](TWinControl* control, QPainter& canvas, int index, const TRect& rect,
-                                    TOwnerDrawState state) { ColorListBoxDrawItem(control, canvas, index, rect, state); };
+                                    TOwnerDrawState state) {
+    ColorListBoxDrawItem(control, canvas, index, rect, state);
+  };
   QObject::connect(ColorListBox, &QListWidget::itemDoubleClicked, ColorListBox,
                    [this](QListWidgetItem*) { ColorListBoxDblClick(ColorListBox); });
   ChangeColorButton = MakeControl<TButton>(this, ColorGroupBox, QStringLiteral("ChangeColorButton"), 188, 20, 84, 25);
   ChangeColorButton->SetCaption(QStringLiteral("Change Color"));
   ChangeColorButton->OnClick = [this](TObject* sender) { ChangeColorButtonClick(sender); };
-  DefaultColorButton =
-      MakeControl<TButton>(this, ColorGroupBox, QStringLiteral("DefaultColorButton"), 188, 52, 84, 25);
+  DefaultColorButton = MakeControl<TButton>(this, ColorGroupBox, QStringLiteral("DefaultColorButton"), 188, 52, 84, 25);
   DefaultColorButton->SetCaption(QStringLiteral("Default"));
   DefaultColorButton->OnClick = [this](TObject* sender) { DefaultColorButtonClick(sender); };
   ColorDialog = new TColorDialog(this);

@@ -13,10 +13,9 @@
 
 namespace {
 
-const TFormResourceRegistration colorPreferencesResource(TOVColorPreferencesForm::StaticClass(),
-                                                         [](TComponent& form) {
-                                                           static_cast<TForm&>(form).resize(400, 250);
-                                                         });
+const TFormResourceRegistration colorPreferencesResource(TOVColorPreferencesForm::StaticClass(), [](TComponent& form) {
+  static_cast<TForm&>(form).resize(400, 250);
+});
 const TFormResourceRegistration latenessPreferencesResource(TOVLatenessPreferencesForm::StaticClass(),
                                                             [](TComponent&) {});
 const TFormResourceRegistration constraintPreferencesResource(TOVConstraintPreferencesForm::StaticClass(),
@@ -98,7 +97,9 @@ TOVColorPreferencesForm::TOVColorPreferencesForm(const TOVContainedFormArgs& arg
   ColorListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ColorListBox->OnClick = [this](TObject* sender) { ColorListBoxClick(sender); };
   ColorListBox->OnDrawItem = [this](TWinControl* control, QPainter& canvas, int index, const TRect& rect,
-                                    TOwnerDrawState state) { ColorListBoxDrawItem(control, canvas, index, rect, state); };
+                                    TOwnerDrawState state) {
+    ColorListBoxDrawItem(control, canvas, index, rect, state);
+  };
   QObject::connect(ColorListBox, &QListWidget::itemDoubleClicked, ColorListBox,
                    [this](QListWidgetItem*) { ColorListBoxDblClick(ColorListBox); });
   ColorPrefsChooseColorButton =
@@ -255,8 +256,8 @@ void TOVColorPreferencesForm::ColorListBoxDrawItem(TWinControl*, QPainter& canva
   const COVColorPref* record = RecordOf(Entry(index).Key);
   const COVColorPref* above = RecordOf(Entry(index > 0 ? index - 1 : index).Key);
   const bool separator = record && above && record->Category != above->Category;
-  DrawColorListEntry(*ColorListBox, canvas, rect, state, Entry(index).Color, ColorListBox->Items().Strings(index), separator,
-                     clBlack);
+  DrawColorListEntry(*ColorListBox, canvas, rect, state, Entry(index).Color, ColorListBox->Items().Strings(index),
+                     separator, clBlack);
 }
 
 // ---- TOVLatenessPreferencesForm
@@ -317,8 +318,8 @@ TOVConstraintPreferencesForm::TOVConstraintPreferencesForm(const TOVContainedFor
 void TOVConstraintPreferencesForm::LoadPreferences() {
   TOVColorPreferencesForm::LoadPreferences();
   QString horizon;
-  OleCheck(Preferences()->GetPreferenceDef(OleVariant(ConstraintHorizonPreference), QString::number(SevenDays),
-                                           horizon));
+  OleCheck(
+      Preferences()->GetPreferenceDef(OleVariant(ConstraintHorizonPreference), QString::number(SevenDays), horizon));
   LoadSeconds(HorizonDurationEdit, SecondsOr(horizon, SevenDays));
   ShowCheckBox->SetChecked(Preference(ConstraintEnabledPreference) == u"1");
 }

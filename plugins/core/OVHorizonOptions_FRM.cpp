@@ -25,8 +25,7 @@ bool TOVHorizonDateTimeEdit::MaskEditExit() {
   return true;
 }
 
-TOVHorizonOptionsInnerForm::TOVHorizonOptionsInnerForm(const TOVContainedFormArgs& args)
-    : TOVOptionsInnerForm(args) {
+TOVHorizonOptionsInnerForm::TOVHorizonOptionsInnerForm(const TOVContainedFormArgs& args) : TOVOptionsInnerForm(args) {
   AbsoluteRadioButton = MakeControl<TRadioButton>(this, this, QStringLiteral("AbsoluteRadioButton"), 8, 6, 120, 17);
   AbsoluteRadioButton->SetCaption(QStringLiteral("Absolute"));
   AbsoluteRadioButton->SetChecked(true);
@@ -63,13 +62,14 @@ TOVHorizonOptionsInnerForm::TOVHorizonOptionsInnerForm(const TOVContainedFormArg
   RelativeQtyUnitEdit->SetPageSize(10);
   RelativeQtyUnitEdit->SetValue(2);
   RelativeQtyUnitEdit->OnChange = [this](TObject* sender) { ValueChange(sender); };
-  const std::pair<const char*, const char*> units[] = {
-      {"DaysRadioButton", "Days"}, {"WeeksRadioButton", "Weeks"}, {"MonthsRadioButton", "Months"},
-      {"YearsRadioButton", "Years"}};
+  const std::pair<const char*, const char*> units[] = {{"DaysRadioButton", "Days"},
+                                                       {"WeeksRadioButton", "Weeks"},
+                                                       {"MonthsRadioButton", "Months"},
+                                                       {"YearsRadioButton", "Years"}};
   std::array<TRadioButton*, 4> buttons{};
   for (size_t i = 0; i < buttons.size(); ++i) {
-    buttons[i] = MakeControl<TRadioButton>(this, RelativeGroupBox, QLatin1String(units[i].first), 12 + int(i) * 66,
-                                           44, 62, 17);
+    buttons[i] =
+        MakeControl<TRadioButton>(this, RelativeGroupBox, QLatin1String(units[i].first), 12 + int(i) * 66, 44, 62, 17);
     buttons[i]->SetCaption(QLatin1String(units[i].second));
     buttons[i]->OnClick = [this](TObject* sender) { ValueChange(sender); };
   }
@@ -84,7 +84,8 @@ TOVHorizonOptionsInnerForm::TOVHorizonOptionsInnerForm(const TOVContainedFormArg
 
 void TOVHorizonOptionsInnerForm::AfterConstruction() {
   TOVOptionsInnerForm::AfterConstruction();
-  for (TOVHorizonDateTimeEdit* edit : {StartDateTimeEdit, EndDateTimeEdit}) edit->SetRegistryPath(GetHistoryRegistryKey());
+  for (TOVHorizonDateTimeEdit* edit : {StartDateTimeEdit, EndDateTimeEdit})
+    edit->SetRegistryPath(GetHistoryRegistryKey());
   m_lastFocused = nullptr;
 }
 

@@ -52,15 +52,16 @@ TEST_F(ColorPreferencesTest, TheTableIsFoundByExactKey) {
     QString key;
     int32_t index;
   } rows[] = {
-      {KeyOf(1), 1},          {LateOrders, 29},           {KeyOf(40), 40},
-      {LateOrders.toLower(), -1}, {QString(), -1}, {QStringLiteral("Late Orders"), -1},
+      {KeyOf(1), 1},   {LateOrders, 29},
+      {KeyOf(40), 40}, {LateOrders.toLower(), -1},
+      {QString(), -1}, {QStringLiteral("Late Orders"), -1},
   };
   for (const auto& row : rows) EXPECT_EQ(GetColorPrefIndex(row.key), row.index) << row.key.toStdString();
   EXPECT_EQ(COVColorPrefs[29].DefaultColor, clRed);
   EXPECT_TRUE(COVColorPrefs[28].Fixed);
   EXPECT_TRUE(COVColorPrefs[30].Fixed);
-  EXPECT_EQ(std::count_if(COVColorPrefs.begin() + 1, COVColorPrefs.end(), [](const COVColorPref& p) { return p.Fixed; }),
-            2);
+  EXPECT_EQ(
+      std::count_if(COVColorPrefs.begin() + 1, COVColorPrefs.end(), [](const COVColorPref& p) { return p.Fixed; }), 2);
   EXPECT_EQ(ColorPrefText(0x00FF00), QStringLiteral("$00FF00"));
   EXPECT_EQ(ColorPrefText(0x1234567), QStringLiteral("$1234567"));
 }
@@ -256,8 +257,8 @@ TEST_F(ColorPreferencesTest, ASeparatorIsDrawnAboveTheFirstEntryOfEachCategory) 
       const QRect rect = list->visualItemRect(list->item(i));
       if (shown.pixelColor(rect.right() - 4, rect.top()) == QColor(Qt::black)) separated << list->item(i)->text();
     }
-    QStringList expected = {"Customer Orders", "No Status", "No Constraints", "Early Orders", "No Setup Time",
-                            "Customer Order Allocations"};
+    QStringList expected = {"Customer Orders", "No Status",     "No Constraints",
+                            "Early Orders",    "No Setup Time", "Customer Order Allocations"};
     if (!gradientsDisabled) expected << "Root Channel Gradient, Top";
     EXPECT_EQ(separated, expected);
     // The swatch of the first entry in its colour.

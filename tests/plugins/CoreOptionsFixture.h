@@ -31,10 +31,9 @@ class TOnHandDocumentForm : public TOVContainedForm {
   TOnHandDocumentInner* Inner = nullptr;
 };
 
-inline const TFormResourceRegistration onHandDocumentResource(TOnHandDocumentForm::StaticClass(),
-                                                              [](TComponent& form) {
-                                                                static_cast<TForm&>(form).resize(400, 300);
-                                                              });
+inline const TFormResourceRegistration onHandDocumentResource(TOnHandDocumentForm::StaticClass(), [](TComponent& form) {
+  static_cast<TForm&>(form).resize(400, 300);
+});
 
 // The "Late Orders" colour preference.
 inline const QString LateOrders = QStringLiteral("{41724CFC-1756-11D3-8448-006097B00644}");
@@ -90,8 +89,8 @@ class CoreOptionsTest : public CorePlugInTest {
     for (const QString& page : pages)
       if (!browser->Available.contains(page)) browser->Available << page;
     TTestOptionsForm::PageVerbs() = pages;
-    auto* dialog = TOVForm::Create<TTestOptionsForm>(
-        TOVContainedFormArgs{QStringLiteral("Options"), ComPtr<IOVContainerForm>(ContainerOf(of ? of : holder)), {}, 0, {}});
+    auto* dialog = TOVForm::Create<TTestOptionsForm>(TOVContainedFormArgs{
+        QStringLiteral("Options"), ComPtr<IOVContainerForm>(ContainerOf(of ? of : holder)), {}, 0, {}});
     m_forms.emplace_back(dialog);
     return dialog;
   }

@@ -201,12 +201,12 @@ TEST_F(HorizonOptionsTest, TheModeButtonsEnableTheirControlsAndMarkThePageChange
   auto* page = OpenPage<TOVHorizonOptionsInnerForm>(HorizonOptionsPageVerbGUID, &dialog);
   ASSERT_TRUE(page);
   auto expectAbsolute = [&](bool absolute) {
-    for (QWidget* control : std::initializer_list<QWidget*>{page->StartLabel, page->StartDateTimeEdit,
-                                                            page->EndLabel, page->EndDateTimeEdit})
+    for (QWidget* control : std::initializer_list<QWidget*>{page->StartLabel, page->StartDateTimeEdit, page->EndLabel,
+                                                            page->EndDateTimeEdit})
       EXPECT_EQ(control->isEnabled(), absolute) << control->objectName().toStdString();
-    for (QWidget* control : std::initializer_list<QWidget*>{page->RelativeHorizonLabel, page->RelativeQtyUnitEdit,
-                                                            page->DaysRadioButton, page->WeeksRadioButton,
-                                                            page->MonthsRadioButton, page->YearsRadioButton})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{page->RelativeHorizonLabel, page->RelativeQtyUnitEdit, page->DaysRadioButton,
+                                         page->WeeksRadioButton, page->MonthsRadioButton, page->YearsRadioButton})
       EXPECT_EQ(control->isEnabled(), !absolute) << control->objectName().toStdString();
   };
   EXPECT_TRUE(page->RelativeRadioButton->Checked());
