@@ -22,12 +22,6 @@ const TFormResourceRegistration integrationParametersResource(TOVIntegrationServ
 const TFormResourceRegistration defaultParametersResource(TOVDefaultServiceParametersForm::StaticClass(), Inherited);
 const TFormResourceRegistration bucketParametersResource(
     TOVGenerateBucketPeriodsServiceParametersForm::StaticClass(), Inherited);
-const TFormResourceRegistration horizonPageResource(TOVHorizonOptionsInnerForm::StaticClass(), Inherited);
-const TFormResourceRegistration colorPreferencesResource(TOVColorPreferencesForm::StaticClass(), Inherited);
-const TFormResourceRegistration latenessPreferencesResource(TOVLatenessPreferencesForm::StaticClass(), Inherited);
-const TFormResourceRegistration constraintPreferencesResource(TOVConstraintPreferencesForm::StaticClass(), Inherited);
-const TFormResourceRegistration orderPreferencesResource(TOVOrderPreferencesForm::StaticClass(), Inherited);
-const TFormResourceRegistration colorPageResource(TOVColorOptionsInnerForm::StaticClass(), Inherited);
 
 void AddNotice(TForm* form) {
   auto* notice = new TLabel(form, form);
@@ -45,17 +39,5 @@ TOVNotBuiltDataAppletForm::TOVNotBuiltDataAppletForm(const TOVContainedFormArgs&
 }
 
 TOVNotBuiltParametersForm::TOVNotBuiltParametersForm(const TOVContainedFormArgs& args) : TOVCompoundForm(args) {
-  AddNotice(this);
-}
-
-TOVHorizonOptionsInnerForm::TOVHorizonOptionsInnerForm(const TOVContainedFormArgs& args) : TOVOptionsInnerForm(args) {
-  AddNotice(this);
-}
-
-TOVColorPreferencesForm::TOVColorPreferencesForm(const TOVContainedFormArgs& args) : TOVPreferencesForm(args) {
-  AddNotice(this);
-}
-
-TOVColorOptionsInnerForm::TOVColorOptionsInnerForm(const TOVContainedFormArgs& args) : TOVPreferencesForm(args) {
   AddNotice(this);
 }

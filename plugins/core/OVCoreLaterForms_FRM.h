@@ -2,11 +2,9 @@
 // Forms of the core plug-in's verbs that this version does not build yet:
 // each says so, so that its verb keeps its number, its place and its class
 // name. The selectors and grids are data applets, the editors compound forms,
-// the pages options and preference pages, as the finished forms will be.
+// as the finished forms will be.
 
 #include "framework/OVCompoundForm_FRM.h"
-#include "framework/OVOptionsInnerForm_FRM.h"
-#include "framework/OVPreferencesForm_FRM.h"
 #include "osframework/OVDataAppletForm_FRM.h"
 
 // The text every one of these forms shows.
@@ -71,41 +69,4 @@ class TOVGenerateBucketPeriodsServiceParametersForm : public TOVNotBuiltParamete
   OV_CLASS(TOVGenerateBucketPeriodsServiceParametersForm, TOVNotBuiltParametersForm)
  public:
   using TOVNotBuiltParametersForm::TOVNotBuiltParametersForm;
-};
-
-class TOVHorizonOptionsInnerForm : public TOVOptionsInnerForm {
-  OV_CLASS(TOVHorizonOptionsInnerForm, TOVOptionsInnerForm)
- public:
-  explicit TOVHorizonOptionsInnerForm(const TOVContainedFormArgs& args);
-};
-
-// The colour preference pages and the colour options page.
-class TOVColorPreferencesForm : public TOVPreferencesForm {
-  OV_CLASS(TOVColorPreferencesForm, TOVPreferencesForm)
- public:
-  explicit TOVColorPreferencesForm(const TOVContainedFormArgs& args);
-};
-
-class TOVLatenessPreferencesForm : public TOVColorPreferencesForm {
-  OV_CLASS(TOVLatenessPreferencesForm, TOVColorPreferencesForm)
- public:
-  using TOVColorPreferencesForm::TOVColorPreferencesForm;
-};
-
-class TOVConstraintPreferencesForm : public TOVColorPreferencesForm {
-  OV_CLASS(TOVConstraintPreferencesForm, TOVColorPreferencesForm)
- public:
-  using TOVColorPreferencesForm::TOVColorPreferencesForm;
-};
-
-class TOVOrderPreferencesForm : public TOVColorPreferencesForm {
-  OV_CLASS(TOVOrderPreferencesForm, TOVColorPreferencesForm)
- public:
-  using TOVColorPreferencesForm::TOVColorPreferencesForm;
-};
-
-class TOVColorOptionsInnerForm : public TOVPreferencesForm {
-  OV_CLASS(TOVColorOptionsInnerForm, TOVPreferencesForm)
- public:
-  explicit TOVColorOptionsInnerForm(const TOVContainedFormArgs& args);
 };

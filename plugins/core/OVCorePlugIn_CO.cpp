@@ -1,8 +1,11 @@
 #include "plugins/core/OVCorePlugIn_CO.h"
 
 #include "platform/com/HandleTable.h"
+#include "plugins/core/OVColorOptions_FRM.h"
 #include "plugins/core/OVColorOptions_O.h"
+#include "plugins/core/OVColorPreferences_FRM.h"
 #include "plugins/core/OVCoreLaterForms_FRM.h"
+#include "plugins/core/OVHorizonOptions_FRM.h"
 #include "plugins/core/OVHorizonOptions_O.h"
 #include "plugins/core/OVItemPickerForm_FRM.h"
 #include "plugins/core/OVResourcePicker_FRM.h"

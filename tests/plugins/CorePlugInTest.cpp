@@ -1,161 +1,22 @@
 // The core plug-in among doubles of the main window: its verbs, the
 // service-parameter editor map and the preferences page in the shell's own
 // store, the options objects its service verbs aggregate into a caller's
-// controller, and the forms of the verbs whose applets come later.
+// controller, the pages its page verbs open, and the forms of the verbs whose
+// applets come later.
 
-#include <QtCore/QPointer>
-#include <QtCore/QTemporaryDir>
-#include <QtTest/QTest>
 #include <span>
 
-#include "framework/OVExtDefs_UNT.h"
-#include "platform/vcl/Dialogs.h"
-#include "platform/vcl/Resources.h"
 #include "platform/vcl/Panels.h"
 #include "platform/vcl/StdCtrls.h"
 #include "plugins/core/OVCoreLaterForms_FRM.h"
-#include "plugins/core/OVCorePlugIn_CO.h"
-#include "shell/OVSysInfos_O.h"
-#include "tests/framework/OptionsFormsDoubles.h"
-#include "tests/framework/PlugInDoubles.h"
-#include "tests/data/DemoFixture.h"
-#include "tests/osframework/AppletSurroundings.h"
+#include "tests/plugins/CorePlugInFixture.h"
 #include "tests/plugins/PlugInViewFixture.h"
 
 namespace {
-
 const QString PreferencesPagesKey = QStringLiteral("{8C1DCCF1-5876-11D2-9BCE-00805F4955AC}");
 const QString EditorKeyPrefix = QStringLiteral("{0AA61069-D56B-11D2-9BE3-00805F4955AC}");
 const QString DefaultEditorKey = EditorKeyPrefix + QStringLiteral("Default");
-
 }  // namespace
-
-// Services whose keyed store and page lists are the shell's sys-infos object.
-class TCoreServices : public TOptionsServicesDouble {
-  OV_CLASS(TCoreServices, TOptionsServicesDouble)
- public:
-  TCoreServices() {
-    Texts = ReadStringTable(QStringLiteral(OV_CORE_STRINGS));
-    auto* controller = new TOVFormControler(nullptr);
-    new TOVSysInfosInnerObject(controller, [] { return QString(); });
-    m_storeHold = controller->GetUnknown();
-    controller->ClearSelfReference();
-    Store = QueryTo<IOVSysInfosService>(m_storeHold.get());
-  }
-  void SetAppRegistryValue(const QString& key, const OleVariant& value) override {
-    Store->SetAppRegistryValue(key, value);
-  }
-  OleVariant GetAppRegistryValue(const QString& key) override { return Store->GetAppRegistryValue(key); }
-  void RegisterPreferencesPage(const QString& verbGUID) override { Store->RegisterPreferencesPage(verbGUID); }
-  // A verb's failure report, of which the tests show the reason alone.
-  QString FmtStr(const QString&, const OleVariant& params) override { return params.GetElement(2).ToString(); }
-
-  ComPtr<IOVSysInfosService> Store;
-
- private:
-  ComPtr<IUnknown> m_storeHold;
-};
-
-// Executes a verb through the plug-in that offers it, as the program does.
-class TCoreBrowser : public TPlugInBrowserDouble {
-  OV_CLASS(TCoreBrowser, TPlugInBrowserDouble)
- public:
-  using TPlugInBrowserDouble::TPlugInBrowserDouble;
-  OleVariant ExecuteVerb(const QString& verbGUID, IDispatch* container) override {
-    ComPtr<IOVPlugIn> plugIn = FindPlugInByVerbGUID(verbGUID);
-    if (!plugIn) return OleVariant::Null();
-    return plugIn->FindVerbByGUID(verbGUID)->Execute(OleVariant(ComPtr<IDispatch>(container)));
-  }
-};
-
-inline ComPtr<IOVBrowserForm> g_coreBrowser;
-
-// The caller's window: the forms it gets go into one panel.
-class TCoreHostForm : public TOVContainerForm {
-  OV_CLASS(TCoreHostForm, TOVContainerForm)
- public:
-  explicit TCoreHostForm(TComponent* owner) : TOVContainerForm(owner), Panel(new TPanel(this)) {
-    new TOVContainerFormInnerObject(FormControler());
-    Panel->SetParent(this);
-    Panel->SetBounds(0, 0, 400, 300);
-  }
-  TWinControl* GetContainedFormWinControlByType(int32_t) override { return Panel; }
-  QString GetHistoryRegistryKey() override { return QStringLiteral("\\Software\\Fennmoor\\Test\\CoreHost"); }
-  ComPtr<IOVBrowserForm> GetBrowserForm() override { return g_coreBrowser; }
-  TPanel* Panel;
-};
-
-namespace {
-const TFormResourceRegistration coreHostResource(TCoreHostForm::StaticClass(), [](TComponent&) {});
-}  // namespace
-
-class CorePlugInTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_registryDir.isValid());
-    qputenv("OV_REGISTRY_DIR", m_registryDir.path().toLocal8Bit());
-    services = new TCoreServices;
-    m_servicesHold = services->GetUnknown();
-    browser = new TCoreBrowser(services->GetUnknown());
-    g_coreBrowser = ComPtr<IOVBrowserForm>(static_cast<IOVBrowserForm*>(browser));
-    host = TOVForm::Create<TCoreHostForm>(nullptr);
-    host->Show();
-    m_hook = std::make_unique<TModalDialogHookScope>([this](const TModalDialog& dialog) {
-      Dialogs << dialog.Text;
-      return int(mrOk);
-    });
-    core = new TOVCorePlugIn;
-    coreHold = ComPtr<IOVPlugIn>(core->Intf());
-  }
-  void TearDown() override {
-    for (QPointer<TOVContainedForm>& form : m_made)
-      if (ComPtr<IOVContainedForm> contained = form ? form->ContainedInterface() : nullptr) contained->Close();
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    browser->PlugIns.clear();
-    m_hook.reset();
-    host->Free();
-    coreHold.Reset();
-    g_coreBrowser.Reset();
-    GBrowserForm.Reset();
-    qunsetenv("OV_REGISTRY_DIR");
-    EXPECT_EQ(Dialogs, QStringList());
-  }
-
-  void Start() { StartPlugIn(coreHold); }
-  void StartPlugIn(const ComPtr<IOVPlugIn>& plugIn) {
-    browser->PlugIns.push_back(plugIn);
-    plugIn->PlugInInit(VarArrayOf({OleVariant(g_coreBrowser)}));
-  }
-  IOVContainerForm* HostContainer() const {
-    return QueryTo<IOVContainerForm>(host->FormControler()->GetUnknown()).get();
-  }
-  OleVariant Host() const { return OleVariant(ComPtr<IOVContainerForm>(HostContainer())); }
-  template <class I>
-  ComPtr<I> OnHost() const {
-    return QueryTo<I>(host->FormControler()->GetUnknown());
-  }
-  // The form the verb made into the host, closed at the end of the test.
-  TOVContainedForm* Execute(const QString& verbGUID) {
-    const OleVariant identity = coreHold->FindVerbByGUID(verbGUID)->Execute(Host());
-    TOVContainedForm* made = identity.IsNull() ? nullptr : FormOf(identity);
-    m_made.emplace_back(made);
-    return made;
-  }
-
-  TCoreServices* services = nullptr;
-  TCoreBrowser* browser = nullptr;
-  TCoreHostForm* host = nullptr;
-  TOVCorePlugIn* core = nullptr;
-  ComPtr<IOVPlugIn> coreHold;
-  QStringList Dialogs;
-
- private:
-  QTemporaryDir m_registryDir;
-  ComPtr<IUnknown> m_servicesHold;
-  std::unique_ptr<TModalDialogHookScope> m_hook;
-  std::vector<QPointer<TOVContainedForm>> m_made;
-};
 
 // ---- The plug-in object
 
@@ -347,13 +208,25 @@ TEST_F(CorePlugInTest, AServiceVerbWithoutACallersFormFails) {
 
 // ---- The forms of the applets that come later
 
-// The editors and pages (verbs 9 to 19) go into any container.
-TEST_F(CorePlugInTest, EachEditorAndPageVerbOpensAFormOfItsClassThatSaysItIsNotAvailable) {
+// The editors (verbs 9 to 11) go into any container.
+TEST_F(CorePlugInTest, EachEditorVerbOpensAFormOfItsClassThatSaysItIsNotAvailable) {
   Start();
-  for (const TVerbRow& row : std::span(VerbTable).subspan(8)) {
-    if (row.formClass.isEmpty()) continue;
+  for (const TVerbRow& row : std::span(VerbTable).subspan(8, 3)) {
     SCOPED_TRACE(row.name.toStdString());
     ExpectNotBuiltForm(Execute(row.guid), row.formClass);
+  }
+}
+
+// The option and preference pages (verbs 13 to 19) are built: test_core_options edits them.
+TEST_F(CorePlugInTest, EachPageVerbOpensItsBuiltPage) {
+  Start();
+  for (const TVerbRow& row : std::span(VerbTable).subspan(12)) {
+    if (row.formClass.isEmpty()) continue;
+    SCOPED_TRACE(row.name.toStdString());
+    TOVContainedForm* form = Execute(row.guid);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->ClassName(), row.formClass);
+    EXPECT_FALSE(form->FindComponent(u"NotBuiltLabel"));
   }
 }
 
