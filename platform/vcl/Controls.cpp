@@ -11,7 +11,6 @@
 #include <QtWidgets/QApplication>
 #include <algorithm>
 
-#include "platform/com/Exceptions.h"
 #include "platform/com/HandleTable.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
@@ -164,11 +163,8 @@ class TDragManager {
   void Start(TControl* control) {
     pending = nullptr;
     TDragObject* dragObject = nullptr;
-    try {
-      control->DoStartDrag(dragObject);
-    } catch (const EAbort&) {
-      return;
-    }
+    // A start handler's EAbort leaves here, with nothing begun.
+    control->DoStartDrag(dragObject);
     if (control->DragsWithin()) {
       StartWithin(control);
       return;

@@ -125,7 +125,8 @@ class OVORVANE20_EXPORT TControl : public TComponent {
   // held its own pointer moves are its drag events (dsDragLeave once the
   // pointer leaves DragArea, dsDragEnter when it comes back), the release
   // drops where it was accepted and Escape cancels. A start handler that
-  // raises EAbort refuses the drag.
+  // raises EAbort refuses either kind of drag (the event loop takes the
+  // EAbort silently).
   bool DragsWithin() const { return m_dragsWithin; }
   void SetDragsWithin(bool within) { m_dragsWithin = within; }
   TStartDragEvent OnStartDrag;
