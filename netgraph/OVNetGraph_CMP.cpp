@@ -298,7 +298,7 @@ void RegisterDisplayElement(const TOVDisplayElementClass& elementClass, const QS
 TOVDisplayElement::TOVDisplayElement(TComponent* owner) : TComponent(owner) {}
 
 TOVDisplayElement::~TOVDisplayElement() {
-  if (m_selected && m_netGraph) m_netGraph->UnSelectElement(this);
+  if (m_netGraph) m_netGraph->ForgetElement(this);
   if (m_layer) m_layer->Remove(this);
 }
 

@@ -353,11 +353,18 @@ using TInitializeDisplayElementEvent = std::function<void(TOVDisplayElement* ele
 using TNewLinkEvent = std::function<void(TOVNodeElement* node, bool& allowed, QString& linkFeature, QString& layer)>;
 using TNewNodeEvent = std::function<void(bool& allowed, QString& nodeFeature, QString& layer)>;
 
-// The graph's hint window, in the application's hint colour.
+// The graph's hint window, in the application's hint colour. An owner that
+// draws into it (OnHintConstruction) sets OnOwnerPaint, which paints on
+// Canvas after the window's own painting, every time the window is painted.
 class OVNETGRAPH20_EXPORT TGraphHintWindow : public THintWindow {
   OV_CLASS(TGraphHintWindow, THintWindow)
  public:
   explicit TGraphHintWindow(TComponent* owner, QWidget* parent = nullptr);
+
+  std::function<void(TGraphHintWindow& window)> OnOwnerPaint;
+
+ protected:
+  void Paint() override;
 };
 
 class OVNETGRAPH20_EXPORT TOVNetGraph : public TPanel {
@@ -429,6 +436,39 @@ class OVNETGRAPH20_EXPORT TOVNetGraph : public TPanel {
   void UnselectAll();
   int GetSelectedCount() const { return int(m_selected.size()); }
 
+  // ---- Interaction
+  // Destroys the selected elements, the first listed each time (a node
+  // takes its links along), and repaints.
+  void DeleteAllSelectedItems();
+  // Visits the selection in order, elements of cls only, until proc clears
+  // the flag.
+  void IterateAmongSelectedDisplayElement(const TClass& cls, const TDisplayElementProc& proc);
+  // Visits the layers in list order, stopping after the layer in which proc
+  // cleared the flag.
+  void IterateAmongDisplayElement(const TClass& cls, const TDisplayElementProc& proc);
+  // The visible layers from the last in list order to the first (with
+  // selectableOnly, the selectable ones): the first whose hit test finds an
+  // element of cls gives element and layer.
+  bool PointInsideElement(const TOVPoint& point, const TClass& cls, TOVDisplayElement*& element,
+                          TOVLayer*& layer, bool selectableOnly) const;
+  // While a link is drawn: destroys it and ends the gesture.
+  void CancelLinkConstruction();
+  // The move of the selected nodes, in selection order; TerminateDrag raises
+  // OnEndMoveElement after each node's own call.
+  void InitiateDrag();
+  void SetDragOffset(const TOVPoint& offset);
+  void TerminateDrag();
+  void CancelDrag();
+  // The link being drawn, or the last one finished; nullptr for none.
+  TOVLinkElement* LinkInConstruction() const { return m_linkInConstruction; }
+  const TOVPoint& DragStart() const { return m_dragStart; }
+  TOVNetGraphUserActionMode SavedUserActionMode() const { return m_savedUserActionMode; }
+  TOVDisplayElement* HintElement() const { return m_hintElement; }
+  // The panel's click, then OnClick with what lies under the cursor.
+  void Click() override;
+  // OnDblClick with what lies under the cursor.
+  virtual void DblClick();
+
   // ---- View transform: view = world * Zoom - Offset.
   double Zoom() const { return m_zoom; }
   // At least 0.01; crops the background and adjusts the scroll bars, but
@@ -480,6 +520,19 @@ class OVNETGRAPH20_EXPORT TOVNetGraph : public TPanel {
   void Loaded() override;
   void Paint(QPainter& painter) override;
   void showEvent(QShowEvent* event) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  // Refuses the drag once when CancelNextDrag is set.
+  void DoStartDrag(TDragObject*& dragObject) override;
+  // The graph's own drags drive the gesture; other controls' drags go to
+  // the panel's handlers.
+  void DragOver(TObject* source, int x, int y, TDragState state, bool& accept) override;
+  void DragDrop(TObject* source, int x, int y) override;
+  void DragCanceled() override;
+  // The drawing area: the control less the bars that show.
+  TRect DragArea() const override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   friend class TOVDisplayFeature;
@@ -492,6 +545,16 @@ class OVNETGRAPH20_EXPORT TOVNetGraph : public TPanel {
   void HandleVScrollBarChange(TObject* sender);
   void HandleBackgroundImageChange();
   void HandleHintTimeout(TObject* sender);
+  void HandleInitiateHint(TObject* sender);
+  void HandleAutoScroll(TObject* sender);
+  // Hides the hint and stops the wait for one.
+  void ReleaseHint();
+  // The zoom rectangle's drop.
+  void ZoomToRectangle();
+  // What lies under the cursor, in any visible layer.
+  void ElementUnderCursor(TOVDisplayElement*& element, TOVLayer*& layer) const;
+  // An element going: nothing may point at it.
+  void ForgetElement(TOVDisplayElement* element);
   // The extent on one axis: the background's size, then every node beyond it.
   int WorldExtent(int backgroundSize, double TOVPoint::*axis) const;
   // The visible area: the control less the bars that show.
@@ -517,6 +580,13 @@ class OVNETGRAPH20_EXPORT TOVNetGraph : public TPanel {
   TOVNetGraphActionMode m_actionMode = ovngamIdle;
   TOVPoint m_zoomStart;
   TOVPoint m_zoomEnd;
+  TOVPoint m_dragStart;
+  TOVNetGraphUserActionMode m_savedUserActionMode = ovnguamPointer;
+  TOVLinkElement* m_linkInConstruction = nullptr;
+  TOVDisplayElement* m_hintElement = nullptr;
+  bool m_buttonDown = false;
+  int m_lastX = 0;
+  int m_lastY = 0;
   int m_hPageSize = -1;
   int m_vPageSize = -1;
   TScrollBar* m_hScrollBar = nullptr;

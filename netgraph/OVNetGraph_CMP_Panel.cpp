@@ -39,6 +39,11 @@ TGraphHintWindow::TGraphHintWindow(TComponent* owner, QWidget* parent) : THintWi
   SetColor(clInfoBk);
 }
 
+void TGraphHintWindow::Paint() {
+  THintWindow::Paint();
+  if (OnOwnerPaint) OnOwnerPaint(*this);
+}
+
 // ---- Creation and destruction
 
 TOVNetGraph::TOVNetGraph(TComponent* owner, QWidget* parent)
@@ -66,7 +71,12 @@ TOVNetGraph::TOVNetGraph(TComponent* owner, QWidget* parent)
   m_hintTimeoutTimer = MakeTimer(this, 2000);
   m_hintTimeoutTimer->SetOnTimer([this](TObject* sender) { HandleHintTimeout(sender); });
   m_initiateHintTimer = MakeTimer(this, 500);
+  m_initiateHintTimer->SetOnTimer([this](TObject* sender) { HandleInitiateHint(sender); });
   m_autoScrollTimer = MakeTimer(this, 100);
+  m_autoScrollTimer->SetOnTimer([this](TObject* sender) { HandleAutoScroll(sender); });
+  // Moves without a button show hints; the gestures drag inside the graph.
+  setMouseTracking(true);
+  SetDragsWithin(true);
 
   m_paintBuffer.SetSize(Width(), Height());
   AjustScrollBars();
@@ -76,6 +86,11 @@ TOVNetGraph::~TOVNetGraph() {
   // The owned elements, layers, bars and timers go while the graph is whole.
   Destroying();
   DestroyComponents();
+  // Elements of other owners outlive the graph: they forget it.
+  for (int i = 0; i < m_layerList->Count(); ++i) {
+    const TOVLayer* layer = m_layerList->GetLayer(i);
+    for (int j = 0; j < layer->GetElementCount(); ++j) layer->GetElement(j)->SetNetGraph(nullptr);
+  }
   while (m_layerList->Count() > 0) m_layerList->GetLayer(m_layerList->Count() - 1)->Free();
   for (TOVDisplayFeature* feature : m_features) feature->m_netGraph = nullptr;
   m_features.clear();

@@ -155,10 +155,20 @@ class TDragManager {
   bool overAccepts = false;
   TPoint overPos;
 
+  // The drag of a control inside itself (TControl::DragsWithin).
+  std::unique_ptr<TDragControlObject> within;
+  bool withinOver = false;
+  bool withinAccepts = false;
+
   void Start(TControl* control) {
     pending = nullptr;
     TDragObject* dragObject = nullptr;
+    // A start handler's EAbort leaves here, with nothing begun.
     control->DoStartDrag(dragObject);
+    if (control->DragsWithin()) {
+      StartWithin(control);
+      return;
+    }
     // A handler's drag object is the handler's; the control's own is made here.
     std::unique_ptr<TDragObject> owned(dragObject ? nullptr : new TDragControlObject(control));
     if (owned) dragObject = owned.get();
@@ -194,8 +204,63 @@ class TDragManager {
       dragObject->Finished(target, target ? dragObject->m_pos.X : 0, target ? dragObject->m_pos.Y : 0, target);
   }
 
+  void StartWithin(TControl* control) {
+    within = std::make_unique<TDragControlObject>(control);
+    within->m_source = control;
+    source = control;
+    withinOver = false;
+    withinAccepts = false;
+    const QPoint at = control->Widget()->mapFromGlobal(lastMouse.toPoint());
+    MoveWithin({at.x(), at.y()});
+  }
+
+  // The pointer at pos (the source's coordinates) during a drag within.
+  void MoveWithin(const TPoint& pos) {
+    TControl* control = source;
+    const TRect area = control->DragArea();
+    const bool inside = area.Left <= pos.X && pos.X < area.Right && area.Top <= pos.Y && pos.Y < area.Bottom;
+    if (inside) {
+      const TDragState state = withinOver ? dsDragMove : dsDragEnter;
+      withinOver = true;
+      overPos = pos;
+      bool accept = true;
+      control->DragOver(control, pos.X, pos.Y, state, accept);
+      withinAccepts = accept;
+    } else if (withinOver) {
+      withinOver = false;
+      withinAccepts = false;
+      bool ignored = false;
+      control->DragOver(control, pos.X, pos.Y, dsDragLeave, ignored);
+    }
+  }
+
+  // The release at pos, or a cancel (drop false).
+  void EndWithin(const TPoint& pos, bool drop) {
+    TControl* control = source;
+    std::unique_ptr<TDragControlObject> object = std::move(within);
+    source = nullptr;
+    QPointer<QWidget> alive(control->Widget());
+    const bool accepted = drop && withinOver && withinAccepts;
+    if (!accepted && withinOver) {
+      bool ignored = false;
+      control->DragOver(control, overPos.X, overPos.Y, dsDragLeave, ignored);
+    }
+    withinOver = false;
+    if (!alive) return;
+    if (accepted) {
+      object->m_target = control;
+      object->m_pos = pos;
+      control->DragDrop(control, pos.X, pos.Y);
+    }
+    if (alive) TDragObject::EndDragOf(*control, accepted ? control : nullptr, pos.X, pos.Y, accepted);
+  }
+
   void Cancel() {
     pending = nullptr;
+    if (within) {
+      EndWithin(overPos, false);
+      return;
+    }
     if (!drag) return;
     cancelled = true;
     // A hook plays Qt's drag: it ends when the hook returns.
@@ -219,7 +284,10 @@ class TDragManager {
   // The control gone: nothing may point at it.
   void Forget(TControl* control) {
     if (pending == control) pending = nullptr;
-    if (source == control) source = nullptr;
+    if (source == control) {
+      source = nullptr;
+      within.reset();
+    }
     if (over == control) over = nullptr;
   }
 };
@@ -337,6 +405,8 @@ void TControl::BeginDrag(bool immediate, int threshold) {
 
 bool TControl::Dragging() const { return TDragManager::Instance().source == this; }
 
+QPoint CursorPos() { return TDragManager::Instance().lastMouse.toPoint(); }
+
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
 }
@@ -382,6 +452,10 @@ bool TControl::InputEvent(QWidget* receiver, QEvent* event) {
   auto* input = static_cast<QInputEvent*>(event);
   if (HeardByAChild(input, this)) return false;
   if (auto* key = dynamic_cast<QKeyEvent*>(event)) {
+    if (TDragManager& drag = TDragManager::Instance(); drag.within && drag.source == this) {
+      if (key->key() == Qt::Key_Escape && event->type() == QEvent::KeyPress) drag.Cancel();
+      return true;
+    }
     uint16_t code = VirtualKeyOf(key->key());
     const TShiftState shift = ShiftStateOf(key->modifiers());
     if (event->type() == QEvent::KeyRelease) {
@@ -407,6 +481,18 @@ bool TControl::InputEvent(QWidget* receiver, QEvent* event) {
   TDragManager& drag = TDragManager::Instance();
   drag.lastMouse = mouse->globalPosition();
   TMouseButton button;
+  if (drag.within && drag.source == this) {
+    // The control's own drag has the mouse: moves drag, the release drops
+    // (and is still the control's release), and no click follows.
+    if (event->type() == QEvent::MouseMove) {
+      drag.MoveWithin({at.x(), at.y()});
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+      QPointer<QWidget> alive(m_widget);
+      drag.EndWithin({at.x(), at.y()}, true);
+      if (alive && MouseButtonOf(mouse->button(), button)) MouseUp(button, shift, at.x(), at.y());
+    }
+    return true;
+  }
   switch (event->type()) {
     case QEvent::MouseButtonDblClick:
       shift.Include(ssDouble);

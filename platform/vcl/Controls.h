@@ -121,6 +121,14 @@ class OVORVANE20_EXPORT TControl : public TComponent {
   void BeginDrag(bool immediate, int threshold = -1);
   // A drag of this control is under way (CancelDrag ends it).
   bool Dragging() const;
+  // A control dragged inside itself runs no Qt drag: while the button is
+  // held its own pointer moves are its drag events (dsDragLeave once the
+  // pointer leaves DragArea, dsDragEnter when it comes back), the release
+  // drops where it was accepted and Escape cancels. A start handler that
+  // raises EAbort refuses either kind of drag (the event loop takes the
+  // EAbort silently).
+  bool DragsWithin() const { return m_dragsWithin; }
+  void SetDragsWithin(bool within) { m_dragsWithin = within; }
   TStartDragEvent OnStartDrag;
   TDragOverEvent OnDragOver;
   TDragDropEvent OnDragDrop;
@@ -158,6 +166,8 @@ class OVORVANE20_EXPORT TControl : public TComponent {
   virtual void DragCanceled() {}
   // The images whose first one the drag shows; none by default.
   virtual TImageList* GetDragImages() { return nullptr; }
+  // Where a drag inside the control is over it: all of it by default.
+  virtual TRect DragArea() const { return {0, 0, Width(), Height()}; }
 
  private:
   friend class TDragManager;
@@ -176,6 +186,7 @@ class OVORVANE20_EXPORT TControl : public TComponent {
   QWidget* m_widget;
   std::unique_ptr<TInputFilter> m_inputFilter;
   TDragMode m_dragMode = dmManual;
+  bool m_dragsWithin = false;
   TAlign m_align = alNone;
   TSizeConstraints m_constraints;
   TPopupMenu* m_popupMenu = nullptr;
@@ -187,6 +198,9 @@ class OVORVANE20_EXPORT TControl : public TComponent {
   TPoint m_anchoredParentSize;  // none yet while 0, 0
   bool m_anchoring = false;
 };
+
+// The screen position of the mouse at the last mouse event a control got.
+OVORVANE20_EXPORT QPoint CursorPos();
 
 // The part of a hint before its first "|" (all of it without one).
 OVORVANE20_EXPORT QString GetShortHint(const QString& hint);

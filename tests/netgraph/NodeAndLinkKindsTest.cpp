@@ -7,11 +7,17 @@
 #include "netgraph/OVLink_CMP.h"
 #include "netgraph/OVNode_CMP.h"
 #include "netgraph/OVShapeNode_CMP.h"
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QColorDialog>
+#include <QtWidgets/QFileDialog>
 
 #include "platform/com/Exceptions.h"
 #include "platform/vcl/Dialogs.h"
+#include "controls/OVTreeView_CMP.h"
+#include "platform/vcl/Checks.h"
 #include "platform/vcl/ListCtrls.h"
+#include "platform/vcl/Resources.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Spin.h"
 #include "tests/netgraph/TestKinds.h"
@@ -366,6 +372,90 @@ TEST_F(NodeAndLinkKinds, ThePlainNodeEditorWritesTheDefaultSize) {
   // Destroying the editor's owner leaves the feature without one.
   delete editor;
   EXPECT_EQ(feature->Editor(), nullptr);
+}
+
+TEST_F(NodeAndLinkKinds, TheBitmapEditorLoadsAndClearsThePictureItsRadioButtonsChoose) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const auto picture = [&](const QString& name, int width, TColor color) {
+    QImage image(width, 8, QImage::Format_RGB32);
+    image.fill(ColorToQColor(color));
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(image.save(path));
+    return path;
+  };
+  const QString green = picture("green.png", 12, clGreen);
+  const QString gray = picture("gray.bmp", 5, clGray);
+  const QString bad = dir.filePath("notes.png");
+  {
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("no picture");
+  }
+  TBitmap red(3, 3);
+  red.Canvas().Brush.Color = clRed;
+  red.Canvas().FillRect({0, 0, 3, 3});
+  bitmapFeature->SetImage(&red);
+
+  auto* host = new TPanel(form.get(), form.get());
+  host->SetBounds(0, 0, 220, 140);
+  bitmapFeature->ShowDisplayFeatureEditor(form.get(), host);
+  TOVBitmapNodeDisplayFeatureEditorForm* editor = bitmapFeature->Editor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->Width(), 220);
+  EXPECT_TRUE(editor->Preview()->Center());
+  EXPECT_EQ(editor->Preview()->Picture().size(), QSize(3, 3));  // the feature's Image
+  EXPECT_TRUE(editor->EnabledButton()->Checked());
+
+  QString chosen;
+  QStringList filters;
+  int answer = mrOk;
+  TModalDialogHookScope hook([&](const TModalDialog& dialog) {
+    auto* files = qobject_cast<QFileDialog*>(dialog.Window);
+    EXPECT_NE(files, nullptr);
+    if (!files) return mrCancel;
+    filters = files->nameFilters();
+    files->selectFile(chosen);
+    return answer;
+  });
+  chosen = green;
+  editor->LoadButton()->Click();
+  // Metafiles are not offered: Qt cannot read them.
+  ASSERT_EQ(filters.size(), 4);
+  EXPECT_TRUE(filters[0].startsWith("All ") && filters[0].endsWith("(*.bmp *.ico *.png)")) << filters[0].toStdString();
+  EXPECT_FALSE(filters.join(' ').contains("emf"));
+  EXPECT_EQ(bitmapFeature->Image()->Width(), 12);
+  EXPECT_EQ(QColorToColor(bitmapFeature->Image()->Image().pixelColor(0, 0)), clGreen);
+  EXPECT_EQ(editor->Preview()->Picture().width(), 12);
+  EXPECT_TRUE(bitmapFeature->DisabledImage()->Empty());
+
+  editor->DisabledButton()->SetChecked(true);
+  EXPECT_TRUE(editor->Preview()->Picture().isNull());  // the disabled picture, empty
+  chosen = gray;
+  editor->LoadButton()->Click();
+  EXPECT_EQ(bitmapFeature->DisabledImage()->Width(), 5);
+  EXPECT_EQ(bitmapFeature->Image()->Width(), 12);
+  // Cancelled, or a file that is no picture: nothing changes.
+  answer = mrCancel;
+  chosen = green;
+  editor->Load();
+  answer = mrOk;
+  chosen = bad;
+  EXPECT_THROW(editor->Load(), EInvalidGraphic);
+  EXPECT_EQ(bitmapFeature->DisabledImage()->Width(), 5);
+  EXPECT_EQ(editor->Preview()->Picture().width(), 5);
+
+  editor->ClearButton()->Click();
+  EXPECT_TRUE(bitmapFeature->DisabledImage()->Empty());
+  EXPECT_TRUE(editor->Preview()->Picture().isNull());
+  EXPECT_EQ(bitmapFeature->Image()->Width(), 12);
+  editor->EnabledButton()->SetChecked(true);
+  EXPECT_EQ(editor->Preview()->Picture().width(), 12);
+  editor->ClearButton()->Click();
+  EXPECT_TRUE(bitmapFeature->Image()->Empty());
+
+  bitmapFeature->HideDisplayFeatureEditor();
+  EXPECT_EQ(bitmapFeature->Editor(), nullptr);
 }
 
 }  // namespace

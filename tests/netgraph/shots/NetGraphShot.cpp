@@ -4,10 +4,12 @@
 // scroll bars and the corner panel show, two nodes selected; on the right a
 // graph with a visible gradient holding the element kinds (shape nodes round,
 // square and disabled, a bitmap node, a plain node, links with arrows, a
-// selection and a link in construction); under them the shape and the plain
-// node feature editors. Run under xvfb-run.
+// selection, a link in construction and the hint of the node the cursor
+// rests on); under them the bitmap, the shape and the plain node feature
+// editors. Run under xvfb-run.
 
 #include <QtCore/QTimer>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
@@ -123,6 +125,25 @@ void AddKinds(TForm& form, TOVNetGraph& graph) {
   auto* plainHost = new TPanel(&form, &form);
   plainHost->SetBounds(595, 350, 185, 80);
   plain->ShowDisplayFeatureEditor(&form, plainHost);
+  auto* bitmapHost = new TPanel(&form, &form);
+  bitmapHost->SetBounds(10, 350, 185, 120);
+  plant->ShowDisplayFeatureEditor(&form, bitmapHost);
+
+  // The hint of the node the cursor rests on.
+  graph.OnHintProduction = [](TOVDisplayElement* element, bool& allowed, int&, int&, QString& text) {
+    if (auto* node = dynamic_cast<TOVShapeNode*>(element)) {
+      allowed = true;
+      text = QStringLiteral("%1\n%2 x %3").arg(node->Caption).arg(node->GetWidth()).arg(node->GetHeight());
+    }
+  };
+  graph.OnHintConstruction = [](TOVDisplayElement*, TGraphHintWindow*) {};
+}
+
+// The cursor moved onto (x, y) of graph, no button down.
+void MoveOnto(TOVNetGraph& graph, int x, int y) {
+  const QPointF local(x, y);
+  QMouseEvent move(QEvent::MouseMove, local, graph.mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&graph, &move);
 }
 
 }  // namespace
@@ -135,7 +156,7 @@ int main(int argc, char** argv) {
   }
   TForm form(nullptr);
   form.SetCaption("Network graph");
-  form.SetBounds(100, 100, 790, 440);
+  form.SetBounds(100, 100, 790, 480);
 
   TOVNetGraph* map = MakeGraph(form, 10);
   TBitmap picture;
@@ -152,8 +173,12 @@ int main(int argc, char** argv) {
   AddKinds(form, *gradient);
 
   form.Show();
-  QTimer::singleShot(500, [&] {
-    const QPixmap shot = form.Widget()->screen()->grabWindow(form.Widget()->winId());
+  // The depot node lies at (220, 50), 40 x 20: the hint shows 500 ms after.
+  QTimer::singleShot(200, [&] { MoveOnto(*gradient, 235, 58); });
+  QTimer::singleShot(1200, [&] {
+    // The screen, so that the hint window over the form is in the picture.
+    const QRect frame = form.Widget()->frameGeometry();
+    const QPixmap shot = form.Widget()->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
     const bool saved = shot.save(QString::fromLocal8Bit(argv[1]));
     std::printf("%s %s\n", saved ? "saved" : "could not save", argv[1]);
     app.exit(saved ? 0 : 1);

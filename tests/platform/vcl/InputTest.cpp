@@ -6,6 +6,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
 
+#include "platform/com/Exceptions.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ImgList.h"
@@ -254,6 +255,70 @@ TEST(ControlDrag, AStartHandlersObjectIsTheSourceAndACancelledDragDropsNothing) 
   }
   EXPECT_EQ(f.heard, QStringList({"over Source enter 7,8", "over Source move 7,8", "over Source leave 7,8",
                                   "end Source none 0,0"}));
+}
+
+TEST(ControlDrag, ADragInsideTheControlFollowsItsOwnMouse) {
+  DragFixture f;
+  TCustomControl& c = *f.source;
+  c.SetDragsWithin(true);
+  bool accept = true;
+  c.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { c.BeginDrag(false, 5); };
+  c.OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int x, int y) {
+    f.heard << QStringLiteral("up %1,%2").arg(x).arg(y);
+  };
+  c.OnDragOver = [&](TObject*, TObject* from, int x, int y, TDragState state, bool& ok) {
+    const char* states[] = {"enter", "leave", "move"};
+    f.heard << QStringLiteral("over %1 %2 %3,%4").arg(DragFixture::NameOf(from), states[state]).arg(x).arg(y);
+    ok = accept;
+  };
+  c.OnDragDrop = [&](TObject*, TObject* from, int x, int y) {
+    f.heard << QStringLiteral("drop %1 %2,%3").arg(DragFixture::NameOf(from)).arg(x).arg(y);
+  };
+  int drags = 0;
+  TDragExecHookScope hook([&](QDrag&) { ++drags; });  // no Qt drag runs
+
+  QTest::mousePress(&c, Qt::LeftButton, {}, QPoint(10, 10));
+  QTest::mouseMove(&c, QPoint(12, 10));  // within the threshold
+  EXPECT_FALSE(c.Dragging());
+  QTest::mouseMove(&c, QPoint(20, 10));
+  EXPECT_TRUE(c.Dragging());
+  QTest::mouseMove(&c, QPoint(30, 40));
+  QTest::mouseMove(&c, QPoint(170, 40));  // outside the control, over another one
+  QTest::mouseMove(&c, QPoint(180, 50));
+  QTest::mouseMove(&c, QPoint(60, 60));
+  QTest::mouseRelease(&c, Qt::LeftButton, {}, QPoint(60, 60));
+  EXPECT_FALSE(c.Dragging());
+  EXPECT_EQ(f.heard, QStringList({"over Source enter 20,10", "over Source move 30,40", "over Source leave 170,40",
+                                  "over Source enter 60,60", "drop Source 60,60", "end Source Source 60,60",
+                                  "up 60,60"}));
+
+  // Refused where it is released, then released outside, then Escape.
+  for (const char* how : {"refused", "outside", "escape"}) {
+    SCOPED_TRACE(how);
+    f.heard.clear();
+    accept = QByteArray(how) != "refused";
+    QTest::mousePress(&c, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(&c, QPoint(40, 10));
+    if (QByteArray(how) == "outside") QTest::mouseMove(&c, QPoint(200, 10));
+    if (QByteArray(how) == "escape") QTest::keyClick(&c, Qt::Key_Escape);
+    QTest::mouseRelease(&c, Qt::LeftButton, {}, QPoint(QByteArray(how) == "outside" ? 200 : 40, 10));
+    EXPECT_FALSE(c.Dragging());
+    ASSERT_GE(f.heard.size(), 3);
+    EXPECT_EQ(f.heard.first(), "over Source enter 40,10");
+    EXPECT_TRUE(f.heard.contains("end Source none 40,10") || f.heard.contains("end Source none 200,10"))
+        << f.heard.join(" | ").toStdString();
+    EXPECT_FALSE(f.heard.join(' ').contains("drop"));
+  }
+
+  // A start handler that raises EAbort refuses the drag.
+  f.heard.clear();
+  c.OnStartDrag = [](TObject*, TDragObject*&) { throw EAbort(); };
+  QTest::mousePress(&c, Qt::LeftButton, {}, QPoint(10, 10));
+  QTest::mouseMove(&c, QPoint(40, 10));
+  EXPECT_FALSE(c.Dragging());
+  QTest::mouseRelease(&c, Qt::LeftButton, {}, QPoint(40, 10));
+  EXPECT_EQ(f.heard, QStringList({"up 40,10"}));
+  EXPECT_EQ(drags, 0);
 }
 
 TEST(ControlDrag, OnlyTheInnermostControlAnswersAndOtherDragsAreLeftToTheWidget) {
