@@ -572,6 +572,26 @@ class SqliteStorage final : public Storage {
     return ids;
   }
 
+  std::vector<int32_t> FindByReferences(const ClassDef& cls, const FieldDef& field,
+                                        const std::vector<int32_t>& ids) override {
+    Reading();
+    std::vector<int32_t> found;
+    constexpr size_t kChunk = 500;  // ids per statement, written as numbers
+    for (const ClassDef* c : cls.SelfAndDescendants()) {
+      if (IdsOf(*c).empty()) continue;
+      for (size_t from = 0; from < ids.size(); from += kChunk) {
+        QByteArray list;
+        for (size_t k = from; k < std::min(ids.size(), from + kChunk); ++k) {
+          if (k > from) list += ',';
+          list += QByteArray::number(ids[k]);
+        }
+        Statement s(m_db, "SELECT id FROM " + TableOf(*c) + " WHERE " + Quote(field.name) + " IN (" + list + ")");
+        while (s.Step()) found.push_back(int32_t(s.Column(0).toLongLong()));
+      }
+    }
+    return found;
+  }
+
   std::vector<int32_t> Members(const FieldDef& index, int32_t masterId) override {
     Reading();
     if (index.IsLinkIndex()) {

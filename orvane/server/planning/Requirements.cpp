@@ -80,6 +80,7 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
     item.lotSize = PlanView::Int(r, "lotSize");
     item.leadTime = PlanView::Int(r, "leadTime");
     item.firmingFence = PlanView::Int(r, "PVOFirmingTimeFence");
+    p.items[i].netChange = PlanView::Int(r, "netChange") != 0;
     const std::optional<Row> process = plan.Read(PlanView::Ref(r, "defaultSourcingProcessP"), &plan.Class("BOSourcingProcess"));
     int32_t calendarSite = PlanView::Ref(r, "siteP");
     if (process) {
@@ -138,6 +139,9 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
     if (const std::optional<Row> d = plan.Read(id))
       if (const int i = indexOf(*d); i >= 0 && PlanView::Dbl(*d, "quantity") > 0)
         in.demands.push_back({i, PlanView::Int(*d, "dueDate"), PlanView::Dbl(*d, "quantity")});
+  for (int32_t id : plan.Extent("BORecommendation"))
+    if (const std::optional<Row> r = plan.Read(id); r && PlanView::Int(*r, "status", kRcmOpen) == kRcmOpen)
+      if (const int i = indexOf(*r); i >= 0) p.openRecommendations.emplace_back(id, i);
   for (int32_t id : plan.Extent("BOPlannedSupplyOrder")) {
     const std::optional<Row> o = plan.Read(id);
     const int i = o ? indexOf(*o) : -1;
@@ -161,6 +165,8 @@ std::vector<bool> RunScope(PlanView& plan, const RequirementsPlan& p, const Requ
     ItemCriteria criteria = request.criteria;
     criteria.ids = ids;
     for (int32_t id : SelectWarehouseItems(plan, criteria)) chosen[size_t(p.indexOf.at(id))] = true;
+    if (request.modifiedOnly && ids == std::vector<int32_t>{-1})
+      for (size_t i = 0; i < n; ++i) chosen[i] = chosen[i] && p.items[i].netChange;
   }
   // Widen level by level: below from the top levels down, above from the bottom up.
   std::vector<std::vector<int>> children(n);
@@ -187,32 +193,35 @@ std::vector<bool> RunScope(PlanView& plan, const RequirementsPlan& p, const Requ
   return scope;
 }
 
-void ClearPlannedOrders(PlanView& plan, const RequirementsPlan& p, const std::vector<bool>& scope) {
+void ClearPlannedOrders(PlanView& plan, const RequirementsPlan& p, const std::vector<bool>& items) {
   // A planned order goes with what refers to it (its transactions, steps,
   // recommendations, user-defined values) and what refers to those
-  // (allocations, the steps' transactions and theirs).
+  // (allocations, the steps' transactions and theirs): one search per
+  // reference field and wave.
   std::vector<int32_t> going;
   std::vector<int32_t> wave;
   for (const auto& [order, r] : p.plannedOrders)
-    if (scope[size_t(r.item)]) wave.push_back(order);
+    if (items[size_t(r.item)]) wave.push_back(order);
+  for (const auto& [rcm, item] : p.openRecommendations)
+    if (items[size_t(item)]) going.push_back(rcm);
+  Transaction& t = plan.Trn();
   for (int depth = 0; depth < 4 && !wave.empty(); ++depth) {
     going.insert(going.end(), wave.begin(), wave.end());
-    std::vector<int32_t> next;
+    std::set<const ClassDef*> classes;
     for (int32_t id : wave)
-      if (const ClassDef* cls = plan.Trn().ClassOf(id))
-        for (int32_t referrer : plan.Trn().Referrers(*cls, id)) next.push_back(referrer);
-    wave = std::move(next);
+      if (const ClassDef* cls = t.ClassOf(id)) classes.insert(cls);
+    wave = t.ReferrersOfAll(std::move(wave), classes);
   }
-  for (int32_t rcm : plan.Extent("BORecommendation"))
-    if (const std::optional<Row> r = plan.Read(rcm); r && PlanView::Int(*r, "status", kRcmOpen) == kRcmOpen) {
-      const auto item = p.indexOf.find(PlanView::Ref(*r, "warehouseItemP"));
-      if (item != p.indexOf.end() && scope[size_t(item->second)]) going.push_back(rcm);
-    }
   std::sort(going.begin(), going.end());
   going.erase(std::unique(going.begin(), going.end()), going.end());
   int32_t count = 0;
   const int32_t status = plan.Writable().DestroyAll(going, count);
   if (status != OA_OK) throw WriteRefused(status, QStringLiteral("the planned orders cannot be dropped"));
+}
+
+void ClearNetChange(PlanView& plan, const RequirementsPlan& p, const std::vector<bool>& items) {
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i]) plan.Set(p.input.items[i].id, {{"netChange", qint64(0)}});
 }
 
 void WriteLevel(PlanView& plan, const RequirementsPlan& p, const MrpRun& run, size_t fromOrder, size_t fromRcm,
