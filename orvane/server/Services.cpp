@@ -33,10 +33,28 @@ bool ServiceRun::Locked(const std::function<void(Transaction&)>& body) {
   return true;
 }
 
+namespace {
+
+std::mutex g_observerMutex;
+ProgressObserver g_observer;
+
+}  // namespace
+
+ProgressObserver SetProgressObserver(ProgressObserver observer) {
+  std::lock_guard lock(g_observerMutex);
+  return std::exchange(g_observer, std::move(observer));
+}
+
 bool ServiceRun::Progress(int percent, const QString& text) {
+  bool stop = false;
+  {
+    std::lock_guard observing(g_observerMutex);
+    stop = g_observer && g_observer(text);
+  }
   std::lock_guard lock(m_mutex);
   m_percent = std::clamp(percent, 0, 100);
   m_text = text;
+  m_stop = m_stop || stop;
   return !m_stop;
 }
 

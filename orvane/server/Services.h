@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "orvane/api/OrvaneAPI.h"
+
 namespace orvane {
 
 class Transaction;
@@ -63,6 +65,12 @@ struct ServiceRoutine {
   // its own otherwise. Returns the return value; throws to fail.
   std::function<QVariant(ServiceRun&)> run;
 };
+
+// For tests: called with each progress text of every service run, on the
+// run's thread; true asks that run to stop, as a client's stop would. Null:
+// none. Returns the observer it replaces.
+using ProgressObserver = std::function<bool(const QString& text)>;
+ORVANEAPI_EXPORT ProgressObserver SetProgressObserver(ProgressObserver observer);
 
 // The services the server knows; the schema lists which of them a database offers.
 const ServiceRoutine* FindServiceRoutine(QStringView name);
