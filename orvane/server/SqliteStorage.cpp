@@ -578,7 +578,17 @@ class SqliteStorage final : public Storage {
     std::vector<int32_t> found;
     constexpr size_t kChunk = 500;  // ids per statement, written as numbers
     for (const ClassDef* c : cls.SelfAndDescendants()) {
-      if (IdsOf(*c).empty()) continue;
+      const size_t rows = IdsOf(*c).size();
+      if (rows == 0) continue;
+      // A table smaller than the list is read whole; otherwise its index is asked per id.
+      if (rows < ids.size()) {
+        Statement s(m_db, "SELECT id, " + Quote(field.name) + " FROM " + TableOf(*c) + " WHERE " + Quote(field.name) +
+                              " IS NOT NULL");
+        while (s.Step())
+          if (std::binary_search(ids.begin(), ids.end(), int32_t(s.Column(1).toLongLong())))
+            found.push_back(int32_t(s.Column(0).toLongLong()));
+        continue;
+      }
       for (size_t from = 0; from < ids.size(); from += kChunk) {
         QByteArray list;
         for (size_t k = from; k < std::min(ids.size(), from + kChunk); ++k) {

@@ -637,6 +637,39 @@ int32_t ReadWriteTransaction::DestroyAll(const std::vector<int32_t>& ids, int32_
   return OA_OK;
 }
 
+int32_t ReadWriteTransaction::DestroyWithReferrers(const std::vector<int32_t>& ids, int32_t& count) {
+  count = 0;
+  if (m_readOnly) return OA_READ_ONLY_GRANTED;
+  std::set<int32_t> going;
+  std::vector<Row> rows;
+  std::vector<int32_t> wave = Sorted(ids);
+  while (!wave.empty()) {
+    std::set<const ClassDef*> classes;
+    std::vector<int32_t> found;
+    for (int32_t id : wave)
+      if (going.insert(id).second)
+        if (auto row = Read(id)) {
+          if (!m_session->MayWrite(*row->cls)) {
+            AddError(OA_ACCESS_DENIED, 1, row->id, row->cls->id);
+            return OA_ACCESS_DENIED;
+          }
+          classes.insert(row->cls);
+          found.push_back(id);
+          rows.push_back(std::move(*row));
+        }
+    wave.clear();
+    for (int32_t referrer : ReferrersOfAll(std::move(found), classes))
+      if (!going.count(referrer)) wave.push_back(referrer);
+  }
+  // Everything that referred to them goes too: nothing is left to check.
+  for (const Row& row : rows) MarkDestroyed(row);
+  if (std::erase_if(m_changes.links,
+                    [&](const auto& link) { return going.count(link.first.master) || going.count(link.first.member); }))
+    TouchLinks();
+  count = int32_t(rows.size());
+  return OA_OK;
+}
+
 int32_t ReadWriteTransaction::Link(int32_t masterId, const QString& indexName, int32_t memberId, bool add) {
   if (m_readOnly) return OA_READ_ONLY_GRANTED;
   const auto master = Read(masterId);

@@ -276,6 +276,9 @@ class ReadWriteTransaction final : public Transaction {
   int32_t Destroy(int32_t id);
   // Every one of the objects (ids of existing objects), or none of them.
   int32_t DestroyAll(const std::vector<int32_t>& ids, int32_t& count);
+  // The objects and, over and over, whatever refers to what goes (one search
+  // per reference field and round): all of them, or none (1040 as Destroy).
+  int32_t DestroyWithReferrers(const std::vector<int32_t>& ids, int32_t& count);
   int32_t Link(int32_t masterId, const QString& indexName, int32_t memberId, bool add);
 
   // Commits into the parent, or into the store under the root: 0, 1038 on a

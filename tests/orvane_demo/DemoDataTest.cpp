@@ -13,6 +13,7 @@
 #include <QtCore/QUuid>
 #include <functional>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "orvane/api/OrvaneAPI.h"
@@ -303,7 +304,24 @@ TEST_F(DemoDataTest, ThePlanIsPlausible) {
   };
   int deepest = 0;
   for (const auto& [item, parts] : std::map(components)) deepest = std::max(deepest, levels(item));
-  EXPECT_GE(deepest, 2) << "bills of material over several levels";
+  EXPECT_GE(deepest, 3) << "bills of material of four levels";
+
+  // Recommendations of each action their classes carry, and the rows of the
+  // last requirements run's figures, empty until a run.
+  std::set<int32_t> actions;
+  ForEach(root, "BORecommendation", {"action", "warehouseItemP"}, [&](int32_t id, const OAField* v) {
+    actions.insert(v[0].value.asInt);
+    EXPECT_NE(v[1].type, OA_TYPE_NULL) << id;
+  });
+  EXPECT_EQ(actions, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7}));
+  std::set<int32_t> figures;
+  ForEach(root, "BOParameter", {"number", "value"}, [&](int32_t, const OAField* v) {
+    if (v[0].value.asInt < 4794 || v[0].value.asInt > 4811) return;
+    figures.insert(v[0].value.asInt);
+    EXPECT_TRUE(v[1].type == OA_TYPE_NULL || !v[1].value.asString) << v[0].value.asInt << " has no value";
+  });
+  EXPECT_EQ(figures, (std::set<int32_t>{4794, 4795, 4796, 4797, 4798, 4799, 4800, 4801, 4802, 4803, 4804, 4805, 4806,
+                                        4809, 4810, 4811}));
 }
 
 TEST_F(DemoDataTest, TheUsersLogOnWithTheFilesPasswordsAndGetTheirRights) {

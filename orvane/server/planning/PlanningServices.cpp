@@ -161,7 +161,7 @@ ServiceRoutine RequirementsEngine() {
         const Arguments& a = run.Arguments();
         const RequirementsRequest r = EngineRequest(plan, a);
         if (!ValidItems(plan, r.items) || r.firstLevel < 1 || (r.lastLevel != 0 && r.lastLevel < r.firstLevel) ||
-            (r.firmingDateType != 1 && r.firmingDateType != 2) || !ReadRequirementsPlan(plan, r))
+            (r.firmingDateType != 1 && r.firmingDateType != 2) || !ReadRequirementsPlan(plan, r, true))
           status = kServiceCannotStart;
       }
       if (status != OA_OK) t.AddError(status, 1);

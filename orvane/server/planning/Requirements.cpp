@@ -51,7 +51,8 @@ bool ValidItems(PlanView& plan, const std::vector<QString>& items) {
   return !ids.empty() && ValidCriteria(plan, ids);
 }
 
-std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const RequirementsRequest& request) {
+std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const RequirementsRequest& request,
+                                                     bool structureOnly) {
   RequirementsPlan p;
   MrpInput& in = p.input;
   in.integrationDate = plan.LastOnHandUpdate().value_or(DayStart(QDateTime::currentSecsSinceEpoch()));
@@ -116,6 +117,7 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
       }
       if (extra.orderClass) item.process = mp;
     }
+    if (structureOnly) continue;
     auto [calendar, made] = calendars.try_emplace(calendarSite);
     if (made && calendarSite > 0) calendar->second = WorkingDays(plan, calendarSite);
     item.workingDays = calendar->second;
@@ -127,13 +129,14 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
     return std::nullopt;
   }
   p.levels = *levels;
+  if (structureOnly) return p;
 
   auto indexOf = [&](const Row& r) {
     const auto it = p.indexOf.find(PlanView::Ref(r, "warehouseItemP"));
     return it == p.indexOf.end() ? -1 : it->second;
   };
-  for (int32_t id : plan.Extent("BOSupplyTransaction"))
-    if (const std::optional<Row> t = plan.Read(id); t && PlanView::Int(*t, "type") == kOnHandTransaction)
+  for (int32_t id : plan.Find("BOSupplyTransaction", "type", kOnHandTransaction))
+    if (const std::optional<Row> t = plan.Read(id))
       if (const int i = indexOf(*t); i >= 0) in.items[size_t(i)].onHand += PlanView::Dbl(*t, "quantity");
   for (int32_t id : plan.Extent("BODemandOrder"))
     if (const std::optional<Row> d = plan.Read(id))
@@ -196,26 +199,14 @@ std::vector<bool> RunScope(PlanView& plan, const RequirementsPlan& p, const Requ
 void ClearPlannedOrders(PlanView& plan, const RequirementsPlan& p, const std::vector<bool>& items) {
   // A planned order goes with what refers to it (its transactions, steps,
   // recommendations, user-defined values) and what refers to those
-  // (allocations, the steps' transactions and theirs): one search per
-  // reference field and wave.
+  // (allocations, the steps' transactions and theirs).
   std::vector<int32_t> going;
-  std::vector<int32_t> wave;
   for (const auto& [order, r] : p.plannedOrders)
-    if (items[size_t(r.item)]) wave.push_back(order);
+    if (items[size_t(r.item)]) going.push_back(order);
   for (const auto& [rcm, item] : p.openRecommendations)
     if (items[size_t(item)]) going.push_back(rcm);
-  Transaction& t = plan.Trn();
-  for (int depth = 0; depth < 4 && !wave.empty(); ++depth) {
-    going.insert(going.end(), wave.begin(), wave.end());
-    std::set<const ClassDef*> classes;
-    for (int32_t id : wave)
-      if (const ClassDef* cls = t.ClassOf(id)) classes.insert(cls);
-    wave = t.ReferrersOfAll(std::move(wave), classes);
-  }
-  std::sort(going.begin(), going.end());
-  going.erase(std::unique(going.begin(), going.end()), going.end());
   int32_t count = 0;
-  const int32_t status = plan.Writable().DestroyAll(going, count);
+  const int32_t status = plan.Writable().DestroyWithReferrers(going, count);
   if (status != OA_OK) throw WriteRefused(status, QStringLiteral("the planned orders cannot be dropped"));
 }
 

@@ -47,8 +47,10 @@ struct RequirementsPlan {
   std::vector<std::pair<int32_t, int>> openRecommendations;
 };
 
-// Reads the plan; none (error 2200 recorded) for a cycle in the bill of material.
-std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const RequirementsRequest& request);
+// Reads the plan; none (error 2200 recorded) for a cycle in the bill of
+// material. structureOnly: the items, their processes and levels only.
+std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const RequirementsRequest& request,
+                                                     bool structureOnly = false);
 // Whether the request's items are there: "-1", a warehouse item or valid criteria.
 bool ValidItems(PlanView& plan, const std::vector<QString>& items);
 // The items a run plans, from the request's items, widened below (top-down)
