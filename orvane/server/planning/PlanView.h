@@ -6,6 +6,8 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <initializer_list>
+#include <map>
+#include <unordered_map>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -68,6 +70,9 @@ class PlanView {
 
   Transaction& m_t;
   const Schema& m_schema;
+  // Names as the callers spell them (literals), looked up once per view.
+  mutable std::unordered_map<const char*, const ClassDef*> m_classes;
+  mutable std::map<std::pair<const ClassDef*, const char*>, const struct FieldDef*> m_fields;
 };
 
 // The start of the day (UTC) the moment lies in.
