@@ -346,6 +346,25 @@ std::vector<int32_t> Transaction::Referrers(const ClassDef& cls, int32_t id) {
   return Sorted(std::move(ids));
 }
 
+std::vector<Row> Transaction::ReadExtent(const ClassDef& cls) {
+  std::vector<Row> rows;
+  std::map<const ClassDef*, std::vector<int32_t>> stored;
+  Storage& store = Data().Store();
+  for (int32_t id : Extent(cls)) {
+    if (Changed(id)) {
+      if (std::optional<Row> row = Read(id)) rows.push_back(std::move(*row));
+    } else if (const ClassDef* c = store.ClassOf(id)) {
+      stored[c].push_back(id);
+    }
+  }
+  for (const auto& [c, ids] : stored) {
+    std::vector<Row> read = store.ReadMany(*c, ids);
+    rows.insert(rows.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+  }
+  std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.id < b.id; });
+  return rows;
+}
+
 std::vector<int32_t> Transaction::ReferrersOfAll(std::vector<int32_t> ids, const std::set<const ClassDef*>& classes) {
   ids = Sorted(std::move(ids));
   std::vector<int32_t> found;

@@ -187,6 +187,10 @@ class Transaction {
   QVariant Value(const Row& row, const FieldPath& path);
   // Objects other than itself whose reference fields hold the object's id.
   std::vector<int32_t> Referrers(const ClassDef& cls, int32_t id);
+  // Every object of cls and its descendants as the transaction sees it, in id
+  // order: those no change set on the way down touched read from the store
+  // in runs per class.
+  std::vector<Row> ReadExtent(const ClassDef& cls);
   // Objects whose reference fields hold one of the ids (of those classes),
   // in order, each once (those among the ids too): a search per reference
   // field, not per object.

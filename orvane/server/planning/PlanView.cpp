@@ -39,6 +39,8 @@ std::vector<int32_t> PlanView::Find(const char* className, const char* field, qi
 
 std::vector<int32_t> PlanView::Extent(const char* className) { return m_t.Extent(Class(className)); }
 
+std::vector<Row> PlanView::ReadExtent(const char* className) { return m_t.ReadExtent(Class(className)); }
+
 QVariant PlanView::Get(const Row& row, const char* field) {
   const FieldDef* f = row.cls->Field(QString::fromLatin1(field));
   const int index = f ? row.cls->FieldIndex(f) : -1;

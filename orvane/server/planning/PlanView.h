@@ -49,6 +49,8 @@ class PlanView {
   // Ids in order of the objects of the class whose reference or value field equals value.
   std::vector<int32_t> Find(const char* className, const char* field, qint64 value);
   std::vector<int32_t> Extent(const char* className);
+  // Every object of the class (or below it), in id order.
+  std::vector<Row> ReadExtent(const char* className);
 
   // A field's value by name; null when the class has no such field.
   static QVariant Get(const Row& row, const char* field);

@@ -59,12 +59,8 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
   in.automaticFirming = request.automaticFirming;
   in.firmingDateType = request.firmingDateType;
 
-  std::vector<Row> rows;
-  for (int32_t id : plan.Extent("BOWarehouseItem"))
-    if (std::optional<Row> row = plan.Read(id)) {
-      p.indexOf[id] = int(rows.size());
-      rows.push_back(std::move(*row));
-    }
+  const std::vector<Row> rows = plan.ReadExtent("BOWarehouseItem");
+  for (size_t i = 0; i < rows.size(); ++i) p.indexOf[rows[i].id] = int(i);
   in.items.resize(rows.size());
   p.items.resize(rows.size());
   std::map<int32_t, std::vector<qint64>> calendars;  // by site
@@ -138,20 +134,18 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
   for (int32_t id : plan.Find("BOSupplyTransaction", "type", kOnHandTransaction))
     if (const std::optional<Row> t = plan.Read(id))
       if (const int i = indexOf(*t); i >= 0) in.items[size_t(i)].onHand += PlanView::Dbl(*t, "quantity");
-  for (int32_t id : plan.Extent("BODemandOrder"))
-    if (const std::optional<Row> d = plan.Read(id))
-      if (const int i = indexOf(*d); i >= 0 && PlanView::Dbl(*d, "quantity") > 0)
-        in.demands.push_back({i, PlanView::Int(*d, "dueDate"), PlanView::Dbl(*d, "quantity")});
-  for (int32_t id : plan.Extent("BORecommendation"))
-    if (const std::optional<Row> r = plan.Read(id); r && PlanView::Int(*r, "status", kRcmOpen) == kRcmOpen)
-      if (const int i = indexOf(*r); i >= 0) p.openRecommendations.emplace_back(id, i);
-  for (int32_t id : plan.Extent("BOPlannedSupplyOrder")) {
-    const std::optional<Row> o = plan.Read(id);
-    const int i = o ? indexOf(*o) : -1;
+  for (const Row& d : plan.ReadExtent("BODemandOrder"))
+    if (const int i = indexOf(d); i >= 0 && PlanView::Dbl(d, "quantity") > 0)
+      in.demands.push_back({i, PlanView::Int(d, "dueDate"), PlanView::Dbl(d, "quantity")});
+  for (const Row& r : plan.ReadExtent("BORecommendation"))
+    if (PlanView::Int(r, "status", kRcmOpen) == kRcmOpen)
+      if (const int i = indexOf(r); i >= 0) p.openRecommendations.emplace_back(r.id, i);
+  for (const Row& o : plan.ReadExtent("BOPlannedSupplyOrder")) {
+    const int i = indexOf(o);
     if (i < 0) continue;
-    const qint64 due = PlanView::Int(*o, "dueDate");
-    MrpReceipt r{id, i, PlanView::Int(*o, "dueStartDate", due), due, PlanView::Dbl(*o, "quantity")};
-    if (PlanView::Int(*o, "status", kPlanned) == kPlanned) p.plannedOrders.emplace_back(id, r);
+    const qint64 due = PlanView::Int(o, "dueDate");
+    MrpReceipt r{o.id, i, PlanView::Int(o, "dueStartDate", due), due, PlanView::Dbl(o, "quantity")};
+    if (PlanView::Int(o, "status", kPlanned) == kPlanned) p.plannedOrders.emplace_back(o.id, r);
     else in.receipts.push_back(r);
   }
   return p;
