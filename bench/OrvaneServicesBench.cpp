@@ -3,9 +3,10 @@
 // of each proposal type, "CTP (Fixed Quantity)" and "CTP (Fixed Date)" with
 // finite material and resources, and "BR: Generate all the allocation on a
 // transaction" on a customer order line's demand, and a full run of "REQ:
-// Requirements Engine Service" over every item (goal: under 2 s), and the
-// inventory projection's three metrics on buyers/planners over 200 days (goal:
-// under 1 s each). Each runs for items spread
+// Requirements Engine Service" over every item (goal: under 2 s) and a stop
+// of it during a level (goal: under 1 s), and the inventory projection's
+// three metrics on buyers/planners over 200 days (goal: under 1 s each).
+// Each runs for items spread
 // over the plan, each in a transaction of its own; prints the median and the
 // slowest time per service.
 // Usage: bench_orvane_services [small|large] [items]   (default large, 20)
@@ -149,7 +150,30 @@ int main(int argc, char** argv) {
   Report("CTP (Fixed Quantity), finite", fixedQuantity, 0);
   Report("CTP (Fixed Date), finite", fixedDate, 0);
   Report("BR: Generate all the allocation on a transaction", generate, 0);
+  // Stopped at each level once the level's run shows: the time the stop takes to end it.
+  std::vector<double> stops;
+  for (int level = 1; level <= 3; ++level) {
+    const OAHandle trn = OAStartTransaction(root, OA_TRN_READ_WRITE, "bench");
+    OAHandle service = OA_NULL_HANDLE;
+    if (OACreateServiceInstance(trn, "REQ: Requirements Engine Service", &service) != OA_OK) Fail("stop", -2);
+    const OAArgumentValue args[] = {everyItem, orvane::args::Null(), Int(1), Int(0)};
+    if (const int32_t started = OAStartService(service, args, 4); started != OA_OK) Fail("stop", started);
+    const QByteArray wanted = QByteArray::number(level);
+    while (OAGetServiceStatus(service) == OA_SERVICE_RUNNING) {
+      const OAString text = OAGetLastCompletionText(service);
+      if (text && QByteArray(static_cast<const char*>(text)).split(',').value(2) == wanted) break;
+      QThread::usleep(50);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    OAKillService(service);
+    stops.push_back(double(timer.nsecsElapsed()) / 1e9);
+    OAReleaseService(service);
+    OARollback(trn);
+    OAReleaseTransaction(trn);
+  }
   Report("REQ: Requirements Engine Service (every item)", engine, 2);
+  Report("REQ: a stop during levels 1 to 3", stops, 1);
   // The inventory projection on buyers/planners over 200 days: the master
   // plan with their families, the inventory value, and the available
   // inventory of each of their warehouse items (a buyer/planner is no object

@@ -1914,7 +1914,12 @@ OAString OAGetLastCompletionText(OAHandle service) {
 
 OAString OAGetLockStatusInfo(OAHandle service, int32_t* status) {
   if (status) *status = 0;
-  return ServiceCall(service, OAString(nullptr), [](ServiceHandle& h) { return h.Fresh().Text(QStringLiteral("")); });
+  return ServiceCall(service, OAString(nullptr), [&](ServiceHandle& h) {
+    QString text;
+    const int32_t lock = h.instance->LockStatus(&text);
+    if (status) *status = lock;
+    return h.Fresh().Text(text.isNull() ? QStringLiteral("") : text);
+  });
 }
 
 int32_t OAGetServiceReturnType(OAHandle service) {

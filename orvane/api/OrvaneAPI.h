@@ -560,7 +560,9 @@ ORVANEAPI_EXPORT int32_t OAKillService(OAHandle service);
 ORVANEAPI_EXPORT int32_t OAGetServiceStatus(OAHandle service);
 ORVANEAPI_EXPORT int8_t OAGetCompletionPercentage(OAHandle service);
 ORVANEAPI_EXPORT OAString OAGetLastCompletionText(OAHandle service);
-/* Status 0 and an empty text: the services take no locks. */
+/* The locking status of the service's run: 0 not started (services that take
+   no lock stay there), 1 failed, 2 in progress, 3 held; the text names the
+   users whose locks it waits for, joined by ";". */
 ORVANEAPI_EXPORT OAString OAGetLockStatusInfo(OAHandle service, int32_t* status);
 ORVANEAPI_EXPORT int32_t OAGetServiceReturnType(OAHandle service);
 /* The type's reserved value until the service has completed. */

@@ -296,6 +296,8 @@ class Generator {
                           {99, "supply allocations and order links", &Generator::SupplyLinks},
                           {99, "storage and transport resource groups", &Generator::CapacityResourceGroups},
                           {99, "setup matrices", &Generator::SetupMatrices},
+                          {99, "bills of material of four levels", &Generator::DeeperBills},
+                          {99, "recommendations and the last requirements run's rows", &Generator::Recommendations},
                           {99, "inventory projection", &Generator::InventoryProjection}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
@@ -307,9 +309,7 @@ class Generator {
   // Objects of classes clients may not write, in the text data format, to be
   // added after the plan; and how many they are.
   const QByteArray& ReadOnlyData() const { return m_readOnlyData; }
-  long ReadOnlyObjects() const { return m_readOnlyObjects; }
-  // The warehouse orders' supply transactions among them.
-  long ReadOnlyTransactions() const { return long(m_warehouseOrders.size()); }
+  const std::map<QString, long>& ReadOnlyObjects() const { return m_readOnlyObjects; }
 
  private:
   int64_t Day(int day) const { return kHorizonStart + day * kDay; }
@@ -747,7 +747,7 @@ class Generator {
                         QByteArray::number(k + 1) + "\"";
       if (k % 3) line += " lateness=" + QByteArray::number(qlonglong(r.Between(-1, 4) * kDay));
       m_readOnlyData += line + "\n";
-      ++m_readOnlyObjects;
+      ++m_readOnlyObjects[QStringLiteral("BOWarehouseSupplyOrder")];
     }
   }
 
@@ -883,6 +883,91 @@ class Generator {
   // Changeovers between some colours; the class FINISH, whose values have a
   // default each and no transitions; and the first resource's own colour
   // durations: WHITE's default from and WHITE to RED.
+  // Made last, so that the ids of everything else stay. Bills of material
+  // four levels deep: at each site the first half of the subassemblies made
+  // in their home warehouse (in the order of the site's items) take one of
+  // the second half, which take bought parts only.
+  void DeeperBills() {
+    for (const Site& site : m_sites) {
+      std::vector<const WarehouseItem*> made;
+      for (int index : site.items) {
+        const Item& item = m_items[size_t(index)];
+        const WarehouseItem& home = m_warehouseItems[size_t(item.home)];
+        if (item.level == 1 && home.supply == Supply::Manufacture && m_stepOf.count(home.process)) made.push_back(&home);
+      }
+      const size_t half = made.size() / 2;
+      for (size_t k = 0; k < half; ++k) {
+        const WarehouseItem& parent = *made[k];
+        const WarehouseItem& part = *made[half + k % (made.size() - half)];
+        w.Create("BOStandardBOMItem", Values()
+                                          .Str("code", m_items[size_t(part.item)].code)
+                                          .Ref("processStepP", m_stepOf.at(parent.process))
+                                          .Ref("warehouseItemP", part.id)
+                                          .Dbl("quantity", r.Between(1, 4) / 2.0)
+                                          .Enum("quantityQualifier", 1)
+                                          .Date("effectivityDate", kHorizonStart - 180 * kDay));
+      }
+    }
+  }
+
+  // Open recommendations of each action the classes here carry (1 new
+  // supply on planned orders; 2 expedite, 3 postpone, 4 decrease, 5
+  // increase, 6 cancel, 7 substitution on the others), a confirmed one of
+  // each too; and the rows of the figures of the last requirements run,
+  // without values until a run writes them.
+  void Recommendations() {
+    std::vector<const SupplyOrder*> planned, others;
+    for (const SupplyOrder& order : m_supplyOrders) (order.status == 1 ? planned : others).push_back(&order);
+    for (int k = 0; k < 14; ++k) {
+      const int action = k % 7 + 1;
+      const int status = k < 7 ? 1 : 3;
+      const std::vector<const SupplyOrder*>& from = action == 1 ? planned : others;
+      if (from.empty()) continue;
+      const SupplyOrder& order = *from[size_t(k * 7 + 3) % from.size()];
+      const int32_t item = m_warehouseItems[size_t(order.warehouseItem)].id;
+      const int64_t shift = (action == 2 ? -1 : 1) * r.Between(1, 5) * kDay;
+      const double quantity = action == 4 ? order.quantity / 2 : action == 5 ? order.quantity * 2 : order.quantity;
+      Values v;
+      v.Ref("warehouseItemP", item).Enum("action", action).Enum("status", status);
+      const char* cls = "BOSOChangeRcm";
+      switch (action) {
+        case 1:
+          cls = "BOBaseSONewRcm";
+          v.Ref("plannedSupplyOrderP", order.id).Dbl("rcmQty", order.quantity).Date("rcmDate", order.due);
+          break;
+        case 2:
+        case 3:
+          cls = "BODateChangeRcm";
+          v.Ref("supplyOrderP", order.id).Date("rcmDate", order.due + shift).Date("initialDate", order.due)
+              .Dur("modifyDuration", shift).Dbl("rcmQty", order.quantity);
+          break;
+        case 4:
+        case 5:
+          cls = "BOQuantityChangeRcm";
+          v.Ref("supplyOrderP", order.id).Dbl("rcmQty", quantity).Dbl("initialQty", order.quantity)
+              .Dbl("modifyQty", quantity - order.quantity);
+          break;
+        default:
+          v.Ref("supplyOrderP", order.id).Dbl("rcmQty", action == 6 ? 0 : order.quantity)
+              .Dbl("modifyQty", action == 6 ? -order.quantity : 0);
+      }
+      w.Create(cls, v);
+    }
+    // Parameters clients may not write: added after the plan.
+    const std::pair<int, const char*> rows[] = {
+        {4794, "REQ_LastRunStart"},       {4795, "REQ_LastRunIntegrationDate"}, {4796, "REQ_LastRunDuration"},
+        {4797, "REQ_NewSupplyCount"},     {4798, "REQ_ExpediteCount"},          {4799, "REQ_PostponeCount"},
+        {4800, "REQ_DecreaseCount"},      {4801, "REQ_IncreaseCount"},          {4802, "REQ_CancelCount"},
+        {4803, "REQ_SkipDemandCount"},    {4804, "REQ_SkipSupplyCount"},        {4805, "REQ_SubstitutionCount"},
+        {4806, "REQ_TargetInventoryCount"}, {4809, "REQ_CalculatedItems"},      {4810, "REQ_GeneratedCount"},
+        {4811, "REQ_AppliedCount"}};
+    for (const auto& [number, code] : rows) {
+      m_readOnlyData += "BOParameter number=" + QByteArray::number(number) + " group=3 type=" +
+                        (number <= 4795 ? "1" : "3") + " code=\"" + code + "\"\n";
+      ++m_readOnlyObjects[QStringLiteral("BOParameter")];
+    }
+  }
+
   void SetupMatrices() {
     const auto transition = [&](size_t from, size_t to, int64_t seconds) {
       w.Create("BOValueTransition", Values()
@@ -1124,6 +1209,7 @@ class Generator {
                                                                    .Dur("supplyTime", wi.leadTime)
                                                                    .Cur("cost", wi.cost * 0.2));
     const int32_t step = w.Create("BOProcessStep", Values().Str("code", "10").Ref("sourcingProcessP", process));
+    m_stepOf[process] = step;
     const bool painted = r.Chance(40);
     Values op;
     op.Str("description", item.level == 0 ? "Assemble" : "Machine")
@@ -1355,6 +1441,7 @@ class Generator {
                         QByteArray::number(o.warehouseItem) + " type=9 quantity=" + QByteArray::number(o.quantity) +
                         " dueDate=" + due + " plannedDate=" + due + " qtyNotFirmlyAllocated=" +
                         QByteArray::number(o.quantity) + "\n";
+      ++m_readOnlyObjects[QStringLiteral("BOSupplyTransaction")];
     }
   }
 
@@ -1488,6 +1575,7 @@ class Generator {
   // The components of each manufacturing process: warehouse item (index into
   // m_warehouseItems) and quantity per unit.
   std::map<int32_t, std::vector<std::pair<int, double>>> m_bills;
+  std::map<int32_t, int32_t> m_stepOf;  // the step of each manufacturing process
   // A transaction the allocation step nets: its id, warehouse item (index), date and quantity.
   struct Dated {
     int32_t id;
@@ -1509,7 +1597,7 @@ class Generator {
   std::vector<OrderOf> m_warehouseOrders;  // in the order of the read-only data
   std::vector<OrderOf> m_substitutions;    // the warehouse item each substitutes for
   QByteArray m_readOnlyData;
-  long m_readOnlyObjects = 0;
+  std::map<QString, long> m_readOnlyObjects;  // by class
   int32_t m_colour = 0, m_size = 0;
   std::vector<int32_t> m_roadTransports, m_railTransports;
   int m_orders = 0;
@@ -1671,9 +1759,12 @@ int32_t CreateDemoDatabase(const Options& options, Made* made, QString* error) {
         else known->second += count;
       }
       readOnly.setData(generator.ReadOnlyData());
-      result.objectsPerClass.emplace_back(QStringLiteral("BOWarehouseSupplyOrder"), generator.ReadOnlyObjects());
-      for (auto& [cls, count] : result.objectsPerClass)
-        if (cls == QLatin1String("BOSupplyTransaction")) count += generator.ReadOnlyTransactions();
+      for (const auto& [cls, count] : generator.ReadOnlyObjects()) {
+        auto known = std::find_if(result.objectsPerClass.begin(), result.objectsPerClass.end(),
+                                  [&cls = cls](const auto& entry) { return entry.first == cls; });
+        if (known == result.objectsPerClass.end()) result.objectsPerClass.emplace_back(cls, count);
+        else known->second += count;
+      }
     }
     readOnly.open(QIODevice::ReadOnly);
     if (const int32_t added = EmbeddedServer::Instance().AddText(options.database, readOnly, &reason); added != OA_OK)

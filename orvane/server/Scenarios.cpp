@@ -207,4 +207,13 @@ bool Locks::Blocks(const Session& session, const ClassDef* cls) const {
   });
 }
 
+QStringList Locks::Holders(const Session& session) const {
+  QStringList names;
+  for (const Held& h : m_held)
+    if (!h.holder.expired() && Conflicts(h, session, nullptr))
+      if (const auto holding = h.session.lock(); holding && !names.contains(holding->userName))
+        names << holding->userName;
+  return names;
+}
+
 }  // namespace orvane

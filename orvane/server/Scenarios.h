@@ -45,6 +45,10 @@ class ScenarioView final : public Transaction {
   std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value) override {
     return m_scenario->FindByField(cls, field, value);
   }
+  std::vector<int32_t> FindByReferences(const ClassDef& cls, const FieldDef& field,
+                                        const std::vector<int32_t>& ids) override {
+    return m_scenario->FindByReferences(cls, field, ids);
+  }
   std::vector<int32_t> Extent(const ClassDef& cls) override { return m_scenario->Extent(cls); }
   std::vector<int32_t> LinkMembers(const FieldDef& index, int32_t masterId) override {
     return m_scenario->LinkMembers(index, masterId);
@@ -110,6 +114,9 @@ class Locks {
   // Whether a lock of another session on the session's root keeps it from
   // writing: the database, or (cls given) the class.
   bool Blocks(const Session& session, const ClassDef* cls = nullptr) const;
+  // The users (each once, in the order their locks were taken) of the other
+  // sessions whose locks keep the session from locking its root's database.
+  QStringList Holders(const Session& session) const;
   bool Empty() const { return m_held.empty(); }
 
  private:

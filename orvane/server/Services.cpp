@@ -19,8 +19,8 @@ int32_t ArgumentDef::ElementType() const { return type == OA_TYPE_INDEX ? int32_
 // Services ---------------------------------------------------------------------
 
 ServiceRun::ServiceRun(const ServiceRoutine& def, std::shared_ptr<Transaction> transaction,
-                       std::vector<ArgumentValue> arguments)
-    : m_def(def), m_transaction(std::move(transaction)), m_arguments(std::move(arguments)) {}
+                       std::weak_ptr<Session> session, std::vector<ArgumentValue> arguments)
+    : m_def(def), m_transaction(std::move(transaction)), m_session(std::move(session)), m_arguments(std::move(arguments)) {}
 
 bool ServiceRun::Locked(const std::function<void(Transaction&)>& body) {
   std::lock_guard server(EmbeddedServer::Instance().Mutex());
@@ -33,11 +33,35 @@ bool ServiceRun::Locked(const std::function<void(Transaction&)>& body) {
   return true;
 }
 
+namespace {
+
+std::mutex g_observerMutex;
+ProgressObserver g_observer;
+
+}  // namespace
+
+ProgressObserver SetProgressObserver(ProgressObserver observer) {
+  std::lock_guard lock(g_observerMutex);
+  return std::exchange(g_observer, std::move(observer));
+}
+
 bool ServiceRun::Progress(int percent, const QString& text) {
+  bool stop = false;
+  {
+    std::lock_guard observing(g_observerMutex);
+    stop = g_observer && g_observer(text);
+  }
   std::lock_guard lock(m_mutex);
   m_percent = std::clamp(percent, 0, 100);
   m_text = text;
+  m_stop = m_stop || stop;
   return !m_stop;
+}
+
+void ServiceRun::SetLockStatus(int32_t status, const QString& text) {
+  std::lock_guard lock(m_mutex);
+  m_lockStatus = status;
+  m_lockText = text;
 }
 
 bool ServiceRun::Pause(int milliseconds) {
@@ -94,7 +118,7 @@ int32_t ServiceInstance::Start(std::vector<ArgumentValue> arguments) {
       return OA_UNDEFINED;
     }
   }
-  auto run = std::shared_ptr<ServiceRun>(new ServiceRun(m_def, m_transaction, std::move(arguments)));
+  auto run = std::shared_ptr<ServiceRun>(new ServiceRun(m_def, m_transaction, m_session, std::move(arguments)));
   if (m_def.check) {
     const int32_t refusal = m_def.check(*run);
     if (refusal != OA_OK) return refusal;
@@ -162,6 +186,13 @@ QString ServiceInstance::CompletionText() {
   if (!m_run) return QString();
   std::lock_guard lock(m_run->m_mutex);
   return m_run->m_text;
+}
+
+int32_t ServiceInstance::LockStatus(QString* text) {
+  if (!m_run) return 0;
+  std::lock_guard lock(m_run->m_mutex);
+  if (text) *text = m_run->m_lockText;
+  return m_run->m_lockStatus;
 }
 
 QVariant ServiceInstance::ReturnValue() { return m_status == kServiceCompleted ? m_result : QVariant(); }

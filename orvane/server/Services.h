@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "orvane/api/OrvaneAPI.h"
+
 namespace orvane {
 
 class Transaction;
@@ -64,6 +66,12 @@ struct ServiceRoutine {
   std::function<QVariant(ServiceRun&)> run;
 };
 
+// For tests: called with each progress text of every service run, on the
+// run's thread; true asks that run to stop, as a client's stop would. Null:
+// none. Returns the observer it replaces.
+using ProgressObserver = std::function<bool(const QString& text)>;
+ORVANEAPI_EXPORT ProgressObserver SetProgressObserver(ProgressObserver observer);
+
 // The services the server knows; the schema lists which of them a database offers.
 const ServiceRoutine* FindServiceRoutine(QStringView name);
 
@@ -80,13 +88,22 @@ class ServiceRun {
   bool Pause(int milliseconds);
   // Ends the run without a result (status 0) once the work returns.
   void EndWithoutResult() { m_withoutResult = true; }
+  // The locking status (0 not started, 1 failed, 2 in progress, 3 held) and
+  // text (user names joined by ";") that the client polls.
+  void SetLockStatus(int32_t status, const QString& text);
+  // Under the server's lock: the transaction, and the session of the service
+  // (null once it has gone).
+  const std::shared_ptr<Transaction>& SharedTransaction() const { return m_transaction; }
+  std::shared_ptr<Session> Owner() const { return m_session.lock(); }
 
  private:
   friend class ServiceInstance;
-  ServiceRun(const ServiceRoutine& def, std::shared_ptr<Transaction> transaction, std::vector<ArgumentValue> arguments);
+  ServiceRun(const ServiceRoutine& def, std::shared_ptr<Transaction> transaction, std::weak_ptr<Session> session,
+             std::vector<ArgumentValue> arguments);
 
   const ServiceRoutine& m_def;
   std::shared_ptr<Transaction> m_transaction;
+  std::weak_ptr<Session> m_session;
   std::vector<ArgumentValue> m_arguments;
   bool m_withoutResult = false;
   // Shared with the instance, guarded by m_mutex.
@@ -95,6 +112,8 @@ class ServiceRun {
   bool m_stop = false;
   int m_percent = 0;
   QString m_text;
+  int32_t m_lockStatus = 0;
+  QString m_lockText;
 };
 
 // One instance of a service in a transaction. Start, the getters and
@@ -113,6 +132,8 @@ class ServiceInstance : public std::enable_shared_from_this<ServiceInstance> {
   int32_t Status() const { return m_status.load(); }
   int Percentage();
   QString CompletionText();
+  // The run's locking status, and its text in text.
+  int32_t LockStatus(QString* text);
   // Null until the service completed.
   QVariant ReturnValue();
   void RequestStop();

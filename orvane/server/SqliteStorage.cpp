@@ -572,6 +572,36 @@ class SqliteStorage final : public Storage {
     return ids;
   }
 
+  std::vector<int32_t> FindByReferences(const ClassDef& cls, const FieldDef& field,
+                                        const std::vector<int32_t>& ids) override {
+    Reading();
+    std::vector<int32_t> found;
+    constexpr size_t kChunk = 500;  // ids per statement, written as numbers
+    for (const ClassDef* c : cls.SelfAndDescendants()) {
+      const size_t rows = IdsOf(*c).size();
+      if (rows == 0) continue;
+      // A table smaller than the list is read whole; otherwise its index is asked per id.
+      if (rows < ids.size()) {
+        Statement s(m_db, "SELECT id, " + Quote(field.name) + " FROM " + TableOf(*c) + " WHERE " + Quote(field.name) +
+                              " IS NOT NULL");
+        while (s.Step())
+          if (std::binary_search(ids.begin(), ids.end(), int32_t(s.Column(1).toLongLong())))
+            found.push_back(int32_t(s.Column(0).toLongLong()));
+        continue;
+      }
+      for (size_t from = 0; from < ids.size(); from += kChunk) {
+        QByteArray list;
+        for (size_t k = from; k < std::min(ids.size(), from + kChunk); ++k) {
+          if (k > from) list += ',';
+          list += QByteArray::number(ids[k]);
+        }
+        Statement s(m_db, "SELECT id FROM " + TableOf(*c) + " WHERE " + Quote(field.name) + " IN (" + list + ")");
+        while (s.Step()) found.push_back(int32_t(s.Column(0).toLongLong()));
+      }
+    }
+    return found;
+  }
+
   std::vector<int32_t> Members(const FieldDef& index, int32_t masterId) override {
     Reading();
     if (index.IsLinkIndex()) {

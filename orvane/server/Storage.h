@@ -132,6 +132,10 @@ class Storage {
   // Ids of the objects of cls and its descendants whose field equals value.
   virtual std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value,
                                            bool ignoreCase) = 0;
+  // Ids of the objects of cls and its descendants whose reference field holds
+  // one of the ids (sorted), in any order.
+  virtual std::vector<int32_t> FindByReferences(const ClassDef& cls, const FieldDef& field,
+                                                const std::vector<int32_t>& ids) = 0;
   // Members of an index field of the master object.
   virtual std::vector<int32_t> Members(const FieldDef& index, int32_t masterId) = 0;
   // Ids of every object of cls and its descendants, in id order.

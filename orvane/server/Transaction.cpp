@@ -13,6 +13,7 @@
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Schema.h"
 #include "orvane/server/Server.h"
+#include "orvane/server/planning/NetChange.h"
 
 namespace orvane {
 
@@ -345,6 +346,39 @@ std::vector<int32_t> Transaction::Referrers(const ClassDef& cls, int32_t id) {
   return Sorted(std::move(ids));
 }
 
+std::vector<Row> Transaction::ReadExtent(const ClassDef& cls) {
+  std::vector<Row> rows;
+  std::map<const ClassDef*, std::vector<int32_t>> stored;
+  Storage& store = Data().Store();
+  for (int32_t id : Extent(cls)) {
+    if (Changed(id)) {
+      if (std::optional<Row> row = Read(id)) rows.push_back(std::move(*row));
+    } else if (const ClassDef* c = store.ClassOf(id)) {
+      stored[c].push_back(id);
+    }
+  }
+  for (const auto& [c, ids] : stored) {
+    std::vector<Row> read = store.ReadMany(*c, ids);
+    rows.insert(rows.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+  }
+  std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.id < b.id; });
+  return rows;
+}
+
+std::vector<int32_t> Transaction::ReferrersOfAll(std::vector<int32_t> ids, const std::set<const ClassDef*>& classes) {
+  ids = Sorted(std::move(ids));
+  std::vector<int32_t> found;
+  if (classes.empty()) return found;
+  for (const auto& c : Data().Meta()->Classes())
+    for (const auto& f : c->ownFields)
+      if (f->type == OA_TYPE_REFERENCE &&
+          std::any_of(classes.begin(), classes.end(), [&](const ClassDef* cls) { return cls->IsA(f->related); })) {
+        const std::vector<int32_t> referrers = FindByReferences(*c, *f, ids);
+        found.insert(found.end(), referrers.begin(), referrers.end());
+      }
+  return Sorted(std::move(found));
+}
+
 RootTransaction::RootTransaction(std::shared_ptr<Database> database, QString name)
     : m_database(std::move(database)), m_name(std::move(name)) {}
 
@@ -361,6 +395,11 @@ const ClassDef* RootTransaction::ClassOf(int32_t id) { return m_database->Store(
 
 std::vector<int32_t> RootTransaction::FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value) {
   return Sorted(m_database->Store().FindByField(cls, field, value, false));
+}
+
+std::vector<int32_t> RootTransaction::FindByReferences(const ClassDef& cls, const FieldDef& field,
+                                                      const std::vector<int32_t>& ids) {
+  return Sorted(m_database->Store().FindByReferences(cls, field, ids));
 }
 
 std::vector<int32_t> RootTransaction::Extent(const ClassDef& cls) { return m_database->Store().Extent(cls); }
@@ -415,6 +454,19 @@ std::vector<int32_t> ReadWriteTransaction::FindByField(const ClassDef& cls, cons
                              if (!held && !object.whole) return std::nullopt;  // unchanged here
                              const QVariant v = held ? VariantOf(*held) : QVariant();
                              return !v.isNull() && v == value;
+                           });
+}
+
+std::vector<int32_t> ReadWriteTransaction::FindByReferences(const ClassDef& cls, const FieldDef& field,
+                                                           const std::vector<int32_t>& ids) {
+  return m_changes.Overlay(m_parent->FindByReferences(cls, field, ids),
+                           [&](const ChangeSet::Object& object) -> std::optional<bool> {
+                             const int index = object.cls->FieldIndex(&field);
+                             if (index < 0 || !object.cls->IsA(&cls)) return false;
+                             const std::optional<StoredValue> held = object.values.Find(index);
+                             if (!held && !object.whole) return std::nullopt;  // unchanged here
+                             if (!held || held->kind == StoredValue::Null) return false;
+                             return std::binary_search(ids.begin(), ids.end(), int32_t(held->integer));
                            });
 }
 
@@ -498,8 +550,8 @@ int32_t ReadWriteTransaction::Create(const ClassDef& cls, FieldValues values, in
   return OA_OK;
 }
 
-int32_t ReadWriteTransaction::Set(int32_t id, FieldValues values, const ClassDef* known,
-                                  std::optional<qint64> readVersion) {
+int32_t ReadWriteTransaction::Write(int32_t id, FieldValues values, const ClassDef* known,
+                                    std::optional<qint64> readVersion, bool checkAccess) {
   if (m_readOnly) return OA_READ_ONLY_GRANTED;
   // An object this set holds is changed there; of another only the version is read.
   ChangeSet::Object* it = m_changes.objects.Find(id);
@@ -509,7 +561,9 @@ int32_t ReadWriteTransaction::Set(int32_t id, FieldValues values, const ClassDef
   const std::optional<qint64> version = held ? it->version : cls ? m_parent->Version(id, cls) : std::nullopt;
   if (!version) return OA_RECORD_NOT_FOUND;
   if (values.empty()) return OA_OK;
-  const int32_t status = m_session->MayWrite(*cls) ? CheckValues(*cls, values) : OA_ACCESS_DENIED;
+  // The server's own changes are its to check.
+  const int32_t status =
+      !checkAccess ? int32_t(OA_OK) : m_session->MayWrite(*cls) ? CheckValues(*cls, values) : int32_t(OA_ACCESS_DENIED);
   if (status == OA_ACCESS_DENIED) AddError(status, 1, id, cls->id);
   if (status != OA_OK) return status;
   if (!held) {
@@ -579,17 +633,54 @@ int32_t ReadWriteTransaction::DestroyAll(const std::vector<int32_t>& ids, int32_
       AddError(OA_ACCESS_DENIED, 1, row.id, row.cls->id);
       return OA_ACCESS_DENIED;
     }
-  // Objects referred to only by others that go too may go.
+  // Objects referred to only by others that go too may go: one search for
+  // all of them, then (refused) one per object for the errors.
   const std::set<int32_t> going(ids.begin(), ids.end());
-  bool refused = false;
-  for (const Row& row : rows)
-    for (int32_t referrer : Referrers(*row.cls, row.id))
-      if (!going.count(referrer)) {
-        AddError(OA_DELETE_REFUSED_ERRORS, 1, row.id, row.cls->id);
-        refused = true;
-        break;
-      }
-  if (refused) return OA_DELETE_REFUSED_ERRORS;
+  std::set<const ClassDef*> classes;
+  for (const Row& row : rows) classes.insert(row.cls);
+  const std::vector<int32_t> referrers = ReferrersOfAll(ids, classes);
+  if (std::any_of(referrers.begin(), referrers.end(), [&](int32_t id) { return !going.count(id); })) {
+    for (const Row& row : rows)
+      for (int32_t referrer : Referrers(*row.cls, row.id))
+        if (!going.count(referrer)) {
+          AddError(OA_DELETE_REFUSED_ERRORS, 1, row.id, row.cls->id);
+          break;
+        }
+    return OA_DELETE_REFUSED_ERRORS;
+  }
+  for (const Row& row : rows) MarkDestroyed(row);
+  if (std::erase_if(m_changes.links,
+                    [&](const auto& link) { return going.count(link.first.master) || going.count(link.first.member); }))
+    TouchLinks();
+  count = int32_t(rows.size());
+  return OA_OK;
+}
+
+int32_t ReadWriteTransaction::DestroyWithReferrers(const std::vector<int32_t>& ids, int32_t& count) {
+  count = 0;
+  if (m_readOnly) return OA_READ_ONLY_GRANTED;
+  std::set<int32_t> going;
+  std::vector<Row> rows;
+  std::vector<int32_t> wave = Sorted(ids);
+  while (!wave.empty()) {
+    std::set<const ClassDef*> classes;
+    std::vector<int32_t> found;
+    for (int32_t id : wave)
+      if (going.insert(id).second)
+        if (auto row = Read(id)) {
+          if (!m_session->MayWrite(*row->cls)) {
+            AddError(OA_ACCESS_DENIED, 1, row->id, row->cls->id);
+            return OA_ACCESS_DENIED;
+          }
+          classes.insert(row->cls);
+          found.push_back(id);
+          rows.push_back(std::move(*row));
+        }
+    wave.clear();
+    for (int32_t referrer : ReferrersOfAll(std::move(found), classes))
+      if (!going.count(referrer)) wave.push_back(referrer);
+  }
+  // Everything that referred to them goes too: nothing is left to check.
   for (const Row& row : rows) MarkDestroyed(row);
   if (std::erase_if(m_changes.links,
                     [&](const auto& link) { return going.count(link.first.master) || going.count(link.first.member); }))
@@ -666,10 +757,20 @@ int32_t ReadWriteTransaction::CheckRules(const ChangeSet::Ordered& ordered, bool
     AddError(code, 1, id, cls ? cls->id : -1, fieldIndex);
     if (status != OA_COMMIT_CONFLICT) status = code;
   };
+  // Objects that go: one search for what still refers to any of them, then
+  // one per object to name them.
+  std::vector<int32_t> destroyed;
+  std::set<const ClassDef*> classes;
+  for (const auto& [id, held] : ordered)
+    if (held->destroyed) {
+      destroyed.push_back(id);
+      classes.insert(held->cls);
+    }
+  const bool referred = !destroyed.empty() && !ReferrersOfAll(destroyed, classes).empty();
   for (const auto& [id, held] : ordered) {
     const ChangeSet::Object& object = *held;
     if (object.destroyed) {
-      if (!Referrers(*object.cls, id).empty()) fail(OA_COMMIT_CONFLICT, id, object.cls);
+      if (referred && !Referrers(*object.cls, id).empty()) fail(OA_COMMIT_CONFLICT, id, object.cls);
       continue;
     }
     const ClassDef& cls = *object.cls;
@@ -797,6 +898,7 @@ int32_t ReadWriteTransaction::Commit(bool keepOnFailure, const CommitProgress& p
   if (progress) progress(0, QStringLiteral("Checking changes"), false);
   int32_t status = OA_OK;
   DropTransient();
+  if (!m_readOnly && !m_changes.Empty()) planning::MarkNetChanges(*this);
   if (m_readOnly || m_changes.Empty()) {
     Clear();
   } else if (ReadWriteTransaction* parent = m_parent->CommitTarget()) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <set>
 #include <vector>
 
 #include "orvane/server/IdMap.h"
@@ -156,6 +157,10 @@ class Transaction {
   virtual const ClassDef* ClassOf(int32_t id) = 0;
   // Ids (in order) of the objects of cls and its descendants whose field equals value.
   virtual std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value) = 0;
+  // Ids (in order) of the objects of cls and its descendants whose reference
+  // field holds one of the ids (sorted).
+  virtual std::vector<int32_t> FindByReferences(const ClassDef& cls, const FieldDef& field,
+                                                const std::vector<int32_t>& ids) = 0;
   // Ids (in order) of every object of cls and its descendants.
   virtual std::vector<int32_t> Extent(const ClassDef& cls) = 0;
   // Members of an N-N index of the master.
@@ -182,6 +187,14 @@ class Transaction {
   QVariant Value(const Row& row, const FieldPath& path);
   // Objects other than itself whose reference fields hold the object's id.
   std::vector<int32_t> Referrers(const ClassDef& cls, int32_t id);
+  // Every object of cls and its descendants as the transaction sees it, in id
+  // order: those no change set on the way down touched read from the store
+  // in runs per class.
+  std::vector<Row> ReadExtent(const ClassDef& cls);
+  // Objects whose reference fields hold one of the ids (of those classes),
+  // in order, each once (those among the ids too): a search per reference
+  // field, not per object.
+  std::vector<int32_t> ReferrersOfAll(std::vector<int32_t> ids, const std::set<const ClassDef*>& classes);
 
   // Errors recorded since they were last taken.
   std::vector<TransactionError> TakeErrors() { return std::exchange(m_errors, {}); }
@@ -204,6 +217,8 @@ class RootTransaction final : public Transaction {
   std::optional<qint64> Version(int32_t id, const ClassDef* known = nullptr) override;
   const ClassDef* ClassOf(int32_t id) override;
   std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value) override;
+  std::vector<int32_t> FindByReferences(const ClassDef& cls, const FieldDef& field,
+                                        const std::vector<int32_t>& ids) override;
   std::vector<int32_t> Extent(const ClassDef& cls) override;
   std::vector<int32_t> LinkMembers(const FieldDef& index, int32_t masterId) override;
 
@@ -234,6 +249,8 @@ class ReadWriteTransaction final : public Transaction {
   std::optional<qint64> Version(int32_t id, const ClassDef* known = nullptr) override;
   const ClassDef* ClassOf(int32_t id) override;
   std::vector<int32_t> FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value) override;
+  std::vector<int32_t> FindByReferences(const ClassDef& cls, const FieldDef& field,
+                                        const std::vector<int32_t>& ids) override;
   std::vector<int32_t> Extent(const ClassDef& cls) override;
   std::vector<int32_t> LinkMembers(const FieldDef& index, int32_t masterId) override;
   ReadWriteTransaction* Writable() override { return this; }
@@ -254,10 +271,18 @@ class ReadWriteTransaction final : public Transaction {
   // it has now. An object this transaction changed already keeps the version
   // read before its first change.
   int32_t Set(int32_t id, FieldValues values, const ClassDef* known = nullptr,
-              std::optional<qint64> readVersion = std::nullopt);
+              std::optional<qint64> readVersion = std::nullopt) {
+    return Write(id, values, known, readVersion, true);
+  }
+  // A change the server makes itself, whatever the session may write (the
+  // flags that commits keep up to date).
+  int32_t SetByServer(int32_t id, FieldValues values) { return Write(id, values, nullptr, std::nullopt, false); }
   int32_t Destroy(int32_t id);
   // Every one of the objects (ids of existing objects), or none of them.
   int32_t DestroyAll(const std::vector<int32_t>& ids, int32_t& count);
+  // The objects and, over and over, whatever refers to what goes (one search
+  // per reference field and round): all of them, or none (1040 as Destroy).
+  int32_t DestroyWithReferrers(const std::vector<int32_t>& ids, int32_t& count);
   int32_t Link(int32_t masterId, const QString& indexName, int32_t memberId, bool add);
 
   // Commits into the parent, or into the store under the root: 0, 1038 on a
@@ -301,6 +326,8 @@ class ReadWriteTransaction final : public Transaction {
   void NoteChange() {
     if (m_touched.ids.empty() && !m_touched.links && !m_touched.cleared) m_changed();
   }
+  int32_t Write(int32_t id, FieldValues values, const ClassDef* known, std::optional<qint64> readVersion,
+                bool checkAccess);
   // The change set goes.
   void Clear();
   // Transient objects (answers of services) are never committed.

@@ -3,6 +3,7 @@
 
 #include <QtCore/QVariant>
 
+#include <chrono>
 #include <map>
 #include <ostream>
 #include <string>
@@ -11,6 +12,8 @@
 
 #include "OrvaneFixture.h"
 #include "orvane/api/OrvaneArguments.h"
+#include "orvane/server/Services.h"
+#include "orvane/server/planning/LockPhase.h"
 
 namespace requirements_test {
 
@@ -54,6 +57,7 @@ enum : int32_t { kItemA = 21, kItemB = 22, kOldOrder = 80 };
 
 QByteArray MrpPlan(bool cycle = false) {
   QByteArray text = R"(SYSUser id=1 name="admin" isAdmin=true
+BOUser id=2 name="planner" defaultAccess=1
 BOSite id=10 code="S" defaultCalendarP=11
 BOCalendar id=11 code="Week" siteP=10
 BOWarehouse id=12 code="W" siteP=10
@@ -109,7 +113,7 @@ class RequirementsTest : public OrvaneFixture {
     QString error;
     const int32_t made = orvane::EmbeddedServer::Instance().CreateDatabaseFromText(
         QStringLiteral("Orvane"), QStringLiteral("2_008"), QString::fromLatin1(name),
-        WriteFile(QStringLiteral("%1.txt").arg(QLatin1String(name)), plan), {{QStringLiteral("admin"), QStringLiteral("a")}}, &error);
+        WriteFile(QStringLiteral("%1.txt").arg(QLatin1String(name)), plan), {{QStringLiteral("admin"), QStringLiteral("a")}, {QStringLiteral("planner"), QStringLiteral("p")}}, &error);
     ASSERT_EQ(made, 0) << error.toStdString();
     admin = LogOn("admin", "a", name);
     ASSERT_NE(admin, OA_NULL_HANDLE);
@@ -142,6 +146,55 @@ class RequirementsTest : public OrvaneFixture {
       run.value = v->value.asInt;
     return run;
   }
+  // Starts the engine without waiting for its end.
+  OAHandle StartEngine(std::vector<std::string> items, std::vector<OAArgumentValue> more = {}) {
+    OAHandle service = OA_NULL_HANDLE;
+    EXPECT_EQ(OACreateServiceInstance(trn, "REQ: Requirements Engine Service", &service), OA_OK);
+    Keep(service, OAReleaseService);
+    std::vector<OAArgumentValue> args{Texts(std::move(items)), orvane::args::Null(), orvane::args::Int(1),
+                                      orvane::args::Int(0)};
+    args.insert(args.end(), more.begin(), more.end());
+    EXPECT_EQ(OAStartService(service, args.data(), int32_t(args.size())), OA_OK);
+    return service;
+  }
+  // The locking status and text once the status is no longer before, or the run has ended.
+  std::pair<int32_t, std::string> LockAfter(OAHandle service, int32_t before) {
+    for (;;) {
+      const bool running = OAGetServiceStatus(service) == OA_SERVICE_RUNNING;
+      int32_t status = -1;
+      const OAString text = OAGetLockStatusInfo(service, &status);
+      if (status != before || !running) return {status, text ? static_cast<const char*>(text) : ""};
+      std::this_thread::yield();
+    }
+  }
+  int32_t WaitEnd(OAHandle service) {
+    int32_t status;
+    while ((status = OAGetServiceStatus(service)) == OA_SERVICE_RUNNING) std::this_thread::yield();
+    return status;
+  }
+  // Writes one number field of an object in the transaction.
+  void SetNumber(OAHandle in, int32_t id, const char* field, double value, int32_t type = OA_TYPE_DOUBLE) {
+    const OAHandle object = Keep(OAGetObject(in, id), OAReleaseObject);
+    OAFieldEx v{field, {}};
+    v.field.type = type;
+    if (type == OA_TYPE_DOUBLE || type == OA_TYPE_CURRENCY) v.field.value.asDouble = value;
+    else v.field.value.asInt = int32_t(value);
+    ASSERT_EQ(OASetValues(object, &v, 1), OA_OK) << field;
+  }
+  // The netChange flags of A and B.
+  std::pair<bool, bool> Flags() {
+    const OAString fields[] = {"netChange"};
+    const OAHandle cursor = Keep(OACreateCursor(trn, "BOWarehouseItem", fields, 1, "", OA_NULL_HANDLE), OAReleaseCursor);
+    std::map<int32_t, bool> flags;
+    OARecordValues r{};
+    while (OAGetNextRecord(cursor, &r) == OA_OK) flags[r.recordId] = r.values[0].value.asInt != 0;
+    return {flags[kItemA], flags[kItemB]};
+  }
+  void Commit() {
+    ASSERT_EQ(OACommit(trn, 0, 0, nullptr, 0), OA_OK);
+    NewTransaction();
+  }
+
   std::vector<int32_t> ErrorCodes() {
     int32_t count = 0;
     const OAError* errors = OAGetLastErrors(trn, &count);
@@ -351,6 +404,137 @@ TEST_F(RequirementsTest, EngineRefusesBadArgumentsAndCyclesWritingNothing) {
     EXPECT_EQ(ErrorCodes(), c.errors) << c.items[0];
     EXPECT_EQ(Orders(), (std::vector<Order>{{kItemB, Day(4), Day(4), 99, 1}})) << c.items[0];
   }
+}
+
+// The lock phase: another session's database lock keeps the run at status 2
+// with its user's name; its end lets the run take the lock (3) and plan;
+// held past the wait, the run fails (1, error 1041) and writes nothing.
+TEST_F(RequirementsTest, EngineWaitsForOtherSessionsLocksAndFailsPastTheWait) {
+  Make(MrpPlan());
+  const OAHandle planner = LogOn("planner", "p", "req01");
+  ASSERT_NE(planner, OA_NULL_HANDLE);
+  const OAHandle theirs = Keep(OAStartTransaction(OAGetRootTrn(planner), OA_TRN_READ_WRITE, "theirs"), OAReleaseTransaction);
+  ASSERT_EQ(OALockDatabase(theirs, OA_NULL_HANDLE, 60), OA_OK);
+
+  OAHandle service = StartEngine({"-1"});
+  EXPECT_EQ(LockAfter(service, 0), (std::pair<int32_t, std::string>{2, "planner"}));
+  EXPECT_EQ(OAGetServiceStatus(service), OA_SERVICE_RUNNING);
+  ASSERT_EQ(OARollback(theirs), OA_OK);  // their lock ends
+  EXPECT_EQ(LockAfter(service, 2).first, 3);
+  ASSERT_EQ(WaitEnd(service), OA_SERVICE_COMPLETED);
+  EXPECT_EQ(Orders(), kFullRun);
+  // Now the run's transaction holds the lock: theirs is refused until it ends.
+  EXPECT_EQ(OALockDatabase(theirs, OA_NULL_HANDLE, 60), OA_LOCK_REFUSED);
+  ASSERT_EQ(OARollback(trn), OA_OK);
+
+  ASSERT_EQ(OALockDatabase(theirs, OA_NULL_HANDLE, 60), OA_OK);
+  const auto wait = orvane::planning::SetDatabaseLockWait(std::chrono::milliseconds(30));
+  service = StartEngine({"-1"});
+  ASSERT_EQ(WaitEnd(service), OA_SERVICE_COMPLETED);
+  orvane::planning::SetDatabaseLockWait(wait);
+  int32_t status = -1;
+  EXPECT_EQ(std::string(static_cast<const char*>(OAGetLockStatusInfo(service, &status))), "planner");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(ErrorCodes(), std::vector<int32_t>{OA_LOCK_REFUSED});
+  EXPECT_EQ(Orders(), (std::vector<Order>{{kItemB, Day(4), Day(4), 99, 1}}));
+  EXPECT_EQ(ParameterValue(4797), QStringLiteral("(null)"));
+}
+
+// What a commit flags for net change, on the fixture's plan (none flagged as
+// loaded).
+TEST_F(RequirementsTest, CommitsFlagTheItemsWhoseOrdersBomsOrPlanningFieldsTheyTouch) {
+  struct Case {
+    const char* what;
+    int32_t object;
+    const char* field;
+    double value;
+    int32_t type;
+    std::pair<bool, bool> flags;  // A, B
+  };
+  const Case cases[] = {
+      {"A's demand", 71, "quantity", 18, OA_TYPE_DOUBLE, {true, false}},
+      {"A's bill of material", 32, "quantity", 3, OA_TYPE_DOUBLE, {true, false}},
+      {"B's on hand", 61, "quantity", 30, OA_TYPE_DOUBLE, {false, true}},
+      {"B's old planned order", 80, "quantity", 50, OA_TYPE_DOUBLE, {false, true}},
+      {"B's purchase process", 33, "supplyTime", 86400, OA_TYPE_DURATION, {false, true}},
+      {"B's safety stock", kItemB, "safetyStock", 5, OA_TYPE_DOUBLE, {false, true}},
+      {"B's lot size", kItemB, "lotSize", 10, OA_TYPE_INTEGER, {false, true}},
+      {"B's cost, not planned by", kItemB, "standardCost", 10, OA_TYPE_CURRENCY, {false, false}},
+  };
+  int made = 0;
+  for (const Case& c : cases) {
+    Make(MrpPlan(), ("nc" + std::to_string(++made)).c_str());
+    EXPECT_EQ(Flags(), (std::pair<bool, bool>{false, false})) << c.what;
+    SetNumber(trn, c.object, c.field, c.value, c.type);
+    EXPECT_EQ(Flags(), (std::pair<bool, bool>{false, false})) << c.what << ": flagged by the commit only";
+    Commit();
+    EXPECT_EQ(Flags(), c.flags) << c.what;
+  }
+  // A flag the commit writes itself stands.
+  SetNumber(trn, kItemB, "lotSize", 20, OA_TYPE_INTEGER);
+  SetNumber(trn, kItemB, "netChange", 0, OA_TYPE_BOOLEAN);
+  Commit();
+  EXPECT_EQ(Flags(), (std::pair<bool, bool>{false, false}));
+}
+
+// Net change: with argument 1, "-1" plans the flagged items only and clears
+// their flags; the commit of their orders flags what lies below them.
+TEST_F(RequirementsTest, NetChangeRunsPlanTheFlaggedItemsOnly) {
+  Make(MrpPlan());
+  const std::vector<OAArgumentValue> alone{Bool(false), Bool(false), Bool(false)};  // not top-down
+  auto netChange = [&] {
+    const Run run = Start("REQ: Requirements Engine Service",
+                          {Texts({"-1"}), Bool(true), orvane::args::Int(1), orvane::args::Int(0), alone[0], alone[1],
+                           alone[2]});
+    EXPECT_EQ(run.status, OA_SERVICE_COMPLETED);
+  };
+  netChange();  // nothing flagged: nothing planned, B's old order stays
+  EXPECT_EQ(Orders(), (std::vector<Order>{{kItemB, Day(4), Day(4), 99, 1}}));
+  EXPECT_EQ(ParameterValue(4809), QStringLiteral("0"));
+  ASSERT_EQ(OARollback(trn), OA_OK);
+
+  // A's demand on day 9 goes up to 18: A is flagged and replanned alone.
+  SetNumber(trn, 71, "quantity", 18);
+  Commit();
+  ASSERT_EQ(Flags(), (std::pair<bool, bool>{true, false}));
+  netChange();
+  const Order a3{kItemA, Day(1), Day(3), 5, 1}, a9{kItemA, Day(7), Day(9), 18, 1};
+  EXPECT_EQ(Orders(), (std::vector<Order>{{kItemB, Day(4), Day(4), 99, 1}, a3, a9}));
+  EXPECT_EQ(Flags(), (std::pair<bool, bool>{false, false}));
+  Commit();
+  // A's new orders ask B for 10 on day 1 and 36 on day 7: B is flagged by that commit.
+  EXPECT_EQ(Flags(), (std::pair<bool, bool>{false, true}));
+  netChange();
+  // B: 20 on hand - 10 = 10; 10 - 36 is below the safety stock 10: 36 net, a lot of 50 due day 7,
+  // 3 working days back over the weekend: day 2.
+  EXPECT_EQ(Orders(), (std::vector<Order>{a3, a9, {kItemB, Day(2), Day(7), 50, 1}}));
+  EXPECT_EQ(ParameterValue(4809), QStringLiteral("1"));
+  Commit();
+  EXPECT_EQ(Flags(), (std::pair<bool, bool>{false, false}));
+}
+
+// A stop asked for while a level is being computed ends the run at once:
+// the levels written stay, the current one is dropped with its items' old
+// orders kept, and the run's figures are not written.
+TEST_F(RequirementsTest, AStopEndsTheRunAndDropsTheLevelUnderWay) {
+  Make(MrpPlan());
+  int afterStop = 0;
+  bool stopped = false;
+  const auto previous = orvane::SetProgressObserver([&](const QString& text) {
+    if (stopped) ++afterStop;
+    // "processed,to process,level,levels,...": B's level computed, before its write.
+    stopped = stopped || text.section(QLatin1Char(','), 2, 2) == QLatin1String("2");
+    return stopped;
+  });
+  const OAHandle service = StartEngine({"-1"});
+  const int32_t status = WaitEnd(service);
+  orvane::SetProgressObserver(previous);
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(afterStop, 0) << "the run goes on after the stop";
+  EXPECT_EQ(status, OA_SERVICE_ENDED);
+  EXPECT_EQ(std::string(static_cast<const char*>(OAGetLastCompletionText(service))), "Stopped.");
+  EXPECT_EQ(Orders(), (std::vector<Order>{{kItemB, Day(4), Day(4), 99, 1}, kFullRun[0], kFullRun[1]}));
+  EXPECT_EQ(ParameterValue(4797), QStringLiteral("(null)"));
 }
 
 }  // namespace requirements_test

@@ -12,7 +12,10 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUuid>
 #include <functional>
+#include <algorithm>
+#include <tuple>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "orvane/api/OrvaneAPI.h"
@@ -303,7 +306,24 @@ TEST_F(DemoDataTest, ThePlanIsPlausible) {
   };
   int deepest = 0;
   for (const auto& [item, parts] : std::map(components)) deepest = std::max(deepest, levels(item));
-  EXPECT_GE(deepest, 2) << "bills of material over several levels";
+  EXPECT_GE(deepest, 3) << "bills of material of four levels";
+
+  // Recommendations of each action their classes carry, and the rows of the
+  // last requirements run's figures, empty until a run.
+  std::set<int32_t> actions;
+  ForEach(root, "BORecommendation", {"action", "warehouseItemP"}, [&](int32_t id, const OAField* v) {
+    actions.insert(v[0].value.asInt);
+    EXPECT_NE(v[1].type, OA_TYPE_NULL) << id;
+  });
+  EXPECT_EQ(actions, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7}));
+  std::set<int32_t> figures;
+  ForEach(root, "BOParameter", {"number", "value"}, [&](int32_t, const OAField* v) {
+    if (v[0].value.asInt < 4794 || v[0].value.asInt > 4811) return;
+    figures.insert(v[0].value.asInt);
+    EXPECT_TRUE(v[1].type == OA_TYPE_NULL || !v[1].value.asString) << v[0].value.asInt << " has no value";
+  });
+  EXPECT_EQ(figures, (std::set<int32_t>{4794, 4795, 4796, 4797, 4798, 4799, 4800, 4801, 4802, 4803, 4804, 4805, 4806,
+                                        4809, 4810, 4811}));
 }
 
 TEST_F(DemoDataTest, TheUsersLogOnWithTheFilesPasswordsAndGetTheirRights) {
@@ -1022,6 +1042,52 @@ TEST_F(DemoDataTest, DemandIsAllocatedByDateAndTheCtpMakesItsCustomerOrderLine) 
             EXPECT_EQ(v[2].value.asInt, 1);
           },
           Refers("id", int32_t(proposals[0][0])));
+}
+
+// The requirements engine over the demo's bills of material: levels run one
+// by one, each committed, give the plan a full run gives; a second full run
+// over that plan gives it again; each run shows the levels of the bills.
+TEST_F(DemoDataTest, RequirementsLevelByLevelWithCommitsEqualAFullRun) {
+  QString error;
+  ASSERT_EQ(Make(QStringLiteral("levels"), 3, &error), 0) << error.toStdString();
+  const OAHandle session = LogOn(kAdministrator, s_passwords->at(kAdministrator), "levels");
+  ASSERT_NE(session, OA_NULL_HANDLE);
+  const OAArgumentElement all[] = {{.asString = "-1"}};
+  OAArgumentValue items = orvane::args::Null();
+  items.isArray = 1;
+  items.elementType = OA_TYPE_STRING;
+  items.arrayValues = all;
+  items.arrayCount = 1;
+  using Order = std::tuple<int32_t, int64_t, int64_t, double, int32_t>;
+  // Runs the levels from first to last in a new transaction; the planned orders it sees, and the level count.
+  auto run = [&](int first, int last, bool commit) {
+    const OAHandle trn = Keep(OAStartTransaction(OAGetRootTrn(session), OA_TRN_READ_WRITE, "req"), OAReleaseTransaction);
+    OAHandle service = OA_NULL_HANDLE;
+    EXPECT_EQ(OACreateServiceInstance(trn, "REQ: Requirements Engine Service", &service), OA_OK);
+    const OAArgumentValue args[] = {items, orvane::args::Null(), orvane::args::Int(first), orvane::args::Int(last)};
+    EXPECT_EQ(OAStartService(service, args, 4), OA_OK);
+    int32_t status;
+    while ((status = OAGetServiceStatus(service)) == OA_SERVICE_RUNNING) std::this_thread::yield();
+    EXPECT_EQ(status, OA_SERVICE_COMPLETED);
+    const int levels = Text(OAGetLastCompletionText(service)).section(QLatin1Char(','), 3, 3).toInt();
+    OAReleaseService(service);
+    std::vector<Order> orders;
+    ForEach(trn, "BOPlannedSupplyOrder", {"warehouseItemP", "dueStartDate", "dueDate", "quantity", "status"},
+            [&](int32_t, const OAField* v) {
+              orders.emplace_back(v[0].value.asInt, v[1].value.asInt64, v[2].value.asInt64, v[3].value.asDouble,
+                                  v[4].value.asInt);
+            });
+    std::sort(orders.begin(), orders.end());
+    if (commit) EXPECT_EQ(OACommit(trn, 0, 0, nullptr, 0), OA_OK);
+    else EXPECT_EQ(OARollback(trn), OA_OK);
+    return std::pair(orders, levels);
+  };
+  const auto [full, levels] = run(1, 0, false);
+  EXPECT_GE(levels, 4) << "bills of material of four levels";
+  EXPECT_GT(full.size(), 100u);
+  for (int level = 1; level <= levels; ++level) run(level, level, true);
+  EXPECT_EQ(run(1, 0, true).first, full);
+  EXPECT_EQ(run(1, 0, false).first, full) << "a second run over the plan it made";
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace orvane::planning {
 PlanView::PlanView(Transaction& transaction) : m_t(transaction), m_schema(*transaction.Data().Meta()) {}
 
 const ClassDef& PlanView::Class(const char* name) const {
-  const ClassDef* cls = m_schema.Class(QString::fromLatin1(name));
+  const ClassDef*& cls = m_classes[name];
+  if (!cls) cls = m_schema.Class(QString::fromLatin1(name));
   if (!cls) throw std::runtime_error(std::string("the schema has no class ") + name);
   return *cls;
 }
@@ -38,6 +39,8 @@ std::vector<int32_t> PlanView::Find(const char* className, const char* field, qi
 
 std::vector<int32_t> PlanView::Extent(const char* className) { return m_t.Extent(Class(className)); }
 
+std::vector<Row> PlanView::ReadExtent(const char* className) { return m_t.ReadExtent(Class(className)); }
+
 QVariant PlanView::Get(const Row& row, const char* field) {
   const FieldDef* f = row.cls->Field(QString::fromLatin1(field));
   const int index = f ? row.cls->FieldIndex(f) : -1;
@@ -60,7 +63,8 @@ ReadWriteTransaction& PlanView::Writable() {
 std::vector<std::pair<const FieldDef*, QVariant>> PlanView::Fields(const ClassDef& cls, Values values) const {
   std::vector<std::pair<const FieldDef*, QVariant>> out;
   for (const auto& [name, value] : values) {
-    const FieldDef* f = cls.Field(QString::fromLatin1(name));
+    const FieldDef*& f = m_fields[{&cls, name}];
+    if (!f) f = cls.Field(QString::fromLatin1(name));
     if (!f) throw std::runtime_error(std::string("no field ") + name);
     if (!value.isNull()) out.emplace_back(f, value);
   }

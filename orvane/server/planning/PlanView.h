@@ -6,6 +6,8 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <initializer_list>
+#include <map>
+#include <unordered_map>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -47,6 +49,8 @@ class PlanView {
   // Ids in order of the objects of the class whose reference or value field equals value.
   std::vector<int32_t> Find(const char* className, const char* field, qint64 value);
   std::vector<int32_t> Extent(const char* className);
+  // Every object of the class (or below it), in id order.
+  std::vector<Row> ReadExtent(const char* className);
 
   // A field's value by name; null when the class has no such field.
   static QVariant Get(const Row& row, const char* field);
@@ -68,6 +72,9 @@ class PlanView {
 
   Transaction& m_t;
   const Schema& m_schema;
+  // Names as the callers spell them (literals), looked up once per view.
+  mutable std::unordered_map<const char*, const ClassDef*> m_classes;
+  mutable std::map<std::pair<const ClassDef*, const char*>, const struct FieldDef*> m_fields;
 };
 
 // The start of the day (UTC) the moment lies in.

@@ -9,6 +9,7 @@
 #include "orvane/server/planning/Allocations.h"
 #include "orvane/server/planning/Atp.h"
 #include "orvane/server/planning/Ctp.h"
+#include "orvane/server/planning/LockPhase.h"
 #include "orvane/server/planning/Requirements.h"
 #include "orvane/server/planning/Selection.h"
 #include "orvane/server/planning/Projection.h"
@@ -127,6 +128,7 @@ RequirementsRequest EngineRequest(PlanView& plan, const Arguments& a) {
   };
   RequirementsRequest r;
   for (const QVariant& v : a[0].elements) r.items.push_back(v.toString());
+  r.modifiedOnly = Flag(a[1], false);
   r.firstLevel = int(Integer(a[2]));
   r.lastLevel = int(Integer(a[3]));
   r.topDown = flag(a[4], 4782, true);
@@ -161,7 +163,7 @@ ServiceRoutine RequirementsEngine() {
         const Arguments& a = run.Arguments();
         const RequirementsRequest r = EngineRequest(plan, a);
         if (!ValidItems(plan, r.items) || r.firstLevel < 1 || (r.lastLevel != 0 && r.lastLevel < r.firstLevel) ||
-            (r.firmingDateType != 1 && r.firmingDateType != 2) || !ReadRequirementsPlan(plan, r))
+            (r.firmingDateType != 1 && r.firmingDateType != 2) || !ReadRequirementsPlan(plan, r, true))
           status = kServiceCannotStart;
       }
       if (status != OA_OK) t.AddError(status, 1);
@@ -169,6 +171,7 @@ ServiceRoutine RequirementsEngine() {
     return status;
   };
   auto work = [](ServiceRun& run) {
+    if (!LockDatabase(run)) return QVariant();
     const qint64 started = QDateTime::currentSecsSinceEpoch();
     std::optional<RequirementsPlan> p;
     std::vector<bool> scope;
@@ -193,30 +196,32 @@ ServiceRoutine RequirementsEngine() {
     MrpRun mrp(p->input, p->levels);
     RequirementsCounts counts;
     qint64 processed = 0;
-    bool cleared = false;
+    auto progress = [&](int level) {
+      return run.Progress(int(processed * 99 / std::max<qint64>(toProcess, 1)),
+                          EngineProgress(processed, toProcess, level, last));
+    };
+    // Each level is written once computed, its old planned orders dropped
+    // then; a stop before the write drops the level.
     for (int level = first; level <= last; ++level) {
       const size_t fromOrder = mrp.planned.size(), fromRcm = mrp.recommendations.size();
+      std::vector<bool> planned(scope.size(), false);
       for (int item : mrp.ItemsOf(level)) {
         if (!scope[size_t(item)]) continue;
+        planned[size_t(item)] = true;
         mrp.PlanItem(item);
-        if (++processed % 512 == 0 && !run.Progress(int(processed * 99 / std::max<qint64>(toProcess, 1)),
-                                                    EngineProgress(processed, toProcess, level, last)))
-          return QVariant();
+        if (++processed % 512 == 0 && !progress(level)) return QVariant();
       }
+      if (!progress(level)) return QVariant();
       const bool written = run.Locked([&](Transaction& t) {
         PlanView plan(t);
-        if (!cleared) ClearPlannedOrders(plan, *p, scope);
-        cleared = true;
+        ClearPlannedOrders(plan, *p, planned);
         WriteLevel(plan, *p, mrp, fromOrder, fromRcm, counts);
+        ClearNetChange(plan, *p, planned);
       });
       if (!written) return QVariant();
-      if (!run.Progress(int(processed * 99 / std::max<qint64>(toProcess, 1)),
-                        EngineProgress(processed, toProcess, level, last)))
-        return QVariant();
     }
     run.Locked([&](Transaction& t) {
       PlanView plan(t);
-      if (!cleared) ClearPlannedOrders(plan, *p, scope);
       for (const MrpWarning& w : mrp.warnings) t.AddError(w.code, 0, p->input.items[size_t(w.item)].id);
       WriteRunParameters(plan, started, p->input.integrationDate, QDateTime::currentSecsSinceEpoch() - started,
                          counts);

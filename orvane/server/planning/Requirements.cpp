@@ -51,19 +51,16 @@ bool ValidItems(PlanView& plan, const std::vector<QString>& items) {
   return !ids.empty() && ValidCriteria(plan, ids);
 }
 
-std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const RequirementsRequest& request) {
+std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const RequirementsRequest& request,
+                                                     bool structureOnly) {
   RequirementsPlan p;
   MrpInput& in = p.input;
   in.integrationDate = plan.LastOnHandUpdate().value_or(DayStart(QDateTime::currentSecsSinceEpoch()));
   in.automaticFirming = request.automaticFirming;
   in.firmingDateType = request.firmingDateType;
 
-  std::vector<Row> rows;
-  for (int32_t id : plan.Extent("BOWarehouseItem"))
-    if (std::optional<Row> row = plan.Read(id)) {
-      p.indexOf[id] = int(rows.size());
-      rows.push_back(std::move(*row));
-    }
+  const std::vector<Row> rows = plan.ReadExtent("BOWarehouseItem");
+  for (size_t i = 0; i < rows.size(); ++i) p.indexOf[rows[i].id] = int(i);
   in.items.resize(rows.size());
   p.items.resize(rows.size());
   std::map<int32_t, std::vector<qint64>> calendars;  // by site
@@ -80,6 +77,7 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
     item.lotSize = PlanView::Int(r, "lotSize");
     item.leadTime = PlanView::Int(r, "leadTime");
     item.firmingFence = PlanView::Int(r, "PVOFirmingTimeFence");
+    p.items[i].netChange = PlanView::Int(r, "netChange") != 0;
     const std::optional<Row> process = plan.Read(PlanView::Ref(r, "defaultSourcingProcessP"), &plan.Class("BOSourcingProcess"));
     int32_t calendarSite = PlanView::Ref(r, "siteP");
     if (process) {
@@ -115,6 +113,7 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
       }
       if (extra.orderClass) item.process = mp;
     }
+    if (structureOnly) continue;
     auto [calendar, made] = calendars.try_emplace(calendarSite);
     if (made && calendarSite > 0) calendar->second = WorkingDays(plan, calendarSite);
     item.workingDays = calendar->second;
@@ -126,25 +125,27 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
     return std::nullopt;
   }
   p.levels = *levels;
+  if (structureOnly) return p;
 
   auto indexOf = [&](const Row& r) {
     const auto it = p.indexOf.find(PlanView::Ref(r, "warehouseItemP"));
     return it == p.indexOf.end() ? -1 : it->second;
   };
-  for (int32_t id : plan.Extent("BOSupplyTransaction"))
-    if (const std::optional<Row> t = plan.Read(id); t && PlanView::Int(*t, "type") == kOnHandTransaction)
+  for (int32_t id : plan.Find("BOSupplyTransaction", "type", kOnHandTransaction))
+    if (const std::optional<Row> t = plan.Read(id))
       if (const int i = indexOf(*t); i >= 0) in.items[size_t(i)].onHand += PlanView::Dbl(*t, "quantity");
-  for (int32_t id : plan.Extent("BODemandOrder"))
-    if (const std::optional<Row> d = plan.Read(id))
-      if (const int i = indexOf(*d); i >= 0 && PlanView::Dbl(*d, "quantity") > 0)
-        in.demands.push_back({i, PlanView::Int(*d, "dueDate"), PlanView::Dbl(*d, "quantity")});
-  for (int32_t id : plan.Extent("BOPlannedSupplyOrder")) {
-    const std::optional<Row> o = plan.Read(id);
-    const int i = o ? indexOf(*o) : -1;
+  for (const Row& d : plan.ReadExtent("BODemandOrder"))
+    if (const int i = indexOf(d); i >= 0 && PlanView::Dbl(d, "quantity") > 0)
+      in.demands.push_back({i, PlanView::Int(d, "dueDate"), PlanView::Dbl(d, "quantity")});
+  for (const Row& r : plan.ReadExtent("BORecommendation"))
+    if (PlanView::Int(r, "status", kRcmOpen) == kRcmOpen)
+      if (const int i = indexOf(r); i >= 0) p.openRecommendations.emplace_back(r.id, i);
+  for (const Row& o : plan.ReadExtent("BOPlannedSupplyOrder")) {
+    const int i = indexOf(o);
     if (i < 0) continue;
-    const qint64 due = PlanView::Int(*o, "dueDate");
-    MrpReceipt r{id, i, PlanView::Int(*o, "dueStartDate", due), due, PlanView::Dbl(*o, "quantity")};
-    if (PlanView::Int(*o, "status", kPlanned) == kPlanned) p.plannedOrders.emplace_back(id, r);
+    const qint64 due = PlanView::Int(o, "dueDate");
+    MrpReceipt r{o.id, i, PlanView::Int(o, "dueStartDate", due), due, PlanView::Dbl(o, "quantity")};
+    if (PlanView::Int(o, "status", kPlanned) == kPlanned) p.plannedOrders.emplace_back(o.id, r);
     else in.receipts.push_back(r);
   }
   return p;
@@ -161,6 +162,8 @@ std::vector<bool> RunScope(PlanView& plan, const RequirementsPlan& p, const Requ
     ItemCriteria criteria = request.criteria;
     criteria.ids = ids;
     for (int32_t id : SelectWarehouseItems(plan, criteria)) chosen[size_t(p.indexOf.at(id))] = true;
+    if (request.modifiedOnly && ids == std::vector<int32_t>{-1})
+      for (size_t i = 0; i < n; ++i) chosen[i] = chosen[i] && p.items[i].netChange;
   }
   // Widen level by level: below from the top levels down, above from the bottom up.
   std::vector<std::vector<int>> children(n);
@@ -187,32 +190,23 @@ std::vector<bool> RunScope(PlanView& plan, const RequirementsPlan& p, const Requ
   return scope;
 }
 
-void ClearPlannedOrders(PlanView& plan, const RequirementsPlan& p, const std::vector<bool>& scope) {
+void ClearPlannedOrders(PlanView& plan, const RequirementsPlan& p, const std::vector<bool>& items) {
   // A planned order goes with what refers to it (its transactions, steps,
   // recommendations, user-defined values) and what refers to those
   // (allocations, the steps' transactions and theirs).
   std::vector<int32_t> going;
-  std::vector<int32_t> wave;
   for (const auto& [order, r] : p.plannedOrders)
-    if (scope[size_t(r.item)]) wave.push_back(order);
-  for (int depth = 0; depth < 4 && !wave.empty(); ++depth) {
-    going.insert(going.end(), wave.begin(), wave.end());
-    std::vector<int32_t> next;
-    for (int32_t id : wave)
-      if (const ClassDef* cls = plan.Trn().ClassOf(id))
-        for (int32_t referrer : plan.Trn().Referrers(*cls, id)) next.push_back(referrer);
-    wave = std::move(next);
-  }
-  for (int32_t rcm : plan.Extent("BORecommendation"))
-    if (const std::optional<Row> r = plan.Read(rcm); r && PlanView::Int(*r, "status", kRcmOpen) == kRcmOpen) {
-      const auto item = p.indexOf.find(PlanView::Ref(*r, "warehouseItemP"));
-      if (item != p.indexOf.end() && scope[size_t(item->second)]) going.push_back(rcm);
-    }
-  std::sort(going.begin(), going.end());
-  going.erase(std::unique(going.begin(), going.end()), going.end());
+    if (items[size_t(r.item)]) going.push_back(order);
+  for (const auto& [rcm, item] : p.openRecommendations)
+    if (items[size_t(item)]) going.push_back(rcm);
   int32_t count = 0;
-  const int32_t status = plan.Writable().DestroyAll(going, count);
+  const int32_t status = plan.Writable().DestroyWithReferrers(going, count);
   if (status != OA_OK) throw WriteRefused(status, QStringLiteral("the planned orders cannot be dropped"));
+}
+
+void ClearNetChange(PlanView& plan, const RequirementsPlan& p, const std::vector<bool>& items) {
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i]) plan.Set(p.input.items[i].id, {{"netChange", qint64(0)}});
 }
 
 void WriteLevel(PlanView& plan, const RequirementsPlan& p, const MrpRun& run, size_t fromOrder, size_t fromRcm,

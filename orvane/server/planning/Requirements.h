@@ -16,6 +16,7 @@ namespace orvane::planning {
 
 struct RequirementsRequest {
   std::vector<QString> items;  // "-1": every item; one warehouse item; or criteria ids
+  bool modifiedOnly = false;   // with "-1": the items flagged netChange only
   int firstLevel = 1, lastLevel = 0;  // 0: to the last level
   bool topDown = true, bottomUp = false;
   bool automaticFirming = true;
@@ -36,15 +37,20 @@ struct RequirementsPlan {
     const char* orderClass = nullptr;  // of the planned orders
     int32_t origin = -1;               // distribution: the origin warehouse item
     int32_t supplier = -1;
+    bool netChange = false;
     std::vector<std::pair<int, int32_t>> lineItems;  // per line: component index, its BOM item
   };
   std::vector<Item> items;
   // The stored planned orders (status 1): dropped for the items planned, kept for the others.
   std::vector<std::pair<int32_t, MrpReceipt>> plannedOrders;
+  // The open recommendations (id, item index): they go with the planned orders.
+  std::vector<std::pair<int32_t, int>> openRecommendations;
 };
 
-// Reads the plan; none (error 2200 recorded) for a cycle in the bill of material.
-std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const RequirementsRequest& request);
+// Reads the plan; none (error 2200 recorded) for a cycle in the bill of
+// material. structureOnly: the items, their processes and levels only.
+std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const RequirementsRequest& request,
+                                                     bool structureOnly = false);
 // Whether the request's items are there: "-1", a warehouse item or valid criteria.
 bool ValidItems(PlanView& plan, const std::vector<QString>& items);
 // The items a run plans, from the request's items, widened below (top-down)
@@ -57,8 +63,11 @@ struct RequirementsCounts {
   qint64 items = 0, generated = 0, applied = 0;
 };
 
-// Drops the planned orders and open recommendations of the items in scope.
+// Drops the planned orders and open recommendations of the items marked.
 void ClearPlannedOrders(PlanView& plan, const RequirementsPlan& p, const std::vector<bool>& scope);
+// Clears the netChange flag of the items marked (written even where it is
+// clear, so that the commit of the run's orders leaves them clear).
+void ClearNetChange(PlanView& plan, const RequirementsPlan& p, const std::vector<bool>& items);
 // Writes what the run made since index `from` of each list.
 void WriteLevel(PlanView& plan, const RequirementsPlan& p, const MrpRun& run, size_t fromOrder, size_t fromRcm,
                 RequirementsCounts& counts);
