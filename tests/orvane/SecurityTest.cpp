@@ -381,8 +381,6 @@ TEST_F(SecurityTest, ACommitOfThePrivilegesReachesTheSessionsLoggedOn) {
   const OAHandle trn = Edit(admin);
   ASSERT_EQ(OADestroyObject(Keep(OAGetObject(trn, 205), OAReleaseObject)), OA_DELETE_REFUSED) << "its arguments refer to it";
   // Its arguments go first.
-  const OAString names[] = {"id"};
-  const OAHandle sort = Keep(OAGetNewSortHandle(), OAReleaseSortHandle);
   OAField privilege{};
   privilege.type = OA_TYPE_REFERENCE;
   privilege.value.asInt = 205;
@@ -395,8 +393,6 @@ TEST_F(SecurityTest, ACommitOfThePrivilegesReachesTheSessionsLoggedOn) {
   ASSERT_EQ(OACommit(trn, ovapicfNormal, 0, nullptr, 0), OA_OK);
   EXPECT_EQ(OAGetClassRootAccess(bob, "BOItem"), 0) << "bob reads items now, and writes them only in scenarios";
   EXPECT_EQ(Ids(OAGetRootTrn(bob), "BOItem"), std::vector<int32_t>{40});
-  (void)names;
-  (void)sort;
 }
 
 // Passwords are written by administrators only, kept as hashes, and read as null.

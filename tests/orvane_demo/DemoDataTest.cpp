@@ -1219,5 +1219,8 @@ TEST_F(DemoDataTest, OnlyAnAdministratorWritesUsersGroupsAndRights) {
     });
     ASSERT_NE(cost, fields + count);
     EXPECT_EQ(cost->accessRoot, 3);
+    // The order desk's scenario-only privilege: no removal of sites in scenarios.
+    EXPECT_EQ(OAGetClassRootAccess(clerk, "BOSite"), 1);
+    EXPECT_EQ(OAGetClassVersionAccess(clerk, "BOSite"), 0);
   }
 }
