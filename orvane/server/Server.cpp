@@ -288,11 +288,12 @@ bool Session::MayWrite(const ClassDef& cls, const FieldDef* field, int op) const
 }
 
 bool Session::MayRead(const ClassDef& cls) const {
-  return !privileges || privileges->Allows(Operation::Get, cls, InActualPlan());
+  return !privileges || (cls.flags & OA_CLASS_TRANSIENT) || privileges->Allows(Operation::Get, cls, InActualPlan());
 }
 
 bool Session::Hides(const ClassDef& cls, const FieldDef& field, bool actualPlan) const {
-  return field.writeOnly || (privileges && !privileges->Allows(Operation::Get, cls, field, actualPlan));
+  if (field.writeOnly) return true;
+  return privileges && !(cls.flags & OA_CLASS_TRANSIENT) && !privileges->Allows(Operation::Get, cls, field, actualPlan);
 }
 
 bool Session::HidesSomething() const { return privileges && privileges->HidesSomething(InActualPlan()); }

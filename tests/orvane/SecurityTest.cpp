@@ -213,6 +213,11 @@ TEST_F(SecurityTest, AUserAllowedNoWriteStartsReadOnly) {
     EXPECT_EQ(OAGetStartTransactionError(Edit(session)), OA_READ_ONLY_GRANTED);
   }
   EXPECT_EQ(OAGetStartTransactionError(Edit(User("ann"))), OA_OK);
+  // Answers of services (never stored) are made and read whatever the privileges say.
+  const OAHandle dee = Edit(User("dee"));
+  int32_t answer = 0;
+  ASSERT_EQ(OACreateObject(dee, "BOREQSelectionService", nullptr, 0, &answer), OA_OK);
+  EXPECT_NE(Keep(OAGetObject(dee, answer), OAReleaseObject), OA_NULL_HANDLE);
   EXPECT_EQ(Ids(OAGetRootTrn(User("cy")), "BOSite"), (std::vector<int32_t>{21, 22})) << "the reader reads";
 }
 
