@@ -388,9 +388,10 @@ void Report(const char* step, long count, Time Run::*time, const Run& server, co
               s.cpu / l.cpu);
 }
 
-// On the server of the run before: makes the demo database, then reads the
-// orders due in the plan's second month with a quantity of 100 or more, the
-// latest first, with their warehouse item's code.
+// On the server of the run before: makes the demo database, then reads (as
+// the planner, whom the demo's privileges limit) the orders due in the plan's
+// second month with a quantity of 100 or more, the latest first, with their
+// warehouse item's code.
 void DemoOrders(const QTemporaryDir& dir, bool large) {
   orvane::demo::Options options;
   options.size = large ? orvane::demo::Size::Large : orvane::demo::Size::Small;
@@ -409,7 +410,7 @@ void DemoOrders(const QTemporaryDir& dir, bool large) {
   const OAHandle server = OAConnectServer("", "OrvaneOS20");
   const OAHandle meta = OASearchMeta(server, "Orvane", "2_008");
   const OAHandle session =
-      OACreateSession(server, orvane::demo::kAdministrator, password.constData(), name.constData(), meta, "");
+      OACreateSession(server, orvane::demo::kPlanner, password.constData(), name.constData(), meta, "");
   if (!session) Fail("log on to the demo database", OAGetLastSessionError());
   long orders = 0, found = 0;
   {

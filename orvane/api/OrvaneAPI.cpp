@@ -20,6 +20,7 @@
 #include "orvane/server/Cursor.h"
 #include "orvane/server/OutValue.h"
 #include "orvane/server/Scenarios.h"
+#include "orvane/server/Security.h"
 #include "orvane/server/Schema.h"
 #include "orvane/server/Server.h"
 #include "orvane/server/Services.h"
@@ -37,6 +38,7 @@ struct Answer {
   std::vector<OAField> fields;
   std::vector<int32_t> integers;
   std::vector<OAError> errors;
+  std::vector<OAFieldDescription> descriptions;
   // The cursor values the last record read points into.
   Cursor::Read read;
 
@@ -64,6 +66,7 @@ struct Answer {
     fields.clear();
     integers.clear();
     errors.clear();
+    descriptions.clear();
     read = {};
   }
 };
@@ -608,6 +611,64 @@ int32_t QueryOf(const Schema& schema, const ClassDef& cls, OAString indexName, O
   return status;
 }
 
+// A path that reads null from every object: a downcast to a class none is.
+FieldPath NullPath(const FieldPath& path) {
+  static const ClassDef* const kNone = new ClassDef;
+  FieldPath hidden = path;
+  hidden.steps.insert(hidden.steps.begin(), PathStep{PathStep::Downcast, nullptr, kNone});
+  return hidden;
+}
+
+// Whether a bound condition on objects of cls reads a field hidden from the session.
+bool HidesPredicate(const Session& session, const ClassDef& cls, const Predicate& p) {
+  switch (p.kind) {
+    case Predicate::Compare:
+    case Predicate::Match: return session.HidesPath(cls, p.path);
+    case Predicate::CompareFields: return session.HidesPath(cls, p.path) || session.HidesPath(cls, p.other);
+    case Predicate::And:
+    case Predicate::Or:
+      return (p.left && HidesPredicate(session, cls, *p.left)) || (p.right && HidesPredicate(session, cls, *p.right));
+    case Predicate::Contains:
+      return session.Hides(cls, *p.index) ||
+             (p.left && p.index->related && HidesPredicate(session, *p.index->related, *p.left));
+    case Predicate::IdIn: return false;
+  }
+  return false;
+}
+
+// What the session may not see of a cursor's query over cls: a condition,
+// sort or distinct key on a hidden field answers -6; a hidden field reads
+// null; objects of classes it may not read are left out.
+int32_t Secure(const Session& session, const ClassDef& cls, const Query& query, std::vector<FieldPath>& fields,
+               Cursor::Restriction& restriction) {
+  auto hides = [&](const std::vector<FieldPath>& paths) {
+    return std::any_of(paths.begin(), paths.end(), [&](const FieldPath& p) { return session.HidesPath(cls, p); });
+  };
+  if (hides(query.sortKeys) || hides(query.distinctKeys) || (query.where && HidesPredicate(session, cls, *query.where)))
+    return OA_INVALID_CONDITION;
+  for (FieldPath& path : fields)
+    if (session.HidesPath(cls, path)) path = NullPath(path);
+  std::vector<const ClassDef*> hidden;
+  for (const ClassDef* c : cls.SelfAndDescendants())
+    if (!session.MayRead(*c)) hidden.push_back(c);
+  if (hidden.empty()) return OA_OK;
+  const bool none = hidden.front() == &cls;
+  restriction = [&cls, hidden, none, also = std::move(restriction)](Transaction& trn) {
+    auto p = std::make_unique<Predicate>();
+    p->kind = Predicate::IdIn;
+    std::unordered_set<int32_t> ids;
+    if (!none) {
+      const auto all = trn.Extent(cls);
+      ids.insert(all.begin(), all.end());
+      for (const ClassDef* c : hidden)
+        for (int32_t id : trn.Extent(*c)) ids.erase(id);
+    }
+    p->ids = std::make_shared<std::unordered_set<int32_t>>(std::move(ids));
+    return also ? Predicate::MakeAnd(also(trn), std::move(p)) : std::move(p);
+  };
+  return OA_OK;
+}
+
 QStringList NamesOf(const OAString* names, int32_t count) {
   QStringList out;
   for (int32_t i = 0; i < count; ++i) out << In(names[i]);
@@ -1026,7 +1087,20 @@ const OAFieldDescription* OAGetFields(OAHandle session, OAString className, int3
   return Call(nullptr, [&]() -> const OAFieldDescription* {
     auto* s = Find<SessionHandle>(session);
     const ClassDef* c = ClassOf(s, className);
-    return c ? Kept(s).Fields(c, withInherited != ovapiFalse, count) : nullptr;
+    if (!c) return nullptr;
+    const OAFieldDescription* fields = Kept(s).Fields(c, withInherited != ovapiFalse, count);
+    if (!s->session->privileges) return fields;
+    // The session's own: a field it may not read is denied.
+    std::vector<OAFieldDescription>& own = s->Fresh().descriptions;
+    own.assign(fields, fields + (count ? *count : 0));
+    size_t i = 0;  // in the order Fields lists them
+    for (const FieldDef* f : c->fields) {
+      if (withInherited == ovapiFalse && f->owner != c) continue;
+      if (s->session->Hides(*c, *f, true)) own[i].accessRoot = 3;
+      if (s->session->Hides(*c, *f, false)) own[i].accessVersion = 3;
+      ++i;
+    }
+    return own.data();
   });
 }
 
@@ -1286,7 +1360,7 @@ OAHandle OAGetObject(OAHandle transaction, int32_t recordId) {
     auto* t = Find<TransactionHandle>(transaction);
     if (!t) return OA_NULL_HANDLE;
     const ClassDef* cls = t->transaction->ClassOf(recordId);
-    if (!cls) return OA_NULL_HANDLE;
+    if (!cls || !t->session->MayRead(*cls)) return OA_NULL_HANDLE;
     auto object = std::make_unique<ObjectHandle>();
     object->transaction = t->transaction;
     object->session = t->session;
@@ -1309,6 +1383,8 @@ int32_t OAGetValues(OAHandle object, const OAString* names, int32_t count, const
     auto* o = Find<ObjectHandle>(object);
     if (!o) return int32_t(OA_INVALID_HANDLE);
     if (count < 0 || (count > 0 && !names) || !values) return int32_t(OA_UNDEFINED);
+    if (!o->session->MayRead(*o->cls)) return int32_t(OA_RECORD_NOT_FOUND);
+    std::deque<FieldPath> nulls;  // hidden fields read through these
     QVarLengthArray<const FieldPath*, 16> paths;
     // The field of each value in the stored row itself (-1: a downcast that
     // does not hold), when every value lies there: read in place, those fields only.
@@ -1317,6 +1393,7 @@ int32_t OAGetValues(OAHandle object, const OAString* names, int32_t count, const
     for (int32_t i = 0; i < count; ++i) {
       const FieldPath* path = o->session->Path(*o->cls, NameIn(names[i]).View());
       if (!path || path->type == OA_TYPE_INDEX) return int32_t(OA_UNDEFINED);
+      if (o->session->HidesPath(*o->cls, *path)) path = &nulls.emplace_back(NullPath(*path));
       const std::optional<int> field = inPlace ? RowField(*o->cls, *path) : std::nullopt;
       inPlace = field.has_value();
       if (inPlace) inRow.push_back(*field);
@@ -1399,6 +1476,7 @@ int32_t OADestroyAll(OAHandle transaction, OAString className, OAHandle conditio
       if (!c) return int32_t(OA_INVALID_HANDLE);
       int32_t status = OA_OK;
       if (!(query.where = Predicate::Bind(schema, *cls, *c->condition, status))) return status;
+      if (HidesPredicate(*t.session, *cls, *query.where)) return int32_t(OA_INVALID_CONDITION);
     }
     std::vector<int32_t> ids;
     const FoundList found = Search(*t.transaction, query);
@@ -1524,8 +1602,11 @@ OAHandle OACreateCursor(OAHandle transaction, OAString className, const OAString
                       std::vector<FieldPath> fields;
                       int32_t status = QueryOf(schema, *cls, indexName, sort, query);
                       if (status == OA_OK) status = PathsOf(schema, *cls, names, fields);
+                      Cursor::Restriction visible;
+                      if (status == OA_OK) status = Secure(*t.session, *cls, query, fields, visible);
                       if (status == OA_OK)
-                        cursor = std::make_unique<Cursor>(t.transaction, std::move(query), std::move(fields));
+                        cursor = std::make_unique<Cursor>(t.transaction, std::move(query), std::move(fields),
+                                                          std::move(visible));
                       return status;
                     });
 }
@@ -1536,7 +1617,7 @@ OAHandle OACreateChildCursor(int32_t parentRecordId, OAHandle transaction, OAStr
                     [&](TransactionHandle& t, const QStringList& names, std::unique_ptr<Cursor>& cursor) {
                       const Schema& schema = *t.session->database->Meta();
                       const auto parent = t.transaction->Read(parentRecordId);
-                      if (!parent) return int32_t(OA_RECORD_NOT_FOUND);
+                      if (!parent || !t.session->MayRead(*parent->cls)) return int32_t(OA_RECORD_NOT_FOUND);
                       const ClassDef* chainClass = nullptr;
                       auto chain = schema.ResolveIndexChain(parent->cls, In(indexName), &chainClass);
                       if (!chain) return int32_t(OA_NO_SUCH_INDEX);
@@ -1558,6 +1639,7 @@ OAHandle OACreateChildCursor(int32_t parentRecordId, OAHandle transaction, OAStr
                         p->ids = std::make_shared<std::unordered_set<int32_t>>(ids.begin(), ids.end());
                         return p;
                       };
+                      if ((status = Secure(*t.session, *cls, query, fields, members)) != OA_OK) return status;
                       cursor = std::make_unique<Cursor>(t.transaction, std::move(query), std::move(fields),
                                                         std::move(members));
                       return int32_t(OA_OK);
@@ -1633,6 +1715,7 @@ int32_t OAGotoFirstMatch(OAHandle cursor, OAHandle condition) {
     if (!cond) return int32_t(OA_INVALID_HANDLE);
     int32_t status = OA_OK;
     const auto predicate = Predicate::Bind(*c.session->database->Meta(), c.cursor->Class(), *cond->condition, status);
+    if (predicate && HidesPredicate(*c.session, c.cursor->Class(), *predicate)) return int32_t(OA_INVALID_CONDITION);
     return predicate ? c.cursor->GoToFirstMatch(*predicate) : status;
   });
 }

@@ -175,8 +175,46 @@ class Writer {
     Start();
   }
   const std::vector<std::pair<QString, long>>& Counts() const { return m_counts; }
+  // The first object of the class (or below it) whose text paths hold the values; -1 when none.
+  int32_t Find(const char* className, std::initializer_list<std::pair<const char*, const char*>> texts) {
+    OAHandle condition = OA_NULL_HANDLE;
+    for (const auto& [path, text] : texts) {
+      OAField value{};
+      value.type = OA_TYPE_STRING;
+      value.value.asString = text;
+      const OAHandle one = OAMakeNewCondition(path, ovapicoEqual, &value, ovapicmpaValue);
+      condition = condition == OA_NULL_HANDLE ? one : OAMakeANDConditions(condition, one);
+    }
+    const OAHandle sort = OAGetNewSortHandle();
+    OASetFilterCondition(sort, condition);
+    const OAString names[] = {"cls"};
+    const OAHandle cursor = OACreateCursor(m_trn, className, names, 1, "", sort);
+    const int32_t id = cursor != OA_NULL_HANDLE && OAGotoFirst(cursor) == OA_OK ? OAGetCurrentRecordID(cursor) : -1;
+    if (cursor != OA_NULL_HANDLE) OAReleaseCursor(cursor);
+    OAReleaseSortHandle(sort);
+    OAReleaseCondition(condition);
+    return id;
+  }
+  // The server makes the security domains the database lacks; they are counted as made here.
+  void AddSecurityDomains() {
+    const char* const classes[] = {"SYSClass", "SYSMember", "SYSOper", "SYSOperArg", "SYSDomainGroup",
+                                   "SYSDomainBelongsTo", "SYSTrnKind"};
+    std::vector<int32_t> before;
+    for (const char* cls : classes) before.push_back(CountOf(cls));
+    Check(EmbeddedServer::Instance().AddSecurityDomains(m_database), QStringLiteral("making the security domains"));
+    for (size_t i = 0; i < std::size(classes); ++i)
+      for (int32_t n = CountOf(classes[i]) - before[i]; n > 0; --n) Count(classes[i]);
+  }
+  void SetDatabase(const QString& name) { m_database = name; }
 
  private:
+  int32_t CountOf(const char* className) {
+    const OAString names[] = {"cls"};
+    const OAHandle cursor = OACreateCursor(m_trn, className, names, 1, "", OA_NULL_HANDLE);
+    const int32_t count = cursor != OA_NULL_HANDLE ? OAGetCount(cursor) : 0;
+    if (cursor != OA_NULL_HANDLE) OAReleaseCursor(cursor);
+    return count;
+  }
   void Start() {
     m_trn = OAStartTransaction(m_root, OA_TRN_READ_WRITE, "demo");
     if (m_trn == OA_NULL_HANDLE || OAGetStartTransactionError(m_trn) != OA_OK)
@@ -203,6 +241,7 @@ class Writer {
   OAHandle m_session;
   OAHandle m_root;
   OAHandle m_trn = OA_NULL_HANDLE;
+  QString m_database;
   std::map<const char*, size_t> m_index;  // class names are literals
   std::vector<std::pair<QString, long>> m_counts;
 };
@@ -298,6 +337,8 @@ class Generator {
                           {99, "setup matrices", &Generator::SetupMatrices},
                           {99, "bills of material of four levels", &Generator::DeeperBills},
                           {99, "recommendations and the last requirements run's rows", &Generator::Recommendations},
+                          {99, "privileges", &Generator::Privileges},
+                          // Last: the read-only warehouse orders take the ids after the last one it makes.
                           {99, "inventory projection", &Generator::InventoryProjection}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
@@ -878,6 +919,47 @@ class Generator {
       transport(from, to, road, "-ROAD");
       if (i % 2 == 0) transport(to, from, rail, "-RAIL");
     }
+  }
+
+  // Who may do what: everyone reads; the planning group (and the order desk
+  // inside it) writes, but the order desk sees no standard costs and removes
+  // no sites in scenarios.
+  void Privileges() {
+    w.AddSecurityDomains();
+    const int32_t planning = w.Find("SYSDomainGroup", {{"name", "Planning"}});
+    const int32_t desk = w.Create("SYSDomainGroup", Values()
+                                                       .Str("name", "Order desk")
+                                                       .Int("clsGroup", 662)
+                                                       .Ref("classP", w.Find("SYSClass", {{"name", "SYSUser"}})));
+    for (int32_t member : {kClerkId, kDispatcherId})
+      w.Create("SYSDomainBelongsTo", Values().Ref("groupP", desk).Ref("domainP", member));
+    w.Create("SYSDomainBelongsTo", Values().Ref("groupP", planning).Ref("domainP", desk));
+    const auto argument = [&](const char* name) { return w.Find("SYSOperArg", {{"name", name}, {"operP.name", "Get"}}); };
+    const int32_t operation = argument("Operation"), user = argument("User"), cls = argument("Class"),
+                  member = argument("Member"), kind = argument("Kind");
+    const auto privilege = [&](const char* name, bool allow, int32_t exceptionOf,
+                               std::initializer_list<std::pair<int32_t, int32_t>> arguments) {
+      Values values;
+      values.Str("name", name).Bool("allow", allow).Ref("ownerP", kAdministratorId);
+      if (exceptionOf > 0) values.Ref("exceptionOfP", exceptionOf);
+      const int32_t id = w.Create("SYSPrivilege", values);
+      for (const auto& [argumentId, entry] : arguments)
+        w.Create("SYSPrivArg", Values().Ref("privP", id).Ref("operArgP", argumentId).Ref("domainP", entry).Bool("isEQ", true));
+      return id;
+    };
+    const auto group = [&](const char* name) { return w.Find("SYSDomainGroup", {{"name", name}}); };
+    const auto oper = [&](const char* name) { return w.Find("SYSOper", {{"name", name}}); };
+    privilege("Everyone reads", true, 0, {{operation, group("Read")}});
+    const int32_t edits = privilege("Planning edits", true, 0, {{operation, group("Write")}, {user, planning}});
+    privilege("No costs for planning", false, edits,
+              {{operation, oper("Get")},
+               {user, desk},
+               {member, w.Find("SYSMember", {{"name", "standardCost"}, {"classP.name", "BOWarehouseItem"}})}});
+    privilege("Order desk keeps sites in scenarios", false, 0,
+              {{operation, oper("Del")},
+               {user, desk},
+               {cls, w.Find("SYSClass", {{"name", "BOSite"}})},
+               {kind, w.Find("SYSTrnKind", {{"name", "Scenario"}})}});
   }
 
   // Changeovers between some colours; the class FINISH, whose values have a
@@ -1750,6 +1832,7 @@ int32_t CreateDemoDatabase(const Options& options, Made* made, QString* error) {
     QBuffer readOnly;
     {
       Writer writer(session);
+      writer.SetDatabase(options.database);
       Generator generator(writer, options.seed, options.size == Size::Large ? kLarge : kSmall);
       generator.Run(options.progress);
       for (const auto& [cls, count] : writer.Counts()) {  // classes of the fixed data counted once

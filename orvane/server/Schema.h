@@ -40,6 +40,7 @@ struct FieldDef {
   std::optional<double> min;  // the least value a number may store
   bool holdsClassId = false;  // the server fills it with the object's class id
   bool copiesCode = false;    // the server keeps it equal to the object's code
+  bool writeOnly = false;     // a password: kept as a hash outside the class table, read as null
   QVariant defaultValue;   // null: none
   const ClassDef* owner = nullptr;
   int index = -1;  // in the fields of its owner, the same in every class that inherits it

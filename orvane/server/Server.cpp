@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "orvane/server/Scenarios.h"
+#include "orvane/server/Security.h"
 #include "orvane/server/Schema.h"
 #include "orvane/server/Services.h"
 #include "orvane/server/TextData.h"
@@ -44,6 +45,15 @@ std::optional<std::pair<int32_t, QString>> FindUser(Database& database, const QS
 }
 
 }  // namespace
+
+QString HashPassword(const QString& password) {
+  const QByteArray utf8 = password.toUtf8();
+  char hash[crypto_pwhash_STRBYTES];
+  if (crypto_pwhash_str(hash, utf8.constData(), utf8.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    throw StorageError("out of memory while hashing a password");
+  return QString::fromLatin1(hash);
+}
 
 bool IsAdministrator(Database& database, int32_t userId) {
   const auto row = database.Store().Read(userId);
@@ -88,6 +98,16 @@ std::map<const ClassDef*, std::pair<int32_t, int32_t>> ClassRights(Database& dat
   return rights;
 }
 
+// The security domains the database lacks; a database where they cannot be
+// made (no record id left) stays usable without them.
+void AddDomains(Database& database) {
+  try {
+    AddSecurityDomains(database);
+  } catch (const StorageError& e) {
+    qCWarning(lcServer, "database %s: no security domains: %s", qPrintable(database.Name()), e.what());
+  }
+}
+
 // A password for a user the database does not have is passed over.
 void StorePassword(Database& database, const QString& userName, const QString& password) {
   const auto user = FindUser(database, userName);
@@ -96,12 +116,7 @@ void StorePassword(Database& database, const QString& userName, const QString& p
            qPrintable(userName));
     return;
   }
-  const QByteArray utf8 = password.toUtf8();
-  char hash[crypto_pwhash_STRBYTES];
-  if (crypto_pwhash_str(hash, utf8.constData(), utf8.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-    throw StorageError("out of memory while hashing a password");
-  database.Store().SetPasswordHash(user->second, QString::fromLatin1(hash));
+  database.Store().SetPasswordHash(user->second, HashPassword(password));
 }
 
 // The administrators: SYSUser objects with isAdmin set.
@@ -204,6 +219,10 @@ void Database::Committed(const ChangeSet& changes) {
   });
   for (const auto& [key, link] : changes.links) touched[link.masterClass] |= kTriggerUpdate;
   std::erase_if(m_sessions, [](const std::weak_ptr<Session>& s) { return s.expired(); });
+  // The sessions' answers follow the security classes.
+  if (std::any_of(touched.begin(), touched.end(), [](const auto& t) { return t.first->security; }))
+    for (const auto& weak : m_sessions)
+      if (const auto session = weak.lock()) session->ReadPrivileges();
   // The signals that watch what changed read their figures again.
   std::vector<const ClassDef*> classes;
   for (const auto& [cls, bits] : touched) classes.push_back(cls);
@@ -232,21 +251,70 @@ const FieldPath* Session::Path(const ClassDef& cls, QStringView name) {
   return &m_paths.emplace_back(NamedPath{&cls, name.toString(), std::move(*path)}).path;
 }
 
-int32_t Session::ClassAccess(const ClassDef& cls, bool actualPlan) const {
+namespace {
+// The part of a class's access that holds whatever the privileges say.
+int32_t BaseAccess(const Session& s, const ClassDef& cls, bool actualPlan) {
   const int32_t own = actualPlan ? cls.accessRoot : cls.accessVersion;
   // Users, groups and rights are the administrators' to change.
-  if (cls.security && !isAdmin) return own == 3 ? 3 : 0;
-  const auto right = classRights.find(&cls);
-  if (right == classRights.end() || own == 3) return own;
+  if (cls.security && !s.isAdmin) return own == 3 ? 3 : 0;
+  const auto right = s.classRights.find(&cls);
+  if (right == s.classRights.end() || own == 3) return own;
   const int32_t limit = actualPlan ? right->second.first : right->second.second;
   return limit == 1 ? own : limit;
 }
 
-bool Session::MayWrite(const ClassDef& cls, const FieldDef* field) const {
-  auto writable = [](int32_t access) { return access == 1 || access == 2; };
+bool Writable(int32_t access) { return access == 1 || access == 2; }
+}  // namespace
+
+int32_t Session::ClassAccess(const ClassDef& cls, bool actualPlan) const {
+  const int32_t base = BaseAccess(*this, cls, actualPlan);
+  if (!privileges || base == 3) return base;
+  if (!privileges->Allows(Operation::Get, cls, actualPlan)) return 3;
+  const bool all = privileges->Allows(Operation::Set, cls, actualPlan) &&
+                   privileges->Allows(Operation::Add, cls, actualPlan) &&
+                   privileges->Allows(Operation::Del, cls, actualPlan);
+  return all ? base : 0;
+}
+
+bool Session::MayWrite(const ClassDef& cls, const FieldDef* field, int op) const {
+  const bool plan = InActualPlan();
   for (const ClassDef* c = &cls; c; c = c->parent)
-    if (!writable(ClassAccess(*c, InActualPlan()))) return false;
-  return !field || writable(InActualPlan() ? field->accessRoot : field->accessVersion);
+    if (!Writable(BaseAccess(*this, *c, plan))) return false;
+  if (field && !Writable(plan ? field->accessRoot : field->accessVersion)) return false;
+  // Answers of services are never stored: the privileges leave them be.
+  if (!privileges || (cls.flags & OA_CLASS_TRANSIENT)) return true;
+  const auto operation = Operation(op);
+  return privileges->Allows(operation, cls, plan) && (!field || privileges->Allows(operation, cls, *field, plan));
+}
+
+bool Session::MayRead(const ClassDef& cls) const {
+  return !privileges || (cls.flags & OA_CLASS_TRANSIENT) || privileges->Allows(Operation::Get, cls, InActualPlan());
+}
+
+bool Session::Hides(const ClassDef& cls, const FieldDef& field, bool actualPlan) const {
+  if (field.writeOnly) return true;
+  return privileges && !(cls.flags & OA_CLASS_TRANSIENT) && !privileges->Allows(Operation::Get, cls, field, actualPlan);
+}
+
+bool Session::HidesSomething() const { return privileges && privileges->HidesSomething(InActualPlan()); }
+
+bool Session::HidesPath(const ClassDef& cls, const FieldPath& path) const {
+  const ClassDef* at = &cls;
+  for (const PathStep& step : path.steps) {
+    if (step.kind == PathStep::Downcast) at = step.cls;
+    if (step.kind == PathStep::Count && Hides(*at, *step.field)) return true;
+    if (step.kind != PathStep::Field) continue;
+    if (Hides(*at, *step.field)) return true;
+    at = step.field->related;
+    if (!at) break;
+  }
+  return false;
+}
+
+void Session::ReadPrivileges() {
+  privileges.reset();
+  if (isAdmin) return;
+  if (const auto model = Privileges::Read(*database)) privileges = model->RightsOf(userId);
 }
 
 // Events ----------------------------------------------------------------------
@@ -551,6 +619,7 @@ int32_t EmbeddedServer::FinishDatabase(const QString& name, QString* error) {
     SetError(error, QStringLiteral("no database %1 is being made").arg(name));
     return OA_INVALID_DB_NAME;
   }
+  AddDomains(*it->second);
   // Closed, its file is whole: SQLite folds the write-ahead file into it.
   it->second->Close();
   m_open.erase(it);
@@ -602,6 +671,7 @@ std::shared_ptr<Database> EmbeddedServer::OpenDatabase(const QString& name) {
   if (!schema) return nullptr;
   auto database = std::make_shared<Database>(name, schema, OpenSqliteStorage(DatabasePath(name), schema, false));
   database->Scenarios().Load();
+  AddDomains(*database);  // a database made before they were
   m_open[name] = database;
   return database;
 }
@@ -634,9 +704,21 @@ int32_t EmbeddedServer::LogOn(const QString& databaseName, const QString& schema
   session->readOnly = MayOnlyRead(*database, user->first);
   session->classRights = ClassRights(*database, user->first);
   if (rootName != u"Root") session->rootName = rootName;
+  session->ReadPrivileges();
+  // A user the privileges allow no write where it works only reads.
+  if (session->privileges && !session->privileges->WritesSomething(session->InActualPlan())) session->readOnly = true;
   database->AddSession(session);
   std::erase_if(m_sessions, [](const std::weak_ptr<Session>& s) { return s.expired(); });
   m_sessions.push_back(session);
+  return OA_OK;
+}
+
+int32_t EmbeddedServer::AddSecurityDomains(const QString& name) {
+  std::lock_guard lock(m_mutex);
+  if (!Running()) return OA_COMMUNICATION_EXCEPTION;
+  const auto database = OpenDatabase(name);
+  if (!database) return OA_INVALID_DB_NAME;
+  AddDomains(*database);
   return OA_OK;
 }
 

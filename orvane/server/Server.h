@@ -26,6 +26,7 @@ class QIODevice;
 
 namespace orvane {
 
+class AccessRights;
 class Locks;
 class Scenarios;
 class Schema;
@@ -102,6 +103,9 @@ struct ORVANEAPI_EXPORT Session {
   // class name, "S" and a class name in scenarios): class -> {actual plan,
   // scenario}, each 1 (no limit), 0 (read only) or 3 (denied).
   std::map<const ClassDef*, std::pair<int32_t, int32_t>> classRights;
+  // What the database's privileges allow the user; null when it has none
+  // (and for administrators, whom they do not limit).
+  std::shared_ptr<const AccessRights> privileges;
   OAHandle eventHandle = OA_NULL_HANDLE;  // where its events go
   std::map<const ClassDef*, int32_t> triggers;  // subscribed classes and their trigger bits
   std::vector<std::shared_ptr<Signal>> signalInstances;  // instantiated, not deleted
@@ -109,12 +113,25 @@ struct ORVANEAPI_EXPORT Session {
   bool InActualPlan() const { return rootName.isEmpty() || rootName == u"Root"; }
   // The access of the class itself (0 read only, 1 and 2 changes allowed, 3
   // denied) in the actual plan or in scenarios: the schema's, limited by the
-  // user's right for the class.
+  // user's right for the class and by the privileges (1 with every
+  // operation allowed, 0 with Get but not all of them, 3 without Get).
   int32_t ClassAccess(const ClassDef& cls, bool actualPlan) const;
-  // Whether the user may change objects of the class (and the field): not when
-  // the access of the class, one of its ancestors or the field is read only
-  // (0) or denied (3) where the session works.
-  bool MayWrite(const ClassDef& cls, const FieldDef* field = nullptr) const;
+  // Whether the user may change objects of the class (and the field) by the
+  // operation (Set, Add or Del): not when the access of the class, one of its
+  // ancestors or the field is read only (0) or denied (3) where the session
+  // works, nor when the privileges deny the operation on the class or field.
+  bool MayWrite(const ClassDef& cls, const FieldDef* field = nullptr, int op = 2) const;
+  // Whether objects of the class are found: not when the privileges deny Get on it.
+  bool MayRead(const ClassDef& cls) const;
+  // Whether the field of cls reads as null: a write-only field, or Get on it denied.
+  bool Hides(const ClassDef& cls, const FieldDef& field, bool actualPlan) const;
+  bool Hides(const ClassDef& cls, const FieldDef& field) const { return Hides(cls, field, InActualPlan()); }
+  // Whether some class or field is hidden where the session works.
+  bool HidesSomething() const;
+  // Whether a path read from an object of cls passes through a hidden field.
+  bool HidesPath(const ClassDef& cls, const FieldPath& path) const;
+  // Reads the privileges again (at logon, and after a commit changed the security classes).
+  void ReadPrivileges();
   // The path a name gives from an object of the class, resolved once per
   // session and kept in place while it lives; null when it gives none.
   const FieldPath* Path(const ClassDef& cls, QStringView name);
@@ -268,6 +285,9 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   // Closes the database once no session is left on it, unless it is being
   // made, a shutdown is pending or its journal is on.
   void CloseIfUnused(const std::shared_ptr<Database>& database);
+  // Makes the security domains the database lacks now (see Security.h),
+  // as its finish and its opening do: 0, or a status.
+  int32_t AddSecurityDomains(const QString& name);
   // Whether a session of an administrator of the database, not ended, is
   // logged on in this process (the database may have closed since).
   bool AdministratorLoggedOn(const QString& database);
@@ -312,6 +332,9 @@ class ORVANEAPI_EXPORT EmbeddedServer {
 // The string width of the library (OAUseWideStrings), for events as for calls.
 bool LibraryUsesWideStrings();
 void SetLibraryUsesWideStrings(bool wide);
+
+// The salted hash of a password, as the credentials keep it.
+QString HashPassword(const QString& password);
 
 // Whether the object is a SYSUser with isAdmin set.
 bool IsAdministrator(Database& database, int32_t userId);

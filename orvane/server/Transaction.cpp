@@ -12,6 +12,7 @@
 
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Schema.h"
+#include "orvane/server/Security.h"
 #include "orvane/server/Server.h"
 #include "orvane/server/planning/NetChange.h"
 
@@ -508,12 +509,34 @@ const QVariant* CodeWritten(FieldValues values) {
     if (field->name == u"code") return &value;
   return nullptr;
 }
+// The values of a write, those of write-only fields (passwords) as their
+// salted hashes: the text given is kept nowhere. An empty text stays empty.
+class HashedValues {
+ public:
+  explicit HashedValues(FieldValues values) : m_values(values) {
+    for (size_t i = 0; i < values.size(); ++i)
+      if (values[i].first->writeOnly) {
+        const QString text = values[i].second.toString();
+        m_hashes.emplace_back(i, text.isEmpty() ? QVariant(QString()) : QVariant(HashPassword(text)));
+      }
+  }
+  const QVariant& Value(size_t i) const {
+    for (const auto& [index, hash] : m_hashes)
+      if (index == i) return hash;
+    return m_values[i].second;
+  }
+
+ private:
+  FieldValues m_values;
+  std::vector<std::pair<size_t, QVariant>> m_hashes;
+};
+
 }  // namespace
 
-int32_t ReadWriteTransaction::CheckValues(const ClassDef& cls, FieldValues values) {
+int32_t ReadWriteTransaction::CheckValues(const ClassDef& cls, FieldValues values, int op) {
   for (const auto& [field, value] : values) {
     if (!field->IsStored() || field->holdsClassId || cls.FieldIndex(field) < 0) return OA_UNDEFINED;
-    if (!m_session->MayWrite(cls, field)) return OA_ACCESS_DENIED;
+    if (!m_session->MayWrite(cls, field, op)) return OA_ACCESS_DENIED;
     if (value.isNull()) continue;
     if (field->type == OA_TYPE_STRING && field->size > 0 && value.toString().size() > field->size)
       return OA_OUT_OF_BOUNDS;
@@ -530,15 +553,17 @@ int32_t ReadWriteTransaction::Create(const ClassDef& cls, FieldValues values, in
   // Answers of services (transient objects, never stored) are made in read-only transactions too.
   if (m_readOnly && !(cls.flags & OA_CLASS_TRANSIENT)) return OA_READ_ONLY_GRANTED;
   if (cls.flags & OA_CLASS_VIRTUAL) return OA_UNDEFINED;
-  int32_t status = m_session->MayWrite(cls) ? CheckValues(cls, values) : OA_ACCESS_DENIED;
+  const int add = int(Operation::Add);
+  int32_t status = m_session->MayWrite(cls, nullptr, add) ? CheckValues(cls, values, add) : OA_ACCESS_DENIED;
   if (status == OA_ACCESS_DENIED) AddError(status, 1, -1, cls.id);
   if (status != OA_OK) return status;
+  const HashedValues hashed(values);
   // The defaults, the class id and the values given, packed without a copy.
   const QVariant classId(qint64(cls.id));
   QVarLengthArray<const QVariant*, 32> given(qsizetype(cls.fields.size()));
   for (size_t i = 0; i < cls.fields.size(); ++i)
     given[qsizetype(i)] = cls.fields[i]->holdsClassId ? &classId : &cls.fields[i]->defaultValue;
-  for (const auto& [field, value] : values) given[cls.FieldIndex(field)] = &value;
+  for (size_t i = 0; i < values.size(); ++i) given[cls.FieldIndex(values[i].first)] = &hashed.Value(i);
   if (const QVariant* code = CodeWritten(values))
     for (size_t i = 0; i < cls.fields.size(); ++i)
       if (cls.fields[i]->copiesCode) given[qsizetype(i)] = code;
@@ -562,10 +587,13 @@ int32_t ReadWriteTransaction::Write(int32_t id, FieldValues values, const ClassD
   if (!version) return OA_RECORD_NOT_FOUND;
   if (values.empty()) return OA_OK;
   // The server's own changes are its to check.
-  const int32_t status =
-      !checkAccess ? int32_t(OA_OK) : m_session->MayWrite(*cls) ? CheckValues(*cls, values) : int32_t(OA_ACCESS_DENIED);
+  const int set = int(Operation::Set);
+  const int32_t status = !checkAccess                             ? int32_t(OA_OK)
+                         : m_session->MayWrite(*cls, nullptr, set) ? CheckValues(*cls, values, set)
+                                                                   : int32_t(OA_ACCESS_DENIED);
   if (status == OA_ACCESS_DENIED) AddError(status, 1, id, cls->id);
   if (status != OA_OK) return status;
+  const HashedValues hashed(values);
   if (!held) {
     const qint64 base = readVersion.value_or(0) > 0 ? *readVersion : *version;  // 0 would mean a new object
     it = &m_changes.objects.Add(id, ChangeSet::Object{cls, {}, *version, base}, false);
@@ -573,9 +601,9 @@ int32_t ReadWriteTransaction::Write(int32_t id, FieldValues values, const ClassD
   // The last value given for a field counts.
   QVarLengthArray<const QVariant*, 32> given(qsizetype(cls->fields.size()), nullptr);
   bool past63 = false;
-  for (const auto& [field, value] : values) {
-    const int index = cls->FieldIndex(field);
-    given[index] = &value;
+  for (size_t i = 0; i < values.size(); ++i) {
+    const int index = cls->FieldIndex(values[i].first);
+    given[index] = &hashed.Value(i);
     it->written |= uint64_t(1) << std::min(index, 63);
     past63 = past63 || index >= 63;
   }
@@ -603,7 +631,7 @@ int32_t ReadWriteTransaction::Destroy(int32_t id) {
   const auto row = Read(id);
   if (m_readOnly && !(row && row->cls->flags & OA_CLASS_TRANSIENT)) return OA_READ_ONLY_GRANTED;
   if (!row) return OA_RECORD_NOT_FOUND;
-  if (!m_session->MayWrite(*row->cls)) {
+  if (!m_session->MayWrite(*row->cls, nullptr, int(Operation::Del))) {
     AddError(OA_ACCESS_DENIED, 1, id, row->cls->id);
     return OA_ACCESS_DENIED;
   }
@@ -629,7 +657,7 @@ int32_t ReadWriteTransaction::DestroyAll(const std::vector<int32_t>& ids, int32_
   for (int32_t id : ids)
     if (auto row = Read(id)) rows.push_back(std::move(*row));
   for (const Row& row : rows)
-    if (!m_session->MayWrite(*row.cls)) {
+    if (!m_session->MayWrite(*row.cls, nullptr, int(Operation::Del))) {
       AddError(OA_ACCESS_DENIED, 1, row.id, row.cls->id);
       return OA_ACCESS_DENIED;
     }
@@ -697,7 +725,7 @@ int32_t ReadWriteTransaction::Link(int32_t masterId, const QString& indexName, i
   if (!index || !index->IsLinkIndex()) return OA_UNDEFINED;
   const auto member = Read(memberId);
   if (!member || !member->cls->IsA(index->related)) return OA_RECORD_NOT_FOUND;
-  if (!m_session->MayWrite(*master->cls, index)) {
+  if (!m_session->MayWrite(*master->cls, index, int(Operation::Set))) {
     AddError(OA_ACCESS_DENIED, 1, masterId, master->cls->id);
     return OA_ACCESS_DENIED;
   }
@@ -858,11 +886,36 @@ void ReadWriteTransaction::Store(const ChangeSet::Ordered& ordered, Storage& sto
       store.RemoveLink(*key.index, key.master, key.member);
     step();
   }
+  StorePasswords(ordered, store);
   for (const auto& [id, object] : ordered)
     if (object->destroyed) {
       store.Remove(id);
       step();
     }
+}
+
+void ReadWriteTransaction::StorePasswords(const ChangeSet::Ordered& ordered, Storage& store) {
+  for (const auto& [id, held] : ordered) {
+    const ChangeSet::Object& object = *held;
+    const FieldDef* name = object.cls ? object.cls->Field(u"name") : nullptr;
+    for (size_t i = 0; name && i < object.cls->fields.size(); ++i) {
+      const FieldDef& field = *object.cls->fields[i];
+      if (!field.writeOnly) continue;
+      // A user that goes, or comes, takes no password of an earlier one of its name.
+      const bool written = object.Created() || (object.written & (uint64_t(1) << std::min<size_t>(i, 63)));
+      if (!written && !object.destroyed) continue;
+      const auto row = object.destroyed ? store.Read(id, object.cls) : Read(id, object.cls);
+      if (!row) continue;
+      const QString user = row->values.at(size_t(object.cls->FieldIndex(name))).toString();
+      store.SetPasswordHash(user, object.destroyed ? QString() : row->values.at(i).toString());
+      if (object.destroyed || row->values.at(i).isNull()) continue;
+      // The class table keeps no hash: it reads as null.
+      std::vector<QVariant> cleared(object.cls->fields.size());
+      PackedStore room;
+      store.Update(*object.cls, PackedRow(id, PackedValues(room, cleared)), object.version, object.version,
+                   uint64_t(1) << std::min<size_t>(i, 63));
+    }
+  }
 }
 
 void ReadWriteTransaction::DropTransient() {

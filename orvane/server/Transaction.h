@@ -334,12 +334,14 @@ class ReadWriteTransaction final : public Transaction {
   void DropTransient();
   // Marks a read object destroyed; a created one is forgotten.
   void MarkDestroyed(const Row& row);
-  int32_t CheckValues(const ClassDef& cls, FieldValues values);
+  int32_t CheckValues(const ClassDef& cls, FieldValues values, int op);
   // The conflicts of merging this set into the parent, recorded as errors.
   bool FindConflicts(const ChangeSet::Ordered& ordered, bool againstStore);
   int32_t CheckRules(const ChangeSet::Ordered& ordered, bool publishing);
   void MergeIntoParent(ReadWriteTransaction& parent);
   void Store(const ChangeSet::Ordered& ordered, Storage& store, const CommitProgress& progress);
+  // Passwords written go to the store's credentials as the hashes they are.
+  void StorePasswords(const ChangeSet::Ordered& ordered, Storage& store);
 
   std::shared_ptr<Transaction> m_parent;
   std::shared_ptr<Session> m_session;

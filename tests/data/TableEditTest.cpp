@@ -662,3 +662,25 @@ TEST_F(TableEditTest, ATableOfAReadOnlyTransactionCannotBeModified) {
   EXPECT_THROW(sites.Edit(), EDatabaseError);
   EXPECT_THROW(sites.Insert(), EDatabaseError);
 }
+
+// A field the privileges hide from the user (the demo's order desk sees no
+// standard costs) reads null in the user's table, row by row, while the
+// administrator's table of the same class reads it.
+TEST_F(TableEditTest, AFieldThePrivilegesHideReadsNullInTheUsersTable) {
+  otherSession = new TOVSessionInterface;
+  otherSession->Set_UserName(QString::fromLatin1(orvane::demo::kClerk));
+  otherSession->Set_Password(kDemoAdminPassword);
+  otherSession->Set_Database(database.get());
+  TOVTable& clerks = Table(QStringLiteral("BOWarehouseItem"), Theirs());
+  TOVTable& admins = Table(QStringLiteral("BOWarehouseItem"));
+  clerks.Open();
+  admins.Open();
+  int costed = 0;
+  for (admins.First(); !admins.Eof(); admins.Next()) costed += !admins.FieldByName(QStringLiteral("standardCost"))->IsNull();
+  EXPECT_GT(costed, 0);
+  EXPECT_EQ(Ids(clerks), Ids(admins));
+  for (clerks.First(); !clerks.Eof(); clerks.Next()) {
+    EXPECT_TRUE(clerks.FieldByName(QStringLiteral("standardCost"))->IsNull()) << clerks.GetRecordID();
+    EXPECT_FALSE(clerks.FieldByName(QStringLiteral("code"))->AsString().isEmpty());
+  }
+}

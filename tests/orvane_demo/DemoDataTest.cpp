@@ -1122,12 +1122,71 @@ TEST_F(DemoDataTest, OnlyAnAdministratorWritesUsersGroupsAndRights) {
             Refers("userP", kPlannerId));
     return ids;
   };
+  auto text = [](const char* name, const char* value) {
+    OAFieldEx f{};
+    f.name = name;
+    f.field.type = OA_TYPE_STRING;
+    f.field.value.asString = value;
+    return f;
+  };
+  // The first object of the class whose name is given.
+  auto named = [&](OAHandle trn, const char* cls, const char* name) {
+    int32_t found = OA_INVALID_RECORD_ID;
+    ForEach(trn, cls, {"name"}, [&](int32_t id, const OAField* v) {
+      if (found == OA_INVALID_RECORD_ID && Text(v[0].value.asString) == QLatin1StringView(name)) found = id;
+    });
+    return found;
+  };
+  // The arguments of the privilege that hides the standard costs.
+  auto costArguments = [&](OAHandle trn) {
+    std::vector<int32_t> ids;
+    ForEach(trn, "SYSPrivArg", {"id"}, [&](int32_t id, const OAField*) { ids.push_back(id); },
+            Refers("privP", named(trn, "SYSPrivilege", "No costs for planning")));
+    return ids;
+  };
   struct Case {
     const char* what;
     const char* cls;
     std::function<int32_t(OAHandle trn)> write;
   };
   const Case cases[] = {
+      {"makes itself a privilege", "SYSPrivilege",
+       [&](OAHandle trn) {
+         OAFieldEx values[3] = {text("name", "Mine"), integer("allow", 1), integer("ownerP", kPlannerId)};
+         values[1].field.type = OA_TYPE_BOOLEAN;
+         values[2].field.type = OA_TYPE_REFERENCE;
+         int32_t id = 0;
+         return OACreateObject(trn, "SYSPrivilege", values, 3, &id);
+       }},
+      {"turns an argument of an exception around", "SYSPrivArg",
+       [&](OAHandle trn) {
+         OAFieldEx different = integer("isEQ", 0);
+         different.field.type = OA_TYPE_BOOLEAN;
+         return setValue(trn, costArguments(trn).at(0), different);
+       }},
+      {"removes an argument of an exception", "SYSPrivArg",
+       [&](OAHandle trn) {
+         return OADestroyObject(Keep(OAGetObject(trn, costArguments(trn).at(1)), OAReleaseObject));
+       }},
+      {"links an operation argument to a group", "SYSDomainGroup",
+       [&](OAHandle trn) {
+         return OACreateNewLink(trn, named(trn, "SYSDomainGroup", "Write"), "operArgPV",
+                                named(trn, "SYSOperArg", "Member"));
+       }},
+      {"makes an operation argument", "SYSOperArg",
+       [&](OAHandle trn) {
+         const OAFieldEx name = text("name", "Anything");
+         int32_t id = 0;
+         return OACreateObject(trn, "SYSOperArg", &name, 1, &id);
+       }},
+      {"makes a member entry", "SYSMember",
+       [&](OAHandle trn) {
+         const OAFieldEx name = text("name", "standardCost2");
+         int32_t id = 0;
+         return OACreateObject(trn, "SYSMember", &name, 1, &id);
+       }},
+      {"sets the viewer's password", "BOUser",
+       [&](OAHandle trn) { return setValue(trn, kViewerId, text("password", "taken-over")); }},
       {"destroys its own access right", "BOAccessRight",
        [&](OAHandle trn) { return OADestroyObject(Keep(OAGetObject(trn, rights(trn).at(0)), OAReleaseObject)); }},
       {"gives the viewer full access", "BOUser",
@@ -1215,6 +1274,20 @@ TEST_F(DemoDataTest, OnlyAnAdministratorWritesUsersGroupsAndRights) {
     EXPECT_EQ(OAGetClassRootAccess(planner, "SYSUser"), 0);
     EXPECT_EQ(rights(OAGetRootTrn(planner)).size(), 2u);
     EXPECT_EQ(memberships(OAGetRootTrn(planner)), membershipsBefore);
+    EXPECT_EQ(costArguments(OAGetRootTrn(planner)).size(), 3u);
+    EXPECT_EQ(named(OAGetRootTrn(planner), "SYSPrivilege", "Mine"), OA_INVALID_RECORD_ID);
+    // The clerk's costs stay hidden, and the viewer's password is its own.
+    const OAHandle clerk = logOn(kClerk);
+    int32_t count = 0;
+    const OAFieldDescription* fields = OAGetFields(clerk, "BOWarehouseItem", ovapiTrue, &count);
+    const auto cost = std::find_if(fields, fields + count, [](const OAFieldDescription& f) {
+      return Text(f.name) == u"standardCost";
+    });
+    ASSERT_NE(cost, fields + count);
+    EXPECT_EQ(cost->accessRoot, 3);
+    // The order desk's scenario-only privilege: no removal of sites in scenarios.
+    EXPECT_EQ(OAGetClassRootAccess(clerk, "BOSite"), 1);
+    EXPECT_EQ(OAGetClassVersionAccess(clerk, "BOSite"), 0);
   }
 }
 
