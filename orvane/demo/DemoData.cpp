@@ -294,7 +294,8 @@ class Generator {
                           {99, "on hand, dependent demand and allocations", &Generator::Allocations},
                           {99, "supply allocations and order links", &Generator::SupplyLinks},
                           {99, "storage and transport resource groups", &Generator::CapacityResourceGroups},
-                          {99, "setup matrices", &Generator::SetupMatrices}};
+                          {99, "setup matrices", &Generator::SetupMatrices},
+                          {99, "sourcing process links", &Generator::SourcingLinks}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -539,6 +540,7 @@ class Generator {
                                                                                  .Ref("supplierP", m_buyFrom[0])
                                                                                  .Dur("supplyTime", 7 * kDay)
                                                                                  .Cur("cost", 12.5))));
+      m_otherPurchases.emplace_back(defaults.back().second.value.asInt, id);
     }
     w.Set("BOWarehouseItem", "defaultSourcingProcessP", defaults);
     // Retail sells the first "AB" items, a project item and some finished
@@ -903,6 +905,49 @@ class Generator {
                                               .Ref("setupValueOverrideFromP", white)
                                               .Ref("setupValueOverrideToP", red)
                                               .Dur("duration", 60));
+  }
+
+  // The links of purchasing processes to the warehouse items they serve,
+  // their buy-from suppliers and the receiving warehouses of distribution
+  // processes (made last, so the other objects keep their ids); a purchasing
+  // process serving no item and one serving items of the first two sites.
+  void SourcingLinks() {
+    std::vector<std::pair<int32_t, OAField>> buyFrom, receiving;
+    const auto link = [&](int32_t process, int32_t warehouseItem) {
+      w.Create("BOSourcingProcessWarehouseItem",
+               Values().Ref("sourcingProcessP", process).Ref("warehouseItemP", warehouseItem));
+    };
+    for (const WarehouseItem& wi : m_warehouseItems) {
+      if (wi.supply == Supply::Purchase) {
+        link(wi.process, wi.id);
+        buyFrom.emplace_back(wi.process, ReferenceField(wi.supplier));
+      } else if (wi.supply == Supply::Distribution) {
+        receiving.emplace_back(wi.process, ReferenceField(m_sites[size_t(wi.site)].warehouses[size_t(wi.warehouse)]));
+      }
+    }
+    for (const auto& [process, warehouseItem] : m_otherPurchases) {
+      link(process, warehouseItem);
+      buyFrom.emplace_back(process, ReferenceField(m_buyFrom[0]));
+    }
+    w.Set("BOPurchasingProcess", "supplierBuyFromP", buyFrom);
+    w.Set("BODistributionProcess", "warehouseReceivingP", receiving);
+    w.Create("BOPurchasingProcess", Values()
+                                        .Str("code", "BUY-SPARE")
+                                        .Str("description", "Bought for no item")
+                                        .Ref("supplierP", m_buyFrom[0])
+                                        .Ref("supplierBuyFromP", m_buyFrom[0]));
+    const auto firstOfSite = [&](int site) {
+      for (const WarehouseItem& wi : m_warehouseItems)
+        if (wi.site == site) return wi.id;
+      return int32_t(0);
+    };
+    const int32_t shared = w.Create("BOPurchasingProcess", Values()
+                                                               .Str("code", "BUY-SHARED")
+                                                               .Str("description", "Bought for two sites")
+                                                               .Ref("supplierP", m_buyFrom[0])
+                                                               .Ref("supplierBuyFromP", m_buyFrom[0]));
+    for (int site : {0, 1})
+      if (const int32_t id = firstOfSite(site)) link(shared, id);
   }
 
   // Customers are sell-to (1), ship-to (2) or both (3); orders are sold to
@@ -1436,6 +1481,7 @@ class Generator {
   // The customer-order lines' demand transactions, with their warehouse items (indexes).
   std::vector<std::pair<int32_t, int>> m_customerDemand;
   std::vector<int32_t> m_projectItems;       // the project warehouse SKU items
+  std::vector<std::pair<int32_t, int32_t>> m_otherPurchases;  // purchasing process, warehouse item: not in m_warehouseItems
   QByteArray m_readOnlyData;
   long m_readOnlyObjects = 0;
   int32_t m_colour = 0, m_size = 0;

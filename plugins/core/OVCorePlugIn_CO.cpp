@@ -1,12 +1,15 @@
 #include "plugins/core/OVCorePlugIn_CO.h"
 
 #include "platform/com/HandleTable.h"
+#include "plugins/core/OVBusinessPartnerPicker_FRM.h"
 #include "plugins/core/OVColorOptions_O.h"
 #include "plugins/core/OVCoreLaterForms_FRM.h"
 #include "plugins/core/OVHorizonOptions_O.h"
 #include "plugins/core/OVItemPickerForm_FRM.h"
 #include "plugins/core/OVResourcePicker_FRM.h"
+#include "plugins/core/OVSetupClassPicker_FRM.h"
 #include "plugins/core/OVSitePicker_FRM.h"
+#include "plugins/core/OVSourcingProcessPicker_FRM.h"
 
 namespace {
 
