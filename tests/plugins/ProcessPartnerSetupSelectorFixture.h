@@ -37,9 +37,10 @@ class CoreSelectorFixture : public ItemSelectorFixture {
   // The values of field of the records of className meeting the conditions (field, value), sorted.
   QStringList Column(const char* className, const char* field,
                      std::initializer_list<std::pair<const char*, OleVariant>> conditions = {}) {
-    TOVTable table(m_opened);
+    TOVDataAppletForm* form = DataForm();
+    TOVTable table(form);
     table.SetTableName(QString::fromLatin1(className));
-    table.SetTransaction(m_opened->GetTopBRTriggerTransaction().get());
+    table.SetTransaction(form->GetTopBRTriggerTransaction().get());
     table.AddFieldByName(QString::fromLatin1(field));
     for (const auto& [name, value] : conditions) AddOVFilter(table, QString::fromLatin1(name), ovapicoEqual, value);
     table.Open();
@@ -49,9 +50,10 @@ class CoreSelectorFixture : public ItemSelectorFixture {
     return values;
   }
   int32_t IdOf(const char* className, const char* code) {
-    TOVTable table(m_opened);
+    TOVDataAppletForm* form = DataForm();
+    TOVTable table(form);
     table.SetTableName(QString::fromLatin1(className));
-    table.SetTransaction(m_opened->GetTopBRTriggerTransaction().get());
+    table.SetTransaction(form->GetTopBRTriggerTransaction().get());
     AddOVFilter(table, QStringLiteral("code"), ovapicoEqual, QString::fromLatin1(code))->ExactMatch = true;
     table.Open();
     return table.IsEmpty() ? -1 : table.GetRecordID();
@@ -72,5 +74,8 @@ class CoreSelectorFixture : public ItemSelectorFixture {
   }
 
  private:
+  // The selector, or the host before one is open: its transaction reads the library's answers.
+  TOVDataAppletForm* DataForm() const { return m_opened ? m_opened : host; }
+
   TOVDataAppletForm* m_opened = nullptr;
 };
