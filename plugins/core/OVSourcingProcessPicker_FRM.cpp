@@ -70,9 +70,9 @@ void TOVSourcingProcessPickerForm::CreateControls() {
   FilterShrinkPanel->SetAlign(alTop);
   FilterShrinkPanel->SetTitle(QStringLiteral("Filter Criteria"));
   FilterShrinkPanel->SetTitlePanelHeight(20);
-  SourcingProcessLabel = MakeControl<TLabel>(this, FilterShrinkPanel, QStringLiteral("SourcingProcessLabel"), 8, 30, 94, 13);
+  SourcingProcessLabel = MakeControl<TLabel>(this, FilterShrinkPanel, QStringLiteral("SourcingProcessLabel"), 8, 30, 100, 13);
   SourcingProcessLabel->SetCaption(QStringLiteral("Sourcing Process:"));
-  SourcingProcessEdit = MakeControl<TEdit>(this, FilterShrinkPanel, QStringLiteral("SourcingProcessEdit"), 104, 26, 92, 21);
+  SourcingProcessEdit = MakeControl<TEdit>(this, FilterShrinkPanel, QStringLiteral("SourcingProcessEdit"), 110, 26, 86, 21);
   ApplyButton = MakeControl<TSpeedButton>(this, FilterShrinkPanel, QStringLiteral("ApplyButton"), 202, 25, 23, 22);
   ApplyButton->SetHint(QStringLiteral("Apply Filter"));
   ApplyButton->SetFlat(true);

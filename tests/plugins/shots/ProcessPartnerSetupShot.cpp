@@ -8,6 +8,7 @@
 
 #include <QtGui/QScreen>
 
+#include "controls/OVShrinkPanel_CMP.h"
 #include "plugins/core/OVBusinessPartnerPicker_FRM.h"
 #include "plugins/core/OVSetupClassPicker_FRM.h"
 #include "plugins/core/OVSourcingProcessPicker_FRM.h"
