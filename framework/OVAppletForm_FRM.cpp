@@ -378,11 +378,13 @@ bool TOVAppletForm::DocumentReadOnlyMode(bool value) {
 void TOVAppletForm::AfterRegistrationWithContainer() {
   TOVCompoundForm::AfterRegistrationWithContainer();
   // The form's own interfaces are not complete yet: the document is found
-  // through the containers.
+  // through the containers, applets and dialogs alike, up to the view.
   ComPtr<IOVContainerForm> container = ContainerForm;
-  while (ComPtr<IOVAppletForm> applet = container.Query<IOVAppletForm>()) {
+  while (container && !container.Query<IOVViewForm>()) {
+    ComPtr<IOVContainedForm> contained = container.Query<IOVContainedForm>();
+    if (!contained) break;
     ComPtr<IOVContainerForm> next;
-    OleCheck(applet->Get_ContainerForm(next));
+    OleCheck(contained->Get_ContainerForm(next));
     container = next;
   }
   m_documentChannel = DocumentOf(container.Query<IOVViewForm>().get())->Get_DocumentChannel();

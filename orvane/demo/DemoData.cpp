@@ -338,6 +338,7 @@ class Generator {
                           {99, "bills of material of four levels", &Generator::DeeperBills},
                           {99, "recommendations and the last requirements run's rows", &Generator::Recommendations},
                           {99, "privileges", &Generator::Privileges},
+                          {99, "sourcing process links", &Generator::SourcingLinks},
                           // Last: the read-only warehouse orders take the ids after the last one it makes.
                           {99, "inventory projection", &Generator::InventoryProjection}};
     for (const Step& step : steps) {
@@ -584,6 +585,7 @@ class Generator {
                                                                                  .Ref("supplierP", m_buyFrom[0])
                                                                                  .Dur("supplyTime", 7 * kDay)
                                                                                  .Cur("cost", 12.5))));
+      m_otherPurchases.emplace_back(defaults.back().second.value.asInt, id);
     }
     w.Set("BOWarehouseItem", "defaultSourcingProcessP", defaults);
     // Retail sells the first "AB" items, a project item and some finished
@@ -1077,6 +1079,49 @@ class Generator {
                                               .Ref("setupValueOverrideFromP", white)
                                               .Ref("setupValueOverrideToP", red)
                                               .Dur("duration", 60));
+  }
+
+  // The links of purchasing processes to the warehouse items they serve,
+  // their buy-from suppliers and the receiving warehouses of distribution
+  // processes (made last, so the other objects keep their ids); a purchasing
+  // process serving no item and one serving items of the first two sites.
+  void SourcingLinks() {
+    std::vector<std::pair<int32_t, OAField>> buyFrom, receiving;
+    const auto link = [&](int32_t process, int32_t warehouseItem) {
+      w.Create("BOSourcingProcessWarehouseItem",
+               Values().Ref("sourcingProcessP", process).Ref("warehouseItemP", warehouseItem));
+    };
+    for (const WarehouseItem& wi : m_warehouseItems) {
+      if (wi.supply == Supply::Purchase) {
+        link(wi.process, wi.id);
+        buyFrom.emplace_back(wi.process, ReferenceField(wi.supplier));
+      } else if (wi.supply == Supply::Distribution) {
+        receiving.emplace_back(wi.process, ReferenceField(m_sites[size_t(wi.site)].warehouses[size_t(wi.warehouse)]));
+      }
+    }
+    for (const auto& [process, warehouseItem] : m_otherPurchases) {
+      link(process, warehouseItem);
+      buyFrom.emplace_back(process, ReferenceField(m_buyFrom[0]));
+    }
+    w.Set("BOPurchasingProcess", "supplierBuyFromP", buyFrom);
+    w.Set("BODistributionProcess", "warehouseReceivingP", receiving);
+    w.Create("BOPurchasingProcess", Values()
+                                        .Str("code", "BUY-SPARE")
+                                        .Str("description", "Bought for no item")
+                                        .Ref("supplierP", m_buyFrom[0])
+                                        .Ref("supplierBuyFromP", m_buyFrom[0]));
+    const auto firstOfSite = [&](int site) {
+      for (const WarehouseItem& wi : m_warehouseItems)
+        if (wi.site == site) return wi.id;
+      return int32_t(0);
+    };
+    const int32_t shared = w.Create("BOPurchasingProcess", Values()
+                                                               .Str("code", "BUY-SHARED")
+                                                               .Str("description", "Bought for two sites")
+                                                               .Ref("supplierP", m_buyFrom[0])
+                                                               .Ref("supplierBuyFromP", m_buyFrom[0]));
+    for (int site : {0, 1})
+      if (const int32_t id = firstOfSite(site)) link(shared, id);
   }
 
   // Customers are sell-to (1), ship-to (2) or both (3); orders are sold to
@@ -1678,6 +1723,7 @@ class Generator {
   };
   std::vector<OrderOf> m_warehouseOrders;  // in the order of the read-only data
   std::vector<OrderOf> m_substitutions;    // the warehouse item each substitutes for
+  std::vector<std::pair<int32_t, int32_t>> m_otherPurchases;  // purchasing process, warehouse item: not in m_warehouseItems
   QByteArray m_readOnlyData;
   std::map<QString, long> m_readOnlyObjects;  // by class
   int32_t m_colour = 0, m_size = 0;

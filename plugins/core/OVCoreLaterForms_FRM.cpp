@@ -11,9 +11,6 @@ TFormResourceBuilder Sized(int width, int height) {
 const TFormResourceBuilder Inherited = [](TComponent&) {};
 
 const TFormResourceRegistration notBuiltDataAppletResource(TOVNotBuiltDataAppletForm::StaticClass(), Sized(360, 200));
-const TFormResourceRegistration sourcingProcessPickerResource(TOVSourcingProcessPickerForm::StaticClass(), Inherited);
-const TFormResourceRegistration setupClassPickerResource(TOVSetupClassPicker::StaticClass(), Inherited);
-const TFormResourceRegistration businessPartnerPickerResource(TOVBusinessPartnerPickerForm::StaticClass(), Inherited);
 const TFormResourceRegistration operationGridResource(TOVOperationGridForm::StaticClass(), Inherited);
 const TFormResourceRegistration billOfMaterialGridResource(TOVBillOfMaterialGridForm::StaticClass(), Inherited);
 const TFormResourceRegistration notBuiltParametersResource(TOVNotBuiltParametersForm::StaticClass(), Sized(360, 200));

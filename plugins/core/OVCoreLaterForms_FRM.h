@@ -16,24 +16,6 @@ class TOVNotBuiltDataAppletForm : public TOVDataAppletForm {
   explicit TOVNotBuiltDataAppletForm(const TOVContainedFormArgs& args);
 };
 
-class TOVSourcingProcessPickerForm : public TOVNotBuiltDataAppletForm {
-  OV_CLASS(TOVSourcingProcessPickerForm, TOVNotBuiltDataAppletForm)
- public:
-  using TOVNotBuiltDataAppletForm::TOVNotBuiltDataAppletForm;
-};
-
-class TOVSetupClassPicker : public TOVNotBuiltDataAppletForm {
-  OV_CLASS(TOVSetupClassPicker, TOVNotBuiltDataAppletForm)
- public:
-  using TOVNotBuiltDataAppletForm::TOVNotBuiltDataAppletForm;
-};
-
-class TOVBusinessPartnerPickerForm : public TOVNotBuiltDataAppletForm {
-  OV_CLASS(TOVBusinessPartnerPickerForm, TOVNotBuiltDataAppletForm)
- public:
-  using TOVNotBuiltDataAppletForm::TOVNotBuiltDataAppletForm;
-};
-
 class TOVOperationGridForm : public TOVNotBuiltDataAppletForm {
   OV_CLASS(TOVOperationGridForm, TOVNotBuiltDataAppletForm)
  public:

@@ -1,6 +1,7 @@
 #include "plugins/core/OVCorePlugIn_CO.h"
 
 #include "platform/com/HandleTable.h"
+#include "plugins/core/OVBusinessPartnerPicker_FRM.h"
 #include "plugins/core/OVColorOptions_FRM.h"
 #include "plugins/core/OVColorOptions_O.h"
 #include "plugins/core/OVColorPreferences_FRM.h"
@@ -9,7 +10,9 @@
 #include "plugins/core/OVHorizonOptions_O.h"
 #include "plugins/core/OVItemPickerForm_FRM.h"
 #include "plugins/core/OVResourcePicker_FRM.h"
+#include "plugins/core/OVSetupClassPicker_FRM.h"
 #include "plugins/core/OVSitePicker_FRM.h"
+#include "plugins/core/OVSourcingProcessPicker_FRM.h"
 
 namespace {
 

@@ -55,6 +55,11 @@ class TMDBrowser : public TFormBrowserDouble {
   }
   int32_t GetClassID(const OleVariant& objectClass) override { return objectClass.ToInteger(); }
   bool IsVerbAvailable(const QString& guid, IUnknown*) override { return !Denied.contains(guid); }
+  // The verb run by ExecuteVerb; without one it answers an empty variant.
+  std::function<OleVariant(const QString& guid, IDispatch* container)> OnExecuteVerb;
+  OleVariant ExecuteVerb(const QString& guid, IDispatch* container) override {
+    return OnExecuteVerb ? OnExecuteVerb(guid, container) : OleVariant();
+  }
   ComPtr<IOVContainedForm> FindContained(const QString& name) override { return View->FindContained(name); }
   OleVariant ExecuteVerbWithInfos(const QString& guid, IDispatch* container, const OleVariant& infos) override {
     Executed << QStringLiteral("into container");

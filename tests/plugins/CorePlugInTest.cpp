@@ -239,7 +239,10 @@ TEST_F(CoreDataAppletsTest, EachSelectorAndGridVerbOpensADataAppletOfItsClassTha
     // Built: test_selectors opens it.
     if (row.guid == QStringLiteral("{A4C8E45D-7329-11D1-A152-006097B00670}") ||
         row.guid == QStringLiteral("{922566C0-680D-11D1-BC3D-00805F536E80}") ||
-        row.guid == QStringLiteral("{318B33A1-8E94-11D1-BC57-00805F53AE3F}"))
+        row.guid == QStringLiteral("{318B33A1-8E94-11D1-BC57-00805F53AE3F}") ||
+        row.guid == QStringLiteral("{61E8C0A0-A31A-11D1-BC4F-00805F53AEEF}") ||
+        row.guid == QStringLiteral("{73661E20-9111-11D1-BC5A-00805F53AE3F}") ||
+        row.guid == QStringLiteral("{DC6A3AB1-A983-11D2-BCEC-00805F53AE3F}"))
       continue;
     SCOPED_TRACE(row.name.toStdString());
     TOVContainedForm* form = Execute(row.guid);

@@ -245,6 +245,70 @@ def transport_mode():
     return g
 
 
+def person(g, x, color):
+    g.box(x + 2, 1, x + 6, 5, SKIN, DARK)
+    g.box(x, 7, x + 8, 14, color, DARK)
+
+
+def sourcing_process():
+    g = Glyph()
+    carton(g, 0, 9, 5, 5)
+    arrow_right(g, 5, 11, 11, GREEN)
+    gear(g, 11, 4, GREY)
+    return g
+
+
+def supplier():
+    g = Glyph()
+    person(g, 0, GREEN)
+    carton(g, 9, 8, 6, 6)
+    return g
+
+
+def supplier_ship_buy():
+    g = Glyph()
+    g.frame(0, 0, 15, 15, GREEN)
+    carton(g, 2, 7, 6, 6)
+    arrow_right(g, 8, 14, 9, GREEN)
+    return g
+
+
+def customer():
+    g = Glyph()
+    person(g, 3, BLUE)
+    return g
+
+
+def customer_ship_to():
+    g = Glyph()
+    g.frame(0, 0, 15, 15, BLUE)
+    truck(g, 1, 5, BLUE)
+    return g
+
+
+def customer_sell_to():
+    g = Glyph()
+    g.frame(0, 0, 15, 15, BLUE)
+    g.box(3, 4, 12, 11, WINDOW, DARK)
+    g.line(5, 6, 10, 6, DARK)
+    g.line(5, 9, 8, 9, DARK)
+    return g
+
+
+def setup_class():
+    g = Glyph()
+    g.box(1, 1, 14, 14, GREY, DARK)
+    for x, color in ((3, RED), (7, GREEN), (11, BLUE)):
+        g.fill(x, 4, x + 1, 11, color)
+    return g
+
+
+def setup_value():
+    g = Glyph()
+    g.box(4, 4, 11, 11, RED, DARK)
+    return g
+
+
 if __name__ == "__main__":
     for name, draw in [("COVBMP_CLASS_SITE_GROUP", site_group), ("COVBMP_CLASS_SITE", site),
                        ("COVBMP_CLASS_ITEM", item), ("COVBMP_CLASS_ITEM_FAMILY", item_family),
@@ -256,5 +320,10 @@ if __name__ == "__main__":
                        ("COVBMP_CLASS_STORAGE_RESOURCE", storage_resource),
                        ("COVBMP_CLASS_TRANSPORT_RESOURCE", transport_resource),
                        ("COVBMP_CLASS_WAREHOUSE_FROM", warehouse_from), ("COVBMP_CLASS_WAREHOUSE_TO", warehouse_to),
-                       ("COVBMP_CLASS_TRANSPORT_MODE", transport_mode)]:
+                       ("COVBMP_CLASS_TRANSPORT_MODE", transport_mode),
+                       ("COVBMP_CLASS_SOURCING_PROCESS", sourcing_process), ("COVBMP_CLASS_SUPPLIER", supplier),
+                       ("COVBMP_CLASS_SUPPLIER_SHIP_BUY", supplier_ship_buy), ("COVBMP_CLASS_CUSTOMER", customer),
+                       ("COVBMP_CLASS_CUSTOMER_SHIP_TO", customer_ship_to),
+                       ("COVBMP_CLASS_CUSTOMER_SELL_TO", customer_sell_to), ("COVBMP_CLASS_SETUP_CLASS", setup_class),
+                       ("COVBMP_CLASS_SETUP_VALUE", setup_value)]:
         draw().save(name)
