@@ -294,7 +294,8 @@ class Generator {
                           {99, "on hand, dependent demand and allocations", &Generator::Allocations},
                           {99, "supply allocations and order links", &Generator::SupplyLinks},
                           {99, "storage and transport resource groups", &Generator::CapacityResourceGroups},
-                          {99, "setup matrices", &Generator::SetupMatrices}};
+                          {99, "setup matrices", &Generator::SetupMatrices},
+                          {99, "operation steps", &Generator::OperationSteps}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -876,6 +877,37 @@ class Generator {
   // Changeovers between some colours; the class FINISH, whose values have a
   // default each and no transitions; and the first resource's own colour
   // durations: WHITE's default from and WHITE to RED.
+  // An operation step of each manufacturing order around its dates, on a
+  // production resource of the order's site; the small plan has its steps at
+  // two sites, on two resources of each.
+  void OperationSteps() {
+    const bool small = s.sites == kSmall.sites && s.items == kSmall.items;
+    int steps = 0;
+    for (const SupplyOrder& mo : m_supplyOrders) {
+      const WarehouseItem& wi = m_warehouseItems[size_t(mo.warehouseItem)];
+      if (wi.supply != Supply::Manufacture) continue;
+      const Site& site = m_sites[size_t(wi.site)];
+      if (site.resources.empty() || (small && wi.site > 1)) continue;
+      ++steps;
+      const size_t choices = small ? std::min<size_t>(2, site.resources.size()) : site.resources.size();
+      const int32_t resource = site.resources[small ? size_t(steps) % choices : size_t(r.Below(int(choices)))];
+      const int32_t assignment = w.Create("BOResourceAssignment", Values().Ref("resourceP", resource));
+      const int64_t end = mo.due - r.Between(0, 2) * kDay - r.Between(0, 8) * kHour;
+      const int64_t start = end - r.Between(4, 30) * kHour;
+      w.Create("BOOperationStep", Values()
+                                      .Str("code", Code("OP", steps, 6))
+                                      .Ref("plannedSupplyOrderP", mo.id)
+                                      .Dbl("qtyToSupply", mo.quantity)
+                                      .Date("dueStartDate", mo.due - 2 * kDay)
+                                      .Date("dueDate", mo.due)
+                                      .Date("plannedStartDate", start)
+                                      .Date("plannedDate", end)
+                                      .Ref("actualResourceAssignmentP", assignment)
+                                      .Ref("infiniteResourceAssignmentP", assignment));
+      if (steps % 10000 == 0) w.Commit();
+    }
+  }
+
   void SetupMatrices() {
     const auto transition = [&](size_t from, size_t to, int64_t seconds) {
       w.Create("BOValueTransition", Values()
