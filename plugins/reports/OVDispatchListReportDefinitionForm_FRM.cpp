@@ -86,17 +86,6 @@ TOVDispatchListReportDefinitionForm::TOVDispatchListReportDefinitionForm(TCompon
   OperationStepTable->SetTableName(QStringLiteral("BOOperationStep"));
   OperationStepTable->SetUserDefinedFields(false);
   OperationStepTable->SetReadOnly(true);
-  for (const QString& field :
-       {QStringLiteral("plannedSupplyOrderP.code"), QStringLiteral("plannedSupplyOrderP.warehouseItemP.UOM"),
-        QStringLiteral("code"), QStringLiteral("id"), QStringLiteral("dueDate"), QStringLiteral("plannedDate"), Quantity,
-        QStringLiteral("dueStartDate"), PlannedStart, ItemCode,
-        QStringLiteral("plannedSupplyOrderP.warehouseItemP.description"), SiteDescription, SiteCode, ProjectCode,
-        ResourceCode, ResourceDescription})
-    OperationStepTable->AddFieldByName(field);
-  // By site, then resource, then planned start: each resource of a site is one group.
-  TOVSortFields sort(OperationStepTable);
-  for (const QString& field : {SiteCode, ResourceCode, PlannedStart}) sort.Add()->SetFieldName(field);
-  OperationStepTable->SetSortFields(sort);
   Report->DataSet = OperationStepTable;
 
   const QFont font = Report->Font;
@@ -192,6 +181,21 @@ QString TOVDispatchListReportDefinitionForm::FieldText(const QString& name) cons
 bool TOVDispatchListReportDefinitionForm::PrepareData() {
   TOVReportDefinitionForm::PrepareData();
   OperationStepTable->Close();
+  // The fields are known once the table has its transaction.
+  if (!m_fieldsAdded && OperationStepTable->Transaction()) {
+    m_fieldsAdded = true;
+    for (const QString& field :
+         {QStringLiteral("plannedSupplyOrderP.code"), QStringLiteral("plannedSupplyOrderP.warehouseItemP.UOM"),
+          QStringLiteral("code"), QStringLiteral("id"), QStringLiteral("dueDate"), QStringLiteral("plannedDate"), Quantity,
+          QStringLiteral("dueStartDate"), PlannedStart, ItemCode,
+          QStringLiteral("plannedSupplyOrderP.warehouseItemP.description"), SiteDescription, SiteCode, ProjectCode,
+          ResourceCode, ResourceDescription})
+      OperationStepTable->AddFieldByName(field);
+    // By site, then resource, then planned start: each resource of a site is one group.
+    TOVSortFields sort(OperationStepTable);
+    for (const QString& field : {SiteCode, ResourceCode, PlannedStart}) sort.Add()->SetFieldName(field);
+    OperationStepTable->SetSortFields(sort);
+  }
   OperationStepTable->Filter().Clear();
   if (!OptionsContext()) return false;
   const QString none = Msg(SNone);

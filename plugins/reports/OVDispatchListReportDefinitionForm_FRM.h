@@ -34,4 +34,6 @@ class TOVDispatchListReportDefinitionForm : public TOVReportDefinitionForm {
  private:
   TQRDBText* DataText(TQRCustomBand* band, const QString& name, const QString& field, int left, int width);
   QString FieldText(const QString& field) const;
+
+  bool m_fieldsAdded = false;
 };

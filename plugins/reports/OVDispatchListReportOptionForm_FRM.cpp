@@ -7,6 +7,7 @@
 #include "controls/OVButtonEdit_CMP.h"
 #include "controls/OVDateTimeEdit.h"
 #include "data/OVDataSet_CMP.h"
+#include "osframework/OVDatamodule_DM.h"
 #include "pickers/OVDBLookupDialog_CMP.h"
 #include "platform/vcl/Checks.h"
 #include "platform/vcl/Containers.h"
@@ -73,11 +74,7 @@ TOVDispatchListReportOptionForm::TOVDispatchListReportOptionForm(const TOVContai
   };
   SiteTable = table("SiteTable", "BOSite");
   SiteTable->SetIndexName(QStringLiteral("primaryPV"));
-  for (const char* field : {"id", "code", "description"}) SiteTable->AddFieldByName(QString::fromLatin1(field));
   ResourceTable = table("ResourceTable", "BOProductionResource");
-  for (const char* field : {"code", "description", "[BOProductionResource].siteP.code",
-                            "[BOProductionResource].siteP.description"})
-    ResourceTable->AddFieldByName(QString::fromLatin1(field));
   TOVFieldNames distinct(ResourceTable);
   distinct.Add()->SetFieldName(QStringLiteral("code"));
   ResourceTable->SetDistinctFields(distinct);
@@ -85,7 +82,6 @@ TOVDispatchListReportOptionForm::TOVDispatchListReportOptionForm(const TOVContai
   sort.Add()->SetFieldName(QStringLiteral("code"));
   ResourceTable->SetSortFields(sort);
   ItemTable = table("ItemTable", "BOItem");
-  ItemTable->AddFieldByName(QStringLiteral("code"));
 
   auto lookup = [&](const char* name, const char* caption, const char* prompt, TOVTable* data,
                     std::initializer_list<std::pair<const char*, int>> columns) {
@@ -122,6 +118,15 @@ TOVDispatchListReportOptionForm::TOVDispatchListReportOptionForm(const TOVContai
 
 void TOVDispatchListReportOptionForm::AfterConstruction() {
   TOVReportOptionsForm::AfterConstruction();
+  // The tables know their fields once they have the applet's transactions.
+  TOVDataModule::ConnectTransactions(this, GetTopBRTriggerTransaction().get(), GetTopChangeLogTransaction().get());
+  const std::pair<TOVTable*, std::vector<const char*>> fields[] = {
+      {SiteTable, {"id", "code", "description"}},
+      {ResourceTable,
+       {"code", "description", "[BOProductionResource].siteP.code", "[BOProductionResource].siteP.description"}},
+      {ItemTable, {"code"}}};
+  for (const auto& [table, names] : fields)
+    for (const char* name : names) table->AddFieldByName(QString::fromLatin1(name));
   for (TOVDateTimeEdit* edit : {PlannedStartDateTimeEdit, PlannedEndDateTimeEdit}) {
     edit->SetRegistryPath(GetHistoryRegistryKey());
     edit->OnDateChange = [this](TObject*) { PublishOptions(); };
