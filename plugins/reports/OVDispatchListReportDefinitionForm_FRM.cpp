@@ -96,7 +96,7 @@ TOVDispatchListReportDefinitionForm::TOVDispatchListReportDefinitionForm(TCompon
     Label(this, HeaderBand, QString::fromLatin1(name) + QStringLiteral("Label"), QString::fromLatin1(caption), left,
           top, Bold(font));
     TQRLabel* value =
-        Label(this, HeaderBand, QString::fromLatin1(name) + QStringLiteral("ValueLabel"), QString(), left + 90, top, font);
+        Label(this, HeaderBand, QString::fromLatin1(name) + QStringLiteral("ValueLabel"), QString(), left + 110, top, font);
     return value;
   };
   SiteValueLabel = header("Site", "Site:", 0, 4);
@@ -104,18 +104,19 @@ TOVDispatchListReportDefinitionForm::TOVDispatchListReportDefinitionForm(TCompon
   ItemValueLabel = header("Item", "Item:", 0, 24);
   PlannedDateValueLabel = header("PlannedDate", "Planned Date:", width / 2, 24);
 
-  ColumnHeaderBand = Band(this, Report, rbColumnHeader, QStringLiteral("ColumnHeaderBand"), 22);
+  ColumnHeaderBand = Band(this, Report, rbColumnHeader, QStringLiteral("ColumnHeaderBand"), 36);
   ColumnHeaderBand->Frame.DrawBottom = true;
   ColumnHeaderBand->Color = TColor(0x00DDDDDD);
   int column = 0;
   for (const TColumnSpec& spec : Columns()) {
     TQRLabel* title = Label(this, ColumnHeaderBand, QStringLiteral("ColumnLabel%1").arg(++column),
-                            QString::fromLatin1(spec.title), spec.left, 4, Bold(font));
-    if (spec.field == Quantity) {
-      title->AutoSize = false;
-      title->Width = spec.width;
-      title->Alignment = taRightJustify;
-    }
+                            QString::fromLatin1(spec.title), spec.left, 2, Bold(font));
+    // Two lines where the title is wider than its column.
+    title->AutoSize = false;
+    title->WordWrap = true;
+    title->Width = spec.width;
+    title->Height = 32;
+    if (spec.field == Quantity) title->Alignment = taRightJustify;
   }
 
   SiteGroupBand = Band(this, Report, rbGroupHeader, QStringLiteral("SiteGroupBand"), 24);

@@ -7,6 +7,9 @@
 #include <map>
 #include <tuple>
 
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
 #include "controls/OVButtonEdit_CMP.h"
 #include "controls/OVDateTimeEdit.h"
 #include "data/OVDataSet_CMP.h"
@@ -215,6 +218,42 @@ TEST_F(DispatchListReportTest, BadOptionsAndNoRowsGiveTheReportsMessages) {
   options->ItemButtonEdit->SetText(all.front().item.left(2) + u'*');
   Preview();
   EXPECT_EQ(Dialogs.size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Printing to a PDF file: legal landscape pages. With OV_SHOT_DIR set, the
+// previewer and the PDF are also left there to be looked at.
+TEST_F(DispatchListReportTest, PrintsLegalLandscapePagesToAPdfFile) {
+  QTemporaryDir temporary;
+  const QByteArray shots = qgetenv("OV_SHOT_DIR");
+  const QString dir = shots.isEmpty() ? temporary.path() : QString::fromLocal8Bit(shots);
+  const QString pdf = dir + QStringLiteral("/dispatch-list.pdf");
+  QFile::remove(pdf);
+  report->Report->PrinterSettings().PrinterIndex = -1;
+  report->Report->PrinterSettings().OutputFileName = pdf;
+  Click(previewer, TOVReportPreviewerForm::bPrint);
+  EXPECT_EQ(Dialogs, QStringList());
+  QFile file(pdf);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray content = file.readAll();
+  // 14 by 8.5 inches.
+  ASSERT_TRUE(report->Report->QRPrinter());
+  const int pages = report->Report->QRPrinter()->PageCount();
+  EXPECT_GE(pages, 1);
+  EXPECT_EQ(int(content.count("/MediaBox [0 0 1008.000000 612.000000]")), pages);
+
+  if (!shots.isEmpty()) {
+    host->resize(1300, 820);
+    view->resize(1280, 800);
+    QCoreApplication::processEvents();
+    Click(previewer, TOVReportPreviewerForm::bPreview);
+    previewer->SetZoomPercent(80);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->grab().save(dir + QStringLiteral("/previewer.png")));
+  }
 }
 
 }  // namespace
