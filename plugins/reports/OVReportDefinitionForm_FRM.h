@@ -13,10 +13,11 @@
 #include "charts/OVQuickRep_CMP.h"
 #include "foundation/OVDateFunc_UNT.h"
 #include "framework/OVFrameworkServices_TLB.h"
+#include "framework/OVFramework_TLB.h"
 #include "platform/vcl/Forms.h"
+#include "plugins/reports/OVReportPreviewerForm_FRM.h"
 
 class TOVDBService;
-class TOVReportPreviewerForm;
 class TQSleeper;
 struct IOVMasterData;
 
