@@ -339,6 +339,7 @@ class Generator {
                           {99, "recommendations and the last requirements run's rows", &Generator::Recommendations},
                           {99, "privileges", &Generator::Privileges},
                           {99, "sourcing process links", &Generator::SourcingLinks},
+                          {99, "operation steps", &Generator::OperationSteps},
                           // Last: the read-only warehouse orders take the ids after the last one it makes.
                           {99, "inventory projection", &Generator::InventoryProjection}};
     for (const Step& step : steps) {
@@ -1049,6 +1050,37 @@ class Generator {
       m_readOnlyData += "BOParameter number=" + QByteArray::number(number) + " group=3 type=" +
                         (number <= 4795 ? "1" : "3") + " code=\"" + code + "\"\n";
       ++m_readOnlyObjects[QStringLiteral("BOParameter")];
+    }
+  }
+
+  // An operation step of each manufacturing order around its dates, on a
+  // production resource of the order's site; the small plan has its steps at
+  // two sites, on two resources of each.
+  void OperationSteps() {
+    const bool small = s.sites == kSmall.sites && s.items == kSmall.items;
+    int steps = 0;
+    for (const SupplyOrder& mo : m_supplyOrders) {
+      const WarehouseItem& wi = m_warehouseItems[size_t(mo.warehouseItem)];
+      if (wi.supply != Supply::Manufacture) continue;
+      const Site& site = m_sites[size_t(wi.site)];
+      if (site.resources.empty() || (small && wi.site > 1)) continue;
+      ++steps;
+      const size_t choices = small ? std::min<size_t>(2, site.resources.size()) : site.resources.size();
+      const int32_t resource = site.resources[small ? size_t(steps) % choices : size_t(r.Below(int(choices)))];
+      const int32_t assignment = w.Create("BOResourceAssignment", Values().Ref("resourceP", resource));
+      const int64_t end = mo.due - r.Between(0, 2) * kDay - r.Between(0, 8) * kHour;
+      const int64_t start = end - r.Between(4, 30) * kHour;
+      w.Create("BOOperationStep", Values()
+                                      .Str("code", Code("OP", steps, 6))
+                                      .Ref("plannedSupplyOrderP", mo.id)
+                                      .Dbl("qtyToSupply", mo.quantity)
+                                      .Date("dueStartDate", mo.due - 2 * kDay)
+                                      .Date("dueDate", mo.due)
+                                      .Date("plannedStartDate", start)
+                                      .Date("plannedDate", end)
+                                      .Ref("actualResourceAssignmentP", assignment)
+                                      .Ref("infiniteResourceAssignmentP", assignment));
+      if (steps % 10000 == 0) w.Commit();
     }
   }
 

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/vcl/DB.h"
+
 namespace {
 
 QPageSize::PageSizeId PageSizeIdOf(TQRPaperSize size) {
@@ -156,6 +158,14 @@ QString TQRSysData::PrintText() const {
   return Text + QLocale().toString(time, QLocale::ShortFormat);
 }
 
+QString TQRDBText::PrintText() const {
+  QString text;
+  if (DataSet && DataSet->Active() && !DataField.isEmpty())
+    if (const TField* field = DataSet->FindField(DataField)) text = field->DisplayText();
+  if (OnPrint) OnPrint(const_cast<TQRDBText*>(this), text);
+  return text;
+}
+
 // ---- bands
 
 TQRCustomBand::TQRCustomBand(TComponent* owner, TQuickRep* report, TQRBandType type)
@@ -197,6 +207,8 @@ void TQuickRep::BandDestroyed(TQRCustomBand* band) {
   for (TQRCustomBand* other : m_bands) {
     if (other->ParentBand() == band) other->SetParentBand(nullptr);
     if (other->LinkBand == band) other->LinkBand = nullptr;
+    if (other->HeaderBand == band) other->HeaderBand = nullptr;
+    if (other->FooterBand == band) other->FooterBand = nullptr;
   }
 }
 
@@ -215,7 +227,11 @@ std::vector<TQRCustomBand*> TQuickRep::ChildrenOf(const TQRCustomBand* band) con
 
 int TQuickRep::FooterHeight() const {
   const TQRCustomBand* footer = BandOf(rbPageFooter);
-  return footer && footer->Enabled && footer->Visible ? footer->Height : 0;
+  if (!footer || !footer->Enabled || !footer->Visible) return 0;
+  int height = footer->Height;
+  for (const TQRCustomBand* child : ChildrenOf(footer))
+    if (child->Enabled && child->Visible) height += child->Height;
+  return height;
 }
 
 void TQuickRep::StartPage() {
@@ -236,9 +252,18 @@ void TQuickRep::EndPage() {
   if (TQRCustomBand* footer = BandOf(rbPageFooter); footer && footer->Enabled && footer->Visible) {
     bool print = true;
     if (footer->BeforePrint) footer->BeforePrint(footer, print);
-    m_y = m_page.PrintableRect().bottom() + 1 - footer->Height;
+    m_y = m_page.PrintableRect().bottom() + 1 - FooterHeight();
     if (print) PrintBand(footer);
     if (footer->AfterPrint) footer->AfterPrint(footer, print);
+    // Its children print below it on every page.
+    for (TQRCustomBand* child : ChildrenOf(footer)) {
+      if (!child->Enabled || !child->Visible) continue;
+      bool printChild = true;
+      if (child->BeforePrint) child->BeforePrint(child, printChild);
+      if (printChild) PrintBand(child);
+      else m_y += child->Height;
+      if (child->AfterPrint) child->AfterPrint(child, printChild);
+    }
   }
   m_painter->end();
   m_painter.reset();
@@ -277,6 +302,53 @@ void TQuickRep::PrintBand(TQRCustomBand* band) {
   m_y += band->Height;
 }
 
+void TQuickRep::EndGroups(size_t level) {
+  while (m_openGroups > level && !m_cancelled) {
+    --m_openGroups;
+    if (TQRCustomBand* footer = m_groups[m_openGroups]->FooterBand) PrintBandChain(footer);
+  }
+}
+
+void TQuickRep::PrintDetail(TQRCustomBand* detail) {
+  std::vector<QString> keys;
+  for (TQRCustomBand* group : m_groups) keys.push_back(group->Expression ? group->Expression() : QString());
+  size_t level = 0;
+  while (level < m_openGroups && keys[level] == m_groupKeys[level]) ++level;
+  EndGroups(level);
+  for (; level < m_groups.size() && !m_cancelled; ++level) {
+    m_groupKeys[level] = keys[level];
+    m_openGroups = level + 1;
+    PrintBandChain(m_groups[level]);
+  }
+  if (m_cancelled) return;
+  PrintBandChain(detail);
+  if (detail->LinkBand) PrintSubDetail(detail->LinkBand);
+}
+
+void TQuickRep::PrintSubDetail(TQRCustomBand* sub) {
+  if (sub->OnNeedData) {
+    while (!m_cancelled) {
+      bool more = false;
+      sub->OnNeedData(sub, more);
+      if (!more) break;
+      PrintBandChain(sub);
+    }
+    return;
+  }
+  TDataSet* data = sub->DataSet;
+  if (!data) return;
+  if (!data->Active()) data->Open();
+  const bool empty = data->IsEmpty();
+  if (empty && !sub->PrintIfEmpty) return;
+  if (sub->HeaderBand) PrintBandChain(sub->HeaderBand);
+  if (empty) {
+    PrintBandChain(sub);
+  } else {
+    for (data->First(); !data->Eof() && !m_cancelled; data->Next()) PrintBandChain(sub);
+  }
+  if (sub->FooterBand && !m_cancelled) PrintBandChain(sub->FooterBand);
+}
+
 void TQuickRep::Prepare() {
   // Built aside, so that a preview keeps showing the pages before.
   m_building = std::make_unique<TQRPrinter>();
@@ -290,20 +362,24 @@ void TQuickRep::Prepare() {
   if (print) {
     StartPage();
     TQRCustomBand* detail = BandOf(rbDetail);
-    while (!m_cancelled) {
-      bool more = false;
-      if (OnNeedData) OnNeedData(this, more);
-      if (!more || m_cancelled) break;
-      if (!detail) continue;
-      PrintBandChain(detail);
-      TQRCustomBand* sub = detail->LinkBand;
-      while (sub && !m_cancelled) {
-        bool subMore = false;
-        if (sub->OnNeedData) sub->OnNeedData(sub, subMore);
-        if (!subMore) break;
-        PrintBandChain(sub);
+    m_groups.clear();
+    for (TQRCustomBand* band : m_bands)
+      if (band->BandType() == rbGroupHeader) m_groups.push_back(band);
+    m_groupKeys.assign(m_groups.size(), QString());
+    m_openGroups = 0;
+    if (OnNeedData) {
+      while (!m_cancelled) {
+        bool more = false;
+        OnNeedData(this, more);
+        if (!more || m_cancelled) break;
+        if (detail) PrintDetail(detail);
       }
+    } else if (DataSet) {
+      if (!DataSet->Active()) DataSet->Open();
+      for (DataSet->First(); !DataSet->Eof() && !m_cancelled; DataSet->Next())
+        if (detail) PrintDetail(detail);
     }
+    if (!m_cancelled) EndGroups(0);
     if (m_painter) EndPage();
   }
   m_preparing = false;

@@ -173,7 +173,24 @@ class OVORVANE20_EXPORT TQRSysData : public TQRLabel {
   QString PrintText() const override;
 };
 
-enum TQRBandType { rbTitle, rbColumnHeader, rbDetail, rbSubDetail, rbPageFooter, rbChild };
+enum TQRBandType {
+  rbTitle, rbColumnHeader, rbDetail, rbSubDetail, rbPageFooter, rbChild, rbGroupHeader, rbGroupFooter
+};
+
+class TDataSet;
+
+// A field's display text of a data set's current record.
+class OVORVANE20_EXPORT TQRDBText : public TQRLabel {
+  OV_CLASS(TQRDBText, TQRLabel)
+ public:
+  explicit TQRDBText(TComponent* owner) : TQRLabel(owner) {}
+  TDataSet* DataSet = nullptr;
+  QString DataField;
+  // Changes the text about to print.
+  std::function<void(TQRDBText* sender, QString& text)> OnPrint;
+  // Empty without the data set or the field, or while the data set is closed.
+  QString PrintText() const override;
+};
 
 using TQRBandBeforePrintEvent = std::function<void(TQRCustomBand* sender, bool& printBand)>;
 using TQRBandAfterPrintEvent = std::function<void(TQRCustomBand* sender, bool printed)>;
@@ -204,6 +221,17 @@ class OVORVANE20_EXPORT TQRCustomBand : public TComponent {
   TQRBandAfterPrintEvent AfterPrint;
   // A sub-detail's records: more data while true.
   TQRNeedDataEvent OnNeedData;
+  // A sub-detail's records without OnNeedData: the records of its data set,
+  // opened as it stands; an empty one prints the band once with
+  // PrintIfEmpty. HeaderBand and FooterBand print before and after them.
+  TDataSet* DataSet = nullptr;
+  bool PrintIfEmpty = false;
+  TQRCustomBand* HeaderBand = nullptr;
+  TQRCustomBand* FooterBand = nullptr;
+  // A group header: the key of the current record; the group starts again
+  // when it changes. Groups nest in the order they were added. FooterBand
+  // prints when the group ends.
+  std::function<QString()> Expression;
 
  private:
   friend class TQRPrintable;
@@ -282,6 +310,9 @@ class OVORVANE20_EXPORT TQuickRep : public TComponent {
 
   TQRBeforePrintEvent BeforePrint;
   TQRNeedDataEvent OnNeedData;
+  // Without OnNeedData: one detail per record of the data set, from its
+  // first; with neither the detail band never prints.
+  TDataSet* DataSet = nullptr;
   TQRReportEvent OnStartPage;
   TQRReportEvent OnEndPage;
   TQRReportEvent AfterPrint;
@@ -297,6 +328,14 @@ class OVORVANE20_EXPORT TQuickRep : public TComponent {
   void PrintBandChain(TQRCustomBand* band);
   void PrintBand(TQRCustomBand* band);
   int FooterHeight() const;
+  // The detail, its sub-details and the group bands around it, once per record.
+  void PrintDetail(TQRCustomBand* detail);
+  void PrintSubDetail(TQRCustomBand* sub);
+  // Ends the groups from level on (footers innermost first).
+  void EndGroups(size_t level);
+  std::vector<TQRCustomBand*> m_groups;
+  std::vector<QString> m_groupKeys;
+  size_t m_openGroups = 0;
 
   TQRPage m_page;
   TQRPrinterSettings m_printerSettings;

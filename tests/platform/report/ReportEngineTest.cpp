@@ -11,6 +11,8 @@
 #include <cmath>
 
 #include "platform/report/Report.h"
+#include "platform/vcl/DB.h"
+#include "tests/platform/vcl/TestDataSet.h"
 
 namespace {
 
@@ -190,3 +192,132 @@ TEST(QuickRepPrint, WritesEveryPageToThePdfFileAndFailsClearlyOnABadPath) {
 }
 
 }  // namespace
+
+// A report over a data set of (site, resource, step) rows: a detail per row
+// inside a site group and a resource group, each with a footer.
+class GroupedReport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data.columns = {{"Site", ftString}, {"Resource", ftString}, {"Step", ftString}};
+    for (const char* row : {"S1 R1 a", "S1 R1 b", "S1 R2 c", "S2 R1 d", "S2 R1 e"}) {
+      const QStringList parts = QString::fromLatin1(row).split(u' ');
+      data.AddRow({parts[0], parts[1], parts[2]});
+    }
+    report.Page().SetPaperSize(TQRPaperSize::A4);
+    report.DataSet = &data;
+    site = Band(rbGroupHeader, "site");
+    siteFooter = Band(rbGroupFooter, "/site");
+    site->FooterBand = siteFooter;
+    site->Expression = [this] { return data.FieldByName("Site")->AsString(); };
+    resource = Band(rbGroupHeader, "res");
+    resourceFooter = Band(rbGroupFooter, "/res");
+    resource->FooterBand = resourceFooter;
+    // Within the site: R1 of S2 is a new group although its own key repeats.
+    resource->Expression = [this] { return data.FieldByName("Resource")->AsString(); };
+    detail = Band(rbDetail, "row");
+    text = new TQRDBText(&report);
+    text->SetParentBand(detail);
+    text->DataSet = &data;
+    text->DataField = "Step";
+  }
+  TQRCustomBand* Band(TQRBandType type, const char* name) {
+    auto* band = new TQRCustomBand(&report, &report, type);
+    band->Height = 20;
+    band->BeforePrint = [this, name](TQRCustomBand*, bool&) {
+      QString entry = QString::fromLatin1(name);
+      if (entry == u"row") entry = text->PrintText();
+      else if (entry == u"site") entry += ':' + data.FieldByName("Site")->AsString();
+      else if (entry == u"res") entry += ':' + data.FieldByName("Resource")->AsString();
+      log << entry;
+    };
+    return band;
+  }
+
+  TTestDataSet data;
+  TQuickRep report{nullptr};
+  TQRCustomBand *site, *siteFooter, *resource, *resourceFooter, *detail;
+  TQRDBText* text;
+  QStringList log;
+};
+
+TEST_F(GroupedReport, TheDataSetDrivesTheDetailAndAnOuterChangeRestartsTheInnerGroup) {
+  report.Prepare();
+  EXPECT_EQ(log.join(' '),
+            "site:S1 res:R1 a b /res res:R2 c /res /site site:S2 res:R1 d e /res /site");
+  EXPECT_TRUE(data.Active()) << "opened by the run";
+}
+
+TEST_F(GroupedReport, AnEmptyDataSetPrintsNoGroupAndASubDetailPrintsWhenEmptyOnlyIfAsked) {
+  TTestDataSet lines;
+  lines.columns = {{"Line", ftString}};
+  auto* sub = new TQRCustomBand(&report, &report, rbSubDetail);
+  detail->LinkBand = sub;
+  sub->DataSet = &lines;
+  auto* subHeader = new TQRCustomBand(&report, &report, rbChild);
+  sub->HeaderBand = subHeader;
+  int subs = 0, headers = 0;
+  sub->BeforePrint = [&](TQRCustomBand*, bool&) { ++subs; };
+  subHeader->BeforePrint = [&](TQRCustomBand*, bool&) { ++headers; };
+  report.Prepare();
+  EXPECT_EQ(subs, 0);
+  EXPECT_EQ(headers, 0);
+
+  sub->PrintIfEmpty = true;
+  report.Prepare();
+  EXPECT_EQ(subs, 5) << "once under each of the five rows";
+  EXPECT_EQ(headers, 5);
+
+  lines.Close();
+  lines.AddRow({QStringLiteral("x")});
+  lines.AddRow({QStringLiteral("y")});
+  subs = headers = 0;
+  report.Prepare();
+  EXPECT_EQ(subs, 10);
+  EXPECT_EQ(headers, 5);
+
+  data.rows.clear();
+  log.clear();
+  report.Prepare();
+  EXPECT_EQ(log, QStringList());
+  EXPECT_EQ(report.QRPrinter()->PageCount(), 1);
+}
+
+TEST_F(GroupedReport, ADataTextShowsTheDisplayTextAsItsPrintHandlerLeavesIt) {
+  data.Open();
+  data.First();
+  EXPECT_EQ(text->PrintText(), "a");
+  text->OnPrint = [](TQRDBText*, QString& shown) { shown = '<' + shown + '>'; };
+  EXPECT_EQ(text->PrintText(), "<a>");
+  text->DataField = "Missing";
+  EXPECT_EQ(text->PrintText(), "<>");
+  data.Close();
+  text->DataField = "Step";
+  EXPECT_EQ(text->PrintText(), "<>") << "a closed data set shows nothing";
+}
+
+TEST(QRPageFooter, ItsChildBandsPrintBelowItOnEveryPageAndCountInTheRoomLeft) {
+  TQuickRep report(nullptr);
+  report.Page().SetPaperSize(TQRPaperSize::A6);
+  report.Page().SetMargins(5, 5, 5, 5);
+  report.Page().SetUnits(TQRUnit::Pixels);
+  auto* detail = new TQRCustomBand(&report, &report, rbDetail);
+  detail->Height = 30;
+  auto* footer = new TQRCustomBand(&report, &report, rbPageFooter);
+  footer->Height = 30;
+  auto* child = new TQRCustomBand(&report, &report, rbChild);
+  child->SetParentBand(footer);
+  child->Height = 30;
+  QStringList log;
+  footer->BeforePrint = [&](TQRCustomBand*, bool&) { log << QStringLiteral("footer%1").arg(report.PageNumber()); };
+  child->BeforePrint = [&](TQRCustomBand*, bool&) { log << QStringLiteral("child%1").arg(report.PageNumber()); };
+  int rows = 0, printedOnPage1 = 0;
+  detail->AfterPrint = [&](TQRCustomBand*, bool) {
+    if (report.PageNumber() == 1) ++printedOnPage1;
+  };
+  report.OnNeedData = [&](TObject*, bool& more) { more = rows++ < 20; };
+  report.Prepare();
+  ASSERT_EQ(report.QRPrinter()->PageCount(), 2);
+  EXPECT_EQ(log.join(' '), "footer1 child1 footer2 child2");
+  // 521 px without the margins, 60 of them the footer and its child: 15 rows of 30.
+  EXPECT_EQ(printedOnPage1, 15);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The base of the reports' options applets: a data applet that publishes its
+// options as entries of its own master data, which the report reads back.
+
+#include "osframework/OVDataAppletForm_FRM.h"
+
+class TOVReportOptionsForm : public TOVDataAppletForm {
+  OV_CLASS(TOVReportOptionsForm, TOVDataAppletForm)
+ public:
+  explicit TOVReportOptionsForm(const TOVContainedFormArgs& args);
+};

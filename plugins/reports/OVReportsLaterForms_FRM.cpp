@@ -1,0 +1,33 @@
+#include "plugins/reports/OVReportsLaterForms_FRM.h"
+
+#include "platform/vcl/StdCtrls.h"
+
+namespace {
+
+const TFormResourceBuilder InheritedReport = [](TComponent&) {};
+
+const TFormResourceRegistration notBuiltReportResource(TOVReportNotBuiltOptionsForm::StaticClass(), InheritedReport);
+const TFormResourceRegistration masterPlanResource(TOVMasterPlanReportOptionForm::StaticClass(), InheritedReport);
+const TFormResourceRegistration rcmResource(TOVRcmReportOptionsForm::StaticClass(), InheritedReport);
+const TFormResourceRegistration bomResource(TOVIndentedBOMOptionsForm::StaticClass(), InheritedReport);
+const TFormResourceRegistration whereUsedResource(TOVWhereUsedItemOptionsForm::StaticClass(), InheritedReport);
+const TFormResourceRegistration shortageResource(TOVShortageOptionForm::StaticClass(), InheritedReport);
+const TFormResourceRegistration excessResource(TOVComparedExcessInventoryOptionForm::StaticClass(), InheritedReport);
+const TFormResourceRegistration latenessResource(TOVComparedLatenessOptionForm::StaticClass(), InheritedReport);
+
+}  // namespace
+
+TOVReportNotBuiltOptionsForm::TOVReportNotBuiltOptionsForm(const TOVContainedFormArgs& args)
+    : TOVReportOptionsForm(args) {
+  auto* notice = new TLabel(this, this);
+  notice->SetName(QStringLiteral("NotBuiltLabel"));
+  notice->SetCaption(ReportNotBuiltText);
+  notice->SetWordWrap(true);
+  notice->setAlignment(Qt::AlignCenter);
+  notice->SetAlign(alClient);
+}
+
+bool TOVReportNotBuiltDefinitionForm::PrepareData() {
+  TOVReportDefinitionForm::PrepareData();
+  throw Exception(ReportNotBuiltText);
+}

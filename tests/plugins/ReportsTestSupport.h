@@ -1,0 +1,146 @@
+#pragma once
+// The reports plug-in among doubles of the main window over the small demo
+// database: services with the plug-in's strings and the user preferences, a
+// main window that executes verbs into the container given, and a test
+// report over a data set of its own.
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
+
+#include "framework/OVViewForm_FRM.h"
+#include "platform/vcl/DB.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Resources.h"
+#include "plugins/reports/OVReportDefinitionForm_FRM.h"
+#include "plugins/reports/OVReportPreviewerForm_FRM.h"
+#include "plugins/reports/OVReportsPlugIn_CO.h"
+#include "tests/framework/OptionsFormsDoubles.h"
+#include "tests/platform/vcl/TestDataSet.h"
+#include "tests/plugins/PlugInViewFixture.h"
+
+class TReportsServices : public TOptionsServicesDouble {
+  OV_CLASS(TReportsServices, TOptionsServicesDouble)
+ public:
+  TReportsServices() { Texts.insert(ReadStringTable(QStringLiteral(OV_REPORTS_STRINGS))); }
+  // "%0:s" and "%0:d" style arguments.
+  QString FmtMsg(int32_t id, const OleVariant& params) override { return FmtStr(Texts.value(id), params); }
+  QString FmtStr(const QString& format, const OleVariant& params) override {
+    QString text = format;
+    for (int32_t i = params.ArrayLowBound(); i <= params.ArrayHighBound(); ++i)
+      for (const char* kind : {"s", "d"})
+        text.replace(u'%' + QString::number(i) + u':' + QLatin1String(kind), params.GetElement(i).ToString());
+    return text;
+  }
+};
+
+class TReportsBrowser : public TPlugInBrowserDouble {
+  OV_CLASS(TReportsBrowser, TPlugInBrowserDouble)
+ public:
+  using TPlugInBrowserDouble::TPlugInBrowserDouble;
+  OleVariant ExecuteVerb(const QString& verbGUID, IDispatch* container) override {
+    Executed << verbGUID;
+    for (const auto& plugIn : PlugIns)
+      if (ComPtr<IOVPlugInVerb> verb = plugIn->FindVerbByGUID(verbGUID)) {
+        const OleVariant result = verb->Execute(OleVariant(QueryTo<IOVContainerForm>(container)));
+        // As the shell does once a verb made its applet.
+        if (ComPtr<IOVAppletForm> applet = QueryTo<IOVAppletForm>(result.ToUnknown().get())) applet->Set_Constructed(true);
+        return result;
+      }
+    return {};
+  }
+  bool Get_StartupCompleted() override { return true; }
+  QStringList Executed;
+};
+
+// Rows rows of one text each, one detail band of 100 pixels per row.
+class TTestReportForm : public TOVReportDefinitionForm {
+  OV_CLASS(TTestReportForm, TOVReportDefinitionForm)
+ public:
+  explicit TTestReportForm(TComponent* owner, int rows) : TOVReportDefinitionForm(owner) {
+    SetReportTitle(QStringLiteral("Test Report"));
+    data.columns = {{QStringLiteral("Name"), ftString}};
+    for (int i = 1; i <= rows; ++i) data.AddRow({QStringLiteral("Row %1").arg(i)});
+    Report->DataSet = &data;
+    Detail = new TQRCustomBand(this, Report, rbDetail);
+    Detail->Height = 100;
+    Text = new TQRDBText(this);
+    Text->SetParentBand(Detail);
+    Text->DataSet = &data;
+    Text->DataField = QStringLiteral("Name");
+    Text->AutoSize = false;
+    Text->Left = 100;
+    Text->Width = 400;
+    Text->Height = 20;
+  }
+  bool PrepareData() override {
+    TOVReportDefinitionForm::PrepareData();
+    ++Prepared;
+    data.Close();
+    if (!HasData) data.rows.clear();
+    return HasData;
+  }
+
+  TTestDataSet data;
+  TQRCustomBand* Detail;
+  TQRDBText* Text;
+  bool HasData = true;
+  int Prepared = 0;
+};
+
+class ReportsFixture : public TPlugInViewFixture<TOVReportsPlugIn, TReportsServices, TReportsBrowser> {
+ protected:
+  void SetUp() override {
+    TPlugInViewFixture::SetUp();
+    if (HasFatalFailure()) return;
+    m_hook = std::make_unique<TModalDialogHookScope>([this](const TModalDialog& dialog) {
+      Dialogs << dialog.Text;
+      // The questions of closing: nothing saved.
+      return int(mrNo);
+    });
+  }
+  void TearDown() override {
+    TPlugInViewFixture::TearDown();
+    m_hook.reset();
+  }
+  TOVReportPreviewerForm* OpenReport(const QString& verbGUID) {
+    auto* previewer = dynamic_cast<TOVReportPreviewerForm*>(Execute(verbGUID));
+    if (previewer) previewer->Constructed = true;
+    QCoreApplication::processEvents();
+    for (const auto& [kind, text] : services->Logged) ADD_FAILURE() << text.toStdString();
+    return previewer;
+  }
+  static void Click(TOVReportPreviewerForm* previewer, int button, bool down = true) {
+    previewer->ToolbarButtonClick(previewer->Buttons[button], down);
+  }
+  // The view's button of the cookie.
+  TOVAppletSpeedButton* ButtonOf(int32_t cookie) const {
+    for (QWidget* widget : view->findChildren<QWidget*>())
+      if (auto* button = dynamic_cast<TOVAppletSpeedButton*>(widget); button && button->Cookie == cookie) return button;
+    return nullptr;
+  }
+  // Visible, enabled and down, as "v", "e" and "d" or "-".
+  std::string StateOf(TOVReportPreviewerForm* previewer, int button) const {
+    const int32_t cookie = previewer->Buttons[button];
+    std::string state;
+    state += previewer->GetToolbarButtonVisibleState(cookie) ? 'v' : '-';
+    state += previewer->GetToolbarButtonEnabledState(cookie) ? 'e' : '-';
+    state += previewer->GetToolbarButtonDownState(cookie) ? 'd' : '-';
+    return state;
+  }
+  QString CaptionOf(TOVReportPreviewerForm* previewer) const {
+    TOVAppletCaptionBar* bar = view->FindAppletCaptionBar(previewer->ContainedInterface().get());
+    return bar ? bar->Caption() : QString();
+  }
+  static void Close(TOVContainedForm* form) {
+    form->ContainedInterface()->Close();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+
+  QStringList Dialogs;
+
+ private:
+  std::unique_ptr<TModalDialogHookScope> m_hook;
+};
