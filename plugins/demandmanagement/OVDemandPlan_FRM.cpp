@@ -76,14 +76,14 @@ const QChar CR(13);
 }  // namespace
 
 TOVDemandPlanForm::TOVDemandPlanForm(const TOVContainedFormArgs& args)
-    : TOVDataAppletForm(args),
-      m_createdByDrillDown(!args.Infos.IsEmpty() && args.Infos.ToString().contains(DrillDownCreationFlag)) {
+    : TOVDataAppletForm(args) {
   AppletBackPnl = MakeControl<TPanel>(this, this, QStringLiteral("AppletBackPnl"));
   AppletBackPnl->SetAlign(alClient);
   AppletBackPnl->SetBevelOuter(bvNone);
   CreateFilterPanel();
   CreatePages();
   CreateLookups();
+  CreateStatusTexts();
 }
 
 void TOVDemandPlanForm::AfterConstruction() {
@@ -96,6 +96,7 @@ void TOVDemandPlanForm::AfterConstruction() {
     TOVDemandPlanForm* form;
     ~TEndBusy() { form->EndBusy(); }
   } endBusy{this};
+  m_createdByDrillDown = HasCreationFlag(DrillDownCreationFlag);
   if (m_createdByDrillDown) FiltersShrnkPnl->SetVisible(false);
   ColumnSelectorButton = AddToolbarButton(OleVariant(QStringLiteral("COVBMP_CMN_COLUMN_SELECTOR")), Text(SColumnSelector), 6);
   SetToolbarButton(ColumnSelectorButton, true, true, false);
@@ -111,12 +112,20 @@ void TOVDemandPlanForm::AfterConstruction() {
   FillFilterUse();
   ConnectFilterEvents();
   Grids = {};
-  FiltersChanged = {};
+  // Every grid takes the criteria on its first connection, as on any later change.
+  FiltersChanged.fill(true);
   for (int i = 0; i < DemandPageCount; ++i) {
     const bool available = browser && browser->IsVerbAvailable(Pages[i].Verb, GetDocumentForm().get());
     const bool known = session && session->GetClassID(QString::fromLatin1(Pages[i].Class)) != COVAPIInvalidClassID;
     TabSheets[size_t(i)]->SetTabVisible(available && known);
   }
+  // A hidden page is never the active one.
+  if (const int active = ActivePageIndex(); active < 0 || !TabSheets[size_t(active)]->TabVisible())
+    for (int i = 0; i < DemandPageCount; ++i)
+      if (TabSheets[size_t(i)]->TabVisible()) {
+        AppletPageControl->SetActivePageIndex(i);
+        break;
+      }
   ArrangeFilterControls();
   OpenLookupTables();
 }
@@ -409,6 +418,15 @@ void TOVDemandPlanForm::CreateLookups() {
   }
 }
 
+void TOVDemandPlanForm::CreateStatusTexts() {
+  SOStatusLookupDataSet = new TOVEnumLookupDataSet(this);
+  SOStatusLookupDataSet->SetName(QStringLiteral("SOStatusLookupDataSet"));
+  SOStatusLookupDataSet->SetDataSet(LkpSupplyOrderTbl_);
+  COStatusLookupDataSet = new TOVEnumLookupDataSet(this);
+  COStatusLookupDataSet->SetName(QStringLiteral("COStatusLookupDataSet"));
+  COStatusLookupDataSet->SetDataSet(LkpCustomerOrderTbl_);
+}
+
 void TOVDemandPlanForm::ConnectFilterEvents() {
   ApplySpdBtn->OnClick = [this](TObject*) { ApplySpdBtnClick(); };
   ClearSpdBtn->OnClick = [this](TObject*) { ClearSpdBtnClick(); };
@@ -448,16 +466,12 @@ bool TOVDemandPlanForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TOVDemandPlanForm::FillStatusLists() {
   ComPtr<IOVSession> session = GetSession();
-  auto fill = [&](TOVCheckList* list, const char* className, const char* field, const char* domain, int last,
-                  bool coLine) {
+  auto fill = [&](TOVCheckList* list, TOVEnumLookupDataSet& texts, const char* className, const char* field,
+                  const char* domain, int last, bool coLine) {
     list->Items().Clear();
     if (!session || session->GetClassID(QString::fromLatin1(className)) == COVAPIInvalidClassID) return;
     const int32_t classID = session->GetClassID(QString::fromLatin1(className));
     if (!session->GetFieldDescription(classID, QString::fromLatin1(field), false)) return;
-    TOVTable table(nullptr);
-    table.SetTableName(QString::fromLatin1(className));
-    TOVEnumLookupDataSet texts(nullptr);
-    texts.SetDataSet(&table);
     texts.SetDataField(QString::fromLatin1(field));
     for (int ordinal = 0; ordinal <= last; ++ordinal) {
       if (ordinal == 0) continue;  // never offered
@@ -470,8 +484,9 @@ void TOVDemandPlanForm::FillStatusLists() {
     }
     for (int i = 0; i < list->Items().Count(); ++i) list->SetItemChecked(i, true);
   };
-  fill(SOStatusChkLst, "BOSupplyOrder", "calculatedStatus", "U_TBOSOStatus", 4, false);
-  fill(COLineStatusChkLst, "BOCustomerOrderLine", "status", "U_TBOCustomerOrderLineStatus", 5, true);
+  fill(SOStatusChkLst, *SOStatusLookupDataSet, "BOSupplyOrder", "calculatedStatus", "U_TBOSOStatus", 4, false);
+  fill(COLineStatusChkLst, *COStatusLookupDataSet, "BOCustomerOrderLine", "status", "U_TBOCustomerOrderLineStatus", 5,
+       true);
 }
 
 void TOVDemandPlanForm::FillFilterUse() {
@@ -619,7 +634,7 @@ void TOVDemandPlanForm::AddFilterKeys(IOVMasterData* master) {
     for (int i = 0; i < list->Items().Count(); ++i) flags.push_back(OleVariant(list->ItemChecked(i)));
     return VarArrayOf(flags);
   };
-  if (WarehouseItemFilterPanel->isVisible() || !WarehouseItemFilterPanel->isHidden()) {
+  if (!WarehouseItemFilterPanel->isHidden()) {
     add("BOSite.Code", OleVariant(SiteBtnEdt->Text()));
     add("BOWarehouse.Code", OleVariant(WarehouseBtnEdt->Text()));
     add("BOItem.Code", OleVariant(ItemBtnEdt->Text()));
@@ -870,11 +885,11 @@ void TOVDemandPlanForm::NewMasterConnecting(IOVMasterData* master) {
 
 void TOVDemandPlanForm::MasterConnectionClosing(IOVMasterData* master) {
   TOVDataAppletForm::MasterConnectionClosing(master);
-  if (m_closing || ComponentState().testFlag(csDestroying)) return;
+  // Unlinking from a grid on a page change is no master going away.
+  if (m_closing || ComponentState().testFlag(csDestroying) || IsOwnGrid(master)) return;
   for (int i = 0; i < DemandPageCount; ++i)
     if (Grids[size_t(i)] && !TabSheets[size_t(i)]->TabVisible()) SetTabVisible(i, true);
   ShowPageControl(true);
-  if (IsOwnGrid(master)) return;
   DrillDownMaster.Reset();
   DrillDownClassType = 0;
   DrillDownIndexName.clear();
@@ -940,6 +955,15 @@ void TOVDemandPlanForm::OpenLookupTables() {
     try {
       if (!session || session->GetClassID(table->TableName()) == COVAPIInvalidClassID) continue;
       if (table == LkpSiteTbl_ && !table->IsIndexValid(QStringLiteral("primaryPV"))) table->SetIndexName(QString());
+      // The path columns of its dialog (the customer order's code) are fields of the table.
+      for (TOVDBLookupDialog* dialog : {SiteDBLkpDlg, WarehouseFilterDBLkpDlg, ProjectFilterLkpDlg, ItemFilterDBLkpDlg,
+                                        BuyerPlannerFilterLkpDlg, PWigDBLookupDialog, CustomerDBLkpDlg,
+                                        OrderFilterDBLkpDlg, SupplyOrderFilterDBLkpDlg})
+        if (dialog->Get_DataSet() == table)
+          for (int i = 0; i < dialog->Get_Columns().Count(); ++i)
+            if (const QString path = dialog->Get_Columns().Items(i)->FieldName();
+                path.contains(u'.') && !table->FindField(path))
+              table->AddFieldByName(path);
       table->Open();
     } catch (const Exception& error) {
       LocMessageDlg(error.Message(), mtInformation, TMsgDlgButtons{mbOK}, 0);

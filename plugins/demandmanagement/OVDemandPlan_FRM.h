@@ -129,6 +129,7 @@ class TOVDemandPlanForm : public TOVDataAppletForm {
                     *ItemFilterDBLkpDlg = nullptr, *BuyerPlannerFilterLkpDlg = nullptr, *PWigDBLookupDialog = nullptr,
                     *CustomerDBLkpDlg = nullptr, *OrderFilterDBLkpDlg = nullptr,
                     *SupplyOrderFilterDBLkpDlg = nullptr;
+  TOVEnumLookupDataSet *SOStatusLookupDataSet = nullptr, *COStatusLookupDataSet = nullptr;
 
   // ---- state
   std::array<ComPtr<IOVMasterDetailAppletForm>, DemandPageCount> Grids;
@@ -151,6 +152,7 @@ class TOVDemandPlanForm : public TOVDataAppletForm {
   void CreateFilterPanel();
   void CreatePages();
   void CreateLookups();
+  void CreateStatusTexts();
   void ConnectFilterEvents();
   void FillStatusLists();
   void FillFilterUse();

@@ -8,6 +8,7 @@
 #include <QtTest/QTest>
 
 #include "osframework/OVOSFramework_TLB.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Resources.h"
 #include "plugins/demandmanagement/OVDemandManagementLaterForms_FRM.h"

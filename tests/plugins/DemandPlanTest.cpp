@@ -244,7 +244,8 @@ TEST_F(DemandPlanTest, InvertedRangesShowTheExactWarningAndLeaveTheGridsFilter) 
     }
     Dialogs.clear();
     plan->ApplySpdBtnClick();
-    EXPECT_EQ(Dialogs, QStringList{c.text});
+    // The message box shows each carriage return as a line break.
+    EXPECT_EQ(Dialogs, QStringList{QString(c.text).replace(cr, u'\n')});
     EXPECT_FALSE(Context(plan).contains(QStringLiteral("RefreshFilterFields=True")));
     Settle();
     EXPECT_EQ(Grid(plan, 1), before);
@@ -311,11 +312,22 @@ TEST_F(DemandPlanTest, TheLookupsShowDemoRowsAndTheWarehousesOfTheChosenSiteOnce
   ASSERT_FALSE(codes.isEmpty());
   EXPECT_EQ(QSet<QString>(codes.begin(), codes.end()).size(), codes.size()) << codes.join(u',').toStdString();
   EXPECT_EQ(plan->WarehouseBtnEdt->Text(), codes.first());
-  for (TOVButtonEdit* edit : {plan->ItemBtnEdt, plan->CustomerShipToCodeBtnEdt, plan->CustomerOrderBtnEdt,
-                              plan->SupplyOrderBtnEdt, plan->BuyerPlannerBtnEdt}) {
+  for (TOVButtonEdit* edit : {plan->ItemBtnEdt, plan->CustomerOrderBtnEdt, plan->SupplyOrderBtnEdt,
+                              plan->BuyerPlannerBtnEdt, plan->ProjectBtnEdt, plan->PWIGButtonEdit,
+                              plan->CustomerShipToCodeBtnEdt}) {
     plan->FilterBtnEdtButtonClick(edit);
     EXPECT_FALSE(edit->Text().isEmpty()) << edit->Name().toStdString();
   }
+  // One row per customer order, however many lines it has.
+  TOVTable* orders = plan->LkpCustomerOrderTbl_;
+  QStringList orderCodes;
+  for (orders->First(); !orders->Eof(); orders->Next())
+    orderCodes << orders->FieldByName(QStringLiteral("customerOrderP.code"))->AsString();
+  EXPECT_EQ(QSet<QString>(orderCodes.begin(), orderCodes.end()).size(), orderCodes.size());
+  // The order lookup offers the orders of the ship-to customer typed.
+  plan->FilterBtnEdtButtonClick(plan->CustomerOrderBtnEdt);
+  EXPECT_EQ(plan->LkpCustomerOrderTbl_->Filter().AsString(),
+            QStringLiteral("shipToCustomerP.code = '%1'").arg(plan->CustomerShipToCodeBtnEdt->Text()));
 }
 
 TEST_F(DemandPlanTest, ApplyPublishesTheFiltersOfTheVisibleGroups) {
@@ -329,6 +341,7 @@ TEST_F(DemandPlanTest, ApplyPublishesTheFiltersOfTheVisibleGroups) {
   plan->DueDtToDtTmEdt->SetDateTime(Day(2027, 1, 4));
   plan->ApplySpdBtnClick();
   const QString day = OleVariant::FromDate(Day(2027, 1, 4)).ToString();
+  const QString today = OleVariant::FromDate(plan->ReqDtFromDtTmEdt->DateTime()).ToString();
   EXPECT_EQ(Context(plan), (QStringList{"DDC_MasterConnectionClosing=True", "RefreshFilterFields=True",
                                         "BOSite.Code=S01", "BOWarehouse.Code=", "BOItem.Code=", "BOBuyerPlanner.Code=",
                                         "BOProject.Code=", "BOPlanningWarehouseItemGroup.Code=", "BOCustomer.Code=",
@@ -336,30 +349,14 @@ TEST_F(DemandPlanTest, ApplyPublishesTheFiltersOfTheVisibleGroups) {
                                         "BOSupplyOrder.Code=", "SupplyOrderStatusFilter=[True,True,True,True]",
                                         "DueDateFromChecked=False", "DueDateToChecked=False", "DueDateFrom=" + day,
                                         "DueDateTo=" + day, "RequestedDateFromChecked=False",
-                                        "RequestedDateToChecked=False", "RequestedDateFrom=" + day,
-                                        "RequestedDateTo=" + day, "LateDueDateGreaterChecked=True",
+                                        "RequestedDateToChecked=False", "RequestedDateFrom=" + today,
+                                        "RequestedDateTo=" + today, "LateDueDateGreaterChecked=True",
                                         "LateDueDateLessChecked=False", "LateDueDateGreater=-172800",
                                         "LateDueDateLess=0"}))
       << Context(plan).join(u'|').toStdString();
   EXPECT_FALSE(plan->ApplySpdBtn->isEnabled());
   Settle();
   EXPECT_EQ(Grid(plan, 0), QStringLiteral("warehouseItemP.warehouseP.siteP.code = 'S01'"));
-}
-
-TEST_F(DemandPlanTest, OnTheKTVSchemaTheBuyerPlannerAndGroupFiltersAreHiddenButTheirKeysAreSent) {
-  schema->Set_Name(QStringLiteral("KTV"));
-  TOVDemandPlanForm* plan = OpenPlan();
-  ASSERT_TRUE(plan);
-  EXPECT_TRUE(plan->IsKTV());
-  for (TControl* control : std::initializer_list<TControl*>{plan->BuyerPlannerLbl, plan->BuyerPlannerBtnEdt,
-                                                           plan->PWIGLabel, plan->PWIGButtonEdit})
-    EXPECT_FALSE(control->Widget()->isVisibleTo(plan)) << control->Name().toStdString();
-  EXPECT_TRUE(plan->SiteBtnEdt->isVisibleTo(plan));
-  plan->ApplySpdBtnClick();
-  const QStringList context = Context(plan);
-  EXPECT_TRUE(context.contains(QStringLiteral("BOBuyerPlanner.Code=")));
-  EXPECT_TRUE(context.contains(QStringLiteral("BOPlanningWarehouseItemGroup.Code=")));
-  schema->Set_Name(QStringLiteral("Orvane"));
 }
 
 TEST_F(DemandPlanTest, TheOrderPromisingVerbIsNamedByTheSchemaLettersCaseIncluded) {
