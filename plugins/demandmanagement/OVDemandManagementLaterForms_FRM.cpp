@@ -40,6 +40,11 @@ const std::pair<const char*, const char*> CodeFilters[] = {
     {"BOPlanningWarehouseItemGroup.Code", "warehouseItemP.planningWarehouseItemGroupP.code"},
 };
 
+// The grid's columns: field paths and titles.
+const std::pair<const char*, const char*> Columns[] = {
+    {"warehouseItemP.warehouseP.siteP.code", "Site"}, {"warehouseItemP.warehouseP.code", "Warehouse"},
+    {"warehouseItemP.code", "Item"}, {"code", "Code"}, {"quantity", "Quantity"}, {"dueDate", "Committed Date"}};
+
 }  // namespace
 
 TOVDemandLeastGridForm::TOVDemandLeastGridForm(const TOVContainedFormArgs& args, int gridIndex,
@@ -66,11 +71,11 @@ TOVDemandLeastGridForm::TOVDemandLeastGridForm(const TOVContainedFormArgs& args,
   Grid->SetAlign(alClient);
   Grid->SetDataSource(Source);
   Grid->SetOptions(Grid->Options() + TDBGridOptions{dgMultiSelect});
-  for (const char* path : {"warehouseItemP.warehouseP.siteP.code", "warehouseItemP.warehouseP.code",
-                           "warehouseItemP.code", "code", "quantity", "dueDate"}) {
+  for (const auto& [path, title] : Columns) {
     TColumn* column = Grid->Columns().Add();
     column->SetFieldName(QString::fromLatin1(path));
-    column->SetWidth(100);
+    column->Title().SetCaption(QString::fromLatin1(title));
+    column->SetWidth(110);
   }
   Grid->Columns().SetState(csCustomized);
   Navigator->SetGrid(Grid);
@@ -88,7 +93,11 @@ TOVDemandLeastGridForm::TOVDemandLeastGridForm(const TOVContainedFormArgs& args,
 
 void TOVDemandLeastGridForm::OpenGridTables() {
   ++OpenCount;
-  if (!Table->Active()) Table->Open();
+  if (Table->Active()) return;
+  // The path columns are fields of the table once it knows its class.
+  for (const auto& [path, title] : Columns)
+    if (!Table->FindField(QString::fromLatin1(path))) Table->AddFieldByName(QString::fromLatin1(path));
+  Table->Open();
 }
 
 void TOVDemandLeastGridForm::CloseGridTables() { Table->Close(); }
