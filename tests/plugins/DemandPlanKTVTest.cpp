@@ -1,7 +1,9 @@
-// The Demand Plan over the small demo made under the schema "KTV": the
-// buyer/planner and planning item group filters are hidden, their keys sent
-// empty; and the Order Promising verb is named "ATP".
+// The Demand Plan over the small demo made under the schema "KTV", which has
+// no reservation classes: the Reservations tab is not offered, the
+// buyer/planner and planning item group filters are hidden and their keys
+// sent empty; and the Order Promising verb is named "ATP".
 
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
@@ -21,6 +23,11 @@ class DemandPlanKTVTest : public DemandPlanTest {
       if (!builtin.open(QIODevice::ReadOnly)) return false;
       QJsonObject json = QJsonDocument::fromJson(builtin.readAll()).object();
       json[QStringLiteral("name")] = QStringLiteral("KTV");
+      // A schema without reservations.
+      QJsonArray classes;
+      for (const QJsonValue& cls : json.value(u"classes").toArray())
+        if (!cls.toObject().value(u"name").toString().endsWith(u"Reservation")) classes.append(cls);
+      json[QStringLiteral("classes")] = classes;
       return orvane::EmbeddedServer::Instance().AddSchema(
           orvane::Schema::FromJson(QJsonDocument(json).toJson(QJsonDocument::Compact)));
     }();
@@ -43,6 +50,13 @@ TEST_F(DemandPlanKTVTest, OnTheKTVSchemaTheBuyerPlannerAndGroupFiltersAreHiddenB
   const QStringList context = Context(plan);
   EXPECT_TRUE(context.contains(QStringLiteral("BOBuyerPlanner.Code=")));
   EXPECT_TRUE(context.contains(QStringLiteral("BOPlanningWarehouseItemGroup.Code=")));
+}
+
+TEST_F(DemandPlanKTVTest, APageWhoseClassTheSchemaLacksIsNotOffered) {
+  TOVDemandPlanForm* plan = OpenPlan();
+  ASSERT_TRUE(plan);
+  EXPECT_EQ(VisibleTabs(plan), (QStringList{"Forecasts", "Customer Order Lines", "Production-Dependent",
+                                            "Distribution-Dependent", "Warehouse Orders", "Substitution-Dependent"}));
 }
 
 TEST_F(DemandPlanKTVTest, TheOrderPromisingVerbReadsATP) {
