@@ -80,6 +80,8 @@ class DemandGridTest : public DataAppletFixture {
     TOVTable* table = grid->Table;
     table->Close();
     table->Filter().Clear();
+    for (const char* name : {"code", "warehouseItemP", "quantity", "dueDate"})
+      if (!table->FindField(QString::fromLatin1(name))) table->AddFieldByName(QString::fromLatin1(name));
     table->Open();
     const int32_t item = table->FieldByName(QStringLiteral("warehouseItemP"))->AsInteger();
     const TDateTime due = table->FieldByName(QStringLiteral("dueDate"))->AsDateTime();
