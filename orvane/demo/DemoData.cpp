@@ -1888,7 +1888,8 @@ int32_t CreateDemoDatabase(const Options& options, Made* made, QString* error) {
   try {
     const Passwords passwords = DemoPasswords(options.passwordFile);
     server = OAConnectServer("", "OrvaneOS20");
-    meta = OASearchMeta(server, "Orvane", "2_008");
+    const QByteArray schema = options.schema.toUtf8();
+    meta = OASearchMeta(server, schema.constData(), "2_008");
     if (server == OA_NULL_HANDLE || meta == OA_NULL_HANDLE)
       throw Failure(OA_COMMUNICATION_EXCEPTION, QStringLiteral("the object server is not running"));
     Made result;
@@ -1898,7 +1899,7 @@ int32_t CreateDemoDatabase(const Options& options, Made* made, QString* error) {
     QString reason;
     // Unfinished until every step is done: killed before, it leaves no database of the name.
     const int32_t status = EmbeddedServer::Instance().CreateDatabaseFromText(
-        QStringLiteral("Orvane"), QStringLiteral("2_008"), options.database, data.fileName(), passwords, &reason,
+        options.schema, QStringLiteral("2_008"), options.database, data.fileName(), passwords, &reason,
         false);
     if (status != OA_OK) throw Failure(status, reason);
     created = true;

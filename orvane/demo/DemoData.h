@@ -46,6 +46,7 @@ struct Options {
   Size size = Size::Small;
   uint64_t seed = 1;
   QString database;      // a new database's name
+  QString schema = QStringLiteral("Orvane");  // the server's schema it is made under
   QString passwordFile;  // "user<TAB>password" lines for the three users, perhaps the clerk
   // Called between the steps with the share done (0 to 100) and the step's name.
   std::function<void(int percent, const QString& step)> progress;

@@ -12,6 +12,7 @@
 
 #include "osframework/OVDataAppletForm_FRM.h"
 #include "platform/vcl/DBCtrls.h"
+#include "plugins/supplymanagement/OVPlanningShared_O.h"
 #include "plugins/supplymanagement/OVSupplyPlan_DM.h"
 
 class TCheckBox;
@@ -37,14 +38,6 @@ class TPanel;
 class TPopupMenu;
 class TSpeedButton;
 class TTabSheet;
-
-// The status number an item of the status check list stands for.
-class TOVSOStatusData : public TObject {
-  OV_CLASS(TOVSOStatusData, TObject)
- public:
-  explicit TOVSOStatusData(uint8_t status) : Status(status) {}
-  uint8_t Status;
-};
 
 using TOVSOStatusSet = std::set<uint8_t>;
 
@@ -83,29 +76,6 @@ void SetSupplyPlanFilter(TOVTable& table, TOVSupplyPlanPage page, const TOVSuppl
 // The empty text when every range is ordered; else the warning of every
 // range that is not, with message texts read through text(id).
 QString SupplyPlanCriteriaErrors(const TOVSupplyPlanCriteria& criteria, const std::function<QString(int)>& text);
-
-// Progress of a long loop over total rows in the view's bar: a step every
-// Step rows (total div 100, at least 1), the message (messageID) with the
-// rows done, the total and the seconds left.
-class TOVBatchProgress {
- public:
-  TOVBatchProgress(TOVAppletForm& applet, int32_t cookie, int32_t messageID, int total, int done = 0);
-  static int StepOf(int total) { return std::max(total / 100, 1); }
-  // Called with each row's index: at the first row of a step the bar
-  // advances and pending window messages are processed; false once the
-  // user has cancelled.
-  bool Advance(int index);
-
-  const int Step;
-  const int Total;
-  int Done;
-
- private:
-  TOVAppletForm& m_applet;
-  int32_t m_cookie;
-  int32_t m_messageID;
-  qint64 m_start;
-};
 
 class TOVSupplyPlanForm : public TOVDataAppletForm, public TOVSupplyPlanOwner {
   OV_CLASS(TOVSupplyPlanForm, TOVDataAppletForm)

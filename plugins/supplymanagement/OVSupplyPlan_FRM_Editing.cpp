@@ -31,29 +31,6 @@ bool EditablePage(int page) {
 
 }  // namespace
 
-// ---- progress of the long loops
-
-TOVBatchProgress::TOVBatchProgress(TOVAppletForm& applet, int32_t cookie, int32_t messageID, int total, int done)
-    : Step(StepOf(total)), Total(total), Done(done), m_applet(applet), m_cookie(cookie), m_messageID(messageID),
-      m_start(QDateTime::currentMSecsSinceEpoch()) {}
-
-bool TOVBatchProgress::Advance(int index) {
-  if (index % Step != 0) return true;
-  Done = std::min(Done + Step, Total);
-  qint64 left = 0;
-  if (Done != 0) {
-    const double elapsed = double(QDateTime::currentMSecsSinceEpoch() - m_start) / 1000;
-    left = qint64(double(Total) * elapsed / Done - elapsed);
-  }
-  QString text;
-  if (ComPtr<IOVIntlService> intl = m_applet.GetIntlService())
-    text = intl->FmtMsg(m_messageID, VarArrayOf({OleVariant(int32_t(Done)), OleVariant(int32_t(Total)),
-                                                 OleVariant(int32_t(left))}));
-  const bool goOn = m_applet.IncProgress(m_cookie, Step, text);
-  QApplication::processEvents();
-  return goOn;
-}
-
 // The view's progress bar while it exists; released with it.
 class TOVSupplyPlanForm::TProgressBar {
  public:

@@ -10,7 +10,8 @@
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/demo/DemoData.h"
 
-inline int32_t MakeDemo(const QDir& folder, const QString& password, orvane::demo::Size size, QString* error) {
+inline int32_t MakeDemo(const QDir& folder, const QString& password, orvane::demo::Size size, QString* error,
+                        const QString& schema = QStringLiteral("Orvane")) {
   QFile passwords(folder.filePath(QStringLiteral("demo-passwords")));
   if (!passwords.open(QIODevice::WriteOnly)) {
     *error = passwords.errorString();
@@ -24,6 +25,7 @@ inline int32_t MakeDemo(const QDir& folder, const QString& password, orvane::dem
   orvane::demo::Options options;
   options.size = size;
   options.database = QStringLiteral("demo");
+  options.schema = schema;
   options.passwordFile = passwords.fileName();
   OAUseWideStrings(0);
   const int32_t status = orvane::demo::CreateDemoDatabase(options, nullptr, error);

@@ -13,12 +13,15 @@ class DemoFixture : public TableFixture {
   void SetUp() override {
     TableFixture::SetUp();
     ASSERT_NO_FATAL_FAILURE(CopyStored(QStringLiteral("demo"), [this] { MakeDemo(); }));
-    Connect(QStringLiteral("Orvane"), QStringLiteral("2_008"), QStringLiteral("demo"),
+    Connect(DemoSchemaName(), QStringLiteral("2_008"), QStringLiteral("demo"),
             QString::fromLatin1(orvane::demo::kAdministrator), kDemoAdminPassword);
   }
 
   void MakeDemo() {
     QString error;
-    ASSERT_EQ(MakeSmallDemo(QDir(m_dir.path()), kDemoAdminPassword, &error), 0) << error.toStdString();
+    ASSERT_EQ(::MakeDemo(QDir(m_dir.path()), kDemoAdminPassword, orvane::demo::Size::Small, &error, DemoSchemaName()), 0)
+        << error.toStdString();
   }
+  // The server's schema the demo is made under and connected to (a process makes its demo under one schema).
+  virtual QString DemoSchemaName() const { return QStringLiteral("Orvane"); }
 };

@@ -1,0 +1,287 @@
+#include "plugins/demandmanagement/OVDemandPlanGridForm_FRM.h"
+
+#include <QtCore/QScopedValueRollback>
+
+#include "charts/OVReportDBGrid_CMP.h"
+#include "controls/OVLocalizedMessageDialogs_UNT.h"
+#include "grids/OVColumnChooserDialog_CMP.h"
+#include "grids/OVDBNavigator_CMP.h"
+#include "osframework/OVOSFramework_TLB.h"
+#include "platform/vcl/Dialogs.h"
+#include "plugins/supplymanagement/OVPlanningShared_O.h"
+
+namespace {
+
+constexpr int32_t SSelectingAllRecords = 13681;
+constexpr int32_t SDeletingSelectedOrders = 13707;
+constexpr int32_t SDeleteLegacyWarning = 13674;
+
+// Runs the action when the scope ends, however it ends.
+struct TOVAtExit {
+  std::function<void()> Action;
+  ~TOVAtExit() {
+    if (Action) Action();
+  }
+};
+
+// The view's progress bar, captured with cancel allowed while it lives.
+class TOVCapturedProgress {
+ public:
+  TOVCapturedProgress(TOVAppletForm& form, int total) : m_form(form) {
+    form.CaptureProgressBar(m_cookie, true);
+    if (m_cookie != -1) form.SetProgressTotal(m_cookie, total);
+  }
+  ~TOVCapturedProgress() {
+    if (m_cookie != -1) m_form.ReleaseProgressBar(m_cookie);
+  }
+  int32_t Cookie() const { return m_cookie; }
+
+ private:
+  TOVAppletForm& m_form;
+  int32_t m_cookie = -1;
+};
+
+void AddCondition(TOVTable* dataSet, TOVLogicalFilterOperator join, const QString& fieldName, const OleVariant& value,
+                  TOVAPIConditionOperator op) {
+  TOVFieldFilterNode* node = dataSet->Filter().Add(join);
+  node->SetFieldName(fieldName);
+  node->Operator = op;
+  node->ExactMatch = true;
+  node->SetFieldValue(value);
+}
+
+}  // namespace
+
+bool ContextValue(IOVMasterData* master, const QString& key, OleVariant& value) {
+  if (!master) return false;
+  int32_t count = 0;
+  if (master->Get_KeyCount(key, count) < 0 || count <= 0) return false;
+  return master->Get_ValueForKey(key, 0, value) >= 0;
+}
+
+TOVDemandPlanGridForm::TOVDemandPlanGridForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
+  ColumnChooserDlg = new TOVColumnChooserDialog(this);
+  ColumnChooserDlg->SetName(QStringLiteral("ColumnChooserDlg"));
+  GridIndex = -1;
+}
+
+QString TOVDemandPlanGridForm::Text(int32_t id) {
+  ComPtr<IOVIntlService> intl = GetIntlService();
+  return intl ? intl->GetResMsg(id) : QString();
+}
+
+bool TOVDemandPlanGridForm::IsActualPlan() {
+  ComPtr<IOVOSDocumentForm> document = GetOSDocumentForm();
+  return document && document->Get_IsActualPlan();
+}
+
+void TOVDemandPlanGridForm::AddGridToColumnChooser(TOVReportDBGrid* grid, const QString& tabCaption) {
+  TOVDBGridLink* link = ColumnChooserDlg->DBGridLinks().Add();
+  link->SetDBGrid(grid);
+  link->SetTabCaption(tabCaption);
+}
+
+void TOVDemandPlanGridForm::LoadClassContext() {
+  TOVDataAppletForm::LoadClassContext();
+  RestoreGridColumnsInfoEx(this, ColumnChooserDlg);
+}
+
+void TOVDemandPlanGridForm::SaveClassContext() {
+  TOVDataAppletForm::SaveClassContext();
+  PersistGridColumnsInfoEx(this, ColumnChooserDlg);
+}
+
+void TOVDemandPlanGridForm::StartLongOperation(TObject* sender) {
+  auto* dataSet = dynamic_cast<TDataSet*>(sender);
+  if (!dataSet || dataSet->Bof() || dataSet->Eof() || LongOperationCount != 0) return;
+  TOVDataAppletForm::StartLongOperation(sender);
+  LongOperationCount = 1;
+}
+
+void TOVDemandPlanGridForm::EndLongOperation(TObject* sender) {
+  if (LongOperationCount != 1) return;
+  TOVDataAppletForm::EndLongOperation(sender);
+  LongOperationCount = 0;
+}
+
+void TOVDemandPlanGridForm::NotificationFromContainer(const QString& id, OleVariant& params, bool& passOn) {
+  TOVDataAppletForm::NotificationFromContainer(id, params, passOn);
+  if (id == DemandPlanCloseGridTablesNotification) CloseGridTables();
+}
+
+void TOVDemandPlanGridForm::Notified(IOVMasterData* master, bool stability) {
+  TOVDataAppletForm::Notified(master, stability);
+  if (!stability) return;
+  OleVariant value;
+  if (ContextValue(master, QStringLiteral("ShowColumnChooserDialog"), value) && value.ToInteger() == GridIndex)
+    ColumnChooserDlg->Execute(0);
+}
+
+// ---- select all
+
+void TOVDemandPlanGridForm::SelectAllRecords(QWidget* panel, TOVReportDBGrid* grid) {
+  TDataSet* dataSet = grid->DataSource() ? grid->DataSource()->DataSet() : nullptr;
+  if (!dataSet || !dataSet->Active()) return;
+  StartBusy();
+  dataSet->DisableControls();
+  if (panel) panel->setUpdatesEnabled(false);
+  const int total = dataSet->RecordCount();
+  TOVCapturedProgress bar(*this, total);
+  const TDataSetNotifyEvent beforeScroll = dataSet->BeforeScroll, afterScroll = dataSet->AfterScroll;
+  dataSet->BeforeScroll = nullptr;
+  dataSet->AfterScroll = nullptr;
+  TBookmarkList& selected = grid->SelectedRows();
+  TOVAtExit end{[&] {
+    dataSet->BeforeScroll = beforeScroll;
+    dataSet->AfterScroll = afterScroll;
+    if (panel) panel->setUpdatesEnabled(true);
+    selected.Refresh();
+    dataSet->EnableControls();
+    EndBusy();
+  }};
+  TOVBatchProgress progress(*this, bar.Cookie(), SSelectingAllRecords, total);
+  const int current = dataSet->RecNo();
+  dataSet->First();
+  while (!dataSet->Eof()) {
+    if (!progress.Advance(dataSet->RecNo())) {
+      selected.Clear();
+      break;
+    }
+    selected.SetCurrentRowSelected(true);
+    dataSet->Next();
+  }
+  if (current > 0) dataSet->SetRecNo(current);
+}
+
+bool TOVDemandPlanGridForm::AllRecordsSelected(TOVReportDBGrid* grid, TDataSet* dataSet) {
+  return dataSet->RecordCount() == grid->SelectedRows().Count();
+}
+
+// ---- delete
+
+bool TOVDemandPlanGridForm::DeleteSelectedRecords(TOVReportDBGrid* grid, int32_t& count) {
+  TDataSet* dataSet = grid->DataSource()->DataSet();
+  TBookmarkList& selected = grid->SelectedRows();
+  TOVAtExit clear{[&] { selected.Clear(); }};
+  LastKeptCount = 0;
+  auto* table = dynamic_cast<TOVTable*>(dataSet);
+  if (table && !table->IsEmpty() && AllRecordsSelected(grid, dataSet)) {
+    TOVCapturedProgress bar(*this, 1);
+    try {
+      table->DeleteAll(count);
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+  std::vector<TBookmark> rows;
+  for (int i = 0; i < selected.Count(); ++i) rows.push_back(selected.Items(i));
+  const int total = int(rows.size()) + 1;
+  count = 1;  // the row the navigator deleted itself
+  TOVCapturedProgress bar(*this, total);
+  TOVBatchProgress progress(*this, bar.Cookie(), SDeletingSelectedOrders, total, 1);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!progress.Advance(int(i))) break;
+    try {
+      dataSet->GotoBookmark(rows[i]);
+      dataSet->Delete();
+      ++count;
+    } catch (const std::exception&) {
+      ++LastKeptCount;  // the row stays; the others are deleted still
+    }
+  }
+  return true;
+}
+
+void TOVDemandPlanGridForm::BatchDeleteSelectedOrders(TOVReportDBGrid* grid) {
+  auto* table = dynamic_cast<TOVTable*>(grid->DataSource()->DataSet());
+  if (!table) return;
+  ComPtr<IOVTraceService> trace = GetTraceService();
+  const QString where = QStringLiteral("TOVDemandPlanGridForm.BatchDeleteSelectedOrders %1")
+                            .arg(quintptr(this), 0, 16);
+  if (trace) trace->Trace(4, QStringLiteral("+ENTER--> ") + where);
+  StartBusy();
+  table->DisableControls();
+  QWidget* parent = grid->parentWidget();
+  if (parent) parent->setUpdatesEnabled(false);
+  const bool autoCommit = table->AutoCommit();
+  table->SetAutoCommit(false);
+  TOVAtExit end{[&] {
+    table->SetAutoCommit(autoCommit);
+    if (parent) parent->setUpdatesEnabled(true);
+    table->EnableControls();
+    EndBusy();
+    if (trace) trace->Trace(4, QStringLiteral("-EXIT<--- ") + where);
+  }};
+  ComPtr<IOVTransaction> transaction = table->Transaction();
+  int32_t count = 0;
+  if (DeleteSelectedRecords(grid, count)) {
+    if (TableEventsSaved && SavedTableEvents[3]) SavedTableEvents[3](table);
+    if (transaction) transaction->Commit(true, true);
+    // A row whose delete failed is not passed over in silence.
+    if (LastKeptCount > 0)
+      LocMessageDlg(QStringLiteral("%1 of the selected demand orders could not be deleted.").arg(LastKeptCount),
+                    mtWarning, TMsgDlgButtons{mbOK}, 0);
+  } else if (transaction) {
+    transaction->Rollback(true);
+  }
+}
+
+void TOVDemandPlanGridForm::OVDBNavigatorBeforeAction(TOVDBNavigator* navigator, TNavigateBtn button) {
+  if (button != nbDelete) return;
+  auto* table = dynamic_cast<TOVTable*>(navigator->DataSource() ? navigator->DataSource()->DataSet() : nullptr);
+  if (!table) return;
+  DeleteAborted = false;
+  if (table->BeforeDelete) {
+    try {
+      table->BeforeDelete(table);
+    } catch (const EAbort&) {
+      DeleteAborted = true;
+      throw;
+    }
+  }
+  if (auto* grid = dynamic_cast<TOVReportDBGrid*>(navigator->Grid())) {
+    grid->SelectedRows().Refresh();
+    grid->SelectedRows().SetCurrentRowSelected(false);
+  }
+  SavedTableEvents = {table->BeforeScroll, table->AfterScroll, table->BeforeDelete, table->AfterDelete};
+  TableEventsSaved = true;
+  table->BeforeScroll = table->AfterScroll = table->BeforeDelete = table->AfterDelete = nullptr;
+}
+
+void TOVDemandPlanGridForm::OVDBNavigatorClick(TOVDBNavigator* navigator, TNavigateBtn button) {
+  if (button != nbDelete) return;
+  if (DeleteAborted) throw EAbort();
+  TDataSet* table = navigator->DataSource() ? navigator->DataSource()->DataSet() : nullptr;
+  TOVAtExit restore{[&] {
+    if (!table || !TableEventsSaved) return;
+    TableEventsSaved = false;
+    table->BeforeScroll = SavedTableEvents[0];
+    table->AfterScroll = SavedTableEvents[1];
+    table->BeforeDelete = SavedTableEvents[2];
+    table->AfterDelete = SavedTableEvents[3];
+  }};
+  if (auto* grid = dynamic_cast<TOVReportDBGrid*>(navigator->Grid())) BatchDeleteSelectedOrders(grid);
+}
+
+void TOVDemandPlanGridForm::Tbl_BeforeDelete(TDataSet*) {
+  if (IsActualPlan() && LocMessageDlg(Text(SDeleteLegacyWarning), mtWarning, {mbYes, mbNo}, 0) == mrNo)
+    throw EAbort();
+}
+
+// ---- filters and master links
+
+void TOVDemandPlanGridForm::AddAndCondition(TOVTable* dataSet, const QString& fieldName, const OleVariant& value,
+                                            TOVAPIConditionOperator op) {
+  AddCondition(dataSet, ovlfoAnd, fieldName, value, op);
+}
+
+void TOVDemandPlanGridForm::AddOrCondition(TOVTable* dataSet, const QString& fieldName, const OleVariant& value,
+                                           TOVAPIConditionOperator op) {
+  AddCondition(dataSet, ovlfoOr, fieldName, value, op);
+}
+
+void TOVDemandPlanGridForm::SetMasterLink(TOVTable* table, const QString& indexName, TDataSource* source) {
+  table->SetMasterSource(source);
+  table->SetIndexName(indexName);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// What the supply and demand plug-ins' applets share: the status number an
+// item of a supply order status list stands for, and the progress of a long
+// loop over grid rows. Both plug-ins link this library.
+
+#include <QtCore/QtGlobal>
+#include <cstdint>
+
+#include "framework/OVAppletForm_FRM.h"
+#include "ovplanningshared_export.h"
+
+// The status number an item of a supply order status check list stands for.
+class OVPLANNINGSHARED_EXPORT TOVSOStatusData : public TObject {
+  OV_CLASS(TOVSOStatusData, TObject)
+ public:
+  explicit TOVSOStatusData(uint8_t status) : Status(status) {}
+  uint8_t Status;
+};
+
+// Progress of a long loop over total rows in the view's bar: a step every
+// Step rows (total div 100, at least 1), the message (messageID) with the
+// rows done, the total and the seconds left.
+class OVPLANNINGSHARED_EXPORT TOVBatchProgress {
+ public:
+  TOVBatchProgress(TOVAppletForm& applet, int32_t cookie, int32_t messageID, int total, int done = 0);
+  static int StepOf(int total) { return std::max(total / 100, 1); }
+  // Called with each row's index: at the first row of a step the bar
+  // advances and pending window messages are processed; false once the
+  // user has cancelled.
+  bool Advance(int index);
+  // The seconds left after the last step; 0 before the first.
+  qint64 TimeLeft() const { return m_left; }
+
+  const int Step;
+  const int Total;
+  int Done;
+
+ private:
+  TOVAppletForm& m_applet;
+  int32_t m_cookie;
+  int32_t m_messageID;
+  qint64 m_start;
+  qint64 m_left = 0;
+};
