@@ -296,17 +296,26 @@ class Generator {
                           {99, "supply allocations and order links", &Generator::SupplyLinks},
                           {99, "storage and transport resource groups", &Generator::CapacityResourceGroups},
                           {99, "setup matrices", &Generator::SetupMatrices},
-                          {99, "inventory projection", &Generator::InventoryProjection}};
+                          {99, "inventory projection", &Generator::InventoryProjection},
+                          {99, "report bill of material and shortages", &Generator::ReportBom}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
       w.Commit();
     }
+    WarehouseOrderTransactions();
     if (progress) progress(100, QStringLiteral("done"));
   }
   // Objects of classes clients may not write, in the text data format, to be
   // added after the plan; and how many they are.
   const QByteArray& ReadOnlyData() const { return m_readOnlyData; }
+  // What the demo scenario changes: (object, field, value).
+  struct Change {
+    int32_t id;
+    const char* field;
+    OAField value;
+  };
+  const std::vector<Change>& ScenarioChanges() const { return m_scenarioChanges; }
   long ReadOnlyObjects() const { return m_readOnlyObjects; }
   // The warehouse orders' supply transactions among them.
   long ReadOnlyTransactions() const { return long(m_warehouseOrders.size()); }
@@ -1346,7 +1355,13 @@ class Generator {
       demand(order, wi.id, 10, quantity, due);
     }
     for (const OrderOf& s : m_substitutions) demand(s.id, s.warehouseItem, 14, s.quantity, s.due);
-    // The warehouse orders take the ids after the last one made, in their order.
+    m_lastMade = last;
+  }
+
+  // The warehouse orders' supply transactions: the orders take the ids after
+  // the last one made, in their order.
+  void WarehouseOrderTransactions() {
+    const int32_t last = m_lastMade;
     for (size_t k = 0; k < m_warehouseOrders.size(); ++k) {
       const OrderOf& o = m_warehouseOrders[k];
       const QByteArray due = QByteArray::number(qlonglong(o.due));
@@ -1355,6 +1370,102 @@ class Generator {
                         QByteArray::number(o.warehouseItem) + " type=9 quantity=" + QByteArray::number(o.quantity) +
                         " dueDate=" + due + " plannedDate=" + due + " qtyNotFirmlyAllocated=" +
                         QByteArray::number(o.quantity) + "\n";
+    }
+  }
+
+  // A kit at the first site for the reports: KIT takes FRAME 2 and SCREW 4
+  // per unit, PAINT 5 per lot and OLDPART (expired); FRAME takes SCREW 3 and
+  // gives OFFCUT 1 per unit (a by-product). SCREW (two parents) and PAINT are
+  // bought and run short: SCREW on days 1 and 5, PAINT before the start. The
+  // demo scenario gives SCREW more on hand and some customer order lines later
+  // planned dates.
+  void ReportBom() {
+    const Site& site = m_sites[0];
+    auto item = [&](const char* code, double cost, double onHand, int64_t leadTime) {
+      const int32_t sku = w.Create("BOSKUItem", Values().Str("code", code).Str("description", "Report kit part"));
+      return w.Create("BOWarehouseSKUItem", Values()
+                                                .Str("code", QByteArray(code) + "@" + site.warehouseCodes[0])
+                                                .Str("description", "Report kit part")
+                                                .Ref("itemP", sku)
+                                                .Ref("SKUItemP", sku)
+                                                .Ref("siteP", site.id)
+                                                .Ref("warehouseP", site.warehouses[0])
+                                                .Str("UOM", "EA")
+                                                .Dbl("onHandQty", onHand)
+                                                .Cur("standardCost", cost)
+                                                .Dur("leadTime", leadTime)
+                                                .Ref("buyerPlannerP", m_buyers[0])
+                                                .Enum("constraintType", 1)
+                                                .Dur("PVOForecastTimeFence", 7 * kDay)
+                                                .Dbl("maxLevel", 2 * onHand + 100));
+    };
+    const int32_t kit = item("RPT-KIT", 50, 0, 5 * kDay), frame = item("RPT-FRAME", 20, 0, 3 * kDay),
+                  screw = item("RPT-SCREW", 0.5, 10, 7 * kDay), paint = item("RPT-PAINT", 4, 0, 7 * kDay),
+                  offcut = item("RPT-OFFCUT", 0.1, 0, kDay), old = item("RPT-OLDPART", 1, 0, kDay);
+    auto made = [&](int32_t wi, const char* code) {
+      const int32_t process = w.Create("BOManufacturingProcess", Values()
+                                                                     .Str("code", code)
+                                                                     .Ref("warehouseItemP", wi)
+                                                                     .Ref("siteP", site.id)
+                                                                     .Dur("supplyTime", kDay));
+      return std::pair{process, w.Create("BOProcessStep", Values().Str("code", "10").Ref("sourcingProcessP", process))};
+    };
+    auto bought = [&](int32_t wi, const char* code) {
+      return w.Create("BOPurchasingProcess", Values()
+                                                 .Str("code", code)
+                                                 .Ref("warehouseItemP", wi)
+                                                 .Ref("supplierP", r.Pick(m_buyFrom))
+                                                 .Dur("supplyTime", 7 * kDay));
+    };
+    const auto [kitProcess, kitStep] = made(kit, "MAKE-RPT-KIT");
+    const auto [frameProcess, frameStep] = made(frame, "MAKE-RPT-FRAME");
+    const int32_t screwProcess = bought(screw, "BUY-RPT-SCREW"), paintProcess = bought(paint, "BUY-RPT-PAINT");
+    int n = 0;
+    auto bom = [&](int32_t step, int32_t wi, double quantity, int qualifier, int64_t expiry = 0) {
+      Values v;
+      v.Str("code", "RPT/" + QByteArray::number(++n))
+          .Ref("processStepP", step)
+          .Ref("warehouseItemP", wi)
+          .Dbl("quantity", quantity)
+          .Enum("quantityQualifier", qualifier)
+          .Date("effectivityDate", kHorizonStart - 180 * kDay);
+      if (expiry) v.Date("expiryDate", expiry);
+      w.Create("BOStandardBOMItem", v);
+    };
+    bom(kitStep, frame, 2, 1);
+    bom(kitStep, screw, 4, 1);
+    bom(kitStep, paint, 5, 2);
+    bom(kitStep, old, 1, 1, kHorizonStart - 30 * kDay);
+    bom(frameStep, screw, 3, 1);
+    bom(frameStep, offcut, -1, 1);
+    std::vector<std::pair<int32_t, OAField>> defaults = {{kit, ReferenceField(kitProcess)},
+                                                         {frame, ReferenceField(frameProcess)},
+                                                         {screw, ReferenceField(screwProcess)},
+                                                         {paint, ReferenceField(paintProcess)}};
+    w.Set("BOWarehouseItem", "defaultSourcingProcessP", defaults);
+    auto transaction = [&](const char* cls, int32_t wi, int32_t type, double quantity, int64_t at) {
+      return w.Create(cls, Values()
+                               .Ref("warehouseItemP", wi)
+                               .Int("type", type)
+                               .Dbl("quantity", quantity)
+                               .Date("dueDate", at)
+                               .Date("plannedDate", at)
+                               .Dbl("qtyNotFirmlyAllocated", quantity));
+    };
+    transaction("BOSupplyTransaction", screw, 8, 10, kHorizonStart);
+    transaction("BODemandTransaction", screw, 2, 15, Day(1) + 10 * kHour);
+    transaction("BODemandTransaction", screw, 2, 30, Day(5) + 10 * kHour);
+    m_lastMade = transaction("BODemandTransaction", paint, 2, 3, Day(-1) + 10 * kHour);
+
+    OAField more{};
+    more.type = OA_TYPE_DOUBLE;
+    more.value.asDouble = 400;
+    m_scenarioChanges.push_back({screw, "onHandQty", more});
+    for (size_t k = 0; k < m_demands.size() && k < 40; k += 8) {
+      OAField later{};
+      later.type = OA_TYPE_DATE_TIME;
+      later.value.asInt64 = m_demands[k].date + 2 * kDay;
+      m_scenarioChanges.push_back({m_demands[k].id, "plannedDate", later});
     }
   }
 
@@ -1509,6 +1620,8 @@ class Generator {
   std::vector<OrderOf> m_warehouseOrders;  // in the order of the read-only data
   std::vector<OrderOf> m_substitutions;    // the warehouse item each substitutes for
   QByteArray m_readOnlyData;
+  int32_t m_lastMade = 0;  // the highest id the steps made
+  std::vector<Change> m_scenarioChanges;
   long m_readOnlyObjects = 0;
   int32_t m_colour = 0, m_size = 0;
   std::vector<int32_t> m_roadTransports, m_railTransports;
@@ -1591,12 +1704,21 @@ QByteArray FixedData(std::vector<std::pair<QString, long>>* counts) {
 
 // The scenario of the actual plan, made empty: a scenario is a persistent
 // read-write transaction under the root that outlives its handle.
-void MakeScenario(OAHandle session) {
+void MakeScenario(OAHandle session, const std::vector<Generator::Change>& changes) {
   const OAHandle scenario = OAStartTransaction(OAGetRootTrn(session), OA_TRN_PERSISTENT | OA_TRN_READ_WRITE, kScenario);
   if (scenario == OA_NULL_HANDLE || OAGetStartTransactionError(scenario) != OA_OK)
     throw Failure(OA_UNDEFINED, QStringLiteral("no scenario %1").arg(QLatin1StringView(kScenario)));
   OASetDescription(scenario, "A copy of the plan to try changes in");
+  int32_t status = OA_OK;
+  for (const Generator::Change& c : changes) {
+    const OAHandle object = OAGetObject(scenario, c.id);
+    const OAFieldEx value{c.field, c.value};
+    status = object == OA_NULL_HANDLE ? OA_UNDEFINED : OASetValues(object, &value, 1);
+    if (object != OA_NULL_HANDLE) OAReleaseObject(object);
+    if (status != OA_OK) break;
+  }
   OAReleaseTransaction(scenario);
+  if (status != OA_OK) throw Failure(status, QStringLiteral("cannot change the scenario %1").arg(QLatin1StringView(kScenario)));
 }
 
 // The password of each demo user, from the file.
@@ -1660,6 +1782,7 @@ int32_t CreateDemoDatabase(const Options& options, Made* made, QString* error) {
       throw Failure(OAGetLastSessionError(), QStringLiteral("the administrator cannot log on"));
     const qint64 writing = timer.nsecsElapsed();
     QBuffer readOnly;
+    std::vector<Generator::Change> scenarioChanges;
     {
       Writer writer(session);
       Generator generator(writer, options.seed, options.size == Size::Large ? kLarge : kSmall);
@@ -1671,6 +1794,7 @@ int32_t CreateDemoDatabase(const Options& options, Made* made, QString* error) {
         else known->second += count;
       }
       readOnly.setData(generator.ReadOnlyData());
+      scenarioChanges = generator.ScenarioChanges();
       result.objectsPerClass.emplace_back(QStringLiteral("BOWarehouseSupplyOrder"), generator.ReadOnlyObjects());
       for (auto& [cls, count] : result.objectsPerClass)
         if (cls == QLatin1String("BOSupplyTransaction")) count += generator.ReadOnlyTransactions();
@@ -1678,7 +1802,7 @@ int32_t CreateDemoDatabase(const Options& options, Made* made, QString* error) {
     readOnly.open(QIODevice::ReadOnly);
     if (const int32_t added = EmbeddedServer::Instance().AddText(options.database, readOnly, &reason); added != OA_OK)
       throw Failure(added, reason);
-    MakeScenario(session);
+    MakeScenario(session, scenarioChanges);
     for (const auto& [cls, count] : result.objectsPerClass) result.objects += count;
     OAReleaseSession(session);
     session = OA_NULL_HANDLE;
