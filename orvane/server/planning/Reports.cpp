@@ -215,19 +215,25 @@ std::vector<int32_t> ShortageItems(PlanView& plan, const ShortageRequest& r) {
 // The planned date of a transaction or order, else its due date.
 qint64 PlannedOf(const Row& row) { return PlanView::Int(row, "plannedDate", PlanView::Int(row, "dueDate", 0)); }
 
+// The item's demand transactions by planned date.
+std::multimap<qint64, Row> DemandByDate(PlanView& plan, int32_t item) {
+  const ClassDef& demandClass = plan.Class("BODemandTransaction");
+  std::multimap<qint64, Row> out;
+  for (int32_t id : plan.Find("BODemandTransaction", "warehouseItemP", item))
+    if (std::optional<Row> t = plan.Read(id, &demandClass)) out.emplace(PlannedOf(*t), std::move(*t));
+  return out;
+}
+
 // The purchase orders, the manufacturing and distribution orders the
 // item's demand planned in [from, to) leaves short: each order pegged to it
 // (allocated or linked) that is planned at or after `to`.
-void AffectedOrders(PlanView& plan, int32_t row, int32_t item, qint64 from, qint64 to) {
-  const ClassDef& demandClass = plan.Class("BODemandTransaction");
-  const FieldDef* pegs = demandClass.Field(u"supplyOrderPV");
+void AffectedOrders(PlanView& plan, int32_t row, const std::multimap<qint64, Row>& demand, qint64 from, qint64 to) {
+  const FieldDef* pegs = plan.Class("BODemandTransaction").Field(u"supplyOrderPV");
   std::map<int32_t, int32_t> poRows;  // purchase order -> its row
   std::set<std::pair<int32_t, int32_t>> orderRows;  // (order, PO row or 0)
-  for (int32_t id : plan.Find("BODemandTransaction", "warehouseItemP", item)) {
-    const std::optional<Row> t = plan.Read(id, &demandClass);
-    if (!t) continue;
-    const qint64 planned = PlannedOf(*t);
-    if (planned < from || planned >= to) continue;
+  for (auto it = demand.lower_bound(from), end = demand.lower_bound(to); it != end; ++it) {
+    const Row* t = &it->second;
+    const int32_t id = t->id;
     std::vector<int32_t> orders;
     for (int32_t a : plan.Find("BOAllocation", "demandTransactionP", id))
       if (const std::optional<Row> allocation = plan.Read(a))
@@ -294,6 +300,7 @@ int32_t MaterialShortage(PlanView& plan, const ShortageRequest& r) {
     see(std::nullopt, p.before.inventory);
     for (size_t d = 0; d < p.days.size(); ++d) see(range.FirstDay() + qint64(d) * kDay, p.days[d].inventory);
     if (falls.empty()) continue;
+    const std::multimap<qint64, Row> demand = r.affectedOrders ? DemandByDate(plan, item) : std::multimap<qint64, Row>{};
     const int32_t short_ = plan.Create("BOPAEItemShortage", {{"PAEMaterialShortageP", qint64(answer)},
                                                              {"itemP", qint64(item)},
                                                              {"endDate", end}});
@@ -302,7 +309,7 @@ int32_t MaterialShortage(PlanView& plan, const ShortageRequest& r) {
                                                                  {"startDate", f.day ? QVariant(*f.day) : QVariant()},
                                                                  {"shortageQty", f.quantity}});
       if (r.affectedOrders)
-        AffectedOrders(plan, data, item, f.day ? *f.day : std::numeric_limits<qint64>::min(),
+        AffectedOrders(plan, data, demand, f.day ? *f.day : std::numeric_limits<qint64>::min(),
                        f.day ? *f.day + kDay : range.FirstDay());
     }
   }
@@ -381,7 +388,9 @@ int32_t ComparedExcessInventory(PlanView& plan, const QString& scenario, bool to
   double totals[9] = {};
   const int32_t answer = plan.Create("BOPAEComparedExcessInventory", {{"scenario", scenario}});
   for (int32_t item : items) {
-    const double cost = PlanView::Dbl(*plan.Read(item), "standardCost");
+    const std::optional<Row> row = plan.Read(item);
+    if (!row) continue;
+    const double cost = PlanView::Dbl(*row, "standardCost");
     const Excess a = ExcessOf(plan, item, from), b = ExcessOf(second, item, from);
     const double onHandDelta = a.onHandExcess - b.onHandExcess, releasedDelta = a.releasedExcess - b.releasedExcess;
     const double totalDelta = a.Total() - b.Total();
