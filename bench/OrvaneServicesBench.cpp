@@ -4,9 +4,12 @@
 // finite material and resources, and "BR: Generate all the allocation on a
 // transaction" on a customer order line's demand, and a full run of "REQ:
 // Requirements Engine Service" over every item (goal: under 2 s) and a stop
-// of it during a level (goal: under 1 s), and the inventory projection's
-// three metrics on buyers/planners over 200 days (goal: under 1 s each).
-// Each runs for items spread
+// of it during a level (goal: under 1 s), the inventory projection's three
+// metrics on buyers/planners over 200 days (goal: under 1 s each), the bill
+// of material explosion of manufacturing processes spread over the plan (all
+// levels; the deepest one's levels and rows shown) and the material
+// shortages of every item (to day 28 with the affected orders, and to each
+// item's time fence). Each runs for items spread
 // over the plan, each in a transaction of its own; prints the median and the
 // slowest time per service.
 // Usage: bench_orvane_services [small|large] [items]   (default large, 20)
@@ -197,6 +200,58 @@ int main(int argc, char** argv) {
   Report("Constrained Master Plan Metrics (buyer/planner, 200 days)", masterPlan, 1);
   Report("Inventory Value Metrics (buyer/planner, 200 days)", value, 1);
   Report("Available Inventory Metrics (a buyer/planner's items, 200 days)", available, 1);
+  // Explosions: the report's level 1 is the item, so levels - 1 are its components'.
+  std::vector<double> explosions;
+  size_t deepestRows = 0;
+  int32_t deepestLevel = 0;
+  for (int32_t process : Spread(root, "BOManufacturingProcess", items)) {
+    const OAHandle object = OAGetObject(root, process);
+    const OAString field[] = {"warehouseItemP"};
+    const OAField* values = nullptr;
+    if (OAGetValues(object, field, 1, &values) != OA_OK) Fail("reading a process", -1);
+    const int32_t item = values[0].value.asInt;
+    OAReleaseObject(object);
+    explosions.push_back(Timed(session, "BOM Explosion Metrics", {Id(item), Id(process), Real(10), At(start), Bool(true)}));
+    // Its rows, once more outside the timing.
+    const OAHandle trn = OAStartTransaction(root, OA_TRN_READ_WRITE, "rows");
+    OAHandle service = OA_NULL_HANDLE;
+    std::vector<OAArgumentValue> args{Id(item), Id(process), Real(10), At(start), Bool(true)};
+    OACreateServiceInstance(trn, "BOM Explosion Metrics", &service);
+    OAStartService(service, args.data(), int32_t(args.size()));
+    while (OAGetServiceStatus(service) == OA_SERVICE_RUNNING) QThread::usleep(50);
+    const int32_t answer = OAGetServiceReturnValue(service)->value.asInt;
+    const OAString level[] = {"lowLevelCode"};
+    const OAHandle rows =
+        OACreateChildCursor(answer, trn, "PAEBOMExplosionItemPV", "BOPAEBOMExplosionItem", level, 1, OA_NULL_HANDLE);
+    OARecordValues record{};
+    size_t count = 0;
+    int32_t deepest = 0;
+    while (OAGetNextRecord(rows, &record) == OA_OK) {
+      ++count;
+      deepest = std::max(deepest, record.values[0].value.asInt);
+    }
+    if (deepest > deepestLevel || (deepest == deepestLevel && count > deepestRows)) {
+      deepestLevel = deepest;
+      deepestRows = count;
+    }
+    OAReleaseCursor(rows);
+    OAReleaseService(service);
+    OARollback(trn);
+    OAReleaseTransaction(trn);
+  }
+  std::vector<double> shortages, fenced;
+  for (int k = 0; k < 2; ++k) {
+    shortages.push_back(Timed(session, "MaterialShortage metrics",
+                              {At(start), At(start + 28 * 86400), orvane::args::Null(), orvane::args::Null(),
+                               orvane::args::Null(), orvane::args::Null(), Bool(false), Bool(true)}));
+    fenced.push_back(Timed(session, "MaterialShortage metrics",
+                           {At(start), orvane::args::Null(), orvane::args::Null(), orvane::args::Null(),
+                            orvane::args::Null(), orvane::args::Null(), Bool(false), Bool(false)}));
+  }
+  std::printf("deepest explosion: %d levels, %zu rows\n", deepestLevel, deepestRows);
+  Report("BOM Explosion Metrics (all levels)", explosions, 0);
+  Report("MaterialShortage metrics (every item, 28 days, affected orders)", shortages, 0);
+  Report("MaterialShortage metrics (every item, time fences)", fenced, 0);
   OAReleaseSession(session);
   return 0;
 }

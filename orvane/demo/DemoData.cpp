@@ -141,8 +141,11 @@ class Writer {
     Check(OACreateObject(m_trn, className, values.Data(), values.Count(), &id),
           QStringLiteral("making a %1").arg(QLatin1StringView(className)));
     Count(className);
+    m_lastMade = std::max(m_lastMade, id);
     return id;
   }
+  // The highest id made so far.
+  int32_t LastMade() const { return m_lastMade; }
   void Link(int32_t master, const char* index, int32_t member) {
     Check(OACreateNewLink(m_trn, master, index, member), QStringLiteral("linking %1").arg(QLatin1StringView(index)));
   }
@@ -244,6 +247,7 @@ class Writer {
   QString m_database;
   std::map<const char*, size_t> m_index;  // class names are literals
   std::vector<std::pair<QString, long>> m_counts;
+  int32_t m_lastMade = 0;
 };
 
 // Invented place names for the sites.
@@ -340,18 +344,26 @@ class Generator {
                           {99, "privileges", &Generator::Privileges},
                           {99, "sourcing process links", &Generator::SourcingLinks},
                           {99, "operation steps", &Generator::OperationSteps},
-                          // Last: the read-only warehouse orders take the ids after the last one it makes.
-                          {99, "inventory projection", &Generator::InventoryProjection}};
+                          {99, "inventory projection", &Generator::InventoryProjection},
+                          {99, "report bill of material and shortages", &Generator::ReportBom}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
       w.Commit();
     }
+    WarehouseOrderTransactions();
     if (progress) progress(100, QStringLiteral("done"));
   }
   // Objects of classes clients may not write, in the text data format, to be
   // added after the plan; and how many they are.
   const QByteArray& ReadOnlyData() const { return m_readOnlyData; }
+  // What the demo scenario changes: (object, field, value).
+  struct Change {
+    int32_t id;
+    const char* field;
+    OAField value;
+  };
+  const std::vector<Change>& ScenarioChanges() const { return m_scenarioChanges; }
   const std::map<QString, long>& ReadOnlyObjects() const { return m_readOnlyObjects; }
 
  private:
@@ -1568,16 +1580,15 @@ class Generator {
     w.Set("BOWarehouseItem", "orderQuantityIncrement", increments);
     w.Set("BOWarehouseItem", "PVOForecastTimeFence", fences);
     w.Set("BOWarehouseItem", "maxLevel", levels);
-    int32_t last = 0;
     auto demand = [&](int32_t order, int32_t warehouseItem, int32_t type, double quantity, int64_t due) {
-      last = w.Create("BODemandTransaction", Values()
-                                                 .Ref("orderP", order)
-                                                 .Ref("warehouseItemP", warehouseItem)
-                                                 .Int("type", type)
-                                                 .Dbl("quantity", quantity)
-                                                 .Date("dueDate", due)
-                                                 .Date("plannedDate", due)
-                                                 .Dbl("qtyNotFirmlyAllocated", quantity));
+      w.Create("BODemandTransaction", Values()
+                                          .Ref("orderP", order)
+                                          .Ref("warehouseItemP", warehouseItem)
+                                          .Int("type", type)
+                                          .Dbl("quantity", quantity)
+                                          .Date("dueDate", due)
+                                          .Date("plannedDate", due)
+                                          .Dbl("qtyNotFirmlyAllocated", quantity));
     };
     for (int k = 0; k < 12; ++k) {
       const WarehouseItem& wi = m_warehouseItems[size_t(k * 7 + 3) % m_warehouseItems.size()];
@@ -1591,7 +1602,12 @@ class Generator {
       demand(order, wi.id, 10, quantity, due);
     }
     for (const OrderOf& s : m_substitutions) demand(s.id, s.warehouseItem, 14, s.quantity, s.due);
-    // The warehouse orders take the ids after the last one made, in their order.
+  }
+
+  // The warehouse orders' supply transactions: the orders take the ids after
+  // the last one made, in their order.
+  void WarehouseOrderTransactions() {
+    const int32_t last = w.LastMade();
     for (size_t k = 0; k < m_warehouseOrders.size(); ++k) {
       const OrderOf& o = m_warehouseOrders[k];
       const QByteArray due = QByteArray::number(qlonglong(o.due));
@@ -1601,6 +1617,107 @@ class Generator {
                         " dueDate=" + due + " plannedDate=" + due + " qtyNotFirmlyAllocated=" +
                         QByteArray::number(o.quantity) + "\n";
       ++m_readOnlyObjects[QStringLiteral("BOSupplyTransaction")];
+    }
+  }
+
+  // A kit at the first site for the reports: KIT takes FRAME 2 and SCREW 4
+  // per unit, PAINT 5 per lot and OLDPART (expired); FRAME takes SCREW 3 and
+  // gives OFFCUT 1 per unit (a by-product). SCREW (two parents) and PAINT are
+  // bought and run short: SCREW on days 1 and 5, PAINT before the start. The
+  // demo scenario gives SCREW more on hand and some customer order lines later
+  // planned dates.
+  void ReportBom() {
+    const Site& site = m_sites[0];
+    auto item = [&](const char* code, double cost, double onHand, int64_t leadTime) {
+      const int32_t sku = w.Create("BOSKUItem", Values().Str("code", code).Str("description", "Report kit part"));
+      return w.Create("BOWarehouseSKUItem", Values()
+                                                .Str("code", QByteArray(code) + "@" + site.warehouseCodes[0])
+                                                .Str("description", "Report kit part")
+                                                .Ref("itemP", sku)
+                                                .Ref("SKUItemP", sku)
+                                                .Ref("siteP", site.id)
+                                                .Ref("warehouseP", site.warehouses[0])
+                                                .Str("UOM", "EA")
+                                                .Dbl("onHandQty", onHand)
+                                                .Cur("standardCost", cost)
+                                                .Dur("leadTime", leadTime)
+                                                .Ref("buyerPlannerP", m_buyers[0])
+                                                .Enum("constraintType", 1)
+                                                .Dur("PVOForecastTimeFence", 7 * kDay)
+                                                .Dbl("maxLevel", 2 * onHand + 100));
+    };
+    const int32_t kit = item("RPT-KIT", 50, 0, 5 * kDay), frame = item("RPT-FRAME", 20, 0, 3 * kDay),
+                  screw = item("RPT-SCREW", 0.5, 10, 7 * kDay), paint = item("RPT-PAINT", 4, 0, 7 * kDay),
+                  offcut = item("RPT-OFFCUT", 0.1, 0, kDay), old = item("RPT-OLDPART", 1, 0, kDay);
+    auto made = [&](int32_t wi, const char* code) {
+      const int32_t process = w.Create("BOManufacturingProcess", Values()
+                                                                     .Str("code", code)
+                                                                     .Ref("warehouseItemP", wi)
+                                                                     .Ref("siteP", site.id)
+                                                                     .Dur("supplyTime", kDay));
+      return std::pair{process, w.Create("BOProcessStep", Values().Str("code", "10").Ref("sourcingProcessP", process))};
+    };
+    // Linked to its item and buying from its supplier, as every purchasing process of the plan.
+    auto bought = [&](int32_t wi, const char* code) {
+      const int32_t supplier = r.Pick(m_buyFrom);
+      const int32_t process = w.Create("BOPurchasingProcess", Values()
+                                                                  .Str("code", code)
+                                                                  .Ref("warehouseItemP", wi)
+                                                                  .Ref("supplierP", supplier)
+                                                                  .Ref("supplierBuyFromP", supplier)
+                                                                  .Dur("supplyTime", 7 * kDay));
+      w.Create("BOSourcingProcessWarehouseItem", Values().Ref("sourcingProcessP", process).Ref("warehouseItemP", wi));
+      return process;
+    };
+    const auto [kitProcess, kitStep] = made(kit, "MAKE-RPT-KIT");
+    const auto [frameProcess, frameStep] = made(frame, "MAKE-RPT-FRAME");
+    const int32_t screwProcess = bought(screw, "BUY-RPT-SCREW"), paintProcess = bought(paint, "BUY-RPT-PAINT");
+    int n = 0;
+    auto bom = [&](int32_t step, int32_t wi, double quantity, int qualifier, int64_t expiry = 0) {
+      Values v;
+      v.Str("code", "RPT/" + QByteArray::number(++n))
+          .Ref("processStepP", step)
+          .Ref("warehouseItemP", wi)
+          .Dbl("quantity", quantity)
+          .Enum("quantityQualifier", qualifier)
+          .Date("effectivityDate", kHorizonStart - 180 * kDay);
+      if (expiry) v.Date("expiryDate", expiry);
+      w.Create("BOStandardBOMItem", v);
+    };
+    bom(kitStep, frame, 2, 1);
+    bom(kitStep, screw, 4, 1);
+    bom(kitStep, paint, 5, 2);
+    bom(kitStep, old, 1, 1, kHorizonStart - 30 * kDay);
+    bom(frameStep, screw, 3, 1);
+    bom(frameStep, offcut, -1, 1);
+    std::vector<std::pair<int32_t, OAField>> defaults = {{kit, ReferenceField(kitProcess)},
+                                                         {frame, ReferenceField(frameProcess)},
+                                                         {screw, ReferenceField(screwProcess)},
+                                                         {paint, ReferenceField(paintProcess)}};
+    w.Set("BOWarehouseItem", "defaultSourcingProcessP", defaults);
+    auto transaction = [&](const char* cls, int32_t wi, int32_t type, double quantity, int64_t at) {
+      return w.Create(cls, Values()
+                               .Ref("warehouseItemP", wi)
+                               .Int("type", type)
+                               .Dbl("quantity", quantity)
+                               .Date("dueDate", at)
+                               .Date("plannedDate", at)
+                               .Dbl("qtyNotFirmlyAllocated", quantity));
+    };
+    transaction("BOSupplyTransaction", screw, 8, 10, kHorizonStart);
+    transaction("BODemandTransaction", screw, 2, 15, Day(1) + 10 * kHour);
+    transaction("BODemandTransaction", screw, 2, 30, Day(5) + 10 * kHour);
+    transaction("BODemandTransaction", paint, 2, 3, Day(-1) + 10 * kHour);
+
+    OAField more{};
+    more.type = OA_TYPE_DOUBLE;
+    more.value.asDouble = 400;
+    m_scenarioChanges.push_back({screw, "onHandQty", more});
+    for (size_t k = 0; k < m_demands.size() && k < 40; k += 8) {
+      OAField later{};
+      later.type = OA_TYPE_DATE_TIME;
+      later.value.asInt64 = m_demands[k].date + 2 * kDay;
+      m_scenarioChanges.push_back({m_demands[k].id, "plannedDate", later});
     }
   }
 
@@ -1757,6 +1874,7 @@ class Generator {
   std::vector<OrderOf> m_substitutions;    // the warehouse item each substitutes for
   std::vector<std::pair<int32_t, int32_t>> m_otherPurchases;  // purchasing process, warehouse item: not in m_warehouseItems
   QByteArray m_readOnlyData;
+  std::vector<Change> m_scenarioChanges;
   std::map<QString, long> m_readOnlyObjects;  // by class
   int32_t m_colour = 0, m_size = 0;
   std::vector<int32_t> m_roadTransports, m_railTransports;
@@ -1839,12 +1957,21 @@ QByteArray FixedData(std::vector<std::pair<QString, long>>* counts) {
 
 // The scenario of the actual plan, made empty: a scenario is a persistent
 // read-write transaction under the root that outlives its handle.
-void MakeScenario(OAHandle session) {
+void MakeScenario(OAHandle session, const std::vector<Generator::Change>& changes) {
   const OAHandle scenario = OAStartTransaction(OAGetRootTrn(session), OA_TRN_PERSISTENT | OA_TRN_READ_WRITE, kScenario);
   if (scenario == OA_NULL_HANDLE || OAGetStartTransactionError(scenario) != OA_OK)
     throw Failure(OA_UNDEFINED, QStringLiteral("no scenario %1").arg(QLatin1StringView(kScenario)));
   OASetDescription(scenario, "A copy of the plan to try changes in");
+  int32_t status = OA_OK;
+  for (const Generator::Change& c : changes) {
+    const OAHandle object = OAGetObject(scenario, c.id);
+    const OAFieldEx value{c.field, c.value};
+    status = object == OA_NULL_HANDLE ? OA_UNDEFINED : OASetValues(object, &value, 1);
+    if (object != OA_NULL_HANDLE) OAReleaseObject(object);
+    if (status != OA_OK) break;
+  }
   OAReleaseTransaction(scenario);
+  if (status != OA_OK) throw Failure(status, QStringLiteral("cannot change the scenario %1").arg(QLatin1StringView(kScenario)));
 }
 
 // The password of each demo user, from the file.
@@ -1909,6 +2036,7 @@ int32_t CreateDemoDatabase(const Options& options, Made* made, QString* error) {
       throw Failure(OAGetLastSessionError(), QStringLiteral("the administrator cannot log on"));
     const qint64 writing = timer.nsecsElapsed();
     QBuffer readOnly;
+    std::vector<Generator::Change> scenarioChanges;
     {
       Writer writer(session);
       writer.SetDatabase(options.database);
@@ -1921,6 +2049,7 @@ int32_t CreateDemoDatabase(const Options& options, Made* made, QString* error) {
         else known->second += count;
       }
       readOnly.setData(generator.ReadOnlyData());
+      scenarioChanges = generator.ScenarioChanges();
       for (const auto& [cls, count] : generator.ReadOnlyObjects()) {
         auto known = std::find_if(result.objectsPerClass.begin(), result.objectsPerClass.end(),
                                   [&cls = cls](const auto& entry) { return entry.first == cls; });
@@ -1931,7 +2060,7 @@ int32_t CreateDemoDatabase(const Options& options, Made* made, QString* error) {
     readOnly.open(QIODevice::ReadOnly);
     if (const int32_t added = EmbeddedServer::Instance().AddText(options.database, readOnly, &reason); added != OA_OK)
       throw Failure(added, reason);
-    MakeScenario(session);
+    MakeScenario(session, scenarioChanges);
     for (const auto& [cls, count] : result.objectsPerClass) result.objects += count;
     OAReleaseSession(session);
     session = OA_NULL_HANDLE;

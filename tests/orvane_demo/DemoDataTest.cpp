@@ -286,12 +286,16 @@ TEST_F(DemoDataTest, ThePlanIsPlausible) {
   });
 
   // Bills of material: parent warehouse item -> its components, with no way back.
+  // The one by-product (a negative quantity) is the report kit's.
   std::map<int32_t, std::vector<int32_t>> components;
+  int byProducts = 0;
   ForEach(root, "BOStandardBOMItem", {"processStepP.sourcingProcessP.warehouseItemP", "warehouseItemP", "quantity"},
           [&](int32_t id, const OAField* v) {
-            EXPECT_GT(v[2].value.asDouble, 0) << id;
+            if (v[2].value.asDouble < 0) ++byProducts;
+            else EXPECT_GT(v[2].value.asDouble, 0) << id;
             components[v[0].value.asInt].push_back(v[1].value.asInt);
           });
+  EXPECT_EQ(byProducts, 1);
   ASSERT_FALSE(components.empty());
   std::map<int32_t, int> depth;  // -1 while on the path being walked
   std::function<int(int32_t)> levels = [&](int32_t item) -> int {
@@ -1334,4 +1338,102 @@ TEST_F(DemoDataTest, WarehouseOrdersAndSubstitutionsHaveTheirTransactions) {
     EXPECT_GE(v[0].value.asDouble, 100) << id;
     EXPECT_GE(v[1].value.asInt, 7 * 86400) << id;
   });
+}
+
+// The report kit: its explosion and shortages by hand (see ReportBom), and
+// the demo scenario's changes found by the comparisons.
+TEST_F(DemoDataTest, TheReportKitExplodesRunsShortAndTheScenarioShowsItsChanges) {
+  using namespace orvane::args;
+  const OAHandle session = LogOn(kAdministrator);
+  const OAHandle trn = Keep(OAStartTransaction(OAGetRootTrn(session), OA_TRN_READ_WRITE, "reports"), OAReleaseTransaction);
+  std::map<QString, int32_t> ids;
+  ForEach(trn, "BOWarehouseSKUItem", {"code"}, [&](int32_t id, const OAField* v) {
+    const QString code = Text(v[0].value.asString);
+    if (code.startsWith(QLatin1String("RPT-"))) ids[code.section(QLatin1Char('@'), 0, 0)] = id;
+  });
+  ASSERT_EQ(ids.size(), 6u);
+  const int32_t process = IdOf(trn, "BOManufacturingProcess", "MAKE-RPT-KIT");
+  // Rows of a detail index: the fields' values as numbers, by id.
+  auto detail = [&](int32_t master, const char* index, const char* cls, std::vector<OAString> fields) {
+    std::map<int32_t, std::vector<double>> rows;
+    const OAHandle cursor = Keep(OACreateChildCursor(master, trn, index, cls, fields.data(), int32_t(fields.size()),
+                                                     OA_NULL_HANDLE), OAReleaseCursor);
+    Visit(cursor, [&](int32_t id, const OAField* v) {
+      for (size_t k = 0; k < fields.size(); ++k)
+        rows[id].push_back(v[k].type == OA_TYPE_DOUBLE || v[k].type == OA_TYPE_CURRENCY ? v[k].value.asDouble
+                           : v[k].type == OA_TYPE_DATE_TIME                            ? double(v[k].value.asInt64)
+                                                                                        : double(v[k].value.asInt));
+    });
+    std::vector<std::vector<double>> out;
+    for (auto& [id, row] : rows) out.push_back(row);
+    return out;
+  };
+  const int32_t explosion =
+      RunService(trn, "BOM Explosion Metrics", {Id(ids["RPT-KIT"]), Id(process), Real(1), At(kHorizonStart), Bool(true)});
+  EXPECT_EQ(detail(explosion, "PAEBOMExplosionItemPV", "BOPAEBOMExplosionItem", {"warehouseItemP", "quantity", "lowLevelCode"}),
+            (std::vector<std::vector<double>>{{double(ids["RPT-KIT"]), 1, 1}, {double(ids["RPT-FRAME"]), 2, 2},
+                                              {double(ids["RPT-SCREW"]), 6, 3}, {double(ids["RPT-OFFCUT"]), -2, 3},
+                                              {double(ids["RPT-SCREW"]), 4, 2}, {double(ids["RPT-PAINT"]), 5, 2}}));
+  const int32_t used = RunService(trn, "Where Used Metrics", {Id(ids["RPT-SCREW"])});
+  const auto usedItems = detail(used, "PAEWhereUsedWarehouseItemPV", "BOPAEWhereUsedWarehouseItem", {"id"});
+  ASSERT_EQ(usedItems.size(), 1u);
+  EXPECT_EQ(detail(int32_t(usedItems[0][0]), "PAEWhereUsedUsagePV", "BOPAEWhereUsedUsage", {"userItemP"}),
+            (std::vector<std::vector<double>>{{double(ids["RPT-KIT"])}, {double(ids["RPT-FRAME"])}}));
+
+  // SCREW: on hand 10, demand 15 on day 1 and 30 on day 5; PAINT 3 before the start.
+  auto shortage = [&](const char* item) {
+    const int32_t answer = RunService(trn, "MaterialShortage metrics",
+                                      {At(kHorizonStart), At(kHorizonStart + 7 * 86400), Null(), Null(), Null(),
+                                       Id(ids[item]), Bool(false), Bool(false)});
+    std::vector<std::vector<double>> out;
+    for (const auto& row : detail(answer, "PAEItemShortagePV", "BOPAEItemShortage", {"id"}))
+      for (auto day : detail(int32_t(row[0]), "PAEItemShortageDataPV", "BOPAEItemShortageData", {"startDate", "shortageQty"}))
+        out.push_back({day[0] == 0 ? -1 : (day[0] - double(kHorizonStart)) / 86400, day[1]});
+    return out;
+  };
+  EXPECT_EQ(shortage("RPT-SCREW"), (std::vector<std::vector<double>>{{1, 5}, {5, 30}}));
+  EXPECT_EQ(shortage("RPT-PAINT"), (std::vector<std::vector<double>>{{-1, 3}}));
+
+  // The scenario has SCREW's on hand 400: its excess on hand 355 more there (cost 0.5), nothing else differs.
+  const int32_t excess = RunService(trn, "ComparedExcessInventory", {Text(kScenario), Bool(false), Null()});
+  ASSERT_GT(excess, 0);
+  std::vector<std::vector<double>> changed;
+  for (const auto& row : detail(excess, "PAEComparedExcessInventoryItemPV", "BOPAEComparedExcessInventoryItem",
+                                {"warehouseItemP", "excessOnHandDelta", "totalDeltaValue"}))
+    if (row[1] != 0 || row[2] != 0) changed.push_back(row);
+  EXPECT_EQ(changed, (std::vector<std::vector<double>>{{double(ids["RPT-SCREW"]), -355, -177.5}}));
+
+  // Lateness in the scenario against the plan: the lines it plans later, each 2 days later.
+  const OAHandle inScenario = LogOn(kAdministrator, s_passwords->at(kAdministrator), "demo", kScenario);
+  ASSERT_NE(inScenario, OA_NULL_HANDLE);
+  const OAHandle scenarioTrn =
+      Keep(OAStartTransaction(OAGetRootTrn(inScenario), OA_TRN_READ_WRITE, "reports"), OAReleaseTransaction);
+  std::map<int32_t, int64_t> planned;  // line demand -> planned date in the plan
+  ForEach(trn, "BODemandTransaction", {"plannedDate"}, [&](int32_t id, const OAField* v) { planned[id] = v[0].value.asInt64; });
+  std::set<double> later;
+  ForEach(scenarioTrn, "BODemandTransaction", {"plannedDate", "orderP", "orderP.dueDate", "type"},
+          [&](int32_t id, const OAField* v) {
+            if (v[0].value.asInt64 != planned[id] && v[3].value.asInt == 5 && v[2].value.asInt64 >= kHorizonStart &&
+                v[2].value.asInt64 <= kHorizonEnd)
+              later.insert(v[1].value.asInt);
+          });
+  ASSERT_FALSE(later.empty());
+  OAHandle service = OA_NULL_HANDLE;
+  ASSERT_EQ(OACreateServiceInstance(scenarioTrn, "ComparedLateness", &service), OA_OK);
+  std::vector<OAArgumentValue> args{Int(0), At(kHorizonStart), At(kHorizonEnd), Int(0), Text("Root"), Null()};
+  ASSERT_EQ(OAStartService(service, args.data(), int32_t(args.size())), OA_OK);
+  while (OAGetServiceStatus(service) == OA_SERVICE_RUNNING) std::this_thread::yield();
+  const int32_t lateness = OAGetServiceReturnValue(service)->value.asInt;
+  OAReleaseService(service);
+  std::set<double> moved;
+  const OAString fields[] = {"orderP", "deltaLateness"};
+  Visit(Keep(OACreateChildCursor(lateness, scenarioTrn, "PAEComparedLatenessOrderPV", "BOPAEComparedLatenessOrder",
+                                 fields, 2, OA_NULL_HANDLE), OAReleaseCursor),
+        [&](int32_t, const OAField* v) {
+          if (v[1].value.asInt == 0) return;
+          moved.insert(v[0].value.asInt);
+          EXPECT_GT(v[1].value.asInt, 0);
+          EXPECT_LE(v[1].value.asInt, 2 * 86400);
+        });
+  EXPECT_EQ(moved, later);
 }

@@ -13,6 +13,7 @@
 #include "orvane/server/planning/Requirements.h"
 #include "orvane/server/planning/Selection.h"
 #include "orvane/server/planning/Projection.h"
+#include "orvane/server/planning/Reports.h"
 #include "orvane/server/planning/SupplyPlanEdit.h"
 
 namespace orvane::planning {
@@ -269,6 +270,27 @@ std::optional<SupplyPlanChange> SupplyChange(const Arguments& a) {
   return c;
 }
 
+ExplosionRequest Explosion(const Arguments& a) {
+  return {Id(a[0]), Id(a[1]), Real(a[2]), Integer(a[3]), Flag(a[4], true)};
+}
+
+ShortageRequest Shortage(const Arguments& a) {
+  ShortageRequest r;
+  r.start = Integer(a[0]);
+  if (!a[1].value.isNull()) r.end = Integer(a[1]);
+  r.buyerPlanner = OptionalId(a[2]);
+  r.site = OptionalId(a[3]);
+  if (!a[4].value.isNull() && !a[4].value.toString().isEmpty()) r.warehouse = a[4].value.toString();
+  r.item = OptionalId(a[5]);
+  r.topDown = Flag(a[6], false);
+  r.affectedOrders = Flag(a[7], false);
+  return r;
+}
+
+LatenessRequest Lateness(const Arguments& a) {
+  return {int(Integer(a[0])), Integer(a[1]), Integer(a[2]), Integer(a[3]), a[4].value.toString(), OptionalId(a[5])};
+}
+
 }  // namespace
 
 std::vector<ServiceRoutine> PlanningServices() {
@@ -370,6 +392,44 @@ std::vector<ServiceRoutine> PlanningServices() {
                 return change && (change->decrease || change->increase);
               },
               [](PlanView& plan, const Arguments& a) { return qint64(EditSupplyPlan(plan, *SupplyChange(a)) ? 0 : 1); }),
+      Routine("BOM Explosion Metrics",
+              {Arg("Item", OA_TYPE_RECORD_ID), Arg("Process", OA_TYPE_RECORD_ID), Arg("Quantity", OA_TYPE_DOUBLE),
+               Arg("Date", OA_TYPE_DATE_TIME), Arg("All levels", OA_TYPE_BOOLEAN, false)},
+              {.done = "Bill of material exploded."},
+              [](PlanView& plan, const Arguments& a) { return ExplosionFits(plan, Explosion(a)); },
+              [](PlanView& plan, const Arguments& a) { return qint64(BomExplosion(plan, Explosion(a))); }),
+      Routine("Where Used Metrics", {Arg("Item", OA_TYPE_RECORD_ID)}, {.done = "Uses found."},
+              [](PlanView& plan, const Arguments& a) { return !WarehouseItemsOf(plan, Id(a[0])).empty(); },
+              [](PlanView& plan, const Arguments& a) { return qint64(WhereUsed(plan, Id(a[0]))); }),
+      Routine("MaterialShortage metrics",
+              {Arg("Start", OA_TYPE_DATE_TIME), Arg("End", OA_TYPE_DATE_TIME, false),
+               Arg("Buyer/planner", OA_TYPE_RECORD_ID, false), Arg("Site", OA_TYPE_RECORD_ID, false),
+               Arg("Warehouse", OA_TYPE_STRING, false), Arg("Item", OA_TYPE_RECORD_ID, false),
+               Arg("Top-down", OA_TYPE_BOOLEAN, false), Arg("Show affected orders", OA_TYPE_BOOLEAN, false)},
+              {.done = "Shortages found."},
+              [](PlanView& plan, const Arguments& a) { return ShortageFits(plan, Shortage(a)); },
+              [](PlanView& plan, const Arguments& a) { return qint64(MaterialShortage(plan, Shortage(a))); }),
+      Routine("ComparedExcessInventory",
+              {Arg("Scenario", OA_TYPE_STRING), Arg("Top-down", OA_TYPE_BOOLEAN, false),
+               Arg("Filter", OA_TYPE_RECORD_ID, false)},
+              {.done = "Excess inventory compared."},
+              [](PlanView& plan, const Arguments& a) {
+                return ScenarioPlan(plan.Trn(), a[0].value.toString()) && FilterFits(plan, OptionalId(a[2]));
+              },
+              [](PlanView& plan, const Arguments& a) {
+                return qint64(ComparedExcessInventory(plan, a[0].value.toString(), Flag(a[1], false), OptionalId(a[2])));
+              }),
+      Routine("ComparedLateness",
+              {Arg("Order type", OA_TYPE_INTEGER), Arg("Report time", OA_TYPE_DATE_TIME), Arg("End", OA_TYPE_DATE_TIME),
+               Arg("Minimum lateness", OA_TYPE_INTEGER, false), Arg("Scenario", OA_TYPE_STRING),
+               Arg("Filter", OA_TYPE_RECORD_ID, false)},
+              {.done = "Lateness compared."},
+              [](PlanView& plan, const Arguments& a) {
+                const LatenessRequest r = Lateness(a);
+                return r.orderType >= 0 && r.orderType <= 2 && r.end >= r.reportTime && r.minimum >= 0 &&
+                       ScenarioPlan(plan.Trn(), r.scenario) && FilterFits(plan, r.filter);
+              },
+              [](PlanView& plan, const Arguments& a) { return qint64(ComparedLateness(plan, Lateness(a))); }),
   };
 }
 

@@ -12,8 +12,8 @@ namespace orvane::planning {
 // "Detailed ATP", "ATP Confirmation", "CTP (Fixed Quantity)", "CTP (Fixed
 // Date)", "BR: Replace allocations" and "BR: Generate all the allocation on
 // a transaction"; the requirements services; "Constrained Master Plan
-// Metrics", "Available Inventory Metrics", "Inventory Value Metrics" and "BR:
-// Editable master plan".
+// Metrics", "Available Inventory Metrics", "Inventory Value Metrics", "BR:
+// Editable master plan"; the report services (Reports.h).
 std::vector<ServiceRoutine> PlanningServices();
 
 }  // namespace orvane::planning
