@@ -96,7 +96,13 @@ void TCalendar::UpdateCalendar() {
     for (int col = 0; col < 7; ++col)
       if (DayOfCell(col, row) == Day()) FocusCell(col, row, true);
   m_updating = false;
+  ShowWholeMonth();
   InvalidateGrid();
+}
+
+void TCalendar::ShowWholeMonth() {
+  SetLeftCol(0);
+  SetTopRow(1);
 }
 
 bool TCalendar::SelectCell(int col, int row) {
@@ -136,6 +142,7 @@ void TCalendar::resizeEvent(QResizeEvent* event) {
   SetDefaultColWidth(std::max((width() - lines) / 7, 0));
   SetDefaultRowHeight(std::max((height() - lines) / 7, 0));
   TCustomGrid::resizeEvent(event);
+  ShowWholeMonth();
 }
 
 // ---- TDateTimePicker

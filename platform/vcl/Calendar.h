@@ -60,6 +60,8 @@ class OVORVANE20_EXPORT TCalendar : public TCustomGrid {
   virtual void Change();
   // Columns and rows share the size given (the left-over pixels unused).
   void resizeEvent(QResizeEvent* event) override;
+  // The grid never scrolls: every column and week row shows.
+  void ShowWholeMonth();
   // The day of a cell of the shown month, 0 for none.
   int DayOfCell(int col, int row) const;
 
