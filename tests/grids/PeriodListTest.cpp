@@ -208,6 +208,7 @@ TEST_F(PeriodListTest, Queries) {
       {&normal, day + 12.0 / 24, day + 13.0 / 24, nullptr},   // touches its end
       {&normal, day + 7.0 / 24, day + 8.0 / 24, nullptr},     // touches its begin
       {&normal, day + 13.0 / 24, day + 15.0 / 24, nullptr},   // over the zero-length period
+      {&normal, day + 15.0 / 24, day + 17.0 / 24, nullptr},   // over the zero-length exception
       {morning, day + 8.0 / 24, day + 12.0 / 24, nullptr},    // itself
       {&sameDay, day + 9.0 / 24, day + 10.0 / 24, nullptr},   // an exception on its own day
       {&exception, day + 2 + 1.0 / 24, day + 2 + 3.0 / 24, night},
