@@ -81,10 +81,11 @@ TEST_F(OVDateTimeDialog, AMonthOrYearChosenKeepsTheDayInsideTheMonth) {
 TEST_F(OVDateTimeDialog, StartsTheWeekOnTheUsersDay) {
   TRegistry registry;
   ASSERT_TRUE(registry.OpenKey("\\software\\temp", true));
-  registry.WriteInteger("{71458671-3CE7-11D2-9BC4-00805F4955AC}", 2);
+  registry.WriteString("{71458671-3CE7-11D2-9BC4-00805F4955AC}", "3");  // Tuesday, as the shell writes it
   ResetOVStartOfWeek();
   TOVDateTimeDialog dialog(nullptr);
-  EXPECT_EQ(dialog.Calendar()->firstDayOfWeek(), Qt::Monday);
+  EXPECT_EQ(dialog.Calendar()->StartOfWeek(), 2);
+  EXPECT_EQ(dialog.Calendar()->GetCellText(0, 0), FormatSettings().ShortDayNames[2]);
 }
 
 TEST_F(OVDateTimeDialog, ReopensWhereItWasLeftInsideTheScreen) {

@@ -86,7 +86,7 @@ TEST(SpinEdit, KeepsItsValueInTheRangeAndSteps) {
 
 TDateTime Date(int y, int m, int d) { return EncodeDate(y, m, d); }
 
-TEST(Calendar, MovesByMonthsKeepingTheDayInTheMonth) {
+TEST(Calendar, MovesByMonthsAndYearsKeepingTheDayInTheMonth) {
   TForm form(nullptr);
   auto* calendar = new TCalendar(&form, &form);
   int changes = 0;
@@ -98,36 +98,77 @@ TEST(Calendar, MovesByMonthsKeepingTheDayInTheMonth) {
   calendar->PrevMonth();
   calendar->PrevMonth();
   EXPECT_EQ(calendar->CalendarDate(), Date(2023, 12, 29));
-  EXPECT_EQ(calendar->monthShown(), 12);
   EXPECT_EQ(changes, 4);
+  calendar->SetCalendarDate(Date(2024, 2, 29));
+  calendar->NextYear();
+  EXPECT_EQ(calendar->CalendarDate(), Date(2025, 2, 28));
+  calendar->PrevYear();
+  EXPECT_EQ(calendar->CalendarDate(), Date(2024, 2, 28));
 
-  calendar->SetDay(31);
+  calendar->SetCalendarDate(Date(2023, 12, 31));
   EXPECT_THROW(calendar->SetMonth(2), EConvertError);
   EXPECT_EQ(calendar->CalendarDate(), Date(2023, 12, 31));
   calendar->SetDay(5);
   calendar->SetYear(2030);
   calendar->SetMonth(6);
   EXPECT_EQ(calendar->CalendarDate(), Date(2030, 6, 5));
+  EXPECT_EQ(calendar->DaysThisMonth(), 30);
+  EXPECT_EQ(TCalendar::DaysPerMonth(1900, 2), 28);
+  EXPECT_EQ(TCalendar::DaysPerMonth(2000, 2), 29);
 }
 
-TEST(Calendar, StartsTheWeekOnTheDayGivenAndReportsDoubleClicks) {
+TEST(Calendar, LaysTheMonthOutFromTheFirstDayOfTheWeek) {
+  TFormatSettingsScope english(English());
   TForm form(nullptr);
   auto* calendar = new TCalendar(&form, &form);
-  EXPECT_EQ(calendar->StartOfWeek(), 2);
-  EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Monday);
-  calendar->SetStartOfWeek(1);
-  EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Sunday);
+  EXPECT_EQ(calendar->ColCount(), 7);
+  EXPECT_EQ(calendar->RowCount(), 7);
+  EXPECT_EQ(calendar->StartOfWeek(), 1);
+  calendar->SetCalendarDate(Date(2000, 3, 15));  // 1 March 2000 is a Wednesday
+  const struct {
+    int start, col, row;
+    const char* text;
+  } cases[] = {{0, 0, 0, "Sun"}, {0, 3, 1, "1"}, {0, 2, 1, ""},  {0, 4, 5, "30"}, {0, 5, 5, "31"},
+               {0, 6, 5, ""},    {1, 0, 0, "Mon"}, {1, 2, 1, "1"}, {6, 0, 0, "Sat"}, {6, 4, 1, "1"},
+               {6, 6, 5, "31"},  {6, 0, 6, ""}};
+  for (const auto& c : cases) {
+    calendar->SetStartOfWeek(c.start);
+    EXPECT_EQ(calendar->GetCellText(c.col, c.row), c.text) << c.start << " " << c.col << " " << c.row;
+  }
   calendar->SetStartOfWeek(7);
-  EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Saturday);
+  EXPECT_EQ(calendar->StartOfWeek(), 6);
+  // The current cell is the day of the date.
   calendar->SetStartOfWeek(0);
-  EXPECT_EQ(calendar->StartOfWeek(), 7);
+  EXPECT_EQ(calendar->Col(), 3);
+  EXPECT_EQ(calendar->Row(), 3);
+  calendar->SetUseCurrentDate(true);
+  EXPECT_EQ(calendar->CalendarDate(), ::Date());
+}
 
-  int doubleClicks = 0;
+TEST(Calendar, AClickedDayBecomesTheDateAndADoubleClickIsReported) {
+  TForm form(nullptr);
+  form.resize(400, 300);
+  auto* calendar = new TCalendar(&form, &form);
+  calendar->SetBounds(0, 0, 7 * 41 + 6, 7 * 21 + 6);
+  calendar->SetStartOfWeek(0);
+  calendar->SetCalendarDate(Date(2000, 3, 15));
+  int doubleClicks = 0, changes = 0;
   calendar->OnDblClick = [&](TObject*) { ++doubleClicks; };
+  calendar->OnChange = [&](TObject*) { ++changes; };
   form.show();
-  calendar->setFocus();
-  QTest::keyClick(calendar->focusWidget(), Qt::Key_Return);
+  ASSERT_EQ(calendar->ColWidths(0), 41);
+  const TRect day20 = calendar->CellRect(1, 4);
+  QTest::mouseClick(calendar->viewport(), Qt::LeftButton, {}, QPoint(day20.Left + 5, day20.Top + 5));
+  EXPECT_EQ(calendar->CalendarDate(), Date(2000, 3, 20));
+  const TRect empty = calendar->CellRect(0, 1);
+  QTest::mouseClick(calendar->viewport(), Qt::LeftButton, {}, QPoint(empty.Left + 5, empty.Top + 5));
+  EXPECT_EQ(calendar->CalendarDate(), Date(2000, 3, 20));
+  EXPECT_EQ(changes, 1);
+  QTest::mouseDClick(calendar->viewport(), Qt::LeftButton, {}, QPoint(day20.Left + 5, day20.Top + 5));
   EXPECT_EQ(doubleClicks, 1);
+  calendar->setFocus();
+  QTest::keyClick(calendar, Qt::Key_Return);
+  EXPECT_EQ(doubleClicks, 2);
 }
 
 TEST(DateTimePicker, HoldsTheTimeOfDayOnly) {
