@@ -506,6 +506,13 @@ void TOVTable::InternalOpen() {
         integer->MinValue() == 0 && integer->MaxValue() == 0)
       integer->SetMaxValue(2147483647);
   }
+  m_fillPlan.clear();
+  for (int i = 0; i < FieldCount(); ++i) {
+    TField* field = Fields()[i];
+    TOVFieldDef* def = FieldDefOf(field);
+    if (def && !def->IsPseudo() && !def->IsUserDefined())
+      m_fillPlan.push_back({field, def, int(m_cursorFieldNames.indexOf(def->Name()))});
+  }
   if (!(ComponentState() & csDesigning)) InstallTextHandlers();
   ComputeLayout();
   m_cursor->Connect();
@@ -884,15 +891,11 @@ bool TOVTable::IsGivenValueNull(const OleVariant& value, const TOVFieldDef* def)
 }
 
 void TOVTable::FillBuffer(TRecordBuffer buffer, const OARecordValues& record, int32_t sequence) {
-  for (int i = 0; i < FieldCount(); ++i) {
-    TField* field = Fields()[i];
-    TOVFieldDef* def = FieldDefOf(field);
-    if (!def || def->IsPseudo() || def->IsUserDefined()) continue;
-    const qsizetype at = m_cursorFieldNames.indexOf(def->Name());
-    if (at >= 0)
-      FillField(buffer, field, def, record.values[at]);
+  for (const TFill& fill : m_fillPlan) {
+    if (fill.at >= 0)
+      FillField(buffer, fill.field, fill.def, record.values[fill.at]);
     else
-      EmptyField(buffer, field, def, ovfsNull);
+      EmptyField(buffer, fill.field, fill.def, ovfsNull);
   }
   const TOVBookmarkData data{record.recordId, sequence};
   std::memcpy(buffer + m_bookmarkOffset, &data, sizeof data);

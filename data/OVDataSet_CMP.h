@@ -306,6 +306,14 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet,
   TOVTransaction* m_transactionComponent = nullptr;
   std::unique_ptr<TOVMasterDataLink> m_masterLink;
   QStringList m_cursorFieldNames;
+  // How each stored field of a record is filled, found once at open: its
+  // place among the cursor's values, -1 for none (empty).
+  struct TFill {
+    TField* field;
+    TOVFieldDef* def;
+    int at;
+  };
+  std::vector<TFill> m_fillPlan;
   std::vector<TField*> m_createdFields;
   std::vector<TField*> m_blobFields;
   int m_recordSize = 0;

@@ -2,7 +2,9 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QTimeZone>
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "foundation/OVDateConversion_UNT.h"
 
@@ -113,3 +115,35 @@ TEST_F(DateConversionTest, TheEndsOfTheThirtyTwoBitRange) {
 }
 
 }  // namespace
+
+// The conversion keeps the offset of the span around the last date it read:
+// at every second of a walk (forwards, backwards, across each transition)
+// it must give what the zone itself gives.
+TEST_F(DateConversionTest, EveryMomentReadsAsTheZoneReadsIt) {
+  for (const char* ianaId : {"UTC", "Europe/Paris", "America/New_York", "Australia/Lord_Howe", "Asia/Kathmandu"}) {
+    UseZone(ianaId);
+    const QTimeZone zone(ianaId);
+    const auto expected = [&](int32_t seconds) {
+      const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds, zone);
+      return QtToDateTime(local.date(), local.time());
+    };
+    std::vector<int32_t> moments;
+    for (qint64 s = qint64(INT32_MIN) + 1; s < INT32_MAX; s += 2 * 86400 + 3671) moments.push_back(int32_t(s));
+    for (const QTimeZone::OffsetData& change :
+         zone.transitions(QDateTime::fromSecsSinceEpoch(INT32_MIN, QTimeZone::utc()),
+                          QDateTime::fromSecsSinceEpoch(INT32_MAX, QTimeZone::utc())))
+      for (const qint64 delta : {-3601, -1, 0, 1, 3600}) {
+        const qint64 s = change.atUtc.toSecsSinceEpoch() + delta;
+        if (s > INT32_MIN && s < INT32_MAX && s != 0) moments.push_back(int32_t(s));
+      }
+    int wrong = 0;
+    for (const bool backwards : {false, true}) {
+      if (backwards) std::reverse(moments.begin(), moments.end());
+      for (const int32_t s : moments)
+        if (s != 0 && ConvertUTCToDateTime(s) != expected(s) && ++wrong <= 3)
+          ADD_FAILURE() << ianaId << " at " << s << ": " << DateTimeToStr(ConvertUTCToDateTime(s)).toStdString()
+                        << " instead of " << DateTimeToStr(expected(s)).toStdString();
+    }
+    EXPECT_EQ(wrong, 0) << ianaId;
+  }
+}
