@@ -39,6 +39,13 @@ std::vector<Interval> Weekdays() {
   return v;
 }
 
+CapacityStep Step(qint64 duration, qint64 transfer = 0) {
+  CapacityStep s;
+  s.duration = duration;
+  s.transferTime = transfer;
+  return s;
+}
+
 CapacityInput TwoOrders(int units = 1, std::vector<Interval> exceptions = {}) {
   CapacityInput in;
   in.integrationDate = At(Mon, 0);
@@ -49,7 +56,7 @@ CapacityInput TwoOrders(int units = 1, std::vector<Interval> exceptions = {}) {
     o.code = QString::fromLatin1(code);
     o.due = At(Tue, 16);
     o.quantity = 1;
-    o.steps = {{.resource = 0, .duration = 6 * kHour}};
+    o.steps = {Step(6 * kHour)};
     in.orders.push_back(o);
   }
   return in;
@@ -108,7 +115,7 @@ TEST(Capacity, HandComputedPlacements) {
 TEST(Capacity, StepsFollowTheirPredecessorsAfterTransfer) {
   CapacityInput in = TwoOrders();
   in.orders.resize(1);
-  in.orders[0].steps = {{.resource = 0, .duration = 2 * kHour}, {.resource = 0, .duration = 3 * kHour, .transferTime = kHour}};
+  in.orders[0].steps = {Step(2 * kHour), Step(3 * kHour, kHour)};
   CapacityResult r = PlanCapacity(in);
   ASSERT_EQ(r.orders[0].steps.size(), 2u);
   EXPECT_EQ(r.orders[0].steps[0].finite, (Interval{At(Tue, 10), At(Tue, 12)}));

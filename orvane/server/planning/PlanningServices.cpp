@@ -14,6 +14,7 @@
 #include "orvane/server/planning/Selection.h"
 #include "orvane/server/planning/Projection.h"
 #include "orvane/server/planning/SupplyPlanEdit.h"
+#include "orvane/server/planning/PlanningEngine.h"
 
 namespace orvane::planning {
 
@@ -370,6 +371,7 @@ std::vector<ServiceRoutine> PlanningServices() {
                 return change && (change->decrease || change->increase);
               },
               [](PlanView& plan, const Arguments& a) { return qint64(EditSupplyPlan(plan, *SupplyChange(a)) ? 0 : 1); }),
+      PlanningEngine(),
   };
 }
 
