@@ -82,7 +82,7 @@ class PlanningEngineTest : public OrvaneFixture {
   }
   struct Run {
     int32_t start = 0, status = 0;
-    std::vector<std::string> texts;
+    std::string text;
   };
   // Runs the engine: integration date, infinite material, infinite capacity; the other arguments unset.
   Run Engine(OAArgumentValue integration, bool infiniteMaterial, bool infiniteCapacity, std::vector<OAArgumentValue> sites = {}) {
@@ -98,6 +98,7 @@ class PlanningEngineTest : public OrvaneFixture {
     Run run;
     run.start = OAStartService(service, args.data(), int32_t(args.size()));
     while ((run.status = OAGetServiceStatus(service)) == OA_SERVICE_RUNNING) std::this_thread::yield();
+    if (const OAString text = OAGetLastCompletionText(service)) run.text = static_cast<const char*>(text);
     return run;
   }
   std::map<int32_t, Placed> Steps() {
@@ -145,6 +146,7 @@ TEST_F(PlanningEngineTest, FiniteAndInfiniteCapacityFromTheStoredPlanAndRollback
   Run run = Engine(At(Hour(Mon, 0)), true, false);
   ASSERT_EQ(run.start, OA_OK);
   ASSERT_EQ(run.status, OA_SERVICE_COMPLETED);
+  EXPECT_EQ(run.text, "5,5,2,100");  // the last phase, both orders placed
   EXPECT_EQ(Steps(), (std::map<int32_t, Placed>{{kStepA, {Hour(Tue, 10), Hour(Tue, 16), 4}},
                                                 {kStepB, {Hour(Mon, 12), Hour(Tue, 10), 2}}}));
   EXPECT_EQ(std::get<0>(Orders()[kOrderB]), Hour(Mon, 12));
@@ -201,6 +203,14 @@ TEST_F(PlanningEngineTest, RefusesBadArgumentsAndAResourceWithoutTime) {
     EXPECT_EQ(run.start, 2080);
     EXPECT_EQ(ErrorCodes(), (std::vector<int32_t>{2080}));
   }
+  // Sites: only site ids; the warehouse W (12) is not one.
+  OAArgumentElement warehouse{.asInt = 12};
+  OAArgumentValue sites = Null();
+  sites.isArray = 1;
+  sites.elementType = OA_TYPE_RECORD_ID;
+  sites.arrayValues = &warehouse;
+  sites.arrayCount = 1;
+  EXPECT_EQ(Engine(At(Hour(Mon, 0)), true, false, {sites}).start, 2080);
   // Without a calendar the resource has no time: error 2221, nothing written.
   const Run run = Engine(At(Hour(Mon, 0)), true, false);
   EXPECT_EQ(run.start, OA_OK);
