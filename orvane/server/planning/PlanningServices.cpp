@@ -15,6 +15,7 @@
 #include "orvane/server/planning/Projection.h"
 #include "orvane/server/planning/Reports.h"
 #include "orvane/server/planning/SupplyPlanEdit.h"
+#include "orvane/server/planning/PlanningEngine.h"
 
 namespace orvane::planning {
 
@@ -430,6 +431,7 @@ std::vector<ServiceRoutine> PlanningServices() {
                        ScenarioPlan(plan.Trn(), r.scenario) && FilterFits(plan, r.filter);
               },
               [](PlanView& plan, const Arguments& a) { return qint64(ComparedLateness(plan, Lateness(a))); }),
+      PlanningEngine(),
   };
 }
 
