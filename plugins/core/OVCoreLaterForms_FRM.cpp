@@ -14,9 +14,6 @@ const TFormResourceRegistration notBuiltDataAppletResource(TOVNotBuiltDataApplet
 const TFormResourceRegistration operationGridResource(TOVOperationGridForm::StaticClass(), Inherited);
 const TFormResourceRegistration billOfMaterialGridResource(TOVBillOfMaterialGridForm::StaticClass(), Inherited);
 const TFormResourceRegistration notBuiltParametersResource(TOVNotBuiltParametersForm::StaticClass(), Sized(360, 200));
-const TFormResourceRegistration integrationParametersResource(TOVIntegrationServiceParametersForm::StaticClass(),
-                                                              Inherited);
-const TFormResourceRegistration defaultParametersResource(TOVDefaultServiceParametersForm::StaticClass(), Inherited);
 const TFormResourceRegistration bucketParametersResource(
     TOVGenerateBucketPeriodsServiceParametersForm::StaticClass(), Inherited);
 

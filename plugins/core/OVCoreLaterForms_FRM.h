@@ -35,18 +35,6 @@ class TOVNotBuiltParametersForm : public TOVCompoundForm {
   explicit TOVNotBuiltParametersForm(const TOVContainedFormArgs& args);
 };
 
-class TOVIntegrationServiceParametersForm : public TOVNotBuiltParametersForm {
-  OV_CLASS(TOVIntegrationServiceParametersForm, TOVNotBuiltParametersForm)
- public:
-  using TOVNotBuiltParametersForm::TOVNotBuiltParametersForm;
-};
-
-class TOVDefaultServiceParametersForm : public TOVNotBuiltParametersForm {
-  OV_CLASS(TOVDefaultServiceParametersForm, TOVNotBuiltParametersForm)
- public:
-  using TOVNotBuiltParametersForm::TOVNotBuiltParametersForm;
-};
-
 class TOVGenerateBucketPeriodsServiceParametersForm : public TOVNotBuiltParametersForm {
   OV_CLASS(TOVGenerateBucketPeriodsServiceParametersForm, TOVNotBuiltParametersForm)
  public:

@@ -208,10 +208,11 @@ TEST_F(CorePlugInTest, AServiceVerbWithoutACallersFormFails) {
 
 // ---- The forms of the applets that come later
 
-// The editors (verbs 9 to 11) go into any container.
-TEST_F(CorePlugInTest, EachEditorVerbOpensAFormOfItsClassThatSaysItIsNotAvailable) {
+// The bucket editor (verb 11) goes into any container; the other editors
+// need a data form: test_service_parameters opens them.
+TEST_F(CorePlugInTest, TheBucketEditorVerbOpensAFormOfItsClassThatSaysItIsNotAvailable) {
   Start();
-  for (const TVerbRow& row : std::span(VerbTable).subspan(8, 3)) {
+  for (const TVerbRow& row : std::span(VerbTable).subspan(10, 1)) {
     SCOPED_TRACE(row.name.toStdString());
     ExpectNotBuiltForm(Execute(row.guid), row.formClass);
   }
