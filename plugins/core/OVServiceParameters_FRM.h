@@ -12,8 +12,14 @@ class TLabel;
 class TOVDBLookupComboBox;
 class TOVRadioGroup;
 class TOVRscStringDataSet;
+class TOVDateTimeEdit;
+class TOVDBButtonEdit;
+class TOVDBLookupDialog;
+class TOVTable;
+class TRadioButton;
 
 inline const QString IntegrationServiceName = QStringLiteral("Halvresk Integration Service");
+inline const QString GenerateBucketsServiceName = QStringLiteral("BR: Generate all buckets");
 
 // Parameters 0 transfer type (integer key; only when one is chosen), 1 import
 // mode ("1" regenerate, "2" changed data only), 2 lock database ("1"/"0"),
@@ -44,4 +50,38 @@ class TOVDefaultServiceParametersForm : public TOVParametersForm {
   OV_CLASS(TOVDefaultServiceParametersForm, TOVParametersForm)
  public:
   using TOVParametersForm::TOVParametersForm;
+};
+
+// Parameters 0 start and 1 end (system date-time texts), 2 the bucket series'
+// record id as text, -1 for all series.
+class TOVGenerateBucketPeriodsServiceParametersForm : public TOVParametersForm {
+  OV_CLASS(TOVGenerateBucketPeriodsServiceParametersForm, TOVParametersForm)
+ public:
+  explicit TOVGenerateBucketPeriodsServiceParametersForm(const TOVContainedFormArgs& args);
+  ~TOVGenerateBucketPeriodsServiceParametersForm() override;
+
+  void ReadControls() override;
+  // A series id that is no number or names no series raises.
+  void WriteControls() override;
+
+  // An end before the start follows the start; a start after the end follows the end.
+  void ValidateDates(TObject* sender);
+  void AllBucketTypeRadioButtonClick(TObject* sender);
+  void SpecificBucketTypeRadioButtonClick(TObject* sender);
+  void BucketTypeButtonEditButtonClick(TObject* sender);
+
+  TLabel* StartLabel;
+  TOVDateTimeEdit* StartDateTimeEdit;
+  TLabel* EndLabel;
+  TOVDateTimeEdit* EndDateTimeEdit;
+  TRadioButton* AllBucketTypeRadioButton;
+  TRadioButton* SpecificBucketTypeRadioButton;
+  TOVDBButtonEdit* BucketTypeButtonEdit;
+  TOVTable* BucketTypeTable;
+  TDataSource* BucketTypeDataSource;
+  TOVDBLookupDialog* BucketTypeLookupDialog;
+
+ private:
+  bool m_tableHasTransaction = false;
+  bool m_validating = false;
 };

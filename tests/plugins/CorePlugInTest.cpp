@@ -208,15 +208,7 @@ TEST_F(CorePlugInTest, AServiceVerbWithoutACallersFormFails) {
 
 // ---- The forms of the applets that come later
 
-// The bucket editor (verb 11) goes into any container; the other editors
-// need a data form: test_service_parameters opens them.
-TEST_F(CorePlugInTest, TheBucketEditorVerbOpensAFormOfItsClassThatSaysItIsNotAvailable) {
-  Start();
-  for (const TVerbRow& row : std::span(VerbTable).subspan(10, 1)) {
-    SCOPED_TRACE(row.name.toStdString());
-    ExpectNotBuiltForm(Execute(row.guid), row.formClass);
-  }
-}
+// The editors (verbs 9 to 11) need a data form: test_service_parameters opens them.
 
 // The option and preference pages (verbs 13 to 19) are built: test_core_options edits them.
 TEST_F(CorePlugInTest, EachPageVerbOpensItsBuiltPage) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "controls/OVDBButtonEdit_CMP.h"
 #include "controls/OVDBLookupComboBox.h"
+#include "controls/OVDateTimeEdit.h"
+#include "data/OVDataSet_CMP.h"
 #include "controls/OVRadioGroup_CMP.h"
 #include "platform/vcl/Checks.h"
-#include "plugins/core/OVCoreLaterForms_FRM.h"
 #include "plugins/core/OVServiceParameters_FRM.h"
 #include "tests/plugins/ItemSelectorFixture.h"
 
@@ -73,6 +75,18 @@ class ServiceParametersTest : public ItemSelectorFixture {
   }
   void Set(const TParameters& parameters) {
     for (const auto& [number, value] : parameters) ASSERT_EQ(editor->SetParameter(number, OleVariant(value)), S_OK);
+  }
+
+  // The record id of the demo's bucket series of that code; -1 when none.
+  int32_t SeriesID(const QString& code) {
+    TOVTable table(host);
+    table.SetTableName(QStringLiteral("BOBucketType"));
+    table.SetTransaction(host->GetTopBRTriggerTransaction().get());
+    table.AddFieldByName(QStringLiteral("code"));
+    table.Open();
+    for (table.First(); !table.Eof(); table.Next())
+      if (table.FieldByName(QStringLiteral("code"))->AsString() == code) return table.GetRecordID();
+    return -1;
   }
 
   ComPtr<IOVParametersForm> editor;
@@ -213,11 +227,98 @@ TEST_F(ServiceParametersTest, WithoutTheTypeStatusMapperTheIntegrationEditorIsNo
     EXPECT_FALSE(dynamic_cast<TOVIntegrationServiceParametersForm*>(child));
 }
 
+// ---- the bucket periods editor
+
+TEST_F(ServiceParametersTest, TheBucketEditorWithoutParametersShowsNowAndAllSeries) {
+  const TDateTime before = Now();
+  auto* form = Open<TOVGenerateBucketPeriodsServiceParametersForm>(GenerateBucketsParametersVerbGUID);
+  ASSERT_TRUE(form);
+  for (TOVDateTimeEdit* edit : {form->StartDateTimeEdit, form->EndDateTimeEdit}) {
+    EXPECT_GE(edit->GetDateTime(), before - 1.0 / 1440);
+    EXPECT_LE(edit->GetDateTime(), Now() + 1.0 / 1440);
+  }
+  EXPECT_TRUE(form->AllBucketTypeRadioButton->Checked());
+  EXPECT_FALSE(form->BucketTypeButtonEdit->isEnabled());
+  EXPECT_EQ(ReadBack(), (TParameters{{0, SysDateToStr(form->StartDateTimeEdit->GetDateTime())},
+                                     {1, SysDateToStr(form->EndDateTimeEdit->GetDateTime())},
+                                     {2, "-1"}}));
+}
+
+TEST_F(ServiceParametersTest, TheBucketEditorShowsAHandedInSeriesAndDates) {
+  auto* form = Open<TOVGenerateBucketPeriodsServiceParametersForm>(GenerateBucketsParametersVerbGUID);
+  ASSERT_TRUE(form);
+  const int32_t month = SeriesID(QStringLiteral("MONTH"));
+  ASSERT_GT(month, 0);
+  const TDateTime start = EncodeDate(2026, 3, 2) + EncodeTime(8, 0, 0, 0);
+  const TDateTime end = EncodeDate(2026, 6, 30);
+  Set({{0, SysDateToStr(start)}, {1, SysDateToStr(end)}, {2, QString::number(month)}});
+  EXPECT_TRUE(form->SpecificBucketTypeRadioButton->Checked());
+  EXPECT_TRUE(form->BucketTypeButtonEdit->isEnabled());
+  EXPECT_EQ(form->BucketTypeButtonEdit->Text(), QStringLiteral("MONTH"));
+  EXPECT_DOUBLE_EQ(form->StartDateTimeEdit->GetDateTime(), start);
+  EXPECT_EQ(ReadBack(),
+            (TParameters{{0, SysDateToStr(start)}, {1, SysDateToStr(end)}, {2, QString::number(month)}}));
+
+  // "All Bucket Series" again: the invalid record id.
+  Set({{2, "-1"}});
+  EXPECT_TRUE(form->AllBucketTypeRadioButton->Checked());
+  EXPECT_FALSE(form->BucketTypeButtonEdit->isEnabled());
+  EXPECT_EQ(ReadBack().back(), (std::pair<int32_t, QString>{2, "-1"}));
+
+  // A series that does not exist, or a date that does not read, fails the call.
+  EXPECT_NE(editor->SetParameter(2, OleVariant(QStringLiteral("999999"))), S_OK);
+  EXPECT_NE(editor->SetParameter(0, OleVariant(QStringLiteral("not a date"))), S_OK);
+}
+
+TEST_F(ServiceParametersTest, TheBucketEditorsDatesKeepTheirOrder) {
+  auto* form = Open<TOVGenerateBucketPeriodsServiceParametersForm>(GenerateBucketsParametersVerbGUID);
+  ASSERT_TRUE(form);
+  const TDateTime start = EncodeDate(2026, 3, 10);
+  const TDateTime end = EncodeDate(2026, 3, 20);
+  Set({{0, SysDateToStr(start)}, {1, SysDateToStr(end)}});
+  // An end moved before the start takes the start with it.
+  form->EndDateTimeEdit->SetDateTime(EncodeDate(2026, 3, 5));
+  EXPECT_DOUBLE_EQ(form->StartDateTimeEdit->GetDateTime(), EncodeDate(2026, 3, 5));
+  // A start moved past the end takes the end with it.
+  form->StartDateTimeEdit->SetDateTime(EncodeDate(2026, 4, 1));
+  EXPECT_DOUBLE_EQ(form->EndDateTimeEdit->GetDateTime(), EncodeDate(2026, 4, 1));
+}
+
+TEST_F(ServiceParametersTest, TheBucketEditorSavesUnderTheServiceNameAndANewEditorReadsThem) {
+  auto* form = Open<TOVGenerateBucketPeriodsServiceParametersForm>(GenerateBucketsParametersVerbGUID);
+  ASSERT_TRUE(form);
+  const int32_t week = SeriesID(QStringLiteral("WEEK"));
+  ASSERT_GT(week, 0);
+  const QString start = SysDateToStr(EncodeDate(2026, 1, 5));
+  const QString end = SysDateToStr(EncodeDate(2026, 2, 5));
+  Set({{0, start}, {1, end}, {2, QString::number(week)}});
+  ASSERT_EQ(editor->SaveParameters(GenerateBucketsServiceName), S_OK);
+  EXPECT_EQ(form->ReadPersistentProperty(QStringLiteral("BR: Generate all buckets0")).ToString(), start);
+  EXPECT_EQ(form->ReadPersistentProperty(QStringLiteral("BR: Generate all buckets2")).ToString(),
+            QString::number(week));
+
+  auto* again = Open<TOVGenerateBucketPeriodsServiceParametersForm>(GenerateBucketsParametersVerbGUID);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->BucketTypeButtonEdit->Text(), QStringLiteral("WEEK"));
+  EXPECT_EQ(ReadBack(), (TParameters{{0, start}, {1, end}, {2, QString::number(week)}}));
+}
+
 TEST_F(ServiceParametersTest, Screenshots) {
+  {
+    auto* form = Open<TOVGenerateBucketPeriodsServiceParametersForm>(GenerateBucketsParametersVerbGUID);
+    ASSERT_TRUE(form);
+    Set({{0, SysDateToStr(EncodeDate(2026, 1, 5))}, {1, SysDateToStr(EncodeDate(2026, 2, 5))},
+         {2, QString::number(SeriesID(QStringLiteral("WEEK")))}});
+    host->SetBounds(host->Left(), host->Top(), 260, 230);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(host->grab().save(QStringLiteral("/tmp/shots-a14/bucket-editor.png")));
+    Close(form);
+  }
+  host->SetBounds(host->Left(), host->Top(), 380, 330);
+  QCoreApplication::processEvents();
   auto* form = Open<TOVIntegrationServiceParametersForm>(IntegrationParametersVerbGUID);
   ASSERT_TRUE(form);
   Set({{0, "1"}});
-  host->SetBounds(host->Left(), host->Top(), 380, 330);
   QCoreApplication::processEvents();
   EXPECT_TRUE(host->grab().save(QStringLiteral("/tmp/shots-a14/integration-editor.png")));
 }
