@@ -13,12 +13,6 @@ const TFormResourceBuilder Inherited = [](TComponent&) {};
 const TFormResourceRegistration notBuiltDataAppletResource(TOVNotBuiltDataAppletForm::StaticClass(), Sized(360, 200));
 const TFormResourceRegistration operationGridResource(TOVOperationGridForm::StaticClass(), Inherited);
 const TFormResourceRegistration billOfMaterialGridResource(TOVBillOfMaterialGridForm::StaticClass(), Inherited);
-const TFormResourceRegistration notBuiltParametersResource(TOVNotBuiltParametersForm::StaticClass(), Sized(360, 200));
-const TFormResourceRegistration integrationParametersResource(TOVIntegrationServiceParametersForm::StaticClass(),
-                                                              Inherited);
-const TFormResourceRegistration defaultParametersResource(TOVDefaultServiceParametersForm::StaticClass(), Inherited);
-const TFormResourceRegistration bucketParametersResource(
-    TOVGenerateBucketPeriodsServiceParametersForm::StaticClass(), Inherited);
 
 void AddNotice(TForm* form) {
   auto* notice = new TLabel(form, form);
@@ -32,9 +26,5 @@ void AddNotice(TForm* form) {
 }  // namespace
 
 TOVNotBuiltDataAppletForm::TOVNotBuiltDataAppletForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
-  AddNotice(this);
-}
-
-TOVNotBuiltParametersForm::TOVNotBuiltParametersForm(const TOVContainedFormArgs& args) : TOVCompoundForm(args) {
   AddNotice(this);
 }

@@ -10,6 +10,7 @@
 #include "plugins/core/OVHorizonOptions_O.h"
 #include "plugins/core/OVItemPickerForm_FRM.h"
 #include "plugins/core/OVResourcePicker_FRM.h"
+#include "plugins/core/OVServiceParameters_FRM.h"
 #include "plugins/core/OVSetupClassPicker_FRM.h"
 #include "plugins/core/OVSitePicker_FRM.h"
 #include "plugins/core/OVSourcingProcessPicker_FRM.h"

@@ -72,6 +72,27 @@ struct IOVColorOptions : IDispatch {
   ~IOVColorOptions() = default;
 };
 
+// ---- service-parameter editors
+// How a service-parameter dialog talks to the editor of a service's numbered
+// arguments. Every read first copies the editor's controls into its list.
+struct IOVParametersForm : IDispatch {
+  OV_INTERFACE_ID("{7CC0BCC2-4760-11D2-BCB7-00805F53AE3F}")
+  // The first parameter of that number gets the value, else one is appended.
+  virtual HRESULT SetParameter(int32_t number, const OleVariant& value) = 0;
+  // Each parameter as the editor form's persistent property prefix + number.
+  virtual HRESULT SaveParameters(const QString& prefix) = 0;
+  virtual HRESULT Get_ParameterCount(int32_t& value) = 0;
+  // Empties the list; the controls are left as they are.
+  virtual HRESULT ClearParameters() = 0;
+  // value is left as it is when none is found.
+  virtual HRESULT FindParameter(int32_t number, OleVariant& value, bool& found) = 0;
+  virtual HRESULT Get_ParameterNumber(int32_t index, int32_t& number) = 0;
+  virtual HRESULT Get_ParameterValue(int32_t index, OleVariant& value) = 0;
+
+ protected:
+  ~IOVParametersForm() = default;
+};
+
 // ---- selector applets
 // How a host steers a selector applet it embeds. Safecall; Booleans are OLE
 // Booleans (-1 true, 0 false; any non-zero value counts as true).

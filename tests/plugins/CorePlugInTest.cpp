@@ -208,14 +208,7 @@ TEST_F(CorePlugInTest, AServiceVerbWithoutACallersFormFails) {
 
 // ---- The forms of the applets that come later
 
-// The editors (verbs 9 to 11) go into any container.
-TEST_F(CorePlugInTest, EachEditorVerbOpensAFormOfItsClassThatSaysItIsNotAvailable) {
-  Start();
-  for (const TVerbRow& row : std::span(VerbTable).subspan(8, 3)) {
-    SCOPED_TRACE(row.name.toStdString());
-    ExpectNotBuiltForm(Execute(row.guid), row.formClass);
-  }
-}
+// The editors (verbs 9 to 11) need a data form: test_service_parameters opens them.
 
 // The option and preference pages (verbs 13 to 19) are built: test_core_options edits them.
 TEST_F(CorePlugInTest, EachPageVerbOpensItsBuiltPage) {
