@@ -1,0 +1,31 @@
+#include "plugins/materialmanagement/OVMaterialManagementLaterForms_FRM.h"
+
+#include "platform/vcl/StdCtrls.h"
+
+namespace {
+
+// The subclasses keep their ancestor's size.
+const TFormResourceBuilder Inherited = [](TComponent&) {};
+
+const TFormResourceRegistration notBuiltResource(TOVMaterialManagementNotBuiltForm::StaticClass(),
+                                                 [](TComponent& form) { static_cast<TForm&>(form).resize(360, 200); });
+const TFormResourceRegistration itemResource(TOVItemForm::StaticClass(), Inherited);
+const TFormResourceRegistration itemDetailResource(TOVItemDetailForm::StaticClass(), Inherited);
+const TFormResourceRegistration allocationFromResource(TOVAllocationFromForm::StaticClass(), Inherited);
+const TFormResourceRegistration allocationForResource(TOVAllocationForForm::StaticClass(), Inherited);
+const TFormResourceRegistration buyerPlannerResource(TOVBuyerPlannerForm::StaticClass(), Inherited);
+const TFormResourceRegistration itemGroupingResource(TOVItemGroupingForm::StaticClass(), Inherited);
+const TFormResourceRegistration planningGroupsResource(TOVPlanningWIGsForm::StaticClass(), Inherited);
+const TFormResourceRegistration inventoryPlanResource(TOVInventoryPlanForm::StaticClass(), Inherited);
+
+}  // namespace
+
+TOVMaterialManagementNotBuiltForm::TOVMaterialManagementNotBuiltForm(const TOVContainedFormArgs& args)
+    : TOVDataAppletForm(args) {
+  auto* notice = new TLabel(this, this);
+  notice->SetName(QStringLiteral("NotBuiltLabel"));
+  notice->SetCaption(MaterialManagementNotBuiltText);
+  notice->SetWordWrap(true);
+  notice->setAlignment(Qt::AlignCenter);
+  notice->SetAlign(alClient);
+}
