@@ -5,4 +5,5 @@ inline constexpr const char* kProfileModules[] = {
     "OVBroadcastService", "OVPreferencesService", "OVTraceService", "OVEventLogService", "OVIntlService",
     "OVResourceManagerService", "OVMapperService", "OVOleDragService", "OVTopTierService", "OVAutoNavService",
     "OVConnectionService", "OVParamService", "OVQuorvinCommonPlugIn", "OVApplicationPlugIn", "OVCorePlugIn",
-    "OVSupplyManagementPlugIn", "OVReportsPlugIn", "OVDemandManagementPlugIn"};
+    "OVSupplyManagementPlugIn", "OVReportsPlugIn", "OVDemandManagementPlugIn",
+    "OVOSApplicationPlugIn"};
