@@ -6,4 +6,5 @@ inline constexpr const char* kProfileModules[] = {
     "OVResourceManagerService", "OVMapperService", "OVOleDragService", "OVTopTierService", "OVAutoNavService",
     "OVConnectionService", "OVParamService", "OVQuorvinCommonPlugIn", "OVApplicationPlugIn", "OVCorePlugIn",
     "OVSupplyManagementPlugIn", "OVReportsPlugIn", "OVDemandManagementPlugIn",
-    "OVMaterialManagementPlugIn"};
+    "OVMaterialManagementPlugIn",
+    "OVOSApplicationPlugIn"};
