@@ -344,6 +344,7 @@ class Generator {
                           {99, "privileges", &Generator::Privileges},
                           {99, "sourcing process links", &Generator::SourcingLinks},
                           {99, "operation steps", &Generator::OperationSteps},
+                          {99, "other and rejected recommendations", &Generator::OtherRecommendations},
                           {99, "inventory projection", &Generator::InventoryProjection},
                           {99, "report bill of material and shortages", &Generator::ReportBom}};
     for (const Step& step : steps) {
@@ -1062,6 +1063,47 @@ class Generator {
       m_readOnlyData += "BOParameter number=" + QByteArray::number(number) + " group=3 type=" +
                         (number <= 4795 ? "1" : "3") + " code=\"" + code + "\"\n";
       ++m_readOnlyObjects[QStringLiteral("BOParameter")];
+    }
+  }
+
+  // Skip demand (8), use target inventory (9) and skip supply (10)
+  // recommendations with their transaction codes, open, confirmed and
+  // rejected alike; and a rejected change of each of actions 1 to 7.
+  void OtherRecommendations() {
+    const bool small = s.sites == kSmall.sites && s.items == kSmall.items;
+    const int each = small ? 2 : 300;
+    const struct {
+      const char* cls;
+      int action;
+      const char* prefix;
+    } kinds[] = {{"BOSkipDemandRcm", 8, "DT"}, {"BOUseTargetInventoryRcm", 9, "TI"}, {"BOSkipSupplyRcm", 10, "ST"}};
+    long number = 0;
+    for (const auto& kind : kinds)
+      for (const int status : {1, 3, 4})
+        for (int k = 0; k < each; ++k) {
+          const int32_t item = m_warehouseItems[size_t(++number * 7) % m_warehouseItems.size()].id;
+          Values v;
+          v.Ref("warehouseItemP", item).Enum("action", kind.action).Enum("status", status)
+              .Str("transactionCode", Code(kind.prefix, number, 6)).Date("rcmDate", Day(int(number % 60)))
+              .Dbl("rcmQty", double(r.Between(1, 50)));
+          w.Create(kind.cls, v);
+        }
+    std::vector<const SupplyOrder*> planned, others;
+    for (const SupplyOrder& order : m_supplyOrders) (order.status == 1 ? planned : others).push_back(&order);
+    for (int action = 1; action <= 7; ++action) {
+      const std::vector<const SupplyOrder*>& from = action == 1 ? planned : others;
+      if (from.empty()) continue;
+      const SupplyOrder& order = *from[size_t(action * 5 + 1) % from.size()];
+      Values v;
+      v.Ref("warehouseItemP", m_warehouseItems[size_t(order.warehouseItem)].id).Enum("action", action)
+          .Enum("status", 4).Dbl("rcmQty", order.quantity);
+      if (action == 1) {
+        v.Ref("plannedSupplyOrderP", order.id).Date("rcmDate", order.due);
+        w.Create("BOBaseSONewRcm", v);
+      } else {
+        v.Ref("supplyOrderP", order.id).Date("rcmDate", order.due);
+        w.Create(action <= 3 ? "BODateChangeRcm" : action <= 5 ? "BOQuantityChangeRcm" : "BOSOChangeRcm", v);
+      }
     }
   }
 

@@ -312,14 +312,16 @@ TEST_F(DemoDataTest, ThePlanIsPlausible) {
   for (const auto& [item, parts] : std::map(components)) deepest = std::max(deepest, levels(item));
   EXPECT_GE(deepest, 3) << "bills of material of four levels";
 
-  // Recommendations of each action their classes carry, and the rows of the
-  // last requirements run's figures, empty until a run.
-  std::set<int32_t> actions;
-  ForEach(root, "BORecommendation", {"action", "warehouseItemP"}, [&](int32_t id, const OAField* v) {
+  // Recommendations of every action in each of their statuses, and the rows
+  // of the last requirements run's figures, empty until a run.
+  std::set<int32_t> actions, statuses;
+  ForEach(root, "BORecommendation", {"action", "warehouseItemP", "status"}, [&](int32_t id, const OAField* v) {
     actions.insert(v[0].value.asInt);
+    statuses.insert(v[2].value.asInt);
     EXPECT_NE(v[1].type, OA_TYPE_NULL) << id;
   });
-  EXPECT_EQ(actions, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(actions, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(statuses, (std::set<int32_t>{1, 3, 4}));
   std::set<int32_t> figures;
   ForEach(root, "BOParameter", {"number", "value"}, [&](int32_t, const OAField* v) {
     if (v[0].value.asInt < 4794 || v[0].value.asInt > 4811) return;
