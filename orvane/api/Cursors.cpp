@@ -1,6 +1,8 @@
 // The library's calls on conditions, sort specifications and cursors.
 
 #include "orvane/api/Library.h"
+#include "orvane/remote/Connection.h"
+#include "orvane/remote/Protocol.h"
 
 using namespace orvane;
 using namespace orvane::library;
@@ -176,6 +178,73 @@ int32_t ReadNext(CursorHandle& c, OARecordValues* record) {
   return OA_OK;
 }
 
+// Cursors of a server process --------------------------------------------------------
+
+// The server's cursor stands on the last record of the block the library read
+// last; a call other than a next read first puts it back on the record the
+// library is on, and the block goes.
+void SyncRemote(const Route& r) {
+  std::optional<int32_t> position;
+  OnRemote(r, r.kind, [&](RemoteHandle& h) {
+    if (h.at >= 0 && size_t(h.at) + 1 < h.block.size()) position = h.block[size_t(h.at)].position;
+    h.block.clear();
+    h.blockValues.clear();
+    h.blockTexts.Clear();
+    h.at = -1;
+    return 0;
+  });
+  if (position) r.Status("OACursorMove", {r.id, 5, *position});
+}
+
+void FillRemote(const RemoteHandle& h, OARecordValues* record) {
+  if (!record) return;
+  const RemoteHandle::Record& at = h.block[size_t(h.at)];
+  record->recordId = at.id;
+  record->values = h.blockValues.data() + at.firstValue;
+  record->version = at.version;
+}
+
+// The next record: from the block, or the next block of the fetch size.
+int32_t RemoteNext(const Route& r, OARecordValues* record) {
+  int32_t fetch = 0;
+  const bool served = OnRemote(r, r.kind, [&](RemoteHandle& h) {
+    fetch = h.fetch;
+    if (h.at < 0 || size_t(h.at) + 1 >= h.block.size()) return false;
+    ++h.at;
+    FillRemote(h, record);
+    return true;
+  });
+  if (served) return OA_OK;
+  const std::optional<QCborArray> result = r.Ask("ReadBlock", {r.id, fetch});
+  if (!result || result->size() != 2) return OA_COMMUNICATION_EXCEPTION;
+  const int32_t status = int32_t(result->at(0).toInteger());
+  const QCborArray records = result->at(1).toArray();
+  if (records.isEmpty()) return status == OA_OK ? int32_t(OA_OUT_OF_BOUNDS) : status;
+  return OnRemote(r, r.kind, [&](RemoteHandle& h) {
+    h.block.clear();
+    h.blockValues.clear();
+    h.blockTexts.Clear();
+    for (const QCborValue& v : records) {
+      const QCborArray rec = v.toArray();
+      h.block.push_back({int32_t(rec.at(0).toInteger()), rec.at(1).toInteger(), int32_t(rec.at(2).toInteger()),
+                         h.blockValues.size()});
+      for (const QCborValue& f : rec.at(3).toArray())
+        if (!remote::FieldFromCbor(f, h.blockValues.emplace_back(), h.blockTexts, LibraryUsesWideStrings()))
+          return int32_t(OA_COMMUNICATION_EXCEPTION);
+    }
+    h.at = 0;
+    FillRemote(h, record);
+    return int32_t(OA_OK);
+  });
+}
+
+// A move of the server's cursor (0 first, 1 last, 2 next, 3 previous, 4 record id, 5 sequence, 6 none):
+// [status, record id, position].
+std::optional<QCborArray> RemoteMove(const Route& r, int32_t what, int32_t argument) {
+  SyncRemote(r);
+  return r.Ask("OACursorMove", {r.id, what, argument});
+}
+
 }  // namespace
 
 extern "C" {
@@ -277,6 +346,30 @@ int32_t OAReleaseSortHandle(OAHandle sort) {
 
 OAHandle OACreateCursor(OAHandle transaction, OAString className, const OAString* fieldNames, int32_t count,
                         OAString indexName, OAHandle sort) {
+  if (auto r = Remote(transaction, Handled::TransactionKind)) {
+    bool ok = true;
+    const QCborValue sortArg = SortArg(sort, ok);
+    if (!ok) {
+      t_lastCursorError = OA_INVALID_HANDLE;
+      return OA_NULL_HANDLE;
+    }
+    if (count < 0 || (count > 0 && !fieldNames) ||
+        std::any_of(fieldNames, fieldNames + std::max(count, 0), [](OAString n) { return n == nullptr; })) {
+      t_lastCursorError = OA_UNDEFINED;
+      return OA_NULL_HANDLE;
+    }
+    const std::optional<QCborArray> result = r->Ask(
+        "OACreateCursor", {r->id, TextArg(className), TextsArg(fieldNames, count), TextArg(indexName), sortArg});
+    t_lastCursorError = result ? int32_t(result->at(1).toInteger()) : int32_t(OA_COMMUNICATION_EXCEPTION);
+    const OAHandle cursor =
+        result ? AddRemote(r->connection, OAHandle(result->at(0).toInteger()), Handled::CursorKind) : OA_NULL_HANDLE;
+    if (cursor)
+      OnRemote(Route{r->connection, 0, cursor, Handled::CursorKind}, Handled::CursorKind, [&](RemoteHandle& h) {
+        h.fields = count;
+        return 0;
+      });
+    return cursor;
+  }
   return MakeCursor(transaction, fieldNames, count,
                     [&](TransactionHandle& t, const QStringList& names, std::unique_ptr<Cursor>& cursor) {
                       const Schema& schema = *t.session->database->Meta();
@@ -331,6 +424,13 @@ int32_t OAGetLastCursorError(void) { return t_lastCursorError; }
 int32_t OACursorSetUserData(OAHandle cursor, void* userData) { return SetUserData<CursorHandle>(cursor, userData); }
 
 int32_t OASetFetchBuffer(OAHandle cursor, int32_t rows) {
+  if (auto r = Remote(cursor, Handled::CursorKind)) {
+    OnRemote(*r, r->kind, [&](RemoteHandle& h) {
+      if (rows > 0) h.fetch = std::min(rows, 100000);
+      return 0;
+    });
+    return r->Status("OASetFetchBuffer", {r->id, rows});
+  }
   return CursorCall(cursor, [&](CursorHandle& c) {
     c.cursor->SetFetchSize(rows);
     return OA_OK;
@@ -338,10 +438,12 @@ int32_t OASetFetchBuffer(OAHandle cursor, int32_t rows) {
 }
 
 int32_t OAReleaseCursor(OAHandle cursor) {
+  if (Remote(cursor, Handled::CursorKind)) return ReleaseRemote(cursor, Handled::CursorKind, "OAReleaseCursor");
   return Call(OA_COMMUNICATION_EXCEPTION, [&] { return ReleaseHolding<CursorHandle>(cursor); });
 }
 
 int32_t OAGetCount(OAHandle cursor) {
+  if (auto r = Remote(cursor, Handled::CursorKind)) return r->Status("OAGetCount", {r->id}, -1);
   return Call(int32_t(-1), [&] {
     auto* c = Find<CursorHandle>(cursor);
     return c ? c->cursor->Count() : -1;
@@ -349,10 +451,37 @@ int32_t OAGetCount(OAHandle cursor) {
 }
 
 int32_t OAGetCurrentValues(OAHandle cursor, OARecordValues* record) {
+  if (auto r = Remote(cursor, Handled::CursorKind)) {
+    if (!record) return OA_UNDEFINED;
+    const bool served = OnRemote(*r, r->kind, [&](RemoteHandle& h) {
+      if (h.at < 0) return false;
+      FillRemote(h, record);
+      return true;
+    });
+    if (served) return OA_OK;
+    SyncRemote(*r);
+    const std::optional<QCborArray> result = r->Ask("OAGetCurrentValues", {r->id});
+    if (!result || result->isEmpty()) return OA_COMMUNICATION_EXCEPTION;
+    const int32_t status = int32_t(result->at(0).toInteger());
+    if (status != OA_OK || result->size() != 4) return status;
+    return OnRemote(*r, r->kind, [&](RemoteHandle& h) {
+      h.block.assign(1, {int32_t(result->at(1).toInteger()), result->at(2).toInteger(), OA_INVALID_RECORD_SEQUENCE, 0});
+      for (const QCborValue& f : result->at(3).toArray())
+        if (!remote::FieldFromCbor(f, h.blockValues.emplace_back(), h.blockTexts, LibraryUsesWideStrings()))
+          return int32_t(OA_COMMUNICATION_EXCEPTION);
+      h.at = 0;
+      FillRemote(h, record);
+      return int32_t(OA_OK);
+    });
+  }
   return CursorCall(cursor, [&](CursorHandle& c) { return record ? ReadCurrent(c, record) : int32_t(OA_UNDEFINED); });
 }
 
 int32_t OAGetCurrentRecordPos(OAHandle cursor) {
+  if (auto r = Remote(cursor, Handled::CursorKind)) {
+    const auto where = RemoteMove(*r, 6, 0);
+    return where ? int32_t(where->at(2).toInteger()) : int32_t(OA_INVALID_RECORD_SEQUENCE);
+  }
   return Call(int32_t(OA_INVALID_RECORD_SEQUENCE), [&] {
     auto* c = Find<CursorHandle>(cursor);
     return c ? c->cursor->Position() : int32_t(OA_INVALID_RECORD_SEQUENCE);
@@ -360,20 +489,44 @@ int32_t OAGetCurrentRecordPos(OAHandle cursor) {
 }
 
 int32_t OAGetCurrentRecordID(OAHandle cursor) {
+  if (auto r = Remote(cursor, Handled::CursorKind)) {
+    const int32_t id = OnRemote(*r, r->kind, [](RemoteHandle& h) { return h.at >= 0 ? h.block[size_t(h.at)].id : 0; });
+    if (id > 0) return id;
+    const auto where = RemoteMove(*r, 6, 0);
+    return where ? int32_t(where->at(1).toInteger()) : int32_t(OA_INVALID_RECORD_ID);
+  }
   return Call(int32_t(OA_INVALID_RECORD_ID), [&] {
     auto* c = Find<CursorHandle>(cursor);
     return c ? c->cursor->CurrentId() : int32_t(OA_INVALID_RECORD_ID);
   });
 }
 
-int32_t OAGotoFirst(OAHandle cursor) { return CursorCall(cursor, [](CursorHandle& c) { return c.cursor->First(); }); }
-int32_t OAGotoLast(OAHandle cursor) { return CursorCall(cursor, [](CursorHandle& c) { return c.cursor->Last(); }); }
-int32_t OAGotoNext(OAHandle cursor) { return CursorCall(cursor, [](CursorHandle& c) { return c.cursor->Next(); }); }
+// A move of a cursor of a server process: its status.
+#define OV_REMOTE_MOVE(what, argument)                                                      \
+  if (auto r = Remote(cursor, Handled::CursorKind)) {                                       \
+    const auto moved = RemoteMove(*r, what, argument);                                      \
+    return moved ? int32_t(moved->at(0).toInteger()) : int32_t(OA_COMMUNICATION_EXCEPTION); \
+  }
+
+int32_t OAGotoFirst(OAHandle cursor) {
+  OV_REMOTE_MOVE(0, 0)
+  return CursorCall(cursor, [](CursorHandle& c) { return c.cursor->First(); });
+}
+int32_t OAGotoLast(OAHandle cursor) {
+  OV_REMOTE_MOVE(1, 0)
+  return CursorCall(cursor, [](CursorHandle& c) { return c.cursor->Last(); });
+}
+int32_t OAGotoNext(OAHandle cursor) {
+  OV_REMOTE_MOVE(2, 0)
+  return CursorCall(cursor, [](CursorHandle& c) { return c.cursor->Next(); });
+}
 int32_t OAGotoPrevious(OAHandle cursor) {
+  OV_REMOTE_MOVE(3, 0)
   return CursorCall(cursor, [](CursorHandle& c) { return c.cursor->Previous(); });
 }
 
 int32_t OAGetNextRecord(OAHandle cursor, OARecordValues* record) {
+  if (auto r = Remote(cursor, Handled::CursorKind)) return RemoteNext(*r, record);
   return CursorCall(cursor, [&](CursorHandle& c) { return ReadNext(c, record); });
 }
 
@@ -382,10 +535,12 @@ int32_t OAGetPreviousRecord(OAHandle cursor, OARecordValues* record) {
 }
 
 int32_t OAGotoRecordID(OAHandle cursor, int32_t recordId) {
+  OV_REMOTE_MOVE(4, recordId)
   return CursorCall(cursor, [&](CursorHandle& c) { return c.cursor->GoToId(recordId); });
 }
 
 int32_t OAGoto(OAHandle cursor, int32_t sequence) {
+  OV_REMOTE_MOVE(5, sequence)
   return CursorCall(cursor, [&](CursorHandle& c) { return c.cursor->GoTo(sequence); });
 }
 
@@ -404,6 +559,11 @@ int32_t OASetCurrentValues(OAHandle cursor, const OAFieldEx* values, int32_t cou
 }
 
 int32_t OASetCurrentValuesAsRead(OAHandle cursor, const OAFieldEx* values, int32_t count, int64_t readVersion) {
+  if (auto r = Remote(cursor, Handled::CursorKind)) {
+    if (count < 0 || (count > 0 && !values)) return OA_UNDEFINED;
+    SyncRemote(*r);
+    return r->Status("OASetCurrentValuesAsRead", {r->id, ValuesArg(values, count), qint64(readVersion)});
+  }
   return CursorCall(cursor, [&](CursorHandle& c) {
     const ClassDef* cls = c.cursor->CurrentClass();
     if (!cls) return int32_t(OA_RECORD_NOT_FOUND);
@@ -427,6 +587,10 @@ int32_t OAInsertNewRecord(OAHandle cursor, const OAFieldEx* values, int32_t coun
 }
 
 int32_t OADeleteCurrentRecord(OAHandle cursor) {
+  if (auto r = Remote(cursor, Handled::CursorKind)) {
+    SyncRemote(*r);
+    return r->Status("OADeleteCurrentRecord", {r->id});
+  }
   return CursorCall(cursor, [](CursorHandle& c) { return c.cursor->DeleteCurrent(); });
 }
 

@@ -31,6 +31,15 @@ extern "C" {
 
 const OAString* OAGetAvailableDatabases(OAHandle server, OAHandle meta, int32_t* count) {
   if (count) *count = 0;
+  if (auto r = Remote(server, Handled::ServerKind)) {
+    const std::optional<Route> m = Remote(meta, Handled::MetaKind);
+    const std::optional<QCborArray> result =
+        m ? r->Ask("OAGetAvailableDatabases", {r->id, m->id}) : std::nullopt;
+    if (!result || !result->at(0).isArray()) return nullptr;
+    QStringList names;
+    for (const QCborValue& v : result->at(0).toArray()) names << v.toString();
+    return OnRemote(*m, m->kind, [&](RemoteHandle& h) { return h.Fresh().Texts(names, count); });
+  }
   return Call(nullptr, [&]() -> const OAString* {
     auto* m = Find<MetaHandle>(meta);
     if (!Find<ServerHandle>(server) || !m) return nullptr;

@@ -8,10 +8,13 @@
 // ServicesAndSignals).
 #pragma once
 
+#include <QtCore/QCborArray>
+#include <QtCore/QCborMap>
 #include <QtCore/QVarLengthArray>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 
@@ -200,20 +203,24 @@ inline thread_local int32_t t_lastSessionError = OA_OK;
 // The live object of the handle: nullptr when unknown, of another kind or
 // made before the server was last stopped or started.
 template <class T>
-T* Find(OAHandle handle, bool evenDead = false) {
+constexpr Handled::Kind KindOf() {
   static_assert(std::is_base_of_v<Handled, T>);
-  Handled::Kind kind;
-  if constexpr (std::is_same_v<T, ServerHandle>) kind = Handled::ServerKind;
-  if constexpr (std::is_same_v<T, MetaHandle>) kind = Handled::MetaKind;
-  if constexpr (std::is_same_v<T, SessionHandle>) kind = Handled::SessionKind;
-  if constexpr (std::is_same_v<T, TransactionHandle>) kind = Handled::TransactionKind;
-  if constexpr (std::is_same_v<T, ObjectHandle>) kind = Handled::ObjectKind;
-  if constexpr (std::is_same_v<T, ConditionHandle>) kind = Handled::ConditionKind;
-  if constexpr (std::is_same_v<T, SortHandle>) kind = Handled::SortKind;
-  if constexpr (std::is_same_v<T, CursorHandle>) kind = Handled::CursorKind;
-  if constexpr (std::is_same_v<T, ServiceHandle>) kind = Handled::ServiceKind;
-  if constexpr (std::is_same_v<T, SignalHandle>) kind = Handled::SignalKind;
-  if constexpr (std::is_same_v<T, BatchHandle>) kind = Handled::BatchKind;
+  if constexpr (std::is_same_v<T, ServerHandle>) return Handled::ServerKind;
+  if constexpr (std::is_same_v<T, MetaHandle>) return Handled::MetaKind;
+  if constexpr (std::is_same_v<T, SessionHandle>) return Handled::SessionKind;
+  if constexpr (std::is_same_v<T, TransactionHandle>) return Handled::TransactionKind;
+  if constexpr (std::is_same_v<T, ObjectHandle>) return Handled::ObjectKind;
+  if constexpr (std::is_same_v<T, ConditionHandle>) return Handled::ConditionKind;
+  if constexpr (std::is_same_v<T, SortHandle>) return Handled::SortKind;
+  if constexpr (std::is_same_v<T, CursorHandle>) return Handled::CursorKind;
+  if constexpr (std::is_same_v<T, ServiceHandle>) return Handled::ServiceKind;
+  if constexpr (std::is_same_v<T, SignalHandle>) return Handled::SignalKind;
+  if constexpr (std::is_same_v<T, BatchHandle>) return Handled::BatchKind;
+}
+
+template <class T>
+T* Find(OAHandle handle, bool evenDead = false) {
+  const Handled::Kind kind = KindOf<T>();
   T* object = Handles().FindAs<T>(handle, kind);
   // Every call finds its handles under the lock of the running server.
   return object && (evenDead || object->generation == EmbeddedServer::Instance().GenerationHeld()) ? object : nullptr;
@@ -425,10 +432,14 @@ const OAString* ClassList(OAHandle session, OAString className, int32_t* count, 
   });
 }
 
+// Defined with the handles of a server process below.
+Handled* FindRemote(OAHandle handle, Handled::Kind kind);
+
 template <class T>
 int32_t SetUserData(OAHandle handle, void* userData) {
   return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
-    T* object = Find<T>(handle);
+    Handled* object = Find<T>(handle);
+    if (!object) object = FindRemote(handle, KindOf<T>());
     if (!object) return int32_t(OA_INVALID_HANDLE);
     object->userData = userData;
     return int32_t(OA_OK);
@@ -502,5 +513,89 @@ int32_t Write(OAHandle transaction, F&& body) {
     return w ? int32_t(body(*t, *w)) : int32_t(OA_READ_ONLY_GRANTED);
   });
 }
+
+}  // namespace orvane::library
+
+// Handles of a server process ------------------------------------------------------
+
+namespace orvane::remote {
+class Connection;
+}
+
+namespace orvane::library {
+
+// A handle that stands for one of a server process: its connection and the
+// server's handle. Kinds as the embedded ones, past kRemoteKinds.
+inline constexpr uint32_t kRemoteKinds = 0x100;
+
+struct RemoteHandle : Handled {
+  ~RemoteHandle() override;
+  std::shared_ptr<remote::Connection> connection;
+  OAHandle id = OA_NULL_HANDLE;
+  OAHandle root = OA_NULL_HANDLE;  // a session's root transaction, released with it
+  std::vector<OAHandle> metas;     // a server's, listed once and released with it
+  // A cursor: its number of fields, the records of the block read last and
+  // the one the cursor is on (-1: none of them).
+  struct Record {
+    int32_t id;
+    int64_t version;
+    int32_t position;
+    size_t firstValue;
+  };
+  int32_t fields = 0;
+  int32_t fetch = 100;
+  std::vector<Record> block;
+  std::vector<OAField> blockValues;
+  TextArena blockTexts;
+  qsizetype at = -1;
+};
+
+// Where the calls on a handle go: the one place that decides. A handle of a
+// server process gives its route (the call goes over the connection), any
+// other none (the call goes to the embedded server).
+struct Route {
+  std::shared_ptr<remote::Connection> connection;
+  OAHandle id;      // the server's
+  OAHandle handle;  // the library's
+  Handled::Kind kind;
+
+  // The call's result; none when the server is down.
+  std::optional<QCborArray> Ask(const char* call, const QCborArray& args) const;
+  // The first integer of the result: the status, OA_COMMUNICATION_EXCEPTION when the server is down.
+  int32_t Status(const char* call, const QCborArray& args, int32_t down = OA_COMMUNICATION_EXCEPTION) const;
+  // The first value of the result as a text in the handle's answer store.
+  OAString Text(const char* call, const QCborArray& args) const;
+  // The same, kept for as long as the process runs (metadata answers).
+  OAString KeptText(const char* call, const QCborArray& args) const;
+  const OAString* KeptTexts(const char* call, const QCborArray& args, int32_t* count) const;
+};
+
+std::optional<Route> Remote(OAHandle handle, Handled::Kind kind);
+
+// The library's handle of a server process's handle (under the server's lock), or null.
+inline Handled* FindRemote(OAHandle handle, Handled::Kind kind) {
+  return Handles().FindAs<RemoteHandle>(handle, kind + kRemoteKinds);
+}
+
+// A new handle of the library for a handle of the server, on the connection.
+OAHandle AddRemote(const std::shared_ptr<remote::Connection>& connection, OAHandle id, Handled::Kind kind);
+// Runs body on the library's handle (still there after the round trip), under the lock.
+template <class F>
+auto OnRemote(const Route& route, Handled::Kind kind, F&& body) -> decltype(body(std::declval<RemoteHandle&>())) {
+  std::lock_guard lock(EmbeddedServer::Instance().Mutex());
+  RemoteHandle* h = Handles().FindAs<RemoteHandle>(route.handle, kind + kRemoteKinds);
+  if (!h) return {};
+  return body(*h);
+}
+int32_t ReleaseRemote(OAHandle handle, Handled::Kind kind, const char* call);
+
+// A text of a call as it goes over the connection (null as CBOR null).
+QCborValue TextArg(OAString text);
+QCborArray TextsArg(const OAString* texts, int32_t count);
+// Named values ([name, field] pairs).
+QCborArray ValuesArg(const OAFieldEx* values, int32_t count);
+// A condition and a sort spec of the library as they go to the server.
+QCborValue ConditionArg(const Condition* condition);
+QCborValue SortArg(OAHandle sort, bool& ok);
 
 }  // namespace orvane::library

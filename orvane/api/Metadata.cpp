@@ -1,6 +1,8 @@
 // The library's metadata calls: classes, fields, enumerations, messages, access.
 
 #include "orvane/api/Library.h"
+#include "orvane/remote/Connection.h"
+#include "orvane/remote/Protocol.h"
 
 using namespace orvane;
 using namespace orvane::library;
@@ -10,6 +12,8 @@ extern "C" {
 // Metadata -------------------------------------------------------------------------
 
 int32_t OAGetClassID(OAHandle session, OAString className) {
+  if (auto r = Remote(session, Handled::SessionKind))
+    return r->Status("OAGetClassID", {r->id, TextArg(className)}, OA_INVALID_CLASS_ID);
   return Call(int32_t(OA_INVALID_CLASS_ID), [&] {
     const ClassDef* c = ClassOf(Find<SessionHandle>(session), className);
     return c ? c->id : OA_INVALID_CLASS_ID;
@@ -17,6 +21,7 @@ int32_t OAGetClassID(OAHandle session, OAString className) {
 }
 
 OAString OAGetClassName(OAHandle session, int32_t classId) {
+  if (auto r = Remote(session, Handled::SessionKind)) return r->KeptText("OAGetClassName", {r->id, classId});
   return Call(nullptr, [&]() -> OAString {
     auto* s = Find<SessionHandle>(session);
     const ClassDef* c = s ? s->Meta().Class(classId) : nullptr;
@@ -50,6 +55,7 @@ int32_t OAGetClassFlags(OAHandle session, OAString className) {
 
 const OAString* OAGetTableNames(OAHandle session, int32_t* count) {
   if (count) *count = 0;
+  if (auto r = Remote(session, Handled::SessionKind)) return r->KeptTexts("OAGetTableNames", {r->id}, count);
   return Call(nullptr, [&]() -> const OAString* {
     auto* s = Find<SessionHandle>(session);
     if (!s) return nullptr;

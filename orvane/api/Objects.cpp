@@ -1,6 +1,8 @@
 // The library's calls on objects, links and batches.
 
 #include "orvane/api/Library.h"
+#include "orvane/remote/Connection.h"
+#include "orvane/remote/Protocol.h"
 
 using namespace orvane;
 using namespace orvane::library;
@@ -18,6 +20,8 @@ int32_t LinkCall(OAHandle transaction, int32_t masterId, OAString linkName, int3
 extern "C" {
 
 OAHandle OAGetObject(OAHandle transaction, int32_t recordId) {
+  if (auto r = Remote(transaction, Handled::TransactionKind))
+    return AddRemote(r->connection, OAHandle(r->Status("OAGetObject", {r->id, recordId}, 0)), Handled::ObjectKind);
   return Call(OA_NULL_HANDLE, [&] {
     auto* t = Find<TransactionHandle>(transaction);
     if (!t) return OA_NULL_HANDLE;
@@ -33,6 +37,7 @@ OAHandle OAGetObject(OAHandle transaction, int32_t recordId) {
 }
 
 OAString OAGetObjectTable(OAHandle object) {
+  if (auto r = Remote(object, Handled::ObjectKind)) return r->KeptText("OAGetObjectTable", {r->id});
   return Call(nullptr, [&]() -> OAString {
     auto* o = Find<ObjectHandle>(object);
     return o ? o->Fresh().Text(o->cls->name) : nullptr;
@@ -41,6 +46,21 @@ OAString OAGetObjectTable(OAHandle object) {
 
 int32_t OAGetValues(OAHandle object, const OAString* names, int32_t count, const OAField** values) {
   if (values) *values = nullptr;
+  if (auto r = Remote(object, Handled::ObjectKind)) {
+    if (count < 0 || (count > 0 && !names) || !values) return OA_UNDEFINED;
+    const std::optional<QCborArray> result = r->Ask("OAGetValues", {r->id, TextsArg(names, count)});
+    if (!result || result->size() != 2) return OA_COMMUNICATION_EXCEPTION;
+    const int32_t status = int32_t(result->at(0).toInteger());
+    if (status != OA_OK) return status;
+    return OnRemote(*r, r->kind, [&](RemoteHandle& h) {
+      Answer& a = h.Fresh();
+      for (const QCborValue& v : result->at(1).toArray())
+        if (!remote::FieldFromCbor(v, a.fields.emplace_back(), a.texts, LibraryUsesWideStrings()))
+          return int32_t(OA_COMMUNICATION_EXCEPTION);
+      *values = a.fields.data();
+      return int32_t(OA_OK);
+    });
+  }
   return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
     auto* o = Find<ObjectHandle>(object);
     if (!o) return int32_t(OA_INVALID_HANDLE);
@@ -86,6 +106,10 @@ int32_t OAGetValues(OAHandle object, const OAString* names, int32_t count, const
 }
 
 int32_t OASetValues(OAHandle object, const OAFieldEx* values, int32_t count) {
+  if (auto r = Remote(object, Handled::ObjectKind)) {
+    if (count < 0 || (count > 0 && !values)) return OA_UNDEFINED;
+    return r->Status("OASetValues", {r->id, ValuesArg(values, count)});
+  }
   return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
     auto* o = Find<ObjectHandle>(object);
     if (!o) return int32_t(OA_INVALID_HANDLE);
@@ -100,6 +124,14 @@ int32_t OASetValues(OAHandle object, const OAFieldEx* values, int32_t count) {
 int32_t OACreateObject(OAHandle transaction, OAString className, const OAFieldEx* values, int32_t count,
                        int32_t* recordId) {
   if (recordId) *recordId = OA_INVALID_RECORD_ID;
+  if (auto r = Remote(transaction, Handled::TransactionKind)) {
+    if (!recordId || count < 0 || (count > 0 && !values)) return OA_UNDEFINED;
+    const std::optional<QCborArray> result =
+        r->Ask("OACreateObject", {r->id, TextArg(className), ValuesArg(values, count)});
+    if (!result || result->size() != 2) return OA_COMMUNICATION_EXCEPTION;
+    *recordId = int32_t(result->at(1).toInteger());
+    return int32_t(result->at(0).toInteger());
+  }
   return Write(transaction, [&](TransactionHandle& t, ReadWriteTransaction& w) {
     const ClassDef* cls = t.session->database->Meta()->Class(NameIn(className).View());
     if (!cls || !recordId) return int32_t(OA_UNDEFINED);
@@ -110,6 +142,7 @@ int32_t OACreateObject(OAHandle transaction, OAString className, const OAFieldEx
 }
 
 int32_t OADestroyObject(OAHandle object) {
+  if (auto r = Remote(object, Handled::ObjectKind)) return r->Status("OADestroyObject", {r->id});
   return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
     auto* o = Find<ObjectHandle>(object);
     if (!o) return int32_t(OA_INVALID_HANDLE);
@@ -119,6 +152,7 @@ int32_t OADestroyObject(OAHandle object) {
 }
 
 int32_t OAReleaseObject(OAHandle object) {
+  if (Remote(object, Handled::ObjectKind)) return ReleaseRemote(object, Handled::ObjectKind, "OAReleaseObject");
   return Call(OA_COMMUNICATION_EXCEPTION, [&] { return ReleaseHolding<ObjectHandle>(object); });
 }
 

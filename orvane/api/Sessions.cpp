@@ -3,6 +3,8 @@
 #include "orvane/api/Library.h"
 #include "orvane/server/Administration.h"
 #include "orvane/server/Scenarios.h"
+#include "orvane/remote/Connection.h"
+#include "orvane/remote/Protocol.h"
 
 using namespace orvane;
 using namespace orvane::library;
@@ -15,6 +17,18 @@ void OAUseWideStrings(int32_t wide) { SetLibraryUsesWideStrings(wide != 0); }
 
 OAHandle OAConnectServer(OAString host, OAString serverName) {
   t_lastConnectError = OA_COMMUNICATION_EXCEPTION;
+  // A server process: "unix:PATH" or a path of its socket.
+  const QString where = In(host);
+  if (where.startsWith(u"unix:") || where.startsWith(u'/')) {
+    if (In(serverName) != QLatin1String(remote::kServerName)) {
+      t_lastConnectError = OA_INVALID_HOST;
+      return OA_NULL_HANDLE;
+    }
+    int32_t error = OA_COMMUNICATION_EXCEPTION;
+    auto connection = remote::Connection::Open(where.startsWith(u'/') ? where : where.mid(5), error);
+    t_lastConnectError = error;
+    return connection ? AddRemote(connection, connection->ServerHandle(), Handled::ServerKind) : OA_NULL_HANDLE;
+  }
   return Call(OA_NULL_HANDLE, [&] {
     const QString h = In(host);
     // The embedded server answers on this machine only.
@@ -34,6 +48,7 @@ OAHandle OAConnectServer(OAString host, OAString serverName) {
 int32_t OAGetLastConnectError(void) { return t_lastConnectError; }
 
 int32_t OADisconnectServer(OAHandle server) {
+  if (Remote(server, Handled::ServerKind)) return ReleaseRemote(server, Handled::ServerKind, nullptr);
   return Call(OA_COMMUNICATION_EXCEPTION, [&] { return Release<ServerHandle>(server); });
 }
 
@@ -41,6 +56,27 @@ int32_t OAServerSetUserData(OAHandle server, void* userData) { return SetUserDat
 
 const OAHandle* OAGetAvailableMetas(OAHandle server, int32_t* count) {
   if (count) *count = 0;
+  if (auto r = Remote(server, Handled::ServerKind)) {
+    const bool listed = OnRemote(*r, r->kind, [](RemoteHandle& h) { return !h.metas.empty(); });
+    if (!listed) {
+      const std::optional<QCborArray> result = r->Ask("OAGetAvailableMetas", {r->id});
+      if (!result) return nullptr;
+      std::vector<OAHandle> metas;
+      for (const QCborValue& v : result->at(0).toArray())
+        metas.push_back(AddRemote(r->connection, OAHandle(v.toInteger()), Handled::MetaKind));
+      // Listed once, as embedded: the block keeps the handles.
+      OnRemote(*r, r->kind, [&](RemoteHandle& h) {
+        h.metas = metas;
+        return 0;
+      });
+    }
+    return OnRemote(*r, r->kind, [&](RemoteHandle& h) -> const OAHandle* {
+      Answer& a = h.Fresh();
+      for (OAHandle m : h.metas) a.integers.push_back(int32_t(m));
+      if (count) *count = int32_t(a.integers.size());
+      return a.integers.empty() ? nullptr : reinterpret_cast<const OAHandle*>(a.integers.data());
+    });
+  }
   return Call(nullptr, [&]() -> const OAHandle* {
     auto* s = Find<ServerHandle>(server);
     if (!s) return nullptr;
@@ -57,6 +93,7 @@ const OAHandle* OAGetAvailableMetas(OAHandle server, int32_t* count) {
 }
 
 OAString OAGetMetaName(OAHandle meta) {
+  if (auto r = Remote(meta, Handled::MetaKind)) return r->Text("OAGetMetaName", {r->id});
   return Call(nullptr, [&]() -> OAString {
     auto* m = Find<MetaHandle>(meta);
     return m ? m->Fresh().Text(m->schema->Name()) : nullptr;
@@ -64,6 +101,7 @@ OAString OAGetMetaName(OAHandle meta) {
 }
 
 OAString OAGetMetaVersion(OAHandle meta) {
+  if (auto r = Remote(meta, Handled::MetaKind)) return r->Text("OAGetMetaVersion", {r->id});
   return Call(nullptr, [&]() -> OAString {
     auto* m = Find<MetaHandle>(meta);
     return m ? m->Fresh().Text(m->version) : nullptr;
@@ -71,6 +109,9 @@ OAString OAGetMetaVersion(OAHandle meta) {
 }
 
 OAHandle OASearchMeta(OAHandle server, OAString name, OAString version) {
+  if (auto r = Remote(server, Handled::ServerKind))
+    return AddRemote(r->connection, OAHandle(r->Status("OASearchMeta", {r->id, TextArg(name), TextArg(version)}, 0)),
+                     Handled::MetaKind);
   return Call(OA_NULL_HANDLE, [&] {
     if (!Find<ServerHandle>(server)) return OA_NULL_HANDLE;
     auto meta = std::make_unique<MetaHandle>();
@@ -83,6 +124,7 @@ OAHandle OASearchMeta(OAHandle server, OAString name, OAString version) {
 int32_t OAMetaSetUserData(OAHandle meta, void* userData) { return SetUserData<MetaHandle>(meta, userData); }
 
 int32_t OAReleaseMeta(OAHandle meta) {
+  if (Remote(meta, Handled::MetaKind)) return ReleaseRemote(meta, Handled::MetaKind, nullptr);
   return Call(OA_COMMUNICATION_EXCEPTION, [&] { return Release<MetaHandle>(meta); });
 }
 
@@ -113,6 +155,24 @@ const OAString* OAGetAvailableTransactions(OAHandle server, OAString dbName, int
 OAHandle OACreateSession(OAHandle server, OAString user, OAString password, OAString dbName, OAHandle meta,
                          OAString rootTransactionName) {
   t_lastSessionError = OA_COMMUNICATION_EXCEPTION;
+  if (auto r = Remote(server, Handled::ServerKind)) {
+    const std::optional<Route> m = Remote(meta, Handled::MetaKind);
+    if (!m || m->connection != r->connection) {
+      t_lastSessionError = OA_INVALID_HANDLE;
+      return OA_NULL_HANDLE;
+    }
+    const std::optional<QCborArray> result = r->Ask(
+        "OACreateSession", {r->id, TextArg(user), TextArg(password), TextArg(dbName), m->id, TextArg(rootTransactionName)});
+    if (!result || result->size() != 3) return OA_NULL_HANDLE;
+    t_lastSessionError = int32_t(result->at(1).toInteger());
+    const OAHandle session = AddRemote(r->connection, OAHandle(result->at(0).toInteger()), Handled::SessionKind);
+    const OAHandle root = AddRemote(r->connection, OAHandle(result->at(2).toInteger()), Handled::TransactionKind);
+    OnRemote(Route{r->connection, 0, session, Handled::SessionKind}, Handled::SessionKind, [&](RemoteHandle& h) {
+      h.root = root;
+      return 0;
+    });
+    return session;
+  }
   return Call(OA_NULL_HANDLE, [&] {
     auto* m = Find<MetaHandle>(meta);
     if (!Find<ServerHandle>(server) || !m) {
@@ -156,6 +216,11 @@ int32_t OAChangeSessionLanguage(OAHandle session, OAString languageCode) {
 // Registering waits for the handle's running callback, so it runs outside the
 // server's lock: the callback may be calling the library at that moment.
 int32_t OAReleaseSession(OAHandle session) {
+  if (auto r = Remote(session, Handled::SessionKind)) {
+    EmbeddedServer::Instance().Events().Unregister(session);
+    r->connection->UnmapSession(r->id);
+    return ReleaseRemote(session, Handled::SessionKind, "OAReleaseSession");
+  }
   const int32_t status = Call(OA_COMMUNICATION_EXCEPTION, [&] {
     return Find<SessionHandle>(session, true) ? int32_t(OA_OK) : int32_t(OA_INVALID_HANDLE);
   });
@@ -165,6 +230,14 @@ int32_t OAReleaseSession(OAHandle session) {
 }
 
 int32_t OARegisterEventCallback(OAHandle handle, OAEventCallback callback, void* userData) {
+  if (auto r = Remote(handle, Handled::SessionKind)) {
+    // The server's events of the session come back over the connection.
+    EmbeddedServer::Instance().Events().Register(handle, callback, userData);
+    if (callback) r->connection->MapSession(r->id, handle);
+    const int32_t status = r->Status("OARegisterEventCallback", {r->id, callback ? 1 : 0});
+    if (!callback) r->connection->UnmapSession(r->id);
+    return status == OA_COMMUNICATION_EXCEPTION && callback ? int32_t(OA_OK) : status;
+  }
   const int32_t status = Call(OA_COMMUNICATION_EXCEPTION, [&] {
     // A dead session may still be unregistered.
     if (handle != OA_NULL_HANDLE && !Find<SessionHandle>(handle, callback == nullptr))
@@ -177,6 +250,13 @@ int32_t OARegisterEventCallback(OAHandle handle, OAEventCallback callback, void*
 
 const OAString* OAGetConnectedUsers(OAHandle session, int32_t withOwn, int32_t distinct, int32_t* count) {
   if (count) *count = 0;
+  if (auto r = Remote(session, Handled::SessionKind)) {
+    const std::optional<QCborArray> result = r->Ask("OAGetConnectedUsers", {r->id, withOwn, distinct});
+    if (!result || !result->at(0).isArray()) return nullptr;
+    QStringList users;
+    for (const QCborValue& v : result->at(0).toArray()) users << v.toString();
+    return OnRemote(*r, r->kind, [&](RemoteHandle& h) { return h.Fresh().Texts(users, count); });
+  }
   return Call(nullptr, [&]() -> const OAString* {
     auto* s = Find<SessionHandle>(session);
     if (!s) return nullptr;

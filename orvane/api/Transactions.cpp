@@ -1,6 +1,8 @@
 // The library's calls on transactions, scenarios and locks.
 
 #include "orvane/api/Library.h"
+#include "orvane/remote/Connection.h"
+#include "orvane/remote/Protocol.h"
 #include "orvane/server/Scenarios.h"
 
 using namespace orvane;
@@ -64,6 +66,7 @@ extern "C" {
 // Transactions and objects -----------------------------------------------------------
 
 OAHandle OAGetRootTrn(OAHandle session) {
+  if (auto r = Remote(session, Handled::SessionKind)) return OnRemote(*r, r->kind, [](RemoteHandle& h) { return h.root; });
   return Call(OA_NULL_HANDLE, [&] {
     auto* s = Find<SessionHandle>(session);
     return s ? s->root : OA_NULL_HANDLE;
@@ -71,6 +74,7 @@ OAHandle OAGetRootTrn(OAHandle session) {
 }
 
 OAString OAGetTransactionName(OAHandle transaction) {
+  if (auto r = Remote(transaction, Handled::TransactionKind)) return r->Text("OAGetTransactionName", {r->id});
   return Call(nullptr, [&]() -> OAString {
     auto* t = Find<TransactionHandle>(transaction);
     return t ? t->Fresh().Text(t->transaction->Name()) : nullptr;
@@ -78,6 +82,7 @@ OAString OAGetTransactionName(OAHandle transaction) {
 }
 
 int32_t OAGetFlags(OAHandle transaction) {
+  if (auto r = Remote(transaction, Handled::TransactionKind)) return r->Status("OAGetFlags", {r->id}, 0);
   return Call(int32_t(0), [&] {
     auto* t = Find<TransactionHandle>(transaction);
     return t ? t->transaction->Flags() : 0;
@@ -85,6 +90,9 @@ int32_t OAGetFlags(OAHandle transaction) {
 }
 
 OAHandle OAStartTransaction(OAHandle parent, int32_t flags, OAString name) {
+  if (auto r = Remote(parent, Handled::TransactionKind))
+    return AddRemote(r->connection, OAHandle(r->Status("OAStartTransaction", {r->id, flags, TextArg(name)}, 0)),
+                     Handled::TransactionKind);
   return Call(OA_NULL_HANDLE, [&] {
     auto* p = Find<TransactionHandle>(parent);
     if (!p) return OA_NULL_HANDLE;
@@ -104,6 +112,7 @@ OAHandle OAStartTransaction(OAHandle parent, int32_t flags, OAString name) {
 }
 
 int32_t OAGetStartTransactionError(OAHandle transaction) {
+  if (auto r = Remote(transaction, Handled::TransactionKind)) return r->Status("OAGetStartTransactionError", {r->id});
   return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
     auto* t = Find<TransactionHandle>(transaction);
     return t ? t->startError : int32_t(OA_INVALID_HANDLE);
@@ -116,7 +125,8 @@ int32_t OATransactionSetUserData(OAHandle transaction, void* userData) {
 
 void* OATransactionGetUserData(OAHandle transaction) {
   return Call(static_cast<void*>(nullptr), [&]() -> void* {
-    auto* t = Find<TransactionHandle>(transaction);
+    Handled* t = Find<TransactionHandle>(transaction);
+    if (!t) t = FindRemote(transaction, Handled::TransactionKind);
     return t ? t->userData : nullptr;
   });
 }
@@ -124,6 +134,27 @@ void* OATransactionGetUserData(OAHandle transaction) {
 int32_t OACommit(OAHandle transaction, int32_t mode, int32_t, OACommitProgressCallback callback,
                  int32_t withProgress) {
   const bool report = callback && withProgress;
+  if (auto r = Remote(transaction, Handled::TransactionKind)) {
+    const std::optional<QCborArray> result = r->Ask("OACommit", {r->id, mode, report ? 1 : 0});
+    if (!result || result->size() != 2) return OA_COMMUNICATION_EXCEPTION;
+    // The server's progress, delivered on the library's thread before the caller goes on.
+    for (const QCborValue& step : result->at(1).toArray()) {
+      const QCborArray s = step.toArray();
+      const QString text = s.at(1).toString();
+      const bool finished = s.at(2).toInteger() != 0;
+      const int16_t percent = int16_t(s.at(0).toInteger());
+      EmbeddedServer::Instance().Events().Run(transaction, [=] {
+        const QByteArray narrow = text.toUtf8();
+        const std::u16string wide = text.toStdU16String();
+        const OAString t = text.isEmpty() ? nullptr
+                           : LibraryUsesWideStrings() ? static_cast<OAString>(wide.c_str())
+                                                      : narrow.constData();
+        callback(percent, t, finished ? ovapiTrue : ovapiFalse, transaction);
+      });
+    }
+    if (report) EmbeddedServer::Instance().Events().WaitFor(transaction);
+    return int32_t(result->at(0).toInteger());
+  }
   bool started = false;
   const int32_t status = Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
     auto* t = Find<TransactionHandle>(transaction);
@@ -182,6 +213,7 @@ int32_t OACommit(OAHandle transaction, int32_t mode, int32_t, OACommitProgressCa
 }
 
 int32_t OARollback(OAHandle transaction) {
+  if (auto r = Remote(transaction, Handled::TransactionKind)) return r->Status("OARollback", {r->id});
   return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
     auto* t = Find<TransactionHandle>(transaction);
     if (!t) return int32_t(OA_INVALID_HANDLE);
@@ -196,6 +228,8 @@ int32_t OARollback(OAHandle transaction) {
 }
 
 int32_t OAReleaseTransaction(OAHandle transaction) {
+  if (Remote(transaction, Handled::TransactionKind))
+    return ReleaseRemote(transaction, Handled::TransactionKind, "OAReleaseTransaction");
   return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
     auto* t = Find<TransactionHandle>(transaction, true);
     if (!t) return int32_t(OA_INVALID_HANDLE);
@@ -207,6 +241,20 @@ int32_t OAReleaseTransaction(OAHandle transaction) {
 
 const OAError* OAGetLastErrors(OAHandle transaction, int32_t* count) {
   if (count) *count = 0;
+  if (auto r = Remote(transaction, Handled::TransactionKind)) {
+    const std::optional<QCborArray> result = r->Ask("OAGetLastErrors", {r->id});
+    if (!result || !result->at(0).isArray()) return nullptr;
+    return OnRemote(*r, r->kind, [&](RemoteHandle& h) -> const OAError* {
+      Answer& a = h.Fresh();
+      for (const QCborValue& v : result->at(0).toArray()) {
+        const QCborArray e = v.toArray();
+        a.errors.push_back({int32_t(e.at(0).toInteger()), int32_t(e.at(1).toInteger()), int32_t(e.at(2).toInteger()),
+                            int32_t(e.at(3).toInteger()), int32_t(e.at(4).toInteger())});
+      }
+      if (count) *count = int32_t(a.errors.size());
+      return a.errors.empty() ? nullptr : a.errors.data();
+    });
+  }
   return Call(static_cast<const OAError*>(nullptr), [&]() -> const OAError* {
     auto* t = Find<TransactionHandle>(transaction);
     if (!t) return nullptr;
@@ -219,6 +267,11 @@ const OAError* OAGetLastErrors(OAHandle transaction, int32_t* count) {
 }
 
 OAString OAFormatError(OAHandle session, const OAError* error, int32_t) {
+  if (auto r = Remote(session, Handled::SessionKind)) {
+    if (!error) return nullptr;
+    return r->Text("OAFormatError", {r->id, QCborArray{error->recordId, error->code, error->severity, error->classId,
+                                                         error->fieldIndex}});
+  }
   return Call(nullptr, [&]() -> OAString {
     auto* s = Find<SessionHandle>(session);
     if (!s || !error) return nullptr;
@@ -260,9 +313,15 @@ int32_t OASetDescription(OAHandle transaction, OAString description) {
   });
 }
 
-int32_t OALockDatabase(OAHandle transaction, OAHandle, int32_t seconds) { return Lock(transaction, seconds, nullptr); }
+int32_t OALockDatabase(OAHandle transaction, OAHandle, int32_t seconds) {
+  if (auto r = Remote(transaction, Handled::TransactionKind))
+    return r->Status("OALockTable", {r->id, seconds, QCborValue(nullptr)});
+  return Lock(transaction, seconds, nullptr);
+}
 
 int32_t OALockTable(OAHandle transaction, OAHandle, int32_t seconds, OAString className) {
+  if (auto r = Remote(transaction, Handled::TransactionKind))
+    return className ? r->Status("OALockTable", {r->id, seconds, TextArg(className)}) : int32_t(OA_UNDEFINED);
   return className ? Lock(transaction, seconds, className) : int32_t(OA_UNDEFINED);
 }
 
