@@ -568,6 +568,9 @@ struct Route {
   // The same, kept for as long as the process runs (metadata answers).
   OAString KeptText(const char* call, const QCborArray& args) const;
   const OAString* KeptTexts(const char* call, const QCborArray& args, int32_t* count) const;
+  const OAFieldDescription* KeptFields(const QCborArray& args, int32_t* count) const;
+  const OAField* KeptField(const char* call, const QCborArray& args) const;
+  const int32_t* KeptIntegers(const char* call, const QCborArray& args, int32_t* count) const;
 };
 
 std::optional<Route> Remote(OAHandle handle, Handled::Kind kind);

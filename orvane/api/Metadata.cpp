@@ -30,6 +30,7 @@ OAString OAGetClassName(OAHandle session, int32_t classId) {
 }
 
 OAString OAGetBaseClass(OAHandle session, OAString className) {
+  if (auto r = Remote(session, Handled::SessionKind)) return r->KeptText("OAGetBaseClass", {r->id, TextArg(className)});
   return Call(nullptr, [&]() -> OAString {
     auto* s = Find<SessionHandle>(session);
     const ClassDef* c = ClassOf(s, className);
@@ -39,6 +40,7 @@ OAString OAGetBaseClass(OAHandle session, OAString className) {
 }
 
 int32_t OAIsDescendentOf(OAHandle session, OAString x, OAString y) {
+  if (auto r = Remote(session, Handled::SessionKind)) return r->Status("OAIsDescendentOf", {r->id, TextArg(x), TextArg(y)}, ovapiFalse);
   return Call(int32_t(ovapiFalse), [&] {
     auto* s = Find<SessionHandle>(session);
     const ClassDef *a = ClassOf(s, x), *b = ClassOf(s, y);
@@ -47,6 +49,7 @@ int32_t OAIsDescendentOf(OAHandle session, OAString x, OAString y) {
 }
 
 int32_t OAGetClassFlags(OAHandle session, OAString className) {
+  if (auto r = Remote(session, Handled::SessionKind)) return r->Status("OAGetClassFlags", {r->id, TextArg(className)}, 0);
   return Call(int32_t(0), [&] {
     const ClassDef* c = ClassOf(Find<SessionHandle>(session), className);
     return c ? c->flags : 0;
@@ -66,6 +69,7 @@ const OAString* OAGetTableNames(OAHandle session, int32_t* count) {
 }
 
 const OAString* OAGetDescendents(OAHandle session, OAString className, int32_t* count) {
+  if (auto r = Remote(session, Handled::SessionKind)) return r->KeptTexts("OAGetDescendents", {r->id, TextArg(className)}, count);
   return ClassList(session, className, count, [](const ClassDef* c) -> std::optional<QStringList> {
     QStringList names;
     for (const ClassDef* child : c->children) names << child->name;
@@ -74,6 +78,7 @@ const OAString* OAGetDescendents(OAHandle session, OAString className, int32_t* 
 }
 
 const OAString* OAGetGlobalIndexes(OAHandle session, OAString className, int32_t* count) {
+  if (auto r = Remote(session, Handled::SessionKind)) return r->KeptTexts("OAGetGlobalIndexes", {r->id, TextArg(className)}, count);
   return ClassList(session, className, count, [](const ClassDef* c) -> std::optional<QStringList> {
     QStringList names;
     for (; c; c = c->parent)
@@ -85,6 +90,8 @@ const OAString* OAGetGlobalIndexes(OAHandle session, OAString className, int32_t
 
 const OAString* OAGetIndexFields(OAHandle session, OAString className, OAString indexName, int32_t withInherited,
                                  int32_t* count) {
+  if (auto r = Remote(session, Handled::SessionKind))
+    return r->KeptTexts("OAGetIndexFields", {r->id, TextArg(className), TextArg(indexName), withInherited}, count);
   return ClassList(session, className, count, [&](const ClassDef* c) -> std::optional<QStringList> {
     const IndexDef* index = c->Index(In(indexName), withInherited != ovapiFalse);
     return index ? std::optional(index->fields) : std::nullopt;
@@ -93,6 +100,7 @@ const OAString* OAGetIndexFields(OAHandle session, OAString className, OAString 
 
 const OAFieldDescription* OAGetFields(OAHandle session, OAString className, int32_t withInherited, int32_t* count) {
   if (count) *count = 0;
+  if (auto r = Remote(session, Handled::SessionKind)) return r->KeptFields({r->id, TextArg(className), withInherited}, count);
   return Call(nullptr, [&]() -> const OAFieldDescription* {
     auto* s = Find<SessionHandle>(session);
     const ClassDef* c = ClassOf(s, className);
@@ -101,6 +109,7 @@ const OAFieldDescription* OAGetFields(OAHandle session, OAString className, int3
 }
 
 const OAField* OAGetFieldDefaultValue(OAHandle session, OAString className, OAString fieldName) {
+  if (auto r = Remote(session, Handled::SessionKind)) return r->KeptField("OAGetFieldDefaultValue", {r->id, TextArg(className), TextArg(fieldName)});
   return Call(nullptr, [&]() -> const OAField* {
     auto* s = Find<SessionHandle>(session);
     const ClassDef* c = ClassOf(s, className);
@@ -110,6 +119,7 @@ const OAField* OAGetFieldDefaultValue(OAHandle session, OAString className, OASt
 }
 
 OAString OAGetValueListText(OAHandle session, int32_t enumId, int32_t value) {
+  if (auto r = Remote(session, Handled::SessionKind)) return r->KeptText("OAGetValueListText", {r->id, enumId, value});
   return Call(nullptr, [&]() -> OAString {
     auto* s = Find<SessionHandle>(session);
     const EnumDef* e = s ? s->Meta().Enumeration(enumId) : nullptr;
@@ -120,6 +130,7 @@ OAString OAGetValueListText(OAHandle session, int32_t enumId, int32_t value) {
 
 const int32_t* OAGetValueList(OAHandle session, int32_t enumId, int32_t* count) {
   if (count) *count = 0;
+  if (auto r = Remote(session, Handled::SessionKind)) return r->KeptIntegers("OAGetValueList", {r->id, enumId}, count);
   return Call(nullptr, [&]() -> const int32_t* {
     auto* s = Find<SessionHandle>(session);
     const EnumDef* e = s ? s->Meta().Enumeration(enumId) : nullptr;
@@ -128,6 +139,7 @@ const int32_t* OAGetValueList(OAHandle session, int32_t enumId, int32_t* count) 
 }
 
 OAString OAFormatMessage(OAHandle session, int32_t code, int32_t) {
+  if (auto r = Remote(session, Handled::SessionKind)) return r->KeptText("OAFormatMessage", {r->id, code});
   return Call(nullptr, [&]() -> OAString {
     auto* s = Find<SessionHandle>(session);
     return s ? Kept(s).Text(s->Meta().Message(code, s->session->language)) : nullptr;
@@ -135,14 +147,18 @@ OAString OAFormatMessage(OAHandle session, int32_t code, int32_t) {
 }
 
 int32_t OAGetClassRootAccess(OAHandle session, OAString className) {
+  if (auto r = Remote(session, Handled::SessionKind)) return r->Status("OAGetClassRootAccess", {r->id, TextArg(className)}, 3);
   return Call(int32_t(3), [&] { return AccessOf(Find<SessionHandle>(session), className, true); });
 }
 
 int32_t OAGetClassVersionAccess(OAHandle session, OAString className) {
+  if (auto r = Remote(session, Handled::SessionKind)) return r->Status("OAGetClassVersionAccess", {r->id, TextArg(className)}, 3);
   return Call(int32_t(3), [&] { return AccessOf(Find<SessionHandle>(session), className, false); });
 }
 
 int32_t OASubscribeToTableTriggers(OAHandle session, OAString className, int32_t mask, int32_t) {
+  if (auto r = Remote(session, Handled::SessionKind))
+    return r->Status("OASubscribeToTableTriggers", {r->id, TextArg(className), mask & 7});
   return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
     auto* s = Find<SessionHandle>(session);
     if (!s) return int32_t(OA_INVALID_HANDLE);
@@ -154,6 +170,7 @@ int32_t OASubscribeToTableTriggers(OAHandle session, OAString className, int32_t
 }
 
 int32_t OAUnsubscribeToTableTriggers(OAHandle session, OAString className) {
+  if (auto r = Remote(session, Handled::SessionKind)) return r->Status("OASubscribeToTableTriggers", {r->id, TextArg(className), -1});
   return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
     auto* s = Find<SessionHandle>(session);
     if (!s) return int32_t(OA_INVALID_HANDLE);

@@ -97,6 +97,54 @@ OAString Route::Text(const char* call, const QCborArray& args) const {
   return h ? h->Fresh().Text(text) : nullptr;
 }
 
+const OAFieldDescription* Route::KeptFields(const QCborArray& args, int32_t* count) const {
+  if (count) *count = 0;
+  const std::optional<QCborArray> result = Ask("OAGetFields", args);
+  if (!result || result->isEmpty() || !result->at(0).isArray()) return nullptr;
+  static auto* kept = new std::map<std::pair<int, QByteArray>, std::vector<OAFieldDescription>>;
+  std::lock_guard lock(EmbeddedServer::Instance().Mutex());
+  const int w = LibraryUsesWideStrings() ? 1 : 0;
+  auto [it, isNew] = kept->try_emplace({w, QCborValue(result->at(0)).toCbor()});
+  if (isNew)
+    for (const QCborValue& v : result->at(0).toArray()) {
+      const QCborArray f = v.toArray();
+      auto text = [&](int i) { return f.at(i).isString() ? KeepText(f.at(i).toString()) : OAString(nullptr); };
+      it->second.push_back({text(0), int32_t(f.at(1).toInteger()), int32_t(f.at(2).toInteger()),
+                            int32_t(f.at(3).toInteger()), int32_t(f.at(4).toInteger()), text(5), text(6),
+                            int32_t(f.at(7).toInteger()), int32_t(f.at(8).toInteger())});
+    }
+  if (count) *count = int32_t(it->second.size());
+  return it->second.data();
+}
+
+const OAField* Route::KeptField(const char* call, const QCborArray& args) const {
+  const std::optional<QCborArray> result = Ask(call, args);
+  if (!result || result->isEmpty() || !result->at(0).isArray()) return nullptr;
+  static auto* kept = new std::map<std::pair<int, QByteArray>, OAField>;
+  static auto* arena = new TextArena[2];
+  std::lock_guard lock(EmbeddedServer::Instance().Mutex());
+  const int w = LibraryUsesWideStrings() ? 1 : 0;
+  auto [it, isNew] = kept->try_emplace({w, QCborValue(result->at(0)).toCbor()});
+  if (isNew && !remote::FieldFromCbor(result->at(0), it->second, arena[w], w != 0)) {
+    kept->erase(it);
+    return nullptr;
+  }
+  return &it->second;
+}
+
+const int32_t* Route::KeptIntegers(const char* call, const QCborArray& args, int32_t* count) const {
+  if (count) *count = 0;
+  const std::optional<QCborArray> result = Ask(call, args);
+  if (!result || result->isEmpty() || !result->at(0).isArray()) return nullptr;
+  static auto* kept = new std::map<QByteArray, std::vector<int32_t>>;
+  std::lock_guard lock(EmbeddedServer::Instance().Mutex());
+  auto [it, isNew] = kept->try_emplace(QCborValue(result->at(0)).toCbor());
+  if (isNew)
+    for (const QCborValue& v : result->at(0).toArray()) it->second.push_back(int32_t(v.toInteger()));
+  if (count) *count = int32_t(it->second.size());
+  return it->second.data();
+}
+
 OAString Route::KeptText(const char* call, const QCborArray& args) const {
   const std::optional<QCborArray> result = Ask(call, args);
   if (!result || result->isEmpty() || !result->at(0).isString()) return nullptr;

@@ -202,6 +202,7 @@ int32_t OAGetLastSessionError(void) { return t_lastSessionError; }
 int32_t OASessionSetUserData(OAHandle session, void* userData) { return SetUserData<SessionHandle>(session, userData); }
 
 int32_t OAChangeSessionLanguage(OAHandle session, OAString languageCode) {
+  if (auto r = Remote(session, Handled::SessionKind)) return r->Status("OAChangeSessionLanguage", {r->id, TextArg(languageCode)});
   return Call(OA_COMMUNICATION_EXCEPTION, [&] {
     auto* s = Find<SessionHandle>(session);
     if (!s) return int32_t(OA_INVALID_HANDLE);

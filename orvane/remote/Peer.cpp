@@ -317,6 +317,152 @@ const QHash<QString, Call>& Calls() {
          out.append(names ? QCborValue(Texts(names, count)) : QCborValue(nullptr));
          return true;
        }},
+      {QStringLiteral("OAGetBaseClass"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle s;
+         QString c;
+         if (!H(p, a, 0, K::Session, s) || !a.Text(1, c)) return false;
+         out.append(Text(OAGetBaseClass(s, Utf8(c).c())));
+         return true;
+       }},
+      {QStringLiteral("OAIsDescendentOf"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle s;
+         QString x, y;
+         if (!H(p, a, 0, K::Session, s) || !a.Text(1, x) || !a.Text(2, y)) return false;
+         out << OAIsDescendentOf(s, Utf8(x).c(), Utf8(y).c());
+         return true;
+       }},
+      {QStringLiteral("OAGetClassFlags"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle s;
+         QString c;
+         if (!H(p, a, 0, K::Session, s) || !a.Text(1, c)) return false;
+         out << OAGetClassFlags(s, Utf8(c).c());
+         return true;
+       }},
+      {QStringLiteral("OAGetClassRootAccess"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle s;
+         QString c;
+         if (!H(p, a, 0, K::Session, s) || !a.Text(1, c)) return false;
+         out << OAGetClassRootAccess(s, Utf8(c).c());
+         return true;
+       }},
+      {QStringLiteral("OAGetClassVersionAccess"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle s;
+         QString c;
+         if (!H(p, a, 0, K::Session, s) || !a.Text(1, c)) return false;
+         out << OAGetClassVersionAccess(s, Utf8(c).c());
+         return true;
+       }},
+      {QStringLiteral("OAGetDescendents"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle s;
+         QString c;
+         if (!H(p, a, 0, K::Session, s) || !a.Text(1, c)) return false;
+         int32_t count = 0;
+         const OAString* names = OAGetDescendents(s, Utf8(c).c(), &count);
+         out.append(names || count == 0 ? QCborValue(Texts(names, count)) : QCborValue(nullptr));
+         return true;
+       }},
+      {QStringLiteral("OAGetGlobalIndexes"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle s;
+         QString c;
+         if (!H(p, a, 0, K::Session, s) || !a.Text(1, c)) return false;
+         int32_t count = 0;
+         const OAString* names = OAGetGlobalIndexes(s, Utf8(c).c(), &count);
+         out.append(names || count == 0 ? QCborValue(Texts(names, count)) : QCborValue(nullptr));
+         return true;
+       }},
+      {QStringLiteral("OAGetIndexFields"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle s;
+         QString c, index;
+         int32_t inherited;
+         if (!H(p, a, 0, K::Session, s) || !a.Text(1, c) || !a.Text(2, index) || !a.Int32(3, inherited)) return false;
+         int32_t count = 0;
+         const OAString* names = OAGetIndexFields(s, Utf8(c).c(), Utf8(index).c(), inherited, &count);
+         out.append(names ? QCborValue(Texts(names, count)) : QCborValue(nullptr));
+         return true;
+       }},
+      {QStringLiteral("OAGetFields"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle s;
+         QString c;
+         int32_t inherited;
+         if (!H(p, a, 0, K::Session, s) || !a.Text(1, c) || !a.Int32(2, inherited)) return false;
+         int32_t count = 0;
+         const OAFieldDescription* fields = OAGetFields(s, Utf8(c).c(), inherited, &count);
+         if (!fields) {
+           out.append(QCborValue(nullptr));
+           return true;
+         }
+         QCborArray list;
+         for (int32_t i = 0; i < count; ++i) {
+           const OAFieldDescription& f = fields[i];
+           list.append(QCborArray{Text(f.name), f.type, f.required, f.accessRoot, f.accessVersion, Text(f.relatedClass),
+                                  Text(f.detailField), f.enumId, f.stringSize});
+         }
+         out.append(list);
+         return true;
+       }},
+      {QStringLiteral("OAGetFieldDefaultValue"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle s;
+         QString c, f;
+         if (!H(p, a, 0, K::Session, s) || !a.Text(1, c) || !a.Text(2, f)) return false;
+         const OAField* value = OAGetFieldDefaultValue(s, Utf8(c).c(), Utf8(f).c());
+         out.append(value ? FieldToCbor(*value) : QCborValue(nullptr));
+         return true;
+       }},
+      {QStringLiteral("OAGetValueListText"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle s;
+         int32_t e, v;
+         if (!H(p, a, 0, K::Session, s) || !a.Int32(1, e) || !a.Int32(2, v)) return false;
+         out.append(Text(OAGetValueListText(s, e, v)));
+         return true;
+       }},
+      {QStringLiteral("OAGetValueList"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle s;
+         int32_t e;
+         if (!H(p, a, 0, K::Session, s) || !a.Int32(1, e)) return false;
+         int32_t count = 0;
+         const int32_t* values = OAGetValueList(s, e, &count);
+         QCborArray list;
+         for (int32_t i = 0; values && i < count; ++i) list.append(values[i]);
+         out.append(values ? QCborValue(list) : QCborValue(nullptr));
+         return true;
+       }},
+      {QStringLiteral("OAFormatMessage"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle s;
+         int32_t code;
+         if (!H(p, a, 0, K::Session, s) || !a.Int32(1, code)) return false;
+         out.append(Text(OAFormatMessage(s, code, 0)));
+         return true;
+       }},
+      {QStringLiteral("OAChangeSessionLanguage"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle s;
+         QString code;
+         if (!H(p, a, 0, K::Session, s) || !a.Text(1, code)) return false;
+         out << OAChangeSessionLanguage(s, Utf8(code).c());
+         return true;
+       }},
+      {QStringLiteral("OASubscribeToTableTriggers"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle s;
+         QString c;
+         int32_t mask;
+         if (!H(p, a, 0, K::Session, s) || !a.Text(1, c) || !a.Int32(2, mask)) return false;
+         out << (mask < 0 ? OAUnsubscribeToTableTriggers(s, Utf8(c).c()) : OASubscribeToTableTriggers(s, Utf8(c).c(), mask, 0));
+         return true;
+       }},
       {QStringLiteral("OAGetRootTrn"),
        [](Peer& p, const Args& a, QCborArray& out) {
          OAHandle session;

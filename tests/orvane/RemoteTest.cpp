@@ -229,6 +229,51 @@ TEST_P(BothWays, LogsOnAndAnswersMetadata) {
   EXPECT_EQ(Text(OAGetTransactionName(OAGetRootTrn(admin))), "Root");
 }
 
+// The metadata answers are the same both ways, and kept beyond the next call.
+TEST_P(BothWays, AnswersTheSchemaAndClassEvents) {
+  const OAHandle admin = Session("admin", "S3cret!");
+  ASSERT_NE(admin, OA_NULL_HANDLE);
+  int32_t count = 0;
+  const OAFieldDescription* fields = OAGetFields(admin, "BOSite", ovapiTrue, &count);
+  ASSERT_GT(count, 0);
+  QStringList names;
+  for (int32_t i = 0; i < count; ++i) names << Text(fields[i].name);
+  EXPECT_TRUE(names.contains("code"));
+  const int32_t site = int32_t(names.indexOf("siteGroupP"));
+  ASSERT_GE(site, 0);
+  EXPECT_EQ(fields[site].type, OA_TYPE_REFERENCE);
+  EXPECT_EQ(Text(fields[site].relatedClass), "BOSiteGroup");
+  int32_t own = 0;
+  OAGetFields(admin, "BOSite", ovapiFalse, &own);
+  EXPECT_LE(own, count);
+  EXPECT_EQ(Text(fields[0].name), names[0]) << "kept beyond the next call";
+  EXPECT_EQ(OAGetFields(admin, "NoSuchClass", ovapiTrue, &count), nullptr);
+
+  EXPECT_EQ(OAIsDescendentOf(admin, "BOWarehouseSKUItem", "BOWarehouseItem"), ovapiTrue);
+  EXPECT_EQ(OAIsDescendentOf(admin, "BOSite", "BOWarehouseItem"), ovapiFalse);
+  EXPECT_EQ(Text(OAGetBaseClass(admin, "BOWarehouseSKUItem")), "BOWarehouseItem");
+  EXPECT_TRUE(Texts(OAGetDescendents(admin, "BOWarehouseItem", &count), count).contains("BOWarehouseSKUItem"));
+  EXPECT_EQ(OAGetClassRootAccess(admin, "BOSite"), 1);
+  EXPECT_EQ(OAGetClassRootAccess(admin, "NoSuchClass"), 3);
+  EXPECT_EQ(Text(OAFormatMessage(admin, OA_LOCK_REFUSED, 0)), "Another session holds a lock on what is to be changed.");
+  EXPECT_EQ(OAChangeSessionLanguage(admin, "x"), OA_UNDEFINED);
+
+  // A subscriber hears of commits into its class.
+  const OAHandle planner = Session("planner", "plan");
+  CallbackLog log;
+  ASSERT_EQ(OARegisterEventCallback(planner, &CallbackLog::Callback, &log), 0);
+  const int32_t siteClass = OAGetClassID(planner, "BOSite");
+  ASSERT_EQ(OASubscribeToTableTriggers(planner, "BOSite", OA_TRIGGER_INSERT, 0), 0);
+  EXPECT_EQ(OASubscribeToTableTriggers(planner, "NoSuchClass", OA_TRIGGER_INSERT, 0), OA_UNDEFINED);
+  const OAHandle work = Start(OAGetRootTrn(admin));
+  int32_t id = 0;
+  ASSERT_EQ(CreateSite(work, "East", &id), 0);
+  ASSERT_EQ(OACommit(work, ovapicfNormal, 0, nullptr, 0), 0);
+  EXPECT_EQ(log.WaitFor(1), QStringList{QStringLiteral("5:0:%1").arg(siteClass)});
+  ASSERT_EQ(OAUnsubscribeToTableTriggers(planner, "BOSite"), 0);
+  EXPECT_EQ(OARegisterEventCallback(planner, nullptr, nullptr), 0);
+}
+
 TEST_P(BothWays, CommitsWritesAndReportsConflicts) {
   const OAHandle admin = Session("admin", "S3cret!");
   ASSERT_NE(admin, OA_NULL_HANDLE);
