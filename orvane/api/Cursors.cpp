@@ -216,20 +216,26 @@ int32_t RemoteNext(const Route& r, OARecordValues* record) {
   });
   if (served) return OA_OK;
   const std::optional<QCborArray> result = r.Ask("ReadBlock", {r.id, fetch});
-  if (!result || result->size() != 2) return OA_COMMUNICATION_EXCEPTION;
+  if (!result || result->size() != 5) return OA_COMMUNICATION_EXCEPTION;
   const int32_t status = int32_t(result->at(0).toInteger());
-  const QCborArray records = result->at(1).toArray();
-  if (records.isEmpty()) return status == OA_OK ? int32_t(OA_OUT_OF_BOUNDS) : status;
+  const QCborArray ids = result->at(1).toArray(), versions = result->at(2).toArray(),
+                   positions = result->at(3).toArray(), values = result->at(4).toArray();
+  if (ids.isEmpty()) return status == OA_OK ? int32_t(OA_OUT_OF_BOUNDS) : status;
   return OnRemote(r, r.kind, [&](RemoteHandle& h) {
+    const qsizetype n = ids.size();
+    if (versions.size() != n || positions.size() != n || values.size() != n * h.fields * 2)
+      return int32_t(OA_COMMUNICATION_EXCEPTION);
     h.block.clear();
     h.blockValues.clear();
     h.blockTexts.Clear();
-    for (const QCborValue& v : records) {
-      const QCborArray rec = v.toArray();
-      h.block.push_back({int32_t(rec.at(0).toInteger()), rec.at(1).toInteger(), int32_t(rec.at(2).toInteger()),
+    h.blockValues.reserve(size_t(n * h.fields));
+    qsizetype v = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+      h.block.push_back({int32_t(ids.at(i).toInteger()), versions.at(i).toInteger(), int32_t(positions.at(i).toInteger()),
                          h.blockValues.size()});
-      for (const QCborValue& f : rec.at(3).toArray())
-        if (!remote::FieldFromCbor(f, h.blockValues.emplace_back(), h.blockTexts, LibraryUsesWideStrings()))
+      for (int32_t f = 0; f < h.fields; ++f, v += 2)
+        if (!remote::FieldFromCbor(QCborArray{values.at(v), values.at(v + 1)}, h.blockValues.emplace_back(),
+                                   h.blockTexts, LibraryUsesWideStrings()))
           return int32_t(OA_COMMUNICATION_EXCEPTION);
     }
     h.at = 0;

@@ -147,19 +147,26 @@ struct SortMade {
   OAHandle sort = OA_NULL_HANDLE, filter = OA_NULL_HANDLE;
 };
 
-// The next records of a cursor, up to rows of them: [status, [[id, version, position, [values]]...]];
-// the status of the read that ended the block (0 when it is full).
+// The next records of a cursor, up to rows of them, by column: [status, ids, versions, positions, values],
+// the values of the records one after the other, each as type and value; the status of the read that ended
+// the block (0 when it is full).
 QCborArray ReadBlock(OAHandle cursor, int32_t fields, int32_t rows) {
-  QCborArray records;
+  QCborArray ids, versions, positions, values;
   int32_t status = OA_OK;
   for (int32_t i = 0; i < rows; ++i) {
     OARecordValues record{};
     status = OAGetNextRecord(cursor, &record);
     if (status != OA_OK) break;
-    records.append(QCborArray{record.recordId, qint64(record.version), OAGetCurrentRecordPos(cursor),
-                              Fields(record.values, fields)});
+    ids.append(record.recordId);
+    versions.append(qint64(record.version));
+    positions.append(OAGetCurrentRecordPos(cursor));
+    for (int32_t f = 0; record.values && f < fields; ++f) {
+      const QCborArray v = FieldToCbor(record.values[f]).toArray();
+      values.append(v.at(0));
+      values.append(v.at(1));
+    }
   }
-  return QCborArray{status, records};
+  return QCborArray{status, ids, versions, positions, values};
 }
 
 }  // namespace
