@@ -1,0 +1,265 @@
+// The library's calls on objects, links and batches.
+
+#include "orvane/api/Library.h"
+#include "orvane/remote/Connection.h"
+#include "orvane/remote/Protocol.h"
+
+using namespace orvane;
+using namespace orvane::library;
+
+namespace {
+
+int32_t LinkCall(OAHandle transaction, int32_t masterId, OAString linkName, int32_t memberId, bool add) {
+  return Write(transaction, [&](TransactionHandle&, ReadWriteTransaction& w) {
+    return linkName ? w.Link(masterId, In(linkName), memberId, add) : int32_t(OA_UNDEFINED);
+  });
+}
+
+}  // namespace
+
+extern "C" {
+
+OAHandle OAGetObject(OAHandle transaction, int32_t recordId) {
+  if (auto r = Remote(transaction, Handled::TransactionKind))
+    return AddRemote(r->connection, OAHandle(r->Status("OAGetObject", {r->id, recordId}, 0)), Handled::ObjectKind);
+  return Call(OA_NULL_HANDLE, [&] {
+    auto* t = Find<TransactionHandle>(transaction);
+    if (!t) return OA_NULL_HANDLE;
+    const ClassDef* cls = t->transaction->ClassOf(recordId);
+    if (!cls || !t->session->MayRead(*cls)) return OA_NULL_HANDLE;
+    auto object = std::make_unique<ObjectHandle>();
+    object->transaction = t->transaction;
+    object->session = t->session;
+    object->cls = cls;
+    object->id = recordId;
+    return Add(std::move(object), Handled::ObjectKind);
+  });
+}
+
+OAString OAGetObjectTable(OAHandle object) {
+  if (auto r = Remote(object, Handled::ObjectKind)) return r->KeptText("OAGetObjectTable", {r->id});
+  return Call(nullptr, [&]() -> OAString {
+    auto* o = Find<ObjectHandle>(object);
+    return o ? o->Fresh().Text(o->cls->name) : nullptr;
+  });
+}
+
+int32_t OAGetValues(OAHandle object, const OAString* names, int32_t count, const OAField** values) {
+  if (values) *values = nullptr;
+  if (auto r = Remote(object, Handled::ObjectKind)) {
+    if (count < 0 || (count > 0 && !names) || !values) return OA_UNDEFINED;
+    const std::optional<QCborArray> result = r->Ask("OAGetValues", {r->id, TextsArg(names, count)});
+    if (!result || result->size() != 2) return OA_COMMUNICATION_EXCEPTION;
+    const int32_t status = int32_t(result->at(0).toInteger());
+    if (status != OA_OK) return status;
+    return OnRemote(*r, r->kind, [&](RemoteHandle& h) {
+      Answer& a = h.Fresh();
+      for (const QCborValue& v : result->at(1).toArray())
+        if (!remote::FieldFromCbor(v, a.fields.emplace_back(), a.texts, LibraryUsesWideStrings()))
+          return int32_t(OA_COMMUNICATION_EXCEPTION);
+      *values = a.fields.data();
+      return int32_t(OA_OK);
+    });
+  }
+  return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
+    auto* o = Find<ObjectHandle>(object);
+    if (!o) return int32_t(OA_INVALID_HANDLE);
+    if (count < 0 || (count > 0 && !names) || !values) return int32_t(OA_UNDEFINED);
+    if (!o->session->MayRead(*o->cls)) return int32_t(OA_RECORD_NOT_FOUND);
+    std::deque<FieldPath> nulls;  // hidden fields read through these
+    QVarLengthArray<const FieldPath*, 16> paths;
+    // The field of each value in the stored row itself (-1: a downcast that
+    // does not hold), when every value lies there: read in place, those fields only.
+    QVarLengthArray<int, 16> inRow;
+    bool inPlace = !o->transaction->Changed(o->id);
+    for (int32_t i = 0; i < count; ++i) {
+      const FieldPath* path = o->session->Path(*o->cls, NameIn(names[i]).View());
+      if (!path || path->type == OA_TYPE_INDEX) return int32_t(OA_UNDEFINED);
+      if (o->session->HidesPath(*o->cls, *path)) path = &nulls.emplace_back(NullPath(*path));
+      const std::optional<int> field = inPlace ? RowField(*o->cls, *path) : std::nullopt;
+      inPlace = field.has_value();
+      if (inPlace) inRow.push_back(*field);
+      paths.push_back(path);
+    }
+    Answer& a = o->Fresh();
+    if (inPlace) {
+      static std::vector<bool> read;  // kept for its room, under the server's lock
+      read.assign(o->cls->fields.size(), false);
+      for (int field : inRow)
+        if (field >= 0) read[size_t(field)] = true;
+      bool found = false;
+      const int32_t id[] = {o->id};
+      o->transaction->Data().Store().Scan(*o->cls, id, &read, [&](const StoredRow& row) {
+        found = true;
+        o->readVersion = row.Version();
+        for (qsizetype i = 0; i < paths.size(); ++i)
+          a.fields.push_back(inRow[i] < 0 ? a.Field(paths[i]->type, QVariant())
+                                          : a.Field(paths[i]->type, row.Value(inRow[i])));
+      });
+      if (!found) return int32_t(OA_RECORD_NOT_FOUND);
+    } else {
+      const auto row = o->transaction->Read(o->id, o->cls);
+      if (!row) return int32_t(OA_RECORD_NOT_FOUND);
+      o->readVersion = row->version;
+      for (const FieldPath* path : paths) a.fields.push_back(a.Field(path->type, o->transaction->Value(*row, *path)));
+    }
+    *values = a.fields.data();
+    return int32_t(OA_OK);
+  });
+}
+
+int32_t OASetValues(OAHandle object, const OAFieldEx* values, int32_t count) {
+  if (auto r = Remote(object, Handled::ObjectKind)) {
+    if (count < 0 || (count > 0 && !values)) return OA_UNDEFINED;
+    return r->Status("OASetValues", {r->id, ValuesArg(values, count)});
+  }
+  return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
+    auto* o = Find<ObjectHandle>(object);
+    if (!o) return int32_t(OA_INVALID_HANDLE);
+    ReadWriteTransaction* w = o->transaction->Writable();
+    if (!w) return int32_t(OA_READ_ONLY_GRANTED);
+    FieldValueList changes;
+    const int32_t status = ValuesOf(*o->cls, values, count, changes);
+    return status == OA_OK ? w->Set(o->id, changes, o->cls, o->readVersion) : status;
+  });
+}
+
+int32_t OACreateObject(OAHandle transaction, OAString className, const OAFieldEx* values, int32_t count,
+                       int32_t* recordId) {
+  if (recordId) *recordId = OA_INVALID_RECORD_ID;
+  if (auto r = Remote(transaction, Handled::TransactionKind)) {
+    if (!recordId || count < 0 || (count > 0 && !values)) return OA_UNDEFINED;
+    const std::optional<QCborArray> result =
+        r->Ask("OACreateObject", {r->id, TextArg(className), ValuesArg(values, count)});
+    if (!result || result->size() != 2) return OA_COMMUNICATION_EXCEPTION;
+    *recordId = int32_t(result->at(1).toInteger());
+    return int32_t(result->at(0).toInteger());
+  }
+  return Write(transaction, [&](TransactionHandle& t, ReadWriteTransaction& w) {
+    const ClassDef* cls = t.session->database->Meta()->Class(NameIn(className).View());
+    if (!cls || !recordId) return int32_t(OA_UNDEFINED);
+    FieldValueList fields;
+    const int32_t status = ValuesOf(*cls, values, count, fields);
+    return status == OA_OK ? w.Create(*cls, fields, *recordId) : status;
+  });
+}
+
+int32_t OADestroyObject(OAHandle object) {
+  if (auto r = Remote(object, Handled::ObjectKind)) return r->Status("OADestroyObject", {r->id});
+  return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
+    auto* o = Find<ObjectHandle>(object);
+    if (!o) return int32_t(OA_INVALID_HANDLE);
+    ReadWriteTransaction* w = o->transaction->Writable();
+    return w ? w->Destroy(o->id) : int32_t(OA_READ_ONLY_GRANTED);
+  });
+}
+
+int32_t OAReleaseObject(OAHandle object) {
+  if (Remote(object, Handled::ObjectKind)) return ReleaseRemote(object, Handled::ObjectKind, "OAReleaseObject");
+  return Call(OA_COMMUNICATION_EXCEPTION, [&] { return ReleaseHolding<ObjectHandle>(object); });
+}
+
+int32_t OADestroyAll(OAHandle transaction, OAString className, OAHandle condition, int32_t* count) {
+  if (count) *count = 0;
+  return Write(transaction, [&](TransactionHandle& t, ReadWriteTransaction& w) {
+    const Schema& schema = *t.session->database->Meta();
+    const ClassDef* cls = schema.Class(In(className));
+    if (!cls) return int32_t(OA_UNDEFINED);
+    Query query;
+    query.cls = cls;
+    if (condition != OA_NULL_HANDLE) {
+      auto* c = Find<ConditionHandle>(condition);
+      if (!c) return int32_t(OA_INVALID_HANDLE);
+      int32_t status = OA_OK;
+      if (!(query.where = Predicate::Bind(schema, *cls, *c->condition, status))) return status;
+      if (HidesPredicate(*t.session, *cls, *query.where)) return int32_t(OA_INVALID_CONDITION);
+    }
+    std::vector<int32_t> ids;
+    const FoundList found = Search(*t.transaction, query);
+    for (size_t i = 0; i < found.size(); ++i) ids.push_back(found[i].id);
+    int32_t destroyed = 0;
+    const int32_t status = w.DestroyAll(ids, destroyed);
+    if (count) *count = destroyed;
+    return status;
+  });
+}
+
+int32_t OACreateNewLink(OAHandle transaction, int32_t masterId, OAString linkName, int32_t memberId) {
+  return LinkCall(transaction, masterId, linkName, memberId, true);
+}
+
+int32_t OADestroyLink(OAHandle transaction, int32_t masterId, OAString linkName, int32_t memberId) {
+  return LinkCall(transaction, masterId, linkName, memberId, false);
+}
+
+// Batches ----------------------------------------------------------------------------
+
+OAHandle OABatchPrepare(OAHandle transaction, OAString className, const OAString* fieldNames, int32_t count) {
+  return Call(OA_NULL_HANDLE, [&] {
+    auto* t = Find<TransactionHandle>(transaction);
+    const ClassDef* cls = t ? t->session->database->Meta()->Class(NameIn(className).View()) : nullptr;
+    if (!cls || count < 1 || !fieldNames) return OA_NULL_HANDLE;
+    auto handle = std::make_unique<BatchHandle>();
+    std::vector<const FieldDef*> fields;
+    int ids = 0;
+    for (int32_t i = 0; i < count; ++i) {
+      const NameIn name(fieldNames[i]);
+      if (name.View().compare(u"id", Qt::CaseInsensitive) == 0) {
+        handle->idPosition = i;
+        ++ids;
+        continue;
+      }
+      const FieldDef* field = cls->Field(name.View());
+      if (!field) return OA_NULL_HANDLE;
+      fields.push_back(field);
+    }
+    if (ids != 1) return OA_NULL_HANDLE;
+    handle->transaction = t->transaction;
+    handle->session = t->session;
+    handle->batch = std::make_unique<Batch>(*cls, std::move(fields));
+    return Add(std::move(handle), Handled::BatchKind);
+  });
+}
+
+int32_t OABatchNewObject(OAHandle batch, const OAField* values, int32_t count, int32_t flag) {
+  return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
+    auto* b = Find<BatchHandle>(batch);
+    if (!b) return int32_t(OA_INVALID_HANDLE);
+    const std::vector<const FieldDef*>& fields = b->batch->Fields();
+    if (flag != 1 || !values || count != int32_t(fields.size()) + 1) return int32_t(OA_UNDEFINED);
+    const OAField& id = values[b->idPosition];
+    if (id.type != OA_TYPE_RECORD_ID) return int32_t(OA_UNDEFINED);
+    QVarLengthArray<QVariant, 8> converted;
+    for (int32_t i = 0, f = 0; i < count; ++i) {
+      if (i == b->idPosition) continue;
+      QVariant value;
+      if (!ValueOf(values[i], fields[size_t(f++)]->type, value)) {
+        b->batch->AddRefused(id.value.asInt, OA_UNDEFINED);
+        return int32_t(OA_UNDEFINED);
+      }
+      converted.push_back(std::move(value));
+    }
+    b->batch->Add(id.value.asInt, converted);
+    return int32_t(OA_OK);
+  });
+}
+
+int32_t OABatchSaveRecords(OAHandle batch, int32_t* failed) {
+  if (failed) *failed = 0;
+  return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
+    auto* b = Find<BatchHandle>(batch);
+    if (!b) return int32_t(OA_INVALID_HANDLE);
+    ReadWriteTransaction* w = b->transaction->Writable();
+    if (!w || w->ReadOnly()) return int32_t(OA_READ_ONLY_GRANTED);
+    int32_t notWritten = 0;
+    const int32_t status = b->batch->Save(*w, notWritten);
+    if (failed) *failed = notWritten;
+    return status;
+  });
+}
+
+int32_t OAReleaseBatch(OAHandle batch) {
+  return Call(OA_COMMUNICATION_EXCEPTION, [&] { return ReleaseHolding<BatchHandle>(batch); });
+}
+
+}  // extern "C"

@@ -1,0 +1,331 @@
+// The library's calls on services and signals.
+
+#include "orvane/api/Library.h"
+#include <deque>
+
+using namespace orvane;
+using namespace orvane::library;
+
+namespace {
+
+// Argument descriptors in both string widths, made once for each list.
+const OAArgumentDescription* Descriptors(const std::vector<ArgumentDef>& arguments, int32_t* count) {
+  if (count) *count = int32_t(arguments.size());
+  struct Made {
+    std::vector<OAArgumentDescription> list;
+    std::deque<QByteArray> narrow;
+    std::deque<std::u16string> wide;
+  };
+  static std::map<std::pair<const void*, bool>, Made> made;
+  const bool wide = LibraryUsesWideStrings();
+  auto [it, isNew] = made.try_emplace({&arguments, wide});
+  if (isNew)
+    for (const ArgumentDef& a : arguments) {
+      const OAString name = wide ? static_cast<OAString>(it->second.wide.emplace_back(a.name.toStdU16String()).c_str())
+                                 : it->second.narrow.emplace_back(a.name.toUtf8()).constData();
+      it->second.list.push_back({name, a.mandatory ? ovapiTrue : ovapiFalse, a.type, a.isArray ? ovapiTrue : ovapiFalse});
+    }
+  return it->second.list.empty() ? nullptr : it->second.list.data();
+}
+
+// The values as the arguments take them: false when one does not fit its
+// argument's type or form (a mandatory one left out is the caller's to see).
+bool ArgumentsOf(const std::vector<ArgumentDef>& defs, const OAArgumentValue* values, int32_t count,
+                 std::vector<ArgumentValue>& arguments) {
+  if (count < 0 || size_t(count) > defs.size() || (count > 0 && !values)) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    const ArgumentDef& def = defs[size_t(i)];
+    const OAArgumentValue& v = values[i];
+    ArgumentValue& out = arguments.emplace_back();
+    if ((v.isArray != 0) != def.Array()) return false;
+    if (!def.Array()) {
+      if (!ValueOf(v.value, def.type, out.value)) return false;
+      continue;
+    }
+    if (v.arrayCount < 0 || (v.arrayCount > 0 && !v.arrayValues) || v.elementType != def.ElementType()) return false;
+    for (int32_t j = 0; j < v.arrayCount; ++j) {
+      OAField element{};
+      element.type = v.elementType;
+      static_assert(sizeof(OAArgumentElement) == sizeof(element.value));
+      std::memcpy(&element.value, &v.arrayValues[j], sizeof element.value);
+      if (!ValueOf(element, def.ElementType(), out.elements.emplace_back())) return false;
+    }
+  }
+  return true;
+}
+
+template <class R, class F>
+R ServiceCall(OAHandle service, R failure, F&& body) {
+  return Call(failure, [&]() -> R {
+    auto* h = Find<ServiceHandle>(service);
+    return h ? R(body(*h)) : failure;
+  });
+}
+
+template <class R, class F>
+R SignalCall(OAHandle signal, R failure, F&& body) {
+  return Call(failure, [&]() -> R {
+    auto* h = Find<SignalHandle>(signal);
+    return h && !h->signal->Deleted() ? R(body(*h)) : failure;
+  });
+}
+
+OAHandle AddSignalHandle(const std::shared_ptr<Signal>& signal) {
+  auto handle = std::make_unique<SignalHandle>();
+  handle->signal = signal;
+  signal->handle = Add(std::move(handle), Handled::SignalKind);
+  return signal->handle;
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t OACreateServiceInstance(OAHandle transaction, OAString serviceName, OAHandle* service) {
+  if (service) *service = OA_NULL_HANDLE;
+  return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
+    auto* t = Find<TransactionHandle>(transaction);
+    if (!t || !service) return int32_t(OA_INVALID_HANDLE);
+    const QString name = In(serviceName);
+    const ServiceRoutine* def = FindServiceRoutine(name);
+    // The database offers the services its schema lists.
+    const ServiceDef* listed = t->session->database->Meta()->Service(name);
+    if (!def || !listed) return int32_t(OA_UNDEFINED);
+    auto handle = std::make_unique<ServiceHandle>();
+    handle->isPrivate = listed->isPrivate;
+    handle->instance = std::make_shared<ServiceInstance>(*def, t->transaction, t->session);
+    *service = Add(std::move(handle), Handled::ServiceKind);
+    return int32_t(OA_OK);
+  });
+}
+
+int32_t OAServiceSetUserData(OAHandle service, void* userData) { return SetUserData<ServiceHandle>(service, userData); }
+
+const OAArgumentDescription* OAGetServiceArgsDesc(OAHandle service, int32_t* count) {
+  if (count) *count = 0;
+  return ServiceCall(service, static_cast<const OAArgumentDescription*>(nullptr),
+                     [&](ServiceHandle& h) { return Descriptors(h.instance->Def().arguments, count); });
+}
+
+int32_t OAStartService(OAHandle service, const OAArgumentValue* values, int32_t count) {
+  return ServiceCall(service, int32_t(OA_INVALID_HANDLE), [&](ServiceHandle& h) {
+    std::vector<ArgumentValue> arguments;
+    if (!ArgumentsOf(h.instance->Def().arguments, values, count, arguments)) return int32_t(OA_UNDEFINED);
+    return h.instance->Start(std::move(arguments));
+  });
+}
+
+// The service's thread takes the server's lock at each step: it is waited for outside it.
+int32_t OAKillService(OAHandle service) {
+  std::shared_ptr<ServiceInstance> instance;
+  const int32_t status = ServiceCall(service, int32_t(OA_INVALID_HANDLE), [&](ServiceHandle& h) {
+    instance = h.instance;
+    instance->RequestStop();
+    return int32_t(OA_OK);
+  });
+  if (instance) instance->Join();
+  return status;
+}
+
+int32_t OAGetServiceStatus(OAHandle service) {
+  return ServiceCall(service, int32_t(OA_SERVICE_ENDED), [](ServiceHandle& h) { return h.instance->Status(); });
+}
+
+int8_t OAGetCompletionPercentage(OAHandle service) {
+  return ServiceCall(service, int8_t(0), [](ServiceHandle& h) { return int8_t(h.instance->Percentage()); });
+}
+
+OAString OAGetLastCompletionText(OAHandle service) {
+  return ServiceCall(service, OAString(nullptr),
+                     [](ServiceHandle& h) { return h.Fresh().Text(h.instance->CompletionText()); });
+}
+
+OAString OAGetLockStatusInfo(OAHandle service, int32_t* status) {
+  if (status) *status = 0;
+  return ServiceCall(service, OAString(nullptr), [&](ServiceHandle& h) {
+    QString text;
+    const int32_t lock = h.instance->LockStatus(&text);
+    if (status) *status = lock;
+    return h.Fresh().Text(text.isNull() ? QStringLiteral("") : text);
+  });
+}
+
+int32_t OAGetServiceReturnType(OAHandle service) {
+  return ServiceCall(service, int32_t(0), [](ServiceHandle& h) { return h.instance->Def().returnType; });
+}
+
+const OAField* OAGetServiceReturnValue(OAHandle service) {
+  return ServiceCall(service, static_cast<const OAField*>(nullptr), [](ServiceHandle& h) -> const OAField* {
+    if (!h.instance->Def().returnType) return nullptr;
+    Answer& a = h.Fresh();
+    a.fields.push_back(a.Field(h.instance->Def().returnType, h.instance->ReturnValue()));
+    return a.fields.data();
+  });
+}
+
+int32_t OAIsServiceBlockingMode(OAHandle service) {
+  return ServiceCall(service, int32_t(ovapiTrue),
+                     [](ServiceHandle& h) { return h.instance->Def().blocking ? ovapiTrue : ovapiFalse; });
+}
+
+int32_t OAIsServiceHasReturns(OAHandle service) {
+  return ServiceCall(service, int32_t(ovapiFalse),
+                     [](ServiceHandle& h) { return h.instance->Def().returnType ? ovapiTrue : ovapiFalse; });
+}
+
+int32_t OAIsServicePrivate(OAHandle service) {
+  return ServiceCall(service, int32_t(ovapiFalse), [](ServiceHandle& h) { return h.isPrivate ? ovapiTrue : ovapiFalse; });
+}
+
+// Until per-user rights are stored, every user may run every service.
+int32_t OACanExecuteService(OAHandle service) {
+  return ServiceCall(service, int32_t(ovapiFalse), [](ServiceHandle&) { return ovapiTrue; });
+}
+
+int32_t OAReleaseService(OAHandle service) {
+  return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] { return Release<ServiceHandle>(service); });
+}
+
+const OAString* OAGetAvailableSignals(OAHandle session, int32_t* count) {
+  if (count) *count = 0;
+  return Call(static_cast<const OAString*>(nullptr), [&]() -> const OAString* {
+    auto* s = Find<SessionHandle>(session);
+    if (!s) return nullptr;
+    QStringList names;
+    for (const SignalDef& def : SignalDefs()) names << def.name;
+    return s->Fresh().Texts(names, count);
+  });
+}
+
+const OAArgumentDescription* OAGetSignalArgsInfo(OAHandle session, OAString signalName, int32_t* count) {
+  if (count) *count = 0;
+  return Call(static_cast<const OAArgumentDescription*>(nullptr), [&]() -> const OAArgumentDescription* {
+    const SignalDef* def = Find<SessionHandle>(session) ? FindSignalDef(In(signalName)) : nullptr;
+    return def ? Descriptors(def->arguments, count) : nullptr;
+  });
+}
+
+OAHandle OAInstanciateSignal(OAHandle session, OAString signalName, const OAArgumentValue* values, int32_t count,
+                             int32_t checkInterval, OAHandle) {
+  return Call(OA_NULL_HANDLE, [&] {
+    auto* s = Find<SessionHandle>(session);
+    const SignalDef* def = s ? FindSignalDef(In(signalName)) : nullptr;
+    std::vector<ArgumentValue> given;
+    // Every argument of a signal is needed.
+    if (!def || size_t(count) != def->arguments.size() || !ArgumentsOf(def->arguments, values, count, given))
+      return OA_NULL_HANDLE;
+    std::vector<QVariant> arguments;
+    for (const ArgumentValue& a : given) {
+      if (a.value.isNull()) return OA_NULL_HANDLE;
+      arguments.push_back(a.value);
+    }
+    auto signal = std::make_shared<Signal>(*def, std::move(arguments), checkInterval, s->session);
+    s->session->signalInstances.push_back(signal);
+    WatchSignal(signal);
+    return AddSignalHandle(signal);
+  });
+}
+
+const OAHandle* OAGetInstanciatedSignals(OAHandle session, int32_t* count, int32_t) {
+  if (count) *count = 0;
+  return Call(static_cast<const OAHandle*>(nullptr), [&]() -> const OAHandle* {
+    auto* s = Find<SessionHandle>(session);
+    if (!s) return nullptr;
+    Answer& a = s->Fresh();
+    for (const std::shared_ptr<Signal>& signal : s->session->signalInstances) {
+      auto* h = Find<SignalHandle>(signal->handle);
+      a.integers.push_back(int32_t(h && h->signal == signal ? signal->handle : AddSignalHandle(signal)));
+    }
+    if (count) *count = int32_t(a.integers.size());
+    // Handles are unsigned 32-bit: the same bytes as the integers.
+    return a.integers.empty() ? nullptr : reinterpret_cast<const OAHandle*>(a.integers.data());
+  });
+}
+
+int32_t OASignalSetUserData(OAHandle signal, void* userData) { return SetUserData<SignalHandle>(signal, userData); }
+
+OAString OAGetSignalName(OAHandle signal) {
+  return SignalCall(signal, OAString(nullptr), [](SignalHandle& h) { return h.Fresh().Text(h.signal->Def().name); });
+}
+
+int32_t OAGetSignalCheckInterval(OAHandle signal) {
+  return SignalCall(signal, int32_t(OA_INVALID_DURATION), [](SignalHandle& h) { return h.signal->Interval(); });
+}
+
+int32_t OADoesSignalSendEvent(OAHandle signal) {
+  return SignalCall(signal, int32_t(ovapiFalse), [](SignalHandle& h) { return h.signal->SendsEvent() ? ovapiTrue : ovapiFalse; });
+}
+
+int32_t OAGetSignalID(OAHandle signal) {
+  return SignalCall(signal, int32_t(OA_INVALID_RECORD_ID), [](SignalHandle& h) { return h.signal->Id(); });
+}
+
+int32_t OAIsSignalSuspended(OAHandle signal) {
+  return SignalCall(signal, int32_t(ovapiFalse), [](SignalHandle& h) { return h.signal->Suspended() ? ovapiTrue : ovapiFalse; });
+}
+
+int32_t OAIsSignalRaised(OAHandle signal) {
+  return SignalCall(signal, int32_t(ovapiFalse), [](SignalHandle& h) { return h.signal->Raised() ? ovapiTrue : ovapiFalse; });
+}
+
+int32_t OASetSignalCheckInterval(OAHandle signal, int32_t checkInterval) {
+  return SignalCall(signal, int32_t(OA_INVALID_HANDLE), [&](SignalHandle& h) {
+    if (checkInterval <= 0 || checkInterval == OA_INVALID_DURATION) return int32_t(OA_OUT_OF_BOUNDS);
+    h.signal->SetInterval(checkInterval);
+    WatchSignal(h.signal);
+    return int32_t(OA_OK);
+  });
+}
+
+int32_t OASetSignalSendEvent(OAHandle signal, int32_t sendsEvent) {
+  return SignalCall(signal, int32_t(OA_INVALID_HANDLE), [&](SignalHandle& h) {
+    h.signal->SetSendsEvent(sendsEvent != 0);
+    return int32_t(OA_OK);
+  });
+}
+
+int32_t OAResumeSignal(OAHandle signal) {
+  return SignalCall(signal, int32_t(OA_INVALID_HANDLE), [](SignalHandle& h) {
+    h.signal->SetSuspended(false);
+    return int32_t(OA_OK);
+  });
+}
+
+int32_t OASuspendSignal(OAHandle signal) {
+  return SignalCall(signal, int32_t(OA_INVALID_HANDLE), [](SignalHandle& h) {
+    h.signal->SetSuspended(true);
+    return int32_t(OA_OK);
+  });
+}
+
+int32_t OAEvaluateSignalNow(OAHandle signal) {
+  return SignalCall(signal, int32_t(OA_INVALID_HANDLE), [](SignalHandle& h) {
+    h.signal->Evaluate();
+    return int32_t(OA_OK);
+  });
+}
+
+const OAField* OAGetSignalArguments(OAHandle signal, int32_t* count) {
+  if (count) *count = 0;
+  return SignalCall(signal, static_cast<const OAField*>(nullptr), [&](SignalHandle& h) -> const OAField* {
+    Answer& a = h.Fresh();
+    const std::vector<ArgumentDef>& defs = h.signal->Def().arguments;
+    for (size_t i = 0; i < defs.size(); ++i) a.fields.push_back(a.Field(defs[i].type, h.signal->Arguments()[i]));
+    if (count) *count = int32_t(a.fields.size());
+    return a.fields.empty() ? nullptr : a.fields.data();
+  });
+}
+
+int32_t OADeleteSignal(OAHandle signal) {
+  return SignalCall(signal, int32_t(OA_INVALID_HANDLE), [](SignalHandle& h) {
+    h.signal->MarkDeleted();
+    if (const std::shared_ptr<Session> session = h.signal->Owner()) std::erase(session->signalInstances, h.signal);
+    return int32_t(OA_OK);
+  });
+}
+
+int32_t OAReleaseSignal(OAHandle signal) {
+  return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] { return Release<SignalHandle>(signal); });
+}
+
+}  // extern "C"

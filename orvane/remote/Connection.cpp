@@ -1,0 +1,177 @@
+#include "orvane/remote/Connection.h"
+
+#include <QtCore/QCborMap>
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "orvane/remote/Protocol.h"
+#include "orvane/server/Server.h"
+
+namespace orvane::remote {
+
+namespace {
+
+// Reads until the reader has a message; false when the socket ends or the bytes are bad.
+bool ReadMessage(int fd, MessageReader& reader, QCborMap& message) {
+  char buffer[64 * 1024];
+  for (;;) {
+    QString reason;
+    const MessageReader::Result result = reader.Next(message, reason);
+    if (result == MessageReader::Message) return true;
+    if (result == MessageReader::Bad) return false;
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    reader.Append(buffer, n);
+  }
+}
+
+QVariant EventValue(const QCborValue& value) {
+  const QCborArray a = value.toArray();
+  if (a.size() != 2) return {};
+  if (a.at(1).isString()) return a.at(1).toString();
+  if (a.at(1).isInteger()) return a.at(1).toInteger();
+  return {};
+}
+
+}  // namespace
+
+std::shared_ptr<Connection> Connection::Open(const QString& socketPath, int32_t& error) {
+  error = OA_COMMUNICATION_EXCEPTION;
+  const QByteArray path = socketPath.toLocal8Bit();
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.isEmpty() || size_t(path.size()) >= sizeof address.sun_path) {
+    error = OA_INVALID_HOST;
+    return nullptr;
+  }
+  std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return nullptr;
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  // A server that does not answer the hello within seconds is none.
+  timeval wait{5, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  QCborMap hello;
+  hello[QStringLiteral("hello")] = QLatin1String(kServerName);
+  hello[QStringLiteral("version")] = kProtocolVersion;
+  MessageReader reader;
+  QCborMap answer;
+  if (!WriteAll(fd, Frame(hello)) || !ReadMessage(fd, reader, answer)) {
+    ::close(fd);
+    return nullptr;
+  }
+  if (answer.value(QStringLiteral("hello")).toString() != QLatin1String(kServerName) ||
+      answer.value(QStringLiteral("version")).toInteger() != kProtocolVersion ||
+      !answer.value(QStringLiteral("server")).isInteger()) {
+    ::close(fd);
+    error = OA_INVALID_SERVER_VERSION;
+    return nullptr;
+  }
+  timeval none{0, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &none, sizeof none);
+  std::shared_ptr<Connection> connection(new Connection);
+  connection->m_fd = fd;
+  connection->m_serverHandle = OAHandle(answer.value(QStringLiteral("server")).toInteger());
+  connection->m_reader = std::thread([c = connection.get()] { c->Read(); });
+  error = OA_OK;
+  return connection;
+}
+
+Connection::~Connection() {
+  Close();
+  if (m_reader.joinable()) m_reader.join();
+  if (m_fd >= 0) ::close(m_fd);
+}
+
+void Connection::Close() {
+  if (m_fd >= 0) ::shutdown(m_fd, SHUT_RDWR);
+}
+
+bool Connection::Lost() const {
+  std::lock_guard lock(m_mutex);
+  return m_lost;
+}
+
+std::optional<QCborArray> Connection::Call(const QString& name, const QCborArray& args) {
+  std::lock_guard call(m_callMutex);
+  std::unique_lock lock(m_mutex);
+  if (m_lost) return std::nullopt;
+  const qint64 id = m_nextId++;
+  m_waitingFor = id;
+  m_reply.reset();
+  QCborMap request;
+  request[QStringLiteral("id")] = id;
+  request[QStringLiteral("call")] = name;
+  request[QStringLiteral("args")] = args;
+  lock.unlock();
+  if (!WriteAll(m_fd, Frame(request))) {
+    Close();
+    return std::nullopt;
+  }
+  lock.lock();
+  m_replied.wait(lock, [&] { return m_reply.has_value() || m_lost; });
+  m_waitingFor = 0;
+  std::optional<QCborArray> reply = std::move(m_reply);
+  m_reply.reset();
+  return reply;
+}
+
+void Connection::MapSession(OAHandle remote, OAHandle local) {
+  std::lock_guard lock(m_mutex);
+  m_sessions[remote] = local;
+}
+
+void Connection::UnmapSession(OAHandle remote) {
+  std::lock_guard lock(m_mutex);
+  m_sessions.erase(remote);
+}
+
+void Connection::Read() {
+  MessageReader reader;
+  QCborMap message;
+  while (ReadMessage(m_fd, reader, message)) {
+    if (message.contains(QStringLiteral("event"))) {
+      const QCborArray e = message.value(QStringLiteral("event")).toArray();
+      OAHandle local = OA_NULL_HANDLE;
+      {
+        std::lock_guard lock(m_mutex);
+        auto it = m_sessions.find(OAHandle(e.at(0).toInteger()));
+        if (it != m_sessions.end()) local = it->second;
+      }
+      if (local == OA_NULL_HANDLE) continue;
+      std::vector<QVariant> values;
+      for (const QCborValue& v : e.at(3).toArray()) values.push_back(EventValue(v));
+      EmbeddedServer::Instance().Events().Post(local, int32_t(e.at(1).toInteger()), int32_t(e.at(2).toInteger()),
+                                               values);
+      continue;
+    }
+    std::lock_guard lock(m_mutex);
+    if (message.value(QStringLiteral("id")).toInteger() == m_waitingFor && m_waitingFor != 0 &&
+        message.value(QStringLiteral("result")).isArray()) {
+      m_reply = message.value(QStringLiteral("result")).toArray();
+      m_replied.notify_all();
+    }
+  }
+  Lose();
+}
+
+void Connection::Lose() {
+  std::map<OAHandle, OAHandle> sessions;
+  {
+    std::lock_guard lock(m_mutex);
+    m_lost = true;
+    sessions = m_sessions;
+    m_replied.notify_all();
+  }
+  for (const auto& [remote, local] : sessions)
+    EmbeddedServer::Instance().Events().Post(local, ovapievCommunicationFailure, 0);
+}
+
+}  // namespace orvane::remote

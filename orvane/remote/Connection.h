@@ -1,0 +1,57 @@
+#pragma once
+// The client's connection to an orvane-server: one socket, one call at a time
+// (the caller waits for its reply), and a reader thread that hands replies to
+// their caller and the server's events to the library's event thread. When
+// the server goes, every session of the connection gets the communication
+// failure event and every call answers that the server is down.
+
+#include <QtCore/QCborArray>
+#include <QtCore/QString>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "orvane/api/OrvaneAPI.h"
+
+namespace orvane::remote {
+
+class Connection {
+ public:
+  // Connects to the server's socket and says hello: null with the status
+  // (-5 nothing listens there, -7 another server or protocol version) in error.
+  static std::shared_ptr<Connection> Open(const QString& socketPath, int32_t& error);
+  ~Connection();
+
+  // The call's result; none once the connection is lost.
+  std::optional<QCborArray> Call(const QString& name, const QCborArray& args);
+  // The server's handle the hello made for this connection.
+  OAHandle ServerHandle() const { return m_serverHandle; }
+  bool Lost() const;
+  void Close();
+
+  // The server's events for a session go to the library's handle for it.
+  void MapSession(OAHandle remote, OAHandle local);
+  void UnmapSession(OAHandle remote);
+
+ private:
+  Connection() = default;
+  void Read();
+  void Lose();
+
+  int m_fd = -1;
+  OAHandle m_serverHandle = OA_NULL_HANDLE;
+  std::thread m_reader;
+  mutable std::mutex m_mutex;
+  std::condition_variable m_replied;
+  std::mutex m_callMutex;  // one call at a time
+  qint64 m_nextId = 1;
+  qint64 m_waitingFor = 0;
+  std::optional<QCborArray> m_reply;
+  bool m_lost = false;
+  std::map<OAHandle, OAHandle> m_sessions;
+};
+
+}  // namespace orvane::remote

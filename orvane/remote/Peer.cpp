@@ -1,0 +1,921 @@
+#include "orvane/remote/Peer.h"
+
+#include <QtCore/QHash>
+#include <cerrno>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "orvane/remote/Protocol.h"
+#include "orvane/server/Condition.h"
+#include "orvane/server/OutValue.h"
+
+namespace orvane::remote {
+
+namespace {
+
+// A handle no table hands out.
+constexpr OAHandle kForeign = 0xFFFFFFFFu;
+
+// A text of a request as the server's side of the library takes it (UTF-8).
+struct Utf8 {
+  explicit Utf8(const QString& text) : bytes(text.isNull() ? QByteArray() : text.toUtf8()), isNull(text.isNull()) {}
+  OAString c() const { return isNull ? nullptr : static_cast<OAString>(bytes.constData()); }
+  QByteArray bytes;
+  bool isNull;
+};
+
+QCborValue Text(OAString text) {
+  return text ? QCborValue(QString::fromUtf8(static_cast<const char*>(text))) : QCborValue(nullptr);
+}
+
+QCborArray Texts(const OAString* texts, int32_t count) {
+  QCborArray out;
+  for (int32_t i = 0; texts && i < count; ++i) out.append(Text(texts[i]));
+  return out;
+}
+
+QCborArray Fields(const OAField* fields, int32_t count) {
+  QCborArray out;
+  for (int32_t i = 0; fields && i < count; ++i) out.append(FieldToCbor(fields[i]));
+  return out;
+}
+
+// Named values ([name, field] pairs) as a write takes them.
+struct NamedValues {
+  bool Read(const QCborValue& value) {
+    if (!value.isArray()) return false;
+    const QCborArray list = value.toArray();
+    names.reserve(size_t(list.size()));
+    for (const QCborValue& pair : list) {
+      const QCborArray p = pair.toArray();
+      if (!pair.isArray() || p.size() != 2 || !p.at(0).isString()) return false;
+      names.emplace_back(p.at(0).toString().toUtf8());
+      OAFieldEx& v = values.emplace_back();
+      if (!FieldFromCbor(p.at(1), v.field, texts, false)) return false;
+    }
+    for (size_t i = 0; i < values.size(); ++i) values[i].name = names[i].constData();
+    return true;
+  }
+  TextArena texts;
+  std::vector<QByteArray> names;
+  std::vector<OAFieldEx> values;
+};
+
+// A condition as the client made it, made again here: its handle, or 0.
+OAHandle MakeCondition(const QCborValue& value, int depth, bool& ok) {
+  if (value.isNull()) return OA_NULL_HANDLE;
+  const QCborMap c = value.toMap();
+  if (!value.isMap() || depth > 64) {
+    ok = false;
+    return OA_NULL_HANDLE;
+  }
+  const qint64 kind = c.value(QStringLiteral("k")).toInteger(-1);
+  const Utf8 field(c.value(QStringLiteral("f")).toString());
+  switch (kind) {
+    case Condition::Compare:
+    case Condition::Match:
+    case Condition::CompareFields: {
+      OAField v{};
+      v.type = int32_t(c.value(QStringLiteral("vt")).toInteger());
+      const QCborValue given = c.value(QStringLiteral("v"));
+      const QByteArray text = given.toString().toUtf8();
+      const QByteArray bytes = given.toByteArray();
+      switch (v.type) {
+        case OA_TYPE_DOUBLE:
+        case OA_TYPE_CURRENCY: v.value.asDouble = given.toDouble(); break;
+        case OA_TYPE_DATE_TIME: v.value.asInt64 = given.toInteger(); break;
+        case OA_TYPE_UNSIGNED:
+        case OA_TYPE_UNSIGNED_LONG: v.value.asUnsigned = uint32_t(given.toInteger()); break;
+        case OA_TYPE_STRING: v.value.asString = text.constData(); break;
+        case OA_TYPE_BINARY:
+          v.value.asBytes = bytes.constData();
+          v.length = int32_t(bytes.size());
+          break;
+        default: v.value.asInt = int32_t(given.toInteger()); break;
+      }
+      const int32_t against = kind == Condition::Compare ? ovapicmpaValue
+                              : kind == Condition::Match ? ovapicmpaRegularExpression
+                                                         : ovapicmpaField;
+      const OAHandle h = OAMakeNewCondition(field.c(), int32_t(c.value(QStringLiteral("op")).toInteger()), &v, against);
+      ok = ok && h != OA_NULL_HANDLE;
+      return h;
+    }
+    case Condition::And:
+    case Condition::Or: {
+      const OAHandle l = MakeCondition(c.value(QStringLiteral("l")), depth + 1, ok);
+      const OAHandle r = MakeCondition(c.value(QStringLiteral("r")), depth + 1, ok);
+      const OAHandle h = kind == Condition::And ? OAMakeANDConditions(l, r) : OAMakeORConditions(l, r);
+      ok = ok && h != OA_NULL_HANDLE;
+      return h;
+    }
+    case Condition::Contains: {
+      const OAHandle sub = MakeCondition(c.value(QStringLiteral("l")), depth + 1, ok);
+      const OAHandle h =
+          OAMakeContainsFieldAsCondition(field.c(), sub, c.value(QStringLiteral("n")).toBool() ? ovapiTrue : ovapiFalse);
+      ok = ok && h != OA_NULL_HANDLE;
+      return h;
+    }
+    default: ok = false; return OA_NULL_HANDLE;
+  }
+}
+
+// A sort spec as the client made it ({filter, sort: [[name, order]], distinct: [names]}), made again here.
+struct SortMade {
+  ~SortMade() {
+    if (sort) OAReleaseSortHandle(sort);
+    if (filter) OAReleaseCondition(filter);
+  }
+  bool Read(const QCborValue& value) {
+    if (value.isNull()) return true;
+    if (!value.isMap()) return false;
+    const QCborMap m = value.toMap();
+    sort = OAGetNewSortHandle();
+    bool ok = true;
+    filter = MakeCondition(m.value(QStringLiteral("filter")), 0, ok);
+    if (!ok) return false;
+    if (filter) OASetFilterCondition(sort, filter);
+    for (const QCborValue& f : m.value(QStringLiteral("sort")).toArray()) {
+      const Utf8 name(f.toArray().at(0).toString());
+      OAAddSortField(sort, name.c(), int32_t(f.toArray().at(1).toInteger()));
+    }
+    for (const QCborValue& f : m.value(QStringLiteral("distinct")).toArray()) {
+      const Utf8 name(f.toString());
+      OAAddDistinctField(sort, name.c());
+    }
+    return true;
+  }
+  OAHandle sort = OA_NULL_HANDLE, filter = OA_NULL_HANDLE;
+};
+
+// The next records of a cursor, up to rows of them, by column: [status, ids, versions, positions, values],
+// the values of the records one after the other, each as type and value; the status of the read that ended
+// the block (0 when it is full).
+QCborArray ReadBlock(OAHandle cursor, int32_t fields, int32_t rows) {
+  QCborArray ids, versions, positions, values;
+  int32_t status = OA_OK;
+  for (int32_t i = 0; i < rows; ++i) {
+    OARecordValues record{};
+    status = OAGetNextRecord(cursor, &record);
+    if (status != OA_OK) break;
+    ids.append(record.recordId);
+    versions.append(qint64(record.version));
+    positions.append(OAGetCurrentRecordPos(cursor));
+    for (int32_t f = 0; record.values && f < fields; ++f) {
+      const QCborArray v = FieldToCbor(record.values[f]).toArray();
+      values.append(v.at(0));
+      values.append(v.at(1));
+    }
+  }
+  return QCborArray{status, ids, versions, positions, values};
+}
+
+}  // namespace
+
+namespace {
+
+using K = Peer::Kind;
+using Call = bool (*)(Peer&, const Args&, QCborArray&);
+
+bool H(const Peer& p, const Args& a, qsizetype i, K kind, OAHandle& out) {
+  qint64 v = 0;
+  if (!a.Int(i, v) || v < 0 || v > 0xFFFFFFFFLL) return false;
+  out = p.Own(v, kind);
+  return true;
+}
+
+// Each call: its arguments checked and answered; false for arguments that do not check.
+const QHash<QString, Call>& Calls() {
+  static const QHash<QString, Call> calls = {
+      {QStringLiteral("OAGetAvailableMetas"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle server;
+         if (!H(p, a, 0, K::Server, server)) return false;
+         int32_t count = 0;
+         const OAHandle* metas = OAGetAvailableMetas(server, &count);
+         QCborArray list;
+         for (int32_t i = 0; metas && i < count; ++i) {
+           p.Adopt(metas[i], K::Meta);
+           list.append(metas[i]);
+         }
+         out.append(list);
+         return true;
+       }},
+      {QStringLiteral("OAGetMetaName"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle meta;
+         if (!H(p, a, 0, K::Meta, meta)) return false;
+         out.append(Text(OAGetMetaName(meta)));
+         return true;
+       }},
+      {QStringLiteral("OAGetMetaVersion"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle meta;
+         if (!H(p, a, 0, K::Meta, meta)) return false;
+         out.append(Text(OAGetMetaVersion(meta)));
+         return true;
+       }},
+      {QStringLiteral("OASearchMeta"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle server;
+         QString name, version;
+         if (!H(p, a, 0, K::Server, server) || !a.Text(1, name) || !a.Text(2, version)) return false;
+         const OAHandle meta = OASearchMeta(server, Utf8(name).c(), Utf8(version).c());
+         p.Adopt(meta, K::Meta);
+         out.append(meta);
+         return true;
+       }},
+      {QStringLiteral("OAGetAvailableDatabases"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle server, meta;
+         if (!H(p, a, 0, K::Server, server) || !H(p, a, 1, K::Meta, meta)) return false;
+         int32_t count = 0;
+         const OAString* names = OAGetAvailableDatabases(server, meta, &count);
+         out.append(names ? QCborValue(Texts(names, count)) : QCborValue(nullptr));
+         return true;
+       }},
+      {QStringLiteral("OACreateSession"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle server, meta;
+         QString user, password, database, root;
+         if (!H(p, a, 0, K::Server, server) || !a.Text(1, user) || !a.Text(2, password) || !a.Text(3, database) ||
+             !H(p, a, 4, K::Meta, meta) || !a.Text(5, root))
+           return false;
+         const OAHandle session =
+             OACreateSession(server, Utf8(user).c(), Utf8(password).c(), Utf8(database).c(), meta, Utf8(root).c());
+         const int32_t error = OAGetLastSessionError();
+         const OAHandle rootTrn = session ? OAGetRootTrn(session) : OA_NULL_HANDLE;
+         if (session) {
+           p.Adopt(session, K::Session);
+           p.Adopt(rootTrn, K::Transaction);
+           p.Log(QStringLiteral("logon: %1 on %2").arg(user, database));
+         } else {
+           p.Log(QStringLiteral("logon refused (%1): %2 on %3").arg(error).arg(user, database));
+         }
+         out << session << error << rootTrn;
+         return true;
+       }},
+      {QStringLiteral("OAReleaseSession"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle session;
+         if (!H(p, a, 0, K::Session, session)) return false;
+         OARegisterEventCallback(session, nullptr, nullptr);
+         const int32_t status = OAReleaseSession(session);
+         if (status == OA_OK) {
+           p.Forget(session);
+           p.Log(QStringLiteral("logoff"));
+         }
+         out << status;
+         return true;
+       }},
+      {QStringLiteral("OARegisterEventCallback"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle session;
+         qint64 on = 0;
+         if (!H(p, a, 0, K::Session, session) || !a.Int(1, on)) return false;
+         OAEventCallback forward = [](const OAEvent* event, void* userData) {
+           auto* context = static_cast<std::pair<Peer*, OAHandle>*>(userData);
+           context->first->SendEvent(context->second, *event);
+         };
+         // The context lives as long as the peer's registration; one per session handle.
+         static std::mutex contextsMutex;
+         static std::map<std::pair<Peer*, OAHandle>, std::unique_ptr<std::pair<Peer*, OAHandle>>> contexts;
+         std::pair<Peer*, OAHandle>* context;
+         {
+           std::lock_guard lock(contextsMutex);
+           auto& slot = contexts[{&p, session}];
+           if (!slot) slot = std::make_unique<std::pair<Peer*, OAHandle>>(&p, session);
+           context = slot.get();
+         }
+         out << OARegisterEventCallback(session, on ? forward : nullptr, context);
+         return true;
+       }},
+      {QStringLiteral("OAGetConnectedUsers"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle session;
+         int32_t withOwn, distinct;
+         if (!H(p, a, 0, K::Session, session) || !a.Int32(1, withOwn) || !a.Int32(2, distinct)) return false;
+         int32_t count = 0;
+         const OAString* users = OAGetConnectedUsers(session, withOwn, distinct, &count);
+         out.append(users || count == 0 ? QCborValue(Texts(users, count)) : QCborValue(nullptr));
+         return true;
+       }},
+      {QStringLiteral("OAGetClassID"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle session;
+         QString name;
+         if (!H(p, a, 0, K::Session, session) || !a.Text(1, name)) return false;
+         out << OAGetClassID(session, Utf8(name).c());
+         return true;
+       }},
+      {QStringLiteral("OAGetClassName"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle session;
+         int32_t id;
+         if (!H(p, a, 0, K::Session, session) || !a.Int32(1, id)) return false;
+         out.append(Text(OAGetClassName(session, id)));
+         return true;
+       }},
+      {QStringLiteral("OAGetTableNames"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle session;
+         if (!H(p, a, 0, K::Session, session)) return false;
+         int32_t count = 0;
+         const OAString* names = OAGetTableNames(session, &count);
+         out.append(names ? QCborValue(Texts(names, count)) : QCborValue(nullptr));
+         return true;
+       }},
+      {QStringLiteral("OAGetBaseClass"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle s;
+         QString c;
+         if (!H(p, a, 0, K::Session, s) || !a.Text(1, c)) return false;
+         out.append(Text(OAGetBaseClass(s, Utf8(c).c())));
+         return true;
+       }},
+      {QStringLiteral("OAIsDescendentOf"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle s;
+         QString x, y;
+         if (!H(p, a, 0, K::Session, s) || !a.Text(1, x) || !a.Text(2, y)) return false;
+         out << OAIsDescendentOf(s, Utf8(x).c(), Utf8(y).c());
+         return true;
+       }},
+      {QStringLiteral("OAGetClassFlags"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle s;
+         QString c;
+         if (!H(p, a, 0, K::Session, s) || !a.Text(1, c)) return false;
+         out << OAGetClassFlags(s, Utf8(c).c());
+         return true;
+       }},
+      {QStringLiteral("OAGetClassRootAccess"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle s;
+         QString c;
+         if (!H(p, a, 0, K::Session, s) || !a.Text(1, c)) return false;
+         out << OAGetClassRootAccess(s, Utf8(c).c());
+         return true;
+       }},
+      {QStringLiteral("OAGetClassVersionAccess"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle s;
+         QString c;
+         if (!H(p, a, 0, K::Session, s) || !a.Text(1, c)) return false;
+         out << OAGetClassVersionAccess(s, Utf8(c).c());
+         return true;
+       }},
+      {QStringLiteral("OAGetDescendents"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle s;
+         QString c;
+         if (!H(p, a, 0, K::Session, s) || !a.Text(1, c)) return false;
+         int32_t count = 0;
+         const OAString* names = OAGetDescendents(s, Utf8(c).c(), &count);
+         out.append(names || count == 0 ? QCborValue(Texts(names, count)) : QCborValue(nullptr));
+         return true;
+       }},
+      {QStringLiteral("OAGetGlobalIndexes"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle s;
+         QString c;
+         if (!H(p, a, 0, K::Session, s) || !a.Text(1, c)) return false;
+         int32_t count = 0;
+         const OAString* names = OAGetGlobalIndexes(s, Utf8(c).c(), &count);
+         out.append(names || count == 0 ? QCborValue(Texts(names, count)) : QCborValue(nullptr));
+         return true;
+       }},
+      {QStringLiteral("OAGetIndexFields"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle s;
+         QString c, index;
+         int32_t inherited;
+         if (!H(p, a, 0, K::Session, s) || !a.Text(1, c) || !a.Text(2, index) || !a.Int32(3, inherited)) return false;
+         int32_t count = 0;
+         const OAString* names = OAGetIndexFields(s, Utf8(c).c(), Utf8(index).c(), inherited, &count);
+         out.append(names ? QCborValue(Texts(names, count)) : QCborValue(nullptr));
+         return true;
+       }},
+      {QStringLiteral("OAGetFields"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle s;
+         QString c;
+         int32_t inherited;
+         if (!H(p, a, 0, K::Session, s) || !a.Text(1, c) || !a.Int32(2, inherited)) return false;
+         int32_t count = 0;
+         const OAFieldDescription* fields = OAGetFields(s, Utf8(c).c(), inherited, &count);
+         if (!fields) {
+           out.append(QCborValue(nullptr));
+           return true;
+         }
+         QCborArray list;
+         for (int32_t i = 0; i < count; ++i) {
+           const OAFieldDescription& f = fields[i];
+           list.append(QCborArray{Text(f.name), f.type, f.required, f.accessRoot, f.accessVersion, Text(f.relatedClass),
+                                  Text(f.detailField), f.enumId, f.stringSize});
+         }
+         out.append(list);
+         return true;
+       }},
+      {QStringLiteral("OAGetFieldDefaultValue"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle s;
+         QString c, f;
+         if (!H(p, a, 0, K::Session, s) || !a.Text(1, c) || !a.Text(2, f)) return false;
+         const OAField* value = OAGetFieldDefaultValue(s, Utf8(c).c(), Utf8(f).c());
+         out.append(value ? FieldToCbor(*value) : QCborValue(nullptr));
+         return true;
+       }},
+      {QStringLiteral("OAGetValueListText"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle s;
+         int32_t e, v;
+         if (!H(p, a, 0, K::Session, s) || !a.Int32(1, e) || !a.Int32(2, v)) return false;
+         out.append(Text(OAGetValueListText(s, e, v)));
+         return true;
+       }},
+      {QStringLiteral("OAGetValueList"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle s;
+         int32_t e;
+         if (!H(p, a, 0, K::Session, s) || !a.Int32(1, e)) return false;
+         int32_t count = 0;
+         const int32_t* values = OAGetValueList(s, e, &count);
+         QCborArray list;
+         for (int32_t i = 0; values && i < count; ++i) list.append(values[i]);
+         out.append(values ? QCborValue(list) : QCborValue(nullptr));
+         return true;
+       }},
+      {QStringLiteral("OAFormatMessage"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle s;
+         int32_t code;
+         if (!H(p, a, 0, K::Session, s) || !a.Int32(1, code)) return false;
+         out.append(Text(OAFormatMessage(s, code, 0)));
+         return true;
+       }},
+      {QStringLiteral("OAChangeSessionLanguage"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle s;
+         QString code;
+         if (!H(p, a, 0, K::Session, s) || !a.Text(1, code)) return false;
+         out << OAChangeSessionLanguage(s, Utf8(code).c());
+         return true;
+       }},
+      {QStringLiteral("OASubscribeToTableTriggers"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle s;
+         QString c;
+         int32_t mask;
+         if (!H(p, a, 0, K::Session, s) || !a.Text(1, c) || !a.Int32(2, mask)) return false;
+         out << (mask < 0 ? OAUnsubscribeToTableTriggers(s, Utf8(c).c()) : OASubscribeToTableTriggers(s, Utf8(c).c(), mask, 0));
+         return true;
+       }},
+      {QStringLiteral("OAGetRootTrn"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle session;
+         if (!H(p, a, 0, K::Session, session)) return false;
+         out << OAGetRootTrn(session);
+         return true;
+       }},
+      {QStringLiteral("OAGetTransactionName"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle trn;
+         if (!H(p, a, 0, K::Transaction, trn)) return false;
+         out.append(Text(OAGetTransactionName(trn)));
+         return true;
+       }},
+      {QStringLiteral("OAGetFlags"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle trn;
+         if (!H(p, a, 0, K::Transaction, trn)) return false;
+         out << OAGetFlags(trn);
+         return true;
+       }},
+      {QStringLiteral("OAStartTransaction"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle parent;
+         int32_t flags;
+         QString name;
+         if (!H(p, a, 0, K::Transaction, parent) || !a.Int32(1, flags) || !a.Text(2, name)) return false;
+         const OAHandle trn = OAStartTransaction(parent, flags, Utf8(name).c());
+         p.Adopt(trn, K::Transaction);
+         out << trn << OAGetStartTransactionError(parent);
+         return true;
+       }},
+      {QStringLiteral("OAGetStartTransactionError"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle trn;
+         if (!H(p, a, 0, K::Transaction, trn)) return false;
+         out << OAGetStartTransactionError(trn);
+         return true;
+       }},
+      {QStringLiteral("OACommit"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle trn;
+         int32_t mode, progress;
+         if (!H(p, a, 0, K::Transaction, trn) || !a.Int32(1, mode) || !a.Int32(2, progress)) return false;
+         // The progress goes back with the answer, for the client's thread to deliver.
+         static std::mutex stepsMutex;
+         static std::map<OAHandle, QCborArray*> steps;
+         QCborArray made;
+         {
+           std::lock_guard lock(stepsMutex);
+           steps[trn] = &made;
+         }
+         const int32_t status = OACommit(
+             trn, mode, 0,
+             [](int16_t percent, OAString text, int32_t finished, OAHandle t) {
+               std::lock_guard lock(stepsMutex);
+               if (auto it = steps.find(t); it != steps.end())
+                 it->second->append(QCborArray{percent, Text(text), finished});
+             },
+             progress);
+         {
+           std::lock_guard lock(stepsMutex);
+           steps.erase(trn);
+         }
+         out << status << made;
+         return true;
+       }},
+      {QStringLiteral("OARollback"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle trn;
+         if (!H(p, a, 0, K::Transaction, trn)) return false;
+         out << OARollback(trn);
+         return true;
+       }},
+      {QStringLiteral("OAReleaseTransaction"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle trn;
+         if (!H(p, a, 0, K::Transaction, trn)) return false;
+         const int32_t status = OAReleaseTransaction(trn);
+         if (status == OA_OK) p.Forget(trn);
+         out << status;
+         return true;
+       }},
+      {QStringLiteral("OAGetLastErrors"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle trn;
+         if (!H(p, a, 0, K::Transaction, trn)) return false;
+         int32_t count = 0;
+         const OAError* errors = OAGetLastErrors(trn, &count);
+         QCborArray list;
+         for (int32_t i = 0; errors && i < count; ++i)
+           list.append(QCborArray{errors[i].recordId, errors[i].code, errors[i].severity, errors[i].classId,
+                                  errors[i].fieldIndex});
+         out << list;
+         return true;
+       }},
+      {QStringLiteral("OAFormatError"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle session;
+         const QCborArray e = a.At(1).toArray();
+         if (!H(p, a, 0, K::Session, session) || e.size() != 5) return false;
+         const OAError error{int32_t(e.at(0).toInteger()), int32_t(e.at(1).toInteger()), int32_t(e.at(2).toInteger()),
+                             int32_t(e.at(3).toInteger()), int32_t(e.at(4).toInteger())};
+         out.append(Text(OAFormatError(session, &error, 0)));
+         return true;
+       }},
+      {QStringLiteral("OAGetObject"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle trn;
+         int32_t id;
+         if (!H(p, a, 0, K::Transaction, trn) || !a.Int32(1, id)) return false;
+         const OAHandle object = OAGetObject(trn, id);
+         p.Adopt(object, K::Object);
+         out << object;
+         return true;
+       }},
+      {QStringLiteral("OAGetObjectTable"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle object;
+         if (!H(p, a, 0, K::Object, object)) return false;
+         out.append(Text(OAGetObjectTable(object)));
+         return true;
+       }},
+      {QStringLiteral("OAGetValues"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle object;
+         QStringList names;
+         if (!H(p, a, 0, K::Object, object) || !a.Texts(1, names)) return false;
+         std::vector<QByteArray> bytes;
+         std::vector<OAString> list;
+         for (const QString& n : names) bytes.push_back(n.toUtf8());
+         for (const QByteArray& b : bytes) list.push_back(b.constData());
+         const OAField* values = nullptr;
+         const int32_t status = OAGetValues(object, list.data(), int32_t(list.size()), &values);
+         out << status << (status == OA_OK ? Fields(values, int32_t(list.size())) : QCborArray());
+         return true;
+       }},
+      {QStringLiteral("OASetValues"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle object;
+         NamedValues values;
+         if (!H(p, a, 0, K::Object, object) || !values.Read(a.At(1))) return false;
+         out << OASetValues(object, values.values.data(), int32_t(values.values.size()));
+         return true;
+       }},
+      {QStringLiteral("OACreateObject"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle trn;
+         QString cls;
+         NamedValues values;
+         if (!H(p, a, 0, K::Transaction, trn) || !a.Text(1, cls) || !values.Read(a.At(2))) return false;
+         int32_t id = OA_INVALID_RECORD_ID;
+         out << OACreateObject(trn, Utf8(cls).c(), values.values.data(), int32_t(values.values.size()), &id) << id;
+         return true;
+       }},
+      {QStringLiteral("OADestroyObject"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle object;
+         if (!H(p, a, 0, K::Object, object)) return false;
+         out << OADestroyObject(object);
+         return true;
+       }},
+      {QStringLiteral("OAReleaseObject"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle object;
+         if (!H(p, a, 0, K::Object, object)) return false;
+         const int32_t status = OAReleaseObject(object);
+         if (status == OA_OK) p.Forget(object);
+         out << status;
+         return true;
+       }},
+      {QStringLiteral("OACreateCursor"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle trn;
+         QString cls, index;
+         QStringList names;
+         SortMade sort;
+         if (!H(p, a, 0, K::Transaction, trn) || !a.Text(1, cls) || !a.Texts(2, names) || !a.Text(3, index) ||
+             !sort.Read(a.At(4)))
+           return false;
+         std::vector<QByteArray> bytes;
+         std::vector<OAString> list;
+         for (const QString& n : names) bytes.push_back(n.toUtf8());
+         for (const QByteArray& b : bytes) list.push_back(b.constData());
+         const OAHandle cursor =
+             OACreateCursor(trn, Utf8(cls).c(), list.data(), int32_t(list.size()), Utf8(index).c(), sort.sort);
+         p.Adopt(cursor, K::Cursor, int32_t(list.size()));
+         out << cursor << OAGetLastCursorError();
+         return true;
+       }},
+      {QStringLiteral("OAReleaseCursor"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle cursor;
+         if (!H(p, a, 0, K::Cursor, cursor)) return false;
+         const int32_t status = OAReleaseCursor(cursor);
+         if (status == OA_OK) p.Forget(cursor);
+         out << status;
+         return true;
+       }},
+      {QStringLiteral("OASetFetchBuffer"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle cursor;
+         int32_t rows;
+         if (!H(p, a, 0, K::Cursor, cursor) || !a.Int32(1, rows)) return false;
+         out << OASetFetchBuffer(cursor, rows);
+         return true;
+       }},
+      {QStringLiteral("OAGetCount"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle cursor;
+         if (!H(p, a, 0, K::Cursor, cursor)) return false;
+         out << OAGetCount(cursor);
+         return true;
+       }},
+      {QStringLiteral("ReadBlock"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle cursor;
+         int32_t rows;
+         if (!H(p, a, 0, K::Cursor, cursor) || !a.Int32(1, rows) || rows < 1 || rows > 100000) return false;
+         out = ReadBlock(cursor, p.CursorFields(cursor), rows);
+         return true;
+       }},
+      {QStringLiteral("OAGetCurrentValues"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle cursor;
+         if (!H(p, a, 0, K::Cursor, cursor)) return false;
+         OARecordValues record{};
+         const int32_t status = OAGetCurrentValues(cursor, &record);
+         out << status;
+         if (status == OA_OK)
+           out << record.recordId << qint64(record.version) << Fields(record.values, p.CursorFields(cursor));
+         return true;
+       }},
+      {QStringLiteral("OACursorMove"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         // [cursor, what, argument]: 0 first, 1 last, 2 next, 3 previous, 4 record id, 5 sequence.
+         OAHandle cursor;
+         int32_t what, argument;
+         if (!H(p, a, 0, K::Cursor, cursor) || !a.Int32(1, what) || !a.Int32(2, argument)) return false;
+         int32_t status;
+         switch (what) {
+           case 0: status = OAGotoFirst(cursor); break;
+           case 1: status = OAGotoLast(cursor); break;
+           case 2: status = OAGotoNext(cursor); break;
+           case 3: status = OAGotoPrevious(cursor); break;
+           case 4: status = OAGotoRecordID(cursor, argument); break;
+           case 5: status = OAGoto(cursor, argument); break;
+           case 6: status = OA_OK; break;
+           default: return false;
+         }
+         out << status << OAGetCurrentRecordID(cursor) << OAGetCurrentRecordPos(cursor);
+         return true;
+       }},
+      {QStringLiteral("OASetCurrentValuesAsRead"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle cursor;
+         NamedValues values;
+         qint64 version;
+         if (!H(p, a, 0, K::Cursor, cursor) || !values.Read(a.At(1)) || !a.Int(2, version)) return false;
+         out << OASetCurrentValuesAsRead(cursor, values.values.data(), int32_t(values.values.size()), version);
+         return true;
+       }},
+      {QStringLiteral("OADeleteCurrentRecord"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle cursor;
+         if (!H(p, a, 0, K::Cursor, cursor)) return false;
+         out << OADeleteCurrentRecord(cursor);
+         return true;
+       }},
+      {QStringLiteral("OALockTable"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle trn;
+         int32_t seconds;
+         QString cls;
+         if (!H(p, a, 0, K::Transaction, trn) || !a.Int32(1, seconds) || !a.Text(2, cls)) return false;
+         out << (cls.isNull() ? OALockDatabase(trn, 0, seconds) : OALockTable(trn, 0, seconds, Utf8(cls).c()));
+         return true;
+       }},
+  };
+  return calls;
+}
+
+}  // namespace
+
+Peer::Peer(int fd, std::function<void(const QString&)> log) : m_fd(fd), m_log(std::move(log)) {}
+
+Peer::~Peer() {
+  Cleanup();
+  ::close(m_fd);
+}
+
+OAHandle Peer::Own(qint64 handle, Kind kind) const {
+  if (handle == 0) return OA_NULL_HANDLE;
+  std::lock_guard lock(m_handlesMutex);
+  auto it = m_handles.find(OAHandle(handle));
+  return it != m_handles.end() && it->second.kind == kind ? OAHandle(handle) : kForeign;
+}
+
+void Peer::Adopt(OAHandle handle, Kind kind, int32_t fields) {
+  std::lock_guard lock(m_handlesMutex);
+  if (handle != OA_NULL_HANDLE) m_handles[handle] = {kind, fields};
+}
+
+void Peer::Forget(OAHandle handle) {
+  std::lock_guard lock(m_handlesMutex);
+  m_handles.erase(handle);
+}
+
+void Peer::AnnounceShutdown() {
+  std::lock_guard lock(m_handlesMutex);
+  for (const auto& [handle, owned] : m_handles) {
+    if (owned.kind != Kind::Session) continue;
+    QCborMap message;
+    message[QStringLiteral("event")] = QCborArray{handle, ovapievServerEvent, OA_EVENT_SHUTDOWN_ANNOUNCED,
+                                                 QCborArray{QCborArray{OA_TYPE_INTEGER, 0}, QCborArray{OA_TYPE_STRING, "1"}}};
+    Send(message);
+  }
+}
+
+void Peer::Close() { ::shutdown(m_fd, SHUT_RDWR); }
+
+int32_t Peer::CursorFields(OAHandle cursor) const {
+  std::lock_guard lock(m_handlesMutex);
+  auto it = m_handles.find(cursor);
+  return it != m_handles.end() ? it->second.fields : 0;
+}
+
+bool Peer::Send(const QCborMap& message) {
+  std::lock_guard lock(m_writeMutex);
+  return WriteAll(m_fd, Frame(message));
+}
+
+void Peer::SendEvent(OAHandle session, const OAEvent& event) {
+  QCborMap message;
+  message[QStringLiteral("event")] =
+      QCborArray{session, event.type, event.code, Fields(event.values, event.count)};
+  Send(message);
+}
+
+void Peer::Serve() {
+  MessageReader reader;
+  char buffer[64 * 1024];
+  bool greeted = false;
+  for (;;) {
+    QCborMap message;
+    QString reason;
+    const MessageReader::Result result = reader.Next(message, reason);
+    if (result == MessageReader::Bad) {
+      Log(QStringLiteral("connection dropped: %1").arg(reason));
+      return;
+    }
+    if (result == MessageReader::Message) {
+      if (!greeted) {
+        if (!Hello(message)) return;
+        greeted = true;
+      } else if (!Answer(message, reason)) {
+        Log(QStringLiteral("connection dropped: %1").arg(reason));
+        return;
+      }
+      continue;
+    }
+    const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    reader.Append(buffer, n);
+  }
+}
+
+bool Peer::Hello(const QCborMap& message) {
+  if (message.value(QStringLiteral("hello")).toString() != QLatin1String(kServerName) ||
+      message.value(QStringLiteral("version")).toInteger() != kProtocolVersion) {
+    Log(QStringLiteral("connection refused: another server or protocol version"));
+    QCborMap refusal;
+    refusal[QStringLiteral("error")] = QStringLiteral("another server or protocol version");
+    Send(refusal);
+    return false;
+  }
+  m_server = OAConnectServer("", kServerName);
+  Adopt(m_server, Kind::Server);
+  QCborMap answer;
+  answer[QStringLiteral("hello")] = QLatin1String(kServerName);
+  answer[QStringLiteral("version")] = kProtocolVersion;
+  answer[QStringLiteral("server")] = m_server;
+  return m_server != OA_NULL_HANDLE && Send(answer);
+}
+
+bool Peer::Answer(const QCborMap& message, QString& reason) {
+  const QCborValue id = message.value(QStringLiteral("id"));
+  const QCborValue call = message.value(QStringLiteral("call"));
+  const QCborValue args = message.value(QStringLiteral("args"));
+  if (!id.isInteger() || !call.isString() || !args.isArray()) {
+    reason = QStringLiteral("a request without id, call or arguments");
+    return false;
+  }
+  const auto it = Calls().constFind(call.toString());
+  if (it == Calls().constEnd()) {
+    reason = QStringLiteral("an unknown call");
+    return false;
+  }
+  const QCborArray list = args.toArray();
+  const Args checked(list);
+  QCborArray result;
+  if (!(*it)(*this, checked, result)) {
+    reason = QStringLiteral("arguments of %1 that do not fit").arg(call.toString());
+    return false;
+  }
+  QCborMap reply;
+  reply[QStringLiteral("id")] = id;
+  reply[QStringLiteral("result")] = result;
+  return Send(reply);
+}
+
+// What the connection left: its transactions rolled back (their locks go
+// with them), its services stopped, everything released, its sessions last.
+void Peer::Cleanup() {
+  std::map<OAHandle, Owned> left;
+  {
+    std::lock_guard lock(m_handlesMutex);
+    left.swap(m_handles);
+  }
+  auto each = [&](Kind kind, auto&& release) {
+    for (const auto& [handle, owned] : left)
+      if (owned.kind == kind) release(handle);
+  };
+  each(Kind::Service, [](OAHandle h) {
+    OAKillService(h);
+    OAReleaseService(h);
+  });
+  each(Kind::Signal, [](OAHandle h) { OAReleaseSignal(h); });
+  each(Kind::Cursor, [](OAHandle h) { OAReleaseCursor(h); });
+  each(Kind::Object, [](OAHandle h) { OAReleaseObject(h); });
+  each(Kind::Batch, [](OAHandle h) { OAReleaseBatch(h); });
+  // Scenarios outlive their clients: only their handles go.
+  each(Kind::Transaction, [](OAHandle h) {
+    if (!(OAGetFlags(h) & (OA_TRN_PERSISTENT | OA_TRN_TWO_PHASE))) OARollback(h);
+    OAReleaseTransaction(h);
+  });
+  bool loggedOn = false;
+  each(Kind::Session, [&](OAHandle h) {
+    OARegisterEventCallback(h, nullptr, nullptr);
+    OAReleaseSession(h);
+    loggedOn = true;
+  });
+  if (loggedOn) Log(QStringLiteral("logoff: the connection ended"));
+  each(Kind::Meta, [](OAHandle h) { OAReleaseMeta(h); });
+  each(Kind::Server, [](OAHandle h) { OADisconnectServer(h); });
+}
+
+}  // namespace orvane::remote

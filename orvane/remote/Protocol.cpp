@@ -1,0 +1,184 @@
+#include "orvane/remote/Protocol.h"
+
+#include <QtCore/QCborStreamReader>
+#include <QtCore/QDir>
+#include <QtCore/QtEndian>
+#include <cerrno>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "orvane/server/Server.h"
+
+namespace orvane::remote {
+
+QByteArray Frame(const QCborMap& message) {
+  const QByteArray body = message.toCborValue().toCbor();
+  QByteArray out(4, '\0');
+  qToBigEndian(quint32(body.size()), out.data());
+  return out + body;
+}
+
+void MessageReader::Append(const char* data, qsizetype size) {
+  // What was handed out already goes before more is kept.
+  if (m_start > 0 && m_start == m_buffer.size()) {
+    m_buffer.clear();
+    m_start = 0;
+  } else if (m_start > (1 << 20)) {
+    m_buffer.remove(0, m_start);
+    m_start = 0;
+  }
+  m_buffer.append(data, size);
+}
+
+MessageReader::Result MessageReader::Next(QCborMap& message, QString& reason) {
+  if (m_buffer.size() - m_start < 4) return NeedMore;
+  const quint32 length = qFromBigEndian<quint32>(m_buffer.constData() + m_start);
+  if (length == 0 || qsizetype(length) > kMaxMessage) {
+    reason = QStringLiteral("a message of %1 bytes").arg(length);
+    return Bad;
+  }
+  if (m_buffer.size() - m_start - 4 < qsizetype(length)) return NeedMore;
+  const QByteArray body = m_buffer.mid(m_start + 4, length);
+  m_start += 4 + qsizetype(length);
+  QCborStreamReader reader(body);
+  if (!reader.isMap()) {
+    reason = QStringLiteral("a message that is not a map");
+    return Bad;
+  }
+  const QCborValue value = QCborValue::fromCbor(reader);
+  if (reader.lastError() != QCborError::NoError || !value.isMap()) {
+    reason = QStringLiteral("a message that is not CBOR: %1").arg(reader.lastError().toString());
+    return Bad;
+  }
+  if (reader.currentOffset() != body.size()) {
+    reason = QStringLiteral("bytes after a message");
+    return Bad;
+  }
+  message = value.toMap();
+  return Message;
+}
+
+QString DefaultSocketPath() {
+  QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (base.isEmpty()) base = QDir::tempPath();
+  return base + QStringLiteral("/orvane/") + QLatin1String(kServerName) + QStringLiteral(".sock");
+}
+
+bool WriteAll(int fd, const QByteArray& bytes) {
+  const char* p = bytes.constData();
+  qsizetype left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::send(fd, p, size_t(left), MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    left -= n;
+  }
+  return true;
+}
+
+QCborValue FieldToCbor(const OAField& f) {
+  QCborArray out{f.type};
+  switch (f.type) {
+    case OA_TYPE_DOUBLE:
+    case OA_TYPE_CURRENCY: out.append(f.value.asDouble); break;
+    case OA_TYPE_DATE_TIME: out.append(qint64(f.value.asInt64)); break;
+    case OA_TYPE_UNSIGNED:
+    case OA_TYPE_UNSIGNED_LONG: out.append(qint64(f.value.asUnsigned)); break;
+    case OA_TYPE_STRING:
+      if (!f.value.asString) out.append(QCborValue(nullptr));
+      else if (LibraryUsesWideStrings())
+        out.append(QString::fromUtf16(static_cast<const char16_t*>(f.value.asString)));
+      else
+        out.append(QString::fromUtf8(static_cast<const char*>(f.value.asString)));
+      break;
+    case OA_TYPE_BINARY:
+      out.append(f.length > 0 && f.value.asBytes ? QByteArray(static_cast<const char*>(f.value.asBytes), f.length)
+                                                 : QByteArray());
+      break;
+    case OA_TYPE_NULL: out.append(QCborValue(nullptr)); break;
+    default: out.append(qint64(f.value.asInt)); break;
+  }
+  return out;
+}
+
+bool FieldFromCbor(const QCborValue& value, OAField& f, TextArena& texts, bool wide) {
+  f = OAField{};
+  if (!value.isArray() || value.toArray().size() != 2 || !value.toArray().at(0).isInteger()) return false;
+  const QCborArray a = value.toArray();
+  const qint64 type = a.at(0).toInteger();
+  const QCborValue v = a.at(1);
+  if (type < 0 || type > 64) return false;
+  f.type = int32_t(type);
+  switch (f.type) {
+    case OA_TYPE_DOUBLE:
+    case OA_TYPE_CURRENCY:
+      if (!v.isDouble() && !v.isInteger()) return false;
+      f.value.asDouble = v.toDouble();
+      return true;
+    case OA_TYPE_DATE_TIME:
+      if (!v.isInteger()) return false;
+      f.value.asInt64 = v.toInteger();
+      return true;
+    case OA_TYPE_UNSIGNED:
+    case OA_TYPE_UNSIGNED_LONG:
+      if (!v.isInteger() || v.toInteger() < 0 || v.toInteger() > 0xFFFFFFFFLL) return false;
+      f.value.asUnsigned = uint32_t(v.toInteger());
+      return true;
+    case OA_TYPE_STRING:
+      if (v.isNull()) return true;
+      if (!v.isString()) return false;
+      f.value.asString = wide ? static_cast<OAString>(texts.PutWide(v.toString()))
+                              : static_cast<OAString>(texts.PutUtf8(v.toString()));
+      return true;
+    case OA_TYPE_BINARY: {
+      if (!v.isByteArray()) return false;
+      const QByteArray bytes = v.toByteArray();
+      f.length = int32_t(bytes.size());
+      f.value.asBytes = bytes.isEmpty() ? nullptr : texts.Put(bytes);
+      return true;
+    }
+    case OA_TYPE_NULL: return v.isNull();
+    default:
+      if (!v.isInteger() || v.toInteger() < INT32_MIN || v.toInteger() > INT32_MAX) return false;
+      f.value.asInt = int32_t(v.toInteger());
+      return true;
+  }
+}
+
+bool Args::Int(qsizetype i, qint64& out) const {
+  if (i >= m_args.size() || !m_args.at(i).isInteger()) return false;
+  out = m_args.at(i).toInteger();
+  return true;
+}
+
+bool Args::Int32(qsizetype i, int32_t& out) const {
+  qint64 v = 0;
+  if (!Int(i, v) || v < INT32_MIN || v > INT32_MAX) return false;
+  out = int32_t(v);
+  return true;
+}
+
+bool Args::Text(qsizetype i, QString& out) const {
+  if (i >= m_args.size()) return false;
+  const QCborValue v = m_args.at(i);
+  if (v.isNull()) {
+    out = QString();
+    return true;
+  }
+  if (!v.isString()) return false;
+  out = v.toString();
+  return true;
+}
+
+bool Args::Texts(qsizetype i, QStringList& out) const {
+  if (i >= m_args.size() || !m_args.at(i).isArray()) return false;
+  out.clear();
+  for (const QCborValue& v : m_args.at(i).toArray()) {
+    if (!v.isString()) return false;
+    out << v.toString();
+  }
+  return true;
+}
+
+}  // namespace orvane::remote

@@ -1,0 +1,67 @@
+#pragma once
+// The messages between the client library and orvane-server: each a CBOR map
+// after its length (4 bytes, big-endian). The client opens with a hello naming
+// the server and the protocol version; then requests ("id", "call", "args")
+// answered by replies ("id", "result"), and events ("event") from the server.
+
+#include <QtCore/QCborArray>
+#include <QtCore/QCborMap>
+#include <QtCore/QString>
+
+#include "orvane/api/OrvaneAPI.h"
+#include "orvane/server/OutValue.h"
+#include "orvaneapi_export.h"
+
+namespace orvane::remote {
+
+inline constexpr char kServerName[] = "OrvaneOS20";
+inline constexpr int kProtocolVersion = 1;
+// The largest message either side takes.
+inline constexpr qsizetype kMaxMessage = 64 * 1024 * 1024;
+
+ORVANEAPI_EXPORT QByteArray Frame(const QCborMap& message);
+
+// Takes the bytes as they arrive and hands out whole messages, each checked:
+// within the size limit, one whole CBOR map and nothing after it.
+class ORVANEAPI_EXPORT MessageReader {
+ public:
+  enum Result { NeedMore, Message, Bad };
+  void Append(const char* data, qsizetype size);
+  Result Next(QCborMap& message, QString& reason);
+
+ private:
+  QByteArray m_buffer;
+  qsizetype m_start = 0;
+};
+
+// The server's socket when none is named: $XDG_RUNTIME_DIR/orvane/OrvaneOS20.sock
+// (the temporary folder without XDG_RUNTIME_DIR).
+ORVANEAPI_EXPORT QString DefaultSocketPath();
+
+// Whole writes and reads on a socket; false once it fails or closes.
+ORVANEAPI_EXPORT bool WriteAll(int fd, const QByteArray& bytes);
+
+// A value as it goes over the connection: [type, value]; texts and binaries
+// as they are, the reserved values of none as they are.
+QCborValue FieldToCbor(const OAField& field);
+
+// Reads the values of one message into fields whose texts the arena holds, in
+// the library's string width; false for a value that does not fit its type.
+bool FieldFromCbor(const QCborValue& value, OAField& field, TextArena& texts, bool wideStrings);
+
+// The arguments of a request, read with their types checked.
+class Args {
+ public:
+  explicit Args(const QCborArray& args) : m_args(args) {}
+  qsizetype Size() const { return m_args.size(); }
+  bool Int(qsizetype i, qint64& out) const;
+  bool Int32(qsizetype i, int32_t& out) const;
+  bool Text(qsizetype i, QString& out) const;  // a null text is CBOR null
+  bool Texts(qsizetype i, QStringList& out) const;
+  const QCborValue At(qsizetype i) const { return m_args.at(i); }
+
+ private:
+  const QCborArray& m_args;
+};
+
+}  // namespace orvane::remote

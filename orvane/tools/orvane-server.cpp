@@ -1,0 +1,73 @@
+// orvane-server: the object server as a process of its own. It serves the
+// databases of ORVANE_DATA_DIR to clients over a Unix domain socket, in the
+// foreground, logging a line per logon, logoff and refused connection, until
+// SIGTERM or SIGINT: then the sessions are told, their transactions rolled
+// back and the databases closed.
+
+#include <QtCore/QCommandLineParser>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDateTime>
+#include <csignal>
+#include <cstdio>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
+
+#include "orvane/remote/Listener.h"
+#include "orvane/remote/Protocol.h"
+#include "orvane/api/OrvaneAPI.h"
+#include "orvane/server/Server.h"
+
+namespace {
+
+void Log(const QString& line) {
+  static std::mutex mutex;
+  std::lock_guard lock(mutex);
+  std::fprintf(stderr, "%s orvane-server: %s\n",
+               qPrintable(QDateTime::currentDateTimeUtc().toString(Qt::ISODate)), qPrintable(line));
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The signals that stop the server are taken by sigwait below, on no other thread.
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGTERM);
+  sigaddset(&stops, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+
+  QCoreApplication app(argc, argv);
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("Serves the databases of ORVANE_DATA_DIR to client programs."));
+  parser.addHelpOption();
+  const QCommandLineOption socket(QStringLiteral("socket"),
+                                  QStringLiteral("Unix domain socket (default: %1).").arg(orvane::remote::DefaultSocketPath()),
+                                  QStringLiteral("path"), orvane::remote::DefaultSocketPath());
+  parser.addOption(socket);
+  parser.process(app);
+
+  OAUseWideStrings(0);
+  if (!orvane::EmbeddedServer::Instance().Running()) {
+    Log(QStringLiteral("the server did not start"));
+    return 1;
+  }
+  orvane::remote::Listener listener(Log);
+  QString error;
+  if (!listener.Listen(parser.value(socket), error)) {
+    Log(error);
+    return 1;
+  }
+  Log(QStringLiteral("serving %1 on %2")
+          .arg(orvane::EmbeddedServer::Instance().DataDirectory(), parser.value(socket)));
+  std::thread accepting([&] { listener.Run(); });
+  int signal = 0;
+  sigwait(&stops, &signal);
+  Log(QStringLiteral("stopping"));
+  listener.Stop();
+  accepting.join();
+  orvane::EmbeddedServer::Instance().Stop();
+  Log(QStringLiteral("stopped"));
+  return 0;
+}

@@ -1,0 +1,605 @@
+// The client library's calls against the embedded server and against an
+// orvane-server process on a temporary socket (the same answers both ways),
+// and what only a server process has: handles of one connection only, bad
+// messages, and clients and servers that die.
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCborArray>
+#include <QtCore/QCborMap>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QThread>
+#include <QtCore/QtEndian>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <random>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "OrvaneFixture.h"
+#include "orvane/remote/Protocol.h"
+
+namespace {
+
+// The events a session's callback got, as "type:code:values".
+struct CallbackLog {
+  static void Callback(const OAEvent* event, void* userData) {
+    auto* log = static_cast<CallbackLog*>(userData);
+    QStringList values;
+    for (int32_t i = 0; i < event->count; ++i) {
+      const OAField& f = event->values[i];
+      values << (f.type == OA_TYPE_STRING ? QString::fromUtf8(static_cast<const char*>(f.value.asString))
+                                          : QString::number(f.value.asInt));
+    }
+    std::lock_guard lock(log->mutex);
+    log->lines << QStringLiteral("%1:%2:%3").arg(event->type).arg(event->code).arg(values.join(u','));
+    log->arrived.notify_all();
+  }
+  // The events once there are n of them, or those there are after the timeout.
+  QStringList WaitFor(int n, int milliseconds = 2000) {
+    std::unique_lock lock(mutex);
+    arrived.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return lines.size() >= n; });
+    return lines;
+  }
+  std::mutex mutex;
+  std::condition_variable arrived;
+  QStringList lines;
+};
+
+// A client that speaks the messages itself.
+class RawClient {
+ public:
+  explicit RawClient(const QString& path) {
+    m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray p = QFile::encodeName(path);
+    std::memcpy(address.sun_path, p.constData(), size_t(p.size()));
+    connected = ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    timeval wait{5, 0};
+    ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  }
+  ~RawClient() { Close(); }
+  void Close() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+  }
+  bool Send(const QByteArray& bytes) { return orvane::remote::WriteAll(m_fd, bytes); }
+  // Says no more: the server reads to the end.
+  void Finish() { ::shutdown(m_fd, SHUT_WR); }
+  // The next message; none when the server closed the connection.
+  std::optional<QCborMap> Receive() {
+    char buffer[4096];
+    for (;;) {
+      QCborMap message;
+      QString reason;
+      if (m_reader.Next(message, reason) == orvane::remote::MessageReader::Message) return message;
+      const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+      if (n <= 0) return std::nullopt;
+      m_reader.Append(buffer, n);
+    }
+  }
+  // Says hello: the server's handle for the connection.
+  qint64 Hello() {
+    QCborMap hello;
+    hello[QStringLiteral("hello")] = QStringLiteral("OrvaneOS20");
+    hello[QStringLiteral("version")] = orvane::remote::kProtocolVersion;
+    Send(orvane::remote::Frame(hello));
+    const auto answer = Receive();
+    return answer ? answer->value(QStringLiteral("server")).toInteger() : 0;
+  }
+  // A call's result; none when the connection ended.
+  std::optional<QCborArray> Call(const QString& name, const QCborArray& args) {
+    QCborMap request;
+    request[QStringLiteral("id")] = ++m_id;
+    request[QStringLiteral("call")] = name;
+    request[QStringLiteral("args")] = args;
+    if (!Send(orvane::remote::Frame(request))) return std::nullopt;
+    for (;;) {
+      const auto answer = Receive();
+      if (!answer) return std::nullopt;
+      if (answer->contains(QStringLiteral("result"))) return answer->value(QStringLiteral("result")).toArray();
+    }
+  }
+  // Logs on to plan01: the session and its root.
+  std::pair<qint64, qint64> LogOn(qint64 server, const char* user, const char* password) {
+    const auto metas = Call(QStringLiteral("OASearchMeta"), {server, "Orvane", "2_008"});
+    const qint64 meta = metas ? metas->at(0).toInteger() : 0;
+    const auto session = Call(QStringLiteral("OACreateSession"), {server, user, password, "plan01", meta, ""});
+    return session ? std::pair(session->at(0).toInteger(), session->at(2).toInteger()) : std::pair<qint64, qint64>();
+  }
+
+  bool connected = false;
+
+ private:
+  int m_fd = -1;
+  qint64 m_id = 0;
+  orvane::remote::MessageReader m_reader;
+};
+
+// The plan database, reached embedded or through an orvane-server process.
+class ServerFixture : public OrvaneFixture {
+ protected:
+  void SetUp() override {
+    OrvaneFixture::SetUp();
+    CreatePlan();
+    if (Remote()) StartServer();
+  }
+  void TearDown() override {
+    OrvaneFixture::TearDown();
+    StopServer();
+  }
+  virtual bool Remote() const { return true; }
+
+  QString SocketPath() const { return m_dir.filePath(QStringLiteral("run/OrvaneOS20.sock")); }
+  QByteArray Host() const { return Remote() ? "unix:" + QFile::encodeName(SocketPath()) : QByteArray(); }
+
+  void StartServer() {
+    m_server = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ORVANE_DATA_DIR"), DataDir());
+    m_server->setProcessEnvironment(env);
+    m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_server->start(QStringLiteral(ORVANE_SERVER_PATH), {QStringLiteral("--socket"), SocketPath()});
+    ASSERT_TRUE(m_server->waitForStarted(5000));
+    QElapsedTimer waited;
+    waited.start();
+    while (!RawClient(SocketPath()).connected && waited.elapsed() < 10000) QThread::msleep(20);
+    ASSERT_TRUE(RawClient(SocketPath()).connected) << "the server does not listen";
+  }
+  void StopServer() {
+    if (!m_server) return;
+    m_server->terminate();
+    EXPECT_TRUE(m_server->waitForFinished(10000));
+    m_server.reset();
+  }
+
+  OAHandle Server() {
+    const OAHandle server = Keep(OAConnectServer(Host().constData(), "OrvaneOS20"), OADisconnectServer);
+    EXPECT_NE(server, OA_NULL_HANDLE) << OAGetLastConnectError();
+    return server;
+  }
+  OAHandle Session(const char* user, const char* password) {
+    const OAHandle server = Server();
+    const OAHandle meta = Keep(OASearchMeta(server, "Orvane", "2_008"), OAReleaseMeta);
+    return Keep(OACreateSession(server, user, password, "plan01", meta, ""), OAReleaseSession);
+  }
+  OAHandle Start(OAHandle parent, int32_t flags = OA_TRN_READ_WRITE) {
+    return Keep(OAStartTransaction(parent, flags, "work"), OAReleaseTransaction);
+  }
+  int32_t CreateSite(OAHandle trn, const char* code, int32_t* id) {
+    OAFieldEx values[1]{};
+    values[0].name = "code";
+    values[0].field.type = OA_TYPE_STRING;
+    values[0].field.value.asString = code;
+    return OACreateObject(trn, "BOSite", values, 1, id);
+  }
+  QString Code(OAHandle trn, int32_t id) {
+    const OAHandle object = OAGetObject(trn, id);
+    const OAString names[] = {"code"};
+    const OAField* values = nullptr;
+    const int32_t status = OAGetValues(object, names, 1, &values);
+    const QString code = status == OA_OK ? Text(values[0].value.asString) : QStringLiteral("status %1").arg(status);
+    OAReleaseObject(object);
+    return code;
+  }
+
+  std::unique_ptr<QProcess> m_server;
+};
+
+class BothWays : public ServerFixture, public ::testing::WithParamInterface<bool> {
+ protected:
+  bool Remote() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(, BothWays, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Remote" : "Embedded"; });
+
+TEST_P(BothWays, LogsOnAndAnswersMetadata) {
+  const OAHandle server = Server();
+  int32_t count = 0;
+  const OAHandle* metas = OAGetAvailableMetas(server, &count);
+  ASSERT_GE(count, 1);
+  EXPECT_EQ(Text(OAGetMetaName(metas[0])), "Orvane");
+  const OAHandle meta = Keep(OASearchMeta(server, "Orvane", "2_008"), OAReleaseMeta);
+  const OAString* names = OAGetAvailableDatabases(server, meta, &count);
+  EXPECT_TRUE(Texts(names, count).contains("plan01"));
+
+  EXPECT_EQ(OACreateSession(server, "admin", "wrong", "plan01", meta, ""), OA_NULL_HANDLE);
+  EXPECT_EQ(OAGetLastSessionError(), OA_INVALID_PASSWORD);
+  EXPECT_EQ(OACreateSession(server, "nobody", "x", "plan01", meta, ""), OA_NULL_HANDLE);
+  EXPECT_EQ(OAGetLastSessionError(), OA_USER_NOT_FOUND);
+
+  const OAHandle admin = Session("admin", "S3cret!");
+  ASSERT_NE(admin, OA_NULL_HANDLE) << OAGetLastSessionError();
+  const OAHandle planner = Session("planner", "plan");
+  ASSERT_NE(planner, OA_NULL_HANDLE);
+  const int32_t site = OAGetClassID(admin, "BOSite");
+  EXPECT_GT(site, 0);
+  EXPECT_EQ(Text(OAGetClassName(admin, site)), "BOSite");
+  EXPECT_EQ(OAGetClassID(admin, "NoSuchClass"), OA_INVALID_CLASS_ID);
+  names = OAGetTableNames(admin, &count);
+  EXPECT_TRUE(Texts(names, count).contains("BOWarehouseSKUItem"));
+  names = OAGetConnectedUsers(planner, ovapiTrue, ovapiTrue, &count);
+  EXPECT_EQ(Texts(names, count), (QStringList{"admin", "planner"}));
+  EXPECT_EQ(Text(OAGetTransactionName(OAGetRootTrn(admin))), "Root");
+}
+
+// The metadata answers are the same both ways, and kept beyond the next call.
+TEST_P(BothWays, AnswersTheSchemaAndClassEvents) {
+  const OAHandle admin = Session("admin", "S3cret!");
+  ASSERT_NE(admin, OA_NULL_HANDLE);
+  int32_t count = 0;
+  const OAFieldDescription* fields = OAGetFields(admin, "BOSite", ovapiTrue, &count);
+  ASSERT_GT(count, 0);
+  QStringList names;
+  for (int32_t i = 0; i < count; ++i) names << Text(fields[i].name);
+  EXPECT_TRUE(names.contains("code"));
+  const int32_t site = int32_t(names.indexOf("siteGroupP"));
+  ASSERT_GE(site, 0);
+  EXPECT_EQ(fields[site].type, OA_TYPE_REFERENCE);
+  EXPECT_EQ(Text(fields[site].relatedClass), "BOSiteGroup");
+  int32_t own = 0;
+  OAGetFields(admin, "BOSite", ovapiFalse, &own);
+  EXPECT_LE(own, count);
+  EXPECT_EQ(Text(fields[0].name), names[0]) << "kept beyond the next call";
+  EXPECT_EQ(OAGetFields(admin, "NoSuchClass", ovapiTrue, &count), nullptr);
+
+  EXPECT_EQ(OAIsDescendentOf(admin, "BOWarehouseSKUItem", "BOWarehouseItem"), ovapiTrue);
+  EXPECT_EQ(OAIsDescendentOf(admin, "BOSite", "BOWarehouseItem"), ovapiFalse);
+  EXPECT_EQ(Text(OAGetBaseClass(admin, "BOWarehouseSKUItem")), "BOWarehouseItem");
+  EXPECT_TRUE(Texts(OAGetDescendents(admin, "BOWarehouseItem", &count), count).contains("BOWarehouseSKUItem"));
+  EXPECT_EQ(OAGetClassRootAccess(admin, "BOSite"), 1);
+  EXPECT_EQ(OAGetClassRootAccess(admin, "NoSuchClass"), 3);
+  EXPECT_EQ(Text(OAFormatMessage(admin, OA_LOCK_REFUSED, 0)), "Another session holds a lock on what is to be changed.");
+  EXPECT_EQ(OAChangeSessionLanguage(admin, "x"), OA_UNDEFINED);
+
+  // A subscriber hears of commits into its class.
+  const OAHandle planner = Session("planner", "plan");
+  CallbackLog log;
+  ASSERT_EQ(OARegisterEventCallback(planner, &CallbackLog::Callback, &log), 0);
+  const int32_t siteClass = OAGetClassID(planner, "BOSite");
+  ASSERT_EQ(OASubscribeToTableTriggers(planner, "BOSite", OA_TRIGGER_INSERT, 0), 0);
+  EXPECT_EQ(OASubscribeToTableTriggers(planner, "NoSuchClass", OA_TRIGGER_INSERT, 0), OA_UNDEFINED);
+  const OAHandle work = Start(OAGetRootTrn(admin));
+  int32_t id = 0;
+  ASSERT_EQ(CreateSite(work, "East", &id), 0);
+  ASSERT_EQ(OACommit(work, ovapicfNormal, 0, nullptr, 0), 0);
+  EXPECT_EQ(log.WaitFor(1), QStringList{QStringLiteral("5:0:%1").arg(siteClass)});
+  ASSERT_EQ(OAUnsubscribeToTableTriggers(planner, "BOSite"), 0);
+  EXPECT_EQ(OARegisterEventCallback(planner, nullptr, nullptr), 0);
+}
+
+TEST_P(BothWays, CommitsWritesAndReportsConflicts) {
+  const OAHandle admin = Session("admin", "S3cret!");
+  ASSERT_NE(admin, OA_NULL_HANDLE);
+  const OAHandle root = OAGetRootTrn(admin);
+  const OAHandle work = Start(root);
+  int32_t id = 0;
+  ASSERT_EQ(CreateSite(work, "South", &id), 0);
+  EXPECT_GT(id, 0);
+  EXPECT_EQ(Code(root, id), "status -3") << "not in the root before the commit";
+  std::vector<int> progress;
+  static std::vector<int>* seen;
+  seen = &progress;
+  ASSERT_EQ(OACommit(work, ovapicfNormal, 0, [](int16_t percent, OAString, int32_t, OAHandle) { seen->push_back(percent); },
+                     1),
+            0);
+  ASSERT_FALSE(progress.empty()) << "progress delivered before the commit returns";
+  EXPECT_EQ(progress.back(), 100);
+  EXPECT_EQ(Code(root, id), "South");
+
+  // Two writers of one object: the second commit conflicts, with the object in its error.
+  const OAHandle first = Start(root), second = Start(root);
+  const OAHandle a = Keep(OAGetObject(first, 21), OAReleaseObject), b = Keep(OAGetObject(second, 21), OAReleaseObject);
+  const OAString code[] = {"code"};
+  const OAField* read = nullptr;
+  ASSERT_EQ(OAGetValues(a, code, 1, &read), 0);
+  ASSERT_EQ(OAGetValues(b, code, 1, &read), 0);
+  EXPECT_EQ(Text(read[0].value.asString), "North");
+  OAFieldEx change{};
+  change.name = "code";
+  change.field.type = OA_TYPE_STRING;
+  change.field.value.asString = "First";
+  ASSERT_EQ(OASetValues(a, &change, 1), 0);
+  change.field.value.asString = "Second";
+  ASSERT_EQ(OASetValues(b, &change, 1), 0);
+  change.field.type = OA_TYPE_INTEGER;
+  EXPECT_EQ(OASetValues(b, &change, 1), OA_UNDEFINED) << "a value of another type";
+  ASSERT_EQ(OACommit(first, ovapicfNormal, 0, nullptr, 0), 0);
+  EXPECT_EQ(OACommit(second, ovapicfWithRestart, 0, nullptr, 0), OA_COMMIT_CONFLICT);
+  int32_t count = 0;
+  const OAError* errors = OAGetLastErrors(second, &count);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(errors[0].code, OA_COMMIT_CONFLICT);
+  EXPECT_EQ(errors[0].recordId, 21);
+  EXPECT_TRUE(Text(OAFormatError(admin, &errors[0], 0)).contains("BOSite 21")) << Text(OAFormatError(admin, &errors[0], 0)).toStdString();
+  EXPECT_EQ(OAGetLastErrors(second, &count), nullptr) << "handed out once";
+  EXPECT_EQ(Code(root, 21), "First");
+  EXPECT_EQ(OAStartTransaction(OA_NULL_HANDLE, OA_TRN_READ_WRITE, "x"), OA_NULL_HANDLE);
+  EXPECT_EQ(OACommit(root, ovapicfNormal, 0, nullptr, 0), 0) << "the root has nothing to commit";
+}
+
+TEST_P(BothWays, CursorsReadInBlocksSortedAndFiltered) {
+  const OAHandle admin = Session("admin", "S3cret!");
+  ASSERT_NE(admin, OA_NULL_HANDLE);
+  const OAHandle root = OAGetRootTrn(admin);
+  const OAHandle work = Start(root);
+  for (int i = 0; i < 250; ++i) {
+    const QByteArray code = QByteArray("Site ") + QByteArray::number(i).rightJustified(3, '0');
+    int32_t id = 0;
+    ASSERT_EQ(CreateSite(work, code.constData(), &id), 0);
+  }
+  ASSERT_EQ(OACommit(work, ovapicfNormal, 0, nullptr, 0), 0);
+
+  const OAHandle sort = Keep(OAGetNewSortHandle(), OAReleaseSortHandle);
+  ASSERT_EQ(OAAddSortField(sort, "code", ovapisoDescending), 0);
+  const OAString fields[] = {"code", "id"};
+  const OAHandle cursor = Keep(OACreateCursor(root, "BOSite", fields, 2, nullptr, sort), OAReleaseCursor);
+  ASSERT_NE(cursor, OA_NULL_HANDLE) << OAGetLastCursorError();
+  ASSERT_EQ(OASetFetchBuffer(cursor, 7), 0);
+  EXPECT_EQ(OAGetCount(cursor), 252);
+  QStringList codes;
+  std::vector<int32_t> ids;
+  OARecordValues record{};
+  while (OAGetNextRecord(cursor, &record) == OA_OK) {
+    codes << Text(record.values[0].value.asString);
+    ids.push_back(record.recordId);
+    EXPECT_EQ(record.values[1].value.asInt, record.recordId);
+    EXPECT_GT(record.version, 0);
+  }
+  ASSERT_EQ(codes.size(), 252);
+  QStringList sorted = codes;
+  std::sort(sorted.begin(), sorted.end(), std::greater<>());
+  EXPECT_EQ(codes, sorted);
+  EXPECT_EQ(codes.value(1), "Site 249");
+
+  // Positions the server's cursor follows: within a block, after a move, after the ends.
+  ASSERT_EQ(OAGotoFirst(cursor), 0);
+  EXPECT_EQ(OAGetCurrentRecordID(cursor), ids[0]);
+  ASSERT_EQ(OAGetNextRecord(cursor, &record), 0);
+  ASSERT_EQ(OAGetNextRecord(cursor, &record), 0);
+  EXPECT_EQ(record.recordId, ids[2]);
+  EXPECT_EQ(OAGetCurrentRecordID(cursor), ids[2]);
+  EXPECT_EQ(OAGetCurrentRecordPos(cursor), 2);
+  ASSERT_EQ(OAGetNextRecord(cursor, &record), 0);
+  EXPECT_EQ(record.recordId, ids[3]);
+  ASSERT_EQ(OAGotoRecordID(cursor, ids[100]), 0);
+  ASSERT_EQ(OAGetCurrentValues(cursor, &record), 0);
+  EXPECT_EQ(Text(record.values[0].value.asString), codes[100]);
+  ASSERT_EQ(OAGetNextRecord(cursor, &record), 0);
+  EXPECT_EQ(record.recordId, ids[101]);
+  ASSERT_EQ(OAGotoLast(cursor), 0);
+  EXPECT_EQ(OAGetNextRecord(cursor, &record), OA_OUT_OF_BOUNDS);
+
+  // A filter made in the library goes to the server with the cursor.
+  OAField value{};
+  value.type = OA_TYPE_STRING;
+  value.value.asString = "^Site 1";
+  const OAHandle filtered = Keep(OAGetNewSortHandle(), OAReleaseSortHandle);
+  ASSERT_EQ(OASetFilterCondition(filtered, OAMakeNewCondition("code", ovapicoEqual, &value, ovapicmpaRegularExpression)), 0);
+  const OAHandle some = Keep(OACreateCursor(root, "BOSite", fields, 1, nullptr, filtered), OAReleaseCursor);
+  ASSERT_NE(some, OA_NULL_HANDLE);
+  EXPECT_EQ(OAGetCount(some), 100);
+  const OAString unknown[] = {"noSuchField"};
+  EXPECT_EQ(OACreateCursor(root, "BOSite", unknown, 1, nullptr, OA_NULL_HANDLE), OA_NULL_HANDLE);
+  EXPECT_EQ(OAGetLastCursorError(), OA_UNDEFINED);
+
+  // Writes through the cursor.
+  ASSERT_EQ(OAGotoFirst(cursor), 0);
+  const OAHandle edit = Start(root);
+  const OAHandle editing = Keep(OACreateCursor(edit, "BOSite", fields, 1, nullptr, sort), OAReleaseCursor);
+  ASSERT_EQ(OAGetNextRecord(editing, &record), 0);
+  ASSERT_EQ(OAGetNextRecord(editing, &record), 0);
+  OAFieldEx change{};
+  change.name = "code";
+  change.field.type = OA_TYPE_STRING;
+  change.field.value.asString = "Renamed";
+  ASSERT_EQ(OASetCurrentValues(editing, &change, 1), 0);
+  ASSERT_EQ(OACommit(edit, ovapicfNormal, 0, nullptr, 0), 0);
+  EXPECT_EQ(Code(root, ids[1]), "Renamed");
+}
+
+TEST_P(BothWays, LocksAreRefusedAndAnnouncedToTheirHolder) {
+  const OAHandle admin = Session("admin", "S3cret!");
+  const OAHandle planner = Session("planner", "plan");
+  ASSERT_NE(planner, OA_NULL_HANDLE);
+  CallbackLog adminLog;
+  ASSERT_EQ(OARegisterEventCallback(admin, &CallbackLog::Callback, &adminLog), 0);
+  const OAHandle sites = Start(OAGetRootTrn(admin));
+  ASSERT_EQ(OALockTable(sites, OA_NULL_HANDLE, 60, "BOSite"), 0);
+  const OAHandle plannerWork = Start(OAGetRootTrn(planner));
+  EXPECT_EQ(OALockTable(plannerWork, OA_NULL_HANDLE, 15, "BOSite"), OA_LOCK_REFUSED);
+  EXPECT_EQ(adminLog.WaitFor(1), QStringList{"3:112:Root,planner,15,false"});
+  EXPECT_EQ(OALockDatabase(plannerWork, OA_NULL_HANDLE, 15), OA_LOCK_REFUSED);
+  ASSERT_EQ(OARollback(sites), 0);
+  EXPECT_EQ(OALockTable(plannerWork, OA_NULL_HANDLE, 15, "BOSite"), 0);
+  EXPECT_EQ(OARegisterEventCallback(admin, nullptr, nullptr), 0);
+}
+
+using RemoteServerTest = ServerFixture;
+
+// A handle answers on the connection that made it only; another's is an invalid handle.
+TEST_F(RemoteServerTest, HandlesBelongToTheirConnection) {
+  RawClient a(SocketPath()), b(SocketPath());
+  const qint64 serverA = a.Hello(), serverB = b.Hello();
+  ASSERT_GT(serverA, 0);
+  ASSERT_GT(serverB, 0);
+  const auto [session, root] = a.LogOn(serverA, "admin", "S3cret!");
+  ASSERT_GT(session, 0);
+  const qint64 site = a.Call(QStringLiteral("OAGetClassID"), {session, "BOSite"})->at(0).toInteger();
+  EXPECT_GT(site, 0);
+  EXPECT_EQ(b.Call(QStringLiteral("OAGetClassID"), {session, "BOSite"})->at(0).toInteger(), OA_INVALID_CLASS_ID);
+  EXPECT_EQ(b.Call(QStringLiteral("OAStartTransaction"), {root, OA_TRN_READ_WRITE, "x"})->at(0).toInteger(), 0);
+  EXPECT_EQ(b.Call(QStringLiteral("OAReleaseSession"), {session})->at(0).toInteger(), OA_INVALID_HANDLE);
+  // A handle of another kind of this connection is none either.
+  EXPECT_EQ(a.Call(QStringLiteral("OAGetFlags"), {session})->at(0).toInteger(), 0);
+  EXPECT_EQ(a.Call(QStringLiteral("OAGetClassID"), {session, "BOSite"})->at(0).toInteger(), site);
+}
+
+// A message that does not check ends its connection, with the reason logged; others go on.
+TEST_F(RemoteServerTest, BadMessagesEndTheirConnectionOnly) {
+  const OAHandle admin = Session("admin", "S3cret!");
+  ASSERT_NE(admin, OA_NULL_HANDLE);
+  auto framed = [](const QByteArray& body) {
+    QByteArray out(4, '\0');
+    qToBigEndian(quint32(body.size()), out.data());
+    return out + body;
+  };
+  QCborMap unknownCall, wrongTypes, noArgs;
+  unknownCall[QStringLiteral("id")] = 1;
+  unknownCall[QStringLiteral("call")] = QStringLiteral("system");
+  unknownCall[QStringLiteral("args")] = QCborArray{"rm -rf /"};
+  wrongTypes[QStringLiteral("id")] = 1;
+  wrongTypes[QStringLiteral("call")] = QStringLiteral("OAGetClassID");
+  wrongTypes[QStringLiteral("args")] = QCborArray{"not a handle", 3};
+  noArgs[QStringLiteral("id")] = 1;
+  noArgs[QStringLiteral("call")] = QStringLiteral("OAGetClassID");
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    bool greet;
+  } cases[] = {
+      {"a wrong hello", orvane::remote::Frame(QCborMap{{QStringLiteral("hello"), QStringLiteral("Other")}}), false},
+      {"an oversized length", QByteArray::fromHex("7fffffff00"), true},
+      {"a zero length", QByteArray::fromHex("00000000"), true},
+      {"no CBOR", framed("\xff\xff\xff"), true},
+      {"an array, not a map", framed(QCborValue(QCborArray{1, 2}).toCbor()), true},
+      {"bytes after the map", framed(QCborValue(QCborMap{{1, 2}}).toCbor() + "x"), true},
+      {"an unknown call", orvane::remote::Frame(unknownCall), true},
+      {"arguments of other types", orvane::remote::Frame(wrongTypes), true},
+      {"no arguments", orvane::remote::Frame(noArgs), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RawClient raw(SocketPath());
+    if (c.greet) ASSERT_GT(raw.Hello(), 0);
+    ASSERT_TRUE(raw.Send(c.bytes));
+    std::optional<QCborMap> answer;
+    while ((answer = raw.Receive()) && !answer->contains(QStringLiteral("error"))) {
+    }
+    EXPECT_FALSE(raw.Receive()) << "the connection ended";
+    EXPECT_EQ(OAGetClassID(admin, "BOSite"), OAGetClassID(admin, "BOSite"));
+    EXPECT_GT(OAGetClassID(admin, "BOSite"), 0) << "the good client goes on";
+  }
+}
+
+// A client that goes leaves nothing behind: its transaction is rolled back,
+// its lock ends at once and its session leaves the connected users.
+TEST_F(RemoteServerTest, AClientThatDiesLeavesNoLockBehind) {
+  const OAHandle planner = Session("planner", "plan");
+  ASSERT_NE(planner, OA_NULL_HANDLE);
+  auto raw = std::make_unique<RawClient>(SocketPath());
+  const qint64 server = raw->Hello();
+  const auto [session, root] = raw->LogOn(server, "admin", "S3cret!");
+  const qint64 work = raw->Call(QStringLiteral("OAStartTransaction"), {root, OA_TRN_READ_WRITE, "x"})->at(0).toInteger();
+  ASSERT_EQ(raw->Call(QStringLiteral("OALockTable"), {work, 600, "BOSite"})->at(0).toInteger(), 0);
+  const OAHandle mine = Start(OAGetRootTrn(planner));
+  ASSERT_EQ(OALockTable(mine, OA_NULL_HANDLE, 15, "BOSite"), OA_LOCK_REFUSED);
+  int32_t count = 0;
+  EXPECT_EQ(Texts(OAGetConnectedUsers(planner, ovapiFalse, ovapiTrue, &count), count), QStringList{"admin"});
+
+  raw.reset();  // as the kernel closes a killed process's socket
+  QElapsedTimer waited;
+  waited.start();
+  int32_t status = OA_LOCK_REFUSED;
+  while ((status = OALockTable(mine, OA_NULL_HANDLE, 15, "BOSite")) == OA_LOCK_REFUSED && waited.elapsed() < 1000)
+    QThread::msleep(10);
+  EXPECT_EQ(status, 0) << "the lock within a second";
+  EXPECT_LT(waited.elapsed(), 1000);
+  EXPECT_TRUE(Texts(OAGetConnectedUsers(planner, ovapiFalse, ovapiTrue, &count), count).isEmpty());
+}
+
+// A server that dies: the sessions get the communication failure within a
+// second, and the calls answer that the server is down.
+TEST_F(RemoteServerTest, AServerThatDiesIsAConnectionLost) {
+  const OAHandle admin = Session("admin", "S3cret!");
+  ASSERT_NE(admin, OA_NULL_HANDLE);
+  CallbackLog log;
+  ASSERT_EQ(OARegisterEventCallback(admin, &CallbackLog::Callback, &log), 0);
+  const OAHandle root = OAGetRootTrn(admin);
+  ::kill(pid_t(m_server->processId()), SIGKILL);
+  QElapsedTimer waited;
+  waited.start();
+  EXPECT_EQ(log.WaitFor(1, 1000), QStringList{QStringLiteral("%1:0:").arg(ovapievCommunicationFailure)});
+  EXPECT_LT(waited.elapsed(), 1000);
+  EXPECT_EQ(OAStartTransaction(root, OA_TRN_READ_WRITE, "x"), OA_NULL_HANDLE);
+  EXPECT_EQ(OAGetClassID(admin, "BOSite"), OA_INVALID_CLASS_ID);
+  EXPECT_EQ(OALockDatabase(root, OA_NULL_HANDLE, 1), OA_COMMUNICATION_EXCEPTION);
+  m_server->waitForFinished(5000);
+  m_server.reset();
+  // Released all the same.
+  EXPECT_EQ(OARegisterEventCallback(admin, nullptr, nullptr), OA_COMMUNICATION_EXCEPTION);
+}
+
+// 10 000 mutated and random messages, each on a connection of its own that
+// the client ends after it: the server answers or drops each, and a good client
+// beside them keeps working.
+TEST_F(RemoteServerTest, MutatedAndRandomMessagesNeverStopTheServer) {
+  const OAHandle admin = Session("admin", "S3cret!");
+  ASSERT_NE(admin, OA_NULL_HANDLE);
+  const int32_t site = OAGetClassID(admin, "BOSite");
+  std::vector<QByteArray> seeds;
+  auto request = [&](const char* call, const QCborArray& args) {
+    QCborMap m;
+    m[QStringLiteral("id")] = 7;
+    m[QStringLiteral("call")] = QString::fromLatin1(call);
+    m[QStringLiteral("args")] = args;
+    seeds.push_back(orvane::remote::Frame(m));
+  };
+  request("OAGetAvailableMetas", {1});
+  request("OASearchMeta", {1, "Orvane", "2_008"});
+  request("OACreateSession", {1, "admin", "S3cret!", "plan01", 2, ""});
+  request("OAGetValues", {5, QCborArray{"code", "siteP.code"}});
+  request("OACreateObject", {3, "BOSite", QCborArray{QCborArray{"code", QCborArray{OA_TYPE_STRING, "x"}}}});
+  request("OACreateCursor", {3, "BOSite", QCborArray{"code"}, QCborValue(nullptr),
+                             QCborMap{{QStringLiteral("filter"), QCborMap{{QStringLiteral("k"), 3}}}}});
+  request("ReadBlock", {9, 100});
+  request("OACommit", {3, 0, 1});
+  QCborMap hello;
+  hello[QStringLiteral("hello")] = QStringLiteral("OrvaneOS20");
+  hello[QStringLiteral("version")] = orvane::remote::kProtocolVersion;
+  const QByteArray greeting = orvane::remote::Frame(hello);
+
+  std::mt19937 random(20261219);
+  int answered = 0, dropped = 0;
+  for (int i = 0; i < 10000; ++i) {
+    QByteArray bytes;
+    if (i % 10 == 0) {
+      bytes.resize(qsizetype(random() % 64));
+      for (char& c : bytes) c = char(random());
+    } else {
+      bytes = seeds[random() % seeds.size()];
+      const int edits = 1 + int(random() % 4);
+      for (int e = 0; e < edits; ++e) {
+        const qsizetype at = qsizetype(random() % quint32(bytes.size()));
+        switch (random() % 4) {
+          case 0: bytes[at] = char(random()); break;
+          case 1: bytes.truncate(at); break;
+          case 2: bytes.insert(at, char(random())); break;
+          default: bytes[at] = char(bytes[at] ^ (1 << (random() % 8))); break;
+        }
+        if (bytes.isEmpty()) break;
+      }
+    }
+    RawClient raw(SocketPath());
+    ASSERT_TRUE(raw.connected) << "message " << i;
+    if (i % 2 == 0) raw.Send(greeting);
+    raw.Send(bytes);
+    raw.Finish();
+    bool anything = false;
+    while (raw.Receive()) anything = true;
+    (anything ? answered : dropped)++;
+    if (i % 500 == 0) ASSERT_EQ(OAGetClassID(admin, "BOSite"), site) << "after message " << i;
+  }
+  EXPECT_EQ(OAGetClassID(admin, "BOSite"), site);
+  EXPECT_GT(answered, 0);
+  EXPECT_GT(dropped, 0);
+  EXPECT_EQ(m_server->state(), QProcess::Running);
+}
+
+}  // namespace
