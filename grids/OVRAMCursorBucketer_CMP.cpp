@@ -64,11 +64,16 @@ void TOVBucketFieldDefs::Assign(const TPersistent* source) {
 
 // How one table field is computed in a bucket.
 struct TOVRAMBucketInfo::TFieldPlan {
+  enum TFold : uint8_t {
+    foldLast,       // the value of the bucket's last record
+    foldGroupDate,  // a DateTime key field: rounded to its group
+    foldSumFloat,   // cumulated or averaged Float or Currency
+    foldCombined,   // any other numeric field of the bucket field definitions
+  };
   int32_t statusOffset;
   int32_t byteSize;
   TOVRAMFieldType type;
-  bool dateKey;   // a DateTime key field: rounded to its group
-  bool combined;  // numeric and in the bucket field definitions
+  TFold fold;
   TOVBucketType bucketType;
 };
 
@@ -83,6 +88,7 @@ TOVRAMBucketInfo::TOVRAMBucketInfo(TCollection* collection)
 }
 
 TOVRAMBucketInfo::~TOVRAMBucketInfo() {
+  m_list->MakeRecordLists();
   m_list->m_bucketRecords.Remove(m_bucketRecord);
   m_list->m_slotsStale = true;
   m_list->Bucketer()->Table()->InternalFreeRecordBuffer(m_bucketRecord);
@@ -93,10 +99,26 @@ double TOVRAMBucketInfo::GetCurrentRecordDate(const void* record) const {
   return dateField ? ReadValue<double>(static_cast<const uint8_t*>(record) + dateField->ValueOffset()) : 0.0;
 }
 
+TOVList& TOVRAMBucketInfo::RecordList() {
+  m_list->MakeRecordLists();
+  return m_records;
+}
+
+int TOVRAMBucketInfo::Get_RecordCount() const {
+  return m_list->m_pending.empty() ? m_records.Count() : m_pendingCount;
+}
+
+int TOVRAMBucketInfo::GetRecordIndexByRecordPointer(const void* record) const {
+  m_list->MakeRecordLists();
+  return m_records.IndexOf(const_cast<void*>(record));
+}
+
 void TOVRAMBucketInfo::UpdateBucketValues() {
+  m_list->MakeRecordLists();
   m_list->Prepare();
   ResetValues();
-  for (int n = 1; n <= m_records.Count(); ++n) AddRecordValues(static_cast<const uint8_t*>(m_records.Get(n - 1)), n);
+  for (int n = 1; n <= m_records.Count(); ++n)
+    AddRecordValues(static_cast<const uint8_t*>(m_records.Get(n - 1)), n, false);
   FinishValues();
 }
 
@@ -106,41 +128,9 @@ void TOVRAMBucketInfo::ResetValues() {
   m_lastDate = 0;
 }
 
-void TOVRAMBucketInfo::AddRecordValues(const uint8_t* record, int recordNo) {
-  const TOVRAMFieldDef* dateField = m_list->m_dateField;
-  const double recordDate = dateField ? ReadValue<double>(record + dateField->ValueOffset()) : 0.0;
-  for (const TFieldPlan& field : m_list->m_plan) {
-    uint8_t* target = m_bucketRecord + field.statusOffset;
-    target[0] |= record[field.statusOffset];
-    if (!field.dateKey && !field.combined) {
-      // The value of the bucket's last record.
-      CopyValue(target + 1, record + field.statusOffset + 1, field.byteSize);
-      continue;
-    }
-    uint8_t value[8];
-    CopyValue(value, record + field.statusOffset + 1, field.byteSize);
-    if (field.dateKey) WriteValue<double>(value, m_list->Bucketer()->GroupDate(ReadValue<double>(value)));
-    if (field.combined) CalculateFieldValue(field, recordNo, recordDate, value);
-    CopyValue(target + 1, value, field.byteSize);
-  }
-}
-
-void TOVRAMBucketInfo::FinishValues() {
-  const int count = m_records.Count();
-  if (count == 0) return;
-  for (const TFieldPlan& field : m_list->m_plan) {
-    if (!field.combined || field.bucketType != ovbtAverage) continue;
-    uint8_t* value = m_bucketRecord + field.statusOffset + 1;
-    // Integers divide truncating towards zero.
-    if (field.type == ovrftCurrency || field.type == ovrftFloat)
-      WriteValue<double>(value, ReadValue<double>(value) / count);
-    else
-      WriteValue<int32_t>(value, ReadValue<int32_t>(value) / count);
-  }
-}
-
-void TOVRAMBucketInfo::CalculateFieldValue(const TFieldPlan& field, int recordNo, double recordDate, uint8_t* value) {
-  const uint8_t* accumulated = m_bucketRecord + field.statusOffset + 1;
+[[gnu::always_inline]] inline void TOVRAMBucketInfo::CalculateFieldValue(const TFieldPlan& field, int recordNo, double recordDate,
+                                                                         const uint8_t* value,
+                                                                         uint8_t* accumulated) {
   const auto combine = [&](auto acc, auto v) -> decltype(v) {
     using T = decltype(v);
     switch (field.bucketType) {
@@ -169,9 +159,44 @@ void TOVRAMBucketInfo::CalculateFieldValue(const TFieldPlan& field, int recordNo
     return v;
   };
   if (field.type == ovrftCurrency || field.type == ovrftFloat)
-    WriteValue<double>(value, combine(ReadValue<double>(accumulated), ReadValue<double>(value)));
+    WriteValue<double>(accumulated, combine(ReadValue<double>(accumulated), ReadValue<double>(value)));
   else
-    WriteValue<int32_t>(value, combine(ReadValue<int32_t>(accumulated), ReadValue<int32_t>(value)));
+    WriteValue<int32_t>(accumulated, combine(ReadValue<int32_t>(accumulated), ReadValue<int32_t>(value)));
+}
+
+void TOVRAMBucketInfo::AddRecordValues(const uint8_t* record, int recordNo, bool sameGroupDates) {
+  const int32_t dateOffset = m_list->m_dateValueOffset;
+  const double recordDate = dateOffset >= 0 ? ReadValue<double>(record + dateOffset) : 0.0;
+  for (const TFieldPlan& field : m_list->m_plan) {
+    uint8_t* target = m_bucketRecord + field.statusOffset;
+    const uint8_t* source = record + field.statusOffset;
+    target[0] |= source[0];
+    switch (field.fold) {
+      case TFieldPlan::foldLast: CopyValue(target + 1, source + 1, field.byteSize); break;
+      case TFieldPlan::foldGroupDate:
+        if (recordNo == 1 || !sameGroupDates)
+          WriteValue<double>(target + 1, m_list->Bucketer()->GroupDate(ReadValue<double>(source + 1)));
+        break;
+      case TFieldPlan::foldSumFloat:
+        WriteValue<double>(target + 1, ReadValue<double>(target + 1) + ReadValue<double>(source + 1));
+        break;
+      case TFieldPlan::foldCombined: CalculateFieldValue(field, recordNo, recordDate, source + 1, target + 1); break;
+    }
+  }
+}
+
+void TOVRAMBucketInfo::FinishValues() {
+  const int count = Get_RecordCount();
+  if (count == 0) return;
+  for (const TFieldPlan& field : m_list->m_plan) {
+    if (field.fold < TFieldPlan::foldSumFloat || field.bucketType != ovbtAverage) continue;
+    uint8_t* value = m_bucketRecord + field.statusOffset + 1;
+    // Integers divide truncating towards zero.
+    if (field.type == ovrftCurrency || field.type == ovrftFloat)
+      WriteValue<double>(value, ReadValue<double>(value) / count);
+    else
+      WriteValue<int32_t>(value, ReadValue<int32_t>(value) / count);
+  }
 }
 
 // ---- TOVRAMBucketList
@@ -224,7 +249,8 @@ void TOVRAMBucketList::Prepare() {
   for (int i = 0; i < m_bucketer->Get_BucketedFieldCount(); ++i)
     if (const TOVRAMFieldDef* def = m_bucketer->Get_BucketedRAMFieldDef(i))
       m_keyFields.push_back({def->DataType(), def->ValueOffset(), def->ByteSize()});
-  m_dateField = m_bucketer->Get_BucketedDateFieldDef();
+  const TOVRAMFieldDef* dateField = m_bucketer->Get_BucketedDateFieldDef();
+  m_dateValueOffset = dateField ? dateField->ValueOffset() : -1;
   m_plan.clear();
   const TOVRAMFieldDefs* defs = m_bucketer->Table()->FieldDefs();
   for (int i = 0; i < defs->Count(); ++i) {
@@ -232,9 +258,15 @@ void TOVRAMBucketList::Prepare() {
     const TOVBucketFieldDef* bucketDef = m_bucketer->BucketFieldDefs().Get_BucketByName(def->Name());
     const TOVRAMFieldType type = def->DataType();
     const bool numeric = type == ovrftCurrency || type == ovrftFloat || type == ovrftDuration || type == ovrftInteger;
-    m_plan.push_back({def->StatusOffset(), def->ByteSize(), type,
-                      type == ovrftDateTime && m_bucketer->IsBucketedField(def->Name()), numeric && bucketDef,
-                      bucketDef ? bucketDef->BucketType() : ovbtCumulate});
+    const TOVBucketType bucketType = bucketDef ? bucketDef->BucketType() : ovbtCumulate;
+    TOVRAMBucketInfo::TFieldPlan::TFold fold = TOVRAMBucketInfo::TFieldPlan::foldLast;
+    if (type == ovrftDateTime && m_bucketer->IsBucketedField(def->Name()))
+      fold = TOVRAMBucketInfo::TFieldPlan::foldGroupDate;
+    else if (numeric && bucketDef)
+      fold = (type == ovrftCurrency || type == ovrftFloat) && (bucketType == ovbtCumulate || bucketType == ovbtAverage)
+                 ? TOVRAMBucketInfo::TFieldPlan::foldSumFloat
+                 : TOVRAMBucketInfo::TFieldPlan::foldCombined;
+    m_plan.push_back({def->StatusOffset(), def->ByteSize(), type, fold, bucketType});
   }
 }
 
@@ -357,9 +389,20 @@ TOVRAMBucketInfo* TOVRAMBucketList::InsertRecord(void* record, bool update) {
   std::string id;
   CalcBucketedFieldValue(record, id);
   TOVRAMBucketInfo* bucket = Add(id);
-  bucket->m_records.Add(record);
+  bucket->RecordList().Add(record);
   if (update && !m_bucketer->IsUpdating()) bucket->UpdateBucketValues();
   return bucket;
+}
+
+void TOVRAMBucketList::MakeRecordLists() {
+  if (m_pending.empty()) return;
+  for (int i = 0; i < Count(); ++i) {
+    TOVRAMBucketInfo* bucket = Items(i);
+    bucket->m_records.SetCapacity(bucket->m_records.Count() + bucket->m_pendingCount);
+    bucket->m_pendingCount = 0;
+  }
+  for (const auto& [record, bucket] : m_pending) bucket->m_records.Add(record);
+  std::vector<std::pair<void*, TOVRAMBucketInfo*>>().swap(m_pending);
 }
 
 void TOVRAMBucketList::UpdateAllBuckets() {
@@ -379,6 +422,7 @@ TOVRAMBucketInfo* TOVRAMBucketList::FindBucketInfoByBucketRecord(const void* rec
 }
 
 void TOVRAMBucketList::ClearBuckets() {
+  std::vector<std::pair<void*, TOVRAMBucketInfo*>>().swap(m_pending);
   m_bucketRecords.Clear();
   Clear();
   RebuildIndex(0);
@@ -433,11 +477,15 @@ void TOVRAMCursorBucketer::BuildAllBuckets() {
   const bool compute = !IsUpdating();
   const TOVList& records = InternalRecordList();
   TOVRAMBucketList::TBuildIndex index(*m_bucketList);
+  std::vector<std::pair<void*, TOVRAMBucketInfo*>>& pending = m_bucketList->m_pending;
+  pending.reserve(size_t(records.Count()));
   for (int i = 0; i < records.Count(); ++i) {
-    const auto* record = static_cast<const uint8_t*>(records.Get(i));
+    auto* record = static_cast<uint8_t*>(records.Get(i));
     TOVRAMBucketInfo* bucket = index.BucketOf(record);
-    bucket->m_records.Add(const_cast<uint8_t*>(record));
-    if (compute) bucket->AddRecordValues(record, bucket->Get_RecordCount());
+    pending.emplace_back(record, bucket);
+    const int recordNo = ++bucket->m_pendingCount;
+    // The group dates are part of the bucket's key.
+    if (compute) bucket->AddRecordValues(record, recordNo, true);
   }
   if (compute)
     for (int i = 0; i < m_bucketList->Count(); ++i) m_bucketList->Items(i)->FinishValues();
@@ -485,13 +533,12 @@ TDateTime TOVRAMCursorBucketer::RoundDate(TDateTime date) const {
   return m_bucketByStartOfGroup ? GetGroupDate(m_groupMode, date) : GetNextGroupDate(m_groupMode, date) - 1;
 }
 
-TDateTime TOVRAMCursorBucketer::GroupDate(TDateTime date) {
+TDateTime TOVRAMCursorBucketer::RememberGroupDate(TDateTime date) {
   const double whole = std::trunc(date);
   if (!(std::fabs(whole) < 1e9)) return RoundDate(date);  // no day number
   const auto day = int64_t(whole);
-  TGroupDateEntry& entry = m_groupDates[size_t(day) % kGroupDateCacheSize];
-  if (!entry.known || entry.day != day) entry = {day, RoundDate(date), true};
-  return entry.group;
+  m_groupDates[size_t(day) % kGroupDateCacheSize] = {day, RoundDate(date), true};
+  return m_groupDates[size_t(day) % kGroupDateCacheSize].group;
 }
 
 void* TOVRAMCursorBucketer::CurrentRecord() const {

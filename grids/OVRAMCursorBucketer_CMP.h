@@ -12,6 +12,7 @@
 // share a bucket. Buckets are found by a hash of their id and keep their
 // order of creation.
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -88,10 +89,10 @@ class OVORVANE20_EXPORT TOVRAMBucketInfo : public TCollectionItem {
   const std::string& Id() const { return m_id; }
   TOVRAMBucketList* BucketList() const { return m_list; }
   void* BucketRecord() const { return m_bucketRecord; }
-  TOVList& RecordList() { return m_records; }
-  int Get_RecordCount() const { return m_records.Count(); }
+  TOVList& RecordList();
+  int Get_RecordCount() const;
   // -1 when the record is not in the bucket.
-  int GetRecordIndexByRecordPointer(const void* record) const { return m_records.IndexOf(const_cast<void*>(record)); }
+  int GetRecordIndexByRecordPointer(const void* record) const;
   // The raw value of the first DateTime key field; 0 without one.
   double GetCurrentRecordDate(const void* record) const;
   // Recomputes the bucket record from the source records.
@@ -105,16 +106,20 @@ class OVORVANE20_EXPORT TOVRAMBucketInfo : public TCollectionItem {
   // kept), each source record folded in as record number n from 1, the
   // averages divided by the record count.
   void ResetValues();
-  void AddRecordValues(const uint8_t* record, int recordNo);
+  // With sameGroupDates (every record of the bucket has its group dates)
+  // the date key fields are written from the first record only.
+  void AddRecordValues(const uint8_t* record, int recordNo, bool sameGroupDates);
   void FinishValues();
-  // A combined field: the bucket's value so far and record recordNo's value.
-  void CalculateFieldValue(const TFieldPlan& field, int recordNo, double recordDate, uint8_t* value);
+  // A combined field: record recordNo's value folded into the bucket's value so far.
+  void CalculateFieldValue(const TFieldPlan& field, int recordNo, double recordDate, const uint8_t* value,
+                           uint8_t* accumulated);
 
   std::string m_id;
   size_t m_hash = 0;  // of the id
   TOVRAMBucketList* m_list;
   uint8_t* m_bucketRecord;
   TOVList m_records;
+  int m_pendingCount = 0;  // of the records waiting in the list's m_pending
   // Of the running computation; 0 is unset.
   double m_firstDate = 0;
   double m_lastDate = 0;
@@ -157,6 +162,12 @@ class OVORVANE20_EXPORT TOVRAMBucketList : public TCollection {
 
  private:
   friend class TOVRAMBucketInfo;
+  friend class TOVRAMCursorBucketer;
+  // A full build leaves the source records and their buckets here, in
+  // record order, and the buckets' record lists are made from them when
+  // first needed: showing the buckets needs their values only.
+  std::vector<std::pair<void*, TOVRAMBucketInfo*>> m_pending;
+  void MakeRecordLists();
   TOVRAMCursorBucketer* m_bucketer;
   TOVList m_bucketRecords;
   // The buckets by the hash of their id: open addressing over a table of a
@@ -180,7 +191,7 @@ class OVORVANE20_EXPORT TOVRAMBucketList : public TCollection {
   // all; the size 0 otherwise.
   size_t FixedKeySize() const;
   void PackFixedKey(const uint8_t* record, uint64_t (&key)[2]) const;
-  const TOVRAMFieldDef* m_dateField = nullptr;
+  int32_t m_dateValueOffset = -1;  // of the first DateTime key field; -1 without one
   std::vector<TOVRAMBucketInfo::TFieldPlan> m_plan;
 };
 
@@ -219,7 +230,15 @@ class OVORVANE20_EXPORT TOVRAMCursorBucketer : public TOVRAMCursor {
   void SetBucketFieldDefs(const TOVBucketFieldDefs* defs) { m_bucketFieldDefs->Assign(defs); }
   void SetIsDateTime(bool value) { m_isDateTime = value; }
   // A date rounded to its group: the group's start, or the day before the next one.
-  TDateTime GroupDate(TDateTime date);
+  TDateTime GroupDate(TDateTime date) {
+    const double whole = std::trunc(date);
+    if (std::fabs(whole) < 1e9) {
+      const auto day = int64_t(whole);
+      const TGroupDateEntry& entry = m_groupDates[size_t(day) % kGroupDateCacheSize];
+      if (entry.known && entry.day == day) return entry.group;
+    }
+    return RememberGroupDate(date);
+  }
 
   // ---- Overrides
   bool CanUseIndex(const QString&) const override { return false; }
@@ -240,6 +259,7 @@ class OVORVANE20_EXPORT TOVRAMCursorBucketer : public TOVRAMCursor {
  private:
   void ShowBuckets();
   TDateTime RoundDate(TDateTime date) const;
+  TDateTime RememberGroupDate(TDateTime date);
 
   // The rounding depends on the whole day alone: days seen are remembered.
   struct TGroupDateEntry {

@@ -226,6 +226,27 @@ TEST_F(BucketerTest, EditingABucketWithEqualGroupModesWritesItsFirstSourceRecord
   EXPECT_EQ(buckets.FieldByName("Qty")->AsInteger(), 13);  // overwritten by the computation
 }
 
+TEST_F(BucketerTest, EachBucketListsItsSourceRecordsInRecordOrder) {
+  AddRows({{Day(3, 3), 5, 2, 1.0}, {Day(4, 2), 5, 4, 1.0}, {Day(3, 20), 5, 3, 1.0}, {Day(3, 10), 6, 1, 1.0},
+           {Day(4, 9), 5, 6, 1.0}});
+  buckets.BucketFieldDefs()->Add("Qty", ovbtAverage);
+  buckets.Open();
+  TOVRAMBucketList& list = buckets.Get_CursorBucketer()->BucketList();
+  ASSERT_EQ(list.Count(), 3);
+  const TOVList& rows = table->RecordList();
+  const std::vector<std::vector<void*>> expected = {
+      {rows.Get(0), rows.Get(2)}, {rows.Get(1), rows.Get(4)}, {rows.Get(3)}};
+  for (int b = 0; b < 3; ++b) {
+    EXPECT_EQ(list.Items(b)->Get_RecordCount(), int(expected[size_t(b)].size())) << b;
+    std::vector<void*> listed;
+    for (int i = 0; i < list.Items(b)->RecordList().Count(); ++i) listed.push_back(list.Items(b)->RecordList().Get(i));
+    EXPECT_EQ(listed, expected[size_t(b)]) << b;
+    EXPECT_EQ(list.Items(b)->Get_RecordCount(), int(expected[size_t(b)].size())) << b;
+  }
+  EXPECT_EQ(list.FindBucketInfoByRecordPointer(rows.Get(4)), list.Items(1));
+  EXPECT_EQ(Rows(), QStringList({D(3, 1) + " 5 2 1", D(4, 1) + " 5 5 1", D(3, 1) + " 6 1 1"}));
+}
+
 TEST_F(BucketerTest, ABulkLoadBucketsOnceAtEndUpdate) {
   buckets.BucketFieldDefs()->Add("Qty", ovbtCumulate);
   buckets.Open();
