@@ -124,7 +124,8 @@ QString TOVStringParser::GetItemByIndex(int index) const {
 
 // ---- TOVRAMFieldDef
 
-TOVRAMFieldDef::TOVRAMFieldDef(TCollection* collection) : TCollectionItem(collection) {}
+TOVRAMFieldDef::TOVRAMFieldDef(TCollection* collection)
+    : TCollectionItem(collection), m_defs(dynamic_cast<TOVRAMFieldDefs*>(collection)) {}
 
 TOVRAMFieldDef::~TOVRAMFieldDef() { SetCollection(nullptr); }
 
@@ -169,6 +170,7 @@ void TOVRAMFieldDef::Assign(const TPersistent* source) {
   m_name = other->m_name;
   m_dataType = other->m_dataType;
   m_byteSize = other->m_byteSize;
+  LayoutChanged();
   Changed(false);
 }
 
@@ -183,6 +185,7 @@ void TOVRAMFieldDef::SetDataType(TOVRAMFieldType dataType) {
   CheckEmpty<ERTENoFieldDefChangesAllowed>(this, Table(), "field");
   m_dataType = dataType;
   if (!Loading()) m_byteSize = DefaultByteSize(dataType);
+  LayoutChanged();
   Changed(false);
 }
 
@@ -193,14 +196,28 @@ void TOVRAMFieldDef::SetByteSize(int32_t byteSize) {
   // A negative width would break the record layout.
   if (byteSize < 0) throw ERAMTableError(QStringLiteral("A ByteSize cannot be negative."));
   m_byteSize = byteSize;
+  LayoutChanged();
   Changed(false);
+}
+
+void TOVRAMFieldDef::SetIndex(int index) {
+  TCollectionItem::SetIndex(index);
+  LayoutChanged();
+}
+
+void TOVRAMFieldDef::LayoutChanged() {
+  if (m_defs && Collection() == m_defs) ++m_defs->m_layout;
 }
 
 int32_t TOVRAMFieldDef::StatusOffset() const {
   int32_t offset = kRecordHeaderSize;
   const TCollection* defs = Collection();
   if (!defs) return offset;
+  // The field count tells a field removed after its collection was told.
+  const bool cached = defs == m_defs;
+  if (cached && m_offset.layout == m_defs->m_layout && m_offset.count == defs->Count()) return m_offset.offset;
   for (int i = 0, own = Index(); i < own; ++i) offset += static_cast<TOVRAMFieldDef*>(defs->Items(i))->m_byteSize + 1;
+  if (cached) m_offset = {m_defs->m_layout, defs->Count(), offset};
   return offset;
 }
 
@@ -228,6 +245,7 @@ void TOVRAMFieldDefs::SetItems(int index, const TOVRAMFieldDef* value) {
 
 // On extracting: a refused destruction (BeforeDestruction) never gets here.
 void TOVRAMFieldDefs::Notify(TCollectionItem* item, TCollectionNotification action) {
+  ++m_layout;
   if (action == cnExtracting && m_table) m_table->FieldDefRemoved(static_cast<TOVRAMFieldDef*>(item));
 }
 

@@ -142,6 +142,8 @@ struct TOVRecordStruct {
   TOVRecordStructField** FieldArrayPtr = nullptr;
 };
 
+class TOVRAMFieldDefs;
+
 class OVORVANE20_EXPORT TOVRAMFieldDef : public TCollectionItem {
   OV_CLASS(TOVRAMFieldDef, TCollectionItem)
  public:
@@ -164,8 +166,10 @@ class OVORVANE20_EXPORT TOVRAMFieldDef : public TCollectionItem {
   TOVRAMCursorOrder SortOrder() const { return m_sortOrder; }
   void SetSortOrder(TOVRAMCursorOrder order) { m_sortOrder = order; }
 
+  // Kept until a field of the table is added, removed, moved or resized.
   int32_t StatusOffset() const;
   int32_t ValueOffset() const { return StatusOffset() + 1; }
+  void SetIndex(int index) override;
   TOVRAMTable* Table() const;
   QString DisplayName() const override;
 
@@ -174,7 +178,15 @@ class OVORVANE20_EXPORT TOVRAMFieldDef : public TCollectionItem {
 
  private:
   bool Loading() const;
+  void LayoutChanged();
 
+  TOVRAMFieldDefs* m_defs;  // the collection made with, when it was a field collection
+  struct TOffset {
+    uint64_t layout = 0;
+    int count = -1;
+    int32_t offset = 0;
+  };
+  mutable TOffset m_offset;
   QString m_name;
   TOVRAMFieldType m_dataType = ovrftBoolean;
   int32_t m_byteSize = 1;
@@ -196,7 +208,9 @@ class OVORVANE20_EXPORT TOVRAMFieldDefs : public TOwnedCollection {
   void Notify(TCollectionItem* item, TCollectionNotification action) override;
 
  private:
+  friend class TOVRAMFieldDef;
   TOVRAMTable* m_table;
+  uint64_t m_layout = 0;  // changes with every field added, removed, moved or resized
 };
 
 // Record lists in key order. Virtual in this order: byte size, field offset,
@@ -321,7 +335,9 @@ class OVORVANE20_EXPORT TOVRAMIndexDefs : public TOwnedCollection {
   void Notify(TCollectionItem* item, TCollectionNotification action) override;
 
  private:
+  friend class TOVRAMFieldDef;
   TOVRAMTable* m_table;
+  uint64_t m_layout = 0;  // changes with every field added, removed, moved or resized
 };
 
 using TOVRAMCursorClass = TClassOf<TOVRAMCursor, TOVRAMTable*, const TOVRAMCursorDesc&, TOVRAMIndexDef*>;

@@ -30,6 +30,26 @@ TEST(RAMTableTest, RecordLayoutIsPackedWithStatusBytes) {
   EXPECT_EQ(table->FieldDefs()->Items(2)->StatusOffset(), 21);
 }
 
+TEST(RAMTableTest, OffsetsFollowFieldsAddedMovedResizedAndRemoved) {
+  auto table = MakeTable(kLayoutFields);
+  TOVRAMFieldDefs* defs = table->FieldDefs();
+  TOVRAMFieldDef* rate = defs->Items(2);
+  ASSERT_EQ(rate->StatusOffset(), 21);  // read before each change
+  defs->Items(1)->SetByteSize(4);
+  EXPECT_EQ(rate->StatusOffset(), 15);
+  rate->SetIndex(0);
+  EXPECT_EQ(rate->StatusOffset(), 5);
+  EXPECT_EQ(defs->Items(1)->StatusOffset(), 14);  // Qty after Rate
+  TOVRAMFieldDef* flag = static_cast<TOVRAMFieldDef*>(defs->Insert(0));
+  flag->SetDataType(ovrftBoolean);
+  EXPECT_EQ(rate->StatusOffset(), 7);
+  delete flag;
+  EXPECT_EQ(rate->StatusOffset(), 5);
+  defs->Items(1)->SetDataType(ovrftFloat);  // Qty: 4 bytes to 8
+  EXPECT_EQ(defs->Items(2)->StatusOffset(), 5 + 9 + 9);
+  EXPECT_EQ(table->RecSize(), 5 + 9 + 9 + 5);
+}
+
 TEST(RAMTableTest, StoredBytesFollowTheLayout) {
   auto table = MakeTable(kLayoutFields);
   AddValues(*table, {7, "abc", OleVariant::Null()});
