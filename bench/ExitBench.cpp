@@ -23,16 +23,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/ProgramUnderTest.h"
+
 namespace {
 
 const QString kSupplyPlanApplet = QStringLiteral("/Applet:{32B68603-6115-11D1-BEE9-00805F5AAA72}");
-const char* const kModules[] = {
-    "OVBroadcastService", "OVPreferencesService", "OVTraceService", "OVEventLogService", "OVIntlService",
-    "OVResourceManagerService", "OVMapperService", "OVOleDragService", "OVTopTierService", "OVAutoNavService",
-    "OVConnectionService", "OVParamService", "OVQuorvinCommonPlugIn", "OVApplicationPlugIn", "OVCorePlugIn",
-    "OVSupplyManagementPlugIn"};
-const QString kClientKey = QStringLiteral("\\Software\\Drevikon\\Fennmoor\\Fennmoor Quorvin\\Quorvin\\2.0\\Client");
-
+// Errors end the benchmark (WindowsOf has no program of its own to name them).
 [[noreturn]] void Fail(const QString& text) {
   std::fprintf(stderr, "bench_exit: %s\n", qPrintable(text));
   std::exit(1);
@@ -91,76 +87,22 @@ QStringList WindowsOf(qint64 pid, bool close) {
 
 class TBench {
  public:
-  explicit TBench(const QString& bin) : m_bin(bin) {
-    if (!m_dir.isValid()) Fail(QStringLiteral("no temporary folder"));
-    m_env.insert(QStringLiteral("HOME"), Path("home"));
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "ORVANE_DATA_DIR",
-                             "ORVANE_PASSWORDS_FILE", "OV_PROGRAM_DIR", "QT_QPA_PLATFORM"})
-      m_env.remove(QLatin1String(name));
-    m_env.insert(QStringLiteral("OV_REGISTRY_DIR"), Path("registry"));
-  }
+  explicit TBench(const QString& bin) : m_program(bin, "bench_exit") {}
 
-  QString Path(const char* name) const { return m_dir.filePath(QLatin1String(name)); }
-  QString DataDir() const { return Path("home") + QStringLiteral("/.local/share/fennmoor-quorvin/databases"); }
-
-  void Run(const QString& tool, const QStringList& arguments, const QByteArray& input = {}, bool data = false) {
-    QProcess process;
-    QProcessEnvironment env = m_env;
-    if (data) env.insert(QStringLiteral("ORVANE_DATA_DIR"), DataDir());
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(m_bin + u'/' + tool, arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(180000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-      Fail(tool + QStringLiteral(" failed: ") + QString::fromLocal8Bit(process.readAll()));
-  }
-
-  // A demo database, the planner's password for the profile's auto logon, the
-  // profile's modules, and a user who started before: no tips, no close question.
-  void Prepare() {
-    for (const char* sub : {"home", "registry"}) QDir(m_dir.path()).mkpath(QLatin1String(sub));
-    QDir().mkpath(DataDir());
-    const QString passwords = DataDir() + QStringLiteral("/demo-passwords");
-    QFile file(passwords);
-    if (!file.open(QIODevice::WriteOnly)) Fail(QStringLiteral("cannot write ") + passwords);
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    for (const char* user : {"admin", "planner", "viewer", "clerk", "dispatcher"})
-      file.write(QByteArray(user) + "\tbench-" + user + "-password\n");
-    file.close();
-    Run(QStringLiteral("orvane-demo"),
-        {QStringLiteral("--size"), QStringLiteral("small"), QStringLiteral("--seed"), QStringLiteral("1"),
-         QStringLiteral("--passwords"), passwords, QStringLiteral("demo")},
-        {}, true);
-    Run(QStringLiteral("ovreg"),
-        {QStringLiteral("protect"), QStringLiteral("HKLM") + kClientKey + QStringLiteral("\\Auto Logon"),
-         QStringLiteral("UserPassword")},
-        "bench-planner-password\n");
-    QStringList modules;
-    for (const char* module : kModules) modules << m_bin + QStringLiteral("/../lib/lib%1.so").arg(QLatin1String(module));
-    Run(QStringLiteral("ovregister"), modules);
-    QFile preferences(Path("preferences.reg"));
-    preferences.open(QIODevice::WriteOnly);
-    preferences.write(QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER%1\\Preferences]\r\n"
-                                     "\"Pref Initialized\"=\"1\"\r\n\"Did You Know At Start-Up\"=\"0\"\r\n"
-                                     "\"Ask Before Close\"=\"0\"\r\n")
-                          .arg(kClientKey)
-                          .toUtf8());
-    preferences.close();
-    Run(QStringLiteral("ovreg"), {QStringLiteral("import"), preferences.fileName()});
-  }
+  QString Path(const char* name) const { return m_program.Path(name); }
+  void Prepare() { m_program.Prepare(QStringLiteral(OV_BUILD_MACHINE_HIVE)); }
 
   // One start to the shown grid and one exit; the exit's milliseconds, and
   // with a trace file, the trace from the moment the close was sent.
   double StartAndExit(const QString& trace, double* closeSentAt) {
     const QString dump = Path("grid.txt");
     QFile::remove(dump);
-    QProcessEnvironment env = m_env;
+    QProcessEnvironment env = m_program.Environment();
     env.insert(QStringLiteral("OV_TEST_GRID_DUMP"), dump);
     QProcess program;
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const QString binary = m_bin + QStringLiteral("/OVQuorvin");
+    const QString binary = m_program.Binary();
     if (trace.isEmpty())
       program.start(binary, {kSupplyPlanApplet});
     else
@@ -195,9 +137,7 @@ class TBench {
   }
 
  private:
-  QString m_bin;
-  QTemporaryDir m_dir;
-  QProcessEnvironment m_env = QProcessEnvironment::systemEnvironment();
+  TProgramUnderTest m_program;
 };
 
 }  // namespace

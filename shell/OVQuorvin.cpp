@@ -1,5 +1,6 @@
 // The program: the application object, the main window, the message loop.
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
 #include <cstdio>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "shell/OVGridDump_UNT.h"
 #include "shell/OVQuorvinBrowserForm_FRM.h"
 #include "shell/OVShellConsts_UNT.h"
+#include "shell/OVStartedHook_UNT.h"
 
 namespace {
 
@@ -32,6 +34,8 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  QElapsedTimer sinceMain;
+  sinceMain.start();
   // Both registry hives stay open while the program runs. One that cannot be
   // read ends the start before anything uses it: named on standard error, and
   // in a message box where there is a display.
@@ -63,6 +67,7 @@ int main(int argc, char** argv) {
   try {
     // Closing frees the window; a start that ended early leaves it to free here.
     QPointer<TOVQuorvinBrowserForm> browser = TOVForm::Create<TOVQuorvinBrowserForm>(nullptr);
+    InstallStartedHook(browser, sinceMain);
     Application().SetMainForm(browser);
     Application().Run();
     if (browser) browser->Free();

@@ -9,6 +9,7 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QStandardPaths>
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "orvane/server/Scenarios.h"
@@ -54,6 +55,46 @@ QString HashPassword(const QString& password) {
     throw StorageError("out of memory while hashing a password");
   return QString::fromLatin1(hash);
 }
+
+// The slow check of a password against its stored hash, remembered for the
+// password that passed it: a keyed hash (BLAKE2b under a key of this
+// process's own, made at start and never stored) of the stored hash and the
+// password, per stored hash. The same password again (a user's every
+// document opens a session of its own) is known at once; any other password,
+// or a stored hash that changed, takes the slow check.
+class PasswordCheck {
+ public:
+  PasswordCheck() { crypto_generichash_keygen(m_key); }
+  ~PasswordCheck() {
+    sodium_memzero(m_key, sizeof m_key);
+    for (auto& [hash, tag] : m_passed) sodium_memzero(tag.data(), tag.size());
+  }
+  PasswordCheck(const PasswordCheck&) = delete;
+  PasswordCheck& operator=(const PasswordCheck&) = delete;
+
+  bool Matches(const QByteArray& storedHash, const QByteArray& password) {
+    if (storedHash.isEmpty()) return false;
+    Tag tag;
+    crypto_generichash_state state;
+    crypto_generichash_init(&state, m_key, sizeof m_key, tag.size());
+    crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(storedHash.constData()),
+                              size_t(storedHash.size()) + 1);  // with its end, so no password can extend it
+    crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(password.constData()),
+                              size_t(password.size()));
+    crypto_generichash_final(&state, tag.data(), tag.size());
+    const auto known = m_passed.find(storedHash);
+    if (known != m_passed.end() && sodium_memcmp(known->second.data(), tag.data(), tag.size()) == 0) return true;
+    if (crypto_pwhash_str_verify(storedHash.constData(), password.constData(), size_t(password.size())) != 0)
+      return false;
+    m_passed[storedHash] = tag;
+    return true;
+  }
+
+ private:
+  using Tag = std::array<unsigned char, crypto_generichash_BYTES>;
+  unsigned char m_key[crypto_generichash_KEYBYTES];
+  std::map<QByteArray, Tag> m_passed;
+};
 
 bool IsAdministrator(Database& database, int32_t userId) {
   const auto row = database.Store().Read(userId);
@@ -453,6 +494,7 @@ EmbeddedServer& EmbeddedServer::Instance() {
 
 EmbeddedServer::EmbeddedServer() : m_events(std::make_unique<EventDispatcher>()) {
   if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
+  m_passwords = std::make_unique<PasswordCheck>();
 }
 
 EmbeddedServer::~EmbeddedServer() {
@@ -693,9 +735,7 @@ int32_t EmbeddedServer::LogOn(const QString& databaseName, const QString& schema
   const auto user = FindUser(*database, userName);
   if (!user) return OA_USER_NOT_FOUND;
   const QByteArray hash = database->Store().PasswordHash(user->second).toLatin1();
-  const QByteArray utf8 = password.toUtf8();
-  if (hash.isEmpty() || crypto_pwhash_str_verify(hash.constData(), utf8.constData(), utf8.size()) != 0)
-    return OA_INVALID_PASSWORD;
+  if (!m_passwords->Matches(hash, password.toUtf8())) return OA_INVALID_PASSWORD;
   session = std::make_shared<Session>();
   session->database = database;
   session->userId = user->first;

@@ -327,6 +327,7 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   std::vector<std::weak_ptr<Scenarios>> m_unsavedScenarios;
   std::vector<std::shared_ptr<const Schema>> m_addedSchemas;
   std::unique_ptr<EventDispatcher> m_events;
+  std::unique_ptr<class PasswordCheck> m_passwords;
 };
 
 // The string width of the library (OAUseWideStrings), for events as for calls.

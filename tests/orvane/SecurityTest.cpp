@@ -403,6 +403,7 @@ TEST_F(SecurityTest, ACommitOfThePrivilegesReachesTheSessionsLoggedOn) {
 // Passwords are written by administrators only, kept as hashes, and read as null.
 TEST_F(SecurityTest, APasswordIsWrittenByAnAdministratorAndNeverRead) {
   const OAHandle admin = User("admin");
+  ASSERT_NE(User("ann"), OA_NULL_HANDLE);  // the old password passed once before it changes
   const OAHandle trn = Edit(admin);
   ASSERT_EQ(SetText(trn, kAnn, "password", "n3w-Secret"), OA_OK);
   const OAString names[] = {"password", "name"};
