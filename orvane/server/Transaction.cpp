@@ -719,10 +719,19 @@ int32_t ReadWriteTransaction::DestroyWithReferrers(const std::vector<int32_t>& i
 
 int32_t ReadWriteTransaction::Link(int32_t masterId, const QString& indexName, int32_t memberId, bool add) {
   if (m_readOnly) return OA_READ_ONLY_GRANTED;
-  const auto master = Read(masterId);
+  auto master = Read(masterId);
   if (!master) return OA_RECORD_NOT_FOUND;
   const FieldDef* index = master->cls->Field(indexName);
-  if (!index || !index->IsLinkIndex()) return OA_UNDEFINED;
+  if (!index || index->type != OA_TYPE_INDEX) {
+    // A 1-N index may be named from its member's side: the ids the other way round.
+    const auto other = Read(memberId);
+    const FieldDef* reverse = other ? other->cls->Field(indexName) : nullptr;
+    if (!reverse || reverse->IsLinkIndex() || reverse->type != OA_TYPE_INDEX) return OA_UNDEFINED;
+    std::swap(masterId, memberId);
+    master = other;
+    index = reverse;
+  }
+  if (!index->IsLinkIndex()) return LinkByReference(*master, *index, memberId, add);
   const auto member = Read(memberId);
   if (!member || !member->cls->IsA(index->related)) return OA_RECORD_NOT_FOUND;
   if (!m_session->MayWrite(*master->cls, index, int(Operation::Set))) {
@@ -740,6 +749,18 @@ int32_t ReadWriteTransaction::Link(int32_t masterId, const QString& indexName, i
     m_changes.links[key] = {add, master->cls};
   TouchLinks();
   return OA_OK;
+}
+
+int32_t ReadWriteTransaction::LinkByReference(const Row& master, const FieldDef& index, int32_t memberId, bool add) {
+  const auto member = Read(memberId);
+  if (!member || !index.related || !member->cls->IsA(index.related)) return OA_RECORD_NOT_FOUND;
+  const FieldDef* back = member->cls->Field(index.detailField);
+  if (!back) return OA_UNDEFINED;
+  const QVariant& current = member->values[size_t(member->cls->FieldIndex(back))];
+  const bool linked = !current.isNull() && current.toLongLong() == master.id;
+  if (linked == add) return add ? OA_OK : OA_RECORD_NOT_FOUND;
+  const FieldValue value{back, add ? QVariant(qint64(master.id)) : QVariant()};
+  return Set(memberId, FieldValues(&value, 1), member->cls);
 }
 
 // Commit --------------------------------------------------------------------------
