@@ -719,19 +719,18 @@ int32_t ReadWriteTransaction::DestroyWithReferrers(const std::vector<int32_t>& i
 
 int32_t ReadWriteTransaction::Link(int32_t masterId, const QString& indexName, int32_t memberId, bool add) {
   if (m_readOnly) return OA_READ_ONLY_GRANTED;
-  auto master = Read(masterId);
+  const auto master = Read(masterId);
   if (!master) return OA_RECORD_NOT_FOUND;
   const FieldDef* index = master->cls->Field(indexName);
-  if (!index || index->type != OA_TYPE_INDEX) {
-    // A 1-N index may be named from its member's side: the ids the other way round.
-    const auto other = Read(memberId);
-    const FieldDef* reverse = other ? other->cls->Field(indexName) : nullptr;
-    if (!reverse || reverse->IsLinkIndex() || reverse->type != OA_TYPE_INDEX) return OA_UNDEFINED;
-    std::swap(masterId, memberId);
-    master = other;
-    index = reverse;
+  if (!index) {
+    // A 1-N index of the other object, named from this side: this one's reference to it changes.
+    const auto owner = Read(memberId);
+    const FieldDef* reverse = owner ? owner->cls->Field(indexName) : nullptr;
+    if (reverse && reverse->type == OA_TYPE_INDEX && !reverse->IsLinkIndex())
+      return LinkByReference(*owner, *reverse, masterId, add);
+    return OA_UNDEFINED;
   }
-  if (!index->IsLinkIndex()) return LinkByReference(*master, *index, memberId, add);
+  if (!index->IsLinkIndex()) return OA_UNDEFINED;
   const auto member = Read(memberId);
   if (!member || !member->cls->IsA(index->related)) return OA_RECORD_NOT_FOUND;
   if (!m_session->MayWrite(*master->cls, index, int(Operation::Set))) {

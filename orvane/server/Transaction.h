@@ -283,9 +283,9 @@ class ReadWriteTransaction final : public Transaction {
   // The objects and, over and over, whatever refers to what goes (one search
   // per reference field and round): all of them, or none (1040 as Destroy).
   int32_t DestroyWithReferrers(const std::vector<int32_t>& ids, int32_t& count);
-  // Adds or removes the member of the master's index. An N-N index keeps the
-  // pair; a 1-N index sets or clears the member's reference to the master
-  // and may be named from either side (the member's class holding it).
+  // Adds or removes the member of the master's N-N index. A 1-N index of
+  // the member's class, named from the master's side, sets or clears the
+  // master's reference to the member.
   int32_t Link(int32_t masterId, const QString& indexName, int32_t memberId, bool add);
 
   // Commits into the parent, or into the store under the root: 0, 1038 on a

@@ -314,9 +314,11 @@ TEST_F(DistributionServicesTest, ACreatedItemProcessIsTheItemsSourcingAndTheNext
   EXPECT_TRUE(Members(kItemA, "sourcingProcessPV", "BOSourcingProcess").empty());
   EXPECT_EQ(OADestroyLink(trn, id, "sourcingProcessPV", kItemA), OA_RECORD_NOT_FOUND) << "linked no more";
   EXPECT_EQ(Analyse(kItem).links.size(), 4u) << "a process of no item applies to nothing";
-  // Named from the warehouse item's side, the ids as a master and its member.
-  EXPECT_EQ(OACreateNewLink(trn, kItemA, "sourcingProcessPV", id), OA_OK);
+  // Made again the same way; from the warehouse item's side the index is no N-N one.
+  EXPECT_EQ(OACreateNewLink(trn, kItemA, "sourcingProcessPV", id), OA_UNDEFINED);
+  EXPECT_EQ(OACreateNewLink(trn, id, "sourcingProcessPV", kItemA), OA_OK);
   EXPECT_EQ(Field(id, "warehouseItemP"), kItemA);
+  EXPECT_EQ(OACreateNewLink(trn, id, "sourcingProcessPV", kC), OA_UNDEFINED) << "a warehouse has no such index";
 
   ASSERT_EQ(OARollback(trn), OA_OK);
   EXPECT_EQ(Field(id, "id"), -99) << "rolled back, it is gone";
