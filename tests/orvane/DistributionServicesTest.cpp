@@ -265,6 +265,27 @@ TEST_F(DistributionServicesTest, LinksAndNodesByScopeWorkedOutByHand) {
   EXPECT_EQ(last.links[1], L(kA, kC, 0, 0, 1, 1, 1, kItmAC, true));
 }
 
+TEST_F(DistributionServicesTest, TheServicesDescribeTheirArguments) {
+  using Described = std::vector<std::tuple<int32_t, bool>>;  // type, mandatory
+  const std::pair<const char*, Described> services[] = {
+      {"Distribution Analysis Metrics",
+       {{OA_TYPE_DATE_TIME, true}, {OA_TYPE_DATE_TIME, true}, {OA_TYPE_RECORD_ID, false}}},
+      {"BR: Create distribution process",
+       {{OA_TYPE_STRING, true}, {OA_TYPE_RECORD_ID, false}, {OA_TYPE_RECORD_ID, true}, {OA_TYPE_RECORD_ID, true},
+        {OA_TYPE_RECORD_ID, false}, {OA_TYPE_INTEGER, true}}}};
+  for (const auto& [name, expected] : services) {
+    OAHandle service = OA_NULL_HANDLE;
+    ASSERT_EQ(OACreateServiceInstance(trn, name, &service), OA_OK) << name;
+    Keep(service, OAReleaseService);
+    int32_t count = 0;
+    const OAArgumentDescription* described = OAGetServiceArgsDesc(service, &count);
+    Described got;
+    for (int32_t i = 0; i < count; ++i) got.emplace_back(described[i].type, described[i].mandatory != 0);
+    EXPECT_EQ(got, expected) << name;
+    EXPECT_EQ(OAGetServiceReturnType(service), OA_TYPE_RECORD_ID) << name;
+  }
+}
+
 TEST_F(DistributionServicesTest, AnalysisRefusals) {
   struct Case {
     const char* what;
