@@ -9,7 +9,8 @@
 // of material explosion of manufacturing processes spread over the plan (all
 // levels; the deepest one's levels and rows shown) and the material
 // shortages of every item (to day 28 with the affected orders, and to each
-// item's time fence). Each runs for items spread
+// item's time fence), and the distribution network analysis of every item and
+// of single items over the 26 weeks. Each runs for items spread
 // over the plan, each in a transaction of its own; prints the median and the
 // slowest time per service.
 // Usage: bench_orvane_services [small|large] [items]   (default large, 20)
@@ -252,6 +253,14 @@ int main(int argc, char** argv) {
   Report("BOM Explosion Metrics (all levels)", explosions, 0);
   Report("MaterialShortage metrics (every item, 28 days, affected orders)", shortages, 0);
   Report("MaterialShortage metrics (every item, time fences)", fenced, 0);
+  // The distribution network over the plan's 26 weeks: every item, and single items.
+  std::vector<double> network, networkOfItem;
+  for (int k = 0; k < 3; ++k)
+    network.push_back(Timed(session, "Distribution Analysis Metrics", {At(start), At(end), orvane::args::Null()}));
+  for (int32_t item : chosen)
+    networkOfItem.push_back(Timed(session, "Distribution Analysis Metrics", {At(start), At(end), Id(item)}));
+  Report("Distribution Analysis Metrics (every item, 26 weeks)", network, 0);
+  Report("Distribution Analysis Metrics (an item, 26 weeks)", networkOfItem, 0);
   OAReleaseSession(session);
   return 0;
 }

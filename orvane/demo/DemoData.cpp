@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "orvane/api/OrvaneAPI.h"
+#include "orvane/demo/DemoDistribution.h"
 #include "orvane/server/Server.h"
 
 namespace orvane::demo {
@@ -178,6 +179,17 @@ class Writer {
     Start();
   }
   const std::vector<std::pair<QString, long>>& Counts() const { return m_counts; }
+  // For a step writing through the transaction itself: it made the object of the class.
+  OAHandle Trn() const { return m_trn; }
+  void Made(const char* className, int32_t id) {
+    m_lastMade = std::max(m_lastMade, id);
+    for (auto& [name, count] : m_counts)
+      if (name == QLatin1StringView(className)) {
+        ++count;
+        return;
+      }
+    Count(className);
+  }
   // The first object of the class (or below it) whose text paths hold the values; -1 when none.
   int32_t Find(const char* className, std::initializer_list<std::pair<const char*, const char*>> texts) {
     OAHandle condition = OA_NULL_HANDLE;
@@ -346,7 +358,8 @@ class Generator {
                           {99, "operation steps", &Generator::OperationSteps},
                           {99, "other and rejected recommendations", &Generator::OtherRecommendations},
                           {99, "inventory projection", &Generator::InventoryProjection},
-                          {99, "report bill of material and shortages", &Generator::ReportBom}};
+                          {99, "report bill of material and shortages", &Generator::ReportBom},
+                          {99, "distribution network", &Generator::DistributionNetwork}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1648,6 +1661,10 @@ class Generator {
 
   // The warehouse orders' supply transactions: the orders take the ids after
   // the last one made, in their order.
+  void DistributionNetwork() {
+    MakeDistributionNetwork(w.Trn(), [&](const char* className, int32_t id) { w.Made(className, id); });
+  }
+
   void WarehouseOrderTransactions() {
     const int32_t last = w.LastMade();
     for (size_t k = 0; k < m_warehouseOrders.size(); ++k) {

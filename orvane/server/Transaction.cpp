@@ -722,7 +722,15 @@ int32_t ReadWriteTransaction::Link(int32_t masterId, const QString& indexName, i
   const auto master = Read(masterId);
   if (!master) return OA_RECORD_NOT_FOUND;
   const FieldDef* index = master->cls->Field(indexName);
-  if (!index || !index->IsLinkIndex()) return OA_UNDEFINED;
+  if (!index) {
+    // A 1-N index of the other object, named from this side: this one's reference to it changes.
+    const auto owner = Read(memberId);
+    const FieldDef* reverse = owner ? owner->cls->Field(indexName) : nullptr;
+    if (reverse && reverse->type == OA_TYPE_INDEX && !reverse->IsLinkIndex())
+      return LinkByReference(*owner, *reverse, masterId, add);
+    return OA_UNDEFINED;
+  }
+  if (!index->IsLinkIndex()) return OA_UNDEFINED;
   const auto member = Read(memberId);
   if (!member || !member->cls->IsA(index->related)) return OA_RECORD_NOT_FOUND;
   if (!m_session->MayWrite(*master->cls, index, int(Operation::Set))) {
@@ -740,6 +748,18 @@ int32_t ReadWriteTransaction::Link(int32_t masterId, const QString& indexName, i
     m_changes.links[key] = {add, master->cls};
   TouchLinks();
   return OA_OK;
+}
+
+int32_t ReadWriteTransaction::LinkByReference(const Row& master, const FieldDef& index, int32_t memberId, bool add) {
+  const auto member = Read(memberId);
+  if (!member || !index.related || !member->cls->IsA(index.related)) return OA_RECORD_NOT_FOUND;
+  const FieldDef* back = member->cls->Field(index.detailField);
+  if (!back) return OA_UNDEFINED;
+  const QVariant& current = member->values[size_t(member->cls->FieldIndex(back))];
+  const bool linked = !current.isNull() && current.toLongLong() == master.id;
+  if (linked == add) return add ? OA_OK : OA_RECORD_NOT_FOUND;
+  const FieldValue value{back, add ? QVariant(qint64(master.id)) : QVariant()};
+  return Set(memberId, FieldValues(&value, 1), member->cls);
 }
 
 // Commit --------------------------------------------------------------------------

@@ -283,6 +283,9 @@ class ReadWriteTransaction final : public Transaction {
   // The objects and, over and over, whatever refers to what goes (one search
   // per reference field and round): all of them, or none (1040 as Destroy).
   int32_t DestroyWithReferrers(const std::vector<int32_t>& ids, int32_t& count);
+  // Adds or removes the member of the master's N-N index. A 1-N index of
+  // the member's class, named from the master's side, sets or clears the
+  // master's reference to the member.
   int32_t Link(int32_t masterId, const QString& indexName, int32_t memberId, bool add);
 
   // Commits into the parent, or into the store under the root: 0, 1038 on a
@@ -328,6 +331,7 @@ class ReadWriteTransaction final : public Transaction {
   }
   int32_t Write(int32_t id, FieldValues values, const ClassDef* known, std::optional<qint64> readVersion,
                 bool checkAccess);
+  int32_t LinkByReference(const Row& master, const FieldDef& index, int32_t memberId, bool add);
   // The change set goes.
   void Clear();
   // Transient objects (answers of services) are never committed.

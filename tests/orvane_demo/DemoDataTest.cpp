@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <tuple>
 #include <map>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -1438,4 +1439,60 @@ TEST_F(DemoDataTest, TheReportKitExplodesRunsShortAndTheScenarioShowsItsChanges)
           EXPECT_LE(v[1].value.asInt, 2 * 86400);
         });
   EXPECT_EQ(moved, later);
+}
+
+// The distribution network: every item distribution process has its
+// supplying warehouse, and over the horizon the analysis of all items shows
+// a process without orders, orders without a process and both, never an
+// item's own process; an item of a process made for one item shows it.
+TEST_F(DemoDataTest, TheDistributionNetworkShowsEveryLinkType) {
+  using namespace orvane::args;
+  const OAHandle session = LogOn(kPlanner);
+  const OAHandle trn = Keep(OAStartTransaction(OAGetRootTrn(session), OA_TRN_READ_WRITE, "network"), OAReleaseTransaction);
+  std::map<QString, int> kinds;
+  int32_t itemOfOwn = -1;
+  ForEach(trn, "BODistributionProcess",
+          {"code", "warehouseSupplyingP", "warehouseReceivingP", "warehouseItemP", "isGeneric",
+           "planningWarehouseItemGroupPV.Count()", "warehouseItemP.itemP", "weight"},
+          [&](int32_t id, const OAField* v) {
+            const QString code = Text(v[0].value.asString);
+            EXPECT_GT(v[1].value.asInt, 0) << code.toStdString() << ": its supplying warehouse";
+            EXPECT_NE(v[1].value.asInt, v[2].value.asInt) << code.toStdString();
+            EXPECT_EQ(v[7].value.asDouble, 1) << code.toStdString();
+            ++kinds[code.section(QLatin1Char('-'), 0, 0)];
+            if (code.startsWith(QLatin1String("GEN"))) EXPECT_EQ(v[4].value.asInt, 1) << code.toStdString();
+            if (code.startsWith(QLatin1String("GRP"))) EXPECT_EQ(v[5].value.asInt, 1) << code.toStdString();
+            if (code.startsWith(QLatin1String("ITM"))) itemOfOwn = v[6].value.asInt;
+          });
+  EXPECT_EQ(kinds[QStringLiteral("GEN")], 2);
+  EXPECT_EQ(kinds[QStringLiteral("GRP")], 1);
+  EXPECT_EQ(kinds[QStringLiteral("ITM")], 1);
+  EXPECT_GT(kinds[QStringLiteral("SHIP")], 0);
+  ASSERT_GT(itemOfOwn, 0);
+
+  auto links = [&](std::optional<int32_t> item) {
+    const int32_t answer = RunService(trn, "Distribution Analysis Metrics",
+                                      {At(kHorizonStart), At(kHorizonEnd), item ? Id(*item) : Null()});
+    EXPECT_GT(answer, 0);
+    std::set<std::pair<int32_t, int32_t>> typeAndOrigin;
+    const OAString fields[] = {"linkType", "linkOrigin", "totalFlowQty"};
+    Visit(Keep(OACreateChildCursor(answer, trn, "PAEDistributionLinkPV", "BOPAEDistributionLink", fields, 3,
+                                   OA_NULL_HANDLE), OAReleaseCursor),
+          [&](int32_t, const OAField* v) {
+            typeAndOrigin.emplace(v[0].value.asInt, v[1].value.asInt);
+            EXPECT_EQ(v[0].value.asInt == 1, v[2].value.asDouble == 0) << "flows are those of type 2 and 3";
+          });
+    return typeAndOrigin;
+  };
+  const auto all = links(std::nullopt);
+  std::set<int32_t> types;
+  for (const auto& [type, origin] : all) {
+    types.insert(type);
+    EXPECT_NE(origin, 1) << "no item's own process without an item";
+  }
+  EXPECT_EQ(types, (std::set<int32_t>{1, 2, 3}));
+  EXPECT_TRUE(all.count({1, 2})) << "the planning group's process";
+  EXPECT_TRUE(all.count({3, 3})) << "the generic process with orders";
+  const auto own = links(itemOfOwn);
+  EXPECT_TRUE(std::any_of(own.begin(), own.end(), [](const auto& l) { return l.second == 1; }));
 }

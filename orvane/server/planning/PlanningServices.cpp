@@ -9,6 +9,7 @@
 #include "orvane/server/planning/Allocations.h"
 #include "orvane/server/planning/Atp.h"
 #include "orvane/server/planning/Ctp.h"
+#include "orvane/server/planning/Distribution.h"
 #include "orvane/server/planning/LockPhase.h"
 #include "orvane/server/planning/Requirements.h"
 #include "orvane/server/planning/Selection.h"
@@ -295,7 +296,7 @@ LatenessRequest Lateness(const Arguments& a) {
 }  // namespace
 
 std::vector<ServiceRoutine> PlanningServices() {
-  return {
+  std::vector<ServiceRoutine> services{
       Routine("Detailed ATP",
               {Arg("Item", OA_TYPE_RECORD_ID), Arg("Start", OA_TYPE_DATE_TIME), Arg("End", OA_TYPE_DATE_TIME),
                Arg("Project", OA_TYPE_RECORD_ID, false)},
@@ -433,6 +434,8 @@ std::vector<ServiceRoutine> PlanningServices() {
               [](PlanView& plan, const Arguments& a) { return qint64(ComparedLateness(plan, Lateness(a))); }),
       PlanningEngine(),
   };
+  for (ServiceRoutine& distribution : DistributionServices()) services.push_back(std::move(distribution));
+  return services;
 }
 
 }  // namespace orvane::planning

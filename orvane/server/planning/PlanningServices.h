@@ -13,7 +13,8 @@ namespace orvane::planning {
 // Date)", "BR: Replace allocations" and "BR: Generate all the allocation on
 // a transaction"; the requirements services; "Constrained Master Plan
 // Metrics", "Available Inventory Metrics", "Inventory Value Metrics", "BR:
-// Editable master plan"; the report services (Reports.h).
+// Editable master plan"; the report services (Reports.h); the distribution
+// services (Distribution.h).
 std::vector<ServiceRoutine> PlanningServices();
 
 }  // namespace orvane::planning

@@ -162,7 +162,6 @@ ItemProjection ProjectItem(PlanView& plan, int32_t warehouseItem, const Projecti
 
   // Inventory, target and ATP.
   const double safetyStock = PlanView::Dbl(*item, "safetyStock");
-  const AtpSeries atp = ComputeAtp(ReadItemPlan(plan, warehouseItem, lastOnHandUpdate), range.start, range.end);
   double inventory = out.onHand;
   auto close = [&](DayFigures& d) {
     inventory += d.Supply() - d.Demand();
@@ -170,10 +169,11 @@ ItemProjection ProjectItem(PlanView& plan, int32_t warehouseItem, const Projecti
     d.minLevel = safetyStock;
   };
   close(out.before);
-  out.before.atp = atp.Unconstrained(0) ? kUnconstrainedAtp : 0;
-  for (size_t d = 0; d < days; ++d) {
-    close(out.days[d]);
-    out.days[d].atp = d < atp.Days() ? atp.DayAtp(d) : kUnconstrainedAtp;
+  for (size_t d = 0; d < days; ++d) close(out.days[d]);
+  if (range.withAtp) {
+    const AtpSeries atp = ComputeAtp(ReadItemPlan(plan, warehouseItem, lastOnHandUpdate), range.start, range.end);
+    out.before.atp = atp.Unconstrained(0) ? kUnconstrainedAtp : 0;
+    for (size_t d = 0; d < days; ++d) out.days[d].atp = d < atp.Days() ? atp.DayAtp(d) : kUnconstrainedAtp;
   }
 
   // Demand coverage: the whole later days whose demand the day's inventory meets.

@@ -58,6 +58,7 @@ struct ProjectionRange {
   qint64 start = 0, end = 0;  // end after start
   qint64 mode = kPlannedDates;
   bool withWip = true;  // else no work in process or in transit
+  bool withAtp = true;  // else every ATP 0
 
   qint64 FirstDay() const { return DayStart(start); }
   size_t Days() const;
