@@ -121,9 +121,7 @@ std::optional<double> PlanView::Parameter(int number) {
 }
 
 void PlanView::SetParameter(int number, const QString& value) {
-  const std::vector<int32_t> rows = Find("BOParameter", "number", number);
-  for (int32_t id : rows) Set(id, {{"value", value}});
-  if (rows.empty()) Create("BOParameter", {{"number", qint64(number)}, {"value", value}});
+  for (int32_t id : Find("BOParameter", "number", number)) Set(id, {{"value", value}});
 }
 
 }  // namespace orvane::planning

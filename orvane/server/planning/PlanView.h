@@ -68,7 +68,7 @@ class PlanView {
   std::optional<qint64> LastOnHandUpdate();
   // A scenario parameter as a number ("true" 1, "false" 0); none when it is not set or not a number.
   std::optional<double> Parameter(int number);
-  // Writes a scenario parameter: into its rows, or a new row when it has none.
+  // Writes a scenario parameter's value into its rows (none: nothing).
   void SetParameter(int number, const QString& value);
 
  private:
