@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "orvane/server/Schema.h"
 #include "orvane/server/Transaction.h"
 #include "orvane/server/planning/PlanTypes.h"
 

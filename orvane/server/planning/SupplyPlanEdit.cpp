@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "orvane/api/OrvaneAPI.h"
+#include "orvane/server/Schema.h"
 #include "orvane/server/Transaction.h"
 #include "orvane/server/planning/Allocations.h"
 #include "orvane/server/planning/PlanTypes.h"
