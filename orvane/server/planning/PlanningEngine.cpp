@@ -59,6 +59,7 @@ EngineArguments EngineArgumentsOf(PlanView& plan, const std::vector<ArgumentValu
     std::set<int32_t> sites, groups;
     for (const QVariant& v : a[14].elements) AddSites(plan, int32_t(v.toLongLong()), sites, groups);
     r.siteList.assign(sites.begin(), sites.end());
+    r.runRequirements = r.runRequirements && !sites.empty();  // nothing to plan
     r.sites = std::move(sites);
   }
   return r;
@@ -84,11 +85,22 @@ struct CapacityPlan {
   qint64 stepCount = 0;
 };
 
-std::vector<Interval> EnginePeriods(PlanView& plan, const char* cls, const char* field, int32_t owner) {
+// The objects of a class by the record their reference field leads to, read
+// in one pass (a search per record would cost a pass over the transaction's
+// changes each).
+std::map<int32_t, std::vector<Row>> ByReference(PlanView& plan, const char* cls, const char* field) {
+  std::map<int32_t, std::vector<Row>> out;
+  for (Row& row : plan.ReadExtent(cls)) {
+    const int32_t owner = PlanView::Ref(row, field);
+    out[owner].push_back(std::move(row));
+  }
+  return out;
+}
+
+std::vector<Interval> Periods(const std::map<int32_t, std::vector<Row>>& byOwner, int32_t owner) {
   std::vector<Interval> out;
-  if (owner > 0)
-    for (int32_t id : plan.Find(cls, field, owner))
-      if (const std::optional<Row> p = plan.Read(id)) out.push_back({PlanView::Int(*p, "startDate"), PlanView::Int(*p, "endDate")});
+  if (const auto it = byOwner.find(owner); owner > 0 && it != byOwner.end())
+    for (const Row& p : it->second) out.push_back({PlanView::Int(p, "startDate"), PlanView::Int(p, "endDate")});
   return out;
 }
 
@@ -99,6 +111,10 @@ CapacityPlan ReadCapacityPlan(PlanView& plan, const EngineArguments& args) {
   in.integrationDate = args.integration;
   in.finiteCapacity = args.finiteCapacity;
   in.finiteMaterial = args.finiteMaterial;
+  const std::map<int32_t, std::vector<Row>> periods = ByReference(plan, "BOPeriod", "calendarP");
+  const std::map<int32_t, std::vector<Row>> exceptions = ByReference(plan, "BORscExceptionPeriod", "resourceP");
+  std::map<int32_t, std::vector<Row>> stepsOf = ByReference(plan, "BOOperationStep", "plannedSupplyOrderP");
+  const std::map<int32_t, std::vector<Row>> demandsOf = ByReference(plan, "BOSOStepDemandTransaction", "SOStepP");
   std::map<int32_t, int> resourceIndex;
   std::map<int32_t, int>& itemIndex = p.itemIndex;
   auto item = [&](int32_t id) {
@@ -119,8 +135,7 @@ CapacityPlan ReadCapacityPlan(PlanView& plan, const EngineArguments& args) {
         if (const std::optional<Row> s = plan.Read(PlanView::Ref(*r, "siteP"), &plan.Class("BOSite")))
           calendar = PlanView::Ref(*s, "defaultCalendarP");
     }
-    res.available = AvailableTime(EnginePeriods(plan, "BOPeriod", "calendarP", calendar),
-                                  EnginePeriods(plan, "BORscExceptionPeriod", "resourceP", id));
+    res.available = AvailableTime(Periods(periods, calendar), Periods(exceptions, id));
     in.resources.push_back(std::move(res));
     return it->second;
   };
@@ -138,15 +153,15 @@ CapacityPlan ReadCapacityPlan(PlanView& plan, const EngineArguments& args) {
     o.released = PlanView::Int(mo, "status", kPlannedStatus) == kReleasedStatus;
     o.quantity = PlanView::Dbl(mo, "quantity");
     std::vector<std::pair<qint64, Row>> rows;
-    for (int32_t id : plan.Find("BOOperationStep", "plannedSupplyOrderP", mo.id))
-      if (std::optional<Row> s = plan.Read(id, &plan.Class("BOOperationStep"))) {
-        qint64 sequence = PlanView::Int(*s, "sequenceNumber", -1);
-        if (sequence < 0)
-          if (const std::optional<Row> op = plan.Read(PlanView::Ref(*s, "operationP")))
-            sequence = PlanView::Int(*op, "sequenceNumber");
-        rows.emplace_back(sequence, std::move(*s));
-      }
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (Row& s : stepsOf[mo.id]) {
+      qint64 sequence = PlanView::Int(s, "sequenceNumber", -1);
+      if (sequence < 0)
+        if (const std::optional<Row> op = plan.Read(PlanView::Ref(s, "operationP")))
+          sequence = PlanView::Int(*op, "sequenceNumber");
+      rows.emplace_back(sequence, std::move(s));
+    }
+    std::sort(rows.begin(), rows.end(),
+              [](const auto& a, const auto& b) { return std::pair(a.first, a.second.id) < std::pair(b.first, b.second.id); });
     std::vector<int32_t> ids;
     for (const auto& [sequence, s] : rows) {
       CapacityStep step;
@@ -173,9 +188,9 @@ CapacityPlan ReadCapacityPlan(PlanView& plan, const EngineArguments& args) {
       }
       ids.push_back(s.id);
       o.steps.push_back(step);
-      for (int32_t d : plan.Find("BOSOStepDemandTransaction", "SOStepP", s.id))
-        if (const std::optional<Row> t = plan.Read(d))
-          o.components.push_back({item(PlanView::Ref(*t, "warehouseItemP")), PlanView::Dbl(*t, "quantity")});
+      if (const auto d = demandsOf.find(s.id); d != demandsOf.end())
+        for (const Row& t : d->second)
+          o.components.push_back({item(PlanView::Ref(t, "warehouseItemP")), PlanView::Dbl(t, "quantity")});
     }
     p.inScope.insert(mo.id);
     p.stepCount += qint64(ids.size());
@@ -221,6 +236,15 @@ int32_t AssignStep(PlanView& plan, int32_t existing, int32_t resource, int unit,
                      {{"resourceP", resource}, {"unit", unit + 1}, {"startDate", at.start}, {"endDate", at.end}});
 }
 
+// The planning constraints of the steps planned go before the new ones are
+// written (one pass over them: a search per step would cost a pass each).
+void DropConstraints(PlanView& plan, const CapacityPlan& p) {
+  std::set<int32_t> steps;
+  for (const std::vector<int32_t>& ids : p.steps) steps.insert(ids.begin(), ids.end());
+  for (const Row& c : plan.ReadExtent("BOPlanningConstraint"))
+    if (steps.count(PlanView::Ref(c, "operationStepP"))) plan.Destroy(c.id);
+}
+
 // Writes the placements of orders [from, to) and answers their steps.
 qint64 WriteCapacityPlan(PlanView& plan, const CapacityPlan& p, const CapacityResult& r, size_t from, size_t to) {
   const CapacityInput& in = p.input;
@@ -235,7 +259,6 @@ qint64 WriteCapacityPlan(PlanView& plan, const CapacityPlan& p, const CapacityRe
       const StepPlacement& s = placed.steps[i];
       const int32_t resource = in.resources[size_t(order.steps[i].resource)].id;
       const std::optional<Row> row = plan.Read(id);
-      for (int32_t c : plan.Find("BOPlanningConstraint", "operationStepP", id)) plan.Destroy(c);
       const int32_t actual = AssignStep(plan, PlanView::Ref(*row, "actualResourceAssignmentP"), resource, s.unit, s.finite);
       const int32_t inf = PlanView::Ref(*row, "infiniteResourceAssignmentP");
       const int32_t infinite = AssignStep(plan, inf != actual ? inf : -1, resource, 0, s.infinite);
@@ -348,6 +371,11 @@ ServiceRoutine PlanningEngine() {
     if (!progress(3, placedSteps, 100, 20, 80) || !progress(4, 0, 0, 80, 95)) return QVariant();
 
     // Writes: a share of the orders under each lock.
+    if (!run.Locked([&](Transaction& t) {
+          PlanView plan(t);
+          DropConstraints(plan, p);
+        }))
+      return QVariant();
     qint64 written = 0;
     constexpr size_t kWriteShare = 256;
     for (size_t from = 0; from < p.input.orders.size(); from += kWriteShare) {
