@@ -88,12 +88,9 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
         mp.kind = MrpProcess::Manufacturing;
         extra.orderClass = "BOManufacturingOrder";
         if (const int32_t site = PlanView::Ref(*process, "siteP"); site > 0) calendarSite = site;
-        for (int32_t step : plan.Find("BOProcessStep", "sourcingProcessP", process->id))
+        for (int32_t step : plan.Find("BOProcessStep", "sourcingProcessP", process->id)) {
           for (int32_t op : plan.Find("BOStandardOperation", "processStepP", step))
             if (const std::optional<Row> o = plan.Read(op)) extra.operations.emplace_back(PlanView::Int(*o, "sequenceNumber"), op);
-        std::stable_sort(extra.operations.begin(), extra.operations.end(),
-                         [](const auto& x, const auto& y) { return x.first < y.first; });
-        for (int32_t step : plan.Find("BOProcessStep", "sourcingProcessP", process->id))
           for (int32_t line : plan.Find("BOStandardBOMItem", "processStepP", step)) {
             const std::optional<Row> l = plan.Read(line);
             const auto component = l ? p.indexOf.find(PlanView::Ref(*l, "warehouseItemP")) : p.indexOf.end();
@@ -103,6 +100,8 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
                                 PlanView::Int(*l, "expiryDate")});
             extra.lineItems.emplace_back(component->second, line);
           }
+        }
+        std::sort(extra.operations.begin(), extra.operations.end());  // by sequence number, then id
       } else if (process->cls->IsA(&distribution)) {
         mp.kind = MrpProcess::Distribution;
         extra.orderClass = "BODistributionOrder";
