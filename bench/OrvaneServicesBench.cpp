@@ -9,8 +9,9 @@
 // of material explosion of manufacturing processes spread over the plan (all
 // levels; the deepest one's levels and rows shown) and the material
 // shortages of every item (to day 28 with the affected orders, and to each
-// item's time fence), and the distribution network analysis of every item and
-// of single items over the 26 weeks. Each runs for items spread
+// item's time fence), the distribution network analysis of every item and
+// of single items over the 26 weeks, and the planning engine over every
+// manufacturing order, finite and infinite, and a stop of it. Each runs for items spread
 // over the plan, each in a transaction of its own; prints the median and the
 // slowest time per service.
 // Usage: bench_orvane_services [small|large] [items]   (default large, 20)
@@ -261,6 +262,40 @@ int main(int argc, char** argv) {
     networkOfItem.push_back(Timed(session, "Distribution Analysis Metrics", {At(start), At(end), Id(item)}));
   Report("Distribution Analysis Metrics (every item, 26 weeks)", network, 0);
   Report("Distribution Analysis Metrics (an item, 26 weeks)", networkOfItem, 0);
+  // The planning engine over every site's manufacturing orders, finite and
+  // infinite capacity (finite material), and a stop once capacity is loaded.
+  std::vector<OAArgumentValue> engineArgs(14, orvane::args::Null());
+  engineArgs[0] = At(start);
+  std::vector<double> finite, infinite, engineStops;
+  for (int k = 0; k < 2; ++k) {
+    engineArgs[9] = Bool(false);
+    finite.push_back(Timed(session, "Planning Engine Service", engineArgs));
+    engineArgs[9] = Bool(true);
+    infinite.push_back(Timed(session, "Planning Engine Service", engineArgs));
+  }
+  engineArgs[9] = Bool(false);
+  for (int k = 0; k < 3; ++k) {
+    const OAHandle trn = OAStartTransaction(root, OA_TRN_READ_WRITE, "bench");
+    OAHandle service = OA_NULL_HANDLE;
+    if (OACreateServiceInstance(trn, "Planning Engine Service", &service) != OA_OK) Fail("engine stop", -2);
+    if (const int32_t started = OAStartService(service, engineArgs.data(), int32_t(engineArgs.size())); started != OA_OK)
+      Fail("engine stop", started);
+    while (OAGetServiceStatus(service) == OA_SERVICE_RUNNING) {
+      const OAString text = OAGetLastCompletionText(service);
+      if (text && QByteArray(static_cast<const char*>(text)).startsWith("3,")) break;
+      QThread::usleep(50);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    OAKillService(service);
+    engineStops.push_back(double(timer.nsecsElapsed()) / 1e9);
+    OAReleaseService(service);
+    OARollback(trn);
+    OAReleaseTransaction(trn);
+  }
+  Report("Planning Engine Service (finite capacity)", finite, 0);
+  Report("Planning Engine Service (infinite capacity)", infinite, 0);
+  Report("Planning Engine Service: a stop while loading capacity", engineStops, 1);
   OAReleaseSession(session);
   return 0;
 }

@@ -359,7 +359,8 @@ class Generator {
                           {99, "other and rejected recommendations", &Generator::OtherRecommendations},
                           {99, "inventory projection", &Generator::InventoryProjection},
                           {99, "report bill of material and shortages", &Generator::ReportBom},
-                          {99, "distribution network", &Generator::DistributionNetwork}};
+                          {99, "distribution network", &Generator::DistributionNetwork},
+                          {99, "the planning engine's last run", &Generator::PlanningEngineRun}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1123,6 +1124,21 @@ class Generator {
   // An operation step of each manufacturing order around its dates, on a
   // production resource of the order's site; the small plan has its steps at
   // two sites, on two resources of each.
+  // The planning engine's last run beside parameter 4328 (its start): the
+  // start again (4113), the integration date it used (4128) and its
+  // duration in seconds (4129), as data clients may not write.
+  void PlanningEngineRun() {
+    const qlonglong start = kHorizonStart - 2 * kHour;
+    const std::pair<int, QByteArray> rows[] = {{4113, "PE_LastRunStartDate"}, {4128, "PE_LastRunIntegrationDate"},
+                                               {4129, "PE_LastRunDuration"}};
+    const QByteArray values[] = {QByteArray::number(start), QByteArray::number(start - kHour), "1260"};
+    for (size_t k = 0; k < std::size(rows); ++k) {
+      m_readOnlyData += "BOParameter number=" + QByteArray::number(rows[k].first) + " group=2 type=" +
+                        (k < 2 ? "1" : "3") + " code=\"" + rows[k].second + "\" value=\"" + values[k] + "\"\n";
+      ++m_readOnlyObjects[QStringLiteral("BOParameter")];
+    }
+  }
+
   void OperationSteps() {
     const bool small = s.sites == kSmall.sites && s.items == kSmall.items;
     int steps = 0;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
 
 #include "orvane/server/planning/Capacity.h"
@@ -191,6 +192,34 @@ TEST(Capacity, MaterialAndCapacityTogether) {
   EXPECT_EQ(r.orders[0].planned, (Interval{At(Tue, 8), At(Tue, 10)}));
   EXPECT_EQ(r.orders[0].steps[0].infinite, (Interval{At(Mon, 14), At(Mon, 16)}));
   EXPECT_EQ(r.orders[0].steps[0].constraintType, kConstraintBoth);
+}
+
+// Consumption takes on hand first, then the supplies by date, in the order
+// the orders are placed: a followed supply is needed by the earliest start of
+// an order taking from it. A (first, Tue 10:00) takes 3 of the 4 on hand; B
+// (Mon 12:00, infinite material) the last 1 and 2 of supply 901; nothing
+// takes from 902. With 3 more on B than all there is, B is uncovered.
+TEST(Capacity, SuppliesAreNeededByTheFirstOrderTakingFromThem) {
+  CapacityInput in = TwoOrders();
+  in.finiteMaterial = false;
+  in.items = {{.id = 55, .onHand = 4, .supplies = {{At(Thu, 8), 5, 902}, {At(Wed, 8), 2, 901}}}};
+  in.orders[1].components = {{0, 3}};  // A
+  in.orders[0].components = {{0, 3}};  // B
+  CapacityResult r = PlanCapacity(in);
+  EXPECT_EQ(r.orders[0].planned.start, At(Mon, 12));
+  EXPECT_EQ(r.supplyNeeded, (std::map<int32_t, qint64>{{901, At(Mon, 12)}}));
+  in.orders[0].components = {{0, 5}};  // B takes 1 + 2 + 2: 902 as well
+  r = PlanCapacity(in);
+  EXPECT_EQ(r.supplyNeeded, (std::map<int32_t, qint64>{{901, At(Mon, 12)}, {902, At(Mon, 12)}}));
+  EXPECT_EQ(r.orders[0].uncoveredItem, 0);
+
+  in.finiteMaterial = true;
+  in.orders[0].components = {{0, 11}};  // 3 + 11 > 4 + 2 + 5
+  r = PlanCapacity(in);
+  EXPECT_EQ(r.orders[0].uncoveredItem, 55);
+  EXPECT_EQ(r.orders[1].uncoveredItem, 0);
+  EXPECT_EQ(r.orders[0].planned, (Interval{At(Mon, 12), At(Tue, 10)}));  // capacity alone
+  EXPECT_EQ(r.orders[0].steps[0].constraintType, kConstraintCapacity);
 }
 
 TEST(Capacity, NoAvailableTimeStopsTheRun) {

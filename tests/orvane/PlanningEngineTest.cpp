@@ -7,10 +7,12 @@
 //   finite:   A Tue 10-16; B Mon 12 - Tue 10 (capacity)
 //   infinite: both Tue 10-16
 // A component C (12 for B's step, none on hand) arriving Wednesday 08:00
-// moves B to Wed 08-14 (material), 22 h late.
+// on purchase order 72 moves B to Wed 08-14 (material), 22 h late.
+// Site S lies in group 15, a child group of 14; group 16 has no site.
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDateTime>
 #include <thread>
 
 #include "OrvaneFixture.h"
@@ -28,19 +30,26 @@ constexpr int64_t Hour(int64_t day, int64_t hour) { return kT0 + day * 86400 + h
 enum { Mon = 0, Tue = 1, Wed = 2 };
 enum : int32_t { kOrderA = 50, kOrderB = 52, kStepA = 60, kStepB = 61, kResource = 40 };
 
-QByteArray Plan(bool withCalendar, bool component) {
+QByteArray Plan(bool withCalendar, bool component, double supplied = 12) {
   QByteArray text = R"(SYSUser id=1 name="admin" isAdmin=true
-BOSite id=10 code="S" defaultCalendarP=11
+BOSiteGroup id=14 code="ALL"
+BOSiteGroup id=15 code="NORTH" siteGroupParentP=14
+BOSiteGroup id=16 code="EMPTY" siteGroupParentP=14
+BOSite id=10 code="S" defaultCalendarP=11 siteGroupP=15
 BOCalendar id=11 code="Week" siteP=10
 BOWarehouse id=12 code="W" siteP=10
 BOSKUItem id=20 code="I"
-BOWarehouseSKUItem id=21 code="P" itemP=20 siteP=10 warehouseP=12 lowLevelCode=1
+BOWarehouseSKUItem id=21 code="P" itemP=20 siteP=10 warehouseP=12 lowLevelCode=1 defaultSourcingProcessP=30
 BOWarehouseSKUItem id=22 code="C" itemP=20 siteP=10 warehouseP=12 lowLevelCode=2
 BOManufacturingProcess id=30 code="MAKE" warehouseItemP=21 siteP=10
 BOProcessStep id=31 code="10" sourcingProcessP=30
 BOStandardOperation id=33 processStepP=31 sequenceNumber=10 defaultPotentialResourceP=34
 BOPotentialResource id=34 operationP=33 resourceP=40 operationDuration=3600 quantity=1
 BOProductionResource id=40 code="R" siteP=10 defNbrUnits=1 operatingEfficiency=1
+BOParameter id=4113 number=4113 group=2 type=1 code="PE_LastRunStartDate"
+BOParameter id=4128 number=4128 group=2 type=1 code="PE_LastRunIntegrationDate"
+BOParameter id=4129 number=4129 group=2 type=3 code="PE_LastRunDuration"
+BOParameter id=4328 number=4328 group=2 type=1 code="PE_LastRunStart"
 )";
   auto line = [&](const QString& l) { text += l.toUtf8() + '\n'; };
   if (withCalendar)
@@ -54,7 +63,8 @@ BOProductionResource id=40 code="R" siteP=10 defNbrUnits=1 operatingEfficiency=1
   }
   if (component) {
     line(QStringLiteral("BOSOStepDemandTransaction id=70 SOStepP=%1 warehouseItemP=22 type=2 quantity=12 dueDate=%2").arg(kStepB).arg(Hour(Tue, 10)));
-    line(QStringLiteral("BOSupplyTransaction id=71 warehouseItemP=22 type=3 quantity=12 dueDate=%1").arg(Hour(Wed, 8)));
+    line(QStringLiteral("BOPurchaseOrder id=72 code=\"PO\" warehouseItemP=22 quantity=%1 status=1 dueDate=%2").arg(supplied).arg(Hour(Wed, 8)));
+    line(QStringLiteral("BOSupplyTransaction id=71 warehouseItemP=22 orderP=72 type=3 quantity=%1 dueDate=%2").arg(supplied).arg(Hour(Wed, 8)));
   }
   return text;
 }
@@ -86,15 +96,18 @@ class PlanningEngineTest : public OrvaneFixture {
   };
   // Runs the engine: integration date, infinite material, infinite capacity; the other arguments unset.
   Run Engine(OAArgumentValue integration, bool infiniteMaterial, bool infiniteCapacity, std::vector<OAArgumentValue> sites = {}) {
-    OAHandle service = OA_NULL_HANDLE;
-    EXPECT_EQ(OACreateServiceInstance(trn, "Planning Engine Service", &service), OA_OK);
-    Keep(service, OAReleaseService);
     std::vector<OAArgumentValue> args(15, Null());
     args[0] = integration;
     args[8] = Bool(infiniteMaterial);
     args[9] = Bool(infiniteCapacity);
     if (sites.empty()) args.resize(14);  // no sites: all
     else args[14] = sites[0];
+    return Engine(args);
+  }
+  Run Engine(const std::vector<OAArgumentValue>& args) {
+    OAHandle service = OA_NULL_HANDLE;
+    EXPECT_EQ(OACreateServiceInstance(trn, "Planning Engine Service", &service), OA_OK);
+    Keep(service, OAReleaseService);
     Run run;
     run.start = OAStartService(service, args.data(), int32_t(args.size()));
     while ((run.status = OAGetServiceStatus(service)) == OA_SERVICE_RUNNING) std::this_thread::yield();
@@ -130,6 +143,25 @@ class PlanningEngineTest : public OrvaneFixture {
       out.emplace_back(r.values[0].value.asInt, r.values[1].value.asInt, r.values[2].value.asInt64, r.values[3].value.asInt64);
     return out;
   }
+  // The scenario's parameters by number.
+  std::map<int32_t, QString> Parameters() {
+    const OAString fields[] = {"number", "value"};
+    const OAHandle cursor = Keep(OACreateCursor(trn, "BOParameter", fields, 2, "", OA_NULL_HANDLE), OAReleaseCursor);
+    std::map<int32_t, QString> out;
+    OARecordValues r{};
+    while (OAGetNextRecord(cursor, &r) == OA_OK)
+      out[r.values[0].value.asInt] = r.values[1].type == OA_TYPE_NULL ? QString() : QString::fromUtf8(static_cast<const char*>(r.values[1].value.asString));
+    return out;
+  }
+  // The errors as (code, severity, object).
+  std::vector<std::tuple<int32_t, int32_t, int32_t>> Errors() {
+    int32_t count = 0;
+    const OAError* errors = OAGetLastErrors(trn, &count);
+    std::vector<std::tuple<int32_t, int32_t, int32_t>> out;
+    for (int32_t i = 0; i < count; ++i) out.emplace_back(errors[i].code, errors[i].severity, errors[i].recordId);
+    return out;
+  }
+  void NewTransaction() { trn = Keep(OAStartTransaction(OAGetRootTrn(admin), OA_TRN_READ_WRITE, "eng"), OAReleaseTransaction); }
   std::vector<int32_t> ErrorCodes() {
     int32_t count = 0;
     const OAError* errors = OAGetLastErrors(trn, &count);
@@ -217,6 +249,157 @@ TEST_F(PlanningEngineTest, RefusesBadArgumentsAndAResourceWithoutTime) {
   const std::vector<int32_t> codes = ErrorCodes();
   EXPECT_NE(std::find(codes.begin(), codes.end(), 2221), codes.end());
   EXPECT_EQ(Steps()[kStepA].start, 0);
+}
+
+// An array argument of record ids; the ids live as long as it.
+struct IdList {
+  explicit IdList(std::vector<int64_t> ids) {
+    for (int64_t id : ids) elements.push_back(OAArgumentElement{.asInt64 = id});
+    value = Null();
+    value.isArray = 1;
+    value.elementType = OA_TYPE_RECORD_ID;
+    value.arrayValues = elements.data();
+    value.arrayCount = int32_t(elements.size());
+  }
+  std::vector<OAArgumentElement> elements;
+  OAArgumentValue value;
+};
+
+// Lateness above the constraint threshold (argument 6, 30 minutes unset) is a
+// warning on the order; the run's start, integration date and duration go
+// into parameters 4113, 4328, 4128 and 4129.
+TEST_F(PlanningEngineTest, LateOrdersAreWarnedAboveTheThresholdAndTheRunIsRecorded) {
+  Make(Plan(true, false));
+  const int64_t before = QDateTime::currentSecsSinceEpoch();
+  ASSERT_EQ(Engine(At(Hour(Mon, 13)), true, false).status, OA_SERVICE_COMPLETED);
+  const int64_t after = QDateTime::currentSecsSinceEpoch();
+  EXPECT_EQ(Errors(), (std::vector<std::tuple<int32_t, int32_t, int32_t>>{{2220, 0, kOrderB}}));
+  std::map<int32_t, QString> p = Parameters();
+  EXPECT_EQ(p[4128], QString::number(Hour(Mon, 13)));
+  EXPECT_EQ(p[4113], p[4328]);
+  EXPECT_GE(p[4113].toLongLong(), before);
+  EXPECT_LE(p[4113].toLongLong(), after);
+  EXPECT_GE(p[4129].toLongLong(), 0);
+  EXPECT_LE(p[4129].toLongLong(), after - before + 1);
+  ASSERT_EQ(OARollback(trn), OA_OK);
+
+  NewTransaction();
+  std::vector<OAArgumentValue> args(14, Null());
+  args[0] = At(Hour(Mon, 13));
+  args[6] = orvane::args::Int(17 * 3600);  // B is 17 h late: not above
+  ASSERT_EQ(Engine(args).status, OA_SERVICE_COMPLETED);
+  EXPECT_EQ(Steps()[kStepB], (Placed{Hour(Mon, 13), Hour(Wed, 9), 2}));
+  EXPECT_TRUE(Errors().empty());
+}
+
+// Argument 10: a planned purchase order's delivery is planned for the
+// earliest start that takes from it (B's at Tuesday 10:00, before its due
+// Wednesday 08:00); unset arguments come from the scenario's parameters.
+TEST_F(PlanningEngineTest, PurchaseOrdersTakeTheDateTheirComponentIsNeeded) {
+  Make(Plan(true, true) + "BOParameter id=90 number=4111 group=2 type=3 code=\"A\" value=\"1\"\n"
+                          "BOParameter id=91 number=4112 group=2 type=3 code=\"B\" value=\"true\"\n"
+                          "BOParameter id=92 number=4124 group=2 type=3 code=\"C\" value=\"1\"\n");
+  auto delivery = [&] {
+    const OAString fields[] = {"plannedDeliveryDate"};
+    const OAHandle cursor = Keep(OACreateCursor(trn, "BOPurchaseOrder", fields, 1, "", OA_NULL_HANDLE), OAReleaseCursor);
+    OARecordValues r{};
+    EXPECT_EQ(OAGetNextRecord(cursor, &r), OA_OK);
+    return r.values[0].type == OA_TYPE_NULL ? int64_t(0) : r.values[0].value.asInt64;  // 0: none
+  };
+  std::vector<OAArgumentValue> args(14, Null());
+  args[0] = At(Hour(Mon, 0));
+  args[10] = Bool(false);
+  ASSERT_EQ(Engine(args).status, OA_SERVICE_COMPLETED);
+  EXPECT_EQ(delivery(), 0);
+  // Infinite material and capacity from 4111 and 4112: B is not held by C.
+  EXPECT_EQ(Steps()[kStepB], (Placed{Hour(Tue, 10), Hour(Tue, 16), 4}));
+  ASSERT_EQ(OARollback(trn), OA_OK);
+
+  NewTransaction();
+  args[10] = Null();  // 4124: synchronize
+  ASSERT_EQ(Engine(args).status, OA_SERVICE_COMPLETED);
+  EXPECT_EQ(delivery(), Hour(Tue, 10));
+}
+
+// A component whose supplies never cover the order's need does not hold the
+// order (there is no date to wait for): it is planned on capacity alone,
+// with warning 2500 on it.
+TEST_F(PlanningEngineTest, AComponentNeverCoveredDoesNotHoldItsOrderAndIsWarnedOf) {
+  Make(Plan(true, true, 5));
+  ASSERT_EQ(Engine(At(Hour(Mon, 0)), false, true).status, OA_SERVICE_COMPLETED);
+  EXPECT_EQ(Steps()[kStepB], (Placed{Hour(Tue, 10), Hour(Tue, 16), 4}));
+  EXPECT_EQ(Errors(), (std::vector<std::tuple<int32_t, int32_t, int32_t>>{{2500, 0, kOrderB}}));
+}
+
+// Argument 14 takes site groups with their child groups; a group without a
+// site plans nothing (it is not "all sites").
+TEST_F(PlanningEngineTest, SiteGroupsPlanTheirSitesAndThoseOfTheirChildGroups) {
+  Make(Plan(true, false));
+  const IdList top({14}), empty({16}), both({16, 10});
+  ASSERT_EQ(Engine(At(Hour(Mon, 0)), true, false, {top.value}).status, OA_SERVICE_COMPLETED);
+  EXPECT_EQ(Steps()[kStepB], (Placed{Hour(Mon, 12), Hour(Tue, 10), 2}));
+  ASSERT_EQ(OARollback(trn), OA_OK);
+  NewTransaction();
+  ASSERT_EQ(Engine(At(Hour(Mon, 0)), true, false, {empty.value}).status, OA_SERVICE_COMPLETED);
+  EXPECT_EQ(Steps()[kStepA].start, 0);
+  EXPECT_EQ(Steps()[kStepB].start, 0);
+  ASSERT_EQ(OARollback(trn), OA_OK);
+  NewTransaction();
+  ASSERT_EQ(Engine(At(Hour(Mon, 0)), true, false, {both.value}).status, OA_SERVICE_COMPLETED);
+  EXPECT_EQ(Steps()[kStepA], (Placed{Hour(Tue, 10), Hour(Tue, 16), 4}));
+}
+
+// Argument 11: the requirements engine plans first. A and B (planned) make
+// way for its order of 6 for the demand due Wednesday 16:00, one operation
+// step per standard operation, which the engine then places.
+TEST_F(PlanningEngineTest, TheRequirementsEngineRunsFirstAndItsOrdersArePlaced) {
+  Make(Plan(true, false) + QByteArray("BOWarehouseDemandOrder id=80 code=\"D\" warehouseItemP=21 quantity=6 dueDate=") +
+       QByteArray::number(qlonglong(Hour(Wed, 16))) + "\n");
+  std::vector<OAArgumentValue> args(14, Null());
+  args[0] = At(Hour(Mon, 0));
+  args[11] = Bool(true);
+  const Run run = Engine(args);
+  ASSERT_EQ(run.status, OA_SERVICE_COMPLETED);
+  EXPECT_EQ(run.text, "5,5,1,100");
+  const std::map<int32_t, Placed> steps = Steps();
+  ASSERT_EQ(steps.size(), 1u);
+  const auto orders = Orders();
+  ASSERT_EQ(orders.size(), 1u);
+  EXPECT_FALSE(orders.count(kOrderA) || orders.count(kOrderB));
+  EXPECT_EQ(steps.begin()->second, (Placed{Hour(Wed, 10), Hour(Wed, 16), 4}));
+  EXPECT_EQ(std::get<1>(orders.begin()->second), Hour(Wed, 16));
+  const OAString fields[] = {"operationP", "sequenceNumber", "qtyToSupply"};
+  const OAHandle cursor = Keep(OACreateCursor(trn, "BOOperationStep", fields, 3, "", OA_NULL_HANDLE), OAReleaseCursor);
+  OARecordValues r{};
+  ASSERT_EQ(OAGetNextRecord(cursor, &r), OA_OK);
+  EXPECT_EQ(r.values[0].value.asInt, 33);
+  EXPECT_EQ(r.values[1].value.asInt, 10);
+  EXPECT_EQ(r.values[2].value.asDouble, 6.0);
+}
+
+// A stop asked for while capacity is loaded ends the run there: no progress
+// after it, nothing written, no run recorded.
+TEST_F(PlanningEngineTest, AStopDuringTheCapacityPhaseEndsTheRunWithNothingWritten) {
+  Make(Plan(true, false));
+  bool stopped = false;
+  int afterStop = 0;
+  std::vector<std::string> texts;
+  const auto previous = orvane::SetProgressObserver([&](const QString& text) {
+    if (stopped) ++afterStop;
+    texts.push_back(text.toStdString());
+    stopped = stopped || text.startsWith(QLatin1String("3,"));
+    return stopped;
+  });
+  const Run run = Engine(At(Hour(Mon, 0)), true, false);
+  orvane::SetProgressObserver(previous);
+  EXPECT_EQ(run.status, OA_SERVICE_ENDED);
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(afterStop, 0);
+  EXPECT_EQ(texts.front(), "1,5,0,0");
+  EXPECT_EQ(texts.back(), "3,5,0,0");
+  EXPECT_EQ(Steps()[kStepA].start, 0);
+  EXPECT_TRUE(Assignments().empty());
+  EXPECT_EQ(Parameters()[4113], QString());
 }
 
 }  // namespace planning_engine_test

@@ -11,6 +11,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUuid>
+#include <chrono>
 #include <functional>
 #include <algorithm>
 #include <tuple>
@@ -23,6 +24,7 @@
 #include "orvane/api/OrvaneArguments.h"
 #include "orvane/demo/DemoData.h"
 #include "orvane/server/Server.h"
+#include "orvane/server/Services.h"
 
 namespace {
 
@@ -1095,6 +1097,78 @@ TEST_F(DemoDataTest, RequirementsLevelByLevelWithCommitsEqualAFullRun) {
   for (int level = 1; level <= levels; ++level) run(level, level, true);
   EXPECT_EQ(run(1, 0, true).first, full);
   EXPECT_EQ(run(1, 0, false).first, full) << "a second run over the plan it made";
+}
+
+// The planning engine on the demo plan: the phase texts a client polls while
+// it runs (each progress step held a moment by the observer) ("phase,5,steps processed,percent of phase", phases in order), the
+// same placements on a second run, and the run recorded in the demo's rows.
+TEST_F(DemoDataTest, ThePlanningEngineRunsOnTheDemoAndPlansTheSameTwice) {
+  using orvane::args::At;
+  using orvane::args::Null;
+  const OAHandle session = LogOn(kAdministrator);
+  using Placements = std::map<int32_t, std::tuple<int64_t, int64_t, int32_t>>;
+  auto run = [&](std::vector<QString>& texts) {
+    const OAHandle trn = Keep(OAStartTransaction(OAGetRootTrn(session), OA_TRN_READ_WRITE, "engine"), OAReleaseTransaction);
+    OAHandle service = OA_NULL_HANDLE;
+    EXPECT_EQ(OACreateServiceInstance(trn, "Planning Engine Service", &service), OA_OK);
+    std::vector<OAArgumentValue> args(14, Null());
+    args[0] = At(kHorizonStart);
+    EXPECT_EQ(OAStartService(service, args.data(), int32_t(args.size())), OA_OK);
+    int32_t status = OA_SERVICE_RUNNING;
+    while ((status = OAGetServiceStatus(service)) == OA_SERVICE_RUNNING || texts.empty()) {
+      const QString text = Text(OAGetLastCompletionText(service));
+      if (!text.isEmpty() && (texts.empty() || texts.back() != text)) texts.push_back(text);
+      if (status != OA_SERVICE_RUNNING) break;
+      std::this_thread::yield();
+    }
+    const QString last = Text(OAGetLastCompletionText(service));
+    if (texts.back() != last) texts.push_back(last);
+    EXPECT_EQ(status, OA_SERVICE_COMPLETED);
+    OAReleaseService(service);
+    int32_t count = 0;
+    const OAError* errors = OAGetLastErrors(trn, &count);
+    for (int32_t k = 0; k < count; ++k) EXPECT_EQ(errors[k].severity, 0) << errors[k].code;  // warnings only
+    Placements placed;
+    ForEach(trn, "BOOperationStep", {"plannedStartDate", "plannedDate", "constraintType"}, [&](int32_t id, const OAField* v) {
+      placed[id] = {v[0].value.asInt64, v[1].value.asInt64, v[2].value.asInt};
+    });
+    std::map<int32_t, QString> parameters;
+    ForEach(trn, "BOParameter", {"number", "value"}, [&](int32_t, const OAField* v) {
+      parameters[v[0].value.asInt] = Text(v[1].value.asString);
+    });
+    EXPECT_EQ(parameters[4128], QString::number(kHorizonStart));
+    EXPECT_EQ(parameters[4113], parameters[4328]);
+    EXPECT_NE(parameters[4113], QString::number(kHorizonStart - 2 * 3600));  // the demo's old run
+    EXPECT_EQ(OARollback(trn), OA_OK);
+    return placed;
+  };
+  std::vector<QString> texts, again;
+  // Each progress step lingers, so the client's polls see every text.
+  const auto previous = orvane::SetProgressObserver([](const QString&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    return false;
+  });
+  const Placements first = run(texts);
+  orvane::SetProgressObserver(previous);
+  ASSERT_FALSE(first.empty());
+  std::set<int> phases;
+  for (const QString& text : texts) phases.insert(text.section(QLatin1Char(','), 0, 0).toInt());
+  EXPECT_EQ(phases, (std::set<int>{1, 2, 3, 4, 5}));
+  int lastPhase = 0;
+  for (const QString& text : texts) {
+    const QStringList f = text.split(QLatin1Char(','));
+    ASSERT_EQ(f.size(), 4) << text.toStdString();
+    EXPECT_GE(f[0].toInt(), lastPhase) << text.toStdString();
+    lastPhase = f[0].toInt();
+    EXPECT_EQ(f[1], QStringLiteral("5"));
+    EXPECT_GE(f[3].toInt(), 0);
+    EXPECT_LE(f[3].toInt(), 100);
+  }
+  EXPECT_EQ(texts.back(), QStringLiteral("5,5,%1,100").arg(first.size()));
+  int placed = 0;
+  for (const auto& [id, p] : first) placed += std::get<0>(p) > 0 && std::get<1>(p) >= std::get<0>(p) && std::get<2>(p) >= 1;
+  EXPECT_EQ(placed, int(first.size()));
+  EXPECT_EQ(run(again), first);
 }
 
 }  // namespace

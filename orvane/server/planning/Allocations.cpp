@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <tuple>
 
+#include "orvane/server/Schema.h"
 #include "orvane/server/Transaction.h"
+#include "orvane/server/planning/PlanTypes.h"
 
 namespace orvane::planning {
 
 namespace {
 
-constexpr double kTolerance = 1e-9;
 
 double FirmlyAllocated(const Row& t) { return PlanView::Dbl(t, "totalFirmAllocatedQty"); }
 
@@ -36,7 +37,7 @@ std::optional<int32_t> ReplaceAllocation(PlanView& plan, int32_t supply, int32_t
     }
   }
   const double before = firm ? PlanView::Dbl(*firm, "quantity") : 0;
-  if (quantity > before + std::min(LeftToAllocate(*s), LeftToAllocate(*d)) + kTolerance) {
+  if (quantity > before + std::min(LeftToAllocate(*s), LeftToAllocate(*d)) + kQuantityTolerance) {
     plan.Trn().AddError(kAllocationTooLarge, 1, firm ? firm->id : -1, firm ? firm->cls->id : -1);
     return std::nullopt;
   }
@@ -75,7 +76,7 @@ int32_t GenerateCandidateAllocations(PlanView& plan, int32_t transaction) {
   for (int32_t item : plan.Find("BOWarehouseItem", "itemP", PlanView::Ref(*warehouseItem, "itemP")))
     for (int32_t id : plan.Find("BOTransaction", "warehouseItemP", item)) {
       const std::optional<Row> t = plan.Read(id, &otherClass);
-      if (!t || LeftToAllocate(*t) <= kTolerance || std::count(allocated.begin(), allocated.end(), id)) continue;
+      if (!t || LeftToAllocate(*t) <= kQuantityTolerance || std::count(allocated.begin(), allocated.end(), id)) continue;
       const char* dateField = demand ? "plannedDate" : "dueDate";
       candidates.emplace_back(PlanView::Int(*t, dateField, PlanView::Int(*t, "dueDate", 0)), id);
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "orvane/server/Schema.h"
+
 namespace orvane::planning {
 
 std::vector<int32_t> WarehouseItemsOf(PlanView& plan, int32_t item, std::optional<int32_t> project) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "orvane/server/planning/PlanView.h"
+#include "orvane/server/planning/PlanTypes.h"
 
 namespace orvane::planning {
 
@@ -24,8 +25,6 @@ constexpr double kUnconstrained = -1;
 // Constraint types of warehouse items.
 enum : qint64 { kConstrained = 1, kNeverConstrained = 2, kTimeFenced = 3 };
 
-// Transaction types the ATP reads apart.
-enum : qint64 { kOnHandTransaction = 8, kForecastTransaction = 7 };
 
 // One warehouse item's plan as the ATP reads it.
 struct ItemPlan {

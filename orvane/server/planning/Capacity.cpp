@@ -141,15 +141,17 @@ CapacityRun::Placement CapacityRun::Place(const CapacityOrder& order, qint64 low
   return p;
 }
 
-qint64 CapacityRun::MaterialDate(const CapacityOrder& order, int32_t& item) const {
+qint64 CapacityRun::MaterialDate(const CapacityOrder& order, int32_t& item, int32_t& uncovered) const {
   qint64 date = 0;
   for (const CapacityComponent& c : order.components) {
     const double need = m_consumed[size_t(c.item)] + c.quantity;
     double have = m_in.items[size_t(c.item)].onHand;
     if (have >= need) continue;
+    bool covered = false;
     for (const MaterialSupply& s : m_supplies[size_t(c.item)]) {
       have += s.quantity;
       if (have >= need) {
+        covered = true;
         if (s.date > date) {
           date = s.date;
           item = m_in.items[size_t(c.item)].id;
@@ -157,8 +159,25 @@ qint64 CapacityRun::MaterialDate(const CapacityOrder& order, int32_t& item) cons
         break;
       }
     }
+    if (!covered && !uncovered) uncovered = m_in.items[size_t(c.item)].id;
   }
   return date;
+}
+
+void CapacityRun::TakeMaterial(const CapacityOrder& order, qint64 start) {
+  for (const CapacityComponent& c : order.components) {
+    double& consumed = m_consumed[size_t(c.item)];
+    const double from = consumed, to = consumed + c.quantity;
+    double have = m_in.items[size_t(c.item)].onHand;
+    for (const MaterialSupply& s : m_supplies[size_t(c.item)]) {
+      if (have >= to) break;
+      have += s.quantity;
+      if (have <= from || s.order == 0) continue;
+      auto [it, made] = m_result.supplyNeeded.try_emplace(s.order, start);
+      if (!made) it->second = std::min(it->second, start);
+    }
+    consumed = to;
+  }
 }
 
 bool CapacityRun::Next() {
@@ -190,7 +209,7 @@ bool CapacityRun::Next() {
     bool material = false;
     if (m_in.finiteMaterial && p.ok) {
       int32_t item = 0;
-      const qint64 date = MaterialDate(order, item);
+      const qint64 date = MaterialDate(order, item, out.uncoveredItem);
       if (date > m_in.integrationDate && p.spans.front().start < date) {
         out.materialNeeded = p.spans.front().start;
         out.materialAvailable = date;
@@ -226,7 +245,7 @@ bool CapacityRun::Next() {
     out.planned = {p.spans.front().start, p.spans.back().end};
   }
   out.lateness = std::max<qint64>(0, out.planned.end - order.due);
-  for (const CapacityComponent& c : order.components) m_consumed[size_t(c.item)] += c.quantity;
+  TakeMaterial(order, out.planned.start);
   if (order.item >= 0 && !order.steps.empty()) {
     auto& supplies = m_supplies[size_t(order.item)];
     const MaterialSupply s{out.planned.end, order.quantity};

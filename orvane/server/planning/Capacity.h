@@ -19,13 +19,17 @@
 // - Finite material: a component is there at the first date its projected
 //   available (on hand + supplies by that date - what earlier orders took)
 //   covers the order's quantity of it; the orders planned here supply their
-//   item at their end.
+//   item at their end. A component never covered does not hold its order
+//   (there is no date to wait for); the order names it (uncoveredItem).
+// - Each order's consumption takes on hand first, then the supplies by date:
+//   the supplies it takes from are needed by the order's start.
 //
 // The computation reads and writes plain values: the engine service reads
 // them from the plan and writes the placements back.
 
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -80,6 +84,7 @@ struct CapacityOrder {
 struct MaterialSupply {
   qint64 date = 0;
   double quantity = 0;
+  int32_t order = 0;  // an order whose date follows the need (OrderPlacement::supplyNeeded), else 0
 };
 
 struct MaterialItem {
@@ -113,12 +118,15 @@ struct OrderPlacement {
   // The dates the first step's material was needed and there (0: none).
   qint64 materialNeeded = 0, materialAvailable = 0;
   int32_t materialItem = 0;  // the component that came last, its id
+  int32_t uncoveredItem = 0;  // finite material: a component never covered, its id
   std::vector<StepPlacement> steps;
 };
 
 struct CapacityResult {
   std::vector<OrderPlacement> orders;  // as the input's
   std::vector<int> sequence;           // the orders' indexes in the order placed
+  // Per supply's order (MaterialSupply::order): the earliest start of an order taking from it.
+  std::map<int32_t, qint64> supplyNeeded;
   // A step without available time: its order's index (error 2221).
   std::optional<int> noTime;
 };
@@ -143,7 +151,8 @@ class ORVANEAPI_EXPORT CapacityRun {
   Placement Place(const CapacityOrder& order, qint64 lower, bool finite) const;
   bool PlaceStep(const CapacityStep& step, qint64 bound, qint64 lower, bool backward, bool finite, int& unit,
                  std::vector<Interval>& pieces) const;
-  qint64 MaterialDate(const CapacityOrder& order, int32_t& item) const;
+  qint64 MaterialDate(const CapacityOrder& order, int32_t& item, int32_t& uncovered) const;
+  void TakeMaterial(const CapacityOrder& order, qint64 start);
 
   const CapacityInput& m_in;
   std::vector<std::vector<std::vector<Interval>>> m_busy;  // per resource, per unit

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "orvane/server/Transaction.h"
+#include "orvane/server/planning/PlanTypes.h"
 
 namespace orvane::planning {
 
@@ -213,15 +214,6 @@ std::optional<qint64> CtpPlanner::Book(Calendar& c, double required, qint64 from
 
 namespace {
 
-// Transaction types of what the CTP writes.
-enum : qint64 {
-  kManufacturingSupply = 1,
-  kProductionDemand = 2,
-  kPurchaseSupply = 3,
-  kDistributionSupply = 4,
-  kCustomerOrderDemand = 5,
-  kDistributionDemand = 6
-};
 enum : qint64 { kTemporaryAllocation = 1, kCtpOrigin = 4 };
 
 // Writes a proposal's demand and the orders it needs into the transaction.

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "orvane/server/Schema.h"
+#include "orvane/server/Server.h"
 #include "orvane/server/Transaction.h"
 #include "orvane/server/planning/PlanView.h"
 

@@ -107,4 +107,21 @@ std::optional<qint64> PlanView::LastOnHandUpdate() {
   return std::nullopt;
 }
 
+std::optional<double> PlanView::Parameter(int number) {
+  for (int32_t id : Find("BOParameter", "number", number))
+    if (const std::optional<Row> row = Read(id)) {
+      const QString text = Get(*row, "value").toString().trimmed();
+      if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return 1;
+      if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return 0;
+      bool ok = false;
+      const double value = text.toDouble(&ok);
+      if (ok) return value;
+    }
+  return std::nullopt;
+}
+
+void PlanView::SetParameter(int number, const QString& value) {
+  for (int32_t id : Find("BOParameter", "number", number)) Set(id, {{"value", value}});
+}
+
 }  // namespace orvane::planning

@@ -66,6 +66,10 @@ class PlanView {
 
   // The scenario's last on-hand update (parameter 4602); none when it is not set.
   std::optional<qint64> LastOnHandUpdate();
+  // A scenario parameter as a number ("true" 1, "false" 0); none when it is not set or not a number.
+  std::optional<double> Parameter(int number);
+  // Writes a scenario parameter's value into its rows (none: nothing).
+  void SetParameter(int number, const QString& value);
 
  private:
   std::vector<std::pair<const struct FieldDef*, QVariant>> Fields(const ClassDef& cls, Values values) const;

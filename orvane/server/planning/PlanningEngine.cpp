@@ -3,36 +3,76 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
 #include <algorithm>
+#include <chrono>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Transaction.h"
 #include "orvane/server/planning/Capacity.h"
 #include "orvane/server/planning/LockPhase.h"
+#include "orvane/server/planning/PlanTypes.h"
 #include "orvane/server/planning/PlanView.h"
+#include "orvane/server/planning/PlanningServices.h"
 
 namespace orvane::planning {
 
 namespace {
 
-enum : qint64 { kEngineOnHand = 8 };
-enum : qint64 { kEngineReleased = 4 };
-enum : int32_t { kEngineItemConstraint = 43, kEngineResourceConstraint = 116 };
+enum : int32_t { kItemConstraintClass = 43, kResourceConstraintClass = 116 };
+// A component never covered: its order is planned without waiting for it.
+enum : int32_t { kComponentNeverCovered = 2500 };
 
 struct EngineArguments {
   qint64 integration = 0;
+  qint64 lateThreshold = 1800;  // seconds late above which an order is warned of
   bool finiteMaterial = true, finiteCapacity = true;
-  std::vector<int32_t> sites;  // empty: all
+  bool updatePurchases = false, runRequirements = false;
+  std::optional<std::set<int32_t>> sites;  // none: all
+  std::vector<int32_t> siteList;           // the chosen sites, ascending
 };
 
-EngineArguments EngineArgumentsOf(const std::vector<ArgumentValue>& a) {
+// The sites of a site or site group, the groups' child groups with theirs.
+void AddSites(PlanView& plan, int32_t id, std::set<int32_t>& sites, std::set<int32_t>& groups) {
+  if (plan.IsA(id, "BOSite")) {
+    sites.insert(id);
+  } else if (plan.IsA(id, "BOSiteGroup") && groups.insert(id).second) {
+    for (int32_t s : plan.Find("BOSite", "siteGroupP", id)) sites.insert(s);
+    for (int32_t g : plan.Find("BOSiteGroup", "siteGroupParentP", id)) AddSites(plan, g, sites, groups);
+  }
+}
+
+// The arguments, unset ones from the scenario's parameters.
+EngineArguments EngineArgumentsOf(PlanView& plan, const std::vector<ArgumentValue>& a) {
+  auto number = [&](const ArgumentValue& v, int parameter, double unset) {
+    return v.value.isNull() ? plan.Parameter(parameter).value_or(unset) : v.value.toDouble();
+  };
   EngineArguments r;
   r.integration = a[0].value.toLongLong();
-  r.finiteMaterial = a[8].value.isNull() || a[8].value.toDouble() == 0;
-  r.finiteCapacity = a[9].value.isNull() || a[9].value.toDouble() == 0;
-  for (const QVariant& v : a[14].elements) r.sites.push_back(int32_t(v.toLongLong()));
+  r.lateThreshold = qint64(number(a[6], 4114, 1800));
+  r.finiteMaterial = number(a[8], 4112, 0) == 0;
+  r.finiteCapacity = number(a[9], 4111, 0) == 0;
+  r.updatePurchases = number(a[10], 4124, 0) != 0;
+  r.runRequirements = number(a[11], 4125, 0) != 0;
+  if (!a[14].elements.empty()) {
+    std::set<int32_t> sites, groups;
+    for (const QVariant& v : a[14].elements) AddSites(plan, int32_t(v.toLongLong()), sites, groups);
+    r.siteList.assign(sites.begin(), sites.end());
+    r.runRequirements = r.runRequirements && !sites.empty();  // nothing to plan
+    r.sites = std::move(sites);
+  }
   return r;
+}
+
+// The requirements run before the engine's: every item of the chosen sites.
+std::vector<ArgumentValue> RequirementsArguments(const EngineArguments& e) {
+  std::vector<ArgumentValue> a(13);
+  if (!e.sites) a[0].elements.push_back(QStringLiteral("-1"));
+  for (int32_t site : e.siteList) a[0].elements.push_back(QString::number(site));
+  a[2].value = qint64(1);
+  a[3].value = qint64(0);
+  return a;
 }
 
 // The plan as the engine reads it, with the ids to write back.
@@ -40,24 +80,43 @@ struct CapacityPlan {
   CapacityInput input;
   std::vector<std::vector<int32_t>> steps;  // per order: its operation steps' ids, in step order
   std::vector<int32_t> supplies;            // per order: its supply transaction, or -1
+  std::map<int32_t, int> itemIndex;         // warehouse item id -> index into input.items
+  std::set<int32_t> inScope;                // the orders planned
+  qint64 stepCount = 0;
 };
 
-std::vector<Interval> EnginePeriods(PlanView& plan, const char* cls, const char* field, int32_t owner) {
-  std::vector<Interval> out;
-  if (owner > 0)
-    for (int32_t id : plan.Find(cls, field, owner))
-      if (const std::optional<Row> p = plan.Read(id)) out.push_back({PlanView::Int(*p, "startDate"), PlanView::Int(*p, "endDate")});
+// The objects of a class by the record their reference field leads to, read
+// in one pass (a search per record would cost a pass over the transaction's
+// changes each).
+std::map<int32_t, std::vector<Row>> ByReference(PlanView& plan, const char* cls, const char* field) {
+  std::map<int32_t, std::vector<Row>> out;
+  for (Row& row : plan.ReadExtent(cls)) {
+    const int32_t owner = PlanView::Ref(row, field);
+    out[owner].push_back(std::move(row));
+  }
   return out;
 }
 
+std::vector<Interval> Periods(const std::map<int32_t, std::vector<Row>>& byOwner, int32_t owner) {
+  std::vector<Interval> out;
+  if (const auto it = byOwner.find(owner); owner > 0 && it != byOwner.end())
+    for (const Row& p : it->second) out.push_back({PlanView::Int(p, "startDate"), PlanView::Int(p, "endDate")});
+  return out;
+}
+
+// The orders of the chosen sites with their steps, resources and components.
 CapacityPlan ReadCapacityPlan(PlanView& plan, const EngineArguments& args) {
   CapacityPlan p;
   CapacityInput& in = p.input;
   in.integrationDate = args.integration;
   in.finiteCapacity = args.finiteCapacity;
   in.finiteMaterial = args.finiteMaterial;
-  const std::set<int32_t> sites(args.sites.begin(), args.sites.end());
-  std::map<int32_t, int> resourceIndex, itemIndex;
+  const std::map<int32_t, std::vector<Row>> periods = ByReference(plan, "BOPeriod", "calendarP");
+  const std::map<int32_t, std::vector<Row>> exceptions = ByReference(plan, "BORscExceptionPeriod", "resourceP");
+  std::map<int32_t, std::vector<Row>> stepsOf = ByReference(plan, "BOOperationStep", "plannedSupplyOrderP");
+  const std::map<int32_t, std::vector<Row>> demandsOf = ByReference(plan, "BOSOStepDemandTransaction", "SOStepP");
+  std::map<int32_t, int> resourceIndex;
+  std::map<int32_t, int>& itemIndex = p.itemIndex;
   auto item = [&](int32_t id) {
     auto [it, made] = itemIndex.try_emplace(id, int(in.items.size()));
     if (made) in.items.push_back({id, 0, {}});
@@ -76,16 +135,14 @@ CapacityPlan ReadCapacityPlan(PlanView& plan, const EngineArguments& args) {
         if (const std::optional<Row> s = plan.Read(PlanView::Ref(*r, "siteP"), &plan.Class("BOSite")))
           calendar = PlanView::Ref(*s, "defaultCalendarP");
     }
-    res.available = AvailableTime(EnginePeriods(plan, "BOPeriod", "calendarP", calendar),
-                                  EnginePeriods(plan, "BORscExceptionPeriod", "resourceP", id));
+    res.available = AvailableTime(Periods(periods, calendar), Periods(exceptions, id));
     in.resources.push_back(std::move(res));
     return it->second;
   };
-  std::set<int32_t> inScope;
   for (const Row& mo : plan.ReadExtent("BOManufacturingOrder")) {
     const int32_t wi = PlanView::Ref(mo, "warehouseItemP");
     const std::optional<Row> w = plan.Read(wi, &plan.Class("BOWarehouseItem"));
-    if (!w || (!sites.empty() && !sites.count(PlanView::Ref(*w, "siteP")))) continue;
+    if (!w || (args.sites && !args.sites->count(PlanView::Ref(*w, "siteP")))) continue;
     CapacityOrder o;
     o.id = mo.id;
     o.item = item(wi);
@@ -93,18 +150,18 @@ CapacityPlan ReadCapacityPlan(PlanView& plan, const EngineArguments& args) {
     o.level = int(PlanView::Int(*w, "lowLevelCode", 1));
     o.due = PlanView::Int(mo, "dueDate");
     o.priority = int(PlanView::Int(mo, "planningPriority", 1));
-    o.released = PlanView::Int(mo, "status", 1) == kEngineReleased;
+    o.released = PlanView::Int(mo, "status", kPlannedStatus) == kReleasedStatus;
     o.quantity = PlanView::Dbl(mo, "quantity");
     std::vector<std::pair<qint64, Row>> rows;
-    for (int32_t id : plan.Find("BOOperationStep", "plannedSupplyOrderP", mo.id))
-      if (std::optional<Row> s = plan.Read(id, &plan.Class("BOOperationStep"))) {
-        qint64 sequence = PlanView::Int(*s, "sequenceNumber", -1);
-        if (sequence < 0)
-          if (const std::optional<Row> op = plan.Read(PlanView::Ref(*s, "operationP")))
-            sequence = PlanView::Int(*op, "sequenceNumber");
-        rows.emplace_back(sequence, std::move(*s));
-      }
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (Row& s : stepsOf[mo.id]) {
+      qint64 sequence = PlanView::Int(s, "sequenceNumber", -1);
+      if (sequence < 0)
+        if (const std::optional<Row> op = plan.Read(PlanView::Ref(s, "operationP")))
+          sequence = PlanView::Int(*op, "sequenceNumber");
+      rows.emplace_back(sequence, std::move(s));
+    }
+    std::sort(rows.begin(), rows.end(),
+              [](const auto& a, const auto& b) { return std::pair(a.first, a.second.id) < std::pair(b.first, b.second.id); });
     std::vector<int32_t> ids;
     for (const auto& [sequence, s] : rows) {
       CapacityStep step;
@@ -131,29 +188,42 @@ CapacityPlan ReadCapacityPlan(PlanView& plan, const EngineArguments& args) {
       }
       ids.push_back(s.id);
       o.steps.push_back(step);
-      for (int32_t d : plan.Find("BOSOStepDemandTransaction", "SOStepP", s.id))
-        if (const std::optional<Row> t = plan.Read(d))
-          o.components.push_back({item(PlanView::Ref(*t, "warehouseItemP")), PlanView::Dbl(*t, "quantity")});
+      if (const auto d = demandsOf.find(s.id); d != demandsOf.end())
+        for (const Row& t : d->second)
+          o.components.push_back({item(PlanView::Ref(t, "warehouseItemP")), PlanView::Dbl(t, "quantity")});
     }
-    inScope.insert(mo.id);
+    p.inScope.insert(mo.id);
+    p.stepCount += qint64(ids.size());
     p.steps.push_back(std::move(ids));
     p.supplies.push_back(PlanView::Ref(mo, "supplyingTransactionP"));
     in.orders.push_back(std::move(o));
   }
-  // On hand and the supplies of the items, but those of the orders planned here (their end supplies).
+  return p;
+}
+
+// On hand and the supplies of the orders' items, but those of the orders
+// planned here (their end supplies); purchase orders of status 1 and 2 are
+// followed for their planned delivery.
+void ReadMaterial(PlanView& plan, CapacityPlan& p) {
+  const ClassDef& purchase = plan.Class("BOPurchaseOrder");
   for (const Row& t : plan.ReadExtent("BOSupplyTransaction")) {
-    const auto it = itemIndex.find(PlanView::Ref(t, "warehouseItemP"));
-    if (it == itemIndex.end() || inScope.count(PlanView::Ref(t, "orderP"))) continue;
-    MaterialItem& m = in.items[size_t(it->second)];
+    const auto it = p.itemIndex.find(PlanView::Ref(t, "warehouseItemP"));
+    const int32_t orderId = PlanView::Ref(t, "orderP");
+    if (it == p.itemIndex.end() || p.inScope.count(orderId)) continue;
+    MaterialItem& m = p.input.items[size_t(it->second)];
     const double quantity = PlanView::Dbl(t, "quantity");
-    if (PlanView::Int(t, "type") == kEngineOnHand) {
+    if (PlanView::Int(t, "type") == kOnHandTransaction) {
       m.onHand += quantity;
     } else {
       const qint64 planned = PlanView::Int(t, "plannedDate");
-      m.supplies.push_back({planned ? planned : PlanView::Int(t, "dueDate"), quantity});
+      int32_t followed = 0;
+      if (const std::optional<Row> o = plan.Read(orderId, &purchase)) {
+        const qint64 status = PlanView::Int(*o, "status", kPlannedStatus);
+        if (status == kPlannedStatus || status == kFirmPlannedStatus) followed = orderId;
+      }
+      m.supplies.push_back({planned ? planned : PlanView::Int(t, "dueDate"), quantity, followed});
     }
   }
-  return p;
 }
 
 // The assignment of a step, made or rewritten.
@@ -166,18 +236,29 @@ int32_t AssignStep(PlanView& plan, int32_t existing, int32_t resource, int unit,
                      {{"resourceP", resource}, {"unit", unit + 1}, {"startDate", at.start}, {"endDate", at.end}});
 }
 
-void WriteCapacityPlan(PlanView& plan, const CapacityPlan& p, const CapacityResult& r) {
+// The planning constraints of the steps planned go before the new ones are
+// written (one pass over them: a search per step would cost a pass each).
+void DropConstraints(PlanView& plan, const CapacityPlan& p) {
+  std::set<int32_t> steps;
+  for (const std::vector<int32_t>& ids : p.steps) steps.insert(ids.begin(), ids.end());
+  for (const Row& c : plan.ReadExtent("BOPlanningConstraint"))
+    if (steps.count(PlanView::Ref(c, "operationStepP"))) plan.Destroy(c.id);
+}
+
+// Writes the placements of orders [from, to) and answers their steps.
+qint64 WriteCapacityPlan(PlanView& plan, const CapacityPlan& p, const CapacityResult& r, size_t from, size_t to) {
   const CapacityInput& in = p.input;
-  for (size_t o = 0; o < in.orders.size(); ++o) {
+  qint64 steps = 0;
+  for (size_t o = from; o < to; ++o) {
     const CapacityOrder& order = in.orders[o];
     const OrderPlacement& placed = r.orders[o];
     if (order.steps.empty()) continue;
+    steps += qint64(order.steps.size());
     for (size_t i = 0; i < order.steps.size(); ++i) {
       const int32_t id = p.steps[o][i];
       const StepPlacement& s = placed.steps[i];
       const int32_t resource = in.resources[size_t(order.steps[i].resource)].id;
       const std::optional<Row> row = plan.Read(id);
-      for (int32_t c : plan.Find("BOPlanningConstraint", "operationStepP", id)) plan.Destroy(c);
       const int32_t actual = AssignStep(plan, PlanView::Ref(*row, "actualResourceAssignmentP"), resource, s.unit, s.finite);
       const int32_t inf = PlanView::Ref(*row, "infiniteResourceAssignmentP");
       const int32_t infinite = AssignStep(plan, inf != actual ? inf : -1, resource, 0, s.infinite);
@@ -185,11 +266,11 @@ void WriteCapacityPlan(PlanView& plan, const CapacityPlan& p, const CapacityResu
                     {"actualResourceAssignmentP", actual}, {"infiniteResourceAssignmentP", infinite}});
       if (s.constraintType == kConstraintMaterial || s.constraintType == kConstraintBoth)
         plan.Create("BOPlanningConstraint", {{"operationStepP", id}, {"constraintP", placed.materialItem},
-                                             {"constraintClass", kEngineItemConstraint}, {"requestedDate", placed.materialNeeded},
+                                             {"constraintClass", kItemConstraintClass}, {"requestedDate", placed.materialNeeded},
                                              {"availableDate", placed.materialAvailable}, {"usedDate", s.finite.start}});
       if (s.constraintType == kConstraintCapacity || s.constraintType == kConstraintBoth)
         plan.Create("BOPlanningConstraint", {{"operationStepP", id}, {"constraintP", resource},
-                                             {"constraintClass", kEngineResourceConstraint}, {"requestedDate", s.infinite.start},
+                                             {"constraintClass", kResourceConstraintClass}, {"requestedDate", s.infinite.start},
                                              {"availableDate", s.finite.start}, {"usedDate", s.finite.start}});
     }
     if (order.released) continue;
@@ -198,6 +279,7 @@ void WriteCapacityPlan(PlanView& plan, const CapacityPlan& p, const CapacityResu
     if (p.supplies[o] > 0 && plan.IsA(p.supplies[o], "BOSupplyTransaction"))
       plan.Set(p.supplies[o], {{"plannedDate", placed.planned.end}});
   }
+  return steps;
 }
 
 // "phase,5,steps processed,percent of phase".
@@ -217,7 +299,12 @@ ServiceRoutine PlanningEngine() {
       } else {
         PlanView plan(t);
         bool fits = !a[0].value.isNull() && a[0].value.toLongLong() != 0;
-        for (const QVariant& v : a[14].elements) fits = fits && plan.IsA(int32_t(v.toLongLong()), "BOSite");
+        for (const QVariant& v : a[14].elements)
+          fits = fits && (plan.IsA(int32_t(v.toLongLong()), "BOSite") || plan.IsA(int32_t(v.toLongLong()), "BOSiteGroup"));
+        if (fits) {
+          const EngineArguments args = EngineArgumentsOf(plan, a);
+          fits = !args.runRequirements || RequirementsRunFits(plan, RequirementsArguments(args));
+        }
         if (!fits) status = kServiceCannotStart;
       }
       if (status != OA_OK) t.AddError(status, 1);
@@ -226,34 +313,98 @@ ServiceRoutine PlanningEngine() {
   };
   auto work = [](ServiceRun& run) {
     if (!LockDatabase(run)) return QVariant();
-    const EngineArguments args = EngineArgumentsOf(run.Arguments());
-    CapacityPlan p;
-    if (!run.Progress(0, EnginePhaseText(1, 0, 0))) return QVariant();
+    const qint64 started = QDateTime::currentSecsSinceEpoch();
+    const auto clock = std::chrono::steady_clock::now();
+    EngineArguments args;
     run.Locked([&](Transaction& t) {
       PlanView plan(t);
-      p = ReadCapacityPlan(plan, args);
+      args = EngineArgumentsOf(plan, run.Arguments());
     });
-    if (!run.Progress(20, EnginePhaseText(2, 0, 100))) return QVariant();
+    // Overall percentages: read 0-15 (the requirements run first: 0-10),
+    // material 15-20, capacity 20-80, write 80-95, figures 95-100.
+    auto progress = [&](int phase, qint64 steps, int phasePercent, int from, int to) {
+      return run.Progress(from + (to - from) * phasePercent / 100, EnginePhaseText(phase, steps, phasePercent));
+    };
+    if (args.runRequirements) {
+      if (!progress(1, 0, 0, 0, 15)) return QVariant();
+      const bool done = RunRequirements(run, RequirementsArguments(args), [&](int percent, const QString&) {
+        return progress(1, 0, percent * 2 / 3, 0, 15);
+      });
+      if (!done) return QVariant();
+    }
+    if (!progress(1, 0, args.runRequirements ? 67 : 0, 0, 15)) return QVariant();
+    CapacityPlan p;
+    if (!run.Locked([&](Transaction& t) {
+          PlanView plan(t);
+          p = ReadCapacityPlan(plan, args);
+        }))
+      return QVariant();
+    if (!progress(1, p.stepCount, 100, 0, 15) || !progress(2, 0, 0, 15, 20)) return QVariant();
+    if (!run.Locked([&](Transaction& t) {
+          PlanView plan(t);
+          ReadMaterial(plan, p);
+        }))
+      return QVariant();
+    if (!progress(2, p.stepCount, 100, 15, 20) || !progress(3, 0, 0, 20, 80)) return QVariant();
+
+    // Capacity: the orders in turn, the progress at most every 100 ms.
     CapacityRun capacity(p.input);
-    const qint64 count = qint64(capacity.Count());
-    for (bool more = count > 0; more;) {
+    const qint64 total = std::max<qint64>(p.stepCount, 1);
+    qint64 placedSteps = 0;
+    auto lastReport = std::chrono::steady_clock::now();
+    for (bool more = capacity.Count() > 0; more;) {
+      const size_t next = capacity.Placed();
       more = capacity.Next();
-      const qint64 done = qint64(capacity.Placed());
-      if ((done % 256 == 0 || !more) &&
-          !run.Progress(40 + int(done * 40 / std::max<qint64>(count, 1)), EnginePhaseText(3, done, int(done * 100 / std::max<qint64>(count, 1)))))
-        return QVariant();
+      if (capacity.Placed() > next)
+        placedSteps += qint64(p.input.orders[size_t(capacity.Result().sequence[next])].steps.size());
+      const auto now = std::chrono::steady_clock::now();
+      if (more && now - lastReport >= std::chrono::milliseconds(100)) {
+        lastReport = now;
+        if (!progress(3, placedSteps, int(placedSteps * 100 / total), 20, 80)) return QVariant();
+      }
     }
     const CapacityResult& result = capacity.Result();
     if (result.noTime) {
       run.Locked([&](Transaction& t) { t.AddError(kCapacityNoTime, 1, p.input.orders[size_t(*result.noTime)].id); });
       return QVariant();
     }
-    if (!run.Progress(80, EnginePhaseText(4, 0, 0))) return QVariant();
+    if (!progress(3, placedSteps, 100, 20, 80) || !progress(4, 0, 0, 80, 95)) return QVariant();
+
+    // Writes: a share of the orders under each lock.
+    if (!run.Locked([&](Transaction& t) {
+          PlanView plan(t);
+          DropConstraints(plan, p);
+        }))
+      return QVariant();
+    qint64 written = 0;
+    constexpr size_t kWriteShare = 256;
+    for (size_t from = 0; from < p.input.orders.size(); from += kWriteShare) {
+      const size_t to = std::min(p.input.orders.size(), from + kWriteShare);
+      if (!run.Locked([&](Transaction& t) {
+            PlanView plan(t);
+            written += WriteCapacityPlan(plan, p, result, from, to);
+          }))
+        return QVariant();
+      if (!progress(4, written, int(written * 100 / total), 80, 95)) return QVariant();
+    }
+    if (!progress(5, p.stepCount, 0, 95, 100)) return QVariant();
     run.Locked([&](Transaction& t) {
       PlanView plan(t);
-      WriteCapacityPlan(plan, p, result);
+      if (args.updatePurchases)
+        for (const auto& [order, needed] : result.supplyNeeded) plan.Set(order, {{"plannedDeliveryDate", needed}});
+      for (size_t o = 0; o < p.input.orders.size(); ++o) {
+        const OrderPlacement& placed = result.orders[o];
+        if (placed.lateness > args.lateThreshold) t.AddError(kCapacityLate, 0, p.input.orders[o].id);
+        if (placed.uncoveredItem) t.AddError(kComponentNeverCovered, 0, p.input.orders[o].id);
+      }
+      const QString start = QString::number(started);
+      plan.SetParameter(4113, start);
+      plan.SetParameter(4328, start);
+      plan.SetParameter(4128, QString::number(args.integration));
+      const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - clock);
+      plan.SetParameter(4129, QString::number(qint64(seconds.count())));
     });
-    run.Progress(100, EnginePhaseText(5, count, 100));
+    run.Progress(100, EnginePhaseText(5, p.stepCount, 100));
     return QVariant();
   };
   auto arg = [](const char* name, int32_t type) {
@@ -261,12 +412,13 @@ ServiceRoutine PlanningEngine() {
   };
   return {QStringLiteral("Planning Engine Service"),
           {arg("Integration date", OA_TYPE_DATE_TIME),  // checked by the start: 2080 when unset or 0
-           arg("Argument 1", OA_TYPE_BOOLEAN),
-           arg("Argument 2", OA_TYPE_BOOLEAN), arg("Argument 3", OA_TYPE_BOOLEAN), arg("Argument 4", OA_TYPE_BOOLEAN),
-           arg("Argument 5", OA_TYPE_BOOLEAN), arg("Argument 6", OA_TYPE_INTEGER), arg("Argument 7", OA_TYPE_BOOLEAN),
+           arg("Consistent dispatching", OA_TYPE_INTEGER), arg("Due date respect", OA_TYPE_INTEGER),
+           arg("Setup grouping period", OA_TYPE_INTEGER), arg("Setup optimization", OA_TYPE_INTEGER),
+           arg("Gradation weight", OA_TYPE_INTEGER), arg("Constraint threshold", OA_TYPE_INTEGER),
+           arg("Priority factor if allocated to CO", OA_TYPE_DOUBLE),
            arg("Infinite material", OA_TYPE_BOOLEAN), arg("Infinite capacity", OA_TYPE_BOOLEAN),
-           arg("Update purchase orders", OA_TYPE_BOOLEAN), arg("Run requirements", OA_TYPE_BOOLEAN),
-           arg("Argument 12", OA_TYPE_INTEGER), arg("Argument 13", OA_TYPE_INTEGER),
+           arg("Synchronize purchase orders", OA_TYPE_BOOLEAN), arg("Use requirements engine", OA_TYPE_BOOLEAN),
+           arg("Parameter 4341", OA_TYPE_INTEGER), arg("Parameter 4340", OA_TYPE_BOOLEAN),
            ArgumentDef{QStringLiteral("Sites"), false, OA_TYPE_RECORD_ID, true}},
           false,
           0,

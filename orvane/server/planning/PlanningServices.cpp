@@ -109,25 +109,11 @@ ServiceRoutine Ctp(const char* name, int32_t (*answer)(PlanView&, const CtpReque
       });
 }
 
-// A scenario parameter as a number ("true" 1, "false" 0); none when it is not set or not a number.
-std::optional<double> Parameter(PlanView& plan, int number) {
-  for (int32_t id : plan.Find("BOParameter", "number", number))
-    if (const std::optional<Row> row = plan.Read(id)) {
-      const QString text = PlanView::Get(*row, "value").toString().trimmed();
-      if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return 1;
-      if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return 0;
-      bool ok = false;
-      const double value = text.toDouble(&ok);
-      if (ok) return value;
-    }
-  return std::nullopt;
-}
-
 // The request of "REQ: Requirements Engine Service": unset flags take the
 // scenario's defaults (4782-4785), the criteria's flags 1.0.
 RequirementsRequest EngineRequest(PlanView& plan, const Arguments& a) {
   auto flag = [&](const ArgumentValue& v, int parameter, bool none) {
-    return v.value.isNull() ? Parameter(plan, parameter).value_or(none ? 1 : 0) != 0 : v.value.toDouble() != 0;
+    return v.value.isNull() ? plan.Parameter(parameter).value_or(none ? 1 : 0) != 0 : v.value.toDouble() != 0;
   };
   RequirementsRequest r;
   for (const QVariant& v : a[0].elements) r.items.push_back(v.toString());
@@ -137,7 +123,7 @@ RequirementsRequest EngineRequest(PlanView& plan, const Arguments& a) {
   r.topDown = flag(a[4], 4782, true);
   r.bottomUp = flag(a[5], 4783, false);
   r.automaticFirming = flag(a[6], 4784, true);
-  r.firmingDateType = a[7].value.isNull() ? int(Parameter(plan, 4785).value_or(1)) : int(Integer(a[7]));
+  r.firmingDateType = a[7].value.isNull() ? int(plan.Parameter(4785).value_or(1)) : int(Integer(a[7]));
   r.criteria.intersection = Flag(a[10], true);
   r.criteria.userControlled = Flag(a[11], true);
   r.criteria.nonUserControlled = Flag(a[12], true);
@@ -152,6 +138,74 @@ QString EngineProgress(qint64 processed, qint64 toProcess, int level, int levels
   return fields.join(QLatin1Char(','));
 }
 
+}  // namespace
+
+bool RequirementsRunFits(PlanView& plan, const std::vector<ArgumentValue>& arguments) {
+  const RequirementsRequest r = EngineRequest(plan, arguments);
+  return ValidItems(plan, r.items) && r.firstLevel >= 1 && (r.lastLevel == 0 || r.lastLevel >= r.firstLevel) &&
+         (r.firmingDateType == 1 || r.firmingDateType == 2) && ReadRequirementsPlan(plan, r, true);
+}
+
+bool RunRequirements(ServiceRun& run, const std::vector<ArgumentValue>& arguments,
+                     const std::function<bool(int percent, const QString& text)>& progress) {
+  const qint64 started = QDateTime::currentSecsSinceEpoch();
+  std::optional<RequirementsPlan> p;
+  std::vector<bool> scope;
+  RequirementsRequest request;
+  int first = 1, last = 0;
+  run.Locked([&](Transaction& t) {
+    PlanView plan(t);
+    request = EngineRequest(plan, arguments);
+    p = ReadRequirementsPlan(plan, request);
+    if (!p) return;
+    scope = RunScope(plan, *p, request);
+    const int levels = p->levels.empty() ? 0 : *std::max_element(p->levels.begin(), p->levels.end());
+    first = request.firstLevel;
+    last = request.lastLevel == 0 ? levels : std::min(request.lastLevel, levels);
+    // The items planned now: in scope and on a level run; the others' planned orders stay.
+    for (size_t i = 0; i < scope.size(); ++i) scope[i] = scope[i] && p->levels[i] >= first && p->levels[i] <= last;
+    for (const auto& [id, order] : p->plannedOrders)
+      if (!scope[size_t(order.item)]) p->input.kept.push_back(order);
+  });
+  if (!p) throw std::runtime_error("the plan changed under the run");
+  const qint64 toProcess = std::count(scope.begin(), scope.end(), true);
+  MrpRun mrp(p->input, p->levels);
+  RequirementsCounts counts;
+  qint64 processed = 0;
+  auto report = [&](int level) {
+    return progress(int(processed * 99 / std::max<qint64>(toProcess, 1)), EngineProgress(processed, toProcess, level, last));
+  };
+  // Each level is written once computed, its old planned orders dropped
+  // then; a stop before the write drops the level.
+  for (int level = first; level <= last; ++level) {
+    const size_t fromOrder = mrp.planned.size(), fromRcm = mrp.recommendations.size();
+    std::vector<bool> planned(scope.size(), false);
+    for (int item : mrp.ItemsOf(level)) {
+      if (!scope[size_t(item)]) continue;
+      planned[size_t(item)] = true;
+      mrp.PlanItem(item);
+      if (++processed % 512 == 0 && !report(level)) return false;
+    }
+    if (!report(level)) return false;
+    const bool written = run.Locked([&](Transaction& t) {
+      PlanView plan(t);
+      ClearPlannedOrders(plan, *p, planned);
+      WriteLevel(plan, *p, mrp, fromOrder, fromRcm, counts);
+      ClearNetChange(plan, *p, planned);
+    });
+    if (!written) return false;
+  }
+  run.Locked([&](Transaction& t) {
+    PlanView plan(t);
+    for (const MrpWarning& w : mrp.warnings) t.AddError(w.code, 0, p->input.items[size_t(w.item)].id);
+    WriteRunParameters(plan, started, p->input.integrationDate, QDateTime::currentSecsSinceEpoch() - started,
+                       counts);
+  });
+  return progress(100, EngineProgress(processed, toProcess, last, last));
+}
+
+namespace {
+
 // "REQ: Requirements Engine Service": the chosen items' levels one by one,
 // each written into the caller's transaction once computed; a stop drops
 // the level under way. Arguments 8 and 9 pass through unread.
@@ -163,11 +217,7 @@ ServiceRoutine RequirementsEngine() {
         status = OA_READ_ONLY_GRANTED;
       } else {
         PlanView plan(t);
-        const Arguments& a = run.Arguments();
-        const RequirementsRequest r = EngineRequest(plan, a);
-        if (!ValidItems(plan, r.items) || r.firstLevel < 1 || (r.lastLevel != 0 && r.lastLevel < r.firstLevel) ||
-            (r.firmingDateType != 1 && r.firmingDateType != 2) || !ReadRequirementsPlan(plan, r, true))
-          status = kServiceCannotStart;
+        if (!RequirementsRunFits(plan, run.Arguments())) status = kServiceCannotStart;
       }
       if (status != OA_OK) t.AddError(status, 1);
     });
@@ -175,61 +225,7 @@ ServiceRoutine RequirementsEngine() {
   };
   auto work = [](ServiceRun& run) {
     if (!LockDatabase(run)) return QVariant();
-    const qint64 started = QDateTime::currentSecsSinceEpoch();
-    std::optional<RequirementsPlan> p;
-    std::vector<bool> scope;
-    RequirementsRequest request;
-    int first = 1, last = 0;
-    run.Locked([&](Transaction& t) {
-      PlanView plan(t);
-      request = EngineRequest(plan, run.Arguments());
-      p = ReadRequirementsPlan(plan, request);
-      if (!p) return;
-      scope = RunScope(plan, *p, request);
-      const int levels = p->levels.empty() ? 0 : *std::max_element(p->levels.begin(), p->levels.end());
-      first = request.firstLevel;
-      last = request.lastLevel == 0 ? levels : std::min(request.lastLevel, levels);
-      // The items planned now: in scope and on a level run; the others' planned orders stay.
-      for (size_t i = 0; i < scope.size(); ++i) scope[i] = scope[i] && p->levels[i] >= first && p->levels[i] <= last;
-      for (const auto& [id, order] : p->plannedOrders)
-        if (!scope[size_t(order.item)]) p->input.kept.push_back(order);
-    });
-    if (!p) throw std::runtime_error("the plan changed under the run");
-    const qint64 toProcess = std::count(scope.begin(), scope.end(), true);
-    MrpRun mrp(p->input, p->levels);
-    RequirementsCounts counts;
-    qint64 processed = 0;
-    auto progress = [&](int level) {
-      return run.Progress(int(processed * 99 / std::max<qint64>(toProcess, 1)),
-                          EngineProgress(processed, toProcess, level, last));
-    };
-    // Each level is written once computed, its old planned orders dropped
-    // then; a stop before the write drops the level.
-    for (int level = first; level <= last; ++level) {
-      const size_t fromOrder = mrp.planned.size(), fromRcm = mrp.recommendations.size();
-      std::vector<bool> planned(scope.size(), false);
-      for (int item : mrp.ItemsOf(level)) {
-        if (!scope[size_t(item)]) continue;
-        planned[size_t(item)] = true;
-        mrp.PlanItem(item);
-        if (++processed % 512 == 0 && !progress(level)) return QVariant();
-      }
-      if (!progress(level)) return QVariant();
-      const bool written = run.Locked([&](Transaction& t) {
-        PlanView plan(t);
-        ClearPlannedOrders(plan, *p, planned);
-        WriteLevel(plan, *p, mrp, fromOrder, fromRcm, counts);
-        ClearNetChange(plan, *p, planned);
-      });
-      if (!written) return QVariant();
-    }
-    run.Locked([&](Transaction& t) {
-      PlanView plan(t);
-      for (const MrpWarning& w : mrp.warnings) t.AddError(w.code, 0, p->input.items[size_t(w.item)].id);
-      WriteRunParameters(plan, started, p->input.integrationDate, QDateTime::currentSecsSinceEpoch() - started,
-                         counts);
-    });
-    run.Progress(100, EngineProgress(processed, toProcess, last, last));
+    RunRequirements(run, run.Arguments(), [&](int percent, const QString& text) { return run.Progress(percent, text); });
     return QVariant();
   };
   return {QStringLiteral("REQ: Requirements Engine Service"),

@@ -4,6 +4,9 @@
 #include <map>
 #include <set>
 
+#include "orvane/api/OrvaneAPI.h"
+#include "orvane/server/Schema.h"
+#include "orvane/server/Transaction.h"
 #include "orvane/server/planning/Atp.h"
 
 namespace orvane::planning {

@@ -8,14 +8,12 @@
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Schema.h"
 #include "orvane/server/Transaction.h"
+#include "orvane/server/planning/PlanTypes.h"
 
 namespace orvane::planning {
 
 namespace {
 
-// Transaction types the engine writes.
-enum : qint64 { kManufacturingSupply = 1, kDependentDemand = 2, kPurchaseSupply = 3, kDistributionDemand = 6 };
-enum : qint64 { kPlanned = 1, kFirmPlanned = 2 };
 enum : qint64 { kRcmOpen = 1, kRcmApplied = 3 };
 
 // The day starts of the site's default calendar that hold a working period.
@@ -90,7 +88,9 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
         mp.kind = MrpProcess::Manufacturing;
         extra.orderClass = "BOManufacturingOrder";
         if (const int32_t site = PlanView::Ref(*process, "siteP"); site > 0) calendarSite = site;
-        for (int32_t step : plan.Find("BOProcessStep", "sourcingProcessP", process->id))
+        for (int32_t step : plan.Find("BOProcessStep", "sourcingProcessP", process->id)) {
+          for (int32_t op : plan.Find("BOStandardOperation", "processStepP", step))
+            if (const std::optional<Row> o = plan.Read(op)) extra.operations.emplace_back(PlanView::Int(*o, "sequenceNumber"), op);
           for (int32_t line : plan.Find("BOStandardBOMItem", "processStepP", step)) {
             const std::optional<Row> l = plan.Read(line);
             const auto component = l ? p.indexOf.find(PlanView::Ref(*l, "warehouseItemP")) : p.indexOf.end();
@@ -100,6 +100,8 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
                                 PlanView::Int(*l, "expiryDate")});
             extra.lineItems.emplace_back(component->second, line);
           }
+        }
+        std::sort(extra.operations.begin(), extra.operations.end());  // by sequence number, then id
       } else if (process->cls->IsA(&distribution)) {
         mp.kind = MrpProcess::Distribution;
         extra.orderClass = "BODistributionOrder";
@@ -145,7 +147,7 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
     if (i < 0) continue;
     const qint64 due = PlanView::Int(o, "dueDate");
     MrpReceipt r{o.id, i, PlanView::Int(o, "dueStartDate", due), due, PlanView::Dbl(o, "quantity")};
-    if (PlanView::Int(o, "status", kPlanned) == kPlanned) p.plannedOrders.emplace_back(o.id, r);
+    if (PlanView::Int(o, "status", kPlannedStatus) == kPlannedStatus) p.plannedOrders.emplace_back(o.id, r);
     else in.receipts.push_back(r);
   }
   return p;
@@ -217,7 +219,7 @@ void WriteLevel(PlanView& plan, const RequirementsPlan& p, const MrpRun& run, si
     const MrpItem& item = p.input.items[size_t(o.item)];
     const RequirementsPlan::Item& extra = p.items[size_t(o.item)];
     const QString code = QStringLiteral("REQ-%1-%2").arg(item.code).arg(k + 1);
-    const qint64 status = o.firm ? kFirmPlanned : kPlanned;
+    const qint64 status = o.firm ? kFirmPlannedStatus : kPlannedStatus;
     const std::string cls = extra.orderClass;
     int32_t order = 0;
     if (cls == "BOManufacturingOrder")
@@ -241,13 +243,22 @@ void WriteLevel(PlanView& plan, const RequirementsPlan& p, const MrpRun& run, si
                                 {"quantity", o.quantity}, {"dueDate", o.due}, {"plannedDate", o.due}});
     plan.Set(order, {{"supplyingTransactionP", supply}});
     if (cls == "BOManufacturingOrder") {
-      const int32_t step = plan.Create("BOSOStep", {{"code", code + QStringLiteral("-10")}, {"plannedSupplyOrderP", order}});
+      // A step per standard operation (the components go into the first), else one step.
+      int32_t step = -1;
+      for (const auto& [sequence, operation] : extra.operations) {
+        const int32_t made = plan.Create("BOOperationStep", {{"code", code + QLatin1Char('-') + QString::number(sequence)},
+                                                             {"plannedSupplyOrderP", order}, {"operationP", operation},
+                                                             {"sequenceNumber", sequence}, {"qtyToSupply", o.quantity},
+                                                             {"dueDate", o.due}, {"dueStartDate", o.start}});
+        if (step < 0) step = made;
+      }
+      if (step < 0) step = plan.Create("BOSOStep", {{"code", code + QStringLiteral("-10")}, {"plannedSupplyOrderP", order}});
       for (size_t l = 0; l < item.process->lines.size(); ++l) {
         const MrpLine& line = item.process->lines[l];
         if (!line.EffectiveAt(o.start)) continue;
         const int32_t component = p.input.items[size_t(line.component)].id;
         plan.Create("BOSOStepDemandTransaction",
-                    {{"orderP", order}, {"SOStepP", step}, {"warehouseItemP", component}, {"type", kDependentDemand},
+                    {{"orderP", order}, {"SOStepP", step}, {"warehouseItemP", component}, {"type", kProductionDemand},
                      {"quantity", line.perLot ? line.quantity : line.quantity * o.quantity}, {"dueDate", o.start},
                      {"plannedDate", o.start}});
       }

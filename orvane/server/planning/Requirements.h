@@ -39,6 +39,7 @@ struct RequirementsPlan {
     int32_t supplier = -1;
     bool netChange = false;
     std::vector<std::pair<int, int32_t>> lineItems;  // per line: component index, its BOM item
+    std::vector<std::pair<qint64, int32_t>> operations;  // standard operations: sequence number, id, in order
   };
   std::vector<Item> items;
   // The stored planned orders (status 1): dropped for the items planned, kept for the others.

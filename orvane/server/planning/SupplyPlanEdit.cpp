@@ -6,16 +6,16 @@
 #include <tuple>
 
 #include "orvane/api/OrvaneAPI.h"
+#include "orvane/server/Schema.h"
 #include "orvane/server/Transaction.h"
 #include "orvane/server/planning/Allocations.h"
+#include "orvane/server/planning/PlanTypes.h"
 #include "orvane/server/planning/Projection.h"
 
 namespace orvane::planning {
 
 namespace {
 
-constexpr double kTolerance = 1e-9;
-enum : qint64 { kPlannedStatus = 1, kFirmPlannedStatus = 2 };
 
 struct PlannedOrder {
   int32_t id;
@@ -77,10 +77,10 @@ void Resize(PlanView& plan, int32_t order, double before, double after) {
     const double quantity = PlanView::Dbl(*t, "quantity") * factor;
     double firm = PlanView::Dbl(*t, "totalFirmAllocatedQty");
     for (const Allocation& a : AllocationsOf(plan, *t)) {
-      if (firm <= quantity + kTolerance) break;
+      if (firm <= quantity + kQuantityTolerance) break;
       if (!a.firm) continue;
       const double off = std::min(a.quantity, firm - quantity);
-      if (off >= a.quantity - kTolerance) plan.Destroy(a.id);
+      if (off >= a.quantity - kQuantityTolerance) plan.Destroy(a.id);
       else plan.Set(a.id, {{"quantity", a.quantity - off}});
       AddToFirm(plan, a.other, -off);
       firm -= off;
@@ -171,7 +171,7 @@ bool EditSupplyPlan(PlanView& plan, const SupplyPlanChange& change) {
     off = OrdersIn(plan, item->id, *change.decrease);
     double there = 0;
     for (const PlannedOrder& o : off) there += o.quantity;
-    if (there < change.quantity - kTolerance) {
+    if (there < change.quantity - kQuantityTolerance) {
       t.AddError(kTooLittleSupply, 1, item->id, item->cls->id);
       return false;
     }
@@ -200,9 +200,9 @@ bool EditSupplyPlan(PlanView& plan, const SupplyPlanChange& change) {
 
   double left = change.quantity;
   for (const PlannedOrder& o : off) {
-    if (left <= kTolerance) break;
+    if (left <= kQuantityTolerance) break;
     const double take = std::min(left, o.quantity);
-    if (take >= o.quantity - kTolerance) Drop(plan, o.id);
+    if (take >= o.quantity - kQuantityTolerance) Drop(plan, o.id);
     else Resize(plan, o.id, o.quantity, o.quantity - take);
     left -= take;
   }
