@@ -162,7 +162,6 @@ void MakeDemand(Writer& w, Random& r, const DemandInput& in) {
   // reservation with its capacity and material flags; one on each depot.
   std::vector<int32_t> reserved;
   for (const DemandInput::Item& item : in.finished) reserved.push_back(item.warehouseItem);
-  reserved.insert(reserved.end(), depots.begin(), depots.end());
   const int count = in.large ? 600 : 12;
   for (int k = 0; k < count && !reserved.empty(); ++k) {
     const bool ctp = k % 3 == 2;
