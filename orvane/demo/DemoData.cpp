@@ -1449,7 +1449,11 @@ class Generator {
     for (const Site& site : m_sites) in.sites.push_back({site.id, site.code, site.calendar});
     for (const Item& item : m_items)
       if (item.level == 0)
-        in.finished.push_back({item.id, item.code, item.unit, item.site, m_warehouseItems[size_t(item.home)].id});
+        in.finished.push_back({item.id, item.code, item.unit, m_warehouseItems[size_t(item.home)].id});
+    // The last site of the plan and the site outside every group.
+    in.depotSites.push_back(in.sites.back());
+    const QByteArray ungrouped = Code("S", s.sites + 1, 2);
+    in.depotSites.push_back({w.Find("BOSite", {{"code", ungrouped.constData()}}), ungrouped, 0});
     for (const auto& [customer, shipsToItself] : m_sellTo) in.sellTo.push_back(customer);
     in.shipTo = m_shipTo;
     MakeDemand(w, r, in);

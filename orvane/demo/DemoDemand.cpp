@@ -133,36 +133,32 @@ void MakeDemand(Writer& w, Random& r, const DemandInput& in) {
   }
   c.Write(w);
 
-  // One warehouse code in two sites, a stock of a finished item in each.
+  // One warehouse code in two sites, a stock of a finished item in the first.
   std::vector<int32_t> depots;
-  for (size_t k = 0; k < 2 && k < in.sites.size(); ++k) {
-    const DemandInput::Site& site = in.sites[k];
-    const int32_t depot = w.Create("BOWarehouse", Values()
-                                                      .Str("code", "DEPOT")
-                                                      .Str("description", "Shared depot")
-                                                      .Ref("siteP", site.id)
-                                                      .Bool("nettable", true)
-                                                      .Ref("receivingCalendarP", site.calendar)
-                                                      .Ref("shippingCalendarP", site.calendar));
-    const auto item = std::find_if(in.finished.begin(), in.finished.end(),
-                                   [&](const DemandInput::Item& i) { return i.site == int(k); });
-    if (item == in.finished.end()) continue;
+  for (size_t k = 0; k < in.depotSites.size(); ++k) {
+    const DemandInput::Site& site = in.depotSites[k];
+    Values v;
+    v.Str("code", "XDOCK").Str("description", "Cross-dock").Ref("siteP", site.id).Bool("nettable", true);
+    if (site.calendar) v.Ref("receivingCalendarP", site.calendar).Ref("shippingCalendarP", site.calendar);
+    const int32_t depot = w.Create("BOWarehouse", v);
+    if (k > 0 || in.finished.empty()) continue;
+    const DemandInput::Item& item = in.finished.front();
     depots.push_back(w.Create("BOWarehouseSKUItem", Values()
-                                                        .Str("code", item->code + "@DEPOT")
-                                                        .Str("description", "Depot stock")
-                                                        .Ref("itemP", item->id)
-                                                        .Ref("SKUItemP", item->id)
+                                                        .Str("code", item.code + "@XDOCK")
+                                                        .Str("description", "Cross-dock stock")
+                                                        .Ref("itemP", item.id)
+                                                        .Ref("SKUItemP", item.id)
                                                         .Ref("siteP", site.id)
                                                         .Ref("warehouseP", depot)
-                                                        .Str("UOM", item->unit)
+                                                        .Str("UOM", item.unit)
                                                         .Dbl("onHandQty", 40)));
   }
 
   // Reservations of finished goods for customers, every third one a CTP
-  // reservation with its capacity and material flags; one on each depot.
+  // reservation with its capacity and material flags; one on the depot's stock.
   std::vector<int32_t> reserved;
   for (const DemandInput::Item& item : in.finished) reserved.push_back(item.warehouseItem);
-  const int count = in.large ? 600 : 12;
+  const int count = !w.Knows("BOCTPReservation") ? 0 : in.large ? 600 : 12;
   for (int k = 0; k < count && !reserved.empty(); ++k) {
     const bool ctp = k % 3 == 2;
     const int32_t warehouseItem =

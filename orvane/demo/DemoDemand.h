@@ -14,13 +14,13 @@ struct DemandInput {
     QByteArray code;
     int32_t calendar = 0;
   };
-  std::vector<Site> sites;  // at least two
+  std::vector<Site> sites;
+  std::vector<Site> depotSites;  // the two sites that share a warehouse code
   struct Item {
     int32_t id = 0;  // the generic item
     QByteArray code;
     const char* unit = "EA";
-    int site = 0;          // index into sites
-    int32_t warehouseItem = 0;  // one of its warehouse items at that site
+    int32_t warehouseItem = 0;  // one of its warehouse items
   };
   std::vector<Item> finished;  // finished goods
   std::vector<int32_t> sellTo, shipTo;  // customers
@@ -31,7 +31,8 @@ struct DemandInput {
 // their lateness; forecasts and warehouse demand orders with planned dates
 // and lateness; reservations, some of them CTP reservations; the dependent
 // demand of manufacturing, distribution and substitution orders on SO steps
-// of their own; and a warehouse code used by two sites.
+// of their own; and a warehouse code used by two sites. A schema without
+// reservation classes gets no reservations.
 void MakeDemand(Writer& w, Random& r, const DemandInput& in);
 
 }  // namespace orvane::demo

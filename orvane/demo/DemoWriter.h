@@ -178,6 +178,8 @@ class Writer {
     OAReleaseCondition(condition);
     return id;
   }
+  // Whether the database's schema has the class.
+  bool Knows(const char* className) const { return OAGetClassID(m_session, className) != OA_INVALID_CLASS_ID; }
   // Each object of the class (or below it) with the values of the fields as the transaction has them.
   void ForEach(const char* className, std::initializer_list<const char*> fields,
                const std::function<void(int32_t id, const OAField* values)>& visit) {

@@ -1550,13 +1550,13 @@ TEST_F(DemoDataTest, DependentDemandLiesOnAStepOfItsOrder) {
   for (const auto& [type, cls] : kinds) EXPECT_GT(ofType[type], 0) << cls.toStdString();
 }
 
-// One warehouse code in two sites: each site's lookup offers it, the
-// lookup over every site once; its stock is reserved.
+// One warehouse code in two sites: each site has it, the lookup over every
+// site offers it once; the stock in one of them is reserved.
 TEST_F(DemoDataTest, AWarehouseCodeOfTwoSitesIsOfferedOnce) {
   const OAHandle root = OAGetRootTrn(LogOn(kPlanner));
   std::set<int32_t> sites;
   ForEach(root, "BOWarehouse", {"code", "siteP"}, [&](int32_t, const OAField* v) {
-    if (Text(v[0].value.asString) == u"DEPOT") EXPECT_TRUE(sites.insert(v[1].value.asInt).second);
+    if (Text(v[0].value.asString) == u"XDOCK") EXPECT_TRUE(sites.insert(v[1].value.asInt).second);
   });
   EXPECT_EQ(sites.size(), 2u);
   const OAHandle sort = Keep(OAGetNewSortHandle(), OAReleaseSortHandle);
@@ -1565,9 +1565,9 @@ TEST_F(DemoDataTest, AWarehouseCodeOfTwoSitesIsOfferedOnce) {
   const OAHandle cursor = Keep(OACreateCursor(root, "BOWarehouse", names, 1, "", sort), OAReleaseCursor);
   QStringList codes;
   Visit(cursor, [&](int32_t, const OAField* v) { codes << Text(v[0].value.asString); });
-  EXPECT_EQ(codes.count(QStringLiteral("DEPOT")), 1) << codes.join(u' ').toStdString();
+  EXPECT_EQ(codes.count(QStringLiteral("XDOCK")), 1) << codes.join(u' ').toStdString();
   int reserved = 0;
   ForEach(root, "BOReservation", {"warehouseItemP.warehouseP.code"},
-          [&](int32_t, const OAField* v) { reserved += Text(v[0].value.asString) == u"DEPOT"; });
-  EXPECT_EQ(reserved, 2);
+          [&](int32_t, const OAField* v) { reserved += Text(v[0].value.asString) == u"XDOCK"; });
+  EXPECT_EQ(reserved, 1);
 }
