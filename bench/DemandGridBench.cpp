@@ -14,6 +14,7 @@
 
 #include "charts/OVReportDBGrid_CMP.h"
 #include "grids/OVDBNavigator_CMP.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Resources.h"
 #include "plugins/demandmanagement/OVDemandManagementLaterForms_FRM.h"
 #include "tests/data/DemoSession.h"
@@ -95,6 +96,11 @@ int main(int argc, char** argv) {
   for (TForm* form : std::initializer_list<TForm*>{host, document, view, grid}) form->Show();
   QCoreApplication::processEvents();
 
+  // A message the grid shows (a refused delete, the question to save at the end) is printed and answered No.
+  const TModalDialogHookScope dialogs([](const TModalDialog& dialog) {
+    std::fprintf(stderr, "shown: %s\n", qPrintable(dialog.Text));
+    return int(mrNo);
+  });
   int result = 1;
   int rows = 0, selected = 0, left = -1;
   double selectSeconds = 0, deleteSeconds = 0;
