@@ -13,42 +13,15 @@
 #include <tuple>
 
 #include "orvane/api/OrvaneAPI.h"
+#include "orvane/demo/DemoDemand.h"
 #include "orvane/demo/DemoDistribution.h"
+#include "orvane/demo/DemoWriter.h"
 #include "orvane/server/Server.h"
 
 namespace orvane::demo {
 namespace {
 
-constexpr int64_t kDay = 86400;
-constexpr int64_t kHour = 3600;
 constexpr int kHorizonDays = int((kHorizonEnd - kHorizonStart) / kDay);
-
-struct Failure : std::runtime_error {
-  Failure(int32_t status, const QString& text) : std::runtime_error(text.toStdString()), status(status) {}
-  int32_t status;
-};
-
-// splitmix64: the same numbers from a seed on every machine.
-class Random {
- public:
-  explicit Random(uint64_t seed) : m_state(seed) {}
-  uint64_t Next() {
-    uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  // 0 .. n-1.
-  int Below(int n) { return int(Next() % uint64_t(n)); }
-  int Between(int low, int high) { return low + Below(high - low + 1); }
-  bool Chance(int percent) { return Below(100) < percent; }
-  double Real(double low, double high) { return low + (high - low) * double(Next() >> 11) / double(1ull << 53); }
-  template <typename T>
-  const T& Pick(const std::vector<T>& from) { return from[size_t(Below(int(from.size())))]; }
-
- private:
-  uint64_t m_state;
-};
 
 struct Scale {
   int sites;
@@ -68,199 +41,6 @@ struct Scale {
 
 constexpr Scale kSmall{3, 2, 60, 3, 12, 6, 3, 2, 40, 100, 400, 0};
 constexpr Scale kLarge{20, 3, 10000, 20, 500, 200, 20, 10, 12000, 20000, 100000, 40};
-
-// The values of one object, named by field, as the library takes them.
-class Values {
- public:
-  Values& Str(const char* name, QByteArray text) {
-    m_texts.push_back(std::move(text));
-    OAField& f = Add(name, OA_TYPE_STRING);
-    f.value.asString = m_texts.back().constData();
-    return *this;
-  }
-  Values& Int(const char* name, int32_t value, int32_t type = OA_TYPE_INTEGER) {
-    Add(name, type).value.asInt = value;
-    return *this;
-  }
-  Values& Ref(const char* name, int32_t id) { return Int(name, id, OA_TYPE_REFERENCE); }
-  Values& Enum(const char* name, int32_t value) { return Int(name, value, OA_TYPE_ENUMERATED); }
-  Values& Dur(const char* name, int64_t seconds) { return Int(name, int32_t(seconds), OA_TYPE_DURATION); }
-  Values& Bool(const char* name, bool value) { return Int(name, value ? 1 : 0, OA_TYPE_BOOLEAN); }
-  Values& Dbl(const char* name, double value, int32_t type = OA_TYPE_DOUBLE) {
-    Add(name, type).value.asDouble = value;
-    return *this;
-  }
-  Values& Cur(const char* name, double value) { return Dbl(name, value, OA_TYPE_CURRENCY); }
-  Values& Date(const char* name, int64_t seconds) {
-    Add(name, OA_TYPE_DATE_TIME).value.asInt64 = seconds;
-    return *this;
-  }
-  const OAFieldEx* Data() const { return m_fields.data(); }
-  int32_t Count() const { return int32_t(m_fields.size()); }
-
- private:
-  OAField& Add(const char* name, int32_t type) {
-    OAFieldEx& f = m_fields.emplace_back();
-    f.name = name;
-    f.field.type = type;
-    return f.field;
-  }
-  std::vector<OAFieldEx> m_fields;
-  std::deque<QByteArray> m_texts;  // never moves what it holds
-};
-
-OAField ReferenceField(int32_t id) {
-  OAField f{};
-  f.type = OA_TYPE_REFERENCE;
-  f.value.asInt = id;
-  return f;
-}
-
-OAField DoubleField(double value) {
-  OAField f{};
-  f.type = OA_TYPE_DOUBLE;
-  f.value.asDouble = value;
-  return f;
-}
-
-QByteArray Code(const char* prefix, long number, int digits) {
-  return QByteArray(prefix) + QByteArray::number(qlonglong(number)).rightJustified(digits, '0');
-}
-
-// Writes objects through one read-write transaction at a time and counts them by class.
-class Writer {
- public:
-  explicit Writer(OAHandle session) : m_session(session), m_root(OAGetRootTrn(session)) { Start(); }
-  ~Writer() {
-    if (m_trn == OA_NULL_HANDLE) return;
-    OARollback(m_trn);
-    OAReleaseTransaction(m_trn);
-  }
-
-  int32_t Create(const char* className, const Values& values) {
-    int32_t id = OA_INVALID_RECORD_ID;
-    Check(OACreateObject(m_trn, className, values.Data(), values.Count(), &id),
-          QStringLiteral("making a %1").arg(QLatin1StringView(className)));
-    Count(className);
-    m_lastMade = std::max(m_lastMade, id);
-    return id;
-  }
-  // The highest id made so far.
-  int32_t LastMade() const { return m_lastMade; }
-  void Link(int32_t master, const char* index, int32_t member) {
-    Check(OACreateNewLink(m_trn, master, index, member), QStringLiteral("linking %1").arg(QLatin1StringView(index)));
-  }
-  // One batch: field set to value on each (object, value) pair.
-  void Set(const char* className, const char* field, const std::vector<std::pair<int32_t, OAField>>& pairs) {
-    if (pairs.empty()) return;
-    const OAString names[] = {"id", field};
-    const OAHandle batch = OABatchPrepare(m_trn, className, names, 2);
-    if (batch == OA_NULL_HANDLE)
-      throw Failure(OA_UNDEFINED, QStringLiteral("no batch of %1").arg(QLatin1StringView(className)));
-    int32_t status = OA_OK;
-    for (const auto& [id, value] : pairs) {
-      OAField fields[2] = {};
-      fields[0].type = OA_TYPE_RECORD_ID;
-      fields[0].value.asInt = id;
-      fields[1] = value;
-      if ((status = OABatchNewObject(batch, fields, 2, 1)) != OA_OK) break;
-    }
-    int32_t failed = 0;
-    if (status == OA_OK) status = OABatchSaveRecords(batch, &failed);
-    OAReleaseBatch(batch);
-    Check(status, QStringLiteral("setting %1.%2 (%3 not written)")
-                      .arg(QLatin1StringView(className), QLatin1StringView(field))
-                      .arg(failed));
-  }
-  void Commit() {
-    Check(OACommit(m_trn, ovapicfNormal, 0, nullptr, 0), QStringLiteral("committing"));
-    OAReleaseTransaction(m_trn);
-    m_trn = OA_NULL_HANDLE;
-    Start();
-  }
-  const std::vector<std::pair<QString, long>>& Counts() const { return m_counts; }
-  // For a step writing through the transaction itself: it made the object of the class.
-  OAHandle Trn() const { return m_trn; }
-  void Made(const char* className, int32_t id) {
-    m_lastMade = std::max(m_lastMade, id);
-    for (auto& [name, count] : m_counts)
-      if (name == QLatin1StringView(className)) {
-        ++count;
-        return;
-      }
-    Count(className);
-  }
-  // The first object of the class (or below it) whose text paths hold the values; -1 when none.
-  int32_t Find(const char* className, std::initializer_list<std::pair<const char*, const char*>> texts) {
-    OAHandle condition = OA_NULL_HANDLE;
-    for (const auto& [path, text] : texts) {
-      OAField value{};
-      value.type = OA_TYPE_STRING;
-      value.value.asString = text;
-      const OAHandle one = OAMakeNewCondition(path, ovapicoEqual, &value, ovapicmpaValue);
-      condition = condition == OA_NULL_HANDLE ? one : OAMakeANDConditions(condition, one);
-    }
-    const OAHandle sort = OAGetNewSortHandle();
-    OASetFilterCondition(sort, condition);
-    const OAString names[] = {"cls"};
-    const OAHandle cursor = OACreateCursor(m_trn, className, names, 1, "", sort);
-    const int32_t id = cursor != OA_NULL_HANDLE && OAGotoFirst(cursor) == OA_OK ? OAGetCurrentRecordID(cursor) : -1;
-    if (cursor != OA_NULL_HANDLE) OAReleaseCursor(cursor);
-    OAReleaseSortHandle(sort);
-    OAReleaseCondition(condition);
-    return id;
-  }
-  // The server makes the security domains the database lacks; they are counted as made here.
-  void AddSecurityDomains() {
-    const char* const classes[] = {"SYSClass", "SYSMember", "SYSOper", "SYSOperArg", "SYSDomainGroup",
-                                   "SYSDomainBelongsTo", "SYSTrnKind"};
-    std::vector<int32_t> before;
-    for (const char* cls : classes) before.push_back(CountOf(cls));
-    Check(EmbeddedServer::Instance().AddSecurityDomains(m_database), QStringLiteral("making the security domains"));
-    for (size_t i = 0; i < std::size(classes); ++i)
-      for (int32_t n = CountOf(classes[i]) - before[i]; n > 0; --n) Count(classes[i]);
-  }
-  void SetDatabase(const QString& name) { m_database = name; }
-
- private:
-  int32_t CountOf(const char* className) {
-    const OAString names[] = {"cls"};
-    const OAHandle cursor = OACreateCursor(m_trn, className, names, 1, "", OA_NULL_HANDLE);
-    const int32_t count = cursor != OA_NULL_HANDLE ? OAGetCount(cursor) : 0;
-    if (cursor != OA_NULL_HANDLE) OAReleaseCursor(cursor);
-    return count;
-  }
-  void Start() {
-    m_trn = OAStartTransaction(m_root, OA_TRN_READ_WRITE, "demo");
-    if (m_trn == OA_NULL_HANDLE || OAGetStartTransactionError(m_trn) != OA_OK)
-      throw Failure(OA_READ_ONLY_GRANTED, QStringLiteral("no read-write transaction"));
-  }
-  void Count(const char* className) {
-    auto [it, added] = m_index.emplace(className, m_counts.size());
-    if (added) m_counts.emplace_back(QString::fromLatin1(className), 0);
-    ++m_counts[it->second].second;
-  }
-  // Throws with the status and the texts of the errors the transaction recorded.
-  void Check(int32_t status, const QString& what) {
-    if (status == OA_OK) return;
-    QString text = QStringLiteral("%1: status %2").arg(what).arg(status);
-    int32_t count = 0;
-    const OAError* errors = OAGetLastErrors(m_trn, &count);
-    for (int32_t i = 0; i < count && i < 5; ++i)
-      text += QStringLiteral("; %1 (record %2)")
-                  .arg(QString::fromUtf8(static_cast<const char*>(OAFormatError(m_session, &errors[i], 0))))
-                  .arg(errors[i].recordId);
-    throw Failure(status, text);
-  }
-
-  OAHandle m_session;
-  OAHandle m_root;
-  OAHandle m_trn = OA_NULL_HANDLE;
-  QString m_database;
-  std::map<const char*, size_t> m_index;  // class names are literals
-  std::vector<std::pair<QString, long>> m_counts;
-  int32_t m_lastMade = 0;
-};
 
 // Invented place names for the sites.
 const char* const kPlaces[] = {"Aldmere", "Brackwater", "Corrin", "Dunhollow", "Eskby",   "Farrowgate", "Glenmark",
@@ -360,7 +140,8 @@ class Generator {
                           {99, "inventory projection", &Generator::InventoryProjection},
                           {99, "report bill of material and shortages", &Generator::ReportBom},
                           {99, "distribution network", &Generator::DistributionNetwork},
-                          {99, "the planning engine's last run", &Generator::PlanningEngineRun}};
+                          {99, "the planning engine's last run", &Generator::PlanningEngineRun},
+                          {99, "demand orders, reservations and dependent demand", &Generator::Demand}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1586,7 +1367,7 @@ class Generator {
         for (const auto& [component, per] : m_bills[wi.process])
           dependent("BOSOStepDemandTransaction", 2, m_warehouseItems[size_t(component)].id, per * order.quantity);
       else if (wi.supply == Supply::Distribution && wi.origin)
-        dependent("BODemandTransaction", 6, wi.origin, order.quantity);
+        dependent("BOSOStepDemandTransaction", 6, wi.origin, order.quantity);
     }
     std::vector<std::vector<Dated>> demands(m_warehouseItems.size());
     for (const Dated& d : m_demands) demands[size_t(d.warehouseItem)].push_back(d);
@@ -1651,15 +1432,18 @@ class Generator {
     w.Set("BOWarehouseItem", "orderQuantityIncrement", increments);
     w.Set("BOWarehouseItem", "PVOForecastTimeFence", fences);
     w.Set("BOWarehouseItem", "maxLevel", levels);
+    // The orders' own demand, and the substitution orders' dependent demand.
     auto demand = [&](int32_t order, int32_t warehouseItem, int32_t type, double quantity, int64_t due) {
-      w.Create("BODemandTransaction", Values()
-                                          .Ref("orderP", order)
-                                          .Ref("warehouseItemP", warehouseItem)
-                                          .Int("type", type)
-                                          .Dbl("quantity", quantity)
-                                          .Date("dueDate", due)
-                                          .Date("plannedDate", due)
-                                          .Dbl("qtyNotFirmlyAllocated", quantity));
+      Values v;
+      if (type == 10) v.Ref("demandOrderP", order);
+      w.Create(type == 10 ? "BODemandOrderTransaction" : "BOSOStepDemandTransaction",
+               v.Ref("orderP", order)
+                   .Ref("warehouseItemP", warehouseItem)
+                   .Int("type", type)
+                   .Dbl("quantity", quantity)
+                   .Date("dueDate", due)
+                   .Date("plannedDate", due)
+                   .Dbl("qtyNotFirmlyAllocated", quantity));
     };
     for (int k = 0; k < 12; ++k) {
       const WarehouseItem& wi = m_warehouseItems[size_t(k * 7 + 3) % m_warehouseItems.size()];
@@ -1673,6 +1457,24 @@ class Generator {
       demand(order, wi.id, 10, quantity, due);
     }
     for (const OrderOf& s : m_substitutions) demand(s.id, s.warehouseItem, 14, s.quantity, s.due);
+  }
+
+  // What the demand grids show beyond the orders (made last, so the other
+  // objects keep their ids).
+  void Demand() {
+    DemandInput in;
+    in.large = s.items > kSmall.items;
+    for (const Site& site : m_sites) in.sites.push_back({site.id, site.code, site.calendar});
+    for (const Item& item : m_items)
+      if (item.level == 0)
+        in.finished.push_back({item.id, item.code, item.unit, m_warehouseItems[size_t(item.home)].id});
+    // The last site of the plan and the site outside every group.
+    in.depotSites.push_back(in.sites.back());
+    const QByteArray ungrouped = Code("S", s.sites + 1, 2);
+    in.depotSites.push_back({w.Find("BOSite", {{"code", ungrouped.constData()}}), ungrouped, 0});
+    for (const auto& [customer, shipsToItself] : m_sellTo) in.sellTo.push_back(customer);
+    in.shipTo = m_shipTo;
+    MakeDemand(w, r, in);
   }
 
   // The warehouse orders' supply transactions: the orders take the ids after
@@ -1809,7 +1611,8 @@ class Generator {
       if (++made % 20000 == 0) w.Commit();
     };
     auto demand = [&](int32_t order, const WarehouseItem& wi, double quantity, int64_t due, int32_t type) {
-      const int32_t id = w.Create("BODemandTransaction", Values()
+      const int32_t id = w.Create("BODemandOrderTransaction", Values()
+                                          .Ref("demandOrderP", order)
                                           .Ref("orderP", order)
                                           .Ref("warehouseItemP", wi.id)
                                           .Int("type", type)

@@ -890,8 +890,8 @@ TEST_F(DemoDataTest, PurchaseOrdersComeFromSuppliersOfTheirTypeAndHaveUserFields
 }
 
 // From a buyer/planner the chains through its warehouse items lead to the
-// orders and transactions of those items ("OrderPV" in any case).
-TEST_F(DemoDataTest, ABuyerPlannersChainsLeadToTheSupplyOfItsItems) {
+// orders (supply and demand) and transactions of those items ("OrderPV" in any case).
+TEST_F(DemoDataTest, ABuyerPlannersChainsLeadToTheOrdersOfItsItems) {
   const OAHandle root = OAGetRootTrn(LogOn(kPlanner));
   // Per class, the codes of the objects per buyer/planner of their warehouse item.
   auto byOwner = [&](const char* cls) {
@@ -905,6 +905,10 @@ TEST_F(DemoDataTest, ABuyerPlannersChainsLeadToTheSupplyOfItsItems) {
                                                        {"BOManufacturingOrder", "warehouseItemPV.orderPV"},
                                                        {"BODistributionOrder", "warehouseItemPV.OrderPV"},
                                                        {"BOSubstitutionOrder", "warehouseItemPV.orderPV"},
+                                                       {"BOForecast", "warehouseItemPV.orderPV"},
+                                                       {"BOCustomerOrderLine", "warehouseItemPV.orderPV"},
+                                                       {"BOWarehouseDemandOrder", "warehouseItemPV.orderPV"},
+                                                       {"BOReservation", "warehouseItemPV.orderPV"},
                                                        {"BOSOStepSupplyTransaction", "warehouseItemPV.transactionPV"}};
   std::vector<int32_t> planners;
   ForEach(root, "BOBuyerPlanner", {"code"}, [&](int32_t id, const OAField*) { planners.push_back(id); });
@@ -1569,4 +1573,132 @@ TEST_F(DemoDataTest, TheDistributionNetworkShowsEveryLinkType) {
   EXPECT_TRUE(all.count({3, 3})) << "the generic process with orders";
   const auto own = links(itemOfOwn);
   EXPECT_TRUE(std::any_of(own.begin(), own.end(), [](const auto& l) { return l.second == 1; }));
+}
+
+// What the demand grids show: each demand order with its own demand
+// transaction; customer order lines in the five statuses, their lateness
+// the planned date less the due, requested and committed dates; forecasts
+// and warehouse demand orders planned; reservations and CTP reservations.
+TEST_F(DemoDataTest, DemandOrdersHaveTheirTransactionsStatusesDatesAndLateness) {
+  const OAHandle session = LogOn(kPlanner);
+  const OAHandle root = OAGetRootTrn(session);
+  std::map<QString, int> linked;  // per class of the order
+  ForEach(root, "BODemandOrder",
+          {"cls", "demandOrderTransactionP", "demandOrderTransactionP.demandOrderP", "demandOrderTransactionP.orderP",
+           "demandOrderTransactionP.quantity", "quantity"},
+          [&](int32_t id, const OAField* v) {
+            const QString cls = Text(OAGetClassName(session, v[0].value.asInt));
+            if (cls.contains(u"Reservation")) return;
+            ASSERT_NE(v[1].value.asInt, OA_INVALID_RECORD_ID) << cls.toStdString() << " " << id << " has its demand";
+            EXPECT_EQ(v[2].value.asInt, id);
+            EXPECT_EQ(v[3].value.asInt, id);
+            EXPECT_EQ(v[4].value.asDouble, v[5].value.asDouble) << id;
+            ++linked[cls];
+          });
+  for (const char* cls : {"BOCustomerOrderLine", "BOForecast", "BOWarehouseDemandOrder"})
+    EXPECT_GT(linked[QString::fromLatin1(cls)], 0) << cls;
+  EXPECT_EQ(linked[QStringLiteral("BOWarehouseDemandOrder")], 12) << "the inventory projection's orders, no more";
+
+  std::map<int32_t, int> statuses;
+  int late = 0, early = 0;
+  ForEach(root, "BOCustomerOrderLine",
+          {"status", "dueDate", "requestedDate", "committedDate", "plannedDate", "lateness", "requestedDateLateness",
+           "committedDateLateness", "actualDate", "consumptionType", "requestedQuantity"},
+          [&](int32_t id, const OAField* v) {
+            const int32_t status = v[0].value.asInt;
+            ++statuses[status];
+            EXPECT_EQ(v[3].value.asInt64 != OA_INVALID_DATE_TIME, status >= 2) << id << ": committed from Confirmed on";
+            EXPECT_EQ(v[8].value.asInt64 != OA_INVALID_DATE_TIME, status >= 4) << id << ": shipped or closed";
+            EXPECT_GE(v[9].value.asInt, 1) << id;
+            EXPECT_LE(v[9].value.asInt, 3) << id;
+            EXPECT_GT(v[10].value.asDouble, 0) << id;
+            EXPECT_LE(v[2].value.asInt64, v[1].value.asInt64) << id << ": requested at the latest when due";
+            if (v[4].value.asInt64 == OA_INVALID_DATE_TIME) return;
+            const int64_t planned = v[4].value.asInt64;
+            EXPECT_EQ(v[5].value.asInt, planned - v[1].value.asInt64) << id;
+            EXPECT_EQ(v[6].value.asInt, planned - v[2].value.asInt64) << id;
+            if (status >= 2) EXPECT_EQ(v[7].value.asInt, planned - v[3].value.asInt64) << id;
+            late += v[5].value.asInt > 0;
+            early += v[5].value.asInt < 0;
+          });
+  for (int32_t status = 1; status <= 5; ++status) EXPECT_GE(statuses[status], 5) << "status " << status;
+  EXPECT_EQ(statuses.size(), 5u);
+  EXPECT_GT(late, 0);
+  EXPECT_GT(early, 0);
+
+  int moved = 0;
+  ForEach(root, "BOForecast", {"quantity", "originalQty", "plannedDate", "previousPlannedDate", "lateness", "dueDate"},
+          [&](int32_t id, const OAField* v) {
+            EXPECT_GE(v[1].value.asDouble, v[0].value.asDouble) << id << ": consumed from the original quantity";
+            if (v[2].value.asInt64 == OA_INVALID_DATE_TIME) return;
+            EXPECT_EQ(v[4].value.asInt, v[2].value.asInt64 - v[5].value.asInt64) << id;
+            moved += v[3].value.asInt64 != OA_INVALID_DATE_TIME && v[3].value.asInt64 != v[2].value.asInt64;
+          });
+  EXPECT_GT(moved, 0) << "forecasts whose planned date moved";
+  ForEach(root, "BOWarehouseDemandOrder", {"comment"},
+          [&](int32_t id, const OAField* v) { EXPECT_FALSE(Text(v[0].value.asString).isEmpty()) << id; });
+
+  std::map<QString, int> reservations;
+  std::set<std::pair<bool, bool>> flags;
+  ForEach(root, "BOReservation",
+          {"cls", "warehouseItemP", "committedDate", "expiryDate", "creationDate", "sellToCustomerP",
+           "shipToCustomerP", "[BOCTPReservation].finiteCapacity", "[BOCTPReservation].finiteMaterial"},
+          [&](int32_t id, const OAField* v) {
+            const QString cls = Text(OAGetClassName(session, v[0].value.asInt));
+            ++reservations[cls];
+            EXPECT_GT(v[1].value.asInt, 0) << id;
+            EXPECT_LT(v[2].value.asInt64, v[3].value.asInt64) << id << ": expires after its committed date";
+            EXPECT_LT(v[4].value.asInt64, kHorizonStart) << id;
+            EXPECT_GT(v[5].value.asInt, 0) << id;
+            EXPECT_GT(v[6].value.asInt, 0) << id;
+            if (cls == u"BOCTPReservation") flags.insert({v[7].value.asInt != 0, v[8].value.asInt != 0});
+          });
+  EXPECT_EQ(reservations[QStringLiteral("BOReservation")], 8);
+  EXPECT_EQ(reservations[QStringLiteral("BOCTPReservation")], 4);
+  EXPECT_GE(flags.size(), 3u) << "finite capacity and material in several combinations";
+}
+
+// The dependent demand of the three kinds of order, each on a step of its
+// order: production (2) of manufacturing orders, distribution (6) of
+// distribution orders, substitution (stored 14) of substitution orders.
+TEST_F(DemoDataTest, DependentDemandLiesOnAStepOfItsOrder) {
+  const OAHandle session = LogOn(kPlanner);
+  const OAHandle root = OAGetRootTrn(session);
+  const std::map<int32_t, QString> kinds = {
+      {2, "BOManufacturingOrder"}, {6, "BODistributionOrder"}, {14, "BOSubstitutionOrder"}};
+  std::map<int32_t, int> ofType;
+  ForEach(root, "BOSOStepDemandTransaction",
+          {"type", "orderP", "SOStepP", "SOStepP.plannedSupplyOrderP", "orderP.cls", "SOStepP.code"},
+          [&](int32_t id, const OAField* v) {
+            const int32_t type = v[0].value.asInt;
+            ASSERT_TRUE(kinds.count(type)) << id << " of type " << type;
+            ++ofType[type];
+            ASSERT_NE(v[2].value.asInt, OA_INVALID_RECORD_ID) << id << " lies on a step";
+            EXPECT_EQ(v[3].value.asInt, v[1].value.asInt) << id << ": the step of its order";
+            EXPECT_EQ(Text(OAGetClassName(session, v[4].value.asInt)), kinds.at(type)) << id;
+            EXPECT_FALSE(Text(v[5].value.asString).isEmpty()) << id;
+          });
+  for (const auto& [type, cls] : kinds) EXPECT_GT(ofType[type], 0) << cls.toStdString();
+}
+
+// One warehouse code in two sites: each site has it, the lookup over every
+// site offers it once; the stock in one of them is reserved.
+TEST_F(DemoDataTest, AWarehouseCodeOfTwoSitesIsOfferedOnce) {
+  const OAHandle root = OAGetRootTrn(LogOn(kPlanner));
+  std::set<int32_t> sites;
+  ForEach(root, "BOWarehouse", {"code", "siteP"}, [&](int32_t, const OAField* v) {
+    if (Text(v[0].value.asString) == u"XDOCK") EXPECT_TRUE(sites.insert(v[1].value.asInt).second);
+  });
+  EXPECT_EQ(sites.size(), 2u);
+  const OAHandle sort = Keep(OAGetNewSortHandle(), OAReleaseSortHandle);
+  ASSERT_EQ(OAAddDistinctField(sort, "code"), 0);
+  const OAString names[] = {"code"};
+  const OAHandle cursor = Keep(OACreateCursor(root, "BOWarehouse", names, 1, "", sort), OAReleaseCursor);
+  QStringList codes;
+  Visit(cursor, [&](int32_t, const OAField* v) { codes << Text(v[0].value.asString); });
+  EXPECT_EQ(codes.count(QStringLiteral("XDOCK")), 1) << codes.join(u' ').toStdString();
+  int reserved = 0;
+  ForEach(root, "BOReservation", {"warehouseItemP.warehouseP.code"},
+          [&](int32_t, const OAField* v) { reserved += Text(v[0].value.asString) == u"XDOCK"; });
+  EXPECT_EQ(reserved, 1);
 }

@@ -9,6 +9,8 @@
 #include "controls/OVTreeView_CMP.h"
 #include "controls/OVUnitEdit_CMP.h"
 #include "data/OVFilter_CMP.h"
+#include "grids/OVColumnChooser_FRM.h"
+#include "grids/OVDBGridChooser_FRM.h"
 #include "pickers/OVDBLookupDialog_CMP.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Checks.h"
@@ -357,6 +359,63 @@ TEST_F(DemandPlanTest, ApplyPublishesTheFiltersOfTheVisibleGroups) {
   EXPECT_FALSE(plan->ApplySpdBtn->isEnabled());
   Settle();
   EXPECT_EQ(Grid(plan, 0), QStringLiteral("warehouseItemP.warehouseP.siteP.code = 'S01'"));
+}
+
+// The column selector button: the active page's grid alone opens its column
+// chooser on the settled notification; the columns chosen hide and show in
+// the grid and come back with the grid's class context.
+TEST_F(DemandPlanTest, TheColumnSelectorRequestOpensTheActiveGridsChooserAndItsChoiceIsKept) {
+  TOVDemandPlanForm* plan = OpenPlan();
+  ASSERT_TRUE(plan);
+  plan->AppletPageControl->SetActivePageIndex(1);
+  plan->AppletPageControlChange();
+  Settle();
+  QStringList shown;  // the tabs of each chooser shown
+  int unchecked = -1;
+  TModalDialogHookScope hook([&](const TModalDialog& dialog) {
+    auto* chooser = dynamic_cast<TOVDBGridChooserForm*>(dialog.Window);
+    if (!chooser) {
+      Dialogs << dialog.Text;
+      return int(mrCancel);
+    }
+    QStringList tabs;
+    for (int i = 0; i < chooser->PageControl()->PageCount(); ++i) tabs << chooser->PageControl()->Pages(i)->Caption();
+    shown << tabs.join(u',');
+    TOVCheckList& list = *chooser->ColumnChooserForm(0)->ColumnChkLst();
+    for (int i = 0; i < list.count(); ++i)
+      if (list.Items().Strings(i) == u"Quantity") unchecked = i;
+    if (unchecked >= 0) list.SetItemChecked(unchecked, false);
+    return int(mrOk);
+  });
+  plan->ToolbarButtonClick(plan->ColumnSelectorButton, false);
+  EXPECT_EQ(Context(plan), (QStringList{"DDC_MasterConnectionClosing=True", "ShowColumnChooserDialog=1"}));
+  Settle();
+  EXPECT_EQ(shown, QStringList{QStringLiteral("Customer Order Lines")}) << "the active page's grid alone";
+  ASSERT_GE(unchecked, 0);
+  auto* lines = dynamic_cast<TOVDemandLeastGridForm*>(plan->GridForm(1));
+  ASSERT_TRUE(lines);
+  auto quantityShown = [](TOVDemandLeastGridForm* grid) {
+    for (int i = 0; i < grid->Grid->Columns().Count(); ++i)
+      if (grid->Grid->Columns().Items(i)->FieldName() == u"quantity") return grid->Grid->Columns().Items(i)->Visible();
+    ADD_FAILURE() << "no quantity column";
+    return true;
+  };
+  EXPECT_FALSE(quantityShown(lines));
+  auto* forecasts = dynamic_cast<TOVDemandLeastGridForm*>(plan->GridForm(0));
+  ASSERT_TRUE(forecasts);
+  EXPECT_TRUE(quantityShown(forecasts)) << "another grid's layout stays";
+
+  // The layout goes with the grid's class context into the next grid of its class.
+  lines->SaveClassContext();
+  TOVDemandPlanForm* again = OpenPlan();
+  ASSERT_TRUE(again);
+  again->AppletPageControl->SetActivePageIndex(1);
+  again->AppletPageControlChange();
+  auto* next = dynamic_cast<TOVDemandLeastGridForm*>(again->GridForm(1));
+  ASSERT_TRUE(next);
+  ASSERT_NE(next, lines);
+  EXPECT_FALSE(quantityShown(next));
+  EXPECT_TRUE(Dialogs.isEmpty()) << Dialogs.join(u'|').toStdString();
 }
 
 TEST_F(DemandPlanTest, TheOrderPromisingVerbIsNamedByTheSchemaLettersCaseIncluded) {

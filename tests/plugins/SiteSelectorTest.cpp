@@ -75,7 +75,7 @@ TEST_F(SiteSelectorTest, TheFourViewsShowTheirTrees) {
   };
   const TCase cases[] = {
       {0, {"ALL", "S04"}, "ALL", {"REGION01", "REGION02"}},
-      {0, {"ALL", "S04"}, "S04", {"S04-W1", "S04-W2", "S04-W3"}},
+      {0, {"ALL", "S04"}, "S04", {"S04-W1", "S04-W2", "S04-W3", "XDOCK"}},
       {1, {"S01", "S02", "S03", "S04"}, "S02", {"S02-W1", "S02-W2"}},
       {2, {"ALL"}, "ALL/REGION02", {"S02"}},
       {3, {"S01", "S02", "S03", "S04"}, "S03", {}},

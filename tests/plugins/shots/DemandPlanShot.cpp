@@ -2,7 +2,8 @@
 // it into the folder OV_SHOT_DIR names (the working folder by default):
 // demand_plan.png with the Forecasts page and the date filters,
 // demand_plan_items.png with the item filters and the Customer Order Lines
-// page. Runs offscreen or under xvfb-run.
+// page, demand_plan_item_lookup.png with the item filter's lookup dialog.
+// Runs offscreen or under xvfb-run.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,18 @@ TEST_F(DemandPlanShot, TheForecastsAndTheFilters) {
   plan->AppletPageControlChange();
   Settle();
   EXPECT_TRUE(document->grab().save(dir + QStringLiteral("/demand_plan_items.png"), "PNG"));
+  bool saved = false;
+  {
+    TModalDialogHookScope lookup([&](const TModalDialog& dialog) {
+      if (!dialog.Window) return int(mrCancel);
+      dialog.Window->resize(420, 360);
+      QTest::qWait(200);
+      saved = dialog.Window->grab().save(dir + QStringLiteral("/demand_plan_item_lookup.png"), "PNG");
+      return int(mrCancel);
+    });
+    plan->FilterBtnEdtButtonClick(plan->ItemBtnEdt);
+  }
+  EXPECT_TRUE(saved);
 }
 
 }  // namespace
