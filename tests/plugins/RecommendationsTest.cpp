@@ -150,7 +150,7 @@ TEST_F(RecommendationsTest, PublishesEachTabsKeysFromTheCurrentRow) {
   };
   auto value = [&](const char* key) {
     OleVariant v;
-    master->Get_ValueForKey(QString::fromLatin1(key), 0, v);
+    master->Get_ValueForKeyIncludingNull(QString::fromLatin1(key), 0, v);
     return v;
   };
   ShowTab(applet, TOVRecommendationsForm::tabChanges);
