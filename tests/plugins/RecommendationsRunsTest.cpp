@@ -3,9 +3,11 @@
 // library's batch calls), cancelling halfway, and select all.
 #include <dlfcn.h>
 
+#include <QtCore/QTimer>
 #include <map>
 
 #include "framework/OVViewForm_FRM.h"
+#include "platform/vcl/extras/RzProgressBar.h"
 #include "tests/plugins/RecommendationsFixture.h"
 
 namespace {
@@ -197,7 +199,7 @@ TEST_F(RecommendationsRunsTest, ACancelHalfwaySavesTheFirstHalf) {
   EXPECT_EQ(applet->BusyCount, 0);
 }
 
-TEST_F(RecommendationsRunsTest, SelectAllSelectsEveryRowAndKeepsTheCurrentOne) {
+TEST_F(RecommendationsRunsTest, SelectAllSelectsEveryRowKeepsTheCurrentOneAndACancelClearsIt) {
   ShowTab(applet, Tab::tabOthers);
   TOVTable* table = applet->TableOf(Tab::tabOthers);
   table->Next();
@@ -206,6 +208,60 @@ TEST_F(RecommendationsRunsTest, SelectAllSelectsEveryRowAndKeepsTheCurrentOne) {
   EXPECT_EQ(applet->OthersRcmDBGrd->SelectedRows().Count(), table->RecordCount());
   EXPECT_EQ(table->GetRecordID(), current);
   EXPECT_EQ(applet->BusyCount, 0);
+  // Cancelled at its first step: no row stays selected.
+  applet->OthersRcmDBGrd->SelectedRows().Clear();
+  QTimer cancel;
+  cancel.setInterval(0);
+  bool cancelled = false;
+  QObject::connect(&cancel, &QTimer::timeout, [&] {
+    if (cancelled || Bar(view, applet)->ProgressBar()->Tag() == 0) return;  // captured
+    cancelled = true;
+    Bar(view, applet)->CancelProgressSpeedButtonClick(nullptr);
+  });
+  cancel.start();
+  applet->ToolbarButtonClick(applet->SelectAllButton, false);
+  cancel.stop();
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(applet->OthersRcmDBGrd->SelectedRows().Count(), 0);
+  EXPECT_EQ(table->GetRecordID(), current);
+  EXPECT_EQ(applet->BusyCount, 0);
+}
+
+TEST_F(RecommendationsRunsTest, TheViewersGridsAreReadOnlyAndItsBatchChangesNothing) {
+  ComPtr<TOVSessionInterface> viewer = new TOVSessionInterface;
+  viewer->Set_UserName(QString::fromLatin1(orvane::demo::kViewer));
+  viewer->Set_Password(kDemoAdminPassword);
+  viewer->Set_Database(database.get());
+  viewer->Set_RootTransactionName(QString::fromLatin1(orvane::demo::kScenario));
+  viewer->Connect();
+  TDemoScenarioDocument::NextSession = ComPtr<IOVSession>(static_cast<IOVSession*>(viewer.get()));
+  auto* document = TOVForm::Create<TDemoScenarioDocument>(TOVDocumentFormArgs{
+      QStringLiteral("Viewer"), false, Intf(host), QString::fromLatin1(orvane::demo::kScenario)});
+  auto* viewerView = Make<TDataAppletView>(QStringLiteral("ViewerView"), Intf(document).get());
+  auto* readOnly = Make<TOVRecommendationsForm>(QStringLiteral("ViewerRecommendations"), Intf(viewerView).get());
+  for (TForm* form : std::initializer_list<TForm*>{document, viewerView, readOnly}) form->Show();
+  QCoreApplication::processEvents();
+
+  for (TOVReportDBGrid* grid : {readOnly->SOChangeRcmDBGrd, readOnly->NewOrderRcmDBGrd, readOnly->OthersRcmDBGrd}) {
+    EXPECT_TRUE(grid->Options().Contains(dgRowSelect));
+    EXPECT_FALSE(grid->Options().Contains(dgEditing));
+  }
+  EXPECT_TRUE(readOnly->ChangeRcmHeaderPnl->isHidden());
+  EXPECT_FALSE(Enabled(readOnly, readOnly->ConfirmButton));
+  EXPECT_FALSE(Enabled(readOnly, readOnly->RejectButton));
+  // Run all the same on every row: the server keeps every status, in the viewer's transaction too.
+  ShowTab(readOnly, Tab::tabOthers);
+  SelectAll(readOnly, Tab::tabOthers);
+  const auto before = Statuses(readOnly, Tab::tabOthers);
+  readOnly->ConfirmSelectedRecommendations(readOnly->OthersRcmDBGrd, readOnly->TableOf(Tab::tabOthers), true);
+  EXPECT_EQ(Statuses(readOnly, Tab::tabOthers), before);
+  EXPECT_EQ(Statuses(applet, Tab::tabOthers), before);
+  EXPECT_EQ(readOnly->BusyCount, 0);
+  Close(readOnly);
+  Close(viewerView);
+  document->ContainedInterface()->Close();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
 }
 
 }  // namespace
