@@ -14,6 +14,7 @@ namespace {
 
 struct TRcmBatchSpy {
   int prepared = 0, added = 0, saved = 0;
+  QString className;  // of the last batch
   std::function<void()> onAdd;
   static TRcmBatchSpy& Get() {
     static TRcmBatchSpy spy;
@@ -32,6 +33,7 @@ extern "C" {
 OAHandle OABatchPrepare(OAHandle transaction, OAString className, const OAString* names, int32_t count) {
   static const auto library = Library<decltype(&OABatchPrepare)>("OABatchPrepare");
   ++TRcmBatchSpy::Get().prepared;
+  TRcmBatchSpy::Get().className = QString::fromUtf16(static_cast<const char16_t*>(className));
   return library(transaction, className, names, count);
 }
 int32_t OABatchNewObject(OAHandle batch, const OAField* values, int32_t count, int32_t flag) {
@@ -123,12 +125,13 @@ TEST_F(RecommendationsRunsTest, ConfirmingWritesOnlyOpenRowsInOneBatch) {
     bool actualPlan;
     int tab;
     bool confirm;
+    const char* className;
   };
   const Case cases[] = {
-      {"confirm changes, actual plan: Released orders' changes kept", true, Tab::tabChanges, true},
-      {"reject changes, scenario: Released orders' changes rejected", false, Tab::tabChanges, false},
-      {"confirm new orders, scenario", false, Tab::tabNewOrders, true},
-      {"reject others, actual plan, through class BORecommendation", true, Tab::tabOthers, false},
+      {"confirm changes, actual plan: Released orders' changes kept", true, Tab::tabChanges, true, "BOSOChangeRcm"},
+      {"reject changes, scenario: Released orders' changes rejected", false, Tab::tabChanges, false, "BOSOChangeRcm"},
+      {"confirm new orders, scenario", false, Tab::tabNewOrders, true, "BOBaseSONewRcm"},
+      {"reject others, actual plan, through class BORecommendation", true, Tab::tabOthers, false, "BORecommendation"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -150,6 +153,7 @@ TEST_F(RecommendationsRunsTest, ConfirmingWritesOnlyOpenRowsInOneBatch) {
     TRcmBatchSpy::Get() = TRcmBatchSpy();
     on->ToolbarButtonClick(c.confirm ? on->ConfirmButton : on->RejectButton, false);
     EXPECT_EQ(TRcmBatchSpy::Get().prepared, 1);
+    EXPECT_EQ(TRcmBatchSpy::Get().className, QLatin1String(c.className));
     EXPECT_EQ(TRcmBatchSpy::Get().added, writes);
     EXPECT_EQ(TRcmBatchSpy::Get().saved, 1);
     const auto after = Statuses(on, c.tab);
