@@ -14,7 +14,8 @@ namespace {
 
 struct TRcmBatchSpy {
   int prepared = 0, added = 0, saved = 0;
-  QString className;  // of the last batch
+  bool recordClass = false;  // the demo's maker passes narrow strings
+  QString className;          // of the last batch, when recorded
   std::function<void()> onAdd;
   static TRcmBatchSpy& Get() {
     static TRcmBatchSpy spy;
@@ -33,7 +34,8 @@ extern "C" {
 OAHandle OABatchPrepare(OAHandle transaction, OAString className, const OAString* names, int32_t count) {
   static const auto library = Library<decltype(&OABatchPrepare)>("OABatchPrepare");
   ++TRcmBatchSpy::Get().prepared;
-  TRcmBatchSpy::Get().className = QString::fromUtf16(static_cast<const char16_t*>(className));
+  if (TRcmBatchSpy::Get().recordClass)
+    TRcmBatchSpy::Get().className = QString::fromUtf16(static_cast<const char16_t*>(className));
   return library(transaction, className, names, count);
 }
 int32_t OABatchNewObject(OAHandle batch, const OAField* values, int32_t count, int32_t flag) {
@@ -151,6 +153,7 @@ TEST_F(RecommendationsRunsTest, ConfirmingWritesOnlyOpenRowsInOneBatch) {
     }
     ASSERT_GT(writes, 0);
     TRcmBatchSpy::Get() = TRcmBatchSpy();
+    TRcmBatchSpy::Get().recordClass = true;
     on->ToolbarButtonClick(c.confirm ? on->ConfirmButton : on->RejectButton, false);
     EXPECT_EQ(TRcmBatchSpy::Get().prepared, 1);
     EXPECT_EQ(TRcmBatchSpy::Get().className, QLatin1String(c.className));
