@@ -141,7 +141,8 @@ class Generator {
                           {99, "report bill of material and shortages", &Generator::ReportBom},
                           {99, "distribution network", &Generator::DistributionNetwork},
                           {99, "the planning engine's last run", &Generator::PlanningEngineRun},
-                          {99, "demand orders, reservations and dependent demand", &Generator::Demand}};
+                          {99, "demand orders, reservations and dependent demand", &Generator::Demand},
+                          {99, "orders' transactions and the large plan's open changes", &Generator::OpenChanges}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -899,6 +900,38 @@ class Generator {
         v.Ref("supplyOrderP", order.id).Date("rcmDate", order.due);
         w.Create(action <= 3 ? "BODateChangeRcm" : action <= 5 ? "BOQuantityChangeRcm" : "BOSOChangeRcm", v);
       }
+    }
+  }
+
+  // Each planned order's supply transaction as its transactionP; in the
+  // large plan, thousands of open date and quantity changes of the orders of
+  // the three kinds (Released ones among them), for runs over many rows.
+  void OpenChanges() {
+    std::vector<std::pair<int32_t, OAField>> transactions;
+    for (const SupplyOrder& order : m_supplyOrders)
+      if (order.transaction) transactions.emplace_back(order.id, ReferenceField(order.transaction));
+    w.Set("BOSupplyOrder", "transactionP", transactions);
+    const bool small = s.sites == kSmall.sites && s.items == kSmall.items;
+    if (small || m_supplyOrders.empty()) return;
+    constexpr int kChanges = 6000;
+    for (int k = 0; k < kChanges; ++k) {
+      const SupplyOrder& order = m_supplyOrders[size_t(k * 13 + 5) % m_supplyOrders.size()];
+      const int32_t item = m_warehouseItems[size_t(order.warehouseItem)].id;
+      const int action = k % 4 + 2;  // expedite, postpone, decrease, increase
+      Values v;
+      v.Ref("warehouseItemP", item).Ref("supplyOrderP", order.id).Enum("action", action).Enum("status", 1);
+      if (action <= 3) {
+        const int64_t shift = (action == 2 ? -1 : 1) * (k % 5 + 1) * kDay;
+        v.Date("rcmDate", order.due + shift).Date("initialDate", order.due).Dur("modifyDuration", shift)
+            .Dbl("rcmQty", order.quantity);
+        w.Create("BODateChangeRcm", v);
+      } else {
+        const double quantity = action == 4 ? order.quantity / 2 : order.quantity * 2;
+        v.Dbl("rcmQty", quantity).Dbl("initialQty", order.quantity).Dbl("modifyQty", quantity - order.quantity)
+            .Date("rcmDate", order.due);
+        w.Create("BOQuantityChangeRcm", v);
+      }
+      if (k % 10000 == 9999) w.Commit();
     }
   }
 

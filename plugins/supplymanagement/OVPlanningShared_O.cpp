@@ -5,8 +5,9 @@
 #include "platform/vcl/Clock.h"
 
 // The elapsed time is read from the program's tick count, so that a test's driven clock steers it.
-TOVBatchProgress::TOVBatchProgress(TOVAppletForm& applet, int32_t cookie, int32_t messageID, int total, int done)
-    : Step(StepOf(total)), Total(total), Done(done), m_applet(applet), m_cookie(cookie), m_messageID(messageID),
+TOVBatchProgress::TOVBatchProgress(TOVAppletForm& applet, int32_t cookie, int32_t messageID, int total, int done,
+                                   int shares)
+    : Step(StepOf(total, shares)), Total(total), Done(done), m_applet(applet), m_cookie(cookie), m_messageID(messageID),
       m_start(qint64(GetTickCount())) {}
 
 bool TOVBatchProgress::Advance(int index) {

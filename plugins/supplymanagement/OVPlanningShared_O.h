@@ -17,13 +17,30 @@ class OVPLANNINGSHARED_EXPORT TOVSOStatusData : public TObject {
   uint8_t Status;
 };
 
+// The recommendation action an item of the recommendations' action check list stands for.
+class OVPLANNINGSHARED_EXPORT TOVChangeRcmActionData : public TObject {
+  OV_CLASS(TOVChangeRcmActionData, TObject)
+ public:
+  explicit TOVChangeRcmActionData(uint8_t action) : Action(action) {}
+  uint8_t Action;
+};
+
+// The object-server class id an item of an order-type check list stands for.
+class OVPLANNINGSHARED_EXPORT TOVClassTypeData : public TObject {
+  OV_CLASS(TOVClassTypeData, TObject)
+ public:
+  explicit TOVClassTypeData(uint8_t classID) : ClassID(classID) {}
+  uint8_t ClassID;
+};
+
 // Progress of a long loop over total rows in the view's bar: a step every
-// Step rows (total div 100, at least 1), the message (messageID) with the
-// rows done, the total and the seconds left.
+// Step rows (total div shares, at least 1; shares 100 unless given), the
+// message (messageID) with the rows done, the total and the seconds left.
 class OVPLANNINGSHARED_EXPORT TOVBatchProgress {
  public:
-  TOVBatchProgress(TOVAppletForm& applet, int32_t cookie, int32_t messageID, int total, int done = 0);
-  static int StepOf(int total) { return std::max(total / 100, 1); }
+  TOVBatchProgress(TOVAppletForm& applet, int32_t cookie, int32_t messageID, int total, int done = 0,
+                   int shares = 100);
+  static int StepOf(int total, int shares = 100) { return std::max(total / shares, 1); }
   // Called with each row's index: at the first row of a step the bar
   // advances and pending window messages are processed; false once the
   // user has cancelled.

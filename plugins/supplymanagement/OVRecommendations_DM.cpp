@@ -71,6 +71,7 @@ const std::vector<TFieldSpec> kNewOrderFields = {
     {"plannedSupplyOrderP.cls", "Order code", kRO},
     {"plannedSupplyOrderP.transactionP", "", kRO},
     {"plannedSupplyOrderP.transactionP.cls", "", kRO},
+    {"plannedSupplyOrderP.transactionP.type", "", kRO},
     {"plannedSupplyOrderP.[BOPurchaseOrder].supplierBuyFromP.code", "Buy-from Supplier", kRO},
     {"plannedSupplyOrderP.[BOPurchaseOrder].supplierShipFromP.code", "Ship-from Supplier", kRO},
     {"plannedSupplyOrderP.[BOPurchaseOrder].changedDeliveryDate", "ERP Changed Delivery Date", kRO},

@@ -13,7 +13,6 @@ const TFormResourceRegistration calendarResource(TOVCalendarForm::StaticClass(),
 const TFormResourceRegistration resourcesResource(TOVResourceFormWithPicker::StaticClass(), Inherited);
 const TFormResourceRegistration resourceResource(TOVResourceForm::StaticClass(), Inherited);
 const TFormResourceRegistration resourceGroupResource(TOVResourceGroupForm::StaticClass(), Inherited);
-const TFormResourceRegistration recommendationsResource(TOVRecommendationsForm::StaticClass(), Inherited);
 const TFormResourceRegistration capacityResourceResource(TOVCapacityResourceForm::StaticClass(), Inherited);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "plugins/supplymanagement/OVSupplyManagementPlugIn_CO.h"
 
+#include "plugins/supplymanagement/OVRecommendations_FRM.h"
 #include "plugins/supplymanagement/OVSupplyManagementLaterForms_FRM.h"
 #include "plugins/supplymanagement/OVSupplyPlan_FRM.h"
 

@@ -5,6 +5,7 @@
 #include <QtCore/QPointer>
 
 #include "platform/vcl/StdCtrls.h"
+#include "plugins/supplymanagement/OVRecommendations_FRM.h"
 #include "plugins/supplymanagement/OVSupplyManagementLaterForms_FRM.h"
 #include "plugins/supplymanagement/OVSupplyManagementPlugIn_CO.h"
 #include "plugins/supplymanagement/OVSupplyPlan_FRM.h"
@@ -18,7 +19,6 @@ TEST_F(SupplyManagementLaterFormsTest, EachVerbOpensANewDataAppletOfItsClassThat
       {ResourcesVerbGUID, "TOVResourceFormWithPicker"},
       {ResourceDetailVerbGUID, "TOVResourceForm"},
       {ResourceGroupDetailVerbGUID, "TOVResourceGroupForm"},
-      {SupplyRecommendationsVerbGUID, "TOVRecommendationsForm"},
       {CapacityResourceDetailVerbGUID, "TOVCapacityResourceForm"},
   };
   for (const auto& [guid, formClass] : verbs) {
@@ -46,6 +46,20 @@ TEST_F(SupplyManagementLaterFormsTest, TheSupplyPlanVerbOpensTheSupplyPlanApplet
   ASSERT_TRUE(plan);
   EXPECT_FALSE(plan->FindComponent(u"NotBuiltLabel"));
   EXPECT_TRUE(plan->OrderTable(spPurchase)->Active());
+  form->ContainedInterface()->Close();
+  QCoreApplication::sendPostedEvents();
+}
+
+TEST_F(SupplyManagementLaterFormsTest, TheSupplyRecommendationsVerbOpensTheRecommendationsApplet) {
+  QPointer<TOVContainedForm> form = Execute(SupplyRecommendationsVerbGUID);
+  ASSERT_TRUE(form);
+  auto* recommendations = dynamic_cast<TOVRecommendationsForm*>(form.data());
+  ASSERT_TRUE(recommendations);
+  EXPECT_FALSE(recommendations->FindComponent(u"NotBuiltLabel"));
+  for (int tab = 0; tab < TOVRecommendationsForm::tabCount; ++tab) {
+    EXPECT_TRUE(recommendations->TableOf(tab)->Active()) << tab;
+    EXPECT_FALSE(recommendations->TableOf(tab)->IsEmpty()) << tab;
+  }
   form->ContainedInterface()->Close();
   QCoreApplication::sendPostedEvents();
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the supply management plug-in's 16x16 glyphs (plug-in and menu verbs,
-named by their GUIDs, and the Supply Plan's order status buttons) into this
+named by their GUIDs, the Supply Plan's order status buttons and the
+Supply Recommendations' confirm and reject buttons) into this
 folder, in the 16 standard colours."""
 import os
 import sys
@@ -120,6 +121,28 @@ def released():
     return order_status(BLUE, mark)
 
 
+def check_all():
+    # Ticked rows of a list.
+    g = Glyph()
+    g.box(1, 1, 14, 14, WHITE, BLACK)
+    for y in (4, 8, 12):
+        g.line(3, y, 4, y + 1, GREEN)
+        g.line(4, y + 1, 7, y - 2, GREEN)
+        g.line(9, y, 12, y, GREY)
+    return g
+
+
+def uncheck_all():
+    # Crossed rows of a list.
+    g = Glyph()
+    g.box(1, 1, 14, 14, WHITE, BLACK)
+    for y in (4, 8, 12):
+        g.line(3, y - 1, 6, y + 1, RED)
+        g.line(3, y + 1, 6, y - 1, RED)
+        g.line(9, y, 12, y, GREY)
+    return g
+
+
 if __name__ == "__main__":
     for name, draw in [("{31C768F1-AD49-11D1-BC5D-00805F536E80}", plug_in),
                        ("{32B68601-6115-11D1-BEE9-00805F5AAA72}", calendars),
@@ -127,5 +150,6 @@ if __name__ == "__main__":
                        ("{32B68603-6115-11D1-BEE9-00805F5AAA72}", supply_plan),
                        ("{11E053DF-0ACB-11D2-B712-006008058B23}", supply_recommendations),
                        ("COVBMP_CMN_PLANNED", planned), ("COVBMP_CMN_FIRM_PLANNED", firm_planned),
-                       ("COVBMP_CMN_CONFIRMED", confirmed), ("COVBMP_CMN_RELEASED", released)]:
+                       ("COVBMP_CMN_CONFIRMED", confirmed), ("COVBMP_CMN_RELEASED", released),
+                       ("COVBMP_CMN_CHECK_ALL", check_all), ("COVBMP_CMN_UNCHECK_ALL", uncheck_all)]:
         draw().save(name, HERE)
