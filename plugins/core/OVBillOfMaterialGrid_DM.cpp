@@ -23,8 +23,9 @@ const TFormResourceRegistration billOfMaterialModuleResource(M::StaticClass(), [
     if (cache) made->SetRecordCacheSize(cache);
     if (flags & kReadOnly) made->SetReadOnly(true);
     if (flags & kAutoCommit) made->SetAutoCommit(true);
+    // A long fetch is one past the first record of an open table: opening counts once it is open.
     if (flags & kLong) {
-      made->BeforeOpen = made->BeforeScroll = [&module](TDataSet* d) { module.StartLongOperation(d); };
+      made->BeforeScroll = [&module](TDataSet* d) { module.StartLongOperation(d); };
       made->AfterOpen = made->AfterScroll = [&module](TDataSet* d) { module.EndLongOperation(d); };
     }
     return made;
@@ -40,7 +41,6 @@ const TFormResourceRegistration billOfMaterialModuleResource(M::StaticClass(), [
   module.WarehouseItemDS = source("WarehouseItemDS", module.WarehouseItemTable_);
   module.StandardBOMItemTable_ = table("StandardBOMItemTable_", "BOStandardBOMItem", 20, kAutoCommit);
   module.StandardBOMItemTable_->SetMasterSource(module.ProcessStepDS);
-  module.StandardBOMItemTable_->SetIndexName(QStringLiteral("standardBOMItemPV"));
   module.StandardBOMItemTable_->BeforeScroll = module.StandardBOMItemTable_->BeforePost = [&module](TDataSet* d) {
     module.StartLongOperation(d);
   };
@@ -56,7 +56,6 @@ const TFormResourceRegistration billOfMaterialModuleResource(M::StaticClass(), [
   module.SourcingProcessDS = source("SourcingProcessDS", module.LookupSourcingProcessTable_);
   module.LookupBOMItemTable_ = table("LookupBOMItemTable_", "BOStandardBOMItem", 0, 0);
   module.LookupBOMItemTable_->SetMasterSource(module.SourcingProcessDS);
-  module.LookupBOMItemTable_->SetIndexName(QStringLiteral("processStepPV.standardBOMItemPV"));
   auto lookup = [&module](const char* name, const char* field) {
     auto* made = MakeComponent<TOVEnumLookupDataSet>(module, QString::fromLatin1(name));
     made->SetDataSet(module.StandardBOMItemTable_);
@@ -75,6 +74,8 @@ void AddFields(TOVTable& table, std::initializer_list<const char*> paths) {
 
 void TOVBillOfMaterialGridDataModule::Construct() {
   TOVDataModule::Construct();
+  StandardBOMItemTable_->SetIndexName(QStringLiteral("standardBOMItemPV"));
+  LookupBOMItemTable_->SetIndexName(QStringLiteral("processStepPV.standardBOMItemPV"));
   if (ComPtr<IOVBrowserForm> browser = GetBrowserForm())
     if (ComPtr<IOVMapperService> mappers = QueryTo<IOVMapperService>(browser.get()))
       m_mapper = mappers->GetMapper(QStringLiteral("TypeStatusMapper"));
@@ -178,4 +179,9 @@ void TOVBillOfMaterialGridDataModule::StandardBOMItemNewRecord(TDataSet* dataSet
   if (site == COVAPIInvalidRecordID || code.isEmpty()) return;
   SetShownValue(*dataSet, QStringLiteral("warehouseItemP.siteP"), OleVariant(site));
   SetShownValue(*dataSet, QStringLiteral("warehouseItemP.siteP.code"), OleVariant(code));
+}
+
+void TOVBillOfMaterialGridDataModule::DestroyModule() {
+  CloseTables();
+  TOVDataModule::DestroyModule();
 }

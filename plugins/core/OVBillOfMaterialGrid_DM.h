@@ -39,6 +39,8 @@ class TOVBillOfMaterialGridDataModule : public TOVDataModule {
 
  protected:
   void Construct() override;
+  // The tables close before their fields go.
+  void DestroyModule() override;
 
  private:
   void ProcessStepCalcFields(TDataSet* dataSet);

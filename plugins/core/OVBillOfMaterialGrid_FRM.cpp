@@ -136,7 +136,7 @@ TOVBillOfMaterialGridForm::TOVBillOfMaterialGridForm(const TOVContainedFormArgs&
        "Search for Item Code:", "code",
        {{"code", "Item"}, {"description", "Description"}, {"siteP.code", "Site"}, {"warehouseP.code", "Warehouse"}}},
       {&TOVBillOfMaterialGridForm::PredSuccBOMItemLookupDialog, "PredSuccBOMItemLookupDialog", "BOM Item Selector",
-       "Search for BOM Item Code:", "", {{"code", ""}, {"warehouseItemP.uniqueCode", "Item"}}},
+       "Search for BOM Item Code:", "code", {{"code", ""}, {"warehouseItemP.uniqueCode", "Item"}}},
   };
   for (const auto& spec : dialogs) {
     auto* dialog = new TOVDBLookupDialog(this);
@@ -188,6 +188,7 @@ TOVBillOfMaterialGridForm::~TOVBillOfMaterialGridForm() {
   m_destroying = true;
   BOMDataSource->OnDataChange = nullptr;
   BOMDataSource->OnStateChange = nullptr;
+  BOMDataSource->SetDataSet(nullptr);
   delete DataModule;
   DataModule = nullptr;
   TypeStatusMapper.Reset();
@@ -212,6 +213,7 @@ void TOVBillOfMaterialGridForm::DrillDownContextSetting(IOVMasterData* master, i
     lines->SetIndexName(QStringLiteral("standardBOMItemPV"));
   } else if (DrillDownClassType == ClassTypeWarehouseItem) {
     SetReadOnlyApplet(true);
+    UpdateReadOnlyState();
     DataModule->CloseTables();
     lines->SetMasterSource(DataModule->WarehouseItemDS);
     lines->SetIndexName(QStringLiteral("bomItemPV"));
@@ -347,6 +349,7 @@ void TOVBillOfMaterialGridForm::BOMDataSourceStateChange(TObject* sender) {
   column(ItemCode)->SetButtonStyle(inserting ? cbsEllipsis : cbsNone);
   const bool site = inserting && DataModule->ProcessClassType() == ClassTypePurchasingProcess;
   column(SiteCode)->SetReadOnly(!site);
+  lines->FieldByName(SiteCode)->SetReadOnly(!site);
   column(SiteCode)->SetButtonStyle(site ? cbsEllipsis : cbsNone);
   column(WarehouseCode)->SetReadOnly(!inserting);
   column(WarehouseCode)->SetButtonStyle(inserting ? cbsEllipsis : cbsNone);
@@ -468,16 +471,22 @@ void TOVBillOfMaterialGridForm::ReplacementButton(bool predecessor) {
   const OleVariant other = ValueOf(*lines, predecessor ? SuccID : PredID);
   if (!other.IsNull()) AddOVFilter(*candidates, QStringLiteral("id"), ovapicoNotEqual, other);
   candidates->Open();
+  // The dialog starts on the current link.
   const OleVariant current = ValueOf(*lines, predecessor ? PredID : SuccID);
-  if (!current.IsNull()) candidates->SetRecordID(current.ToInteger());
-  if (!PredSuccBOMItemLookupDialog->Execute() || candidates->IsEmpty()) return;
+  const QString currentCode = current.IsNull() ? QString() : lines->FieldByName(predecessor ? PredCode : SuccCode)->AsString();
+  if (!RunLookup(PredSuccBOMItemLookupDialog, currentCode) || candidates->IsEmpty()) return;
   if (lines->State() != dsEdit && lines->State() != dsInsert) lines->Edit();
   SetShownValue(*lines, predecessor ? PredID : SuccID, OleVariant(candidates->GetRecordID()));
   SetShownValue(*lines, predecessor ? PredCode : SuccCode, ValueOf(*candidates, QStringLiteral("code")));
 }
 
 void TOVBillOfMaterialGridForm::ReplacementGetText(TField* sender, QString& text, bool predecessor) {
-  TField* link = sender->DataSet() ? sender->DataSet()->FindField(predecessor ? PredID : SuccID) : nullptr;
+  TDataSet* lines = sender->DataSet();
+  if (!lines || !lines->Active()) {
+    text.clear();
+    return;
+  }
+  TField* link = lines->FindField(predecessor ? PredID : SuccID);
   if (link && !link->IsNull()) {
     text = sender->AsString();
     return;

@@ -32,7 +32,6 @@ const TFormResourceRegistration operationGridModuleResource(M::StaticClass(), []
   module.MProcessStepDataSource->SetDataSet(module.ProcessStepTable);
   module.StdOperationTable = table("StdOperationTable", "BOStandardOperation");
   module.StdOperationTable->SetMasterSource(module.MProcessStepDataSource);
-  module.StdOperationTable->SetIndexName(QStringLiteral("standardOperationPV"));
   module.StdOperationTable->SetAutoCommit(true);
   module.OperationDurationQualifier = MakeComponent<TOVEnumLookupDataSet>(module, QStringLiteral("OperationDurationQualifier"));
   module.OperationDurationQualifier->SetDataSet(module.StdOperationTable);
@@ -60,6 +59,7 @@ TField* AddField(TOVTable& table, const TFieldSpec& spec) {
 
 void TOVOperationGridDataModule::Construct() {
   TOVDataModule::Construct();
+  StdOperationTable->SetIndexName(QStringLiteral("standardOperationPV"));
   const TFieldSpec steps[] = {{"standardOperationPV.Count()", TagReadOnly, false, true},
                               {"code", TagEditable, true, false},
                               {"id", TagReadOnly, true, true},
@@ -217,4 +217,9 @@ void TOVOperationGridDataModule::StdOperationTableNewRecord(TDataSet* dataSet) {
 void TOVOperationGridDataModule::StdOperationTableBeforeDelete(TDataSet* dataSet) {
   dataSet->Edit();
   dataSet->FieldByName(QStringLiteral("processStepP"))->Clear();
+}
+
+void TOVOperationGridDataModule::DestroyModule() {
+  CloseTables();
+  TOVDataModule::DestroyModule();
 }

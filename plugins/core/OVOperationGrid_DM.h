@@ -45,6 +45,8 @@ class TOVOperationGridDataModule : public TOVDataModule {
 
  protected:
   void Construct() override;
+  // The tables close before their fields go.
+  void DestroyModule() override;
 
  private:
   void StdOperationTableNewRecord(TDataSet* dataSet);

@@ -107,6 +107,7 @@ TOVOperationGridForm::~TOVOperationGridForm() {
   m_destroying = true;
   OperationDataSource->OnDataChange = nullptr;
   OperationDataSource->OnStateChange = nullptr;
+  OperationDataSource->SetDataSet(nullptr);
   delete DataModule;
   DataModule = nullptr;
   PreferencesService.Reset();
@@ -162,6 +163,11 @@ void TOVOperationGridForm::MasterConnectionClosing(IOVMasterData* master) {
 }
 
 void TOVOperationGridForm::TransactionReadOnlyChanged() { UpdateReadOnlyState(); }
+
+void TOVOperationGridForm::SetReadOnlyApplet(bool value) {
+  TOVDataAppletForm::SetReadOnlyApplet(value);
+  UpdateReadOnlyState();
+}
 
 void TOVOperationGridForm::UserPreferencesChange() {
   TOVDataAppletForm::UserPreferencesChange();

@@ -28,6 +28,7 @@ class TOVOperationGridForm : public TOVDataAppletForm {
   void Notified(IOVMasterData* master, bool stability) override;
   void MasterConnectionClosing(IOVMasterData* master) override;
   void TransactionReadOnlyChanged() override;
+  void SetReadOnlyApplet(bool value) override;
   void UserPreferencesChange() override;
   void LoadClassContext() override;
   void SaveClassContext() override;
