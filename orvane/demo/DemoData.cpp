@@ -1789,7 +1789,7 @@ class Generator {
       const int32_t operation = w.Create("BOStandardOperation", Values()
                                                                     .Str("description", names[k])
                                                                     .Ref("processStepP", step)
-                                                                    .Int("sequenceNumber", k)
+                                                                    .Int("sequenceNumber", 10 * (k + 1))
                                                                     .Dbl("yield", 0.99 - k * 0.02)
                                                                     .Dur("transferTime", (k + 1) * kHour)
                                                                     .Dbl("transferLot", 10.0 * (k + 1))
