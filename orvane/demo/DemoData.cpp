@@ -142,7 +142,8 @@ class Generator {
                           {99, "distribution network", &Generator::DistributionNetwork},
                           {99, "the planning engine's last run", &Generator::PlanningEngineRun},
                           {99, "demand orders, reservations and dependent demand", &Generator::Demand},
-                          {99, "orders' transactions and the large plan's open changes", &Generator::OpenChanges}};
+                          {99, "orders' transactions and the large plan's open changes", &Generator::OpenChanges},
+                          {99, "process steps of each kind and a replacement chain", &Generator::ProcessGrids}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1629,6 +1630,67 @@ class Generator {
       later.value.asInt64 = m_demands[k].date + 2 * kDay;
       m_scenarioChanges.push_back({m_demands[k].id, "plannedDate", later});
     }
+  }
+
+  // A manufacturing process at the first site whose one step has three
+  // operations and a bill of material in which each of three lines can
+  // replace the one before; a step of a distribution and of a purchasing process.
+  void ProcessGrids() {
+    const Site& site = m_sites[0];
+    std::vector<int32_t> parts;
+    const WarehouseItem* distributed = nullptr;
+    const WarehouseItem* bought = nullptr;
+    for (const WarehouseItem& wi : m_warehouseItems) {
+      if (wi.supply == Supply::Purchase && wi.site == 0 && parts.size() < 4) parts.push_back(wi.id);
+      if (wi.supply == Supply::Purchase && !bought) bought = &wi;
+      if (wi.supply == Supply::Distribution && !distributed) distributed = &wi;
+    }
+    const int32_t process = w.Create("BOManufacturingProcess", Values()
+                                                                   .Str("code", "MAKE-GRID@" + site.code)
+                                                                   .Str("description", "Three operations")
+                                                                   .Ref("siteP", site.id)
+                                                                   .Dur("supplyTime", 2 * kDay));
+    const int32_t step = w.Create("BOProcessStep", Values().Str("code", "GRID-10").Ref("sourcingProcessP", process));
+    std::vector<std::pair<int32_t, OAField>> defaults;
+    const char* const names[] = {"Cut", "Weld", "Paint"};
+    for (int k = 0; k < 3; ++k) {
+      const int32_t operation = w.Create("BOStandardOperation", Values()
+                                                                    .Str("description", names[k])
+                                                                    .Ref("processStepP", step)
+                                                                    .Int("sequenceNumber", 10 * (k + 1))
+                                                                    .Dbl("yield", 0.99 - k * 0.02)
+                                                                    .Dur("transferTime", (k + 1) * kHour)
+                                                                    .Dbl("transferLot", 10.0 * (k + 1))
+                                                                    .Dbl("rejectConstant", k)
+                                                                    .Date("effectivityDate", kHorizonStart - 90 * kDay)
+                                                                    .Enum("operationDurationQualifier", 1 + k % 2));
+      Values potential;
+      potential.Ref("operationP", operation).Dur("operationDuration", (k + 1) * 600).Dbl("quantity", 1);
+      if (!site.resources.empty()) potential.Ref("resourceP", site.resources[size_t(k) % site.resources.size()]);
+      defaults.emplace_back(operation, ReferenceField(w.Create("BOPotentialResource", potential)));
+    }
+    w.Set("BOOperation", "defaultPotentialResourceP", defaults);
+    std::vector<int32_t> lines;
+    for (size_t k = 0; k < parts.size(); ++k)
+      lines.push_back(w.Create("BOStandardBOMItem", Values()
+                                                        .Str("code", "GRID/" + QByteArray::number(qulonglong(k + 1)))
+                                                        .Ref("processStepP", step)
+                                                        .Ref("warehouseItemP", parts[k])
+                                                        .Dbl("quantity", double(k + 1))
+                                                        .Dbl("constantQuantity", k == 0 ? 0.5 : 0.0)
+                                                        .Enum("qualifierType", 1)
+                                                        .Enum("quantityQualifier", 1)
+                                                        .Date("effectivityDate", kHorizonStart - 90 * kDay)));
+    std::vector<std::pair<int32_t, OAField>> predecessors, successors;
+    for (size_t k = 1; k < lines.size() && k < 3; ++k) {
+      predecessors.emplace_back(lines[k], ReferenceField(lines[k - 1]));
+      successors.emplace_back(lines[k - 1], ReferenceField(lines[k]));
+    }
+    w.Set("BOStandardBOMItem", "standardBOMItemPredP", predecessors);
+    w.Set("BOStandardBOMItem", "standardBOMItemSuccP", successors);
+    if (distributed)
+      w.Create("BOProcessStep", Values().Str("code", "GRID-SHIP").Ref("sourcingProcessP", distributed->process));
+    if (bought) w.Create("BOProcessStep", Values().Str("code", "GRID-BUY").Ref("sourcingProcessP", bought->process));
   }
 
   void Orders() {

@@ -1,6 +1,7 @@
 #include "orvane/server/Services.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QStringList>
 #include <QtCore/QTimeZone>
 #include <algorithm>
 #include <chrono>
@@ -284,7 +285,8 @@ QVariant GenerateBuckets(ServiceRun& run) {
   const QVariant only = run.Arguments()[2].value;
   std::vector<int32_t> series;
   run.Locked([&](Transaction& t) {
-    if (only.isNull()) {
+    // No series, or the invalid record id, stands for every series.
+    if (only.isNull() || only.toLongLong() == OA_INVALID_RECORD_ID) {
       for (int32_t id : t.Extent(ClassNamed(t, QStringLiteral("BOBucketType")))) series.push_back(id);
     } else {
       series.push_back(int32_t(only.toLongLong()));
@@ -430,6 +432,28 @@ std::vector<ServiceRoutine> MakeServices() {
                         return status;
                       },
                       GenerateBuckets});
+
+  // The integration run: its work happens outside this server, so it records
+  // the arguments it was given, one "n=value" line each, and completes. Import
+  // modes are 1 (regenerate) and 2 (changed data only).
+  services.push_back({QStringLiteral("Halvresk Integration Service"),
+                      {arg("Transfer type", OA_TYPE_INTEGER, false), arg("Import mode", OA_TYPE_STRING),
+                       arg("Lock database", OA_TYPE_STRING), arg("Online engine behaviour", OA_TYPE_STRING)},
+                      false,
+                      OA_TYPE_STRING,
+                      [](ServiceRun& run) {
+                        const QString mode = run.Arguments()[1].value.toString();
+                        return mode == u"1" || mode == u"2" ? int32_t(OA_OK) : Refuse(run, kServiceCannotStart);
+                      },
+                      [](ServiceRun& run) {
+                        QStringList lines;
+                        for (size_t i = 0; i < run.Arguments().size(); ++i) {
+                          const QVariant& value = run.Arguments()[i].value;
+                          lines << QStringLiteral("%1=%2").arg(i).arg(value.isNull() ? QString() : value.toString());
+                        }
+                        run.Progress(100, QStringLiteral("Integration parameters recorded."));
+                        return QVariant(lines.join(QLatin1Char('\n')));
+                      }});
 
   for (ServiceRoutine& planning : planning::PlanningServices()) services.push_back(std::move(planning));
   return services;

@@ -323,9 +323,47 @@ TEST_F(ServicesTest, GenerateAllBucketsMakesThePeriodsOfTheStoredSeries) {
   EXPECT_EQ(starts(weeks).size(), 3u);
   EXPECT_EQ(OAGetServiceReturnValue(service)->value.asInt, 3);
 
+  // The invalid record id stands for every series, as no series does.
+  one[2].value.value.asInt = OA_INVALID_RECORD_ID;
+  ASSERT_EQ(OAStartService(service, one, 3), OA_OK);
+  ASSERT_EQ(WaitEnd(service), OA_SERVICE_COMPLETED);
+  EXPECT_TRUE(Errors().empty());
+  EXPECT_EQ(OAGetServiceReturnValue(service)->value.asInt, 18);
+  EXPECT_EQ(starts(days).size(), 15u);
+  EXPECT_EQ(starts(weeks).size(), 3u);
+
   // An empty range does not start.
   const OAArgumentValue backwards[] = {Date(kJan1), Date(kJan1)};
   EXPECT_EQ(OAStartService(service, backwards, 2), OA_SERVICE_CANNOT_START);
+}
+
+TEST_F(ServicesTest, IntegrationServiceAnswersTheArgumentsItWasGiven) {
+  const OAHandle service = Service("Halvresk Integration Service");
+  struct Case {
+    const char* what;
+    std::vector<OAArgumentValue> args;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"with a transfer type", {Integer(7), String("1"), String("1"), String("2")}, "0=7\n1=1\n2=1\n3=2"},
+      {"without one", {Scalar(OA_TYPE_NULL), String("2"), String("0"), String("0")}, "0=\n1=2\n2=0\n3=0"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(OAStartService(service, c.args.data(), int32_t(c.args.size())), OA_OK) << c.what;
+    ASSERT_EQ(WaitEnd(service), OA_SERVICE_COMPLETED) << c.what;
+    const OAField* value = OAGetServiceReturnValue(service);
+    ASSERT_NE(value, nullptr) << c.what;
+    EXPECT_EQ(value->type, OA_TYPE_STRING) << c.what;
+    EXPECT_EQ(Text(value->value.asString), QString::fromLatin1(c.result)) << c.what;
+  }
+  EXPECT_TRUE(Errors().empty());
+  // Another import mode, or none, does not start.
+  for (const char* mode : {"3", "", "regenerate"}) {
+    const OAArgumentValue bad[] = {Integer(1), String(mode), String("0"), String("0")};
+    EXPECT_EQ(OAStartService(service, bad, 4), OA_SERVICE_CANNOT_START) << mode;
+  }
+  const OAArgumentValue missing[] = {Integer(1), String("1")};
+  EXPECT_EQ(OAStartService(service, missing, 2), OA_UNDEFINED);
 }
 
 class SignalsTest : public ServicesTest {

@@ -8,7 +8,7 @@
 
 #include "platform/vcl/Panels.h"
 #include "platform/vcl/StdCtrls.h"
-#include "plugins/core/OVCoreLaterForms_FRM.h"
+#include "grids/OVDBGrid_CMP.h"
 #include "tests/plugins/CorePlugInFixture.h"
 #include "tests/plugins/PlugInViewFixture.h"
 
@@ -48,15 +48,6 @@ const TVerbRow VerbTable[] = {
     {"{8C1DCCF2-5876-11D2-9BCE-00805F4955AC}", "Colors (Preferences)", "TOVColorPreferencesForm"},
 };
 
-// The form a verb made: of its class, saying that it is not built yet.
-void ExpectNotBuiltForm(TOVContainedForm* form, const QString& formClass) {
-  ASSERT_TRUE(form);
-  EXPECT_EQ(form->ClassName(), formClass);
-  auto* notice = dynamic_cast<TLabel*>(form->FindComponent(u"NotBuiltLabel"));
-  ASSERT_TRUE(notice);
-  EXPECT_EQ(notice->Caption(), CoreNotBuiltText);
-  EXPECT_TRUE(notice->isVisible());
-}
 }  // namespace
 
 TEST_F(CorePlugInTest, DeclaresNineteenHiddenVerbsInTableOrderAndIsItselfHidden) {
@@ -227,21 +218,21 @@ TEST_F(CorePlugInTest, EachPageVerbOpensItsBuiltPage) {
 // view of a scenario document of the small demo database.
 using CoreDataAppletsTest = TPlugInViewFixture<TOVCorePlugIn, TCoreServices, TCoreBrowser>;
 
-TEST_F(CoreDataAppletsTest, EachSelectorAndGridVerbOpensADataAppletOfItsClassThatSaysItIsNotAvailable) {
-  for (const TVerbRow& row : std::span(VerbTable).first(8)) {
-    // Built: test_selectors opens it.
-    if (row.guid == QStringLiteral("{A4C8E45D-7329-11D1-A152-006097B00670}") ||
-        row.guid == QStringLiteral("{922566C0-680D-11D1-BC3D-00805F536E80}") ||
-        row.guid == QStringLiteral("{318B33A1-8E94-11D1-BC57-00805F53AE3F}") ||
-        row.guid == QStringLiteral("{61E8C0A0-A31A-11D1-BC4F-00805F53AEEF}") ||
-        row.guid == QStringLiteral("{73661E20-9111-11D1-BC5A-00805F53AE3F}") ||
-        row.guid == QStringLiteral("{DC6A3AB1-A983-11D2-BCEC-00805F53AE3F}"))
-      continue;
-    SCOPED_TRACE(row.name.toStdString());
-    TOVContainedForm* form = Execute(row.guid);
-    ExpectNotBuiltForm(form, row.formClass);
+TEST_F(CoreDataAppletsTest, EachGridVerbOpensADataAppletOfItsClassWithItsGrid) {
+  const std::pair<QString, const char*> grids[] = {
+      {QStringLiteral("{9E7AC5D0-FC78-11D1-BC97-00805F53AE3F}"), "OperationDBGrid"},
+      {QStringLiteral("{277D0731-2177-11D2-BC5E-0008C7A08605}"), "BOMDBGrid"}};
+  for (const auto& [guid, gridName] : grids) {
+    const auto row =
+        std::find_if(std::begin(VerbTable), std::end(VerbTable), [&](const TVerbRow& r) { return r.guid == guid; });
+    ASSERT_NE(row, std::end(VerbTable));
+    SCOPED_TRACE(row->name.toStdString());
+    TOVContainedForm* form = Execute(guid);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->ClassName(), row->formClass);
     EXPECT_TRUE(dynamic_cast<TOVDataAppletForm*>(form));
-    if (form) form->ContainedInterface()->Close();
+    EXPECT_TRUE(dynamic_cast<TOVDBGrid*>(form->FindComponent(QString::fromLatin1(gridName))));
+    form->ContainedInterface()->Close();
     QCoreApplication::sendPostedEvents();
   }
   EXPECT_EQ(services->Logged, (std::vector<std::pair<int32_t, QString>>{}));

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QThread>
+
 #include "controls/OVDBButtonEdit_CMP.h"
 #include "controls/OVDBLookupComboBox.h"
 #include "controls/OVDateTimeEdit.h"
 #include "data/OVDataSet_CMP.h"
+#include "data/OVDataSet_CO_Session.h"
 #include "controls/OVRadioGroup_CMP.h"
 #include "platform/vcl/Checks.h"
 #include "plugins/core/OVServiceParameters_FRM.h"
@@ -301,6 +304,49 @@ TEST_F(ServiceParametersTest, TheBucketEditorSavesUnderTheServiceNameAndANewEdit
   ASSERT_TRUE(again);
   EXPECT_EQ(again->BucketTypeButtonEdit->Text(), QStringLiteral("WEEK"));
   EXPECT_EQ(ReadBack(), (TParameters{{0, start}, {1, end}, {2, QString::number(week)}}));
+}
+
+// The editor's parameters started as the integration service on the demo
+// database: each comes back in the service's text result.
+TEST_F(ServiceParametersTest, TheIntegrationServiceAnswersTheEditorsParameters) {
+  auto* form = Open<TOVIntegrationServiceParametersForm>(IntegrationParametersVerbGUID);
+  ASSERT_TRUE(form);
+  auto run = [&](const TParameters& parameters, QString& result) {
+    ComPtr<TOVTransactionInterface> transaction(new TOVTransactionInterface);
+    transaction->Set_ParentTransaction(host->GetTopBRTriggerTransaction().get());
+    transaction->Connect();
+    ComPtr<TOVDBServiceInterface> service(new TOVDBServiceInterface);
+    service->Set_Name(QStringLiteral("Halvresk Integration Service"));
+    service->Set_Transaction(transaction.get());
+    for (const auto& [number, value] : parameters)
+      service->Get_Arguments(number)->Set_Value(number == 0 ? OleVariant(value.toInt()) : OleVariant(value));
+    const int32_t started = service->Start();
+    if (started != 0) return started;
+    int32_t status = 0;
+    while ((status = service->Get_Status()) == OA_SERVICE_RUNNING) QThread::msleep(5);
+    result = service->Get_ReturnValue()->Get_Value().ToString();
+    return status;
+  };
+  form->ImportModeRadioGroup->SetItemIndex(0);
+  const TParameters chosen = ReadBack();
+  EXPECT_EQ(chosen, (TParameters{{1, "1"}, {2, "0"}, {3, "0"}}));
+  QString result;
+  EXPECT_EQ(run(chosen, result), OA_SERVICE_COMPLETED);
+  EXPECT_EQ(result, QStringLiteral("0=\n1=1\n2=0\n3=0"));
+  EXPECT_EQ(run({{0, "4"}, {1, "2"}, {2, "1"}, {3, "1"}}, result), OA_SERVICE_COMPLETED);
+  EXPECT_EQ(result, QStringLiteral("0=4\n1=2\n2=1\n3=1"));
+  // An import mode the service does not know: it cannot start, and the
+  // applet's transaction error window opens on the refusal.
+  QStringList windows;
+  Answer = [&](const TModalDialog& d) {
+    auto* window = dynamic_cast<TObject*>(d.Window);
+    windows << (window ? window->ClassName() : QStringLiteral("?"));
+    return int(mrCancel);
+  };
+  EXPECT_EQ(run({{1, "7"}, {2, "0"}, {3, "0"}}, result), OA_SERVICE_CANNOT_START);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(windows, QStringList{QStringLiteral("TOVErrorDialog")});
+  Dialogs.clear();
 }
 
 TEST_F(ServiceParametersTest, Screenshots) {
