@@ -130,6 +130,10 @@ int32_t OAReleaseMeta(OAHandle meta) {
 
 const OAString* OAGetAvailableServices(OAHandle server, OAHandle meta, int32_t* count, int32_t flag) {
   if (count) *count = 0;
+  if (auto r = Remote(server, Handled::ServerKind)) {
+    const std::optional<Route> m = Remote(meta, Handled::MetaKind);
+    return m ? m->Texts("OAGetAvailableServices", {r->id, r->Id(meta, Handled::MetaKind), flag}, count) : nullptr;
+  }
   return Call(nullptr, [&]() -> const OAString* {
     auto* m = Find<MetaHandle>(meta);
     if (!Find<ServerHandle>(server) || !m) return nullptr;
@@ -142,6 +146,7 @@ const OAString* OAGetAvailableServices(OAHandle server, OAHandle meta, int32_t* 
 
 const OAString* OAGetAvailableTransactions(OAHandle server, OAString dbName, int32_t flag, int32_t* count) {
   if (count) *count = 0;
+  if (auto r = Remote(server, Handled::ServerKind)) return r->Texts("OAGetAvailableTransactions", {r->id, TextArg(dbName), flag}, count);
   return Call(nullptr, [&]() -> const OAString* {
     auto* s = Find<ServerHandle>(server);
     if (!s) return nullptr;

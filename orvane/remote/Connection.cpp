@@ -94,6 +94,11 @@ void Connection::Close() {
   if (m_fd >= 0) ::shutdown(m_fd, SHUT_RDWR);
 }
 
+qint64 Connection::Calls() const {
+  std::lock_guard lock(m_mutex);
+  return m_nextId;
+}
+
 bool Connection::Lost() const {
   std::lock_guard lock(m_mutex);
   return m_lost;

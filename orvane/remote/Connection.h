@@ -30,6 +30,9 @@ class Connection {
   // The server's handle the hello made for this connection.
   OAHandle ServerHandle() const { return m_serverHandle; }
   bool Lost() const;
+  // How many calls went over the connection: a count that moved since an
+  // answer came means others may have changed what it said.
+  qint64 Calls() const;
   void Close();
 
   // The server's events for a session go to the library's handle for it.

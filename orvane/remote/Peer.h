@@ -30,6 +30,8 @@ class Peer {
   // Handle arguments: a handle of this connection as it is, 0 as 0, any other
   // a handle no one has.
   OAHandle Own(qint64 handle, Kind kind) const;
+  // The same for a handle of any kind (the call checks its kind).
+  OAHandle OwnAny(qint64 handle) const;
   // fields: a cursor's number of fields.
   void Adopt(OAHandle handle, Kind kind, int32_t fields = 0);
   int32_t CursorFields(OAHandle cursor) const;

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
+#include <memory>
 
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Server.h"
@@ -50,6 +54,49 @@ class OrvaneFixture : public ::testing::Test {
     qputenv("ORVANE_DATA_DIR", QFile::encodeName(DataDir()));
     OAUseWideStrings(0);
     orvane::EmbeddedServer::Instance().Start();
+    if (RemoteRun()) StartServerProcess();
+  }
+
+  // ORVANE_TEST_REMOTE=1: the helpers reach an orvane-server process on the
+  // test's data folder instead of the embedded server.
+  static bool RemoteRun() {
+#ifdef ORVANE_SERVER_PATH
+    return qEnvironmentVariableIntValue("ORVANE_TEST_REMOTE") == 1;
+#else
+    return false;
+#endif
+  }
+  QString ProcessSocket() const { return m_dir.filePath(QStringLiteral("run/OrvaneOS20.sock")); }
+  // The host the helpers connect to: "" embedded, "unix:PATH" remote.
+  QByteArray HostName() const { return m_process ? "unix:" + QFile::encodeName(ProcessSocket()) : QByteArray(); }
+
+  void StartServerProcess() {
+#ifdef ORVANE_SERVER_PATH
+    m_process = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ORVANE_DATA_DIR"), DataDir());
+    m_process->setProcessEnvironment(env);
+    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process->start(QStringLiteral(ORVANE_SERVER_PATH), {QStringLiteral("--socket"), ProcessSocket()});
+    ASSERT_TRUE(m_process->waitForStarted(5000));
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+      const OAHandle probe = OAConnectServer(HostName().constData(), "OrvaneOS20");
+      if (probe != OA_NULL_HANDLE) {
+        OADisconnectServer(probe);
+        break;
+      }
+      ASSERT_LT(waited.elapsed(), 10000) << "the server does not listen";
+      QThread::msleep(10);
+    }
+#endif
+  }
+  void StopServerProcess() {
+    if (!m_process) return;
+    m_process->terminate();
+    EXPECT_TRUE(m_process->waitForFinished(10000));
+    m_process.reset();
   }
   // Releases what the helpers opened, the last first (on a stopped server
   // too: its handles are dead, not gone).
@@ -58,6 +105,7 @@ class OrvaneFixture : public ::testing::Test {
     for (auto it = m_opened.rbegin(); it != m_opened.rend(); ++it) it->second(it->first);
     m_opened.clear();
     OAUseWideStrings(0);
+    StopServerProcess();
   }
 
   // The handle, released when the test ends.
@@ -86,7 +134,7 @@ class OrvaneFixture : public ::testing::Test {
   }
 
   OAHandle Connect() {
-    const OAHandle server = Keep(OAConnectServer("", "OrvaneOS20"), OADisconnectServer);
+    const OAHandle server = Keep(OAConnectServer(HostName().constData(), "OrvaneOS20"), OADisconnectServer);
     EXPECT_NE(server, OA_NULL_HANDLE);
     return server;
   }
@@ -118,6 +166,7 @@ class OrvaneFixture : public ::testing::Test {
 
   QTemporaryDir m_dir;
   std::vector<std::pair<OAHandle, int32_t (*)(OAHandle)>> m_opened;
+  std::unique_ptr<QProcess> m_process;
 };
 
 // The plan database with an administrator's session and its root transaction.
