@@ -29,6 +29,17 @@ OAHandle OAConnectServer(OAString host, OAString serverName) {
     t_lastConnectError = error;
     return connection ? AddRemote(connection, connection->ServerHandle(), Handled::ServerKind) : OA_NULL_HANDLE;
   }
+  // A server process over TLS: "HOST:PORT".
+  if (where.contains(u':')) {
+    if (In(serverName) != QLatin1String(remote::kServerName)) {
+      t_lastConnectError = OA_INVALID_HOST;
+      return OA_NULL_HANDLE;
+    }
+    int32_t error = OA_COMMUNICATION_EXCEPTION;
+    auto connection = remote::Connection::OpenTls(where, error);
+    t_lastConnectError = error;
+    return connection ? AddRemote(connection, connection->ServerHandle(), Handled::ServerKind) : OA_NULL_HANDLE;
+  }
   return Call(OA_NULL_HANDLE, [&] {
     const QString h = In(host);
     // The embedded server answers on this machine only.
@@ -275,3 +286,14 @@ const OAString* OAGetConnectedUsers(OAHandle session, int32_t withOwn, int32_t d
 }
 
 }  // extern "C"
+
+namespace orvane::library {
+
+bool SessionIsAdministrator(OAHandle session) {
+  return Call(false, [&] {
+    auto* s = Find<SessionHandle>(session);
+    return s && s->session->isAdmin;
+  });
+}
+
+}  // namespace orvane::library

@@ -18,11 +18,16 @@
 
 namespace orvane::remote {
 
+class Tunnel;
+
 class Connection {
  public:
   // Connects to the server's socket and says hello: null with the status
   // (-5 nothing listens there, -7 another server or protocol version) in error.
   static std::shared_ptr<Connection> Open(const QString& socketPath, int32_t& error);
+  // The same over TLS to host:port (-8 for a host that is not HOST:PORT; the
+  // reason of a failure in reason).
+  static std::shared_ptr<Connection> OpenTls(const QString& hostPort, int32_t& error, QString* reason = nullptr);
   ~Connection();
 
   // The call's result; none once the connection is lost.
@@ -41,6 +46,8 @@ class Connection {
 
  private:
   Connection() = default;
+  // Says hello on the connected socket fd (closed on failure).
+  static std::shared_ptr<Connection> Greet(int fd, int32_t& error);
   void Read();
   void Lose();
 
@@ -55,6 +62,7 @@ class Connection {
   std::optional<QCborArray> m_reply;
   bool m_lost = false;
   std::map<OAHandle, OAHandle> m_sessions;
+  std::unique_ptr<Tunnel> m_tunnel;  // a TLS connection's
 };
 
 }  // namespace orvane::remote

@@ -1,6 +1,7 @@
 #include "orvane/remote/Peer.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <deque>
 #include <tuple>
 #include <utility>
@@ -15,6 +16,8 @@
 namespace orvane::library {
 // The batch's "id" position and the types of its other fields, in order; empty for a bad handle.
 QCborArray BatchFieldTypes(OAHandle batch);
+// Whether the session is an administrator's.
+bool SessionIsAdministrator(OAHandle session);
 }  // namespace orvane::library
 
 namespace orvane::remote {
@@ -1161,7 +1164,15 @@ const QHash<QString, Call>& MoreCalls() {
 
 }  // namespace
 
-Peer::Peer(int fd, std::function<void(const QString&)> log) : m_fd(fd), m_log(std::move(log)) {}
+Peer::Peer(int fd, std::function<void(const QString&)> log, bool network)
+    : m_fd(fd), m_log(std::move(log)), m_network(network) {}
+
+bool Peer::HasAdministrator() const {
+  std::lock_guard lock(m_handlesMutex);
+  for (const auto& [handle, owned] : m_handles)
+    if (owned.kind == Kind::Session && library::SessionIsAdministrator(handle)) return true;
+  return false;
+}
 
 Peer::~Peer() {
   Cleanup();
@@ -1286,7 +1297,17 @@ bool Peer::Answer(const QCborMap& message, QString& reason) {
   const QCborArray list = args.toArray();
   const Args checked(list);
   QCborArray result;
-  if (!found(*this, checked, result)) {
+  // Over the network, who may reach the server's port is not known: making,
+  // copying, restoring and destroying databases needs an administrator.
+  static const QSet<QString> administration = {
+      QStringLiteral("OACreateEmptyDB"),    QStringLiteral("OACreateDBFromAsciiFile"), QStringLiteral("OASaveDB"),
+      QStringLiteral("OARestoreDBFromArchive"), QStringLiteral("OACloneDB"),          QStringLiteral("OADestroyDB"),
+      QStringLiteral("OAShutdownDBEx"),     QStringLiteral("OASaveDBToAsciiFile"),     QStringLiteral("OACreateDBFromRDBMS"),
+      QStringLiteral("OAEnableJournal"),    QStringLiteral("OADisableJournal")};
+  if (m_network && administration.contains(call.toString()) && !HasAdministrator()) {
+    Log(QStringLiteral("refused: %1 without an administrator's session").arg(call.toString()));
+    result << int32_t(OA_ACCESS_DENIED);
+  } else if (!found(*this, checked, result)) {
     reason = QStringLiteral("arguments of %1 that do not fit").arg(call.toString());
     return false;
   }

@@ -23,7 +23,9 @@ class Peer {
 
   // The peer serves the socket until it closes or a message does not check;
   // log gets one line per logon, logoff and refusal.
-  Peer(int fd, std::function<void(const QString&)> log);
+  // network: a connection over TCP, whose administration calls need an
+  // administrator's session on it.
+  Peer(int fd, std::function<void(const QString&)> log, bool network = false);
   ~Peer();
   void Serve();
 
@@ -37,6 +39,8 @@ class Peer {
   int32_t CursorFields(OAHandle cursor) const;
   void Forget(OAHandle handle);
   void Log(const QString& line) const { m_log(line); }
+  // Whether one of the connection's sessions is an administrator's.
+  bool HasAdministrator() const;
   // Sends an event of one of the connection's sessions.
   void SendEvent(OAHandle session, const OAEvent& event);
   // The server stops: the sessions get the shutdown event, then the socket ends.
@@ -60,6 +64,7 @@ class Peer {
   };
   std::map<OAHandle, Owned> m_handles;
   OAHandle m_server = OA_NULL_HANDLE;
+  bool m_network = false;
 };
 
 }  // namespace orvane::remote
