@@ -117,10 +117,7 @@ void Connection::Close() {
   if (m_fd >= 0) ::shutdown(m_fd, SHUT_RDWR);
 }
 
-qint64 Connection::Calls() const {
-  std::lock_guard lock(m_mutex);
-  return m_nextId;
-}
+qint64 Connection::Calls() const { return m_calls.load(std::memory_order_relaxed); }
 
 bool Connection::Lost() const {
   std::lock_guard lock(m_mutex);
@@ -132,6 +129,7 @@ std::optional<QCborArray> Connection::Call(const QString& name, const QCborArray
   std::unique_lock lock(m_mutex);
   if (m_lost) return std::nullopt;
   const qint64 id = m_nextId++;
+  m_calls.fetch_add(1, std::memory_order_relaxed);
   m_waitingFor = id;
   m_reply.reset();
   QCborMap request;

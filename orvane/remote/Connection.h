@@ -7,6 +7,7 @@
 
 #include <QtCore/QCborArray>
 #include <QtCore/QString>
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -58,6 +59,7 @@ class Connection {
   std::condition_variable m_replied;
   std::mutex m_callMutex;  // one call at a time
   qint64 m_nextId = 1;
+  std::atomic<qint64> m_calls{0};
   qint64 m_waitingFor = 0;
   std::optional<QCborArray> m_reply;
   bool m_lost = false;

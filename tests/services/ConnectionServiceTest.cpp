@@ -110,11 +110,13 @@ class ConnectionServiceTest : public ServiceFixture {
       }
       const TLogonAttempt attempt = Attempts.front();
       Attempts.erase(Attempts.begin());
-      logon->HostNameEdit->SetText(QString());
+      logon->HostNameEdit->SetText(AttemptHost);
       logon->LookUpServer();
       logon->DatabaseNameComboBox->SetText(QStringLiteral("plan01"));
       logon->UserNameEdit->SetText(attempt.user);
       logon->UserPasswordEdit->SetText(attempt.password);
+      if (!AttemptHost.isEmpty() && !qEnvironmentVariableIsEmpty("OV_SHOTS_DIR"))
+        logon->grab().save(qEnvironmentVariable("OV_SHOTS_DIR") + QStringLiteral("/logon-server-process.png"));
       logon->OVModalButtonBarModalButtonClick(ovmbOk);
       return mrNone;
     }
@@ -142,6 +144,7 @@ class ConnectionServiceTest : public ServiceFixture {
   TOVConnectionService* Service = nullptr;  // held by the manager
   std::unique_ptr<TModalDialogHookScope> Hook;
   std::vector<TLogonAttempt> Attempts;
+  QString AttemptHost;  // the "Host:" the logon dialog is given
   std::function<int(const TModalDialog&)> OnDialog;
   // Looks at each logon dialog as it first shows, before it is answered.
   std::function<void(TOVLogonForm&)> OnLogonShown;
@@ -664,4 +667,19 @@ TEST_F(ConnectionServiceTest, AServerProcessThatDiesIsReconnectedOnceItRunsAgain
   Service->Disconnect();
   server->terminate();
   server->waitForFinished(5000);
+}
+
+// The logon dialog's "Host:" reaches a server process: the logon goes there.
+TEST_F(ConnectionServiceTest, TheLogonDialogReachesAServerProcessByItsHost) {
+  std::unique_ptr<QProcess> server = StartServerProcess();
+  AttemptHost = QStringLiteral("unix:") + SocketPath();
+  ConnectWithDialog({{QStringLiteral("planner"), kPassword}});
+  ASSERT_TRUE(Service->Get_Connected());
+  EXPECT_EQ(Service->Server->Get_HostName(), AttemptHost);
+  const OAHandle session = Service->Session->Get_Handle();
+  int32_t count = 0;
+  EXPECT_TRUE(OAGetConnectedUsers(session, ovapiTrue, ovapiTrue, &count) && count == 1);
+  Service->Disconnect();
+  server->terminate();
+  EXPECT_TRUE(server->waitForFinished(5000));
 }
