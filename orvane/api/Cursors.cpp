@@ -276,13 +276,13 @@ int32_t RemoteNext(const Route& r, OARecordValues* record) {
     h.blockValues.clear();
     h.blockTexts.Clear();
     h.blockValues.reserve(size_t(n * h.fields));
+    const bool wide = LibraryUsesWideStrings();
     qsizetype v = 0;
     for (qsizetype i = 0; i < n; ++i) {
       h.block.push_back({int32_t(ids.at(i).toInteger()), versions.at(i).toInteger(), int32_t(positions.at(i).toInteger()),
                          h.blockValues.size()});
       for (int32_t f = 0; f < h.fields; ++f, v += 2)
-        if (!remote::FieldFromCbor(QCborArray{values.at(v), values.at(v + 1)}, h.blockValues.emplace_back(),
-                                   h.blockTexts, LibraryUsesWideStrings()))
+        if (!remote::FieldFromCbor(values.at(v), values.at(v + 1), h.blockValues.emplace_back(), h.blockTexts, wide))
           return int32_t(OA_COMMUNICATION_EXCEPTION);
     }
     h.at = 0;

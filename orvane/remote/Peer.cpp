@@ -176,11 +176,7 @@ QCborArray ReadBlock(OAHandle cursor, int32_t fields, int32_t rows) {
     ids.append(record.recordId);
     versions.append(qint64(record.version));
     positions.append(OAGetCurrentRecordPos(cursor));
-    for (int32_t f = 0; record.values && f < fields; ++f) {
-      const QCborArray v = FieldToCbor(record.values[f]).toArray();
-      values.append(v.at(0));
-      values.append(v.at(1));
-    }
+    for (int32_t f = 0; record.values && f < fields; ++f) AppendField(record.values[f], values);
   }
   return QCborArray{status, ids, versions, positions, values};
 }
