@@ -608,7 +608,7 @@ TEST_F(RemoteServerTest, MutatedAndRandomMessagesNeverStopTheServer) {
 // A client process of its own (this program, run for the test below): it
 // logs on over the socket ORVANE_TEST_SOCKET names, locks the sites, says
 // "locked" and waits to be killed.
-TEST_F(RemoteServerTest, DISABLED_HoldsALockUntilKilled) {
+TEST_F(RemoteServerTest, HoldsALockUntilKilledWhenItsTestRunsIt) {
   const QByteArray socket = qgetenv("ORVANE_TEST_SOCKET");
   if (socket.isEmpty()) GTEST_SKIP() << "run by AKilledClientProcessLeavesNoLockBehind";
   const OAHandle server = OAConnectServer("unix:" + socket, "OrvaneOS20");
@@ -633,8 +633,7 @@ TEST_F(RemoteServerTest, AKilledClientProcessLeavesNoLockBehind) {
   env.insert(QStringLiteral("ORVANE_TEST_SOCKET"), SocketPath());
   client.setProcessEnvironment(env);
   client.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
-               {QStringLiteral("--gtest_also_run_disabled_tests"),
-                QStringLiteral("--gtest_filter=RemoteServerTest.DISABLED_HoldsALockUntilKilled")});
+               {QStringLiteral("--gtest_filter=RemoteServerTest.HoldsALockUntilKilledWhenItsTestRunsIt")});
   ASSERT_TRUE(client.waitForStarted(5000));
   QByteArray said;
   while (!said.contains("locked") && client.waitForReadyRead(10000)) said += client.readAllStandardOutput();
