@@ -77,26 +77,27 @@ int main(int argc, char** argv) {
   }
   orvane::remote::Listener listener(Log);
   QString error;
+  // TCP listens before the socket: a client that finds the socket finds the port too.
+  orvane::remote::TlsListener network(Log);
+  if (parser.isSet(listen) &&
+      !network.Listen(parser.value(listen), parser.value(certificate), parser.value(key), error)) {
+    Log(error);
+    orvane::EmbeddedServer::Instance().Stop();
+    return 1;
+  }
   if (!listener.Listen(parser.value(socket), error)) {
     Log(error);
+    orvane::EmbeddedServer::Instance().Stop();
     return 1;
   }
   Log(QStringLiteral("serving %1 on %2")
           .arg(orvane::EmbeddedServer::Instance().DataDirectory(), parser.value(socket)));
-  std::thread accepting([&] { listener.Run(); });
-  orvane::remote::TlsListener network(Log);
   std::thread acceptingTls;
   if (parser.isSet(listen)) {
-    if (!network.Listen(parser.value(listen), parser.value(certificate), parser.value(key), error)) {
-      Log(error);
-      listener.Stop();
-      accepting.join();
-      orvane::EmbeddedServer::Instance().Stop();
-      return 1;
-    }
     Log(QStringLiteral("serving over TLS on %1").arg(parser.value(listen)));
     acceptingTls = std::thread([&] { network.Run([&](int fd) { listener.Serve(fd, true); }); });
   }
+  std::thread accepting([&] { listener.Run(); });
   int signal = 0;
   sigwait(&stops, &signal);
   Log(QStringLiteral("stopping"));

@@ -717,6 +717,10 @@ class TlsServerTest : public ServerFixture {
 };
 
 TEST_F(TlsServerTest, ChecksTheServersCertificateAndCarriesTheCalls) {
+  Trust("ours");
+  const OAHandle trusted = OAConnectServer(Address().constData(), "OrvaneOS20");
+  ASSERT_NE(trusted, OA_NULL_HANDLE) << "the server listens";
+  OADisconnectServer(trusted);
   Trust("other");
   EXPECT_EQ(OAConnectServer(Address().constData(), "OrvaneOS20"), OA_NULL_HANDLE) << "a certificate no one vouches for";
   EXPECT_EQ(OAGetLastConnectError(), OA_COMMUNICATION_EXCEPTION);
