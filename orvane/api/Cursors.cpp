@@ -229,6 +229,17 @@ void SyncRemote(const Route& r) {
   if (position) r.Status("OACursorMove", {r.id, 5, *position});
 }
 
+// Whether the block still says what the server would.
+bool BlockFresh(const RemoteHandle& h) {
+  return h.at >= 0 && h.blockWide == LibraryUsesWideStrings() && h.blockCalls == h.connection->Calls();
+}
+
+// The block just read: fresh until the next call.
+void BlockRead(RemoteHandle& h) {
+  h.blockCalls = h.connection->Calls();
+  h.blockWide = LibraryUsesWideStrings();
+}
+
 void FillRemote(const RemoteHandle& h, OARecordValues* record) {
   if (!record) return;
   const RemoteHandle::Record& at = h.block[size_t(h.at)];
@@ -240,14 +251,17 @@ void FillRemote(const RemoteHandle& h, OARecordValues* record) {
 // The next record: from the block, or the next block of the fetch size.
 int32_t RemoteNext(const Route& r, OARecordValues* record) {
   int32_t fetch = 0;
+  bool stale = false;
   const bool served = OnRemote(r, r.kind, [&](RemoteHandle& h) {
     fetch = h.fetch;
-    if (h.at < 0 || size_t(h.at) + 1 >= h.block.size()) return false;
+    stale = h.at >= 0 && !BlockFresh(h);
+    if (h.at < 0 || stale || size_t(h.at) + 1 >= h.block.size()) return false;
     ++h.at;
     FillRemote(h, record);
     return true;
   });
   if (served) return OA_OK;
+  if (stale) SyncRemote(r);
   const std::optional<QCborArray> result = r.Ask("ReadBlock", {r.id, fetch});
   if (!result || result->size() != 5) return OA_COMMUNICATION_EXCEPTION;
   const int32_t status = int32_t(result->at(0).toInteger());
@@ -262,16 +276,17 @@ int32_t RemoteNext(const Route& r, OARecordValues* record) {
     h.blockValues.clear();
     h.blockTexts.Clear();
     h.blockValues.reserve(size_t(n * h.fields));
+    const bool wide = LibraryUsesWideStrings();
     qsizetype v = 0;
     for (qsizetype i = 0; i < n; ++i) {
       h.block.push_back({int32_t(ids.at(i).toInteger()), versions.at(i).toInteger(), int32_t(positions.at(i).toInteger()),
                          h.blockValues.size()});
       for (int32_t f = 0; f < h.fields; ++f, v += 2)
-        if (!remote::FieldFromCbor(QCborArray{values.at(v), values.at(v + 1)}, h.blockValues.emplace_back(),
-                                   h.blockTexts, LibraryUsesWideStrings()))
+        if (!remote::FieldFromCbor(values.at(v), values.at(v + 1), h.blockValues.emplace_back(), h.blockTexts, wide))
           return int32_t(OA_COMMUNICATION_EXCEPTION);
     }
     h.at = 0;
+    BlockRead(h);
     FillRemote(h, record);
     return int32_t(OA_OK);
   });
@@ -282,6 +297,19 @@ int32_t RemoteNext(const Route& r, OARecordValues* record) {
 std::optional<QCborArray> RemoteMove(const Route& r, int32_t what, int32_t argument) {
   SyncRemote(r);
   return r.Ask("OACursorMove", {r.id, what, argument});
+}
+
+// The library's handle of the cursor a server made: [cursor, error].
+OAHandle RemoteCursor(const Route& r, const std::optional<QCborArray>& result, int32_t fields) {
+  t_lastCursorError = result ? int32_t(result->at(1).toInteger()) : int32_t(OA_COMMUNICATION_EXCEPTION);
+  const OAHandle cursor =
+      result ? AddRemote(r.connection, OAHandle(result->at(0).toInteger()), Handled::CursorKind) : OA_NULL_HANDLE;
+  if (cursor)
+    OnRemote(Route{r.connection, 0, cursor, Handled::CursorKind}, Handled::CursorKind, [&](RemoteHandle& h) {
+      h.fields = fields;
+      return 0;
+    });
+  return cursor;
 }
 
 }  // namespace
@@ -399,15 +427,7 @@ OAHandle OACreateCursor(OAHandle transaction, OAString className, const OAString
     }
     const std::optional<QCborArray> result = r->Ask(
         "OACreateCursor", {r->id, TextArg(className), TextsArg(fieldNames, count), TextArg(indexName), sortArg});
-    t_lastCursorError = result ? int32_t(result->at(1).toInteger()) : int32_t(OA_COMMUNICATION_EXCEPTION);
-    const OAHandle cursor =
-        result ? AddRemote(r->connection, OAHandle(result->at(0).toInteger()), Handled::CursorKind) : OA_NULL_HANDLE;
-    if (cursor)
-      OnRemote(Route{r->connection, 0, cursor, Handled::CursorKind}, Handled::CursorKind, [&](RemoteHandle& h) {
-        h.fields = count;
-        return 0;
-      });
-    return cursor;
+    return RemoteCursor(*r, result, count);
   }
   return MakeCursor(transaction, fieldNames, count,
                     [&](TransactionHandle& t, const QStringList& names, std::unique_ptr<Cursor>& cursor) {
@@ -429,6 +449,19 @@ OAHandle OACreateCursor(OAHandle transaction, OAString className, const OAString
 
 OAHandle OACreateChildCursor(int32_t parentRecordId, OAHandle transaction, OAString indexName, OAString className,
                              const OAString* fieldNames, int32_t count, OAHandle sort) {
+  if (auto r = Remote(transaction, Handled::TransactionKind)) {
+    bool ok = true;
+    const QCborValue sortArg = SortArg(sort, ok);
+    if (!ok || count < 0 || (count > 0 && !fieldNames) ||
+        std::any_of(fieldNames, fieldNames + std::max(count, 0), [](OAString n) { return n == nullptr; })) {
+      t_lastCursorError = ok ? int32_t(OA_UNDEFINED) : int32_t(OA_INVALID_HANDLE);
+      return OA_NULL_HANDLE;
+    }
+    const std::optional<QCborArray> result =
+        r->Ask("OACreateChildCursor", {parentRecordId, r->id, TextArg(indexName), TextArg(className),
+                                       TextsArg(fieldNames, count), sortArg});
+    return RemoteCursor(*r, result, count);
+  }
   return MakeCursor(transaction, fieldNames, count,
                     [&](TransactionHandle& t, const QStringList& names, std::unique_ptr<Cursor>& cursor) {
                       const Schema& schema = *t.session->database->Meta();
@@ -497,7 +530,7 @@ int32_t OAGetCurrentValues(OAHandle cursor, OARecordValues* record) {
   if (auto r = Remote(cursor, Handled::CursorKind)) {
     if (!record) return OA_UNDEFINED;
     const bool served = OnRemote(*r, r->kind, [&](RemoteHandle& h) {
-      if (h.at < 0) return false;
+      if (!BlockFresh(h)) return false;
       FillRemote(h, record);
       return true;
     });
@@ -513,6 +546,7 @@ int32_t OAGetCurrentValues(OAHandle cursor, OARecordValues* record) {
         if (!remote::FieldFromCbor(f, h.blockValues.emplace_back(), h.blockTexts, LibraryUsesWideStrings()))
           return int32_t(OA_COMMUNICATION_EXCEPTION);
       h.at = 0;
+      BlockRead(h);
       FillRemote(h, record);
       return int32_t(OA_OK);
     });
@@ -574,6 +608,12 @@ int32_t OAGetNextRecord(OAHandle cursor, OARecordValues* record) {
 }
 
 int32_t OAGetPreviousRecord(OAHandle cursor, OARecordValues* record) {
+  if (auto r = Remote(cursor, Handled::CursorKind)) {
+    const auto moved = RemoteMove(*r, 3, 0);
+    if (!moved) return OA_COMMUNICATION_EXCEPTION;
+    if (moved->at(0).toInteger() != OA_OK) return OA_OUT_OF_BOUNDS;
+    return OAGetCurrentValues(cursor, record);
+  }
   return CursorCall(cursor, [&](CursorHandle& c) { return MoveAndRead(c, record, &Cursor::Previous); });
 }
 
@@ -588,6 +628,13 @@ int32_t OAGoto(OAHandle cursor, int32_t sequence) {
 }
 
 int32_t OAGotoFirstMatch(OAHandle cursor, OAHandle condition) {
+  if (auto r = Remote(cursor, Handled::CursorKind)) {
+    bool ok = true;
+    const QCborValue where = ConditionHandleArg(condition, ok);
+    if (!ok || condition == OA_NULL_HANDLE) return OA_INVALID_HANDLE;
+    SyncRemote(*r);
+    return r->Status("OAGotoFirstMatch", {r->id, where});
+  }
   return CursorCall(cursor, [&](CursorHandle& c) {
     auto* cond = Find<ConditionHandle>(condition);
     if (!cond) return int32_t(OA_INVALID_HANDLE);
@@ -619,6 +666,14 @@ int32_t OASetCurrentValuesAsRead(OAHandle cursor, const OAFieldEx* values, int32
 
 int32_t OAInsertNewRecord(OAHandle cursor, const OAFieldEx* values, int32_t count, OAString, int32_t* recordId) {
   if (recordId) *recordId = OA_INVALID_RECORD_ID;
+  if (auto r = Remote(cursor, Handled::CursorKind)) {
+    if (count < 0 || (count > 0 && !values)) return OA_UNDEFINED;
+    SyncRemote(*r);
+    const std::optional<QCborArray> result = r->Ask("OAInsertNewRecord", {r->id, ValuesArg(values, count)});
+    if (!result || result->size() != 2) return OA_COMMUNICATION_EXCEPTION;
+    if (recordId) *recordId = int32_t(result->at(1).toInteger());
+    return int32_t(result->at(0).toInteger());
+  }
   return CursorCall(cursor, [&](CursorHandle& c) {
     FieldValueList fields;
     int32_t status = ValuesOf(c.cursor->Class(), values, count, fields);
@@ -639,6 +694,7 @@ int32_t OADeleteCurrentRecord(OAHandle cursor) {
 }
 
 int32_t OACursorIDCompare(OAHandle cursor, int32_t recordId1, int32_t recordId2) {
+  if (auto r = Remote(cursor, Handled::CursorKind)) return r->Status("OACursorIDCompare", {r->id, recordId1, recordId2}, ovapicmpInvalid);
   return Call(int32_t(ovapicmpInvalid), [&] {
     auto* c = Find<CursorHandle>(cursor);
     return c ? c->cursor->CompareIds(recordId1, recordId2) : int32_t(ovapicmpInvalid);

@@ -554,6 +554,17 @@ struct RemoteHandle : Handled {
   std::vector<OAField> blockValues;
   TextArena blockTexts;
   qsizetype at = -1;
+  // The block holds what the server answered while no other call went over
+  // the connection, in the string width of its read.
+  qint64 blockCalls = 0;
+  bool blockWide = false;
+  // A batch: the position of its "id" value, the types of the others and
+  // the records not sent yet.
+  int batchId = 0;
+  std::vector<int32_t> batchTypes;
+  QCborArray pending;
+  // A session: the library's handles of its signals, by the server's.
+  std::map<OAHandle, OAHandle> signalHandles;
 };
 
 // Where the calls on a handle go: the one place that decides. A handle of a
@@ -577,6 +588,13 @@ struct Route {
   const OAFieldDescription* KeptFields(const QCborArray& args, int32_t* count) const;
   const OAField* KeptField(const char* call, const QCborArray& args) const;
   const int32_t* KeptIntegers(const char* call, const QCborArray& args, int32_t* count) const;
+  const OAArgumentDescription* KeptArguments(const char* call, const QCborArray& args, int32_t* count) const;
+  // The first value of the result as texts in the handle's answer store.
+  const OAString* Texts(const char* call, const QCborArray& args, int32_t* count) const;
+  // Another handle as an argument of this route's server: its id there, 0
+  // for none, and one the server does not know for a handle of another kind
+  // or connection.
+  QCborValue Id(OAHandle other, Handled::Kind kind) const;
 };
 
 std::optional<Route> Remote(OAHandle handle, Handled::Kind kind);
@@ -606,6 +624,10 @@ QCborArray ValuesArg(const OAFieldEx* values, int32_t count);
 // A condition and a sort spec of the library as they go to the server.
 QCborValue ConditionArg(const Condition* condition);
 QCborValue SortArg(OAHandle sort, bool& ok);
+// A condition handle of the library as it goes to the server; ok false for a bad handle.
+QCborValue ConditionHandleArg(OAHandle condition, bool& ok);
+// Argument values of services and signals; ok false for one that cannot be read.
+QCborArray ArgumentsArg(const OAArgumentValue* values, int32_t count, bool& ok);
 
 // A path that reads null from every object: a downcast to a class none is.
 inline FieldPath NullPath(const FieldPath& path) {

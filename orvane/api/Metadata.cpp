@@ -197,6 +197,13 @@ int32_t OAUnsubscribeToTableTriggers(OAHandle session, OAString className) {
 int32_t OAGetServiceAccess(OAHandle session, OAString serviceName, int32_t* rootAccess, int32_t* versionAccess) {
   if (rootAccess) *rootAccess = ovapisaDenied;
   if (versionAccess) *versionAccess = ovapisaDenied;
+  if (auto r = Remote(session, Handled::SessionKind)) {
+    const std::optional<QCborArray> result = r->Ask("OAGetServiceAccess", {r->id, TextArg(serviceName)});
+    if (!result || result->size() != 3) return OA_COMMUNICATION_EXCEPTION;
+    if (rootAccess) *rootAccess = int32_t(result->at(1).toInteger());
+    if (versionAccess) *versionAccess = int32_t(result->at(2).toInteger());
+    return int32_t(result->at(0).toInteger());
+  }
   return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
     auto* s = Find<SessionHandle>(session);
     if (!s) return int32_t(OA_INVALID_HANDLE);

@@ -15,6 +15,15 @@ int32_t LinkCall(OAHandle transaction, int32_t masterId, OAString linkName, int3
   });
 }
 
+// Records of a batch of a server process go in blocks of this many.
+constexpr qsizetype kBatchBlock = 2000;
+
+// Sends the records of the batch not sent yet: false when the server is down.
+bool SendBatch(const Route& r) {
+  const QCborArray records = OnRemote(r, r.kind, [](RemoteHandle& h) { return std::exchange(h.pending, {}); });
+  return records.isEmpty() || r.Ask("OABatchAdd", {r.id, records}).has_value();
+}
+
 }  // namespace
 
 extern "C" {
@@ -161,6 +170,15 @@ int32_t OAReleaseObject(OAHandle object) {
 
 int32_t OADestroyAll(OAHandle transaction, OAString className, OAHandle condition, int32_t* count) {
   if (count) *count = 0;
+  if (auto r = Remote(transaction, Handled::TransactionKind)) {
+    bool ok = true;
+    const QCborValue where = ConditionHandleArg(condition, ok);
+    if (!ok) return OA_INVALID_HANDLE;
+    const std::optional<QCborArray> result = r->Ask("OADestroyAll", {r->id, TextArg(className), where});
+    if (!result || result->size() != 2) return OA_COMMUNICATION_EXCEPTION;
+    if (count) *count = int32_t(result->at(1).toInteger());
+    return int32_t(result->at(0).toInteger());
+  }
   return Write(transaction, [&](TransactionHandle& t, ReadWriteTransaction& w) {
     const Schema& schema = *t.session->database->Meta();
     const ClassDef* cls = schema.Class(In(className));
@@ -185,16 +203,34 @@ int32_t OADestroyAll(OAHandle transaction, OAString className, OAHandle conditio
 }
 
 int32_t OACreateNewLink(OAHandle transaction, int32_t masterId, OAString linkName, int32_t memberId) {
+  if (auto r = Remote(transaction, Handled::TransactionKind)) return r->Status("OACreateNewLink", {r->id, masterId, TextArg(linkName), memberId});
   return LinkCall(transaction, masterId, linkName, memberId, true);
 }
 
 int32_t OADestroyLink(OAHandle transaction, int32_t masterId, OAString linkName, int32_t memberId) {
+  if (auto r = Remote(transaction, Handled::TransactionKind)) return r->Status("OADestroyLink", {r->id, masterId, TextArg(linkName), memberId});
   return LinkCall(transaction, masterId, linkName, memberId, false);
 }
 
 // Batches ----------------------------------------------------------------------------
 
 OAHandle OABatchPrepare(OAHandle transaction, OAString className, const OAString* fieldNames, int32_t count) {
+  if (auto r = Remote(transaction, Handled::TransactionKind)) {
+    if (count < 1 || !fieldNames || std::any_of(fieldNames, fieldNames + count, [](OAString n) { return !n; }))
+      return OA_NULL_HANDLE;
+    const std::optional<QCborArray> result =
+        r->Ask("OABatchPrepare", {r->id, TextArg(className), TextsArg(fieldNames, count)});
+    if (!result || result->size() != 2) return OA_NULL_HANDLE;
+    const OAHandle batch = AddRemote(r->connection, OAHandle(result->at(0).toInteger()), Handled::BatchKind);
+    const QCborArray types = result->at(1).toArray();
+    if (batch)
+      OnRemote(Route{r->connection, 0, batch, Handled::BatchKind}, Handled::BatchKind, [&](RemoteHandle& h) {
+        h.batchId = int(types.at(0).toInteger());
+        for (qsizetype i = 1; i < types.size(); ++i) h.batchTypes.push_back(int32_t(types.at(i).toInteger()));
+        return 0;
+      });
+    return batch;
+  }
   return Call(OA_NULL_HANDLE, [&] {
     auto* t = Find<TransactionHandle>(transaction);
     const ClassDef* cls = t ? t->session->database->Meta()->Class(NameIn(className).View()) : nullptr;
@@ -222,6 +258,28 @@ OAHandle OABatchPrepare(OAHandle transaction, OAString className, const OAString
 }
 
 int32_t OABatchNewObject(OAHandle batch, const OAField* values, int32_t count, int32_t flag) {
+  if (auto r = Remote(batch, Handled::BatchKind)) {
+    bool full = false;
+    const int32_t status = OnRemote(*r, r->kind, [&](RemoteHandle& h) {
+      // Checked here as the server checks it; a record of a value of another type
+      // goes too, for the server to count it as refused.
+      if (flag != 1 || !values || count != int32_t(h.batchTypes.size()) + 1) return int32_t(OA_UNDEFINED);
+      if (values[h.batchId].type != OA_TYPE_RECORD_ID) return int32_t(OA_UNDEFINED);
+      int32_t fits = OA_OK;
+      QCborArray record;
+      for (int32_t i = 0, f = 0; i < count; ++i) {
+        record.append(remote::FieldToCbor(values[i]));
+        if (i == h.batchId) continue;
+        QVariant value;
+        if (!ValueOf(values[i], h.batchTypes[size_t(f++)], value)) fits = OA_UNDEFINED;
+      }
+      h.pending.append(record);
+      full = h.pending.size() >= kBatchBlock;
+      return fits;
+    });
+    if (full && !SendBatch(*r)) return OA_COMMUNICATION_EXCEPTION;
+    return status;
+  }
   return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
     auto* b = Find<BatchHandle>(batch);
     if (!b) return int32_t(OA_INVALID_HANDLE);
@@ -246,6 +304,13 @@ int32_t OABatchNewObject(OAHandle batch, const OAField* values, int32_t count, i
 
 int32_t OABatchSaveRecords(OAHandle batch, int32_t* failed) {
   if (failed) *failed = 0;
+  if (auto r = Remote(batch, Handled::BatchKind)) {
+    if (!SendBatch(*r)) return OA_COMMUNICATION_EXCEPTION;
+    const std::optional<QCborArray> result = r->Ask("OABatchSaveRecords", {r->id});
+    if (!result || result->size() != 2) return OA_COMMUNICATION_EXCEPTION;
+    if (failed) *failed = int32_t(result->at(1).toInteger());
+    return int32_t(result->at(0).toInteger());
+  }
   return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
     auto* b = Find<BatchHandle>(batch);
     if (!b) return int32_t(OA_INVALID_HANDLE);
@@ -259,7 +324,23 @@ int32_t OABatchSaveRecords(OAHandle batch, int32_t* failed) {
 }
 
 int32_t OAReleaseBatch(OAHandle batch) {
+  if (Remote(batch, Handled::BatchKind)) return ReleaseRemote(batch, Handled::BatchKind, "OAReleaseBatch");
   return Call(OA_COMMUNICATION_EXCEPTION, [&] { return ReleaseHolding<BatchHandle>(batch); });
 }
 
 }  // extern "C"
+
+namespace orvane::library {
+
+QCborArray BatchFieldTypes(OAHandle batch) {
+  return Call(QCborArray(), [&] {
+    QCborArray out;
+    auto* b = Find<BatchHandle>(batch);
+    if (!b) return out;
+    out.append(b->idPosition);
+    for (const FieldDef* f : b->batch->Fields()) out.append(f->type);
+    return out;
+  });
+}
+
+}  // namespace orvane::library

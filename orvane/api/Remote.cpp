@@ -66,7 +66,8 @@ int32_t ReleaseRemote(OAHandle handle, Handled::Kind kind, const char* call) {
   const std::optional<Route> route = Remote(handle, kind);
   if (!route) return OA_INVALID_HANDLE;
   const int32_t status = call ? route->Status(call, {route->id}) : int32_t(OA_OK);
-  if (status == OA_INVALID_HANDLE) return status;
+  // A handle the server keeps (a session's root) stays the library's too.
+  if (status != OA_OK && status != OA_COMMUNICATION_EXCEPTION) return status;
   {
     std::lock_guard lock(EmbeddedServer::Instance().Mutex());
     if (auto* gone = Handles().FindAs<RemoteHandle>(handle, kind + kRemoteKinds)) {
@@ -168,6 +169,74 @@ const OAString* Route::KeptTexts(const char* call, const QCborArray& args, int32
   }
   if (count) *count = int32_t(it->second.size());
   return it->second.empty() ? nullptr : it->second.data();
+}
+
+const OAArgumentDescription* Route::KeptArguments(const char* call, const QCborArray& args, int32_t* count) const {
+  if (count) *count = 0;
+  const std::optional<QCborArray> result = Ask(call, args);
+  if (!result || result->isEmpty() || !result->at(0).isArray()) return nullptr;
+  static auto* kept = new std::map<std::pair<int, QByteArray>, std::vector<OAArgumentDescription>>;
+  std::lock_guard lock(EmbeddedServer::Instance().Mutex());
+  const int w = LibraryUsesWideStrings() ? 1 : 0;
+  auto [it, isNew] = kept->try_emplace({w, QCborValue(result->at(0)).toCbor()});
+  if (isNew)
+    for (const QCborValue& v : result->at(0).toArray()) {
+      const QCborArray d = v.toArray();
+      it->second.push_back({d.at(0).isString() ? KeepText(d.at(0).toString()) : OAString(nullptr),
+                            int32_t(d.at(1).toInteger()), int32_t(d.at(2).toInteger()), int32_t(d.at(3).toInteger())});
+    }
+  if (count) *count = int32_t(it->second.size());
+  return it->second.empty() ? nullptr : it->second.data();
+}
+
+const OAString* Route::Texts(const char* call, const QCborArray& args, int32_t* count) const {
+  if (count) *count = 0;
+  const std::optional<QCborArray> result = Ask(call, args);
+  if (!result || result->isEmpty() || !result->at(0).isArray()) return nullptr;
+  QStringList list;
+  for (const QCborValue& v : result->at(0).toArray()) list << v.toString();
+  std::lock_guard lock(EmbeddedServer::Instance().Mutex());
+  auto* h = Handles().FindAs<RemoteHandle>(handle, kind + kRemoteKinds);
+  return h ? h->Fresh().Texts(list, count) : nullptr;
+}
+
+QCborValue Route::Id(OAHandle other, Handled::Kind otherKind) const {
+  if (other == OA_NULL_HANDLE) return 0;
+  std::lock_guard lock(EmbeddedServer::Instance().Mutex());
+  auto* h = Handles().FindAs<RemoteHandle>(other, otherKind + kRemoteKinds);
+  return h && h->connection == connection ? qint64(h->id) : qint64(0xFFFFFFFFu);
+}
+
+QCborValue ConditionHandleArg(OAHandle condition, bool& ok) {
+  ok = true;
+  if (condition == OA_NULL_HANDLE) return QCborValue(nullptr);
+  std::lock_guard lock(EmbeddedServer::Instance().Mutex());
+  auto* c = Find<ConditionHandle>(condition);
+  ok = c != nullptr;
+  return c ? ConditionArg(c->condition.get()) : QCborValue(nullptr);
+}
+
+QCborArray ArgumentsArg(const OAArgumentValue* values, int32_t count, bool& ok) {
+  ok = count >= 0 && (count == 0 || values);
+  QCborArray out;
+  for (int32_t i = 0; ok && i < count; ++i) {
+    const OAArgumentValue& v = values[i];
+    QCborArray elements;
+    if (v.isArray) {
+      if (v.arrayCount < 0 || (v.arrayCount > 0 && !v.arrayValues)) {
+        ok = false;
+        break;
+      }
+      for (int32_t j = 0; j < v.arrayCount; ++j) {
+        OAField element{};
+        element.type = v.elementType;
+        std::memcpy(&element.value, &v.arrayValues[j], sizeof v.arrayValues[j]);
+        elements.append(remote::FieldToCbor(element));
+      }
+    }
+    out.append(QCborArray{v.isArray ? 1 : 0, remote::FieldToCbor(v.value), v.elementType, elements});
+  }
+  return out;
 }
 
 QCborValue TextArg(OAString text) { return text ? QCborValue(In(text)) : QCborValue(nullptr); }

@@ -29,6 +29,17 @@ OAHandle OAConnectServer(OAString host, OAString serverName) {
     t_lastConnectError = error;
     return connection ? AddRemote(connection, connection->ServerHandle(), Handled::ServerKind) : OA_NULL_HANDLE;
   }
+  // A server process over TLS: "HOST:PORT".
+  if (where.contains(u':')) {
+    if (In(serverName) != QLatin1String(remote::kServerName)) {
+      t_lastConnectError = OA_INVALID_HOST;
+      return OA_NULL_HANDLE;
+    }
+    int32_t error = OA_COMMUNICATION_EXCEPTION;
+    auto connection = remote::Connection::OpenTls(where, error);
+    t_lastConnectError = error;
+    return connection ? AddRemote(connection, connection->ServerHandle(), Handled::ServerKind) : OA_NULL_HANDLE;
+  }
   return Call(OA_NULL_HANDLE, [&] {
     const QString h = In(host);
     // The embedded server answers on this machine only.
@@ -130,6 +141,10 @@ int32_t OAReleaseMeta(OAHandle meta) {
 
 const OAString* OAGetAvailableServices(OAHandle server, OAHandle meta, int32_t* count, int32_t flag) {
   if (count) *count = 0;
+  if (auto r = Remote(server, Handled::ServerKind)) {
+    const std::optional<Route> m = Remote(meta, Handled::MetaKind);
+    return m ? m->Texts("OAGetAvailableServices", {r->id, r->Id(meta, Handled::MetaKind), flag}, count) : nullptr;
+  }
   return Call(nullptr, [&]() -> const OAString* {
     auto* m = Find<MetaHandle>(meta);
     if (!Find<ServerHandle>(server) || !m) return nullptr;
@@ -142,6 +157,7 @@ const OAString* OAGetAvailableServices(OAHandle server, OAHandle meta, int32_t* 
 
 const OAString* OAGetAvailableTransactions(OAHandle server, OAString dbName, int32_t flag, int32_t* count) {
   if (count) *count = 0;
+  if (auto r = Remote(server, Handled::ServerKind)) return r->Texts("OAGetAvailableTransactions", {r->id, TextArg(dbName), flag}, count);
   return Call(nullptr, [&]() -> const OAString* {
     auto* s = Find<ServerHandle>(server);
     if (!s) return nullptr;
@@ -270,3 +286,14 @@ const OAString* OAGetConnectedUsers(OAHandle session, int32_t withOwn, int32_t d
 }
 
 }  // extern "C"
+
+namespace orvane::library {
+
+bool SessionIsAdministrator(OAHandle session) {
+  return Call(false, [&] {
+    auto* s = Find<SessionHandle>(session);
+    return s && s->session->isAdmin;
+  });
+}
+
+}  // namespace orvane::library

@@ -290,6 +290,9 @@ OAString OAFormatError(OAHandle session, const OAError* error, int32_t) {
 // Scenarios and locks -----------------------------------------------------------
 
 OAHandle OAFindTransaction(OAHandle session, OAString name) {
+  if (auto r = Remote(session, Handled::SessionKind))
+    return AddRemote(r->connection, OAHandle(r->Status("OAFindTransaction", {r->id, TextArg(name)}, 0)),
+                     Handled::TransactionKind);
   return Call(OA_NULL_HANDLE, [&] {
     auto* s = Find<SessionHandle>(session);
     Scenario* scenario = s ? s->session->database->Scenarios().Find(In(name)) : nullptr;
@@ -303,6 +306,7 @@ OAHandle OAFindTransaction(OAHandle session, OAString name) {
 }
 
 int32_t OASetDescription(OAHandle transaction, OAString description) {
+  if (auto r = Remote(transaction, Handled::TransactionKind)) return r->Status("OASetDescription", {r->id, TextArg(description)});
   return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
     auto* t = Find<TransactionHandle>(transaction);
     if (!t) return int32_t(OA_INVALID_HANDLE);

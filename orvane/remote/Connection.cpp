@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "orvane/remote/Protocol.h"
+#include "orvane/remote/Tls.h"
 #include "orvane/server/Server.h"
 
 namespace orvane::remote {
@@ -55,6 +56,27 @@ std::shared_ptr<Connection> Connection::Open(const QString& socketPath, int32_t&
     ::close(fd);
     return nullptr;
   }
+  return Greet(fd, error);
+}
+
+std::shared_ptr<Connection> Connection::OpenTls(const QString& hostPort, int32_t& error, QString* reason) {
+  error = OA_COMMUNICATION_EXCEPTION;
+  QString host, why;
+  quint16 port = 0;
+  if (!SplitHostPort(hostPort, host, port)) {
+    error = OA_INVALID_HOST;
+    return nullptr;
+  }
+  int fd = -1;
+  std::unique_ptr<Tunnel> tunnel = Tunnel::Connect(host, port, fd, why);
+  if (reason) *reason = why;
+  if (!tunnel) return nullptr;
+  std::shared_ptr<Connection> connection = Greet(fd, error);
+  if (connection) connection->m_tunnel = std::move(tunnel);
+  return connection;
+}
+
+std::shared_ptr<Connection> Connection::Greet(int fd, int32_t& error) {
   // A server that does not answer the hello within seconds is none.
   timeval wait{5, 0};
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
@@ -88,11 +110,14 @@ Connection::~Connection() {
   Close();
   if (m_reader.joinable()) m_reader.join();
   if (m_fd >= 0) ::close(m_fd);
+  if (m_tunnel) m_tunnel->Join();
 }
 
 void Connection::Close() {
   if (m_fd >= 0) ::shutdown(m_fd, SHUT_RDWR);
 }
+
+qint64 Connection::Calls() const { return m_calls.load(std::memory_order_relaxed); }
 
 bool Connection::Lost() const {
   std::lock_guard lock(m_mutex);
@@ -104,6 +129,7 @@ std::optional<QCborArray> Connection::Call(const QString& name, const QCborArray
   std::unique_lock lock(m_mutex);
   if (m_lost) return std::nullopt;
   const qint64 id = m_nextId++;
+  m_calls.fetch_add(1, std::memory_order_relaxed);
   m_waitingFor = id;
   m_reply.reset();
   QCborMap request;

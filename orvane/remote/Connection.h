@@ -7,6 +7,7 @@
 
 #include <QtCore/QCborArray>
 #include <QtCore/QString>
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -18,11 +19,16 @@
 
 namespace orvane::remote {
 
+class Tunnel;
+
 class Connection {
  public:
   // Connects to the server's socket and says hello: null with the status
   // (-5 nothing listens there, -7 another server or protocol version) in error.
   static std::shared_ptr<Connection> Open(const QString& socketPath, int32_t& error);
+  // The same over TLS to host:port (-8 for a host that is not HOST:PORT; the
+  // reason of a failure in reason).
+  static std::shared_ptr<Connection> OpenTls(const QString& hostPort, int32_t& error, QString* reason = nullptr);
   ~Connection();
 
   // The call's result; none once the connection is lost.
@@ -30,6 +36,9 @@ class Connection {
   // The server's handle the hello made for this connection.
   OAHandle ServerHandle() const { return m_serverHandle; }
   bool Lost() const;
+  // How many calls went over the connection: a count that moved since an
+  // answer came means others may have changed what it said.
+  qint64 Calls() const;
   void Close();
 
   // The server's events for a session go to the library's handle for it.
@@ -38,6 +47,8 @@ class Connection {
 
  private:
   Connection() = default;
+  // Says hello on the connected socket fd (closed on failure).
+  static std::shared_ptr<Connection> Greet(int fd, int32_t& error);
   void Read();
   void Lose();
 
@@ -48,10 +59,12 @@ class Connection {
   std::condition_variable m_replied;
   std::mutex m_callMutex;  // one call at a time
   qint64 m_nextId = 1;
+  std::atomic<qint64> m_calls{0};
   qint64 m_waitingFor = 0;
   std::optional<QCborArray> m_reply;
   bool m_lost = false;
   std::map<OAHandle, OAHandle> m_sessions;
+  std::unique_ptr<Tunnel> m_tunnel;  // a TLS connection's
 };
 
 }  // namespace orvane::remote

@@ -63,11 +63,24 @@ void Listener::Run() {
       if (errno == EINTR || errno == ECONNABORTED) continue;
       return;
     }
-    std::lock_guard lock(m_mutex);
-    if (m_stopping) {
-      ::close(fd);
-      return;
+    {
+      std::lock_guard lock(m_mutex);
+      if (m_stopping) {
+        ::close(fd);
+        return;
+      }
     }
+    Serve(fd, false);
+  }
+}
+
+void Listener::Serve(int fd, bool network) {
+  std::lock_guard lock(m_mutex);
+  if (m_stopping) {
+    ::close(fd);
+    return;
+  }
+  {
     // Threads of connections that ended are joined as new ones come.
     for (auto it = m_served.begin(); it != m_served.end();) {
       if (it->done) {
@@ -78,7 +91,7 @@ void Listener::Run() {
       }
     }
     Served& served = m_served.emplace_back();
-    served.peer = std::make_unique<Peer>(fd, m_log);
+    served.peer = std::make_unique<Peer>(fd, m_log, network);
     served.thread = std::thread([this, &served] {
       served.peer->Serve();
       served.peer->Close();  // the client sees the end at once

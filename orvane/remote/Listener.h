@@ -24,6 +24,9 @@ class ORVANEAPI_EXPORT Listener {
   bool Listen(const QString& path, QString& error);
   // Accepts connections until Stop.
   void Run();
+  // Serves a connection on a thread of its own; network: one that came over
+  // TCP (its administration calls need an administrator's session).
+  void Serve(int fd, bool network);
   // Ends the accepting and every connection (their sessions told first), and
   // waits for them to clean up.
   void Stop();

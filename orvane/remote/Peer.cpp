@@ -1,6 +1,10 @@
 #include "orvane/remote/Peer.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QSet>
+#include <deque>
+#include <tuple>
+#include <utility>
 #include <cerrno>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -9,7 +13,16 @@
 #include "orvane/server/Condition.h"
 #include "orvane/server/OutValue.h"
 
+namespace orvane::library {
+// The batch's "id" position and the types of its other fields, in order; empty for a bad handle.
+QCborArray BatchFieldTypes(OAHandle batch);
+// Whether the session is an administrator's.
+bool SessionIsAdministrator(OAHandle session);
+}  // namespace orvane::library
+
 namespace orvane::remote {
+
+using library::BatchFieldTypes;
 
 namespace {
 
@@ -48,16 +61,19 @@ struct NamedValues {
     names.reserve(size_t(list.size()));
     for (const QCborValue& pair : list) {
       const QCborArray p = pair.toArray();
-      if (!pair.isArray() || p.size() != 2 || !p.at(0).isString()) return false;
-      names.emplace_back(p.at(0).toString().toUtf8());
+      // A value without a name is the call's to refuse.
+      if (!pair.isArray() || p.size() != 2 || !(p.at(0).isString() || p.at(0).isNull())) return false;
+      names.emplace_back(p.at(0).isNull() ? QByteArray() : p.at(0).toString().toUtf8());
+      named.push_back(!p.at(0).isNull());
       OAFieldEx& v = values.emplace_back();
       if (!FieldFromCbor(p.at(1), v.field, texts, false)) return false;
     }
-    for (size_t i = 0; i < values.size(); ++i) values[i].name = names[i].constData();
+    for (size_t i = 0; i < values.size(); ++i) values[i].name = named[i] ? names[i].constData() : nullptr;
     return true;
   }
   TextArena texts;
   std::vector<QByteArray> names;
+  std::vector<bool> named;
   std::vector<OAFieldEx> values;
 };
 
@@ -160,11 +176,7 @@ QCborArray ReadBlock(OAHandle cursor, int32_t fields, int32_t rows) {
     ids.append(record.recordId);
     versions.append(qint64(record.version));
     positions.append(OAGetCurrentRecordPos(cursor));
-    for (int32_t f = 0; record.values && f < fields; ++f) {
-      const QCborArray v = FieldToCbor(record.values[f]).toArray();
-      values.append(v.at(0));
-      values.append(v.at(1));
-    }
+    for (int32_t f = 0; record.values && f < fields; ++f) AppendField(record.values[f], values);
   }
   return QCborArray{status, ids, versions, positions, values};
 }
@@ -754,11 +766,419 @@ const QHash<QString, Call>& Calls() {
 
 }  // namespace
 
-Peer::Peer(int fd, std::function<void(const QString&)> log) : m_fd(fd), m_log(std::move(log)) {}
+namespace {
+
+// Calls forwarded as they stand: each argument read by its parameter's type
+// (a handle of this connection, an integer, a text), the result as it is; a
+// handle the call makes is the connection's, of the kind given.
+template <class T>
+struct ArgIn;
+template <>
+struct ArgIn<OAHandle> {
+  OAHandle v = OA_NULL_HANDLE;
+  bool Read(const Peer& p, const Args& a, qsizetype i) {
+    qint64 x = 0;
+    if (!a.Int(i, x) || x < 0 || x > 0xFFFFFFFFLL) return false;
+    v = p.OwnAny(x);
+    return true;
+  }
+  OAHandle Get() const { return v; }
+};
+template <>
+struct ArgIn<int32_t> {
+  int32_t v = 0;
+  bool Read(const Peer&, const Args& a, qsizetype i) { return a.Int32(i, v); }
+  int32_t Get() const { return v; }
+};
+template <>
+struct ArgIn<OAString> {
+  QByteArray bytes;
+  bool isNull = true;
+  bool Read(const Peer&, const Args& a, qsizetype i) {
+    QString text;
+    if (!a.Text(i, text)) return false;
+    isNull = text.isNull();
+    bytes = text.toUtf8();
+    return true;
+  }
+  OAString Get() const { return isNull ? nullptr : static_cast<OAString>(bytes.constData()); }
+};
+
+void Out(Peer& p, int32_t r, K, QCborArray& out) { out << r; }
+void Out(Peer& p, int8_t r, K, QCborArray& out) { out << int(r); }
+void Out(Peer& p, OAString r, K, QCborArray& out) { out.append(Text(r)); }
+void Out(Peer& p, OAHandle r, K kind, QCborArray& out) {
+  p.Adopt(r, kind);
+  out << r;
+}
+
+template <class R, class... A, size_t... I>
+bool Forwarded(R (*f)(A...), K kind, bool releases, Peer& p, const Args& a, QCborArray& out,
+               std::index_sequence<I...>) {
+  if (a.Size() != qsizetype(sizeof...(A))) return false;
+  std::tuple<ArgIn<A>...> in;
+  if (!(std::get<I>(in).Read(p, a, qsizetype(I)) && ...)) return false;
+  const R r = f(std::get<I>(in).Get()...);
+  if constexpr (sizeof...(A) > 0 && std::is_same_v<R, int32_t>)
+    if (releases && r == OA_OK) p.Forget(std::get<0>(in).Get());
+  Out(p, r, kind, out);
+  return true;
+}
+
+template <auto F, K kind = K::Server, bool releases = false>
+bool Fwd(Peer& p, const Args& a, QCborArray& out) {
+  return []<class R, class... A>(R (*f)(A...), Peer& p, const Args& a, QCborArray& out) {
+    return Forwarded(f, kind, releases, p, a, out, std::index_sequence_for<A...>());
+  }(F, p, a, out);
+}
+
+// A condition as the client made it, made again here for the call.
+struct ConditionMade {
+  ~ConditionMade() {
+    if (handle) OAReleaseCondition(handle);
+  }
+  bool Read(const QCborValue& value) {
+    bool ok = true;
+    handle = MakeCondition(value, 0, ok);
+    return ok;
+  }
+  OAHandle handle = OA_NULL_HANDLE;
+};
+
+// Argument values of services and signals: [isArray, field, elementType, [elements]].
+struct ArgumentsMade {
+  bool Read(const QCborValue& value) {
+    if (!value.isArray()) return false;
+    const QCborArray list = value.toArray();
+    values.reserve(size_t(list.size()));
+    for (const QCborValue& item : list) {
+      const QCborArray v = item.toArray();
+      if (!item.isArray() || v.size() != 4 || !v.at(0).isInteger() || !v.at(2).isInteger() || !v.at(3).isArray())
+        return false;
+      OAArgumentValue& out = values.emplace_back();
+      out.isArray = int32_t(v.at(0).toInteger() != 0);
+      if (!FieldFromCbor(v.at(1), out.value, texts, false)) return false;
+      out.elementType = int32_t(v.at(2).toInteger());
+      std::vector<OAArgumentElement>& made = elements.emplace_back();
+      for (const QCborValue& e : v.at(3).toArray()) {
+        OAField f{};
+        if (!FieldFromCbor(e, f, texts, false)) return false;
+        OAArgumentElement& element = made.emplace_back();
+        std::memcpy(&element, &f.value, sizeof element);
+      }
+      out.arrayCount = int32_t(made.size());
+      out.arrayValues = made.empty() ? nullptr : made.data();
+    }
+    return true;
+  }
+  TextArena texts;
+  std::deque<std::vector<OAArgumentElement>> elements;
+  std::vector<OAArgumentValue> values;
+};
+
+QCborArray Descriptions(const OAArgumentDescription* list, int32_t count) {
+  QCborArray out;
+  for (int32_t i = 0; list && i < count; ++i)
+    out.append(QCborArray{Text(list[i].name), list[i].mandatory, list[i].type, list[i].isArray});
+  return out;
+}
+
+std::vector<QByteArray> Utf8List(const QStringList& names, std::vector<OAString>& list) {
+  std::vector<QByteArray> bytes;
+  for (const QString& n : names) bytes.push_back(n.toUtf8());
+  for (const QByteArray& b : bytes) list.push_back(b.constData());
+  return bytes;
+}
+
+const QHash<QString, Call>& MoreCalls() {
+  static const QHash<QString, Call> calls = {
+      // Services
+      {QStringLiteral("OACreateServiceInstance"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle trn;
+         QString name;
+         if (!H(p, a, 0, K::Transaction, trn) || !a.Text(1, name)) return false;
+         OAHandle service = OA_NULL_HANDLE;
+         out << OACreateServiceInstance(trn, Utf8(name).c(), &service) << service;
+         p.Adopt(service, K::Service);
+         return true;
+       }},
+      {QStringLiteral("OAGetServiceArgsDesc"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle service;
+         if (!H(p, a, 0, K::Service, service)) return false;
+         int32_t count = 0;
+         const OAArgumentDescription* list = OAGetServiceArgsDesc(service, &count);
+         out.append(Descriptions(list, count));
+         return true;
+       }},
+      {QStringLiteral("OAStartService"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle service;
+         ArgumentsMade values;
+         if (!H(p, a, 0, K::Service, service) || !values.Read(a.At(1))) return false;
+         out << OAStartService(service, values.values.data(), int32_t(values.values.size()));
+         return true;
+       }},
+      {QStringLiteral("OAKillService"), Fwd<OAKillService>},
+      {QStringLiteral("OAGetServiceStatus"), Fwd<OAGetServiceStatus>},
+      {QStringLiteral("OAGetCompletionPercentage"), Fwd<OAGetCompletionPercentage>},
+      {QStringLiteral("OAGetLastCompletionText"), Fwd<OAGetLastCompletionText>},
+      {QStringLiteral("OAGetLockStatusInfo"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle service;
+         if (!H(p, a, 0, K::Service, service)) return false;
+         int32_t status = 0;
+         const OAString text = OAGetLockStatusInfo(service, &status);
+         out << Text(text) << status;
+         return true;
+       }},
+      {QStringLiteral("OAGetServiceReturnType"), Fwd<OAGetServiceReturnType>},
+      {QStringLiteral("OAGetServiceReturnValue"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle service;
+         if (!H(p, a, 0, K::Service, service)) return false;
+         const OAField* value = OAGetServiceReturnValue(service);
+         out.append(value ? FieldToCbor(*value) : QCborValue(nullptr));
+         return true;
+       }},
+      {QStringLiteral("OAIsServiceBlockingMode"), Fwd<OAIsServiceBlockingMode>},
+      {QStringLiteral("OAIsServiceHasReturns"), Fwd<OAIsServiceHasReturns>},
+      {QStringLiteral("OAIsServicePrivate"), Fwd<OAIsServicePrivate>},
+      {QStringLiteral("OACanExecuteService"), Fwd<OACanExecuteService>},
+      {QStringLiteral("OAReleaseService"), Fwd<OAReleaseService, K::Server, true>},
+      {QStringLiteral("OAGetServiceAccess"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle session;
+         QString name;
+         if (!H(p, a, 0, K::Session, session) || !a.Text(1, name)) return false;
+         int32_t root = 0, version = 0;
+         out << OAGetServiceAccess(session, Utf8(name).c(), &root, &version) << root << version;
+         return true;
+       }},
+      {QStringLiteral("OAGetAvailableServices"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle server, meta;
+         int32_t flag;
+         if (!H(p, a, 0, K::Server, server) || !H(p, a, 1, K::Meta, meta) || !a.Int32(2, flag)) return false;
+         int32_t count = 0;
+         const OAString* names = OAGetAvailableServices(server, meta, &count, flag);
+         out.append(names || count == 0 ? QCborValue(Texts(names, count)) : QCborValue(nullptr));
+         return true;
+       }},
+      // Signals
+      {QStringLiteral("OAGetAvailableSignals"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle session;
+         if (!H(p, a, 0, K::Session, session)) return false;
+         int32_t count = 0;
+         const OAString* names = OAGetAvailableSignals(session, &count);
+         out.append(names ? QCborValue(Texts(names, count)) : QCborValue(nullptr));
+         return true;
+       }},
+      {QStringLiteral("OAGetSignalArgsInfo"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle session;
+         QString name;
+         if (!H(p, a, 0, K::Session, session) || !a.Text(1, name)) return false;
+         int32_t count = 0;
+         const OAArgumentDescription* list = OAGetSignalArgsInfo(session, Utf8(name).c(), &count);
+         out.append(list ? QCborValue(Descriptions(list, count)) : QCborValue(nullptr));
+         return true;
+       }},
+      {QStringLiteral("OAInstanciateSignal"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle session;
+         QString name;
+         ArgumentsMade values;
+         int32_t interval;
+         if (!H(p, a, 0, K::Session, session) || !a.Text(1, name) || !values.Read(a.At(2)) || !a.Int32(3, interval))
+           return false;
+         const OAHandle signal = OAInstanciateSignal(session, Utf8(name).c(), values.values.data(),
+                                                     int32_t(values.values.size()), interval, OA_NULL_HANDLE);
+         p.Adopt(signal, K::Signal);
+         out << signal;
+         return true;
+       }},
+      {QStringLiteral("OAGetInstanciatedSignals"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle session;
+         if (!H(p, a, 0, K::Session, session)) return false;
+         int32_t count = 0;
+         const OAHandle* made = OAGetInstanciatedSignals(session, &count, 0);
+         QCborArray list;
+         for (int32_t i = 0; made && i < count; ++i) {
+           p.Adopt(made[i], K::Signal);
+           list.append(made[i]);
+         }
+         out.append(list);
+         return true;
+       }},
+      {QStringLiteral("OAGetSignalName"), Fwd<OAGetSignalName>},
+      {QStringLiteral("OAGetSignalCheckInterval"), Fwd<OAGetSignalCheckInterval>},
+      {QStringLiteral("OADoesSignalSendEvent"), Fwd<OADoesSignalSendEvent>},
+      {QStringLiteral("OAGetSignalID"), Fwd<OAGetSignalID>},
+      {QStringLiteral("OAIsSignalSuspended"), Fwd<OAIsSignalSuspended>},
+      {QStringLiteral("OAIsSignalRaised"), Fwd<OAIsSignalRaised>},
+      {QStringLiteral("OASetSignalCheckInterval"), Fwd<OASetSignalCheckInterval>},
+      {QStringLiteral("OASetSignalSendEvent"), Fwd<OASetSignalSendEvent>},
+      {QStringLiteral("OAResumeSignal"), Fwd<OAResumeSignal>},
+      {QStringLiteral("OASuspendSignal"), Fwd<OASuspendSignal>},
+      {QStringLiteral("OAEvaluateSignalNow"), Fwd<OAEvaluateSignalNow>},
+      {QStringLiteral("OAGetSignalArguments"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle signal;
+         if (!H(p, a, 0, K::Signal, signal)) return false;
+         int32_t count = 0;
+         const OAField* values = OAGetSignalArguments(signal, &count);
+         out.append(values ? QCborValue(Fields(values, count)) : QCborValue(nullptr));
+         return true;
+       }},
+      {QStringLiteral("OADeleteSignal"), Fwd<OADeleteSignal>},
+      {QStringLiteral("OAReleaseSignal"), Fwd<OAReleaseSignal, K::Server, true>},
+      // Databases and administration
+      {QStringLiteral("OACreateEmptyDB"), Fwd<OACreateEmptyDB>},
+      {QStringLiteral("OACreateDBFromAsciiFile"), Fwd<OACreateDBFromAsciiFile>},
+      {QStringLiteral("OASaveDB"), Fwd<OASaveDB>},
+      {QStringLiteral("OARestoreDBFromArchive"), Fwd<OARestoreDBFromArchive>},
+      {QStringLiteral("OACloneDB"), Fwd<OACloneDB>},
+      {QStringLiteral("OADestroyDB"), Fwd<OADestroyDB>},
+      {QStringLiteral("OAShutdownDBEx"), Fwd<OAShutdownDBEx>},
+      {QStringLiteral("OASaveDBToAsciiFile"), Fwd<OASaveDBToAsciiFile>},
+      {QStringLiteral("OACreateDBFromRDBMS"), Fwd<OACreateDBFromRDBMS>},
+      {QStringLiteral("OAEnableJournal"), Fwd<OAEnableJournal>},
+      {QStringLiteral("OADisableJournal"), Fwd<OADisableJournal>},
+      {QStringLiteral("OAGetDBMemoryUsage"), Fwd<OAGetDBMemoryUsage>},
+      {QStringLiteral("OAGetAvailableTransactions"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle server;
+         QString name;
+         int32_t flag;
+         if (!H(p, a, 0, K::Server, server) || !a.Text(1, name) || !a.Int32(2, flag)) return false;
+         int32_t count = 0;
+         const OAString* names = OAGetAvailableTransactions(server, Utf8(name).c(), flag, &count);
+         out.append(names ? QCborValue(Texts(names, count)) : QCborValue(nullptr));
+         return true;
+       }},
+      // Scenarios
+      {QStringLiteral("OAFindTransaction"), Fwd<OAFindTransaction, K::Transaction>},
+      {QStringLiteral("OASetDescription"), Fwd<OASetDescription>},
+      // Objects and links
+      {QStringLiteral("OACreateNewLink"), Fwd<OACreateNewLink>},
+      {QStringLiteral("OADestroyLink"), Fwd<OADestroyLink>},
+      {QStringLiteral("OADestroyAll"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle trn;
+         QString cls;
+         ConditionMade condition;
+         if (!H(p, a, 0, K::Transaction, trn) || !a.Text(1, cls) || !condition.Read(a.At(2))) return false;
+         int32_t count = 0;
+         out << OADestroyAll(trn, Utf8(cls).c(), condition.handle, &count) << count;
+         return true;
+       }},
+      // Cursors
+      {QStringLiteral("OACreateChildCursor"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         int32_t parent;
+         OAHandle trn;
+         QString index, cls;
+         QStringList names;
+         SortMade sort;
+         if (!a.Int32(0, parent) || !H(p, a, 1, K::Transaction, trn) || !a.Text(2, index) || !a.Text(3, cls) ||
+             !a.Texts(4, names) || !sort.Read(a.At(5)))
+           return false;
+         std::vector<OAString> list;
+         const auto bytes = Utf8List(names, list);
+         const OAHandle cursor = OACreateChildCursor(parent, trn, Utf8(index).c(), Utf8(cls).c(), list.data(),
+                                                     int32_t(list.size()), sort.sort);
+         p.Adopt(cursor, K::Cursor, int32_t(list.size()));
+         out << cursor << OAGetLastCursorError();
+         return true;
+       }},
+      {QStringLiteral("OAGotoFirstMatch"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle cursor;
+         ConditionMade condition;
+         if (!H(p, a, 0, K::Cursor, cursor) || !condition.Read(a.At(1))) return false;
+         // A condition the client could not make is an invalid handle, as embedded.
+         out << (condition.handle ? OAGotoFirstMatch(cursor, condition.handle) : int32_t(OA_INVALID_HANDLE));
+         return true;
+       }},
+      {QStringLiteral("OAInsertNewRecord"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle cursor;
+         NamedValues values;
+         if (!H(p, a, 0, K::Cursor, cursor) || !values.Read(a.At(1))) return false;
+         int32_t id = OA_INVALID_RECORD_ID;
+         out << OAInsertNewRecord(cursor, values.values.data(), int32_t(values.values.size()), nullptr, &id) << id;
+         return true;
+       }},
+      {QStringLiteral("OACursorIDCompare"), Fwd<OACursorIDCompare>},
+      // Batches: the records go in blocks, then one save.
+      {QStringLiteral("OABatchPrepare"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle trn;
+         QString cls;
+         QStringList names;
+         if (!H(p, a, 0, K::Transaction, trn) || !a.Text(1, cls) || !a.Texts(2, names)) return false;
+         std::vector<OAString> list;
+         const auto bytes = Utf8List(names, list);
+         const OAHandle batch = OABatchPrepare(trn, Utf8(cls).c(), list.data(), int32_t(list.size()));
+         p.Adopt(batch, K::Batch);
+         out << batch << BatchFieldTypes(batch);
+         return true;
+       }},
+      {QStringLiteral("OABatchAdd"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle batch;
+         if (!H(p, a, 0, K::Batch, batch) || !a.At(1).isArray()) return false;
+         TextArena texts;
+         std::vector<OAField> fields;
+         for (const QCborValue& record : a.At(1).toArray()) {
+           if (!record.isArray()) return false;
+           texts.Clear();
+           fields.clear();
+           for (const QCborValue& v : record.toArray())
+             if (!FieldFromCbor(v, fields.emplace_back(), texts, false)) return false;
+           OABatchNewObject(batch, fields.data(), int32_t(fields.size()), 1);
+         }
+         out << int32_t(OA_OK);
+         return true;
+       }},
+      {QStringLiteral("OABatchSaveRecords"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle batch;
+         if (!H(p, a, 0, K::Batch, batch)) return false;
+         int32_t failed = 0;
+         out << OABatchSaveRecords(batch, &failed) << failed;
+         return true;
+       }},
+      {QStringLiteral("OAReleaseBatch"), Fwd<OAReleaseBatch, K::Server, true>},
+  };
+  return calls;
+}
+
+}  // namespace
+
+Peer::Peer(int fd, std::function<void(const QString&)> log, bool network)
+    : m_fd(fd), m_log(std::move(log)), m_network(network) {}
+
+bool Peer::HasAdministrator() const {
+  std::lock_guard lock(m_handlesMutex);
+  for (const auto& [handle, owned] : m_handles)
+    if (owned.kind == Kind::Session && library::SessionIsAdministrator(handle)) return true;
+  return false;
+}
 
 Peer::~Peer() {
   Cleanup();
   ::close(m_fd);
+}
+
+OAHandle Peer::OwnAny(qint64 handle) const {
+  if (handle == 0) return OA_NULL_HANDLE;
+  std::lock_guard lock(m_handlesMutex);
+  return m_handles.count(OAHandle(handle)) ? OAHandle(handle) : kForeign;
 }
 
 OAHandle Peer::Own(qint64 handle, Kind kind) const {
@@ -864,15 +1284,26 @@ bool Peer::Answer(const QCborMap& message, QString& reason) {
     reason = QStringLiteral("a request without id, call or arguments");
     return false;
   }
-  const auto it = Calls().constFind(call.toString());
-  if (it == Calls().constEnd()) {
+  Call found = Calls().value(call.toString(), nullptr);
+  if (!found) found = MoreCalls().value(call.toString(), nullptr);
+  if (!found) {
     reason = QStringLiteral("an unknown call");
     return false;
   }
   const QCborArray list = args.toArray();
   const Args checked(list);
   QCborArray result;
-  if (!(*it)(*this, checked, result)) {
+  // Over the network, who may reach the server's port is not known: making,
+  // copying, restoring and destroying databases needs an administrator.
+  static const QSet<QString> administration = {
+      QStringLiteral("OACreateEmptyDB"),    QStringLiteral("OACreateDBFromAsciiFile"), QStringLiteral("OASaveDB"),
+      QStringLiteral("OARestoreDBFromArchive"), QStringLiteral("OACloneDB"),          QStringLiteral("OADestroyDB"),
+      QStringLiteral("OAShutdownDBEx"),     QStringLiteral("OASaveDBToAsciiFile"),     QStringLiteral("OACreateDBFromRDBMS"),
+      QStringLiteral("OAEnableJournal"),    QStringLiteral("OADisableJournal")};
+  if (m_network && administration.contains(call.toString()) && !HasAdministrator()) {
+    Log(QStringLiteral("refused: %1 without an administrator's session").arg(call.toString()));
+    result << int32_t(OA_ACCESS_DENIED);
+  } else if (!found(*this, checked, result)) {
     reason = QStringLiteral("arguments of %1 that do not fit").arg(call.toString());
     return false;
   }

@@ -23,18 +23,24 @@ class Peer {
 
   // The peer serves the socket until it closes or a message does not check;
   // log gets one line per logon, logoff and refusal.
-  Peer(int fd, std::function<void(const QString&)> log);
+  // network: a connection over TCP, whose administration calls need an
+  // administrator's session on it.
+  Peer(int fd, std::function<void(const QString&)> log, bool network = false);
   ~Peer();
   void Serve();
 
   // Handle arguments: a handle of this connection as it is, 0 as 0, any other
   // a handle no one has.
   OAHandle Own(qint64 handle, Kind kind) const;
+  // The same for a handle of any kind (the call checks its kind).
+  OAHandle OwnAny(qint64 handle) const;
   // fields: a cursor's number of fields.
   void Adopt(OAHandle handle, Kind kind, int32_t fields = 0);
   int32_t CursorFields(OAHandle cursor) const;
   void Forget(OAHandle handle);
   void Log(const QString& line) const { m_log(line); }
+  // Whether one of the connection's sessions is an administrator's.
+  bool HasAdministrator() const;
   // Sends an event of one of the connection's sessions.
   void SendEvent(OAHandle session, const OAEvent& event);
   // The server stops: the sessions get the shutdown event, then the socket ends.
@@ -58,6 +64,7 @@ class Peer {
   };
   std::map<OAHandle, Owned> m_handles;
   OAHandle m_server = OA_NULL_HANDLE;
+  bool m_network = false;
 };
 
 }  // namespace orvane::remote

@@ -77,37 +77,45 @@ bool WriteAll(int fd, const QByteArray& bytes) {
   return true;
 }
 
-QCborValue FieldToCbor(const OAField& f) {
-  QCborArray out{f.type};
+namespace {
+QCborValue ValueOf(const OAField& f) {
   switch (f.type) {
     case OA_TYPE_DOUBLE:
-    case OA_TYPE_CURRENCY: out.append(f.value.asDouble); break;
-    case OA_TYPE_DATE_TIME: out.append(qint64(f.value.asInt64)); break;
+    case OA_TYPE_CURRENCY: return f.value.asDouble;
+    case OA_TYPE_DATE_TIME: return qint64(f.value.asInt64);
     case OA_TYPE_UNSIGNED:
-    case OA_TYPE_UNSIGNED_LONG: out.append(qint64(f.value.asUnsigned)); break;
+    case OA_TYPE_UNSIGNED_LONG: return qint64(f.value.asUnsigned);
     case OA_TYPE_STRING:
-      if (!f.value.asString) out.append(QCborValue(nullptr));
-      else if (LibraryUsesWideStrings())
-        out.append(QString::fromUtf16(static_cast<const char16_t*>(f.value.asString)));
-      else
-        out.append(QString::fromUtf8(static_cast<const char*>(f.value.asString)));
-      break;
+      if (!f.value.asString) return QCborValue(nullptr);
+      if (LibraryUsesWideStrings()) return QString::fromUtf16(static_cast<const char16_t*>(f.value.asString));
+      return QString::fromUtf8(static_cast<const char*>(f.value.asString));
     case OA_TYPE_BINARY:
-      out.append(f.length > 0 && f.value.asBytes ? QByteArray(static_cast<const char*>(f.value.asBytes), f.length)
-                                                 : QByteArray());
-      break;
-    case OA_TYPE_NULL: out.append(QCborValue(nullptr)); break;
-    default: out.append(qint64(f.value.asInt)); break;
+      return f.length > 0 && f.value.asBytes ? QByteArray(static_cast<const char*>(f.value.asBytes), f.length)
+                                             : QByteArray();
+    case OA_TYPE_NULL: return QCborValue(nullptr);
+    default: return qint64(f.value.asInt);
   }
-  return out;
+}
+}  // namespace
+
+QCborValue FieldToCbor(const OAField& f) { return QCborArray{f.type, ValueOf(f)}; }
+
+void AppendField(const OAField& f, QCborArray& out) {
+  out.append(f.type);
+  out.append(ValueOf(f));
 }
 
 bool FieldFromCbor(const QCborValue& value, OAField& f, TextArena& texts, bool wide) {
   f = OAField{};
-  if (!value.isArray() || value.toArray().size() != 2 || !value.toArray().at(0).isInteger()) return false;
+  if (!value.isArray() || value.toArray().size() != 2) return false;
   const QCborArray a = value.toArray();
-  const qint64 type = a.at(0).toInteger();
-  const QCborValue v = a.at(1);
+  return FieldFromCbor(a.at(0), a.at(1), f, texts, wide);
+}
+
+bool FieldFromCbor(const QCborValue& typeValue, const QCborValue& v, OAField& f, TextArena& texts, bool wide) {
+  f = OAField{};
+  if (!typeValue.isInteger()) return false;
+  const qint64 type = typeValue.toInteger();
   if (type < 0 || type > 64) return false;
   f.type = int32_t(type);
   switch (f.type) {

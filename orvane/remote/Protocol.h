@@ -44,10 +44,14 @@ ORVANEAPI_EXPORT bool WriteAll(int fd, const QByteArray& bytes);
 // A value as it goes over the connection: [type, value]; texts and binaries
 // as they are, the reserved values of none as they are.
 QCborValue FieldToCbor(const OAField& field);
+// The same as two values, type then value, appended to out (blocks of records).
+void AppendField(const OAField& field, QCborArray& out);
 
 // Reads the values of one message into fields whose texts the arena holds, in
 // the library's string width; false for a value that does not fit its type.
 bool FieldFromCbor(const QCborValue& value, OAField& field, TextArena& texts, bool wideStrings);
+// The same from the type and the value as AppendField put them.
+bool FieldFromCbor(const QCborValue& type, const QCborValue& value, OAField& field, TextArena& texts, bool wideStrings);
 
 // The arguments of a request, read with their types checked.
 class Args {

@@ -1,6 +1,6 @@
 // orvane-server: the object server as a process of its own. It serves the
-// databases of ORVANE_DATA_DIR to clients over a Unix domain socket, in the
-// foreground, logging a line per logon, logoff and refused connection, until
+// databases of ORVANE_DATA_DIR to clients over a Unix domain socket and, with
+// --listen, over TCP with TLS only, in the foreground, logging a line per logon, logoff and refused connection, until
 // SIGTERM or SIGINT: then the sessions are told, their transactions rolled
 // back and the databases closed.
 
@@ -15,6 +15,7 @@
 
 #include "orvane/remote/Listener.h"
 #include "orvane/remote/Protocol.h"
+#include "orvane/remote/Tls.h"
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Server.h"
 
@@ -46,7 +47,28 @@ int main(int argc, char** argv) {
                                   QStringLiteral("Unix domain socket (default: %1).").arg(orvane::remote::DefaultSocketPath()),
                                   QStringLiteral("path"), orvane::remote::DefaultSocketPath());
   parser.addOption(socket);
+  const QCommandLineOption listen(QStringLiteral("listen"), QStringLiteral("Also takes TLS connections on ADDRESS:PORT."),
+                                  QStringLiteral("address:port"));
+  const QCommandLineOption certificate(QStringLiteral("certificate"),
+                                       QStringLiteral("The server's certificate (PEM) for --listen."), QStringLiteral("file"));
+  const QCommandLineOption key(QStringLiteral("key"), QStringLiteral("The certificate's private key (PEM)."),
+                               QStringLiteral("file"));
+  const QCommandLineOption makeCertificate(
+      QStringLiteral("make-certificate"),
+      QStringLiteral("Writes a self-signed certificate.pem and key.pem for this host into the folder, and ends."),
+      QStringLiteral("folder"));
+  parser.addOptions({listen, certificate, key, makeCertificate});
   parser.process(app);
+
+  if (parser.isSet(makeCertificate)) {
+    QString error;
+    if (!orvane::remote::MakeCertificate(parser.value(makeCertificate), error)) {
+      Log(error);
+      return 1;
+    }
+    Log(QStringLiteral("wrote certificate.pem and key.pem into %1").arg(parser.value(makeCertificate)));
+    return 0;
+  }
 
   OAUseWideStrings(0);
   if (!orvane::EmbeddedServer::Instance().Running()) {
@@ -55,18 +77,38 @@ int main(int argc, char** argv) {
   }
   orvane::remote::Listener listener(Log);
   QString error;
+  // TCP listens before the socket: a client that finds the socket finds the port too.
+  orvane::remote::TlsListener network(Log);
+  if (parser.isSet(listen) &&
+      !network.Listen(parser.value(listen), parser.value(certificate), parser.value(key), error)) {
+    Log(error);
+    orvane::EmbeddedServer::Instance().Stop();
+    return 1;
+  }
   if (!listener.Listen(parser.value(socket), error)) {
     Log(error);
+    orvane::EmbeddedServer::Instance().Stop();
     return 1;
   }
   Log(QStringLiteral("serving %1 on %2")
           .arg(orvane::EmbeddedServer::Instance().DataDirectory(), parser.value(socket)));
+  std::thread acceptingTls;
+  if (parser.isSet(listen)) {
+    Log(QStringLiteral("serving over TLS on %1").arg(parser.value(listen)));
+    acceptingTls = std::thread([&] { network.Run([&](int fd) { listener.Serve(fd, true); }); });
+  }
   std::thread accepting([&] { listener.Run(); });
   int signal = 0;
   sigwait(&stops, &signal);
   Log(QStringLiteral("stopping"));
+  // No new connection, then the sessions told and ended, then their tunnels.
+  if (acceptingTls.joinable()) {
+    network.StopAccepting();
+    acceptingTls.join();
+  }
   listener.Stop();
   accepting.join();
+  network.Stop();
   orvane::EmbeddedServer::Instance().Stop();
   Log(QStringLiteral("stopped"));
   return 0;

@@ -4,11 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
+#include <arpa/inet.h>
+#include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "orvane/api/OrvaneAPI.h"
+#include "orvane/remote/Tls.h"
 #include "orvane/server/Server.h"
 
 // A small plan: users with and without passwords, sites, a warehouse, items,
@@ -50,6 +59,76 @@ class OrvaneFixture : public ::testing::Test {
     qputenv("ORVANE_DATA_DIR", QFile::encodeName(DataDir()));
     OAUseWideStrings(0);
     orvane::EmbeddedServer::Instance().Start();
+    if (RemoteRun()) StartServerProcess();
+  }
+
+  // ORVANE_TEST_REMOTE=1: the helpers reach an orvane-server process on the
+  // test's data folder instead of the embedded server.
+  // ORVANE_TEST_REMOTE=2: over TLS on a local TCP port.
+  static int RemoteMode() {
+#ifdef ORVANE_SERVER_PATH
+    return qEnvironmentVariableIntValue("ORVANE_TEST_REMOTE");
+#else
+    return 0;
+#endif
+  }
+  static bool RemoteRun() { return RemoteMode() == 1 || RemoteMode() == 2; }
+  QString ProcessSocket() const { return m_dir.filePath(QStringLiteral("run/OrvaneOS20.sock")); }
+  // The host the helpers connect to: "" embedded, "unix:PATH" or "127.0.0.1:PORT" remote.
+  QByteArray HostName() const {
+    if (!m_process) return QByteArray();
+    return m_port ? "127.0.0.1:" + QByteArray::number(m_port) : "unix:" + QFile::encodeName(ProcessSocket());
+  }
+  // A port no one listens on now.
+  static quint16 FreePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    ::close(fd);
+    return ntohs(address.sin_port);
+  }
+
+  void StartServerProcess() {
+#ifdef ORVANE_SERVER_PATH
+    m_process = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ORVANE_DATA_DIR"), DataDir());
+    m_process->setProcessEnvironment(env);
+    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QStringList arguments{QStringLiteral("--socket"), ProcessSocket()};
+    if (RemoteMode() == 2) {
+      const QString folder = m_dir.filePath(QStringLiteral("tls"));
+      QString error;
+      ASSERT_TRUE(orvane::remote::MakeCertificate(folder, error)) << error.toStdString();
+      qputenv("ORVANE_CA_FILE", QFile::encodeName(folder + QStringLiteral("/certificate.pem")));
+      m_port = FreePort();
+      arguments << QStringLiteral("--listen") << QStringLiteral("127.0.0.1:%1").arg(m_port) << QStringLiteral("--certificate")
+                << folder + QStringLiteral("/certificate.pem") << QStringLiteral("--key") << folder + QStringLiteral("/key.pem");
+    }
+    m_process->start(QStringLiteral(ORVANE_SERVER_PATH), arguments);
+    ASSERT_TRUE(m_process->waitForStarted(5000));
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+      const OAHandle probe = OAConnectServer(HostName().constData(), "OrvaneOS20");
+      if (probe != OA_NULL_HANDLE) {
+        OADisconnectServer(probe);
+        break;
+      }
+      ASSERT_LT(waited.elapsed(), 10000) << "the server does not listen";
+      QThread::msleep(10);
+    }
+#endif
+  }
+  void StopServerProcess() {
+    if (!m_process) return;
+    m_process->terminate();
+    EXPECT_TRUE(m_process->waitForFinished(10000));
+    m_process.reset();
   }
   // Releases what the helpers opened, the last first (on a stopped server
   // too: its handles are dead, not gone).
@@ -58,6 +137,7 @@ class OrvaneFixture : public ::testing::Test {
     for (auto it = m_opened.rbegin(); it != m_opened.rend(); ++it) it->second(it->first);
     m_opened.clear();
     OAUseWideStrings(0);
+    StopServerProcess();
   }
 
   // The handle, released when the test ends.
@@ -86,7 +166,7 @@ class OrvaneFixture : public ::testing::Test {
   }
 
   OAHandle Connect() {
-    const OAHandle server = Keep(OAConnectServer("", "OrvaneOS20"), OADisconnectServer);
+    const OAHandle server = Keep(OAConnectServer(HostName().constData(), "OrvaneOS20"), OADisconnectServer);
     EXPECT_NE(server, OA_NULL_HANDLE);
     return server;
   }
@@ -118,6 +198,8 @@ class OrvaneFixture : public ::testing::Test {
 
   QTemporaryDir m_dir;
   std::vector<std::pair<OAHandle, int32_t (*)(OAHandle)>> m_opened;
+  std::unique_ptr<QProcess> m_process;
+  quint16 m_port = 0;
 };
 
 // The plan database with an administrator's session and its root transaction.

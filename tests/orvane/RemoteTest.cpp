@@ -22,6 +22,9 @@
 
 #include "OrvaneFixture.h"
 #include "orvane/remote/Protocol.h"
+#include "orvane/remote/Tls.h"
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -138,13 +141,13 @@ class ServerFixture : public OrvaneFixture {
   QString SocketPath() const { return m_dir.filePath(QStringLiteral("run/OrvaneOS20.sock")); }
   QByteArray Host() const { return Remote() ? "unix:" + QFile::encodeName(SocketPath()) : QByteArray(); }
 
-  void StartServer() {
+  void StartServer(const QStringList& more = {}) {
     m_server = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ORVANE_DATA_DIR"), DataDir());
     m_server->setProcessEnvironment(env);
     m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_server->start(QStringLiteral(ORVANE_SERVER_PATH), {QStringLiteral("--socket"), SocketPath()});
+    m_server->start(QStringLiteral(ORVANE_SERVER_PATH), QStringList{QStringLiteral("--socket"), SocketPath()} + more);
     ASSERT_TRUE(m_server->waitForStarted(5000));
     QElapsedTimer waited;
     waited.start();
@@ -599,6 +602,176 @@ TEST_F(RemoteServerTest, MutatedAndRandomMessagesNeverStopTheServer) {
   EXPECT_EQ(OAGetClassID(admin, "BOSite"), site);
   EXPECT_GT(answered, 0);
   EXPECT_GT(dropped, 0);
+  EXPECT_EQ(m_server->state(), QProcess::Running);
+}
+
+// A client process of its own (this program, run for the test below): it
+// logs on over the socket ORVANE_TEST_SOCKET names, locks the sites, says
+// "locked" and waits to be killed.
+TEST_F(RemoteServerTest, HoldsALockUntilKilledWhenItsTestRunsIt) {
+  const QByteArray socket = qgetenv("ORVANE_TEST_SOCKET");
+  if (socket.isEmpty()) GTEST_SKIP() << "run by AKilledClientProcessLeavesNoLockBehind";
+  const OAHandle server = OAConnectServer("unix:" + socket, "OrvaneOS20");
+  ASSERT_NE(server, OA_NULL_HANDLE);
+  const OAHandle meta = OASearchMeta(server, "Orvane", "2_008");
+  const OAHandle session = OACreateSession(server, "admin", "S3cret!", "plan01", meta, "");
+  ASSERT_NE(session, OA_NULL_HANDLE);
+  const OAHandle work = OAStartTransaction(OAGetRootTrn(session), OA_TRN_READ_WRITE, "held");
+  ASSERT_EQ(OALockTable(work, OA_NULL_HANDLE, 600, "BOSite"), 0);
+  std::printf("locked\n");
+  std::fflush(stdout);
+  QThread::sleep(60);
+}
+
+// kill -9 of a client process that holds a table lock: another client gets
+// the lock within a second.
+TEST_F(RemoteServerTest, AKilledClientProcessLeavesNoLockBehind) {
+  const OAHandle planner = Session("planner", "plan");
+  ASSERT_NE(planner, OA_NULL_HANDLE);
+  QProcess client;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("ORVANE_TEST_SOCKET"), SocketPath());
+  client.setProcessEnvironment(env);
+  client.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+               {QStringLiteral("--gtest_filter=RemoteServerTest.HoldsALockUntilKilledWhenItsTestRunsIt")});
+  ASSERT_TRUE(client.waitForStarted(5000));
+  QByteArray said;
+  while (!said.contains("locked") && client.waitForReadyRead(10000)) said += client.readAllStandardOutput();
+  ASSERT_TRUE(said.contains("locked")) << said.constData();
+  const OAHandle mine = Start(OAGetRootTrn(planner));
+  ASSERT_EQ(OALockTable(mine, OA_NULL_HANDLE, 15, "BOSite"), OA_LOCK_REFUSED);
+
+  ::kill(pid_t(client.processId()), SIGKILL);
+  QElapsedTimer waited;
+  waited.start();
+  int32_t status = OA_LOCK_REFUSED;
+  while ((status = OALockTable(mine, OA_NULL_HANDLE, 15, "BOSite")) == OA_LOCK_REFUSED && waited.elapsed() < 1000)
+    QThread::msleep(10);
+  EXPECT_EQ(status, 0) << "the lock within a second";
+  EXPECT_LT(waited.elapsed(), 1000);
+  client.waitForFinished(5000);
+}
+
+// kill -9 of the server while a client commits 10 000 new objects: the client
+// hears of the lost connection, and after a restart the commit is there whole
+// or not at all.
+TEST_F(RemoteServerTest, AServerKilledDuringACommitLeavesItWholeOrNotAtAll) {
+  const OAHandle admin = Session("admin", "S3cret!");
+  ASSERT_NE(admin, OA_NULL_HANDLE);
+  CallbackLog log;
+  ASSERT_EQ(OARegisterEventCallback(admin, &CallbackLog::Callback, &log), 0);
+  const OAHandle work = Start(OAGetRootTrn(admin));
+  for (int i = 0; i < 10000; ++i) {
+    int32_t id = 0;
+    ASSERT_EQ(CreateSite(work, QByteArray("Killed-" + QByteArray::number(i)).constData(), &id), 0);
+  }
+  std::atomic<int32_t> committed{1};
+  std::thread commit([&] { committed = OACommit(work, ovapicfNormal, 0, nullptr, 0); });
+  QThread::msleep(15);
+  ::kill(pid_t(m_server->processId()), SIGKILL);
+  commit.join();
+  m_server->waitForFinished(5000);
+  const QStringList lost = log.WaitFor(1, 1000);
+  EXPECT_TRUE(lost.contains(QStringLiteral("%1:0:").arg(ovapievCommunicationFailure))) << lost.join(u' ').toStdString();
+
+  StartServer();
+  const OAHandle again = Session("admin", "S3cret!");
+  ASSERT_NE(again, OA_NULL_HANDLE);
+  const OAString fields[] = {"code"};
+  const OAHandle cursor = Keep(OACreateCursor(OAGetRootTrn(again), "BOSite", fields, 1, nullptr, OA_NULL_HANDLE),
+                               OAReleaseCursor);
+  ASSERT_NE(cursor, OA_NULL_HANDLE);
+  int killed = 0;
+  OARecordValues record{};
+  while (OAGetNextRecord(cursor, &record) == OA_OK)
+    if (Text(record.values[0].value.asString).startsWith(u"Killed-")) ++killed;
+  EXPECT_TRUE(killed == 0 || killed == 10000) << killed << " of the 10 000 objects";
+  std::printf("the commit (status %d) is %s\n", int(committed.load()), killed ? "there" : "not there");
+}
+
+// The server over TLS: its certificate is checked against ORVANE_CA_FILE, a
+// client that does not speak TLS gets nothing, and the calls go as over the
+// socket; administration over the network needs an administrator.
+class TlsServerTest : public ServerFixture {
+ protected:
+  bool Remote() const override { return false; }
+  void SetUp() override {
+    ServerFixture::SetUp();
+    QString error;
+    ASSERT_TRUE(orvane::remote::MakeCertificate(m_dir.filePath(QStringLiteral("ours")), error)) << error.toStdString();
+    ASSERT_TRUE(orvane::remote::MakeCertificate(m_dir.filePath(QStringLiteral("other")), error)) << error.toStdString();
+    m_port = FreePort();
+    StartServer({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(m_port), QStringLiteral("--certificate"),
+                 m_dir.filePath(QStringLiteral("ours/certificate.pem")), QStringLiteral("--key"),
+                 m_dir.filePath(QStringLiteral("ours/key.pem"))});
+  }
+  void TearDown() override {
+    ServerFixture::TearDown();
+    qunsetenv("ORVANE_CA_FILE");
+  }
+  void Trust(const char* folder) {
+    qputenv("ORVANE_CA_FILE", QFile::encodeName(m_dir.filePath(QString::fromLatin1(folder) + "/certificate.pem")));
+  }
+  QByteArray Address(const char* host = "127.0.0.1") const { return host + QByteArray(":") + QByteArray::number(m_port); }
+  quint16 m_port = 0;
+};
+
+TEST_F(TlsServerTest, ChecksTheServersCertificateAndCarriesTheCalls) {
+  Trust("ours");
+  const OAHandle trusted = OAConnectServer(Address().constData(), "OrvaneOS20");
+  ASSERT_NE(trusted, OA_NULL_HANDLE) << "the server listens";
+  OADisconnectServer(trusted);
+  Trust("other");
+  EXPECT_EQ(OAConnectServer(Address().constData(), "OrvaneOS20"), OA_NULL_HANDLE) << "a certificate no one vouches for";
+  EXPECT_EQ(OAGetLastConnectError(), OA_COMMUNICATION_EXCEPTION);
+  qunsetenv("ORVANE_CA_FILE");
+  EXPECT_EQ(OAConnectServer(Address().constData(), "OrvaneOS20"), OA_NULL_HANDLE) << "the system's do not vouch either";
+  EXPECT_EQ(OAConnectServer("127.0.0.1:notaport", "OrvaneOS20"), OA_NULL_HANDLE);
+  EXPECT_EQ(OAGetLastConnectError(), OA_INVALID_HOST);
+
+  Trust("ours");
+  for (const char* host : {"127.0.0.1", "localhost"}) {
+    SCOPED_TRACE(host);
+    const OAHandle server = Keep(OAConnectServer(Address(host).constData(), "OrvaneOS20"), OADisconnectServer);
+    ASSERT_NE(server, OA_NULL_HANDLE) << OAGetLastConnectError();
+    const OAHandle meta = Keep(OASearchMeta(server, "Orvane", "2_008"), OAReleaseMeta);
+    EXPECT_EQ(OACreateSession(server, "admin", "wrong", "plan01", meta, ""), OA_NULL_HANDLE);
+    EXPECT_EQ(OAGetLastSessionError(), OA_INVALID_PASSWORD);
+    const OAHandle planner = Keep(OACreateSession(server, "planner", "plan", "plan01", meta, ""), OAReleaseSession);
+    ASSERT_NE(planner, OA_NULL_HANDLE);
+    EXPECT_EQ(Code(OAGetRootTrn(planner), 21), "North");
+    // Making and destroying databases over the network: an administrator's.
+    EXPECT_EQ(OACloneDB(server, "plan01", "copy"), OA_ACCESS_DENIED);
+    EXPECT_EQ(OADestroyDB(server, "plan01"), OA_ACCESS_DENIED);
+    const OAHandle admin = Keep(OACreateSession(server, "admin", "S3cret!", "plan01", meta, ""), OAReleaseSession);
+    ASSERT_NE(admin, OA_NULL_HANDLE);
+    const OAHandle work = Start(OAGetRootTrn(admin));
+    int32_t id = 0;
+    ASSERT_EQ(CreateSite(work, host, &id), 0);
+    ASSERT_EQ(OACommit(work, ovapicfNormal, 0, nullptr, 0), 0);
+    EXPECT_EQ(Code(OAGetRootTrn(planner), id), host);
+    EXPECT_EQ(OACloneDB(server, "plan01", QByteArray("copy-" + QByteArray(host)).constData()), 0);
+  }
+
+  // A client that speaks no TLS gets no answer.
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(m_port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  timeval wait{5, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  QCborMap hello;
+  hello[QStringLiteral("hello")] = QStringLiteral("OrvaneOS20");
+  hello[QStringLiteral("version")] = orvane::remote::kProtocolVersion;
+  orvane::remote::WriteAll(fd, orvane::remote::Frame(hello));
+  char buffer[256];
+  QByteArray answer;
+  ssize_t n;
+  while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0) answer.append(buffer, n);
+  ::close(fd);
+  EXPECT_FALSE(answer.contains("OrvaneOS20")) << "no hello in the clear";
   EXPECT_EQ(m_server->state(), QProcess::Running);
 }
 

@@ -7,6 +7,14 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QProcess>
+#include <QtCore/QThread>
+#include <csignal>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <QtTest/QTest>
 #include <functional>
 
@@ -102,11 +110,13 @@ class ConnectionServiceTest : public ServiceFixture {
       }
       const TLogonAttempt attempt = Attempts.front();
       Attempts.erase(Attempts.begin());
-      logon->HostNameEdit->SetText(QString());
+      logon->HostNameEdit->SetText(AttemptHost);
       logon->LookUpServer();
       logon->DatabaseNameComboBox->SetText(QStringLiteral("plan01"));
       logon->UserNameEdit->SetText(attempt.user);
       logon->UserPasswordEdit->SetText(attempt.password);
+      if (!AttemptHost.isEmpty() && !qEnvironmentVariableIsEmpty("OV_SHOTS_DIR"))
+        logon->grab().save(qEnvironmentVariable("OV_SHOTS_DIR") + QStringLiteral("/logon-server-process.png"));
       logon->OVModalButtonBarModalButtonClick(ovmbOk);
       return mrNone;
     }
@@ -134,11 +144,37 @@ class ConnectionServiceTest : public ServiceFixture {
   TOVConnectionService* Service = nullptr;  // held by the manager
   std::unique_ptr<TModalDialogHookScope> Hook;
   std::vector<TLogonAttempt> Attempts;
+  QString AttemptHost;  // the "Host:" the logon dialog is given
   std::function<int(const TModalDialog&)> OnDialog;
   // Looks at each logon dialog as it first shows, before it is answered.
   std::function<void(TOVLogonForm&)> OnLogonShown;
   int LogonShown = 0;
   std::vector<bool> FirstShowOK;
+
+  QString DataFolder() const { return m_dataDir.filePath(QStringLiteral("databases")); }
+  QString SocketPath() const { return m_dataDir.filePath(QStringLiteral("run/OrvaneOS20.sock")); }
+  // An orvane-server process on the plan's folder, listening once this returns.
+  std::unique_ptr<QProcess> StartServerProcess() {
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ORVANE_DATA_DIR"), DataFolder());
+    process->setProcessEnvironment(env);
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(QStringLiteral(ORVANE_SERVER_PATH), {QStringLiteral("--socket"), SocketPath()});
+    EXPECT_TRUE(process->waitForStarted(5000));
+    const QByteArray path = QFile::encodeName(SocketPath());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    QElapsedTimer waited;
+    waited.start();
+    for (bool listening = false; !listening && waited.elapsed() < 10000; QThread::msleep(10)) {
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      listening = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+      ::close(fd);
+    }
+    return process;
+  }
 
  private:
   QTemporaryDir m_dataDir;
@@ -583,4 +619,67 @@ TEST_F(ConnectionServiceTest, ProxyTracesAndErrorLinesGoToTheirServices) {
   EXPECT_EQ(Manager->Doubles->Traced.front(), std::make_pair(3, QStringLiteral("a trace")));
   ASSERT_FALSE(Logged().empty());
   EXPECT_EQ(Logged().front(), std::make_pair(1, QStringLiteral("an error")));
+}
+
+// A server process that dies while a planner works: the reconnect dialog
+// opens; once the server runs again, Connect closes it and the session is
+// back (logged on again: the server lists the planner).
+TEST_F(ConnectionServiceTest, AServerProcessThatDiesIsReconnectedOnceItRunsAgain) {
+  std::unique_ptr<QProcess> server = StartServerProcess();
+  const QString host = QStringLiteral("unix:") + SocketPath();
+  Service->ConnectWith(host, QStringLiteral("OrvaneOS20"), QStringLiteral("Orvane"), QStringLiteral("2_008"),
+                       QStringLiteral("plan01"), QStringLiteral("planner"), kPassword);
+  ASSERT_TRUE(Service->Get_Connected());
+  const auto users = [&] {
+    const OAHandle session = Service->Session->Get_Handle();
+    int32_t count = 0;
+    const OAString* names = OAGetConnectedUsers(session, ovapiTrue, ovapiTrue, &count);
+    QStringList out;
+    for (int32_t i = 0; names && i < count; ++i) out << QString::fromUtf16(static_cast<const char16_t*>(names[i]));
+    return out;
+  };
+  ASSERT_EQ(users(), QStringList{QStringLiteral("planner")});
+  int reconnectShown = 0;
+  OnDialog = [&](const TModalDialog& dialog) {
+    auto* form = dynamic_cast<TOVReconnectForm*>(dialog.Window);
+    if (!form) return int(mrOk);
+    ++reconnectShown;
+    form->AfterFormIsVisible();
+    if (!qEnvironmentVariableIsEmpty("OV_SHOTS_DIR")) {
+      form->resize(form->sizeHint().expandedTo(QSize(420, 200)));
+      form->grab().save(qEnvironmentVariable("OV_SHOTS_DIR") + QStringLiteral("/reconnect-server-process.png"));
+    }
+    // Connect while the server is down keeps the dialog; once it runs, closes it.
+    form->ConnectButton->click();
+    EXPECT_EQ(form->ModalResultCode, mrNone);
+    EXPECT_TRUE(form->ReconnectTimer->Enabled());
+    server->waitForFinished(5000);
+    server = StartServerProcess();
+    form->ConnectButton->click();
+    EXPECT_EQ(form->ModalResultCode, 0);
+    return int(mrNone);
+  };
+  ::kill(pid_t(server->processId()), SIGKILL);
+  QTest::qWaitFor([&] { return reconnectShown > 0; }, 3000);
+  EXPECT_EQ(reconnectShown, 1);
+  EXPECT_EQ(Host->Browser->Kills, 0);
+  EXPECT_EQ(users(), QStringList{QStringLiteral("planner")}) << "the session is back on the new server";
+  Service->Disconnect();
+  server->terminate();
+  server->waitForFinished(5000);
+}
+
+// The logon dialog's "Host:" reaches a server process: the logon goes there.
+TEST_F(ConnectionServiceTest, TheLogonDialogReachesAServerProcessByItsHost) {
+  std::unique_ptr<QProcess> server = StartServerProcess();
+  AttemptHost = QStringLiteral("unix:") + SocketPath();
+  ConnectWithDialog({{QStringLiteral("planner"), kPassword}});
+  ASSERT_TRUE(Service->Get_Connected());
+  EXPECT_EQ(Service->Server->Get_HostName(), AttemptHost);
+  const OAHandle session = Service->Session->Get_Handle();
+  int32_t count = 0;
+  EXPECT_TRUE(OAGetConnectedUsers(session, ovapiTrue, ovapiTrue, &count) && count == 1);
+  Service->Disconnect();
+  server->terminate();
+  EXPECT_TRUE(server->waitForFinished(5000));
 }

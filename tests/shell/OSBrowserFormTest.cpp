@@ -5,6 +5,9 @@
 // ids and the layouts of scenarios at shut-down.
 
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 #include <QtCore/QPointer>
 #include <QtWidgets/QPushButton>
 
@@ -107,6 +110,35 @@ TEST_F(OSBrowserFormTest, TheLogonSwitchesWorkInAnyCaseWithAnEmptyHostAndThePass
   EXPECT_TRUE(splash->GetWelcomeText().startsWith(QStringLiteral("Welcome to Fennmoor Quorvin 2.0.3!\r\rYour last logon was on ")))
       << splash->GetWelcomeText().toStdString();
   splash->Free();
+}
+
+// /HostName:unix:PATH logs the program on to an orvane-server process.
+TEST_F(OSBrowserFormTest, TheHostNameSwitchReachesAServerProcess) {
+  QTemporaryDir run;
+  const QString socket = run.filePath(QStringLiteral("OrvaneOS20.sock"));
+  QProcess server;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("ORVANE_DATA_DIR"), DataFolder());
+  server.setProcessEnvironment(env);
+  server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  server.start(QStringLiteral(ORVANE_SERVER_PATH), {QStringLiteral("--socket"), socket});
+  ASSERT_TRUE(server.waitForStarted(5000));
+  for (int i = 0; i < 500 && !QFile::exists(socket); ++i) QThread::msleep(10);
+  qputenv(UserPasswordVariable, kPassword.toUtf8());
+  Start({QStringLiteral("/Autologon"), QStringLiteral("/HostName:unix:") + socket, QStringLiteral("/DatabaseName:plan01"),
+         QStringLiteral("/UserName:planner"), QStringLiteral("/UserPassword:")});
+  ASSERT_TRUE(Connection()->Get_Connected()) << Dialogs.join(u'|').toStdString();
+  EXPECT_EQ(browser->Caption(), QStringLiteral("Fennmoor Quorvin 2.0.3 : planner (unix:%1, plan01)").arg(socket));
+  EXPECT_EQ(browser->GetClassID(OleVariant(QStringLiteral("BOSite"))), 40);
+  if (!qEnvironmentVariableIsEmpty("OV_SHOTS_DIR")) {
+    browser->resize(1000, 640);
+    QCoreApplication::processEvents();
+    browser->grab().save(qEnvironmentVariable("OV_SHOTS_DIR") + QStringLiteral("/main-window-server-process.png"));
+  }
+  CloseBrowser();
+  server.terminate();
+  EXPECT_TRUE(server.waitForFinished(5000));
+  EXPECT_EQ(server.exitCode(), 0);
 }
 
 TEST_F(OSBrowserFormTest, AMissingSwitchEndsTheStartWithItsMessage) {

@@ -98,6 +98,8 @@ class ObjectServerShellFixture : public ShellFixture {
 
   QPointer<W> browser;
 
+  QString DataFolder() const { return m_dataDir.filePath(QStringLiteral("databases")); }
+
  private:
   QTemporaryDir m_dataDir;
 };
