@@ -104,7 +104,9 @@ int32_t ServiceInstance::Start(std::vector<ArgumentValue> arguments) {
     m_transaction->AddError(kServiceRunningAlready, 1);
     return kServiceRunningAlready;
   }
-  if (m_thread.joinable()) m_thread.join();  // a run that ended
+  // A run that ended may still wait for the server's lock, held here, to let
+  // go of what it holds: it is not waited for.
+  if (m_thread.joinable()) m_thread.detach();
   if (arguments.size() > m_def.arguments.size()) return OA_UNDEFINED;
   arguments.resize(m_def.arguments.size());
   for (size_t i = 0; i < arguments.size(); ++i) {
