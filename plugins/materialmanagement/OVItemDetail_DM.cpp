@@ -336,6 +336,10 @@ void TOVItemDetailDataModule::OpenDataSets() {
   try {
     for (TOVTable* table : tables)
       if (!table->Active()) table->Open();
+    // The value lists of the combo boxes open with their table.
+    for (TOVEnumLookupDataSet* list : {ConstraintType, KTVIntegrationType, SourcingSelectionMethod, SupplyType,
+                                       RcmAllocationType, OrderQtyMethod, SafetyStockUse, SourcingProcessClassType})
+      if (!list->Active() && list->GetIsDataFieldValid()) list->Open();
   } catch (const Exception& error) {
     LocMessageDlg(error.Message(), mtInformation, {mbOK}, 0);
   }

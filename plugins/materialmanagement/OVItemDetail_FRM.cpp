@@ -160,13 +160,14 @@ TIniOut* TOVItemDetailForm::HasPersistentProperties() { return ItemDetailIniOut;
 // ---- the window
 
 TOVDBEdit* TOVItemDetailForm::Row(QWidget* parent, const char* name, const char* caption, const QString& field,
-                                  int left, int top, int width, bool grey, TDataSource* source) {
+                                  int left, int top, int width, bool grey, int labelWidth) {
   const QString base = QString::fromLatin1(name);
-  auto* label = MakeControl<TLabel>(this, parent, base + QStringLiteral("Label"), left, top + 3, 150, 13);
+  auto* label = MakeControl<TLabel>(this, parent, base + QStringLiteral("Label"), left, top + 3, labelWidth, 13);
   label->SetCaption(QString::fromLatin1(caption));
   Labels[base + QStringLiteral("Label")] = label;
-  auto* edit = MakeControl<TOVDBEdit>(this, parent, base + QStringLiteral("DBEdit"), left + 155, top, width, 21);
-  edit->SetDataSource(source ? source : WarehouseItemDataSource);
+  auto* edit = MakeControl<TOVDBEdit>(this, parent, base + QStringLiteral("DBEdit"), left + labelWidth + 5, top,
+                                      width, 21);
+  edit->SetDataSource(WarehouseItemDataSource);
   edit->SetDataField(field);
   if (grey) edit->SetReadOnly(true);
   Edits[base + QStringLiteral("DBEdit")] = edit;
@@ -175,6 +176,7 @@ TOVDBEdit* TOVItemDetailForm::Row(QWidget* parent, const char* name, const char*
 
 TOVImageListPanel* TOVItemDetailForm::LevelImage(QWidget* parent, const char* name, int left, int top) {
   auto* panel = MakeControl<TOVImageListPanel>(this, parent, QString::fromLatin1(name), left, top + 2, 18, 18);
+  panel->SetCaption(QString());
   panel->SetImageList(ParamOverrideImageList);
   panel->SetImageIndex(-1);
   return panel;
@@ -253,8 +255,9 @@ void TOVItemDetailForm::CreateDescriptionPage() {
   SaveATPCheckBox->SetDataField(QStringLiteral("saveATP"));
   Row(p, "ERPItemType", "ERP Item Type:", QStringLiteral("ERPItemType"), 380, 138, 160, true);
   Row(p, "KTVIntegration", "Order Promising Integration:", QStringLiteral("lookup_KTVIntegration"), 380, 164, 140,
-      true)->SetLeft(555);
-  KTVIntegrationImageListPanel = LevelImage(p, "KTVIntegrationImageListPanel", 535, 164);
+      true)->SetLeft(573);
+  Labels[QStringLiteral("KTVIntegrationLabel")]->SetWidth(170);
+  KTVIntegrationImageListPanel = LevelImage(p, "KTVIntegrationImageListPanel", 553, 164);
 
   QWidget* q = ProjectTabSheet;
   Row(q, "ProjectCode", "Code:", kProjectPath + QStringLiteral("projectP.code"), 8, 8, 200, true);
@@ -307,56 +310,56 @@ void TOVItemDetailForm::CreateRecommendationsPage() {
 
 void TOVItemDetailForm::CreateInventoryPage() {
   QWidget* p = InventoryTabSheet;
-  Row(p, "InventoryUOM", "Unit of Measurement:", QStringLiteral("UOM"), 8, 8, 120, true);
-  Row(p, "MaxLevel", "Maximum Level:", QStringLiteral("maxLevel"), 8, 34, 120, false);
-  Row(p, "SafetyStock", "Safety Stock:", QStringLiteral("safetyStock"), 8, 60, 120, false);
-  Row(p, "SafetyStockUse", "Safety Stock Use:", QStringLiteral("lookup_PVOSafetyStockUse"), 8, 86, 120, true)
-      ->SetLeft(183);
-  SafetyStockUseImageListPanel = LevelImage(p, "SafetyStockUseImageListPanel", 163, 86);
-  auto* dateLabel = MakeControl<TLabel>(this, p, QStringLiteral("UseUpEffectivityDateLabel"), 8, 115, 150, 13);
+  Row(p, "InventoryUOM", "Unit of Measurement:", QStringLiteral("UOM"), 8, 8, 120, true, 190);
+  Row(p, "MaxLevel", "Maximum Level:", QStringLiteral("maxLevel"), 8, 34, 120, false, 190);
+  Row(p, "SafetyStock", "Safety Stock:", QStringLiteral("safetyStock"), 8, 60, 120, false, 190);
+  Row(p, "SafetyStockUse", "Safety Stock Use:", QStringLiteral("lookup_PVOSafetyStockUse"), 8, 86, 120, true, 190)
+      ->SetLeft(223);
+  SafetyStockUseImageListPanel = LevelImage(p, "SafetyStockUseImageListPanel", 203, 86);
+  auto* dateLabel = MakeControl<TLabel>(this, p, QStringLiteral("UseUpEffectivityDateLabel"), 8, 115, 190, 13);
   dateLabel->SetCaption(QStringLiteral("Changeover Effectivity Date:"));
   UseUpEffectivityDateEdit =
-      MakeControl<TOVDBDateTimeEdit>(this, p, QStringLiteral("UseUpEffectivityDateEdit"), 163, 112, 140, 21);
+      MakeControl<TOVDBDateTimeEdit>(this, p, QStringLiteral("UseUpEffectivityDateEdit"), 203, 112, 140, 21);
   UseUpEffectivityDateEdit->SetDataSource(WarehouseItemDataSource);
   UseUpEffectivityDateEdit->SetDataField(QStringLiteral("useUpEffectivityDate"));
-  auto* policyLabel = MakeControl<TLabel>(this, p, QStringLiteral("InventoryPlanPolicyLabel"), 8, 141, 150, 13);
+  auto* policyLabel = MakeControl<TLabel>(this, p, QStringLiteral("InventoryPlanPolicyLabel"), 8, 141, 190, 13);
   policyLabel->SetCaption(QStringLiteral("Inventory Plan Policy:"));
   InventoryPlanPolicyEdit =
-      MakeControl<TOVDBButtonEdit>(this, p, QStringLiteral("InventoryPlanPolicyEdit"), 163, 138, 140, 21);
+      MakeControl<TOVDBButtonEdit>(this, p, QStringLiteral("InventoryPlanPolicyEdit"), 203, 138, 140, 21);
   InventoryPlanPolicyEdit->SetDataSource(WarehouseItemDataSource);
   InventoryPlanPolicyEdit->SetDataField(QStringLiteral("calculated_InventoryPlanPolicyCode"));
   InventoryPlanPolicyEdit->SetReadWriteIfCalculated(true);
   InventoryPlanPolicyEdit->SetCustomBtnEnabling(true);
   Row(p, "InventoryPlanPolicyOrigin", "Inventory Plan Policy Applies at:",
-      QStringLiteral("calculated_InventoryPlanPolicyOrigin"), 8, 164, 140, true)
+      QStringLiteral("calculated_InventoryPlanPolicyOrigin"), 8, 164, 170, true, 190)
       ->SetShowHint(true);
 
-  LongTermGroupBox = MakeControl<TGroupBox>(this, p, QStringLiteral("LongTermGroupBox"), 330, 4, 400, 190);
+  LongTermGroupBox = MakeControl<TGroupBox>(this, p, QStringLiteral("LongTermGroupBox"), 370, 4, 400, 190);
   LongTermGroupBox->SetCaption(QStringLiteral("Long-term Availability"));
   AllWarehousesCheckBox = MakeControl<TCheckBox>(this, LongTermGroupBox, QStringLiteral("AllWarehousesCheckBox"), 8,
                                                  18, 200, 17);
   AllWarehousesCheckBox->SetCaption(QStringLiteral("All Warehouses"));
   AllWarehousesCheckBox->OnClick = [this](TObject* s) { CheckBoxClick(s); };
   QuantityOnHandEdit = Row(LongTermGroupBox, "QuantityOnHand", "Quantity on Hand:",
-                           QStringLiteral("calculated_onHandQty"), 8, 40, 120, false);
+                           QStringLiteral("calculated_onHandQty"), 8, 40, 120, false, 190);
   QuantityOnHandEdit->SetReadWriteIfCalculated(true);
   Row(LongTermGroupBox, "TotalSupply", "Total Supply Quantity:", QStringLiteral("calculated_totalSupplyQty"), 8, 66,
-      120, true);
+      120, true, 190);
   Row(LongTermGroupBox, "TotalDemand", "Total Demand Quantity:", QStringLiteral("calculated_totalDemandQty"), 8, 92,
-      120, true);
+      120, true, 190);
   ProjectedBalanceEdit = Row(LongTermGroupBox, "ProjectedBalance", "Projected Inventory Balance:",
-                             QStringLiteral("calculated_proj_inv_balance"), 8, 118, 120, true);
+                             QStringLiteral("calculated_proj_inv_balance"), 8, 118, 120, true, 190);
   Row(LongTermGroupBox, "TotalReleasedSupply", "Total Released Supply Quantity:",
-      QStringLiteral("calculated_totalReleasedSupplyQty"), 8, 144, 120, true);
+      QStringLiteral("calculated_totalReleasedSupplyQty"), 8, 144, 120, true, 190);
   Row(LongTermGroupBox, "TotalOtherSupply", "Total Other Supply Quantity:",
-      QStringLiteral("calculated_totalOtherSupplyQty"), 8, 166, 120, true);
+      QStringLiteral("calculated_totalOtherSupplyQty"), 8, 166, 120, true, 190);
 
   GroupingsGroupBox = MakeControl<TGroupBox>(this, p, QStringLiteral("GroupingsGroupBox"), 8, 196, 722, 70);
   GroupingsGroupBox->SetCaption(QStringLiteral("Groupings"));
   Row(GroupingsGroupBox, "PlanningGroupCode", "Planning Item Group Code:",
-      QStringLiteral("planningWarehouseItemGroupP.code"), 8, 18, 160, true);
+      QStringLiteral("planningWarehouseItemGroupP.code"), 8, 18, 160, true, 190);
   Row(GroupingsGroupBox, "PlanningGroupDescription", "Planning Item Group Description:",
-      QStringLiteral("planningWarehouseItemGroupP.description"), 8, 42, 360, true);
+      QStringLiteral("planningWarehouseItemGroupP.description"), 8, 42, 360, true, 190);
   auto* title = MakeControl<TLabel>(this, p, QStringLiteral("BuyerPlannerTitleLabel"), 8, 272, 200, 13);
   title->SetCaption(QStringLiteral("Buyer/Planner"));
   BuyerPlannerDBGrid = MakeControl<TOVDBGrid>(this, p, QStringLiteral("BuyerPlannerDBGrid"), 8, 288, 722, 90);
@@ -369,6 +372,7 @@ void TOVItemDetailForm::CreateInventoryPage() {
     column->Title().SetCaption(QString::fromLatin1(caption));
     column->SetWidth(width);
   }
+  BuyerPlannerDBGrid->Columns().SetState(csCustomized);
 }
 
 void TOVItemDetailForm::CreateSourcingPage() {
@@ -377,7 +381,7 @@ void TOVItemDetailForm::CreateSourcingPage() {
   Row(p, "SourcingSelectionMethod", "Sourcing Selection Method:", QStringLiteral("lookup_SourcingSelectionMethod"),
       8, 8, 160, true)
       ->SetLeft(183);
-  auto* applyLabel = MakeControl<TLabel>(this, p, QStringLiteral("SourcingProcessApplyToLabel"), 8, 37, 150, 13);
+  auto* applyLabel = MakeControl<TLabel>(this, p, QStringLiteral("SourcingProcessApplyToLabel"), 8, 37, 170, 13);
   applyLabel->SetCaption(QStringLiteral("Sourcing Processes Apply at:"));
   SourcingProcessApplyToEdit =
       MakeControl<TEdit>(this, p, QStringLiteral("SourcingProcessApplyToEdit"), 183, 34, 160, 21);
@@ -399,7 +403,7 @@ void TOVItemDetailForm::CreateSourcingPage() {
   OrderQtyMethodLookupComboBox->SetDataField(QStringLiteral("orderQuantityMethod"));
   OrderQtyMethodLookupComboBox->SetKeyField(QStringLiteral("ID"));
   OrderQtyMethodLookupComboBox->SetListField(QStringLiteral("String"));
-  auto* bucketLabel = MakeControl<TLabel>(this, g, QStringLiteral("OrderGroupingBucketTypeLabel"), 8, 47, 150, 13);
+  auto* bucketLabel = MakeControl<TLabel>(this, g, QStringLiteral("OrderGroupingBucketTypeLabel"), 8, 47, 155, 13);
   bucketLabel->SetCaption(QStringLiteral("Order Grouping Bucket Series:"));
   Labels[QStringLiteral("OrderGroupingBucketTypeLabel")] = bucketLabel;
   OrderGroupingBucketTypeEdit =
@@ -436,6 +440,7 @@ void TOVItemDetailForm::CreateSourcingPage() {
     column->Title().SetCaption(QString::fromLatin1(caption));
     column->SetWidth(width);
   }
+  SourcingProcessDBGrid->Columns().SetState(csCustomized);
   auto* profilesTitle = MakeControl<TLabel>(this, p, QStringLiteral("SourcingProfilesLabel"), 8, 302, 200, 13);
   profilesTitle->SetCaption(QStringLiteral("Sourcing Profiles"));
   auto* seriesLabel = MakeControl<TLabel>(this, p, QStringLiteral("BucketTypeLabel"), 220, 302, 80, 13);
@@ -457,6 +462,7 @@ void TOVItemDetailForm::CreateSourcingPage() {
     column->Title().SetCaption(QString::fromLatin1(caption));
     column->SetWidth(width);
   }
+  SourcingProfileDBGrid->Columns().SetState(csCustomized);
 }
 
 void TOVItemDetailForm::CreateOtherPages() {
@@ -482,6 +488,7 @@ void TOVItemDetailForm::CreateOtherPages() {
     column->SetWidth(width);
     column->SetReadOnly(true);
   }
+  SetupOptimizationDBGrid->Columns().SetState(csCustomized);
   SKUItemUDFPanelHost = MakeControl<TPanel>(this, UserDefinedFieldsTabSheet, QStringLiteral("SKUItemUDFPanelHost"));
   SKUItemUDFPanelHost->SetAlign(alClient);
   SKUItemUDFPanelHost->SetBevelOuter(bvNone);
@@ -906,8 +913,11 @@ void TOVItemDetailForm::WarehouseItemDataSourceDataChange(TField* field) {
     const int32_t cls = ReverseClassType(master.FieldByName(QStringLiteral("cls"))->Value());
     Labels[QStringLiteral("FirmingTimeFenceLabel")]->setEnabled(cls == 43 || cls == 137);
     FirmingTimeFenceEdit->SetEnabled(cls == 43 || cls == 137);
-    ProjectedBalanceEdit->SetColor(
-        master.FieldByName(QStringLiteral("calculated_proj_inv_balance"))->AsFloat() >= 0 ? clLime : clRed);
+    // Shown in its colour although it is read-only.
+    const TColor balance =
+        master.FieldByName(QStringLiteral("calculated_proj_inv_balance"))->AsFloat() >= 0 ? clLime : clRed;
+    ProjectedBalanceEdit->SetColor(balance);
+    ProjectedBalanceEdit->SetPaintColor(balance);
     const bool all = AllWarehousesCheckBox->Checked();
     QuantityOnHandEdit->SetReadOnly(GetReadOnlyApplet() || all || cls == 16);
     QuantityOnHandEdit->SetDataField(!all                 ? QStringLiteral("onHandQty")

@@ -149,7 +149,7 @@ class TOVItemDetailForm : public TOVDataAppletForm {
   void CreateOverrideDialogs();
   void ApplySchemaRules();
   TOVDBEdit* Row(QWidget* parent, const char* name, const char* caption, const QString& field, int left, int top,
-                 int width, bool grey, TDataSource* source = nullptr);
+                 int width, bool grey, int labelWidth = 150);
   TOVImageListPanel* LevelImage(QWidget* parent, const char* name, int left, int top);
   void EnableRow(const char* name, bool enabled);
   void ShowRow(const char* name, bool visible);
