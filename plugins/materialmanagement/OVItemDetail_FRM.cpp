@@ -570,7 +570,7 @@ void TOVItemDetailForm::AfterConstruction() {
   if (browser && browser->IsVerbAvailable(SetupSelectorVerbGUID, GetDocumentForm().get())) {
     ComPtr<IOVContainerForm> container = QueryTo<IOVContainerForm>(FormControler()->GetUnknown());
     const OleVariant made = browser->ExecuteVerb(SetupSelectorVerbGUID, container.get());
-    if (ComPtr<IUnknown> unknown = made.ToUnknown()) SetupSelector = unknown.Query<IOVPickerAppletForm>();
+    if (ComPtr<IUnknown> unknown = made.IsNull() || made.IsEmpty() ? nullptr : made.ToUnknown()) SetupSelector = unknown.Query<IOVPickerAppletForm>();
     if (SetupSelector) SetupSelector->Set_DragEnabled(-1);
   }
 

@@ -7,6 +7,8 @@
 
 #include "controls/OVDBEdit_CMP.h"
 #include "pickers/OVParamOverrideDialog_CMP.h"
+#include "plugins/common/OVQuorvinMappers_CO.h"
+#include "services/mapper/OVMapperService_TLB.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Resources.h"
 #include "plugins/materialmanagement/OVItemDetail_FRM.h"
@@ -14,10 +16,16 @@
 #include "tests/osframework/DemoDataApplets.h"
 #include "tests/plugins/PlugInViewFixture.h"
 
-class TMaterialServices : public TPlugInServicesDouble {
+// With the common plug-in's type/status mapper, as the program has it.
+class TMaterialServices : public TImplements<TPlugInServicesDouble, IOVMapperService> {
   OV_CLASS(TMaterialServices, TPlugInServicesDouble)
  public:
   TMaterialServices() { Texts.insert(ReadStringTable(QStringLiteral(OV_MATERIAL_STRINGS))); }
+  bool RegisterMapper(const QString&, const QString&) override { return false; }
+  ComPtr<IOVMapper> GetMapper(const QString& name) override {
+    if (name != QStringLiteral("TypeStatusMapper")) return {};
+    return ComPtr<IOVMapper>(static_cast<IOVMapper*>(new TOVQuorvinTypeStatusMapper));
+  }
 };
 
 class TMaterialBrowser : public TPlugInBrowserDouble {
