@@ -1,5 +1,6 @@
 #include "plugins/materialmanagement/OVItemDetail_FRM.h"
 
+#include <QtCore/QEvent>
 #include <QtCore/QLocale>
 
 #include "controls/OVAppletHostPanel_CMP.h"
@@ -343,6 +344,10 @@ void TOVItemDetailForm::CreateInventoryPage() {
   QuantityOnHandEdit = Row(LongTermGroupBox, "QuantityOnHand", "Quantity on Hand:",
                            QStringLiteral("calculated_onHandQty"), 8, 40, 120, false, 190);
   QuantityOnHandEdit->SetReadWriteIfCalculated(true);
+  QuantityOnHandEdit->OnKeyPress = [this](TObject*, QChar& key) {
+    if (!QuantityOnHandEditKeyPress(key)) key = QChar();
+  };
+  QuantityOnHandEdit->installEventFilter(this);
   Row(LongTermGroupBox, "TotalSupply", "Total Supply Quantity:", QStringLiteral("calculated_totalSupplyQty"), 8, 66,
       120, true, 190);
   Row(LongTermGroupBox, "TotalDemand", "Total Demand Quantity:", QStringLiteral("calculated_totalDemandQty"), 8, 92,
@@ -935,9 +940,14 @@ void TOVItemDetailForm::SetControls() {
   for (const char* row : {"AllocationType", "SafetyStock", "MaxLevel", "MinOrderQuantity", "MaxOrderQuantity",
                           "OrderQuantityIncrement"})
     EnableRow(row, generate);
-  Labels[QStringLiteral("OrderGroupingHorizonLabel")]->setEnabled(generate &&
-                                                                  OrderGroupingHorizonEdit->isEnabled());
-  if (!generate) OrderGroupingHorizonEdit->SetEnabled(false);
+  // The horizon also needs its order quantity method.
+  TField* method = DataModule->MasterTable_->Active()
+                       ? DataModule->MasterTable_->FindField(QStringLiteral("orderQuantityMethod"))
+                       : nullptr;
+  const bool horizon = generate && method && !method->IsNull() &&
+                       DataModule->ReverseMap(QStringLiteral("U_TBOOrderQuantityMethod"), method->Value()) == 3;
+  Labels[QStringLiteral("OrderGroupingHorizonLabel")]->setEnabled(horizon);
+  OrderGroupingHorizonEdit->SetEnabled(horizon);
   OrderSizeGroupBox->setEnabled(generate);
 }
 
@@ -1004,6 +1014,11 @@ bool TOVItemDetailForm::QuantityOnHandEditKeyPress(QChar key) {
     return true;
   MessageBeep();
   return false;
+}
+
+bool TOVItemDetailForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == QuantityOnHandEdit && event->type() == QEvent::FocusOut) QuantityOnHandEditExit();
+  return TOVDataAppletForm::eventFilter(watched, event);
 }
 
 void TOVItemDetailForm::QuantityOnHandEditExit() {

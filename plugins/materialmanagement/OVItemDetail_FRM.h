@@ -140,6 +140,7 @@ class TOVItemDetailForm : public TOVDataAppletForm {
 
  private:
   class TTraceScope;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void CreatePages();
   void CreateDescriptionPage();
   void CreateRecommendationsPage();

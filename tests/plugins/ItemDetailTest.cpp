@@ -11,6 +11,8 @@
 #include "controls/OVImageListPanel_CMP.h"
 #include "platform/vcl/Checks.h"
 #include "platform/vcl/Containers.h"
+#include "platform/vcl/Menus.h"
+#include "controls/OVDBDateTimeEdit_CMP.h"
 #include "tests/plugins/ItemDetailFixture.h"
 
 namespace {
@@ -207,6 +209,30 @@ TEST_F(ItemDetailTest, MastersWithoutOneItemShowTheEmptyForm) {
   detail->DrillDownContextSetting(master.get(), 6, QString());
   detail->Notified(master.get(), true);
   EXPECT_EQ(detail->ShownItemId, item);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ItemDetailTest, AReadOnlyAppletLocksItsEditsAndHidesTheEditingCommands) {
+  auto* detail = OpenDetail();
+  ASSERT_TRUE(detail);
+  ShowItem(detail, FindItem("BOWarehouseSKUItem", {}));
+  EXPECT_FALSE(detail->GenerateRcmCheckBox->ReadOnly());
+  EXPECT_FALSE(detail->UseUpEffectivityDateEdit->ReadOnly());
+  detail->SetReadOnlyApplet(true);
+  detail->TransactionReadOnlyChanged();
+  EXPECT_TRUE(detail->GenerateRcmCheckBox->ReadOnly());
+  EXPECT_TRUE(detail->QuantityOnHandEdit->ReadOnly());
+  EXPECT_TRUE(detail->UseUpEffectivityDateEdit->ReadOnly());
+  EXPECT_FALSE(detail->SetAsDefaultMenuItem->Visible());
+  EXPECT_FALSE(detail->DeleteSetupValueLinkMenuItem->Visible());
+  EXPECT_TRUE(detail->DataModule->MasterTable_->FieldByName(QStringLiteral("constraintType"))->ReadOnly());
+  detail->SetReadOnlyApplet(false);
+  detail->TransactionReadOnlyChanged();
+  EXPECT_FALSE(detail->GenerateRcmCheckBox->ReadOnly());
+  EXPECT_FALSE(detail->DataModule->MasterTable_->FieldByName(QStringLiteral("constraintType"))->ReadOnly());
 }
 
 }  // namespace
