@@ -303,7 +303,8 @@ void TOVItemDetailDataModule::Construct() {
 void TOVItemDetailDataModule::DestroyModule() {
   {
     TTraceScope trace(*this, "Destroy");
-    CloseDataSets();
+    // No message box while the module goes (its session may be gone already).
+    CloseTablesReporting(false);
     m_mapper.Reset();
   }
   TOVDataModule::DestroyModule();
@@ -345,7 +346,9 @@ void TOVItemDetailDataModule::OpenDataSets() {
   }
 }
 
-void TOVItemDetailDataModule::CloseDataSets() {
+void TOVItemDetailDataModule::CloseDataSets() { CloseTablesReporting(true); }
+
+void TOVItemDetailDataModule::CloseTablesReporting(bool report) {
   TTraceScope trace(*this, "CloseDataSets");
   try {
     for (TOVTable* table :
@@ -355,7 +358,7 @@ void TOVItemDetailDataModule::CloseDataSets() {
           LkpBucketPeriodTable_, LkpBucketTypeTable_, MasterTable_})
       if (table && table->Active()) table->Close();
   } catch (const Exception& error) {
-    LocMessageDlg(error.Message(), mtInformation, {mbOK}, 0);
+    if (report) LocMessageDlg(error.Message(), mtInformation, {mbOK}, 0);
   }
 }
 

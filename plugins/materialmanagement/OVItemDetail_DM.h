@@ -95,6 +95,7 @@ class TOVItemDetailDataModule : public TOVDataModule {
 
  private:
   class TTraceScope;
+  void CloseTablesReporting(bool report);
   ComPtr<IOVMapper> m_mapper;
   bool m_allSites = false;
   bool m_hasSourcing = false;

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the Item Detail applet's 16x16 glyphs (the parameter level images and
-the override buttons) into this folder, in the 16 standard colours."""
+the override buttons) and the Items applet's selector button into this folder, in the 16 standard colours."""
 import os
 import sys
 
@@ -26,6 +26,17 @@ def project():
     return g
 
 
+def tree_view():
+    # Three nodes on a tree's lines.
+    g = core.Glyph()
+    g.line(3, 4, 3, 13, BLACK)
+    g.line(3, 8, 8, 8, BLACK)
+    g.line(3, 13, 8, 13, BLACK)
+    for x, y in ((1, 1), (8, 6), (8, 11)):
+        g.box(x, y, x + 5, y + 3, YELLOW, BLACK)
+    return g
+
+
 def override(base):
     # The level's glyph with an arrow overriding it.
     g = base()
@@ -38,6 +49,7 @@ def override(base):
 if __name__ == "__main__":
     for name, draw in [("COVBMP_CLASS_PROJECT", project), ("COVBMP_CLASS_SITE", core.site),
                        ("COVBMP_CLASS_ITEM", core.item), ("COVBMP_CLASS_SITE_GROUP", core.site_group),
+                       ("COVBMP_CMN_TREE_VIEW", tree_view),
                        ("COVBMP_CMN_PARAM_OVERRIDE_ITEM", lambda: override(core.item)),
                        ("COVBMP_CMN_PARAM_OVERRIDE_PROJECT", lambda: override(project))]:
         draw().save(name, HERE)
