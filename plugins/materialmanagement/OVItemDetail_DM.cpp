@@ -173,7 +173,12 @@ void AddFields(TOVTable& table, const QStringList& specs) {
       (path.endsWith(u'!') ? readOnly : required) = true;
       path.chop(1);
     }
-    TField* field = table.AddFieldByName(path);
+    TField* field = nullptr;
+    try {
+      field = table.AddFieldByName(path);
+    } catch (const Exception&) {
+      continue;  // a field of another version of the schema
+    }
     if (!field) continue;
     if (readOnly) field->SetReadOnly(true);
     field->SetRequired(required);

@@ -654,6 +654,17 @@ void TOVItemDetailForm::ApplySchemaRules() {
   ConstraintTypeDBEdit->SetVisible(!orvane);
   InventoryTabSheet->SetTabVisible(orvane);
 
+  // Controls of fields the schema lacks are hidden and let go of their field.
+  auto unbind = [this](const char* edit) {
+    if (auto it = Edits.find(QString::fromLatin1(edit)); it != Edits.end()) it->second->SetDataField(QString());
+  };
+  if (!HasWarehouseItemField(QStringLiteral("PVOKTVIntegration"))) unbind("KTVIntegrationDBEdit");
+  if (!HasWarehouseItemField(QStringLiteral("TotalReleasedSupplyQty"))) {
+    unbind("TotalReleasedSupplyDBEdit");
+    unbind("TotalOtherSupplyDBEdit");
+  }
+  if (!HasWarehouseItemField(QStringLiteral("ERPItemType"))) unbind("ERPItemTypeDBEdit");
+  if (!HasWarehouseItemField(QStringLiteral("saveATP"))) SaveATPCheckBox->SetDataField(QString());
   const bool ktvIntegration = HasWarehouseItemField(QStringLiteral("PVOKTVIntegration"));
   ShowRow("KTVIntegration", ktvIntegration);
   KTVIntegrationImageListPanel->SetVisible(ktvIntegration);
