@@ -135,6 +135,15 @@ TOVItemDetailForm::TOVItemDetailForm(const TOVContainedFormArgs& args) : TOVData
 
 TOVItemDetailForm::~TOVItemDetailForm() {
   m_destroying = true;
+  // The components outlive this part of the form: none may call back into it.
+  GenerateRcmCheckBox->OnClick = nullptr;
+  AllWarehousesCheckBox->OnClick = nullptr;
+  ItemPageControl->OnChange = nullptr;
+  QuantityOnHandEdit->OnKeyPress = nullptr;
+  QuantityOnHandEdit->removeEventFilter(this);
+  for (TDataSource* source : {WarehouseItemDataSource, ManufacturingSourceDataSource, SetupValueDataSource})
+    source->OnDataChange = nullptr;
+  for (TPopupMenu* menu : {DrillDownPopupMenu, SourcingProcessPopupMenu, SetupPopupMenu}) menu->OnPopup = nullptr;
   TypeStatusMapper.Reset();
 }
 

@@ -84,6 +84,8 @@ TOVItemForm::TOVItemForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(a
 }
 
 TOVItemForm::~TOVItemForm() {
+  ItemPickerAppletTool->OnResize = nullptr;
+  ItemPickerAppletHostPanel->OnResize = nullptr;
   ItemSelector.Reset();
   TypeStatusMapper.Reset();
 }
