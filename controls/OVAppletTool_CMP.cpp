@@ -3,9 +3,22 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
+#include "platform/vcl/Filer.h"
+#include "platform/vcl/TypInfo.h"
+
 namespace {
 
 constexpr int GripSize = 4;
+
+// Whether the tool shows, as a property manager keeps it.
+const bool kAppletToolPropertiesPublished = [] {
+  RegisterPublishedProperties(
+      TOVAppletTool::StaticClass(),
+      {Property<TOVAppletTool>(
+          "Visible", [](const TOVAppletTool& tool) { return !tool.isHidden(); },
+          [](TOVAppletTool& tool, const OleVariant& value) { tool.SetVisible(value.ToBool()); }, true)});
+  return true;
+}();
 
 // The line shown while a grip is dragged: the tool parent's picture inverted,
 // so it reads on any background, and gone without a trace when it closes.

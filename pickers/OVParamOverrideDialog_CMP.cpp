@@ -1,6 +1,27 @@
 #include "pickers/OVParamOverrideDialog_CMP.h"
 
 #include "platform/vcl/AppObjects.h"
+#include "platform/vcl/Filer.h"
+#include "platform/vcl/TypInfo.h"
+
+namespace {
+
+// The form's bounds, as a property manager keeps them.
+const bool kParamOverrideDialogPropertiesPublished = [] {
+  using D = TOVParamOverrideDialog;
+  const auto bound = [](const char* name, int (D::*get)() const, void (D::*set)(int), int defaultValue) {
+    return Property<D>(
+        name, [get](const D& dialog) { return (dialog.*get)(); },
+        [set](D& dialog, const OleVariant& value) { (dialog.*set)(value.ToInteger()); }, defaultValue);
+  };
+  RegisterPublishedProperties(D::StaticClass(), {bound("DlgLeft", &D::DlgLeft, &D::SetDlgLeft, 0),
+                                                 bound("DlgTop", &D::DlgTop, &D::SetDlgTop, 0),
+                                                 bound("DlgWidth", &D::DlgWidth, &D::SetDlgWidth, 431),
+                                                 bound("DlgHeight", &D::DlgHeight, &D::SetDlgHeight, 400)});
+  return true;
+}();
+
+}  // namespace
 
 TOVParamOverrideDialog::TOVParamOverrideDialog(TComponent* owner)
     : TComponent(owner),

@@ -143,7 +143,8 @@ class Generator {
                           {99, "the planning engine's last run", &Generator::PlanningEngineRun},
                           {99, "demand orders, reservations and dependent demand", &Generator::Demand},
                           {99, "orders' transactions and the large plan's open changes", &Generator::OpenChanges},
-                          {99, "process steps of each kind and a replacement chain", &Generator::ProcessGrids}};
+                          {99, "process steps of each kind and a replacement chain", &Generator::ProcessGrids},
+                          {99, "item totals, policies, overrides and sourcing profiles", &Generator::ItemDetails}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1151,6 +1152,7 @@ class Generator {
                                                                  .Ref("planningWarehouseItemGroupP", group));
     w.Link(family, "warehouseItemGroupPV", buyer);
     w.Link(family, "warehouseItemGroupPV", group);
+    m_familyItems.push_back(family);
     return family;
   }
 
@@ -1809,6 +1811,140 @@ class Generator {
     }
   }
 
+  // The totals of the warehouse items (their supply orders and customer
+  // demands; a fixed share for the others) summed into their SKU items and
+  // families; one item short of supply; inventory plan policies at item and
+  // group level; parameter overrides at item, group and project level;
+  // available sourcing processes, sourcing profiles, setup values, buyer
+  // links and user-defined fields of families.
+  void ItemDetails() {
+    struct Totals {
+      double onHand = 0, supply = 0, demand = 0, released = 0;
+    };
+    std::map<int32_t, Totals> own;
+    for (const SupplyOrder& so : m_supplyOrders) {
+      Totals& t = own[m_warehouseItems[size_t(so.warehouseItem)].id];
+      t.supply += so.quantity;
+      if (so.status == 4) t.released += so.quantity;
+    }
+    for (const Dated& d : m_demands) own[m_warehouseItems[size_t(d.warehouseItem)].id].demand += d.quantity;
+    std::map<int32_t, Totals> skus, families;
+    std::vector<std::pair<int32_t, OAField>> supply, demand, released, skuOnHand, famOnHand;
+    int32_t shortItem = 0;
+    std::vector<std::tuple<int32_t, int32_t, int32_t>> buyers;  // item, buyer, group
+    w.ForEach("BOWarehouseItem",
+              {"cls", "onHandQty", "[BOWarehouseSKUItem].SKUItemP", "[BOWarehouseItemFamily].itemFamilyP",
+               "buyerPlannerP", "planningWarehouseItemGroupP", "code"},
+              [&](int32_t id, const OAField* v) {
+                auto found = own.find(id);
+                Totals t = found != own.end() ? found->second : Totals{0, double(id % 5) * 10, double(id % 3) * 10, 0};
+                t.onHand = v[1].value.asDouble;
+                if (!shortItem && v[0].value.asInt == 43 && QByteArray(static_cast<const char*>(v[6].value.asString)).startsWith("AB1001")) {
+                  shortItem = id;
+                  t.demand = t.supply + 25;
+                }
+                supply.emplace_back(id, DoubleField(t.supply));
+                demand.emplace_back(id, DoubleField(t.demand));
+                released.emplace_back(id, DoubleField(t.released));
+                const bool family = v[0].value.asInt == 16;
+                Totals& sum = family ? families[v[3].value.asInt] : skus[v[2].value.asInt];
+                sum.onHand += t.onHand;
+                sum.supply += t.supply;
+                sum.demand += t.demand;
+                sum.released += t.released;
+                if (!family && v[4].value.asInt > 0) buyers.emplace_back(id, v[4].value.asInt, v[5].value.asInt);
+              });
+    w.Set("BOWarehouseItem", "totalSupplyQty", supply);
+    w.Set("BOWarehouseItem", "totalDemandQty", demand);
+    w.Set("BOWarehouseItem", "TotalReleasedSupplyQty", released);
+    for (auto [sums, cls] : {std::pair{&skus, "BOSKUItem"}, std::pair{&families, "BOItemFamily"}}) {
+      std::vector<std::pair<int32_t, OAField>> on, sup, dem, rel;
+      for (const auto& [item, t] : *sums) {
+        if (item <= 0) continue;
+        on.emplace_back(item, DoubleField(t.onHand));
+        sup.emplace_back(item, DoubleField(t.supply));
+        dem.emplace_back(item, DoubleField(t.demand));
+        rel.emplace_back(item, DoubleField(t.released));
+      }
+      w.Set(cls, "onHandQty", on);
+      w.Set(cls, "totalSupplyQty", sup);
+      w.Set(cls, "totalDemandQty", dem);
+      w.Set(cls, "TotalReleasedSupplyQty", rel);
+    }
+    for (const auto& [item, buyer, group] : buyers) w.Link(item, "warehouseItemGroupPV", buyer);
+
+    // Policies: one of the short item's own, one of the first planning group.
+    const int32_t ownPolicy = w.Create("BOInventoryPlanPolicy", Values().Str("code", "IPP-ITEM").Str("description", "Item's own policy"));
+    const int32_t groupPolicy = w.Create("BOInventoryPlanPolicy", Values().Str("code", "IPP-GROUP").Str("description", "Group policy"));
+    auto enumField = [](int32_t type, int32_t value) {
+      OAField f{};
+      f.type = type;
+      f.value.asInt = value;
+      return f;
+    };
+    if (!m_groups.empty())
+      w.Set("BOPlanningWarehouseItemGroup", "inventoryPlanPolicyP", {{m_groups[0], ReferenceField(groupPolicy)}});
+    if (shortItem) {
+      w.Set("BOWarehouseItem", "inventoryPlanPolicyP", {{shortItem, ReferenceField(ownPolicy)}});
+      w.Set("BOWarehouseItem", "PVOExpediteTolerance", {{shortItem, enumField(OA_TYPE_INTEGER, 5)}});
+      w.Set("BOWarehouseItem", "PVOExpediteToleranceClsType", {{shortItem, enumField(OA_TYPE_ENUMERATED, 43)}});
+    }
+    // Levels of every item's parameters: site, warehouse, group, item, and the project's for its items.
+    std::vector<std::pair<int32_t, OAField>> site, warehouse, group, item, project;
+    for (const WarehouseItem& wi : m_warehouseItems) {
+      site.emplace_back(wi.id, enumField(OA_TYPE_ENUMERATED, 40));
+      warehouse.emplace_back(wi.id, enumField(OA_TYPE_ENUMERATED, 60));
+      group.emplace_back(wi.id, enumField(OA_TYPE_ENUMERATED, 110));
+      item.emplace_back(wi.id, enumField(OA_TYPE_ENUMERATED, 43));
+    }
+    for (int32_t id : m_projectItems) project.emplace_back(id, enumField(OA_TYPE_ENUMERATED, 115));
+    w.Set("BOWarehouseItem", "PVOGenerateRcmClsType", site);
+    w.Set("BOWarehouseItem", "PVOForecastTimeFenceClsType", warehouse);
+    w.Set("BOWarehouseItem", "PVOPostponeToleranceClsType", group);
+    w.Set("BOWarehouseItem", "PVORcmAllocTypeClsType", item);
+    w.Set("BOWarehouseItem", "PVOExpediteToleranceClsType", project);
+    if (!m_projectItems.empty()) {
+      const int32_t first = m_warehouseItems.empty() ? 0 : m_warehouseItems[0].id;
+      w.Set("BOProjectWarehouseSKUItem", "derivedFromWarehouseItemP", {{m_projectItems[0], ReferenceField(first)}});
+    }
+    w.ForEach("BOProject", {"code"}, [&](int32_t id, const OAField*) { project.emplace_back(id, enumField(OA_TYPE_ENUMERATED, 115)); });
+    std::vector<std::pair<int32_t, OAField>> projects(project.end() - std::min<ptrdiff_t>(project.size(), 2), project.end());
+    w.Set("BOProject", "PVOExpediteToleranceClsType", projects);
+    for (auto& p : projects) p.second = enumField(OA_TYPE_INTEGER, 7);
+    w.Set("BOProject", "PVOExpediteTolerance", projects);
+
+    // Every sourcing process is available to the item it belongs to.
+    w.ForEach("BOSourcingProcess", {"warehouseItemP"}, [&](int32_t id, const OAField* v) {
+      if (v[0].value.asInt > 0) w.Link(v[0].value.asInt, "availableSourcingProcessPV", id);
+    });
+    // The first warehouse item plans by weeks with three profiles, and has a size beside its colour.
+    if (!m_warehouseItems.empty() && m_warehouseItems[0].process) {
+      const WarehouseItem& first = m_warehouseItems[0];
+      const int32_t weeks = w.Find("BOBucketType", {{"code", "WEEK"}});
+      std::vector<int32_t> periods;
+      w.ForEach("BOBucketPeriod", {"bucketTypeP"}, [&](int32_t id, const OAField* v) {
+        if (v[0].value.asInt == weeks && periods.size() < 3) periods.push_back(id);
+      });
+      w.Set("BOWarehouseItem", "bucketTypeP", {{first.id, ReferenceField(weeks)}});
+      for (size_t k = 0; k < periods.size(); ++k)
+        w.Create("BOSourcingProfile", Values()
+                                          .Ref("bucketPeriodP", periods[k])
+                                          .Dbl("targetQuantity", 100.0 * double(k + 1))
+                                          .Dbl("maxQuantity", 150.0 * double(k + 1))
+                                          .Ref("warehouseItemP", first.id)
+                                          .Ref("sourcingProcessP", first.process));
+      w.ForEach("BOSetupValue", {"setupClassP"}, [&, done = false](int32_t id, const OAField* v) mutable {
+        if (!done && v[0].value.asInt == m_size) {
+          w.Link(first.id, "setupValuePV", id);
+          done = true;
+        }
+      });
+    }
+    const int32_t note = w.Create("BOUDF", Values().Str("description", "Family note").Enum("classType", 16));
+    for (int32_t family : m_familyItems)
+      w.Create("BOUDFValue", Values().Ref("UDFP", note).Ref("boP", family).Str("value", "Seasonal"));
+  }
+
   Writer& w;
   Random r;
   const Scale& s;
@@ -1836,6 +1972,7 @@ class Generator {
   // The customer-order lines' demand transactions, with their warehouse items (indexes).
   std::vector<std::pair<int32_t, int>> m_customerDemand;
   std::vector<int32_t> m_projectItems;       // the project warehouse SKU items
+  std::vector<int32_t> m_familyItems;        // the warehouse item families
   // An order the inventory projection step gives transactions: its id (0 for
   // the warehouse orders, added later), warehouse item id, due date, quantity.
   struct OrderOf {

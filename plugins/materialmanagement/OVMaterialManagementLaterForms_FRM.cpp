@@ -9,8 +9,6 @@ const TFormResourceBuilder Inherited = [](TComponent&) {};
 
 const TFormResourceRegistration notBuiltResource(TOVMaterialManagementNotBuiltForm::StaticClass(),
                                                  [](TComponent& form) { static_cast<TForm&>(form).resize(360, 200); });
-const TFormResourceRegistration itemResource(TOVItemForm::StaticClass(), Inherited);
-const TFormResourceRegistration itemDetailResource(TOVItemDetailForm::StaticClass(), Inherited);
 const TFormResourceRegistration allocationFromResource(TOVAllocationFromForm::StaticClass(), Inherited);
 const TFormResourceRegistration allocationForResource(TOVAllocationForForm::StaticClass(), Inherited);
 const TFormResourceRegistration buyerPlannerResource(TOVBuyerPlannerForm::StaticClass(), Inherited);

@@ -20,8 +20,6 @@ class TOVMaterialManagementNotBuiltForm : public TOVDataAppletForm {
     using TOVMaterialManagementNotBuiltForm::TOVMaterialManagementNotBuiltForm; \
   };
 
-OV_MATERIAL_NOT_BUILT_FORM(TOVItemForm)
-OV_MATERIAL_NOT_BUILT_FORM(TOVItemDetailForm)
 OV_MATERIAL_NOT_BUILT_FORM(TOVAllocationFromForm)
 OV_MATERIAL_NOT_BUILT_FORM(TOVAllocationForForm)
 OV_MATERIAL_NOT_BUILT_FORM(TOVBuyerPlannerForm)
