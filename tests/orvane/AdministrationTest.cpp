@@ -290,7 +290,7 @@ TEST_F(AdministrationTest, AScenarioIsListedOpenedCommittedInTwoPhasesAndDestroy
 
   // A session on the scenario reads it through a root that takes no changes;
   // its transactions commit into the scenario.
-  const OAHandle planner = Session("planner", "plan", "What-if");
+  const OAHandle planner = Session("admin", "S3cret!", "What-if");  // a private scenario is its owner's
   ASSERT_NE(planner, OA_NULL_HANDLE) << OAGetLastSessionError();
   const OAHandle scenarioRoot = OAGetRootTrn(planner);
   EXPECT_EQ(Text(OAGetTransactionName(scenarioRoot)), "What-if");
@@ -359,7 +359,7 @@ int32_t AdministrationTest::MakeScenario(const char* name) {
   EXPECT_EQ(OADestroyObject(loose), 0);
   OAReleaseObject(loose);
   EXPECT_EQ(OAReleaseTransaction(scenario), 0);
-  const OAHandle planner = Session("planner", "plan", name);
+  const OAHandle planner = Session("admin", "S3cret!", name);  // a private scenario is its owner's
   EXPECT_NE(planner, OA_NULL_HANDLE) << OAGetLastSessionError();
   EXPECT_EQ(CommitCode(OAGetRootTrn(planner), 22, "In scenario"), 0);
   return created;
@@ -391,7 +391,7 @@ TEST_F(AdministrationTest, AScenarioKeepsItsChangesAcrossRestartsAndShutdowns) {
     EXPECT_EQ(OAGetFlags(found) & OA_TRN_VISIBILITY_EXPORT, OA_TRN_VISIBILITY_EXPORT);
     EXPECT_EQ(ScenarioState(found, created), inScenario);
     EXPECT_EQ(ScenarioState(root, created), inPlan);
-    const OAHandle planner = Session("planner", "plan", "What-if");
+    const OAHandle planner = Session("admin", "S3cret!", "What-if");
     ASSERT_NE(planner, OA_NULL_HANDLE) << OAGetLastSessionError();
     EXPECT_EQ(ScenarioState(OAGetRootTrn(planner), created), inScenario);
   }
