@@ -19,14 +19,16 @@ Scenario* ScenarioOf(TransactionHandle& t) {
   return scenario && scenario->transaction == t.transaction ? scenario : nullptr;
 }
 
-// A new scenario under the session's root: the actual plan or a scenario,
-// which the new one then commits into.
+// A new scenario under the actual plan or a scenario, which the new one
+// then commits into.
 OAHandle StartScenario(TransactionHandle& parent, int32_t flags, const QString& name) {
   Session& session = *parent.session;
   parent.startError = OA_UNDEFINED;
-  if (!parent.isRoot) return OA_NULL_HANDLE;
-  Scenario* above = session.InActualPlan() ? nullptr : session.database->Scenarios().Find(session.rootName);
-  if (!session.InActualPlan() && !above) return OA_NULL_HANDLE;
+  // Under a scenario's own handle, or the root of a session on a scenario.
+  Scenario* above = parent.isRoot ? nullptr : ScenarioOf(parent);
+  if (!parent.isRoot && !above) return OA_NULL_HANDLE;
+  if (parent.isRoot && !session.InActualPlan()) above = session.database->Scenarios().Find(session.rootName);
+  if (parent.isRoot && !session.InActualPlan() && !above) return OA_NULL_HANDLE;
   const bool granted = !session.readOnly && !session.database->Locks().Blocks(session);
   Scenario* scenario = session.database->Scenarios().Create(session, name, flags, !granted, above);
   if (!scenario) return OA_NULL_HANDLE;
@@ -210,7 +212,7 @@ int32_t OACommit(OAHandle transaction, int32_t mode, int32_t, OACommitProgressCa
       if (committed == OA_OK && !target) t->session->database->Locks().Release(w);
       if (committed == OA_OK && into && !changes.isEmpty()) scenarios.LogCommit(*into, *t->session, name, changes);
       // An applied scenario is done.
-      if (committed == OA_OK && scenario && mode == ovapicfNormal) {
+      if (committed == OA_OK && scenario && !(w->Flags() & OA_TRN_TWO_PHASE)) {
         t->session->database->Locks().Release(w);
         scenarios.Destroy(name);
       }
