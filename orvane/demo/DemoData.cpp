@@ -2075,22 +2075,22 @@ void MakeOtherScenarios(OAHandle server, OAHandle meta, const QByteArray& databa
     StartDemoScenario(keep(DemoSession(server, meta, database, passwords, kClerk)), OA_TRN_VISIBILITY_EXPORT,
                       kClerkScenario, "The clerk's own");
     const OAHandle onWhatIf = keep(DemoSession(server, meta, database, passwords, kAdministrator, kScenario));
-    const auto commit = [&](const std::function<int32_t(OAHandle)>& change) {
-      const OAHandle trn = OAStartTransaction(OAGetRootTrn(onWhatIf), OA_TRN_READ_WRITE, "demo edit");
+    const auto commit = [&](const char* name, const std::function<int32_t(OAHandle)>& change) {
+      const OAHandle trn = OAStartTransaction(OAGetRootTrn(onWhatIf), OA_TRN_READ_WRITE, name);
       int32_t status = change(trn);
       if (status == OA_OK) status = OACommit(trn, ovapicfNormal, 0, nullptr, 0);
       OAReleaseTransaction(trn);
       if (status != OA_OK) throw Failure(status, QStringLiteral("cannot commit into %1").arg(QLatin1StringView(kScenario)));
     };
     if (!changes.empty())
-      commit([&](OAHandle trn) {
+      commit("scenario change again", [&](OAHandle trn) {
         const OAHandle object = OAGetObject(trn, changes.front().id);
         const OAFieldEx value{changes.front().field, changes.front().value};
         const int32_t status = object == OA_NULL_HANDLE ? OA_UNDEFINED : OASetValues(object, &value, 1);
         if (object != OA_NULL_HANDLE) OAReleaseObject(object);
         return status;
       });
-    commit([](OAHandle trn) {
+    commit("new site group", [](OAHandle trn) {
       OAFieldEx code{"code", {}};
       code.field.type = OA_TYPE_STRING;
       code.field.value.asString = "WHAT-IF GROUP";

@@ -1,5 +1,6 @@
 #include "plugins/osapplication/OVModalViewLogForm_FRM.h"
 
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPlainTextEdit>
@@ -8,7 +9,14 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 
+#include <QtCore/QDir>
+#include <QtCore/QStandardPaths>
+
 #include "data/OVDataSet_CMP.h"
+#include "data/OVDataSet_CO_Session.h"
+#include "foundation/OVResMsgsUtils_UNT.h"
+#include "platform/report/Report.h"
+#include "plugins/osapplication/OVViewLogReport_FRM.h"
 #include "platform/vcl/Forms.h"
 #include "plugins/osapplication/OVScenarioDataModule_DM.h"
 
@@ -52,9 +60,20 @@ TOVModalViewLogForm::TOVModalViewLogForm(const TOVContainedFormArgs& args) : TOV
   HorizontalSplitter->setSizes({220, 80});
   VerticalSplitter->setSizes({230, 270});
   layout->addWidget(VerticalSplitter, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
   CloseButton = new QPushButton(QStringLiteral("Close"), this);
-  layout->addWidget(CloseButton, 0, Qt::AlignRight);
+  PrintButton = new QPushButton(QStringLiteral("Print"), this);
+  buttons->addWidget(CloseButton);
+  buttons->addWidget(PrintButton);
+  layout->addLayout(buttons);
   QObject::connect(CloseButton, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+  QObject::connect(PrintButton, &QPushButton::clicked, this, [this] {
+    PrintLog();
+    SetModalResult(mrOk);
+  });
+  PdfFileName = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                    .filePath(QStringLiteral("%1.pdf").arg(Caption()));
   QObject::connect(SubTransactionGrid, &QTableWidget::currentCellChanged, this, [this] { ShowOperations(); });
   QObject::connect(OperationsGrid, &QTableWidget::currentCellChanged, this, [this](int row) {
     OperationMemo->setPlainText(row >= 0 && OperationsGrid->item(row, 0) ? OperationsGrid->item(row, 0)->text() : QString());
@@ -92,4 +111,29 @@ void TOVModalViewLogForm::ShowOperations() {
     OperationsGrid->setItem(r, 0, new QTableWidgetItem(operations.FieldByName(QStringLiteral("Args"))->AsString()));
   }
   if (OperationsGrid->rowCount() > 0) OperationsGrid->setCurrentCell(0, 0);
+}
+
+void TOVModalViewLogForm::PrintLog() {
+  if (!m_module) return;
+  const ComPtr<IOVSession> session = m_module->GetSession();
+  if (!session) return;
+  ComPtr<IOVTransaction> transaction(static_cast<IOVTransaction*>(new TOVTransactionInterface));
+  transaction->Set_ParentTransaction(session->Get_RootTransaction().get());
+  transaction->Set_ReadOnly(true);
+  const auto disconnect = qScopeGuard([&] { transaction->Disconnect(); });
+  TOVViewLogReportForm report(transaction.get(), m_module->ScenarioTable->GetRecordID(), GetBrowserForm().get());
+  TQRPrinterSettings& settings = report.Report->PrinterSettings();
+  if (settings.PrinterIndex < 0 && settings.OutputFileName.isEmpty()) settings.OutputFileName = PdfFileName;
+  const int row = SubTransactionGrid->currentRow();
+  TOVTable& commits = *m_module->SubTransactionTable;
+  if (!SubTransactionGrid->selectedItems().isEmpty() && row >= 0 && size_t(row) < m_ids.size() &&
+      commits.FindRecordID(m_ids[size_t(row)]))
+    report.Selection.emplace_back(commits.FieldByName(QStringLiteral("Name"))->AsString(),
+                                  commits.FieldByName(QStringLiteral("StartDate"))->AsDateTime());
+  TOVPrintContext context{&report, false};
+  const ComPtr<IOVIntlService> intl = GetIntlService();
+  auto* dialog = TOVForm::Create<TOVModalPrintDialog>(TOVContainedFormArgs{
+      intl ? intl->GetResMsg(15637) : GetResMsg(15637), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
+  dialog->SetContext(&context);
+  if (ShowModalAndFree(dialog) == mrOk) report.PrintReport();
 }

@@ -18,11 +18,16 @@ class TOVModalViewLogForm : public TOVModalForm {
   void SetDataModule(TOVScenarioDataModule* dataModule);
   // The operations of the selected commit.
   void ShowOperations();
+  // The print dialog on a report of the scenario; prints at its OK.
+  void PrintLog();
 
   QTableWidget* SubTransactionGrid = nullptr;
   QTableWidget* OperationsGrid = nullptr;
   QPlainTextEdit* OperationMemo = nullptr;
   QPushButton* CloseButton = nullptr;
+  QPushButton* PrintButton = nullptr;
+  // Where a report without a printer of its own goes.
+  QString PdfFileName;
   QSplitter* VerticalSplitter = nullptr;
   QSplitter* HorizontalSplitter = nullptr;
 

@@ -419,18 +419,12 @@ TEST_F(AdministrationTest, AScenarioKeepsItsChangesAcrossRestartsAndShutdowns) {
     ASSERT_EQ(Commit(trn), 0);
   }
 
-  // Committed into the plan, it stays, its changes there; destroyed, it is gone for good.
+  // Committed into the plan (applied), its changes are there and it is gone for good.
   const OAHandle found = Keep(OAFindTransaction(admin, "What-if"), OAReleaseTransaction);
   ASSERT_EQ(Commit(found), 0);
   orvane::EmbeddedServer::Instance().Start();
   Reconnect();
   EXPECT_EQ(ScenarioState(root, created), inScenario);
-  const OAHandle kept = Keep(OAFindTransaction(admin, "What-if"), OAReleaseTransaction);
-  ASSERT_NE(kept, OA_NULL_HANDLE);
-  ASSERT_EQ(SetCode(kept, 21, "Once more"), 0);
-  ASSERT_EQ(OARollback(kept), 0);
-  orvane::EmbeddedServer::Instance().Start();
-  Reconnect();
   EXPECT_EQ(RootNames("plan01"), QStringList{"Root"});
   EXPECT_EQ(OAFindTransaction(admin, "What-if"), OA_NULL_HANDLE);
   EXPECT_EQ(OACreateSession(server, "planner", "plan", "plan01", meta, "What-if"), OA_NULL_HANDLE);

@@ -3,6 +3,7 @@
 // allows, and what creating, opening, applying, deleting and the log do.
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QComboBox>
@@ -16,7 +17,12 @@
 #include "plugins/osapplication/OVModalViewLogForm_FRM.h"
 #include "plugins/osapplication/OVNewScenarioModalForm_FRM.h"
 #include "plugins/osapplication/OVScenarioErrorModalForm_FRM.h"
+#include "data/OVDataSet_CMP.h"
+#include "data/OVDataSet_CO_Session.h"
+#include "platform/report/Report.h"
 #include "plugins/osapplication/OVScenarioToolForm_FRM.h"
+#include "plugins/osapplication/OVScenarioDataModule_DM.h"
+#include "plugins/osapplication/OVViewLogReport_FRM.h"
 #include "tests/plugins/ScenarioToolFixture.h"
 
 namespace {
@@ -270,4 +276,95 @@ TEST_F(ScenarioToolTest, TheLogListsTheCommitsWithTheirChanges) {
   ASSERT_EQ(changes.size(), 2);
   EXPECT_TRUE(changes[0].startsWith("changed ")) << changes[0].toStdString();
   EXPECT_TRUE(changes[1].startsWith("created BOSiteGroup id=")) << changes[1].toStdString();
+}
+
+TEST_F(ScenarioToolTest, TheLogPrintsAllCommitsOrTheSelectedOne) {
+  ASSERT_NO_FATAL_FAILURE(OpenTool(kAdministrator));
+  ComPtr<IOVTransaction> transaction(static_cast<IOVTransaction*>(new TOVTransactionInterface));
+  transaction->Set_ParentTransaction(tool->GetSession()->Get_RootTransaction().get());
+  transaction->Set_ReadOnly(true);
+  Select("What-If");
+  const int32_t whatIf = tool->DataModule->ScenarioTable->GetRecordID();
+  {
+    TOVViewLogReportForm report(transaction.get(), whatIf, g_dataAppletBrowser.get());
+    report.PrepareReport();
+    EXPECT_EQ(report.Title(), "Log of Changes for: What-If.");
+    EXPECT_EQ(report.SubTransactionTable->RecordCount(), 2);
+    // One commit selected; "Selection" without one prints all.
+    report.SubTransactionTable->First();
+    report.Selection.emplace_back(report.SubTransactionTable->FieldByName("Name")->AsString(),
+                                  report.SubTransactionTable->FieldByName("StartDate")->AsDateTime());
+    report.SelectionMode = 1;
+    report.PrepareReport();
+    EXPECT_EQ(report.SubTransactionTable->RecordCount(), 1);
+    report.Selection.clear();
+    report.PrepareReport();
+    EXPECT_EQ(report.SubTransactionTable->RecordCount(), 2);
+    ASSERT_TRUE(report.Preview());
+    EXPECT_GE(report.Preview()->PageCount(), 1);
+  }
+  {
+    TOVViewLogReportForm report(transaction.get(), tool->RootNode()->data(0, Qt::UserRole).toInt(),
+                                g_dataAppletBrowser.get());
+    report.PrepareReport();
+    EXPECT_EQ(report.Title(), "Log of Changes for: Actual Plan.");
+  }
+  transaction->Disconnect();
+
+  // From the log dialog, through the print dialog, into a PDF file.
+  QTemporaryDir out;
+  const QString pdf = out.filePath(QStringLiteral("log.pdf"));
+  OnForm = [&](QWidget* window) {
+    if (auto* log = dynamic_cast<TOVModalViewLogForm*>(window)) {
+      log->PdfFileName = pdf;
+      log->PrintButton->click();
+      return int(mrNone);
+    }
+    if (auto* print = dynamic_cast<TOVModalPrintDialog*>(window)) {
+      print->SelectionRadio->setChecked(true);
+      print->OkButton->click();
+      return int(mrNone);
+    }
+    return int(mrCancel);
+  };
+  tool->ViewLogAction->trigger();
+  QFile file(pdf);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.read(5) == "%PDF-");
+}
+
+TEST_F(ScenarioToolTest, TheLogPreviewerZoomsInStepsAndKeepsZoomAndPageInRange) {
+  ASSERT_NO_FATAL_FAILURE(OpenTool(kAdministrator));
+  ComPtr<IOVTransaction> transaction(static_cast<IOVTransaction*>(new TOVTransactionInterface));
+  transaction->Set_ParentTransaction(tool->GetSession()->Get_RootTransaction().get());
+  transaction->Set_ReadOnly(true);
+  Select("What-If");
+  TOVViewLogReportForm report(transaction.get(), tool->DataModule->ScenarioTable->GetRecordID(),
+                              g_dataAppletBrowser.get());
+  auto* previewer = TOVForm::Create<TOVModalLogPreviewerForm>(TOVContainedFormArgs{
+      QStringLiteral("Log Preview"), QueryTo<IOVContainerForm>(host->FormControler()->GetUnknown()), {}, 0, {}});
+  previewer->SetQRPrinter(report.Preview());
+  EXPECT_EQ(previewer->Preview->Zoom(), 100);
+  previewer->ZoomPercent = 95;
+  previewer->ZoomInButton->click();
+  EXPECT_EQ(previewer->ZoomPercent, 100);
+  EXPECT_TRUE(previewer->Zoom100Button->isChecked());
+  previewer->ZoomOutButton->click();
+  EXPECT_EQ(previewer->ZoomPercent, 90);
+  EXPECT_FALSE(previewer->Zoom100Button->isChecked());
+  EXPECT_EQ(previewer->Preview->Zoom(), 90);
+  for (int i = 0; i < 20; ++i) previewer->ZoomOutButton->click();
+  EXPECT_EQ(previewer->ZoomPercent, 20);
+  for (int i = 0; i < 30; ++i) previewer->ZoomInButton->click();
+  EXPECT_EQ(previewer->ZoomPercent, 200);
+  previewer->ZoomFitButton->click();
+  EXPECT_EQ(previewer->ZoomMode, TOVModalLogPreviewerForm::zmFit);
+  EXPECT_EQ(previewer->ZoomPercent, previewer->Preview->Zoom());
+  previewer->PriorButton->click();
+  EXPECT_EQ(previewer->Preview->PageNumber(), 1);
+  previewer->LastButton->click();
+  previewer->NextButton->click();
+  EXPECT_EQ(previewer->Preview->PageNumber(), report.Report->QRPrinter()->PageCount());
+  previewer->Free();
+  transaction->Disconnect();
 }
