@@ -2082,21 +2082,16 @@ void MakeOtherScenarios(OAHandle server, OAHandle meta, const QByteArray& databa
       OAReleaseTransaction(trn);
       if (status != OA_OK) throw Failure(status, QStringLiteral("cannot commit into %1").arg(QLatin1StringView(kScenario)));
     };
-    if (!changes.empty())
-      commit("scenario change again", [&](OAHandle trn) {
-        const OAHandle object = OAGetObject(trn, changes.front().id);
-        const OAFieldEx value{changes.front().field, changes.front().value};
-        const int32_t status = object == OA_NULL_HANDLE ? OA_UNDEFINED : OASetValues(object, &value, 1);
-        if (object != OA_NULL_HANDLE) OAReleaseObject(object);
-        return status;
-      });
-    commit("new site group", [](OAHandle trn) {
-      OAFieldEx code{"code", {}};
-      code.field.type = OA_TYPE_STRING;
-      code.field.value.asString = "WHAT-IF GROUP";
-      int32_t id = 0;
-      return OACreateObject(trn, "BOSiteGroup", &code, 1, &id);
-    });
+    // The scenario's first change made again, twice: the scenario stays as it was.
+    for (const char* name : {"scenario change again", "scenario change once more"})
+      if (!changes.empty())
+        commit(name, [&](OAHandle trn) {
+          const OAHandle object = OAGetObject(trn, changes.front().id);
+          const OAFieldEx value{changes.front().field, changes.front().value};
+          const int32_t status = object == OA_NULL_HANDLE ? OA_UNDEFINED : OASetValues(object, &value, 1);
+          if (object != OA_NULL_HANDLE) OAReleaseObject(object);
+          return status;
+        });
   } catch (...) {
     for (OAHandle session : sessions)
       if (session) OAReleaseSession(session);

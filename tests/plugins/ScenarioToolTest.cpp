@@ -274,8 +274,7 @@ TEST_F(ScenarioToolTest, TheLogListsTheCommitsWithTheirChanges) {
   EXPECT_EQ(caption, "What-If Log");
   EXPECT_EQ(commits, (QStringList{"admin", "admin"}));
   ASSERT_EQ(changes.size(), 2);
-  EXPECT_TRUE(changes[0].startsWith("changed ")) << changes[0].toStdString();
-  EXPECT_TRUE(changes[1].startsWith("created BOSiteGroup id=")) << changes[1].toStdString();
+  for (const QString& change : changes) EXPECT_TRUE(change.startsWith("changed BO")) << change.toStdString();
 }
 
 TEST_F(ScenarioToolTest, TheLogPrintsAllCommitsOrTheSelectedOne) {
