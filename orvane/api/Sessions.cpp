@@ -278,8 +278,10 @@ const OAString* OAGetConnectedUsers(OAHandle session, int32_t withOwn, int32_t d
     auto* s = Find<SessionHandle>(session);
     if (!s) return nullptr;
     QStringList users;
+    // On a scenario: the sessions on that scenario only.
+    const bool scenario = !s->session->InActualPlan();
     for (const auto& other : s->session->database->Sessions())
-      if ((withOwn != ovapiFalse || other != s->session) && (distinct == ovapiFalse || !users.contains(other->userName)))
+      if ((!scenario || RootNameOf(*other) == RootNameOf(*s->session)) && (withOwn != ovapiFalse || other != s->session) && (distinct == ovapiFalse || !users.contains(other->userName)))
         users << other->userName;
     return s->Fresh().Texts(users, count);
   });

@@ -19,13 +19,18 @@ Scenario* ScenarioOf(TransactionHandle& t) {
   return scenario && scenario->transaction == t.transaction ? scenario : nullptr;
 }
 
-// A new scenario under the actual plan's root.
+// A new scenario under the actual plan or a scenario, which the new one
+// then commits into.
 OAHandle StartScenario(TransactionHandle& parent, int32_t flags, const QString& name) {
   Session& session = *parent.session;
   parent.startError = OA_UNDEFINED;
-  if (!parent.isRoot || !session.InActualPlan()) return OA_NULL_HANDLE;
+  // Under a scenario's own handle, or the root of a session on a scenario.
+  Scenario* above = parent.isRoot ? nullptr : ScenarioOf(parent);
+  if (!parent.isRoot && !above) return OA_NULL_HANDLE;
+  if (parent.isRoot && !session.InActualPlan()) above = session.database->Scenarios().Find(session.rootName);
+  if (parent.isRoot && !session.InActualPlan() && !above) return OA_NULL_HANDLE;
   const bool granted = !session.readOnly && !session.database->Locks().Blocks(session);
-  Scenario* scenario = session.database->Scenarios().Create(session, name, flags, !granted);
+  Scenario* scenario = session.database->Scenarios().Create(session, name, flags, !granted, above);
   if (!scenario) return OA_NULL_HANDLE;
   auto handle = std::make_unique<TransactionHandle>();
   handle->session = parent.session;
@@ -164,6 +169,8 @@ int32_t OACommit(OAHandle transaction, int32_t mode, int32_t, OACommitProgressCa
     if (!w) return int32_t(OA_OK);  // the root has nothing to commit
     if (t->committing) return int32_t(OA_COMMIT_ALREADY_IN_PROGRESS);
     Scenario* scenario = ScenarioOf(*t);
+    // Applying a scenario is its owner's, an administrator's, or anyone's when public.
+    if (scenario && Scenarios::AccessOf(*scenario, *t->session) < 3) return int32_t(OA_ACCESS_DENIED);
     if (mode == ovapicfFirstPhase || mode == ovapicfSecondPhase) {
       if (!scenario || !(w->Flags() & OA_TRN_TWO_PHASE)) return int32_t(OA_UNDEFINED);
       if (mode == ovapicfFirstPhase) {
@@ -193,9 +200,22 @@ int32_t OACommit(OAHandle transaction, int32_t mode, int32_t, OACommitProgressCa
       };
     t->committing = started = true;
     try {
+      // A commit into a scenario goes into its log.
+      Scenarios& scenarios = t->session->database->Scenarios();
+      ReadWriteTransaction* target = w->Parent().CommitTarget();
+      Scenario* into = target ? scenarios.Find(target->Name()) : nullptr;
+      if (into && into->transaction.get() != target) into = nullptr;
+      const QStringList changes = into ? Scenarios::ChangeLines(w->Changes()) : QStringList();
+      const QString name = w->Name();
       const int32_t committed = w->Commit(mode == ovapicfWithRestart, progress);
       // Its locks end once its changes are in the database.
-      if (committed == OA_OK && !w->Parent().CommitTarget()) t->session->database->Locks().Release(w);
+      if (committed == OA_OK && !target) t->session->database->Locks().Release(w);
+      if (committed == OA_OK && into && !changes.isEmpty()) scenarios.LogCommit(*into, *t->session, name, changes);
+      // An applied scenario is done.
+      if (committed == OA_OK && scenario && !(w->Flags() & OA_TRN_TWO_PHASE)) {
+        t->session->database->Locks().Release(w);
+        scenarios.Destroy(name);
+      }
       return committed;
     } catch (...) {
       t->committing = false;
@@ -218,7 +238,9 @@ int32_t OARollback(OAHandle transaction) {
     auto* t = Find<TransactionHandle>(transaction);
     if (!t) return int32_t(OA_INVALID_HANDLE);
     if (ReadWriteTransaction* w = t->transaction->Writable()) {
-      if (ScenarioOf(*t)) t->session->database->Scenarios().Destroy(w->Name());
+      Scenario* scenario = ScenarioOf(*t);
+      if (scenario && Scenarios::AccessOf(*scenario, *t->session) < 3) return int32_t(OA_ACCESS_DENIED);
+      if (scenario) t->session->database->Scenarios().Destroy(w->Name());
       w->Rollback();
       t->session->database->Locks().Release(w);
     }

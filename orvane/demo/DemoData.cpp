@@ -2107,6 +2107,68 @@ QString PasswordOf(const Passwords& passwords, const char* user) {
   return {};
 }
 
+// A session of the user on the root (empty: the actual plan); none when the
+// user has no password.
+OAHandle DemoSession(OAHandle server, OAHandle meta, const QByteArray& database, const Passwords& passwords,
+                     const char* user, const char* root = "") {
+  const QByteArray password = PasswordOf(passwords, user).toUtf8();
+  if (password.isEmpty()) return OA_NULL_HANDLE;
+  const OAHandle session = OACreateSession(server, user, password.constData(), database.constData(), meta, root);
+  if (session == OA_NULL_HANDLE)
+    throw Failure(OAGetLastSessionError(), QStringLiteral("%1 cannot log on").arg(QLatin1StringView(user)));
+  return session;
+}
+
+// A scenario of the session's root (made unless it has no session).
+void StartDemoScenario(OAHandle session, int32_t visibility, const char* name, const char* description) {
+  if (session == OA_NULL_HANDLE) return;
+  const OAHandle scenario =
+      OAStartTransaction(OAGetRootTrn(session), OA_TRN_PERSISTENT | OA_TRN_READ_WRITE | visibility, name);
+  if (scenario == OA_NULL_HANDLE) throw Failure(OA_UNDEFINED, QStringLiteral("no scenario %1").arg(QLatin1StringView(name)));
+  OASetDescription(scenario, description);
+  OAReleaseTransaction(scenario);
+}
+
+// Scenarios of several owners and visibilities, and two commits into the
+// demo scenario for its log.
+void MakeOtherScenarios(OAHandle server, OAHandle meta, const QByteArray& database, const Passwords& passwords,
+                        const std::vector<Generator::Change>& changes) {
+  std::vector<OAHandle> sessions;
+  const auto keep = [&](OAHandle session) { return sessions.emplace_back(session); };
+  try {
+    const OAHandle planner = keep(DemoSession(server, meta, database, passwords, kPlanner));
+    StartDemoScenario(planner, OA_TRN_VISIBILITY_BOTH, kPlannerScenario, "Only the planner changes it");
+    const OAHandle onTrial = keep(DemoSession(server, meta, database, passwords, kPlanner, kPlannerScenario));
+    StartDemoScenario(onTrial, 0, kPlannerChildScenario, "A variant of the planner's trial");
+    StartDemoScenario(keep(DemoSession(server, meta, database, passwords, kClerk)), OA_TRN_VISIBILITY_EXPORT,
+                      kClerkScenario, "The clerk's own");
+    const OAHandle onWhatIf = keep(DemoSession(server, meta, database, passwords, kAdministrator, kScenario));
+    const auto commit = [&](const char* name, const std::function<int32_t(OAHandle)>& change) {
+      const OAHandle trn = OAStartTransaction(OAGetRootTrn(onWhatIf), OA_TRN_READ_WRITE, name);
+      int32_t status = change(trn);
+      if (status == OA_OK) status = OACommit(trn, ovapicfNormal, 0, nullptr, 0);
+      OAReleaseTransaction(trn);
+      if (status != OA_OK) throw Failure(status, QStringLiteral("cannot commit into %1").arg(QLatin1StringView(kScenario)));
+    };
+    // The scenario's first change made again, twice: the scenario stays as it was.
+    for (const char* name : {"scenario change again", "scenario change once more"})
+      if (!changes.empty())
+        commit(name, [&](OAHandle trn) {
+          const OAHandle object = OAGetObject(trn, changes.front().id);
+          const OAFieldEx value{changes.front().field, changes.front().value};
+          const int32_t status = object == OA_NULL_HANDLE ? OA_UNDEFINED : OASetValues(object, &value, 1);
+          if (object != OA_NULL_HANDLE) OAReleaseObject(object);
+          return status;
+        });
+  } catch (...) {
+    for (OAHandle session : sessions)
+      if (session) OAReleaseSession(session);
+    throw;
+  }
+  for (OAHandle session : sessions)
+    if (session) OAReleaseSession(session);
+}
+
 }  // namespace
 
 bool ParseSize(const QString& text, Size* size) {
@@ -2171,6 +2233,7 @@ int32_t CreateDemoDatabase(const Options& options, Made* made, QString* error) {
     if (const int32_t added = EmbeddedServer::Instance().AddText(options.database, readOnly, &reason); added != OA_OK)
       throw Failure(added, reason);
     MakeScenario(session, scenarioChanges);
+    MakeOtherScenarios(server, meta, name, passwords, scenarioChanges);
     for (const auto& [cls, count] : result.objectsPerClass) result.objects += count;
     OAReleaseSession(session);
     session = OA_NULL_HANDLE;

@@ -36,6 +36,11 @@ inline constexpr const char* kDispatcher = "dispatcher";
 // The scenario the demo database has beside the actual plan: a copy of the
 // plan to try changes in.
 inline constexpr const char* kScenario = "What-If";
+// More scenarios: a restricted one of the planner with a public child, a
+// private one of the clerk.
+inline constexpr const char* kPlannerScenario = "Planner Trial";
+inline constexpr const char* kPlannerChildScenario = "Planner Trial B";
+inline constexpr const char* kClerkScenario = "Clerk Draft";
 
 // The plan's horizon: 26 weeks from Monday 2027-01-04 00:00 UTC, which is also
 // the last on-hand update.

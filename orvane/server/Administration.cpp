@@ -280,7 +280,8 @@ int32_t Administration::SaveAsText(const QString& name, const QString& fileName)
     file.write("# " + database->Meta()->Name().toUtf8() + ' ' + store.Property(QStringLiteral("version")).toUtf8() +
                '\n');
     for (const auto& cls : database->Meta()->Classes()) {
-      if (cls->flags & OA_CLASS_VIRTUAL) continue;
+      // The scenarios' objects go with the scenarios, which the text does not hold.
+      if ((cls->flags & OA_CLASS_VIRTUAL) || cls->name == u"_DBTransaction" || cls->name == u"_DBTrnOperation") continue;
       const auto ids = store.IdsOfClass(*cls);
       for (const Row& row : store.ReadMany(*cls, *ids)) file.write(TextLineOf(store, row).toUtf8() + '\n');
     }

@@ -1,5 +1,6 @@
 #include "orvane/server/Scenarios.h"
 
+#include <QtCore/QDateTime>
 #include <algorithm>
 
 #include "orvane/server/Server.h"
@@ -40,6 +41,23 @@ StoredScenario::Object StoredObject(int32_t id, const ChangeSet::Object& o) {
 }  // namespace
 
 void Scenarios::Load() {
+  // Which scenario each one commits into, as the rows keep it.
+  std::map<QString, QString> parents;
+  if (const ClassDef* cls = m_database.Meta()->Class(u"_DBTransaction")) {
+    Storage& store = m_database.Store();
+    const int name = cls->FieldIndex(cls->Field(u"Name")), parent = cls->FieldIndex(cls->Field(u"ParentP"));
+    const int version = cls->FieldIndex(cls->Field(u"IsVersion"));
+    std::map<int32_t, QString> names;
+    std::vector<std::pair<QString, int32_t>> children;
+    for (int32_t id : store.Extent(*cls))
+      if (const auto row = store.Read(id, cls); row && row->values[size_t(version)].toLongLong()) {
+        names[id] = row->values[size_t(name)].toString();
+        if (!row->values[size_t(parent)].isNull())
+          children.emplace_back(names[id], int32_t(row->values[size_t(parent)].toLongLong()));
+      }
+    for (const auto& [child, parentId] : children)
+      if (names.count(parentId) && names[parentId] != u"Root") parents[child] = names[parentId];
+  }
   int32_t highest = 0;
   for (const StoredScenario& stored : m_database.Store().Scenarios()) {
     auto owner = std::make_shared<Session>();
@@ -48,13 +66,19 @@ void Scenarios::Load() {
     owner->language = stored.language;
     owner->readOnly = stored.ownerReadOnly;
     owner->isAdmin = IsAdministrator(m_database, stored.ownerId);
-    Scenario& scenario = Add(stored.name, owner, stored.flags, stored.readOnly);
+    // Parents are made before their children.
+    Scenario& scenario = Add(stored.name, owner, stored.flags, stored.readOnly, Find(parents[stored.name]));
     scenario.description = stored.description;
     scenario.transaction->Restore(ChangesOf(stored));
     for (const StoredScenario::Object& o : stored.objects) highest = std::max(highest, o.id);
   }
   // Ids the scenarios hold are not handed out again, though the store has no object of some.
   if (highest) m_database.SeeStoredIds(std::max(m_database.Store().NextFreeId(), highest + 1));
+  // A database without a record id left stays usable without its rows.
+  try {
+    SyncRows();
+  } catch (const StorageError&) {
+  }
 }
 
 Scenario* Scenarios::Find(const QString& name) {
@@ -62,13 +86,16 @@ Scenario* Scenarios::Find(const QString& name) {
   return it == m_byName.end() ? nullptr : &it->second;
 }
 
-Scenario& Scenarios::Add(const QString& name, std::shared_ptr<Session> owner, int32_t flags, bool readOnly) {
+Scenario& Scenarios::Add(const QString& name, std::shared_ptr<Session> owner, int32_t flags, bool readOnly,
+                         Scenario* parent) {
   owner->database = Unowned(m_database);
   owner->rootName = name;
-  auto plan = std::make_shared<RootTransaction>(Unowned(m_database), QStringLiteral("Root"));
+  std::shared_ptr<Transaction> above = parent ? std::shared_ptr<Transaction>(parent->transaction)
+                                              : std::make_shared<RootTransaction>(Unowned(m_database), QStringLiteral("Root"));
   Scenario& scenario = m_byName[name];
   scenario.owner = owner;
-  scenario.transaction = std::make_shared<ReadWriteTransaction>(plan, std::move(owner), name, flags, readOnly);
+  scenario.parent = parent ? parent->transaction->Name() : QString();
+  scenario.transaction = std::make_shared<ReadWriteTransaction>(above, std::move(owner), name, flags, readOnly);
   scenario.transaction->TrackChanges([weak = weak_from_this(), name] {
     if (const auto scenarios = weak.lock()) scenarios->Changed(name);
   });
@@ -76,7 +103,8 @@ Scenario& Scenarios::Add(const QString& name, std::shared_ptr<Session> owner, in
   return scenario;
 }
 
-Scenario* Scenarios::Create(const Session& creator, const QString& name, int32_t flags, bool readOnly) {
+Scenario* Scenarios::Create(const Session& creator, const QString& name, int32_t flags, bool readOnly,
+                            Scenario* parent) {
   if (name.isEmpty() || name == u"Root" || m_byName.count(name)) return nullptr;
   auto owner = std::make_shared<Session>();
   owner->userId = creator.userId;
@@ -84,7 +112,7 @@ Scenario* Scenarios::Create(const Session& creator, const QString& name, int32_t
   owner->language = creator.language;
   owner->readOnly = creator.readOnly;
   owner->isAdmin = creator.isAdmin;
-  Scenario& scenario = Add(name, std::move(owner), flags, readOnly);
+  Scenario& scenario = Add(name, std::move(owner), flags, readOnly, parent);
   try {
     Save(name, scenario);
   } catch (...) {
@@ -92,19 +120,205 @@ Scenario* Scenarios::Create(const Session& creator, const QString& name, int32_t
     m_order.removeAll(name);
     throw;
   }
+  SyncRows();
+  NotifyRows();
   return &scenario;
 }
 
 void Scenarios::Describe(Scenario& scenario, const QString& description) {
   scenario.description = description;
   Changed(scenario.transaction->Name());
+  if (const ClassDef* cls = m_database.Meta()->Class(u"_DBTransaction"); cls && scenario.row >= 0) {
+    Storage& store = m_database.Store();
+    if (auto row = store.Read(scenario.row, cls)) {
+      const int field = cls->FieldIndex(cls->Field(u"Description"));
+      row->values[size_t(field)] = description.isEmpty() ? QVariant() : QVariant(description);
+      PackedStore packed;
+      store.Begin();
+      try {
+        store.Update(*cls, PackedRow(row->id, PackedValues(packed, row->values)), row->version + 1, row->version,
+                     uint64_t(1) << std::min(field, 63));
+        store.Commit();
+      } catch (...) {
+        store.Rollback();
+        throw;
+      }
+    }
+  }
+  NotifyRows();
 }
 
 void Scenarios::Destroy(const QString& name) {
+  for (const QString& child : m_order)
+    if (Scenario* c = Find(child); c && c->parent == name) {
+      Destroy(child);
+      return Destroy(name);  // the order changed
+    }
+  const Scenario* scenario = Find(name);
+  const int32_t row = scenario ? scenario->row : -1;
   m_database.Store().RemoveScenario(name);
   m_byName.erase(name);
   m_order.removeAll(name);
   m_changed.erase(name);
+  if (row >= 0) RemoveRows(row);
+  NotifyRows();
+}
+
+int32_t Scenarios::AccessOf(const Scenario& scenario, const Session& session) {
+  if (session.isAdmin || scenario.owner->userName == session.userName) return 3;
+  const int32_t flags = scenario.transaction->Flags();
+  return flags & OA_TRN_VISIBILITY_EXPORT ? 1 : flags & OA_TRN_VISIBILITY_BOTH ? 2 : 3;
+}
+
+QStringList Scenarios::ChangeLines(const ChangeSet& changes) {
+  QStringList lines;
+  changes.objects.ForEach([&](int32_t id, const ChangeSet::Object& object) {
+    const char* what = object.destroyed ? "destroyed" : object.Created() ? "created" : "changed";
+    QString line = QStringLiteral("%1 %2 id=%3").arg(QLatin1String(what), object.cls->name).arg(id);
+    if (!object.destroyed && !object.Created()) {
+      QStringList fields;
+      for (size_t i = 0; i < object.cls->fields.size(); ++i)
+        if ((object.written & (uint64_t(1) << std::min<size_t>(i, 63))) && !object.cls->fields[i]->copiesCode &&
+            !object.cls->fields[i]->holdsClassId)
+          fields << object.cls->fields[i]->name;
+      if (!fields.isEmpty()) line += QStringLiteral(": ") + fields.join(QStringLiteral(", "));
+    }
+    lines << line;
+  });
+  for (const auto& [key, link] : changes.links)
+    lines << QStringLiteral("%1 %2 %3 %4")
+                 .arg(QLatin1String(link.added ? "linked" : "unlinked"), key.index->name)
+                 .arg(key.master)
+                 .arg(key.member);
+  return lines;
+}
+
+int32_t Scenarios::InsertRow(const ClassDef& cls, std::initializer_list<std::pair<const char*, QVariant>> values) {
+  std::vector<QVariant> row(cls.fields.size());
+  for (size_t i = 0; i < cls.fields.size(); ++i)
+    row[i] = cls.fields[i]->holdsClassId ? QVariant(qint64(cls.id)) : cls.fields[i]->defaultValue;
+  for (const auto& [name, value] : values) row[size_t(cls.FieldIndex(cls.Field(QString::fromLatin1(name))))] = value;
+  PackedStore packed;
+  const int32_t id = m_database.NewId();
+  m_database.Store().Insert(cls, PackedRow(id, PackedValues(packed, row)), 1);
+  return id;
+}
+
+void Scenarios::RemoveRows(int32_t row) {
+  const ClassDef* trn = m_database.Meta()->Class(u"_DBTransaction");
+  const ClassDef* op = m_database.Meta()->Class(u"_DBTrnOperation");
+  if (!trn || !op) return;
+  Storage& store = m_database.Store();
+  std::vector<int32_t> gone{row};
+  for (size_t i = 0; i < gone.size(); ++i)
+    for (int32_t child : store.FindByField(*trn, *trn->Field(u"ParentP"), qint64(gone[i]), false))
+      gone.push_back(child);
+  store.Begin();
+  try {
+    for (int32_t id : gone) {
+      for (int32_t o : store.FindByField(*op, *op->Field(u"trnP"), qint64(id), false)) store.Remove(o);
+      store.Remove(id);
+    }
+    store.Commit();
+  } catch (...) {
+    store.Rollback();
+    throw;
+  }
+}
+
+int32_t Scenarios::RootRow() {
+  const ClassDef* cls = m_database.Meta()->Class(u"_DBTransaction");
+  Storage& store = m_database.Store();
+  for (int32_t id : store.FindByField(*cls, *cls->Field(u"Name"), QStringLiteral("Root"), false))
+    if (const auto row = store.Read(id, cls); row && row->values[size_t(cls->FieldIndex(cls->Field(u"ParentP")))].isNull())
+      return id;
+  return InsertRow(*cls, {{"Name", QStringLiteral("Root")}, {"IsVersion", qint64(1)}, {"IsCommitted", qint64(0)},
+                          {"IsPrivate", qint64(0)}, {"IsProtected", qint64(0)}});
+}
+
+void Scenarios::SyncRows() {
+  const ClassDef* cls = m_database.Meta()->Class(u"_DBTransaction");
+  if (!cls || !m_database.Meta()->Class(u"_DBTrnOperation")) return;
+  Storage& store = m_database.Store();
+  const int name = cls->FieldIndex(cls->Field(u"Name")), parent = cls->FieldIndex(cls->Field(u"ParentP"));
+  const int version = cls->FieldIndex(cls->Field(u"IsVersion"));
+  std::vector<int32_t> stale;
+  store.Begin();
+  try {
+    const int32_t root = RootRow();
+    std::map<QString, int32_t> rows;  // scenarios' rows by name
+    for (int32_t id : store.Extent(*cls))
+      if (const auto row = store.Read(id, cls); row && id != root && row->values[size_t(version)].toLongLong()) {
+        const QString n = row->values[size_t(name)].toString();
+        if (Find(n) && !rows.count(n) && !row->values[size_t(parent)].isNull())
+          rows[n] = id;
+        else
+          stale.push_back(id);
+      }
+    for (const QString& n : m_order) {
+      Scenario& s = *Find(n);
+      if (rows.count(n)) {
+        s.row = rows[n];
+        continue;
+      }
+      const int32_t flags = s.transaction->Flags();
+      const int32_t above = s.parent.isEmpty() ? root : Find(s.parent)->row;
+      s.row = InsertRow(*cls, {{"Name", n},
+                               {"ParentP", qint64(above)},
+                               {"UserName", s.owner->userName},
+                               {"StartDate", QDateTime::currentSecsSinceEpoch()},
+                               {"Description", s.description.isEmpty() ? QVariant() : QVariant(s.description)},
+                               {"IsVersion", qint64(1)},
+                               {"IsCommitted", qint64(0)},
+                               {"IsPrivate", qint64(flags & OA_TRN_VISIBILITY_EXPORT ? 1 : 0)},
+                               {"IsProtected", qint64(flags & OA_TRN_VISIBILITY_BOTH ? 1 : 0)}});
+    }
+    store.Commit();
+  } catch (...) {
+    store.Rollback();
+    throw;
+  }
+  for (int32_t id : stale)
+    if (store.ClassOf(id)) RemoveRows(id);
+}
+
+void Scenarios::LogCommit(Scenario& into, const Session& user, const QString& name, const QStringList& changes) {
+  const ClassDef* trn = m_database.Meta()->Class(u"_DBTransaction");
+  const ClassDef* op = m_database.Meta()->Class(u"_DBTrnOperation");
+  if (!trn || !op || into.row < 0) return;
+  Storage& store = m_database.Store();
+  store.Begin();
+  try {
+    const int32_t row = InsertRow(*trn, {{"Name", name},
+                                         {"ParentP", qint64(into.row)},
+                                         {"UserName", user.userName},
+                                         {"StartDate", QDateTime::currentSecsSinceEpoch()},
+                                         {"IsVersion", qint64(0)},
+                                         {"IsCommitted", qint64(1)},
+                                         {"IsPrivate", qint64(0)},
+                                         {"IsProtected", qint64(0)}});
+    InsertRow(*op, {{"Name", QStringLiteral("Begin")}, {"trnP", qint64(row)}});
+    for (const QString& line : changes)
+      InsertRow(*op, {{"Name", line.section(u' ', 0, 0)}, {"Args", line.left(8000)}, {"trnP", qint64(row)}});
+    InsertRow(*op, {{"Name", QStringLiteral("Commit")}, {"trnP", qint64(row)}});
+    store.Commit();
+  } catch (...) {
+    store.Rollback();
+    throw;
+  }
+  NotifyRows();
+}
+
+void Scenarios::NotifyRows() {
+  const ClassDef* cls = m_database.Meta()->Class(u"_DBTransaction");
+  if (!cls) return;
+  for (const auto& session : m_database.Sessions()) {
+    if (session->eventHandle == OA_NULL_HANDLE) continue;
+    for (const auto& [subscribed, mask] : session->triggers)
+      if (cls->IsA(subscribed))
+        EmbeddedServer::Instance().Events().Post(session->eventHandle, ovapievClassNotification, 0,
+                                                 {qint64(subscribed->id)});
+  }
 }
 
 void Scenarios::Changed(const QString& name) {

@@ -27,6 +27,8 @@ struct Scenario {
   std::shared_ptr<Session> owner;
   QString description;
   bool prepared = false;  // the first phase of a two-phase commit passed
+  QString parent;         // the scenario it commits into; empty: the actual plan
+  int32_t row = -1;       // its _DBTransaction object
 };
 
 // The session's root as a scenario session sees it: the scenario's state,
@@ -73,12 +75,22 @@ class Scenarios : public std::enable_shared_from_this<Scenarios> {
   void Load();
   // The scenario of that name (exact); null when there is none.
   Scenario* Find(const QString& name);
-  // A new scenario under the actual plan, kept in the file at once: null
-  // when the name is empty, "Root" or taken.
-  Scenario* Create(const Session& creator, const QString& name, int32_t flags, bool readOnly);
+  // A new scenario under parent (null: the actual plan), kept in the file at
+  // once: null when the name is empty, "Root" or taken.
+  Scenario* Create(const Session& creator, const QString& name, int32_t flags, bool readOnly,
+                   Scenario* parent = nullptr);
   void Describe(Scenario& scenario, const QString& description);
-  // The scenario goes with its changes, in the file too.
+  // The scenario goes with its changes and the scenarios under it, in the file too.
   void Destroy(const QString& name);
+  // A commit of a transaction named name into the scenario: a committed
+  // _DBTransaction under the scenario's with an operation per change,
+  // between "Begin" and "Commit".
+  void LogCommit(Scenario& into, const Session& user, const QString& name, const QStringList& changes);
+  // The changes of a change set as the log keeps them, one line each.
+  static QStringList ChangeLines(const ChangeSet& changes);
+  // What the session's user may do with the scenario: 1 nothing (private),
+  // 2 read (restricted), 3 everything (public; its owner and administrators always).
+  static int32_t AccessOf(const Scenario& scenario, const Session& session);
   // Names in the order of creation.
   QStringList Names() const { return m_order; }
   // Writes the changes made since into the file; a failure leaves them to
@@ -86,7 +98,17 @@ class Scenarios : public std::enable_shared_from_this<Scenarios> {
   void SaveChanged();
 
  private:
-  Scenario& Add(const QString& name, std::shared_ptr<Session> owner, int32_t flags, bool readOnly);
+  Scenario& Add(const QString& name, std::shared_ptr<Session> owner, int32_t flags, bool readOnly, Scenario* parent);
+  // The _DBTransaction and _DBTrnOperation objects: "Root", a row per
+  // scenario, none of scenarios that are gone; kept in the store, which
+  // clients only read.
+  void SyncRows();
+  int32_t InsertRow(const ClassDef& cls, std::initializer_list<std::pair<const char*, QVariant>> values);
+  // The row and every row under it.
+  void RemoveRows(int32_t row);
+  int32_t RootRow();
+  // Sessions that subscribed to _DBTransaction hear of the change.
+  void NotifyRows();
   // Its changes are to be saved.
   void Changed(const QString& name);
   void Save(const QString& name, Scenario& scenario);

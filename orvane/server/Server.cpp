@@ -744,6 +744,15 @@ int32_t EmbeddedServer::LogOn(const QString& databaseName, const QString& schema
   session->readOnly = MayOnlyRead(*database, user->first);
   session->classRights = ClassRights(*database, user->first);
   if (rootName != u"Root") session->rootName = rootName;
+  // A private scenario of another is not there for a user; a restricted one only to read.
+  if (const Scenario* scenario = session->InActualPlan() ? nullptr : database->Scenarios().Find(rootName)) {
+    const int32_t access = Scenarios::AccessOf(*scenario, *session);
+    if (access == 1) {
+      session.reset();
+      return OA_NO_SUCH_SCENARIO;
+    }
+    if (access == 2) session->readOnly = true;
+  }
   session->ReadPrivileges();
   // A user the privileges allow no write where it works only reads.
   if (session->privileges && !session->privileges->WritesSomething(session->InActualPlan())) session->readOnly = true;

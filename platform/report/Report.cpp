@@ -507,3 +507,5 @@ void TQRPreview::UpdatePage() {
   m_pageWidget->resize(page.width() * m_zoom / 100 + 16, page.height() * m_zoom / 100 + 16);
   m_pageWidget->update();
 }
+
+int QRZoomStep(int percent, int step) { return ((percent + step) / 10) * 10; }

@@ -353,6 +353,9 @@ class OVORVANE20_EXPORT TQuickRep : public TComponent {
 
 // The preview: the prepared pages at a zoom, one page at a time, in a
 // scroll area whose bars track.
+// A preview's zoom step: to the next multiple of 10 in the step's direction.
+OVORVANE20_EXPORT int QRZoomStep(int percent, int step);
+
 class OVORVANE20_EXPORT TQRPreview : public QScrollArea {
   Q_OBJECT
  public:

@@ -11,7 +11,6 @@ TFormResourceBuilder Sized(int width, int height) {
 // The subclasses keep their ancestor's size.
 const TFormResourceBuilder Inherited = [](TComponent&) {};
 
-const TFormResourceRegistration scenarioToolResource(TOVScenarioToolForm::StaticClass(), Sized(200, 300));
 const TFormResourceRegistration notBuiltModalResource(TOVOSNotBuiltModalForm::StaticClass(), Sized(360, 140));
 const TFormResourceRegistration notBuiltAppletResource(TOVOSNotBuiltAppletForm::StaticClass(), Sized(360, 200));
 const TFormResourceRegistration administrationResource(TOVAdministrationForm::StaticClass(), Inherited);
@@ -31,10 +30,6 @@ void AddNotice(TForm* form) {
 }
 
 }  // namespace
-
-TOVScenarioToolForm::TOVScenarioToolForm(const TOVContainedFormArgs& args) : TOVCommonToolForm(args) {
-  AddNotice(this);
-}
 
 TOVOSNotBuiltModalForm::TOVOSNotBuiltModalForm(const TOVContainedFormArgs& args) : TOVModalForm(args) {
   auto* buttons = new TOVModalButtonBar(this, this);

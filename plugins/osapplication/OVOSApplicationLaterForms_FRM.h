@@ -4,17 +4,10 @@
 // place (and its page its tab).
 
 #include "framework/OVAppletForm_FRM.h"
-#include "framework/OVCommonToolForm_FRM.h"
 #include "framework/OVModalForm_FRM.h"
 
 // The text every one of these forms shows.
 inline const QString OSApplicationNotBuiltText = QStringLiteral("This window is not available in this version.");
-
-class TOVScenarioToolForm : public TOVCommonToolForm {
-  OV_CLASS(TOVScenarioToolForm, TOVCommonToolForm)
- public:
-  explicit TOVScenarioToolForm(const TOVContainedFormArgs& args);
-};
 
 // A dialog with the notice and a button that closes it.
 class TOVOSNotBuiltModalForm : public TOVModalForm {

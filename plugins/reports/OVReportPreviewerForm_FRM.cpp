@@ -271,7 +271,7 @@ void TOVReportPreviewerForm::ToolbarButtonClick(int32_t cookie, bool down) {
       SetZoomPercent(100);
     } else if (cookie == Buttons[bZoomIn] || cookie == Buttons[bZoomOut]) {
       const int32_t step = cookie == Buttons[bZoomIn] ? 10 : -10;
-      SetZoomPercent(((ZoomPercent + step) / 10) * 10);
+      SetZoomPercent(QRZoomStep(ZoomPercent, step));
       SetToolbarButton(Buttons[bZoomFit], true, true, false);
       SetToolbarButton(Buttons[bZoom100], true, true, false);
     } else if (cookie == Buttons[bFirst]) {
