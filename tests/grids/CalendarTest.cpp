@@ -191,8 +191,8 @@ TEST(OVCalendar, ShapesMessagesCarryTheCoordinatesAndTheButton) {
   const QPoint other = f.DayPoint(20);
   f.calendar->WMPeriodMouseDown(uint32_t(other.x()) << 16 | uint32_t(other.y()), mbRight);
   EXPECT_EQ(f.Selection(), std::make_pair(March(20), March(20)));
-  f.calendar->ChildMouseDown(mbLeft, TShiftState{ssShift, ssLeft}, at.x(), at.y());
-  f.calendar->ChildMouseUp(mbLeft, TShiftState{ssLeft}, at.x(), at.y());
+  f.calendar->ChildMouseDown(nullptr, mbLeft, TShiftState{ssShift, ssLeft}, at.x(), at.y());
+  f.calendar->ChildMouseUp(nullptr, mbLeft, TShiftState{ssLeft}, at.x(), at.y());
   EXPECT_EQ(f.Selection(), std::make_pair(March(9), March(20)));
 }
 
