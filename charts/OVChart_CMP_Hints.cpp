@@ -3,6 +3,7 @@
 
 #include <QtGui/QCursor>
 
+#include "charts/OVChartUtils_UNT.h"
 #include "charts/OVChart_CMP.h"
 #include "controls/OVHintWindow_CMP.h"
 #include "foundation/OVResMsgsUtils_UNT.h"

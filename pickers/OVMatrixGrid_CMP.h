@@ -18,8 +18,6 @@ class TOVTable;
 enum class TTextAlign : uint8_t { taLeft, taRight, taCenter };
 // A selectable-cell search along a row (over columns) or a column (over rows).
 enum TMatrixIndexType : uint8_t { mitCol, mitRow };
-// A cell's brush: solid, or a hatch laid over the cell's BGColor.
-enum TBrushStyle : uint8_t { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
 
 using TMatrixDataChangeEvent = std::function<void(TObject* sender, int col, int row)>;
 using TSetEditEvent = std::function<void(TObject* sender, int col, int row, const QString& value)>;
@@ -31,6 +29,7 @@ struct TOVCellFont {
 struct TOVCellPen {
   TColor Color = clBlack;
 };
+// A cell's brush: solid, or a hatch laid over the cell's BGColor.
 struct TOVCellBrush {
   TColor Color = clWindow;
   TBrushStyle Style = bsSolid;

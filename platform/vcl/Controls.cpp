@@ -7,11 +7,15 @@
 #include <QtGui/QDrag>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
 #include <algorithm>
 
 #include "platform/com/HandleTable.h"
+#include "platform/vcl/AppObjects.h"
+#include "platform/vcl/Canvas.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
 
@@ -389,6 +393,11 @@ void TControl::SetShowHint(bool value) {
 QString GetShortHint(const QString& hint) {
   const qsizetype bar = hint.indexOf(u'|');
   return bar < 0 ? hint : hint.left(bar);
+}
+
+QString GetLongHint(const QString& hint) {
+  const qsizetype bar = hint.indexOf(u'|');
+  return bar < 0 ? hint : hint.mid(bar + 1);
 }
 
 void TControl::BeginDrag(bool immediate, int threshold) {
@@ -775,4 +784,66 @@ void TWinControl::HandleWidgetEvent(QEvent* event) {
     default:
       break;
   }
+}
+
+// ---- TGraphicControl
+
+TGraphicControl::TGraphicControl(TComponent* owner, QWidget* parent)
+    : QWidget(parent), TControl(*this, owner), m_canvas(std::make_unique<TCanvas>()) {
+  if (parent && parent->isVisible()) show();  // controls are visible by default
+}
+
+TGraphicControl::~TGraphicControl() {
+  // The component part goes while the widget is still whole.
+  Destroying();
+  DestroyComponents();
+}
+
+bool TGraphicControl::HintShown() const {
+  if (!m_parentShowHint) return ShowHint();
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+    if (TControl* control = FromWidget(w)) return control->ShowHint();
+  return ShowHint();
+}
+
+void TGraphicControl::DblClick() {
+  if (OnDblClick) OnDblClick(this);
+}
+
+void TGraphicControl::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  m_canvas->SetPainter(&painter);
+  m_canvas->Font = font();
+  Paint();
+  m_canvas->SetPainter(nullptr);
+}
+
+// The mouse that lands on the control is the control's: the parent never sees it.
+void TGraphicControl::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void TGraphicControl::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void TGraphicControl::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+
+void TGraphicControl::mouseDoubleClickEvent(QMouseEvent* event) {
+  event->accept();
+  if (event->button() == Qt::LeftButton) DblClick();
+}
+
+bool TGraphicControl::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ToolTip: {
+      const QString text = GetShortHint(Hint());
+      if (HintShown() && !text.isEmpty()) QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text, this);
+      else QToolTip::hideText();
+      return true;
+    }
+    case QEvent::Enter:
+      if (HintShown()) Application().SetHint(GetLongHint(Hint()));
+      break;
+    case QEvent::Leave:
+      if (HintShown()) Application().SetHint(QString());
+      break;
+    default:
+      break;
+  }
+  return QWidget::event(event);
 }

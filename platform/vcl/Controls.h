@@ -204,6 +204,47 @@ OVORVANE20_EXPORT QPoint CursorPos();
 
 // The part of a hint before its first "|" (all of it without one).
 OVORVANE20_EXPORT QString GetShortHint(const QString& hint);
+// The part after its first "|" (all of it without one).
+OVORVANE20_EXPORT QString GetLongHint(const QString& hint);
+
+class TCanvas;
+
+// A control without a window of its own: a light child widget laid over its
+// parent, painting itself through its canvas (Paint) and taking the mouse
+// that lands on it. The short hint shows as its tool tip and the long one as
+// the application's hint while the pointer is over it; with ParentShowHint
+// (the default) the nearest parent control's ShowHint decides whether they do.
+class OVORVANE20_EXPORT TGraphicControl : public QWidget, public TControl {
+  OV_CLASS(TGraphicControl, TControl)
+ public:
+  explicit TGraphicControl(TComponent* owner, QWidget* parent = nullptr);
+  ~TGraphicControl() override;
+
+  bool ParentShowHint() const { return m_parentShowHint; }
+  void SetParentShowHint(bool value) { m_parentShowHint = value; }
+  // Whether the hint shows now, by the control's own ShowHint or its parent's.
+  bool HintShown() const;
+
+  TNotifyEvent OnDblClick;
+
+ protected:
+  TCanvas& Canvas() { return *m_canvas; }
+  // Draws the control on its canvas; the base draws nothing.
+  virtual void Paint() {}
+  // Runs OnDblClick.
+  virtual void DblClick();
+
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  std::unique_ptr<TCanvas> m_canvas;
+  bool m_parentShowHint = true;
+};
 
 class OVORVANE20_EXPORT TWinControl : public TControl {
   OV_CLASS(TWinControl, TControl)

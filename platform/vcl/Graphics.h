@@ -141,6 +141,11 @@ class OVORVANE20_EXPORT TDisplayDepthScope {
   int m_saved;
 };
 
+// How a pen draws its lines, and how a brush fills: solid, not at all, or
+// hatched over what lies below.
+enum TPenStyle : uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+enum TBrushStyle : uint8_t { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
+
 // A font's styles.
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TEnumSet<TFontStyle, 4>;

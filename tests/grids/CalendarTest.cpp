@@ -6,40 +6,9 @@
 #include "grids/OVCalendar_CMP.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
-#include "tests/grids/PeriodListFixture.h"
+#include "tests/grids/CalendarFixture.h"
 
 namespace {
-
-TDateTime March(int day) { return EncodeDate(2000, 3, day); }
-
-// A calendar on a shown form, on March 2000 (the 1st a Wednesday) with
-// weeks from Sunday: day d sits in column (d + 2) % 7 of row (d + 2) / 7 + 1.
-struct TCalendarFixture {
-  TCalendarFixture() {
-    form.SetBounds(0, 0, 600, 400);
-    calendar->SetStartOfWeek(0);
-    QFont font = calendar->font();
-    font.setPixelSize(12);
-    calendar->setFont(font);
-    calendar->SetCalendarDate(March(15));
-    form.show();
-    calendar->SetBounds(0, 0, 7 * 41 + 6, 20 + 6 * 30 + 6);
-  }
-  QPoint DayPoint(int day) const {
-    const TRect r = calendar->CellRect((day + 2) % 7, (day + 2) / 7 + 1);
-    return {r.Left + r.Width() - 5, r.Top + r.Height() - 5};
-  }
-  QWidget* View() const { return calendar->viewport(); }
-  void Click(int day, Qt::KeyboardModifiers keys = {}, Qt::MouseButton button = Qt::LeftButton) {
-    QTest::mouseClick(View(), button, keys, DayPoint(day));
-  }
-  std::pair<TDateTime, TDateTime> Selection() const {
-    return {calendar->GetStartDateSelection(), calendar->GetEndDateSelection()};
-  }
-
-  TForm form{nullptr};
-  TOVCalendar* calendar = new TOVCalendar(&form, &form);
-};
 
 TEST(OVCalendarSizing, ColumnsAndRowsShareTheControlLeftOversToTheFirst) {
   const struct {
@@ -191,8 +160,8 @@ TEST(OVCalendar, ShapesMessagesCarryTheCoordinatesAndTheButton) {
   const QPoint other = f.DayPoint(20);
   f.calendar->WMPeriodMouseDown(uint32_t(other.x()) << 16 | uint32_t(other.y()), mbRight);
   EXPECT_EQ(f.Selection(), std::make_pair(March(20), March(20)));
-  f.calendar->ChildMouseDown(mbLeft, TShiftState{ssShift, ssLeft}, at.x(), at.y());
-  f.calendar->ChildMouseUp(mbLeft, TShiftState{ssLeft}, at.x(), at.y());
+  f.calendar->ChildMouseDown(nullptr, mbLeft, TShiftState{ssShift, ssLeft}, at.x(), at.y());
+  f.calendar->ChildMouseUp(nullptr, mbLeft, TShiftState{ssLeft}, at.x(), at.y());
   EXPECT_EQ(f.Selection(), std::make_pair(March(9), March(20)));
 }
 
@@ -226,33 +195,6 @@ TEST(OVCalendar, ColoursAndQueries) {
   EXPECT_EQ(calendar->GetNbUnitMarkerByDate(March(6)), marker);
   EXPECT_EQ(calendar->GetNbUnitMarkerByDate(March(8)), nullptr);
 }
-
-// Three datasets bound through the calendar's binding objects.
-struct TBoundCalendar {
-  TBoundCalendar() {
-    calendar->PeriodList()->SetDataSource(&normal.source);
-    calendar->PeriodList()->SetBeginDateDataField("startDate");
-    calendar->PeriodList()->SetEndDateDataField("endDate");
-    calendar->PeriodList()->SetPeriodIdDataField("id");
-    calendar->ExceptionPeriodList()->SetDataSource(&exceptions.source);
-    calendar->ExceptionPeriodList()->SetBeginDateDataField("startDate");
-    calendar->ExceptionPeriodList()->SetEndDateDataField("endDate");
-    calendar->ExceptionPeriodList()->SetPeriodIdDataField("id");
-    calendar->NbUnitMarkerList()->SetDataSource(&markers.source);
-    calendar->NbUnitMarkerList()->SetStartDateDataField("startDate");
-    calendar->NbUnitMarkerList()->SetEndDateDataField("endDate");
-    calendar->NbUnitMarkerList()->SetIdDataField("id");
-    calendar->NbUnitMarkerList()->SetNbUnitsDataField("units");
-    normal.Add(March(6) + 0.25, March(6) + 0.5, 1);
-    normal.Add(March(7) + 0.25, March(7) + 0.5, 2);
-    exceptions.Add(March(7) + 0.25, March(7) + 0.25, 3);
-    markers.Add(March(10), 0, 4, 2);
-    for (TPeriodDataset* d : {&normal, &exceptions, &markers}) d->dataSet.Open();
-  }
-  TPeriodDataset normal, exceptions, markers;
-  TForm form{nullptr};
-  TOVCalendar* calendar = new TOVCalendar(&form, &form);
-};
 
 TEST(OVCalendar, LoadsOnlyTheListsItUses) {
   const struct {
