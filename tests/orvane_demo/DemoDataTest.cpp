@@ -17,6 +17,8 @@
 #include <tuple>
 #include <map>
 #include <optional>
+#include <condition_variable>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -1104,13 +1106,17 @@ TEST_F(DemoDataTest, RequirementsLevelByLevelWithCommitsEqualAFullRun) {
 }
 
 // The planning engine on the demo plan: the phase texts a client polls while
-// it runs (each progress step held a moment by the observer) ("phase,5,steps processed,percent of phase", phases in order), the
-// same placements on a second run, and the run recorded in the demo's rows.
+// it runs ("phase,5,steps processed,percent of phase", phases in order; each
+// progress step waits until the polls saw the text before it), the same
+// placements on a second run, and the run recorded in the demo's rows.
 TEST_F(DemoDataTest, ThePlanningEngineRunsOnTheDemoAndPlansTheSameTwice) {
   using orvane::args::At;
   using orvane::args::Null;
   const OAHandle session = LogOn(kAdministrator);
   using Placements = std::map<int32_t, std::tuple<int64_t, int64_t, int32_t>>;
+  std::mutex seenMutex;
+  std::condition_variable seenChanged;
+  std::set<QString> seen;  // by the polls
   auto run = [&](std::vector<QString>& texts) {
     const OAHandle trn = Keep(OAStartTransaction(OAGetRootTrn(session), OA_TRN_READ_WRITE, "engine"), OAReleaseTransaction);
     OAHandle service = OA_NULL_HANDLE;
@@ -1121,7 +1127,14 @@ TEST_F(DemoDataTest, ThePlanningEngineRunsOnTheDemoAndPlansTheSameTwice) {
     int32_t status = OA_SERVICE_RUNNING;
     while ((status = OAGetServiceStatus(service)) == OA_SERVICE_RUNNING || texts.empty()) {
       const QString text = Text(OAGetLastCompletionText(service));
-      if (!text.isEmpty() && (texts.empty() || texts.back() != text)) texts.push_back(text);
+      if (!text.isEmpty() && (texts.empty() || texts.back() != text)) {
+        texts.push_back(text);
+        {
+          std::lock_guard lock(seenMutex);
+          seen.insert(text);
+        }
+        seenChanged.notify_all();
+      }
       if (status != OA_SERVICE_RUNNING) break;
       std::this_thread::yield();
     }
@@ -1147,9 +1160,13 @@ TEST_F(DemoDataTest, ThePlanningEngineRunsOnTheDemoAndPlansTheSameTwice) {
     return placed;
   };
   std::vector<QString> texts, again;
-  // Each progress step lingers, so the client's polls see every text.
-  const auto previous = orvane::SetProgressObserver([](const QString&) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  // A progress step comes before its text shows: it waits (a while at most)
+  // until the polls saw the text shown until then.
+  QString shown;
+  const auto previous = orvane::SetProgressObserver([&](const QString& text) {
+    std::unique_lock lock(seenMutex);
+    seenChanged.wait_for(lock, std::chrono::seconds(10), [&] { return shown.isEmpty() || seen.count(shown) > 0; });
+    shown = text;
     return false;
   });
   const Placements first = run(texts);
