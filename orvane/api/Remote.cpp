@@ -98,24 +98,34 @@ OAString Route::Text(const char* call, const QCborArray& args) const {
   return h ? h->Fresh().Text(text) : nullptr;
 }
 
-const OAFieldDescription* Route::KeptFields(const QCborArray& args, int32_t* count) const {
+namespace {
+
+// The array an answer holds, converted once per string width and kept for
+// the library's life, so that the same answer gives the same pointer.
+template <class T, class Convert>
+const T* KeepList(const std::optional<QCborArray>& result, int32_t* count, Convert convert) {
   if (count) *count = 0;
-  const std::optional<QCborArray> result = Ask("OAGetFields", args);
   if (!result || result->isEmpty() || !result->at(0).isArray()) return nullptr;
-  static auto* kept = new std::map<std::pair<int, QByteArray>, std::vector<OAFieldDescription>>;
+  static auto* kept = new std::map<std::pair<int, QByteArray>, std::vector<T>>;
   std::lock_guard lock(EmbeddedServer::Instance().Mutex());
   const int w = LibraryUsesWideStrings() ? 1 : 0;
   auto [it, isNew] = kept->try_emplace({w, QCborValue(result->at(0)).toCbor()});
   if (isNew)
-    for (const QCborValue& v : result->at(0).toArray()) {
-      const QCborArray f = v.toArray();
-      auto text = [&](int i) { return f.at(i).isString() ? KeepText(f.at(i).toString()) : OAString(nullptr); };
-      it->second.push_back({text(0), int32_t(f.at(1).toInteger()), int32_t(f.at(2).toInteger()),
-                            int32_t(f.at(3).toInteger()), int32_t(f.at(4).toInteger()), text(5), text(6),
-                            int32_t(f.at(7).toInteger()), int32_t(f.at(8).toInteger())});
-    }
+    for (const QCborValue& v : result->at(0).toArray()) it->second.push_back(convert(v));
   if (count) *count = int32_t(it->second.size());
-  return it->second.data();
+  return it->second.empty() ? nullptr : it->second.data();
+}
+
+}  // namespace
+
+const OAFieldDescription* Route::KeptFields(const QCborArray& args, int32_t* count) const {
+  return KeepList<OAFieldDescription>(Ask("OAGetFields", args), count, [](const QCborValue& v) {
+    const QCborArray f = v.toArray();
+    auto text = [&](int i) { return f.at(i).isString() ? KeepText(f.at(i).toString()) : OAString(nullptr); };
+    return OAFieldDescription{text(0), int32_t(f.at(1).toInteger()), int32_t(f.at(2).toInteger()),
+                              int32_t(f.at(3).toInteger()), int32_t(f.at(4).toInteger()), text(5), text(6),
+                              int32_t(f.at(7).toInteger()), int32_t(f.at(8).toInteger())};
+  });
 }
 
 const OAField* Route::KeptField(const char* call, const QCborArray& args) const {
@@ -134,16 +144,7 @@ const OAField* Route::KeptField(const char* call, const QCborArray& args) const 
 }
 
 const int32_t* Route::KeptIntegers(const char* call, const QCborArray& args, int32_t* count) const {
-  if (count) *count = 0;
-  const std::optional<QCborArray> result = Ask(call, args);
-  if (!result || result->isEmpty() || !result->at(0).isArray()) return nullptr;
-  static auto* kept = new std::map<QByteArray, std::vector<int32_t>>;
-  std::lock_guard lock(EmbeddedServer::Instance().Mutex());
-  auto [it, isNew] = kept->try_emplace(QCborValue(result->at(0)).toCbor());
-  if (isNew)
-    for (const QCborValue& v : result->at(0).toArray()) it->second.push_back(int32_t(v.toInteger()));
-  if (count) *count = int32_t(it->second.size());
-  return it->second.data();
+  return KeepList<int32_t>(Ask(call, args), count, [](const QCborValue& v) { return int32_t(v.toInteger()); });
 }
 
 OAString Route::KeptText(const char* call, const QCborArray& args) const {
@@ -172,21 +173,12 @@ const OAString* Route::KeptTexts(const char* call, const QCborArray& args, int32
 }
 
 const OAArgumentDescription* Route::KeptArguments(const char* call, const QCborArray& args, int32_t* count) const {
-  if (count) *count = 0;
-  const std::optional<QCborArray> result = Ask(call, args);
-  if (!result || result->isEmpty() || !result->at(0).isArray()) return nullptr;
-  static auto* kept = new std::map<std::pair<int, QByteArray>, std::vector<OAArgumentDescription>>;
-  std::lock_guard lock(EmbeddedServer::Instance().Mutex());
-  const int w = LibraryUsesWideStrings() ? 1 : 0;
-  auto [it, isNew] = kept->try_emplace({w, QCborValue(result->at(0)).toCbor()});
-  if (isNew)
-    for (const QCborValue& v : result->at(0).toArray()) {
-      const QCborArray d = v.toArray();
-      it->second.push_back({d.at(0).isString() ? KeepText(d.at(0).toString()) : OAString(nullptr),
-                            int32_t(d.at(1).toInteger()), int32_t(d.at(2).toInteger()), int32_t(d.at(3).toInteger())});
-    }
-  if (count) *count = int32_t(it->second.size());
-  return it->second.empty() ? nullptr : it->second.data();
+  return KeepList<OAArgumentDescription>(Ask(call, args), count, [](const QCborValue& v) {
+    const QCborArray d = v.toArray();
+    return OAArgumentDescription{d.at(0).isString() ? KeepText(d.at(0).toString()) : OAString(nullptr),
+                                 int32_t(d.at(1).toInteger()), int32_t(d.at(2).toInteger()),
+                                 int32_t(d.at(3).toInteger())};
+  });
 }
 
 const OAString* Route::Texts(const char* call, const QCborArray& args, int32_t* count) const {
