@@ -248,13 +248,23 @@ void FillRemote(const RemoteHandle& h, OARecordValues* record) {
   record->version = at.version;
 }
 
-// The next record: from the block, or the next block of the fetch size.
+// Values a block read ahead of the fetch size holds at most.
+constexpr int32_t kMostValuesAhead = 40000;
+
+// The next record: from the block, or the next block (of the fetch size at
+// first, larger while the reader goes on).
 int32_t RemoteNext(const Route& r, OARecordValues* record) {
   int32_t fetch = 0;
   bool stale = false;
   const bool served = OnRemote(r, r.kind, [&](RemoteHandle& h) {
-    fetch = h.fetch;
     stale = h.at >= 0 && !BlockFresh(h);
+    if (h.at < 0 || stale) {
+      h.ahead = h.fetch;
+    } else if (size_t(h.at) + 1 >= h.block.size()) {
+      // A reader that goes through block after block gets fewer, larger ones.
+      h.ahead = std::max(h.fetch, std::min(h.ahead * 2, kMostValuesAhead / std::max(h.fields, 1)));
+    }
+    fetch = h.ahead;
     if (h.at < 0 || stale || size_t(h.at) + 1 >= h.block.size()) return false;
     ++h.at;
     FillRemote(h, record);

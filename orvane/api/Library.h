@@ -550,6 +550,9 @@ struct RemoteHandle : Handled {
   };
   int32_t fields = 0;
   int32_t fetch = 100;
+  // Records the next block asks for: the fetch size at first, doubling while
+  // blocks are read one after the other.
+  int32_t ahead = 0;
   std::vector<Record> block;
   std::vector<OAField> blockValues;
   TextArena blockTexts;

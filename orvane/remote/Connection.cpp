@@ -1,8 +1,10 @@
 #include "orvane/remote/Connection.h"
 
 #include <QtCore/QCborMap>
+#include <QtCore/QScopeGuard>
 #include <cerrno>
 #include <cstring>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -98,10 +100,20 @@ std::shared_ptr<Connection> Connection::Greet(int fd, int32_t& error) {
   }
   timeval none{0, 0};
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &none, sizeof none);
+  const int epoll = ::epoll_create1(EPOLL_CLOEXEC);
+  if (epoll < 0) {
+    ::close(fd);
+    return nullptr;
+  }
   std::shared_ptr<Connection> connection(new Connection);
   connection->m_fd = fd;
+  connection->m_epoll = epoll;
+  connection->m_in = std::move(reader);
   connection->m_serverHandle = OAHandle(answer.value(QStringLiteral("server")).toInteger());
-  connection->m_reader = std::thread([c = connection.get()] { c->Read(); });
+  epoll_event watch{};
+  watch.events = EPOLLIN | EPOLLRDHUP;
+  ::epoll_ctl(epoll, EPOLL_CTL_ADD, fd, &watch);
+  connection->m_reader = std::thread([c = connection.get()] { c->Watch(); });
   error = OA_OK;
   return connection;
 }
@@ -110,6 +122,7 @@ Connection::~Connection() {
   Close();
   if (m_reader.joinable()) m_reader.join();
   if (m_fd >= 0) ::close(m_fd);
+  if (m_epoll >= 0) ::close(m_epoll);
   if (m_tunnel) m_tunnel->Join();
 }
 
@@ -126,27 +139,34 @@ bool Connection::Lost() const {
 
 std::optional<QCborArray> Connection::Call(const QString& name, const QCborArray& args) {
   std::lock_guard call(m_callMutex);
-  std::unique_lock lock(m_mutex);
-  if (m_lost) return std::nullopt;
+  if (Lost()) return std::nullopt;
   const qint64 id = m_nextId++;
   m_calls.fetch_add(1, std::memory_order_relaxed);
-  m_waitingFor = id;
-  m_reply.reset();
   QCborMap request;
   request[QStringLiteral("id")] = id;
   request[QStringLiteral("call")] = name;
   request[QStringLiteral("args")] = args;
-  lock.unlock();
+  // The reply is read here, not handed over by the reader thread.
+  Watching(false);
+  const auto watchAgain = qScopeGuard([this] { Watching(true); });
+  std::unique_lock read(m_readMutex);
   if (!WriteAll(m_fd, Frame(request))) {
     Close();
     return std::nullopt;
   }
-  lock.lock();
-  m_replied.wait(lock, [&] { return m_reply.has_value() || m_lost; });
-  m_waitingFor = 0;
-  std::optional<QCborArray> reply = std::move(m_reply);
-  m_reply.reset();
-  return reply;
+  QCborMap message;
+  while (ReadMessage(m_fd, m_in, message)) {
+    if (Deliver(message)) continue;
+    if (message.value(QStringLiteral("id")).toInteger() != id || !message.value(QStringLiteral("result")).isArray())
+      continue;
+    // Events read with the reply are not on the socket any more for the reader thread to see.
+    QString reason;
+    for (QCborMap after; m_in.Next(after, reason) == MessageReader::Message;) Deliver(after);
+    return message.value(QStringLiteral("result")).toArray();
+  }
+  read.unlock();
+  Lose();
+  return std::nullopt;
 }
 
 void Connection::MapSession(OAHandle remote, OAHandle local) {
@@ -159,31 +179,61 @@ void Connection::UnmapSession(OAHandle remote) {
   m_sessions.erase(remote);
 }
 
-void Connection::Read() {
-  MessageReader reader;
-  QCborMap message;
-  while (ReadMessage(m_fd, reader, message)) {
-    if (message.contains(QStringLiteral("event"))) {
-      const QCborArray e = message.value(QStringLiteral("event")).toArray();
-      OAHandle local = OA_NULL_HANDLE;
-      {
-        std::lock_guard lock(m_mutex);
-        auto it = m_sessions.find(OAHandle(e.at(0).toInteger()));
-        if (it != m_sessions.end()) local = it->second;
-      }
-      if (local == OA_NULL_HANDLE) continue;
-      std::vector<QVariant> values;
-      for (const QCborValue& v : e.at(3).toArray()) values.push_back(EventValue(v));
-      EmbeddedServer::Instance().Events().Post(local, int32_t(e.at(1).toInteger()), int32_t(e.at(2).toInteger()),
-                                               values);
-      continue;
-    }
+void Connection::Watching(bool on) {
+  epoll_event watch{};
+  watch.events = EPOLLIN | EPOLLRDHUP;
+  ::epoll_ctl(m_epoll, on ? EPOLL_CTL_ADD : EPOLL_CTL_DEL, m_fd, &watch);
+}
+
+bool Connection::Deliver(const QCborMap& message) {
+  if (!message.contains(QStringLiteral("event"))) return false;
+  const QCborArray e = message.value(QStringLiteral("event")).toArray();
+  OAHandle local = OA_NULL_HANDLE;
+  {
     std::lock_guard lock(m_mutex);
-    if (message.value(QStringLiteral("id")).toInteger() == m_waitingFor && m_waitingFor != 0 &&
-        message.value(QStringLiteral("result")).isArray()) {
-      m_reply = message.value(QStringLiteral("result")).toArray();
-      m_replied.notify_all();
+    auto it = m_sessions.find(OAHandle(e.at(0).toInteger()));
+    if (it != m_sessions.end()) local = it->second;
+  }
+  if (local == OA_NULL_HANDLE) return true;
+  std::vector<QVariant> values;
+  for (const QCborValue& v : e.at(3).toArray()) values.push_back(EventValue(v));
+  EmbeddedServer::Instance().Events().Post(local, int32_t(e.at(1).toInteger()), int32_t(e.at(2).toInteger()), values);
+  return true;
+}
+
+void Connection::Watch() {
+  char buffer[64 * 1024];
+  for (;;) {
+    epoll_event ready{};
+    const int n = ::epoll_wait(m_epoll, &ready, 1, -1);
+    if (n < 0 && errno != EINTR) break;
+    if (n <= 0) continue;
+    std::lock_guard read(m_readMutex);
+    if (Lost()) return;
+    // What came since the last call: events, or the end.
+    bool ended = false;
+    for (;;) {
+      QCborMap message;
+      QString reason;
+      const MessageReader::Result result = m_in.Next(message, reason);
+      if (result == MessageReader::Message) {
+        Deliver(message);
+        continue;
+      }
+      if (result == MessageReader::Bad) {
+        ended = true;
+        break;
+      }
+      const ssize_t got = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+      if (got <= 0) {
+        ended = true;
+        break;
+      }
+      m_in.Append(buffer, got);
     }
+    if (ended) break;
   }
   Lose();
 }
@@ -192,9 +242,9 @@ void Connection::Lose() {
   std::map<OAHandle, OAHandle> sessions;
   {
     std::lock_guard lock(m_mutex);
+    if (m_lost) return;
     m_lost = true;
     sessions = m_sessions;
-    m_replied.notify_all();
   }
   for (const auto& [remote, local] : sessions)
     EmbeddedServer::Instance().Events().Post(local, ovapievCommunicationFailure, 0);

@@ -1,14 +1,14 @@
 #pragma once
-// The client's connection to an orvane-server: one socket, one call at a time
-// (the caller waits for its reply), and a reader thread that hands replies to
-// their caller and the server's events to the library's event thread. When
-// the server goes, every session of the connection gets the communication
-// failure event and every call answers that the server is down.
+// The client's connection to an orvane-server: one socket, one call at a time.
+// The caller reads its own reply (and the events that come before it); between
+// calls a reader thread watches the socket for the server's events. Events go
+// to the library's event thread. When the server goes, every session of the
+// connection gets the communication failure event and every call answers that
+// the server is down.
 
 #include <QtCore/QCborArray>
 #include <QtCore/QString>
 #include <atomic>
-#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,12 +16,13 @@
 #include <thread>
 
 #include "orvane/api/OrvaneAPI.h"
+#include "orvane/remote/Protocol.h"
 
 namespace orvane::remote {
 
 class Tunnel;
 
-class Connection {
+class ORVANEAPI_EXPORT Connection {
  public:
   // Connects to the server's socket and says hello: null with the status
   // (-5 nothing listens there, -7 another server or protocol version) in error.
@@ -49,19 +50,24 @@ class Connection {
   Connection() = default;
   // Says hello on the connected socket fd (closed on failure).
   static std::shared_ptr<Connection> Greet(int fd, int32_t& error);
-  void Read();
+  // The reader thread: events between calls.
+  void Watch();
+  // Events go to their session; false for any other message.
+  bool Deliver(const QCborMap& message);
+  // The socket is watched between calls only.
+  void Watching(bool on);
   void Lose();
 
   int m_fd = -1;
   OAHandle m_serverHandle = OA_NULL_HANDLE;
+  int m_epoll = -1;
   std::thread m_reader;
-  mutable std::mutex m_mutex;
-  std::condition_variable m_replied;
-  std::mutex m_callMutex;  // one call at a time
+  mutable std::mutex m_mutex;  // m_lost, m_sessions
+  std::mutex m_callMutex;      // one call at a time
+  std::mutex m_readMutex;      // whoever reads the socket: m_in
+  MessageReader m_in;
   qint64 m_nextId = 1;
   std::atomic<qint64> m_calls{0};
-  qint64 m_waitingFor = 0;
-  std::optional<QCborArray> m_reply;
   bool m_lost = false;
   std::map<OAHandle, OAHandle> m_sessions;
   std::unique_ptr<Tunnel> m_tunnel;  // a TLS connection's

@@ -149,7 +149,7 @@ struct ORVANEAPI_EXPORT Session {
 // events were posted. Once Register returns, the handle's earlier callback is
 // not running (unless Register was called from inside it) and is never called
 // again, so its user data may go.
-class EventDispatcher {
+class ORVANEAPI_EXPORT EventDispatcher {
  public:
   EventDispatcher();
   ~EventDispatcher();

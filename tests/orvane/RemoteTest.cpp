@@ -10,6 +10,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtCore/QtEndian>
 #include <condition_variable>
@@ -21,7 +22,9 @@
 #include <unistd.h>
 
 #include "OrvaneFixture.h"
+#include "orvane/remote/Connection.h"
 #include "orvane/remote/Protocol.h"
+#include "orvane/server/Server.h"
 #include "orvane/remote/Tls.h"
 #include <atomic>
 #include <thread>
@@ -515,6 +518,66 @@ TEST_F(RemoteServerTest, AClientThatDiesLeavesNoLockBehind) {
   EXPECT_EQ(status, 0) << "the lock within a second";
   EXPECT_LT(waited.elapsed(), 1000);
   EXPECT_TRUE(Texts(OAGetConnectedUsers(planner, ovapiFalse, ovapiTrue, &count), count).isEmpty());
+}
+
+// A server's event that comes in the same bytes as a call's reply reaches its
+// session at once, not only when more comes over the socket.
+TEST(RemoteConnectionTest, AnEventReadWithAReplyIsDeliveredWithoutAnotherCall) {
+  QTemporaryDir dir;
+  const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("fake.sock")));
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+  ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listening, 1), 0);
+  constexpr qint64 kRemoteSession = 55;
+  std::thread server([&] {
+    const int fd = ::accept(listening, nullptr, nullptr);
+    orvane::remote::MessageReader reader;
+    char buffer[4096];
+    auto receive = [&]() -> std::optional<QCborMap> {
+      for (;;) {
+        QCborMap message;
+        QString reason;
+        if (reader.Next(message, reason) == orvane::remote::MessageReader::Message) return message;
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) return std::nullopt;
+        reader.Append(buffer, n);
+      }
+    };
+    QCborMap hello;
+    hello[QStringLiteral("hello")] = QStringLiteral("OrvaneOS20");
+    hello[QStringLiteral("version")] = orvane::remote::kProtocolVersion;
+    hello[QStringLiteral("server")] = 1;
+    if (receive()) orvane::remote::WriteAll(fd, orvane::remote::Frame(hello));
+    if (const auto request = receive()) {
+      QCborMap reply, event;
+      reply[QStringLiteral("id")] = request->value(QStringLiteral("id"));
+      reply[QStringLiteral("result")] = QCborArray{0};
+      event[QStringLiteral("event")] =
+          QCborArray{kRemoteSession, ovapievServerEvent, 7, QCborArray{QCborArray{OA_TYPE_STRING, "x"}}};
+      orvane::remote::WriteAll(fd, orvane::remote::Frame(reply) + orvane::remote::Frame(event));
+    }
+    receive();  // until the client goes
+    ::close(fd);
+  });
+  int32_t error = 0;
+  auto connection = orvane::remote::Connection::Open(QString::fromLocal8Bit(path), error);
+  ASSERT_TRUE(connection) << error;
+  const OAHandle local = OAHandle(0x7eed0001);
+  CallbackLog log;
+  orvane::EmbeddedServer::Instance().Events().Register(local, &CallbackLog::Callback, &log);
+  connection->MapSession(kRemoteSession, local);
+  const auto result = connection->Call(QStringLiteral("OAGetClassID"), {});
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->at(0).toInteger(), 0);
+  EXPECT_EQ(log.WaitFor(1), QStringList{QStringLiteral("%1:7:x").arg(ovapievServerEvent)})
+      << "the event stayed in the connection's buffer";
+  orvane::EmbeddedServer::Instance().Events().Unregister(local);
+  connection.reset();
+  server.join();
+  ::close(listening);
 }
 
 // A server that dies: the sessions get the communication failure within a
