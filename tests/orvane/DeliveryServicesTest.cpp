@@ -151,10 +151,10 @@ using Rows = std::vector<Row>;
 
 // What a lateness request differs in.
 struct Lateness {
-  std::vector<int32_t> types;
+  std::vector<int32_t> types{};
   bool endSupplyOnly = false;
   int64_t start = Day(0), end = Day(30);
-  std::vector<int32_t> request;
+  std::vector<int32_t> request{};
   int32_t problem = 2, threshold = 0, basis = 5;
   bool pending = false;
 };
