@@ -103,50 +103,56 @@ class Orders {
   std::unordered_map<int32_t, std::optional<Order>> m_orders;
 };
 
-// Which order supplies which, with the quantity allocated between them.
+// Which order supplies which, with the quantity allocated between them,
+// read for each order when first asked.
 class Pegging {
  public:
-  explicit Pegging(PlanView& plan) {
-    std::unordered_map<int32_t, int32_t> orderOf;  // transaction -> order
-    std::unordered_map<int32_t, int32_t> stepOrder;
-    for (const Row& t : plan.ReadExtent("BOTransaction")) {
-      int32_t order = PlanView::Ref(t, "orderP");
-      if (order <= 0)
-        if (const int32_t step = PlanView::Ref(t, "SOStepP"); step > 0) {
-          auto it = stepOrder.find(step);
-          if (it == stepOrder.end()) {
-            const std::optional<Row> s = plan.Read(step);
-            it = stepOrder.emplace(step, s ? PlanView::Ref(*s, "plannedSupplyOrderP") : -1).first;
-          }
-          order = it->second;
-        }
-      if (order > 0) orderOf[t.id] = order;
-    }
-    for (const Row& a : plan.ReadExtent("BOAllocation")) {
-      const double quantity = PlanView::Dbl(a, "quantity");
-      if (quantity <= 0) continue;  // a candidate pegs nothing
-      auto pred = orderOf.find(PlanView::Ref(a, "supplyTransactionP"));
-      auto succ = orderOf.find(PlanView::Ref(a, "demandTransactionP"));
-      if (pred == orderOf.end() || succ == orderOf.end() || pred->second == succ->second) continue;
-      m_suppliers[succ->second][pred->second] += quantity;
-      m_supplied[pred->second][succ->second] += quantity;
-    }
-  }
-  const std::map<int32_t, double>& Suppliers(int32_t order) const { return Find(m_suppliers, order); }
-  const std::map<int32_t, double>& Supplied(int32_t order) const { return Find(m_supplied, order); }
+  explicit Pegging(PlanView& plan)
+      : m_plan(plan), m_supply(&plan.Class("BOSupplyTransaction")), m_demand(&plan.Class("BODemandTransaction")) {}
+  const std::map<int32_t, double>& Suppliers(int32_t order) { return Links(order, true); }
+  const std::map<int32_t, double>& Supplied(int32_t order) { return Links(order, false); }
 
  private:
-  using Links = std::unordered_map<int32_t, std::map<int32_t, double>>;
-  static const std::map<int32_t, double>& Find(const Links& links, int32_t order) {
-    static const std::map<int32_t, double> none;
-    auto it = links.find(order);
-    return it == links.end() ? none : it->second;
+  // The order's demand (supply) transactions: its own, and those of its steps that name no order.
+  std::vector<int32_t> TransactionsOf(int32_t order, bool demand) {
+    std::vector<int32_t> out;
+    for (int32_t id : m_plan.Find("BOTransaction", "orderP", order))
+      if (m_plan.Read(id, demand ? m_demand : m_supply)) out.push_back(id);
+    for (int32_t step : m_plan.Find("BOSOStep", "plannedSupplyOrderP", order))
+      for (int32_t id : m_plan.Find(demand ? "BOSOStepDemandTransaction" : "BOSOStepSupplyTransaction", "SOStepP", step))
+        if (const std::optional<Row> t = m_plan.Read(id); t && PlanView::Ref(*t, "orderP") <= 0) out.push_back(id);
+    return out;
   }
-  Links m_suppliers, m_supplied;
+  int32_t OrderOf(int32_t transaction) {
+    const std::optional<Row> t = m_plan.Read(transaction);
+    if (!t) return -1;
+    if (const int32_t order = PlanView::Ref(*t, "orderP"); order > 0) return order;
+    const int32_t step = PlanView::Ref(*t, "SOStepP");
+    const std::optional<Row> s = step > 0 ? m_plan.Read(step) : std::nullopt;
+    return s ? PlanView::Ref(*s, "plannedSupplyOrderP") : -1;
+  }
+  const std::map<int32_t, double>& Links(int32_t order, bool suppliers) {
+    auto& cache = suppliers ? m_suppliers : m_supplied;
+    if (auto it = cache.find(order); it != cache.end()) return it->second;
+    std::map<int32_t, double> links;
+    for (int32_t t : TransactionsOf(order, suppliers))
+      for (int32_t id : m_plan.Find("BOAllocation", suppliers ? "demandTransactionP" : "supplyTransactionP", t)) {
+        const std::optional<Row> a = m_plan.Read(id);
+        const double quantity = a ? PlanView::Dbl(*a, "quantity") : 0;
+        if (quantity <= 0) continue;  // a candidate pegs nothing
+        const int32_t other = OrderOf(PlanView::Ref(*a, suppliers ? "supplyTransactionP" : "demandTransactionP"));
+        if (other > 0 && other != order) links[other] += quantity;
+      }
+    return cache.emplace(order, std::move(links)).first->second;
+  }
+
+  PlanView& m_plan;
+  const ClassDef *m_supply, *m_demand;
+  std::unordered_map<int32_t, std::map<int32_t, double>> m_suppliers, m_supplied;
 };
 
 // A supply order allocated straight to a demand order.
-bool EndSupply(Orders& orders, const Pegging& pegging, int32_t id) {
+bool EndSupply(Orders& orders, Pegging& pegging, int32_t id) {
   for (const auto& [succ, quantity] : pegging.Supplied(id))
     if (const Order* o = orders.Of(succ); o && o->demand) return true;
   return false;
@@ -215,7 +221,7 @@ int32_t OrderLatenessFault(PlanView& plan, const OrderLatenessRequest& r) {
 
 int32_t OrderLateness(PlanView& plan, const OrderLatenessRequest& r) {
   Orders orders(plan);
-  std::optional<Pegging> pegging;
+  Pegging pegging(plan);
   std::set<int32_t> items, customers, suppliers;
   for (int32_t id : r.requestList) {
     if (plan.IsA(id, "BOCustomer")) customers.insert(id);
@@ -236,10 +242,7 @@ int32_t OrderLateness(PlanView& plan, const OrderLatenessRequest& r) {
   for (int32_t id : ids) {
     const Order* o = orders.Of(id);
     if (!o || o->planned < r.start || o->planned >= r.end || !Kept(*o, r.filter) || !requested(*o)) continue;
-    if (r.endSupplyOnly && o->supply) {
-      if (!pegging) pegging.emplace(plan);
-      if (!EndSupply(orders, *pegging, id)) continue;
-    }
+    if (r.endSupplyOnly && o->supply && !EndSupply(orders, pegging, id)) continue;
     const OrderRow& row = rows.emplace_back(Measure(plan, *o));
     shipment += row.shipment;
     revenue += row.revenue;
@@ -267,7 +270,7 @@ int32_t DownstreamDemandFault(PlanView& plan, const DownstreamDemandRequest& r) 
 
 int32_t DownstreamDemand(PlanView& plan, const DownstreamDemandRequest& r) {
   Orders orders(plan);
-  const Pegging pegging(plan);
+  Pegging pegging(plan);
   std::set<int32_t> seen{r.supplyOrder};
   std::vector<int32_t> next{r.supplyOrder};
   while (!next.empty()) {
@@ -293,7 +296,7 @@ int32_t SupplyNetworkFault(PlanView& plan, const SupplyNetworkRequest& r) {
 
 int32_t SupplyNetwork(PlanView& plan, const SupplyNetworkRequest& r) {
   Orders orders(plan);
-  const Pegging pegging(plan);
+  Pegging pegging(plan);
   auto constraintType = [&](const Order& o) {
     const qint64 late = o.planned - o.due;
     if (late <= 0) return kNoConstraint;
