@@ -296,6 +296,57 @@ int main(int argc, char** argv) {
   Report("Planning Engine Service (finite capacity)", finite, 0);
   Report("Planning Engine Service (infinite capacity)", infinite, 0);
   Report("Planning Engine Service: a stop while loading capacity", engineStops, 1);
+  // The delivery analysis: the late orders of all five kinds over the whole
+  // plan, and the largest upstream network among a spread of lines (found
+  // untimed, then timed).
+  const OAArgumentElement kinds[] = {{.asInt = 0}, {.asInt = 1}, {.asInt = 2}, {.asInt = 3}, {.asInt = 4}};
+  OAArgumentValue types = orvane::args::Null();
+  types.isArray = 1;
+  types.elementType = OA_TYPE_INTEGER;
+  types.arrayValues = kinds;
+  types.arrayCount = 5;
+  OAArgumentValue everywhere = orvane::args::Null();
+  everywhere.isArray = 1;
+  everywhere.elementType = OA_TYPE_RECORD_ID;
+  std::vector<double> lateness;
+  for (int k = 0; k < 3; ++k)
+    lateness.push_back(Timed(session, "Order Lateness Metrics",
+                             {types, Bool(false), At(start - 365 * 86400), At(end + 365 * 86400), everywhere, Int(2),
+                              Int(0), Int(5), Bool(false)}));
+  Report("Order Lateness Metrics (late orders of the five kinds, all)", lateness, 0);
+  int32_t largest = -1, largestNodes = 0;
+  {
+    const OAHandle trn = OAStartTransaction(root, OA_TRN_READ_WRITE, "bench");
+    for (int32_t line : Spread(root, "BOCustomerOrderLine", 4 * items)) {
+      OAHandle service = OA_NULL_HANDLE;
+      if (OACreateServiceInstance(trn, "Upstream Supply Network Metrics", &service) != OA_OK) Fail("network", -2);
+      const OAArgumentValue order = Id(line);
+      if (OAStartService(service, &order, 1) != OA_OK) Fail("network", -3);
+      while (OAGetServiceStatus(service) == OA_SERVICE_RUNNING) QThread::usleep(50);
+      const int32_t answer = OAGetServiceReturnValue(service)->value.asInt;
+      const OAHandle object = OAGetObject(trn, answer);
+      const OAString count = "PAESupplyNetworkNodePV.Count()";
+      const OAField* nodes = nullptr;
+      if (object && OAGetValues(object, &count, 1, &nodes) == OA_OK && nodes && nodes->value.asInt > largestNodes) {
+        largestNodes = nodes->value.asInt;
+        largest = line;
+      }
+      if (object) OAReleaseObject(object);
+      OAReleaseService(service);
+    }
+    OARollback(trn);
+    OAReleaseTransaction(trn);
+  }
+  std::vector<double> upstream, downstream;
+  for (int k = 0; k < 3 && largest > 0; ++k) {
+    upstream.push_back(Timed(session, "Upstream Supply Network Metrics", {Id(largest)}));
+    downstream.push_back(Timed(session, "Downstream Supply Network Metrics", {Id(largest)}));
+  }
+  std::printf("largest upstream network of %zu lines: %d nodes\n", 4 * items, largestNodes);
+  if (largest > 0) {
+    Report("Upstream Supply Network Metrics (the largest line network)", upstream, 0);
+    Report("Downstream Supply Network Metrics (the same line)", downstream, 0);
+  }
   OAReleaseSession(session);
   return 0;
 }

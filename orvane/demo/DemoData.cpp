@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "orvane/api/OrvaneAPI.h"
+#include "orvane/demo/DemoDelivery.h"
 #include "orvane/demo/DemoDemand.h"
 #include "orvane/demo/DemoDistribution.h"
 #include "orvane/demo/DemoWriter.h"
@@ -144,7 +145,8 @@ class Generator {
                           {99, "demand orders, reservations and dependent demand", &Generator::Demand},
                           {99, "orders' transactions and the large plan's open changes", &Generator::OpenChanges},
                           {99, "process steps of each kind and a replacement chain", &Generator::ProcessGrids},
-                          {99, "item totals, policies, overrides and sourcing profiles", &Generator::ItemDetails}};
+                          {99, "item totals, policies, overrides and sourcing profiles", &Generator::ItemDetails},
+                          {99, "demand planned by its pegged supply", &Generator::DeliveryDates}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1497,6 +1499,8 @@ class Generator {
 
   // What the demand grids show beyond the orders (made last, so the other
   // objects keep their ids).
+  void DeliveryDates() { MakeDeliveryDates(w); }
+
   void Demand() {
     DemandInput in;
     in.large = s.items > kSmall.items;

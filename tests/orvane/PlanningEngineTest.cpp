@@ -211,7 +211,7 @@ TEST_F(PlanningEngineTest, FiniteMaterialWaitsForTheComponentAndRecordsTheConstr
   ASSERT_EQ(Engine(At(Hour(Mon, 0)), false, true).status, OA_SERVICE_COMPLETED);
   EXPECT_EQ(Steps()[kStepB], (Placed{Hour(Wed, 8), Hour(Wed, 14), 1}));
   EXPECT_EQ(std::get<2>(Orders()[kOrderB]), 22 * 3600);
-  const OAString fields[] = {"operationStepP", "constraintP", "constraintClass", "requestedDate", "availableDate"};
+  const OAString fields[] = {"SOStepP", "constraintP", "constraintClass", "requestedDate", "availableDate"};
   const OAHandle cursor = Keep(OACreateCursor(trn, "BOPlanningConstraint", fields, 5, "", OA_NULL_HANDLE), OAReleaseCursor);
   OARecordValues r{};
   ASSERT_EQ(OAGetNextRecord(cursor, &r), OA_OK);

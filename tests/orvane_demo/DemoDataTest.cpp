@@ -1719,3 +1719,65 @@ TEST_F(DemoDataTest, AWarehouseCodeOfTwoSitesIsOfferedOnce) {
           [&](int32_t, const OAField* v) { reserved += Text(v[0].value.asString) == u"XDOCK"; });
   EXPECT_EQ(reserved, 1);
 }
+
+// The delivery analysis on the demo: lines planned by their pegged supply;
+// the analysis' lateness is the lines' own; a late line's upstream network
+// reaches the purchase orders below it, and their downstream networks the line.
+TEST_F(DemoDataTest, LinesArePlannedByTheirSupplyAndTheirNetworksMeetThePurchasesBelow) {
+  using namespace orvane::args;
+  const OAHandle session = LogOn(kPlanner);
+  const OAHandle trn = Keep(OAStartTransaction(OAGetRootTrn(session), OA_TRN_READ_WRITE, "delivery"), OAReleaseTransaction);
+  const OAArgumentElement lines[] = {{.asInt = 0}};
+  OAArgumentValue types = Null();
+  types.isArray = 1;
+  types.elementType = OA_TYPE_INTEGER;
+  types.arrayValues = lines;
+  types.arrayCount = 1;
+  OAArgumentValue everything = Null();
+  everything.isArray = 1;
+  everything.elementType = OA_TYPE_RECORD_ID;
+  const int32_t answer =
+      RunService(trn, "Order Lateness Metrics",
+                 {types, Bool(false), At(kHorizonStart - 60 * 86400), At(kHorizonEnd + 60 * 86400), everything, Int(2),
+                  Int(0), Int(5), Bool(false)});
+  ASSERT_GT(answer, 0);
+  std::vector<int32_t> late;
+  const OAString fields[] = {"orderP", "lateness", "orderP.lateness", "orderP.[BODemandOrder].plannedDate",
+                             "orderP.dueDate", "orderP.[BODemandOrder].[BOCustomerOrderLine].committedDate"};
+  Visit(Keep(OACreateChildCursor(answer, trn, "PAEOrderDataPV", "BOPAEOrderData", fields, 6, OA_NULL_HANDLE),
+             OAReleaseCursor),
+        [&](int32_t, const OAField* v) {
+          const int64_t planned = v[3].value.asInt64, due = v[4].value.asInt64;
+          EXPECT_EQ(v[2].value.asInt, planned - due) << v[0].value.asInt << ": planned less due";
+          const bool committed = v[5].value.asInt64 != OA_INVALID_DATE_TIME;
+          EXPECT_EQ(v[1].value.asInt, planned - (committed ? v[5].value.asInt64 : due)) << v[0].value.asInt;
+          EXPECT_GT(v[1].value.asInt, 0);
+          late.push_back(v[0].value.asInt);
+        });
+  ASSERT_FALSE(late.empty());
+  auto network = [&](const char* service, int32_t order) {
+    const int32_t id = RunService(trn, service, {Id(order)});
+    EXPECT_GT(id, 0) << service << " " << order;
+    std::map<int32_t, std::pair<int32_t, int32_t>> nodes;  // order -> class, constraint type
+    const OAString nodeFields[] = {"orderP", "orderP.cls", "constraintType"};
+    Visit(Keep(OACreateChildCursor(id, trn, "PAESupplyNetworkNodePV", "BOPAESupplyNetworkNode", nodeFields, 3,
+                                   OA_NULL_HANDLE),
+               OAReleaseCursor),
+          [&](int32_t, const OAField* v) { nodes[v[0].value.asInt] = {v[1].value.asInt, v[2].value.asInt}; });
+    return nodes;
+  };
+  const int32_t purchase = OAGetClassID(session, "BOPurchaseOrder");
+  int reached = 0, throughSupply = 0;
+  for (int32_t line : late) {
+    const auto up = network("Upstream Supply Network Metrics", line);
+    throughSupply += up.at(line).second == 1;
+    for (const auto& [order, kind] : up) {
+      if (kind.first != purchase) continue;
+      ++reached;
+      EXPECT_TRUE(network("Downstream Supply Network Metrics", order).count(line)) << order << " supplies " << line;
+    }
+    if (reached >= 3) break;
+  }
+  EXPECT_GT(reached, 0) << "a late line's network reaches purchase orders";
+  EXPECT_GT(throughSupply, 0) << "lines late through late supply";
+}

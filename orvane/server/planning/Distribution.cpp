@@ -8,6 +8,7 @@
 #include "orvane/server/Schema.h"
 #include "orvane/server/Transaction.h"
 #include "orvane/server/planning/Projection.h"
+#include "orvane/server/planning/ReasonedRoutine.h"
 
 namespace orvane::planning {
 
@@ -258,51 +259,6 @@ int32_t CreateDistributionProcess(PlanView& plan, const NewDistributionProcess& 
 }
 
 namespace {
-
-std::optional<int32_t> GivenId(const ArgumentValue& a) {
-  if (a.value.isNull()) return std::nullopt;
-  return int32_t(a.value.toLongLong());
-}
-
-ArgumentDef Argument(const char* name, int32_t type, bool mandatory = true) {
-  return ArgumentDef{QString::fromLatin1(name), mandatory, type, false};
-}
-
-// A service whose check names its reason (27xx) before the refusal 2080, both
-// recorded on the transaction, and whose work is one step under the lock.
-template <typename Request>
-ServiceRoutine ReasonedRoutine(const char* name, std::vector<ArgumentDef> arguments, bool changesPlan, const char* done,
-                       Request (*request)(const std::vector<ArgumentValue>&),
-                       int32_t (*fault)(PlanView&, const Request&), int32_t (*work)(PlanView&, const Request&)) {
-  auto check = [=](ServiceRun& run) {
-    int32_t status = OA_OK;
-    run.Locked([&](Transaction& t) {
-      if (changesPlan && (!t.Writable() || t.Writable()->ReadOnly())) {
-        status = OA_READ_ONLY_GRANTED;
-      } else {
-        PlanView plan(t);
-        if (const int32_t reason = fault(plan, request(run.Arguments()))) {
-          t.AddError(reason, 1);
-          status = kServiceCannotStart;
-        }
-      }
-      if (status != OA_OK) t.AddError(status, 1);
-    });
-    return status;
-  };
-  auto answer = [=, text = QString::fromLatin1(done)](ServiceRun& run) {
-    QVariant value;
-    run.Locked([&](Transaction& t) {
-      PlanView plan(t);
-      value = qint64(work(plan, request(run.Arguments())));
-    });
-    run.Progress(100, text);
-    return value;
-  };
-  // The business rule answers when its start returns; the analysis runs on a thread of its own.
-  const bool blocking = changesPlan;
-  return {QString::fromLatin1(name), std::move(arguments), blocking, OA_TYPE_RECORD_ID, check, answer};
-}
 
 DistributionRequest AnalysisRequest(const std::vector<ArgumentValue>& a) {
   return {a[0].value.toLongLong(), a[1].value.toLongLong(), GivenId(a[2])};

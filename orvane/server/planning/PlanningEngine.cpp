@@ -242,7 +242,7 @@ void DropConstraints(PlanView& plan, const CapacityPlan& p) {
   std::set<int32_t> steps;
   for (const std::vector<int32_t>& ids : p.steps) steps.insert(ids.begin(), ids.end());
   for (const Row& c : plan.ReadExtent("BOPlanningConstraint"))
-    if (steps.count(PlanView::Ref(c, "operationStepP"))) plan.Destroy(c.id);
+    if (steps.count(PlanView::Ref(c, "SOStepP"))) plan.Destroy(c.id);
 }
 
 // Writes the placements of orders [from, to) and answers their steps.
@@ -265,11 +265,11 @@ qint64 WriteCapacityPlan(PlanView& plan, const CapacityPlan& p, const CapacityRe
       plan.Set(id, {{"plannedStartDate", s.finite.start}, {"plannedDate", s.finite.end}, {"constraintType", s.constraintType},
                     {"actualResourceAssignmentP", actual}, {"infiniteResourceAssignmentP", infinite}});
       if (s.constraintType == kConstraintMaterial || s.constraintType == kConstraintBoth)
-        plan.Create("BOPlanningConstraint", {{"operationStepP", id}, {"constraintP", placed.materialItem},
+        plan.Create("BOPlanningConstraint", {{"SOStepP", id}, {"constraintP", placed.materialItem},
                                              {"constraintClass", kItemConstraintClass}, {"requestedDate", placed.materialNeeded},
                                              {"availableDate", placed.materialAvailable}, {"usedDate", s.finite.start}});
       if (s.constraintType == kConstraintCapacity || s.constraintType == kConstraintBoth)
-        plan.Create("BOPlanningConstraint", {{"operationStepP", id}, {"constraintP", resource},
+        plan.Create("BOPlanningConstraint", {{"SOStepP", id}, {"constraintP", resource},
                                              {"constraintClass", kResourceConstraintClass}, {"requestedDate", s.infinite.start},
                                              {"availableDate", s.finite.start}, {"usedDate", s.finite.start}});
     }

@@ -10,6 +10,7 @@
 #include "orvane/server/planning/Atp.h"
 #include "orvane/server/planning/Ctp.h"
 #include "orvane/server/planning/Distribution.h"
+#include "orvane/server/planning/Delivery.h"
 #include "orvane/server/planning/LockPhase.h"
 #include "orvane/server/planning/Requirements.h"
 #include "orvane/server/planning/Selection.h"
@@ -431,6 +432,8 @@ std::vector<ServiceRoutine> PlanningServices() {
       PlanningEngine(),
   };
   for (ServiceRoutine& distribution : DistributionServices()) services.push_back(std::move(distribution));
+  // Delivery analysis: order lateness, downstream demand, expediting, supply networks.
+  for (ServiceRoutine& delivery : DeliveryServices()) services.push_back(std::move(delivery));
   return services;
 }
 
