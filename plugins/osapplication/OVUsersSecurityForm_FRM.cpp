@@ -45,7 +45,8 @@ void TOVUsersSecurityDataModule::Construct() {
     UserTable->AddFieldByName(QLatin1String(name));
   UserTable->FieldByName(QStringLiteral("id"))->SetReadOnly(true);
   UserTable->FieldByName(QStringLiteral("lastLogin"))->SetReadOnly(true);
-  UserTable->FieldByName(QStringLiteral("name"))->SetRequired(true);
+  // A blank name gets the page's own message before the post (the server requires one too).
+  UserTable->AfterOpen = [this](TDataSet* d) { d->FieldByName(QStringLiteral("name"))->SetRequired(false); };
   UserTable->AfterInsert = [this](TDataSet* d) { UserTableAfterInsert(d); };
   UserTable->BeforePost = [this](TDataSet* d) { UserTableBeforePost(d); };
   UserTable->BeforeDelete = [this](TDataSet* d) { UserTableBeforeDelete(d); };
