@@ -30,7 +30,6 @@ class TOVOSNotBuiltAppletForm : public TOVAppletForm {
   };
 
 OV_OS_NOT_BUILT(TOVVerbClassRelationsForm, TOVOSNotBuiltModalForm)
-OV_OS_NOT_BUILT(TOVSecurityForm, TOVOSNotBuiltAppletForm)
 OV_OS_NOT_BUILT(TOVGroupDefinitionForm, TOVOSNotBuiltAppletForm)
 OV_OS_NOT_BUILT(TOVOSTopTierDataBrowserForm, TOVOSNotBuiltAppletForm)
 
