@@ -125,6 +125,8 @@ void TOVSecurityDataModule::Construct() {
   PrivilegeTable->FieldByName(QStringLiteral("name"))->OnChange = [this](TField* field) {
     if (OnPrivilegeNameChange) OnPrivilegeNameChange(field);
   };
+  ShowAccessRefusals(*PrivilegeTable);
+  ShowAccessRefusals(*PrivArgTable);
   PrivilegeTable->BeforeDelete = [this](TDataSet* dataSet) {
     if (OnPrivilegeBeforeDelete) OnPrivilegeBeforeDelete(dataSet);
   };

@@ -3,7 +3,9 @@
 #include "data/OVAPI_UNT.h"
 #include "data/OVDataSet_TLB_Session.h"
 #include "framework/OVFrameworkServices_TLB.h"
+#include "controls/OVLocalizedMessageDialogs_UNT.h"
 #include "platform/com/Exceptions.h"
+#include "data/OVDataSet_CMP.h"
 
 namespace {
 
@@ -77,3 +79,20 @@ int GetGroupTypeByName(const QString& name) {
 }
 
 void ResetSecurityTypeCache() { Cache() = TTypeCache(); }
+
+void ShowAccessRefusals(TOVTable& table) {
+  const auto refused = [](TDataSet*, EDatabaseError& error, TDataAction& action) {
+    const QString code = QStringLiteral("API error code: %1 ").arg(int32_t(OA_ACCESS_DENIED));
+    const QString message = error.Message();
+    if (!message.contains(code)) return;
+    // The server's own text follows the code's line.
+    const qsizetype line = message.indexOf(u'\n');
+    QString serverText = line < 0 ? message : message.mid(line + 1).trimmed();
+    if (serverText.size() >= 2 && serverText.startsWith(u'\'') && serverText.endsWith(u'\''))
+      serverText = serverText.mid(1, serverText.size() - 2);
+    LocMessageDlg(AdministrationRefusedText + QStringLiteral("\n\n") + serverText, mtInformation, {mbOK}, 0);
+    action = daAbort;
+  };
+  table.OnPostError = refused;
+  table.OnDeleteError = refused;
+}

@@ -38,6 +38,15 @@ int GetGroupTypeByName(const QString& name);
 // For tests: forgets the captions and class ids.
 void ResetSecurityTypeCache();
 
+class TOVTable;
+// The text a server refusal of a write on the security classes gets.
+inline const QString AdministrationRefusedText =
+    QStringLiteral("Only an administrator can change users, groups and access rights.");
+// A post or delete of table that the server refuses for want of the right
+// shows one information box, that text with the server's below, and is
+// aborted: the record stays as it was being edited. Other errors go on.
+void ShowAccessRefusals(TOVTable& table);
+
 // An entry of a domain.
 class TOVSysDomain {
  public:

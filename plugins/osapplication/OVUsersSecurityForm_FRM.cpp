@@ -14,6 +14,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/RzSplitter.h"
+#include "plugins/osapplication/OVSecurity_O.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ void TOVUsersSecurityDataModule::Construct() {
   UserTable->BeforeDelete = [this](TDataSet* d) { UserTableBeforeDelete(d); };
   UserTable->AfterPost = [this](TDataSet* d) { UserTableChanged(d); };
   UserTable->AfterDelete = [this](TDataSet* d) { UserTableChanged(d); };
+  ShowAccessRefusals(*UserTable);
 }
 
 QString TOVUsersSecurityDataModule::Text(int32_t id, const char* fallback) {

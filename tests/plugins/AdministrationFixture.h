@@ -10,6 +10,7 @@
 
 #include "data/OVDataSet_CMP.h"
 #include "data/OVDataSet_CO_Session.h"
+#include "controls/OVTreeView_CMP.h"
 #include "osframework/OVAdministrationInnerForm_FRM.h"
 #include "plugins/osapplication/OVAdministrationForm_FRM.h"
 #include "tests/plugins/ScenarioToolFixture.h"

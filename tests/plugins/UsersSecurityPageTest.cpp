@@ -165,3 +165,51 @@ TEST_F(UsersSecurityPageTest, ThePlannerOnlyReads) {
   EXPECT_TRUE(page->UsersNameDBEdit->isReadOnly());
   EXPECT_THROW(table->Insert(), Exception);
 }
+
+TEST_F(UsersSecurityPageTest, AWriteTheServerRefusesShowsOneMessageAndKeepsTheEdit) {
+  // A second administrator, who loses the right while its dialog is open.
+  ASSERT_TRUE(OpenUsers(kAdministrator));
+  table->Insert();
+  table->FieldByName(QStringLiteral("name"))->SetAsString(QStringLiteral("deputy"));
+  table->FieldByName(QStringLiteral("password"))->SetAsString(kDemoAdminPassword);
+  table->FieldByName(QStringLiteral("isAdmin"))->SetAsBoolean(true);
+  table->Post();
+  dialog->ButtonClick(ovmbOk);
+  CloseDialog();
+  ASSERT_TRUE(OpenUsers("deputy"));
+  ASSERT_TRUE(table->CanModify());
+  {
+    TRawDemoSession raw(kAdministrator);
+    const OAHandle trn = OAStartTransaction(OAGetRootTrn(raw.session), OA_TRN_READ_WRITE, u"revoke");
+    const OAString names[] = {u"name"};
+    const OAHandle cursor = OACreateCursor(trn, u"SYSUser", names, 1, u"", 0);
+    OARecordValues record{};
+    int32_t deputy = -1;
+    while (cursor && OAGetNextRecord(cursor, &record) == 0)
+      if (QString::fromUtf16(static_cast<const char16_t*>(record.values[0].value.asString)) == u"deputy")
+        deputy = record.recordId;
+    if (cursor) OAReleaseCursor(cursor);
+    const OAHandle object = OAGetObject(trn, deputy);
+    OAFieldEx value{u"isAdmin", {}};
+    value.field.type = OA_TYPE_BOOLEAN;
+    value.field.value.asInt = 0;
+    ASSERT_EQ(OASetValues(object, &value, 1), 0);
+    OAReleaseObject(object);
+    ASSERT_EQ(OACommit(trn, ovapicfNormal, 0, nullptr, 0), 0);
+    OAReleaseTransaction(trn);
+  }
+  Messages.clear();
+  ASSERT_TRUE(Locate(QLatin1String(kViewer)));
+  table->Edit();
+  table->FieldByName(QStringLiteral("name"))->SetAsString(QStringLiteral("reader"));
+  EXPECT_THROW(table->Post(), EAbort);
+  EXPECT_EQ(Messages, QStringList({QStringLiteral("Only an administrator can change users, groups and access rights."
+                                                  "\n\nThe object or field may not be changed.")}));
+  EXPECT_EQ(table->State(), dsEdit);
+  EXPECT_FALSE(dialog->IsClosing);
+  table->Cancel();
+  dialog->ButtonClick(ovmbOk);
+  CloseDialog();
+  EXPECT_TRUE(StoredUserNames().contains(QLatin1String(kViewer)));
+  EXPECT_FALSE(StoredUserNames().contains(QStringLiteral("reader")));
+}
