@@ -96,10 +96,7 @@ TOVModalPrivilegePickerForm::TOVModalPrivilegePickerForm(const TOVContainedFormA
   OVModalButtonBar->SetName(QStringLiteral("OVModalButtonBar"));
   OVModalButtonBar->SetButtons({ovmbOk, ovmbCancel});
   OVModalButtonBar->OnModalButtonClick = [this](TObject*, TOVModalButton button) { ButtonClick(button); };
-  ExceptionPanel = MakeControl<TPanel>(this, this, QStringLiteral("ExceptionPanel"));
-  ExceptionPanel->SetAlign(alTop);
-  ExceptionPanel->SetHeight(22);
-  ExceptionPanel->SetCaption(QStringLiteral("Exception of:"));
+  // Panels aligned to the top stack the later above the earlier.
   NamePanel = MakeControl<TPanel>(this, this, QStringLiteral("NamePanel"));
   NamePanel->SetAlign(alTop);
   NamePanel->SetHeight(32);
@@ -107,6 +104,10 @@ TOVModalPrivilegePickerForm::TOVModalPrivilegePickerForm(const TOVContainedFormA
   auto* nameLabel = MakeControl<TLabel>(this, NamePanel, QStringLiteral("NameLabel"), 8, 9, 44, 17);
   nameLabel->SetCaption(QStringLiteral("Name:"));
   NameEdit = MakeControl<TEdit>(this, NamePanel, QStringLiteral("NameEdit"), 56, 5, 240, 21);
+  ExceptionPanel = MakeControl<TPanel>(this, this, QStringLiteral("ExceptionPanel"));
+  ExceptionPanel->SetAlign(alTop);
+  ExceptionPanel->SetHeight(22);
+  ExceptionPanel->SetCaption(QStringLiteral("Exception of:"));
   PrivilegeTree = new QTreeWidget(this);
   PrivilegeTree->setObjectName(QStringLiteral("PrivilegeTree"));
   PrivilegeTree->header()->hide();
