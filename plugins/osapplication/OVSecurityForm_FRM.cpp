@@ -400,15 +400,18 @@ void TOVSecurityForm::AfterConstruction() {
   });
 }
 
-TOVSecurityForm::~TOVSecurityForm() {
-  if (GetBrowserForm())
-    if (ComPtr<IOVBroadcastService> service = GetBroadcastService()) {
-      ComPtr<IOVBroadcastSubscriber> subscriber;
-      FormControler()->QueryInterface(uuidof<IOVBroadcastSubscriber>(), subscriber.OutPtr());
-      for (const QString& channel :
-           {BeforeCommitChannel, PageShownChannel, UsersChangedChannel, GroupsChangedChannel, RefreshedChannel})
-        service->DisconnectFromChannel(channel, subscriber.get());
-    }
+TOVSecurityForm::~TOVSecurityForm() = default;
+
+void TOVSecurityForm::BeforeUnregistrationFromContainer() {
+  TOVAdministrationInnerForm::BeforeUnregistrationFromContainer();
+  if (!GetBrowserForm()) return;
+  if (ComPtr<IOVBroadcastService> service = GetBroadcastService()) {
+    ComPtr<IOVBroadcastSubscriber> subscriber;
+    FormControler()->QueryInterface(uuidof<IOVBroadcastSubscriber>(), subscriber.OutPtr());
+    for (const QString& channel :
+         {BeforeCommitChannel, PageShownChannel, UsersChangedChannel, GroupsChangedChannel, RefreshedChannel})
+      service->DisconnectFromChannel(channel, subscriber.get());
+  }
 }
 
 TOVSecurityDataModule* TOVSecurityForm::Module() const { return dynamic_cast<TOVSecurityDataModule*>(DataModule); }

@@ -78,6 +78,8 @@ class TOVSecurityForm : public TOVAdministrationInnerForm {
   ~TOVSecurityForm() override;
 
   void ReceiveBroadcast(const QString& channel, IUnknown* sender, const OleVariant& data) override;
+  // Leaves the five channels it joined.
+  void BeforeUnregistrationFromContainer() override;
   static void RequiredClasses(TOVRequiredClassesList& list);
   TDataModuleClass GetDataModuleClass() override { return DataModuleClassOf<TOVSecurityDataModule>(); }
   TOVSecurityDataModule* Module() const;
