@@ -150,3 +150,16 @@ struct IOVChildData : IDispatch {
  protected:
   ~IOVChildData() = default;
 };
+
+// The administration dialog as its pages reach it. HRESULTs as the contained
+// form's own busy methods, which the dialog's inner object shares.
+struct IOVAdministrationForm : IDispatch {
+  OV_INTERFACE_ID("{C428EEE2-684D-11D2-9BCF-00805F4955AC}")
+  virtual HRESULT StartBusy() = 0;
+  virtual HRESULT EndBusy() = 0;
+  // What pressing Apply does.
+  virtual HRESULT ApplyChanges() = 0;
+
+ protected:
+  ~IOVAdministrationForm() = default;
+};

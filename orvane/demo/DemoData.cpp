@@ -2009,7 +2009,8 @@ QByteArray LastPlanningRunParameter() {
 QByteArray FixedData(std::vector<std::pair<QString, long>>* counts) {
   QByteArray data;
   const auto user = [&](const char* cls, int32_t id, const char* name, const char* rest) {
-    data += QByteArray(cls) + " id=" + QByteArray::number(id) + " name=\"" + name + "\" " + rest + "\n";
+    // Users are entries of the users domain.
+    data += QByteArray(cls) + " id=" + QByteArray::number(id) + " name=\"" + name + "\" clsGroup=662 " + rest + "\n";
   };
   user("SYSUser", kAdministratorId, kAdministrator, "isAdmin=true");
   user("BOUser", kPlannerId, kPlanner, "defaultAccess=1 data=\"Plans supply and demand\"");

@@ -354,6 +354,8 @@ bool Session::HidesPath(const ClassDef& cls, const FieldPath& path) const {
 
 void Session::ReadPrivileges() {
   privileges.reset();
+  // A user whose administrator flag was taken loses its rights at once, not at its next logon.
+  isAdmin = IsAdministrator(*database, userId);
   if (isAdmin) return;
   if (const auto model = Privileges::Read(*database)) privileges = model->RightsOf(userId);
 }

@@ -564,6 +564,17 @@ int32_t ReadWriteTransaction::Create(const ClassDef& cls, FieldValues values, in
   for (size_t i = 0; i < cls.fields.size(); ++i)
     given[qsizetype(i)] = cls.fields[i]->holdsClassId ? &classId : &cls.fields[i]->defaultValue;
   for (size_t i = 0; i < values.size(); ++i) given[cls.FieldIndex(values[i].first)] = &hashed.Value(i);
+  // A domain entry made without its domain is in its class's: the class right below SYSDomain.
+  QVariant domain;
+  if (const int index = cls.FieldIndex(cls.Field(u"clsGroup"));
+      index >= 0 && given[index] == &cls.fields[size_t(index)]->defaultValue && given[index]->isNull()) {
+    const ClassDef* at = &cls;
+    while (at->parent && at->parent->name != u"SYSDomain") at = at->parent;
+    if (at->parent) {
+      domain = qint64(at->id);
+      given[index] = &domain;
+    }
+  }
   if (const QVariant* code = CodeWritten(values))
     for (size_t i = 0; i < cls.fields.size(); ++i)
       if (cls.fields[i]->copiesCode) given[qsizetype(i)] = code;

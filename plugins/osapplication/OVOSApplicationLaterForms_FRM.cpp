@@ -13,11 +13,8 @@ const TFormResourceBuilder Inherited = [](TComponent&) {};
 
 const TFormResourceRegistration notBuiltModalResource(TOVOSNotBuiltModalForm::StaticClass(), Sized(360, 140));
 const TFormResourceRegistration notBuiltAppletResource(TOVOSNotBuiltAppletForm::StaticClass(), Sized(360, 200));
-const TFormResourceRegistration administrationResource(TOVAdministrationForm::StaticClass(), Inherited);
 const TFormResourceRegistration relationsResource(TOVVerbClassRelationsForm::StaticClass(), Inherited);
-const TFormResourceRegistration securityResource(TOVSecurityForm::StaticClass(), Inherited);
 const TFormResourceRegistration groupDefinitionResource(TOVGroupDefinitionForm::StaticClass(), Inherited);
-const TFormResourceRegistration usersSecurityResource(TOVUsersSecurityForm::StaticClass(), Inherited);
 const TFormResourceRegistration topTierResource(TOVOSTopTierDataBrowserForm::StaticClass(), Inherited);
 
 void AddNotice(TForm* form) {

@@ -29,11 +29,8 @@ class TOVOSNotBuiltAppletForm : public TOVAppletForm {
     using Base::Base;                \
   };
 
-OV_OS_NOT_BUILT(TOVAdministrationForm, TOVOSNotBuiltModalForm)
 OV_OS_NOT_BUILT(TOVVerbClassRelationsForm, TOVOSNotBuiltModalForm)
-OV_OS_NOT_BUILT(TOVSecurityForm, TOVOSNotBuiltAppletForm)
 OV_OS_NOT_BUILT(TOVGroupDefinitionForm, TOVOSNotBuiltAppletForm)
-OV_OS_NOT_BUILT(TOVUsersSecurityForm, TOVOSNotBuiltAppletForm)
 OV_OS_NOT_BUILT(TOVOSTopTierDataBrowserForm, TOVOSNotBuiltAppletForm)
 
 #undef OV_OS_NOT_BUILT
