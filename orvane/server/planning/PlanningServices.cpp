@@ -17,6 +17,8 @@
 #include "orvane/server/planning/Reports.h"
 #include "orvane/server/planning/SupplyPlanEdit.h"
 #include "orvane/server/planning/PlanningEngine.h"
+#include "orvane/server/planning/Replanning.h"
+#include "orvane/server/planning/ResourceLoad.h"
 
 namespace orvane::planning {
 
@@ -431,6 +433,9 @@ std::vector<ServiceRoutine> PlanningServices() {
       PlanningEngine(),
   };
   for (ServiceRoutine& distribution : DistributionServices()) services.push_back(std::move(distribution));
+  // Resource load and re-planning rules.
+  for (ServiceRoutine& load : ResourceLoadServices()) services.push_back(std::move(load));
+  for (ServiceRoutine& rule : ReplanningServices()) services.push_back(std::move(rule));
   return services;
 }
 
