@@ -56,7 +56,8 @@ void ToDays(const std::vector<Interval>& pieces, qint64 first, std::vector<doubl
     }
 }
 
-// A step as one capacity mode places it.
+// A step as one capacity mode places it: its assignment's resource and
+// dates (the step's own when the assignment has none).
 struct PlacedStep {
   int32_t id = -1, order = -1, resource = -1, operation = -1;
   qint64 sequence = 0, start = 0, end = 0;
@@ -74,8 +75,9 @@ class LoadPlan {
       const auto a = assignments.find(PlanView::Ref(s, field));
       if (a == assignments.end()) continue;
       PlacedStep p{s.id, PlanView::Ref(s, "plannedSupplyOrderP"), PlanView::Ref(a->second, "resourceP"),
-                   PlanView::Ref(s, "operationP"), StepSequence(plan, s), PlanView::Int(a->second, "startDate"),
-                   PlanView::Int(a->second, "endDate"),
+                   PlanView::Ref(s, "operationP"), StepSequence(plan, s),
+                   PlanView::Int(a->second, "startDate", PlanView::Int(s, "plannedStartDate")),
+                   PlanView::Int(a->second, "endDate", PlanView::Int(s, "plannedDate")),
                    PlanView::Get(s, "setupDuration").isNull() ? -1 : PlanView::Int(s, "setupDuration")};
       m_byResource[p.resource].push_back(p);
       m_byOrder[p.order].push_back(p);
