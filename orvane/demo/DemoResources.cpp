@@ -1,6 +1,7 @@
 #include "orvane/demo/DemoResources.h"
 
 #include <QtCore/QString>
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -74,6 +75,11 @@ void MakeResourceReplanningData(OAHandle trn, const std::function<void(const cha
     resourcesOf[v[0].value.asInt].push_back(id);
     siteOf[id] = v[0].value.asInt;
   });
+  // The steps without an operation, by their resource.
+  std::map<int32_t, std::vector<int32_t>> stepsOn;
+  ForEach(trn, "BOOperationStep", {"actualResourceAssignmentP.resourceP", "operationP"}, [&](int32_t id, const OAField* v) {
+    if (v[0].value.asInt > 0 && v[1].value.asInt <= 0) stepsOn[v[0].value.asInt].push_back(id);
+  });
   struct Operation {
     int32_t id, step, sequence, resource;
     int32_t duration;
@@ -85,7 +91,11 @@ void MakeResourceReplanningData(OAHandle trn, const std::function<void(const cha
           [&](int32_t id, const OAField* v) {
             const Operation o{id, v[0].value.asInt, v[1].value.asInt, v[2].value.asInt,
                               v[3].value.asInt};
-            if (o.resource > 0 && resourcesOf[siteOf[o.resource]].size() > 1 && operations.size() < kOperations)
+            // One operation per resource with steps, of a site with another resource.
+            const bool taken = std::any_of(operations.begin(), operations.end(),
+                                           [&](const Operation& p) { return p.resource == o.resource; });
+            if (o.resource > 0 && !taken && !stepsOn[o.resource].empty() && resourcesOf[siteOf[o.resource]].size() > 1 &&
+                operations.size() < kOperations)
               operations.push_back(o);
           });
   // A second resource of the site, a little slower and without setup.
@@ -121,10 +131,6 @@ void MakeResourceReplanningData(OAHandle trn, const std::function<void(const cha
     byId[special] = {special, o.step, o.sequence, o.resource, o.duration};
   }
   // Steps on those operations' resources run by them.
-  std::map<int32_t, std::vector<int32_t>> stepsOn;
-  ForEach(trn, "BOOperationStep", {"actualResourceAssignmentP.resourceP", "operationP"}, [&](int32_t id, const OAField* v) {
-    if (v[0].value.asInt > 0 && v[1].value.asInt <= 0) stepsOn[v[0].value.asInt].push_back(id);
-  });
   for (int32_t operation : runBy) {
     std::vector<int32_t>& steps = stepsOn[byId[operation].resource];
     for (size_t k = 0; k < kStepsPerOperation && !steps.empty(); ++k) {

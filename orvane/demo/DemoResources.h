@@ -1,7 +1,7 @@
 #pragma once
 // The demo's resource re-planning data, a step of the demo databases: shares
 // of manufacturing orders pegged to customer orders, second potential
-// resources and specialized operations of the first operations, steps run
+// resources and specialized operations of operations on resources with steps, steps run
 // by those operations, and the distribution processes valid for their
 // receiving warehouse items.
 
