@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
   for (int32_t step : Spread(root, "BOOperationStep", count, {"operationP.[BOSpecializedOperation].standardOperationP"},
                              [](const OAField* v) { return v[0].value.asInt > 0; }))
     specialized.push_back(Timed(session, "BR: Delete the specialized operation of MO Step", {Id(step)}));
-  for (int32_t order : Spread(root, "BOManufacturingOrder", count, {"warehouseItemP.validSourcingProcessPV.Count()"},
+  for (int32_t order : Spread(root, "BOPlannedSupplyOrder", count, {"warehouseItemP.validSourcingProcessPV.Count()"},
                               [](const OAField* v) { return v[0].value.asInt > 0; })) {
     const OAHandle object = OAGetObject(root, order);
     const OAString names[] = {"warehouseItemP", "quantity"};
