@@ -16,6 +16,7 @@
 #include "orvane/demo/DemoDelivery.h"
 #include "orvane/demo/DemoDemand.h"
 #include "orvane/demo/DemoDistribution.h"
+#include "orvane/demo/DemoResources.h"
 #include "orvane/demo/DemoWriter.h"
 #include "orvane/server/Server.h"
 
@@ -146,7 +147,9 @@ class Generator {
                           {99, "orders' transactions and the large plan's open changes", &Generator::OpenChanges},
                           {99, "process steps of each kind and a replacement chain", &Generator::ProcessGrids},
                           {99, "item totals, policies, overrides and sourcing profiles", &Generator::ItemDetails},
-                          {99, "demand planned by its pegged supply", &Generator::DeliveryDates}};
+                          {99, "demand planned by its pegged supply", &Generator::DeliveryDates},
+                          {100, "resource re-planning: pegged shares, alternatives and specialized operations",
+                           &Generator::ResourceReplanning}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1521,6 +1524,10 @@ class Generator {
   // the last one made, in their order.
   void DistributionNetwork() {
     MakeDistributionNetwork(w.Trn(), [&](const char* className, int32_t id) { w.Made(className, id); });
+  }
+
+  void ResourceReplanning() {
+    MakeResourceReplanningData(w.Trn(), [&](const char* className, int32_t id) { w.Made(className, id); });
   }
 
   void WarehouseOrderTransactions() {

@@ -933,7 +933,8 @@ int32_t RunService(OAHandle transaction, const char* name, std::vector<OAArgumen
   if (OAStartService(service, args.data(), int32_t(args.size())) == OA_OK) {
     int32_t status;
     while ((status = OAGetServiceStatus(service)) == OA_SERVICE_RUNNING) std::this_thread::yield();
-    if (status == OA_SERVICE_COMPLETED) value = OAGetServiceReturnValue(service)->value.asInt;
+    const OAField* answer = status == OA_SERVICE_COMPLETED ? OAGetServiceReturnValue(service) : nullptr;
+    if (answer) value = answer->value.asInt;  // none for a service without a return value
   }
   OAReleaseService(service);
   return value;
@@ -1780,4 +1781,76 @@ TEST_F(DemoDataTest, LinesArePlannedByTheirSupplyAndTheirNetworksMeetThePurchase
   }
   EXPECT_GT(reached, 0) << "a late line's network reaches purchase orders";
   EXPECT_GT(throughSupply, 0) << "lines late through late supply";
+
+// The resource re-planning data: pegged orders, operations with a second
+// potential resource, specialized operations, steps run by them; a step
+// moves to its operation's other resource and the load moves with it.
+TEST_F(DemoDataTest, DemoStepsMoveToTheirOperationsOtherResourceWithTheirLoad) {
+  using namespace orvane::args;
+  const OAHandle session = LogOn(kPlanner);
+  const OAHandle trn = Keep(OAStartTransaction(OAGetRootTrn(session), OA_TRN_READ_WRITE, "replan"), OAReleaseTransaction);
+  int pegged = 0, specialized = 0, valid = 0;
+  ForEach(trn, "BOManufacturingOrder", {"coPercent"}, [&](int32_t, const OAField* v) { pegged += v[0].value.asDouble > 0; });
+  ForEach(trn, "BOSpecializedOperation", {"standardOperationP"}, [&](int32_t, const OAField* v) {
+    EXPECT_GT(v[0].value.asInt, 0);
+    ++specialized;
+  });
+  ForEach(trn, "BOWarehouseItem", {"validSourcingProcessPV.Count()"}, [&](int32_t, const OAField* v) { valid += v[0].value.asInt; });
+  EXPECT_GT(pegged, 0);
+  EXPECT_EQ(specialized, 3);
+  EXPECT_GT(valid, 0);
+
+  // A step of a standard operation with two potential resources.
+  int32_t step = -1, from = -1, to = -1;
+  ForEach(trn, "BOOperationStep", {"operationP", "actualResourceAssignmentP.resourceP", "operationP.potentialResourcePV.Count()"},
+          [&](int32_t id, const OAField* v) {
+            if (step < 0 && v[0].value.asInt > 0 && v[2].value.asInt == 2) {
+              step = id;
+              from = v[1].value.asInt;
+            }
+          });
+  ASSERT_GT(step, 0);
+  auto read = [&](int32_t id, const char* name) {
+    const OAHandle object = Keep(OAGetObject(trn, id), OAReleaseObject);
+    const OAField* values = nullptr;
+    const OAString names[] = {name};
+    return object && OAGetValues(object, names, 1, &values) == OA_OK ? values[0].value.asInt : -99;
+  };
+  const OAString field[] = {"resourceP"};
+  const int32_t operation = read(step, "operationP");
+  Visit(Keep(OACreateChildCursor(operation, trn, "potentialResourcePV", "BOPotentialResource", field, 1, OA_NULL_HANDLE),
+             OAReleaseCursor),
+        [&](int32_t, const OAField* v) {
+          if (v[0].value.asInt != from) to = v[0].value.asInt;
+        });
+  ASSERT_GT(to, 0);
+  auto work = [&](int32_t resource) {
+    const OAArgumentElement element{.asInt64 = resource};
+    OAArgumentValue list = Null();
+    list.isArray = 1;
+    list.elementType = OA_TYPE_RECORD_ID;
+    list.arrayValues = &element;
+    list.arrayCount = 1;
+    const int32_t answer = RunService(trn, "Resource Utilization Metrics", {At(kHorizonStart - 90 * 86400), At(kHorizonEnd), list, Int(2)});
+    EXPECT_GT(answer, 0);
+    double sum = 0;
+    const OAString fields[] = {"id"};
+    Visit(Keep(OACreateChildCursor(answer, trn, "PAEPerRscUtilizationPV", "BOPAEPerRscUtilization", fields, 1, OA_NULL_HANDLE),
+               OAReleaseCursor),
+          [&](int32_t per, const OAField*) {
+            const OAString w[] = {"workTime"};
+            Visit(Keep(OACreateChildCursor(per, trn, "PAERscUtilDataPV", "BOPAERscUtilData", w, 1, OA_NULL_HANDLE),
+                       OAReleaseCursor),
+                  [&](int32_t, const OAField* d) { sum += d[0].value.asDouble; });
+          });
+    return sum;
+  };
+  const double fromBefore = work(from), toBefore = work(to);
+  RunService(trn, "BR: Change Resource Assign To MO Step", {Id(step), Id(to)});
+  int32_t errors = 0;
+  OAGetLastErrors(trn, &errors);
+  EXPECT_EQ(errors, 0);
+  EXPECT_EQ(read(read(step, "actualResourceAssignmentP"), "resourceP"), to);
+  EXPECT_LT(work(from), fromBefore) << "the step's load left its resource";
+  EXPECT_GT(work(to), toBefore) << "and came to the other";
 }

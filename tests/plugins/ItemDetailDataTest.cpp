@@ -117,7 +117,8 @@ TEST_F(ItemDetailDataTest, QuantitiesAreTheItemsOwnOrTheSumsOverAllWarehouses) {
   int32_t family = 0, sku = 0;
   for (const auto& [id, type] : cls) {
     if (type == 16 && !family && genericSums[genericOf[id]].supply > 0) family = id;
-    if (type == 43 && !sku && members[genericOf[id]] > 1) sku = id;
+    // A SKU item another warehouse's item adds supply to.
+    if (type == 43 && !sku && members[genericOf[id]] > 1 && genericSums[genericOf[id]].supply > ownSums[id].supply) sku = id;
   }
   ASSERT_TRUE(family && sku);
   for (const int32_t item : {family, sku}) {

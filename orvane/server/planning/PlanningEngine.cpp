@@ -15,6 +15,8 @@
 #include "orvane/server/planning/PlanTypes.h"
 #include "orvane/server/planning/PlanView.h"
 #include "orvane/server/planning/PlanningServices.h"
+#include "orvane/server/planning/EnginePlan.h"
+#include "orvane/server/planning/ResourceLoad.h"
 
 namespace orvane::planning {
 
@@ -23,15 +25,6 @@ namespace {
 enum : int32_t { kItemConstraintClass = 43, kResourceConstraintClass = 116 };
 // A component never covered: its order is planned without waiting for it.
 enum : int32_t { kComponentNeverCovered = 2500 };
-
-struct EngineArguments {
-  qint64 integration = 0;
-  qint64 lateThreshold = 1800;  // seconds late above which an order is warned of
-  bool finiteMaterial = true, finiteCapacity = true;
-  bool updatePurchases = false, runRequirements = false;
-  std::optional<std::set<int32_t>> sites;  // none: all
-  std::vector<int32_t> siteList;           // the chosen sites, ascending
-};
 
 // The sites of a site or site group, the groups' child groups with theirs.
 void AddSites(PlanView& plan, int32_t id, std::set<int32_t>& sites, std::set<int32_t>& groups) {
@@ -75,16 +68,6 @@ std::vector<ArgumentValue> RequirementsArguments(const EngineArguments& e) {
   return a;
 }
 
-// The plan as the engine reads it, with the ids to write back.
-struct CapacityPlan {
-  CapacityInput input;
-  std::vector<std::vector<int32_t>> steps;  // per order: its operation steps' ids, in step order
-  std::vector<int32_t> supplies;            // per order: its supply transaction, or -1
-  std::map<int32_t, int> itemIndex;         // warehouse item id -> index into input.items
-  std::set<int32_t> inScope;                // the orders planned
-  qint64 stepCount = 0;
-};
-
 // The objects of a class by the record their reference field leads to, read
 // in one pass (a search per record would cost a pass over the transaction's
 // changes each).
@@ -97,12 +80,7 @@ std::map<int32_t, std::vector<Row>> ByReference(PlanView& plan, const char* cls,
   return out;
 }
 
-std::vector<Interval> Periods(const std::map<int32_t, std::vector<Row>>& byOwner, int32_t owner) {
-  std::vector<Interval> out;
-  if (const auto it = byOwner.find(owner); owner > 0 && it != byOwner.end())
-    for (const Row& p : it->second) out.push_back({PlanView::Int(p, "startDate"), PlanView::Int(p, "endDate")});
-  return out;
-}
+}  // namespace
 
 // The orders of the chosen sites with their steps, resources and components.
 CapacityPlan ReadCapacityPlan(PlanView& plan, const EngineArguments& args) {
@@ -111,8 +89,7 @@ CapacityPlan ReadCapacityPlan(PlanView& plan, const EngineArguments& args) {
   in.integrationDate = args.integration;
   in.finiteCapacity = args.finiteCapacity;
   in.finiteMaterial = args.finiteMaterial;
-  const std::map<int32_t, std::vector<Row>> periods = ByReference(plan, "BOPeriod", "calendarP");
-  const std::map<int32_t, std::vector<Row>> exceptions = ByReference(plan, "BORscExceptionPeriod", "resourceP");
+  const ResourceCalendars calendars(plan);
   std::map<int32_t, std::vector<Row>> stepsOf = ByReference(plan, "BOOperationStep", "plannedSupplyOrderP");
   const std::map<int32_t, std::vector<Row>> demandsOf = ByReference(plan, "BOSOStepDemandTransaction", "SOStepP");
   std::map<int32_t, int> resourceIndex;
@@ -127,15 +104,10 @@ CapacityPlan ReadCapacityPlan(PlanView& plan, const EngineArguments& args) {
     if (!made) return it->second;
     const std::optional<Row> r = plan.Read(id, &plan.Class("BOProductionResource"));
     CapacityResource res{id, 1, {}};
-    int32_t calendar = -1;
     if (r) {
       res.units = int(std::max<qint64>(1, PlanView::Int(*r, "defNbrUnits", 1)));
-      calendar = PlanView::Ref(*r, "calendarP");
-      if (calendar <= 0)
-        if (const std::optional<Row> s = plan.Read(PlanView::Ref(*r, "siteP"), &plan.Class("BOSite")))
-          calendar = PlanView::Ref(*s, "defaultCalendarP");
+      res.available = calendars.UnitAvailability(plan, *r);
     }
-    res.available = AvailableTime(Periods(periods, calendar), Periods(exceptions, id));
     in.resources.push_back(std::move(res));
     return it->second;
   };
@@ -154,10 +126,7 @@ CapacityPlan ReadCapacityPlan(PlanView& plan, const EngineArguments& args) {
     o.quantity = PlanView::Dbl(mo, "quantity");
     std::vector<std::pair<qint64, Row>> rows;
     for (Row& s : stepsOf[mo.id]) {
-      qint64 sequence = PlanView::Int(s, "sequenceNumber", -1);
-      if (sequence < 0)
-        if (const std::optional<Row> op = plan.Read(PlanView::Ref(s, "operationP")))
-          sequence = PlanView::Int(*op, "sequenceNumber");
+      const qint64 sequence = StepSequence(plan, s);
       rows.emplace_back(sequence, std::move(s));
     }
     std::sort(rows.begin(), rows.end(),
@@ -167,17 +136,13 @@ CapacityPlan ReadCapacityPlan(PlanView& plan, const EngineArguments& args) {
       CapacityStep step;
       step.released = {PlanView::Int(s, "plannedStartDate"), PlanView::Int(s, "plannedDate")};
       const std::optional<Row> op = plan.Read(PlanView::Ref(s, "operationP"), &plan.Class("BOStandardOperation"));
+      // The potential resource the step is assigned to, else the operation's default.
+      const std::optional<Row> assigned = plan.Read(PlanView::Ref(s, "actualResourceAssignmentP"));
       const std::optional<Row> potential =
-          op ? plan.Read(PlanView::Ref(*op, "defaultPotentialResourceP"), &plan.Class("BOPotentialResource")) : std::nullopt;
+          op ? StepPotential(plan, *op, assigned ? PlanView::Ref(*assigned, "resourceP") : -1) : std::nullopt;
       if (potential) {
-        const int32_t rid = PlanView::Ref(*potential, "resourceP");
-        step.resource = resource(rid);
-        const std::optional<Row> r = plan.Read(rid, &plan.Class("BOProductionResource"));
-        const double efficiency = r ? PlanView::Dbl(*r, "operatingEfficiency") : 1.0;
-        const double perQuantity = std::max(PlanView::Dbl(*potential, "quantity"), 1e-9);
-        const bool perLot = PlanView::Int(*op, "operationDurationQualifier", 1) == 2;
-        step.duration = StepDuration(PlanView::Int(*potential, "setupDuration"), PlanView::Int(*potential, "operationDuration"),
-                                     o.quantity / perQuantity, perLot, efficiency);
+        step.resource = resource(PlanView::Ref(*potential, "resourceP"));
+        step.duration = PotentialDuration(plan, *op, *potential, o.quantity);
         step.transferTime = PlanView::Int(*op, "transferTime");
       } else {
         // A step without an operation keeps its resource and its working time.
@@ -226,6 +191,8 @@ void ReadMaterial(PlanView& plan, CapacityPlan& p) {
   }
 }
 
+namespace {
+
 // The assignment of a step, made or rewritten.
 int32_t AssignStep(PlanView& plan, int32_t existing, int32_t resource, int unit, const Interval& at) {
   if (existing > 0 && plan.IsA(existing, "BOResourceAssignment")) {
@@ -236,16 +203,13 @@ int32_t AssignStep(PlanView& plan, int32_t existing, int32_t resource, int unit,
                      {{"resourceP", resource}, {"unit", unit + 1}, {"startDate", at.start}, {"endDate", at.end}});
 }
 
-// The planning constraints of the steps planned go before the new ones are
-// written (one pass over them: a search per step would cost a pass each).
-void DropConstraints(PlanView& plan, const CapacityPlan& p) {
-  std::set<int32_t> steps;
-  for (const std::vector<int32_t>& ids : p.steps) steps.insert(ids.begin(), ids.end());
+}  // namespace
+
+void DropConstraints(PlanView& plan, const std::set<int32_t>& steps) {
   for (const Row& c : plan.ReadExtent("BOPlanningConstraint"))
     if (steps.count(PlanView::Ref(c, "SOStepP"))) plan.Destroy(c.id);
 }
 
-// Writes the placements of orders [from, to) and answers their steps.
 qint64 WriteCapacityPlan(PlanView& plan, const CapacityPlan& p, const CapacityResult& r, size_t from, size_t to) {
   const CapacityInput& in = p.input;
   qint64 steps = 0;
@@ -281,6 +245,8 @@ qint64 WriteCapacityPlan(PlanView& plan, const CapacityPlan& p, const CapacityRe
   }
   return steps;
 }
+
+namespace {
 
 // "phase,5,steps processed,percent of phase".
 QString EnginePhaseText(int phase, qint64 processed, int percent) {
@@ -373,7 +339,9 @@ ServiceRoutine PlanningEngine() {
     // Writes: a share of the orders under each lock.
     if (!run.Locked([&](Transaction& t) {
           PlanView plan(t);
-          DropConstraints(plan, p);
+          std::set<int32_t> steps;
+          for (const std::vector<int32_t>& ids : p.steps) steps.insert(ids.begin(), ids.end());
+          DropConstraints(plan, steps);
         }))
       return QVariant();
     qint64 written = 0;

@@ -18,6 +18,8 @@
 #include "orvane/server/planning/Reports.h"
 #include "orvane/server/planning/SupplyPlanEdit.h"
 #include "orvane/server/planning/PlanningEngine.h"
+#include "orvane/server/planning/Replanning.h"
+#include "orvane/server/planning/ResourceLoad.h"
 
 namespace orvane::planning {
 
@@ -434,6 +436,9 @@ std::vector<ServiceRoutine> PlanningServices() {
   for (ServiceRoutine& distribution : DistributionServices()) services.push_back(std::move(distribution));
   // Delivery analysis: order lateness, downstream demand, expediting, supply networks.
   for (ServiceRoutine& delivery : DeliveryServices()) services.push_back(std::move(delivery));
+  // Resource load and re-planning rules.
+  for (ServiceRoutine& load : ResourceLoadServices()) services.push_back(std::move(load));
+  for (ServiceRoutine& rule : ReplanningServices()) services.push_back(std::move(rule));
   return services;
 }
 

@@ -13,6 +13,7 @@
 #include "orvane/server/Server.h"
 #include "orvane/server/Transaction.h"
 #include "orvane/server/planning/Atp.h"
+#include "orvane/server/planning/PlanTypes.h"
 #include "orvane/server/planning/Projection.h"
 
 namespace orvane::planning {
@@ -20,7 +21,6 @@ namespace orvane::planning {
 namespace {
 
 constexpr qint64 kPerLot = 2;
-constexpr qint64 kConfirmedStatus = 3, kReleasedStatus = 4;
 constexpr qint64 kNever = std::numeric_limits<qint64>::max();
 
 // The manufacturing process an item is made by by default; none when it is not made.

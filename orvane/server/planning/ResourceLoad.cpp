@@ -1,0 +1,400 @@
+#include "orvane/server/planning/ResourceLoad.h"
+
+#include <algorithm>
+
+#include "orvane/api/OrvaneAPI.h"
+#include "orvane/server/Transaction.h"
+#include "orvane/server/planning/PlanTypes.h"
+
+namespace orvane::planning {
+
+namespace {
+
+enum : int32_t { kLoadBadHorizon = 2900, kBadCapacityMode = 2901, kBadLoadObject = 2902 };
+
+void Periods(PlanView& plan, const char* cls, const char* owner, std::map<int32_t, std::vector<Interval>>& into) {
+  for (const Row& p : plan.ReadExtent(cls))
+    into[PlanView::Ref(p, owner)].push_back({PlanView::Int(p, "startDate"), PlanView::Int(p, "endDate")});
+}
+
+// Seconds of the pieces (ascending) inside [from, to).
+qint64 Overlap(const std::vector<Interval>& pieces, qint64 from, qint64 to) {
+  qint64 sum = 0;
+  for (const Interval& i : pieces) sum += std::max<qint64>(0, std::min(i.end, to) - std::max(i.start, from));
+  return sum;
+}
+
+// [from, to) inside the available time.
+std::vector<Interval> Inside(const std::vector<Interval>& available, qint64 from, qint64 to) {
+  std::vector<Interval> out;
+  for (const Interval& i : available)
+    if (std::min(i.end, to) > std::max(i.start, from)) out.push_back({std::max(i.start, from), std::min(i.end, to)});
+  return out;
+}
+
+// The first seconds of the pieces.
+std::vector<Interval> Head(const std::vector<Interval>& pieces, qint64 seconds) {
+  std::vector<Interval> out;
+  for (const Interval& i : pieces) {
+    if (seconds <= 0) break;
+    const qint64 take = std::min(seconds, i.end - i.start);
+    out.push_back({i.start, i.start + take});
+    seconds -= take;
+  }
+  return out;
+}
+
+// Adds each piece's seconds to the days they lie in (index from the first day).
+void ToDays(const std::vector<Interval>& pieces, qint64 first, std::vector<double>& days, double share = 1.0) {
+  for (const Interval& i : pieces)
+    for (qint64 t = std::max(i.start, first); t < i.end;) {
+      const qint64 day = DayStart(t), next = std::min(i.end, day + kDay);
+      const qint64 index = (day - first) / kDay;
+      if (index >= qint64(days.size())) break;
+      days[size_t(index)] += double(next - t) * share;
+      t = next;
+    }
+}
+
+// A step as one capacity mode places it: its assignment's resource and
+// dates (the step's own when the assignment has none).
+struct PlacedStep {
+  int32_t id = -1, order = -1, resource = -1, operation = -1;
+  qint64 sequence = 0, start = 0, end = 0;
+  qint64 setup = -1;  // the step's own, -1 none
+};
+
+// The steps of the plan placed in the request's mode, read once.
+class LoadPlan {
+ public:
+  LoadPlan(PlanView& plan, qint64 mode) : m_plan(plan) {
+    std::map<int32_t, Row> assignments;
+    for (Row& a : plan.ReadExtent("BOResourceAssignment")) assignments.emplace(a.id, std::move(a));
+    const char* field = mode == kInfiniteCapacityMode ? "infiniteResourceAssignmentP" : "actualResourceAssignmentP";
+    for (const Row& s : plan.ReadExtent("BOOperationStep")) {
+      const auto a = assignments.find(PlanView::Ref(s, field));
+      if (a == assignments.end()) continue;
+      PlacedStep p{s.id, PlanView::Ref(s, "plannedSupplyOrderP"), PlanView::Ref(a->second, "resourceP"),
+                   PlanView::Ref(s, "operationP"), StepSequence(plan, s),
+                   PlanView::Int(a->second, "startDate", PlanView::Int(s, "plannedStartDate")),
+                   PlanView::Int(a->second, "endDate", PlanView::Int(s, "plannedDate")),
+                   PlanView::Get(s, "setupDuration").isNull() ? -1 : PlanView::Int(s, "setupDuration")};
+      m_byResource[p.resource].push_back(p);
+      m_byOrder[p.order].push_back(p);
+    }
+    for (auto& [order, steps] : m_byOrder)
+      std::sort(steps.begin(), steps.end(),
+                [](const PlacedStep& a, const PlacedStep& b) { return std::pair(a.sequence, a.id) < std::pair(b.sequence, b.id); });
+  }
+  const std::vector<PlacedStep>& OnResource(int32_t resource) const {
+    static const std::vector<PlacedStep> kNone;
+    const auto it = m_byResource.find(resource);
+    return it == m_byResource.end() ? kNone : it->second;
+  }
+  // The step before it in its order, if any.
+  const PlacedStep* Predecessor(const PlacedStep& step) const {
+    const std::vector<PlacedStep>& steps = m_byOrder.at(step.order);
+    for (size_t i = 1; i < steps.size(); ++i)
+      if (steps[i].id == step.id) return &steps[i - 1];
+    return nullptr;
+  }
+  const Row* Cached(int32_t id) {
+    auto it = m_rows.find(id);
+    if (it == m_rows.end()) it = m_rows.emplace(id, m_plan.Read(id)).first;
+    return it->second ? &*it->second : nullptr;
+  }
+
+ private:
+  PlanView& m_plan;
+  std::map<int32_t, std::vector<PlacedStep>> m_byResource, m_byOrder;
+  std::map<int32_t, std::optional<Row>> m_rows;
+};
+
+struct DayLoad {
+  std::vector<double> available, work, production, early, late, planned, firmPlanned, released, customerOrders,
+      timeBufferDelay, workBuffer, timeBuffers, workBuffers;
+};
+
+// A resource's load on the days [first, first + n days).
+DayLoad LoadOf(PlanView& plan, LoadPlan& load, const ResourceCalendars& calendars, const Row& resource, qint64 first,
+               size_t days, qint64 threshold, bool detailed) {
+  DayLoad out;
+  for (auto* v : {&out.available, &out.work, &out.production, &out.early, &out.late, &out.planned, &out.firmPlanned,
+                  &out.released, &out.customerOrders, &out.timeBufferDelay, &out.workBuffer, &out.timeBuffers,
+                  &out.workBuffers})
+    v->assign(days, 0.0);
+  const std::vector<Interval> available = calendars.UnitAvailability(plan, resource);
+  const double units = double(std::max<qint64>(1, PlanView::Int(resource, "defNbrUnits", 1)));
+  ToDays(available, first, out.available, units);
+  const std::vector<PlacedStep>& steps = load.OnResource(resource.id);
+  std::vector<std::vector<Interval>> work(steps.size());
+  for (size_t k = 0; k < steps.size(); ++k) {
+    work[k] = Inside(available, steps[k].start, steps[k].end);
+    ToDays(work[k], first, out.work);
+  }
+  if (!detailed) return out;
+  const qint64 end = first + qint64(days) * kDay;
+  for (size_t k = 0; k < steps.size(); ++k) {
+    const PlacedStep& s = steps[k];
+    const Row* operation = load.Cached(s.operation);
+    // Setup: the step's own, else its potential resource's, before the run.
+    qint64 setup = s.setup;
+    if (setup < 0 && operation)
+      if (const std::optional<Row> potential = StepPotential(plan, *operation, resource.id))
+        setup = PlanView::Int(*potential, "setupDuration");
+    if (setup > 0) {
+      std::vector<double> setupDays(days, 0.0);
+      ToDays(Head(work[k], setup), first, setupDays);
+      ToDays(work[k], first, out.production);
+      for (size_t d = 0; d < days; ++d) out.production[d] -= setupDays[d];
+    } else {
+      ToDays(work[k], first, out.production);
+    }
+    if (const Row* order = load.Cached(s.order)) {
+      const qint64 due = PlanView::Int(*order, "dueDate"), plannedEnd = PlanView::Int(*order, "plannedEndDate");
+      if (due && plannedEnd && plannedEnd - due > threshold) ToDays(work[k], first, out.late);
+      if (due && plannedEnd && due - plannedEnd > threshold) ToDays(work[k], first, out.early);
+      switch (PlanView::Int(*order, "status", kPlannedStatus)) {
+        case kPlannedStatus: ToDays(work[k], first, out.planned); break;
+        case kFirmPlannedStatus: ToDays(work[k], first, out.firmPlanned); break;
+        case kReleasedStatus: ToDays(work[k], first, out.released); break;
+        default: break;
+      }
+      const double share = std::clamp(PlanView::Dbl(*order, "coPercent"), 0.0, 1.0);
+      if (share > 0) ToDays(work[k], first, out.customerOrders, share);
+    }
+    // Buffers: a step starting later than its predecessor lets it, and the
+    // work queued on the resource in that gap.
+    if (s.start < first || s.start >= end) continue;
+    const PlacedStep* before = load.Predecessor(s);
+    if (!before) continue;
+    const qint64 earliest = before->end + (operation ? PlanView::Int(*operation, "transferTime") : 0);
+    if (s.start <= earliest) continue;
+    const size_t d = size_t((DayStart(s.start) - first) / kDay);
+    out.timeBufferDelay[d] += double(s.start - earliest);
+    out.timeBuffers[d] += 1;
+    qint64 queued = 0;
+    for (size_t j = 0; j < steps.size(); ++j)
+      if (j != k) queued += Overlap(work[j], earliest, s.start);
+    if (queued > 0) {
+      out.workBuffer[d] += double(queued);
+      out.workBuffers[d] += 1;
+    }
+  }
+  return out;
+}
+
+size_t DayCount(const LoadRequest& r) { return size_t((r.end - DayStart(r.start) + kDay - 1) / kDay); }
+
+void AddGroupResources(PlanView& plan, int32_t group, std::set<int32_t>& out, std::set<int32_t>& seen) {
+  if (!seen.insert(group).second) return;
+  for (int32_t r : plan.Find("BOProductionResource", "resourceGroupP", group)) out.insert(r);
+  for (int32_t g : plan.Find("BOResourceGroup", "resourceGroupParentP", group)) AddGroupResources(plan, g, out, seen);
+}
+
+void AddGroupSites(PlanView& plan, int32_t group, std::set<int32_t>& sites, std::set<int32_t>& seen) {
+  if (!seen.insert(group).second) return;
+  for (int32_t s : plan.Find("BOSite", "siteGroupP", group)) sites.insert(s);
+  for (int32_t g : plan.Find("BOSiteGroup", "siteGroupParentP", group)) AddGroupSites(plan, g, sites, seen);
+}
+
+LoadRequest UtilizationRequest(const ServiceArguments& a) {
+  LoadRequest r{a[0].value.toLongLong(), a[1].value.toLongLong(), {}, a[3].value.toLongLong(), 0};
+  for (const QVariant& v : a[2].elements) r.objects.push_back(int32_t(v.toLongLong()));
+  return r;
+}
+
+LoadRequest DetailedRequest(const ServiceArguments& a) {
+  return {a[0].value.toLongLong(), a[1].value.toLongLong(), {int32_t(a[2].value.toLongLong())}, a[3].value.toLongLong(),
+          a[4].value.isNull() ? 0 : a[4].value.toLongLong()};
+}
+
+ArgumentDef LoadArg(const char* name, int32_t type, bool mandatory = true) {
+  return ArgumentDef{QString::fromLatin1(name), mandatory, type, false};
+}
+
+}  // namespace
+
+ResourceCalendars::ResourceCalendars(PlanView& plan) {
+  Periods(plan, "BOPeriod", "calendarP", m_periods);
+  Periods(plan, "BORscExceptionPeriod", "resourceP", m_exceptions);
+}
+
+std::vector<Interval> ResourceCalendars::UnitAvailability(PlanView& plan, const Row& resource) const {
+  int32_t calendar = PlanView::Ref(resource, "calendarP");
+  if (calendar <= 0)
+    if (const std::optional<Row> s = plan.Read(ResourceSite(resource), &plan.Class("BOSite")))
+      calendar = PlanView::Ref(*s, "defaultCalendarP");
+  const auto periods = m_periods.find(calendar);
+  const auto exceptions = m_exceptions.find(resource.id);
+  return AvailableTime(periods == m_periods.end() || calendar <= 0 ? std::vector<Interval>{} : periods->second,
+                       exceptions == m_exceptions.end() ? std::vector<Interval>{} : exceptions->second);
+}
+
+int32_t ResourceSite(const Row& resource) {
+  const int32_t parent = PlanView::Ref(resource, "parentSiteP");
+  return parent > 0 ? parent : PlanView::Ref(resource, "siteP");
+}
+
+std::optional<Row> StepPotential(PlanView& plan, const Row& operation, int32_t resource) {
+  const ClassDef& potential = plan.Class("BOPotentialResource");
+  std::optional<Row> fallback = plan.Read(PlanView::Ref(operation, "defaultPotentialResourceP"), &potential);
+  if (resource > 0 && (!fallback || PlanView::Ref(*fallback, "resourceP") != resource))
+    for (int32_t id : plan.Find("BOPotentialResource", "operationP", operation.id))
+      if (std::optional<Row> p = plan.Read(id, &potential); p && PlanView::Ref(*p, "resourceP") == resource) return p;
+  return fallback;
+}
+
+qint64 PotentialDuration(PlanView& plan, const Row& operation, const Row& potential, double orderQuantity) {
+  const std::optional<Row> r = plan.Read(PlanView::Ref(potential, "resourceP"), &plan.Class("BOProductionResource"));
+  const double efficiency = r ? PlanView::Dbl(*r, "operatingEfficiency") : 1.0;
+  const double perQuantity = std::max(PlanView::Dbl(potential, "quantity"), 1e-9);
+  const bool perLot = PlanView::Int(operation, "operationDurationQualifier", 1) == 2;
+  return StepDuration(PlanView::Int(potential, "setupDuration"), PlanView::Int(potential, "operationDuration"),
+                      orderQuantity / perQuantity, perLot, efficiency);
+}
+
+qint64 StepSequence(PlanView& plan, const Row& step) {
+  qint64 sequence = PlanView::Int(step, "sequenceNumber", -1);
+  if (sequence < 0)
+    if (const std::optional<Row> op = plan.Read(PlanView::Ref(step, "operationP")))
+      sequence = PlanView::Int(*op, "sequenceNumber");
+  return sequence;
+}
+
+std::optional<std::vector<int32_t>> ProductionResourcesOf(PlanView& plan, const std::vector<int32_t>& ids) {
+  std::set<int32_t> out, groups, siteGroups, sites;
+  for (int32_t id : ids) {
+    if (plan.IsA(id, "BOProductionResource")) out.insert(id);
+    else if (plan.IsA(id, "BOResourceGroup")) AddGroupResources(plan, id, out, groups);
+    else if (plan.IsA(id, "BOSite")) sites.insert(id);
+    else if (plan.IsA(id, "BOSiteGroup")) AddGroupSites(plan, id, sites, siteGroups);
+    else return std::nullopt;
+  }
+  for (int32_t site : sites)
+    for (const char* field : {"parentSiteP", "siteP"})
+      for (int32_t r : plan.Find("BOProductionResource", field, site))
+        if (const std::optional<Row> row = plan.Read(r); row && ResourceSite(*row) == site) out.insert(r);
+  return std::vector<int32_t>(out.begin(), out.end());
+}
+
+int32_t LoadRequestFault(PlanView& plan, const LoadRequest& request) {
+  if (request.end <= request.start) return kLoadBadHorizon;
+  if (request.mode != kInfiniteCapacityMode && request.mode != kFiniteCapacityMode) return kBadCapacityMode;
+  if (request.objects.empty() || !ProductionResourcesOf(plan, request.objects)) return kBadLoadObject;
+  return 0;
+}
+
+int32_t ResourceUtilization(PlanView& plan, const LoadRequest& request) {
+  const ResourceCalendars calendars(plan);
+  LoadPlan load(plan, request.mode);
+  const qint64 first = DayStart(request.start);
+  const size_t days = DayCount(request);
+  const int32_t top = plan.Create("BOPAERscUtilization", {{"startDate", request.start},
+                                                          {"endDate", request.end},
+                                                          {"capacityMode", request.mode}});
+  const ClassDef& production = plan.Class("BOProductionResource");
+  const std::vector<int32_t> resources = ProductionResourcesOf(plan, request.objects).value_or(std::vector<int32_t>{});
+  for (int32_t id : resources) {
+    const std::optional<Row> resource = plan.Read(id, &production);
+    const DayLoad l = LoadOf(plan, load, calendars, *resource, first, days, 0, false);
+    const int32_t per = plan.Create("BOPAEPerRscUtilization", {{"PAERscUtilizationP", top}, {"resourceP", id}});
+    for (size_t d = 0; d < days; ++d)
+      plan.Create("BOPAERscUtilData", {{"PAEPerRscUtilizationP", per},
+                                       {"startDate", first + qint64(d) * kDay},
+                                       {"availableTime", l.available[d]},
+                                       {"workTime", l.work[d]}});
+  }
+  return top;
+}
+
+int32_t DetailedResourceUtilization(PlanView& plan, const LoadRequest& request) {
+  const ResourceCalendars calendars(plan);
+  LoadPlan load(plan, request.mode);
+  const qint64 first = DayStart(request.start);
+  const size_t days = DayCount(request);
+  const int32_t id = request.objects.front();
+  const std::optional<Row> resource = plan.Read(id, &plan.Class("BOProductionResource"));
+  const DayLoad l = LoadOf(plan, load, calendars, *resource, first, days, request.latenessThreshold, true);
+  const int32_t top = plan.Create("BOPAEDetailedRscUtil", {{"resourceP", id},
+                                                           {"startDate", request.start},
+                                                           {"endDate", request.end},
+                                                           {"capacityMode", request.mode},
+                                                           {"latenessThreshold", request.latenessThreshold}});
+  for (size_t d = 0; d < days; ++d)
+    plan.Create("BOPAEDetailedRscUtilData", {{"PAEDetailedRscUtilP", top},
+                                             {"startDate", first + qint64(d) * kDay},
+                                             {"availableTime", l.available[d]},
+                                             {"workTime", l.work[d]},
+                                             {"prodWorkTime", l.production[d]},
+                                             {"earlyOrdersWorkTime", l.early[d]},
+                                             {"lateOrdersWorkTime", l.late[d]},
+                                             {"plannedOrdersWorkTime", l.planned[d]},
+                                             {"firmPlannedOrdersWorkTime", l.firmPlanned[d]},
+                                             {"releasedOrdersWorkTime", l.released[d]},
+                                             {"coWorkTime", l.customerOrders[d]},
+                                             {"timeBufferTotalDelay", l.timeBufferDelay[d]},
+                                             {"timeBufferCount", qint64(l.timeBuffers[d])},
+                                             {"workBufferTotalWorkTime", l.workBuffer[d]},
+                                             {"workBufferCount", qint64(l.workBuffers[d])}});
+  return top;
+}
+
+ServiceRoutine CheckedRoutine(const char* name, std::vector<ArgumentDef> arguments, bool changesPlan, int32_t returnType,
+                              const char* done, std::function<int32_t(PlanView&, const ServiceArguments&)> fault,
+                              std::function<qint64(PlanView&, const ServiceArguments&)> work) {
+  auto check = [changesPlan, fault](ServiceRun& run) {
+    int32_t status = OA_OK;
+    run.Locked([&](Transaction& t) {
+      if (changesPlan && (!t.Writable() || t.Writable()->ReadOnly())) {
+        status = OA_READ_ONLY_GRANTED;
+      } else {
+        PlanView plan(t);
+        if (const int32_t reason = fault(plan, run.Arguments())) {
+          t.AddError(reason, 1);
+          status = kServiceCannotStart;
+        }
+      }
+      if (status != OA_OK) t.AddError(status, 1);
+    });
+    return status;
+  };
+  auto answer = [work, text = QString::fromLatin1(done)](ServiceRun& run) {
+    QVariant value;
+    run.Locked([&](Transaction& t) {
+      PlanView plan(t);
+      value = work(plan, run.Arguments());
+    });
+    run.Progress(100, text);
+    return value;
+  };
+  return {QString::fromLatin1(name), std::move(arguments), changesPlan, returnType, check, answer};
+}
+
+std::vector<ServiceRoutine> ResourceLoadServices() {
+  return {
+      CheckedRoutine("Resource Utilization Metrics",
+                     {LoadArg("Start", OA_TYPE_DATE_TIME), LoadArg("End", OA_TYPE_DATE_TIME),
+                      ArgumentDef{QStringLiteral("Resources"), false, OA_TYPE_RECORD_ID, true},
+                      LoadArg("Capacity mode", OA_TYPE_INTEGER)},
+                     false, OA_TYPE_RECORD_ID, "Resource load computed.",
+                     [](PlanView& plan, const ServiceArguments& a) { return LoadRequestFault(plan, UtilizationRequest(a)); },
+                     [](PlanView& plan, const ServiceArguments& a) {
+                       return qint64(ResourceUtilization(plan, UtilizationRequest(a)));
+                     }),
+      CheckedRoutine("Detailed Resource Utilization Metrics",
+                     {LoadArg("Start", OA_TYPE_DATE_TIME), LoadArg("End", OA_TYPE_DATE_TIME), LoadArg("Resource", OA_TYPE_RECORD_ID),
+                      LoadArg("Capacity mode", OA_TYPE_INTEGER), LoadArg("Lateness threshold", OA_TYPE_INTEGER, false)},
+                     false, OA_TYPE_RECORD_ID, "Resource load computed.",
+                     [](PlanView& plan, const ServiceArguments& a) {
+                       const LoadRequest r = DetailedRequest(a);
+                       if (const int32_t fault = LoadRequestFault(plan, r)) return fault;
+                       return plan.IsA(r.objects.front(), "BOProductionResource") ? 0 : int32_t(kNotProductionResource);
+                     },
+                     [](PlanView& plan, const ServiceArguments& a) {
+                       return qint64(DetailedResourceUtilization(plan, DetailedRequest(a)));
+                     }),
+  };
+}
+
+}  // namespace orvane::planning
