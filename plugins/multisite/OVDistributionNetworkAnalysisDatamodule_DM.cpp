@@ -53,7 +53,8 @@ const std::vector<TTableSpec>& TableSpecs() {
       {&M::AllDistributionProcessTable, "AllDistributionProcessTable", "BODistributionProcess",
        &M::LinkEditorTransaction, true,
        {"cls", "*code", "description", "*warehouseSupplyingP", "*warehouseReceivingP", "id", "cost", "weight",
-        "transportResourceP", "planningWarehouseItemGroupPV.Count()", "warehouseItemPV.Count()", "supplyTime"}},
+        "transportResourceP", "planningWarehouseItemGroupPV.Count()", "warehouseItemPV.Count()", "supplyTime",
+        "warehouseItemP"}},
       {&M::PlanningWIGTable, "PlanningWIGTable", "BOPlanningWarehouseItemGroup", &M::DistributionAnalysisTransaction,
        false, {"cls", "*code", "id"}},
       {&M::TransportModeTable, "TransportModeTable", "BOTransportMode", &M::LinkEditorTransaction, false,
@@ -119,10 +120,6 @@ const TFormResourceRegistration distributionModuleResource(TModule::StaticClass(
   module.WarehouseItemTable->SetRecordCacheSize(10);
   module.PAEDistributionNodeTable->SetMasterSource(module.SRCDistributionAnalysis);
   module.PAEDistributionLinkTable->SetMasterSource(module.SRCDistributionAnalysis);
-  TOVFieldFilterNode* generic = module.GenericDistributionProcessTable->Filter().Add();
-  generic->SetFieldName(QStringLiteral("isGeneric"));
-  generic->Operator = ovapicoEqual;
-  generic->SetFieldValue(true);
 
   module.SourceWarehouseTable =
       RAMTable(module, "SourceWarehouseTable", {{"id", ovrftInteger, 4}, {"Code", ovrftString, 60}});
@@ -195,6 +192,11 @@ void TOVDistributionNetWorkAnalysisDatamodule::Construct() {
       if (!label.isEmpty()) field->SetDisplayLabel(label);
     }
   }
+  // The field's type comes from the class, so the condition is made once the table is bound.
+  TOVFieldFilterNode* generic = GenericDistributionProcessTable->Filter().Add();
+  generic->SetFieldName(QStringLiteral("isGeneric"));
+  generic->Operator = ovapicoEqual;
+  generic->SetFieldValue(true);
   ItemTable->SetIndexName(QStringLiteral("primaryPV"));
   TransportModeTable->SetIndexName(QStringLiteral("primaryPV"));
   WarehouseItemTable->SetIndexName(QStringLiteral("warehouseItemPV"));
@@ -733,8 +735,10 @@ void TOVDistributionNetWorkAnalysisDatamodule::DeleteLinkRecord(TOVDNADistributi
   }
   // Only the record itself is deleted: a move that misses deletes nothing.
   if (link->ID == COVAPIInvalidRecordID || !table.FindRecordID(link->ID)) return;
+  // The server keeps a dedicated warehouse item in warehouseItemP (the "sourcingProcessPV" relation).
   if (table.FieldByName(QStringLiteral("planningWarehouseItemGroupPV.Count()"))->AsInteger() == 0 &&
-      table.FieldByName(QStringLiteral("warehouseItemPV.Count()"))->AsInteger() == 0)
+      table.FieldByName(QStringLiteral("warehouseItemPV.Count()"))->AsInteger() == 0 &&
+      table.FieldByName(QStringLiteral("warehouseItemP"))->IsNull())
     table.Delete();
 }
 
