@@ -72,7 +72,7 @@ void MakeMapBackgrounds(Writer& w) {
   // Sites spread over the land above the coast, in rows of four.
   for (size_t k = 0; k < sites.size(); ++k) {
     sites[k].x = 110 + int(k % 4) * 180 + int(k / 4 % 2) * 60;
-    sites[k].y = 90 + int(k / 4) * 110 % 330;
+    sites[k].y = 90 + int(k % 4) * 60 + int(k / 4) * 130 % 260;
   }
   std::vector<std::pair<int32_t, int32_t>> warehouses;  // (id, site)
   w.ForEach("BOWarehouse", {"siteP"},
