@@ -382,4 +382,33 @@ TEST_F(DistributionNetworkData, NodesStandAtTheirPositionsAndSwapOnExpand) {
   EXPECT_FALSE(site->Expanded);
 }
 
+TEST_F(DistributionNetworkData, ModifiedLinksAreSavedAndMissingRecordsAreNeverTouched) {
+  auto [generic, item] = GenericLinkWithItem();
+  ASSERT_TRUE(generic);
+  Link* made = Created(QStringLiteral("T-SAVE"), nullptr, generic->Receiver, generic->Supplier);
+  ASSERT_TRUE(made);
+  made->SetCost(12.5);
+  made->SetWeight(3);
+  for (TOVDNASite* site : module->Sites) site->VisitModifiedLinks(module->SaveLinkRecordCallback());
+  auto record = Library("BODistributionProcess", {"cost", "weight", "supplyTime"},
+                        module->LinkEditorTransaction->GetTransaction().get());
+  ASSERT_TRUE(record->FindRecordID(made->ID));
+  EXPECT_DOUBLE_EQ(record->FieldByName("cost")->AsFloat(), 12.5);
+  EXPECT_DOUBLE_EQ(record->FieldByName("weight")->AsFloat(), 3);
+  EXPECT_FALSE(made->Modified);
+
+  // A link whose record is gone: the save refuses, the delete leaves the table's current record alone.
+  Link ghost;
+  ghost.ID = 987654;
+  EXPECT_THROW(module->SaveLinkRecord(&ghost, nullptr), Exception);
+  module->DeleteLinkRecord(&ghost, nullptr);
+  EXPECT_TRUE(Library("BODistributionProcess", {"code"}, module->LinkEditorTransaction->GetTransaction().get())
+                  ->FindRecordID(made->ID));
+  // No supplier: nothing is made or sent.
+  EXPECT_THROW(module->CreateStaticLink(QStringLiteral("T-NONE"), COVAPIInvalidRecordID, 0, nullptr, generic->Receiver,
+                                        nullptr),
+               Exception);
+  EXPECT_EQ(module->NewLink, nullptr);
+}
+
 }  // namespace
