@@ -14,8 +14,6 @@
 
 #include "data/OVAPI_UNT.h"
 #include "foundation/OVDateFunc_UNT.h"
-#include "netgraph/OVNetGraph_CMP.h"
-#include "netgraph/OVShapeNode_CMP.h"
 #include "orvane/demo/DemoData.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Resources.h"

@@ -14,6 +14,10 @@
 
 namespace {
 
+void OpenIfClosedForTest(TDataSet* dataSet) {
+  if (!dataSet->Active()) dataSet->Open();
+}
+
 TEST_F(DistributionNetworkData, TheNetworkTakesThePositionsOfItsMap) {
   const auto europe = Positions("EUROPE"), regions = Positions("REGIONS");
   module->LoadNetwork(QStringLiteral("EUROPE"));
@@ -104,6 +108,15 @@ TEST_F(DistributionNetworkData, GenericLinksAndWarehouseItemsLoadOnceAndJoinTheM
   EXPECT_EQ(item->WarehouseItemCount(), present);
   EXPECT_EQ(module->GetItemCode(item->ID), item->Name);
   EXPECT_EQ(module->GetItemCode(-5), QString());
+
+  // The item filter: one code, then every item again.
+  OpenIfClosedForTest(module->ItemTable);
+  const int all = module->ItemTable->RecordCount();
+  module->FilterItems(item->Name);
+  EXPECT_EQ(module->ItemTable->RecordCount(), 1);
+  module->FilterItems(QString());
+  EXPECT_EQ(module->ItemTable->RecordCount(), all);
+  EXPECT_GT(all, 1);
 }
 
 TEST_F(DistributionNetworkData, AnAllItemsRunFillsTheWarehousesOnly) {

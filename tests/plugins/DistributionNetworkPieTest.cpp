@@ -1,15 +1,14 @@
 // The pies of the distribution network: slices sorted by value, equal values
-// all kept, and each record id keeping its colour whatever the slice order.
+// all kept, and each record id keeping its colour whatever the slice order;
+// the hint pies and bars after an all-items run over the small demo.
 
 #include <gtest/gtest.h>
 
 #include "charts/OVChart_CMP.h"
 #include "charts/OVPieChartSeries_O.h"
-#include "plugins/multisite/OVDistributionNetworkAnalysisDatamodule_DM.h"
+#include "tests/plugins/DistributionNetworkDataFixture.h"
 
 namespace {
-
-using TModule = TOVDistributionNetWorkAnalysisDatamodule;
 
 struct Slice {
   double value;
@@ -48,6 +47,49 @@ TEST(DistributionNetworkPies, SlicesAreSortedAndKeepTheirRecordsColours) {
   const auto second = Fill(chart, {{10, 5, "W10"}, {7, 5, "W7"}, {9, 5, "W9"}});
   ASSERT_EQ(second.size(), 3u);
   for (const Slice& s : second) EXPECT_EQ(s.color, colours[s.label]) << s.label.toStdString();
+}
+
+TEST_F(DistributionNetworkData, HintPiesAndBarsShowTheRunsFigures) {
+  module->LoadNetwork(QStringLiteral("EUROPE"));
+  module->LoadGenericLinks();
+  Run(nullptr);
+  ASSERT_EQ(ended.size(), 1u);
+  TOVChart chart(nullptr);
+  TOVPieSeries pie(nullptr);
+  pie.SetParentChart(&chart);
+  TOVDNASite* biggest = nullptr;
+  for (TOVDNASite* site : module->Sites)
+    if (!biggest || site->WarehouseCount() > biggest->WarehouseCount()) biggest = site;
+  module->FillWarehousesPie(&pie, biggest, nullptr);
+  ASSERT_EQ(pie.Count(), biggest->WarehouseCount());
+  std::map<QString, double> values;
+  for (TOVDNAWareHouse* w : biggest->Warehouses) values[w->UniqueCode] = w->AvgInventoryValue;
+  for (int i = 0; i < pie.Count(); ++i) {
+    EXPECT_DOUBLE_EQ(pie.YValues().Value(i), values[pie.XLabel(i)]);
+    if (i > 0) EXPECT_LE(pie.YValues().Value(i - 1), pie.YValues().Value(i));
+  }
+  // A receiver of flows: one slice per other node it receives from, the node's incoming value each.
+  TOVDNAWareHouse* receiver = nullptr;
+  for (Link* l : module->Links)
+    if (l->IsDynamic() && l->Receiver->Site != l->Supplier->Site) receiver = l->Receiver;
+  ASSERT_NE(receiver, nullptr);
+  TOVDNASite* site = receiver->Site;
+  module->FillIncomingActualPie(&pie, site, nullptr);
+  TOVDNANodeList from = site->GetIncomingNodes(nullptr);
+  std::erase(from, site);
+  ASSERT_EQ(pie.Count(), int(from.size()));
+  double sum = 0;
+  for (TOVDNADistributionNode* n : from) sum += site->GetIncomingValue(n, nullptr);
+  double shown = 0;
+  for (int i = 0; i < pie.Count(); ++i) shown += pie.YValues().Value(i);
+  EXPECT_DOUBLE_EQ(shown, sum);
+  EXPECT_GT(shown, 0);
+  TOVPieSeries actual(nullptr), target(nullptr);
+  module->FillInventoryBars(&actual, &target, nullptr, site);
+  ASSERT_EQ(actual.Count(), 1);
+  EXPECT_DOUBLE_EQ(actual.YValues().Value(0), site->GetAvgInventoryValue(nullptr));
+  EXPECT_DOUBLE_EQ(target.YValues().Value(0), site->GetAvgTargetStockValue(nullptr));
+  pie.SetParentChart(nullptr);
 }
 
 }  // namespace
