@@ -17,6 +17,7 @@
 #include "orvane/demo/DemoDemand.h"
 #include "orvane/demo/DemoDistribution.h"
 #include "orvane/demo/DemoResources.h"
+#include "orvane/demo/DemoMaps.h"
 #include "orvane/demo/DemoWriter.h"
 #include "orvane/server/Server.h"
 
@@ -148,8 +149,9 @@ class Generator {
                           {99, "process steps of each kind and a replacement chain", &Generator::ProcessGrids},
                           {99, "item totals, policies, overrides and sourcing profiles", &Generator::ItemDetails},
                           {99, "demand planned by its pegged supply", &Generator::DeliveryDates},
-                          {100, "resource re-planning: pegged shares, alternatives and specialized operations",
-                           &Generator::ResourceReplanning}};
+                          {99, "resource re-planning: pegged shares, alternatives and specialized operations",
+                           &Generator::ResourceReplanning},
+                          {99, "map backgrounds and positions", &Generator::MapBackgrounds}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1529,6 +1531,7 @@ class Generator {
   void ResourceReplanning() {
     MakeResourceReplanningData(w.Trn(), [&](const char* className, int32_t id) { w.Made(className, id); });
   }
+  void MapBackgrounds() { MakeMapBackgrounds(w); }
 
   void WarehouseOrderTransactions() {
     const int32_t last = w.LastMade();

@@ -70,6 +70,13 @@ class Values {
     return *this;
   }
   Values& Cur(const char* name, double value) { return Dbl(name, value, OA_TYPE_CURRENCY); }
+  Values& Bin(const char* name, QByteArray bytes) {
+    m_texts.push_back(std::move(bytes));
+    OAField& f = Add(name, OA_TYPE_BINARY);
+    f.value.asBytes = m_texts.back().constData();
+    f.length = int32_t(m_texts.back().size());
+    return *this;
+  }
   Values& Date(const char* name, int64_t seconds) {
     Add(name, OA_TYPE_DATE_TIME).value.asInt64 = seconds;
     return *this;

@@ -588,12 +588,13 @@ int32_t ReadWriteTransaction::Create(const ClassDef& cls, FieldValues values, in
 
 int32_t ReadWriteTransaction::Write(int32_t id, FieldValues values, const ClassDef* known,
                                     std::optional<qint64> readVersion, bool checkAccess) {
-  if (m_readOnly) return OA_READ_ONLY_GRANTED;
   // An object this set holds is changed there; of another only the version is read.
   ChangeSet::Object* it = m_changes.objects.Find(id);
   const bool held = it != nullptr;
-  if (held && it->destroyed) return OA_RECORD_NOT_FOUND;
   const ClassDef* cls = held ? it->cls : known ? known : m_parent->ClassOf(id);
+  // Answers of services are made in read-only transactions, and so filled there too.
+  if (m_readOnly && !(cls && cls->flags & OA_CLASS_TRANSIENT)) return OA_READ_ONLY_GRANTED;
+  if (held && it->destroyed) return OA_RECORD_NOT_FOUND;
   const std::optional<qint64> version = held ? it->version : cls ? m_parent->Version(id, cls) : std::nullopt;
   if (!version) return OA_RECORD_NOT_FOUND;
   if (values.empty()) return OA_OK;

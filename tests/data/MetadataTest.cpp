@@ -81,7 +81,8 @@ TEST_F(MetadataTest, Classes) {
   EXPECT_EQ(ID(""), COVAPIInvalidClassID);
   EXPECT_EQ(session->GetClassName(site), QStringLiteral("BOSite"));
   EXPECT_EQ(session->GetClassName(COVAPIInvalidClassID), QString());
-  EXPECT_EQ(session->GetParentClassID(site), bo);
+  EXPECT_EQ(session->GetParentClassID(ID("BOGeoLocation")), bo);
+  EXPECT_EQ(session->GetParentClassID(site), ID("BOGeoLocation"));
   EXPECT_EQ(session->GetParentClassID(ID("DBLObj")), COVAPIInvalidClassID);
   EXPECT_TRUE(session->IsSubClassOf(bo, site));
   EXPECT_TRUE(session->IsSubClassOf(site, site));
@@ -106,7 +107,8 @@ TEST_F(MetadataTest, Classes) {
 
 TEST_F(MetadataTest, FieldOwnersAndDefaults) {
   EXPECT_EQ(session->GetFieldOwner(ID("BOSite"), QStringLiteral("uniqueCode")), ID("BO"));
-  EXPECT_EQ(session->GetFieldOwner(ID("BOSite"), QStringLiteral("code")), ID("BOSite"));
+  EXPECT_EQ(session->GetFieldOwner(ID("BOSite"), QStringLiteral("code")), ID("BOGeoLocation"));
+  EXPECT_EQ(session->GetFieldOwner(ID("BOSite"), QStringLiteral("timeZone")), ID("BOSite"));
   EXPECT_EQ(session->GetFieldOwner(ID("BOProjectWarehouseSKUItem"), QStringLiteral("cls")), ID("DBLObj"));
   EXPECT_EQ(session->GetFieldOwner(ID("BOSite"), QStringLiteral("nothing")), COVAPIInvalidClassID);
 

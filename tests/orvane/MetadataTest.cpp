@@ -31,7 +31,7 @@ TEST_F(MetadataTest, ClassesHaveTheirIdsParentsAndFlags) {
     int32_t flags;
   };
   for (const Case& c : {Case{"BO", 1, "DBLObj", OA_CLASS_VIRTUAL}, Case{"SYSUser", 662, "SYSDomain", 0},
-                        Case{"BOUser", 701, "SYSUser", 0}, Case{"BOSite", 40, "BO", 0},
+                        Case{"BOUser", 701, "SYSUser", 0}, Case{"BOSite", 40, "BOGeoLocation", 0},
                         Case{"BOWarehouseItem", 17, "BOConstraint", 0}, Case{"BOWarehouseSKUItem", 43, "BOWarehouseItem", 0},
                         Case{"BOResource", 31, "BOConstraint", 0}, Case{"BOCalendar", 5, "BO", 0},
                         Case{"BOOrder", 23, "BO", OA_CLASS_VIRTUAL}, Case{"DBLObj", 700, "", OA_CLASS_VIRTUAL}}) {

@@ -1781,6 +1781,7 @@ TEST_F(DemoDataTest, LinesArePlannedByTheirSupplyAndTheirNetworksMeetThePurchase
   }
   EXPECT_GT(reached, 0) << "a late line's network reaches purchase orders";
   EXPECT_GT(throughSupply, 0) << "lines late through late supply";
+}
 
 // The resource re-planning data: pegged orders, operations with a second
 // potential resource, specialized operations, steps run by them; a step
