@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "orvane/api/OrvaneAPI.h"
+#include "orvane/demo/DemoAlternatives.h"
 #include "orvane/demo/DemoDemand.h"
 #include "orvane/demo/DemoDistribution.h"
 #include "orvane/demo/DemoWriter.h"
@@ -144,7 +145,8 @@ class Generator {
                           {99, "demand orders, reservations and dependent demand", &Generator::Demand},
                           {99, "orders' transactions and the large plan's open changes", &Generator::OpenChanges},
                           {99, "process steps of each kind and a replacement chain", &Generator::ProcessGrids},
-                          {99, "item totals, policies, overrides and sourcing profiles", &Generator::ItemDetails}};
+                          {99, "item totals, policies, overrides and sourcing profiles", &Generator::ItemDetails},
+                          {99, "alternative items", &Generator::AlternativeItems}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1515,6 +1517,12 @@ class Generator {
 
   // The warehouse orders' supply transactions: the orders take the ids after
   // the last one made, in their order.
+  void AlternativeItems() {
+    std::vector<int32_t> ids;
+    for (const Item& item : m_items) ids.push_back(item.id);
+    MakeAlternativeItems(w, ids);
+  }
+
   void DistributionNetwork() {
     MakeDistributionNetwork(w.Trn(), [&](const char* className, int32_t id) { w.Made(className, id); });
   }
