@@ -117,6 +117,7 @@ void TOVDetailedATPForm::CreateGrids() {
   auto grid = [this](const char* name, int cols) {
     auto* made = MakeControl<TOVMatrixGrid>(this, MatrixPanel, QString::fromLatin1(name));
     made->SetDefaultRowHeight(20);
+    made->SetDefaultColWidth(84);
     made->SetDefaultDrawing(false);
     made->SetColCount(cols);
     made->SetRowCount(3);
@@ -513,6 +514,9 @@ void TOVDetailedATPForm::AfterServiceFinished() {
     }
   } end{this};
   Collection->FillGrids();
+  // The selection starts on the first day, not on a title row.
+  for (TOVMatrixGrid* grid : {DateGrid, ATPGrid, ATPTotalGrid})
+    if (grid->RowCount() > 2) grid->SetRow(2);
   const int half = ATPTotalGrid->viewport()->width() / 2;
   ATPTotalGrid->SetColWidths(0, half);
   ATPTotalGrid->SetColWidths(1, half);
