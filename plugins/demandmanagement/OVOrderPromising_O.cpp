@@ -1,5 +1,6 @@
 #include "plugins/demandmanagement/OVOrderPromising_O.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/OVUtilFunctions_UNT.h"
@@ -116,8 +117,10 @@ void TOVATPCollection::FillGrids() {
   auto number = [this](double value) { return FloatToString(value, Decimals, true); };
   int shown = 0;
   for (int r = 0; r < days; ++r) {
+    // A dropped day takes its row away, but the last data row stays (empty)
+    // so that the two title rows stay fixed.
     if (IsEmptyRow(r)) {
-      for (TOVMatrixGrid* grid : grids) grid->SetRowCount(grid->RowCount() - 1);
+      for (TOVMatrixGrid* grid : grids) grid->SetRowCount(std::max(TitleRows + 1, grid->RowCount() - 1));
       continue;
     }
     const int row = shown + TitleRows;

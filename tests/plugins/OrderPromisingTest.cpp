@@ -3,6 +3,7 @@
 // rows, and the Detailed ATP page running the server's "Detailed ATP".
 
 #include <QtGui/QClipboard>
+#include <cmath>
 #include <QtGui/QGuiApplication>
 
 #include "controls/OVButtonEdit_CMP.h"
@@ -111,6 +112,10 @@ struct TMatrix {
   TMatrix() {
     dates->SetColCount(1);
     totals->SetColCount(2);
+    for (TOVMatrixGrid* grid : {dates, atp, totals}) {
+      grid->SetRowCount(3);
+      grid->SetFixedRows(2);
+    }
   }
   // Rows from 2 on, each "date|cells of the ATP grid|totals".
   QStringList Rows() const {
@@ -152,6 +157,7 @@ TEST(ATPCollection, LaysOutBucketsAsDailyRowsOfWarehousePairsAndTotals) {
        {Date(0) + "|4|4|1|1|5|5", Date(1) + "|Unconstrained|Unconstrained|1|2|Unconstrained|Unconstrained",
         Date(2) + "|1|5|1|3|2|8"}},
       {"two decimals with thousands", {{{1234.5, false}}}, 2, {Date(0) + "|1,234.50|1,234.50|1,234.50|1,234.50"}},
+      {"every day 0: the empty data row stays", {{{0, false}, {0, false}}}, 0, {"||||"}},
       {"a warehouse with fewer days gives empty cells", {{{1, false}, {2, false}}, {{3, false}}}, 0,
        {Date(0) + "|1|1|3|3|4|4", Date(1) + "|2|3|||2|3"}},
   };
@@ -166,7 +172,10 @@ TEST(ATPCollection, LaysOutBucketsAsDailyRowsOfWarehousePairsAndTotals) {
     }
     m.collection.FillGrids();
     EXPECT_EQ(m.Rows(), c.rows) << c.what;
-    for (TOVMatrixGrid* grid : {m.dates, m.atp, m.totals}) EXPECT_EQ(grid->RowCount(), c.rows.size() + 2) << c.what;
+    for (TOVMatrixGrid* grid : {m.dates, m.atp, m.totals}) {
+      EXPECT_EQ(grid->RowCount(), c.rows.size() + 2) << c.what;
+      EXPECT_EQ(grid->FixedRows(), 2) << c.what;
+    }
     EXPECT_EQ(m.atp->ColCount(), c.warehouses.empty() ? 2 : int(2 * c.warehouses.size())) << c.what;
     // Titles: "Date", ATP/Cumul. pairs under the warehouse codes, and "Total".
     EXPECT_EQ(m.dates->Cells(0, 1), QStringLiteral("Date"));
@@ -333,6 +342,18 @@ TEST_F(OrderPromisingTest, DetailedATPShowsADemoItemOfTwoWarehousesDayByDay) {
   atp->ATPGridTopLeftChanged(atp->ATPTotalGrid);
   EXPECT_EQ(atp->DateGrid->TopRow(), atp->ATPTotalGrid->TopRow());
   EXPECT_EQ(atp->ATPGrid->TopRow(), atp->ATPTotalGrid->TopRow());
+  // Apply refreshes, and the refresh runs the query over the horizon options' whole days.
+  atp->ItemCodeEdit->SetText(atp->Lkp_ItemTable_->FieldByName(QStringLiteral("code"))->AsString());
+  atp->ItemCodeEditExit();
+  atp->Collection->DeleteAll();
+  atp->ApplyButtonClick();
+  QTRY_VERIFY_WITH_TIMEOUT(!atp->GetAreDBServicesRunning() && atp->Collection->Count() > 0, 20000);
+  ComPtr<IOVHorizonOptions> horizon = atp->HorizonOptions;
+  ASSERT_TRUE(horizon);
+  EXPECT_DOUBLE_EQ(double(atp->StartDay), std::trunc(double(horizon->Get_StartDate())));
+  const double days = double(atp->EndDate) - double(horizon->Get_StartDate());
+  EXPECT_GE(days, 1.0);
+  EXPECT_NEAR(days, std::round(days), 1e-6);
   // Clear empties the matrix.
   atp->ClearButtonClick();
   EXPECT_EQ(atp->Collection->Count(), 0);
@@ -341,7 +362,8 @@ TEST_F(OrderPromisingTest, DetailedATPShowsADemoItemOfTwoWarehousesDayByDay) {
 }
 
 TEST_F(OrderPromisingTest, DetailedATPStartsNoSecondServiceAndAFailedRunLeavesTheMatrixEmpty) {
-  TOVDetailedATPForm* atp = DetailedATP();
+  TOVOrderPromisingForm* host = nullptr;
+  TOVDetailedATPForm* atp = DetailedATP(&host);
   ASSERT_TRUE(atp);
   atp->Lkp_ItemTable_->First();
   atp->ItemID = atp->Lkp_ItemTable_->GetRecordID();
@@ -359,6 +381,23 @@ TEST_F(OrderPromisingTest, DetailedATPStartsNoSecondServiceAndAFailedRunLeavesTh
   EXPECT_EQ(atp->Collection->Count(), 0);
   EXPECT_EQ(atp->ATPGrid->RowCount(), 3);
   EXPECT_FALSE(atp->GetBusy());
+
+  // The answers live in the service's transaction only until the page closes.
+  atp->LoadDetailedATP(atp->ItemID, start, TDateTime(double(start) + 5), COVAPIInvalidRecordID);
+  QTRY_VERIFY_WITH_TIMEOUT(!atp->GetAreDBServicesRunning(), 20000);
+  ComPtr<IOVTransaction> answers = atp->DetailedATPServiceTransaction->GetTransaction();
+  auto count = [&] {
+    TOVTable table;
+    table.SetTableName(QStringLiteral("BOPAEDetailedATP"));
+    table.SetTransaction(answers.get());
+    table.Open();
+    return table.RecordCount();
+  };
+  EXPECT_GT(count(), 0);
+  host->ContainedInterface()->Close();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(count(), 0);
 }
 
 }  // namespace
