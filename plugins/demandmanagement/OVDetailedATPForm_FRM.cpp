@@ -288,11 +288,21 @@ void TOVDetailedATPForm::AfterConstruction() {
 
 TOVDetailedATPForm::~TOVDetailedATPForm() {
   Collection.reset();
+  DropAnswers();
+}
+
+void TOVDetailedATPForm::DropAnswers() {
   for (TOVTable* table : {ATPDataTable, WarehouseItemATPTable, DetailedATPTable}) table->Close();
   if (ComPtr<IOVTransaction> transaction = DetailedATPServiceTransaction->GetTransaction()) {
-    transaction->Rollback(false);
+    if (transaction->Get_ParentTransaction()) transaction->Rollback(false);
     DetailedATPServiceTransaction->SetParentTransaction(nullptr);
   }
+}
+
+void TOVDetailedATPForm::BeforeClose() {
+  TOVDataAppletForm::BeforeClose();
+  // The answers go with the page, not with its last reference.
+  DropAnswers();
 }
 
 void TOVDetailedATPForm::RequiredClasses(TOVRequiredClassesList& list) {

@@ -50,6 +50,7 @@ class TOVDetailedATPForm : public TOVDataAppletForm {
   TIniOut* HasPersistentProperties() override { return OrderPromisingIniOut; }
   void UserPreferencesChange() override;
   void TransactionRefreshed() override;
+  void BeforeClose() override;
 
   // ---- criteria
   void SetControlState();
@@ -118,6 +119,8 @@ class TOVDetailedATPForm : public TOVDataAppletForm {
   void CreateCriteria();
   void CreateGrids();
   void CreateData();
+  // Closes the answer tables and rolls the service's transaction back.
+  void DropAnswers();
   void ChooseItem(int32_t id, const QString& code);
   void ForgetProject();
   void DrawATPCell(TOVMatrixGrid* grid, int col, int row, const TRect& rect, TGridDrawState state);

@@ -54,6 +54,7 @@ TOVOrderPromisingForm::TOVOrderPromisingForm(const TOVContainedFormArgs& args) :
     auto* host = new TOVAppletHostPanel(this, sheet);
     host->SetName(QString::fromLatin1(PromisingPages[i].HostPanel));
     host->SetAlign(alClient);
+    host->SetCaption(QString());
     HostPanels[size_t(i)] = host;
   }
   ATPQueryTabSheet = TabSheets[0];

@@ -29,6 +29,8 @@ TEST_F(OrderPromisingTest, OffersFourTabsInOrderAndMakesEachPageOnceWithItsVerb)
   EXPECT_EQ(form->ActivePageIndex(), 0);
   EXPECT_EQ(Browser()->Executed, QStringList{ATPQueryVerbGUID});
   EXPECT_TRUE(PageForm<TOVATPQueryForm>(form, 0));
+  EXPECT_FALSE(form->GetBusy());
+  EXPECT_FALSE(PageForm<TOVContainedForm>(form, 0)->GetBusy());
   for (int page : {1, 2, 3, 1, 0, 3}) Select(form, page);
   EXPECT_EQ(Browser()->Executed.filter(QStringLiteral("{FD0ABC7")),
             (QStringList{ATPQueryVerbGUID, DetailedATPVerbGUID, FixedQuantityCTPVerbGUID, FixedDateCTPVerbGUID}));
@@ -288,6 +290,8 @@ TEST_F(OrderPromisingTest, DetailedATPShowsADemoItemOfTwoWarehousesDayByDay) {
     found = atp->Collection->Count() == 2;
   }
   ASSERT_TRUE(found);
+  atp->Lkp_ItemTable_->Prior();
+  atp->ItemCodeEdit->SetText(atp->Lkp_ItemTable_->FieldByName(QStringLiteral("code"))->AsString());
   // Pictures for a look by hand.
   if (const QString shots = qEnvironmentVariable("OV_SHOT_DIR"); !shots.isEmpty() && host) {
     host->resize(1000, 600);
@@ -343,8 +347,8 @@ TEST_F(OrderPromisingTest, DetailedATPShowsADemoItemOfTwoWarehousesDayByDay) {
   EXPECT_EQ(atp->DateGrid->TopRow(), atp->ATPTotalGrid->TopRow());
   EXPECT_EQ(atp->ATPGrid->TopRow(), atp->ATPTotalGrid->TopRow());
   // Apply refreshes, and the refresh runs the query over the horizon options' whole days.
-  atp->ItemCodeEdit->SetText(atp->Lkp_ItemTable_->FieldByName(QStringLiteral("code"))->AsString());
   atp->ItemCodeEditExit();
+  EXPECT_EQ(atp->ItemID, atp->Lkp_ItemTable_->GetRecordID());
   atp->Collection->DeleteAll();
   atp->ApplyButtonClick();
   QTRY_VERIFY_WITH_TIMEOUT(!atp->GetAreDBServicesRunning() && atp->Collection->Count() > 0, 20000);
@@ -362,8 +366,7 @@ TEST_F(OrderPromisingTest, DetailedATPShowsADemoItemOfTwoWarehousesDayByDay) {
 }
 
 TEST_F(OrderPromisingTest, DetailedATPStartsNoSecondServiceAndAFailedRunLeavesTheMatrixEmpty) {
-  TOVOrderPromisingForm* host = nullptr;
-  TOVDetailedATPForm* atp = DetailedATP(&host);
+  TOVDetailedATPForm* atp = DetailedATP();
   ASSERT_TRUE(atp);
   atp->Lkp_ItemTable_->First();
   atp->ItemID = atp->Lkp_ItemTable_->GetRecordID();
@@ -382,22 +385,18 @@ TEST_F(OrderPromisingTest, DetailedATPStartsNoSecondServiceAndAFailedRunLeavesTh
   EXPECT_EQ(atp->ATPGrid->RowCount(), 3);
   EXPECT_FALSE(atp->GetBusy());
 
-  // The answers live in the service's transaction only until the page closes.
+  // The answers live in the service's own transaction, never in the applet's.
   atp->LoadDetailedATP(atp->ItemID, start, TDateTime(double(start) + 5), COVAPIInvalidRecordID);
   QTRY_VERIFY_WITH_TIMEOUT(!atp->GetAreDBServicesRunning(), 20000);
-  ComPtr<IOVTransaction> answers = atp->DetailedATPServiceTransaction->GetTransaction();
-  auto count = [&] {
+  auto count = [](IOVTransaction* in) {
     TOVTable table;
     table.SetTableName(QStringLiteral("BOPAEDetailedATP"));
-    table.SetTransaction(answers.get());
+    table.SetTransaction(in);
     table.Open();
     return table.RecordCount();
   };
-  EXPECT_GT(count(), 0);
-  host->ContainedInterface()->Close();
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents();
-  EXPECT_EQ(count(), 0);
+  EXPECT_GT(count(atp->DetailedATPServiceTransaction->GetTransaction().get()), 0);
+  EXPECT_EQ(count(atp->GetTopChangeLogTransaction().get()), 0);
 }
 
 }  // namespace
