@@ -4,6 +4,7 @@
 // beside the demand management plug-in. Verbs listed in Refused fail to run.
 
 #include <QtCore/QDir>
+#include <cmath>
 #include <QtCore/QFileInfo>
 
 #include "controls/OVAppletHostPanel_CMP.h"
@@ -33,8 +34,17 @@ class TPromisingBrowser : public TDemandPlanBrowser {
   QStringList Refused;
 };
 
+// The international service's whole-day rounding as the service has it.
+class TPromisingServices : public TDemandPlanServices {
+  OV_CLASS(TPromisingServices, TDemandPlanServices)
+ public:
+  double RoundUpToWholeDays(double start, double end) override {
+    return start + std::max(1.0, std::ceil(end - start));
+  }
+};
+
 class OrderPromisingTest
-    : public TPlugInViewFixture<TOVDemandManagementPlugIn, TDemandPlanServices, TPromisingBrowser> {
+    : public TPlugInViewFixture<TOVDemandManagementPlugIn, TPromisingServices, TPromisingBrowser> {
  protected:
   void SetUp() override {
     TDemandPlanServices::Session = ComPtr<IOVSession>(session.get());
@@ -95,7 +105,7 @@ class OrderPromisingTest
   static void Run(TOVDetailedATPForm* atp, int days, int32_t project = COVAPIInvalidRecordID) {
     const TDateTime start = ConvertUTCToDateTime(int32_t(orvane::demo::kHorizonStart));
     atp->LoadDetailedATP(atp->ItemID, start, TDateTime(double(start) + days), project);
-    QTRY_VERIFY_WITH_TIMEOUT(!atp->GetAreDBServicesRunning(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !atp->GetAreDBServicesRunning(); }, 20000));
     QCoreApplication::processEvents();
   }
 

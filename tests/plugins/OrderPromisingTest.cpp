@@ -351,7 +351,7 @@ TEST_F(OrderPromisingTest, DetailedATPShowsADemoItemOfTwoWarehousesDayByDay) {
   EXPECT_EQ(atp->ItemID, atp->Lkp_ItemTable_->GetRecordID());
   atp->Collection->DeleteAll();
   atp->ApplyButtonClick();
-  QTRY_VERIFY_WITH_TIMEOUT(!atp->GetAreDBServicesRunning() && atp->Collection->Count() > 0, 20000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !atp->GetAreDBServicesRunning() && atp->Collection->Count() > 0; }, 20000));
   ComPtr<IOVHorizonOptions> horizon = atp->HorizonOptions;
   ASSERT_TRUE(horizon);
   EXPECT_DOUBLE_EQ(double(atp->StartDay), std::trunc(double(horizon->Get_StartDate())));
@@ -377,17 +377,17 @@ TEST_F(OrderPromisingTest, DetailedATPStartsNoSecondServiceAndAFailedRunLeavesTh
   atp->LoadDetailedATP(atp->ItemID, start, TDateTime(double(start) + 30), COVAPIInvalidRecordID);
   EXPECT_LE(atp->GetDBServicesCount(), running);
   EXPECT_LE(running, 1);
-  QTRY_VERIFY_WITH_TIMEOUT(!atp->GetAreDBServicesRunning(), 20000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !atp->GetAreDBServicesRunning(); }, 20000));
   // The server refuses an end before the start: nothing is read.
   atp->LoadDetailedATP(atp->ItemID, start, TDateTime(double(start) - 3), COVAPIInvalidRecordID);
-  QTRY_VERIFY_WITH_TIMEOUT(!atp->GetAreDBServicesRunning(), 20000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !atp->GetAreDBServicesRunning(); }, 20000));
   EXPECT_EQ(atp->Collection->Count(), 0);
   EXPECT_EQ(atp->ATPGrid->RowCount(), 3);
   EXPECT_FALSE(atp->GetBusy());
 
   // The answers live in the service's own transaction, never in the applet's.
   atp->LoadDetailedATP(atp->ItemID, start, TDateTime(double(start) + 5), COVAPIInvalidRecordID);
-  QTRY_VERIFY_WITH_TIMEOUT(!atp->GetAreDBServicesRunning(), 20000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !atp->GetAreDBServicesRunning(); }, 20000));
   auto count = [](IOVTransaction* in) {
     TOVTable table;
     table.SetTableName(QStringLiteral("BOPAEDetailedATP"));
