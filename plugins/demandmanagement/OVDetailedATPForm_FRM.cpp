@@ -527,6 +527,7 @@ void TOVDetailedATPForm::AfterServiceFinished() {
   // The selection starts on the first day, not on a title row.
   for (TOVMatrixGrid* grid : {DateGrid, ATPGrid, ATPTotalGrid})
     if (grid->RowCount() > 2) grid->SetRow(2);
+  ATPTotalGrid->SetLeftCol(0);
   const int half = ATPTotalGrid->viewport()->width() / 2;
   ATPTotalGrid->SetColWidths(0, half);
   ATPTotalGrid->SetColWidths(1, half);
