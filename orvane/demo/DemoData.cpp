@@ -13,11 +13,12 @@
 #include <tuple>
 
 #include "orvane/api/OrvaneAPI.h"
+#include "orvane/demo/DemoAlternatives.h"
 #include "orvane/demo/DemoDelivery.h"
 #include "orvane/demo/DemoDemand.h"
 #include "orvane/demo/DemoDistribution.h"
-#include "orvane/demo/DemoResources.h"
 #include "orvane/demo/DemoMaps.h"
+#include "orvane/demo/DemoResources.h"
 #include "orvane/demo/DemoWriter.h"
 #include "orvane/server/Server.h"
 
@@ -151,7 +152,8 @@ class Generator {
                           {99, "demand planned by its pegged supply", &Generator::DeliveryDates},
                           {99, "resource re-planning: pegged shares, alternatives and specialized operations",
                            &Generator::ResourceReplanning},
-                          {99, "map backgrounds and positions", &Generator::MapBackgrounds}};
+                          {99, "map backgrounds and positions", &Generator::MapBackgrounds},
+                          {99, "alternative items", &Generator::AlternativeItems}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1524,6 +1526,12 @@ class Generator {
 
   // The warehouse orders' supply transactions: the orders take the ids after
   // the last one made, in their order.
+  void AlternativeItems() {
+    std::vector<int32_t> ids;
+    for (const Item& item : m_items) ids.push_back(item.id);
+    MakeAlternativeItems(w, ids);
+  }
+
   void DistributionNetwork() {
     MakeDistributionNetwork(w.Trn(), [&](const char* className, int32_t id) { w.Made(className, id); });
   }

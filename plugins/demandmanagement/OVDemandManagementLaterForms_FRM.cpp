@@ -15,10 +15,8 @@ const TFormResourceBuilder GridSize = [](TComponent& form) { static_cast<TForm&>
 const TFormResourceRegistration notBuiltResource(TOVDemandManagementNotBuiltForm::StaticClass(), [](TComponent& form) {
   static_cast<TForm&>(form).resize(360, 200);
 });
-const TFormResourceRegistration orderPromisingResource(TOVOrderPromisingForm::StaticClass(), Inherited);
 const TFormResourceRegistration customerOrderResource(TOVCustomerOrderModalForm::StaticClass(), Inherited);
 const TFormResourceRegistration atpQueryResource(TOVATPQueryForm::StaticClass(), Inherited);
-const TFormResourceRegistration detailedATPResource(TOVDetailedATPForm::StaticClass(), Inherited);
 const TFormResourceRegistration fixedQuantityResource(TOVFixedQuantityCTPForm::StaticClass(), Inherited);
 const TFormResourceRegistration fixedDateResource(TOVFixedDateCTPForm::StaticClass(), Inherited);
 const TFormResourceRegistration gridBaseResource(TOVDemandPlanGridForm::StaticClass(), GridSize);

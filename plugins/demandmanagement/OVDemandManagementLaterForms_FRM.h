@@ -70,10 +70,8 @@ class TOVDemandManagementNotBuiltForm : public TOVDataAppletForm {
     using TOVDemandManagementNotBuiltForm::TOVDemandManagementNotBuiltForm; \
   };
 
-OV_DEMAND_NOT_BUILT_FORM(TOVOrderPromisingForm)
 OV_DEMAND_NOT_BUILT_FORM(TOVCustomerOrderModalForm)
 OV_DEMAND_NOT_BUILT_FORM(TOVATPQueryForm)
-OV_DEMAND_NOT_BUILT_FORM(TOVDetailedATPForm)
 OV_DEMAND_NOT_BUILT_FORM(TOVFixedQuantityCTPForm)
 OV_DEMAND_NOT_BUILT_FORM(TOVFixedDateCTPForm)
 

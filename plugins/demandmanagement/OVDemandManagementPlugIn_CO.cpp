@@ -4,6 +4,8 @@
 #include "osframework/OVOSFramework_TLB.h"
 #include "plugins/demandmanagement/OVDemandManagementLaterForms_FRM.h"
 #include "plugins/demandmanagement/OVDemandPlan_FRM.h"
+#include "plugins/demandmanagement/OVDetailedATPForm_FRM.h"
+#include "plugins/demandmanagement/OVOrderPromising_FRM.h"
 
 namespace {
 
