@@ -1,4 +1,5 @@
 #include "plugins/supplymanagement/OVModalResourceGroupPicker_FRM.h"
+#include "plugins/supplymanagement/OVFormName_UNT.h"
 
 #include "controls/OVButtonEdit_CMP.h"
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
@@ -32,6 +33,7 @@ const TFormResourceRegistration resourceGroupPickerResource(TOVModalResourceGrou
 }  // namespace
 
 TOVModalResourceGroupPicker::TOVModalResourceGroupPicker(const TOVContainedFormArgs& args) : TOVDataModalForm(args) {
+  SetName(UniqueFormName(QStringLiteral("OVModalResourceGroupPicker")));
   ModalButtonBar = new TOVModalButtonBar(this, this);
   ModalButtonBar->SetName(QStringLiteral("ModalButtonBar"));
   ModalButtonBar->SetButtons({ovmbOk, ovmbCancel});
@@ -166,8 +168,8 @@ TOVModalResourceGroupPicker::TOVModalResourceGroupPicker(const TOVContainedFormA
                            "OVModalResourceGroupPicker;Top;200;;;0;0", "OVModalResourceGroupPicker;Width;300;;;0;0"})
     IniOut->Items().Add(QString::fromLatin1(item));
   for (const char* dialog : {"SiteLookupDialog", "WarehouseLookupDialog"})
-    for (const char* property : {"DlgHeight", "DlgWidth", "DlgTop", "DlgLeft"})
-      IniOut->Items().Add(QStringLiteral("%1;%2;;;;0;0").arg(QLatin1String(dialog), QLatin1String(property)));
+    for (const char* bound : {"DlgHeight;400", "DlgWidth;300", "DlgTop;100", "DlgLeft;100"})
+      IniOut->Items().Add(QStringLiteral("%1;%2;;;0;0").arg(QLatin1String(dialog), QLatin1String(bound)));
 }
 
 void TOVModalResourceGroupPicker::AfterConstruction() {

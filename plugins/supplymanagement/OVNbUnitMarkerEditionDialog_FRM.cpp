@@ -1,4 +1,5 @@
 #include "plugins/supplymanagement/OVNbUnitMarkerEditionDialog_FRM.h"
+#include "plugins/supplymanagement/OVFormName_UNT.h"
 
 #include <limits>
 
@@ -32,6 +33,7 @@ struct ECheckFailed {
 }  // namespace
 
 TOVNbUnitMarkerEditionDialog::TOVNbUnitMarkerEditionDialog(const TOVContainedFormArgs& args) : TOVModalForm(args) {
+  SetName(UniqueFormName(QStringLiteral("OVNbUnitMarkerEditionDialog")));
   DatesGroupBox = new TGroupBox(this, this);
   DatesGroupBox->SetName(QStringLiteral("DatesGroupBox"));
   DatesGroupBox->SetBounds(8, 8, 314, 84);

@@ -1,4 +1,5 @@
 #include "plugins/supplymanagement/OVPeriodEditionDialog_FRM.h"
+#include "plugins/supplymanagement/OVFormName_UNT.h"
 
 #include <cmath>
 
@@ -25,6 +26,7 @@ const TFormResourceRegistration periodDialogResource(TOVPeriodEditionDialog::Sta
 }  // namespace
 
 TOVPeriodEditionDialog::TOVPeriodEditionDialog(const TOVContainedFormArgs& args) : TOVModalForm(args) {
+  SetName(UniqueFormName(QStringLiteral("OVPeriodEditionDialog")));
   SetCaption(QStringLiteral("Add Period"));
   StartTimeLabel = new TLabel(this, this);
   StartTimeLabel->SetName(QStringLiteral("StartTimeLabel"));
@@ -86,7 +88,7 @@ bool TOVPeriodEditionDialog::ValidateAndApply() {
     const TDateTime start = m_period->GetStartDate() + OVTimePart(StartTimeEdit->Time());
     ComPtr<IOVIntlService> intl = GetIntlService();
     const TDateTime end = intl ? intl->AddSeconds(start, seconds)
-                               : ConvertUTCToDateTime(ConvertDateTimeToUTC(start) + seconds);
+                               : ::ConvertUTCToDateTime(::ConvertDateTimeToUTC(start) + seconds);
     if (Calendar && !Calendar->CanChangePeriod(m_period, start, end)) throw Exception(Text(SPeriodOverlaps));
     m_period->SetStartTime(OVTimePart(StartTimeEdit->Time()));
     m_period->SetDuration(seconds);

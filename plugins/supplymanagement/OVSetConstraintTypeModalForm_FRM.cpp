@@ -1,4 +1,5 @@
 #include "plugins/supplymanagement/OVSetConstraintTypeModalForm_FRM.h"
+#include "plugins/supplymanagement/OVFormName_UNT.h"
 
 #include <cmath>
 
@@ -29,6 +30,7 @@ const TFormResourceRegistration constraintTypeResource(TOVSetConstraintTypeModal
 
 TOVSetConstraintTypeModalForm::TOVSetConstraintTypeModalForm(const TOVContainedFormArgs& args)
     : TOVDataModalForm(args) {
+  SetName(UniqueFormName(QStringLiteral("OVSetConstraintTypeModalForm")));
   ModalButtonBar = new TOVModalButtonBar(this, this);
   ModalButtonBar->SetName(QStringLiteral("ModalButtonBar"));
   ModalButtonBar->SetButtons({ovmbOk, ovmbCancel});

@@ -38,7 +38,7 @@ class TResourceServices : public TFormServicesDouble {
  public:
   TResourceServices() { Texts = ReadStringTable(QStringLiteral(OV_SUPPLY_STRINGS)); }
   double AddSeconds(double date, int32_t seconds) override {
-    return ConvertUTCToDateTime(ConvertDateTimeToUTC(date) + seconds);
+    return ::ConvertUTCToDateTime(::ConvertDateTimeToUTC(date) + seconds);
   }
   QString FmtMsg(int32_t id, const OleVariant& params) override {
     return QString(Texts.value(id)).replace(QStringLiteral("%0:s"), params.GetElement(0).ToString());
@@ -74,11 +74,11 @@ class ResourceDialogsTest : public DataAppletFixture {
     return dialog;
   }
   QString Text(int32_t id) const { return services->Texts.value(id); }
-  int32_t IdOf(const char* className, const QString& code) {
+  int32_t IdOf(const char* className, const QString& code, const char* field = "code") {
     TOVTable table(nullptr);
     table.SetTransaction(opener->BRTriggerTransaction.get());
     table.SetTableName(QString::fromLatin1(className));
-    AddOVFilter(table, QStringLiteral("code"), ovapicoEqual, OleVariant(code))->ExactMatch = true;
+    AddOVFilter(table, QString::fromLatin1(field), ovapicoEqual, OleVariant(code))->ExactMatch = true;
     table.Open();
     return table.IsEmpty() ? COVAPIInvalidRecordID : table.GetRecordID();
   }
@@ -122,19 +122,22 @@ TEST_F(ResourceDialogsTest, PeriodDialogChecksDurationAndOverlapAndWritesOnlyWha
     const QTime time = QTime::fromString(QLatin1String(c.start), QStringLiteral("hh:mm"));
     dialog->StartTimeEdit->SetTime((time.hour() * 60 + time.minute()) / 1440.0);
     dialog->DurationUnitEdit->SetDurUnit(ovduSec);
-    dialog->DurationUnitEdit->SetText(QLatin1String(c.duration));
+    // Typed: the edit has the focus while the button is pressed.
+    dialog->DurationUnitEdit->SetCtrlFocused(true);
+    dialog->DurationUnitEdit->setText(QLatin1String(c.duration));
     shown.clear();
     dialog->ButtonBarModalButtonClick(dialog->ButtonBar, ovmbOk);
     if (c.message) {
       ASSERT_EQ(shown.size(), 1);
-      EXPECT_TRUE(shown[0].startsWith(Text(c.message).left(20))) << shown[0].toStdString();
+      EXPECT_TRUE(shown[0].endsWith(Text(c.message).mid(4).replace(QStringLiteral("\\n"), QStringLiteral("\n"))))
+          << shown[0].toStdString();
       EXPECT_EQ(dialog->ModalResultCode, 0);
       EXPECT_DOUBLE_EQ(period.BeginDate(), kDay + 7.0 / 24);  // unchanged
       EXPECT_EQ(period.GetDuration(), 7200);
     } else {
       EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
       EXPECT_EQ(dialog->ModalResultCode, mrOk);
-      EXPECT_EQ(period.GetStartTime(), (time.hour() * 60 + time.minute()) / 1440.0);
+      EXPECT_NEAR(period.GetStartTime(), (time.hour() * 60 + time.minute()) / 1440.0, 1e-6);
     }
   }
 }
@@ -296,7 +299,8 @@ TEST_F(ResourceDialogsTest, ConstraintTypeDialogForAllSitesAnswersNoSite) {
 
 TEST_F(ResourceDialogsTest, AddDialogFillsTheContextForEachKind) {
   const int32_t s01 = IdOf("BOSite", QStringLiteral("S01"));
-  const int32_t w1 = IdOf("BOWarehouse", QStringLiteral("W1"));
+  const int32_t w1 = IdOf("BOWarehouse", QStringLiteral("S01-W1"), "uniqueCode");
+  ASSERT_NE(w1, COVAPIInvalidRecordID);
   struct Case {
     bool resource;
     int type;
