@@ -44,6 +44,7 @@ TOVModalResourceGroupPicker::TOVModalResourceGroupPicker(const TOVContainedFormA
   AddPanel->SetName(QStringLiteral("AddPanel"));
   AddPanel->SetAlign(alTop);
   AddPanel->SetHeight(116);
+  AddPanel->SetCaption(QString());
   AddResourceGroupRadioButton = new TOVRadioButton(this, AddPanel);
   AddResourceGroupRadioButton->SetName(QStringLiteral("AddResourceGroupRadioButton"));
   AddResourceGroupRadioButton->SetCaption(QStringLiteral("Add Resource Group"));
@@ -82,8 +83,9 @@ TOVModalResourceGroupPicker::TOVModalResourceGroupPicker(const TOVContainedFormA
 
   ResourceGroupRadioGroup = new TOVRadioGroup(this, this);
   ResourceGroupRadioGroup->SetName(QStringLiteral("ResourceGroupRadioGroup"));
+  ResourceGroupRadioGroup->SetCaption(QString());
+  ResourceGroupRadioGroup->SetBounds(0, 116, 300, 56);  // below the add panel
   ResourceGroupRadioGroup->SetAlign(alTop);
-  ResourceGroupRadioGroup->SetHeight(56);
   ResourceGroupRadioGroup->Items().Add(QStringLiteral("Has No Parent Resource Group"));
   ResourceGroupRadioGroup->Items().Add(QStringLiteral("Has Parent Resource Group:"));
   ResourceGroupRadioGroup->SetItemIndex(0);
@@ -91,6 +93,7 @@ TOVModalResourceGroupPicker::TOVModalResourceGroupPicker(const TOVContainedFormA
   TreeViewPanel = new TRzPanel(this, this);
   TreeViewPanel->SetName(QStringLiteral("TreeViewPanel"));
   TreeViewPanel->SetAlign(alClient);
+  TreeViewPanel->SetCaption(QString());
   TreeViewHeader = new TLabel(this, TreeViewPanel);
   TreeViewHeader->SetName(QStringLiteral("TreeViewHeader"));
   TreeViewHeader->SetCaption(QStringLiteral("Select a Resource Group:"));

@@ -18,6 +18,7 @@ class TOVDBLookupDialog;
 class TOVRadioButton;
 class TOVRadioGroup;
 class TOVRscStringDataSet;
+class TOVTable;
 class TOVThreadedLoadNode;
 class TOVTreeViewPicker;
 class TOVTreeViewPickerStructure;

@@ -41,6 +41,7 @@ TOVSetConstraintTypeModalForm::TOVSetConstraintTypeModalForm(const TOVContainedF
   EnterCodePanel->SetName(QStringLiteral("EnterCodePanel"));
   EnterCodePanel->SetAlign(alTop);
   EnterCodePanel->SetHeight(56);
+  EnterCodePanel->SetCaption(QString());
   ConstraintTypeLabel = new TLabel(this, EnterCodePanel);
   ConstraintTypeLabel->SetName(QStringLiteral("ConstraintTypeLabel"));
   ConstraintTypeLabel->SetCaption(QStringLiteral("Constraint Type:"));
@@ -53,8 +54,9 @@ TOVSetConstraintTypeModalForm::TOVSetConstraintTypeModalForm(const TOVContainedF
   ConstraintTypeLabel->setBuddy(ConstraintTypeComboBox);
   SiteRadioGroup = new TOVRadioGroup(this, this);
   SiteRadioGroup->SetName(QStringLiteral("SiteRadioGroup"));
+  SiteRadioGroup->SetCaption(QString());
+  SiteRadioGroup->SetBounds(0, 56, 250, 56);  // below the type panel
   SiteRadioGroup->SetAlign(alTop);
-  SiteRadioGroup->SetHeight(60);
   SiteRadioGroup->Items().Add(QStringLiteral("All Sites"));
   SiteRadioGroup->Items().Add(QStringLiteral("Specific Site:"));
   SiteRadioGroup->SetItemIndex(0);

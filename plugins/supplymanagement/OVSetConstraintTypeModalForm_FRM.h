@@ -11,6 +11,7 @@ class TImageList;
 class TLabel;
 class TOVEnumWithIDLookupDataSet;
 class TOVRadioGroup;
+class TOVTable;
 class TOVThreadedLoadNode;
 class TOVTreeViewPicker;
 class TOVTreeViewPickerStructure;

@@ -29,67 +29,9 @@
 #include "plugins/supplymanagement/OVPeriodEditionDialog_FRM.h"
 #include "plugins/supplymanagement/OVResourceDatamodule_DM.h"
 #include "plugins/supplymanagement/OVSetConstraintTypeModalForm_FRM.h"
-#include "tests/osframework/DataAppletFixture.h"
+#include "tests/plugins/ResourceDialogsFixture.h"
 
 namespace {
-
-// The services with the real date arithmetic and the plug-in's texts.
-class TResourceServices : public TFormServicesDouble {
- public:
-  TResourceServices() { Texts = ReadStringTable(QStringLiteral(OV_SUPPLY_STRINGS)); }
-  double AddSeconds(double date, int32_t seconds) override {
-    return ::ConvertUTCToDateTime(::ConvertDateTimeToUTC(date) + seconds);
-  }
-  QString FmtMsg(int32_t id, const OleVariant& params) override {
-    return QString(Texts.value(id)).replace(QStringLiteral("%0:s"), params.GetElement(0).ToString());
-  }
-};
-
-class ResourceDialogsTest : public DataAppletFixture {
- protected:
-  TFormServicesDouble* CreateServices() override { return new TResourceServices; }
-  void SetUp() override {
-    DataAppletFixture::SetUp();
-    if (HasFatalFailure()) return;
-    opener = Sites(QStringLiteral("Sites"));
-    m_hook = std::make_unique<TModalDialogHookScope>([this](const TModalDialog& dialog) {
-      shown << dialog.Text;
-      return int(mrOk);
-    });
-  }
-  void TearDown() override {
-    for (QPointer<TOVModalForm>& dialog : m_dialogs)
-      if (dialog) {
-        if (!dialog->IsClosing) dialog->ContainedInterface()->Close();
-        QCoreApplication::sendPostedEvents();
-        if (dialog) dialog->Free();
-      }
-    m_hook.reset();
-    DataAppletFixture::TearDown();
-  }
-  template <class T>
-  T* Dialog(const char* name) {
-    T* dialog = TOVForm::Create<T>(TOVContainedFormArgs{QString::fromLatin1(name), Intf(opener), {}, 0, {}});
-    m_dialogs.emplace_back(dialog);
-    return dialog;
-  }
-  QString Text(int32_t id) const { return services->Texts.value(id); }
-  int32_t IdOf(const char* className, const QString& code, const char* field = "code") {
-    TOVTable table(nullptr);
-    table.SetTransaction(opener->BRTriggerTransaction.get());
-    table.SetTableName(QString::fromLatin1(className));
-    AddOVFilter(table, QString::fromLatin1(field), ovapicoEqual, OleVariant(code))->ExactMatch = true;
-    table.Open();
-    return table.IsEmpty() ? COVAPIInvalidRecordID : table.GetRecordID();
-  }
-
-  TDemoSitesApplet* opener = nullptr;
-  QStringList shown;
-
- private:
-  std::unique_ptr<TModalDialogHookScope> m_hook;
-  std::vector<QPointer<TOVModalForm>> m_dialogs;
-};
 
 const TDateTime kDay = EncodeDate(2027, 3, 2);
 
@@ -322,6 +264,8 @@ TEST_F(ResourceDialogsTest, AddDialogFillsTheContextForEachKind) {
     dialog->AddMode = true;
     dialog->BeforeFormIsVisible();
     const auto okEnabled = [&] { return dialog->ModalButtonBar->EnabledButtons().Contains(ovmbOk); };
+    EXPECT_EQ(dialog->ResourceTypeComboBox->itemText(0), QStringLiteral("Production resource"));
+    EXPECT_EQ(dialog->ResourceTypeComboBox->itemText(1), QStringLiteral("Storage resource"));
     (c.resource ? dialog->AddResourceRadioButton : dialog->AddResourceGroupRadioButton)->SetChecked(true);
     dialog->RadioButtonClick(nullptr);
     dialog->ResourceTypeComboBox->SetItemIndex(c.type);
