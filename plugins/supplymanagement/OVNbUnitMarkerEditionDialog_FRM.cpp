@@ -34,6 +34,7 @@ struct ECheckFailed {
 
 TOVNbUnitMarkerEditionDialog::TOVNbUnitMarkerEditionDialog(const TOVContainedFormArgs& args) : TOVModalForm(args) {
   SetName(UniqueFormName(QStringLiteral("OVNbUnitMarkerEditionDialog")));
+  SetBorderStyle(bsToolWindow);
   DatesGroupBox = new TGroupBox(this, this);
   DatesGroupBox->SetName(QStringLiteral("DatesGroupBox"));
   DatesGroupBox->SetBounds(8, 8, 314, 84);

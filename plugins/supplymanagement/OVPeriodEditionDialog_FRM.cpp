@@ -27,6 +27,7 @@ const TFormResourceRegistration periodDialogResource(TOVPeriodEditionDialog::Sta
 
 TOVPeriodEditionDialog::TOVPeriodEditionDialog(const TOVContainedFormArgs& args) : TOVModalForm(args) {
   SetName(UniqueFormName(QStringLiteral("OVPeriodEditionDialog")));
+  SetBorderStyle(bsToolWindow);
   SetCaption(QStringLiteral("Add Period"));
   StartTimeLabel = new TLabel(this, this);
   StartTimeLabel->SetName(QStringLiteral("StartTimeLabel"));

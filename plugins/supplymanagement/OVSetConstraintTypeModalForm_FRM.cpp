@@ -125,7 +125,8 @@ void TOVSetConstraintTypeModalForm::AfterConstruction() {
       ConstraintTypeComboBox->Name() + QStringLiteral("_ItemIndex"), OleVariant(int32_t(-1)));
   bool valid = false;
   const int index = stored.ToString().toInt(&valid);
-  if (valid && index < ConstraintTypeComboBox->Items().Count()) ConstraintTypeComboBox->SetItemIndex(index);
+  // Filling a list selects its first entry: no choice unless one is remembered.
+  ConstraintTypeComboBox->SetItemIndex(valid && index < ConstraintTypeComboBox->Items().Count() ? index : -1);
 }
 
 void TOVSetConstraintTypeModalForm::LoadClassContext() {

@@ -139,6 +139,22 @@ TEST_F(ResourceDataTest, OpenTablesPositionsTheTablesOnTheResource) {
                                  "CalendarTable", "ResourceTable", "ProductionResourceTable"}));
 }
 
+TEST_F(ResourceDataTest, TheAvailableSetupClassesFollowALinkMadeInTheTransaction) {
+  const int32_t bare = Resource(false);
+  ASSERT_NE(bare, COVAPIInvalidRecordID);
+  module->OpenTables(bare);
+  const int all = module->AvailableSetupClassTable->RecordCount();
+  ASSERT_GT(all, 1);
+  const int32_t cls = module->AvailableSetupClassTable->GetRecordID();
+  transaction->CreateNNLink(QStringLiteral("setupClassApplyPV"), bare, cls);
+  module->CloseTables();
+  module->OpenTables(bare);
+  EXPECT_EQ(module->AvailableSetupClassTable->RecordCount(), all - 1);
+  EXPECT_FALSE(module->AvailableSetupClassTable->FindRecordID(cls));
+  ASSERT_EQ(module->AppliedSetupClassTable->RecordCount(), 1);
+  EXPECT_EQ(module->AppliedSetupClassTable->GetRecordID(), cls);
+}
+
 TEST_F(ResourceDataTest, UnpositionedOpeningAndSyncSetupWithoutAnAppliedClass) {
   module->OpenTables(COVAPIInvalidRecordID);
   EXPECT_TRUE(shown.isEmpty());

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
+
 #include "controls/OVButtonEdit_CMP.h"
 #include "controls/OVDateTimeEdit.h"
 #include "controls/OVDurationEdit_CMP.h"
@@ -16,6 +18,8 @@
 #include "grids/OVNbUnitMarker_O.h"
 #include "grids/OVPeriod_O.h"
 #include "pickers/OVEnumLookupDataSet_CMP.h"
+#include <QtCore/QTimeZone>
+#include <QtWidgets/QApplication>
 #include "pickers/OVTreeViewPicker_CMP.h"
 #include "platform/vcl/Calendar.h"
 #include "platform/vcl/Checks.h"
@@ -101,6 +105,46 @@ TEST_F(ResourceDialogsTest, PeriodDialogWritesStartAndSecondsAndApplyThenCancelK
   EXPECT_TRUE(shown.isEmpty());
 }
 
+TEST_F(ResourceDialogsTest, PeriodDialogCountsRealSecondsAcrossADaylightSavingChange) {
+  SetDateConversionTimeZone(QTimeZone("Europe/Berlin"));
+  struct TRestore {
+    ~TRestore() { SetDateConversionTimeZone(QTimeZone::systemTimeZone()); }
+  } restore;
+  const TDateTime change = EncodeDate(2027, 3, 28);  // 02:00 becomes 03:00
+  auto* dialog = Dialog<TOVPeriodEditionDialog>("OVPeriodEditionDialog");
+  TOVPeriod period(change + 20.0 / 24, change + 22.0 / 24);
+  dialog->SetPeriod(&period);
+  dialog->StartTimeEdit->SetTime(1.0 / 24);
+  dialog->DurationUnitEdit->SetText(QStringLiteral("8 h"));
+  ASSERT_TRUE(dialog->ValidateAndApply());
+  EXPECT_EQ(period.GetDuration(), 28800);
+  EXPECT_NEAR(period.BeginDate(), change + 1.0 / 24, 1e-9);
+  EXPECT_NEAR(period.EndDate(), change + 10.0 / 24, 1e-6);  // 8 real hours, one local hour skipped
+}
+
+TEST_F(ResourceDialogsTest, PeriodDialogTakesUnitAndPrecisionFromThePreferences) {
+  auto* preferences = new TMDPreferences;
+  browser->Preferences = ComPtr<IUnknown>(preferences->GetUnknown());
+  auto* dialog = Dialog<TOVPeriodEditionDialog>("OVPeriodEditionDialog");
+  struct Case {
+    const char* unit;
+    const char* precision;
+    TOVDurUnit expectedUnit;
+    int expectedPrecision;
+  } cases[] = {{"h", "3", ovduHour, 3}, {"b", "", ovduAuto, 0}, {"", "1", ovduAuto, 1}, {"d", "0", ovduDay, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unit);
+    preferences->Values[QStringLiteral("4")] = QLatin1String(c.unit);
+    preferences->Values[QStringLiteral("3")] = QLatin1String(c.precision);
+    dialog->UserPreferencesChange();
+    EXPECT_EQ(dialog->DurationUnit, c.expectedUnit);
+    EXPECT_EQ(dialog->DurationPrecision, c.expectedPrecision);
+  }
+  dialog->BeforeFormIsVisible();
+  EXPECT_EQ(dialog->DurationUnitEdit->DurUnit(), ovduDay);
+  browser->Preferences.Reset();
+}
+
 // ---- Unit-count exception dialog
 
 TEST_F(ResourceDialogsTest, UnitCountDialogChecksRangeOverlapAndDefaultUnits) {
@@ -155,6 +199,26 @@ TEST_F(ResourceDialogsTest, UnitCountDialogChecksRangeOverlapAndDefaultUnits) {
       EXPECT_EQ(marker->NbUnits(), c.units);
     }
   }
+}
+
+TEST_F(ResourceDialogsTest, UnitCountDialogPutsTheFocusOnTheStartDateWhenItIsNotBeforeTheEnd) {
+  auto* dialog = Dialog<TOVNbUnitMarkerEditionDialog>("OVNbUnitMarkerEditionDialog");
+  const TDateTime march = EncodeDate(2027, 3, 1);
+  TOVNbUnitMarker marker(march + 5, march + 6, 3);
+  dialog->SetMarker(&marker);
+  ShowAll(opener);
+  dialog->Show();
+  dialog->NbrUnitsEdit->setFocus();
+  dialog->EndDateTimeEdit->SetDateTime(march + 4);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(dialog->ValidateMarker());
+  QCoreApplication::processEvents();
+  // The window's focus (the offscreen window need not be the active one).
+  QWidget* focused = dialog->focusWidget();
+  EXPECT_TRUE(focused && (focused == dialog->StartDateTimeEdit || dialog->StartDateTimeEdit->isAncestorOf(focused)))
+      << (focused ? focused->objectName().toStdString() : "none");
+  EXPECT_EQ(shown, QStringList({Text(12429)}));
+  EXPECT_EQ(marker.EndDate(), march + 6);
 }
 
 TEST_F(ResourceDialogsTest, UnitCountDialogNoEndDateAndApplyThenCancel) {
@@ -237,6 +301,21 @@ TEST_F(ResourceDialogsTest, ConstraintTypeDialogForAllSitesAnswersNoSite) {
   EXPECT_EQ(site, COVAPIInvalidRecordID);
 }
 
+TEST_F(ResourceDialogsTest, ConstraintTypeDialogRemembersItsChoicesAndIgnoresAnIndexBeyondTheTypes) {
+  auto* first = Dialog<TOVSetConstraintTypeModalForm>("OVSetConstraintTypeModalForm");
+  first->ConstraintTypeComboBox->SetItemIndex(1);
+  first->SiteRadioGroup->SetItemIndex(1);
+  first->SaveClassContext();
+  auto* second = Dialog<TOVSetConstraintTypeModalForm>("OVSetConstraintTypeModalForm");
+  second->LoadClassContext();
+  EXPECT_EQ(second->ConstraintTypeComboBox->ItemIndex(), 1);
+  EXPECT_EQ(second->SiteRadioGroup->ItemIndex(), 1);
+  second->ConstraintTypeComboBox->SetItemIndex(-1);
+  second->WritePersistentProperty(QStringLiteral("ConstraintTypeComboBox_ItemIndex"), OleVariant(int32_t(7)));
+  auto* third = Dialog<TOVSetConstraintTypeModalForm>("OVSetConstraintTypeModalForm");
+  EXPECT_EQ(third->ConstraintTypeComboBox->ItemIndex(), -1);
+}
+
 // ---- Add resource or resource group dialog
 
 TEST_F(ResourceDialogsTest, AddDialogFillsTheContextForEachKind) {
@@ -291,6 +370,24 @@ TEST_F(ResourceDialogsTest, AddDialogFillsTheContextForEachKind) {
     EXPECT_EQ(context.ParentGroupID, parent);
     EXPECT_EQ(context.LocationID, c.locationID);
   }
+}
+
+TEST_F(ResourceDialogsTest, AddDialogRemembersItsChoicesAndTakesNoTypingInTheLocation) {
+  auto* first = Dialog<TOVModalResourceGroupPicker>("OVModalResourceGroupPicker");
+  first->AddMode = true;
+  first->BeforeFormIsVisible();
+  first->AddResourceRadioButton->SetChecked(true);
+  first->ResourceTypeComboBox->SetItemIndex(1);
+  first->ResourceGroupRadioGroup->SetItemIndex(1);
+  first->SaveClassContext();
+  QTest::keyClicks(first->SiteWarehouseEdit->EditField(), QStringLiteral("S01"));
+  EXPECT_EQ(first->SiteWarehouseEdit->Text(), QString());
+  auto* second = Dialog<TOVModalResourceGroupPicker>("OVModalResourceGroupPicker");
+  second->LoadClassContext();
+  EXPECT_TRUE(second->AddResourceRadioButton->Checked());
+  EXPECT_FALSE(second->AddResourceGroupRadioButton->Checked());
+  EXPECT_EQ(second->ResourceTypeComboBox->ItemIndex(), 1);
+  EXPECT_EQ(second->ResourceGroupRadioGroup->ItemIndex(), 1);
 }
 
 TEST_F(ResourceDialogsTest, AddDialogOutsideAddModeAndWithAnExcludedGroup) {
