@@ -18,6 +18,7 @@
 #include "orvane/demo/DemoDemand.h"
 #include "orvane/demo/DemoDistribution.h"
 #include "orvane/demo/DemoMaps.h"
+#include "orvane/demo/DemoResourceExceptions.h"
 #include "orvane/demo/DemoResources.h"
 #include "orvane/demo/DemoWriter.h"
 #include "orvane/server/Server.h"
@@ -153,7 +154,8 @@ class Generator {
                           {99, "resource re-planning: pegged shares, alternatives and specialized operations",
                            &Generator::ResourceReplanning},
                           {99, "map backgrounds and positions", &Generator::MapBackgrounds},
-                          {99, "alternative items", &Generator::AlternativeItems}};
+                          {99, "alternative items", &Generator::AlternativeItems},
+                          {99, "unit exceptions and start values of resources", &Generator::ResourceExceptions}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1531,6 +1533,7 @@ class Generator {
     for (const Item& item : m_items) ids.push_back(item.id);
     MakeAlternativeItems(w, ids);
   }
+  void ResourceExceptions() { MakeResourceExceptions(w); }
 
   void DistributionNetwork() {
     MakeDistributionNetwork(w.Trn(), [&](const char* className, int32_t id) { w.Made(className, id); });

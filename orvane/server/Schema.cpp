@@ -68,7 +68,9 @@ bool IsIdentifier(QStringView name) {
 }
 
 bool FieldDef::IsStored() const { return type != OA_TYPE_INDEX; }
-bool FieldDef::IsLinkIndex() const { return type == OA_TYPE_INDEX && detailField.isEmpty(); }
+bool FieldDef::IsLinkIndex() const {
+  return type == OA_TYPE_INDEX && detailField.isEmpty() && complementName.isEmpty();
+}
 
 const FieldDef* ClassDef::Field(QStringView fieldName) const {
   // Names mostly come in the schema's own case: that is looked for first.
@@ -184,6 +186,7 @@ void Schema::Load(const QByteArray& json) {
       if (const QJsonValue min = fo.value(u"min"); min.isDouble()) f->min = min.toDouble();
       f->relatedClassName = fo.value(u"class").toString();
       f->detailField = fo.value(u"detail").toString();
+      f->complementName = fo.value(u"complementOf").toString();
       f->enumId = fo.value(u"enum").toInt();
       f->holdsClassId = fo.value(u"source").toString() == u"classId";
       f->copiesCode = fo.value(u"source").toString() == u"code";
@@ -243,6 +246,14 @@ void Schema::Link() {
         const FieldDef* back = f->related->Field(f->detailField);
         if (!back || back->type != OA_TYPE_REFERENCE || !cls->IsA(back->related))
           Fail(QStringLiteral("index %1.%2: %3 is not a reference back to it").arg(cls->name, f->name, f->detailField));
+      }
+      if (!f->complementName.isEmpty()) {
+        const FieldDef* other = cls->Field(f->complementName);
+        if (f->type != OA_TYPE_INDEX || !f->detailField.isEmpty() || !other || !other->IsLinkIndex() ||
+            other->related != f->related)
+          Fail(QStringLiteral("index %1.%2: %3 is no N-N index of the same class")
+                   .arg(cls->name, f->name, f->complementName));
+        f->complementOf = other;
       }
       if (f->type == OA_TYPE_ENUMERATED && f->enumId && !m_enums.count(f->enumId))
         Fail(QStringLiteral("field %1.%2: unknown enumeration %3").arg(cls->name, f->name).arg(f->enumId));

@@ -35,6 +35,8 @@ struct FieldDef {
   QString relatedClassName;
   const ClassDef* related = nullptr;
   QString detailField;     // index fields: the related class's reference back to the master
+  QString complementName;  // index fields: the N-N index of the same class whose non-members this one holds
+  const FieldDef* complementOf = nullptr;
   int32_t enumId = 0;
   int32_t size = 0;        // characters of a string; 0 = memo
   std::optional<double> min;  // the least value a number may store
@@ -47,6 +49,7 @@ struct FieldDef {
 
   bool IsStored() const;       // has a column in its class's table
   bool IsLinkIndex() const;    // an N-N index kept in a link table
+  bool IsComplementIndex() const { return complementOf != nullptr; }  // computed, never linked
 };
 
 struct IndexDef {

@@ -611,6 +611,12 @@ class SqliteStorage final : public Storage {
       while (s.Step()) ids.push_back(int32_t(s.Column(0).toLongLong()));
       return ids;
     }
+    if (index.IsComplementIndex()) {
+      std::vector<int32_t> all = Extent(*index.related), held = Members(*index.complementOf, masterId), rest;
+      std::sort(all.begin(), all.end());
+      std::set_difference(all.begin(), all.end(), held.begin(), held.end(), std::back_inserter(rest));
+      return rest;
+    }
     return FindByField(*index.related, *index.related->Field(index.detailField), qint64(masterId), false);
   }
 

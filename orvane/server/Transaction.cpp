@@ -292,6 +292,16 @@ std::vector<int32_t> ChangeSet::OverlayLinks(std::vector<int32_t> base, const Fi
 
 std::vector<int32_t> Transaction::Members(const FieldDef& index, int32_t masterId) {
   if (index.IsLinkIndex()) return LinkMembers(index, masterId);
+  if (index.IsComplementIndex()) {
+    // Every object of the related class that the other index does not hold, in id order.
+    std::vector<int32_t> all = Extent(*index.related);
+    std::vector<int32_t> held = LinkMembers(*index.complementOf, masterId);
+    std::sort(all.begin(), all.end());
+    std::sort(held.begin(), held.end());
+    std::vector<int32_t> rest;
+    std::set_difference(all.begin(), all.end(), held.begin(), held.end(), std::back_inserter(rest));
+    return rest;
+  }
   return FindByField(*index.related, *index.related->Field(index.detailField), qint64(masterId));
 }
 
@@ -738,7 +748,7 @@ int32_t ReadWriteTransaction::Link(int32_t masterId, const QString& indexName, i
     // A 1-N index of the other object, named from this side: this one's reference to it changes.
     const auto owner = Read(memberId);
     const FieldDef* reverse = owner ? owner->cls->Field(indexName) : nullptr;
-    if (reverse && reverse->type == OA_TYPE_INDEX && !reverse->IsLinkIndex())
+    if (reverse && reverse->type == OA_TYPE_INDEX && !reverse->IsLinkIndex() && !reverse->IsComplementIndex())
       return LinkByReference(*owner, *reverse, masterId, add);
     return OA_UNDEFINED;
   }
