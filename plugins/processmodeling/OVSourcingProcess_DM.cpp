@@ -183,7 +183,8 @@ void TOVSourcingProcessDatamodule::Construct() {
   for (TOVTable* table : {SourcingProcessTable_, ProcessStepTable_, ProcessStepPredTable_, ProcessStepSuccTable_,
                           PlanningWIGTable_, LkpProcessStepTable_, LkpProcessStepGraphTable_,
                           LkpProcessStepPredGraphTable_, LkpProcessStepSuccGraphTable_, LkpBucketTypeTable_}) {
-    table->BeforeOpen = table->BeforeScroll = [this](TDataSet* d) { StartLongOperation(d); };
+    // (A closed table has no position to measure a fetch by: the opening ends a long operation only.)
+    table->BeforeScroll = [this](TDataSet* d) { StartLongOperation(d); };
     table->AfterOpen = table->AfterScroll = [this](TDataSet* d) { EndLongOperation(d); };
   }
   SourcingProcessTable_->OnCalcFields = [this](TDataSet* d) { SourcingProcessTable_CalcFields(d); };
@@ -269,12 +270,8 @@ void TOVSourcingProcessDatamodule::LoadProcessSteps(TOVSPProcessStepList& list) 
                       table.FieldByName(QStringLiteral("code"))->AsString(),
                       uint8_t(table.FieldByName(QStringLiteral("type"))->AsInteger())};
   };
+  // (Controls stay enabled: the neighbour tables follow each step row.)
   TOVTable& steps = *LkpProcessStepGraphTable_;
-  steps.DisableControls();
-  struct TEnable {
-    TDataSet& d;
-    ~TEnable() { d.EnableControls(); }
-  } enable{steps};
   for (steps.First(); !steps.Eof(); steps.Next()) {
     const auto [id, code, type] = row(steps);
     TOVSPProcessStep* step = list.Items(list.Add(id, code, type));

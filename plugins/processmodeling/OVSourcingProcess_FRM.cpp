@@ -148,8 +148,8 @@ TOVSourcingProcessForm::TOVSourcingProcessForm(const TOVContainedFormArgs& args)
   SourcingIniOut = new TIniOut(this);
   SourcingIniOut->SetName(QStringLiteral("SourcingIniOut"));
   SourcingIniOut->SetRegistryRoot(HKEY_CURRENT_USER);
-  for (const char* entry : {"PickerAppletTool;Width;;;;0;0", "PickerAppletTool;Visible;;;;0;0",
-                            "SourceStepPageControl;ActivePage;DescriptionTabSheet;;;0;0"})
+  // (No item for a page control of another name: it would restore nothing.)
+  for (const char* entry : {"PickerAppletTool;Width;169;;;0;0", "PickerAppletTool;Visible;True;;;0;0"})
     SourcingIniOut->Items().Add(QString::fromLatin1(entry));
 }
 
@@ -172,8 +172,11 @@ TOVDBEdit* TOVSourcingProcessForm::Row(QWidget* parent, const char* caption, con
                                        int width, bool readOnly, TDataSource* source, int labelWidth) {
   QString base = field;
   base.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")));
-  auto* label = MakeControl<TLabel>(this, parent, base + QStringLiteral("Label"), left, top + 3, labelWidth, 13);
-  label->SetCaption(QString::fromLatin1(caption));
+  // Without a caption the caller has made the label.
+  if (*caption) {
+    auto* label = MakeControl<TLabel>(this, parent, base + QStringLiteral("Label"), left, top + 3, labelWidth, 13);
+    label->SetCaption(QString::fromLatin1(caption));
+  }
   auto* edit = MakeControl<TOVDBEdit>(this, parent, base + QStringLiteral("DBEdit"), left + labelWidth + 4, top,
                                       width, 21);
   edit->SetDataSource(source ? source : SourcingProcessDS);
@@ -643,8 +646,6 @@ void TOVSourcingProcessForm::Notified(IOVMasterData* master, bool stability) {
   Notifying = true;
   TOVTable& processes = *DataModule->SourcingProcessTable_;
   TOVTable& steps = *DataModule->ProcessStepTable_;
-  steps.DisableControls();
-  processes.DisableControls();
   const int32_t oldProcess = processes.Active() && !processes.IsEmpty() ? processes.GetRecordID() : COVAPIInvalidRecordID;
   const int32_t oldStep = steps.Active() && !steps.IsEmpty() ? steps.GetRecordID() : COVAPIInvalidRecordID;
   int32_t newProcess = COVAPIInvalidRecordID, newStep = COVAPIInvalidRecordID;
@@ -652,6 +653,11 @@ void TOVSourcingProcessForm::Notified(IOVMasterData* master, bool stability) {
   for (const char* key : kProcessKeys) hasProcess = hasProcess || Holds(master, QString::fromLatin1(key));
   const QString stepKey = QStringLiteral("BOProcessStep.Id");
   const bool hasStep = Holds(master, stepKey);
+  auto hide = [this] {
+    DataModule->CloseTables();
+    AddToCompoundAppletCaption(QString());
+    SetDataVisible(false);
+  };
   try {
     if (hasStep && !hasProcess) {
       newStep = FirstValue(master, stepKey);
@@ -660,40 +666,34 @@ void TOVSourcingProcessForm::Notified(IOVMasterData* master, bool stability) {
       newProcess = SourcingProcessIdFromContext(master);
       if (hasStep) newStep = FirstValue(master, stepKey);
     }
-    auto show = [&](bool visible) {
-      if (!visible) {
-        DataModule->CloseTables();
-        AddToCompoundAppletCaption(QString());
-      }
-      SetDataVisible(visible);
-    };
-    if (newProcess == COVAPIInvalidRecordID) {
-      show(false);
+    if (newProcess == COVAPIInvalidRecordID || !IDIsClass(newProcess, kSourcingProcessClass)) {
+      hide();
     } else {
+      // Opened before the controls are disabled, so that the data sources hear of the records when they are enabled.
       DataModule->OpenTables();
-      if (IDIsClass(newProcess, kSourcingProcessClass)) {
-        if (newProcess != oldProcess) {
-          processes.SetRecordID(newProcess);
-          const int32_t cls = processes.FieldByName(QStringLiteral("cls"))->AsInteger();
-          if (cls == kManufacturingClass) KindPageControl->SetActivePage(ManufactTabSheet);
-          else if (cls == kPurchasingClass) KindPageControl->SetActivePage(PurchasingTabSheet);
-          else if (cls == kDistributionClass) KindPageControl->SetActivePage(DistributionTabSheet);
-          AddToCompoundAppletCaption(processes.FieldByName(QStringLiteral("code"))->AsString());
-        }
-        if (newStep != oldStep && newStep != COVAPIInvalidRecordID && IDIsClass(newStep, kProcessStepClass))
-          steps.FindRecordID(newStep);
-        ApplyReadOnly();
-        show(true);
-      } else {
-        show(false);
+      steps.DisableControls();
+      processes.DisableControls();
+      if (newProcess != oldProcess) {
+        processes.SetRecordID(newProcess);
+        const int32_t cls = processes.FieldByName(QStringLiteral("cls"))->AsInteger();
+        if (cls == kManufacturingClass) KindPageControl->SetActivePage(ManufactTabSheet);
+        else if (cls == kPurchasingClass) KindPageControl->SetActivePage(PurchasingTabSheet);
+        else if (cls == kDistributionClass) KindPageControl->SetActivePage(DistributionTabSheet);
+        AddToCompoundAppletCaption(processes.FieldByName(QStringLiteral("code"))->AsString());
       }
+      ApplyReadOnly();
+      SetDataVisible(true);
+      processes.EnableControls();
+      // The steps have followed their process by now.
+      if (newStep != oldStep && newStep != COVAPIInvalidRecordID && IDIsClass(newStep, kProcessStepClass))
+        steps.FindRecordID(newStep);
+      steps.EnableControls();
     }
   } catch (const Exception&) {
-    DataModule->CloseTables();
-    SetDataVisible(false);
+    while (processes.ControlsDisabled()) processes.EnableControls();
+    while (steps.ControlsDisabled()) steps.EnableControls();
+    hide();
   }
-  processes.EnableControls();
-  steps.EnableControls();
   Notifying = false;
   EndBusy();
   BuildGraph();
@@ -702,7 +702,7 @@ void TOVSourcingProcessForm::Notified(IOVMasterData* master, bool stability) {
 }
 
 void TOVSourcingProcessForm::RefreshContext() {
-  if (Notifying || !DataModule) return;
+  if (Notifying || !DataModule || IsClosing || m_destroying) return;
   ComPtr<IOVMasterData> master = GetMasterInterface();
   master->Clear();
   TOVTable& processes = *DataModule->SourcingProcessTable_;
@@ -799,7 +799,7 @@ void TOVSourcingProcessForm::LegendMouseDown(bool predecessors) {
 // ---- data changes
 
 void TOVSourcingProcessForm::WarehouseItemDSDataChange() {
-  if (m_loading || m_destroying) return;
+  if (m_loading || m_destroying || IsClosing) return;
   RefreshContext();
   ProcessStepsGrid->update();
 }
