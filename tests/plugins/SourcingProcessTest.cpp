@@ -9,6 +9,7 @@
 
 #include "controls/OVAppletTool_CMP.h"
 #include "controls/OVDBButtonEdit_CMP.h"
+#include "controls/OVDBDateTimeEdit_CMP.h"
 #include "controls/OVDBEdit_CMP.h"
 #include "grids/OVDBGrid_CMP.h"
 #include "grids/OVMemoryDataset_CMP.h"
@@ -98,6 +99,10 @@ TEST_F(SourcingProcessTest, TheModuleOffersThreeMethodsMarksTheSupplyingStepAndR
     if (steps.FieldByName(QStringLiteral("Calc_isSupplyingProcessStep"))->AsBoolean())
       supplying << steps.FieldByName(QStringLiteral("code"))->AsString();
   EXPECT_EQ(supplying, QStringList{QStringLiteral("D-50 Pack")});
+  // Where used: the items of the process's link records, and its planning item group.
+  EXPECT_EQ(module.WarehouseItemTable_->RecordCount(), 2);
+  EXPECT_EQ(module.PlanningWIGTable_->RecordCount(), 1);
+  EXPECT_FALSE(module.WarehouseItemTable_->FieldByName(QStringLiteral("calculated_isDefaultItemSource"))->AsBoolean());
   EXPECT_EQ(steps.RecordCount(), 5);
   EXPECT_THROW(steps.Insert(), EAbort);
   EXPECT_EQ(steps.State(), dsBrowse);
@@ -268,6 +273,12 @@ TEST_F(SourcingProcessTest, StepRowsAreColouredAsPredecessorSuccessorAndCurrent)
   EXPECT_FALSE(applet->ProcessStepsGrid->Options().Contains(dgRowSelect));
   EXPECT_FALSE(applet->ProcessStepsGrid->Columns().Items(1)->ReadOnly());
   EXPECT_TRUE(applet->ProcessStepsGrid->Columns().Items(0)->ReadOnly());
+  // Read-only: whole rows, the multiplier locked, the dates too.
+  applet->SetReadOnlyApplet(true);
+  applet->TransactionReadOnlyChanged();
+  EXPECT_TRUE(applet->ProcessStepsGrid->Options().Contains(dgRowSelect));
+  EXPECT_TRUE(applet->ProcessStepsGrid->Columns().Items(1)->ReadOnly());
+  EXPECT_TRUE(applet->EffectivityDateEdit->ReadOnly());
   Close(applet);
 }
 
