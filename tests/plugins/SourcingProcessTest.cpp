@@ -272,12 +272,13 @@ TEST_F(SourcingProcessTest, StepRowsAreColouredAsPredecessorSuccessorAndCurrent)
   // Writable: cells, not rows, and the multiplier open.
   EXPECT_FALSE(applet->ProcessStepsGrid->Options().Contains(dgRowSelect));
   EXPECT_FALSE(applet->ProcessStepsGrid->Columns().Items(1)->ReadOnly());
+  EXPECT_FALSE(applet->ProcessStepsGrid->ReadOnly());
   EXPECT_TRUE(applet->ProcessStepsGrid->Columns().Items(0)->ReadOnly());
   // Read-only: whole rows, the multiplier locked, the dates too.
   applet->SetReadOnlyApplet(true);
   applet->TransactionReadOnlyChanged();
   EXPECT_TRUE(applet->ProcessStepsGrid->Options().Contains(dgRowSelect));
-  EXPECT_TRUE(applet->ProcessStepsGrid->Columns().Items(1)->ReadOnly());
+  EXPECT_TRUE(applet->ProcessStepsGrid->ReadOnly());
   EXPECT_TRUE(applet->EffectivityDateEdit->ReadOnly());
   Close(applet);
 }
