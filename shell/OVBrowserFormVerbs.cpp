@@ -2,6 +2,7 @@
 // menus, finding the plug-in of a verb, access rights, and executing verbs
 // into documents, views and the window.
 
+#include <algorithm>
 #include <QtCore/QCoreApplication>
 
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
@@ -167,7 +168,13 @@ void TOVBrowserForm::LoadPlugIns() {
   const QString key = ClientRegistryKey + QStringLiteral("\\PlugIns");
   if (!registry.OpenKeyReadOnly(key + UserRegistryProfile) && !registry.OpenKeyReadOnly(key))
     throw Exception(QStringLiteral("Cannot open registry for plugins lookup!"));
-  const int count = int(registry.GetValueNames().size());
+  // Up to the highest number listed: a gap in the numbering hides no plug-in after it.
+  int count = 0;
+  for (const QString& name : registry.GetValueNames()) {
+    bool ok = false;
+    const int n = name.startsWith(QStringLiteral("PlugIn_"), Qt::CaseInsensitive) ? name.mid(7).toInt(&ok) : 0;
+    if (ok) count = std::max(count, n);
+  }
   const QString loading = ShellMsg(SLoadingRegisteredModules);
   if (m_splash) {
     m_splash->ProgressBar->SetTotalParts(count + 2);

@@ -384,7 +384,8 @@ ORVANEAPI_EXPORT int32_t OAReleaseSortHandle(OAHandle sort);
    index when one is named (indexName: a global index of the class or empty),
    then by id. A child cursor holds the members of an index field of the
    parent record, or those a chain of index fields leads to ("aPV.bPV", a
-   downcast "[Class]" between them if need be), each once (className: a
+   downcast "[Class]" between them if need be, a reference after the last
+   index for the objects its members refer to: "aPV.bP"), each once (className: a
    class below the chain's, or empty). Both answer
    0 on failure, and OAGetLastCursorError (per thread) says why: -3 a bad
    handle, -2 an unknown class or field name, -6 a condition that does not fit,

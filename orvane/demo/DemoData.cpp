@@ -18,6 +18,7 @@
 #include "orvane/demo/DemoDemand.h"
 #include "orvane/demo/DemoDistribution.h"
 #include "orvane/demo/DemoMaps.h"
+#include "orvane/demo/DemoProcessSteps.h"
 #include "orvane/demo/DemoResourceExceptions.h"
 #include "orvane/demo/DemoResources.h"
 #include "orvane/demo/DemoWriter.h"
@@ -155,7 +156,8 @@ class Generator {
                            &Generator::ResourceReplanning},
                           {99, "map backgrounds and positions", &Generator::MapBackgrounds},
                           {99, "alternative items", &Generator::AlternativeItems},
-                          {99, "unit exceptions and start values of resources", &Generator::ResourceExceptions}};
+                          {99, "unit exceptions and start values of resources", &Generator::ResourceExceptions},
+                          {99, "process step networks", &Generator::ProcessStepNetworks}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1534,6 +1536,16 @@ class Generator {
     MakeAlternativeItems(w, ids);
   }
   void ResourceExceptions() { MakeResourceExceptions(w); }
+  void ProcessStepNetworks() {
+    ProcessStepDemoInput in;
+    in.site = m_sites[0].id;
+    in.siteCode = m_sites[0].code;
+    in.resources = m_sites[0].resources;
+    for (const WarehouseItem& wi : m_warehouseItems)
+      if (wi.site == 0 && in.items.size() < 3) in.items.push_back(wi.id);
+    if (!m_groups.empty()) in.group = m_groups[0];
+    MakeProcessStepNetworks(w, in);
+  }
 
   void DistributionNetwork() {
     MakeDistributionNetwork(w.Trn(), [&](const char* className, int32_t id) { w.Made(className, id); });

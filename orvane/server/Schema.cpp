@@ -232,7 +232,8 @@ void Schema::Link() {
   if (m_classEnumId) {
     EnumDef& e = m_enums[m_classEnumId];
     e.id = m_classEnumId;
-    for (auto& cls : m_classes) e.texts[cls->id] = cls->name;
+    // A text the schema gives a class id stays; the others are the class names.
+    for (auto& cls : m_classes) e.texts.try_emplace(cls->id, cls->name);
   }
   for (auto& cls : m_classes)
     for (auto& f : cls->ownFields)
@@ -301,7 +302,9 @@ QString Schema::Message(int32_t code, QStringView language) const {
 std::optional<FieldPath> Schema::ResolveIndexChain(const ClassDef* cls, QStringView chain,
                                                    const ClassDef** target) const {
   FieldPath result;
-  for (QStringView name : chain.split(u'.')) {
+  const auto names = chain.split(u'.');
+  for (qsizetype n = 0; n < names.size(); ++n) {
+    const QStringView name = names[n];
     if (name.startsWith(u'[') && name.endsWith(u']')) {
       const ClassDef* below = Class(name.mid(1, name.size() - 2));
       if (!below || !below->IsA(cls)) return std::nullopt;
@@ -310,7 +313,10 @@ std::optional<FieldPath> Schema::ResolveIndexChain(const ClassDef* cls, QStringV
       continue;
     }
     const FieldDef* index = cls->Field(name);
-    if (!index || index->type != OA_TYPE_INDEX) return std::nullopt;
+    // A reference may end the chain: the objects its members refer to.
+    const bool last = n + 1 == names.size();
+    if (!index || (index->type != OA_TYPE_INDEX && !(last && index->type == OA_TYPE_REFERENCE && result.last)))
+      return std::nullopt;
     result.steps.push_back({PathStep::Field, index});
     result.last = index;
     cls = index->related;

@@ -315,6 +315,12 @@ std::vector<int32_t> Transaction::ChainMembers(const FieldPath& chain, int32_t m
         if (const auto row = Read(id); row && row->cls->IsA(step.cls)) next.push_back(id);
         continue;
       }
+      if (step.field->type == OA_TYPE_REFERENCE) {
+        const auto row = Read(id);
+        const QVariant value = row ? row->values.at(row->cls->FieldIndex(step.field)) : QVariant();
+        if (!value.isNull() && seen.insert(int32_t(value.toLongLong())).second) next.push_back(int32_t(value.toLongLong()));
+        continue;
+      }
       for (int32_t member : Members(*step.field, id))
         if (seen.insert(member).second) next.push_back(member);
     }
