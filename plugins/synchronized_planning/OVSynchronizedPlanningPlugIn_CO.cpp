@@ -26,8 +26,13 @@ ComPtr<IOVSysInfosService> SysInfos(TOVPlugIn& plugIn) {
 
 }  // namespace
 
+// Safecall: a failure becomes the result; the verbs added before it stay.
 void TOVSynchronizedPlanningPlugIn::PlugInInit(const OleVariant& browserInfos) {
   TOVPlugIn::PlugInInit(browserInfos);
+  SafeCall([&] { Init(); });
+}
+
+void TOVSynchronizedPlanningPlugIn::Init() {
   FName = SSynchronizedPlanningName;
   FHint = SSynchronizedPlanningHint;
   FGUID = SynchronizedPlanningPlugInGUID;

@@ -23,4 +23,7 @@ class TOVSynchronizedPlanningPlugIn : public TImplements<TOVPlugIn, IOVSynchroni
   OV_CLASS(TOVSynchronizedPlanningPlugIn, TOVPlugIn)
  public:
   void PlugInInit(const OleVariant& browserInfos) override;
+
+ private:
+  void Init();
 };
