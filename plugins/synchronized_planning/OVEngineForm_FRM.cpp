@@ -21,7 +21,6 @@ const TFormResourceRegistration enginesModuleResource(TOVEnginesDatamodule::Stat
                               std::pair{&TOVEnginesDatamodule::SubScenarioTable, "SubScenarioTable"}}) {
     auto* table = MakeComponent<TOVTable>(module, QString::fromLatin1(name));
     table->SetTableName(QStringLiteral("_DBTransaction"));
-    table->SetIndexName(QStringLiteral("childrenPV"));
     table->SetRecordCacheSize(10);
     table->SetUserDefinedFields(false);
     table->SetReadOnly(true);
@@ -43,22 +42,35 @@ void TOVEnginesDatamodule::Construct() {
   AddOVFilter(*SubScenarioTable, QStringLiteral("IsVersion"), ovapicoEqual, OleVariant(true));
   m_parentCondition = AddOVFilter(*SubScenarioTable, QStringLiteral("ParentP"), ovapicoEqual, OleVariant(int32_t(-1)));
   for (TOVTable* table : {ScenarioTable, SubScenarioTable}) {
-    table->BeforeOpen = [this](TDataSet* d) { StartLongOperation(d); };
+    // The long-operation test reads the record position, which a closed table has not.
+    table->BeforeOpen = [this](TDataSet* d) {
+      if (d->Active()) StartLongOperation(d);
+    };
     table->AfterOpen = [this](TDataSet* d) { EndLongOperation(d); };
     table->BeforeScroll = [this](TDataSet* d) { StartLongOperation(d); };
     table->AfterScroll = [this](TDataSet* d) { EndLongOperation(d); };
   }
 }
 
+QString ScenarioNameOf(IUnknown* transaction) {
+  if (!transaction) return {};
+  if (ComPtr<IOVScenario> scenario = QueryTo<IOVScenario>(transaction)) return scenario->Get_Name();
+  // A session's root stands for the scenario the session was opened on (none for the actual plan).
+  ComPtr<IOVBaseTransaction> base = QueryTo<IOVBaseTransaction>(transaction);
+  ComPtr<IOVSession> session = base ? base->Get_Session() : nullptr;
+  if (!session || IdentityOf(session->Get_RootTransaction().get()) != IdentityOf(transaction)) return {};
+  return session->Get_RootTransactionName();
+}
+
 bool TOVEnginesDatamodule::HasSubScenarios(IUnknown* transaction) {
-  ComPtr<IOVScenario> scenario = transaction ? QueryTo<IOVScenario>(transaction) : nullptr;
-  if (!scenario) return false;
+  const QString name = ScenarioNameOf(transaction);
+  if (name.isEmpty()) return false;
   struct TCloseScenarios {
     TOVTable* table;
     ~TCloseScenarios() { table->Close(); }
   } closeScenarios{ScenarioTable};
   ScenarioTable->Open();
-  if (!ScenarioTable->Locate(QStringLiteral("Name"), OleVariant(scenario->Get_Name()), {})) return false;
+  if (!ScenarioTable->Locate(QStringLiteral("Name"), OleVariant(name), {})) return false;
   m_parentCondition->SetFieldValue(OleVariant(ScenarioTable->GetRecordID()));
   SubScenarioTable->Open();
   const bool found = !SubScenarioTable->IsEmpty();
@@ -68,9 +80,10 @@ bool TOVEnginesDatamodule::HasSubScenarios(IUnknown* transaction) {
 
 void TOVEnginesDatamodule::FillActiveUsers(TStrings& lines) {
   lines.Clear();
-  TOVDBService* service = GetLockingEngineService();
-  if (!service) return;
-  QString text = service->GetLockingText();
+  if (TOVDBService* service = GetLockingEngineService()) AddLockingUsers(service->GetLockingText(), lines);
+}
+
+void AddLockingUsers(QString text, TStrings& lines) {
   for (qsizetype at = text.indexOf(u';'); at >= 0; at = text.indexOf(u';')) {
     lines.Add(text.left(at));
     text = text.mid(at + 1);

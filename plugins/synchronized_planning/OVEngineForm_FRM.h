@@ -42,6 +42,14 @@ class TOVEnginesDatamodule : public TOVDataModule {
   TOVFieldFilterNode* m_parentCondition = nullptr;  // "ParentP", set before each use
 };
 
+// The scenario a transaction is: its own name as a scenario, or the
+// scenario its session was opened on for the session's root; empty else.
+QString ScenarioNameOf(IUnknown* transaction);
+
+// The users of a locking text, one a line: each part before a ";" (empty
+// ones too), then what follows the last one unless it is empty.
+void AddLockingUsers(QString text, TStrings& lines);
+
 // What the lock phase changes in an engine applet.
 struct TOVLockPhaseView {
   std::function<void(const QString&)> SetStatus;
