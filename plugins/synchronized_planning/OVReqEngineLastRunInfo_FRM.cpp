@@ -99,8 +99,9 @@ void TOVReqEngineLastRunInfoModalForm::AfterConstruction() {
   ParamService = browser ? QueryTo<IOVParamService>(browser.get()) : nullptr;
   if (!ParamService) throw EOleSysError(QStringLiteral("The main window offers no parameter service"), E_NOINTERFACE);
   const auto read = [this](const TCountLine& line) {
-    if (line.parameter)
-      (this->*line.label)->SetCaption(ParamService->GetParam(BRTriggerTransaction.get(), line.parameter).ToString());
+    if (!line.parameter) return;
+    const OleVariant value = ParamService->GetParam(BRTriggerTransaction.get(), line.parameter);
+    (this->*line.label)->SetCaption(value.IsEmpty() || value.IsNull() ? QString() : value.ToString());
   };
   for (const TCountLine& line : Totals) read(line);
   for (const TCountLine& line : LeftLines) read(line);
@@ -128,9 +129,11 @@ void TOVReqEngineLastRunInfoModalForm::LoadClassContext() {
 
 void TOVReqEngineLastRunInfoModalForm::SaveClassContext() {
   TOVDataModalForm::SaveClassContext();
+  // The bounds SetBounds takes: the client area's, not the frame's.
   const QString name = ClassName();
-  WritePersistentProperty(name + QStringLiteral("_Left"), OleVariant(Left()));
-  WritePersistentProperty(name + QStringLiteral("_Top"), OleVariant(Top()));
-  WritePersistentProperty(name + QStringLiteral("_Width"), OleVariant(Width()));
-  WritePersistentProperty(name + QStringLiteral("_Height"), OleVariant(Height()));
+  const QRect bounds = geometry();
+  WritePersistentProperty(name + QStringLiteral("_Left"), OleVariant(bounds.left()));
+  WritePersistentProperty(name + QStringLiteral("_Top"), OleVariant(bounds.top()));
+  WritePersistentProperty(name + QStringLiteral("_Width"), OleVariant(bounds.width()));
+  WritePersistentProperty(name + QStringLiteral("_Height"), OleVariant(bounds.height()));
 }
