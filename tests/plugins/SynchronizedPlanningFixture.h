@@ -67,6 +67,7 @@ class SynchronizedPlanningFixture : public DataAppletFixture {
     if (HasFatalFailure()) return;
     m_hook = std::make_unique<TModalDialogHookScope>([this](const TModalDialog& dialog) {
       Shown << dialog.Text;
+      ShownCaptions << dialog.Caption;
       return Answer ? Answer(dialog) : int(mrOk);
     });
   }
@@ -109,7 +110,7 @@ class SynchronizedPlanningFixture : public DataAppletFixture {
   }
 
   TSyncServices* syncServices = nullptr;
-  QStringList Shown;
+  QStringList Shown, ShownCaptions;
   std::function<int(const TModalDialog&)> Answer;
 
  private:
