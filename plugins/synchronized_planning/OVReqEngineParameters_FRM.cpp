@@ -135,15 +135,16 @@ void TOVReqEngineParametersForm::CreateControls() {
   // ---- firming
   FirmingConfirmingScrollBox = MakeControl<TScrollBox>(this, FirmingTabSheet, QStringLiteral("FirmingConfirmingScrollBox"));
   FirmingConfirmingScrollBox->SetAlign(alClient);
+  FirmingConfirmingScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   QWidget* firming = FirmingConfirmingScrollBox->widget() ? FirmingConfirmingScrollBox->widget()
                                                           : static_cast<QWidget*>(FirmingConfirmingScrollBox);
   AutoFirmingCheckBox = check(firming, "AutoFirmingCheckBox", "Automatic Firming", 16, 12, 160);
   FirmingGroupBox = group(firming, "FirmingGroupBox", "", {16, 34, 316, 94});
   FirmingDateTypeLabel = MakeControl<TLabel>(this, FirmingGroupBox, QStringLiteral("FirmingDateTypeLabel"),
-                                             12, 26, (112) - (12), (42) - (26));
+                                             12, 26, (124) - (12), (42) - (26));
   FirmingDateTypeLabel->SetCaption(QStringLiteral("Firming Date Type:"));
   FirmingDateTypeComboBox = MakeControl<TComboBox>(this, FirmingGroupBox, QStringLiteral("FirmingDateTypeComboBox"),
-                                                   120, 22, (280) - (120), (43) - (22));
+                                                   128, 22, (288) - (128), (43) - (22));
   FirmingDateTypeComboBox->SetStyle(csDropDownList);
   FirmingDateTypeComboBox->Items().Add(QStringLiteral("Due dates"));
   FirmingDateTypeComboBox->Items().Add(QStringLiteral("Planned dates"));
@@ -151,7 +152,7 @@ void TOVReqEngineParametersForm::CreateControls() {
 
   // ---- item selection: the choices, then what each one shows, top down
   TTabSheet* items = ItemSelectionTabSheet;
-  auto* choices = panel(items, "ItemChoicePanel");
+  auto* choices = m_choicePanel = panel(items, "ItemChoicePanel");
   choices->SetAlign(alTop);
   choices->SetHeight(92);
   AllItemsRadioButton = radio(choices, "AllItemsRadioButton", "All Items", 16, 8, 200);
@@ -642,8 +643,20 @@ void TOVReqEngineParametersForm::ItemSelectionRadioButtonClick(TObject*) {
   TopDownBottomUpGroupBox->SetBounds(single ? 0 : 8, 2, 260, 56);
   TopDownBottomUpGroupBox->setVisible(true);
   TopDownRzPanel->SetVisible(!single);
+  ArrangeItemSelection();
   if (!single) ItemButtonEdit->SetText(QString());
   BroadcastRunAllowed();
+}
+
+void TOVReqEngineParametersForm::ArrangeItemSelection() {
+  // The top-aligned panels go in this order, whichever were hidden before.
+  int top = 0;
+  for (TControl* panel : std::initializer_list<TControl*>{m_choicePanel, SingleItemPanel, TopDownRzPanel,
+                                                           SelectionShrinkPanel}) {
+    panel->SetTop(top);
+    if (!panel->Widget()->isHidden()) top += panel->Height();
+  }
+  SelectionPreviewBackPanel->SetTop(top);
 }
 
 void TOVReqEngineParametersForm::SingleItemRadioButtonClick(TObject* sender) {
@@ -735,6 +748,7 @@ void TOVReqEngineParametersForm::ApplyButtonClick(TObject*) {
     ApplyButton->setEnabled(false);
     ClearButton->setEnabled(true);
     SelectionPreviewBackPanel->SetVisible(!ids.empty());
+    ArrangeItemSelection();
     PreviewShown = true;
     EndBusy();
   };

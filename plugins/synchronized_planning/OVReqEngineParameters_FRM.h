@@ -155,6 +155,7 @@ class TOVReqEngineParametersForm : public TOVParametersForm {
 
  private:
   void CreateControls();
+  void ArrangeItemSelection();
   // The four lists in the order the page fills them.
   std::vector<TOVCheckList*> CheckLists() const;
   // The scenario parameter, or fallback without a parameter service.
@@ -167,4 +168,5 @@ class TOVReqEngineParametersForm : public TOVParametersForm {
 
   std::vector<std::unique_ptr<TOVSelectionElementData>> m_elements;
   bool m_itemFound = false;
+  TPanel* m_choicePanel = nullptr;
 };
