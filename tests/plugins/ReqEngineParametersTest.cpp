@@ -12,6 +12,7 @@
 #include "controls/OVCheckList_CMP.h"
 #include "controls/OVShrinkPanel_CMP.h"
 #include "platform/vcl/ComCtrls.h"
+#include <QtWidgets/QTabBar>
 #include "grids/OVMemoryDataset_CMP.h"
 #include "pickers/OVDBLookupDialog_CMP.h"
 #include "platform/vcl/Buttons.h"
@@ -377,4 +378,23 @@ TEST_F(ReqEngineParametersTest, APickerThatCannotBeMadeFallsBackToTheItemLookup)
     return int(mrCancel);
   };
   EXPECT_THROW(page->ItemButtonEditButtonClick(page->ItemButtonEdit), EInvalidOperation);
+}
+
+TEST_F(ReqEngineParametersTest, SwitchingTabsIsBroadcastAndAReloadKeepsTheCheckMarks) {
+  ASSERT_TRUE(OpenPage());
+  services->Sent.clear();
+  page->ParamPageControl->TabBar()->setCurrentIndex(1);
+  EXPECT_EQ(page->ParamPageControl->ActivePage(), page->ItemSelectionTabSheet);
+  std::vector<bool> switches;
+  for (const auto& message : services->On(ReqEnginePageSwitchChannel)) switches.push_back(message.params.ToBool());
+  EXPECT_EQ(switches, (std::vector<bool>{true, false}));
+
+  const auto sites = Records("BOSite");
+  page->SelectedItemsRadioButton->SetChecked(true);
+  Check(page->SiteCheckList, sites.back().second);
+  OleVariant none;
+  bool passOn = true;
+  page->NotificationFromContainer(QStringLiteral("{858FF7E1-91FB-11D3-9A92-0004AC961483}"), none, passOn);
+  EXPECT_EQ(page->SiteCheckList->Items().Count(), int(sites.size()));
+  EXPECT_EQ(page->CollectSelection(), std::vector<int32_t>{sites.back().second});
 }
