@@ -85,6 +85,18 @@ TEST_F(ProgramStartTest, EachEngineServiceIsEditedByItsPagesVerbAndTheHiddenPage
     if (!verb.isEmpty()) EXPECT_EQ(value.VarType(), varOleStr) << key.toStdString();
   }
 
+  // The module's submenu: its three menu verbs and, taken over from the earlier plug-in, the alias.
+  auto* modules = dynamic_cast<TMenuItem*>(browser->FindComponent(QStringLiteral("MFileModules")));
+  ASSERT_TRUE(modules);
+  TMenuItem* own = nullptr;
+  for (int i = 0; i < modules->Count(); ++i)
+    if (modules->Items(i)->Caption() == QStringLiteral("Synchronized Planning")) own = modules->Items(i);
+  ASSERT_TRUE(own);
+  QStringList items;
+  for (int i = 0; i < own->Count(); ++i)
+    if (!own->Items(i)->IsLine()) items << own->Items(i)->Caption();
+  EXPECT_EQ(items, (QStringList{"Master Plan", "Requirements Engine", "Planning Engine", "Supply Recommendations"}));
+
   QStringList everywhere;
   for (TMenuItem* menu : {browser->MFile, browser->MEdit, browser->MView, browser->MFavorites, browser->MTools,
                           browser->MHelp})
