@@ -16,6 +16,7 @@
 #include "orvane/demo/DemoAlternatives.h"
 #include "orvane/demo/DemoDelivery.h"
 #include "orvane/demo/DemoDemand.h"
+#include "orvane/demo/DemoSelection.h"
 #include "orvane/demo/DemoDistribution.h"
 #include "orvane/demo/DemoMaps.h"
 #include "orvane/demo/DemoProcessSteps.h"
@@ -157,7 +158,8 @@ class Generator {
                           {99, "map backgrounds and positions", &Generator::MapBackgrounds},
                           {99, "alternative items", &Generator::AlternativeItems},
                           {99, "unit exceptions and start values of resources", &Generator::ResourceExceptions},
-                          {99, "process step networks", &Generator::ProcessStepNetworks}};
+                          {99, "process step networks", &Generator::ProcessStepNetworks},
+                          {99, "user-controlled items", &Generator::UserControlledItems}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1546,6 +1548,7 @@ class Generator {
     if (!m_groups.empty()) in.group = m_groups[0];
     MakeProcessStepNetworks(w, in);
   }
+  void UserControlledItems() { MarkUserControlledItems(w); }
 
   void DistributionNetwork() {
     MakeDistributionNetwork(w.Trn(), [&](const char* className, int32_t id) { w.Made(className, id); });

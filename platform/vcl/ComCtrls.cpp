@@ -62,6 +62,9 @@ TPageControl::TPageControl(TComponent* owner, QWidget* parent)
   m_tabs->setDrawBase(false);
   QObject::connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
     if (m_updatingTabs || index < 0 || index >= PageCount()) return;
+    bool allowChange = true;
+    if (OnChanging) OnChanging(this, allowChange);
+    if (!allowChange) return UpdateTabs();  // the tab goes back to the active page
     SetActivePage(m_pages[size_t(index)]);
     if (OnChange) OnChange(this);
   });

@@ -74,6 +74,8 @@ class OVORVANE20_EXPORT TPageControl : public TControlOf<QWidget> {
   // The area of the pages, as AdjustClientRect gives it.
   TRect ClientRect() const override;
 
+  // Before the user's choice of another page takes effect; allowChange false keeps the page.
+  std::function<void(TObject* sender, bool& allowChange)> OnChanging;
   // After the user chose another page.
   TNotifyEvent OnChange;
 

@@ -7,4 +7,5 @@ inline constexpr const char* kProfileModules[] = {
     "OVConnectionService", "OVParamService", "OVQuorvinCommonPlugIn", "OVApplicationPlugIn", "OVCorePlugIn",
     "OVSupplyManagementPlugIn", "OVReportsPlugIn", "OVDemandManagementPlugIn",
     "OVMaterialManagementPlugIn",
-    "OVOSApplicationPlugIn", "OVProcessModelingPlugIn"};
+    "OVOSApplicationPlugIn", "OVProcessModelingPlugIn",
+    "OVSynchronizedPlanningPlugIn"};

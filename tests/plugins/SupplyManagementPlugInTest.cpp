@@ -67,7 +67,7 @@ TEST_F(ProgramStartTest, TheSupplyManagementPlugInLoadsByProgIDWithItsSevenVerbs
   }
 }
 
-TEST_F(ProgramStartTest, OnlyTheFourMenuVerbsShowUnderFileModulesSupplyManagement) {
+TEST_F(ProgramStartTest, TheMenuVerbsShowUnderFileModulesSupplyManagementButTheAliasedOne) {
   ASSERT_TRUE(browser->StartupCompleted) << Dialogs.join(u'\n').toStdString();
   auto* modules = dynamic_cast<TMenuItem*>(browser->FindComponent(QStringLiteral("MFileModules")));
   ASSERT_TRUE(modules);
@@ -83,15 +83,19 @@ TEST_F(ProgramStartTest, OnlyTheFourMenuVerbsShowUnderFileModulesSupplyManagemen
   QStringList items;
   for (int i = 0; i < supply->Count(); ++i)
     if (!supply->Items(i)->IsLine()) items << supply->Items(i)->Caption();
-  // The process modelling plug-in bears the same name: its two menu verbs meet these under one submenu.
-  EXPECT_EQ(items, QStringList({"Calendars", "Resources", "Supply Plan", "Supply Recommendations",
-                                "Setup Optimization Rules", "Sourcing Processes"}));
+  // Supply Recommendations is taken over by the synchronized planning plug-in's alias, loaded later; the process
+  // modelling plug-in bears the same name: its two menu verbs meet these under one submenu.
+  EXPECT_EQ(items, QStringList({"Calendars", "Resources", "Supply Plan", "Setup Optimization Rules",
+                                "Sourcing Processes"}));
 
   for (const auto& row : Verbs) {
     TMenuItem* item = browser->FindVerbMenuItemByGUID(row.guid);
     if (IsMenuVerb(row.hint)) {
       ASSERT_TRUE(item) << row.name;
-      EXPECT_EQ(item->Parent(), supply) << row.name;
+      if (row.guid == SupplyRecommendationsVerbGUID)
+        EXPECT_EQ(item->Parent()->Caption(), QStringLiteral("Synchronized Planning")) << row.name;
+      else
+        EXPECT_EQ(item->Parent(), supply) << row.name;
       EXPECT_EQ(item->Hint(), QLatin1String(row.hint));
     } else {
       EXPECT_FALSE(item) << row.name;

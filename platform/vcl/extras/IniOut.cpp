@@ -98,13 +98,15 @@ void TIniOut::Load() {
     if (registry.OpenKeyReadOnly(item.Key) && registry.GetDataType(item.Value) == rdString)
       text = registry.ReadString(item.Value);
     registry.CloseKey();
+    // Nothing stored and no default leaves the property as it is.
+    if (text.isEmpty() && item.Default.isEmpty()) continue;
     // A stored text that does not fit the property gives way to the default.
     try {
       access.Set(text);
     } catch (const EConvertError&) {
-      access.Set(item.Default);
+      if (!item.Default.isEmpty()) access.Set(item.Default);
     } catch (const EVariantError&) {
-      access.Set(item.Default);
+      if (!item.Default.isEmpty()) access.Set(item.Default);
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QTabBar>
 
 #include "platform/com/Exceptions.h"
 #include "platform/registry/Registry.h"
@@ -129,6 +130,46 @@ TEST_F(PropertyManagerTest, KeepsTheActivePageByNameAndTakesTheDefaultForTextsTh
   manager.Load();
   EXPECT_EQ(pages->ActivePage(), pages->Pages(0));
   EXPECT_EQ(settings->Count, 7);
+}
+
+// An item without a default: nothing stored, or a text that does not fit,
+// leaves the property as it is.
+TEST_F(PropertyManagerTest, AnItemWithoutADefaultLeavesItsPropertyWhenNothingFits) {
+  auto* settings = new TKeptSettings(&form);
+  settings->SetName(QStringLiteral("Settings"));
+  settings->Count = 5;
+  TIniOut manager(&form);
+  manager.Items().Add(QStringLiteral("Settings;Count;;") + Key + QStringLiteral(";Settings_Count;1;0"));
+  manager.Load();
+  EXPECT_EQ(settings->Count, 5);
+  Store(QStringLiteral("Settings_Count"), QStringLiteral("many"));
+  manager.Load();
+  EXPECT_EQ(settings->Count, 5);
+  Store(QStringLiteral("Settings_Count"), QStringLiteral("9"));
+  manager.Load();
+  EXPECT_EQ(settings->Count, 9);
+}
+
+// The user's choice of another tab is announced first and may be refused.
+TEST_F(PropertyManagerTest, APageControlAsksBeforeTheUsersTabChange) {
+  auto* pages = new TPageControl(&form, &form);
+  for (int i = 0; i < 2; ++i) (new TTabSheet(&form))->SetPageControl(pages);
+  QStringList heard;
+  bool allow = false;
+  pages->OnChanging = [&](TObject*, bool& allowChange) {
+    heard << QStringLiteral("changing %1").arg(pages->ActivePageIndex());
+    allowChange = allow;
+  };
+  pages->OnChange = [&](TObject*) { heard << QStringLiteral("change %1").arg(pages->ActivePageIndex()); };
+  pages->TabBar()->setCurrentIndex(1);
+  EXPECT_EQ(pages->ActivePageIndex(), 0);
+  EXPECT_EQ(pages->TabBar()->currentIndex(), 0) << "the tab goes back";
+  allow = true;
+  pages->TabBar()->setCurrentIndex(1);
+  EXPECT_EQ(pages->ActivePageIndex(), 1);
+  EXPECT_EQ(heard, (QStringList{"changing 0", "changing 0", "change 1"}));
+  pages->SetActivePageIndex(0);
+  EXPECT_EQ(heard.size(), 3) << "a change by code is not announced";
 }
 
 TEST_F(PropertyManagerTest, TheLayoutPanelKeepsChildrenAtTheirDistancesFromItsEdges) {
