@@ -361,7 +361,7 @@ TEST_F(CursorTest, IdsCompareInCursorOrderAndNotWithoutACursor) {
   EXPECT_EQ(cursor->CompareIDs(21, 22), -1);
   EXPECT_EQ(cursor->CompareIDs(22, 21), 1);
   EXPECT_EQ(cursor->CompareIDs(22, 22), 0);
-  EXPECT_EQ(cursor->CompareIDs(21, 999), 0);
+  EXPECT_EQ(cursor->CompareIDs(21, kNoSuchObject), 0);
 }
 
 TEST_F(CursorTest, CommitsRefreshesAndIdsReachTheTable) {

@@ -136,7 +136,7 @@ TEST_F(ServicesSignalsTest, ANullMandatoryScalarStopsTheStartButANullArrayStarts
   EXPECT_EQ(service->Get_CompletionText(), QStringLiteral("Step 1 of 1"));
 
   const ComPtr<IOVArgument> records = service->Get_Arguments(1);
-  for (int32_t id : {21, 22, 999}) records->AddValue(id);
+  for (int32_t id : {21, 22, kNoSuchObject}) records->AddValue(id);
   ASSERT_EQ(service->Start(), 0);
   EXPECT_EQ(Finished(service.get()), OA_SERVICE_COMPLETED);
   EXPECT_EQ(service->Get_ReturnValue()->Get_Value().ToInteger(), 2) << "the two records that exist";

@@ -12,6 +12,9 @@
 #include "tests/data/LibrarySpy.h"
 #include "tests/data/ProxyDoubles.h"
 
+// No test database grows this far: the security domains take ids after the plan's.
+inline constexpr int32_t kNoSuchObject = 99'999'999;
+
 inline const char* const kSessionPlanData = R"(SYSUser id=1 name="admin" isAdmin=true
 BOUser id=2 name="planner" defaultAccess=1
 BOUser id=3 name="viewer" defaultAccess=2

@@ -75,12 +75,12 @@ TEST_F(TransactionProxyTest, ClassesOfRecords) {
   ComPtr<TOVTransactionInterface> transaction = Transaction(root.get());
   EXPECT_EQ(transaction->GetClassID(21), 40);
   EXPECT_EQ(root->GetClassID(30), session->GetClassID(QStringLiteral("BOWarehouse")));
-  EXPECT_EQ(transaction->GetClassID(999), COVAPIInvalidClassID);
+  EXPECT_EQ(transaction->GetClassID(kNoSuchObject), COVAPIInvalidClassID);
   EXPECT_EQ(transaction->GetClassID(COVAPIInvalidRecordID), COVAPIInvalidClassID);
   EXPECT_TRUE(TLibrarySpy::Instance().openObjects.empty()) << "no object left open";
   EXPECT_TRUE(transaction->IsA(session->GetClassID(QStringLiteral("BO")), 21));
   EXPECT_FALSE(transaction->IsA(session->GetClassID(QStringLiteral("BOWarehouse")), 21));
-  EXPECT_FALSE(transaction->IsA(40, 999));
+  EXPECT_FALSE(transaction->IsA(40, kNoSuchObject));
 }
 
 TEST_F(TransactionProxyTest, StartFlags) {

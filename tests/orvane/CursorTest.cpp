@@ -292,7 +292,7 @@ TEST_F(CursorTest, PathsIndexesAndChildCursorsFollowTheChanges) {
     const char* cls;
     int32_t status;
   };
-  for (const Bad& bad : {Bad{999, "warehousePV", "", OA_RECORD_NOT_FOUND}, Bad{21, "noSuchPV", "", OA_NO_SUCH_INDEX},
+  for (const Bad& bad : {Bad{kNoSuchObject, "warehousePV", "", OA_RECORD_NOT_FOUND}, Bad{21, "noSuchPV", "", OA_NO_SUCH_INDEX},
                          Bad{20, "sitePV.noSuchPV", "", OA_NO_SUCH_INDEX},
                          Bad{21, "code", "", OA_NO_SUCH_INDEX}, Bad{21, "warehousePV", "BOSite", OA_UNDEFINED}}) {
     EXPECT_EQ(OACreateChildCursor(bad.parent, trn, bad.index, bad.cls, code, 1, 0), OA_NULL_HANDLE) << bad.index;

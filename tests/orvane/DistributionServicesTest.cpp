@@ -297,7 +297,7 @@ TEST_F(DistributionServicesTest, AnalysisRefusals) {
       {"inverted dates", Day(3), Day(1), std::nullopt, 2700},
       {"a warehouse for an item", Day(0), Day(4), kA, 2701},
       {"a warehouse item for an item", Day(0), Day(4), kItemA, 2701},
-      {"no such object", Day(0), Day(4), 999, 2701},
+      {"no such object", Day(0), Day(4), kNoSuchObject, 2701},
   };
   for (const Case& c : cases) {
     const Run run = Start("Distribution Analysis Metrics", {At(c.start), At(c.end), c.object ? Id(*c.object) : None()});
@@ -386,7 +386,7 @@ TEST_F(DistributionServicesTest, CreationRefusals) {
     int32_t supplyTime;
     int32_t reason;
   } cases[] = {
-      {"no such supplying warehouse", "X", std::nullopt, 999, kA, std::nullopt, 0, 2702},
+      {"no such supplying warehouse", "X", std::nullopt, kNoSuchObject, kA, std::nullopt, 0, 2702},
       {"a site as receiving warehouse", "X", std::nullopt, kA, kSite, std::nullopt, 0, 2702},
       {"the same warehouse", "X", std::nullopt, kA, kA, std::nullopt, 0, 2703},
       {"a warehouse as transport resource", "X", kB, kA, kB, std::nullopt, 0, 2704},

@@ -93,7 +93,7 @@ TEST_F(LoaderTest, LoadedFileReadsBackThroughTheObjectCalls) {
   EXPECT_EQ(OAReleaseObject(site), 0);
   EXPECT_EQ(OAReleaseObject(site), OA_INVALID_HANDLE);
   EXPECT_EQ(OAGetObjectTable(site), nullptr);
-  for (int32_t missing : {0, -1, 999, 100000})
+  for (int32_t missing : {0, -1, kNoSuchObject})
     EXPECT_EQ(OAGetObject(trn, missing), OA_NULL_HANDLE) << missing;
   EXPECT_EQ(OAGetObject(session, 21), OA_NULL_HANDLE) << "a session is not a transaction";
 }

@@ -20,6 +20,9 @@
 #include "orvane/remote/Tls.h"
 #include "orvane/server/Server.h"
 
+// No test database grows this far: the security domains take ids after the plan's.
+inline constexpr int32_t kNoSuchObject = 99'999'999;
+
 // A small plan: users with and without passwords, sites, a warehouse, items,
 // and texts made to break out of a statement.
 inline const char* const kPlanData = R"(# users

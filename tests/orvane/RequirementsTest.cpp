@@ -313,7 +313,7 @@ TEST_F(RequirementsTest, SelectionTakesTheItemsOfTheCriteriaByCode) {
 
 TEST_F(RequirementsTest, SelectionRefusesCriteriaOfOtherClasses) {
   Make(kSelectionPlan);
-  for (int32_t other : {23, 50, 999}) {  // a warehouse, an item, nothing
+  for (int32_t other : {23, 50, kNoSuchObject}) {  // a warehouse, an item, nothing
     const Run run = Start("REQ: Selection Service", {List({kB1, other})});
     EXPECT_EQ(run.start, 2080) << other;
     EXPECT_EQ(ErrorCodes(), std::vector<int32_t>{2080}) << other;
@@ -389,7 +389,7 @@ TEST_F(RequirementsTest, EngineRefusesBadArgumentsAndCyclesWritingNothing) {
     std::vector<int32_t> errors;
   };
   const Case cases[] = {
-      {false, {"999"}, 1, 0, {2080}},
+      {false, {std::to_string(kNoSuchObject)}, 1, 0, {2080}},
       {false, {"12"}, 1, 0, {2080}},  // a warehouse
       {false, {"abc"}, 1, 0, {2080}},
       {false, {"-1"}, 2, 1, {2080}},

@@ -120,8 +120,8 @@ TEST_F(ServicesTest, ServiceRunsToCompletionWithProgressAndReturnValue) {
   ASSERT_EQ(OARegisterEventCallback(admin, &Received::Callback, &received), OA_OK);
   const OAHandle service = Service("Demo: Progress");
   EXPECT_EQ(OAGetServiceStatus(service), OA_SERVICE_ENDED);
-  // Records 21 and 30 exist, 999 does not.
-  const std::vector<OAArgumentElement> ids = {{.asInt = 21}, {.asInt = 999}, {.asInt = 30}};
+  // Records 21 and 30 exist, the middle one does not.
+  const std::vector<OAArgumentElement> ids = {{.asInt = 21}, {.asInt = kNoSuchObject}, {.asInt = 30}};
   const OAArgumentValue args[] = {Integer(5), Ids(ids)};
   ASSERT_EQ(OAStartService(service, args, 2), OA_OK);
   bool sawPartial = false;

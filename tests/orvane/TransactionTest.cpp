@@ -526,8 +526,8 @@ TEST_F(TransactionTest, NNLinksAreMadeAndUndoneByIndexName) {
   };
   for (const Refused& r : {Refused{70, "setupClassApplyPV", 60, false, OA_RECORD_NOT_FOUND},  // gone already
                            Refused{70, "setupClassApplyPV", 21, true, OA_RECORD_NOT_FOUND},   // not a setup class
-                           Refused{70, "setupClassApplyPV", 999, true, OA_RECORD_NOT_FOUND},
-                           Refused{999, "setupClassApplyPV", 60, true, OA_RECORD_NOT_FOUND},
+                           Refused{70, "setupClassApplyPV", kNoSuchObject, true, OA_RECORD_NOT_FOUND},
+                           Refused{kNoSuchObject, "setupClassApplyPV", 60, true, OA_RECORD_NOT_FOUND},
                            Refused{70, "siteP", 21, true, OA_UNDEFINED},        // a reference
                            Refused{21, "warehousePV", 30, true, OA_UNDEFINED},  // a 1-N index
                            Refused{70, "noSuchIndex", 60, true, OA_UNDEFINED}})
@@ -680,7 +680,7 @@ TEST_F(TransactionTest, WritesCheckTheirValues) {
       {"the record id", Number("id", OA_TYPE_RECORD_ID, 5), OA_UNDEFINED},
       {"an index", Number("warehousePV", OA_TYPE_INDEX, 30), OA_UNDEFINED},
       {"longer than its field", Str("code", tooLong.constData()), OA_OUT_OF_BOUNDS},
-      {"reference to nothing", Ref("siteGroupP", 999), OA_RECORD_NOT_FOUND},
+      {"reference to nothing", Ref("siteGroupP", kNoSuchObject), OA_RECORD_NOT_FOUND},
       {"reference to another class", Ref("siteGroupP", 21), OA_RECORD_NOT_FOUND},
   };
   for (const Case& c : cases) EXPECT_EQ(Set(trn, 21, {Str("description", "kept?"), c.value}), c.status) << c.what;

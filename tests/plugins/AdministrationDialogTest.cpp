@@ -48,6 +48,12 @@ class TSitePage : public TOVAdministrationInnerForm {
   TDataModuleClass GetDataModuleClass() override { return DataModuleClassOf<TSitePageModule>(); }
   void BeforePageChange() override { ++PageChanges; }
   void UpdateReadOnlyState() override { ++ReadOnlyUpdates; }
+  // Outlives the page, which a cancel closes.
+  void NotificationFromContainer(const QString& id, OleVariant& params, bool& passOn) override {
+    TOVAdministrationInnerForm::NotificationFromContainer(id, params, passOn);
+    if (Cancelled) CancelSeen = true;
+  }
+  static inline bool CancelSeen = false;
   TOVTable* Sites() const { return static_cast<TSitePageModule*>(DataModule)->Sites; }
   void Describe(const QString& text) {
     if (!Sites()->Active()) Sites()->Open();
@@ -235,8 +241,9 @@ TEST_F(AdministrationDialogTest, ApplyCommitsAndCancelUndoesOnlyWhatCameAfter) {
 
   page->Describe(QStringLiteral("Cancelled"));
   EXPECT_TRUE(Enabled(ovmbApply));
+  TSitePage::CancelSeen = false;
   dialog->ButtonClick(ovmbCancel);
-  EXPECT_TRUE(page->Cancelled);
+  EXPECT_TRUE(TSitePage::CancelSeen) << "the page was told";
   EXPECT_EQ(dialog->ModalResultCode, mrCancel);
   CloseDialog();
   EXPECT_EQ(StoredSiteDescription(), QStringLiteral("Applied"));

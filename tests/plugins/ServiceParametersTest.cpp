@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 
 #include "controls/OVDBButtonEdit_CMP.h"
@@ -350,6 +352,9 @@ TEST_F(ServiceParametersTest, TheIntegrationServiceAnswersTheEditorsParameters) 
 }
 
 TEST_F(ServiceParametersTest, Screenshots) {
+  // Saved where OV_SHOT_DIR names, or into a folder of the test's own.
+  QTemporaryDir own;
+  const QDir shots(qEnvironmentVariable("OV_SHOT_DIR", own.path()));
   {
     auto* form = Open<TOVGenerateBucketPeriodsServiceParametersForm>(GenerateBucketsParametersVerbGUID);
     ASSERT_TRUE(form);
@@ -357,7 +362,7 @@ TEST_F(ServiceParametersTest, Screenshots) {
          {2, QString::number(SeriesID(QStringLiteral("WEEK")))}});
     host->SetBounds(host->Left(), host->Top(), 260, 230);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(host->grab().save(QStringLiteral("/tmp/shots-a14/bucket-editor.png")));
+    EXPECT_TRUE(host->grab().save(shots.filePath(QStringLiteral("bucket-editor.png"))));
     Close(form);
   }
   host->SetBounds(host->Left(), host->Top(), 380, 330);
@@ -366,5 +371,5 @@ TEST_F(ServiceParametersTest, Screenshots) {
   ASSERT_TRUE(form);
   Set({{0, "1"}});
   QCoreApplication::processEvents();
-  EXPECT_TRUE(host->grab().save(QStringLiteral("/tmp/shots-a14/integration-editor.png")));
+  EXPECT_TRUE(host->grab().save(shots.filePath(QStringLiteral("integration-editor.png"))));
 }
