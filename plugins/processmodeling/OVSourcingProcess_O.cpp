@@ -112,8 +112,24 @@ void TOVProcessStepGraph::PlaceNode(TOVShapeNode* node, double x0) {
   const double x = x0 + width / 2;
   double y = std::max(20.0, node->Position().Y);
   TOVDisplayElement* hit = nullptr;
-  while (m_stepLayer->PointInsideElement({x, y}, TOVNodeElement::StaticClass(), hit)) y += 75.0;
+  while (m_stepLayer->PointInsideElement({x, y}, TOVNodeElement::StaticClass(), hit) ||
+         CoversAnotherNode(node, {x, y}))
+    y += 75.0;
   node->SetPosition({x, y});
+}
+
+// The probe point alone misses a node that starts right of it, as a sibling
+// with a wider caption does: the square placed at `at` is tested too.
+bool TOVProcessStepGraph::CoversAnotherNode(const TOVShapeNode* node, const TOVPoint& at) const {
+  for (int k = 0; k < m_stepLayer->GetElementCount(); ++k) {
+    auto* other = dynamic_cast<TOVShapeNode*>(m_stepLayer->GetElement(k));
+    if (!other || other == node) continue;
+    const TOVPoint p = other->Position();
+    if (at.X < p.X + other->GetWidth() && p.X < at.X + node->GetWidth() && at.Y < p.Y + other->GetHeight() &&
+        p.Y < at.Y + node->GetHeight())
+      return true;
+  }
+  return false;
 }
 
 void TOVProcessStepGraph::LayoutGraph() {

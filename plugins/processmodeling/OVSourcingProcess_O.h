@@ -93,6 +93,7 @@ class TOVProcessStepGraph {
   TOVShapeNode* FindNodeByStepId(int32_t id) const { return FindNodeOfStep(StepList.FindById(id)); }
   // Right of x0 and below every occupied point.
   void PlaceNode(TOVShapeNode* node, double x0);
+  bool CoversAnotherNode(const TOVShapeNode* node, const TOVPoint& at) const;
   // Breadth-first from the steps without predecessor; a node is queued at
   // most once through each link into it, so a cycle ends.
   void LayoutGraph();

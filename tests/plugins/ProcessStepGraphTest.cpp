@@ -112,6 +112,9 @@ TEST_F(ProcessStepGraphTest, TheDiamondPlacesItsLastStepAfterThePredecessorHandl
   // Both placed from A: its caption's width right of it, then half their own width.
   EXPECT_EQ(Node(2)->Position().X, 7 + a + 28);
   EXPECT_EQ(Node(3)->Position().X, 7 + a + 15);
+  // C's probe lies left of B's square, which C's own would cover: C goes below.
+  EXPECT_EQ(Node(2)->Position().Y, 20.0);
+  EXPECT_GE(Node(3)->Position().Y, Node(2)->Position().Y + 75.0);
   // D is placed from B first, then from C; it stays where C put it and never moved up.
   EXPECT_EQ(Node(4)->Position().X, 7 + Node(3)->Position().X + 15);
   EXPECT_GE(Node(4)->Position().Y, 20.0);
