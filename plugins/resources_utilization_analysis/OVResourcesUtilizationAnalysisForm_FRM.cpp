@@ -34,6 +34,7 @@ const QString kLatenessThresholdPreference = QStringLiteral("{BDD636B4-5E41-11D2
 const QString kLatenessGranularityPreference =
     QStringLiteral("{BDD636B5-5E41-11D2-9BCE-00805F4955AC} Lateness Granularity");
 constexpr int32_t kPrecisionPreference = 3;
+constexpr int32_t kServiceRunning = 1;
 constexpr int32_t SGroupByDay = 13912, SResourceUtilizationTitle = 13917, SOptionsCaption = 13923;
 
 const char* const kColors[] = {
@@ -408,9 +409,9 @@ void TOVResourcesUtilisationAnalysistForm::LoadClassContext() {
 
 void TOVResourcesUtilisationAnalysistForm::SaveClassContext() {
   TOVDataAppletForm::SaveClassContext();
+  if (Options) Options->Save(*this);
   for (IUnknown* options : {static_cast<IUnknown*>(HorizonOptions.get()), static_cast<IUnknown*>(ColorOptions.get())})
     if (ComPtr<IOVOptions> stored = options ? QueryTo<IOVOptions>(options) : nullptr) stored->SaveToRegistry();
-  if (Options) Options->Save(*this);
 }
 
 void TOVResourcesUtilisationAnalysistForm::FormCloseQuery(TObject* sender, bool& canClose) {
@@ -528,7 +529,17 @@ void TOVResourcesUtilisationAnalysistForm::RestartChartView() {}
 
 // ---- the loads
 
-bool TOVResourcesUtilisationAnalysistForm::IsServiceRunning() { return false; }
+bool TOVResourcesUtilisationAnalysistForm::IsServiceRunning() {
+  if (!DataModule) return false;
+  for (TOVDBService* service : {DataModule->ResourceUtilizationService, DataModule->DetailledUtilzationService}) {
+    try {
+      if (service->GetStatus() == kServiceRunning) return true;
+    } catch (const Exception&) {
+      // A service that cannot answer does not run.
+    }
+  }
+  return false;
+}
 
 void TOVResourcesUtilisationAnalysistForm::ResourceUtilizationServiceRefresh() { SetRequestPending(false); }
 

@@ -129,7 +129,14 @@ void TOVResourcesUtilizationOptionsForm::UpdateFormFromCallback() {
 void TOVResourcesUtilizationOptionsForm::UpdateCallbackFromForm() {
   auto* options = dynamic_cast<TOVResourcesUtilizationCallBack*>(Callback);
   if (!options) return;
-  options->CapacityMode = uint8_t(std::max(0, CapacityModeComboBox->ItemIndex()));
-  options->Threshold = std::clamp(ThresholdSpinEdit->Value(), MinThreshold, MaxThreshold);
-  options->AggregationType = uint8_t(std::max(0, AggregationComboBox->ItemIndex()));
+  const uint8_t capacityMode = uint8_t(std::max(0, CapacityModeComboBox->ItemIndex()));
+  const int32_t threshold = std::clamp(ThresholdSpinEdit->Value(), MinThreshold, MaxThreshold);
+  const uint8_t aggregation = uint8_t(std::max(0, AggregationComboBox->ItemIndex()));
+  // A change tells the applet when the dialog closes.
+  if (capacityMode != options->CapacityMode || threshold != options->Threshold ||
+      aggregation != options->AggregationType)
+    SetDirty(true);
+  options->CapacityMode = capacityMode;
+  options->Threshold = threshold;
+  options->AggregationType = aggregation;
 }

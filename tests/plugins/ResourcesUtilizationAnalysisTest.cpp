@@ -13,12 +13,17 @@
 #include "charts/OVChart_CMP.h"
 #include "controls/OVAppletTool_CMP.h"
 #include "controls/OVDragDropListView_CMP.h"
+#include "controls/OVTreeView_CMP.h"
 #include "framework/OVDragObject_CMP.h"
 #include "framework/OVViewForm_FRM.h"
 #include "grids/OVMemoryDatasetBucketer_CMP.h"
 #include "grids/OVRAMTable_CMP.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ListCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Resources.h"
+#include "platform/vcl/Spin.h"
 #include "platform/vcl/StdCtrls.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
@@ -243,15 +248,17 @@ TEST_F(ResourcesUtilizationAnalysisTest, AMastersContextReplacesTheListOnlyWhenI
   const auto [resource, site] = ResourceAndSite();
   const TDateTime start = applet->HorizonStart, end = applet->HorizonEnd;
 
-  applet->Notified(Master({{SiteKey, site}, {ResourceKey, resource}}).get(), true);
+  const OleVariant alone = OleVariant::FromDate(EncodeDate(2026, 5, 4));
+  applet->Notified(Master({{SiteKey, site}, {ResourceKey, resource}, {QStringLiteral("StartDate"), alone}}).get(), true);
   EXPECT_EQ(applet->DragInfoListView->ItemCount(), 2);
+  EXPECT_FALSE(applet->RequestPending);  // shown at once: the global load ran
   // A start without an end keeps the horizon.
   EXPECT_EQ(applet->HorizonStart, start);
   EXPECT_EQ(applet->HorizonEnd, end);
 
   // The same context with its values in another order changes nothing.
   applet->DragInfoListView->DeleteDragInfo(applet->DragInfoListView->Items(0)->text(0));
-  applet->Notified(Master({{ResourceKey, resource}, {SiteKey, site}}).get(), true);
+  applet->Notified(Master({{QStringLiteral("StartDate"), alone}, {ResourceKey, resource}, {SiteKey, site}}).get(), true);
   EXPECT_EQ(applet->DragInfoListView->ItemCount(), 1);
 
   // A start with an end sets the horizon to their days.
@@ -404,7 +411,7 @@ TEST_F(ResourcesUtilizationAnalysisTest, OptionsAndTheSelectorsViewAreKeptForThe
     return copy;
   }();
   applet->Picker->Set_SelectedView(2);
-  applet->SaveClassContext();
+  applet->SaveClassContext();  // (the main window's part when the applet closes)
   Close(applet);
 
   applet = Open();
@@ -430,5 +437,41 @@ TEST_F(ResourcesUtilizationAnalysisTest, OptionsAndTheSelectorsViewAreKeptForThe
   EXPECT_EQ(applet->AggregationType, 2);
   EXPECT_EQ(applet->SelectedView, 2);
   EXPECT_EQ(applet->Picker->Get_SelectedView(), 2);
+  Close(applet);
+}
+
+TEST_F(ResourcesUtilizationAnalysisTest, TheOptionsDialogEditsCapacityThresholdAndAggregationBesideTheHorizon) {
+  Browser()->Available << HorizonOptionsPageVerbGUID;
+  TApplet* applet = Open(false);
+  ASSERT_TRUE(applet);
+  QStringList pages;
+  int minimum = 0, maximum = 0;
+  QString caption;
+  TModalDialogHookScope hook([&](const TModalDialog& shown) {
+    auto* dialog = dynamic_cast<TOVResourcesUtilizationOptionsForm*>(shown.Window);
+    if (!dialog) return mrCancel;
+    caption = dialog->Caption();
+    for (int i = 0; i < dialog->PageControl->PageCount(); ++i) pages << dialog->PageControl->Pages(i)->Caption();
+    minimum = dialog->ThresholdSpinEdit->MinValue();
+    maximum = dialog->ThresholdSpinEdit->MaxValue();
+    EXPECT_EQ(dialog->ThresholdSpinEdit->Value(), 100);
+    dialog->ThresholdSpinEdit->SetValue(150);
+    dialog->CapacityModeComboBox->SetItemIndex(1);
+    dialog->AggregationComboBox->SetItemIndex(0);
+    dialog->OVModalButtonBarModalButtonClick(dialog->OVModalButtonBar, ovmbOk);
+    return mrNone;
+  });
+  applet->ShowOptionDialog();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(caption, QStringLiteral("Resource Utilization Options"));
+  EXPECT_EQ(pages.size(), 2) << pages.join(u',').toStdString();
+  EXPECT_EQ(pages.value(1), QStringLiteral("Capacity"));
+  EXPECT_EQ(minimum, 25);
+  EXPECT_EQ(maximum, 175);
+  // Accepted: in force, given to the data module, and the aggregation applied at once.
+  EXPECT_EQ(applet->Options->Threshold, 150);
+  EXPECT_EQ(applet->Options->CapacityMode, 1);
+  EXPECT_EQ(applet->DataModule->Threshold, 150);
+  EXPECT_EQ(applet->AggregationType, 0);
   Close(applet);
 }
