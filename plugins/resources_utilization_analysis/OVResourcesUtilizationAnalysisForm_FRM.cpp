@@ -127,6 +127,7 @@ TOVResourcesUtilisationAnalysistForm::TOVResourcesUtilisationAnalysistForm(const
   OVDBNavigator = MakeControl<TOVDBNavigator>(this, SeriesDataAppletTool, QStringLiteral("OVDBNavigator"));
   OVDBNavigator->SetAlign(alTop);
   OVDBNavigator->SetDataSource(RUPointsMemDataSource);
+  OVDBNavigator->SetVisible({nbFirst, nbPrior, nbNext, nbLast, nbRefresh});
   OVChartDBGrid = MakeControl<TOVChartDBGrid>(this, SeriesDataAppletTool, QStringLiteral("OVChartDBGrid"));
   OVChartDBGrid->SetAlign(alClient);
   OVChartDBGrid->SetDataSource(RUPointsMemDataSource);
@@ -206,6 +207,10 @@ TOVResourcesUtilisationAnalysistForm::TOVResourcesUtilisationAnalysistForm(const
   RequestDeleteAllMenuItem = item("RequestDeleteAllMenuItem", "Remove All", [this] { RequestDeleteAllMenuItemClick(); });
   DragDropInfoPopupMenu->OnPopup = [this](TObject*) { DragDropInfoPopupMenuPopup(); };
   DragInfoListView->SetPopupMenu(DragDropInfoPopupMenu);
+
+  // The tools show their contents, not their names.
+  for (TOVAppletTool* tool : {ResourcePickerAppletTool, SeriesDataAppletTool, MetricsAppletTool, LegendAppletTool})
+    tool->SetCaption(QString());
 
   IniOut = new TIniOut(this);
   IniOut->SetName(QStringLiteral("IniOut"));
