@@ -103,6 +103,9 @@ const TFormResourceRegistration moduleResource(DM::StaticClass(), [](TComponent&
                            "Released", "AllocationCO", "AllocationOthers", "WorkBuffer", "TimeBuffer",
                            "PlanningBuffer"})
     m.RUPointsMemoryDataset->BucketFieldDefs()->Add(QString::fromLatin1(name), ovbtCumulate);
+  // The buffered orders add up with their totals, so that a bucket's average is over all its days.
+  for (const char* name : {"WorkBufferCount", "TimeBufferCount"})
+    m.RUPointsMemoryDataset->BucketFieldDefs()->Add(QString::fromLatin1(name), ovbtCumulate);
   m.RUSeriesMemoryDataSource = Source(m, "RUSeriesMemoryDataSource", m.RUSeriesMemoryDataset);
 
   // Everything works in the transaction that never commits.

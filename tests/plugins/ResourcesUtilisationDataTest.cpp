@@ -143,8 +143,8 @@ TEST_F(ResourcesUtilisationDataTest, DetailedBucketsSplitTheUsedTimeInEitherUnit
     EXPECT_DOUBLE_EQ(Value("Confirmed_Y"), c.confirmed);
     EXPECT_DOUBLE_EQ(Value("AllocationOthers_Y"), c.others);
     EXPECT_TRUE(Text("Setup_Y").startsWith(c.setupText)) << Text("Setup_Y").toStdString();
-    // The work buffer's last day counts 2 orders; no time-buffered order is no division.
-    EXPECT_DOUBLE_EQ(Value("WorkBuffer_Y"), 3.0);
+    // 6 h of work buffer over the week's 4 buffered orders; no time-buffered order is no division.
+    EXPECT_DOUBLE_EQ(Value("WorkBuffer_Y"), 1.5);
     EXPECT_DOUBLE_EQ(Value("TimeBuffer_Y"), 0.0);
   }
   EXPECT_TRUE(Text("setup").startsWith("4.00")) << Text("setup").toStdString();
