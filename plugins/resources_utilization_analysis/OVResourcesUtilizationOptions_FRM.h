@@ -1,0 +1,55 @@
+#pragma once
+// The Resource Utilization applet's options: the values in force and the copy
+// the options dialog edits, each kept in a persistent property of the applet;
+// and the dialog, with the core plug-in's horizon page and a page of the
+// capacity mode, threshold and aggregation.
+
+#include "framework/OVOptionsForm_FRM.h"
+
+class TComboBox;
+class TSpinEdit;
+class TOVContainerForm;
+
+class TOVResourcesUtilizationCallBack : public TOVOptionsFormCallback {
+  OV_CLASS(TOVResourcesUtilizationCallBack, TOVOptionsFormCallback)
+ public:
+  void Assign(const TPersistent* source) override;
+  // Every option field from the persistent properties of form, and back.
+  void Load(TOVContainerForm& form);
+  void Save(TOVContainerForm& form) const;
+
+  bool FilterUsed = true;
+  bool FilterInfiniteUsed = false;
+  bool FilterAverageOverload = false;
+  bool FilterOverload = false;
+  bool FilterConstraint = true;
+  bool FilterUnConstraint = true;
+  int32_t Threshold = 100;
+  bool AutomaticHorizon = true;
+  uint8_t CapacityMode = 0;     // 0 infinite, 1 finite
+  uint8_t AggregationType = 2;  // 0 all resources, 1 same site, 2 none
+  uint8_t DetailledType = 0;
+  uint8_t DetailledMode = 0;
+  uint8_t DetailledBuffer = 0;
+  int32_t LatenessThreshold = 1;    // days
+  int32_t LatenessGranularity = 1;  // days
+};
+
+inline constexpr int32_t MinThreshold = 25;
+inline constexpr int32_t MaxThreshold = 175;
+
+class TOVResourcesUtilizationOptionsForm : public TOVOptionsForm {
+  OV_CLASS(TOVResourcesUtilizationOptionsForm, TOVOptionsForm)
+ public:
+  using TOVOptionsForm::TOVOptionsForm;
+  void HasInnerOptionsForms(QStringList& list) override;
+  void UpdateFormFromCallback() override;
+  void UpdateCallbackFromForm() override;
+
+  TComboBox* CapacityModeComboBox = nullptr;
+  TSpinEdit* ThresholdSpinEdit = nullptr;
+  TComboBox* AggregationComboBox = nullptr;
+
+ protected:
+  void AfterConstruction() override;
+};
