@@ -33,7 +33,8 @@
 // a demand of 4 each day: at the ends of days 0-4 6, 2, -2, -6, -10, worth
 // 18, 6, -6, -18, -30 (start 30); coverage 2 days; under 6 on days 1-4;
 // below 0 on days 2-4. OVR@W1 (cost 2, safety stock 5) holds 20 and no
-// demand: 15 in excess (300 %, worth 30), coverage infinite.
+// demand: 15 in excess (300 %, worth 30), coverage infinite; it is a member
+// of the family FAM@W1.
 //
 // Cash flow of S2 over days 0-3: day 1 purchase PO2 5 x 10 = 50 and R2's 2 h
 // x 40 = 80; day 2 forecast F2 4 x 25 = 100 and transfer in DO1 3 x 10 =
@@ -65,7 +66,7 @@ constexpr double kNone = 2147483647.0;
 
 enum : int32_t {
   kGP = 7, kG = 8, kS1 = 10, kS2 = 11, kW1 = 12, kW2 = 13, kCal = 16, kA = 20, kComp = 21, kFG = 22, kInv = 23,
-  kOvr = 24, kPGI = 31, kCustomer = 50, kR1 = 60, kR2 = 61, kMO1 = 110, kMO2 = 111, kMO3 = 112, kMO4 = 113,
+  kOvr = 24, kFam = 25, kPGI = 31, kCustomer = 50, kR1 = 60, kR2 = 61, kMO1 = 110, kMO2 = 111, kMO3 = 112, kMO4 = 113,
   kMO5 = 114, kPO1 = 115, kPO2 = 116, kDO1 = 117, kF1 = 118, kF2 = 119, kL11 = 141
 };
 
@@ -83,7 +84,8 @@ BOWarehouseSKUItem id=20 code="A@W1" warehouseP=12 siteP=10 standardCost=10 sale
 BOWarehouseSKUItem id=21 code="COMP@W1" warehouseP=12 siteP=10 standardCost=2
 BOWarehouseSKUItem id=22 code="FG@W2" warehouseP=13 siteP=11 standardCost=10 salesPrice=25
 BOWarehouseSKUItem id=23 code="INV@W1" warehouseP=12 siteP=10 standardCost=3 safetyStock=6 planningWarehouseItemGroupP=31
-BOWarehouseSKUItem id=24 code="OVR@W1" warehouseP=12 siteP=10 standardCost=2 safetyStock=5 planningWarehouseItemGroupP=31
+BOWarehouseItemFamily id=25 code="FAM@W1" warehouseP=12 siteP=10
+BOWarehouseSKUItem id=24 code="OVR@W1" warehouseP=12 siteP=10 standardCost=2 safetyStock=5 planningWarehouseItemGroupP=31 warehouseItemFamilyP=25
 BOCustomer id=50 code="C1"
 BOProductionResource id=60 code="R1" siteP=10 parentSiteP=10 defNbrUnits=1 hourlyCost=50
 BOProductionResource id=61 code="R2" siteP=11 parentSiteP=11 defNbrUnits=1 hourlyCost=40
@@ -385,6 +387,13 @@ TEST_F(MonitorServicesTest, InventoryPerformanceProjectsCoverageShortfallAndValu
               (Rows{{kOvr, 3, 15, kNone, 30}}));
     EXPECT_EQ(Detail(group, "PAEOverStockedItemAllItemsPV", "BOPAEOverStockedItem", {"itemP", "excessQty"}),
               all ? (Rows{{kInv, -16}, {kOvr, 15}}) : Rows{});
+  }
+  // Top-down, the family FAM@W1 takes its member OVR@W1 along.
+  for (const bool topDown : {false, true}) {
+    const int32_t family =
+        Answer("Inventory Performance Metrics", {Real(kDayZero), At(Day(5)), Id(kFam), Bool(topDown), Null()});
+    EXPECT_EQ(Fields(family, {"periodCount", "PAEOverStockedItemOverStockedPV.Count()"}),
+              topDown ? (Row{10, 1}) : (Row{5, 0}));
   }
 }
 
