@@ -408,6 +408,10 @@ TEST_F(MonitorServicesTest, CashFlowOfASiteIsRevenuesLessExpensesAndItsBalanceTh
                         {double(Day(1)), 0, 0, 0, 50, 0, 80},
                         {double(Day(2)), 0, 100, 0, 0, 30, 0},
                         {double(Day(3)), 60, 0, 0, 0, 0, 0}}));
+  // What the profitability applet reads besides the amounts.
+  EXPECT_EQ(Detail(flow, "PAEDailyCashFlowDataPV", "BOPAEDailyCashFlowData", {"uniqueCode", "cls", "id", "PAEDailyCashFlowP"})
+                .size(),
+            4u);
   std::vector<double> balances;
   double balance = 0;
   for (const Row& r : rows) balances.push_back(balance += r[1] + r[2] + r[3] - r[4] - r[5] - r[6]);
