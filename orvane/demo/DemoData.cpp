@@ -15,6 +15,7 @@
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/demo/DemoAlternatives.h"
 #include "orvane/demo/DemoDelivery.h"
+#include "orvane/demo/DemoMonitors.h"
 #include "orvane/demo/DemoDemand.h"
 #include "orvane/demo/DemoSelection.h"
 #include "orvane/demo/DemoDistribution.h"
@@ -159,7 +160,8 @@ class Generator {
                           {99, "alternative items", &Generator::AlternativeItems},
                           {99, "unit exceptions and start values of resources", &Generator::ResourceExceptions},
                           {99, "process step networks", &Generator::ProcessStepNetworks},
-                          {99, "user-controlled items", &Generator::UserControlledItems}};
+                          {99, "user-controlled items", &Generator::UserControlledItems},
+                          {99, "planning constraints of late supply orders", &Generator::MonitorConstraints}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1513,6 +1515,7 @@ class Generator {
   // What the demand grids show beyond the orders (made last, so the other
   // objects keep their ids).
   void DeliveryDates() { MakeDeliveryDates(w); }
+  void MonitorConstraints() { MakeMonitorConstraints(w); }
 
   void Demand() {
     DemandInput in;

@@ -14,6 +14,7 @@
 #include "orvane/server/planning/LockPhase.h"
 #include "orvane/server/planning/Requirements.h"
 #include "orvane/server/planning/Selection.h"
+#include "orvane/server/planning/Monitors.h"
 #include "orvane/server/planning/Projection.h"
 #include "orvane/server/planning/Reports.h"
 #include "orvane/server/planning/SupplyPlanEdit.h"
@@ -439,6 +440,8 @@ std::vector<ServiceRoutine> PlanningServices() {
   // Resource load and re-planning rules.
   for (ServiceRoutine& load : ResourceLoadServices()) services.push_back(std::move(load));
   for (ServiceRoutine& rule : ReplanningServices()) services.push_back(std::move(rule));
+  // The plan monitors' figures.
+  for (ServiceRoutine& monitor : MonitorServices()) services.push_back(std::move(monitor));
   return services;
 }
 

@@ -340,6 +340,20 @@ int32_t DetailedResourceUtilization(PlanView& plan, const LoadRequest& request) 
   return top;
 }
 
+std::map<int32_t, ResourceDays> DailyLoads(PlanView& plan, const std::vector<int32_t>& resources, qint64 mode,
+                                           qint64 first, size_t days) {
+  const ResourceCalendars calendars(plan);
+  LoadPlan load(plan, mode);
+  const ClassDef& production = plan.Class("BOProductionResource");
+  std::map<int32_t, ResourceDays> out;
+  for (int32_t id : resources)
+    if (const std::optional<Row> resource = plan.Read(id, &production)) {
+      DayLoad l = LoadOf(plan, load, calendars, *resource, first, days, 0, true);
+      out[id] = {std::move(l.available), std::move(l.work), std::move(l.customerOrders)};
+    }
+  return out;
+}
+
 ServiceRoutine CheckedRoutine(const char* name, std::vector<ArgumentDef> arguments, bool changesPlan, int32_t returnType,
                               const char* done, std::function<int32_t(PlanView&, const ServiceArguments&)> fault,
                               std::function<qint64(PlanView&, const ServiceArguments&)> work) {

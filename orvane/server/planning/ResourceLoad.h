@@ -65,6 +65,15 @@ int32_t ResourceUtilization(PlanView& plan, const LoadRequest& request);
 // BOPAEDetailedRscUtil with a BOPAEDetailedRscUtilData per day; its id.
 int32_t DetailedResourceUtilization(PlanView& plan, const LoadRequest& request);
 
+// Seconds per day from a first day: available on all units of a production
+// resource, worked by the steps the capacity mode places on it, and the
+// customer orders' share of that work.
+struct ResourceDays {
+  std::vector<double> available, work, customerOrders;
+};
+std::map<int32_t, ResourceDays> DailyLoads(PlanView& plan, const std::vector<int32_t>& resources, qint64 mode,
+                                           qint64 first, size_t days);
+
 // A service whose start checks the arguments (fault: 0, else the reason,
 // recorded with the refusal 2080) and whose work is one step under the
 // server's lock; a rule changing the plan is refused in a read-only
