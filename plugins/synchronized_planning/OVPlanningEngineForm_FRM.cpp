@@ -264,7 +264,6 @@ void TOVPlanningEngineForm::ProgressTimerTimer(TObject*) {
                    [this] { OVPlanningEnginePageControl->SetActivePage(PlanningEngineProgressTabSheet); }});
     return;
   }
-  ComPtr<IOVIntlService> intl = GetIntlService();
   switch (engine.GetStatus()) {
     case 0:
       UpdateRunButton();
@@ -278,13 +277,7 @@ void TOVPlanningEngineForm::ProgressTimerTimer(TObject*) {
       EngineProgressBar->SetPosition(engine.GetCompletionPercentage());
       if (EngineProgressBar->Position() == LastPercent && ProgressTimer->Interval() <= LongestDoubledInterval)
         ProgressTimer->SetInterval(ProgressTimer->Interval() * 2);
-      const std::vector<int32_t> p = ParseProgressionString();
-      const QString phase =
-          intl ? intl->FmtStr(QStringLiteral(" %0:d/%1:d"), VarArrayOf({OleVariant(p[0]), OleVariant(p[1])})) : QString();
-      CurrentPhaseLabel->SetCaption(ResMsg(*this, SCurrentPhase) + phase);
-      CurrentPhaseProgressBar->SetPosition(p[3]);
-      const QString steps = intl ? intl->FmtMsg(SProcessingSteps, VarArrayOf({OleVariant(QString::number(p[2]))})) : QString();
-      ProgressLabel->SetCaption(ResMsg(*this, SInProgress) + QStringLiteral(" (") + steps + QStringLiteral(")"));
+      ShowPhase(ParseProgressionString());
       ComPtr<IOVTransaction> transaction = engine.GetTransaction();
       if (transaction) transaction->RefreshErrors(true);
       if (!transaction || transaction->Get_OnlyWarnings())
@@ -309,6 +302,16 @@ void TOVPlanningEngineForm::ProgressTimerTimer(TObject*) {
       break;
   }
   Application().ProcessMessages();
+}
+
+void TOVPlanningEngineForm::ShowPhase(const std::vector<int32_t>& p) {
+  ComPtr<IOVIntlService> intl = GetIntlService();
+  const QString phase =
+      intl ? intl->FmtStr(QStringLiteral(" %0:d/%1:d"), VarArrayOf({OleVariant(p[0]), OleVariant(p[1])})) : QString();
+  CurrentPhaseLabel->SetCaption(ResMsg(*this, SCurrentPhase) + phase);
+  CurrentPhaseProgressBar->SetPosition(p[3]);
+  const QString steps = intl ? intl->FmtMsg(SProcessingSteps, VarArrayOf({OleVariant(QString::number(p[2]))})) : QString();
+  ProgressLabel->SetCaption(ResMsg(*this, SInProgress) + QStringLiteral(" (") + steps + QStringLiteral(")"));
 }
 
 std::vector<int32_t> TOVPlanningEngineForm::ParseProgressionString() {

@@ -50,6 +50,8 @@ class TOVPlanningEngineForm : public TOVEngineForm {
   void UpdateRunButton();
   // The four numbers of the engine's completion text; zeros when it holds fewer or other text.
   std::vector<int32_t> ParseProgressionString();
+  // The phase, its bar and the steps processed of one progression.
+  void ShowPhase(const std::vector<int32_t>& progression);
   void EndRun();
   void ShowLastRunInfo();
   void RefreshLastRunInfo();
