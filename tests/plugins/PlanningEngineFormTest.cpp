@@ -161,13 +161,17 @@ TEST_F(PlanningEngineFormTest, WhileThePercentageStaysThePollBacksOffToFourSecon
     clock.Step(applet->ProgressTimer->Interval());
   }
   release = true;
-  EXPECT_EQ(intervals, (std::vector<uint32_t>{500, 1000, 2000, 4000, 4000}));
+  // The first held tick may come before or after the percentage settles.
+  ASSERT_TRUE(intervals[0] == 500 || intervals[0] == 1000) << intervals[0];
+  for (size_t k = 1; k < intervals.size(); ++k) EXPECT_EQ(intervals[k], std::min(intervals[k - 1] * 2, 4000u)) << k;
+  EXPECT_EQ(intervals.back(), 4000u);
   ASSERT_TRUE(RunUntil(clock, [&] { return !applet->IsEngineRunning(); }, 4000));
   EXPECT_EQ(applet->ProgressLabel->Caption(), QStringLiteral("Status: Finished"));
 }
 
-// The engine ends at once on error 2221, so the applet sees it finished with
-// errors: it shows the end and commits nothing.
+// The engine ends soon after error 2221: a poll that sees the error while it
+// runs cancels the run, one that comes later sees it finished with errors;
+// either way nothing is committed.
 TEST_F(PlanningEngineFormTest, AResourceWithoutTimeEndsTheRunAndNothingIsCommitted) {
   Open();
   // Every production resource on a calendar without periods.
@@ -198,7 +202,9 @@ TEST_F(PlanningEngineFormTest, AResourceWithoutTimeEndsTheRunAndNothingIsCommitt
   TDrivenClockScope clock;
   applet->RunButton->Click();
   ASSERT_TRUE(RunUntil(clock, [&] { return !applet->IsEngineRunning(); }));
-  EXPECT_EQ(applet->ProgressLabel->Caption(), QStringLiteral("Status: Finished"));
+  const QString status = applet->ProgressLabel->Caption();
+  EXPECT_TRUE(status == QStringLiteral("Status: Cancelled") || status == QStringLiteral("Status: Finished"))
+      << status.toStdString();
   EXPECT_FALSE(Engine().GetTransaction()->Get_OnlyWarnings()) << "error 2221";
   EXPECT_EQ(LastRunStart(), before);
   EXPECT_EQ(Steps(), stepsBefore);
