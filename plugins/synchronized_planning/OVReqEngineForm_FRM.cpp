@@ -236,7 +236,8 @@ void TOVReqEngineForm::ReceiveBroadcast(const QString& channel, IUnknown* sender
     FormScrollBox->setEnabled(!switching);
     if (!switching) FormScrollBox->verticalScrollBar()->setValue(0);
   } else if (channel.compare(ReqEngineRunAllowedChannel, Qt::CaseInsensitive) == 0) {
-    const bool allowed = data.ToBool();
+    // The page's selection cannot lift the block of a read-only applet, a run or a missing integration date.
+    const bool allowed = data.ToBool() && !RunBlocked();
     RunAllLowLevelButton->setEnabled(allowed);
     RunLevelButton->setEnabled(allowed);
   }
@@ -561,9 +562,13 @@ void TOVReqEngineForm::EndRun() {
   SetRecommendationsRunning(false);
 }
 
+bool TOVReqEngineForm::RunBlocked() {
+  return GetReadOnlyApplet() || IsEngineRunning() || GetIntegrationDate() == COVAPIInvalidDateTime;
+}
+
 void TOVReqEngineForm::UpdateRunButtons() {
   const bool running = IsEngineRunning();
-  const bool blocked = GetReadOnlyApplet() || running || GetIntegrationDate() == COVAPIInvalidDateTime;
+  const bool blocked = RunBlocked();
   if (blocked) {
     for (TButton* run : {RunAllLowLevelButton, RunLevelButton, RunRemainLevelButton}) run->setEnabled(false);
   } else {

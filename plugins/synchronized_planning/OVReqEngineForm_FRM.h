@@ -61,6 +61,8 @@ class TOVReqEngineForm : public TOVEngineForm {
   void ProgressTimerTimer(TObject* sender);
 
   // ---- the routines
+  // The applet is read-only, runs the engine or its document has no integration date.
+  bool RunBlocked();
   void UpdateRunButtons();
   void UpdateProgress();
   // The level, item counts and bars of one progression.

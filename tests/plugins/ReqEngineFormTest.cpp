@@ -33,6 +33,22 @@ class TFixedParameters : public TImplements<TInterfacedObject, IOVParametersForm
   std::map<int32_t, QString> Values;
 };
 
+// The Supply Recommendations applet as the requirements engine embeds it:
+// it records what it is told to simulate.
+class TRecommendationsDouble : public TOVDataAppletForm {
+  OV_CLASS(TRecommendationsDouble, TOVDataAppletForm)
+ public:
+  using TOVDataAppletForm::TOVDataAppletForm;
+  void NotificationFromContainer(const QString& id, OleVariant& params, bool& passOn) override {
+    TOVDataAppletForm::NotificationFromContainer(id, params, passOn);
+    if (id == QLatin1String("SimulateReadOnly")) Simulated.push_back(params.ToBool());
+  }
+  std::vector<bool> Simulated;
+};
+const TFormResourceRegistration recommendationsDoubleResource(TRecommendationsDouble::StaticClass(), [](TComponent& form) {
+  static_cast<TForm&>(form).resize(300, 200);
+});
+
 class ReqEngineFormTest : public EngineAppletFixture {
  protected:
   TOVReqEngineForm* Open() {
@@ -202,6 +218,9 @@ TEST_F(ReqEngineFormTest, RefusalsStartNothing) {
   TEngineDocument::IntegrationDate = COVAPIInvalidDateTime;
   applet->UpdateRunButtons();
   EXPECT_FALSE(applet->RunAllLowLevelButton->isEnabled());
+  applet->ReceiveBroadcast(ReqEngineRunAllowedChannel, nullptr, OleVariant(true));
+  EXPECT_FALSE(applet->RunAllLowLevelButton->isEnabled()) << "the page's selection does not lift the block";
+  EXPECT_FALSE(applet->RunLevelButton->isEnabled());
   applet->RunAllLowLevelButtonClick(applet->RunAllLowLevelButton);
   EXPECT_EQ(Shown, QStringList{QStringLiteral("Cannot run engine: ERP not synchronized with Quorvin.")});
   EXPECT_FALSE(applet->IsEngineRunning());
@@ -301,4 +320,35 @@ TEST_F(ReqEngineFormTest, CancelInALevelRunsThatLevelAgainAndClosingAsksFirst) {
   ASSERT_EQ(Shown.size(), 1);
   EXPECT_TRUE(Shown[0].startsWith(QStringLiteral("The Requirements engine is currently running in interactive mode.")));
   EXPECT_TRUE(applet->LevelByLevel);
+}
+
+TEST_F(ReqEngineFormTest, TheRecommendationsOpenInsideAndSimulateReadOnlyDuringARun) {
+  plugIn->AddVerb(SupplyRecommendationsAliasGUID);
+  browser->PlugInsByGUID[QStringLiteral("{31C768F1-AD49-11D1-BC5D-00805F536E80}")] =
+      ComPtr<IOVPlugIn>(static_cast<IOVPlugIn*>(plugIn));
+  QPointer<TRecommendationsDouble> recommendations;
+  const auto pages = browser->OnExecuteVerb;
+  browser->OnExecuteVerb = [&, pages](const QString& guid, IDispatch* container) -> OleVariant {
+    if (guid != SupplyRecommendationsAliasGUID) return pages(guid, container);
+    Executed << guid;
+    recommendations = TOVForm::Create<TRecommendationsDouble>(TOVContainedFormArgs{
+        QStringLiteral("Recommendations"), QueryTo<IOVContainerForm>(container),
+        ComPtr<IOVPlugIn>(static_cast<IOVPlugIn*>(plugIn)), plugIn->NumberOf(guid), {}});
+    return OleVariant(recommendations->FormControler()->GetUnknown());
+  };
+  Open();
+  ASSERT_GE(applet->RecommendationsButton, 0);
+  applet->ToolbarButtonClick(applet->RecommendationsButton, false);
+  ASSERT_TRUE(recommendations);
+  applet->ToolbarButtonClick(applet->RecommendationsButton, false);
+  EXPECT_EQ(Executed.count(SupplyRecommendationsAliasGUID), 1) << "once contained, not again";
+
+  TDrivenClockScope clock;
+  applet->RunAllLowLevelButton->Click();
+  EXPECT_EQ(applet->GetToolbarButtonEnabledState(applet->RecommendationsButton), 0);
+  EXPECT_EQ(recommendations->Simulated, std::vector<bool>{true});
+  ASSERT_TRUE(RunUntil(clock, [&] { return !applet->IsEngineRunning(); }));
+  EXPECT_NE(applet->GetToolbarButtonEnabledState(applet->RecommendationsButton), 0);
+  EXPECT_EQ(recommendations->Simulated, (std::vector<bool>{true, false}));
+  EXPECT_EQ(applet->ProgressLabel->Caption(), QStringLiteral("Status: Finished"));
 }
