@@ -6,7 +6,10 @@
 
 #include "data/OVDataSet_CMP_Services.h"
 #include "foundation/OVDateFunc_UNT.h"
+#include "controls/OVLocalizedMessageDialogs_UNT.h"
 #include "osframework/OVDataAppletForm_FRM.h"
+#include "platform/vcl/ListCtrls.h"
+#include "plugins/synchronized_planning/OVEngineForm_FRM.h"
 #include "platform/vcl/StdCtrls.h"
 #include "plugins/synchronized_planning/OVSynchronizedPlanningTexts_UNT.h"
 #include "services/param/OVParamService_TLB.h"
@@ -82,4 +85,38 @@ void StopEngineService(TOVDBService& service) {
   const auto until = std::chrono::steady_clock::now() + wait;
   while (service.GetStatus() == 1 && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+bool PrepareEngineRun(TOVEngineForm& form, TOVEnginesDatamodule& module, bool& refreshing) {
+  ComPtr<IOVSession> session = form.GetSession();
+  ComPtr<IOVBaseTransaction> root = session ? session->Get_RootTransaction() : nullptr;
+  if (module.HasSubScenarios(root.get())) {
+    LocMessageDlg(ResMsg(form, EngineMessages::SHasSubScenarios), mtError, {mbOK}, 0);
+    return false;
+  }
+  form.StartBusy();
+  const bool readOnly = form.DocumentReadOnlyMode(true);
+  form.EndBusy();
+  if (!readOnly) return false;
+  form.SetTransactionsCanRestart(false);
+  const bool was = refreshing;
+  refreshing = true;
+  form.Refresh();
+  refreshing = was;
+  if (!form.GetReadOnlyApplet()) return true;
+  form.StartBusy();
+  form.DocumentReadOnlyMode(false);
+  form.EndBusy();
+  form.SetTransactionsCanRestart(true);
+  return false;
+}
+
+void FinishEngineRun(TOVEngineForm& form, TOVDBService& engine, TListBox& users) {
+  if (engine.Connected()) engine.Disconnect();
+  form.SetTransactionsCanRestart(true);
+  users.Items().Clear();
+  if (ComPtr<IOVContainedForm> top = form.GetTopMostAppletForm()) top->Set_Dirty(false);
+  form.EnableTransactionButtons();
+  form.GetMasterInterface()->Clear();
+  form.DocumentReadOnlyMode(false);
 }

@@ -7,6 +7,9 @@
 #include <QtCore/QString>
 
 class TEdit;
+class TListBox;
+class TOVEngineForm;
+class TOVEnginesDatamodule;
 class TOVDBService;
 class TOVDataAppletForm;
 struct IOVParamService;
@@ -36,3 +39,14 @@ void ShowEngineLastRun(TOVDataAppletForm& form, IOVParamService* params, const T
 
 // Stops the service and waits, at most five seconds, for it to leave status 1.
 void StopEngineService(TOVDBService& service);
+
+// What both engine applets do before a run starts: a scenario with
+// sub-scenarios is refused (12340); the document goes read-only, the
+// transactions may not restart and the applet is refreshed with refreshing
+// set. False when the run cannot start (a read-only applet leaves the
+// document's read-only mode again).
+bool PrepareEngineRun(TOVEngineForm& form, TOVEnginesDatamodule& module, bool& refreshing);
+// What both do when a run ends: the service disconnected, the transactions
+// free to restart, the active users cleared, the applet clean, its
+// transaction buttons on, the running key gone and the document writable.
+void FinishEngineRun(TOVEngineForm& form, TOVDBService& engine, TListBox& users);

@@ -1,6 +1,5 @@
 #include "plugins/synchronized_planning/OVPlanningEngineForm_FRM.h"
 
-#include "controls/OVLocalizedMessageDialogs_UNT.h"
 #include "data/OVDataSet_CMP_Services.h"
 #include "platform/vcl/AppObjects.h"
 #include "platform/vcl/Bars.h"
@@ -169,30 +168,7 @@ TWinControl* TOVPlanningEngineForm::GetContainedFormWinControlByGUID(const QStri
 // ---- the run
 
 void TOVPlanningEngineForm::RunButtonClick(TObject*) {
-  ComPtr<IOVSession> session = GetSession();
-  ComPtr<IOVBaseTransaction> root = session ? session->Get_RootTransaction() : nullptr;
-  if (DataModule->HasSubScenarios(root.get())) {
-    LocMessageDlg(ResMsg(*this, SHasSubScenarios), mtError, {mbOK}, 0);
-    return;
-  }
-  StartBusy();
-  const bool readOnly = DocumentReadOnlyMode(true);
-  EndBusy();
-  if (!readOnly) return;
-  SetTransactionsCanRestart(false);
-  {
-    const bool was = Refreshing;
-    Refreshing = true;
-    Refresh();
-    Refreshing = was;
-  }
-  if (GetReadOnlyApplet()) {
-    StartBusy();
-    DocumentReadOnlyMode(false);
-    EndBusy();
-    SetTransactionsCanRestart(true);
-    return;
-  }
+  if (!PrepareEngineRun(*this, *DataModule, Refreshing)) return;
   int32_t started = 0;
   {
     StartBusy();
@@ -339,15 +315,8 @@ void TOVPlanningEngineForm::EndRun() {
       form->ShowLastRunInfo();
     }
   } finally{this};
-  TOVDBService& engine = *DataModule->PlanningEngineService;
-  if (engine.Connected()) engine.Disconnect();
-  SetTransactionsCanRestart(true);
-  ActiveUserListBox->Items().Clear();
+  FinishEngineRun(*this, *DataModule->PlanningEngineService, *ActiveUserListBox);
   OVPlanningEnginePageControl->SetActivePage(PlanningEngineProgressTabSheet);
-  if (ComPtr<IOVContainedForm> top = GetTopMostAppletForm()) top->Set_Dirty(false);
-  EnableTransactionButtons();
-  GetMasterInterface()->Clear();
-  DocumentReadOnlyMode(false);
   UpdateRunButton();
 }
 

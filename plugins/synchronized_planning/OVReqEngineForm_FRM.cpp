@@ -288,33 +288,7 @@ void TOVReqEngineForm::SetRecommendationsRunning(bool running) {
 // ---- the run
 
 void TOVReqEngineForm::RunAllLowLevelButtonClick(TObject* sender) {
-  ComPtr<IOVSession> session = GetSession();
-  ComPtr<IOVBaseTransaction> root = session ? session->Get_RootTransaction() : nullptr;
-  if (DataModule->HasSubScenarios(root.get())) {
-    LocMessageDlg(ResMsg(*this, SHasSubScenarios), mtError, {mbOK}, 0);
-    return;
-  }
-  bool readOnly = false;
-  {
-    StartBusy();
-    readOnly = DocumentReadOnlyMode(true);
-    EndBusy();
-  }
-  if (!readOnly) return;
-  SetTransactionsCanRestart(false);
-  {
-    const bool was = Refreshing;
-    Refreshing = true;
-    Refresh();
-    Refreshing = was;
-  }
-  if (GetReadOnlyApplet()) {
-    StartBusy();
-    DocumentReadOnlyMode(false);
-    EndBusy();
-    SetTransactionsCanRestart(true);
-    return;
-  }
+  if (!PrepareEngineRun(*this, *DataModule, Refreshing)) return;
   SetRecommendationsRunning(true);
   if (GetIntegrationDate() == COVAPIInvalidDateTime) {
     LocMessageDlg(ResMsg(*this, SNotSynchronized), mtInformation, {mbOK}, 0);
@@ -550,14 +524,8 @@ void TOVReqEngineForm::EndRun() {
       form->ShowLastRunInfo();
     }
   } finally{this};
-  if (DataModule->ReqEngineService->Connected()) DataModule->ReqEngineService->Disconnect();
-  SetTransactionsCanRestart(true);
-  ActiveUserListBox->Items().Clear();
+  FinishEngineRun(*this, *DataModule->ReqEngineService, *ActiveUserListBox);
   ReqEnginePageControl->SetActivePage(ReqEngineProgressTabSheet);
-  if (ComPtr<IOVContainedForm> top = GetTopMostAppletForm()) top->Set_Dirty(false);
-  EnableTransactionButtons();
-  DocumentReadOnlyMode(false);
-  GetMasterInterface()->Clear();
   UpdateRunButtons();
   SetRecommendationsRunning(false);
 }
@@ -602,8 +570,6 @@ void TOVReqEngineForm::TransactionReadOnlyChanged() {
   TOVEngineForm::TransactionReadOnlyChanged();
   UpdateRunButtons();
 }
-
-void TOVReqEngineForm::FormResize(TObject*) { ResizeAllContainedForms(); }
 
 void TOVReqEngineForm::FormCloseQuery(TObject* sender, bool& canClose) {
   TOVEngineForm::FormCloseQuery(sender, canClose);

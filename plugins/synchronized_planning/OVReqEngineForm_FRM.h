@@ -50,7 +50,6 @@ class TOVReqEngineForm : public TOVEngineForm {
   void AfterRegistrationWithContainer() override;
   void BeforeUnregistrationFromContainer() override;
   void FormCloseQuery(TObject* sender, bool& canClose) override;
-  void FormResize(TObject* sender);
   TIniOut* HasPersistentProperties() override { return IniOut; }
 
   // ---- the handlers
