@@ -7,9 +7,6 @@ namespace {
 void Resize(TComponent& form) { static_cast<TForm&>(form).resize(360, 200); }
 
 const TFormResourceRegistration masterPlanResource(TOVConstrainedMasterPlanningForm::StaticClass(), Resize);
-const TFormResourceRegistration reqEngineResource(TOVReqEngineForm::StaticClass(), Resize);
-const TFormResourceRegistration planningEngineResource(TOVPlanningEngineForm::StaticClass(), Resize);
-const TFormResourceRegistration planningParametersResource(TOVPlanningEngineParametersForm::StaticClass(), Resize);
 
 void AddNotice(TForm* form) {
   auto* notice = MakeControl<TLabel>(form, form, QStringLiteral("NotBuiltLabel"));
@@ -23,16 +20,5 @@ void AddNotice(TForm* form) {
 
 TOVConstrainedMasterPlanningForm::TOVConstrainedMasterPlanningForm(const TOVContainedFormArgs& args)
     : TOVDataAppletForm(args) {
-  AddNotice(this);
-}
-
-TOVReqEngineForm::TOVReqEngineForm(const TOVContainedFormArgs& args) : TOVEngineForm(args) { AddNotice(this); }
-
-TOVPlanningEngineForm::TOVPlanningEngineForm(const TOVContainedFormArgs& args) : TOVEngineForm(args) {
-  AddNotice(this);
-}
-
-TOVPlanningEngineParametersForm::TOVPlanningEngineParametersForm(const TOVContainedFormArgs& args)
-    : TOVParametersForm(args) {
   AddNotice(this);
 }

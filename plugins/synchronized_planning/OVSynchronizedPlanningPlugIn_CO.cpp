@@ -2,6 +2,9 @@
 
 #include "framework/OVFrameworkServices_TLB.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
+#include "plugins/synchronized_planning/OVPlanningEngineForm_FRM.h"
+#include "plugins/synchronized_planning/OVPlanningEngineParameters_FRM.h"
+#include "plugins/synchronized_planning/OVReqEngineForm_FRM.h"
 #include "plugins/synchronized_planning/OVReqEngineParameters_FRM.h"
 #include "plugins/synchronized_planning/OVSynchronizedPlanningLaterForms_FRM.h"
 

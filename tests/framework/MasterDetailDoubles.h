@@ -55,6 +55,12 @@ class TMDBrowser : public TFormBrowserDouble {
   }
   int32_t GetClassID(const OleVariant& objectClass) override { return objectClass.ToInteger(); }
   bool IsVerbAvailable(const QString& guid, IUnknown*) override { return !Denied.contains(guid); }
+  // The plug-ins a test names by GUID; nil for any other, as the shell answers.
+  std::map<QString, ComPtr<IOVPlugIn>> PlugInsByGUID;
+  ComPtr<IOVPlugIn> FindPlugInByGUID(const QString& guid) override {
+    const auto found = PlugInsByGUID.find(guid);
+    return found == PlugInsByGUID.end() ? ComPtr<IOVPlugIn>() : found->second;
+  }
   // The verb run by ExecuteVerb; without one it answers an empty variant.
   std::function<OleVariant(const QString& guid, IDispatch* container)> OnExecuteVerb;
   OleVariant ExecuteVerb(const QString& guid, IDispatch* container) override {

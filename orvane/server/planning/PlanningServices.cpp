@@ -156,14 +156,14 @@ bool RunRequirements(ServiceRun& run, const std::vector<ArgumentValue>& argument
   std::optional<RequirementsPlan> p;
   std::vector<bool> scope;
   RequirementsRequest request;
-  int first = 1, last = 0;
+  int first = 1, last = 0, levels = 0;
   run.Locked([&](Transaction& t) {
     PlanView plan(t);
     request = EngineRequest(plan, arguments);
     p = ReadRequirementsPlan(plan, request);
     if (!p) return;
     scope = RunScope(plan, *p, request);
-    const int levels = p->levels.empty() ? 0 : *std::max_element(p->levels.begin(), p->levels.end());
+    levels = p->levels.empty() ? 0 : *std::max_element(p->levels.begin(), p->levels.end());
     first = request.firstLevel;
     last = request.lastLevel == 0 ? levels : std::min(request.lastLevel, levels);
     // The items planned now: in scope and on a level run; the others' planned orders stay.
@@ -177,7 +177,7 @@ bool RunRequirements(ServiceRun& run, const std::vector<ArgumentValue>& argument
   RequirementsCounts counts;
   qint64 processed = 0;
   auto report = [&](int level) {
-    return progress(int(processed * 99 / std::max<qint64>(toProcess, 1)), EngineProgress(processed, toProcess, level, last));
+    return progress(int(processed * 99 / std::max<qint64>(toProcess, 1)), EngineProgress(processed, toProcess, level, levels));
   };
   // Each level is written once computed, its old planned orders dropped
   // then; a stop before the write drops the level.
@@ -205,7 +205,7 @@ bool RunRequirements(ServiceRun& run, const std::vector<ArgumentValue>& argument
     WriteRunParameters(plan, started, p->input.integrationDate, QDateTime::currentSecsSinceEpoch() - started,
                        counts);
   });
-  return progress(100, EngineProgress(processed, toProcess, last, last));
+  return progress(100, EngineProgress(processed, toProcess, last, levels));
 }
 
 namespace {
