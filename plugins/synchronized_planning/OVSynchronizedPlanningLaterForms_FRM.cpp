@@ -6,7 +6,6 @@ namespace {
 
 void Resize(TComponent& form) { static_cast<TForm&>(form).resize(360, 200); }
 
-const TFormResourceRegistration masterPlanResource(TOVConstrainedMasterPlanningForm::StaticClass(), Resize);
 const TFormResourceRegistration reqEngineResource(TOVReqEngineForm::StaticClass(), Resize);
 const TFormResourceRegistration planningEngineResource(TOVPlanningEngineForm::StaticClass(), Resize);
 const TFormResourceRegistration planningParametersResource(TOVPlanningEngineParametersForm::StaticClass(), Resize);
@@ -20,11 +19,6 @@ void AddNotice(TForm* form) {
 }
 
 }  // namespace
-
-TOVConstrainedMasterPlanningForm::TOVConstrainedMasterPlanningForm(const TOVContainedFormArgs& args)
-    : TOVDataAppletForm(args) {
-  AddNotice(this);
-}
 
 TOVReqEngineForm::TOVReqEngineForm(const TOVContainedFormArgs& args) : TOVEngineForm(args) { AddNotice(this); }
 

@@ -9,12 +9,6 @@
 
 inline const QString SynchronizedPlanningNotBuiltText = QStringLiteral("This window is not available in this version.");
 
-class TOVConstrainedMasterPlanningForm : public TOVDataAppletForm {
-  OV_CLASS(TOVConstrainedMasterPlanningForm, TOVDataAppletForm)
- public:
-  explicit TOVConstrainedMasterPlanningForm(const TOVContainedFormArgs& args);
-};
-
 class TOVReqEngineForm : public TOVEngineForm {
   OV_CLASS(TOVReqEngineForm, TOVEngineForm)
  public:

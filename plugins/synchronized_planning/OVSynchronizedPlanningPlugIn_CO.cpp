@@ -3,6 +3,7 @@
 #include "framework/OVFrameworkServices_TLB.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/synchronized_planning/OVReqEngineParameters_FRM.h"
+#include "plugins/synchronized_planning/OVConstrainedMasterPlanning_FRM.h"
 #include "plugins/synchronized_planning/OVSynchronizedPlanningLaterForms_FRM.h"
 
 namespace {
