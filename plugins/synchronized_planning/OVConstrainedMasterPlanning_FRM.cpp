@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QtCore/QEvent>
+#include <QtCore/QPointer>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -1186,7 +1187,10 @@ void TOVConstrainedMasterPlanningForm::EditSupplyPlan() {
     TOVConstrainedMasterPlanningForm* form;
     ~TForget() { form->EditorForm = nullptr; }
   } forget{this};
-  if (editor->ShowModal() == mrOk) ApplySupplyPlanChange(param);
+  const QPointer<TOVSupplyPlanEditorForm> shown(editor);
+  const bool ok = editor->ShowModal() == mrOk;
+  if (shown) shown->ContainedInterface()->Close();
+  if (ok) ApplySupplyPlanChange(param);
 }
 
 void TOVConstrainedMasterPlanningForm::ApplySupplyPlanChange(TOVSupplyPlanEditorParam& param) {
@@ -1235,22 +1239,25 @@ void TOVConstrainedMasterPlanningForm::SupplyPlanChangeDone(int32_t resultCode) 
     }
   } end{this};
   TOVConstrainedMasterPlanningDataModule& m = *DataModule;
-  bool keep = resultCode == 0;
   ComPtr<IOVDBService> service = m.SupplyEditionService->GetService();
   ComPtr<IOVTransaction> transaction = service ? service->Get_Transaction() : nullptr;
   const int32_t errors = transaction ? transaction->Get_ErrorCount() : 0;
-  if (errors > 0 && resultCode != 0) {
+  // A blocking service answers 0 as soon as it has run: its errors are in its transaction.
+  const bool failed = resultCode != 0 || (errors > 0 && !transaction->Get_OnlyWarnings());
+  bool keep = !failed;
+  if (errors > 0 && failed) {
     LocMessageDlg(Msg(SSupplyPlanErrors, "Errors were detected while modifying the supply plan.  Changes have been "
                                          "discarded.  Click OK for a list of errors."),
                   mtError, {mbOK}, 0);
-    ShowTransactionErrors();
   } else if (errors > 0) {
     ComPtr<IOVOSDocumentForm> document = GetOSDocumentForm();
     const bool actualPlan = document && document->Get_IsActualPlan();
     ComPtr<IOVContainerForm> container = QueryTo<IOVContainerForm>(FormControler()->GetUnknown());
     auto* dialog = TOVForm::Create<TOVSupplyPlanErrorDialog>(
         TOVContainedFormArgs{Msg(SWarning, "Warning"), container, {}, 0, {}}, actualPlan);
+    const QPointer<TOVSupplyPlanErrorDialog> shown(dialog);
     if (dialog->ShowModal() == 3) keep = false;
+    if (shown) shown->ContainedInterface()->Close();
   }
   if (!transaction) return;
   if (keep) {

@@ -81,12 +81,13 @@ class MasterPlanFixture : public SynchronizedPlanningFixture {
     master->NotifyAllDetails();
     Settle();
   }
-  // Lets time pass until no run of the applet is waiting.
+  // Lets time pass, on the applet's clock and for the server's threads, until no run of the applet is waiting.
   void Settle() {
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 6000; ++i) {
       clock.Step(200);
       QCoreApplication::processEvents();
       if (i > 4 && applet->PendingRuns == 0 && applet->PendingEdits == 0) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ADD_FAILURE() << "the applet's service did not answer";
   }

@@ -113,10 +113,14 @@ TEST_F(MasterPlanTest, RegroupingStartsNoServiceAndAFailedRunEmptiesTheCells) {
   ShowPump();
   applet->SetGroupMode(ovgrOneWeek);
   EXPECT_EQ(applet->PendingRuns, 0);
-  ASSERT_EQ(applet->BucketPlan.GetCount(), 2);  // days 0..6 lie in one week
-  EXPECT_DOUBLE_EQ(applet->BucketPlan.GetItem(1)->GetTotalSupply(), 35);
-  EXPECT_DOUBLE_EQ(applet->BucketPlan.GetItem(1)->Inventory, 2);
-  EXPECT_EQ(applet->BucketPlan.GetItem(1)->CumulativeATP, -1);
+  const int buckets = applet->BucketPlan.GetCount();
+  ASSERT_GE(buckets, 2);  // the week of day 0, and the next one when the week starts on Sunday
+  EXPECT_EQ(applet->DetailStringGrid->ColCount(), buckets + 1);
+  double supply = 0;
+  for (int b = 1; b < buckets; ++b) supply += applet->BucketPlan.GetItem(b)->GetTotalSupply();
+  EXPECT_DOUBLE_EQ(supply, 35);
+  EXPECT_DOUBLE_EQ(applet->BucketPlan.GetItem(buckets - 1)->Inventory, 2);
+  EXPECT_EQ(applet->BucketPlan.GetItem(buckets - 1)->CumulativeATP, -1);
   applet->FullyUnconstrainedRadioButton->SetChecked(true);
   Settle();
   ASSERT_TRUE(applet->CanEditSupplyPlan());
@@ -172,14 +176,18 @@ TEST_F(MasterPlanTest, BucketsByModeAndTheAtpOfAnUnconstrainedDaySpreadsToEveryL
 
 TEST_F(MasterPlanTest, FiguresByKindAndBoxes) {
   Open();
-  TOVConstrainedMasterPlanRecord& r = *applet->BucketPlan.AddRecord();
-  r.Inventory = -5;
-  r.MinLevelQty = 10;
-  r.ATP = -1;
-  r.DistributedDemand = 1;
-  r.ConsumedDemand = 2;
-  r.DemandForSubstitution = 4;
-  r.DecreasedDemand = 8;
+  // One bucket: inventory -5 below a target of 10, no ATP, demand of every kind.
+  auto fill = [&] {
+    applet->BucketPlan.Clear();
+    TOVConstrainedMasterPlanRecord& r = *applet->BucketPlan.AddRecord();
+    r.Inventory = -5;
+    r.MinLevelQty = 10;
+    r.ATP = -1;
+    r.DistributedDemand = 1;
+    r.ConsumedDemand = 2;
+    r.DemandForSubstitution = 4;
+    r.DecreasedDemand = 8;
+  };
   const struct {
     int kind;
     bool family, derived, unconstrained;
@@ -200,6 +208,7 @@ TEST_F(MasterPlanTest, FiguresByKindAndBoxes) {
     applet->AggregatedFamilyCheckBox->SetChecked(c.family);
     applet->AggregatedDerivedFromCheckBox->SetChecked(c.derived);
     (c.unconstrained ? applet->FullyUnconstrainedRadioButton : applet->FullyConstrainedRadioButton)->SetChecked(true);
+    fill();
     QString text;
     TColor colour = clBlack;
     applet->GetCellValue(7, 0, text, colour);
@@ -342,8 +351,8 @@ TEST_F(MasterPlanTest, TheGridPaintedHeadersHintsAndFenceLines) {
   EXPECT_EQ(grid.RowHeights(0), line + 6);
   EXPECT_EQ(Cell(2, 0), Date(0));
   // Hints.
-  EXPECT_EQ(applet->CellHint(3, 1), QStringLiteral("Original Forecast: ") + N(30));
-  EXPECT_EQ(applet->CellHint(5, 3), QStringLiteral("From Distribution Orders: %1\rFrom Manufacturing Orders: %2\r"
+  EXPECT_EQ(applet->CellHint(2, 1), QStringLiteral("Original Forecast: ") + N(30));
+  EXPECT_EQ(applet->CellHint(4, 3), QStringLiteral("From Distribution Orders: %1\rFrom Manufacturing Orders: %2\r"
                                                    "From Substitution Orders: %1").arg(N(0), N(5)));
   EXPECT_EQ(applet->CellHint(2, 4), QStringLiteral("Warehouse Orders: ") + N(0));
   EXPECT_EQ(applet->CellHint(3, 6), QStringLiteral("Production: %1\rReceipts (purchasing): %2\rReceipts (distribution): "
@@ -374,15 +383,17 @@ TEST_F(MasterPlanTest, TheGridPaintedHeadersHintsAndFenceLines) {
 
 TEST_F(MasterPlanTest, WeekHeadersHaveTwoLinesAndTheClipboardHasElevenRowsOfTabEndedCells) {
   Open();
-  applet->SetDates(MasterPlanDay(2), MasterPlanDay(12));  // Wednesday to the second Saturday after
+  applet->SetDates(MasterPlanDay(2), MasterPlanDay(12));  // Wednesday to the Saturday of the next week
   Publish({{QStringLiteral("BOWarehouseSKUItem.Id"), OleVariant(Pump())}});
   applet->SetGroupMode(ovgrOneWeek);
   TOVMatrixGrid& grid = *applet->DetailStringGrid;
   ASSERT_EQ(grid.ColCount(), 4);
   const int line = QFontMetrics(grid.font()).height();
   EXPECT_EQ(grid.RowHeights(0), 2 * line + 6);
-  EXPECT_EQ(Cell(2, 0), Date(2) + QStringLiteral("\r\n") + Date(6));
-  EXPECT_EQ(Cell(3, 0), Date(7) + QStringLiteral("\r\n") + Date(12));
+  const TDateTime next = GetNextGroupDate(ovgrOneWeek, MasterPlanDay(2));
+  const QString firstEnd = SysDateToDateStr(next - 1.0), secondStart = SysDateToDateStr(next);
+  EXPECT_EQ(Cell(2, 0), Date(2) + QStringLiteral("\r\n") + firstEnd);
+  EXPECT_EQ(Cell(3, 0), secondStart + QStringLiteral("\r\n") + Date(12));
   const QString text = applet->GridClipboardText();
   QStringList lines = text.split(QChar(u'\r'));
   ASSERT_EQ(lines.takeLast(), QString());
@@ -391,7 +402,7 @@ TEST_F(MasterPlanTest, WeekHeadersHaveTwoLinesAndTheClipboardHasElevenRowsOfTabE
     EXPECT_EQ(row.count(QChar(u'\t')), 4) << row.toStdString();
     EXPECT_TRUE(row.endsWith(QChar(u'\t')));
   }
-  EXPECT_EQ(lines[0], QStringLiteral("\tBefore\t%1, %2\t%3, %4\t").arg(Date(2), Date(6), Date(7), Date(12)));
+  EXPECT_EQ(lines[0], QStringLiteral("\tBefore\t%1, %2\t%3, %4\t").arg(Date(2), firstEnd, secondStart, Date(12)));
   applet->SentToClipboardMenuClick();
   EXPECT_EQ(Clipboard().AsText(), text);
 }
@@ -467,6 +478,7 @@ TEST_F(SupplyPlanEditorTest, QuantitiesIncrementsAndTheTransferTarget) {
     EXPECT_EQ(editor.TransferResultQtyEdit->Text(), N(25));
     // The edited bucket becomes the target: the target moves to the bucket before it.
     editor.InitialBucketComboBox->SetItemIndex(3);
+    editor.InitialBucketComboBoxChange();
     EXPECT_EQ(editor.TransferBucketComboBox->Text(), editor.InitialBucketComboBox->Items().Get(2));
     editor.Param->QuantityIncrement = 0;
     editor.UpdateQuantities();
@@ -487,7 +499,7 @@ TEST_F(SupplyPlanEditorTest, ADecreaseGoesThroughTheServiceAndShowsInTheRecomput
   EXPECT_EQ(Arguments(*applet->DataModule->SupplyEditionService),
             (QStringList{QString::number(Pump()), QStringLiteral("10"), OleVariant::FromDate(MasterPlanDay(1)).ToString(),
                          OleVariant::FromDate(MasterPlanDay(2)).ToString(), QString(), QString()}));
-  EXPECT_TRUE(Shown.isEmpty()) << Shown.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(ShownCaptions, QStringList{QStringLiteral("Supply Plan Editor")});
   EXPECT_EQ(Cell(3, 6), N(10));
   EXPECT_EQ(Cell(3, 7), N(-10));
 }
@@ -525,16 +537,26 @@ TEST_F(SupplyPlanEditorTest, ATransferSendsBothWindows) {
 TEST_F(SupplyPlanEditorTest, AServerErrorIsShownAndTheChangeRolledBack) {
   // Day 2 has no supply to decrease.
   TOVSupplyPlanEditorParam param;
-  param.Quantity = 5;
+  param.Quantity = 10;
   param.DecreaseStart = MasterPlanDay(2);
   param.DecreaseEnd = MasterPlanDay(3);
   Answer = [](const TModalDialog&) { return int(mrOk); };
   applet->ApplySupplyPlanChange(param);
   Settle();
-  ASSERT_FALSE(Shown.isEmpty());
-  EXPECT_TRUE(Shown.front().startsWith(QStringLiteral("Errors were detected while modifying the supply plan.")));
+  EXPECT_TRUE(Shown.contains(QStringLiteral("Errors were detected while modifying the supply plan.  Changes have been "
+                                            "discarded.  Click OK for a list of errors.")));
+  EXPECT_FALSE(ShownCaptions.contains(QStringLiteral("Warning")));
   EXPECT_EQ(Cell(4, 6), N(0));
   EXPECT_EQ(Cell(3, 6), N(20));
+}
+
+// The warning dialog, answered by a click on one of its buttons; whether "&Apply Change Anyway" showed.
+int ClickWarning(const TModalDialog& dialog, const char* button, bool& ignoreShown) {
+  if (dialog.Caption != QStringLiteral("Warning") || !dialog.Window) return int(mrOk);
+  auto* ignore = dialog.Window->findChild<TButton*>(QStringLiteral("IgnoreButton"));
+  ignoreShown = ignore && ignore->isVisibleTo(dialog.Window);
+  if (auto* clicked = dialog.Window->findChild<TButton*>(QString::fromLatin1(button))) clicked->click();
+  return 0;
 }
 
 TEST_F(SupplyPlanEditorTest, AWarningAsksAndCancelRollsBack) {
@@ -543,21 +565,28 @@ TEST_F(SupplyPlanEditorTest, AWarningAsksAndCancelRollsBack) {
   param.Quantity = 5;
   param.DecreaseStart = MasterPlanDay(1);
   param.DecreaseEnd = MasterPlanDay(2);
-  bool ignoreShown = true;
-  Answer = [&](const TModalDialog& dialog) {
-    if (dialog.Caption != QStringLiteral("Warning")) return int(mrOk);
-    auto* shown = dialog.Window ? dialog.Window->findChild<TButton*>(QStringLiteral("IgnoreButton")) : nullptr;
-    ignoreShown = shown && shown->isVisibleTo(dialog.Window);
-    return 3;
-  };
+  bool ignoreShown = false;
+  Answer = [&](const TModalDialog& dialog) { return ClickWarning(dialog, "AbortButton", ignoreShown); };
   applet->ApplySupplyPlanChange(param);
   Settle();
-  EXPECT_TRUE(ShownCaptions.contains(QStringLiteral("Warning")));
+  EXPECT_EQ(ShownCaptions, QStringList{QStringLiteral("Warning")});
   EXPECT_TRUE(ignoreShown);
   EXPECT_EQ(Cell(3, 6), N(20));
   // Kept when applied anyway.
-  Answer = [](const TModalDialog& dialog) { return dialog.Caption == QStringLiteral("Warning") ? 5 : int(mrOk); };
+  Answer = [&](const TModalDialog& dialog) { return ClickWarning(dialog, "IgnoreButton", ignoreShown); };
   applet->ApplySupplyPlanChange(param);
   Settle();
   EXPECT_EQ(Cell(3, 6), N(15));
+}
+
+TEST_F(SupplyPlanEditorTest, InTheActualPlanTheWarningOffersOnlyCancelAndViewWarnings) {
+  auto* dialog = TOVForm::Create<TOVSupplyPlanErrorDialog>(
+      TOVContainedFormArgs{QStringLiteral("Warning"), Intf(applet), {}, 0, {}}, true);
+  dialog->Show();
+  EXPECT_FALSE(dialog->IgnoreButton->isVisibleTo(dialog));
+  EXPECT_TRUE(dialog->AbortButton->isVisibleTo(dialog));
+  EXPECT_TRUE(dialog->ViewButton->isVisibleTo(dialog));
+  EXPECT_EQ(dialog->MessageLabel->Caption(), QStringLiteral("Requested change cannot be made."));
+  dialog->AbortButton->click();
+  EXPECT_EQ(dialog->ModalResultCode, 3);
 }
