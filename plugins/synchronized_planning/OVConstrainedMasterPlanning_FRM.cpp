@@ -141,11 +141,6 @@ bool Once(IOVMasterData* master, const QString& key, int32_t& value) {
   return true;
 }
 
-struct TBusyEnd {
-  TOVConstrainedMasterPlanningForm* form;
-  ~TBusyEnd() { form->EndBusy(); }
-};
-
 }  // namespace master_plan
 
 using namespace master_plan;
@@ -225,6 +220,7 @@ void TOVConstrainedMasterPlanningForm::CreateControls() {
   PickerAppletTool->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
   PickerAppletHostPanel = MakeControl<TOVAppletHostPanel>(this, PickerAppletTool, QStringLiteral("PickerAppletHostPanel"));
   PickerAppletHostPanel->SetAlign(alClient);
+  PickerAppletHostPanel->SetCaption(QString());
   DisplayLayoutPanel = MakeControl<TPanel>(this, this, QStringLiteral("DisplayLayoutPanel"));
   DisplayLayoutPanel->SetAlign(alClient);
   DisplayLayoutPanel->SetBevelOuter(bvNone);
@@ -236,7 +232,7 @@ void TOVConstrainedMasterPlanningForm::CreateControls() {
   DisplayOptionsGroupBox = MakeControl<TGroupBox>(this, area, QStringLiteral("DisplayOptionsGroupBox"), 6, 4, 330, 280);
   DisplayOptionsGroupBox->SetCaption(QStringLiteral("Display Options"));
   auto label = [this](QWidget* parent, const char* name, const char* caption, int x, int y) {
-    auto* made = MakeControl<TLabel>(this, parent, QString::fromLatin1(name), x, y, 150, 16);
+    auto* made = MakeControl<TLabel>(this, parent, QString::fromLatin1(name), x, y, 260, 16);
     made->SetCaption(QString::fromLatin1(caption));
     return made;
   };
@@ -277,11 +273,11 @@ void TOVConstrainedMasterPlanningForm::CreateControls() {
   FullyConstrainedRadioButton->SetChecked(true);
   m_settingDates = false;
 
-  ItemDetailsGroupBox = MakeControl<TGroupBox>(this, area, QStringLiteral("ItemDetailsGroupBox"), 344, 4, 350, 280);
+  ItemDetailsGroupBox = MakeControl<TGroupBox>(this, area, QStringLiteral("ItemDetailsGroupBox"), 344, 4, 480, 280);
   ItemDetailsGroupBox->SetCaption(QStringLiteral("Item Details"));
   auto detail = [&](const char* name, const char* caption, int y) {
     label(ItemDetailsGroupBox, (QByteArray(name) + "Label").constData(), caption, 10, y + 3);
-    auto* made = MakeControl<TEdit>(this, ItemDetailsGroupBox, QString::fromLatin1(name), 190, y, 130, 21);
+    auto* made = MakeControl<TEdit>(this, ItemDetailsGroupBox, QString::fromLatin1(name), 280, y, 170, 21);
     made->SetReadOnly(true);
     return made;
   };
@@ -292,7 +288,7 @@ void TOVConstrainedMasterPlanningForm::CreateControls() {
   LastMRPRunEdit = detail("LastMRPRunEdit", "Last Requirements Engine Start Date Used:", 150);
   LastPERunEdit = detail("LastPERunEdit", "Last Planning Engine Start Date:", 178);
   auto shape = [this](const char* name, const char* hint, int y) {
-    auto* made = MakeControl<TShape>(this, ItemDetailsGroupBox, QString::fromLatin1(name), 326, y + 4, 14, 14);
+    auto* made = MakeControl<TShape>(this, ItemDetailsGroupBox, QString::fromLatin1(name), 456, y + 4, 14, 14);
     made->SetHint(QString::fromLatin1(hint));
     made->SetShowHint(true);
     made->OnMouseDown = [this, made](TObject*, TMouseButton, TShiftState, int, int) { ColorShapeMouseDown(made); };
@@ -694,18 +690,18 @@ void TOVConstrainedMasterPlanningForm::Notified(IOVMasterData* master, bool stab
     else if (IDIsClass(id, 16)) SelectionKind = 4;
     else SelectedID = COVAPIInvalidRecordID;
   } else {
+    // The last key found wins; the project SKU item's key counts only without the SKU item's. Its value is
+    // read under the key that was found.
     int32_t found = 0;
     const struct {
       const char* key;
       int kind;
     } order[] = {{"BOWarehouseSKUItem.Id", 2}, {"BOProjectWarehouseSKUItem.Id", 2}, {"BOSKUItem.Id", 1},
                  {"BOWarehouseItemFamily.Id", 4}, {"BOItemFamily.Id", 3}, {"BOBuyerPlanner.Id", 6}};
-    bool skuItem = false;
     for (const auto& entry : order) {
-      if (entry.kind == 2 && entry.key[2] == 'P' && skuItem) continue;  // the project key only without a SKU item
       int32_t value = 0;
+      if (entry.kind == 2 && SelectionKind == 2) continue;
       if (!Once(master, QString::fromLatin1(entry.key), value)) continue;
-      if (entry.kind == 2) skuItem = true;
       SelectionKind = entry.kind;
       found = value;
     }

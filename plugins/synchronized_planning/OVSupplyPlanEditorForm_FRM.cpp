@@ -18,10 +18,10 @@
 namespace {
 
 const TFormResourceRegistration editorResource(TOVSupplyPlanEditorForm::StaticClass(), [](TComponent& instance) {
-  static_cast<TForm&>(instance).resize(560, 250);
+  static_cast<TForm&>(instance).resize(600, 250);
 });
 const TFormResourceRegistration errorResource(TOVSupplyPlanErrorDialog::StaticClass(), [](TComponent& instance) {
-  static_cast<TForm&>(instance).resize(380, 130);
+  static_cast<TForm&>(instance).resize(470, 130);
 });
 
 constexpr int ApplyAnywayResult = 5, AbortResult = 3;
@@ -38,7 +38,7 @@ TIniOut* MakeIniOut(TComponent* owner, std::initializer_list<const char*> items)
 
 TOVSupplyPlanEditorForm::TOVSupplyPlanEditorForm(const TOVContainedFormArgs& args) : TOVModalForm(args) {
   auto label = [this](QWidget* parent, const char* name, const char* caption, int x, int y) {
-    auto* made = MakeControl<TLabel>(this, parent, QString::fromLatin1(name), x, y, 180, 16);
+    auto* made = MakeControl<TLabel>(this, parent, QString::fromLatin1(name), x, y, 200, 16);
     made->SetCaption(QString::fromLatin1(caption));
     return made;
   };
@@ -83,15 +83,15 @@ TOVSupplyPlanEditorForm::TOVSupplyPlanEditorForm(const TOVContainedFormArgs& arg
   label(this, "ResultQtyLabel", "Resulting Supply Plan Quantity:", 190, 102);
   ResultQtyEdit = readOnly(this, "ResultQtyEdit", 190, 120);
 
-  TransferGroupBox = MakeControl<TGroupBox>(this, this, QStringLiteral("TransferGroupBox"), 330, 4, 220, 150);
+  TransferGroupBox = MakeControl<TGroupBox>(this, this, QStringLiteral("TransferGroupBox"), 370, 4, 220, 160);
   TransferGroupBox->SetCaption(QStringLiteral("Transfer"));
-  TransferBucketLabel = label(TransferGroupBox, "TransferBucketLabel", "Transfer To Bucket:", 10, 18);
-  TransferBucketComboBox = combo(TransferGroupBox, "TransferBucketComboBox", 10, 36);
+  TransferBucketLabel = label(TransferGroupBox, "TransferBucketLabel", "Transfer To Bucket:", 10, 22);
+  TransferBucketComboBox = combo(TransferGroupBox, "TransferBucketComboBox", 10, 40);
   TransferBucketComboBox->OnChange = [this](TObject*) { UpdateQuantities(); };
-  TransferActualQtyLabel = label(TransferGroupBox, "TransferActualQtyLabel", "Current Supply Plan Quantity:", 10, 64);
-  TransferActualQtyEdit = readOnly(TransferGroupBox, "TransferActualQtyEdit", 10, 82);
-  TransferResultQtyLabel = label(TransferGroupBox, "TransferResultQtyLabel", "Resulting Supply Plan Quantity:", 10, 106);
-  TransferResultQtyEdit = readOnly(TransferGroupBox, "TransferResultQtyEdit", 10, 124);
+  TransferActualQtyLabel = label(TransferGroupBox, "TransferActualQtyLabel", "Current Supply Plan Quantity:", 10, 68);
+  TransferActualQtyEdit = readOnly(TransferGroupBox, "TransferActualQtyEdit", 10, 86);
+  TransferResultQtyLabel = label(TransferGroupBox, "TransferResultQtyLabel", "Resulting Supply Plan Quantity:", 10, 112);
+  TransferResultQtyEdit = readOnly(TransferGroupBox, "TransferResultQtyEdit", 10, 130);
 
   ModalButtonBar = MakeControl<TOVModalButtonBar>(this, this, QStringLiteral("ModalButtonBar"));
   ModalButtonBar->SetAlign(alBottom);
@@ -246,21 +246,21 @@ void TOVSupplyPlanEditorForm::ModalButtonBarModalButtonClick(TOVModalButton butt
 TOVSupplyPlanErrorDialog::TOVSupplyPlanErrorDialog(const TOVContainedFormArgs& args, bool hideIgnore)
     : TOVModalForm(args), m_container(args.Container) {
   WarningImage = MakeControl<TImage>(this, this, QStringLiteral("WarningImage"), 12, 12, 32, 32);
-  MessageLabel = MakeControl<TLabel>(this, this, QStringLiteral("MessageLabel"), 56, 14, 310, 40);
+  MessageLabel = MakeControl<TLabel>(this, this, QStringLiteral("MessageLabel"), 56, 14, 400, 40);
   MessageLabel->SetCaption(QStringLiteral("Requested change cannot be made."));
   MessageLabel->SetWordWrap(true);
   auto button = [this](const char* name, const char* caption, int x) {
-    auto* made = MakeControl<TButton>(this, this, QString::fromLatin1(name), x, 90, 116, 25);
+    auto* made = MakeControl<TButton>(this, this, QString::fromLatin1(name), x, 90, 148, 25);
     made->SetCaption(QString::fromLatin1(caption));
     return made;
   };
   IgnoreButton = button("IgnoreButton", "&Apply Change Anyway", 8);
   IgnoreButton->SetDefault(true);
   IgnoreButton->OnClick = [this](TObject*) { SetModalResult(ApplyAnywayResult); };
-  AbortButton = button("AbortButton", "&Cancel", 130);
+  AbortButton = button("AbortButton", "&Cancel", 162);
   AbortButton->SetCancel(true);
   AbortButton->OnClick = [this](TObject*) { SetModalResult(AbortResult); };
-  ViewButton = button("ViewButton", "&View Warnings", 252);
+  ViewButton = button("ViewButton", "&View Warnings", 316);
   ViewButton->OnClick = [this](TObject*) { ViewButtonClick(); };
   if (hideIgnore) IgnoreButton->SetVisible(false);
   IniOut = MakeIniOut(this, {});

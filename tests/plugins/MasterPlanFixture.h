@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "orvane/demo/DemoMasterPlan.h"
+#include "pickers/OVMatrixGrid_CMP.h"
 #include "platform/vcl/Clock.h"
 #include "plugins/synchronized_planning/OVConstrainedMasterPlanning_FRM.h"
 #include "shell/OVOSDocumentForm_FRM.h"

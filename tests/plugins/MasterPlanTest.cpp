@@ -30,8 +30,6 @@ QString Date(double day) { return SysDateToDateStr(MasterPlanDay(day)); }
 const QString U = QStringLiteral("Unconstrained");
 const QString NA = QStringLiteral("N/A");
 
-class MasterPlanTest : public MasterPlanFixture {};
-
 // Fills the daily plan by hand: record 0 before the start, then one a day from start.
 void FillDays(TOVConstrainedMasterPlanningForm& form, TDateTime start, int days, const std::function<void(int, TOVConstrainedMasterPlanRecord&)>& fill) {
   form.DailyPlan.Clear();
@@ -44,6 +42,8 @@ void FillDays(TOVConstrainedMasterPlanningForm& form, TDateTime start, int days,
 }
 
 }  // namespace
+
+class MasterPlanTest : public MasterPlanFixture {};
 
 TEST_F(MasterPlanTest, ThePumpsSevenArgumentsAndItsDaysAsWorkedOutByHand) {
   Open();
