@@ -1554,7 +1554,8 @@ class Generator {
 
   void MasterPlanItems() {
     const Site& site = m_sites[0];
-    MakeMasterPlanItems(w, site.id, site.warehouses[0], site.warehouseCodes[0], m_buyers[0], m_buyFrom[0]);
+    MakeMasterPlanItems(w, site.id, site.warehouses[0], site.warehouseCodes[0], m_buyers[0], m_buyFrom[0],
+                        m_shipFrom[0]);
   }
 
   void DistributionNetwork() {

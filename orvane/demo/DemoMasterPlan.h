@@ -3,7 +3,7 @@
 // family at the first site whose master plans are worked out by hand.
 //
 // Day d = the horizon start (the last on-hand update, a Monday) + d days.
-// MP-PUMP (constraint time fence 3 days, forecast time fence 5 days, safety
+// MP-PUMP (constraint time fence 3 days, forecast time fence 7 days, safety
 // stock 5, increment 10, bought by its default process): on hand 10; a
 // forecast of 30 on day 0 of which the week's customer order line of 20 due
 // day 1 leaves 10; planned purchase orders of 20 due day 1 and 15 due day 3;
@@ -23,6 +23,6 @@ inline constexpr const char* kMasterPlanItem = "MP-PUMP";
 inline constexpr const char* kMasterPlanFamily = "MP-FAM";
 
 void MakeMasterPlanItems(Writer& w, int32_t site, int32_t warehouse, const QByteArray& warehouseCode, int32_t buyer,
-                         int32_t supplier);
+                         int32_t supplier, int32_t shipFrom);
 
 }  // namespace orvane::demo

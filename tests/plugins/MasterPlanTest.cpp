@@ -86,7 +86,7 @@ TEST_F(MasterPlanTest, ThePumpsSevenArgumentsAndItsDaysAsWorkedOutByHand) {
   EXPECT_EQ(applet->OnHandEdit->Text(), N(10));
   EXPECT_EQ(applet->SafetyStockEdit->Text(), N(5));
   EXPECT_EQ(applet->ConstraintTimeFenceEdit->Text(), Date(3));
-  EXPECT_EQ(applet->ForecastTimeFenceEdit->Text(), Date(5));
+  EXPECT_EQ(applet->ForecastTimeFenceEdit->Text(), Date(7));
   EXPECT_EQ(applet->LastMRPRunEdit->Text(), SysDateToStr(MasterPlanDay(-2)));
   EXPECT_EQ(applet->LastPERunEdit->Text(), NA);
 }
@@ -358,7 +358,9 @@ TEST_F(MasterPlanTest, TheGridPaintedHeadersHintsAndFenceLines) {
   EXPECT_EQ(applet->CellHint(3, 6), QStringLiteral("Production: %1\rReceipts (purchasing): %2\rReceipts (distribution): "
                                                    "%1\rSubstitution Orders: %1\rWarehouse Orders:%1").arg(N(0), N(20)));
   EXPECT_EQ(applet->CellHint(3, 2), QString());
-  // Forecast fence on day 5 (column 7) in row 1; constraint fence on day 3 (column 5) in rows 2 to 10.
+  // Forecast fence on day 7 (column 9) in row 1; constraint fence on day 3 (column 5) in rows 2 to 10.
+  applet->SetDates(MasterPlanDay(0), MasterPlanDay(9));
+  Settle();
   grid.resize(1400, 300);
   for (int col = 0; col < grid.ColCount(); ++col) grid.SetColWidths(col, col == 0 ? 160 : 70);
   auto leftEdge = [&](const QImage& image, int col, int row) {
@@ -367,9 +369,9 @@ TEST_F(MasterPlanTest, TheGridPaintedHeadersHintsAndFenceLines) {
   };
   const QColor green = ColorToQColor(applet->ForecastTimeFenceColor), red = ColorToQColor(applet->LeadTimeColor);
   QImage image = grid.viewport()->grab().toImage();
-  EXPECT_EQ(leftEdge(image, 7, 1), green);
-  EXPECT_NE(leftEdge(image, 6, 1), green);
-  EXPECT_NE(leftEdge(image, 7, 2), green);
+  EXPECT_EQ(leftEdge(image, 9, 1), green);
+  EXPECT_NE(leftEdge(image, 8, 1), green);
+  EXPECT_NE(leftEdge(image, 9, 2), green);
   for (int row = 2; row <= 10; ++row) EXPECT_EQ(leftEdge(image, 5, row), red) << row;
   EXPECT_NE(leftEdge(image, 5, 1), red);
   // The family never constrains: the line runs along the Before column in rows 2 to 10.
