@@ -15,6 +15,7 @@
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/demo/DemoAlternatives.h"
 #include "orvane/demo/DemoDelivery.h"
+#include "orvane/demo/DemoMasterPlan.h"
 #include "orvane/demo/DemoMonitors.h"
 #include "orvane/demo/DemoDemand.h"
 #include "orvane/demo/DemoSelection.h"
@@ -161,7 +162,8 @@ class Generator {
                           {99, "unit exceptions and start values of resources", &Generator::ResourceExceptions},
                           {99, "process step networks", &Generator::ProcessStepNetworks},
                           {99, "user-controlled items", &Generator::UserControlledItems},
-                          {99, "planning constraints of late supply orders", &Generator::MonitorConstraints}};
+                          {99, "planning constraints of late supply orders", &Generator::MonitorConstraints},
+                          {99, "master plan items worked out by hand", &Generator::MasterPlanItems}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1552,6 +1554,12 @@ class Generator {
     MakeProcessStepNetworks(w, in);
   }
   void UserControlledItems() { MarkUserControlledItems(w); }
+
+  void MasterPlanItems() {
+    const Site& site = m_sites[0];
+    MakeMasterPlanItems(w, site.id, site.warehouses[0], site.warehouseCodes[0], m_buyers[0], m_buyFrom[0],
+                        m_shipFrom[0]);
+  }
 
   void DistributionNetwork() {
     MakeDistributionNetwork(w.Trn(), [&](const char* className, int32_t id) { w.Made(className, id); });

@@ -1,4 +1,5 @@
 #include "platform/vcl/Checks.h"
+#include "platform/vcl/Filer.h"
 
 // ---- TCheckBox
 
@@ -56,3 +57,30 @@ void TRadioButton::SetChecked(bool checked) {
 void TRadioButton::Click() {
   if (OnClick) OnClick(this);
 }
+
+namespace {
+
+// "Checked" as a property manager keeps it: True or False.
+bool CheckedText(const OleVariant& value) {
+  const QString text = value.ToString().trimmed();
+  return text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 || text == QStringLiteral("1") ||
+         text == QStringLiteral("-1");
+}
+
+const bool kChecksPropertiesPublished = [] {
+  RegisterPublishedProperties(
+      TCheckBox::StaticClass(),
+      {Property<TCheckBox>(
+          "Checked", [](const TCheckBox& c) { return QString::fromLatin1(c.Checked() ? "True" : "False"); },
+          [](TCheckBox& c, const OleVariant& value) { c.SetChecked(CheckedText(value)); })});
+  RegisterPublishedProperties(
+      TRadioButton::StaticClass(),
+      {Property<TRadioButton>(
+          "Checked", [](const TRadioButton& c) { return QString::fromLatin1(c.Checked() ? "True" : "False"); },
+          [](TRadioButton& c, const OleVariant& value) {
+            if (CheckedText(value)) c.SetChecked(true);
+          })});
+  return true;
+}();
+
+}  // namespace

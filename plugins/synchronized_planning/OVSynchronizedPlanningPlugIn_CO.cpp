@@ -6,7 +6,7 @@
 #include "plugins/synchronized_planning/OVPlanningEngineParameters_FRM.h"
 #include "plugins/synchronized_planning/OVReqEngineForm_FRM.h"
 #include "plugins/synchronized_planning/OVReqEngineParameters_FRM.h"
-#include "plugins/synchronized_planning/OVSynchronizedPlanningLaterForms_FRM.h"
+#include "plugins/synchronized_planning/OVConstrainedMasterPlanning_FRM.h"
 
 namespace {
 

@@ -420,8 +420,8 @@ TEST_F(DemoDataTest, TheMakerReportsTheObjectsOfEachClassOnce) {
   for (const auto& [cls, count] : reported) EXPECT_EQ(count, held[cls]) << cls.toStdString();
   for (const auto& [cls, count] : {std::pair{"BOAccessRight", 5}, std::pair{"BOUser", 4}, std::pair{"BOProject", 2},
                                    std::pair{"BOProjectWarehouseSKUItem", 4},
-                                   std::pair{"BOChannelWarehouseItemGroup", 2}, std::pair{"BOItemFamily", 3},
-                                   std::pair{"BOWarehouseItemFamily", 3}})
+                                   std::pair{"BOChannelWarehouseItemGroup", 2}, std::pair{"BOItemFamily", 4},
+                                   std::pair{"BOWarehouseItemFamily", 4}})
     EXPECT_EQ(reported[cls], count) << cls;
   EXPECT_LT(made.objects, 20000) << "the small demo stays small";
 }

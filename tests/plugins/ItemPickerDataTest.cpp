@@ -79,7 +79,7 @@ TEST_F(ItemPickerDataTest, EachViewBuildsItsLevels) {
        {{"ALL/REGION01/S01/S01-W1", {}, {"I000001@S01-W1", "AB1001@S01-W1", "ab2002@S01-W1"}, {"F0001@S01-W1"}}}},
       {"Family/Item/Warehouse",
        {"F0001", "F0001/I000006"},
-       {{"", {"AB-KITS", "F0001", "F0002"}}, {"F0001/I000006", {"I000006@S01-W1", "I000006@S03-W1"}}}},
+       {{"", {"AB-KITS", "F0001", "F0002", "MP-FAM"}}, {"F0001/I000006", {"I000006@S01-W1", "I000006@S03-W1"}}}},
       {"Family/Warehouse", {"F0001"}, {{"F0001", {"F0001@S01-W1"}}}},
       {"Item/Warehouse", {"I000006"}, {{"I000006", {"I000006@S01-W1", "I000006@S03-W1"}}}},
       {"Buyer/Planner/Item",

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the synchronized planning plug-in's 16x16 glyphs into this folder, in
 the 16 standard colours: the plug-in's and its three menu verbs' (named by
-their GUIDs) and the last requirements run's button."""
+their GUIDs), the last requirements run's button and the master plan's
+toolbar buttons."""
 import os
 import sys
 
@@ -82,9 +83,57 @@ def last_run_info():
     return g
 
 
+def tree_view():
+    # A tree of three nodes.
+    g = core.Glyph()
+    g.box(1, 1, 5, 4, YELLOW, BLACK)
+    g.line(3, 5, 3, 12, BLACK)
+    g.line(3, 8, 7, 8, BLACK)
+    g.line(3, 12, 7, 12, BLACK)
+    g.box(8, 6, 13, 9, WHITE, BLACK)
+    g.box(8, 10, 13, 13, WHITE, BLACK)
+    return g
+
+
+def list_view():
+    # A panel of lines.
+    g = core.Glyph()
+    g.box(1, 2, 14, 13, WHITE, BLACK)
+    for y in (5, 8, 11):
+        g.line(3, y, 12, y, NAVY)
+    return g
+
+
+def group(columns):
+    # A calendar page split into the bucket's columns.
+    g = core.Glyph()
+    g.box(1, 2, 14, 14, WHITE, BLACK)
+    g.box(1, 2, 14, 4, RED, BLACK)
+    step = 13 // columns
+    for k in range(1, columns):
+        g.line(1 + k * step, 5, 1 + k * step, 13, GRAY)
+    return g
+
+
+def modify_bucket():
+    # A bucket column with a pencil.
+    g = core.Glyph()
+    g.box(2, 1, 8, 14, WHITE, BLACK)
+    g.box(3, 8, 7, 13, LIME, LIME)
+    for k in range(6):
+        g.dot(9 + k // 2 + 1, 12 - k, YELLOW)
+        g.dot(10 + k // 2 + 1, 12 - k, BLACK)
+    return g
+
+
 if __name__ == "__main__":
     plugin().save("{F4AB298B-7305-11D1-B6F5-006008058B23}", HERE)
     master_plan().save("{F4AB298D-7305-11D1-B6F5-006008058B23}", HERE)
     requirements_engine().save("{F4AB298E-7305-11D1-B6F5-006008058B23}", HERE)
     planning_engine().save("{76F9C1D1-9BE5-11D1-BC57-00805F536E80}", HERE)
     last_run_info().save("COVBMP_LAST_MRP_RUN_INFO", HERE)
+    tree_view().save("COVBMP_CMN_TREE_VIEW", HERE)
+    list_view().save("COVBMP_CMN_LIST_VIEW", HERE)
+    for name, columns in (("DAY", 7), ("WEEK", 4), ("MONTH", 3), ("YEAR", 1)):
+        group(columns).save("COVBMP_CMN_GROUP_" + name, HERE)
+    modify_bucket().save("COVBMP_CMN_MODIFY_BUCKET", HERE)
