@@ -1766,7 +1766,7 @@ class Generator {
       const auto [customer, shipsToItself] = r.Pick(m_sellTo);
       const int32_t shipTo = shipsToItself ? customer : r.Pick(m_shipTo);
       const int32_t order = w.Create("BOCustomerOrder",
-                                     Values().Str("code", code).Ref("customerP", customer).Ref("siteP", m_sites[size_t(site)].id));
+                                     Values().Str("code", code).Ref("sellToCustomerP", customer).Ref("siteP", m_sites[size_t(site)].id));
       const int lines = r.Between(1, 4);
       const int day = r.Below(kHorizonDays);
       for (int line = 1; line <= lines; ++line) {
