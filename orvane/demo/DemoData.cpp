@@ -16,6 +16,7 @@
 #include "orvane/demo/DemoAlternatives.h"
 #include "orvane/demo/DemoDelivery.h"
 #include "orvane/demo/DemoDemand.h"
+#include "orvane/demo/DemoDemandGrids.h"
 #include "orvane/demo/DemoSelection.h"
 #include "orvane/demo/DemoDistribution.h"
 #include "orvane/demo/DemoMaps.h"
@@ -159,7 +160,8 @@ class Generator {
                           {99, "alternative items", &Generator::AlternativeItems},
                           {99, "unit exceptions and start values of resources", &Generator::ResourceExceptions},
                           {99, "process step networks", &Generator::ProcessStepNetworks},
-                          {99, "user-controlled items", &Generator::UserControlledItems}};
+                          {99, "user-controlled items", &Generator::UserControlledItems},
+                          {99, "demand orders of each supply transaction", &Generator::AllocatedDemandOrders}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1549,6 +1551,7 @@ class Generator {
     MakeProcessStepNetworks(w, in);
   }
   void UserControlledItems() { MarkUserControlledItems(w); }
+  void AllocatedDemandOrders() { LinkAllocatedDemandOrders(w); }
 
   void DistributionNetwork() {
     MakeDistributionNetwork(w.Trn(), [&](const char* className, int32_t id) { w.Made(className, id); });
