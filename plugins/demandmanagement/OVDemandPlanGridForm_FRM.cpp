@@ -366,27 +366,29 @@ void TOVDemandPlanGridForm::ShowBucketedDemand(IOVMasterData* master, TOVTable* 
 void TOVDemandPlanGridForm::ShowAllocatedDemand(IOVMasterData* master, TOVTable* masterTable) {
   OleVariant transaction;
   try {
-    if (!ContextValue(master, QStringLiteral("BOSupplyTransaction.Id"), transaction))
-      throw std::runtime_error("no supply transaction");
-    if (!masterTable->Active()) masterTable->Open();
-    masterTable->SetRecordID(transaction.ToInteger());
+    if (ContextValue(master, QStringLiteral("BOSupplyTransaction.Id"), transaction)) {
+      if (!masterTable->Active()) masterTable->Open();
+      masterTable->SetRecordID(transaction.ToInteger());
+      return;
+    }
   } catch (const std::exception&) {
-    CloseGridTables();
-    masterTable->Close();
   }
+  CloseGridTables();
+  masterTable->Close();
 }
 
 void TOVDemandPlanGridForm::ShowDemandOfTransaction(IOVMasterData* master, TOVTable* table, TOVTable* masterTable) {
   OleVariant transaction;
   try {
-    if (!ContextValue(master, QStringLiteral("BODemandTransaction.Id"), transaction))
-      throw std::runtime_error("no demand transaction");
-    CloseGridTables();
-    AddAndCondition(table, QStringLiteral("demandOrderTransactionP"), transaction, ovapicoEqual);
+    if (ContextValue(master, QStringLiteral("BODemandTransaction.Id"), transaction)) {
+      CloseGridTables();
+      AddAndCondition(table, QStringLiteral("demandOrderTransactionP"), transaction, ovapicoEqual);
+      return;
+    }
   } catch (const std::exception&) {
-    CloseGridTables();
-    masterTable->Close();
   }
+  CloseGridTables();
+  masterTable->Close();
 }
 
 void TOVDemandPlanGridForm::RefuseInsertAndDelete(TOVTable* table, TOVDBNavigator* navigator, bool refuse) {

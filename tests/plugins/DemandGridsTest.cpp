@@ -416,4 +416,28 @@ TEST_F(DemandGridsTest, AReadOnlyAppletHidesNavigatorAndDuplicateAndSelectsRows)
   }
 }
 
+TEST_F(DemandGridsTest, LinesShowEveryConsumptionTypeByItsTextAndAHiddenStatusColumnFiltersNoStatus) {
+  auto* lines = Grid<TOVCOLineGridForm>(QStringLiteral("Lines"));
+  const std::map<int32_t, QString> texts = {
+      {1, "Consumes Forecast"}, {2, "Consumes Nothing"}, {3, "Consumes Reservation"}};
+  std::map<int32_t, int> seen;
+  TOVTable* table = lines->COLineTbl_;
+  for (table->First(); !table->Eof(); table->Next()) {
+    const int32_t type = table->FieldByName(QStringLiteral("consumptionType"))->AsInteger();
+    ++seen[type];
+    ASSERT_TRUE(texts.count(type)) << type;
+    EXPECT_EQ(table->FieldByName(QStringLiteral("LkpConsumptionType"))->AsString(), texts.at(type));
+  }
+  EXPECT_EQ(seen.size(), 3u) << "the demo has every consumption type";
+  // Without a status column (no status field) a status selection adds no condition.
+  HideDemandColumn(lines->ColumnChooserDlg, lines->COLineDBGrd, QStringLiteral("status"));
+  lines->Notified(Master({{QStringLiteral("RefreshFilterFields"), OleVariant(true)},
+                          {QStringLiteral("COLineStatusFilter"),
+                           VarArrayOf({OleVariant(true), OleVariant(false), OleVariant(false), OleVariant(false),
+                                       OleVariant(false)})}})
+                      .get(),
+                  true);
+  EXPECT_EQ(table->Filter().AsString(), QString());
+}
+
 }  // namespace
