@@ -16,7 +16,7 @@
 #include "grids/OVDBNavigator_CMP.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Resources.h"
-#include "plugins/demandmanagement/OVDemandManagementLaterForms_FRM.h"
+#include "plugins/demandmanagement/OVForecastGrid_FRM.h"
 #include "tests/data/DemoSession.h"
 #include "tests/osframework/AppletSurroundings.h"
 
@@ -105,20 +105,20 @@ int main(int argc, char** argv) {
   int rows = 0, selected = 0, left = -1;
   double selectSeconds = 0, deleteSeconds = 0;
   try {
-    if (DropForecastDemand(*grid->Table->Transaction())) {
+    if (DropForecastDemand(*grid->ForecastTbl_->Transaction())) {
       grid->OpenGridTables();
-      rows = grid->Table->RecordCount();
+      rows = grid->ForecastTbl_->RecordCount();
       QElapsedTimer timer;
       timer.start();
-      grid->SelectAllRecords(grid, grid->Grid);
+      grid->SelectAllRecords(grid, grid->ForecastDBGrd);
       selectSeconds = double(timer.nsecsElapsed()) / 1e9;
-      selected = grid->Grid->SelectedRows().Count();
+      selected = grid->ForecastDBGrd->SelectedRows().Count();
       timer.restart();
-      grid->Navigator->BtnClick(nbDelete);
+      grid->ForecastDBNvgtr->BtnClick(nbDelete);
       deleteSeconds = double(timer.nsecsElapsed()) / 1e9;
-      grid->Table->Close();
-      grid->Table->Open();
-      left = grid->Table->RecordCount();
+      grid->ForecastTbl_->Close();
+      grid->ForecastTbl_->Open();
+      left = grid->ForecastTbl_->RecordCount();
       result = rows > 0 && selected == rows && left == 0 ? 0 : 1;
     }
   } catch (const Exception& e) {

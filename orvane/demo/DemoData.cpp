@@ -18,6 +18,7 @@
 #include "orvane/demo/DemoMasterPlan.h"
 #include "orvane/demo/DemoMonitors.h"
 #include "orvane/demo/DemoDemand.h"
+#include "orvane/demo/DemoDemandGrids.h"
 #include "orvane/demo/DemoSelection.h"
 #include "orvane/demo/DemoDistribution.h"
 #include "orvane/demo/DemoMaps.h"
@@ -163,7 +164,8 @@ class Generator {
                           {99, "process step networks", &Generator::ProcessStepNetworks},
                           {99, "user-controlled items", &Generator::UserControlledItems},
                           {99, "planning constraints of late supply orders", &Generator::MonitorConstraints},
-                          {99, "master plan items worked out by hand", &Generator::MasterPlanItems}};
+                          {99, "master plan items worked out by hand", &Generator::MasterPlanItems},
+                          {99, "demand orders of each supply transaction", &Generator::AllocatedDemandOrders}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1554,6 +1556,7 @@ class Generator {
     MakeProcessStepNetworks(w, in);
   }
   void UserControlledItems() { MarkUserControlledItems(w); }
+  void AllocatedDemandOrders() { LinkAllocatedDemandOrders(w); }
 
   void MasterPlanItems() {
     const Site& site = m_sites[0];
@@ -1777,7 +1780,7 @@ class Generator {
       const auto [customer, shipsToItself] = r.Pick(m_sellTo);
       const int32_t shipTo = shipsToItself ? customer : r.Pick(m_shipTo);
       const int32_t order = w.Create("BOCustomerOrder",
-                                     Values().Str("code", code).Ref("customerP", customer).Ref("siteP", m_sites[size_t(site)].id));
+                                     Values().Str("code", code).Ref("sellToCustomerP", customer).Ref("siteP", m_sites[size_t(site)].id));
       const int lines = r.Between(1, 4);
       const int day = r.Below(kHorizonDays);
       for (int line = 1; line <= lines; ++line) {

@@ -21,8 +21,6 @@ const TFormResourceRegistration fixedQuantityResource(TOVFixedQuantityCTPForm::S
 const TFormResourceRegistration fixedDateResource(TOVFixedDateCTPForm::StaticClass(), Inherited);
 const TFormResourceRegistration gridBaseResource(TOVDemandPlanGridForm::StaticClass(), GridSize);
 const TFormResourceRegistration leastGridResource(TOVDemandLeastGridForm::StaticClass(), Inherited);
-const TFormResourceRegistration forecastResource(TOVForecastGridForm::StaticClass(), Inherited);
-const TFormResourceRegistration coLineResource(TOVCOLineGridForm::StaticClass(), Inherited);
 const TFormResourceRegistration productionResource(TOVProductionDepGridForm::StaticClass(), Inherited);
 const TFormResourceRegistration distributionResource(TOVDistributionDepGridForm::StaticClass(), Inherited);
 const TFormResourceRegistration warehouseResource(TOVWarehouseOrderGridForm::StaticClass(), Inherited);

@@ -1,6 +1,6 @@
 #pragma once
 // The applets of the demand management verbs that this version does not
-// build in full. The seven demand grids are least grids on the grid base:
+// build in full. The five other demand grids are least grids on the grid base:
 // a multi-select grid over their class with a delete navigator, reading the
 // Demand Plan's item and committed-date filters, so that the Demand Plan's
 // pages, contexts and filters work now. The other verbs open a data applet
@@ -47,8 +47,6 @@ class TOVDemandLeastGridForm : public TOVDemandPlanGridForm {
         : TOVDemandLeastGridForm(args, Index, QStringLiteral(Class), QStringLiteral(Caption)) {} \
   };
 
-OV_DEMAND_LEAST_GRID(TOVForecastGridForm, 0, "BOForecast", "Forecasts")
-OV_DEMAND_LEAST_GRID(TOVCOLineGridForm, 1, "BOCustomerOrderLine", "Customer Order Lines")
 OV_DEMAND_LEAST_GRID(TOVProductionDepGridForm, 2, "BOSOStepDemandTransaction", "Production-Dependent Demand")
 OV_DEMAND_LEAST_GRID(TOVDistributionDepGridForm, 3, "BOSOStepDemandTransaction", "Distribution-Dependent Demand")
 OV_DEMAND_LEAST_GRID(TOVWarehouseOrderGridForm, 4, "BOWarehouseDemandOrder", "Warehouse Orders")

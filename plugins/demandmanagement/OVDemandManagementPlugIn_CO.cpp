@@ -2,9 +2,11 @@
 
 #include "data/OVDataSet_TLB.h"
 #include "osframework/OVOSFramework_TLB.h"
+#include "plugins/demandmanagement/OVCOLineGrid_FRM.h"
 #include "plugins/demandmanagement/OVDemandManagementLaterForms_FRM.h"
 #include "plugins/demandmanagement/OVDemandPlan_FRM.h"
 #include "plugins/demandmanagement/OVDetailedATPForm_FRM.h"
+#include "plugins/demandmanagement/OVForecastGrid_FRM.h"
 #include "plugins/demandmanagement/OVOrderPromising_FRM.h"
 
 namespace {

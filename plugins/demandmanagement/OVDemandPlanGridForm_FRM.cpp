@@ -282,6 +282,144 @@ void TOVDemandPlanGridForm::AddOrCondition(TOVTable* dataSet, const QString& fie
 }
 
 void TOVDemandPlanGridForm::SetMasterLink(TOVTable* table, const QString& indexName, TDataSource* source) {
+  // The same link again leaves an open table (and the rows selected in it) alone.
+  if (table->MasterSource() == source && table->IndexName() == indexName) return;
   table->SetMasterSource(source);
   table->SetIndexName(indexName);
+}
+
+void TOVDemandPlanGridForm::AddRangeConditions(TOVTable* table, const QString& fieldName, bool fromChecked,
+                                               bool toChecked, const OleVariant& from, const OleVariant& to) {
+  if (fromChecked && toChecked && from == to) {
+    AddAndCondition(table, fieldName, from, ovapicoEqual);
+    return;
+  }
+  if (fromChecked) AddAndCondition(table, fieldName, from, ovapicoGreaterOrEqual);
+  if (toChecked) AddAndCondition(table, fieldName, to, ovapicoLessOrEqual);
+}
+
+void TOVDemandPlanGridForm::AddLatenessConditions(TOVTable* table, const QString& fieldName, bool greaterChecked,
+                                                  bool lessChecked, int32_t greater, int32_t less) {
+  if (greaterChecked && lessChecked && greater == less) {
+    AddAndCondition(table, fieldName, OleVariant(greater), ovapicoEqual);
+    return;
+  }
+  if (greaterChecked) {
+    AddAndCondition(table, fieldName, OleVariant(greater), ovapicoGreaterOrEqual);
+    if (!lessChecked) AddAndCondition(table, fieldName, OleVariant::Null(), ovapicoNotEqual);
+  }
+  if (lessChecked) AddAndCondition(table, fieldName, OleVariant(less), ovapicoLessOrEqual);
+}
+
+void TOVDemandPlanGridForm::ApplyBuyerPlannerLink(TOVTable* table, TOVTable* buyerPlanners,
+                                                  TDataSource* buyerPlannerSource, const QString& code) {
+  if (code.isEmpty()) {
+    buyerPlanners->Close();
+    if (table->MasterSource() == buyerPlannerSource) SetMasterLink(table, QString(), nullptr);
+    return;
+  }
+  buyerPlanners->Open();
+  SetMasterLink(table, QStringLiteral("warehouseItemPV.orderPV"), buyerPlannerSource);
+  if (!buyerPlanners->Locate(QStringLiteral("code"), OleVariant(code), {})) buyerPlanners->Close();
+}
+
+void TOVDemandPlanGridForm::LinkDrillDownMaster(TOVTable* table, TOVTable* masterTable, TDataSource* masterSource,
+                                                const QString& className, const QString& indexName) {
+  masterTable->Close();
+  masterTable->SetTableName(className);
+  SetMasterLink(table, indexName, masterSource);
+  try {
+    masterTable->Open();
+  } catch (const std::exception&) {
+    CloseGridTables();
+    masterTable->Close();
+  }
+}
+
+void TOVDemandPlanGridForm::ShowBucketedDemand(IOVMasterData* master, TOVTable* table, TOVTable* masterTable) {
+  OleVariant item;
+  if (!ContextValue(master, QStringLiteral("BOWarehouseItem.Id"), item)) {
+    CloseGridTables();
+    masterTable->Close();
+    return;
+  }
+  try {
+    OleVariant mode, start, end;
+    const bool byDueDate = ContextValue(master, QStringLiteral("ConstraintMode"), mode) &&
+                           ((mode.ToInteger() & 0xFF) == 1 || (mode.ToInteger() & 0xFF) == 2);
+    const QString dateField = byDueDate ? QStringLiteral("dueDate") : QStringLiteral("actualDate");
+    const bool hasStart = ContextValue(master, QStringLiteral("StartDate"), start);
+    const bool hasEnd = ContextValue(master, QStringLiteral("EndDate"), end);
+    if (hasStart || hasEnd) {
+      CloseGridTables();
+      if (hasStart) AddOVFilter(*table, dateField, ovapicoGreaterOrEqual, start);
+      if (hasEnd) AddOVFilter(*table, dateField, ovapicoLess, end);
+    }
+    if (!masterTable->Active()) masterTable->Open();
+    masterTable->SetRecordID(item.ToInteger());
+  } catch (const std::exception&) {
+    CloseGridTables();
+    masterTable->Close();
+  }
+}
+
+void TOVDemandPlanGridForm::ShowAllocatedDemand(IOVMasterData* master, TOVTable* masterTable) {
+  OleVariant transaction;
+  try {
+    if (ContextValue(master, QStringLiteral("BOSupplyTransaction.Id"), transaction)) {
+      if (!masterTable->Active()) masterTable->Open();
+      masterTable->SetRecordID(transaction.ToInteger());
+      return;
+    }
+  } catch (const std::exception&) {
+  }
+  CloseGridTables();
+  masterTable->Close();
+}
+
+void TOVDemandPlanGridForm::ShowDemandOfTransaction(IOVMasterData* master, TOVTable* table, TOVTable* masterTable) {
+  OleVariant transaction;
+  try {
+    if (ContextValue(master, QStringLiteral("BODemandTransaction.Id"), transaction)) {
+      CloseGridTables();
+      AddAndCondition(table, QStringLiteral("demandOrderTransactionP"), transaction, ovapicoEqual);
+      return;
+    }
+  } catch (const std::exception&) {
+  }
+  CloseGridTables();
+  masterTable->Close();
+}
+
+void TOVDemandPlanGridForm::RefuseInsertAndDelete(TOVTable* table, TOVDBNavigator* navigator, bool refuse) {
+  if (refuse) {
+    table->BeforeDelete = table->BeforeInsert = [](TDataSet*) { throw EAbort(); };
+    navigator->SetVisible(TNavButtonSet{nbPost, nbCancel});
+    navigator->SetWidth(28);
+  } else {
+    table->BeforeDelete = SavedBeforeDelete;
+    table->BeforeInsert = SavedBeforeInsert;
+    navigator->SetVisible(TNavButtonSet{nbInsert, nbDelete, nbPost, nbCancel});
+    navigator->SetWidth(56);
+  }
+}
+
+void TOVDemandFilterValues::Read(IOVMasterData* master) {
+  OleVariant value;
+  const std::pair<const char*, QString*> codes[] = {
+      {"BOSite.Code", &SiteCode},           {"BOWarehouse.Code", &WarehouseCode},
+      {"BOItem.Code", &ItemCode},           {"BOBuyerPlanner.Code", &BuyerPlannerCode},
+      {"BOProject.Code", &ProjectCode},     {"BOPlanningWarehouseItemGroup.Code", &PlanningItemGroupCode}};
+  for (const auto& [key, code] : codes)
+    if (ContextValue(master, QString::fromLatin1(key), value)) *code = value.ToString();
+  const std::pair<const char*, bool*> flags[] = {{"DueDateFromChecked", &DueDateFromChecked},
+                                                 {"DueDateToChecked", &DueDateToChecked},
+                                                 {"LateDueDateGreaterChecked", &LateGreaterChecked},
+                                                 {"LateDueDateLessChecked", &LateLessChecked}};
+  for (const auto& [key, flag] : flags)
+    if (ContextValue(master, QString::fromLatin1(key), value)) *flag = value.ToBool();
+  if (ContextValue(master, QStringLiteral("DueDateFrom"), value)) DueDateFrom = value;
+  if (ContextValue(master, QStringLiteral("DueDateTo"), value)) DueDateTo = value;
+  if (ContextValue(master, QStringLiteral("LateDueDateGreater"), value)) LateGreater = value.ToInteger();
+  if (ContextValue(master, QStringLiteral("LateDueDateLess"), value)) LateLess = value.ToInteger();
 }

@@ -27,6 +27,17 @@ inline bool ContextHas(IOVMasterData* master, const QString& key) {
   return ContextValue(master, key, value);
 }
 
+// The filter values every demand grid reads from the Demand Plan's context.
+struct TOVDemandFilterValues {
+  QString SiteCode, WarehouseCode, ItemCode, BuyerPlannerCode, ProjectCode, PlanningItemGroupCode;
+  bool DueDateFromChecked = false, DueDateToChecked = false;
+  OleVariant DueDateFrom = OleVariant(COVAPIInvalidDateTime), DueDateTo = OleVariant(COVAPIInvalidDateTime);
+  bool LateGreaterChecked = false, LateLessChecked = false;
+  int32_t LateGreater = 0, LateLess = 0;
+  // The keys present in master replace their values; the others keep theirs.
+  void Read(IOVMasterData* master);
+};
+
 class TOVDemandPlanGridForm : public TOVDataAppletForm {
   OV_CLASS(TOVDemandPlanGridForm, TOVDataAppletForm)
  public:
@@ -63,6 +74,26 @@ class TOVDemandPlanGridForm : public TOVDataAppletForm {
   static void AddOrCondition(TOVTable* dataSet, const QString& fieldName, const OleVariant& value,
                              TOVAPIConditionOperator op);
   static void SetMasterLink(TOVTable* table, const QString& indexName, TDataSource* source);
+  // Equal when both bounds are checked and the same, else >= from and <= to for the checked ones.
+  static void AddRangeConditions(TOVTable* table, const QString& fieldName, bool fromChecked, bool toChecked,
+                                 const OleVariant& from, const OleVariant& to);
+  // The range above; the lower bound alone also leaves out rows without a value.
+  static void AddLatenessConditions(TOVTable* table, const QString& fieldName, bool greaterChecked, bool lessChecked,
+                                    int32_t greater, int32_t less);
+  // With a code, table follows the buyer/planner of that code (no row when none
+  // has it); without, only a buyer/planner link goes, a drill-down link stays.
+  static void ApplyBuyerPlannerLink(TOVTable* table, TOVTable* buyerPlanners, TDataSource* buyerPlannerSource,
+                                    const QString& code);
+  // The drill-down modes on table under its drill-down master; a failure
+  // (an id that does not exist) closes the tables and leaves an empty grid.
+  void LinkDrillDownMaster(TOVTable* table, TOVTable* masterTable, TDataSource* masterSource, const QString& className,
+                           const QString& indexName);
+  void ShowBucketedDemand(IOVMasterData* master, TOVTable* table, TOVTable* masterTable);
+  void ShowAllocatedDemand(IOVMasterData* master, TOVTable* masterTable);
+  void ShowDemandOfTransaction(IOVMasterData* master, TOVTable* table, TOVTable* masterTable);
+  // Inserts and deletes refused silently and the navigator down to Post and
+  // Cancel (refuse), or the saved handlers and all four buttons back.
+  void RefuseInsertAndDelete(TOVTable* table, TOVDBNavigator* navigator, bool refuse);
 
   void OVDBNavigatorBeforeAction(TOVDBNavigator* navigator, TNavigateBtn button);
   void OVDBNavigatorClick(TOVDBNavigator* navigator, TNavigateBtn button);
@@ -78,6 +109,7 @@ class TOVDemandPlanGridForm : public TOVDataAppletForm {
   bool TableEventsSaved = false;
   // The selected rows the last delete left because they could not be deleted.
   int32_t LastKeptCount = 0;
+  TDataSetNotifyEvent SavedBeforeDelete, SavedBeforeInsert;
 
  protected:
   QString Text(int32_t id);

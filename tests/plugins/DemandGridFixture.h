@@ -10,7 +10,7 @@
 #include "grids/OVDBNavigator_CMP.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Resources.h"
-#include "plugins/demandmanagement/OVDemandManagementLaterForms_FRM.h"
+#include "tests/plugins/DemandGridAccess.h"
 #include "shell/OVOSDocumentForm_FRM.h"
 #include "tests/osframework/DataAppletFixture.h"
 
@@ -76,11 +76,11 @@ class DemandGridTest : public DataAppletFixture {
   }
   // New forecasts "DEL-0001" ... of a warehouse item, which nothing else
   // refers to, and the grid's table showing only them.
-  static TOVTable* NewForecasts(TOVDemandLeastGridForm* grid, int count) {
-    TOVTable* table = grid->Table;
+  static TOVTable* NewForecasts(TOVForecastGridForm* grid, int count) {
+    TOVTable* table = grid->ForecastTbl_;
     table->Close();
     table->Filter().Clear();
-    for (const char* name : {"code", "warehouseItemP", "quantity", "dueDate"})
+    for (const char* name : {"code", "warehouseItemP", "originalQty", "dueDate"})
       if (!table->FindField(QString::fromLatin1(name))) table->AddFieldByName(QString::fromLatin1(name));
     table->Open();
     const int32_t item = table->FieldByName(QStringLiteral("warehouseItemP"))->AsInteger();
@@ -89,7 +89,7 @@ class DemandGridTest : public DataAppletFixture {
       table->Insert();
       table->FieldByName(QStringLiteral("code"))->SetAsString(QStringLiteral("DEL-%1").arg(i, 4, 10, QLatin1Char('0')));
       table->FieldByName(QStringLiteral("warehouseItemP"))->SetAsInteger(item);
-      table->FieldByName(QStringLiteral("quantity"))->SetAsFloat(10);
+      table->FieldByName(QStringLiteral("originalQty"))->SetAsFloat(10);
       table->FieldByName(QStringLiteral("dueDate"))->SetAsDateTime(due);
       table->Post();
     }
@@ -103,13 +103,14 @@ class DemandGridTest : public DataAppletFixture {
     return table;
   }
   // Selects the rows whose index passes.
-  static void Select(TOVDemandLeastGridForm* grid, const std::function<bool(int row)>& pick) {
-    TBookmarkList& rows = grid->Grid->SelectedRows();
+  static void Select(TOVForecastGridForm* grid, const std::function<bool(int row)>& pick) {
+    TBookmarkList& rows = grid->ForecastDBGrd->SelectedRows();
+    TOVTable* table = grid->ForecastTbl_;
     rows.Clear();
     int row = 0;
-    for (grid->Table->First(); !grid->Table->Eof(); grid->Table->Next(), ++row)
+    for (table->First(); !table->Eof(); table->Next(), ++row)
       if (pick(row)) rows.SetCurrentRowSelected(true);
-    grid->Table->First();
+    table->First();
   }
   // The bar whose progress the grid shows.
   static TOVAppletCaptionBar* Bar(TDataAppletView* in, TOVContainedForm* applet) {

@@ -1,6 +1,6 @@
 // The demand grid base over the small demo's forecasts: select all and the
 // navigator's multi-row delete with their progress, time left and cancel,
-// one commit per delete (a spy counts the client library's calls), and the
+// one commit of the table per delete (a spy counts the client library's calls), and the
 // legacy-system question on the actual plan.
 #include <dlfcn.h>
 
@@ -48,6 +48,10 @@ int32_t OACommit(OAHandle transaction, int32_t mode, int32_t reserved, OACommitP
 
 namespace {
 
+// A delete commits the table's transaction once; the forecast's AfterDelete
+// commits the business rules' trigger transaction once more.
+constexpr int kCommitsOfADelete = 2;
+
 class DemandGridBaseTest : public DemandGridTest {
  protected:
   void SetUp() override {
@@ -65,7 +69,7 @@ TEST_F(DemandGridBaseTest, SelectAllReportsEveryHundredthRowWithTheTimeLeftAndKe
   // The demo's forecasts (a step a row), then 250 of them (a step every two rows).
   for (int added : {0, 250}) {
     SCOPED_TRACE(added);
-    TOVTable* table = added ? NewForecasts(grid, added) : grid->Table;
+    TOVTable* table = added ? NewForecasts(grid, added) : grid->ForecastTbl_;
     const int total = table->RecordCount();
     ASSERT_GE(total, 100);
     table->First();
@@ -76,10 +80,10 @@ TEST_F(DemandGridBaseTest, SelectAllReportsEveryHundredthRowWithTheTimeLeftAndKe
     {
       TDrivenClockScope clock;
       Services().OnStep = [&] { clock.Step(1000); };
-      grid->SelectAllRecords(grid, grid->Grid);
+      grid->SelectAllRecords(grid, grid->ForecastDBGrd);
       Services().OnStep = nullptr;
     }
-    EXPECT_EQ(grid->Grid->SelectedRows().Count(), total);
+    EXPECT_EQ(grid->ForecastDBGrd->SelectedRows().Count(), total);
     EXPECT_EQ(table->GetRecordID(), current);
     // A step every total/100 rows; 0 s left at the first, then trunc(total x elapsed / done - elapsed).
     std::vector<TProgressStep> expected;
@@ -101,20 +105,20 @@ TEST_F(DemandGridBaseTest, ACancelledSelectAllLeavesNothingSelectedAndAnEmptyTab
   Services().OnStep = [&] {
     if (Services().Steps.size() == 3) Bar(view, grid)->CancelProgressSpeedButtonClick(nullptr);
   };
-  grid->SelectAllRecords(grid, grid->Grid);
+  grid->SelectAllRecords(grid, grid->ForecastDBGrd);
   EXPECT_EQ(Services().Steps.size(), 3u) << "the step that is cancelled is the last";
-  EXPECT_EQ(grid->Grid->SelectedRows().Count(), 0);
+  EXPECT_EQ(grid->ForecastDBGrd->SelectedRows().Count(), 0);
 
   Services().Steps.clear();
   Services().OnStep = nullptr;
   grid->CloseGridTables();
-  TOVDemandPlanGridForm::AddAndCondition(grid->Table, QStringLiteral("code"), OleVariant(QStringLiteral("NONE")),
+  TOVDemandPlanGridForm::AddAndCondition(grid->ForecastTbl_, QStringLiteral("code"), OleVariant(QStringLiteral("NONE")),
                                          ovapicoEqual);
   grid->OpenGridTables();
-  ASSERT_TRUE(grid->Table->IsEmpty());
-  grid->SelectAllRecords(grid, grid->Grid);
+  ASSERT_TRUE(grid->ForecastTbl_->IsEmpty());
+  grid->SelectAllRecords(grid, grid->ForecastDBGrd);
   EXPECT_TRUE(Services().Steps.empty());
-  EXPECT_EQ(grid->Grid->SelectedRows().Count(), 0);
+  EXPECT_EQ(grid->ForecastDBGrd->SelectedRows().Count(), 0);
   EXPECT_EQ(grid->BusyCount, 0);
 }
 
@@ -125,35 +129,35 @@ TEST_F(DemandGridBaseTest, TheNavigatorDeletesTheCurrentRowSomeRowsOrEveryRowWit
   TLibrarySpy& spy = TLibrarySpy::Get();
 
   // Nothing else selected: only the navigator's own delete.
-  grid->Grid->SelectedRows().Clear();
+  grid->ForecastDBGrd->SelectedRows().Clear();
   spy = TLibrarySpy();
-  grid->Navigator->BtnClick(nbDelete);
+  grid->ForecastDBNvgtr->BtnClick(nbDelete);
   EXPECT_EQ(spy.deleted, 1);
   EXPECT_EQ(spy.destroyAll, 0);
-  EXPECT_EQ(spy.commits, 1);
+  EXPECT_EQ(spy.commits, kCommitsOfADelete);
   EXPECT_EQ(StoredRows(table), 11);
 
   // Five rows besides the current one, row by row.
   Select(grid, [](int row) { return row >= 1 && row <= 5; });
   spy = TLibrarySpy();
   Services().Steps.clear();
-  grid->Navigator->BtnClick(nbDelete);
+  grid->ForecastDBNvgtr->BtnClick(nbDelete);
   EXPECT_EQ(spy.deleted, 6);
-  EXPECT_EQ(spy.commits, 1);
+  EXPECT_EQ(spy.commits, kCommitsOfADelete);
   EXPECT_EQ(StoredRows(table), 5);
-  EXPECT_EQ(grid->Grid->SelectedRows().Count(), 0);
+  EXPECT_EQ(grid->ForecastDBGrd->SelectedRows().Count(), 0);
   ASSERT_FALSE(Services().Steps.empty());
   EXPECT_EQ(Services().Steps.front(), (TProgressStep{13707, 2, 6, 0})) << "the navigator's row counts as done";
   EXPECT_TRUE(table->BeforeDelete && table->AfterScroll) << "the table's events are back";
 
   // Every row: the navigator's row, then one delete-all.
-  grid->SelectAllRecords(grid, grid->Grid);
-  ASSERT_EQ(grid->Grid->SelectedRows().Count(), 5);
+  grid->SelectAllRecords(grid, grid->ForecastDBGrd);
+  ASSERT_EQ(grid->ForecastDBGrd->SelectedRows().Count(), 5);
   spy = TLibrarySpy();
-  grid->Navigator->BtnClick(nbDelete);
+  grid->ForecastDBNvgtr->BtnClick(nbDelete);
   EXPECT_EQ(spy.deleted, 1);
   EXPECT_EQ(spy.destroyAll, 1);
-  EXPECT_EQ(spy.commits, 1);
+  EXPECT_EQ(spy.commits, kCommitsOfADelete);
   EXPECT_EQ(StoredRows(table), 0);
   EXPECT_EQ(grid->BusyCount, 0);
   EXPECT_TRUE(Dialogs.isEmpty()) << "nothing is asked in a scenario: " << Dialogs.join(u'|').toStdString();
@@ -162,6 +166,7 @@ TEST_F(DemandGridBaseTest, TheNavigatorDeletesTheCurrentRowSomeRowsOrEveryRowWit
 TEST_F(DemandGridBaseTest, OnTheActualPlanTheLegacyQuestionIsAskedOnceAndNoDeletesNothing) {
   TOVForecastGridForm* grid = ForecastGrid(true);
   TOVTable* table = NewForecasts(grid, 8);
+  Dialogs.clear();  // the question before each new forecast
   TLibrarySpy& spy = TLibrarySpy::Get();
   const QString question = services->Texts.value(13674);
   ASSERT_FALSE(question.isEmpty());
@@ -169,7 +174,7 @@ TEST_F(DemandGridBaseTest, OnTheActualPlanTheLegacyQuestionIsAskedOnceAndNoDelet
   Select(grid, [](int row) { return row >= 1 && row <= 4; });
   spy = TLibrarySpy();
   Answer = mrNo;
-  EXPECT_THROW(grid->Navigator->BtnClick(nbDelete), EAbort);
+  EXPECT_THROW(grid->ForecastDBNvgtr->BtnClick(nbDelete), EAbort);
   EXPECT_EQ(Dialogs, QStringList{question});
   EXPECT_EQ(spy.deleted + spy.destroyAll + spy.commits, 0);
   EXPECT_EQ(table->RecordCount(), 8);
@@ -178,10 +183,10 @@ TEST_F(DemandGridBaseTest, OnTheActualPlanTheLegacyQuestionIsAskedOnceAndNoDelet
   Dialogs.clear();
   Answer = mrYes;
   Select(grid, [](int row) { return row >= 1 && row <= 4; });
-  grid->Navigator->BtnClick(nbDelete);
+  grid->ForecastDBNvgtr->BtnClick(nbDelete);
   EXPECT_EQ(Dialogs, QStringList{question}) << "once, however many rows";
   EXPECT_EQ(spy.deleted, 5);
-  EXPECT_EQ(spy.commits, 1);
+  EXPECT_EQ(spy.commits, kCommitsOfADelete);
   EXPECT_EQ(StoredRows(table), 3);
 }
 
@@ -194,15 +199,15 @@ TEST_F(DemandGridBaseTest, ACancelledDeleteCommitsTheRowsDeletedSoFar) {
   spy.onDelete = [&] {
     if (spy.deleted == 3) Bar(view, grid)->CancelProgressSpeedButtonClick(nullptr);
   };
-  grid->Navigator->BtnClick(nbDelete);
+  grid->ForecastDBNvgtr->BtnClick(nbDelete);
   EXPECT_EQ(spy.deleted, 3) << "the navigator's row and the rows up to the cancel";
-  EXPECT_EQ(spy.commits, 1);
+  EXPECT_EQ(spy.commits, kCommitsOfADelete);
   EXPECT_EQ(StoredRows(table), 7);
 }
 
 TEST_F(DemandGridBaseTest, DatasetEventsHoldOneBusyLevelAndNoneAtTheEnds) {
   TOVForecastGridForm* grid = ForecastGrid();
-  TOVTable* table = grid->Table;
+  TOVTable* table = grid->ForecastTbl_;
   table->First();
   table->Next();
   grid->StartLongOperation(table);

@@ -11,7 +11,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Resources.h"
-#include "plugins/demandmanagement/OVDemandManagementLaterForms_FRM.h"
+#include "tests/plugins/DemandGridAccess.h"
 #include "plugins/demandmanagement/OVDemandManagementPlugIn_CO.h"
 #include "plugins/demandmanagement/OVDemandPlan_FRM.h"
 #include "tests/plugins/PlugInViewFixture.h"

@@ -11,6 +11,10 @@
 #include "orvane/server/Schema.h"
 #include "orvane/server/Server.h"
 #include "platform/vcl/StdCtrls.h"
+#include "grids/OVColumnChooserDialog_CMP.h"
+#include "controls/OVTreeView_CMP.h"
+#include "platform/vcl/DBGrids.h"
+#include "plugins/demandmanagement/OVDemandGridParts.h"
 #include "tests/plugins/DemandPlanFixture.h"
 
 namespace {
@@ -64,6 +68,38 @@ TEST_F(DemandPlanKTVTest, TheOrderPromisingVerbReadsATP) {
   ComPtr<IOVPlugIn> another(static_cast<IOVPlugIn*>(new TOVDemandManagementPlugIn));
   another->PlugInInit(VarArrayOf({OleVariant(g_dataAppletBrowser)}));
   EXPECT_EQ(another->Get_Verbs(2)->Get_Name(), QStringLiteral("ATP"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DemandPlanKTVTest, OnTheKTVSchemaTheLinesKeepTheirDueDateLatenessAndGroupHiddenAndNeedARequestedDate) {
+  TOVDemandPlanForm* plan = OpenPlan();
+  ASSERT_TRUE(plan);
+  plan->AppletPageControl->SetActivePageIndex(1);
+  plan->AppletPageControlChange();
+  Settle();
+  auto* lines = dynamic_cast<TOVCOLineGridForm*>(plan->GridForm(1));
+  ASSERT_TRUE(lines);
+  EXPECT_TRUE(lines->IsKTVSchema);
+  const QStringList hidden = {"lateness", "warehouseItemP.planningWarehouseItemGroupP.code"};
+  // A stored layout that shows them does not bring them back.
+  for (const QString& field : hidden) FindDemandColumn(lines->COLineDBGrd, field)->SetVisible(true);
+  lines->SaveClassContext();
+  lines->LoadClassContext();
+  TOVDBGridLink* link = lines->ColumnChooserDlg->DBGridLinks().Get_DBGridLink(0);
+  for (const QString& field : hidden) {
+    SCOPED_TRACE(field.toStdString());
+    EXPECT_FALSE(FindDemandColumn(lines->COLineDBGrd, field)->Visible());
+    TOVColumnLink* column = link->ColumnLinks().Get_ColumnLinkByFieldName(field);
+    ASSERT_TRUE(column);
+    EXPECT_FALSE(column->Get_Visible());
+    EXPECT_FALSE(column->UserOptions().Contains(ovuoCanChangeVisible));
+  }
+  ASSERT_TRUE(lines->COLineTbl_->FindField(QStringLiteral("requestedDate")));
+  EXPECT_TRUE(lines->COLineTbl_->FindField(QStringLiteral("requestedDate"))->Required());
+  EXPECT_TRUE(lines->COLineTbl_->FindField(QStringLiteral("requestedQuantity"))->Required());
 }
 
 }  // namespace

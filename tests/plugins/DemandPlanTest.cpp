@@ -27,8 +27,8 @@ const QStringList AllTabs = {"Forecasts",         "Customer Order Lines", "Produ
 TDateTime Day(int year, int month, int day) { return TDateTime(QDate(1899, 12, 30).daysTo(QDate(year, month, day))); }
 
 QString Grid(TOVDemandPlanForm* plan, int page) {
-  auto* grid = dynamic_cast<TOVDemandLeastGridForm*>(plan->GridForm(page));
-  return grid ? grid->Table->Filter().AsString() : QStringLiteral("<no grid>");
+  TOVTable* table = GridTable(plan->GridForm(page));
+  return table ? table->Filter().AsString() : QStringLiteral("<no grid>");
 }
 
 TEST_F(DemandPlanTest, OpenedFromTheMenuItOffersSevenTabsAndConnectsTheFirstPageOnce) {
@@ -51,8 +51,8 @@ TEST_F(DemandPlanTest, OpenedFromTheMenuItOffersSevenTabsAndConnectsTheFirstPage
   EXPECT_TRUE(context.contains(QStringLiteral("BOSite.Code="))) << context.join(u'|').toStdString();
   // The grid acts on the settled notification: its table opens.
   Settle();
-  EXPECT_TRUE(forecasts->Table->Active());
-  EXPECT_GT(forecasts->Table->RecordCount(), 0);
+  EXPECT_TRUE(forecasts->ForecastTbl_->Active());
+  EXPECT_GT(forecasts->ForecastTbl_->RecordCount(), 0);
 
   // Every page's grid is made on its first showing, and only then.
   for (int page : {1, 6, 0, 1}) {
@@ -94,13 +94,14 @@ TEST_F(DemandPlanTest, TheSelectAllButtonFollowsThePageAndTheToolbarRequestsReac
   TOVDemandPlanForm* plan = OpenPlan();
   ASSERT_TRUE(plan);
   Settle();
+  Settle();  // the grid's row context comes back to the plan first
   EXPECT_TRUE(plan->GetToolbarButtonEnabledState(plan->SelectAllButton));
   plan->ToolbarButtonClick(plan->SelectAllButton, false);
   EXPECT_EQ(Context(plan), (QStringList{"DDC_MasterConnectionClosing=True", "SelectAllRecords=0"}))
       << "no filter keys after a toolbar button";
   Settle();
-  auto* forecasts = dynamic_cast<TOVDemandLeastGridForm*>(plan->GridForm(0));
-  EXPECT_EQ(forecasts->Grid->SelectedRows().Count(), forecasts->Table->RecordCount());
+  auto* forecasts = dynamic_cast<TOVForecastGridForm*>(plan->GridForm(0));
+  EXPECT_EQ(forecasts->ForecastDBGrd->SelectedRows().Count(), forecasts->ForecastTbl_->RecordCount());
   plan->AppletPageControl->SetActivePageIndex(2);
   plan->AppletPageControlChange();
   EXPECT_FALSE(plan->GetToolbarButtonEnabledState(plan->SelectAllButton)) << "not on Production-Dependent";
@@ -358,7 +359,9 @@ TEST_F(DemandPlanTest, ApplyPublishesTheFiltersOfTheVisibleGroups) {
       << Context(plan).join(u'|').toStdString();
   EXPECT_FALSE(plan->ApplySpdBtn->isEnabled());
   Settle();
-  EXPECT_EQ(Grid(plan, 0), QStringLiteral("warehouseItemP.warehouseP.siteP.code = 'S01'"));
+  // The lateness lower bound alone also leaves out forecasts without a lateness.
+  EXPECT_EQ(Grid(plan, 0), QStringLiteral("((warehouseItemP.warehouseP.siteP.code = 'S01' AND lateness >= -172800) AND "
+                                          "lateness <> 2147483647)"));
 }
 
 // The column selector button: the active page's grid alone opens its column
@@ -370,6 +373,7 @@ TEST_F(DemandPlanTest, TheColumnSelectorRequestOpensTheActiveGridsChooserAndItsC
   plan->AppletPageControl->SetActivePageIndex(1);
   plan->AppletPageControlChange();
   Settle();
+  Settle();  // the grid's row context comes back to the plan first
   QStringList shown;  // the tabs of each chooser shown
   int unchecked = -1;
   TModalDialogHookScope hook([&](const TModalDialog& dialog) {
@@ -392,16 +396,17 @@ TEST_F(DemandPlanTest, TheColumnSelectorRequestOpensTheActiveGridsChooserAndItsC
   Settle();
   EXPECT_EQ(shown, QStringList{QStringLiteral("Customer Order Lines")}) << "the active page's grid alone";
   ASSERT_GE(unchecked, 0);
-  auto* lines = dynamic_cast<TOVDemandLeastGridForm*>(plan->GridForm(1));
+  TOVContainedForm* lines = plan->GridForm(1);
   ASSERT_TRUE(lines);
-  auto quantityShown = [](TOVDemandLeastGridForm* grid) {
-    for (int i = 0; i < grid->Grid->Columns().Count(); ++i)
-      if (grid->Grid->Columns().Items(i)->FieldName() == u"quantity") return grid->Grid->Columns().Items(i)->Visible();
+  auto quantityShown = [](TOVContainedForm* form) {
+    TOVReportDBGrid* grid = GridOf(form);
+    for (int i = 0; i < grid->Columns().Count(); ++i)
+      if (grid->Columns().Items(i)->FieldName() == u"quantity") return grid->Columns().Items(i)->Visible();
     ADD_FAILURE() << "no quantity column";
     return true;
   };
   EXPECT_FALSE(quantityShown(lines));
-  auto* forecasts = dynamic_cast<TOVDemandLeastGridForm*>(plan->GridForm(0));
+  TOVContainedForm* forecasts = plan->GridForm(0);
   ASSERT_TRUE(forecasts);
   EXPECT_TRUE(quantityShown(forecasts)) << "another grid's layout stays";
 
@@ -411,7 +416,7 @@ TEST_F(DemandPlanTest, TheColumnSelectorRequestOpensTheActiveGridsChooserAndItsC
   ASSERT_TRUE(again);
   again->AppletPageControl->SetActivePageIndex(1);
   again->AppletPageControlChange();
-  auto* next = dynamic_cast<TOVDemandLeastGridForm*>(again->GridForm(1));
+  TOVContainedForm* next = again->GridForm(1);
   ASSERT_TRUE(next);
   ASSERT_NE(next, lines);
   EXPECT_FALSE(quantityShown(next));

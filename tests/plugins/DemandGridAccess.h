@@ -1,0 +1,20 @@
+#pragma once
+// The table, grid and navigator of any demand grid applet.
+
+#include "plugins/demandmanagement/OVCOLineGrid_FRM.h"
+#include "plugins/demandmanagement/OVDemandManagementLaterForms_FRM.h"
+#include "plugins/demandmanagement/OVForecastGrid_FRM.h"
+
+inline TOVTable* GridTable(TOVContainedForm* form) {
+  if (auto* forecasts = dynamic_cast<TOVForecastGridForm*>(form)) return forecasts->ForecastTbl_;
+  if (auto* lines = dynamic_cast<TOVCOLineGridForm*>(form)) return lines->COLineTbl_;
+  if (auto* least = dynamic_cast<TOVDemandLeastGridForm*>(form)) return least->Table;
+  return nullptr;
+}
+
+inline TOVReportDBGrid* GridOf(TOVContainedForm* form) {
+  if (auto* forecasts = dynamic_cast<TOVForecastGridForm*>(form)) return forecasts->ForecastDBGrd;
+  if (auto* lines = dynamic_cast<TOVCOLineGridForm*>(form)) return lines->COLineDBGrd;
+  if (auto* least = dynamic_cast<TOVDemandLeastGridForm*>(form)) return least->Grid;
+  return nullptr;
+}
