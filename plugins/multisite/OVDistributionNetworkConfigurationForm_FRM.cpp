@@ -168,12 +168,15 @@ TOVDistributionNetworkConfigurationForm::TOVDistributionNetworkConfigurationForm
   };
   OVNetGraph->OnHintConstruction = [](TOVDisplayElement*, TGraphHintWindow*) {};
 
-  // The data module exists from here on.
   const QString maps = QDir(QCoreApplication::applicationDirPath()).filePath(GeographicalMapsFolder);
   if (QFileInfo(maps).isDir()) BitmapFolder = maps;
   MapBackgroundPending = false;
   NodesPlaced = false;
-  UpdateReadOnlyState();
+}
+
+// The data module exists from here on (the base made it and ran UpdateReadOnlyState).
+void TOVDistributionNetworkConfigurationForm::AfterConstruction() {
+  TOVAdministrationInnerForm::AfterConstruction();
   TOVDistributionNetWorkAnalysisDatamodule* module = GetNetworkDataModule();
   module->OnMapBackgroundChanging = [this](TDataSet*) { MapBackgroundPending = true; };
   SRCMapBackground->SetDataSet(module->MapBackgroundTable);
@@ -437,9 +440,8 @@ void TOVDistributionNetworkConfigurationForm::DisplaySiteMenuClick() {
 TOVMapBackgroundDialog::TOVMapBackgroundDialog(const TOVContainedFormArgs& args) : TOVDataModalForm(args) {
   MapBackgroundTable = new TOVTable(this);
   MapBackgroundTable->SetName(QStringLiteral("MapBackgroundTable"));
-  MapBackgroundTable->SetTableName(QStringLiteral("BOMapbackground"));
+  MapBackgroundTable->SetTableName(QStringLiteral("BOMapBackground"));
   MapBackgroundTable->SetReadOnly(true);
-  for (const char* field : {"id", "code", "path", "map"}) MapBackgroundTable->AddFieldByName(QString::fromLatin1(field));
   SRCMapBackground = MakeComponent<TDataSource>(*this, QStringLiteral("SRCMapBackground"));
   auto* buttons = new TOVModalButtonBar(this, this);
   buttons->SetName(QStringLiteral("OVModalButtonBar"));
@@ -473,6 +475,7 @@ TOVMapBackgroundDialog::~TOVMapBackgroundDialog() {
 
 void TOVMapBackgroundDialog::AfterConstruction() {
   TOVDataModalForm::AfterConstruction();
+  for (const char* field : {"id", "code", "path", "map"}) MapBackgroundTable->AddFieldByName(QString::fromLatin1(field));
   SRCMapBackground->SetDataSet(MapBackgroundTable);
   MapBackgroundTable->Open();
 }

@@ -93,6 +93,9 @@ class TOVDistributionNetworkConfigurationForm : public TOVAdministrationInnerFor
   TMenuItem *DisplayWarehousesMenu = nullptr, *DisplaySiteMenu = nullptr;
   TOpenPictureDialog* OpenPictureDialog = nullptr;
 
+ protected:
+  void AfterConstruction() override;
+
  private:
   void ConnectChannels(bool connecting);
   template <class F>

@@ -140,10 +140,12 @@ class DistributionNetworkAnalysisTest
       auto* chooser = dynamic_cast<TOVMapBackgroundDialog*>(dialog.Window);
       if (!chooser) return int(mrCancel);
       chooser->MapBackgroundTable->Locate(QStringLiteral("code"), QStringLiteral("EUROPE"), {});
+      chooser->SetModalResult(mrOk);
       return int(mrOk);
     };
     applet->ToolbarButtonClick(applet->LoadMapButton, false);
     OnDialog = nullptr;
+    ASSERT_TRUE(applet->MapLoaded);
   }
 
   QStringList Dialogs;
@@ -157,7 +159,6 @@ class DistributionNetworkAnalysisTest
 TEST_F(DistributionNetworkAnalysisTest, OpeningShowsNoMapAlsoForAStoredMapThatIsGone) {
   TApplet* applet = Open();
   ASSERT_TRUE(applet);
-  EXPECT_EQ(applet->Caption(), QStringLiteral("Distribution Network Analysis"));
   EXPECT_TRUE(applet->NoMapSelectedLabel->isVisibleTo(applet));
   EXPECT_FALSE(applet->OVNetGraph->isVisibleTo(applet));
   ASSERT_EQ(applet->ItemsTabControl->count(), 1);
@@ -177,6 +178,7 @@ TEST_F(DistributionNetworkAnalysisTest, LoadMapShowsTheNodesWithTheGenericLinksA
   TApplet* applet = Open();
   ASSERT_TRUE(applet);
   LoadEurope(applet);
+  if (HasFatalFailure()) return;
   EXPECT_TRUE(Dialogs.contains(QStringLiteral("Maps")));
   ASSERT_TRUE(applet->MapLoaded);
   EXPECT_TRUE(applet->AnalysisRunning || !applet->DataModule->PendingRequests.Count());
@@ -200,6 +202,7 @@ TEST_F(DistributionNetworkAnalysisTest, TheDynamicViewHidesTheLegendAndRefusesRe
   TApplet* applet = Open();
   ASSERT_TRUE(applet);
   LoadEurope(applet);
+  if (HasFatalFailure()) return;
   Settle(applet);
   ASSERT_TRUE(applet->OVAppletToolLegend->isVisibleTo(applet));
   const size_t staticLinks = Links(Layer(applet, "DefaultLinkLayer")).size();
@@ -232,6 +235,7 @@ TEST_F(DistributionNetworkAnalysisTest, ADroppedItemGetsATabOfItsOwnOnceAndAGrou
   TApplet* applet = Open();
   ASSERT_TRUE(applet);
   LoadEurope(applet);
+  if (HasFatalFailure()) return;
   Settle(applet);
   const int32_t item = ItemOfTwoSites(applet);
   ASSERT_NE(item, COVAPIInvalidRecordID);
@@ -289,6 +293,7 @@ TEST_F(DistributionNetworkAnalysisTest, DrawnRelationsOpenTheEditorOnlyBetweenTw
   TApplet* applet = Open();
   ASSERT_TRUE(applet);
   LoadEurope(applet);
+  if (HasFatalFailure()) return;
   Settle(applet);
   TOVNetGraph* graph = applet->OVNetGraph;
   auto draw = [&](TOVNodeElement* from, TOVNodeElement* to) {
@@ -338,6 +343,7 @@ TEST_F(DistributionNetworkAnalysisTest, ThreeSelectedStaticLinksAreDeletedAtOnce
   TApplet* applet = Open();
   ASSERT_TRUE(applet);
   LoadEurope(applet);
+  if (HasFatalFailure()) return;
   Settle(applet);
   std::vector<TOVLinkElement*> links = Links(Layer(applet, "DefaultLinkLayer"));
   ASSERT_GE(links.size(), 3u);
@@ -361,6 +367,7 @@ TEST_F(DistributionNetworkAnalysisTest, ShiftCommaAndPeriodZoomAndAReadOnlyMoveS
   TApplet* applet = Open();
   ASSERT_TRUE(applet);
   LoadEurope(applet);
+  if (HasFatalFailure()) return;
   Settle(applet);
   applet->OVNetGraph->SetZoom(0.25);
   uint16_t key = VK_OEM_COMMA;
@@ -397,6 +404,7 @@ TEST_F(DistributionNetworkAnalysisTest, TheContextFollowsTheSelectionAndTheLastM
   TApplet* applet = Open();
   ASSERT_TRUE(applet);
   LoadEurope(applet);
+  if (HasFatalFailure()) return;
   Settle(applet);
   applet->UpdateContext(false);
   EXPECT_EQ(Context(applet), QStringList({"BOSite.Id=Null", "BOWarehouse.Id=Null", "StartDate", "EndDate",

@@ -147,6 +147,7 @@ TEST_F(DistributionNetworkConfigurationTest, ADraggedNodeIsStoredForTheMapOnceTh
   ASSERT_TRUE(page);
   TOVShapeNode* node = Nodes(page).front();
   auto* site = static_cast<TOVDNASite*>(node->Data());
+  const int32_t id = site->ID;
   const size_t before = Stored(QStringLiteral("EUROPE")).size();
   node->SetPosition(TOVPoint{321.6, 123.2});
   page->OVNetGraphEndMoveElement(node);
@@ -157,8 +158,8 @@ TEST_F(DistributionNetworkConfigurationTest, ADraggedNodeIsStoredForTheMapOnceTh
   CloseDialog();
   const TPositions after = Stored(QStringLiteral("EUROPE"));
   EXPECT_EQ(after.size(), before);
-  ASSERT_TRUE(after.count(site->ID));
-  EXPECT_EQ(after.at(site->ID), (std::pair{322, 123}));
+  ASSERT_TRUE(after.count(id));
+  EXPECT_EQ(after.at(id), (std::pair{322, 123}));
 }
 
 TEST_F(DistributionNetworkConfigurationTest, ReadOnlyNeitherLoadsBitmapsNorMovesNodes) {
@@ -238,8 +239,11 @@ TEST_F(DistributionNetworkConfigurationTest, TheMapChooserStartsOnTheMapGivenAnd
     QString answered;
     int result = mrNone;
     OnForm = [&](QWidget*) {
-      if (c.doubleClick) chooser->MapBackgroundGrid->DblClick();
-      result = c.doubleClick ? chooser->ModalResult() : int(mrOk);
+      if (c.doubleClick)
+        chooser->MapBackgroundGrid->DblClick();
+      else
+        chooser->SetModalResult(mrOk);
+      result = chooser->ModalResult();
       answered = chooser->GetSelectedMapCode();
       return result;
     };
