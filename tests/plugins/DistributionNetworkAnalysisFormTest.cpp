@@ -122,14 +122,21 @@ class DistributionNetworkAnalysisTest
     }
     return entries;
   }
-  // An item held by warehouses of two different sites, as a row of the item grid.
+  // An item held by warehouses of two different sites.
   int32_t ItemOfTwoSites(TApplet* applet) {
-    TOVTable& rows = *applet->DataModule->WarehouseItemTable;
+    ComPtr<TOVTransactionInterface> reading = new TOVTransactionInterface;
+    reading->Set_ParentTransaction(session->Get_RootTransaction().get());
+    TOVTable rows(nullptr);
+    rows.SetTransaction(reading.get());
+    rows.SetTableName(QStringLiteral("BOWarehouseItem"));
+    for (const char* f : {"itemP", "warehouseP"}) rows.AddFieldByName(QString::fromLatin1(f));
+    rows.Open();
     std::map<int32_t, std::set<int32_t>> sitesOf;
     for (rows.First(); !rows.Eof(); rows.Next()) {
       const int32_t item = rows.FieldByName(QStringLiteral("itemP"))->AsInteger();
-      auto* w = applet->DataModule->WareHouses.FindByID(rows.FieldByName(QStringLiteral("warehouseP"))->AsInteger());
-      if (w && w->Site) sitesOf[item].insert(w->Site->ID);
+      const int32_t warehouse = rows.FieldByName(QStringLiteral("warehouseP"))->AsInteger();
+      for (TOVDNASite* site : applet->DataModule->Sites)
+        if (site->Warehouses.FindByID(warehouse)) sitesOf[item].insert(site->ID);
     }
     for (const auto& [item, sites] : sitesOf)
       if (item > 0 && sites.size() > 1) return item;
@@ -181,7 +188,7 @@ TEST_F(DistributionNetworkAnalysisTest, LoadMapShowsTheNodesWithTheGenericLinksA
   if (HasFatalFailure()) return;
   EXPECT_TRUE(Dialogs.contains(QStringLiteral("Maps")));
   ASSERT_TRUE(applet->MapLoaded);
-  EXPECT_TRUE(applet->AnalysisRunning || !applet->DataModule->PendingRequests.Count());
+  EXPECT_TRUE(applet->AnalysisRunning);
   EXPECT_TRUE(applet->OVNetGraph->isVisibleTo(applet));
   EXPECT_EQ(int(Nodes(applet).size()), applet->DataModule->Sites.Count());
   Settle(applet);
@@ -243,15 +250,14 @@ TEST_F(DistributionNetworkAnalysisTest, ADroppedItemGetsATabOfItsOwnOnceAndAGrou
   ASSERT_TRUE(items.FindRecordID(item));
   const QString code = items.FieldByName(QStringLiteral("code"))->AsString();
   EXPECT_TRUE(applet->OVNetGraphDragOver(applet->ItemsDbGrid));
-  const size_t started = applet->DataModule->PendingRequests.Count();
   applet->OVNetGraphDragDrop(applet->ItemsDbGrid);
   ASSERT_EQ(applet->ItemsTabControl->count(), 2);
   EXPECT_EQ(applet->ItemsTabControl->tabText(1), code);
   EXPECT_EQ(applet->ItemsTabControl->currentIndex(), 1);
   EXPECT_EQ(applet->Tabs[1].Layer->Rank(), 3);
   EXPECT_EQ(applet->CurrentItem()->ID, item);
-  EXPECT_TRUE(applet->AnalysisRunning || applet->DataModule->PendingRequests.Count() > started ||
-              applet->DataModule->AnalysisItem == applet->CurrentItem());
+  EXPECT_TRUE(applet->AnalysisRunning);
+  EXPECT_EQ(applet->DataModule->AnalysisItem, applet->CurrentItem());
   Settle(applet);
   // A second drop of the same item only selects its tab.
   {
@@ -328,12 +334,12 @@ TEST_F(DistributionNetworkAnalysisTest, DrawnRelationsOpenTheEditorOnlyBetweenTw
   for (TOVNodeElement* node : Nodes(applet))
     (static_cast<TOVDNADistributionNode*>(node->Data())->HasItem(current) ? holding : without).push_back(node);
   ASSERT_GE(holding.size(), 2u);
-  if (!without.empty()) {
-    EXPECT_FALSE(draw(without[0], holding[0]));
-    EXPECT_TRUE(draw(holding[0], without[0]));
-    EXPECT_EQ(Links(applet->Tabs[1].Layer).size(), Links(applet->Tabs[1].Layer).size());
-    EXPECT_EQ(Dialogs.count(QStringLiteral("Warehouse Editor")), 1);
-  }
+  ASSERT_FALSE(without.empty());
+  const size_t drawn = Links(applet->Tabs[1].Layer).size();
+  EXPECT_FALSE(draw(without[0], holding[0]));
+  EXPECT_TRUE(draw(holding[0], without[0]));
+  EXPECT_EQ(Links(applet->Tabs[1].Layer).size(), drawn);
+  EXPECT_EQ(Dialogs.count(QStringLiteral("Warehouse Editor")), 1);
   EXPECT_TRUE(draw(holding[0], holding[1]));
   EXPECT_EQ(Dialogs.count(QStringLiteral("Warehouse Editor")), 2);
   Close(applet);
@@ -345,6 +351,19 @@ TEST_F(DistributionNetworkAnalysisTest, ThreeSelectedStaticLinksAreDeletedAtOnce
   LoadEurope(applet);
   if (HasFatalFailure()) return;
   Settle(applet);
+  // Two more generic relations, each between two other sites.
+  TOVDistributionNetWorkAnalysisDatamodule* module = applet->DataModule;
+  ASSERT_GE(module->Sites.Count(), 4);
+  for (int k : {0, 2}) {
+    TOVDNASite* from = module->Sites[k];
+    TOVDNASite* to = module->Sites[k + 1];
+    ASSERT_TRUE(from->WarehouseCount() && to->WarehouseCount());
+    const int before = module->Links.Count();
+    module->CreateStaticLink(QStringLiteral("GEN-TEST-%1").arg(k), COVAPIInvalidRecordID, 3600, nullptr,
+                             to->Warehouse(0), from->Warehouse(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return module->Links.Count() > before; }, 60000));
+  }
+  applet->RebuildLinks();
   std::vector<TOVLinkElement*> links = Links(Layer(applet, "DefaultLinkLayer"));
   ASSERT_GE(links.size(), 3u);
   std::vector<std::pair<TOVDNADistributionNode*, TOVDNADistributionNode*>> pairs;
@@ -416,10 +435,12 @@ TEST_F(DistributionNetworkAnalysisTest, TheContextFollowsTheSelectionAndTheLastM
             QStringLiteral("BOSite.Id=%1").arg(static_cast<TOVDNASite*>(node->Data())->ID));
   applet->SetViewMode(2);
   Settle(applet);
+  applet->SaveClassContext();
   Close(applet);
 
   applet = Open();
   ASSERT_TRUE(applet);
+  applet->LoadClassContext();
   EXPECT_TRUE(applet->MapLoaded);
   EXPECT_EQ(applet->DataModule->MapBackgroundCode, QStringLiteral("EUROPE"));
   EXPECT_EQ(applet->ViewMode, 2);
