@@ -727,15 +727,11 @@ void TOVDistributionNetworkAnalysisForm::UpdateContext(bool notify) {
   ComPtr<IOVMasterData> master = GetMasterInterface();
   if (!master) return;
   master->Clear();
-  int nodes = 0;
   for (TOVDisplayElement* element : OVNetGraph->SelectedElements()) {
-    if (auto* site = dynamic_cast<TOVDNASite*>(element->Data())) {
+    if (auto* site = dynamic_cast<TOVDNASite*>(element->Data()))
       master->Add(QStringLiteral("BOSite.Id"), 0, OleVariant(site->ID));
-      ++nodes;
-    } else if (auto* warehouse = dynamic_cast<TOVDNAWareHouse*>(element->Data())) {
+    else if (auto* warehouse = dynamic_cast<TOVDNAWareHouse*>(element->Data()))
       master->Add(QStringLiteral("BOWarehouse.Id"), 0, OleVariant(warehouse->ID));
-      ++nodes;
-    }
   }
   if (OVNetGraph->SelectedElements().empty()) {
     master->Add(QStringLiteral("BOSite.Id"), 0, OleVariant::Null());

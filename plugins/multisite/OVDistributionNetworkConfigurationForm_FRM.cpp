@@ -382,17 +382,19 @@ void TOVDistributionNetworkConfigurationForm::LoadBitmapButtonClick() {
   OpenPictureDialog->InitialDir = BitmapFolder;
   OpenPictureDialog->FileName.clear();
   if (!OpenPictureDialog->Execute()) return;
+  const QFileInfo chosen(OpenPictureDialog->FileName);
+  QFile file(chosen.absoluteFilePath());
+  const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  if (QImage::fromData(bytes).isNull()) {
+    LocMessageDlg(QStringLiteral("The picture \"%1\" cannot be read.").arg(chosen.fileName()), mtError, {mbOK}, 0);
+    return;
+  }
   TOVTable& maps = *GetNetworkDataModule()->MapBackgroundTable;
   if (!IsEditMode(maps.State())) maps.Edit();
-  const QFileInfo chosen(OpenPictureDialog->FileName);
   TField* code = maps.FieldByName(QStringLiteral("code"));
   if (code->AsString().isEmpty()) code->SetAsString(chosen.fileName());
   maps.FieldByName(QStringLiteral("path"))->SetAsString(chosen.fileName());
   BitmapFolder = chosen.absolutePath();
-  QFile file(chosen.absoluteFilePath());
-  if (!file.open(QIODevice::ReadOnly) || QImage::fromData(file.peek(file.size())).isNull())
-    throw Exception(QStringLiteral("The picture \"%1\" cannot be read.").arg(chosen.fileName()));
-  const QByteArray bytes = file.readAll();
   std::unique_ptr<TStream> stream = maps.CreateBlobStream(maps.FieldByName(QStringLiteral("map")), bmWrite);
   stream->Write(bytes.constData(), int32_t(bytes.size()));
   stream.reset();

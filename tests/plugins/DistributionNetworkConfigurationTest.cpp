@@ -218,6 +218,35 @@ TEST_F(DistributionNetworkConfigurationTest, ANewMapTakesThePicturesNameAndIsPos
   EXPECT_TRUE(StoredMaps().contains(QStringLiteral("europe.bmp=kept.bmp"))) << StoredMaps().join(u' ').toStdString();
 }
 
+TEST_F(DistributionNetworkConfigurationTest, AnUnreadablePictureIsReportedAndChangesNothing) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString file = QDir(folder.path()).filePath(QStringLiteral("broken.bmp"));
+  {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("BM not a picture");
+  }
+  QStringList shown;
+  TModalDialogHookScope files([&](const TModalDialog& dialog) {
+    if (auto* chooser = qobject_cast<QFileDialog*>(dialog.Window)) {
+      chooser->selectFile(file);
+      return int(mrOk);
+    }
+    shown << dialog.Text;
+    return int(mrOk);
+  });
+  TPage* page = Open();
+  ASSERT_TRUE(page);
+  TOVTable& maps = *page->GetNetworkDataModule()->MapBackgroundTable;
+  const QString code = maps.FieldByName(QStringLiteral("code"))->AsString();
+  page->LoadBitmapButtonClick();
+  EXPECT_EQ(shown, QStringList({QStringLiteral("The picture \"broken.bmp\" cannot be read.")}));
+  EXPECT_EQ(maps.State(), dsBrowse);
+  EXPECT_EQ(maps.FieldByName(QStringLiteral("code"))->AsString(), code);
+  EXPECT_TRUE(page->SitesLayer->Visible());
+}
+
 TEST_F(DistributionNetworkConfigurationTest, TheMapChooserStartsOnTheMapGivenAndAnswersTheChosenCode) {
   TPage* page = Open();
   ASSERT_TRUE(page);
