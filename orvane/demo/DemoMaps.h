@@ -4,6 +4,8 @@
 
 #include <QtCore/QByteArray>
 
+#include "orvanedemo_export.h"
+
 namespace orvane::demo {
 
 class Writer;
@@ -13,6 +15,6 @@ class Writer;
 void MakeMapBackgrounds(Writer& w);
 
 // The picture of a map: a monochrome BMP of 800 x 600 pixels; variant 0 or 1.
-QByteArray MapPicture(int variant);
+ORVANEDEMO_EXPORT QByteArray MapPicture(int variant);
 
 }  // namespace orvane::demo

@@ -62,6 +62,11 @@ uint16_t VirtualKeyOf(int qtKey) {
     case Qt::Key_Plus: return VK_ADD;
     case Qt::Key_Minus: return VK_SUBTRACT;
     case Qt::Key_Slash: return VK_DIVIDE;
+    // The key, not the character: with Shift most layouts report "<" and ">".
+    case Qt::Key_Comma:
+    case Qt::Key_Less: return VK_OEM_COMMA;
+    case Qt::Key_Period:
+    case Qt::Key_Greater: return VK_OEM_PERIOD;
     default: return 0;
   }
 }

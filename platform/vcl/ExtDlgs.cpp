@@ -21,6 +21,7 @@ bool TOpenPictureDialog::Execute() {
     filters << QStringLiteral("Pictures (%1)").arg(patterns.join(u' '));
   }
   dialog.setNameFilters(filters);
+  if (!InitialDir.isEmpty()) dialog.setDirectory(InitialDir);
   if (!FileName.isEmpty()) dialog.selectFile(FileName);
   const int result = RunModalDialog({dialog.windowTitle(), QString(), &dialog},
                                     [&dialog] { return dialog.exec() == QDialog::Accepted ? mrOk : mrCancel; });

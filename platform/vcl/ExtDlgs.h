@@ -2,7 +2,7 @@
 // The open-picture dialog on QFileDialog, shown through RunModalDialog: a
 // hook gets the QFileDialog as window and answers it after choosing a file
 // (selectFile). Only existing files can be chosen; Execute starts in
-// FileName and, when the user confirms, FileName becomes the chosen file.
+// FileName (or InitialDir) and, when the user confirms, FileName becomes the chosen file.
 
 #include "platform/vcl/Classes.h"
 
@@ -17,6 +17,8 @@ class OVORVANE20_EXPORT TOpenPictureDialog : public TComponent {
   QString Filter;
   // The window's caption; empty: the platform's.
   QString Title;
+  // The folder the dialog opens in when FileName names no file; empty: the platform's.
+  QString InitialDir;
 
   // True when the user confirmed a file.
   bool Execute();

@@ -74,10 +74,12 @@ TEST_F(ProgramStartTest, TheOSApplicationPlugInMergesIntoTheApplicationGroupWith
   EXPECT_FALSE(captions.contains(QStringLiteral("Security")));
   EXPECT_FALSE(captions.contains(QStringLiteral("Users and Applets Security")));
 
-  // The pages of the System Administration dialog, in registration order.
+  // The pages of the System Administration dialog, in registration order (the
+  // multi-site plug-in, loaded after this one, adds its configuration page).
   const OleVariant pages = Service<IOVSysInfosService>()->GetAppRegistryValue(AdministrationPagesStoreKey);
   ASSERT_FALSE(pages.IsEmpty());
-  EXPECT_EQ(pages.ToString(), UsersSecurityVerbGUID + GroupDefinitionsVerbGUID + SecurityVerbGUID);
+  EXPECT_EQ(pages.ToString(), UsersSecurityVerbGUID + GroupDefinitionsVerbGUID + SecurityVerbGUID +
+                                  QStringLiteral("{781B6511-2DF7-11D2-BC6C-00805F53AEEF}"));
 }
 
 TEST_F(ProgramStartTest, ASingleDocumentBrowserGetsNoScenariosVerbAndTheOtherVerbsKeepTheirAccess) {

@@ -1,0 +1,41 @@
+#pragma once
+// The forms of the multi-site area that this version does not build yet:
+// the site, site group and warehouse details and the Sites/Warehouses applet
+// open a data applet that says so, so that each verb keeps its number, its
+// place and its class name; the link editor, the site properties and the
+// options of the distribution network analysis are dialogs that say so.
+
+#include "framework/OVModalForm_FRM.h"
+#include "osframework/OVDataAppletForm_FRM.h"
+
+inline const QString MultiSiteNotBuiltText = QStringLiteral("This window is not available in this version.");
+
+class TOVMultiSiteNotBuiltForm : public TOVDataAppletForm {
+  OV_CLASS(TOVMultiSiteNotBuiltForm, TOVDataAppletForm)
+ public:
+  explicit TOVMultiSiteNotBuiltForm(const TOVContainedFormArgs& args);
+};
+
+// A dialog with the notice and a button that closes it.
+class TOVMultiSiteNotBuiltModalForm : public TOVModalForm {
+  OV_CLASS(TOVMultiSiteNotBuiltModalForm, TOVModalForm)
+ public:
+  explicit TOVMultiSiteNotBuiltModalForm(const TOVContainedFormArgs& args);
+};
+
+#define OV_MULTISITE_NOT_BUILT(Name, Base) \
+  class Name : public Base {               \
+    OV_CLASS(Name, Base)                   \
+   public:                                 \
+    using Base::Base;                      \
+  };
+
+OV_MULTISITE_NOT_BUILT(TOVSiteDetails, TOVMultiSiteNotBuiltForm)
+OV_MULTISITE_NOT_BUILT(TOVSiteGroupDetails, TOVMultiSiteNotBuiltForm)
+OV_MULTISITE_NOT_BUILT(TOVSiteFormWithPicker, TOVMultiSiteNotBuiltForm)
+OV_MULTISITE_NOT_BUILT(TOVWarehouseDetail, TOVMultiSiteNotBuiltForm)
+OV_MULTISITE_NOT_BUILT(TOVLinkEditorForm, TOVMultiSiteNotBuiltModalForm)
+OV_MULTISITE_NOT_BUILT(TOVDistributionNetworkAnalysisSitePropertiesForm, TOVMultiSiteNotBuiltModalForm)
+OV_MULTISITE_NOT_BUILT(TOVDistributionNetworkAnalysisOptionsDialog, TOVMultiSiteNotBuiltModalForm)
+
+#undef OV_MULTISITE_NOT_BUILT
