@@ -8,4 +8,5 @@ inline constexpr const char* kProfileModules[] = {
     "OVSupplyManagementPlugIn", "OVReportsPlugIn", "OVDemandManagementPlugIn",
     "OVMaterialManagementPlugIn",
     "OVOSApplicationPlugIn", "OVProcessModelingPlugIn",
-    "OVSynchronizedPlanningPlugIn"};
+    "OVSynchronizedPlanningPlugIn",
+    "OVDeliveryAnalysisPlugIn"};
