@@ -18,7 +18,7 @@ using TModule = TOVOrderLatenessDataModule;
 
 constexpr int32_t kLine = 8, kForecast = 12, kPurchase = 29, kDistribution = 11, kManufacturing = 18;
 
-struct TPoint {
+struct TLatePoint {
   int32_t cls = kLine;
   double due = 0, committed = 0, requested = 0;  // days
   double shipment = 0, revenue = 0, profit = 0;
@@ -49,7 +49,7 @@ class OrderLatenessData : public DemoFixture {
     qunsetenv("OV_REGISTRY_DIR");
     DemoFixture::TearDown();
   }
-  void Add(const TPoint& p) {
+  void Add(const TLatePoint& p) {
     TOVMemoryDataset& points = *module->PointsDataset;
     module->SetPointsReadOnly(false);
     points.Append();
@@ -68,8 +68,8 @@ class OrderLatenessData : public DemoFixture {
     points.Post();
     module->SetPointsReadOnly(true);
   }
-  void Fill(std::initializer_list<TPoint> points) {
-    for (const TPoint& p : points) Add(p);
+  void Fill(std::initializer_list<TLatePoint> points) {
+    for (const TLatePoint& p : points) Add(p);
     module->ComputeExtremes();
     module->PointsDataset->Refresh();
   }
@@ -116,7 +116,7 @@ TEST_F(OrderLatenessData, LatenessFollowsClassOrderModeAndReferenceMode) {
 
 TEST_F(OrderLatenessData, ExtremesCountThePointsBeyondTheThreshold) {
   module->ReferenceMode = 0;
-  const std::initializer_list<TPoint> points = {
+  const std::initializer_list<TLatePoint> points = {
       {kLine, 0, -3, 0, 10, 20, 5}, {kLine, 0, 1, 0, 40, 10, -2}, {kLine, 0, 5, 0, 30, 50, 8}};
   // Threshold 0 counts early and late alike.
   module->ProblemType = 2;
