@@ -405,6 +405,7 @@ void TOVOrderLatenessGraphForm::AfterConstruction() {
   SetToolbarButton(GraphButton, true, true, true);
   if (ExpeditingAvailable) SetToolbarButton(ExpediteButton, true, false, false);
   SetToolbarButton(OptionsButton, true, true, false);
+  LoadSpeedButtonGlyph(ColumnChooserButton, QStringLiteral("COVBMP_CMN_COLUMN_SELECTOR"));
 
   DataModule = TDataModule::Create<TOVOrderLatenessDataModule>(this);
   DataModule->TypeStatusMapper = TypeStatusMapper;
