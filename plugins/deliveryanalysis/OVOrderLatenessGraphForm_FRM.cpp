@@ -35,7 +35,7 @@
 namespace order_lateness_form {
 
 constexpr int32_t SShowSelectors = 14116, SShowLegend = 14117, SShowIndicators = 14118, SShowOptions = 14119,
-                  SLateness = 14120, SPlannedDate = 14121, SOptionsCaption = 14122, SShowSeriesData = 14125,
+                  SOptionsCaption = 14122, SShowSeriesData = 14125,
                   SShowRequest = 14126, SShowGraph = 14127, SItem = 14156, SExpediteOrder = 14177,
                   SDemandOrder = 14178, SSupplyOrder = 14179, SBusinessPartner = 14192, SLocation = 14193,
                   SDecreasedLateness = 14218;
@@ -99,6 +99,16 @@ int32_t IntegerOf(TDataSet& dataSet, const QString& name, int32_t fallback = 0) 
 double FloatOf(TDataSet& dataSet, const QString& name) {
   TField* field = FieldOf(dataSet, name);
   return !field || field->IsNull() ? 0.0 : field->AsFloat();
+}
+
+// The master is one of the two selectors the applet hosts.
+bool IsSelector(IOVMasterData* master) {
+  ComPtr<IOVContainedForm> form = master ? QueryTo<IOVContainedForm>(master) : nullptr;
+  if (!form) return false;
+  QString verb;
+  form->Get_VerbGUID(verb);
+  return verb.compare(ItemPickerVerbGUID, Qt::CaseInsensitive) == 0 ||
+         verb.compare(BusinessPartnerPickerVerbGUID, Qt::CaseInsensitive) == 0;
 }
 
 const QString kLineOf = QStringLiteral("orderP.[BODemandOrder].[BOCustomerOrderLine].");
@@ -463,13 +473,18 @@ void TOVOrderLatenessGraphForm::CreateSelectors() {
     picker->Set_SelectorFlag(true);
     picker->Set_SelectedView(view);
   };
-  ItemPicker = selector(ItemPickerVerbGUID);
-  if (ItemPicker) set(ItemPicker.get(), ItemPickerView);
-  BusinessPartnerPicker = selector(BusinessPartnerPickerVerbGUID);
-  if (BusinessPartnerPicker) {
-    BusinessPartnerPicker->ClearViews();
-    BusinessPartnerPicker->AddView(QStringLiteral("BPP_MODE_Customer"));
-    set(BusinessPartnerPicker.get(), BusinessPartnerPickerView);
+  // A selector made before (the applet was a detail for a while) stays.
+  if (!ItemPicker) {
+    ItemPicker = selector(ItemPickerVerbGUID);
+    if (ItemPicker) set(ItemPicker.get(), ItemPickerView);
+  }
+  if (!BusinessPartnerPicker) {
+    BusinessPartnerPicker = selector(BusinessPartnerPickerVerbGUID);
+    if (BusinessPartnerPicker) {
+      BusinessPartnerPicker->ClearViews();
+      BusinessPartnerPicker->AddView(QStringLiteral("BPP_MODE_Customer"));
+      set(BusinessPartnerPicker.get(), BusinessPartnerPickerView);
+    }
   }
   ResizeAllContainedForms();
 }
@@ -831,15 +846,6 @@ void TOVOrderLatenessGraphForm::ReadContextOptions(IOVMasterData* master) {
   for (uint8_t mode = 0; mode < 6; ++mode)
     if (Holds(master, legendKeys[mode])) o.LegendMode = mode;
   CopyOptions(*Options, *WorkingOptions);
-}
-
-static bool IsSelector(IOVMasterData* master) {
-  ComPtr<IOVContainedForm> form = master ? QueryTo<IOVContainedForm>(master) : nullptr;
-  if (!form) return false;
-  QString verb;
-  form->Get_VerbGUID(verb);
-  return verb.compare(ItemPickerVerbGUID, Qt::CaseInsensitive) == 0 ||
-         verb.compare(BusinessPartnerPickerVerbGUID, Qt::CaseInsensitive) == 0;
 }
 
 void TOVOrderLatenessGraphForm::NewMasterConnecting(IOVMasterData* master) {

@@ -167,7 +167,9 @@ TEST_F(OrderLatenessTest, UpdateLoadsTheCustomersLinesWithTheArgumentsOfTheOptio
     ASSERT_TRUE(priorities.count(code));
     const int32_t priority = priorities[code];
     EXPECT_EQ(points.FieldByName("PriorityLegendID")->AsInteger(), priority == 0 ? 1 : priority);
-    if (priority == 5) EXPECT_EQ(points.FieldByName("priority")->AsString(), "Medium");
+    const char* const texts[] = {"Maximum", "Maximum", "Very High", "High", "Medium High", "Medium",
+                                 "Medium low", "Low", "Very Low", "Minimum"};
+    EXPECT_EQ(points.FieldByName("priority")->AsString(), QLatin1String(texts[priority])) << "priority " << priority;
     EXPECT_DOUBLE_EQ(points.FieldByName("lateness")->AsFloat(),
                      points.FieldByName("LatenessOnRequested")->AsFloat() / 86400.0);
     EXPECT_EQ(points.FieldByName("lateness")->DisplayText(),
@@ -232,7 +234,6 @@ TEST_F(OrderLatenessTest, DetailModeLoadsTheDownstreamDemandOfTheMastersSupplyOr
   TOVOrderLatenessGraphForm* applet = Open(false);
   ASSERT_TRUE(applet);
   // A purchase order whose supply reaches a customer order line.
-  auto allocations = Library("BODemandOrder", {"cls"});
   auto purchases = Library("BOPurchaseOrder", {"code"});
   ASSERT_FALSE(purchases->IsEmpty());
   int32_t found = -1;
