@@ -9,4 +9,4 @@ inline constexpr const char* kProfileModules[] = {
     "OVMaterialManagementPlugIn",
     "OVOSApplicationPlugIn", "OVProcessModelingPlugIn",
     "OVSynchronizedPlanningPlugIn",
-    "OVMultiSiteProcessModelingPlugIn", "OVResourcesUtilizationAnalysisPlugIn"};
+    "OVDeliveryAnalysisPlugIn", "OVMultiSiteProcessModelingPlugIn", "OVResourcesUtilizationAnalysisPlugIn"};

@@ -1,0 +1,150 @@
+#pragma once
+// The Order Lateness applet among doubles of the main window over the small
+// demo, the core plug-in (its selectors, horizon and colour options) beside
+// the delivery analysis plug-in; masters whose context the test writes.
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtTest/QTest>
+
+#include "platform/vcl/Resources.h"
+#include "plugins/common/OVQuorvinMappers_CO.h"
+#include "plugins/core/OVCorePlugIn_CO.h"
+#include "plugins/deliveryanalysis/OVDeliveryAnalysisPlugIn_CO.h"
+#include "plugins/deliveryanalysis/OVOrderLatenessGraphForm_FRM.h"
+#include "services/mapper/OVMapperService_TLB.h"
+#include "tests/osframework/DemoDataApplets.h"
+#include "tests/plugins/PlugInViewFixture.h"
+
+class TLatenessServices : public TImplements<TPlugInServicesDouble, IOVMapperService, IOVPreferencesService> {
+  OV_CLASS(TLatenessServices, TPlugInServicesDouble)
+ public:
+  HRESULT GetPreference(const OleVariant& id, QString& value) override { return value = Values.value(id.ToString()), S_OK; }
+  HRESULT SetPreference(const OleVariant& id, const QString& value) override {
+    return Values[id.ToString()] = value, S_OK;
+  }
+  HRESULT GetPreferenceDef(const OleVariant& id, const QString& defaultValue, QString& value) override {
+    return value = Values.value(id.ToString(), defaultValue), S_OK;
+  }
+  HRESULT ResetToDefaults() override { return S_OK; }
+  HRESULT DisablePreference(const QString&) override { return S_OK; }
+  HRESULT Get_DisabledCount(int32_t& value) override { return value = 0, S_OK; }
+  HRESULT Get_DisabledPreferences(int32_t, QString& value) override { return value.clear(), S_OK; }
+  HRESULT IsPreferenceDisabled(const QString&, bool& value) override { return value = false, S_OK; }
+  QHash<QString, QString> Values;
+  // As the international service: whole days from the start, at least one.
+  double RoundUpToWholeDays(double start, double end) override { return start + std::max(1.0, std::ceil(end - start)); }
+
+  TLatenessServices() { Texts.insert(ReadStringTable(QStringLiteral(OV_DELIVERY_STRINGS))); }
+  bool RegisterMapper(const QString&, const QString&) override { return false; }
+  ComPtr<IOVMapper> GetMapper(const QString& name) override {
+    if (name != QStringLiteral("TypeStatusMapper")) return {};
+    return ComPtr<IOVMapper>(static_cast<IOVMapper*>(new TOVQuorvinTypeStatusMapper));
+  }
+};
+
+class TLatenessBrowser : public TPlugInBrowserDouble {
+  OV_CLASS(TLatenessBrowser, TPlugInBrowserDouble)
+ public:
+  using TPlugInBrowserDouble::TPlugInBrowserDouble;
+  OleVariant ExecuteVerb(const QString& verbGUID, IDispatch* container) override {
+    ComPtr<IOVPlugIn> plugIn = FindPlugInByVerbGUID(verbGUID);
+    return plugIn ? plugIn->FindVerbByGUID(verbGUID)->Execute(OleVariant(ComPtr<IDispatch>(container))) : OleVariant();
+  }
+};
+
+class OrderLatenessFixture : public TPlugInViewFixture<TOVDeliveryAnalysisPlugIn, TLatenessServices, TLatenessBrowser> {
+ protected:
+  void SetUp() override {
+    TPlugInViewFixture::SetUp();
+    if (HasFatalFailure()) return;
+    const QDir resources(QStringLiteral(OV_CORE_RESOURCES));
+    for (const QString& name : resources.entryList({QStringLiteral("*.png")}))
+      services->Bitmaps[QFileInfo(name).completeBaseName()] = QImage(resources.filePath(name));
+    services->Texts.insert(ReadStringTable(resources.filePath(QStringLiteral("strings.txt"))));
+    m_core = ComPtr<IOVPlugIn>(static_cast<IOVPlugIn*>(new TOVCorePlugIn));
+    Browser()->PlugIns.push_back(m_core);
+    m_core->PlugInInit(VarArrayOf({OleVariant(g_dataAppletBrowser)}));
+    Browser()->Available << ItemPickerVerbGUID << BusinessPartnerPickerVerbGUID << HorizonServiceVerbGUID
+                         << HorizonOptionsPageVerbGUID << ColorServiceVerbGUID << ColorOptionsPageVerbGUID;
+  }
+  void TearDown() override {
+    TPlugInViewFixture::TearDown();
+    m_readers.clear();
+    m_reading.Reset();
+    m_core.Reset();
+  }
+  static TLatenessBrowser* Browser() { return dynamic_cast<TLatenessBrowser*>(g_dataAppletBrowser.get()); }
+
+  TOVOrderLatenessGraphForm* Open(bool withSelectors = true) {
+    if (!withSelectors) Browser()->CreationFlags = QStringLiteral("{8AB597C2-B17C-11D2-9BDD-00805F4955AC}");
+    auto* applet = dynamic_cast<TOVOrderLatenessGraphForm*>(Execute(OrderLatenessVerbGUID));
+    if (!applet)
+      for (const auto& logged : services->Logged) ADD_FAILURE() << logged.second.toStdString();
+    if (applet) {
+      applet->SetBounds(0, 0, 1000, 700);
+      applet->Show();
+    }
+    QCoreApplication::processEvents();
+    return applet;
+  }
+  void Close(TOVOrderLatenessGraphForm* applet) {
+    applet->ContainedInterface()->Close();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+  static bool Settle(TOVOrderLatenessGraphForm* applet) {
+    return QTest::qWaitFor([&] { return !applet->GetAreDBServicesRunning(); }, 60000);
+  }
+  ComPtr<IOVMasterData> Master(const std::vector<std::pair<QString, OleVariant>>& entries) {
+    auto* sites = TOVForm::Create<TDemoSitesApplet>(TOVContainedFormArgs{
+        QStringLiteral("Master%1").arg(++m_masters), Container(view), plugIn, 1, {}});
+    ComPtr<IOVMasterData> master = sites->GetMasterInterface();
+    for (const auto& [key, value] : entries) master->Add(key, 0, value);
+    return master;
+  }
+  IOVTransaction* Reading() {
+    if (!m_reading) {
+      m_reading = new TOVTransactionInterface;
+      m_reading->Set_ParentTransaction(session->Get_RootTransaction().get());
+    }
+    return m_reading.get();
+  }
+  // Read in a transaction of its own under parent (the scenario's root by default).
+  std::unique_ptr<TOVTable> Library(const char* className, std::initializer_list<const char*> fields,
+                                    IOVTransaction* parent = nullptr) {
+    auto table = std::make_unique<TOVTable>(nullptr);
+    if (parent) {
+      m_readers.push_back(new TOVTransactionInterface);
+      m_readers.back()->Set_ParentTransaction(parent);
+      table->SetTransaction(m_readers.back().get());
+    } else {
+      table->SetTransaction(Reading());
+    }
+    table->SetTableName(QString::fromLatin1(className));
+    for (const char* field : fields) table->AddFieldByName(QString::fromLatin1(field));
+    table->Open();
+    return table;
+  }
+  // The applet's published context as "key=value" texts.
+  static QStringList Context(TOVOrderLatenessGraphForm* applet) {
+    ComPtr<IOVMasterData> master = applet->GetMasterInterface();
+    int32_t count = 0;
+    master->Get_Count(count);
+    QStringList entries;
+    for (int32_t i = 0; i < count; ++i) {
+      QString key;
+      OleVariant value;
+      master->Get_Key(i, key);
+      master->Get_Value(i, value);
+      entries << key + u'=' + (value.IsNull() ? QStringLiteral("Null") : value.ToString());
+    }
+    return entries;
+  }
+
+ private:
+  ComPtr<IOVPlugIn> m_core;
+  ComPtr<TOVTransactionInterface> m_reading;
+  std::vector<ComPtr<TOVTransactionInterface>> m_readers;
+  int m_masters = 0;
+};
