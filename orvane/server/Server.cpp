@@ -249,8 +249,10 @@ int32_t Database::NewId() {
   return m_nextId++;
 }
 
-void Database::Committed(const ChangeSet& changes) {
+void Database::Committed(const ChangeSet& changes, Session* writer) {
   if (journal) journal(changes);
+  const int64_t commit = writer ? ++writer->commits : 0;
+  const QString writerName = writer ? writer->userName : QString();
   std::map<const ClassDef*, int32_t> touched;
   // Objects mostly come in runs of one class: its entry is looked up once a run.
   std::pair<const ClassDef*, int32_t*> last{};
@@ -272,13 +274,14 @@ void Database::Committed(const ChangeSet& changes) {
       for (const std::shared_ptr<Signal>& signal : session->signalInstances) signal->SeeCommit(classes);
   for (const auto& weak : m_sessions) {
     const auto session = weak.lock();
-    if (session->eventHandle == OA_NULL_HANDLE) continue;
+    if (!session || session->eventHandle == OA_NULL_HANDLE) continue;
     for (const auto& [subscribed, mask] : session->triggers) {
       const bool hit = std::any_of(touched.begin(), touched.end(), [&, s = subscribed, m = mask](const auto& t) {
         return t.first->IsA(s) && (t.second & m);
       });
-      if (hit) EmbeddedServer::Instance().Events().Post(session->eventHandle, ovapievClassNotification, 0,
-                                                        {qint64(subscribed->id)});
+      if (hit)
+        EmbeddedServer::Instance().Events().Post(session->eventHandle, ovapievClassNotification, 0,
+                                                 {qint64(subscribed->id), writerName, qint64(commit)});
     }
   }
 }
