@@ -3,7 +3,7 @@
 // bounded time against the small demo database, then the run is checked.
 //
 //   bench_orvane_load [--clients N] [--seconds S] [--operations M] [--seed X] [--tls]
-//                     [--kill-one] [--restart]
+//                     [--kill-one] [--restart] [--server PROGRAM]
 //
 // Operations: a page of orders read through a cursor, a filtered and sorted
 // search, an edit of one order and commit, a batch status change of 100
@@ -383,7 +383,8 @@ struct Client {
 
   int Main() {
     if (!LogOn() || !ReadOrders()) {
-      std::fprintf(stderr, "client %d: no logon or no orders\n", o.index);
+      std::fprintf(stderr, "client %d: no logon (connect %d, session %d) or no orders\n", o.index, OAGetLastConnectError(),
+                   OAGetLastSessionError());
       return 1;
     }
     std::printf("ready\n");
@@ -504,6 +505,7 @@ struct Options {
   long operations = 1000000;
   uint64_t seed = 1;
   bool tls = false, killOne = false, restart = false;
+  QByteArray serverProgram = ORVANE_SERVER_PATH;
 };
 
 [[noreturn]] void Fail(const QString& what) {
@@ -568,6 +570,16 @@ int FreePort() {
   return ntohs(address.sin_port);
 }
 
+// User and system time of a process so far.
+double CpuSeconds(pid_t pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray line = stat.readAll();
+  // The fields after the command's closing parenthesis: utime and stime are the 12th and 13th.
+  const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
+  return double(f.value(11).toLongLong() + f.value(12).toLongLong()) / double(::sysconf(_SC_CLK_TCK));
+}
+
 long ResidentKiB(pid_t pid) {
   QFile status(QStringLiteral("/proc/%1/status").arg(pid));
   if (!status.open(QIODevice::ReadOnly)) return -1;
@@ -596,6 +608,7 @@ class Driver {
     StartClients();
     RunClients();
     const long memoryAtEnd = ResidentKiB(m_server);
+    m_serverSeconds = CpuSeconds(m_server) - m_serverSeconds;
     Check();
     StopServer();
     CheckIntegrity();
@@ -683,7 +696,7 @@ class Driver {
   }
 
   void StartServer() {
-    std::vector<QByteArray> args{QByteArray(ORVANE_SERVER_PATH), "--socket", QFile::encodeName(m_socket)};
+    std::vector<QByteArray> args{m_o.serverProgram, "--socket", QFile::encodeName(m_socket)};
     if (m_o.tls) {
       const QString folder = m_dir.filePath(QStringLiteral("tls"));
       QString error;
@@ -821,11 +834,14 @@ class Driver {
       };
     };
     // Logons: a client checks its password the slow way.
+    const Clock::time_point logons = Clock::now();
     Pump(60 + m_o.clients * 0.5, line, all(&Child::ready));
+    std::printf("logons: %d clients ready in %.2f s\n", m_o.clients, Since(logons));
     for (const Child& c : m_children)
       if (!c.ready) Failure(QStringLiteral("client %1 did not log on").arg(c.user));
     for (Child& c : m_children) Tell(c, "go");
     m_start = Clock::now();
+    m_serverSeconds = CpuSeconds(m_server);
     const bool terminal = ::isatty(1);
     bool restarted = false;
     m_tick = [&] {
@@ -1000,6 +1016,8 @@ class Driver {
       }
       commits += (*c.result)[QStringLiteral("commits")].toInteger();
     }
+    size_t operations = 0;
+    for (const auto& l : all) operations += l.size();
     std::printf("%-22s %8s %9s %9s %9s %9s\n", "operation", "count", "p50 ms", "p95 ms", "p99 ms", "conflicts");
     for (int k = 0; k < kKinds; ++k) {
       std::vector<float>& l = all[size_t(k)];
@@ -1014,7 +1032,9 @@ class Driver {
     if (m_victim)
       std::printf("killed %s in its commit: %s\n", qPrintable(m_victim->user),
                   m_victimCommitted ? "the commit was stored whole" : "nothing of it was stored");
-    std::printf("server resident: %ld KiB at start, %ld KiB at the end of the run\n", memoryAtStart, memoryAtEnd);
+    std::printf("server resident: %ld KiB at start, %ld KiB at the end of the run; its processor time in the run %.2f s, "
+                "%.3f ms an operation\n",
+                memoryAtStart, memoryAtEnd, m_serverSeconds, 1000 * m_serverSeconds / double(std::max<size_t>(operations, 1)));
   }
 
   Options m_o;
@@ -1032,6 +1052,7 @@ class Driver {
   double m_seconds = 0;
   std::function<void()> m_tick;
   qint64 m_conflicts = 0, m_events = 0, m_reconnects = 0;
+  double m_serverSeconds = 0;  // of processor time in the run (not across a restart)
   std::vector<QString> m_failures;
 };
 
@@ -1078,6 +1099,7 @@ int main(int argc, char** argv) {
   o.tls = args.contains(QStringLiteral("--tls"));
   o.killOne = args.contains(QStringLiteral("--kill-one"));
   o.restart = args.contains(QStringLiteral("--restart"));
+  if (const auto program = value("--server")) o.serverProgram = QFile::encodeName(*program);
   if (o.killOne && o.clients < 2) Fail(QStringLiteral("--kill-one needs two clients at least"));
   // Each client takes a few descriptors here.
   rlimit files{};

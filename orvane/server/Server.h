@@ -212,6 +212,23 @@ class ReentrantLock {
     m_owner.store(me, std::memory_order_relaxed);
     m_depth = 1;
   }
+  // Runs work with the lock let go (however deep the holder holds it), then
+  // holds it again as deep: for slow work that needs nothing the lock guards.
+  template <class F>
+  void Unlocked(F&& work) {
+    const unsigned depth = m_depth;
+    m_depth = 1;
+    unlock();
+    try {
+      work();
+    } catch (...) {
+      lock();
+      m_depth = depth;
+      throw;
+    }
+    lock();
+    m_depth = depth;
+  }
   void unlock() {
     if (--m_depth) return;
     m_owner.store(std::thread::id(), std::memory_order_relaxed);
