@@ -19,8 +19,9 @@
 // named; no other status came than the operations allow; every subscribed
 // session received the class event of every commit of the counters, in the
 // order of each writer's commits; the database passes SQLite's integrity check.
-// --kill-one kills a client with SIGKILL as it commits (its commit is whole or
-// not at all, its lock goes, it leaves the connected users); --restart stops
+// --kill-one kills a client with SIGKILL as it is about to commit changes under
+// a lock (nothing of them is stored, its lock goes, it leaves the connected
+// users, the others go on); --restart stops
 // the server half way and starts it again (the clients see the connection
 // lost and log on again).
 //
@@ -305,9 +306,10 @@ struct Client {
       OAReleaseObject(object);
     }
     if (status == OA_OK && announce) {
-      // The driver kills this client on this line.
+      // The driver kills this client on this line, with its changes and its lock on the server.
       std::printf("commit %d %.0f\n", counter, amount);
       std::fflush(stdout);
+      QThread::sleep(30);
     }
     if (status == OA_OK) {
       status = Commit(trn, kCounter, {counter});
@@ -908,14 +910,10 @@ class Driver {
       double ledger = 0;
       if (c.killed) {
         for (const auto& [id, amount] : c.committed) expected[id] += amount, ledger += amount;
-        // The commit it was killed in is stored whole or not at all.
+        // Nothing of the transaction it was killed in is stored.
         const double stored = value(m_ledgers[i]);
-        if (c.committing && stored == ledger + c.committing->second) {
-          expected[c.committing->first] += c.committing->second;
-          m_victimCommitted = true;
-        } else if (stored != ledger) {
-          Failure(QStringLiteral("the killed client's ledger holds %1, not %2").arg(stored).arg(ledger));
-        }
+        if (!c.committing) Failure(QStringLiteral("the killed client was not in its commit"));
+        if (stored != ledger) Failure(QStringLiteral("the killed client's ledger holds %1, not %2").arg(stored).arg(ledger));
         continue;
       }
       if (!c.result) continue;
@@ -1029,9 +1027,7 @@ class Driver {
                 m_seconds, double(commits) / m_seconds, static_cast<long long>(m_conflicts),
                 static_cast<long long>(m_events));
     if (m_o.restart) std::printf("reconnections: %lld\n", static_cast<long long>(m_reconnects));
-    if (m_victim)
-      std::printf("killed %s in its commit: %s\n", qPrintable(m_victim->user),
-                  m_victimCommitted ? "the commit was stored whole" : "nothing of it was stored");
+    if (m_victim) std::printf("killed %s with its changes and lock on the server\n", qPrintable(m_victim->user));
     std::printf("server resident: %ld KiB at start, %ld KiB at the end of the run; its processor time in the run %.2f s, "
                 "%.3f ms an operation\n",
                 memoryAtStart, memoryAtEnd, m_serverSeconds, 1000 * m_serverSeconds / double(std::max<size_t>(operations, 1)));
@@ -1047,7 +1043,6 @@ class Driver {
   std::vector<QString> m_users;
   std::vector<Child> m_children;
   Child* m_victim = nullptr;
-  bool m_victimCommitted = false;
   Clock::time_point m_start;
   double m_seconds = 0;
   std::function<void()> m_tick;
