@@ -908,7 +908,7 @@ class Driver {
     for (size_t i = 0; i < m_children.size(); ++i) {
       Child& c = m_children[i];
       double ledger = 0;
-      if (c.killed) {
+      if (&c == m_victim) {
         for (const auto& [id, amount] : c.committed) expected[id] += amount, ledger += amount;
         // Nothing of the transaction it was killed in is stored.
         const double stored = value(m_ledgers[i]);
