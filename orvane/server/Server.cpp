@@ -747,7 +747,7 @@ int32_t EmbeddedServer::LogOn(const QString& databaseName, const QString& schema
   auto database = OpenDatabase(databaseName);
   if (!database || database->Meta()->Name() != schemaName || database->closing) return OA_INVALID_DB_NAME;
   if (!rootName.isEmpty() && rootName != u"Root" && !database->Scenarios().Find(rootName)) return OA_NO_SUCH_SCENARIO;
-  auto user = FindUser(*database, userName);
+  const auto user = FindUser(*database, userName);
   if (!user) return OA_USER_NOT_FOUND;
   const QByteArray hash = database->Store().PasswordHash(user->second).toLatin1();
   // The slow check of the password lets the other sessions' calls go on
