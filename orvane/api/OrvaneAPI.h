@@ -269,7 +269,9 @@ ORVANEAPI_EXPORT int32_t OAGetServiceAccess(OAHandle session, OAString serviceNa
                                             int32_t* versionAccess);
 /* Each commit that stores a change of an object of the class or a descendant
    (insert, update: fields or N-N links, delete, as the mask bits ask) sends the
-   session's callback event type 5 with the subscribed class id (an integer). */
+   session's callback event type 5 with the subscribed class id (an integer), the
+   writing session's user name and the number of that session's commit into the
+   store (an integer, 1 for its first). */
 ORVANEAPI_EXPORT int32_t OASubscribeToTableTriggers(OAHandle session, OAString className, int32_t mask,
                                                     int32_t reserved);
 ORVANEAPI_EXPORT int32_t OAUnsubscribeToTableTriggers(OAHandle session, OAString className);

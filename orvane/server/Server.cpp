@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <semaphore>
 
 #include "orvane/server/Scenarios.h"
 #include "orvane/server/Security.h"
@@ -82,10 +83,17 @@ class PasswordCheck {
     crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(password.constData()),
                               size_t(password.size()));
     crypto_generichash_final(&state, tag.data(), tag.size());
-    const auto known = m_passed.find(storedHash);
-    if (known != m_passed.end() && sodium_memcmp(known->second.data(), tag.data(), tag.size()) == 0) return true;
-    if (crypto_pwhash_str_verify(storedHash.constData(), password.constData(), size_t(password.size())) != 0)
-      return false;
+    {
+      std::lock_guard lock(m_mutex);
+      const auto known = m_passed.find(storedHash);
+      if (known != m_passed.end() && sodium_memcmp(known->second.data(), tag.data(), tag.size()) == 0) return true;
+    }
+    // Each slow check takes 64 MiB: a few at a time.
+    m_slowChecks.acquire();
+    const int verified = crypto_pwhash_str_verify(storedHash.constData(), password.constData(), size_t(password.size()));
+    m_slowChecks.release();
+    if (verified != 0) return false;
+    std::lock_guard lock(m_mutex);
     m_passed[storedHash] = tag;
     return true;
   }
@@ -93,6 +101,8 @@ class PasswordCheck {
  private:
   using Tag = std::array<unsigned char, crypto_generichash_BYTES>;
   unsigned char m_key[crypto_generichash_KEYBYTES];
+  std::mutex m_mutex;  // m_passed: checks run outside the server's lock
+  std::counting_semaphore<4> m_slowChecks{4};
   std::map<QByteArray, Tag> m_passed;
 };
 
@@ -249,8 +259,10 @@ int32_t Database::NewId() {
   return m_nextId++;
 }
 
-void Database::Committed(const ChangeSet& changes) {
+void Database::Committed(const ChangeSet& changes, Session* writer) {
   if (journal) journal(changes);
+  const int64_t commit = writer ? ++writer->commits : 0;
+  const QString writerName = writer ? writer->userName : QString();
   std::map<const ClassDef*, int32_t> touched;
   // Objects mostly come in runs of one class: its entry is looked up once a run.
   std::pair<const ClassDef*, int32_t*> last{};
@@ -272,13 +284,14 @@ void Database::Committed(const ChangeSet& changes) {
       for (const std::shared_ptr<Signal>& signal : session->signalInstances) signal->SeeCommit(classes);
   for (const auto& weak : m_sessions) {
     const auto session = weak.lock();
-    if (session->eventHandle == OA_NULL_HANDLE) continue;
+    if (!session || session->eventHandle == OA_NULL_HANDLE) continue;
     for (const auto& [subscribed, mask] : session->triggers) {
       const bool hit = std::any_of(touched.begin(), touched.end(), [&, s = subscribed, m = mask](const auto& t) {
         return t.first->IsA(s) && (t.second & m);
       });
-      if (hit) EmbeddedServer::Instance().Events().Post(session->eventHandle, ovapievClassNotification, 0,
-                                                        {qint64(subscribed->id)});
+      if (hit)
+        EmbeddedServer::Instance().Events().Post(session->eventHandle, ovapievClassNotification, 0,
+                                                 {qint64(subscribed->id), writerName, qint64(commit)});
     }
   }
 }
@@ -737,7 +750,19 @@ int32_t EmbeddedServer::LogOn(const QString& databaseName, const QString& schema
   const auto user = FindUser(*database, userName);
   if (!user) return OA_USER_NOT_FOUND;
   const QByteArray hash = database->Store().PasswordHash(user->second).toLatin1();
-  if (!m_passwords->Matches(hash, password.toUtf8())) return OA_INVALID_PASSWORD;
+  // The slow check of the password lets the other sessions' calls go on
+  // meanwhile; what it read is read again after it.
+  const uint64_t generation = m_generation;
+  bool matches = false;
+  m_mutex.Unlocked([&] { matches = m_passwords->Matches(hash, password.toUtf8()); });
+  if (!matches) return OA_INVALID_PASSWORD;
+  if (!Running() || m_generation != generation) return OA_COMMUNICATION_EXCEPTION;
+  database = OpenDatabase(databaseName);
+  if (!database || database->closing) return OA_INVALID_DB_NAME;
+  const auto again = FindUser(*database, userName);
+  if (!again || again->first != user->first) return OA_USER_NOT_FOUND;
+  if (database->Store().PasswordHash(again->second).toLatin1() != hash) return OA_INVALID_PASSWORD;
+  if (!rootName.isEmpty() && rootName != u"Root" && !database->Scenarios().Find(rootName)) return OA_NO_SUCH_SCENARIO;
   session = std::make_shared<Session>();
   session->database = database;
   session->userId = user->first;

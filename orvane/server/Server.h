@@ -75,9 +75,11 @@ class Database {
   bool closing = false;
   // Being made: under a temporary file name, open to this process only.
   bool unfinished = false;
-  // After changes reached the store: class events (type 5, the subscribed
-  // class id) to every session that subscribed to a class they touched.
-  void Committed(const ChangeSet& changes);
+  // After changes reached the store: class events (type 5: the subscribed
+  // class id, the writer's user name and the number of the writer session's
+  // commit into the store) to every session that subscribed to a class they
+  // touched.
+  void Committed(const ChangeSet& changes, Session* writer = nullptr);
 
  private:
   QString m_name;
@@ -108,6 +110,7 @@ struct ORVANEAPI_EXPORT Session {
   std::shared_ptr<const AccessRights> privileges;
   OAHandle eventHandle = OA_NULL_HANDLE;  // where its events go
   std::map<const ClassDef*, int32_t> triggers;  // subscribed classes and their trigger bits
+  int64_t commits = 0;  // its commits into the store so far
   std::vector<std::shared_ptr<Signal>> signalInstances;  // instantiated, not deleted
 
   bool InActualPlan() const { return rootName.isEmpty() || rootName == u"Root"; }
@@ -208,6 +211,23 @@ class ReentrantLock {
     }
     m_owner.store(me, std::memory_order_relaxed);
     m_depth = 1;
+  }
+  // Runs work with the lock let go (however deep the holder holds it), then
+  // holds it again as deep: for slow work that needs nothing the lock guards.
+  template <class F>
+  void Unlocked(F&& work) {
+    const unsigned depth = m_depth;
+    m_depth = 1;
+    unlock();
+    try {
+      work();
+    } catch (...) {
+      lock();
+      m_depth = depth;
+      throw;
+    }
+    lock();
+    m_depth = depth;
   }
   void unlock() {
     if (--m_depth) return;

@@ -766,6 +766,7 @@ class SqliteStorage final : public Storage {
     }
     if (classes.Contains(id)) throw StorageError("the record id is taken");
     version = std::max<qint64>(version, 1);
+    m_indexChanged = true;
     classes.Add(id, {&cls, version});
     ClassIds& own = m_ids[&cls];
     std::vector<int32_t>& ownIds = own.Writable();
@@ -812,6 +813,7 @@ class SqliteStorage final : public Storage {
     s.Run();
     if (sqlite3_changes(m_db) != 1) return false;
     if (Indexed* stored = Classes().Find(row.Id())) stored->version = version;
+    m_indexChanged = true;
     return true;
   }
 
@@ -826,6 +828,7 @@ class SqliteStorage final : public Storage {
               .Bind(1, qint64(id))
               .Run();
     Query("DELETE FROM " + TableOf(*cls) + " WHERE id = ?1").Bind(1, qint64(id)).Run();
+    m_indexChanged = true;
     m_classes.Erase(id);
     m_ids[cls].current = false;
   }
@@ -844,6 +847,7 @@ class SqliteStorage final : public Storage {
     EndReading();
     Exec("BEGIN IMMEDIATE");
     m_writing = true;
+    m_indexChanged = false;
     SeeOtherWriters();
   }
   void Commit() override {
@@ -854,7 +858,8 @@ class SqliteStorage final : public Storage {
   void Rollback() override {
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_writing = false;
-    m_classesKnown = false;  // it may hold objects that are gone again
+    // A commit refused before it wrote (a conflict) leaves the class index as it was.
+    if (m_indexChanged) m_classesKnown = false;  // it may hold objects that are gone again
   }
 
   void CopyTo(const QString& path) override {
@@ -1248,6 +1253,7 @@ class SqliteStorage final : public Storage {
   IdMap<Indexed> m_classes;  // no allocation per id
   std::unordered_map<const ClassDef*, ClassIds> m_ids;  // read with m_classes
   bool m_classesKnown = false;
+  bool m_indexChanged = false;  // the class index changed since the write transaction began
   int32_t m_highestId = 0;
   std::shared_ptr<const Schema> m_schema;
 };

@@ -1025,7 +1025,7 @@ int32_t ReadWriteTransaction::Commit(bool keepOnFailure, const CommitProgress& p
       store.Rollback();
       throw;
     }
-    if (status == OA_OK) Data().Committed(m_changes);
+    if (status == OA_OK) Data().Committed(m_changes, m_session.get());
     if (status == OA_OK) Clear();
   }
   if (status != OA_OK && !keepOnFailure) Clear();

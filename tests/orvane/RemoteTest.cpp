@@ -275,7 +275,8 @@ TEST_P(BothWays, AnswersTheSchemaAndClassEvents) {
   int32_t id = 0;
   ASSERT_EQ(CreateSite(work, "East", &id), 0);
   ASSERT_EQ(OACommit(work, ovapicfNormal, 0, nullptr, 0), 0);
-  EXPECT_EQ(log.WaitFor(1), QStringList{QStringLiteral("5:0:%1").arg(siteClass)});
+  // The class, then the writer and the number of its commit.
+  EXPECT_EQ(log.WaitFor(1), QStringList{QStringLiteral("5:0:%1,admin,1").arg(siteClass)});
   ASSERT_EQ(OAUnsubscribeToTableTriggers(planner, "BOSite"), 0);
   EXPECT_EQ(OARegisterEventCallback(planner, nullptr, nullptr), 0);
 }
