@@ -87,7 +87,17 @@ TOVAdministrationForm::TOVAdministrationForm(const TOVContainedFormArgs& args) :
   };
 }
 
-TOVAdministrationForm::~TOVAdministrationForm() = default;
+TOVAdministrationForm::~TOVAdministrationForm() {
+  // The transactions go later, with the form's components, and clear their errors
+  // as they go: by then there is no dialog to tell.
+  for (TOVTransaction* transaction : {ChangeLogTransaction, BRTriggerTransaction}) {
+    transaction->OnDataChange = nullptr;
+    transaction->OnBeforeCommit = nullptr;
+    transaction->OnAfterRefresh = nullptr;
+    transaction->OnReadOnlyChanged = nullptr;
+    transaction->OnErrorCountChange = nullptr;
+  }
+}
 
 void TOVAdministrationForm::AfterConstruction() {
   TOVModalForm::AfterConstruction();
