@@ -16,57 +16,22 @@
 // slowest time per service.
 // Usage: bench_orvane_services [small|large] [items]   (default large, 20)
 
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
-#include <QtCore/QThread>
-#include <QtCore/QUuid>
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <vector>
 
-#include "orvane/api/OrvaneAPI.h"
-#include "orvane/api/OrvaneArguments.h"
-#include "orvane/demo/DemoData.h"
-#include "orvane/server/Server.h"
+#include "bench/ServiceBench.h"
 
 namespace {
 
-[[noreturn]] void Fail(const char* what, int32_t status) {
-  std::fprintf(stderr, "%s failed: %d\n", what, status);
-  std::exit(1);
-}
-
+using bench::Fail;
+using bench::Timed;
 using orvane::args::At;
 using orvane::args::Bool;
 using orvane::args::Id;
 using orvane::args::Int;
 using orvane::args::Real;
-
-// Seconds the service takes to its end in a new transaction of the session.
-double Timed(OAHandle session, const char* name, std::vector<OAArgumentValue> args) {
-  const OAHandle trn = OAStartTransaction(OAGetRootTrn(session), OA_TRN_READ_WRITE, "bench");
-  OAHandle service = OA_NULL_HANDLE;
-  if (OACreateServiceInstance(trn, name, &service) != OA_OK) Fail(name, -2);
-  QElapsedTimer timer;
-  timer.start();
-  const int32_t started = OAStartService(service, args.data(), int32_t(args.size()));
-  if (started != OA_OK) Fail(name, started);
-  int32_t status;
-  while ((status = OAGetServiceStatus(service)) == OA_SERVICE_RUNNING) QThread::usleep(50);
-  const double seconds = double(timer.nsecsElapsed()) / 1e9;
-  if (status != OA_SERVICE_COMPLETED) Fail(name, status);
-  int32_t count = 0;
-  const OAError* errors = OAGetLastErrors(trn, &count);
-  for (int32_t i = 0; i < count; ++i)
-    if (errors[i].severity != 0) Fail(name, errors[i].code);
-  OAReleaseService(service);
-  OARollback(trn);
-  OAReleaseTransaction(trn);
-  return seconds;
-}
 
 // The ids of the cursor's objects, at most count of them spread evenly.
 std::vector<int32_t> Spread(OAHandle trn, const char* cls, size_t count) {
@@ -98,32 +63,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s [small|large] [items]\n", argv[0]);
     return 2;
   }
-  QTemporaryDir dir;
-  if (!dir.isValid()) return 1;
-  qputenv("ORVANE_DATA_DIR", QFile::encodeName(dir.filePath(QStringLiteral("databases"))));
-  orvane::EmbeddedServer::Instance().Start();
-  orvane::demo::Options options;
-  options.size = size == "large" ? orvane::demo::Size::Large : orvane::demo::Size::Small;
-  options.database = QStringLiteral("demo");
-  const QByteArray password = QUuid::createUuid().toByteArray();
-  QFile passwords(dir.filePath(QStringLiteral("passwords")));
-  if (!passwords.open(QIODevice::WriteOnly)) return 1;
-  for (const char* user : {orvane::demo::kAdministrator, orvane::demo::kPlanner, orvane::demo::kViewer})
-    passwords.write(QByteArray(user) + '\t' + password + '\n');
-  passwords.close();
-  options.passwordFile = passwords.fileName();
-  orvane::demo::Made made;
-  QString error;
-  if (orvane::demo::CreateDemoDatabase(options, &made, &error) != 0) {
-    std::fprintf(stderr, "%s\n", qPrintable(error));
-    return 1;
-  }
-  std::printf("%s demo database: %ld objects\n", size.constData(), made.objects);
-  const OAHandle server = OAConnectServer("", "OrvaneOS20");
-  const OAHandle meta = OASearchMeta(server, "Orvane", "2_008");
-  const OAHandle session = OACreateSession(server, orvane::demo::kAdministrator, password.constData(), "demo", meta, "");
-  if (!session) Fail("log on", OAGetLastSessionError());
-  const OAHandle root = OAGetRootTrn(session);
+  bench::DemoServer demo;
+  if (!demo.Open(size)) return 1;
+  const OAHandle session = demo.session, root = demo.root;
 
   constexpr int64_t start = orvane::demo::kHorizonStart, end = orvane::demo::kHorizonEnd;
   const std::vector<int32_t> chosen = Spread(root, "BOSKUItem", items);
