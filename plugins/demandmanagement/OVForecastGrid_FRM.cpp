@@ -1,6 +1,7 @@
 #include "plugins/demandmanagement/OVForecastGrid_FRM.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QScopedValueRollback>
 
 #include "charts/OVReportDBGrid_CMP.h"
@@ -41,6 +42,8 @@ const TOVDemandGridField ForecastFields[] = {
     {"originalQty", "Original Qty", true},
     {"comment", "Comment", true},
     {"id", "", false},
+    // Not shown: the server needs an order code, which a new row is given.
+    {"code", "", true},
     {"actualDate", "Actual Date", false},
     {"quantity", "Remaining Qty", false},
     {"lateness", "Lateness", false},
@@ -327,6 +330,12 @@ void TOVForecastGridForm::ForecastTbl_BeforeInsert(TDataSet*) {
 }
 
 void TOVForecastGridForm::ForecastTbl_NewRecord(TDataSet* dataSet) {
+  // The creation time to the millisecond, and a count for rows made within one.
+  static int made = 0;
+  dataSet->FieldByName(QStringLiteral("code"))
+      ->SetAsString(QStringLiteral("FC-%1-%2")
+                        .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmsszzz")))
+                        .arg(++made));
   if (!Duplicating) dataSet->FieldByName(QStringLiteral("dueDate"))->SetAsDateTime(Date());
 }
 

@@ -359,6 +359,26 @@ TEST_F(DemandGridsTest, ANewForecastIsAskedForOnTheActualPlanAndTakesTodayAndIts
   table->Cancel();
 }
 
+TEST_F(DemandGridsTest, ANewForecastPostsWithACodeOfItsOwn) {
+  TOVForecastGridForm* grid = ForecastGrid();
+  TOVTable* table = grid->ForecastTbl_;
+  table->First();
+  const int32_t item = table->FieldByName(QStringLiteral("warehouseItemP"))->AsInteger();
+  const int rows = table->RecordCount();
+  QStringList codes;
+  for (int i = 0; i < 2; ++i) {
+    table->Insert();
+    table->FieldByName(QStringLiteral("warehouseItemP"))->SetAsInteger(item);
+    table->FieldByName(QStringLiteral("originalQty"))->SetAsFloat(15);
+    codes << table->FieldByName(QStringLiteral("code"))->AsString();
+    table->Post();
+    EXPECT_EQ(table->State(), dsBrowse);
+  }
+  EXPECT_EQ(table->RecordCount(), rows + 2);
+  EXPECT_NE(codes[0], codes[1]);
+  for (const QString& code : codes) EXPECT_TRUE(code.startsWith(QStringLiteral("FC-"))) << code.toStdString();
+}
+
 TEST_F(DemandGridsTest, DuplicateCopiesSixFieldsAndLeavesTheDueDateEmptyWithItsColumnSelected) {
   TOVForecastGridForm* grid = ForecastGrid();
   TOVTable* table = grid->ForecastTbl_;
