@@ -792,7 +792,8 @@ void TCustomDBGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int
   if (dataRow >= m_dataLink->RecordCount()) return;
   const bool wasCurrent = cell.X == Col() && dataRow == CurrentDataRow();
   if (m_editModified) m_dataLink->UpdateRecord();
-  dataSet->MoveBy(dataRow - CurrentDataRow());
+  // Moving, even by none, would leave an insert or an edit.
+  if (dataRow != CurrentDataRow()) dataSet->MoveBy(dataRow - CurrentDataRow());
   if (cell.X >= FixedCols()) MoveCol(cell.X);
   if (m_dbOptions.Contains(dgMultiSelect) && button == mbLeft) {
     if (shift.Contains(ssCtrl)) {

@@ -75,6 +75,20 @@ TEST_F(DBGridInputTest, ShiftClickSelectsTheRangeFromTheOneSelectedRowInEitherDi
   EXPECT_EQ(Selected(), (std::vector<int>{4}));
 }
 
+TEST_F(DBGridInputTest, AClickInTheRowBeingInsertedKeepsTheNewRow) {
+  dataSet.MoveBy(2);
+  const int rows = dataSet.RecordCount();
+  dataSet.Insert();
+  const int row = grid.Row() - 1;  // below the title row
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, Center(1, row));
+  EXPECT_EQ(dataSet.State(), dsInsert);
+  EXPECT_EQ(grid.Row() - 1, row);
+  // Another row leaves it: the unchanged new row goes.
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, Center(1, row + 1));
+  EXPECT_EQ(dataSet.State(), dsBrowse);
+  EXPECT_EQ(dataSet.RecordCount(), rows);
+}
+
 TEST_F(DBGridInputTest, KeysThatWouldRunPastTheEndsDoNothing) {
   TDBGridOptions options = grid.Options();
   options.Include(dgEditing);
