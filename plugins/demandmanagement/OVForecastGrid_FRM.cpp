@@ -65,6 +65,17 @@ const TOVDemandGridField ForecastFields[] = {
     {"warehouseItemP.planningWarehouseItemGroupP.code", "Planning Item Group", false},
 };
 
+// What the lookups show and hand to a row.
+const TOVDemandGridField WarehouseLookupFields[] = {
+    {"id", "", false}, {"code", "", false}, {"description", "", false}, {"siteP", "", false}, {"siteP.code", "", false},
+};
+const TOVDemandGridField ItemLookupFields[] = {
+    {"id", "", false},         {"code", "", false},       {"description", "", false},
+    {"UOM", "", false},        {"warehouseP", "", false}, {"warehouseP.code", "", false},
+    {"siteP", "", false},      {"siteP.code", "", false},
+    {"[BOWarehouseSKUItem].[BOProjectWarehouseSKUItem].projectP.code", "", false},
+};
+
 // The grid's columns in order: field, title, width, tinted.
 const TOVDemandGridColumn ForecastColumns[] = {
     {"warehouseItemP.warehouseP.siteP.code", "Site", 70, false},
@@ -224,6 +235,8 @@ void TOVForecastGridForm::OpenGridTables() {
       DurationFieldGetText(field, text, display);
     };
     if (TField* due = ForecastTbl_->FindField(QStringLiteral("dueDate"))) due->SetRequired(true);
+    AddDemandFields(LkpDetailWarehouseTbl_, WarehouseLookupFields);
+    AddDemandFields(LkpDetailWarehouseItemTbl_, ItemLookupFields);
   }
   ApplyBuyerPlannerLink(ForecastTbl_, BuyerPlannerTbl_, BuyerPlannerDtSrc, Filter.BuyerPlannerCode);
   ForecastTbl_->Open();

@@ -379,6 +379,24 @@ TEST_F(DemandGridsTest, ANewForecastPostsWithACodeOfItsOwn) {
   for (const QString& code : codes) EXPECT_TRUE(code.startsWith(QStringLiteral("FC-"))) << code.toStdString();
 }
 
+TEST_F(DemandGridsTest, AnItemPickedForANewForecastBringsItsWarehouseAndSite) {
+  TOVForecastGridForm* grid = ForecastGrid();
+  TOVTable* items = grid->LkpDetailWarehouseItemTbl_;
+  ASSERT_TRUE(items->Active());
+  for (const char* shown : {"warehouseP.code", "siteP.code", "description"})
+    EXPECT_NE(items->FindField(QString::fromLatin1(shown)), nullptr) << shown << " is a column of the item lookup";
+  items->Last();
+  const QString warehouse = items->FieldByName(QStringLiteral("warehouseP.code"))->AsString();
+  const QString site = items->FieldByName(QStringLiteral("siteP.code"))->AsString();
+  ASSERT_FALSE(warehouse.isEmpty());
+  grid->ForecastTbl_->Insert();
+  grid->ChooseItem(items);
+  EXPECT_EQ(grid->ForecastTbl_->FieldByName(QStringLiteral("warehouseItemP"))->AsInteger(), items->GetRecordID());
+  EXPECT_EQ(grid->ForecastTbl_->FieldByName(QStringLiteral("warehouseItemP.warehouseP.code"))->AsString(), warehouse);
+  EXPECT_EQ(grid->ForecastTbl_->FieldByName(QStringLiteral("warehouseItemP.warehouseP.siteP.code"))->AsString(), site);
+  grid->ForecastTbl_->Cancel();
+}
+
 TEST_F(DemandGridsTest, DuplicateCopiesSixFieldsAndLeavesTheDueDateEmptyWithItsColumnSelected) {
   TOVForecastGridForm* grid = ForecastGrid();
   TOVTable* table = grid->ForecastTbl_;
