@@ -1,7 +1,8 @@
 #pragma once
 // A session like the scenario session it copies that marks chosen classes
 // transient and answers one access value for every class, field and server
-// service once Access is set (each question is recorded).
+// service once Access is set, no access to the services named in Denied (each
+// question is recorded).
 
 #include <QtCore/QSet>
 #include <optional>
@@ -23,11 +24,13 @@ class TAnsweringSession : public TOVSessionInterface {
   }
   int32_t GetDBServiceAccess(const QString& serviceName) override {
     Asked << QStringLiteral("service ") + serviceName;
+    if (Denied.contains(serviceName)) return 3;
     return Access ? *Access : TOVSessionInterface::GetDBServiceAccess(serviceName);
   }
 
   QSet<int32_t> Transient;
   std::optional<int32_t> Access;
+  QSet<QString> Denied;
   QStringList Asked;
 };
 

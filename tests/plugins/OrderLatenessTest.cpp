@@ -12,6 +12,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/deliveryanalysis/OVOrderLatenessGraphExpediteForm_FRM.h"
+#include "tests/osframework/AnsweringSession.h"
 #include "tests/plugins/OrderLatenessFixture.h"
 
 namespace {
@@ -113,6 +114,20 @@ TEST_F(OrderLatenessTest, ToolbarPersistenceAndNoServiceAtConstruction) {
   EXPECT_EQ(applet->Options->OrderValueMode, 2);
   EXPECT_EQ(applet->PickerPageControl->ActivePage(), applet->BusinessPartnerPickerTabSheet);
   EXPECT_EQ(applet->GetDBServicesCount(), 0);
+  Close(applet);
+}
+
+TEST_F(OrderLatenessTest, WithoutAccessToExpeditingThereIsNoExpediteButtonOrMenuItem) {
+  ComPtr<TAnsweringSession> answering = AnsweringSession(document->Session.get(), QString::fromLatin1(orvane::demo::kScenario));
+  answering->Denied << QStringLiteral("Expediting");
+  document->Session = ComPtr<IOVSession>(static_cast<IOVSession*>(answering.get()));
+  TOVOrderLatenessGraphForm* applet = Open();
+  ASSERT_TRUE(applet);
+  EXPECT_TRUE(answering->Asked.contains(QStringLiteral("service Expediting")));
+  EXPECT_FALSE(applet->ExpeditingAvailable);
+  EXPECT_EQ(applet->ExpediteButton, -1);
+  applet->GridPopupMenuPopup();
+  EXPECT_FALSE(applet->ExpediteMenuItem->Visible());
   Close(applet);
 }
 
