@@ -159,6 +159,11 @@ void TImage::SetCenter(bool center) {
   update();
 }
 
+void TImage::SetStretch(bool stretch) {
+  m_stretch = stretch;
+  update();
+}
+
 void TImage::SetTransparent(bool transparent) {
   m_transparent = transparent;
   update();
@@ -176,7 +181,9 @@ void TImage::paintEvent(QPaintEvent*) {
   // A transparent bitmap leaves out its bottom-left pixel's colour; a picture
   // with an alpha channel (an icon) keeps its own.
   const bool keyed = m_transparent && !m_picture.hasAlphaChannel();
-  painter.drawImage(at, keyed ? TransparentImage(m_picture, clDefault) : m_picture);
+  const QImage& picture = keyed ? TransparentImage(m_picture, clDefault) : m_picture;
+  if (m_stretch) painter.drawImage(rect(), picture);
+  else painter.drawImage(at, picture);
 }
 
 void TImage::mousePressEvent(QMouseEvent* event) {

@@ -103,6 +103,9 @@ class OVORVANE20_EXPORT TImage : public TColorControlOf<QWidget> {
   void SetAutoSize(bool autoSize);
   bool Center() const { return m_center; }
   void SetCenter(bool center);
+  // Drawn over the whole control, whatever the picture's size.
+  bool Stretch() const { return m_stretch; }
+  void SetStretch(bool stretch);
   // Without transparency the control fills its background first; with it the
   // picture's bottom-left colour is left out too.
   bool Transparent() const { return m_transparent; }
@@ -123,6 +126,7 @@ class OVORVANE20_EXPORT TImage : public TColorControlOf<QWidget> {
   QImage m_picture;
   bool m_autoSize = false;
   bool m_center = false;
+  bool m_stretch = false;
   bool m_transparent = false;
   TClickTracker m_click;
 };

@@ -5,9 +5,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QScopeGuard>
-#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
-#include <QtGui/QScreen>
 
 #include "controls/OVDBEdit_CMP.h"
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
@@ -464,9 +462,8 @@ TOVMapBackgroundDialog::TOVMapBackgroundDialog(const TOVContainedFormArgs& args)
   };
   Preview = MakeControl<TImage>(this, body, QStringLiteral("Preview"));
   Preview->SetAlign(alClient);
+  Preview->SetStretch(true);
   SRCMapBackground->OnDataChange = [this](TObject*, TField*) { ShowPreview(); };
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    SetBounds((screen->size().width() - Width()) / 2, (screen->size().height() - Height()) / 2, Width(), Height());
 }
 
 TOVMapBackgroundDialog::~TOVMapBackgroundDialog() {
@@ -480,6 +477,7 @@ void TOVMapBackgroundDialog::AfterConstruction() {
   for (const char* field : {"id", "code", "path", "map"}) MapBackgroundTable->AddFieldByName(QString::fromLatin1(field));
   SRCMapBackground->SetDataSet(MapBackgroundTable);
   MapBackgroundTable->Open();
+  ShowPreview();
 }
 
 void TOVMapBackgroundDialog::LocateMapBackground(int32_t id) {
@@ -493,5 +491,5 @@ QString TOVMapBackgroundDialog::GetSelectedMapCode() const {
 void TOVMapBackgroundDialog::ShowPreview() {
   QImage image;
   if (MapBackgroundTable->Active() && !MapBackgroundTable->Eof()) image.loadFromData(MapPictureBytes(*MapBackgroundTable));
-  Preview->SetPicture(image.isNull() ? image : image.scaled(Preview->size()));
+  Preview->SetPicture(image);
 }

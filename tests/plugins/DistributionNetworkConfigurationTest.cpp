@@ -267,7 +267,9 @@ TEST_F(DistributionNetworkConfigurationTest, TheMapChooserStartsOnTheMapGivenAnd
     chooser->LocateMapBackground(c.located);
     QString answered;
     int result = mrNone;
+    bool previewed = false;
     OnForm = [&](QWidget*) {
+      previewed = !chooser->Preview->Picture().isNull() && chooser->Preview->Stretch();
       if (c.doubleClick)
         chooser->MapBackgroundGrid->DblClick();
       else
@@ -277,6 +279,7 @@ TEST_F(DistributionNetworkConfigurationTest, TheMapChooserStartsOnTheMapGivenAnd
       return result;
     };
     EXPECT_EQ(chooser->ShowModal(), mrOk);
+    EXPECT_TRUE(previewed) << "the map shown from the start";
     EXPECT_EQ(answered, QLatin1String(c.code));
     EXPECT_EQ(chooser->GetSelectedMapCode(), QLatin1String(c.code));
     chooser->ContainedInterface()->Close();
