@@ -441,6 +441,8 @@ void TOVResourcesUtilisationAnalysistForm::UserPreferencesChange() {
   DataModule->Precision = precision.toInt();
   ReadLatenessPreferences(*EditedOptions);
   const bool horizonChanged = HorizonOptions && HorizonOptions->Get_HasChanged();
+  // A horizon of the user's own no longer follows the master's.
+  if (horizonChanged && ExternalMaster) SetMasterOptionsSynchronization(false);
   const bool reload = horizonChanged || EditedOptions->CapacityMode != Options->CapacityMode ||
                       EditedOptions->AggregationType != Options->AggregationType ||
                       EditedOptions->Threshold != Options->Threshold ||
@@ -664,6 +666,7 @@ void TOVResourcesUtilisationAnalysistForm::Notified(IOVMasterData* master, bool 
   if (!stability || !DataModule) return;
   TTraceScope trace(*this, "Notified");
   if (ContextCompare->IsSameContext(master)) return;
+  SetMasterOptionsSynchronization(true);
   ClearSelection();
   AddToCompoundAppletCaption(QString());
   if (HasObjectKeys(master)) {

@@ -15,6 +15,7 @@
 #include "controls/OVDragDropListView_CMP.h"
 #include "controls/OVTreeView_CMP.h"
 #include "framework/OVDragObject_CMP.h"
+#include "framework/OVOptions_TLB.h"
 #include "framework/OVViewForm_FRM.h"
 #include "grids/OVMemoryDatasetBucketer_CMP.h"
 #include "grids/OVRAMTable_CMP.h"
@@ -289,6 +290,21 @@ TEST_F(ResourcesUtilizationAnalysisTest, AnExternalMasterHidesTheSelectorUntilIt
   EXPECT_TRUE(applet->ExternalMaster);
   EXPECT_TRUE(applet->ResourcePickerAppletTool->isHidden());
   EXPECT_FALSE(applet->GetToolbarButtonVisibleState(applet->SelectorButton));
+  // A new context follows the master's options again; a horizon of the user's own stops that.
+  applet->SetMasterOptionsSynchronization(false);
+  const auto [resource, site] = ResourceAndSite();
+  applet->Notified(Master({{SiteKey, site}}).get(), true);
+  EXPECT_TRUE(applet->MasterOptionsSynchronization);
+  ASSERT_TRUE(applet->HorizonOptions);
+  applet->HorizonOptions->Get_StartDate();
+  applet->HorizonOptions->Get_EndDate();
+  applet->HorizonOptions->Set_Mode(0);
+  applet->HorizonOptions->Set_AbsoluteStart(EncodeDate(2026, 1, 5));
+  applet->HorizonOptions->Set_AbsoluteEnd(EncodeDate(2026, 3, 2));
+  QueryTo<IOVOptions>(applet->HorizonOptions.get())->Refresh();
+  ASSERT_TRUE(applet->HorizonOptions->Get_HasChanged());
+  applet->UserPreferencesChange();
+  EXPECT_FALSE(applet->MasterOptionsSynchronization);
   applet->MasterConnectionClosing(master.get());
   EXPECT_FALSE(applet->ExternalMaster);
   EXPECT_FALSE(applet->ResourcePickerAppletTool->isHidden());
