@@ -792,8 +792,22 @@ int32_t ReadWriteTransaction::LinkByReference(const Row& master, const FieldDef&
 
 // Commit --------------------------------------------------------------------------
 
+namespace {
+
+// The index of a password-holding class's name field when the change writes it; -1 otherwise.
+int RenamedNameIndex(const ChangeSet::Object& object) {
+  const ClassDef& cls = *object.cls;
+  const int name = cls.FieldIndex(cls.Field(u"name"));
+  if (name < 0 || !(object.written & (uint64_t(1) << std::min(name, 63)))) return -1;
+  const bool passwords = std::any_of(cls.fields.begin(), cls.fields.end(), [](const FieldDef* f) { return f->writeOnly; });
+  return passwords ? name : -1;
+}
+
+}  // namespace
+
 bool ReadWriteTransaction::FindConflicts(const ChangeSet::Ordered& ordered, bool againstStore) {
   bool conflict = false;
+  if (againstStore) m_renamedFrom.clear();
   // Ids handed out from memory: another writer of the file may have taken some.
   const int32_t storedNext = againstStore ? Data().Store().NextFreeId() : 0;
   if (againstStore) Data().SeeStoredIds(storedNext);
@@ -808,6 +822,9 @@ bool ReadWriteTransaction::FindConflicts(const ChangeSet::Ordered& ordered, bool
     }
     std::optional<qint64> current;
     if (againstStore && !object.destroyed) {
+      if (const int name = RenamedNameIndex(object); name >= 0)
+        if (const auto stored = Data().Store().Read(id, object.cls))
+          m_renamedFrom[id] = stored->values.at(size_t(name)).toString();
       // One statement checks the stored version and writes the row.
       if (Data().Store().Update(*object.cls, PackedRow(id, object.values), object.version, object.baseVersion,
                                 object.written))
@@ -946,6 +963,14 @@ void ReadWriteTransaction::StorePasswords(const ChangeSet::Ordered& ordered, Sto
   for (const auto& [id, held] : ordered) {
     const ChangeSet::Object& object = *held;
     const FieldDef* name = object.cls ? object.cls->Field(u"name") : nullptr;
+    if (const auto renamed = m_renamedFrom.find(id); renamed != m_renamedFrom.end() && !object.destroyed) {
+      const auto row = Read(id, object.cls);
+      const QString now = row ? row->values.at(size_t(object.cls->FieldIndex(name))).toString() : QString();
+      if (row && now != renamed->second) {
+        store.SetPasswordHash(now, store.PasswordHash(renamed->second));
+        store.SetPasswordHash(renamed->second, QString());
+      }
+    }
     for (size_t i = 0; name && i < object.cls->fields.size(); ++i) {
       const FieldDef& field = *object.cls->fields[i];
       if (!field.writeOnly) continue;

@@ -344,7 +344,8 @@ class ReadWriteTransaction final : public Transaction {
   int32_t CheckRules(const ChangeSet::Ordered& ordered, bool publishing);
   void MergeIntoParent(ReadWriteTransaction& parent);
   void Store(const ChangeSet::Ordered& ordered, Storage& store, const CommitProgress& progress);
-  // Passwords written go to the store's credentials as the hashes they are.
+  // Passwords written go to the store's credentials as the hashes they are;
+  // a renamed user's hash moves to its new name.
   void StorePasswords(const ChangeSet::Ordered& ordered, Storage& store);
 
   std::shared_ptr<Transaction> m_parent;
@@ -355,6 +356,8 @@ class ReadWriteTransaction final : public Transaction {
   ChangeSet m_changes;
   std::function<void()> m_changed;  // set while the changes are tracked
   Touched m_touched;
+  // The stored names of users this commit renames, read before their rows are written.
+  std::map<int32_t, QString> m_renamedFrom;
 };
 
 }  // namespace orvane

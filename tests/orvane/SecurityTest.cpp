@@ -467,6 +467,28 @@ TEST_F(SecurityTest, AUserMadeWithAPasswordLogsOnWithIt) {
   EXPECT_EQ(OAGetLastSessionError(), OA_INVALID_PASSWORD);
 }
 
+// A renamed user keeps its password under the new name; the old name takes none.
+TEST_F(SecurityTest, ARenamedUserLogsOnWithItsPasswordUnderTheNewName) {
+  const OAHandle admin = User("admin");
+  const OAHandle trn = Edit(admin);
+  ASSERT_EQ(SetText(trn, kAnn, "name", "annie"), OA_OK);
+  ASSERT_EQ(OACommit(trn, ovapicfNormal, 0, nullptr, 0), OA_OK);
+  EXPECT_NE(User("annie"), OA_NULL_HANDLE);
+  EXPECT_EQ(LogOn("ann", "pw", "secured"), OA_NULL_HANDLE);
+  // A new user of the old name has no password of the renamed one.
+  const OAHandle again = Edit(admin);
+  OAFieldEx values[2] = {TextValue("name", "ann"), {}};
+  values[1].name = "defaultAccess";
+  values[1].field.type = OA_TYPE_INTEGER;
+  values[1].field.value.asInt = 1;
+  int32_t id = 0;
+  ASSERT_EQ(OACreateObject(again, "BOUser", values, 2, &id), OA_OK);
+  ASSERT_EQ(OACommit(again, ovapicfNormal, 0, nullptr, 0), OA_OK);
+  EXPECT_EQ(LogOn("ann", "pw", "secured"), OA_NULL_HANDLE);
+  EXPECT_EQ(OAGetLastSessionError(), OA_INVALID_PASSWORD);
+  EXPECT_NE(User("annie"), OA_NULL_HANDLE);
+}
+
 // A database made without them gets the security domains: a class and
 // member entry each, the four operations with their arguments, the groups
 // "Read" and "Write", the two kinds; and none twice when opened again.
