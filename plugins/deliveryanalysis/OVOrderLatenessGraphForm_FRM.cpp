@@ -1197,6 +1197,37 @@ void TOVOrderLatenessGraphForm::WidenDates(TDateTime planned, bool fromZero) {
   if ((fromZero && double(DataEnd) == 0) || planned > DataEnd) DataEnd = GetNextGroupDate(ovgrOneDay, planned);
 }
 
+namespace {
+
+int RowCount(TOVTable& rows) {
+  int count = 0;
+  for (rows.First(); !rows.Eof(); rows.Next()) ++count;
+  return count;
+}
+
+}  // namespace
+
+void TOVOrderLatenessGraphForm::AppendPoints(TOVTable& rows, bool listMode, const QString& progressText) {
+  TOVMemoryDataset& points = *DataModule->PointsDataset;
+  points.BeginUpdate();
+  try {
+    SetProgress(ProgressCookie, 0, progressText);
+    MinIncrease = MaxIncrease = 0;
+    const int total = RowCount(rows);
+    int done = 0;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+      WidenDates(rows.FieldByName(QStringLiteral("plannedDate"))->AsDateTime(), !listMode);
+      AppendPoint(rows, listMode);
+      SetProgress(ProgressCookie, ++done * 100 / total, progressText);
+    }
+  } catch (...) {
+    // The points read so far stay, shown and read-only again.
+    points.EndUpdate();
+    EndPoints();
+    throw;
+  }
+}
+
 void TOVOrderLatenessGraphForm::AppendPoint(TOVTable& rows, bool listMode) {
   TOVMemoryDataset& points = *DataModule->PointsDataset;
   const TDateTime planned = rows.FieldByName(QStringLiteral("plannedDate"))->AsDateTime();
@@ -1293,12 +1324,6 @@ int32_t ResultOf(TOVDBService& service) {
   return !value || value->Get_IsNull() ? COVAPIInvalidRecordID : value->Get_Value().ToInteger();
 }
 
-int RowCount(TOVTable& rows) {
-  int count = 0;
-  for (rows.First(); !rows.Eof(); rows.Next()) ++count;
-  return count;
-}
-
 }  // namespace
 
 void TOVOrderLatenessGraphForm::OrderLatenessLoaded(bool failed) {
@@ -1321,17 +1346,7 @@ void TOVOrderLatenessGraphForm::OrderLatenessLoaded(bool failed) {
       begun = true;
       FillRequestLegends();
       FillOrderTypeTable();
-      m.PointsDataset->BeginUpdate();
-      SetProgress(ProgressCookie, 0, Text(Options->OrderMode == 0 ? SDemandOrder : SSupplyOrder));
-      MinIncrease = MaxIncrease = 0;
-      TOVTable& rows = *m.OrderLatenessDataTable;
-      const int total = RowCount(rows);
-      int done = 0;
-      for (rows.First(); !rows.Eof(); rows.Next()) {
-        WidenDates(rows.FieldByName(QStringLiteral("plannedDate"))->AsDateTime(), false);
-        AppendPoint(rows, true);
-        SetProgress(ProgressCookie, ++done * 100 / total, Text(Options->OrderMode == 0 ? SDemandOrder : SSupplyOrder));
-      }
+      AppendPoints(*m.OrderLatenessDataTable, true, Text(Options->OrderMode == 0 ? SDemandOrder : SSupplyOrder));
     }
   }
   if (begun) m.PointsDataset->EndUpdate();
@@ -1365,17 +1380,7 @@ void TOVOrderLatenessGraphForm::DownstreamDemandLoaded(bool failed) {
       BeginPoints();
       begun = true;
       FillOrderTypeTable();
-      m.PointsDataset->BeginUpdate();
-      SetProgress(ProgressCookie, 0, QString());
-      MinIncrease = MaxIncrease = 0;
-      TOVTable& rows = *m.DownstreamDemandDataTable;
-      const int total = RowCount(rows);
-      int done = 0;
-      for (rows.First(); !rows.Eof(); rows.Next()) {
-        WidenDates(rows.FieldByName(QStringLiteral("plannedDate"))->AsDateTime(), true);
-        AppendPoint(rows, false);
-        SetProgress(ProgressCookie, ++done * 100 / total, QString());
-      }
+      AppendPoints(*m.DownstreamDemandDataTable, false, QString());
     }
   }
   if (begun) {

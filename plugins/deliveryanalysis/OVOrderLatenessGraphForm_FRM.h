@@ -196,6 +196,8 @@ class TOVOrderLatenessGraphForm : public TOVDataAppletForm {
   void BeginPoints();
   void EndPoints();
   // The row's values into a new point (not yet posted).
+  // A point per answer row, between the dataset's BeginUpdate and EndUpdate.
+  void AppendPoints(TOVTable& rows, bool listMode, const QString& progressText);
   void AppendPoint(TOVTable& rows, bool listMode);
   void WidenDates(TDateTime planned, bool fromZero);
   int32_t AddEntry(int32_t kind, int32_t id, const QString& code);

@@ -10,6 +10,7 @@
 #include "controls/OVDragDropListView_CMP.h"
 #include "data/OVAPI_UNT.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Dialogs.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/deliveryanalysis/OVOrderLatenessGraphExpediteForm_FRM.h"
 #include "tests/osframework/AnsweringSession.h"
@@ -208,6 +209,33 @@ TEST_F(OrderLatenessTest, UpdateLoadsTheCustomersLinesWithTheArgumentsOfTheOptio
   EXPECT_TRUE(applet->GetAreDBServicesRunning());
   EXPECT_EQ(service.GetArgument(6)->Get_Value().ToInteger(), 2 * 86400);
   ASSERT_TRUE(Settle(applet));
+  Close(applet);
+}
+
+TEST_F(OrderLatenessTest, ARowThatCannotBeReadLeavesThePointsShownAndReadOnly) {
+  TOVOrderLatenessGraphForm* applet = Open();
+  ASSERT_TRUE(applet);
+  AddCustomer(applet, BusiestCustomer());
+  TOVMemoryDataset& points = *applet->DataModule->PointsDataset;
+  QStringList shown;
+  TModalDialogHookScope dialogs([&](const TModalDialog& dialog) {
+    shown << dialog.Text;
+    return int(mrOk);
+  });
+  int inserted = 0;
+  points.BeforeInsert = [&](TDataSet*) {
+    ++inserted;
+    throw EDatabaseError(QStringLiteral("refused"));
+  };
+  applet->ReloadData();
+  ASSERT_TRUE(Settle(applet));
+  EXPECT_EQ(inserted, 1);
+  EXPECT_EQ(shown, QStringList{QStringLiteral("refused")});
+  EXPECT_FALSE(points.ControlsDisabled());
+  EXPECT_EQ(points.RecordCount(), 0);
+  EXPECT_TRUE(points.FieldByName(QStringLiteral("OrderCode"))->ReadOnly());
+  EXPECT_EQ(applet->BusyCount, 0);
+  points.BeforeInsert = nullptr;
   Close(applet);
 }
 
