@@ -1796,7 +1796,7 @@ class Generator {
                                                                .Dbl("quantity", quantity)
                                                                .Date("dueDate", due)
                                                                .Date("requestedDate", due)
-                                                               .Int("priority", r.Between(1, 9))
+                                                               .Int("priority", r.Between(0, 9))
                                                                .Cur("SalesPrice", wi.price));
         m_customerDemand.push_back({demand(id, wi, quantity, due, 5), int(&wi - m_warehouseItems.data())});
         ++m_orders;

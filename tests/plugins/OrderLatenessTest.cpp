@@ -192,6 +192,8 @@ TEST_F(OrderLatenessTest, UpdateLoadsTheCustomersLinesWithTheArgumentsOfTheOptio
               DurationToStr(points.FieldByName("lateness")->AsFloat() * 86400, 2, ovduDay));
   }
   EXPECT_GT(lineRows, 0);
+  EXPECT_GT(std::count_if(priorities.begin(), priorities.end(), [](const auto& p) { return p.second == 0; }), 0)
+      << "a line of priority 0 shows \"Maximum\"";
   EXPECT_EQ(applet->DataModule->CustomerDataset->RecordCount(), 1);
 
   // A failed run keeps the points.
