@@ -167,7 +167,8 @@ class Generator {
                           {99, "planning constraints of late supply orders", &Generator::MonitorConstraints},
                           {99, "master plan items worked out by hand", &Generator::MasterPlanItems},
                           {99, "demand orders of each supply transaction", &Generator::AllocatedDemandOrders},
-                          {99, "nested production resource groups", &Generator::ResourceSubGroups}};
+                          {99, "nested production resource groups", &Generator::ResourceSubGroups},
+                          {99, "codes of operations", &Generator::OperationCodes}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1548,6 +1549,7 @@ class Generator {
   }
   void ResourceExceptions() { MakeResourceExceptions(w); }
   void ResourceSubGroups() { MakeResourceSubGroups(w); }
+  void OperationCodes() { MakeOperationCodes(w); }
   void ProcessStepNetworks() {
     ProcessStepDemoInput in;
     in.site = m_sites[0].id;

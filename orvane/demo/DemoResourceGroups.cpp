@@ -40,4 +40,26 @@ void MakeResourceSubGroups(Writer& w) {
   w.Set("BOProductionResource", "resourceGroupP", {{moved, ReferenceField(cell)}});
 }
 
+void MakeOperationCodes(Writer& w) {
+  std::map<int32_t, QByteArray> processCodes;
+  w.ForEach("BOSourcingProcess", {"code"}, [&](int32_t id, const OAField* v) {
+    processCodes[id] = QByteArray(static_cast<const char*>(v[0].value.asString));
+  });
+  std::map<int32_t, QByteArray> stepCodes;  // step: "<process>/<step>"
+  w.ForEach("BOProcessStep", {"code", "sourcingProcessP"}, [&](int32_t id, const OAField* v) {
+    stepCodes[id] = processCodes[v[1].value.asInt] + '/' + QByteArray(static_cast<const char*>(v[0].value.asString));
+  });
+  std::vector<QByteArray> codes;
+  std::vector<std::pair<int32_t, OAField>> pairs;
+  w.ForEach("BOStandardOperation", {"processStepP", "sequenceNumber"}, [&](int32_t id, const OAField* v) {
+    codes.push_back(stepCodes[v[0].value.asInt] + '/' + QByteArray::number(v[1].value.asInt));
+    pairs.emplace_back(id, OAField{});
+  });
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    pairs[i].second.type = OA_TYPE_STRING;
+    pairs[i].second.value.asString = codes[i].constData();
+  }
+  w.Set("BOStandardOperation", "code", pairs);
+}
+
 }  // namespace orvane::demo

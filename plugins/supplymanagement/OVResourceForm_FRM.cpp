@@ -364,12 +364,12 @@ void TOVResourceForm::CreateSetupPage() {
   ValueTransitionTabSheet = Page(this, SetupPageControl, "ValueTransitionTabSheet", "Setup Transitions");
   TabSheetCurrent = Page(this, SetupPageControl, "TabSheetCurrent", "Current Setup Values");
 
-  ToLabel = MakeControl<TLabel>(this, MatrixTabSheet, QStringLiteral("ToLabel"), 40, 2, 40, 13);
+  ToLabel = MakeControl<TLabel>(this, MatrixTabSheet, QStringLiteral("ToLabel"), 60, 2, 40, 13);
   ToLabel->SetCaption(QStringLiteral("TO"));
-  FromLabel = MakeControl<TLabel>(this, MatrixTabSheet, QStringLiteral("FromLabel"), 2, 40, 20, 40);
+  FromLabel = MakeControl<TLabel>(this, MatrixTabSheet, QStringLiteral("FromLabel"), 2, 44, 40, 13);
   FromLabel->SetCaption(QStringLiteral("FROM"));
-  SetupMatrixGrid = MakeControl<TOVSetupMatrixGrid>(this, MatrixTabSheet, QStringLiteral("SetupMatrixGrid"), 22, 18,
-                                                    570, 210);
+  SetupMatrixGrid = MakeControl<TOVSetupMatrixGrid>(this, MatrixTabSheet, QStringLiteral("SetupMatrixGrid"), 44, 18,
+                                                    550, 210);
   SetupMatrixGrid->OnModified = [this](TObject*) { SetupMatrixGridModified(); };
   SetupMatrixPopupMenu = new TPopupMenu(this);
   SetupMatrixPopupMenu->SetName(QStringLiteral("SetupMatrixPopupMenu"));
@@ -722,6 +722,9 @@ void TOVResourceForm::RefreshForm(int32_t resourceID) {
       } end{*this};
       EnableControls(true);
       DataModule->OpenTables(resourceID);
+      // The constraint types are listed once the resource's table is open.
+      if (!ConstraintTypeRscStringDataSet->Active() && ConstraintTypeRscStringDataSet->GetIsDataFieldValid())
+        ConstraintTypeRscStringDataSet->Open();
       CalendarChanged();
       RefreshSetup();
       TOVTable& resource = *DataModule->ProductionResourceTable;

@@ -5,6 +5,7 @@
 #include "controls/OVDBButtonEdit_CMP.h"
 #include "controls/OVDBDurationEdit_CMP.h"
 #include "controls/OVDBEdit_CMP.h"
+#include "controls/OVDBLookupComboBox.h"
 #include "controls/OVDurationEdit_CMP.h"
 #include "grids/OVCalendar_CMP.h"
 #include "grids/OVDBGrid_CMP.h"
@@ -108,13 +109,16 @@ TEST_F(ResourceDetailTest, TheFivePagesShowTheResourceAsTheLibraryReadsIt) {
                   detail->DataModule->AvailableSetupClassTable->RecordCount(),
               Ids("BOSetupClass").size());
     EXPECT_TRUE(detail->DefaultSetupClassDurationEdit->isEnabled());
-    // The operations page: its standard operations.
+    EXPECT_FALSE(detail->ConstraintTypeComboBox->currentText().isEmpty());
+    // The operations page: its standard operations by their unique codes.
     QStringList operations, expected;
     TOVTable* potentials = detail->DataModule->PotentialResourceTable;
     for (potentials->First(); !potentials->Eof(); potentials->Next())
-      operations << potentials->FieldByName(QStringLiteral("operationP"))->AsString();
-    for (int32_t id : Ids("BOPotentialResource", {{"resourceP", OleVariant(resource)}, {"operationP.cls", 80}}))
-      expected << Value(id, "BOPotentialResource", "operationP").ToString();
+      operations << potentials->FieldByName(QStringLiteral("operationP.uniqueCode"))->AsString();
+    for (int32_t id : Ids("BOPotentialResource", {{"resourceP", OleVariant(resource)}, {"operationP.cls", 80}})) {
+      expected << Value(id, "BOPotentialResource", "operationP.uniqueCode").ToString();
+      EXPECT_EQ(expected.last().count(u'/'), 2) << expected.last().toStdString();
+    }
     std::sort(operations.begin(), operations.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(operations, expected);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "grids/OVCalendar_CMP.h"
+#include "platform/vcl/Panels.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/SysUtils.h"
 #include "tests/plugins/ResourceDetailFixture.h"
