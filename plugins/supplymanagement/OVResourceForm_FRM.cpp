@@ -215,6 +215,8 @@ void TOVResourceForm::CreateDescriptionPage() {
   ResourceGroupEdit = MakeControl<TOVDBButtonEdit>(this, p, QStringLiteral("ResourceGroupEdit"), 165, top, 220, 21);
   ResourceGroupEdit->SetDataSource(ResourceDataSource);
   ResourceGroupEdit->SetDataField(QStringLiteral("resourceGroupP.code"));
+  // The group is chosen with the button, whatever the state of its (chained) code field.
+  ResourceGroupEdit->SetCustomBtnEnabling(true);
   ResourceGroupEdit->OnButtonClick = [this](TObject*) { ResourceGroupEditButtonClick(); };
   ResourceGroupEdit->EditField()->OnKeyPress = [](TObject*, QChar& key) { key = QChar(); };
   top += 26;
@@ -984,6 +986,7 @@ void TOVResourceForm::ApplyReadOnlyState(bool readOnly) {
   CurrentValuesNavigatorPanel->SetVisible(!readOnly);
   for (TSpeedButton* button : {ResetSpeedButton, AddSpeedButton, RemoveSpeedButton}) button->setEnabled(!readOnly);
   CalendarCheckBox->setEnabled(!readOnly);
+  ResourceGroupEdit->SetButtonEnabled(!readOnly);
   DefaultSetupClassDurationEdit->SetReadOnly(readOnly);
   SetupMatrixGrid->SetReadOnly(readOnly);
   for (TOVDBGrid* grid : {SetupValuesDBGrid, ValueTransitionsDBGrid, CurrentValuesDBGrid}) grid->SetReadOnly(readOnly);

@@ -16,6 +16,8 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/DBFields.h"
 #include "platform/vcl/SysUtils.h"
+#include "controls/OVRadioGroup_CMP.h"
+#include "plugins/supplymanagement/OVModalResourceGroupPicker_FRM.h"
 #include "plugins/supplymanagement/OVNbUnitMarkerEditionDialog_FRM.h"
 #include "plugins/supplymanagement/OVPeriodEditionDialog_FRM.h"
 #include "tests/plugins/ResourceDetailFixture.h"
@@ -468,6 +470,33 @@ TEST_F(ResourceDetailTest, TheHostsRequestsAddAndDeleteAResourceAndTellTheSelect
   Notify(detail, QStringLiteral("DeleteProductionResource"), OleVariant(1));
   EXPECT_EQ(selector->Calls.last(), QStringLiteral("NodeDeleted BOProductionResource.Id %1").arg(added));
   EXPECT_FALSE(table->FindRecordID(added));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResourceDetailTest, TheGroupButtonMovesTheResourceAndTellsTheSelector) {
+  const int32_t resource = Resource();
+  TOVResourceForm* detail = OpenDetail();
+  ASSERT_TRUE(detail);
+  ShowResource(detail, resource);
+  EXPECT_TRUE(detail->ResourceGroupEdit->ButtonEnabled());
+  QString caption;
+  answer = [&](const TModalDialog& dialog) {
+    auto* picker = dynamic_cast<TOVModalResourceGroupPicker*>(dialog.Window);
+    if (!picker) return int(mrCancel);
+    caption = dialog.Caption;
+    picker->ResourceGroupRadioGroup->SetItemIndex(0);
+    picker->ResourceGroupRadioGroupClick(nullptr);
+    picker->ModalButtonBarModalButtonClick(nullptr, ovmbOk);
+    return int(mrOk);
+  };
+  detail->ResourceGroupEditButtonClick();
+  EXPECT_EQ(caption, services->Texts.value(12411));
+  EXPECT_TRUE(detail->DataModule->ProductionResourceTable->FieldByName(QStringLiteral("resourceGroupP"))->IsNull());
+  EXPECT_EQ(selector->Calls,
+            QStringList{QStringLiteral("NodeMoved BOProductionResource.Id %1 '' -1").arg(resource)});
 }
 
 }  // namespace
