@@ -24,6 +24,7 @@
 #include "orvane/demo/DemoMaps.h"
 #include "orvane/demo/DemoProcessSteps.h"
 #include "orvane/demo/DemoResourceExceptions.h"
+#include "orvane/demo/DemoResourceGroups.h"
 #include "orvane/demo/DemoResources.h"
 #include "orvane/demo/DemoWriter.h"
 #include "orvane/server/Server.h"
@@ -165,7 +166,9 @@ class Generator {
                           {99, "user-controlled items", &Generator::UserControlledItems},
                           {99, "planning constraints of late supply orders", &Generator::MonitorConstraints},
                           {99, "master plan items worked out by hand", &Generator::MasterPlanItems},
-                          {99, "demand orders of each supply transaction", &Generator::AllocatedDemandOrders}};
+                          {99, "demand orders of each supply transaction", &Generator::AllocatedDemandOrders},
+                          {99, "nested production resource groups", &Generator::ResourceSubGroups},
+                          {99, "codes of operations", &Generator::OperationCodes}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1545,6 +1548,8 @@ class Generator {
     MakeAlternativeItems(w, ids);
   }
   void ResourceExceptions() { MakeResourceExceptions(w); }
+  void ResourceSubGroups() { MakeResourceSubGroups(w); }
+  void OperationCodes() { MakeOperationCodes(w); }
   void ProcessStepNetworks() {
     ProcessStepDemoInput in;
     in.site = m_sites[0].id;

@@ -607,7 +607,9 @@ int32_t ReadWriteTransaction::Write(int32_t id, FieldValues values, const ClassD
   // An object this set holds is changed there; of another only the version is read.
   ChangeSet::Object* it = m_changes.objects.Find(id);
   const bool held = it != nullptr;
-  const ClassDef* cls = held ? it->cls : known ? known : m_parent->ClassOf(id);
+  // An object opened through a class above its own is stored, and so written, as its own class.
+  const ClassDef* stored = held ? it->cls : m_parent->ClassOf(id);
+  const ClassDef* cls = stored && (!known || stored->IsA(known)) ? stored : nullptr;
   // Answers of services are made in read-only transactions, and so filled there too.
   if (m_readOnly && !(cls && cls->flags & OA_CLASS_TRANSIENT)) return OA_READ_ONLY_GRANTED;
   if (held && it->destroyed) return OA_RECORD_NOT_FOUND;

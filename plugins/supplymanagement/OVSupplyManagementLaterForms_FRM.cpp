@@ -11,8 +11,6 @@ const TFormResourceRegistration notBuiltResource(TOVSupplyManagementNotBuiltForm
                                                  [](TComponent& form) { static_cast<TForm&>(form).resize(360, 200); });
 const TFormResourceRegistration calendarResource(TOVCalendarForm::StaticClass(), Inherited);
 const TFormResourceRegistration resourcesResource(TOVResourceFormWithPicker::StaticClass(), Inherited);
-const TFormResourceRegistration resourceResource(TOVResourceForm::StaticClass(), Inherited);
-const TFormResourceRegistration resourceGroupResource(TOVResourceGroupForm::StaticClass(), Inherited);
 const TFormResourceRegistration capacityResourceResource(TOVCapacityResourceForm::StaticClass(), Inherited);
 
 }  // namespace

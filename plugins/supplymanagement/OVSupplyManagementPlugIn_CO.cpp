@@ -1,6 +1,8 @@
 #include "plugins/supplymanagement/OVSupplyManagementPlugIn_CO.h"
 
 #include "plugins/supplymanagement/OVRecommendations_FRM.h"
+#include "plugins/supplymanagement/OVResourceForm_FRM.h"
+#include "plugins/supplymanagement/OVResourceGroupForm_FRM.h"
 #include "plugins/supplymanagement/OVSupplyManagementLaterForms_FRM.h"
 #include "plugins/supplymanagement/OVSupplyPlan_FRM.h"
 

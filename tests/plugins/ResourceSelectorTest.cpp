@@ -103,7 +103,8 @@ TEST_F(ResourceSelectorTest, EachViewShowsItsLevels) {
   const TCase cases[] = {
       {0, {"ALL", "S04"}, "ALL/REGION01/S01", sitesOfS01},
       {1, sites, "S02", {"S02-R01", "S02-R02", "S02-R03"}},
-      {2, groups, "ASSEMBLY/S01-ASSEMBLY", {"S01"}},
+      // The site group holds its site and a cell of its own (which holds S01-R02).
+      {2, groups, "ASSEMBLY/S01-ASSEMBLY", {"S01", "S01-ASSEMBLY-CELL"}},
       {2, groups, "MACHINING/S02-MACHINING/S02", {"S02-R02"}},
       {3, groups, "PACKING/S03-PACKING", {"S03-R03"}},
       {4, {"ALL", "S04"}, "ALL/REGION01/S01/S01-W1", {"S01-W1-STORE"}},

@@ -17,8 +17,6 @@ TEST_F(SupplyManagementLaterFormsTest, EachVerbOpensANewDataAppletOfItsClassThat
   const std::pair<const QString&, const char*> verbs[] = {
       {CalendarsVerbGUID, "TOVCalendarForm"},
       {ResourcesVerbGUID, "TOVResourceFormWithPicker"},
-      {ResourceDetailVerbGUID, "TOVResourceForm"},
-      {ResourceGroupDetailVerbGUID, "TOVResourceGroupForm"},
       {CapacityResourceDetailVerbGUID, "TOVCapacityResourceForm"},
   };
   for (const auto& [guid, formClass] : verbs) {
