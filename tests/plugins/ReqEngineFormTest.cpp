@@ -8,6 +8,7 @@
 
 #include "platform/vcl/Bars.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "plugins/supplymanagement/OVSupplyPlan_FRM.h"
 #include "plugins/synchronized_planning/OVEngineRun_UNT.h"
 #include "plugins/synchronized_planning/OVReqEngineLastRunInfo_FRM.h"
 #include "plugins/synchronized_planning/OVReqEngineForm_FRM.h"
@@ -224,6 +225,24 @@ TEST_F(ReqEngineFormTest, ARunPlansTheScenarioCommitsAndShowsItsDates) {
   EXPECT_EQ(dates[2], SysDateToStr(start.ToDouble() + duration.ToDouble() / 86400));
   EXPECT_EQ(dates[3], applet->DurationToStrBest(duration.ToDouble(), ovduAuto));
   EXPECT_EQ(dates[0], SysDateToStr(TEngineDocument::IntegrationDate));
+
+  // The Supply Plan opened in the same document lists the engine's planned orders and none of those it replaced.
+  syncServices->Texts.insert(ReadStringTable(QStringLiteral(OV_SUPPLY_STRINGS)));
+  auto* supplyPlan = Make<TOVSupplyPlanForm>(QStringLiteral("SupplyPlan"), Intf(engineView).get());
+  supplyPlan->Show();
+  QCoreApplication::processEvents();
+  std::vector<int32_t> listed;
+  for (int page = 0; page < spPageCount; ++page) {
+    TOVTable* orders = supplyPlan->OrderTable(page);
+    if (!orders->Active()) orders->Open();
+    for (orders->First(); !orders->Eof(); orders->Next()) listed.push_back(orders->GetRecordID());
+  }
+  std::sort(listed.begin(), listed.end());
+  std::vector<int32_t> missing, replacedListed;
+  std::set_difference(after.begin(), after.end(), listed.begin(), listed.end(), std::back_inserter(missing));
+  std::set_intersection(before.begin(), before.end(), listed.begin(), listed.end(), std::back_inserter(replacedListed));
+  EXPECT_TRUE(missing.empty()) << missing.size() << " of the engine's " << after.size() << " planned orders are not listed";
+  EXPECT_TRUE(replacedListed.empty()) << replacedListed.size() << " replaced orders are still listed";
 }
 
 TEST_F(ReqEngineFormTest, GeneratedRecommendationsCountWhatTheRunRecommended) {
