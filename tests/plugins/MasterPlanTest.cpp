@@ -291,6 +291,14 @@ TEST_F(MasterPlanTest, TimeFenceTexts) {
   EXPECT_EQ(m.SafetyStockText(3), NA);
 }
 
+TEST_F(MasterPlanTest, WithoutALastOnHandUpdateTheDatesStartTodayWithoutAMessage) {
+  TMasterPlanDocumentInner::LastOnHandUpdate = COVAPIInvalidDateTime;
+  Open();
+  EXPECT_EQ(Shown, QStringList());
+  EXPECT_EQ(double(applet->StartDate()), std::trunc(double(Now())));
+  EXPECT_GT(applet->EndDate(), applet->StartDate());
+}
+
 TEST_F(MasterPlanTest, RangesChooseTheBucketSizeAndTheDateRuleMovesTheOtherDate) {
   const TDateTime start = MasterPlanDay(0);
   EXPECT_EQ(Form::GroupModeFor(start, start + 10.0), ovgrOneDay);
