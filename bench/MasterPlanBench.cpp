@@ -15,6 +15,8 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Resources.h"
 #include "plugins/synchronized_planning/OVConstrainedMasterPlanning_FRM.h"
+#include "shell/OVOSDocumentForm_FRM.h"
+#include "shell/OVQuorvinDocumentForm_FRM.h"
 #include "tests/data/DemoSession.h"
 #include "tests/osframework/AppletSurroundings.h"
 
@@ -31,6 +33,27 @@ class TBenchServices : public TFormServicesDouble {
  public:
   double RoundUpToWholeDays(double start, double end) override { return start + std::max(1.0, std::ceil(end - start)); }
 };
+
+// The plan's horizon start as the document's last on-hand update, as the program's planning document has it.
+const TDateTime HorizonStart = 25569.0 + double(orvane::demo::kHorizonStart) / 86400;
+
+class TBenchDocumentInner
+    : public TImplements<TOVOSDocumentFormInnerObject, IOVQuorvinDocumentForm, IOVBaseOSDocumentForm> {
+  OV_CLASS(TBenchDocumentInner, TOVOSDocumentFormInnerObject)
+ public:
+  using TImplements::TImplements;
+  double Get_LastOnHandUpdate() override { return HorizonStart; }
+  OleVariant GetParam(int32_t) override { return OleVariant::Null(); }
+  void SetParam(int32_t, const OleVariant&) override {}
+};
+
+class TBenchDocument : public TDemoScenarioDocument {
+  OV_CLASS(TBenchDocument, TDemoScenarioDocument)
+ public:
+  using TDemoScenarioDocument::TDemoScenarioDocument;
+  void CreateInnerObjects() override { new TBenchDocumentInner(FormControler()); }
+};
+const TFormResourceRegistration benchDocumentResource(TBenchDocument::StaticClass(), [](TComponent&) {});
 
 int32_t FirstBuyerPlanner(IOVTransaction& transaction) {
   const OAString names[] = {u"id"};
@@ -64,7 +87,12 @@ int main(int argc, char** argv) {
   auto* host = TOVForm::Create<TDataAppletHostForm>(nullptr);
   const QString scenario = QString::fromLatin1(orvane::demo::kScenario);
   TDemoScenarioDocument::NextSession = ScenarioSession(static_cast<IOVSession*>(demo.session.get()), scenario);
-  auto* document = TOVForm::Create<TDemoScenarioDocument>(TOVDocumentFormArgs{scenario, false, Intf(host), scenario});
+  // Every message is told on standard error and answered at once, from the applet's construction on.
+  const TModalDialogHookScope dialogs([](const TModalDialog& dialog) {
+    std::fprintf(stderr, "shown: %s\n", qPrintable(dialog.Text));
+    return int(mrOk);
+  });
+  auto* document = TOVForm::Create<TBenchDocument>(TOVDocumentFormArgs{scenario, false, Intf(host), scenario});
   auto* view = TOVForm::Create<TDataAppletView>(TOVContainedFormArgs{QStringLiteral("Plan"), Intf(document), {}, 0, {}});
   browser->View = Intf(view);
   browser->ViewForm = view;
@@ -73,15 +101,10 @@ int main(int argc, char** argv) {
   applet->Constructed = true;
   for (TForm* form : std::initializer_list<TForm*>{host, document, view, applet}) form->Show();
   QCoreApplication::processEvents();
-  const TModalDialogHookScope dialogs([](const TModalDialog& dialog) {
-    std::fprintf(stderr, "shown: %s\n", qPrintable(dialog.Text));
-    return int(mrOk);
-  });
 
   int result = 1;
   const int32_t buyer = FirstBuyerPlanner(*applet->GetBRTriggerTransaction());
-  const TDateTime start = 25569.0 + double(orvane::demo::kHorizonStart) / 86400;
-  applet->SetDates(start, start + 730.0);
+  applet->SetDates(HorizonStart, HorizonStart + 730.0);
   applet->SelectionKind = 6;
   applet->SelectedID = buyer;
   QElapsedTimer timer;

@@ -402,9 +402,7 @@ void TOVConstrainedMasterPlanningForm::AfterConstruction() {
   DataModule = TDataModule::Create<TOVConstrainedMasterPlanningDataModule>(this);
   UserPreferencesChange();
   RefreshDocumentInfo();
-  const TDateTime today = Day(Now());
-  const TDateTime start = DataModule->LastOnHandUpdate != COVAPIInvalidDateTime ? DataModule->LastOnHandUpdate : today;
-  SetDates(start, start + 90.0);
+  SetDates(EarliestStartDate(), EarliestStartDate() + 90.0);
   GroupMode = GroupModeFor(StartDate(), EndDate());
   FillGrid();
   LoadClassContext();
@@ -483,7 +481,7 @@ void TOVConstrainedMasterPlanningForm::LoadClassContext() {
       TColor(ReadPersistentPropertyWithDefault(QStringLiteral("ForecastTimeFenceColor"), OleVariant(32768)).ToInteger());
   LeadTimeColorShape->Brush().SetColor(LeadTimeColor);
   ForecastTimeFenceColorShape->Brush().SetColor(ForecastTimeFenceColor);
-  const TDateTime start = DataModule->LastOnHandUpdate;
+  const TDateTime start = EarliestStartDate();
   const int32_t duration = ReadPersistentPropertyWithDefault(QStringLiteral("HorizonDuration"), OleVariant(90)).ToInteger();
   SetDates(start, start + double(std::max(1, duration)));
   PickerAppletTool->SetVisible(
@@ -551,6 +549,10 @@ void TOVConstrainedMasterPlanningForm::RefreshDocumentInfo() {
 TDateTime TOVConstrainedMasterPlanningForm::StartDate() const { return Day(StartDateTimeEdit->GetDate()); }
 TDateTime TOVConstrainedMasterPlanningForm::EndDate() const { return Day(EndDateTimeEdit->GetDate()); }
 
+TDateTime TOVConstrainedMasterPlanningForm::EarliestStartDate() const {
+  return DataModule->LastOnHandUpdate != COVAPIInvalidDateTime ? Day(DataModule->LastOnHandUpdate) : Day(Now());
+}
+
 void TOVConstrainedMasterPlanningForm::SetDates(TDateTime start, TDateTime end) {
   m_settingDates = true;
   EndDateTimeEdit->SetDate(end);
@@ -562,8 +564,7 @@ void TOVConstrainedMasterPlanningForm::SetDates(TDateTime start, TDateTime end) 
 void TOVConstrainedMasterPlanningForm::DateTimePickerChange(TObject* sender) {
   if (m_settingDates || m_closing || GetIsClosing() || !DataModule) return;
   m_settingDates = true;
-  const TDateTime earliest =
-      DataModule->LastOnHandUpdate != COVAPIInvalidDateTime ? Day(DataModule->LastOnHandUpdate) : Day(Now());
+  const TDateTime earliest = EarliestStartDate();
   if (StartDate() < earliest) StartDateTimeEdit->SetDate(earliest);
   if (EndDate() <= StartDate()) {
     if (sender == StartDateTimeEdit) EndDateTimeEdit->SetDate(StartDate() + 1.0);

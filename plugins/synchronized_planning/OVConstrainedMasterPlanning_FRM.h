@@ -126,6 +126,8 @@ class TOVConstrainedMasterPlanningForm : public TOVDataAppletForm {
   void CreateItemSelector();
   TDateTime StartDate() const;
   TDateTime EndDate() const;
+  // The day of the document's last on-hand update, or today when it has none: no start lies before it.
+  TDateTime EarliestStartDate() const;
   void SetDates(TDateTime start, TDateTime end);
   // The item table of a selection kind; nil for 0 and 5.
   TOVTable* ItemTable(int kind) const;

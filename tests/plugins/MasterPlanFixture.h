@@ -54,11 +54,15 @@ class MasterPlanFixture : public SynchronizedPlanningFixture {
     SynchronizedPlanningFixture::SetUp();
     if (HasFatalFailure()) return;
     TMasterPlanDocumentInner::LastOnHandUpdate = MasterPlanDay(0);
-    TDemoScenarioDocument::NextSession = ScenarioSession(session.get(), QString::fromLatin1(orvane::demo::kScenario));
+    TDemoScenarioDocument::NextSession = PlanSession();
     planDocument = TOVForm::Create<TMasterPlanDocument>(TOVDocumentFormArgs{
         QStringLiteral("PlanDocument"), false, Intf(host), QString::fromLatin1(orvane::demo::kScenario)});
     planView = Make<TDataAppletView>(QStringLiteral("PlanView"), Intf(planDocument).get());
     master = Make<TDemoSitesApplet>(QStringLiteral("Master"), Intf(planView).get());
+  }
+  // The document's session on the demo scenario.
+  virtual ComPtr<IOVSession> PlanSession() {
+    return ScenarioSession(session.get(), QString::fromLatin1(orvane::demo::kScenario));
   }
   void TearDown() override {
     if (planDocument) Close(planDocument);

@@ -108,6 +108,53 @@ TEST_F(MasterPlanTest, PickingThePumpShowsItsCaptionAndTheFullyUnconstrainedMode
   EXPECT_FALSE(applet->ModifySupplyPlanMenu->Enabled());
 }
 
+// The document's session denies the field "standardCost" once Denied is set.
+class TCostAccessSession : public TOVSessionInterface {
+ public:
+  int32_t GetFieldAccess(int32_t classID, const QString& fieldName) override {
+    return Denied && fieldName == QStringLiteral("standardCost") ? 3 : TOVSessionInterface::GetFieldAccess(classID, fieldName);
+  }
+  bool Denied = false;
+};
+
+class MasterPlanCostAccessTest : public MasterPlanFixture {
+ protected:
+  ComPtr<IOVSession> PlanSession() override {
+    costSession = new TCostAccessSession;
+    costSession->Assign_(session.get());
+    costSession->Set_RootTransactionName(QString::fromLatin1(orvane::demo::kScenario));
+    costSession->Connect();
+    return ComPtr<IOVSession>(static_cast<IOVSession*>(costSession.get()));
+  }
+  bool AnyCurrency() const {
+    for (int row = 1; row < Form::RowCount; ++row)
+      for (const QString& cell : Row(row))
+        if (cell.contains(u'$')) return true;
+    return false;
+  }
+  ComPtr<TCostAccessSession> costSession;
+};
+
+TEST_F(MasterPlanCostAccessTest, WithoutAccessToTheStandardCostTheValuesCannotBeShown) {
+  Open();
+  ASSERT_TRUE(applet->ShowCurrencyValuesCheckBox->isEnabled());
+  applet->ShowCurrencyValuesCheckBox->SetChecked(true);
+  ShowPump();
+  EXPECT_TRUE(applet->DataModule->CMPService->GetArgument(4)->Get_Value().ToBool());
+  EXPECT_TRUE(AnyCurrency()) << "values with access";
+
+  // Without access a new applet has the box unchecked and disabled, and its run asks for quantities.
+  costSession->Denied = true;
+  Open();
+  EXPECT_TRUE(applet->CostAccessDenied);
+  EXPECT_FALSE(applet->ShowCurrencyValuesCheckBox->isEnabled());
+  EXPECT_FALSE(applet->ShowCurrencyValuesCheckBox->Checked());
+  ShowPump();
+  EXPECT_FALSE(applet->DataModule->CMPService->GetArgument(4)->Get_Value().ToBool());
+  EXPECT_FALSE(AnyCurrency());
+  EXPECT_EQ(Cell(1, 7), N(10)) << "the on-hand quantity before day 0";
+}
+
 TEST_F(MasterPlanTest, RegroupingStartsNoServiceAndAFailedRunEmptiesTheCells) {
   Open();
   ShowPump();
@@ -242,6 +289,14 @@ TEST_F(MasterPlanTest, TimeFenceTexts) {
   EXPECT_EQ(m.ConstraintTimeFenceText(2, 0), QStringLiteral("Never"));
   m.Aggregated = true;
   EXPECT_EQ(m.SafetyStockText(3), NA);
+}
+
+TEST_F(MasterPlanTest, WithoutALastOnHandUpdateTheDatesStartTodayWithoutAMessage) {
+  TMasterPlanDocumentInner::LastOnHandUpdate = COVAPIInvalidDateTime;
+  Open();
+  EXPECT_EQ(Shown, QStringList());
+  EXPECT_EQ(double(applet->StartDate()), std::trunc(double(Now())));
+  EXPECT_GT(applet->EndDate(), applet->StartDate());
 }
 
 TEST_F(MasterPlanTest, RangesChooseTheBucketSizeAndTheDateRuleMovesTheOtherDate) {

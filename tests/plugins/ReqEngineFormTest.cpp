@@ -8,7 +8,9 @@
 
 #include "platform/vcl/Bars.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "plugins/supplymanagement/OVSupplyPlan_FRM.h"
 #include "plugins/synchronized_planning/OVEngineRun_UNT.h"
+#include "plugins/synchronized_planning/OVReqEngineLastRunInfo_FRM.h"
 #include "plugins/synchronized_planning/OVReqEngineForm_FRM.h"
 #include "tests/plugins/EngineAppletFixture.h"
 
@@ -77,6 +79,19 @@ class ReqEngineFormTest : public EngineAppletFixture {
                         table.FieldByName(QStringLiteral("quantity"))->AsFloat());
     std::sort(plan.begin(), plan.end());
     return plan;
+  }
+  // The scenario's recommendations: record id to action and status.
+  std::map<int32_t, std::pair<int32_t, int32_t>> Recommendations() {
+    TOVTable table(applet);
+    table.SetTableName(QStringLiteral("BORecommendation"));
+    table.SetTransaction(applet->GetTopBRTriggerTransaction().get());
+    for (const char* f : {"action", "status"}) table.AddFieldByName(QString::fromLatin1(f));
+    table.Open();
+    std::map<int32_t, std::pair<int32_t, int32_t>> found;
+    for (table.First(); !table.Eof(); table.Next())
+      found[table.GetRecordID()] = {table.FieldByName(QStringLiteral("action"))->AsInteger(),
+                                    table.FieldByName(QStringLiteral("status"))->AsInteger()};
+    return found;
   }
   std::vector<QString> RunDates() {
     return {applet->IntegrationDateattheLastRequirementsEngineRunEdit->Text(),
@@ -210,6 +225,64 @@ TEST_F(ReqEngineFormTest, ARunPlansTheScenarioCommitsAndShowsItsDates) {
   EXPECT_EQ(dates[2], SysDateToStr(start.ToDouble() + duration.ToDouble() / 86400));
   EXPECT_EQ(dates[3], applet->DurationToStrBest(duration.ToDouble(), ovduAuto));
   EXPECT_EQ(dates[0], SysDateToStr(TEngineDocument::IntegrationDate));
+
+  // The Supply Plan opened in the same document lists the engine's planned orders and none of those it replaced.
+  syncServices->Texts.insert(ReadStringTable(QStringLiteral(OV_SUPPLY_STRINGS)));
+  auto* supplyPlan = Make<TOVSupplyPlanForm>(QStringLiteral("SupplyPlan"), Intf(engineView).get());
+  supplyPlan->Show();
+  QCoreApplication::processEvents();
+  std::vector<int32_t> listed;
+  for (int page = 0; page < spPageCount; ++page) {
+    TOVTable* orders = supplyPlan->OrderTable(page);
+    if (!orders->Active()) orders->Open();
+    for (orders->First(); !orders->Eof(); orders->Next()) listed.push_back(orders->GetRecordID());
+  }
+  std::sort(listed.begin(), listed.end());
+  std::vector<int32_t> missing, replacedListed;
+  std::set_difference(after.begin(), after.end(), listed.begin(), listed.end(), std::back_inserter(missing));
+  std::set_intersection(before.begin(), before.end(), listed.begin(), listed.end(), std::back_inserter(replacedListed));
+  EXPECT_TRUE(missing.empty()) << missing.size() << " of the engine's " << after.size() << " planned orders are not listed";
+  EXPECT_TRUE(replacedListed.empty()) << replacedListed.size() << " replaced orders are still listed";
+}
+
+TEST_F(ReqEngineFormTest, GeneratedRecommendationsCountWhatTheRunRecommended) {
+  Open();
+  const auto before = Recommendations();
+  TDrivenClockScope clock;
+  ASSERT_TRUE(Run(clock, applet->RunAllLowLevelButton));
+  ASSERT_EQ(applet->ProgressLabel->Caption(), QStringLiteral("Status: Finished"));
+
+  // The recommendations the run made, counted by action from the scenario.
+  std::map<int32_t, int> byAction;
+  int made = 0, applied = 0;
+  for (const auto& [id, rcm] : Recommendations()) {
+    if (before.contains(id)) continue;
+    ++byAction[rcm.first];
+    ++made;
+    applied += rcm.second == 3;
+  }
+  ASSERT_GT(made, 0) << "the demo's run recommends";
+  using LR = TOVReqEngineLastRunInfoModalForm;
+  const std::pair<TLabel* LR::*, int> actions[] = {
+      {&LR::NewSupplyRcmLabel, 1}, {&LR::ExpediteRcmLabel, 2},     {&LR::PostponeRcmLabel, 3},
+      {&LR::DecreaseRcmLabel, 4},  {&LR::IncreaseRcmLabel, 5},     {&LR::CancelRcmLabel, 6},
+      {&LR::SubstitutionRcmLabel, 7}, {&LR::SkipDemandRcmLabel, 8}, {&LR::UseTargetRcmLabel, 9},
+      {&LR::SkipSupplyRcmLabel, 10}};
+
+  // The toolbar button shows the dialog modally; the hook reads it while it is shown.
+  QStringList counted, expected;
+  Answer = [&](const TModalDialog& dialog) {
+    if (auto* shown = dynamic_cast<LR*>(dialog.Window)) {
+      for (const auto& [label, action] : actions) counted << (shown->*label)->Caption();
+      counted << shown->TotalRcmCountLabel->Caption() << shown->TotalAutoAppliedRcmCountLabel->Caption();
+    }
+    return int(mrOk);
+  };
+  applet->ToolbarButtonClick(applet->LastRunInfoButton, false);
+  for (const auto& [label, action] : actions) expected << QString::number(byAction[action]);
+  expected << QString::number(made) << QString::number(applied);
+  EXPECT_EQ(counted, expected);
+  EXPECT_EQ(ShownCaptions, QStringList{QStringLiteral("Generated Recommendations")});
 }
 
 TEST_F(ReqEngineFormTest, RefusalsStartNothing) {
@@ -289,6 +362,77 @@ TEST_F(ReqEngineFormTest, LevelByLevelPassesEachLevelAndPlansAsOneRun) {
   EXPECT_EQ(applet->CurrentLevel, 1);
   EXPECT_EQ(applet->RunLevelButton->Caption(), QStringLiteral("Run Level by Level"));
   EXPECT_EQ(applet->ProgressLabel->Caption(), QStringLiteral("Status: Cancelled"));
+  EXPECT_EQ(Shown, QStringList());
+}
+
+// The run modes from state to state: from idle or after some levels of a level-by-level
+// sequence, an event, the levels it passes and the state it leaves once it ends.
+TEST_F(ReqEngineFormTest, TheRunModesFromStateToState) {
+  enum Event { RunAll, RunLevel, RunRemaining, Reset, CancelRun, CancelLevel };
+  constexpr int Last = -1;  // the levels before the last one
+  struct Row {
+    const char* name;
+    int levelsDone;
+    Event event;
+    std::pair<int32_t, int32_t> passed;  // arguments 2 and 3; {0, 0}: no run
+    bool levelByLevel;
+    int32_t currentLevel;
+    const char* caption;
+    const char* status;
+  };
+  const Row rows[] = {
+      {"idle, Run", 0, RunAll, {1, 0}, false, 1, "Run Level by Level", "Status: Finished"},
+      {"idle, Run Level by Level", 0, RunLevel, {1, 1}, true, 1, "Run Next Level", "Status: Finished"},
+      {"after level 1, Run Next Level", 1, RunLevel, {2, 2}, true, 2, "Run Next Level", "Status: Finished"},
+      {"after level 1, Run All Remaining Levels", 1, RunRemaining, {2, 0}, false, 1, "Run Level by Level", "Status: Finished"},
+      {"after level 1, Run", 1, RunAll, {1, 0}, false, 1, "Run Level by Level", "Status: Finished"},
+      {"after level 1, Reset to Level 1", 1, Reset, {0, 0}, false, 1, "Run Level by Level", "Status: Cancelled"},
+      {"before the last level, Run Next Level", Last, RunLevel, {Last, Last}, false, 1, "Run Level by Level", "Status: Finished"},
+      {"after level 1, Cancel in level 2", 1, CancelLevel, {2, 2}, true, 1, "Run Next Level", "Status: Cancelled"},
+      {"idle, Cancel in Run", 0, CancelRun, {1, 0}, false, 1, "Run Level by Level", "Status: Cancelled"},
+  };
+  Open();
+  TDrivenClockScope clock;
+  ASSERT_TRUE(Run(clock, applet->RunLevelButton));
+  const int32_t levels = applet->LevelCount;
+  ASSERT_GE(levels, 3) << "the demo's bill has three levels below its finished item";
+  applet->ResetRunButtonClick(applet->ResetRunButton);
+
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const int done = row.levelsDone == Last ? levels - 1 : row.levelsDone;
+    for (int level = 1; level <= done; ++level) ASSERT_TRUE(Run(clock, applet->RunLevelButton));
+    ASSERT_EQ(applet->LevelByLevel, done > 0);
+    const auto engineLevels = [&] {
+      return std::pair(Engine().GetArgument(2)->Get_Value().ToInteger(), Engine().GetArgument(3)->Get_Value().ToInteger());
+    };
+    const std::pair<int32_t, int32_t> before = done > 0 ? engineLevels() : std::pair(0, 0);
+    switch (row.event) {
+      case RunAll: ASSERT_TRUE(Run(clock, applet->RunAllLowLevelButton)); break;
+      case RunLevel: ASSERT_TRUE(Run(clock, applet->RunLevelButton)); break;
+      case RunRemaining: ASSERT_TRUE(Run(clock, applet->RunRemainLevelButton)); break;
+      case Reset: applet->ResetRunButton->Click(); break;
+      case CancelRun:
+      case CancelLevel:
+        (row.event == CancelRun ? applet->RunAllLowLevelButton : applet->RunLevelButton)->Click();
+        ASSERT_TRUE(applet->IsEngineRunning());
+        applet->CancelButton->Click();
+        break;
+    }
+    const std::pair<int32_t, int32_t> passed = row.passed.first == 0 ? before : engineLevels();
+    const std::pair<int32_t, int32_t> expected =
+        row.passed.first == Last ? std::pair(levels, levels) : (row.passed.first == 0 ? before : row.passed);
+    EXPECT_EQ(passed, expected);
+    EXPECT_FALSE(applet->IsEngineRunning());
+    EXPECT_EQ(applet->LevelByLevel, row.levelByLevel);
+    EXPECT_EQ(applet->CurrentLevel, row.currentLevel);
+    EXPECT_EQ(applet->RunLevelButton->Caption(), QLatin1String(row.caption));
+    EXPECT_EQ(applet->ProgressLabel->Caption(), QLatin1String(row.status));
+    EXPECT_TRUE(applet->RunAllLowLevelButton->isEnabled());
+    EXPECT_EQ(applet->RunRemainLevelButton->isEnabled(), row.levelByLevel);
+    EXPECT_EQ(applet->ResetRunButton->isEnabled(), row.levelByLevel);
+    applet->ResetRunButtonClick(applet->ResetRunButton);
+  }
   EXPECT_EQ(Shown, QStringList());
 }
 
