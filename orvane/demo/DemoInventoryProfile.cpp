@@ -22,7 +22,8 @@ void MakeInventoryProfileItems(Writer& w, int32_t site, const std::vector<int32_
                                               .Dbl("onHandQty", onHand)
                                               .Cur("standardCost", 3)
                                               .Dbl("safetyStock", safetyStock)
-                                              .Dbl("maxLevel", 80)
+                                              .Dbl("maxLevel", 120)
+                                              .Dur("PVOForecastTimeFence", 7 * kDay)
                                               .Enum("constraintType", 2));
   };
   const int32_t main = warehouseItem(0, 40, 5);
@@ -65,12 +66,10 @@ void MakeInventoryProfileItems(Writer& w, int32_t site, const std::vector<int32_
   transaction("BODemandTransaction", main, 7, 25, day(2) + 10 * kHour);
   transaction("BODemandTransaction", main, 2, 6, day(3) + 10 * kHour);
   transaction("BODemandTransaction", main, 6, 8, day(4) + 10 * kHour);
-  transaction("BODemandTransaction", main, 10, 2, day(5) + 10 * kHour);
-  transaction("BODemandTransaction", main, 14, 3, day(6) + 10 * kHour);
   order("BOManufacturingOrder", main, "IP-MO1", 4, 1, 20, 5, day(3) + noon, Values().Date("dueStartDate", day(-2)));
   purchase(main, "IP-PO1", 12, day(2) + noon);
-  order("BODistributionOrder", main, "IP-DO1", 4, 4, 10, 0, day(4) + noon, Values().Dbl("qtyToShip", 10));
-  transaction("BOSupplyTransaction", main, 9, 4, day(5) + noon);
+  order("BODistributionOrder", main, "IP-DO1", 4, 4, 10, 0, day(4) + noon,
+        Values().Dbl("qtyToShip", 10).Ref("warehouseItemDistributionOriginP", outer));
   transaction("BOSupplyTransaction", main, 13, 1, day(6) + noon);
   transaction("BOSupplyTransaction", outer, 8, 15, day(-3));
   transaction("BODemandTransaction", outer, 5, 5, day(2) + 10 * kHour);

@@ -3,17 +3,18 @@
 // the first site, worked out by hand.
 //
 // Day d = the horizon start (the last on-hand update, a Monday) + d days.
-// IP-VALVE@<first warehouse> (cost 3, safety stock 5, max level 80): on hand 40;
+// IP-VALVE@<first warehouse> (cost 3, safety stock 5, max level 120): on hand 40;
 //   a customer order line of 10 on day 1 and a forecast of 25 on day 2 (the
 //   week's line leaves 15 of it); consumed demand 6 on day 3; distributed
-//   demand 8 on day 4; decreased demand 2 on day 5; substitution demand 3 on
-//   day 6. Supply: a released manufacturing order of 20 (5 done, 15 in
-//   process) arriving day 3; a planned purchase of 12 on day 2; a released
-//   distribution order of 10 (in transit) arriving day 4; increased supply 4
-//   on day 5; substitution supply 1 on day 6.
-//   Inventory (days 0..6): 40 30 27 36 38 40 38; in process 15 on days 0..2,
+//   demand 8 on day 4. Supply: a released manufacturing order of 20 (5 done,
+//   15 in process) arriving day 3; a planned purchase of 12 on day 2; a
+//   released distribution order of 10 (in transit) arriving day 4;
+//   substitution supply 1 on day 6. (Increased and decreased demand and
+//   substitution demand come with the demo's warehouse and substitution
+//   orders only.)
+//   Inventory (days 0..6): 40 30 27 36 38 38 39; in process 15 on days 0..2,
 //   in transit 10 on days 0..3.
-// IP-VALVE@<second warehouse> (cost 3): on hand 15; a customer order line of
+// IP-VALVE@<second warehouse> (cost 3, the distribution order's origin): on hand 15; a customer order line of
 //   5 on day 2 and a planned purchase of 10 on day 3: 15 15 10 20 20 ...
 
 #include "orvane/demo/DemoWriter.h"

@@ -633,9 +633,8 @@ QRect TPieSeries::PieRect() const {
   return {r.center().x() - side / 2, r.center().y() - side / 2, side, side};
 }
 
-namespace {
-
-void AnglesOf(const std::vector<TPieSlice>& slices, int index, int& start, int& span) {
+void TPieSeries::SliceAngles(int index, int& start, int& span) const {
+  const std::vector<TPieSlice> slices = Slices();
   double total = 0, before = 0;
   for (size_t i = 0; i < slices.size(); ++i) {
     if (int(i) < index) before += slices[i].Value;
@@ -649,10 +648,6 @@ void AnglesOf(const std::vector<TPieSlice>& slices, int index, int& start, int& 
   start = int(std::lround(90 * 16 - before / total * 360 * 16));
   span = -int(std::lround(slices[size_t(index)].Value / total * 360 * 16));
 }
-
-}  // namespace
-
-void TPieSeries::SliceAngles(int index, int& start, int& span) const { AnglesOf(Slices(), index, start, span); }
 
 void TPieSeries::DrawAllValues(QPainter& painter) {
   const std::vector<TPieSlice> slices = Slices();

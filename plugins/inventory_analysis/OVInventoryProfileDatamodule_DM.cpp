@@ -592,7 +592,6 @@ bool TOVInventoryProfileDatamodule::HasItem(int32_t id) {
 
 void TOVInventoryProfileDatamodule::ReloadItems(uint8_t constraintType, TDateTime start, TDateTime end) {
   std::vector<int32_t> ids;
-  const ComPtr<IOVTransaction> transaction = OVServiceTransaction->GetTransaction();
   for (ItemDataset->First(); !ItemDataset->Eof(); ItemDataset->Next()) {
     const int32_t id = ItemDataset->FieldByName(QStringLiteral("id"))->AsInteger();
     if (OVServiceTransaction->IsA(kWarehouseItemClass, id)) ids.push_back(id);

@@ -246,6 +246,7 @@ TOVInventoryProfileForm::TOVInventoryProfileForm(const TOVContainedFormArgs& arg
     chart->OnDragDrop = [this](TObject*, TObject* source, int, int) { ChartDragDrop(source); };
     chart->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { setFocus(); };
   }
+  MasterChart->Title().Visible = false;
   MasterChart->SelectionMode = ovslSameSeries;
   MasterChart->SelectionMultiple = true;
   MasterChart->OnAfterSelectionChange = [this](TOVChart*) { MasterChartAfterSelectionChange(); };

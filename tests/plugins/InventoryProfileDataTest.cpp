@@ -47,7 +47,7 @@ TEST_F(InventoryProfileData, TheValveOfTwoWarehousesLoadsItsDaysAndTheirDerivedC
   EXPECT_EQ(Column("totalSupply"), std::vector<double>({0, 0, 12, 15}));
   EXPECT_EQ(Column("inventoryValue"), std::vector<double>({120, 90, 81, 108}));  // cost 3
   EXPECT_EQ(Column("safetyStock"), std::vector<double>({5, 5, 5, 5}));
-  EXPECT_EQ(Column("maxLevelValue"), std::vector<double>({240, 240, 240, 240}));
+  EXPECT_EQ(Column("maxLevelValue"), std::vector<double>({360, 360, 360, 360}));
   module->SelectItem(ValveAt(1));
   EXPECT_EQ(Column("inventory"), std::vector<double>({15, 15, 10, 20}));
 
