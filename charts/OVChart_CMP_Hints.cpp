@@ -93,7 +93,8 @@ void TOVChart::ProcessHint() {
 }
 
 void TOVChart::DisplayHint(int x, int y, const QString& text, TWinControl* control) {
-  if (text.isEmpty()) return;
+  // A hint control shows without a text of its own.
+  if (text.isEmpty() && !control) return;
   const QPoint screen = mapToGlobal(QPoint(x, y));
   m_hintWindow->SetContainedControl(control);
   TRect rect = m_hintWindow->CalcHintRect(kHintMaxWidth, text, nullptr);

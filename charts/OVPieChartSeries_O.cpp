@@ -24,7 +24,10 @@ void TOVPieSeries::DrawPie(QPainter& painter, int index) {
   painter.save();
   TPieSeries::DrawPie(painter, index);
   painter.restore();
-  if (m_intf->GetPointSelected(index)) DrawSelectedPie(painter, index);
+  // The drawn slice's point; the "Other" slice is never selected.
+  const std::vector<TPieSlice> slices = Slices();
+  const int point = index < int(slices.size()) ? slices[size_t(index)].Index : -1;
+  if (point >= 0 && m_intf->GetPointSelected(point)) DrawSelectedPie(painter, index);
 }
 
 void TOVPieSeries::DrawSelectedPie(QPainter& painter, int index) {
@@ -32,7 +35,7 @@ void TOVPieSeries::DrawSelectedPie(QPainter& painter, int index) {
   CSSendMsg(QStringLiteral("DrawSelectedPie: %1 - %2").arg(Name(), XLabel(index)));
   painter.save();
   painter.setPen(QPen(ColorToQColor(PiePen().Color), PiePen().Width));
-  painter.setBrush(DiagCrossBrush(ColorToQColor(GetSelectedColor(ValueColor(index)))));
+  painter.setBrush(DiagCrossBrush(ColorToQColor(GetSelectedColor(Slices().at(size_t(index)).Color))));
   TPieSeries::DrawPie(painter, index);
   painter.restore();
   CSExitMethod(QStringLiteral("DrawSelectedPie"));

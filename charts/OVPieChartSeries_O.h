@@ -17,6 +17,7 @@ class OVORVANE20_EXPORT TOVPieSeries : public TPieSeries {
   void SetObject(int index, TObject* object) { m_data->SetObject(index, object); }
 
   void DrawPie(QPainter& painter, int index) override;
+  // index: the drawn slice (of Slices).
   void DrawSelectedPie(QPainter& painter, int index);
 
  private:

@@ -16,6 +16,7 @@
 #include "orvane/demo/DemoAlternatives.h"
 #include "orvane/demo/DemoDelivery.h"
 #include "orvane/demo/DemoMasterPlan.h"
+#include "orvane/demo/DemoInventoryProfile.h"
 #include "orvane/demo/DemoMonitors.h"
 #include "orvane/demo/DemoDemand.h"
 #include "orvane/demo/DemoDemandGrids.h"
@@ -168,7 +169,8 @@ class Generator {
                           {99, "master plan items worked out by hand", &Generator::MasterPlanItems},
                           {99, "demand orders of each supply transaction", &Generator::AllocatedDemandOrders},
                           {99, "nested production resource groups", &Generator::ResourceSubGroups},
-                          {99, "codes of operations", &Generator::OperationCodes}};
+                          {99, "codes of operations", &Generator::OperationCodes},
+                          {99, "inventory profile items worked out by hand", &Generator::InventoryProfileItems}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1567,6 +1569,11 @@ class Generator {
     const Site& site = m_sites[0];
     MakeMasterPlanItems(w, site.id, site.warehouses[0], site.warehouseCodes[0], m_buyers[0], m_buyFrom[0],
                         m_shipFrom[0]);
+  }
+
+  void InventoryProfileItems() {
+    const Site& site = m_sites[0];
+    MakeInventoryProfileItems(w, site.id, site.warehouses, site.warehouseCodes, m_buyFrom[0], m_shipFrom[0]);
   }
 
   void DistributionNetwork() {

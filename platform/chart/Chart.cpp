@@ -142,24 +142,22 @@ void TCustomChart::LayoutTitlesAndLegend(QRect& r) {
   place(m_title, true);
   place(m_foot, false);
   m_legend.Rect = {};
-  if (!m_legend.Visible || m_series.empty()) return;
+  const int lines = LegendLineCount();
+  if (!m_legend.Visible || lines == 0) return;
   const QFontMetrics metrics(m_legend.Font);
   int widest = 0;
-  int lines = 0;
-  for (TChartSeries* series : m_series) {
-    if (!series->ShowInLegend()) continue;
-    widest = std::max(widest, metrics.horizontalAdvance(series->Title()));
-    ++lines;
-  }
+  for (int i = 0; i < lines; ++i) widest = std::max(widest, metrics.horizontalAdvance(LegendText(i)));
   const int width = widest + m_legend.ColorWidth + 16;
   const int height = lines * (metrics.height() + 2) + 6;
+  const int sideTop = m_legend.TopPos < 0 ? r.top() + (r.height() - height) / 2
+                                          : m_drawRect.top() + m_drawRect.height() * m_legend.TopPos / 100;
   switch (m_legend.Alignment) {
     case laRight:
-      m_legend.Rect = QRect(r.right() - width, r.top() + (r.height() - height) / 2, width, height);
+      m_legend.Rect = QRect(r.right() - width, sideTop, width, height);
       r.setRight(r.right() - width - 6);
       break;
     case laLeft:
-      m_legend.Rect = QRect(r.left(), r.top() + (r.height() - height) / 2, width, height);
+      m_legend.Rect = QRect(r.left(), sideTop, width, height);
       r.setLeft(r.left() + width + 6);
       break;
     case laTop:
@@ -302,24 +300,81 @@ void TCustomChart::DrawTitles(QPainter& painter) {
   }
 }
 
+TChartSeries* TCustomChart::LegendValueSeries() const {
+  TChartSeries* first = nullptr;
+  int active = 0;
+  for (TChartSeries* series : m_series)
+    if (series->Active()) {
+      if (!first) first = series;
+      ++active;
+    }
+  switch (m_legend.LegendStyle) {
+    case lsSeries: return nullptr;
+    case lsValues:
+    case lsLastValues: return first;
+    case lsAuto: return active == 1 && dynamic_cast<TPieSeries*>(first) ? first : nullptr;
+  }
+  return nullptr;
+}
+
+std::vector<TChartSeries*> TCustomChart::LegendSeries() const {
+  std::vector<TChartSeries*> shown;
+  for (TChartSeries* series : m_series)
+    if (series->ShowInLegend()) shown.push_back(series);
+  return shown;
+}
+
+TLegendStyle TCustomChart::LegendStyleInUse() const { return LegendValueSeries() ? lsValues : lsSeries; }
+
+int TCustomChart::LegendLineCount() const {
+  if (TChartSeries* values = LegendValueSeries()) {
+    if (auto* pie = dynamic_cast<TPieSeries*>(values)) return int(pie->Slices().size());
+    return values->Count();
+  }
+  return int(LegendSeries().size());
+}
+
+QString TCustomChart::LegendText(int index) const {
+  QString text;
+  if (TChartSeries* values = LegendValueSeries()) {
+    auto* pie = dynamic_cast<TPieSeries*>(values);
+    text = pie ? pie->Slices().at(size_t(index)).Label : values->XLabel(index);
+  } else {
+    text = LegendSeries().at(size_t(index))->Title();
+  }
+  if (OnGetLegendText) OnGetLegendText(const_cast<TCustomChart*>(this), LegendStyleInUse(), index, text);
+  return text;
+}
+
+TColor TCustomChart::LegendLineColor(int index) const {
+  if (TChartSeries* values = LegendValueSeries()) {
+    auto* pie = dynamic_cast<TPieSeries*>(values);
+    return pie ? pie->Slices().at(size_t(index)).Color : values->ValueColor(index);
+  }
+  return LegendSeries().at(size_t(index))->LegendColor();
+}
+
 void TCustomChart::DrawLegend(QPainter& painter) {
   if (m_legend.Rect.isNull()) return;
   painter.setPen(Qt::black);
-  painter.setBrush(Qt::white);
+  painter.setBrush(ColorToQColor(m_legend.Color));
   painter.drawRect(m_legend.Rect);
   painter.setFont(m_legend.Font);
   const QFontMetrics metrics(m_legend.Font);
   const bool row = m_legend.Alignment == laTop || m_legend.Alignment == laBottom;
   int x = m_legend.Rect.left() + 4;
   int y = m_legend.Rect.top() + 4;
-  for (TChartSeries* series : m_series) {
-    if (!series->ShowInLegend()) continue;
+  const int lines = LegendLineCount();
+  for (int i = 0; i < lines; ++i) {
+    const QString text = LegendText(i);
     const int lineHeight = metrics.height();
-    painter.setBrush(ColorToQColor(series->LegendColor()));
+    painter.setPen(Qt::black);
+    painter.setBrush(ColorToQColor(LegendLineColor(i)));
     painter.drawRect(x, y + 2, m_legend.ColorWidth, lineHeight - 4);
-    painter.drawText(x + m_legend.ColorWidth + 4, y + metrics.ascent(), series->Title());
+    painter.setPen(ColorToQColor(m_legend.FontColor));
+    painter.drawText(x + m_legend.ColorWidth + 4, y + metrics.ascent(), text);
     if (row)
-      x += m_legend.ColorWidth + 16 + metrics.horizontalAdvance(series->Title());
+      x += m_legend.ColorWidth + 16 + metrics.horizontalAdvance(text);
     else
       y += lineHeight + 2;
   }
@@ -482,6 +537,11 @@ void TCustomChart::ScrollBy(int dx, int dy) {
   }
   if (scrolled && OnScroll) OnScroll(this);
   update();
+}
+
+void TCustomChart::mouseDoubleClickEvent(QMouseEvent* event) {
+  TCustomControl::mouseDoubleClickEvent(event);
+  if (OnDblClick) OnDblClick(this);
 }
 
 void TCustomChart::CancelMouse() {

@@ -74,11 +74,17 @@ struct TView3DOptions {
 enum TLegendAlignment { laLeft, laRight, laTop, laBottom };
 enum TLegendStyle { lsAuto, lsSeries, lsValues, lsLastValues };
 
+// Series lists one line per series; values one line per point of the first
+// active series; auto lists values when the only series is a pie.
 struct TChartLegend {
   bool Visible = true;
   TLegendAlignment Alignment = laRight;
   TLegendStyle LegendStyle = lsAuto;
-  int ColorWidth = 12;
+  int ColorWidth = 12;  // the colour box, in pixels
+  TColor Color = clWhite;
+  TColor FontColor = clBlack;
+  // A side legend's top in per cent of the chart's height; -1 centres it.
+  int TopPos = -1;
   QFont Font;
   QRect Rect;  // where it was drawn last
 };
@@ -94,6 +100,9 @@ enum TPanningMode { pmNone, pmHorizontal, pmVertical, pmBoth };
 
 using TChartNotifyEvent = std::function<void(TCustomChart* sender)>;
 using TChartAllowScrollEvent = std::function<void(TChartAxis* axis, double& newMin, double& newMax, bool& allow)>;
+// The text of legend line index (a series or a value by the style).
+using TChartGetLegendTextEvent =
+    std::function<void(TCustomChart* sender, TLegendStyle style, int index, QString& text)>;
 using TChartClickSeriesEvent = std::function<void(TCustomChart* sender, TChartSeries* series, int valueIndex,
                                                   TMouseButton button, TShiftState shift, int x, int y)>;
 
@@ -129,6 +138,12 @@ class OVORVANE20_EXPORT TCustomChart : public TCustomControl {
   TChartTitle& Title() { return m_title; }
   TChartTitle& Foot() { return m_foot; }
   TChartLegend& Legend() { return m_legend; }
+  // The style the legend draws in: lsAuto resolved.
+  TLegendStyle LegendStyleInUse() const;
+  int LegendLineCount() const;
+  // The text, colour of the box, of legend line index, after OnGetLegendText.
+  QString LegendText(int index) const;
+  TColor LegendLineColor(int index) const;
   TChartWall& LeftWall() { return m_leftWall; }
   TChartWall& BottomWall() { return m_bottomWall; }
   TChartWall& BackWall() { return m_backWall; }
@@ -205,6 +220,8 @@ class OVORVANE20_EXPORT TCustomChart : public TCustomControl {
   TChartNotifyEvent OnUndoZoom;
   TChartNotifyEvent OnScroll;
   TChartClickSeriesEvent OnClickSeries;
+  TChartGetLegendTextEvent OnGetLegendText;
+  TChartNotifyEvent OnDblClick;
 
  protected:
   // The plotting rectangle and the axes' pixels for the drawing rectangle.
@@ -225,6 +242,7 @@ class OVORVANE20_EXPORT TCustomChart : public TCustomControl {
 
   void paintEvent(QPaintEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
@@ -236,6 +254,9 @@ class OVORVANE20_EXPORT TCustomChart : public TCustomControl {
   void DrawTitles(QPainter& painter);
   void DrawLegend(QPainter& painter);
   void LayoutTitlesAndLegend(QRect& rect);
+  // The series of a values legend; nullptr for a series legend.
+  TChartSeries* LegendValueSeries() const;
+  std::vector<TChartSeries*> LegendSeries() const;
   void CalculateLayout(const QRect& drawRect);
 
   std::unique_ptr<TChartAxis> m_axes[5];

@@ -604,34 +604,57 @@ int TBubbleSeries::Clicked(int x, int y) const {
 
 TPieSeries::TPieSeries(TComponent* owner) : TChartSeries(owner) {}
 
+std::vector<TPieSlice> TPieSeries::Slices() const {
+  double total = 0;
+  for (int i = 0; i < Count(); ++i) total += std::abs(YValues().Value(i));
+  std::vector<TPieSlice> slices;
+  TPieSlice other{-1, 0, m_otherSlice.Text, m_otherSlice.Color};
+  bool gathered = false;
+  for (int i = 0; i < Count(); ++i) {
+    const double v = std::abs(YValues().Value(i));
+    const bool small = (m_otherSlice.Style == poBelowPercent && total > 0 && v * 100 / total < m_otherSlice.Value) ||
+                       (m_otherSlice.Style == poBelowValue && v < m_otherSlice.Value);
+    if (small) {
+      other.Value += v;
+      gathered = true;
+    } else {
+      slices.push_back({i, v, XLabel(i), ValueColor(i)});
+    }
+  }
+  if (gathered) slices.push_back(other);
+  return slices;
+}
+
 QRect TPieSeries::PieRect() const {
   if (!ParentChart()) return {};
   const QRect r = ParentChart()->ChartRect();
+  if (!m_circled) return r.adjusted(4, 4, -4, -4);
   const int side = std::max(0, std::min(r.width(), r.height()) - 8);
   return {r.center().x() - side / 2, r.center().y() - side / 2, side, side};
 }
 
 void TPieSeries::SliceAngles(int index, int& start, int& span) const {
+  const std::vector<TPieSlice> slices = Slices();
   double total = 0, before = 0;
-  for (int i = 0; i < Count(); ++i) {
-    const double v = std::abs(YValues().Value(i));
-    if (i < index) before += v;
-    total += v;
+  for (size_t i = 0; i < slices.size(); ++i) {
+    if (int(i) < index) before += slices[i].Value;
+    total += slices[i].Value;
   }
-  if (total <= 0 || index < 0 || index >= Count()) {
+  if (total <= 0 || index < 0 || index >= int(slices.size())) {
     start = span = 0;
     return;
   }
   // Clockwise from twelve o'clock: Qt's angles run counter-clockwise from three.
   start = int(std::lround(90 * 16 - before / total * 360 * 16));
-  span = -int(std::lround(std::abs(YValues().Value(index)) / total * 360 * 16));
+  span = -int(std::lround(slices[size_t(index)].Value / total * 360 * 16));
 }
 
 void TPieSeries::DrawAllValues(QPainter& painter) {
-  for (int i = 0; i < Count(); ++i) {
+  const std::vector<TPieSlice> slices = Slices();
+  for (size_t i = 0; i < slices.size(); ++i) {
     painter.setPen(m_piePen.Visible ? QPen(ColorToQColor(m_piePen.Color), m_piePen.Width) : QPen(Qt::NoPen));
-    painter.setBrush(ColorToQColor(ValueColor(i)));
-    DrawPie(painter, i);
+    painter.setBrush(ColorToQColor(slices[i].Color));
+    DrawPie(painter, int(i));
   }
 }
 
@@ -645,19 +668,20 @@ int TPieSeries::Clicked(int x, int y) const {
   const QRect r = PieRect();
   if (r.isEmpty()) return -1;
   const QPointF c = QRectF(r).center();
-  const double dx = x - c.x(), dy = c.y() - y;
-  const double radius = r.width() / 2.0;
-  if (dx * dx + dy * dy > radius * radius) return -1;
+  // Unit circle coordinates, so that an ellipse hits as a circle does.
+  const double dx = (x - c.x()) / (r.width() / 2.0), dy = (c.y() - y) / (r.height() / 2.0);
+  if (dx * dx + dy * dy > 1) return -1;
   // Degrees clockwise from twelve o'clock.
   double angle = std::atan2(dx, dy) * 180 / M_PI;
   if (angle < 0) angle += 360;
+  const std::vector<TPieSlice> slices = Slices();
   double total = 0;
-  for (int i = 0; i < Count(); ++i) total += std::abs(YValues().Value(i));
+  for (const TPieSlice& slice : slices) total += slice.Value;
   if (total <= 0) return -1;
   double end = 0;
-  for (int i = 0; i < Count(); ++i) {
-    end += std::abs(YValues().Value(i)) / total * 360;
-    if (angle < end) return i;
+  for (const TPieSlice& slice : slices) {
+    end += slice.Value / total * 360;
+    if (angle < end) return slice.Index;
   }
-  return Count() - 1;
+  return slices.back().Index;
 }

@@ -384,26 +384,57 @@ class OVORVANE20_EXPORT TBubbleSeries : public TPointSeries {
 };
 
 
-// Slices of a circle in the plotting rectangle, one per Y value, clockwise
-// from twelve o'clock.
+// The slices a pie gathers into one "Other" slice: none, those under a
+// per cent of the total, or those under a value.
+enum TPieOtherStyle { poNone, poBelowPercent, poBelowValue };
+
+struct TPieOtherSlice {
+  TPieOtherStyle Style = poNone;
+  double Value = 0;
+  QString Text = QStringLiteral("Other");
+  TColor Color = clGray;
+};
+
+// A slice as drawn: a point of the series, or the "Other" slice (Index -1).
+struct TPieSlice {
+  int Index = -1;
+  double Value = 0;
+  QString Label;
+  TColor Color = clGray;
+};
+
+// Slices of a circle (Circled) or of an ellipse filling the plotting
+// rectangle, one per Y value, clockwise from twelve o'clock.
 class OVORVANE20_EXPORT TPieSeries : public TChartSeries {
   OV_CLASS(TPieSeries, TChartSeries)
  public:
   explicit TPieSeries(TComponent* owner);
 
   TChartPen& PiePen() { return m_piePen; }
-  // The square the pie fills.
+  bool Circled() const { return m_circled; }
+  void SetCircled(bool circled) { m_circled = circled; }
+  TPieOtherSlice& OtherSlice() { return m_otherSlice; }
+  // The format of the slices' values (FormatFloat's).
+  const QString& ValueFormat() const { return m_valueFormat; }
+  void SetValueFormat(const QString& format) { m_valueFormat = format; }
+  // The slices in point order, the gathered ones last as one "Other" slice.
+  std::vector<TPieSlice> Slices() const;
+  // The rectangle the pie fills: a square when Circled.
   QRect PieRect() const;
-  // Start and span of slice i in sixteenths of a degree (Qt's angles).
+  // Start and span of drawn slice i (of Slices) in sixteenths of a degree (Qt's angles).
   void SliceAngles(int index, int& start, int& span) const;
 
   double MaxXValue() const override { return 0; }
   double MinXValue() const override { return 0; }
   void DrawAllValues(QPainter& painter) override;
-  // Draws slice i with the painter's pen and brush.
+  // Draws slice i of Slices with the painter's pen and brush.
   virtual void DrawPie(QPainter& painter, int index);
+  // The point of the slice under the pixel; -1 outside and on the "Other" slice.
   int Clicked(int x, int y) const override;
 
  private:
   TChartPen m_piePen;
+  bool m_circled = true;
+  TPieOtherSlice m_otherSlice;
+  QString m_valueFormat = QStringLiteral("#,##0.###");
 };

@@ -972,6 +972,7 @@ int Compare(const QString& a, const QString& b, Qt::CaseSensitivity sensitivity)
 int AnsiCompareStr(const QString& a, const QString& b) { return Compare(a, b, Qt::CaseSensitive); }
 int AnsiCompareText(const QString& a, const QString& b) { return Compare(a, b, Qt::CaseInsensitive); }
 
+// Besides the types the header names, m: money, by the currency settings.
 QString Format(const QString& format, std::initializer_list<TFormatArg> args, const TFormatSettings& s) {
   const std::vector<TFormatArg> list(args);
   const auto invalid = [&]() -> EConvertError {
@@ -1057,10 +1058,12 @@ QString Format(const QString& format, std::initializer_list<TFormatArg> args, co
       case u'e':
       case u'f':
       case u'g':
+      case u'm':
       case u'n': {
         const double* v = std::get_if<double>(&arg.Value());
         if (!v) throw invalid();
-        if (type == u'e') text = FloatToStrF(*v, ffExponent, precision < 0 ? 15 : precision, 3, s);
+        if (type == u'm') text = FloatToStrF(*v, ffCurrency, 18, precision < 0 ? s.CurrencyDecimals : precision, s);
+        else if (type == u'e') text = FloatToStrF(*v, ffExponent, precision < 0 ? 15 : precision, 3, s);
         else if (type == u'g') text = FloatToStrF(*v, ffGeneral, precision < 0 ? 15 : precision, 3, s);
         else text = FloatToStrF(*v, type == u'f' ? ffFixed : ffNumber, 18, precision < 0 ? 2 : precision, s);
         break;

@@ -1,0 +1,204 @@
+#pragma once
+// The Inventory Profile by Item applet: warehouse items dropped from the
+// hosted item selector or from other applets, their projected inventory
+// asked of the object server through the data module, shown as one line per
+// warehouse item (Multiple Warehouses), one warehouse item's inventory bars
+// (Single Warehouse) or its supply and demand bars (Inventory Flow), with a
+// grid of the dated rows, the grouping by day, week, month or year, and the
+// options kept per user.
+
+#include <memory>
+
+#include "foundation/OVDateGroup_UNT.h"
+#include "framework/OVOptionsForm_FRM.h"
+#include "osframework/OVDataAppletForm_FRM.h"
+#include "plugins/inventory_analysis/OVInventoryProfileDatamodule_DM.h"
+
+class TCheckBox;
+class TComboBox;
+class TIniOut;
+class TMenuItem;
+class TOVAppletHostPanel;
+class TOVAppletTool;
+class TOVChart;
+class TOVChartDBGrid;
+class TOVChartLegend;
+class TOVContextCompare;
+class TOVDBNavigator;
+class TOVHintPieChartForm;
+class TPageControl;
+class TPopupMenu;
+class TSpeedButton;
+class TTabSheet;
+class TChartSeries;
+struct IOVColorOptions;
+struct IOVHorizonOptions;
+struct IOVPickerAppletForm;
+
+// The options exchanged with the options dialog.
+class TOVInventoryProfileOptions : public TOVOptionsFormCallback {
+  OV_CLASS(TOVInventoryProfileOptions, TOVOptionsFormCallback)
+ public:
+  void Assign(const TPersistent* source) override;
+
+  uint8_t MultiDataType = 0;  // 0 quantity, 1 value, 2 demand coverage
+  bool ShowTotal = false;
+  uint8_t SingleDataType = 0;  // 0 quantity, 1 value
+  bool ShowDemandCoverage = false;
+  bool ShowMaxLevel = false, ShowMinLevel = false, ShowATP = false;
+  bool ShowConstraintTimeFence = false, ShowConfirmingTimeFence = false, ShowFirmingTimeFence = false;
+  uint8_t FlowDataType = 0;
+  bool AutomaticHorizon = false;
+  uint8_t ConstraintType = 0;  // 0 fully constrained, 1 fully unconstrained, 2 partly
+  bool IncludeWip = false, IncludeInTransit = false;
+  bool ValueDenied = false;
+  bool Modified = false;
+};
+
+// The options dialog of this version: the horizon page and a page of the
+// constraint type, include WIP and include in-transit.
+class TOVInventoryProfileOptionForm : public TOVOptionsForm {
+  OV_CLASS(TOVInventoryProfileOptionForm, TOVOptionsForm)
+ public:
+  using TOVOptionsForm::TOVOptionsForm;
+  void HasInnerOptionsForms(QStringList& list) override;
+  void UpdateFormFromCallback() override;
+  void UpdateCallbackFromForm() override;
+
+  TComboBox* ConstraintTypeComboBox = nullptr;
+  TCheckBox* IncludeWipCheckBox = nullptr;
+  TCheckBox* IncludeInTransitCheckBox = nullptr;
+
+ protected:
+  void AfterConstruction() override;
+};
+
+class TOVInventoryProfileForm : public TOVDataAppletForm {
+  OV_CLASS(TOVInventoryProfileForm, TOVDataAppletForm)
+ public:
+  explicit TOVInventoryProfileForm(const TOVContainedFormArgs& args);
+  ~TOVInventoryProfileForm() override;
+
+  static void RequiredClasses(TOVRequiredClassesList& list);
+  static void RequiredServices(TOVRequiredServicesList& list);
+  static void RequiredGUIDs(QStringList& list);
+  static void RequiredKeys(TOVRequiredKeysList& list);
+
+  TWinControl* GetContainedFormWinControlByGUID(const QString& guid) override;
+  void LoadClassContext() override;
+  void SaveClassContext() override;
+  TIniOut* HasPersistentProperties() override { return IniOut; }
+  void UserPreferencesChange() override;
+  void ToolbarButtonClick(int32_t cookie, bool down) override;
+  void TransactionRefreshed() override;
+  void FormKeyDown(TObject* sender, uint16_t& key, int32_t shift) override;
+  void FormCloseQuery(TObject* sender, bool& canClose) override;
+  void BeforeClose() override;
+
+  // ---- operations
+  void SetHorizon();
+  void ShowOptionDialog();
+  void ApplyOptions();
+  void LoadOptions();
+  void SaveOptions();
+  void SetView(uint8_t view);
+  void SetGroupMode(uint8_t mode);
+  void NextGroupMode();
+  void SetMultiWarehouseDataType(uint8_t type);
+  void SetSingleWarehouseDataType(uint8_t type);
+  void SetInventoryFlowDataType(uint8_t type);
+  void RefreshAll();
+  void DeleteSeries();
+  void RemoveSeries();
+  void RemoveAllSeries();
+  void SetButtonState();
+  void SetMenuState();
+  void UpdateCaption();
+  bool CanShowDetail();
+  void MarkViewsForRefresh();
+  // The warehouse items of a drop or a selector: "BOWarehouseItem.Id" and
+  // "BOWarehouseSKUItem.Id" values, each asked for.
+  bool HasAcceptedObject(IOVMasterData* master);
+  void LoadValuesFrom(IOVMasterData* master);
+  void ShowItemSelector();
+  // The warehouse item of a series of the multiple view.
+  int32_t GetIdBySeries(TChartSeries* series) const;
+  TChartSeries* GetSeriesById(int32_t id) const;
+
+  // ---- handlers
+  void MasterChartDblClick();
+  void MasterChartAfterSelectionChange();
+  void ChartPopupPopup();
+  void ChartDragOver(TObject* source, bool& accept);
+  void ChartDragDrop(TObject* source);
+  void ServiceStarting(IOVDBService* service, int32_t jobID);
+  void ServiceFinished(IOVDBService* service, int32_t jobID, int32_t status, bool last);
+  void StartLoading();
+  void LoadingProgress(int32_t percent, const QString& text);
+  void EndLoading();
+
+  // ---- state
+  TOVInventoryProfileDatamodule* DataModule = nullptr;
+  std::unique_ptr<TOVInventoryProfileOptions> Options;
+  std::unique_ptr<TOVContextCompare> ContextCompare;
+  ComPtr<IOVHorizonOptions> HorizonOptions;
+  ComPtr<IOVColorOptions> ColorOptions;
+  ComPtr<IOVPickerAppletForm> ItemSelector;
+  TOVHintPieChartForm* HintForm = nullptr;
+  TDateTime HorizonStart = 0, HorizonEnd = 0;
+  uint8_t View = 0;       // 0 Multiple Warehouses, 1 Single Warehouse, 2 Inventory Flow
+  uint8_t GroupMode = 0;  // 0 day, 1 week, 2 month, 3 year
+  uint8_t MultiDataType = 0, SingleDataType = 0, FlowDataType = 0;
+  bool ShowTotal = false, ShowDemandCoverage = false;
+  bool ValueDenied = false;
+  uint8_t DrillImage = 0;
+  int32_t SelectedItemId = COVAPIInvalidRecordID;
+  uint8_t LastConstraintType = 0;
+  int32_t LastPrecision = 0;
+  int32_t SelectedView = 0;
+  bool RegroupAfterLoad = false;
+  bool BusyStarted = false;
+  bool NeedsRefresh[3] = {true, true, true};
+  int32_t ProgressCookie = 0;
+  bool Constructing = false;
+  int32_t SelectorButton = -1, LegendButton = -1, MetricsButton = -1, MultiButton = -1, SingleButton = -1,
+          FlowButton = -1, SeriesDataButton = -1, GroupCycleButton = -1, GroupMenuButton = -1, OptionsButton = -1;
+  int32_t GroupEntries[4] = {-1, -1, -1, -1};
+
+  // ---- the form's components
+  TOVAppletTool* LeftAppletToolPanel = nullptr;
+  TOVAppletHostPanel* PickerAppletHostPanel = nullptr;
+  TOVAppletTool *MetricsAppletTool = nullptr, *LegendAppletTool = nullptr, *SeriesDataAppletTool = nullptr;
+  TOVChartLegend* ChartLegend = nullptr;
+  TPageControl* ChartPageControl = nullptr;
+  TTabSheet *MultiWarehouseTabSheet = nullptr, *SingleWarehouseTabSheet = nullptr;
+  TOVChart *MasterChart = nullptr, *DetailChart = nullptr;
+  TSpeedButton* ColumnChooserButton = nullptr;
+  TOVDBNavigator* DBNavigator = nullptr;
+  TOVChartDBGrid* SeriesDataGrid = nullptr;
+  TDataSource *ItemDataSource = nullptr, *DataDataSource = nullptr;
+  TPopupMenu* ChartPopup = nullptr;
+  TMenuItem *MultiWarehousesMenu = nullptr, *SingleWarehouseMenu = nullptr, *InventoryFlowMenu = nullptr,
+            *InventoryQtyMenu = nullptr, *InventoryValueMenu = nullptr, *DemandCoverageMenu = nullptr,
+            *TotalInventoryMenu = nullptr, *RemoveMenu = nullptr, *RemoveAllMenu = nullptr;
+  TMenuItem* GroupMenus[4] = {nullptr, nullptr, nullptr, nullptr};
+  TIniOut* IniOut = nullptr;
+
+ protected:
+  void AfterConstruction() override;
+
+ private:
+  class TTraceScope;
+  void CreateDataModule();
+  void CreateToolbar();
+  void RequestItem(int32_t id);
+  // The horizon end rounded up to whole days from its start.
+  TDateTime HorizonEndDay();
+  // Draws the current view from the data module's rows.
+  void RefreshView();
+  void DrawMultipleView();
+  void DrawDetailView();
+  uint8_t DataTypeOfView() const;
+  QString Message(int32_t id);
+  bool m_closing = false;
+};

@@ -1,0 +1,337 @@
+// The Inventory Profile by Item applet among doubles of the main window over
+// the small demo, the core plug-in's item selector, horizon and colour
+// options beside it: the toolbar, the views and their switching, removals,
+// denied values, the group cycle and what is kept between uses.
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtTest/QTest>
+
+#include "charts/OVChart_CMP.h"
+#include "controls/OVAppletTool_CMP.h"
+#include "framework/OVViewForm_FRM.h"
+#include "grids/OVMemoryDatasetBucketer_CMP.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/Resources.h"
+#include "plugins/common/OVQuorvinMappers_CO.h"
+#include "plugins/core/OVCorePlugIn_CO.h"
+#include "plugins/core/OVCorePlugIn_TLB.h"
+#include "plugins/inventory_analysis/OVInventoryAnalysisPlugIn_CO.h"
+#include "plugins/inventory_analysis/OVInventoryProfileForm_FRM.h"
+#include "services/mapper/OVMapperService_TLB.h"
+#include "tests/osframework/DemoDataApplets.h"
+#include "tests/plugins/PlugInViewFixture.h"
+
+namespace {
+
+using TApplet = TOVInventoryProfileForm;
+
+// A session like the scenario's that denies the warehouse item's standard cost once asked to.
+class TCostAccessSession : public TOVSessionInterface {
+ public:
+  int32_t GetFieldAccess(int32_t classID, const QString& fieldName) override {
+    if (Denied && classID == 17 && fieldName == QStringLiteral("standardCost")) return 3;
+    return TOVSessionInterface::GetFieldAccess(classID, fieldName);
+  }
+  bool Denied = false;
+};
+
+// The plug-ins' texts, the item selector's mapper and whole-day horizons.
+class TProfileFormServices : public TImplements<TPlugInServicesDouble, IOVMapperService> {
+  OV_CLASS(TProfileFormServices, TPlugInServicesDouble)
+ public:
+  TProfileFormServices() { Texts.insert(ReadStringTable(QStringLiteral(OV_INVENTORY_ANALYSIS_STRINGS))); }
+  double RoundUpToWholeDays(double start, double end) override { return start + std::max(1.0, std::ceil(end - start)); }
+  bool RegisterMapper(const QString&, const QString&) override { return false; }
+  ComPtr<IOVMapper> GetMapper(const QString& name) override {
+    if (name != QStringLiteral("TypeStatusMapper")) return {};
+    return ComPtr<IOVMapper>(static_cast<IOVMapper*>(new TOVQuorvinTypeStatusMapper));
+  }
+};
+
+class TProfileBrowser : public TPlugInBrowserDouble {
+  OV_CLASS(TProfileBrowser, TPlugInBrowserDouble)
+ public:
+  using TPlugInBrowserDouble::TPlugInBrowserDouble;
+  OleVariant ExecuteVerb(const QString& verbGUID, IDispatch* container) override {
+    ComPtr<IOVPlugIn> plugIn = FindPlugInByVerbGUID(verbGUID);
+    return plugIn ? plugIn->FindVerbByGUID(verbGUID)->Execute(OleVariant(ComPtr<IDispatch>(container))) : OleVariant();
+  }
+};
+
+class InventoryProfileFormTest
+    : public TPlugInViewFixture<TOVInventoryAnalysisPlugIn, TProfileFormServices, TProfileBrowser> {
+ protected:
+  void SetUp() override {
+    TPlugInViewFixture::SetUp();
+    if (HasFatalFailure()) return;
+    const QDir resources(QStringLiteral(OV_CORE_RESOURCES));
+    for (const QString& name : resources.entryList({QStringLiteral("*.png")}))
+      services->Bitmaps[QFileInfo(name).completeBaseName()] = QImage(resources.filePath(name));
+    services->Texts.insert(ReadStringTable(resources.filePath(QStringLiteral("strings.txt"))));
+    m_core = ComPtr<IOVPlugIn>(static_cast<IOVPlugIn*>(new TOVCorePlugIn));
+    Browser()->PlugIns.push_back(m_core);
+    m_core->PlugInInit(VarArrayOf({OleVariant(g_dataAppletBrowser)}));
+    Browser()->Available << ItemPickerVerbGUID << HorizonServiceVerbGUID << HorizonOptionsPageVerbGUID
+                         << ColorServiceVerbGUID << ColorOptionsPageVerbGUID;
+  }
+  void TearDown() override {
+    TPlugInViewFixture::TearDown();
+    m_core.Reset();
+    m_costSession.Reset();
+  }
+  static TProfileBrowser* Browser() { return dynamic_cast<TProfileBrowser*>(g_dataAppletBrowser.get()); }
+
+  // A new document and view whose session denies the standard cost.
+  void DenyCost() {
+    for (TOVContainedForm* form : std::initializer_list<TOVContainedForm*>{view, document})
+      form->ContainedInterface()->Close();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    m_costSession = new TCostAccessSession;
+    m_costSession->Assign_(session.get());
+    m_costSession->Set_RootTransactionName(QString::fromLatin1(orvane::demo::kScenario));
+    m_costSession->Connect();
+    m_costSession->Denied = true;
+    const QString scenario = QString::fromLatin1(orvane::demo::kScenario);
+    TDemoScenarioDocument::NextSession = ComPtr<IOVSession>(static_cast<IOVSession*>(m_costSession.get()));
+    document = TOVForm::Create<TDemoScenarioDocument>(TOVDocumentFormArgs{scenario, false, Container(host), scenario});
+    view = TOVForm::Create<TDataAppletView>(TOVContainedFormArgs{QStringLiteral("View"), Container(document), {}, 0, {}});
+    document->Show();
+    view->Show();
+  }
+
+  TApplet* Open() {
+    auto* applet = dynamic_cast<TApplet*>(Execute(InventoryProfileVerbGUID));
+    if (!applet)
+      for (const auto& logged : services->Logged) ADD_FAILURE() << logged.second.toStdString();
+    if (applet) {
+      // As the program marks an applet its verb made.
+      QueryTo<IOVAppletForm>(applet->FormControler()->GetUnknown())->Set_Constructed(true);
+      applet->SetBounds(0, 0, 1000, 700);
+      applet->Show();
+      // The demo's first four weeks.
+      const TDateTime start = 25569.0 + double(orvane::demo::kHorizonStart) / 86400;
+      applet->HorizonStart = start;
+      applet->HorizonEnd = start + 28;
+    }
+    QCoreApplication::processEvents();
+    return applet;
+  }
+  void Close(TApplet* applet) {
+    applet->ContainedInterface()->Close();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+  static bool Settle(TApplet* applet) {
+    return QTest::qWaitFor([&] { return !applet->GetAreDBServicesRunning() && !applet->DataModule->Running(); }, 60000);
+  }
+  // The valve's warehouse items and their SKU item, asked for as a drop would.
+  void LoadValve(TApplet* applet) {
+    auto items = std::make_unique<TOVTable>(nullptr);
+    ComPtr<TOVTransactionInterface> reading = new TOVTransactionInterface;
+    reading->Set_ParentTransaction(session->Get_RootTransaction().get());
+    items->SetTransaction(reading.get());
+    items->SetTableName(QStringLiteral("BOSKUItem"));
+    items->AddFieldByName(QStringLiteral("code"));
+    items->Open();
+    int32_t valve = -1;
+    for (items->First(); !items->Eof(); items->Next())
+      if (items->FieldByName("code")->AsString() == QLatin1String(orvane::demo::kInventoryProfileItem))
+        valve = items->GetRecordID();
+    items.reset();
+    ASSERT_NE(valve, -1);
+    auto* master = TOVForm::Create<TDemoSitesApplet>(
+        TOVContainedFormArgs{QStringLiteral("Dragged"), Container(view), plugIn, 1, {}});
+    ComPtr<IOVMasterData> data = master->GetMasterInterface();
+    data->Add(QStringLiteral("BOWarehouseSKUItem.Id"), 0, OleVariant(valve));
+    applet->LoadValuesFrom(data.get());
+    ASSERT_TRUE(Settle(applet));
+    master->ContainedInterface()->Close();
+  }
+
+ private:
+  ComPtr<IOVPlugIn> m_core;
+  ComPtr<TCostAccessSession> m_costSession;
+};
+
+TEST_F(InventoryProfileFormTest, TheToolbarHasElevenEntriesInTheirGroups) {
+  TApplet* applet = Open();
+  ASSERT_TRUE(applet);
+  TOVAppletToolbar* toolbar = view->FindAppletToolbar(applet->ContainedInterface().get());
+  ASSERT_TRUE(toolbar);
+  const struct {
+    int32_t cookie;
+    const char* hint;
+    int group;
+    bool down, enabled;
+  } buttons[] = {
+      {applet->SelectorButton, "Show Item Selector", 3, true, true},
+      {applet->LegendButton, "Show Legend", 3, true, true},
+      {applet->MetricsButton, "Show Indicators", 3, true, true},
+      {applet->MultiButton, "Show Multiple Sites", 4, true, true},
+      {applet->SingleButton, "Show One Warehouse", 4, false, false},
+      {applet->FlowButton, "Show Inventory Flow", 4, false, false},
+      {applet->SeriesDataButton, "Display Chart Data", 3, false, true},
+      {applet->GroupCycleButton, "Group By", 5, false, true},
+      {applet->GroupMenuButton, "Group By", 5, false, true},
+      {applet->OptionsButton, "Options", 6, false, true},
+  };
+  auto indexOf = [toolbar](TControl* control) {
+    for (int i = 0; i < toolbar->ToolbarControlCount(); ++i)
+      if (toolbar->ToolbarControls(i) == control) return i;
+    return -1;
+  };
+  // Made in table order; the toolbar stands the groups in ascending order.
+  int lastIndex = -1, lastGroup = 0;
+  std::vector<std::pair<int, int32_t>> placed;
+  for (const auto& b : buttons) placed.push_back({b.group, b.cookie});
+  std::stable_sort(placed.begin(), placed.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (const auto& [group, cookie] : placed) {
+    const int index = indexOf(dynamic_cast<TControl*>(toolbar->FindButton(cookie)));
+    EXPECT_GT(index, lastIndex) << "group " << group;
+    EXPECT_GE(group, lastGroup);
+    lastIndex = index;
+    lastGroup = group;
+  }
+  int32_t lastCookie = -1;
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.hint);
+    auto* button = dynamic_cast<TOVAppletSpeedButton*>(toolbar->FindButton(b.cookie));
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->Hint(), QLatin1String(b.hint));
+    EXPECT_EQ(button->Tag(), b.group);
+    EXPECT_EQ(bool(applet->GetToolbarButtonDownState(b.cookie)), b.down);
+    EXPECT_EQ(bool(applet->GetToolbarButtonEnabledState(b.cookie)), b.enabled);
+    EXPECT_GT(b.cookie, lastCookie);  // made in table order
+    lastCookie = b.cookie;
+  }
+  // The three views exclude each other; the toggles stand alone.
+  auto* multi = dynamic_cast<TOVAppletSpeedButton*>(toolbar->FindButton(applet->MultiButton));
+  auto* flow = dynamic_cast<TOVAppletSpeedButton*>(toolbar->FindButton(applet->FlowButton));
+  auto* legend = dynamic_cast<TOVAppletSpeedButton*>(toolbar->FindButton(applet->LegendButton));
+  EXPECT_NE(multi->GroupIndex(), 0);
+  EXPECT_EQ(multi->GroupIndex(), flow->GroupIndex());
+  EXPECT_TRUE(legend->AllowAllUp);
+  // The eleventh entry: the grouping menu's four entries.
+  for (int mode = 0; mode < 4; ++mode) EXPECT_GE(applet->GroupEntries[mode], 0);
+  EXPECT_TRUE(applet->GetToolbarButtonDownState(applet->GroupEntries[applet->GroupMode]));
+  EXPECT_TRUE(applet->ItemSelector);
+  Close(applet);
+}
+
+TEST_F(InventoryProfileFormTest, DoubleClickWithOneSeriesOpensTheSingleViewAndDeleteRemovesTheSelected) {
+  TApplet* applet = Open();
+  ASSERT_TRUE(applet);
+  LoadValve(applet);
+  ASSERT_EQ(applet->MasterChart->SeriesCount(), 2);
+  EXPECT_GT(applet->MasterChart->Series(0)->Count(), 0);
+
+  applet->MasterChart->AddSelection(applet->MasterChart->Series(0));
+  applet->MasterChart->AddSelection(applet->MasterChart->Series(1));
+  ASSERT_EQ(applet->MasterChart->CountSelectedSeries(), 2);
+  applet->MasterChartDblClick();
+  EXPECT_EQ(applet->View, 0);  // two series: nothing
+
+  applet->MasterChart->ClearSelection(true);
+  applet->MasterChart->AddSelection(applet->MasterChart->Series(1));
+  applet->MasterChartAfterSelectionChange();
+  const int32_t chosen = applet->GetIdBySeries(applet->MasterChart->Series(1));
+  EXPECT_TRUE(applet->GetToolbarButtonEnabledState(applet->SingleButton));
+  applet->MasterChartDblClick();
+  EXPECT_EQ(applet->View, 1);
+  EXPECT_EQ(applet->ChartPageControl->ActivePage(), applet->SingleWarehouseTabSheet);
+  EXPECT_EQ(applet->DataModule->SelectedItemId(), chosen);
+  EXPECT_TRUE(applet->GetToolbarButtonDownState(applet->SingleButton));
+  ASSERT_EQ(applet->DetailChart->SeriesCount(), 1);
+  EXPECT_EQ(applet->DetailChart->Series(0)->Count(), applet->DataModule->DataDataset->RecordCount());
+
+  // The flow view: the supply and demand bars.
+  applet->SetView(2);
+  EXPECT_EQ(applet->DetailChart->SeriesCount(), 9);
+
+  applet->SetView(0);
+  applet->MasterChart->ClearSelection(true);
+  applet->MasterChart->AddSelection(applet->MasterChart->Series(0));
+  applet->MasterChart->AddSelection(applet->MasterChart->Series(1));
+  applet->SetView(1);
+  uint16_t key = 46;
+  applet->FormKeyDown(applet, key, 0);
+  EXPECT_EQ(applet->View, 0);
+  EXPECT_EQ(applet->DataModule->ItemDataset->RecordCount(), 0);
+  EXPECT_EQ(applet->MasterChart->SeriesCount(), 0);
+  EXPECT_FALSE(applet->GetToolbarButtonEnabledState(applet->SingleButton));
+  Close(applet);
+}
+
+TEST_F(InventoryProfileFormTest, TheGroupCycleGoesFromYearToDay) {
+  TApplet* applet = Open();
+  ASSERT_TRUE(applet);
+  applet->SetGroupMode(2);
+  applet->ToolbarButtonClick(applet->GroupCycleButton, false);
+  EXPECT_EQ(applet->GroupMode, 3);
+  EXPECT_EQ(applet->DataModule->DataDataset->GroupMode(), ovgrOneYear);
+  EXPECT_TRUE(applet->GetToolbarButtonDownState(applet->GroupEntries[3]));
+  applet->ToolbarButtonClick(applet->GroupCycleButton, false);
+  EXPECT_EQ(applet->GroupMode, 0);
+  EXPECT_TRUE(applet->GetToolbarButtonDownState(applet->GroupEntries[0]));
+  EXPECT_FALSE(applet->GetToolbarButtonDownState(applet->GroupEntries[3]));
+  Close(applet);
+}
+
+TEST_F(InventoryProfileFormTest, EverySettingAndTheSelectorsViewSurviveAReopen) {
+  TApplet* applet = Open();
+  ASSERT_TRUE(applet);
+  TOVInventoryProfileOptions& o = *applet->Options;
+  o.AutomaticHorizon = o.ShowMaxLevel = o.ShowATP = o.ShowMinLevel = o.IncludeWip = o.IncludeInTransit = true;
+  o.ShowConstraintTimeFence = o.ShowConfirmingTimeFence = o.ShowFirmingTimeFence = true;
+  o.ConstraintType = 2;
+  applet->SetMultiWarehouseDataType(2);
+  applet->SetSingleWarehouseDataType(1);
+  applet->SetInventoryFlowDataType(1);
+  applet->ShowTotal = applet->ShowDemandCoverage = true;
+  applet->ItemSelector->Set_SelectedView(1);
+  ASSERT_EQ(applet->ItemSelector->Get_SelectedView(), 1);
+  applet->SaveClassContext();
+  Close(applet);
+
+  applet = Open();
+  ASSERT_TRUE(applet);
+  const TOVInventoryProfileOptions& r = *applet->Options;
+  EXPECT_TRUE(r.AutomaticHorizon && r.ShowMaxLevel && r.ShowATP && r.ShowMinLevel && r.IncludeWip &&
+              r.IncludeInTransit && r.ShowConstraintTimeFence && r.ShowConfirmingTimeFence && r.ShowFirmingTimeFence);
+  EXPECT_EQ(r.ConstraintType, 2);
+  EXPECT_EQ(applet->MultiDataType, 2);
+  EXPECT_EQ(applet->SingleDataType, 1);
+  EXPECT_EQ(applet->FlowDataType, 1);
+  EXPECT_TRUE(applet->ShowTotal && applet->ShowDemandCoverage);
+  EXPECT_EQ(applet->SelectedView, 1);
+  EXPECT_EQ(applet->ItemSelector->Get_SelectedView(), 1);
+  // The saved include settings are in force from the opening.
+  EXPECT_TRUE(applet->DataModule->IncludeWip && applet->DataModule->IncludeInTransit);
+  Close(applet);
+}
+
+TEST_F(InventoryProfileFormTest, WithTheCostDeniedASavedValueTypeReadsAsQuantityAndValueIsDisabled) {
+  TApplet* applet = Open();
+  ASSERT_TRUE(applet);
+  EXPECT_FALSE(applet->ValueDenied);
+  applet->SetMultiWarehouseDataType(1);
+  applet->SaveClassContext();
+  Close(applet);
+
+  DenyCost();
+  applet = Open();
+  ASSERT_TRUE(applet);
+  EXPECT_TRUE(applet->ValueDenied);
+  EXPECT_EQ(applet->MultiDataType, 0);
+  applet->ChartPopupPopup();
+  EXPECT_FALSE(applet->InventoryValueMenu->Enabled());
+  EXPECT_TRUE(applet->InventoryQtyMenu->Checked());
+  Close(applet);
+}
+
+}  // namespace
