@@ -173,6 +173,7 @@ void Schema::Load(const QByteArray& json) {
     }
     ReadAccess(o.value(u"access"), cls->accessRoot, cls->accessVersion);
     cls->security = o.value(u"security").toBool();
+    cls->answersPlanAccess = o.value(u"answersPlanAccess").toBool();
     for (const QJsonValue fv : o.value(u"fields").toArray()) {
       const QJsonObject fo = fv.toObject();
       auto f = std::make_unique<FieldDef>();

@@ -68,6 +68,9 @@ struct ORVANEAPI_EXPORT ClassDef {
   // Holds users, groups or access rights (it or an ancestor is marked
   // "security"): only administrators write it.
   bool security = false;
+  // Kept by the server alone ("answersPlanAccess"): its access answers whether
+  // the session may change the plan, though writes to it stay refused.
+  bool answersPlanAccess = false;
   std::vector<std::unique_ptr<FieldDef>> ownFields;
   std::vector<const FieldDef*> fields;  // inherited first, then own
   std::vector<IndexDef> ownIndexes;

@@ -321,6 +321,7 @@ bool Writable(int32_t access) { return access == 1 || access == 2; }
 }  // namespace
 
 int32_t Session::ClassAccess(const ClassDef& cls, bool actualPlan) const {
+  if (cls.answersPlanAccess) return readOnly ? 0 : 1;
   const int32_t base = BaseAccess(*this, cls, actualPlan);
   if (!privileges || base == 3) return base;
   if (!privileges->Allows(Operation::Get, cls, actualPlan)) return 3;

@@ -169,6 +169,23 @@ TEST_F(MetadataTest, AccessOfClassesFieldsAndServices) {
   EXPECT_EQ(root, ovapisaExecutable);
 }
 
+// The scenario rows answer whether the user may change the plan, and stay the server's to write.
+TEST_F(MetadataTest, TheScenarioClassAnswersTheUsersRightToChangeThePlan) {
+  const OAHandle planner = LogOn("planner", "plan");
+  const OAHandle viewer = LogOn("viewer", "view");
+  ASSERT_NE(viewer, OA_NULL_HANDLE);
+  for (const auto& [who, access] : {std::pair{session, 1}, std::pair{planner, 1}, std::pair{viewer, 0}}) {
+    EXPECT_EQ(OAGetClassRootAccess(who, "_DBTransaction"), access);
+    EXPECT_EQ(OAGetClassVersionAccess(who, "_DBTransaction"), access);
+  }
+  const OAHandle trn = Keep(OAStartTransaction(OAGetRootTrn(planner), OA_TRN_READ_WRITE, "edit"), OAReleaseTransaction);
+  OAFieldEx name{"Name", {}};
+  name.field.type = OA_TYPE_STRING;
+  name.field.value.asString = "Mine";
+  int32_t id = 0;
+  EXPECT_EQ(OACreateObject(trn, "_DBTransaction", &name, 1, &id), OA_ACCESS_DENIED);
+}
+
 // A user's rights on a class (code: the class name, "S" and the name for
 // scenarios; access 1 no limit, 2 read only, another value denied) limit the
 // class's own access for that user; writes follow.
