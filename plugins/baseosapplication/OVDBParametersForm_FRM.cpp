@@ -230,7 +230,7 @@ TOVDBParametersForm::TOVDBParametersForm(const TOVContainedFormArgs& args) : TOV
   RightSplitter = MakeControl<TRzSplitter>(this, DefinitionSheet, QStringLiteral("RightSplitter"));
   RightSplitter->SetAlign(alClient);
   RightSplitter->SetOrientation(orVertical);
-  RightSplitter->SetPosition(300);
+  RightSplitter->SetPosition(354);
   TCustomControl* top = RightSplitter->UpperLeft();
   int y = 8;
   const auto label = [&](const char* caption) {
