@@ -41,11 +41,11 @@ const TFormResourceRegistration moduleResource(TOVDBParametersDataModule::Static
   module.ParameterPickerTable = table("ParameterPickerTable");
   module.ParameterPickerTable->SetReadOnly(true);
   module.ParamGroupLookup = MakeComponent<TOVEnumLookupDataSet>(module, QStringLiteral("ParamGroupLookup"));
-  for (auto [member, name] : {std::pair{&TOVDBParametersDataModule::DefTypeStatusIDLookupDataSet, "DefTypeStatusIDLookupDataSet"},
-                              std::pair{&TOVDBParametersDataModule::MinTypeStatusIDLookupDataSet, "MinTypeStatusIDLookupDataSet"},
-                              std::pair{&TOVDBParametersDataModule::MaxTypeStatusIDLookupDataSet, "MaxTypeStatusIDLookupDataSet"},
-                              std::pair{&TOVDBParametersDataModule::OverrideTypeStatusIDLookupDataSet,
-                                        "OverrideTypeStatusIDLookupDataSet"}})
+  for (auto [member, name] :
+       {std::pair{&TOVDBParametersDataModule::DefTypeStatusIDLookupDataSet, "DefTypeStatusIDLookupDataSet"},
+        std::pair{&TOVDBParametersDataModule::MinTypeStatusIDLookupDataSet, "MinTypeStatusIDLookupDataSet"},
+        std::pair{&TOVDBParametersDataModule::MaxTypeStatusIDLookupDataSet, "MaxTypeStatusIDLookupDataSet"},
+        std::pair{&TOVDBParametersDataModule::OverrideTypeStatusIDLookupDataSet, "OverrideTypeStatusIDLookupDataSet"}})
     module.*member = MakeComponent<TOVEnumWithIDLookupDataSet>(module, QLatin1String(name));
 });
 
@@ -72,12 +72,17 @@ void SortBy(TOVTable* table, const char* field) {
 
 TOVVariantType EditorType(int32_t type, const OleVariant& realTypeBase) {
   switch (type) {
-    case 1: return ovvtDateTime;
-    case 2: return ovvtDouble;
+    case 1:
+      return ovvtDateTime;
+    case 2:
+      return ovvtDouble;
     case 3:
-    case 6: return ovvtDuration;
-    case 5: return realTypeBase.IsNull() ? ovvtInteger : ovvtEnumerated;
-    default: return ovvtString;
+    case 6:
+      return ovvtDuration;
+    case 5:
+      return realTypeBase.IsNull() ? ovvtInteger : ovvtEnumerated;
+    default:
+      return ovvtString;
   }
 }
 
@@ -194,9 +199,10 @@ void TOVDBParametersDataModule::ParameterTableBeforePost(TDataSet* dataSet) {
   if (!refusal) return;
   const ComPtr<IOVIntlService> intl = GetIntlService();
   const QString text = intl ? intl->GetResMsg(refusal) : QString();
-  LocMessageDlg(!text.isEmpty()                ? text
-                : refusal == SInvalidOverrideFormat ? QStringLiteral("Invalid override value format.")
-                                            : QStringLiteral("Override value not within minimum and maximum bounds."),
+  LocMessageDlg(!text.isEmpty() ? text
+                : refusal == SInvalidOverrideFormat
+                    ? QStringLiteral("Invalid override value format.")
+                    : QStringLiteral("Override value not within minimum and maximum bounds."),
                 mtInformation, {mbOK}, 0);
   throw EAbort();
 }
@@ -209,7 +215,8 @@ TOVDBParametersForm::TOVDBParametersForm(const TOVContainedFormArgs& args) : TOV
   ParametersSplitter->SetAlign(alClient);
   ParametersSplitter->SetUsePercent(true);
   ParametersSplitter->SetPercent(30);
-  ParameterPicker = MakeControl<TOVTreeViewPicker>(this, ParametersSplitter->UpperLeft(), QStringLiteral("ParameterPicker"));
+  ParameterPicker =
+      MakeControl<TOVTreeViewPicker>(this, ParametersSplitter->UpperLeft(), QStringLiteral("ParameterPicker"));
   ParameterPicker->SetAlign(alClient);
   ParameterPicker->SetMultiSelect(false);
   ParameterPicker->SetLoadOnDemand(false);
@@ -265,7 +272,8 @@ TOVDBParametersForm::TOVDBParametersForm(const TOVContainedFormArgs& args) : TOV
   MinValueVariantControl = value("MinValueVariantControl", "Min. Value:", "Minimum Acceptable Parameter Value", true);
   MaxValueVariantControl = value("MaxValueVariantControl", "Max. Value:", "Maximum Acceptable Parameter Value", true);
   ParametersValueVariantControl = value("ParametersValueVariantControl", "Value Override:", "Value Override", false);
-  ValueOverrideResetButton = MakeControl<TButton>(this, top, QStringLiteral("ValueOverrideResetButton"), 380, y - 26, 110, 23);
+  ValueOverrideResetButton =
+      MakeControl<TButton>(this, top, QStringLiteral("ValueOverrideResetButton"), 380, y - 26, 110, 23);
   ValueOverrideResetButton->SetCaption(QStringLiteral("Reset To Default"));
   ValueOverrideResetButton->SetHint(QStringLiteral("Clear override. Default value will be used."));
   ValueOverrideResetButton->OnClick = [this](TObject*) { ValueOverrideResetButtonClick(); };
@@ -278,10 +286,12 @@ TOVDBParametersForm::TOVDBParametersForm(const TOVContainedFormArgs& args) : TOV
 void TOVDBParametersForm::AfterConstruction() {
   TOVAdministrationInnerForm::AfterConstruction();
   ParamService = QueryTo<IOVParamService>(GetBrowserForm().get());
-  if (!ParamService) throw EOleSysError(QStringLiteral("The Parameters page needs the parameter service."), E_NOINTERFACE);
+  if (!ParamService)
+    throw EOleSysError(QStringLiteral("The Parameters page needs the parameter service."), E_NOINTERFACE);
   TOVDBParametersDataModule* module = Module();
-  for (TOVEnumWithIDLookupDataSet* lookup : {module->DefTypeStatusIDLookupDataSet, module->MinTypeStatusIDLookupDataSet,
-                                             module->MaxTypeStatusIDLookupDataSet, module->OverrideTypeStatusIDLookupDataSet})
+  for (TOVEnumWithIDLookupDataSet* lookup :
+       {module->DefTypeStatusIDLookupDataSet, module->MinTypeStatusIDLookupDataSet,
+        module->MaxTypeStatusIDLookupDataSet, module->OverrideTypeStatusIDLookupDataSet})
     lookup->SetSession(GetSession().get());
   UpdateDefinitionControls();
   ParameterDataSource->SetDataSet(module->ParameterTable);
@@ -394,8 +404,8 @@ void TOVDBParametersForm::ParameterPickerSelectionChanged() {
   ShowParameter();
 }
 
-void TOVDBParametersForm::ShowValue(TOVVariantControl* editor, const QString& field,
-                                    TOVEnumWithIDLookupDataSet* lookup, const QString& defaultField) {
+void TOVDBParametersForm::ShowValue(TOVVariantControl* editor, const QString& field, TOVEnumWithIDLookupDataSet* lookup,
+                                    const QString& defaultField) {
   TOVTable& table = *Module()->ParameterTable;
   const OleVariant base = table.FieldByName(QStringLiteral("RealTypeBaseNumber"))->Value();
   const TOVVariantType type = EditorType(Type(), base);
@@ -428,8 +438,9 @@ void TOVDBParametersForm::ShowParameter() {
   CodeEdit->SetText(table.FieldByName(QStringLiteral("code"))->AsString());
   TField* group = table.FieldByName(QStringLiteral("group"));
   const ComPtr<IOVSession> session = GetSession();
-  const QString groupText =
-      group->IsNull() || !session ? QString() : session->GetEnumeratedText(ParameterGroupEnumeration, group->AsInteger());
+  const QString groupText = group->IsNull() || !session
+                                ? QString()
+                                : session->GetEnumeratedText(ParameterGroupEnumeration, group->AsInteger());
   GroupEdit->SetText(groupText.isEmpty() ? group->AsString() : groupText);
   NumberEdit->SetText(table.FieldByName(QStringLiteral("number"))->AsString());
   TypeEdit->SetText(table.FieldByName(QStringLiteral("type"))->AsString());
@@ -460,9 +471,9 @@ void TOVDBParametersForm::ValueOverrideChange() {
       table.FieldByName(QStringLiteral("code"))->AsString().toUpper() == QStringLiteral("SYS_PLANNINGHORIZON")) {
     HorizonWarningArmed = false;
     LocMessageDlg(BaseOSText(*this, SHorizonWarning,
-                          "If a planning horizon shorter than the current one is set, the Requirements Engine will "
-                          "delete all planned and firm planned supply orders, and allocations that exceed the new "
-                          "horizon the next time it is run. Only released and confirmed orders will be kept."),
+                             "If a planning horizon shorter than the current one is set, the Requirements Engine will "
+                             "delete all planned and firm planned supply orders, and allocations that exceed the new "
+                             "horizon the next time it is run. Only released and confirmed orders will be kept."),
                   mtInformation, {mbOK}, 0);
   }
   LastValue = value;

@@ -4,38 +4,33 @@
 // the root transaction of the session given in the verb's infos. OK and
 // Apply commit it, Cancel rolls it back.
 
-#include "controls/OVModalButtonBar_CMP.h"
 #include "framework/OVModalForm_FRM.h"
-#include "osframework/OVOSFramework_TLB.h"
+#include "plugins/osapplication/OVAdministrationForm_FRM.h"
 
-class TOVAppletHostPanel;
-class TOVTransaction;
-
-class TOVScenarioParametersForm : public TOVModalForm {
+class TOVScenarioParametersForm : public TOVModalForm, public TOVCommittingDialog {
   Q_OBJECT
   OV_CLASS(TOVScenarioParametersForm, TOVModalForm)
  public:
   explicit TOVScenarioParametersForm(const TOVContainedFormArgs& args);
-  ~TOVScenarioParametersForm() override;
 
   void CreateInnerObjects() override;
+  // None once cancelled.
   TIniOut* HasPersistentProperties() override;
   TWinControl* GetContainedFormWinControlByGUID(const QString& guid) override;
-  // Takes the session, parents and connects the transaction.
+  // Takes the session and gives the transaction its parent.
   void AfterRegistrationWithContainer() override;
+  TOVAdministrationCommitter& Committer() override { return m_committer; }
 
-  void OVModalButtonBarModalButtonClick(TOVModalButton button);
+  void OVModalButtonBarModalButtonClick(TOVModalButton button) { m_committer.ButtonClick(button); }
   void ApplyChanges() { OVModalButtonBarModalButtonClick(ovmbApply); }
-  void ShowErrors();
 
+  // The committer's.
   TOVModalButtonBar* OVModalButtonBar = nullptr;
-  TOVAppletHostPanel* ScenarioParameterAppletHostPanel = nullptr;
   TOVTransaction* ChangeLogTransaction = nullptr;
   TOVTransaction* BRTriggerTransaction = nullptr;
+  TOVAppletHostPanel* ScenarioParameterAppletHostPanel = nullptr;
   ComPtr<IOVSession> Session;
   int32_t HelpContext = 100;
-  bool Cancelled = false;
-  bool Committing = false;
 
  protected:
   // Makes the page.
@@ -43,25 +38,13 @@ class TOVScenarioParametersForm : public TOVModalForm {
 
  private:
   void CreateParametersPage();
-  void SetButtonEnabled(TOVModalButton button, bool enabled);
-  bool Commit(bool apply);
 
-  bool m_errorsEnabled = false;
+  TOVAdministrationCommitter m_committer;
 };
 
 // IOVDataSource and IOVAdministrationForm of the dialog, for its page.
-class TOVScenarioParametersFormInnerObject
-    : public TImplements<TOVModalFormInnerObject, IOVDataSource, IOVAdministrationForm> {
-  OV_CLASS(TOVScenarioParametersFormInnerObject, TOVModalFormInnerObject)
+class TOVScenarioParametersFormInnerObject : public TOVAdministrationFormInnerObject {
+  OV_CLASS(TOVScenarioParametersFormInnerObject, TOVAdministrationFormInnerObject)
  public:
-  using TImplements::TImplements;
-  TOVScenarioParametersForm* Dialog() const;
-
-  HRESULT Get_BRTriggerTransaction(ComPtr<IOVTransaction>& value) override;
-  HRESULT Get_ChangeLogTransaction(ComPtr<IOVTransaction>& value) override;
-  HRESULT OnUpdatesAvailable(IOVTransaction*) override { return S_OK; }
-  HRESULT Get_ClassesUsed(OleVariant& value) override;
-  HRESULT StartBusy() override { return TOVModalFormInnerObject::StartBusy(); }
-  HRESULT EndBusy() override { return TOVModalFormInnerObject::EndBusy(); }
-  HRESULT ApplyChanges() override;
+  using TOVAdministrationFormInnerObject::TOVAdministrationFormInnerObject;
 };

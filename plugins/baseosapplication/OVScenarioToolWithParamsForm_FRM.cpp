@@ -31,8 +31,8 @@ TOVScenarioToolWithParamsForm::TOVScenarioToolWithParamsForm(const TOVContainedF
 
   PopupMenuWithParams = new QMenu(this);
   PopupMenuWithParams->setObjectName(QStringLiteral("PopupMenuWithParams"));
-  for (QAction* a : {OpenScenarioAction, CreateScenarioAction, DeleteScenarioAction, ApplyScenarioAction,
-                     ViewLogAction, ParametersAction})
+  for (QAction* a : {OpenScenarioAction, CreateScenarioAction, DeleteScenarioAction, ApplyScenarioAction, ViewLogAction,
+                     ParametersAction})
     PopupMenuWithParams->addAction(a);
   QObject::connect(PopupMenuWithParams, &QMenu::aboutToShow, this, [this] { PopupMenuWithParamsPopup(); });
   PopupMenu = PopupMenuWithParams;

@@ -130,4 +130,3 @@ class BaseOSApplicationFixture : public AdministrationFixture {
   QPointer<TOVScenarioParametersForm> parameters;
   QStringList Executed;
 };
-
