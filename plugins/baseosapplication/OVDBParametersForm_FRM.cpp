@@ -340,6 +340,17 @@ void TOVDBParametersForm::AfterConstruction() {
   EmbeddedHtmlHelp->DisplayTopic(QStringLiteral("/html/Welcome.htm"));
 }
 
+void TOVDBParametersForm::BeforeDestruction() {
+  // The lookups go with the data module and would tell the editors, which
+  // would write into a table that is going.
+  for (TOVVariantControl* editor :
+       {DefaultValueVariantControl, MinValueVariantControl, MaxValueVariantControl, ParametersValueVariantControl}) {
+    editor->OnChange = nullptr;
+    editor->SetLookupDataSet(nullptr);
+  }
+  TOVAdministrationInnerForm::BeforeDestruction();
+}
+
 TOVDBParametersDataModule* TOVDBParametersForm::Module() const {
   return dynamic_cast<TOVDBParametersDataModule*>(DataModule);
 }

@@ -71,6 +71,7 @@ class TOVDBParametersForm : public TOVAdministrationInnerForm {
   TIniOut* HasPersistentProperties() override;
   void UpdateReadOnlyState() override;
   void BeforePageChange() override;
+  void BeforeDestruction() override;
   void SaveClassContext() override;
   void LoadClassContext() override;
   TOVDBParametersDataModule* Module() const;

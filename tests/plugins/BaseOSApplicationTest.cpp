@@ -246,3 +246,18 @@ TEST_F(BaseOSApplicationTest, ReadOnlyAccessGivesAReadOnlyTransaction) {
   EXPECT_TRUE(page->ParametersValueVariantControl->ReadOnly());
   dialog->OVModalButtonBarModalButtonClick(ovmbCancel);
 }
+
+TEST_F(BaseOSApplicationTest, ClosingOnAnEnumeratedParameterWritesNothing) {
+  LogOn(kAdministrator);
+  TOVScenarioParametersForm* dialog = OpenParameters(services->Session.get());
+  TOVDBParametersForm* page = PageOf(dialog);
+  ASSERT_TRUE(page);
+  SelectNode(page, QStringLiteral("SYS_WeekNumbering"));
+  ASSERT_EQ(page->ParametersValueVariantControl->VariantType(), ovvtEnumerated);
+  dialog->OVModalButtonBarModalButtonClick(ovmbCancel);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  if (parameters) parameters->Free();
+  EXPECT_FALSE(parameters);
+  EXPECT_EQ(StoredValue("", 4271), "(null)");
+}
