@@ -11,6 +11,7 @@
 #include "pickers/OVEnumLookupDataSet_CMP.h"
 #include "pickers/OVTreeViewPicker_CMP.h"
 #include "pickers/OVTreeViewPickerStructure_CMP.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/com/Exceptions.h"
 #include "platform/os/HHComp.h"
 #include "platform/vcl/DBLinks.h"
@@ -221,6 +222,8 @@ TOVDBParametersForm::TOVDBParametersForm(const TOVContainedFormArgs& args) : TOV
   ParameterPicker->SetMultiSelect(false);
   ParameterPicker->SetLoadOnDemand(false);
   ParameterPicker->CheckIdMapping = true;
+  ParameterImageList = new TImageList(this);
+  ParameterImageList->SetName(QStringLiteral("ParameterImageList"));
 
   OVPageControl = MakeControl<TOVPageControl>(this, ParametersSplitter->LowerRight(), QStringLiteral("OVPageControl"));
   OVPageControl->SetAlign(alClient);
@@ -326,6 +329,13 @@ void TOVDBParametersForm::AfterConstruction() {
   pair->DetailField = QStringLiteral("group");
   module->ParameterGroupPickerTable->Open();
   module->ParameterPickerTable->Open();
+  // Groups image 0, parameters 1 (the object-server application plug-in's bitmaps).
+  for (const char* bitmap : {"COVBMP_SECURITY_FOLDER", "COVBMP_MEMBER"})
+    AddImageToList(ParameterImageList, QLatin1String(bitmap), nullptr);
+  ParameterPicker->SetImages(ParameterImageList);
+  const auto image = [this](TObject*, TOVTreeNode* node) { ParameterPickerGetImageIndex(node); };
+  ParameterPicker->OnGetImageIndex = image;
+  ParameterPicker->OnGetSelectedIndex = image;
   ParameterPicker->SetPickerStructure(PickerStructure);
   ParameterPicker->OnSelectionChanged = [this](TObject*) { ParameterPickerSelectionChanged(); };
   ParameterPicker->Open();
@@ -413,6 +423,12 @@ void TOVDBParametersForm::ParameterPickerSelectionChanged() {
   }
   table.FindRecordID(id);
   ShowParameter();
+}
+
+void TOVDBParametersForm::ParameterPickerGetImageIndex(TOVTreeNode* node) {
+  const int index = ParameterPicker->GetTokenNode(node) == ParameterToken ? 1 : 0;
+  node->SetImageIndex(index);
+  node->SetSelectedIndex(index);
 }
 
 void TOVDBParametersForm::ShowValue(TOVVariantControl* editor, const QString& field, TOVEnumWithIDLookupDataSet* lookup,

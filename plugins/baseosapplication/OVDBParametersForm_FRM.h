@@ -17,6 +17,8 @@ class TOVEnumWithIDLookupDataSet;
 class TOVEnumLookupDataSet;
 class TOVPageControl;
 class TOVTable;
+class TImageList;
+class TOVTreeNode;
 class TOVTreeViewPicker;
 class TOVTreeViewPickerStructure;
 class TOVVariantControl;
@@ -77,6 +79,7 @@ class TOVDBParametersForm : public TOVAdministrationInnerForm {
   TOVDBParametersDataModule* Module() const;
 
   void ParameterPickerSelectionChanged();
+  void ParameterPickerGetImageIndex(TOVTreeNode* node);
   void ShowParameter();
   void ValueOverrideChange();
   void StoreOverride();
@@ -86,6 +89,7 @@ class TOVDBParametersForm : public TOVAdministrationInnerForm {
   TRzSplitter* ParametersSplitter = nullptr;
   TOVTreeViewPicker* ParameterPicker = nullptr;
   TOVTreeViewPickerStructure* PickerStructure = nullptr;
+  TImageList* ParameterImageList = nullptr;
   TOVPageControl* OVPageControl = nullptr;
   TTabSheet* NoDataSheet = nullptr;
   TTabSheet* DefinitionSheet = nullptr;

@@ -4,6 +4,8 @@
 // service, the scenario tool with parameters, the System Parameters dialog
 // made as its verb makes it, and the Parameters page inside it.
 
+#include <QtCore/QDir>
+
 #include "data/OVDataSet_CO_Session.h"
 #include "pickers/OVTreeViewPicker_CMP.h"
 #include "plugins/baseosapplication/OVBaseOSApplicationPlugIn_CO.h"
@@ -57,6 +59,8 @@ class BaseOSApplicationFixture : public AdministrationFixture {
   void SetUp() override {
     AdministrationFixture::SetUp();
     if (HasFatalFailure()) return;
+    for (const QString& file : QDir(QStringLiteral(OV_OSAPPLICATION_RESOURCES)).entryList({"*.png"}))
+      services->Bitmaps[file.chopped(4)] = QImage(QStringLiteral(OV_OSAPPLICATION_RESOURCES "/") + file);
     plugIn->AddVerb(SystemParametersVerbGUID);
     AddPage(DBParametersVerbGUID, QStringLiteral("Parameters"), TOVContainedFormClass::Of<TOVDBParametersForm>());
     // The tool's action opens the dialog as the browser would, modally.

@@ -13,6 +13,7 @@
 #include "pickers/OVEnumLookupDataSet_CMP.h"
 #include "platform/os/HHComp.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/plugins/BaseOSApplicationFixture.h"
 
@@ -194,6 +195,13 @@ TEST_F(BaseOSApplicationTest, OnTheActualPlanTheOverrideIsTheDefaultAndAGroupSho
   EXPECT_EQ(page->OVPageControl->ActivePage(), page->NoDataSheet);
   SelectNode(page, QStringLiteral("REQ_DueDateTolerance"));
   EXPECT_EQ(page->OVPageControl->ActivePage(), page->DefinitionSheet);
+  // Groups show image 0, parameters image 1, selected or not (asked as the rows are painted).
+  page->ParameterPicker->grab();
+  TOVTreeNode* selected = page->ParameterPicker->Tree().GetSelection();
+  ASSERT_TRUE(selected && selected->GetParent());
+  EXPECT_EQ(selected->ImageIndex(), 1);
+  EXPECT_EQ(selected->SelectedIndex(), 1);
+  EXPECT_EQ(selected->GetParent()->ImageIndex(), 0);
   EXPECT_EQ(page->ParametersValueVariantControl->GetValue().ToInteger(), -3600);  // the default shows
   EXPECT_TRUE(page->ValueOverrideResetButton->isEnabled());
   SelectNode(page, QStringLiteral("Requirements Engine"));
