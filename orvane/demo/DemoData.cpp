@@ -18,6 +18,7 @@
 #include "orvane/demo/DemoMasterPlan.h"
 #include "orvane/demo/DemoInventoryProfile.h"
 #include "orvane/demo/DemoMonitors.h"
+#include "orvane/demo/DemoParameters.h"
 #include "orvane/demo/DemoDemand.h"
 #include "orvane/demo/DemoDemandGrids.h"
 #include "orvane/demo/DemoSelection.h"
@@ -2296,9 +2297,17 @@ int32_t CreateDemoDatabase(const Options& options, Made* made, QString* error) {
         else known->second += count;
       }
     }
+    {  // the administration parameters, and the demo scenario's override of one
+      long count = 0;
+      readOnly.buffer() += AdministrationParameters(&count);
+      for (auto& [cls, objects] : result.objectsPerClass)
+        if (cls == QStringLiteral("BOParameter")) objects += count;
+    }
     readOnly.open(QIODevice::ReadOnly);
     if (const int32_t added = EmbeddedServer::Instance().AddText(options.database, readOnly, &reason); added != OA_OK)
       throw Failure(added, reason);
+    if (Generator::Change change{0, "value", {}}; FindScenarioParameterOverride(session, &change.id, &change.value))
+      scenarioChanges.push_back(change);
     MakeScenario(session, scenarioChanges);
     MakeOtherScenarios(server, meta, name, passwords, scenarioChanges);
     for (const auto& [cls, count] : result.objectsPerClass) result.objects += count;

@@ -143,7 +143,7 @@ void Schema::Load(const QByteArray& json) {
     EnumDef e{o.value(u"id").toInt(), o.value(u"name").toString(), {}};
     const QJsonObject texts = o.value(u"values").toObject();
     for (auto t = texts.begin(); t != texts.end(); ++t) e.texts[t.key().toInt()] = t.value().toString();
-    if (e.id <= 0 || !m_enums.emplace(e.id, e).second) Fail(QStringLiteral("enumeration id %1 is not unique").arg(e.id));
+    if (e.id < 0 || !m_enums.emplace(e.id, e).second) Fail(QStringLiteral("enumeration id %1 is not unique").arg(e.id));
   }
 
   // An enumeration whose values are the class ids and whose texts are the class names.

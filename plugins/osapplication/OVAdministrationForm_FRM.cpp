@@ -38,7 +38,8 @@ QStringList ParseAdministrationPages(const QString& list, const QString& classNa
   for (QString rest = list; !rest.isEmpty(); rest = rest.mid(GuidLength)) {
     const QString piece = rest.left(GuidLength);
     if (piece.size() != GuidLength || !piece.startsWith(u'{') || !piece.endsWith(u'}')) {
-      if (messages) *messages << QStringLiteral("Internal error! Invalid guid in ") + className + QStringLiteral(".Create.");
+      if (messages)
+        *messages << QStringLiteral("Internal error! Invalid guid in ") + className + QStringLiteral(".Create.");
       continue;
     }
     guids << piece;
@@ -46,49 +47,38 @@ QStringList ParseAdministrationPages(const QString& list, const QString& classNa
   return guids;
 }
 
-TOVAdministrationForm::TOVAdministrationForm(const TOVContainedFormArgs& args) : TOVModalForm(args) {
-  HelpContext = 100;
-  OVModalButtonBar = new TOVModalButtonBar(this, this);
-  OVModalButtonBar->SetName(QStringLiteral("OVModalButtonBar"));
-  OVModalButtonBar->SetButtons(DialogButtons);
+// ---------------------------------------------------------------------------
+// TOVAdministrationCommitter
+
+TOVAdministrationCommitter::TOVAdministrationCommitter(TOVModalForm& dialog) : m_dialog(dialog) {
+  ButtonBar = new TOVModalButtonBar(&dialog, &dialog);
+  ButtonBar->SetName(QStringLiteral("OVModalButtonBar"));
+  ButtonBar->SetButtons(DialogButtons);
   TStringList names;
   for (const char* caption : {"OK", "Cancel", "Apply", "Back", "Next", "Errors..."}) names.Add(QLatin1String(caption));
-  OVModalButtonBar->SetButtonNames(names);
-  OVModalButtonBar->OnModalButtonClick = [this](TObject*, TOVModalButton button) { ButtonClick(button); };
-  PageControl = new TOVPageControl(this, this);
-  PageControl->SetName(QStringLiteral("PageControl"));
-  PageControl->SetAlign(alClient);
-  PageControl->SetHotTrack(true);
-  PageControl->OnChange = [this](TObject* sender) { PageControlChange(sender); };
+  ButtonBar->SetButtonNames(names);
+  ButtonBar->OnModalButtonClick = [this](TObject*, TOVModalButton button) { ButtonClick(button); };
 
-  ChangeLogTransaction = MakeComponent<TOVTransaction>(*this, QStringLiteral("ChangeLogTransaction"));
-  BRTriggerTransaction = MakeComponent<TOVTransaction>(*this, QStringLiteral("BRTriggerTransaction"));
+  ChangeLogTransaction = MakeComponent<TOVTransaction>(dialog, QStringLiteral("ChangeLogTransaction"));
+  BRTriggerTransaction = MakeComponent<TOVTransaction>(dialog, QStringLiteral("BRTriggerTransaction"));
   BRTriggerTransaction->SetParentTransaction_(ChangeLogTransaction);
   const auto dataChange = [this](TOVReadWriteTransaction*) {
     if (!Committing) SetButtonEnabled(ovmbApply, true);
   };
   ChangeLogTransaction->OnDataChange = dataChange;
   BRTriggerTransaction->OnDataChange = dataChange;
-  BRTriggerTransaction->OnBeforeCommit = [this](TOVReadWriteTransaction*) {
-    Broadcast(COVAdministrationBeforeCommitChannel, OleVariant());
-    return true;
-  };
-  BRTriggerTransaction->OnAfterRefresh = [this](TOVBaseTransaction*) {
-    Broadcast(COVAdministrationRefreshedChannel, OleVariant(QString()));
-  };
-  BRTriggerTransaction->OnReadOnlyChanged = [this](TOVReadWriteTransaction*, bool) {
-    Broadcast(COVAdministrationReadOnlyChannel, OleVariant(QString()));
-  };
   ChangeLogTransaction->OnErrorCountChange = [this](TOVReadWriteTransaction* transaction) {
     const int32_t count = transaction->GetErrorCount();
     const bool wasEnabled = m_errorsEnabled;
     SetButtonEnabled(AdministrationErrorsButton, count > 0);
     if (count > 0 && !wasEnabled && !transaction->GetReadWriteTransaction()->Get_OnlyWarnings()) ShowErrors();
   };
+  SetButtonEnabled(ovmbApply, false);
+  SetButtonEnabled(AdministrationErrorsButton, false);
 }
 
-TOVAdministrationForm::~TOVAdministrationForm() {
-  // The transactions go later, with the form's components, and clear their errors
+TOVAdministrationCommitter::~TOVAdministrationCommitter() {
+  // The transactions go later, with the dialog's components, and clear their errors
   // as they go: by then there is no dialog to tell.
   for (TOVTransaction* transaction : {ChangeLogTransaction, BRTriggerTransaction}) {
     transaction->OnDataChange = nullptr;
@@ -99,19 +89,111 @@ TOVAdministrationForm::~TOVAdministrationForm() {
   }
 }
 
+void TOVAdministrationCommitter::Attach(IOVSession* session, int32_t accessRight) {
+  ChangeLogTransaction->SetParentTransaction(session->Get_RootTransaction().get());
+  if (accessRight == AccessRightReadOnly)
+    ChangeLogTransaction->SetReadOnly(true);
+  else
+    ChangeLogTransaction->Connect();
+}
+
+void TOVAdministrationCommitter::SetButtonEnabled(TOVModalButton button, bool enabled) {
+  TOVModalButtons buttons = ButtonBar->EnabledButtons();
+  if (enabled)
+    buttons = buttons + TOVModalButtons{button};
+  else
+    buttons = buttons - TOVModalButtons{button};
+  ButtonBar->SetEnabledButtons(buttons);
+  if (button == AdministrationErrorsButton) m_errorsEnabled = enabled;
+}
+
+bool TOVAdministrationCommitter::Commit(bool apply) {
+  Committing = true;
+  m_dialog.StartBusy();
+  auto ended = qScopeGuard([this] {
+    Committing = false;
+    m_dialog.EndBusy();
+  });
+  if (!ChangeLogTransaction->Commit(false)) return false;
+  if (apply) {
+    ChangeLogTransaction->Refresh();
+    SetButtonEnabled(ovmbApply, false);
+  }
+  return true;
+}
+
+void TOVAdministrationCommitter::ButtonClick(TOVModalButton button) {
+  switch (button) {
+    case ovmbOk:
+      if (Commit(false)) m_dialog.SetModalResult(mrOk);
+      break;
+    case ovmbApply:
+      Commit(true);
+      break;
+    case ovmbCancel: {
+      Cancelled = true;
+      OleVariant none;
+      m_dialog.NotifyContained(COVAdministrationCancelNotification, none);
+      {
+        m_dialog.StartBusy();
+        auto ended = qScopeGuard([this] { m_dialog.EndBusy(); });
+        ChangeLogTransaction->Rollback(false);
+      }
+      m_dialog.SetModalResult(mrCancel);
+      break;
+    }
+    case AdministrationErrorsButton:
+      ShowErrors();
+      break;
+    default:
+      break;
+  }
+}
+
+void TOVAdministrationCommitter::ShowErrors() {
+  ViewTransactionErrors(ResMessage(m_dialog, ErrorsCaption, QStringLiteral("Errors")),
+                        QueryTo<IOVContainerForm>(m_dialog.FormControler()->GetUnknown()).get(),
+                        VarArrayOf({OleVariant(ChangeLogTransaction->GetTransaction())}));
+}
+
+// ---------------------------------------------------------------------------
+// TOVAdministrationForm
+
+TOVAdministrationForm::TOVAdministrationForm(const TOVContainedFormArgs& args)
+    : TOVModalForm(args), m_committer(*this) {
+  HelpContext = 100;
+  OVModalButtonBar = m_committer.ButtonBar;
+  ChangeLogTransaction = m_committer.ChangeLogTransaction;
+  BRTriggerTransaction = m_committer.BRTriggerTransaction;
+  PageControl = new TOVPageControl(this, this);
+  PageControl->SetName(QStringLiteral("PageControl"));
+  PageControl->SetAlign(alClient);
+  PageControl->SetHotTrack(true);
+  PageControl->OnChange = [this](TObject* sender) { PageControlChange(sender); };
+
+  BRTriggerTransaction->OnBeforeCommit = [this](TOVReadWriteTransaction*) {
+    Broadcast(COVAdministrationBeforeCommitChannel, OleVariant());
+    return true;
+  };
+  BRTriggerTransaction->OnAfterRefresh = [this](TOVBaseTransaction*) {
+    Broadcast(COVAdministrationRefreshedChannel, OleVariant(QString()));
+  };
+  BRTriggerTransaction->OnReadOnlyChanged = [this](TOVReadWriteTransaction*, bool) {
+    Broadcast(COVAdministrationReadOnlyChannel, OleVariant(QString()));
+  };
+}
+
 void TOVAdministrationForm::AfterConstruction() {
   TOVModalForm::AfterConstruction();
   ReadPages();
-  SetButtonEnabled(ovmbApply, false);
-  SetButtonEnabled(AdministrationErrorsButton, false);
 }
 
 void TOVAdministrationForm::ReadPages() {
   const ComPtr<IOVSysInfosService> sysInfos = GetSysInfosService();
   const OleVariant stored = sysInfos ? sysInfos->GetAppRegistryValue(COVAdministrationPagesKey) : OleVariant();
   QStringList messages;
-  const QStringList guids =
-      ParseAdministrationPages(stored.IsEmpty() || stored.IsNull() ? QString() : stored.ToString(), ClassName(), &messages);
+  const QStringList guids = ParseAdministrationPages(
+      stored.IsEmpty() || stored.IsNull() ? QString() : stored.ToString(), ClassName(), &messages);
   for (const QString& message : messages) LocMessageDlg(message, mtInformation, {mbOK}, 0);
   const ComPtr<IOVBrowserForm> browser = GetBrowserForm();
   if (!browser) return;
@@ -141,16 +223,6 @@ TOVInnerFormInfos* TOVAdministrationForm::PageOf(TTabSheet* sheet) const {
   return nullptr;
 }
 
-void TOVAdministrationForm::SetButtonEnabled(TOVModalButton button, bool enabled) {
-  TOVModalButtons buttons = OVModalButtonBar->EnabledButtons();
-  if (enabled)
-    buttons = buttons + TOVModalButtons{button};
-  else
-    buttons = buttons - TOVModalButtons{button};
-  OVModalButtonBar->SetEnabledButtons(buttons);
-  if (button == AdministrationErrorsButton) m_errorsEnabled = enabled;
-}
-
 TWinControl* TOVAdministrationForm::GetContainedFormWinControlByGUID(const QString& guid) {
   for (const auto& page : Pages)
     if (page->GUID == guid) return page->HostPanel;
@@ -159,7 +231,7 @@ TWinControl* TOVAdministrationForm::GetContainedFormWinControlByGUID(const QStri
 
 void TOVAdministrationForm::SaveClassContext() {
   TOVModalForm::SaveClassContext();
-  if (!Cancelled) WritePersistentProperty(QStringLiteral("ActivePage"), ActivePageIndex);
+  if (!m_committer.Cancelled) WritePersistentProperty(QStringLiteral("ActivePage"), ActivePageIndex);
 }
 
 void TOVAdministrationForm::LoadClassContext() {
@@ -178,7 +250,7 @@ void TOVAdministrationForm::LoadClassContext() {
 void TOVAdministrationForm::CreateInnerObjects() { new TOVAdministrationFormInnerObject(FormControler()); }
 
 TIniOut* TOVAdministrationForm::HasPersistentProperties() {
-  return Cancelled ? nullptr : TOVModalForm::HasPersistentProperties();
+  return m_committer.Cancelled ? nullptr : TOVModalForm::HasPersistentProperties();
 }
 
 void TOVAdministrationForm::AfterRegistrationWithContainer() {
@@ -186,11 +258,7 @@ void TOVAdministrationForm::AfterRegistrationWithContainer() {
   const ComPtr<IOVConnectionService> connection = QueryTo<IOVConnectionService>(GetBrowserForm().get());
   const ComPtr<IOVSession> session = connection ? connection->Get_Session() : nullptr;
   if (!session) throw Exception(QStringLiteral("The System Administration dialog needs an object-server session."));
-  ChangeLogTransaction->SetParentTransaction(session->Get_RootTransaction().get());
-  if (GetAccessRight() == AccessRightReadOnly)
-    ChangeLogTransaction->SetReadOnly(true);
-  else
-    ChangeLogTransaction->Connect();
+  m_committer.Attach(session.get(), GetAccessRight());
 }
 
 void TOVAdministrationForm::PageControlChange(TObject*) {
@@ -233,73 +301,25 @@ void TOVAdministrationForm::ShowActivePage() {
   ActivePageIndex = std::max(0, PageControl->ActivePageIndex());
 }
 
-bool TOVAdministrationForm::Commit(bool apply) {
-  Committing = true;
-  StartBusy();
-  auto ended = qScopeGuard([this] {
-    Committing = false;
-    EndBusy();
-  });
-  if (!ChangeLogTransaction->Commit(false)) return false;
-  if (apply) {
-    ChangeLogTransaction->Refresh();
-    SetButtonEnabled(ovmbApply, false);
-  }
-  return true;
-}
-
-void TOVAdministrationForm::ButtonClick(TOVModalButton button) {
-  switch (button) {
-    case ovmbOk:
-      if (Commit(false)) SetModalResult(mrOk);
-      break;
-    case ovmbApply:
-      Commit(true);
-      break;
-    case ovmbCancel: {
-      Cancelled = true;
-      OleVariant none;
-      NotifyContained(COVAdministrationCancelNotification, none);
-      {
-        StartBusy();
-        auto ended = qScopeGuard([this] { EndBusy(); });
-        ChangeLogTransaction->Rollback(false);
-      }
-      SetModalResult(mrCancel);
-      break;
-    }
-    case AdministrationErrorsButton:
-      ShowErrors();
-      break;
-    default:
-      break;
-  }
-}
-
-void TOVAdministrationForm::ShowErrors() {
-  ViewTransactionErrors(ResMessage(*this, ErrorsCaption, QStringLiteral("Errors")),
-                        QueryTo<IOVContainerForm>(FormControler()->GetUnknown()).get(),
-                        VarArrayOf({OleVariant(ChangeLogTransaction->GetTransaction())}));
-}
-
 // ---------------------------------------------------------------------------
 // TOVAdministrationFormInnerObject
 
-TOVAdministrationForm* TOVAdministrationFormInnerObject::Dialog() const {
-  return dynamic_cast<TOVAdministrationForm*>(GetContainedForm());
+TOVAdministrationCommitter* TOVAdministrationFormInnerObject::Committer() const {
+  auto* dialog = dynamic_cast<TOVCommittingDialog*>(GetContainedForm());
+  return dialog ? &dialog->Committer() : nullptr;
 }
 
 HRESULT TOVAdministrationFormInnerObject::Get_BRTriggerTransaction(ComPtr<IOVTransaction>& value) {
   value.Reset();
   return Guard([&](TOVContainedForm*) {
-    if (TOVAdministrationForm* dialog = Dialog()) value = dialog->BRTriggerTransaction->GetTransaction();
+    if (TOVAdministrationCommitter* committer = Committer()) value = committer->BRTriggerTransaction->GetTransaction();
   });
 }
 
 HRESULT TOVAdministrationFormInnerObject::Get_ChangeLogTransaction(ComPtr<IOVTransaction>& value) {
   value.Reset();
   return Guard([&](TOVContainedForm*) {
-    if (TOVAdministrationForm* dialog = Dialog()) value = dialog->ChangeLogTransaction->GetTransaction();
+    if (TOVAdministrationCommitter* committer = Committer()) value = committer->ChangeLogTransaction->GetTransaction();
   });
 }
 
@@ -307,11 +327,11 @@ HRESULT TOVAdministrationFormInnerObject::OnUpdatesAvailable(IOVTransaction*) { 
 
 HRESULT TOVAdministrationFormInnerObject::Get_ClassesUsed(OleVariant& value) {
   value = OleVariant();
-  return Guard([&](TOVContainedForm*) {
-    TOVAdministrationForm* dialog = Dialog();
-    if (!dialog) return;
+  return Guard([&](TOVContainedForm* form) {
+    TOVAdministrationCommitter* committer = Committer();
+    if (!committer || !form) return;
     TOVSortedIntegerList classes;
-    GetClassesUsedByForm(dialog, dialog->ChangeLogTransaction->GetSession().get(), classes, false, false);
+    GetClassesUsedByForm(form, committer->ChangeLogTransaction->GetSession().get(), classes, false, false);
     value = classes.GetAsVariantArray();
   });
 }
@@ -322,6 +342,6 @@ HRESULT TOVAdministrationFormInnerObject::EndBusy() { return TOVModalFormInnerOb
 
 HRESULT TOVAdministrationFormInnerObject::ApplyChanges() {
   return Guard([&](TOVContainedForm*) {
-    if (TOVAdministrationForm* dialog = Dialog()) dialog->ApplyChanges();
+    if (TOVAdministrationCommitter* committer = Committer()) committer->ButtonClick(ovmbApply);
   });
 }

@@ -27,6 +27,48 @@ inline const QString COVAdministrationRefreshedChannel = QStringLiteral("{E7D1E9
 // The Errors... button's place in the button bar.
 constexpr TOVModalButton AdministrationErrorsButton = ovmbFinish;
 
+// What the dialogs that host administration pages share: the button bar (OK,
+// Cancel, Apply, Errors...) and the change-log transaction (with a BR-trigger
+// transaction below it) that the pages edit in. OK and Apply commit it
+// (Apply refreshes it and waits for the next change), Cancel tells the pages
+// and rolls it back; the error count enables Errors... and shows the errors
+// unless they are only warnings.
+class TOVAdministrationCommitter {
+ public:
+  // The bar and the transactions become components of the dialog.
+  explicit TOVAdministrationCommitter(TOVModalForm& dialog);
+  // Before the dialog's components go: the transactions tell it nothing more.
+  ~TOVAdministrationCommitter();
+
+  // The change-log transaction under the session's root: read-only for a
+  // read-only access right, else connected.
+  void Attach(IOVSession* session, int32_t accessRight);
+  void ButtonClick(TOVModalButton button);
+  void SetButtonEnabled(TOVModalButton button, bool enabled);
+  void ShowErrors();
+
+  TOVModalButtonBar* ButtonBar = nullptr;
+  TOVTransaction* ChangeLogTransaction = nullptr;
+  TOVTransaction* BRTriggerTransaction = nullptr;
+  bool Cancelled = false;
+  bool Committing = false;
+
+ private:
+  bool Commit(bool apply);
+
+  TOVModalForm& m_dialog;
+  bool m_errorsEnabled = false;
+};
+
+// A dialog whose pages edit in its committer's transactions.
+class TOVCommittingDialog {
+ public:
+  virtual TOVAdministrationCommitter& Committer() = 0;
+
+ protected:
+  ~TOVCommittingDialog() = default;
+};
+
 // A tab of the dialog.
 struct TOVInnerFormInfos {
   QString GUID;  // the page verb's
@@ -41,12 +83,11 @@ struct TOVInnerFormInfos {
 // one gives message (once each), the rest are still read.
 QStringList ParseAdministrationPages(const QString& list, const QString& className, QStringList* messages);
 
-class TOVAdministrationForm : public TOVModalForm {
+class TOVAdministrationForm : public TOVModalForm, public TOVCommittingDialog {
   Q_OBJECT
   OV_CLASS(TOVAdministrationForm, TOVModalForm)
  public:
   explicit TOVAdministrationForm(const TOVContainedFormArgs& args);
-  ~TOVAdministrationForm() override;
 
   TWinControl* GetContainedFormWinControlByGUID(const QString& guid) override;
   void SaveClassContext() override;
@@ -54,21 +95,21 @@ class TOVAdministrationForm : public TOVModalForm {
   void CreateInnerObjects() override;
   TIniOut* HasPersistentProperties() override;
   void AfterRegistrationWithContainer() override;
+  TOVAdministrationCommitter& Committer() override { return m_committer; }
 
   void PageControlChange(TObject* sender);
-  void ButtonClick(TOVModalButton button);
+  void ButtonClick(TOVModalButton button) { m_committer.ButtonClick(button); }
   void ApplyChanges() { ButtonClick(ovmbApply); }
-  void ShowErrors();
+  void ShowErrors() { m_committer.ShowErrors(); }
 
+  // The committer's.
   TOVModalButtonBar* OVModalButtonBar = nullptr;
-  TOVPageControl* PageControl = nullptr;
   TOVTransaction* ChangeLogTransaction = nullptr;
   TOVTransaction* BRTriggerTransaction = nullptr;
+  TOVPageControl* PageControl = nullptr;
   std::vector<std::unique_ptr<TOVInnerFormInfos>> Pages;
   int32_t ActivePageIndex = 0;
   int32_t HelpContext = 0;
-  bool Cancelled = false;
-  bool Committing = false;
 
  protected:
   void AfterConstruction() override;
@@ -79,20 +120,19 @@ class TOVAdministrationForm : public TOVModalForm {
   TOVInnerFormInfos* PageOf(TTabSheet* sheet) const;
   void ShowActivePage();
   void LeavePage(TTabSheet* sheet);
-  void SetButtonEnabled(TOVModalButton button, bool enabled);
-  bool Commit(bool apply);
 
+  TOVAdministrationCommitter m_committer;
   TTabSheet* m_shownSheet = nullptr;  // the sheet shown last
-  bool m_errorsEnabled = false;
 };
 
-// IOVDataSource and IOVAdministrationForm of the dialog.
+// IOVDataSource and IOVAdministrationForm of a committing dialog, for its pages.
 class TOVAdministrationFormInnerObject
     : public TImplements<TOVModalFormInnerObject, IOVDataSource, IOVAdministrationForm> {
   OV_CLASS(TOVAdministrationFormInnerObject, TOVModalFormInnerObject)
  public:
   using TImplements::TImplements;
-  TOVAdministrationForm* Dialog() const;
+  // The dialog's committer; nil while the dialog is not (or no longer) there.
+  TOVAdministrationCommitter* Committer() const;
 
   HRESULT Get_BRTriggerTransaction(ComPtr<IOVTransaction>& value) override;
   HRESULT Get_ChangeLogTransaction(ComPtr<IOVTransaction>& value) override;

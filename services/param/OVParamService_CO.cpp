@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int32_t TraceWarningType = 3;
-constexpr int32_t InvalidUTC = 0;
 
 TField* AddField(TOVTable& table, TField* field, const QString& name, bool required) {
   field->SetFieldName(name);
@@ -63,19 +62,6 @@ QString ParamValueToString(const OleVariant& value, int32_t type) {
 }
 
 }  // namespace
-
-TDateTime UTCStringToDateTime(const QString& text) {
-  if (text.isEmpty()) return COVAPIInvalidDateTime;
-  bool ok = false;
-  const int32_t seconds = text.toInt(&ok);
-  return ConvertUTCToDateTime(ok ? seconds : InvalidUTC);
-}
-
-QString DateTimeToUTCString(TDateTime value) {
-  if (value == COVAPIInvalidDateTime) return {};
-  const int32_t seconds = ConvertDateTimeToUTC(value);
-  return seconds == InvalidUTC ? QString() : QString::number(seconds);
-}
 
 TOVParamServiceDataModule::TOVParamServiceDataModule() {
   // The class first: setting it clears persistent fields made before.

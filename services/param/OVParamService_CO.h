@@ -5,16 +5,10 @@
 #include <QtCore/QString>
 #include <memory>
 
+#include "data/OVBaseOSUtils_UNT.h"
 #include "data/OVDataSet_CMP.h"
 #include "framework/OVService_CO.h"
 #include "services/param/OVParamService_TLB.h"
-
-// Object-server UTC seconds as decimal text and the local date-time.
-// An empty text gives the invalid date-time, a text that is no integer the
-// date-time of the invalid UTC value.
-TDateTime UTCStringToDateTime(const QString& text);
-// Empty for the invalid date-time and for a date the seconds cannot hold.
-QString DateTimeToUTCString(TDateTime value);
 
 // The one table of the service, with the fields it reads and writes.
 class TOVParamServiceDataModule {

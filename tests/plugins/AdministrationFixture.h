@@ -51,6 +51,10 @@ class TAdminBrowser : public TScenarioToolBrowser {
     return form->Identity();
   }
   int32_t GetVerbAccessRight(const QString& guid, IUnknown*) override { return Rights.value(guid, AccessRightFull); }
+  OleVariant ExecuteVerbWithInfos(const QString& guid, IDispatch* container, const OleVariant& infos) override {
+    return OnExecuteWithInfos ? OnExecuteWithInfos(guid, container, infos) : OleVariant();
+  }
+  std::function<OleVariant(const QString&, IDispatch*, const OleVariant&)> OnExecuteWithInfos;
   QHash<QString, TOVContainedFormClass> Pages;
   QHash<QString, int32_t> Rights;
   QStringList Executed;
@@ -65,7 +69,7 @@ class AdministrationFixture : public DemoFixture {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(m_registryDir.isValid());
     qputenv("OV_REGISTRY_DIR", m_registryDir.path().toLocal8Bit());
-    services = new TAdminServices;
+    services = MakeServices();
     m_servicesHold = services->GetUnknown();
     browser = new TAdminBrowser(services->GetUnknown());
     plugIn = new TPlugInDouble;
@@ -94,6 +98,7 @@ class AdministrationFixture : public DemoFixture {
     DemoFixture::TearDown();
   }
 
+  virtual TAdminServices* MakeServices() { return new TAdminServices; }
   // A page verb the plug-in offers (available unless told otherwise).
   void AddPage(const QString& guid, const QString& caption, TOVContainedFormClass formClass, bool available = true) {
     plugIn->Verbs.push_back(ComPtr<IOVPlugInVerb>(static_cast<IOVPlugInVerb*>(new TPageVerbDouble(guid, caption))));

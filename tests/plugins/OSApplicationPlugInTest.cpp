@@ -8,6 +8,7 @@
 #include <QtWidgets/QApplication>
 
 #include "framework/OVContainedForm_FRM.h"
+#include "plugins/baseosapplication/OVBaseOSApplicationPlugIn_CO.h"
 #include "plugins/osapplication/OVOSApplicationPlugIn_CO.h"
 #include "tests/plugins/ProgramStartFixture.h"
 
@@ -75,10 +76,12 @@ TEST_F(ProgramStartTest, TheOSApplicationPlugInMergesIntoTheApplicationGroupWith
   EXPECT_FALSE(captions.contains(QStringLiteral("Users and Applets Security")));
 
   // The pages of the System Administration dialog, in registration order (the
-  // multi-site plug-in, loaded after this one, adds its configuration page).
+  // base object-server application and multi-site plug-ins, loaded after this
+  // one, add theirs).
   const OleVariant pages = Service<IOVSysInfosService>()->GetAppRegistryValue(AdministrationPagesStoreKey);
   ASSERT_FALSE(pages.IsEmpty());
   EXPECT_EQ(pages.ToString(), UsersSecurityVerbGUID + GroupDefinitionsVerbGUID + SecurityVerbGUID +
+                                  DBParametersVerbGUID + UDFsVerbGUID + JobAutomationVerbGUID +
                                   QStringLiteral("{781B6511-2DF7-11D2-BC6C-00805F53AEEF}"));
 }
 
@@ -125,4 +128,54 @@ TEST_F(ProgramStartTest, TheTopTierDataBrowserVerbOpensTheObjectServerForm) {
   EXPECT_TRUE(opened.contains(QStringLiteral("TOVOSTopTierDataBrowserForm"))) << Dialogs.join(u'|').toStdString();
   EXPECT_FALSE(opened.contains(QStringLiteral("TOVTopTierDataBrowserForm")));
   EXPECT_EQ(Dialogs, QStringList());
+}
+
+TEST_F(ProgramStartTest, TheBaseOSApplicationPlugInFollowsWithHiddenVerbsAndTakesOverScenariosAndUsers) {
+  ASSERT_TRUE(browser->StartupCompleted) << Dialogs.join(u'\n').toStdString();
+  ComPtr<IOVPlugIn> plugIn = GBrowserForm->FindPlugInByGUID(BaseOSApplicationPlugInGUID);
+  ASSERT_TRUE(plugIn);
+  EXPECT_TRUE(plugIn.Query<IOVBaseOSApplicationPlugIn>());
+  EXPECT_TRUE(plugIn->Get_IsApplicationPlugIn());
+  EXPECT_EQ(plugIn->Get_Name(), QStringLiteral("Application"));
+  const struct {
+    const QString& guid;
+    const char *name, *hint;
+    int32_t type;
+    bool visible;
+    const char* formClass;
+  } rows[] = {
+      {ScenariosVerbGUID, "Scenarios", "Simulation Scenario Manager.", VerbTypeCommonTool, true,
+       "TOVScenarioToolWithParamsForm"},
+      {SystemParametersVerbGUID, "System Parameters", "System parameters management.", VerbTypeModalForm, false,
+       "TOVScenarioParametersForm"},
+      {JobAutomationVerbGUID, "Job Automation", "Job automation management.", VerbTypeApplet, false,
+       "TOVJobAutomationForm"},
+      {UsersSecurityVerbGUID, "Users and Applets Security", "Manage users and their access rights.", VerbTypeApplet,
+       false, "TOVUsersAndAppletsSecurityForm"},
+      {DBParametersVerbGUID, "Parameters", "Modify Database Parameters", VerbTypeApplet, false, "TOVDBParametersForm"},
+      {UDFsVerbGUID, "UDFs", "User-defined Fields", VerbTypeApplet, false, "TOVUDFForm"},
+  };
+  ASSERT_EQ(plugIn->Get_VerbCount(), 6);
+  for (int32_t n = 1; n <= 6; ++n) {
+    const auto& row = rows[n - 1];
+    SCOPED_TRACE(row.name);
+    ComPtr<IOVPlugInVerb> verb = plugIn->Get_Verbs(n);
+    EXPECT_EQ(verb->Get_GUID(), row.guid);
+    EXPECT_EQ(verb->Get_Name(), QLatin1String(row.name));
+    EXPECT_EQ(verb->Get_Hint(), QLatin1String(row.hint));
+    EXPECT_EQ(verb->Get_VerbType(), row.type);
+    EXPECT_EQ(verb->Get_Visible(), row.visible);
+    EXPECT_EQ(verb->Get_Menu(), QString());
+    EXPECT_EQ(FindContainedFormClass(verb->Get_FormClass()).ClassName(), QLatin1String(row.formClass));
+    // The overridden verbs open this plug-in's forms.
+    EXPECT_EQ(IdentityOf(GBrowserForm->FindPlugInByVerbGUID(row.guid).get()), IdentityOf(plugIn.get()));
+  }
+  // With a single document, Scenarios has no access; System Parameters keeps its own.
+  for (const bool multiple : {true, false}) {
+    SCOPED_TRACE(multiple ? "multiple documents" : "single document");
+    browser->MultipleDocuments = multiple;
+    EXPECT_EQ(plugIn->Get_Verbs(1)->Get_DefaultAccessRights(), multiple ? 0 : 2);
+    EXPECT_EQ(plugIn->Get_Verbs(2)->Get_DefaultAccessRights(), 0);
+  }
+  browser->MultipleDocuments = true;
 }

@@ -7,7 +7,7 @@ inline constexpr const char* kProfileModules[] = {
     "OVConnectionService", "OVParamService", "OVQuorvinCommonPlugIn", "OVApplicationPlugIn", "OVCorePlugIn",
     "OVSupplyManagementPlugIn", "OVReportsPlugIn", "OVDemandManagementPlugIn",
     "OVMaterialManagementPlugIn",
-    "OVOSApplicationPlugIn", "OVProcessModelingPlugIn",
+    "OVOSApplicationPlugIn", "OVBaseOSApplicationPlugIn", "OVProcessModelingPlugIn",
     "OVSynchronizedPlanningPlugIn",
     "OVDeliveryAnalysisPlugIn", "OVMultiSiteProcessModelingPlugIn", "OVResourcesUtilizationAnalysisPlugIn",
     "OVInventoryAnalysisPlugIn"};

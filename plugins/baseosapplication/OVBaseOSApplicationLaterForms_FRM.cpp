@@ -1,0 +1,12 @@
+#include "plugins/baseosapplication/OVBaseOSApplicationLaterForms_FRM.h"
+
+namespace {
+
+// Each keeps its ancestor's size.
+const TFormResourceBuilder Inherited = [](TComponent&) {};
+
+const TFormResourceRegistration jobAutomationResource(TOVJobAutomationForm::StaticClass(), Inherited);
+const TFormResourceRegistration udfResource(TOVUDFForm::StaticClass(), Inherited);
+const TFormResourceRegistration usersAndAppletsResource(TOVUsersAndAppletsSecurityForm::StaticClass(), Inherited);
+
+}  // namespace
