@@ -14,6 +14,7 @@
 
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/demo/DemoAlternatives.h"
+#include "orvane/demo/DemoCapacity.h"
 #include "orvane/demo/DemoDelivery.h"
 #include "orvane/demo/DemoMasterPlan.h"
 #include "orvane/demo/DemoMonitors.h"
@@ -165,7 +166,8 @@ class Generator {
                           {99, "user-controlled items", &Generator::UserControlledItems},
                           {99, "planning constraints of late supply orders", &Generator::MonitorConstraints},
                           {99, "master plan items worked out by hand", &Generator::MasterPlanItems},
-                          {99, "demand orders of each supply transaction", &Generator::AllocatedDemandOrders}};
+                          {99, "demand orders of each supply transaction", &Generator::AllocatedDemandOrders},
+                          {99, "storage and transport capacity profiles", &Generator::CapacityProfiles}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1572,6 +1574,7 @@ class Generator {
     MakeResourceReplanningData(w.Trn(), [&](const char* className, int32_t id) { w.Made(className, id); });
   }
   void MapBackgrounds() { MakeMapBackgrounds(w); }
+  void CapacityProfiles() { MakeCapacityProfiles(w); }
 
   void WarehouseOrderTransactions() {
     const int32_t last = w.LastMade();

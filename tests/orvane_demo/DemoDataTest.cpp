@@ -1855,3 +1855,79 @@ TEST_F(DemoDataTest, DemoStepsMoveToTheirOperationsOtherResourceWithTheirLoad) {
   EXPECT_LT(work(from), fromBefore) << "the step's load left its resource";
   EXPECT_GT(work(to), toBefore) << "and came to the other";
 }
+
+// Storage and transport capacity: each transport resource's daily use is the
+// distribution orders it ships that day (planned start, else end less the
+// transfer time; the lowest-id resource of a warehouse pair) at a twentieth
+// of a pallet each; storage fills its own capacity before the rented one and
+// overflows without limit.
+TEST_F(DemoDataTest, DemoCapacityLoadIsTheShipmentsAndStockOfTheResources) {
+  using namespace orvane::args;
+  const OAHandle session = LogOn(kPlanner);
+  const OAHandle trn = Keep(OAStartTransaction(OAGetRootTrn(session), OA_TRN_READ_WRITE, "capacity"), OAReleaseTransaction);
+  std::vector<int32_t> sites;
+  ForEach(trn, "BOSite", {"code"}, [&](int32_t id, const OAField*) { sites.push_back(id); });
+  std::vector<OAArgumentElement> elements;
+  for (int32_t s : sites) elements.push_back(OAArgumentElement{.asInt64 = s});
+  OAArgumentValue list = Null(), roles = Null();
+  list.isArray = roles.isArray = 1;
+  list.elementType = OA_TYPE_RECORD_ID;
+  roles.elementType = OA_TYPE_INTEGER;
+  list.arrayValues = elements.data();
+  list.arrayCount = int32_t(elements.size());
+  auto load = [&](bool transport) {
+    const int32_t answer =
+        RunService(trn, "Capacity Resource Utilization Metrics", {Bool(transport), At(kHorizonStart), At(kHorizonEnd), list, roles, Int(2)});
+    EXPECT_GT(answer, 0);
+    return answer;
+  };
+  // Expected shipments per transport resource.
+  std::map<std::pair<int32_t, int32_t>, int32_t> byPair;
+  ForEach(trn, "BOTransportResource", {"fromWarehouseP", "toWarehouseP"},
+          [&](int32_t id, const OAField* v) { byPair.try_emplace({v[0].value.asInt, v[1].value.asInt}, id); });
+  std::map<int32_t, double> expected;
+  ForEach(trn, "BODistributionOrder",
+          {"warehouseItemDistributionOriginP.warehouseP", "warehouseItemP.warehouseP", "plannedStartDate", "plannedEndDate",
+           "transferTime", "quantity"},
+          [&](int32_t, const OAField* v) {
+            const auto r = byPair.find({v[0].value.asInt, v[1].value.asInt});
+            const int64_t ship = v[2].type == OA_TYPE_NULL ? v[3].value.asInt64 - (v[4].type == OA_TYPE_NULL ? 0 : v[4].value.asInt) : v[2].value.asInt64;
+            if (r != byPair.end() && ship >= kHorizonStart && ship < kHorizonEnd) expected[r->second] += v[5].value.asDouble * 0.05;
+          });
+  ASSERT_FALSE(expected.empty());
+  std::map<int32_t, double> shipped;
+  Visit(Keep(OACreateChildCursor(load(true), trn, "PAECapacityResourcePV.PAECapacityUOMPV.PAECapacityUtilDataPV", "BOPAECapacityUtilData",
+                                 std::vector<OAString>{"PAECapacityResourceP.capacityResourceP", "PAECapacityUOMP.capacityUOMP.code",
+                                                       "totalCapacityUsed"}.data(), 3, OA_NULL_HANDLE),
+             OAReleaseCursor),
+        [&](int32_t, const OAField* v) {
+          if (Text(v[1].value.asString) == u"PALLET") shipped[v[0].value.asInt] += v[2].value.asDouble;
+        });
+  for (const auto& [resource, pallets] : expected) EXPECT_NEAR(shipped[resource], pallets, 1e-6) << resource;
+
+  // Storage: own (400 a week), rented, then the infinite overflow; the use split over them.
+  std::map<int32_t, std::pair<double, double>> days;  // per day row: total used, the categories' sum
+  int infinite = 0, used = 0;
+  const int32_t storage = load(false);
+  Visit(Keep(OACreateChildCursor(storage, trn, "PAECapacityResourcePV.PAECapacityUOMPV.PAECapacityUtilDataPV", "BOPAECapacityUtilData",
+                                 std::vector<OAString>{"PAECapacityUOMP.capacityUOMP.code", "totalCapacityAvailable",
+                                                       "minCostCapacityAvailable", "totalCapacityUsed"}.data(), 4, OA_NULL_HANDLE),
+             OAReleaseCursor),
+        [&](int32_t id, const OAField* v) {
+          if (Text(v[0].value.asString) != u"PALLET") return;
+          infinite += v[1].value.asDouble == -1;
+          EXPECT_EQ(v[2].value.asDouble, 400) << "the own capacity is the cheapest";
+          used += v[3].value.asDouble > 0;
+          days[id].first = v[3].value.asDouble;
+        });
+  EXPECT_GT(infinite, 0);
+  EXPECT_GT(used, 0);
+  Visit(Keep(OACreateChildCursor(storage, trn, "PAECapacityResourcePV.PAECapacityUOMPV.PAECapacityCategoryPV.PAECapacityAvailablePV",
+                                 "BOPAECapacityAvailable", std::vector<OAString>{"PAECapacityUtilDataP", "capacityUsed"}.data(), 2,
+                                 OA_NULL_HANDLE),
+             OAReleaseCursor),
+        [&](int32_t, const OAField* v) {
+          if (days.count(v[0].value.asInt)) days[v[0].value.asInt].second += v[1].value.asDouble;
+        });
+  for (const auto& [day, sums] : days) EXPECT_NEAR(sums.first, sums.second, 1e-6) << day;
+}

@@ -21,6 +21,7 @@
 #include "orvane/server/planning/PlanningEngine.h"
 #include "orvane/server/planning/Replanning.h"
 #include "orvane/server/planning/ResourceLoad.h"
+#include "orvane/server/planning/CapacityLoad.h"
 
 namespace orvane::planning {
 
@@ -439,6 +440,7 @@ std::vector<ServiceRoutine> PlanningServices() {
   for (ServiceRoutine& delivery : DeliveryServices()) services.push_back(std::move(delivery));
   // Resource load and re-planning rules.
   for (ServiceRoutine& load : ResourceLoadServices()) services.push_back(std::move(load));
+  services.push_back(CapacityLoadService());
   for (ServiceRoutine& rule : ReplanningServices()) services.push_back(std::move(rule));
   // The plan monitors' figures.
   for (ServiceRoutine& monitor : MonitorServices()) services.push_back(std::move(monitor));
