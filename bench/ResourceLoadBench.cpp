@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
 
   // The resource plan of every site, and one order's; the storage and transport load of every site.
   std::vector<double> plans, orderPlans, storage, transport;
-  const IdList noRoles({});
+  IdList noRoles({});  // no warehouses, no roles
+  noRoles.value.elementType = OA_TYPE_INTEGER;
   for (int k = 0; k < 3; ++k) {
     plans.push_back(Timed(session, "Resource Utilization SOStep Metrics", {At(start), At(end), sites.value, Int(2), Null()}));
     storage.push_back(Timed(session, "Capacity Resource Utilization Metrics",
