@@ -15,6 +15,7 @@
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/demo/DemoAlternatives.h"
 #include "orvane/demo/DemoCapacity.h"
+#include "orvane/demo/DemoUseUp.h"
 #include "orvane/demo/DemoDelivery.h"
 #include "orvane/demo/DemoMasterPlan.h"
 #include "orvane/demo/DemoMonitors.h"
@@ -167,7 +168,8 @@ class Generator {
                           {99, "planning constraints of late supply orders", &Generator::MonitorConstraints},
                           {99, "master plan items worked out by hand", &Generator::MasterPlanItems},
                           {99, "demand orders of each supply transaction", &Generator::AllocatedDemandOrders},
-                          {99, "storage and transport capacity profiles", &Generator::CapacityProfiles}};
+                          {99, "storage and transport capacity profiles", &Generator::CapacityProfiles},
+                          {99, "use-up and sourcing load items", &Generator::UseUpItems}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1575,6 +1577,10 @@ class Generator {
   }
   void MapBackgrounds() { MakeMapBackgrounds(w); }
   void CapacityProfiles() { MakeCapacityProfiles(w); }
+  void UseUpItems() {
+    const Site& site = m_sites[0];
+    MakeUseUpData(w, site.id, site.warehouses[0], site.warehouseCodes[0], m_buyFrom[0], m_shipFrom[0]);
+  }
 
   void WarehouseOrderTransactions() {
     const int32_t last = w.LastMade();

@@ -22,6 +22,8 @@
 #include "orvane/server/planning/Replanning.h"
 #include "orvane/server/planning/ResourceLoad.h"
 #include "orvane/server/planning/CapacityLoad.h"
+#include "orvane/server/planning/SourcingLoad.h"
+#include "orvane/server/planning/UseUp.h"
 
 namespace orvane::planning {
 
@@ -441,6 +443,9 @@ std::vector<ServiceRoutine> PlanningServices() {
   // Resource load and re-planning rules.
   for (ServiceRoutine& load : ResourceLoadServices()) services.push_back(std::move(load));
   services.push_back(CapacityLoadService());
+  // Use-up analysis and the sourcing processes' load.
+  for (ServiceRoutine& useUp : UseUpServices()) services.push_back(std::move(useUp));
+  services.push_back(SourcingLoadService());
   for (ServiceRoutine& rule : ReplanningServices()) services.push_back(std::move(rule));
   // The plan monitors' figures.
   for (ServiceRoutine& monitor : MonitorServices()) services.push_back(std::move(monitor));
