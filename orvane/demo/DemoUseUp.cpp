@@ -44,17 +44,20 @@ void MakeUseUpData(Writer& w, int32_t site, int32_t warehouse, const QByteArray&
     for (const auto& [component, quantity] : components)
       w.Create("BOStandardBOMItem",
                Values().Str("code", "UU").Ref("processStepP", step).Ref("warehouseItemP", component).Dbl("quantity", quantity));
+    w.Create("BOSourcingProcessWarehouseItem", Values().Ref("sourcingProcessP", process).Ref("warehouseItemP", of));
     defaults.emplace_back(of, ReferenceField(process));
     return process;
   };
   auto buy = [&](int32_t of, const char* code) {
-    return w.Create("BOPurchasingProcess", Values()
-                                               .Str("code", code)
-                                               .Ref("warehouseItemP", of)
-                                               .Ref("supplierP", buyFrom)
-                                               .Ref("supplierBuyFromP", buyFrom)
-                                               .Ref("supplierShipFromP", shipFrom)
-                                               .Dur("supplyTime", 3 * kDay));
+    const int32_t process = w.Create("BOPurchasingProcess", Values()
+                                                                .Str("code", code)
+                                                                .Ref("warehouseItemP", of)
+                                                                .Ref("supplierP", buyFrom)
+                                                                .Ref("supplierBuyFromP", buyFrom)
+                                                                .Ref("supplierShipFromP", shipFrom)
+                                                                .Dur("supplyTime", 3 * kDay));
+    w.Create("BOSourcingProcessWarehouseItem", Values().Ref("sourcingProcessP", process).Ref("warehouseItemP", of));
+    return process;
   };
   const int32_t makeV1 = make(v1, "UU-MAKE-V1", {{base, 1}, {lid1, 1}, {seal, 2}});
   const int32_t makeV2 = make(v2, "UU-MAKE-V2", {{base, 1}, {lid2, 1}});
