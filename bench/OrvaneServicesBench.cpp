@@ -11,7 +11,8 @@
 // shortages of every item (to day 28 with the affected orders, and to each
 // item's time fence), the distribution network analysis of every item and
 // of single items over the 26 weeks, and the planning engine over every
-// manufacturing order, finite and infinite, and a stop of it. Each runs for items spread
+// manufacturing order, finite and infinite, and a stop of it; the use-up and
+// sourcing load services on a site's items over 180 days. Each runs for items spread
 // over the plan, each in a transaction of its own; prints the median and the
 // slowest time per service.
 // Usage: bench_orvane_services [small|large] [items]   (default large, 20)
@@ -289,6 +290,26 @@ int main(int argc, char** argv) {
     Report("Upstream Supply Network Metrics (the largest line network)", upstream, 0);
     Report("Downstream Supply Network Metrics (the same line)", downstream, 0);
   }
+
+  // Use-up and sourcing load on the first site's items over 180 days: each
+  // replaced by the next, analysed alone, its sourcing processes' load.
+  const std::vector<int32_t> sites = Spread(root, "BOSite", 1);
+  const int32_t firstSite = sites.empty() ? -1 : sites.front();
+  const std::vector<int32_t> siteItems =
+      bench::Spread(root, "BOWarehouseItem", items + 1, {"siteP"}, [&](const OAField* v) { return v[0].value.asInt == firstSite; });
+  std::vector<double> impacted, optimization, sourcing;
+  const int64_t halfYear = start + 180 * 86400;
+  for (size_t k = 0; k + 1 < siteItems.size(); ++k) {
+    const bench::IdList replaced({siteItems[k]}), replacement({siteItems[k + 1]});
+    impacted.push_back(Timed(session, "Use Up Impacted Items Metrics",
+                             {replaced.value, replacement.value, At(start), At(halfYear), Bool(false)}));
+    optimization.push_back(Timed(session, "Use Up Optimization Metrics",
+                                 {replaced.value, replaced.value, At(start), At(halfYear), Bool(false)}));
+    sourcing.push_back(Timed(session, "Sourcing Process Load Metrics", {Id(siteItems[k]), At(start), At(halfYear), Int(0)}));
+  }
+  Report("Use Up Impacted Items Metrics (an item of a site, 180 days)", impacted, 0);
+  Report("Use Up Optimization Metrics (an item of a site, 180 days)", optimization, 0);
+  Report("Sourcing Process Load Metrics (an item of a site, 180 days)", sourcing, 0);
   OAReleaseSession(session);
   return 0;
 }

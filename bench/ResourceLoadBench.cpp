@@ -1,7 +1,9 @@
 // The resource-load services and the re-planning rules on a demo database:
 // "Resource Utilization Metrics" over every site for 90 days in both
 // capacity modes, "Detailed Resource Utilization Metrics" of resources
-// spread over the plan, and each re-planning rule on steps and orders
+// spread over the plan, "Resource Utilization SOStep Metrics" of every site
+// and of orders spread over the plan, "Capacity Resource Utilization
+// Metrics" of every site's storage and transport resources, and each re-planning rule on steps and orders
 // spread over the plan, each in a transaction of its own (rolled back);
 // prints the median and the slowest time per service. No goal is set.
 // Usage: bench_resource_load [small|large] [count]   (default large, 10)
@@ -60,6 +62,25 @@ int main(int argc, char** argv) {
   Report("Resource Utilization Metrics (every site, 90 days, finite)", finite);
   Report("Resource Utilization Metrics (every site, 90 days, infinite)", infinite);
   Report("Detailed Resource Utilization Metrics (a resource, 90 days)", detailed);
+
+  // The resource plan of every site, and one order's; the storage and transport load of every site.
+  std::vector<double> plans, orderPlans, storage, transport;
+  IdList noRoles({});  // no warehouses, no roles
+  noRoles.value.elementType = OA_TYPE_INTEGER;
+  for (int k = 0; k < 3; ++k) {
+    plans.push_back(Timed(session, "Resource Utilization SOStep Metrics", {At(start), At(end), sites.value, Int(2), Null()}));
+    storage.push_back(Timed(session, "Capacity Resource Utilization Metrics",
+                            {Bool(false), At(start), At(end), sites.value, noRoles.value, Int(2)}));
+    transport.push_back(Timed(session, "Capacity Resource Utilization Metrics",
+                              {Bool(true), At(start), At(end), sites.value, noRoles.value, Int(2)}));
+  }
+  const IdList none({});
+  for (int32_t order : Spread(root, "BOManufacturingOrder", count))
+    orderPlans.push_back(Timed(session, "Resource Utilization SOStep Metrics", {At(start), At(end), none.value, Int(2), Id(order)}));
+  Report("Resource Utilization SOStep Metrics (every site, 90 days)", plans);
+  Report("Resource Utilization SOStep Metrics (an order's resources, 90 days)", orderPlans);
+  Report("Capacity Resource Utilization Metrics (storage, every site, 90 days)", storage);
+  Report("Capacity Resource Utilization Metrics (transport, every site, 90 days)", transport);
 
   // The rules: steps of operations with a second potential resource, steps
   // of specialized operations, orders of items with a valid distribution process.

@@ -14,6 +14,8 @@
 
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/demo/DemoAlternatives.h"
+#include "orvane/demo/DemoCapacity.h"
+#include "orvane/demo/DemoUseUp.h"
 #include "orvane/demo/DemoDelivery.h"
 #include "orvane/demo/DemoMasterPlan.h"
 #include "orvane/demo/DemoInventoryProfile.h"
@@ -171,7 +173,9 @@ class Generator {
                           {99, "demand orders of each supply transaction", &Generator::AllocatedDemandOrders},
                           {99, "nested production resource groups", &Generator::ResourceSubGroups},
                           {99, "codes of operations", &Generator::OperationCodes},
-                          {99, "inventory profile items worked out by hand", &Generator::InventoryProfileItems}};
+                          {99, "inventory profile items worked out by hand", &Generator::InventoryProfileItems},
+                          {99, "storage and transport capacity profiles", &Generator::CapacityProfiles},
+                          {99, "use-up and sourcing load items", &Generator::UseUpItems}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1585,6 +1589,11 @@ class Generator {
     MakeResourceReplanningData(w.Trn(), [&](const char* className, int32_t id) { w.Made(className, id); });
   }
   void MapBackgrounds() { MakeMapBackgrounds(w); }
+  void CapacityProfiles() { MakeCapacityProfiles(w); }
+  void UseUpItems() {
+    const Site& site = m_sites[0];
+    MakeUseUpData(w, site.id, site.warehouses[0], site.warehouseCodes[0], m_buyFrom[0], m_shipFrom[0]);
+  }
 
   void WarehouseOrderTransactions() {
     const int32_t last = w.LastMade();

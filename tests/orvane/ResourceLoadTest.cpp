@@ -20,6 +20,7 @@
 // ends (time buffer 4 h), with 4 h of A1 queued on R1 in that gap.
 
 #include <QtCore/QVariant>
+#include <algorithm>
 #include <map>
 #include <thread>
 
@@ -407,6 +408,126 @@ TEST_F(ResourceLoadTest, ResourceChangeReplacesTheOrdersOnTheStepsResources) {
   EXPECT_NE(Field(kA1, "plannedStartDate", t), double(At(0, 8))) << "A1 moved";
   // C (on R2 only) holds.
   EXPECT_EQ(Assignment(kC1, t), std::tuple(double(kR2), double(At(2, 8)), double(At(2, 16))));
+}
+
+
+// The resource plan: per resource its units, per unit its working periods
+// and the steps placed on it, and links between consecutive steps shown.
+class ResourcePlanTest : public ResourceLoadTest {
+ protected:
+  // Per step: step, unit number, resource, total, used, used in horizon,
+  // production, production in horizon (hours), lateness (hours),
+  // constraint type, alternative resource, alternative site.
+  Rows Steps(int32_t top, OAHandle in = OA_NULL_HANDLE) {
+    const OAString fields[] = {"SOStepP", "PAEResourceUnitP.unitNumber", "PAEResourceUnitP.PAEPerRscUtilSOStepsP.resourceP",
+                               "totalDuration", "capacityUsed", "capacityUsedInHorizon", "capacityUsedForProd",
+                               "capacityUsedForProdInHorizon", "lateness", "constraintType", "alternativeResource",
+                               "alternativeSite"};
+    Rows rows = Raw(top, "PAEPerRscUtilSOStepsPV.PAEResourceUnitPV.PAERscUtilSOStepDataPV", "BOPAERscUtilSOStepData", fields, 12, in);
+    for (Row& r : rows)
+      for (size_t k = 3; k <= 8; ++k) r[k] /= double(kH);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  }
+  Rows Raw(int32_t master, const char* index, const char* cls, const OAString* fields, int32_t n, OAHandle in = OA_NULL_HANDLE) {
+    const OAHandle cursor = Keep(OACreateChildCursor(master, in ? in : trn, index, cls, fields, n, OA_NULL_HANDLE), OAReleaseCursor);
+    EXPECT_NE(cursor, OA_NULL_HANDLE) << OAGetLastCursorError();
+    Rows out;
+    OARecordValues record{};
+    while (cursor && OAGetNextRecord(cursor, &record) == OA_OK) {
+      Row& row = out.emplace_back();
+      for (int32_t i = 0; i < n; ++i) row.push_back(Number(record.values[i]));
+    }
+    return out;
+  }
+  int32_t Plan(std::vector<int64_t> objects, int32_t mode, OAArgumentValue order, int64_t start = At(0, 0),
+               OAHandle in = OA_NULL_HANDLE) {
+    const IdList ids(std::move(objects));
+    const Run run = Start("Resource Utilization SOStep Metrics", {At(start), At(At(3, 0)), ids.value, Int(mode), order}, in);
+    EXPECT_EQ(run.status, OA_SERVICE_COMPLETED);
+    return run.value;
+  }
+  Rows Links(int32_t top) {
+    const OAString fields[] = {"SOStepPredP", "SOStepSuccP"};
+    return Raw(top, "PAESOStepLinkPV", "BOPAESOStepLink", fields, 2);
+  }
+};
+
+TEST_F(ResourcePlanTest, StepsOnTheUnitsOfTheResourcesWithTheirCalendars) {
+  const int32_t top = Plan({kG}, 2, Null());
+  ASSERT_GT(top, 0);
+  //       step unit resource total used inH prod prodH late c altR altS
+  EXPECT_EQ(Steps(top), (Rows{
+                            // A1: its own 1 h setup; A ends a day early; OP has two potential resources.
+                            {kA1, 1, kR1, 8, 8, 8, 7, 7, -24, 4, 1, 1},
+                            // B1 has no operation: no alternative resource; B is 2 h late.
+                            {kB1, 1, kR1, 1, 1, 1, 1, 1, 2, 4, 0, 1},
+                            // C1 on R2's second unit loses the exception's 3 h; SPEC specializes OP.
+                            {kC1, 2, kR2, 8, 5, 5, 5, 5, -56, 4, 1, 1}}));
+  // One unit of R1, two of R2, each with its periods in the horizon.
+  const OAString unitFields[] = {"PAEPerRscUtilSOStepsP.resourceP", "unitNumber"};
+  EXPECT_EQ(Raw(top, "PAEPerRscUtilSOStepsPV.PAEResourceUnitPV", "BOPAEResourceUnit", unitFields, 2),
+            (Rows{{kR1, 1}, {kR2, 1}, {kR2, 2}}));
+  const OAString periodFields[] = {"PAEResourceUnitP.PAEPerRscUtilSOStepsP.resourceP", "PAEResourceUnitP.unitNumber",
+                                   "startDate", "endDate"};
+  Rows periods = Raw(top, "PAEPerRscUtilSOStepsPV.PAEResourceUnitPV.PAECalendarPV", "BOPAECalendar", periodFields, 4);
+  std::sort(periods.begin(), periods.end());
+  Rows expected;
+  for (int d = 0; d < 3; ++d) expected.push_back({kR1, 1, double(At(d, 8)), double(At(d, 16))});
+  for (int u = 1; u <= 2; ++u)
+    for (auto [from, to] : {std::pair(At(0, 8), At(0, 16)), {At(1, 8), At(1, 16)}, {At(2, 8), At(2, 10)}, {At(2, 13), At(2, 16)}})
+      expected.push_back({kR2, double(u), double(from), double(to)});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(periods, expected);
+  EXPECT_EQ(Links(top), Rows{}) << "B0 is on R3, not shown";
+}
+
+TEST_F(ResourcePlanTest, HorizonModeOrderAndLinks) {
+  // From day 0 12:00: A1's first 4 h are out (its setup among them); B0 (8-9 on R3) ends before.
+  EXPECT_EQ(Steps(Plan({kR1, kT}, 2, Null(), At(0, 12))), (Rows{{kA1, 1, kR1, 8, 8, 4, 7, 4, -24, 4, 1, 1},
+                                                               {kB1, 1, kR1, 1, 1, 1, 1, 1, 2, 4, 0, 1}}));
+  // With R3 shown, B0 links to B1.
+  const int32_t both = Plan({kR1, kR3}, 2, Null());
+  EXPECT_EQ(Links(both), (Rows{{kB0, kB1}}));
+  // Infinite capacity: B1 on day 1.
+  const OAString dates[] = {"SOStepP", "startDate"};
+  Rows infinite = Raw(Plan({kR1}, 1, Null()), "PAEPerRscUtilSOStepsPV.PAEResourceUnitPV.PAERscUtilSOStepDataPV",
+                      "BOPAERscUtilSOStepData", dates, 2);
+  std::sort(infinite.begin(), infinite.end());
+  EXPECT_EQ(infinite, (Rows{{kA1, double(At(0, 8))}, {kB1, double(At(1, 8))}}));
+  // One order without resources: the resources its steps are on, R1 and R3.
+  const int32_t ofB = Plan({}, 2, Id(kB));
+  EXPECT_EQ(Field(ofB, "supplyOrderP"), kB);
+  std::vector<double> steps;
+  for (const Row& r : Steps(ofB)) steps.push_back(r[0]);
+  EXPECT_EQ(steps, (std::vector<double>{kA1, kB0, kB1}));
+  EXPECT_EQ(Links(ofB), (Rows{{kB0, kB1}}));
+  // The same request, the same answer.
+  EXPECT_EQ(Steps(Plan({kG}, 2, Null())), Steps(Plan({kG}, 2, Null())));
+}
+
+TEST_F(ResourcePlanTest, BadRequestsAreRefusedAtTheStart) {
+  const IdList r1({kR1}), none({}), warehouse({kW});
+  struct Case {
+    std::vector<OAArgumentValue> args;
+    int32_t reason;
+  };
+  const Case cases[] = {
+      {{At(At(0, 0)), At(At(3, 0)), none.value, Int(2), Null()}, 4173},
+      {{At(At(0, 0)), At(At(3, 0)), none.value, Int(2), Id(kA1)}, 4170},
+      {{At(At(0, 0)), At(At(3, 0)), warehouse.value, Int(2), Null()}, 2902},
+      {{At(At(0, 0)), At(At(3, 0)), r1.value, Int(3), Null()}, 2901},
+      {{At(At(3, 0)), At(At(0, 0)), r1.value, Int(2), Null()}, 2900},
+  };
+  for (const Case& c : cases) {
+    const OAHandle t = NewTransaction();
+    EXPECT_EQ(Start("Resource Utilization SOStep Metrics", c.args, t).start, 2080) << c.reason;
+    EXPECT_EQ(ErrorCodes(t), (std::vector<int32_t>{c.reason, 2080}));
+  }
+  // The answer lives in the caller's transaction only.
+  const int32_t top = Plan({kR1}, 2, Null());
+  ASSERT_EQ(OARollback(trn), OA_OK);
+  EXPECT_EQ(Field(top, "capacityMode"), -99);
 }
 
 }  // namespace resource_load_test

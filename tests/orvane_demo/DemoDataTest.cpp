@@ -25,6 +25,7 @@
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/api/OrvaneArguments.h"
 #include "orvane/demo/DemoData.h"
+#include "orvane/demo/DemoUseUp.h"
 #include "orvane/server/Server.h"
 #include "orvane/server/Services.h"
 
@@ -1854,4 +1855,163 @@ TEST_F(DemoDataTest, DemoStepsMoveToTheirOperationsOtherResourceWithTheirLoad) {
   EXPECT_EQ(read(read(step, "actualResourceAssignmentP"), "resourceP"), to);
   EXPECT_LT(work(from), fromBefore) << "the step's load left its resource";
   EXPECT_GT(work(to), toBefore) << "and came to the other";
+}
+
+// Storage and transport capacity: each transport resource's daily use is the
+// distribution orders it ships that day (planned start, else end less the
+// transfer time; the lowest-id resource of a warehouse pair) at a twentieth
+// of a pallet each; storage fills its own capacity before the rented one and
+// overflows without limit.
+// Use-up and sourcing: replacing the kettle's first version by the second
+// touches its base (common), its own lid (wholly specific) and the seal it
+// shares with the teapot (partly); a process's load per week is the sum of
+// its orders' supply there.
+TEST_F(DemoDataTest, DemoKettleVersionsUseUpAndSourcingLoad) {
+  using namespace orvane::args;
+  const OAHandle session = LogOn(kPlanner);
+  const OAHandle trn = Keep(OAStartTransaction(OAGetRootTrn(session), OA_TRN_READ_WRITE, "useup"), OAReleaseTransaction);
+  std::map<QString, int32_t> byCode;
+  ForEach(trn, "BOWarehouseItem", {"code"}, [&](int32_t id, const OAField* v) {
+    const QString code = Text(v[0].value.asString);
+    if (code.startsWith(u"UU-")) byCode[code.section(u'@', 0, 0)] = id;
+  });
+  const int32_t v1 = byCode[QString::fromLatin1(orvane::demo::kKettleV1)], v2 = byCode[QString::fromLatin1(orvane::demo::kKettleV2)];
+  ASSERT_GT(v1, 0);
+  ASSERT_GT(v2, 0);
+  auto list = [](std::vector<OAArgumentElement>& elements) {
+    OAArgumentValue value = Null();
+    value.isArray = 1;
+    value.elementType = OA_TYPE_RECORD_ID;
+    value.arrayValues = elements.data();
+    value.arrayCount = int32_t(elements.size());
+    return value;
+  };
+  std::vector<OAArgumentElement> replaced{{.asInt64 = v1}}, replacements{{.asInt64 = v2}};
+  const int32_t impacted = RunService(trn, "Use Up Impacted Items Metrics",
+                                      {list(replaced), list(replacements), At(kHorizonStart), At(kHorizonEnd), Bool(false)});
+  ASSERT_GT(impacted, 0);
+  std::map<int32_t, std::tuple<int32_t, double, bool>> rows;  // item: row, specific %, common
+  const OAString fields[] = {"warehouseItemP", "specificDemand", "common"};
+  Visit(Keep(OACreateChildCursor(impacted, trn, "PAEUseUpImpactedItemPV", "BOPAEUseUpImpactedItem", fields, 3, OA_NULL_HANDLE),
+             OAReleaseCursor),
+        [&](int32_t id, const OAField* v) { rows[v[0].value.asInt] = {id, v[1].value.asDouble, v[2].value.asInt != 0}; });
+  ASSERT_EQ(rows.size(), 4u) << "the kettle, its base, lid and seal";
+  EXPECT_EQ(std::get<1>(rows.at(v1)), 100);
+  EXPECT_TRUE(std::get<2>(rows.at(byCode[QStringLiteral("UU-BASE")])));
+  EXPECT_EQ(std::get<1>(rows.at(byCode[QStringLiteral("UU-LID-V1")])), 100);
+  EXPECT_FALSE(std::get<2>(rows.at(byCode[QStringLiteral("UU-LID-V1")])));
+  EXPECT_NEAR(std::get<1>(rows.at(byCode[QStringLiteral("UU-SEAL")])), 100.0 * 100 / 110, 1e-9) << "100 for the kettle, 10 for the teapot";
+  // The analyse flag posted and read back.
+  const int32_t lid = std::get<0>(rows.at(byCode[QStringLiteral("UU-LID-V1")]));
+  const OAHandle row = Keep(OAGetObject(trn, lid), OAReleaseObject);
+  OAFieldEx analyse{};
+  analyse.name = "analyse";
+  analyse.field.type = OA_TYPE_BOOLEAN;
+  analyse.field.value.asInt = 1;
+  ASSERT_EQ(OASetValues(row, &analyse, 1), OA_OK);
+  const OAString name[] = {"analyse"};
+  const OAField* value = nullptr;
+  ASSERT_EQ(OAGetValues(row, name, 1, &value), OA_OK);
+  EXPECT_EQ(value[0].value.asInt, 1);
+
+  // The first version's load per week: its orders' supply by planned date.
+  const int32_t load = RunService(trn, "Sourcing Process Load Metrics", {Id(v1), At(kHorizonStart), At(kHorizonStart + 28 * 86400), Int(0)});
+  ASSERT_GT(load, 0);
+  std::vector<std::tuple<int32_t, int64_t, int64_t, double>> weeks;  // process, from, to, planned
+  const OAString weekFields[] = {"PAESourcingProcessP.srcProcessP", "bucketPeriodP.startDate", "bucketPeriodP.endDate", "plannedQty"};
+  Visit(Keep(OACreateChildCursor(load, trn, "PAESourcingProcessPV.PAESourcingProfileDataPV", "BOPAESourcingProfileData", weekFields, 4,
+                                 OA_NULL_HANDLE),
+             OAReleaseCursor),
+        [&](int32_t, const OAField* v) {
+          weeks.emplace_back(v[0].value.asInt, v[1].value.asInt64, v[2].value.asInt64, v[3].value.asDouble);
+        });
+  EXPECT_EQ(weeks.size(), 3u * 4u) << "make, buy and no process; four weeks each";
+  std::vector<std::tuple<int32_t, int64_t, double>> supply;  // process (-1 none), date, quantity
+  ForEach(trn, "BOSupplyTransaction",
+          {"warehouseItemP", "type", "plannedDate", "quantity", "orderP.[BOManufacturingOrder].sourcingProcessP",
+           "orderP.[BOPurchaseOrder].sourcingProcessP"},
+          [&](int32_t, const OAField* v) {
+            if (v[0].value.asInt == v1 && v[1].value.asInt != 8)
+              supply.emplace_back(std::max(v[4].value.asInt, v[5].value.asInt), v[2].value.asInt64, v[3].value.asDouble);
+          });
+  double total = 0;
+  for (const auto& [process, from, to, planned] : weeks) {
+    double expected = 0;
+    for (const auto& [by, date, quantity] : supply)
+      if ((by > 0 ? by : -1) == (process > 0 ? process : -1) && date >= from && date < to) expected += quantity;
+    EXPECT_EQ(planned, expected) << process << " from " << from;
+    total += planned;
+  }
+  EXPECT_EQ(total, 30 + 20 + 15 + 5) << "every order of the first four weeks";
+}
+
+TEST_F(DemoDataTest, DemoCapacityLoadIsTheShipmentsAndStockOfTheResources) {
+  using namespace orvane::args;
+  const OAHandle session = LogOn(kPlanner);
+  const OAHandle trn = Keep(OAStartTransaction(OAGetRootTrn(session), OA_TRN_READ_WRITE, "capacity"), OAReleaseTransaction);
+  std::vector<int32_t> sites;
+  ForEach(trn, "BOSite", {"code"}, [&](int32_t id, const OAField*) { sites.push_back(id); });
+  std::vector<OAArgumentElement> elements;
+  for (int32_t s : sites) elements.push_back(OAArgumentElement{.asInt64 = s});
+  OAArgumentValue list = Null(), roles = Null();
+  list.isArray = roles.isArray = 1;
+  list.elementType = OA_TYPE_RECORD_ID;
+  roles.elementType = OA_TYPE_INTEGER;
+  list.arrayValues = elements.data();
+  list.arrayCount = int32_t(elements.size());
+  auto load = [&](bool transport) {
+    const int32_t answer =
+        RunService(trn, "Capacity Resource Utilization Metrics", {Bool(transport), At(kHorizonStart), At(kHorizonEnd), list, roles, Int(2)});
+    EXPECT_GT(answer, 0);
+    return answer;
+  };
+  // Expected shipments per transport resource.
+  std::map<std::pair<int32_t, int32_t>, int32_t> byPair;
+  ForEach(trn, "BOTransportResource", {"fromWarehouseP", "toWarehouseP"},
+          [&](int32_t id, const OAField* v) { byPair.try_emplace({v[0].value.asInt, v[1].value.asInt}, id); });
+  std::map<int32_t, double> expected;
+  ForEach(trn, "BODistributionOrder",
+          {"warehouseItemDistributionOriginP.warehouseP", "warehouseItemP.warehouseP", "plannedStartDate", "plannedEndDate",
+           "transferTime", "quantity"},
+          [&](int32_t, const OAField* v) {
+            const auto r = byPair.find({v[0].value.asInt, v[1].value.asInt});
+            const int64_t ship = v[2].type == OA_TYPE_NULL ? v[3].value.asInt64 - (v[4].type == OA_TYPE_NULL ? 0 : v[4].value.asInt) : v[2].value.asInt64;
+            if (r != byPair.end() && ship >= kHorizonStart && ship < kHorizonEnd) expected[r->second] += v[5].value.asDouble * 0.05;
+          });
+  ASSERT_FALSE(expected.empty());
+  std::map<int32_t, double> shipped;
+  Visit(Keep(OACreateChildCursor(load(true), trn, "PAECapacityResourcePV.PAECapacityUOMPV.PAECapacityUtilDataPV", "BOPAECapacityUtilData",
+                                 std::vector<OAString>{"PAECapacityResourceP.capacityResourceP", "PAECapacityUOMP.capacityUOMP.code",
+                                                       "totalCapacityUsed"}.data(), 3, OA_NULL_HANDLE),
+             OAReleaseCursor),
+        [&](int32_t, const OAField* v) {
+          if (Text(v[1].value.asString) == u"PALLET") shipped[v[0].value.asInt] += v[2].value.asDouble;
+        });
+  for (const auto& [resource, pallets] : expected) EXPECT_NEAR(shipped[resource], pallets, 1e-6) << resource;
+
+  // Storage: own (400 a week), rented, then the infinite overflow; the use split over them.
+  std::map<int32_t, std::pair<double, double>> days;  // per day row: total used, the categories' sum
+  int infinite = 0, used = 0;
+  const int32_t storage = load(false);
+  Visit(Keep(OACreateChildCursor(storage, trn, "PAECapacityResourcePV.PAECapacityUOMPV.PAECapacityUtilDataPV", "BOPAECapacityUtilData",
+                                 std::vector<OAString>{"PAECapacityUOMP.capacityUOMP.code", "totalCapacityAvailable",
+                                                       "minCostCapacityAvailable", "totalCapacityUsed"}.data(), 4, OA_NULL_HANDLE),
+             OAReleaseCursor),
+        [&](int32_t id, const OAField* v) {
+          if (Text(v[0].value.asString) != u"PALLET") return;
+          infinite += v[1].value.asDouble == -1;
+          EXPECT_EQ(v[2].value.asDouble, 400) << "the own capacity is the cheapest";
+          used += v[3].value.asDouble > 0;
+          days[id].first = v[3].value.asDouble;
+        });
+  EXPECT_GT(infinite, 0);
+  EXPECT_GT(used, 0);
+  Visit(Keep(OACreateChildCursor(storage, trn, "PAECapacityResourcePV.PAECapacityUOMPV.PAECapacityCategoryPV.PAECapacityAvailablePV",
+                                 "BOPAECapacityAvailable", std::vector<OAString>{"PAECapacityUtilDataP", "capacityUsed"}.data(), 2,
+                                 OA_NULL_HANDLE),
+             OAReleaseCursor),
+        [&](int32_t, const OAField* v) {
+          if (days.count(v[0].value.asInt)) days[v[0].value.asInt].second += v[1].value.asDouble;
+        });
+  for (const auto& [day, sums] : days) EXPECT_NEAR(sums.first, sums.second, 1e-6) << day;
 }

@@ -21,6 +21,9 @@
 #include "orvane/server/planning/PlanningEngine.h"
 #include "orvane/server/planning/Replanning.h"
 #include "orvane/server/planning/ResourceLoad.h"
+#include "orvane/server/planning/CapacityLoad.h"
+#include "orvane/server/planning/SourcingLoad.h"
+#include "orvane/server/planning/UseUp.h"
 
 namespace orvane::planning {
 
@@ -439,6 +442,10 @@ std::vector<ServiceRoutine> PlanningServices() {
   for (ServiceRoutine& delivery : DeliveryServices()) services.push_back(std::move(delivery));
   // Resource load and re-planning rules.
   for (ServiceRoutine& load : ResourceLoadServices()) services.push_back(std::move(load));
+  services.push_back(CapacityLoadService());
+  // Use-up analysis and the sourcing processes' load.
+  for (ServiceRoutine& useUp : UseUpServices()) services.push_back(std::move(useUp));
+  services.push_back(SourcingLoadService());
   for (ServiceRoutine& rule : ReplanningServices()) services.push_back(std::move(rule));
   // The plan monitors' figures.
   for (ServiceRoutine& monitor : MonitorServices()) services.push_back(std::move(monitor));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "orvane/api/OrvaneAPI.h"
+#include "orvane/server/Schema.h"
 #include "orvane/server/Transaction.h"
 #include "orvane/server/planning/PlanTypes.h"
 
@@ -10,7 +11,7 @@ namespace orvane::planning {
 
 namespace {
 
-enum : int32_t { kLoadBadHorizon = 2900, kBadCapacityMode = 2901, kBadLoadObject = 2902 };
+enum : int32_t { kBadLoadObject = 2902, kNotManufacturingOrder = 4170, kNothingToShow = 4173 };
 
 void Periods(PlanView& plan, const char* cls, const char* owner, std::map<int32_t, std::vector<Interval>>& into) {
   for (const Row& p : plan.ReadExtent(cls))
@@ -32,14 +33,13 @@ std::vector<Interval> Inside(const std::vector<Interval>& available, qint64 from
   return out;
 }
 
-// The first seconds of the pieces.
-std::vector<Interval> Head(const std::vector<Interval>& pieces, qint64 seconds) {
+// The pieces after their first seconds.
+std::vector<Interval> Tail(const std::vector<Interval>& pieces, qint64 seconds) {
   std::vector<Interval> out;
   for (const Interval& i : pieces) {
-    if (seconds <= 0) break;
-    const qint64 take = std::min(seconds, i.end - i.start);
-    out.push_back({i.start, i.start + take});
-    seconds -= take;
+    const qint64 skip = std::clamp<qint64>(seconds, 0, i.end - i.start);
+    if (i.start + skip < i.end) out.push_back({i.start + skip, i.end});
+    seconds -= skip;
   }
   return out;
 }
@@ -62,6 +62,7 @@ struct PlacedStep {
   int32_t id = -1, order = -1, resource = -1, operation = -1;
   qint64 sequence = 0, start = 0, end = 0;
   qint64 setup = -1;  // the step's own, -1 none
+  qint64 unit = 1, constraintType = kConstraintNone;
 };
 
 // The steps of the plan placed in the request's mode, read once.
@@ -78,7 +79,8 @@ class LoadPlan {
                    PlanView::Ref(s, "operationP"), StepSequence(plan, s),
                    PlanView::Int(a->second, "startDate", PlanView::Int(s, "plannedStartDate")),
                    PlanView::Int(a->second, "endDate", PlanView::Int(s, "plannedDate")),
-                   PlanView::Get(s, "setupDuration").isNull() ? -1 : PlanView::Int(s, "setupDuration")};
+                   PlanView::Get(s, "setupDuration").isNull() ? -1 : PlanView::Int(s, "setupDuration"),
+                   PlanView::Int(a->second, "unit", 1), PlanView::Int(s, "constraintType", kConstraintNone)};
       m_byResource[p.resource].push_back(p);
       m_byOrder[p.order].push_back(p);
     }
@@ -86,11 +88,9 @@ class LoadPlan {
       std::sort(steps.begin(), steps.end(),
                 [](const PlacedStep& a, const PlacedStep& b) { return std::pair(a.sequence, a.id) < std::pair(b.sequence, b.id); });
   }
-  const std::vector<PlacedStep>& OnResource(int32_t resource) const {
-    static const std::vector<PlacedStep> kNone;
-    const auto it = m_byResource.find(resource);
-    return it == m_byResource.end() ? kNone : it->second;
-  }
+  const std::vector<PlacedStep>& OnResource(int32_t resource) const { return Of(m_byResource, resource); }
+  // The order's steps by sequence.
+  const std::vector<PlacedStep>& InOrder(int32_t order) const { return Of(m_byOrder, order); }
   // The step before it in its order, if any.
   const PlacedStep* Predecessor(const PlacedStep& step) const {
     const std::vector<PlacedStep>& steps = m_byOrder.at(step.order);
@@ -103,8 +103,21 @@ class LoadPlan {
     if (it == m_rows.end()) it = m_rows.emplace(id, m_plan.Read(id)).first;
     return it->second ? &*it->second : nullptr;
   }
+  // Its own setup, else its potential resource's on the resource; 0 none.
+  qint64 Setup(const PlacedStep& s, int32_t resource) {
+    if (s.setup >= 0) return s.setup;
+    if (const Row* operation = Cached(s.operation))
+      if (const std::optional<Row> potential = StepPotential(m_plan, *operation, resource))
+        return PlanView::Int(*potential, "setupDuration");
+    return 0;
+  }
 
  private:
+  static const std::vector<PlacedStep>& Of(const std::map<int32_t, std::vector<PlacedStep>>& steps, int32_t key) {
+    static const std::vector<PlacedStep> kNone;
+    const auto it = steps.find(key);
+    return it == steps.end() ? kNone : it->second;
+  }
   PlanView& m_plan;
   std::map<int32_t, std::vector<PlacedStep>> m_byResource, m_byOrder;
   std::map<int32_t, std::optional<Row>> m_rows;
@@ -137,19 +150,8 @@ DayLoad LoadOf(PlanView& plan, LoadPlan& load, const ResourceCalendars& calendar
   for (size_t k = 0; k < steps.size(); ++k) {
     const PlacedStep& s = steps[k];
     const Row* operation = load.Cached(s.operation);
-    // Setup: the step's own, else its potential resource's, before the run.
-    qint64 setup = s.setup;
-    if (setup < 0 && operation)
-      if (const std::optional<Row> potential = StepPotential(plan, *operation, resource.id))
-        setup = PlanView::Int(*potential, "setupDuration");
-    if (setup > 0) {
-      std::vector<double> setupDays(days, 0.0);
-      ToDays(Head(work[k], setup), first, setupDays);
-      ToDays(work[k], first, out.production);
-      for (size_t d = 0; d < days; ++d) out.production[d] -= setupDays[d];
-    } else {
-      ToDays(work[k], first, out.production);
-    }
+    // The setup comes before the run.
+    ToDays(Tail(work[k], load.Setup(s, resource.id)), first, out.production);
     if (const Row* order = load.Cached(s.order)) {
       const qint64 due = PlanView::Int(*order, "dueDate"), plannedEnd = PlanView::Int(*order, "plannedEndDate");
       if (due && plannedEnd && plannedEnd - due > threshold) ToDays(work[k], first, out.late);
@@ -207,6 +209,12 @@ LoadRequest UtilizationRequest(const ServiceArguments& a) {
 LoadRequest DetailedRequest(const ServiceArguments& a) {
   return {a[0].value.toLongLong(), a[1].value.toLongLong(), {int32_t(a[2].value.toLongLong())}, a[3].value.toLongLong(),
           a[4].value.isNull() ? 0 : a[4].value.toLongLong()};
+}
+
+LoadRequest SOStepRequest(const ServiceArguments& a) {
+  LoadRequest r = UtilizationRequest(a);
+  r.order = a[4].value.isNull() ? -1 : int32_t(a[4].value.toLongLong());
+  return r;
 }
 
 ArgumentDef LoadArg(const char* name, int32_t type, bool mandatory = true) {
@@ -285,6 +293,14 @@ int32_t LoadRequestFault(PlanView& plan, const LoadRequest& request) {
   return 0;
 }
 
+int32_t SOStepRequestFault(PlanView& plan, const LoadRequest& request) {
+  if (request.end <= request.start) return kLoadBadHorizon;
+  if (request.mode != kInfiniteCapacityMode && request.mode != kFiniteCapacityMode) return kBadCapacityMode;
+  if (request.order >= 0 && !plan.IsA(request.order, "BOManufacturingOrder")) return kNotManufacturingOrder;
+  if (!request.objects.empty() && !ProductionResourcesOf(plan, request.objects)) return kBadLoadObject;
+  return request.objects.empty() && request.order < 0 ? int32_t(kNothingToShow) : 0;
+}
+
 int32_t ResourceUtilization(PlanView& plan, const LoadRequest& request) {
   const ResourceCalendars calendars(plan);
   LoadPlan load(plan, request.mode);
@@ -337,6 +353,106 @@ int32_t DetailedResourceUtilization(PlanView& plan, const LoadRequest& request) 
                                              {"timeBufferCount", qint64(l.timeBuffers[d])},
                                              {"workBufferTotalWorkTime", l.workBuffer[d]},
                                              {"workBufferCount", qint64(l.workBuffers[d])}});
+  return top;
+}
+
+namespace {
+
+// Whether a step could run elsewhere: on another potential resource of its
+// operation (or of the standard one it specializes), or at another site
+// through a valid distribution process of its order's item. Each asked once.
+class Alternatives {
+ public:
+  explicit Alternatives(PlanView& plan) : m_plan(plan) {}
+  bool Resource(int32_t operation) {
+    auto [it, made] = m_resource.try_emplace(operation, false);
+    if (!made) return it->second;
+    const std::optional<Row> specialized = m_plan.Read(operation, &m_plan.Class("BOSpecializedOperation"));
+    it->second = m_plan.Find("BOPotentialResource", "operationP", operation).size() > 1 ||
+                 (specialized && PlanView::Ref(*specialized, "standardOperationP") > 0);
+    return it->second;
+  }
+  bool Site(int32_t item) {
+    auto [it, made] = m_site.try_emplace(item, false);
+    if (!made) return it->second;
+    const std::optional<Row> row = m_plan.Read(item, &m_plan.Class("BOWarehouseItem"));
+    const FieldDef* index = row ? row->cls->Field(u"validSourcingProcessPV") : nullptr;
+    if (!index) return false;
+    for (int32_t process : m_plan.Trn().LinkMembers(*index, item))
+      if (const std::optional<Row> p = m_plan.Read(process, &m_plan.Class("BODistributionProcess"))) {
+        const int32_t supplying = PlanView::Ref(*p, "warehouseSupplyingP");
+        if (supplying > 0 && supplying != PlanView::Ref(*row, "warehouseP")) it->second = true;
+      }
+    return it->second;
+  }
+
+ private:
+  PlanView& m_plan;
+  std::map<int32_t, bool> m_resource, m_site;
+};
+
+}  // namespace
+
+int32_t ResourceUtilizationSOSteps(PlanView& plan, const LoadRequest& request) {
+  const ResourceCalendars calendars(plan);
+  LoadPlan load(plan, request.mode);
+  Alternatives alternatives(plan);
+  std::set<int32_t> resources;
+  if (!request.objects.empty())
+    for (int32_t r : ProductionResourcesOf(plan, request.objects).value_or(std::vector<int32_t>{})) resources.insert(r);
+  for (const PlacedStep& s : load.InOrder(request.order)) resources.insert(s.resource);
+  const int32_t top = plan.Create("BOPAERscUtilSOSteps", {{"startDate", request.start},
+                                                          {"endDate", request.end},
+                                                          {"capacityMode", request.mode},
+                                                          {"supplyOrderP", request.order > 0 ? QVariant(request.order) : QVariant()}});
+  const ClassDef& production = plan.Class("BOProductionResource");
+  std::set<int32_t> shown, orders;
+  for (int32_t id : resources) {
+    const std::optional<Row> resource = plan.Read(id, &production);
+    if (!resource) continue;
+    const std::vector<Interval> available = calendars.UnitAvailability(plan, *resource);
+    const qint64 units = std::max<qint64>(1, PlanView::Int(*resource, "defNbrUnits", 1));
+    const int32_t per = plan.Create("BOPAEPerRscUtilSOSteps", {{"PAERscUtilSOStepsP", top}, {"resourceP", id}});
+    std::vector<int32_t> unitRows;
+    for (qint64 u = 1; u <= units; ++u) {
+      unitRows.push_back(plan.Create("BOPAEResourceUnit", {{"PAEPerRscUtilSOStepsP", per}, {"unitNumber", u}}));
+      for (const Interval& i : Inside(available, request.start, request.end))
+        plan.Create("BOPAECalendar", {{"PAEResourceUnitP", unitRows.back()}, {"startDate", i.start}, {"endDate", i.end}});
+    }
+    for (const PlacedStep& s : load.OnResource(id)) {
+      if (s.end <= request.start || s.start >= request.end) continue;
+      const std::vector<Interval> work = Inside(available, s.start, s.end);
+      const std::vector<Interval> run = Tail(work, load.Setup(s, id));
+      const Row* order = load.Cached(s.order);
+      const qint64 due = order ? PlanView::Int(*order, "dueDate") : 0;
+      const qint64 plannedEnd = order ? PlanView::Int(*order, "plannedEndDate") : 0;
+      const bool elsewhere = order && alternatives.Site(PlanView::Ref(*order, "warehouseItemP"));
+      plan.Create("BOPAERscUtilSOStepData",
+                  {{"PAEResourceUnitP", unitRows[size_t(std::clamp<qint64>(s.unit, 1, units) - 1)]},
+                   {"SOStepP", s.id},
+                   {"startDate", s.start},
+                   {"endDate", s.end},
+                   {"totalDuration", s.end - s.start},
+                   {"capacityUsed", Overlap(work, s.start, s.end)},
+                   {"capacityUsedInHorizon", Overlap(work, request.start, request.end)},
+                   {"capacityUsedForProd", Overlap(run, s.start, s.end)},
+                   {"capacityUsedForProdInHorizon", Overlap(run, request.start, request.end)},
+                   {"lateness", due && plannedEnd ? plannedEnd - due : 0},
+                   {"constraintType", s.constraintType},
+                   {"alternativeResource", s.operation > 0 && alternatives.Resource(s.operation)},
+                   {"alternativeSite", elsewhere}});
+      shown.insert(s.id);
+      orders.insert(s.order);
+    }
+  }
+  // Each order's consecutive steps among those shown.
+  for (int32_t order : orders) {
+    const std::vector<PlacedStep>& steps = load.InOrder(order);
+    for (size_t k = 1; k < steps.size(); ++k)
+      if (shown.count(steps[k - 1].id) && shown.count(steps[k].id))
+        plan.Create("BOPAESOStepLink",
+                    {{"PAERscUtilSOStepsP", top}, {"SOStepPredP", steps[k - 1].id}, {"SOStepSuccP", steps[k].id}});
+  }
   return top;
 }
 
@@ -407,6 +523,15 @@ std::vector<ServiceRoutine> ResourceLoadServices() {
                      },
                      [](PlanView& plan, const ServiceArguments& a) {
                        return qint64(DetailedResourceUtilization(plan, DetailedRequest(a)));
+                     }),
+      CheckedRoutine("Resource Utilization SOStep Metrics",
+                     {LoadArg("Start", OA_TYPE_DATE_TIME), LoadArg("End", OA_TYPE_DATE_TIME),
+                      ArgumentDef{QStringLiteral("Resources"), false, OA_TYPE_RECORD_ID, true},
+                      LoadArg("Capacity mode", OA_TYPE_INTEGER), LoadArg("Manufacturing order", OA_TYPE_RECORD_ID, false)},
+                     false, OA_TYPE_RECORD_ID, "Resource plan computed.",
+                     [](PlanView& plan, const ServiceArguments& a) { return SOStepRequestFault(plan, SOStepRequest(a)); },
+                     [](PlanView& plan, const ServiceArguments& a) {
+                       return qint64(ResourceUtilizationSOSteps(plan, SOStepRequest(a)));
                      }),
   };
 }

@@ -18,7 +18,7 @@ namespace orvane::planning {
 
 // Capacity modes as the clients send them: which assignment of a step counts.
 enum : qint64 { kInfiniteCapacityMode = 1, kFiniteCapacityMode = 2 };
-enum : int32_t { kNotProductionResource = 2903 };
+enum : int32_t { kLoadBadHorizon = 2900, kBadCapacityMode = 2901, kNotProductionResource = 2903 };
 
 // The working time of one unit of each production resource: its calendar
 // (its own, else its site's default) minus its exception periods. Reads the
@@ -53,10 +53,13 @@ struct LoadRequest {
   std::vector<int32_t> objects;
   qint64 mode = kFiniteCapacityMode;
   qint64 latenessThreshold = 0;  // the detailed load: seconds past (or before) the due date
+  int32_t order = -1;            // the resource plan: a manufacturing order whose resources it shows
 };
 
 // 0 when the request fits, else the reason (29xx).
 int32_t LoadRequestFault(PlanView& plan, const LoadRequest& request);
+// The resource plan's: resources (possibly none) or an order, or both.
+int32_t SOStepRequestFault(PlanView& plan, const LoadRequest& request);
 
 // "Resource Utilization Metrics": a BOPAERscUtilization, per resource a
 // BOPAEPerRscUtilization with a BOPAERscUtilData per day; its id.
@@ -64,6 +67,13 @@ int32_t ResourceUtilization(PlanView& plan, const LoadRequest& request);
 // "Detailed Resource Utilization Metrics" of the one resource: a
 // BOPAEDetailedRscUtil with a BOPAEDetailedRscUtilData per day; its id.
 int32_t DetailedResourceUtilization(PlanView& plan, const LoadRequest& request);
+// "Resource Utilization SOStep Metrics": the resource plan over the horizon
+// of the requested resources and of those the order's steps are on. A
+// BOPAERscUtilSOSteps; per resource a BOPAEPerRscUtilSOSteps with a
+// BOPAEResourceUnit per unit, holding a BOPAECalendar per working period
+// and a BOPAERscUtilSOStepData per step placed on the unit that overlaps the
+// horizon; a BOPAESOStepLink between consecutive steps of an order shown.
+int32_t ResourceUtilizationSOSteps(PlanView& plan, const LoadRequest& request);
 
 // Seconds per day from a first day: available on all units of a production
 // resource, worked by the steps the capacity mode places on it, and the
@@ -83,7 +93,7 @@ ServiceRoutine CheckedRoutine(const char* name, std::vector<ArgumentDef> argumen
                               const char* done, std::function<int32_t(PlanView&, const ServiceArguments&)> fault,
                               std::function<qint64(PlanView&, const ServiceArguments&)> work);
 
-// Both services, for the server's table.
+// The three services, for the server's table.
 std::vector<ServiceRoutine> ResourceLoadServices();
 
 }  // namespace orvane::planning
