@@ -16,6 +16,7 @@
 #include "orvane/demo/DemoAlternatives.h"
 #include "orvane/demo/DemoDelivery.h"
 #include "orvane/demo/DemoMasterPlan.h"
+#include "orvane/demo/DemoTransactions.h"
 #include "orvane/demo/DemoMonitors.h"
 #include "orvane/demo/DemoDemand.h"
 #include "orvane/demo/DemoDemandGrids.h"
@@ -165,7 +166,8 @@ class Generator {
                           {99, "user-controlled items", &Generator::UserControlledItems},
                           {99, "planning constraints of late supply orders", &Generator::MonitorConstraints},
                           {99, "master plan items worked out by hand", &Generator::MasterPlanItems},
-                          {99, "demand orders of each supply transaction", &Generator::AllocatedDemandOrders}};
+                          {99, "demand orders of each supply transaction", &Generator::AllocatedDemandOrders},
+                          {99, "an item with every drawn kind of transaction", &Generator::TransactionViewerItem}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1557,6 +1559,11 @@ class Generator {
   }
   void UserControlledItems() { MarkUserControlledItems(w); }
   void AllocatedDemandOrders() { LinkAllocatedDemandOrders(w); }
+
+  void TransactionViewerItem() {
+    const Site& site = m_sites[0];
+    MakeTransactionViewerItem(w, site.id, site.warehouses[0], site.warehouseCodes[0]);
+  }
 
   void MasterPlanItems() {
     const Site& site = m_sites[0];
