@@ -29,10 +29,6 @@ const TFormResourceRegistration moduleResource(TOVBucketsDatamodule::StaticClass
   m.BucketTypeDataSource = source("BucketTypeDataSource", m.BucketTypeTable);
   m.DisplayedBucketPeriodTable = table("DisplayedBucketPeriodTable", "BOBucketPeriod", 200);
   m.BucketPeriodTable = table("BucketPeriodTable", "BOBucketPeriod", 200);
-  for (TOVTable* periods : {m.DisplayedBucketPeriodTable, m.BucketPeriodTable}) {
-    periods->SetMasterSource(m.BucketTypeDataSource);
-    periods->SetIndexName(QStringLiteral("bucketPeriodPV"));
-  }
   m.DisplayedBucketPeriodDataSource = source("DisplayedBucketPeriodDataSource", m.DisplayedBucketPeriodTable);
   m.BucketPeriodDataSource = source("BucketPeriodDataSource", m.BucketPeriodTable);
   m.CalendarBucketTypeTable = table("CalendarBucketTypeTable", "BOCalendarBucketType", 20);
@@ -54,6 +50,10 @@ void TOVBucketsDatamodule::Construct() {
                            "[BOFixedDurationBucketType].startDate", "description"});
   BucketTypeTable->FieldByName(QStringLiteral("code"))->SetDisplayLabel(QStringLiteral("Bucket Series Code"));
   const QStringList periodFields = {"cls", "id", "endDate", "startDate", "bucketTypeP"};
+  for (TOVTable* periods : {DisplayedBucketPeriodTable, BucketPeriodTable}) {
+    periods->SetMasterSource(BucketTypeDataSource);
+    periods->SetIndexName(QStringLiteral("bucketPeriodPV"));
+  }
   fields(DisplayedBucketPeriodTable, periodFields);
   fields(BucketPeriodTable, periodFields);
   TOVSortFields sort(DisplayedBucketPeriodTable);
@@ -173,6 +173,20 @@ void TOVBucketsDatamodule::DeletePeriod(int32_t id) {
     DeletingPeriod = false;
   });
   if (DisplayedBucketPeriodTable->FindRecordID(id)) DisplayedBucketPeriodTable->Delete();
+}
+
+void TOVBucketsDatamodule::DeleteSeries() {
+  TOVTable& periods = *DisplayedBucketPeriodTable;
+  const bool readOnly = periods.ReadOnly();
+  SetPeriodsReadOnly(false);
+  DeletingPeriod = true;
+  {
+    auto restore = qScopeGuard([this] { DeletingPeriod = false; });
+    for (periods.First(); !periods.IsEmpty();) periods.Delete();
+  }
+  BucketTypeTable->Delete();
+  SetPeriodsReadOnly(readOnly);
+  ReopenCalendarPeriods();
 }
 
 void TOVBucketsDatamodule::SetPeriodsReadOnly(bool readOnly) {

@@ -51,6 +51,8 @@ class TOVBucketsDatamodule : public TOVDataModule {
   void ReopenSeries();
   void AddPeriod(TDateTime startDate);
   void DeletePeriod(int32_t id);
+  // The current series and its periods.
+  void DeleteSeries();
   void SetPeriodsReadOnly(bool readOnly);
   // From and To as date-times; the series unless it is the invalid id (all series).
   void GenerateBuckets(int32_t seriesID, TDateTime fromDate, TDateTime toDate);

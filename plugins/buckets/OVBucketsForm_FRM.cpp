@@ -301,7 +301,7 @@ void TOVBucketsForm::DeleteSeries() {
   question = question.isEmpty() ? QStringLiteral("Delete the bucket series \"%1\" and its periods?").arg(code)
                                 : question.arg(code);
   if (Ask && !Ask(question)) return;
-  series.Delete();
+  DataModule->DeleteSeries();
   UpdateToolbar();
 }
 

@@ -161,13 +161,18 @@ TEST_F(BucketsTest, GenerationArgumentsAndAFailureThatRefreshesNothing) {
   TOVBucketsForm* applet = Open();
   ASSERT_TRUE(applet);
   const int32_t week = Locate(applet, "WEEK");
-  std::vector<int32_t> counts;
+  std::vector<int32_t> counts;  // the arguments given a value
   std::vector<OleVariant> seriesArgument;
   int32_t status = 0;
   applet->DataModule->StartService = [&](IOVDBService*, const std::function<void(int32_t)>& done) {
     TOVDBService& service = *applet->DataModule->GenerateBucketService;
-    counts.push_back(service.GetArgumentCount());
-    seriesArgument.push_back(service.GetArgumentCount() > 2 ? service.GetArgument(2)->Get_Value() : OleVariant());
+    int32_t given = 0;
+    for (int32_t i = 0; i < service.GetArgumentCount(); ++i) {
+      const OleVariant value = service.GetArgument(i)->Get_Value();
+      if (!value.IsNull() && !value.IsEmpty()) ++given;
+    }
+    counts.push_back(given);
+    seriesArgument.push_back(service.GetArgument(2)->Get_Value());
     EXPECT_TRUE(applet->GetBusy());
     done(status);
   };
@@ -206,10 +211,8 @@ TEST_F(BucketsTest, GeneratingTheWeeklySeriesOverFourWeeksShowsTheServicesPeriod
   TOVBucketsForm* applet = Open();
   ASSERT_TRUE(applet);
   ASSERT_GE(Locate(applet, "WEEK"), 0);
-  const double day0 = 25569.0 + double(orvane::demo::kHorizonStart) / 86400;
-  std::vector<double> before;
-  for (double start : Starts(applet))
-    if (start >= day0 && start < day0 + 28) before.push_back(start);
+  // Weeks 4 to 7 (the first three weeks' periods are held by sourcing profiles).
+  const double day0 = 25569.0 + double(orvane::demo::kHorizonStart) / 86400 + 28;
   applet->RunGenerateDialog = [&](TDateTime& from, TDateTime& to, bool& all) {
     from = day0;
     to = day0 + 28;
