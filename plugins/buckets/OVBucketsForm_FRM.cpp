@@ -12,6 +12,7 @@
 #include "grids/OVDBGrid_CMP.h"
 #include "grids/OVDBNavigator_CMP.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/DBGrids.h"
 #include "platform/vcl/DBFields.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/ListCtrls.h"
@@ -198,6 +199,14 @@ void TOVBucketsForm::AfterConstruction() {
   DataModule->OnPeriodTypeChanged = [this](TField* field) { ShowDayAs(field); };
   SeriesGrid->SetDataSource(DataModule->BucketTypeDataSource);
   PeriodGrid->SetDataSource(DataModule->DisplayedBucketPeriodDataSource);
+  // The lists show the code of a series and the start of a period.
+  for (auto [grid, field, width] : {std::tuple{SeriesGrid, "code", 180}, std::tuple{PeriodGrid, "startDate", 178}}) {
+    grid->Columns().SetState(csCustomized);
+    grid->Columns().Clear();
+    TColumn* column = grid->Columns().Add();
+    column->SetFieldName(QString::fromLatin1(field));
+    column->SetWidth(width);
+  }
   PeriodNavigator->SetDataSource(DataModule->DisplayedBucketPeriodDataSource);
   Calendar->PeriodList()->SetDataSource(DataModule->BucketPeriodDataSource);
   Calendar->PeriodList()->SetBeginDateDataField(QStringLiteral("startDate"));
@@ -334,12 +343,18 @@ void TOVBucketsForm::SeriesChanged() {
     Calendar->SetPopupMenu(manual ? CalendarPopupMenu : nullptr);
   }
   auto field = [&series](const char* name) { return series.FieldByName(QString::fromLatin1(name)); };
-  if (kind == ovbkCalendar)
+  if (kind == ovbkCalendar) {
+    ShowDayAs(field("[BOCalendarBucketType].periodType"));
+    const int32_t day = field("[BOCalendarBucketType].day")->AsInteger();
+    static const char* const weekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    const QString dayText = !DayAsWeekday ? QString::number(day)
+                            : day >= 0 && day <= 6 ? QString::fromLatin1(weekdays[day])
+                                                   : QString();
     CalendarLabel->SetCaption(QStringLiteral("Bucket Series Type: Calendar\nTime Zone: %1   Period Type: %2   Day: %3   Time: %4")
                                   .arg(field("[BOCalendarBucketType].timeZone")->AsString(),
-                                       field("[BOCalendarBucketType].periodType")->AsString(),
-                                       field("[BOCalendarBucketType].day")->AsString(),
+                                       field("[BOCalendarBucketType].periodType")->AsString(), dayText,
                                        TimeToStr(field("[BOCalendarBucketType].time")->AsInteger() / 86400.0)));
+  }
   else if (kind == ovbkFixedDuration)
     FixedDurationLabel->SetCaption(QStringLiteral("Bucket Series Type: Fixed Duration\nDuration: %1   Reference Date: %2")
                                        .arg(DataModule->DurationToStrBest(
@@ -362,6 +377,7 @@ void TOVBucketsForm::SeriesChanged() {
     uint16_t year = 0, month = 0, day = 0;
     DecodeDate(first, year, month, day);
     ShowMonth(year, month);
+    ReloadCalendar();
     LastShownSeries = id;
   }
   UpdateToolbar();

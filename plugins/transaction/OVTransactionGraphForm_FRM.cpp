@@ -113,6 +113,8 @@ TOVTransactionGraphForm::TOVTransactionGraphForm(const TOVContainedFormArgs& arg
   TransactionChart->SelectionMode = ovslPoints;
   TransactionChart->SelectionMoveFront = true;
   TransactionChartScrollBar->SetChart(TransactionChart);
+  // The charts carry no title of their own.
+  for (TOVChart* chart : {TransactionChart, InventoryLineChart}) chart->Title().Text.clear();
   ChartLegend->SetChart(TransactionChart);
   for (TOVAppletTool* tool : {PickerAppletTool, LegendAppletTool, InventoryLineAppletTool, GridAppletTool})
     tool->SetCaption(QString());

@@ -22,7 +22,6 @@ class TOVChartLegend;
 class TOVChartScrollBar;
 class TOVChartView;
 class TOVDBGrid;
-class TOVGanttSeries;
 class TOVTransactionSeries;
 class TStringList;
 struct IOVColorOptions;
@@ -93,7 +92,7 @@ class TOVTransactionGraphForm : public TOVDataAppletForm {
   TOVChartScrollBar* TransactionChartScrollBar = nullptr;
   TOVAppletTool* InventoryLineAppletTool = nullptr;
   TOVChart* InventoryLineChart = nullptr;
-  TLineSeries* InventoryLineSeries = nullptr;  // owned by InventoryLineChart's owner (this form)
+  TLineSeries* InventoryLineSeries = nullptr;  // owned by the form
   TOVAppletTool* GridAppletTool = nullptr;
   TOVDBGrid* TransactionDbGrid = nullptr;
   TOVChartView* TransactionChartView = nullptr;

@@ -17,6 +17,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Resources.h"
 #include "platform/vcl/ListCtrls.h"
+#include "platform/vcl/StdCtrls.h"
 #include "plugins/buckets/OVBucketsForm_FRM.h"
 #include "plugins/buckets/OVBucketsPlugIn_CO.h"
 #include "plugins/common/OVQuorvinMappers_CO.h"
@@ -143,6 +144,11 @@ TEST_F(BucketsTest, TheKindPageGenerateAndNewPeriodFollowTheSeriesClass) {
     EXPECT_EQ(applet->NewPeriodMenuItem->Enabled(), c.newPeriod);
     EXPECT_EQ(applet->Calendar->PopupMenu() == applet->CalendarPopupMenu, c.newPeriod);
   }
+  // Weekly periods name their weekday, monthly ones the day of the month.
+  Locate(applet, "WEEK");
+  EXPECT_TRUE(applet->CalendarLabel->Caption().contains("Day: Monday")) << applet->CalendarLabel->Caption().toStdString();
+  Locate(applet, "MONTH");
+  EXPECT_TRUE(applet->CalendarLabel->Caption().contains("Day: 1 ")) << applet->CalendarLabel->Caption().toStdString();
   // The fixed-duration series.
   TOVTable& series = *applet->DataModule->BucketTypeTable;
   bool fixed = false;
