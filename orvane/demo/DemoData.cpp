@@ -1562,7 +1562,7 @@ class Generator {
 
   void TransactionViewerItem() {
     const Site& site = m_sites[0];
-    MakeTransactionViewerItem(w, site.id, site.warehouses[0], site.warehouseCodes[0]);
+    MakeTransactionViewerItem(w, site.id, site.warehouses[0], site.warehouseCodes[0], m_buyFrom[0], m_shipFrom[0]);
   }
 
   void MasterPlanItems() {

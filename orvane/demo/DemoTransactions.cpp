@@ -1,10 +1,13 @@
 #include "orvane/demo/DemoTransactions.h"
 
+#include <vector>
+
 #include "orvane/demo/DemoData.h"
 
 namespace orvane::demo {
 
-void MakeTransactionViewerItem(Writer& w, int32_t site, int32_t warehouse, const QByteArray& warehouseCode) {
+void MakeTransactionViewerItem(Writer& w, int32_t site, int32_t warehouse, const QByteArray& warehouseCode,
+                               int32_t supplier, int32_t shipFrom) {
   constexpr int64_t kDay = 86400, kHour = 3600;
   auto day = [](int d, int hour) { return kHorizonStart + d * kDay + hour * kHour; };
   const QByteArray code = QByteArray(kTransactionViewerItem);
@@ -19,47 +22,60 @@ void MakeTransactionViewerItem(Writer& w, int32_t site, int32_t warehouse, const
                                                           .Str("UOM", "pcs")
                                                           .Dbl("onHandQty", 40)
                                                           .Dur("PVOFirmingTimeFence", 2 * kDay));
-  auto transaction = [&](const char* cls, int32_t type, double quantity, int64_t at, int32_t order = 0,
-                         int64_t actual = 0) {
-    Values v;
-    if (order) v.Ref("orderP", order);
-    return w.Create(cls, v.Ref("warehouseItemP", item)
-                      .Str("code", code + "-T" + QByteArray::number(type) + "-" + QByteArray::number(at))
-                      .Int("type", type)
-                      .Dbl("quantity", quantity)
-                      .Date("dueDate", at)
-                      .Date("actualDate", actual ? actual : at)
-                      .Date("plannedDate", at));
-  };
-  auto supplyOrder = [&](const char* cls, const char* orderCode, int status, double quantity, int64_t due) {
+  auto transaction = [&](const char* cls, int32_t type, double quantity, int64_t due, int64_t actual = 0,
+                         double firm = 0) {
     return w.Create(cls, Values()
-                             .Str("code", orderCode)
                              .Ref("warehouseItemP", item)
+                             .Str("code", code + "-T" + QByteArray::number(type) + "-" + QByteArray::number(due))
+                             .Int("type", type)
                              .Dbl("quantity", quantity)
                              .Date("dueDate", due)
-                             .Enum("status", status)
-                             .Enum("calculatedStatus", status)
-                             .Int("planningPriority", status)
-                             .Dur("lateness", status * kHour));
+                             .Date("actualDate", actual ? actual : due)
+                             .Date("plannedDate", due)
+                             .Dbl("totalFirmAllocatedQty", firm)
+                             .Dbl("qtyNotFirmlyAllocated", quantity - firm));
   };
-  const int32_t made = transaction("BOSupplyTransaction", 1, 20, day(1, 12),
-                                   supplyOrder("BOManufacturingOrder", "TV-MO1", 1, 20, day(1, 12)));
-  const int32_t bought = transaction("BOSupplyTransaction", 3, 15, day(1, 12),
-                                     supplyOrder("BOPurchaseOrder", "TV-PO1", 2, 15, day(1, 12)));
-  const int32_t moved = transaction("BOSupplyTransaction", 4, 10, day(1, 12),
-                                    supplyOrder("BODistributionOrder", "TV-DO1", 3, 10, day(1, 12)));
-  transaction("BOSupplyTransaction", 9, 5, day(3, 12), 0, day(4, 8));
-  transaction("BOSupplyTransaction", 13, 8, day(4, 12));
-  transaction("BOSupplyTransaction", 1, 12, day(5, 12), supplyOrder("BOManufacturingOrder", "TV-MO2", 4, 12, day(5, 12)));
-  transaction("BOSupplyTransaction", 12, 100, day(3, 8));
-  const int32_t line = w.Create("BOCustomerOrderLine", Values()
-                                                           .Str("code", "TV-COL1")
+  // A planned order supplied by its own transaction, planned late by its status in hours.
+  std::vector<std::pair<int32_t, OAField>> supplying;
+  auto supplied = [&](const char* cls, const char* orderCode, int status, double quantity, int64_t due) {
+    Values v;
+    v.Str("code", orderCode)
+        .Ref("warehouseItemP", item)
+        .Dbl("quantity", quantity)
+        .Date("dueDate", due)
+        .Date("plannedEndDate", due + status * kHour)
+        .Enum("status", status)
+        .Enum("calculatedStatus", status)
+        .Int("planningPriority", status)
+        .Int("userPriority", 1)
+        .Dur("lateness", status * kHour);
+    if (QByteArrayView(cls) == "BOPurchaseOrder") v.Ref("supplierBuyFromP", supplier).Ref("supplierShipFromP", shipFrom);
+    const int32_t order = w.Create(cls, v);
+    const int32_t id = w.Create("BOSupplyTransaction", Values()
+                                                           .Ref("orderP", order)
                                                            .Ref("warehouseItemP", item)
-                                                           .Dbl("quantity", 25)
-                                                           .Int("sequenceNumber", 1)
-                                                           .Date("dueDate", day(2, 10))
-                                                           .Date("requestedDate", day(1, 10)));
-  const int32_t sold = transaction("BODemandTransaction", 5, 25, day(2, 10), line);
+                                                           .Str("code", QByteArray(orderCode) + "-T")
+                                                           .Int("type", QByteArrayView(cls) == "BOPurchaseOrder" ? 3 : 1)
+                                                           .Dbl("quantity", quantity)
+                                                           .Date("dueDate", due)
+                                                           .Date("actualDate", due)
+                                                           .Date("plannedDate", due)
+                                                           .Dbl("qtyNotFirmlyAllocated", quantity));
+    OAField f{};
+    f.type = OA_TYPE_REFERENCE;
+    f.value.asInt = id;
+    supplying.emplace_back(order, f);
+    return id;
+  };
+  const int32_t made = supplied("BOManufacturingOrder", "TV-MO1", 1, 20, day(1, 12));
+  const int32_t bought = supplied("BOPurchaseOrder", "TV-PO1", 2, 15, day(1, 12));
+  const int32_t moved = transaction("BOSupplyTransaction", 4, 10, day(1, 12));
+  transaction("BOSupplyTransaction", 13, 8, day(3, 12), day(4, 8));
+  supplied("BOManufacturingOrder", "TV-MO2", 4, 12, day(5, 12));
+  supplied("BOPurchaseOrder", "TV-PO2", 3, 6, day(6, 12));
+  w.Set("BOSupplyOrder", "supplyingTransactionP", supplying);
+  transaction("BOSupplyTransaction", 12, 100, day(3, 8));
+  const int32_t sold = transaction("BODemandTransaction", 5, 25, day(2, 10), 0, 10);
   const int32_t used = transaction("BODemandTransaction", 2, 10, day(4, 10));
   transaction("BODemandTransaction", 7, 30, day(6, 10));
   transaction("BODemandTransaction", 11, 100, day(3, 9));

@@ -3,20 +3,18 @@
 // demands show every drawn kind of transaction.
 //
 // Day d = the horizon start + d days. TV-WIDGET, on hand 40, firming time
-// fence 2 days:
-//   day 1: manufacturing 20 (status 1), purchase 15 (status 2), distribution
-//          10 (status 3), all at noon, so they share the day;
-//   day 3: other supply 5 (no order; its actual date is day 4 at 8:00);
-//   day 4: substitution 8 (no order);
-//   day 5: manufacturing 12 (status 4);
-//   day 2: customer order line 25 (sequence 1, requested day 1); day 4:
-//          dependent demand 10; day 6: forecast 30;
-//   day 3: supply type 12 of 100 and demand type 11 of 100, which neither
-//          the points nor the inventory line count.
-// Every other transaction's actual date is its due date.
-// Allocations: the manufacturing order of day 1 to the customer order line
-// (temporary, MRP DRP), the purchase to the customer order line (firm,
-// planning engine), the distribution to the dependent demand (firm, user).
+// fence 2 days; supplies at noon, demands at 10:00:
+//   day 1: manufacturing order TV-MO1 20 (status 1), purchase TV-PO1 15
+//          (status 2), distribution 10 (no order), so three share the day;
+//   day 3: substitution 8 (no order; its actual date day 4 at 8:00) and,
+//          at 8:00, supply type 12 of 100; demand type 11 of 100 at 9:00;
+//   day 5: manufacturing TV-MO2 12 (status 4); day 6: purchase TV-PO2 6
+//          (status 3);
+//   day 2: customer demand 25; day 4: dependent demand 10; day 6: forecast 30.
+// Orders are planned late by their status in hours. Every other actual date
+// is the due date. Allocations: TV-MO1 to the customer demand (temporary,
+// MRP DRP), TV-PO1 to it (firm, planning engine), the distribution to the
+// dependent demand (firm, user).
 
 #include "orvane/demo/DemoWriter.h"
 
@@ -24,6 +22,7 @@ namespace orvane::demo {
 
 inline constexpr const char* kTransactionViewerItem = "TV-WIDGET";
 
-void MakeTransactionViewerItem(Writer& w, int32_t site, int32_t warehouse, const QByteArray& warehouseCode);
+void MakeTransactionViewerItem(Writer& w, int32_t site, int32_t warehouse, const QByteArray& warehouseCode,
+                               int32_t supplier, int32_t shipFrom);
 
 }  // namespace orvane::demo

@@ -542,6 +542,11 @@ void TOVTransactionGraphForm::AddPoint(TOVTable& table, bool supply, int32_t ser
   auto set = [&points](const char* name, const OleVariant& value) {
     points.FieldByName(QString::fromLatin1(name))->SetValue(value);
   };
+  // A date without its time; none stays none.
+  auto day0 = [&table](const char* name) {
+    TField* field = table.FindField(QString::fromLatin1(name));
+    return !field || field->IsNull() ? OleVariant::Null() : OleVariant::FromDate(std::trunc(field->AsFloat()));
+  };
   points.Append();
   set("SeriesID", OleVariant(seriesID));
   set("StartY", OleVariant(double(shape)));
@@ -550,8 +555,8 @@ void TOVTransactionGraphForm::AddPoint(TOVTable& table, bool supply, int32_t ser
   set("Label", OleVariant(Text(table, dateField)));
   set("EndY", OleVariant(std::round(Number(table, "quantity"))));
   set("PointID", OleVariant(Number(table, "id")));
-  set("PlannedDate", OleVariant::FromDate(std::trunc(Number(table, "plannedDate"))));
-  set("DueDate", OleVariant::FromDate(std::trunc(Number(table, "dueDate"))));
+  set("PlannedDate", day0("plannedDate"));
+  set("DueDate", day0("dueDate"));
   set("Lateness", OleVariant(int32_t(Number(table, "orderP.lateness"))));
   set("OrderCode", OleVariant(Text(table, "orderP.code")));
   set("IsSupply", OleVariant(supply));
@@ -560,8 +565,7 @@ void TOVTransactionGraphForm::AddPoint(TOVTable& table, bool supply, int32_t ser
   } else {
     set("SequenceNumber",
         OleVariant(int32_t(Number(table, "orderP.[BODemandOrder].[BOCustomerOrderLine].sequenceNumber"))));
-    set("RequestedDate",
-        OleVariant::FromDate(std::trunc(Number(table, "orderP.[BODemandOrder].[BOCustomerOrderLine].requestedDate"))));
+    set("RequestedDate", day0("orderP.[BODemandOrder].[BOCustomerOrderLine].requestedDate"));
     set("CustomerOrderCode", OleVariant(Text(table, "orderP.[BODemandOrder].[BOCustomerOrderLine].code")));
   }
   points.Post();

@@ -309,15 +309,15 @@ TEST_F(TransactionViewerTest, PointsOfTheWidgetByStatusTypeAndDay) {
   EXPECT_NEAR(dayOne[1], 0.3, 1e-9);
   EXPECT_NEAR(dayOne[2], 0.6, 1e-9);
   // Series, shape, quantity and order; types 12 and 11 are not drawn. The
-  // other supply's actual date is day 4, which it shares with the substitution.
+  // substitution's actual date is day 4.
   const struct {
     int32_t series, shape;
     double day;
     double quantity;
     const char* order;
-  } expected[] = {{1, 0, d2, 25, "TV-COL1"},       {2, 0, d4, 10, ""},         {4, 0, d6, 30, ""},
-                  {5, 6, d1, 20, "TV-MO1"},        {5, 4, d5, 12, "TV-MO2"},   {6, 2, d1, 10, "TV-DO1"},
-                  {7, 3, d1, 15, "TV-PO1"},        {8, 0, d4, 8, ""},          {9, 0, d4, 5, ""}};
+  } expected[] = {{1, 0, d2, 25, ""},       {2, 0, d4, 10, ""},       {4, 0, d6, 30, ""},
+                  {5, 6, d1, 20, "TV-MO1"}, {5, 4, d5, 12, "TV-MO2"}, {6, 0, d1, 10, ""},
+                  {7, 3, d1, 15, "TV-PO1"}, {7, 2, d6, 6, "TV-PO2"},  {8, 0, d4, 8, ""}};
   const auto points = Points(applet);
   ASSERT_EQ(points.size(), std::size(expected));
   for (size_t i = 0; i < points.size(); ++i) {
@@ -328,9 +328,8 @@ TEST_F(TransactionViewerTest, PointsOfTheWidgetByStatusTypeAndDay) {
     EXPECT_EQ(points[i].quantity, expected[i].quantity);
     EXPECT_EQ(points[i].order, QLatin1String(expected[i].order));
   }
-  // Day 4: the other supply (placed first by its 8:00) and the substitution.
+  // Alone on its day, the substitution sits on it.
   EXPECT_NEAR(points[8].x, d4, 1e-9);
-  EXPECT_NEAR(points[7].x, d4 + 0.3, 1e-9);
   // Series with points are active; the others, series 3 among them, are not.
   for (int i = 0; i < applet->TransactionChart->SeriesCount(); ++i)
     if (auto* series = dynamic_cast<TOVTransactionSeries*>(applet->TransactionChart->Series(i)))
@@ -347,12 +346,12 @@ TEST_F(TransactionViewerTest, PointsOfTheWidgetByStatusTypeAndDay) {
 TEST_F(TransactionViewerTest, UnconstrainedSuppliesUseTheDueDate) {
   TOVTransactionGraphForm* applet = OpenWidget(0, 1);
   ASSERT_TRUE(applet);
-  // The other supply is due on day 3, beside the type 12 supply that is not
-  // drawn: it sits on the day, and the substitution alone on day 4.
+  // The substitution is due on day 3, beside the type 12 supply that is not
+  // drawn: the day counts both, and the substitution sits on the day.
   const auto points = Points(applet);
   ASSERT_EQ(points.size(), 9u);
+  EXPECT_EQ(points[8].series, 8);
   EXPECT_NEAR(points[8].x, DemoDay(3), 1e-9);
-  EXPECT_NEAR(points[7].x, DemoDay(4), 1e-9);
   Close(applet);
 }
 
@@ -360,8 +359,8 @@ TEST_F(TransactionViewerTest, InventoryLineAndStaticLines) {
   TOVTransactionGraphForm* applet = OpenWidget();
   ASSERT_TRUE(applet);
   // On hand 40; day 1 +45, day 2 -25, day 3 nothing counted (types 12 and
-  // 11), day 4 +5 +8 -10, day 5 +12, day 6 -30.
-  const double expected[] = {40, 85, 60, 60, 63, 75, 45, 45, 45, 45, 45};
+  // 11), day 4 +8 -10, day 5 +12, day 6 +6 -30.
+  const double expected[] = {40, 85, 60, 60, 58, 70, 46, 46, 46, 46, 46};
   TLineSeries& line = *applet->InventoryLineSeries;
   ASSERT_EQ(line.Count(), 11);
   for (int i = 0; i < line.Count(); ++i) {
@@ -398,10 +397,10 @@ TEST_F(TransactionViewerTest, HintsOfSuppliesDemandsAndLinks) {
                          "Lateness: " + applet->DataModule->DurationToStr(3600, 2, ovduDay), "Priority: 1"}));
   TOVTransactionSeries* customer = SeriesTitled(applet, "CustomerOrder(Demand)");
   ASSERT_TRUE(customer && customer->Count() == 1);
+  // Without an order: no code line and empty order texts.
   EXPECT_EQ(Hint(applet, customer, 0),
-            QStringList({"Code: TV-COL1", "Qty: 25", "Type: CustomerOrder(Demand)", "Due Date: " + DateToStr(DemoDay(2)),
-                         "Sequence Number: 1", "Requested Date: " + DateToStr(DemoDay(1)),
-                         "Customer Order Code: TV-COL1"}));
+            QStringList({"Qty: 25", "Type: CustomerOrder(Demand)", "Due Date: " + DateToStr(DemoDay(2)),
+                         "Sequence Number: 0", "Requested Date: ", "Customer Order Code: "}));
   // One link series per allocation, titled by its id.
   std::map<QString, QStringList> links;
   for (int i = 0; i < applet->TransactionChart->SeriesCount(); ++i)
@@ -412,13 +411,11 @@ TEST_F(TransactionViewerTest, HintsOfSuppliesDemandsAndLinks) {
     }
   ASSERT_EQ(links.size(), 3u);
   EXPECT_EQ(links["Supply Order: TV-MO1"],
-            QStringList({"Qty: 15", "Type: Temporary", "Origin: MRP DRP", "Supply Order: TV-MO1",
-                         "Demand Order: TV-COL1"}));
+            QStringList({"Qty: 15", "Type: Temporary", "Origin: MRP DRP", "Supply Order: TV-MO1", "Demand Order: "}));
   EXPECT_EQ(links["Supply Order: TV-PO1"],
-            QStringList({"Qty: 10", "Type: Firm", "Origin: Planning Engine", "Supply Order: TV-PO1",
-                         "Demand Order: TV-COL1"}));
-  EXPECT_EQ(links["Supply Order: TV-DO1"],
-            QStringList({"Qty: 10", "Type: Firm", "Origin: User", "Supply Order: TV-DO1", "Demand Order: "}));
+            QStringList({"Qty: 10", "Type: Firm", "Origin: Planning Engine", "Supply Order: TV-PO1", "Demand Order: "}));
+  EXPECT_EQ(links["Supply Order: "],
+            QStringList({"Qty: 10", "Type: Firm", "Origin: User", "Supply Order: ", "Demand Order: "}));
   Close(applet);
 }
 
@@ -437,7 +434,7 @@ TEST_F(TransactionViewerTest, CtrlClickZoomsToTheLinkedBlocksAndAnEmptyClickRest
   const double leftMaximum = applet->TransactionChart->LeftAxis()->Maximum();
   const double rightMaximum = applet->TransactionChart->RightAxis()->Maximum();
   applet->TransactionChartClickSeries(made, first, mbLeft, TShiftState{ssCtrl, ssLeft});
-  // The order's block and the customer order line it is allocated to (day 2).
+  // The order's block and the customer demand it is allocated to (day 2).
   ASSERT_TRUE(applet->ZoomedToLinks);
   EXPECT_DOUBLE_EQ(applet->TransactionChartView->HorizonStartDate(), x - 1);
   EXPECT_DOUBLE_EQ(applet->TransactionChartView->HorizonEndDate(), DemoDay(2) + 1);
