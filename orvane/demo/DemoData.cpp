@@ -19,6 +19,7 @@
 #include "orvane/demo/DemoDelivery.h"
 #include "orvane/demo/DemoMasterPlan.h"
 #include "orvane/demo/DemoInventoryProfile.h"
+#include "orvane/demo/DemoTransactions.h"
 #include "orvane/demo/DemoMonitors.h"
 #include "orvane/demo/DemoParameters.h"
 #include "orvane/demo/DemoDemand.h"
@@ -175,7 +176,8 @@ class Generator {
                           {99, "codes of operations", &Generator::OperationCodes},
                           {99, "inventory profile items worked out by hand", &Generator::InventoryProfileItems},
                           {99, "storage and transport capacity profiles", &Generator::CapacityProfiles},
-                          {99, "use-up and sourcing load items", &Generator::UseUpItems}};
+                          {99, "use-up and sourcing load items", &Generator::UseUpItems},
+                          {99, "an item with every drawn kind of transaction", &Generator::TransactionViewerItem}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1569,6 +1571,11 @@ class Generator {
   }
   void UserControlledItems() { MarkUserControlledItems(w); }
   void AllocatedDemandOrders() { LinkAllocatedDemandOrders(w); }
+
+  void TransactionViewerItem() {
+    const Site& site = m_sites[0];
+    MakeTransactionViewerItem(w, site.id, site.warehouses[0], site.warehouseCodes[0], m_buyFrom[0], m_shipFrom[0]);
+  }
 
   void MasterPlanItems() {
     const Site& site = m_sites[0];

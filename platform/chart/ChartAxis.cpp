@@ -168,7 +168,8 @@ double TChartAxis::CalcXPosValue(double value) const {
   const double size = m_endPos - m_startPos;
   if (range == 0) return IsHorizontal() ? m_startPos : m_endPos;
   const double ratio = (value - m_minimum) / range;
-  return IsHorizontal() ? m_startPos + ratio * size : m_endPos - ratio * size;
+  // Forward: left to right, bottom to top; inverted the other way.
+  return IsHorizontal() != m_inverted ? m_startPos + ratio * size : m_endPos - ratio * size;
 }
 
 int TChartAxis::CalcPosValue(double value) const {
@@ -180,7 +181,7 @@ double TChartAxis::CalcPosPoint(int pixel) const {
   const double size = m_endPos - m_startPos;
   if (size == 0) return m_minimum;
   const double range = m_maximum - m_minimum;
-  const double ratio = IsHorizontal() ? (pixel - m_startPos) / size : (m_endPos - pixel) / size;
+  const double ratio = IsHorizontal() != m_inverted ? (pixel - m_startPos) / size : (m_endPos - pixel) / size;
   return m_minimum + ratio * range;
 }
 
@@ -347,6 +348,7 @@ void TChartAxis::Assign(const TChartAxis& other) {
   m_endPosition = other.m_endPosition;
   m_positionPercent = other.m_positionPercent;
   m_dateTime = other.m_dateTime;
+  m_inverted = other.m_inverted;
   m_dateTimeFormat = other.m_dateTimeFormat;
   m_valuesFormat = other.m_valuesFormat;
   m_increment = other.m_increment;

@@ -111,6 +111,10 @@ class OVORVANE20_EXPORT TChartAxis : public TObject {
   // Labels.
   bool DateTime() const { return m_dateTime; }
   void SetDateTime(bool dateTime) { m_dateTime = dateTime; }
+  // An inverted axis runs from its maximum to its minimum (top to bottom for a
+  // vertical one).
+  bool Inverted() const { return m_inverted; }
+  void SetInverted(bool inverted) { m_inverted = inverted; }
   QString DateTimeFormat() const { return m_dateTimeFormat; }
   void SetDateTimeFormat(const QString& format) { m_dateTimeFormat = format; }
   QString AxisValuesFormat() const { return m_valuesFormat; }
@@ -163,6 +167,7 @@ class OVORVANE20_EXPORT TChartAxis : public TObject {
   int m_endPos = 0;
   int m_posAxis = 0;
   bool m_dateTime = false;
+  bool m_inverted = false;
   QString m_dateTimeFormat;
   QString m_valuesFormat = QStringLiteral("#,##0.###");
   double m_increment = 0;

@@ -10,4 +10,4 @@ inline constexpr const char* kProfileModules[] = {
     "OVOSApplicationPlugIn", "OVBaseOSApplicationPlugIn", "OVProcessModelingPlugIn",
     "OVSynchronizedPlanningPlugIn",
     "OVDeliveryAnalysisPlugIn", "OVMultiSiteProcessModelingPlugIn", "OVResourcesUtilizationAnalysisPlugIn",
-    "OVInventoryAnalysisPlugIn"};
+    "OVInventoryAnalysisPlugIn", "OVTransactionPlugIn", "OVBucketsPlugIn"};

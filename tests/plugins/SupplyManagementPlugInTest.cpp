@@ -84,9 +84,10 @@ TEST_F(ProgramStartTest, TheMenuVerbsShowUnderFileModulesSupplyManagementButTheA
   for (int i = 0; i < supply->Count(); ++i)
     if (!supply->Items(i)->IsLine()) items << supply->Items(i)->Caption();
   // Supply Recommendations is taken over by the synchronized planning plug-in's alias, loaded later; the process
-  // modelling plug-in bears the same name: its two menu verbs meet these under one submenu.
+  // modelling plug-in bears the same name: its two menu verbs meet these under one submenu; so does the buckets
+  // plug-in's editor.
   EXPECT_EQ(items, QStringList({"Calendars", "Resources", "Supply Plan", "Setup Optimization Rules",
-                                "Sourcing Processes"}));
+                                "Sourcing Processes", "Buckets"}));
 
   for (const auto& row : Verbs) {
     TMenuItem* item = browser->FindVerbMenuItemByGUID(row.guid);

@@ -110,6 +110,16 @@ TEST_F(ChartFixture, AxesConvertValuesAndPixelsWithinTheirPositions) {
   EXPECT_EQ(left->CalcPosValue(100), r.top());
   EXPECT_NEAR(bottom->CalcPosPoint(bottom->CalcPosValue(4)), 4, 0.05);
   EXPECT_NEAR(left->CalcPosPoint(left->CalcPosValue(35)), 35, 0.5);
+  // Inverted, the vertical axis grows downwards and the bottom one leftwards.
+  left->SetInverted(true);
+  EXPECT_EQ(left->CalcPosValue(0), r.top());
+  EXPECT_EQ(left->CalcPosValue(100), r.bottom() + 1);
+  EXPECT_NEAR(left->CalcPosPoint(left->CalcPosValue(35)), 35, 0.5);
+  left->SetInverted(false);
+  bottom->SetInverted(true);
+  EXPECT_EQ(bottom->CalcPosValue(0), r.right() + 1);
+  EXPECT_NEAR(bottom->CalcPosPoint(bottom->CalcPosValue(4)), 4, 0.05);
+  bottom->SetInverted(false);
 
   bottom->SetStartPosition(10);
   bottom->SetEndPosition(90);

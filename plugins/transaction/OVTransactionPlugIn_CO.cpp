@@ -1,0 +1,13 @@
+#include "plugins/transaction/OVTransactionPlugIn_CO.h"
+
+#include "plugins/transaction/OVTransactionGraphForm_FRM.h"
+
+void TOVTransactionPlugIn::PlugInInit(const OleVariant& browserInfos) {
+  TOVPlugIn::PlugInInit(browserInfos);
+  // Literal texts: the plug-in has no string table.
+  FName = QStringLiteral("OVTransactionPlugIn");
+  FHint = QStringLiteral("Transaction PlugIn");
+  FGUID = TransactionPlugInGUID;
+  AddVerb(TransactionViewerVerbGUID, QStringLiteral("TransactionViewer"), QStringLiteral("Transaction Viewer"),
+          VerbTypeApplet, TOVContainedFormClass::Of<TOVTransactionGraphForm>(), OleVariant::Null(), {}, {});
+}

@@ -1,0 +1,326 @@
+// The bucket series editor over the small demo's four series (weeks and
+// months by the calendar, four-week periods of a fixed duration and manual
+// planning periods), with its dialogs answered by the test; and the dialogs'
+// rules.
+
+#include <QtTest/QTest>
+#include <cmath>
+
+#include "data/OVAPI_UNT.h"
+#include "data/OVDataSet_CMP.h"
+#include "foundation/OVDateFunc_UNT.h"
+#include "grids/OVCalendar_CMP.h"
+#include "orvane/demo/DemoData.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/DBFields.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/Resources.h"
+#include "platform/vcl/ListCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "plugins/buckets/OVBucketsForm_FRM.h"
+#include "plugins/buckets/OVBucketsPlugIn_CO.h"
+#include "plugins/common/OVQuorvinMappers_CO.h"
+#include "services/mapper/OVMapperService_TLB.h"
+#include "tests/osframework/DemoDataApplets.h"
+#include "tests/plugins/PlugInViewFixture.h"
+
+namespace {
+
+TEST(BucketDialogs, TimeOfDayInTwelveAndTwentyFourHours) {
+  const struct {
+    int hour, minute;
+    bool twelve, pm;
+    int32_t seconds;
+  } cases[] = {{12, 30, true, true, 45000}, {12, 30, true, false, 1800}, {1, 0, true, true, 46800},
+               {11, 59, true, false, 43140}, {0, 0, false, false, 0},   {23, 15, false, false, 83700}};
+  for (const auto& c : cases) EXPECT_EQ(BucketTimeOfDay(c.hour, c.minute, c.twelve, c.pm), c.seconds) << c.hour;
+}
+
+TEST(BucketDialogs, ASeriesIsConfirmedWithItsKindsFields) {
+  TOVBucketTypeInfo manual;
+  manual.Code = QStringLiteral("M");
+  EXPECT_TRUE(CanConfirmBucketSeries(manual));
+  manual.Code.clear();
+  EXPECT_FALSE(CanConfirmBucketSeries(manual));
+  TOVBucketTypeInfo calendar;
+  calendar.Code = QStringLiteral("C");
+  calendar.Kind = 1;
+  calendar.PeriodType = 1;
+  EXPECT_FALSE(CanConfirmBucketSeries(calendar));  // no time zone
+  calendar.TimeZone = 3;
+  EXPECT_TRUE(CanConfirmBucketSeries(calendar));
+  TOVBucketTypeInfo fixed;
+  fixed.Code = QStringLiteral("F");
+  fixed.Kind = 2;
+  fixed.ReferenceDate = 47000;
+  EXPECT_FALSE(CanConfirmBucketSeries(fixed));  // a zero duration
+  fixed.Duration = 3600;
+  EXPECT_TRUE(CanConfirmBucketSeries(fixed));
+}
+
+class TBucketsServices : public TImplements<TPlugInServicesDouble, IOVMapperService> {
+  OV_CLASS(TBucketsServices, TPlugInServicesDouble)
+ public:
+  TBucketsServices() { Texts.insert(ReadStringTable(QStringLiteral(OV_BUCKETS_STRINGS))); }
+  bool RegisterMapper(const QString&, const QString&) override { return false; }
+  ComPtr<IOVMapper> GetMapper(const QString& name) override {
+    if (name == QStringLiteral("TypeStatusMapper"))
+      return ComPtr<IOVMapper>(static_cast<IOVMapper*>(new TOVQuorvinTypeStatusMapper));
+    if (name == QStringLiteral("ParametersMapper"))
+      return ComPtr<IOVMapper>(static_cast<IOVMapper*>(new TOVQuorvinParametersMapper));
+    return {};
+  }
+};
+
+class BucketsTest : public TPlugInViewFixture<TOVBucketsPlugin, TBucketsServices> {
+ protected:
+  TOVBucketsForm* Open() {
+    auto* applet = dynamic_cast<TOVBucketsForm*>(Execute(BucketsVerbGUID));
+    if (!applet)
+      for (const auto& logged : services->Logged) ADD_FAILURE() << logged.second.toStdString();
+    if (applet) {
+      applet->SetBounds(0, 0, 900, 560);
+      applet->Show();
+      applet->Ask = [this](const QString& question) {
+        Questions << question;
+        return Answer;
+      };
+    }
+    QCoreApplication::processEvents();
+    return applet;
+  }
+  void Close(TOVBucketsForm* applet) {
+    applet->ContainedInterface()->Close();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+  static int32_t Locate(TOVBucketsForm* applet, const char* code) {
+    TOVTable& series = *applet->DataModule->BucketTypeTable;
+    if (!series.Locate(QStringLiteral("code"), OleVariant(QString::fromLatin1(code)), {})) return -1;
+    return series.FieldByName("id")->AsInteger();
+  }
+  static bool Visible(TOVBucketsForm* applet, int32_t button) {
+    return applet->GetToolbarButtonVisibleState(button) != OleFalse;
+  }
+  static bool Enabled(TOVBucketsForm* applet, int32_t button) {
+    return applet->GetToolbarButtonEnabledState(button) != OleFalse;
+  }
+  static std::vector<double> Starts(TOVBucketsForm* applet) {
+    std::vector<double> starts;
+    TOVTable& periods = *applet->DataModule->DisplayedBucketPeriodTable;
+    for (periods.First(); !periods.Eof(); periods.Next()) starts.push_back(periods.FieldByName("startDate")->AsFloat());
+    return starts;
+  }
+  ComPtr<IOVMasterData> Master(int32_t series) {
+    auto* sites = TOVForm::Create<TDemoSitesApplet>(
+        TOVContainedFormArgs{QStringLiteral("Master"), Container(view), plugIn, 1, {}});
+    ComPtr<IOVMasterData> master = sites->GetMasterInterface();
+    master->Add(QStringLiteral("BOBucketType.Id"), 0, OleVariant(series));
+    return master;
+  }
+
+  QStringList Questions;
+  bool Answer = false;
+};
+
+TEST_F(BucketsTest, TheKindPageGenerateAndNewPeriodFollowTheSeriesClass) {
+  TOVBucketsForm* applet = Open();
+  ASSERT_TRUE(applet);
+  EXPECT_EQ(applet->DataModule->BucketTypeTable->RecordCount(), 4);
+  const struct {
+    const char* code;
+    TTabSheet* TOVBucketsForm::*page;
+    bool generate, newPeriod;
+  } cases[] = {{"WEEK", &TOVBucketsForm::CalendarTabSheet, true, false},
+               {"MONTH", &TOVBucketsForm::CalendarTabSheet, true, false},
+               {"4WEEKS", &TOVBucketsForm::ManualTabSheet, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    ASSERT_GE(Locate(applet, c.code), 0);
+    EXPECT_EQ(applet->KindPageControl->ActivePage(), applet->*c.page);
+    EXPECT_EQ(Enabled(applet, applet->GenerateButton), c.generate);
+    applet->CalendarPopupMenuPopup();
+    EXPECT_EQ(applet->NewPeriodMenuItem->Enabled(), c.newPeriod);
+    EXPECT_EQ(applet->Calendar->PopupMenu() == applet->CalendarPopupMenu, c.newPeriod);
+  }
+  // Weekly periods name their weekday, monthly ones the day of the month.
+  Locate(applet, "WEEK");
+  EXPECT_TRUE(applet->CalendarLabel->Caption().contains("Day: Monday")) << applet->CalendarLabel->Caption().toStdString();
+  Locate(applet, "MONTH");
+  EXPECT_TRUE(applet->CalendarLabel->Caption().contains("Day: 1 ")) << applet->CalendarLabel->Caption().toStdString();
+  // The fixed-duration series.
+  TOVTable& series = *applet->DataModule->BucketTypeTable;
+  bool fixed = false;
+  for (series.First(); !series.Eof(); series.Next())
+    if (applet->DataModule->CurrentKind() == ovbkFixedDuration) {
+      fixed = true;
+      break;
+    }
+  ASSERT_TRUE(fixed);
+  EXPECT_EQ(applet->KindPageControl->ActivePage(), applet->FixedDurationTabSheet);
+  EXPECT_TRUE(Enabled(applet, applet->GenerateButton));
+  Close(applet);
+}
+
+TEST_F(BucketsTest, GenerationArgumentsAndAFailureThatRefreshesNothing) {
+  TOVBucketsForm* applet = Open();
+  ASSERT_TRUE(applet);
+  const int32_t week = Locate(applet, "WEEK");
+  std::vector<int32_t> counts;  // the arguments given a value
+  std::vector<OleVariant> seriesArgument;
+  int32_t status = 0;
+  applet->DataModule->StartService = [&](IOVDBService*, const std::function<void(int32_t)>& done) {
+    TOVDBService& service = *applet->DataModule->GenerateBucketService;
+    int32_t given = 0;
+    for (int32_t i = 0; i < service.GetArgumentCount(); ++i) {
+      const OleVariant value = service.GetArgument(i)->Get_Value();
+      if (!value.IsNull() && !value.IsEmpty()) ++given;
+    }
+    counts.push_back(given);
+    seriesArgument.push_back(service.GetArgument(2)->Get_Value());
+    EXPECT_TRUE(applet->GetBusy());
+    done(status);
+  };
+  bool all = true;
+  applet->RunGenerateDialog = [&](TDateTime& from, TDateTime& to, bool& every) {
+    EXPECT_EQ(from, std::trunc(double(Now())));
+    to = from + 7;
+    every = all;
+    return true;
+  };
+  int reopened = 0;
+  applet->DataModule->DisplayedBucketPeriodTable->AfterOpen = [&](TDataSet*) { ++reopened; };
+  applet->Generate();
+  all = false;
+  applet->Generate();
+  ASSERT_EQ(counts.size(), 2u);
+  EXPECT_EQ(counts[0], 2);
+  EXPECT_EQ(counts[1], 3);
+  EXPECT_EQ(seriesArgument[1].ToInteger(), week);
+  EXPECT_EQ(reopened, 2);
+  EXPECT_FALSE(applet->GetBusy());
+  // The remembered range is offered again.
+  EXPECT_EQ(applet->GenerateTo, std::trunc(double(Now())) + 7);
+  status = 1;
+  applet->Generate();
+  EXPECT_EQ(reopened, 2);
+  EXPECT_FALSE(applet->GetBusy());
+  // Cancel starts nothing.
+  applet->RunGenerateDialog = [](TDateTime&, TDateTime&, bool&) { return false; };
+  applet->Generate();
+  EXPECT_EQ(counts.size(), 3u);
+  Close(applet);
+}
+
+TEST_F(BucketsTest, GeneratingTheWeeklySeriesOverFourWeeksShowsTheServicesPeriods) {
+  TOVBucketsForm* applet = Open();
+  ASSERT_TRUE(applet);
+  ASSERT_GE(Locate(applet, "WEEK"), 0);
+  // Weeks 4 to 7 (the first three weeks' periods are held by sourcing profiles).
+  const double day0 = 25569.0 + double(orvane::demo::kHorizonStart) / 86400 + 28;
+  applet->RunGenerateDialog = [&](TDateTime& from, TDateTime& to, bool& all) {
+    from = day0;
+    to = day0 + 28;
+    all = false;
+    return true;
+  };
+  std::vector<int32_t> oldIds;
+  TOVTable& periods = *applet->DataModule->DisplayedBucketPeriodTable;
+  for (periods.First(); !periods.Eof(); periods.Next()) oldIds.push_back(periods.FieldByName("id")->AsInteger());
+  applet->Generate();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !applet->GetAreDBServicesRunning() && !applet->GetBusy(); }, 60000));
+  std::vector<double> starts;
+  std::vector<int32_t> newIds;
+  for (periods.First(); !periods.Eof(); periods.Next()) {
+    const double start = periods.FieldByName("startDate")->AsFloat();
+    if (start < day0 || start >= day0 + 28) continue;
+    starts.push_back(start);
+    newIds.push_back(periods.FieldByName("id")->AsInteger());
+  }
+  // Four Mondays at midnight, each period made anew by the service.
+  EXPECT_EQ(starts, (std::vector<double>{day0, day0 + 7, day0 + 14, day0 + 21}));
+  for (int32_t id : newIds) EXPECT_EQ(std::count(oldIds.begin(), oldIds.end(), id), 0) << id;
+  EXPECT_TRUE(applet->GetDirty());
+  // The calendar shows them too.
+  EXPECT_GE(applet->Calendar->NormalPeriods()->Count(), 1);
+  Close(applet);
+}
+
+TEST_F(BucketsTest, ANewManualSeriesShowsTheCurrentMonthAndTakesNewPeriods) {
+  TOVBucketsForm* applet = Open();
+  ASSERT_TRUE(applet);
+  ASSERT_GE(Locate(applet, "WEEK"), 0);
+  applet->RunAddSeriesDialog = [](TOVBucketTypeInfo& info) {
+    EXPECT_EQ(info.Kind, ovbkCalendar);  // the shown series' kind is offered
+    info.Kind = ovbkManual;
+    info.Code = QStringLiteral("TEST-MANUAL");
+    return true;
+  };
+  applet->AddSeries();
+  TOVTable& series = *applet->DataModule->BucketTypeTable;
+  EXPECT_EQ(series.FieldByName("code")->AsString(), "TEST-MANUAL");
+  EXPECT_EQ(series.RecordCount(), 5);
+  EXPECT_EQ(applet->DataModule->CurrentKind(), ovbkManual);
+  EXPECT_TRUE(Starts(applet).empty());
+  uint16_t year = 0, month = 0, day = 0;
+  DecodeDate(Now(), year, month, day);
+  EXPECT_EQ(applet->Calendar->GetYear(), year);
+  EXPECT_EQ(applet->Calendar->GetMonth(), month);
+  EXPECT_EQ(applet->MonthComboBox->ItemIndex(), month - 1);
+  EXPECT_FALSE(Enabled(applet, applet->GenerateButton));
+  // New Period writes the chosen start through AddPeriod.
+  const TDateTime start = EncodeDate(2027, 3, 8) + 0.25;
+  applet->RunNewPeriodDialog = [&](TDateTime& date) {
+    date = start;
+    return true;
+  };
+  applet->NewPeriod();
+  ASSERT_EQ(Starts(applet).size(), 1u);
+  EXPECT_NEAR(Starts(applet)[0], double(start), 1e-6);
+  EXPECT_EQ(applet->DataModule->BucketPeriodTable->RecordCount(), 1);
+  // A calendar series is offered no new period.
+  ASSERT_GE(Locate(applet, "MONTH"), 0);
+  const size_t monthPeriods = Starts(applet).size();
+  applet->NewPeriod();
+  EXPECT_EQ(Starts(applet).size(), monthPeriods);
+  Close(applet);
+}
+
+TEST_F(BucketsTest, DeleteAsksBeforeASeriesGoesWithItsPeriods) {
+  TOVBucketsForm* applet = Open();
+  ASSERT_TRUE(applet);
+  ASSERT_GE(Locate(applet, "4WEEKS"), 0);
+  Answer = false;
+  applet->DeleteSeries();
+  ASSERT_EQ(Questions.size(), 1);
+  EXPECT_TRUE(Questions[0].contains("4WEEKS"));
+  EXPECT_EQ(applet->DataModule->BucketTypeTable->RecordCount(), 4);
+  Answer = true;
+  applet->DeleteSeries();
+  EXPECT_EQ(applet->DataModule->BucketTypeTable->RecordCount(), 3);
+  EXPECT_LT(Locate(applet, "4WEEKS"), 0);
+  Close(applet);
+}
+
+TEST_F(BucketsTest, AsADetailItShowsTheMastersSeriesWithoutAddDeleteAndToggle) {
+  TOVBucketsForm* applet = Open();
+  ASSERT_TRUE(applet);
+  const int32_t month = Locate(applet, "MONTH");
+  ASSERT_GE(Locate(applet, "WEEK"), 0);
+  ComPtr<IOVMasterData> master = Master(month);
+  applet->NewMasterConnecting(master.get());
+  for (int32_t button : {applet->AddButton, applet->DeleteButton, applet->ToggleButton})
+    EXPECT_FALSE(Visible(applet, button));
+  applet->Notified(master.get(), true);
+  EXPECT_EQ(applet->DataModule->BucketTypeTable->FieldByName("id")->AsInteger(), month);
+  EXPECT_FALSE(applet->CenterPanel->isHidden());
+  applet->MasterConnectionClosing(master.get());
+  for (int32_t button : {applet->AddButton, applet->DeleteButton, applet->ToggleButton})
+    EXPECT_TRUE(Visible(applet, button));
+  EXPECT_TRUE(applet->GetToolbarButtonDownState(applet->ToggleButton) != OleFalse);
+  EXPECT_FALSE(applet->SeriesPanel->isHidden());
+  Close(applet);
+}
+
+}  // namespace
