@@ -34,8 +34,9 @@ const struct {
 
 const TFormResourceRegistration ctpModuleResource(TOVCTPDataModule::StaticClass(), [](TComponent& instance) {
   auto& m = static_cast<TOVCTPDataModule&>(instance);
+  // Read-write, so that a re-run for one warehouse can hold the proposal's
+  // temporary demand order; nothing ever commits it (the module rolls it back).
   m.ServiceTransaction = MakeComponent<TOVTransaction>(m, QStringLiteral("ServiceTransaction"));
-  m.ServiceTransaction->SetCanCommit(false);
   m.ServiceTransaction->SetAutoUpdate(false);
   m.CTPService = MakeComponent<TOVDBService>(m, QString::fromLatin1(m.Kind.ServiceComponent));
   m.CTPService->SetServiceName(QString::fromLatin1(m.Kind.ServiceName));

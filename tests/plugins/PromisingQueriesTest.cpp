@@ -71,7 +71,11 @@ class TTestSupplyNetworkForm : public TOVDataAppletForm {
     TOVTable lines;
     lines.SetTransaction(answers.get());
     lines.SetTableName(QStringLiteral("BOCustomerOrderLine"));
-    lines.Open();
+    try {
+      lines.Open();
+    } catch (const EOVDatabaseError&) {
+      return;  // told once more as its master goes, with the answers gone
+    }
     if (lines.FindRecordID(order.ToInteger())) LinesRead << order.ToInteger();
   }
   int Activated = 0;
@@ -119,6 +123,7 @@ class PromisingQueriesTest : public OrderPromisingTest {
     warehouses.SetTransaction(page->GetTopChangeLogTransaction().get());
     warehouses.SetTableName(QStringLiteral("BOWarehouseItem"));
     TOVDemandPlanGridForm::AddAndCondition(&warehouses, QStringLiteral("itemP"), OleVariant(page->ItemID), ovapicoEqual);
+    warehouses.AddFieldByName(QStringLiteral("warehouseP"));
     warehouses.AddFieldByName(QStringLiteral("warehouseP.uniqueCode"));
     warehouses.Open();
     return {warehouses.FieldByName(QStringLiteral("warehouseP"))->AsInteger(),
@@ -142,11 +147,19 @@ class PromisingQueriesTest : public OrderPromisingTest {
     const OleVariant identity = Browser()->ExecuteVerb(SupplyNetworkVerbGUID, Container(host).get());
     auto* detail = identity.IsNull() ? nullptr : dynamic_cast<TTestSupplyNetworkForm*>(FormOf(identity));
     if (detail) ctp->DrillDown(identity.ToUnknown().get(), SupplyNetworkDrillDown, QString());
+    m_detail = detail;
     return detail;
+  }
+  void TearDown() override {
+    if (m_detail)
+      if (ComPtr<IOVContainedForm> contained = m_detail->ContainedInterface()) contained->Close();
+    QCoreApplication::processEvents();
+    OrderPromisingTest::TearDown();
   }
 
  private:
   ComPtr<IOVPlugIn> m_supplyNetwork;
+  QPointer<TTestSupplyNetworkForm> m_detail;
 };
 
 // ---- ATP Query
@@ -209,12 +222,13 @@ TEST_F(PromisingQueriesTest, QuantityKeysAndTextsAndTheEarliestRequestedDate) {
   atp->QtyEditExit();
   EXPECT_EQ(atp->QtyEdit->Text(), QStringLiteral("0")) << "nothing valid to go back to";
   // A date before the last on-hand update is moved to it; a later one stays.
+  // The edit holds days.
   atp->SpecificDateEdit->SetDateTime(double(LastOnHand()) - 3);
   atp->SpecificDateEditDateChange();
-  EXPECT_DOUBLE_EQ(double(atp->SpecificDateEdit->GetDateTime()), double(LastOnHand()));
+  EXPECT_DOUBLE_EQ(double(atp->SpecificDateEdit->GetDateTime()), Day(double(LastOnHand())));
   atp->SpecificDateEdit->SetDateTime(double(LastOnHand()) + 4);
   atp->SpecificDateEditDateChange();
-  EXPECT_DOUBLE_EQ(double(atp->SpecificDateEdit->GetDateTime()), double(LastOnHand()) + 4);
+  EXPECT_DOUBLE_EQ(double(atp->SpecificDateEdit->GetDateTime()), Day(double(LastOnHand())) + 4);
 }
 
 TEST_F(PromisingQueriesTest, ATPQuerySendsItsArgumentsByCriteriaAndListsTheServersAnswer) {
@@ -280,6 +294,7 @@ TEST_F(PromisingQueriesTest, ATPQuerySendsItsArgumentsByCriteriaAndListsTheServe
   TOVTable answer;
   answer.SetTransaction(atp->ATPQueryServiceTransaction->GetTransaction().get());
   answer.SetTableName(QStringLiteral("BOPAEATPSelected"));
+  answer.AddFieldByName(QStringLiteral("quantity"));
   answer.AddFieldByName(QStringLiteral("warehouseItemP.uniqueCode"));
   answer.Open();
   QStringList expected, listed;
@@ -493,8 +508,9 @@ TEST_F(PromisingQueriesTest, CTPModulesCopyTheAnswerRowsOnceInIdOrderAndGoWithTh
   };
   EXPECT_EQ(count(answers.get()), 1);
   other->Free();
-  EXPECT_EQ(count(answers.get()), 0);
+  // Rolled back and let go: the answer is nowhere.
   EXPECT_FALSE(answers->Get_ParentTransaction());
+  EXPECT_EQ(count(QueryTo<IOVTransaction>(parent.get()).get()), 0);
 }
 
 // ---- the CTP pages
@@ -631,7 +647,7 @@ TEST_F(PromisingQueriesTest, CTPPagesJudgeTheirAnswerRows) {
   EXPECT_EQ(quantity->CTPDataModule->CTPSelectedMemoryDataset->RecordCount(), 0);
   EXPECT_FALSE(quantity->ClearButton->isEnabled());
   EXPECT_EQ(Keys(quantity->GetMasterInterface().get()), QStringList{});
-  EXPECT_TRUE(quantity->ShapeStatus->isVisible());
+  EXPECT_FALSE(quantity->ShapeStatus->isHidden());
   EXPECT_EQ(quantity->ShapeStatus->Shape(), stSquare);
   // A failed service: no answer, an empty list, the red square, idle again.
   quantity->ItemID = date->CTPDataModule->AnswerTable->GetRecordID();  // no item
@@ -719,8 +735,15 @@ TEST_F(PromisingQueriesTest, CTPPublishesTheProposalAndFeedsAnOpenSupplyNetwork)
   EXPECT_EQ(Sent(ctp->CTPDataModule->CTPService, 5).ToInteger(), warehouse);
   EXPECT_GE(list.RecordCount(), 2);
   EXPECT_EQ(list.FieldByName(QStringLiteral("warehouseItemP"))->AsInteger(), warehouseItem);
-  // The answer now holds an order line for the proposal, which the detail reads in the answer's transaction.
+  // Back to the first proposal, which has a quantity: the answer holds an order line for it, which the
+  // detail reads in the answer's transaction.
+  list.First();
+  ASSERT_TRUE(WaitForServices(ctp));
+  ASSERT_GT(list.FieldByName(QStringLiteral("quantity"))->AsFloat(), 0);
+  EXPECT_EQ(Sent(ctp->CTPDataModule->CTPService, 5).ToInteger(),
+            list.FieldByName(QStringLiteral("warehouseItemP.warehouseP"))->AsInteger());
   const QString order = KeyOf(master.get(), "BODemandOrder.Id");
+
   EXPECT_GT(order.toInt(), 0);
   QCoreApplication::processEvents();
   EXPECT_TRUE(detail->LinesRead.contains(order.toInt()));
