@@ -102,10 +102,10 @@ TEST_F(OrderPromisingSchemaTest, UnderKTVTheATPQueryAsksFromNowAndForNoProject) 
   atp->ItemCodeEdit->SetText(atp->Lkp_ItemTable_->FieldByName(QStringLiteral("code"))->AsString());
   atp->ItemCodeEditExit();
   EXPECT_TRUE(atp->ItemCodeEdit->AltBtnVisible());
-  // A date before now is moved to now.
+  // A date before now is moved to now (the edit holds days).
   atp->SpecificDateEdit->SetDateTime(double(Now()) - 2);
   atp->SpecificDateEditDateChange();
-  EXPECT_NEAR(double(atp->SpecificDateEdit->GetDateTime()), double(Now()), 1.0 / 24);
+  EXPECT_DOUBLE_EQ(double(atp->SpecificDateEdit->GetDateTime()), std::trunc(double(Now())));
   // As soon as possible is now; a checked project is not sent.
   atp->QtyEdit->SetText(QStringLiteral("1"));
   atp->SpecificProjectRadioButton->SetChecked(true);
