@@ -72,15 +72,15 @@ void TOVATPQueryForm::CreateCriteria() {
   ScrollBox = MakeControl<TScrollBox>(this, ShrinkPanel, QStringLiteral("ScrollBox"));
   ScrollBox->SetAlign(alClient);
   QWidget* area = ScrollBox;
-  auto group = [this, area](const char* name, const char* caption, int left) {
-    auto* made = MakeControl<TGroupBox>(this, area, QString::fromLatin1(name), left, 2, 180, 120);
+  auto group = [this, area](const char* name, const char* caption, int left, int width = 180) {
+    auto* made = MakeControl<TGroupBox>(this, area, QString::fromLatin1(name), left, 2, width, 120);
     made->SetCaption(QString::fromLatin1(caption));
     return made;
   };
   // Wired once every control is there.
   std::vector<TRadioButton*> radios;
   auto radio = [this, &radios](TGroupBox* in, const char* name, const char* caption, int top) {
-    auto* made = MakeControl<TRadioButton>(this, in, QString::fromLatin1(name), 10, top, 160, 17);
+    auto* made = MakeControl<TRadioButton>(this, in, QString::fromLatin1(name), 10, top, in->Width() - 16, 17);
     made->SetCaption(QString::fromLatin1(caption));
     radios.push_back(made);
     return made;
@@ -112,7 +112,7 @@ void TOVATPQueryForm::CreateCriteria() {
   SpecificDateEdit->OnChange = [this](TObject*) { SetControlState(); };
   SpecificDateEdit->OnDateChange = [this](TObject*) { SpecificDateEditDateChange(); };
 
-  ProposalGroupBox = group("ProposalGroupBox", "Warehouse", 562);
+  ProposalGroupBox = group("ProposalGroupBox", "Warehouse", 562, 210);
   AnyWarehouseRadioButton = radio(ProposalGroupBox, "AnyWarehouseRadioButton", "Any Warehouse Combination", 18);
   AnyWarehouseRadioButton->SetChecked(true);
   AnySingleWarehouseRadioButton = radio(ProposalGroupBox, "AnySingleWarehouseRadioButton", "Any Single Warehouse", 38);
@@ -368,7 +368,7 @@ void TOVATPQueryForm::FetchATPQueryData() {
     };
     ATPSelectedTable_->FieldByName(QStringLiteral("startDate"))->OnGetText = [](TField* field, QString& text, bool) {
       // The nearest day.
-      text = field->IsNull() ? QString() : SysDateToStr(WholeDay(double(field->AsDateTime()) + 0.5));
+      text = field->IsNull() ? QString() : SysDateToDisplayStr(WholeDay(double(field->AsDateTime()) + 0.5));
     };
   }
   ATPSelectedTable_->Open();

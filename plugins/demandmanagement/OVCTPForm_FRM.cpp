@@ -89,7 +89,7 @@ void TOVCTPForm::CreateCriteria() {
   // Wired once every control is there.
   std::vector<TRadioButton*> radios;
   auto radio = [this, &radios](TGroupBox* in, const char* name, const char* caption, int top) {
-    auto* made = MakeControl<TRadioButton>(this, in, QString::fromLatin1(name), 10, top, 140, 17);
+    auto* made = MakeControl<TRadioButton>(this, in, QString::fromLatin1(name), 10, top, in->Width() - 16, 17);
     made->SetCaption(QString::fromLatin1(caption));
     radios.push_back(made);
     return made;
@@ -128,7 +128,7 @@ void TOVCTPForm::CreateCriteria() {
   DateEdit->OnChange = [this](TObject*) { SetControlState(); };
   DateEdit->OnDateChange = [this](TObject*) { DateEditDateChange(); };
 
-  ProposalGroupBox = group("ProposalGroupBox", "Warehouse", 466, 150);
+  ProposalGroupBox = group("ProposalGroupBox", "Warehouse", 466, 170);
   AnySingleWarehouseRadioButton = radio(ProposalGroupBox, "AnySingleWarehouseRadioButton", "Any Single Warehouse", 22);
   AnySingleWarehouseRadioButton->SetChecked(true);
   SpecificWarehouseRadioButton = radio(ProposalGroupBox, "SpecificWarehouseRadioButton", "Specific Warehouse:", 44);
@@ -143,8 +143,8 @@ void TOVCTPForm::CreateCriteria() {
     made->SetItemIndex(1);
     return made;
   };
-  MaterialRadioGroup = choice("MaterialRadioGroup", "Material", 620);
-  CapacityRadioGroup = choice("CapacityRadioGroup", "Resource", 714);
+  MaterialRadioGroup = choice("MaterialRadioGroup", "Material", 640);
+  CapacityRadioGroup = choice("CapacityRadioGroup", "Resource", 734);
   for (TRadioButton* button : radios) button->OnClick = [this](TObject*) { SetControlState(); };
   ConnectCriteria();
 }

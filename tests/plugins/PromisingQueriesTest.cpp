@@ -386,7 +386,7 @@ TEST_F(PromisingQueriesTest, ATPQueryJudgesTheProposal) {
   rows.FieldByName(QStringLiteral("startDate"))->SetAsDateTime(requestedDay + 13.0 / 24);
   rows.FieldByName(QStringLiteral("quantity"))->SetAsFloat(-1);
   rows.Post();
-  EXPECT_EQ(rows.FieldByName(QStringLiteral("startDate"))->DisplayText(), SysDateToStr(requestedDay + 1));
+  EXPECT_EQ(rows.FieldByName(QStringLiteral("startDate"))->DisplayText(), SysDateToDisplayStr(requestedDay + 1));
   EXPECT_EQ(rows.FieldByName(QStringLiteral("quantity"))->DisplayText(), QStringLiteral("Unconstrained"));
   // Clear: the red square and the total 0; the context is emptied.
   EXPECT_TRUE(atp->ClearButton->isEnabled());
