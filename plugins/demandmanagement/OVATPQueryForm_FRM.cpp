@@ -50,27 +50,15 @@ TOVATPQueryForm::TOVATPQueryForm(const TOVContainedFormArgs& args) : TOVPromisin
 }
 
 void TOVATPQueryForm::CreateCriteria() {
-  ShrinkPanel = MakeControl<TOVShrinkPanel>(this, this, QStringLiteral("ShrinkPanel"));
-  ShrinkPanel->SetBounds(0, 0, 800, 150);
-  ShrinkPanel->SetAlign(alTop);
-  ShrinkPanel->SetTitle(QStringLiteral("ATP Query Criteria"));
-  ShrinkPanel->SetTitlePanelHeight(20);
-  FilterButtonsPanel = MakeControl<TPanel>(this, ShrinkPanel, QStringLiteral("FilterButtonsPanel"));
-  FilterButtonsPanel->SetBounds(740, 20, 60, 130);
-  FilterButtonsPanel->SetAlign(alRight);
-  FilterButtonsPanel->SetBevelOuter(bvNone);
-  auto button = [this](const char* name, const char* hint, int left) {
-    auto* made = MakeControl<TSpeedButton>(this, FilterButtonsPanel, QString::fromLatin1(name), left, 6, 23, 22);
-    made->SetHint(QString::fromLatin1(hint));
-    made->SetShowHint(true);
-    return made;
-  };
-  ApplyButton = button("ApplyButton", "Apply", 4);
+  const TCriteriaFrame frame =
+      MakeCriteriaFrame(QStringLiteral("ATP Query Criteria"), "ShrinkPanel", "FilterButtonsPanel", "ScrollBox");
+  ShrinkPanel = frame.Panel;
+  FilterButtonsPanel = frame.Buttons;
+  ApplyButton = frame.Apply;
   ApplyButton->OnClick = [this](TObject*) { ApplyButtonClick(); };
-  ClearButton = button("ClearButton", "Clear Result", 30);
+  ClearButton = frame.Clear;
   ClearButton->OnClick = [this](TObject*) { ClearButtonClick(); };
-  ScrollBox = MakeControl<TScrollBox>(this, ShrinkPanel, QStringLiteral("ScrollBox"));
-  ScrollBox->SetAlign(alClient);
+  ScrollBox = frame.Box;
   QWidget* area = ScrollBox;
   auto group = [this, area](const char* name, const char* caption, int left, int width = 180) {
     auto* made = MakeControl<TGroupBox>(this, area, QString::fromLatin1(name), left, 2, width, 120);

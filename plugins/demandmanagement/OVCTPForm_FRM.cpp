@@ -58,28 +58,15 @@ TOVCTPForm::TOVCTPForm(const TOVContainedFormArgs& args, const TOVCTPFormKind& k
 }
 
 void TOVCTPForm::CreateCriteria() {
-  CriteriaShrinkPanel = MakeControl<TOVShrinkPanel>(this, this, QStringLiteral("CriteriaShrinkPanel"));
-  CriteriaShrinkPanel->SetBounds(0, 0, 800, 150);
-  CriteriaShrinkPanel->SetAlign(alTop);
-  CriteriaShrinkPanel->SetTitle(QString::fromLatin1(Kind.CriteriaTitle));
-  CriteriaShrinkPanel->SetTitlePanelHeight(20);
-  ToolbarPanel = MakeControl<TPanel>(this, CriteriaShrinkPanel, QStringLiteral("ToolbarPanel"));
-  ToolbarPanel->SetBounds(740, 20, 60, 130);
-  ToolbarPanel->SetAlign(alRight);
-  ToolbarPanel->SetBevelOuter(bvNone);
-  auto button = [this](const char* name, const char* hint, int left) {
-    auto* made = MakeControl<TSpeedButton>(this, ToolbarPanel, QString::fromLatin1(name), left, 6, 23, 22);
-    made->SetHint(QString::fromLatin1(hint));
-    made->SetShowHint(true);
-    made->SetFlat(true);
-    return made;
-  };
-  ApplyButton = button("ApplyButton", "Apply", 4);
+  const TCriteriaFrame frame = MakeCriteriaFrame(QString::fromLatin1(Kind.CriteriaTitle), "CriteriaShrinkPanel",
+                                                 "ToolbarPanel", "CriteriaScrollBox");
+  CriteriaShrinkPanel = frame.Panel;
+  ToolbarPanel = frame.Buttons;
+  ApplyButton = frame.Apply;
   ApplyButton->OnClick = [this](TObject*) { ApplyButtonClick(); };
-  ClearButton = button("ClearButton", "Clear Result", 30);
+  ClearButton = frame.Clear;
   ClearButton->OnClick = [this](TObject*) { ClearButtonClick(); };
-  CriteriaScrollBox = MakeControl<TScrollBox>(this, CriteriaShrinkPanel, QStringLiteral("CriteriaScrollBox"));
-  CriteriaScrollBox->SetAlign(alClient);
+  CriteriaScrollBox = frame.Box;
   QWidget* area = CriteriaScrollBox;
   auto group = [this, area](const char* name, const char* caption, int left, int width) {
     auto* made = MakeControl<TGroupBox>(this, area, QString::fromLatin1(name), left, 2, width, 120);
@@ -203,9 +190,8 @@ void TOVCTPForm::CreateResult() {
 void TOVCTPForm::AfterConstruction() {
   TOVPromisingCriteriaForm::AfterConstruction();
   DateEdit->SetRegistryPath(GetHistoryRegistryKey());
-  CTPDataModule = static_cast<TOVCTPDataModule*>(
-      Kind.FixedDate ? static_cast<TOVCTPDataModule*>(TDataModule::Create<TOVFixedDateCTPDataModule>(this))
-                     : static_cast<TOVCTPDataModule*>(TDataModule::Create<TOVFixedQuantityCTPDataModule>(this)));
+  if (Kind.FixedDate) CTPDataModule = TDataModule::Create<TOVFixedDateCTPDataModule>(this);
+  else CTPDataModule = TDataModule::Create<TOVFixedQuantityCTPDataModule>(this);
   RememberedQuantity = 0;
   CriteriaValid = KeepList = ServiceRunning = false;
   // Nothing is ever committed from here.

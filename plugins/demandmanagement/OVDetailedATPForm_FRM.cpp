@@ -54,25 +54,15 @@ TOVDetailedATPForm::TOVDetailedATPForm(const TOVContainedFormArgs& args) : TOVPr
 }
 
 void TOVDetailedATPForm::CreateCriteria() {
-  CriteriaShrinkPanel = MakeControl<TOVShrinkPanel>(this, this, QStringLiteral("CriteriaShrinkPanel"));
-  CriteriaShrinkPanel->SetBounds(0, 0, 800, 150);
-  CriteriaShrinkPanel->SetAlign(alTop);
-  CriteriaShrinkPanel->SetTitle(QStringLiteral("Detailed ATP Criteria"));
-  CriteriaShrinkPanel->SetTitlePanelHeight(20);
-  ToolbarPanel = MakeControl<TPanel>(this, CriteriaShrinkPanel, QStringLiteral("ToolbarPanel"));
-  ToolbarPanel->SetBounds(740, 20, 60, 130);
-  ToolbarPanel->SetAlign(alRight);
-  ToolbarPanel->SetBevelOuter(bvNone);
-  ApplyButton = MakeControl<TSpeedButton>(this, ToolbarPanel, QStringLiteral("ApplyButton"), 4, 6, 23, 22);
-  ApplyButton->SetHint(QStringLiteral("Apply"));
-  ApplyButton->SetShowHint(true);
+  const TCriteriaFrame frame = MakeCriteriaFrame(QStringLiteral("Detailed ATP Criteria"), "CriteriaShrinkPanel",
+                                                 "ToolbarPanel", "CriteriaScrollBox");
+  CriteriaShrinkPanel = frame.Panel;
+  ToolbarPanel = frame.Buttons;
+  ApplyButton = frame.Apply;
   ApplyButton->OnClick = [this](TObject*) { ApplyButtonClick(); };
-  ClearButton = MakeControl<TSpeedButton>(this, ToolbarPanel, QStringLiteral("ClearButton"), 30, 6, 23, 22);
-  ClearButton->SetHint(QStringLiteral("Clear Result"));
-  ClearButton->SetShowHint(true);
+  ClearButton = frame.Clear;
   ClearButton->OnClick = [this](TObject*) { ClearButtonClick(); };
-  CriteriaScrollBox = MakeControl<TScrollBox>(this, CriteriaShrinkPanel, QStringLiteral("CriteriaScrollBox"));
-  CriteriaScrollBox->SetAlign(alClient);
+  CriteriaScrollBox = frame.Box;
   QWidget* area = CriteriaScrollBox;
 
   ItemGroupBox = MakeControl<TGroupBox>(this, area, QStringLiteral("ItemGroupBox"), 4, 2, 190, 120);

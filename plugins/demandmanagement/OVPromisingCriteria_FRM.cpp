@@ -5,10 +5,13 @@
 
 #include "controls/OVButtonEdit_CMP.h"
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
+#include "controls/OVShrinkPanel_CMP.h"
 #include "data/OVDataSet_CMP.h"
 #include "data/OVFilter_CMP.h"
 #include "pickers/OVDBLookupDialog_CMP.h"
+#include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Containers.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/IniOut.h"
@@ -100,6 +103,35 @@ void TOVPromisingCriteriaForm::AfterConstruction() {
   ItemLookupDialog->Set_DataSet(Lkp_ItemTable_);
   WarehouseLookupDialog->Set_DataSet(WarehouseItemTable_);
   if (!m_ktv) ProjectLookupDialog->Set_DataSet(ProjectWarehouseSKUItemTable_);
+}
+
+TOVPromisingCriteriaForm::TCriteriaFrame TOVPromisingCriteriaForm::MakeCriteriaFrame(const QString& title,
+                                                                                 const char* panelName,
+                                                                                 const char* buttonsName,
+                                                                                 const char* boxName) {
+  TCriteriaFrame frame{};
+  frame.Panel = MakeControl<TOVShrinkPanel>(this, this, QString::fromLatin1(panelName));
+  frame.Panel->SetBounds(0, 0, 800, 150);
+  frame.Panel->SetAlign(alTop);
+  frame.Panel->SetTitle(title);
+  frame.Panel->SetTitlePanelHeight(20);
+  frame.Buttons = MakeControl<TPanel>(this, frame.Panel, QString::fromLatin1(buttonsName));
+  frame.Buttons->SetBounds(740, 20, 60, 130);
+  frame.Buttons->SetAlign(alRight);
+  frame.Buttons->SetBevelOuter(bvNone);
+  auto button = [&](const char* name, const char* hint, int left) {
+    auto* made = MakeControl<TSpeedButton>(this, frame.Buttons, QString::fromLatin1(name), left, 6, 23, 22);
+    made->SetHint(QString::fromLatin1(hint));
+    made->SetShowHint(true);
+    made->SetFlat(true);
+    return made;
+  };
+  frame.Apply = button("ApplyButton", "Apply", 4);
+  frame.Clear = button("ClearButton", "Clear Result", 30);
+  frame.Box = MakeControl<TScrollBox>(this, frame.Panel, QString::fromLatin1(boxName));
+  frame.Box->SetAlign(alClient);
+  frame.Box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  return frame;
 }
 
 void TOVPromisingCriteriaForm::ConnectCriteria() {

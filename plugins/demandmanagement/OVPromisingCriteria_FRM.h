@@ -15,8 +15,12 @@ class TEdit;
 class TIniOut;
 class TOVButtonEdit;
 class TOVDBLookupDialog;
+class TOVShrinkPanel;
 class TOVTable;
+class TPanel;
+class TScrollBox;
 class TShape;
+class TSpeedButton;
 
 class TOVPromisingCriteriaForm : public TOVDataAppletForm {
   OV_CLASS(TOVPromisingCriteriaForm, TOVDataAppletForm)
@@ -69,6 +73,17 @@ class TOVPromisingCriteriaForm : public TOVDataAppletForm {
 
  protected:
   void AfterConstruction() override;
+  // The criteria panel at the top: its title bar, the Apply and Clear Result
+  // buttons at its right and the scroll box for the page's groups, with the
+  // component names given; the page wires the buttons.
+  struct TCriteriaFrame {
+    TOVShrinkPanel* Panel;
+    TPanel* Buttons;
+    TSpeedButton *Apply, *Clear;
+    TScrollBox* Box;
+  };
+  TCriteriaFrame MakeCriteriaFrame(const QString& title, const char* panelName, const char* buttonsName,
+                                   const char* boxName);
   // Wires the page's edits to the handlers above.
   void ConnectCriteria();
   bool eventFilter(QObject* watched, QEvent* event) override;

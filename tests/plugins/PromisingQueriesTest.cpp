@@ -330,6 +330,14 @@ TEST_F(PromisingQueriesTest, ATPQueryJudgesTheProposal) {
   TOVTable& rows = *atp->ATPSelectedTable_;
   ASSERT_TRUE(rows.Active());
   ASSERT_GE(rows.RecordCount(), 1);
+  // The cases need two proposal rows: a second one of the same warehouse item when the answer has one.
+  rows.First();
+  const int32_t warehouseItem = rows.FieldByName(QStringLiteral("warehouseItemP"))->AsInteger();
+  while (rows.RecordCount() < 2) {
+    rows.Append();
+    rows.FieldByName(QStringLiteral("warehouseItemP"))->SetAsInteger(warehouseItem);
+    rows.Post();
+  }
   const double requestedDay = Day(double(LastOnHand())) + 2;
   // Each case rewrites the proposal (quantity, days after the requested day) and judges it again.
   struct Case {
@@ -367,7 +375,6 @@ TEST_F(PromisingQueriesTest, ATPQueryJudgesTheProposal) {
       rows.FieldByName(QStringLiteral("startDate"))->SetAsDateTime(requestedDay + after);
       rows.Post();
     }
-    if (size_t(rows.RecordCount()) < c.proposals.size()) GTEST_SKIP() << "the demo item has too few rows";
     rows.First();
     atp->AfterServiceFinished();
     EXPECT_EQ(atp->GetGoStatus(), c.fulfilled) << c.what;
