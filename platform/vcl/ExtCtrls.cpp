@@ -140,6 +140,12 @@ TShape::~TShape() = default;
 
 void TShape::StyleChanged(TObject*) { update(); }
 
+void TShape::SetShape(TShapeType shape) {
+  if (shape == m_shape) return;
+  m_shape = shape;
+  update();
+}
+
 bool TShape::SelectPenAndBrush() {
   QPainter* painter = Canvas().Painter();
   if (!painter) return false;
@@ -159,6 +165,14 @@ void TShape::Paint() {
     --w;
     --h;
   }
-  // The platform's rectangle leaves out its right and bottom edges.
-  Canvas().Painter()->drawRect(x, x, std::max(w - 1, 0), std::max(h - 1, 0));
+  int left = x, top = x;
+  if (m_shape != stRectangle) {
+    const int side = std::min(w, h);
+    left += (w - side) / 2;
+    top += (h - side) / 2;
+    w = h = side;
+  }
+  // The platform's figures leave out their right and bottom edges.
+  if (m_shape == stCircle) Canvas().Painter()->drawEllipse(left, top, std::max(w - 1, 0), std::max(h - 1, 0));
+  else Canvas().Painter()->drawRect(left, top, std::max(w - 1, 0), std::max(h - 1, 0));
 }

@@ -2,7 +2,8 @@
 // The timer component: it runs while it is enabled, has an interval above 0
 // and an OnTimer handler, on a QTimer while the clock follows real time and
 // on the driven clock while a test drives it (platform/vcl/Clock.h). The
-// shape: a light child control drawing a rectangle with its pen and brush.
+// shape: a light child control drawing a rectangle, a square or a circle
+// with its pen and brush.
 
 #include <QtGui/QBrush>
 #include <QtGui/QPen>
@@ -58,7 +59,10 @@ class OVORVANE20_EXPORT TBrush : public TPersistent {
   TBrushStyle m_style = bsSolid;
 };
 
-// A rectangle drawn with its pen and brush; a change of either repaints it.
+// The figures of a shape; the square and the circle are the largest that fit, centred.
+enum TShapeType { stRectangle, stSquare, stCircle };
+
+// A figure drawn with its pen and brush; a change of either, or of the figure, repaints it.
 class OVORVANE20_EXPORT TShape : public TGraphicControl {
   OV_CLASS(TShape, TGraphicControl)
  public:
@@ -73,11 +77,13 @@ class OVORVANE20_EXPORT TShape : public TGraphicControl {
   TBrush& Brush() { return m_brush; }
   const TBrush& Brush() const { return m_brush; }
   void SetBrush(const TBrush& brush) { m_brush.Assign(brush); }
+  TShapeType Shape() const { return m_shape; }
+  void SetShape(TShapeType shape);
   // Repaints; the pen's and brush's OnChange.
   void StyleChanged(TObject* sender);
 
  protected:
-  // The rectangle inside the control, its outline the pen's width.
+  // The figure inside the control, its outline the pen's width.
   void Paint() override;
   // Selects the pen and the brush into the canvas's painter; false without one.
   bool SelectPenAndBrush();
@@ -85,6 +91,7 @@ class OVORVANE20_EXPORT TShape : public TGraphicControl {
  private:
   TPen m_pen;
   TBrush m_brush;
+  TShapeType m_shape = stRectangle;
 };
 
 class OVORVANE20_EXPORT TTimer : public TComponent, private TClockWaiter {

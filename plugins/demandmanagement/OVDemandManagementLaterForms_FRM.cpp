@@ -16,9 +16,6 @@ const TFormResourceRegistration notBuiltResource(TOVDemandManagementNotBuiltForm
   static_cast<TForm&>(form).resize(360, 200);
 });
 const TFormResourceRegistration customerOrderResource(TOVCustomerOrderModalForm::StaticClass(), Inherited);
-const TFormResourceRegistration atpQueryResource(TOVATPQueryForm::StaticClass(), Inherited);
-const TFormResourceRegistration fixedQuantityResource(TOVFixedQuantityCTPForm::StaticClass(), Inherited);
-const TFormResourceRegistration fixedDateResource(TOVFixedDateCTPForm::StaticClass(), Inherited);
 const TFormResourceRegistration gridBaseResource(TOVDemandPlanGridForm::StaticClass(), GridSize);
 const TFormResourceRegistration leastGridResource(TOVDemandLeastGridForm::StaticClass(), Inherited);
 const TFormResourceRegistration productionResource(TOVProductionDepGridForm::StaticClass(), Inherited);

@@ -69,8 +69,5 @@ class TOVDemandManagementNotBuiltForm : public TOVDataAppletForm {
   };
 
 OV_DEMAND_NOT_BUILT_FORM(TOVCustomerOrderModalForm)
-OV_DEMAND_NOT_BUILT_FORM(TOVATPQueryForm)
-OV_DEMAND_NOT_BUILT_FORM(TOVFixedQuantityCTPForm)
-OV_DEMAND_NOT_BUILT_FORM(TOVFixedDateCTPForm)
 
 #undef OV_DEMAND_NOT_BUILT_FORM

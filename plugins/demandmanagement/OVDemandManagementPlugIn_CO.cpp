@@ -2,7 +2,9 @@
 
 #include "data/OVDataSet_TLB.h"
 #include "osframework/OVOSFramework_TLB.h"
+#include "plugins/demandmanagement/OVATPQueryForm_FRM.h"
 #include "plugins/demandmanagement/OVCOLineGrid_FRM.h"
+#include "plugins/demandmanagement/OVCTPForm_FRM.h"
 #include "plugins/demandmanagement/OVDemandManagementLaterForms_FRM.h"
 #include "plugins/demandmanagement/OVDemandPlan_FRM.h"
 #include "plugins/demandmanagement/OVDetailedATPForm_FRM.h"

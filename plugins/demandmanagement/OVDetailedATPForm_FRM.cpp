@@ -37,11 +37,7 @@ const TFormResourceRegistration detailedATPResource(TOVDetailedATPForm::StaticCl
 });
 const TOVDataAppletClassRegistration<TOVDetailedATPForm> detailedATPOperations;
 
-constexpr int32_t SInvalidItem = 13699;
 constexpr int32_t DisplayPrecisionPreference = 3;
-const QString ShrinkProperty = QStringLiteral("COVATPShrinkPanelShrinked");
-
-TDateTime TruncatedDay(TDateTime value) { return std::trunc(double(value)); }
 
 // Ends the busy state on every way out.
 struct TBusyEnd {
@@ -51,32 +47,22 @@ struct TBusyEnd {
 
 }  // namespace
 
-TOVDetailedATPForm::TOVDetailedATPForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
+TOVDetailedATPForm::TOVDetailedATPForm(const TOVContainedFormArgs& args) : TOVPromisingCriteriaForm(args) {
   CreateCriteria();
   CreateGrids();
   CreateData();
 }
 
 void TOVDetailedATPForm::CreateCriteria() {
-  CriteriaShrinkPanel = MakeControl<TOVShrinkPanel>(this, this, QStringLiteral("CriteriaShrinkPanel"));
-  CriteriaShrinkPanel->SetBounds(0, 0, 800, 150);
-  CriteriaShrinkPanel->SetAlign(alTop);
-  CriteriaShrinkPanel->SetTitle(QStringLiteral("Detailed ATP Criteria"));
-  CriteriaShrinkPanel->SetTitlePanelHeight(20);
-  ToolbarPanel = MakeControl<TPanel>(this, CriteriaShrinkPanel, QStringLiteral("ToolbarPanel"));
-  ToolbarPanel->SetBounds(740, 20, 60, 130);
-  ToolbarPanel->SetAlign(alRight);
-  ToolbarPanel->SetBevelOuter(bvNone);
-  ApplyButton = MakeControl<TSpeedButton>(this, ToolbarPanel, QStringLiteral("ApplyButton"), 4, 6, 23, 22);
-  ApplyButton->SetHint(QStringLiteral("Apply"));
-  ApplyButton->SetShowHint(true);
+  const TCriteriaFrame frame = MakeCriteriaFrame(QStringLiteral("Detailed ATP Criteria"), "CriteriaShrinkPanel",
+                                                 "ToolbarPanel", "CriteriaScrollBox");
+  CriteriaShrinkPanel = frame.Panel;
+  ToolbarPanel = frame.Buttons;
+  ApplyButton = frame.Apply;
   ApplyButton->OnClick = [this](TObject*) { ApplyButtonClick(); };
-  ClearButton = MakeControl<TSpeedButton>(this, ToolbarPanel, QStringLiteral("ClearButton"), 30, 6, 23, 22);
-  ClearButton->SetHint(QStringLiteral("Clear Result"));
-  ClearButton->SetShowHint(true);
+  ClearButton = frame.Clear;
   ClearButton->OnClick = [this](TObject*) { ClearButtonClick(); };
-  CriteriaScrollBox = MakeControl<TScrollBox>(this, CriteriaShrinkPanel, QStringLiteral("CriteriaScrollBox"));
-  CriteriaScrollBox->SetAlign(alClient);
+  CriteriaScrollBox = frame.Box;
   QWidget* area = CriteriaScrollBox;
 
   ItemGroupBox = MakeControl<TGroupBox>(this, area, QStringLiteral("ItemGroupBox"), 4, 2, 190, 120);
@@ -84,10 +70,6 @@ void TOVDetailedATPForm::CreateCriteria() {
   ItemCodeLabel = MakeControl<TLabel>(this, ItemGroupBox, QStringLiteral("ItemCodeLabel"), 10, 24, 40, 13);
   ItemCodeLabel->SetCaption(QStringLiteral("Code:"));
   ItemCodeEdit = MakeControl<TOVButtonEdit>(this, ItemGroupBox, QStringLiteral("ItemCodeEdit"), 10, 42, 170, 21);
-  ItemCodeEdit->OnChange = [this](TObject*) { ItemCodeEditChange(); };
-  ItemCodeEdit->OnButtonClick = [this](TObject*) { ItemCodeEditButtonClick(); };
-  ItemCodeEdit->OnAltBtnClick = [this](TObject*) { ItemCodeEditAltBtnClick(); };
-  ItemCodeEdit->EditField()->installEventFilter(this);
 
   ProjectGroupBox = MakeControl<TGroupBox>(this, area, QStringLiteral("ProjectGroupBox"), 200, 2, 190, 120);
   ProjectGroupBox->SetCaption(QStringLiteral("Project"));
@@ -102,9 +84,7 @@ void TOVDetailedATPForm::CreateCriteria() {
     button->OnClick = [this](TObject*) { SetControlState(); };
   SpecificProjectEdit =
       MakeControl<TOVButtonEdit>(this, ProjectGroupBox, QStringLiteral("SpecificProjectEdit"), 26, 66, 154, 21);
-  SpecificProjectEdit->SetReadOnly(true);
-  SpecificProjectEdit->OnButtonClick = [this](TObject*) { SpecificProjectEditButtonClick(); };
-  SpecificProjectEdit->EditField()->installEventFilter(this);
+  ConnectCriteria();
 
   HorizonOptionsPanel = MakeControl<TPanel>(this, area, QStringLiteral("HorizonOptionsPanel"), 396, 2, 330, 124);
   HorizonOptionsPanel->SetBevelOuter(bvNone);
@@ -205,65 +185,19 @@ void TOVDetailedATPForm::CreateData() {
   ATPDataTable->SetRecordCacheSize(200);
   ATPDataTable->SetMasterSource(SRCWarehouseItemATP);
   ATPDataTable->SortFields().Add()->SetFieldName(QStringLiteral("startDate"));
-  Lkp_ItemTable_ = table("Lkp_ItemTable_", "BOItem", "", false);
-  Lkp_ItemTable_->SetReadOnly(true);
-  ItemDS = source("ItemDS", Lkp_ItemTable_);
-  Lkp_AlternativeItemTable_ = table("Lkp_AlternativeItemTable_", "BOAlternativeItem", "alternativeOfWarehouseItemPV", false);
-  Lkp_AlternativeItemTable_->SetReadOnly(true);
-  Lkp_AlternativeItemTable_->SetMasterSource(ItemDS);
-  ProjectWarehouseSKUItemTable_ = table("ProjectWarehouseSKUItemTable_", "BOProjectWarehouseSKUItem", "", false);
-  ProjectWarehouseSKUItemTable_->SetReadOnly(true);
-  ProjectWarehouseSKUItemTable_->DistinctFields().Add()->SetFieldName(QStringLiteral("projectP"));
-  ProjectWarehouseSKUItemTable_->SortFields().Add()->SetFieldName(QStringLiteral("projectP.code"));
-
-  OrderPromisingIniOut = new TIniOut(this);
-  OrderPromisingIniOut->SetName(QStringLiteral("OrderPromisingIniOut"));
-  OrderPromisingIniOut->SetRegistryRoot(HKEY_CURRENT_USER);
   OrderPromisingIniOut->Items().Add(QStringLiteral("DateGrid;Width;90;;;0;0"));
   OrderPromisingIniOut->Items().Add(QStringLiteral("ATPTotalGrid;Width;180;;;0;0"));
-  auto dialog = [this](const char* name, const char* caption, const char* prompt, const char* key,
-                       std::initializer_list<std::pair<const char*, const char*>> columns) {
-    auto* made = new TOVDBLookupDialog(this);
-    made->SetName(QString::fromLatin1(name));
-    made->Set_DialogCaption(QString::fromLatin1(caption));
-    made->Set_PromptCaption(QString::fromLatin1(prompt));
-    made->Set_OkCaption(QStringLiteral("&OK"));
-    made->Set_CancelCaption(QStringLiteral("&Cancel"));
-    for (const auto& [field, title] : columns) {
-      TColumn* column = made->Get_Columns().Add();
-      column->SetFieldName(QString::fromLatin1(field));
-      column->Title().SetCaption(QString::fromLatin1(title));
-      column->SetWidth(100);
-    }
-    made->Get_Columns().SetState(csCustomized);
-    made->Set_KeyFieldName(QString::fromLatin1(key));
-    made->Set_ReadOnly(true);
-    for (const char* bound : {"DlgLeft;200", "DlgTop;200", "DlgWidth;400", "DlgHeight;400"})
-      OrderPromisingIniOut->Items().Add(QStringLiteral("%1;%2;;;0;0").arg(QString::fromLatin1(name), QString::fromLatin1(bound)));
-    return made;
-  };
-  ItemLookupDialog = dialog("ItemLookupDialog", "Item Selector", "&Search for Item Code:", "code",
-                            {{"code", "Code"}, {"cls", "Level"}});
-  AlternativeItemLookupDialog =
-      dialog("AlternativeItemLookupDialog", "Alternative Item Selector", "&Search for Alternative Item Code:",
-             "alternativeItemP.code", {{"alternativeItemP.code", "Code"}, {"alternativeItemP.description", "Description"}});
-  AlternativeItemLookupDialog->Set_DataSet(Lkp_AlternativeItemTable_);
-  ProjectLookupDialog = dialog("ProjectLookupDialog", "Project Selector", "&Search for Project Code:", "projectP.code",
-                               {{"projectP.code", "Code"}, {"projectP.description", "Description"}});
 }
 
 void TOVDetailedATPForm::AfterConstruction() {
-  TOVDataAppletForm::AfterConstruction();
-  ItemID = ProjectID = COVAPIInvalidRecordID;
+  TOVPromisingCriteriaForm::AfterConstruction();
   m_applyEnabled = false;
-  m_ktv = IsKTVSchema(GetSession().get());
-  if (m_ktv) {
+  if (IsKTV()) {
     ProjectGroupBox->SetVisible(false);
     ProjectGroupBox->setEnabled(false);
     HorizonOptionsPanel->SetLeft(ProjectGroupBox->Left());
     ItemCodeEdit->SetAltBtnVisible(true);
   } else {
-    ProjectLookupDialog->Set_DataSet(ProjectWarehouseSKUItemTable_);
     ItemCodeEdit->SetAltBtnVisible(false);
   }
   ComPtr<IOVBrowserForm> browser = GetBrowserForm();
@@ -278,7 +212,6 @@ void TOVDetailedATPForm::AfterConstruction() {
   }
   Collection = std::make_unique<TOVATPCollection>(browser.get(), DateGrid, ATPGrid, ATPTotalGrid);
   Collection->Decimals = Decimals;
-  ItemLookupDialog->Set_DataSet(Lkp_ItemTable_);
   Collection->FillGrids();
   LoadSpeedButtonGlyph(ApplyButton, QStringLiteral("COVBMP_CMN_RUN_SERVICE"));
   LoadSpeedButtonGlyph(ClearButton, QStringLiteral("COVBMP_CMN_CLEAR_FILTERS"));
@@ -300,45 +233,31 @@ void TOVDetailedATPForm::DropAnswers() {
 }
 
 void TOVDetailedATPForm::BeforeClose() {
-  TOVDataAppletForm::BeforeClose();
+  TOVPromisingCriteriaForm::BeforeClose();
   // The answers go with the page, not with its last reference.
   DropAnswers();
 }
 
 void TOVDetailedATPForm::RequiredClasses(TOVRequiredClassesList& list) {
-  TOVDataAppletForm::RequiredClasses(list);
+  TOVPromisingCriteriaForm::RequiredClasses(list);
   for (const auto& [name, optional] : {std::pair{"BOAlternativeItem", true}, {"BOItem", false}, {"BOWarehouse", false},
                                        {"BOSite", false}, {"BOProjectWarehouseSKUItem", true}, {"BOProject", true}})
     list.Add(OleVariant(QString::fromLatin1(name)), true, optional);
 }
 
 void TOVDetailedATPForm::RequiredGUIDs(QStringList& list) {
-  TOVDataAppletForm::RequiredGUIDs(list);
+  TOVPromisingCriteriaForm::RequiredGUIDs(list);
   list << HorizonServiceVerb;
 }
 
-bool TOVDetailedATPForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut) {
-    if (watched == ItemCodeEdit->EditField()) ItemCodeEditExit();
-    else if (watched == SpecificProjectEdit->EditField()) SetControlState();
-  }
-  return TOVDataAppletForm::eventFilter(watched, event);
-}
-
 void TOVDetailedATPForm::RequiredServices(TOVRequiredServicesList& list) {
-  TOVDataAppletForm::RequiredServices(list);
+  TOVPromisingCriteriaForm::RequiredServices(list);
   list.Add(QStringLiteral("Detailed ATP"), false);
 }
 
 TWinControl* TOVDetailedATPForm::GetContainedFormWinControlByGUID(const QString& guid) {
   if (guid == HorizonOptionsPageVerb) return HorizonOptionsPanel;
-  return TOVDataAppletForm::GetContainedFormWinControlByGUID(guid);
-}
-
-QString TOVDetailedATPForm::Text(int32_t id, const char* fallback) {
-  ComPtr<IOVIntlService> intl = GetIntlService();
-  const QString text = intl ? intl->GetResMsg(id) : QString();
-  return text.isEmpty() ? QString::fromLatin1(fallback) : text;
+  return TOVPromisingCriteriaForm::GetContainedFormWinControlByGUID(guid);
 }
 
 // ---- criteria
@@ -346,93 +265,11 @@ QString TOVDetailedATPForm::Text(int32_t id, const char* fallback) {
 void TOVDetailedATPForm::SetControlState() {
   if (!Lkp_ItemTable_->Active() && Lkp_ItemTable_->Transaction()) Lkp_ItemTable_->Open();
   const bool item = ItemID != COVAPIInvalidRecordID;
-  ItemCodeEdit->SetAltBtnVisible(item && m_ktv);
+  ItemCodeEdit->SetAltBtnVisible(item && IsKTV());
   SpecificProjectEdit->SetEnabled(SpecificProjectRadioButton->Checked());
-  m_applyEnabled = item && (m_ktv || !SpecificProjectRadioButton->Checked() || ProjectID != COVAPIInvalidRecordID);
+  m_applyEnabled = item && (IsKTV() || !SpecificProjectRadioButton->Checked() || ProjectID != COVAPIInvalidRecordID);
   ApplyButton->setEnabled(m_applyEnabled);
   ClearButton->setEnabled(Collection && Collection->Count() > 0);
-}
-
-void TOVDetailedATPForm::ForgetProject() {
-  ProjectID = COVAPIInvalidRecordID;
-  SpecificProjectEdit->SetText(QString());
-}
-
-void TOVDetailedATPForm::ChooseItem(int32_t id, const QString& code) {
-  if (id != ItemID) ForgetProject();
-  ItemID = id;
-  if (!code.isNull()) ItemCodeEdit->SetText(code);
-}
-
-void TOVDetailedATPForm::ItemCodeEditExit() {
-  if (GetIsClosing()) return;
-  const QString code = ItemCodeEdit->Text();
-  if (!code.isEmpty()) {
-    if (!Lkp_ItemTable_->Active()) Lkp_ItemTable_->Open();
-    if (Lkp_ItemTable_->Locate(QStringLiteral("code"), OleVariant(code), {})) {
-      ChooseItem(Lkp_ItemTable_->GetRecordID(), QString());
-    } else {
-      ItemID = COVAPIInvalidRecordID;
-      SetControlState();
-      LocShowMessage(Text(SInvalidItem, "Invalid Item"));
-      if (ItemCodeEdit->isVisible()) ItemCodeEdit->EditField()->setFocus();
-      return;
-    }
-  } else {
-    ItemID = COVAPIInvalidRecordID;
-    ForgetProject();
-  }
-  SetControlState();
-}
-
-void TOVDetailedATPForm::ItemCodeEditChange() {
-  if (!ItemCodeEdit->Text().isEmpty()) return;
-  ItemID = COVAPIInvalidRecordID;
-  SetControlState();
-}
-
-void TOVDetailedATPForm::ItemCodeEditButtonClick() {
-  if (!Lkp_ItemTable_->Active()) Lkp_ItemTable_->Open();
-  ItemLookupDialog->LocateValue = OleVariant(ItemCodeEdit->Text());
-  if (ItemLookupDialog->Execute())
-    ChooseItem(Lkp_ItemTable_->GetRecordID(), Lkp_ItemTable_->FieldByName(QStringLiteral("code"))->AsString());
-  SetControlState();
-}
-
-void TOVDetailedATPForm::ItemCodeEditAltBtnClick() {
-  if (!m_ktv) return;
-  if (!Lkp_ItemTable_->Active()) Lkp_ItemTable_->Open();
-  if (ItemID != COVAPIInvalidRecordID) Lkp_ItemTable_->FindRecordID(ItemID);
-  if (!Lkp_AlternativeItemTable_->FindField(QStringLiteral("alternativeItemP.code")))
-    for (const char* path : {"alternativeItemP", "alternativeItemP.code", "alternativeItemP.description"})
-      Lkp_AlternativeItemTable_->AddFieldByName(QString::fromLatin1(path));
-  Lkp_AlternativeItemTable_->Open();
-  AlternativeItemLookupDialog->LocateValue = OleVariant(ItemCodeEdit->Text());
-  if (AlternativeItemLookupDialog->Execute() && !Lkp_AlternativeItemTable_->IsEmpty())
-    ChooseItem(Lkp_AlternativeItemTable_->FieldByName(QStringLiteral("alternativeItemP"))->AsInteger(),
-               Lkp_AlternativeItemTable_->FieldByName(QStringLiteral("alternativeItemP.code"))->AsString());
-  Lkp_AlternativeItemTable_->Close();
-  SetControlState();
-}
-
-void TOVDetailedATPForm::SpecificProjectEditButtonClick() {
-  TOVTable* table = ProjectWarehouseSKUItemTable_;
-  table->Close();
-  table->Filter().Clear();
-  if (ItemID != COVAPIInvalidRecordID)
-    TOVDemandPlanGridForm::AddAndCondition(table, QStringLiteral("itemP"), OleVariant(ItemID), ovapicoEqual);
-  if (!table->FindField(QStringLiteral("projectP.code")))
-    for (const char* path : {"itemP", "projectP.code", "projectP.description", "projectP"})
-      table->AddFieldByName(QString::fromLatin1(path));
-  table->Open();
-  ProjectLookupDialog->LocateValue = OleVariant(SpecificProjectEdit->Text());
-  if (ProjectLookupDialog->Execute() && !table->IsEmpty()) {
-    ProjectID = table->FieldByName(QStringLiteral("projectP"))->AsInteger();
-    const OleVariant code = ProjectLookupDialog->Get_FocusedValue();
-    SpecificProjectEdit->SetText(code.IsNull() ? QString() : code.ToString());
-  }
-  SetControlState();
-  table->Close();
 }
 
 void TOVDetailedATPForm::Clear() {
@@ -453,10 +290,8 @@ void TOVDetailedATPForm::ApplyButtonClick() {
 }
 
 void TOVDetailedATPForm::TransactionRefreshed() {
-  TOVDataAppletForm::TransactionRefreshed();
-  QWidget* host = parentWidget();
-  auto* sheet = host ? dynamic_cast<TTabSheet*>(host->parentWidget()) : nullptr;
-  if (sheet && sheet->PageControl() && sheet->PageControl()->ActivePage() == sheet && isVisible()) ServiceCall();
+  TOVPromisingCriteriaForm::TransactionRefreshed();
+  if (ShownOnActivePage()) ServiceCall();
 }
 
 void TOVDetailedATPForm::ServiceCall() {
@@ -467,8 +302,8 @@ void TOVDetailedATPForm::ServiceCall() {
     bool saved = true;
     HorizonOptionsPage->SaveOptions(saved);
   }
-  const int32_t project = !m_ktv && SpecificProjectRadioButton->Checked() ? ProjectID : COVAPIInvalidRecordID;
-  const TDateTime start = HorizonOptions ? HorizonOptions->Get_StartDate() : TruncatedDay(Now());
+  const int32_t project = !IsKTV() && SpecificProjectRadioButton->Checked() ? ProjectID : COVAPIInvalidRecordID;
+  const TDateTime start = HorizonOptions ? HorizonOptions->Get_StartDate() : WholeDay(Now());
   const TDateTime horizonEnd = HorizonOptions ? HorizonOptions->Get_EndDate() : TDateTime(double(start) + 1);
   ComPtr<IOVIntlService> intl = GetIntlService();
   const TDateTime end = intl ? TDateTime(intl->RoundUpToWholeDays(start, horizonEnd))
@@ -480,7 +315,7 @@ void TOVDetailedATPForm::LoadDetailedATP(int32_t itemID, TDateTime startDate, TD
   ComPtr<IOVDBService> service = DetailedATPService->GetService();
   if (IsDBServiceRunning(service.get())) return;
   Collection->DeleteAll();
-  StartDay = TruncatedDay(startDate);
+  StartDay = WholeDay(startDate);
   EndDate = endDate;
   DetailedATPService->ClearArguments();
   DetailedATPService->GetArgument(0)->Set_Value(OleVariant(itemID));
@@ -591,27 +426,27 @@ void TOVDetailedATPForm::LoadOptions() {
     }
   if (Collection) Collection->Decimals = Decimals;
   if (ComPtr<IOVOptions> options = QueryTo<IOVOptions>(FormControler()->GetUnknown())) options->LoadFromRegistry();
-  const OleVariant shrunk = ReadPersistentPropertyWithDefault(ShrinkProperty, OleVariant(false));
+  const OleVariant shrunk = ReadPersistentPropertyWithDefault(ATPShrinkPanelProperty, OleVariant(false));
   CriteriaShrinkPanel->SetShrinked(shrunk.ToBool());
 }
 
 void TOVDetailedATPForm::SaveOptions() {
   if (ComPtr<IOVOptions> options = QueryTo<IOVOptions>(FormControler()->GetUnknown())) options->SaveToRegistry();
-  WritePersistentProperty(ShrinkProperty, OleVariant(CriteriaShrinkPanel->Shrinked()));
+  WritePersistentProperty(ATPShrinkPanelProperty, OleVariant(CriteriaShrinkPanel->Shrinked()));
 }
 
 void TOVDetailedATPForm::LoadClassContext() {
-  TOVDataAppletForm::LoadClassContext();
+  TOVPromisingCriteriaForm::LoadClassContext();
   LoadOptions();
 }
 
 void TOVDetailedATPForm::SaveClassContext() {
-  TOVDataAppletForm::SaveClassContext();
+  TOVPromisingCriteriaForm::SaveClassContext();
   SaveOptions();
 }
 
 void TOVDetailedATPForm::UserPreferencesChange() {
-  TOVDataAppletForm::UserPreferencesChange();
+  TOVPromisingCriteriaForm::UserPreferencesChange();
   if (!Collection) return;
   LoadOptions();
   Collection->FillGrids();

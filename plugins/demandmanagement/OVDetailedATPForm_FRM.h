@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "osframework/OVDataAppletForm_FRM.h"
 #include "platform/vcl/Grids.h"
 #include "plugins/demandmanagement/OVOrderPromising_O.h"
+#include "plugins/demandmanagement/OVPromisingCriteria_FRM.h"
 
 class TDataSource;
 class TGroupBox;
@@ -34,8 +34,8 @@ struct IOVOptionsInnerForm;
 inline const QString HorizonServiceVerb = QStringLiteral("{0E6C1931-5CC1-11D2-8FA3-0008C70A56B5}");
 inline const QString HorizonOptionsPageVerb = QStringLiteral("{058987C5-5A0A-11D2-8FA3-0008C70A56B5}");
 
-class TOVDetailedATPForm : public TOVDataAppletForm {
-  OV_CLASS(TOVDetailedATPForm, TOVDataAppletForm)
+class TOVDetailedATPForm : public TOVPromisingCriteriaForm {
+  OV_CLASS(TOVDetailedATPForm, TOVPromisingCriteriaForm)
  public:
   explicit TOVDetailedATPForm(const TOVContainedFormArgs& args);
   ~TOVDetailedATPForm() override;
@@ -47,18 +47,12 @@ class TOVDetailedATPForm : public TOVDataAppletForm {
   TWinControl* GetContainedFormWinControlByGUID(const QString& guid) override;
   void LoadClassContext() override;
   void SaveClassContext() override;
-  TIniOut* HasPersistentProperties() override { return OrderPromisingIniOut; }
   void UserPreferencesChange() override;
   void TransactionRefreshed() override;
   void BeforeClose() override;
 
   // ---- criteria
-  void SetControlState();
-  void ItemCodeEditExit();
-  void ItemCodeEditChange();
-  void ItemCodeEditButtonClick();
-  void ItemCodeEditAltBtnClick();
-  void SpecificProjectEditButtonClick();
+  void SetControlState() override;
   void ClearButtonClick();
   void Clear();
   // ---- the query
@@ -79,7 +73,6 @@ class TOVDetailedATPForm : public TOVDataAppletForm {
   QString ClipboardText() const;
 
   bool ApplyEnabled() const { return m_applyEnabled; }
-  bool IsKTV() const { return m_ktv; }
 
   TOVShrinkPanel* CriteriaShrinkPanel = nullptr;
   TPanel* ToolbarPanel = nullptr;
@@ -87,7 +80,6 @@ class TOVDetailedATPForm : public TOVDataAppletForm {
   TScrollBox* CriteriaScrollBox = nullptr;
   TGroupBox *ItemGroupBox = nullptr, *ProjectGroupBox = nullptr;
   TLabel* ItemCodeLabel = nullptr;
-  TOVButtonEdit *ItemCodeEdit = nullptr, *SpecificProjectEdit = nullptr;
   TRadioButton *WithoutProjectRadioButton = nullptr, *SpecificProjectRadioButton = nullptr;
   TPanel* HorizonOptionsPanel = nullptr;
   TPanel* MatrixPanel = nullptr;
@@ -95,16 +87,11 @@ class TOVDetailedATPForm : public TOVDataAppletForm {
   TSplitter *DateGridSplitter = nullptr, *ATPTotalGridSplitter = nullptr;
   TPopupMenu* DetailedATPPopupMenu = nullptr;
   TMenuItem* CopyDatatoClipboardMenu = nullptr;
-  TIniOut* OrderPromisingIniOut = nullptr;
-  TOVDBLookupDialog *ItemLookupDialog = nullptr, *AlternativeItemLookupDialog = nullptr, *ProjectLookupDialog = nullptr;
-  TOVTable *DetailedATPTable = nullptr, *WarehouseItemATPTable = nullptr, *ATPDataTable = nullptr,
-           *Lkp_ItemTable_ = nullptr, *Lkp_AlternativeItemTable_ = nullptr, *ProjectWarehouseSKUItemTable_ = nullptr;
-  TDataSource *SRCDetailedATP = nullptr, *SRCWarehouseItemATP = nullptr, *ItemDS = nullptr;
+  TOVTable *DetailedATPTable = nullptr, *WarehouseItemATPTable = nullptr, *ATPDataTable = nullptr;
+  TDataSource *SRCDetailedATP = nullptr, *SRCWarehouseItemATP = nullptr;
   TOVTransaction* DetailedATPServiceTransaction = nullptr;
   TOVDBService* DetailedATPService = nullptr;
 
-  int32_t ItemID = COVAPIInvalidRecordID;
-  int32_t ProjectID = COVAPIInvalidRecordID;
   int Decimals = 2;
   std::unique_ptr<TOVATPCollection> Collection;
   ComPtr<IOVHorizonOptions> HorizonOptions;
@@ -121,13 +108,7 @@ class TOVDetailedATPForm : public TOVDataAppletForm {
   void CreateData();
   // Closes the answer tables and rolls the service's transaction back.
   void DropAnswers();
-  void ChooseItem(int32_t id, const QString& code);
-  void ForgetProject();
   void DrawATPCell(TOVMatrixGrid* grid, int col, int row, const TRect& rect, TGridDrawState state);
-  QString Text(int32_t id, const char* fallback);
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
-  bool m_ktv = false;
   bool m_applyEnabled = false;
   int32_t m_busy = 0;
 };

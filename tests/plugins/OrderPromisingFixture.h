@@ -13,8 +13,12 @@
 #include "orvane/demo/DemoData.h"
 #include "pickers/OVMatrixGrid_CMP.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
+#include "plugins/demandmanagement/OVATPQueryForm_FRM.h"
+#include "plugins/demandmanagement/OVCTPForm_FRM.h"
 #include "plugins/demandmanagement/OVDetailedATPForm_FRM.h"
 #include "plugins/demandmanagement/OVOrderPromising_FRM.h"
+#include "shell/OVOSDocumentForm_FRM.h"
+#include "shell/OVQuorvinDocumentForm_FRM.h"
 #include "tests/plugins/DemandPlanFixture.h"
 
 inline const QString* const PromisingVerbs[] = {&ATPQueryVerbGUID, &DetailedATPVerbGUID, &FixedQuantityCTPVerbGUID,
@@ -43,6 +47,22 @@ class TPromisingServices : public TDemandPlanServices {
   }
 };
 
+// A scenario document that answers a last on-hand update (the demo's horizon start unless set).
+class TPromisingDocumentInner : public TImplements<TOVOSDocumentFormInnerObject, IOVQuorvinDocumentForm> {
+  OV_CLASS(TPromisingDocumentInner, TOVOSDocumentFormInnerObject)
+ public:
+  using TImplements::TImplements;
+  double Get_LastOnHandUpdate() override { return LastOnHandUpdate; }
+  static inline double LastOnHandUpdate = 0;
+};
+
+class TPromisingDocument : public TDemoScenarioDocument {
+  OV_CLASS(TPromisingDocument, TDemoScenarioDocument)
+ public:
+  using TDemoScenarioDocument::TDemoScenarioDocument;
+  void CreateInnerObjects() override { new TPromisingDocumentInner(FormControler()); }
+};
+
 class OrderPromisingTest
     : public TPlugInViewFixture<TOVDemandManagementPlugIn, TPromisingServices, TPromisingBrowser> {
  protected:
@@ -64,6 +84,11 @@ class OrderPromisingTest
     Browser()->Available << HorizonOptionsPageVerb << HorizonServiceVerb;
   }
   void TearDown() override {
+    if (m_onHand) {
+      if (ComPtr<IOVContainedForm> contained = m_onHand->ContainedInterface()) contained->Close();
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+    }
     TPlugInViewFixture::TearDown();
     m_dialogs.reset();
     m_core.Reset();
@@ -109,9 +134,47 @@ class OrderPromisingTest
     QCoreApplication::processEvents();
   }
 
+  // Order Promising in a view of a document that knows its last on-hand update.
+  TOVOrderPromisingForm* OpenOnHand() {
+    if (!m_onHand) {
+      TPromisingDocumentInner::LastOnHandUpdate =
+          25569.0 + double(orvane::demo::kHorizonStart) / 86400 + 10.0 / 24;  // 10:00 on the first day
+      const QString scenario = QString::fromLatin1(orvane::demo::kScenario);
+      TDemoScenarioDocument::NextSession = ScenarioSession(session.get(), scenario);
+      m_onHand = TOVForm::Create<TPromisingDocument>(
+          TOVDocumentFormArgs{QStringLiteral("OnHand"), false, Container(host), scenario});
+      m_onHandView = TOVForm::Create<TDataAppletView>(
+          TOVContainedFormArgs{QStringLiteral("OnHandView"), Container(m_onHand), {}, 0, {}});
+      m_onHand->Show();
+      m_onHandView->Show();
+    }
+    const OleVariant identity = plugIn->FindVerbByGUID(OrderPromisingVerbGUID)->Execute(OleVariant(Container(m_onHandView)));
+    auto* form = identity.IsNull() ? nullptr : dynamic_cast<TOVOrderPromisingForm*>(FormOf(identity));
+    if (form) form->Show();
+    QCoreApplication::processEvents();
+    return form;
+  }
+  // The page's applet of Order Promising in the on-hand view, selected.
+  template <class T>
+  T* OnHandPage(int page, TOVOrderPromisingForm** host = nullptr) {
+    TOVOrderPromisingForm* form = OpenOnHand();
+    if (host) *host = form;
+    if (!form) return nullptr;
+    Select(form, page);
+    QCoreApplication::processEvents();
+    return PageForm<T>(form, page);
+  }
+  static bool WaitForServices(TOVDataAppletForm* form) {
+    const bool done = QTest::qWaitFor([&] { return !form->GetAreDBServicesRunning(); }, 20000);
+    QCoreApplication::processEvents();
+    return done;
+  }
+
   QStringList Dialogs;
 
  private:
+  QPointer<TPromisingDocument> m_onHand;
+  QPointer<TDataAppletView> m_onHandView;
   ComPtr<IOVPlugIn> m_core;
   std::unique_ptr<TModalDialogHookScope> m_dialogs;
 };

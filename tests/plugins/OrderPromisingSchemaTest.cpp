@@ -1,13 +1,14 @@
 // Order Promising over the small demo made under a schema that lacks the
 // answer classes of some pages (a process of its own: one demo schema a
 // process): OV_SCHEMA names the schema, OV_DROPPED the classes it lacks.
-// Under "KTV" the Detailed ATP page has no project criteria.
+// Under "KTV" the Detailed ATP and ATP Query pages have no project criteria.
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
 #include "controls/OVButtonEdit_CMP.h"
+#include "controls/OVDateTimeEdit.h"
 #include "orvane/server/Schema.h"
 #include "orvane/server/Server.h"
 #include "platform/vcl/Checks.h"
@@ -84,6 +85,42 @@ TEST_F(OrderPromisingSchemaTest, UnderKTVTheDetailedATPPageHasNoProjectCriteria)
   atp->SetControlState();
   EXPECT_TRUE(atp->ApplyEnabled());
   EXPECT_TRUE(atp->ItemCodeEdit->AltBtnVisible());
+}
+
+TEST_F(OrderPromisingSchemaTest, UnderKTVTheATPQueryAsksFromNowAndForNoProject) {
+  if (QStringLiteral(OV_SCHEMA) != QLatin1String("KTV")) GTEST_SKIP() << "not the KTV schema";
+  TOVOrderPromisingForm* form = Open();
+  ASSERT_TRUE(form);
+  Select(form, 0);
+  auto* atp = PageForm<TOVATPQueryForm>(form, 0);
+  ASSERT_TRUE(atp);
+  EXPECT_TRUE(atp->ProjectGroupBox->isHidden());
+  EXPECT_EQ(atp->RequestedDateGroupBox->Left(), atp->ProjectGroupBox->Left());
+  EXPECT_EQ(atp->ProposalGroupBox->Left(), atp->RequestedDateGroupBox->Left() + atp->RequestedDateGroupBox->Width() + 8);
+  EXPECT_TRUE(atp->ItemCodeEdit->AltButton()->isHidden()) << "no item yet";
+  atp->Lkp_ItemTable_->First();
+  atp->ItemCodeEdit->SetText(atp->Lkp_ItemTable_->FieldByName(QStringLiteral("code"))->AsString());
+  atp->ItemCodeEditExit();
+  EXPECT_TRUE(atp->ItemCodeEdit->AltBtnVisible());
+  // A date before now is moved to now (the edit holds days).
+  atp->SpecificDateEdit->SetDateTime(double(Now()) - 2);
+  atp->SpecificDateEditDateChange();
+  EXPECT_DOUBLE_EQ(double(atp->SpecificDateEdit->GetDateTime()), std::trunc(double(Now())));
+  // As soon as possible is now; a checked project is not sent.
+  atp->QtyEdit->SetText(QStringLiteral("1"));
+  atp->SpecificProjectRadioButton->SetChecked(true);
+  atp->ProjectID = 9;
+  atp->SetControlState();
+  ASSERT_TRUE(atp->ApplyEnabled());
+  const double before = double(Now());
+  atp->ServiceCall();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !atp->GetAreDBServicesRunning(); }, 20000));
+  const OleVariant requested = atp->ATPQueryService->GetArgument(2)->Get_Value();
+  EXPECT_GE(requested.ToDouble(), before - 1e-6);
+  EXPECT_LE(requested.ToDouble(), double(Now()) + 1e-6);
+  const OleVariant project =
+      atp->ATPQueryService->GetArgumentCount() > 5 ? atp->ATPQueryService->GetArgument(5)->Get_Value() : OleVariant();
+  EXPECT_TRUE(project.IsEmpty() || project.IsNull());
 }
 
 }  // namespace

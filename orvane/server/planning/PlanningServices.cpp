@@ -29,8 +29,9 @@ namespace orvane::planning {
 
 namespace {
 
+// No value, or the invalid record id that clients send for none.
 std::optional<int32_t> OptionalId(const ArgumentValue& a) {
-  if (a.value.isNull()) return std::nullopt;
+  if (a.value.isNull() || a.value.toLongLong() == -1) return std::nullopt;
   return int32_t(a.value.toLongLong());
 }
 int32_t Id(const ArgumentValue& a) { return OptionalId(a).value_or(-1); }
