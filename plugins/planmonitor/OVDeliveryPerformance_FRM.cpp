@@ -56,13 +56,6 @@ double Value(TDataSet* dataSet, const char* name) {
   return field->IsNull() ? 0.0 : field->AsFloat();
 }
 
-void SetFraction(TDataSet* dataSet, const char* name, bool defined, double value) {
-  TField* field = dataSet->FieldByName(QString::fromLatin1(name));
-  if (defined)
-    field->SetAsFloat(value);
-  else
-    field->Clear();
-}
 
 }  // namespace delivery_performance
 
@@ -75,8 +68,14 @@ void TDeliveryModule::Construct() {
   if (TField* cls = ConstraintDataTable->AddFieldByName(QStringLiteral("constraintP.cls"))) {
     cls->SetReadOnly(true);
     cls->SetDisplayLabel(QStringLiteral("Constraint"));
+    // Resources are of class 31 or of a class below it (production resources).
     cls->OnGetText = [this](TField* f, QString& t, bool) {
-      t = f->IsNull() ? QString() : Message(f->AsInteger() == kResourceClass ? SPlanMonitorResource : SPlanMonitorMaterial);
+      t.clear();
+      if (f->IsNull()) return;
+      TField* constraint = f->DataSet()->FieldByName(QStringLiteral("constraintP"));
+      const bool resource = f->AsInteger() == kResourceClass ||
+                            (!constraint->IsNull() && ServiceTransaction->IsA(kResourceClass, constraint->AsInteger()));
+      t = Message(resource ? SPlanMonitorResource : SPlanMonitorMaterial);
     };
   }
   for (const char* path : kStoredFields) DeliveryPerformanceTable->AddFieldByName(QString::fromLatin1(path));
@@ -120,20 +119,49 @@ void TDeliveryModule::Construct() {
   };
 }
 
-void TDeliveryModule::DeliveryPerformanceCalcFields(TDataSet* d) {
-  const double totalDemand = Value(d, "forecastDemand") + Value(d, "coShipmentValue");
-  const double lateTotalDemand = Value(d, "lateForecastDemand") + Value(d, "lateCOShipmentValue");
-  d->FieldByName(QStringLiteral("totalDemand"))->SetAsFloat(totalDemand);
-  d->FieldByName(QStringLiteral("lateTotalDemand"))->SetAsFloat(lateTotalDemand);
-  SetFraction(d, "lateTotalDemandPercentage", totalDemand > 0, totalDemand > 0 ? lateTotalDemand / totalDemand : 0);
-  d->FieldByName(QStringLiteral("forecastDeviation"))->SetAsFloat(Value(d, "originalForecast") - totalDemand);
-  const double lines = Value(d, "coCount");
-  SetFraction(d, "deliveryPerformanceCOs", lines >= 1, lines >= 1 ? (lines - Value(d, "lateCOCount")) / lines : 0);
-  const double revenues = Value(d, "coSalesRevenues");
-  SetFraction(d, "deliveryPerformanceSales", revenues > 0,
-              revenues > 0 ? (revenues - Value(d, "lateCOSalesRevenues")) / revenues : 0);
-  const double endOrders = Value(d, "endSOCount");
-  SetFraction(d, "lateEndSOPercentage", endOrders >= 1, endOrders >= 1 ? Value(d, "lateEndSOCount") / endOrders : 0);
+TOVDeliveryDerivedFigures DeriveDeliveryFigures(const TOVDeliveryStoredFigures& s) {
+  TOVDeliveryDerivedFigures d;
+  d.totalDemand = s.forecastDemand + s.coShipmentValue;
+  d.lateTotalDemand = s.lateForecastDemand + s.lateCOShipmentValue;
+  if (d.totalDemand > 0) d.lateTotalDemandPercentage = d.lateTotalDemand / d.totalDemand;
+  d.forecastDeviation = s.originalForecast - d.totalDemand;
+  if (s.coCount >= 1) d.deliveryPerformanceCOs = (s.coCount - s.lateCOCount) / s.coCount;
+  if (s.coSalesRevenues > 0)
+    d.deliveryPerformanceSales = (s.coSalesRevenues - s.lateCOSalesRevenues) / s.coSalesRevenues;
+  if (s.endSOCount >= 1) d.lateEndSOPercentage = s.lateEndSOCount / s.endSOCount;
+  return d;
+}
+
+void TDeliveryModule::DeliveryPerformanceCalcFields(TDataSet* dataSet) {
+  TOVDeliveryStoredFigures stored;
+  const std::pair<const char*, double TOVDeliveryStoredFigures::*> inputs[] = {
+      {"coCount", &TOVDeliveryStoredFigures::coCount},
+      {"lateCOCount", &TOVDeliveryStoredFigures::lateCOCount},
+      {"coSalesRevenues", &TOVDeliveryStoredFigures::coSalesRevenues},
+      {"lateCOSalesRevenues", &TOVDeliveryStoredFigures::lateCOSalesRevenues},
+      {"endSOCount", &TOVDeliveryStoredFigures::endSOCount},
+      {"lateEndSOCount", &TOVDeliveryStoredFigures::lateEndSOCount},
+      {"forecastDemand", &TOVDeliveryStoredFigures::forecastDemand},
+      {"lateForecastDemand", &TOVDeliveryStoredFigures::lateForecastDemand},
+      {"coShipmentValue", &TOVDeliveryStoredFigures::coShipmentValue},
+      {"lateCOShipmentValue", &TOVDeliveryStoredFigures::lateCOShipmentValue},
+      {"originalForecast", &TOVDeliveryStoredFigures::originalForecast}};
+  for (const auto& [name, member] : inputs) stored.*member = Value(dataSet, name);
+  const TOVDeliveryDerivedFigures derived = DeriveDeliveryFigures(stored);
+  auto set = [dataSet](const char* name, std::optional<double> value) {
+    TField* field = dataSet->FieldByName(QString::fromLatin1(name));
+    if (value)
+      field->SetAsFloat(*value);
+    else
+      field->Clear();
+  };
+  set("totalDemand", derived.totalDemand);
+  set("lateTotalDemand", derived.lateTotalDemand);
+  set("forecastDeviation", derived.forecastDeviation);
+  set("deliveryPerformanceCOs", derived.deliveryPerformanceCOs);
+  set("deliveryPerformanceSales", derived.deliveryPerformanceSales);
+  set("lateEndSOPercentage", derived.lateEndSOPercentage);
+  set("lateTotalDemandPercentage", derived.lateTotalDemandPercentage);
 }
 
 void TDeliveryModule::OpenLookupTables() {

@@ -5,12 +5,28 @@
 // constraints, from "Delivery Performance Metrics" and "Lateness Causes
 // Metrics". The on-time threshold is the "Lateness Threshold" preference.
 
+#include <optional>
+
 #include "plugins/planmonitor/OVLatenessCauses_FRM.h"
 
 class TOVDurationEdit;
 
 inline const QString LatenessThresholdPreference =
     QStringLiteral("{BDD636B4-5E41-11D2-9BCE-00805F4955AC} Lateness Threshold");
+
+// The stored figures of a delivery performance answer (0 for null), and what is derived
+// from them; a fraction without a base is none.
+struct TOVDeliveryStoredFigures {
+  double coCount = 0, lateCOCount = 0, coSalesRevenues = 0, lateCOSalesRevenues = 0, endSOCount = 0,
+         lateEndSOCount = 0, forecastDemand = 0, lateForecastDemand = 0, coShipmentValue = 0,
+         lateCOShipmentValue = 0, originalForecast = 0;
+};
+struct TOVDeliveryDerivedFigures {
+  double totalDemand = 0, lateTotalDemand = 0, forecastDeviation = 0;
+  std::optional<double> deliveryPerformanceCOs, deliveryPerformanceSales, lateEndSOPercentage,
+      lateTotalDemandPercentage;
+};
+TOVDeliveryDerivedFigures DeriveDeliveryFigures(const TOVDeliveryStoredFigures& stored);
 
 class TOVDeliveryPerformanceDataModule : public TOVLatenessCausesDataModule {
   OV_CLASS(TOVDeliveryPerformanceDataModule, TOVLatenessCausesDataModule)

@@ -12,17 +12,15 @@ const TFormResourceRegistration moduleResource(TBaseModule::StaticClass(), [](TC
   auto& module = static_cast<TBaseModule&>(instance);
   module.ServiceTransaction = MakeComponent<TOVTransaction>(module, QStringLiteral("ServiceTransaction"));
   module.ServiceTransaction->SetCanCommit(false);
-  auto lookup = [&module](const char* name, const char* className, std::initializer_list<const char*> fields) {
+  auto lookup = [&module](const char* name, const char* className) {
     auto* table = MakeComponent<TOVTable>(module, QString::fromLatin1(name));
     table->SetTableName(QString::fromLatin1(className));
     table->SetReadOnly(true);
-    for (const char* field : fields) table->AddFieldByName(QString::fromLatin1(field));
     return table;
   };
-  module.BuyerPlannerTable = lookup("BuyerPlannerTable", "BOBuyerPlanner", {"id", "code"});
+  module.BuyerPlannerTable = lookup("BuyerPlannerTable", "BOBuyerPlanner");
   module.BuyerPlannerTable->SetRecordCacheSize(5);
-  module.BuyerPlannerTable->FieldByName(QStringLiteral("code"))->SetDisplayLabel(QStringLiteral("Code"));
-  module.PlanningWIGTable = lookup("PlanningWIGTable", "BOPlanningWarehouseItemGroup", {"code", "description", "id"});
+  module.PlanningWIGTable = lookup("PlanningWIGTable", "BOPlanningWarehouseItemGroup");
   for (TOVTable* table : {module.BuyerPlannerTable, module.PlanningWIGTable}) {
     table->BeforeScroll = [&module](TDataSet* d) { module.StartLongOperation(d); };
     table->AfterOpen = table->AfterScroll = [&module](TDataSet* d) { module.EndLongOperation(d); };
@@ -34,6 +32,13 @@ double WholeDay(double date) { return std::trunc(date); }
 }  // namespace plan_monitor_dm
 
 using namespace plan_monitor_dm;
+
+void TBaseModule::Construct() {
+  TOVDataModule::Construct();
+  for (const char* field : {"id", "code"}) BuyerPlannerTable->AddFieldByName(QString::fromLatin1(field));
+  BuyerPlannerTable->FieldByName(QStringLiteral("code"))->SetDisplayLabel(QStringLiteral("Code"));
+  for (const char* field : {"code", "description", "id"}) PlanningWIGTable->AddFieldByName(QString::fromLatin1(field));
+}
 
 void TBaseModule::AfterConstruction() {
   TOVDataModule::AfterConstruction();

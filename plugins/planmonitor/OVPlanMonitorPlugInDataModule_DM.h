@@ -78,5 +78,6 @@ class TOVPlanMonitorPlugInDataModule : public TOVDataModule {
   std::function<void()> OnCancelDBServices;
 
  protected:
+  void Construct() override;
   void AfterConstruction() override;
 };

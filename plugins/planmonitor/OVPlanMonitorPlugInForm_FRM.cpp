@@ -260,6 +260,15 @@ void TForm_::PrepareSitePicker(TOVModalPickerForm* picker) {
   for (int32_t classType : kSiteClassTypes) picker->AddClassType(classType);
 }
 
+void TForm_::ConfigureSitePicker(TOVModalPickerForm* picker) {
+  picker->SetPickerKind(TOVModalPickerForm::SiteKind);
+  picker->ClearClassTypes();
+  PrepareSitePicker(picker);
+  picker->SelectionRequired = true;
+  picker->InvalidSelectionMessage = Message(SPlanMonitorInvalidSite);
+  for (int32_t view : kWarehouseViews) picker->RemovePickerView(view);
+}
+
 bool TForm_::PickSite() {
   TOVPickerContext context;
   context.SelectedView = LastSitePickerView;
@@ -270,12 +279,7 @@ bool TForm_::PickSite() {
   {
     auto freed = qScopeGuard([picker] { picker->Free(); });
     picker->PickerContext = &context;
-    picker->SetPickerKind(TOVModalPickerForm::SiteKind);
-    picker->ClearClassTypes();
-    PrepareSitePicker(picker);
-    picker->SelectionRequired = true;
-    picker->InvalidSelectionMessage = Message(SPlanMonitorInvalidSite);
-    for (int32_t view : kWarehouseViews) picker->RemovePickerView(view);
+    ConfigureSitePicker(picker);
     result = picker->ShowModal();
   }
   if (result == mrCancel) return false;

@@ -59,6 +59,9 @@ class TOVPlanMonitorPlugInForm : public TOVDataAppletForm {
   void ShowOptionsDialog();
   // Runs the dialog on the site selector; false when it was cancelled.
   bool PickSite();
+  // The site selector's kind, classes and views, and no OK without a pick.
+  void ConfigureSitePicker(TOVModalPickerForm* picker);
+
 
   TOVPlanMonitorPlugInDataModule* DataModule() const { return m_dataModule; }
   bool FilterChanged() const { return m_filterChanged; }
