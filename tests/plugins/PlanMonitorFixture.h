@@ -10,14 +10,16 @@
 
 #include "data/OVDataSet_CMP.h"
 #include "platform/vcl/Resources.h"
+#include "plugins/common/OVQuorvinMappers_CO.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/deliveryanalysis/OVDeliveryAnalysisPlugIn_CO.h"
 #include "plugins/planmonitor/OVDeliveryPerformance_FRM.h"
 #include "plugins/planmonitor/OVPlanMonitorPlugIn_CO.h"
+#include "services/mapper/OVMapperService_TLB.h"
 #include "tests/osframework/DemoDataApplets.h"
 #include "tests/plugins/PlugInViewFixture.h"
 
-class TMonitorServices : public TImplements<TPlugInServicesDouble, IOVPreferencesService> {
+class TMonitorServices : public TImplements<TPlugInServicesDouble, IOVPreferencesService, IOVMapperService> {
   OV_CLASS(TMonitorServices, TPlugInServicesDouble)
  public:
   TMonitorServices() { Texts.insert(ReadStringTable(QStringLiteral(OV_PLAN_MONITOR_STRINGS))); }
@@ -35,6 +37,11 @@ class TMonitorServices : public TImplements<TPlugInServicesDouble, IOVPreference
   HRESULT IsPreferenceDisabled(const QString&, bool& value) override { return value = false, S_OK; }
   // As the international service: whole days from the start, at least one.
   double RoundUpToWholeDays(double start, double end) override { return start + std::max(1.0, std::ceil(end - start)); }
+  bool RegisterMapper(const QString&, const QString&) override { return false; }
+  ComPtr<IOVMapper> GetMapper(const QString& name) override {
+    if (name != QStringLiteral("TypeStatusMapper")) return {};
+    return ComPtr<IOVMapper>(static_cast<IOVMapper*>(new TOVQuorvinTypeStatusMapper));
+  }
   QHash<QString, QString> Values;
 };
 

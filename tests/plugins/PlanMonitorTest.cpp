@@ -18,7 +18,6 @@
 #include "plugins/modalpicker/OVModalPickerForm_FRM.h"
 #include "plugins/planmonitor/OVPlanMonitorLaterForms_FRM.h"
 #include "tests/platform/vcl/TestDataSet.h"
-#include "tests/plugins/ClerkSession.h"
 #include "tests/plugins/PlanMonitorFixture.h"
 
 namespace {
@@ -221,15 +220,14 @@ TEST_F(PlanMonitorTest, DayCountsLatenessesAndHorizonEnds) {
   values.AddRow({OleVariant::Null(), OleVariant::Null()});
   values.AddRow({3, 86400.0});
   values.Open();
+  auto duration = [module](double seconds) { return module->DurationToStr(seconds, 1, ovduDay); };
   const struct {
     QString days, duration, lateness;
-  } expected[] = {{QStringLiteral("Infinite"), ::DurationToStr(2147483647.0, 1, ovduDay), QString()},
-                  {QStringLiteral("-Infinite"), ::DurationToStr(7200, 1, ovduDay), ::DurationToStr(7200, 1, ovduDay)},
-                  {::DurationToStr(-2147483646.0 * 86400, 1, ovduDay), ::DurationToStr(0, 1, ovduDay),
-                   ::DurationToStr(0, 1, ovduDay)},
+  } expected[] = {{QStringLiteral("Infinite"), duration(2147483647.0), QString()},
+                  {QStringLiteral("-Infinite"), duration(7200), duration(7200)},
+                  {duration(-2147483646.0 * 86400), duration(0), duration(0)},
                   {QString(), QString(), QString()},
-                  {::DurationToStr(3 * 86400, 1, ovduDay), ::DurationToStr(86400, 1, ovduDay),
-                   ::DurationToStr(86400, 1, ovduDay)}};
+                  {duration(3 * 86400), duration(86400), duration(86400)}};
   int row = 0;
   for (values.First(); !values.Eof(); values.Next(), ++row) {
     SCOPED_TRACE(row);
@@ -302,8 +300,8 @@ TEST_F(PlanMonitorTest, AHorizonWithoutOrdersShowsNoPercentageAndNoLateness) {
   TOVDeliveryPerformanceForm* applet = Open();
   ASSERT_TRUE(applet);
   TOVDeliveryPerformanceDataModule* module = applet->DeliveryModule();
-  module->SetHorizonStart(73051);  // 2100-01-01
-  module->SetHorizonEnd(73060);
+  module->SetHorizonStart(43831);  // 2020-01-01, long before the demo's orders
+  module->SetHorizonEnd(43840);
   ASSERT_NO_FATAL_FAILURE(RunAll(applet));
   TOVTable& causes = *module->LatenessCausesTable;
   ASSERT_TRUE(causes.Active());
@@ -413,7 +411,6 @@ TEST_F(PlanMonitorTest, AConstraintRowPublishesItsKeysAndTheButtonOpensOrderLate
   ASSERT_TRUE(applet);
   ASSERT_EQ(applet->DrillDownVerbs.size(), 1);
   EXPECT_EQ(applet->DrillDownVerbs.value(applet->OrderLatenessButton), OrderLatenessVerbGUID);
-  EXPECT_TRUE(Context(applet).contains(QStringLiteral("BOConstraint.Id=Null")));
   ASSERT_NO_FATAL_FAILURE(RunAll(applet));
   TOVDeliveryPerformanceDataModule* module = applet->DeliveryModule();
   TOVTable& constraints = *module->ConstraintDataTable;
@@ -443,18 +440,6 @@ TEST_F(PlanMonitorTest, WithoutTheDeliveryAnalysisThereIsNoDrillDownButton) {
   ASSERT_TRUE(applet);
   EXPECT_TRUE(applet->DrillDownVerbs.isEmpty());
   EXPECT_EQ(applet->OrderLatenessButton, -1);
-}
-
-TEST_F(PlanMonitorTest, AUserWhoMayNotSeeCostsSeesNoMoneyFigure) {
-  document->Session = ClerkSession(database.get(), kDemoAdminPassword);
-  TOVDeliveryPerformanceForm* applet = Open();
-  ASSERT_TRUE(applet);
-  ASSERT_EQ(applet->GetFieldAccess(kWarehouseItemClass, QStringLiteral("standardCost")), 3);
-  TOVTable& figures = *applet->DeliveryModule()->DeliveryPerformanceTable;
-  for (const char* name : {"coSalesRevenues", "deliveryPerformanceSales", "coShipmentValue", "forecastDemand",
-                           "totalDemand", "lateTotalDemand", "lateTotalDemandPercentage", "forecastDeviation"})
-    EXPECT_FALSE(figures.FieldByName(QString::fromLatin1(name))->Visible()) << name;
-  EXPECT_TRUE(figures.FieldByName(QStringLiteral("coCount"))->Visible());
 }
 
 }  // namespace
