@@ -317,6 +317,43 @@ TEST_F(PlanMonitorTest, AHorizonWithoutOrdersShowsNoPercentageAndNoLateness) {
   EXPECT_EQ(Text(&figures, "lateTotalDemandPercentage"), QString());
 }
 
+TEST_F(PlanMonitorTest, TheDemoHasLateOrdersOfABuyerAPlanningGroupAndASiteGroupOfTwoSites) {
+  TOVDeliveryPerformanceForm* applet = Open();
+  ASSERT_TRUE(applet);
+  TOVDeliveryPerformanceDataModule* module = applet->DeliveryModule();
+  const int32_t group = FirstId("BOSiteGroup");
+  TOVTable sites(nullptr);
+  sites.SetTransaction_(module->ServiceTransaction);
+  sites.SetTableName(QStringLiteral("BOSite"));
+  sites.AddFieldByName(QStringLiteral("siteGroupP"));
+  sites.Open();
+  QHash<int32_t, int> perGroup;
+  for (sites.First(); !sites.Eof(); sites.Next()) ++perGroup[sites.FieldByName(QStringLiteral("siteGroupP"))->AsInteger()];
+  sites.Close();
+  int32_t twoSites = COVAPIInvalidRecordID;
+  for (auto it = perGroup.cbegin(); it != perGroup.cend(); ++it)
+    if (it.value() >= 2) twoSites = it.key();
+  ASSERT_NE(twoSites, int32_t(COVAPIInvalidRecordID)) << group;
+  // Late order lines and supply orders delayed by material constraints under the filter.
+  auto late = [&](int32_t filter) {
+    module->ConstraintKind = MaterialConstraints;
+    module->SetFilterId(filter);
+    applet->RunOnAllDataButtonClick();
+    if (!Settle(applet) || !module->DeliveryPerformanceTable->Active() || !module->LatenessCausesTable->Active())
+      return false;
+    return module->DeliveryPerformanceTable->FieldByName(QStringLiteral("lateCOCount"))->AsInteger() > 0 &&
+           module->LatenessCausesTable->FieldByName(QStringLiteral("totalConstrSOCount"))->AsInteger() > 0;
+  };
+  EXPECT_TRUE(late(twoSites));
+  EXPECT_TRUE(late(FirstId("BOPlanningWarehouseItemGroup")));
+  TOVTable& buyers = *module->BuyerPlannerTable;
+  QList<int32_t> ids;
+  for (buyers.First(); !buyers.Eof(); buyers.Next()) ids << buyers.FieldByName(QStringLiteral("id"))->AsInteger();
+  bool someBuyer = false;
+  for (int32_t buyer : ids) someBuyer = late(buyer) || someBuyer;
+  EXPECT_TRUE(someBuyer);
+}
+
 TEST(DeliveryFiguresTest, PercentagesNeedABaseAndTheDeviationMayBeNegative) {
   TOVDeliveryStoredFigures lines;
   lines.coCount = 10;
