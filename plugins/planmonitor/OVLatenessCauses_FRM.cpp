@@ -203,7 +203,11 @@ TOVLatenessCausesForm::TOVLatenessCausesForm(const TOVContainedFormArgs& args) :
   CausesOfLatenessSplitter = MakeControl<TSplitter>(this, CausesOfLatenessTabSheet, QStringLiteral("CausesOfLatenessSplitter"));
   CausesOfLatenessSplitter->SetBounds(0, 126, 600, 3);
   CausesOfLatenessSplitter->SetAlign(alTop);
-  auto* header = MakeControl<TPanel>(this, CausesOfLatenessTabSheet, QStringLiteral("ConstraintsHeaderPanel"));
+  // The constraints below the splitter: their header and the grid.
+  auto* lower = MakeControl<TPanel>(this, CausesOfLatenessTabSheet, QStringLiteral("ConstraintsPanel"));
+  lower->SetAlign(alClient);
+  lower->SetBevelOuter(bvNone);
+  auto* header = MakeControl<TPanel>(this, lower, QStringLiteral("ConstraintsHeaderPanel"));
   header->SetBounds(0, 129, 600, 28);
   header->SetAlign(alTop);
   header->SetBevelOuter(bvNone);
@@ -214,7 +218,7 @@ TOVLatenessCausesForm::TOVLatenessCausesForm(const TOVContainedFormArgs& args) :
   DateTypeFilterComboBox = MakeControl<TComboBox>(this, header, QStringLiteral("DateTypeFilterComboBox"), 330, 3, 200, 21);
   DateTypeFilterComboBox->SetStyle(csDropDownList);
   DateTypeFilterComboBox->OnChange = [this](TObject*) { DateTypeFilterComboBoxChange(); };
-  ConstraintsDBGrid = MakeControl<TOVDBGrid>(this, CausesOfLatenessTabSheet, QStringLiteral("ConstraintsDBGrid"));
+  ConstraintsDBGrid = MakeControl<TOVDBGrid>(this, lower, QStringLiteral("ConstraintsDBGrid"));
   ConstraintsDBGrid->SetAlign(alClient);
   ConstraintsDBGrid->SetReadOnly(true);
   ConstraintsDBGrid->SetOptions({dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgRowSelect,
