@@ -9,4 +9,5 @@ inline constexpr const char* kProfileModules[] = {
     "OVMaterialManagementPlugIn",
     "OVOSApplicationPlugIn", "OVProcessModelingPlugIn",
     "OVSynchronizedPlanningPlugIn",
-    "OVDeliveryAnalysisPlugIn", "OVMultiSiteProcessModelingPlugIn", "OVResourcesUtilizationAnalysisPlugIn"};
+    "OVDeliveryAnalysisPlugIn", "OVMultiSiteProcessModelingPlugIn", "OVResourcesUtilizationAnalysisPlugIn",
+    "OVPlanMonitorPlugIn"};
