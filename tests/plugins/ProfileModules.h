@@ -10,4 +10,4 @@ inline constexpr const char* kProfileModules[] = {
     "OVOSApplicationPlugIn", "OVBaseOSApplicationPlugIn", "OVProcessModelingPlugIn",
     "OVSynchronizedPlanningPlugIn",
     "OVDeliveryAnalysisPlugIn", "OVMultiSiteProcessModelingPlugIn", "OVResourcesUtilizationAnalysisPlugIn",
-    "OVInventoryAnalysisPlugIn", "OVTransactionPlugIn", "OVBucketsPlugIn"};
+    "OVInventoryAnalysisPlugIn", "OVTransactionPlugIn", "OVBucketsPlugIn", "OVPlanMonitorPlugIn"};
