@@ -217,8 +217,8 @@ TEST_F(BucketsTest, GeneratingTheWeeklySeriesOverFourWeeksShowsTheServicesPeriod
   TOVBucketsForm* applet = Open();
   ASSERT_TRUE(applet);
   ASSERT_GE(Locate(applet, "WEEK"), 0);
-  // Weeks 4 to 7 (the first three weeks' periods are held by sourcing profiles).
-  const double day0 = 25569.0 + double(orvane::demo::kHorizonStart) / 86400 + 28;
+  // Four weeks after the horizon: the demo's weekly periods are held by capacities and sourcing profiles.
+  const double day0 = 25569.0 + double(orvane::demo::kHorizonEnd) / 86400 + 28;
   applet->RunGenerateDialog = [&](TDateTime& from, TDateTime& to, bool& all) {
     from = day0;
     to = day0 + 28;
