@@ -355,8 +355,9 @@ void TOVSetupMatrixGrid::FreeBookmarks() {
 void TOVSetupMatrixGrid::ClearMatrix() {
   HideEditor();
   FreeBookmarks();
-  m_class.Clear();
+  // The overrides name the class's values: they go first.
   m_classOverride.Clear();
+  m_class.Clear();
   FillMatrixCells();
 }
 
