@@ -17,6 +17,7 @@
 #include "orvane/demo/DemoCapacity.h"
 #include "orvane/demo/DemoUseUp.h"
 #include "orvane/demo/DemoDelivery.h"
+#include "orvane/demo/DemoExpedite.h"
 #include "orvane/demo/DemoMasterPlan.h"
 #include "orvane/demo/DemoInventoryProfile.h"
 #include "orvane/demo/DemoTransactions.h"
@@ -161,6 +162,7 @@ class Generator {
                           {99, "orders' transactions and the large plan's open changes", &Generator::OpenChanges},
                           {99, "process steps of each kind and a replacement chain", &Generator::ProcessGrids},
                           {99, "item totals, policies, overrides and sourcing profiles", &Generator::ItemDetails},
+                          {99, "customer order lines that expediting makes earlier", &Generator::ExpeditableLines},
                           {99, "demand planned by its pegged supply", &Generator::DeliveryDates},
                           {99, "resource re-planning: pegged shares, alternatives and specialized operations",
                            &Generator::ResourceReplanning},
@@ -1530,6 +1532,11 @@ class Generator {
 
   // What the demand grids show beyond the orders (made last, so the other
   // objects keep their ids).
+  void ExpeditableLines() {
+    const Site& site = m_sites[0];
+    MakeExpeditableLines(w, {site.id, site.warehouses[0], site.warehouseCodes[0], m_sellTo[0].first, m_shipTo[0],
+                             m_buyFrom[0], m_shipFrom[0]});
+  }
   void DeliveryDates() { MakeDeliveryDates(w); }
   void MonitorConstraints() { MakeMonitorConstraints(w); }
 

@@ -9,6 +9,7 @@
 #include "charts/OVChart_CMP.h"
 #include "controls/OVDragDropListView_CMP.h"
 #include "data/OVAPI_UNT.h"
+#include "orvane/demo/DemoExpedite.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
@@ -356,11 +357,13 @@ TEST_F(OrderLatenessTest, ExpeditingALateLineCommitsAndReloads) {
   EXPECT_FALSE(applet->CanExpedite()) << "never in a read-only applet";
   applet->SetReadOnlyApplet(false);
 
-  // A late line: the dialog is accepted, the service runs on the line with the delay, commits and reloads.
-  for (points.First(); !points.Eof() && points.FieldByName("lateness")->AsFloat() <= 0;) points.Next();
-  ASSERT_FALSE(points.Eof());
-  const int32_t order = points.FieldByName("OrderID")->AsInteger();
-  const double lateness = points.FieldByName("LatenessOnDue")->AsFloat();
+  // The demo's expeditable line, 10 days late: the dialog is accepted, the service runs on the line with the
+  // delay, commits and reloads; the line takes the earlier purchase and is 2 days late.
+  auto line = Library("BOCustomerOrderLine", {"code"});
+  ASSERT_TRUE(line->Locate("code", QString::fromLatin1(orvane::demo::kExpeditableLine), {}));
+  const int32_t order = line->GetRecordID();
+  ASSERT_TRUE(points.Locate("OrderID", order, {}));
+  EXPECT_EQ(points.FieldByName("LatenessOnDue")->AsInteger(), 10 * 86400);
   QTimer::singleShot(200, [] {
     if (auto* form = dynamic_cast<TOVOrderLatenessExpediteForm*>(QApplication::activeModalWidget()))
       form->ModalButtonBarModalButtonClick(0);
@@ -377,7 +380,7 @@ TEST_F(OrderLatenessTest, ExpeditingALateLineCommitsAndReloads) {
   EXPECT_TRUE(applet->ExpeditePending);
   ASSERT_GT(points.RecordCount(), 0) << "the refresh reloads";
   ASSERT_TRUE(points.Locate("OrderID", order, {}));
-  EXPECT_LE(points.FieldByName("LatenessOnDue")->AsFloat(), lateness);
+  EXPECT_EQ(points.FieldByName("LatenessOnDue")->AsInteger(), 2 * 86400);
   EXPECT_TRUE(applet->DataModule->OrderLatenessService->GetArgument(8)->Get_Value().ToBool()) << "expedite pending";
   // Cancel starts nothing.
   QTimer::singleShot(200, [] {
