@@ -1,8 +1,8 @@
 #pragma once
 // A session like the scenario session it copies that marks chosen classes
 // transient and answers one access value for every class, field and server
-// service once Access is set, no access to the services named in Denied (each
-// question is recorded).
+// service once Access is set, no access to the services named in Denied and
+// the fields named in DeniedFields (each question is recorded).
 
 #include <QtCore/QSet>
 #include <optional>
@@ -20,6 +20,7 @@ class TAnsweringSession : public TOVSessionInterface {
   }
   int32_t GetFieldAccess(int32_t classID, const QString& fieldName) override {
     Asked << QStringLiteral("field %1 %2").arg(classID).arg(fieldName);
+    if (DeniedFields.contains(fieldName.toLower())) return 3;
     return Access ? *Access : TOVSessionInterface::GetFieldAccess(classID, fieldName);
   }
   int32_t GetDBServiceAccess(const QString& serviceName) override {
@@ -31,6 +32,7 @@ class TAnsweringSession : public TOVSessionInterface {
   QSet<int32_t> Transient;
   std::optional<int32_t> Access;
   QSet<QString> Denied;
+  QSet<QString> DeniedFields;  // in lower case
   QStringList Asked;
 };
 

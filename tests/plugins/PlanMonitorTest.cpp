@@ -6,8 +6,10 @@
 #include <QtWidgets/QLabel>
 
 #include "controls/OVButtonEdit_CMP.h"
+#include "controls/OVDBEdit_CMP.h"
 #include "controls/OVDurationEdit_CMP.h"
 #include "data/OVFilter_CMP.h"
+#include "foundation/OVColorScheme_UNT.h"
 #include "foundation/OVDateFunc_UNT.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Checks.h"
@@ -17,6 +19,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "plugins/modalpicker/OVModalPickerForm_FRM.h"
 #include "plugins/planmonitor/OVPlanMonitorLaterForms_FRM.h"
+#include "tests/osframework/AnsweringSession.h"
 #include "tests/platform/vcl/TestDataSet.h"
 #include "tests/plugins/PlanMonitorFixture.h"
 
@@ -477,6 +480,38 @@ TEST_F(PlanMonitorTest, WithoutTheDeliveryAnalysisThereIsNoDrillDownButton) {
   ASSERT_TRUE(applet);
   EXPECT_TRUE(applet->DrillDownVerbs.isEmpty());
   EXPECT_EQ(applet->OrderLatenessButton, -1);
+}
+
+// Without access to the standard cost or the sales price the money figures are hidden: their fields invisible and
+// their edits in the denied colour, while the counts stay readable.
+TEST_F(PlanMonitorTest, WithoutAccessToCostOrPriceTheMoneyFiguresAreHidden) {
+  const char* const money[] = {"coSalesRevenues", "deliveryPerformanceSales", "coShipmentValue", "forecastDemand",
+                               "totalDemand",     "lateTotalDemand",          "lateTotalDemandPercentage",
+                               "forecastDeviation"};
+  const ComPtr<IOVSession> connected = document->Session;
+  for (const char* denied : {"", "standardcost", "salesprice"}) {
+    SCOPED_TRACE(denied);
+    ComPtr<TAnsweringSession> answering = AnsweringSession(connected.get(), QString::fromLatin1(orvane::demo::kScenario));
+    if (*denied) answering->DeniedFields << QString::fromLatin1(denied);
+    document->Session = ComPtr<IOVSession>(static_cast<IOVSession*>(answering.get()));
+    TOVDeliveryPerformanceForm* applet = Open();
+    ASSERT_TRUE(applet);
+    ASSERT_NO_FATAL_FAILURE(RunAll(applet));
+    TOVTable& figures = *applet->DeliveryModule()->DeliveryPerformanceTable;
+    ASSERT_FALSE(figures.IsEmpty());
+    for (const char* name : money) {
+      EXPECT_EQ(figures.FieldByName(QString::fromLatin1(name))->Visible(), !*denied) << name;
+      auto* edit = applet->findChild<TOVDBEdit*>(QString::fromLatin1(name) + QStringLiteral("DBEdit"));
+      ASSERT_TRUE(edit) << name;
+      EXPECT_EQ(edit->GetPaintColor(), *denied ? GetApplicationDeniedColor() : GetApplicationReadOnlyColor()) << name;
+    }
+    auto* count = applet->findChild<TOVDBEdit*>(QStringLiteral("coCountDBEdit"));
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->GetPaintColor(), GetApplicationReadOnlyColor());
+    EXPECT_FALSE(count->Text().isEmpty());
+    applet->ContainedInterface()->Close();
+    QCoreApplication::processEvents();
+  }
 }
 
 }  // namespace
