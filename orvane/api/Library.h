@@ -495,13 +495,25 @@ inline bool ValueOf(const OAField& f, int32_t fieldType, QVariant& value) {
 // A write's values, kept on the stack.
 using FieldValueList = QVarLengthArray<FieldValue, 8>;
 
+// The field a write names: its own name, or "[Class].name" when the object
+// is of that class or below it (as a cursor over a class above reads it).
+inline const FieldDef* WrittenField(const ClassDef& cls, QStringView name) {
+  if (!name.startsWith(u'[')) return cls.Field(name);
+  const qsizetype close = name.indexOf(u"].");
+  if (close < 0) return nullptr;
+  const QStringView className = name.mid(1, close - 1);
+  for (const ClassDef* c = &cls; c; c = c->parent)
+    if (className.compare(c->name, Qt::CaseInsensitive) == 0) return cls.Field(name.mid(close + 2));
+  return nullptr;
+}
+
 // The named values of the records for the class: 0, or -2 for a missing name,
 // an unknown field or a value of another type.
 inline int32_t ValuesOf(const ClassDef& cls, const OAFieldEx* records, int32_t count,
                  FieldValueList& values) {
   if (count < 0 || (count > 0 && !records)) return OA_UNDEFINED;
   for (int32_t i = 0; i < count; ++i) {
-    const FieldDef* field = records[i].name ? cls.Field(NameIn(records[i].name).View()) : nullptr;
+    const FieldDef* field = records[i].name ? WrittenField(cls, NameIn(records[i].name).View()) : nullptr;
     QVariant value;
     if (!field || !ValueOf(records[i].field, field->type, value)) return OA_UNDEFINED;
     values.emplace_back(field, std::move(value));

@@ -184,6 +184,8 @@ class OVORVANE20_EXPORT TCustomGrid : public TControlOf<QAbstractScrollArea> {
   // A scroll-bar request; the base scrolls by rows and columns.
   virtual void ScrollBarAction(Qt::Orientation orientation, TScrollCode code, int position);
 
+  TNotifyEvent OnDblClick;
+
  protected:
   // Paints one cell; the canvas has the cell's colour and the grid's font,
   // the cell is filled when DefaultDrawing is on.
@@ -196,7 +198,10 @@ class OVORVANE20_EXPORT TCustomGrid : public TControlOf<QAbstractScrollArea> {
   virtual void TopLeftChanged() {}
   virtual void SizeChanged(int oldColCount, int oldRowCount) {}
   virtual void Click() {}
-  virtual void DblClick() {}
+  // Runs OnDblClick.
+  virtual void DblClick() {
+    if (OnDblClick) OnDblClick(this);
+  }
   // Moves a column to another place, with its width.
   void MoveColumn(int from, int to);
 

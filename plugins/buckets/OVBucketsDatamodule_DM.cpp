@@ -5,6 +5,8 @@
 #include "data/OVAPI_UNT.h"
 #include "data/OVDataSet_CMP.h"
 #include "data/OVFieldNames_CMP.h"
+#include "foundation/OVLookupDataSet_UNT.h"
+#include "pickers/OVEnumLookupDataSet_CMP.h"
 #include "platform/vcl/DBFields.h"
 #include "services/param/OVParamService_TLB.h"
 
@@ -26,6 +28,8 @@ const TFormResourceRegistration moduleResource(TOVBucketsDatamodule::StaticClass
     return made;
   };
   m.BucketTypeTable = table("BucketTypeTable", "BOBucketType", 20);
+  // Time zone 0 is a zone of its own (UTC), not an empty value.
+  m.BucketTypeTable->SetOptions(m.BucketTypeTable->Options() | ovtoEnumeratedFieldsCannotBeNull);
   m.BucketTypeDataSource = source("BucketTypeDataSource", m.BucketTypeTable);
   m.DisplayedBucketPeriodTable = table("DisplayedBucketPeriodTable", "BOBucketPeriod", 200);
   m.BucketPeriodTable = table("BucketPeriodTable", "BOBucketPeriod", 200);
@@ -35,7 +39,35 @@ const TFormResourceRegistration moduleResource(TOVBucketsDatamodule::StaticClass
   m.FixedDurationBucketTypeTable = table("FixedDurationBucketTypeTable", "BOFixedDurationBucketType", 20);
   m.GenerateBucketService = MakeComponent<TOVDBService>(m, QStringLiteral("GenerateBucketService"));
   m.GenerateBucketService->SetServiceName(QStringLiteral("BR: Generate all buckets"));
+  auto enumeration = [&m](const char* name, const char* field) {
+    auto* made = MakeComponent<TOVEnumLookupDataSet>(m, QString::fromLatin1(name));
+    made->SetDataSet(m.CalendarBucketTypeTable);
+    made->SetDataField(QString::fromLatin1(field));
+    return made;
+  };
+  m.TimeZoneLookup = enumeration("TimeZoneLookup", "timeZone");
+  m.PeriodTypeLookup = enumeration("PeriodTypeLookup", "periodType");
+  m.WeekDayLookup = MakeComponent<TOVLookupDataSet>(m, QStringLiteral("WeekDayLookup"));
+  int32_t day = 0;
+  for (const char* name : {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"})
+    m.WeekDayLookup->AddLookupValue(day++, QString::fromLatin1(name));
+  m.TimeZoneDataSource = source("TimeZoneDataSource", m.TimeZoneLookup);
+  m.PeriodTypeDataSource = source("PeriodTypeDataSource", m.PeriodTypeLookup);
+  m.WeekDayDataSource = source("WeekDayDataSource", m.WeekDayLookup);
 });
+
+// A text looked up by the key field of the series table.
+void AddLookupText(TOVTable* table, const char* name, const char* key, TDataSet* list) {
+  auto* field = new TStringField(table);
+  field->SetFieldName(QString::fromLatin1(name));
+  field->SetFieldKind(fkLookup);
+  field->SetSize(100);
+  field->SetLookupDataSet(list);
+  field->SetKeyFields(QString::fromLatin1(key));
+  field->SetLookupKeyFields(QStringLiteral("ID"));
+  field->SetLookupResultField(QStringLiteral("String"));
+  field->SetDataSet(table);
+}
 
 }  // namespace
 
@@ -49,6 +81,9 @@ void TOVBucketsDatamodule::Construct() {
                            "[BOCalendarBucketType].time", "[BOFixedDurationBucketType].duration",
                            "[BOFixedDurationBucketType].startDate", "description"});
   BucketTypeTable->FieldByName(QStringLiteral("code"))->SetDisplayLabel(QStringLiteral("Bucket Series Code"));
+  AddLookupText(BucketTypeTable, "timezoneStr", "[BOCalendarBucketType].timeZone", TimeZoneLookup);
+  AddLookupText(BucketTypeTable, "periodTypeStr", "[BOCalendarBucketType].periodType", PeriodTypeLookup);
+  AddLookupText(BucketTypeTable, "WeekDaysStr", "[BOCalendarBucketType].day", WeekDayLookup);
   const QStringList periodFields = {"cls", "id", "endDate", "startDate", "bucketTypeP"};
   for (TOVTable* periods : {DisplayedBucketPeriodTable, BucketPeriodTable}) {
     periods->SetMasterSource(BucketTypeDataSource);

@@ -11,6 +11,8 @@
 #include "osframework/OVDatamodule_DM.h"
 #include "services/mapper/OVMapperService_TLB.h"
 
+class TOVEnumLookupDataSet;
+class TOVLookupDataSet;
 class TOVTable;
 
 // The kinds of series (the radio items of the add-series dialog).
@@ -33,6 +35,12 @@ class TOVBucketsDatamodule : public TOVDataModule {
   TDataSource* DisplayedBucketPeriodDataSource = nullptr;
   TDataSource* BucketPeriodDataSource = nullptr;
   TOVDBService* GenerateBucketService = nullptr;
+  // The texts of the calendar fields: the time zones and period types of the
+  // server, the weekdays "Sunday" 0 to "Saturday" 6.
+  TOVEnumLookupDataSet* TimeZoneLookup = nullptr;
+  TOVEnumLookupDataSet* PeriodTypeLookup = nullptr;
+  TOVLookupDataSet* WeekDayLookup = nullptr;
+  TDataSource *TimeZoneDataSource = nullptr, *PeriodTypeDataSource = nullptr, *WeekDayDataSource = nullptr;
   ComPtr<IOVMapper> TypeStatusMapper;
   ComPtr<IOVMapper> ParametersMapper;
   bool DeletingPeriod = false;

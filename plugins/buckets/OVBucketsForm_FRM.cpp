@@ -2,6 +2,11 @@
 
 #include <QtCore/QDate>
 
+#include "controls/OVDBDateTimeEdit_CMP.h"
+#include "controls/OVDBDurationEdit_CMP.h"
+#include "controls/OVDBEdit_CMP.h"
+#include "controls/OVDBLookupComboBox.h"
+#include "controls/OVDBMemo_CMP.h"
 #include "controls/OVDateTimeDialog_FRM.h"
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
 #include "data/OVAPI_UNT.h"
@@ -27,6 +32,7 @@ namespace {
 const QString kVirtualMasterFlag = QStringLiteral("{8AB597C2-B17C-11D2-9BDD-00805F4955AC}");
 const QString kSeriesKey = QStringLiteral("BOBucketType.Id");
 const QString kGenerateService = QStringLiteral("BR: Generate all buckets");
+constexpr int kMostDescriptionHeight = 210;
 constexpr int32_t SAddSeries = 18405, SDeleteSeries = 18406, SToggleSeries = 18407, SGenerate = 18408,
                   SDeleteQuestion = 18409, SGenerateCaption = 18410, SAddCaption = 18411;
 
@@ -36,8 +42,6 @@ const TFormResourceRegistration formResource(TOVBucketsForm::StaticClass(), [](T
   form.SetCaption(QStringLiteral("Buckets"));
 });
 const TOVDataAppletClassRegistration<TOVBucketsForm> formOperations;
-
-QString DateText(TField* field) { return field->IsNull() ? QString() : DateTimeToStr(field->AsDateTime()); }
 
 }  // namespace
 
@@ -59,6 +63,7 @@ TOVBucketsForm::TOVBucketsForm(const TOVContainedFormArgs& args) : TOVDataApplet
   PeriodNavigator->SetVisible({nbInsert, nbDelete, nbPost, nbCancel});
   PeriodGrid = MakeControl<TOVDBGrid>(this, PeriodPanel, QStringLiteral("PeriodGrid"));
   PeriodGrid->SetAlign(alClient);
+  PeriodGrid->OnDblClick = [this](TObject*) { ShowCurrentPeriodsMonth(); };
 
   CenterPanel = MakeControl<TPanel>(this, this, QStringLiteral("CenterPanel"));
   CenterPanel->SetAlign(alClient);
@@ -66,22 +71,53 @@ TOVBucketsForm::TOVBucketsForm(const TOVContainedFormArgs& args) : TOVDataApplet
   KindPageControl = MakeControl<TPageControl>(this, CenterPanel, QStringLiteral("KindPageControl"));
   KindPageControl->SetAlign(alTop);
   KindPageControl->SetHeight(90);
-  auto page = [this](const char* name, TLabel*& label) {
+  auto page = [this](const char* name, const char* kind) {
     auto* sheet = new TTabSheet(this);
     sheet->SetName(QString::fromLatin1(name));
     sheet->SetPageControl(KindPageControl);
     sheet->SetTabVisible(false);
-    label = MakeControl<TLabel>(this, sheet, QString(), 8, 8, 420, 60);
-    label->setWordWrap(true);
+    MakeControl<TLabel>(this, sheet, QString(), 8, 8, 300, 13)->SetCaption(QString::fromLatin1(kind));
     return sheet;
   };
-  ManualTabSheet = page("ManualTabSheet", KindLabel);
-  KindLabel->SetCaption(QStringLiteral("Bucket Series Type: Manual"));
-  CalendarTabSheet = page("CalendarTabSheet", CalendarLabel);
-  FixedDurationTabSheet = page("FixedDurationTabSheet", FixedDurationLabel);
-  DescriptionLabel = MakeControl<TLabel>(this, CenterPanel, QStringLiteral("DescriptionLabel"));
-  DescriptionLabel->SetAlign(alBottom);
-  DescriptionLabel->SetHeight(24);
+  // A caption and the control of a definition field, in two columns of two rows.
+  auto row = [this](TTabSheet* sheet, const char* caption, int column, int line, auto* control) {
+    const int left = 8 + column * 230, top = 30 + line * 26;
+    MakeControl<TLabel>(this, sheet, QString(), left, top + 3, 85, 13)->SetCaption(QString::fromLatin1(caption));
+    control->SetBounds(left + 90, top, 130, 21);
+    return control;
+  };
+  ManualTabSheet = page("ManualTabSheet", "Bucket Series Type: Manual");
+  TTabSheet* calendar = CalendarTabSheet = page("CalendarTabSheet", "Bucket Series Type: Calendar");
+  TimeZoneComboBox = row(calendar, "Time Zone:", 0, 0,
+                         MakeControl<TOVDBLookupComboBox>(this, calendar, QStringLiteral("TimeZoneComboBox")));
+  PeriodTypeComboBox = row(calendar, "Period Type:", 0, 1,
+                           MakeControl<TOVDBLookupComboBox>(this, calendar, QStringLiteral("PeriodTypeComboBox")));
+  DayEdit = row(calendar, "Day:", 1, 0, MakeControl<TOVDBEdit>(this, calendar, QStringLiteral("DayEdit")));
+  // The weekday lies over the day number; the period type shows one of them.
+  WeekDayComboBox = MakeControl<TOVDBLookupComboBox>(this, calendar, QStringLiteral("WeekDayComboBox"));
+  WeekDayComboBox->SetBounds(DayEdit->Left(), DayEdit->Top(), DayEdit->Width(), DayEdit->Height());
+  TimeEdit = row(calendar, "Time:", 1, 1, MakeControl<TOVDBDurationEdit>(this, calendar, QStringLiteral("TimeEdit")));
+  TTabSheet* fixed = FixedDurationTabSheet = page("FixedDurationTabSheet", "Bucket Series Type: Fixed Duration");
+  DurationEdit =
+      row(fixed, "Duration:", 0, 0, MakeControl<TOVDBDurationEdit>(this, fixed, QStringLiteral("DurationEdit")));
+  ReferenceDateEdit = row(fixed, "Reference Date:", 1, 0,
+                          MakeControl<TOVDBDateTimeEdit>(this, fixed, QStringLiteral("ReferenceDateEdit")));
+
+  DescriptionPanel = MakeControl<TPanel>(this, CenterPanel, QStringLiteral("DescriptionPanel"));
+  DescriptionPanel->SetAlign(alBottom);
+  DescriptionPanel->SetHeight(190);
+  DescriptionPanel->SetBevelOuter(bvNone);
+  auto* descriptionLabel = MakeControl<TLabel>(this, DescriptionPanel, QStringLiteral("DescriptionLabel"));
+  descriptionLabel->SetCaption(QStringLiteral("Description:"));
+  descriptionLabel->SetAlign(alTop);
+  descriptionLabel->SetHeight(18);
+  DescriptionMemo = MakeControl<TOVDBMemo>(this, DescriptionPanel, QStringLiteral("DescriptionMemo"));
+  DescriptionMemo->SetAlign(alClient);
+  DescriptionPanel->OnResize = [this](TObject*) {
+    if (DescriptionPanel->Height() > kMostDescriptionHeight) DescriptionPanel->SetHeight(kMostDescriptionHeight);
+  };
+  // A click on the description, or a double click on a period, goes to the current period's month.
+  DescriptionPanel->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { ShowCurrentPeriodsMonth(); };
 
   auto* monthPanel = MakeControl<TPanel>(this, CenterPanel, QStringLiteral("MonthPanel"));
   monthPanel->SetAlign(alTop);
@@ -117,7 +153,8 @@ TOVBucketsForm::TOVBucketsForm(const TOVContainedFormArgs& args) : TOVDataApplet
   IniOut = new TIniOut(this);
   IniOut->SetName(QStringLiteral("IniOut"));
   IniOut->SetRegistryRoot(HKEY_CURRENT_USER);
-  for (const char* entry : {"SeriesPanel;Width;200;;;0;0", "PeriodPanel;Width;185;;;0;0"})
+  for (const char* entry :
+       {"SeriesPanel;Width;200;;;0;0", "PeriodPanel;Width;185;;;0;0", "DescriptionPanel;Height;190;;;0;0"})
     IniOut->Items().Add(QString::fromLatin1(entry));
 
   RunAddSeriesDialog = [this](TOVBucketTypeInfo& info) {
@@ -198,6 +235,29 @@ void TOVBucketsForm::AfterConstruction() {
   };
   DataModule->OnPeriodTypeChanged = [this](TField* field) { ShowDayAs(field); };
   SeriesGrid->SetDataSource(DataModule->BucketTypeDataSource);
+  // The definition of the current series, edited in place.
+  const std::tuple<TOVDBLookupComboBox*, const char*, TDataSource*> lists[] = {
+      {TimeZoneComboBox, "[BOCalendarBucketType].timeZone", DataModule->TimeZoneDataSource},
+      {PeriodTypeComboBox, "[BOCalendarBucketType].periodType", DataModule->PeriodTypeDataSource},
+      {WeekDayComboBox, "[BOCalendarBucketType].day", DataModule->WeekDayDataSource}};
+  for (const auto& [list, field, source] : lists) {
+    list->SetDataSource(DataModule->BucketTypeDataSource);
+    list->SetDataField(QString::fromLatin1(field));
+    list->SetListSource(source);
+    list->SetKeyField(QStringLiteral("ID"));
+    list->SetListField(QStringLiteral("String"));
+  }
+  DayEdit->SetDataSource(DataModule->BucketTypeDataSource);
+  DayEdit->SetDataField(QStringLiteral("[BOCalendarBucketType].day"));
+  for (auto [edit, field] : {std::pair{TimeEdit, "[BOCalendarBucketType].time"},
+                             std::pair{DurationEdit, "[BOFixedDurationBucketType].duration"}}) {
+    edit->SetDataSource(DataModule->BucketTypeDataSource);
+    edit->SetDataField(QString::fromLatin1(field));
+  }
+  ReferenceDateEdit->SetDataSource(DataModule->BucketTypeDataSource);
+  ReferenceDateEdit->SetDataField(QStringLiteral("[BOFixedDurationBucketType].startDate"));
+  DescriptionMemo->SetDataSource(DataModule->BucketTypeDataSource);
+  DescriptionMemo->SetDataField(QStringLiteral("description"));
   PeriodGrid->SetDataSource(DataModule->DisplayedBucketPeriodDataSource);
   // The lists show the code of a series and the start of a period.
   for (auto [grid, field, width] : {std::tuple{SeriesGrid, "code", 180}, std::tuple{PeriodGrid, "startDate", 178}}) {
@@ -250,6 +310,15 @@ void TOVBucketsForm::BeforeClose() {
   if (DataModule) {
     DataModule->BucketTypeDataSource->OnDataChange = nullptr;
     for (TOVDBGrid* grid : {SeriesGrid, PeriodGrid}) grid->SetDataSource(nullptr);
+    for (TOVDBLookupComboBox* list : {TimeZoneComboBox, PeriodTypeComboBox, WeekDayComboBox}) {
+      list->SetDataSource(nullptr);
+      list->SetListSource(nullptr);
+    }
+    DayEdit->SetDataSource(nullptr);
+    TimeEdit->SetDataSource(nullptr);
+    DurationEdit->SetDataSource(nullptr);
+    ReferenceDateEdit->SetDataSource(nullptr);
+    DescriptionMemo->SetDataSource(nullptr);
     PeriodNavigator->SetDataSource(nullptr);
     Calendar->PeriodList()->SetDataSource(nullptr);
     DataModule->Free();
@@ -343,24 +412,7 @@ void TOVBucketsForm::SeriesChanged() {
     Calendar->SetPopupMenu(manual ? CalendarPopupMenu : nullptr);
   }
   auto field = [&series](const char* name) { return series.FieldByName(QString::fromLatin1(name)); };
-  if (kind == ovbkCalendar) {
-    ShowDayAs(field("[BOCalendarBucketType].periodType"));
-    const int32_t day = field("[BOCalendarBucketType].day")->AsInteger();
-    static const char* const weekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-    const QString dayText = !DayAsWeekday ? QString::number(day)
-                            : day >= 0 && day <= 6 ? QString::fromLatin1(weekdays[day])
-                                                   : QString();
-    CalendarLabel->SetCaption(QStringLiteral("Bucket Series Type: Calendar\nTime Zone: %1   Period Type: %2   Day: %3   Time: %4")
-                                  .arg(field("[BOCalendarBucketType].timeZone")->AsString(),
-                                       field("[BOCalendarBucketType].periodType")->AsString(), dayText,
-                                       TimeToStr(field("[BOCalendarBucketType].time")->AsInteger() / 86400.0)));
-  }
-  else if (kind == ovbkFixedDuration)
-    FixedDurationLabel->SetCaption(QStringLiteral("Bucket Series Type: Fixed Duration\nDuration: %1   Reference Date: %2")
-                                       .arg(DataModule->DurationToStrBest(
-                                                field("[BOFixedDurationBucketType].duration")->AsFloat(), 2, ovduAuto),
-                                            DateText(field("[BOFixedDurationBucketType].startDate"))));
-  DescriptionLabel->SetCaption(series.IsEmpty() ? QString() : field("description")->AsString());
+  if (kind == ovbkCalendar) ShowDayAs(field("[BOCalendarBucketType].periodType"));
   // Only a manual series' periods are edited, as the applet allows.
   const bool readOnly = !manual || GetReadOnlyApplet();
   DataModule->SetPeriodsReadOnly(readOnly);
@@ -399,6 +451,22 @@ void TOVBucketsForm::ReloadCalendar() {
 void TOVBucketsForm::ShowDayAs(TField* periodType) {
   const int32_t type = periodType && !periodType->IsNull() ? periodType->AsInteger() : 0;
   DayAsWeekday = !(type == 1 || type == 4);
+  if (m_closing) return;
+  WeekDayComboBox->SetVisible(DayAsWeekday);
+  DayEdit->SetVisible(!DayAsWeekday);
+}
+
+void TOVBucketsForm::ShowCurrentPeriodsMonth() {
+  if (m_closing || !DataModule) return;
+  TOVTable& periods = *DataModule->DisplayedBucketPeriodTable;
+  if (!periods.Active() || periods.IsEmpty()) return;
+  TField* start = periods.FieldByName(QStringLiteral("startDate"));
+  if (start->IsNull()) return;
+  uint16_t year = 0, month = 0, day = 0;
+  DecodeDate(start->AsDateTime(), year, month, day);
+  if (year == YearEdit->Value() && month == MonthComboBox->ItemIndex() + 1) return;
+  ShowMonth(year, month);
+  ReloadCalendar();
 }
 
 void TOVBucketsForm::CalendarPopupMenuPopup() {

@@ -18,7 +18,12 @@ class TLabel;
 class TMenuItem;
 class TOVCalendar;
 class TOVContextCompare;
+class TOVDBDateTimeEdit;
+class TOVDBDurationEdit;
+class TOVDBEdit;
 class TOVDBGrid;
+class TOVDBLookupComboBox;
+class TOVDBMemo;
 class TOVDBNavigator;
 class TPageControl;
 class TPanel;
@@ -59,6 +64,8 @@ class TOVBucketsForm : public TOVDataAppletForm {
   void CalendarPopupMenuPopup();
   // The day field shows a number (period types 1 and 4) or a weekday.
   void ShowDayAs(TField* periodType);
+  // The calendar moves to the month of the current period of the list.
+  void ShowCurrentPeriodsMonth();
   bool IsManualSeries();
 
   // The dialogs and the question, replaceable (the tests answer them).
@@ -76,6 +83,7 @@ class TOVBucketsForm : public TOVDataAppletForm {
   std::unique_ptr<TOVContextCompare> ContextCompare;
   int32_t AddButton = -1, DeleteButton = -1, ToggleButton = -1, GenerateButton = -1;
   bool DayAsWeekday = false;
+  int32_t HelpContext = 11400;
 
   // ---- the form's components
   TPanel* SeriesPanel = nullptr;
@@ -83,7 +91,12 @@ class TOVBucketsForm : public TOVDataAppletForm {
   TPanel* CenterPanel = nullptr;
   TPageControl* KindPageControl = nullptr;
   TTabSheet *ManualTabSheet = nullptr, *CalendarTabSheet = nullptr, *FixedDurationTabSheet = nullptr;
-  TLabel *KindLabel = nullptr, *CalendarLabel = nullptr, *FixedDurationLabel = nullptr, *DescriptionLabel = nullptr;
+  TOVDBLookupComboBox *TimeZoneComboBox = nullptr, *PeriodTypeComboBox = nullptr, *WeekDayComboBox = nullptr;
+  TOVDBEdit* DayEdit = nullptr;
+  TOVDBDurationEdit *TimeEdit = nullptr, *DurationEdit = nullptr;
+  TOVDBDateTimeEdit* ReferenceDateEdit = nullptr;
+  TPanel* DescriptionPanel = nullptr;
+  TOVDBMemo* DescriptionMemo = nullptr;
   TComboBox* MonthComboBox = nullptr;
   TSpinEdit* YearEdit = nullptr;
   TOVCalendar* Calendar = nullptr;

@@ -732,6 +732,38 @@ TEST_F(CursorTest, PathsThroughReferencesAndDowncastsReadAlikeInTheStoreAndInACh
     }
 }
 
+// A write through a cursor over a class above names a field of a class below as it reads it, "[Class].field",
+// which holds only for an object of that class or below it.
+TEST_F(CursorTest, AFieldOfAClassBelowIsWrittenOnlyOnObjectsOfThatClass) {
+  const OAString code[] = {"code"};
+  const OAHandle cursor = Keep(OACreateCursor(trn, "BOWarehouseItem", code, 1, "", 0), OAReleaseCursor);
+  ASSERT_NE(cursor, OA_NULL_HANDLE);
+  const struct {
+    int32_t id;  // 50 "Bolt@N-1" is a SKU item, 51 "Loose" a plain warehouse item
+    const char* field;
+    int32_t status;
+  } cases[] = {{50, "[BOWarehouseSKUItem].description", OA_OK},
+               {50, "[bowarehouseskuitem].description", OA_OK},
+               {50, "[BOWarehouseItem].description", OA_OK},
+               {51, "[BOWarehouseSKUItem].description", OA_UNDEFINED},
+               {50, "[BOSite].description", OA_UNDEFINED},
+               {50, "[BOWarehouseSKUItem]description", OA_UNDEFINED}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    ASSERT_EQ(OAGotoRecordID(cursor, c.id), 0);
+    OAFieldEx value[] = {Named(c.field, StrValue("written"))};
+    EXPECT_EQ(OASetCurrentValues(cursor, value, 1), c.status) << c.id;
+  }
+  for (const auto& [id, description] : {std::pair{50, "written"}, std::pair{51, ""}}) {
+    const OAHandle object = OAGetObject(trn, id);
+    const OAString names[] = {"description"};
+    const OAField* values = nullptr;
+    ASSERT_EQ(OAGetValues(object, names, 1, &values), 0);
+    EXPECT_EQ(Text(values[0].value.asString), QString::fromLatin1(description)) << id;
+    OAReleaseObject(object);
+  }
+}
+
 // Without a condition the class index answers, in id order whether the ids lie close or far apart.
 TEST_F(OrvaneFixture, ACursorWithoutConditionReadsInIdOrder) {
   QString error;

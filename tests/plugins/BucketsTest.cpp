@@ -6,6 +6,9 @@
 #include <QtTest/QTest>
 #include <cmath>
 
+#include "controls/OVDBEdit_CMP.h"
+#include "controls/OVDBLookupComboBox.h"
+#include "controls/OVDBMemo_CMP.h"
 #include "data/OVAPI_UNT.h"
 #include "data/OVDataSet_CMP.h"
 #include "foundation/OVDateFunc_UNT.h"
@@ -146,9 +149,15 @@ TEST_F(BucketsTest, TheKindPageGenerateAndNewPeriodFollowTheSeriesClass) {
   }
   // Weekly periods name their weekday, monthly ones the day of the month.
   Locate(applet, "WEEK");
-  EXPECT_TRUE(applet->CalendarLabel->Caption().contains("Day: Monday")) << applet->CalendarLabel->Caption().toStdString();
+  EXPECT_FALSE(applet->WeekDayComboBox->isHidden());
+  EXPECT_TRUE(applet->DayEdit->isHidden());
+  EXPECT_EQ(applet->WeekDayComboBox->currentText(), QStringLiteral("Monday"));
+  EXPECT_FALSE(applet->PeriodTypeComboBox->currentText().isEmpty());
+  EXPECT_EQ(applet->TimeZoneComboBox->currentText(), QStringLiteral("UTC")) << "time zone 0";
   Locate(applet, "MONTH");
-  EXPECT_TRUE(applet->CalendarLabel->Caption().contains("Day: 1 ")) << applet->CalendarLabel->Caption().toStdString();
+  EXPECT_TRUE(applet->WeekDayComboBox->isHidden());
+  EXPECT_FALSE(applet->DayEdit->isHidden());
+  EXPECT_EQ(applet->DayEdit->Text(), QStringLiteral("1"));
   // The fixed-duration series.
   TOVTable& series = *applet->DataModule->BucketTypeTable;
   bool fixed = false;
@@ -160,6 +169,33 @@ TEST_F(BucketsTest, TheKindPageGenerateAndNewPeriodFollowTheSeriesClass) {
   ASSERT_TRUE(fixed);
   EXPECT_EQ(applet->KindPageControl->ActivePage(), applet->FixedDurationTabSheet);
   EXPECT_TRUE(Enabled(applet, applet->GenerateButton));
+  Close(applet);
+}
+
+TEST_F(BucketsTest, TheDefinitionAndDescriptionAreEditedInPlace) {
+  TOVBucketsForm* applet = Open();
+  ASSERT_TRUE(applet);
+  const int32_t week = Locate(applet, "WEEK");
+  ASSERT_GE(week, 0);
+  TOVTable& series = *applet->DataModule->BucketTypeTable;
+  EXPECT_EQ(applet->DescriptionMemo->toPlainText(), series.FieldByName("description")->AsString());
+  EXPECT_EQ(applet->DescriptionPanel->Height(), 190);
+  EXPECT_EQ(applet->HelpContext, 11400);
+  // Picking a weekday and writing a description change the series.
+  emit applet->WeekDayComboBox->activated(2);
+  applet->DescriptionMemo->SetLines({QStringLiteral("Weeks from Tuesday")});
+  ASSERT_EQ(series.State(), dsEdit);
+  series.Post();
+  series.Close();
+  series.Open();
+  ASSERT_GE(Locate(applet, "WEEK"), 0);
+  EXPECT_EQ(series.FieldByName("[BOCalendarBucketType].day")->AsInteger(), 2);
+  EXPECT_EQ(series.FieldByName("WeekDaysStr")->AsString(), QStringLiteral("Tuesday"));
+  EXPECT_EQ(series.FieldByName("description")->AsString(), QStringLiteral("Weeks from Tuesday"));
+  EXPECT_EQ(applet->WeekDayComboBox->currentText(), QStringLiteral("Tuesday"));
+  // The pane is never taller than 210.
+  applet->DescriptionPanel->SetHeight(300);
+  EXPECT_EQ(applet->DescriptionPanel->Height(), 210);
   Close(applet);
 }
 
