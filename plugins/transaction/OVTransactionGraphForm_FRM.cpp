@@ -17,7 +17,10 @@
 #include "framework/OVDragObject_CMP.h"
 #include "framework/OVOptions_TLB.h"
 #include "grids/OVDBGrid_CMP.h"
+#include "grids/OVGridColumnLayout_UNT.h"
 #include "platform/vcl/DBFields.h"
+#include "platform/vcl/DBGrids.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/extras/IniOut.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
@@ -31,6 +34,7 @@ using TGForm = TOVTransactionGraphForm;
 const char* const kItemKeys[] = {"BOWarehouseItem.Id", "BOWarehouseSKUItem.Id", "BOWarehouseItemFamily.Id"};
 const char* const kDragKeys[] = {"BOWarehouseItemFamily.Id", "BOItemFamily.Id", "BOWarehouseSKUItem.Id",
                                  "BOSKUItem.Id", "BOWarehouseItem.Id"};
+const QString kGridLayoutProperty = QStringLiteral("COVGridColumnLayout");
 constexpr int32_t kWarehouseItemClass = 17, kWarehouseSKUItemClass = 43, kWarehouseItemFamilyClass = 16;
 
 int32_t KeyCount(IOVMasterData* master, const char* key) {
@@ -108,6 +112,11 @@ TOVTransactionGraphForm::TOVTransactionGraphForm(const TOVContainedFormArgs& arg
   TransactionChartScrollBar->SetHeight(16);
   TransactionChart = MakeControl<TOVChart>(this, this, QStringLiteral("TransactionChart"));
   TransactionChart->SetAlign(alClient);
+  // The chart's pop-up offers the navigations the published context allows.
+  ChartPopupMenu = new TPopupMenu(this);
+  ChartPopupMenu->SetName(QStringLiteral("ChartPopupMenu"));
+  ChartPopupMenu->OnPopup = [this](TObject*) { FillAutoNavPopupMenu(ChartPopupMenu, nullptr, false, nullptr, nullptr); };
+  TransactionChart->SetPopupMenu(ChartPopupMenu);
   TransactionChart->SetView3D(false);
   TransactionChart->AllowPanning = pmNone;
   TransactionChart->SelectionMode = ovslPoints;
@@ -183,6 +192,13 @@ void TOVTransactionGraphForm::AfterConstruction() {
 
   DataModule = TDataModule::Create<TOVTransactionGraphDataModule>(this);
   TransactionDataSource->SetDataSet(DataModule->TransactionTable);
+  // A column per field from the start, so that a kept layout applies before an item is shown.
+  TDBGridColumns& columns = TransactionDbGrid->Columns();
+  columns.SetState(csCustomized);
+  columns.Clear();
+  const TFields& fields = DataModule->TransactionTable->Fields();
+  for (int i = 0; i < fields.Count(); ++i)
+    if (fields[i]->Visible()) columns.Add()->SetFieldName(fields[i]->FieldName());
   AllocationDataSource->SetDataSet(DataModule->AllocationTable);
   SeriesDataSource->SetDataSet(DataModule->SeriesMEMDataset);
   PointDataSource->SetDataSet(DataModule->PointMEMDataSet);
@@ -328,6 +344,8 @@ void TOVTransactionGraphForm::LoadClassContext() {
     SetHorizon(Options->HorizonStart, Options->HorizonEnd);
     Options->SupplyMode = ReadPersistentPropertyWithDefault(QStringLiteral("COVSupplyMode"), OleVariant(1)).ToInteger();
     Options->DemandMode = ReadPersistentPropertyWithDefault(QStringLiteral("COVDemandMode"), OleVariant(1)).ToInteger();
+    ApplyGridColumnLayout(TransactionDbGrid->Columns(),
+                          ReadPersistentPropertyWithDefault(kGridLayoutProperty, OleVariant(QString())).ToString());
   } catch (const Exception& e) {
     LocMessageDlg(e.Message(), mtInformation, {mbOK}, 0);
   }
@@ -342,6 +360,7 @@ void TOVTransactionGraphForm::SaveClassContext() {
     WritePersistentProperty(QStringLiteral("COVHorizonEnd"), OleVariant(double(Options->HorizonEnd)));
     WritePersistentProperty(QStringLiteral("COVSupplyMode"), OleVariant(Options->SupplyMode));
     WritePersistentProperty(QStringLiteral("COVDemandMode"), OleVariant(Options->DemandMode));
+    WritePersistentProperty(kGridLayoutProperty, OleVariant(GridColumnLayout(TransactionDbGrid->Columns())));
   } catch (const Exception& e) {
     LocMessageDlg(e.Message(), mtInformation, {mbOK}, 0);
   }

@@ -23,6 +23,7 @@ class TOVChartScrollBar;
 class TOVChartView;
 class TOVDBGrid;
 class TOVTransactionSeries;
+class TPopupMenu;
 class TStringList;
 struct IOVColorOptions;
 struct IOVOptions;
@@ -95,6 +96,7 @@ class TOVTransactionGraphForm : public TOVDataAppletForm {
   TLineSeries* InventoryLineSeries = nullptr;  // owned by the form
   TOVAppletTool* GridAppletTool = nullptr;
   TOVDBGrid* TransactionDbGrid = nullptr;
+  TPopupMenu* ChartPopupMenu = nullptr;
   TOVChartView* TransactionChartView = nullptr;
   TDataSource *TransactionDataSource = nullptr, *AllocationDataSource = nullptr, *SeriesDataSource = nullptr,
               *PointDataSource = nullptr;

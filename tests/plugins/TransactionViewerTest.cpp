@@ -14,9 +14,11 @@
 #include "controls/OVAppletTool_CMP.h"
 #include "data/OVDataSet_CMP.h"
 #include "foundation/OVDateFunc_UNT.h"
+#include "grids/OVDBGrid_CMP.h"
 #include "orvane/demo/DemoData.h"
 #include "orvane/demo/DemoTransactions.h"
 #include "platform/vcl/DBFields.h"
+#include "platform/vcl/DBGrids.h"
 #include "platform/vcl/Resources.h"
 #include "plugins/common/OVQuorvinMappers_CO.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
@@ -292,6 +294,26 @@ TEST_F(TransactionViewerTest, StartsWithoutAnItemAndTheSelectorAndColoursBeside)
   applet->ToolbarButtonClick(applet->InventoryLineButton, true);
   EXPECT_FALSE(applet->InventoryLineAppletTool->isHidden());
   Close(applet);
+}
+
+TEST_F(TransactionViewerTest, TheGridLayoutIsKeptWithTheClassContextAndTheChartOffersNavigations) {
+  TOVTransactionGraphForm* applet = Open();
+  ASSERT_TRUE(applet);
+  EXPECT_EQ(applet->TransactionChart->PopupMenu(), applet->ChartPopupMenu);
+  TDBGridColumns& columns = applet->TransactionDbGrid->Columns();
+  ASSERT_GE(columns.Count(), 3);
+  const QString moved = columns[2]->FieldName();
+  columns[2]->SetWidth(123);
+  columns[2]->SetIndex(0);
+  applet->SaveClassContext();
+  Close(applet);
+  TOVTransactionGraphForm* again = Open();
+  ASSERT_TRUE(again);
+  TDBGridColumns& kept = again->TransactionDbGrid->Columns();
+  ASSERT_GE(kept.Count(), 3);
+  EXPECT_EQ(kept[0]->FieldName(), moved);
+  EXPECT_EQ(kept[0]->Width(), 123);
+  Close(again);
 }
 
 TEST_F(TransactionViewerTest, PointsOfTheWidgetByStatusTypeAndDay) {
