@@ -1,6 +1,6 @@
 // A signal of each name of the catalogue on a demo database, each on the
-// largest object of the kind it takes (the top site group for items, sites
-// and production resources; the customer with the most order lines; the
+// largest object of the kind it takes (the site group with the most sites for
+// items, sites and resources; the customer with the most order lines; the
 // resource group with the most transport resources; the first order of each
 // kind), over the demo's 26-week horizon: the median and slowest reading
 // (OAEvaluateSignalNow) of three, and whether it raised. No goal is set.
@@ -35,15 +35,13 @@ int32_t MostReferred(OAHandle root, const char* cls, OAString field) {
   return best;
 }
 
-// The first object of the class, with the field null when one is given.
-int32_t First(OAHandle root, const char* cls, OAString nullField = nullptr) {
-  OAString field = nullField ? nullField : "id";
+// The first object of the class.
+int32_t First(OAHandle root, const char* cls) {
+  OAString field = "id";
   const OAHandle cursor = OACreateCursor(root, cls, &field, 1, "", OA_NULL_HANDLE);
   if (!cursor) Fail(cls, -3);
   OARecordValues record{};
-  int32_t found = -1;
-  while (found < 0 && OAGetNextRecord(cursor, &record) == OA_OK)
-    if (!nullField || record.values[0].type == OA_TYPE_NULL) found = record.recordId;
+  const int32_t found = OAGetNextRecord(cursor, &record) == OA_OK ? record.recordId : -1;
   OAReleaseCursor(cursor);
   return found;
 }
@@ -66,7 +64,7 @@ int main(int argc, char** argv) {
   if (!demo.Open(size)) return 1;
   const OAHandle session = demo.session, root = demo.root;
 
-  const int32_t group = First(root, "BOSiteGroup", "siteGroupParentP");
+  const int32_t group = MostReferred(root, "BOSite", "siteGroupP");
   const int32_t customer = MostReferred(root, "BOCustomerOrderLine", "customerOrderP.sellToCustomerP");
   const int32_t transports = MostReferred(root, "BOTransportResource", "resourceGroupP");
   const std::map<std::string, int32_t> specific = {
