@@ -30,6 +30,7 @@
 #include "orvane/server/Security.h"
 #include "orvane/server/Server.h"
 #include "orvane/server/Services.h"
+#include "orvane/server/Signals.h"
 #include "orvane/server/Transaction.h"
 #include "platform/com/HandleTable.h"
 
@@ -154,6 +155,7 @@ struct SessionHandle : Handled {
   ~SessionHandle() override;
   std::shared_ptr<Session> session;
   OAHandle root = OA_NULL_HANDLE;
+  int32_t signalStatus = OA_OK;  // of its last OAInstanciateSignal
   const Schema& Meta() const { return *session->database->Meta(); }
 };
 struct TransactionHandle : Handled {
@@ -194,6 +196,7 @@ struct ServiceHandle : Handled {
 };
 struct SignalHandle : Handled {
   std::shared_ptr<Signal> signal;
+  std::weak_ptr<Session> session;  // whose handle it is
 };
 
 // Used under the server's lock only.

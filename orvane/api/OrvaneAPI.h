@@ -587,6 +587,9 @@ ORVANEAPI_EXPORT const OAArgumentDescription* OAGetSignalArgsInfo(OAHandle sessi
                                                                  int32_t* count);
 ORVANEAPI_EXPORT OAHandle OAInstanciateSignal(OAHandle session, OAString signalName, const OAArgumentValue* values,
                                               int32_t count, int32_t checkInterval, OAHandle reserved);
+/* The status of the session's last OAInstanciateSignal: 0, or why it made
+   none (4510-4518, texts by OAFormatMessage). */
+ORVANEAPI_EXPORT int32_t OAGetSignalStatus(OAHandle session);
 /* The session's signals, one handle each (the one already made when it lives). */
 ORVANEAPI_EXPORT const OAHandle* OAGetInstanciatedSignals(OAHandle session, int32_t* count, int32_t reserved);
 ORVANEAPI_EXPORT int32_t OASignalSetUserData(OAHandle signal, void* userData);

@@ -71,11 +71,19 @@ R SignalCall(OAHandle signal, R failure, F&& body) {
   });
 }
 
-OAHandle AddSignalHandle(const std::shared_ptr<Signal>& signal) {
+// The session's handle of the signal: the one made before while it lives, else a new one.
+OAHandle SignalHandleFor(const std::shared_ptr<Signal>& signal, const std::shared_ptr<Session>& session) {
+  auto known = signal->handles.find(session.get());
+  if (known != signal->handles.end()) {
+    auto* h = Find<SignalHandle>(known->second);
+    if (h && h->signal == signal && h->session.lock() == session) return known->second;
+  }
   auto handle = std::make_unique<SignalHandle>();
   handle->signal = signal;
-  signal->handle = Add(std::move(handle), Handled::SignalKind);
-  return signal->handle;
+  handle->session = session;
+  const OAHandle made = Add(std::move(handle), Handled::SignalKind);
+  signal->handles[session.get()] = made;
+  return made;
 }
 
 // The library's handle of a signal of the session's server: the one made
@@ -279,20 +287,23 @@ OAHandle OAInstanciateSignal(OAHandle session, OAString signalName, const OAArgu
   }
   return Call(OA_NULL_HANDLE, [&] {
     auto* s = Find<SessionHandle>(session);
-    const SignalDef* def = s ? FindSignalDef(In(signalName)) : nullptr;
+    if (!s) return OA_NULL_HANDLE;
+    const SignalDef* def = FindSignalDef(In(signalName));
     std::vector<ArgumentValue> given;
-    // Every argument of a signal is needed.
-    if (!def || size_t(count) != def->arguments.size() || !ArgumentsOf(def->arguments, values, count, given))
-      return OA_NULL_HANDLE;
-    std::vector<QVariant> arguments;
-    for (const ArgumentValue& a : given) {
-      if (a.value.isNull()) return OA_NULL_HANDLE;
-      arguments.push_back(a.value);
-    }
-    auto signal = std::make_shared<Signal>(*def, std::move(arguments), checkInterval, s->session);
-    s->session->signalInstances.push_back(signal);
-    WatchSignal(signal);
-    return AddSignalHandle(signal);
+    s->signalStatus = !def                                                      ? int32_t(kSignalUnknown)
+                      : !ArgumentsOf(def->arguments, values, count, given) ? int32_t(kSignalArgumentMissing)
+                                                                            : int32_t(OA_OK);
+    std::shared_ptr<Signal> signal;
+    if (s->signalStatus == OA_OK) s->signalStatus = InstanciateSignal(s->session, *def, given, checkInterval, signal);
+    return s->signalStatus == OA_OK ? SignalHandleFor(signal, s->session) : OA_NULL_HANDLE;
+  });
+}
+
+int32_t OAGetSignalStatus(OAHandle session) {
+  if (auto r = Remote(session, Handled::SessionKind)) return r->Status("OAGetSignalStatus", {r->id}, OA_INVALID_HANDLE);
+  return Call(int32_t(OA_INVALID_HANDLE), [&] {
+    auto* s = Find<SessionHandle>(session);
+    return s ? s->signalStatus : int32_t(OA_INVALID_HANDLE);
   });
 }
 
@@ -314,10 +325,8 @@ const OAHandle* OAGetInstanciatedSignals(OAHandle session, int32_t* count, int32
     auto* s = Find<SessionHandle>(session);
     if (!s) return nullptr;
     Answer& a = s->Fresh();
-    for (const std::shared_ptr<Signal>& signal : s->session->signalInstances) {
-      auto* h = Find<SignalHandle>(signal->handle);
-      a.integers.push_back(int32_t(h && h->signal == signal ? signal->handle : AddSignalHandle(signal)));
-    }
+    const std::vector<std::shared_ptr<Signal>> mine = SignalsOf(*s->session);
+    for (const std::shared_ptr<Signal>& signal : mine) a.integers.push_back(int32_t(SignalHandleFor(signal, s->session)));
     if (count) *count = int32_t(a.integers.size());
     // Handles are unsigned 32-bit: the same bytes as the integers.
     return a.integers.empty() ? nullptr : reinterpret_cast<const OAHandle*>(a.integers.data());
@@ -423,8 +432,10 @@ const OAField* OAGetSignalArguments(OAHandle signal, int32_t* count) {
 int32_t OADeleteSignal(OAHandle signal) {
   if (auto r = Remote(signal, Handled::SignalKind)) return r->Status("OADeleteSignal", {r->id});
   return SignalCall(signal, int32_t(OA_INVALID_HANDLE), [](SignalHandle& h) {
-    h.signal->MarkDeleted();
-    if (const std::shared_ptr<Session> session = h.signal->Owner()) std::erase(session->signalInstances, h.signal);
+    const std::shared_ptr<Session> session = h.session.lock();
+    if (!session || session->userName.compare(h.signal->OwnerName(), Qt::CaseInsensitive) != 0)
+      return int32_t(kSignalNotOwner);
+    h.signal->Delete();
     return int32_t(OA_OK);
   });
 }

@@ -22,6 +22,7 @@
 #include "orvane/demo/DemoInventoryProfile.h"
 #include "orvane/demo/DemoTransactions.h"
 #include "orvane/demo/DemoMonitors.h"
+#include "orvane/demo/DemoSignals.h"
 #include "orvane/demo/DemoParameters.h"
 #include "orvane/demo/DemoDemand.h"
 #include "orvane/demo/DemoDemandGrids.h"
@@ -179,7 +180,8 @@ class Generator {
                           {99, "inventory profile items worked out by hand", &Generator::InventoryProfileItems},
                           {99, "storage and transport capacity profiles", &Generator::CapacityProfiles},
                           {99, "use-up and sourcing load items", &Generator::UseUpItems},
-                          {99, "an item with every drawn kind of transaction", &Generator::TransactionViewerItem}};
+                          {99, "an item with every drawn kind of transaction", &Generator::TransactionViewerItem},
+                          {99, "the planner's signals", &Generator::Signals}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1539,6 +1541,7 @@ class Generator {
   }
   void DeliveryDates() { MakeDeliveryDates(w); }
   void MonitorConstraints() { MakeMonitorConstraints(w); }
+  void Signals() { MakeDemoSignals(w, m_readOnlyData, m_readOnlyObjects); }
 
   void Demand() {
     DemandInput in;

@@ -1020,6 +1020,7 @@ const QHash<QString, Call>& MoreCalls() {
       {QStringLiteral("OAGetSignalID"), Fwd<OAGetSignalID>},
       {QStringLiteral("OAIsSignalSuspended"), Fwd<OAIsSignalSuspended>},
       {QStringLiteral("OAIsSignalRaised"), Fwd<OAIsSignalRaised>},
+      {QStringLiteral("OAGetSignalStatus"), Fwd<OAGetSignalStatus>},
       {QStringLiteral("OASetSignalCheckInterval"), Fwd<OASetSignalCheckInterval>},
       {QStringLiteral("OASetSignalSendEvent"), Fwd<OASetSignalSendEvent>},
       {QStringLiteral("OAResumeSignal"), Fwd<OAResumeSignal>},

@@ -192,6 +192,7 @@ void Schema::Load(const QByteArray& json) {
       f->holdsClassId = fo.value(u"source").toString() == u"classId";
       f->copiesCode = fo.value(u"source").toString() == u"code";
       f->writeOnly = fo.value(u"writeOnly").toBool();
+      f->weak = fo.value(u"weak").toBool();
       f->owner = cls.get();
       ReadAccess(fo.value(u"access"), f->accessRoot, f->accessVersion);
       f->defaultValue = DefaultFor(*f, fo.value(u"default"));

@@ -43,6 +43,7 @@ struct FieldDef {
   bool holdsClassId = false;  // the server fills it with the object's class id
   bool copiesCode = false;    // the server keeps it equal to the object's code
   bool writeOnly = false;     // a password: kept as a hash outside the class table, read as null
+  bool weak = false;          // a reference that does not keep its object: destroying it is not refused
   QVariant defaultValue;   // null: none
   const ClassDef* owner = nullptr;
   int index = -1;  // in the fields of its owner, the same in every class that inherits it

@@ -17,6 +17,7 @@
 #include "orvane/server/Security.h"
 #include "orvane/server/Schema.h"
 #include "orvane/server/Services.h"
+#include "orvane/server/Signals.h"
 #include "orvane/server/TextData.h"
 #include "orvane/server/Transaction.h"
 
@@ -279,9 +280,7 @@ void Database::Committed(const ChangeSet& changes, Session* writer) {
   // The signals that watch what changed read their figures again.
   std::vector<const ClassDef*> classes;
   for (const auto& [cls, bits] : touched) classes.push_back(cls);
-  for (const auto& weak : m_sessions)
-    if (const auto session = weak.lock())
-      for (const std::shared_ptr<Signal>& signal : session->signalInstances) signal->SeeCommit(classes);
+  SignalsSeeCommit(*this, classes);
   for (const auto& weak : m_sessions) {
     const auto session = weak.lock();
     if (!session || session->eventHandle == OA_NULL_HANDLE) continue;
@@ -785,6 +784,13 @@ int32_t EmbeddedServer::LogOn(const QString& databaseName, const QString& schema
   // A user the privileges allow no write where it works only reads.
   if (session->privileges && !session->privileges->WritesSomething(session->InActualPlan())) session->readOnly = true;
   database->AddSession(session);
+  // The database's signals are watched while it is open.
+  try {
+    DatabaseSignals(database);
+  } catch (const StorageError&) {
+    // Read again at the next logon.
+    database->signalsRead = false;
+  }
   std::erase_if(m_sessions, [](const std::weak_ptr<Session>& s) { return s.expired(); });
   m_sessions.push_back(session);
   return OA_OK;

@@ -71,6 +71,9 @@ class Database {
   orvane::Locks& Locks() { return *m_locks; }
   // While set (the journal is on): called with the changes of each commit into the store.
   std::function<void(const ChangeSet&)> journal;
+  // Its signals (Signals.h), read from the store on first use.
+  std::vector<std::shared_ptr<Signal>> signalInstances;
+  bool signalsRead = false;
   // A shutdown was announced: no new sessions.
   bool closing = false;
   // Being made: under a temporary file name, open to this process only.
@@ -111,7 +114,6 @@ struct ORVANEAPI_EXPORT Session {
   OAHandle eventHandle = OA_NULL_HANDLE;  // where its events go
   std::map<const ClassDef*, int32_t> triggers;  // subscribed classes and their trigger bits
   int64_t commits = 0;  // its commits into the store so far
-  std::vector<std::shared_ptr<Signal>> signalInstances;  // instantiated, not deleted
 
   bool InActualPlan() const { return rootName.isEmpty() || rootName == u"Root"; }
   // The access of the class itself (0 read only, 1 and 2 changes allowed, 3

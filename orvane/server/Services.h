@@ -1,6 +1,5 @@
 #pragma once
-// Server services: named jobs with typed arguments that run in a transaction,
-// and signals: named watches on a figure of the plan that a session keeps.
+// Server services: named jobs with typed arguments that run in a transaction.
 // Every member that reads or writes a transaction, or touches a session, runs
 // under the server's lock.
 
@@ -152,72 +151,5 @@ class ServiceInstance : public std::enable_shared_from_this<ServiceInstance> {
   std::atomic<int32_t> m_status{kServiceEnded};
   QVariant m_result;  // under the server's lock
 };
-
-// Signals ---------------------------------------------------------------------
-
-struct SignalDef {
-  QString name;
-  std::vector<ArgumentDef> arguments;
-  // The figure watched, from the arguments; null when it cannot be read.
-  std::function<QVariant(Session&, const std::vector<QVariant>&)> figure;
-  // Whether the figure raises the signal.
-  std::function<bool(const QVariant& figure, const std::vector<QVariant>&)> raises;
-  // The class whose objects (its descendants' too) the figure is read from;
-  // null when it cannot be read. None: every commit may move the figure.
-  std::function<const ClassDef*(Session&, const std::vector<QVariant>&)> watched;
-};
-
-const std::vector<SignalDef>& SignalDefs();
-const SignalDef* FindSignalDef(QStringView name);
-
-// Events of a signal to its session: raised, and changed while raised.
-enum : int32_t { kSignalRaisedEvent = 106, kSignalChangedEvent = 107 };
-
-// A signal instance, kept by its session. Members run under the server's lock.
-class Signal {
- public:
-  static constexpr int32_t kDefaultInterval = 900;  // seconds
-  Signal(const SignalDef& def, std::vector<QVariant> arguments, int32_t interval, std::weak_ptr<Session> session);
-  const SignalDef& Def() const { return m_def; }
-  std::shared_ptr<Session> Owner() const { return m_session.lock(); }
-  int32_t Id() const { return m_id; }
-  const std::vector<QVariant>& Arguments() const { return m_arguments; }
-  int32_t Interval() const { return m_interval; }
-  void SetInterval(int32_t seconds);
-  bool SendsEvent() const { return m_sendsEvent; }
-  void SetSendsEvent(bool sends) { m_sendsEvent = sends; }
-  bool Suspended() const { return m_suspended; }
-  void SetSuspended(bool suspended);
-  bool Raised() const { return m_raised; }
-  // Reads the figure: raised (106) when it starts to raise the signal,
-  // changed (107) when it changes while the signal stays raised.
-  void Evaluate();
-  // After a commit into the database that touched objects of the classes:
-  // evaluates it when it watches one of them and is not suspended.
-  void SeeCommit(const std::vector<const ClassDef*>& touched);
-  bool Deleted() const { return m_deleted; }
-  void MarkDeleted() { m_deleted = true; }
-
-  uint32_t handle = 0;  // the library's handle for it; 0 when none
-
- private:
-  void Post(int32_t code);
-
-  const SignalDef& m_def;
-  const int32_t m_id;
-  std::vector<QVariant> m_arguments;
-  int32_t m_interval;
-  std::weak_ptr<Session> m_session;
-  bool m_sendsEvent = false;
-  bool m_suspended = false;
-  bool m_raised = false;
-  bool m_deleted = false;
-  QVariant m_figure;
-};
-
-// Evaluates the signal each time its check interval has passed (while it is
-// not suspended), on a thread of its own; again after its interval changed.
-// Commits evaluate it as well (SeeCommit).
-void WatchSignal(const std::shared_ptr<Signal>& signal);
 
 }  // namespace orvane

@@ -357,7 +357,7 @@ std::vector<int32_t> Transaction::Referrers(const ClassDef& cls, int32_t id) {
   std::vector<int32_t> ids;
   for (const auto& c : Data().Meta()->Classes())
     for (const auto& f : c->ownFields)
-      if (f->type == OA_TYPE_REFERENCE && cls.IsA(f->related))
+      if (f->type == OA_TYPE_REFERENCE && !f->weak && cls.IsA(f->related))
         for (int32_t referrer : FindByField(*c, *f, qint64(id)))
           if (referrer != id) ids.push_back(referrer);
   return Sorted(std::move(ids));
@@ -388,7 +388,7 @@ std::vector<int32_t> Transaction::ReferrersOfAll(std::vector<int32_t> ids, const
   if (classes.empty()) return found;
   for (const auto& c : Data().Meta()->Classes())
     for (const auto& f : c->ownFields)
-      if (f->type == OA_TYPE_REFERENCE &&
+      if (f->type == OA_TYPE_REFERENCE && !f->weak &&
           std::any_of(classes.begin(), classes.end(), [&](const ClassDef* cls) { return cls->IsA(f->related); })) {
         const std::vector<int32_t> referrers = FindByReferences(*c, *f, ids);
         found.insert(found.end(), referrers.begin(), referrers.end());

@@ -183,7 +183,10 @@ TEST_F(SessionProxyTest, SignalHandlesArePairedWithTheirIDs) {
   EXPECT_EQ(session->FindSignalHandle(5), COVAPINullHandle) << "removed by id alone";
 
   ASSERT_TRUE(session->CheckConnected());
-  EXPECT_EQ(session->Get_SignalNames()->Get_Strings(0), QStringLiteral("Demo: object count above"));
+  const ComPtr<IOVStringList> names = session->Get_SignalNames();
+  QStringList listed;
+  for (int32_t i = 0; i < names->Get_Count(); ++i) listed << names->Get_Strings(i);
+  EXPECT_TRUE(listed.contains(QStringLiteral("Demo: object count above"))) << listed.join(u',').toStdString();
   OAArgumentValue arguments[2] = {};
   const QString className = QStringLiteral("BOSite");
   arguments[0].value.type = OA_TYPE_STRING;
