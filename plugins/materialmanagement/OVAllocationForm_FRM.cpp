@@ -247,6 +247,8 @@ void TOVAllocationForm::CreateTopPanel() {
 
 void TOVAllocationForm::CreateFilterPanel(QWidget* parent) {
   FilterCriteriaShrinkPanel = MakeControl<TOVShrinkPanel>(this, parent, QStringLiteral("FilterCriteriaShrinkPanel"));
+  // Top-aligned panels stack by their tops: the filters below the current transaction.
+  FilterCriteriaShrinkPanel->SetTop(1000);
   FilterCriteriaShrinkPanel->SetAlign(alTop);
   FilterCriteriaShrinkPanel->SetTitle(QStringLiteral("Filter Criteria"));
   FilterCriteriaShrinkPanel->SetTitlePanelHeight(20);
@@ -307,6 +309,7 @@ void TOVAllocationForm::CreateList(size_t index, QWidget* parent) {
   }
   if (spec.Filtered) CreateFilterPanel(parent);
   auto* header = MakeControl<TPanel>(this, parent, QString::fromLatin1(spec.Grid) + QStringLiteral("HeaderPanel"));
+  header->SetTop(2000);
   header->SetAlign(alTop);
   header->SetHeight(26);
   header->SetCaption(Kind.ListHeader ? QString::fromLatin1(Kind.ListHeader) : QString());
