@@ -59,6 +59,10 @@ void TOVDataAppletForm::StartDBServiceWProg(IOVDBService* service, int32_t jobID
     throw;
   }
   if (blocking || code != 0) {
+    // A blocking service that recorded errors ended without success, as a polled one does.
+    if (blocking && code == 0)
+      if (const ComPtr<IOVTransaction> transaction = service->Get_Transaction(); transaction && !transaction->Get_OnlyWarnings())
+        code = ServiceCompletedWithErrors;
     if (callback) callback(service, jobID, code, RunningDBServices.isEmpty());
     return;
   }

@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "orvane/api/OrvaneAPI.h"
+#include "orvane/demo/DemoAllocations.h"
 #include "orvane/demo/DemoAlternatives.h"
 #include "orvane/demo/DemoCapacity.h"
 #include "orvane/demo/DemoUseUp.h"
@@ -181,6 +182,7 @@ class Generator {
                           {99, "storage and transport capacity profiles", &Generator::CapacityProfiles},
                           {99, "use-up and sourcing load items", &Generator::UseUpItems},
                           {99, "an item with every drawn kind of transaction", &Generator::TransactionViewerItem},
+                          {99, "dates and sources of the allocations' transactions", &Generator::AllocationSources},
                           {99, "the planner's signals", &Generator::Signals}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
@@ -1581,6 +1583,8 @@ class Generator {
   }
   void UserControlledItems() { MarkUserControlledItems(w); }
   void AllocatedDemandOrders() { LinkAllocatedDemandOrders(w); }
+
+  void AllocationSources() { MakeAllocationSources(w); }
 
   void TransactionViewerItem() {
     const Site& site = m_sites[0];

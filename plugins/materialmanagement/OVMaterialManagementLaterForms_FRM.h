@@ -20,8 +20,6 @@ class TOVMaterialManagementNotBuiltForm : public TOVDataAppletForm {
     using TOVMaterialManagementNotBuiltForm::TOVMaterialManagementNotBuiltForm; \
   };
 
-OV_MATERIAL_NOT_BUILT_FORM(TOVAllocationFromForm)
-OV_MATERIAL_NOT_BUILT_FORM(TOVAllocationForForm)
 OV_MATERIAL_NOT_BUILT_FORM(TOVBuyerPlannerForm)
 OV_MATERIAL_NOT_BUILT_FORM(TOVItemGroupingForm)
 OV_MATERIAL_NOT_BUILT_FORM(TOVPlanningWIGsForm)

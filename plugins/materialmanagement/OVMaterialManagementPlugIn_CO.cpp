@@ -1,5 +1,6 @@
 #include "plugins/materialmanagement/OVMaterialManagementPlugIn_CO.h"
 
+#include "plugins/materialmanagement/OVAllocationForm_FRM.h"
 #include "plugins/materialmanagement/OVItemDetail_FRM.h"
 #include "plugins/materialmanagement/OVItemForm_FRM.h"
 #include "plugins/materialmanagement/OVMaterialManagementLaterForms_FRM.h"

@@ -32,6 +32,8 @@ class TMaterialBrowser : public TPlugInBrowserDouble {
   OV_CLASS(TMaterialBrowser, TPlugInBrowserDouble)
  public:
   using TPlugInBrowserDouble::TPlugInBrowserDouble;
+  // Started, so that applets may close.
+  bool Get_StartupCompleted() override { return true; }
   OleVariant ExecuteVerb(const QString& verbGUID, IDispatch* container) override {
     Executed << verbGUID;
     ComPtr<IOVPlugIn> plugIn = FindPlugInByVerbGUID(verbGUID);

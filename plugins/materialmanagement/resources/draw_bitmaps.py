@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the Item Detail applet's 16x16 glyphs (the parameter level images and
-the override buttons) and the Items applet's selector button into this folder, in the 16 standard colours."""
+the override buttons) the Items applet's selector button and the allocation applets' remove button into this folder, in the 16 standard colours."""
 import os
 import sys
 
@@ -37,6 +37,15 @@ def tree_view():
     return g
 
 
+def remove():
+    # A red cross: the link goes.
+    g = core.Glyph()
+    for d in (0, 1):
+        g.line(3 + d, 3, 12 + d, 12, RED)
+        g.line(12 + d, 3, 3 + d, 12, RED)
+    return g
+
+
 def override(base):
     # The level's glyph with an arrow overriding it.
     g = base()
@@ -49,7 +58,7 @@ def override(base):
 if __name__ == "__main__":
     for name, draw in [("COVBMP_CLASS_PROJECT", project), ("COVBMP_CLASS_SITE", core.site),
                        ("COVBMP_CLASS_ITEM", core.item), ("COVBMP_CLASS_SITE_GROUP", core.site_group),
-                       ("COVBMP_CMN_TREE_VIEW", tree_view),
+                       ("COVBMP_CMN_TREE_VIEW", tree_view), ("COVBMP_CMN_REMOVE", remove),
                        ("COVBMP_CMN_PARAM_OVERRIDE_ITEM", lambda: override(core.item)),
                        ("COVBMP_CMN_PARAM_OVERRIDE_PROJECT", lambda: override(project))]:
         draw().save(name, HERE)
