@@ -15,6 +15,7 @@
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/demo/DemoAlternatives.h"
 #include "orvane/demo/DemoCapacity.h"
+#include "orvane/demo/DemoCapacityResources.h"
 #include "orvane/demo/DemoUseUp.h"
 #include "orvane/demo/DemoDelivery.h"
 #include "orvane/demo/DemoMasterPlan.h"
@@ -177,7 +178,8 @@ class Generator {
                           {99, "inventory profile items worked out by hand", &Generator::InventoryProfileItems},
                           {99, "storage and transport capacity profiles", &Generator::CapacityProfiles},
                           {99, "use-up and sourcing load items", &Generator::UseUpItems},
-                          {99, "an item with every drawn kind of transaction", &Generator::TransactionViewerItem}};
+                          {99, "an item with every drawn kind of transaction", &Generator::TransactionViewerItem},
+                          {99, "capacity resource details", &Generator::CapacityResourceDetails}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1597,6 +1599,7 @@ class Generator {
   }
   void MapBackgrounds() { MakeMapBackgrounds(w); }
   void CapacityProfiles() { MakeCapacityProfiles(w); }
+  void CapacityResourceDetails() { MakeCapacityResourceDetails(w); }
   void UseUpItems() {
     const Site& site = m_sites[0];
     MakeUseUpData(w, site.id, site.warehouses[0], site.warehouseCodes[0], m_buyFrom[0], m_shipFrom[0]);
