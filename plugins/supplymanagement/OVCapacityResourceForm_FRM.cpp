@@ -341,6 +341,7 @@ void TOVCapacityResourceForm::CreateCapacityPage() {
   HasCapacityTabSheet = crf::Page(this, CapacityPageControl, "HasCapacityTabSheet", "");
   NoCapacityTabSheet = crf::Page(this, CapacityPageControl, "NoCapacityTabSheet", "");
   CapacityRadioGroup = MakeControl<TOVRadioGroup>(this, HasCapacityTabSheet, QStringLiteral("CapacityRadioGroup"), 4, 4, 180, 60);
+  CapacityRadioGroup->SetCaption(QString());
   CapacityRadioGroup->Items().Add(QStringLiteral("No Capacity Defined"));
   CapacityRadioGroup->Items().Add(QStringLiteral("Capacity Defined"));
   CapacityRadioGroup->OnClick = [this](TObject* sender) { CapacityRadioGroupClick(sender); };
@@ -424,6 +425,7 @@ void TOVCapacityResourceForm::CreateItemStoragePage() {
   ItemPickerAppletHostPanel =
       MakeControl<TOVAppletHostPanel>(this, ItemStorageSplitter->UpperLeft(), QStringLiteral("ItemPickerAppletHostPanel"));
   ItemPickerAppletHostPanel->SetAlign(alClient);
+  ItemPickerAppletHostPanel->SetCaption(QString());
   ItemPickerAppletHostPanel->OnResize = [this](TObject* sender) { ItemPickerAppletHostPanelResize(sender); };
   WarehouseItemSplitter =
       MakeControl<TRzSplitter>(this, ItemStorageSplitter->LowerRight(), QStringLiteral("WarehouseItemSplitter"));
