@@ -67,7 +67,6 @@ class TOVCapacityResourceForm : public TOVDataAppletForm {
                               const OleVariant& value);
   // The resource table the applet shows; nil when none.
   TOVTable* ResourceTable() const;
-  bool ReadOnly() const { return m_readOnly; }
 
   // ---- handlers
   void DeleteWarehouseItemMenuItemClick(TObject* sender);
