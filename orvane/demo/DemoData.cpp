@@ -16,6 +16,7 @@
 #include "orvane/demo/DemoAllocations.h"
 #include "orvane/demo/DemoAlternatives.h"
 #include "orvane/demo/DemoCapacity.h"
+#include "orvane/demo/DemoCapacityResources.h"
 #include "orvane/demo/DemoUseUp.h"
 #include "orvane/demo/DemoDelivery.h"
 #include "orvane/demo/DemoExpedite.h"
@@ -183,6 +184,7 @@ class Generator {
                           {99, "use-up and sourcing load items", &Generator::UseUpItems},
                           {99, "an item with every drawn kind of transaction", &Generator::TransactionViewerItem},
                           {99, "dates and sources of the allocations' transactions", &Generator::AllocationSources},
+                          {99, "capacity resource details", &Generator::CapacityResourceDetails},
                           {99, "the planner's signals", &Generator::Signals}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
@@ -1611,6 +1613,7 @@ class Generator {
   }
   void MapBackgrounds() { MakeMapBackgrounds(w); }
   void CapacityProfiles() { MakeCapacityProfiles(w); }
+  void CapacityResourceDetails() { MakeCapacityResourceDetails(w); }
   void UseUpItems() {
     const Site& site = m_sites[0];
     MakeUseUpData(w, site.id, site.warehouses[0], site.warehouseCodes[0], m_buyFrom[0], m_shipFrom[0]);

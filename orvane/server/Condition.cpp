@@ -134,7 +134,7 @@ int CompareVisible(const QVariant& a, const QVariant& b, int32_t type) {
 bool IsOwnPath(const FieldPath& path) {
   for (const PathStep& step : path.steps) {
     if (step.kind == PathStep::Count) return false;
-    if (step.kind == PathStep::Field && &step != &path.steps.back()) return false;
+    if (step.kind == PathStep::Field && (&step != &path.steps.back() || step.field->IsReverseReference())) return false;
   }
   return true;
 }
@@ -143,7 +143,9 @@ std::optional<int> RowField(const ClassDef& cls, const FieldPath& path) {
   auto step = path.steps.begin();
   bool holds = true;
   for (; step != path.steps.end() && step->kind == PathStep::Downcast; ++step) holds = holds && cls.IsA(step->cls);
-  if (step == path.steps.end() || step + 1 != path.steps.end() || step->kind != PathStep::Field) return std::nullopt;
+  if (step == path.steps.end() || step + 1 != path.steps.end() || step->kind != PathStep::Field ||
+      step->field->IsReverseReference())
+    return std::nullopt;
   const int index = cls.FieldIndex(step->field);
   if (index < 0) return std::nullopt;
   return holds ? index : -1;

@@ -67,9 +67,9 @@ bool IsIdentifier(QStringView name) {
   return true;
 }
 
-bool FieldDef::IsStored() const { return type != OA_TYPE_INDEX; }
+bool FieldDef::IsStored() const { return type != OA_TYPE_INDEX && reverseName.isEmpty(); }
 bool FieldDef::IsLinkIndex() const {
-  return type == OA_TYPE_INDEX && detailField.isEmpty() && complementName.isEmpty();
+  return type == OA_TYPE_INDEX && detailField.isEmpty() && complementName.isEmpty() && throughPath.isEmpty();
 }
 
 const FieldDef* ClassDef::Field(QStringView fieldName) const {
@@ -188,6 +188,8 @@ void Schema::Load(const QByteArray& json) {
       f->relatedClassName = fo.value(u"class").toString();
       f->detailField = fo.value(u"detail").toString();
       f->complementName = fo.value(u"complementOf").toString();
+      f->throughPath = fo.value(u"through").toString();
+      f->reverseName = fo.value(u"reverseOf").toString();
       f->enumId = fo.value(u"enum").toInt();
       f->holdsClassId = fo.value(u"source").toString() == u"classId";
       f->copiesCode = fo.value(u"source").toString() == u"code";
@@ -257,6 +259,25 @@ void Schema::Link() {
           Fail(QStringLiteral("index %1.%2: %3 is no N-N index of the same class")
                    .arg(cls->name, f->name, f->complementName));
         f->complementOf = other;
+      }
+      if (!f->throughPath.isEmpty()) {
+        const QStringList parts = f->throughPath.split(u'.');
+        const FieldDef* index = parts.size() == 2 ? cls->Field(parts[0]) : nullptr;
+        const FieldDef* reference =
+            index && index->type == OA_TYPE_INDEX && index->related ? index->related->Field(parts[1]) : nullptr;
+        if (f->type != OA_TYPE_INDEX || !f->detailField.isEmpty() || !reference ||
+            reference->type != OA_TYPE_REFERENCE || !reference->related || !reference->related->IsA(f->related))
+          Fail(QStringLiteral("index %1.%2: %3 is no index and reference to %4")
+                   .arg(cls->name, f->name, f->throughPath, f->relatedClassName));
+        f->throughIndex = index;
+        f->throughReference = reference;
+      }
+      if (!f->reverseName.isEmpty()) {
+        const FieldDef* back = f->related ? f->related->Field(f->reverseName) : nullptr;
+        if (f->type != OA_TYPE_REFERENCE || !back || back->type != OA_TYPE_REFERENCE || !back->IsStored() ||
+            !cls->IsA(back->related))
+          Fail(QStringLiteral("reference %1.%2: %3 is not a reference back to it").arg(cls->name, f->name, f->reverseName));
+        f->reverseOf = back;
       }
       if (f->type == OA_TYPE_ENUMERATED && f->enumId && !m_enums.count(f->enumId))
         Fail(QStringLiteral("field %1.%2: unknown enumeration %3").arg(cls->name, f->name).arg(f->enumId));

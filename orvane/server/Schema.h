@@ -37,6 +37,11 @@ struct FieldDef {
   QString detailField;     // index fields: the related class's reference back to the master
   QString complementName;  // index fields: the N-N index of the same class whose non-members this one holds
   const FieldDef* complementOf = nullptr;
+  QString throughPath;     // index fields: "index.reference": the distinct objects the members of index refer to
+  const FieldDef* throughIndex = nullptr;
+  const FieldDef* throughReference = nullptr;
+  QString reverseName;     // reference fields: the related class's reference naming this object; the first referrer
+  const FieldDef* reverseOf = nullptr;
   int32_t enumId = 0;
   int32_t size = 0;        // characters of a string; 0 = memo
   std::optional<double> min;  // the least value a number may store
@@ -51,6 +56,8 @@ struct FieldDef {
   bool IsStored() const;       // has a column in its class's table
   bool IsLinkIndex() const;    // an N-N index kept in a link table
   bool IsComplementIndex() const { return complementOf != nullptr; }  // computed, never linked
+  bool IsThroughIndex() const { return !throughPath.isEmpty(); }       // computed, never linked
+  bool IsReverseReference() const { return !reverseName.isEmpty(); }   // computed, never stored
 };
 
 struct IndexDef {

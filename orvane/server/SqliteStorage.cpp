@@ -617,6 +617,7 @@ class SqliteStorage final : public Storage {
       std::set_difference(all.begin(), all.end(), held.begin(), held.end(), std::back_inserter(rest));
       return rest;
     }
+    if (index.IsThroughIndex()) throw StorageError("an index through another is read by a transaction");
     return FindByField(*index.related, *index.related->Field(index.detailField), qint64(masterId), false);
   }
 
@@ -652,8 +653,10 @@ class SqliteStorage final : public Storage {
   }
 
   bool CanSearch(const FieldPath& path) const override {
-    return std::none_of(path.steps.begin(), path.steps.end(),
-                        [](const PathStep& step) { return step.kind == PathStep::Count; });
+    // Counts and references computed from their referrers have no column.
+    return std::none_of(path.steps.begin(), path.steps.end(), [](const PathStep& step) {
+      return step.kind == PathStep::Count || (step.field && step.field->IsReverseReference());
+    });
   }
 
   Hits Search(const ClassDef& cls, const std::vector<const Predicate*>& where,

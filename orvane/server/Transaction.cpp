@@ -302,6 +302,16 @@ std::vector<int32_t> Transaction::Members(const FieldDef& index, int32_t masterI
     std::set_difference(all.begin(), all.end(), held.begin(), held.end(), std::back_inserter(rest));
     return rest;
   }
+  if (index.IsThroughIndex()) {
+    // The distinct objects that the members of the other index refer to, in id order.
+    std::vector<int32_t> targets;
+    for (int32_t member : Members(*index.throughIndex, masterId)) {
+      const auto row = Read(member);
+      const int at = row ? row->cls->FieldIndex(index.throughReference) : -1;
+      if (at >= 0 && !row->values.at(size_t(at)).isNull()) targets.push_back(int32_t(row->values.at(size_t(at)).toLongLong()));
+    }
+    return Sorted(std::move(targets));
+  }
   return FindByField(*index.related, *index.related->Field(index.detailField), qint64(masterId));
 }
 
@@ -340,7 +350,12 @@ QVariant Transaction::Value(const Row& start, const FieldPath& path) {
         if (!row->cls->IsA(step.cls)) return {};
         break;
       case PathStep::Field: {
-        const QVariant& value = row->values.at(row->cls->FieldIndex(step.field));
+        QVariant value = row->values.at(row->cls->FieldIndex(step.field));
+        if (step.field->IsReverseReference()) {
+          // The first object whose reference names this one.
+          const std::vector<int32_t> referrers = FindByField(*step.field->related, *step.field->reverseOf, qint64(row->id));
+          value = referrers.empty() ? QVariant() : QVariant(qint64(referrers.front()));
+        }
         if (&step == &path.steps.back()) return value;
         if (value.isNull()) return {};
         const int32_t id = int32_t(value.toLongLong());

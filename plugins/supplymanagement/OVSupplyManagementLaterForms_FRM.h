@@ -23,6 +23,5 @@ class TOVSupplyManagementNotBuiltForm : public TOVDataAppletForm {
 
 OV_SUPPLY_NOT_BUILT_FORM(TOVCalendarForm)
 OV_SUPPLY_NOT_BUILT_FORM(TOVResourceFormWithPicker)
-OV_SUPPLY_NOT_BUILT_FORM(TOVCapacityResourceForm)
 
 #undef OV_SUPPLY_NOT_BUILT_FORM

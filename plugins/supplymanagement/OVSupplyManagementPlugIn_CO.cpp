@@ -3,6 +3,7 @@
 #include "plugins/supplymanagement/OVRecommendations_FRM.h"
 #include "plugins/supplymanagement/OVResourceForm_FRM.h"
 #include "plugins/supplymanagement/OVResourceGroupForm_FRM.h"
+#include "plugins/supplymanagement/OVCapacityResourceForm_FRM.h"
 #include "plugins/supplymanagement/OVSupplyManagementLaterForms_FRM.h"
 #include "plugins/supplymanagement/OVSupplyPlan_FRM.h"
 

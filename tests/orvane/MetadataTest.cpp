@@ -83,7 +83,7 @@ TEST_F(MetadataTest, FieldsIncludeInheritedOnesWhenAsked) {
   EXPECT_EQ(all.at("constraintType").enumId, 200);
   EXPECT_EQ(all.at("uniqueCode").accessRoot, 0) << "server-maintained fields are read only";
   // The texts of an answer last until the next call on the session.
-  EXPECT_TRUE(Fields("BOStorageResource", false).empty()) << "the class declares no field of its own";
+  EXPECT_TRUE(Fields("BOConstraint", false).empty()) << "the class declares no field of its own";
   EXPECT_EQ(Fields("BOProjectWarehouseSKUItem", false).size(), 2u) << "its project and what it derives from";
 
   const auto user = Fields("BOUser", true);

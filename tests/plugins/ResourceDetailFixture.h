@@ -12,24 +12,26 @@
 
 #include "data/OVFilter_CMP.h"
 #include "foundation/OVDateConversion_UNT.h"
+#include "foundation/OVResMsgsUtils_UNT.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Resources.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/supplymanagement/OVResourceForm_FRM.h"
 #include "plugins/supplymanagement/OVResourceGroupForm_FRM.h"
 #include "plugins/supplymanagement/OVSupplyManagementPlugIn_CO.h"
+#include "services/param/OVParamService_TLB.h"
 #include "tests/osframework/DemoDataApplets.h"
 #include "tests/plugins/PlugInViewFixture.h"
 
-// The plug-in's texts, real date arithmetic and the preferences the applet reads.
-class TResourceDetailServices : public TImplements<TPlugInServicesDouble, IOVPreferencesService> {
+// The plug-in's texts, real date arithmetic, the preferences the applet reads and system parameters.
+class TResourceDetailServices : public TImplements<TPlugInServicesDouble, IOVPreferencesService, IOVParamService> {
   OV_CLASS(TResourceDetailServices, TPlugInServicesDouble)
  public:
   TResourceDetailServices() { Texts.insert(ReadStringTable(QStringLiteral(OV_SUPPLY_STRINGS))); }
   double AddSeconds(double date, int32_t seconds) override {
     return ::ConvertUTCToDateTime(::ConvertDateTimeToUTC(date) + seconds);
   }
-  QString FmtMsg(int32_t id, const OleVariant& params) override { return FmtStr(Texts.value(id), params); }
+  QString FmtMsg(int32_t id, const OleVariant& params) override { return ::FmtStr(Texts.value(id), params, ovduAuto, 2); }
   HRESULT GetPreference(const OleVariant& id, QString& value) override { return value = Values.value(id.ToString()), S_OK; }
   HRESULT SetPreference(const OleVariant& id, const QString& value) override {
     return Values[id.ToString()] = value, S_OK;
@@ -42,7 +44,17 @@ class TResourceDetailServices : public TImplements<TPlugInServicesDouble, IOVPre
   HRESULT Get_DisabledCount(int32_t& value) override { return value = 0, S_OK; }
   HRESULT Get_DisabledPreferences(int32_t, QString& value) override { return value.clear(), S_OK; }
   HRESULT IsPreferenceDisabled(const QString&, bool& value) override { return value = false, S_OK; }
+  // System parameters by number; an absent one reads as Empty.
+  OleVariant GetParam(IOVTransaction*, int32_t number) override { return Params.value(number); }
+  void SetParam(IOVTransaction*, int32_t number, const OleVariant& value) override { Params[number] = value; }
+  OleVariant GetParamWithDefault(IOVTransaction*, int32_t number, const OleVariant& fallback) override {
+    const OleVariant value = Params.value(number);
+    return value.IsEmpty() || value.IsNull() ? fallback : value;
+  }
+  OleVariant ConvertParamStringToValue(const QString& text, int32_t) override { return OleVariant(text); }
+  QString ConvertParamValueToString(const OleVariant& value, int32_t) override { return value.ToString(); }
   QHash<QString, QString> Values;
+  QHash<int32_t, OleVariant> Params;
 };
 
 // The resource selector as the detail applets see it: every node call, in order.

@@ -107,7 +107,7 @@ TEST_F(ResourceSelectorTest, EachViewShowsItsLevels) {
       {2, groups, "ASSEMBLY/S01-ASSEMBLY", {"S01", "S01-ASSEMBLY-CELL"}},
       {2, groups, "MACHINING/S02-MACHINING/S02", {"S02-R02"}},
       {3, groups, "PACKING/S03-PACKING", {"S03-R03"}},
-      {4, {"ALL", "S04"}, "ALL/REGION01/S01/S01-W1", {"S01-W1-STORE"}},
+      {4, {"ALL", "S04"}, "ALL/REGION01/S01/S01-W1", {"NOPROFILE-STORE", "S01-W1-STORE"}},
       {5, sites, "S01/S01-W2", {"S01-W2-STORE"}},
       // The group spans two sites; a group of its own below it holds the third site's stores.
       {6, groups, "STORAGE", {"S01", "S02", "S03-STORAGE"}},

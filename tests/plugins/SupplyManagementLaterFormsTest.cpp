@@ -17,7 +17,6 @@ TEST_F(SupplyManagementLaterFormsTest, EachVerbOpensANewDataAppletOfItsClassThat
   const std::pair<const QString&, const char*> verbs[] = {
       {CalendarsVerbGUID, "TOVCalendarForm"},
       {ResourcesVerbGUID, "TOVResourceFormWithPicker"},
-      {CapacityResourceDetailVerbGUID, "TOVCapacityResourceForm"},
   };
   for (const auto& [guid, formClass] : verbs) {
     SCOPED_TRACE(formClass);

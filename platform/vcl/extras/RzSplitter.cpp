@@ -5,6 +5,8 @@
 #include <QtWidgets/QStyleOption>
 #include <algorithm>
 
+#include "platform/vcl/Filer.h"
+
 TRzSplitter::TRzSplitter(TComponent* owner, QWidget* parent) : TCustomControl(owner, parent) {
   for (TCustomControl*& pane : m_panes) pane = new TCustomControl(this, this);
   m_panes[0]->SetName(QStringLiteral("UpperLeft"));
@@ -15,6 +17,29 @@ TRzSplitter::TRzSplitter(TComponent* owner, QWidget* parent) : TCustomControl(ow
 }
 
 TRzSplitter::~TRzSplitter() = default;
+
+namespace {
+
+// A stored position that is no number leaves the splitter as it is.
+void SetStoredPosition(TRzSplitter& splitter, const OleVariant& value, void (TRzSplitter::*set)(int)) {
+  bool number = false;
+  const int position = value.ToString().trimmed().toInt(&number);
+  if (number) (splitter.*set)(position);
+}
+
+const bool kSplitterPropertiesPublished = [] {
+  RegisterPublishedProperties(
+      TRzSplitter::StaticClass(),
+      {Property<TRzSplitter>(
+           "Position", [](const TRzSplitter& s) { return QString::number(s.Position()); },
+           [](TRzSplitter& s, const OleVariant& value) { SetStoredPosition(s, value, &TRzSplitter::SetPosition); }),
+       Property<TRzSplitter>(
+           "PositionMax", [](const TRzSplitter& s) { return QString::number(s.PositionMax()); },
+           [](TRzSplitter& s, const OleVariant& value) { SetStoredPosition(s, value, &TRzSplitter::SetPositionMax); })});
+  return true;
+}();
+
+}  // namespace
 
 int TRzSplitter::Extent() const { return m_orientation == orHorizontal ? width() : height(); }
 

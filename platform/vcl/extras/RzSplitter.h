@@ -3,7 +3,10 @@
 // side (horizontal) or one above the other, with a bar between them that the
 // user drags. Position is the first pane's extent; Percent is Position as a
 // percentage of the splitter's extent, and with UsePercent the panes keep
-// their percentage when the splitter is resized.
+// their percentage when the splitter is resized. A property manager keeps
+// Position and PositionMax.
+
+#include <algorithm>
 
 #include "platform/vcl/Controls.h"
 
@@ -26,6 +29,9 @@ class OVORVANE20_EXPORT TRzSplitter : public TCustomControl {
   // Kept between 0 and the extent less the bar.
   int Position() const { return m_position; }
   void SetPosition(int position);
+  // The second pane's extent: Position measured from the far end.
+  int PositionMax() const { return std::max(0, Extent() - m_barWidth - m_position); }
+  void SetPositionMax(int position) { SetPosition(Extent() - m_barWidth - position); }
   int Percent() const;
   void SetPercent(int percent);
   bool UsePercent() const { return m_usePercent; }
