@@ -54,10 +54,10 @@ class TOVResourcesUtilisationDataModule : public TOVDataModule {
   void PercentageFieldToString(TField* sender, QString& text, bool displayText);
   void MixeFieldToString(TField* sender, QString& text, bool displayText);
 
- protected:
-  void Construct() override;
-
- private:
+  // Hours with Precision decimals; a percentage without decimals, -1 "Infinite".
   QString DurationText(double seconds) const;
   QString PercentageText(double value);
+
+ protected:
+  void Construct() override;
 };
