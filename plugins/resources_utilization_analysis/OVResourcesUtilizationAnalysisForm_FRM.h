@@ -90,8 +90,6 @@ class TOVResourcesUtilisationAnalysistForm : public TOVDataAppletForm {
   void ResourceUtilizationClearData();
   void DetailedUtilizationClearData();
   int32_t LocateSeriesRecord(int32_t resourceID);
-  // The day a load row belongs to: the whole day nearest to its server date.
-  static TDateTime LoadDay(double serverDate) { return std::trunc(serverDate + 0.5); }
   bool IsRequestClass(int32_t recordID);
 
   // ---- charts, metrics and grid
@@ -228,10 +226,8 @@ class TOVResourcesUtilisationAnalysistForm : public TOVDataAppletForm {
   void BuildMetricsPanel();
   void BuildMenus();
   void BuildGrid();
-  void CopyGlobalResult(int32_t resultID);
-  void CopyDetailedResult(int32_t resultID);
-  void AppendSeriesRow(TOVTable& resource);
   void EndLoad();
+  TOVResourcesUtilisationDataModule::TLoadProgress LoadProgress();
   double FrozenTimeFence();
   double LastOnHandUpdate();
   QString CapacityModeText();

@@ -631,6 +631,7 @@ void TOVResourcesUtilisationAnalysistForm::SetDetailledChartOnTop() {
     }
     DetailledResourceUtilizationServiceRefresh(SelectedResourceID);
   }
+  SetViewTypeControls();
   SetVerticalAxis(DetailledChart);
 }
 

@@ -188,5 +188,5 @@ TEST(ResourceLoadDay, ALoadRowBelongsToTheNearestWholeDay) {
   const std::pair<TDateTime, TDateTime> cases[] = {
       {Day(3, 31, 18), Day(4, 1)}, {Day(3, 31), Day(3, 31)}, {Day(3, 31, 11.9), Day(3, 31)}, {Day(3, 31, 12), Day(4, 1)}};
   for (const auto& [server, day] : cases)
-    EXPECT_EQ(TOVResourcesUtilisationAnalysistForm::LoadDay(server), day) << double(server);
+    EXPECT_EQ(TOVResourcesUtilisationDataModule::LoadDay(server), day) << double(server);
 }
