@@ -100,7 +100,6 @@ const TOVDataAppletClassRegistration<RUForm> formOperations;
 
 using namespace resources_utilisation_form;
 
-
 // ---- the window
 
 TOVResourcesUtilisationAnalysistForm::TOVResourcesUtilisationAnalysistForm(const TOVContainedFormArgs& args)
@@ -325,7 +324,7 @@ void TOVResourcesUtilisationAnalysistForm::AfterConstruction() {
   DetailledChart->Legend().Visible = false;
   SetVerticalAxis(DetailledChart);
   DetailedChartView->EnableMetrics = false;
-  SetGroupMode(BestGroupMode(HorizonEnd, HorizonStart));
+  SetGroupMode(BestGroupMode(HorizonStart, HorizonEnd));
   SetViewModeControls();
   SetViewTypeControls();
   SetBufferModeControls();
@@ -479,7 +478,7 @@ void TOVResourcesUtilisationAnalysistForm::UserPreferencesChange() {
   ApplyThreshold();
   ShowResourceChartLines();
   if (reload) {
-    if (horizonChanged) SetGroupMode(BestGroupMode(HorizonEnd, HorizonStart));
+    if (horizonChanged) SetGroupMode(BestGroupMode(HorizonStart, HorizonEnd));
     TransactionRefreshed();
     return;
   }
@@ -539,11 +538,6 @@ void TOVResourcesUtilisationAnalysistForm::ToolbarButtonClick(int32_t cookie, bo
   }
 }
 
-
-
-
-
-
 // ---- the loads
 
 bool TOVResourcesUtilisationAnalysistForm::IsServiceRunning() {
@@ -552,8 +546,6 @@ bool TOVResourcesUtilisationAnalysistForm::IsServiceRunning() {
     if (IsDBServiceRunning(service->GetService().get())) return true;
   return false;
 }
-
-
 
 // ---- the request list
 

@@ -369,15 +369,15 @@ void TOVResourcesUtilisationAnalysistForm::BuildMetricsPanel() {
     made->SetCaption(QString::fromLatin1(caption));
     int y = 18;
     for (const auto& [metric, label, percentage] : rows) {
-      MakeControl<TLabel>(this, made, QString::fromLatin1(metric) + QStringLiteral("Label"), 6, y + 3, 60, 16)
+      MakeControl<TLabel>(this, made, QString::fromLatin1(metric) + QStringLiteral("Label"), 6, y + 3, 52, 16)
           ->SetCaption(QString::fromLatin1(label));
       auto edit = [&](const QString& key, int left, int width) {
         auto* value = MakeControl<TEdit>(this, made, key + QStringLiteral("Edit"), left, y, width, 20);
         value->SetReadOnly(true);
         m_metricEdits[key] = value;
       };
-      edit(QString::fromLatin1(metric), 62, percentage ? 48 : 82);
-      if (percentage) edit(QString::fromLatin1(metric) + QStringLiteral("Pct"), 112, 34);
+      edit(QString::fromLatin1(metric), 58, percentage ? 46 : 88);
+      if (percentage) edit(QString::fromLatin1(metric) + QStringLiteral("Pct"), 106, 40);
       y += 24;
     }
     top += made->Height() + 2;

@@ -1,6 +1,6 @@
 // The Resource Utilization applet's loads: the arguments of the global and
-// the detailed load service, their start, the copy of their results into
-// the in-memory series and points, and the clearing of loaded data.
+// the detailed load service, their start and their completions (the copies
+// themselves are the data module's).
 
 #include <cmath>
 
@@ -17,7 +17,6 @@ using RUForm = TOVResourcesUtilisationAnalysistForm;
 
 constexpr int32_t SLoadResource = 13952;
 constexpr int32_t kRequestClasses[] = {31, 32, 40, 41};  // resource, resource group, site, site group
-
 
 int32_t ResultOf(TOVDBService& service) {
   ComPtr<IOVFieldValue> value = service.GetService()->Get_ReturnValue();

@@ -52,6 +52,7 @@ class ResourceLoadChartsTest : public ResourcesUtilizationAnalysisTest {
     TEntries entries;
     for (table.First(); !table.Eof(); table.Next()) entries.emplace_back(SiteKey, table.GetRecordID());
     applet->HorizonEnd = applet->HorizonStart + days;
+    applet->SetGroupMode(ovgrOneDay);
     Drop(applet, entries, true);
     return Settle(applet);
   }
@@ -99,6 +100,7 @@ TEST_F(ResourceLoadChartsTest, TheMetricsPanelSumsTwoResourcesAndCountsOverloadF
                                  {"start", OleVariant::FromDate(day + row.day)}, {"available", row.available},
                                  {"used", row.used}});
   applet->Options->Threshold = m.Threshold = 90;
+  applet->SetGroupMode(ovgrOneDay);
   Reopen(applet);
   applet->ResourceUtilizationView->RefreshView();
   ASSERT_EQ(applet->ResourceUtilizationView->SeriesCount(), 2);

@@ -109,6 +109,7 @@ TEST_F(ResourceLoadTest, AGlobalLoadCopiesOneSeriesPerResourceAndADayRowPerDay) 
   const auto [resource, site] = ResourceAndSite();
   applet->HorizonStart = Day(3, 10);
   applet->HorizonEnd = Day(3, 17);
+  applet->SetGroupMode(ovgrOneDay);
   ASSERT_TRUE(Load(applet, {{SiteKey, site}}));
   TOVResourcesUtilisationDataModule& m = *applet->DataModule;
   // The site's production resources, each with its seven days.
@@ -165,6 +166,7 @@ TEST_F(ResourceLoadTest, ADetailedLoadReplacesTheResourcesRowsAndAddsItsSeriesWh
   const double buffer = table->FieldByName(QStringLiteral("planningBuffer"))->AsFloat();
   applet->HorizonStart = Day(3, 10);
   applet->HorizonEnd = Day(3, 14);
+  applet->SetGroupMode(ovgrOneDay);
   applet->SelectedResourceID = resource;
   applet->SelectedResourceCode = code;
   for (int pass = 0; pass < 2; ++pass) {
