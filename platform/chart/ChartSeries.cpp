@@ -508,12 +508,39 @@ int TBarSeries::CalcXPos(int index) const {
 
 int TBarSeries::OriginPos() const { return CalcYPosValue(0); }
 
-double TBarSeries::MaxYValue() const { return std::max(0.0, TChartSeries::MaxYValue()); }
-double TBarSeries::MinYValue() const { return std::min(0.0, TChartSeries::MinYValue()); }
+double TBarSeries::PointOrigin(int index, bool sumAll) const {
+  if (m_multiBar != mbStacked || !ParentChart()) return 0;
+  const double x = XValues().Value(index);
+  double origin = 0;
+  for (int i = 0; i < ParentChart()->SeriesCount(); ++i) {
+    auto* other = dynamic_cast<TBarSeries*>(ParentChart()->Series(i));
+    if (other == this && !sumAll) break;
+    if (!other || !other->Active() || other->m_multiBar != mbStacked || other->GetVertAxis() != GetVertAxis()) continue;
+    for (int j = 0; j < other->Count(); ++j)
+      if (other->XValues().Value(j) == x) origin += other->YValues().Value(j);
+  }
+  return origin;
+}
+
+double TBarSeries::MaxYValue() const {
+  double result = std::max(0.0, TChartSeries::MaxYValue());
+  if (m_multiBar == mbStacked)
+    for (int i = 0; i < Count(); ++i) result = std::max(result, PointOrigin(i, false) + YValues().Value(i));
+  return result;
+}
+double TBarSeries::MinYValue() const {
+  double result = std::min(0.0, TChartSeries::MinYValue());
+  if (m_multiBar == mbStacked)
+    for (int i = 0; i < Count(); ++i) result = std::min(result, PointOrigin(i, false) + YValues().Value(i));
+  return result;
+}
 
 QRect TBarSeries::BarRect(int index) const {
-  const int top = std::min(CalcYPos(index), OriginPos());
-  const int bottom = std::max(CalcYPos(index), OriginPos());
+  const double origin = PointOrigin(index, false);
+  const int base = m_multiBar == mbStacked ? CalcYPosValue(origin) : OriginPos();
+  const int end = m_multiBar == mbStacked ? CalcYPosValue(origin + YValues().Value(index)) : CalcYPos(index);
+  const int top = std::min(end, base);
+  const int bottom = std::max(end, base);
   return {CalcXPos(index), top, BarWidth(), bottom - top};
 }
 

@@ -313,11 +313,12 @@ class OVORVANE20_EXPORT TPointSeries : public TCustomSeries {
   explicit TPointSeries(TComponent* owner);
 };
 
-enum TMultiBar { mbNone, mbSide };
+enum TMultiBar { mbNone, mbSide, mbStacked };
 
 // Vertical bars from the origin (0) to each value, BarWidthPercent of the
 // room per point, or CustomBarWidth pixels when set. Side by side, the active
-// series of the same class share the room in chart order.
+// series of the same class share the room in chart order; stacked, each bar
+// stands on those of the stacked series before it at the same X on its axis.
 class OVORVANE20_EXPORT TBarSeries : public TChartSeries {
   OV_CLASS(TBarSeries, TChartSeries)
  public:
@@ -342,6 +343,10 @@ class OVORVANE20_EXPORT TBarSeries : public TChartSeries {
   int CalcXPos(int index) const override;
   // The pixel of the origin on the vertical axis.
   int OriginPos() const;
+  // The value bar i stands on: 0 unless stacked, else the sum of the values
+  // at its X of the stacked series before it (all of them, itself included,
+  // with sumAll).
+  double PointOrigin(int index, bool sumAll) const;
   QRect BarRect(int index) const;
   // The vertical extent includes the origin.
   double MaxYValue() const override;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/OVAPI_UNT.h"
 #include "data/OVDataSet_CMP_Services.h"
 #include "grids/OVMemoryDatasetBucketer_CMP.h"
 #include "grids/OVRAMTable_CMP.h"
@@ -346,4 +347,154 @@ void TOVResourcesUtilisationDataModule::PercentageFieldToString(TField* sender, 
 void TOVResourcesUtilisationDataModule::MixeFieldToString(TField* sender, QString& text, bool displayText) {
   if (!displayText || sender->IsNull()) return;
   text = ViewMode == 1 ? DurationText(sender->AsFloat() * 3600) : PercentageText(sender->AsFloat());
+}
+
+// ---- loads
+
+namespace resources_utilisation_dm {
+
+int32_t IntegerOf(TDataSet& table, const char* name) { return table.FieldByName(QString::fromLatin1(name))->AsInteger(); }
+QString TextOf(TDataSet& table, const char* name) { return table.FieldByName(QString::fromLatin1(name))->AsString(); }
+void Put(TDataSet& row, const char* name, const OleVariant& value) {
+  row.FieldByName(QString::fromLatin1(name))->SetValue(value);
+}
+
+// The ids, codes and day of a point row of the resource.
+void PutPointKeys(TDataSet& points, TDataSet& resource, TDataSet& day) {
+  Put(points, "AggregatedID", OleVariant(0));
+  Put(points, "SiteID", OleVariant(IntegerOf(resource, "resourceP.parentSiteP")));
+  Put(points, "SiteCode", OleVariant(TextOf(resource, "resourceP.parentSiteP.code")));
+  Put(points, "ResourceID", OleVariant(IntegerOf(resource, "resourceP")));
+  Put(points, "ResourceCode", OleVariant(TextOf(resource, "resourceP.code")));
+  Put(points, "start", OleVariant::FromDate(DM::LoadDay(ValueOf(&day, "startDate"))));
+}
+
+void AppendSeriesRow(TDataSet& series, TDataSet& resource) {
+  series.Append();
+  Put(series, "AggregatedID", OleVariant(0));
+  Put(series, "SiteID", OleVariant(IntegerOf(resource, "resourceP.parentSiteP")));
+  Put(series, "SiteCode", OleVariant(TextOf(resource, "resourceP.parentSiteP.code")));
+  Put(series, "ResourceID", OleVariant(IntegerOf(resource, "resourceP")));
+  Put(series, "ResourceCode", OleVariant(TextOf(resource, "resourceP.uniqueCode")));
+  Put(series, "ConstraintType", OleVariant(IntegerOf(resource, "resourceP.constraintType")));
+  Put(series, "TimeFence", OleVariant(IntegerOf(resource, "resourceP.constraintTimeFence")));
+  series.Post();
+}
+
+// The copy runs with the points' controls off and inside one update.
+struct TPointsUpdate {
+  explicit TPointsUpdate(TOVMemoryDatasetBucketer& points) : m_points(points) {
+    m_points.DisableControls();
+    m_points.BeginUpdate();
+  }
+  ~TPointsUpdate() {
+    m_points.EndUpdate();
+    m_points.EnableControls();
+  }
+  TOVMemoryDatasetBucketer& m_points;
+};
+
+}  // namespace resources_utilisation_dm
+
+bool TOVResourcesUtilisationDataModule::CopyGlobalResult(int32_t resultID, const TLoadProgress& progress) {
+  if (resultID == COVAPIInvalidRecordID) return false;
+  RscUtilizationTable->Open();
+  if (!RscUtilizationTable->FindRecordID(resultID)) return false;
+  PerRscUtilizationTable->Open();
+  RscUtilDataTable->Open();
+  RUSeriesMemoryDataset->Open();
+  RUPointsMemoryDataset->Open();
+  ClearData();
+  TPointsUpdate update(*RUPointsMemoryDataset);
+  TDataSet& points = *RUPointsMemoryDataset;
+  TOVTable& resources = *PerRscUtilizationTable;
+  TOVTable& days = *RscUtilDataTable;
+  const int n = resources.RecordCount();
+  int base = 0, i = 0;
+  for (resources.First(); !resources.Eof(); resources.Next(), ++i) {
+    AppendSeriesRow(*RUSeriesMemoryDataset, resources);
+    const QString code = TextOf(resources, "resourceP.uniqueCode");
+    const int count = days.RecordCount();
+    int k = 0;
+    for (days.First(); !days.Eof(); days.Next(), ++k) {
+      points.Append();
+      PutPointKeys(points, resources, days);
+      Put(points, "available", OleVariant(std::round(ValueOf(&days, "availableTime"))));
+      Put(points, "used", OleVariant(std::round(ValueOf(&days, "workTime"))));
+      points.Post();
+      if (progress) progress(int(100.0 / n * (k + 1) / count) + base, code);
+    }
+    base = int(100.0 / n * (i + 1));
+    if (progress) progress(base, code);
+  }
+  return true;
+}
+
+bool TOVResourcesUtilisationDataModule::CopyDetailedResult(int32_t resultID, int32_t resourceID,
+                                                          const TLoadProgress& progress, bool& seriesAdded) {
+  seriesAdded = false;
+  if (resultID == COVAPIInvalidRecordID) return false;
+  DetailledRscUtilTable->Open();
+  if (!DetailledRscUtilTable->FindRecordID(resultID)) return false;
+  DetailledRscUtilDataTable->Open();
+  RUSeriesMemoryDataset->Open();
+  RUPointsMemoryDataset->Open();
+  TPointsUpdate update(*RUPointsMemoryDataset);
+  TDataSet& points = *RUPointsMemoryDataset;
+  TOVTable& resource = *DetailledRscUtilTable;
+  TOVTable& days = *DetailledRscUtilDataTable;
+  if (LocateSeriesRecord(resourceID) == -1) {
+    AppendSeriesRow(*RUSeriesMemoryDataset, resource);
+    seriesAdded = true;
+  }
+  ClearPointsOf(resourceID);
+  const QString code = TextOf(resource, "resourceP.uniqueCode");
+  const double planningBuffer = ValueOf(&resource, "resourceP.planningBuffer") / 3600;
+  const std::pair<const char*, const char*> copied[] = {
+      {"available", "availableTime"},
+      {"used", "workTime"},
+      {"Production", "prodWorkTime"},
+      {"Early", "earlyOrdersWorkTime"},
+      {"Late", "lateOrdersWorkTime"},
+      {"Planned", "plannedOrdersWorkTime"},
+      {"Firm", "firmPlannedOrdersWorkTime"},
+      {"Released", "releasedOrdersWorkTime"},
+      {"AllocationCO", "coWorkTime"},
+      {"WorkBuffer", "workBufferTotalWorkTime"},
+      {"WorkBufferCount", "workBufferCount"},
+      {"TimeBuffer", "timeBufferTotalDelay"},
+      {"TimeBufferCount", "timeBufferCount"},
+  };
+  const int count = days.RecordCount();
+  int k = 0;
+  for (days.First(); !days.Eof(); days.Next(), ++k) {
+    points.Append();
+    PutPointKeys(points, resource, days);
+    for (const auto& [to, from] : copied) Put(points, to, OleVariant(ValueOf(&days, from)));
+    Put(points, "PlanningBuffer", OleVariant(planningBuffer));
+    points.Post();
+    if (progress) progress(int((k + 1) * 100.0 / count), code);
+  }
+  return true;
+}
+
+void TOVResourcesUtilisationDataModule::ClearData() {
+  for (TOVRAMTable* table : {RUSeriesRAMTable, RUPointsRAMTable}) table->ClearTable();
+  for (TDataSet* dataSet : {static_cast<TDataSet*>(RUSeriesMemoryDataset), static_cast<TDataSet*>(RUPointsMemoryDataset)})
+    if (dataSet->Active()) dataSet->Refresh();
+}
+
+void TOVResourcesUtilisationDataModule::ClearPointsOf(int32_t resourceID) {
+  TDataSet& points = *RUPointsMemoryDataset;
+  points.First();
+  while (points.Locate(QStringLiteral("ResourceID"), OleVariant(resourceID), {})) points.Delete();
+}
+
+int32_t TOVResourcesUtilisationDataModule::LocateSeriesRecord(int32_t resourceID) {
+  TDataSet& series = *RUSeriesMemoryDataset;
+  if (!series.Active()) return -1;
+  const TBookmark position = series.GetBookmark();
+  if (series.Locate(QStringLiteral("ResourceID"), OleVariant(resourceID), {})) return series.RecNo();
+  if (!position.isEmpty()) series.GotoBookmark(position);
+  return -1;
 }

@@ -5,6 +5,9 @@
 // with their date bucketers, the calculated fields of a load point and the
 // texts of its durations, percentages and dates.
 
+#include <cmath>
+#include <functional>
+
 #include "foundation/OVDateGroup_UNT.h"
 #include "osframework/OVDatamodule_DM.h"
 
@@ -54,10 +57,26 @@ class TOVResourcesUtilisationDataModule : public TOVDataModule {
   void PercentageFieldToString(TField* sender, QString& text, bool displayText);
   void MixeFieldToString(TField* sender, QString& text, bool displayText);
 
- protected:
-  void Construct() override;
+  // ---- loads
+  // Told the percentage done and the unique code of the resource being copied.
+  using TLoadProgress = std::function<void(int percent, const QString& resourceCode)>;
+  // The rows of the global result into the series and points, replacing all
+  // loaded data; false when the result is not found.
+  bool CopyGlobalResult(int32_t resultID, const TLoadProgress& progress);
+  // The day rows of the detailed result, replacing the resource's points; its
+  // series row is added when missing (seriesAdded).
+  bool CopyDetailedResult(int32_t resultID, int32_t resourceID, const TLoadProgress& progress, bool& seriesAdded);
+  void ClearData();
+  void ClearPointsOf(int32_t resourceID);
+  // The series row's number, or -1 (the position then stays).
+  int32_t LocateSeriesRecord(int32_t resourceID);
+  // The day a load row belongs to: the whole day nearest to its server date.
+  static TDateTime LoadDay(double serverDate) { return std::trunc(serverDate + 0.5); }
 
- private:
+  // Hours with Precision decimals; a percentage without decimals, -1 "Infinite".
   QString DurationText(double seconds) const;
   QString PercentageText(double value);
+
+ protected:
+  void Construct() override;
 };

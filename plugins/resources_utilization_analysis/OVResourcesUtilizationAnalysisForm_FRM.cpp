@@ -4,6 +4,7 @@
 
 #include "charts/OVChartDBGrid_CMP.h"
 #include "charts/OVChartLegend_CMP.h"
+#include "charts/OVChartView_CMP.h"
 #include "charts/OVChart_CMP.h"
 #include "controls/OVAppletHostPanel_CMP.h"
 #include "controls/OVAppletTool_CMP.h"
@@ -34,16 +35,26 @@ const QString kLatenessThresholdPreference = QStringLiteral("{BDD636B4-5E41-11D2
 const QString kLatenessGranularityPreference =
     QStringLiteral("{BDD636B5-5E41-11D2-9BCE-00805F4955AC} Lateness Granularity");
 constexpr int32_t kPrecisionPreference = 3;
-constexpr int32_t kServiceRunning = 1;
 constexpr int32_t SGroupByDay = 13912, SResourceUtilizationTitle = 13917, SOptionsCaption = 13923;
 
-const char* const kColors[] = {
-    "{F4C366AA-175E-11D3-8447-006097B00644}", "{F4C366AB-175E-11D3-8447-006097B00644}",
-    "{F4C366AC-175E-11D3-8447-006097B00644}", "{1E6F6B63-4C32-11D4-9A8F-0004AC968517}",
-    "{41724CFA-1756-11D3-8448-006097B00644}", "{41724CFB-1756-11D3-8448-006097B00644}",
-    "{41724CFC-1756-11D3-8448-006097B00644}", "{1EC5255B-179C-11D3-8448-006097B00644}",
-    "{1EC5255C-179C-11D3-8448-006097B00644}", "{1EC52560-179C-11D3-8448-006097B00644}",
-    "{1EC52561-179C-11D3-8448-006097B00644}"};
+// The colour preferences of the detailed bars: key, caption, default.
+const struct {
+  const char* key;
+  const char* caption;
+  TColor color;
+} kColors[] = {
+    {"{1EC5255B-179C-11D3-8448-006097B00644}", "Setup Time", 0x000080FF},
+    {"{1EC5255C-179C-11D3-8448-006097B00644}", "Production", 0x00FF0000},
+    {"{41724CFA-1756-11D3-8448-006097B00644}", "Early Orders", 0x0000FF00},
+    {"{41724CFB-1756-11D3-8448-006097B00644}", "On Time Orders", 0x00FFFFFF},
+    {"{41724CFC-1756-11D3-8448-006097B00644}", "Late Orders", 0x000000FF},
+    {"{F4C366AC-175E-11D3-8447-006097B00644}", "Released Orders", 0x008000FF},
+    {"{F4C366AB-175E-11D3-8447-006097B00644}", "Firm Planned Orders", 0x00800080},
+    {"{F4C366AA-175E-11D3-8447-006097B00644}", "Planned Orders", 0x00800040},
+    {"{1E6F6B63-4C32-11D4-9A8F-0004AC968517}", "Confirmed Orders", 0x000000FF},
+    {"{1EC52560-179C-11D3-8448-006097B00644}", "Customer Order Allocations", 0x00008080},
+    {"{1EC52561-179C-11D3-8448-006097B00644}", "Other Order Allocations", 0x00FFFFFF},
+};
 
 // The kinds in image-index order: the master key, the look-up table and the kind name.
 struct TKind {
@@ -88,20 +99,6 @@ const TOVDataAppletClassRegistration<RUForm> formOperations;
 }  // namespace resources_utilisation_form
 
 using namespace resources_utilisation_form;
-
-class TOVResourcesUtilisationAnalysistForm::TTraceScope {
- public:
-  TTraceScope(RUForm& form, const char* method) : m_form(form), m_method(method) { Line(QStringLiteral(" : Entering")); }
-  ~TTraceScope() { Line(QStringLiteral(" : Exiting")); }
-
- private:
-  void Line(const QString& what) {
-    if (ComPtr<IOVTraceService> trace = m_form.GetTraceService())
-      trace->Trace(4, m_form.ClassName() + u'.' + QLatin1StringView(m_method) + what);
-  }
-  RUForm& m_form;
-  const char* m_method;
-};
 
 // ---- the window
 
@@ -251,7 +248,9 @@ void TOVResourcesUtilisationAnalysistForm::AfterConstruction() {
   HorizonOptions = QueryTo<IOVHorizonOptions>(FormControler()->GetUnknown());
   ColorOptions = QueryTo<IOVColorOptions>(FormControler()->GetUnknown());
   if (ColorOptions)
-    for (const char* color : kColors) ColorOptions->RegisterColor(QString::fromLatin1(color), QString(), 0, true, 0);
+    for (const auto& color : kColors)
+      ColorOptions->RegisterColor(QString::fromLatin1(color.key), QString::fromLatin1(color.caption), color.color, true,
+                                  0);
 
   ContextCompare = std::make_unique<TOVContextCompare>();
   for (const TKind& kind : Kinds) ContextCompare->Keys << QString::fromLatin1(kind.key);
@@ -306,9 +305,30 @@ void TOVResourcesUtilisationAnalysistForm::AfterConstruction() {
 
   ChartPageControl->SetActivePage(ResourceTabSheet);
   SelectedResourceID = COVAPIInvalidRecordID;
+  BuildCharts();
+  SetChartLook(ResourceChart);
   ResourceChart->Title().Text = QStringList{Message(SResourceUtilizationTitle)};
+  ResourceChart->Legend().Visible = false;
+  HideStaticLines();
+  SetVerticalAxis(ResourceChart);
   AggregationType = 2;
+  for (TOVChartView* view : {ResourceUtilizationView, DetailedChartView}) {
+    view->SetAutomaticHorizon(Options->AutomaticHorizon);
+    view->SetHorizonStartDate(HorizonStart);
+    view->SetHorizonEndDate(HorizonEnd - 1);
+    view->SetGroupMode(ovgrOneDay);
+  }
+  ResourceUtilizationView->EnableMetrics = true;
+  ResourceUtilizationView->SetActive(true);
+  SetChartLook(DetailledChart);
+  DetailledChart->Legend().Visible = false;
+  SetVerticalAxis(DetailledChart);
+  DetailedChartView->EnableMetrics = false;
   SetGroupMode(BestGroupMode(HorizonStart, HorizonEnd));
+  SetViewModeControls();
+  SetViewTypeControls();
+  SetBufferModeControls();
+  SetAggregateTypeControls();
   SetRequestPending(false);
 }
 
@@ -443,30 +463,44 @@ void TOVResourcesUtilisationAnalysistForm::UserPreferencesChange() {
   const bool horizonChanged = HorizonOptions && HorizonOptions->Get_HasChanged();
   // A horizon of the user's own no longer follows the master's.
   if (horizonChanged && ExternalMaster) SetMasterOptionsSynchronization(false);
-  const bool reload = horizonChanged || EditedOptions->CapacityMode != Options->CapacityMode ||
-                      EditedOptions->AggregationType != Options->AggregationType ||
-                      EditedOptions->Threshold != Options->Threshold ||
-                      EditedOptions->LatenessThreshold != Options->LatenessThreshold;
-  if (EditedOptions->AggregationType != Options->AggregationType) AggregationType = EditedOptions->AggregationType;
+  const TOVResourcesUtilizationCallBack& edited = *EditedOptions;
+  const bool reload = horizonChanged || edited.CapacityMode != Options->CapacityMode ||
+                      edited.AggregationType != Options->AggregationType || edited.Threshold != Options->Threshold ||
+                      edited.LatenessThreshold != Options->LatenessThreshold;
+  if (edited.AggregationType != Options->AggregationType) SetAggregateType(edited.AggregationType, false);
+  if (edited.AutomaticHorizon != Options->AutomaticHorizon)
+    for (TOVChartView* view : {ResourceUtilizationView, DetailedChartView}) view->SetAutomaticHorizon(edited.AutomaticHorizon);
+  const bool redraw = edited.LatenessGranularity != Options->LatenessGranularity ||
+                      edited.DetailledMode != Options->DetailledMode || edited.DetailledType != Options->DetailledType ||
+                      edited.DetailledBuffer != Options->DetailledBuffer;
   ReadHorizon();
   CopyOptions(*EditedOptions, *Options);
   ApplyThreshold();
-  if (!reload) {
-    RestartChartView();
+  ShowResourceChartLines();
+  if (reload) {
+    if (horizonChanged) SetGroupMode(BestGroupMode(HorizonStart, HorizonEnd));
+    TransactionRefreshed();
     return;
   }
-  if (horizonChanged) SetGroupMode(BestGroupMode(HorizonStart, HorizonEnd));
-  TransactionRefreshed();
+  if (redraw) {
+    SetViewType(Options->DetailledType, false);
+    SetViewMode(Options->DetailledMode, false);
+    SetBufferMode(Options->DetailledBuffer, false);
+    SetVerticalAxis(DetailledChart);
+  }
+  RestartChartView();
 }
 
 void TOVResourcesUtilisationAnalysistForm::TransactionRefreshed() {
   TOVDataAppletForm::TransactionRefreshed();
   if (!DataModule) return;
   if (ViewPage != 2) {
-    if (!IsServiceRunning()) {
+    if (!IsDBServiceRunning(DataModule->ResourceUtilizationService->GetService().get())) {
       SetToolbarButtonEnabledState(DetailledGraphButton, OleFalse);
       ResourceUtilizationServiceRefresh();
     }
+  } else if (SelectedResourceID != COVAPIInvalidRecordID) {
+    DetailledResourceUtilizationServiceRefresh(SelectedResourceID);
   }
 }
 
@@ -504,58 +538,13 @@ void TOVResourcesUtilisationAnalysistForm::ToolbarButtonClick(int32_t cookie, bo
   }
 }
 
-void TOVResourcesUtilisationAnalysistForm::SetGroupMode(TOVGroupMode mode) {
-  GroupMode = mode;
-  if (DataModule) DataModule->GroupMode = mode;
-  ApplyGroupControls();
-}
-
-void TOVResourcesUtilisationAnalysistForm::ApplyGroupControls() {
-  static const char* const bitmaps[] = {"COVBMP_CMN_GROUP_DAY", "COVBMP_CMN_GROUP_WEEK", "COVBMP_CMN_GROUP_MONTH",
-                                        "COVBMP_CMN_GROUP_YEAR"};
-  if (GroupButton < 0) return;
-  const int mode = std::min<int>(GroupMode, 3);
-  SetToolbarButtonBitmap(GroupButton, QString::fromLatin1(bitmaps[mode]));
-  for (int i = 0; i < 4; ++i) SetToolbarButtonDownState(GroupMenuItems[i], i == mode ? OleTrue : OleFalse);
-}
-
-void TOVResourcesUtilisationAnalysistForm::SetResourceChartOnTop() {
-  ViewPage = 1;
-  ChartPageControl->SetActivePage(ResourceTabSheet);
-  SetToolbarButtonDownState(ResourceGraphButton, OleTrue);
-  if (RequestPending) ResourceUtilizationServiceRefresh();
-}
-
-void TOVResourcesUtilisationAnalysistForm::SetDetailledChartOnTop() {
-  if (AggregationType != 2 || SelectedResourceID == COVAPIInvalidRecordID) return;
-  ViewPage = 2;
-  ChartPageControl->SetActivePage(DetailedTabSheet);
-}
-
-void TOVResourcesUtilisationAnalysistForm::RestartChartView() {}
-
 // ---- the loads
 
 bool TOVResourcesUtilisationAnalysistForm::IsServiceRunning() {
   if (!DataModule) return false;
-  for (TOVDBService* service : {DataModule->ResourceUtilizationService, DataModule->DetailledUtilzationService}) {
-    try {
-      if (service->GetStatus() == kServiceRunning) return true;
-    } catch (const Exception&) {
-      // A service that cannot answer does not run.
-    }
-  }
+  for (TOVDBService* service : {DataModule->ResourceUtilizationService, DataModule->DetailledUtilzationService})
+    if (IsDBServiceRunning(service->GetService().get())) return true;
   return false;
-}
-
-void TOVResourcesUtilisationAnalysistForm::ResourceUtilizationServiceRefresh() { SetRequestPending(false); }
-
-void TOVResourcesUtilisationAnalysistForm::ResourceUtilizationClearData() {
-  if (!DataModule) return;
-  for (TOVRAMTable* table : {DataModule->RUSeriesRAMTable, DataModule->RUPointsRAMTable}) table->ClearTable();
-  for (TDataSet* dataSet : {static_cast<TDataSet*>(DataModule->RUSeriesMemoryDataset),
-                            static_cast<TDataSet*>(DataModule->RUPointsMemoryDataset)})
-    dataSet->Refresh();
 }
 
 // ---- the request list

@@ -269,3 +269,36 @@ TEST(ChartPieSeries, SlicesClockwiseFromTwelveWithThePiePen) {
   // The pie pen outlines the slices.
   EXPECT_EQ(image.pixel(c.x() + d, r.top() + r.height() / 2), qRgb(0, 0, 0));
 }
+
+TEST(ChartBarSeries, StackedBarsStandOnThoseBeforeThemAtTheSameX) {
+  auto chart = MakeChart();
+  std::vector<std::unique_ptr<TBarSeries>> bars;
+  for (TColor color : {clRed, clGreen, clBlue}) {
+    bars.push_back(std::make_unique<TBarSeries>(nullptr));
+    bars.back()->SetSeriesColor(color);
+    bars.back()->SetMultiBar(mbStacked);
+    bars.back()->SetParentChart(chart.get());
+  }
+  bars[0]->AddXY(0, 2);
+  bars[0]->AddXY(1, 3);
+  bars[1]->AddXY(1, 5);  // nothing at X 0
+  bars[2]->AddXY(0, 4);
+  bars[2]->AddXY(1, 1);
+  bars[1]->SetActive(true);
+  chart->CalculateLayout();
+  EXPECT_EQ(bars[0]->PointOrigin(0, false), 0);
+  EXPECT_EQ(bars[2]->PointOrigin(0, false), 2);
+  EXPECT_EQ(bars[2]->PointOrigin(1, false), 8);
+  EXPECT_EQ(bars[0]->PointOrigin(1, true), 9) << "the whole stack";
+  EXPECT_EQ(bars[2]->MaxYValue(), 9);
+  // An inactive series leaves no room; all stand in the same place.
+  bars[1]->SetActive(false);
+  EXPECT_EQ(bars[2]->PointOrigin(1, false), 3);
+  EXPECT_EQ(bars[0]->SideSeriesCount(), 1);
+  EXPECT_EQ(bars[0]->CalcXPos(0), bars[2]->CalcXPos(0));
+  const QRect low = bars[0]->BarRect(0), high = bars[2]->BarRect(0);
+  EXPECT_EQ(high.bottom() + 1, low.top());
+  const QImage image = Picture(*chart);
+  EXPECT_EQ(image.pixel(low.center()), qRgb(255, 0, 0));
+  EXPECT_EQ(image.pixel(high.center()), qRgb(0, 0, 255));
+}
