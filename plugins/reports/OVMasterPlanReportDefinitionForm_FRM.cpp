@@ -1,5 +1,6 @@
 #include "plugins/reports/OVMasterPlanReportDefinitionForm_FRM.h"
 
+#include <QtGui/QFontMetrics>
 #include <cmath>
 
 #include "data/OVDataSet_CMP.h"
@@ -36,21 +37,21 @@ const struct {
   const char* title;
   int width;
 } Columns[] = {
-    {"DEMAND", "Date", 148},
-    {nullptr, "Original Forecast", 78},
-    {nullptr, "Remaining Forecast", 78},
-    {nullptr, "Customer Orders", 78},
-    {nullptr, "All Other Demand", 78},
-    {nullptr, "Total Demand", 78},
-    {"SUPPLY", "Manufacturing Orders", 80},
-    {nullptr, "Purchase Orders", 78},
-    {nullptr, "Distribution Orders", 78},
-    {nullptr, "Other Supply Orders", 78},
-    {nullptr, "Total Supply", 78},
-    {"INVENTORY", "Projected Inventory Balance", 80},
-    {nullptr, "Target Inventory", 78},
-    {nullptr, "Available to Promise", 78},
-    {nullptr, "Cumulative ATP", 78},
+    {"DEMAND", "Date", 156},
+    {nullptr, "Original Forecast", 76},
+    {nullptr, "Remaining Forecast", 76},
+    {nullptr, "Customer Orders", 76},
+    {nullptr, "All Other Demand", 76},
+    {nullptr, "Total Demand", 76},
+    {"SUPPLY", "Manufacturing Orders", 96},
+    {nullptr, "Purchase Orders", 76},
+    {nullptr, "Distribution Orders", 76},
+    {nullptr, "Other Supply Orders", 76},
+    {nullptr, "Total Supply", 76},
+    {"INVENTORY", "Projected Inventory Balance", 76},
+    {nullptr, "Target Inventory", 76},
+    {nullptr, "Available to Promise", 76},
+    {nullptr, "Cumulative ATP", 76},
 };
 
 // The header: caption (none for a line of its own), column and row.
@@ -149,22 +150,32 @@ TOVMasterPlanReportDefinitionForm::TOVMasterPlanReportDefinitionForm(TComponent*
   const int width = Report->Page().PrintableRect().width();
   HeaderBand = AddReportBand(this, Report, rbChild, QStringLiteral("HeaderBand"), 9 * 18 + 10);
   HeaderBand->SetParentBand(Frame.TitleBand);
+  // The values of a column start after its widest caption.
+  const QFontMetrics captions(ReportBoldFont(font));
+  int captionWidths[2] = {};
+  for (const auto& line : HeaderLines)
+    if (line.caption)
+      captionWidths[line.column] =
+          std::max(captionWidths[line.column], captions.horizontalAdvance(QString::fromLatin1(line.caption)));
   int index = 0;
   for (const auto& line : HeaderLines) {
     const int left = line.column == 0 ? 0 : width / 2;
     const int top = 6 + line.row * 18;
     int valueLeft = left;
     if (line.caption) {
-      AddReportLabel(this, HeaderBand, QStringLiteral("HeaderLabel%1").arg(index), QString::fromLatin1(line.caption), left, top,
-            ReportBoldFont(font));
-      valueLeft = left + (line.column == 0 ? 290 : 180);
+      AddReportLabel(this, HeaderBand, QStringLiteral("HeaderLabel%1").arg(index), QString::fromLatin1(line.caption),
+                     left, top, ReportBoldFont(font));
+      valueLeft = left + captionWidths[line.column] + 16;
     }
     HeaderValues[index] =
         AddReportLabel(this, HeaderBand, QStringLiteral("HeaderValueLabel%1").arg(index), QString(), valueLeft, top, font);
     ++index;
   }
 
-  ColumnHeaderBand = AddReportBand(this, Report, rbColumnHeader, QStringLiteral("ColumnHeaderBand"), 52);
+  ColumnHeaderBand = AddReportBand(this, Report, rbColumnHeader, QStringLiteral("ColumnHeaderBand"), 64);
+  // Titles of up to three lines in a smaller face, so that the fifteen columns fit the page.
+  QFont titleFont = ReportBoldFont(font);
+  titleFont.setPixelSize(11);
   ColumnHeaderBand->Frame.DrawBottom = true;
   ColumnHeaderBand->Color = TColor(0x00DDDDDD);
   DetailBand = AddReportBand(this, Report, rbDetail, QStringLiteral("DetailBand"), 18);
@@ -175,11 +186,11 @@ TOVMasterPlanReportDefinitionForm::TOVMasterPlanReportDefinitionForm(TComponent*
       AddReportLabel(this, ColumnHeaderBand, QStringLiteral("GroupLabel%1").arg(column), QString::fromLatin1(spec.group), left, 2,
             ReportBoldFont(font));
     TQRLabel* title = AddReportLabel(this, ColumnHeaderBand, QStringLiteral("ColumnLabel%1").arg(column),
-                            QString::fromLatin1(spec.title), left, 18, ReportBoldFont(font));
+                                     QString::fromLatin1(spec.title), left, 18, titleFont);
     title->AutoSize = false;
     title->WordWrap = true;
     title->Width = spec.width - 4;
-    title->Height = 32;
+    title->Height = 44;
     TQRLabel* text = AddReportLabel(this, DetailBand, QStringLiteral("DetailLabel%1").arg(column), QString(), left, 2, font);
     text->AutoSize = false;
     text->Width = spec.width - 4;

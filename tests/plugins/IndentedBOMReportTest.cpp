@@ -2,6 +2,8 @@
 // manufactured item in the service's order, indented by level, the options'
 // picking and keys, and the messages of missing options.
 
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
@@ -159,6 +161,19 @@ TEST_F(IndentedBOMReportTest, ANegativeQuantityPrintsOnGrey) {
   for (const TLine& line : Lines()) negative = negative || line.texts[BOMR::cQuantity].startsWith(u'-');
   ASSERT_TRUE(negative);
   EXPECT_GT(GreyPixels(previewer), before + 200);
+}
+
+TEST_F(IndentedBOMReportTest, PrintsToAPdfFile) {
+  ASSERT_TRUE(FindDeepExplosion());
+  ComPtr<IOVMasterData> master = options->GetMasterInterface();
+  SetEntries(master.get(), {{"BOWarehouseSKUItem.Id", item}, {"StartDate", double(PlanDay(0))},
+                            {"SourcingProcess", process}, {"Quantity", 2.0}, {"IndentQtyUOM", true}});
+  QTemporaryDir dir;
+  Dialogs.clear();
+  QFile pdf(PrintToPdf(previewer, dir.path(), QStringLiteral("indented_bom_report.pdf")));
+  EXPECT_EQ(Dialogs, QStringList());
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
 }
 
 TEST_F(IndentedBOMReportTest, MissingOptionsAreRefusedWithTheirMessage) {

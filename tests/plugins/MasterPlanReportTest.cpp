@@ -2,6 +2,7 @@
 // the report over the small demo's master plan items, its header, its
 // options and the messages of bad options.
 
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
 #include "controls/OVButtonEdit_CMP.h"
@@ -257,6 +258,18 @@ TEST_F(MasterPlanReportTest, TheHeaderTellsTheRunsTheLevelTheGroupingTheValuesAn
   Preview(previewer);
   EXPECT_EQ(Header(MPR::hLevel), QStringLiteral("Buyer/Planner"));
   EXPECT_EQ(Header(MPR::hWarehouse), QStringLiteral("N/A"));
+}
+
+TEST_F(MasterPlanReportTest, PrintsToAPdfFile) {
+  ASSERT_NO_FATAL_FAILURE(Pick("BOWarehouseSKUItem", "BOWarehouseSKUItem.Id", "MP-PUMP@"));
+  SetRange(PlanDay(0), PlanDay(20), 1);
+  QTemporaryDir dir;
+  Dialogs.clear();
+  QFile pdf(PrintToPdf(previewer, dir.path(), QStringLiteral("master_plan_report.pdf")));
+  EXPECT_EQ(Dialogs, QStringList());
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+  EXPECT_GT(pdf.size(), 1000);
 }
 
 TEST_F(MasterPlanReportTest, OneDayIsAValidRange) {
