@@ -52,31 +52,6 @@ const std::vector<TColumnSpec>& Columns() {
   return columns;
 }
 
-QFont Bold(QFont font) {
-  font.setBold(true);
-  return font;
-}
-
-TQRLabel* Label(TComponent* owner, TQRCustomBand* band, const QString& name, const QString& caption, int left, int top,
-                const QFont& font) {
-  auto* label = new TQRLabel(owner);
-  label->SetName(name);
-  label->SetParentBand(band);
-  label->Left = left;
-  label->Top = top;
-  label->SetFont(font);
-  label->SetCaption(caption);
-  label->Transparent = true;
-  return label;
-}
-
-TQRCustomBand* Band(TComponent* owner, TQuickRep* report, TQRBandType type, const QString& name, int height) {
-  auto* band = new TQRCustomBand(owner, report, type);
-  band->SetName(name);
-  band->Height = height;
-  return band;
-}
-
 }  // namespace
 
 TOVDispatchListReportDefinitionForm::TOVDispatchListReportDefinitionForm(TComponent* owner)
@@ -90,13 +65,13 @@ TOVDispatchListReportDefinitionForm::TOVDispatchListReportDefinitionForm(TCompon
 
   const QFont font = Report->Font;
   const int width = Report->Page().PrintableRect().width();
-  HeaderBand = Band(this, Report, rbChild, QStringLiteral("HeaderBand"), 44);
+  HeaderBand = AddReportBand(this, Report, rbChild, QStringLiteral("HeaderBand"), 44);
   HeaderBand->SetParentBand(Frame.TitleBand);
   auto header = [&](const char* name, const char* caption, int left, int top) {
-    Label(this, HeaderBand, QString::fromLatin1(name) + QStringLiteral("Label"), QString::fromLatin1(caption), left,
-          top, Bold(font));
+    AddReportLabel(this, HeaderBand, QString::fromLatin1(name) + QStringLiteral("Label"), QString::fromLatin1(caption), left,
+          top, ReportBoldFont(font));
     TQRLabel* value =
-        Label(this, HeaderBand, QString::fromLatin1(name) + QStringLiteral("ValueLabel"), QString(), left + 110, top, font);
+        AddReportLabel(this, HeaderBand, QString::fromLatin1(name) + QStringLiteral("ValueLabel"), QString(), left + 110, top, font);
     return value;
   };
   SiteValueLabel = header("Site", "Site:", 0, 4);
@@ -104,13 +79,13 @@ TOVDispatchListReportDefinitionForm::TOVDispatchListReportDefinitionForm(TCompon
   ItemValueLabel = header("Item", "Item:", 0, 24);
   PlannedDateValueLabel = header("PlannedDate", "Planned Date:", width / 2, 24);
 
-  ColumnHeaderBand = Band(this, Report, rbColumnHeader, QStringLiteral("ColumnHeaderBand"), 36);
+  ColumnHeaderBand = AddReportBand(this, Report, rbColumnHeader, QStringLiteral("ColumnHeaderBand"), 36);
   ColumnHeaderBand->Frame.DrawBottom = true;
   ColumnHeaderBand->Color = TColor(0x00DDDDDD);
   int column = 0;
   for (const TColumnSpec& spec : Columns()) {
-    TQRLabel* title = Label(this, ColumnHeaderBand, QStringLiteral("ColumnLabel%1").arg(++column),
-                            QString::fromLatin1(spec.title), spec.left, 2, Bold(font));
+    TQRLabel* title = AddReportLabel(this, ColumnHeaderBand, QStringLiteral("ColumnLabel%1").arg(++column),
+                            QString::fromLatin1(spec.title), spec.left, 2, ReportBoldFont(font));
     // Two lines where the title is wider than its column.
     title->AutoSize = false;
     title->WordWrap = true;
@@ -119,26 +94,26 @@ TOVDispatchListReportDefinitionForm::TOVDispatchListReportDefinitionForm(TCompon
     if (spec.field == Quantity) title->Alignment = taRightJustify;
   }
 
-  SiteGroupBand = Band(this, Report, rbGroupHeader, QStringLiteral("SiteGroupBand"), 24);
+  SiteGroupBand = AddReportBand(this, Report, rbGroupHeader, QStringLiteral("SiteGroupBand"), 24);
   SiteGroupBand->Expression = [this] { return FieldText(SiteCode); };
-  Label(this, SiteGroupBand, QStringLiteral("SiteGroupLabel"), QStringLiteral("Site: "), 0, 4, Bold(font));
-  DataText(SiteGroupBand, QStringLiteral("SiteCodeText"), SiteCode, 60, 200)->SetFont(Bold(font));
-  Label(this, SiteGroupBand, QStringLiteral("SiteDescriptionLabel"), QStringLiteral("Description: "), 300, 4, Bold(font));
-  DataText(SiteGroupBand, QStringLiteral("SiteDescriptionText"), SiteDescription, 400, 400)->SetFont(Bold(font));
-  SiteGroupFooterBand = Band(this, Report, rbGroupFooter, QStringLiteral("SiteGroupFooterBand"), 8);
+  AddReportLabel(this, SiteGroupBand, QStringLiteral("SiteGroupLabel"), QStringLiteral("Site: "), 0, 4, ReportBoldFont(font));
+  DataText(SiteGroupBand, QStringLiteral("SiteCodeText"), SiteCode, 60, 200)->SetFont(ReportBoldFont(font));
+  AddReportLabel(this, SiteGroupBand, QStringLiteral("SiteDescriptionLabel"), QStringLiteral("Description: "), 300, 4, ReportBoldFont(font));
+  DataText(SiteGroupBand, QStringLiteral("SiteDescriptionText"), SiteDescription, 400, 400)->SetFont(ReportBoldFont(font));
+  SiteGroupFooterBand = AddReportBand(this, Report, rbGroupFooter, QStringLiteral("SiteGroupFooterBand"), 8);
   SiteGroupBand->FooterBand = SiteGroupFooterBand;
 
-  ResourceGroupBand = Band(this, Report, rbGroupHeader, QStringLiteral("ResourceGroupBand"), 22);
+  ResourceGroupBand = AddReportBand(this, Report, rbGroupHeader, QStringLiteral("ResourceGroupBand"), 22);
   ResourceGroupBand->Expression = [this] { return FieldText(SiteCode) + QChar(0) + FieldText(ResourceCode); };
-  Label(this, ResourceGroupBand, QStringLiteral("ResourceGroupLabel"), QStringLiteral("Resource:"), 20, 4, Bold(font));
+  AddReportLabel(this, ResourceGroupBand, QStringLiteral("ResourceGroupLabel"), QStringLiteral("Resource:"), 20, 4, ReportBoldFont(font));
   DataText(ResourceGroupBand, QStringLiteral("ResourceCodeText"), ResourceCode, 100, 180);
-  Label(this, ResourceGroupBand, QStringLiteral("ResourceDescriptionLabel"), QStringLiteral("Description:"), 300, 4,
-        Bold(font));
+  AddReportLabel(this, ResourceGroupBand, QStringLiteral("ResourceDescriptionLabel"), QStringLiteral("Description:"), 300, 4,
+        ReportBoldFont(font));
   DataText(ResourceGroupBand, QStringLiteral("ResourceDescriptionText"), ResourceDescription, 400, 400);
-  ResourceGroupFooterBand = Band(this, Report, rbGroupFooter, QStringLiteral("ResourceGroupFooterBand"), 6);
+  ResourceGroupFooterBand = AddReportBand(this, Report, rbGroupFooter, QStringLiteral("ResourceGroupFooterBand"), 6);
   ResourceGroupBand->FooterBand = ResourceGroupFooterBand;
 
-  DetailBand = Band(this, Report, rbDetail, QStringLiteral("DetailBand"), 18);
+  DetailBand = AddReportBand(this, Report, rbDetail, QStringLiteral("DetailBand"), 18);
   column = 0;
   for (const TColumnSpec& spec : Columns()) {
     TQRDBText* text = DataText(DetailBand, QStringLiteral("DetailText%1").arg(++column), spec.field, spec.left, spec.width);

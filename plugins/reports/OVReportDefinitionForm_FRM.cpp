@@ -3,6 +3,7 @@
 #include <QtCore/QElapsedTimer>
 
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
+#include "data/OVDataSet_CMP.h"
 #include "data/OVDataSet_CMP_Services.h"
 #include "foundation/QSleeper.h"
 #include "osframework/OVDatamodule_DM.h"
@@ -252,4 +253,38 @@ void TOVReportDefinitionForm::AbandonWait() {
     }
   }
   m_previewer = nullptr;
+}
+
+QFont ReportBoldFont(QFont font) {
+  font.setBold(true);
+  return font;
+}
+
+TQRLabel* AddReportLabel(TComponent* owner, TQRCustomBand* band, const QString& name, const QString& caption, int left,
+                         int top, const QFont& font) {
+  auto* label = new TQRLabel(owner);
+  label->SetName(name);
+  label->SetParentBand(band);
+  label->Left = left;
+  label->Top = top;
+  label->SetFont(font);
+  label->SetCaption(caption);
+  label->Transparent = true;
+  return label;
+}
+
+TQRCustomBand* AddReportBand(TComponent* owner, TQuickRep* report, TQRBandType type, const QString& name, int height) {
+  auto* band = new TQRCustomBand(owner, report, type);
+  band->SetName(name);
+  band->Height = height;
+  return band;
+}
+
+TOVTable* AddReadOnlyTable(TComponent& owner, const char* name, const char* className, const char* index) {
+  auto* table = MakeComponent<TOVTable>(owner, QString::fromLatin1(name));
+  table->SetTableName(QString::fromLatin1(className));
+  if (*index) table->SetIndexName(QString::fromLatin1(index));
+  table->SetReadOnly(true);
+  table->SetUserDefinedFields(false);
+  return table;
 }

@@ -103,6 +103,15 @@ class TOVReportDefinitionForm : public TForm {
   bool m_abandoned = false;
 };
 
+// Building a report's layout: a bold copy of a font, a transparent label on
+// a band, a band of the report and a read-only table of a class.
+QFont ReportBoldFont(QFont font);
+TQRLabel* AddReportLabel(TComponent* owner, TQRCustomBand* band, const QString& name, const QString& caption, int left,
+                         int top, const QFont& font);
+TQRCustomBand* AddReportBand(TComponent* owner, TQuickRep* report, TQRBandType type, const QString& name, int height);
+class TOVTable;
+TOVTable* AddReadOnlyTable(TComponent& owner, const char* name, const char* className, const char* index = "");
+
 // Message ids the reports share.
 inline constexpr int32_t SRptNoDataToPrint = 12903;
 inline constexpr int32_t SRptCouldNotGenerate = 12904;

@@ -1,5 +1,7 @@
 #include "plugins/reports/OVReportOptionsForm_FRM.h"
 
+#include "framework/OVFrameworkServices_TLB.h"
+
 namespace {
 const TFormResourceRegistration reportOptionsResource(TOVReportOptionsForm::StaticClass(), [](TComponent& instance) {
   auto& form = static_cast<TOVReportOptionsForm&>(instance);
@@ -8,3 +10,13 @@ const TFormResourceRegistration reportOptionsResource(TOVReportOptionsForm::Stat
 }  // namespace
 
 TOVReportOptionsForm::TOVReportOptionsForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {}
+
+QString TOVReportOptionsForm::Msg(int32_t id) {
+  ComPtr<IOVIntlService> intl = GetIntlService();
+  return intl ? intl->GetResMsg(id) : QString();
+}
+
+QString TOVReportOptionsForm::FmtMsg(int32_t id, const OleVariant& params) {
+  ComPtr<IOVIntlService> intl = GetIntlService();
+  return intl ? intl->FmtMsg(id, params) : QString();
+}

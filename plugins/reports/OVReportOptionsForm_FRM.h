@@ -8,4 +8,8 @@ class TOVReportOptionsForm : public TOVDataAppletForm {
   OV_CLASS(TOVReportOptionsForm, TOVDataAppletForm)
  public:
   explicit TOVReportOptionsForm(const TOVContainedFormArgs& args);
+
+  // The plug-in's messages through the main window's international service; empty without one.
+  QString Msg(int32_t id);
+  QString FmtMsg(int32_t id, const OleVariant& params);
 };

@@ -7,9 +7,7 @@ namespace {
 const TFormResourceBuilder InheritedReport = [](TComponent&) {};
 
 const TFormResourceRegistration notBuiltReportResource(TOVReportNotBuiltOptionsForm::StaticClass(), InheritedReport);
-const TFormResourceRegistration masterPlanResource(TOVMasterPlanReportOptionForm::StaticClass(), InheritedReport);
 const TFormResourceRegistration rcmResource(TOVRcmReportOptionsForm::StaticClass(), InheritedReport);
-const TFormResourceRegistration bomResource(TOVIndentedBOMOptionsForm::StaticClass(), InheritedReport);
 const TFormResourceRegistration whereUsedResource(TOVWhereUsedItemOptionsForm::StaticClass(), InheritedReport);
 const TFormResourceRegistration shortageResource(TOVShortageOptionForm::StaticClass(), InheritedReport);
 const TFormResourceRegistration excessResource(TOVComparedExcessInventoryOptionForm::StaticClass(), InheritedReport);

@@ -2,6 +2,10 @@
 
 #include "plugins/reports/OVDispatchListReportDefinitionForm_FRM.h"
 #include "plugins/reports/OVDispatchListReportOptionForm_FRM.h"
+#include "plugins/reports/OVIndentedBOMOptionsForm_FRM.h"
+#include "plugins/reports/OVIndentedBOMReportForm_FRM.h"
+#include "plugins/reports/OVMasterPlanReportDefinitionForm_FRM.h"
+#include "plugins/reports/OVMasterPlanReportOptionForm_FRM.h"
 #include "plugins/reports/OVReportPreviewerForm_FRM.h"
 #include "plugins/reports/OVReportsLaterForms_FRM.h"
 

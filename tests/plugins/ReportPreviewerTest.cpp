@@ -248,8 +248,11 @@ TEST_F(ReportPreviewerTest, EachReportVerbHoldsItsOptionsAppletUnderReportOption
     ASSERT_TRUE(previewer->DefinitionForm());
     EXPECT_TRUE(previewer->DefinitionForm()->OptionsContext()) << "the options applet's master data";
     if (row.report != DispatchListReportVerbGUID) {
+      // Without an item the reports built so far ask for one; the others are not built.
+      const bool asksForItem = row.report == MasterPlanReportVerbGUID || row.report == IndentedBOMReportVerbGUID;
       Click(previewer, TOVReportPreviewerForm::bPreview);
-      EXPECT_EQ(Dialogs, QStringList{QStringLiteral("Could not generate report\n\n") + ReportNotBuiltText});
+      EXPECT_EQ(Dialogs, QStringList{QStringLiteral("Could not generate report\n\n") +
+                                     (asksForItem ? QStringLiteral("Provide a value for parameter: Item") : ReportNotBuiltText)});
       EXPECT_FALSE(previewer->AttachedPrinter());
     }
     Close(previewer);
