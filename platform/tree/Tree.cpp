@@ -2,6 +2,8 @@
 
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
+#include <algorithm>
+#include <climits>
 
 TTreeNodeShape* TTreeNodeShape::AddChild(const QString& text) { return m_tree->AddChild(this, text); }
 
@@ -31,7 +33,7 @@ QRect TTreeNodeShape::Bounds() const {
     int top = parent.bottom() + 1 + m_tree->m_settings.VertSpacing;
     for (const TTreeNodeShape* sibling : m_parent->m_children) {
       if (sibling == this) break;
-      if (sibling->Visible) top = sibling->Bounds().bottom() + 1 + m_tree->m_settings.VertSpacing;
+      if (sibling->Shown()) top = sibling->SubtreeBottom() + 1 + m_tree->m_settings.VertSpacing;
     }
     if (AutoPosition.Left) rect.moveLeft(parent.left() + m_tree->m_settings.HorizSpacing);
     if (AutoPosition.Top) rect.moveTop(top);
@@ -39,7 +41,68 @@ QRect TTreeNodeShape::Bounds() const {
   return rect;
 }
 
-TTree::TTree(TComponent* owner, QWidget* parent) : TCustomControl(owner, parent) { resize(200, 150); }
+int TTreeNodeShape::SubtreeBottom() const {
+  int bottom = Bounds().bottom();
+  if (Expanded)
+    for (const TTreeNodeShape* child : m_children)
+      if (child->Visible) bottom = std::max(bottom, child->SubtreeBottom());
+  return bottom;
+}
+
+bool TTreeNodeShape::Shown() const {
+  for (const TTreeNodeShape* s = this; s; s = s->m_parent)
+    if (!s->Visible || (s != this && !s->Expanded)) return false;
+  return true;
+}
+
+QPoint TTreeNodeShape::CrossPosition() const {
+  const QRect bounds = Bounds();
+  return {bounds.left() - 6, bounds.center().y()};
+}
+
+void TTreeView3DOptions::SetHorizOffset(int offset) {
+  if (offset == HorizOffset) return;
+  HorizOffset = offset;
+  if (OnScrolled) OnScrolled(true);
+}
+
+void TTreeView3DOptions::SetVertOffset(int offset) {
+  if (offset == VertOffset) return;
+  VertOffset = offset;
+  if (OnScrolled) OnScrolled(false);
+}
+
+namespace {
+
+TTreeScrollCode TreeScrollCodeOf(int action) {
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: return tscLineUp;
+    case QAbstractSlider::SliderSingleStepAdd: return tscLineDown;
+    case QAbstractSlider::SliderPageStepSub: return tscPageUp;
+    case QAbstractSlider::SliderPageStepAdd: return tscPageDown;
+    case QAbstractSlider::SliderToMinimum: return tscTop;
+    case QAbstractSlider::SliderToMaximum: return tscBottom;
+    case QAbstractSlider::SliderMove: return tscThumbTrack;
+    default: return tscThumbPosition;
+  }
+}
+
+}  // namespace
+
+TTree::TTree(TComponent* owner, QWidget* parent) : TCustomControl(owner, parent) {
+  for (auto [bar, orientation] : {std::pair{&m_horzBar, Qt::Horizontal}, std::pair{&m_vertBar, Qt::Vertical}}) {
+    *bar = new TTreeScrollBar(orientation, this);
+    (*bar)->hide();
+    const bool horizontal = orientation == Qt::Horizontal;
+    TTreeScrollBar* made = *bar;
+    QObject::connect(made, &QAbstractSlider::actionTriggered, this,
+                     [this, horizontal](int action) { Scroll(horizontal, TreeScrollCodeOf(action)); });
+    QObject::connect(made, &QAbstractSlider::sliderReleased, this,
+                     [this, horizontal] { Scroll(horizontal, tscEndScroll); });
+  }
+  setFocusPolicy(Qt::StrongFocus);
+  resize(200, 150);
+}
 
 TTree::~TTree() = default;
 
@@ -65,9 +128,66 @@ TTreeNodeShape* TTree::AddChild(TTreeNodeShape* parent, const QString& text) {
 }
 
 void TTree::Clear() {
+  Selected = nullptr;
   m_connections.clear();
   m_roots.clear();
   m_shapes.clear();
+  update();
+}
+
+void TTree::DeleteShape(TTreeNodeShape* shape) {
+  if (!shape) return;
+  while (!shape->m_children.empty()) DeleteShape(shape->m_children.back());
+  if (Selected == shape) Selected = nullptr;
+  std::erase_if(m_connections, [shape](const auto& c) { return c->m_from == shape || c->m_to == shape; });
+  if (shape->m_parent) std::erase(shape->m_parent->m_children, shape);
+  std::erase(m_roots, shape);
+  std::erase_if(m_shapes, [shape](const auto& s) { return s.get() == shape; });
+  update();
+}
+
+QSize TTree::ClientSize() const {
+  return {width() - (m_vertBar->isVisible() ? m_vertBar->width() : 0),
+          height() - (m_horzBar->isVisible() ? m_horzBar->height() : 0)};
+}
+
+void TTree::PlaceScrollBars() {
+  const int thickness = m_vertBar->sizeHint().width();
+  m_horzBar->setGeometry(0, height() - thickness, width() - (m_vertBar->isVisible() ? thickness : 0), thickness);
+  m_vertBar->setGeometry(width() - thickness, 0, thickness, height() - (m_horzBar->isVisible() ? thickness : 0));
+}
+
+void TTree::resizeEvent(QResizeEvent* event) {
+  TCustomControl::resizeEvent(event);
+  PlaceScrollBars();
+}
+
+void TTree::Scroll(bool horizontal, TTreeScrollCode code) {
+  if (code == tscEndScroll) {
+    update();
+    return;
+  }
+  TTreeScrollBar* bar = horizontal ? m_horzBar : m_vertBar;
+  if (horizontal)
+    m_view3D.SetHorizOffset(-bar->sliderPosition());
+  else
+    m_view3D.SetVertOffset(-bar->sliderPosition());
+  update();
+}
+
+void TTree::KeyDown(uint16_t& key, TShiftState shift) {
+  TCustomControl::KeyDown(key, shift);
+  switch (key) {
+    case VK_DELETE: DeleteShape(Selected); break;
+    case VK_F1 + 1:
+      if (Selected && OnEditShape) OnEditShape(Selected);
+      break;
+    case VK_LEFT: m_view3D.SetHorizOffset(m_view3D.HorizOffset + TeeScrollSmallInc); break;
+    case VK_RIGHT: m_view3D.SetHorizOffset(m_view3D.HorizOffset - TeeScrollSmallInc); break;
+    case VK_UP: m_view3D.SetVertOffset(m_view3D.VertOffset + TeeScrollSmallInc); break;
+    case VK_DOWN: m_view3D.SetVertOffset(m_view3D.VertOffset - TeeScrollSmallInc); break;
+    default: return;
+  }
   update();
 }
 
@@ -77,7 +197,7 @@ void TTree::Draw(QPainter& painter, const QRect& rect) const {
   painter.fillRect(rect, ColorToQColor(m_settings.BackColor));
   painter.translate(rect.left() + m_view3D.HorizOffset, rect.top() + m_view3D.VertOffset);
   for (const auto& connection : m_connections) {
-    if (!connection->Border.Visible || !connection->m_from->Visible || !connection->m_to->Visible) continue;
+    if (!connection->Border.Visible || !connection->m_from->Shown() || !connection->m_to->Shown()) continue;
     const QRect from = connection->m_from->Bounds(), to = connection->m_to->Bounds();
     painter.setPen(QPen(ColorToQColor(connection->Border.Color), connection->Border.Width));
     // Down from the parent's left part, then across to the child.
@@ -86,7 +206,7 @@ void TTree::Draw(QPainter& painter, const QRect& rect) const {
     painter.drawLine(x, to.center().y(), to.left(), to.center().y());
   }
   for (const auto& shape : m_shapes) {
-    if (!shape->Visible) continue;
+    if (!shape->Shown()) continue;
     const QRect bounds = shape->Bounds();
     painter.fillRect(bounds, ColorToQColor(shape->Color));
     if (shape->Border.Visible) {
@@ -102,5 +222,28 @@ void TTree::Draw(QPainter& painter, const QRect& rect) const {
 
 void TTree::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  Draw(painter, rect());
+  DoDraw(painter);
+}
+
+void TTree::DoDraw(QPainter& painter) {
+  const QSize client = ClientSize();
+  Draw(painter, QRect(QPoint(0, 0), client));
+  // Automatic bars span the shapes from the origin.
+  int right = 0, bottom = 0;
+  for (const auto& shape : m_shapes)
+    if (shape->Shown()) {
+      right = std::max(right, shape->Bounds().right());
+      bottom = std::max(bottom, shape->Bounds().bottom());
+    }
+  for (auto [bar, extent, page] : {std::tuple{m_horzBar, right, client.width()}, std::tuple{m_vertBar, bottom, client.height()}}) {
+    if (!bar->Automatic) continue;
+    const bool needed = extent > page;
+    bar->setVisible(needed);
+    if (needed) {
+      bar->setRange(0, extent - page);
+      bar->setPageStep(page);
+    }
+  }
+  PlaceScrollBars();
+  if (OnAfterDraw) OnAfterDraw(this);
 }

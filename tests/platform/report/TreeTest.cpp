@@ -57,6 +57,12 @@ TEST(Tree, AutoPositionPlacesChildrenBelowTheirParent) {
   EXPECT_EQ(f.left(), r.left() + tree.Settings().HorizSpacing);
   EXPECT_GT(f.top(), r.bottom());
   EXPECT_GT(s.top(), f.bottom());
+  // A sibling goes below the shown subtree before it; a collapsed one takes only its own room.
+  TTreeNodeShape* grandchild = first->AddChild(QStringLiteral("grandchild"));
+  EXPECT_GT(second->Bounds().top(), grandchild->Bounds().bottom());
+  first->Expanded = false;
+  EXPECT_FALSE(grandchild->Shown());
+  EXPECT_EQ(second->Bounds().top(), s.top());
 }
 
 TEST(Tree, DrawsShapesAtTheirCornersShiftedByTheViewOffsets) {
