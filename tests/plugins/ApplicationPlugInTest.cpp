@@ -155,7 +155,7 @@ TEST_F(ApplicationPlugInTest, DeclaresItsThirteenVerbsInTableOrderAndAnnouncesFi
        false, false},
       {AutoNavPreferencesVerbGUID, "AutoNAV Preferences", "Navigations", "", VerbTypeApplet, false, false, false,
        false, false},
-      {TopTierDataBrowserVerbGUID, "Tarnwick", "Tarnwick", "", VerbTypeApplet, false, false, true, false, false},
+      {TopTierDataBrowserVerbGUID, "Tarnwick", "Tarnwick", "", VerbTypeApplet, false, false, false, false, false},
   };
   ASSERT_EQ(application->Get_VerbCount(), 13);
   for (int i = 0; i < 13; ++i) {
