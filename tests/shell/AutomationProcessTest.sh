@@ -113,6 +113,11 @@ for _ in $(seq 1 600); do [ -e "$OV_TEST_STARTED_FILE" ] && break; sleep 0.1; do
 wait_for "$OV_TEST_GRID_DUMP" "S02"
 expected=$'code\nS01\nS02'
 [ "$(cat "$OV_TEST_GRID_DUMP")" = "$expected" ] || fail "the browser shows $(cat "$OV_TEST_GRID_DUMP" | tr '\n' '|')"
+# A look at it, when asked for and shown on an X display.
+if [ -n "${OV_AUTOMATION_SHOT:-}" ]; then
+  sleep 1
+  xwd -root -display "$DISPLAY" | xwdtopnm 2> /dev/null | pnmtopng > "$OV_AUTOMATION_SHOT"
+fi
 
 # The same component is refilled.
 call --object-path "$data" --method org.fennmoor.Quorvin.IRelvoxData.StartWithData \
