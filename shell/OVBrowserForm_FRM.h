@@ -308,7 +308,7 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   // The program's command line, its name first.
   virtual QStringList CommandLineArguments();
   // Whether the bus started the program for an automation caller ("/Automation").
-  bool StartedByAutomation();
+  virtual bool StartedByAutomation();
   // Ends the program once the current handler has returned.
   virtual void TerminateApplication();
 

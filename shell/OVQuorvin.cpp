@@ -69,10 +69,10 @@ int main(int argc, char** argv) {
     // Closing frees the window; a start that ended early leaves it to free here.
     QPointer<TOVQuorvinBrowserForm> browser = TOVForm::Create<TOVQuorvinBrowserForm>(nullptr);
     InstallStartedHook(browser, sinceMain);
-    Application().SetMainForm(browser);
-    // Outside callers reach the program from here on; their requests wait
-    // for the start-up to complete where they must.
+    // Outside callers reach the program from here on, while it starts;
+    // their requests wait for the start-up to complete where they must.
     std::unique_ptr<TDBusAutomationServer> automation = StartQuorvinAutomationServer(browser);
+    Application().SetMainForm(browser);
     Application().Run();
     automation.reset();
     if (browser) browser->Free();

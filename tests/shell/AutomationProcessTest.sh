@@ -79,16 +79,21 @@ trap cleanup EXIT
 # The bus starts the program for the first call. The object lives as long
 # as its caller stays on the bus: a holder keeps it, the calls come from gdbus.
 coproc HOLDER { /usr/bin/python3 -u -c '
-import sys, dbus
+import os, sys, dbus
 bus = dbus.SessionBus()
 root = bus.get_object("org.fennmoor.Quorvin", "/Automation")
 path = root.Create(dbus_interface="org.fennmoor.Quorvin.Automation", timeout=60)
-print(path)
+data = bus.get_object("org.fennmoor.Quorvin", path).AutomationInterface(
+    "{C53D5956-9E3D-11D2-B908-00105AAFE402}", dbus_interface="org.fennmoor.Quorvin.AutomationObject")
+bus.get_object("org.fennmoor.Quorvin", data).StartWithData(
+    "C1", "<TABLE>BOSite</TABLE><KEY><FIELD>code</FIELD></KEY><NUM_REC>2</NUM_REC>", "0003S010003S02",
+    "B9A4EB06-7698-11D3-900A-0008C70A56B5", dbus_interface="org.fennmoor.Quorvin.IRelvoxData")
+print(path, "late" if os.path.exists(sys.argv[1]) else "queued")
 sys.stdin.readline()
 bus.get_object("org.fennmoor.Quorvin", path).Release(dbus_interface="org.fennmoor.Quorvin.AutomationObject")
 print("released")
-'; }
-read -r -t 60 object <&"${HOLDER[0]}" || fail "Create answered nothing"
+' "$OV_TEST_STARTED_FILE"; }
+read -r -t 60 object queued <&"${HOLDER[0]}" || fail "Create answered nothing"
 [[ "$object" == /Automation/* ]] || fail "Create answered $object"
 pid="$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
   --method org.freedesktop.DBus.GetConnectionUnixProcessID "$name" | sed -E 's/^\(uint32 ([0-9]+),\)$/\1/')"
@@ -99,15 +104,9 @@ execute="$(path_of '{8456AF00-03A3-11D3-8276-00104B7E7DD1}')"
 none="$(path_of '{00000000-0000-0000-0000-0000000000AB}')"
 [ "$none" = "/" ] || fail "an unknown interface answered $none"
 
-header='<TABLE>BOSite</TABLE><KEY><FIELD>code</FIELD></KEY><NUM_REC>2</NUM_REC>'
-call --object-path "$data" --method org.fennmoor.Quorvin.IRelvoxData.StartWithData \
-  "C1" "$header" "0003S010003S02" "B9A4EB06-7698-11D3-900A-0008C70A56B5" > /dev/null
-if [ -e "$OV_TEST_STARTED_FILE" ]; then
-  echo "note: the start-up completed before the first request arrived" >&2
-  queued=0
-else
-  queued=1
-fi
+# The holder's first request, made before the start-up completed when it
+# was quick enough, shows once the start-up has completed.
+[ "$queued" = queued ] || echo "note: the start-up completed before the first request arrived" >&2
 for _ in $(seq 1 600); do [ -e "$OV_TEST_STARTED_FILE" ] && break; sleep 0.1; done
 [ -e "$OV_TEST_STARTED_FILE" ] || fail "the start-up never completed"
 wait_for "$OV_TEST_GRID_DUMP" "S02"
@@ -157,4 +156,4 @@ read -r -t 60 released <&"${HOLDER[0]}" || true
 # The request that waited for the start-up made the program the user's: it stays.
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "the program closed at the release"
-echo "automation process test passed (first request queued: $queued)"
+echo "automation process test passed (first request: $queued)"
