@@ -440,3 +440,15 @@ struct IOVServiceManager : IDispatch {
  protected:
   ~IOVServiceManager() = default;
 };
+
+// What the shell's automation object asks of the automation servers it
+// loads: PlugInInit receives the main window (an IDispatch variant), CleanUp
+// comes before the server is released.
+struct IOVAutomationPlugIn : IDispatch {
+  OV_INTERFACE_ID("{382184D9-B784-11D2-9BDF-00805F4955AC}")
+  virtual void PlugInInit(const OleVariant& info) = 0;
+  virtual void CleanUp() = 0;
+
+ protected:
+  ~IOVAutomationPlugIn() = default;
+};

@@ -827,8 +827,8 @@ void TOVViewForm::SaveLayout(TRegistry& registry, TWinControl* container, int& e
       ComPtr<IOVContainedForm> form = host ? GetContainedFormByCookie(host->Tag()) : nullptr;
       if (!form) return;  // a section without an applet is not saved
       registry.WriteString(QStringLiteral("Element%1").arg(element++), QStringLiteral("A"));
-      RaiseOnFailure(form->SaveContext(QStringLiteral("\\") + registry.CurrentPath() +
-                                       QStringLiteral("\\Applet_%1").arg(applet++)));
+      OleCheck(form->SaveContext(QStringLiteral("\\") + registry.CurrentPath() +
+                                 QStringLiteral("\\Applet_%1").arg(applet++)));
       return;
     }
   }

@@ -100,6 +100,14 @@ bool AsksForUsage(const QStringList& arguments) {
   return false;
 }
 
+bool IsStartedByAutomation(const QStringList& arguments) {
+  for (qsizetype i = 1; i < arguments.size(); ++i)
+    if (arguments[i].compare(QLatin1String("/Automation"), Qt::CaseInsensitive) == 0 ||
+        arguments[i].compare(QLatin1String("-Automation"), Qt::CaseInsensitive) == 0)
+      return true;
+  return false;
+}
+
 QString ShellMsg(int32_t id) {
   if (GBrowserForm)
     if (ComPtr<IOVIntlService> intl = QueryTo<IOVIntlService>(GBrowserForm.get())) return intl->GetResMsg(id);
@@ -135,6 +143,8 @@ TOVBrowserForm::TOVBrowserForm(TComponent* owner) : TOVContainerForm(owner), m_t
 }
 
 QStringList TOVBrowserForm::CommandLineArguments() { return QCoreApplication::arguments(); }
+
+bool TOVBrowserForm::StartedByAutomation() { return IsStartedByAutomation(CommandLineArguments()); }
 void TOVBrowserForm::TerminateApplication() { Application().Terminate(); }
 
 // The construction steps run once the whole class chain exists, so that
@@ -590,6 +600,8 @@ void TOVBrowserForm::ChooseUserProfile() {
     UserRegistryProfile = UsableProfileName(last.mid(1)) ? last : QString();
     return;
   }
+  // An automation caller has no one to answer the chooser.
+  if (StartedByAutomation()) return;
   TStringList entries;
   entries.Add(ShellMsg(SDefaultProfile));
   for (const QString& name : names) entries.Add(name + QStringLiteral(": ") + machine.ReadString(name));

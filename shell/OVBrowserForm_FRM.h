@@ -307,6 +307,8 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   void RegisterTypeLibrary(const QString& fileName, const TGUID& libID, uint16_t major, uint16_t minor);
   // The program's command line, its name first.
   virtual QStringList CommandLineArguments();
+  // Whether the bus started the program for an automation caller ("/Automation").
+  virtual bool StartedByAutomation();
   // Ends the program once the current handler has returned.
   virtual void TerminateApplication();
 
@@ -437,6 +439,8 @@ OVSHELL_EXPORT QString ShellMsg(int32_t id);
 OVSHELL_EXPORT QString ShellFmtMsg(int32_t id, const OleVariant& params);
 // Whether the command line (the program first) asks for the usage text.
 OVSHELL_EXPORT bool AsksForUsage(const QStringList& arguments);
+// Whether the command line (the program first) holds "/Automation" (or "-Automation"), any case.
+OVSHELL_EXPORT bool IsStartedByAutomation(const QStringList& arguments);
 // The safecall trap's text for HandleSafeCallException.
 OVSHELL_EXPORT QString SafeCallTrapText(const QString& exceptionClass, const QString& message, int32_t exceptAddr,
                                         const QString& objectClass, const QString& managerClass,

@@ -9,6 +9,7 @@
 #include "framework/OVContainedForm_FRM.h"
 #include "platform/vcl/DBGrids.h"
 #include "platform/vcl/DBLinks.h"
+#include "platform/vcl/Grids.h"
 
 namespace {
 
@@ -32,7 +33,14 @@ class TGridDumpHook : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Paint || m_done) return false;
+    if (event->type() != QEvent::Paint) return false;
+    if (auto* strings = dynamic_cast<TStringGrid*>(watched)) {
+      QTimer::singleShot(0, this, [this, target = QPointer<TStringGrid>(strings)] {
+        if (target && target->isVisible() && InActiveApplet(target)) Write(GridDumpLines(*target), m_lastStrings);
+      });
+      return false;
+    }
+    if (m_done) return false;
     auto* grid = dynamic_cast<TCustomDBGrid*>(watched->parent());
     if (!grid || grid->viewport() != watched) return false;
     // After the paint, with what it painted.
@@ -46,9 +54,17 @@ class TGridDumpHook : public QObject {
   void Dump(TCustomDBGrid& grid) {
     if (m_done || !grid.isVisible() || !grid.DataLink().Active() || !InActiveApplet(&grid)) return;
     m_done = true;
+    QStringList none;
+    Write(GridDumpLines(grid), none);
+  }
+
+  // Writes lines unless they are those last written from that kind of grid.
+  void Write(const QStringList& lines, QStringList& last) {
+    if (!last.isEmpty() && lines == last) return;
+    last = lines;
     QSaveFile file(m_fileName);
     if (file.open(QIODevice::WriteOnly)) {
-      file.write(GridDumpLines(grid).join(u'\n').append(u'\n').toUtf8());
+      file.write(lines.join(u'\n').append(u'\n').toUtf8());
       if (file.commit()) return;
     }
     qWarning("OV_TEST_GRID_DUMP: cannot write %s: %s", qPrintable(m_fileName), qPrintable(file.errorString()));
@@ -56,6 +72,7 @@ class TGridDumpHook : public QObject {
 
   QString m_fileName;
   bool m_done = false;
+  QStringList m_lastStrings;
 };
 
 }  // namespace
@@ -91,5 +108,15 @@ QStringList GridDumpLines(TCustomDBGrid& grid) {
     throw;
   }
   link.SetActiveRecord(saved);
+  return lines;
+}
+
+QStringList GridDumpLines(TStringGrid& grid) {
+  QStringList lines;
+  for (int row = 0; row < grid.RowCount(); ++row) {
+    QStringList cells;
+    for (QString cell : grid.Rows(row)) cells << Cell(std::move(cell));
+    lines << cells.join(u'\t');
+  }
   return lines;
 }

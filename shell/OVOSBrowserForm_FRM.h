@@ -52,8 +52,6 @@ class OVSHELL_EXPORT TOVOSBrowserForm : public TOVBrowserForm {
   int32_t GetFieldAccess(int32_t classID, const QString& fieldName, IOVOSDocumentForm* document);
 
  protected:
-  // Whether an automation client started the program (never, until the automation server exists).
-  virtual bool StartedByAutomation() { return false; }
   // The Auto Logon password as stored: protected, in base64; raises when it does not open.
   virtual QString UnprotectPassword(const QString& stored);
 

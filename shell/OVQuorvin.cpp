@@ -13,6 +13,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "shell/OVGridDump_UNT.h"
+#include "shell/OVQuorvinAutomation_CO.h"
 #include "shell/OVQuorvinBrowserForm_FRM.h"
 #include "shell/OVShellConsts_UNT.h"
 #include "shell/OVStartedHook_UNT.h"
@@ -68,8 +69,12 @@ int main(int argc, char** argv) {
     // Closing frees the window; a start that ended early leaves it to free here.
     QPointer<TOVQuorvinBrowserForm> browser = TOVForm::Create<TOVQuorvinBrowserForm>(nullptr);
     InstallStartedHook(browser, sinceMain);
+    // Outside callers reach the program from here on, while it starts;
+    // their requests wait for the start-up to complete where they must.
+    std::unique_ptr<TDBusAutomationServer> automation = StartQuorvinAutomationServer(browser);
     Application().SetMainForm(browser);
     Application().Run();
+    automation.reset();
     if (browser) browser->Free();
   } catch (...) {
     Application().HandleException(nullptr);

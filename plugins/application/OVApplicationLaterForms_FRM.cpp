@@ -21,7 +21,6 @@ const TFormResourceRegistration displayPreferencesResource(TOVDisplayPreferences
 const TFormResourceRegistration viewPreferencesResource(TOVViewPreferencesForm::StaticClass(), Inherited);
 const TFormResourceRegistration monitoringPreferencesResource(TOVMonitoringPreferencesForm::StaticClass(), Inherited);
 const TFormResourceRegistration autoNavPreferencesResource(TOVAutoNavPreferencesForm::StaticClass(), Inherited);
-const TFormResourceRegistration topTierDataBrowserResource(TOVTopTierDataBrowserForm::StaticClass(), Inherited);
 
 void AddNotice(TForm* form) {
   auto* notice = new TLabel(form, form);

@@ -69,9 +69,3 @@ class TOVAutoNavPreferencesForm : public TOVNotBuiltAppletForm {
  public:
   using TOVNotBuiltAppletForm::TOVNotBuiltAppletForm;
 };
-
-class TOVTopTierDataBrowserForm : public TOVNotBuiltAppletForm {
-  OV_CLASS(TOVTopTierDataBrowserForm, TOVNotBuiltAppletForm)
- public:
-  using TOVNotBuiltAppletForm::TOVNotBuiltAppletForm;
-};

@@ -4,6 +4,7 @@
 #include "plugins/application/OVAppletToolForm_FRM.h"
 #include "plugins/application/OVApplicationLaterForms_FRM.h"
 #include "plugins/application/OVDidYouKnowForm_FRM.h"
+#include "plugins/application/OVTopTierDataBrowserForm_FRM.h"
 
 namespace {
 
@@ -55,8 +56,9 @@ void TOVApplicationPlugIn::PlugInInit(const OleVariant& browserInfos) {
        TOVContainedFormClass::Of<TOVMonitoringPreferencesForm>(), 12132, {ovvoHidden}, "", false},
       {AutoNavPreferencesVerbGUID, 12169, 12171, VerbTypeApplet,
        TOVContainedFormClass::Of<TOVAutoNavPreferencesForm>(), 12170, {ovvoHidden}, "", false},
+      // Not single-instance: each outside component gets a browser of its own.
       {TopTierDataBrowserVerbGUID, 12183, none, VerbTypeApplet,
-       TOVContainedFormClass::Of<TOVTopTierDataBrowserForm>(), none, {ovvoHidden, ovvoSingleInstance}, "", false},
+       TOVContainedFormClass::Of<TOVTopTierDataBrowserForm>(), none, {ovvoHidden}, "", false},
   };
   for (const TVerbRow& row : verbs) {
     if (row.separatorBefore) AddSeparator();

@@ -21,6 +21,8 @@
 #include "plugins/application/OVAppletToolForm_FRM.h"
 #include "plugins/application/OVApplicationLaterForms_FRM.h"
 #include "plugins/application/OVDidYouKnowForm_FRM.h"
+#include "plugins/application/OVTopTierDataBrowserForm_FRM.h"
+#include "platform/vcl/Grids.h"
 #include "tests/framework/AppletFormDoubles.h"
 #include "tests/plugins/ApplicationTestSupport.h"
 
@@ -155,7 +157,7 @@ TEST_F(ApplicationPlugInTest, DeclaresItsThirteenVerbsInTableOrderAndAnnouncesFi
        false, false},
       {AutoNavPreferencesVerbGUID, "AutoNAV Preferences", "Navigations", "", VerbTypeApplet, false, false, false,
        false, false},
-      {TopTierDataBrowserVerbGUID, "Tarnwick", "Tarnwick", "", VerbTypeApplet, false, false, true, false, false},
+      {TopTierDataBrowserVerbGUID, "Tarnwick", "Tarnwick", "", VerbTypeApplet, false, false, false, false, false},
   };
   ASSERT_EQ(application->Get_VerbCount(), 13);
   for (int i = 0; i < 13; ++i) {
@@ -885,4 +887,84 @@ TEST_F(AppletsInAViewTest, AnAppletRestoredWhoseVerbIsGoneShowsThePlaceholderUnd
   const int frame = panel->BorderWidth() + panel->BevelWidth();
   const QImage inside = panel->grab().toImage().copy(panel->rect().adjusted(frame, frame, -frame, -frame));
   EXPECT_GT(InkedColumns(inside.transformed(QTransform().rotate(90))), 2 * QFontMetrics(panel->font()).ascent());
+}
+
+// ---- The top-tier data browser, filled through its interface
+
+class TopTierDataBrowserTest : public AppletsInAViewTest {
+ protected:
+  TOVTopTierDataBrowserForm* Open() {
+    ComPtr<IOVPlugIn> plugIn(application->Intf());
+    int32_t verb = 1;
+    while (plugIn->Get_Verbs(verb)->Get_GUID() != TopTierDataBrowserVerbGUID) ++verb;
+    auto* form = Make<TOVTopTierDataBrowserForm>(QStringLiteral("Tarnwick"), ContainerOf(view), plugIn, verb);
+    form->Show();
+    return form;
+  }
+  static ComPtr<IOVTopTierDataBrowser> Intf(TOVTopTierDataBrowserForm* form) {
+    return QueryTo<IOVTopTierDataBrowser>(form->FormControler()->GetUnknown());
+  }
+  // "key=variant type:value" per master context entry.
+  static QStringList Context(TOVTopTierDataBrowserForm* form) {
+    ComPtr<IOVMasterData> master = form->GetMasterInterface();
+    int32_t count = 0;
+    OleCheck(master->Get_Count(count));
+    QStringList entries;
+    for (int32_t i = 0; i < count; ++i) {
+      QString key;
+      OleVariant value;
+      OleCheck(master->Get_Key(i, key));
+      OleCheck(master->Get_Value(i, value));
+      entries << QStringLiteral("%1=%2:%3").arg(key).arg(value.VarType()).arg(value.ToString());
+    }
+    return entries;
+  }
+  static QStringList Rows(TStringGrid* grid) {
+    QStringList rows;
+    for (int r = 0; r < grid->RowCount(); ++r) rows << grid->Rows(r).join(u'|');
+    return rows;
+  }
+};
+
+TEST_F(TopTierDataBrowserTest, StartsEmptyAndStaysSoAfterAnUpdateWithoutRecords) {
+  TOVTopTierDataBrowserForm* form = Open();
+  ASSERT_TRUE(form);
+  EXPECT_EQ(Rows(form->StringGrid), QStringList({"", ""}));
+  EXPECT_FALSE(form->StringGrid->isEnabled());
+  ComPtr<IOVTopTierDataBrowser> browser = Intf(form);
+  browser->Set_ComponentID(QStringLiteral("C1"));
+  browser->Set_TableName(QStringLiteral("BOSite"));
+  browser->Set_KeyFields(VarArrayOf({OleVariant(QStringLiteral("code"))}));
+  browser->BeginUpdate();
+  browser->EndUpdate();
+  EXPECT_EQ(Rows(form->StringGrid), QStringList({"code", ""}));
+  EXPECT_FALSE(form->StringGrid->isEnabled());
+  EXPECT_EQ(form->StringGrid->Row(), 1);
+  EXPECT_TRUE(Context(form).isEmpty());
+  EXPECT_EQ(browser->Get_ComponentID(), QStringLiteral("C1"));
+  EXPECT_EQ(browser->Get_TableName(), QStringLiteral("BOSite"));
+  EXPECT_EQ(browser->Get_KeyFields().GetElement(0).ToString(), QStringLiteral("code"));
+}
+
+TEST_F(TopTierDataBrowserTest, TheSelectedRecordsKeysAreTheMasterContextWithTheirOwnTypes) {
+  TOVTopTierDataBrowserForm* form = Open();
+  ASSERT_TRUE(form);
+  ComPtr<IOVTopTierDataBrowser> browser = Intf(form);
+  browser->Set_TableName(QStringLiteral("BOSite"));
+  browser->Set_KeyFields(VarArrayOf({OleVariant(QStringLiteral("code"))}));
+  browser->BeginUpdate();
+  browser->AddRecord(VarArrayOf({OleVariant(QStringLiteral("S01"))}));
+  browser->AddRecord(VarArrayOf({OleVariant(int32_t(12))}));
+  browser->EndUpdate();
+  EXPECT_EQ(Rows(form->StringGrid), QStringList({"code", "S01", "12"}));
+  EXPECT_TRUE(form->StringGrid->isEnabled());
+  // The first record at once, before any click.
+  EXPECT_EQ(Context(form), QStringList({"BOSite.code=8:S01"}));
+  form->StringGrid->SetRow(2);
+  form->SelectRecord();
+  EXPECT_EQ(Context(form), QStringList({"BOSite.code=3:12"}));
+  // A new update empties the grid and the context until it ends.
+  browser->BeginUpdate();
+  EXPECT_EQ(Rows(form->StringGrid), QStringList({"code", ""}));
+  EXPECT_TRUE(Context(form).isEmpty());
 }

@@ -10,4 +10,5 @@ inline constexpr const char* kProfileModules[] = {
     "OVOSApplicationPlugIn", "OVBaseOSApplicationPlugIn", "OVProcessModelingPlugIn",
     "OVSynchronizedPlanningPlugIn",
     "OVDeliveryAnalysisPlugIn", "OVMultiSiteProcessModelingPlugIn", "OVResourcesUtilizationAnalysisPlugIn",
-    "OVInventoryAnalysisPlugIn", "OVTransactionPlugIn", "OVBucketsPlugIn", "OVPlanMonitorPlugIn"};
+    "OVInventoryAnalysisPlugIn", "OVTransactionPlugIn", "OVBucketsPlugIn", "OVPlanMonitorPlugIn",
+    "OVTopTierPlugIn", "OVVYLPlugIn"};
