@@ -4,7 +4,6 @@
 #include "grids/OVDBNavigator_CMP.h"
 #include "pickers/OVTableSorter_CMP.h"
 #include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/StdCtrls.h"
 
 namespace {
 
@@ -12,17 +11,10 @@ namespace {
 const TFormResourceBuilder Inherited = [](TComponent&) {};
 const TFormResourceBuilder GridSize = [](TComponent& form) { static_cast<TForm&>(form).resize(640, 320); };
 
-const TFormResourceRegistration notBuiltResource(TOVDemandManagementNotBuiltForm::StaticClass(), [](TComponent& form) {
-  static_cast<TForm&>(form).resize(360, 200);
-});
-const TFormResourceRegistration customerOrderResource(TOVCustomerOrderModalForm::StaticClass(), Inherited);
 const TFormResourceRegistration gridBaseResource(TOVDemandPlanGridForm::StaticClass(), GridSize);
 const TFormResourceRegistration leastGridResource(TOVDemandLeastGridForm::StaticClass(), Inherited);
-const TFormResourceRegistration productionResource(TOVProductionDepGridForm::StaticClass(), Inherited);
-const TFormResourceRegistration distributionResource(TOVDistributionDepGridForm::StaticClass(), Inherited);
 const TFormResourceRegistration warehouseResource(TOVWarehouseOrderGridForm::StaticClass(), Inherited);
 const TFormResourceRegistration reservationResource(TOVReservationGridForm::StaticClass(), Inherited);
-const TFormResourceRegistration substitutionResource(TOVSubstitutionDepGridForm::StaticClass(), Inherited);
 
 // The item filter keys and the field each restricts.
 const std::pair<const char*, const char*> CodeFilters[] = {
@@ -128,14 +120,4 @@ void TOVDemandLeastGridForm::Notified(IOVMasterData* master, bool stability) {
     return;
   }
   OpenGridTables();
-}
-
-TOVDemandManagementNotBuiltForm::TOVDemandManagementNotBuiltForm(const TOVContainedFormArgs& args)
-    : TOVDataAppletForm(args) {
-  auto* notice = new TLabel(this, this);
-  notice->SetName(QStringLiteral("NotBuiltLabel"));
-  notice->SetCaption(DemandManagementNotBuiltText);
-  notice->SetWordWrap(true);
-  notice->setAlignment(Qt::AlignCenter);
-  notice->SetAlign(alClient);
 }

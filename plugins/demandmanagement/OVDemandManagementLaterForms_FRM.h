@@ -1,11 +1,9 @@
 #pragma once
 // The applets of the demand management verbs that this version does not
-// build in full. The five other demand grids are least grids on the grid base:
+// build in full. The warehouse order and reservation grids are least grids on the grid base:
 // a multi-select grid over their class with a delete navigator, reading the
 // Demand Plan's item and committed-date filters, so that the Demand Plan's
-// pages, contexts and filters work now. The other verbs open a data applet
-// that says it is not available, so that each verb keeps its number, its
-// place and its class name.
+// pages, contexts and filters work now.
 
 #include "plugins/demandmanagement/OVDemandPlanGridForm_FRM.h"
 
@@ -13,8 +11,6 @@ class TOVDBNavigator;
 class TOVReportDBGrid;
 class TOVTableSorter;
 class TPanel;
-
-inline const QString DemandManagementNotBuiltText = QStringLiteral("This window is not available in this version.");
 
 // A least grid: its index, its class and its caption come from its form class.
 class TOVDemandLeastGridForm : public TOVDemandPlanGridForm {
@@ -47,27 +43,8 @@ class TOVDemandLeastGridForm : public TOVDemandPlanGridForm {
         : TOVDemandLeastGridForm(args, Index, QStringLiteral(Class), QStringLiteral(Caption)) {} \
   };
 
-OV_DEMAND_LEAST_GRID(TOVProductionDepGridForm, 2, "BOSOStepDemandTransaction", "Production-Dependent Demand")
-OV_DEMAND_LEAST_GRID(TOVDistributionDepGridForm, 3, "BOSOStepDemandTransaction", "Distribution-Dependent Demand")
 OV_DEMAND_LEAST_GRID(TOVWarehouseOrderGridForm, 4, "BOWarehouseDemandOrder", "Warehouse Orders")
 OV_DEMAND_LEAST_GRID(TOVReservationGridForm, 5, "BOReservation", "Reservations")
-OV_DEMAND_LEAST_GRID(TOVSubstitutionDepGridForm, 6, "BOSOStepDemandTransaction", "Substitution-Dependent Demand")
 
 #undef OV_DEMAND_LEAST_GRID
 
-class TOVDemandManagementNotBuiltForm : public TOVDataAppletForm {
-  OV_CLASS(TOVDemandManagementNotBuiltForm, TOVDataAppletForm)
- public:
-  explicit TOVDemandManagementNotBuiltForm(const TOVContainedFormArgs& args);
-};
-
-#define OV_DEMAND_NOT_BUILT_FORM(Name)                                       \
-  class Name : public TOVDemandManagementNotBuiltForm {                      \
-    OV_CLASS(Name, TOVDemandManagementNotBuiltForm)                          \
-   public:                                                                   \
-    using TOVDemandManagementNotBuiltForm::TOVDemandManagementNotBuiltForm; \
-  };
-
-OV_DEMAND_NOT_BUILT_FORM(TOVCustomerOrderModalForm)
-
-#undef OV_DEMAND_NOT_BUILT_FORM

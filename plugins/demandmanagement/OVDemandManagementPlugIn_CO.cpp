@@ -5,6 +5,8 @@
 #include "plugins/demandmanagement/OVATPQueryForm_FRM.h"
 #include "plugins/demandmanagement/OVCOLineGrid_FRM.h"
 #include "plugins/demandmanagement/OVCTPForm_FRM.h"
+#include "plugins/demandmanagement/OVCustomerOrderModalForm_FRM.h"
+#include "plugins/demandmanagement/OVDependentDemandGrid_FRM.h"
 #include "plugins/demandmanagement/OVDemandManagementLaterForms_FRM.h"
 #include "plugins/demandmanagement/OVDemandPlan_FRM.h"
 #include "plugins/demandmanagement/OVDetailedATPForm_FRM.h"

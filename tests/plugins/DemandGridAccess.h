@@ -3,12 +3,14 @@
 
 #include "plugins/demandmanagement/OVCOLineGrid_FRM.h"
 #include "plugins/demandmanagement/OVDemandManagementLaterForms_FRM.h"
+#include "plugins/demandmanagement/OVDependentDemandGrid_FRM.h"
 #include "plugins/demandmanagement/OVForecastGrid_FRM.h"
 
 inline TOVTable* GridTable(TOVContainedForm* form) {
   if (auto* forecasts = dynamic_cast<TOVForecastGridForm*>(form)) return forecasts->ForecastTbl_;
   if (auto* lines = dynamic_cast<TOVCOLineGridForm*>(form)) return lines->COLineTbl_;
   if (auto* least = dynamic_cast<TOVDemandLeastGridForm*>(form)) return least->Table;
+  if (auto* dependent = dynamic_cast<TOVDependentDemandGridForm*>(form)) return dependent->Table;
   return nullptr;
 }
 
@@ -16,5 +18,6 @@ inline TOVReportDBGrid* GridOf(TOVContainedForm* form) {
   if (auto* forecasts = dynamic_cast<TOVForecastGridForm*>(form)) return forecasts->ForecastDBGrd;
   if (auto* lines = dynamic_cast<TOVCOLineGridForm*>(form)) return lines->COLineDBGrd;
   if (auto* least = dynamic_cast<TOVDemandLeastGridForm*>(form)) return least->Grid;
+  if (auto* dependent = dynamic_cast<TOVDependentDemandGridForm*>(form)) return dependent->Grid;
   return nullptr;
 }
