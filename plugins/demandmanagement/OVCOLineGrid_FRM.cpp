@@ -23,7 +23,7 @@ namespace {
 const TFormResourceRegistration coLineResource(TOVCOLineGridForm::StaticClass(), [](TComponent&) {});
 const TOVDataAppletClassRegistration<TOVCOLineGridForm> coLineOperations;
 
-constexpr int32_t LineSCreateLegacyWarning = 13673;
+constexpr int32_t SCreateLineLegacyWarning = 13673;
 // The drill-down context the Customer Orders applet is opened with.
 constexpr int32_t CustomerOrderDrillDownContext = 107;
 const QString CustomerOrderCreationFlag = QStringLiteral("{8AB597C2-B17C-11D2-9BDD-00805F4955AC}");
@@ -784,7 +784,7 @@ void TOVCOLineGridForm::COLineTbl_NewRecord(TDataSet* dataSet) {
 }
 
 void TOVCOLineGridForm::COLineTbl_BeforeInsert(TDataSet*) {
-  if (IsActualPlan() && LocMessageDlg(Text(LineSCreateLegacyWarning), mtWarning, {mbYes, mbNo}, 0) == mrNo)
+  if (IsActualPlan() && LocMessageDlg(Text(SCreateLineLegacyWarning), mtWarning, {mbYes, mbNo}, 0) == mrNo)
     throw EAbort();
 }
 

@@ -91,8 +91,6 @@ class TOVCOLineGridForm : public TOVDemandPlanGridForm {
   bool IsKTVSchema = false;
   bool CustomerOrdersVerbAvailable = false;
   bool Notifying = false;
-  // Set when a post failed, so that its error is shown once.
-  bool PostErrorShown = false;
   // The filter values.
   TOVDemandFilterValues Filter;
   QString ShipToCustomerCode, CustomerOrderCode;
