@@ -25,6 +25,7 @@
 #include "orvane/demo/DemoDemand.h"
 #include "orvane/demo/DemoDemandGrids.h"
 #include "orvane/demo/DemoCustomerOrders.h"
+#include "orvane/demo/DemoWarehouseOrders.h"
 #include "orvane/demo/DemoSelection.h"
 #include "orvane/demo/DemoDistribution.h"
 #include "orvane/demo/DemoMaps.h"
@@ -179,7 +180,8 @@ class Generator {
                           {99, "storage and transport capacity profiles", &Generator::CapacityProfiles},
                           {99, "use-up and sourcing load items", &Generator::UseUpItems},
                           {99, "an item with every drawn kind of transaction", &Generator::TransactionViewerItem},
-                          {99, "customer order totals", &Generator::CustomerOrders}};
+                          {99, "customer order totals", &Generator::CustomerOrders},
+                          {99, "a warehouse order planned two days later than before", &Generator::WarehouseOrderMove}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1574,6 +1576,7 @@ class Generator {
   void UserControlledItems() { MarkUserControlledItems(w); }
   void AllocatedDemandOrders() { LinkAllocatedDemandOrders(w); }
   void CustomerOrders() { CustomerOrderTotals(w); }
+  void WarehouseOrderMove() { MoveFirstWarehouseOrderPlan(w); }
 
   void TransactionViewerItem() {
     const Site& site = m_sites[0];

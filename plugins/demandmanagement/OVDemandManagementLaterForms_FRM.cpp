@@ -13,7 +13,6 @@ const TFormResourceBuilder GridSize = [](TComponent& form) { static_cast<TForm&>
 
 const TFormResourceRegistration gridBaseResource(TOVDemandPlanGridForm::StaticClass(), GridSize);
 const TFormResourceRegistration leastGridResource(TOVDemandLeastGridForm::StaticClass(), Inherited);
-const TFormResourceRegistration warehouseResource(TOVWarehouseOrderGridForm::StaticClass(), Inherited);
 const TFormResourceRegistration reservationResource(TOVReservationGridForm::StaticClass(), Inherited);
 
 // The item filter keys and the field each restricts.

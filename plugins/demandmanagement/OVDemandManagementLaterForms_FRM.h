@@ -1,7 +1,7 @@
 #pragma once
 // The applets of the demand management verbs that this version does not
-// build in full. The warehouse order and reservation grids are least grids on the grid base:
-// a multi-select grid over their class with a delete navigator, reading the
+// build in full. The reservation grid is a least grid on the grid base:
+// a multi-select grid over its class with a delete navigator, reading the
 // Demand Plan's item and committed-date filters, so that the Demand Plan's
 // pages, contexts and filters work now.
 
@@ -43,7 +43,6 @@ class TOVDemandLeastGridForm : public TOVDemandPlanGridForm {
         : TOVDemandLeastGridForm(args, Index, QStringLiteral(Class), QStringLiteral(Caption)) {} \
   };
 
-OV_DEMAND_LEAST_GRID(TOVWarehouseOrderGridForm, 4, "BOWarehouseDemandOrder", "Warehouse Orders")
 OV_DEMAND_LEAST_GRID(TOVReservationGridForm, 5, "BOReservation", "Reservations")
 
 #undef OV_DEMAND_LEAST_GRID

@@ -12,6 +12,7 @@
 #include "plugins/demandmanagement/OVDetailedATPForm_FRM.h"
 #include "plugins/demandmanagement/OVForecastGrid_FRM.h"
 #include "plugins/demandmanagement/OVOrderPromising_FRM.h"
+#include "plugins/demandmanagement/OVWarehouseOrderGrid_FRM.h"
 
 namespace {
 

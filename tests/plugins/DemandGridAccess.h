@@ -5,12 +5,14 @@
 #include "plugins/demandmanagement/OVDemandManagementLaterForms_FRM.h"
 #include "plugins/demandmanagement/OVDependentDemandGrid_FRM.h"
 #include "plugins/demandmanagement/OVForecastGrid_FRM.h"
+#include "plugins/demandmanagement/OVWarehouseOrderGrid_FRM.h"
 
 inline TOVTable* GridTable(TOVContainedForm* form) {
   if (auto* forecasts = dynamic_cast<TOVForecastGridForm*>(form)) return forecasts->ForecastTbl_;
   if (auto* lines = dynamic_cast<TOVCOLineGridForm*>(form)) return lines->COLineTbl_;
   if (auto* least = dynamic_cast<TOVDemandLeastGridForm*>(form)) return least->Table;
   if (auto* dependent = dynamic_cast<TOVDependentDemandGridForm*>(form)) return dependent->Table;
+  if (auto* orders = dynamic_cast<TOVWarehouseOrderGridForm*>(form)) return orders->WarehouseDemandOrderTbl_;
   return nullptr;
 }
 
@@ -19,5 +21,6 @@ inline TOVReportDBGrid* GridOf(TOVContainedForm* form) {
   if (auto* lines = dynamic_cast<TOVCOLineGridForm*>(form)) return lines->COLineDBGrd;
   if (auto* least = dynamic_cast<TOVDemandLeastGridForm*>(form)) return least->Grid;
   if (auto* dependent = dynamic_cast<TOVDependentDemandGridForm*>(form)) return dependent->Grid;
+  if (auto* orders = dynamic_cast<TOVWarehouseOrderGridForm*>(form)) return orders->WarehouseOrdersDBGrd;
   return nullptr;
 }
