@@ -7,11 +7,11 @@
 #include "plugins/demandmanagement/OVCTPForm_FRM.h"
 #include "plugins/demandmanagement/OVCustomerOrderModalForm_FRM.h"
 #include "plugins/demandmanagement/OVDependentDemandGrid_FRM.h"
-#include "plugins/demandmanagement/OVDemandManagementLaterForms_FRM.h"
 #include "plugins/demandmanagement/OVDemandPlan_FRM.h"
 #include "plugins/demandmanagement/OVDetailedATPForm_FRM.h"
 #include "plugins/demandmanagement/OVForecastGrid_FRM.h"
 #include "plugins/demandmanagement/OVOrderPromising_FRM.h"
+#include "plugins/demandmanagement/OVReservationGrid_FRM.h"
 #include "plugins/demandmanagement/OVWarehouseOrderGrid_FRM.h"
 
 namespace {

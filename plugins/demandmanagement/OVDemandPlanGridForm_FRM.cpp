@@ -12,6 +12,11 @@
 
 namespace {
 
+// The grids' size at design time; the grids keep their ancestor's.
+const TFormResourceRegistration gridBaseResource(TOVDemandPlanGridForm::StaticClass(), [](TComponent& form) {
+  static_cast<TForm&>(form).resize(640, 320);
+});
+
 constexpr int32_t SSelectingAllRecords = 13681;
 constexpr int32_t SDeletingSelectedOrders = 13707;
 constexpr int32_t SDeleteLegacyWarning = 13674;

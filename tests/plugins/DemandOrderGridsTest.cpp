@@ -1,12 +1,48 @@
-// The Warehouse Orders grid over the small demo: the filter each context
-// builds and the rows it shows (counted again from all rows of the class),
-// the drill-down modes, the lateness columns and the keys it publishes.
+// The Warehouse Orders and Reservations grids over the small demo: the
+// filter each context builds and the rows it shows (counted again from all
+// rows of the class), the drill-down modes, the lateness columns, the
+// reservations' texts and flags, their delete in one commit (a spy counts
+// the client library's calls), and the keys each grid publishes.
+#include <dlfcn.h>
+
 #include "tests/osframework/DemoDataApplets.h"
 
 #include "plugins/demandmanagement/OVDemandGridParts.h"
+#include "plugins/demandmanagement/OVReservationGrid_FRM.h"
 #include "plugins/demandmanagement/OVWarehouseOrderGrid_FRM.h"
 #include "pickers/OVUDFAdder_CMP.h"
 #include "tests/plugins/DemandGridFixture.h"
+
+namespace {
+
+struct TCommitSpy {
+  int deleted = 0, commits = 0;
+  static TCommitSpy& Get() {
+    static TCommitSpy spy;
+    return spy;
+  }
+};
+
+template <class F>
+F Library(const char* name) {
+  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" {
+int32_t OADeleteCurrentRecord(OAHandle cursor) {
+  static const auto library = Library<decltype(&OADeleteCurrentRecord)>("OADeleteCurrentRecord");
+  ++TCommitSpy::Get().deleted;
+  return library(cursor);
+}
+int32_t OACommit(OAHandle transaction, int32_t mode, int32_t reserved, OACommitProgressCallback progress,
+                 int32_t withProgress) {
+  static const auto library = Library<decltype(&OACommit)>("OACommit");
+  ++TCommitSpy::Get().commits;
+  return library(transaction, mode, reserved, progress, withProgress);
+}
+}
 
 namespace {
 
@@ -204,6 +240,89 @@ TEST_F(DemandOrderGridsTest, LatenessColumnsAreDurationsTheGridIsReadOnlyAndTheK
   own->Get_ValueForKey(QStringLiteral("BOWarehouseDemandOrder.Id"), 0, during);
   EXPECT_EQ(during, id);
   grid->Notifying = false;
+}
+
+// ---- reservations
+
+TEST_F(DemandOrderGridsTest, ReservationsShowTheirTextsTheCTPFlagsAndFilterByTheirNonEmptyCodes) {
+  auto* grid = Make<TOVReservationGridForm>(QStringLiteral("Reservations"), Intf(view).get());
+  ShowAll(grid);
+  grid->Notified(Master({}).get(), true);
+  TOVTable* table = grid->ReservationTbl_;
+  ASSERT_TRUE(table->Active());
+  const auto all = AllRows(table, QStringLiteral("BOReservation"), {"warehouseItemP", "warehouseItemP.code"});
+  EXPECT_EQ(table->RecordCount(), int(all.size())) << "no code: every reservation";
+  std::set<QString> types, consumptions;
+  std::set<std::pair<bool, bool>> flags;
+  for (table->First(); !table->Eof(); table->Next()) {
+    const bool ctp = table->FieldByName(QStringLiteral("cls"))->AsInteger() == 768;
+    types.insert(table->FieldByName(QStringLiteral("TypeStr"))->AsString());
+    consumptions.insert(table->FieldByName(QStringLiteral("consumptionTypeStr"))->AsString());
+    TField* capacity = table->FieldByName(QStringLiteral("[BOCTPReservation].finiteCapacity"));
+    TField* material = table->FieldByName(QStringLiteral("[BOCTPReservation].finiteMaterial"));
+    EXPECT_EQ(capacity->DisplayText().isEmpty(), !ctp);
+    EXPECT_EQ(material->DisplayText().isEmpty(), !ctp);
+    if (ctp) flags.insert({capacity->AsBoolean(), material->AsBoolean()});
+  }
+  EXPECT_EQ(types, (std::set<QString>{"Reservation", "CTP Reservation"}));
+  EXPECT_EQ(consumptions, (std::set<QString>{"Consumes Forecast", "Consumes Nothing", "Consumes Reservation"}));
+  EXPECT_EQ(flags.size(), 4u) << "every pair of finite flags";
+  // Five empty codes: no condition; one code: its condition alone.
+  const TEntries empty = {{"BOSite.Code", OleVariant(QString())}, {"BOWarehouse.Code", OleVariant(QString())},
+                          {"BOItem.Code", OleVariant(QString())}, {"BOBuyerPlanner.Code", OleVariant(QString())},
+                          {"BOProject.Code", OleVariant(QString())}};
+  grid->Notified(Master(empty).get(), true);
+  EXPECT_EQ(table->Filter().AsString(), QString());
+  EXPECT_EQ(table->RecordCount(), int(all.size()));
+  const QString item = all[0][2].ToString();
+  grid->Notified(Master({{"BOItem.Code", OleVariant(item)}}).get(), true);
+  EXPECT_EQ(table->Filter().AsString(), QStringLiteral("warehouseItemP.code = '%1'").arg(item));
+  EXPECT_EQ(table->RecordCount(), int(std::count_if(all.begin(), all.end(), [&](const TRow& r) { return r[2].ToString() == item; })));
+  // A bucket adds no date condition: the item's reservations.
+  const int32_t warehouseItem = all[0][1].ToInteger();
+  grid->Notified(Master({{"Show_BucketedDemandForWarehouseItem", OleVariant(true)},
+                         {"BOWarehouseItem.Id", OleVariant(warehouseItem)},
+                         {"StartDate", OleVariant::FromDate(40000)},
+                         {"EndDate", OleVariant::FromDate(40001)}})
+                     .get(),
+                 true);
+  EXPECT_EQ(table->Filter().AsString(), QString());
+  EXPECT_EQ(Shown(table),
+            int(std::count_if(all.begin(), all.end(), [&](const TRow& r) { return r[1].ToInteger() == warehouseItem; })));
+  OleVariant published;
+  grid->GetMasterInterface()->Get_ValueForKey(QStringLiteral("BOWarehouseItem.Id"), 0, published);
+  EXPECT_EQ(published.ToInteger(), warehouseItem);
+}
+
+TEST_F(DemandOrderGridsTest, ThreeSelectedReservationsAreDeletedWithOneCommitAndNoDeletesNone) {
+  auto* grid = Make<TOVReservationGridForm>(QStringLiteral("Reservations"), Intf(view).get());
+  ShowAll(grid);
+  grid->Notified(Master({}).get(), true);
+  TOVTable* table = grid->ReservationTbl_;
+  const int rows = table->RecordCount();
+  ASSERT_GE(rows, 4);
+  auto select = [&](int count) {
+    TBookmarkList& selected = grid->ReservationDBGrd->SelectedRows();
+    selected.Clear();
+    table->First();
+    for (int i = 0; i < count; ++i, table->Next()) selected.SetCurrentRowSelected(true);
+    table->First();
+  };
+  select(3);
+  TCommitSpy::Get() = TCommitSpy();
+  grid->ReservationDBNvgtr->BtnClick(nbDelete);
+  EXPECT_EQ(TCommitSpy::Get().deleted, 3);
+  EXPECT_EQ(TCommitSpy::Get().commits, 1);
+  EXPECT_TRUE(Dialogs.isEmpty()) << "no question in a scenario";
+  table->Close();
+  table->Open();
+  EXPECT_EQ(table->RecordCount(), rows - 3);
+  // A read-only applet hides the navigator and deletes nothing.
+  grid->ApplyReadOnly(true);
+  EXPECT_FALSE(grid->ReservationHeaderPnl->isVisibleTo(grid->ReservationBackPnl));
+  EXPECT_THROW(table->Delete(), EAbort);
+  grid->ApplyReadOnly(false);
+  EXPECT_TRUE(grid->ReservationHeaderPnl->isVisibleTo(grid->ReservationBackPnl));
 }
 
 }  // namespace
