@@ -65,6 +65,27 @@ TEST_F(DemandPlanTest, OpenedFromTheMenuItOffersSevenTabsAndConnectsTheFirstPage
   EXPECT_TRUE(Dialogs.isEmpty()) << Dialogs.join(u'|').toStdString();
 }
 
+TEST_F(DemandPlanTest, EachOfTheSevenPagesShowsItsDemandFromTheDemo) {
+  TOVDemandPlanForm* plan = OpenPlan();
+  ASSERT_TRUE(plan);
+  const char* classes[] = {"TOVForecastGridForm",        "TOVCOLineGridForm",        "TOVProductionDepGridForm",
+                           "TOVDistributionDepGridForm", "TOVWarehouseOrderGridForm", "TOVReservationGridForm",
+                           "TOVSubstitutionDepGridForm"};
+  for (int page = 0; page < 7; ++page) {
+    SCOPED_TRACE(page);
+    plan->AppletPageControl->SetActivePageIndex(page);
+    plan->AppletPageControlChange();
+    Settle();
+    TOVContainedForm* grid = plan->GridForm(page);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->ClassName(), QString::fromLatin1(classes[page]));
+    TOVTable* table = GridTable(grid);
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(table->Active());
+    EXPECT_GT(table->RecordCount(), 0);
+  }
+}
+
 TEST_F(DemandPlanTest, AVerbTheUserMayNotOpenHidesItsTab) {
   Browser()->Available.removeAll(ReservationGridVerbGUID);
   Browser()->Available.removeAll(ForecastGridVerbGUID);
