@@ -108,12 +108,6 @@ const TOVDataAppletClassRegistration<TOVProductionDepGridForm> productionOperati
 const TOVDataAppletClassRegistration<TOVDistributionDepGridForm> distributionOperations;
 const TOVDataAppletClassRegistration<TOVSubstitutionDepGridForm> substitutionOperations;
 
-// The codes each filter key sets, and the field each restricts.
-struct TCodeFilter {
-  const char* Key;
-  const char* Field;
-};
-
 }  // namespace
 
 TOVDependentDemandGridForm::TOVDependentDemandGridForm(const TOVContainedFormArgs& args,
@@ -282,19 +276,7 @@ void TOVDependentDemandGridForm::Notified(IOVMasterData* master, bool stability)
       Table->Filter().Clear();
       AddTransactionTypeCondition();
       ResetFilterValues();
-      // Only the codes and the due dates of the common filter values are this grid's.
-      TOVDemandFilterValues read;
-      read.Read(master);
-      Filter.SiteCode = read.SiteCode;
-      Filter.WarehouseCode = read.WarehouseCode;
-      Filter.ItemCode = read.ItemCode;
-      Filter.BuyerPlannerCode = read.BuyerPlannerCode;
-      Filter.ProjectCode = read.ProjectCode;
-      Filter.PlanningItemGroupCode = read.PlanningItemGroupCode;
-      Filter.DueDateFromChecked = read.DueDateFromChecked;
-      Filter.DueDateToChecked = read.DueDateToChecked;
-      Filter.DueDateFrom = read.DueDateFrom;
-      Filter.DueDateTo = read.DueDateTo;
+      Filter.Read(master);  // BuildFilter takes the codes and due dates
       OleVariant value;
       if (ContextValue(master, QStringLiteral("BOSupplyOrder.Code"), value)) SupplyOrderCode = value.ToString();
       if (ContextValue(master, QStringLiteral("SupplyOrderStatusFilter"), value) && value.IsArray()) StatusSelection = value;

@@ -175,13 +175,7 @@ void TOVReservationGridForm::Notified(IOVMasterData* master, bool stability) {
       CloseGridTables();
       ReservationTbl_->Filter().Clear();
       ResetFilterValues();
-      TOVDemandFilterValues read;
-      read.Read(master);
-      Filter.SiteCode = read.SiteCode;
-      Filter.WarehouseCode = read.WarehouseCode;
-      Filter.ItemCode = read.ItemCode;
-      Filter.BuyerPlannerCode = read.BuyerPlannerCode;
-      Filter.ProjectCode = read.ProjectCode;
+      Filter.Read(master);  // BuildFilter takes the codes alone
       BuildFilter();
     }
     if (ContextHas(master, QStringLiteral("DDC_MasterConnectionClosing"))) SetMasterLink(ReservationTbl_, QString(), nullptr);
