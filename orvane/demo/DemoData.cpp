@@ -28,6 +28,8 @@
 #include "orvane/demo/DemoParameters.h"
 #include "orvane/demo/DemoDemand.h"
 #include "orvane/demo/DemoDemandGrids.h"
+#include "orvane/demo/DemoCustomerOrders.h"
+#include "orvane/demo/DemoWarehouseOrders.h"
 #include "orvane/demo/DemoSelection.h"
 #include "orvane/demo/DemoDistribution.h"
 #include "orvane/demo/DemoMaps.h"
@@ -185,6 +187,8 @@ class Generator {
                           {99, "an item with every drawn kind of transaction", &Generator::TransactionViewerItem},
                           {99, "dates and sources of the allocations' transactions", &Generator::AllocationSources},
                           {99, "capacity resource details", &Generator::CapacityResourceDetails},
+                          {99, "customer order totals", &Generator::CustomerOrders},
+                          {99, "a warehouse order planned two days later than before", &Generator::WarehouseOrderMove},
                           {99, "the planner's signals", &Generator::Signals}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
@@ -1585,6 +1589,8 @@ class Generator {
   }
   void UserControlledItems() { MarkUserControlledItems(w); }
   void AllocatedDemandOrders() { LinkAllocatedDemandOrders(w); }
+  void CustomerOrders() { CustomerOrderTotals(w); }
+  void WarehouseOrderMove() { MoveFirstWarehouseOrderPlan(w); }
 
   void AllocationSources() { MakeAllocationSources(w); }
 

@@ -155,7 +155,8 @@ void MakeDemand(Writer& w, Random& r, const DemandInput& in) {
   }
 
   // Reservations of finished goods for customers, every third one a CTP
-  // reservation with its capacity and material flags; one on the depot's stock.
+  // reservation with its capacity and material flags, the first three of the
+  // three consumption types; one on the depot's stock.
   std::vector<int32_t> reserved;
   for (const DemandInput::Item& item : in.finished) reserved.push_back(item.warehouseItem);
   const int count = !w.Knows("BOCTPReservation") ? 0 : in.large ? 600 : 12;
@@ -173,10 +174,11 @@ void MakeDemand(Writer& w, Random& r, const DemandInput& in) {
         .Date("committedDate", committed)
         .Date("creationDate", kHorizonStart - r.Between(1, 20) * kDay)
         .Date("expiryDate", committed + r.Between(2, 7) * kDay)
-        .Enum("consumptionType", r.Between(1, 3));
+        .Enum("consumptionType", k < 3 ? k + 1 : r.Between(1, 3));
     if (!in.sellTo.empty()) v.Ref("sellToCustomerP", r.Pick(in.sellTo));
     if (!in.shipTo.empty()) v.Ref("shipToCustomerP", r.Pick(in.shipTo));
-    if (ctp) v.Bool("finiteCapacity", k % 2 == 0).Bool("finiteMaterial", k % 4 != 0);
+    // The CTP reservations take the four pairs of flags in turn.
+    if (ctp) v.Bool("finiteCapacity", (k / 3) % 2 == 1).Bool("finiteMaterial", (k / 3) % 4 >= 2);
     w.Create(ctp ? "BOCTPReservation" : "BOReservation", v);
   }
 }

@@ -3,6 +3,8 @@
 #include <QtCore/QScopedValueRollback>
 
 #include "charts/OVReportDBGrid_CMP.h"
+#include "controls/OVDateTimeDialog_FRM.h"
+#include "controls/OVLocalizedMessageDialogs_UNT.h"
 #include "grids/OVDBNavigator_CMP.h"
 #include "pickers/OVDBLookupDialog_CMP.h"
 #include "pickers/OVEnumLookupDataSet_CMP.h"
@@ -14,11 +16,46 @@
 #include "platform/vcl/extras/IniOut.h"
 #include "plugins/demandmanagement/OVDemandGridParts.h"
 #include "plugins/demandmanagement/OVDemandManagementPlugIn_CO.h"
+#include "services/mapper/OVMapperService_TLB.h"
 
 namespace {
 
 const TFormResourceRegistration coLineResource(TOVCOLineGridForm::StaticClass(), [](TComponent&) {});
 const TOVDataAppletClassRegistration<TOVCOLineGridForm> coLineOperations;
+
+constexpr int32_t SCreateLineLegacyWarning = 13673;
+// The drill-down context the Customer Orders applet is opened with.
+constexpr int32_t CustomerOrderDrillDownContext = 107;
+const QString CustomerOrderCreationFlag = QStringLiteral("{8AB597C2-B17C-11D2-9BDD-00805F4955AC}");
+
+const QString LineSiteCodeField = QStringLiteral("warehouseItemP.siteP.code");
+const QString LineSiteIdField = QStringLiteral("warehouseItemP.siteP");
+const QString LineWarehouseCodeField = QStringLiteral("warehouseItemP.warehouseP.code");
+const QString LineWarehouseIdField = QStringLiteral("warehouseItemP.warehouseP");
+const QString LineItemCodeField = QStringLiteral("warehouseItemP.code");
+const QString LineItemIdField = QStringLiteral("warehouseItemP");
+const QString LineShipToCodeField = QStringLiteral("shipTocustomerP.code");
+const QString LineOrderCodeField = QStringLiteral("customerOrderP.code");
+
+// What the lookups show and hand to a line.
+const TOVDemandGridField LineWarehouseLookupFields[] = {
+    {"id", "", false}, {"code", "", false}, {"description", "", false}, {"siteP", "", false}, {"siteP.code", "", false},
+};
+const TOVDemandGridField LineItemLookupFields[] = {
+    {"id", "", false},         {"code", "", false},       {"description", "", false},
+    {"UOM", "", false},        {"defaultSupplyMethod", "", false}, {"salesPrice", "", false},
+    {"siteP", "", false},      {"siteP.code", "", false}, {"warehouseP", "", false},
+    {"warehouseP.code", "", false},
+    {"[BOProjectWarehouseSKUItem].projectP.code", "Project", false},
+};
+const TOVDemandGridField LineSiteLookupFields[] = {{"id", "", false}, {"code", "Site", false}, {"description", "", false}};
+const TOVDemandGridField LineCustomerLookupFields[] = {
+    {"id", "", false}, {"code", "Customer Code", false}, {"description", "Name", false}};
+const TOVDemandGridField LineOrderLookupFields[] = {
+    {"id", "", false}, {"code", "", false}, {"sellToCustomerP.code", "", false}, {"sellToCustomerP.type", "", false}};
+
+// The status values a line offers, in the order of the pick list.
+constexpr int32_t PickedStatuses[] = {2, 3, 5};
 
 const QString LineProjectField = QStringLiteral("warehouseItemP.[BOWarehouseSKUItem].[BOProjectWarehouseSKUItem].projectP.code");
 const QString LinePlanningGroupField = QStringLiteral("warehouseItemP.planningWarehouseItemGroupP.code");
@@ -26,13 +63,13 @@ const QString LinePlanningGroupField = QStringLiteral("warehouseItemP.planningWa
 const TOVDemandGridField LineFields[] = {
     {"id", "Customer Order", false},
     {"code", "Order Line Code", true},
-    {"warehouseItemP.siteP.code", "", false},
+    {"warehouseItemP.siteP.code", "", true},
     {"warehouseItemP.siteP", "", true},
-    {"warehouseItemP.warehouseP", "Warehouse ID", false},
-    {"warehouseItemP.warehouseP.code", "Warehouse", false},
+    {"warehouseItemP.warehouseP", "Warehouse ID", true},
+    {"warehouseItemP.warehouseP.code", "Warehouse", true},
     {"warehouseItemP", "Item ID", true},
-    {"warehouseItemP.code", "Item", false},
-    {"warehouseItemP.UOM", "UOM", false},
+    {"warehouseItemP.code", "Item", true},
+    {"warehouseItemP.UOM", "UOM", true},
     {"warehouseItemP.[BOWarehouseSKUItem].[BOProjectWarehouseSKUItem].projectP.code", "", false},
     {"dueDate", "Due Date", true},
     {"actualDate", "Actual Date", false},
@@ -43,15 +80,15 @@ const TOVDemandGridField LineFields[] = {
     {"demandOrderTransactionP", "Demand Transaction", true},
     {"lateness", "", true},
     {"shipTocustomerP", "", true},
-    {"shipTocustomerP.code", "Ship-To Customer", false},
-    {"shipTocustomerP.description", "", false},
+    {"shipTocustomerP.code", "Ship-To Customer", true},
+    {"shipTocustomerP.description", "", true},
     {"previousPlannedDate", "", true},
-    {"customerOrderP.sellToCustomerP.code", "Sell-To Customer", false},
+    {"customerOrderP.sellToCustomerP.code", "Sell-To Customer", true},
     {"consumptionType", "", true},
     {"requestedQuantity", "Requested Qty", true},
     {"customerOrderP.id", "", false},
-    {"customerOrderP.code", "Customer Order", false},
-    {"customerOrderP.sellToCustomerP.type", "Sell-To Customer Type", false},
+    {"customerOrderP.code", "Customer Order", true},
+    {"customerOrderP.sellToCustomerP.type", "Sell-To Customer Type", true},
     {"status", "Status", true},
     {"committedDate", "", true},
     {"committedDateLateness", "", true},
@@ -113,8 +150,16 @@ TOVCOLineGridForm::TOVCOLineGridForm(const TOVContainedFormArgs& args) : TOVDema
     table->BeforeOpen = table->BeforeScroll = [this](TDataSet* dataSet) { StartLongOperation(dataSet); };
     table->AfterOpen = table->AfterScroll = [this](TDataSet* dataSet) { EndLongOperation(dataSet); };
   }
-  // Inserting lines comes with their editing; until then an insert is refused.
-  COLineTbl_->BeforeInsert = [](TDataSet*) { throw EAbort(); };
+  COLineTbl_->AfterOpen = [this](TDataSet* dataSet) {
+    EndLongOperation(dataSet);
+    COLineTbl_AfterOpen(dataSet);
+  };
+  COLineTbl_->BeforeInsert = [this](TDataSet* dataSet) { COLineTbl_BeforeInsert(dataSet); };
+  COLineTbl_->OnNewRecord = [this](TDataSet* dataSet) { COLineTbl_NewRecord(dataSet); };
+  COLineTbl_->AfterPost = [this](TDataSet* dataSet) { COLineTbl_AfterPost(dataSet); };
+  COLineTbl_->OnPostError = [this](TDataSet* dataSet, EDatabaseError& error, TDataAction& action) {
+    COLineTbl_PostError(dataSet, error, action);
+  };
   COLineTbl_->BeforeDelete = [this](TDataSet* dataSet) { Tbl_BeforeDelete(dataSet); };
   COLineTbl_->OnCalcFields = [](TDataSet* dataSet) {
     dataSet->FieldByName(QStringLiteral("Calc_LatenessIncrease"))
@@ -123,7 +168,12 @@ TOVCOLineGridForm::TOVCOLineGridForm(const TOVContainedFormArgs& args) : TOVDema
   };
   SavedBeforeDelete = COLineTbl_->BeforeDelete;
   SavedBeforeInsert = COLineTbl_->BeforeInsert;
-  COLineDtSrc->OnDataChange = [this](TObject*, TField*) { PublishMasterData(); };
+  COLineDtSrc->OnDataChange = [this](TObject*, TField* field) {
+    // Another current line: the status rules of its status.
+    if (!field) COLineDBGrdRecordChange(COLineDBGrd);
+    PublishMasterData();
+  };
+  COLineDtSrc->OnStateChange = [this](TObject* sender) { COLineDtSrcStateChange(sender); };
   COLineTbl_Status_LookupDataSet = new TOVEnumLookupDataSet(this);
   COLineTbl_Status_LookupDataSet->SetName(QStringLiteral("COLineTbl_Status_LookupDataSet"));
   COLineTbl_Status_LookupDataSet->SetDataSet(COLineTbl_);
@@ -145,6 +195,7 @@ TOVCOLineGridForm::TOVCOLineGridForm(const TOVContainedFormArgs& args) : TOVDema
   DuplicateSpeedButton = MakeControl<TSpeedButton>(this, COLineHeaderPnl, QStringLiteral("DuplicateSpeedButton"), 58, 0, 14, 14);
   DuplicateSpeedButton->SetFlat(true);
   DuplicateSpeedButton->SetHint(QStringLiteral("Duplicate"));
+  DuplicateSpeedButton->OnClick = [this](TObject* sender) { DuplicateSpeedButtonClick(sender); };
   COLineDBGrd = MakeDemandGrid(this, COLineBackPnl, QStringLiteral("COLineDBGrd"), COLineDtSrc, LineColumns);
   for (const char* readOnly : {"sequenceNumber", "dueDate", "previousPlannedDate", "LkpConsumptionType"})
     FindDemandColumn(COLineDBGrd, QString::fromLatin1(readOnly))->SetReadOnly(true);
@@ -155,7 +206,12 @@ TOVCOLineGridForm::TOVCOLineGridForm(const TOVContainedFormArgs& args) : TOVDema
     FindDemandColumn(COLineDBGrd, QString::fromLatin1(dropDown))->SetDropDownRows(3);
   COLineDBNvgtr->SetGrid(COLineDBGrd);
   COLineDBNvgtr->BeforeAction = [this](TObject*, TNavigateBtn button) { OVDBNavigatorBeforeAction(COLineDBNvgtr, button); };
-  COLineDBNvgtr->OnClick = [this](TObject*, TNavigateBtn button) { OVDBNavigatorClick(COLineDBNvgtr, button); };
+  COLineDBNvgtr->OnClick = [this](TObject*, TNavigateBtn button) {
+    OVDBNavigatorClick(COLineDBNvgtr, button);
+    if (button == nbCancel) DuplicateSpeedButton->setEnabled(true);
+  };
+  COLineDBGrd->OnEditButtonClick = [this](TObject* sender) { COLineDBGrdEditButtonClick(sender); };
+  COLineDBGrd->OnRecordChange = [this](TObject* sender) { COLineDBGrdRecordChange(sender); };
   CustomerOrderLineTblSrtr = new TOVTableSorter(this);
   CustomerOrderLineTblSrtr->SetName(QStringLiteral("CustomerOrderLineTblSrtr"));
   CustomerOrderLineTblSrtr->SetDBGrid(COLineDBGrd);
@@ -169,26 +225,33 @@ TOVCOLineGridForm::TOVCOLineGridForm(const TOVContainedFormArgs& args) : TOVDema
   LkpSiteTbl_ = MakeLookupTable(this, QStringLiteral("LkpSiteTbl_"), QStringLiteral("BOSite"), QStringLiteral("primaryPV"));
   LkpMasterSiteTbl_ = MakeLookupTable(this, QStringLiteral("LkpMasterSiteTbl_"), QStringLiteral("BOSite"), QStringLiteral("primaryPV"));
   LkpMasterSiteDtSrc = MakeDataSource(this, QStringLiteral("LkpMasterSiteDtSrc"), LkpMasterSiteTbl_);
-  LkpDetailWarehouseTbl_ = MakeLookupTable(this, QStringLiteral("LkpDetailWarehouseTbl_"), QStringLiteral("BOWarehouse"), QString());
+  LkpDetailWarehouseTbl_ = MakeLookupTable(this, QStringLiteral("LkpDetailWarehouseTbl_"), QStringLiteral("BOWarehouse"),
+                                           QStringLiteral("warehousePV"));
   LkpDetailWarehouseDtSrc = MakeDataSource(this, QStringLiteral("LkpDetailWarehouseDtSrc"), LkpDetailWarehouseTbl_);
   LkpDetailWarehouseSKUItemTbl_ = MakeLookupTable(this, QStringLiteral("LkpDetailWarehouseSKUItemTbl_"),
-                                                  QStringLiteral("BOWarehouseItem"), QString());
-  LkpCustomerTbl_ = MakeLookupTable(this, QStringLiteral("LkpCustomerTbl_"), QStringLiteral("BOCustomer"), QString());
+                                                  QStringLiteral("BOWarehouseSKUItem"), QStringLiteral("warehousePV.warehouseItemPV"));
+  // Which master each lookup follows is chosen by its cell button.
+  SetMasterLink(LkpDetailWarehouseTbl_, QString(), nullptr);
+  SetMasterLink(LkpDetailWarehouseSKUItemTbl_, QString(), nullptr);
+  LkpCustomerTbl_ = MakeLookupTable(this, QStringLiteral("LkpCustomerTbl_"), QStringLiteral("BOCustomer"), QStringLiteral("primaryPV"));
   LkpCustomerOrderTbl_ = MakeLookupTable(this, QStringLiteral("LkpCustomerOrderTbl_"), QStringLiteral("BOCustomerOrder"), QString());
-  SiteDBLkpDlg = MakeLookupDialog(this, QStringLiteral("SiteDBLkpDlg"), LkpSiteTbl_, QStringLiteral("Site Selector"),
+  SiteDBLkpDlg = MakeLookupDialog(this, QStringLiteral("SiteDBLkpDlg"), LkpSiteTbl_, QStringLiteral("Select Site"),
                                   QStringLiteral("&Search for Site Code:"), {{"code", 90}, {"description", 180}});
   WarehouseDBLkpDlg = MakeLookupDialog(this, QStringLiteral("WarehouseDBLkpDlg"), LkpDetailWarehouseTbl_,
-                                       QStringLiteral("Warehouse Selector"), QStringLiteral("&Search for Warehouse Code:"),
+                                       QStringLiteral("Select Warehouse"), QStringLiteral("&Search for Warehouse Code:"),
                                        {{"code", 90}, {"description", 180}, {"siteP.code", 90}}, 420);
-  WarehouseSKUItemDBLkpDlg = MakeLookupDialog(this, QStringLiteral("WarehouseSKUItemDBLkpDlg"), LkpDetailWarehouseSKUItemTbl_,
-                                              QStringLiteral("Item Selector"), QStringLiteral("&Search for Item Code:"),
-                                              {{"code", 80}, {"warehouseP.code", 80}, {"siteP.code", 80}, {"description", 160}}, 420);
+  WarehouseSKUItemDBLkpDlg = MakeLookupDialog(
+      this, QStringLiteral("WarehouseSKUItemDBLkpDlg"), LkpDetailWarehouseSKUItemTbl_, QStringLiteral("Select SKU Item"),
+      QStringLiteral("&Search for Item Code:"),
+      {{"code", 80}, {"warehouseP.code", 80}, {"siteP.code", 80}, {"description", 160},
+       {"[BOProjectWarehouseSKUItem].projectP.code", 90}},
+      420);
   CustomerDBLkpDlg = MakeLookupDialog(this, QStringLiteral("CustomerDBLkpDlg"), LkpCustomerTbl_,
-                                      QStringLiteral("Customer Selector"), QStringLiteral("&Search for Customer Code:"),
+                                      QStringLiteral("Select Customer"), QStringLiteral("Search for Customer Code:"),
                                       {{"code", 90}, {"description", 180}});
   CustomerOrderDBLkpDlg = MakeLookupDialog(this, QStringLiteral("CustomerOrderDBLkpDlg"), LkpCustomerOrderTbl_,
-                                           QStringLiteral("Customer Order Selector"), QStringLiteral("&Search for Order Code:"),
-                                           {{"code", 90}, {"sellToCustomerP.code", 90}});
+                                           QStringLiteral("Customer Order Selector"),
+                                           QStringLiteral("Search for Customer Order Code:"), {{"code", 90}});
   AutoNavPopupMenu = new TPopupMenu(this);
   AutoNavPopupMenu->SetName(QStringLiteral("AutoNavPopupMenu"));
   AutoNavPopupMenu->OnPopup = [this](TObject*) {
@@ -359,6 +422,15 @@ void TOVCOLineGridForm::OpenGridTables() {
                                  "requestedQuantity", "status", "priority", "customerOrderP"})
       if (TField* field = COLineTbl_->FindField(QString::fromLatin1(required))) field->SetRequired(true);
     if (TField* requested = COLineTbl_->FindField(QStringLiteral("requestedDate"))) requested->SetRequired(IsKTVSchema);
+    if (TField* status = COLineTbl_->FindField(QStringLiteral("status"))) {
+      status->OnGetText = [this](TField* field, QString& text, bool display) { COLineTbl_statusGetText(field, text, display); };
+      status->OnSetText = [this](TField* field, const QString& text) { COLineTbl_statusSetText(field, text); };
+    }
+    AddDemandFields(LkpSiteTbl_, LineSiteLookupFields);
+    AddDemandFields(LkpDetailWarehouseTbl_, LineWarehouseLookupFields);
+    AddDemandFields(LkpDetailWarehouseSKUItemTbl_, LineItemLookupFields);
+    AddDemandFields(LkpCustomerTbl_, LineCustomerLookupFields);
+    AddDemandFields(LkpCustomerOrderTbl_, LineOrderLookupFields);
   }
   ApplyBuyerPlannerLink(COLineTbl_, BuyerPlannerTbl_, BuyerPlannerDtSrc, Filter.BuyerPlannerCode);
   if (COLineTbl_->MasterSource() == MasterDtSrc && !MasterTbl_->Active()) MasterTbl_->Open();
@@ -412,4 +484,316 @@ void TOVCOLineGridForm::PublishMasterData() {
                        {"BOCustomer.Id", "shipTocustomerP"},
                        {"BOCustomerOrder.Id", "customerOrderP"}});
   if (COLineTbl_->Active()) NotifyAllDetails();
+}
+
+// ---- editing
+
+namespace {
+
+void SetColumn(TOVReportDBGrid* grid, const QString& fieldName, TColumnButtonStyle button, bool readOnly) {
+  if (TColumn* column = FindDemandColumn(grid, fieldName)) {
+    column->SetButtonStyle(button);
+    column->SetReadOnly(readOnly);
+  }
+}
+
+bool Editing(TDataSet* dataSet) { return dataSet->State() == dsEdit || dataSet->State() == dsInsert; }
+
+}  // namespace
+
+void TOVCOLineGridForm::COLineDtSrcStateChange(TObject* sender) {
+  if (ComponentState() & (csLoading | csDestroying)) return;
+  auto* source = dynamic_cast<TDataSource*>(sender);
+  if (!source || !source->DataSet() || source->DataSet()->State() == dsInactive) return;
+  const bool inserting = source->DataSet()->State() == dsInsert;
+  const TColumnButtonStyle button = inserting ? cbsEllipsis : cbsNone;
+  for (const QString& field : {LineSiteCodeField, LineWarehouseCodeField, LineItemCodeField, LineShipToCodeField, QStringLiteral("requestedDate")})
+    SetColumn(COLineDBGrd, field, button, !inserting);
+  // Browsing, the order's button opens the Customer Orders applet.
+  SetColumn(COLineDBGrd, LineOrderCodeField, cbsEllipsis, !inserting);
+  if (inserting || !IsKTVSchema)
+    SetColumn(COLineDBGrd, QStringLiteral("committedDate"), cbsEllipsis, false);
+  else
+    SetColumn(COLineDBGrd, QStringLiteral("committedDate"), cbsNone, true);
+  for (const char* field : {"sequenceNumber", "code", "requestedQuantity", "salesPrice"})
+    if (TColumn* column = FindDemandColumn(COLineDBGrd, QString::fromLatin1(field))) column->SetReadOnly(!inserting);
+  COLineDBGrd->UpdateColumnTabStops();
+}
+
+void TOVCOLineGridForm::COLineDBGrdRecordChange(TObject*) {
+  if (IsKTVSchema) ApplyStatusRules();
+}
+
+void TOVCOLineGridForm::COLineTbl_AfterOpen(TDataSet*) { COLineDBGrdRecordChange(COLineDBGrd); }
+
+void TOVCOLineGridForm::ApplyStatusRules() {
+  if (!IsKTVSchema) return;
+  TField* statusField = COLineTbl_->FindField(QStringLiteral("status"));
+  const int32_t status = statusField && !statusField->IsNull() ? statusField->AsInteger() : 0;
+  if (status == 2) {
+    SetColumn(COLineDBGrd, QStringLiteral("committedDate"), cbsEllipsis, false);
+  } else if (COLineTbl_->State() != dsInsert) {
+    SetColumn(COLineDBGrd, QStringLiteral("committedDate"), cbsNone, true);
+  }
+  if (TColumn* quantity = FindDemandColumn(COLineDBGrd, QStringLiteral("quantity"))) quantity->SetReadOnly(status != 2);
+  const bool picked = std::find(std::begin(PickedStatuses), std::end(PickedStatuses), status) != std::end(PickedStatuses);
+  if (picked) FillStatusPickList(COLineDBGrd, statusField, status);
+  SetColumn(COLineDBGrd, QStringLiteral("status"), picked ? cbsAuto : cbsNone, !picked);
+  if (TColumn* priority = FindDemandColumn(COLineDBGrd, QStringLiteral("priority"))) priority->SetReadOnly(!picked);
+  COLineDBGrd->UpdateColumnTabStops();
+}
+
+QString TOVCOLineGridForm::StatusText(int32_t status) {
+  ComPtr<IOVBrowserForm> browser = GetBrowserForm();
+  ComPtr<IOVMapperService> mappers = browser ? QueryTo<IOVMapperService>(browser.get()) : nullptr;
+  ComPtr<IOVMapper> mapper = mappers ? mappers->GetMapper(QStringLiteral("TypeStatusMapper")) : nullptr;
+  return COLineTbl_Status_LookupDataSet->LookupKey(
+      MapValue(mapper.get(), QStringLiteral("U_TBOCustomerOrderLineStatus"), OleVariant(status)).ToInteger());
+}
+
+void TOVCOLineGridForm::FillStatusPickList(TOVReportDBGrid* grid, TField* field, int32_t) {
+  TColumn* column = field ? FindDemandColumn(grid, field->FieldName()) : nullptr;
+  if (!column) return;
+  column->PickList().clear();
+  for (int32_t status : PickedStatuses) column->PickList() << StatusText(status);
+}
+
+void TOVCOLineGridForm::COLineTbl_statusGetText(TField* field, QString& text, bool) {
+  text = field->IsNull() ? QString() : StatusText(field->AsInteger());
+}
+
+void TOVCOLineGridForm::COLineTbl_statusSetText(TField* field, const QString& text) {
+  TOVEnumLookupDataSet* texts = COLineTbl_Status_LookupDataSet;
+  if (!texts->Active()) texts->Open();
+  if (texts->Locate(QStringLiteral("String"), OleVariant(text), {}))
+    field->SetAsInteger(texts->FieldByName(QStringLiteral("ID"))->AsInteger());
+}
+
+void TOVCOLineGridForm::EditLine() {
+  if (!Editing(COLineTbl_)) COLineTbl_->Edit();
+}
+
+void TOVCOLineGridForm::ChooseSite(int32_t site, const QString& code) {
+  const int32_t old = COLineTbl_->FieldByName(LineSiteIdField)->IsNull() ? COVAPIInvalidRecordID
+                                                                     : COLineTbl_->FieldByName(LineSiteIdField)->AsInteger();
+  EditLine();
+  COLineTbl_->FieldByName(LineSiteIdField)->SetAsInteger(site);
+  COLineTbl_->FieldByName(LineSiteCodeField)->SetAsString(code);
+  if (old == site) return;
+  for (const QString& field : {LineWarehouseIdField, LineWarehouseCodeField, LineItemIdField, LineItemCodeField,
+                               QStringLiteral("warehouseItemP.UOM"), QStringLiteral("salesPrice")})
+    COLineTbl_->FieldByName(field)->Clear();
+}
+
+void TOVCOLineGridForm::ChooseWarehouse(TOVTable* warehouses, bool withSite) {
+  TField* id = COLineTbl_->FieldByName(LineWarehouseIdField);
+  const int32_t old = id->IsNull() ? COVAPIInvalidRecordID : id->AsInteger();
+  const int32_t warehouse = warehouses->GetRecordID();
+  EditLine();
+  id->SetAsInteger(warehouse);
+  COLineTbl_->FieldByName(LineWarehouseCodeField)->SetValue(warehouses->FieldByName(QStringLiteral("code"))->Value());
+  if (!withSite) {
+    COLineTbl_->FieldByName(LineSiteIdField)->SetValue(warehouses->FieldByName(QStringLiteral("siteP"))->Value());
+    COLineTbl_->FieldByName(LineSiteCodeField)->SetValue(warehouses->FieldByName(QStringLiteral("siteP.code"))->Value());
+  }
+  if (old == warehouse) return;
+  for (const QString& field : {LineItemIdField, LineItemCodeField, QStringLiteral("warehouseItemP.UOM"), QStringLiteral("salesPrice")})
+    COLineTbl_->FieldByName(field)->Clear();
+}
+
+void TOVCOLineGridForm::ChooseItem(TOVTable* items, bool withWarehouse, bool withSite) {
+  auto from = [items](const char* name) { return items->FieldByName(QString::fromLatin1(name))->Value(); };
+  EditLine();
+  COLineTbl_->FieldByName(LineItemIdField)->SetAsInteger(items->GetRecordID());
+  COLineTbl_->FieldByName(LineItemCodeField)->SetValue(from("code"));
+  COLineTbl_->FieldByName(QStringLiteral("warehouseItemP.UOM"))->SetValue(from("UOM"));
+  COLineTbl_->FieldByName(QStringLiteral("salesPrice"))->SetValue(from("salesPrice"));
+  if (withWarehouse) return;
+  COLineTbl_->FieldByName(LineWarehouseIdField)->SetValue(from("warehouseP"));
+  COLineTbl_->FieldByName(LineWarehouseCodeField)->SetValue(from("warehouseP.code"));
+  if (withSite) return;
+  COLineTbl_->FieldByName(LineSiteIdField)->SetValue(from("siteP"));
+  COLineTbl_->FieldByName(LineSiteCodeField)->SetValue(from("siteP.code"));
+}
+
+void TOVCOLineGridForm::ChooseShipToCustomer(TOVTable* customers) {
+  EditLine();
+  COLineTbl_->FieldByName(QStringLiteral("shipTocustomerP"))->SetAsInteger(customers->GetRecordID());
+  COLineTbl_->FieldByName(LineShipToCodeField)->SetValue(customers->FieldByName(QStringLiteral("code"))->Value());
+  COLineTbl_->FieldByName(QStringLiteral("shipTocustomerP.description"))
+      ->SetValue(customers->FieldByName(QStringLiteral("description"))->Value());
+}
+
+void TOVCOLineGridForm::ChooseCustomerOrder(TOVTable* orders) {
+  EditLine();
+  COLineTbl_->FieldByName(QStringLiteral("customerOrderP"))->SetAsInteger(orders->GetRecordID());
+  for (const char* field : {"code", "sellToCustomerP.code", "sellToCustomerP.type"})
+    COLineTbl_->FieldByName(QStringLiteral("customerOrderP.") + QString::fromLatin1(field))
+        ->SetValue(orders->FieldByName(QString::fromLatin1(field))->Value());
+}
+
+void TOVCOLineGridForm::ChooseDate(const QString& fieldName, TDateTime value) {
+  EditLine();
+  COLineTbl_->FieldByName(fieldName)->SetAsDateTime(value);
+}
+
+void TOVCOLineGridForm::COLineDBGrdEditButtonClick(TObject*) {
+  TField* selected = COLineDBGrd->SelectedField();
+  if (!selected) return;
+  const QString name = selected->FieldName();
+  const bool hasSite = !COLineTbl_->FieldByName(LineSiteIdField)->IsNull();
+  const bool hasWarehouse = !COLineTbl_->FieldByName(LineWarehouseIdField)->IsNull();
+  auto execute = [&](TOVDBLookupDialog* dialog) {
+    dialog->LocateValue = OleVariant(selected->AsString());
+    return dialog->Execute();
+  };
+  auto positionSite = [&] {
+    if (!LkpMasterSiteTbl_->Active()) LkpMasterSiteTbl_->Open();
+    LkpMasterSiteTbl_->SetRecordID(COLineTbl_->FieldByName(LineSiteIdField)->AsInteger());
+  };
+  auto link = [](TOVTable* table, const QString& index, TDataSource* source) {
+    if (table->MasterSource() == source && table->IndexName() == index) return;
+    table->Close();
+    SetMasterLink(table, index, source);
+  };
+  auto openIfClosed = [](TOVTable* table) {
+    if (!table->Active()) table->Open();
+  };
+  if (name == LineSiteCodeField) {
+    openIfClosed(LkpSiteTbl_);
+    if (execute(SiteDBLkpDlg))
+      ChooseSite(LkpSiteTbl_->GetRecordID(), LkpSiteTbl_->FieldByName(QStringLiteral("code"))->AsString());
+  } else if (name == LineWarehouseCodeField) {
+    if (hasSite) {
+      link(LkpDetailWarehouseTbl_, QStringLiteral("warehousePV"), LkpMasterSiteDtSrc);
+      openIfClosed(LkpMasterSiteTbl_);
+      openIfClosed(LkpDetailWarehouseTbl_);
+      positionSite();
+    } else {
+      LkpDetailWarehouseTbl_->Close();
+      SetMasterLink(LkpDetailWarehouseTbl_, QString(), nullptr);
+      LkpDetailWarehouseTbl_->Open();
+    }
+    if (execute(WarehouseDBLkpDlg)) ChooseWarehouse(LkpDetailWarehouseTbl_, hasSite);
+  } else if (name == LineItemCodeField) {
+    TOVTable* items = LkpDetailWarehouseSKUItemTbl_;
+    if (hasWarehouse) {
+      if (items->MasterSource() != LkpDetailWarehouseDtSrc || LkpDetailWarehouseTbl_->MasterSource() != LkpMasterSiteDtSrc) {
+        LkpDetailWarehouseTbl_->Close();
+        SetMasterLink(LkpDetailWarehouseTbl_, QStringLiteral("warehousePV"), LkpMasterSiteDtSrc);
+        items->Close();
+        SetMasterLink(items, QStringLiteral("warehouseItemPV"), LkpDetailWarehouseDtSrc);
+      }
+      openIfClosed(LkpMasterSiteTbl_);
+      openIfClosed(LkpDetailWarehouseTbl_);
+      openIfClosed(items);
+      positionSite();
+      LkpDetailWarehouseTbl_->SetRecordID(COLineTbl_->FieldByName(LineWarehouseIdField)->AsInteger());
+    } else if (hasSite) {
+      if (items->MasterSource() != LkpMasterSiteDtSrc) {
+        LkpDetailWarehouseTbl_->Close();
+        link(items, QStringLiteral("warehousePV.warehouseItemPV"), LkpMasterSiteDtSrc);
+      }
+      openIfClosed(LkpMasterSiteTbl_);
+      openIfClosed(items);
+      positionSite();
+    } else {
+      if (items->MasterSource()) {
+        LkpDetailWarehouseTbl_->Close();
+        LkpMasterSiteTbl_->Close();
+        items->Close();
+        SetMasterLink(items, QString(), nullptr);
+      }
+      openIfClosed(items);
+    }
+    if (execute(WarehouseSKUItemDBLkpDlg)) ChooseItem(items, hasWarehouse, hasSite);
+  } else if (name == LineShipToCodeField) {
+    openIfClosed(LkpCustomerTbl_);
+    if (execute(CustomerDBLkpDlg)) ChooseShipToCustomer(LkpCustomerTbl_);
+  } else if (name == u"requestedDate" || name == u"committedDate" || name == u"dueDate") {
+    TOVDateTimeDialog dialog(this);
+    dialog.setFont(font());
+    dialog.SetRegistryPath(GetHistoryRegistryKey());
+    dialog.SetDateTime(selected->AsDateTime());
+    if (dialog.ShowModal() == mrOk) ChooseDate(name, dialog.GetDateTime());
+  } else if (name == LineOrderCodeField) {
+    if (COLineTbl_->State() == dsInsert) {
+      openIfClosed(LkpCustomerOrderTbl_);
+      if (execute(CustomerOrderDBLkpDlg)) ChooseCustomerOrder(LkpCustomerOrderTbl_);
+    } else if (!Editing(COLineTbl_) && COLineTbl_->State() != dsSetKey) {
+      OpenCustomerOrder();
+    }
+  }
+}
+
+void TOVCOLineGridForm::OpenCustomerOrder() {
+  if (!CustomerOrdersVerbAvailable) return;
+  if (DetailAppletInstanceExist(CustomerOrdersVerbGUID, CustomerOrderDrillDownContext, QString(), true, QString())) return;
+  ComPtr<IOVBrowserForm> browser = GetBrowserForm();
+  if (!browser) return;
+  AddBrowserCreationFlag(CustomerOrderCreationFlag);
+  ComPtr<IOVContainerForm> container = QueryTo<IOVContainerForm>(FormControler()->GetUnknown());
+  const OleVariant made = browser->ExecuteVerb(CustomerOrdersVerbGUID, container.get());
+  ComPtr<IUnknown> applet = made.IsNull() || made.IsEmpty() ? nullptr : made.ToUnknown();
+  if (applet) DrillDown(applet.get(), CustomerOrderDrillDownContext, QString());
+}
+
+void TOVCOLineGridForm::DuplicateSpeedButtonClick(TObject*) {
+  if (!COLineTbl_->Active()) OpenGridTables();
+  COLineTbl_->DisableControls();
+  TOVAtScopeEnd enable{[this] { COLineTbl_->EnableControls(); }};
+  // Taken in this order and written in the order of Written.
+  enum Kind { Integer, Float, Text, Date };
+  struct TCopied {
+    const char* Field;
+    Kind Type;
+  };
+  static const TCopied Written[] = {
+      {"sequenceNumber", Integer}, {"quantity", Float},          {"salesPrice", Float},
+      {"priority", Integer},       {"requestedQuantity", Float}, {"shipTocustomerP", Integer},
+      {"shipTocustomerP.code", Text}, {"warehouseItemP.siteP", Integer}, {"warehouseItemP.siteP.code", Text},
+      {"warehouseItemP.warehouseP", Integer}, {"warehouseItemP.warehouseP.code", Text}, {"warehouseItemP", Integer},
+      {"warehouseItemP.code", Text}, {"customerOrderP", Integer}, {"customerOrderP.code", Text},
+      {"requestedDate", Date},     {"committedDate", Date}};
+  std::vector<OleVariant> values;
+  for (const TCopied& copied : Written) {
+    TField* field = COLineTbl_->FindField(QString::fromLatin1(copied.Field));
+    const bool null = !field || field->IsNull();
+    switch (copied.Type) {
+      case Integer: values.push_back(OleVariant(null ? 0 : field->AsInteger())); break;
+      case Float: values.push_back(OleVariant(null ? 0.0 : field->AsFloat())); break;
+      case Text: values.push_back(OleVariant(null ? QString() : field->AsString())); break;
+      case Date: values.push_back(OleVariant::FromDate(null ? 0.0 : double(field->AsDateTime()))); break;
+    }
+  }
+  try {
+    COLineTbl_->Insert();
+  } catch (const EAbort&) {
+    return;  // refused by the legacy-system question
+  }
+  for (size_t i = 0; i < std::size(Written); ++i)
+    if (TField* field = COLineTbl_->FindField(QString::fromLatin1(Written[i].Field))) field->SetValue(values[i]);
+  COLineDBGrd->SelectedRows().Clear();
+  SelectDemandColumn(COLineDBGrd, QStringLiteral("code"));
+  DuplicateSpeedButton->setEnabled(false);
+}
+
+void TOVCOLineGridForm::COLineTbl_NewRecord(TDataSet* dataSet) {
+  TColumn* due = FindDemandColumn(COLineDBGrd, QStringLiteral("dueDate"));
+  if (due && due->Visible()) dataSet->FieldByName(QStringLiteral("dueDate"))->SetAsDateTime(Date());
+}
+
+void TOVCOLineGridForm::COLineTbl_BeforeInsert(TDataSet*) {
+  if (IsActualPlan() && LocMessageDlg(Text(SCreateLineLegacyWarning), mtWarning, {mbYes, mbNo}, 0) == mrNo)
+    throw EAbort();
+}
+
+void TOVCOLineGridForm::COLineTbl_AfterPost(TDataSet*) { DuplicateSpeedButton->setEnabled(true); }
+
+void TOVCOLineGridForm::COLineTbl_PostError(TDataSet*, EDatabaseError& error, TDataAction& action) {
+  EndLongOperation(COLineTbl_);
+  DuplicateSpeedButton->setEnabled(true);
+  // The data layer's reason once; the post then ends silently and the line stays in edit.
+  LocMessageDlg(error.Message(), mtInformation, {mbOK}, 0);
+  action = daAbort;
 }

@@ -37,6 +37,35 @@ class TOVCOLineGridForm : public TOVDemandPlanGridForm {
   void ShowDemandByDemandTransactionId(IOVMasterData* master) override;
 
   void ApplyReadOnly(bool readOnly);
+
+  // ---- editing
+  void COLineDtSrcStateChange(TObject* sender);
+  void COLineDBGrdRecordChange(TObject* sender);
+  void COLineTbl_AfterOpen(TDataSet* dataSet);
+  void COLineDBGrdEditButtonClick(TObject* sender);
+  void COLineTbl_statusGetText(TField* field, QString& text, bool displayText);
+  void COLineTbl_statusSetText(TField* field, const QString& text);
+  void DuplicateSpeedButtonClick(TObject* sender);
+  void COLineTbl_NewRecord(TDataSet* dataSet);
+  void COLineTbl_BeforeInsert(TDataSet* dataSet);
+  void COLineTbl_AfterPost(TDataSet* dataSet);
+  void COLineTbl_PostError(TDataSet* dataSet, EDatabaseError& error, TDataAction& action);
+  // Column editability by the current line's status (KTV schema only).
+  void ApplyStatusRules();
+  // The texts of the statuses 2, 3 and 5, in that order, as the pick list of field's column.
+  void FillStatusPickList(TOVReportDBGrid* grid, TField* field, int32_t status);
+  // The text of a line status; empty when it has none.
+  QString StatusText(int32_t status);
+  // What a chosen record writes into the current line (put into edit first).
+  void ChooseSite(int32_t site, const QString& code);
+  void ChooseWarehouse(TOVTable* warehouses, bool withSite);
+  void ChooseItem(TOVTable* items, bool withWarehouse, bool withSite);
+  void ChooseShipToCustomer(TOVTable* customers);
+  void ChooseCustomerOrder(TOVTable* orders);
+  void ChooseDate(const QString& fieldName, TDateTime value);
+  // Opens the Customer Orders applet on the current line, or brings the open one to the front.
+  void OpenCustomerOrder();
+  void EditLine();
   void ResetFilterValues();
   void BuildFilter();
   bool AllStatusesSelected() const;

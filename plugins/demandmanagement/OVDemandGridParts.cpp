@@ -167,3 +167,9 @@ int32_t LatenessIncrease(TField* planned, TField* previous) {
   if (!planned || !previous || planned->IsNull() || previous->IsNull()) return 0;
   return int32_t(std::trunc((double(planned->AsDateTime()) - double(previous->AsDateTime())) * 86400.0));
 }
+
+OleVariant MapValue(IOVMapper* mapper, const QString& domain, const OleVariant& value, bool reverse) {
+  if (!mapper) return value;
+  const OleVariant mapped = reverse ? mapper->ReverseMap(OleVariant(domain), value) : mapper->Map(OleVariant(domain), value);
+  return mapped.IsEmpty() || mapped.IsNull() ? value : mapped;
+}

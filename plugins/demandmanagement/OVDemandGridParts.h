@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "plugins/demandmanagement/OVDemandPlanGridForm_FRM.h"
+#include "services/mapper/OVMapperService_TLB.h"
 
 class TColumn;
 class TIniOut;
@@ -92,6 +93,10 @@ void AddCodeConditions(TOVTable* table, const TOVDemandFilterValues& filter, con
 // Clears master and, when table is open, adds each key with its field's value (Null when null).
 void PublishDemandKeys(IOVMasterData* master, TOVTable* table,
                        std::initializer_list<std::pair<const char*, const char*>> keys);
+
+// The value mapped in domain (reversed: back from the server's); unchanged
+// without a mapper or when the mapper holds no couple for it.
+OleVariant MapValue(IOVMapper* mapper, const QString& domain, const OleVariant& value, bool reverse = false);
 
 // Seconds the planned date moved after the previous one; 0 when a date is missing.
 int32_t LatenessIncrease(TField* planned, TField* previous);

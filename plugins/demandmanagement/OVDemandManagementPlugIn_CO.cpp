@@ -5,11 +5,14 @@
 #include "plugins/demandmanagement/OVATPQueryForm_FRM.h"
 #include "plugins/demandmanagement/OVCOLineGrid_FRM.h"
 #include "plugins/demandmanagement/OVCTPForm_FRM.h"
-#include "plugins/demandmanagement/OVDemandManagementLaterForms_FRM.h"
+#include "plugins/demandmanagement/OVCustomerOrderModalForm_FRM.h"
+#include "plugins/demandmanagement/OVDependentDemandGrid_FRM.h"
 #include "plugins/demandmanagement/OVDemandPlan_FRM.h"
 #include "plugins/demandmanagement/OVDetailedATPForm_FRM.h"
 #include "plugins/demandmanagement/OVForecastGrid_FRM.h"
 #include "plugins/demandmanagement/OVOrderPromising_FRM.h"
+#include "plugins/demandmanagement/OVReservationGrid_FRM.h"
+#include "plugins/demandmanagement/OVWarehouseOrderGrid_FRM.h"
 
 namespace {
 

@@ -12,6 +12,11 @@
 
 namespace {
 
+// The grids' size at design time; the grids keep their ancestor's.
+const TFormResourceRegistration gridBaseResource(TOVDemandPlanGridForm::StaticClass(), [](TComponent& form) {
+  static_cast<TForm&>(form).resize(640, 320);
+});
+
 constexpr int32_t SSelectingAllRecords = 13681;
 constexpr int32_t SDeletingSelectedOrders = 13707;
 constexpr int32_t SDeleteLegacyWarning = 13674;
@@ -312,14 +317,15 @@ void TOVDemandPlanGridForm::AddLatenessConditions(TOVTable* table, const QString
 }
 
 void TOVDemandPlanGridForm::ApplyBuyerPlannerLink(TOVTable* table, TOVTable* buyerPlanners,
-                                                  TDataSource* buyerPlannerSource, const QString& code) {
+                                                  TDataSource* buyerPlannerSource, const QString& code,
+                                                  const QString& indexName) {
   if (code.isEmpty()) {
     buyerPlanners->Close();
     if (table->MasterSource() == buyerPlannerSource) SetMasterLink(table, QString(), nullptr);
     return;
   }
   buyerPlanners->Open();
-  SetMasterLink(table, QStringLiteral("warehouseItemPV.orderPV"), buyerPlannerSource);
+  SetMasterLink(table, indexName, buyerPlannerSource);
   if (!buyerPlanners->Locate(QStringLiteral("code"), OleVariant(code), {})) buyerPlanners->Close();
 }
 
@@ -336,7 +342,8 @@ void TOVDemandPlanGridForm::LinkDrillDownMaster(TOVTable* table, TOVTable* maste
   }
 }
 
-void TOVDemandPlanGridForm::ShowBucketedDemand(IOVMasterData* master, TOVTable* table, TOVTable* masterTable) {
+void TOVDemandPlanGridForm::ShowBucketedDemand(IOVMasterData* master, TOVTable* table, TOVTable* masterTable,
+                                               const QString& bucketField) {
   OleVariant item;
   if (!ContextValue(master, QStringLiteral("BOWarehouseItem.Id"), item)) {
     CloseGridTables();
@@ -347,7 +354,8 @@ void TOVDemandPlanGridForm::ShowBucketedDemand(IOVMasterData* master, TOVTable* 
     OleVariant mode, start, end;
     const bool byDueDate = ContextValue(master, QStringLiteral("ConstraintMode"), mode) &&
                            ((mode.ToInteger() & 0xFF) == 1 || (mode.ToInteger() & 0xFF) == 2);
-    const QString dateField = byDueDate ? QStringLiteral("dueDate") : QStringLiteral("actualDate");
+    const QString dateField =
+        !bucketField.isEmpty() ? bucketField : byDueDate ? QStringLiteral("dueDate") : QStringLiteral("actualDate");
     const bool hasStart = ContextValue(master, QStringLiteral("StartDate"), start);
     const bool hasEnd = ContextValue(master, QStringLiteral("EndDate"), end);
     if (hasStart || hasEnd) {
@@ -377,12 +385,13 @@ void TOVDemandPlanGridForm::ShowAllocatedDemand(IOVMasterData* master, TOVTable*
   masterTable->Close();
 }
 
-void TOVDemandPlanGridForm::ShowDemandOfTransaction(IOVMasterData* master, TOVTable* table, TOVTable* masterTable) {
+void TOVDemandPlanGridForm::ShowDemandOfTransaction(IOVMasterData* master, TOVTable* table, TOVTable* masterTable,
+                                                    const QString& fieldName) {
   OleVariant transaction;
   try {
     if (ContextValue(master, QStringLiteral("BODemandTransaction.Id"), transaction)) {
       CloseGridTables();
-      AddAndCondition(table, QStringLiteral("demandOrderTransactionP"), transaction, ovapicoEqual);
+      AddAndCondition(table, fieldName, transaction, ovapicoEqual);
       return;
     }
   } catch (const std::exception&) {

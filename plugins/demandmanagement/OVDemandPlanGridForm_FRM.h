@@ -83,14 +83,18 @@ class TOVDemandPlanGridForm : public TOVDataAppletForm {
   // With a code, table follows the buyer/planner of that code (no row when none
   // has it); without, only a buyer/planner link goes, a drill-down link stays.
   static void ApplyBuyerPlannerLink(TOVTable* table, TOVTable* buyerPlanners, TDataSource* buyerPlannerSource,
-                                    const QString& code);
+                                    const QString& code,
+                                    const QString& indexName = QStringLiteral("warehouseItemPV.orderPV"));
   // The drill-down modes on table under its drill-down master; a failure
   // (an id that does not exist) closes the tables and leaves an empty grid.
   void LinkDrillDownMaster(TOVTable* table, TOVTable* masterTable, TDataSource* masterSource, const QString& className,
                            const QString& indexName);
-  void ShowBucketedDemand(IOVMasterData* master, TOVTable* table, TOVTable* masterTable);
+  // The bucket [StartDate, EndDate) on dateField; by default the order grids' field of "ConstraintMode".
+  void ShowBucketedDemand(IOVMasterData* master, TOVTable* table, TOVTable* masterTable,
+                          const QString& dateField = QString());
   void ShowAllocatedDemand(IOVMasterData* master, TOVTable* masterTable);
-  void ShowDemandOfTransaction(IOVMasterData* master, TOVTable* table, TOVTable* masterTable);
+  void ShowDemandOfTransaction(IOVMasterData* master, TOVTable* table, TOVTable* masterTable,
+                               const QString& fieldName = QStringLiteral("demandOrderTransactionP"));
   // Inserts and deletes refused silently and the navigator down to Post and
   // Cancel (refuse), or the saved handlers and all four buttons back.
   void RefuseInsertAndDelete(TOVTable* table, TOVDBNavigator* navigator, bool refuse);

@@ -613,7 +613,7 @@ TEST_F(TableTest, AssignCopiesTheTableButNotItsOptions) {
   orderSource.SetDataSet(&orders);
   TOVTable& source = Table(QStringLiteral("BOCustomerOrderLine"), QStringLiteral("Lines"));
   source.SetMasterSource(&orderSource);
-  source.SetIndexName(QStringLiteral("orderLinePV"));
+  source.SetIndexName(QStringLiteral("customerOrderLinePV"));
   source.AddFieldByName(QStringLiteral("code"))->SetReadOnly(true);
   TField* quantity = source.AddFieldByName(QStringLiteral("quantity"));
   quantity->SetVisible(false);
@@ -644,7 +644,7 @@ TEST_F(TableTest, AssignCopiesTheTableButNotItsOptions) {
   EXPECT_EQ(target.Transaction().get(), static_cast<IOVTransaction*>(transaction.get()));
   EXPECT_EQ(target.MasterSource(), &orderSource);
   EXPECT_EQ(target.TableName(), QStringLiteral("BOCustomerOrderLine"));
-  EXPECT_EQ(target.IndexName(), QStringLiteral("orderLinePV"));
+  EXPECT_EQ(target.IndexName(), QStringLiteral("customerOrderLinePV"));
   ASSERT_EQ(target.FieldCount(), 3);
   EXPECT_EQ(target.Fields()[0]->FieldName(), QStringLiteral("code"));
   EXPECT_TRUE(target.Fields()[0]->ReadOnly());

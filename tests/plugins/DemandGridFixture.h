@@ -43,7 +43,7 @@ class DemandGridTest : public DataAppletFixture {
     if (HasFatalFailure()) return;
     m_dialogs = std::make_unique<TModalDialogHookScope>([this](const TModalDialog& dialog) {
       Dialogs << dialog.Text;
-      return Answer;
+      return OnDialog ? OnDialog(dialog) : Answer;
     });
   }
   void TearDown() override {
@@ -127,6 +127,8 @@ class DemandGridTest : public DataAppletFixture {
   TDataAppletView* actualView = nullptr;
   QStringList Dialogs;
   int Answer = mrYes;
+  // Answers the dialogs instead of Answer when set.
+  std::function<int(const TModalDialog&)> OnDialog;
 
  private:
   std::unique_ptr<TModalDialogHookScope> m_dialogs;

@@ -13,6 +13,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "grids/OVColumnChooserDialog_CMP.h"
 #include "controls/OVTreeView_CMP.h"
+#include "pickers/OVEnumLookupDataSet_CMP.h"
 #include "platform/vcl/DBGrids.h"
 #include "plugins/demandmanagement/OVDemandGridParts.h"
 #include "tests/plugins/DemandPlanFixture.h"
@@ -100,6 +101,51 @@ TEST_F(DemandPlanKTVTest, OnTheKTVSchemaTheLinesKeepTheirDueDateLatenessAndGroup
   ASSERT_TRUE(lines->COLineTbl_->FindField(QStringLiteral("requestedDate")));
   EXPECT_TRUE(lines->COLineTbl_->FindField(QStringLiteral("requestedDate"))->Required());
   EXPECT_TRUE(lines->COLineTbl_->FindField(QStringLiteral("requestedQuantity"))->Required());
+}
+
+TEST_F(DemandPlanKTVTest, OnTheKTVSchemaTheLineStatusDecidesWhichOfItsColumnsOpen) {
+  TOVDemandPlanForm* plan = OpenPlan();
+  ASSERT_TRUE(plan);
+  plan->AppletPageControl->SetActivePageIndex(1);
+  plan->AppletPageControlChange();
+  Settle();
+  auto* lines = dynamic_cast<TOVCOLineGridForm*>(plan->GridForm(1));
+  ASSERT_TRUE(lines);
+  TOVTable* table = lines->COLineTbl_;
+  ASSERT_TRUE(table->Active());
+  auto column = [&](const char* field) { return FindDemandColumn(lines->COLineDBGrd, QString::fromLatin1(field)); };
+  const QStringList picked = {lines->COLineTbl_Status_LookupDataSet->LookupKey(2),
+                              lines->COLineTbl_Status_LookupDataSet->LookupKey(3),
+                              lines->COLineTbl_Status_LookupDataSet->LookupKey(5)};
+  // status -> Committed Date (button, read-only), Quantity, Status, Priority read-only
+  struct Case {
+    int32_t status;
+    TColumnButtonStyle committedButton;
+    bool committed, quantity, status_, priority;
+  };
+  const Case cases[] = {{2, cbsEllipsis, false, false, false, false},
+                        {3, cbsNone, true, true, false, false},
+                        {4, cbsNone, true, true, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    for (table->First(); !table->Eof(); table->Next())
+      if (table->FieldByName(QStringLiteral("status"))->AsInteger() == c.status) break;
+    ASSERT_EQ(table->FieldByName(QStringLiteral("status"))->AsInteger(), c.status);
+    EXPECT_EQ(column("committedDate")->ButtonStyle(), c.committedButton);
+    EXPECT_EQ(column("committedDate")->ReadOnly(), c.committed);
+    EXPECT_EQ(column("quantity")->ReadOnly(), c.quantity);
+    EXPECT_EQ(column("status")->ReadOnly(), c.status_);
+    EXPECT_EQ(column("priority")->ReadOnly(), c.priority);
+    if (!c.status_) {
+      EXPECT_EQ(column("status")->ButtonStyle(), cbsAuto);
+      EXPECT_EQ(column("status")->PickList(), picked);
+    }
+  }
+  // Browsing on KTV the committed date has no button; inserting opens it.
+  table->Insert();
+  EXPECT_EQ(column("committedDate")->ButtonStyle(), cbsEllipsis);
+  EXPECT_FALSE(column("committedDate")->ReadOnly());
+  table->Cancel();
 }
 
 }  // namespace

@@ -65,6 +65,29 @@ TEST_F(DemandPlanTest, OpenedFromTheMenuItOffersSevenTabsAndConnectsTheFirstPage
   EXPECT_TRUE(Dialogs.isEmpty()) << Dialogs.join(u'|').toStdString();
 }
 
+TEST_F(DemandPlanTest, EachOfTheSevenPagesShowsItsDemandFromTheDemo) {
+  TOVDemandPlanForm* plan = OpenPlan();
+  ASSERT_TRUE(plan);
+  const char* classes[] = {"TOVForecastGridForm",        "TOVCOLineGridForm",        "TOVProductionDepGridForm",
+                           "TOVDistributionDepGridForm", "TOVWarehouseOrderGridForm", "TOVReservationGridForm",
+                           "TOVSubstitutionDepGridForm"};
+  for (int page = 0; page < 7; ++page) {
+    SCOPED_TRACE(page);
+    plan->AppletPageControl->SetActivePageIndex(page);
+    plan->AppletPageControlChange();
+    Settle();
+    TOVContainedForm* grid = plan->GridForm(page);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->ClassName(), QString::fromLatin1(classes[page]));
+    TOVTable* table = GridTable(grid);
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(table->Active());
+    // Without the type/status mapper (these doubles offer none) substitution
+    // demand is asked for by the unmapped type 15, which no row has.
+    if (page != 6) EXPECT_GT(table->RecordCount(), 0);
+  }
+}
+
 TEST_F(DemandPlanTest, AVerbTheUserMayNotOpenHidesItsTab) {
   Browser()->Available.removeAll(ReservationGridVerbGUID);
   Browser()->Available.removeAll(ForecastGridVerbGUID);
@@ -171,6 +194,51 @@ TEST_F(DemandPlanDrillDownTest, TheOutsideMastersObjectChoosesThePageOrHidesTheP
     for (const auto& [key, value] : c.entries)
       EXPECT_TRUE(context.contains(key + u'=' + value.ToString())) << key.toStdString();
     EXPECT_FALSE(context.contains(QStringLiteral("DDC_MasterConnectionClosing=True")));
+    plan->ContainedInterface()->Close();
+    QCoreApplication::sendPostedEvents();
+  }
+}
+
+TEST_F(DemandPlanDrillDownTest, OpenedForASupplyOrderOrAStepOnlyTheDependentPagesShowThatOrdersDemand) {
+  // A production order's dependent demand, and its step.
+  TOVTable& demand = Table(QStringLiteral("BOSOStepDemandTransaction"));
+  for (const char* field : {"type", "SOStepP", "SOStepP.plannedSupplyOrderP"}) demand.AddFieldByName(QString::fromLatin1(field));
+  demand.Open();
+  std::map<int32_t, int> ofOrder, ofStep;
+  int32_t order = -1, step = -1;
+  for (demand.First(); !demand.Eof(); demand.Next()) {
+    if (demand.FieldByName(QStringLiteral("type"))->AsInteger() != 2) continue;
+    step = demand.FieldByName(QStringLiteral("SOStepP"))->AsInteger();
+    order = demand.FieldByName(QStringLiteral("SOStepP.plannedSupplyOrderP"))->AsInteger();
+    ++ofOrder[order];
+    ++ofStep[step];
+  }
+  ASSERT_NE(order, -1);
+  const struct {
+    int32_t classType;
+    const char* key;
+    int32_t id;
+    int rows;
+  } cases[] = {{48, "BOSupplyOrder.Id", order, ofOrder[order]}, {45, "BOSOStep.Id", step, ofStep[step]}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    Browser()->CreationFlags = QStringLiteral("{8AB597C2-B17C-11D2-9BDD-00805F4955AC}");
+    auto* plan = dynamic_cast<TOVDemandPlanForm*>(Execute(DemandPlanVerbGUID));
+    ASSERT_TRUE(plan);
+    plan->Show();
+    ComPtr<IOVMasterData> master = Master({{QString::fromLatin1(c.key), OleVariant(c.id)}});
+    plan->DrillDownContextSetting(master.get(), c.classType, QString());
+    plan->Notified(master.get(), true);
+    Settle();
+    EXPECT_EQ(VisibleTabs(plan),
+              (QStringList{"Production-Dependent", "Distribution-Dependent", "Substitution-Dependent"}));
+    EXPECT_EQ(plan->ActivePageIndex(), 2);
+    TOVTable* shown = GridTable(plan->GridForm(2));
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(shown->Active());
+    EXPECT_EQ(shown->RecordCount(), c.rows);
+    const QString field = c.classType == 48 ? QStringLiteral("SOStepP.plannedSupplyOrderP") : QStringLiteral("SOStepP");
+    for (shown->First(); !shown->Eof(); shown->Next()) EXPECT_EQ(shown->FieldByName(field)->AsInteger(), c.id);
     plan->ContainedInterface()->Close();
     QCoreApplication::sendPostedEvents();
   }
