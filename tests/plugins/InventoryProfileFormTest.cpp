@@ -9,6 +9,7 @@
 #include <QtCore/QFileInfo>
 #include <QtTest/QTest>
 
+#include "charts/OVChartView_CMP.h"
 #include "charts/OVChart_CMP.h"
 #include "controls/OVAppletTool_CMP.h"
 #include "framework/OVViewForm_FRM.h"
@@ -147,8 +148,8 @@ class InventoryProfileFormTest
     auto* master = TOVForm::Create<TDemoSitesApplet>(
         TOVContainedFormArgs{QStringLiteral("Dragged"), Container(view), plugIn, 1, {}});
     ComPtr<IOVMasterData> data = master->GetMasterInterface();
-    data->Add(QStringLiteral("BOWarehouseSKUItem.Id"), 0, OleVariant(valve));
-    applet->LoadValuesFrom(data.get());
+    data->Add(QStringLiteral("BOSKUItem.Id"), 0, OleVariant(valve));
+    applet->LoadValuesFromMaster(data.get());
     ASSERT_TRUE(Settle(applet));
     master->ContainedInterface()->Close();
   }
@@ -223,40 +224,67 @@ TEST_F(InventoryProfileFormTest, TheToolbarHasElevenEntriesInTheirGroups) {
   Close(applet);
 }
 
+// The series of a view's definition, in the order they were made.
+std::vector<TChartSeries*> SeriesOf(TOVChartView* view, const char* name) {
+  std::vector<TChartSeries*> list;
+  if (TOVSeriesDefinition* definition = view->SeriesDefByName(QString::fromLatin1(name)))
+    for (int i = 0; i < definition->SeriesList().GetCount(); ++i) list.push_back(definition->SeriesList().GetSeries(i));
+  return list;
+}
+
+// The names of the definitions whose series are shown.
+QStringList ShownOf(TOVChartView* view) {
+  QStringList shown;
+  for (int i = 0; i < view->SeriesDefinitions()->Count(); ++i) {
+    TOVSeriesDefinition* definition = view->SeriesDefinitions()->Items(i);
+    if (definition->Visible()) shown << definition->Name();
+  }
+  return shown;
+}
+
 TEST_F(InventoryProfileFormTest, DoubleClickWithOneSeriesOpensTheSingleViewAndDeleteRemovesTheSelected) {
   TApplet* applet = Open();
   ASSERT_TRUE(applet);
   LoadValve(applet);
-  ASSERT_EQ(applet->MasterChart->SeriesCount(), 2);
-  EXPECT_GT(applet->MasterChart->Series(0)->Count(), 0);
+  const std::vector<TChartSeries*> lines = SeriesOf(applet->MultiWarehouseChartView, "Quantity");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_GT(lines[0]->Count(), 0);
+  EXPECT_TRUE(lines[0]->Active());
+  EXPECT_FALSE(SeriesOf(applet->MultiWarehouseChartView, "Value").at(0)->Active());
 
-  applet->MasterChart->AddSelection(applet->MasterChart->Series(0));
-  applet->MasterChart->AddSelection(applet->MasterChart->Series(1));
+  applet->MasterChart->AddSelection(lines[0]);
+  applet->MasterChart->AddSelection(lines[1]);
   ASSERT_EQ(applet->MasterChart->CountSelectedSeries(), 2);
   applet->MasterChartDblClick();
   EXPECT_EQ(applet->View, 0);  // two series: nothing
+  applet->MasterChartAfterSelectionChange();
+  EXPECT_FALSE(applet->SelectedSeriesPanel->isVisibleTo(applet));
 
   applet->MasterChart->ClearSelection(true);
-  applet->MasterChart->AddSelection(applet->MasterChart->Series(1));
+  applet->MasterChart->AddSelection(lines[1]);
   applet->MasterChartAfterSelectionChange();
-  const int32_t chosen = applet->GetIdBySeries(applet->MasterChart->Series(1));
+  const int32_t chosen = applet->GetIdBySeries(lines[1]);
   EXPECT_TRUE(applet->GetToolbarButtonEnabledState(applet->SingleButton));
+  EXPECT_TRUE(applet->SelectedSeriesPanel->isVisibleTo(applet));
   applet->MasterChartDblClick();
   EXPECT_EQ(applet->View, 1);
   EXPECT_EQ(applet->ChartPageControl->ActivePage(), applet->SingleWarehouseTabSheet);
   EXPECT_EQ(applet->DataModule->SelectedItemId(), chosen);
+  EXPECT_EQ(applet->SingleWarehouseChartView->SelectedRecord(), chosen);
   EXPECT_TRUE(applet->GetToolbarButtonDownState(applet->SingleButton));
-  ASSERT_EQ(applet->DetailChart->SeriesCount(), 1);
-  EXPECT_EQ(applet->DetailChart->Series(0)->Count(), applet->DataModule->DataDataset->RecordCount());
+  const std::vector<TChartSeries*> bars = SeriesOf(applet->SingleWarehouseChartView, "Quantity");
+  ASSERT_EQ(bars.size(), 1u);
+  EXPECT_EQ(bars[0]->Count(), applet->DataModule->DataDataset->RecordCount());
 
-  // The flow view: the supply and demand bars.
+  // The flow view: one supply and one demand bar series and the inventory line.
   applet->SetView(2);
-  EXPECT_EQ(applet->DetailChart->SeriesCount(), 9);
+  EXPECT_EQ(ShownOf(applet->InventoryFlowChartView),
+            QStringList({"supplyQuantity", "demandQuantity", "quantity"}));
+  EXPECT_EQ(applet->DetailChart->SeriesCount(), 6);
 
   applet->SetView(0);
   applet->MasterChart->ClearSelection(true);
-  applet->MasterChart->AddSelection(applet->MasterChart->Series(0));
-  applet->MasterChart->AddSelection(applet->MasterChart->Series(1));
+  for (TChartSeries* line : SeriesOf(applet->MultiWarehouseChartView, "Quantity")) applet->MasterChart->AddSelection(line);
   applet->SetView(1);
   uint16_t key = 46;
   applet->FormKeyDown(applet, key, 0);
@@ -286,7 +314,8 @@ TEST_F(InventoryProfileFormTest, EverySettingAndTheSelectorsViewSurviveAReopen) 
   TApplet* applet = Open();
   ASSERT_TRUE(applet);
   TOVInventoryProfileOptions& o = *applet->Options;
-  o.AutomaticHorizon = o.ShowMaxLevel = o.ShowATP = o.ShowMinLevel = o.IncludeWip = o.IncludeInTransit = true;
+  applet->SetAutomaticHorizon(true);
+  o.ShowMaxLevel = o.ShowATP = o.ShowMinLevel = o.IncludeWip = o.IncludeInTransit = true;
   o.ShowConstraintTimeFence = o.ShowConfirmingTimeFence = o.ShowFirmingTimeFence = true;
   o.ConstraintType = 2;
   applet->SetMultiWarehouseDataType(2);
@@ -301,6 +330,7 @@ TEST_F(InventoryProfileFormTest, EverySettingAndTheSelectorsViewSurviveAReopen) 
   applet = Open();
   ASSERT_TRUE(applet);
   const TOVInventoryProfileOptions& r = *applet->Options;
+  EXPECT_TRUE(applet->GetAutomaticHorizon());
   EXPECT_TRUE(r.AutomaticHorizon && r.ShowMaxLevel && r.ShowATP && r.ShowMinLevel && r.IncludeWip &&
               r.IncludeInTransit && r.ShowConstraintTimeFence && r.ShowConfirmingTimeFence && r.ShowFirmingTimeFence);
   EXPECT_EQ(r.ConstraintType, 2);
