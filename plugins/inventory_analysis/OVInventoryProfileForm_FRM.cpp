@@ -140,7 +140,6 @@ constexpr std::pair<const char*, int> kGridColumns[] = {
 constexpr const char* kViewNames[] = {"Multiple Warehouses", "Single Warehouse", "Inventory Flow"};
 constexpr int32_t SQuantityAxis = 13581, SValueAxis = 13608, SDemandCoverage = 13511, SInfinite = 13529,
                   SNotAvailable = 13597;
-constexpr int32_t SGroupNames[] = {14672, 14673, 14674, 14675};
 constexpr int32_t kWarehouseItemClassId = 17;
 constexpr uint16_t kDeleteKey = 46;
 constexpr int32_t SInventoryProfile = 13516, SShowItemSelector = 13517, SShowIndicators = 13518, SShowLegend = 13519,
@@ -1429,11 +1428,8 @@ TWinControl* TOVInventoryProfileForm::BuildPieHint(bool supply, bool isValue, TC
   InventoryFlowChartView->PositionDatasets(series, pointIndex);
   const TOVGroupMode mode = InventoryFlowChartView->GroupMode();
   const double x = series->XValues().Value(pointIndex);
-  const QString format = mode == ovgrOneMonth  ? QStringLiteral("mmm yyyy")
-                         : mode == ovgrOneYear ? QStringLiteral("yyyy")
-                                               : FormatSettings().ShortDateFormat;
   HintForm->SetSubTitle(
-      Format(QStringLiteral("%s: %s"), {Message(SGroupNames[std::min<int>(mode, 3)]), FormatDateTime(format, x)}));
+      Format(QStringLiteral("%s: %s"), {GetGroupName(mode), FormatDateTime(GetGroupDateFormat(mode), x)}));
   HintForm->PieSeries->Clear();
   TDataSet* rows = DataModule->DataDataset;
   auto slices = [&](const auto& list) {
@@ -1520,12 +1516,13 @@ void TOVInventoryProfileForm::LoadValuesFromMaster(IOVMasterData* master) {
   const char* endKey = constraint ? "ConstraintEndDate" : "EndDate";
   if (HorizonOptions && KeyCount(master, QString::fromLatin1(endKey)) == 1) {
     HorizonOptions->Set_Mode(0);
-    TDateTime start = 0;
+    // Without a document that knows its last on-hand update the start stays.
+    TDateTime start = HorizonStart;
     if (KeyCount(master, QString::fromLatin1(startKey)) == 1) {
       start = KeyValue(master, startKey).ToDouble();
     } else if (ComPtr<IOVDocumentForm> document = GetDocumentForm()) {
       if (ComPtr<IOVQuorvinDocumentForm> quorvin = QueryTo<IOVQuorvinDocumentForm>(document.get()))
-        start = quorvin->Get_LastOnHandUpdate();
+        if (const TDateTime update = quorvin->Get_LastOnHandUpdate(); update > 0) start = update;
     }
     HorizonOptions->Set_AbsoluteStart(start);
     HorizonOptions->Set_AbsoluteEnd(KeyValue(master, endKey).ToDouble());

@@ -16,6 +16,9 @@
 #include "grids/OVMemoryDatasetBucketer_CMP.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "plugins/inventory_analysis/OVHintChartForm_FRM.h"
 #include "platform/vcl/Resources.h"
 #include "plugins/common/OVQuorvinMappers_CO.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
@@ -365,3 +368,194 @@ TEST_F(InventoryProfileFormTest, WithTheCostDeniedASavedValueTypeReadsAsQuantity
 }
 
 }  // namespace
+
+namespace {
+
+// Dated rows of one warehouse item written straight into the applet's tables.
+struct TRow {
+  double inventory, safetyStock, demandCoverage, customerOrderLines, unconsumedForecast;
+};
+
+void WriteRows(TApplet* applet, const std::vector<TRow>& rows) {
+  TOVInventoryProfileDatamodule& m = *applet->DataModule;
+  m.ItemDataset->Append();
+  m.ItemDataset->FieldByName(QStringLiteral("id"))->SetAsInteger(901);
+  m.ItemDataset->FieldByName(QStringLiteral("code"))->SetAsString(QStringLiteral("T-ITEM"));
+  m.ItemDataset->FieldByName(QStringLiteral("maxLevel"))->SetAsFloat(120);
+  m.ItemDataset->FieldByName(QStringLiteral("onHandQty"))->SetAsFloat(40);
+  m.ItemDataset->Post();
+  const TDateTime start = applet->HorizonStart;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    m.DataDataset->Append();
+    auto set = [&](const char* name, double value) {
+      m.DataDataset->FieldByName(QString::fromLatin1(name))->SetAsFloat(value);
+    };
+    m.DataDataset->FieldByName(QStringLiteral("id"))->SetAsInteger(901);
+    m.DataDataset->FieldByName(QStringLiteral("startDate"))->SetAsDateTime(std::trunc(start) + double(i));
+    set("inventory", rows[i].inventory);
+    set("quantity", rows[i].inventory);
+    set("safetyStock", rows[i].safetyStock);
+    set("demandCoverage", rows[i].demandCoverage);
+    set("customerOrderLines", rows[i].customerOrderLines);
+    set("unconsumedForecast", rows[i].unconsumedForecast);
+    set("totalDemand", rows[i].customerOrderLines + rows[i].unconsumedForecast);
+    m.DataDataset->Post();
+  }
+}
+
+}  // namespace
+
+TEST_F(InventoryProfileFormTest, EachDataTypeAndOptionShowsItsSeries) {
+  TApplet* applet = Open();
+  ASSERT_TRUE(applet);
+  const struct {
+    uint8_t view, type;
+    bool total, atp, maxLevel, coverage;
+    QStringList shown;
+  } cases[] = {
+      {0, 1, true, false, false, false, {"TotalValue", "Value"}},
+      {0, 2, true, false, false, false, {"DemandCoverage"}},
+      {0, 0, false, false, false, false, {"Quantity"}},
+      {1, 1, false, true, true, false, {"Value", "ATPValue", "maxLevelValue"}},
+      {1, 0, false, false, false, true, {"Quantity", "DemandCoverage"}},
+      {2, 1, false, false, false, false, {"supplyValue", "demandValue", "value"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown.join(u' ').toStdString());
+    applet->Options->ShowATP = c.atp;
+    applet->Options->ShowMaxLevel = c.maxLevel;
+    applet->Options->ShowMinLevel = false;
+    applet->SetShowTotal(c.total);
+    applet->SetShowDemandCoverage(c.coverage);
+    TOVChartView* view = c.view == 0   ? applet->MultiWarehouseChartView
+                         : c.view == 1 ? applet->SingleWarehouseChartView
+                                       : applet->InventoryFlowChartView;
+    if (c.view == 0) applet->SetMultiWarehouseDataType(c.type);
+    else if (c.view == 1) applet->SetSingleWarehouseDataType(c.type);
+    else applet->SetInventoryFlowDataType(c.type);
+    applet->UpdateSingleWarehouseSeries();
+    EXPECT_EQ(ShownOf(view), c.shown);
+  }
+  Close(applet);
+}
+
+TEST_F(InventoryProfileFormTest, TheIndicatorsShowInfiniteCoverageAndThePeriodsUnderTheSafetyStock) {
+  TApplet* applet = Open();
+  ASSERT_TRUE(applet);
+  applet->SetGroupMode(0);
+  std::vector<TRow> rows(10, TRow{10, 8, -1, 0, 0});
+  for (size_t i : {1u, 4u, 7u}) rows[i].inventory = 5;
+  WriteRows(applet, rows);
+  applet->RefreshAll();
+  EXPECT_EQ(applet->MinimumDaysOfDemandEdit->Text(), QStringLiteral("Infinite"));
+  EXPECT_EQ(applet->MaximumDaysOfDemandEdit->Text(), QStringLiteral("Infinite"));
+  EXPECT_EQ(applet->AverageDaysOfDemandEdit->Text(), QStringLiteral("N/A"));
+  EXPECT_EQ(applet->NumberTimesUnderMinLevelEdit->Text(), QStringLiteral("3"));
+  EXPECT_EQ(applet->MinimumInventoryEdit->Text(), applet->FloatToString(5, true));
+  EXPECT_EQ(applet->MaximumInventoryEdit->Text(), applet->FloatToString(10, true));
+  EXPECT_EQ(applet->AverageInventoryEdit->Text(), applet->FloatToString(8.5, true));
+  Close(applet);
+}
+
+TEST_F(InventoryProfileFormTest, ADemandBarsHintBreaksItIntoFiveKindsAndAnEmptySupplyBarHasNone) {
+  TApplet* applet = Open();
+  ASSERT_TRUE(applet);
+  applet->SetGroupMode(1);
+  WriteRows(applet, std::vector<TRow>(3, TRow{10, 0, 4, 2, 1}));
+  applet->SelectedItemId = 901;
+  applet->SetView(2);
+  std::vector<TChartSeries*> demand = SeriesOf(applet->InventoryFlowChartView, "demandQuantity");
+  std::vector<TChartSeries*> supply = SeriesOf(applet->InventoryFlowChartView, "supplyQuantity");
+  ASSERT_EQ(demand.size(), 1u);
+  ASSERT_EQ(supply.size(), 1u);
+  ASSERT_GT(demand[0]->Count(), 0);
+  TWinControl* hint = nullptr;
+  applet->DetailChartGetHintControl(hint, supply[0], 0);
+  EXPECT_EQ(hint, nullptr);
+  applet->DetailChartGetHintControl(hint, demand[0], 0);
+  ASSERT_EQ(hint, applet->HintForm);
+  const double y = demand[0]->YValues().Value(0);
+  EXPECT_GT(y, 0);
+  EXPECT_EQ(applet->HintForm->TitlePanel->Caption(), QStringLiteral("Demand Quantity: ") + applet->FloatToString(y, true));
+  EXPECT_TRUE(applet->HintForm->SubTitlePanel->Caption().startsWith(QStringLiteral("Week: ")));
+  QStringList labels;
+  for (int i = 0; i < applet->HintForm->PieSeries->Count(); ++i) labels << applet->HintForm->PieSeries->XLabel(i);
+  EXPECT_EQ(labels, QStringList({"Customer Order Lines", "Remaining Forecast", "Distributed Demand",
+                                 "Consumed Demand", "Other Demand"}));
+  EXPECT_FALSE(applet->HintForm->isVisible());
+  Close(applet);
+}
+
+TEST_F(InventoryProfileFormTest, AMastersContextIsAskedForByKeyOrderOnceAndItsModeIsPublishedBack) {
+  TApplet* applet = Open();
+  ASSERT_TRUE(applet);
+  LoadValve(applet);
+  std::vector<int32_t> warehouseItems;
+  TOVMemoryDataset* items = applet->DataModule->ItemDataset;
+  for (items->First(); !items->Eof(); items->Next())
+    warehouseItems.push_back(items->FieldByName(QStringLiteral("id"))->AsInteger());
+  ASSERT_EQ(warehouseItems.size(), 2u);
+  const int32_t sku = applet->DataModule->GetSKUId(warehouseItems[0]);
+  ASSERT_NE(sku, COVAPIInvalidRecordID);
+  applet->RemoveAllSeries();
+
+  // Each request's object and constraint type; the services run unless held.
+  std::vector<std::pair<int32_t, int32_t>> started;
+  bool hold = false;
+  auto hook = applet->DataModule->OnStartService;
+  applet->DataModule->OnStartService = [&](IOVDBService* service, int32_t job, const TOVDBServiceCallback& done) {
+    TOVDBService* s = applet->DataModule->InventoryService;
+    started.push_back({s->GetArgument(2)->Get_Value().ToInteger(), s->GetArgument(3)->Get_Value().ToInteger()});
+    if (!hold) hook(service, job, done);
+  };
+  auto* master = TOVForm::Create<TDemoSitesApplet>(
+      TOVContainedFormArgs{QStringLiteral("Master"), Container(view), plugIn, 1, {}});
+  ComPtr<IOVMasterData> data = master->GetMasterInterface();
+  // The item first, the warehouse item after it: the warehouse-item key is read first.
+  data->Add(QStringLiteral("BOItem.Id"), 0, OleVariant(sku));
+  data->Add(QStringLiteral("BOSKUItem.Id"), 0, OleVariant(sku));       // the same id: asked once
+  data->Add(QStringLiteral("BOWarehouseItem.Id"), 0, OleVariant(sku));  // not a warehouse item: skipped
+  data->Add(QStringLiteral("BOWarehouseItem.Id"), 0, OleVariant(warehouseItems[1]));
+  const TDateTime end = applet->HorizonStart + 21;
+  data->Add(QStringLiteral("EndDate"), 0, OleVariant::FromDate(end));
+  EXPECT_TRUE(applet->HasAcceptedObject(data.get()));
+  applet->Notified(data.get(), true);
+  EXPECT_EQ(applet->PendingSelectionId, warehouseItems[1]);
+  ASSERT_TRUE(Settle(applet));
+  using TStarted = std::vector<std::pair<int32_t, int32_t>>;
+  EXPECT_EQ(started, (TStarted{{warehouseItems[1], 0}, {sku, 0}}));
+  // Only an end date: an absolute horizon to it.
+  EXPECT_EQ(applet->HorizonOptions->Get_Mode(), 0);
+  EXPECT_DOUBLE_EQ(applet->HorizonOptions->Get_AbsoluteEnd(), end);
+  EXPECT_DOUBLE_EQ(applet->HorizonEnd, applet->HorizonOptions->Get_EndDate());
+  ComPtr<IOVMasterData> published = applet->GetMasterInterface();
+  OleVariant start;
+  ASSERT_EQ(published->Get_ValueForKey(QStringLiteral("StartDate"), 0, start), S_OK);
+  EXPECT_DOUBLE_EQ(start.ToDouble(), applet->HorizonStart);
+
+  // The same context again asks for nothing.
+  started.clear();
+  applet->Notified(data.get(), true);
+  EXPECT_TRUE(started.empty());
+  EXPECT_FALSE(applet->DataModule->ItemDataset->IsEmpty());
+
+  // A constraint mode is asked for and published back.
+  hold = true;
+  data->Add(QStringLiteral("ConstraintMode"), 0, OleVariant(2));
+  applet->Notified(data.get(), true);
+  ASSERT_FALSE(started.empty());
+  EXPECT_EQ(started.front(), std::make_pair(warehouseItems[1], 2));
+  applet->RefreshContext();
+  OleVariant mode;
+  ASSERT_EQ(published->Get_ValueForKey(QStringLiteral("ConstraintMode"), 0, mode), S_OK);
+  EXPECT_EQ(mode.ToInteger(), 2);
+
+  // A context without an item key empties the applet.
+  data->Clear();
+  data->Add(QStringLiteral("BOSite.Id"), 0, OleVariant(1));
+  EXPECT_FALSE(applet->HasAcceptedObject(data.get()));
+  applet->Notified(data.get(), true);
+  EXPECT_TRUE(applet->DataModule->ItemDataset->IsEmpty());
+  master->ContainedInterface()->Close();
+  Close(applet);
+}
