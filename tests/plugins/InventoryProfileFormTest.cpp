@@ -12,6 +12,7 @@
 #include "charts/OVChartView_CMP.h"
 #include "charts/OVChart_CMP.h"
 #include "controls/OVAppletTool_CMP.h"
+#include "framework/OVDragObject_CMP.h"
 #include "framework/OVViewForm_FRM.h"
 #include "grids/OVMemoryDatasetBucketer_CMP.h"
 #include "platform/vcl/ComCtrls.h"
@@ -249,11 +250,23 @@ TEST_F(InventoryProfileFormTest, DoubleClickWithOneSeriesOpensTheSingleViewAndDe
   TApplet* applet = Open();
   ASSERT_TRUE(applet);
   LoadValve(applet);
-  const std::vector<TChartSeries*> lines = SeriesOf(applet->MultiWarehouseChartView, "Quantity");
+  std::vector<TChartSeries*> lines = SeriesOf(applet->MultiWarehouseChartView, "Quantity");
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_GT(lines[0]->Count(), 0);
   EXPECT_TRUE(lines[0]->Active());
   EXPECT_FALSE(SeriesOf(applet->MultiWarehouseChartView, "Value").at(0)->Active());
+  // The total bar adds the warehouse items' quantities of each date.
+  applet->SetShowTotal(true);
+  applet->RefreshAll();
+  const std::vector<TChartSeries*> shown = SeriesOf(applet->MultiWarehouseChartView, "Quantity");
+  const std::vector<TChartSeries*> total = SeriesOf(applet->MultiWarehouseChartView, "TotalQuantity");
+  ASSERT_EQ(total.size(), 1u);
+  ASSERT_EQ(total[0]->Count(), shown[0]->Count());
+  for (int i = 0; i < total[0]->Count(); ++i)
+    EXPECT_DOUBLE_EQ(total[0]->YValues().Value(i), shown[0]->YValues().Value(i) + shown[1]->YValues().Value(i)) << i;
+  applet->SetShowTotal(false);
+  applet->RefreshAll();
+  lines = SeriesOf(applet->MultiWarehouseChartView, "Quantity");
 
   applet->MasterChart->AddSelection(lines[0]);
   applet->MasterChart->AddSelection(lines[1]);
@@ -399,6 +412,9 @@ void WriteRows(TApplet* applet, const std::vector<TRow>& rows) {
     set("customerOrderLines", rows[i].customerOrderLines);
     set("unconsumedForecast", rows[i].unconsumedForecast);
     set("totalDemand", rows[i].customerOrderLines + rows[i].unconsumedForecast);
+    // Supply on the first day only.
+    set("producedSupply", i == 0 ? 3 : 0);
+    set("totalSupply", i == 0 ? 3 : 0);
     m.DataDataset->Post();
   }
 }
@@ -470,8 +486,6 @@ TEST_F(InventoryProfileFormTest, ADemandBarsHintBreaksItIntoFiveKindsAndAnEmptyS
   ASSERT_EQ(supply.size(), 1u);
   ASSERT_GT(demand[0]->Count(), 0);
   TWinControl* hint = nullptr;
-  applet->DetailChartGetHintControl(hint, supply[0], 0);
-  EXPECT_EQ(hint, nullptr);
   applet->DetailChartGetHintControl(hint, demand[0], 0);
   ASSERT_EQ(hint, applet->HintForm);
   const double y = demand[0]->YValues().Value(0);
@@ -483,6 +497,52 @@ TEST_F(InventoryProfileFormTest, ADemandBarsHintBreaksItIntoFiveKindsAndAnEmptyS
   EXPECT_EQ(labels, QStringList({"Customer Order Lines", "Remaining Forecast", "Distributed Demand",
                                  "Consumed Demand", "Other Demand"}));
   EXPECT_FALSE(applet->HintForm->isVisible());
+  // A supply bar: four slices; one without supply: no hint.
+  hint = nullptr;
+  applet->DetailChartGetHintControl(hint, supply[0], 0);
+  ASSERT_EQ(hint, applet->HintForm);
+  EXPECT_EQ(applet->HintForm->PieSeries->Count(), 4);
+  if (supply[0]->Count() > 1) {
+    hint = nullptr;
+    applet->DetailChartGetHintControl(hint, supply[0], 1);
+    EXPECT_EQ(hint, nullptr);
+  }
+
+  // The single view publishes the week of the selected bar, the horizon without one.
+  applet->SetView(1);
+  ComPtr<IOVMasterData> published = applet->GetMasterInterface();
+  auto date = [&](const char* key) {
+    OleVariant value;
+    published->Get_ValueForKey(QString::fromLatin1(key), 0, value);
+    return value.ToDouble();
+  };
+  applet->RefreshContext();
+  EXPECT_DOUBLE_EQ(date("StartDate"), applet->HorizonStart);
+  EXPECT_DOUBLE_EQ(date("EndDate"), applet->HorizonEnd);
+  std::vector<TChartSeries*> bars = SeriesOf(applet->SingleWarehouseChartView, "Quantity");
+  ASSERT_EQ(bars.size(), 1u);
+  ASSERT_GT(bars[0]->Count(), 0);
+  applet->DetailChart->AddSelection(bars[0], 0);
+  applet->RefreshContext();
+  const TDateTime week = GetGroupDate(ovgrOneWeek, bars[0]->XValues().Value(0));
+  EXPECT_DOUBLE_EQ(date("StartDate"), week);
+  EXPECT_DOUBLE_EQ(date("EndDate"), GetNextGroupDate(ovgrOneWeek, week));
+  EXPECT_DOUBLE_EQ(date("ConstraintEndDate"), GetNextGroupDate(ovgrOneWeek, week));
+  Close(applet);
+}
+
+TEST_F(InventoryProfileFormTest, BothChartsShareOneLookAndTheMastersIsSaved) {
+  TApplet* applet = Open();
+  ASSERT_TRUE(applet);
+  applet->DetailChart->SetColor(clAqua);
+  applet->ChartChartLookChange(applet->DetailChart);
+  EXPECT_EQ(applet->MasterChart->Color(), clAqua);
+  applet->SaveClassContext();
+  Close(applet);
+  applet = Open();
+  ASSERT_TRUE(applet);
+  EXPECT_EQ(applet->MasterChart->Color(), clAqua);
+  EXPECT_EQ(applet->DetailChart->Color(), clAqua);
   Close(applet);
 }
 
@@ -556,6 +616,77 @@ TEST_F(InventoryProfileFormTest, AMastersContextIsAskedForByKeyOrderOnceAndItsMo
   EXPECT_FALSE(applet->HasAcceptedObject(data.get()));
   applet->Notified(data.get(), true);
   EXPECT_TRUE(applet->DataModule->ItemDataset->IsEmpty());
+  master->ContainedInterface()->Close();
+  Close(applet);
+}
+
+TEST_F(InventoryProfileFormTest, DropsAndConstraintDrillsTakeOnlyTheirClasses) {
+  TApplet* applet = Open();
+  ASSERT_TRUE(applet);
+  LoadValve(applet);
+  std::vector<int32_t> warehouseItems;
+  TOVMemoryDataset* items = applet->DataModule->ItemDataset;
+  for (items->First(); !items->Eof(); items->Next())
+    warehouseItems.push_back(items->FieldByName(QStringLiteral("id"))->AsInteger());
+  ASSERT_EQ(warehouseItems.size(), 2u);
+  const int32_t sku = applet->DataModule->GetSKUId(warehouseItems[0]);
+  applet->RemoveAllSeries();
+  std::vector<int32_t> started;
+  applet->DataModule->OnStartService = [&](IOVDBService*, int32_t, const TOVDBServiceCallback&) {
+    started.push_back(applet->DataModule->InventoryService->GetArgument(2)->Get_Value().ToInteger());
+  };
+
+  auto* master = TOVForm::Create<TDemoSitesApplet>(
+      TOVContainedFormArgs{QStringLiteral("Master"), Container(view), plugIn, 1, {}});
+  ComPtr<IOVMasterData> data = master->GetMasterInterface();
+  TOVDragObject drag(master->FormControler()->GetUnknown(), nullptr, nullptr);
+  const struct {
+    const char* key;
+    bool accepted;
+  } drops[] = {{"BOItemFamily.Id", true}, {"BOWarehouseItem.Id", true}, {"BOItem.Id", false}};
+  for (const auto& d : drops) {
+    SCOPED_TRACE(d.key);
+    data->Clear();
+    data->Add(QString::fromLatin1(d.key), 0, OleVariant(sku));
+    bool accept = !d.accepted;
+    applet->MasterChartDragOver(&drag, accept);
+    EXPECT_EQ(accept, d.accepted);
+  }
+  // "BOItem.Id" alone is taken from a master.
+  EXPECT_TRUE(applet->HasAcceptedObject(data.get()));
+
+  // A constraint drill: the constraint's objects for its dates, when the first is a warehouse item.
+  applet->DrillDownContextSetting(data.get(), 6, QString());
+  EXPECT_EQ(applet->DrillImage, 6);
+  EXPECT_TRUE(applet->LeftAppletToolPanel->isHidden());
+  bool accept = true;
+  applet->MasterChartDragOver(&drag, accept);
+  EXPECT_FALSE(accept);  // no drops in a drill
+  const TDateTime start = applet->HorizonStart + 1, end = applet->HorizonStart + 15;
+  const struct {
+    std::vector<int32_t> constraints;
+    std::vector<int32_t> requested;
+  } drills[] = {{{warehouseItems[0], warehouseItems[1]}, {warehouseItems[0], warehouseItems[1]}},
+                {{sku, warehouseItems[1]}, {}}};
+  for (const auto& drill : drills) {
+    started.clear();
+    data->Clear();
+    for (int32_t id : drill.constraints) data->Add(QStringLiteral("BOConstraint.Id"), 0, OleVariant(id));
+    data->Add(QStringLiteral("BOWarehouseItem.Id"), 0, OleVariant(warehouseItems[0]));  // not read in a drill
+    data->Add(QStringLiteral("ConstraintStartDate"), 0, OleVariant::FromDate(start));
+    data->Add(QStringLiteral("ConstraintEndDate"), 0, OleVariant::FromDate(end));
+    const int waiting = applet->DataModule->PendingRequests();
+    applet->LoadValuesFromMaster(data.get());
+    // The first request runs at once (it is held), the others wait on the stack.
+    EXPECT_EQ(int(started.size()) + applet->DataModule->PendingRequests() - waiting, int(drill.requested.size()));
+    if (!drill.requested.empty()) EXPECT_EQ(started.front(), drill.requested.front());
+    EXPECT_DOUBLE_EQ(applet->HorizonOptions->Get_AbsoluteStart(), start);
+    EXPECT_DOUBLE_EQ(applet->HorizonOptions->Get_AbsoluteEnd(), end);
+  }
+  // Closing the master's connection brings the selector back.
+  applet->MasterConnectionClosing(data.get());
+  EXPECT_EQ(applet->DrillImage, 0);
+  EXPECT_FALSE(applet->LeftAppletToolPanel->isHidden());
   master->ContainedInterface()->Close();
   Close(applet);
 }
