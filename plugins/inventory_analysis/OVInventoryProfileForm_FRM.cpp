@@ -357,6 +357,7 @@ TOVInventoryProfileForm::TOVInventoryProfileForm(const TOVContainedFormArgs& arg
   DetailChart->AutoMoveMode = ovamHorizontal;
   DetailChart->InflateAxis() = {true, true, true, true};
   DetailChart->RightAxis()->SetVisible(false);
+  DetailChart->SetShowHint(true);
   DetailChart->OnGetHintControl = [this](TOVChart*, TWinControl*& control, TChartSeries* series, int index) {
     DetailChartGetHintControl(control, series, index);
   };
@@ -1365,7 +1366,8 @@ void TOVInventoryProfileForm::UpdateTimeFences() {
 // kind 0 inventory, 1 demand coverage, 2 average demand coverage, 3 count
 QString TOVInventoryProfileForm::MetricText(const char* name, int kind) {
   TOVMetric* metric = CurrentChartView()->GetMetricByName(QString::fromLatin1(name));
-  if (!metric) return QString();
+  // Nothing shown: no figures; a count that found no row is 0.
+  if (!metric || DataModule->ItemDataset->IsEmpty() || (kind != 3 && metric->NotSet())) return QString();
   const double value = metric->GetValue();
   switch (kind) {
     case 0:

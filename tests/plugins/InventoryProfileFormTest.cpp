@@ -470,6 +470,15 @@ TEST_F(InventoryProfileFormTest, TheIndicatorsShowInfiniteCoverageAndThePeriodsU
   EXPECT_EQ(applet->MinimumInventoryEdit->Text(), applet->FloatToString(5, true));
   EXPECT_EQ(applet->MaximumInventoryEdit->Text(), applet->FloatToString(10, true));
   EXPECT_EQ(applet->AverageInventoryEdit->Text(), applet->FloatToString(8.5, true));
+  // None under the safety stock: 0; nothing shown: no figures.
+  applet->DataModule->ClearItems();
+  WriteRows(applet, std::vector<TRow>(4, TRow{10, 8, 2, 0, 0}));
+  applet->RefreshAll();
+  EXPECT_EQ(applet->NumberTimesUnderMinLevelEdit->Text(), QStringLiteral("0"));
+  EXPECT_EQ(applet->AverageDaysOfDemandEdit->Text(), QStringLiteral("2.0"));
+  applet->RemoveAllSeries();
+  EXPECT_EQ(applet->NumberTimesUnderMinLevelEdit->Text(), QString());
+  EXPECT_EQ(applet->MinimumInventoryEdit->Text(), QString());
   Close(applet);
 }
 
