@@ -1210,7 +1210,8 @@ void TOVInventoryProfileForm::RefreshAll() {
     SelectPendingSeries();
     ChartLegend->SetChart(DetailChart);
   }
-  NeedsRefresh[View] = true;
+  // The rows changed: every view draws them anew when it is next shown.
+  MarkViewsForRefresh();
   RefreshView();
   UpdateAxis();
   UpdateGridColumns();
