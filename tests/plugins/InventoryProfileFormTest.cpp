@@ -50,6 +50,9 @@ class TProfileFormServices : public TImplements<TPlugInServicesDouble, IOVMapper
  public:
   TProfileFormServices() { Texts.insert(ReadStringTable(QStringLiteral(OV_INVENTORY_ANALYSIS_STRINGS))); }
   double RoundUpToWholeDays(double start, double end) override { return start + std::max(1.0, std::ceil(end - start)); }
+  QString FmtMsg(int32_t id, const OleVariant& params) override {
+    return GetResMsg(id).replace(QStringLiteral("%0:s"), params.GetElement(0).ToString());
+  }
   bool RegisterMapper(const QString&, const QString&) override { return false; }
   ComPtr<IOVMapper> GetMapper(const QString& name) override {
     if (name != QStringLiteral("TypeStatusMapper")) return {};
@@ -255,6 +258,13 @@ TEST_F(InventoryProfileFormTest, DoubleClickWithOneSeriesOpensTheSingleViewAndDe
   EXPECT_GT(lines[0]->Count(), 0);
   EXPECT_TRUE(lines[0]->Active());
   EXPECT_FALSE(SeriesOf(applet->MultiWarehouseChartView, "Value").at(0)->Active());
+  // The left axis: the unit of measure, the currency in value mode.
+  const QString uom = applet->DataModule->GetCurrentUOM();
+  EXPECT_FALSE(uom.isEmpty());
+  EXPECT_EQ(applet->MasterChart->LeftAxis()->Title().Caption, QStringLiteral("Quantity (%1)").arg(uom));
+  applet->SetMultiWarehouseDataType(1);
+  EXPECT_EQ(applet->MasterChart->LeftAxis()->Title().Caption, QStringLiteral("Value ($)"));
+  applet->SetMultiWarehouseDataType(0);
   // The total bar adds the warehouse items' quantities of each date.
   applet->SetShowTotal(true);
   applet->RefreshAll();
