@@ -1,13 +1,19 @@
 #include "plugins/inventory_analysis/OVInventoryProfileForm_FRM.h"
 
+#include <QtCore/QScopeGuard>
+
+#include <algorithm>
 #include <cmath>
 
 #include "charts/OVChartDBGrid_CMP.h"
+#include "grids/OVColumnChooserDialog_CMP.h"
+#include "grids/OVMemoryDatasetSorter_CMP.h"
 #include "charts/OVChartLegend_CMP.h"
 #include "charts/OVChart_CMP.h"
 #include "charts/OVLineSeries_O.h"
 #include "controls/OVAppletHostPanel_CMP.h"
 #include "controls/OVAppletTool_CMP.h"
+#include "controls/OVLocalizedMessageDialogs_UNT.h"
 #include "controls/OVTreeView_CMP.h"
 #include "data/OVDataSet_CMP_Services.h"
 #include "framework/OVContainerForm_FRM.h"
@@ -34,11 +40,106 @@ using ProfileForm = TOVInventoryProfileForm;
 
 const QString kVirtualMasterFlag = QStringLiteral("{8AB597C2-B17C-11D2-9BDD-00805F4955AC}");
 const QString kSelectedView = QStringLiteral("SelectedView");
-const char* const kAcceptedKeys[] = {"BOWarehouseItem.Id", "BOWarehouseSKUItem.Id"};
-const char* const kContextKeys[] = {"BOWarehouseItem.Id", "BOWarehouseSKUItem.Id", "BOItem.Id", "BOSKUItem.Id",
-                                    "BOItemFamily.Id",    "BOWarehouseItemFamily.Id", "BOConstraint.Id",
-                                    "BOConstraint.Cls",   "ConstraintStartDate", "ConstraintEndDate",
-                                    "StartDate",          "EndDate"};
+// The keys whose values decide whether a master's context is new.
+const char* const kContextKeys[] = {"ConstraintMode",     "StartDate",        "EndDate",
+                                    "ConstraintStartDate", "ConstraintEndDate", "BOConstraint.Id",
+                                    "BOWarehouseItem.Id", "BOWarehouseItemFamily.Id", "BOWarehouseSKUItem.Id",
+                                    "BOItemFamily.Id",    "BOSKUItem.Id",     "BOItem.Id"};
+// The keys of the objects asked for, in the order they are read, with the
+// class each value must be of.
+struct TItemKey {
+  const char* key;
+  int32_t classId;
+  const char* className;
+};
+constexpr TItemKey kItemKeys[] = {{"BOWarehouseItem.Id", 17, "BOWarehouseItem"},
+                                  {"BOWarehouseItemFamily.Id", 16, "BOWarehouseItemFamily"},
+                                  {"BOWarehouseSKUItem.Id", 43, "BOWarehouseSKUItem"},
+                                  {"BOItemFamily.Id", 15, "BOItemFamily"},
+                                  {"BOSKUItem.Id", 42, "BOSKUItem"},
+                                  {"BOItem.Id", 14, "BOItem"}};
+// A drop names one of these.
+const char* const kDropKeys[] = {"BOWarehouseItemFamily.Id", "BOWarehouseSKUItem.Id", "BOWarehouseItem.Id",
+                                 "BOItemFamily.Id", "BOSKUItem.Id"};
+const QString kConstraintKey = QStringLiteral("BOConstraint.Id");
+constexpr uint8_t kConstraintImage = 6;
+constexpr int32_t SWarehouseItemImage = 13583, SConstraintImage = 13584;
+
+// The colours the user can change, in the order they are registered.
+struct TProfileColor {
+  const char* name;
+  int32_t caption;
+  TColor color;
+};
+constexpr TProfileColor kColors[] = {
+    {"COVMinLevelColor", 13566, RGB(255, 255, 0)},          {"COVInventoryColor", 13532, RGB(0, 0, 128)},
+    {"COVATPColor", 13535, RGB(0, 0, 255)},                 {"COVDemandCoverageColor", 13511, RGB(0, 128, 0)},
+    {"COVCumulSeriesColor", 13507, RGB(192, 192, 192)},     {"COVDemandColor", 13534, RGB(255, 0, 0)},
+    {"COVSupplyColor", 13533, RGB(0, 0, 255)},              {"COVMaxLevelColor", 13570, RGB(128, 128, 0)},
+    {"COVCustomerOrderLinesColor", 13568, RGB(149, 223, 181)}, {"COVUnconsumedForcastColor", 13569, RGB(95, 207, 142)},
+    {"COVDistributedDemandColor", 13571, RGB(56, 188, 113)}, {"COVConsumedDemandColor", 13572, RGB(41, 141, 84)},
+    {"COVOtherDemandColor", 13573, RGB(31, 107, 64)},       {"COVProducedSupplyColor", 13574, RGB(219, 176, 218)},
+    {"COVPurchasedSupplyColor", 13575, RGB(200, 134, 198)}, {"COVDistributedSupplyColor", 13576, RGB(180, 88, 177)},
+    {"COVOtherSupplyColor", 13577, RGB(126, 56, 124)},      {"COVConstraintTimeFenceColor", 13594, RGB(255, 0, 0)},
+    {"COVConfirmingTimeFenceColor", 13596, RGB(128, 0, 0)}, {"COVFirmingTimeFenceColor", 13595, RGB(255, 255, 0)}};
+// Which series of which view take which colour; 0 the multiple view, 1 the
+// single view, 2 the flow view.
+struct TSeriesColor {
+  int view;
+  const char* series;
+  const char* color;
+};
+constexpr TSeriesColor kSeriesColors[] = {
+    {0, "TotalQuantity", "COVCumulSeriesColor"},   {0, "TotalValue", "COVCumulSeriesColor"},
+    {1, "Quantity", "COVInventoryColor"},          {1, "Value", "COVInventoryColor"},
+    {1, "SafetyStock", "COVMinLevelColor"},        {1, "SafetyStockValue", "COVMinLevelColor"},
+    {1, "maxLevel", "COVMaxLevelColor"},           {1, "maxLevelValue", "COVMaxLevelColor"},
+    {1, "ATP", "COVATPColor"},                     {1, "ATPValue", "COVATPColor"},
+    {1, "DemandCoverage", "COVDemandCoverageColor"}, {2, "supplyQuantity", "COVSupplyColor"},
+    {2, "supplyValue", "COVSupplyColor"},          {2, "demandQuantity", "COVDemandColor"},
+    {2, "demandValue", "COVDemandColor"},          {2, "quantity", "COVInventoryColor"},
+    {2, "value", "COVInventoryColor"}};
+// The time-fence lines of the detail chart with their caption, colour and
+// the item row's field that places them.
+struct TTimeFence {
+  const char* name;
+  const char* caption;
+  TColor designColor;
+  const char* color;
+  const char* field;
+  bool TOVInventoryProfileOptions::*shown;
+};
+constexpr TTimeFence kTimeFences[] = {
+    {"FirmingTimeFence", "Firming Time Fence", clYellow, "COVFirmingTimeFenceColor", "firmingTimeFence",
+     &TOVInventoryProfileOptions::ShowFirmingTimeFence},
+    {"ConfirmingTimeFence", "Confirming Time Fence", clRed, "COVConfirmingTimeFenceColor", "confirmingTimeFence",
+     &TOVInventoryProfileOptions::ShowConfirmingTimeFence},
+    {"ConstraintTimeFence", "Constraint Time Fence", clPurple, "COVConstraintTimeFenceColor", "constrainedTimeFence",
+     &TOVInventoryProfileOptions::ShowConstraintTimeFence}};
+// The slices of the flow view's hint, with their colours.
+struct TSlice {
+  const char* field;
+  const char* color;
+};
+constexpr TSlice kSupplySlices[] = {{"producedSupply", "COVProducedSupplyColor"},
+                                    {"purchasedSupply", "COVPurchasedSupplyColor"},
+                                    {"distributedSupply", "COVDistributedSupplyColor"},
+                                    {"otherSupply", "COVOtherSupplyColor"}};
+constexpr TSlice kDemandSlices[] = {{"customerOrderLines", "COVCustomerOrderLinesColor"},
+                                    {"unconsumedForecast", "COVUnconsumedForcastColor"},
+                                    {"distributedDemand", "COVDistributedDemandColor"},
+                                    {"consumedDemand", "COVConsumedDemandColor"},
+                                    {"otherDemand", "COVOtherDemandColor"}};
+constexpr std::pair<const char*, int> kGridColumns[] = {
+    {"code", 150},           {"warehouseCode", 100},     {"projectCode", 100},       {"siteCode", 100},
+    {"inventory", 102},      {"inTransit", 64},          {"quantity", 64},           {"startDate", 112},
+    {"wip", 64},             {"demandCoverage", 99},     {"atp", 64},                {"quantityValue", 64},
+    {"otherSupply", 73},     {"otherDemand", 79},        {"totalSupply", 64},        {"safetyStock", 73},
+    {"consumedDemand", 106}, {"totalDemand", 76},        {"purchasedSupply", 94},    {"distributedSupply", 99},
+    {"distributedDemand", 101}, {"customerOrderLines", 116}, {"producedSupply", 93}, {"unconsumedForecast", 121}};
+constexpr const char* kViewNames[] = {"Multiple Warehouses", "Single Warehouse", "Inventory Flow"};
+constexpr int32_t SQuantityAxis = 13581, SValueAxis = 13608, SDemandCoverage = 13511, SInfinite = 13529,
+                  SNotAvailable = 13597;
 constexpr int32_t kWarehouseItemClassId = 17;
 constexpr uint16_t kDeleteKey = 46;
 constexpr int32_t SInventoryProfile = 13516, SShowItemSelector = 13517, SShowIndicators = 13518, SShowLegend = 13519,
@@ -48,7 +149,6 @@ constexpr int32_t SInventoryProfile = 13516, SShowItemSelector = 13517, SShowInd
 const char* const kGroupBitmaps[] = {"COVBMP_CMN_GROUP_DAY", "COVBMP_CMN_GROUP_WEEK", "COVBMP_CMN_GROUP_MONTH",
                                      "COVBMP_CMN_GROUP_YEAR"};
 const char* const kGroupNames[] = {"Day", "Week", "Month", "Year"};
-const TColor kSeriesColors[] = {clRed, clBlue, clGreen, clFuchsia, clTeal, clNavy, clMaroon, clOlive, clPurple};
 
 using TOptions = TOVInventoryProfileOptions;
 struct TBoolOption {
@@ -76,11 +176,6 @@ constexpr TBoolOption BoolOptions[] = {
     {"COVShowFirmingTimeFence", &TOptions::ShowFirmingTimeFence}};
 const QString kAutomaticHorizon = QStringLiteral("COVAutomaticHorizon");
 const QString kConstraintType = QStringLiteral("COVConstraintType");
-
-// The supply and demand columns of the flow view, drawn as bars below and above zero.
-const char* const kSupplyColumns[] = {"producedSupply", "purchasedSupply", "distributedSupply", "otherSupply"};
-const char* const kDemandColumns[] = {"customerOrderLines", "unconsumedForecast", "distributedDemand",
-                                      "consumedDemand", "otherDemand"};
 
 const TFormResourceRegistration formResource(ProfileForm::StaticClass(), [](TComponent& instance) {
   auto& form = static_cast<ProfileForm&>(instance);
@@ -240,19 +335,50 @@ TOVInventoryProfileForm::TOVInventoryProfileForm(const TOVContainedFormArgs& arg
     chart->SetAlign(alClient);
     chart->SetView3D(false);
     chart->Legend().Visible = false;
-    chart->OnDragOver = [this](TObject*, TObject* source, int, int, TDragState, bool& accept) {
-      ChartDragOver(source, accept);
-    };
-    chart->OnDragDrop = [this](TObject*, TObject* source, int, int) { ChartDragDrop(source); };
+    chart->DataMarker().Visible = true;
+    chart->EnabledMenu().CopyData = chart->EnabledMenu().Remove = chart->EnabledMenu().RemoveAll = true;
     chart->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { setFocus(); };
+    chart->OnChartLookChange = [this](TOVChart* sender) { ChartChartLookChange(sender); };
   }
+  MasterChart->OnDragOver = [this](TObject*, TObject* source, int, int, TDragState, bool& accept) {
+    MasterChartDragOver(source, accept);
+  };
+  MasterChart->OnDragDrop = [this](TObject*, TObject* source, int, int) { MasterChartDragDrop(source); };
   MasterChart->Title().Visible = false;
   MasterChart->SelectionMode = ovslSameSeries;
   MasterChart->SelectionMultiple = true;
+  MasterChart->SelectionMoveFront = true;
+  MasterChart->AutoMoveMode = ovamBoth;
   MasterChart->OnAfterSelectionChange = [this](TOVChart*) { MasterChartAfterSelectionChange(); };
   MasterChart->OnDblClick = [this](TCustomChart*) { MasterChartDblClick(); };
+  DetailChart->Title().Text = QStringList{QStringLiteral("Detailed Inventory Profile")};
+  DetailChart->SelectionMode = ovslSamePoints;
+  DetailChart->SelectionMultiple = true;
+  DetailChart->AutoMoveMode = ovamHorizontal;
+  DetailChart->InflateAxis() = {true, true, true, true};
+  DetailChart->RightAxis()->SetVisible(false);
+  DetailChart->SetShowHint(true);
+  DetailChart->OnGetHintControl = [this](TOVChart*, TWinControl*& control, TChartSeries* series, int index) {
+    DetailChartGetHintControl(control, series, index);
+  };
+  for (const TTimeFence& fence : kTimeFences) {
+    TOVStaticLine* line = DetailChart->StaticLines().Add();
+    line->Name = QString::fromLatin1(fence.name);
+    line->SetCaption(QString::fromLatin1(fence.caption));
+    line->SetAxis(ovslaBottomAxis);
+    TChartPen pen = line->Pen();
+    pen.Color = fence.designColor;
+    line->SetPen(pen);
+    line->ReadOnly = true;
+    line->SnapToPoint = false;
+    line->SetNotificationInterval(250);
+    line->SetVisible(false);
+  }
   ChartLegend->SetChart(MasterChart);
   SeriesDataGrid->SetChart(MasterChart);
+  CreateChartViews();
+  CreateMetricsPanel();
+  CreateGrid();
 
   ChartPopup = new TPopupMenu(this);
   ChartPopup->SetName(QStringLiteral("ChartPopup"));
@@ -278,10 +404,8 @@ TOVInventoryProfileForm::TOVInventoryProfileForm(const TOVContainedFormArgs& arg
   InventoryValueMenu = item(dataTypeMenu, "InventoryValueMenu", QStringLiteral("Value"), [setDataType] { setDataType(1); });
   DemandCoverageMenu =
       item(dataTypeMenu, "DemandCoverageMenu", QStringLiteral("Demand Coverage"), [this] { SetMultiWarehouseDataType(2); });
-  TotalInventoryMenu = item(nullptr, "TotalInventoryMenu", QStringLiteral("Total Inventory"), [this] {
-    ShowTotal = !ShowTotal;
-    RefreshAll();
-  });
+  TotalInventoryMenu =
+      item(nullptr, "TotalInventoryMenu", QStringLiteral("Total Inventory"), [this] { SetShowTotal(!ShowTotal); });
   TMenuItem* groupByMenu = item(nullptr, "GroupByMenu", QStringLiteral("Group by"), nullptr);
   groupByMenu->SetHint(QStringLiteral("Group By"));
   for (uint8_t mode = 0; mode < 4; ++mode) {
@@ -314,6 +438,7 @@ TOVInventoryProfileForm::~TOVInventoryProfileForm() {
   m_closing = true;
   LeftAppletToolPanel->OnResize = nullptr;
   PickerAppletHostPanel->OnResize = nullptr;
+  DeactivateChartViews();
   for (TDataSource* source : {ItemDataSource, DataDataSource}) source->SetDataSet(nullptr);
   ItemSelector.Reset();
   ColorOptions.Reset();
@@ -333,15 +458,13 @@ void TOVInventoryProfileForm::AfterConstruction() {
   ValueDenied = GetFieldAccess(kWarehouseItemClassId, QStringLiteral("standardCost")) == 3;
   HorizonStart = HorizonEnd = 0;
 
-  // The horizon and colour options objects join the applet.
+  // The horizon options object joins the applet.
   ComPtr<IOVBrowserForm> browser = GetBrowserForm();
-  ComPtr<IOVContainerForm> self = QueryTo<IOVContainerForm>(FormControler()->GetUnknown());
-  if (browser)
-    for (const QString& verb : {HorizonServiceVerbGUID, ColorServiceVerbGUID})
-      if (browser->IsVerbAvailable(verb, GetDocumentForm().get())) browser->ExecuteVerb(verb, self.get());
+  if (browser && browser->IsVerbAvailable(HorizonServiceVerbGUID, GetDocumentForm().get()))
+    browser->ExecuteVerb(HorizonServiceVerbGUID, QueryTo<IOVContainerForm>(FormControler()->GetUnknown()).get());
   HorizonOptions = QueryTo<IOVHorizonOptions>(FormControler()->GetUnknown());
-  ColorOptions = QueryTo<IOVColorOptions>(FormControler()->GetUnknown());
   SetHorizon();
+  RegisterColors();
 
   CreateDataModule();
   LoadClassContext();
@@ -356,6 +479,193 @@ void TOVInventoryProfileForm::AfterConstruction() {
   SetGroupMode(uint8_t(BestGroupMode(HorizonStart, HorizonEnd)));
   RegroupAfterLoad = false;
   Constructing = false;
+}
+
+namespace inventory_profile_form {
+
+struct TSeriesSpec {
+  const char* name;
+  TOVSeriesMode mode;
+  TOVSeriesClass seriesClass;
+  const char* yField;
+  const char* title;  // empty: the warehouse item's code
+  bool visible;
+  bool infinite;
+  TVertAxis axis;
+};
+// clang-format off
+constexpr TSeriesSpec kMultipleSeries[] = {
+    {"TotalQuantity", ovsmFunction, ovscBar, "quantity", "Total Quantity", true, false, aLeftAxis},
+    {"TotalValue", ovsmFunction, ovscBar, "quantityValue", "Total Value", false, false, aLeftAxis},
+    {"Quantity", ovsmMultiple, ovscLine, "quantity", "", true, false, aLeftAxis},
+    {"Value", ovsmMultiple, ovscLine, "quantityValue", "", false, false, aLeftAxis},
+    {"DemandCoverage", ovsmMultiple, ovscLine, "demandCoverage", "", false, true, aLeftAxis}};
+constexpr TSeriesSpec kSingleSeries[] = {
+    {"Quantity", ovsmSingle, ovscBar, "quantity", "Inventory Quantity", true, false, aLeftAxis},
+    {"ATP", ovsmSingle, ovscLine, "atp", "Cumulative ATP", true, false, aLeftAxis},
+    {"SafetyStock", ovsmSingle, ovscLine, "safetyStock", "Safety Stock", true, false, aLeftAxis},
+    {"maxLevel", ovsmSingle, ovscLine, "maxLevel", "Max Level", true, false, aLeftAxis},
+    {"Value", ovsmSingle, ovscBar, "quantityValue", "Inventory Value", true, false, aLeftAxis},
+    {"ATPValue", ovsmSingle, ovscLine, "ATPValue", "Cumulative ATP", true, false, aLeftAxis},
+    {"SafetyStockValue", ovsmSingle, ovscLine, "safetyStockValue", "Safety Stock", true, false, aLeftAxis},
+    {"maxLevelValue", ovsmSingle, ovscLine, "maxLevelValue", "Max Level", true, false, aLeftAxis},
+    {"DemandCoverage", ovsmSingle, ovscLine, "demandCoverage", "Demand Coverage", true, true, aRightAxis}};
+constexpr TSeriesSpec kFlowSeries[] = {
+    {"supplyQuantity", ovsmSingle, ovscBar, "totalSupply", "Supply Quantity", true, false, aLeftAxis},
+    {"demandQuantity", ovsmSingle, ovscBar, "totalDemand", "Demand Quantity", true, false, aLeftAxis},
+    {"quantity", ovsmSingle, ovscLine, "quantity", "Inventory Quantity", true, false, aLeftAxis},
+    {"supplyValue", ovsmSingle, ovscBar, "totalSupplyValue", "Supply Value", false, false, aLeftAxis},
+    {"demandValue", ovsmSingle, ovscBar, "totalDemandValue", "Demand Value", false, false, aLeftAxis},
+    {"value", ovsmSingle, ovscLine, "quantityValue", "Inventory Value", false, false, aLeftAxis}};
+struct TMetricSpec {
+  const char* name;
+  TOVMetricFunction function;
+  const char* field;
+  bool infinite;  // -1 counts as infinite in the multiple view
+};
+constexpr TMetricSpec kMetrics[] = {
+    {"MinInventory", ovmfMin, "quantity", false},          {"MaxInventory", ovmfMax, "quantity", false},
+    {"AverageInventory", ovmfAverage, "quantity", false},  {"MinDemandCoverage", ovmfMin, "demandCoverage", true},
+    {"MaxDemandCoverage", ovmfMax, "demandCoverage", true}, {"AverageDemandCoverage", ovmfAverage, "demandCoverage", true},
+    {"PeriodsUnderMinLevel", ovmfCount, "startDate", false}};
+// clang-format on
+
+}  // namespace inventory_profile_form
+
+void TOVInventoryProfileForm::CreateChartViews() {
+  auto make = [this](const char* name, TOVChart* chart, const auto& specs, bool multiple) {
+    auto* view = MakeComponent<TOVChartView>(*this, QString::fromLatin1(name));
+    view->SetChart(chart);
+    view->SetSeriesDatasource(ItemDataSource);
+    view->SetSeriesDataDatasource(DataDataSource);
+    view->DataIdField = view->SeriesIdField = QStringLiteral("id");
+    view->SetUseHorizon(true);
+    view->SetAutomaticHorizon(false);
+    view->SetGroupMode(ovgrOneDay);
+    view->SetShowStartOfGroup(false);
+    view->UpdateOnSelection = true;
+    view->CalcMetricsWithSelection = true;
+    view->EnableMetrics = false;
+    for (const TSeriesSpec& spec : specs) {
+      TOVSeriesDefinition* definition = view->SeriesDefinitions()->Add();
+      definition->SetName(QString::fromLatin1(spec.name));
+      definition->SetSeriesClass(spec.seriesClass);
+      definition->SeriesMode = spec.mode;
+      definition->FunctionType = ovsctSum;
+      definition->XField = QStringLiteral("startDate");
+      definition->YField = QString::fromLatin1(spec.yField);
+      definition->AllowNullValues = false;
+      definition->VerticalAxis = spec.axis;
+      definition->AllowInfinite = spec.infinite;
+      definition->Infinite = -1;
+      if (spec.mode == ovsmMultiple) {
+        definition->GetTitleMethod = ovnmTitleField;
+        definition->TitleField = QStringLiteral("code");
+        definition->GetColorMethod = ovcmGenerateWithIdField;
+      } else {
+        definition->Title = QString::fromLatin1(spec.title);
+      }
+      definition->ShowInLegend = !(spec.mode == ovsmFunction && !spec.visible);
+      definition->CanSelect = spec.mode != ovsmFunction;
+      definition->SetVisible(spec.visible);
+    }
+    for (const TMetricSpec& spec : kMetrics) {
+      TOVMetric* metric = view->Metrics()->Add();
+      metric->Name = metric->Caption = QString::fromLatin1(spec.name);
+      metric->MetricFunction = spec.function;
+      metric->DataField = QString::fromLatin1(spec.field);
+      metric->MetricScope = multiple ? ovmsMultiple : ovmsSingle;
+      metric->AllowInfinite = multiple && spec.infinite;
+      metric->InfiniteValue = -1;
+      if (spec.function == ovmfCount) metric->OnCanCalc = [this](TOVChartView*, TOVMetric*, bool& can) {
+        UnderMinCanCalcMetric(can);
+      };
+    }
+    view->OnAfterUpdate = [this](TOVChartView*) { ChartViewAfterUpdate(); };
+    view->OnMetricUpdated = [this](TOVChartView*) { ChartViewMetricUpdated(); };
+    view->OnStartCalculation = [this](TOVChartView*, TOVViewCalculations c) { ChartViewStartCalculation(c); };
+    view->OnEndCalculation = [this](TOVChartView*, TOVViewCalculations c) { ChartViewEndCalculation(c); };
+    view->OnCalculationProgress = [this](TOVChartView*, const QString& caption, int percent, TOVViewCalculations c) {
+      ChartViewCalculationProgress(caption, percent, c);
+    };
+    return view;
+  };
+  MultiWarehouseChartView = make("MultiWarehouseChartView", MasterChart, kMultipleSeries, true);
+  SingleWarehouseChartView = make("SingleWarehouseChartView", DetailChart, kSingleSeries, false);
+  InventoryFlowChartView = make("InventoryFlowChartView", DetailChart, kFlowSeries, false);
+}
+
+void TOVInventoryProfileForm::CreateMetricsPanel() {
+  auto box = [this](const char* name, const char* caption, int top, int height) {
+    auto* group = MakeControl<TGroupBox>(this, MetricsAppletTool, QString::fromLatin1(name), 4, top, 120, height);
+    group->SetCaption(QString::fromLatin1(caption));
+    return group;
+  };
+  auto edit = [this](QWidget* parent, const char* name, const char* caption, int top, int width = 112) {
+    auto* label =
+        MakeControl<TLabel>(this, parent, QString::fromLatin1(name) + QStringLiteral("Label"), 6, top, width, 16);
+    label->SetCaption(QString::fromLatin1(caption));
+    auto* made = MakeControl<TEdit>(this, parent, QString::fromLatin1(name), 6, top + 16, 106, 20);
+    made->SetReadOnly(true);
+    made->SetColor(RGB(230, 230, 230));
+    return made;
+  };
+  TGroupBox* inventory = box("InventoryGroupBox", "Inventory", 4, 130);
+  MinimumInventoryEdit = edit(inventory, "MinimumInventoryEdit", "Minimum:", 18);
+  AverageInventoryEdit = edit(inventory, "AverageInventoryEdit", "Average:", 55);
+  MaximumInventoryEdit = edit(inventory, "MaximumInventoryEdit", "Maximum:", 92);
+  TGroupBox* coverage = box("DemandCoverageGroupBox", "Demand Coverage", 138, 130);
+  MinimumDaysOfDemandEdit = edit(coverage, "MinimumDaysOfDemandEdit", "Minimum:", 18);
+  AverageDaysOfDemandEdit = edit(coverage, "AverageDaysOfDemandEdit", "Average:", 55);
+  MaximumDaysOfDemandEdit = edit(coverage, "MaximumDaysOfDemandEdit", "Maximum:", 92);
+  TGroupBox* control = box("StockControlGroupBox", "Stock Control", 272, 75);
+  NumberTimesUnderMinLevelEdit =
+      edit(control, "NumberTimesUnderMinLevelEdit", "Number of Periods Under Minimum Level:", 18);
+  SelectedSeriesPanel = MakeControl<TPanel>(this, MetricsAppletTool, QStringLiteral("SelectedSeriesPanel"), 4, 351, 120, 80);
+  SelectedSeriesPanel->SetBevelOuter(bvNone);
+  MaximumLevelEdit = edit(SelectedSeriesPanel, "MaximumLevelEdit", "Maximum Level:", 2);
+  OnHandQtyEdit = edit(SelectedSeriesPanel, "OnHandQtyEdit", "On Hand Quantity:", 40);
+}
+
+void TOVInventoryProfileForm::CreateGrid() {
+  SeriesDataGrid->SetReadOnly(true);
+  for (const auto& [field, width] : kGridColumns) {
+    TColumn* column = SeriesDataGrid->Columns().Add();
+    column->SetFieldName(QString::fromLatin1(field));
+    column->SetWidth(width);
+  }
+  SeriesDataGrid->Columns().SetState(csCustomized);
+  auto* sorter = new TOVMemoryDatasetSorter(this);
+  sorter->SetName(QStringLiteral("MemoryDatasetSorter"));
+  SeriesDataGrid->SetSortHandler(sorter);
+  SeriesDataGrid->OnRecordChange = [this](TObject*) { RefreshContext(); };
+
+  TOVDBNavigatorRule* rule = DBNavigator->Rules().Add();
+  rule->SetName(QStringLiteral("UnderSafetyStock"));
+  rule->SetCaption(QStringLiteral("Under Safety Stock"));
+  rule->SetField(QStringLiteral("quantity"));
+  rule->SetCondition(ovccLT);
+  rule->SetValueField(QStringLiteral("safetyStock"));
+  rule->SetEnabled(true);
+  DBNavigator->SetShowRules(true);
+  DBNavigator->SetVisible({nbFirst, nbPrior, nbNext, nbLast, nbRefresh});
+  DBNavigator->OnNewRuleRecord = [this](TObject*) { SeriesDataGrid->FindInGraph(); };
+
+  ColumnChooserDialog = new TOVColumnChooserDialog(this);
+  ColumnChooserDialog->SetName(QStringLiteral("ColumnChooserDialog"));
+  TOVColumnChooserDialogCaptions& captions = ColumnChooserDialog->Captions();
+  const std::pair<TOVColumnChooserCaption, const char*> texts[] = {
+      {ovccApplyButton, "Apply"}, {ovccCancelButton, "Cancel"}, {ovccCheckAllHint, "Select all columns"},
+      {ovccCheckList, "Select the columns you want to display in the grid:"}, {ovccDialog, "Column Selector"},
+      {ovccMoveDownHint, "Move column to the right"}, {ovccMoveUpHint, "Move column to the left"},
+      {ovccOkButton, "OK"}, {ovccUncheckAllHint, "Uncheck all columns"}};
+  for (const auto& [index, text] : texts) captions.Set(index, QString::fromLatin1(text));
+  for (const char* name : kViewNames) {
+    TOVDBGridLink* link = ColumnChooserDialog->DBGridLinks().Add();
+    link->SetDBGrid(SeriesDataGrid);
+    link->SetTabCaption(QString::fromLatin1(name));
+  }
+  ColumnChooserButton->OnClick = [this](TObject*) { ColumnChooserDialog->Execute(View); };
 }
 
 void TOVInventoryProfileForm::CreateDataModule() {
@@ -422,6 +732,7 @@ QString TOVInventoryProfileForm::Message(int32_t id) {
 void TOVInventoryProfileForm::BeforeClose() {
   m_closing = true;
   TOVDataAppletForm::BeforeClose();
+  DeactivateChartViews();
   if (DataModule) {
     ItemDataSource->SetDataSet(nullptr);
     DataDataSource->SetDataSet(nullptr);
@@ -456,10 +767,13 @@ void TOVInventoryProfileForm::RequiredGUIDs(QStringList& list) {
 
 void TOVInventoryProfileForm::RequiredKeys(TOVRequiredKeysList& list) {
   TOVDataAppletForm::RequiredKeys(list);
-  for (const char* key : kAcceptedKeys) {
-    list.Add(QString::fromLatin1(key), 0);
+  auto image = [&](const char* key, const char* className, int32_t caption) {
     list.StartNewImage();
-  }
+    list.Add(QString::fromLatin1(key), 0);
+    list.AddEx(OleVariant(QString::fromLatin1(className)), QString(), caption, 5, true, false);
+  };
+  for (const TItemKey& key : kItemKeys) image(key.key, key.className, SWarehouseItemImage);
+  image("BOConstraint.Id", "BOConstraint", SConstraintImage);
 }
 
 TWinControl* TOVInventoryProfileForm::GetContainedFormWinControlByGUID(const QString& guid) {
@@ -477,7 +791,7 @@ void TOVInventoryProfileForm::ShowItemSelector() {
     ItemSelector = unknown ? unknown.Query<IOVPickerAppletForm>() : nullptr;
     if (ItemSelector) {
       SelectedView = ReadPersistentPropertyWithDefault(kSelectedView, OleVariant(0)).ToInteger();
-      ItemSelector->Set_MultiSelect(OleTrue);
+      ItemSelector->Set_MultiSelect(0);
       ItemSelector->Set_DragEnabled(OleTrue);
       ItemSelector->Set_SelectorFlag(OleTrue);
       ItemSelector->Set_SelectedView(SelectedView);
@@ -513,11 +827,12 @@ void TOVInventoryProfileForm::LoadOptions() {
   for (const auto& option : BoolOptions)
     (*Options).*option.field = read(QString::fromLatin1(option.property), OleVariant(false)).ToBool();
   Options->ConstraintType = uint8_t(read(kConstraintType, OleVariant(0)).ToInteger());
+  SetAutomaticHorizon(Options->AutomaticHorizon);
+  SetShowTotal(Options->ShowTotal);
+  SetShowDemandCoverage(Options->ShowDemandCoverage);
   SetMultiWarehouseDataType(Options->MultiDataType);
   SetSingleWarehouseDataType(Options->SingleDataType);
   SetInventoryFlowDataType(Options->FlowDataType);
-  ShowTotal = Options->ShowTotal;
-  ShowDemandCoverage = Options->ShowDemandCoverage;
   LastConstraintType = Options->ConstraintType;
   // The saved include settings reach the data module at once.
   if (DataModule) {
@@ -527,6 +842,9 @@ void TOVInventoryProfileForm::LoadOptions() {
   if (HorizonOptions)
     if (ComPtr<IOVOptions> options = HorizonOptions.Query<IOVOptions>()) options->LoadFromRegistry();
   SetHorizon();
+  ColumnChooserDialog->SetRegistryRoot(HKEY_CURRENT_USER);
+  ColumnChooserDialog->SetRegistryKey(GetHistoryRegistryKey());
+  ColumnChooserDialog->LoadFromRegistry();
   for (TOVChart* chart : {MasterChart, DetailChart}) {
     chart->SetRegistryPath(GetHistoryRegistryKey());
     chart->SetRegistryKey(QStringLiteral("Chart"));
@@ -541,6 +859,7 @@ void TOVInventoryProfileForm::SaveOptions() {
   Options->FlowDataType = FlowDataType;
   Options->ShowTotal = ShowTotal;
   Options->ShowDemandCoverage = ShowDemandCoverage;
+  Options->AutomaticHorizon = GetAutomaticHorizon();
   WritePersistentProperty(kAutomaticHorizon, OleVariant(Options->AutomaticHorizon));
   for (const auto& option : DataTypeOptions)
     WritePersistentProperty(QString::fromLatin1(option.property), OleVariant(int32_t((*Options).*option.field)));
@@ -550,6 +869,7 @@ void TOVInventoryProfileForm::SaveOptions() {
   for (ComPtr<IUnknown> aggregated : {ComPtr<IUnknown>(HorizonOptions), ComPtr<IUnknown>(ColorOptions)})
     if (aggregated)
       if (ComPtr<IOVOptions> options = aggregated.Query<IOVOptions>()) options->SaveToRegistry();
+  ColumnChooserDialog->SaveToRegistry();
   MasterChart->SaveChartLook();
 }
 
@@ -560,6 +880,10 @@ void TOVInventoryProfileForm::SetHorizon() {
   if (start == HorizonStart && end == HorizonEnd) return;
   HorizonStart = start;
   HorizonEnd = end;
+  for (TOVChartView* view : {MultiWarehouseChartView, SingleWarehouseChartView, InventoryFlowChartView}) {
+    view->SetHorizonStartDate(start);
+    view->SetHorizonEndDate(end - 1);
+  }
 }
 
 void TOVInventoryProfileForm::ShowOptionDialog() {
@@ -573,6 +897,7 @@ void TOVInventoryProfileForm::ShowOptionDialog() {
   Options->SingleDataType = SingleDataType;
   Options->MultiDataType = MultiDataType;
   Options->FlowDataType = FlowDataType;
+  Options->AutomaticHorizon = GetAutomaticHorizon();
   Options->ValueDenied = ValueDenied;
   auto* dialog = TOVForm::Create<TOVInventoryProfileOptionForm>(
       TOVContainedFormArgs{caption, QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
@@ -593,6 +918,8 @@ void TOVInventoryProfileForm::UserPreferencesChange() {
     Options->Modified = false;
     ApplyOptions();
   }
+  UpdateAxis();
+  RefreshMetrics();
 }
 
 void TOVInventoryProfileForm::ApplyOptions() {
@@ -600,8 +927,10 @@ void TOVInventoryProfileForm::ApplyOptions() {
   SetMultiWarehouseDataType(Options->MultiDataType);
   SetSingleWarehouseDataType(Options->SingleDataType);
   SetInventoryFlowDataType(Options->FlowDataType);
-  ShowTotal = Options->ShowTotal;
-  ShowDemandCoverage = Options->ShowDemandCoverage;
+  SetShowTotal(Options->ShowTotal);
+  SetShowDemandCoverage(Options->ShowDemandCoverage);
+  SetAutomaticHorizon(Options->AutomaticHorizon);
+  UpdateSingleWarehouseSeries();
   const bool wip = DataModule->IncludeWip, inTransit = DataModule->IncludeInTransit;
   DataModule->IncludeWip = Options->IncludeWip;
   DataModule->IncludeInTransit = Options->IncludeInTransit;
@@ -612,9 +941,11 @@ void TOVInventoryProfileForm::ApplyOptions() {
   } else if (wip != DataModule->IncludeWip || inTransit != DataModule->IncludeInTransit) {
     DataModule->RecalculateQuantities();
   }
+  ApplyColors();
   MarkViewsForRefresh();
   RefreshAll();
   LastConstraintType = Options->ConstraintType;
+  if (DrillImage != 0) SetMasterOptionsSynchronization(start == HorizonStart && end == HorizonEnd);
 }
 
 void TOVInventoryProfileForm::TransactionRefreshed() {
@@ -694,25 +1025,94 @@ uint8_t TOVInventoryProfileForm::DataTypeOfView() const {
   return View == 0 ? MultiDataType : View == 1 ? SingleDataType : FlowDataType;
 }
 
+void TOVInventoryProfileForm::DeactivateChartViews() {
+  // The series go before the charts and rows they stand on.
+  for (TOVChartView* view : {MultiWarehouseChartView, SingleWarehouseChartView, InventoryFlowChartView})
+    if (view) view->SetActive(false);
+}
+
+TOVChartView* TOVInventoryProfileForm::CurrentChartView() const {
+  return View == 0 ? MultiWarehouseChartView : View == 1 ? SingleWarehouseChartView : InventoryFlowChartView;
+}
+
+bool TOVInventoryProfileForm::IsValueMode() const { return DataTypeOfView() == 1; }
+
+void TOVInventoryProfileForm::ShowSeries(TOVChartView* view, const char* name, bool visible) {
+  if (TOVSeriesDefinition* definition = view->SeriesDefByName(QString::fromLatin1(name)))
+    definition->SetVisible(visible);
+}
+
 void TOVInventoryProfileForm::SetMultiWarehouseDataType(uint8_t type) {
   if (!Constructing && type == MultiDataType) return;
   MultiDataType = type;
-  NeedsRefresh[0] = true;
-  if (View == 0 && !Constructing) RefreshAll();
+  // Hidden during the change, so that the view redraws once.
+  const bool current = View == 0 && MultiWarehouseChartView->Active();
+  if (current) MultiWarehouseChartView->SetActive(false);
+  ShowSeries(MultiWarehouseChartView, "Quantity", type == 0);
+  ShowSeries(MultiWarehouseChartView, "Value", type == 1);
+  ShowSeries(MultiWarehouseChartView, "DemandCoverage", type == 2);
+  ShowSeries(MultiWarehouseChartView, "TotalQuantity", type == 0 && ShowTotal);
+  ShowSeries(MultiWarehouseChartView, "TotalValue", type == 1 && ShowTotal);
+  if (current) MultiWarehouseChartView->SetActive(true);
+  UpdateGridColumns();
+  UpdateAxis();
+}
+
+void TOVInventoryProfileForm::SetShowTotal(bool flag) {
+  if (!Constructing && flag == ShowTotal) return;
+  ShowTotal = flag;
+  ShowSeries(MultiWarehouseChartView, "TotalQuantity", MultiDataType == 0 && ShowTotal);
+  ShowSeries(MultiWarehouseChartView, "TotalValue", MultiDataType == 1 && ShowTotal);
+  UpdateAxis();
 }
 
 void TOVInventoryProfileForm::SetSingleWarehouseDataType(uint8_t type) {
   if (!Constructing && type == SingleDataType) return;
   SingleDataType = type;
-  NeedsRefresh[1] = true;
-  if (View == 1 && !Constructing) RefreshAll();
+  UpdateSingleWarehouseSeries();
+  UpdateAxis();
+  RefreshMetrics();
+  UpdateGridColumns();
+}
+
+void TOVInventoryProfileForm::UpdateSingleWarehouseSeries() {
+  const bool quantity = SingleDataType == 0, value = SingleDataType == 1;
+  const TOVInventoryProfileOptions& o = *Options;
+  ShowSeries(SingleWarehouseChartView, "Quantity", quantity);
+  ShowSeries(SingleWarehouseChartView, "ATP", quantity && o.ShowATP);
+  ShowSeries(SingleWarehouseChartView, "SafetyStock", quantity && o.ShowMinLevel);
+  ShowSeries(SingleWarehouseChartView, "maxLevel", quantity && o.ShowMaxLevel);
+  ShowSeries(SingleWarehouseChartView, "Value", value);
+  ShowSeries(SingleWarehouseChartView, "ATPValue", value && o.ShowATP);
+  ShowSeries(SingleWarehouseChartView, "SafetyStockValue", value && o.ShowMinLevel);
+  ShowSeries(SingleWarehouseChartView, "maxLevelValue", value && o.ShowMaxLevel);
+}
+
+void TOVInventoryProfileForm::SetShowDemandCoverage(bool flag) {
+  if (!Constructing && flag == ShowDemandCoverage) return;
+  ShowDemandCoverage = flag;
+  ShowSeries(SingleWarehouseChartView, "DemandCoverage", flag);
+  UpdateAxis();
+  UpdateGridColumns();
 }
 
 void TOVInventoryProfileForm::SetInventoryFlowDataType(uint8_t type) {
   if (!Constructing && type == FlowDataType) return;
   FlowDataType = type;
-  NeedsRefresh[2] = true;
-  if (View == 2 && !Constructing) RefreshAll();
+  for (const char* name : {"supplyQuantity", "demandQuantity", "quantity"})
+    ShowSeries(InventoryFlowChartView, name, type == 0);
+  for (const char* name : {"supplyValue", "demandValue", "value"}) ShowSeries(InventoryFlowChartView, name, type == 1);
+  UpdateAxis();
+  RefreshMetrics();
+  UpdateGridColumns();
+}
+
+bool TOVInventoryProfileForm::GetAutomaticHorizon() const { return MultiWarehouseChartView->AutomaticHorizon(); }
+
+void TOVInventoryProfileForm::SetAutomaticHorizon(bool flag) {
+  if (flag == GetAutomaticHorizon()) return;
+  for (TOVChartView* view : {MultiWarehouseChartView, SingleWarehouseChartView, InventoryFlowChartView})
+    view->SetAutomaticHorizon(flag);
 }
 
 bool TOVInventoryProfileForm::CanShowDetail() {
@@ -725,32 +1125,44 @@ void TOVInventoryProfileForm::MarkViewsForRefresh() {
 
 void TOVInventoryProfileForm::SetView(uint8_t view) {
   if (!Constructing && view == View) return;
+  CurrentChartView()->EnableMetrics = false;
   View = view;
+  CurrentChartView()->EnableMetrics = true;
+  SeriesDataGrid->SetChartView(CurrentChartView());
   if (View == 1 || View == 2) {
     MasterChart->SelectionMultiple = false;
+    CurrentChartView()->SetSelectedRecord(SelectedItemId);
     DataModule->SelectItem(SelectedItemId);
     DetailChart->Title().Text = QStringList{Message(View == 1 ? SDetailedProfile : SDetailedFlow)};
-    ChartPageControl->SetActivePage(SingleWarehouseTabSheet);
-    ChartLegend->SetChart(DetailChart);
-    SeriesDataGrid->SetChart(DetailChart);
+    TOVChartView* other = View == 1 ? InventoryFlowChartView : SingleWarehouseChartView;
+    other->SetActive(false);
+    CurrentChartView()->SetActive(true);
+    ChartLegend->SetSelection(false);
   } else {
     MasterChart->SelectionMultiple = true;
+    ChartLegend->SetSelection(true);
     DataModule->SelectItem(COVAPIInvalidRecordID);
-    ChartPageControl->SetActivePage(MultiWarehouseTabSheet);
-    ChartLegend->SetChart(MasterChart);
-    SeriesDataGrid->SetChart(MasterChart);
+    MultiWarehouseChartView->SetActive(true);
   }
-  NeedsRefresh[View] = true;
+  ColumnChooserDialog->DBGridLinks().Get_DBGridLink(View)->SetActive(true);
   RefreshView();
+  ChartLegend->SetChart(CurrentChartView()->Chart());
+  SeriesDataGrid->SetChart(CurrentChartView()->Chart());
+  RefreshMetrics();
+  ChartPageControl->SetActivePage(View == 0 ? MultiWarehouseTabSheet : SingleWarehouseTabSheet);
   UpdateCaption();
   SetButtonState();
+  UpdateAxis();
+  UpdateGridColumns();
+  UpdateSingleWarehouseSeries();
+  UpdateTimeFences();
 }
 
 void TOVInventoryProfileForm::SetGroupMode(uint8_t mode) {
   GroupMode = mode;
-  DataModule->SetGroupMode(TOVGroupMode(mode));
-  MarkViewsForRefresh();
-  RefreshView();
+  for (TOVChartView* view : {MultiWarehouseChartView, SingleWarehouseChartView, InventoryFlowChartView})
+    view->SetGroupMode(TOVGroupMode(mode));
+  if (View != 0) NeedsRefresh[0] = true;
   SetButtonState();
 }
 
@@ -760,8 +1172,15 @@ void TOVInventoryProfileForm::MasterChartAfterSelectionChange() {
   TChartSeries* series = nullptr;
   int point = -1;
   MasterChart->GetLastSelection(series, point);
-  SelectedItemId = series ? GetIdBySeries(series) : COVAPIInvalidRecordID;
-  if (SelectedItemId != DataModule->SelectedItemId()) NeedsRefresh[1] = NeedsRefresh[2] = true;
+  if (series) {
+    SelectedItemId = GetIdBySeries(series);
+    for (uint8_t v : {uint8_t(1), uint8_t(2)})
+      if ((v == 1 ? SingleWarehouseChartView : InventoryFlowChartView)->SelectedRecord() != SelectedItemId)
+        NeedsRefresh[v] = true;
+  } else {
+    SelectedItemId = COVAPIInvalidRecordID;
+  }
+  SetMinMaxLevelVisibility();
   SetButtonState();
 }
 
@@ -770,113 +1189,273 @@ void TOVInventoryProfileForm::MasterChartDblClick() {
 }
 
 int32_t TOVInventoryProfileForm::GetIdBySeries(TChartSeries* series) const {
-  return series ? int32_t(series->Tag()) : COVAPIInvalidRecordID;
+  return series ? MultiWarehouseChartView->GetIdBySeries(series) : COVAPIInvalidRecordID;
 }
 
 TChartSeries* TOVInventoryProfileForm::GetSeriesById(int32_t id) const {
-  for (int i = 0; i < MasterChart->SeriesCount(); ++i)
-    if (MasterChart->Series(i)->Tag() == id) return MasterChart->Series(i);
-  return nullptr;
+  return MultiWarehouseChartView->GetSeriesById(id);
+}
+
+void TOVInventoryProfileForm::SelectPendingSeries() {
+  if (View != 0 && PendingSelectionId != COVAPIInvalidRecordID)
+    if (TChartSeries* series = GetSeriesById(PendingSelectionId)) MasterChart->AddSelection(series);
+  PendingSelectionId = COVAPIInvalidRecordID;
 }
 
 // ---- drawing
 
 void TOVInventoryProfileForm::RefreshAll() {
-  if (DataModule->ItemDataset->IsEmpty() && View != 0) SetView(0);
+  if (DataModule->ItemDataset->IsEmpty()) SetView(0);
+  if (View != 0) {
+    SelectPendingSeries();
+    ChartLegend->SetChart(DetailChart);
+  }
+  // The rows changed: every view draws them anew when it is next shown.
   MarkViewsForRefresh();
   RefreshView();
+  UpdateAxis();
+  UpdateGridColumns();
+  UpdateSingleWarehouseSeries();
+  UpdateTimeFences();
   SetButtonState();
+  SetMinMaxLevelVisibility();
   UpdateCaption();
+  RefreshContext();
 }
 
 void TOVInventoryProfileForm::RefreshView() {
   if (!DataModule || !NeedsRefresh[View]) return;
+  TOVChartView* view = CurrentChartView();
+  if (View != 0) view->SetSelectedRecord(SelectedItemId);
+  view->RefreshView();
   NeedsRefresh[View] = false;
-  if (View == 0) DrawMultipleView();
-  else DrawDetailView();
 }
 
-void TOVInventoryProfileForm::DrawMultipleView() {
-  // The selection is kept by warehouse item across the redraw.
-  std::vector<int32_t> selected;
-  for (int i = 0; i < MasterChart->SeriesCount(); ++i)
-    if (MasterChart->IsSelected(MasterChart->Series(i))) selected.push_back(GetIdBySeries(MasterChart->Series(i)));
-  MasterChart->ClearSelection(false);
-  while (MasterChart->SeriesCount() > 0) delete MasterChart->Series(0);
-  const char* column = MultiDataType == 1 ? "quantityValue" : MultiDataType == 2 ? "demandCoverage" : "quantity";
-  TOVInventoryProfileDatamodule& m = *DataModule;
-  int colour = 0;
-  for (m.ItemDataset->First(); !m.ItemDataset->Eof(); m.ItemDataset->Next()) {
-    const int32_t id = m.ItemDataset->FieldByName(QStringLiteral("id"))->AsInteger();
-    auto* series = new TOVLineSeries(this);
-    series->SetTag(id);
-    series->SetTitle(m.ItemDataset->FieldByName(QStringLiteral("code"))->AsString());
-    series->SetSeriesColor(kSeriesColors[colour++ % std::size(kSeriesColors)]);
-    series->SetParentChart(MasterChart);
-  }
-  TOVMemoryDatasetBucketer& rows = *m.DataDataset;
-  rows.DisableControls();
-  for (rows.First(); !rows.Eof(); rows.Next())
-    if (TChartSeries* series = GetSeriesById(rows.FieldByName(QStringLiteral("id"))->AsInteger()))
-      static_cast<TOVLineSeries*>(series)->AddXY(rows.FieldByName(QStringLiteral("startDate"))->AsDateTime(),
-                                                 rows.FieldByName(QString::fromLatin1(column))->AsFloat());
-  rows.First();
-  rows.EnableControls();
-  for (int32_t id : selected)
-    if (TChartSeries* series = GetSeriesById(id)) MasterChart->AddSelection(series);
-  MasterChart->BottomAxis()->SetDateTime(true);
-  MasterChart->update();
-  ChartLegend->SetChart(MasterChart);
+void TOVInventoryProfileForm::ChartViewAfterUpdate() {
+  NeedsRefresh[View] = false;
+  SetButtonState();
 }
 
-void TOVInventoryProfileForm::DrawDetailView() {
-  while (DetailChart->SeriesCount() > 0) delete DetailChart->Series(0);
-  TOVInventoryProfileDatamodule& m = *DataModule;
-  const bool values = DataTypeOfView() == 1;
-  auto bars = [&](const char* column, TColor color) {
-    auto* series = new TBarSeries(this);
-    const QString field = QString::fromLatin1(column) + (values ? QStringLiteral("Value") : QString());
-    series->SetTitle(m.DataDataset->FieldByName(field)->DisplayLabel());
-    series->SetSeriesColor(color);
-    series->SetParentChart(DetailChart);
-    return std::pair{series, field};
-  };
-  std::vector<std::pair<TBarSeries*, QString>> drawn;
-  if (View == 1) {
-    drawn.push_back(bars("inventory", clBlue));
-  } else {
-    const TColor supply[] = {clGreen, clLime, clTeal, clAqua};
-    const TColor demand[] = {clRed, clMaroon, clFuchsia, clPurple, clOlive};
-    int i = 0;
-    for (const char* column : kSupplyColumns) drawn.push_back(bars(column, supply[i++]));
-    i = 0;
-    for (const char* column : kDemandColumns) drawn.push_back(bars(column, demand[i++]));
-  }
-  TOVMemoryDatasetBucketer& rows = *m.DataDataset;
-  rows.DisableControls();
-  for (rows.First(); !rows.Eof(); rows.Next()) {
-    const double day = rows.FieldByName(QStringLiteral("startDate"))->AsDateTime();
-    for (auto& [series, field] : drawn) {
-      const double value = rows.FieldByName(field)->AsFloat();
-      // Demand goes below the axis.
-      const bool isDemand = field.contains(u"Demand") || field.startsWith(u"customerOrderLines") ||
-                            field.startsWith(u"unconsumedForecast");
-      series->AddXY(day, View == 2 && isDemand ? -value : value);
+void TOVInventoryProfileForm::ChartViewMetricUpdated() {
+  UpdateAxis();
+  RefreshMetrics();
+}
+
+void TOVInventoryProfileForm::ChartViewStartCalculation(TOVViewCalculations calculations) {
+  TDataSet* rows = DataDataSource->DataSet();
+  if (!rows || rows->IsEmpty()) return;
+  StartBusy();
+  if (calculations.Contains(ovvcSeries)) StartLoading();
+}
+
+void TOVInventoryProfileForm::ChartViewCalculationProgress(const QString& caption, int percent,
+                                                           TOVViewCalculations calculations) {
+  if (calculations.Contains(ovvcSeries)) SetProgress(ProgressCookie, percent, caption);
+}
+
+void TOVInventoryProfileForm::ChartViewEndCalculation(TOVViewCalculations calculations) {
+  TDataSet* rows = DataDataSource->DataSet();
+  if (!rows || rows->IsEmpty()) return;
+  if (calculations.Contains(ovvcSeries)) EndLoading();
+  EndBusy();
+}
+
+void TOVInventoryProfileForm::UnderMinCanCalcMetric(bool& canCalc) {
+  TDataSet* rows = DataModule->DataDataset;
+  canCalc = rows->FieldByName(QStringLiteral("safetyStock"))->AsFloat() >
+            rows->FieldByName(QStringLiteral("inventory"))->AsFloat();
+}
+
+void TOVInventoryProfileForm::ChartChartLookChange(TOVChart* sender) {
+  (sender == MasterChart ? DetailChart : MasterChart)->SetChartLook(*sender);
+}
+
+void TOVInventoryProfileForm::RegisterColors() {
+  ComPtr<IOVBrowserForm> browser = GetBrowserForm();
+  if (browser && browser->IsVerbAvailable(ColorServiceVerbGUID, GetDocumentForm().get()))
+    browser->ExecuteVerb(ColorServiceVerbGUID, QueryTo<IOVContainerForm>(FormControler()->GetUnknown()).get());
+  ColorOptions = QueryTo<IOVColorOptions>(FormControler()->GetUnknown());
+  if (!ColorOptions) return;
+  for (const TProfileColor& color : kColors)
+    ColorOptions->RegisterColor(QString::fromLatin1(color.name), Message(color.caption), color.color, false, 0);
+  if (ComPtr<IOVOptions> options = ColorOptions.Query<IOVOptions>()) options->LoadFromRegistry();
+  ApplyColors();
+}
+
+void TOVInventoryProfileForm::ApplyColors() {
+  if (!ColorOptions) return;
+  try {
+    TOVChartView* views[] = {MultiWarehouseChartView, SingleWarehouseChartView, InventoryFlowChartView};
+    for (const TSeriesColor& assigned : kSeriesColors) {
+      TColor color = clBlack;
+      ColorOptions->Get_ColorByName(QString::fromLatin1(assigned.color), color);
+      TOVSeriesDefinition* definition = views[assigned.view]->SeriesDefByName(QString::fromLatin1(assigned.series));
+      if (!definition) throw Exception(QStringLiteral("Unknown series ") + QString::fromLatin1(assigned.series));
+      definition->SetColor(color);
     }
+    for (const TTimeFence& fence : kTimeFences) {
+      TColor color = fence.designColor;
+      ColorOptions->Get_ColorByName(QString::fromLatin1(fence.color), color);
+      TOVStaticLine* line = DetailChart->StaticLines().GetLineByName(QString::fromLatin1(fence.name));
+      TChartPen pen = line->Pen();
+      pen.Color = color;
+      line->SetPen(pen);
+    }
+  } catch (const Exception& e) {
+    LocMessageDlg(e.Message(), mtError, {mbOK}, 0);
   }
-  rows.First();
-  rows.EnableControls();
-  DetailChart->BottomAxis()->SetDateTime(true);
-  DetailChart->update();
-  ChartLegend->SetChart(DetailChart);
+}
+
+void TOVInventoryProfileForm::UpdateAxis() {
+  if (!DataModule || !MultiWarehouseChartView) return;
+  TOVChart* chart = CurrentChartView()->Chart();
+  if (chart->SeriesCount() == 0) return;
+  TChartAxis* left = chart->LeftAxis();
+  ComPtr<IOVIntlService> intl = GetIntlService();
+  auto format = [&](int32_t id, const QString& argument) {
+    return intl ? intl->FmtMsg(id, VarArrayOf({OleVariant(argument)})) : QString();
+  };
+  if (IsValueMode()) {
+    left->Title().Caption = format(SValueAxis, FormatSettings().CurrencyString);
+    left->SetAxisValuesFormat(GetCurrencyAxisFormat());
+  } else if (!(View == 0 && MultiDataType == 2)) {
+    left->Title().Caption = format(SQuantityAxis, DataModule->GetCurrentUOM());
+    left->SetAxisValuesFormat(GetAxisFormatForValues(DisplayPrecision));
+    double minimum = 0, maximum = 0;
+    left->CalcMinMax(minimum, maximum);
+    left->SetIncrement(minimum == maximum ? 1 : 0);
+  } else {
+    left->Title().Caption = Message(SDemandCoverage);
+    left->SetAxisValuesFormat(GetAxisFormatForValues(1));
+  }
+  TChartAxis* right = DetailChart->RightAxis();
+  const bool coverage = View == 1 && ShowDemandCoverage;
+  if (coverage) {
+    right->Title().Caption = Message(SDemandCoverage);
+    right->SetAxisValuesFormat(GetAxisFormatForValues(1));
+  }
+  right->SetVisible(coverage);
+}
+
+void TOVInventoryProfileForm::UpdateGridColumns() {
+  if (!DataModule || !MultiWarehouseChartView) return;
+  const bool values = IsValueMode();
+  DataModule->SetShowValues(values);
+  TDataSet* rows = DataModule->DataDataset;
+  for (int i = 0; i < SeriesDataGrid->Columns().Count(); ++i) {
+    TColumn* column = SeriesDataGrid->Columns().Items(i);
+    TField* field = rows->FindField(column->FieldName());
+    if (!field || field->Tag() != 1) continue;
+    QString name = field->FieldName();
+    const int at = name.indexOf(QStringLiteral("Value"));
+    if (at >= 0) name.remove(at, 5);
+    if (values) name += QStringLiteral("Value");
+    column->SetFieldName(name);
+  }
+}
+
+void TOVInventoryProfileForm::UpdateTimeFences() {
+  TDataSet* items = DataModule->ItemDataset;
+  for (const TTimeFence& fence : kTimeFences) {
+    TOVStaticLine* line = DetailChart->StaticLines().GetLineByName(QString::fromLatin1(fence.name));
+    if (!line) continue;
+    line->SetVisible(View == 1 && (*Options).*fence.shown);
+    if (!items->IsEmpty()) line->SetValue(items->FieldByName(QString::fromLatin1(fence.field))->AsFloat());
+  }
+}
+
+// kind 0 inventory, 1 demand coverage, 2 average demand coverage, 3 count
+QString TOVInventoryProfileForm::MetricText(const char* name, int kind) {
+  TOVMetric* metric = CurrentChartView()->GetMetricByName(QString::fromLatin1(name));
+  // Nothing shown: no figures; a count that found no row is 0.
+  if (!metric || DataModule->ItemDataset->IsEmpty() || (kind != 3 && metric->NotSet())) return QString();
+  const double value = metric->GetValue();
+  switch (kind) {
+    case 0:
+      if (IsValueMode()) return Format(QStringLiteral("%m"), {value * DataModule->GetCurrentStandardCost()});
+      return FloatToString(value, true);
+    case 1:
+    case 2:
+      if (value == -1) return Message(kind == 1 ? SInfinite : SNotAvailable);
+      return ::FloatToString(value, 1, true);
+    default: return QString::number(int64_t(value));
+  }
+}
+
+void TOVInventoryProfileForm::RefreshMetrics() {
+  TTraceScope trace(*this, "RefreshMetrics");
+  if (!DataModule || !MinimumInventoryEdit) return;
+  MinimumInventoryEdit->SetText(MetricText("MinInventory", 0));
+  MaximumInventoryEdit->SetText(MetricText("MaxInventory", 0));
+  AverageInventoryEdit->SetText(MetricText("AverageInventory", 0));
+  MinimumDaysOfDemandEdit->SetText(MetricText("MinDemandCoverage", 1));
+  MaximumDaysOfDemandEdit->SetText(MetricText("MaxDemandCoverage", 1));
+  AverageDaysOfDemandEdit->SetText(MetricText("AverageDemandCoverage", 2));
+  NumberTimesUnderMinLevelEdit->SetText(MetricText("PeriodsUnderMinLevel", 3));
+  if (MasterChart->CountSelectedSeries() == 1) {
+    TChartSeries* series = nullptr;
+    int point = -1;
+    MasterChart->GetLastSelection(series, point);
+    MultiWarehouseChartView->PositionDatasets(series, point);
+    TDataSet* items = DataModule->ItemDataset;
+    MaximumLevelEdit->SetText(FloatToString(items->FieldByName(QStringLiteral("maxLevel"))->AsFloat(), true));
+    OnHandQtyEdit->SetText(FloatToString(items->FieldByName(QStringLiteral("onHandQty"))->AsFloat(), true));
+  }
+}
+
+void TOVInventoryProfileForm::SetMinMaxLevelVisibility() {
+  TTraceScope trace(*this, "SetMinMaxLevelVisibility");
+  SelectedSeriesPanel->SetVisible(View != 0 || MasterChart->CountSelectedSeries() == 1);
+}
+
+void TOVInventoryProfileForm::DetailChartGetHintControl(TWinControl*& hintControl, TChartSeries* series,
+                                                        int pointIndex) {
+  TOVSeriesDefinition* definition = CurrentChartView()->SeriesDefBySeries(series);
+  if (!definition) return;
+  const QString& name = definition->Name();
+  if (name == u"supplyQuantity") hintControl = BuildPieHint(true, false, series, pointIndex);
+  else if (name == u"supplyValue") hintControl = BuildPieHint(true, true, series, pointIndex);
+  else if (name == u"demandQuantity") hintControl = BuildPieHint(false, false, series, pointIndex);
+  else if (name == u"demandValue") hintControl = BuildPieHint(false, true, series, pointIndex);
+}
+
+TWinControl* TOVInventoryProfileForm::BuildPieHint(bool supply, bool isValue, TChartSeries* series, int pointIndex) {
+  const double y = series->YValues().Value(pointIndex);
+  if (!(y > 0)) return nullptr;
+  HintForm->setFont(font());
+  HintForm->SetTitle(isValue ? Format(QStringLiteral("%s: %m"), {series->Title(), y})
+                             : Format(QStringLiteral("%s: %s"), {series->Title(), FloatToString(y, true)}));
+  HintForm->SetIsCurrency(isValue);
+  HintForm->ValuePrecision = DisplayPrecision;
+  DataModule->SavePosition();
+  InventoryFlowChartView->PositionDatasets(series, pointIndex);
+  const TOVGroupMode mode = InventoryFlowChartView->GroupMode();
+  const double x = series->XValues().Value(pointIndex);
+  HintForm->SetSubTitle(
+      Format(QStringLiteral("%s: %s"), {GetGroupName(mode), FormatDateTime(GetGroupDateFormat(mode), x)}));
+  HintForm->PieSeries->Clear();
+  TDataSet* rows = DataModule->DataDataset;
+  auto slices = [&](const auto& list) {
+    for (const TSlice& slice : list) {
+      TField* field = rows->FieldByName(QString::fromLatin1(slice.field) + (isValue ? QStringLiteral("Value") : QString()));
+      TColor color = clGray;
+      if (ColorOptions) ColorOptions->Get_ColorByName(QString::fromLatin1(slice.color), color);
+      HintForm->PieSeries->Add(field->AsFloat(), field->DisplayLabel(), color);
+    }
+  };
+  if (supply) slices(kSupplySlices);
+  else slices(kDemandSlices);
+  DataModule->RestorePosition();
+  HintForm->PrepareHint();
+  return HintForm;
 }
 
 void TOVInventoryProfileForm::UpdateCaption() {
   QString text;
   TOVInventoryProfileDatamodule& m = *DataModule;
   if (!m.ItemDataset->IsEmpty()) {
-    if (View != 0 && SelectedItemId != COVAPIInvalidRecordID) {
-      text = m.GetItemCode(SelectedItemId, true);
+    if (View != 0) {
+      text = m.GetItemCode(CurrentChartView()->SelectedRecord(), true);
     } else {
       const int32_t id = m.ItemDataset->FieldByName(QStringLiteral("id"))->AsInteger();
       text = m.GetItemCode(id, m.ItemDataset->RecordCount() == 1);
@@ -887,44 +1466,179 @@ void TOVInventoryProfileForm::UpdateCaption() {
 
 // ---- requests and removals
 
+namespace inventory_profile_form {
+
+int32_t KeyCount(IOVMasterData* master, const QString& key) {
+  int32_t count = 0;
+  return master && master->Get_KeyCount(key, count) == S_OK ? count : 0;
+}
+
+// The value of the key as a record id; COVAPIInvalidRecordID for a Null one.
+int32_t KeyId(IOVMasterData* master, const QString& key, int32_t index) {
+  OleVariant value;
+  if (master->Get_ValueForKey(key, index, value) != S_OK || value.IsNull() || value.IsEmpty())
+    return COVAPIInvalidRecordID;
+  return value.ToInteger();
+}
+
+OleVariant KeyValue(IOVMasterData* master, const char* key) {
+  OleVariant value;
+  master->Get_ValueForKey(QString::fromLatin1(key), 0, value);
+  return value;
+}
+
+}  // namespace inventory_profile_form
+
 bool TOVInventoryProfileForm::HasAcceptedObject(IOVMasterData* master) {
-  for (const char* key : kAcceptedKeys) {
-    int32_t count = 0;
-    if (master && master->Get_KeyCount(QString::fromLatin1(key), count) == S_OK && count > 0) return true;
+  TTraceScope trace(*this, "HasAcceptedObject");
+  if (!master) return false;
+  if (DrillImage == kConstraintImage) {
+    if (KeyCount(master, kConstraintKey) == 0) return false;
+    const int32_t first = KeyId(master, kConstraintKey, 0);
+    return IDIsClass(first, 17) || IDIsClass(first, 43) || IDIsClass(first, 15);
   }
+  for (const TItemKey& key : kItemKeys)
+    if (KeyCount(master, QString::fromLatin1(key.key)) > 0) return true;
   return false;
 }
 
-void TOVInventoryProfileForm::LoadValuesFrom(IOVMasterData* master) {
-  if (!HasAcceptedObject(master)) return;
+void TOVInventoryProfileForm::LoadValuesFromMaster(IOVMasterData* master) {
+  TTraceScope trace(*this, "LoadValuesFromMaster");
   StartBusy();
-  struct TEnd {
-    ProfileForm& f;
-    ~TEnd() { f.EndBusy(); }
-  } end{*this};
-  for (const char* key : kAcceptedKeys) {
-    int32_t count = 0;
-    if (master->Get_KeyCount(QString::fromLatin1(key), count) != S_OK) continue;
-    for (int32_t i = 0; i < count; ++i) {
-      OleVariant value;
-      if (master->Get_ValueForKey(QString::fromLatin1(key), i, value) == S_OK && !value.IsNull() && !value.IsEmpty())
-        RequestItem(value.ToInteger());
+  std::vector<int32_t> requested;
+  const auto finish = qScopeGuard([&] {
+    ContextCompare->StoreContext(master);
+    EndBusy();
+  });
+  if (KeyCount(master, QStringLiteral("ConstraintMode")) == 1) {
+    LastConstraintType = Options->ConstraintType;
+    Options->ConstraintType = uint8_t(KeyValue(master, "ConstraintMode").ToInteger());
+  }
+  const bool constraint = DrillImage == kConstraintImage;
+  const char* startKey = constraint ? "ConstraintStartDate" : "StartDate";
+  const char* endKey = constraint ? "ConstraintEndDate" : "EndDate";
+  if (HorizonOptions && KeyCount(master, QString::fromLatin1(endKey)) == 1) {
+    HorizonOptions->Set_Mode(0);
+    // Without a document that knows its last on-hand update the start stays.
+    TDateTime start = HorizonStart;
+    if (KeyCount(master, QString::fromLatin1(startKey)) == 1) {
+      start = KeyValue(master, startKey).ToDouble();
+    } else if (ComPtr<IOVDocumentForm> document = GetDocumentForm()) {
+      if (ComPtr<IOVQuorvinDocumentForm> quorvin = QueryTo<IOVQuorvinDocumentForm>(document.get()))
+        if (const TDateTime update = quorvin->Get_LastOnHandUpdate(); update > 0) start = update;
+    }
+    HorizonOptions->Set_AbsoluteStart(start);
+    HorizonOptions->Set_AbsoluteEnd(KeyValue(master, endKey).ToDouble());
+    SetHorizon();
+  }
+  auto request = [&](int32_t id) {
+    RequestItem(id);
+    requested.push_back(id);
+  };
+  auto isRequested = [&](int32_t id) { return std::find(requested.begin(), requested.end(), id) != requested.end(); };
+  if (constraint) {
+    const int32_t first = KeyCount(master, kConstraintKey) > 0 ? KeyId(master, kConstraintKey, 0) : COVAPIInvalidRecordID;
+    if (IDIsClass(first, 17) || IDIsClass(first, 43) || IDIsClass(first, 16))
+      for (int32_t i = 0, count = KeyCount(master, kConstraintKey); i < count; ++i) {
+        const int32_t id = KeyId(master, kConstraintKey, i);
+        if (id != COVAPIInvalidRecordID && !isRequested(id)) request(id);
+      }
+    return;
+  }
+  PendingSelectionId = COVAPIInvalidRecordID;
+  for (const TItemKey& key : kItemKeys) {
+    const QString name = QString::fromLatin1(key.key);
+    for (int32_t i = 0, count = KeyCount(master, name); i < count; ++i) {
+      const int32_t id = KeyId(master, name, i);
+      if (id == COVAPIInvalidRecordID || isRequested(id) || !IDIsClass(id, key.classId)) continue;
+      request(id);
+      if (PendingSelectionId == COVAPIInvalidRecordID) PendingSelectionId = id;
     }
   }
 }
 
 void TOVInventoryProfileForm::RequestItem(int32_t id) {
-  DataModule->GetAvailableInventory(id, Options->ConstraintType, HorizonStart,
-                                    HorizonEndDay());
+  DataModule->GetAvailableInventory(id, Options->ConstraintType, HorizonStart, HorizonEndDay());
 }
 
-void TOVInventoryProfileForm::ChartDragOver(TObject* source, bool& accept) {
-  accept = DrillImage == 0 && HasAcceptedObject(DraggedMasterData(source).get());
-}
-
-void TOVInventoryProfileForm::ChartDragDrop(TObject* source) {
+void TOVInventoryProfileForm::MasterChartDragOver(TObject* source, bool& accept) {
+  TTraceScope trace(*this, "ItemIventoryChartDragOver");
+  accept = false;
   if (DrillImage != 0) return;
-  LoadValuesFrom(DraggedMasterData(source).get());
+  try {
+    ComPtr<IOVMasterData> master = DraggedMasterData(source);
+    for (const char* key : kDropKeys)
+      if (KeyCount(master.get(), QString::fromLatin1(key)) > 0) accept = true;
+  } catch (const Exception&) {
+    accept = false;
+  }
+}
+
+void TOVInventoryProfileForm::MasterChartDragDrop(TObject* source) {
+  if (DrillImage != 0) return;
+  if (ComPtr<IOVMasterData> master = DraggedMasterData(source)) LoadValuesFromMaster(master.get());
+}
+
+void TOVInventoryProfileForm::Notified(IOVMasterData* master, bool settled) {
+  TTraceScope trace(*this, "Notified");
+  TOVDataAppletForm::Notified(master, settled);
+  if (!settled || m_closing || !DataModule) return;
+  if (!HasAcceptedObject(master)) {
+    ContextCompare->Context.Clear();
+    DataModule->ClearItems();
+    RefreshAll();
+    AddToCompoundAppletCaption(QString());
+    SetMasterOptionsSynchronization(true);
+  } else if (!ContextCompare->IsSameContext(master)) {
+    SetMasterOptionsSynchronization(true);
+    DataModule->ClearItems();
+    RefreshAll();
+    LoadValuesFromMaster(master);
+  }
+}
+
+void TOVInventoryProfileForm::DrillDownContextSetting(IOVMasterData* master, int32_t classType,
+                                                      const QString& classIndexName) {
+  TOVDataAppletForm::DrillDownContextSetting(master, classType, classIndexName);
+  DrillImage = uint8_t(classType & 0xFF);
+  if (DrillImage == 0) DrillImage = 17;
+  LeftAppletToolPanel->SetVisible(false);
+  SetButtonState();
+}
+
+void TOVInventoryProfileForm::MasterConnectionClosing(IOVMasterData* master) {
+  TTraceScope trace(*this, "MasterConnectionClosing");
+  TOVDataAppletForm::MasterConnectionClosing(master);
+  if (m_closing || DrillImage == 0) return;
+  DrillImage = 0;
+  ShowItemSelector();
+  ResizeAllContainedForms();
+  SetButtonState();
+}
+
+void TOVInventoryProfileForm::RefreshContext() {
+  TTraceScope trace(*this, "RefreshContext");
+  ComPtr<IOVMasterData> master = GetMasterInterface();
+  if (!master || !DataModule) return;
+  master->Clear();
+  master->Add(QStringLiteral("ConstraintMode"), 0, OleVariant(int32_t(Options->ConstraintType)));
+  TDataSet* rows = DataModule->DataDataset;
+  const int32_t id = rows->IsEmpty() ? 0 : rows->FieldByName(QStringLiteral("id"))->AsInteger();
+  master->Add(QStringLiteral("BOWarehouseItem.Id"), 0, id == 0 ? OleVariant::Null() : OleVariant(id));
+  TDateTime start = HorizonStart, end = HorizonEnd;
+  TChartSeries* series = nullptr;
+  int point = -1;
+  if (View == 1 && DetailChart->HasSelection()) DetailChart->GetLastSelection(series, point);
+  if (series && point >= 0 && point < series->Count()) {
+    const double x = series->XValues().Value(point);
+    start = GetGroupDate(SingleWarehouseChartView->GroupMode(), x);
+    end = GetNextGroupDate(TOVGroupMode(GroupMode), start);
+  }
+  for (const char* key : {"StartDate", "ConstraintStartDate"})
+    master->Add(QString::fromLatin1(key), 0, OleVariant::FromDate(start));
+  for (const char* key : {"EndDate", "ConstraintEndDate"})
+    master->Add(QString::fromLatin1(key), 0, OleVariant::FromDate(end));
+  NotifyAllDetails();
 }
 
 void TOVInventoryProfileForm::ServiceStarting(IOVDBService*, int32_t) {

@@ -1,21 +1,30 @@
 #pragma once
 // The Inventory Profile by Item applet: warehouse items dropped from the
-// hosted item selector or from other applets, their projected inventory
-// asked of the object server through the data module, shown as one line per
-// warehouse item (Multiple Warehouses), one warehouse item's inventory bars
-// (Single Warehouse) or its supply and demand bars (Inventory Flow), with a
-// grid of the dated rows, the grouping by day, week, month or year, and the
-// options kept per user.
+// hosted item selector or from other applets, or named by a master's
+// context, their projected inventory asked of the object server through the
+// data module, drawn by three chart views: one line per warehouse item
+// (Multiple Warehouses), one warehouse item's inventory bars with its levels,
+// ATP, demand coverage and time fences (Single Warehouse), or its supply and
+// demand bars with a pie-chart hint of their kinds (Inventory Flow); the
+// indicators of the current view, a grid of the dated rows, the grouping by
+// day, week, month or year, the colours and options kept per user, and the
+// warehouse item and dates under the grid cursor published to the details.
 
 #include <memory>
 
 #include "foundation/OVDateGroup_UNT.h"
 #include "framework/OVOptionsForm_FRM.h"
+#include "charts/OVChartView_CMP.h"
 #include "osframework/OVDataAppletForm_FRM.h"
 #include "plugins/inventory_analysis/OVInventoryProfileDatamodule_DM.h"
 
 class TCheckBox;
 class TComboBox;
+class TEdit;
+class TOVChartView;
+class TOVColumnChooserDialog;
+class TOVMetric;
+class TPanel;
 class TIniOut;
 class TMenuItem;
 class TOVAppletHostPanel;
@@ -107,6 +116,24 @@ class TOVInventoryProfileForm : public TOVDataAppletForm {
   void SetMultiWarehouseDataType(uint8_t type);
   void SetSingleWarehouseDataType(uint8_t type);
   void SetInventoryFlowDataType(uint8_t type);
+  void SetShowTotal(bool flag);
+  void SetShowDemandCoverage(bool flag);
+  void UpdateSingleWarehouseSeries();
+  bool GetAutomaticHorizon() const;
+  void SetAutomaticHorizon(bool flag);
+  bool IsValueMode() const;
+  TOVChartView* CurrentChartView() const;
+  void RegisterColors();
+  void ApplyColors();
+  void UpdateAxis();
+  void UpdateGridColumns();
+  void UpdateTimeFences();
+  void RefreshMetrics();
+  void SetMinMaxLevelVisibility();
+  void SelectPendingSeries();
+  // The hint of a supply (true) or demand bar of the flow view: its kinds as
+  // a pie; nullptr for a bar that is not above zero.
+  TWinControl* BuildPieHint(bool supply, bool isValue, TChartSeries* series, int pointIndex);
   void RefreshAll();
   void DeleteSeries();
   void RemoveSeries();
@@ -116,10 +143,17 @@ class TOVInventoryProfileForm : public TOVDataAppletForm {
   void UpdateCaption();
   bool CanShowDetail();
   void MarkViewsForRefresh();
-  // The warehouse items of a drop or a selector: "BOWarehouseItem.Id" and
-  // "BOWarehouseSKUItem.Id" values, each asked for.
+  // ---- context
+  void Notified(IOVMasterData* master, bool settled) override;
+  void DrillDownContextSetting(IOVMasterData* master, int32_t classType, const QString& classIndexName) override;
+  void MasterConnectionClosing(IOVMasterData* master) override;
   bool HasAcceptedObject(IOVMasterData* master);
-  void LoadValuesFrom(IOVMasterData* master);
+  // Asks for every object of the context (a master's or a drop's), with its
+  // constraint mode and dates.
+  void LoadValuesFromMaster(IOVMasterData* master);
+  // Publishes the warehouse item under the grid cursor, the dates and the
+  // constraint mode to the details.
+  void RefreshContext();
   void ShowItemSelector();
   // The warehouse item of a series of the multiple view.
   int32_t GetIdBySeries(TChartSeries* series) const;
@@ -129,8 +163,16 @@ class TOVInventoryProfileForm : public TOVDataAppletForm {
   void MasterChartDblClick();
   void MasterChartAfterSelectionChange();
   void ChartPopupPopup();
-  void ChartDragOver(TObject* source, bool& accept);
-  void ChartDragDrop(TObject* source);
+  void MasterChartDragOver(TObject* source, bool& accept);
+  void MasterChartDragDrop(TObject* source);
+  void ChartViewAfterUpdate();
+  void ChartViewMetricUpdated();
+  void ChartViewStartCalculation(TOVViewCalculations calculations);
+  void ChartViewEndCalculation(TOVViewCalculations calculations);
+  void ChartViewCalculationProgress(const QString& caption, int percent, TOVViewCalculations calculations);
+  void UnderMinCanCalcMetric(bool& canCalc);
+  void DetailChartGetHintControl(TWinControl*& hintControl, TChartSeries* series, int pointIndex);
+  void ChartChartLookChange(TOVChart* sender);
   void ServiceStarting(IOVDBService* service, int32_t jobID);
   void ServiceFinished(IOVDBService* service, int32_t jobID, int32_t status, bool last);
   void StartLoading();
@@ -153,6 +195,7 @@ class TOVInventoryProfileForm : public TOVDataAppletForm {
   bool ValueDenied = false;
   uint8_t DrillImage = 0;
   int32_t SelectedItemId = COVAPIInvalidRecordID;
+  int32_t PendingSelectionId = COVAPIInvalidRecordID;
   uint8_t LastConstraintType = 0;
   int32_t LastPrecision = 0;
   int32_t SelectedView = 0;
@@ -173,6 +216,13 @@ class TOVInventoryProfileForm : public TOVDataAppletForm {
   TPageControl* ChartPageControl = nullptr;
   TTabSheet *MultiWarehouseTabSheet = nullptr, *SingleWarehouseTabSheet = nullptr;
   TOVChart *MasterChart = nullptr, *DetailChart = nullptr;
+  TOVChartView *MultiWarehouseChartView = nullptr, *SingleWarehouseChartView = nullptr,
+               *InventoryFlowChartView = nullptr;
+  TEdit *MinimumInventoryEdit = nullptr, *AverageInventoryEdit = nullptr, *MaximumInventoryEdit = nullptr,
+        *MinimumDaysOfDemandEdit = nullptr, *AverageDaysOfDemandEdit = nullptr, *MaximumDaysOfDemandEdit = nullptr,
+        *NumberTimesUnderMinLevelEdit = nullptr, *MaximumLevelEdit = nullptr, *OnHandQtyEdit = nullptr;
+  TPanel* SelectedSeriesPanel = nullptr;
+  TOVColumnChooserDialog* ColumnChooserDialog = nullptr;
   TSpeedButton* ColumnChooserButton = nullptr;
   TOVDBNavigator* DBNavigator = nullptr;
   TOVChartDBGrid* SeriesDataGrid = nullptr;
@@ -191,14 +241,18 @@ class TOVInventoryProfileForm : public TOVDataAppletForm {
   class TTraceScope;
   void CreateDataModule();
   void CreateToolbar();
+  void CreateChartViews();
+  void DeactivateChartViews();
+  void CreateMetricsPanel();
+  void CreateGrid();
   void RequestItem(int32_t id);
   // The horizon end rounded up to whole days from its start.
   TDateTime HorizonEndDay();
-  // Draws the current view from the data module's rows.
+  // Redraws the current view when it is marked.
   void RefreshView();
-  void DrawMultipleView();
-  void DrawDetailView();
   uint8_t DataTypeOfView() const;
+  void ShowSeries(TOVChartView* view, const char* name, bool visible);
+  QString MetricText(const char* name, int kind);
   QString Message(int32_t id);
   bool m_closing = false;
 };

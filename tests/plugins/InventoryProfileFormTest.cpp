@@ -9,12 +9,17 @@
 #include <QtCore/QFileInfo>
 #include <QtTest/QTest>
 
+#include "charts/OVChartView_CMP.h"
 #include "charts/OVChart_CMP.h"
 #include "controls/OVAppletTool_CMP.h"
+#include "framework/OVDragObject_CMP.h"
 #include "framework/OVViewForm_FRM.h"
 #include "grids/OVMemoryDatasetBucketer_CMP.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "plugins/inventory_analysis/OVHintChartForm_FRM.h"
 #include "platform/vcl/Resources.h"
 #include "plugins/common/OVQuorvinMappers_CO.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
@@ -45,6 +50,9 @@ class TProfileFormServices : public TImplements<TPlugInServicesDouble, IOVMapper
  public:
   TProfileFormServices() { Texts.insert(ReadStringTable(QStringLiteral(OV_INVENTORY_ANALYSIS_STRINGS))); }
   double RoundUpToWholeDays(double start, double end) override { return start + std::max(1.0, std::ceil(end - start)); }
+  QString FmtMsg(int32_t id, const OleVariant& params) override {
+    return GetResMsg(id).replace(QStringLiteral("%0:s"), params.GetElement(0).ToString());
+  }
   bool RegisterMapper(const QString&, const QString&) override { return false; }
   ComPtr<IOVMapper> GetMapper(const QString& name) override {
     if (name != QStringLiteral("TypeStatusMapper")) return {};
@@ -147,8 +155,8 @@ class InventoryProfileFormTest
     auto* master = TOVForm::Create<TDemoSitesApplet>(
         TOVContainedFormArgs{QStringLiteral("Dragged"), Container(view), plugIn, 1, {}});
     ComPtr<IOVMasterData> data = master->GetMasterInterface();
-    data->Add(QStringLiteral("BOWarehouseSKUItem.Id"), 0, OleVariant(valve));
-    applet->LoadValuesFrom(data.get());
+    data->Add(QStringLiteral("BOSKUItem.Id"), 0, OleVariant(valve));
+    applet->LoadValuesFromMaster(data.get());
     ASSERT_TRUE(Settle(applet));
     master->ContainedInterface()->Close();
   }
@@ -223,40 +231,86 @@ TEST_F(InventoryProfileFormTest, TheToolbarHasElevenEntriesInTheirGroups) {
   Close(applet);
 }
 
+// The series of a view's definition, in the order they were made.
+std::vector<TChartSeries*> SeriesOf(TOVChartView* view, const char* name) {
+  std::vector<TChartSeries*> list;
+  if (TOVSeriesDefinition* definition = view->SeriesDefByName(QString::fromLatin1(name)))
+    for (int i = 0; i < definition->SeriesList().GetCount(); ++i) list.push_back(definition->SeriesList().GetSeries(i));
+  return list;
+}
+
+// The names of the definitions whose series are shown.
+QStringList ShownOf(TOVChartView* view) {
+  QStringList shown;
+  for (int i = 0; i < view->SeriesDefinitions()->Count(); ++i) {
+    TOVSeriesDefinition* definition = view->SeriesDefinitions()->Items(i);
+    if (definition->Visible()) shown << definition->Name();
+  }
+  return shown;
+}
+
 TEST_F(InventoryProfileFormTest, DoubleClickWithOneSeriesOpensTheSingleViewAndDeleteRemovesTheSelected) {
   TApplet* applet = Open();
   ASSERT_TRUE(applet);
   LoadValve(applet);
-  ASSERT_EQ(applet->MasterChart->SeriesCount(), 2);
-  EXPECT_GT(applet->MasterChart->Series(0)->Count(), 0);
+  std::vector<TChartSeries*> lines = SeriesOf(applet->MultiWarehouseChartView, "Quantity");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_GT(lines[0]->Count(), 0);
+  EXPECT_TRUE(lines[0]->Active());
+  EXPECT_FALSE(SeriesOf(applet->MultiWarehouseChartView, "Value").at(0)->Active());
+  // The left axis: the unit of measure, the currency in value mode.
+  const QString uom = applet->DataModule->GetCurrentUOM();
+  EXPECT_FALSE(uom.isEmpty());
+  EXPECT_EQ(applet->MasterChart->LeftAxis()->Title().Caption, QStringLiteral("Quantity (%1)").arg(uom));
+  applet->SetMultiWarehouseDataType(1);
+  EXPECT_EQ(applet->MasterChart->LeftAxis()->Title().Caption, QStringLiteral("Value ($)"));
+  applet->SetMultiWarehouseDataType(0);
+  // The total bar adds the warehouse items' quantities of each date.
+  applet->SetShowTotal(true);
+  applet->RefreshAll();
+  const std::vector<TChartSeries*> shown = SeriesOf(applet->MultiWarehouseChartView, "Quantity");
+  const std::vector<TChartSeries*> total = SeriesOf(applet->MultiWarehouseChartView, "TotalQuantity");
+  ASSERT_EQ(total.size(), 1u);
+  ASSERT_EQ(total[0]->Count(), shown[0]->Count());
+  for (int i = 0; i < total[0]->Count(); ++i)
+    EXPECT_DOUBLE_EQ(total[0]->YValues().Value(i), shown[0]->YValues().Value(i) + shown[1]->YValues().Value(i)) << i;
+  applet->SetShowTotal(false);
+  applet->RefreshAll();
+  lines = SeriesOf(applet->MultiWarehouseChartView, "Quantity");
 
-  applet->MasterChart->AddSelection(applet->MasterChart->Series(0));
-  applet->MasterChart->AddSelection(applet->MasterChart->Series(1));
+  applet->MasterChart->AddSelection(lines[0]);
+  applet->MasterChart->AddSelection(lines[1]);
   ASSERT_EQ(applet->MasterChart->CountSelectedSeries(), 2);
   applet->MasterChartDblClick();
   EXPECT_EQ(applet->View, 0);  // two series: nothing
+  applet->MasterChartAfterSelectionChange();
+  EXPECT_FALSE(applet->SelectedSeriesPanel->isVisibleTo(applet));
 
   applet->MasterChart->ClearSelection(true);
-  applet->MasterChart->AddSelection(applet->MasterChart->Series(1));
+  applet->MasterChart->AddSelection(lines[1]);
   applet->MasterChartAfterSelectionChange();
-  const int32_t chosen = applet->GetIdBySeries(applet->MasterChart->Series(1));
+  const int32_t chosen = applet->GetIdBySeries(lines[1]);
   EXPECT_TRUE(applet->GetToolbarButtonEnabledState(applet->SingleButton));
+  EXPECT_TRUE(applet->SelectedSeriesPanel->isVisibleTo(applet));
   applet->MasterChartDblClick();
   EXPECT_EQ(applet->View, 1);
   EXPECT_EQ(applet->ChartPageControl->ActivePage(), applet->SingleWarehouseTabSheet);
   EXPECT_EQ(applet->DataModule->SelectedItemId(), chosen);
+  EXPECT_EQ(applet->SingleWarehouseChartView->SelectedRecord(), chosen);
   EXPECT_TRUE(applet->GetToolbarButtonDownState(applet->SingleButton));
-  ASSERT_EQ(applet->DetailChart->SeriesCount(), 1);
-  EXPECT_EQ(applet->DetailChart->Series(0)->Count(), applet->DataModule->DataDataset->RecordCount());
+  const std::vector<TChartSeries*> bars = SeriesOf(applet->SingleWarehouseChartView, "Quantity");
+  ASSERT_EQ(bars.size(), 1u);
+  EXPECT_EQ(bars[0]->Count(), applet->DataModule->DataDataset->RecordCount());
 
-  // The flow view: the supply and demand bars.
+  // The flow view: one supply and one demand bar series and the inventory line.
   applet->SetView(2);
-  EXPECT_EQ(applet->DetailChart->SeriesCount(), 9);
+  EXPECT_EQ(ShownOf(applet->InventoryFlowChartView),
+            QStringList({"supplyQuantity", "demandQuantity", "quantity"}));
+  EXPECT_EQ(applet->DetailChart->SeriesCount(), 6);
 
   applet->SetView(0);
   applet->MasterChart->ClearSelection(true);
-  applet->MasterChart->AddSelection(applet->MasterChart->Series(0));
-  applet->MasterChart->AddSelection(applet->MasterChart->Series(1));
+  for (TChartSeries* line : SeriesOf(applet->MultiWarehouseChartView, "Quantity")) applet->MasterChart->AddSelection(line);
   applet->SetView(1);
   uint16_t key = 46;
   applet->FormKeyDown(applet, key, 0);
@@ -286,7 +340,8 @@ TEST_F(InventoryProfileFormTest, EverySettingAndTheSelectorsViewSurviveAReopen) 
   TApplet* applet = Open();
   ASSERT_TRUE(applet);
   TOVInventoryProfileOptions& o = *applet->Options;
-  o.AutomaticHorizon = o.ShowMaxLevel = o.ShowATP = o.ShowMinLevel = o.IncludeWip = o.IncludeInTransit = true;
+  applet->SetAutomaticHorizon(true);
+  o.ShowMaxLevel = o.ShowATP = o.ShowMinLevel = o.IncludeWip = o.IncludeInTransit = true;
   o.ShowConstraintTimeFence = o.ShowConfirmingTimeFence = o.ShowFirmingTimeFence = true;
   o.ConstraintType = 2;
   applet->SetMultiWarehouseDataType(2);
@@ -301,6 +356,7 @@ TEST_F(InventoryProfileFormTest, EverySettingAndTheSelectorsViewSurviveAReopen) 
   applet = Open();
   ASSERT_TRUE(applet);
   const TOVInventoryProfileOptions& r = *applet->Options;
+  EXPECT_TRUE(applet->GetAutomaticHorizon());
   EXPECT_TRUE(r.AutomaticHorizon && r.ShowMaxLevel && r.ShowATP && r.ShowMinLevel && r.IncludeWip &&
               r.IncludeInTransit && r.ShowConstraintTimeFence && r.ShowConfirmingTimeFence && r.ShowFirmingTimeFence);
   EXPECT_EQ(r.ConstraintType, 2);
@@ -335,3 +391,321 @@ TEST_F(InventoryProfileFormTest, WithTheCostDeniedASavedValueTypeReadsAsQuantity
 }
 
 }  // namespace
+
+namespace {
+
+// Dated rows of one warehouse item written straight into the applet's tables.
+struct TRow {
+  double inventory, safetyStock, demandCoverage, customerOrderLines, unconsumedForecast;
+};
+
+void WriteRows(TApplet* applet, const std::vector<TRow>& rows) {
+  TOVInventoryProfileDatamodule& m = *applet->DataModule;
+  m.ItemDataset->Append();
+  m.ItemDataset->FieldByName(QStringLiteral("id"))->SetAsInteger(901);
+  m.ItemDataset->FieldByName(QStringLiteral("code"))->SetAsString(QStringLiteral("T-ITEM"));
+  m.ItemDataset->FieldByName(QStringLiteral("maxLevel"))->SetAsFloat(120);
+  m.ItemDataset->FieldByName(QStringLiteral("onHandQty"))->SetAsFloat(40);
+  m.ItemDataset->Post();
+  const TDateTime start = applet->HorizonStart;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    m.DataDataset->Append();
+    auto set = [&](const char* name, double value) {
+      m.DataDataset->FieldByName(QString::fromLatin1(name))->SetAsFloat(value);
+    };
+    m.DataDataset->FieldByName(QStringLiteral("id"))->SetAsInteger(901);
+    m.DataDataset->FieldByName(QStringLiteral("startDate"))->SetAsDateTime(std::trunc(start) + double(i));
+    set("inventory", rows[i].inventory);
+    set("quantity", rows[i].inventory);
+    set("safetyStock", rows[i].safetyStock);
+    set("demandCoverage", rows[i].demandCoverage);
+    set("customerOrderLines", rows[i].customerOrderLines);
+    set("unconsumedForecast", rows[i].unconsumedForecast);
+    set("totalDemand", rows[i].customerOrderLines + rows[i].unconsumedForecast);
+    // Supply on the first day only.
+    set("producedSupply", i == 0 ? 3 : 0);
+    set("totalSupply", i == 0 ? 3 : 0);
+    m.DataDataset->Post();
+  }
+}
+
+}  // namespace
+
+TEST_F(InventoryProfileFormTest, EachDataTypeAndOptionShowsItsSeries) {
+  TApplet* applet = Open();
+  ASSERT_TRUE(applet);
+  const struct {
+    uint8_t view, type;
+    bool total, atp, maxLevel, coverage;
+    QStringList shown;
+  } cases[] = {
+      {0, 1, true, false, false, false, {"TotalValue", "Value"}},
+      {0, 2, true, false, false, false, {"DemandCoverage"}},
+      {0, 0, false, false, false, false, {"Quantity"}},
+      {1, 1, false, true, true, false, {"Value", "ATPValue", "maxLevelValue"}},
+      {1, 0, false, false, false, true, {"Quantity", "DemandCoverage"}},
+      {2, 1, false, false, false, false, {"supplyValue", "demandValue", "value"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown.join(u' ').toStdString());
+    applet->Options->ShowATP = c.atp;
+    applet->Options->ShowMaxLevel = c.maxLevel;
+    applet->Options->ShowMinLevel = false;
+    applet->SetShowTotal(c.total);
+    applet->SetShowDemandCoverage(c.coverage);
+    TOVChartView* view = c.view == 0   ? applet->MultiWarehouseChartView
+                         : c.view == 1 ? applet->SingleWarehouseChartView
+                                       : applet->InventoryFlowChartView;
+    if (c.view == 0) applet->SetMultiWarehouseDataType(c.type);
+    else if (c.view == 1) applet->SetSingleWarehouseDataType(c.type);
+    else applet->SetInventoryFlowDataType(c.type);
+    applet->UpdateSingleWarehouseSeries();
+    EXPECT_EQ(ShownOf(view), c.shown);
+  }
+  Close(applet);
+}
+
+TEST_F(InventoryProfileFormTest, TheIndicatorsShowInfiniteCoverageAndThePeriodsUnderTheSafetyStock) {
+  TApplet* applet = Open();
+  ASSERT_TRUE(applet);
+  applet->SetGroupMode(0);
+  std::vector<TRow> rows(10, TRow{10, 8, -1, 0, 0});
+  for (size_t i : {1u, 4u, 7u}) rows[i].inventory = 5;
+  WriteRows(applet, rows);
+  applet->RefreshAll();
+  EXPECT_EQ(applet->MinimumDaysOfDemandEdit->Text(), QStringLiteral("Infinite"));
+  EXPECT_EQ(applet->MaximumDaysOfDemandEdit->Text(), QStringLiteral("Infinite"));
+  EXPECT_EQ(applet->AverageDaysOfDemandEdit->Text(), QStringLiteral("N/A"));
+  EXPECT_EQ(applet->NumberTimesUnderMinLevelEdit->Text(), QStringLiteral("3"));
+  EXPECT_EQ(applet->MinimumInventoryEdit->Text(), applet->FloatToString(5, true));
+  EXPECT_EQ(applet->MaximumInventoryEdit->Text(), applet->FloatToString(10, true));
+  EXPECT_EQ(applet->AverageInventoryEdit->Text(), applet->FloatToString(8.5, true));
+  // None under the safety stock: 0; nothing shown: no figures.
+  applet->DataModule->ClearItems();
+  WriteRows(applet, std::vector<TRow>(4, TRow{10, 8, 2, 0, 0}));
+  applet->RefreshAll();
+  EXPECT_EQ(applet->NumberTimesUnderMinLevelEdit->Text(), QStringLiteral("0"));
+  EXPECT_EQ(applet->AverageDaysOfDemandEdit->Text(), QStringLiteral("2.0"));
+  applet->RemoveAllSeries();
+  EXPECT_EQ(applet->NumberTimesUnderMinLevelEdit->Text(), QString());
+  EXPECT_EQ(applet->MinimumInventoryEdit->Text(), QString());
+  Close(applet);
+}
+
+TEST_F(InventoryProfileFormTest, ADemandBarsHintBreaksItIntoFiveKindsAndAnEmptySupplyBarHasNone) {
+  TApplet* applet = Open();
+  ASSERT_TRUE(applet);
+  applet->SetGroupMode(1);
+  WriteRows(applet, std::vector<TRow>(3, TRow{10, 0, 4, 2, 1}));
+  applet->SelectedItemId = 901;
+  applet->SetView(2);
+  std::vector<TChartSeries*> demand = SeriesOf(applet->InventoryFlowChartView, "demandQuantity");
+  std::vector<TChartSeries*> supply = SeriesOf(applet->InventoryFlowChartView, "supplyQuantity");
+  ASSERT_EQ(demand.size(), 1u);
+  ASSERT_EQ(supply.size(), 1u);
+  ASSERT_GT(demand[0]->Count(), 0);
+  TWinControl* hint = nullptr;
+  applet->DetailChartGetHintControl(hint, demand[0], 0);
+  ASSERT_EQ(hint, applet->HintForm);
+  const double y = demand[0]->YValues().Value(0);
+  EXPECT_GT(y, 0);
+  EXPECT_EQ(applet->HintForm->TitlePanel->Caption(), QStringLiteral("Demand Quantity: ") + applet->FloatToString(y, true));
+  EXPECT_TRUE(applet->HintForm->SubTitlePanel->Caption().startsWith(QStringLiteral("Week: ")));
+  QStringList labels;
+  for (int i = 0; i < applet->HintForm->PieSeries->Count(); ++i) labels << applet->HintForm->PieSeries->XLabel(i);
+  EXPECT_EQ(labels, QStringList({"Customer Order Lines", "Remaining Forecast", "Distributed Demand",
+                                 "Consumed Demand", "Other Demand"}));
+  EXPECT_FALSE(applet->HintForm->isVisible());
+  // A supply bar: four slices; one without supply: no hint.
+  hint = nullptr;
+  applet->DetailChartGetHintControl(hint, supply[0], 0);
+  ASSERT_EQ(hint, applet->HintForm);
+  EXPECT_EQ(applet->HintForm->PieSeries->Count(), 4);
+  if (supply[0]->Count() > 1) {
+    hint = nullptr;
+    applet->DetailChartGetHintControl(hint, supply[0], 1);
+    EXPECT_EQ(hint, nullptr);
+  }
+
+  // The single view publishes the week of the selected bar, the horizon without one.
+  applet->SetView(1);
+  ComPtr<IOVMasterData> published = applet->GetMasterInterface();
+  auto date = [&](const char* key) {
+    OleVariant value;
+    published->Get_ValueForKey(QString::fromLatin1(key), 0, value);
+    return value.ToDouble();
+  };
+  applet->RefreshContext();
+  EXPECT_DOUBLE_EQ(date("StartDate"), applet->HorizonStart);
+  EXPECT_DOUBLE_EQ(date("EndDate"), applet->HorizonEnd);
+  std::vector<TChartSeries*> bars = SeriesOf(applet->SingleWarehouseChartView, "Quantity");
+  ASSERT_EQ(bars.size(), 1u);
+  ASSERT_GT(bars[0]->Count(), 0);
+  applet->DetailChart->AddSelection(bars[0], 0);
+  applet->RefreshContext();
+  const TDateTime week = GetGroupDate(ovgrOneWeek, bars[0]->XValues().Value(0));
+  EXPECT_DOUBLE_EQ(date("StartDate"), week);
+  EXPECT_DOUBLE_EQ(date("EndDate"), GetNextGroupDate(ovgrOneWeek, week));
+  EXPECT_DOUBLE_EQ(date("ConstraintEndDate"), GetNextGroupDate(ovgrOneWeek, week));
+  Close(applet);
+}
+
+TEST_F(InventoryProfileFormTest, BothChartsShareOneLookAndTheMastersIsSaved) {
+  TApplet* applet = Open();
+  ASSERT_TRUE(applet);
+  applet->DetailChart->SetColor(clAqua);
+  applet->ChartChartLookChange(applet->DetailChart);
+  EXPECT_EQ(applet->MasterChart->Color(), clAqua);
+  applet->SaveClassContext();
+  Close(applet);
+  applet = Open();
+  ASSERT_TRUE(applet);
+  EXPECT_EQ(applet->MasterChart->Color(), clAqua);
+  EXPECT_EQ(applet->DetailChart->Color(), clAqua);
+  Close(applet);
+}
+
+TEST_F(InventoryProfileFormTest, AMastersContextIsAskedForByKeyOrderOnceAndItsModeIsPublishedBack) {
+  TApplet* applet = Open();
+  ASSERT_TRUE(applet);
+  LoadValve(applet);
+  std::vector<int32_t> warehouseItems;
+  TOVMemoryDataset* items = applet->DataModule->ItemDataset;
+  for (items->First(); !items->Eof(); items->Next())
+    warehouseItems.push_back(items->FieldByName(QStringLiteral("id"))->AsInteger());
+  ASSERT_EQ(warehouseItems.size(), 2u);
+  const int32_t sku = applet->DataModule->GetSKUId(warehouseItems[0]);
+  ASSERT_NE(sku, COVAPIInvalidRecordID);
+  applet->RemoveAllSeries();
+
+  // Each request's object and constraint type; the services run unless held.
+  std::vector<std::pair<int32_t, int32_t>> started;
+  bool hold = false;
+  auto hook = applet->DataModule->OnStartService;
+  applet->DataModule->OnStartService = [&](IOVDBService* service, int32_t job, const TOVDBServiceCallback& done) {
+    TOVDBService* s = applet->DataModule->InventoryService;
+    started.push_back({s->GetArgument(2)->Get_Value().ToInteger(), s->GetArgument(3)->Get_Value().ToInteger()});
+    if (!hold) hook(service, job, done);
+  };
+  auto* master = TOVForm::Create<TDemoSitesApplet>(
+      TOVContainedFormArgs{QStringLiteral("Master"), Container(view), plugIn, 1, {}});
+  ComPtr<IOVMasterData> data = master->GetMasterInterface();
+  // The item first, the warehouse item after it: the warehouse-item key is read first.
+  data->Add(QStringLiteral("BOItem.Id"), 0, OleVariant(sku));
+  data->Add(QStringLiteral("BOSKUItem.Id"), 0, OleVariant(sku));       // the same id: asked once
+  data->Add(QStringLiteral("BOWarehouseItem.Id"), 0, OleVariant(sku));  // not a warehouse item: skipped
+  data->Add(QStringLiteral("BOWarehouseItem.Id"), 0, OleVariant(warehouseItems[1]));
+  const TDateTime end = applet->HorizonStart + 21;
+  data->Add(QStringLiteral("EndDate"), 0, OleVariant::FromDate(end));
+  EXPECT_TRUE(applet->HasAcceptedObject(data.get()));
+  applet->Notified(data.get(), true);
+  EXPECT_EQ(applet->PendingSelectionId, warehouseItems[1]);
+  ASSERT_TRUE(Settle(applet));
+  using TStarted = std::vector<std::pair<int32_t, int32_t>>;
+  EXPECT_EQ(started, (TStarted{{warehouseItems[1], 0}, {sku, 0}}));
+  // Only an end date: an absolute horizon to it.
+  EXPECT_EQ(applet->HorizonOptions->Get_Mode(), 0);
+  EXPECT_DOUBLE_EQ(applet->HorizonOptions->Get_AbsoluteEnd(), end);
+  EXPECT_DOUBLE_EQ(applet->HorizonEnd, applet->HorizonOptions->Get_EndDate());
+  ComPtr<IOVMasterData> published = applet->GetMasterInterface();
+  OleVariant start;
+  ASSERT_EQ(published->Get_ValueForKey(QStringLiteral("StartDate"), 0, start), S_OK);
+  EXPECT_DOUBLE_EQ(start.ToDouble(), applet->HorizonStart);
+
+  // The same context again asks for nothing.
+  started.clear();
+  applet->Notified(data.get(), true);
+  EXPECT_TRUE(started.empty());
+  EXPECT_FALSE(applet->DataModule->ItemDataset->IsEmpty());
+
+  // A constraint mode is asked for and published back.
+  hold = true;
+  data->Add(QStringLiteral("ConstraintMode"), 0, OleVariant(2));
+  applet->Notified(data.get(), true);
+  ASSERT_FALSE(started.empty());
+  EXPECT_EQ(started.front(), std::make_pair(warehouseItems[1], 2));
+  applet->RefreshContext();
+  OleVariant mode;
+  ASSERT_EQ(published->Get_ValueForKey(QStringLiteral("ConstraintMode"), 0, mode), S_OK);
+  EXPECT_EQ(mode.ToInteger(), 2);
+
+  // A context without an item key empties the applet.
+  data->Clear();
+  data->Add(QStringLiteral("BOSite.Id"), 0, OleVariant(1));
+  EXPECT_FALSE(applet->HasAcceptedObject(data.get()));
+  applet->Notified(data.get(), true);
+  EXPECT_TRUE(applet->DataModule->ItemDataset->IsEmpty());
+  master->ContainedInterface()->Close();
+  Close(applet);
+}
+
+TEST_F(InventoryProfileFormTest, DropsAndConstraintDrillsTakeOnlyTheirClasses) {
+  TApplet* applet = Open();
+  ASSERT_TRUE(applet);
+  LoadValve(applet);
+  std::vector<int32_t> warehouseItems;
+  TOVMemoryDataset* items = applet->DataModule->ItemDataset;
+  for (items->First(); !items->Eof(); items->Next())
+    warehouseItems.push_back(items->FieldByName(QStringLiteral("id"))->AsInteger());
+  ASSERT_EQ(warehouseItems.size(), 2u);
+  const int32_t sku = applet->DataModule->GetSKUId(warehouseItems[0]);
+  applet->RemoveAllSeries();
+  std::vector<int32_t> started;
+  applet->DataModule->OnStartService = [&](IOVDBService*, int32_t, const TOVDBServiceCallback&) {
+    started.push_back(applet->DataModule->InventoryService->GetArgument(2)->Get_Value().ToInteger());
+  };
+
+  auto* master = TOVForm::Create<TDemoSitesApplet>(
+      TOVContainedFormArgs{QStringLiteral("Master"), Container(view), plugIn, 1, {}});
+  ComPtr<IOVMasterData> data = master->GetMasterInterface();
+  TOVDragObject drag(master->FormControler()->GetUnknown(), nullptr, nullptr);
+  const struct {
+    const char* key;
+    bool accepted;
+  } drops[] = {{"BOItemFamily.Id", true}, {"BOWarehouseItem.Id", true}, {"BOItem.Id", false}};
+  for (const auto& d : drops) {
+    SCOPED_TRACE(d.key);
+    data->Clear();
+    data->Add(QString::fromLatin1(d.key), 0, OleVariant(sku));
+    bool accept = !d.accepted;
+    applet->MasterChartDragOver(&drag, accept);
+    EXPECT_EQ(accept, d.accepted);
+  }
+  // "BOItem.Id" alone is taken from a master.
+  EXPECT_TRUE(applet->HasAcceptedObject(data.get()));
+
+  // A constraint drill: the constraint's objects for its dates, when the first is a warehouse item.
+  applet->DrillDownContextSetting(data.get(), 6, QString());
+  EXPECT_EQ(applet->DrillImage, 6);
+  EXPECT_TRUE(applet->LeftAppletToolPanel->isHidden());
+  bool accept = true;
+  applet->MasterChartDragOver(&drag, accept);
+  EXPECT_FALSE(accept);  // no drops in a drill
+  const TDateTime start = applet->HorizonStart + 1, end = applet->HorizonStart + 15;
+  const struct {
+    std::vector<int32_t> constraints;
+    std::vector<int32_t> requested;
+  } drills[] = {{{warehouseItems[0], warehouseItems[1]}, {warehouseItems[0], warehouseItems[1]}},
+                {{sku, warehouseItems[1]}, {}}};
+  for (const auto& drill : drills) {
+    started.clear();
+    data->Clear();
+    for (int32_t id : drill.constraints) data->Add(QStringLiteral("BOConstraint.Id"), 0, OleVariant(id));
+    data->Add(QStringLiteral("BOWarehouseItem.Id"), 0, OleVariant(warehouseItems[0]));  // not read in a drill
+    data->Add(QStringLiteral("ConstraintStartDate"), 0, OleVariant::FromDate(start));
+    data->Add(QStringLiteral("ConstraintEndDate"), 0, OleVariant::FromDate(end));
+    const int waiting = applet->DataModule->PendingRequests();
+    applet->LoadValuesFromMaster(data.get());
+    // The first request runs at once (it is held), the others wait on the stack.
+    EXPECT_EQ(int(started.size()) + applet->DataModule->PendingRequests() - waiting, int(drill.requested.size()));
+    if (!drill.requested.empty()) EXPECT_EQ(started.front(), drill.requested.front());
+    EXPECT_DOUBLE_EQ(applet->HorizonOptions->Get_AbsoluteStart(), start);
+    EXPECT_DOUBLE_EQ(applet->HorizonOptions->Get_AbsoluteEnd(), end);
+  }
+  // Closing the master's connection brings the selector back.
+  applet->MasterConnectionClosing(data.get());
+  EXPECT_EQ(applet->DrillImage, 0);
+  EXPECT_FALSE(applet->LeftAppletToolPanel->isHidden());
+  master->ContainedInterface()->Close();
+  Close(applet);
+}
