@@ -66,7 +66,8 @@ void MakeExpeditableLines(Writer& w, const ExpeditableLinesInput& in) {
                                                            .Enum("status", 2)
                                                            .Enum("consumptionType", 2)
                                                            .Dbl("requestedQuantity", 10)
-                                                           .Int("priority", 5));
+                                                           .Int("priority", 5)
+                                                           .Cur("SalesPrice", 120));
     const int32_t demand = w.Create("BODemandOrderTransaction", Values()
                                                                     .Ref("demandOrderP", id)
                                                                     .Ref("orderP", id)
