@@ -324,6 +324,8 @@ class OVOSFRAMEWORK20_EXPORT TOVDataAppletForm : public TOVMasterDetailAppletFor
   // Asks the applet, then its children, whether a commit (or a rollback) may go on.
   bool AllowTransactionEnd(bool rollingBack);
   void SubscribeDataAppletChannels(bool subscribing);
+  // Whether the applet joined the refresh-document channel (only a top-most one does).
+  bool m_refreshChannelJoined = false;
   // The controller of the data applet with that instance GUID; nil when none answers.
   ComPtr<IUnknown> FindDataApplet(const QString& instanceGUID);
   // Runs action, busy, on the dataset of every data source that edits one.

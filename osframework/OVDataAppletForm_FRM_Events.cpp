@@ -216,8 +216,11 @@ void TOVDataAppletForm::SubscribeDataAppletChannels(bool subscribing) {
   ComPtr<IOVBroadcastService> service = GetBroadcastService();
   ComPtr<IOVBroadcastSubscriber> subscriber = Own<IOVBroadcastSubscriber>();
   QStringList channels{COVFindDataAppletChannel, COVReconnectChildDataAppletsChannel};
-  // Leaving takes all three: the applet may no longer know itself as top-most by then.
-  if (!subscribing || IsTopMostApplet()) channels << COVRefreshDocumentChannel;
+  // Leaving takes the refresh channel when it was joined: the applet may no longer know itself as top-most by
+  // then, and leaving a channel never joined is an error of the broadcast service.
+  const bool refresh = subscribing ? IsTopMostApplet() : m_refreshChannelJoined;
+  if (refresh) channels << COVRefreshDocumentChannel;
+  m_refreshChannelJoined = subscribing && refresh;
   for (const QString& channel : channels)
     if (subscribing)
       service->ConnectToChannel(channel, subscriber.get());

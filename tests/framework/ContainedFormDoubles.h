@@ -32,9 +32,12 @@ class TFormServicesDouble
   void ConnectToChannel(const QString& channel, IOVBroadcastSubscriber* subscriber) override {
     m_subscribers[channel].push_back(ComPtr<IOVBroadcastSubscriber>(subscriber));
   }
+  // Leaving a channel never joined is recorded: the real service reports it as an error.
   void DisconnectFromChannel(const QString& channel, IOVBroadcastSubscriber* subscriber) override {
-    std::erase_if(m_subscribers[channel], [&](const auto& s) { return IdentityOf(s.get()) == IdentityOf(subscriber); });
+    if (!std::erase_if(m_subscribers[channel], [&](const auto& s) { return IdentityOf(s.get()) == IdentityOf(subscriber); }))
+      LeftUnjoined << channel;
   }
+  QStringList LeftUnjoined;
   void SendToChannel(const QString& channel, IUnknown* sender, const OleVariant& params, bool includeSender) override {
     Sent.push_back({channel, sender, params, includeSender});
     const auto subscribers = m_subscribers[channel];  // a receiver may unsubscribe

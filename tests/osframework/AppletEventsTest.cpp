@@ -325,6 +325,16 @@ TEST_F(AppletEventsTest, AClassNotificationOnAUsedClassFlashesRefreshButNotWhile
   EXPECT_FALSE(root->GetNeedsRefreshing()) << "the commit's own changes";
 }
 
+TEST_F(AppletEventsTest, AnAppletLeavesOnlyTheChannelsItJoined) {
+  TEventsApplet* top = Applet(QStringLiteral("A"));
+  TEventsApplet* nested = Applet(QStringLiteral("N"), top);
+  EXPECT_EQ(services->Subscribers(COVRefreshDocumentChannel), 1) << "only the top-most applet";
+  Close(nested);
+  Close(top);
+  EXPECT_EQ(services->Subscribers(COVRefreshDocumentChannel), 0);
+  EXPECT_TRUE(services->LeftUnjoined.isEmpty()) << services->LeftUnjoined.join(u' ').toStdString();
+}
+
 TEST_F(AppletEventsTest, TheRefreshBroadcastRefreshesTheTopMostAppletsOfThatDocumentOnly) {
   TEventsApplet* first = Applet(QStringLiteral("A"));
   Applet(QStringLiteral("N"), first);
