@@ -397,6 +397,22 @@ SignalReading ReadProductionLoad(SignalScene& s, const Named& n, const Args& a) 
   return Finding(std::move(concerned));
 }
 
+// The members of a group and of the groups below it, each group visited once.
+std::vector<int32_t> GroupTreeMembers(PlanView& plan, int32_t group, const char* groupClass, const char* parentField,
+                                      const char* memberClass, const char* memberField) {
+  std::vector<int32_t> members;
+  std::set<int32_t> seen;
+  std::vector<int32_t> groups{group};
+  while (!groups.empty()) {
+    const int32_t g = groups.back();
+    groups.pop_back();
+    if (!seen.insert(g).second) continue;
+    for (int32_t id : plan.Find(memberClass, memberField, g)) members.push_back(id);
+    for (int32_t child : plan.Find(groupClass, parentField, g)) groups.push_back(child);
+  }
+  return members;
+}
+
 // The storage or transport resources of the object: itself, a group's
 // members of the kind (with its child groups'), a site's or site group's.
 std::vector<int32_t> CapacityResourcesFor(PlanView& plan, int32_t object, bool transport) {
@@ -404,32 +420,17 @@ std::vector<int32_t> CapacityResourcesFor(PlanView& plan, int32_t object, bool t
   if (plan.IsA(object, kind)) return {object};
   std::vector<int32_t> out;
   if (plan.IsA(object, "BOResourceGroup")) {
-    std::set<int32_t> seen;
-    std::vector<int32_t> groups{object};
-    while (!groups.empty()) {
-      const int32_t g = groups.back();
-      groups.pop_back();
-      if (!seen.insert(g).second) continue;
-      for (int32_t id : plan.Find("BOResource", "resourceGroupP", g))
-        if (plan.IsA(id, kind)) out.push_back(id);
-      for (int32_t child : plan.Find("BOResourceGroup", "resourceGroupParentP", g)) groups.push_back(child);
-    }
+    const auto members =
+        GroupTreeMembers(plan, object, "BOResourceGroup", "resourceGroupParentP", "BOResource", "resourceGroupP");
+    for (int32_t id : members)
+      if (plan.IsA(id, kind)) out.push_back(id);
     return out;
   }
   std::vector<int32_t> sites;
-  if (plan.IsA(object, "BOSiteGroup")) {
-    std::set<int32_t> seen;
-    std::vector<int32_t> groups{object};
-    while (!groups.empty()) {
-      const int32_t g = groups.back();
-      groups.pop_back();
-      if (!seen.insert(g).second) continue;
-      for (int32_t site : plan.Find("BOSite", "siteGroupP", g)) sites.push_back(site);
-      for (int32_t child : plan.Find("BOSiteGroup", "siteGroupParentP", g)) groups.push_back(child);
-    }
-  } else if (plan.IsA(object, "BOSite")) {
+  if (plan.IsA(object, "BOSiteGroup"))
+    sites = GroupTreeMembers(plan, object, "BOSiteGroup", "siteGroupParentP", "BOSite", "siteGroupP");
+  else if (plan.IsA(object, "BOSite"))
     sites.push_back(object);
-  }
   if (sites.empty()) return out;
   planning::CapacityLoadRequest request;
   request.transport = transport;
