@@ -221,6 +221,16 @@ struct Client {
     return result;
   }
 
+  // Whether the server no longer answers this session: a read of the ledger fails.
+  bool Unreachable() {
+    const OAHandle object = OAGetObject(root, o.ledger);
+    const OAString names[] = {"onHandQty"};
+    const OAField* values = nullptr;
+    const int32_t status = OAGetValues(object, names, 1, &values);
+    OAReleaseObject(object);
+    return status == OA_COMMUNICATION_EXCEPTION || status == OA_INVALID_HANDLE;
+  }
+
   // A commit's status; a conflict must name an object the transaction changed.
   int32_t Commit(OAHandle trn, Kind kind, const std::vector<int32_t>& changed) {
     const int32_t status = OACommit(trn, ovapicfNormal, 0, nullptr, 0);
@@ -238,6 +248,7 @@ struct Client {
                   return std::find(changed.begin(), changed.end(), x.recordId) != changed.end();
                 });
       if (named) ++checkedConflicts;
+      else if (count == 0 && Unreachable()) lost = true;  // its errors went with the connection
       else Error(kKindNames[kind], "a conflict that names no object it changed", status);
     }
     return status;
