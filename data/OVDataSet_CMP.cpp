@@ -1005,8 +1005,11 @@ void TOVTable::SetFieldData(TField* field, const OleVariant& value) {
   const TDataSetState state = State();
   if (state == dsInactive || state == dsBrowse) DatabaseError(QString::fromLatin1(SNotEditing), this);
   const TRecordBuffer buffer = state == dsCalcFields ? CalcBuffer() : ActiveBuffer();
+  const bool announced = state != dsCalcFields && state != dsFilter && state != dsNewValue;
   if (field->FieldNo() <= 0) {
     if (state != dsCalcFields || field->Visible()) SetCalcFieldData(buffer + m_recordSize, field, value);
+    // A computed value the form writes while editing is shown as well.
+    if (announced) DataEvent(deFieldChange, {field, 0});
     return;
   }
   if (state == dsCalcFields) DatabaseError(QString::fromLatin1(SNotEditing), this);
@@ -1052,7 +1055,7 @@ void TOVTable::SetFieldData(TField* field, const OleVariant& value) {
       EmptyField(buffer, field, def, ovfsDeleted);
     }
   }
-  if (state != dsCalcFields && state != dsFilter && state != dsNewValue) DataEvent(deFieldChange, {field, 0});
+  if (announced) DataEvent(deFieldChange, {field, 0});
 }
 
 // ---- User-defined fields

@@ -224,9 +224,10 @@ void TDBLookupComboBox::Pick(int index) {
     } else {
       KeyValueChanged();
     }
-    return;
+  } else {
+    SetKeyValue(key);
   }
-  SetKeyValue(key);
+  if (OnClick) OnClick(this);
 }
 
 // ---- TPopupDataList

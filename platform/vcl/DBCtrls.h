@@ -128,6 +128,9 @@ class OVORVANE20_EXPORT TDBLookupComboBox : public TColorControlOf<QComboBox> {
   void showPopup() override { DropDown(); }
   void hidePopup() override { CloseUp(); }
 
+  // After an entry is picked.
+  TNotifyEvent OnClick;
+
  protected:
   TFieldDataLink& DataLink() { return m_dataLink; }
   // The list field whose text the entries show.

@@ -120,6 +120,7 @@ TOVItemDetailForm::TOVItemDetailForm(const TOVContainedFormArgs& args) : TOVData
   SetPopupMenu(DrillDownPopupMenu);
   CreatePages();
   CreateOverrideDialogs();
+  CreateEditingActions();
   ItemDetailIniOut = new TIniOut(this);
   ItemDetailIniOut->SetName(QStringLiteral("ItemDetailIniOut"));
   ItemDetailIniOut->SetRegistryRoot(HKEY_CURRENT_USER);
@@ -140,6 +141,7 @@ TOVItemDetailForm::~TOVItemDetailForm() {
   AllWarehousesCheckBox->OnClick = nullptr;
   ItemPageControl->OnChange = nullptr;
   QuantityOnHandEdit->OnKeyPress = nullptr;
+  OrderQtyMethodLookupComboBox->OnClick = nullptr;
   QuantityOnHandEdit->removeEventFilter(this);
   for (TDataSource* source : {WarehouseItemDataSource, ManufacturingSourceDataSource, SetupValueDataSource})
     source->OnDataChange = nullptr;
@@ -598,6 +600,7 @@ void TOVItemDetailForm::AfterConstruction() {
   SourcingProfileDataSource->SetDataSet(DataModule->SourcingProfileTable_);
   BuyerPlannerDataSource->SetDataSet(DataModule->BuyerPlannerTable_);
   ProjectDataSource->SetDataSet(DataModule->ProjectTable_);
+  LinkEditingTables();
   UDFFamilyDataSource->SetDataSet(DataModule->UDFWarehouseItemFamilyDataset);
   UDFSKUItemDataSource->SetDataSet(DataModule->UDFWarehouseSKUItemDataset);
   DataModule->Set_AllSites(AllWarehousesCheckBox->Checked());
@@ -646,6 +649,7 @@ void TOVItemDetailForm::AfterConstruction() {
                                               text(SProjectOverrides), 6);
     SetToolbarButton(ProjectOverridesButton, true, false, false);
   }
+  AddBucketsButton();
   TransactionReadOnlyChanged();
   ClearForm();
   m_loading = false;
@@ -822,6 +826,7 @@ void TOVItemDetailForm::ResetControls() {
   for (const char* name : {"LevelDBEdit", "TotalDemandDBEdit", "TotalSupplyDBEdit", "ProjectedBalanceDBEdit"})
     if (auto it = Edits.find(QString::fromLatin1(name)); it != Edits.end()) it->second->SetText(QString());
   AllWarehousesCheckBox->setEnabled(false);
+  UpdateEditingButtons();
 }
 
 void TOVItemDetailForm::SetOverrideButtons(bool item, bool project) {
@@ -928,8 +933,7 @@ void TOVItemDetailForm::WarehouseItemDataSourceDataChange(TField* field) {
   if (!field) {
     InventoryPlanPolicyEdit->SetCustomBtnEnabling(true);
     InventoryPlanPolicyEdit->SetEnabled(true);
-    // Linking a policy comes with the editing actions.
-    InventoryPlanPolicyEdit->SetButtonEnabled(false);
+    UpdateEditingButtons();
     SourcingProcessApplyToEdit->SetText(DataModule->GetSourcingProcessApplyTo());
     ProjectTabSheet->SetTabVisible(master.FieldByName(QStringLiteral("calculated_IsProjectWarehouseSKUItem"))->AsBoolean());
     CaptionPart = master.FieldByName(QStringLiteral("code"))->AsString();
@@ -1021,9 +1025,11 @@ void TOVItemDetailForm::ItemPageControlChange() { RefreshContext(); }
 
 void TOVItemDetailForm::MenuPopup(TPopupMenu* menu) {
   TTraceScope trace(*this, "MenuPopup");
-  // Choosing the default process and deleting setup links come with the editing actions.
-  if (menu == SourcingProcessPopupMenu) SetAsDefaultMenuItem->SetEnabled(false);
-  if (menu == SetupPopupMenu) DeleteSetupValueLinkMenuItem->SetEnabled(false);
+  if (menu == SourcingProcessPopupMenu) SetAsDefaultMenuItem->SetEnabled(CanModifyDefaultSourcingProcess());
+  if (menu == SetupPopupMenu) {
+    TOVTable& linked = *DataModule->SetupValueTable_;
+    DeleteSetupValueLinkMenuItem->SetEnabled(linked.Active() && !linked.IsEmpty());
+  }
   const QStringList items = {ItemsVerbGUID};
   FillAutoNavPopupMenu(menu, &items, false, nullptr, nullptr);
   FillMasterDetailPopupMenu(menu, nullptr);
@@ -1052,7 +1058,8 @@ void TOVItemDetailForm::TransactionReadOnlyChanged() {
   TOVDataAppletForm::TransactionReadOnlyChanged();
   if (!DataModule) return;
   const bool readOnly = GetReadOnlyApplet();
-  InventoryPlanPolicyEdit->SetButtonEnabled(false);
+  UpdateEditingButtons();
+  SetSetupDropHandlers(readOnly);
   GenerateRcmCheckBox->SetReadOnly(readOnly);
   QuantityOnHandEdit->SetReadOnly(readOnly || AllWarehousesCheckBox->Checked());
   SetAsDefaultMenuItem->SetVisible(!readOnly);
@@ -1073,6 +1080,8 @@ void TOVItemDetailForm::ToolbarButtonClick(int32_t cookie, bool down) {
     ProjectOverrideDialog->SetFont(font());
     ProjectOverrideDialog->Execute();
     UpdateParameterImages();
+  } else if (cookie == BucketsButton && BucketsButton >= 0) {
+    ShowBuckets();
   }
 }
 

@@ -25,6 +25,7 @@ class TOVDBDurationEdit;
 class TOVDBEdit;
 class TOVDBGrid;
 class TOVDBLookupComboBox;
+class TOVDBLookupDialog;
 class TOVImageListPanel;
 class TOVParamOverrideDialog;
 class TOVUDFPanel;
@@ -76,6 +77,25 @@ class TOVItemDetailForm : public TOVDataAppletForm {
   // False for a refused key (with a beep).
   bool QuantityOnHandEditKeyPress(QChar key);
   void QuantityOnHandEditExit();
+
+  // ---- editing actions
+  bool CanModifyDefaultSourcingProcess();
+  void ModifyDefaultSourcingProcess();
+  void SourceProcessMenuItemClick(TObject* sender);
+  void SourcingProcessDBGridDblClick(TObject* sender);
+  void BucketTypeButtonEditButtonClick(TObject* sender);
+  // False for a refused key: only Backspace and "." are typed.
+  bool BucketTypeButtonEditKeyPress(QChar key);
+  void SourcingProfileGridEditButtonClick(TObject* sender);
+  void OrderQtyMethodDBLookupComboBoxClick(TObject* sender);
+  void OrderGroupingBucketTypeButtonEditButtonClick(TObject* sender);
+  void InventoryPlanPolicyEditButtonClick(TObject* sender);
+  bool SetupOptimizationDBGridDragOver(TObject* source);
+  void SetupOptimizationDBGridDragDrop(TObject* source);
+  void SetupOptimizationDBGridKeyDown(TObject* sender, uint16_t& key, TShiftState shift);
+  void DeleteSetupValueLinkMenuItemClick(TObject* sender);
+  // Opens the Buckets applet in the top-most applet, unless it is there.
+  void ShowBuckets();
 
   TOVItemDetailDataModule* DataModule = nullptr;
   ComPtr<IOVMapper> TypeStatusMapper;
@@ -131,6 +151,7 @@ class TOVItemDetailForm : public TOVDataAppletForm {
   TImageList* ParamOverrideImageList = nullptr;
   TOVParamOverrideDialog *ItemOverrideDialog = nullptr, *ProjectOverrideDialog = nullptr;
   TIniOut* ItemDetailIniOut = nullptr;
+  TOVDBLookupDialog *BucketTypeLookupDialog = nullptr, *BucketPeriodLookupDialog = nullptr;
 
   // The compound caption part the applet shows (the item's code or nothing).
   QString CaptionPart;
@@ -149,6 +170,20 @@ class TOVItemDetailForm : public TOVDataAppletForm {
   void CreateOtherPages();
   void CreateOverrideDialogs();
   void ApplySchemaRules();
+  // The lookups and handlers of the editing actions.
+  void CreateEditingActions();
+  void LinkEditingTables();
+  // The lookup buttons work on a shown item of an applet that may change it.
+  void UpdateEditingButtons();
+  // A read-only applet takes no keys and no drops in its setup grid.
+  void SetSetupDropHandlers(bool readOnly);
+  void AddBucketsButton();
+  // The series the lookup confirms when it is not current; invalid otherwise.
+  int32_t ChooseBucketSeries(int32_t current);
+  // The master's series pointer and its shown code take the lookup's series.
+  void ShowBucketSeries(const char* pointerField, int32_t series);
+  // The first setup value a drag from the setup selector carries; invalid for any other drag.
+  int32_t DroppedSetupValue(TObject* source);
   TOVDBEdit* Row(QWidget* parent, const char* name, const char* caption, const QString& field, int left, int top,
                  int width, bool grey, int labelWidth = 150);
   TOVImageListPanel* LevelImage(QWidget* parent, const char* name, int left, int top);
