@@ -186,6 +186,13 @@ TEST_F(ItemDetailEditingTest, AnotherBucketSeriesDropsTheProfilesAndThePeriodLoo
   EXPECT_EQ(m.DeleteSourcingProfileTable_->RecordCount(), 0);
   EXPECT_EQ(m.SourcingProfileTable_->RecordCount(), 0);
   EXPECT_EQ(Pointer(InApplet(detail, item, "BOWarehouseItem", "bucketTypeP")), day);
+  // Rolled back, the item has its series and its profiles again.
+  detail->TriggerBusinessRules();
+  detail->Rollback();
+  EXPECT_EQ(Pointer(InApplet(detail, item, "BOWarehouseItem", "bucketTypeP")), week);
+  m.DeleteSourcingProfileTable_->Close();
+  m.DeleteSourcingProfileTable_->Open();
+  EXPECT_EQ(m.DeleteSourcingProfileTable_->RecordCount(), profiles);
 }
 
 TEST_F(ItemDetailEditingTest, TheOrderGroupingSeriesAndTheKeysOfTheSeriesEdits) {
