@@ -99,8 +99,6 @@ TOVShortageOptionForm::TOVShortageOptionForm(const TOVContainedFormArgs& args)
   SortByComboBox->SetItemIndex(0);
   SortByComboBox->setVisible(false);
   NoFilterRadioButton->SetChecked(true);
-  for (TOVButtonEdit* edit : {SiteButtonEdit, WarehouseButtonEdit, ItemButtonEdit, BuyerPlannerButtonEdit})
-    edit->SetReadOnly(true);
 
   auto table = [this](const char* name, const char* cls) {
     auto* t = MakeComponent<TOVTable>(*this, QString::fromLatin1(name));
@@ -292,5 +290,16 @@ void TOVShortageOptionForm::ButtonEditKeyDown(TOVButtonEdit* edit, uint16_t& key
     else if (edit == BuyerPlannerButtonEdit) BuyerPlannerID = COVAPIInvalidRecordID;
     else WarehouseCode.clear();
   }
+  key = 0;  // no typing
   PublishOptions();
+}
+
+void TOVShortageOptionForm::RequiredClasses(TOVRequiredClassesList& list) {
+  TOVReportOptionsForm::RequiredClasses(list);
+  for (int32_t number : {16, 43, 17, 62}) list.Add(OleVariant(number), false, false);
+}
+
+void TOVShortageOptionForm::RequiredServices(TOVRequiredServicesList& list) {
+  TOVReportOptionsForm::RequiredServices(list);
+  list.Add(QStringLiteral("MaterialShortage metrics"), false);
 }

@@ -69,6 +69,8 @@ class TOVShortageOptionForm : public TOVReportOptionsForm {
 
   void LoadClassContext() override;
   void SaveClassContext() override;
+  static void RequiredClasses(TOVRequiredClassesList& list);
+  static void RequiredServices(TOVRequiredServicesList& list);
 
  protected:
   void AfterConstruction() override;

@@ -20,7 +20,6 @@ const TFormResourceRegistration whereUsedOptionsResource(TOVWhereUsedItemOptions
 });
 const TOVDataAppletClassRegistration<TOVWhereUsedItemOptionsForm> whereUsedOptionsOperations;
 
-constexpr int32_t SItems = 12953;
 const QString ProjectCode = QStringLiteral("[BOWarehouseSKUItem].[BOProjectWarehouseSKUItem].projectP.code");
 const QString SelectedViewName = QStringLiteral("SelectedView");
 
@@ -45,7 +44,8 @@ TOVWhereUsedItemOptionsForm::TOVWhereUsedItemOptionsForm(const TOVContainedFormA
     return at;
   };
   ItemButtonEdit = MakeControl<TOVButtonEdit>(this, box, QStringLiteral("ItemButtonEdit"), 8, labelled("ItemLabel", "Item:"), 160, 21);
-  ItemButtonEdit->SetReadOnly(true);
+  // No typing; the button stays.
+  ItemButtonEdit->EditField()->setReadOnly(true);
   auto readOnly = [&](const char* labelName, const char* caption, const char* name) {
     auto* edit = MakeControl<TEdit>(this, box, QString::fromLatin1(name), 8, labelled(labelName, caption), 160, 21);
     edit->SetReadOnly(true);
@@ -97,20 +97,8 @@ void TOVWhereUsedItemOptionsForm::PublishOptions() {
 }
 
 void TOVWhereUsedItemOptionsForm::ItemButtonEditButtonClick() {
-  auto context = std::make_unique<TOVPickerContext>();
-  context->SelectedView = SelectedView;
-  context->Context = GetMasterInterface();
-  TOVModalPickerForm* picker =
-      TOVModalPickerForm::Create(Msg(SItems), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()).get());
-  int result = mrCancel;
-  {
-    auto freed = qScopeGuard([picker] { picker->Free(); });
-    picker->PickerContext = context.get();
-    picker->SetPickerKind(TOVModalPickerForm::ItemKind);
-    result = picker->ShowModal();
-  }
   // Cancel keeps the item shown and published.
-  if (result == mrOk) TakePick(std::move(context));
+  if (std::unique_ptr<TOVPickerContext> context = PickItem(SelectedView)) TakePick(std::move(context));
 }
 
 void TOVWhereUsedItemOptionsForm::TakePick(std::unique_ptr<TOVPickerContext> context) {
@@ -136,4 +124,15 @@ void TOVWhereUsedItemOptionsForm::TakePick(std::unique_ptr<TOVPickerContext> con
   WarehouseEdit->SetText(warehouse);
   ProjectEdit->SetText(project);
   PublishOptions();
+}
+
+void TOVWhereUsedItemOptionsForm::RequiredClasses(TOVRequiredClassesList& list) {
+  TOVReportOptionsForm::RequiredClasses(list);
+  for (const char* name : {"BOProjectWarehouseSKUItem", "BOProject", "BOSite", "BOWarehouse", "BOItem"})
+    list.Add(OleVariant(QString::fromLatin1(name)), false, false);
+}
+
+void TOVWhereUsedItemOptionsForm::RequiredServices(TOVRequiredServicesList& list) {
+  TOVReportOptionsForm::RequiredServices(list);
+  list.Add(QStringLiteral("Where Used Metrics"), false);
 }

@@ -38,6 +38,8 @@ class TOVWhereUsedItemOptionsForm : public TOVReportOptionsForm {
 
   void LoadClassContext() override;
   void SaveClassContext() override;
+  static void RequiredClasses(TOVRequiredClassesList& list);
+  static void RequiredServices(TOVRequiredServicesList& list);
 
  protected:
   void AfterConstruction() override;

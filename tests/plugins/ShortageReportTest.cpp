@@ -187,12 +187,45 @@ TEST_F(ShortageReportTest, TheOptionsPublishTheirKeysAndTheHorizonInWholeDays) {
   QStringList filtered = Entries(master.get());
   EXPECT_TRUE(filtered.contains(QStringLiteral("BOSite.Id=7")));
   EXPECT_TRUE(filtered.contains(QStringLiteral("BOWarehouse.Code=W")));
+  EXPECT_TRUE(options->SiteButtonEdit->Button()->isEnabled());
+  uint16_t typed = 'A';
+  options->ButtonEditKeyDown(options->SiteButtonEdit, typed);
+  EXPECT_EQ(typed, 0) << "no typing";
+  EXPECT_EQ(options->SiteButtonEdit->Text(), QStringLiteral("S"));
   uint16_t del = 46;
   options->ButtonEditKeyDown(options->SiteButtonEdit, del);
   EXPECT_EQ(options->SiteButtonEdit->Text(), QString());
   filtered = Entries(master.get());
   EXPECT_FALSE(filtered.join(u'|').contains(QStringLiteral("BOSite.Id")));
   EXPECT_TRUE(filtered.contains(QStringLiteral("BOWarehouse.Code=W")));
+}
+
+TEST_F(ShortageReportTest, StoredOptionsLoadWithinTheirLimits) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<QString, OleVariant>> stored;
+    int32_t horizon;
+    bool useHorizon;
+    int sortBy;
+  } cases[] = {
+      {"nothing stored", {}, 7884000, false, 0},
+      {"below a day", {{"HorizonLength", 3600}, {"UseHorizonLength", true}}, 86400, true, 0},
+      {"not a number", {{"HorizonLength", QStringLiteral("soon")}}, 7884000, false, 0},
+      {"two days, second sort", {{"HorizonLength", 172800}, {"SortBy", 1}}, 172800, false, 1},
+      {"sort out of range", {{"SortBy", 5}}, 7884000, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"HorizonLength", "UseHorizonLength", "SortBy", "ShowAffectedOrdersState"})
+      options->ClearPersistentProperty(QString::fromLatin1(name), false);
+    for (const auto& [name, value] : c.stored) options->WritePersistentProperty(name, value);
+    options->LoadClassContext();
+    EXPECT_EQ(options->HorizonLengthEdit->AsSeconds(), c.horizon);
+    EXPECT_EQ(options->HorizonLengthCheckBox->Checked(), c.useHorizon);
+    EXPECT_EQ(options->HorizonLengthEdit->isEnabled(), c.useHorizon);
+    EXPECT_EQ(options->SortByComboBox->ItemIndex(), c.sortBy);
+    EXPECT_EQ(Entries(options->GetMasterInterface().get()).join(u'|').contains(QStringLiteral("EndDate")), c.useHorizon);
+  }
 }
 
 TEST_F(ShortageReportTest, AnItemRunningOverAPageContinuesUnderItsHeader) {

@@ -147,6 +147,9 @@ TEST_F(WhereUsedReportTest, APickShowsWhereAWarehouseItemIsAndIsPublished) {
     context->SelectedView = 3;
     options->TakePick(std::move(context));
   };
+  // The item is picked, not typed.
+  EXPECT_TRUE(options->ItemButtonEdit->Button()->isEnabled());
+  EXPECT_TRUE(options->ItemButtonEdit->EditField()->isReadOnly());
   pick("BOWarehouseSKUItem.Id", pump, code);
   EXPECT_EQ(options->ItemButtonEdit->Text(), code);
   EXPECT_FALSE(options->SiteEdit->Text().isEmpty());
