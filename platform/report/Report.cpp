@@ -209,6 +209,7 @@ void TQuickRep::BandDestroyed(TQRCustomBand* band) {
     if (other->LinkBand == band) other->LinkBand = nullptr;
     if (other->HeaderBand == band) other->HeaderBand = nullptr;
     if (other->FooterBand == band) other->FooterBand = nullptr;
+    std::erase(other->SubDetails, band);
   }
 }
 
@@ -344,7 +345,10 @@ void TQuickRep::PrintSubDetail(TQRCustomBand* sub) {
   if (empty) {
     PrintBandChain(sub);
   } else {
-    for (data->First(); !data->Eof() && !m_cancelled; data->Next()) PrintBandChain(sub);
+    for (data->First(); !data->Eof() && !m_cancelled; data->Next()) {
+      PrintBandChain(sub);
+      for (TQRCustomBand* nested : sub->SubDetails) PrintSubDetail(nested);
+    }
   }
   if (sub->FooterBand && !m_cancelled) PrintBandChain(sub->FooterBand);
 }

@@ -228,6 +228,8 @@ class OVORVANE20_EXPORT TQRCustomBand : public TComponent {
   bool PrintIfEmpty = false;
   TQRCustomBand* HeaderBand = nullptr;
   TQRCustomBand* FooterBand = nullptr;
+  // A sub-detail's own sub-details, printed in turn after each of its records.
+  std::vector<TQRCustomBand*> SubDetails;
   // A group header: the key of the current record; the group starts again
   // when it changes. Groups nest in the order they were added. FooterBand
   // prints when the group ends.

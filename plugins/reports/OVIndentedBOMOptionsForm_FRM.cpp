@@ -29,7 +29,6 @@ const TFormResourceRegistration bomOptionsResource(TOVIndentedBOMOptionsForm::St
 });
 const TOVDataAppletClassRegistration<TOVIndentedBOMOptionsForm> bomOptionsOperations;
 
-constexpr int32_t SItems = 12953;
 constexpr int32_t ManufacturingProcessClass = 77;
 constexpr uint16_t KeyBackspace = 8;
 constexpr uint16_t KeyDelete = 46;
@@ -197,19 +196,8 @@ void TOVIndentedBOMOptionsForm::PublishOptions() {
 }
 
 void TOVIndentedBOMOptionsForm::ItemButtonEditButtonClick() {
-  auto context = std::make_unique<TOVPickerContext>();
-  context->SelectedView = SelectedView;
-  context->Context = GetMasterInterface();
-  TOVModalPickerForm* picker =
-      TOVModalPickerForm::Create(Msg(SItems), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()).get());
-  int result = mrCancel;
-  {
-    auto freed = qScopeGuard([picker] { picker->Free(); });
-    picker->PickerContext = context.get();
-    picker->SetPickerKind(TOVModalPickerForm::ItemKind);
-    result = picker->ShowModal();
-  }
-  if (result == mrOk) TakePick(std::move(context));
+  // Cancel keeps the item shown and published.
+  if (std::unique_ptr<TOVPickerContext> context = PickItem(SelectedView)) TakePick(std::move(context));
 }
 
 void TOVIndentedBOMOptionsForm::TakePick(std::unique_ptr<TOVPickerContext> context) {

@@ -33,7 +33,6 @@ const TFormResourceRegistration masterPlanOptionsResource(TOVMasterPlanReportOpt
 const TOVDataAppletClassRegistration<TOVMasterPlanReportOptionForm> masterPlanOptionsOperations;
 
 constexpr int32_t SShowValuesIn = 12955;
-constexpr int32_t SItems = 12953;
 constexpr int32_t NoAccess = 3;
 const QString HorizonDuration = QStringLiteral("HorizonDuration");
 const QString BucketSize = QStringLiteral("BucketSize");
@@ -188,19 +187,7 @@ void TOVMasterPlanReportOptionForm::PublishOptions() {
 
 void TOVMasterPlanReportOptionForm::CodeButtonEditButtonClick() {
   SelectedRecordID = COVAPIInvalidRecordID;
-  TOVPickerContext context;
-  context.SelectedView = SelectedView;
-  context.Context = GetMasterInterface();
-  TOVModalPickerForm* picker =
-      TOVModalPickerForm::Create(Msg(SItems), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()).get());
-  int result = mrCancel;
-  {
-    auto freed = qScopeGuard([picker] { picker->Free(); });
-    picker->PickerContext = &context;
-    picker->SetPickerKind(TOVModalPickerForm::ItemKind);
-    result = picker->ShowModal();
-  }
-  if (result == mrOk) TakePick(context);
+  if (std::unique_ptr<TOVPickerContext> context = PickItem(SelectedView)) TakePick(*context);
   else PublishOptions();
 }
 

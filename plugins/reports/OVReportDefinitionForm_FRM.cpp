@@ -5,6 +5,7 @@
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
 #include "data/OVDataSet_CMP.h"
 #include "data/OVDataSet_CMP_Services.h"
+#include "data/OVFieldNames_CMP.h"
 #include "foundation/QSleeper.h"
 #include "osframework/OVDatamodule_DM.h"
 #include "platform/vcl/Dialogs.h"
@@ -50,7 +51,6 @@ TOVReportDefinitionForm::TOVReportDefinitionForm(TComponent* owner) : TForm(owne
   Report->Options.FirstPageHeader = true;
   Report->Options.LastPageFooter = true;
   Report->Font = ReportFont(13);
-  const int width = page.PrintableRect().width();
 
   Frame.TitleBand = new TQRCustomBand(this, Report, rbTitle);
   Frame.TitleBand->SetName(QStringLiteral("TitleBand"));
@@ -77,14 +77,30 @@ TOVReportDefinitionForm::TOVReportDefinitionForm(TComponent* owner) : TForm(owne
   };
   Frame.ReportTitleFooterLabel =
       footer(Printed<TQRLabel>(this, Frame.PageFooterBand, QStringLiteral("ReportTitleFooterLabel")), 0);
-  Frame.DateLabel = footer(Printed<TQRLabel>(this, Frame.PageFooterBand, QStringLiteral("DateLabel")), width / 2 - 80);
+  Frame.DateLabel = footer(Printed<TQRLabel>(this, Frame.PageFooterBand, QStringLiteral("DateLabel")), 0);
   Frame.DateLabel->SetCaption(QStringLiteral("Date:"));
-  Frame.DateData = footer(Printed<TQRSysData>(this, Frame.PageFooterBand, QStringLiteral("DateData")), width / 2 - 40);
+  Frame.DateData = footer(Printed<TQRSysData>(this, Frame.PageFooterBand, QStringLiteral("DateData")), 0);
   Frame.DateData->Data = qrsDateTime;
-  Frame.PageLabel = footer(Printed<TQRLabel>(this, Frame.PageFooterBand, QStringLiteral("PageLabel")), width - 90);
+  Frame.PageLabel = footer(Printed<TQRLabel>(this, Frame.PageFooterBand, QStringLiteral("PageLabel")), 0);
   Frame.PageLabel->SetCaption(QStringLiteral("Page:"));
-  Frame.PageData = footer(Printed<TQRSysData>(this, Frame.PageFooterBand, QStringLiteral("PageData")), width - 50);
+  Frame.PageData = footer(Printed<TQRSysData>(this, Frame.PageFooterBand, QStringLiteral("PageData")), 0);
   Frame.PageData->Data = qrsPageNumber;
+  PlaceFooter();
+}
+
+void TOVReportDefinitionForm::SetPortrait() {
+  Report->Page().SetOrientation(poPortrait);
+  Report->PreferedOrientation = poPortrait;
+  Report->PrinterSettings().Orientation = poPortrait;
+  PlaceFooter();
+}
+
+void TOVReportDefinitionForm::PlaceFooter() {
+  const int width = Report->Page().PrintableRect().width();
+  Frame.DateLabel->Left = width / 2 - 80;
+  Frame.DateData->Left = width / 2 - 40;
+  Frame.PageLabel->Left = width - 90;
+  Frame.PageData->Left = width - 50;
 }
 
 TOVReportDefinitionForm::~TOVReportDefinitionForm() {
@@ -287,4 +303,10 @@ TOVTable* AddReadOnlyTable(TComponent& owner, const char* name, const char* clas
   table->SetReadOnly(true);
   table->SetUserDefinedFields(false);
   return table;
+}
+
+void SortTable(TOVTable& table, const QStringList& fields) {
+  TOVSortFields sort(&table);
+  for (const QString& field : fields) sort.Add()->SetFieldName(field);
+  table.SetSortFields(sort);
 }

@@ -89,6 +89,8 @@ class TOVReportDefinitionForm : public TForm {
  protected:
   // Sets the title on the title band and the footer.
   void SetReportTitle(const QString& title);
+  // A portrait page, the footer placed across it.
+  void SetPortrait();
   // "Could not generate report", two line breaks and the reason, in an information box.
   void ShowFailure(const QString& reason);
 
@@ -98,6 +100,7 @@ class TOVReportDefinitionForm : public TForm {
   QPointer<TOVReportPreviewerForm> m_previewer;
   ComPtr<IOVIntlService> m_intl;
   ComPtr<IOVPreferencesService> m_preferences;
+  void PlaceFooter();
   TOVDBService* m_waitedService = nullptr;
   bool m_waiting = false;
   bool m_abandoned = false;
@@ -111,6 +114,8 @@ TQRLabel* AddReportLabel(TComponent* owner, TQRCustomBand* band, const QString& 
 TQRCustomBand* AddReportBand(TComponent* owner, TQuickRep* report, TQRBandType type, const QString& name, int height);
 class TOVTable;
 TOVTable* AddReadOnlyTable(TComponent& owner, const char* name, const char* className, const char* index = "");
+// Sorts the table by the fields in turn, each ascending; none leaves it unsorted.
+void SortTable(TOVTable& table, const QStringList& fields);
 
 // Message ids the reports share.
 inline constexpr int32_t SRptNoDataToPrint = 12903;

@@ -8,8 +8,6 @@ const TFormResourceBuilder InheritedReport = [](TComponent&) {};
 
 const TFormResourceRegistration notBuiltReportResource(TOVReportNotBuiltOptionsForm::StaticClass(), InheritedReport);
 const TFormResourceRegistration rcmResource(TOVRcmReportOptionsForm::StaticClass(), InheritedReport);
-const TFormResourceRegistration whereUsedResource(TOVWhereUsedItemOptionsForm::StaticClass(), InheritedReport);
-const TFormResourceRegistration shortageResource(TOVShortageOptionForm::StaticClass(), InheritedReport);
 const TFormResourceRegistration excessResource(TOVComparedExcessInventoryOptionForm::StaticClass(), InheritedReport);
 const TFormResourceRegistration latenessResource(TOVComparedLatenessOptionForm::StaticClass(), InheritedReport);
 

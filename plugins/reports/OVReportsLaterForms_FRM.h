@@ -36,14 +36,10 @@ class TOVReportNotBuiltDefinitionForm : public TOVReportDefinitionForm {
   };
 
 OV_REPORT_NOT_BUILT_OPTIONS(TOVRcmReportOptionsForm)
-OV_REPORT_NOT_BUILT_OPTIONS(TOVWhereUsedItemOptionsForm)
-OV_REPORT_NOT_BUILT_OPTIONS(TOVShortageOptionForm)
 OV_REPORT_NOT_BUILT_OPTIONS(TOVComparedExcessInventoryOptionForm)
 OV_REPORT_NOT_BUILT_OPTIONS(TOVComparedLatenessOptionForm)
 
 OV_REPORT_NOT_BUILT_DEFINITION(TOVRcmReportDefinitionForm)
-OV_REPORT_NOT_BUILT_DEFINITION(TOVWhereUsedItemReportForm)
-OV_REPORT_NOT_BUILT_DEFINITION(TOVShortageReportForm)
 OV_REPORT_NOT_BUILT_DEFINITION(TOVComparedExcessInventoryDefinitionForm)
 OV_REPORT_NOT_BUILT_DEFINITION(TOVComparedLatenessDefinitionForm)
 

@@ -8,6 +8,10 @@
 #include "plugins/reports/OVMasterPlanReportOptionForm_FRM.h"
 #include "plugins/reports/OVReportPreviewerForm_FRM.h"
 #include "plugins/reports/OVReportsLaterForms_FRM.h"
+#include "plugins/reports/OVShortageOptionForm_FRM.h"
+#include "plugins/reports/OVShortageReportForm_FRM.h"
+#include "plugins/reports/OVWhereUsedItemOptionsForm_FRM.h"
+#include "plugins/reports/OVWhereUsedItemReportForm_FRM.h"
 
 namespace {
 

@@ -247,9 +247,10 @@ TEST_F(ReportPreviewerTest, EachReportVerbHoldsItsOptionsAppletUnderReportOption
     EXPECT_TRUE(options->isVisible());
     ASSERT_TRUE(previewer->DefinitionForm());
     EXPECT_TRUE(previewer->DefinitionForm()->OptionsContext()) << "the options applet's master data";
-    if (row.report != DispatchListReportVerbGUID) {
+    if (row.report != DispatchListReportVerbGUID && row.report != ShortagesReportVerbGUID) {
       // Without an item the reports built so far ask for one; the others are not built.
-      const bool asksForItem = row.report == MasterPlanReportVerbGUID || row.report == IndentedBOMReportVerbGUID;
+      const bool asksForItem = row.report == MasterPlanReportVerbGUID || row.report == IndentedBOMReportVerbGUID ||
+                               row.report == WhereUsedReportVerbGUID;
       Click(previewer, TOVReportPreviewerForm::bPreview);
       EXPECT_EQ(Dialogs, QStringList{QStringLiteral("Could not generate report\n\n") +
                                      (asksForItem ? QStringLiteral("Provide a value for parameter: Item") : ReportNotBuiltText)});

@@ -282,6 +282,34 @@ TEST_F(GroupedReport, AnEmptyDataSetPrintsNoGroupAndASubDetailPrintsWhenEmptyOnl
   EXPECT_EQ(report.QRPrinter()->PageCount(), 1);
 }
 
+TEST_F(GroupedReport, ASubDetailsOwnSubDetailsPrintAfterEachOfItsRecords) {
+  TTestDataSet lines, notes;
+  lines.columns = {{"Line", ftString}};
+  notes.columns = {{"Note", ftString}};
+  for (const char* line : {"x", "y"}) lines.AddRow({QString::fromLatin1(line)});
+  notes.AddRow({QStringLiteral("n")});
+  auto* sub = new TQRCustomBand(&report, &report, rbSubDetail);
+  detail->LinkBand = sub;
+  sub->DataSet = &lines;
+  auto* nested = new TQRCustomBand(&report, &report, rbSubDetail);
+  nested->DataSet = &notes;
+  auto* empty = new TQRCustomBand(&report, &report, rbSubDetail);
+  TTestDataSet none;
+  none.columns = {{"None", ftString}};
+  empty->DataSet = &none;
+  sub->SubDetails = {nested, empty};
+  sub->BeforePrint = [&](TQRCustomBand*, bool&) { log << lines.FieldByName("Line")->AsString(); };
+  nested->BeforePrint = [&](TQRCustomBand*, bool&) { log << QStringLiteral("note"); };
+  empty->BeforePrint = [&](TQRCustomBand*, bool&) { log << QStringLiteral("none"); };
+  data.rows.resize(1);
+  report.Prepare();
+  EXPECT_EQ(log.join(' '), "site:S1 res:R1 a x note y note /res /site");
+  delete nested;
+  log.clear();
+  report.Prepare();
+  EXPECT_EQ(log.join(' '), "site:S1 res:R1 a x y /res /site") << "a freed band leaves the list";
+}
+
 TEST_F(GroupedReport, ADataTextShowsTheDisplayTextAsItsPrintHandlerLeavesIt) {
   data.Open();
   data.First();
