@@ -1,0 +1,3 @@
+#include "tests/plugins/SignalAdministrationFixture.h"
+namespace {
+}  // namespace
