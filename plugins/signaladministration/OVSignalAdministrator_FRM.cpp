@@ -479,6 +479,7 @@ void TOVSignalAdministrator::SignalListViewColumnClick(int column) {
   const int code = column == IntervalColumn ? 7 : column == CommentColumn ? 6 : column;
   SortAscending = code == SortColumn ? !SortAscending : true;
   SortColumn = code;
+  SortedColumn = column;
   SortList();
 }
 
@@ -488,7 +489,7 @@ void TOVSignalAdministrator::SortList() {
     const TOVSADSignal* y = SignalOf(b);
     if (!x || !y) return 0;
     int result = 0;
-    switch (SortColumn) {
+    switch (SortedColumn) {
       case 0: result = Compare(x->Priority, y->Priority); break;
       case 1: result = Compare(x->TypeCaption, y->TypeCaption); break;
       case 2: result = Compare(a->text(ObjectColumn), b->text(ObjectColumn)); break;
@@ -500,8 +501,8 @@ void TOVSignalAdministrator::SortList() {
         result = h && k ? Compare(*h, *k) : h ? -1 : k ? 1 : 0;
         break;
       }
-      case 6: result = Compare(x->CheckInterval(), y->CheckInterval()); break;
-      case 7: result = Compare(x->Comment, y->Comment); break;
+      case IntervalColumn: result = Compare(x->CheckInterval(), y->CheckInterval()); break;
+      case CommentColumn: result = Compare(x->Comment, y->Comment); break;
     }
     return SortAscending ? result : -result;
   };

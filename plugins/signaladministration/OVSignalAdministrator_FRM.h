@@ -89,7 +89,8 @@ class TOVSignalAdministrator : public TOVDataAppletForm {
   int BlinkPhase = 1;
   QTreeWidgetItem* LastClickedItem = nullptr;
   bool SortAscending = true;
-  int SortColumn = 0;
+  int SortColumn = 0;    // the sort code of the column (Interval 7, Comment 6)
+  int SortedColumn = 0;  // the column whose order the list has
   TOVSignalAdministratorDatamodule* DataModule = nullptr;
   QList<int32_t> SavedSelection, SavedBlinking;
   int32_t SavedFocusedID = -1;

@@ -294,7 +294,7 @@ TOVStdSignalCreationForm::TOVStdSignalCreationForm(const TOVContainedFormArgs& a
   IDLabel = MakeControl<TLabel>(this, IDPanel, QStringLiteral("IDLabel"), 12, 10, 130, 16);
   auto field = [this](const char* name) {
     auto* edit = MakeControl<TOVButtonEdit>(this, IDPanel, QString::fromLatin1(name), 150, 6, 280, 22);
-    edit->SetReadOnly(true);
+    edit->EditField()->setReadOnly(true);  // picked, not typed; the button stays
     return edit;
   };
   CustomerOrderButtonEdit = field("CustomerOrderButtonEdit");
@@ -332,6 +332,9 @@ TOVStdSignalCreationForm::TOVStdSignalCreationForm(const TOVContainedFormArgs& a
     edit = MakeControl<TOVUnitEdit>(this, box, prefix + QStringLiteral("UnitEdit"), 100, 55, 105, 22);
     edit->SetUnitSpace(true);
     edit->SetUnitPos(uspRight);
+    edit->SetAllowKeyEdit(true);
+    edit->SetIncrement(1);
+    edit->SetPageSize(10);
     none->OnClick = [this, minimum](TObject*) { LimitClicked(minimum, SignalLimitNone); };
     threshold->OnClick = [this, minimum](TObject*) { LimitClicked(minimum, SignalLimitParameter); };
     specific->OnClick = [this, minimum](TObject*) { LimitClicked(minimum, SignalLimitValue); };
@@ -378,7 +381,7 @@ TOVStdSignalCreationForm::TOVStdSignalCreationForm(const TOVContainedFormArgs& a
   // Item page.
   MakeControl<TLabel>(this, DBItemSheet, QString(), 12, 16, 130, 16)->SetCaption(QStringLiteral("Item:"));
   MiscItemButtonEdit = MakeControl<TOVButtonEdit>(this, DBItemSheet, QStringLiteral("MiscItemButtonEdit"), 150, 12, 280, 22);
-  MiscItemButtonEdit->SetReadOnly(true);
+  MiscItemButtonEdit->EditField()->setReadOnly(true);
   MiscItemButtonEdit->OnButtonClick = [this](TObject*) { PickFieldObject(sofMiscItem); };
 
   PickObject = [this](TOVSignalObjectField f, int32_t& id, QString& text) { return DefaultPick(f, id, text); };
@@ -514,6 +517,8 @@ void TOVStdSignalCreationForm::SetupForType(uint8_t type) {
   if (EngineType(type)) {
     MrpDrpRadioButton->SetChecked(false);
     PlanningEngineRadioButton->SetChecked(true);
+    // A button checked already runs no handler: the new signal gets its engine all the same.
+    PlanningEngineRadioButton->Click();
   }
   const std::optional<TTypeLayout> layout = LayoutOf(type);
   if (!ItemPageType(type) && !EngineType(type) && layout) {

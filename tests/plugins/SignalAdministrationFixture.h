@@ -9,6 +9,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 
+#include "framework/OVExtDefs_UNT.h"
 #include "orvane/demo/DemoData.h"
 #include "platform/vcl/Resources.h"
 #include "plugins/common/OVQuorvinMappers_CO.h"
