@@ -553,11 +553,14 @@ void TOVSignalAdministrator::ToolbarButtonClick(int32_t cookie, bool down) {
 
 // ---- the actions
 
-void TOVSignalAdministrator::CreateSignal(TOVSADSignal& signal) {
+bool TOVSignalAdministrator::CreateSignal(TOVSADSignal& signal) {
   const ComPtr<IOVSession> session = GetSession();
-  if (!session) return;
+  if (!session) return false;
+  signal.ServerID = COVAPIInvalidRecordID;
   CreateServerSignal(*session, signal);
-  if (ComPtr<IOVSignal> server = session->FindSignal(signal.ServerID)) server->Set_SendsEvent(true);
+  const ComPtr<IOVSignal> server = signal.ServerID > 0 ? session->FindSignal(signal.ServerID) : nullptr;
+  if (server) server->Set_SendsEvent(true);
+  return server != nullptr;
 }
 
 void TOVSignalAdministrator::AddNewSignal() {
@@ -568,10 +571,7 @@ void TOVSignalAdministrator::AddNewSignal() {
   if (result != mrOk || !reference->Signal()) return;
   std::unique_ptr<TOVSADSignal> second = SplitMinMaxSignal(reference->Signal());
   for (std::unique_ptr<TOVSADSignal>* made : {&reference->Signal(), &second})
-    if (*made) {
-      CreateSignal(**made);
-      AddSignalItem(std::move(*made));
-    }
+    if (*made && CreateSignal(**made)) AddSignalItem(std::move(*made));
   UpdateSignalButtons();
 }
 
@@ -587,14 +587,21 @@ void TOVSignalAdministrator::EditSelectedSignal() {
   // The new signals first: the old one goes only once they are made.
   std::unique_ptr<TOVSADSignal> second = SplitMinMaxSignal(reference->Signal());
   QList<int32_t> made;
+  const auto undo = [&] {
+    for (int32_t id : made) DeleteServerSignal(id);
+  };
   try {
     for (std::unique_ptr<TOVSADSignal>* signal : {&reference->Signal(), &second})
       if (*signal) {
-        CreateSignal(**signal);
+        if (!CreateSignal(**signal)) {
+          undo();
+          ShowError(QStringLiteral("The signal could not be made; the former one is kept."));
+          return;
+        }
         made << (*signal)->ServerID;
       }
   } catch (...) {
-    for (int32_t id : made) DeleteServerSignal(id);
+    undo();
     throw;
   }
   DeleteServerSignal(oldID);

@@ -73,7 +73,8 @@ class TOVSignalAdministrator : public TOVDataAppletForm {
   int32_t DeleteServerSignal(int32_t serverID);
   // The server's name of a signal and its texts, read through the applet.
   std::unique_ptr<TOVSADSignal> ReadSignal(IOVSignal& server);
-  void CreateSignal(TOVSADSignal& signal);
+  // Makes the signal on the server; false when the server has none after it (a type without a name).
+  bool CreateSignal(TOVSADSignal& signal);
 
   // The dialogs and the question, replaceable (the tests answer them). A
   // dialog verb gets the signal holder; its result is the modal result.

@@ -1,5 +1,7 @@
 #include "plugins/signaladministration/OVSignalCreationForm_FRM.h"
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 
 #include "controls/OVButtonEdit_CMP.h"
@@ -206,6 +208,24 @@ void TOVSignalCreationForm::AfterConstruction() {
 
 TDataModuleClass TOVSignalCreationForm::GetDataModuleClass() {
   return DataModuleClassOf<TOVSignalCreationDataModule>();
+}
+
+void TOVSignalCreationForm::LoadClassContext() {
+  TOVDataModalForm::LoadClassContext();
+  int left = ReadPersistentPropertyWithDefault(QStringLiteral("CreationWizardLeft"), -1).ToInteger();
+  int top = ReadPersistentPropertyWithDefault(QStringLiteral("CreationWizardTop"), -1).ToInteger();
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect free = screen->availableGeometry();
+    if (left < 0) left = free.left() + (free.width() - width()) / 2;
+    if (top < 0) top = free.top() + (free.height() - height()) / 2;
+  }
+  move(std::max(left, 0), std::max(top, 0));
+}
+
+void TOVSignalCreationForm::SaveClassContext() {
+  TOVDataModalForm::SaveClassContext();
+  WritePersistentProperty(QStringLiteral("CreationWizardLeft"), x());
+  WritePersistentProperty(QStringLiteral("CreationWizardTop"), y());
 }
 
 void TOVSignalCreationForm::SetSignalReference(const OleVariant& infos) { SignalReference = SignalReferenceOf(infos); }
@@ -419,6 +439,20 @@ void TOVStdSignalCreationForm::BeforeFormIsVisible() {
   AdjustHeight();
   SignalCategoryComboBox->setCurrentIndex(0);
   SelectCategory(0);
+}
+
+void TOVStdSignalCreationForm::LoadClassContext() {
+  TOVSignalCreationForm::LoadClassContext();
+  LastItemPickerView = ReadPersistentPropertyWithDefault(QStringLiteral("COVLastItemPickerView"), 0).ToInteger();
+  LastResourcePickerView = ReadPersistentPropertyWithDefault(QStringLiteral("COVLastResourcePickerView"), 0).ToInteger();
+  LastSitePickerView = ReadPersistentPropertyWithDefault(QStringLiteral("COVLastSitePickerView"), 0).ToInteger();
+}
+
+void TOVStdSignalCreationForm::SaveClassContext() {
+  TOVSignalCreationForm::SaveClassContext();
+  WritePersistentProperty(QStringLiteral("COVLastItemPickerView"), LastItemPickerView);
+  WritePersistentProperty(QStringLiteral("COVLastResourcePickerView"), LastResourcePickerView);
+  WritePersistentProperty(QStringLiteral("COVLastSitePickerView"), LastSitePickerView);
 }
 
 void TOVStdSignalCreationForm::RequiredClasses(TOVRequiredClassesList& list) {
@@ -771,10 +805,10 @@ void TOVStdSignalCreationForm::AdjustHeight() {
 // ---- TOVSignalEditionForm
 
 TOVSignalEditionForm::TOVSignalEditionForm(const TOVContainedFormArgs& args) : TOVModalForm(args) {
-  auto* buttons = new TOVModalButtonBar(this, this);
-  buttons->SetName(QStringLiteral("ModalButtonBar"));
-  buttons->SetButtons({ovmbCancel});
-  buttons->OnModalButtonClick = [this](TObject*, TOVModalButton) { SetModalResult(mrCancel); };
+  ModalButtonBar = new TOVModalButtonBar(this, this);
+  ModalButtonBar->SetName(QStringLiteral("ModalButtonBar"));
+  ModalButtonBar->SetButtons({ovmbCancel});
+  ModalButtonBar->OnModalButtonClick = [this](TObject*, TOVModalButton) { SetModalResult(mrCancel); };
   auto* notice = new TLabel(this, this);
   notice->SetName(QStringLiteral("NotBuiltLabel"));
   notice->SetCaption(QStringLiteral("This window is not available in this version."));

@@ -60,6 +60,9 @@ class TOVSignalCreationForm : public TOVDataModalForm {
   void UpdateWizardButtons();
 
   TDataModuleClass GetDataModuleClass() override;
+  // "CreationWizardLeft" and "CreationWizardTop"; -1: centred on the screen.
+  void LoadClassContext() override;
+  void SaveClassContext() override;
 
   ComPtr<IOVSignalReference> SignalReference;
 
@@ -118,6 +121,9 @@ class TOVStdSignalCreationForm : public TOVSignalCreationForm {
   void PreviousPage() override;
   void AdjustHeight() override;
   void BeforeFormIsVisible() override;
+  // The selector views last used, per picker kind.
+  void LoadClassContext() override;
+  void SaveClassContext() override;
 
   void SelectCategory(int index);
   void SignalsListBoxClick();
@@ -179,4 +185,5 @@ class TOVSignalEditionForm : public TOVModalForm {
   OV_CLASS(TOVSignalEditionForm, TOVModalForm)
  public:
   explicit TOVSignalEditionForm(const TOVContainedFormArgs& args);
+  TOVModalButtonBar* ModalButtonBar = nullptr;
 };

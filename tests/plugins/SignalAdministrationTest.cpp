@@ -219,6 +219,69 @@ TEST_F(SignalsAppletTest, TheIntervalHeaderSortsUpThenDownAndTheCommentHeaderUp)
             (QStringList{kLatenessCaption, kEngineCaption, kInventoryCaption}));
 }
 
+TEST_F(SignalsAppletTest, EditingMakesTheNewSignalsBeforeTheOldOneGoes) {
+  ASSERT_TRUE(applet = OpenApplet());
+  QTreeWidgetItem* item = ItemNamed(applet, kInventoryCaption);
+  ASSERT_TRUE(item);
+  const int32_t old = applet->SignalOf(item)->ServerID;
+  applet->SignalListView->SetItemFocused(item);
+  // A signal the server cannot make (type 29 has no name): the old one stays.
+  applet->RunSignalDialog = [](const QString& verb, IOVSignalReference* holder) {
+    EXPECT_EQ(verb, SignalEditorVerbGUID);
+    EXPECT_EQ(holder->Signal()->ServerID, -1) << "a clone without the server id";
+    auto unnamed = std::make_unique<TOVEngineSignal>();
+    unnamed->SignalType = 29;
+    holder->Signal() = std::move(unnamed);
+    return int(mrOk);
+  };
+  applet->EditSelectedSignal();
+  EXPECT_TRUE(documentSession->FindSignal(old));
+  EXPECT_EQ(Errors.size(), 1);
+  // Both limits: two signals in place of the old one.
+  applet->SignalListView->SetItemFocused(applet->FindSignalItem(old));
+  applet->RunSignalDialog = [](const QString&, IOVSignalReference* holder) {
+    auto* p = dynamic_cast<TOVParamSignal*>(holder->Signal().get());
+    EXPECT_TRUE(p);
+    if (!p) return int(mrCancel);
+    p->SetMinKind(SignalLimitValue);
+    p->MinValue = 10;
+    p->SetMaxKind(SignalLimitValue);
+    p->MaxValue = 90;
+    return int(mrOk);
+  };
+  applet->EditSelectedSignal();
+  EXPECT_FALSE(documentSession->FindSignal(old));
+  EXPECT_FALSE(applet->FindSignalItem(old));
+  EXPECT_EQ(applet->SignalListView->ItemCount(), 4);
+  QStringList minimums;
+  for (int i = 0; i < applet->SignalListView->ItemCount(); ++i)
+    if (applet->SignalListView->Items(i)->text(TOVSignalAdministrator::NameColumn) == kInventoryCaption)
+      minimums << applet->SignalListView->Items(i)->text(TOVSignalAdministrator::MinimumColumn) +
+                      QLatin1Char('/') + applet->SignalListView->Items(i)->text(TOVSignalAdministrator::MaximumColumn);
+  EXPECT_EQ(minimums.size(), 2);
+  // The editor of this version says it is not available and gives 2: nothing changes.
+  applet->RunSignalDialog = [this](const QString& verb, IOVSignalReference* holder) {
+    QTimer::singleShot(0, [] {
+      auto* shown = dynamic_cast<TOVSignalEditionForm*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(shown);
+      TButton* cancel = shown->ModalButtonBar->ModalButton(ovmbCancel);
+      EXPECT_TRUE(cancel);
+      if (cancel) QTest::mouseClick(cancel, Qt::LeftButton);
+      else shown->SetModalResult(mrAbort);
+    });
+    const ComPtr<IOVContainerForm> self = QueryTo<IOVContainerForm>(applet->FormControler()->GetUnknown());
+    const OleVariant result = browser->ExecuteVerbWithInfos(verb, self.get(), OleVariant(ComPtr<IUnknown>(holder)));
+    EXPECT_EQ(result.ToInteger(), 2);
+    return result.ToInteger();
+  };
+  const int before = applet->SignalListView->ItemCount();
+  applet->SignalListView->SetItemFocused(applet->SignalListView->Items(0));
+  const int32_t kept = applet->SignalOf(applet->SignalListView->Items(0))->ServerID;
+  applet->EditSelectedSignal();
+  EXPECT_EQ(applet->SignalListView->ItemCount(), before);
+  EXPECT_TRUE(documentSession->FindSignal(kept));
+}
+
 TEST_F(SignalsAppletTest, TheViewerMayNotChangeSignals) {
   ASSERT_TRUE(applet = OpenApplet(orvane::demo::kViewer));
   EXPECT_TRUE(applet->SignalsReadOnly);
