@@ -32,7 +32,7 @@ TOVQuorvinTypeStatusMapper::TOVQuorvinTypeStatusMapper() {
   AddCouple(baseNumber, 700, 700);
 
   // Class types: 108, 124 and 179 have no server class; 119 is not mapped;
-  // from 146 on the server's numbers shift by one.
+  // from 146 on the server's numbers shift by one; 183 is the signal instance.
   const QString classType = QStringLiteral("U_TBOClassType");
   AddIdentity(*this, classType, 0, 107);
   AddCouple(classType, 108, int32_t(COVAPIInvalidClassID));
@@ -43,6 +43,7 @@ TOVQuorvinTypeStatusMapper::TOVQuorvinTypeStatusMapper() {
   AddCouple(classType, 146, 178);
   for (int32_t value = 147; value <= 178; ++value) AddCouple(classType, value, value - 1);
   AddCouple(classType, 179, int32_t(COVAPIInvalidClassID));
+  AddCouple(classType, 183, 182);
 
   AddIdentity(*this, QStringLiteral("U_TBOCustomerType"), 0, 3);
   AddIdentity(*this, QStringLiteral("U_TBOSupplierType"), 0, 3);

@@ -53,7 +53,8 @@ TEST(QuorvinMappersTest, TheTypeAndStatusTableMapsBothWays) {
   } cases[] = {
       {ClassType, 146, false, 178},   {ClassType, 178, true, 146},    {ClassType, 146, true, 147},
       {ClassType, 119, false, 119},   {ClassType, 108, false, -1},    {ClassType, 124, false, -1},
-      {ClassType, 179, false, -1},    {ClassType, -1, true, 108},     {ClassType, 145, false, 145},
+      {ClassType, 179, false, -1},    {ClassType, 183, false, 182},   {ClassType, -1, true, 108},
+      {ClassType, 145, false, 145},
       {ClassType, 178, false, 177},   {ClassType, 177, true, 178},    {TransactionType, 13, false, 13},
       {TransactionType, 13, true, 14}, {TransactionType, 14, false, 13}, {TransactionType, 15, false, 14},
       {BaseNumber, 90, false, 270},   {BaseNumber, 270, true, 90},    {BaseNumber, 700, false, 700},
@@ -69,7 +70,7 @@ TEST(QuorvinMappersTest, TheTypeAndStatusTableMapsBothWays) {
 TEST(QuorvinMappersTest, TheTypeAndStatusTableHoldsItsRunsInOrder) {
   ComPtr<TOVQuorvinTypeStatusMapper> mapper(new TOVQuorvinTypeStatusMapper);
   const std::vector<TOVCoupleInfos>& couples = mapper->Couples();
-  ASSERT_EQ(couples.size(), 248u);
+  ASSERT_EQ(couples.size(), 249u);
   // Runs of one domain as (domain, count); first values ascend within each.
   std::vector<std::pair<QString, int>> runs;
   for (size_t i = 0; i < couples.size(); ++i) {
@@ -82,7 +83,7 @@ TEST(QuorvinMappersTest, TheTypeAndStatusTableHoldsItsRunsInOrder) {
       {BaseNumber, 1}, {"U_TBORcmAllocType", 4}, {BaseNumber, 1}, {"U_TBOAllocationOrigin", 10},
       {"U_TBOPlanConstraintType", 5}, {"U_TBOConstraintType", 4}, {"U_TBOOrderQuantityMethod", 4},
       {"U_TBOPeriodType", 5}, {"U_TBOQualifierType", 4}, {BaseNumber, 2}, {"U_TBOSOStatus", 5},
-      {TransactionType, 15}, {BaseNumber, 1}, {ClassType, 179}, {"U_TBOCustomerType", 4}, {"U_TBOSupplierType", 4}};
+      {TransactionType, 15}, {BaseNumber, 1}, {ClassType, 180}, {"U_TBOCustomerType", 4}, {"U_TBOSupplierType", 4}};
   EXPECT_EQ(runs, expected);
   for (const TOVCoupleInfos& couple : couples) {
     EXPECT_EQ(couple.Domain.VarType(), varOleStr);

@@ -11,4 +11,5 @@ inline constexpr const char* kProfileModules[] = {
     "OVSynchronizedPlanningPlugIn",
     "OVDeliveryAnalysisPlugIn", "OVMultiSiteProcessModelingPlugIn", "OVResourcesUtilizationAnalysisPlugIn",
     "OVInventoryAnalysisPlugIn", "OVTransactionPlugIn", "OVBucketsPlugIn", "OVPlanMonitorPlugIn",
+    "OVSignalAdministrationPlugIn",
     "OVTopTierPlugIn", "OVVYLPlugIn"};
