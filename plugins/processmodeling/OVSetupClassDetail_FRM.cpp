@@ -534,8 +534,9 @@ void TOVSetupClassDetailForm::NotificationFromContainer(const QString& id, OleVa
     ForceReload = Added = true;
     RefreshContext();
   } else if (id == QLatin1String("DeleteSetupClass")) {
+    // Only the class shown goes, never the first one a reopened table stands on.
+    if (ClassID() == COVAPIInvalidRecordID) return;
     m.OpenTables();
-    if (setupClass.IsEmpty()) return;
     ForceReload = Deleted = true;
     RefreshContext();
     setupClass.Delete();

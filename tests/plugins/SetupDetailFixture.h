@@ -14,6 +14,7 @@
 #include "framework/OVDragObject_CMP.h"
 #include "pickers/OVSetupMatrixGrid_CMP.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Panels.h"
 #include "platform/vcl/Resources.h"
 #include "plugins/common/OVQuorvinMappers_CO.h"
 #include "plugins/core/OVCorePlugIn_CO.h"

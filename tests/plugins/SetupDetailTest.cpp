@@ -243,6 +243,11 @@ TEST_F(SetupClassDetailTest, ResourcesAreLinkedByADropAndUnlinkedWithoutAQuestio
 TEST_F(SetupClassDetailTest, AddReportsTheNewClassAndDeleteTakesValuesAndTransitionsAtTheCommit) {
   TOVSetupClassDetailForm* form = OpenClass();
   ASSERT_TRUE(form);
+  // No class shown: nothing to delete.
+  const int classes = Ids("BOSetupClass", {}, form->GetTopBRTriggerTransaction().get()).size();
+  Notify(form, QStringLiteral("DeleteSetupClass"), OleVariant(1));
+  EXPECT_EQ(Ids("BOSetupClass", {}, form->GetTopBRTriggerTransaction().get()).size(), classes);
+  EXPECT_TRUE(selector->Calls.isEmpty());
   ShowClass(form, "COLOUR");
   Notify(form, QStringLiteral("AddSetupClass"), VarArrayOf({OleVariant(QStringLiteral("NEWCLASS")), OleVariant(QString()),
                                                            OleVariant(COVAPIInvalidRecordID)}));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Panels.h"
 #include "tests/plugins/SetupDetailFixture.h"
 
 namespace {
