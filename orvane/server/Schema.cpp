@@ -69,7 +69,8 @@ bool IsIdentifier(QStringView name) {
 
 bool FieldDef::IsStored() const { return type != OA_TYPE_INDEX && reverseName.isEmpty(); }
 bool FieldDef::IsLinkIndex() const {
-  return type == OA_TYPE_INDEX && detailField.isEmpty() && complementName.isEmpty() && throughPath.isEmpty();
+  return type == OA_TYPE_INDEX && detailField.isEmpty() && complementName.isEmpty() && throughPath.isEmpty() &&
+         pairName.isEmpty();
 }
 
 const FieldDef* ClassDef::Field(QStringView fieldName) const {
@@ -190,6 +191,8 @@ void Schema::Load(const QByteArray& json) {
       f->complementName = fo.value(u"complementOf").toString();
       f->throughPath = fo.value(u"through").toString();
       f->reverseName = fo.value(u"reverseOf").toString();
+      f->pairName = fo.value(u"pairOf").toString();
+      f->cascade = fo.value(u"cascade").toBool();
       f->enumId = fo.value(u"enum").toInt();
       f->holdsClassId = fo.value(u"source").toString() == u"classId";
       f->copiesCode = fo.value(u"source").toString() == u"code";
@@ -260,6 +263,16 @@ void Schema::Link() {
                    .arg(cls->name, f->name, f->complementName));
         f->complementOf = other;
       }
+      if (!f->pairName.isEmpty()) {
+        const FieldDef* other = f->related ? f->related->Field(f->pairName) : nullptr;
+        if (f->type != OA_TYPE_INDEX || !f->detailField.isEmpty() || !other || !other->IsLinkIndex() ||
+            !cls->IsA(other->related))
+          Fail(QStringLiteral("index %1.%2: %3 is no N-N index of %4 holding it")
+                   .arg(cls->name, f->name, f->pairName, f->relatedClassName));
+        f->pairOf = other;
+      }
+      if (f->cascade && f->type != OA_TYPE_REFERENCE)
+        Fail(QStringLiteral("field %1.%2: only a reference cascades").arg(cls->name, f->name));
       if (!f->throughPath.isEmpty()) {
         const QStringList parts = f->throughPath.split(u'.');
         const FieldDef* index = parts.size() == 2 ? cls->Field(parts[0]) : nullptr;

@@ -40,6 +40,8 @@ struct FieldDef {
   QString throughPath;     // index fields: "index.reference": the distinct objects the members of index refer to
   const FieldDef* throughIndex = nullptr;
   const FieldDef* throughReference = nullptr;
+  QString pairName;        // index fields: the N-N index of the related class whose links this one reads from the other end
+  const FieldDef* pairOf = nullptr;
   QString reverseName;     // reference fields: the related class's reference naming this object; the first referrer
   const FieldDef* reverseOf = nullptr;
   int32_t enumId = 0;
@@ -49,6 +51,7 @@ struct FieldDef {
   bool copiesCode = false;    // the server keeps it equal to the object's code
   bool writeOnly = false;     // a password: kept as a hash outside the class table, read as null
   bool weak = false;          // a reference that does not keep its object: destroying it is not refused
+  bool cascade = false;       // a reference to the owner: destroying the owner destroys the object too
   QVariant defaultValue;   // null: none
   const ClassDef* owner = nullptr;
   int index = -1;  // in the fields of its owner, the same in every class that inherits it
@@ -56,6 +59,7 @@ struct FieldDef {
   bool IsStored() const;       // has a column in its class's table
   bool IsLinkIndex() const;    // an N-N index kept in a link table
   bool IsComplementIndex() const { return complementOf != nullptr; }  // computed, never linked
+  bool IsPairIndex() const { return !pairName.isEmpty(); }             // the links of pairOf, master and member swapped
   bool IsThroughIndex() const { return !throughPath.isEmpty(); }       // computed, never linked
   bool IsReverseReference() const { return !reverseName.isEmpty(); }   // computed, never stored
 };

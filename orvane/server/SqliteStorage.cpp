@@ -611,6 +611,13 @@ class SqliteStorage final : public Storage {
       while (s.Step()) ids.push_back(int32_t(s.Column(0).toLongLong()));
       return ids;
     }
+    if (index.IsPairIndex()) {
+      std::vector<int32_t> ids;
+      Statement s = Query("SELECT master FROM " + LinkTableOf(*index.pairOf) + " WHERE member = ?1 ORDER BY master");
+      s.Bind(1, qint64(masterId));
+      while (s.Step()) ids.push_back(int32_t(s.Column(0).toLongLong()));
+      return ids;
+    }
     if (index.IsComplementIndex()) {
       std::vector<int32_t> all = Extent(*index.related), held = Members(*index.complementOf, masterId), rest;
       std::sort(all.begin(), all.end());

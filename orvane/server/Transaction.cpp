@@ -274,12 +274,21 @@ std::vector<int32_t> ChangeSet::Overlay(std::vector<int32_t> base,
 }
 
 std::vector<int32_t> ChangeSet::OverlayLinks(std::vector<int32_t> base, const FieldDef& index, int32_t master) const {
-  const auto ofMaster = [&](const auto& it) { return it->first.index == &index && it->first.master == master; };
-  for (auto it = links.lower_bound({&index, master, INT32_MIN}); it != links.end() && ofMaster(it); ++it) {
-    if (it->second.added)
-      base.push_back(it->first.member);
+  const auto apply = [&](bool added, int32_t other) {
+    if (added)
+      base.push_back(other);
     else
-      std::erase(base, it->first.member);
+      std::erase(base, other);
+  };
+  if (index.IsPairIndex()) {
+    // The pair's links that hold the master as their member.
+    const auto ofPair = [&](const auto& it) { return it->first.index == index.pairOf; };
+    for (auto it = links.lower_bound({index.pairOf, INT32_MIN, INT32_MIN}); it != links.end() && ofPair(it); ++it)
+      if (it->first.member == master) apply(it->second.added, it->first.master);
+  } else {
+    const auto ofMaster = [&](const auto& it) { return it->first.index == &index && it->first.master == master; };
+    for (auto it = links.lower_bound({&index, master, INT32_MIN}); it != links.end() && ofMaster(it); ++it)
+      apply(it->second.added, it->first.member);
   }
   std::erase_if(base, [&](int32_t id) {
     const Object* object = objects.Find(id);
@@ -291,7 +300,7 @@ std::vector<int32_t> ChangeSet::OverlayLinks(std::vector<int32_t> base, const Fi
 // Transaction -------------------------------------------------------------------
 
 std::vector<int32_t> Transaction::Members(const FieldDef& index, int32_t masterId) {
-  if (index.IsLinkIndex()) return LinkMembers(index, masterId);
+  if (index.IsLinkIndex() || index.IsPairIndex()) return LinkMembers(index, masterId);
   if (index.IsComplementIndex()) {
     // Every object of the related class that the other index does not hold, in id order.
     std::vector<int32_t> all = Extent(*index.related);
@@ -680,6 +689,11 @@ int32_t ReadWriteTransaction::Destroy(int32_t id) {
     AddError(OA_ACCESS_DENIED, 1, id, row->cls->id);
     return OA_ACCESS_DENIED;
   }
+  if (std::vector<int32_t> going = WithOwned({id}); going.size() > 1) {
+    int32_t count = 0;
+    const int32_t status = DestroyAll(going, count);
+    return status == OA_DELETE_REFUSED_ERRORS ? OA_DELETE_REFUSED : status;
+  }
   if (!Referrers(*row->cls, id).empty()) {
     AddError(OA_DELETE_REFUSED, 1, id, row->cls->id);
     return OA_DELETE_REFUSED;
@@ -695,9 +709,32 @@ void ReadWriteTransaction::AddChangedIds(std::vector<int32_t>& ids) const {
   m_parent->AddChangedIds(ids);
 }
 
-int32_t ReadWriteTransaction::DestroyAll(const std::vector<int32_t>& ids, int32_t& count) {
+std::vector<int32_t> ReadWriteTransaction::WithOwned(std::vector<int32_t> ids) {
+  std::vector<std::pair<const ClassDef*, const FieldDef*>> owning;
+  for (const auto& c : Data().Meta()->Classes())
+    for (const auto& f : c->ownFields)
+      if (f->cascade) owning.emplace_back(c.get(), f.get());
+  std::set<int32_t> going(ids.begin(), ids.end());
+  if (owning.empty()) return ids;
+  while (!ids.empty()) {
+    std::vector<int32_t> next;
+    for (int32_t id : ids) {
+      const ClassDef* cls = ClassOf(id);
+      if (!cls) continue;
+      for (const auto& [c, f] : owning)
+        if (cls->IsA(f->related))
+          for (int32_t owned : FindByField(*c, *f, qint64(id)))
+            if (going.insert(owned).second) next.push_back(owned);
+    }
+    ids = std::move(next);
+  }
+  return {going.begin(), going.end()};
+}
+
+int32_t ReadWriteTransaction::DestroyAll(const std::vector<int32_t>& given, int32_t& count) {
   count = 0;
   if (m_readOnly) return OA_READ_ONLY_GRANTED;
+  const std::vector<int32_t> ids = WithOwned(given);
   std::vector<Row> rows;
   for (int32_t id : ids)
     if (auto row = Read(id)) rows.push_back(std::move(*row));
@@ -775,7 +812,7 @@ int32_t ReadWriteTransaction::Link(int32_t masterId, const QString& indexName, i
       return LinkByReference(*owner, *reverse, masterId, add);
     return OA_UNDEFINED;
   }
-  if (!index->IsLinkIndex()) return OA_UNDEFINED;
+  if (!index->IsLinkIndex() && !index->IsPairIndex()) return OA_UNDEFINED;
   const auto member = Read(memberId);
   if (!member || !member->cls->IsA(index->related)) return OA_RECORD_NOT_FOUND;
   if (!m_session->MayWrite(*master->cls, index, int(Operation::Set))) {
@@ -785,12 +822,14 @@ int32_t ReadWriteTransaction::Link(int32_t masterId, const QString& indexName, i
   const auto members = LinkMembers(*index, masterId);
   const bool linked = std::binary_search(members.begin(), members.end(), memberId);
   if (linked == add) return add ? OA_OK : OA_RECORD_NOT_FOUND;
-  const ChangeSet::LinkKey key{index, masterId, memberId};
+  // A pair's link is the other index's, seen from its member.
+  const ChangeSet::LinkKey key = index->IsPairIndex() ? ChangeSet::LinkKey{index->pairOf, memberId, masterId}
+                                                      : ChangeSet::LinkKey{index, masterId, memberId};
   auto it = m_changes.links.find(key);
   if (it != m_changes.links.end())
     m_changes.links.erase(it);  // undoes this transaction's own opposite change
   else
-    m_changes.links[key] = {add, master->cls};
+    m_changes.links[key] = {add, index->IsPairIndex() ? member->cls : master->cls};
   TouchLinks();
   return OA_OK;
 }

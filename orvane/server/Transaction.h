@@ -280,6 +280,8 @@ class ReadWriteTransaction final : public Transaction {
   int32_t Destroy(int32_t id);
   // Every one of the objects (ids of existing objects), or none of them.
   int32_t DestroyAll(const std::vector<int32_t>& ids, int32_t& count);
+  // The objects and, through references marked cascade, all that they own (in id order).
+  std::vector<int32_t> WithOwned(std::vector<int32_t> ids);
   // The objects and, over and over, whatever refers to what goes (one search
   // per reference field and round): all of them, or none (1040 as Destroy).
   int32_t DestroyWithReferrers(const std::vector<int32_t>& ids, int32_t& count);

@@ -22,8 +22,6 @@ class TOVProcessModelingNotBuiltForm : public TOVDataAppletForm {
     using TOVProcessModelingNotBuiltForm::TOVProcessModelingNotBuiltForm;     \
   };
 
-OV_PROCESS_NOT_BUILT_FORM(TOVSetupClassDetailForm)
-OV_PROCESS_NOT_BUILT_FORM(TOVSetupValueDetailForm)
 OV_PROCESS_NOT_BUILT_FORM(TOVSetupOptimizationRuleForm)
 OV_PROCESS_NOT_BUILT_FORM(TOVOperationForm)
 

@@ -1,6 +1,8 @@
 #include "plugins/processmodeling/OVProcessModelingPlugin_CO.h"
 
 #include "plugins/processmodeling/OVProcessModelingLaterForms_FRM.h"
+#include "plugins/processmodeling/OVSetupClassDetail_FRM.h"
+#include "plugins/processmodeling/OVSetupValueDetail_FRM.h"
 #include "plugins/processmodeling/OVSourcingProcess_FRM.h"
 
 namespace {

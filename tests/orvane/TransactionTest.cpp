@@ -549,6 +549,47 @@ TEST_F(TransactionTest, NNLinksAreMadeAndUndoneByIndexName) {
   EXPECT_EQ(OADestroyLink(check, 70, "setupClassApplyPV", 60), OA_RECORD_NOT_FOUND) << "the old one is gone";
 }
 
+TEST_F(TransactionTest, APairedIndexHoldsTheLinksOfTheOtherIndexFromItsMember) {
+  const OAHandle trn = Start(root);
+  EXPECT_EQ(Get(trn, 60, "productionResourceApplyPV.Count()"), "1");
+  ASSERT_EQ(OADestroyLink(trn, 60, "productionResourceApplyPV", 70), 0);
+  EXPECT_EQ(Get(trn, 70, "setupClassApplyPV.Count()"), "1");
+  EXPECT_EQ(Get(trn, 60, "productionResourceApplyPV.Count()"), "0");
+  EXPECT_EQ(OADestroyLink(trn, 70, "setupClassApplyPV", 60), OA_RECORD_NOT_FOUND) << "one link, from either end";
+  EXPECT_EQ(OACreateNewLink(trn, 60, "productionResourceApplyPV", 21), OA_RECORD_NOT_FOUND) << "not a resource";
+  ASSERT_EQ(OACreateNewLink(trn, 61, "productionResourceApplyPV", 70), 0) << "linked already: stays one";
+  ASSERT_EQ(Commit(trn), 0);
+  EXPECT_EQ(Get(root, 70, "setupClassApplyPV.Count()"), "1");
+  EXPECT_EQ(Get(root, 60, "productionResourceApplyPV.Count()"), "0");
+  EXPECT_EQ(Get(root, 61, "productionResourceApplyPV.Count()"), "1");
+}
+
+TEST_F(TransactionTest, ObjectsOwnedThroughACascadingReferenceGoWithTheirOwner) {
+  const OAHandle trn = Start(root);
+  int32_t a = -1, b = -1, other = -1, ab = -1, toA = -1, own = -1;
+  ASSERT_EQ(Create(trn, "BOSetupValue", {Str("code", "A"), Ref("setupClassP", 60)}, &a), 0);
+  ASSERT_EQ(Create(trn, "BOSetupValue", {Str("code", "B"), Ref("setupClassP", 60)}, &b), 0);
+  ASSERT_EQ(Create(trn, "BOSetupValue", {Str("code", "X"), Ref("setupClassP", 61)}, &other), 0);
+  ASSERT_EQ(Create(trn, "BOValueTransition", {Ref("setupValueFromP", a), Ref("setupValueToP", b)}, &ab), 0);
+  ASSERT_EQ(Create(trn, "BOValueTransition", {Ref("setupValueFromP", other), Ref("setupValueToP", a)}, &toA), 0);
+  ASSERT_EQ(Create(trn, "BOValueTransition", {Ref("setupValueFromP", other), Ref("setupValueToP", other)}, &own), 0);
+  ASSERT_EQ(Commit(trn), 0);
+
+  // Something else that refers to an owned object keeps the owner.
+  const OAHandle refused = Start(root);
+  int32_t start = -1;
+  ASSERT_EQ(Create(refused, "BOStartValue", {Ref("setupValueP", other), Ref("productionResourceP", 70)}, &start), 0);
+  EXPECT_EQ(Destroy(refused, 61), OA_DELETE_REFUSED);
+  EXPECT_EQ(Get(refused, other, "code"), "X");
+
+  const OAHandle going = Start(root);
+  ASSERT_EQ(Destroy(going, 60), 0);
+  ASSERT_EQ(Commit(going), 0);
+  for (int32_t id : {60, a, b, ab, toA}) EXPECT_EQ(Get(root, id, "id"), "(none)") << id;
+  for (int32_t id : {61, other, own}) EXPECT_NE(Get(root, id, "id"), "(none)") << id;
+  EXPECT_EQ(Get(root, 70, "setupClassApplyPV.Count()"), "1");
+}
+
 TEST_F(TransactionTest, DestroyingWhatOthersReferToIsRefusedWithErrors) {
   const OAHandle trn = Start(root);
   EXPECT_EQ(Destroy(trn, 21), OA_DELETE_REFUSED);
