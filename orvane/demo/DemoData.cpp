@@ -190,8 +190,8 @@ class Generator {
                           {99, "capacity resource details", &Generator::CapacityResourceDetails},
                           {99, "customer order totals", &Generator::CustomerOrders},
                           {99, "a warehouse order planned two days later than before", &Generator::WarehouseOrderMove},
-                          {99, "the planner's signals", &Generator::Signals},
-                          {99, "setup classes and values in detail", &Generator::SetupRules}};
+                          {99, "setup classes and values in detail", &Generator::SetupRules},
+                          {99, "the planner's signals", &Generator::Signals}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
