@@ -35,6 +35,7 @@
 #include "orvane/demo/DemoMaps.h"
 #include "orvane/demo/DemoProcessSteps.h"
 #include "orvane/demo/DemoResourceExceptions.h"
+#include "orvane/demo/DemoResourcePlan.h"
 #include "orvane/demo/DemoResourceGroups.h"
 #include "orvane/demo/DemoResources.h"
 #include "orvane/demo/DemoWriter.h"
@@ -189,7 +190,9 @@ class Generator {
                           {99, "capacity resource details", &Generator::CapacityResourceDetails},
                           {99, "customer order totals", &Generator::CustomerOrders},
                           {99, "a warehouse order planned two days later than before", &Generator::WarehouseOrderMove},
-                          {99, "the planner's signals", &Generator::Signals}};
+                          {99, "the planner's signals", &Generator::Signals},
+                          {99, "resource plan steps on second units and across the horizon start",
+                           &Generator::ResourcePlanSteps}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1575,6 +1578,7 @@ class Generator {
     MakeAlternativeItems(w, ids);
   }
   void ResourceExceptions() { MakeResourceExceptions(w); }
+  void ResourcePlanSteps() { MakeResourcePlanSteps(w); }
   void ResourceSubGroups() { MakeResourceSubGroups(w); }
   void OperationCodes() { MakeOperationCodes(w); }
   void ProcessStepNetworks() {

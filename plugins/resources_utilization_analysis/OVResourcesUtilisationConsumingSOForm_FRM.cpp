@@ -847,7 +847,7 @@ bool TOVResourcesUtilisationConsumingSOForm::AddRequestsFromContext(IOVMasterDat
 
 void TOVResourcesUtilisationConsumingSOForm::DragOver(TObject* source, bool& accept) {
   accept = false;
-  if (ExternalMaster || !dynamic_cast<TOVDragObject*>(source)) return;
+  if (ExternalMaster || !source || source->ClassName() != QLatin1String("TOVDragObject")) return;
   try {
     accept = HasObjectKeys(DraggedMasterData(source).get());
   } catch (const Exception&) {
@@ -953,7 +953,7 @@ void TOVResourcesUtilisationConsumingSOForm::Notified(IOVMasterData* master, boo
                      std::none_of(std::begin(Kinds), std::end(Kinds),
                                   [this](const TKind& k) { return k.classID == DrillDownClassID; })))
       AddRequestsFromContext(master, TOVRequestKind(kind));
-  if (orders == 1 && DragInfoListView->ItemCount() == 0) {
+  if (byOrder && orders == 1 && DragInfoListView->ItemCount() == 0) {
     const OleVariant order = ValueFor(master, kManufacturingOrderKey);
     if (!order.IsNull() && !order.IsEmpty()) LoadManufacturingOrder(order.ToInteger());
   }
@@ -1063,7 +1063,7 @@ void TOVResourcesUtilisationConsumingSOForm::CreateSOStepMetrics() {
     RequestQueued = true;
     return;
   }
-  if (DragInfoListView->ItemCount() == 0 && ManufacturingOrderID == COVAPIInvalidRecordID) {
+  if (DragInfoListView->ItemCount() == 0) {
     ClearAll();
     RefreshGantt();
     return;
@@ -1122,10 +1122,6 @@ void TOVResourcesUtilisationConsumingSOForm::SOStepServiceUpdate(int32_t code) {
     TOVSOStepCopy copy;
     copy.HorizonStart = HorizonOptions ? HorizonOptions->Get_StartDate() : HorizonStart;
     copy.HorizonEnd = HorizonOptions ? HorizonOptions->Get_EndDate() : HorizonEnd;
-    if (FilteredSupplyOrder != COVAPIInvalidRecordID) {
-      copy.HorizonStart = HorizonStart;
-      copy.HorizonEnd = HorizonEnd;
-    }
     copy.GraphVisible = !GraphPanel->isHidden();
     copy.FilteredSupplyOrder = FilteredSupplyOrder;
     copy.Progress = [this](int percent, const QString& text) {

@@ -9,6 +9,7 @@
 #include "data/OVDataSet_CMP_Services.h"
 #include "framework/OVRequiredKeys_UNT.h"
 #include "grids/OVMemoryDataset_CMP.h"
+#include "orvane/demo/DemoData.h"
 #include "platform/vcl/SysUtils.h"
 #include "plugins/resources_utilization_analysis/OVResourcesUtilisationConsumingSOForm_FRM.h"
 #include "plugins/supplymanagement/OVContextCompare_O.h"
@@ -124,9 +125,9 @@ class ResourcePlanTest : public ResourcesUtilizationAnalysisTest {
 
 TDateTime PlanDay(int month, int day, double hours = 0) { return EncodeDate(2026, month, day) + hours / 24; }
 
-// The demo plans the half year from its day of generation.
-TDateTime PlanFrom() { return std::trunc(double(Now())); }
-TDateTime PlanTo() { return PlanFrom() + 190; }
+// The demo's planning horizon.
+TDateTime PlanFrom() { return std::trunc(25569.0 + double(orvane::demo::kHorizonStart) / 86400); }
+TDateTime PlanTo() { return std::ceil(25569.0 + double(orvane::demo::kHorizonEnd) / 86400); }
 
 double NumberOf(TDataSet& dataSet, const char* field) { return dataSet.FieldByName(QString::fromLatin1(field))->AsFloat(); }
 
@@ -744,5 +745,43 @@ TEST_F(ResourcePlanTest, OptionsPositionsAndTheSelectorsViewAreKeptForTheNextApp
   EXPECT_EQ(applet->Picker->Get_SelectedView(), 2);
   // Finite capacity names the planned dates.
   EXPECT_EQ(applet->GanttChart->BottomAxis()->Title().Caption, QStringLiteral("Planned Date"));
+  ClosePlan(applet);
+}
+
+TEST_F(ResourcePlanTest, TheSmallDemoPlansWhatThePlanShows) {
+  TPlan* applet = OpenPlan(false);
+  ASSERT_TRUE(applet);
+  TOVTable sites(nullptr);
+  sites.SetTransaction(Reading());
+  sites.SetTableName(QStringLiteral("BOSite"));
+  sites.Open();
+  for (sites.First(); !sites.Eof(); sites.Next()) applet->AddEntry(rkSite, sites.GetRecordID());
+  const TDateTime start = 25569.0 + double(orvane::demo::kHorizonStart) / 86400;
+  SetClip(applet, start, PlanTo());
+  applet->CreateSOStepMetrics();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !applet->GetAreDBServicesRunning() && !applet->GetBusy(); }, 60000));
+  ASSERT_DOUBLE_EQ(applet->HorizonOptions->Get_StartDate(), start);
+  TDataSet& points = *applet->DataModule->RPPointsMemoryDataset;
+  std::map<int32_t, std::set<int32_t>> unitsWithSteps;  // resource: units
+  bool crossing = false, specialized = false;
+  for (points.First(); !points.Eof(); points.Next()) {
+    unitsWithSteps[points.FieldByName(QStringLiteral("ResourceID"))->AsInteger()].insert(
+        points.FieldByName(QStringLiteral("ResourceUnitID"))->AsInteger());
+    crossing = crossing || (points.FieldByName(QStringLiteral("StartDate"))->AsDateTime() < start &&
+                            points.FieldByName(QStringLiteral("EndDate"))->AsDateTime() > start);
+    specialized = specialized || points.FieldByName(QStringLiteral("SpecializedOperation"))->AsBoolean();
+  }
+  EXPECT_TRUE(std::any_of(unitsWithSteps.begin(), unitsWithSteps.end(), [](const auto& r) { return r.second.size() > 1; }))
+      << "steps on two units of one resource";
+  EXPECT_TRUE(crossing) << "a step crossing the horizon start";
+  EXPECT_TRUE(specialized) << "a step of a specialized operation";
+  // A warehouse item with a valid distribution process.
+  TOVResourcesUtilisationConsumingSODataModule& m = *applet->DataModule;
+  m.WarehouseItemTable->Open();
+  m.DistributionProcessTable->Open();
+  bool distributed = false;
+  for (m.WarehouseItemTable->First(); !m.WarehouseItemTable->Eof() && !distributed; m.WarehouseItemTable->Next())
+    distributed = !m.DistributionProcessTable->IsEmpty();
+  EXPECT_TRUE(distributed);
   ClosePlan(applet);
 }
