@@ -191,7 +191,7 @@ class Generator {
                           {99, "customer order totals", &Generator::CustomerOrders},
                           {99, "a warehouse order planned two days later than before", &Generator::WarehouseOrderMove},
                           {99, "the planner's signals", &Generator::Signals},
-                          {99, "resource plan steps on second units and across the horizon start",
+                          {99, "a resource plan step on a second unit",
                            &Generator::ResourcePlanSteps}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));

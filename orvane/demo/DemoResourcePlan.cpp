@@ -13,17 +13,14 @@ void MakeResourcePlanSteps(Writer& w) {
   w.ForEach("BOProductionResource", {"defNbrUnits"},
             [&](int32_t id, const OAField* values) { units[id] = values[0].value.asInt; });
   struct Step {
-    int32_t id, actual, infinite, resource;
-    int64_t start;
+    int32_t actual, infinite, resource;
   };
   std::vector<Step> steps;
   w.ForEach("BOOperationStep",
-            {"actualResourceAssignmentP", "infiniteResourceAssignmentP", "actualResourceAssignmentP.resourceP",
-             "actualResourceAssignmentP.startDate"},
-            [&](int32_t id, const OAField* values) {
+            {"actualResourceAssignmentP", "infiniteResourceAssignmentP", "actualResourceAssignmentP.resourceP"},
+            [&](int32_t, const OAField* values) {
               if (values[0].value.asInt > 0 && values[1].value.asInt > 0)
-                steps.push_back({id, values[0].value.asInt, values[1].value.asInt, values[2].value.asInt,
-                                 values[3].value.asInt64});
+                steps.push_back({values[0].value.asInt, values[1].value.asInt, values[2].value.asInt});
             });
   if (steps.empty()) return;
   auto integer = [](int32_t value) {
@@ -37,14 +34,6 @@ void MakeResourcePlanSteps(Writer& w) {
       w.Set("BOResourceAssignment", "unit", {{s->actual, integer(2)}, {s->infinite, integer(2)}});
       break;
     }
-  const Step* first = &steps.front();
-  for (const Step& s : steps)
-    if (s.start > 0 && s.start < first->start) first = &s;
-  OAField start{};
-  start.type = OA_TYPE_DATE_TIME;
-  start.value.asInt64 = kHorizonStart - 4 * 3600;
-  w.Set("BOResourceAssignment", "startDate", {{first->actual, start}, {first->infinite, start}});
-  w.Set("BOOperationStep", "plannedStartDate", {{first->id, start}});
 }
 
 }  // namespace orvane::demo

@@ -1,13 +1,12 @@
 #pragma once
-// The resource plan's units and horizon edge: a step of the demo databases.
+// The resource plan's second units: a step of the demo databases.
 
 namespace orvane::demo {
 
 class Writer;
 
 // The last step on a production resource of two or more units runs on its
-// second unit; the first step of the plan starts four hours before the
-// horizon, so that it crosses the horizon's start.
+// second unit.
 void MakeResourcePlanSteps(Writer& w);
 
 }  // namespace orvane::demo

@@ -804,7 +804,8 @@ void TOVResourcesUtilisationConsumingSOForm::SetStepListOnly(bool value) {
     GridPageControl->SetActivePage(StepsTabSheet);
   } else {
     SeriesDataAppletTool->SetAlign(alBottom);
-    SeriesDataAppletTool->SetHeight(std::max(1, height() / 2));
+    // (while the applet is made it has no size yet: the stored height stays)
+    if (!m_loading) SeriesDataAppletTool->SetHeight(std::max(1, height() / 2));
     GraphPanel->SetAlign(alClient);
     GraphPanel->SetVisible(true);
   }

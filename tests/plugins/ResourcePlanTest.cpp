@@ -549,7 +549,6 @@ TEST_F(ResourcePlanTest, TenDrillDownEntriesAndTheGridOnlyLayout) {
   ASSERT_EQ(list.Count(), 10);
   for (int i = 0; i < 10; ++i) {
     SCOPED_TRACE(i);
-    const TOVRequiredImageInfos& image = list.Image(i);
     OleVariant caption;
     int32_t classType = 0, position = 0;
     QString index;
@@ -565,7 +564,6 @@ TEST_F(ResourcePlanTest, TenDrillDownEntriesAndTheGridOnlyLayout) {
     ASSERT_TRUE(list.GetKeyInfos(i, 0, key, count));
     EXPECT_EQ(key, QLatin1String(entries[i].key));
     EXPECT_EQ(list.GetKeyInfos(i, 2, key, count), entries[i].dates);
-    (void)image;
   }
   EXPECT_EQ(services->Texts.value(13935), QStringLiteral("Supply Order Step List (Manufacturing Order)"));
 
@@ -756,25 +754,35 @@ TEST_F(ResourcePlanTest, TheSmallDemoPlansWhatThePlanShows) {
   sites.SetTableName(QStringLiteral("BOSite"));
   sites.Open();
   for (sites.First(); !sites.Eof(); sites.Next()) applet->AddEntry(rkSite, sites.GetRecordID());
-  const TDateTime start = 25569.0 + double(orvane::demo::kHorizonStart) / 86400;
-  SetClip(applet, start, PlanTo());
-  applet->CreateSOStepMetrics();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !applet->GetAreDBServicesRunning() && !applet->GetBusy(); }, 60000));
-  ASSERT_DOUBLE_EQ(applet->HorizonOptions->Get_StartDate(), start);
+  const auto load = [&](TDateTime start) {
+    SetClip(applet, start, PlanTo());
+    applet->CreateSOStepMetrics();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !applet->GetAreDBServicesRunning() && !applet->GetBusy(); }, 60000));
+  };
+  load(PlanFrom());
   TDataSet& points = *applet->DataModule->RPPointsMemoryDataset;
   std::map<int32_t, std::set<int32_t>> unitsWithSteps;  // resource: units
-  bool crossing = false, specialized = false;
+  bool specialized = false;
+  int32_t overnight = -1;  // a step over a midnight, and that midnight
+  TDateTime midnight = 0;
   for (points.First(); !points.Eof(); points.Next()) {
     unitsWithSteps[points.FieldByName(QStringLiteral("ResourceID"))->AsInteger()].insert(
         points.FieldByName(QStringLiteral("ResourceUnitID"))->AsInteger());
-    crossing = crossing || (points.FieldByName(QStringLiteral("StartDate"))->AsDateTime() < start &&
-                            points.FieldByName(QStringLiteral("EndDate"))->AsDateTime() > start);
     specialized = specialized || points.FieldByName(QStringLiteral("SpecializedOperation"))->AsBoolean();
+    const TDateTime start = points.FieldByName(QStringLiteral("StartDate"))->AsDateTime();
+    if (overnight < 0 && std::floor(start) + 1 < points.FieldByName(QStringLiteral("EndDate"))->AsDateTime()) {
+      overnight = points.FieldByName(QStringLiteral("SOStepsID"))->AsInteger();
+      midnight = std::floor(start) + 1;
+    }
   }
   EXPECT_TRUE(std::any_of(unitsWithSteps.begin(), unitsWithSteps.end(), [](const auto& r) { return r.second.size() > 1; }))
       << "steps on two units of one resource";
-  EXPECT_TRUE(crossing) << "a step crossing the horizon start";
   EXPECT_TRUE(specialized) << "a step of a specialized operation";
+  // A horizon starting at that midnight shows the step crossing its start, with its own start.
+  ASSERT_GT(overnight, 0);
+  load(midnight);
+  ASSERT_TRUE(points.Locate(QStringLiteral("SOStepsID"), OleVariant(overnight), {}));
+  EXPECT_LT(points.FieldByName(QStringLiteral("StartDate"))->AsDateTime(), midnight);
   // A warehouse item with a valid distribution process.
   TOVResourcesUtilisationConsumingSODataModule& m = *applet->DataModule;
   m.WarehouseItemTable->Open();
