@@ -36,6 +36,7 @@
 #include "orvane/demo/DemoMaps.h"
 #include "orvane/demo/DemoProcessSteps.h"
 #include "orvane/demo/DemoResourceExceptions.h"
+#include "orvane/demo/DemoResourcePlan.h"
 #include "orvane/demo/DemoResourceGroups.h"
 #include "orvane/demo/DemoResources.h"
 #include "orvane/demo/DemoWriter.h"
@@ -191,6 +192,7 @@ class Generator {
                           {99, "customer order totals", &Generator::CustomerOrders},
                           {99, "a warehouse order planned two days later than before", &Generator::WarehouseOrderMove},
                           {99, "setup classes and values in detail", &Generator::SetupRules},
+                          {99, "a resource plan step on a second unit", &Generator::ResourcePlanSteps},
                           {99, "the planner's signals", &Generator::Signals}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
@@ -1577,6 +1579,7 @@ class Generator {
     MakeAlternativeItems(w, ids);
   }
   void ResourceExceptions() { MakeResourceExceptions(w); }
+  void ResourcePlanSteps() { MakeResourcePlanSteps(w); }
   void ResourceSubGroups() { MakeResourceSubGroups(w); }
   void OperationCodes() { MakeOperationCodes(w); }
   void ProcessStepNetworks() {

@@ -1,5 +1,6 @@
 #include "plugins/resources_utilization_analysis/OVResourcesUtilizationAnalysisPlugIn_CO.h"
 
+#include "plugins/resources_utilization_analysis/OVResourcesUtilisationConsumingSOForm_FRM.h"
 #include "plugins/resources_utilization_analysis/OVResourcesUtilizationAnalysisForm_FRM.h"
 #include "plugins/resources_utilization_analysis/OVResourcesUtilizationLaterForms_FRM.h"
 

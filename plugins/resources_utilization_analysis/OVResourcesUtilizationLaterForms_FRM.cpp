@@ -9,7 +9,6 @@ const TFormResourceBuilder Inherited = [](TComponent&) {};
 
 const TFormResourceRegistration notBuiltResource(TOVResourcesUtilizationNotBuiltForm::StaticClass(),
                                                  [](TComponent& form) { static_cast<TForm&>(form).resize(360, 200); });
-const TFormResourceRegistration resourcePlanResource(TOVResourcesUtilisationConsumingSOForm::StaticClass(), Inherited);
 const TFormResourceRegistration capacityResource(TOVCapacityUtilizationForm::StaticClass(), Inherited);
 
 }  // namespace

@@ -13,12 +13,6 @@ class TOVResourcesUtilizationNotBuiltForm : public TOVDataAppletForm {
   explicit TOVResourcesUtilizationNotBuiltForm(const TOVContainedFormArgs& args);
 };
 
-class TOVResourcesUtilisationConsumingSOForm : public TOVResourcesUtilizationNotBuiltForm {
-  OV_CLASS(TOVResourcesUtilisationConsumingSOForm, TOVResourcesUtilizationNotBuiltForm)
- public:
-  using TOVResourcesUtilizationNotBuiltForm::TOVResourcesUtilizationNotBuiltForm;
-};
-
 class TOVCapacityUtilizationForm : public TOVResourcesUtilizationNotBuiltForm {
   OV_CLASS(TOVCapacityUtilizationForm, TOVResourcesUtilizationNotBuiltForm)
  public:

@@ -61,6 +61,7 @@ class TRUServices : public TImplements<TPlugInServicesDouble, IOVPreferencesServ
   HRESULT ResetToDefaults() override { return S_OK; }
   // As the international service: whole days from the start, at least one.
   double RoundUpToWholeDays(double start, double end) override { return start + std::max(1.0, std::ceil(end - start)); }
+  int32_t SecondsBetween(double start, double end) override { return int32_t(std::llround((end - start) * 86400)); }
   HRESULT DisablePreference(const QString&) override { return S_OK; }
   HRESULT Get_DisabledCount(int32_t& value) override { return value = 0, S_OK; }
   HRESULT Get_DisabledPreferences(int32_t, QString& value) override { return value.clear(), S_OK; }
@@ -136,7 +137,8 @@ class ResourcesUtilizationAnalysisTest
     return accept;
   }
   // The applet's published context as "key=value" texts.
-  static QStringList Context(TApplet* applet) {
+  template <class TAnyApplet>
+  static QStringList Context(TAnyApplet* applet) {
     ComPtr<IOVMasterData> master = applet->GetMasterInterface();
     int32_t count = 0;
     master->Get_Count(count);

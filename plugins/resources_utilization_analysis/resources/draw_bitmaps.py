@@ -117,6 +117,39 @@ def options():
     return g
 
 
+def arrows(color):
+    # A bar moved to another row.
+    g = gantt()
+    g.line(8, 1, 8, 6, color)
+    g.line(6, 4, 8, 6, color)
+    g.line(10, 4, 8, 6, color)
+    return g
+
+
+def subcontract():
+    g = core.Glyph()
+    g.box(1, 5, 8, 9, BLUE, BLACK)
+    g.line(9, 7, 14, 7, BLACK)
+    g.line(12, 5, 14, 7, BLACK)
+    g.line(12, 9, 14, 7, BLACK)
+    return g
+
+
+def replan():
+    g = gantt()
+    g.line(1, 15, 14, 15, RED)
+    return g
+
+
+def column_selector():
+    g = core.Glyph()
+    g.box(1, 2, 14, 13, WHITE, BLACK)
+    for x in (5, 10):
+        g.line(x, 2, x, 13, GRAY)
+    g.fill(6, 3, 9, 12, NAVY)
+    return g
+
+
 if __name__ == "__main__":
     for name, draw in [("{A28B9987-9981-11D1-83B4-006097B00644}", lambda: bars([RED, YELLOW, GREEN])),
                        ("{F30ED73F-6735-11D1-83A6-006097B00644}", load_line),
@@ -127,5 +160,9 @@ if __name__ == "__main__":
                        ("COVBMP_RUG_REQUEST", request), ("COVBMP_RUG_RESOURCE_GRAPH", load_line),
                        ("COVBMP_RUG_DETAILLED_GRAPH", stacked), ("COVBMP_CMN_GROUP_DAY", lambda: group(1)),
                        ("COVBMP_CMN_GROUP_WEEK", lambda: group(4)), ("COVBMP_CMN_GROUP_MONTH", lambda: group(8)),
-                       ("COVBMP_CMN_GROUP_YEAR", lambda: group(12)), ("COVBMP_CMN_OPTIONS", options)]:
+                       ("COVBMP_CMN_GROUP_YEAR", lambda: group(12)), ("COVBMP_CMN_OPTIONS", options),
+                       ("COVBMP_RUG_PLAN_REQUEST", request), ("COVBMP_RUG_PLAN_GRAPH", gantt),
+                       ("COVBMP_RUG_SUBCONTRACT", subcontract), ("COVBMP_RUG_ALT_SITE", lambda: arrows(GREEN)),
+                       ("COVBMP_RUG_ALT_RSC", lambda: arrows(RED)), ("COVBMP_RUG_IBOR", replan),
+                       ("COVBMP_CMN_COLUMN_SELECTOR", column_selector)]:
         draw().save(name, HERE)
