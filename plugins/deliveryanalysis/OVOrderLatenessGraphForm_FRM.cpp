@@ -1282,6 +1282,7 @@ void AppendLegend(TDataSet& dataSet, int32_t id, const QString& code) {
 }  // namespace
 
 void TOVOrderLatenessGraphForm::ClearPoints() {
+  ShowAllPoints();
   for (TDataSet* dataSet : std::initializer_list<TDataSet*>{DataModule->CustomerDataset, DataModule->SiteDataset,
                                                            DataModule->ItemsDataset, DataModule->PointsDataset})
     EmptyDataset(*dataSet);
@@ -1407,6 +1408,7 @@ void TOVOrderLatenessGraphForm::BeginPoints() {
   TOVOrderLatenessDataModule& m = *DataModule;
   for (TDataSet* dataSet : std::initializer_list<TDataSet*>{m.SiteDataset, m.ItemsDataset, m.PointsDataset})
     if (!dataSet->Active()) dataSet->Open();
+  ShowAllPoints();
   TOVMemoryDataset& points = *m.PointsDataset;
   m_calcFields = points.OnCalcFields;
   points.OnCalcFields = nullptr;
@@ -1509,8 +1511,10 @@ void TOVOrderLatenessGraphForm::AppendPoint(TOVTable& rows, bool listMode) {
     if (siteLegend == COVAPIInvalidRecordID)
       siteLegend = FindSiteGroupEntry(IntegerOf(rows, kItemOf + QStringLiteral("siteP.siteGroupP")));
     const QString family = kItemOf + QStringLiteral("[BOWarehouseSKUItem].warehouseItemFamilyP.");
+    // Item and item family entries carry the item's code, not the warehouse item's.
     itemsLegend = first({kItemOf + QStringLiteral("uniqueCode"), kItemOf + QStringLiteral("code"),
-                         family + QStringLiteral("uniqueCode"), family + QStringLiteral("code"),
+                         kItemOf + QStringLiteral("itemP.code"), family + QStringLiteral("uniqueCode"),
+                         family + QStringLiteral("code"), family + QStringLiteral("itemP.code"),
                          QStringLiteral("buyerPlannerP.uniqueCode"),
                          kItemOf + QStringLiteral("planningWarehouseItemGroupP.code")});
   } else {

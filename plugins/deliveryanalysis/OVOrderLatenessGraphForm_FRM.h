@@ -8,6 +8,7 @@
 // customer order line ("Expediting").
 
 #include <memory>
+#include <set>
 
 #include "osframework/OVDataAppletForm_FRM.h"
 #include "plugins/deliveryanalysis/OVOrderLatenessDataModule_DM.h"
@@ -116,6 +117,8 @@ class TOVOrderLatenessGraphForm : public TOVDataAppletForm {
   void ValidateRequestList();
   int32_t FindSiteGroupEntry(int32_t siteGroupID);
   void SetNeedsUpdate(bool value);
+  // The day-aligned range of the points' planned dates (fromZero: a zero bound is not yet set).
+  void WidenDates(TDateTime planned, bool fromZero);
   // Whether the drag carries something the request list takes in this order mode.
   bool MainChartDragOver(TObject* source);
   void MainChartDragDrop(TObject* source, bool onChart);
@@ -142,6 +145,10 @@ class TOVOrderLatenessGraphForm : public TOVDataAppletForm {
   QString BuildDrawSortField() const;
   void AdjustLegendMode();
   void BindLegendDataset();
+  // The chart view makes series only of legend rows: points without one (an
+  // order of no customer entry in the customers legend) are left out of it and of the grid.
+  void FilterPointsByLegend(TDataSet& legend, const QString& field);
+  void ShowAllPoints();
   void RequestKindsPresent(bool& customers, bool& locations, bool& items) const;
   void ApplyRadiusRatio(bool repaint);
   void ApplyRadiusFilter(bool apply);
@@ -266,10 +273,10 @@ class TOVOrderLatenessGraphForm : public TOVDataAppletForm {
   // A point per answer row, between the dataset's BeginUpdate and EndUpdate.
   void AppendPoints(TOVTable& rows, bool listMode, const QString& progressText);
   void AppendPoint(TOVTable& rows, bool listMode);
-  void WidenDates(TDateTime planned, bool fromZero);
   // Sets the legend mode of the kind; whether the entry was new.
   bool AddEntry(int32_t kind, int32_t id, const QString& code);
   bool m_closing = false;
+  std::set<int32_t> m_chartOrders;  // the orders of the points the chart shows
   void AttachPointEvents();
   TDataSetNotifyEvent m_calcFields;
 };

@@ -342,7 +342,40 @@ void TOVOrderLatenessGraphForm::BindLegendDataset() {
     LegendDataSource->SetDataSet(legends[mode]);
     OVChartView->DataIdField = QString::fromLatin1(kLegendFields[mode]);
   }
-  if (TDataSet* legend = LegendDataSource->DataSet(); legend && legend->Active()) legend->Refresh();
+  if (TDataSet* legend = LegendDataSource->DataSet(); legend && legend->Active()) {
+    legend->Refresh();
+    if (mode <= 5) FilterPointsByLegend(*legend, OVChartView->DataIdField);
+  }
+}
+
+void TOVOrderLatenessGraphForm::FilterPointsByLegend(TDataSet& legend, const QString& field) {
+  ShowAllPoints();
+  std::set<int32_t> ids;
+  for (legend.First(); !legend.Eof(); legend.Next()) ids.insert(legend.FieldByName(QStringLiteral("ID"))->AsInteger());
+  legend.First();
+  TOVMemoryDataset& points = *DataModule->PointsDataset;
+  points.DisableControls();
+  m_chartOrders.clear();
+  bool every = true;
+  for (points.First(); !points.Eof(); points.Next()) {
+    if (ids.count(points.FieldByName(field)->AsInteger()))
+      m_chartOrders.insert(points.FieldByName(QStringLiteral("OrderID"))->AsInteger());
+    else
+      every = false;
+  }
+  points.First();
+  points.EnableControls();
+  if (every) return;
+  const TFilterRecordEvent inChart = [this](TDataSet* dataSet, bool& accept) {
+    accept = m_chartOrders.count(dataSet->FieldByName(QStringLiteral("OrderID"))->AsInteger()) > 0;
+  };
+  points.SetOnFilterRecord(inChart);
+  DataModule->SortedPointsDataset->SetOnFilterRecord(inChart);
+}
+
+void TOVOrderLatenessGraphForm::ShowAllPoints() {
+  for (TOVMemoryDataset* dataSet : {DataModule->PointsDataset, DataModule->SortedPointsDataset})
+    if (dataSet->OnFilterRecord()) dataSet->SetOnFilterRecord({});
 }
 
 TColor TOVOrderLatenessGraphForm::ColorByName(const char* name) const {
