@@ -37,7 +37,7 @@
 namespace order_lateness_form {
 
 constexpr int32_t SShowSelectors = 14116, SShowLegend = 14117, SShowIndicators = 14118, SShowOptions = 14119,
-                  SOptionsCaption = 14122, SShowSeriesData = 14125,
+                  SLatenessAxis = 14120, SPlannedDateAxis = 14121, SOptionsCaption = 14122, SShowSeriesData = 14125,
                   SShowRequest = 14126, SShowGraph = 14127, SItem = 14156, SExpediteOrder = 14177,
                   SDemandOrder = 14178, SSupplyOrder = 14179, SBusinessPartner = 14192, SLocation = 14193,
                   SDecreasedLateness = 14218;
@@ -408,6 +408,8 @@ void TOVOrderLatenessGraphForm::AfterConstruction() {
 
   SetReadOnlyApplet(false);
   MainChart->SetRegistryPath(GetHistoryRegistryKey());
+  MainChart->LeftAxis()->Title().Caption = Text(SLatenessAxis);
+  MainChart->BottomAxis()->Title().Caption = Text(SPlannedDateAxis);
   SetNeedsUpdate(false);
   MasterSupplyOrderID = COVAPIInvalidRecordID;
   DetailMode = false;
@@ -1031,7 +1033,7 @@ void TOVOrderLatenessGraphForm::GridPopupMenuPopup() {
   TOVMemoryDataset* points = DataModule ? DataModule->PointsDataset : nullptr;
   const bool current = points && points->Active() && !points->IsEmpty();
   HideCurrentOrderMenuItem->SetChecked(current && points->FieldByName(QStringLiteral("hide"))->AsBoolean());
-  ShowAllOrdersMenuItem->SetEnabled(false);
+  ShowAllOrdersMenuItem->SetEnabled(HasHiddenBubbles());
   ExpediteMenuItem->SetVisible(ExpeditingAvailable);
   ExpediteSeparator->SetVisible(ExpeditingAvailable);
   ExpediteMenuItem->SetEnabled(CanExpedite());
