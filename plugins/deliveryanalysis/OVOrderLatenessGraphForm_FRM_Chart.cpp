@@ -27,7 +27,7 @@
 
 namespace order_lateness_chart {
 
-constexpr int32_t SLateness = 14120, SPlannedDate = 14121, SWarehouse = 14154, SSite = 14155, SItemCaption = 14156,
+constexpr int32_t SWarehouse = 14154, SSite = 14155, SItemCaption = 14156,
                   SDemandOrderTitle = 14178, SSupplyOrderTitle = 14179, SEarly = 14185, SLate = 14187, SProject = 14188,
                   SValue = 14189, SRevenues = 14190, SProfit = 14191, SOrderType = 14194, SLatenessType = 14195,
                   SOnTimeThreshold = 14196, SFrom = 14206, STo = 14207, SOrderCode = 14213;
