@@ -296,6 +296,8 @@ QString TOVOrderLatenessGraphForm::BuildDrawSortField() const {
 void TOVOrderLatenessGraphForm::RebuildChart() {
   if (!DataModule || !OVChartView || m_closing) return;
   OVChartView->SetActive(false);
+  // The mode first: the draw order groups the points by its field.
+  AdjustLegendMode();
   const int n = SortPointsBySize();
   SeriesDefinition->GetColorMethod = Options->LegendMode == 5 ? ovcmValueColorEvent : ovcmGenerateWithIdField;
   OVChartView->SetHorizonStartDate(n > 0 ? DataStart : HorizonStart);
@@ -304,7 +306,6 @@ void TOVOrderLatenessGraphForm::RebuildChart() {
   OVChartView->SetUseHorizon(true);
   OVChartView->DrawSortField = BuildDrawSortField();
   OVChartView->EnableMetrics = false;
-  AdjustLegendMode();
   BindLegendDataset();
   OVChartView->SetActive(true);
   ApplyRadiusFilter(true);
