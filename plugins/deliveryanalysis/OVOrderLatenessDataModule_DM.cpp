@@ -36,6 +36,8 @@ QStringList ListModeRowFields() {
                                        "orderP.warehouseItemP.siteP.siteGroupP.code",
                                        "orderP.warehouseItemP.[BOWarehouseSKUItem].warehouseItemFamilyP.code",
                                        "orderP.warehouseItemP.[BOWarehouseSKUItem].warehouseItemFamilyP.uniqueCode",
+                                       "orderP.warehouseItemP.[BOWarehouseSKUItem].warehouseItemFamilyP.itemP.code",
+                                       "orderP.warehouseItemP.itemP.code",
                                        "orderP.warehouseItemP.planningWarehouseItemGroupP.code",
                                        "orderP.[BODemandOrder].[BOCustomerOrderLine].customerOrderP.code",
                                        "orderP.[BOSupplyOrder].[BOPlannedSupplyOrder].[BOPurchaseOrder].supplierBuyFromP.code"};

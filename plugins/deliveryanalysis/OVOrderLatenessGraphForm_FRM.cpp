@@ -1,6 +1,7 @@
 #include "plugins/deliveryanalysis/OVOrderLatenessGraphForm_FRM.h"
 
 #include <cmath>
+#include <set>
 
 #include "charts/OVChartDBGrid_CMP.h"
 #include "charts/OVChartLegend_CMP.h"
@@ -10,6 +11,7 @@
 #include "controls/OVAppletTool_CMP.h"
 #include "controls/OVDragDropListView_CMP.h"
 #include "data/OVAPI_UNT.h"
+#include "framework/OVDragObject_CMP.h"
 #include "foundation/OVDateFunc_UNT.h"
 #include "foundation/OVDateGroup_UNT.h"
 #include "framework/OVOptions_TLB.h"
@@ -35,7 +37,7 @@
 namespace order_lateness_form {
 
 constexpr int32_t SShowSelectors = 14116, SShowLegend = 14117, SShowIndicators = 14118, SShowOptions = 14119,
-                  SOptionsCaption = 14122, SShowSeriesData = 14125,
+                  SLatenessAxis = 14120, SPlannedDateAxis = 14121, SOptionsCaption = 14122, SShowSeriesData = 14125,
                   SShowRequest = 14126, SShowGraph = 14127, SItem = 14156, SExpediteOrder = 14177,
                   SDemandOrder = 14178, SSupplyOrder = 14179, SBusinessPartner = 14192, SLocation = 14193,
                   SDecreasedLateness = 14218;
@@ -124,6 +126,7 @@ TOVOrderLatenessGraphForm::TOVOrderLatenessGraphForm(const TOVContainedFormArgs&
   CreateLayout();
   CreateIndicators();
   CreateSeriesData();
+  CreateChart();
 }
 
 TOVOrderLatenessGraphForm::~TOVOrderLatenessGraphForm() {
@@ -196,6 +199,25 @@ void TOVOrderLatenessGraphForm::CreateLayout() {
   DragInfoListView->AddColumn(QStringLiteral("Types"), 120);
   DragInfoListView->SetReadOnly(true);
   DragInfoListView->SetRowSelect(true);
+  DragInfoListView->SetMultiSelect(true);
+  DragInfoListView->OnInsert = [this](TObject*, QTreeWidgetItem*) {
+    if (!m_closing && Options) SetNeedsUpdate(true);
+  };
+  DragInfoListView->OnDeletion = [this](TObject*, QTreeWidgetItem*) { DragInfoListViewDeletion(); };
+  RequestPopupMenu = new TPopupMenu(this);
+  RequestPopupMenu->SetName(QStringLiteral("RequestPopupMenu"));
+  auto requestItem = [this](TMenuItem*& member, const char* name, const char* caption, void (TOVOrderLatenessGraphForm::*click)()) {
+    member = new TMenuItem(this);
+    member->SetName(QString::fromLatin1(name));
+    member->SetCaption(QString::fromLatin1(caption));
+    member->OnClick = [this, click](TObject*) { (this->*click)(); };
+    RequestPopupMenu->Items()->Add(member);
+  };
+  requestItem(RequestDeleteMenuItem, "RequestDeleteMenuItem", "Remove", &TOVOrderLatenessGraphForm::RequestDeleteMenuItemClick);
+  requestItem(RequestDeleteAllMenuItem, "RequestDeleteAllMenuItem", "Remove All",
+              &TOVOrderLatenessGraphForm::RequestDeleteAllMenuItemClick);
+  RequestPopupMenu->OnPopup = [this](TObject*) { RequestPopupMenuPopup(); };
+  DragInfoListView->SetPopupMenu(RequestPopupMenu);
 
   MainChart = MakeControl<TOVChart>(this, GraphTabSheet, QStringLiteral("MainChart"));
   MainChart->SetAlign(alClient);
@@ -213,6 +235,11 @@ void TOVOrderLatenessGraphForm::CreateLayout() {
   MainChartLegend->SetAlign(alClient);
   MainChartLegend->SetSorted(true);
   MainChartLegend->SetChart(MainChart);
+  // Drops on the chart load at once; drops on the list wait for "Update".
+  MainChart->OnDragOver = DragInfoListView->OnDragOver = [this](TObject*, TObject* source, int, int, TDragState,
+                                                                bool& accept) { accept = MainChartDragOver(source); };
+  MainChart->OnDragDrop = [this](TObject*, TObject* source, int, int) { MainChartDragDrop(source, true); };
+  DragInfoListView->OnDragDrop = [this](TObject*, TObject* source, int, int) { MainChartDragDrop(source, false); };
 }
 
 void TOVOrderLatenessGraphForm::CreateIndicators() {
@@ -381,6 +408,8 @@ void TOVOrderLatenessGraphForm::AfterConstruction() {
 
   SetReadOnlyApplet(false);
   MainChart->SetRegistryPath(GetHistoryRegistryKey());
+  MainChart->LeftAxis()->Title().Caption = Text(SLatenessAxis);
+  MainChart->BottomAxis()->Title().Caption = Text(SPlannedDateAxis);
   SetNeedsUpdate(false);
   MasterSupplyOrderID = COVAPIInvalidRecordID;
   DetailMode = false;
@@ -1004,7 +1033,7 @@ void TOVOrderLatenessGraphForm::GridPopupMenuPopup() {
   TOVMemoryDataset* points = DataModule ? DataModule->PointsDataset : nullptr;
   const bool current = points && points->Active() && !points->IsEmpty();
   HideCurrentOrderMenuItem->SetChecked(current && points->FieldByName(QStringLiteral("hide"))->AsBoolean());
-  ShowAllOrdersMenuItem->SetEnabled(false);
+  ShowAllOrdersMenuItem->SetEnabled(HasHiddenBubbles());
   ExpediteMenuItem->SetVisible(ExpeditingAvailable);
   ExpediteSeparator->SetVisible(ExpeditingAvailable);
   ExpediteMenuItem->SetEnabled(CanExpedite());
@@ -1017,11 +1046,225 @@ void TOVOrderLatenessGraphForm::SetNeedsUpdate(bool value) {
   UpdateButton->SetEnabled(value);
 }
 
-void TOVOrderLatenessGraphForm::ValidateRequestList() {}
+namespace {
 
-int32_t TOVOrderLatenessGraphForm::FindSiteGroupEntry(int32_t) { return COVAPIInvalidRecordID; }
+// The keys a drop reads, in the order it reads them.
+const char* const kDropKeys[] = {"BOCustomer.Id",          "BOSupplier.Id",
+                                 "BOSiteGroup.Id",         "BOSite.Id",
+                                 "BOWarehouse.Id",         "BOBuyerPlanner.Id",
+                                 "BOWarehouseItemGroup.Id", "BOWarehouseItemFamily.Id",
+                                 "BOWarehouseSKUItem.Id",  "BOItemFamily.Id",
+                                 "BOSKUItem.Id",           "BOWarehouseItem.Id",
+                                 "BOPlanningWarehouseItemGroup.Id"};
 
-void TOVOrderLatenessGraphForm::RebuildChart() {}
+// The kind a key adds; the two warehouse item keys add two entries (-1 here).
+int32_t KindOfKey(const QString& key) {
+  static const QHash<QString, int32_t> kinds = {
+      {"BOCustomer.Id", RequestCustomer},         {"BOSupplier.Id", RequestSupplier},
+      {"BOSiteGroup.Id", RequestSiteGroup},       {"BOSite.Id", RequestSite},
+      {"BOWarehouse.Id", RequestWarehouse},       {"BOWarehouseItemGroup.Id", RequestItemGroup},
+      {"BOItemFamily.Id", RequestItemFamily},     {"BOSKUItem.Id", RequestSKUItem},
+      {"BOBuyerPlanner.Id", RequestBuyerPlanner}, {"BOWarehouseItem.Id", RequestWarehouseItem},
+      {"BOPlanningWarehouseItemGroup.Id", RequestPlanningItemGroup}};
+  return kinds.value(key, -1);
+}
+
+int32_t KeyCount(IOVMasterData* master, const char* key) {
+  int32_t count = 0;
+  return master && master->Get_KeyCount(QString::fromLatin1(key), count) == S_OK ? count : 0;
+}
+
+}  // namespace
+
+bool TOVOrderLatenessGraphForm::MainChartDragOver(TObject* source) {
+  if (!source || source->ClassName() != QLatin1String("TOVDragObject")) return false;
+  try {
+    ComPtr<IOVMasterData> master = DraggedMasterData(source);
+    if (!master) return false;
+    int32_t total = 0;
+    for (const char* key : kDropKeys) total += KeyCount(master.get(), key);
+    if (Options->OrderMode == 0 && KeyCount(master.get(), "BOSupplier.Id") > 0) return false;
+    if (Options->OrderMode == 1 && KeyCount(master.get(), "BOCustomer.Id") > 0) return false;
+    return total > 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void TOVOrderLatenessGraphForm::MainChartDragDrop(TObject* source, bool onChart) {
+  const uint8_t legendMode = Options->LegendMode;
+  bool added = false;
+  if (source && source->ClassName() == QLatin1String("TOVDragObject")) {
+    try {
+      ComPtr<IOVMasterData> master = DraggedMasterData(source);
+      for (const char* key : kDropKeys)
+        if (AddDroppedKeys(master.get(), QString::fromLatin1(key))) added = true;
+    } catch (const std::exception&) {
+      added = false;
+    }
+  }
+  if (!added) {
+    Options->LegendMode = legendMode;
+    return;
+  }
+  if (onChart) ReloadData();
+  else SetNeedsUpdate(true);
+}
+
+bool TOVOrderLatenessGraphForm::AddDroppedKeys(IOVMasterData* master, const QString& key) {
+  int32_t count = 0;
+  if (!master || master->Get_KeyCount(key, count) != S_OK) return false;
+  const int32_t kind = KindOfKey(key);
+  bool added = false;
+  for (int32_t i = 0; i < count; ++i) {
+    OleVariant value;
+    if (master->Get_ValueForKey(key, i, value) != S_OK || value.IsNull() || value.IsEmpty()) continue;
+    const int32_t id = value.ToInteger();
+    const bool made = key == QLatin1String("BOWarehouseItemFamily.Id") ? AddWarehouseItemEntries(id, RequestItemFamily)
+                      : key == QLatin1String("BOWarehouseSKUItem.Id")  ? AddWarehouseItemEntries(id, RequestSKUItem)
+                                                                       : AddRecordEntry(kind, id);
+    added = made || added;
+  }
+  return added;
+}
+
+bool TOVOrderLatenessGraphForm::AddRecordEntry(int32_t kind, int32_t id) {
+  TOVOrderLatenessDataModule& m = *DataModule;
+  struct TLookup {
+    TOVTable* table;
+    const char* code;
+  };
+  const TLookup lookups[] = {{m.CustomerTable, "code"},       {m.SupplierTable, "code"},
+                             {m.SiteGroupTable, "code"},      {m.SiteTable, "code"},
+                             {m.WarehouseTable, "uniqueCode"}, {m.PlanningWarehouseItemGroupTable, "uniqueCode"},
+                             {m.ItemTable, "code"},           {m.ItemTable, "code"},
+                             {m.BuyerPlannerTable, "uniqueCode"}, {m.WarehouseItemTable, "code"},
+                             {m.PlanningWarehouseItemGroupTable, "code"}};
+  if (kind < 0 || kind >= int32_t(std::size(lookups))) return false;
+  TOVTable& table = *lookups[kind].table;
+  table.Open();
+  const bool found = table.FindRecordID(id);
+  const QString code = found ? table.FieldByName(QString::fromLatin1(lookups[kind].code))->AsString() : QString();
+  table.Close();
+  if (!found) return false;
+  return AddEntry(kind, id, code);
+}
+
+bool TOVOrderLatenessGraphForm::AddWarehouseItemEntries(int32_t id, int32_t itemKind) {
+  TOVTable& table = *DataModule->WarehouseItemTable;
+  table.Open();
+  const bool found = table.FindRecordID(id);
+  const int32_t warehouse = found ? IntegerOf(table, QStringLiteral("warehouseP"), -1) : -1;
+  const int32_t item = found ? IntegerOf(table, QStringLiteral("itemP"), -1) : -1;
+  const QString warehouseCode = TextOf(table, QStringLiteral("warehouseP.uniqueCode"));
+  const QString itemCode = TextOf(table, QStringLiteral("itemP.code"));
+  table.Close();
+  const bool warehouseAdded = warehouse != -1 && AddEntry(RequestWarehouse, warehouse, warehouseCode);
+  const bool itemAdded = item != -1 && AddEntry(itemKind, item, itemCode);
+  return warehouseAdded || itemAdded;
+}
+
+void TOVOrderLatenessGraphForm::ValidateRequestList() {
+  auto classes = [this](std::initializer_list<int32_t> classTypes) {
+    std::vector<int32_t> ids;
+    for (int32_t classType : classTypes) ids.push_back(ClassIdOf(classType));
+    return ids;
+  };
+  const std::vector<int32_t> customers = classes({7}), locations = classes({41, 40, 60}), groups = classes({110}),
+                             items = classes({62, 17, 14});
+  for (int i = DragInfoListView->ItemCount() - 1; i >= 0; --i) {
+    if (i >= DragInfoListView->ItemCount()) continue;
+    const int32_t kind = TListView::ItemImageIndex(DragInfoListView->Items(i));
+    const std::vector<int32_t>* allowed = kind == RequestCustomer                                      ? &customers
+                                          : kind >= RequestSiteGroup && kind <= RequestWarehouse       ? &locations
+                                          : kind == RequestPlanningItemGroup                           ? &groups
+                                          : kind >= RequestItemFamily && kind <= RequestWarehouseItem ? &items
+                                                                                                        : nullptr;
+    if (!allowed) continue;
+    const int32_t id = DragInfoListView->GetId(i);
+    if (std::any_of(allowed->begin(), allowed->end(), [&](int32_t classId) { return IDIsClass(id, classId); }))
+      continue;
+    DragInfoListView->DeleteDragInfo(DragInfoListView->Items(i)->text(0));
+  }
+}
+
+int32_t TOVOrderLatenessGraphForm::FindSiteGroupEntry(int32_t siteGroupID) {
+  if (siteGroupID == 0 || siteGroupID == COVAPIInvalidRecordID) return COVAPIInvalidRecordID;
+  TOVTable& groups = *DataModule->SiteGroupTable;
+  groups.Open();
+  int32_t entry = COVAPIInvalidRecordID;
+  // A group met before ends the walk: a cyclic hierarchy cannot hang it.
+  std::set<int32_t> met;
+  for (int32_t group = siteGroupID; group != 0 && group != COVAPIInvalidRecordID && met.insert(group).second;) {
+    if (!groups.FindRecordID(group)) break;
+    entry = DragInfoListView->FindDragInfoIDWithCode(TextOf(groups, QStringLiteral("code")));
+    if (entry != COVAPIInvalidRecordID) break;
+    group = IntegerOf(groups, QStringLiteral("siteGroupParentP"), 0);
+  }
+  groups.Close();
+  return entry;
+}
+
+void TOVOrderLatenessGraphForm::RemoveSelectedEntries() {
+  const uint8_t mode = Options->LegendMode;
+  if (DetailMode || mode == 0 || mode == 1 || mode == 5 || !MainChart->HasSelection()) return;
+  bool deleted = false;
+  for (int i = MainChart->SeriesCount() - 1; i >= 0; --i) {
+    TChartSeries* series = MainChart->Series(i);
+    if (MainChart->HasSelectedPoint(series) || MainChart->IsSelected(series))
+      deleted = DragInfoListView->DeleteDragInfo(series->Title()) || deleted;
+  }
+  if (!deleted) return;
+  if (DragInfoListView->ItemCount() > 0) {
+    ReloadData();
+  } else {
+    ClearPoints();
+    RebuildChart();
+  }
+}
+
+void TOVOrderLatenessGraphForm::RemoveAllEntries() {
+  DragInfoListView->ClearDragInfo();
+  ClearPoints();
+  RebuildChart();
+}
+
+void TOVOrderLatenessGraphForm::MainChartRemoveSeries() {
+  bool all = MainChart->SeriesCount() > 0;
+  for (int i = 0; i < MainChart->SeriesCount() && all; ++i) all = MainChart->IsSelected(MainChart->Series(i));
+  if (all) RemoveAllEntries();
+  else RemoveSelectedEntries();
+}
+
+void TOVOrderLatenessGraphForm::FormKeyDown(TObject* sender, uint16_t& key, int32_t shift) {
+  TOVDataAppletForm::FormKeyDown(sender, key, shift);
+  if (key != 46 || ChartPageControl->ActivePage() != GraphTabSheet) return;
+  key = 0;
+  MainChartRemoveSeries();
+}
+
+void TOVOrderLatenessGraphForm::RequestPopupMenuPopup() {
+  RequestDeleteMenuItem->SetEnabled(DragInfoListView->CountSelection() > 0);
+  RequestDeleteAllMenuItem->SetEnabled(DragInfoListView->ItemCount() > 0);
+}
+
+void TOVOrderLatenessGraphForm::RequestDeleteMenuItemClick() {
+  if (!DragInfoListView->DeleteSelection()) return;
+  SetNeedsUpdate(true);
+  AdjustLegendMode();
+}
+
+void TOVOrderLatenessGraphForm::RequestDeleteAllMenuItemClick() {
+  DragInfoListView->ClearDragInfo();
+  ClearPoints();
+  SetNeedsUpdate(true);
+}
+
+void TOVOrderLatenessGraphForm::DragInfoListViewDeletion() {
+  if (m_closing || GetIsClosing() || !Options) return;
+  SetNeedsUpdate(true);
+  AdjustLegendMode();
+}
 
 namespace {
 
@@ -1041,6 +1284,7 @@ void AppendLegend(TDataSet& dataSet, int32_t id, const QString& code) {
 }  // namespace
 
 void TOVOrderLatenessGraphForm::ClearPoints() {
+  ShowAllPoints();
   for (TDataSet* dataSet : std::initializer_list<TDataSet*>{DataModule->CustomerDataset, DataModule->SiteDataset,
                                                            DataModule->ItemsDataset, DataModule->PointsDataset})
     EmptyDataset(*dataSet);
@@ -1080,15 +1324,15 @@ void TOVOrderLatenessGraphForm::FillRequestLegends() {
   }
 }
 
-int32_t TOVOrderLatenessGraphForm::AddEntry(int32_t kind, int32_t id, const QString& code) {
+bool TOVOrderLatenessGraphForm::AddEntry(int32_t kind, int32_t id, const QString& code) {
   const int32_t text = kind <= RequestSupplier ? SBusinessPartner : kind <= RequestWarehouse ? SLocation : SItem;
-  DragInfoListView->AddDragInfo(kind, id, code, Text(text));
   Options->LegendMode = kind <= RequestSupplier ? 2 : kind <= RequestWarehouse ? 3 : 4;
-  return id;
+  return DragInfoListView->AddDragInfo(kind, id, code, Text(text));
 }
 
 void TOVOrderLatenessGraphForm::ReloadData() {
   if (!DataModule) return;
+  SetChartTitle();
   if (DetailMode) LoadDownstreamDemand();
   else LoadOrderLateness();
 }
@@ -1166,6 +1410,7 @@ void TOVOrderLatenessGraphForm::BeginPoints() {
   TOVOrderLatenessDataModule& m = *DataModule;
   for (TDataSet* dataSet : std::initializer_list<TDataSet*>{m.SiteDataset, m.ItemsDataset, m.PointsDataset})
     if (!dataSet->Active()) dataSet->Open();
+  ShowAllPoints();
   TOVMemoryDataset& points = *m.PointsDataset;
   m_calcFields = points.OnCalcFields;
   points.OnCalcFields = nullptr;
@@ -1268,8 +1513,10 @@ void TOVOrderLatenessGraphForm::AppendPoint(TOVTable& rows, bool listMode) {
     if (siteLegend == COVAPIInvalidRecordID)
       siteLegend = FindSiteGroupEntry(IntegerOf(rows, kItemOf + QStringLiteral("siteP.siteGroupP")));
     const QString family = kItemOf + QStringLiteral("[BOWarehouseSKUItem].warehouseItemFamilyP.");
+    // Item and item family entries carry the item's code, not the warehouse item's.
     itemsLegend = first({kItemOf + QStringLiteral("uniqueCode"), kItemOf + QStringLiteral("code"),
-                         family + QStringLiteral("uniqueCode"), family + QStringLiteral("code"),
+                         kItemOf + QStringLiteral("itemP.code"), family + QStringLiteral("uniqueCode"),
+                         family + QStringLiteral("code"), family + QStringLiteral("itemP.code"),
                          QStringLiteral("buyerPlannerP.uniqueCode"),
                          kItemOf + QStringLiteral("planningWarehouseItemGroupP.code")});
   } else {
@@ -1386,6 +1633,8 @@ void TOVOrderLatenessGraphForm::DownstreamDemandLoaded(bool failed) {
   if (begun) {
     m.PointsDataset->EndUpdate();
     FillRequestLegends();
+    // The entries the answer added are what is shown: nothing to update.
+    SetNeedsUpdate(false);
   }
   DataModule->ComputeExtremes();
   if (begun) EndPoints();

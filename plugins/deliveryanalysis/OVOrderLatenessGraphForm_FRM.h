@@ -8,6 +8,7 @@
 // customer order line ("Expediting").
 
 #include <memory>
+#include <set>
 
 #include "osframework/OVDataAppletForm_FRM.h"
 #include "plugins/deliveryanalysis/OVOrderLatenessDataModule_DM.h"
@@ -27,7 +28,13 @@ class TOVChartScrollBar;
 class TOVColumnChooserDialog;
 class TOVContextCompare;
 class TOVDBNavigator;
+class TOVChartView;
 class TOVDragDropListView;
+class TOVReportGenerator;
+class TOVSeriesDefinition;
+class TOVStaticLine;
+class TChartAxis;
+class TChartSeries;
 class TOVMemoryDatasetSorter;
 class TPageControl;
 class TPanel;
@@ -73,6 +80,7 @@ class TOVOrderLatenessGraphForm : public TOVDataAppletForm {
   void TransactionIsRollingBack(bool& allow) override;
   void TransactionReadOnlyChanged() override;
   void FormCloseQuery(TObject* sender, bool& canClose) override;
+  void FormKeyDown(TObject* sender, uint16_t& key, int32_t shift) override;
 
   // ---- options, context and master/detail
   void CreateSelectors();
@@ -109,8 +117,61 @@ class TOVOrderLatenessGraphForm : public TOVDataAppletForm {
   void ValidateRequestList();
   int32_t FindSiteGroupEntry(int32_t siteGroupID);
   void SetNeedsUpdate(bool value);
+  // The day-aligned range of the points' planned dates (fromZero: a zero bound is not yet set).
+  void WidenDates(TDateTime planned, bool fromZero);
+  // Whether the drag carries something the request list takes in this order mode.
+  bool MainChartDragOver(TObject* source);
+  void MainChartDragDrop(TObject* source, bool onChart);
+  // The entries of every value of the key; whether one was new.
+  bool AddDroppedKeys(IOVMasterData* master, const QString& key);
+  // The entry of the record of the kind's look-up table; whether it was new.
+  bool AddRecordEntry(int32_t kind, int32_t id);
+  // A warehouse item's warehouse and its item (family or SKU item kind); whether either was new.
+  bool AddWarehouseItemEntries(int32_t id, int32_t itemKind);
+  void RemoveSelectedEntries();
+  void RemoveAllEntries();
+  void RequestPopupMenuPopup();
+  void RequestDeleteMenuItemClick();
+  void RequestDeleteAllMenuItemClick();
+  void DragInfoListViewDeletion();
+  // Delete on the chart: every series selected empties the list, else the selected entries go.
+  void MainChartRemoveSeries();
   // ---- chart
+  void SetChartTitle();
   void RebuildChart();
+  // Sorts the value-sorted points on the sizing field; their count.
+  int SortPointsBySize();
+  QString SizingField() const;
+  QString BuildDrawSortField() const;
+  void AdjustLegendMode();
+  void BindLegendDataset();
+  // The chart view makes series only of legend rows: points without one (an
+  // order of no customer entry in the customers legend) are left out of it and of the grid.
+  void FilterPointsByLegend(TDataSet& legend, const QString& field);
+  void ShowAllPoints();
+  void RequestKindsPresent(bool& customers, bool& locations, bool& items) const;
+  void ApplyRadiusRatio(bool repaint);
+  void ApplyRadiusFilter(bool apply);
+  void SortSeriesByRadius();
+  int BubbleCount() const;
+  bool HasHiddenBubbles() const;
+  void CheckViewMenu();
+  TColor ColorByName(const char* name) const;
+  void SeriesCreated(TChartSeries* series);
+  void PointColor(TColor& color);
+  void ChartViewAfterUpdate();
+  void ChartViewMetricUpdated();
+  void MainChartBeforeDrawSeries();
+  void MainChartGetHint(int part, TChartSeries* series, int index, QStringList& lines);
+  void MainChartCopyDataToClipboard(QStringList& lines);
+  void MainChartLegendGetLegendInfo(int index, QString& caption);
+  void ChartPopupMenuPopup();
+  void LegendMenuItemClick(uint8_t mode);
+  void ViewMenuItemClick(uint8_t mode);
+  // Sets hide on the points of the selected bubbles (all points: hidden false).
+  void SetBubblesHidden(bool selectedOnly);
+  void HideCurrentOrder();
+  void OrderLatenessGridUpdateReportHeader(TOVReportGenerator* generator, int& columnCount);
   // ---- handlers
   void PointsDataSourceDataChange(TField* field);
   void OrderLatenessGridChange();
@@ -161,6 +222,17 @@ class TOVOrderLatenessGraphForm : public TOVDataAppletForm {
   TOVDragDropListView* DragInfoListView = nullptr;
   TButton* UpdateButton = nullptr;
   TOVChart* MainChart = nullptr;
+  TOVChartView* OVChartView = nullptr;
+  TDataSource* LegendDataSource = nullptr;
+  TOVSeriesDefinition* SeriesDefinition = nullptr;
+  TOVStaticLine* PastDueLine = nullptr;
+  TPopupMenu* ChartPopupMenu = nullptr;
+  TMenuItem *SortSeriesMenuItem = nullptr, *ViewMenuItem = nullptr, *LegendMenuItem = nullptr,
+            *HideCurrentSelectionMenuItem = nullptr, *ShowAllMenuItem = nullptr;
+  TMenuItem* ViewMenuItems[3] = {};
+  TMenuItem* LegendMenuItems[6] = {};
+  TPopupMenu* RequestPopupMenu = nullptr;
+  TMenuItem *RequestDeleteMenuItem = nullptr, *RequestDeleteAllMenuItem = nullptr;
   TOVChartScrollBar *HorizontalScrollBar = nullptr, *VerticalScrollBar = nullptr;
   TOVAppletTool* MetricAppletTool = nullptr;
   TScrollBox* MetricScrollBox = nullptr;
@@ -189,6 +261,8 @@ class TOVOrderLatenessGraphForm : public TOVDataAppletForm {
   void CreateLayout();
   void CreateIndicators();
   void CreateSeriesData();
+  void CreateChart();
+  void CreateChartMenu();
   void ShowTool(TOVAppletTool* tool, bool visible);
   // Ends busy and releases the progress bar of a load.
   void EndLoad();
@@ -199,9 +273,10 @@ class TOVOrderLatenessGraphForm : public TOVDataAppletForm {
   // A point per answer row, between the dataset's BeginUpdate and EndUpdate.
   void AppendPoints(TOVTable& rows, bool listMode, const QString& progressText);
   void AppendPoint(TOVTable& rows, bool listMode);
-  void WidenDates(TDateTime planned, bool fromZero);
-  int32_t AddEntry(int32_t kind, int32_t id, const QString& code);
+  // Sets the legend mode of the kind; whether the entry was new.
+  bool AddEntry(int32_t kind, int32_t id, const QString& code);
   bool m_closing = false;
+  std::set<int32_t> m_chartOrders;  // the orders of the points the chart shows
   void AttachPointEvents();
   TDataSetNotifyEvent m_calcFields;
 };

@@ -38,8 +38,8 @@ constexpr int64_t kT0 = 1799020800;  // Monday 2027-01-04 00:00 UTC
 constexpr int64_t Day(double d) { return kT0 + int64_t(d * double(kDay)); }
 
 enum : int32_t {
-  kGP = 7, kG = 8, kS1 = 10, kS2 = 11, kW1 = 12, kW2 = 13, kFG = 20, kComp = 21, kCtpItem = 22, kBP = 30, kPG = 31,
-  kFGW1 = 40, kCompW1 = 41, kFGW2 = 42, kC1 = 50, kC2 = 51, kSup1 = 52, kSup2 = 53,
+  kGP = 7, kG = 8, kS1 = 10, kS2 = 11, kW1 = 12, kW2 = 13, kFG = 20, kComp = 21, kCtpItem = 22, kFam = 24, kBP = 30, kPG = 31,
+  kFGW1 = 40, kCompW1 = 41, kFGW2 = 42, kFamW1 = 44, kC1 = 50, kC2 = 51, kSup1 = 52, kSup2 = 53,
   kL1 = 100, kF1 = 101, kL2 = 102, kL3 = 103, kMO = 110, kPO1 = 111, kPO2 = 112, kStep = 120,
   kDT1 = 200, kSTMO = 201, kDTMO = 202, kSTPO1 = 203, kSTPO2 = 204, kDT2 = 205, kOnHand = 206, kDT3 = 207,
   kF1T = 208
@@ -59,7 +59,9 @@ BOSKUItem id=21 code="COMP"
 BOSKUItem id=22 code="CTPI"
 BOBuyerPlanner id=30 code="BP"
 BOPlanningWarehouseItemGroup id=31 code="PG"
-BOWarehouseSKUItem id=40 code="FG@W1" itemP=20 warehouseP=12 siteP=10 standardCost=10 salesPrice=25 buyerPlannerP=30 planningWarehouseItemGroupP=31
+BOItemFamily id=24 code="FAM"
+BOWarehouseItemFamily id=44 code="FAM@W1" itemP=24 itemFamilyP=24 warehouseP=12 siteP=10
+BOWarehouseSKUItem id=40 code="FG@W1" itemP=20 warehouseP=12 siteP=10 standardCost=10 salesPrice=25 buyerPlannerP=30 planningWarehouseItemGroupP=31 warehouseItemFamilyP=44
 BOWarehouseSKUItem id=41 code="COMP@W1" itemP=21 warehouseP=12 siteP=10 standardCost=2
 BOWarehouseSKUItem id=42 code="FG@W2" itemP=20 warehouseP=13 siteP=11 standardCost=10 salesPrice=25
 BOWarehouseSKUItem id=43 code="CTPI@W1" itemP=22 warehouseP=12 siteP=10 constraintType=1 defaultSourcingProcessP=60
@@ -283,6 +285,8 @@ TEST_F(DeliveryServicesTest, OrderLatenessKeepsTheOrdersOfTheRequestWorkedOutByH
       {"warehouse item COMP@W1", {.types = kSupply, .request = {kCompW1}}, {kPO2}},
       {"planning group PG", {.types = kSupply, .request = {kPG}}, {kMO}},
       {"buyer/planner BP", {.types = {kLines}, .request = {kBP}}, {kL1}},
+      {"item family FAM: the items of its warehouse family", {.types = {kLines}, .request = {kFam}}, {kL1}},
+      {"warehouse item family FAM@W1", {.types = {kLines}, .request = {kFamW1}}, {kL1}},
       {"entries of several classes", {.types = kSupply, .request = {kSup2, kPG}}, {kMO, kPO2}},
       {"the horizon ends before the planned date", {.types = {kLines}, .start = Day(12), .end = Day(13)}, {}},
       {"the horizon starts on the planned date", {.types = {kLines}, .start = Day(13), .end = Day(14)}, {kL1}},

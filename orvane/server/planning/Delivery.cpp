@@ -227,7 +227,12 @@ int32_t OrderLateness(PlanView& plan, const OrderLatenessRequest& r) {
     if (plan.IsA(id, "BOCustomer")) customers.insert(id);
     else if (plan.IsA(id, "BOSupplier")) suppliers.insert(id);
     else
-      for (int32_t item : ValueItems(plan, id)) items.insert(item);
+      for (int32_t item : ValueItems(plan, id)) {
+        items.insert(item);
+        // A warehouse item family stands for its items too.
+        if (plan.IsA(item, "BOWarehouseItemFamily"))
+          for (int32_t member : plan.Find("BOWarehouseSKUItem", "warehouseItemFamilyP", item)) items.insert(member);
+      }
   }
   auto requested = [&](const Order& o) {
     if (r.requestList.empty() || items.count(o.warehouseItem)) return true;

@@ -1,0 +1,49 @@
+#pragma once
+// The services and browser the Order Lateness applet is opened among in tests
+// and benchmarks: the type/status mapper, user preferences, the plug-in's
+// texts and verbs executed by the plug-in that offers them.
+
+#include <cmath>
+
+#include "platform/vcl/Resources.h"
+#include "plugins/common/OVQuorvinMappers_CO.h"
+#include "services/mapper/OVMapperService_TLB.h"
+#include "tests/framework/PlugInDoubles.h"
+
+class TLatenessServices : public TImplements<TPlugInServicesDouble, IOVMapperService, IOVPreferencesService> {
+  OV_CLASS(TLatenessServices, TPlugInServicesDouble)
+ public:
+  HRESULT GetPreference(const OleVariant& id, QString& value) override { return value = Values.value(id.ToString()), S_OK; }
+  HRESULT SetPreference(const OleVariant& id, const QString& value) override {
+    return Values[id.ToString()] = value, S_OK;
+  }
+  HRESULT GetPreferenceDef(const OleVariant& id, const QString& defaultValue, QString& value) override {
+    return value = Values.value(id.ToString(), defaultValue), S_OK;
+  }
+  HRESULT ResetToDefaults() override { return S_OK; }
+  HRESULT DisablePreference(const QString&) override { return S_OK; }
+  HRESULT Get_DisabledCount(int32_t& value) override { return value = 0, S_OK; }
+  HRESULT Get_DisabledPreferences(int32_t, QString& value) override { return value.clear(), S_OK; }
+  HRESULT IsPreferenceDisabled(const QString&, bool& value) override { return value = false, S_OK; }
+  QHash<QString, QString> Values;
+  // As the international service: whole days from the start, at least one.
+  double RoundUpToWholeDays(double start, double end) override { return start + std::max(1.0, std::ceil(end - start)); }
+
+  TLatenessServices() { Texts.insert(ReadStringTable(QStringLiteral(OV_DELIVERY_STRINGS))); }
+  bool RegisterMapper(const QString&, const QString&) override { return false; }
+  ComPtr<IOVMapper> GetMapper(const QString& name) override {
+    if (name != QStringLiteral("TypeStatusMapper")) return {};
+    return ComPtr<IOVMapper>(static_cast<IOVMapper*>(new TOVQuorvinTypeStatusMapper));
+  }
+};
+
+class TLatenessBrowser : public TPlugInBrowserDouble {
+  OV_CLASS(TLatenessBrowser, TPlugInBrowserDouble)
+ public:
+  using TPlugInBrowserDouble::TPlugInBrowserDouble;
+  OleVariant ExecuteVerb(const QString& verbGUID, IDispatch* container) override {
+    ComPtr<IOVPlugIn> plugIn = FindPlugInByVerbGUID(verbGUID);
+    return plugIn ? plugIn->FindVerbByGUID(verbGUID)->Execute(OleVariant(ComPtr<IDispatch>(container))) : OleVariant();
+  }
+};
+
