@@ -17,6 +17,7 @@
 #include "orvane/demo/DemoAlternatives.h"
 #include "orvane/demo/DemoCapacity.h"
 #include "orvane/demo/DemoCapacityResources.h"
+#include "orvane/demo/DemoCalendars.h"
 #include "orvane/demo/DemoUseUp.h"
 #include "orvane/demo/DemoDelivery.h"
 #include "orvane/demo/DemoExpedite.h"
@@ -189,7 +190,8 @@ class Generator {
                           {99, "capacity resource details", &Generator::CapacityResourceDetails},
                           {99, "customer order totals", &Generator::CustomerOrders},
                           {99, "a warehouse order planned two days later than before", &Generator::WarehouseOrderMove},
-                          {99, "the planner's signals", &Generator::Signals}};
+                          {99, "the planner's signals", &Generator::Signals},
+                          {99, "second calendars and warehouse calendars", &Generator::SecondCalendars}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1620,6 +1622,7 @@ class Generator {
   void MapBackgrounds() { MakeMapBackgrounds(w); }
   void CapacityProfiles() { MakeCapacityProfiles(w); }
   void CapacityResourceDetails() { MakeCapacityResourceDetails(w); }
+  void SecondCalendars() { MakeSecondCalendars(w); }
   void UseUpItems() {
     const Site& site = m_sites[0];
     MakeUseUpData(w, site.id, site.warehouses[0], site.warehouseCodes[0], m_buyFrom[0], m_shipFrom[0]);
