@@ -411,7 +411,10 @@ void TOVCalendarForm::CalendarTrVwPckrSelectionChange() {
     table->FindRecordID(id);
   }
   const bool calendar = FocusedToken() == kCalendarToken && id != COVAPIInvalidRecordID;
-  if (calendar) DataModule->CalendarTbl->FindRecordID(id);
+  if (calendar) {
+    DataModule->CalendarTbl->FindRecordID(id);
+    UpdateSiteDefaultCheckBox();
+  }
   ShowPages(calendar);
   RefreshContext();
   UpdateToolbarButtons();
@@ -585,6 +588,7 @@ void TOVCalendarForm::Notified(IOVMasterData* master, bool stability) {
     try {
       SaveCalendarAndPeriods();
       if (calendars.IsEmpty() || calendars.GetRecordID() != id) calendars.FindRecordID(id);
+      UpdateSiteDefaultCheckBox();
       AddToCompoundAppletCaption(calendars.FieldByName(QStringLiteral("code"))->AsString());
       ShowPages(true);
     } catch (const Exception&) {

@@ -46,8 +46,8 @@ TOVNewCalendarFrm::TOVNewCalendarFrm(const TOVContainedFormArgs& args) : TOVData
   CalendarPromptLbl->setBuddy(CalendarPromptEdt);
   SitePromptPnl = new TRzPanel(this, this);
   SitePromptPnl->SetName(QStringLiteral("SitePromptPnl"));
+  SitePromptPnl->SetBounds(0, 50, 250, 20);  // below the code's panel
   SitePromptPnl->SetAlign(alTop);
-  SitePromptPnl->SetHeight(20);
   SitePromptPnl->SetCaption(QStringLiteral("Select Site:"));
 
   PickerImgLst = new TImageList(this);

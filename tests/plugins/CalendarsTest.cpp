@@ -161,6 +161,9 @@ TEST_F(CalendarsTest, PagesShowForACalendarNodeAndTheSiteDefaultFlagSetsTheSiteO
   EXPECT_TRUE(form->GetToolbarButtonEnabledState(form->DeleteButton));
   EXPECT_EQ(form->DataModule->CalendarTbl->GetRecordID(), night);
   EXPECT_FALSE(form->SiteDefaultCalendarCheckBox->Checked()) << "no siteDefaultP";
+  Focus(form, kCalendar, IdOf("BOCalendar", "code", QStringLiteral("S01-MAIN")));
+  EXPECT_TRUE(form->SiteDefaultCalendarCheckBox->Checked()) << "the demo's default calendar";
+  Focus(form, kCalendar, night);
   ComPtr<IOVTransaction> applet = form->GetTopChangeLogTransaction();
   for (bool checked : {true, false}) {
     form->SiteDefaultCalendarCheckBox->SetChecked(checked);  // as a click does
