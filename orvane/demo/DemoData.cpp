@@ -18,6 +18,7 @@
 #include "orvane/demo/DemoCapacity.h"
 #include "orvane/demo/DemoCapacityResources.h"
 #include "orvane/demo/DemoSetupRules.h"
+#include "orvane/demo/DemoCalendars.h"
 #include "orvane/demo/DemoUseUp.h"
 #include "orvane/demo/DemoDelivery.h"
 #include "orvane/demo/DemoExpedite.h"
@@ -193,7 +194,8 @@ class Generator {
                           {99, "a warehouse order planned two days later than before", &Generator::WarehouseOrderMove},
                           {99, "setup classes and values in detail", &Generator::SetupRules},
                           {99, "a resource plan step on a second unit", &Generator::ResourcePlanSteps},
-                          {99, "the planner's signals", &Generator::Signals}};
+                          {99, "the planner's signals", &Generator::Signals},
+                          {99, "second calendars and warehouse calendars", &Generator::SecondCalendars}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1626,6 +1628,7 @@ class Generator {
   void CapacityProfiles() { MakeCapacityProfiles(w); }
   void CapacityResourceDetails() { MakeCapacityResourceDetails(w); }
   void SetupRules() { MakeSetupRules(w); }
+  void SecondCalendars() { MakeSecondCalendars(w); }
   void UseUpItems() {
     const Site& site = m_sites[0];
     MakeUseUpData(w, site.id, site.warehouses[0], site.warehouseCodes[0], m_buyFrom[0], m_shipFrom[0]);

@@ -12,6 +12,7 @@
 #include "orvane/server/Server.h"
 #include "orvane/server/Transaction.h"
 #include "orvane/server/planning/PlanningServices.h"
+#include "orvane/server/planning/ResourceLoad.h"
 
 namespace orvane {
 
@@ -348,6 +349,33 @@ QVariant GenerateBuckets(ServiceRun& run) {
   return periods;
 }
 
+// Constraint types of production resources -------------------------------------
+
+enum : int32_t { kConstraintSiteUnknown = 4570, kConstraintTypeUnknown = 4571 };
+constexpr int32_t kConstraintTypeEnum = 200;
+
+// Why the arguments cannot be used (0 when they can): the site must be a
+// site or the invalid record id, the type a value of the constraint types.
+int32_t ConstraintTypeFault(planning::PlanView& plan, const planning::ServiceArguments& a) {
+  const qint64 site = a[0].value.toLongLong();
+  if (site != OA_INVALID_RECORD_ID && !plan.IsA(int32_t(site), "BOSite")) return kConstraintSiteUnknown;
+  const EnumDef* types = plan.Trn().Data().Meta()->Enumeration(kConstraintTypeEnum);
+  if (!types || !types->texts.count(int32_t(a[1].value.toLongLong()))) return kConstraintTypeUnknown;
+  return 0;
+}
+
+// Sets the constraint type of the site's production resources, or of all of
+// them for the invalid record id; answers how many it set.
+qint64 SetAllConstraintTypes(planning::PlanView& plan, const planning::ServiceArguments& a) {
+  const qint64 site = a[0].value.toLongLong();
+  const qint64 type = a[1].value.toLongLong();
+  const std::vector<int32_t> resources = site == OA_INVALID_RECORD_ID
+                                             ? plan.Extent("BOProductionResource")
+                                             : plan.Find("BOProductionResource", "siteP", site);
+  for (int32_t id : resources) plan.Set(id, {{"constraintType", type}});
+  return qint64(resources.size());
+}
+
 std::vector<ServiceRoutine> MakeServices() {
   const auto arg = [](const char* name, int32_t type, bool mandatory = true) {
     return ArgumentDef{QString::fromLatin1(name), mandatory, type, false};
@@ -456,6 +484,10 @@ std::vector<ServiceRoutine> MakeServices() {
                         run.Progress(100, QStringLiteral("Integration parameters recorded."));
                         return QVariant(lines.join(QLatin1Char('\n')));
                       }});
+
+  services.push_back(planning::CheckedRoutine(
+      "BR: Set all constraint", {arg("Site", OA_TYPE_INTEGER), arg("Constraint type", OA_TYPE_INTEGER)}, true,
+      OA_TYPE_INTEGER, "Constraint types set.", ConstraintTypeFault, SetAllConstraintTypes));
 
   for (ServiceRoutine& planning : planning::PlanningServices()) services.push_back(std::move(planning));
   return services;

@@ -1,10 +1,11 @@
 #include "plugins/supplymanagement/OVSupplyManagementPlugIn_CO.h"
 
+#include "plugins/supplymanagement/OVCalendarForm_FRM.h"
 #include "plugins/supplymanagement/OVRecommendations_FRM.h"
 #include "plugins/supplymanagement/OVResourceForm_FRM.h"
+#include "plugins/supplymanagement/OVResourceFormWithPicker_FRM.h"
 #include "plugins/supplymanagement/OVResourceGroupForm_FRM.h"
 #include "plugins/supplymanagement/OVCapacityResourceForm_FRM.h"
-#include "plugins/supplymanagement/OVSupplyManagementLaterForms_FRM.h"
 #include "plugins/supplymanagement/OVSupplyPlan_FRM.h"
 
 namespace {

@@ -1,19 +1,16 @@
-// The supply management verbs whose applets come later: each opens, in a
-// view of a scenario document on the small demo database, a data applet of
-// the verb's class that says it is not available.
+// The supply management verbs open their applets in a view of a scenario
+// document on the small demo database.
 
 #include <QtCore/QPointer>
 
-#include "platform/vcl/StdCtrls.h"
 #include "plugins/supplymanagement/OVRecommendations_FRM.h"
-#include "plugins/supplymanagement/OVSupplyManagementLaterForms_FRM.h"
 #include "plugins/supplymanagement/OVSupplyManagementPlugIn_CO.h"
 #include "plugins/supplymanagement/OVSupplyPlan_FRM.h"
 #include "tests/plugins/PlugInViewFixture.h"
 
 using SupplyManagementLaterFormsTest = TPlugInViewFixture<TOVSupplyManagementPlugIn>;
 
-TEST_F(SupplyManagementLaterFormsTest, EachVerbOpensANewDataAppletOfItsClassThatSaysItIsNotAvailable) {
+TEST_F(SupplyManagementLaterFormsTest, TheCalendarsAndResourcesVerbsOpenTheirApplets) {
   const std::pair<const QString&, const char*> verbs[] = {
       {CalendarsVerbGUID, "TOVCalendarForm"},
       {ResourcesVerbGUID, "TOVResourceFormWithPicker"},
@@ -25,15 +22,9 @@ TEST_F(SupplyManagementLaterFormsTest, EachVerbOpensANewDataAppletOfItsClassThat
     ASSERT_TRUE(first && second);
     EXPECT_NE(first, second);
     EXPECT_EQ(first->ClassName(), QLatin1String(formClass));
-    EXPECT_TRUE(dynamic_cast<TOVDataAppletForm*>(first.data()));
-    auto* notice = dynamic_cast<TLabel*>(first->FindComponent(u"NotBuiltLabel"));
-    ASSERT_TRUE(notice);
-    EXPECT_EQ(notice->Caption(), SupplyManagementNotBuiltText);
-    EXPECT_TRUE(notice->isVisible());
     for (TOVContainedForm* form : {first.data(), second.data()}) form->ContainedInterface()->Close();
     QCoreApplication::sendPostedEvents();
   }
-  EXPECT_EQ(services->Logged, (std::vector<std::pair<int32_t, QString>>{}));
 }
 
 TEST_F(SupplyManagementLaterFormsTest, TheSupplyPlanVerbOpensTheSupplyPlanApplet) {

@@ -143,6 +143,43 @@ def uncheck_all():
     return g
 
 
+def tree_view():
+    # A root with two branches.
+    g = Glyph()
+    g.box(1, 1, 5, 4, YELLOW, BLACK)
+    g.line(3, 5, 3, 12, GREY)
+    for y in (7, 12):
+        g.line(4, y, 7, y, GREY)
+        g.box(8, y - 2, 14, y + 1, WHITE, BLACK)
+    return g
+
+
+def add():
+    g = Glyph()
+    g.fill(7, 3, 8, 12, GREEN)
+    g.fill(3, 7, 12, 8, GREEN)
+    return g
+
+
+def delete():
+    g = Glyph()
+    for d in (0, 1):
+        g.line(3 + d, 3, 12 + d, 12, RED)
+        g.line(12 + d, 3, 3 + d, 12, RED)
+    return g
+
+
+def constraint_type():
+    # A machine held by a clamp.
+    g = Glyph()
+    g.box(2, 7, 13, 13, SILVER, BLACK)
+    g.fill(4, 9, 11, 11, BLUE)
+    g.line(1, 3, 14, 3, MAROON)
+    g.line(1, 3, 1, 6, MAROON)
+    g.line(14, 3, 14, 6, MAROON)
+    return g
+
+
 if __name__ == "__main__":
     for name, draw in [("{31C768F1-AD49-11D1-BC5D-00805F536E80}", plug_in),
                        ("{32B68601-6115-11D1-BEE9-00805F5AAA72}", calendars),
@@ -151,5 +188,7 @@ if __name__ == "__main__":
                        ("{11E053DF-0ACB-11D2-B712-006008058B23}", supply_recommendations),
                        ("COVBMP_CMN_PLANNED", planned), ("COVBMP_CMN_FIRM_PLANNED", firm_planned),
                        ("COVBMP_CMN_CONFIRMED", confirmed), ("COVBMP_CMN_RELEASED", released),
-                       ("COVBMP_CMN_CHECK_ALL", check_all), ("COVBMP_CMN_UNCHECK_ALL", uncheck_all)]:
+                       ("COVBMP_CMN_CHECK_ALL", check_all), ("COVBMP_CMN_UNCHECK_ALL", uncheck_all),
+                       ("COVBMP_CMN_TREE_VIEW", tree_view), ("COVBMP_CMN_ADD", add), ("COVBMP_CMN_DELETE", delete),
+                       ("COVBMP_CMN_CONSTRAINT_TYPE", constraint_type), ("COVBMP_CLASS_CALENDAR", calendars)]:
         draw().save(name, HERE)
