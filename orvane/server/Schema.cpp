@@ -69,7 +69,8 @@ bool IsIdentifier(QStringView name) {
 
 bool FieldDef::IsStored() const { return type != OA_TYPE_INDEX && reverseName.isEmpty(); }
 bool FieldDef::IsLinkIndex() const {
-  return type == OA_TYPE_INDEX && detailField.isEmpty() && complementName.isEmpty() && throughPath.isEmpty();
+  return type == OA_TYPE_INDEX && detailField.isEmpty() && complementName.isEmpty() && throughPath.isEmpty() &&
+         counterpartName.isEmpty();
 }
 
 const FieldDef* ClassDef::Field(QStringView fieldName) const {
@@ -189,12 +190,14 @@ void Schema::Load(const QByteArray& json) {
       f->detailField = fo.value(u"detail").toString();
       f->complementName = fo.value(u"complementOf").toString();
       f->throughPath = fo.value(u"through").toString();
+      f->counterpartName = fo.value(u"counterpartOf").toString();
       f->reverseName = fo.value(u"reverseOf").toString();
       f->enumId = fo.value(u"enum").toInt();
       f->holdsClassId = fo.value(u"source").toString() == u"classId";
       f->copiesCode = fo.value(u"source").toString() == u"code";
       f->writeOnly = fo.value(u"writeOnly").toBool();
       f->weak = fo.value(u"weak").toBool();
+      f->owning = fo.value(u"owning").toBool();
       f->owner = cls.get();
       ReadAccess(fo.value(u"access"), f->accessRoot, f->accessVersion);
       f->defaultValue = DefaultFor(*f, fo.value(u"default"));
@@ -260,6 +263,16 @@ void Schema::Link() {
                    .arg(cls->name, f->name, f->complementName));
         f->complementOf = other;
       }
+      if (!f->counterpartName.isEmpty()) {
+        const FieldDef* other = f->related ? f->related->Field(f->counterpartName) : nullptr;
+        if (f->type != OA_TYPE_INDEX || !f->detailField.isEmpty() || !other || !other->IsLinkIndex() ||
+            !other->related || !cls->IsA(other->related))
+          Fail(QStringLiteral("index %1.%2: %3 is no N-N index of %4 holding it")
+                   .arg(cls->name, f->name, f->counterpartName, f->relatedClassName));
+        f->counterpartOf = other;
+      }
+      if (f->owning && (f->type != OA_TYPE_REFERENCE || f->weak))
+        Fail(QStringLiteral("field %1.%2: only a reference that keeps its object owns").arg(cls->name, f->name));
       if (!f->throughPath.isEmpty()) {
         const QStringList parts = f->throughPath.split(u'.');
         const FieldDef* index = parts.size() == 2 ? cls->Field(parts[0]) : nullptr;

@@ -37,6 +37,8 @@ struct FieldDef {
   QString detailField;     // index fields: the related class's reference back to the master
   QString complementName;  // index fields: the N-N index of the same class whose non-members this one holds
   const FieldDef* complementOf = nullptr;
+  QString counterpartName;  // index fields: the N-N index of the related class that holds this object
+  const FieldDef* counterpartOf = nullptr;
   QString throughPath;     // index fields: "index.reference": the distinct objects the members of index refer to
   const FieldDef* throughIndex = nullptr;
   const FieldDef* throughReference = nullptr;
@@ -49,6 +51,7 @@ struct FieldDef {
   bool copiesCode = false;    // the server keeps it equal to the object's code
   bool writeOnly = false;     // a password: kept as a hash outside the class table, read as null
   bool weak = false;          // a reference that does not keep its object: destroying it is not refused
+  bool owning = false;        // a reference to the object owning this one: destroying that destroys this
   QVariant defaultValue;   // null: none
   const ClassDef* owner = nullptr;
   int index = -1;  // in the fields of its owner, the same in every class that inherits it
@@ -57,6 +60,7 @@ struct FieldDef {
   bool IsLinkIndex() const;    // an N-N index kept in a link table
   bool IsComplementIndex() const { return complementOf != nullptr; }  // computed, never linked
   bool IsThroughIndex() const { return !throughPath.isEmpty(); }       // computed, never linked
+  bool IsCounterpartIndex() const { return counterpartOf != nullptr; }  // the other end of a link index
   bool IsReverseReference() const { return !reverseName.isEmpty(); }   // computed, never stored
 };
 

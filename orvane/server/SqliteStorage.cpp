@@ -617,6 +617,13 @@ class SqliteStorage final : public Storage {
       std::set_difference(all.begin(), all.end(), held.begin(), held.end(), std::back_inserter(rest));
       return rest;
     }
+    if (index.IsCounterpartIndex()) {
+      std::vector<int32_t> ids;
+      Statement s = Query("SELECT master FROM " + LinkTableOf(*index.counterpartOf) + " WHERE member = ?1 ORDER BY master");
+      s.Bind(1, qint64(masterId));
+      while (s.Step()) ids.push_back(int32_t(s.Column(0).toLongLong()));
+      return ids;
+    }
     if (index.IsThroughIndex()) throw StorageError("an index through another is read by a transaction");
     return FindByField(*index.related, *index.related->Field(index.detailField), qint64(masterId), false);
   }
