@@ -233,36 +233,41 @@ bool JobRunner::Commit(ReadWriteTransaction& t) {
   return status == OA_OK;
 }
 
-void JobRunner::Reschedule(ReadWriteTransaction& t, const std::vector<int32_t>& triggers, qint64 now, bool fresh) {
-  const ClassDef* cls = ClassNamed(t, "BOEventTrigger");
-  const FieldDef* next = FieldOf(cls, "realTimeNextExecutionDate");
-  for (int32_t id : triggers) {
-    const auto row = t.Read(id);
-    if (!row || !row->cls->IsA(cls)) continue;
-    const Schedule s = ScheduleOf(t, *row);
-    // A trigger first seen runs from its start, so that what it missed runs once.
-    const std::optional<qint64> at = NextRun(s, fresh ? s.start - 1 : now - 1);
-    const QVariant value = at ? QVariant(*at) : QVariant();
-    if (Get(*row, "realTimeNextExecutionDate") != value) {
-      const FieldValue write{next, value};
-      t.SetByServer(id, FieldValues(&write, 1));
-    }
-  }
+namespace {
+
+// Writes a trigger's next run when it changed, checked against the version read.
+void SetNextRun(ReadWriteTransaction& t, const Row& trigger, std::optional<qint64> next) {
+  const QVariant value = next ? QVariant(*next) : QVariant();
+  if (Get(trigger, "realTimeNextExecutionDate") == value) return;
+  const FieldValue write{trigger.cls->Field(u"realTimeNextExecutionDate"), value};
+  t.SetByServer(trigger.id, FieldValues(&write, 1), trigger.version);
 }
+
+}  // namespace
 
 void JobRunner::Publish(ReadWriteTransaction& t, const std::vector<int32_t>& events) {
   const ClassDef* eventClass = ClassNamed(t, "BOEvent");
   const ClassDef* triggerClass = ClassNamed(t, "BOEventTrigger");
   if (!eventClass || events.empty()) return;
-  // Each event's next run: the earliest of its triggers'.
+  // Each event's next run: the earliest of its triggers'. The store answers
+  // an event's triggers itself; over changes one pass over the triggers does.
   std::map<int32_t, qint64> nexts;
-  const FieldDef* eventPV = FieldOf(triggerClass, "eventPV");
-  for (const Row& trigger : t.ReadExtent(*triggerClass))
-    if (const auto at = Date(trigger, "realTimeNextExecutionDate"))
-      for (int32_t e : t.LinkMembers(*eventPV, trigger.id)) {
-        auto [it, added] = nexts.try_emplace(e, *at);
-        if (!added) it->second = std::min(it->second, *at);
-      }
+  const auto see = [&](int32_t event, const Row& trigger) {
+    if (const auto at = Date(trigger, "realTimeNextExecutionDate")) {
+      auto [it, added] = nexts.try_emplace(event, *at);
+      if (!added) it->second = std::min(it->second, *at);
+    }
+  };
+  if (t.Unchanged()) {
+    const FieldDef* triggersOf = FieldOf(eventClass, "eventTriggerPV");
+    for (int32_t id : events)
+      for (int32_t trigger : t.Members(*triggersOf, id))
+        if (const auto row = t.Read(trigger)) see(id, *row);
+  } else {
+    const FieldDef* eventPV = FieldOf(triggerClass, "eventPV");
+    for (const Row& trigger : t.ReadExtent(*triggerClass))
+      for (int32_t e : t.LinkMembers(*eventPV, trigger.id)) see(e, trigger);
+  }
   for (int32_t id : events) {
     const auto row = t.Read(id);
     if (!row || !row->cls->IsA(eventClass)) continue;
@@ -298,21 +303,20 @@ void JobRunner::Tick(qint64 now) {
   std::vector<std::pair<int32_t, std::vector<int32_t>>> fired;
   std::set<int32_t> events;
   for (const Row& row : t->ReadExtent(*triggerClass)) {
-    const std::optional<qint64> next = Date(row, "realTimeNextExecutionDate");
-    if (!next && !m_started) {
-      // Unseen (loaded as data, or made while no runner ran): scheduled from its start.
-      Reschedule(*t, {row.id}, now, true);
-      const auto again = t->Read(row.id);
-      if (!again || !Date(*again, "realTimeNextExecutionDate") || *Date(*again, "realTimeNextExecutionDate") > now) {
-        for (int32_t e : MembersOf(*t, row, "eventPV")) events.insert(e);
-        continue;
+    const Schedule schedule = ScheduleOf(*t, row);
+    std::optional<qint64> next = Date(row, "realTimeNextExecutionDate");
+    // Never scheduled (loaded as data, or made while no runner ran): from its start, so what it missed runs once.
+    if (!next && !m_started) next = NextRun(schedule, schedule.start - 1);
+    std::vector<int32_t> members = MembersOf(*t, row, "eventPV");
+    if (!next || *next > now) {
+      if (next != Date(row, "realTimeNextExecutionDate")) {
+        SetNextRun(*t, row, next);
+        events.insert(members.begin(), members.end());
       }
-    } else if (!next || *next > now) {
       continue;
     }
     // Due: the next run after now, however many were missed.
-    Reschedule(*t, {row.id}, now + 1, false);
-    std::vector<int32_t> members = MembersOf(*t, row, "eventPV");
+    SetNextRun(*t, row, NextRun(schedule, now));
     events.insert(members.begin(), members.end());
     fired.push_back({row.id, std::move(members)});
   }
@@ -566,8 +570,10 @@ void JobRunner::Work(std::shared_ptr<Run> run) {
     std::sort(kept.begin(), kept.end());
     for (size_t i = 0; i + kKeptRuns < kept.size(); ++i) t->Destroy(kept[i], false);
   }
-  Publish(*t, events);
   Commit(*t);
+  const auto flags = Writer();
+  Publish(*flags, events);
+  Commit(*flags);
 }
 
 void JobRunner::SeeCommit(const ChangeSet& changes, const Session* writer) {
@@ -616,10 +622,11 @@ void JobRunner::SeeCommit(const ChangeSet& changes, const Session* writer) {
     }
   });
   triggers.erase(-1);
-  if (!triggers.empty()) Reschedule(*t, std::vector<int32_t>(triggers.begin(), triggers.end()), now, false);
   for (int32_t trigger : triggers)
-    if (const auto r = t->Read(trigger))
+    if (const auto r = t->Read(trigger); r && r->cls->IsA(triggerClass)) {
+      SetNextRun(*t, *r, NextRun(ScheduleOf(*t, *r), now - 1));
       for (int32_t e : MembersOf(*t, *r, "eventPV")) events.insert(e);
+    }
   // Links of a trigger to events changed: both ends are published again.
   for (const auto& [key, link] : changes.links)
     if (key.index == triggerClass->Field(u"eventPV")) events.insert(key.member);

@@ -86,8 +86,6 @@ class ORVANEAPI_EXPORT JobRunner : public std::enable_shared_from_this<JobRunner
 
  private:
   struct Run;
-  // Writes the triggers' next runs: after now, or (fresh) the first from their start.
-  void Reschedule(ReadWriteTransaction& t, const std::vector<int32_t>& triggers, qint64 now, bool fresh);
   void Publish(ReadWriteTransaction& t, const std::vector<int32_t>& events);
   void StartRun(int32_t event, int32_t trigger);
   void Work(std::shared_ptr<Run> run);

@@ -305,6 +305,7 @@ std::vector<int32_t> Transaction::Members(const FieldDef& index, int32_t masterI
   }
   if (index.IsCounterpartIndex()) {
     // The objects of the related class whose link index holds the master, in id order.
+    if (Unchanged()) return Data().Store().Members(index, masterId);
     std::vector<int32_t> masters;
     for (int32_t other : Extent(*index.related)) {
       const std::vector<int32_t> held = LinkMembers(*index.counterpartOf, other);

@@ -279,7 +279,9 @@ class ORVANEAPI_EXPORT ReadWriteTransaction final : public Transaction {
   }
   // A change the server makes itself, whatever the session may write (the
   // flags that commits keep up to date).
-  int32_t SetByServer(int32_t id, FieldValues values) { return Write(id, values, nullptr, std::nullopt, false); }
+  int32_t SetByServer(int32_t id, FieldValues values, std::optional<qint64> readVersion = std::nullopt) {
+    return Write(id, values, nullptr, readVersion, false);
+  }
   // checkAccess false: the server removes what it keeps itself.
   int32_t Destroy(int32_t id, bool checkAccess = true);
   // Every one of the objects (ids of existing objects), or none of them.
