@@ -35,6 +35,8 @@ void MakeDemoJobs(OAHandle plannerSession, bool large, std::map<QString, long>& 
   const int32_t errors = ServiceEvent(w, "ERRORS", "Demo: Ends with errors", {});
   const int32_t archive = ServiceEvent(w, "ARCHIVE", "Demo: Count objects", {"BOEventRun"});
   w.Create("BOShellEvent", Values().Str("code", "SHELL").Str("commandString", "echo never run here"));
+  // The integration's arguments 1 to 3, and an empty transfer type.
+  ServiceEvent(w, "INTEGRATION", "Halvresk Integration Service", {"", "1", "0", "1"});
   const int32_t group = w.Create("BOEventGroup", Values().Str("code", "NIGHTLY").Str("description", "Count, then report errors"));
   const int32_t first = w.Create("BOEventStep", Values().Str("code", "S10").Ref("eventP", count).Ref("eventGroupP", group));
   const int32_t second = w.Create("BOEventStep", Values().Str("code", "S20").Ref("eventP", errors).Ref("eventGroupP", group));

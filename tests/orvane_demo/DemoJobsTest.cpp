@@ -86,6 +86,18 @@ TEST_F(DemoJobsTest, ThePlannersJobsForAWeek) {
     EXPECT_EQ(Value(code, "ownerName").toString(), QStringLiteral("planner")) << code;
   EXPECT_EQ(Value("ARCHIVE", "realTimeStatus").toLongLong(), kEventStopped);
   EXPECT_EQ(Value("SHELL", "realTimeStatus").toLongLong(), kEventNotScheduled);
+  // Started by hand, the integration event answers its arguments as given.
+  {
+    const int32_t integration = EventOf("INTEGRATION");
+    std::lock_guard lock(EmbeddedServer::Instance().Mutex());
+    auto root = std::make_shared<RootTransaction>(admin->database, QStringLiteral("Root"));
+    ReadWriteTransaction t(root, admin, QStringLiteral("start"), 0, false);
+    const FieldValue start{t.ClassOf(integration)->Field(u"realTimeStart"), qint64(1)};
+    ASSERT_EQ(t.Set(integration, FieldValues(&start, 1)), 0);
+    ASSERT_EQ(t.Commit(false, {}), 0);
+  }
+  Runner()->Wait();
+  EXPECT_EQ(Value("INTEGRATION", "status").toLongLong(), kRunSucceeded) << Value("INTEGRATION", "realTimeLastErrors").toString().toStdString();
   EXPECT_EQ(Value("NIGHTLY", "realTimeNextExecutionDate").toLongLong(), At(0, 2));
   EXPECT_EQ(Value("COUNT", "realTimeNextExecutionDate").toLongLong(), At(0, 6));  // Monday
   EXPECT_EQ(Value("PROGRESS", "realTimeNextExecutionDate").toLongLong(), At(27, 3));  // the 31st
