@@ -208,9 +208,9 @@ int32_t OAGetServiceAccess(OAHandle session, OAString serviceName, int32_t* root
     auto* s = Find<SessionHandle>(session);
     if (!s) return int32_t(OA_INVALID_HANDLE);
     if (!s->Meta().Service(In(serviceName))) return int32_t(OA_UNDEFINED);
-    // Until per-user rights are stored, every user may run every service.
-    if (rootAccess) *rootAccess = ovapisaExecutable;
-    if (versionAccess) *versionAccess = ovapisaExecutable;
+    const int32_t access = s->session->MayRunService(In(serviceName)) ? ovapisaExecutable : ovapisaDenied;
+    if (rootAccess) *rootAccess = access;
+    if (versionAccess) *versionAccess = access;
     return int32_t(OA_OK);
   });
 }

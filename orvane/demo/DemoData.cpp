@@ -27,6 +27,7 @@
 #include "orvane/demo/DemoTransactions.h"
 #include "orvane/demo/DemoMonitors.h"
 #include "orvane/demo/DemoSignals.h"
+#include "orvane/demo/DemoJobs.h"
 #include "orvane/demo/DemoParameters.h"
 #include "orvane/demo/DemoDemand.h"
 #include "orvane/demo/DemoDemandGrids.h"
@@ -2358,6 +2359,19 @@ int32_t CreateDemoDatabase(const Options& options, Made* made, QString* error) {
       scenarioChanges.push_back(change);
     MakeScenario(session, scenarioChanges);
     MakeOtherScenarios(server, meta, name, passwords, scenarioChanges);
+    {  // the planner's jobs, last: the other objects keep their ids
+      const OAHandle planner = DemoSession(server, meta, name, passwords, kPlanner);
+      if (planner == OA_NULL_HANDLE) throw Failure(OAGetLastSessionError(), QStringLiteral("the planner cannot log on"));
+      std::map<QString, long> jobs;
+      try {
+        MakeDemoJobs(planner, options.size == Size::Large, jobs);
+      } catch (...) {
+        OAReleaseSession(planner);
+        throw;
+      }
+      OAReleaseSession(planner);
+      for (const auto& [cls, count] : jobs) result.objectsPerClass.emplace_back(cls, count);
+    }
     for (const auto& [cls, count] : result.objectsPerClass) result.objects += count;
     OAReleaseSession(session);
     session = OA_NULL_HANDLE;

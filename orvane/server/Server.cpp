@@ -17,6 +17,7 @@
 #include "orvane/server/Security.h"
 #include "orvane/server/Schema.h"
 #include "orvane/server/Services.h"
+#include "orvane/server/Jobs.h"
 #include "orvane/server/Signals.h"
 #include "orvane/server/TextData.h"
 #include "orvane/server/Transaction.h"
@@ -146,6 +147,23 @@ std::map<const ClassDef*, std::pair<int32_t, int32_t>> ClassRights(Database& dat
     const int32_t limit = value == 1 ? 1 : (value == 2 ? 0 : 3);
     auto& entry = rights.try_emplace(cls, 1, 1).first->second;
     (scenario ? entry.second : entry.first) = limit;
+  }
+  return rights;
+}
+
+// The user's rights on services: a BOAccessRight whose code is a service
+// name allows it with access 1 and denies it otherwise. Administrators have none.
+std::map<QString, bool> ServiceRights(Database& database, int32_t userId) {
+  std::map<QString, bool> rights;
+  const Schema& schema = *database.Meta();
+  const ClassDef* rightClass = schema.Class(u"BOAccessRight");
+  if (!rightClass || IsAdministrator(database, userId)) return rights;
+  const FieldDef* code = rightClass->Field(u"code");
+  const FieldDef* access = rightClass->Field(u"access");
+  for (int32_t id : database.Store().FindByField(*rightClass, *rightClass->Field(u"userP"), qint64(userId), false)) {
+    const auto row = database.Store().Read(id);
+    const ServiceDef* service = schema.Service(row->values.at(row->cls->FieldIndex(code)).toString());
+    if (service) rights[service->name.toLower()] = row->values.at(row->cls->FieldIndex(access)).toLongLong() == 1;
   }
   return rights;
 }
@@ -281,6 +299,7 @@ void Database::Committed(const ChangeSet& changes, Session* writer) {
   std::vector<const ClassDef*> classes;
   for (const auto& [cls, bits] : touched) classes.push_back(cls);
   SignalsSeeCommit(*this, classes);
+  if (jobs) jobs->SeeCommit(changes, writer);
   for (const auto& weak : m_sessions) {
     const auto session = weak.lock();
     if (!session || session->eventHandle == OA_NULL_HANDLE) continue;
@@ -293,6 +312,28 @@ void Database::Committed(const ChangeSet& changes, Session* writer) {
                                                  {qint64(subscribed->id), writerName, qint64(commit)});
     }
   }
+}
+
+bool Session::MayRunService(const QString& name) const {
+  if (isAdmin) return true;
+  const auto it = serviceRights.find(name.toLower());
+  return it == serviceRights.end() || it->second;
+}
+
+std::shared_ptr<Session> SessionOfUser(const std::shared_ptr<Database>& database, const QString& userName) {
+  const auto user = FindUser(*database, userName);
+  if (!user) return nullptr;
+  auto session = std::make_shared<Session>();
+  session->database = database;
+  session->userId = user->first;
+  session->userName = user->second;
+  session->isAdmin = IsAdministrator(*database, user->first);
+  session->readOnly = MayOnlyRead(*database, user->first);
+  session->classRights = ClassRights(*database, user->first);
+  session->serviceRights = ServiceRights(*database, user->first);
+  session->ReadPrivileges();
+  if (session->privileges && !session->privileges->WritesSomething(true)) session->readOnly = true;
+  return session;
 }
 
 const FieldPath* Session::Path(const ClassDef& cls, QStringView name) {
@@ -770,6 +811,7 @@ int32_t EmbeddedServer::LogOn(const QString& databaseName, const QString& schema
   session->isAdmin = IsAdministrator(*database, user->first);
   session->readOnly = MayOnlyRead(*database, user->first);
   session->classRights = ClassRights(*database, user->first);
+  session->serviceRights = ServiceRights(*database, user->first);
   if (rootName != u"Root") session->rootName = rootName;
   // A private scenario of another is not there for a user; a restricted one only to read.
   if (const Scenario* scenario = session->InActualPlan() ? nullptr : database->Scenarios().Find(rootName)) {
@@ -784,12 +826,17 @@ int32_t EmbeddedServer::LogOn(const QString& databaseName, const QString& schema
   // A user the privileges allow no write where it works only reads.
   if (session->privileges && !session->privileges->WritesSomething(session->InActualPlan())) session->readOnly = true;
   database->AddSession(session);
-  // The database's signals are watched while it is open.
+  // The database's signals are watched while it is open, and its jobs run.
   try {
     DatabaseSignals(database);
   } catch (const StorageError&) {
     // Read again at the next logon.
     database->signalsRead = false;
+  }
+  try {
+    DatabaseJobs(database);
+  } catch (const StorageError& e) {
+    qCWarning(lcServer, "database %s: no job runner: %s", qPrintable(database->Name()), e.what());
   }
   std::erase_if(m_sessions, [](const std::weak_ptr<Session>& s) { return s.expired(); });
   m_sessions.push_back(session);

@@ -48,7 +48,7 @@ using Passwords = std::vector<std::pair<QString, QString>>;
 ORVANEAPI_EXPORT std::optional<Passwords> ReadPasswordFile(const QString& fileName, QString* error);
 
 // One open database file.
-class Database {
+class ORVANEAPI_EXPORT Database {
  public:
   Database(QString name, std::shared_ptr<const Schema> schema, std::unique_ptr<Storage> storage);
   const QString& Name() const { return m_name; }
@@ -71,6 +71,8 @@ class Database {
   orvane::Locks& Locks() { return *m_locks; }
   // While set (the journal is on): called with the changes of each commit into the store.
   std::function<void(const ChangeSet&)> journal;
+  // Its job runner (Jobs.h), made when it first opens.
+  std::shared_ptr<class JobRunner> jobs;
   // Its signals (Signals.h), read from the store on first use.
   std::vector<std::shared_ptr<Signal>> signalInstances;
   bool signalsRead = false;
@@ -104,6 +106,10 @@ struct ORVANEAPI_EXPORT Session {
   bool readOnly = false;  // the user may only read the database
   bool isAdmin = false;   // the user is an administrator of the database (SYSUser.isAdmin)
   bool ended = false;     // its client released it
+  bool server = false;    // the server's own (the job runner's): its commits make no requests
+  // The user's rights on services: BOAccessRight objects whose code is a
+  // service name (any letter case), true where the access is 1.
+  std::map<QString, bool> serviceRights;
   // The user's own limits on classes (BOAccessRight objects whose code is a
   // class name, "S" and a class name in scenarios): class -> {actual plan,
   // scenario}, each 1 (no limit), 0 (read only) or 3 (denied).
@@ -115,6 +121,8 @@ struct ORVANEAPI_EXPORT Session {
   std::map<const ClassDef*, int32_t> triggers;  // subscribed classes and their trigger bits
   int64_t commits = 0;  // its commits into the store so far
 
+  // Whether the user may run the service: administrators and users without a right for it may.
+  bool MayRunService(const QString& name) const;
   bool InActualPlan() const { return rootName.isEmpty() || rootName == u"Root"; }
   // The access of the class itself (0 read only, 1 and 2 changes allowed, 3
   // denied) in the actual plan or in scenarios: the schema's, limited by the
@@ -358,6 +366,11 @@ void SetLibraryUsesWideStrings(bool wide);
 
 // The salted hash of a password, as the credentials keep it.
 QString HashPassword(const QString& password);
+
+// A session of the user (its rights as at a logon, no password asked) on
+// the database's actual plan, for work the server does on the user's behalf;
+// null when there is no such user.
+ORVANEAPI_EXPORT std::shared_ptr<Session> SessionOfUser(const std::shared_ptr<Database>& database, const QString& userName);
 
 // Whether the object is a SYSUser with isAdmin set.
 bool IsAdministrator(Database& database, int32_t userId);

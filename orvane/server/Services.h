@@ -72,7 +72,7 @@ using ProgressObserver = std::function<bool(const QString& text)>;
 ORVANEAPI_EXPORT ProgressObserver SetProgressObserver(ProgressObserver observer);
 
 // The services the server knows; the schema lists which of them a database offers.
-const ServiceRoutine* FindServiceRoutine(QStringView name);
+ORVANEAPI_EXPORT const ServiceRoutine* FindServiceRoutine(QStringView name);
 
 // What a service's work sees.
 class ServiceRun {

@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "orvane/api/OrvaneAPI.h"
+#include "orvane/server/Jobs.h"
 #include "orvane/server/Schema.h"
 #include "orvane/server/Security.h"
 #include "orvane/server/Server.h"
@@ -588,13 +589,15 @@ int32_t ReadWriteTransaction::CheckValues(const ClassDef& cls, FieldValues value
   return OA_OK;
 }
 
-int32_t ReadWriteTransaction::Create(const ClassDef& cls, FieldValues values, int32_t& id) {
+int32_t ReadWriteTransaction::Create(const ClassDef& cls, FieldValues values, int32_t& id, bool checkAccess) {
   id = OA_INVALID_RECORD_ID;
   // Answers of services (transient objects, never stored) are made in read-only transactions too.
   if (m_readOnly && !(cls.flags & OA_CLASS_TRANSIENT)) return OA_READ_ONLY_GRANTED;
   if (cls.flags & OA_CLASS_VIRTUAL) return OA_UNDEFINED;
   const int add = int(Operation::Add);
-  int32_t status = m_session->MayWrite(cls, nullptr, add) ? CheckValues(cls, values, add) : OA_ACCESS_DENIED;
+  int32_t status = !checkAccess                            ? int32_t(OA_OK)
+                   : m_session->MayWrite(cls, nullptr, add) ? CheckValues(cls, values, add)
+                                                            : int32_t(OA_ACCESS_DENIED);
   if (status == OA_ACCESS_DENIED) AddError(status, 1, -1, cls.id);
   if (status != OA_OK) return status;
   const HashedValues hashed(values);
@@ -623,6 +626,7 @@ int32_t ReadWriteTransaction::Create(const ClassDef& cls, FieldValues values, in
       id, ChangeSet::Object{&cls, PackedValues(m_changes.store, given.data(), size_t(given.size())), 1, 0, 0,
                             false, true});
   Touch(id);
+  if (checkAccess) NoteJobOwner(*this, *m_session, cls, id);
   return OA_OK;
 }
 
@@ -647,6 +651,11 @@ int32_t ReadWriteTransaction::Write(int32_t id, FieldValues values, const ClassD
                                                                    : int32_t(OA_ACCESS_DENIED);
   if (status == OA_ACCESS_DENIED) AddError(status, 1, id, cls->id);
   if (status != OA_OK) return status;
+  if (checkAccess)
+    if (const int32_t refusal = CheckJobWrite(*this, *m_session, *cls, id, values); refusal != OA_OK) {
+      AddError(refusal, 1, id, cls->id);
+      return refusal;
+    }
   const HashedValues hashed(values);
   if (!held) {
     const qint64 base = readVersion.value_or(0) > 0 ? *readVersion : *version;  // 0 would mean a new object
@@ -678,14 +687,15 @@ int32_t ReadWriteTransaction::Write(int32_t id, FieldValues values, const ClassD
   it->values = it->values.Empty() ? changed : it->values.With(m_changes.store, changed);
   it->version = *version + 1;
   Touch(id);
+  if (checkAccess) NoteJobOwner(*this, *m_session, *cls, id, values);
   return OA_OK;
 }
 
-int32_t ReadWriteTransaction::Destroy(int32_t id) {
+int32_t ReadWriteTransaction::Destroy(int32_t id, bool checkAccess) {
   const auto row = Read(id);
   if (m_readOnly && !(row && row->cls->flags & OA_CLASS_TRANSIENT)) return OA_READ_ONLY_GRANTED;
   if (!row) return OA_RECORD_NOT_FOUND;
-  if (!m_session->MayWrite(*row->cls, nullptr, int(Operation::Del))) {
+  if (checkAccess && !m_session->MayWrite(*row->cls, nullptr, int(Operation::Del))) {
     AddError(OA_ACCESS_DENIED, 1, id, row->cls->id);
     return OA_ACCESS_DENIED;
   }
@@ -947,6 +957,7 @@ int32_t ReadWriteTransaction::CheckRules(const ChangeSet::Ordered& ordered, bool
   for (const auto& [key, link] : m_changes.links)
     if (link.added && (!ClassOf(key.master) || !ClassOf(key.member)))
       fail(OA_COMMIT_CONFLICT, key.master, link.masterClass);
+  CheckJobChanges(*this, *m_session, ordered, [&](int32_t code, int32_t id, const ClassDef* cls) { fail(code, id, cls); });
   return status;
 }
 

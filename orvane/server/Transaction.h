@@ -8,6 +8,7 @@
 // in one storage transaction after each changed row's stored version was
 // checked.
 
+#include "orvaneapi_export.h"
 #include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
@@ -142,7 +143,7 @@ struct ChangeSet {
   std::vector<int32_t> OverlayLinks(std::vector<int32_t> base, const FieldDef& index, int32_t master) const;
 };
 
-class Transaction {
+class ORVANEAPI_EXPORT Transaction {
  public:
   virtual ~Transaction() = default;
   virtual QString Name() const = 0;
@@ -206,7 +207,7 @@ class Transaction {
   std::vector<TransactionError> m_errors;
 };
 
-class RootTransaction final : public Transaction {
+class ORVANEAPI_EXPORT RootTransaction final : public Transaction {
  public:
   RootTransaction(std::shared_ptr<Database> database, QString name);
   QString Name() const override { return m_name; }
@@ -238,7 +239,7 @@ using CommitProgress = std::function<void(int percent, const QString& text, bool
 // transaction, 1040 refused by access, 1033 and 1037 destroys refused for
 // references (errors recorded), 1007 an unknown object, -2 a bad value or name,
 // -4 a string longer than its field.
-class ReadWriteTransaction final : public Transaction {
+class ORVANEAPI_EXPORT ReadWriteTransaction final : public Transaction {
  public:
   ReadWriteTransaction(std::shared_ptr<Transaction> parent, std::shared_ptr<Session> session, QString name,
                        int32_t flags, bool readOnly);
@@ -265,7 +266,9 @@ class ReadWriteTransaction final : public Transaction {
   const ChangeSet& Changes() const { return m_changes; }
 
   // values: field and value pairs, checked as for Set.
-  int32_t Create(const ClassDef& cls, FieldValues values, int32_t& id);
+  // checkAccess false: an object the server makes itself, whatever the session may write.
+  int32_t Create(const ClassDef& cls, FieldValues values, int32_t& id, bool checkAccess = true);
+  const std::shared_ptr<Session>& Owner() const { return m_session; }
   // readVersion: the version of the object the writer read, which the
   // commit checks (1038 when another is stored by then); none: the version
   // it has now. An object this transaction changed already keeps the version
@@ -276,8 +279,11 @@ class ReadWriteTransaction final : public Transaction {
   }
   // A change the server makes itself, whatever the session may write (the
   // flags that commits keep up to date).
-  int32_t SetByServer(int32_t id, FieldValues values) { return Write(id, values, nullptr, std::nullopt, false); }
-  int32_t Destroy(int32_t id);
+  int32_t SetByServer(int32_t id, FieldValues values, std::optional<qint64> readVersion = std::nullopt) {
+    return Write(id, values, nullptr, readVersion, false);
+  }
+  // checkAccess false: the server removes what it keeps itself.
+  int32_t Destroy(int32_t id, bool checkAccess = true);
   // Every one of the objects (ids of existing objects), or none of them.
   int32_t DestroyAll(const std::vector<int32_t>& ids, int32_t& count);
   // The objects and, through references marked cascade, all that they own (in id order).
