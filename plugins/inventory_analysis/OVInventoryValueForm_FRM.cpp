@@ -429,12 +429,9 @@ void TOVInventoryValueForm::CreateChartViews() {
 void TOVInventoryValueForm::CreateMetricsPanel() {
   auto* scroll = MakeControl<TScrollBox>(this, MetricsAppletTool, QStringLiteral("MetricScrollBox"));
   scroll->SetAlign(alClient);
-  auto* inner = new QWidget;
-  inner->setMinimumSize(112, 4 + 4 * 134);
-  scroll->setWidget(inner);
   int top = 4;
   for (int g = 0; g < 4; ++g) {
-    auto* box = MakeControl<TGroupBox>(this, inner, QString(), 2, top, 108, 130);
+    auto* box = MakeControl<TGroupBox>(this, scroll, QString(), 2, top, 108, 130);
     box->SetCaption(QString::fromLatin1(kMetricGroups[g].caption));
     for (int k = 0; k < 3; ++k) {
       const QString name = QString::fromLatin1(kMetricKinds[k].first) + QString::fromLatin1(kMetricGroups[g].suffix);
@@ -970,7 +967,7 @@ void TOVInventoryValueForm::InvalidateViews() {
 
 void TOVInventoryValueForm::SetView(uint8_t view) {
   if (view == View && !Constructing) return;
-  CurrentChartView()->SetActive(false);
+  // The other views keep their series: the selection of the individual chart counts in every view.
   View = view;
   if (View == 0) {
     StackChart->SelectionMode = ovslSamePoints;
