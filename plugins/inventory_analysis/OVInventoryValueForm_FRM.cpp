@@ -29,6 +29,7 @@
 #include "platform/vcl/extras/IniOut.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
+#include "plugins/inventory_analysis/OVInventoryAppletParts.h"
 #include "plugins/supplymanagement/OVContextCompare_O.h"
 
 namespace inventory_value_form {
@@ -145,10 +146,7 @@ const TOVDataAppletClassRegistration<ValueForm> formOperations;
 const TFormResourceRegistration optionsResource(TOVInventoryValueOptionsForm::StaticClass(),
                                                 [](TComponent& form) { static_cast<TForm&>(form).resize(419, 260); });
 
-int32_t KeyCount(IOVMasterData* master, const QString& key) {
-  int32_t count = 0;
-  return master && master->Get_KeyCount(key, count) == S_OK ? count : 0;
-}
+using inventory_applets::KeyCount;
 
 OleVariant KeyValue(IOVMasterData* master, const QString& key, int32_t index) {
   OleVariant value;
@@ -453,18 +451,8 @@ void TOVInventoryValueForm::CreateGrid() {
   ChartDataGrid->SetSortHandler(sorter);
   ColumnChooserDialog = new TOVColumnChooserDialog(this);
   ColumnChooserDialog->SetName(QStringLiteral("ColumnChooserDialog"));
-  TOVColumnChooserDialogCaptions& captions = ColumnChooserDialog->Captions();
-  const std::pair<TOVColumnChooserCaption, const char*> texts[] = {
-      {ovccApplyButton, "Apply"}, {ovccCancelButton, "Cancel"}, {ovccCheckAllHint, "Select all columns"},
-      {ovccCheckList, "Select the columns you want to display in the grid:"}, {ovccDialog, "Column Selector"},
-      {ovccMoveDownHint, "Move column to the right"}, {ovccMoveUpHint, "Move column to the left"},
-      {ovccOkButton, "OK"}, {ovccUncheckAllHint, "Uncheck all columns"}};
-  for (const auto& [index, text] : texts) captions.Set(index, QString::fromLatin1(text));
-  for (const char* name : kViewNames) {
-    TOVDBGridLink* link = ColumnChooserDialog->DBGridLinks().Add();
-    link->SetDBGrid(ChartDataGrid);
-    link->SetTabCaption(QString::fromLatin1(name));
-  }
+  inventory_applets::SetUpColumnChooser(*ColumnChooserDialog, ChartDataGrid,
+                                        {kViewNames[0], kViewNames[1], kViewNames[2]});
   ColumnChooserButton->OnClick = [this](TObject*) { ColumnChooserDialog->Execute(View); };
 }
 
@@ -756,7 +744,6 @@ void TOVInventoryValueForm::ApplyOptions() {
   DataModule->RecalculateTotals();
   InvalidateViews();
   current->SetActive(true);
-  if (ViewNeedsRefresh[View]) current->RefreshView();
   SetButtonState();
 }
 
@@ -951,7 +938,6 @@ void TOVInventoryValueForm::AfterServiceFinished() {
     SetView(1);
   } else {
     CurrentChartView()->SetActive(true);
-    CurrentChartView()->RefreshView();
   }
 }
 

@@ -67,19 +67,7 @@ class InventoryValueData : public DemoFixture {
   }
   std::unique_ptr<TOVTable> Library(const char* className, std::initializer_list<const char*> fields,
                                     IOVTransaction* transaction = nullptr) {
-    auto table = std::make_unique<TOVTable>(nullptr);
-    table->SetTransaction(transaction ? transaction : appletTransaction.get());
-    table->SetTableName(QString::fromLatin1(className));
-    for (const char* field : fields) table->AddFieldByName(QString::fromLatin1(field));
-    table->Open();
-    return table;
-  }
-  int32_t IdOf(const char* className, const QByteArray& code) {
-    auto table = Library(className, {"id", "code"});
-    for (table->First(); !table->Eof(); table->Next())
-      if (table->FieldByName("code")->AsString() == QString::fromUtf8(code)) return table->FieldByName("id")->AsInteger();
-    ADD_FAILURE() << "no " << className << " " << code.constData();
-    return COVAPIInvalidRecordID;
+    return OpenTable(transaction ? transaction : appletTransaction.get(), className, fields);
   }
   // Records of the classes the applet accepts, the first ones of each.
   int32_t First(const char* className, int k = 0) {
@@ -121,11 +109,7 @@ class InventoryValueData : public DemoFixture {
     for (double d : Column(rows, field)) days.push_back(d - DemoDay(0));
     return days;
   }
-  int Rows(TDataSet* dataSet) {
-    int n = 0;
-    for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) ++n;
-    return n;
-  }
+  int Rows(TDataSet* dataSet) { return CountRows(dataSet); }
 
   TModule* module = nullptr;
   TModuleOwnerForm* owner = nullptr;
