@@ -24,15 +24,10 @@ struct TLaterForm {
   const TOVDataAppletClassRegistration<T> operations;
 };
 
-const TLaterForm<TOVInventoryValueForm> inventoryValue("Inventory Value");
 const TLaterForm<TOVChangeoverOptimizationForm> changeover("Changeover Optimization");
 const TLaterForm<TOVSourcingProfileForm> sourcingProfile("Sourcing Profile");
 
 }  // namespace
-
-TOVInventoryValueForm::TOVInventoryValueForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
-  SayNotBuilt(*this);
-}
 
 TOVChangeoverOptimizationForm::TOVChangeoverOptimizationForm(const TOVContainedFormArgs& args)
     : TOVDataAppletForm(args) {

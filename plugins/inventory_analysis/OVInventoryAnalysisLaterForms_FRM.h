@@ -1,17 +1,11 @@
 #pragma once
-// The Inventory Value, Changeover Optimization and Sourcing Profile applets,
+// The Changeover Optimization and Sourcing Profile applets,
 // which this version does not build yet: data applets that say so, so that
 // their verbs keep their numbers, their places and their class names.
 
 #include "osframework/OVDataAppletForm_FRM.h"
 
 inline const QString InventoryAnalysisNotBuiltText = QStringLiteral("This window is not available in this version.");
-
-class TOVInventoryValueForm : public TOVDataAppletForm {
-  OV_CLASS(TOVInventoryValueForm, TOVDataAppletForm)
- public:
-  explicit TOVInventoryValueForm(const TOVContainedFormArgs& args);
-};
 
 class TOVChangeoverOptimizationForm : public TOVDataAppletForm {
   OV_CLASS(TOVChangeoverOptimizationForm, TOVDataAppletForm)

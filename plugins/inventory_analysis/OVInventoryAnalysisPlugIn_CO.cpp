@@ -2,6 +2,7 @@
 
 #include "plugins/inventory_analysis/OVInventoryAnalysisLaterForms_FRM.h"
 #include "plugins/inventory_analysis/OVInventoryProfileForm_FRM.h"
+#include "plugins/inventory_analysis/OVInventoryValueForm_FRM.h"
 
 namespace {
 

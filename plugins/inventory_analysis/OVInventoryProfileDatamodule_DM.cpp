@@ -1,6 +1,7 @@
 #include "plugins/inventory_analysis/OVInventoryProfileDatamodule_DM.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QScopeGuard>
 #include <cmath>
 
 #include "data/OVDataSet_CMP_Services.h"
@@ -18,7 +19,8 @@ using ProfileDM = TOVInventoryProfileDatamodule;
 
 constexpr int32_t kWarehouseItemFamilyClass = 16, kWarehouseItemClass = 17, kWarehouseSKUItemClass = 43;
 
-enum TColumnKind { kInteger, kString, kFloat, kCurrency, kDate };
+using namespace inventory_components;
+
 enum TColumnGroup { gNone, gLast, gSum, gKey };
 
 struct TDataColumn {
@@ -117,54 +119,6 @@ const QString kPathWarehouse = QStringLiteral("PAEWarehouseItemInventoryP.wareho
 const QString kPathSite = QStringLiteral("PAEWarehouseItemInventoryP.warehouseItemP.siteP.code");
 const QString kPathProject = QStringLiteral(
     "PAEWarehouseItemInventoryP.warehouseItemP.[BOWarehouseSKUItem].[BOProjectWarehouseSKUItem].projectP.code");
-
-TOVRAMFieldType RAMType(TColumnKind kind) {
-  switch (kind) {
-    case kInteger: return ovrftInteger;
-    case kString: return ovrftString;
-    case kFloat: return ovrftFloat;
-    case kCurrency: return ovrftCurrency;
-    case kDate: return ovrftDateTime;
-  }
-  return ovrftFloat;
-}
-
-void AddRAMField(TOVRAMTable* table, const char* name, TColumnKind kind, int32_t size) {
-  TOVRAMFieldDef* def = table->FieldDefs()->Add();
-  def->SetName(QString::fromLatin1(name));
-  def->SetDataType(RAMType(kind));
-  if (kind == kString) def->SetByteSize(size);
-}
-
-TField* MakeField(ProfileDM& module, TDataSet& dataSet, const char* name, TColumnKind kind, int32_t size, bool calculated) {
-  const QString component = dataSet.Name() + QString::fromLatin1(name);
-  TField* field = nullptr;
-  switch (kind) {
-    case kInteger: field = MakeComponent<TIntegerField>(module, component); break;
-    case kString: field = MakeComponent<TStringField>(module, component); field->SetSize(size); break;
-    case kFloat: field = MakeComponent<TFloatField>(module, component); break;
-    case kCurrency: field = MakeComponent<TCurrencyField>(module, component); break;
-    case kDate: field = MakeComponent<TDateTimeField>(module, component); break;
-  }
-  field->SetFieldName(QString::fromLatin1(name));
-  field->SetFieldKind(calculated ? fkCalculated : fkData);
-  field->SetDataSet(&dataSet);
-  return field;
-}
-
-TOVTable* Table(ProfileDM& module, const char* name, const char* className, const char* index) {
-  auto* table = MakeComponent<TOVTable>(module, QString::fromLatin1(name));
-  table->SetTableName(QString::fromLatin1(className));
-  if (*index) table->SetIndexName(QString::fromLatin1(index));
-  table->SetReadOnly(true);
-  return table;
-}
-
-TDataSource* Source(ProfileDM& module, const char* name, TDataSet* dataSet) {
-  auto* source = MakeComponent<TDataSource>(module, QString::fromLatin1(name));
-  source->SetDataSet(dataSet);
-  return source;
-}
 
 const TFormResourceRegistration moduleResource(ProfileDM::StaticClass(), [](TComponent& instance) {
   auto& m = static_cast<ProfileDM&>(instance);
@@ -290,22 +244,13 @@ void TOVInventoryProfileDatamodule::Construct() {
   for (const auto& [table, fields] : results)
     for (const QString& name : fields) table->AddFieldByName(name);
 
-  m_running = false;
   m_selectedItemId = COVAPIInvalidRecordID;
   ItemDataset->Open();
   DataDataset->Open();
   m_rows->Open();
 }
 
-TOVInventoryProfileDatamodule::~TOVInventoryProfileDatamodule() {
-  while (auto* info = static_cast<TOVInventoryProfileServiceInfo*>(m_requests.PopLast())) delete info;
-  Document.Reset();
-}
-
-QString TOVInventoryProfileDatamodule::Message(int32_t id) {
-  ComPtr<IOVIntlService> intl = GetIntlService();
-  return intl ? intl->GetResMsg(id) : QString();
-}
+TOVInventoryProfileDatamodule::~TOVInventoryProfileDatamodule() { Document.Reset(); }
 
 QString TOVInventoryProfileDatamodule::LoadingText(const QString& code) {
   ComPtr<IOVIntlService> intl = GetIntlService();
@@ -316,97 +261,37 @@ QString TOVInventoryProfileDatamodule::LoadingText(const QString& code) {
 
 void TOVInventoryProfileDatamodule::GetAvailableInventory(int32_t objectId, uint8_t constraintType, TDateTime start,
                                                          TDateTime end) {
-  if (m_running) {
-    m_requests.Push(new TOVInventoryProfileServiceInfo(objectId, constraintType, start, end));
-    return;
-  }
   try {
-    StartRequest(objectId, constraintType, start, end);
+    Request(new TOVInventoryProfileServiceInfo(objectId, constraintType, start, end));
   } catch (const std::exception& error) {
-    // Nothing runs: the result is thrown away and the stack goes on.
-    if (ComPtr<IOVTraceService> trace = GetTraceService())
-      trace->Trace(1, QStringLiteral("GetAvailableInventory: ") + QString::fromUtf8(error.what()));
-    try {
-      OVServiceTransaction->Rollback(false);
-    } catch (...) {
-    }
-    m_running = false;
-    ServeStack(InventoryService->GetService().get(), 0);
+    Trace(1, QStringLiteral("GetAvailableInventory: ") + QString::fromUtf8(error.what()));
   }
 }
 
-void TOVInventoryProfileDatamodule::StartRequest(int32_t objectId, uint8_t constraintType, TDateTime start,
-                                                TDateTime end) {
-  if (!IsSameItem(objectId)) ClearItems();
-  m_running = true;
+void TOVInventoryProfileDatamodule::PrepareRequest(const TObject& request) {
+  const auto& info = static_cast<const TOVInventoryProfileServiceInfo&>(request);
+  if (!IsSameItem(info.ObjectId)) ClearItems();
   TOVDBService& service = *InventoryService;
   service.ClearArguments();
-  service.GetArgument(0)->Set_Value(int32_t(std::floor(start)));
-  service.GetArgument(1)->Set_Value(OleVariant::FromDate(end));
-  service.GetArgument(2)->Set_Value(objectId);
-  service.GetArgument(3)->Set_Value(int32_t(constraintType));
+  service.GetArgument(0)->Set_Value(int32_t(std::floor(info.Start)));
+  service.GetArgument(1)->Set_Value(OleVariant::FromDate(info.End));
+  service.GetArgument(2)->Set_Value(info.ObjectId);
+  service.GetArgument(3)->Set_Value(int32_t(info.ConstraintType));
   service.GetArgument(4)->Set_Value(true);
-  AvailInventoryTable->Close();
-  WarehouseItemInventoryTable->Close();
+  CloseResult();
+}
+
+void TOVInventoryProfileDatamodule::CloseResult() {
   InventoryDataTable->Close();
-  if (OnBeforeServiceStart) OnBeforeServiceStart(service.GetService().get(), 0);
-  if (OnStartService)
-    OnStartService(service.GetService().get(), 0, [this](IOVDBService* s, int32_t value, int32_t status, bool last) {
-      ServiceCallBack(s, value, status, last);
-    });
-}
-
-void TOVInventoryProfileDatamodule::ServiceCallBack(IOVDBService* service, int32_t value, int32_t status,
-                                                   bool lastOne) {
-  int32_t result = COVAPIInvalidRecordID;
-  try {
-    if (status == 0 && service) {
-      const ComPtr<IOVFieldValue> returned = service->Get_ReturnValue();
-      if (returned && !returned->Get_IsNull()) result = returned->Get_Value().ToInteger();
-    }
-    LoadInventoryResult(result);
-  } catch (const std::exception& error) {
-    if (ComPtr<IOVTraceService> trace = GetTraceService())
-      trace->Trace(1, QStringLiteral("ServiceCallBack: ") + QString::fromUtf8(error.what()));
-  }
-  try {
-    OVServiceTransaction->Rollback(false);
-  } catch (const std::exception& error) {
-    if (ComPtr<IOVTraceService> trace = GetTraceService())
-      trace->Trace(1, QStringLiteral("ServiceCallBack rollback: ") + QString::fromUtf8(error.what()));
-  }
-  m_running = false;
-  ServeStack(service, value);
-}
-
-void TOVInventoryProfileDatamodule::ServeStack(IOVDBService* service, int32_t value) {
-  if (auto* next = static_cast<TOVInventoryProfileServiceInfo*>(m_requests.PopLast())) {
-    std::unique_ptr<TOVInventoryProfileServiceInfo> hold(next);
-    GetAvailableInventory(next->ObjectId, next->ConstraintType, next->Start, next->End);
-  } else if (OnAfterServiceFinished) {
-    OnAfterServiceFinished(service, value, 0, false);
-  }
+  WarehouseItemInventoryTable->Close();
+  AvailInventoryTable->Close();
 }
 
 // ---- copying a result
 
-void TOVInventoryProfileDatamodule::LoadInventoryResult(int32_t resultId) {
+void TOVInventoryProfileDatamodule::LoadResult(int32_t resultId) {
   if (resultId == COVAPIInvalidRecordID) return;
-  if (OnStartLoading) OnStartLoading();
-  struct TEnd {
-    ProfileDM& m;
-    ~TEnd() {
-      m.DataDataset->EndUpdate();
-      m.DataDataset->EnableControls();
-      m.InventoryDataTable->Close();
-      m.WarehouseItemInventoryTable->Close();
-      m.AvailInventoryTable->Close();
-      if (m.OnEndLoading) m.OnEndLoading();
-    }
-  };
-  DataDataset->DisableControls();
-  DataDataset->BeginUpdate();
-  TEnd end{*this};
+  TCopyBracket bracket(*this, *DataDataset);
   AvailInventoryTable->Open();
   if (!AvailInventoryTable->FindRecordID(resultId)) return;
   WarehouseItemInventoryTable->Open();
@@ -544,16 +429,8 @@ void TOVInventoryProfileDatamodule::SetGroupMode(TOVGroupMode mode) {
 
 void TOVInventoryProfileDatamodule::ClearItems() {
   StartLongOperation(DataDataset);
-  DataDataset->DisableControls();
-  DataDataset->BeginUpdate();
-  struct TEnd {
-    ProfileDM& m;
-    ~TEnd() {
-      m.DataDataset->EndUpdate();
-      m.DataDataset->EnableControls();
-      m.EndLongOperation(m.DataDataset);
-    }
-  } end{*this};
+  const auto endLong = qScopeGuard([this] { EndLongOperation(DataDataset); });
+  THeldControls held(*DataDataset);
   DataRAMTable->ClearTable();
   ItemRAMTable->ClearTable();
   DataDataset->Refresh();
@@ -562,16 +439,8 @@ void TOVInventoryProfileDatamodule::ClearItems() {
 
 void TOVInventoryProfileDatamodule::RemoveItem(int32_t id) {
   StartLongOperation(DataDataset);
-  DataDataset->DisableControls();
-  DataDataset->BeginUpdate();
-  struct TEnd {
-    ProfileDM& m;
-    ~TEnd() {
-      m.DataDataset->EndUpdate();
-      m.DataDataset->EnableControls();
-      m.EndLongOperation(m.DataDataset);
-    }
-  } end{*this};
+  const auto endLong = qScopeGuard([this] { EndLongOperation(DataDataset); });
+  THeldControls held(*DataDataset);
   m_rows->First();
   while (!m_rows->Eof()) {
     if (m_rows->FieldByName(QStringLiteral("id"))->AsInteger() == id)

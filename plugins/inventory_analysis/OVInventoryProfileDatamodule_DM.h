@@ -6,13 +6,9 @@
 // supply and demand totals, the cumulative ATP, the money values and the
 // displayed quantity; the result thrown away by a rollback.
 
-#include <functional>
-
 #include "data/OVAPI_UNT.h"
 #include "foundation/OVDateGroup_UNT.h"
-#include "foundation/OVStack.h"
-#include "osframework/OVDataAppletForm_FRM.h"
-#include "osframework/OVDatamodule_DM.h"
+#include "plugins/inventory_analysis/OVQueuedServiceDatamodule_DM.h"
 
 class TOVDBService;
 class TOVMemoryDataset;
@@ -31,10 +27,10 @@ class TOVInventoryProfileServiceInfo : public TObject {
   TDateTime Start, End;
 };
 
-class TOVInventoryProfileDatamodule : public TOVDataModule {
-  OV_CLASS(TOVInventoryProfileDatamodule, TOVDataModule)
+class TOVInventoryProfileDatamodule : public TOVQueuedServiceDatamodule {
+  OV_CLASS(TOVInventoryProfileDatamodule, TOVQueuedServiceDatamodule)
  public:
-  using TOVDataModule::TOVDataModule;
+  using TOVQueuedServiceDatamodule::TOVQueuedServiceDatamodule;
   ~TOVInventoryProfileDatamodule() override;
 
   static constexpr int32_t SInfinite = 13529, SLoadingInventory = 13585;
@@ -57,29 +53,19 @@ class TOVInventoryProfileDatamodule : public TOVDataModule {
   TOVRAMTable* DataRAMTable = nullptr;
   TOVMemoryDatasetBucketer* DataDataset = nullptr;
 
-  // Hooks the applet sets; each runs only when set.
-  std::function<void(IOVDBService* service, int32_t jobID, const TOVDBServiceCallback& done)> OnStartService;
-  std::function<void(IOVDBService* service, int32_t jobID)> OnBeforeServiceStart;
-  std::function<void(IOVDBService* service, int32_t jobID, int32_t status, bool last)> OnAfterServiceFinished;
-  std::function<void()> OnStartLoading;
-  std::function<void(int32_t percent, const QString& text)> OnLoadingProgress;
-  std::function<void()> OnEndLoading;
-
   // Set by the applet.
   bool IncludeWip = false, IncludeInTransit = false;
   bool ShowValues = false;
   int32_t RoundingDecimals = 0;
   ComPtr<IOVQuorvinDocumentForm> Document;
 
-  bool Running() const { return m_running; }
   int32_t SelectedItemId() const { return m_selectedItemId; }
-  int32_t PendingRequests() const { return m_requests.Count(); }
 
   // Start: the horizon start; End: its end rounded up to whole days.
   // ConstraintType 0 fully constrained, 1 fully unconstrained, 2 partly.
+  // A request that cannot start is traced.
   void GetAvailableInventory(int32_t objectId, uint8_t constraintType, TDateTime start, TDateTime end);
-  void ServiceCallBack(IOVDBService* service, int32_t value, int32_t status, bool lastOne);
-  void LoadInventoryResult(int32_t resultId);
+  void LoadResult(int32_t resultId) override;
 
   void ClearItems();
   void RemoveItem(int32_t id);
@@ -119,22 +105,20 @@ class TOVInventoryProfileDatamodule : public TOVDataModule {
 
  protected:
   void Construct() override;
+  TOVDBService* Service() const override { return InventoryService; }
+  TOVTransaction* ServiceTransaction() const override { return OVServiceTransaction; }
+  void PrepareRequest(const TObject& request) override;
+  void CloseResult() override;
 
  private:
   class TTraceScope;
-  void StartRequest(int32_t objectId, uint8_t constraintType, TDateTime start, TDateTime end);
   void CopyWarehouseItem(int32_t& loaded, int32_t& count, int32_t& base);
-  // Runs the next stacked request, or reports that all are done.
-  void ServeStack(IOVDBService* service, int32_t value);
   // The id that the table of a class id gives for the warehouse item.
   int32_t LookUp(TOVTable* table, int32_t id, const char* field, const char* method);
-  QString Message(int32_t id);
   // The buckets made again from the rows.
   void Rebucket();
   QString LoadingText(const QString& code);
 
-  TOVStack m_requests;
-  bool m_running = false;
   int32_t m_selectedItemId = COVAPIInvalidRecordID;
   int m_savedPosition = 0;
   // The dated rows without bucketing, for writes over every source row.

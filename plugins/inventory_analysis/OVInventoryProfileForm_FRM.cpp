@@ -31,6 +31,7 @@
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/inventory_analysis/OVHintChartForm_FRM.h"
+#include "plugins/inventory_analysis/OVInventoryAppletParts.h"
 #include "plugins/supplymanagement/OVContextCompare_O.h"
 #include "shell/OVQuorvinDocumentForm_FRM.h"
 
@@ -653,18 +654,8 @@ void TOVInventoryProfileForm::CreateGrid() {
 
   ColumnChooserDialog = new TOVColumnChooserDialog(this);
   ColumnChooserDialog->SetName(QStringLiteral("ColumnChooserDialog"));
-  TOVColumnChooserDialogCaptions& captions = ColumnChooserDialog->Captions();
-  const std::pair<TOVColumnChooserCaption, const char*> texts[] = {
-      {ovccApplyButton, "Apply"}, {ovccCancelButton, "Cancel"}, {ovccCheckAllHint, "Select all columns"},
-      {ovccCheckList, "Select the columns you want to display in the grid:"}, {ovccDialog, "Column Selector"},
-      {ovccMoveDownHint, "Move column to the right"}, {ovccMoveUpHint, "Move column to the left"},
-      {ovccOkButton, "OK"}, {ovccUncheckAllHint, "Uncheck all columns"}};
-  for (const auto& [index, text] : texts) captions.Set(index, QString::fromLatin1(text));
-  for (const char* name : kViewNames) {
-    TOVDBGridLink* link = ColumnChooserDialog->DBGridLinks().Add();
-    link->SetDBGrid(SeriesDataGrid);
-    link->SetTabCaption(QString::fromLatin1(name));
-  }
+  inventory_applets::SetUpColumnChooser(*ColumnChooserDialog, SeriesDataGrid,
+                                        {kViewNames[0], kViewNames[1], kViewNames[2]});
   ColumnChooserButton->OnClick = [this](TObject*) { ColumnChooserDialog->Execute(View); };
 }
 
@@ -1468,10 +1459,7 @@ void TOVInventoryProfileForm::UpdateCaption() {
 
 namespace inventory_profile_form {
 
-int32_t KeyCount(IOVMasterData* master, const QString& key) {
-  int32_t count = 0;
-  return master && master->Get_KeyCount(key, count) == S_OK ? count : 0;
-}
+using inventory_applets::KeyCount;
 
 // The value of the key as a record id; COVAPIInvalidRecordID for a Null one.
 int32_t KeyId(IOVMasterData* master, const QString& key, int32_t index) {

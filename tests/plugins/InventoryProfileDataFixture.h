@@ -35,6 +35,23 @@ class TProfileServices : public TFormServicesDouble {
   }
 };
 
+// A table of the class with those fields, open in the transaction.
+inline std::unique_ptr<TOVTable> OpenTable(IOVTransaction* transaction, const char* className,
+                                           std::initializer_list<const char*> fields) {
+  auto table = std::make_unique<TOVTable>(nullptr);
+  table->SetTransaction(transaction);
+  table->SetTableName(QString::fromLatin1(className));
+  for (const char* field : fields) table->AddFieldByName(QString::fromLatin1(field));
+  table->Open();
+  return table;
+}
+
+inline int CountRows(TDataSet* dataSet) {
+  int n = 0;
+  for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) ++n;
+  return n;
+}
+
 class TLastOnHandDocument : public TImplements<TInterfacedObject, IOVQuorvinDocumentForm> {
   OV_CLASS(TLastOnHandDocument, TInterfacedObject)
  public:
@@ -99,12 +116,7 @@ class InventoryProfileData : public DemoFixture {
 
   std::unique_ptr<TOVTable> Library(const char* className, std::initializer_list<const char*> fields,
                                     IOVTransaction* transaction = nullptr) {
-    auto table = std::make_unique<TOVTable>(nullptr);
-    table->SetTransaction(transaction ? transaction : appletTransaction.get());
-    table->SetTableName(QString::fromLatin1(className));
-    for (const char* field : fields) table->AddFieldByName(QString::fromLatin1(field));
-    table->Open();
-    return table;
+    return OpenTable(transaction ? transaction : appletTransaction.get(), className, fields);
   }
   // The record id of the object of that class and code.
   int32_t IdOf(const char* className, const QByteArray& code) {
@@ -177,11 +189,7 @@ class InventoryProfileData : public DemoFixture {
     for (rows.First(); !rows.Eof(); rows.Next()) values.push_back(rows.FieldByName(QString::fromLatin1(name))->AsFloat());
     return values;
   }
-  int Rows(TDataSet* dataSet) {
-    int n = 0;
-    for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) ++n;
-    return n;
-  }
+  int Rows(TDataSet* dataSet) { return CountRows(dataSet); }
 
   TModule* module = nullptr;
   TModuleOwnerForm* owner = nullptr;

@@ -65,7 +65,7 @@ TEST_F(InventoryProfileData, AWarehouseItemAlreadyLoadedIsSkippedAndTheRestShare
   progress.clear();
   // A result of both warehouses: the first is kept as it is, N is 1.
   const std::vector<TDated> days = {{DemoDay(0), 1}, {DemoDay(1), 2}, {DemoDay(2), 3}, {DemoDay(3), 4}};
-  module->LoadInventoryResult(Result({{ValveAt(0), days}, {ValveAt(1), days}}));
+  module->LoadResult(Result({{ValveAt(0), days}, {ValveAt(1), days}}));
   EXPECT_EQ(progress, std::vector<int32_t>({25, 50, 75, 100, 100}));
   EXPECT_EQ(Rows(module->ItemDataset), 2);
   module->SelectItem(ValveAt(0));
@@ -75,7 +75,7 @@ TEST_F(InventoryProfileData, AWarehouseItemAlreadyLoadedIsSkippedAndTheRestShare
 
   // A warehouse item without days still gets its row; the base moves on.
   progress.clear();
-  module->LoadInventoryResult(Result({{Pump(), {}}}));
+  module->LoadResult(Result({{Pump(), {}}}));
   EXPECT_EQ(progress, std::vector<int32_t>({100}));
   EXPECT_TRUE(module->HasItem(Pump()));
 
@@ -113,7 +113,7 @@ TEST_F(InventoryProfileData, DatesRoundToTheNearestDayAndATPAddsUpWithItsValue) 
   const int32_t pump = Pump();
   // 2026-03-04 13:00, 2026-03-06 11:59 and 2026-03-08.
   const double day = EncodeDate(2026, 3, 4);
-  module->LoadInventoryResult(Result(pump, {{day + 13.0 / 24, 1, 0, 5},
+  module->LoadResult(Result(pump, {{day + 13.0 / 24, 1, 0, 5},
                                             {day + 2 + (11 * 60 + 59) / 1440.0, 1, 0, -2},
                                             {day + 4, 1, 0, 3}}));
   EXPECT_EQ(Column("startDate"), std::vector<double>({day + 1, day + 2, day + 4}));
@@ -125,7 +125,7 @@ TEST_F(InventoryProfileData, TheShownQuantityRoundsToTheDecimalsAndItsValueDoesN
   const int32_t pump = Pump();
   module->IncludeWip = true;
   module->RoundingDecimals = 0;
-  module->LoadInventoryResult(Result(pump, {{DemoDay(1), 10, 2.25}, {DemoDay(2), 12.5}, {DemoDay(3), 13.5}}));
+  module->LoadResult(Result(pump, {{DemoDay(1), 10, 2.25}, {DemoDay(2), 12.5}, {DemoDay(3), 13.5}}));
   EXPECT_EQ(Column("quantity"), std::vector<double>({12, 12, 14}));  // ties to the even
   EXPECT_EQ(Column("quantityValue"), std::vector<double>({24.5, 25, 27}));
   module->RoundingDecimals = 2;
@@ -147,7 +147,7 @@ TEST_F(InventoryProfileData, DemandCoverageAndTheTimeFencesOfTheItemRow) {
   item->FieldByName("constraintTimeFence")->SetAsInteger(2 * 86400);
   item->Post();
   document->LastOnHandUpdate = EncodeDate(2026, 1, 5);
-  module->LoadInventoryResult(Result(pump, {{DemoDay(1), 1, 0, 0, -1}, {DemoDay(2), 1, 0, 0, 12.345}}));
+  module->LoadResult(Result(pump, {{DemoDay(1), 1, 0, 0, -1}, {DemoDay(2), 1, 0, 0, 12.345}}));
 
   TDataSet& rows = *module->DataDataset;
   rows.First();
@@ -165,7 +165,7 @@ TEST_F(InventoryProfileData, DemandCoverageAndTheTimeFencesOfTheItemRow) {
 }
 
 TEST_F(InventoryProfileData, AnUnknownResultLoadsNothingAndReloadAsksForEachWarehouseItemAgain) {
-  module->LoadInventoryResult(COVAPIInvalidRecordID);
+  module->LoadResult(COVAPIInvalidRecordID);
   EXPECT_EQ(loadings, 0);
   EXPECT_EQ(Rows(module->ItemDataset), 0);
 

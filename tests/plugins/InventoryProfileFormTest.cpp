@@ -28,7 +28,7 @@
 #include "plugins/inventory_analysis/OVInventoryProfileForm_FRM.h"
 #include "services/mapper/OVMapperService_TLB.h"
 #include "tests/osframework/DemoDataApplets.h"
-#include "tests/plugins/PlugInViewFixture.h"
+#include "tests/plugins/InventoryAppletFixture.h"
 
 namespace {
 
@@ -44,54 +44,12 @@ class TCostAccessSession : public TOVSessionInterface {
   bool Denied = false;
 };
 
-// The plug-ins' texts, the item selector's mapper and whole-day horizons.
-class TProfileFormServices : public TImplements<TPlugInServicesDouble, IOVMapperService> {
-  OV_CLASS(TProfileFormServices, TPlugInServicesDouble)
- public:
-  TProfileFormServices() { Texts.insert(ReadStringTable(QStringLiteral(OV_INVENTORY_ANALYSIS_STRINGS))); }
-  double RoundUpToWholeDays(double start, double end) override { return start + std::max(1.0, std::ceil(end - start)); }
-  QString FmtMsg(int32_t id, const OleVariant& params) override {
-    return GetResMsg(id).replace(QStringLiteral("%0:s"), params.GetElement(0).ToString());
-  }
-  bool RegisterMapper(const QString&, const QString&) override { return false; }
-  ComPtr<IOVMapper> GetMapper(const QString& name) override {
-    if (name != QStringLiteral("TypeStatusMapper")) return {};
-    return ComPtr<IOVMapper>(static_cast<IOVMapper*>(new TOVQuorvinTypeStatusMapper));
-  }
-};
-
-class TProfileBrowser : public TPlugInBrowserDouble {
-  OV_CLASS(TProfileBrowser, TPlugInBrowserDouble)
- public:
-  using TPlugInBrowserDouble::TPlugInBrowserDouble;
-  OleVariant ExecuteVerb(const QString& verbGUID, IDispatch* container) override {
-    ComPtr<IOVPlugIn> plugIn = FindPlugInByVerbGUID(verbGUID);
-    return plugIn ? plugIn->FindVerbByGUID(verbGUID)->Execute(OleVariant(ComPtr<IDispatch>(container))) : OleVariant();
-  }
-};
-
-class InventoryProfileFormTest
-    : public TPlugInViewFixture<TOVInventoryAnalysisPlugIn, TProfileFormServices, TProfileBrowser> {
+class InventoryProfileFormTest : public TInventoryAppletFixture {
  protected:
-  void SetUp() override {
-    TPlugInViewFixture::SetUp();
-    if (HasFatalFailure()) return;
-    const QDir resources(QStringLiteral(OV_CORE_RESOURCES));
-    for (const QString& name : resources.entryList({QStringLiteral("*.png")}))
-      services->Bitmaps[QFileInfo(name).completeBaseName()] = QImage(resources.filePath(name));
-    services->Texts.insert(ReadStringTable(resources.filePath(QStringLiteral("strings.txt"))));
-    m_core = ComPtr<IOVPlugIn>(static_cast<IOVPlugIn*>(new TOVCorePlugIn));
-    Browser()->PlugIns.push_back(m_core);
-    m_core->PlugInInit(VarArrayOf({OleVariant(g_dataAppletBrowser)}));
-    Browser()->Available << ItemPickerVerbGUID << HorizonServiceVerbGUID << HorizonOptionsPageVerbGUID
-                         << ColorServiceVerbGUID << ColorOptionsPageVerbGUID;
-  }
   void TearDown() override {
-    TPlugInViewFixture::TearDown();
-    m_core.Reset();
+    TInventoryAppletFixture::TearDown();
     m_costSession.Reset();
   }
-  static TProfileBrowser* Browser() { return dynamic_cast<TProfileBrowser*>(g_dataAppletBrowser.get()); }
 
   // A new document and view whose session denies the standard cost.
   void DenyCost() {
@@ -113,27 +71,16 @@ class InventoryProfileFormTest
   }
 
   TApplet* Open() {
-    auto* applet = dynamic_cast<TApplet*>(Execute(InventoryProfileVerbGUID));
-    if (!applet)
-      for (const auto& logged : services->Logged) ADD_FAILURE() << logged.second.toStdString();
+    TApplet* applet = OpenApplet<TApplet>(InventoryProfileVerbGUID);
     if (applet) {
-      // As the program marks an applet its verb made.
-      QueryTo<IOVAppletForm>(applet->FormControler()->GetUnknown())->Set_Constructed(true);
-      applet->SetBounds(0, 0, 1000, 700);
-      applet->Show();
       // The demo's first four weeks.
       const TDateTime start = 25569.0 + double(orvane::demo::kHorizonStart) / 86400;
       applet->HorizonStart = start;
       applet->HorizonEnd = start + 28;
     }
-    QCoreApplication::processEvents();
     return applet;
   }
-  void Close(TApplet* applet) {
-    applet->ContainedInterface()->Close();
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-  }
+  void Close(TApplet* applet) { CloseApplet(applet); }
   static bool Settle(TApplet* applet) {
     return QTest::qWaitFor([&] { return !applet->GetAreDBServicesRunning() && !applet->DataModule->Running(); }, 60000);
   }
@@ -162,7 +109,6 @@ class InventoryProfileFormTest
   }
 
  private:
-  ComPtr<IOVPlugIn> m_core;
   ComPtr<TCostAccessSession> m_costSession;
 };
 
