@@ -9,6 +9,7 @@
 #include "data/OVDataSet_CO_Session.h"
 #include "foundation/OVUtilFunctions_UNT.h"
 #include "framework/OVFrameworkServices_TLB.h"
+#include "grids/OVColumnChooserDialog_CMP.h"
 #include "grids/OVDBGrid_CMP.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Containers.h"
@@ -16,6 +17,7 @@
 #include "platform/vcl/DBGrids.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/Panels.h"
 #include "platform/vcl/StdCtrls.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
@@ -127,6 +129,10 @@ TOVSignalAdministrator::TOVSignalAdministrator(const TOVContainedFormArgs& args)
   noData->SetAlign(alClient);
   SignalDetailDataSource = new TDataSource(this);
   SignalDetailDataSource->SetName(QStringLiteral("SignalDetailDataSource"));
+  DetailPopupMenu = new TPopupMenu(this);
+  DetailPopupMenu->SetName(QStringLiteral("DetailPopupMenu"));
+  DetailPopupMenu->OnPopup = [this](TObject*) { DetailPopupMenuPopup(); };
+  SignalDetailDBGrid->SetPopupMenu(DetailPopupMenu);
 
   SmallImageList = new TImageList(this, 14, 14);
   SmallImageList->SetName(QStringLiteral("SmallImageList"));
@@ -185,6 +191,9 @@ void TOVSignalAdministrator::AfterConstruction() {
     column->SetWidth(100);
   }
   SignalDetailDBGrid->Columns()[13]->Title().SetCaption(QStringLiteral("Site"));
+  DetailColumnChooserDialog = new TOVColumnChooserDialog(this);
+  DetailColumnChooserDialog->SetName(QStringLiteral("DetailColumnChooserDialog"));
+  DetailColumnChooserDialog->DBGridLinks().Add()->SetDBGrid(SignalDetailDBGrid);
   SignalDetailDataSource->OnDataChange = [this](TObject*, TField* field) {
     if (m_loading || field) return;
     PublishDetailContext();
@@ -666,12 +675,23 @@ void TOVSignalAdministrator::EvaluateSelectedSignals() {
 
 // ---- the result rows
 
+// Through the column chooser's layout, so that the chooser shows what the grid shows.
 void TOVSignalAdministrator::ResetDetailColumns(std::initializer_list<int> visible) {
-  TDBGridColumns& columns = SignalDetailDBGrid->Columns();
-  for (int i = 0; i < columns.Count(); ++i) columns[i]->SetVisible(i == 0);
+  TOVColumnLinks& links = DetailColumnChooserDialog->DBGridLinks().Get_DBGridLink(0)->ColumnLinks();
+  // By field: the user may have moved the columns.
+  auto show = [&links](int column, bool shown) {
+    if (TOVColumnLink* link = links.Get_ColumnLinkByFieldName(QString::fromLatin1(kDetailColumns[column])))
+      link->Set_Visible(shown);
+  };
+  for (int i = 0; i < int(std::size(kDetailColumns)); ++i) show(i, i == 0);
   if (visible.size() == 0) return;
-  columns[0]->SetVisible(false);
-  for (int i : visible) columns[i]->SetVisible(true);
+  show(0, false);
+  for (int i : visible) show(i, true);
+}
+
+void TOVSignalAdministrator::DetailPopupMenuPopup() {
+  FillAutoNavPopupMenu(DetailPopupMenu, nullptr, false, nullptr, nullptr);
+  FillMasterDetailPopupMenu(DetailPopupMenu, nullptr);
 }
 
 void TOVSignalAdministrator::RefreshSignalDetail() {

@@ -17,7 +17,9 @@ class QTreeWidgetItem;
 class TImageList;
 class TLabel;
 class TListView;
+class TOVColumnChooserDialog;
 class TOVDBGrid;
+class TPopupMenu;
 class TPageControl;
 class TPanel;
 class TSplitter;
@@ -106,6 +108,8 @@ class TOVSignalAdministrator : public TOVDataAppletForm {
   TTabSheet *SignalDetailTabSheet = nullptr, *NoDetailTabSheet = nullptr;
   TOVDBGrid* SignalDetailDBGrid = nullptr;
   TDataSource* SignalDetailDataSource = nullptr;
+  TPopupMenu* DetailPopupMenu = nullptr;
+  TOVColumnChooserDialog* DetailColumnChooserDialog = nullptr;
   TImageList* SmallImageList = nullptr;
   TTimer* FlashingLedTimer = nullptr;
   TTimer* RefreshOnRaisedTimer = nullptr;
@@ -127,6 +131,8 @@ class TOVSignalAdministrator : public TOVDataAppletForm {
   QList<QTreeWidgetItem*> SelectedFromLast() const;
   void SortList();
   void ResetDetailColumns(std::initializer_list<int> visible);
+  // The navigation entries and the masters and details of the framework.
+  void DetailPopupMenuPopup();
   void SaveSelection();
   void RestoreSelection();
   void SaveBlinkingSignals();

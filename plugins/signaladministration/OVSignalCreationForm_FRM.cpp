@@ -20,6 +20,7 @@
 #include "platform/vcl/Panels.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/StringLists.h"
+#include "platform/vcl/extras/IniOut.h"
 #include "plugins/modalpicker/OVModalPickerForm_FRM.h"
 #include "plugins/signaladministration/OVSignalAdministratorDatamodule_DM.h"
 
@@ -405,6 +406,53 @@ TOVStdSignalCreationForm::TOVStdSignalCreationForm(const TOVContainedFormArgs& a
   MiscItemButtonEdit->OnButtonClick = [this](TObject*) { PickFieldObject(sofMiscItem); };
 
   PickObject = [this](TOVSignalObjectField f, int32_t& id, QString& text) { return DefaultPick(f, id, text); };
+
+  // The lookups of the order and customer fields; their tables come with the data module.
+  using TColumns = std::initializer_list<std::pair<const char*, const char*>>;
+  const auto lookup = [this](const char* name, const char* prompt, TColumns columns, int width) {
+    auto dialog = std::make_unique<TOVDBLookupDialog>(this);
+    dialog->SetName(QString::fromLatin1(name));
+    dialog->Set_ReadOnly(true);
+    dialog->Set_KeyFieldName(QStringLiteral("code"));
+    dialog->Set_BorderStyle(bsSizeToolWin);
+    dialog->Set_OkCaption(QStringLiteral("&OK"));
+    dialog->Set_CancelCaption(QStringLiteral("&Cancel"));
+    dialog->Set_PromptCaption(QString::fromLatin1(prompt));
+    for (const auto& [field, title] : columns) {
+      TColumn* column = dialog->Get_Columns().Add();
+      column->SetFieldName(QString::fromLatin1(field));
+      if (title) column->Title().SetCaption(QString::fromLatin1(title));
+      if (width > 0) column->SetWidth(width);
+    }
+    dialog->Get_Columns().SetState(csCustomized);
+    return dialog;
+  };
+  const TColumns orderColumns = {{"code", nullptr},
+                                 {"warehouseItemP.code", nullptr},
+                                 {"warehouseItemP.siteP.code", nullptr},
+                                 {"warehouseItemP.warehouseP.code", nullptr},
+                                 {"warehouseItemP.storageResourceP.code", nullptr}};
+  CustomerOrderLookupDialog =
+      lookup("CustomerOrderLookupDialog", "&Search for Customer Order Code:",
+             {{"code", "Customer Order Line Code"}, {"customerOrderP.code", "Customer Order Code"}}, 180);
+  CustomerLookupDialog = lookup("CustomerLookupDialog", "&Search for Customer Code:", {{"code", "Code"}}, 0);
+  MOLookupDialog = lookup("MOLookupDialog", "&Search for Manufacturing Order Code:", orderColumns, 75);
+  DOLookupDialog = lookup("DOLookupDialog", "&Search for Distribution Order Code:", orderColumns, 75);
+  POLookupDialog = lookup("POLookupDialog", "&Search for Purchase Order Code:",
+                          {{"code", nullptr},
+                           {"warehouseItemP.code", nullptr},
+                           {"warehouseItemP.siteP.code", nullptr},
+                           {"warehouseItemP.storageResourceP.code", nullptr},
+                           {"warehouseItemP.warehouseP.code", nullptr}},
+                          0);
+  CreationIniOut = new TIniOut(this);
+  CreationIniOut->SetName(QStringLiteral("CreationIniOut"));
+  CreationIniOut->SetRegistryRoot(HKEY_CURRENT_USER);
+  for (const char* dialog : {"CustomerOrderLookupDialog", "CustomerLookupDialog", "MOLookupDialog", "DOLookupDialog",
+                             "POLookupDialog"})
+    for (const char* bound : {"DlgLeft;200", "DlgTop;150", "DlgWidth;350", "DlgHeight;300"})
+      CreationIniOut->Items().Add(
+          QStringLiteral("%1;%2;;;0;0").arg(QString::fromLatin1(dialog), QString::fromLatin1(bound)));
 }
 
 void TOVStdSignalCreationForm::AfterConstruction() {
@@ -412,23 +460,12 @@ void TOVStdSignalCreationForm::AfterConstruction() {
   for (const auto& category : kCategories) SignalCategoryComboBox->addItem(Message(category.caption));
   if (const std::optional<int> precision = DisplayPrecision >= 0 ? std::optional<int>(DisplayPrecision) : std::nullopt)
     ValuePrecision = *precision;
-  // The lookups of the order and customer fields.
-  const auto lookup = [this](TOVTable* table, const char* prompt) {
-    auto dialog = std::make_unique<TOVDBLookupDialog>(this);
-    dialog->Set_DataSet(table);
-    dialog->Set_ReadOnly(true);
-    dialog->Set_OkCaption(QStringLiteral("&OK"));
-    dialog->Set_CancelCaption(QStringLiteral("&Cancel"));
-    dialog->Set_PromptCaption(QString::fromLatin1(prompt));
-    return dialog;
-  };
-  TOVStdSignalCreationDataModule* m = GetDataModule();
-  if (m) {
-    CustomerOrderLookupDialog = lookup(m->CustomerOrderTable, "&Search for Customer Order Code:");
-    CustomerLookupDialog = lookup(m->CustomerTable, "&Search for Customer Code:");
-    MOLookupDialog = lookup(m->MOTable, "&Search for Manufacturing Order Code:");
-    DOLookupDialog = lookup(m->DOTable, "&Search for Distribution Order Code:");
-    POLookupDialog = lookup(m->POTable, "&Search for Purchase Order Code:");
+  if (TOVStdSignalCreationDataModule* m = GetDataModule()) {
+    CustomerOrderLookupDialog->Set_DataSet(m->CustomerOrderTable);
+    CustomerLookupDialog->Set_DataSet(m->CustomerTable);
+    MOLookupDialog->Set_DataSet(m->MOTable);
+    DOLookupDialog->Set_DataSet(m->DOTable);
+    POLookupDialog->Set_DataSet(m->POTable);
   }
   CreatorPageControl->SetActivePage(SignalCategoryTabSheet);
   UpdateWizardButtons();

@@ -20,6 +20,7 @@ class TGroupBox;
 class TLabel;
 class TListBox;
 class TOVButtonEdit;
+class TIniOut;
 class TOVDBLookupDialog;
 class TOVDurationEdit;
 class TOVUnitEdit;
@@ -164,6 +165,9 @@ class TOVStdSignalCreationForm : public TOVSignalCreationForm {
   TRadioButton *PlanningEngineRadioButton = nullptr, *MrpDrpRadioButton = nullptr;
   std::unique_ptr<TOVDBLookupDialog> CustomerOrderLookupDialog, CustomerLookupDialog, MOLookupDialog,
       DOLookupDialog, POLookupDialog;
+  // The lookups' positions and sizes, per user.
+  TIniOut* CreationIniOut = nullptr;
+  TIniOut* HasPersistentProperties() override { return CreationIniOut; }
 
  protected:
   void AfterConstruction() override;

@@ -12,7 +12,9 @@
 #include "controls/OVUnitEdit_CMP.h"
 #include "data/OVAPI_UNT.h"
 #include "data/OVDataSet_CMP.h"
+#include "grids/OVColumnChooserDialog_CMP.h"
 #include "grids/OVDBGrid_CMP.h"
+#include "pickers/OVDBLookupDialog_CMP.h"
 #include "platform/vcl/Checks.h"
 #include "platform/vcl/Clock.h"
 #include "platform/vcl/ComCtrls.h"
@@ -20,6 +22,7 @@
 #include "platform/vcl/DBFields.h"
 #include "platform/vcl/DBGrids.h"
 #include "platform/vcl/ListCtrls.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "plugins/signaladministration/OVServerSignals.h"
 #include "tests/plugins/SignalAdministrationFixture.h"
@@ -318,6 +321,21 @@ TEST_F(SignalsAppletTest, TheResultGridShowsTheColumnsOfTheFirstRowsClass) {
   EXPECT_EQ(applet->SignalDetailPageControl->ActivePage(), applet->SignalDetailTabSheet);
   EXPECT_EQ(visible(), (std::vector<int>{2, 3, 11, 12}));
   EXPECT_EQ(applet->DataModule->SigResultTable_->RecordCount(), 2);
+  // The column chooser shows the same layout.
+  QStringList chosen;
+  const TOVColumnLinks& links = applet->DetailColumnChooserDialog->DBGridLinks().Get_DBGridLink(0)->ColumnLinks();
+  for (int i = 0; i < links.Count(); ++i)
+    if (links.Get_ColumnLink(i)->Get_Visible()) chosen << links.Get_ColumnLink(i)->ColumnFieldName();
+  EXPECT_EQ(chosen, (QStringList{grid.Columns()[2]->FieldName(), grid.Columns()[3]->FieldName(),
+                                 grid.Columns()[11]->FieldName(), grid.Columns()[12]->FieldName()}));
+  // The grid's pop-up menu gets the framework's navigation and master-detail blocks.
+  ASSERT_EQ(grid.PopupMenu(), applet->DetailPopupMenu);
+  applet->DetailPopupMenu->OnPopup(applet->DetailPopupMenu);
+  QStringList names;
+  for (int i = 0; i < applet->DetailPopupMenu->Items()->Count(); ++i)
+    names << applet->DetailPopupMenu->Items()->Items(i)->Caption();
+  EXPECT_TRUE(names.contains(QStringLiteral("AutoNavMarkerStart"))) << names.join(u',').toStdString();
+  EXPECT_TRUE(names.contains(QStringLiteral("MasterDetailMarkerStart"))) << names.join(u',').toStdString();
   // The engine watch has none.
   applet->SignalListView->SetItemFocused(ItemNamed(applet, kEngineCaption));
   applet->RefreshSignalDetail();
@@ -635,6 +653,25 @@ TEST_F(SignalWizardTest, AnIntervalBelowFiveMinutesShowsFiveMinutesOnLeaving) {
   shown.SetDurPrecision(wizard->IntervalDurationEdit->DurPrecision());
   shown.SetAsSeconds(300);
   EXPECT_EQ(wizard->IntervalDurationEdit->Text(), shown.Text());
+}
+
+TEST_F(SignalWizardTest, TheLookupsKeepTheirBoundsPerUser) {
+  ASSERT_TRUE(applet = OpenApplet());
+  ASSERT_TRUE(OpenWizard());
+  TOVDBLookupDialog* customers = wizard->CustomerLookupDialog.get();
+  EXPECT_EQ((QList<int>{customers->Get_DlgLeft(), customers->Get_DlgTop(), customers->Get_DlgWidth(),
+                        customers->Get_DlgHeight()}),
+            (QList<int>{200, 150, 350, 300}));
+  EXPECT_EQ(customers->Get_KeyFieldName(), QStringLiteral("code"));
+  customers->Set_DlgLeft(77);
+  wizard->MOLookupDialog->Set_DlgHeight(444);
+  wizard->BeforeClose();
+  wizard->Free();
+  wizard = nullptr;
+  ASSERT_TRUE(OpenWizard());
+  EXPECT_EQ(wizard->CustomerLookupDialog->Get_DlgLeft(), 77);
+  EXPECT_EQ(wizard->CustomerLookupDialog->Get_DlgTop(), 150);
+  EXPECT_EQ(wizard->MOLookupDialog->Get_DlgHeight(), 444);
 }
 
 TEST_F(SignalWizardTest, CancelGivesTwoAndNothingIsMade) {
