@@ -246,9 +246,13 @@ TEST_F(ResourcesTest, SetConstraintTypeRunsTheRuleInTheAppletsTransaction) {
       if (step.site == COVAPIInvalidRecordID || it->first == step.site) it->second = step.typeIndex + 1;
     EXPECT_EQ(types(), expected);
     EXPECT_TRUE(r->GetDirty());
-    // The Resource Detail shows its resource's new type.
-    EXPECT_EQ(detail->DataModule->ProductionResourceTable->FieldByName(QStringLiteral("constraintType"))->AsInteger(),
-              step.typeIndex + 1);
+    // The Resource Detail shows its resource's new type once it has reloaded.
+    const auto shownType = [detail] {
+      TOVTable& shown = *detail->DataModule->ProductionResourceTable;
+      return shown.Active() && !shown.IsEmpty() ? shown.FieldByName(QStringLiteral("constraintType"))->AsInteger() : -1;
+    };
+    for (int i = 0; i < 100 && shownType() != step.typeIndex + 1; ++i) QTest::qWait(50);
+    EXPECT_EQ(shownType(), step.typeIndex + 1);
   }
   answer = nullptr;
   r->Rollback();
