@@ -6,6 +6,7 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
@@ -97,23 +98,42 @@ class OrvaneFixture : public ::testing::Test {
 
   void StartServerProcess() {
 #ifdef ORVANE_SERVER_PATH
-    m_process = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ORVANE_DATA_DIR"), DataDir());
-    m_process->setProcessEnvironment(env);
-    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QStringList arguments{QStringLiteral("--socket"), ProcessSocket()};
     if (RemoteMode() == 2) {
       const QString folder = m_dir.filePath(QStringLiteral("tls"));
       QString error;
       ASSERT_TRUE(orvane::remote::MakeCertificate(folder, error)) << error.toStdString();
       qputenv("ORVANE_CA_FILE", QFile::encodeName(folder + QStringLiteral("/certificate.pem")));
-      m_port = FreePort();
-      arguments << QStringLiteral("--listen") << QStringLiteral("127.0.0.1:%1").arg(m_port) << QStringLiteral("--certificate")
-                << folder + QStringLiteral("/certificate.pem") << QStringLiteral("--key") << folder + QStringLiteral("/key.pem");
+      arguments << QStringLiteral("--certificate") << folder + QStringLiteral("/certificate.pem")
+                << QStringLiteral("--key") << folder + QStringLiteral("/key.pem");
     }
-    m_process->start(QStringLiteral(ORVANE_SERVER_PATH), arguments);
-    ASSERT_TRUE(m_process->waitForStarted(5000));
+    // The server listens on its port before it makes its socket: once the
+    // socket is there the port is its own, not a port another test's server
+    // took between FreePort() and the bind (that server stops this one).
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      m_process = std::make_unique<QProcess>();
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert(QStringLiteral("ORVANE_DATA_DIR"), DataDir());
+      m_process->setProcessEnvironment(env);
+      m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+      QStringList run = arguments;
+      if (RemoteMode() == 2) {
+        m_port = FreePort();
+        run << QStringLiteral("--listen") << QStringLiteral("127.0.0.1:%1").arg(m_port);
+      }
+      m_process->start(QStringLiteral(ORVANE_SERVER_PATH), run);
+      ASSERT_TRUE(m_process->waitForStarted(5000));
+      QElapsedTimer waited;
+      waited.start();
+      while (!QFileInfo::exists(ProcessSocket()) && m_process->state() == QProcess::Running) {
+        ASSERT_LT(waited.elapsed(), 10000) << "the server makes no socket";
+        QThread::msleep(10);
+      }
+      if (QFileInfo::exists(ProcessSocket())) break;
+      m_process->waitForFinished(1000);
+      ASSERT_EQ(RemoteMode(), 2) << "the server stopped at its start";
+    }
+    ASSERT_TRUE(QFileInfo::exists(ProcessSocket())) << "the server found no free port";
     QElapsedTimer waited;
     waited.start();
     for (;;) {

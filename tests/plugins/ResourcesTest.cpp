@@ -217,9 +217,17 @@ TEST_F(ResourcesTest, SetConstraintTypeRunsTheRuleInTheAppletsTransaction) {
   const int32_t site = before.first().first;
   TOVResourceForm* detail = ProductionOf(r);
   ASSERT_TRUE(detail);
+  // The Resource Detail shows the resource the selector focuses, once its notification has come.
   const int32_t shownResource = before.firstKey();
-  r->Notified(Master({{kProduction, OleVariant(shownResource)}}).get(), true);
-  detail->Notified(Master({{kProduction, OleVariant(shownResource)}}).get(), true);
+  TOVResourcePicker* selector = SelectorOf(r);
+  ASSERT_TRUE(selector);
+  ASSERT_TRUE(InSelector(selector, selector->Tree(TOVResourcePicker::ProductionPage), kProduction, shownResource));
+  const auto shownResourceID = [detail] {
+    TOVTable& shown = *detail->DataModule->ProductionResourceTable;
+    return shown.Active() && !shown.IsEmpty() ? shown.GetRecordID() : COVAPIInvalidRecordID;
+  };
+  for (int i = 0; i < 100 && shownResourceID() != shownResource; ++i) QTest::qWait(50);
+  ASSERT_EQ(shownResourceID(), shownResource);
   auto expected = before;
   struct Step {
     int32_t site, typeIndex;  // the dialog's choice: a site (or all), the list index
