@@ -25,6 +25,7 @@
 #include "orvane/demo/DemoMasterPlan.h"
 #include "orvane/demo/DemoInventoryProfile.h"
 #include "orvane/demo/DemoTransactions.h"
+#include "orvane/demo/DemoUserFields.h"
 #include "orvane/demo/DemoMonitors.h"
 #include "orvane/demo/DemoSignals.h"
 #include "orvane/demo/DemoJobs.h"
@@ -196,7 +197,8 @@ class Generator {
                           {99, "setup classes and values in detail", &Generator::SetupRules},
                           {99, "a resource plan step on a second unit", &Generator::ResourcePlanSteps},
                           {99, "the planner's signals", &Generator::Signals},
-                          {99, "second calendars and warehouse calendars", &Generator::SecondCalendars}};
+                          {99, "second calendars and warehouse calendars", &Generator::SecondCalendars},
+                          {99, "user-defined fields of the warehouse items", &Generator::WarehouseItemUserFields}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1630,6 +1632,7 @@ class Generator {
   void CapacityResourceDetails() { MakeCapacityResourceDetails(w); }
   void SetupRules() { MakeSetupRules(w); }
   void SecondCalendars() { MakeSecondCalendars(w); }
+  void WarehouseItemUserFields() { MakeWarehouseItemUserFields(w); }
   void UseUpItems() {
     const Site& site = m_sites[0];
     MakeUseUpData(w, site.id, site.warehouses[0], site.warehouseCodes[0], m_buyFrom[0], m_shipFrom[0]);

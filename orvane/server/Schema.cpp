@@ -102,6 +102,11 @@ std::vector<const ClassDef*> ClassDef::SelfAndDescendants() const {
 }
 
 const IndexDef* ClassDef::Index(QStringView indexName, bool withInherited) const {
+  if (indexName.isEmpty()) {
+    for (const ClassDef* c = this; c; c = c->parent)
+      if (!c->ownIndexes.empty()) return &c->ownIndexes.front();
+    return nullptr;
+  }
   for (const ClassDef* c = this; c; c = withInherited ? c->parent : nullptr)
     for (const IndexDef& i : c->ownIndexes)
       if (i.name.compare(indexName, Qt::CaseInsensitive) == 0) return &i;
@@ -159,6 +164,7 @@ void Schema::Load(const QByteArray& json) {
     cls->name = o.value(u"name").toString();
     cls->id = o.value(u"id").toInt(-1);
     cls->parentName = o.value(u"parent").toString();
+    cls->caption = o.value(u"caption").toString();
     if (!IsIdentifier(cls->name)) Fail(QStringLiteral("class name '%1' is not an identifier").arg(cls->name));
     if (cls->id <= 0 || !m_byId.emplace(cls->id, cls.get()).second)
       Fail(QStringLiteral("class %1: id %2 is missing or not unique").arg(cls->name).arg(cls->id));
@@ -239,8 +245,8 @@ void Schema::Link() {
   if (m_classEnumId) {
     EnumDef& e = m_enums[m_classEnumId];
     e.id = m_classEnumId;
-    // A text the schema gives a class id stays; the others are the class names.
-    for (auto& cls : m_classes) e.texts.try_emplace(cls->id, cls->name);
+    // A text the schema gives a class id stays; the others are the classes' captions, else their names.
+    for (auto& cls : m_classes) e.texts.try_emplace(cls->id, cls->caption.isEmpty() ? cls->name : cls->caption);
   }
   for (auto& cls : m_classes)
     for (auto& f : cls->ownFields)

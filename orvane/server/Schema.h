@@ -73,6 +73,7 @@ struct ORVANEAPI_EXPORT ClassDef {
   QString name;
   int32_t id = -1;
   QString parentName;
+  QString caption;  // what users call the class; the name when empty
   const ClassDef* parent = nullptr;
   int32_t flags = 0;
   int32_t accessRoot = 1;
@@ -93,6 +94,7 @@ struct ORVANEAPI_EXPORT ClassDef {
   int FieldIndex(const FieldDef* field) const;  // position in fields, -1 when absent
   bool IsA(const ClassDef* other) const;       // this is other or descends from it
   std::vector<const ClassDef*> SelfAndDescendants() const;
+  // An empty name is the default index: the class's first, else its nearest ancestor's.
   const IndexDef* Index(QStringView indexName, bool withInherited) const;
 };
 

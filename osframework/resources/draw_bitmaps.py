@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the data applets' common toolbar glyphs (16x16) into this folder: the
-column selector and select-all-records."""
+column selector, select-all-records, and the data browser's grid and entry-form
+views."""
 import os
 import sys
 
@@ -39,7 +40,29 @@ def select_all_records():
     return g
 
 
+def grid_view():
+    # A table of cells.
+    g = Glyph()
+    g.box(0, 1, 15, 14, WHITE, DARK)
+    g.fill(1, 2, 14, 4, NAVY)
+    for y in (7, 10):
+        g.line(1, y, 14, y, SILVER)
+    for x in (5, 10):
+        g.line(x, 5, x, 13, SILVER)
+    return g
+
+
+def list_view():
+    # Labels beside their entry boxes.
+    g = Glyph()
+    for y in (2, 7, 12):
+        g.fill(1, y, 4, y + 1, NAVY)
+        g.box(6, y - 1, 15, y + 2, WHITE, DARK)
+    return g
+
+
 if __name__ == "__main__":
     for name, draw in [("COVBMP_CMN_COLUMN_SELECTOR", column_selector),
-                       ("COVBMP_CMN_SELECT_ALL_RECORDS", select_all_records)]:
+                       ("COVBMP_CMN_SELECT_ALL_RECORDS", select_all_records),
+                       ("COVBMP_OSAPP_GRID_VIEW", grid_view), ("COVBMP_OSAPP_LIST_VIEW", list_view)]:
         draw().save(name, HERE)

@@ -2,7 +2,9 @@
 
 #include <QtCore/QRegularExpression>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPixmap>
 
+#include "platform/vcl/DBFields.h"
 #include "platform/vcl/Dialogs.h"
 
 namespace {
@@ -74,6 +76,19 @@ TDBMemo::TDBMemo(TComponent* owner, QWidget* parent) : TDBTextControlOf<TMemo>(o
 }
 
 TDBMemo::~TDBMemo() = default;
+
+TDBImage::TDBImage(TComponent* owner, QWidget* parent) : TControlOf<QLabel>(owner, parent) {
+  m_dataLink.SetControl(this);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setMinimumHeight(40);
+  m_dataLink.OnDataChange = [this](TObject*) {
+    QPixmap picture;
+    if (auto* blob = dynamic_cast<TBlobField*>(Field()); blob && !blob->IsNull()) picture.loadFromData(blob->AsBytes());
+    setPixmap(picture);
+  };
+}
+
+TDBImage::~TDBImage() = default;
 
 void TDBMemo::SetLinesFromField(const QString& text) {
   static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));

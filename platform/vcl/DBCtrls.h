@@ -87,6 +87,24 @@ class OVORVANE20_EXPORT TDBMemo : public TDBTextControlOf<TMemo> {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
+// Shows the picture its field holds (the bytes of a PNG, JPEG or BMP image);
+// nothing for a null field or bytes that are no picture.
+class OVORVANE20_EXPORT TDBImage : public TControlOf<QLabel> {
+  OV_CLASS(TDBImage, TWinControl)
+ public:
+  explicit TDBImage(TComponent* owner, QWidget* parent = nullptr);
+  ~TDBImage() override;
+
+  void SetDataSource(TDataSource* source) { m_dataLink.SetDataSource(source); }
+  void SetDataField(const QString& name) { m_dataLink.SetFieldName(name); }
+  TField* Field() const { return m_dataLink.Field(); }
+  bool ReadOnly() const { return m_dataLink.ReadOnly(); }
+  void SetReadOnly(bool readOnly) { m_dataLink.SetReadOnly(readOnly); }
+
+ private:
+  TFieldDataLink m_dataLink;
+};
+
 // The combo box follows its data field's value among the keys (KeyField) of
 // the records of ListSource and shows their ListField; picking an entry
 // writes its key to the field.

@@ -15,7 +15,6 @@ const TFormResourceRegistration notBuiltModalResource(TOVOSNotBuiltModalForm::St
 const TFormResourceRegistration notBuiltAppletResource(TOVOSNotBuiltAppletForm::StaticClass(), Sized(360, 200));
 const TFormResourceRegistration relationsResource(TOVVerbClassRelationsForm::StaticClass(), Inherited);
 const TFormResourceRegistration groupDefinitionResource(TOVGroupDefinitionForm::StaticClass(), Inherited);
-const TFormResourceRegistration topTierResource(TOVOSTopTierDataBrowserForm::StaticClass(), Inherited);
 
 void AddNotice(TForm* form) {
   auto* notice = new TLabel(form, form);

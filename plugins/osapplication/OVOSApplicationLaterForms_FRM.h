@@ -31,6 +31,5 @@ class TOVOSNotBuiltAppletForm : public TOVAppletForm {
 
 OV_OS_NOT_BUILT(TOVVerbClassRelationsForm, TOVOSNotBuiltModalForm)
 OV_OS_NOT_BUILT(TOVGroupDefinitionForm, TOVOSNotBuiltAppletForm)
-OV_OS_NOT_BUILT(TOVOSTopTierDataBrowserForm, TOVOSNotBuiltAppletForm)
 
 #undef OV_OS_NOT_BUILT

@@ -2,6 +2,7 @@
 
 #include "plugins/osapplication/OVAdministrationForm_FRM.h"
 #include "plugins/osapplication/OVOSApplicationLaterForms_FRM.h"
+#include "plugins/osapplication/OVOSTopTierDataBrowserForm_FRM.h"
 #include "plugins/osapplication/OVSecurityForm_FRM.h"
 #include "plugins/osapplication/OVUsersSecurityForm_FRM.h"
 #include "plugins/osapplication/OVScenarioToolForm_FRM.h"

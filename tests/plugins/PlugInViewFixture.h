@@ -24,6 +24,10 @@ class TPlugInViewFixture : public DemoFixture {
     m_servicesHold = services->GetUnknown();
     auto* browser = new Browser(services->GetUnknown());
     g_dataAppletBrowser = ComPtr<IOVBrowserForm>(static_cast<IOVBrowserForm*>(browser));
+    for (const ComPtr<IOVPlugIn>& earlier : EarlierPlugIns()) {
+      browser->PlugIns.push_back(earlier);
+      earlier->PlugInInit(VarArrayOf({OleVariant(g_dataAppletBrowser)}));
+    }
     plugIn = ComPtr<IOVPlugIn>(static_cast<IOVPlugIn*>(new PlugIn));
     browser->PlugIns.push_back(plugIn);
     plugIn->PlugInInit(VarArrayOf({OleVariant(g_dataAppletBrowser)}));
@@ -50,6 +54,8 @@ class TPlugInViewFixture : public DemoFixture {
     qunsetenv("OV_REGISTRY_DIR");
     DemoFixture::TearDown();
   }
+  // Plug-ins loaded before the tested one, as those whose verbs it overrides.
+  virtual std::vector<ComPtr<IOVPlugIn>> EarlierPlugIns() { return {}; }
   static ComPtr<IOVContainerForm> Container(TOVContainerForm* form) {
     return QueryTo<IOVContainerForm>(form->FormControler()->GetUnknown());
   }
