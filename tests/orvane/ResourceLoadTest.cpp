@@ -14,6 +14,8 @@
 //     day 1 08:00-09:00 (infinite).
 //   Order C (released, all to customer orders): step C1 on R2 unit 2, day 2
 //     08:00-16:00, of the specialized operation SPEC (standard: OP).
+//   Order D (planned): step D1 on R4 day 1 08:00-12:00; R4's site U has no
+//     calendar, so R4 has 4 h of work and no capacity that day.
 // R1, finite, day 0: available 8 h, work 9 h (1 h overload), production 8 h
 // (A1's 1 h setup), early 8 h (A ends 24 h before its due date), late 1 h,
 // planned 8 h, firm planned 1 h, customer orders 4 h; B1 starts 4 h after B0
@@ -43,7 +45,7 @@ constexpr int64_t At(int64_t day, int64_t hour) { return kT0 + day * 86400 + hou
 enum : int32_t {
   kAll = 14, kNorth = 15, kS = 10, kT = 11, kW = 12, kW2 = 13, kR1 = 40, kR2 = 41, kR3 = 42, kG = 30, kG2 = 31,
   kOp = 33, kSpec = 36, kA = 50, kB = 51, kC = 52, kA1 = 60, kB0 = 61, kB1 = 62, kC1 = 63, kWiW = 21, kWiW2 = 23,
-  kDp = 80, kDpOther = 81
+  kDp = 80, kDpOther = 81, kU = 17, kR4 = 43, kD = 53, kD1 = 64
 };
 
 QByteArray Plant() {
@@ -72,6 +74,8 @@ BOResourceGroup id=31 code="G2" resourceGroupParentP=30
 BOProductionResource id=40 code="R1" siteP=10 parentSiteP=10 defNbrUnits=1 resourceGroupP=30
 BOProductionResource id=41 code="R2" siteP=10 parentSiteP=10 defNbrUnits=2 resourceGroupP=31
 BOProductionResource id=42 code="R3" siteP=11 parentSiteP=11 defNbrUnits=1
+BOSite id=17 code="U"
+BOProductionResource id=43 code="R4" siteP=17 parentSiteP=17 defNbrUnits=1
 )";
   auto line = [&](const QString& l) { text += l.toUtf8() + '\n'; };
   for (int d = 0, id = 100; d < 5; ++d)
@@ -88,6 +92,7 @@ BOProductionResource id=42 code="R3" siteP=11 parentSiteP=11 defNbrUnits=1
   order(kA, "A", 1, 7, At(1, 16), At(0, 16), 0.5);
   order(kB, "B", 2, 1, At(0, 12), At(0, 14), 0);
   order(kC, "C", 4, 1, At(5, 0), At(2, 16), 1);
+  order(kD, "D", 1, 1, At(2, 0), At(1, 12), 0);
   auto assignment = [&](int id, int resource, int unit, int64_t start, int64_t end) {
     line(QStringLiteral("BOResourceAssignment id=%1 resourceP=%2 unit=%3 startDate=%4 endDate=%5")
              .arg(id).arg(resource).arg(unit).arg(start).arg(end));
@@ -97,6 +102,7 @@ BOProductionResource id=42 code="R3" siteP=11 parentSiteP=11 defNbrUnits=1
   assignment(72, kR1, 1, At(0, 13), At(0, 14));
   assignment(73, kR1, 1, At(1, 8), At(1, 9));
   assignment(74, kR2, 2, At(2, 8), At(2, 16));
+  assignment(75, kR4, 1, At(1, 8), At(1, 12));
   auto step = [&](int id, const char* code, int order, int seq, const char* more, int actual, int infinite, int64_t start,
                   int64_t end) {
     line(QStringLiteral("BOOperationStep id=%1 code=\"%2\" plannedSupplyOrderP=%3 sequenceNumber=%4 %5 "
@@ -107,6 +113,7 @@ BOProductionResource id=42 code="R3" siteP=11 parentSiteP=11 defNbrUnits=1
   step(kB0, "B0", kB, 10, "", 71, 71, At(0, 8), At(0, 9));
   step(kB1, "B1", kB, 20, "", 72, 73, At(0, 13), At(0, 14));
   step(kC1, "C1", kC, 10, "operationP=36", 74, 74, At(2, 8), At(2, 16));
+  step(kD1, "D1", kD, 10, "", 75, 75, At(1, 8), At(1, 12));
   return text;
 }
 
@@ -247,6 +254,8 @@ TEST_F(ResourceLoadTest, DailyAvailableAndWorkTimeByResourceGroupAndSite) {
   // R2: two units double the time; the exception takes 3 h off each unit and off C1.
   EXPECT_EQ(finite.at(kR2), (Rows{{16, 0}, {16, 0}, {10, 5}, {16, 0}}));
   EXPECT_EQ(finite.at(kR3), (Rows{{8, 1}, {8, 0}, {8, 0}, {8, 0}}));
+  // R4: a step wholly in closed time is work without capacity.
+  EXPECT_EQ(Utilization({kR4}, 2).at(kR4), (Rows{{0, 0}, {0, 4}, {0, 0}, {0, 0}}));
   // Infinite capacity reads the infinite assignments: B1 on day 1.
   EXPECT_EQ(Utilization({kR1}, 1).at(kR1), (Rows{{8, 8}, {8, 1}, {8, 0}, {8, 0}}));
 

@@ -74,10 +74,6 @@ class DataBrowserFixture : public TPlugInViewFixture<TOVOSApplicationPlugIn, TOS
     form->GetMasterInterface()->Get_Count(count);
     return count;
   }
-  QString CaptionOf(TOVContainedForm* form) {
-    TOVAppletCaptionBar* bar = view->FindAppletCaptionBar(form->ContainedInterface().get());
-    return bar ? bar->Caption() : QString();
-  }
   void Close(TOVContainedForm* form) {
     form->ContainedInterface()->Close();
     QCoreApplication::sendPostedEvents();

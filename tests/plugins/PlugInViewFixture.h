@@ -8,6 +8,7 @@
 #include <QtCore/QTemporaryDir>
 
 #include "framework/OVExtDefs_UNT.h"
+#include "framework/OVViewForm_FRM.h"
 #include "tests/data/DemoFixture.h"
 #include "tests/framework/PlugInDoubles.h"
 #include "tests/osframework/AppletSurroundings.h"
@@ -58,6 +59,11 @@ class TPlugInViewFixture : public DemoFixture {
   virtual std::vector<ComPtr<IOVPlugIn>> EarlierPlugIns() { return {}; }
   static ComPtr<IOVContainerForm> Container(TOVContainerForm* form) {
     return QueryTo<IOVContainerForm>(form->FormControler()->GetUnknown());
+  }
+  // The caption bar's text of an applet in the view.
+  QString CaptionOf(TOVContainedForm* form) {
+    TOVAppletCaptionBar* bar = view->FindAppletCaptionBar(form->ContainedInterface().get());
+    return bar ? bar->Caption() : QString();
   }
   // The form the verb made in the view, or none.
   TOVContainedForm* Execute(const QString& verbGUID) {

@@ -218,9 +218,13 @@ TEST_F(ResourceLoadChartsTest, TheDemoLoadsDrawGloballyAndInDetail) {
   applet->ResourceChartPopupMenuPopup();
   EXPECT_TRUE(applet->AggregateItems[1]->Enabled()) << "sites are in the list";
 
-  // The demo's busiest bucket is above 90 %: overload at that threshold.
-  applet->Options->Threshold = m.Threshold = 90;
+  // The demo has overload at the full capacity, and work planned where a resource has no capacity.
+  ASSERT_EQ(m.Threshold, 100);
   EXPECT_NE(FindPoint(applet, [](TDataSet& p) { return F(p, "OverloadPct") > 0; }), -1);
+  EXPECT_NE(FindPoint(applet, [](TDataSet& p) {
+              return F(p, "available") == 0 && F(p, "used") > 0 && p.FieldByName(QStringLiteral("Infinite"))->AsBoolean();
+            }),
+            -1);
 
   // The global chart's fence: the last on-hand update and the frozen period's days.
   ComPtr<IOVQuorvinDocumentForm> quorvin = QueryTo<IOVQuorvinDocumentForm>(applet->GetDocumentForm().get());

@@ -176,6 +176,7 @@ TEST_F(ResourceLoadTest, ADetailedLoadReplacesTheResourcesRowsAndAddsItsSeriesWh
   TOVResourcesUtilisationDataModule& m = *applet->DataModule;
   EXPECT_NE(applet->LocateSeriesRecord(resource), -1);
   EXPECT_EQ(Rows(m.RUSeriesMemoryDataset), 1);
+  EXPECT_TRUE(CaptionOf(applet).endsWith(QStringLiteral(": ") + code)) << CaptionOf(applet).toStdString();
   EXPECT_EQ(Rows(m.RUPointsMemoryDataset), 4) << "the second load replaced the first one's days";
   TDataSet& points = *m.RUPointsMemoryDataset;
   for (points.First(); !points.Eof(); points.Next()) {

@@ -107,10 +107,6 @@ class ResourcesFixture : public TPlugInViewFixture<TOVSupplyManagementPlugIn, TR
     if (!table.FindRecordID(id)) return OleVariant();
     return table.FieldByName(QString::fromLatin1(field))->Value();
   }
-  QString CaptionOf(TOVContainedForm* form) {
-    TOVAppletCaptionBar* bar = view->FindAppletCaptionBar(form->ContainedInterface().get());
-    return bar ? bar->Caption() : QString();
-  }
   // What a new session of the scenario reads (what the applets committed).
   IOVTransaction* Reading() const { return m_reading.get(); }
   QString Text(int32_t id) const { return services->Texts.value(id); }

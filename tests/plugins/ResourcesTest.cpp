@@ -127,6 +127,8 @@ TEST_F(ResourcesTest, AddedObjectsReachTheSelectorAndDeleteAsksFirst) {
     QCoreApplication::processEvents();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Add |"))) << shown[0].toStdString();
+    // The new object's page, once the selector's focus has reached the applet.
+    for (int i = 0; i < 100 && r->AppletPageControl->ActivePage() != c.page; ++i) QTest::qWait(50);
     EXPECT_EQ(r->AppletPageControl->ActivePage(), c.page);
     int32_t id = COVAPIInvalidRecordID;
     for (int32_t candidate : Ids(c.className, applet.get()))

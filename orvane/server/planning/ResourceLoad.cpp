@@ -143,6 +143,9 @@ DayLoad LoadOf(PlanView& plan, LoadPlan& load, const ResourceCalendars& calendar
   std::vector<std::vector<Interval>> work(steps.size());
   for (size_t k = 0; k < steps.size(); ++k) {
     work[k] = Inside(available, steps[k].start, steps[k].end);
+    // A step planned wholly in closed time uses the resource all the same:
+    // its whole span is work the calendar has no capacity for.
+    if (work[k].empty() && steps[k].end > steps[k].start) work[k] = {{steps[k].start, steps[k].end}};
     ToDays(work[k], first, out.work);
   }
   if (!detailed) return out;
