@@ -1012,6 +1012,11 @@ class Generator {
   void OperationSteps() {
     const bool small = s.sites == kSmall.sites && s.items == kSmall.items;
     int steps = 0;
+    // The first resource's first four steps share both shifts of one weekday: a day of overload
+    // whatever its units (three at most).
+    int32_t overloaded = -1;
+    int sharing = 0;
+    int64_t sharedDay = 0;
     for (const SupplyOrder& mo : m_supplyOrders) {
       const WarehouseItem& wi = m_warehouseItems[size_t(mo.warehouseItem)];
       if (wi.supply != Supply::Manufacture) continue;
@@ -1021,8 +1026,17 @@ class Generator {
       const size_t choices = small ? std::min<size_t>(2, site.resources.size()) : site.resources.size();
       const int32_t resource = site.resources[small ? size_t(steps) % choices : size_t(r.Below(int(choices)))];
       const int32_t assignment = w.Create("BOResourceAssignment", Values().Ref("resourceP", resource));
-      const int64_t end = mo.due - r.Between(0, 2) * kDay - r.Between(0, 8) * kHour;
-      const int64_t start = end - r.Between(4, 30) * kHour;
+      int64_t end = mo.due - r.Between(0, 2) * kDay - r.Between(0, 8) * kHour;
+      int64_t start = end - r.Between(4, 30) * kHour;
+      if (overloaded < 0) overloaded = resource;
+      if (resource == overloaded && sharing < 4) {
+        if (sharing++ == 0) {
+          const int day = int(std::max<int64_t>(0, (end - kHorizonStart) / kDay));
+          sharedDay = Day(day % 7 >= 5 ? day + 7 - day % 7 : day);
+        }
+        start = sharedDay + 6 * kHour;
+        end = sharedDay + 22 * kHour;
+      }
       w.Create("BOOperationStep", Values()
                                       .Str("code", Code("OP", steps, 6))
                                       .Ref("plannedSupplyOrderP", mo.id)

@@ -137,7 +137,9 @@ TEST_F(MetadataTest, DefaultValuesAreTheTypesInvalidValueWhenNoneIsSet) {
 
 TEST_F(MetadataTest, EnumerationTextsAndMessages) {
   EXPECT_EQ(Text(OAGetValueListText(session, 200, 3)), "Time Fenced");
-  EXPECT_EQ(Text(OAGetValueListText(session, 700, 40)), "BOSite") << "the class enumeration";
+  // The class enumeration: a class's caption, else its name.
+  EXPECT_EQ(Text(OAGetValueListText(session, 700, 40)), "Site");
+  EXPECT_EQ(Text(OAGetValueListText(session, 700, 662)), "SYSUser");
   EXPECT_EQ(Text(OAGetValueListText(session, 1, 4)), "CTP") << "the allocation origins";
   EXPECT_EQ(OAGetValueListText(session, 200, 99), nullptr);
   EXPECT_EQ(OAGetValueListText(session, 4242, 1), nullptr);

@@ -102,7 +102,7 @@ TEST_F(ProgramStartTest, ASingleDocumentBrowserGetsNoScenariosVerbAndTheOtherVer
   browser->MultipleDocuments = true;
 }
 
-TEST_F(ProgramStartTest, TheTopTierDataBrowserVerbOpensTheObjectServerForm) {
+TEST_F(ProgramStartTest, TheTopTierDataBrowserVerbIsOverriddenByTheObjectServerForm) {
   ASSERT_TRUE(browser->StartupCompleted) << Dialogs.join(u'\n').toStdString();
   ComPtr<IOVPlugIn> offering = GBrowserForm->FindPlugInByVerbGUID(TopTierVerbGUID);
   ASSERT_TRUE(offering);
@@ -125,7 +125,10 @@ TEST_F(ProgramStartTest, TheTopTierDataBrowserVerbOpensTheObjectServerForm) {
   QStringList opened;
   for (QWidget* widget : QApplication::allWidgets())
     if (auto* form = dynamic_cast<TOVContainedForm*>(widget)) opened << form->ClassName();
-  EXPECT_TRUE(opened.contains(QStringLiteral("TOVOSTopTierDataBrowserForm"))) << Dialogs.join(u'|').toStdString();
+  // Without an object-server document the object-server browser has no session to browse: it does not
+  // open, and the overridden string-grid browser does not open in its place (test_data_browser opens it
+  // on the demo).
+  EXPECT_FALSE(opened.contains(QStringLiteral("TOVOSTopTierDataBrowserForm"))) << opened.join(u',').toStdString();
   EXPECT_FALSE(opened.contains(QStringLiteral("TOVTopTierDataBrowserForm")));
   EXPECT_EQ(Dialogs, QStringList());
 }

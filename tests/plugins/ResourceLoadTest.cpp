@@ -176,7 +176,10 @@ TEST_F(ResourceLoadTest, ADetailedLoadReplacesTheResourcesRowsAndAddsItsSeriesWh
   TOVResourcesUtilisationDataModule& m = *applet->DataModule;
   EXPECT_NE(applet->LocateSeriesRecord(resource), -1);
   EXPECT_EQ(Rows(m.RUSeriesMemoryDataset), 1);
-  EXPECT_TRUE(CaptionOf(applet).endsWith(QStringLiteral(": ") + code)) << CaptionOf(applet).toStdString();
+  // The added series names the caption, shown again once the progress bar has gone.
+  const QString named = applet->GetCompoundAppletName() + QStringLiteral(": ") + code;
+  for (int i = 0; i < 100 && CaptionOf(applet) != named; ++i) QTest::qWait(50);
+  EXPECT_EQ(CaptionOf(applet), named);
   EXPECT_EQ(Rows(m.RUPointsMemoryDataset), 4) << "the second load replaced the first one's days";
   TDataSet& points = *m.RUPointsMemoryDataset;
   for (points.First(); !points.Eof(); points.Next()) {
