@@ -229,7 +229,9 @@ void TOVApplicationScripter::AppletGUIDs(OleVariant& array, QString& text) {
 void TOVApplicationScripter::FireEvent(const QString& eventName, const OleVariant&) {
   if (eventName != QLatin1String("OnAfterUserPreferencesChange")) return;
   for (int slot = 0; slot < m_eventsPoint->SlotCount(); ++slot) {
-    ComPtr<IDispatch> sink = QueryTo<IDispatch>(m_eventsPoint->SinkAt(slot));
+    IUnknown* connected = m_eventsPoint->SinkAt(slot);
+    ComPtr<IDispatch> sink = QueryTo<IOVApplicationScripterEvents>(connected);
+    if (!sink) sink = QueryTo<IDispatch>(connected);
     if (!sink) continue;
     OleVariant result;
     sink->Invoke(OnUserPreferencesChangeDispId, GUID_NULL, 0, DISPATCH_METHOD, nullptr, 0, &result);
@@ -254,25 +256,27 @@ ComPtr<IDispatch> CreateApplicationScripter(IOVBrowserForm* browser) {
 // ---- TOVAppletScripter
 
 TOVAppletScripter::TOVAppletScripter() {
+  // Busy, Caption and the busy calls are the applet's contained-form members.
+  auto form = [this] { return QueryTo<IOVContainedForm>(GetScriptedObject().get()); };
   auto applet = [this] { return Applet(); };
   m_table
       .Property(QStringLiteral("Busy"),
                 [=](TDispatchCall& c) {
                   bool busy = false;
-                  if (auto a = applet()) Check(a->Get_Busy(busy));
+                  if (auto f = form()) Check(f->Get_Busy(busy));
                   c.result = OleVariant(busy);
                 })
       .Property(QStringLiteral("Caption"),
                 [=](TDispatchCall& c) {
                   QString caption;
-                  if (auto a = applet()) Check(a->Get_Caption(caption));
+                  if (auto f = form()) Check(f->Get_Caption(caption));
                   c.result = OleVariant(caption);
                 },
                 [=](TDispatchCall& c) {
-                  if (auto a = applet()) Check(a->Set_Caption(PutValue(c).ToString()));
+                  if (auto f = form()) Check(f->Set_Caption(PutValue(c).ToString()));
                 })
-      .Method(QStringLiteral("StartBusy"), [=](TDispatchCall&) { if (auto a = applet()) Check(a->StartBusy()); })
-      .Method(QStringLiteral("EndBusy"), [=](TDispatchCall&) { if (auto a = applet()) Check(a->EndBusy()); })
+      .Method(QStringLiteral("StartBusy"), [=](TDispatchCall&) { if (auto f = form()) Check(f->StartBusy()); })
+      .Method(QStringLiteral("EndBusy"), [=](TDispatchCall&) { if (auto f = form()) Check(f->EndBusy()); })
       .Method(QStringLiteral("ActivateApplet"), [=](TDispatchCall&) { if (auto a = applet()) a->ActivateApplet(); })
       .Property(QStringLiteral("Constructed"),
                 [=](TDispatchCall& c) {
@@ -291,8 +295,8 @@ bool TOVAppletScripter::GetInterface(const TGUID& iid, void** obj) {
 }
 
 ComPtr<IOVAppletForm> TOVAppletScripter::Applet() { return QueryTo<IOVAppletForm>(GetScriptedObject().get()); }
-QString TOVAppletScripter::Name() { return ContainedName(Applet().get()); }
-void TOVAppletScripter::Close() { CloseContained(Applet().get()); }
+QString TOVAppletScripter::Name() { return ContainedName(GetScriptedObject().get()); }
+void TOVAppletScripter::Close() { CloseContained(GetScriptedObject().get()); }
 
 // ---- TOVDocumentScripter
 
