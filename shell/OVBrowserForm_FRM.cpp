@@ -38,6 +38,8 @@
 #include "platform/vcl/extras/RzPanel.h"
 #include "platform/vcl/extras/RzProgressBar.h"
 #include "platform/vcl/extras/RzSplitter.h"
+#include "shell/OVMemoryManager_UNT.h"
+#include "shell/OVServerExceptionHandler_O.h"
 #include "framework/OVFrameworkServices_TLB.h"
 #include "shell/OVServiceManager_O.h"
 #include "foundation/OVUtilFunctions_UNT.h"
@@ -160,6 +162,11 @@ void TOVBrowserForm::AfterConstruction() {
   const QStringList arguments = CommandLineArguments();
   m_usageMode = AsksForUsage(arguments);
   RegistryLockAcquired = AcquireRegistryLock();
+  try {
+    new TOVServerExceptionHandlerInnerObject(FormControler());
+  } catch (const Exception& e) {
+    Inform(e.Message());
+  }
   BrowserCreationFlags = DefaultBrowserCreationFlags;
   CreateBrowserInnerObject();
   GBrowserForm = GetBrowserForm();
@@ -1331,7 +1338,7 @@ void TOVBrowserFormInnerObject::HandleSafeCallException(const QString& exception
     if (silent)
       trace->Trace(EventInformation, text);
     else
-      log->LogEvent(EventFatalError, text);
+      log->LogEvent(EventFatalError, text + u'\n' + TOVMemoryManager::CallStackText());
   });
 }
 
