@@ -110,6 +110,12 @@ bool IsStartedByAutomation(const QStringList& arguments) {
   return false;
 }
 
+bool HasMemoryStressSwitch(const QStringList& arguments) {
+  for (qsizetype i = 1; i < arguments.size(); ++i)
+    if (arguments[i].compare(QLatin1String("MemoryStress"), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
 QString ShellMsg(int32_t id) {
   if (GBrowserForm)
     if (ComPtr<IOVIntlService> intl = QueryTo<IOVIntlService>(GBrowserForm.get())) return intl->GetResMsg(id);
@@ -631,11 +637,14 @@ void TOVBrowserForm::ShutDown() {
   CommonToolVerbs.clear();
   PlugIns.clear();
   if (GBrowserForm && GBrowserForm.get() == GetBrowserForm().get()) GBrowserForm.Reset();
+  MemoryStressThread.reset();
   TRegistry registry;
   if (!registry.OpenKey(TempKey, true))
     throw Exception(QStringLiteral("Cannot open registry for 1st day of the week setting!"));
   registry.DeleteValue(StartOfWeekValue);
 }
+
+void TOVBrowserForm::ShowStressCaption() { SetCaption(StressCaption); }
 
 void TOVBrowserForm::CreateBrowserInnerObject() { new TOVBrowserFormInnerObject(FormControler()); }
 void TOVBrowserForm::CreateSysInfosInnerObject() {
@@ -853,6 +862,13 @@ void TOVBrowserForm::StartUp() {
     throw Exception(QStringLiteral(
         "Could not update registry for plugins and services.\rTime out expired while acquiring registry lock."));
   if (!ServicesLoaded) throw Exception(QStringLiteral("Cannot load one or more application services!"));
+  if (!MemoryStressThread && HasMemoryStressSwitch(CommandLineArguments())) {
+    MemoryStressThread = std::make_unique<TOVMemoryStressThread>(this, [this](const QString& caption) {
+      StressCaption = caption;
+      ShowStressCaption();
+    });
+    MemoryStressThread->start(QThread::LowestPriority);
+  }
   if (!Logon()) {
     Inform(ShellMsg(SLogonAborted));
     ReleaseRegistryLockCompletely();

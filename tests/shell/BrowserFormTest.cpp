@@ -4,6 +4,7 @@
 #include <QtGui/QScreen>
 #include <QtCore/QPointer>
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtTest/QTest>
 #include <map>
 
@@ -489,6 +490,27 @@ TEST_F(BrowserFormTest, TheServerExceptionHandlerReportsThroughTheTrap) {
         QStringLiteral("Framework safecall trap: \nTServer raised %1 at $00000010: \n'gone' ").arg(QLatin1String(exceptionClass))))
         << services->Written.front().Text.toStdString();
   }
+}
+
+// The memory-stress thread runs only with the switch, shows the heap in the
+// caption and ends with the window.
+TEST_F(BrowserFormTest, TheMemoryStressSwitchStartsTheThreadThatShowsTheHeapInTheCaption) {
+  Start();
+  EXPECT_FALSE(browser->MemoryStressThread);
+  EXPECT_TRUE(CloseWindow());
+
+  TTestBrowserForm::Arguments = {QStringLiteral("OVQuorvin"), QStringLiteral("memorystress")};
+  browser = nullptr;
+  Start();
+  ASSERT_TRUE(browser->MemoryStressThread);
+  EXPECT_TRUE(browser->MemoryStressThread->isRunning());
+  const QRegularExpression form(QStringLiteral("^\\d+\\(t\\) = \\d+\\(u\\) \\+ \\d+\\(c\\) ----- \\d+:\\d+$"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.match(browser->Caption()).hasMatch(); }, 10000))
+      << browser->Caption().toStdString();
+  EXPECT_EQ(browser->StressCaption, browser->Caption());
+  EXPECT_TRUE(CloseWindow());
+  EXPECT_FALSE(HasMemoryStressSwitch({QStringLiteral("MemoryStress")}));  // the program itself is no switch
+  EXPECT_FALSE(HasMemoryStressSwitch({QStringLiteral("OVQuorvin"), QStringLiteral("/MemoryStressTest")}));
 }
 
 TEST_F(BrowserFormTest, EachUnregisteredTypeLibraryIsAnInstallationErrorAndTheStartGoesOn) {

@@ -1,9 +1,11 @@
 // The memory-manager layer with the program's operator new and delete linked
 // in: counts, the tracked blocks and their call stacks, threads, and memory
-// running out.
+// running out; the memory-stress thread.
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QRegularExpression>
+#include <QtTest/QTest>
 #include <array>
 #include <latch>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "framework/OVContainerForm_FRM.h"
 #include "platform/vcl/Dialogs.h"
 #include "shell/OVMemoryManager_UNT.h"
+#include "shell/OVMemoryStressThread_UNT.h"
 #include "shell/OVSysInfos_O.h"
 
 namespace {
@@ -230,6 +233,50 @@ TEST_F(MemoryManager, TheSystemInformationServiceReadsTheLayer) {
   EXPECT_EQ(at, QStringLiteral("Info has been removed."));
   infos->Set_AllocationTracking(false);
   EXPECT_FALSE(infos->Get_AllocationTracking());
+}
+
+}  // namespace
+
+namespace {
+
+std::atomic<int> g_failuresLeft{0};
+std::atomic<int> g_failures{0};
+
+void* FailingFirst(std::size_t size) {
+  if (g_failuresLeft.fetch_sub(1) > 0) {
+    ++g_failures;
+    throw std::bad_alloc();
+  }
+  return ::operator new(size);
+}
+
+// "<t>(t) = <u>(u) + <c>(c) ----- <allocated>:<free>", t the sum of u and c.
+bool IsStressCaption(const QString& caption) {
+  static const QRegularExpression form(QStringLiteral("^(\\d+)\\(t\\) = (\\d+)\\(u\\) \\+ (\\d+)\\(c\\) ----- \\d+:\\d+$"));
+  const QRegularExpressionMatch match = form.match(caption);
+  return match.hasMatch() &&
+         match.captured(1).toULongLong() == match.captured(2).toULongLong() + match.captured(3).toULongLong();
+}
+
+TEST(MemoryStressThread, EachFailedAllocationLowersTheTargetBy10MB) {
+  g_failuresLeft = 2;
+  g_failures = 0;
+  TOVMemoryStressThread::SetAllocator(FailingFirst, nullptr);
+  QObject gui;
+  QStringList captions;
+  TOVMemoryStressThread thread(&gui, [&](const QString& caption) { captions << caption; });
+  thread.start(QThread::LowestPriority);
+  // 32 MB less two steps of 10 MB: 192 blocks of 64 KB, then frees and allocations around it.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return thread.Allocated() >= thread.Target() && captions.size() > 400; }, 20000));
+  thread.Stop();
+  TOVMemoryStressThread::SetAllocator(nullptr, nullptr);
+  EXPECT_EQ(g_failures.load(), 2);
+  EXPECT_EQ(thread.Target(), TOVMemoryStressThread::InitialTarget - 2 * TOVMemoryStressThread::TargetStep);
+  EXPECT_EQ(thread.Target(), 192 * TOVMemoryStressThread::BlockSize);
+  EXPECT_EQ(thread.Allocated(), 0);  // every block went back at the end
+  ASSERT_FALSE(captions.isEmpty());
+  for (const QString& caption : {captions.first(), captions.last()})
+    EXPECT_TRUE(IsStressCaption(caption)) << caption.toStdString();
 }
 
 }  // namespace
