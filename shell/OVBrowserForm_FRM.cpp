@@ -38,6 +38,8 @@
 #include "platform/vcl/extras/RzPanel.h"
 #include "platform/vcl/extras/RzProgressBar.h"
 #include "platform/vcl/extras/RzSplitter.h"
+#include "shell/OVMemoryManager_UNT.h"
+#include "shell/OVServerExceptionHandler_O.h"
 #include "framework/OVFrameworkServices_TLB.h"
 #include "shell/OVServiceManager_O.h"
 #include "foundation/OVUtilFunctions_UNT.h"
@@ -108,6 +110,12 @@ bool IsStartedByAutomation(const QStringList& arguments) {
   return false;
 }
 
+bool HasMemoryStressSwitch(const QStringList& arguments) {
+  for (qsizetype i = 1; i < arguments.size(); ++i)
+    if (arguments[i].compare(QLatin1String("MemoryStress"), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
 QString ShellMsg(int32_t id) {
   if (GBrowserForm)
     if (ComPtr<IOVIntlService> intl = QueryTo<IOVIntlService>(GBrowserForm.get())) return intl->GetResMsg(id);
@@ -160,6 +168,11 @@ void TOVBrowserForm::AfterConstruction() {
   const QStringList arguments = CommandLineArguments();
   m_usageMode = AsksForUsage(arguments);
   RegistryLockAcquired = AcquireRegistryLock();
+  try {
+    new TOVServerExceptionHandlerInnerObject(FormControler());
+  } catch (const Exception& e) {
+    Inform(e.Message());
+  }
   BrowserCreationFlags = DefaultBrowserCreationFlags;
   CreateBrowserInnerObject();
   GBrowserForm = GetBrowserForm();
@@ -624,11 +637,14 @@ void TOVBrowserForm::ShutDown() {
   CommonToolVerbs.clear();
   PlugIns.clear();
   if (GBrowserForm && GBrowserForm.get() == GetBrowserForm().get()) GBrowserForm.Reset();
+  MemoryStressThread.reset();
   TRegistry registry;
   if (!registry.OpenKey(TempKey, true))
     throw Exception(QStringLiteral("Cannot open registry for 1st day of the week setting!"));
   registry.DeleteValue(StartOfWeekValue);
 }
+
+void TOVBrowserForm::ShowStressCaption() { SetCaption(StressCaption); }
 
 void TOVBrowserForm::CreateBrowserInnerObject() { new TOVBrowserFormInnerObject(FormControler()); }
 void TOVBrowserForm::CreateSysInfosInnerObject() {
@@ -846,6 +862,13 @@ void TOVBrowserForm::StartUp() {
     throw Exception(QStringLiteral(
         "Could not update registry for plugins and services.\rTime out expired while acquiring registry lock."));
   if (!ServicesLoaded) throw Exception(QStringLiteral("Cannot load one or more application services!"));
+  if (!MemoryStressThread && HasMemoryStressSwitch(CommandLineArguments())) {
+    MemoryStressThread = std::make_unique<TOVMemoryStressThread>(this, [this](const QString& caption) {
+      StressCaption = caption;
+      ShowStressCaption();
+    });
+    MemoryStressThread->start(QThread::LowestPriority);
+  }
   if (!Logon()) {
     Inform(ShellMsg(SLogonAborted));
     ReleaseRegistryLockCompletely();
@@ -1331,7 +1354,7 @@ void TOVBrowserFormInnerObject::HandleSafeCallException(const QString& exception
     if (silent)
       trace->Trace(EventInformation, text);
     else
-      log->LogEvent(EventFatalError, text);
+      log->LogEvent(EventFatalError, text + u'\n' + TOVMemoryManager::CallStackText());
   });
 }
 

@@ -18,6 +18,7 @@
 #include "ovshell_export.h"
 #include "shell/OVBusyForms_O.h"
 #include "shell/OVDocumentForm_FRM.h"
+#include "shell/OVMemoryStressThread_UNT.h"
 #include "platform/vcl/Controls.h"
 #include "shell/OVRegSemaphores_UNT.h"
 
@@ -270,6 +271,11 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   QString UserRegistryProfile;
   // The application's message hook over the busy forms, made at construction.
   std::unique_ptr<TOVBusyForms> BusyForms;
+  // Runs from the first show when the command line has "MemoryStress".
+  std::unique_ptr<TOVMemoryStressThread> MemoryStressThread;
+  QString StressCaption;
+  // Sets the caption to StressCaption (on the GUI thread).
+  void ShowStressCaption();
   TIdleEvent PreviousOnIdle;
   TExceptionEvent PreviousOnException;
   TNotifyEvent PreviousOnHint;
@@ -441,6 +447,8 @@ OVSHELL_EXPORT QString ShellFmtMsg(int32_t id, const OleVariant& params);
 OVSHELL_EXPORT bool AsksForUsage(const QStringList& arguments);
 // Whether the command line (the program first) holds "/Automation" (or "-Automation"), any case.
 OVSHELL_EXPORT bool IsStartedByAutomation(const QStringList& arguments);
+// Whether a command-line parameter (after the program) is "MemoryStress", any case.
+OVSHELL_EXPORT bool HasMemoryStressSwitch(const QStringList& arguments);
 // The safecall trap's text for HandleSafeCallException.
 OVSHELL_EXPORT QString SafeCallTrapText(const QString& exceptionClass, const QString& message, int32_t exceptAddr,
                                         const QString& objectClass, const QString& managerClass,
