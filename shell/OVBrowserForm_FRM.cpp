@@ -197,7 +197,10 @@ void TOVBrowserForm::AfterConstruction() {
                                                   : QStringLiteral("(IntlService not available!)"));
 }
 
-TOVBrowserForm::~TOVBrowserForm() { CloseDown(); }
+TOVBrowserForm::~TOVBrowserForm() {
+  CloseDown();
+  StartPendingUpdate();
+}
 
 void TOVBrowserForm::BeforeDestruction() {
   CloseDown();
@@ -384,13 +387,15 @@ void TOVBrowserForm::BuildMenus() {
          {QStringLiteral("Add To Favorites..."), QStringLiteral("Organize Favorites...")});
   MFavorites->SetEnabled(false);  // until favorites come
   MTools = add(root, QStringLiteral("MTools"), QStringLiteral("&Tools"));
-  add(MTools, QStringLiteral("MToolsUserSeparator"), QStringLiteral("-"));
+  MToolsUserSeparator = add(MTools, QStringLiteral("MToolsUserSeparator"), QStringLiteral("-"));
+  MToolsUserSeparator->SetVisible(false);
   TMenuItem* macro = add(MTools, QStringLiteral("MToolsMacro"), ShellMsg(11072));
   add(macro, QStringLiteral("MToolsMacros"), QStringLiteral("&Macros"))->SetShortCut(QKeySequence(Qt::ALT | Qt::Key_F8));
   add(macro, QStringLiteral("MToolsVisualBasicEditor"), QStringLiteral("&Visual Basic Editor"))
       ->SetShortCut(QKeySequence(Qt::ALT | Qt::Key_F11));
   macro->SetVisible(false);  // no macro host on this platform
-  add(MTools, QStringLiteral("MToolsConfigureTools"), QStringLiteral("&Configure Tools..."))->SetEnabled(false);  // until the tools come
+  add(MTools, QStringLiteral("MToolsConfigureTools"), QStringLiteral("&Configure Tools..."))->OnClick =
+      [this](TObject*) { MToolsConfigureToolsClick(); };
   MHelp = add(root, QStringLiteral("MHelp"), QStringLiteral("&Help"));
   MHelpUsing = add(MHelp, QStringLiteral("MHelpUsing"), FmtMsg(SUsing, VarArrayOf({OleVariant(QStringLiteral("Quorvin"))}), TOVDurUnit{}, 0));
   MHelpUsing->OnClick = [](TObject*) { ShowHelpContext(300); };
@@ -404,6 +409,7 @@ void TOVBrowserForm::BuildMenus() {
   };
   MHelpCheckForUpdatesSeparator = add(MHelp, QStringLiteral("MHelpCheckForUpdatesSeparator"), QStringLiteral("-"));
   MHelpCheckForUpdates = add(MHelp, QStringLiteral("MHelpCheckForUpdates"), QStringLiteral("Check for &Updates"));
+  MHelpCheckForUpdates->OnClick = [this](TObject*) { MHelpCheckForUpdatesClick(); };
   MHelpCheckForUpdatesSeparator->SetVisible(false);
   MHelpCheckForUpdates->SetVisible(false);
   SetMenu(MainMenu);
@@ -865,6 +871,7 @@ void TOVBrowserForm::StartUp() {
   if (ComPtr<IOVAutoNavService> autoNav = QueryTo<IOVAutoNavService>(me.get())) autoNav->RegisterDetailApplets();
   ExecuteAutoExecuteVerbs();
   FillCommonToolPopupMenu();
+  LoadToolsMenu();
   GetLastDocument(LastDocumentName, LastDocumentReadOnly);
   if (LastDocumentName.isEmpty()) LastDocumentName = QStringLiteral("_Untitled_");
   RestoreOpenedDocuments();

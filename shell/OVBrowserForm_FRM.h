@@ -17,6 +17,7 @@
 #include "framework/OVContainerForm_FRM.h"
 #include "ovshell_export.h"
 #include "shell/OVBusyForms_O.h"
+#include "shell/OVConfigureTools_FRM.h"
 #include "shell/OVDocumentForm_FRM.h"
 #include "platform/vcl/Controls.h"
 #include "shell/OVRegSemaphores_UNT.h"
@@ -155,6 +156,28 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
 
   void MHelpAboutClick(TObject* sender);
 
+  // The Tools menu: the user's tools from the registry, above the separator.
+  void LoadToolsMenu();
+  void ClearToolsMenu();
+  void SaveTools();
+  // Starts the tool of the index; "Cannot run tool." when it cannot start.
+  void RunTool(int index);
+  void MToolsConfigureToolsClick();
+  // What the macros of a tool's parameters stand for now.
+  TOVToolMacroValues ToolMacroValues();
+  // Help > Check for Updates, and the updater's command it leaves pending.
+  void MHelpCheckForUpdatesClick();
+  // The updater's arguments (the program first) and the text it reads on
+  // its standard input (the logon, empty in the base).
+  virtual void GetUpdateCommand(const QString& updateClsID, const QString& codebase, QStringList& command,
+                                int32_t availableVersion);
+  virtual QString GetUpdateInput();
+  virtual QString GetToolUserName();
+  virtual QString GetToolUserPassword();
+  // Starts the pending updater when it is safe to run: it exists beside the
+  // program, belongs to its user or root and no one else may write it.
+  void StartPendingUpdate();
+
   // Menus and commands of the window.
   // The inner object's registration steps: a document's seven items, its
   // display name; they go before it unregisters.
@@ -276,6 +299,14 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   // The font's character set from the preferences (0: default).
   int32_t FontCharset = 0;
   QStringList Favorites;
+  TOVToolList Tools;
+  TMenuItem* MToolsUserSeparator = nullptr;
+  bool UpdatePending = false;
+  QStringList UpdateCommand;
+  // What the updater reads on its standard input: the logon, in memory only.
+  QString UpdateInput;
+  // Where the updater and the version file are; empty: the program's folder.
+  QString UpdateFolder;
   TImageList* MenuImageList = nullptr;
   // Loaded plug-ins in load order; what LoadPlugIns collects for the first show.
   std::vector<std::unique_ptr<TOVPlugInInfos>> PlugIns;
