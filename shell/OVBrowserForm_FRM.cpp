@@ -385,7 +385,11 @@ void TOVBrowserForm::BuildMenus() {
   MFavorites = add(root, QStringLiteral("MFavorites"), QStringLiteral("F&avorites"));
   addAll(MFavorites, QStringLiteral("MFavorites"),
          {QStringLiteral("Add To Favorites..."), QStringLiteral("Organize Favorites...")});
-  MFavorites->SetEnabled(false);  // until favorites come
+  MFavoritesSeparator = add(MFavorites, QStringLiteral("MFavoritesSeparator"), QStringLiteral("-"));
+  MFavoritesSeparator->SetVisible(false);
+  MFavorites->OnClick = [this](TObject*) { BuildFavoritesMenu(); };
+  item("MFavoritesAddToFavorites")->OnClick = [this](TObject*) { AddToFavorites(); };
+  item("MFavoritesOrganizeFavorites")->OnClick = [this](TObject*) { MFavoritesOrganizeFavoritesClick(); };
   MTools = add(root, QStringLiteral("MTools"), QStringLiteral("&Tools"));
   MToolsUserSeparator = add(MTools, QStringLiteral("MToolsUserSeparator"), QStringLiteral("-"));
   MToolsUserSeparator->SetVisible(false);

@@ -165,6 +165,12 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   void MToolsConfigureToolsClick();
   // What the macros of a tool's parameters stand for now.
   TOVToolMacroValues ToolMacroValues();
+  // Favorites: the focused applet with its context, reopened into a document.
+  void AddToFavorites();
+  void OpenFavorite(const QString& name);
+  // The favorites' items after the separator, made as the menu opens.
+  void BuildFavoritesMenu();
+  void MFavoritesOrganizeFavoritesClick();
   // Help > Check for Updates, and the updater's command it leaves pending.
   void MHelpCheckForUpdatesClick();
   // The updater's arguments (the program first) and the text it reads on
@@ -301,6 +307,7 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   QStringList Favorites;
   TOVToolList Tools;
   TMenuItem* MToolsUserSeparator = nullptr;
+  TMenuItem* MFavoritesSeparator = nullptr;
   bool UpdatePending = false;
   QStringList UpdateCommand;
   // What the updater reads on its standard input: the logon, in memory only.
