@@ -210,3 +210,63 @@ TEST_F(FavoritesTest, OpeningNeedsADocumentAndTheOrganizerEditsTheList) {
   EXPECT_EQ(selections, (std::vector<int>{1, -1})) << "the new last item, then none";
   EXPECT_TRUE(browser->Favorites.isEmpty());
 }
+
+TEST_F(FavoritesTest, OnlyAnEntryWithALocalContextResyncsTheAppletWithItsState) {
+  browser->CloseAllDocuments();
+  Settle();
+  ComPtr<IOVDocumentForm> document = OpenPlan();
+  ComPtr<IUnknown> sites = Open(document.get(), SampleSitesVerb);
+  ASSERT_TRUE(sites);
+  auto* form = FormOf<TSampleSitesApplet>(sites.get());
+  form->BookmarkState = QStringLiteral("sorted;by name");
+  AddFavorite(sites.get(), QStringLiteral("Plain"));
+  form->SelectSite(4);
+  AddFavorite(sites.get(), QStringLiteral("Site 4"));
+  ASSERT_EQ(browser->Favorites.size(), 2);
+  EXPECT_EQ(SplitFavoriteFields(browser->Favorites[1]),
+            (QStringList{"Site 4", SampleSitesVerb, "Local Context Start", "BOSite.Id", "0", "i_4",
+                         "Local Context End", "State Start", "sorted;by name", "State End"}));
+  ASSERT_EQ(QueryTo<IOVContainedForm>(sites.get())->Close(), S_OK);
+  sites.Reset();
+  Settle();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  // The applet each opening made.
+  auto opened = [&](const QString& name) -> TSampleSitesApplet* {
+    for (QWidget* widget : QApplication::allWidgets()) widget->setProperty("ovSeen", true);
+    browser->OpenFavorite(name);
+    Settle();
+    for (QWidget* widget : QApplication::allWidgets())
+      if (auto* applet = dynamic_cast<TSampleSitesApplet*>(widget); applet && !widget->property("ovSeen").toBool())
+        return applet;
+    return nullptr;
+  };
+  Dialogs.clear();
+  TSampleSitesApplet* plain = opened(QStringLiteral("plain"));
+  ASSERT_TRUE(plain) << "names compare without case";
+  EXPECT_TRUE(plain->Resyncs.isEmpty());
+  // An open one would be reused.
+  ASSERT_EQ(QueryTo<IOVContainedForm>(plain->GetFormControlerInterface())->Close(), S_OK);
+  Settle();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  TSampleSitesApplet* site = opened(QStringLiteral("Site 4"));
+  ASSERT_TRUE(site);
+  EXPECT_EQ(site->Resyncs, QStringList{QStringLiteral("sorted;by name")});
+  EXPECT_EQ(site->Client->Caption(), QStringLiteral("Site 4 selected"));
+  EXPECT_TRUE(Dialogs.isEmpty()) << Dialogs.join(u'\n').toStdString();
+}
+
+TEST_F(FavoritesTest, TheListIsStoredAsBookmarkPropertiesOfTheMainWindow) {
+  browser->Favorites = {QStringLiteral("A;{G};State Start;;State End"), QStringLiteral("B\\;x;{G}")};
+  browser->SaveClassContext();
+  browser->Favorites = {QStringLiteral("stale")};
+  browser->LoadClassContext();
+  EXPECT_EQ(browser->Favorites,
+            (QStringList{QStringLiteral("A;{G};State Start;;State End"), QStringLiteral("B\\;x;{G}")}));
+  // Saving fewer entries leaves no old one behind.
+  browser->Favorites = {QStringLiteral("C;{G}")};
+  browser->SaveClassContext();
+  browser->Favorites.clear();
+  browser->LoadClassContext();
+  EXPECT_EQ(browser->Favorites, QStringList{QStringLiteral("C;{G}")});
+}

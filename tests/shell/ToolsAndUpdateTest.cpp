@@ -3,6 +3,7 @@
 // check over a temporary package folder with a test updater.
 
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
@@ -17,6 +18,8 @@
 #include "platform/vcl/extras/RzProgressBar.h"
 #include "shell/OVCheckForUpdate_FRM.h"
 #include "shell/OVConfigureTools_FRM.h"
+#include "framework/OVExtDefs_UNT.h"
+#include "framework/OVFrameworkServices_TLB.h"
 #include "framework/OVPreferencesService_UNT.h"
 #include "shell/OVQuorvinBrowserForm_FRM.h"
 #include "shell/OVShellDialogs_FRM.h"
@@ -128,10 +131,11 @@ class ToolsAndUpdateTest : public ObjectServerShellFixture<TToolsTestBrowserForm
     ASSERT_TRUE(m_folder.isValid());
   }
   QString Folder(const QString& name = {}) const { return name.isEmpty() ? m_folder.path() : m_folder.filePath(name); }
-  // Logged on as planner, with preferences the test sets.
-  void StartLoggedOn() {
+  // Logged on as user, with preferences the test sets.
+  void StartLoggedOn(const QString& user = QStringLiteral("planner")) {
     qputenv(UserPasswordVariable, kPlanPassword.toUtf8());
-    TToolsTestBrowserForm::Arguments = QStringList{QStringLiteral("OVQuorvin")} + LogonSwitches();
+    TToolsTestBrowserForm::Arguments =
+        QStringList{QStringLiteral("OVQuorvin")} + LogonSwitches(QStringLiteral("/Autologon"), user);
     browser = TOVForm::Create<TToolsTestBrowserForm>(nullptr);
     preferences = new TPreferencesDouble(browser->FormControler());
     preferences->Values[COVPrefDidYouKnowAtStartUp] = QStringLiteral("0");
@@ -218,7 +222,24 @@ TEST_F(ToolsAndUpdateTest, AToolRunsWithTheLogonButThePasswordOnlyInItsEnvironme
   WriteClientValues(HKEY_CURRENT_USER, QStringLiteral("\\Tools"),
                     {{QStringLiteral("Script"), script + QStringLiteral(";%USER% %PASSWORD% %FOCUS%;")},
                      {QStringLiteral("Missing"), QStringLiteral("/nonexistent/tool;x;")}});
+  // The trace service writes everything meanwhile.
+  using TDllRegisterServer = HRESULT (*)();
+  for (const char* module : {OV_TRACE_SERVICE_MODULE, OV_EVENT_LOG_SERVICE_MODULE})
+    ASSERT_EQ(reinterpret_cast<TDllRegisterServer>(LoadComModuleEntry(QString::fromUtf8(module), "DllRegisterServer"))(),
+              S_OK);
+  WriteClientValues(HKEY_LOCAL_MACHINE, QStringLiteral("\\Services"),
+                    {{QStringLiteral("Service_1"), QStringLiteral("OVBroadcastService.OVBroadcastService20")},
+                     {QStringLiteral("Service_2"), QStringLiteral("OVTraceService.OVTraceService20")},
+                     {QStringLiteral("Service_3"), QStringLiteral("OVConnectionService.OVConnectionService20")}});
+  const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
   StartLoggedOn();
+  preferences->Values[COVPrefTraceEnable] = QStringLiteral("1");
+  preferences->Values[COVPrefTraceLevel] = QStringLiteral("h");
+  ComPtr<IOVTraceService> trace = QueryTo<IOVTraceService>(GBrowserForm.get());
+  ASSERT_TRUE(trace);
+  if (ComPtr<IOVService> service = QueryTo<IOVService>(trace.get())) service->UserPreferencesChange();
+  const QString marker = QStringLiteral("tools-trace-marker-%1").arg(QCoreApplication::applicationPid());
+  trace->Trace(4, marker);
   ASSERT_EQ(browser->Tools.size(), 2u);
   const int scriptIndex = browser->Tools[0]->Title == QStringLiteral("Script") ? 0 : 1;
 
@@ -237,9 +258,19 @@ TEST_F(ToolsAndUpdateTest, AToolRunsWithTheLogonButThePasswordOnlyInItsEnvironme
   ASSERT_EQ(Dialogs.size(), 1);
   EXPECT_TRUE(Dialogs[0].endsWith(QStringLiteral(" | Cannot run tool."))) << Dialogs[0].toStdString();
 
-  // The password is in no registry file.
+  // The password is in no registry file and no trace.
   QDirIterator files(RegistryDir(), QDir::Files, QDirIterator::Subdirectories);
   while (files.hasNext()) EXPECT_FALSE(ReadFile(files.next()).contains(kPlanPassword)) << files.filePath().toStdString();
+  trace->Trace(4, marker + QStringLiteral(" end"));
+  QString traced;
+  QDirIterator logs(QCoreApplication::applicationDirPath() + QStringLiteral("/Logs"), {QStringLiteral("*.log")},
+                    QDir::Files);
+  while (logs.hasNext())
+    if (const QFileInfo log(logs.next()); log.lastModified() >= started) traced += ReadFile(log.filePath());
+  const qsizetype from = traced.indexOf(marker);
+  ASSERT_GE(from, 0) << "the trace ran";
+  EXPECT_TRUE(traced.mid(from).contains(marker + QStringLiteral(" end")));
+  EXPECT_FALSE(traced.contains(kPlanPassword));
 }
 
 class UpdateCheckTest : public ToolsAndUpdateTest {
@@ -378,4 +409,21 @@ TEST_F(UpdateCheckTest, AnUpdaterOthersMayChangeIsNotStarted) {
   CloseBrowser();
   QTest::qWait(300);
   EXPECT_FALSE(QFile::exists(Folder(QStringLiteral("program/ran"))));
+}
+
+TEST_F(ToolsAndUpdateTest, AProfileWithTheDBConnectionServiceLogsOnTheAdministratorWithoutBOUserRow) {
+  using TDllRegisterServer = HRESULT (*)();
+  ASSERT_EQ(reinterpret_cast<TDllRegisterServer>(
+                LoadComModuleEntry(QString::fromUtf8(OV_DB_CONNECTION_SERVICE_MODULE), "DllRegisterServer"))(),
+            S_OK);
+  WriteClientValues(HKEY_LOCAL_MACHINE, QStringLiteral("\\Services"),
+                    {{QStringLiteral("Service_1"), QStringLiteral("OVBroadcastService.OVBroadcastService20")},
+                     {QStringLiteral("Service_2"), QStringLiteral("OVDBConnectionService.OVDBConnectionService20")}});
+  StartLoggedOn(QStringLiteral("admin"));
+  ComPtr<IOVConnectionService> connection = Connection();
+  ASSERT_TRUE(connection);
+  EXPECT_TRUE(connection->Get_Connected());
+  EXPECT_EQ(connection->Get_UserName(), QStringLiteral("admin"));
+  EXPECT_EQ(connection->GetAccess(QStringLiteral("{D680DD1A-3AA8-11D3-9A86-0004AC9682E7}"), true), 0);
+  EXPECT_TRUE(Dialogs.isEmpty()) << Dialogs.join(u'\n').toStdString();
 }
