@@ -182,6 +182,7 @@ void TOVBrowserForm::BuildFavoritesMenu() {
     const QStringList fields = SplitFavoriteFields(Favorites[i]);
     auto* item = new TMenuItem(this);
     item->SetCaption(fields.first());
+    if (const QImage* image = fields.size() > 1 ? VerbBitmap(fields[1]) : nullptr) item->SetBitmap(*image);
     item->SetTag(i);
     const QString name = fields.first();
     item->OnClick = [this, name](TObject*) { OpenFavorite(name); };

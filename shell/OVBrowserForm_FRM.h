@@ -27,6 +27,7 @@
 // to fit the available area of the screen they are on.
 OVSHELL_EXPORT QRect MainWindowBounds(const QRect& saved);
 
+class QImage;
 class TMainMenu;
 class TMenuItem;
 class TPageControl;
@@ -229,6 +230,8 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   // Verb execution. The last loaded plug-in that has the verb answers; with
   // before, the search starts below that plug-in.
   ComPtr<IOVPlugIn> FindPlugInByVerbGUID(const QString& verbGUID, IOVPlugIn* before = nullptr);
+  // The verb's bitmap from the plug-in that has it; nil without one.
+  const QImage* VerbBitmap(const QString& verbGUID);
   // The right of the verb in the document (nil: none), computed once per pair.
   int32_t GetCachedVerbAccessRight(const QString& verbGUID, IUnknown* document, QString& reason);
   int32_t GetVerbAccessRight(const QString& verbGUID, IUnknown* document);

@@ -37,6 +37,7 @@ TOVCheckForUpdateForm::TOVCheckForUpdateForm(const TOVContainedFormArgs& args) :
   SetCaption(QStringLiteral("Check For Update"));
   MsgLabel = MakeControl<TRzPanel>(this, this, QStringLiteral("MsgLabel"), 8, 8, 344, 44);
   MsgLabel->SetBorderOuter(fsGroove);
+  MsgLabel->SetWordWrap(true);
   MsgLabel->SetCaption(QString());
   ProgressBar = MakeControl<TRzProgressBar>(this, this, QStringLiteral("ProgressBar"), 8, 60, 344, 16);
   ProgressBar->SetShowPercent(false);

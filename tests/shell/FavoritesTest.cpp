@@ -134,6 +134,7 @@ TEST_F(FavoritesTest, AnAppletWithoutContextGivesFiveFieldsAndTheNamesAreCompare
     captions << browser->MFavorites->Items(i)->Caption();
   EXPECT_EQ(captions, Names());
   EXPECT_TRUE(browser->MFavoritesSeparator->Visible());
+  SaveMenuShot(browser->MFavorites->SubMenu(), QStringLiteral("favorites-menu.png"));
   browser->Favorites.clear();
   browser->MFavorites->Click();
   EXPECT_FALSE(browser->MFavoritesSeparator->Visible());
@@ -192,6 +193,7 @@ TEST_F(FavoritesTest, OpeningNeedsADocumentAndTheOrganizerEditsTheList) {
     EXPECT_EQ(form->ListBox->Items().Text(), QStringLiteral("A\nB\nC\n"));
     EXPECT_EQ(form->ListBox->ItemIndex(), 0);
     EXPECT_FALSE(form->MoveUpButton->isEnabled());
+    SaveShot(form, QStringLiteral("organize-favorites.png"));
     form->MoveDownButton->click();
     EXPECT_EQ(form->ListBox->Items().Text(), QStringLiteral("B\nA\nC\n"));
     form->ListBox->SetItemIndex(2);

@@ -187,6 +187,7 @@ TEST_F(ToolsAndUpdateTest, TheConfigureToolsDialogEditsTheListAndTheMenuFollows)
     form->MoveUpButton->click();
     EXPECT_EQ(form->ListBox->ItemIndex(), 1);
     EXPECT_EQ(form->ListBox->Items().Text(), QStringLiteral("New Tool 1\nEcho\nNew Tool 3\n"));
+    SaveShot(form, QStringLiteral("configure-tools.png"));
     form->OkButton->click();
     return int(mrNone);
   };
@@ -195,6 +196,7 @@ TEST_F(ToolsAndUpdateTest, TheConfigureToolsDialogEditsTheListAndTheMenuFollows)
   QStringList captions;
   for (int i = 0; i < tools->IndexOf(browser->MToolsUserSeparator); ++i) captions << tools->Items(i)->Caption();
   EXPECT_EQ(captions, (QStringList{"Echo", "New Tool 1", "New Tool 3"})) << "in the registry's order";
+  SaveMenuShot(tools->SubMenu(), QStringLiteral("tools-menu.png"));
   TRegistry registry;
   ASSERT_TRUE(registry.OpenKeyReadOnly(ClientRegistryKey + QStringLiteral("\\Tools")));
   EXPECT_EQ(registry.ReadString(QStringLiteral("Echo")), QStringLiteral("/bin/echo;-n %USER%;"));
@@ -313,6 +315,7 @@ class UpdateCheckTest : public ToolsAndUpdateTest {
       for (TButton* button : {form->OkButton, form->UpdateButton, form->CancelButton})
         if (button->isVisible()) outcome.buttons << button->Caption();
       outcome.progress = form->ProgressBar->Percent();
+      if (form->UpdateButton->isVisible()) SaveShot(form, QStringLiteral("check-for-updates.png"));
       (answer == mrYes ? form->UpdateButton : form->OkButton->isVisible() ? form->OkButton : form->CancelButton)->click();
       return int(mrNone);
     };
