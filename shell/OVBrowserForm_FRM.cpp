@@ -210,7 +210,10 @@ void TOVBrowserForm::AfterConstruction() {
                                                   : QStringLiteral("(IntlService not available!)"));
 }
 
-TOVBrowserForm::~TOVBrowserForm() { CloseDown(); }
+TOVBrowserForm::~TOVBrowserForm() {
+  CloseDown();
+  StartPendingUpdate();
+}
 
 void TOVBrowserForm::BeforeDestruction() {
   CloseDown();
@@ -395,15 +398,21 @@ void TOVBrowserForm::BuildMenus() {
   MFavorites = add(root, QStringLiteral("MFavorites"), QStringLiteral("F&avorites"));
   addAll(MFavorites, QStringLiteral("MFavorites"),
          {QStringLiteral("Add To Favorites..."), QStringLiteral("Organize Favorites...")});
-  MFavorites->SetEnabled(false);  // until favorites come
+  MFavoritesSeparator = add(MFavorites, QStringLiteral("MFavoritesSeparator"), QStringLiteral("-"));
+  MFavoritesSeparator->SetVisible(false);
+  MFavorites->OnClick = [this](TObject*) { BuildFavoritesMenu(); };
+  item("MFavoritesAddToFavorites")->OnClick = [this](TObject*) { AddToFavorites(); };
+  item("MFavoritesOrganizeFavorites")->OnClick = [this](TObject*) { MFavoritesOrganizeFavoritesClick(); };
   MTools = add(root, QStringLiteral("MTools"), QStringLiteral("&Tools"));
-  add(MTools, QStringLiteral("MToolsUserSeparator"), QStringLiteral("-"));
+  MToolsUserSeparator = add(MTools, QStringLiteral("MToolsUserSeparator"), QStringLiteral("-"));
+  MToolsUserSeparator->SetVisible(false);
   TMenuItem* macro = add(MTools, QStringLiteral("MToolsMacro"), ShellMsg(11072));
   add(macro, QStringLiteral("MToolsMacros"), QStringLiteral("&Macros"))->SetShortCut(QKeySequence(Qt::ALT | Qt::Key_F8));
   add(macro, QStringLiteral("MToolsVisualBasicEditor"), QStringLiteral("&Visual Basic Editor"))
       ->SetShortCut(QKeySequence(Qt::ALT | Qt::Key_F11));
   macro->SetVisible(false);  // no macro host on this platform
-  add(MTools, QStringLiteral("MToolsConfigureTools"), QStringLiteral("&Configure Tools..."))->SetEnabled(false);  // until the tools come
+  add(MTools, QStringLiteral("MToolsConfigureTools"), QStringLiteral("&Configure Tools..."))->OnClick =
+      [this](TObject*) { MToolsConfigureToolsClick(); };
   MHelp = add(root, QStringLiteral("MHelp"), QStringLiteral("&Help"));
   MHelpUsing = add(MHelp, QStringLiteral("MHelpUsing"), FmtMsg(SUsing, VarArrayOf({OleVariant(QStringLiteral("Quorvin"))}), TOVDurUnit{}, 0));
   MHelpUsing->OnClick = [](TObject*) { ShowHelpContext(300); };
@@ -417,6 +426,7 @@ void TOVBrowserForm::BuildMenus() {
   };
   MHelpCheckForUpdatesSeparator = add(MHelp, QStringLiteral("MHelpCheckForUpdatesSeparator"), QStringLiteral("-"));
   MHelpCheckForUpdates = add(MHelp, QStringLiteral("MHelpCheckForUpdates"), QStringLiteral("Check for &Updates"));
+  MHelpCheckForUpdates->OnClick = [this](TObject*) { MHelpCheckForUpdatesClick(); };
   MHelpCheckForUpdatesSeparator->SetVisible(false);
   MHelpCheckForUpdates->SetVisible(false);
   SetMenu(MainMenu);
@@ -888,6 +898,7 @@ void TOVBrowserForm::StartUp() {
   if (ComPtr<IOVAutoNavService> autoNav = QueryTo<IOVAutoNavService>(me.get())) autoNav->RegisterDetailApplets();
   ExecuteAutoExecuteVerbs();
   FillCommonToolPopupMenu();
+  LoadToolsMenu();
   GetLastDocument(LastDocumentName, LastDocumentReadOnly);
   if (LastDocumentName.isEmpty()) LastDocumentName = QStringLiteral("_Untitled_");
   RestoreOpenedDocuments();
