@@ -84,7 +84,7 @@ class AdministrationFixture : public DemoFixture {
         return OnForm ? OnForm(dialog.Window) : int(mrCancel);
       }
       Messages << dialog.Text;
-      return int(mrOk);
+      return OnMessage ? OnMessage(dialog) : int(mrOk);
     });
   }
   void TearDown() override {
@@ -197,6 +197,7 @@ class AdministrationFixture : public DemoFixture {
   QString user;
   QStringList Messages, Forms;
   std::function<int(QWidget*)> OnForm;
+  std::function<int(const TModalDialog&)> OnMessage;  // message boxes; OK when none
 
  private:
   QTemporaryDir m_registryDir;
