@@ -101,19 +101,17 @@ TOVServiceParametersModalForm::TOVServiceParametersModalForm(const TOVContainedF
 
   ServiceEventTable = MakeComponent<TOVTable>(*this, QStringLiteral("ServiceEventTable"));
   ServiceEventTable->SetTableName(QStringLiteral("BOServiceEvent"));
-  ServiceEventTable->SetIndexName(QStringLiteral("primaryPV"));
   ServiceEventTable->SetReadOnly(true);
   MServiceEventDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("MServiceEventDataSource"));
   MServiceEventDataSource->SetDataSet(ServiceEventTable);
   EventParameterTable = MakeComponent<TOVTable>(*this, QStringLiteral("EventParameterTable"));
   EventParameterTable->SetTableName(QStringLiteral("BOEventParameter"));
-  EventParameterTable->SetMasterSource(MServiceEventDataSource);
-  EventParameterTable->SetIndexName(QStringLiteral("eventParameterPV"));
 }
 
 TOVServiceParametersModalForm::~TOVServiceParametersModalForm() {
   EventParameterTable->Close();
   ServiceEventTable->Close();
+  // Unless OK committed them, the edits go.
   if (EditTransaction) EditTransaction->Rollback(false);
 }
 
@@ -127,6 +125,9 @@ void TOVServiceParametersModalForm::AfterConstruction() {
   EditTransaction->Set_ParentTransaction(BRTriggerTransaction.get());
   ServiceEventTable->SetTransaction(EditTransaction.get());
   EventParameterTable->SetTransaction(EditTransaction.get());
+  // The index is checked against the transaction's schema.
+  EventParameterTable->SetMasterSource(MServiceEventDataSource);
+  EventParameterTable->SetIndexName(QStringLiteral("eventParameterPV"));
 }
 
 void TOVServiceParametersModalForm::RequiredClasses(TOVRequiredClassesList& list) {
@@ -224,6 +225,7 @@ void TOVServiceParametersModalForm::ButtonClick(int button) {
   if (button == ovmbOk) {
     SaveParameters();
     if (EditTransaction && !ReadOnly) EditTransaction->Commit(false, false);
+    EditTransaction.Reset();
     SetModalResult(mrOk);
   } else {
     SetModalResult(mrCancel);

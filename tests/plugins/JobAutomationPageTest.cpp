@@ -9,6 +9,7 @@
 #include "controls/OVModalButtonBar_CMP.h"
 #include "controls/OVRadioGroup_CMP.h"
 #include "grids/OVMultiDaysSelector_CMP.h"
+#include "platform/vcl/Bars.h"
 #include "platform/vcl/Checks.h"
 #include "platform/vcl/Clock.h"
 #include "platform/vcl/ComCtrls.h"
@@ -78,11 +79,11 @@ class JobAutomationPageTest : public BaseOSApplicationFixture {
     std::sort(days.begin(), days.end());
     return days;
   }
-  // A text field of an event as stored.
-  static QString StoredEvent(const char* code, const char16_t* field) {
+  // A text field of an event of the class as stored.
+  static QString StoredEvent(const char* code, const char16_t* field, const char16_t* className = u"BOEvent") {
     TRawDemoSession raw(kAdministrator);
     const OAString names[] = {u"code", field};
-    const OAHandle cursor = OACreateCursor(OAGetRootTrn(raw.session), u"BOEvent", names, 2, u"", 0);
+    const OAHandle cursor = OACreateCursor(OAGetRootTrn(raw.session), className, names, 2, u"", 0);
     OARecordValues record{};
     QString text = QStringLiteral("(missing)");
     while (cursor && OAGetNextRecord(cursor, &record) == 0)
@@ -268,4 +269,114 @@ TEST_F(JobAutomationPageTest, StartRunsTheEventAndPollsUntilItEndsThenStopOffers
   };
   page->ResumeButton->Click();
   EXPECT_EQ(Picked("LkpStatus"), QStringLiteral("Stopped"));
+}
+
+TEST_F(JobAutomationPageTest, AnEventThatEndsWithErrorsShowsThem) {
+  Open();
+  PickEvent("ERRORS");
+  OnMessage = [](const TModalDialog&) { return int(mrYes); };
+  page->StartButton->Click();
+  TDrivenClockScope clock;
+  for (int i = 0; i < 100 && page->LastErrorsMemo->toPlainText().isEmpty(); ++i) {
+    QThread::msleep(50);
+    clock.Step(TOVJobAutomationForm::PollInterval);
+  }
+  EXPECT_FALSE(page->LastErrorsMemo->toPlainText().isEmpty());
+  EXPECT_NE(Picked("LkpStatus"), QStringLiteral("Running"));
+}
+
+TEST_F(JobAutomationPageTest, RunButtonsNeedMoreThanReadAccessAndFollowTheServerOnAReadOnlyPage) {
+  browser->Rights[JobAutomationVerbGUID] = 1;
+  Open();
+  PickEvent("PROGRESS");
+  EXPECT_FALSE(page->StartButton->isEnabled()) << "read access";
+  EXPECT_FALSE(page->AddEventToolButton->isEnabled());
+  EXPECT_FALSE(page->ServiceNameComboBox->isEnabled());
+  CloseDialog();
+
+  browser->Rights[JobAutomationVerbGUID] = 0;
+  Open(orvane::demo::kViewer);
+  PickEvent("PROGRESS");
+  ASSERT_TRUE(page->GetReadOnly()) << "the viewer's dialog is read-only";
+  EXPECT_TRUE(page->StartButton->isEnabled()) << "the server accepts Start";
+  EXPECT_FALSE(page->ResumeButton->isEnabled());
+  EXPECT_FALSE(page->AddEventToolButton->isEnabled()) << "nothing to edit";
+}
+
+TEST_F(JobAutomationPageTest, AddingAServiceEventWithArgumentsOpensItsParametersAndDeletingCommits) {
+  Open();
+  OnForm = [&](QWidget* window) {
+    if (auto* add = dynamic_cast<TOVAddEventModalForm*>(window)) {
+      add->NewEventRadioGroup->SetItemIndex(NewServiceEvent);
+      add->CodeEdit->SetText(QStringLiteral("NEWPROG"));
+      add->ServiceNameComboBox->SetItemIndex(add->ServiceNameComboBox->Items().IndexOf(QStringLiteral("Demo: Progress")));
+      add->OVModalButtonBar->ModalButton(ovmbOk)->Click();
+      return add->ModalResult();
+    }
+    if (auto* parameters = dynamic_cast<TOVServiceParametersModalForm*>(window)) {
+      EXPECT_EQ(parameters->ServiceName, QStringLiteral("Demo: Progress"));
+      parameters->OVModalButtonBar->ModalButton(ovmbOk)->Click();
+      return parameters->ModalResult();
+    }
+    return int(mrCancel);
+  };
+  page->AddEventToolButton->click();
+  EXPECT_EQ(Forms, (QStringList{QStringLiteral("Add Event"), QStringLiteral("Service Parameters")}));
+  EXPECT_EQ(Picked("code"), QStringLiteral("NEWPROG"));
+  EXPECT_EQ(page->EventTypePageControl->ActivePage(), page->ServiceSheet);
+  dialog->ApplyChanges();
+  EXPECT_EQ(StoredEvent("NEWPROG", u"ServiceName", u"BOServiceEvent"), QStringLiteral("Demo: Progress")) << "committed into the dialog's";
+
+  // A group with steps, links and a trigger goes without a question.
+  const int before = Messages.size();
+  PickEvent("NIGHTLY");
+  page->DeleteEventToolButton->click();
+  EXPECT_EQ(Messages.size(), before);
+  EXPECT_FALSE(Module().EventPickerTable->Locate(QStringLiteral("code"), OleVariant(QStringLiteral("NIGHTLY")), {}));
+  dialog->ApplyChanges();
+  EXPECT_EQ(StoredEvent("NIGHTLY", u"code"), QStringLiteral("(missing)"));
+}
+
+TEST_F(JobAutomationPageTest, AShellEventIsCommittedAtOnce) {
+  Open();
+  OnForm = [&](QWidget* window) {
+    auto* add = dynamic_cast<TOVAddEventModalForm*>(window);
+    add->NewEventRadioGroup->SetItemIndex(NewShellEvent);
+    add->CodeEdit->SetText(QStringLiteral("NEWSHELL"));
+    add->CommandStringEdit->SetText(QStringLiteral("true"));
+    add->OVModalButtonBar->ModalButton(ovmbOk)->Click();
+    return add->ModalResult();
+  };
+  page->AddEventToolButton->click();
+  EXPECT_EQ(Picked("code"), QStringLiteral("NEWSHELL"));
+  dialog->ApplyChanges();
+  EXPECT_EQ(StoredEvent("NEWSHELL", u"commandString", u"BOShellEvent"), QStringLiteral("true"));
+}
+
+TEST_F(JobAutomationPageTest, ChangingTheServiceDropsTheOldArguments) {
+  Open();
+  PickEvent("COUNT");
+  OnForm = [](QWidget* window) {
+    auto* parameters = dynamic_cast<TOVServiceParametersModalForm*>(window);
+    return parameters ? int(mrCancel) : int(mrCancel);
+  };
+  page->ServiceNameComboBox->SetItemIndex(page->ServiceNameComboBox->Items().IndexOf(QStringLiteral("Demo: Progress")));
+  page->ServiceNameComboBoxChange();
+  EXPECT_EQ(Forms, QStringList{QStringLiteral("Service Parameters")}) << "the new service takes arguments";
+  EXPECT_TRUE(Module().EventParameterTable->IsEmpty()) << "BOItem went";
+  EXPECT_EQ(page->CurrentServiceName, QStringLiteral("Demo: Progress"));
+}
+
+TEST_F(JobAutomationPageTest, SplittersAndThePickerChoiceAreKept) {
+  Open();
+  EXPECT_EQ(page->JobAutomationSplitter->Position(), 282);
+  EXPECT_EQ(page->EventDtlSplitter->Position(), 210);
+  page->JobAutomationSplitter->SetPosition(250);
+  page->PickerComboBox->SetItemIndex(1);
+  page->PickerComboBoxChange();
+  CloseDialog();
+  Open();
+  EXPECT_EQ(page->JobAutomationSplitter->Position(), 250);
+  EXPECT_EQ(page->PickerComboBox->ItemIndex(), 1);
+  EXPECT_EQ(page->DetailPageControl->ActivePageIndex(), 1);
 }
