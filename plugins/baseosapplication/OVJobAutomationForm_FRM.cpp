@@ -18,6 +18,7 @@
 #include "grids/OVDBGrid_CMP.h"
 #include "grids/OVDBNavigator_CMP.h"
 #include "grids/OVMultiDaysSelector_CMP.h"
+#include "pickers/OVDBLookupDialog_CMP.h"
 #include "pickers/OVEnumLookupDataSet_CMP.h"
 #include "platform/com/Exceptions.h"
 #include "platform/vcl/Bars.h"
@@ -29,8 +30,10 @@
 #include "platform/vcl/DBLinks.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/ListCtrls.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/Panels.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/extras/IniOut.h"
 #include "platform/vcl/extras/RzSplitter.h"
 #include "plugins/baseosapplication/OVAddEventModalForm_FRM.h"
 #include "plugins/baseosapplication/OVBaseOSApplicationTexts_UNT.h"
@@ -64,6 +67,13 @@ const TFormResourceRegistration jobModuleResource(TOVJobAutomationDataModule::St
   table(module.EventParameterTable, "EventParameterTable", "BOEventParameter");
   table(module.DistinctEventStepDtlTable, "DistinctEventStepDtlTable", "BOEventStep");
   table(module.ResumeTable, "ResumeTable", "BOEvent");
+  table(module.LkpEventTable, "LkpEventTable", "BOEvent");
+  table(module.LkpEventStepTable, "LkpEventStepTable", "BOEventStep");
+  table(module.LkpPredEventLinkTable, "LkpPredEventLinkTable", "BOEventLink");
+  table(module.LkpSuccEventLinkTable, "LkpSuccEventLinkTable", "BOEventLink");
+  for (TOVTable* lookup : {module.LkpEventTable, module.LkpEventStepTable, module.LkpPredEventLinkTable,
+                           module.LkpSuccEventLinkTable})
+    lookup->SetReadOnly(true);
   const auto source = [&](TDataSource*& member, const char* name, TOVTable* data) {
     member = MakeComponent<TDataSource>(module, QLatin1String(name));
     member->SetDataSet(data);
@@ -288,6 +298,33 @@ void TOVJobAutomationDataModule::Construct() {
   DistinctEventStepDtlTable->SetDistinctFields(distinct);
   DistinctEventStepDtlTable->SetReadOnly(true);
   AddFields(ResumeTable, {"realTimeResume", "id", "realTimeStart", "realTimeStop", "realTimeStatus"});
+  AddFields(LkpEventTable, {"id", "code", "description"});
+  AddFields(LkpEventStepTable, {"id", "code", "eventP", "eventP.code"});
+  AddFields(LkpPredEventLinkTable, {"id", "eventStepSuccP.code"});
+  Detail(LkpPredEventLinkTable, MEventStepDataSource, QStringLiteral("eventLinkPredPV"));
+  AddFields(LkpSuccEventLinkTable, {"id", "eventStepPredP.code"});
+  Detail(LkpSuccEventLinkTable, MEventStepDataSource, QStringLiteral("eventLinkSuccPV"));
+  MEventStepDataSource->OnDataChange = [this](TObject*, TField* field) {
+    if (!field) MEventStepDataSourceDataChange();
+  };
+}
+
+void TOVJobAutomationDataModule::MEventStepDataSourceDataChange() {
+  // A step being inserted has no links yet.
+  if (EventStepDtlTable->State() != dsInsert) LoadLinkedCodes();
+}
+
+void TOVJobAutomationDataModule::LoadLinkedCodes() {
+  const bool steps = EventStepDtlTable->Active();
+  const auto load = [steps](TOVTable* links, const char* field, QStringList& codes) {
+    codes.clear();
+    links->Close();
+    if (!steps) return;
+    links->Open();
+    for (links->First(); !links->Eof(); links->Next()) codes << links->FieldByName(QLatin1String(field))->AsString();
+  };
+  load(LkpPredEventLinkTable, "eventStepSuccP.code", PredCodes);
+  load(LkpSuccEventLinkTable, "eventStepPredP.code", SuccCodes);
 }
 
 std::vector<TOVTable*> TOVJobAutomationDataModule::PageTables() const {
@@ -548,13 +585,57 @@ TOVJobAutomationForm::TOVJobAutomationForm(const TOVContainedFormArgs& args) : T
   auto* linkBar = MakeControl<TToolBar>(this, TitleOf(triggerEvents), QStringLiteral("NNLinkToolBar"), 2, 2, 60, 22);
   AddNNLinkToolButton = MakeControl<TToolButton>(this, linkBar, QStringLiteral("AddNNLinkToolButton"));
   AddNNLinkToolButton->SetCaption(QStringLiteral("+"));
+  AddNNLinkToolButton->OnClick = [this](TObject*) { AddNNLinkToolButtonClick(); };
   DeleteNNLinkToolButton = MakeControl<TToolButton>(this, linkBar, QStringLiteral("DeleteNNLinkToolButton"));
   DeleteNNLinkToolButton->SetCaption(QStringLiteral("-"));
+  DeleteNNLinkToolButton->OnClick = [this](TObject*) { DeleteNNLinkToolButtonClick(); };
   EventDtlDBGrid = MakeGrid(this, triggerEvents, "EventDtlDBGrid", EventDtlDataSource,
                             {{"code", "Code"}, {"description", "Description"},
                              {"realTimeNextExecutionDate", "Next Exec. Date"},
                              {"realTimeLastExecutionDate", "Last Exec. Date"}},
                             true);
+
+  const auto lookupDialog = [this](const char* name, const char* caption, const char* prompt,
+                                   std::initializer_list<std::pair<const char*, const char*>> columns) {
+    auto* dialog = new TOVDBLookupDialog(this);
+    dialog->SetName(QLatin1String(name));
+    dialog->Set_DialogCaption(QLatin1String(caption));
+    dialog->Set_PromptCaption(QLatin1String(prompt));
+    dialog->Set_OkCaption(QStringLiteral("&OK"));
+    dialog->Set_CancelCaption(QStringLiteral("&Cancel"));
+    for (auto [field, title] : columns) {
+      TColumn* column = dialog->Get_Columns().Add();
+      column->SetFieldName(QLatin1String(field));
+      column->Title().SetCaption(QLatin1String(title));
+      column->SetWidth(150);
+    }
+    dialog->Get_Columns().SetState(csCustomized);
+    dialog->Set_KeyFieldName(QStringLiteral("code"));
+    dialog->Set_ReadOnly(true);
+    return dialog;
+  };
+  EventLookupDialog = lookupDialog("EventLookupDialog", "Event Selector", "&Search for Event Code",
+                                   {{"code", "Code"}, {"description", "Description"}});
+  EventStepLookupDialog = lookupDialog("EventStepLookupDialog", "Event Step Selector", "&Search for Event Step Code",
+                                       {{"code", "Code"}, {"eventP.code", "Event"}});
+  // The selectors' bounds are kept per user.
+  JobAutomationIniOut = new TIniOut(this);
+  JobAutomationIniOut->SetName(QStringLiteral("JobAutomationIniOut"));
+  JobAutomationIniOut->SetRegistryRoot(HKEY_CURRENT_USER);
+  for (const char* dialog : {"EventLookupDialog", "EventStepLookupDialog"})
+    for (const char* bound : {"DlgHeight;300", "DlgLeft;250", "DlgTop;150", "DlgWidth;350"})
+      JobAutomationIniOut->Items().Add(QStringLiteral("%1;%2;;;0;0").arg(QLatin1String(dialog), QLatin1String(bound)));
+
+  GotoPopupMenu = new TPopupMenu(this);
+  GotoPopupMenu->SetName(QStringLiteral("GotoPopupMenu"));
+  GotoEventMenuItem = new TMenuItem(this);
+  GotoEventMenuItem->SetName(QStringLiteral("GotoEventMenuItem"));
+  GotoEventMenuItem->SetCaption(QStringLiteral("Go to Event"));
+  GotoEventMenuItem->OnClick = [this](TObject*) { GotoEventMenuItemClick(); };
+  GotoPopupMenu->Items()->Add(GotoEventMenuItem);
+  GotoPopupMenu->OnPopup = [this](TObject*) { GotoPopupMenuPopup(); };
+  for (TOVDBGrid* grid : {EventStepDtlDBGrid, PredDBGrid, SuccDBGrid, EventGroupDtlDBGrid})
+    grid->SetPopupMenu(GotoPopupMenu);
 
   ResumeTimer = new TTimer(this);
   ResumeTimer->SetName(QStringLiteral("ResumeTimer"));
@@ -594,6 +675,15 @@ void TOVJobAutomationForm::AfterConstruction() {
   EventTriggerDtlDataSource->SetDataSet(module->EventTriggerDtlTable);
   EventGroupDtlDataSource->SetDataSet(module->DistinctEventStepDtlTable);
   EventDtlDataSource->SetDataSet(module->EventDtlTable);
+  EventLookupDialog->Set_DataSet(module->LkpEventTable);
+  EventStepLookupDialog->Set_DataSet(module->LkpEventStepTable);
+  EventStepDtlDBGrid->OnEditButtonClick = [this](TObject*) { EventStepDtlDBGridEditButtonClick(); };
+  PredDBGrid->Columns().Items(0)->SetButtonStyle(cbsEllipsis);
+  PredDBGrid->OnEditButtonClick = [this](TObject*) { PredDBGridEditButtonClick(); };
+  SuccDBGrid->Columns().Items(0)->SetButtonStyle(cbsEllipsis);
+  SuccDBGrid->OnEditButtonClick = [this](TObject*) { SuccDBGridEditButtonClick(); };
+  // The link grids show the linked step's code and event only.
+  for (TOVDBGrid* grid : {PredDBGrid, SuccDBGrid}) grid->Columns().Items(1)->SetReadOnly(true);
   for (TDBEdit* edit : {EventCodeEdit, EventDescriptionEdit, LastExecutionDateEdit, NextExecutionDateEdit, StatusEdit,
                         CommandStringEdit})
     edit->SetDataSource(module->MEventDataSource);
@@ -623,6 +713,8 @@ void TOVJobAutomationForm::AfterConstruction() {
   EventTriggerDataSource->OnDataChange = [this](TObject*, TField*) { EventTriggerDataSourceDataChange(); };
   EventTriggerDataSource->OnStateChange = [this](TObject*) { EventTriggerDataSourceStateChange(); };
   EventDtlDataSource->OnDataChange = [this](TObject*, TField*) { EventDtlDataSourceDataChange(); };
+  EventDtlDataSource->OnStateChange = [this](TObject*) { EventDtlDataSourceStateChange(); };
+  EventStepDataSource->OnStateChange = [this](TObject*) { EventStepDtlDataSourceStateChange(); };
   AddEventToolButton->SetHint(BaseOSText(*this, SInsertRecordHint, "Insert record"));
   DeleteEventToolButton->SetHint(BaseOSText(*this, SDeleteRecordHint, "Delete record"));
   m_loading = false;
@@ -631,6 +723,7 @@ void TOVJobAutomationForm::AfterConstruction() {
   EventPickerDataSourceDataChange();
   EventTriggerDataSourceDataChange();
   EventDtlDataSourceDataChange();
+  EventStepDtlDataSourceStateChange();
 }
 
 TOVJobAutomationDataModule* TOVJobAutomationForm::Module() const {
@@ -645,9 +738,7 @@ void TOVJobAutomationForm::RequiredClasses(TOVRequiredClassesList& list) {
   list.Add(OleVariant(QStringLiteral("SIGInstance")), false, false);
 }
 
-TIniOut* TOVJobAutomationForm::HasPersistentProperties() {
-  return Cancelled ? nullptr : TOVAdministrationInnerForm::HasPersistentProperties();
-}
+TIniOut* TOVJobAutomationForm::HasPersistentProperties() { return Cancelled ? nullptr : JobAutomationIniOut; }
 
 namespace {
 
@@ -790,7 +881,7 @@ void TOVJobAutomationForm::EventPickerDataSourceDataChange() {
   if (TOVTable* shown = PickedEventTable(); shown && shown->Active() && IsEditMode(shown->State())) PostPendingEdits();
   const int32_t id = PickedEventID();
   for (TOVTable* table : {PickedEventTable(), module->EventStepDtlTable, module->DistinctEventStepDtlTable,
-                          module->EventTriggerDtlTable}) {
+                          module->LkpEventStepTable, module->EventTriggerDtlTable}) {
     table->Close();
     table->SetMasterSource(nullptr);
     table->SetIndexName(QString());
@@ -810,6 +901,7 @@ void TOVJobAutomationForm::EventPickerDataSourceDataChange() {
     Detail(module->EventTriggerDtlTable, module->MEventDataSource, QStringLiteral("eventTriggerPV"));
     Detail(module->EventStepDtlTable, module->MEventDataSource,
            kind == 2 ? QStringLiteral("eventStepParentPV") : QStringLiteral("EventStepPV"));
+    if (kind == 2) Detail(module->LkpEventStepTable, module->MEventDataSource, QStringLiteral("eventStepParentPV"));
     EventTypePageControl->SetActivePage(kind == 0 ? ServiceSheet : kind == 1 ? ShellSheet : EmptySheet);
     EventDetailPages->SetActivePageIndex(1);
   } else {
@@ -909,7 +1001,9 @@ void TOVJobAutomationForm::ServiceEventButtonClick(TButton* button) {
       LocMessageDlg(e.Message(), mtError, {mbOK}, 0);
     }
   } else {
-    // The event is gone: the picker shows what is left.
+    // The event is gone: say so, and the picker shows what is left.
+    const ComPtr<IOVSession> session = GetSession();
+    LocMessageDlg(session ? session->GetErrorText(1007) : QString(), mtError, {mbOK}, 0);
     module->EventPickerTable->Refresh();
   }
   ApplyAdministrationChanges();
@@ -1221,4 +1315,197 @@ void TOVJobAutomationForm::EventDtlDataSourceDataChange() {
   TOVTable& events = *Module()->EventDtlTable;
   AddNNLinkToolButton->setEnabled(events.Active() && Editable());
   DeleteNNLinkToolButton->setEnabled(events.Active() && Editable() && !events.IsEmpty());
+}
+
+// ---- events of a trigger, events of a step
+
+int32_t TOVJobAutomationForm::SelectEvent() {
+  TOVTable& events = *Module()->LkpEventTable;
+  events.Open();
+  auto closed = qScopeGuard([&] { events.Close(); });
+  if (!EventLookupDialog->Execute()) return COVAPIInvalidRecordID;
+  if (!events.Locate(QStringLiteral("code"), EventLookupDialog->Get_FocusedValue(), {})) return COVAPIInvalidRecordID;
+  return events.GetRecordID();
+}
+
+void TOVJobAutomationForm::PostTrigger() {
+  TOVTable& triggers = *Module()->EventTriggerTable;
+  if (triggers.Active() && IsEditMode(triggers.State())) triggers.Post();
+  if (DaysDirty) SaveSelectedDays();
+}
+
+void TOVJobAutomationForm::ReloadOnTrigger(int32_t trigger) {
+  TOVJobAutomationDataModule* module = Module();
+  m_loading = true;
+  auto loaded = qScopeGuard([this] { m_loading = false; });
+  for (TOVTable* table : {module->EventTriggerTable, module->EventPickerTable, module->EventDtlTable,
+                          module->SelectedDayDtlTable, module->PredEventLinkTable, module->SuccEventLinkTable}) {
+    table->Close();
+    table->Open();
+  }
+  module->EventTriggerTable->FindRecordID(trigger);
+  loaded.dismiss();
+  m_loading = false;
+  EventPickerDataSourceDataChange();
+  EventTriggerDataSourceDataChange();
+  EventDtlDataSourceDataChange();
+}
+
+void TOVJobAutomationForm::AddNNLinkToolButtonClick() {
+  PostTrigger();
+  const int32_t trigger = CurrentTriggerID();
+  if (trigger == COVAPIInvalidRecordID) return;
+  TOVJobAutomationDataModule* module = Module();
+  module->LkpEventTable->Filter().Clear();
+  const int32_t event = SelectEvent();
+  if (event == COVAPIInvalidRecordID) return;
+  TOVTable& linked = *module->EventDtlTable;
+  bool listed = false;
+  for (linked.First(); !linked.Eof() && !listed; linked.Next()) listed = linked.GetRecordID() == event;
+  if (!listed)
+    if (const ComPtr<IOVReadWriteTransaction> t = QueryTo<IOVReadWriteTransaction>(linked.Transaction().get()))
+      t->CreateNNLink(QStringLiteral("eventPV"), trigger, event);
+  ReloadOnTrigger(trigger);
+}
+
+void TOVJobAutomationForm::DeleteNNLinkToolButtonClick() {
+  PostTrigger();
+  const int32_t trigger = CurrentTriggerID();
+  TOVTable& linked = *Module()->EventDtlTable;
+  if (trigger == COVAPIInvalidRecordID || !linked.Active() || linked.IsEmpty()) return;
+  if (const ComPtr<IOVReadWriteTransaction> t = QueryTo<IOVReadWriteTransaction>(linked.Transaction().get()))
+    t->DestroyNNLink(QStringLiteral("eventPV"), trigger, linked.GetRecordID());
+  ReloadOnTrigger(trigger);
+}
+
+void TOVJobAutomationForm::EventStepDtlDBGridEditButtonClick() {
+  TOVJobAutomationDataModule* module = Module();
+  module->LkpEventTable->Filter().Clear();
+  AddCondition(module->LkpEventTable, "id", ovapicoNotEqual, OleVariant(module->PickedGroupID));
+  const int32_t event = SelectEvent();
+  if (event == COVAPIInvalidRecordID) return;
+  TOVTable& steps = *module->EventStepDtlTable;
+  if (steps.State() == dsBrowse) steps.Edit();
+  steps.FieldByName(QStringLiteral("eventP"))->SetAsInteger(event);
+  module->LkpEventTable->Open();
+  if (module->LkpEventTable->FindRecordID(event))
+    steps.FieldByName(QStringLiteral("eventP.code"))
+        ->SetAsString(module->LkpEventTable->FieldByName(QStringLiteral("code"))->AsString());
+  module->LkpEventTable->Close();
+}
+
+void TOVJobAutomationForm::EventDtlDataSourceStateChange() {
+  if (Quiet()) return;
+  TOVTable& events = *Module()->EventDtlTable;
+  if (IsEditMode(events.State()) && BRTriggerTransaction) BRTriggerTransaction->NotifyDataChange(nullptr, false);
+  EventDtlDBGrid->Columns().Items(0)->SetReadOnly(events.State() != dsInsert);
+}
+
+// ---- steps and links of a group
+
+namespace {
+
+void SetRowSelect(TOVDBGrid* grid, bool rowSelect) {
+  TDBGridOptions options = grid->Options();
+  if (rowSelect) {
+    options.Include(dgRowSelect);
+    options.Exclude(dgEditing);
+  } else {
+    options.Exclude(dgRowSelect);
+    options.Include(dgEditing);
+  }
+  grid->SetOptions(options);
+  grid->SetReadOnly(rowSelect);
+}
+
+}  // namespace
+
+void TOVJobAutomationForm::EventStepDtlDataSourceStateChange() {
+  if (Quiet()) return;
+  const bool inserting = Module()->EventStepDtlTable->State() == dsInsert && Editable();
+  SetRowSelect(EventStepDtlDBGrid, !inserting);
+  for (int column : {0, 1}) EventStepDtlDBGrid->Columns().Items(column)->SetReadOnly(!inserting);
+  EventStepDtlDBGrid->Columns().Items(1)->SetButtonStyle(inserting ? cbsEllipsis : cbsAuto);
+  PredNavigator->setVisible(!inserting);
+  SuccNavigator->setVisible(!inserting);
+  if (inserting) {
+    SetRowSelect(PredDBGrid, true);
+    SetRowSelect(SuccDBGrid, true);
+  } else {
+    UpdateLinkGridsEditing();
+  }
+}
+
+void TOVJobAutomationForm::UpdateLinkGridsEditing() {
+  const bool editable = Editable();
+  SetRowSelect(PredDBGrid, !editable);
+  SetRowSelect(SuccDBGrid, !editable);
+}
+
+void TOVJobAutomationForm::PredDBGridEditButtonClick() { LinkGridEditButtonClick(true); }
+void TOVJobAutomationForm::SuccDBGridEditButtonClick() { LinkGridEditButtonClick(false); }
+
+void TOVJobAutomationForm::LinkGridEditButtonClick(bool predecessors) {
+  TOVJobAutomationDataModule* module = Module();
+  TOVTable& steps = *module->EventStepDtlTable;
+  TOVTable& links = predecessors ? *module->PredEventLinkTable : *module->SuccEventLinkTable;
+  if (!steps.Active() || steps.IsEmpty() || !links.Active()) return;
+  // Links posted on this step since it became current count too.
+  module->LoadLinkedCodes();
+  // Pred grid rows are the current step's successors, and the other way round.
+  const QString other = predecessors ? QStringLiteral("eventStepSuccP") : QStringLiteral("eventStepPredP");
+  const QString self = predecessors ? QStringLiteral("eventStepPredP") : QStringLiteral("eventStepSuccP");
+  const QStringList& sameSide = predecessors ? module->PredCodes : module->SuccCodes;
+  const QStringList& otherSide = predecessors ? module->SuccCodes : module->PredCodes;
+  const QString rowCode = links.State() == dsInsert && links.FieldByName(other)->IsNull()
+                              ? QString()
+                              : links.FieldByName(other + QStringLiteral(".code"))->AsString();
+  TOVTable& lookup = *module->LkpEventStepTable;
+  lookup.Close();
+  lookup.Filter().Clear();
+  AddCondition(&lookup, "code", ovapicoNotEqual, OleVariant(QString()));
+  AddCondition(&lookup, "code", ovapicoNotEqual, OleVariant(steps.FieldByName(QStringLiteral("code"))->AsString()));
+  for (const QString& code : otherSide) AddCondition(&lookup, "code", ovapicoNotEqual, OleVariant(code));
+  for (const QString& code : sameSide)
+    if (code != rowCode) AddCondition(&lookup, "code", ovapicoNotEqual, OleVariant(code));
+  lookup.Open();
+  auto closed = qScopeGuard([&] { lookup.Close(); });
+  if (!EventStepLookupDialog->Execute()) return;
+  if (!lookup.Locate(QStringLiteral("code"), EventStepLookupDialog->Get_FocusedValue(), {})) return;
+  const bool inserted = links.State() == dsInsert;
+  if (links.State() == dsBrowse) links.Edit();
+  links.FieldByName(other)->SetAsInteger(lookup.GetRecordID());
+  if (inserted) links.FieldByName(self)->SetAsInteger(steps.GetRecordID());
+  links.FieldByName(other + QStringLiteral(".code"))->SetAsString(lookup.FieldByName(QStringLiteral("code"))->AsString());
+  links.FieldByName(other + QStringLiteral(".eventP.code"))
+      ->SetAsString(lookup.FieldByName(QStringLiteral("eventP.code"))->AsString());
+}
+
+// ---- go to event
+
+TOVDBGrid* TOVJobAutomationForm::GotoGrid() { return dynamic_cast<TOVDBGrid*>(GotoPopupMenu->PopupComponent()); }
+
+int32_t TOVJobAutomationForm::GotoEventID(TOVDBGrid* grid) {
+  TDataSet* data = grid && grid->DataSource() ? grid->DataSource()->DataSet() : nullptr;
+  if (!data || !data->Active() || data->IsEmpty()) return COVAPIInvalidRecordID;
+  const char* field = grid == EventStepDtlDBGrid ? "eventP"
+                      : grid == PredDBGrid       ? "eventStepSuccP.eventP"
+                      : grid == SuccDBGrid       ? "eventStepPredP.eventP"
+                      : grid == EventGroupDtlDBGrid ? "eventGroupP"
+                                                 : nullptr;
+  TField* f = field ? data->FindField(QLatin1String(field)) : nullptr;
+  return f && !f->IsNull() ? f->AsInteger() : COVAPIInvalidRecordID;
+}
+
+void TOVJobAutomationForm::GotoPopupMenuPopup() {
+  TOVDBGrid* grid = GotoGrid();
+  TDataSet* data = grid && grid->DataSource() ? grid->DataSource()->DataSet() : nullptr;
+  GotoEventMenuItem->SetEnabled(data && data->Active() && !data->IsEmpty());
+}
+
+void TOVJobAutomationForm::GotoEventMenuItemClick() {
+  const int32_t event = GotoEventID(GotoGrid());
+  if (event == COVAPIInvalidRecordID) return;
+  PostPendingEdits();
+  Module()->EventPickerTable->FindRecordID(event);
 }

@@ -20,17 +20,21 @@ class TDBMemo;
 class TEdit;
 class TField;
 class TGroupBox;
+class TIniOut;
 class TLabel;
 class TOVCheckList;
 class TOVDBDateTimeEdit;
 class TOVDBDurationEdit;
 class TOVDBGrid;
+class TOVDBLookupDialog;
 class TOVDBNavigator;
 class TOVEnumLookupDataSet;
 class TOVEventTriggerMultiDaysSelector;
 class TOVPageControl;
 class TOVTable;
+class TMenuItem;
 class TPanel;
+class TPopupMenu;
 class TRadioButton;
 class TRzSplitter;
 class TTabSheet;
@@ -55,6 +59,9 @@ class TOVJobAutomationDataModule : public TOVDataModule {
   // Last and next execution dates: "Not Defined" for none.
   void ExecutionDateGetText(TField* sender, QString& text);
   void CommitAfterPost(TDataSet* dataSet);
+  // A step other than the last one seen: PredCodes and SuccCodes reloaded.
+  void MEventStepDataSourceDataChange();
+  void LoadLinkedCodes();
   // The tables of the picked event's kind, by IsA order: service, shell, group.
   std::vector<TOVTable*> EventTables() const { return {ServiceEventTable, ShellEventTable, EventGroupTable}; }
   // Every table the page opens (not ResumeTable).
@@ -74,6 +81,10 @@ class TOVJobAutomationDataModule : public TOVDataModule {
   TOVTable* EventParameterTable = nullptr;
   TOVTable* DistinctEventStepDtlTable = nullptr;
   TOVTable* ResumeTable = nullptr;
+  TOVTable* LkpEventTable = nullptr;
+  TOVTable* LkpEventStepTable = nullptr;
+  TOVTable* LkpPredEventLinkTable = nullptr;
+  TOVTable* LkpSuccEventLinkTable = nullptr;
   TDataSource* MEventTriggerDataSource = nullptr;
   TDataSource* MEventDataSource = nullptr;
   TDataSource* MEventStepDataSource = nullptr;
@@ -85,6 +96,10 @@ class TOVJobAutomationDataModule : public TOVDataModule {
   ComPtr<IOVTransaction> ResumeTransaction;
   QString NotDefinedText = QStringLiteral("Not Defined");
   int32_t PickedGroupID = -1;
+  // The codes of the steps the current step already links to: its
+  // successors (PredDBGrid) and its predecessors (SuccDBGrid).
+  QStringList PredCodes;
+  QStringList SuccCodes;
 
  protected:
   void Construct() override;
@@ -137,6 +152,22 @@ class TOVJobAutomationForm : public TOVAdministrationInnerForm {
   void LoadSelectedDays();
   void SaveSelectedDays();
   void EventDtlDataSourceDataChange();
+  // The trigger's events: the Event Selector adds one (once), the current row's link goes.
+  void AddNNLinkToolButtonClick();
+  void DeleteNNLinkToolButtonClick();
+  // The Event Selector over every event but the picked group for the step's event.
+  void EventStepDtlDBGridEditButtonClick();
+  // The Event Selector over LkpEventTable; the chosen event's id, invalid on Cancel.
+  int32_t SelectEvent();
+  void EventDtlDataSourceStateChange();
+  void EventStepDtlDataSourceStateChange();
+  void UpdateLinkGridsEditing();
+  // The Event Step Selector for a link's other step: PredDBGrid's successor,
+  // SuccDBGrid's predecessor.
+  void PredDBGridEditButtonClick();
+  void SuccDBGridEditButtonClick();
+  void GotoPopupMenuPopup();
+  void GotoEventMenuItemClick();
   // The current trigger's id; invalid without one.
   int32_t CurrentTriggerID();
   // The picked event's id; invalid without one.
@@ -215,6 +246,11 @@ class TOVJobAutomationForm : public TOVAdministrationInnerForm {
   TToolButton* DeleteNNLinkToolButton = nullptr;
   TOVDBGrid* EventDtlDBGrid = nullptr;
   TTimer* ResumeTimer = nullptr;
+  TOVDBLookupDialog* EventLookupDialog = nullptr;
+  TOVDBLookupDialog* EventStepLookupDialog = nullptr;
+  TPopupMenu* GotoPopupMenu = nullptr;
+  TMenuItem* GotoEventMenuItem = nullptr;
+  TIniOut* JobAutomationIniOut = nullptr;
   TDataSource* EventPickerDataSource = nullptr;
   TDataSource* EventTriggerDataSource = nullptr;
   TDataSource* EventStepDataSource = nullptr;
@@ -233,6 +269,13 @@ class TOVJobAutomationForm : public TOVAdministrationInnerForm {
   bool Quiet() const { return m_loading || m_destroying; }
   void ApplyAdministrationChanges();
   void ConnectCommitChannel(bool connecting);
+  void PostTrigger();
+  // Every table closed and opened again, on the trigger again.
+  void ReloadOnTrigger(int32_t trigger);
+  void LinkGridEditButtonClick(bool predecessors);
+  // The grid the Go to menu was opened on and the event id it goes to.
+  TOVDBGrid* GotoGrid();
+  int32_t GotoEventID(TOVDBGrid* grid);
   bool m_loading = true;
   bool m_destroying = false;
   bool m_updatingTrigger = false;

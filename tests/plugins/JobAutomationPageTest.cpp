@@ -8,13 +8,17 @@
 #include "controls/OVDBDurationEdit_CMP.h"
 #include "controls/OVModalButtonBar_CMP.h"
 #include "controls/OVRadioGroup_CMP.h"
+#include "grids/OVDBGrid_CMP.h"
+#include "grids/OVDBNavigator_CMP.h"
 #include "grids/OVMultiDaysSelector_CMP.h"
+#include "pickers/OVDBLookupDialog_CMP.h"
 #include "platform/vcl/Bars.h"
 #include "platform/vcl/Checks.h"
 #include "platform/vcl/Clock.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/ListCtrls.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/Panels.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/RzSplitter.h"
@@ -22,6 +26,7 @@
 #include "plugins/baseosapplication/OVJobAutomationForm_FRM.h"
 #include "plugins/baseosapplication/OVServiceParametersModalForm_FRM.h"
 #include "tests/plugins/BaseOSApplicationFixture.h"
+#include "tests/plugins/ParametersEditorDouble.h"
 
 // The Job Automation page on the System Administration dialog over a copy of
 // the small demo, with the server's job runner behind it.
@@ -94,7 +99,63 @@ class JobAutomationPageTest : public BaseOSApplicationFixture {
     if (cursor) OAReleaseCursor(cursor);
     return text;
   }
+  // The argument rows of the picked service event as the page's transaction has them.
+  std::map<int32_t, QString> Arguments() {
+    TOVTable table(nullptr);
+    table.SetTransaction(page->BRTriggerTransaction.get());
+    table.SetTableName(QStringLiteral("BOEventParameter"));
+    for (const char* name : {"number", "value", "serviceEventP"}) table.AddFieldByName(QLatin1String(name));
+    table.Open();
+    std::map<int32_t, QString> rows;
+    const int32_t event = page->PickedEventID();
+    for (table.First(); !table.Eof(); table.Next())
+      if (table.FieldByName(QStringLiteral("serviceEventP"))->AsInteger() == event)
+        rows[table.FieldByName(QStringLiteral("number"))->AsInteger()] = table.FieldByName(QStringLiteral("value"))->AsString();
+    return rows;
+  }
+  // Opens the Parameters dialog of the picked event with the editor; act runs on it and answers its result.
+  void EditParameters(TEditorDouble& editor, const std::function<int(TOVServiceParametersModalForm*)>& act) {
+    OnForm = [&](QWidget* window) {
+      auto* form = dynamic_cast<TOVServiceParametersModalForm*>(window);
+      if (!form) return int(mrCancel);
+      form->Editor = ComPtr<IOVParametersForm>(static_cast<IOVParametersForm*>(&editor));
+      return act(form);
+    };
+    page->ParametersButtonClick();
+  }
   bool Visible(QWidget* w) { return w->isVisibleTo(page); }
+  // Answers the next lookup: records the codes it offers and chooses code
+  // (Cancel for an empty one).
+  void ChooseInLookup(const char* code) {
+    Offered.clear();
+    const QString wanted = QString::fromLatin1(code);
+    OnMessage = [this, wanted](const TModalDialog& d) {
+      auto* lookup = dynamic_cast<TLookupForm*>(d.Window);
+      if (!lookup) return int(mrCancel);
+      TDataSet* data = lookup->GridPicker()->GetDatasource()->DataSet();
+      for (data->First(); !data->Eof(); data->Next()) Offered << data->FieldByName(QStringLiteral("code"))->AsString();
+      return !wanted.isEmpty() && data->Locate(QStringLiteral("code"), OleVariant(wanted), {}) ? int(mrOk) : int(mrCancel);
+    };
+  }
+  static QStringList Codes(TDataSet* data, const char* field = "code") {
+    QStringList codes;
+    for (data->First(); !data->Eof(); data->Next()) codes << data->FieldByName(QLatin1String(field))->AsString();
+    return codes;
+  }
+  QStringList Offered;
+  // The stored links as "pred>succ" step codes, sorted.
+  static QStringList StoredLinks() {
+    TRawDemoSession raw(kAdministrator);
+    const OAString names[] = {u"eventStepPredP.code", u"eventStepSuccP.code"};
+    const OAHandle cursor = OACreateCursor(OAGetRootTrn(raw.session), u"BOEventLink", names, 2, u"", 0);
+    OARecordValues record{};
+    QStringList links;
+    const auto text = [&](int i) { return QString::fromUtf16(static_cast<const char16_t*>(record.values[i].value.asString)); };
+    while (cursor && OAGetNextRecord(cursor, &record) == 0) links << text(0) + QLatin1Char('>') + text(1);
+    if (cursor) OAReleaseCursor(cursor);
+    links.sort();
+    return links;
+  }
 
   QPointer<TOVJobAutomationForm> page;
 };
@@ -379,4 +440,191 @@ TEST_F(JobAutomationPageTest, SplittersAndThePickerChoiceAreKept) {
   EXPECT_EQ(page->JobAutomationSplitter->Position(), 250);
   EXPECT_EQ(page->PickerComboBox->ItemIndex(), 1);
   EXPECT_EQ(page->DetailPageControl->ActivePageIndex(), 1);
+}
+
+TEST_F(JobAutomationPageTest, TheParametersDialogWritesIntoItsOwnTransactionUntilOk) {
+  Open();
+  PickEvent("INTEGRATION");
+  const std::map<int32_t, QString> stored = {{0, ""}, {1, "1"}, {2, "0"}, {3, "1"}};
+  ASSERT_EQ(Arguments(), stored);
+  ComPtr<TEditorDouble> editor(new TEditorDouble);
+  editor->Values = {{1, OleVariant(QStringLiteral("2"))}, {3, OleVariant()}};
+  const auto click = [](TOVServiceParametersModalForm* form, TOVModalButton button) {
+    form->OVModalButtonBar->ModalButton(button)->Click();
+    return form->ModalResult();
+  };
+  EditParameters(*editor, [&](TOVServiceParametersModalForm* form) {
+    form->SaveParameters();
+    return click(form, ovmbCancel);
+  });
+  EXPECT_EQ(Arguments(), stored) << "Cancel keeps every stored row";
+
+  EditParameters(*editor, [&](TOVServiceParametersModalForm* form) {
+    form->ReadOnly = true;
+    form->SaveParameters();
+    return click(form, ovmbOk);
+  });
+  EXPECT_EQ(Arguments(), stored) << "read-only writes nothing";
+
+  EditParameters(*editor, [&](TOVServiceParametersModalForm* form) { return click(form, ovmbOk); });
+  // Arguments 1 to 3 of the integration are mandatory: 3 cleared keeps an empty row.
+  EXPECT_EQ(Arguments(), (std::map<int32_t, QString>{{0, ""}, {1, "2"}, {2, "0"}, {3, ""}})) << "OK: 1 changed, 3 cleared";
+
+  // Rows the editor refuses: one warning, the editor back to its defaults.
+  editor->Refuses = true;
+  Messages.clear();
+  EditParameters(*editor, [&](TOVServiceParametersModalForm* form) {
+    form->LoadParameters();
+    return click(form, ovmbCancel);
+  });
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("A problem occurred when loading parameters."))) << Messages[0].toStdString();
+  EXPECT_TRUE(editor->Values.empty());
+}
+
+TEST_F(JobAutomationPageTest, ATriggersEventsAreAddedOnceAndRemoved) {
+  Open();
+  PickTrigger("WEEKLY");
+  TOVTable& linked = *Module().EventDtlTable;
+  EXPECT_EQ(Codes(&linked), (QStringList{"COUNT", "ARCHIVE"}));
+  ASSERT_TRUE(page->AddNNLinkToolButton->isEnabled());
+  ChooseInLookup("SHELL");
+  page->AddNNLinkToolButton->click();
+  EXPECT_TRUE(Offered.contains(QStringLiteral("NIGHTLY")) && Offered.contains(QStringLiteral("COUNT"))) << "every event";
+  EXPECT_EQ(Module().EventTriggerTable->FieldByName(QStringLiteral("code"))->AsString(), QStringLiteral("WEEKLY"));
+  EXPECT_EQ(Codes(&linked), (QStringList{"COUNT", "ARCHIVE", "SHELL"}));
+  EXPECT_FALSE(Module().LkpEventTable->Active());
+
+  // Listed already: nothing more, the trigger still current.
+  ChooseInLookup("COUNT");
+  page->AddNNLinkToolButton->click();
+  EXPECT_EQ(Codes(&linked), (QStringList{"COUNT", "ARCHIVE", "SHELL"}));
+  ChooseInLookup("");
+  page->AddNNLinkToolButton->click();
+  EXPECT_EQ(Codes(&linked).size(), 3) << "Cancel";
+
+  ASSERT_TRUE(linked.Locate(QStringLiteral("code"), OleVariant(QStringLiteral("COUNT")), {}));
+  page->DeleteNNLinkToolButton->click();
+  EXPECT_EQ(Codes(&linked), (QStringList{"ARCHIVE", "SHELL"}));
+  dialog->ApplyChanges();
+  PickEvent("SHELL");
+  EXPECT_EQ(Codes(Module().EventTriggerDtlTable), QStringList{"WEEKLY"}) << "where used, as committed";
+}
+
+TEST_F(JobAutomationPageTest, StepsChooseTheirEventAndLinksOfferOnlyFreeSteps) {
+  Open();
+  PickEvent("NIGHTLY");
+  TOVTable& steps = *Module().EventStepDtlTable;
+  ASSERT_EQ(Codes(&steps), (QStringList{"S10", "S20"}));
+  EXPECT_TRUE(page->EventStepDtlDBGrid->Options().Contains(dgRowSelect)) << "a list while browsing";
+  EXPECT_FALSE(page->PredDBGrid->Options().Contains(dgRowSelect)) << "links writable";
+
+  // A new step: its grid edits, the link grids are lists without navigators.
+  steps.Insert();
+  EXPECT_FALSE(page->EventStepDtlDBGrid->Options().Contains(dgRowSelect));
+  EXPECT_EQ(page->EventStepDtlDBGrid->Columns().Items(1)->ButtonStyle(), cbsEllipsis);
+  EXPECT_TRUE(page->PredDBGrid->Options().Contains(dgRowSelect));
+  EXPECT_FALSE(page->PredNavigator->isVisibleTo(page));
+  steps.FieldByName(QStringLiteral("code"))->SetAsString(QStringLiteral("S30"));
+  ChooseInLookup("PROGRESS");
+  page->EventStepDtlDBGridEditButtonClick();
+  EXPECT_FALSE(Offered.contains(QStringLiteral("NIGHTLY"))) << "not the group itself";
+  EXPECT_TRUE(Offered.contains(QStringLiteral("SHELL")));
+  EXPECT_EQ(steps.FieldByName(QStringLiteral("eventP.code"))->AsString(), QStringLiteral("PROGRESS"));
+  ASSERT_NO_THROW(steps.Post());
+  EXPECT_TRUE(page->PredNavigator->isVisibleTo(page));
+  EXPECT_TRUE(page->EventStepDtlDBGrid->Options().Contains(dgRowSelect));
+
+  // S10 -> S20 is stored: S10's new successor may be S30 only.
+  ASSERT_TRUE(steps.Locate(QStringLiteral("code"), OleVariant(QStringLiteral("S10")), {}));
+  TOVTable& successors = *Module().PredEventLinkTable;
+  ASSERT_EQ(Codes(&successors, "eventStepSuccP.code"), QStringList{"S20"});
+  successors.Insert();
+  ChooseInLookup("S30");
+  page->PredDBGridEditButtonClick();
+  EXPECT_EQ(Offered, QStringList{"S30"});
+  EXPECT_EQ(successors.FieldByName(QStringLiteral("eventStepSuccP.eventP.code"))->AsString(), QStringLiteral("PROGRESS"));
+  ASSERT_NO_THROW(successors.Post());
+  // The current row's own step is offered again.
+  ASSERT_TRUE(successors.Locate(QStringLiteral("eventStepSuccP.code"), OleVariant(QStringLiteral("S20")), {}));
+  ChooseInLookup("");
+  page->PredDBGridEditButtonClick();
+  EXPECT_EQ(Offered, QStringList{"S20"});
+
+  // S30's predecessors: S10 now; a new one may be S20 only.
+  ASSERT_TRUE(steps.Locate(QStringLiteral("code"), OleVariant(QStringLiteral("S30")), {}));
+  TOVTable& predecessors = *Module().SuccEventLinkTable;
+  EXPECT_EQ(Codes(&predecessors, "eventStepPredP.code"), QStringList{"S10"});
+  predecessors.Insert();
+  ChooseInLookup("S20");
+  page->SuccDBGridEditButtonClick();
+  EXPECT_EQ(Offered, QStringList{"S20"});
+  ASSERT_NO_THROW(predecessors.Post());
+  dialog->ApplyChanges();
+  EXPECT_EQ(StoredEvent("S30", u"eventP.code", u"BOEventStep"), QStringLiteral("PROGRESS"));
+  EXPECT_EQ(StoredLinks(), (QStringList{"S10>S20", "S10>S30", "S20>S30"}));
+}
+
+TEST_F(JobAutomationPageTest, GoToEventFollowsTheGridsRow) {
+  Open();
+  PickEvent("NIGHTLY");
+  ASSERT_TRUE(Module().EventStepDtlTable->Locate(QStringLiteral("code"), OleVariant(QStringLiteral("S20")), {}));
+  const struct {
+    TOVDBGrid* grid;
+    const char* event;
+  } cases[] = {{page->EventStepDtlDBGrid, "ERRORS"}, {page->SuccDBGrid, "COUNT"}};
+  for (const auto& c : cases) {
+    page->GotoPopupMenu->SetPopupComponent(c.grid);
+    page->GotoPopupMenuPopup();
+    EXPECT_TRUE(page->GotoEventMenuItem->Enabled());
+    page->GotoEventMenuItem->Click();
+    EXPECT_EQ(Picked("code"), QLatin1String(c.event)) << c.grid->Name().toStdString();
+    PickEvent("NIGHTLY");
+    ASSERT_TRUE(Module().EventStepDtlTable->Locate(QStringLiteral("code"), OleVariant(QStringLiteral("S20")), {}));
+  }
+  // From an event to the group that runs it.
+  PickEvent("COUNT");
+  page->GotoPopupMenu->SetPopupComponent(page->EventGroupDtlDBGrid);
+  page->GotoEventMenuItem->Click();
+  EXPECT_EQ(Picked("code"), QStringLiteral("NIGHTLY"));
+  // No steps to follow: the item is off.
+  PickEvent("COUNT");
+  page->GotoPopupMenu->SetPopupComponent(page->PredDBGrid);
+  page->GotoPopupMenuPopup();
+  EXPECT_FALSE(page->GotoEventMenuItem->Enabled());
+}
+
+TEST_F(JobAutomationPageTest, ARunRequestForAnEventGoneSaysSoAndRefreshesThePicker) {
+  Open();
+  PickEvent("SHELL");
+  const int32_t shell = page->PickedEventID();
+  {
+    TRawDemoSession raw(kAdministrator);
+    const OAHandle trn = OAStartTransaction(OAGetRootTrn(raw.session), OA_TRN_READ_WRITE, u"gone");
+    const OAHandle object = OAGetObject(trn, shell);
+    ASSERT_NE(object, OA_NULL_HANDLE);
+    ASSERT_EQ(OADestroyObject(object), 0);
+    OAReleaseObject(object);
+    ASSERT_EQ(OACommit(trn, ovapicfNormal, 0, nullptr, 0), 0);
+    OAReleaseTransaction(trn);
+  }
+  Messages.clear();
+  OnMessage = [](const TModalDialog&) { return int(mrYes); };
+  page->ServiceEventButtonClick(page->StartButton);
+  ASSERT_EQ(Messages.size(), 2);
+  EXPECT_EQ(Messages[1], page->GetSession()->GetErrorText(1007));
+  EXPECT_FALSE(Messages[1].isEmpty());
+  EXPECT_FALSE(Module().EventPickerTable->Locate(QStringLiteral("code"), OleVariant(QStringLiteral("SHELL")), {}));
+}
+
+TEST_F(JobAutomationPageTest, TheSelectorsKeepTheirBoundsPerUser) {
+  Open();
+  EXPECT_EQ((QList<int>{page->EventLookupDialog->Get_DlgLeft(), page->EventLookupDialog->Get_DlgTop(),
+                        page->EventLookupDialog->Get_DlgWidth(), page->EventLookupDialog->Get_DlgHeight()}),
+            (QList<int>{250, 150, 350, 300}));
+  page->EventStepLookupDialog->Set_DlgWidth(480);
+  CloseDialog();
+  Open();
+  EXPECT_EQ(page->EventStepLookupDialog->Get_DlgWidth(), 480);
+  EXPECT_EQ(page->EventLookupDialog->Get_DlgHeight(), 300);
 }
