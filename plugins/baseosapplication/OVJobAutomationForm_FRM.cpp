@@ -189,11 +189,21 @@ TTabSheet* Sheet(TComponent* owner, TOVPageControl* pages, const char* caption) 
   return sheet;
 }
 
-// A page control whose tabs never show: its pages are chosen by the page.
+// A page control whose tabs never show (its pages are chosen by the page):
+// the pages fill it, without the tabs' room or a frame.
+class TTablessPageControl : public TOVPageControl {
+ public:
+  TTablessPageControl(TComponent* owner, QWidget* parent) : TOVPageControl(owner, parent) { TabBar()->hide(); }
+
+ protected:
+  void AdjustClientRect(TRect&) const override {}
+  void paintEvent(QPaintEvent*) override {}
+};
+
 TOVPageControl* HiddenTabs(TComponent* owner, QWidget* parent, const char* name) {
-  auto* pages = MakeControl<TOVPageControl>(owner, parent, QLatin1String(name));
+  auto* pages = new TTablessPageControl(owner, parent);
+  pages->SetName(QLatin1String(name));
   pages->SetAlign(alClient);
-  pages->TabBar()->hide();
   return pages;
 }
 
@@ -427,55 +437,55 @@ TOVJobAutomationForm::TOVJobAutomationForm(const TOVContainedFormArgs& args) : T
   TCustomControl* top = EventDtlSplitter->UpperLeft();
   int y = 6;
   const auto labelAt = [&](QWidget* parent, const char* caption, int x, int yy) {
-    MakeControl<TLabel>(this, parent, QString(), x, yy + 3, 110, 17)->SetCaption(QLatin1String(caption));
+    MakeControl<TLabel>(this, parent, QString(), x, yy + 3, 130, 17)->SetCaption(QLatin1String(caption));
   };
   const auto dbEdit = [&](QWidget* parent, const char* name, const char* caption, int x, int width, bool readOnly) {
     labelAt(parent, caption, x, y);
-    auto* edit = MakeControl<TDBEdit>(this, parent, QLatin1String(name), x + 112, y, width, 21);
+    auto* edit = MakeControl<TDBEdit>(this, parent, QLatin1String(name), x + 132, y, width, 21);
     edit->SetReadOnly(readOnly);
     return edit;
   };
   EventCodeEdit = dbEdit(top, "EventCodeEdit", "Code:", 8, 150, true);
   EventCodeEdit->SetDataField(QStringLiteral("code"));
-  StartButton = MakeControl<TButton>(this, top, QStringLiteral("StartButton"), 420, y, 75, 23);
+  StartButton = MakeControl<TButton>(this, top, QStringLiteral("StartButton"), 440, y, 75, 23);
   StartButton->SetCaption(QStringLiteral("Start"));
-  y += 26;
+  y += 24;
   EventDescriptionEdit = dbEdit(top, "EventDescriptionEdit", "Description:", 8, 290, false);
   EventDescriptionEdit->SetDataField(QStringLiteral("description"));
-  StopButton = MakeControl<TButton>(this, top, QStringLiteral("StopButton"), 420, y, 75, 23);
+  StopButton = MakeControl<TButton>(this, top, QStringLiteral("StopButton"), 440, y, 75, 23);
   StopButton->SetCaption(QStringLiteral("Stop"));
-  y += 26;
+  y += 24;
   LastExecutionDateEdit = dbEdit(top, "LastExecutionDateEdit", "Last Execution Date:", 8, 150, true);
   LastExecutionDateEdit->SetDataField(QStringLiteral("realTimeLastExecutionDate"));
-  ResumeButton = MakeControl<TButton>(this, top, QStringLiteral("ResumeButton"), 420, y, 75, 23);
+  ResumeButton = MakeControl<TButton>(this, top, QStringLiteral("ResumeButton"), 440, y, 75, 23);
   ResumeButton->SetCaption(QStringLiteral("Resume"));
   for (TButton* button : {StartButton, StopButton, ResumeButton})
     button->OnClick = [this, button](TObject*) { ServiceEventButtonClick(button); };
-  y += 26;
+  y += 24;
   NextExecutionDateEdit = dbEdit(top, "NextExecutionDateEdit", "Next Execution Date:", 8, 150, true);
   NextExecutionDateEdit->SetDataField(QStringLiteral("realTimeNextExecutionDate"));
-  y += 26;
+  y += 24;
   StatusEdit = dbEdit(top, "StatusEdit", "Status:", 8, 150, true);
   StatusEdit->SetDataField(QStringLiteral("LkpStatus"));
-  y += 26;
+  y += 24;
   labelAt(top, "Last Errors:", 8, y);
-  LastErrorsMemo = MakeControl<TDBMemo>(this, top, QStringLiteral("LastErrorsMemo"), 120, y, 290, 40);
+  LastErrorsMemo = MakeControl<TDBMemo>(this, top, QStringLiteral("LastErrorsMemo"), 140, y, 290, 40);
   LastErrorsMemo->SetDataField(QStringLiteral("realTimeLastErrors"));
   LastErrorsMemo->SetReadOnly(true);
-  EventTypePageControl = MakeControl<TOVPageControl>(this, top, QStringLiteral("EventTypePageControl"), 500, 6, 10, 10);
-  EventTypePageControl->TabBar()->hide();
-  EventTypePageControl->SetBounds(8, y + 46, 500, 34);
+  EventTypePageControl = HiddenTabs(this, top, "EventTypePageControl");
+  EventTypePageControl->SetAlign(alNone);
+  EventTypePageControl->SetBounds(8, y + 44, 520, 30);
   ServiceSheet = Sheet(this, EventTypePageControl, "Service");
   labelAt(ServiceSheet, "Service Name:", 0, 4);
-  ServiceNameComboBox = MakeControl<TComboBox>(this, ServiceSheet, QStringLiteral("ServiceNameComboBox"), 112, 4, 250, 21);
+  ServiceNameComboBox = MakeControl<TComboBox>(this, ServiceSheet, QStringLiteral("ServiceNameComboBox"), 132, 4, 250, 21);
   ServiceNameComboBox->SetStyle(csDropDownList);
   ServiceNameComboBox->OnChange = [this](TObject*) { ServiceNameComboBoxChange(); };
-  ParametersButton = MakeControl<TButton>(this, ServiceSheet, QStringLiteral("ParametersButton"), 370, 3, 100, 23);
+  ParametersButton = MakeControl<TButton>(this, ServiceSheet, QStringLiteral("ParametersButton"), 390, 3, 100, 23);
   ParametersButton->SetCaption(QStringLiteral("Parameters..."));
   ParametersButton->OnClick = [this](TObject*) { ParametersButtonClick(); };
   ShellSheet = Sheet(this, EventTypePageControl, "Shell");
   labelAt(ShellSheet, "Command String:", 0, 4);
-  CommandStringEdit = MakeControl<TDBEdit>(this, ShellSheet, QStringLiteral("CommandStringEdit"), 112, 4, 350, 21);
+  CommandStringEdit = MakeControl<TDBEdit>(this, ShellSheet, QStringLiteral("CommandStringEdit"), 132, 4, 350, 21);
   CommandStringEdit->SetDataField(QStringLiteral("commandString"));
   EmptySheet = Sheet(this, EventTypePageControl, "Empty");
 
