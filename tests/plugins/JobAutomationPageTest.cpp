@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QThread>
+#include <QtCore/QTimeZone>
 #include <QtTest/QTest>
 
 #include "controls/OVCheckList_CMP.h"
@@ -627,4 +628,32 @@ TEST_F(JobAutomationPageTest, TheSelectorsKeepTheirBoundsPerUser) {
   Open();
   EXPECT_EQ(page->EventStepLookupDialog->Get_DlgWidth(), 480);
   EXPECT_EQ(page->EventLookupDialog->Get_DlgHeight(), 300);
+}
+
+TEST_F(JobAutomationPageTest, AWeeklyTriggerSavedHereFiresOnItsDays) {
+  Open();
+  PickTrigger("WEEKLY");
+  // Monday and Thursday stored; Thursday and Saturday wanted.
+  page->WeekdaysCheckList->SetItemChecked(1, false);
+  page->WeekdaysCheckList->SetItemChecked(6, true);
+  page->DaysChanged();
+  page->SaveSelectedDays();
+  dialog->ApplyChanges();
+  ASSERT_EQ(StoredDays("WEEKLY"), (std::vector<int32_t>{5, 7}));
+  TRawDemoSession raw(kAdministrator);
+  const OAString names[] = {u"code", u"startDate", u"realTimeNextExecutionDate"};
+  const OAHandle cursor = OACreateCursor(OAGetRootTrn(raw.session), u"BOEventTrigger", names, 3, u"", 0);
+  OARecordValues record{};
+  int64_t start = 0, next = 0;
+  while (cursor && OAGetNextRecord(cursor, &record) == 0)
+    if (QString::fromUtf16(static_cast<const char16_t*>(record.values[0].value.asString)) == QLatin1String("WEEKLY")) {
+      start = record.values[1].value.asInt64;
+      next = record.values[2].value.asInt64;
+    }
+  if (cursor) OAReleaseCursor(cursor);
+  const QDateTime first = QDateTime::fromSecsSinceEpoch(start, QTimeZone::utc());
+  const QDateTime fires = QDateTime::fromSecsSinceEpoch(next, QTimeZone::utc());
+  ASSERT_EQ(first.date().dayOfWeek(), Qt::Monday) << first.toString(Qt::ISODate).toStdString();
+  // The first Thursday at the start's time, no longer the Monday.
+  EXPECT_EQ(fires, first.addDays(3)) << fires.toString(Qt::ISODate).toStdString();
 }
