@@ -33,6 +33,8 @@ inline const QString COVMasterDetailEndBusyCode = QStringLiteral("{6B7EB9A0-C4E7
 inline const QString COVOptionsSetDirtyCode = QStringLiteral("{9E908971-6DC8-11D2-9BCF-00805F4955AC}");
 
 // Broadcast channels.
+// Each trace line written: [time, type, step, text].
+inline const QString COVTraceChannel = QStringLiteral("{BF407151-EE1C-11D2-8FD8-0008C70A56B5}");
 inline const QString COVFormCreatedChannel = QStringLiteral("{621599D1-D0A7-11D2-9BE3-00805F4955AC}");
 inline const QString COVFormNameChangedChannel = QStringLiteral("{8004C351-927A-11D1-9BA1-00805F4955AC}");
 inline const QString COVFormRegistrationChannel = QStringLiteral("{45AAF6B1-8DD4-11D1-9B9E-00805F4955AC}");

@@ -97,6 +97,11 @@ TMenuItem* TOVBrowserForm::FindVerbMenuItem(TMenuItem* menu, const QString& verb
   return nullptr;
 }
 
+const QImage* TOVBrowserForm::VerbBitmap(const QString& verbGUID) {
+  ComPtr<IOVPlugIn> plugIn = FindPlugInByVerbGUID(verbGUID);
+  return plugIn ? BitmapOf(plugIn->LoadBitmap(verbGUID)) : nullptr;
+}
+
 TMenuItem* TOVBrowserForm::FindVerbMenuItemByGUID(const QString& verbGUID) {
   return FindVerbMenuItem(MainMenu->Items(), verbGUID);
 }

@@ -38,6 +38,8 @@
 #include "platform/vcl/extras/RzPanel.h"
 #include "platform/vcl/extras/RzProgressBar.h"
 #include "platform/vcl/extras/RzSplitter.h"
+#include "shell/OVMemoryManager_UNT.h"
+#include "shell/OVServerExceptionHandler_O.h"
 #include "framework/OVFrameworkServices_TLB.h"
 #include "shell/OVServiceManager_O.h"
 #include "foundation/OVUtilFunctions_UNT.h"
@@ -108,6 +110,12 @@ bool IsStartedByAutomation(const QStringList& arguments) {
   return false;
 }
 
+bool HasMemoryStressSwitch(const QStringList& arguments) {
+  for (qsizetype i = 1; i < arguments.size(); ++i)
+    if (arguments[i].compare(QLatin1String("MemoryStress"), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
 QString ShellMsg(int32_t id) {
   if (GBrowserForm)
     if (ComPtr<IOVIntlService> intl = QueryTo<IOVIntlService>(GBrowserForm.get())) return intl->GetResMsg(id);
@@ -160,6 +168,11 @@ void TOVBrowserForm::AfterConstruction() {
   const QStringList arguments = CommandLineArguments();
   m_usageMode = AsksForUsage(arguments);
   RegistryLockAcquired = AcquireRegistryLock();
+  try {
+    new TOVServerExceptionHandlerInnerObject(FormControler());
+  } catch (const Exception& e) {
+    Inform(e.Message());
+  }
   BrowserCreationFlags = DefaultBrowserCreationFlags;
   CreateBrowserInnerObject();
   GBrowserForm = GetBrowserForm();
@@ -197,7 +210,10 @@ void TOVBrowserForm::AfterConstruction() {
                                                   : QStringLiteral("(IntlService not available!)"));
 }
 
-TOVBrowserForm::~TOVBrowserForm() { CloseDown(); }
+TOVBrowserForm::~TOVBrowserForm() {
+  CloseDown();
+  StartPendingUpdate();
+}
 
 void TOVBrowserForm::BeforeDestruction() {
   CloseDown();
@@ -382,15 +398,21 @@ void TOVBrowserForm::BuildMenus() {
   MFavorites = add(root, QStringLiteral("MFavorites"), QStringLiteral("F&avorites"));
   addAll(MFavorites, QStringLiteral("MFavorites"),
          {QStringLiteral("Add To Favorites..."), QStringLiteral("Organize Favorites...")});
-  MFavorites->SetEnabled(false);  // until favorites come
+  MFavoritesSeparator = add(MFavorites, QStringLiteral("MFavoritesSeparator"), QStringLiteral("-"));
+  MFavoritesSeparator->SetVisible(false);
+  MFavorites->OnClick = [this](TObject*) { BuildFavoritesMenu(); };
+  item("MFavoritesAddToFavorites")->OnClick = [this](TObject*) { AddToFavorites(); };
+  item("MFavoritesOrganizeFavorites")->OnClick = [this](TObject*) { MFavoritesOrganizeFavoritesClick(); };
   MTools = add(root, QStringLiteral("MTools"), QStringLiteral("&Tools"));
-  add(MTools, QStringLiteral("MToolsUserSeparator"), QStringLiteral("-"));
+  MToolsUserSeparator = add(MTools, QStringLiteral("MToolsUserSeparator"), QStringLiteral("-"));
+  MToolsUserSeparator->SetVisible(false);
   TMenuItem* macro = add(MTools, QStringLiteral("MToolsMacro"), ShellMsg(11072));
   add(macro, QStringLiteral("MToolsMacros"), QStringLiteral("&Macros"))->SetShortCut(QKeySequence(Qt::ALT | Qt::Key_F8));
   add(macro, QStringLiteral("MToolsVisualBasicEditor"), QStringLiteral("&Visual Basic Editor"))
       ->SetShortCut(QKeySequence(Qt::ALT | Qt::Key_F11));
   macro->SetVisible(false);  // no macro host on this platform
-  add(MTools, QStringLiteral("MToolsConfigureTools"), QStringLiteral("&Configure Tools..."))->SetEnabled(false);  // until the tools come
+  add(MTools, QStringLiteral("MToolsConfigureTools"), QStringLiteral("&Configure Tools..."))->OnClick =
+      [this](TObject*) { MToolsConfigureToolsClick(); };
   MHelp = add(root, QStringLiteral("MHelp"), QStringLiteral("&Help"));
   MHelpUsing = add(MHelp, QStringLiteral("MHelpUsing"), FmtMsg(SUsing, VarArrayOf({OleVariant(QStringLiteral("Quorvin"))}), TOVDurUnit{}, 0));
   MHelpUsing->OnClick = [](TObject*) { ShowHelpContext(300); };
@@ -404,6 +426,7 @@ void TOVBrowserForm::BuildMenus() {
   };
   MHelpCheckForUpdatesSeparator = add(MHelp, QStringLiteral("MHelpCheckForUpdatesSeparator"), QStringLiteral("-"));
   MHelpCheckForUpdates = add(MHelp, QStringLiteral("MHelpCheckForUpdates"), QStringLiteral("Check for &Updates"));
+  MHelpCheckForUpdates->OnClick = [this](TObject*) { MHelpCheckForUpdatesClick(); };
   MHelpCheckForUpdatesSeparator->SetVisible(false);
   MHelpCheckForUpdates->SetVisible(false);
   SetMenu(MainMenu);
@@ -624,11 +647,14 @@ void TOVBrowserForm::ShutDown() {
   CommonToolVerbs.clear();
   PlugIns.clear();
   if (GBrowserForm && GBrowserForm.get() == GetBrowserForm().get()) GBrowserForm.Reset();
+  MemoryStressThread.reset();
   TRegistry registry;
   if (!registry.OpenKey(TempKey, true))
     throw Exception(QStringLiteral("Cannot open registry for 1st day of the week setting!"));
   registry.DeleteValue(StartOfWeekValue);
 }
+
+void TOVBrowserForm::ShowStressCaption() { SetCaption(StressCaption); }
 
 void TOVBrowserForm::CreateBrowserInnerObject() { new TOVBrowserFormInnerObject(FormControler()); }
 void TOVBrowserForm::CreateSysInfosInnerObject() {
@@ -846,6 +872,13 @@ void TOVBrowserForm::StartUp() {
     throw Exception(QStringLiteral(
         "Could not update registry for plugins and services.\rTime out expired while acquiring registry lock."));
   if (!ServicesLoaded) throw Exception(QStringLiteral("Cannot load one or more application services!"));
+  if (!MemoryStressThread && HasMemoryStressSwitch(CommandLineArguments())) {
+    MemoryStressThread = std::make_unique<TOVMemoryStressThread>(this, [this](const QString& caption) {
+      StressCaption = caption;
+      ShowStressCaption();
+    });
+    MemoryStressThread->start(QThread::LowestPriority);
+  }
   if (!Logon()) {
     Inform(ShellMsg(SLogonAborted));
     ReleaseRegistryLockCompletely();
@@ -865,6 +898,7 @@ void TOVBrowserForm::StartUp() {
   if (ComPtr<IOVAutoNavService> autoNav = QueryTo<IOVAutoNavService>(me.get())) autoNav->RegisterDetailApplets();
   ExecuteAutoExecuteVerbs();
   FillCommonToolPopupMenu();
+  LoadToolsMenu();
   GetLastDocument(LastDocumentName, LastDocumentReadOnly);
   if (LastDocumentName.isEmpty()) LastDocumentName = QStringLiteral("_Untitled_");
   RestoreOpenedDocuments();
@@ -1331,7 +1365,7 @@ void TOVBrowserFormInnerObject::HandleSafeCallException(const QString& exception
     if (silent)
       trace->Trace(EventInformation, text);
     else
-      log->LogEvent(EventFatalError, text);
+      log->LogEvent(EventFatalError, text + u'\n' + TOVMemoryManager::CallStackText());
   });
 }
 

@@ -17,7 +17,9 @@
 #include "framework/OVContainerForm_FRM.h"
 #include "ovshell_export.h"
 #include "shell/OVBusyForms_O.h"
+#include "shell/OVConfigureTools_FRM.h"
 #include "shell/OVDocumentForm_FRM.h"
+#include "shell/OVMemoryStressThread_UNT.h"
 #include "platform/vcl/Controls.h"
 #include "shell/OVRegSemaphores_UNT.h"
 
@@ -26,6 +28,7 @@
 // to fit the available area of the screen they are on.
 OVSHELL_EXPORT QRect MainWindowBounds(const QRect& saved);
 
+class QImage;
 class TMainMenu;
 class TMenuItem;
 class TPageControl;
@@ -155,6 +158,34 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
 
   void MHelpAboutClick(TObject* sender);
 
+  // The Tools menu: the user's tools from the registry, above the separator.
+  void LoadToolsMenu();
+  void ClearToolsMenu();
+  void SaveTools();
+  // Starts the tool of the index; "Cannot run tool." when it cannot start.
+  void RunTool(int index);
+  void MToolsConfigureToolsClick();
+  // What the macros of a tool's parameters stand for now.
+  TOVToolMacroValues ToolMacroValues();
+  // Favorites: the focused applet with its context, reopened into a document.
+  void AddToFavorites();
+  void OpenFavorite(const QString& name);
+  // The favorites' items after the separator, made as the menu opens.
+  void BuildFavoritesMenu();
+  void MFavoritesOrganizeFavoritesClick();
+  // Help > Check for Updates, and the updater's command it leaves pending.
+  void MHelpCheckForUpdatesClick();
+  // The updater's arguments (the program first) and the text it reads on
+  // its standard input (the logon, empty in the base).
+  virtual void GetUpdateCommand(const QString& updateClsID, const QString& codebase, QStringList& command,
+                                int32_t availableVersion);
+  virtual QString GetUpdateInput();
+  virtual QString GetToolUserName();
+  virtual QString GetToolUserPassword();
+  // Starts the pending updater when it is safe to run: it exists beside the
+  // program, belongs to its user or root and no one else may write it.
+  void StartPendingUpdate();
+
   // Menus and commands of the window.
   // The inner object's registration steps: a document's seven items, its
   // display name; they go before it unregisters.
@@ -200,6 +231,8 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   // Verb execution. The last loaded plug-in that has the verb answers; with
   // before, the search starts below that plug-in.
   ComPtr<IOVPlugIn> FindPlugInByVerbGUID(const QString& verbGUID, IOVPlugIn* before = nullptr);
+  // The verb's bitmap from the plug-in that has it; nil without one.
+  const QImage* VerbBitmap(const QString& verbGUID);
   // The right of the verb in the document (nil: none), computed once per pair.
   int32_t GetCachedVerbAccessRight(const QString& verbGUID, IUnknown* document, QString& reason);
   int32_t GetVerbAccessRight(const QString& verbGUID, IUnknown* document);
@@ -270,12 +303,26 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   QString UserRegistryProfile;
   // The application's message hook over the busy forms, made at construction.
   std::unique_ptr<TOVBusyForms> BusyForms;
+  // Runs from the first show when the command line has "MemoryStress".
+  std::unique_ptr<TOVMemoryStressThread> MemoryStressThread;
+  QString StressCaption;
+  // Sets the caption to StressCaption (on the GUI thread).
+  void ShowStressCaption();
   TIdleEvent PreviousOnIdle;
   TExceptionEvent PreviousOnException;
   TNotifyEvent PreviousOnHint;
   // The font's character set from the preferences (0: default).
   int32_t FontCharset = 0;
   QStringList Favorites;
+  TOVToolList Tools;
+  TMenuItem* MToolsUserSeparator = nullptr;
+  TMenuItem* MFavoritesSeparator = nullptr;
+  bool UpdatePending = false;
+  QStringList UpdateCommand;
+  // What the updater reads on its standard input: the logon, in memory only.
+  QString UpdateInput;
+  // Where the updater and the version file are; empty: the program's folder.
+  QString UpdateFolder;
   TImageList* MenuImageList = nullptr;
   // Loaded plug-ins in load order; what LoadPlugIns collects for the first show.
   std::vector<std::unique_ptr<TOVPlugInInfos>> PlugIns;
@@ -441,6 +488,8 @@ OVSHELL_EXPORT QString ShellFmtMsg(int32_t id, const OleVariant& params);
 OVSHELL_EXPORT bool AsksForUsage(const QStringList& arguments);
 // Whether the command line (the program first) holds "/Automation" (or "-Automation"), any case.
 OVSHELL_EXPORT bool IsStartedByAutomation(const QStringList& arguments);
+// Whether a command-line parameter (after the program) is "MemoryStress", any case.
+OVSHELL_EXPORT bool HasMemoryStressSwitch(const QStringList& arguments);
 // The safecall trap's text for HandleSafeCallException.
 OVSHELL_EXPORT QString SafeCallTrapText(const QString& exceptionClass, const QString& message, int32_t exceptAddr,
                                         const QString& objectClass, const QString& managerClass,

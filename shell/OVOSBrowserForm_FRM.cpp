@@ -175,6 +175,35 @@ QString TOVOSBrowserForm::GetApplicationTitle() {
   return title + (database ? database->Get_Name() : QString()) + QLatin1Char(')');
 }
 
+QString TOVOSBrowserForm::GetToolUserName() {
+  ComPtr<IOVConnectionService> connection = ConnectionService();
+  return connection ? connection->Get_UserName() : QString();
+}
+
+QString TOVOSBrowserForm::GetToolUserPassword() {
+  ComPtr<IOVConnectionService> connection = ConnectionService();
+  ComPtr<IOVSession> session = connection ? connection->Get_Session() : nullptr;
+  return session ? session->Get_Password() : QString();
+}
+
+void TOVOSBrowserForm::GetUpdateCommand(const QString& updateClsID, const QString& codebase, QStringList& command,
+                                        int32_t availableVersion) {
+  TOVBrowserForm::GetUpdateCommand(updateClsID, codebase, command, availableVersion);
+  command << QStringLiteral("AutoLogon");
+}
+
+QString TOVOSBrowserForm::GetUpdateInput() {
+  ComPtr<IOVConnectionService> connection = ConnectionService();
+  ComPtr<IOVSession> session = connection ? connection->Get_Session() : nullptr;
+  if (!session) return {};
+  ComPtr<IOVDatabase> database = session->Get_Database();
+  ComPtr<IOVSchema> schema = database ? database->Get_Schema() : nullptr;
+  ComPtr<IOVServer> server = schema ? schema->Get_Server() : nullptr;
+  return QStringLiteral("HostName:%1\nDatabaseName:%2\nUserName:%3\nUserPassword:%4\n")
+      .arg(server ? server->Get_HostName() : QString(), database ? database->Get_Name() : QString(),
+           connection->Get_UserName(), session->Get_Password());
+}
+
 TOVLoadingAndWelcomeForm* TOVOSBrowserForm::GetLoadingFormClass(const QString& caption, IOVContainerForm* container) {
   return TOVForm::Create<TOVOSLoadingAndWelcomeForm>(TOVContainedFormArgs{caption, container, {}, 0, {}});
 }

@@ -47,6 +47,13 @@ class OVSHELL_EXPORT TOVOSBrowserForm : public TOVBrowserForm {
   // Documents on a plan of their own: TOVOSDocumentForm.
   TOVDocumentFormClass GetDocumentFormClass() override;
 
+  // The session's user and password; the updater gets the logon on its input.
+  QString GetToolUserName() override;
+  QString GetToolUserPassword() override;
+  void GetUpdateCommand(const QString& updateClsID, const QString& codebase, QStringList& command,
+                        int32_t availableVersion) override;
+  QString GetUpdateInput() override;
+
   // The connection service of the window's aggregate; nil without one.
   ComPtr<IOVConnectionService> ConnectionService();
   int32_t GetFieldAccess(int32_t classID, const QString& fieldName, IOVOSDocumentForm* document);

@@ -12,6 +12,7 @@
 #include "platform/vcl/AppObjects.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
+#include "shell/OVDialogDump_UNT.h"
 #include "shell/OVGridDump_UNT.h"
 #include "shell/OVQuorvinAutomation_CO.h"
 #include "shell/OVQuorvinBrowserForm_FRM.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
   Application().SetTitle(QString());
   Application().SetTitle(ApplicationTitle);
   InstallGridDumpHook();
+  InstallDialogDumpHook();
   int exitCode = 0;
   try {
     // Closing frees the window; a start that ended early leaves it to free here.

@@ -3,6 +3,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 
+#include "shell/OVMemoryManager_UNT.h"
 #include "shell/OVShellConsts_UNT.h"
 
 namespace {
@@ -65,17 +66,22 @@ void TOVSysInfosInnerObject::RegisterAdministrationPage(const QString& verbGUID)
   SafeCall([&] { AppendPage(AdministrationPagesKey, verbGUID); });
 }
 
-int32_t TOVSysInfosInnerObject::Get_GetMemCount() { return 0; }
-int32_t TOVSysInfosInnerObject::Get_FreeMemCount() { return 0; }
-int32_t TOVSysInfosInnerObject::Get_ReallocMemCount() { return 0; }
-int32_t TOVSysInfosInnerObject::Get_AllocationInfoCount() { return 0; }
+int32_t TOVSysInfosInnerObject::Get_GetMemCount() { return int32_t(TOVMemoryManager::GetMemCount()); }
+int32_t TOVSysInfosInnerObject::Get_FreeMemCount() { return int32_t(TOVMemoryManager::FreeMemCount()); }
+int32_t TOVSysInfosInnerObject::Get_ReallocMemCount() { return int32_t(TOVMemoryManager::ReallocMemCount()); }
+int32_t TOVSysInfosInnerObject::Get_AllocationInfoCount() { return TOVMemoryManager::TrackedCount(); }
 
 void TOVSysInfosInnerObject::GetAllocationInfo(int32_t index, QString& address, QString& callStack) {
-  // Nothing is tracked: every index is past the end.
+  void* block = nullptr;
+  if (TOVMemoryManager::TrackedAllocation(index, block, callStack)) {
+    address = QStringLiteral("%1").arg(quintptr(block), int(2 * sizeof(void*)), 16, QLatin1Char('0')).toUpper();
+    return;
+  }
+  // The entry may have gone between the count and this call.
   address = callStack = QStringLiteral("Info has been removed.");
 }
 
-bool TOVSysInfosInnerObject::Get_AllocationTracking() { return m_allocationTracking; }
-void TOVSysInfosInnerObject::Set_AllocationTracking(bool value) { m_allocationTracking = value; }
+bool TOVSysInfosInnerObject::Get_AllocationTracking() { return TOVMemoryManager::Tracking(); }
+void TOVSysInfosInnerObject::Set_AllocationTracking(bool value) { TOVMemoryManager::SetTracking(value); }
 
 int32_t TOVSysInfosInnerObject::Get_GenUID() { return ++m_genUIDCounter; }

@@ -31,7 +31,7 @@ class OVSHELL_EXPORT TOVSysInfosInnerObject : public TImplements<TOVFormInnerObj
   void RegisterAdministrationPage(const QString& verbGUID) override;
   QString Get_HelpFile() override;
   QString Get_UserRegistryProfile() override;
-  // No allocation tracking in this version: the counters answer 0.
+  // The counters and tracked blocks of the memory-manager layer (OVMemoryManager_UNT).
   int32_t Get_GetMemCount() override;
   int32_t Get_FreeMemCount() override;
   int32_t Get_ReallocMemCount() override;
@@ -50,5 +50,4 @@ class OVSHELL_EXPORT TOVSysInfosInnerObject : public TImplements<TOVFormInnerObj
   std::function<QString()> m_userRegistryProfile;
   std::vector<std::pair<QString, OleVariant>> m_appRegistryValues;  // in insertion order
   int32_t m_genUIDCounter = 0;
-  bool m_allocationTracking = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/vcl/Panels.h"
 
 #include <QtGui/QMouseEvent>
+#include <QtGui/QTextOption>
 #include <QtGui/QPainter>
 
 void Frame3D(QPainter& painter, TRect& rect, TColor topColor, TColor bottomColor, int width) {
@@ -99,7 +100,13 @@ void TCustomPanel::Paint(QPainter& painter) {
 void TCustomPanel::PaintCaption(QPainter& painter, const TRect& r) {
   if (m_caption.isEmpty()) return;
   painter.setPen(palette().color(QPalette::ButtonText));
-  painter.drawText(QRect(r.Left, r.Top, r.Width(), r.Height()), Qt::AlignCenter, m_caption);
+  if (!m_wordWrap) {
+    painter.drawText(QRect(r.Left, r.Top, r.Width(), r.Height()), Qt::AlignCenter, m_caption);
+    return;
+  }
+  QTextOption option(Qt::AlignCenter);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  painter.drawText(QRectF(r.Left + 2, r.Top, r.Width() - 4, r.Height()), m_caption, option);
 }
 
 void TCustomPanel::paintEvent(QPaintEvent*) {

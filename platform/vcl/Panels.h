@@ -46,6 +46,13 @@ class OVORVANE20_EXPORT TCustomPanel : public TCustomControl {
   void SetBevelWidth(int width);
   int BorderWidth() const { return m_borderWidth; }
   void SetBorderWidth(int width);
+  // A caption too wide for one line goes on over several, broken at blanks
+  // or, in a long word, anywhere.
+  bool WordWrap() const { return m_wordWrap; }
+  void SetWordWrap(bool wrap) {
+    m_wordWrap = wrap;
+    update();
+  }
 
   TNotifyEvent OnClick;
   TNotifyEvent OnResize;
@@ -76,6 +83,7 @@ class OVORVANE20_EXPORT TCustomPanel : public TCustomControl {
  private:
   TColor m_color = clBtnFace;
   QString m_caption;
+  bool m_wordWrap = false;
   TBevelCut m_bevelOuter = bvRaised;
   TBevelCut m_bevelInner = bvNone;
   int m_bevelWidth = 1;

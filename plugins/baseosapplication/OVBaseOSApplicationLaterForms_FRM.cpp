@@ -5,7 +5,6 @@ namespace {
 // Each keeps its ancestor's size.
 const TFormResourceBuilder Inherited = [](TComponent&) {};
 
-const TFormResourceRegistration jobAutomationResource(TOVJobAutomationForm::StaticClass(), Inherited);
 const TFormResourceRegistration udfResource(TOVUDFForm::StaticClass(), Inherited);
 const TFormResourceRegistration usersAndAppletsResource(TOVUsersAndAppletsSecurityForm::StaticClass(), Inherited);
 

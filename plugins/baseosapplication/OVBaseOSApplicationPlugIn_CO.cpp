@@ -2,6 +2,7 @@
 
 #include "plugins/baseosapplication/OVBaseOSApplicationLaterForms_FRM.h"
 #include "plugins/baseosapplication/OVDBParametersForm_FRM.h"
+#include "plugins/baseosapplication/OVJobAutomationForm_FRM.h"
 #include "plugins/baseosapplication/OVScenarioParametersForm_FRM.h"
 #include "plugins/baseosapplication/OVScenarioToolWithParamsForm_FRM.h"
 #include "plugins/osapplication/OVOSApplicationPlugIn_CO.h"

@@ -103,7 +103,8 @@ void TOVIntegrationServiceParametersForm::ReadControls() {
 void TOVIntegrationServiceParametersForm::WriteControls() {
   auto value = [this](int32_t number) { return ParameterOrSaved(number, IntegrationServiceName); };
   auto given = [](const OleVariant& v) { return !v.IsEmpty() && !v.IsNull(); };
-  if (const OleVariant transferType = value(0); given(transferType)) {
+  // A stored row 0 without a transfer type holds an empty text.
+  if (const OleVariant transferType = value(0); given(transferType) && !transferType.ToString().isEmpty()) {
     TransferTypeLookupComboBox->SetKeyValue(OleVariant(ToInteger(transferType)));
     TransferTypeLookupComboBox->update();
   }

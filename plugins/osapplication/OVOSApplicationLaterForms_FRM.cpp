@@ -13,7 +13,6 @@ const TFormResourceBuilder Inherited = [](TComponent&) {};
 
 const TFormResourceRegistration notBuiltModalResource(TOVOSNotBuiltModalForm::StaticClass(), Sized(360, 140));
 const TFormResourceRegistration notBuiltAppletResource(TOVOSNotBuiltAppletForm::StaticClass(), Sized(360, 200));
-const TFormResourceRegistration relationsResource(TOVVerbClassRelationsForm::StaticClass(), Inherited);
 const TFormResourceRegistration groupDefinitionResource(TOVGroupDefinitionForm::StaticClass(), Inherited);
 
 void AddNotice(TForm* form) {

@@ -29,7 +29,6 @@ class TOVOSNotBuiltAppletForm : public TOVAppletForm {
     using Base::Base;                \
   };
 
-OV_OS_NOT_BUILT(TOVVerbClassRelationsForm, TOVOSNotBuiltModalForm)
 OV_OS_NOT_BUILT(TOVGroupDefinitionForm, TOVOSNotBuiltAppletForm)
 
 #undef OV_OS_NOT_BUILT

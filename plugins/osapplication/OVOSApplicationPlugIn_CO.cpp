@@ -5,6 +5,7 @@
 #include "plugins/osapplication/OVOSTopTierDataBrowserForm_FRM.h"
 #include "plugins/osapplication/OVSecurityForm_FRM.h"
 #include "plugins/osapplication/OVUsersSecurityForm_FRM.h"
+#include "plugins/osapplication/OVVerbClassRelationsForm_FRM.h"
 #include "plugins/osapplication/OVScenarioToolForm_FRM.h"
 
 namespace {

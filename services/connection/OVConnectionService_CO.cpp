@@ -191,7 +191,8 @@ void TOVCustomConnectionService::Connect(const QString& serverName, const QStrin
       if (loggedOn) SaveServerSettings();
     } catch (...) {
       const std::exception_ptr error = std::current_exception();
-      if (!IsSilentException(error)) Inform(Msg(SErrorInConnectionService) + CRCR + ExceptionMessage(error));
+      if (ShowConnectFailures() && !IsSilentException(error))
+        Inform(Msg(SErrorInConnectionService) + CRCR + ExceptionMessage(error));
       throw;
     }
   });

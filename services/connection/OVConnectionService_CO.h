@@ -126,6 +126,9 @@ class TOVCustomConnectionService
   virtual TOVLogonFormClass GetLogonFormClass() = 0;
   // A user without a BOUser row gets full access (otherwise refused).
   virtual bool AcceptUnknownBOUser() { return false; }
+  // A failure that ends Connect is shown with "Error in connection service: "
+  // before it is returned; otherwise it is only returned.
+  virtual bool ShowConnectFailures() { return true; }
 
   // The message a server event makes (empty for none); event 105 also ends the application.
   QString ServerEventMessage(int32_t eventType, int32_t code, const OleVariant& values);

@@ -82,6 +82,8 @@ struct TLookUpScope {
 };
 }  // namespace
 
+QString LogonFormText(int32_t id) { return Text(id); }
+
 // ---- TOVCustomLogonForm
 
 TOVCustomLogonForm::TOVCustomLogonForm(const TOVLogonFormArgs& args)

@@ -15,6 +15,9 @@ class TOVModalButtonBar;
 class TRzPanel;
 class TSpeedButton;
 
+// A message text by id, through the internationalisation service when there is one.
+QString LogonFormText(int32_t id);
+
 class TOVCustomLogonForm : public TOVModalForm {
   Q_OBJECT
   OV_CLASS(TOVCustomLogonForm, TOVModalForm)

@@ -9,11 +9,11 @@
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
 #include "foundation/OVResMsgsUtils_UNT.h"
 #include "framework/OVPreferencesService_UNT.h"
+#include "framework/OVStandardBroadcastChannels_UNT.h"
 #include "platform/registry/ComRegistration.h"
 
 namespace {
 const QString EventLogProgID = QStringLiteral("OVEventLogService.OVEventLogService20");
-const QString TraceChannel = QStringLiteral("{BF407151-EE1C-11D2-8FD8-0008C70A56B5}");
 constexpr int32_t SLogFileCannotBeOpened = 13301;
 
 QString LevelMark(int32_t type) {
@@ -117,7 +117,7 @@ void TOVTraceService::WriteLine(int32_t type, const QString& text, TDateTime now
   if (step == 1) m_nesting = std::min(COVTraceMaxNesting, m_nesting + 1);
   if (!mainThread) return;
   if (ComPtr<IOVBroadcastService> broadcast = QueryTo<IOVBroadcastService>(GetBrowserForm().get()))
-    broadcast->SendToChannel(TraceChannel, static_cast<IOVTraceService*>(this),
+    broadcast->SendToChannel(COVTraceChannel, static_cast<IOVTraceService*>(this),
                              VarArrayOf({OleVariant::FromDate(now), OleVariant(type), OleVariant(step), OleVariant(body)}),
                              false);
 }

@@ -51,6 +51,10 @@ class TAdminBrowser : public TScenarioToolBrowser {
     return form->Identity();
   }
   int32_t GetVerbAccessRight(const QString& guid, IUnknown*) override { return Rights.value(guid, AccessRightFull); }
+  // The loaded plug-ins, when a test asks for them.
+  int32_t Get_PlugInCount() override { return ListsPlugIns ? int32_t(PlugIns.size()) : 0; }
+  ComPtr<IOVPlugIn> Get_PlugIns(int32_t index) override { return PlugIns.at(size_t(index)); }
+  bool ListsPlugIns = false;
   OleVariant ExecuteVerbWithInfos(const QString& guid, IDispatch* container, const OleVariant& infos) override {
     return OnExecuteWithInfos ? OnExecuteWithInfos(guid, container, infos) : OleVariant();
   }
@@ -84,7 +88,7 @@ class AdministrationFixture : public DemoFixture {
         return OnForm ? OnForm(dialog.Window) : int(mrCancel);
       }
       Messages << dialog.Text;
-      return int(mrOk);
+      return OnMessage ? OnMessage(dialog) : int(mrOk);
     });
   }
   void TearDown() override {
@@ -197,6 +201,7 @@ class AdministrationFixture : public DemoFixture {
   QString user;
   QStringList Messages, Forms;
   std::function<int(QWidget*)> OnForm;
+  std::function<int(const TModalDialog&)> OnMessage;  // message boxes; OK when none
 
  private:
   QTemporaryDir m_registryDir;

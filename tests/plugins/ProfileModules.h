@@ -12,4 +12,5 @@ inline constexpr const char* kProfileModules[] = {
     "OVDeliveryAnalysisPlugIn", "OVMultiSiteProcessModelingPlugIn", "OVResourcesUtilizationAnalysisPlugIn",
     "OVInventoryAnalysisPlugIn", "OVTransactionPlugIn", "OVBucketsPlugIn", "OVPlanMonitorPlugIn",
     "OVSignalAdministrationPlugIn",
-    "OVTopTierPlugIn", "OVVYLPlugIn"};
+    "OVTopTierPlugIn", "OVVYLPlugIn",
+    "OVScripterService"};

@@ -210,6 +210,16 @@ TEST_F(ServiceParametersTest, TheIntegrationEditorShowsWhatIsHandedInAndReadsItB
   EXPECT_NE(editor->SetParameter(1, OleVariant(QStringLiteral("regenerate"))), S_OK);
 }
 
+// The rows a service event keeps: number 0 is there with an empty value when no transfer type was chosen.
+TEST_F(ServiceParametersTest, TheIntegrationEditorTakesAnEmptyTransferTypeAsNone) {
+  auto* form = Open<TOVIntegrationServiceParametersForm>(IntegrationParametersVerbGUID);
+  ASSERT_TRUE(form);
+  Set({{0, ""}, {1, "1"}, {2, "0"}, {3, "1"}});
+  EXPECT_EQ(ReadBack(), (TParameters{{1, "1"}, {2, "0"}, {3, "1"}}));
+  EXPECT_EQ(form->ImportModeRadioGroup->ItemIndex(), 0) << "Regenerate Data";
+  EXPECT_TRUE(form->TransferTypeLookupComboBox->KeyValue().IsNull());
+}
+
 TEST_F(ServiceParametersTest, TheIntegrationEditorShowsTheValuesSavedLastTime) {
   ASSERT_TRUE(Open<TOVIntegrationServiceParametersForm>(IntegrationParametersVerbGUID));
   Set({{1, "1"}, {2, "1"}});

@@ -386,9 +386,9 @@ TEST_F(BrowserCommandsTest, HelpMenuAndF1OpenTheInstalledHelpOnUsingQuorvin) {
   HelpViewerWindow()->hide();
 }
 
-TEST_F(BrowserCommandsTest, FavoritesAndConfigureToolsStayDisabledAndMacroHiddenWithoutAMacroHost) {
-  EXPECT_FALSE(browser->MFavorites->Enabled());
-  EXPECT_FALSE(Item(QStringLiteral("MToolsConfigureTools"))->Enabled());
+TEST_F(BrowserCommandsTest, FavoritesAndConfigureToolsAreEnabledAndMacroHiddenWithoutAMacroHost) {
+  EXPECT_TRUE(browser->MFavorites->Enabled());
+  EXPECT_TRUE(Item(QStringLiteral("MToolsConfigureTools"))->Enabled());
   EXPECT_FALSE(Item(QStringLiteral("MToolsMacro"))->Visible());
 }
 

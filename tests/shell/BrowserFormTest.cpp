@@ -4,6 +4,7 @@
 #include <QtGui/QScreen>
 #include <QtCore/QPointer>
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtTest/QTest>
 #include <map>
 
@@ -13,6 +14,7 @@
 #include "framework/OVPreferencesService_UNT.h"
 #include "framework/OVUtils_UNT.h"
 #include "platform/com/ConnectionPointIntf.h"
+#include "platform/com/ServerExceptionHandler.h"
 #include "platform/vcl/Checks.h"
 #include "platform/vcl/ListCtrls.h"
 #include "platform/vcl/Menus.h"
@@ -56,6 +58,21 @@ class TQuietBroadcastDouble : public TImplements<TOVFormInnerObject, IOVBroadcas
   void ConnectToChannel(const QString&, IOVBroadcastSubscriber*) override {}
   void DisconnectFromChannel(const QString&, IOVBroadcastSubscriber*) override {}
   void SendToChannel(const QString&, IUnknown*, const OleVariant&, bool) override {}
+};
+
+// The trace and event-log services: what the safecall trap writes.
+class TTrapServicesDouble : public TImplements<TOVFormInnerObject, IOVTraceService, IOVEventLogService> {
+  OV_CLASS(TTrapServicesDouble, TOVFormInnerObject)
+ public:
+  using TImplements::TImplements;
+  void Trace(int32_t type, const QString& text) override { Written.push_back({QStringLiteral("trace"), type, text}); }
+  void LogEvent(int32_t type, const QString& text) override { Written.push_back({QStringLiteral("log"), type, text}); }
+  struct TEntry {
+    QString Where;
+    int32_t Type;
+    QString Text;
+  };
+  std::vector<TEntry> Written;
 };
 
 // A form that counts the browser focus it gets and loses.
@@ -404,6 +421,96 @@ TEST_F(BrowserFormTest, ASafeCallTrapNamesTheObjectAndItsManager) {
                            "Plan [TDoc])"));
   EXPECT_EQ(SafeCallTrapText(QStringLiteral("E"), QStringLiteral("m"), 0, QStringLiteral("T"), QString(), QString()),
             QStringLiteral("Framework safecall trap: \nT raised E at $00000000: \n'm' "));
+}
+
+// Silent reports go to the trace (type 4) as they are; the others to the
+// event log (type 1, fatal) with the call stack after them.
+TEST_F(BrowserFormTest, TheSafeCallTrapTracesSilentExceptionsAndLogsTheOthersWithTheCallStack) {
+  Create();
+  auto* services = new TTrapServicesDouble(browser->FormControler());
+  const QString head = QStringLiteral("Framework safecall trap: \nTView raised %1 at $000001AB: \n'lost' ");
+  struct TRow {
+    const char* exceptionClass;
+    bool silent;
+    const char* managerClass;
+    const char* managerName;
+    const char* where;
+    int32_t type;
+    QString text;
+  } rows[] = {
+      {"EAbort", true, "", "", "trace", 4, head.arg(u"EAbort")},
+      {"EAbort", true, "TDoc", "Plan", "trace", 4, head.arg(u"EAbort") + QStringLiteral("\n(managed by Plan [TDoc])")},
+      {"EOleSysError", false, "TDoc", "Plan", "log", 1,
+       head.arg(u"EOleSysError") + QStringLiteral("\n(managed by Plan [TDoc])")},
+      {"EConvertError", false, "TDoc", "", "log", 1, head.arg(u"EConvertError") + QStringLiteral("\n(managed by  [TDoc])")},
+      {"EConvertError", false, "", "Plan", "log", 1, head.arg(u"EConvertError")},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.exceptionClass);
+    services->Written.clear();
+    Intf()->HandleSafeCallException(QString::fromLatin1(row.exceptionClass), QStringLiteral("lost"), 0x1AB,
+                                    QStringLiteral("TView"), row.silent, QString::fromLatin1(row.managerClass),
+                                    QString::fromLatin1(row.managerName));
+    ASSERT_EQ(services->Written.size(), 1u);
+    const auto& written = services->Written.front();
+    EXPECT_EQ(written.Where, QLatin1String(row.where));
+    EXPECT_EQ(written.Type, row.type);
+    if (row.silent) {
+      EXPECT_EQ(written.Text, row.text);
+    } else {
+      // The stack follows, a line per return address, this test among them.
+      ASSERT_TRUE(written.Text.startsWith(row.text + QStringLiteral("\n$"))) << written.Text.toStdString();
+      EXPECT_TRUE(written.Text.contains(QStringLiteral("test_shell"))) << written.Text.toStdString();
+    }
+  }
+}
+
+// The server exception handler of the main window: silent only for a
+// registered silent class; always handled, the result left alone.
+TEST_F(BrowserFormTest, TheServerExceptionHandlerReportsThroughTheTrap) {
+  Create();
+  auto* services = new TTrapServicesDouble(browser->FormControler());
+  ComPtr<IServerExceptionHandler> handler = QueryTo<IServerExceptionHandler>(Intf());
+  ASSERT_TRUE(handler);
+  const std::pair<const char*, const char*> rows[] = {
+      {"EAbort", "trace"}, {"eabort", "trace"}, {"EConvertError", "log"}, {"ENotRegisteredAnywhere", "log"}};
+  for (const auto& [exceptionClass, where] : rows) {
+    SCOPED_TRACE(exceptionClass);
+    services->Written.clear();
+    int32_t handled = 0;
+    HRESULT result = HRESULT(0x80004005);
+    handler->OnException(QStringLiteral("TServer"), QString::fromLatin1(exceptionClass), QStringLiteral("gone"), 0x10,
+                         QStringLiteral("{00000000-0000-0000-0000-000000000000}"), QStringLiteral("A.B"), handled,
+                         result);
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(result, HRESULT(0x80004005));
+    ASSERT_EQ(services->Written.size(), 1u);
+    EXPECT_EQ(services->Written.front().Where, QLatin1String(where));
+    EXPECT_TRUE(services->Written.front().Text.startsWith(
+        QStringLiteral("Framework safecall trap: \nTServer raised %1 at $00000010: \n'gone' ").arg(QLatin1String(exceptionClass))))
+        << services->Written.front().Text.toStdString();
+  }
+}
+
+// The memory-stress thread runs only with the switch, shows the heap in the
+// caption and ends with the window.
+TEST_F(BrowserFormTest, TheMemoryStressSwitchStartsTheThreadThatShowsTheHeapInTheCaption) {
+  Start();
+  EXPECT_FALSE(browser->MemoryStressThread);
+  EXPECT_TRUE(CloseWindow());
+
+  TTestBrowserForm::Arguments = {QStringLiteral("OVQuorvin"), QStringLiteral("memorystress")};
+  browser = nullptr;
+  Start();
+  ASSERT_TRUE(browser->MemoryStressThread);
+  EXPECT_TRUE(browser->MemoryStressThread->isRunning());
+  const QRegularExpression form(QStringLiteral("^\\d+\\(t\\) = \\d+\\(u\\) \\+ \\d+\\(c\\) ----- \\d+:\\d+$"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.match(browser->Caption()).hasMatch(); }, 10000))
+      << browser->Caption().toStdString();
+  EXPECT_EQ(browser->StressCaption, browser->Caption());
+  EXPECT_TRUE(CloseWindow());
+  EXPECT_FALSE(HasMemoryStressSwitch({QStringLiteral("MemoryStress")}));  // the program itself is no switch
+  EXPECT_FALSE(HasMemoryStressSwitch({QStringLiteral("OVQuorvin"), QStringLiteral("/MemoryStressTest")}));
 }
 
 TEST_F(BrowserFormTest, EachUnregisteredTypeLibraryIsAnInstallationErrorAndTheStartGoesOn) {

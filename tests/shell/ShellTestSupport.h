@@ -19,6 +19,23 @@
 #include "platform/vcl/Dialogs.h"
 #include "shell/OVShellConsts_UNT.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QMenu>
+
+// With OV_SHOTS_DIR set, a picture of widget as name in that folder.
+inline void SaveShot(QWidget* widget, const QString& name) {
+  if (qEnvironmentVariableIsEmpty("OV_SHOTS_DIR") || !widget) return;
+  widget->grab().save(qEnvironmentVariable("OV_SHOTS_DIR") + u'/' + name);
+}
+// The same of a menu, popped up for the picture.
+inline void SaveMenuShot(QMenu* menu, const QString& name) {
+  if (qEnvironmentVariableIsEmpty("OV_SHOTS_DIR") || !menu) return;
+  menu->popup(QPoint(40, 40));
+  QCoreApplication::processEvents();
+  SaveShot(menu, name);
+  menu->hide();
+}
+
 // The preferences service as the window finds it: an inner object of its controller.
 class TPreferencesDouble : public TImplements<TOVFormInnerObject, IOVPreferencesService> {
   OV_CLASS(TPreferencesDouble, TOVFormInnerObject)

@@ -20,7 +20,16 @@ class TSampleSitesApplet : public TOVMasterDetailAppletForm {
     if (Client) Client->SetCaption(QStringLiteral("Site %1 selected").arg(site));
     NotifyAllDetails();
   }
+  // A favorite's state: kept and given back; its context selects the site.
+  QString GetBookmarkState() override { return BookmarkState; }
+  void ResyncContext(IOVMasterData* master, const QString& context) override {
+    Resyncs << context;
+    OleVariant site;
+    if (master && master->Get_ValueForKey(SampleSiteKey, 0, site) == S_OK) SelectSite(site.ToInteger());
+  }
   TPanel* Client = nullptr;
+  QString BookmarkState;
+  QStringList Resyncs;  // the state of each ResyncContext
 };
 
 class TSampleSiteStockApplet : public TOVMasterDetailAppletForm {

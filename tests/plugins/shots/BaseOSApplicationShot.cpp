@@ -1,13 +1,27 @@
 // Pictures of the base object-server application plug-in over the small demo
 // as the administrator: the Scenarios tool with its parameters action and
-// popup menu, and the System Parameters dialog on the demo scenario with a
-// parameter selected; saved as PNG files into the folder OV_SHOT_DIR names.
+// popup menu, the System Parameters dialog on the demo scenario with a
+// parameter selected, and System Administration on the Job Automation tab
+// (a group with its steps and links, a weekly and a monthly trigger, the Add
+// Event dialog, Service Parameters with the integration editor); saved as PNG
+// files into the folder OV_SHOT_DIR names.
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
 #include <QtWidgets/QMenu>
 
+#include "controls/OVModalButtonBar_CMP.h"
+#include "controls/OVRadioGroup_CMP.h"
+#include "platform/vcl/ListCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "plugins/baseosapplication/OVAddEventModalForm_FRM.h"
+#include "plugins/baseosapplication/OVJobAutomationForm_FRM.h"
+#include "plugins/baseosapplication/OVServiceParametersModalForm_FRM.h"
+#include "plugins/common/OVQuorvinMappers_CO.h"
+#include "plugins/core/OVCorePlugIn_CO.h"
+#include "plugins/core/OVServiceParameters_FRM.h"
+#include "services/mapper/OVMapperService_TLB.h"
 #include "tests/plugins/BaseOSApplicationFixture.h"
 
 namespace {
@@ -45,6 +59,79 @@ TEST_F(BaseOSApplicationShot, TheToolAndTheDialogOnTheScenario) {
     return int(mrCancel);
   };
   tool->ParametersAction->trigger();
+}
+
+// The services with the editor registrations and the mapper the integration editor asks for.
+class TJobShotServices : public TImplements<TBaseOSServices, IOVMapperService> {
+  OV_CLASS(TJobShotServices, TBaseOSServices)
+ public:
+  TJobShotServices() { Texts.insert(ReadStringTable(QStringLiteral(OV_CORE_RESOURCES "/strings.txt"))); }
+  OleVariant GetAppRegistryValue(const QString& key) override {
+    if (key == ServiceParametersEditorKey + IntegrationServiceName) return OleVariant(IntegrationParametersVerbGUID);
+    return TBaseOSServices::GetAppRegistryValue(key);
+  }
+  bool RegisterMapper(const QString&, const QString&) override { return false; }
+  ComPtr<IOVMapper> GetMapper(const QString& name) override {
+    if (name != QStringLiteral("TypeStatusMapper")) return {};
+    return ComPtr<IOVMapper>(static_cast<IOVMapper*>(new TOVQuorvinTypeStatusMapper));
+  }
+};
+
+class JobAutomationShot : public BaseOSApplicationFixture {
+ protected:
+  TAdminServices* MakeServices() override { return new TJobShotServices; }
+};
+
+TEST_F(JobAutomationShot, ThePageTheTriggersAndTheDialogs) {
+  AddPage(JobAutomationVerbGUID, QStringLiteral("Job Automation"), TOVContainedFormClass::Of<TOVJobAutomationForm>());
+  browser->Pages[IntegrationParametersVerbGUID] = TOVContainedFormClass::Of<TOVIntegrationServiceParametersForm>();
+  browser->Available << IntegrationParametersVerbGUID;
+  LogOn(orvane::demo::kAdministrator);
+  OpenDialog();
+  dialog->resize(940, 680);
+  SelectTab(1);
+  auto* page = Page<TOVJobAutomationForm>(1);
+  ASSERT_TRUE(page);
+  TOVJobAutomationDataModule& m = *page->Module();
+  const auto pick = [&](TOVTable* table, const char* code) {
+    ASSERT_TRUE(table->Locate(QStringLiteral("code"), OleVariant(QString::fromLatin1(code)), {})) << code;
+    QCoreApplication::processEvents();
+  };
+  pick(m.EventPickerTable, "NIGHTLY");
+  Save(dialog, "job_automation_group.png");
+  pick(m.EventPickerTable, "ERRORS");
+  Save(dialog, "job_automation_service_event.png");
+
+  page->PickerComboBox->SetItemIndex(1);
+  page->PickerComboBoxChange();
+  pick(m.EventTriggerTable, "WEEKLY");
+  Save(dialog, "job_automation_weekly.png");
+  pick(m.EventTriggerTable, "MONTHLY");
+  Save(dialog, "job_automation_monthly.png");
+
+  page->PickerComboBox->SetItemIndex(0);
+  page->PickerComboBoxChange();
+  OnForm = [&](QWidget* window) {
+    if (auto* add = dynamic_cast<TOVAddEventModalForm*>(window)) {
+      add->NewEventRadioGroup->SetItemIndex(NewServiceEvent);
+      add->CodeEdit->SetText(QStringLiteral("NEWCOUNT"));
+      add->ServiceNameComboBox->SetItemIndex(add->ServiceNameComboBox->Items().IndexOf(QStringLiteral("Demo: Count objects")));
+      add->Show();
+      Save(add, "job_automation_add_event.png");
+      return int(mrCancel);
+    }
+    if (auto* parameters = dynamic_cast<TOVServiceParametersModalForm*>(window)) {
+      parameters->Show();
+      Save(parameters, "job_automation_service_parameters.png");
+      return int(mrCancel);
+    }
+    return int(mrCancel);
+  };
+  page->AddEventToolButtonClick();
+  pick(m.EventPickerTable, "INTEGRATION");
+  page->ParametersButtonClick();
+  EXPECT_EQ(Forms, (QStringList{QStringLiteral("Add Event"), QStringLiteral("Service Parameters")}));
+  EXPECT_EQ(Messages, QStringList()) << "the demo's arguments load";
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+#pragma once
+// The evaluator behind TScriptControl (internal to the library).
+
+#include <QtCore/QHash>
+#include <QtCore/QString>
+#include <memory>
+#include <vector>
+
+#include "platform/script/ScriptAst.h"
+#include "platform/script/ScriptControl.h"
+
+using TCell = std::shared_ptr<OleVariant>;
+
+struct TModuleData {
+  QString name;
+  bool optionExplicit = false;
+  QHash<QString, TCell> variables;       // by lower-case name
+  QHash<QString, OleVariant> constants;  // by lower-case name
+  QHash<QString, std::shared_ptr<TProcedure>> procedures;
+  std::vector<QString> procedureOrder;   // lower-case names, first declaration order
+};
+
+struct TNamedObject {
+  QString name;
+  ComPtr<IDispatch> object;
+  bool membersVisible;
+};
+
+struct TFrame;
+
+class TScriptEngine {
+ public:
+  TScriptEngine();
+  ~TScriptEngine();
+
+  void Reset();
+  TScriptModule& AddModule(const QString& name);
+  std::vector<std::unique_ptr<TScriptModule>>& Modules() { return m_modules; }
+  void AddObject(const QString& name, const ComPtr<IDispatch>& object, bool membersVisible);
+  void AddCode(TModuleData& module, const QString& code);
+  OleVariant Run(TModuleData& module, const QString& procedure, std::vector<OleVariant>& args);
+
+  int64_t budget = TScriptControl::DefaultStatementBudget;
+  TScriptMessageBoxHandler messageBox;
+
+
+ private:
+  friend struct TEvaluator;
+  std::vector<std::unique_ptr<TScriptModule>> m_modules;  // the global module first
+  std::vector<TNamedObject> m_objects;
+  ComPtr<IDispatch> m_err;
+  int64_t m_executed = 0;
+  int m_depth = 0;
+};
+
+// The error object's state, shared by Err and the evaluator.
+struct TErrState {
+  int number = 0;
+  QString description;
+  QString source;
+};
+TErrState& ScriptErrState(IDispatch* err);
+
+// Raises EScriptError; the statement being run adds module and line.
+[[noreturn]] void ScriptFail(int number, const QString& description);
+// The VBScript message of an error number ("Type mismatch" ...).
+QString ScriptErrorText(int number);
+// The built-in functions and constants (ScriptBuiltins.cpp).
+bool FindBuiltinConstant(const QString& lowerName, OleVariant& value);
+bool IsBuiltinFunction(const QString& lowerName);
+OleVariant CallBuiltinFunction(TScriptEngine& engine, const QString& lowerName, std::vector<OleVariant>& args);
+
+// Numbers and conversions shared by evaluator and built-ins.
+bool IsNumericVariant(const OleVariant& v);
+double ScriptToDouble(const OleVariant& v);
+int32_t ScriptToLong(const OleVariant& v);
+QString ScriptToString(const OleVariant& v);
+bool ScriptToBool(const OleVariant& v);
+bool IsObjectVariant(const OleVariant& v);

@@ -1,0 +1,91 @@
+#include "shell/OVMemoryStressThread_UNT.h"
+
+#include <malloc.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QRandomGenerator>
+#include <new>
+#include <vector>
+
+namespace {
+
+void* OperatorNew(std::size_t size) { return ::operator new(size); }
+void OperatorDelete(void* block) { ::operator delete(block); }
+
+std::atomic<TOVMemoryStressThread::TAllocate> g_allocate{OperatorNew};
+std::atomic<TOVMemoryStressThread::TFree> g_free{OperatorDelete};
+
+}  // namespace
+
+void TOVMemoryStressThread::SetAllocator(TAllocate allocate, TFree free) {
+  g_allocate = allocate ? allocate : OperatorNew;
+  g_free = free ? free : OperatorDelete;
+}
+
+TOVMemoryStressThread::TOVMemoryStressThread(QObject* context, std::function<void(const QString&)> showCaption)
+    : m_context(context), m_showCaption(std::move(showCaption)) {}
+
+TOVMemoryStressThread::~TOVMemoryStressThread() { Stop(); }
+
+void TOVMemoryStressThread::Stop() {
+  requestInterruption();
+  while (isRunning() && !wait(20)) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+QString TOVMemoryStressThread::StressCaption() {
+  // The heap figures of the original memory manager, from glibc's:
+  //   total address space = arena (the heap's own space) + hblkhd (blocks mapped on their own)
+  //   total uncommitted   = keepcost (the free top of the heap, which can go back to the system)
+  //   total committed     = the address space less that top
+  //   total allocated     = uordblks (blocks in use in the heap) + hblkhd
+  //   total free          = fordblks (free space inside the heap)
+  const struct mallinfo2 info = mallinfo2();
+  const std::size_t space = info.arena + info.hblkhd;
+  const std::size_t uncommitted = info.keepcost;
+  return QStringLiteral("%1(t) = %2(u) + %3(c) ----- %4:%5")
+      .arg(space)
+      .arg(uncommitted)
+      .arg(space - uncommitted)
+      .arg(info.uordblks + info.hblkhd)
+      .arg(info.fordblks);
+}
+
+void TOVMemoryStressThread::run() {
+  std::vector<void*> blocks;
+  const TFree release = g_free.load();
+  try {
+    while (!isInterruptionRequested()) {
+      if (m_allocated.load() < m_target.load()) {
+        void* block = nullptr;
+        try {
+          block = g_allocate.load()(BlockSize);
+        } catch (const std::bad_alloc&) {
+          m_target -= TargetStep;
+        }
+        if (block) {
+          try {
+            blocks.push_back(block);
+          } catch (...) {
+            release(block);
+            throw;
+          }
+          m_allocated += BlockSize;
+        }
+      } else if (!blocks.empty()) {
+        const std::size_t index = QRandomGenerator::global()->bounded(quint64(blocks.size()));
+        release(blocks[index]);
+        blocks.erase(blocks.begin() + std::ptrdiff_t(index));
+        m_allocated -= BlockSize;
+      }
+      const QString caption = StressCaption();
+      QObject* context = m_context.data();
+      if (!context || isInterruptionRequested()) break;
+      QMetaObject::invokeMethod(
+          context, [this, caption] { m_showCaption(caption); }, Qt::BlockingQueuedConnection);
+    }
+  } catch (...) {
+    // Any other failure ends the thread; the blocks go back below.
+  }
+  for (void* block : blocks) release(block);
+  m_allocated = 0;
+}
