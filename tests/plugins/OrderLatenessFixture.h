@@ -91,7 +91,8 @@ class OrderLatenessFixture : public TPlugInViewFixture<TOVDeliveryAnalysisPlugIn
     return table;
   }
   // The applet's published context as "key=value" texts.
-  static QStringList Context(TOVOrderLatenessGraphForm* applet) {
+  template <class TApplet>
+  static QStringList Context(TApplet* applet) {
     ComPtr<IOVMasterData> master = applet->GetMasterInterface();
     int32_t count = 0;
     master->Get_Count(count);

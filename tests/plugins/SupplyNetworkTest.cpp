@@ -1,0 +1,292 @@
+// The Supply Network applet: blocks and links of answer rows the test
+// writes, the latest purchase orders only, and over the small demo the
+// upstream and downstream passes, selection, follow-new-links, the tools,
+// the time axis and a vanished order.
+
+#include <gtest/gtest.h>
+
+#include "charts/OVChart_CMP.h"
+#include "controls/OVAppletTool_CMP.h"
+#include "data/OVAPI_UNT.h"
+#include "platform/vcl/Dialogs.h"
+#include "plugins/deliveryanalysis/OVSupplyNetworkGraphForm_FRM.h"
+#include "tests/plugins/OrderLatenessFixture.h"
+
+namespace {
+
+using TNetworkForm = TOVSupplyNetworkGraphForm;
+
+class SupplyNetworkTest : public OrderLatenessFixture {
+ protected:
+  TNetworkForm* OpenNetwork() {
+    auto* applet = dynamic_cast<TNetworkForm*>(Execute(SupplyNetworkVerbGUID));
+    if (!applet)
+      for (const auto& logged : services->Logged) ADD_FAILURE() << logged.second.toStdString();
+    if (applet) {
+      applet->SetBounds(0, 0, 1000, 700);
+      applet->Show();
+    }
+    QCoreApplication::processEvents();
+    return applet;
+  }
+  void CloseNetwork(TNetworkForm* applet) {
+    applet->ContainedInterface()->Close();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+  static bool Settle(TNetworkForm* applet) {
+    return QTest::qWaitFor([&] { return !applet->GetAreDBServicesRunning(); }, 60000);
+  }
+  static bool Ran(TOVDBService* service) {
+    ComPtr<IOVFieldValue> value = service->GetService()->Get_ReturnValue();
+    return value && !value->Get_IsNull();
+  }
+  static int Blocks(TNetworkForm* applet) {
+    int count = 0;
+    for (TOVSNGanttSeries* series : applet->GanttSeries) count += series->Count();
+    return count;
+  }
+  // A node row of the class type, start and end at the day.
+  static TOVSNNodeRow Node(TNetworkForm* applet, int32_t order, int32_t classType, double day, double lateness = 0,
+                           bool plannedStart = true) {
+    TOVSNNodeRow row;
+    row.OrderId = order;
+    row.OrderClass = applet->ClassIdOf(classType);
+    row.Code = QStringLiteral("O%1").arg(order);
+    row.ActualStartDate = day - 1;
+    row.ActualDate = row.DueDate = day;
+    row.Lateness = lateness;
+    row.HasPlannedStart = plannedStart;
+    row.ConstraintType = 4;
+    return row;
+  }
+  // The first late customer order line of the demo whose upstream network the applet loads with suppliers.
+  int32_t LateLine(TNetworkForm* applet) {
+    auto lines = Library("BOCustomerOrderLine", {"lateness"});
+    for (lines->First(); !lines->Eof(); lines->Next()) {
+      if (lines->FieldByName("lateness")->AsInteger() <= 0) continue;
+      applet->Notified(Master({{"BODemandOrder.Id", OleVariant(lines->GetRecordID())}}).get(), true);
+      if (!Settle(applet)) return -1;
+      if (Blocks(applet) > 2) return lines->GetRecordID();
+    }
+    return -1;
+  }
+};
+
+TEST_F(SupplyNetworkTest, AnswerRowsBecomeBlocksAndLinks) {
+  TNetworkForm* applet = OpenNetwork();
+  ASSERT_TRUE(applet);
+  ASSERT_EQ(applet->GanttSeries.size(), 8u);
+  EXPECT_EQ(applet->GanttSeries[0]->Title(), "Customer Order");
+  EXPECT_EQ(applet->GanttSeries[7]->Title(), "Substitution Order");
+  EXPECT_FALSE(applet->LinkSeries->ShowInLegend());
+  QStringList messages;
+  TModalDialogHookScope dialogs([&](const TModalDialog& dialog) {
+    messages << dialog.Text;
+    return 1;
+  });
+  applet->CurrentOrder = 1;
+  applet->FirstLoad = true;
+  // 1 line <- 2 MO (no planned start, late) <- 3 PO; 4 PO later than 3; 9 outside the chart feeds 2.
+  applet->AddNetwork({Node(applet, 1, SNCustomerOrderLine, 46010, 86400), Node(applet, 2, SNManufacturingOrder, 46008, 7200, false),
+                      Node(applet, 3, SNPurchaseOrder, 46005), Node(applet, 2, SNManufacturingOrder, 46008),
+                      Node(applet, 5, SNForecast, 46012), Node(applet, 6, SNForecast, 46003),
+                      Node(applet, 7, SNOrder, 46004), Node(applet, 4, SNPurchaseOrder, 46001, -3600)},
+                     {{2, 1, 5}, {3, 2, 2}, {4, 2, 3}, {9, 2, 1}, {3, 2, 2}});
+  EXPECT_EQ(Blocks(applet), 6) << "order 2 met twice is one block; order 7 has no series";
+  EXPECT_EQ(messages, QStringList{"Unexpected Order Code (cls field)"});
+  TOVSNGanttData* mo = applet->FindBlock(2);
+  ASSERT_TRUE(mo);
+  EXPECT_EQ(mo->Series, applet->SeriesOfClassType(SNManufacturingOrder));
+  EXPECT_EQ(mo->Lateness, 0) << "no planned start";
+  EXPECT_EQ(applet->MaxLateness, 86400);
+  EXPECT_EQ(applet->MinLateness, -3600);
+  EXPECT_EQ(mo->GetPredecessorsCount(), 2);
+  EXPECT_EQ(mo->GetPredecessorRequestsCount(), 1);
+  EXPECT_EQ(mo->GetPredecessorRequests(0), 9) << "a link without its predecessor's block";
+  EXPECT_EQ(mo->GetSuccessors(0), applet->FindBlock(1));
+  ASSERT_EQ(applet->FindBlock(3)->Allocations.size(), 1u) << "the same link twice allocates once";
+  EXPECT_EQ(applet->FindBlock(3)->Allocations[0]->Quantity, 2);
+  EXPECT_EQ(applet->FindBlock(3)->Allocations[0]->SuccessorId, 2);
+  EXPECT_EQ(applet->LinkSeries->Count(), 3);
+  EXPECT_EQ(applet->FindBlock(1)->ConstraintType, 4);
+  EXPECT_EQ(applet->FindBlock(1)->ProjectCode, "(None)");
+  // Sorted by start: the forecasts and the purchase orders.
+  TOVSNGanttSeries* forecasts = applet->SeriesOfClassType(SNForecast);
+  EXPECT_EQ(forecasts->Block(0)->ID, 6);
+  EXPECT_EQ(forecasts->Block(1)->ID, 5);
+  EXPECT_EQ(applet->SeriesOfClassType(SNPurchaseOrder)->Block(0)->ID, 4);
+  // Laid out from the current order: the line on row 0, its suppliers below.
+  EXPECT_EQ(applet->FindBlock(1)->Series->YValues().Value(applet->FindBlock(1)->ValueIndex), 0);
+  EXPECT_FALSE(applet->SupplyNetworkChart->HasSelectedPoint()) << "the first load selects nothing";
+  EXPECT_FALSE(applet->FirstLoad);
+  CloseNetwork(applet);
+}
+
+TEST_F(SupplyNetworkTest, AFailedServiceBuildsNothingAndRestoresTheChart) {
+  TNetworkForm* applet = OpenNetwork();
+  ASSERT_TRUE(applet);
+  const int32_t level = applet->SeriesLevel;
+  applet->StartBusy();
+  applet->HandleServiceReturn(false, 1);
+  EXPECT_EQ(Blocks(applet), 0);
+  EXPECT_EQ(applet->SeriesLevel, level);
+  EXPECT_FALSE(applet->Building);
+  EXPECT_FALSE(applet->GetBusy());
+  EXPECT_TRUE(applet->LinkSeries->Active());
+  CloseNetwork(applet);
+}
+
+TEST_F(SupplyNetworkTest, LatestPurchaseOrdersOnly) {
+  TNetworkForm* applet = OpenNetwork();
+  ASSERT_TRUE(applet);
+  applet->CurrentOrder = 1;
+  // Order 1 is fed by purchase orders 13, then 12 and 11 on one later day; 11 also feeds order 2.
+  applet->AddNetwork({Node(applet, 1, SNManufacturingOrder, 46010), Node(applet, 2, SNManufacturingOrder, 46011),
+                      Node(applet, 12, SNPurchaseOrder, 46005), Node(applet, 11, SNPurchaseOrder, 46005),
+                      Node(applet, 13, SNPurchaseOrder, 46003)},
+                     {{12, 1, 1}, {11, 1, 1}, {13, 1, 1}, {11, 2, 1}});
+  auto visible = [&](int32_t order) { return applet->FindBlock(order)->Visible(); };
+  applet->HideOlderPurchaseOrders();
+  EXPECT_FALSE(visible(13)) << "displaced by a later one";
+  EXPECT_TRUE(visible(12));
+  EXPECT_TRUE(visible(11)) << "not later than the best, but it feeds a second order";
+  // A later purchase order of order 2 displaces 11 there.
+  applet->ShowLatestPOOnly = true;
+  applet->AddNetwork({Node(applet, 14, SNPurchaseOrder, 46006)}, {{14, 2, 1}});
+  EXPECT_FALSE(visible(11));
+  EXPECT_TRUE(visible(12));
+  EXPECT_FALSE(visible(13));
+  EXPECT_TRUE(visible(14));
+  CloseNetwork(applet);
+}
+
+TEST_F(SupplyNetworkTest, ADemandOrderGetsTheUpstreamPassOnlyASupplyOrderBoth) {
+  TNetworkForm* applet = OpenNetwork();
+  ASSERT_TRUE(applet);
+  const int32_t line = LateLine(applet);
+  ASSERT_GT(line, 0);
+  EXPECT_TRUE(Ran(applet->DataModule->UpStreamSupplyNetworkService));
+  EXPECT_FALSE(Ran(applet->DataModule->DownstreamSupplyNetworkService));
+  TOVSNGanttData* root = applet->FindBlock(line);
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->OrderClassType, SNCustomerOrderLine);
+  EXPECT_GT(root->GetPredecessorsCount(), 0);
+  EXPECT_GT(applet->LinkSeries->Count(), 0);
+  EXPECT_EQ(applet->SeriesLevel, 1);
+  EXPECT_TRUE(applet->SeriesOfClassType(SNCustomerOrderLine)->Active());
+  EXPECT_FALSE(applet->GetBusy());
+
+  // The same order again loads nothing.
+  applet->Notified(Master({{"BODemandOrder.Id", OleVariant(line)}}).get(), true);
+  EXPECT_FALSE(applet->GetAreDBServicesRunning());
+
+  // Both keys: the supply order, upstream then downstream.
+  const int32_t supply = root->GetPredecessors(0)->ID;
+  applet->Notified(Master({{"BODemandOrder.Id", OleVariant(line)}, {"BOSupplyOrder.Id", OleVariant(supply)}}).get(), true);
+  ASSERT_TRUE(Settle(applet));
+  EXPECT_EQ(applet->InitialOrder, supply);
+  EXPECT_TRUE(Ran(applet->DataModule->DownstreamSupplyNetworkService));
+  EXPECT_EQ(applet->DataModule->DownstreamSupplyNetworkService->GetArgument(0)->Get_Value().ToInteger(), supply);
+  TOVSNGanttData* supplied = applet->FindBlock(supply);
+  ASSERT_TRUE(supplied);
+  EXPECT_TRUE(applet->FindBlock(line)) << "the downstream pass reaches the line";
+  EXPECT_GT(supplied->GetSuccessorsCount(), 0);
+  EXPECT_EQ(applet->SeriesLevel, 1) << "shown once, after the second pass";
+  CloseNetwork(applet);
+}
+
+TEST_F(SupplyNetworkTest, SelectionPublishesTheOrderAndFollowsNewLinks) {
+  TNetworkForm* applet = OpenNetwork();
+  ASSERT_TRUE(applet);
+  const int32_t line = LateLine(applet);
+  ASSERT_GT(line, 0);
+  ASSERT_TRUE(applet->FindBlock(line));
+  auto* supplier = static_cast<TOVSNGanttData*>(applet->FindBlock(line)->GetPredecessors(0));
+  ASSERT_TRUE(supplier);
+  TOVChart& chart = *applet->SupplyNetworkChart;
+  auto click = [&](TOVGanttData* block) {
+    chart.ClearSelection(false);
+    if (block) chart.AddSelection(block->Series, block->ValueIndex);
+    else applet->SupplyNetworkChartAfterSelectionChange(&chart);
+  };
+  click(supplier);
+  EXPECT_EQ(applet->CurrentOrder, supplier->ID);
+  const QStringList context = Context(applet);
+  EXPECT_TRUE(context.contains(QStringLiteral("BOSupplyOrder.Id=%1").arg(supplier->ID))) << context.join(", ").toStdString();
+  EXPECT_FALSE(applet->GetAreDBServicesRunning()) << "without Follow New Links a click only selects";
+  click(nullptr);
+  EXPECT_EQ(applet->CurrentOrder, -1);
+  EXPECT_TRUE(Context(applet).contains("BOSupplyOrder.Id=Null"));
+
+  // A selection while the applet builds changes nothing.
+  applet->Building = true;
+  click(supplier);
+  EXPECT_EQ(applet->CurrentOrder, -1);
+  applet->Building = false;
+
+  // Follow New Links: pending predecessors run upstream first, pending successors downstream.
+  applet->ToolbarButtonClick(applet->FollowNewLinksButton, true);
+  EXPECT_TRUE(applet->FollowNewLinks);
+  auto other = Library("BOPurchaseOrder", {"code"});
+  const int32_t outside = other->GetRecordID();
+  supplier->AddPredecessorByID(outside, applet->LinkSeries);
+  supplier->AddSuccessorByID(outside, applet->LinkSeries);
+  click(supplier);
+  EXPECT_TRUE(applet->GetAreDBServicesRunning());
+  ASSERT_TRUE(Settle(applet));
+  EXPECT_EQ(applet->DataModule->UpStreamSupplyNetworkService->GetArgument(0)->Get_Value().ToInteger(), supplier->ID);
+  EXPECT_FALSE(Ran(applet->DataModule->DownstreamSupplyNetworkService));
+  // The line has only a pending successor: downstream.
+  TOVSNGanttData* root = applet->FindBlock(line);
+  ASSERT_TRUE(root);
+  ASSERT_EQ(root->GetPredecessorRequestsCount(), 0);
+  root->AddSuccessorByID(outside, applet->LinkSeries);
+  click(root);
+  ASSERT_TRUE(Settle(applet));
+  EXPECT_TRUE(Ran(applet->DataModule->DownstreamSupplyNetworkService));
+  EXPECT_EQ(applet->DataModule->DownstreamSupplyNetworkService->GetArgument(0)->Get_Value().ToInteger(), line);
+  CloseNetwork(applet);
+}
+
+TEST_F(SupplyNetworkTest, ToolsTimeAxisAndAVanishedOrder) {
+  TNetworkForm* applet = OpenNetwork();
+  ASSERT_TRUE(applet);
+  // Hide the graph-data and constraints tools, then the graph: refused.
+  applet->ToolbarButtonClick(applet->GraphDataButton, false);
+  applet->ToolbarButtonClick(applet->ConstraintsButton, false);
+  EXPECT_TRUE(applet->ListViewAppletTool->isHidden());
+  EXPECT_TRUE(applet->ConstraintsAppletTool->isHidden());
+  applet->ToolbarButtonClick(applet->GraphButton, false);
+  EXPECT_FALSE(applet->GraphAppletTool->isHidden());
+  EXPECT_TRUE(applet->GetToolbarButtonDownState(applet->GraphButton));
+  EXPECT_EQ(applet->GraphAppletTool->Align(), alClient);
+  applet->ToolbarButtonClick(applet->ConstraintsButton, true);
+  EXPECT_FALSE(applet->ConstraintsAppletTool->isHidden());
+
+  TChartAxis& bottom = *applet->SupplyNetworkChart->BottomAxis();
+  const std::tuple<double, double, QString> spans[] = {
+      {1, 1.0 / 24 / 60, FormatSettings().ShortTimeFormat},
+      {2, 1.0 / 24, FormatSettings().ShortTimeFormat},
+      {3, 1, GetGroupDateFormat(ovgrOneDay)}};
+  for (const auto& [days, increment, format] : spans) {
+    bottom.SetMinMax(46000, 46000 + days);
+    applet->SetTimeAxisFormat();
+    EXPECT_DOUBLE_EQ(bottom.Increment(), increment) << days;
+    EXPECT_EQ(bottom.DateTimeFormat(), format) << days;
+  }
+
+  QStringList messages;
+  TModalDialogHookScope dialogs([&](const TModalDialog& dialog) {
+    messages << dialog.Text;
+    return 1;
+  });
+  auto sites = Library("BOSite", {"code"});
+  applet->Notified(Master({{"BODemandOrder.Id", OleVariant(sites->GetRecordID())}}).get(), true);
+  EXPECT_EQ(messages, QStringList{"Initial order no longer available."});
+  EXPECT_FALSE(applet->GetAreDBServicesRunning());
+  EXPECT_EQ(Blocks(applet), 0);
+  CloseNetwork(applet);
+}
+
+}  // namespace
