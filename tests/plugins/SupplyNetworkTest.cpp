@@ -289,4 +289,22 @@ TEST_F(SupplyNetworkTest, ToolsTimeAxisAndAVanishedOrder) {
   CloseNetwork(applet);
 }
 
+TEST_F(SupplyNetworkTest, ADemoLateLineIsSuppliedThroughADistributionOrderAndAPurchaseOrderFeedingTwo) {
+  TNetworkForm* applet = OpenNetwork();
+  ASSERT_TRUE(applet);
+  auto lines = Library("BOCustomerOrderLine", {"lateness"});
+  bool found = false;
+  for (lines->First(); !lines->Eof() && !found; lines->Next()) {
+    if (lines->FieldByName("lateness")->AsInteger() <= 0) continue;
+    applet->Notified(Master({{"BODemandOrder.Id", OleVariant(lines->GetRecordID())}}).get(), true);
+    ASSERT_TRUE(Settle(applet));
+    TOVSNGanttSeries* distributions = applet->SeriesOfClassType(SNDistributionOrder);
+    TOVSNGanttSeries* purchases = applet->SeriesOfClassType(SNPurchaseOrder);
+    for (int i = 0; i < purchases->Count() && distributions->Count() > 0; ++i)
+      found = found || purchases->Block(i)->GetSuccessorsCount() > 1;
+  }
+  EXPECT_TRUE(found);
+  CloseNetwork(applet);
+}
+
 }  // namespace
