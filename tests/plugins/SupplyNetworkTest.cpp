@@ -8,6 +8,7 @@
 #include "charts/OVChart_CMP.h"
 #include "controls/OVAppletTool_CMP.h"
 #include "data/OVAPI_UNT.h"
+#include "framework/OVRequiredKeys_UNT.h"
 #include "platform/vcl/Dialogs.h"
 #include "plugins/deliveryanalysis/OVSupplyNetworkGraphForm_FRM.h"
 #include "tests/plugins/OrderLatenessFixture.h"
@@ -41,6 +42,9 @@ class SupplyNetworkTest : public OrderLatenessFixture {
     ComPtr<IOVFieldValue> value = service->GetService()->Get_ReturnValue();
     return value && !value->Get_IsNull();
   }
+  bool IsA(int32_t id, const char* className) {
+    return Reading()->IsA(session->GetClassID(QString::fromLatin1(className)), id);
+  }
   static int Blocks(TNetworkForm* applet) {
     int count = 0;
     for (TOVSNGanttSeries* series : applet->GanttSeries) count += series->Count();
@@ -72,6 +76,24 @@ class SupplyNetworkTest : public OrderLatenessFixture {
     return -1;
   }
 };
+
+TEST_F(SupplyNetworkTest, TheHiddenVerbAndTheKeysAutoNavigationOffersItUnder) {
+  ASSERT_EQ(plugIn->Get_VerbCount(), 2);
+  EXPECT_TRUE(plugIn->Get_Verbs(1)->Get_Visible()) << "Order Lateness is in the menus";
+  EXPECT_FALSE(plugIn->Get_Verbs(2)->Get_Visible());
+  EXPECT_EQ(plugIn->Get_Verbs(2)->Get_GUID(), SupplyNetworkVerbGUID);
+  TOVRequiredKeysList keys(Browser());
+  TNetworkForm::RequiredKeys(keys);
+  ASSERT_EQ(keys.Count(), 10);
+  QStringList demand, supply;
+  for (int i = 0; i < keys.Count(); ++i) {
+    ASSERT_EQ(keys.Image(i).Keys.size(), 1u);
+    (keys.Image(i).Caption.ToInteger() == 14174 ? demand : supply) << keys.Image(i).Keys[0].Key;
+  }
+  EXPECT_EQ(demand, (QStringList{"BODemandOrder.Id", "BOCustomerOrderLine.Id", "BOForecast.Id", "BOWarehouseDemandOrder.Id"}));
+  EXPECT_EQ(supply.size(), 6);
+  EXPECT_EQ(supply.front(), "BOSupplyOrder.Id");
+}
 
 TEST_F(SupplyNetworkTest, AnswerRowsBecomeBlocksAndLinks) {
   TNetworkForm* applet = OpenNetwork();
@@ -246,6 +268,52 @@ TEST_F(SupplyNetworkTest, SelectionPublishesTheOrderAndFollowsNewLinks) {
   ASSERT_TRUE(Settle(applet));
   EXPECT_TRUE(Ran(applet->DataModule->DownstreamSupplyNetworkService));
   EXPECT_EQ(applet->DataModule->DownstreamSupplyNetworkService->GetArgument(0)->Get_Value().ToInteger(), line);
+  CloseNetwork(applet);
+}
+
+TEST_F(SupplyNetworkTest, TheNetworkIsComputedInTheTransactionTheMasterHandsOver) {
+  TNetworkForm* applet = OpenNetwork();
+  ASSERT_TRUE(applet);
+  const int32_t line = LateLine(applet);
+  ASSERT_GT(line, 0);
+  // A purchase order outside the line's network gives it a unit in the master's uncommitted transaction.
+  auto supplies = Library("BOSupplyTransaction", {"orderP"});
+  int32_t supply = -1, purchase = -1;
+  for (supplies->First(); !supplies->Eof() && supply < 0; supplies->Next()) {
+    const int32_t order = supplies->FieldByName("orderP")->AsInteger();
+    if (order > 0 && !applet->FindBlock(order) && IsA(order, "BOPurchaseOrder"))
+      supply = supplies->GetRecordID(), purchase = order;
+  }
+  ASSERT_GT(supply, 0);
+  auto demands = Library("BODemandTransaction", {"orderP"});
+  int32_t demand = -1;
+  for (demands->First(); !demands->Eof() && demand < 0; demands->Next())
+    if (demands->FieldByName("orderP")->AsInteger() == line) demand = demands->GetRecordID();
+  ASSERT_GT(demand, 0);
+  ComPtr<TOVTransactionInterface> master(new TOVTransactionInterface);
+  master->Set_ParentTransaction(session->Get_RootTransaction().get());
+  TOVTable allocations(nullptr);
+  allocations.SetTransaction(master.get());
+  allocations.SetTableName(QStringLiteral("BOAllocation"));
+  for (const char* field : {"supplyTransactionP", "demandTransactionP", "quantity", "type"})
+    allocations.AddFieldByName(QString::fromLatin1(field));
+  allocations.Open();
+  allocations.Append();
+  allocations.FieldByName("supplyTransactionP")->SetAsInteger(supply);
+  allocations.FieldByName("demandTransactionP")->SetAsInteger(demand);
+  allocations.FieldByName("quantity")->SetAsFloat(1);
+  allocations.FieldByName("type")->SetAsInteger(1);
+  allocations.Post();
+
+  applet->Notified(Master({{"BODemandOrder.Id", OleVariant::Null()}}).get(), true);
+  applet->Notified(Master({{"AlternativeServiceTransactionInterface", OleVariant(static_cast<IDispatch*>(master.get()))},
+                           {"BODemandOrder.Id", OleVariant(line)}})
+                       .get(),
+                   true);
+  ASSERT_TRUE(Settle(applet));
+  EXPECT_FALSE(applet->DataModule->UsesOriginalTransaction());
+  ASSERT_TRUE(applet->FindBlock(line));
+  EXPECT_TRUE(applet->FindBlock(purchase)) << "the uncommitted allocation is seen";
   CloseNetwork(applet);
 }
 
