@@ -219,8 +219,8 @@ void TOVSupplyNetworkGraphForm::CreateLayout() {
   };
   SupplyNetworkChart->SetPopupMenu(ChartPopupMenu);
 
-  auto grid = [this](TOVAppletTool* owner, const char* header, const char* caption, TPanel*& headerPanel,
-                     TSpeedButton*& button, TDataSource*& source, const char* sourceName) {
+  auto grid = [this](TOVAppletTool* owner, const char* name, const char* header, const char* caption,
+                     TPanel*& headerPanel, TSpeedButton*& button, TDataSource*& source, const char* sourceName) {
     headerPanel = MakeControl<TPanel>(this, owner, QString::fromLatin1(header));
     headerPanel->SetAlign(alTop);
     headerPanel->SetHeight(24);
@@ -228,20 +228,18 @@ void TOVSupplyNetworkGraphForm::CreateLayout() {
     button = MakeControl<TSpeedButton>(this, headerPanel, QString::fromLatin1(header) + QStringLiteral("Button"), 2, 1,
                                        23, 22);
     source = MakeComponent<TDataSource>(*this, QString::fromLatin1(sourceName));
-    auto* made = MakeControl<TOVChartDBGrid>(this, owner, QString::fromLatin1(header).replace("Header", "Grid"));
+    auto* made = MakeControl<TOVChartDBGrid>(this, owner, QString::fromLatin1(name));
     made->SetAlign(alClient);
     made->SetDataSource(source);
     made->SetChart(SupplyNetworkChart);
     return made;
   };
   ConstraintsAppletTool->setMinimumHeight(32);
-  ConstraintDataGrid = grid(ConstraintsAppletTool, "ConstraintsHeaderPanel", "Network Constraints",
+  ConstraintDataGrid = grid(ConstraintsAppletTool, "ConstraintDataGrid", "ConstraintsHeaderPanel", "Network Constraints",
                             ConstraintsHeaderPanel, ConstraintsColumnButton, ConstraintDataSource,
                             "ConstraintDataSource");
-  ConstraintDataGrid->SetName(QStringLiteral("ConstraintDataGrid"));
-  GanttDataGrid = grid(ListViewAppletTool, "GraphDataHeaderPanel", "Supply Network Graph Data", GraphDataHeaderPanel,
-                       GraphDataColumnButton, GanttDataSource, "GanttDataSource");
-  GanttDataGrid->SetName(QStringLiteral("GanttDataGrid"));
+  GanttDataGrid = grid(ListViewAppletTool, "GanttDataGrid", "GraphDataHeaderPanel", "Supply Network Graph Data",
+                       GraphDataHeaderPanel, GraphDataColumnButton, GanttDataSource, "GanttDataSource");
 }
 
 QString TOVSupplyNetworkGraphForm::Text(int32_t id) {
@@ -742,7 +740,8 @@ void TOVSupplyNetworkGraphForm::UpstreamDone(int32_t resultCode) {
   HandleServiceReturn(false, resultCode);
   if (followDown) {
     // The chart stays hidden until the downstream pass is in (or could not start).
-    if (resultCode != 0 || !ProcessNewCo(InitialOrder, true)) ShowSeries();
+    m_hiddenForDownstream = ProcessNewCo(InitialOrder, true);
+    if (!m_hiddenForDownstream) ShowSeries();
   } else {
     FillGraphData();
   }
@@ -750,7 +749,9 @@ void TOVSupplyNetworkGraphForm::UpstreamDone(int32_t resultCode) {
 
 void TOVSupplyNetworkGraphForm::DownstreamDone(int32_t resultCode) {
   HandleServiceReturn(true, resultCode);
-  if (InitialOrder == CurrentOrder) ShowSeries();
+  // Only the second pass of the master's supply order was hidden for.
+  if (m_hiddenForDownstream) ShowSeries();
+  m_hiddenForDownstream = false;
   FillGraphData();
 }
 
@@ -905,7 +906,6 @@ void TOVSupplyNetworkGraphForm::AddNetwork(const std::vector<TOVSNNodeRow>& node
         FillBlock(*series->Block(index), row, uint8_t(classType));
       }
     } else {
-      ++UnexpectedOrders;
       LocMessageDlg(kNoRow, mtInformation, TMsgDlgButtons{mbOK}, 0);
     }
     progress();

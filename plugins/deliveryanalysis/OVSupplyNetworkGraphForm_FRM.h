@@ -31,7 +31,7 @@ enum : uint8_t {
   SNSubstitutionOrder = 83
 };
 
-// What limits an order: material 1, capacity 2, both 3, none 4.
+// One planning constraint of a block's order.
 struct TOVPlanningConstraintInfos {
   uint8_t Kind = 0;  // 1 material, 2 capacity, 0 another class
   QString UniqueCode;
@@ -58,8 +58,8 @@ class TOVSNGanttData : public TOVGanttData {
   QString Code, CustomerOrderCode;
   uint8_t OrderClassType = 0;  // class-type number
   double Quantity = 0;
-  uint8_t ConstraintType = 0;
-  double Lateness = 0;  // seconds
+  uint8_t ConstraintType = 0;  // material 1, capacity 2, both 3, none 4
+  double Lateness = 0;         // seconds
   QString SiteCode;
   int32_t SiteId = -1;
   QString WarehouseUniqueCode, WarehouseCode;
@@ -177,12 +177,9 @@ class TOVSupplyNetworkGraphForm : public TOVDataAppletForm {
   int32_t SelectedSOStep = -1, SelectedDemandTransaction = -1;
   bool Building = false, InSelection = false, FirstLoad = false;
   double MaxLateness = 0, MinLateness = 0;
-  TDateTime MinTime = 0, MaxTime = 0;
   int32_t SeriesLevel = 0;
   int32_t NavigationButton = -1, GraphButton = -1, LegendButton = -1, GraphDataButton = -1, ConstraintsButton = -1,
           FollowNewLinksButton = -1, OptionsButton = -1;
-  // Messages shown about nodes of a class outside the chart (count).
-  int32_t UnexpectedOrders = 0;
 
   // ---- the series, in chart order, and the links
   std::vector<TOVSNGanttSeries*> GanttSeries;
@@ -215,4 +212,5 @@ class TOVSupplyNetworkGraphForm : public TOVDataAppletForm {
   void ReadLatenessSettings(IOVMasterData* master);
   int32_t m_progressCookie = 0;
   bool m_closing = false;
+  bool m_hiddenForDownstream = false;
 };

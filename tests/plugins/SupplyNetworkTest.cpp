@@ -268,6 +268,7 @@ TEST_F(SupplyNetworkTest, SelectionPublishesTheOrderAndFollowsNewLinks) {
   ASSERT_TRUE(Settle(applet));
   EXPECT_TRUE(Ran(applet->DataModule->DownstreamSupplyNetworkService));
   EXPECT_EQ(applet->DataModule->DownstreamSupplyNetworkService->GetArgument(0)->Get_Value().ToInteger(), line);
+  EXPECT_EQ(applet->SeriesLevel, 1) << "a pass on the initial order's own block shows the chart no more often";
   CloseNetwork(applet);
 }
 
