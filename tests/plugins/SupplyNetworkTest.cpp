@@ -93,6 +93,22 @@ TEST_F(SupplyNetworkTest, TheHiddenVerbAndTheKeysAutoNavigationOffersItUnder) {
   EXPECT_EQ(demand, (QStringList{"BODemandOrder.Id", "BOCustomerOrderLine.Id", "BOForecast.Id", "BOWarehouseDemandOrder.Id"}));
   EXPECT_EQ(supply.size(), 6);
   EXPECT_EQ(supply.front(), "BOSupplyOrder.Id");
+
+  // Run by its GUID through the main window and drilled into by a master: the master's order is loaded.
+  const OleVariant made = Browser()->ExecuteVerb(SupplyNetworkVerbGUID, Container(view).get());
+  auto* applet = made.IsNull() ? nullptr : dynamic_cast<TNetworkForm*>(FormOf(made));
+  ASSERT_TRUE(applet);
+  auto lines = Library("BOCustomerOrderLine", {"code"});
+  auto* caller = TOVForm::Create<TDemoSitesApplet>(
+      TOVContainedFormArgs{QStringLiteral("Caller"), Container(view), plugIn, 1, {}});
+  caller->GetMasterInterface()->Add(QStringLiteral("BODemandOrder.Id"), 0, OleVariant(lines->GetRecordID()));
+  caller->DrillDown(applet->FormControler()->GetUnknown(), 0, QString());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return applet->InitialOrder == lines->GetRecordID(); }, 5000))
+      << "the master's context arrives once it is stable";
+  ASSERT_TRUE(Settle(applet));
+  EXPECT_TRUE(applet->FindBlock(lines->GetRecordID()));
+  CloseNetwork(applet);
+  caller->ContainedInterface()->Close();
 }
 
 TEST_F(SupplyNetworkTest, AnswerRowsBecomeBlocksAndLinks) {
@@ -110,7 +126,7 @@ TEST_F(SupplyNetworkTest, AnswerRowsBecomeBlocksAndLinks) {
   applet->CurrentOrder = 1;
   applet->FirstLoad = true;
   // 1 line <- 2 MO (no planned start, late) <- 3 PO; 4 PO later than 3; 9 outside the chart feeds 2.
-  applet->AddNetwork({Node(applet, 1, SNCustomerOrderLine, 46010, 86400), Node(applet, 2, SNManufacturingOrder, 46008, 7200, false),
+  applet->AddNetwork({Node(applet, 1, SNCustomerOrderLine, 46010, 86400), Node(applet, 2, SNManufacturingOrder, 46008, 172800, false),
                       Node(applet, 3, SNPurchaseOrder, 46005), Node(applet, 2, SNManufacturingOrder, 46008),
                       Node(applet, 5, SNForecast, 46012), Node(applet, 6, SNForecast, 46003),
                       Node(applet, 7, SNOrder, 46004), Node(applet, 4, SNPurchaseOrder, 46001, -3600)},
@@ -121,7 +137,7 @@ TEST_F(SupplyNetworkTest, AnswerRowsBecomeBlocksAndLinks) {
   ASSERT_TRUE(mo);
   EXPECT_EQ(mo->Series, applet->SeriesOfClassType(SNManufacturingOrder));
   EXPECT_EQ(mo->Lateness, 0) << "no planned start";
-  EXPECT_EQ(applet->MaxLateness, 86400);
+  EXPECT_EQ(applet->MaxLateness, 86400) << "the order without planned start leaves the range";
   EXPECT_EQ(applet->MinLateness, -3600);
   EXPECT_EQ(mo->GetPredecessorsCount(), 2);
   EXPECT_EQ(mo->GetPredecessorRequestsCount(), 1);
@@ -316,6 +332,63 @@ TEST_F(SupplyNetworkTest, TheNetworkIsComputedInTheTransactionTheMasterHandsOver
   ASSERT_TRUE(applet->FindBlock(line));
   EXPECT_TRUE(applet->FindBlock(purchase)) << "the uncommitted allocation is seen";
   CloseNetwork(applet);
+}
+
+TEST_F(SupplyNetworkTest, ACtpLineInTheMastersUncommittedTransactionShowsItsPlannedOrders) {
+  TNetworkForm* applet = OpenNetwork();
+  ASSERT_TRUE(applet);
+  ComPtr<TOVTransactionInterface> master(new TOVTransactionInterface);
+  master->Set_ParentTransaction(session->Get_RootTransaction().get());
+  // A promise of a purchased item on the due date of one of its purchase orders that needs a new order.
+  auto purchases = Library("BOPurchaseOrder", {"warehouseItemP.itemP", "warehouseItemP.warehouseP", "dueDate"});
+  TOVDBService ctp(nullptr);
+  ctp.SetTransaction(master.get());
+  ctp.SetServiceName(QStringLiteral("CTP (Fixed Quantity)"));
+  const int32_t lineClass = session->GetClassID(QStringLiteral("BOCustomerOrderLine"));
+  int32_t line = -1;
+  for (purchases->First(); !purchases->Eof() && line < 0; purchases->Next()) {
+    const OleVariant arguments[] = {OleVariant(purchases->FieldByName("warehouseItemP.itemP")->AsInteger()),
+                                    OleVariant(1000.0),
+                                    OleVariant::FromDate(purchases->FieldByName("dueDate")->AsDateTime()),
+                                    OleVariant(true),
+                                    OleVariant(true),
+                                    OleVariant(purchases->FieldByName("warehouseItemP.warehouseP")->AsInteger()),
+                                    OleVariant(COVAPIInvalidRecordID)};
+    ctp.ClearArguments();
+    for (int32_t i = 0; i < 7; ++i) ctp.GetArgument(i)->Set_Value(arguments[i]);
+    int32_t code = -1;
+    applet->StartDBService(ctp.GetService().get(), 0, [&](IOVDBService*, int32_t, int32_t result, bool) { code = result; });
+    ASSERT_TRUE(Settle(applet));
+    ASSERT_EQ(code, 0);
+    // The promised line, in the master's transaction only, with an order made for it.
+    const QString prefix = QStringLiteral("CTP-%1-").arg(ctp.GetReturnValue()->Get_Value().ToInteger());
+    auto made = Library("BOOrder", {"code"}, master.get());
+    bool ordered = false;
+    for (made->First(); !made->Eof(); made->Next()) {
+      const QString code = made->FieldByName("code")->AsString();
+      if (code == prefix + u'1' && !Reading()->IsA(lineClass, made->GetRecordID())) line = made->GetRecordID();
+      ordered = ordered || code == prefix + u'2';
+    }
+    if (!ordered) line = -1;
+  }
+  ASSERT_GT(line, 0);
+
+  applet->Notified(Master({{"AlternativeServiceTransactionInterface", OleVariant(static_cast<IDispatch*>(master.get()))},
+                           {"BODemandOrder.Id", OleVariant(line)}})
+                       .get(),
+                   true);
+  ASSERT_TRUE(Settle(applet));
+  TOVSNGanttData* root = applet->FindBlock(line);
+  ASSERT_TRUE(root);
+  ASSERT_GT(root->GetPredecessorsCount(), 0);
+  const int32_t orderClass = session->GetClassID(QStringLiteral("BOOrder"));
+  int planned = 0;
+  for (TOVSNGanttSeries* series : applet->GanttSeries)
+    for (int i = 0; i < series->Count(); ++i)
+      if (series->Block(i) != root && !Reading()->IsA(orderClass, series->Block(i)->ID)) ++planned;
+  EXPECT_GT(planned, 0) << "the orders the promise planned, seen only in the master's transaction";
+  CloseNetwork(applet);
+  master->Rollback(false);
 }
 
 TEST_F(SupplyNetworkTest, ToolsTimeAxisAndAVanishedOrder) {
