@@ -87,6 +87,20 @@ const TFormResourceRegistration formResource(TForm_::StaticClass(), [](TComponen
 });
 const TOVDataAppletClassRegistration<TForm_> formOperations;
 
+// An order's date, and the date its work starts: the actual ones once the order has them, until
+// then the plan's (a supply order's planned end, a demand order's planned date, else the due date).
+TDateTime EffectiveDate(const TOVSNNodeRow& row) {
+  for (TDateTime date : {row.ActualDate, row.PlannedEndDate, row.PlannedDate, row.DueDate})
+    if (double(date) != 0) return date;
+  return 0;
+}
+
+TDateTime EffectiveStartDate(const TOVSNNodeRow& row, TDateTime end) {
+  for (TDateTime date : {row.ActualStartDate, row.PlannedStartDate, row.DueStartDate})
+    if (double(date) != 0) return date;
+  return end;
+}
+
 int32_t NetworkResult(TOVDBService& service) {
   ComPtr<IOVFieldValue> value = service.GetService()->Get_ReturnValue();
   return !value || value->Get_IsNull() ? COVAPIInvalidRecordID : value->Get_Value().ToInteger();
@@ -765,7 +779,11 @@ TOVSNNodeRow TOVSupplyNetworkGraphForm::ReadNodeRow() {
   row.Quantity = FloatField(rows, QStringLiteral("orderP.quantity"));
   row.ConstraintType = IntegerField(rows, QStringLiteral("constraintType"), 0);
   row.Lateness = FloatField(rows, QStringLiteral("orderP.lateness"));
-  row.HasPlannedStart = double(DateField(rows, kPlannedOrder + QStringLiteral("plannedStartDate"))) != 0;
+  row.PlannedStartDate = DateField(rows, kPlannedOrder + QStringLiteral("plannedStartDate"));
+  row.HasPlannedStart = double(row.PlannedStartDate) != 0;
+  row.PlannedEndDate = DateField(rows, kPlannedOrder + QStringLiteral("plannedEndDate"));
+  row.DueStartDate = DateField(rows, kPlannedOrder + QStringLiteral("dueStartDate"));
+  row.PlannedDate = DateField(rows, QStringLiteral("orderP.[BODemandOrder].plannedDate"));
   row.DueDate = DateField(rows, QStringLiteral("orderP.dueDate"));
   row.ActualStartDate = DateField(rows, QStringLiteral("orderP.actualStartDate"));
   row.ActualDate = DateField(rows, QStringLiteral("orderP.actualDate"));
@@ -897,10 +915,10 @@ void TOVSupplyNetworkGraphForm::AddNetwork(const std::vector<TOVSNNodeRow>& node
     if (TOVSNGanttSeries* series = SeriesOfClassType(classType)) {
       if (!series->FindBlockByID(row.OrderId, true)) {
         const auto& spec = kSeries[std::find(GanttSeries.begin(), GanttSeries.end(), series) - GanttSeries.begin()];
+        const TDateTime end = spec.dates == TSeriesSpec::AtDue ? row.DueDate : EffectiveDate(row);
         const TDateTime start = spec.dates == TSeriesSpec::AtDue             ? row.DueDate
-                                : spec.dates == TSeriesSpec::FromActualStart ? row.ActualStartDate
-                                                                             : row.ActualDate;
-        const TDateTime end = spec.dates == TSeriesSpec::AtDue ? row.DueDate : row.ActualDate;
+                                : spec.dates == TSeriesSpec::FromActualStart ? EffectiveStartDate(row, end)
+                                                                             : end;
         const int index = series->AddGanttWithColor(double(start), double(end), 0, row.Code, row.OrderId, ovgsDefault,
                                                     series->SeriesColor());
         FillBlock(*series->Block(index), row, uint8_t(classType));
@@ -1040,6 +1058,18 @@ void TOVSupplyNetworkGraphForm::UpdateAxes() {
     const double half = bottom.Increment() / 2;
     bottom.SetMinMax(min - half, max + half);
   }
+  // The rows of the visible blocks with half a row to spare, so that the outer rows show whole.
+  bool rows = false;
+  double low = 0, high = 0;
+  for (TOVSNGanttSeries* series : GanttSeries)
+    for (int i = 0; i < series->Count(); ++i) {
+      if (!series->Block(i)->Visible()) continue;
+      const double y = series->YValues().Value(i);
+      low = rows ? std::min(low, y) : y;
+      high = rows ? std::max(high, y) : y;
+      rows = true;
+    }
+  if (rows) SupplyNetworkChart->LeftAxis()->SetMinMax(low - 0.5, high + 0.5);
   SupplyNetworkChart->update();
 }
 

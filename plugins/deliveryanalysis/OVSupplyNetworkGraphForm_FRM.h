@@ -88,6 +88,8 @@ struct TOVSNNodeRow {
   double Lateness = 0;
   bool HasPlannedStart = false;
   TDateTime DueDate = 0, ActualStartDate = 0, ActualDate = 0, ActualOrderDate = 0;
+  // The plan's dates, where the order has no actual ones yet: planned supply orders, demand orders.
+  TDateTime PlannedStartDate = 0, PlannedEndDate = 0, DueStartDate = 0, PlannedDate = 0;
   int32_t Status = 0;  // ordinal of the status domain, 0 none
   QString SiteCode;
   int32_t SiteId = -1;

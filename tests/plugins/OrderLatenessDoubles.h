@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "framework/OVFrameworkServices_TLB.h"
 #include "platform/vcl/Resources.h"
 #include "plugins/common/OVQuorvinMappers_CO.h"
 #include "services/mapper/OVMapperService_TLB.h"
@@ -44,6 +45,26 @@ class TLatenessBrowser : public TPlugInBrowserDouble {
   OleVariant ExecuteVerb(const QString& verbGUID, IDispatch* container) override {
     ComPtr<IOVPlugIn> plugIn = FindPlugInByVerbGUID(verbGUID);
     return plugIn ? plugIn->FindVerbByGUID(verbGUID)->Execute(OleVariant(ComPtr<IDispatch>(container))) : OleVariant();
+  }
+  OleVariant ExecuteVerbWithInfos(const QString& verbGUID, IDispatch* container, const OleVariant& infos) override {
+    ComPtr<IOVPlugIn> plugIn = FindPlugInByVerbGUID(verbGUID);
+    return plugIn ? plugIn->FindVerbByGUID(verbGUID)->ExecuteWithInfos(OleVariant(ComPtr<IDispatch>(container)), infos)
+                  : OleVariant();
+  }
+  // Into IntoView, wherever the caller is.
+  OleVariant ExecutePlugInVerbIntoView(const QString& verbGUID, IUnknown*, int32_t) override {
+    return IntoView ? ExecuteVerb(verbGUID, IntoView.get()) : OleVariant();
+  }
+  int32_t Get_PlugInCount() override { return int32_t(PlugIns.size()); }
+  ComPtr<IOVPlugIn> Get_PlugIns(int32_t index) override { return PlugIns.at(size_t(index)); }
+
+  ComPtr<IUnknown> AutoNav;  // the auto-navigation service, when a test starts one
+  ComPtr<IOVContainerForm> IntoView;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** obj) override {
+    if (iid == uuidof<IOVAutoNavService>() && AutoNav) return AutoNav->QueryInterface(iid, obj) == S_OK;
+    return TPlugInBrowserDouble::GetInterface(iid, obj);
   }
 };
 

@@ -158,6 +158,24 @@ TEST_F(SupplyNetworkTest, AnswerRowsBecomeBlocksAndLinks) {
   EXPECT_EQ(applet->FindBlock(1)->Series->YValues().Value(applet->FindBlock(1)->ValueIndex), 0);
   EXPECT_FALSE(applet->SupplyNetworkChart->HasSelectedPoint()) << "the first load selects nothing";
   EXPECT_FALSE(applet->FirstLoad);
+
+  // Orders without actual dates yet sit at the plan's: a distribution order from its planned start to
+  // its planned end, a line at its planned date, one with neither at its due date.
+  TOVSNNodeRow distribution = Node(applet, 20, SNDistributionOrder, 0), line = Node(applet, 21, SNCustomerOrderLine, 0),
+               bare = Node(applet, 22, SNManufacturingOrder, 0);
+  for (TOVSNNodeRow* row : {&distribution, &line, &bare}) row->ActualStartDate = row->ActualDate = 0;
+  distribution.PlannedStartDate = 46014, distribution.PlannedEndDate = 46016, distribution.DueDate = 46020;
+  line.PlannedDate = 46018, line.DueDate = 46016;
+  bare.DueDate = 46030;
+  applet->AddNetwork({distribution, line, bare}, {});
+  auto span = [&](int32_t order) {
+    TOVSNGanttData* block = applet->FindBlock(order);
+    return std::pair{block->Series->StartValues().Value(block->ValueIndex), block->Series->EndValues().Value(block->ValueIndex)};
+  };
+  EXPECT_EQ(span(20), (std::pair{46014.0, 46016.0}));
+  EXPECT_EQ(span(21), (std::pair{46018.0, 46018.0}));
+  EXPECT_EQ(span(22), (std::pair{46030.0, 46030.0}));
+  EXPECT_EQ(applet->FindBlock(20)->ActualDate, 0) << "the block keeps the order's own dates";
   CloseNetwork(applet);
 }
 
@@ -213,6 +231,13 @@ TEST_F(SupplyNetworkTest, ADemandOrderGetsTheUpstreamPassOnlyASupplyOrderBoth) {
   EXPECT_GT(applet->LinkSeries->Count(), 0);
   EXPECT_EQ(applet->SeriesLevel, 1);
   EXPECT_TRUE(applet->SeriesOfClassType(SNCustomerOrderLine)->Active());
+  // Every row shows whole: half a row to spare above and below.
+  double low = 0, high = 0;
+  for (TOVSNGanttSeries* series : applet->GanttSeries)
+    for (int i = 0; i < series->Count(); ++i)
+      low = std::min(low, series->YValues().Value(i)), high = std::max(high, series->YValues().Value(i));
+  EXPECT_DOUBLE_EQ(applet->SupplyNetworkChart->LeftAxis()->Minimum(), low - 0.5);
+  EXPECT_DOUBLE_EQ(applet->SupplyNetworkChart->LeftAxis()->Maximum(), high + 0.5);
   EXPECT_FALSE(applet->GetBusy());
 
   // The same order again loads nothing.
