@@ -17,6 +17,7 @@
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/DBFields.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/ListCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/SysUtils.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
@@ -26,7 +27,8 @@ namespace supply_network_form {
 
 using TForm_ = TOVSupplyNetworkGraphForm;
 
-constexpr int32_t SNetworkLegend = 14107, SReadingObjects = 14108, SNone = 14124, SPredSucc = 14140,
+constexpr int32_t SNetworkLegend = 14107, SReadingObjects = 14108, SHistoryOrderLine = 14109, SHistoryItem = 14110,
+                  SHistorySite = 14113, SNone = 14124, SPredSucc = 14140,
                   SFollowNewLinks = 14145, SShowGraphData = 14151, SShowNavigation = 14152,
                   SShowConstraints = 14158, SOptions = 14159, SOrderGone = 14160, SDemandOrderNetwork = 14174,
                   SSupplyOrderNetwork = 14175, SNetworkGraph = 14217;
@@ -174,6 +176,32 @@ void TOVSupplyNetworkGraphForm::CreateLayout() {
   NavigationPanel->SetHeight(26);
   NavigationPanel->SetBevelOuter(bvNone);
   NavigationPanel->SetVisible(false);
+  auto navigation = [this](const char* name, int left, int width, Qt::ArrowType arrow, const char* hint) {
+    auto* made = MakeControl<TSpeedButton>(this, NavigationPanel, QString::fromLatin1(name), left, 2, width, 22);
+    made->setArrowType(arrow);
+    made->SetFlat(true);
+    made->SetHint(QString::fromLatin1(hint));
+    made->setEnabled(false);
+    return made;
+  };
+  BackwardSpeedButton = navigation("BackwardSpeedButton", 2, 23, Qt::LeftArrow, "Navigate back");
+  BackwardHistorySpeedButton =
+      navigation("BackwardHistorySpeedButton", 25, 12, Qt::DownArrow, "List of all backward navigation history.");
+  ForwardSpeedButton = navigation("ForwardSpeedButton", 39, 23, Qt::RightArrow, "Navigate forward");
+  ForwardHistorySpeedButton =
+      navigation("ForwardHistorySpeedButton", 62, 12, Qt::DownArrow, "List of all forward navigation history.");
+  for (TSpeedButton* single : {BackwardSpeedButton, ForwardSpeedButton})
+    single->OnClick = [this](TObject* sender) { BackwardForwardSpeedButtonClick(sender); };
+  for (TSpeedButton* list : {BackwardHistorySpeedButton, ForwardHistorySpeedButton})
+    list->OnClick = [this](TObject* sender) { HistorySpeedButtonClick(sender); };
+  NavigationComboBox = MakeControl<TComboBox>(this, NavigationPanel, QStringLiteral("NavigationComboBox"), 80, 2, 300, 21);
+  NavigationComboBox->SetStyle(csDropDownList);
+  NavigationComboBox->SetHint(QStringLiteral("Complete Navigation History"));
+  NavigationComboBox->setEnabled(false);
+  NavigationComboBox->OnChange = [this](TObject*) { NavigationComboBoxChange(); };
+  NavigationPanel->OnResize = [this](TObject*) { NavigationPanelResize(); };
+  HistoryPopupMenu = new TPopupMenu(this);
+  HistoryPopupMenu->SetName(QStringLiteral("HistoryPopupMenu"));
   HorizChartScrollBar = MakeControl<TOVChartScrollBar>(this, ChartPanel, QStringLiteral("HorizChartScrollBar"));
   HorizChartScrollBar->SetAlign(alBottom);
   HorizChartScrollBar->SetHeight(16);
@@ -297,6 +325,7 @@ void TOVSupplyNetworkGraphForm::AfterConstruction() {
   if (!DataModule->TypeStatusMapper) DataModule->TypeStatusMapper = Mapper;
   GanttDataSource->SetDataSet(DataModule->GanttDataset);
   ConstraintDataSource->SetDataSet(DataModule->ConstraintDataset);
+  ClearHistory();
   SupplyNetworkChart->BottomAxis()->SetIncrement(1);
   UserPreferencesChange();
 
@@ -719,6 +748,7 @@ void TOVSupplyNetworkGraphForm::ResetNetwork() {
   }
   FillGraphData();
   MaxLateness = MinLateness = 0;
+  ClearHistory();
   ClearConstraints();
   SupplyNetworkChart->StaticLines().Clear();
   FirstLoad = true;
@@ -1087,4 +1117,92 @@ void TOVSupplyNetworkGraphForm::SetTimeAxisFormat() {
     bottom.SetIncrement(day / 24);
     bottom.SetDateTimeFormat(FormatSettings().ShortTimeFormat);
   }
+}
+
+// ---- the navigation history
+
+QString TOVSupplyNetworkGraphForm::HistoryLine(const TOVSNGanttData& block) {
+  const QString gap = QStringLiteral("     ");
+  return Text(SHistoryOrderLine) + block.Code + gap + Text(SHistoryItem) + block.ItemCode + gap + Text(SHistorySite) + block.SiteCode;
+}
+
+void TOVSupplyNetworkGraphForm::ClearHistory() {
+  History.clear();
+  NavigationComboBox->Items().Clear();
+  HistoryIndex = -1;
+  UpdateNavigationButtons();
+}
+
+void TOVSupplyNetworkGraphForm::PushHistory(TOVSNGanttData* block) {
+  if (!block) return;
+  if (HistoryIndex != -1 && History[size_t(HistoryIndex)] == block) return;
+  // After the current entry; the entries beyond it stay.
+  HistoryIndex = HistoryIndex == -1 ? int32_t(History.size()) : HistoryIndex + 1;
+  History.insert(History.begin() + HistoryIndex, block);
+  NavigationComboBox->Items().InsertObject(HistoryIndex, HistoryLine(*block), block);
+  UpdateNavigationButtons();
+}
+
+void TOVSupplyNetworkGraphForm::UpdateNavigationButtons() {
+  const int32_t count = int32_t(History.size());
+  const bool back = HistoryIndex > 0, forward = HistoryIndex >= 0 && HistoryIndex < count - 1;
+  BackwardSpeedButton->setEnabled(back);
+  BackwardHistorySpeedButton->setEnabled(back);
+  ForwardSpeedButton->setEnabled(forward);
+  ForwardHistorySpeedButton->setEnabled(forward);
+  NavigationComboBox->SetItemIndex(HistoryIndex);
+  NavigationComboBox->setEnabled(count > 0);
+}
+
+void TOVSupplyNetworkGraphForm::GoToHistoryEntry() {
+  if (HistoryIndex < 0 || HistoryIndex >= int32_t(History.size())) return;
+  UpdateNavigationButtons();
+  TOVSNGanttData* block = History[size_t(HistoryIndex)];
+  {
+    struct TBuilding {
+      bool& flag;
+      ~TBuilding() { flag = false; }
+    } building{Building};
+    Building = true;
+    SupplyNetworkChart->ClearSelection(true);
+    SupplyNetworkChart->AddSelection(block->Series, block->ValueIndex);
+    SupplyNetworkChart->update();
+  }
+  SupplyNetworkChart->update();
+  SupplyNetworkChartAfterSelectionChange(nullptr);
+}
+
+void TOVSupplyNetworkGraphForm::BackwardForwardSpeedButtonClick(TObject* sender) {
+  HistoryIndex += sender == BackwardSpeedButton ? -1 : 1;
+  GoToHistoryEntry();
+}
+
+void TOVSupplyNetworkGraphForm::NavigationComboBoxChange() {
+  if (NavigationComboBox->ItemIndex() == HistoryIndex) return;
+  HistoryIndex = NavigationComboBox->ItemIndex();
+  GoToHistoryEntry();
+}
+
+void TOVSupplyNetworkGraphForm::HistorySpeedButtonClick(TObject* sender) {
+  while (HistoryPopupMenu->Items()->Count() > 0) HistoryPopupMenu->Items()->Items(0)->Free();
+  const int step = sender == BackwardHistorySpeedButton ? -1 : 1;
+  const int32_t last = int32_t(History.size()) - 1;
+  // From the entry next to the current one to the first (backward) or the last (forward).
+  for (int32_t i = HistoryIndex + step; i >= 0 && i <= last; i += step) {
+    auto* item = new TMenuItem(HistoryPopupMenu);
+    item->SetCaption(NavigationComboBox->Items().Strings(i));
+    item->SetTag(i);
+    item->OnClick = [this, item](TObject*) {
+      HistoryIndex = item->Tag();
+      GoToHistoryEntry();
+    };
+    HistoryPopupMenu->Items()->Add(item);
+  }
+  auto* button = static_cast<TSpeedButton*>(sender);
+  const QPoint corner = button->mapToGlobal(QPoint(0, button->height()));
+  HistoryPopupMenu->Popup(corner.x(), corner.y());
+}
+
+void TOVSupplyNetworkGraphForm::NavigationPanelResize() {
+  NavigationComboBox->SetWidth(std::max(80, NavigationPanel->Width() - NavigationComboBox->Left() - 8));
 }

@@ -12,6 +12,7 @@
 #include "osframework/OVDataAppletForm_FRM.h"
 #include "plugins/deliveryanalysis/OVSupplyNetworkGraphDataModule_DM.h"
 
+class TComboBox;
 class TMenuItem;
 class TOVAppletTool;
 class TOVChart;
@@ -151,8 +152,21 @@ class TOVSupplyNetworkGraphForm : public TOVDataAppletForm {
   void FillConstraints() {}
   void ClearConstraints() {}
   void DrawConstraintLines() {}
-  void PushHistory(TOVSNGanttData*) {}
   void ShowOptions() {}
+
+  // ---- the navigation history of the blocks the walk landed on
+  void ClearHistory();
+  void PushHistory(TOVSNGanttData* block);
+  // Selects the block at HistoryIndex and shows its network again, loading nothing.
+  void GoToHistoryEntry();
+  void UpdateNavigationButtons();
+  void BackwardForwardSpeedButtonClick(TObject* sender);
+  void HistorySpeedButtonClick(TObject* sender);
+  void NavigationComboBoxChange();
+  void NavigationPanelResize();
+  QString HistoryLine(const TOVSNGanttData& block);
+  std::vector<TOVSNGanttData*> History;  // not owned: cleared with the network
+  int32_t HistoryIndex = -1;
 
   QString Text(int32_t id);
   TColor ColorOf(const QString& key) const;
@@ -199,6 +213,10 @@ class TOVSupplyNetworkGraphForm : public TOVDataAppletForm {
   TDataSource *GanttDataSource = nullptr, *ConstraintDataSource = nullptr;
   TSpeedButton *ConstraintsColumnButton = nullptr, *GraphDataColumnButton = nullptr;
   TPopupMenu* ChartPopupMenu = nullptr;
+  TSpeedButton *BackwardSpeedButton = nullptr, *BackwardHistorySpeedButton = nullptr, *ForwardSpeedButton = nullptr,
+               *ForwardHistorySpeedButton = nullptr;
+  TComboBox* NavigationComboBox = nullptr;
+  TPopupMenu* HistoryPopupMenu = nullptr;
 
  protected:
   void AfterConstruction() override;

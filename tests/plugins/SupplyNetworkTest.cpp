@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QMenu>
+
 #include "charts/OVChart_CMP.h"
 #include "controls/OVAppletTool_CMP.h"
 #include "data/OVAPI_UNT.h"
 #include "framework/OVRequiredKeys_UNT.h"
+#include "platform/vcl/Buttons.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ListCtrls.h"
+#include "platform/vcl/Menus.h"
 #include "plugins/deliveryanalysis/OVSupplyNetworkGraphForm_FRM.h"
 #include "tests/plugins/OrderLatenessFixture.h"
 
@@ -471,6 +476,129 @@ TEST_F(SupplyNetworkTest, ADemoLateLineIsSuppliedThroughADistributionOrderAndAPu
       found = found || purchases->Block(i)->GetSuccessorsCount() > 1;
   }
   EXPECT_TRUE(found);
+  CloseNetwork(applet);
+}
+
+}  // namespace
+
+namespace {
+
+// Blocks A, B, C... as orders 1, 2, 3... of one series, none linked.
+class SupplyNetworkHistoryTest : public SupplyNetworkTest {
+ protected:
+  void Blocks(TNetworkForm* applet, int count) {
+    std::vector<TOVSNNodeRow> rows;
+    for (int i = 1; i <= count; ++i) {
+      rows.push_back(Node(applet, i, SNManufacturingOrder, 46000 + i));
+      rows.back().ItemCode = QStringLiteral("I%1").arg(i);
+      rows.back().SiteCode = QStringLiteral("S%1").arg(i);
+    }
+    applet->AddNetwork(rows, {});
+    applet->ClearHistory();
+  }
+  static TOVSNGanttData* Block(TNetworkForm* applet, char name) { return applet->FindBlock(name - 'A' + 1); }
+  static QString Entries(TNetworkForm* applet) {
+    QString names;
+    for (TOVSNGanttData* block : applet->History) names += QChar('A' + block->ID - 1);
+    return names;
+  }
+  static QString Line(int32_t order) {
+    return QStringLiteral("Order Line Code: O%1     Item: I%1     Site: S%1").arg(order);
+  }
+};
+
+TEST_F(SupplyNetworkHistoryTest, WalksEntriesAndButtons) {
+  TNetworkForm* applet = OpenNetwork();
+  ASSERT_TRUE(applet);
+  Blocks(applet, 6);
+  EXPECT_FALSE(applet->NavigationComboBox->isEnabled()) << "empty";
+  const struct {
+    const char* what;
+    const char* walk;
+    int back;
+    const char* then;
+    const char* entries;
+    int index;
+    bool backward, forward;
+  } cases[] = {
+      {"landing twice on a block adds one entry", "AA", 0, "", "A", 0, false, false},
+      {"a new block after going back goes after the current entry", "ABCDE", 2, "F", "ABCFDE", 3, true, true},
+      {"a block reached again is held twice", "ABA", 0, "", "ABA", 2, true, false},
+      {"going back to the first", "ABC", 2, "", "ABC", 0, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    applet->ClearHistory();
+    for (const char* name = c.walk; *name; ++name) applet->PushHistory(Block(applet, *name));
+    for (int i = 0; i < c.back; ++i) applet->BackwardSpeedButton->Click();
+    for (const char* name = c.then; *name; ++name) applet->PushHistory(Block(applet, *name));
+    EXPECT_EQ(Entries(applet), QString::fromLatin1(c.entries));
+    EXPECT_EQ(applet->HistoryIndex, c.index);
+    EXPECT_EQ(applet->BackwardSpeedButton->isEnabled(), c.backward);
+    EXPECT_EQ(applet->BackwardHistorySpeedButton->isEnabled(), c.backward);
+    EXPECT_EQ(applet->ForwardSpeedButton->isEnabled(), c.forward);
+    EXPECT_EQ(applet->ForwardHistorySpeedButton->isEnabled(), c.forward);
+    EXPECT_TRUE(applet->NavigationComboBox->isEnabled());
+    ASSERT_EQ(applet->NavigationComboBox->Items().Count(), int(qstrlen(c.entries)));
+    EXPECT_EQ(applet->NavigationComboBox->ItemIndex(), c.index);
+    for (int i = 0; i < applet->NavigationComboBox->Items().Count(); ++i)
+      EXPECT_EQ(applet->NavigationComboBox->Items().Strings(i), Line(applet->History[size_t(i)]->ID));
+  }
+
+  // A reset empties the history and disables everything.
+  applet->CurrentOrder = -1;
+  applet->ResetNetwork();
+  EXPECT_TRUE(applet->History.empty());
+  EXPECT_EQ(applet->HistoryIndex, -1);
+  EXPECT_FALSE(applet->BackwardSpeedButton->isEnabled() || applet->ForwardSpeedButton->isEnabled() ||
+               applet->NavigationComboBox->isEnabled());
+  CloseNetwork(applet);
+}
+
+TEST_F(SupplyNetworkHistoryTest, GoingToAnEntrySelectsItsBlockAndLoadsNothing) {
+  TNetworkForm* applet = OpenNetwork();
+  ASSERT_TRUE(applet);
+  Blocks(applet, 5);
+  for (char name : QByteArray("ABCDE")) applet->PushHistory(Block(applet, name));
+  // With Follow New Links and a block whose network goes on, a move through the history still loads nothing.
+  applet->ToolbarButtonClick(applet->FollowNewLinksButton, true);
+  auto other = Library("BOPurchaseOrder", {"code"});
+  Block(applet, 'C')->AddPredecessorByID(other->GetRecordID(), applet->LinkSeries);
+  applet->BackwardSpeedButton->Click();
+  applet->BackwardSpeedButton->Click();
+  EXPECT_FALSE(applet->GetAreDBServicesRunning());
+  EXPECT_EQ(applet->History.size(), 5u) << "nothing pushed";
+  EXPECT_EQ(applet->CurrentOrder, Block(applet, 'C')->ID);
+  TChartSeries* series = nullptr;
+  int index = -1;
+  applet->SupplyNetworkChart->GetLastSelection(series, index);
+  EXPECT_EQ(series, Block(applet, 'C')->Series);
+  EXPECT_EQ(index, Block(applet, 'C')->ValueIndex);
+  EXPECT_TRUE(Context(applet).contains(QStringLiteral("BOSupplyOrder.Id=%1").arg(Block(applet, 'C')->ID)));
+  EXPECT_FALSE(applet->Building);
+
+  // The lists of the third of five: backward 2, 1; forward 4, 5; an item goes to its entry.
+  auto list = [&](TSpeedButton* button) {
+    applet->HistorySpeedButtonClick(button);
+    QStringList captions;
+    for (int i = 0; i < applet->HistoryPopupMenu->Items()->Count(); ++i)
+      captions << applet->HistoryPopupMenu->Items()->Items(i)->Caption();
+    applet->HistoryPopupMenu->Menu()->close();
+    return captions;
+  };
+  EXPECT_EQ(list(applet->BackwardHistorySpeedButton), (QStringList{Line(2), Line(1)}));
+  EXPECT_EQ(list(applet->ForwardHistorySpeedButton), (QStringList{Line(4), Line(5)}));
+  applet->HistoryPopupMenu->Items()->Items(1)->Click();
+  EXPECT_EQ(applet->HistoryIndex, 4);
+  EXPECT_EQ(applet->CurrentOrder, Block(applet, 'E')->ID);
+  EXPECT_FALSE(applet->ForwardSpeedButton->isEnabled());
+
+  // The combo box goes to the line chosen.
+  applet->NavigationComboBox->SetItemIndex(0);
+  applet->NavigationComboBoxChange();
+  EXPECT_EQ(applet->HistoryIndex, 0);
+  EXPECT_EQ(applet->CurrentOrder, Block(applet, 'A')->ID);
+  EXPECT_FALSE(applet->GetAreDBServicesRunning());
   CloseNetwork(applet);
 }
 
