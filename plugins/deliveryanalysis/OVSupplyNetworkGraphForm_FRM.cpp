@@ -14,6 +14,7 @@
 #include "foundation/OVDateGroup_UNT.h"
 #include "framework/OVFrameworkServices_TLB.h"
 #include "framework/OVRequiredKeys_UNT.h"
+#include "framework/OVUtils_UNT.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/DBFields.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -59,10 +60,41 @@ const TSeriesSpec kSeries[] = {
 const char* const kConstraintColors[] = {
     "{F4C366B0-175E-11D3-8447-006097B00644}", "{F4C366B1-175E-11D3-8447-006097B00644}",
     "{F4C366B2-175E-11D3-8447-006097B00644}", "{F4C366B3-175E-11D3-8447-006097B00644}"};
-// Defaults of the colours above: the series, then the constraint types.
-const TColor kDefaultColors[] = {TColor(0x0000C000), TColor(0x00FF8000), TColor(0x0000A0FF), TColor(0x00C000C0),
-                                 TColor(0x00808000), TColor(0x00808080), TColor(0x00004080), TColor(0x00FF00FF),
-                                 TColor(0x0000C000), TColor(0x000000FF), TColor(0x00FF0000), TColor(0x00800080)};
+// The applet's named colours, in registration order.
+const char* const kNetworkColors[] = {
+    "{F4C366B0-175E-11D3-8447-006097B00644}", "{F4C366B1-175E-11D3-8447-006097B00644}",
+    "{F4C366B2-175E-11D3-8447-006097B00644}", "{F4C366B3-175E-11D3-8447-006097B00644}",
+    "{F4C366A0-175E-11D3-8447-006097B00644}", "{F4C366A1-175E-11D3-8447-006097B00644}",
+    "{F4C366A2-175E-11D3-8447-006097B00644}", "{F4C366A3-175E-11D3-8447-006097B00644}",
+    "{F4C366A4-175E-11D3-8447-006097B00644}", "{F4C366A5-175E-11D3-8447-006097B00644}",
+    "{F4C366A6-175E-11D3-8447-006097B00644}", "{37345421-44F6-11D3-BCC3-0008C710586E}",
+    "{F4C366AA-175E-11D3-8447-006097B00644}", "{F4C366AB-175E-11D3-8447-006097B00644}",
+    "{F4C366AC-175E-11D3-8447-006097B00644}", "{1E6F6B63-4C32-11D4-9A8F-0004AC968517}",
+    "{97F2ACAD-238B-11D5-9C01-0004AC9684E5}", "{41724CFA-1756-11D3-8448-006097B00644}",
+    "{41724CFC-1756-11D3-8448-006097B00644}", "{41724CFB-1756-11D3-8448-006097B00644}"};
+// Numbers (from 1) in the table above.
+enum : int {
+  ColorStatusPlanned = 13, ColorStatusFirm = 14, ColorStatusReleased = 15, ColorStatusConfirmed = 16,
+  ColorNoStatus = 17, ColorEarly = 18, ColorLate = 19, ColorOnTime = 20
+};
+constexpr int32_t NoColor = 0x1FFFFFFF;
+// The View items in menu order: caption, view; nullptr a separator.
+const std::pair<const char*, uint8_t> kViewItems[] = {{"Lateness", 2},  {"Supply Order Status", 3},
+                                                      {"Constraint Type", 0}, {"Order Type", 4},
+                                                      {nullptr, 0},     {"Site", 1},
+                                                      {"Warehouse", 5}};
+// The title word of each view.
+constexpr int32_t kViewTitles[] = {14164, 14165, 14167, 14168, 14169, 14166};
+constexpr int32_t STitle = 14163;
+// The custom legend's rows: text, colour number.
+const std::vector<std::pair<int32_t, int>> kLegendRows[] = {
+    {{14141, 2}, {14142, 3}, {14143, 4}, {14144, 1}},
+    {},
+    {{14157, ColorEarly}, {14146, ColorOnTime}, {14147, ColorLate}},
+    {{14148, ColorStatusPlanned}, {14149, ColorStatusFirm}, {14150, ColorStatusReleased},
+     {14221, ColorStatusConfirmed}, {14222, ColorNoStatus}},
+    {},
+    {}};
 
 bool PlannedSupplyOrder(uint8_t classType) {
   return classType == SNDistributionOrder || classType == SNManufacturingOrder || classType == SNPurchaseOrder ||
@@ -253,6 +285,21 @@ void TOVSupplyNetworkGraphForm::CreateLayout() {
   OVChartLegend->SetHint(QStringLiteral("Color legend for currently selected view mode."));
   ChartPopupMenu = new TPopupMenu(this);
   ChartPopupMenu->SetName(QStringLiteral("ChartPopupMenu"));
+  PMLegendMode = new TMenuItem(ChartPopupMenu);
+  PMLegendMode->SetName(QStringLiteral("PMLegendMode"));
+  PMLegendMode->SetCaption(QStringLiteral("View"));
+  ChartPopupMenu->Items()->Add(PMLegendMode);
+  for (const auto& [caption, view] : kViewItems) {
+    auto* item = new TMenuItem(ChartPopupMenu);
+    item->SetCaption(caption ? QString::fromLatin1(caption) : QStringLiteral("-"));
+    item->SetGroupIndex(1);
+    PMLegendMode->Add(item);
+    if (!caption) continue;
+    item->SetRadioItem(true);
+    item->SetTag(view);
+    item->OnClick = [this, item](TObject*) { PMLegendModeClick(item); };
+    LegendModeItems[view] = item;
+  }
   ChartPopupMenu->OnPopup = [this](TObject*) {
     SupplyNetworkChart->FillDefaultMenuItems();
     const QStringList keys{QStringLiteral("BOSupplyOrder.Id"), QStringLiteral("BOManufacturingOrder.Id")};
@@ -312,14 +359,7 @@ void TOVSupplyNetworkGraphForm::AfterConstruction() {
     browser->ExecuteVerb(ColorServiceVerbGUID, self.get());
     ColorOptions = QueryTo<IOVColorOptions>(FormControler()->GetUnknown());
   }
-  if (ColorOptions) {
-    int defaults = 0;
-    for (const TSeriesSpec& spec : kSeries)
-      ColorOptions->RegisterColor(QString::fromLatin1(spec.colorKey), Text(spec.title),
-                                  int32_t(kDefaultColors[defaults++]), true, 0);
-    for (const char* key : kConstraintColors)
-      ColorOptions->RegisterColor(QString::fromLatin1(key), QString(), int32_t(kDefaultColors[defaults++]), true, 0);
-  }
+  RegisterNetworkColors();
   SetReadOnlyApplet(true);
   DataModule = TDataModule::Create<TOVSupplyNetworkGraphDataModule>(this);
   if (!DataModule->TypeStatusMapper) DataModule->TypeStatusMapper = Mapper;
@@ -353,6 +393,7 @@ void TOVSupplyNetworkGraphForm::AfterConstruction() {
   LoadClassContext();
   CreateSeries();
   ShowSeries();
+  PMLegendModeClick(LegendModeItems[4]);
 }
 
 void TOVSupplyNetworkGraphForm::CreateSeries() {
@@ -510,6 +551,7 @@ void TOVSupplyNetworkGraphForm::UserPreferencesChange() {
   LatenessGranularity = number("{BDD636B5-5E41-11D2-9BCE-00805F4955AC} Lateness Granularity", 86400);
   GanttDataGrid->update();
   ConstraintDataGrid->update();
+  if (!GanttSeries.empty()) ApplyLegendMode();
 }
 
 void TOVSupplyNetworkGraphForm::BeforeClose() {
@@ -897,6 +939,7 @@ void TOVSupplyNetworkGraphForm::FillBlock(TOVSNGanttData& block, const TOVSNNode
   block.ItemDescription = row.ItemDescription;
   block.ProjectCode = row.ProjectCode.isEmpty() ? Text(SNone) : row.ProjectCode;
   if (PlannedSupplyOrder(classType)) ReadConstraintInfos(block);
+  RecolorBlock(block);
 }
 
 void TOVSupplyNetworkGraphForm::ReadConstraintInfos(TOVSNGanttData& block) {
@@ -1205,4 +1248,99 @@ void TOVSupplyNetworkGraphForm::HistorySpeedButtonClick(TObject* sender) {
 
 void TOVSupplyNetworkGraphForm::NavigationPanelResize() {
   NavigationComboBox->SetWidth(std::max(80, NavigationPanel->Width() - NavigationComboBox->Left() - 8));
+}
+
+// ---- colours, legend and title
+
+void TOVSupplyNetworkGraphForm::RegisterNetworkColors() {
+  if (!ColorOptions) return;
+  // Captions and defaults come from the colour preferences.
+  for (const char* name : kNetworkColors) ColorOptions->RegisterColor(QString::fromLatin1(name), QString(), NoColor, true, 0);
+}
+
+void TOVSupplyNetworkGraphForm::PMLegendModeClick(TMenuItem* item) {
+  item->SetChecked(true);
+  LegendMode = uint8_t(item->Tag());
+  if (LegendMode == 1 || LegendMode == 5) SiteColors.clear();
+  if (LegendMode == 4) {
+    OVChartLegend->OnGetLegendCount = nullptr;
+    OVChartLegend->OnGetLegendInfo = nullptr;
+    OVChartLegend->SetCustom(false);
+    OVChartLegend->SetChart(SupplyNetworkChart);
+  } else {
+    OVChartLegend->SetChart(nullptr);
+    OVChartLegend->OnGetLegendCount = [this](TObject*, int& count) { OVChartLegendGetLegendCount(count); };
+    OVChartLegend->OnGetLegendInfo = [this](TObject*, int index, QString& caption, TColor& color,
+                                            TOVLegendShapeType& shape) {
+      OVChartLegendGetLegendInfo(index, caption, color);
+      shape = ovlstRectangle;
+    };
+    OVChartLegend->SetCustom(true);
+  }
+  OVChartLegend->Refresh();
+  RecolorAllBlocks();
+}
+
+void TOVSupplyNetworkGraphForm::ApplyLegendMode() {
+  if (LegendMode < 6 && LegendModeItems[LegendMode]) PMLegendModeClick(LegendModeItems[LegendMode]);
+}
+
+TColor TOVSupplyNetworkGraphForm::BlockColor(TOVSNGanttData& block) {
+  auto named = [this](int number) { return ColorOf(QString::fromLatin1(kNetworkColors[number - 1])); };
+  auto listed = [this](int32_t id, const QString& name, bool hls) {
+    for (const TOVSiteColorInfos& entry : SiteColors)
+      if (entry.Id == id) return entry.Color;
+    SiteColors.push_back({id, name, SupplyNetworkChart->CreateUniqueColor(id, hls)});
+    OVChartLegend->Refresh();
+    return SiteColors.back().Color;
+  };
+  switch (LegendMode) {
+    case 0: {
+      const int numbers[] = {0, 2, 3, 4, 1};
+      return block.ConstraintType >= 1 && block.ConstraintType <= 4 ? named(numbers[block.ConstraintType]) : TColor(0);
+    }
+    case 1:
+      return listed(block.SiteId, block.SiteCode, true);
+    case 2:
+      return ComputeLatenessColor(block.Lateness, MaxLateness, MinLateness, LatenessThreshold / 86400,
+                                  LatenessGranularity / 86400, named(ColorLate), named(ColorEarly));
+    case 3: {
+      const int numbers[] = {ColorNoStatus, ColorStatusPlanned, ColorStatusFirm, ColorStatusConfirmed,
+                             ColorStatusReleased};
+      return block.Status <= 4 ? named(numbers[block.Status]) : TColor(0);
+    }
+    case 4:
+      return block.Series ? block.Series->SeriesColor() : TColor(0);
+    case 5:
+      return listed(block.WarehouseId, block.WarehouseUniqueCode, false);
+  }
+  return 0;
+}
+
+void TOVSupplyNetworkGraphForm::RecolorBlock(TOVSNGanttData& block) {
+  if (block.Series && block.ValueIndex >= 0) block.Series->SetValueColor(block.ValueIndex, BlockColor(block));
+}
+
+void TOVSupplyNetworkGraphForm::RecolorAllBlocks() {
+  for (TOVSNGanttSeries* series : GanttSeries)
+    for (int i = 0; i < series->Count(); ++i) RecolorBlock(*series->Block(i));
+  SupplyNetworkChart->Title().Text = QStringList{Format(Text(STitle), {Text(kViewTitles[LegendMode < 6 ? LegendMode : 4])})};
+  SupplyNetworkChart->update();
+}
+
+void TOVSupplyNetworkGraphForm::OVChartLegendGetLegendCount(int& count) {
+  count = LegendMode == 1 || LegendMode == 5 ? int(SiteColors.size()) : LegendMode < 6 ? int(kLegendRows[LegendMode].size()) : 0;
+}
+
+void TOVSupplyNetworkGraphForm::OVChartLegendGetLegendInfo(int index, QString& caption, TColor& color) {
+  if (LegendMode == 1 || LegendMode == 5) {
+    if (index < 0 || index >= int(SiteColors.size())) return;
+    caption = SiteColors[size_t(index)].Name;
+    color = SiteColors[size_t(index)].Color;
+    return;
+  }
+  if (LegendMode >= 6 || index < 0 || index >= int(kLegendRows[LegendMode].size())) return;
+  const auto& [text, number] = kLegendRows[LegendMode][size_t(index)];
+  caption = Text(text);
+  color = ColorOf(QString::fromLatin1(kNetworkColors[number - 1]));
 }

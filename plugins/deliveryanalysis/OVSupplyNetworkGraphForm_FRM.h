@@ -51,6 +51,13 @@ struct TOVAllocQtyBySucc {
   int32_t SuccessorId = -1;
 };
 
+// A site or warehouse met in the site or warehouse view, with its colour.
+struct TOVSiteColorInfos {
+  int32_t Id = -1;
+  QString Name;
+  TColor Color = 0;
+};
+
 class TOVSNGanttData : public TOVGanttData {
   OV_CLASS(TOVSNGanttData, TOVGanttData)
  public:
@@ -167,6 +174,21 @@ class TOVSupplyNetworkGraphForm : public TOVDataAppletForm {
   QString HistoryLine(const TOVSNGanttData& block);
   std::vector<TOVSNGanttData*> History;  // not owned: cleared with the network
   int32_t HistoryIndex = -1;
+
+  // ---- colours by view: 0 constraint type, 1 site, 2 lateness, 3 status, 4 order type, 5 warehouse
+  void RegisterNetworkColors();
+  void PMLegendModeClick(TMenuItem* item);
+  TColor BlockColor(TOVSNGanttData& block);
+  void RecolorBlock(TOVSNGanttData& block);
+  void RecolorAllBlocks();
+  void ApplyLegendMode();
+  void OVChartLegendGetLegendCount(int& count);
+  void OVChartLegendGetLegendInfo(int index, QString& caption, TColor& color);
+  uint8_t LegendMode = 4;
+  std::vector<TOVSiteColorInfos> SiteColors;  // in the order first coloured
+  TMenuItem* PMLegendMode = nullptr;
+  // The view's items: constraint type, site, lateness, status, order type, warehouse.
+  TMenuItem* LegendModeItems[6] = {};
 
   QString Text(int32_t id);
   TColor ColorOf(const QString& key) const;

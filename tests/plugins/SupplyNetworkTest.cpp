@@ -603,3 +603,125 @@ TEST_F(SupplyNetworkHistoryTest, GoingToAnEntrySelectsItsBlockAndLoadsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TColor Named(TNetworkForm* applet, const char* name) { return applet->ColorOf(QString::fromLatin1(name)); }
+
+TEST_F(SupplyNetworkTest, TwentyNamedColoursAndTheColourOfABlockInEachView) {
+  TNetworkForm* applet = OpenNetwork();
+  ASSERT_TRUE(applet);
+  ASSERT_TRUE(applet->ColorOptions);
+  const QStringList names{
+      "{F4C366B0-175E-11D3-8447-006097B00644}", "{F4C366B1-175E-11D3-8447-006097B00644}",
+      "{F4C366B2-175E-11D3-8447-006097B00644}", "{F4C366B3-175E-11D3-8447-006097B00644}",
+      "{F4C366A0-175E-11D3-8447-006097B00644}", "{F4C366A1-175E-11D3-8447-006097B00644}",
+      "{F4C366A2-175E-11D3-8447-006097B00644}", "{F4C366A3-175E-11D3-8447-006097B00644}",
+      "{F4C366A4-175E-11D3-8447-006097B00644}", "{F4C366A5-175E-11D3-8447-006097B00644}",
+      "{F4C366A6-175E-11D3-8447-006097B00644}", "{37345421-44F6-11D3-BCC3-0008C710586E}",
+      "{F4C366AA-175E-11D3-8447-006097B00644}", "{F4C366AB-175E-11D3-8447-006097B00644}",
+      "{F4C366AC-175E-11D3-8447-006097B00644}", "{1E6F6B63-4C32-11D4-9A8F-0004AC968517}",
+      "{97F2ACAD-238B-11D5-9C01-0004AC9684E5}", "{41724CFA-1756-11D3-8448-006097B00644}",
+      "{41724CFC-1756-11D3-8448-006097B00644}", "{41724CFB-1756-11D3-8448-006097B00644}"};
+  QStringList registered;
+  for (int32_t i = 0; i < applet->ColorOptions->Get_Count(); ++i) registered << applet->ColorOptions->Get_Name(i);
+  EXPECT_EQ(registered, names);
+  EXPECT_FALSE(applet->ColorOptions->Get_Caption(0).isEmpty()) << "captions from the colour preferences";
+  EXPECT_EQ(applet->LegendMode, 4) << "the order type view first";
+  EXPECT_EQ(applet->SupplyNetworkChart->Title().Text, QStringList{"Supply Network (Order Type)"});
+
+  applet->CurrentOrder = -1;
+  TOVSNNodeRow row = Node(applet, 1, SNManufacturingOrder, 46001);
+  applet->AddNetwork({row}, {});
+  TOVSNGanttData& block = *applet->FindBlock(1);
+  const struct {
+    uint8_t view;
+    int value;  // the constraint type in view 0, the status in view 3
+    const char* color;
+  } cases[] = {
+      {0, 1, "{F4C366B1-175E-11D3-8447-006097B00644}"}, {0, 2, "{F4C366B2-175E-11D3-8447-006097B00644}"},
+      {0, 3, "{F4C366B3-175E-11D3-8447-006097B00644}"}, {0, 4, "{F4C366B0-175E-11D3-8447-006097B00644}"},
+      {0, 0, nullptr},                                  {0, 5, nullptr},
+      {3, 0, "{97F2ACAD-238B-11D5-9C01-0004AC9684E5}"}, {3, 1, "{F4C366AA-175E-11D3-8447-006097B00644}"},
+      {3, 2, "{F4C366AB-175E-11D3-8447-006097B00644}"}, {3, 3, "{1E6F6B63-4C32-11D4-9A8F-0004AC968517}"},
+      {3, 4, "{F4C366AC-175E-11D3-8447-006097B00644}"}, {3, 5, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.view) << " " << c.value);
+    applet->LegendMode = c.view;
+    (c.view == 0 ? block.ConstraintType : block.Status) = uint8_t(c.value);
+    EXPECT_EQ(applet->BlockColor(block), c.color ? Named(applet, c.color) : TColor(0));
+  }
+  applet->LegendMode = 4;
+  EXPECT_EQ(applet->BlockColor(block), applet->SeriesOfClassType(SNManufacturingOrder)->SeriesColor());
+  // The lateness view: on time within the threshold, the late colour at the network's most late.
+  applet->LegendMode = 2;
+  applet->MaxLateness = 5 * 86400;
+  block.Lateness = 5 * 86400;
+  EXPECT_EQ(applet->BlockColor(block), ComputeLatenessColor(5 * 86400, 5 * 86400, 0, 1, 1,
+                                                            Named(applet, "{41724CFC-1756-11D3-8448-006097B00644}"),
+                                                            Named(applet, "{41724CFA-1756-11D3-8448-006097B00644}")));
+  CloseNetwork(applet);
+}
+
+TEST_F(SupplyNetworkTest, ViewsRecolourTheBlocksTitleTheChartAndFillTheLegend) {
+  TNetworkForm* applet = OpenNetwork();
+  ASSERT_TRUE(applet);
+  applet->CurrentOrder = -1;
+  // Blocks of sites 7, 5, 7 and 9, in the order they are coloured.
+  std::vector<TOVSNNodeRow> rows;
+  const int32_t sites[] = {7, 5, 7, 9};
+  for (int i = 0; i < 4; ++i) {
+    rows.push_back(Node(applet, i + 1, SNPurchaseOrder, 46001 + i));
+    rows.back().SiteId = rows.back().WarehouseId = sites[i];
+    rows.back().SiteCode = QStringLiteral("S%1").arg(sites[i]);
+    rows.back().WarehouseUniqueCode = QStringLiteral("W%1").arg(sites[i]);
+  }
+  applet->AddNetwork(rows, {});
+  auto legend = [&] {
+    int count = 0;
+    applet->OVChartLegendGetLegendCount(count);
+    QStringList captions;
+    for (int i = 0; i < count; ++i) {
+      QString caption;
+      TColor color = 0;
+      applet->OVChartLegendGetLegendInfo(i, caption, color);
+      captions << caption;
+    }
+    return captions;
+  };
+  const struct {
+    uint8_t view;
+    const char* title;
+    QStringList legend;
+  } views[] = {
+      {0, "Supply Network (Constraint Type)", {"Material", "Capacity", "Both Material and Capacity", "None"}},
+      {2, "Supply Network (Lateness)", {"Early", "On Time", "Late"}},
+      {3, "Supply Network (Status)", {"Planned", "Firm Planned", "Released", "Confirmed", "N/A"}},
+      {1, "Supply Network (Site)", {"S7", "S5", "S9"}},
+      {5, "Supply Network (Warehouse)", {"W7", "W5", "W9"}},
+      {1, "Supply Network (Site)", {"S7", "S5", "S9"}},
+      {4, "Supply Network (Order Type)", {}},
+  };
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.title);
+    applet->LegendModeItems[v.view]->Click();
+    EXPECT_TRUE(applet->LegendModeItems[v.view]->Checked());
+    EXPECT_EQ(applet->LegendMode, v.view);
+    EXPECT_EQ(applet->SupplyNetworkChart->Title().Text, QStringList{QString::fromLatin1(v.title)});
+    EXPECT_EQ(legend(), v.legend) << "the site list emptied and filled again in first-coloured order";
+    EXPECT_EQ(applet->OVChartLegend->Custom(), v.view != 4);
+    EXPECT_EQ(applet->OVChartLegend->Chart(), v.view == 4 ? applet->SupplyNetworkChart : nullptr);
+    for (TOVSNGanttSeries* series : applet->GanttSeries)
+      for (int i = 0; i < series->Count(); ++i)
+        EXPECT_EQ(series->ValueColor(i), applet->BlockColor(*series->Block(i))) << "each point has its block's colour";
+  }
+  // The site view's colours: one per site, the same for blocks of one site.
+  applet->LegendModeItems[1]->Click();
+  TOVSNGanttSeries* purchases = applet->SeriesOfClassType(SNPurchaseOrder);
+  EXPECT_EQ(purchases->ValueColor(applet->FindBlock(1)->ValueIndex), purchases->ValueColor(applet->FindBlock(3)->ValueIndex));
+  EXPECT_NE(purchases->ValueColor(applet->FindBlock(1)->ValueIndex), purchases->ValueColor(applet->FindBlock(2)->ValueIndex));
+  CloseNetwork(applet);
+}
+
+}  // namespace
