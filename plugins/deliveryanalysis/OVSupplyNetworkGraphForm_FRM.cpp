@@ -11,6 +11,7 @@
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
 #include "data/OVAPI_UNT.h"
 #include "data/OVFilter_CMP.h"
+#include "foundation/OVDateFunc_UNT.h"
 #include "foundation/OVDateGroup_UNT.h"
 #include "framework/OVFrameworkServices_TLB.h"
 #include "framework/OVRequiredKeys_UNT.h"
@@ -36,6 +37,8 @@ constexpr int32_t SNetworkLegend = 14107, SReadingObjects = 14108, SHistoryOrder
 constexpr int32_t CapacityConstraintClassType = 31, MaterialConstraintClassType = 43,
                   ProductionResourceClassType = 116, StorageResourceClassType = 76, TransportResourceClassType = 145;
 constexpr int32_t UnitPreference = 4;
+constexpr int32_t SHintStart = 14111, SHintEnd = 14112, SHintLateness = 14114, SHintProject = 14123,
+                  SHintWarehouse = 14153, SHintTimeSpan = 14161, SHintQuantity = 14176, SHintOrderCode = 14215;
 const QString kClassTypes = QStringLiteral("U_TBOClassType");
 const QString kNoRow = QStringLiteral("Unexpected Order Code (cls field)");
 
@@ -259,6 +262,14 @@ void TOVSupplyNetworkGraphForm::CreateLayout() {
   chart.DataMarker().Visible = true;
   chart.EnabledMenu().CopyData = true;
   chart.OnAfterSelectionChange = [this](TOVChart* sender) { SupplyNetworkChartAfterSelectionChange(sender); };
+  chart.OnGetHint = [this](TOVChart*, TChartClickedPartStyle part, TChartAxis* axis, TChartSeries* series, int index,
+                           TStringList& hint) {
+    if (part != cpSeries && !(part == cpAxis && axis == SupplyNetworkChart->LeftAxis())) return;
+    QStringList lines;
+    SupplyNetworkChartGetHint(part, axis, series, index, lines);
+    hint.Clear();
+    for (const QString& line : lines) hint.Add(line);
+  };
   chart.OnZoom = [this](TObject*) { SetTimeAxisFormat(); };
   chart.OnUndoZoom = [this](TObject*) {
     SupplyNetworkChart->LeftAxis()->SetAutomatic(true);
@@ -1343,4 +1354,48 @@ void TOVSupplyNetworkGraphForm::OVChartLegendGetLegendInfo(int index, QString& c
   const auto& [text, number] = kLegendRows[LegendMode][size_t(index)];
   caption = Text(text);
   color = ColorOf(QString::fromLatin1(kNetworkColors[number - 1]));
+}
+
+// ---- hints
+
+void TOVSupplyNetworkGraphForm::SupplyNetworkChartGetHint(int part, TChartAxis* axis, TChartSeries* series, int index,
+                                                          QStringList& lines) {
+  lines.clear();
+  if (part == cpAxis && axis == SupplyNetworkChart->LeftAxis()) return;  // the rows carry no meaning
+  if (part == cpSeries) SeriesHint(series, index, lines);
+}
+
+void TOVSupplyNetworkGraphForm::SeriesHint(TChartSeries* series, int index, QStringList& lines) {
+  lines.clear();
+  if (!series || index < 0 || index >= series->Count()) return;
+  const ComPtr<IOVIntlService> intl = GetIntlService();
+  auto span = [&](double start, double end) {
+    const double seconds = intl ? intl->SecondsBetween(start, end) : std::round((end - start) * 86400);
+    return Text(SHintTimeSpan) + DurationToStr(seconds, GetStrToDurUnit(DisplayUnit));
+  };
+  if (auto* gantt = dynamic_cast<TOVSNGanttSeries*>(series)) {
+    const TOVSNGanttData& block = *gantt->Block(index);
+    const double start = gantt->StartValues().Value(index), end = gantt->EndValues().Value(index);
+    if (block.OrderClassType != SNForecast) lines << Text(SHistoryOrderLine) + block.Code;
+    if (block.OrderClassType == SNCustomerOrderLine) lines << Text(SHintOrderCode) + block.CustomerOrderCode;
+    lines << Text(SHistoryItem) + block.ItemCode << Text(SHintProject) + block.ProjectCode
+          << Text(SHistorySite) + block.SiteCode << Text(SHintWarehouse) + block.WarehouseCode
+          << Text(SHintQuantity) + FloatToString(block.Quantity, true) << Text(SHintStart) + SysDateToStr(start)
+          << Text(SHintEnd) + SysDateToStr(end);
+    if (block.OrderClassType == SNManufacturingOrder || block.OrderClassType == SNDistributionOrder)
+      lines << span(start, end);
+    lines << Text(SHintLateness) + DurationToStrBest(block.Lateness, ovduDay);
+  } else if (series == LinkSeries) {
+    auto* predecessor = static_cast<TOVSNGanttData*>(LinkSeries->Source(index));
+    auto* successor = static_cast<TOVSNGanttData*>(LinkSeries->Target(index));
+    if (!predecessor || !successor) return;
+    const double from = predecessor->Series->EndValues().Value(predecessor->ValueIndex);
+    const double to = successor->Series->StartValues().Value(successor->ValueIndex);
+    double allocated = 0;
+    for (const auto& allocation : predecessor->Allocations)
+      if (allocation->SuccessorId == successor->OrderId) allocated += allocation->Quantity;
+    lines << Text(SHintStart) + SysDateToStr(from) << Text(SHintEnd) + SysDateToStr(to) << span(from, to)
+          << Text(SHintQuantity) + u' ' + QString::number(allocated, 'f', 2) + QStringLiteral(" / ") +
+                 QString::number(predecessor->Quantity, 'f', 2);
+  }
 }

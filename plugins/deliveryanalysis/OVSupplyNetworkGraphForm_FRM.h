@@ -190,6 +190,10 @@ class TOVSupplyNetworkGraphForm : public TOVDataAppletForm {
   // The view's items: constraint type, site, lateness, status, order type, warehouse.
   TMenuItem* LegendModeItems[6] = {};
 
+  // ---- hints: a block's order, a link's dates and allocated quantity; none over the left axis
+  void SupplyNetworkChartGetHint(int part, TChartAxis* axis, TChartSeries* series, int index, QStringList& lines);
+  void SeriesHint(TChartSeries* series, int index, QStringList& lines);
+
   QString Text(int32_t id);
   TColor ColorOf(const QString& key) const;
 

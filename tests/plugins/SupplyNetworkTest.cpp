@@ -725,3 +725,59 @@ TEST_F(SupplyNetworkTest, ViewsRecolourTheBlocksTitleTheChartAndFillTheLegend) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SupplyNetworkTest, HintsOfBlocksLinksAndTheLeftAxis) {
+  TNetworkForm* applet = OpenNetwork();
+  ASSERT_TRUE(applet);
+  applet->CurrentOrder = -1;
+  TOVSNNodeRow line = Node(applet, 1, SNCustomerOrderLine, 46010), forecast = Node(applet, 2, SNForecast, 46011),
+               manufacturing = Node(applet, 3, SNManufacturingOrder, 46008), purchase = Node(applet, 4, SNPurchaseOrder, 46005);
+  line.CustomerOrderCode = QStringLiteral("C1");
+  manufacturing.Quantity = 10;
+  purchase.Quantity = 4;
+  // 4 feeds 3 with 2.5; 3 feeds 1 without an allocation.
+  applet->AddNetwork({line, forecast, manufacturing, purchase}, {{4, 3, 2.5}, {3, 1, 0}});
+  auto hint = [&](int part, TChartAxis* axis, TChartSeries* series, int index) {
+    TStringList lines;
+    lines.Add(QStringLiteral("left by the chart"));
+    applet->SupplyNetworkChart->OnGetHint(applet->SupplyNetworkChart, TChartClickedPartStyle(part), axis, series, index, lines);
+    QStringList texts;
+    for (int i = 0; i < lines.Count(); ++i) texts << lines.Strings(i);
+    return texts;
+  };
+  auto of = [&](int32_t order) {
+    TOVSNGanttData* block = applet->FindBlock(order);
+    return hint(cpSeries, nullptr, block->Series, block->ValueIndex);
+  };
+  auto starts = [](const QStringList& lines, const char* text) {
+    return std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(QLatin1String(text)); });
+  };
+  const QStringList customer = of(1), forecasts = of(2), order = of(3);
+  EXPECT_EQ(customer.value(0), "Order Line Code: O1");
+  EXPECT_EQ(customer.value(1), "Order Code: C1");
+  EXPECT_FALSE(starts(customer, "Time Span:"));
+  EXPECT_FALSE(starts(forecasts, "Order Line Code: ")) << "a forecast";
+  EXPECT_FALSE(starts(forecasts, "Order Code: "));
+  EXPECT_FALSE(starts(order, "Order Code: ")) << "only a customer order";
+  EXPECT_TRUE(starts(order, "Time Span:")) << "a manufacturing order";
+  EXPECT_EQ(order.size(), 10);
+  EXPECT_TRUE(order.contains("Project: (None)"));
+  EXPECT_TRUE(order.contains("Lateness: " + applet->DurationToStrBest(0, ovduDay)));
+
+  // Links: the allocated quantity of the predecessor to that successor over its own quantity.
+  TOVLinkSeries& links = *applet->LinkSeries;
+  ASSERT_EQ(links.Count(), 2);
+  for (int i = 0; i < links.Count(); ++i) {
+    const QStringList lines = hint(cpSeries, nullptr, &links, i);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[2].startsWith("Time Span:"));
+    EXPECT_EQ(lines[3], links.Source(i)->ID == 4 ? "Quantity: 2.50 / 4.00" : "Quantity: 0.00 / 10.00");
+  }
+  EXPECT_EQ(hint(cpAxis, applet->SupplyNetworkChart->LeftAxis(), nullptr, -1), QStringList{}) << "over the rows";
+  EXPECT_EQ(hint(cpAxis, applet->SupplyNetworkChart->BottomAxis(), nullptr, -1), QStringList{"left by the chart"});
+  CloseNetwork(applet);
+}
+
+}  // namespace
