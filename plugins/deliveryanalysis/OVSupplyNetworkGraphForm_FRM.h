@@ -154,11 +154,21 @@ class TOVSupplyNetworkGraphForm : public TOVDataAppletForm {
   // The gantt series of a class type; nullptr for a class outside the chart.
   TOVSNGanttSeries* SeriesOfClassType(int32_t classType) const;
   TOVSNGanttData* FindBlock(int32_t orderId) const;
-  // Shown later: the graph-data and constraints grids, the constraint lines, the history.
-  void FillGraphData() {}
-  void FillConstraints() {}
-  void ClearConstraints() {}
-  void DrawConstraintLines() {}
+  // ---- the grids and constraint lines
+  // The visible blocks in chart order, current on CurrentOrder.
+  void FillGraphData();
+  void LocateGraphDataRow(int32_t orderId);
+  void ClearConstraints();
+  // The lines of the selected block; the constraints of that block, or of every visible manufacturing and
+  // distribution order without a single selected block.
+  void FillConstraints();
+  void DrawConstraintLines();
+  // The constraints grid's current row as the selected constraint, published.
+  void SelectConstraint();
+  QString ConstraintTypeText(int value);
+  QString StatusText(int value);
+  QString OrderTypeText(int classType);
+  // Shown later: the options dialog.
   void ShowOptions() {}
 
   // ---- the navigation history of the blocks the walk landed on

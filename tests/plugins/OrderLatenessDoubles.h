@@ -29,6 +29,7 @@ class TLatenessServices : public TImplements<TPlugInServicesDouble, IOVMapperSer
   QHash<QString, QString> Values;
   // As the international service: whole days from the start, at least one.
   double RoundUpToWholeDays(double start, double end) override { return start + std::max(1.0, std::ceil(end - start)); }
+  int32_t SecondsBetween(double start, double end) override { return int32_t(std::llround((end - start) * 86400)); }
 
   TLatenessServices() { Texts.insert(ReadStringTable(QStringLiteral(OV_DELIVERY_STRINGS))); }
   bool RegisterMapper(const QString&, const QString&) override { return false; }

@@ -283,9 +283,11 @@ TEST_F(SupplyNetworkTest, SelectionPublishesTheOrderAndFollowsNewLinks) {
   const QStringList context = Context(applet);
   EXPECT_TRUE(context.contains(QStringLiteral("BOSupplyOrder.Id=%1").arg(supplier->ID))) << context.join(", ").toStdString();
   EXPECT_FALSE(applet->GetAreDBServicesRunning()) << "without Follow New Links a click only selects";
+  EXPECT_EQ(applet->DataModule->GanttDataset->FieldByName("id")->AsInteger(), supplier->ID) << "the grid follows";
   click(nullptr);
   EXPECT_EQ(applet->CurrentOrder, -1);
-  EXPECT_TRUE(Context(applet).contains("BOSupplyOrder.Id=Null"));
+  EXPECT_TRUE(Context(applet).contains(QStringLiteral("BOSupplyOrder.Id=%1").arg(supplier->ID)))
+      << "the graph-data grid's row stays the published order";
 
   // A selection while the applet builds changes nothing.
   applet->Building = true;
@@ -777,6 +779,118 @@ TEST_F(SupplyNetworkTest, HintsOfBlocksLinksAndTheLeftAxis) {
   }
   EXPECT_EQ(hint(cpAxis, applet->SupplyNetworkChart->LeftAxis(), nullptr, -1), QStringList{}) << "over the rows";
   EXPECT_EQ(hint(cpAxis, applet->SupplyNetworkChart->BottomAxis(), nullptr, -1), QStringList{"left by the chart"});
+  CloseNetwork(applet);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SupplyNetworkTest, GridsOfTheVisibleBlocksAndTheirConstraints) {
+  TNetworkForm* applet = OpenNetwork();
+  ASSERT_TRUE(applet);
+  applet->CurrentOrder = -1;
+  // Manufacturing orders 1, 4 (hidden) and 6, distribution order 2, purchase order 3.
+  applet->AddNetwork({Node(applet, 1, SNManufacturingOrder, 46001), Node(applet, 4, SNManufacturingOrder, 46004),
+                      Node(applet, 6, SNManufacturingOrder, 46006), Node(applet, 2, SNDistributionOrder, 46002),
+                      Node(applet, 3, SNPurchaseOrder, 46003)},
+                     {});
+  auto constraint = [&](int32_t order, uint8_t kind, int32_t id) {
+    auto info = std::make_unique<TOVPlanningConstraintInfos>();
+    info->Kind = kind;
+    info->ConstraintId = id;
+    info->UniqueCode = QStringLiteral("K%1").arg(id);
+    info->RequestedDate = 46000.5;
+    info->AvailableDate = 46001.5;
+    info->UsedDate = 46002.5;
+    info->SOStepId = id + 100;
+    applet->FindBlock(order)->ConstraintInfos.push_back(std::move(info));
+  };
+  constraint(1, 1, 501);
+  constraint(1, 0, 502);
+  constraint(2, 2, 503);
+  constraint(3, 1, 504);
+  constraint(4, 1, 505);
+  applet->FindBlock(4)->SetVisible(false);
+  applet->FindBlock(2)->Status = 9;
+  applet->FindBlock(2)->ConstraintType = 0;
+  applet->FindBlock(3)->OrderClassType = 99;
+  TOVMemoryDataset& gantt = *applet->DataModule->GanttDataset;
+  TOVMemoryDataset& constraints = *applet->DataModule->ConstraintDataset;
+  auto column = [](TDataSet& rows, const char* field) {
+    QStringList values;
+    for (rows.First(); !rows.Eof(); rows.Next()) values << rows.FieldByName(QString::fromLatin1(field))->AsString();
+    return values;
+  };
+
+  // The visible blocks in chart order, current on the current order.
+  applet->CurrentOrder = 2;
+  applet->FillGraphData();
+  EXPECT_EQ(column(gantt, "id"), (QStringList{"1", "6", "2", "3"}));
+  EXPECT_EQ(column(gantt, "orderType"), (QStringList{"Manufacturing Order", "Manufacturing Order", "Distribution Order", ""}));
+  EXPECT_EQ(column(gantt, "constraintType"), (QStringList{"None", "None", "", "None"}));
+  EXPECT_EQ(column(gantt, "status"), (QStringList{"N/A", "N/A", "", "N/A"}));
+  EXPECT_EQ(column(gantt, "duration"), (QStringList{"86400", "86400", "86400", "0"}));
+  applet->LocateGraphDataRow(2);
+  EXPECT_EQ(gantt.FieldByName("id")->AsInteger(), 2);
+
+  // No selection: the manufacturing orders' constraints, then the distribution orders'; never a purchase order's.
+  applet->CurrentOrder = -1;
+  applet->SupplyNetworkChart->ClearSelection(false);
+  applet->FillConstraints();
+  // The first row, a material constraint, is published with its window.
+  QStringList context = Context(applet);
+  EXPECT_EQ(constraints.FieldByName("id")->AsInteger(), 501);
+  EXPECT_TRUE(context.contains("BOConstraint.Id=501"));
+  EXPECT_TRUE(context.contains("ConstraintMode=1"));
+  EXPECT_TRUE(context.contains("BOSOStep.Id=601"));
+  EXPECT_TRUE(context.contains(QStringLiteral("StartDate=%1").arg(46000.5 - applet->ConstraintHorizon / 86400.0)));
+  EXPECT_TRUE(context.contains("BOProductionResource.Id=Null"));
+  EXPECT_EQ(column(constraints, "id"), (QStringList{"501", "502", "503"}));
+  EXPECT_EQ(column(constraints, "ConstraintType"), (QStringList{"Material", "Capacity", "Capacity"})) << "kind 0";
+  EXPECT_EQ(column(constraints, "Lateness"), (QStringList{"172800", "172800", "172800"}));
+  EXPECT_EQ(column(constraints, "MinimumLateness"), (QStringList{"86400", "86400", "86400"}));
+  EXPECT_EQ(applet->SupplyNetworkChart->StaticLines().Count(), 0);
+  // A capacity row: no material constraint, no demand transaction.
+  constraints.Last();
+  context = Context(applet);
+  EXPECT_TRUE(context.contains("BOConstraint.Id=Null"));
+  EXPECT_TRUE(context.contains("BODemandTransaction.Id=Null"));
+  EXPECT_TRUE(context.contains("BOSOStep.Id=603"));
+
+  // One block selected: its constraints and its lines.
+  applet->ShowConstraints = true;
+  TOVSNGanttData* one = applet->FindBlock(1);
+  applet->SupplyNetworkChart->AddSelection(one->Series, one->ValueIndex);
+  EXPECT_EQ(applet->CurrentOrder, 1);
+  EXPECT_EQ(column(constraints, "id"), (QStringList{"501", "502"}));
+  TOVStaticLines& lines = applet->SupplyNetworkChart->StaticLines();
+  ASSERT_EQ(lines.Count(), 2);
+  EXPECT_EQ(lines.GetItems(0)->Caption(), "Material");
+  EXPECT_EQ(lines.GetItems(1)->Caption(), "Capacity") << "kind 0 is drawn as capacity";
+  EXPECT_DOUBLE_EQ(lines.GetItems(0)->Value(), 46000.5);
+  // Two selected: all the list, the lines of the current order's block only.
+  applet->CurrentOrder = 1;
+  applet->Building = true;
+  applet->SupplyNetworkChart->AddSelection(applet->FindBlock(2)->Series, applet->FindBlock(2)->ValueIndex);
+  applet->Building = false;
+  applet->FillConstraints();
+  EXPECT_EQ(column(constraints, "id"), (QStringList{"501", "502", "503"}));
+  EXPECT_EQ(lines.Count(), 2);
+  // Without constraint lines the grid is filled all the same.
+  applet->ShowConstraints = false;
+  applet->FillConstraints();
+  EXPECT_EQ(lines.Count(), 0);
+  EXPECT_EQ(column(constraints, "id"), (QStringList{"501", "502", "503"}));
+
+  // A block without constraints: an empty grid publishes no constraint.
+  applet->SupplyNetworkChart->ClearSelection(false);
+  applet->SupplyNetworkChart->AddSelection(applet->FindBlock(6)->Series, applet->FindBlock(6)->ValueIndex);
+  EXPECT_TRUE(constraints.IsEmpty());
+  context = Context(applet);
+  for (const char* key : {"BOProductionResource.Id", "BOStorageResource.Id", "BOTransportResource.Id", "BOConstraint.Id",
+                          "BODemandTransaction.Id", "BOSOStep.Id"})
+    EXPECT_TRUE(context.contains(QLatin1String(key) + "=Null")) << key;
   CloseNetwork(applet);
 }
 
