@@ -5,6 +5,9 @@
 #include "charts/OVChartDBGrid_CMP.h"
 #include "charts/OVChartLegend_CMP.h"
 #include "charts/OVChartUtils_UNT.h"
+#include "charts/OVReportDBGrid_CMP.h"
+#include "grids/OVMemoryDatasetSorter_CMP.h"
+#include "platform/vcl/DBGrids.h"
 #include "charts/OVChartScrollBar_CMP.h"
 #include "charts/OVChart_CMP.h"
 #include "charts/OVStaticLine_O.h"
@@ -321,27 +324,57 @@ void TOVSupplyNetworkGraphForm::CreateLayout() {
   };
   SupplyNetworkChart->SetPopupMenu(ChartPopupMenu);
 
-  auto grid = [this](TOVAppletTool* owner, const char* name, const char* header, const char* caption,
-                     TPanel*& headerPanel, TSpeedButton*& button, TDataSource*& source, const char* sourceName) {
+  auto grid = [this](TOVReportDBGrid* made, TOVAppletTool* owner, const char* header, const char* caption,
+                     TPanel*& headerPanel, TSpeedButton*& button, const char* buttonHint, TDataSource*& source,
+                     const char* sourceName, TOVMemoryDatasetSorter*& sorter, const char* sorterName,
+                     const std::vector<std::tuple<const char*, const char*, int, bool>>& columns) {
     headerPanel = MakeControl<TPanel>(this, owner, QString::fromLatin1(header));
     headerPanel->SetAlign(alTop);
     headerPanel->SetHeight(24);
     headerPanel->SetCaption(QString::fromLatin1(caption));
     button = MakeControl<TSpeedButton>(this, headerPanel, QString::fromLatin1(header) + QStringLiteral("Button"), 2, 1,
                                        23, 22);
+    button->SetHint(QString::fromLatin1(buttonHint));
     source = MakeComponent<TDataSource>(*this, QString::fromLatin1(sourceName));
-    auto* made = MakeControl<TOVChartDBGrid>(this, owner, QString::fromLatin1(name));
     made->SetAlign(alClient);
     made->SetDataSource(source);
-    made->SetChart(SupplyNetworkChart);
-    return made;
+    made->SetReadOnly(true);
+    // Titles from the field's label where none is given; 64 the default width.
+    for (const auto& [field, title, width, right] : columns) {
+      TColumn* column = made->Columns().Add();
+      column->SetFieldName(QString::fromLatin1(field));
+      if (title) column->Title().SetCaption(QString::fromLatin1(title));
+      if (right) column->Title().SetAlignment(taRightJustify);
+      column->SetWidth(width);
+    }
+    made->Columns().SetState(csCustomized);
+    sorter = new TOVMemoryDatasetSorter(this);
+    sorter->SetName(QString::fromLatin1(sorterName));
+    made->SetSortHandler(sorter);
   };
   ConstraintsAppletTool->setMinimumHeight(32);
-  ConstraintDataGrid = grid(ConstraintsAppletTool, "ConstraintDataGrid", "ConstraintsHeaderPanel", "Network Constraints",
-                            ConstraintsHeaderPanel, ConstraintsColumnButton, ConstraintDataSource,
-                            "ConstraintDataSource");
-  GanttDataGrid = grid(ListViewAppletTool, "GanttDataGrid", "GraphDataHeaderPanel", "Supply Network Graph Data",
-                       GraphDataHeaderPanel, GraphDataColumnButton, GanttDataSource, "GanttDataSource");
+  ConstraintDataGrid = MakeControl<TOVReportDBGrid>(this, ConstraintsAppletTool, QStringLiteral("ConstraintDataGrid"));
+  grid(ConstraintDataGrid, ConstraintsAppletTool, "ConstraintsHeaderPanel", "Network Constraints", ConstraintsHeaderPanel,
+       ConstraintsColumnButton, "Show Column Selector for Constraints", ConstraintDataSource, "ConstraintDataSource",
+       ConstraintDataSorter, "ConstraintDataSorter",
+       {{"ConstraintType", "Constraint Type", 70, false}, {"ConstraintCode", "Constraint Code", 70, false},
+        {"RequestedDate", "Requested Date", 70, false}, {"AvailableDate", "Available Date", 70, false},
+        {"UsedDate", "Used Date", 70, false}, {"Lateness", nullptr, 70, true},
+        {"MinimumLateness", "Minimum Lateness", 70, true}, {"SOCode", "SO Code", 70, false},
+        {"SOStepCode", "SO Step Code", 70, false}, {"LeadTime", "Lead Time", 64, true},
+        {"StandardCost", "Standard Cost", 64, true}, {"Quantity", nullptr, 64, true}});
+  // No chart is linked: its find and select entries stay off.
+  GanttDataGrid = MakeControl<TOVChartDBGrid>(this, ListViewAppletTool, QStringLiteral("GanttDataGrid"));
+  grid(GanttDataGrid, ListViewAppletTool, "GraphDataHeaderPanel", "Supply Network Graph Data", GraphDataHeaderPanel,
+       GraphDataColumnButton, "Show Column Selector for Graph Data", GanttDataSource, "GanttDataSource", GanttDataSorter,
+       "GanttDataSorter",
+       {{"code", "Order Line Code", 105, false}, {"customerOrderCode", nullptr, 105, false},
+        {"orderType", "Order Type", 70, false}, {"start", "Start", 70, false}, {"end", "End", 70, false},
+        {"dueDate", "Due Date", 64, false}, {"duration", "Duration", 70, true}, {"lateness", "Lateness", 70, true},
+        {"quantity", "Quantity", 70, true}, {"constraintType", "Constraint Type", 70, false},
+        {"status", "Status", 70, false}, {"itemCode", "Item Code", 70, false},
+        {"ItemDesciption", "Item Description", 120, false}, {"siteCode", "Site Code", 70, false},
+        {"warehouseCode", "Warehouse Code", 96, false}, {"actualOrderDate", "Actual Order Date", 64, false}});
 }
 
 QString TOVSupplyNetworkGraphForm::Text(int32_t id) {
@@ -1472,8 +1505,9 @@ void TOVSupplyNetworkGraphForm::FillGraphData() {
         rows.Append();
         set("id", OleVariant(block.ID));
         set("code", OleVariant(series->XLabel(i)));
-        set("start", OleVariant::FromDate(block.ActualStartDate));
-        set("end", OleVariant::FromDate(block.ActualDate));
+        // Where the block sits: the order's actual dates, or the plan's until it has them.
+        set("start", OleVariant::FromDate(start));
+        set("end", OleVariant::FromDate(end));
         set("duration", OleVariant(intl ? intl->SecondsBetween(start, end) : int32_t(std::round((end - start) * 86400))));
         set("lateness", OleVariant(int32_t(std::trunc(block.Lateness))));
         set("quantity", OleVariant(block.Quantity));

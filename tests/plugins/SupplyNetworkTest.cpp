@@ -831,6 +831,9 @@ TEST_F(SupplyNetworkTest, GridsOfTheVisibleBlocksAndTheirConstraints) {
   EXPECT_EQ(column(gantt, "constraintType"), (QStringList{"None", "None", "", "None"}));
   EXPECT_EQ(column(gantt, "status"), (QStringList{"N/A", "N/A", "", "N/A"}));
   EXPECT_EQ(column(gantt, "duration"), (QStringList{"86400", "86400", "86400", "0"}));
+  gantt.First();
+  EXPECT_DOUBLE_EQ(double(gantt.FieldByName("start")->AsDateTime()), 46000);
+  EXPECT_DOUBLE_EQ(double(gantt.FieldByName("end")->AsDateTime()), 46001);
   applet->LocateGraphDataRow(2);
   EXPECT_EQ(gantt.FieldByName("id")->AsInteger(), 2);
 

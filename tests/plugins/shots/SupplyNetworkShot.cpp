@@ -10,6 +10,8 @@
 #include <QtCore/QDir>
 
 #include "charts/OVChart_CMP.h"
+#include "controls/OVHintWindow_CMP.h"
+#include "platform/vcl/Buttons.h"
 #include "platform/vcl/Menus.h"
 #include "plugins/deliveryanalysis/OVSupplyNetworkGraphForm_FRM.h"
 #include "services/autonav/OVAutoNavService_CO.h"
@@ -109,6 +111,33 @@ TEST_F(SupplyNetworkShot, ALateLineOpensItsNetwork) {
   network->Show();
   QTest::qWait(300);
   EXPECT_TRUE(network->grab().save(dir.filePath(QStringLiteral("supply_network.png")), "PNG"));
+
+  // Two blocks walked with Follow New Links, back once, the Site view, a block's hint and the grids.
+  network->ToolbarButtonClick(network->NavigationButton, true);
+  network->SetToolbarButtonDownState(network->NavigationButton, true);
+  network->ToolbarButtonClick(network->FollowNewLinksButton, true);
+  auto* root = network->FindBlock(line);
+  ASSERT_TRUE(root && root->GetPredecessorsCount() > 0);
+  for (TOVGanttData* block : {static_cast<TOVGanttData*>(root), root->GetPredecessors(0)}) {
+    network->SupplyNetworkChart->ClearSelection(false);
+    network->SupplyNetworkChart->AddSelection(block->Series, block->ValueIndex);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !network->GetAreDBServicesRunning(); }, 60000));
+  }
+  ASSERT_GE(network->History.size(), 2u);
+  network->BackwardSpeedButton->Click();
+  network->LegendModeItems[1]->Click();
+  TOVSNGanttData* current = network->FindBlock(network->CurrentOrder);
+  ASSERT_TRUE(current);
+  QStringList hint;
+  network->SeriesHint(current->Series, current->ValueIndex, hint);
+  QTest::qWait(300);
+  network->SupplyNetworkChart->DisplayHint(current->Series->CalcXPos(current->ValueIndex) + 12,
+                                           current->Series->CalcYPos(current->ValueIndex) + 12, hint.join(u'\n'),
+                                           nullptr);
+  QTest::qWait(300);
+  EXPECT_TRUE(network->grab().save(dir.filePath(QStringLiteral("supply_network_walk.png")), "PNG"));
+  if (QWidget* tip = network->SupplyNetworkChart->HintWindow())
+    EXPECT_TRUE(tip->grab().save(dir.filePath(QStringLiteral("supply_network_hint.png")), "PNG"));
   network->ContainedInterface()->Close();
   Close(lateness);
 }
