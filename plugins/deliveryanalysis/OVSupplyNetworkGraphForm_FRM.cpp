@@ -6,6 +6,8 @@
 #include "charts/OVChartLegend_CMP.h"
 #include "charts/OVChartUtils_UNT.h"
 #include "charts/OVReportDBGrid_CMP.h"
+#include "charts/OVReportGenerator_CMP.h"
+#include "grids/OVColumnChooserDialog_CMP.h"
 #include "grids/OVMemoryDatasetSorter_CMP.h"
 #include "platform/vcl/DBGrids.h"
 #include "charts/OVChartScrollBar_CMP.h"
@@ -375,6 +377,53 @@ void TOVSupplyNetworkGraphForm::CreateLayout() {
         {"status", "Status", 70, false}, {"itemCode", "Item Code", 70, false},
         {"ItemDesciption", "Item Description", 120, false}, {"siteCode", "Site Code", 70, false},
         {"warehouseCode", "Warehouse Code", 96, false}, {"actualOrderDate", "Actual Order Date", 64, false}});
+
+  ColumnChooser = new TOVColumnChooserDialog(this);
+  ColumnChooser->SetName(QStringLiteral("ColumnChooser"));
+  const std::pair<TOVColumnChooserCaption, const char*> captions[] = {
+      {ovccDialog, "Column Selector"}, {ovccCheckList, "Select the columns you want to display in the grid:"},
+      {ovccOkButton, "OK"}, {ovccApplyButton, "Apply"}, {ovccCancelButton, "Cancel"},
+      {ovccCheckAllHint, "Select all columns"}, {ovccUncheckAllHint, "Uncheck all columns"},
+      {ovccMoveUpHint, "Move column to the left"}, {ovccMoveDownHint, "Move column to the right"}};
+  for (const auto& [which, text] : captions) ColumnChooser->Captions().Set(which, QString::fromLatin1(text));
+  for (const auto& [page, caption] : {std::pair<TCustomDBGrid*, const char*>{GanttDataGrid, "Supply Network Graph Data"},
+                                      std::pair<TCustomDBGrid*, const char*>{ConstraintDataGrid, "Network Constraints"}}) {
+    TOVDBGridLink* link = ColumnChooser->DBGridLinks().Add();
+    link->SetDBGrid(page);
+    link->SetTabCaption(QString::fromLatin1(caption));
+  }
+  auto menu = [this](const char* name, bool separator, const char* hint, int page) {
+    auto* made = new TPopupMenu(this);
+    made->SetName(QString::fromLatin1(name));
+    if (separator) {
+      auto* line = new TMenuItem(made);
+      line->SetCaption(QStringLiteral("-"));
+      made->Items()->Add(line);
+    }
+    auto* chooser = new TMenuItem(made);
+    chooser->SetCaption(QStringLiteral("Column Selector..."));
+    chooser->SetHint(QString::fromLatin1(hint));
+    chooser->OnClick = [this, page](TObject*) { ColumnChooser->Execute(page); };
+    made->Items()->Add(chooser);
+    return made;
+  };
+  ChartGridPopupMenu = menu("ChartGridPopupMenu", true, "Show Column Selector for Graph Data", 0);
+  ConstraintsPopupMenu = menu("ConstraintsPopupMenu", false, "Show Column Selector for Constraints", 1);
+  GanttDataGrid->SetPopupMenu(ChartGridPopupMenu);
+  ConstraintDataGrid->SetPopupMenu(ConstraintsPopupMenu);
+  ChartGridPopupMenu->OnPopup = [this](TObject*) {
+    GridPopupMenuPopup(GanttDataGrid, ChartGridPopupMenu, {"BOSupplyOrder.Id", "BOManufacturingOrder.Id"});
+  };
+  ConstraintsPopupMenu->OnPopup = [this](TObject*) {
+    GridPopupMenuPopup(ConstraintDataGrid, ConstraintsPopupMenu,
+                       {"BOProductionResource.Id", "StartDate", "EndDate", "BOSOStep.Id", "BODemandTransaction.Id",
+                        "BOConstraint.Id", "ConstraintStartDate", "ConstraintEndDate"});
+  };
+  GraphDataColumnButton->OnClick = [this](TObject*) { ColumnChooser->Execute(0); };
+  ConstraintsColumnButton->OnClick = [this](TObject*) { ColumnChooser->Execute(1); };
+  GanttDataGrid->OnUpdateReportHeader = [this](TObject*, TOVReportGenerator* generator, int&) {
+    GanttDataGridUpdateReportHeader(generator);
+  };
 }
 
 QString TOVSupplyNetworkGraphForm::Text(int32_t id) {
@@ -420,6 +469,8 @@ void TOVSupplyNetworkGraphForm::AfterConstruction() {
     if (DataModule && !field && !m_closing) SelectConstraint();
   };
   ClearHistory();
+  ColumnChooser->SetRegistryRoot(HKEY_CURRENT_USER);
+  ColumnChooser->SetRegistryKey(GetHistoryRegistryKey());
   SupplyNetworkChart->BottomAxis()->SetIncrement(1);
   UserPreferencesChange();
 
@@ -540,6 +591,7 @@ void TOVSupplyNetworkGraphForm::SaveClassContext() {
       {"ShowLatestPOOnlyOption", OleVariant(ShowLatestPOOnly)},
       {"FollowNewLinksOption", OleVariant(FollowNewLinks)}};
   for (const auto& [name, value] : properties) WritePersistentProperty(QString::fromLatin1(name), value);
+  ColumnChooser->SaveToRegistry();
   SupplyNetworkChart->SaveChartLook();
 }
 
@@ -574,6 +626,7 @@ void TOVSupplyNetworkGraphForm::LoadClassContext() {
   SetToolbarButtonEnabledState(LegendButton, graph);
   SetToolbarButtonEnabledState(NavigationButton, graph);
   SetToolbarButtonDownState(FollowNewLinksButton, FollowNewLinks);
+  ColumnChooser->LoadFromRegistry();
   SupplyNetworkChart->SetRegistryPath(GetHistoryRegistryKey());
   SupplyNetworkChart->SetRegistryKey(QStringLiteral("Chart"));
   SupplyNetworkChart->LoadChartLook();
@@ -1639,4 +1692,35 @@ void TOVSupplyNetworkGraphForm::SelectConstraint() {
   }
   BuildMasterContext();
   NotifyAllDetails();
+}
+
+// ---- the grids' menus and report header
+
+void TOVSupplyNetworkGraphForm::GridPopupMenuPopup(TOVReportDBGrid* grid, TPopupMenu* menu, const QStringList& keys) {
+  grid->FillDefaultMenuItems(false);
+  TOVTable& orders = *DataModule->OrderTable;
+  try {
+    orders.Open();
+    if (CurrentOrder != -1 && orders.FindRecordID(CurrentOrder)) {
+      const OleVariant type = Mapper ? Mapper->ReverseMap(OleVariant(kClassTypes),
+                                                          OleVariant(orders.FieldByName(QStringLiteral("cls"))->AsInteger()))
+                                     : OleVariant::Null();
+      const QChar tab = u'\t';
+      grid->SetContextHeaderString(orders.FieldByName(QStringLiteral("code"))->AsString() + tab +
+                                   OrderTypeText(type.IsNull() || type.IsEmpty() ? -1 : type.ToInteger()) + tab +
+                                   orders.FieldByName(QStringLiteral("warehouseItemP.code"))->AsString() + tab +
+                                   orders.FieldByName(QStringLiteral("warehouseItemP.siteP.code"))->AsString() + tab +
+                                   QStringLiteral("\r\r"));
+    }
+  } catch (...) {
+    orders.Close();
+    throw;
+  }
+  orders.Close();
+  FillAutoNavPopupMenu(menu, nullptr, false, &keys, nullptr);
+  FillMasterDetailPopupMenu(menu, nullptr);
+}
+
+void TOVSupplyNetworkGraphForm::GanttDataGridUpdateReportHeader(TOVReportGenerator* generator) {
+  if (generator && DataModule) generator->AddDescription(Text(14214), DataModule->GetOrderCode(CurrentOrder));
 }

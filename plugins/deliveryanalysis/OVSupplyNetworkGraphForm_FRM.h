@@ -17,8 +17,10 @@ class TMenuItem;
 class TOVAppletTool;
 class TOVChart;
 class TOVChartDBGrid;
+class TOVColumnChooserDialog;
 class TOVMemoryDatasetSorter;
 class TOVReportDBGrid;
+class TOVReportGenerator;
 class TOVChartLegend;
 class TOVChartScrollBar;
 class TPanel;
@@ -170,6 +172,11 @@ class TOVSupplyNetworkGraphForm : public TOVDataAppletForm {
   QString ConstraintTypeText(int value);
   QString StatusText(int value);
   QString OrderTypeText(int classType);
+  // The grids' menus: their default entries, the order's context header, auto-navigation and master-detail.
+  void GridPopupMenuPopup(TOVReportDBGrid* grid, TPopupMenu* menu, const QStringList& keys);
+  void GanttDataGridUpdateReportHeader(TOVReportGenerator* generator);
+  TOVColumnChooserDialog* ColumnChooser = nullptr;
+  TPopupMenu *ChartGridPopupMenu = nullptr, *ConstraintsPopupMenu = nullptr;
   // Shown later: the options dialog.
   void ShowOptions() {}
 

@@ -7,7 +7,11 @@
 
 #include <QtWidgets/QMenu>
 
+#include "charts/OVChartDBGrid_CMP.h"
 #include "charts/OVChart_CMP.h"
+#include "charts/OVReportGenerator_CMP.h"
+#include "grids/OVColumnChooserDialog_CMP.h"
+#include "platform/vcl/DBGrids.h"
 #include "controls/OVAppletTool_CMP.h"
 #include "data/OVAPI_UNT.h"
 #include "framework/OVRequiredKeys_UNT.h"
@@ -894,6 +898,43 @@ TEST_F(SupplyNetworkTest, GridsOfTheVisibleBlocksAndTheirConstraints) {
   for (const char* key : {"BOProductionResource.Id", "BOStorageResource.Id", "BOTransportResource.Id", "BOConstraint.Id",
                           "BODemandTransaction.Id", "BOSOStep.Id"})
     EXPECT_TRUE(context.contains(QLatin1String(key) + "=Null")) << key;
+  CloseNetwork(applet);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SupplyNetworkTest, GridMenusHeadersAndTheColumnChooser) {
+  TNetworkForm* applet = OpenNetwork();
+  ASSERT_TRUE(applet);
+  ASSERT_EQ(applet->ColumnChooser->DBGridLinks().Count(), 2);
+  EXPECT_EQ(applet->ColumnChooser->DBGridLinks().Get_DBGridLink(0)->TabCaption(), "Supply Network Graph Data");
+  EXPECT_EQ(applet->ColumnChooser->DBGridLinks().Get_DBGridLink(0)->DBGrid(), applet->GanttDataGrid);
+  EXPECT_EQ(applet->ColumnChooser->DBGridLinks().Get_DBGridLink(1)->TabCaption(), "Network Constraints");
+  EXPECT_EQ(applet->GanttDataGrid->Columns().Count(), 16);
+  EXPECT_EQ(applet->ConstraintDataGrid->Columns().Count(), 12);
+  EXPECT_EQ(applet->GanttDataGrid->Columns().Items(12)->Title().Caption(), "Item Description");
+  EXPECT_EQ(applet->GanttDataGrid->Columns().Items(12)->FieldName(), "ItemDesciption") << "the stored layouts' name";
+
+  // The context header of a demo purchase order: code, order type, item and site codes, two carriage returns.
+  auto purchases = Library("BOPurchaseOrder", {"code", "warehouseItemP.code", "warehouseItemP.siteP.code"});
+  applet->CurrentOrder = purchases->GetRecordID();
+  applet->ChartGridPopupMenu->Popup(0, 0);
+  applet->ChartGridPopupMenu->Menu()->close();
+  EXPECT_EQ(applet->GanttDataGrid->ReportGenerator()->ContextHeaderText,
+            purchases->FieldByName("code")->AsString() + "\tPurchase Order\t" +
+                purchases->FieldByName("warehouseItemP.code")->AsString() + '\t' +
+                purchases->FieldByName("warehouseItemP.siteP.code")->AsString() + "\t\r\r");
+  QStringList captions;
+  for (int i = 0; i < applet->ChartGridPopupMenu->Items()->Count(); ++i)
+    captions << applet->ChartGridPopupMenu->Items()->Items(i)->Caption();
+  EXPECT_TRUE(captions.contains("Column Selector...")) << captions.join(", ").toStdString();
+  // A vanished order keeps the header as it was.
+  applet->CurrentOrder = Library("BOSite", {"code"})->GetRecordID();
+  applet->ConstraintsPopupMenu->Popup(0, 0);
+  applet->ConstraintsPopupMenu->Menu()->close();
+  EXPECT_EQ(applet->ConstraintDataGrid->ReportGenerator()->ContextHeaderText, QString());
   CloseNetwork(applet);
 }
 
