@@ -21,6 +21,7 @@
 #include "orvane/demo/DemoCalendars.h"
 #include "orvane/demo/DemoUseUp.h"
 #include "orvane/demo/DemoDelivery.h"
+#include "orvane/demo/DemoSupplyNetwork.h"
 #include "orvane/demo/DemoExpedite.h"
 #include "orvane/demo/DemoMasterPlan.h"
 #include "orvane/demo/DemoInventoryProfile.h"
@@ -198,7 +199,8 @@ class Generator {
                           {99, "a resource plan step on a second unit", &Generator::ResourcePlanSteps},
                           {99, "the planner's signals", &Generator::Signals},
                           {99, "second calendars and warehouse calendars", &Generator::SecondCalendars},
-                          {99, "user-defined fields of the warehouse items", &Generator::WarehouseItemUserFields}};
+                          {99, "user-defined fields of the warehouse items", &Generator::WarehouseItemUserFields},
+                          {99, "a late line's network through a distribution order", &Generator::SupplyNetworkLinks}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1647,6 +1649,7 @@ class Generator {
   void SetupRules() { MakeSetupRules(w); }
   void SecondCalendars() { MakeSecondCalendars(w); }
   void WarehouseItemUserFields() { MakeWarehouseItemUserFields(w); }
+  void SupplyNetworkLinks() { MakeSupplyNetworkLinks(w); }
   void UseUpItems() {
     const Site& site = m_sites[0];
     MakeUseUpData(w, site.id, site.warehouses[0], site.warehouseCodes[0], m_buyFrom[0], m_shipFrom[0]);

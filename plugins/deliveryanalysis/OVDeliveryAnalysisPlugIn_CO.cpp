@@ -1,6 +1,6 @@
 #include "plugins/deliveryanalysis/OVDeliveryAnalysisPlugIn_CO.h"
 
-#include "plugins/deliveryanalysis/OVDeliveryAnalysisLaterForms_FRM.h"
+#include "plugins/deliveryanalysis/OVSupplyNetworkGraphForm_FRM.h"
 #include "plugins/deliveryanalysis/OVOrderLatenessGraphForm_FRM.h"
 
 namespace {

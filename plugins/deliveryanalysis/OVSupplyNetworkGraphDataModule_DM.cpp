@@ -34,7 +34,7 @@ const std::vector<TNetworkTableSpec>& NetworkTableSpecs() {
         "orderP.warehouseItemP.warehouseP.uniqueCode", kPlanned + "status",
         "orderP.warehouseItemP.[BOWarehouseSKUItem].[BOProjectWarehouseSKUItem].projectP.code", kPlanned + "dueDate",
         "orderP.actualStartDate", kPlanned + "[BOPurchaseOrder].actualOrderDate", "orderP.warehouseItemP.description",
-        "orderP.[BODemandOrder].[BOCustomerOrderLine].customerOrderP.code"}},
+        "orderP.[BODemandOrder].[BOCustomerOrderLine].customerOrderP.code", "orderP.[BODemandOrder].plannedDate"}},
       {&TNetworkModule::LinkTable, "LinkTable", "BOPAESupplyNetworkLink", "PAESupplyNetworkLinkPV",
        &TNetworkModule::SupplyNetworkDataSource,
        {"orderPredP", "orderSuccP", "orderSuccP.transactionP", "orderPredP.transactionP", "allocQuantity"}},

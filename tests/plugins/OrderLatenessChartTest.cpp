@@ -38,7 +38,6 @@ class OrderLatenessRequestTest : public OrderLatenessFixture {
     applet->HorizonEnd = applet->HorizonOptions->Get_EndDate();
     return applet;
   }
-  static TDateTime Day(int64_t utcSeconds) { return 25569.0 + double(utcSeconds) / 86400.0; }
   // A drag of the entries over and onto the chart or the list; whether it was accepted.
   bool Drop(TOVOrderLatenessGraphForm* applet, const TEntries& entries, bool onChart = false) {
     ComPtr<IOVMasterData> master = Master(entries);

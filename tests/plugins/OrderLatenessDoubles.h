@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "framework/OVFrameworkServices_TLB.h"
 #include "platform/vcl/Resources.h"
 #include "plugins/common/OVQuorvinMappers_CO.h"
 #include "services/mapper/OVMapperService_TLB.h"
@@ -28,6 +29,7 @@ class TLatenessServices : public TImplements<TPlugInServicesDouble, IOVMapperSer
   QHash<QString, QString> Values;
   // As the international service: whole days from the start, at least one.
   double RoundUpToWholeDays(double start, double end) override { return start + std::max(1.0, std::ceil(end - start)); }
+  int32_t SecondsBetween(double start, double end) override { return int32_t(std::llround((end - start) * 86400)); }
 
   TLatenessServices() { Texts.insert(ReadStringTable(QStringLiteral(OV_DELIVERY_STRINGS))); }
   bool RegisterMapper(const QString&, const QString&) override { return false; }
@@ -44,6 +46,26 @@ class TLatenessBrowser : public TPlugInBrowserDouble {
   OleVariant ExecuteVerb(const QString& verbGUID, IDispatch* container) override {
     ComPtr<IOVPlugIn> plugIn = FindPlugInByVerbGUID(verbGUID);
     return plugIn ? plugIn->FindVerbByGUID(verbGUID)->Execute(OleVariant(ComPtr<IDispatch>(container))) : OleVariant();
+  }
+  OleVariant ExecuteVerbWithInfos(const QString& verbGUID, IDispatch* container, const OleVariant& infos) override {
+    ComPtr<IOVPlugIn> plugIn = FindPlugInByVerbGUID(verbGUID);
+    return plugIn ? plugIn->FindVerbByGUID(verbGUID)->ExecuteWithInfos(OleVariant(ComPtr<IDispatch>(container)), infos)
+                  : OleVariant();
+  }
+  // Into IntoView, wherever the caller is.
+  OleVariant ExecutePlugInVerbIntoView(const QString& verbGUID, IUnknown*, int32_t) override {
+    return IntoView ? ExecuteVerb(verbGUID, IntoView.get()) : OleVariant();
+  }
+  int32_t Get_PlugInCount() override { return int32_t(PlugIns.size()); }
+  ComPtr<IOVPlugIn> Get_PlugIns(int32_t index) override { return PlugIns.at(size_t(index)); }
+
+  ComPtr<IUnknown> AutoNav;  // the auto-navigation service, when a test starts one
+  ComPtr<IOVContainerForm> IntoView;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** obj) override {
+    if (iid == uuidof<IOVAutoNavService>() && AutoNav) return AutoNav->QueryInterface(iid, obj) == S_OK;
+    return TPlugInBrowserDouble::GetInterface(iid, obj);
   }
 };
 

@@ -7,7 +7,10 @@
 #include <QtCore/QFileInfo>
 #include <QtTest/QTest>
 
+#include "controls/OVDragDropListView_CMP.h"
+#include "orvane/demo/DemoData.h"
 #include "platform/vcl/Resources.h"
+#include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/common/OVQuorvinMappers_CO.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/deliveryanalysis/OVDeliveryAnalysisPlugIn_CO.h"
@@ -90,8 +93,35 @@ class OrderLatenessFixture : public TPlugInViewFixture<TOVDeliveryAnalysisPlugIn
     table->Open();
     return table;
   }
+  // The ship-to customer with the most customer order lines (late ones when asked).
+  std::pair<int32_t, QString> BusiestCustomer(bool late = false) {
+    auto lines = Library("BOCustomerOrderLine", {"shipToCustomerP", "shipToCustomerP.code", "lateness"});
+    std::map<int32_t, std::pair<int, QString>> counts;
+    for (lines->First(); !lines->Eof(); lines->Next()) {
+      if (late && lines->FieldByName("lateness")->AsInteger() <= 0) continue;
+      auto& entry = counts[lines->FieldByName("shipToCustomerP")->AsInteger()];
+      ++entry.first;
+      entry.second = lines->FieldByName("shipToCustomerP.code")->AsString();
+    }
+    std::pair<int32_t, QString> best{-1, {}};
+    int most = 0;
+    for (const auto& [id, entry] : counts)
+      if (entry.first > most) most = entry.first, best = {id, entry.second};
+    return best;
+  }
+  // The customer in the request list over the demo's horizon.
+  void AddCustomer(TOVOrderLatenessGraphForm* applet, const std::pair<int32_t, QString>& customer) {
+    applet->DragInfoListView->AddDragInfo(RequestCustomer, customer.first, customer.second, "Business Partner");
+    applet->HorizonOptions->Set_Mode(0);
+    applet->HorizonOptions->Set_AbsoluteStart(Day(orvane::demo::kHorizonStart));
+    applet->HorizonOptions->Set_AbsoluteEnd(Day(orvane::demo::kHorizonEnd) - 0.25);
+    applet->HorizonStart = applet->HorizonOptions->Get_StartDate();
+    applet->HorizonEnd = applet->HorizonOptions->Get_EndDate();
+  }
+  static TDateTime Day(int64_t utcSeconds) { return 25569.0 + double(utcSeconds) / 86400.0; }
   // The applet's published context as "key=value" texts.
-  static QStringList Context(TOVOrderLatenessGraphForm* applet) {
+  template <class TApplet>
+  static QStringList Context(TApplet* applet) {
     ComPtr<IOVMasterData> master = applet->GetMasterInterface();
     int32_t count = 0;
     master->Get_Count(count);

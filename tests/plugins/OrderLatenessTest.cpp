@@ -21,32 +21,6 @@ namespace {
 
 class OrderLatenessTest : public OrderLatenessFixture {
  protected:
-  // The ship-to customer with the most customer order lines (late ones when asked).
-  std::pair<int32_t, QString> BusiestCustomer(bool late = false) {
-    auto lines = Library("BOCustomerOrderLine", {"shipToCustomerP", "shipToCustomerP.code", "lateness"});
-    std::map<int32_t, std::pair<int, QString>> counts;
-    for (lines->First(); !lines->Eof(); lines->Next()) {
-      if (late && lines->FieldByName("lateness")->AsInteger() <= 0) continue;
-      auto& entry = counts[lines->FieldByName("shipToCustomerP")->AsInteger()];
-      ++entry.first;
-      entry.second = lines->FieldByName("shipToCustomerP.code")->AsString();
-    }
-    std::pair<int32_t, QString> best{-1, {}};
-    int most = 0;
-    for (const auto& [id, entry] : counts)
-      if (entry.first > most) most = entry.first, best = {id, entry.second};
-    return best;
-  }
-  // The customer in the request list over the demo's horizon.
-  void AddCustomer(TOVOrderLatenessGraphForm* applet, const std::pair<int32_t, QString>& customer) {
-    applet->DragInfoListView->AddDragInfo(RequestCustomer, customer.first, customer.second, "Business Partner");
-    applet->HorizonOptions->Set_Mode(0);
-    applet->HorizonOptions->Set_AbsoluteStart(Day(orvane::demo::kHorizonStart));
-    applet->HorizonOptions->Set_AbsoluteEnd(Day(orvane::demo::kHorizonEnd) - 0.25);
-    applet->HorizonStart = applet->HorizonOptions->Get_StartDate();
-    applet->HorizonEnd = applet->HorizonOptions->Get_EndDate();
-  }
-  static TDateTime Day(int64_t utcSeconds) { return 25569.0 + double(utcSeconds) / 86400.0; }
   static int Points(TOVOrderLatenessGraphForm* applet) { return applet->DataModule->PointsDataset->RecordCount(); }
   static std::vector<int32_t> Values(IOVArgument* argument) {
     std::vector<int32_t> values;

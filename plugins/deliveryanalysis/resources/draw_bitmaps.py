@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the delivery analysis plug-in's 16x16 glyphs (the plug-in, its verbs and
-the Order Lateness applet's toolbar buttons) into this folder."""
+the Order Lateness and Supply Network toolbar buttons) into this folder."""
 import os
 import sys
 
@@ -113,6 +113,41 @@ def column_selector():
     return g
 
 
+def navigation():
+    g = core.Glyph()
+    core.arrow_right(g, 8, 14, 8, NAVY)
+    g.line(1, 8, 6, 3, NAVY)
+    g.line(1, 8, 6, 13, NAVY)
+    return g
+
+
+def show_hide_graph():
+    g = core.Glyph()
+    axes(g)
+    g.fill(3, 3, 8, 5, GREEN)
+    g.fill(6, 7, 12, 9, BLUE)
+    g.fill(9, 11, 13, 12, RED)
+    return g
+
+
+def net_constraints():
+    g = core.Glyph()
+    g.box(0, 1, 15, 14, WHITE, BLACK)
+    g.line(1, 5, 14, 5, GRAY)
+    g.line(1, 9, 14, 9, GRAY)
+    g.line(8, 2, 8, 13, RED)
+    return g
+
+
+def follow_new_links():
+    g = core.Glyph()
+    g.box(1, 2, 5, 6, YELLOW, BLACK)
+    g.line(5, 4, 10, 10, BLACK)
+    g.box(10, 9, 14, 13, WHITE, BLACK)
+    core.arrow_right(g, 8, 14, 4, GREEN)
+    return g
+
+
 if __name__ == "__main__":
     for name, draw in [("{A28B9988-9981-11D1-83B4-006097B00644}", bubbles),
                        ("{E4690A01-6CF1-11D1-B5E7-00805F4905F0}", bubbles),
@@ -121,5 +156,8 @@ if __name__ == "__main__":
                        ("COVBMP_CMN_METRICS", metrics), ("COVBMP_CMN_SERIES_DATA", series_data),
                        ("COVBMP_OLG_REQUEST", request), ("COVBMP_OLG_ORDER_LATENESS_GRAPH", bubbles),
                        ("COVBMP_OLG_EXPEDITE", expedite), ("COVBMP_CMN_OPTIONS", options),
-                       ("COVBMP_CMN_COLUMN_SELECTOR", column_selector)]:
+                       ("COVBMP_CMN_COLUMN_SELECTOR", column_selector),
+                       ("COVBMP_SUPN_NAVIGATION", navigation), ("COVBMP_SUPN_SHOWHIDE_GRAPH", show_hide_graph),
+                       ("COVBMP_SUPN_NET_CONSTRAINTS", net_constraints),
+                       ("COVBMP_SUPN_FOLLOW_NEW_LINKS", follow_new_links)]:
         draw().save(name, HERE)
