@@ -11,6 +11,7 @@
 #include "controls/OVDragDropListView_CMP.h"
 #include "data/OVAPI_UNT.h"
 #include "data/OVDataSet_CMP_Services.h"
+#include "foundation/OVDateGroup_UNT.h"
 #include "framework/OVDragObject_CMP.h"
 #include "framework/OVOptions_TLB.h"
 #include "framework/OVRequiredKeys_UNT.h"
@@ -45,6 +46,9 @@ const QString kLatenessGranularityPreference =
 constexpr int32_t kPrecisionPreference = 3;
 constexpr int32_t kManufacturingOrderClass = 18, kProductionResourceClass = 116, kResourceGroupClass = 32,
                   kSiteClass = 40, kSiteGroupClass = 41;
+constexpr int32_t kItemConstraintClass = 43, kWarehouseItemClass = 17;
+const QString kInventoryProfileVerbGUID = QStringLiteral("{E688CB81-6FDE-11D1-BC42-00805F53AEEF}");
+const QString kResourceUtilizationVerbGUID = QStringLiteral("{F30ED73F-6735-11D1-83A6-006097B00644}");
 constexpr int32_t kRequestClasses[] = {31, 32, 40, 41};  // resource, resource group, site, site group
 constexpr int32_t SOptionsCaption = 13951, SResourcePlan = 13904;
 constexpr int32_t SPlannedDate = 13995, SDueDate = 13998;
@@ -277,6 +281,9 @@ TOVResourcesUtilisationConsumingSOForm::TOVResourcesUtilisationConsumingSOForm(c
   DragInfoListView = MakeControl<TOVDragDropListView>(this, RequestTabSheet, QStringLiteral("DragInfoListView"));
   DragInfoListView->SetAlign(alClient);
   DragInfoListView->SetMultiSelect(true);
+  ListViewImageList = new TImageList(this);
+  ListViewImageList->SetName(QStringLiteral("ListViewImageList"));
+  DragInfoListView->SetSmallImages(ListViewImageList);
   auto* buttonPanel = MakeControl<TPanel>(this, RequestTabSheet, QStringLiteral("UpdateButtonPanel"));
   buttonPanel->SetAlign(alBottom);
   buttonPanel->SetHeight(33);
@@ -416,6 +423,9 @@ void TOVResourcesUtilisationConsumingSOForm::AfterConstruction() {
   LoadClassContext();
   if (!drillDown) SetStepListOnly(false);
   ReadDurationPrecision();
+  for (const char* image : {"COVBMP_CLASS_SITE_GROUP", "COVBMP_CLASS_SITE", "COVBMP_CLASS_RESOURCE_GROUP",
+                            "COVBMP_CLASS_PRODUCTION_RESOURCE"})
+    AddImageToList(ListViewImageList, QString::fromLatin1(image), nullptr);
   m_loading = false;
   PublishContext();
   UpdateToolBarButton();
@@ -1001,6 +1011,26 @@ void TOVResourcesUtilisationConsumingSOForm::PublishContext() {
   ComPtr<IOVMasterData> master = GetMasterInterface();
   if (!master || !DataModule || m_loading || m_closing) return;
   master->Clear();
+  TDataSet& constraints = *DataModule->StepConstraintTable;
+  const bool constraint = constraints.Active() && !constraints.IsEmpty();
+  if (constraint) {
+    const int32_t cls = FieldValue(constraints, "constraintP.cls").ToInteger();
+    const OleVariant id = FieldValue(constraints, "constraintP");
+    const TDateTime available = constraints.FieldByName(QStringLiteral("availableDate"))->AsDateTime();
+    const auto [from, to] = ConstraintWindow(available);
+    const bool item = cls == kItemConstraintClass && DrilledDetailExists(kInventoryProfileVerbGUID);
+    const bool resource = cls == kProductionResourceClass && DrilledDetailExists(kResourceUtilizationVerbGUID);
+    if (item) {
+      master->Add(QStringLiteral("BOConstraint.Id"), 0, id);
+      master->Add(QStringLiteral("BOConstraint.Cls"), 0, OleVariant(kWarehouseItemClass));
+    } else if (resource) {
+      master->Add(QStringLiteral("BOProductionResource.Id"), 0, id);
+    }
+    if (item || resource) {
+      master->Add(QStringLiteral("ConstraintStartDate"), 0, OleVariant::FromDate(from));
+      master->Add(QStringLiteral("ConstraintEndDate"), 0, OleVariant::FromDate(to));
+    }
+  }
   master->Add(QStringLiteral("StartDate"), 0, OleVariant::FromDate(HorizonStart));
   master->Add(QStringLiteral("EndDate"), 0, OleVariant::FromDate(HorizonEnd));
   TDataSet& points = *DataModule->RPPointsMemoryDataset;
@@ -1012,12 +1042,24 @@ void TOVResourcesUtilisationConsumingSOForm::PublishContext() {
                                                            {"BOWarehouseItem.Id", "WarehouseItemID"}};
   for (const auto& [key, field] : fromPoint)
     master->Add(QString::fromLatin1(key), 0, current ? FieldValue(points, field) : OleVariant::Null());
-  TDataSet& constraints = *DataModule->StepConstraintTable;
-  const bool constraint = constraints.Active() && !constraints.IsEmpty();
   master->Add(QStringLiteral("BOConstraint.Id"), 0, constraint ? FieldValue(constraints, "constraintP") : OleVariant::Null());
   master->Add(QStringLiteral("BOConstraint.Cls"), 0,
               constraint ? FieldValue(constraints, "constraintP.cls") : OleVariant::Null());
   master->NotifyDetails();
+}
+
+bool TOVResourcesUtilisationConsumingSOForm::DrilledDetailExists(const QString& verb) {
+  return std::any_of(DrilledDetailObjects.begin(), DrilledDetailObjects.end(), [&verb](IOVDetailData* detail) {
+    ComPtr<IOVContainedForm> form = QueryTo<IOVContainedForm>(detail);
+    QString guid;
+    if (form) form->Get_VerbGUID(guid);
+    return guid.compare(verb, Qt::CaseInsensitive) == 0;
+  });
+}
+
+std::pair<TDateTime, TDateTime> ConstraintWindow(TDateTime available) {
+  const TDateTime week = GetFirstDayOfWeek(std::floor(available));
+  return {week - 7, week + 13};
 }
 
 void TOVResourcesUtilisationConsumingSOForm::StepsDataChange() {

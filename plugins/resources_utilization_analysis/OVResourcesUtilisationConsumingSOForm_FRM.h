@@ -15,6 +15,7 @@
 #include "plugins/resources_utilization_analysis/OVResourcesUtilizationAnalysisForm_FRM.h"
 
 class TButton;
+class TImageList;
 class TIniOut;
 class TMenuItem;
 class TOVAppletHostPanel;
@@ -73,6 +74,10 @@ class TOVConsumingSOOptionsForm : public TOVOptionsForm {
   void AfterConstruction() override;
 };
 
+// The dates a constraint's detail shows around its available date: from the
+// start of the week before its week to the day before the second week after.
+std::pair<TDateTime, TDateTime> ConstraintWindow(TDateTime available);
+
 class TOVResourcesUtilisationConsumingSOForm : public TOVDataAppletForm {
   OV_CLASS(TOVResourcesUtilisationConsumingSOForm, TOVDataAppletForm)
  public:
@@ -126,6 +131,8 @@ class TOVResourcesUtilisationConsumingSOForm : public TOVDataAppletForm {
   void LoadManufacturingOrder(int32_t order);
   void LoadStepConstraints();
   void PublishContext();
+  // A detail drilled into from this applet with that verb is open.
+  bool DrilledDetailExists(const QString& verb);
   void SetDateCaptions();
   void ShowOptionDialog();
   bool AddEntry(TOVRequestKind kind, int32_t id);
@@ -178,6 +185,7 @@ class TOVResourcesUtilisationConsumingSOForm : public TOVDataAppletForm {
   TPageControl* ChartPageControl = nullptr;
   TTabSheet *RequestTabSheet = nullptr, *PlanTabSheet = nullptr;
   TOVDragDropListView* DragInfoListView = nullptr;
+  TImageList* ListViewImageList = nullptr;
   TButton* UpdateButton = nullptr;
   TOVChart* GanttChart = nullptr;
   TOVChartLegend* ChartLegend = nullptr;
