@@ -5,6 +5,7 @@
 
 #include "charts/OVChartDBGrid_CMP.h"
 #include "charts/OVChartLegend_CMP.h"
+#include "charts/OVChartView_CMP.h"
 #include "charts/OVChart_CMP.h"
 #include "controls/OVAppletHostPanel_CMP.h"
 #include "controls/OVAppletTool_CMP.h"
@@ -50,7 +51,7 @@ constexpr int32_t kItemConstraintClass = 43, kWarehouseItemClass = 17;
 const QString kInventoryProfileVerbGUID = QStringLiteral("{E688CB81-6FDE-11D1-BC42-00805F53AEEF}");
 const QString kResourceUtilizationVerbGUID = QStringLiteral("{F30ED73F-6735-11D1-83A6-006097B00644}");
 constexpr int32_t kRequestClasses[] = {31, 32, 40, 41};  // resource, resource group, site, site group
-constexpr int32_t SOptionsCaption = 13951, SResourcePlan = 13904;
+constexpr int32_t SOptionsCaption = 13951;
 constexpr int32_t SPlannedDate = 13995, SDueDate = 13998;
 
 // The kinds in image-index order: the master key, the look-up table and the kind's name.
@@ -223,6 +224,7 @@ void TOVConsumingSOOptionsForm::UpdateCallbackFromForm() {
 
 TOVResourcesUtilisationConsumingSOForm::TOVResourcesUtilisationConsumingSOForm(const TOVContainedFormArgs& args)
     : TOVDataAppletForm(args) {
+  SeriesDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("SeriesDataSource"));
   PointsDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("PointsDataSource"));
   ConstraintDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("ConstraintDataSource"));
 
@@ -335,7 +337,7 @@ TOVResourcesUtilisationConsumingSOForm::~TOVResourcesUtilisationConsumingSOForm(
   ResourcePickerAppletHostPanel->OnResize = nullptr;
   DragInfoListView->OnInsert = DragInfoListView->OnDeletion = nullptr;
   PointsDataSource->OnDataChange = ConstraintDataSource->OnDataChange = nullptr;
-  for (TDataSource* source : {PointsDataSource, ConstraintDataSource}) source->SetDataSet(nullptr);
+  for (TDataSource* source : {SeriesDataSource, PointsDataSource, ConstraintDataSource}) source->SetDataSet(nullptr);
   Picker.Reset();
   ColorOptions.Reset();
   HorizonOptions.Reset();
@@ -407,19 +409,17 @@ void TOVResourcesUtilisationConsumingSOForm::AfterConstruction() {
   OptionsButton = AddToolbarButton(OleVariant(QStringLiteral("COVBMP_CMN_OPTIONS")), Message(13916), 6);
   SetToolbarButton(OptionsButton, true, true, false);
   ChartPageControl->SetActivePage(PlanTabSheet);
-  GanttChart->Title().Text = QStringList{Message(SResourcePlan)};
-  GanttChart->Legend().Visible = false;
-  GanttChart->LeftAxis()->Title().Caption = QStringLiteral("Resources");
-  GanttChart->SetPopupMenu(PlanPopupMenu);
 
   if (!drillDown) HostResourceSelector();
   DataModule = TDataModule::Create<TOVResourcesUtilisationConsumingSODataModule>(this);
   DataModule->NoCommitTransaction->OnAfterRefresh = [this](TOVBaseTransaction*) { HandleServiceTransactionRefresh(); };
   DataModule->CommitTransaction->OnAfterRollback = [this](TOVReadWriteTransaction*) { HandleBRAfterRollBack(); };
   DataModule->ClearAll();
+  SeriesDataSource->SetDataSet(DataModule->RPSeriesMemoryDataset);
   PointsDataSource->SetDataSet(DataModule->RPPointsMemoryDataset);
   ConstraintDataSource->SetDataSet(DataModule->StepConstraintTable);
   BuildGrids();
+  BuildGantt();
   LoadClassContext();
   if (!drillDown) SetStepListOnly(false);
   ReadDurationPrecision();
@@ -453,11 +453,8 @@ void TOVResourcesUtilisationConsumingSOForm::BuildMenus() {
                                                    {"Supply Order Status", 5}, {"Allocation Type", 6}, {"Constraint", 7},
                                                    {"Operation", 1},       {"Item", 2}};
   for (const auto& [caption, view] : views) {
-    TMenuItem* made = item(ViewMenuItem, "", QString::fromLatin1(caption), [this, v = view] {
-      View = v;
-      UpdateToolBarButton();
-      RefreshGantt();
-    });
+    TMenuItem* made = item(ViewMenuItem, "", QString::fromLatin1(caption), [this, v = view] { ChangeView(v); });
+    made->SetTag(view);
     made->SetRadioItem(true);
     made->SetChecked(view == 0);
   }
@@ -573,11 +570,14 @@ void TOVResourcesUtilisationConsumingSOForm::TraceLine(const char* method, const
 void TOVResourcesUtilisationConsumingSOForm::BeforeClose() {
   m_closing = true;
   TOVDataAppletForm::BeforeClose();
+  if (GanttView) {
+    GanttView->SetActive(false);
+    GanttView->FreeSeries();
+  }
   if (DataModule) {
     DataModule->NoCommitTransaction->OnAfterRefresh = nullptr;
     DataModule->CommitTransaction->OnAfterRollback = nullptr;
-    PointsDataSource->SetDataSet(nullptr);
-    ConstraintDataSource->SetDataSet(nullptr);
+    for (TDataSource* source : {SeriesDataSource, PointsDataSource, ConstraintDataSource}) source->SetDataSet(nullptr);
     DataModule->Free();
     DataModule = nullptr;
   }
@@ -1070,6 +1070,7 @@ void TOVResourcesUtilisationConsumingSOForm::StepsDataChange() {
 }
 
 void TOVResourcesUtilisationConsumingSOForm::LoadStepConstraints() {
+  RemoveConstraintLines();
   DataModule->OperationStepTable->Close();
   DataModule->StepConstraintTable->Close();
   TDataSet& points = *DataModule->RPPointsMemoryDataset;
@@ -1077,22 +1078,24 @@ void TOVResourcesUtilisationConsumingSOForm::LoadStepConstraints() {
   const OleVariant step = FieldValue(points, "SOStepsID");
   if (step.IsNull()) return;
   DataModule->OperationStepTable->Open();
-  if (DataModule->OperationStepTable->FindRecordID(step.ToInteger())) DataModule->StepConstraintTable->Open();
+  if (!DataModule->OperationStepTable->FindRecordID(step.ToInteger())) return;
+  DataModule->StepConstraintTable->Open();
+  AddConstraintLines();
 }
 
 // ---- the plan
 
 void TOVResourcesUtilisationConsumingSOForm::ClearAll() {
+  RemoveConstraintLines();
   ResourceLegend.clear();
   OperationLegend.clear();
   ItemLegend.clear();
+  if (GanttView) {
+    GanttView->SetActive(false);
+    GanttView->FreeSeries();
+  }
   if (DataModule) DataModule->ClearAll();
-}
-
-void TOVResourcesUtilisationConsumingSOForm::RefreshGantt() {
-  // The chart of the steps comes later; the grids follow their datasets.
-  StepsGrid->update();
-  ConstraintGrid->update();
+  UpdateLeftAxisLabels();
 }
 
 bool TOVResourcesUtilisationConsumingSOForm::IsPlanServiceRunning() {

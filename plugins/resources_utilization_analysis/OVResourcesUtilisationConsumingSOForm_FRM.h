@@ -7,14 +7,21 @@
 // re-planning business rules; its context published for detail applets.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "osframework/OVDataAppletForm_FRM.h"
+#include "platform/chart/Chart.h"
 #include "plugins/resources_utilization_analysis/OVResourcesUtilisationConsumingSODataModule_DM.h"
 #include "plugins/resources_utilization_analysis/OVResourcesUtilizationAnalysisForm_FRM.h"
 
 class TButton;
+class TChartSeries;
+class TEdit;
+class TOVChartView;
+class TOVGanttSeries;
+class TStringList;
 class TImageList;
 class TIniOut;
 class TMenuItem;
@@ -72,6 +79,13 @@ class TOVConsumingSOOptionsForm : public TOVOptionsForm {
 
  protected:
   void AfterConstruction() override;
+};
+
+// A constraint line of the current step.
+struct TOVConstraintInfo {
+  TDateTime Date = 0;
+  QString Caption;
+  TColor Color = 0;
 };
 
 // The dates a constraint's detail shows around its available date: from the
@@ -139,6 +153,24 @@ class TOVResourcesUtilisationConsumingSOForm : public TOVDataAppletForm {
   // The values of key as entries of kind; whether one was added.
   bool AddRequestsFromContext(IOVMasterData* master, TOVRequestKind kind);
 
+  // ---- the gantt chart
+  void ChangeView(int32_t view);
+  // The block colour of the current points row in the view.
+  TColor BlockColor(TDataSet& points, TColor viewColor) const;
+  int LegendCount() const;
+  void LegendInfo(int index, QString& caption, TColor& color);
+  void GanttViewAfterUpdate();
+  void GanttViewMetricUpdated();
+  void GanttChartAfterSelectionChange();
+  void GanttChartHint(TChartClickedPartStyle part, TChartSeries* series, int index, TStringList& lines);
+  QString LeftAxisLabel(double value) const;
+  void UpdateLeftAxisLabels();
+  void PlaceFrozenTimeFence();
+  void RemoveConstraintLines();
+  // The series the view made, one per resource unit, in row order.
+  std::vector<TOVGanttSeries*> PlanSeries() const;
+  TEdit* MetricEdit(const QString& name) const;
+
   // ---- handlers
   void DragOver(TObject* source, bool& accept);
   void DragDrop(TObject* source, bool onChart);
@@ -176,6 +208,10 @@ class TOVResourcesUtilisationConsumingSOForm : public TOVDataAppletForm {
           GraphButton = -1, SubContractButton = -1, AltSiteButton = -1, AltResourceButton = -1, IBORButton = -1,
           OptionsButton = -1;
   int32_t ProgressCookie = 0;
+  std::vector<TOVConstraintInfo> Constraints;
+  int32_t LeftAxisLabelsSize = 0;
+  double RowBound = 0;
+  int32_t MetricsSupplyOrder = -1;  // its blocks count in full while the metrics are computed
 
   // ---- the form's components
   TOVAppletTool *ResourcePickerAppletTool = nullptr, *MetricsAppletTool = nullptr, *LegendAppletTool = nullptr,
@@ -188,6 +224,10 @@ class TOVResourcesUtilisationConsumingSOForm : public TOVDataAppletForm {
   TImageList* ListViewImageList = nullptr;
   TButton* UpdateButton = nullptr;
   TOVChart* GanttChart = nullptr;
+  TOVChartView* GanttView = nullptr;
+  TPageControl* MetricsPageControl = nullptr;
+  TTabSheet* EmptyIndicatorTabSheet = nullptr;
+  std::map<QString, TEdit*> MetricEdits;
   TOVChartLegend* ChartLegend = nullptr;
   TPageControl* GridPageControl = nullptr;
   TTabSheet *StepsTabSheet = nullptr, *ConstraintsTabSheet = nullptr;
@@ -195,7 +235,7 @@ class TOVResourcesUtilisationConsumingSOForm : public TOVDataAppletForm {
   TOVChartDBGrid *StepsGrid = nullptr, *ConstraintGrid = nullptr;
   TOVMemoryDatasetSorter* StepsSorter = nullptr;
   TOVColumnChooserDialog* ColumnChooserDialog = nullptr;
-  TDataSource *PointsDataSource = nullptr, *ConstraintDataSource = nullptr;
+  TDataSource *SeriesDataSource = nullptr, *PointsDataSource = nullptr, *ConstraintDataSource = nullptr;
   TPopupMenu *PlanPopupMenu = nullptr, *StepsPopupMenu = nullptr, *ConstraintPopupMenu = nullptr,
              *RequestPopupMenu = nullptr;
   TMenuItem* ViewMenuItem = nullptr;
@@ -218,6 +258,14 @@ class TOVResourcesUtilisationConsumingSOForm : public TOVDataAppletForm {
   void BuildMenus();
   void BuildGrids();
   void UpdateToolBarButton();
+  void BuildGantt();
+  void BuildIndicatorPanel();
+  void ShowIndicatorPage(const char* name);
+  void AddConstraintLines();
+  TColor NamedColor(const char* name) const;
+  const TOVViewInfoList* LegendList() const;
+  // The middle of the block's part inside the horizon.
+  double BlockMiddle(TChartSeries* series, int index, double fallback) const;
   void EndLoad();
   bool IsPlanServiceRunning();
   void RollbackBeforeRule();

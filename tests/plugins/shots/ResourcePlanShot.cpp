@@ -4,6 +4,9 @@
 
 #include <QtCore/QDir>
 
+#include "charts/OVChart_CMP.h"
+#include "charts/OVGanttSeries_O.h"
+#include "grids/OVMemoryDataset_CMP.h"
 #include "orvane/demo/DemoData.h"
 #include "plugins/resources_utilization_analysis/OVResourcesUtilisationConsumingSOForm_FRM.h"
 #include "tests/plugins/ResourcesUtilizationFixture.h"
@@ -32,8 +35,22 @@ TEST_F(ResourcePlanShot, ASiteDroppedWithItsStepsGrid) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !applet->GetAreDBServicesRunning() && !applet->GetBusy(); }, 60000));
   applet->ToolbarButtonClick(applet->SeriesDataButton, true);
   QCoreApplication::processEvents();
-  const QString path = QDir(qEnvironmentVariable("OV_SHOT_DIR", QStringLiteral("."))).filePath("resource_plan.png");
-  EXPECT_TRUE(applet->grab().save(path, "PNG"));
+  const QDir shots(qEnvironmentVariable("OV_SHOT_DIR", QStringLiteral(".")));
+  EXPECT_TRUE(applet->grab().save(shots.filePath("resource_plan.png"), "PNG"));
+  // The lateness view with a linked step of an order selected.
+  applet->ChangeView(4);
+  TDataSet& links = *applet->DataModule->LinksMemoryDataset;
+  for (links.First(); !links.Eof(); links.Next()) {
+    const int32_t step = links.FieldByName(QStringLiteral("SOStepIDFrom"))->AsInteger();
+    std::vector<TOVGanttSeries*> plan = applet->PlanSeries();
+    TOVGanttData* block = plan.empty() ? nullptr : plan.front()->FindBlockByID(step, true);
+    if (!block) continue;
+    applet->GanttChart->AddSelection(block->Series, block->ValueIndex);
+    applet->GanttChartAfterSelectionChange();
+    break;
+  }
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(applet->grab().save(shots.filePath("resource_plan_lateness.png"), "PNG"));
   applet->ContainedInterface()->Close();
   QCoreApplication::processEvents();
 }
