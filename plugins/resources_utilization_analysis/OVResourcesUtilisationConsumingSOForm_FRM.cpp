@@ -420,6 +420,7 @@ void TOVResourcesUtilisationConsumingSOForm::AfterConstruction() {
   ConstraintDataSource->SetDataSet(DataModule->StepConstraintTable);
   BuildGrids();
   BuildGantt();
+  BuildLookupDialogs();
   LoadClassContext();
   if (!drillDown) SetStepListOnly(false);
   ReadDurationPrecision();
@@ -458,11 +459,14 @@ void TOVResourcesUtilisationConsumingSOForm::BuildMenus() {
     made->SetRadioItem(true);
     made->SetChecked(view == 0);
   }
-  SubContractMenuItem = item(PlanPopupMenu->Items(), "SubContractMenuItem", QStringLiteral("Subcontract..."), {});
-  AltSiteMenuItem = item(PlanPopupMenu->Items(), "AltSiteMenuItem", QStringLiteral("Alternative Site..."), {});
-  AltResourceMenuItem =
-      item(PlanPopupMenu->Items(), "AltResourceMenuItem", QStringLiteral("Alternative Resource..."), {});
+  SubContractMenuItem =
+      item(PlanPopupMenu->Items(), "SubContractMenuItem", QStringLiteral("Subcontract..."), [this] { SubContract(); });
+  AltSiteMenuItem =
+      item(PlanPopupMenu->Items(), "AltSiteMenuItem", QStringLiteral("Alternative Site..."), [this] { AltSite(); });
+  AltResourceMenuItem = item(PlanPopupMenu->Items(), "AltResourceMenuItem", QStringLiteral("Alternative Resource..."),
+                             [this] { AltResource(); });
   for (TMenuItem* action : {SubContractMenuItem, AltSiteMenuItem, AltResourceMenuItem}) action->SetEnabled(false);
+  PlanPopupMenu->OnPopup = [this](TObject*) { PlanPopupMenuPopup(); };
 
   StepsPopupMenu = menu("StepsPopupMenu");
   item(StepsPopupMenu->Items(), "StepsColumnSelectorMenuItem", QStringLiteral("Column Selector..."),
@@ -797,6 +801,14 @@ void TOVResourcesUtilisationConsumingSOForm::ToolbarButtonClick(int32_t cookie, 
   } else if (cookie == GraphButton) {
     ChartPageControl->SetActivePage(PlanTabSheet);
     if (UpdatePending) CreateSOStepMetrics();
+  } else if (cookie == SubContractButton) {
+    SubContract();
+  } else if (cookie == AltSiteButton) {
+    AltSite();
+  } else if (cookie == AltResourceButton) {
+    AltResource();
+  } else if (cookie == IBORButton) {
+    IBOR();
   } else if (cookie == OptionsButton) {
     ShowOptionDialog();
   }
@@ -820,12 +832,6 @@ void TOVResourcesUtilisationConsumingSOForm::SetStepListOnly(bool value) {
     GraphPanel->SetVisible(true);
   }
   ResizeAllContainedForms();
-}
-
-void TOVResourcesUtilisationConsumingSOForm::UpdateToolBarButton() {
-  for (int32_t cookie : {SubContractButton, AltSiteButton, AltResourceButton, IBORButton})
-    SetToolbarButton(cookie, true, false, false);
-  // The re-planning actions come with the dialogs that choose their targets.
 }
 
 void TOVResourcesUtilisationConsumingSOForm::SetUpdatePending(bool value) {
@@ -1209,7 +1215,9 @@ void TOVResourcesUtilisationConsumingSOForm::HandleServiceTransactionRefresh() {
 }
 
 void TOVResourcesUtilisationConsumingSOForm::HandleBRAfterRollBack() {
-  if (!m_ruleRollback) PendingModifications.clear();
+  if (m_ruleRollback) return;
+  PendingModifications.clear();
+  UpdateToolBarButton();
 }
 
 void TOVResourcesUtilisationConsumingSOForm::RollbackBeforeRule() {
@@ -1244,7 +1252,12 @@ void TOVResourcesUtilisationConsumingSOForm::CallChangeResourceService(int32_t s
   service.ClearArguments();
   service.GetArgument(0)->Set_Value(OleVariant(step));
   service.GetArgument(1)->Set_Value(OleVariant(resource));
-  StartService(service, [this, step](int32_t code) { CommitRule(code, [this, step] { PendingModifications.push_back(step); }); });
+  StartService(service, [this, step](int32_t code) {
+    CommitRule(code, [this, step] {
+      PendingModifications.push_back(step);
+      UpdateToolBarButton();
+    });
+  });
 }
 
 void TOVResourcesUtilisationConsumingSOForm::CallDeleteSpecializedOperation(int32_t step, int32_t resource) {

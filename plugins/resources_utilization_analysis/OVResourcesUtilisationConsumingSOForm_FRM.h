@@ -32,6 +32,7 @@ class TOVChartDBGrid;
 class TOVChartLegend;
 class TOVColumnChooserDialog;
 class TOVContextCompare;
+class TOVDBLookupDialog;
 class TOVDBNavigator;
 class TOVDragDropListView;
 class TOVMemoryDatasetSorter;
@@ -153,6 +154,19 @@ class TOVResourcesUtilisationConsumingSOForm : public TOVDataAppletForm {
   // The values of key as entries of kind; whether one was added.
   bool AddRequestsFromContext(IOVMasterData* master, TOVRequestKind kind);
 
+  // ---- re-planning the current step
+  void AltResource();
+  void AltSite();
+  void SubContract();
+  void ShowSubContractDialog(TDataSet& step);
+  void IBOR();
+  void UpdateToolBarButton();
+  void PlanPopupMenuPopup();
+  // The look-up dialogs run through here; a test puts a double in its place.
+  std::function<bool(TOVDBLookupDialog& dialog)> LookupExecutor;
+  TOVDBLookupDialog *ChangeResourceLookupDialog = nullptr, *ChangeItemQtyLookupDialog = nullptr;
+  int32_t SubContractDuration = 0;  // seconds, the last one entered
+
   // ---- the gantt chart
   void ChangeView(int32_t view);
   // The block colour of the current points row in the view.
@@ -257,8 +271,11 @@ class TOVResourcesUtilisationConsumingSOForm : public TOVDataAppletForm {
   void HostResourceSelector();
   void BuildMenus();
   void BuildGrids();
-  void UpdateToolBarButton();
   void BuildGantt();
+  void BuildLookupDialogs();
+  bool ExecuteLookup(TOVDBLookupDialog& dialog);
+  // The points dataset on its current row, or nullptr without rows.
+  TDataSet* CurrentStep();
   void BuildIndicatorPanel();
   void ShowIndicatorPage(const char* name);
   void AddConstraintLines();
