@@ -574,10 +574,7 @@ void TOVResourcesUtilisationConsumingSOForm::TraceLine(const char* method, const
 void TOVResourcesUtilisationConsumingSOForm::BeforeClose() {
   m_closing = true;
   TOVDataAppletForm::BeforeClose();
-  if (GanttView) {
-    GanttView->SetActive(false);
-    GanttView->FreeSeries();
-  }
+  ClearChart();
   if (DataModule) {
     DataModule->NoCommitTransaction->OnAfterRefresh = nullptr;
     DataModule->CommitTransaction->OnAfterRollback = nullptr;
@@ -728,6 +725,7 @@ void TOVResourcesUtilisationConsumingSOForm::UserPreferencesChange() {
   const bool reload = horizonChanged || EditedOptions->CapacityMode != Options->CapacityMode ||
                       EditedOptions->LatenessThreshold != Options->LatenessThreshold;
   if (reload && ExternalMaster) SetMasterOptionsSynchronization(false);
+  if (EditedOptions->ShowConstraints != Options->ShowConstraints) RemoveConstraintLines();
   if (HorizonOptions) SetHorizon(HorizonOptions->Get_StartDate(), HorizonOptions->Get_EndDate());
   SetCapacityMode(EditedOptions->CapacityMode);
   SetLatenessThreshold(EditedOptions->LatenessThreshold);
@@ -736,9 +734,10 @@ void TOVResourcesUtilisationConsumingSOForm::UserPreferencesChange() {
   if (reload) {
     ClearAll();
     CreateSOStepMetrics();
-  } else {
-    RefreshGantt();
+    return;
   }
+  if (DataModule->RPPointsMemoryDataset->Active()) RefreshGantt();
+  UpdateLeftAxisLabels();
 }
 
 void TOVResourcesUtilisationConsumingSOForm::SetHorizon(TDateTime start, TDateTime end) {
@@ -1096,10 +1095,7 @@ void TOVResourcesUtilisationConsumingSOForm::ClearAll() {
   ResourceLegend.clear();
   OperationLegend.clear();
   ItemLegend.clear();
-  if (GanttView) {
-    GanttView->SetActive(false);
-    GanttView->FreeSeries();
-  }
+  ClearChart();
   if (DataModule) DataModule->ClearAll();
   UpdateLeftAxisLabels();
 }

@@ -272,6 +272,8 @@ class TOVResourcesUtilisationConsumingSOForm : public TOVDataAppletForm {
   void BuildMenus();
   void BuildGrids();
   void BuildGantt();
+  // The view off and every series of the chart freed.
+  void ClearChart();
   void BuildLookupDialogs();
   bool ExecuteLookup(TOVDBLookupDialog& dialog);
   // The points dataset on its current row, or nullptr without rows.

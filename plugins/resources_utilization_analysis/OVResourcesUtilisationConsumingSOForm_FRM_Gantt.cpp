@@ -174,6 +174,12 @@ void TOVResourcesUtilisationConsumingSOForm::BuildGantt() {
   GanttChart->OnDataMarkerDraw = [this](TOVChart*, TChartSeries* series, int index, double& x, double&, TOVMarkerMode&) {
     x = BlockMiddle(series, index, x);
   };
+  GanttChart->OnRemoveAllSeries = [this](TOVChart*) {
+    DragInfoListView->ClearDragInfo();
+    StartBusy();
+    CreateSOStepMetrics();
+    EndBusy();
+  };
   GanttChart->OnGetHint = [this](TOVChart*, TChartClickedPartStyle part, TChartAxis*, TChartSeries* series, int index,
                                  TStringList& lines) { GanttChartHint(part, series, index, lines); };
 
@@ -252,11 +258,17 @@ void TOVResourcesUtilisationConsumingSOForm::RefreshGantt() {
       !DataModule->RPSeriesMemoryDataset->IsEmpty())
     GanttView->SetActive(true);
   else
-    GanttView->FreeSeries();
+    ClearChart();
   ChartLegend->Refresh();
   UpdateLeftAxisLabels();
   StepsGrid->update();
   ConstraintGrid->update();
+}
+
+void TOVResourcesUtilisationConsumingSOForm::ClearChart() {
+  if (!GanttView) return;
+  GanttView->SetActive(false);
+  GanttView->FreeSeries();
 }
 
 std::vector<TOVGanttSeries*> TOVResourcesUtilisationConsumingSOForm::PlanSeries() const {

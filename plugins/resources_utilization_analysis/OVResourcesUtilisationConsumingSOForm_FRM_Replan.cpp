@@ -51,6 +51,7 @@ void TOVResourcesUtilisationConsumingSOForm::BuildLookupDialogs() {
     TColumn* column = columns.Add();
     column->SetFieldName(QString::fromLatin1(key));
     if (*title) column->Title().SetCaption(QString::fromLatin1(title));
+    columns.SetState(csCustomized);
     return made;
   };
   ChangeResourceLookupDialog = dialog("ChangeResourceLookupDialog", "Alternative Resource Selector",

@@ -155,6 +155,9 @@ TEST_F(ResourcePlanReplanTest, ASpecializedStepOffersItsStandardOperationsResour
   int32_t other = -1;
   applet->LookupExecutor = [&](TOVDBLookupDialog& dialog) {
     EXPECT_EQ(dialog.Get_DialogCaption(), QStringLiteral("Alternative Resource Selector"));
+    QStringList columns;
+    for (int i = 0; i < dialog.Get_Columns().Count(); ++i) columns << dialog.Get_Columns()[i]->FieldName();
+    EXPECT_EQ(columns, QStringList{"resourceP.code"});
     preset = dialog.LocateValue.ToString();
     TDataSet& offer = *dialog.Get_DataSet();
     for (offer.First(); !offer.Eof(); offer.Next()) offered.insert(offer.FieldByName(QStringLiteral("resourceP"))->AsInteger());
@@ -199,6 +202,8 @@ TEST_F(ResourcePlanReplanTest, AnAlternativeSiteIsOfferedOnlyFromValidDistributi
   applet->LookupExecutor = [&](TOVDBLookupDialog& dialog) {
     ++opened;
     EXPECT_EQ(dialog.Get_DialogCaption(), QStringLiteral("Alternative Site/Warehouse Selector"));
+    EXPECT_EQ(dialog.Get_Columns().Count(), 1);
+    if (dialog.Get_Columns().Count() == 1) EXPECT_EQ(dialog.Get_Columns()[0]->Title().Caption(), QStringLiteral("Code"));
     chosenProcess = dialog.Get_DataSet()->FieldByName(QStringLiteral("id"))->AsInteger();
     return true;
   };
