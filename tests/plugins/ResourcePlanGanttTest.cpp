@@ -94,6 +94,8 @@ class ResourcePlanGanttTest : public ResourcesUtilizationAnalysisTest {
       memory->Open();
     }
     applet->ResourceLegend = {{11, QStringLiteral("R1")}, {12, QStringLiteral("R2")}};
+    applet->OperationLegend = {{71, QStringLiteral("Cut")}, {72, QStringLiteral("Weld")}};
+    applet->ItemLegend = {{80, QStringLiteral("I80")}, {81, QStringLiteral("I81")}};
     applet->MinLateness = -3 * 86400;
     applet->MaxLateness = 5 * 86400;
     applet->SetHorizon(Day(1), Day(8));
@@ -232,8 +234,8 @@ TEST_F(ResourcePlanGanttTest, TheLegendOfEachView) {
       {5, {"Planned", "Firm Planned", "Released", "Confirmed"}},
       {6, {"Allocate to CO", "Other"}},
       {7, {"None", "Capacity", "Material", "Both"}},
-      {1, {}},
-      {2, {}},
+      {1, {"Cut", "Weld"}},
+      {2, {"I80", "I81"}},
   };
   for (const auto& [view, texts] : legends) {
     applet->ChangeView(view);
