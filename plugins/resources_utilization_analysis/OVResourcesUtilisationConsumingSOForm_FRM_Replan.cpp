@@ -175,6 +175,7 @@ void TOVResourcesUtilisationConsumingSOForm::ShowSubContractDialog(TDataSet& ste
   const int32_t stepID = IntegerOf(step, "SOStepsID");
   auto* dialog = TOVForm::Create<TOVResourcesUtilizationSubContractForm>(TOVContainedFormArgs{
       Message(SSubcontract), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
+  dialog->SetCaption(Message(SSubcontract));
   dialog->CallBack = &callBack;
   const int result = dialog->ShowModal();
   dialog->ContainedInterface()->Close();

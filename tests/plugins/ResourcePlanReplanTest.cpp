@@ -260,7 +260,7 @@ TEST_F(ResourcePlanReplanTest, TheSubcontractDialogOpensWhereItWasClosedWithOkAn
   const int32_t step = Int(points, "SOStepsID");
   struct TSeen {
     int left = -1, top = -1;
-    QString order, stepCode;
+    QString caption, order, stepCode;
     int32_t duration = -1;
   };
   // Runs the dialog: reads it, moves it, sets the duration, then OK or Cancel.
@@ -269,8 +269,8 @@ TEST_F(ResourcePlanReplanTest, TheSubcontractDialogOpensWhereItWasClosedWithOkAn
     QTimer::singleShot(100, [&] {
       auto* form = dynamic_cast<TOVResourcesUtilizationSubContractForm*>(QApplication::activeModalWidget());
       if (!form) return;
-      seen = {form->geometry().x(), form->geometry().y(), form->SOCodeEdit->Text(), form->SOStepCodeEdit->Text(),
-              form->DurationEdit->GetAsSeconds()};
+      seen = {form->geometry().x(), form->geometry().y(), form->Caption(), form->SOCodeEdit->Text(),
+              form->SOStepCodeEdit->Text(), form->DurationEdit->GetAsSeconds()};
       form->SetBounds(moveTo, moveTo, form->width(), form->height());
       form->DurationEdit->SetAsSeconds(seconds);
       form->ModalButtonBarModalButtonClick(ok ? 0 : 1);
@@ -281,6 +281,7 @@ TEST_F(ResourcePlanReplanTest, TheSubcontractDialogOpensWhereItWasClosedWithOkAn
   const TSeen first = run(true, 120, 3 * 3600 + 1800);
   EXPECT_EQ(first.left, 10);
   EXPECT_EQ(first.top, 10);
+  EXPECT_EQ(first.caption, QStringLiteral("Subcontract an Operation"));
   EXPECT_EQ(first.order, points.FieldByName(QStringLiteral("SOCode"))->AsString());
   EXPECT_EQ(first.stepCode, points.FieldByName(QStringLiteral("SOStepCode"))->AsString());
   EXPECT_EQ(first.duration, Int(points, "TotalDuration"));
