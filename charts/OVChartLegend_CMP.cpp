@@ -1,5 +1,6 @@
 #include "charts/OVChartLegend_CMP.h"
 
+#include <QtGui/QFontInfo>
 #include <QtGui/QPainter>
 #include <QtWidgets/QScrollBar>
 
@@ -212,7 +213,8 @@ void TOVLegendList::doOnGetLegendInfo() {
 }
 
 void TOVLegendList::SetVisibleLegend() {
-  const int fs = m_legend->font().pointSize();
+  // (a font set in pixels has no point size of its own: the one it is shown at)
+  const int fs = QFontInfo(m_legend->font()).pointSize();
   const int longest = GetLonguestStringLength();
   const int hs = m_legend->HorizontalSpacing();
   const int vs = m_legend->VerticalSpacing();

@@ -204,6 +204,7 @@ QString TChartAxis::LabelValue(double value) const {
 int TChartAxis::LabelHeight() const { return QFontMetrics(m_labelsFont).height(); }
 
 int TChartAxis::MaxLabelsWidth() const {
+  if (LabelsSize > 0) return LabelsSize;
   const QFontMetrics metrics(m_labelsFont);
   return std::max(metrics.horizontalAdvance(LabelValue(m_minimum)), metrics.horizontalAdvance(LabelValue(m_maximum)));
 }
@@ -349,6 +350,7 @@ void TChartAxis::Assign(const TChartAxis& other) {
   m_positionPercent = other.m_positionPercent;
   m_dateTime = other.m_dateTime;
   m_inverted = other.m_inverted;
+  LabelsSize = other.LabelsSize;
   m_dateTimeFormat = other.m_dateTimeFormat;
   m_valuesFormat = other.m_valuesFormat;
   m_increment = other.m_increment;

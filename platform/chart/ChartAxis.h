@@ -130,8 +130,10 @@ class OVORVANE20_EXPORT TChartAxis : public TObject {
   void SetGridVisible(bool visible) { m_grid = visible; }
   // The value as the axis writes it, after OnGetAxisLabel.
   QString LabelValue(double value) const;
-  // The width in pixels of the widest label of the current limits.
+  // The width in pixels of the widest label of the current limits, or
+  // LabelsSize when that is set.
   int MaxLabelsWidth() const;
+  int LabelsSize = 0;
   int LabelHeight() const;
   // The label positions of the current limits, in order.
   std::vector<double> LabelPositions() const;

@@ -515,6 +515,7 @@ void TOVResourcesUtilisationConsumingSODataModule::FillPointsMemory(TOVSOStepCop
     Put(points, "ResourceID", OleVariant(resource));
     Put(points, "ResourceCode", OleVariant(TextOf(steps, "PAEResourceUnitP.PAEPerRscUtilSOStepsP.resourceP.code")));
     Put(points, "ResourceUnitID", OleVariant(IntegerOf(steps, "PAEResourceUnitP")));
+    Put(points, "ResourceUnitNumber", OleVariant(IntegerOf(steps, "PAEResourceUnitP.unitNumber")));
     Put(points, "SOID", OleVariant(order));
     Put(points, "SOCode", OleVariant(TextOf(steps, "SOStepP.plannedSupplyOrderP.code")));
     Put(points, "SOStepsID", OleVariant(IntegerOf(steps, "SOStepP")));

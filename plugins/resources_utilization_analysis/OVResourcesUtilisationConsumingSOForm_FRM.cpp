@@ -5,12 +5,14 @@
 
 #include "charts/OVChartDBGrid_CMP.h"
 #include "charts/OVChartLegend_CMP.h"
+#include "charts/OVChartView_CMP.h"
 #include "charts/OVChart_CMP.h"
 #include "controls/OVAppletHostPanel_CMP.h"
 #include "controls/OVAppletTool_CMP.h"
 #include "controls/OVDragDropListView_CMP.h"
 #include "data/OVAPI_UNT.h"
 #include "data/OVDataSet_CMP_Services.h"
+#include "foundation/OVDateGroup_UNT.h"
 #include "framework/OVDragObject_CMP.h"
 #include "framework/OVOptions_TLB.h"
 #include "framework/OVRequiredKeys_UNT.h"
@@ -45,8 +47,11 @@ const QString kLatenessGranularityPreference =
 constexpr int32_t kPrecisionPreference = 3;
 constexpr int32_t kManufacturingOrderClass = 18, kProductionResourceClass = 116, kResourceGroupClass = 32,
                   kSiteClass = 40, kSiteGroupClass = 41;
+constexpr int32_t kItemConstraintClass = 43, kWarehouseItemClass = 17;
+const QString kInventoryProfileVerbGUID = QStringLiteral("{E688CB81-6FDE-11D1-BC42-00805F53AEEF}");
+const QString kResourceUtilizationVerbGUID = QStringLiteral("{F30ED73F-6735-11D1-83A6-006097B00644}");
 constexpr int32_t kRequestClasses[] = {31, 32, 40, 41};  // resource, resource group, site, site group
-constexpr int32_t SOptionsCaption = 13951, SResourcePlan = 13904;
+constexpr int32_t SOptionsCaption = 13951;
 constexpr int32_t SPlannedDate = 13995, SDueDate = 13998;
 
 // The kinds in image-index order: the master key, the look-up table and the kind's name.
@@ -219,6 +224,7 @@ void TOVConsumingSOOptionsForm::UpdateCallbackFromForm() {
 
 TOVResourcesUtilisationConsumingSOForm::TOVResourcesUtilisationConsumingSOForm(const TOVContainedFormArgs& args)
     : TOVDataAppletForm(args) {
+  SeriesDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("SeriesDataSource"));
   PointsDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("PointsDataSource"));
   ConstraintDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("ConstraintDataSource"));
 
@@ -277,6 +283,9 @@ TOVResourcesUtilisationConsumingSOForm::TOVResourcesUtilisationConsumingSOForm(c
   DragInfoListView = MakeControl<TOVDragDropListView>(this, RequestTabSheet, QStringLiteral("DragInfoListView"));
   DragInfoListView->SetAlign(alClient);
   DragInfoListView->SetMultiSelect(true);
+  ListViewImageList = new TImageList(this);
+  ListViewImageList->SetName(QStringLiteral("ListViewImageList"));
+  DragInfoListView->SetSmallImages(ListViewImageList);
   auto* buttonPanel = MakeControl<TPanel>(this, RequestTabSheet, QStringLiteral("UpdateButtonPanel"));
   buttonPanel->SetAlign(alBottom);
   buttonPanel->SetHeight(33);
@@ -328,7 +337,7 @@ TOVResourcesUtilisationConsumingSOForm::~TOVResourcesUtilisationConsumingSOForm(
   ResourcePickerAppletHostPanel->OnResize = nullptr;
   DragInfoListView->OnInsert = DragInfoListView->OnDeletion = nullptr;
   PointsDataSource->OnDataChange = ConstraintDataSource->OnDataChange = nullptr;
-  for (TDataSource* source : {PointsDataSource, ConstraintDataSource}) source->SetDataSet(nullptr);
+  for (TDataSource* source : {SeriesDataSource, PointsDataSource, ConstraintDataSource}) source->SetDataSet(nullptr);
   Picker.Reset();
   ColorOptions.Reset();
   HorizonOptions.Reset();
@@ -400,22 +409,24 @@ void TOVResourcesUtilisationConsumingSOForm::AfterConstruction() {
   OptionsButton = AddToolbarButton(OleVariant(QStringLiteral("COVBMP_CMN_OPTIONS")), Message(13916), 6);
   SetToolbarButton(OptionsButton, true, true, false);
   ChartPageControl->SetActivePage(PlanTabSheet);
-  GanttChart->Title().Text = QStringList{Message(SResourcePlan)};
-  GanttChart->Legend().Visible = false;
-  GanttChart->LeftAxis()->Title().Caption = QStringLiteral("Resources");
-  GanttChart->SetPopupMenu(PlanPopupMenu);
 
   if (!drillDown) HostResourceSelector();
   DataModule = TDataModule::Create<TOVResourcesUtilisationConsumingSODataModule>(this);
   DataModule->NoCommitTransaction->OnAfterRefresh = [this](TOVBaseTransaction*) { HandleServiceTransactionRefresh(); };
   DataModule->CommitTransaction->OnAfterRollback = [this](TOVReadWriteTransaction*) { HandleBRAfterRollBack(); };
   DataModule->ClearAll();
+  SeriesDataSource->SetDataSet(DataModule->RPSeriesMemoryDataset);
   PointsDataSource->SetDataSet(DataModule->RPPointsMemoryDataset);
   ConstraintDataSource->SetDataSet(DataModule->StepConstraintTable);
   BuildGrids();
+  BuildGantt();
+  BuildLookupDialogs();
   LoadClassContext();
   if (!drillDown) SetStepListOnly(false);
   ReadDurationPrecision();
+  for (const char* image : {"COVBMP_CLASS_SITE_GROUP", "COVBMP_CLASS_SITE", "COVBMP_CLASS_RESOURCE_GROUP",
+                            "COVBMP_CLASS_PRODUCTION_RESOURCE"})
+    AddImageToList(ListViewImageList, QString::fromLatin1(image), nullptr);
   m_loading = false;
   PublishContext();
   UpdateToolBarButton();
@@ -443,19 +454,19 @@ void TOVResourcesUtilisationConsumingSOForm::BuildMenus() {
                                                    {"Supply Order Status", 5}, {"Allocation Type", 6}, {"Constraint", 7},
                                                    {"Operation", 1},       {"Item", 2}};
   for (const auto& [caption, view] : views) {
-    TMenuItem* made = item(ViewMenuItem, "", QString::fromLatin1(caption), [this, v = view] {
-      View = v;
-      UpdateToolBarButton();
-      RefreshGantt();
-    });
+    TMenuItem* made = item(ViewMenuItem, "", QString::fromLatin1(caption), [this, v = view] { ChangeView(v); });
+    made->SetTag(view);
     made->SetRadioItem(true);
     made->SetChecked(view == 0);
   }
-  SubContractMenuItem = item(PlanPopupMenu->Items(), "SubContractMenuItem", QStringLiteral("Subcontract..."), {});
-  AltSiteMenuItem = item(PlanPopupMenu->Items(), "AltSiteMenuItem", QStringLiteral("Alternative Site..."), {});
-  AltResourceMenuItem =
-      item(PlanPopupMenu->Items(), "AltResourceMenuItem", QStringLiteral("Alternative Resource..."), {});
+  SubContractMenuItem =
+      item(PlanPopupMenu->Items(), "SubContractMenuItem", QStringLiteral("Subcontract..."), [this] { SubContract(); });
+  AltSiteMenuItem =
+      item(PlanPopupMenu->Items(), "AltSiteMenuItem", QStringLiteral("Alternative Site..."), [this] { AltSite(); });
+  AltResourceMenuItem = item(PlanPopupMenu->Items(), "AltResourceMenuItem", QStringLiteral("Alternative Resource..."),
+                             [this] { AltResource(); });
   for (TMenuItem* action : {SubContractMenuItem, AltSiteMenuItem, AltResourceMenuItem}) action->SetEnabled(false);
+  PlanPopupMenu->OnPopup = [this](TObject*) { PlanPopupMenuPopup(); };
 
   StepsPopupMenu = menu("StepsPopupMenu");
   item(StepsPopupMenu->Items(), "StepsColumnSelectorMenuItem", QStringLiteral("Column Selector..."),
@@ -563,11 +574,11 @@ void TOVResourcesUtilisationConsumingSOForm::TraceLine(const char* method, const
 void TOVResourcesUtilisationConsumingSOForm::BeforeClose() {
   m_closing = true;
   TOVDataAppletForm::BeforeClose();
+  ClearChart();
   if (DataModule) {
     DataModule->NoCommitTransaction->OnAfterRefresh = nullptr;
     DataModule->CommitTransaction->OnAfterRollback = nullptr;
-    PointsDataSource->SetDataSet(nullptr);
-    ConstraintDataSource->SetDataSet(nullptr);
+    for (TDataSource* source : {SeriesDataSource, PointsDataSource, ConstraintDataSource}) source->SetDataSet(nullptr);
     DataModule->Free();
     DataModule = nullptr;
   }
@@ -714,6 +725,7 @@ void TOVResourcesUtilisationConsumingSOForm::UserPreferencesChange() {
   const bool reload = horizonChanged || EditedOptions->CapacityMode != Options->CapacityMode ||
                       EditedOptions->LatenessThreshold != Options->LatenessThreshold;
   if (reload && ExternalMaster) SetMasterOptionsSynchronization(false);
+  if (EditedOptions->ShowConstraints != Options->ShowConstraints) RemoveConstraintLines();
   if (HorizonOptions) SetHorizon(HorizonOptions->Get_StartDate(), HorizonOptions->Get_EndDate());
   SetCapacityMode(EditedOptions->CapacityMode);
   SetLatenessThreshold(EditedOptions->LatenessThreshold);
@@ -722,9 +734,10 @@ void TOVResourcesUtilisationConsumingSOForm::UserPreferencesChange() {
   if (reload) {
     ClearAll();
     CreateSOStepMetrics();
-  } else {
-    RefreshGantt();
+    return;
   }
+  if (DataModule->RPPointsMemoryDataset->Active()) RefreshGantt();
+  UpdateLeftAxisLabels();
 }
 
 void TOVResourcesUtilisationConsumingSOForm::SetHorizon(TDateTime start, TDateTime end) {
@@ -787,6 +800,14 @@ void TOVResourcesUtilisationConsumingSOForm::ToolbarButtonClick(int32_t cookie, 
   } else if (cookie == GraphButton) {
     ChartPageControl->SetActivePage(PlanTabSheet);
     if (UpdatePending) CreateSOStepMetrics();
+  } else if (cookie == SubContractButton) {
+    SubContract();
+  } else if (cookie == AltSiteButton) {
+    AltSite();
+  } else if (cookie == AltResourceButton) {
+    AltResource();
+  } else if (cookie == IBORButton) {
+    IBOR();
   } else if (cookie == OptionsButton) {
     ShowOptionDialog();
   }
@@ -810,12 +831,6 @@ void TOVResourcesUtilisationConsumingSOForm::SetStepListOnly(bool value) {
     GraphPanel->SetVisible(true);
   }
   ResizeAllContainedForms();
-}
-
-void TOVResourcesUtilisationConsumingSOForm::UpdateToolBarButton() {
-  for (int32_t cookie : {SubContractButton, AltSiteButton, AltResourceButton, IBORButton})
-    SetToolbarButton(cookie, true, false, false);
-  // The re-planning actions come with the dialogs that choose their targets.
 }
 
 void TOVResourcesUtilisationConsumingSOForm::SetUpdatePending(bool value) {
@@ -1001,6 +1016,26 @@ void TOVResourcesUtilisationConsumingSOForm::PublishContext() {
   ComPtr<IOVMasterData> master = GetMasterInterface();
   if (!master || !DataModule || m_loading || m_closing) return;
   master->Clear();
+  TDataSet& constraints = *DataModule->StepConstraintTable;
+  const bool constraint = constraints.Active() && !constraints.IsEmpty();
+  if (constraint) {
+    const int32_t cls = FieldValue(constraints, "constraintP.cls").ToInteger();
+    const OleVariant id = FieldValue(constraints, "constraintP");
+    const TDateTime available = constraints.FieldByName(QStringLiteral("availableDate"))->AsDateTime();
+    const auto [from, to] = ConstraintWindow(available);
+    const bool item = cls == kItemConstraintClass && DrilledDetailExists(kInventoryProfileVerbGUID);
+    const bool resource = cls == kProductionResourceClass && DrilledDetailExists(kResourceUtilizationVerbGUID);
+    if (item) {
+      master->Add(QStringLiteral("BOConstraint.Id"), 0, id);
+      master->Add(QStringLiteral("BOConstraint.Cls"), 0, OleVariant(kWarehouseItemClass));
+    } else if (resource) {
+      master->Add(QStringLiteral("BOProductionResource.Id"), 0, id);
+    }
+    if (item || resource) {
+      master->Add(QStringLiteral("ConstraintStartDate"), 0, OleVariant::FromDate(from));
+      master->Add(QStringLiteral("ConstraintEndDate"), 0, OleVariant::FromDate(to));
+    }
+  }
   master->Add(QStringLiteral("StartDate"), 0, OleVariant::FromDate(HorizonStart));
   master->Add(QStringLiteral("EndDate"), 0, OleVariant::FromDate(HorizonEnd));
   TDataSet& points = *DataModule->RPPointsMemoryDataset;
@@ -1012,12 +1047,24 @@ void TOVResourcesUtilisationConsumingSOForm::PublishContext() {
                                                            {"BOWarehouseItem.Id", "WarehouseItemID"}};
   for (const auto& [key, field] : fromPoint)
     master->Add(QString::fromLatin1(key), 0, current ? FieldValue(points, field) : OleVariant::Null());
-  TDataSet& constraints = *DataModule->StepConstraintTable;
-  const bool constraint = constraints.Active() && !constraints.IsEmpty();
   master->Add(QStringLiteral("BOConstraint.Id"), 0, constraint ? FieldValue(constraints, "constraintP") : OleVariant::Null());
   master->Add(QStringLiteral("BOConstraint.Cls"), 0,
               constraint ? FieldValue(constraints, "constraintP.cls") : OleVariant::Null());
   master->NotifyDetails();
+}
+
+bool TOVResourcesUtilisationConsumingSOForm::DrilledDetailExists(const QString& verb) {
+  return std::any_of(DrilledDetailObjects.begin(), DrilledDetailObjects.end(), [&verb](IOVDetailData* detail) {
+    ComPtr<IOVContainedForm> form = QueryTo<IOVContainedForm>(detail);
+    QString guid;
+    if (form) form->Get_VerbGUID(guid);
+    return guid.compare(verb, Qt::CaseInsensitive) == 0;
+  });
+}
+
+std::pair<TDateTime, TDateTime> ConstraintWindow(TDateTime available) {
+  const TDateTime week = GetFirstDayOfWeek(std::floor(available));
+  return {week - 7, week + 13};
 }
 
 void TOVResourcesUtilisationConsumingSOForm::StepsDataChange() {
@@ -1028,6 +1075,7 @@ void TOVResourcesUtilisationConsumingSOForm::StepsDataChange() {
 }
 
 void TOVResourcesUtilisationConsumingSOForm::LoadStepConstraints() {
+  RemoveConstraintLines();
   DataModule->OperationStepTable->Close();
   DataModule->StepConstraintTable->Close();
   TDataSet& points = *DataModule->RPPointsMemoryDataset;
@@ -1035,22 +1083,21 @@ void TOVResourcesUtilisationConsumingSOForm::LoadStepConstraints() {
   const OleVariant step = FieldValue(points, "SOStepsID");
   if (step.IsNull()) return;
   DataModule->OperationStepTable->Open();
-  if (DataModule->OperationStepTable->FindRecordID(step.ToInteger())) DataModule->StepConstraintTable->Open();
+  if (!DataModule->OperationStepTable->FindRecordID(step.ToInteger())) return;
+  DataModule->StepConstraintTable->Open();
+  AddConstraintLines();
 }
 
 // ---- the plan
 
 void TOVResourcesUtilisationConsumingSOForm::ClearAll() {
+  RemoveConstraintLines();
   ResourceLegend.clear();
   OperationLegend.clear();
   ItemLegend.clear();
+  ClearChart();
   if (DataModule) DataModule->ClearAll();
-}
-
-void TOVResourcesUtilisationConsumingSOForm::RefreshGantt() {
-  // The chart of the steps comes later; the grids follow their datasets.
-  StepsGrid->update();
-  ConstraintGrid->update();
+  UpdateLeftAxisLabels();
 }
 
 bool TOVResourcesUtilisationConsumingSOForm::IsPlanServiceRunning() {
@@ -1164,7 +1211,9 @@ void TOVResourcesUtilisationConsumingSOForm::HandleServiceTransactionRefresh() {
 }
 
 void TOVResourcesUtilisationConsumingSOForm::HandleBRAfterRollBack() {
-  if (!m_ruleRollback) PendingModifications.clear();
+  if (m_ruleRollback) return;
+  PendingModifications.clear();
+  UpdateToolBarButton();
 }
 
 void TOVResourcesUtilisationConsumingSOForm::RollbackBeforeRule() {
@@ -1199,7 +1248,12 @@ void TOVResourcesUtilisationConsumingSOForm::CallChangeResourceService(int32_t s
   service.ClearArguments();
   service.GetArgument(0)->Set_Value(OleVariant(step));
   service.GetArgument(1)->Set_Value(OleVariant(resource));
-  StartService(service, [this, step](int32_t code) { CommitRule(code, [this, step] { PendingModifications.push_back(step); }); });
+  StartService(service, [this, step](int32_t code) {
+    CommitRule(code, [this, step] {
+      PendingModifications.push_back(step);
+      UpdateToolBarButton();
+    });
+  });
 }
 
 void TOVResourcesUtilisationConsumingSOForm::CallDeleteSpecializedOperation(int32_t step, int32_t resource) {

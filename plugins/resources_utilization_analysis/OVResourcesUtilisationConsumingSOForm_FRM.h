@@ -7,14 +7,22 @@
 // re-planning business rules; its context published for detail applets.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "osframework/OVDataAppletForm_FRM.h"
+#include "platform/chart/Chart.h"
 #include "plugins/resources_utilization_analysis/OVResourcesUtilisationConsumingSODataModule_DM.h"
 #include "plugins/resources_utilization_analysis/OVResourcesUtilizationAnalysisForm_FRM.h"
 
 class TButton;
+class TChartSeries;
+class TEdit;
+class TOVChartView;
+class TOVGanttSeries;
+class TStringList;
+class TImageList;
 class TIniOut;
 class TMenuItem;
 class TOVAppletHostPanel;
@@ -24,6 +32,7 @@ class TOVChartDBGrid;
 class TOVChartLegend;
 class TOVColumnChooserDialog;
 class TOVContextCompare;
+class TOVDBLookupDialog;
 class TOVDBNavigator;
 class TOVDragDropListView;
 class TOVMemoryDatasetSorter;
@@ -72,6 +81,17 @@ class TOVConsumingSOOptionsForm : public TOVOptionsForm {
  protected:
   void AfterConstruction() override;
 };
+
+// A constraint line of the current step.
+struct TOVConstraintInfo {
+  TDateTime Date = 0;
+  QString Caption;
+  TColor Color = 0;
+};
+
+// The dates a constraint's detail shows around its available date: from the
+// start of the week before its week to the day before the second week after.
+std::pair<TDateTime, TDateTime> ConstraintWindow(TDateTime available);
 
 class TOVResourcesUtilisationConsumingSOForm : public TOVDataAppletForm {
   OV_CLASS(TOVResourcesUtilisationConsumingSOForm, TOVDataAppletForm)
@@ -126,11 +146,44 @@ class TOVResourcesUtilisationConsumingSOForm : public TOVDataAppletForm {
   void LoadManufacturingOrder(int32_t order);
   void LoadStepConstraints();
   void PublishContext();
+  // A detail drilled into from this applet with that verb is open.
+  bool DrilledDetailExists(const QString& verb);
   void SetDateCaptions();
   void ShowOptionDialog();
   bool AddEntry(TOVRequestKind kind, int32_t id);
   // The values of key as entries of kind; whether one was added.
   bool AddRequestsFromContext(IOVMasterData* master, TOVRequestKind kind);
+
+  // ---- re-planning the current step
+  void AltResource();
+  void AltSite();
+  void SubContract();
+  void ShowSubContractDialog(TDataSet& step);
+  void IBOR();
+  void UpdateToolBarButton();
+  void PlanPopupMenuPopup();
+  // The look-up dialogs run through here; a test puts a double in its place.
+  std::function<bool(TOVDBLookupDialog& dialog)> LookupExecutor;
+  TOVDBLookupDialog *ChangeResourceLookupDialog = nullptr, *ChangeItemQtyLookupDialog = nullptr;
+  int32_t SubContractDuration = 0;  // seconds, the last one entered
+
+  // ---- the gantt chart
+  void ChangeView(int32_t view);
+  // The block colour of the current points row in the view.
+  TColor BlockColor(TDataSet& points, TColor viewColor) const;
+  int LegendCount() const;
+  void LegendInfo(int index, QString& caption, TColor& color);
+  void GanttViewAfterUpdate();
+  void GanttViewMetricUpdated();
+  void GanttChartAfterSelectionChange();
+  void GanttChartHint(TChartClickedPartStyle part, TChartSeries* series, int index, TStringList& lines);
+  QString LeftAxisLabel(double value) const;
+  void UpdateLeftAxisLabels();
+  void PlaceFrozenTimeFence();
+  void RemoveConstraintLines();
+  // The series the view made, one per resource unit, in row order.
+  std::vector<TOVGanttSeries*> PlanSeries() const;
+  TEdit* MetricEdit(const QString& name) const;
 
   // ---- handlers
   void DragOver(TObject* source, bool& accept);
@@ -169,6 +222,10 @@ class TOVResourcesUtilisationConsumingSOForm : public TOVDataAppletForm {
           GraphButton = -1, SubContractButton = -1, AltSiteButton = -1, AltResourceButton = -1, IBORButton = -1,
           OptionsButton = -1;
   int32_t ProgressCookie = 0;
+  std::vector<TOVConstraintInfo> Constraints;
+  int32_t LeftAxisLabelsSize = 0;
+  double RowBound = 0;
+  int32_t MetricsSupplyOrder = -1;  // its blocks count in full while the metrics are computed
 
   // ---- the form's components
   TOVAppletTool *ResourcePickerAppletTool = nullptr, *MetricsAppletTool = nullptr, *LegendAppletTool = nullptr,
@@ -178,8 +235,13 @@ class TOVResourcesUtilisationConsumingSOForm : public TOVDataAppletForm {
   TPageControl* ChartPageControl = nullptr;
   TTabSheet *RequestTabSheet = nullptr, *PlanTabSheet = nullptr;
   TOVDragDropListView* DragInfoListView = nullptr;
+  TImageList* ListViewImageList = nullptr;
   TButton* UpdateButton = nullptr;
   TOVChart* GanttChart = nullptr;
+  TOVChartView* GanttView = nullptr;
+  TPageControl* MetricsPageControl = nullptr;
+  TTabSheet* EmptyIndicatorTabSheet = nullptr;
+  std::map<QString, TEdit*> MetricEdits;
   TOVChartLegend* ChartLegend = nullptr;
   TPageControl* GridPageControl = nullptr;
   TTabSheet *StepsTabSheet = nullptr, *ConstraintsTabSheet = nullptr;
@@ -187,7 +249,7 @@ class TOVResourcesUtilisationConsumingSOForm : public TOVDataAppletForm {
   TOVChartDBGrid *StepsGrid = nullptr, *ConstraintGrid = nullptr;
   TOVMemoryDatasetSorter* StepsSorter = nullptr;
   TOVColumnChooserDialog* ColumnChooserDialog = nullptr;
-  TDataSource *PointsDataSource = nullptr, *ConstraintDataSource = nullptr;
+  TDataSource *SeriesDataSource = nullptr, *PointsDataSource = nullptr, *ConstraintDataSource = nullptr;
   TPopupMenu *PlanPopupMenu = nullptr, *StepsPopupMenu = nullptr, *ConstraintPopupMenu = nullptr,
              *RequestPopupMenu = nullptr;
   TMenuItem* ViewMenuItem = nullptr;
@@ -209,7 +271,20 @@ class TOVResourcesUtilisationConsumingSOForm : public TOVDataAppletForm {
   void HostResourceSelector();
   void BuildMenus();
   void BuildGrids();
-  void UpdateToolBarButton();
+  void BuildGantt();
+  // The view off and every series of the chart freed.
+  void ClearChart();
+  void BuildLookupDialogs();
+  bool ExecuteLookup(TOVDBLookupDialog& dialog);
+  // The points dataset on its current row, or nullptr without rows.
+  TDataSet* CurrentStep();
+  void BuildIndicatorPanel();
+  void ShowIndicatorPage(const char* name);
+  void AddConstraintLines();
+  TColor NamedColor(const char* name) const;
+  const TOVViewInfoList* LegendList() const;
+  // The middle of the block's part inside the horizon.
+  double BlockMiddle(TChartSeries* series, int index, double fallback) const;
   void EndLoad();
   bool IsPlanServiceRunning();
   void RollbackBeforeRule();

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include <QtGui/QFontInfo>
+
 #include "charts/OVChartLegend_CMP.h"
 #include "charts/OVChart_CMP.h"
 #include "controls/OVLabel_CMP.h"
@@ -83,7 +85,7 @@ TEST_F(OVChartLegendFixture, EmptyTitlesShowTheNameAndHiddenSeriesGetNoEntry) {
 }
 
 TEST_F(OVChartLegendFixture, EntriesArePlacedByTheLayoutOfEachOrientation) {
-  const int fs = legend->font().pointSize();
+  const int fs = QFontInfo(legend->font()).pointSize();
   const int hs = legend->HorizontalSpacing(), vs = legend->VerticalSpacing();
   const int box = fs + 2;
   const int labelHeight = Entry(0)->Label()->height();
@@ -122,6 +124,17 @@ TEST_F(OVChartLegendFixture, EntriesArePlacedByTheLayoutOfEachOrientation) {
   legend->Refresh();
   EXPECT_EQ(Entry(2)->PaintBox()->pos(), QPoint(2 * column + 1, offset));
   EXPECT_EQ(Entry(3)->PaintBox()->pos(), QPoint(1, fs + vs + offset));
+}
+
+TEST_F(OVChartLegendFixture, AFontSetInPixelsSizesTheSymbolsByTheSizeItIsShownAt) {
+  QFont font = legend->font();
+  font.setPixelSize(11);
+  legend->setFont(font);
+  ASSERT_EQ(legend->font().pointSize(), -1);
+  legend->Refresh();
+  const int box = QFontInfo(font).pointSize() + 2;
+  EXPECT_GT(box, 4);
+  EXPECT_EQ(Entry(0)->PaintBox()->size(), QSize(box, box));
 }
 
 TEST_F(OVChartLegendFixture, ClicksSelectLikeAList) {

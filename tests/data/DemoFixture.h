@@ -1,5 +1,5 @@
 #pragma once
-// The small demo database "demo", made once per process and copied into each
+// The demo database "demo" (small unless asked), made once per process and copied into each
 // test's data folder, with the proxies over it, the administrator's session
 // and an applet transaction.
 
@@ -9,6 +9,10 @@
 inline const QString kDemoAdminPassword = QStringLiteral("Adm1n-Demo");
 
 class DemoFixture : public TableFixture {
+ public:
+  // The size of the demo a process makes (a benchmark may ask for the large one before its tests run).
+  static inline orvane::demo::Size DemoSize = orvane::demo::Size::Small;
+
  protected:
   void SetUp() override {
     TableFixture::SetUp();
@@ -19,7 +23,7 @@ class DemoFixture : public TableFixture {
 
   void MakeDemo() {
     QString error;
-    ASSERT_EQ(::MakeDemo(QDir(m_dir.path()), kDemoAdminPassword, orvane::demo::Size::Small, &error, DemoSchemaName()), 0)
+    ASSERT_EQ(::MakeDemo(QDir(m_dir.path()), kDemoAdminPassword, DemoSize, &error, DemoSchemaName()), 0)
         << error.toStdString();
   }
   // The server's schema the demo is made under and connected to (a process makes its demo under one schema).

@@ -10,6 +10,8 @@
 #include "framework/OVRequiredKeys_UNT.h"
 #include "grids/OVMemoryDataset_CMP.h"
 #include "orvane/demo/DemoData.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/SysUtils.h"
 #include "plugins/resources_utilization_analysis/OVResourcesUtilisationConsumingSOForm_FRM.h"
 #include "plugins/supplymanagement/OVContextCompare_O.h"
@@ -706,6 +708,41 @@ TEST_F(ResourcePlanTest, TheCurrentStepIsPublishedWithTheHorizon) {
   EXPECT_EQ(Context(applet), (QStringList{"StartDate=" + start, "EndDate=" + end, "BOProductionResource.Id=11",
                                           "BOSupplyOrder.Id=12", "BOSOStep.Id=13", "BOOperation.Id=14",
                                           "BOWarehouseItem.Id=15", "BOConstraint.Id=Null", "BOConstraint.Cls=Null"}));
+  ClosePlan(applet);
+}
+
+TEST(ResourcePlanConstraintWindow, FromTheWeekBeforeToTheDayBeforeTheSecondWeekAfter) {
+  // Weeks start on Sunday: 1 March 2026 is one.
+  const struct {
+    TDateTime available, from, to;
+  } cases[] = {
+      {PlanDay(3, 4, 15), PlanDay(2, 22), PlanDay(3, 14)},
+      {PlanDay(3, 1), PlanDay(2, 22), PlanDay(3, 14)},
+      {PlanDay(3, 7, 23.5), PlanDay(2, 22), PlanDay(3, 14)},
+      {PlanDay(3, 8, 0.5), PlanDay(3, 1), PlanDay(3, 21)},
+  };
+  for (const auto& c : cases) {
+    const auto [from, to] = ConstraintWindow(c.available);
+    EXPECT_EQ(from, c.from) << c.available;
+    EXPECT_EQ(to, c.to) << c.available;
+  }
+}
+
+TEST_F(ResourcePlanTest, RequestEntriesShowTheImageOfTheirClass) {
+  TPlan* applet = OpenPlan(false);
+  ASSERT_TRUE(applet);
+  ASSERT_EQ(applet->ListViewImageList->Count(), 4);
+  const std::pair<TOVRequestKind, const char*> kinds[] = {{rkSiteGroup, "BOSiteGroup"}, {rkSite, "BOSite"},
+                                                          {rkResourceGroup, "BOResourceGroup"},
+                                                          {rkProductionResource, "BOProductionResource"}};
+  for (const auto& [kind, className] : kinds) {
+    const int32_t id = FirstID(className);
+    ASSERT_GT(id, 0) << className;
+    ASSERT_TRUE(applet->AddEntry(kind, id));
+    const int index = applet->DragInfoListView->FindDragInfoIndexWithID(id);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(TListView::ItemImageIndex(applet->DragInfoListView->topLevelItem(index)), int(kind)) << className;
+  }
   ClosePlan(applet);
 }
 
