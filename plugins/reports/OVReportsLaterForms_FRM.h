@@ -35,11 +35,9 @@ class TOVReportNotBuiltDefinitionForm : public TOVReportDefinitionForm {
     using TOVReportNotBuiltDefinitionForm::TOVReportNotBuiltDefinitionForm;   \
   };
 
-OV_REPORT_NOT_BUILT_OPTIONS(TOVRcmReportOptionsForm)
 OV_REPORT_NOT_BUILT_OPTIONS(TOVComparedExcessInventoryOptionForm)
 OV_REPORT_NOT_BUILT_OPTIONS(TOVComparedLatenessOptionForm)
 
-OV_REPORT_NOT_BUILT_DEFINITION(TOVRcmReportDefinitionForm)
 OV_REPORT_NOT_BUILT_DEFINITION(TOVComparedExcessInventoryDefinitionForm)
 OV_REPORT_NOT_BUILT_DEFINITION(TOVComparedLatenessDefinitionForm)
 

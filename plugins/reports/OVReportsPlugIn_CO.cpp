@@ -6,6 +6,8 @@
 #include "plugins/reports/OVIndentedBOMReportForm_FRM.h"
 #include "plugins/reports/OVMasterPlanReportDefinitionForm_FRM.h"
 #include "plugins/reports/OVMasterPlanReportOptionForm_FRM.h"
+#include "plugins/reports/OVRcmReportDefinitionForm_FRM.h"
+#include "plugins/reports/OVRcmReportOptionsForm_FRM.h"
 #include "plugins/reports/OVReportPreviewerForm_FRM.h"
 #include "plugins/reports/OVReportsLaterForms_FRM.h"
 #include "plugins/reports/OVShortageOptionForm_FRM.h"
