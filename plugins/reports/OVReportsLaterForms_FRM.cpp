@@ -7,7 +7,6 @@ namespace {
 const TFormResourceBuilder InheritedReport = [](TComponent&) {};
 
 const TFormResourceRegistration notBuiltReportResource(TOVReportNotBuiltOptionsForm::StaticClass(), InheritedReport);
-const TFormResourceRegistration excessResource(TOVComparedExcessInventoryOptionForm::StaticClass(), InheritedReport);
 const TFormResourceRegistration latenessResource(TOVComparedLatenessOptionForm::StaticClass(), InheritedReport);
 
 }  // namespace

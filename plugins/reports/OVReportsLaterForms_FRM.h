@@ -35,10 +35,8 @@ class TOVReportNotBuiltDefinitionForm : public TOVReportDefinitionForm {
     using TOVReportNotBuiltDefinitionForm::TOVReportNotBuiltDefinitionForm;   \
   };
 
-OV_REPORT_NOT_BUILT_OPTIONS(TOVComparedExcessInventoryOptionForm)
 OV_REPORT_NOT_BUILT_OPTIONS(TOVComparedLatenessOptionForm)
 
-OV_REPORT_NOT_BUILT_DEFINITION(TOVComparedExcessInventoryDefinitionForm)
 OV_REPORT_NOT_BUILT_DEFINITION(TOVComparedLatenessDefinitionForm)
 
 #undef OV_REPORT_NOT_BUILT_OPTIONS

@@ -1,5 +1,7 @@
 #include "plugins/reports/OVReportsPlugIn_CO.h"
 
+#include "plugins/reports/OVComparedExcessInventoryDefinition_FRM.h"
+#include "plugins/reports/OVComparedExcessInventoryOption_FRM.h"
 #include "plugins/reports/OVDispatchListReportDefinitionForm_FRM.h"
 #include "plugins/reports/OVDispatchListReportOptionForm_FRM.h"
 #include "plugins/reports/OVIndentedBOMOptionsForm_FRM.h"

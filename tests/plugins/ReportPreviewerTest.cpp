@@ -248,7 +248,7 @@ TEST_F(ReportPreviewerTest, EachReportVerbHoldsItsOptionsAppletUnderReportOption
     ASSERT_TRUE(previewer->DefinitionForm());
     EXPECT_TRUE(previewer->DefinitionForm()->OptionsContext()) << "the options applet's master data";
     if (row.report != DispatchListReportVerbGUID && row.report != ShortagesReportVerbGUID &&
-        row.report != RecommendationsReportVerbGUID) {
+        row.report != RecommendationsReportVerbGUID && row.report != ComparedExcessReportVerbGUID) {
       // Without an item the reports built so far ask for one; the others are not built.
       const bool asksForItem = row.report == MasterPlanReportVerbGUID || row.report == IndentedBOMReportVerbGUID ||
                                row.report == WhereUsedReportVerbGUID;
