@@ -2,6 +2,8 @@
 
 #include "plugins/reports/OVComparedExcessInventoryDefinition_FRM.h"
 #include "plugins/reports/OVComparedExcessInventoryOption_FRM.h"
+#include "plugins/reports/OVComparedLatenessDefinition_FRM.h"
+#include "plugins/reports/OVComparedLatenessOption_FRM.h"
 #include "plugins/reports/OVDispatchListReportDefinitionForm_FRM.h"
 #include "plugins/reports/OVDispatchListReportOptionForm_FRM.h"
 #include "plugins/reports/OVIndentedBOMOptionsForm_FRM.h"
@@ -11,7 +13,6 @@
 #include "plugins/reports/OVRcmReportDefinitionForm_FRM.h"
 #include "plugins/reports/OVRcmReportOptionsForm_FRM.h"
 #include "plugins/reports/OVReportPreviewerForm_FRM.h"
-#include "plugins/reports/OVReportsLaterForms_FRM.h"
 #include "plugins/reports/OVShortageOptionForm_FRM.h"
 #include "plugins/reports/OVShortageReportForm_FRM.h"
 #include "plugins/reports/OVWhereUsedItemOptionsForm_FRM.h"
