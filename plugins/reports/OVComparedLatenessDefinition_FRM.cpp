@@ -159,6 +159,7 @@ bool TOVComparedLatenessDefinitionForm::PrepareData() {
   ComparedScenarioName.clear();
   SiteID = WarehouseID = ItemID = BuyerPlannerID = COVAPIInvalidRecordID;
   Horizon = 0;
+  EndDate = COVAPIInvalidDateTime;
   MinimumLateness = 0;
   OrderType = 2;
   SortIndex = 0;
@@ -181,6 +182,10 @@ bool TOVComparedLatenessDefinitionForm::PrepareData() {
   if (present("CmpLatenessNow")) ReportTime = value("CmpLatenessNow").ToDouble();
   SortTable(*ComparedLatenessOrderTable,
             {QString::fromLatin1(ComparedLatenessSortFields[SortIndex >= 0 && SortIndex < 11 ? SortIndex : 0])});
+  // The service covers one day at least; the header shows the end it gets.
+  const double end = ReportTime + double(Horizon / Day);
+  ComPtr<IOVIntlService> intl = IntlService();
+  EndDate = intl ? intl->RoundUpToWholeDays(ReportTime, end) : end;
   FillHeader();
 
   ComparedLatenessTable->Close();
@@ -190,9 +195,7 @@ bool TOVComparedLatenessDefinitionForm::PrepareData() {
   service.ClearArguments();
   service.GetArgument(0)->Set_Value(OleVariant(OrderType));
   service.GetArgument(1)->Set_Value(OleVariant::FromDate(ReportTime));
-  const double end = ReportTime + double(Horizon / Day);
-  ComPtr<IOVIntlService> intl = IntlService();
-  service.GetArgument(2)->Set_Value(OleVariant::FromDate(intl ? intl->RoundUpToWholeDays(ReportTime, end) : end));
+  service.GetArgument(2)->Set_Value(OleVariant::FromDate(EndDate));
   service.GetArgument(3)->Set_Value(OleVariant(MinimumLateness));
   service.GetArgument(4)->Set_Value(OleVariant(ComparedScenarioName));
   service.GetArgument(5)->Clear();
@@ -216,7 +219,7 @@ void TOVComparedLatenessDefinitionForm::FillHeader() {
   const QString notAvailable = Msg(SNotAvailable).isEmpty() ? QStringLiteral("N/A") : Msg(SNotAvailable);
   const bool valid = ReportTime != COVAPIInvalidDateTime;
   HeaderValues[hStart]->SetCaption(valid ? SysDateToDateStr(ReportTime) : notAvailable);
-  HeaderValues[hEnd]->SetCaption(valid ? SysDateToDateStr(ReportTime + double(Horizon / Day)) : notAvailable);
+  HeaderValues[hEnd]->SetCaption(valid ? SysDateToDateStr(EndDate) : notAvailable);
   HeaderValues[hCurrent]->SetCaption(NameText(CurrentScenarioName));
   HeaderValues[hCompared]->SetCaption(NameText(ComparedScenarioName));
   QString due = FmtMsg(SDueDate, VarArrayOf({OleVariant(CurrentScenarioName)}));

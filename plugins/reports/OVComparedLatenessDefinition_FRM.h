@@ -39,6 +39,8 @@ class TOVComparedLatenessDefinitionForm : public TOVReportDefinitionForm {
 
   double ReportTime = 0;
   int32_t Horizon = 0;
+  // The end the service gets: the report time plus the whole days, one day at least.
+  double EndDate = 0;
   QString CurrentScenarioName, ComparedScenarioName;
   int32_t SiteID = -1, WarehouseID = -1, ItemID = -1, BuyerPlannerID = -1;
   int32_t MinimumLateness = 0;

@@ -87,12 +87,13 @@ TEST_F(ComparedLatenessReportTest, TheHorizonCountsInWholeDaysAndNoLeastLateness
   EXPECT_EQ(report->HeaderValues[CL::hStart]->Caption(), SysDateToDateStr(PlanDay(0)));
   EXPECT_EQ(report->HeaderValues[CL::hEnd]->Caption(), SysDateToDateStr(PlanDay(1)));
   EXPECT_EQ(report->HeaderValues[CL::hCompared]->Caption(), QString::fromLatin1(orvane::demo::kScenario));
-  // Below a day: the header ends at the start, the service still covers one day.
+  // Below a day: cut to none, the service still covers one day and the header says so.
   options->HorizonDurationEdit->SetAsSeconds(3600);
   options->PublishOptions();
   Preview(previewer);
-  EXPECT_EQ(report->HeaderValues[CL::hEnd]->Caption(), SysDateToDateStr(PlanDay(0)));
+  EXPECT_EQ(report->Horizon, 0);
   EXPECT_EQ(Argument(2).ToDouble(), double(PlanDay(1)));
+  EXPECT_EQ(report->HeaderValues[CL::hEnd]->Caption(), SysDateToDateStr(PlanDay(1)));
 }
 
 TEST_F(ComparedLatenessReportTest, StoredOptionsLoadWithTheirCorrections) {
