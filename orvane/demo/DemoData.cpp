@@ -884,12 +884,12 @@ class Generator {
       const char* cls = "BOSOChangeRcm";
       switch (action) {
         case 1:
-          cls = "BOBaseSONewRcm";
+          cls = "BONewSupplyRcm";
           v.Ref("plannedSupplyOrderP", order.id).Dbl("rcmQty", order.quantity).Date("rcmDate", order.due);
           break;
         case 2:
         case 3:
-          cls = "BODateChangeRcm";
+          cls = action == 2 ? "BOExpediteRcm" : "BOPostponeRcm";
           v.Ref("supplyOrderP", order.id).Date("rcmDate", order.due + shift).Date("initialDate", order.due)
               .Dur("modifyDuration", shift).Dbl("rcmQty", order.quantity);
           break;
@@ -900,6 +900,7 @@ class Generator {
               .Dbl("modifyQty", quantity - order.quantity);
           break;
         default:
+          if (action == 6) cls = "BOCancelRcm";
           v.Ref("supplyOrderP", order.id).Dbl("rcmQty", action == 6 ? 0 : order.quantity)
               .Dbl("modifyQty", action == 6 ? -order.quantity : 0);
       }
@@ -953,10 +954,15 @@ class Generator {
           .Enum("status", 4).Dbl("rcmQty", order.quantity);
       if (action == 1) {
         v.Ref("plannedSupplyOrderP", order.id).Date("rcmDate", order.due);
-        w.Create("BOBaseSONewRcm", v);
+        w.Create("BONewSupplyRcm", v);
       } else {
         v.Ref("supplyOrderP", order.id).Date("rcmDate", order.due);
-        w.Create(action <= 3 ? "BODateChangeRcm" : action <= 5 ? "BOQuantityChangeRcm" : "BOSOChangeRcm", v);
+        w.Create(action == 2   ? "BOExpediteRcm"
+                 : action == 3 ? "BOPostponeRcm"
+                 : action <= 5 ? "BOQuantityChangeRcm"
+                 : action == 6 ? "BOCancelRcm"
+                               : "BOSOChangeRcm",
+                 v);
       }
     }
   }
@@ -982,7 +988,7 @@ class Generator {
         const int64_t shift = (action == 2 ? -1 : 1) * (k % 5 + 1) * kDay;
         v.Date("rcmDate", order.due + shift).Date("initialDate", order.due).Dur("modifyDuration", shift)
             .Dbl("rcmQty", order.quantity);
-        w.Create("BODateChangeRcm", v);
+        w.Create(action == 2 ? "BOExpediteRcm" : "BOPostponeRcm", v);
       } else {
         const double quantity = action == 4 ? order.quantity / 2 : order.quantity * 2;
         v.Dbl("rcmQty", quantity).Dbl("initialQty", order.quantity).Dbl("modifyQty", quantity - order.quantity)

@@ -384,6 +384,7 @@ void TQuickRep::Prepare() {
         if (detail) PrintDetail(detail);
     }
     if (!m_cancelled) EndGroups(0);
+    if (TQRCustomBand* summary = BandOf(rbSummary); summary && !m_cancelled) PrintBandChain(summary);
     if (m_painter) EndPage();
   }
   m_preparing = false;

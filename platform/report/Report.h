@@ -174,7 +174,8 @@ class OVORVANE20_EXPORT TQRSysData : public TQRLabel {
 };
 
 enum TQRBandType {
-  rbTitle, rbColumnHeader, rbDetail, rbSubDetail, rbPageFooter, rbChild, rbGroupHeader, rbGroupFooter
+  rbTitle, rbColumnHeader, rbDetail, rbSubDetail, rbPageFooter, rbChild, rbGroupHeader, rbGroupFooter,
+  rbSummary  // once, after the last record
 };
 
 class TDataSet;

@@ -19,7 +19,8 @@ class TPlanReportDocumentInner
   OV_CLASS(TPlanReportDocumentInner, TOVOSDocumentFormInnerObject)
  public:
   using TImplements::TImplements;
-  double Get_LastOnHandUpdate() override { return PlanDay(0); }
+  double Get_LastOnHandUpdate() override { return NoOnHandUpdate ? COVAPIInvalidDateTime : double(PlanDay(0)); }
+  static inline bool NoOnHandUpdate = false;
   // The requirements engine ran two days before; the planning engine never.
   OleVariant GetParam(int32_t id) override { return id == 4794 ? OleVariant(double(PlanDay(-2))) : OleVariant::Null(); }
   void SetParam(int32_t, const OleVariant&) override {}
@@ -73,6 +74,7 @@ class PlanningReportsFixture : public TPlugInViewFixture<TOVReportsPlugIn, TPlan
   }
   void TearDown() override {
     TCostHidingSession::HideCost = false;
+    TPlanReportDocumentInner::NoOnHandUpdate = false;
     for (TOVContainedForm* form : std::initializer_list<TOVContainedForm*>{planView, planDocument})
       if (ComPtr<IOVContainedForm> contained = form ? form->ContainedInterface() : nullptr) contained->Close();
     QCoreApplication::sendPostedEvents();

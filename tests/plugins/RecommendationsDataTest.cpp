@@ -133,8 +133,9 @@ TEST_F(RecommendationsDataTest, TheThreeTablesHoldTheRecommendationsOfTheirClass
     for (all->First(); !all->Eof(); all->Next()) {
       const int cls = all->FieldByName(QStringLiteral("cls"))->AsInteger();
       const int32_t id = all->GetRecordID();
-      if (cls == 44 || cls == 735 || cls == 736) changes.insert(id);
-      if (cls == 737) newOrders.insert(id);
+      // Changes: the base, date (expedite, postpone), quantity and cancel classes; new supplies.
+      if (cls == 44 || cls == 735 || cls == 103 || cls == 133 || cls == 736 || cls == 1760) changes.insert(id);
+      if (cls == 737 || cls == 102) newOrders.insert(id);
       if (cls == 124 || cls == 126 || cls == 180) others.insert(id);
     }
     EXPECT_FALSE(changes.empty());

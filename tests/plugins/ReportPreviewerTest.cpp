@@ -14,7 +14,6 @@
 #include "platform/report/Report.h"
 #include "platform/vcl/Containers.h"
 #include "plugins/reports/OVDispatchListReportOptionForm_FRM.h"
-#include "plugins/reports/OVReportsLaterForms_FRM.h"
 #include "tests/plugins/ReportsTestSupport.h"
 
 namespace {
@@ -247,13 +246,11 @@ TEST_F(ReportPreviewerTest, EachReportVerbHoldsItsOptionsAppletUnderReportOption
     EXPECT_TRUE(options->isVisible());
     ASSERT_TRUE(previewer->DefinitionForm());
     EXPECT_TRUE(previewer->DefinitionForm()->OptionsContext()) << "the options applet's master data";
-    if (row.report != DispatchListReportVerbGUID && row.report != ShortagesReportVerbGUID) {
-      // Without an item the reports built so far ask for one; the others are not built.
-      const bool asksForItem = row.report == MasterPlanReportVerbGUID || row.report == IndentedBOMReportVerbGUID ||
-                               row.report == WhereUsedReportVerbGUID;
+    // Without an item these reports ask for one.
+    if (row.report == MasterPlanReportVerbGUID || row.report == IndentedBOMReportVerbGUID ||
+        row.report == WhereUsedReportVerbGUID) {
       Click(previewer, TOVReportPreviewerForm::bPreview);
-      EXPECT_EQ(Dialogs, QStringList{QStringLiteral("Could not generate report\n\n") +
-                                     (asksForItem ? QStringLiteral("Provide a value for parameter: Item") : ReportNotBuiltText)});
+      EXPECT_EQ(Dialogs, QStringList{QStringLiteral("Could not generate report\n\nProvide a value for parameter: Item")});
       EXPECT_FALSE(previewer->AttachedPrinter());
     }
     Close(previewer);

@@ -8,6 +8,7 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QApplication>
 
+#include "foundation/OVResMsgsUtils_UNT.h"
 #include "framework/OVViewForm_FRM.h"
 #include "platform/vcl/DB.h"
 #include "platform/vcl/Dialogs.h"
@@ -23,15 +24,9 @@ class TReportsServices : public TOptionsServicesDouble {
   OV_CLASS(TReportsServices, TOptionsServicesDouble)
  public:
   TReportsServices() { Texts.insert(ReadStringTable(QStringLiteral(OV_REPORTS_STRINGS))); }
-  // "%0:s" and "%0:d" style arguments.
+  // The international service's own formatting ("%s", "%0:s", "%d" ...).
   QString FmtMsg(int32_t id, const OleVariant& params) override { return FmtStr(Texts.value(id), params); }
-  QString FmtStr(const QString& format, const OleVariant& params) override {
-    QString text = format;
-    for (int32_t i = params.ArrayLowBound(); i <= params.ArrayHighBound(); ++i)
-      for (const char* kind : {"s", "d"})
-        text.replace(u'%' + QString::number(i) + u':' + QLatin1String(kind), params.GetElement(i).ToString());
-    return text;
-  }
+  QString FmtStr(const QString& format, const OleVariant& params) override { return ::FmtStr(format, params, ovduAuto, 2); }
 };
 
 class TReportsBrowser : public TPlugInBrowserDouble {

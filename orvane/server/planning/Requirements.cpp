@@ -280,23 +280,24 @@ void WriteLevel(PlanView& plan, const RequirementsPlan& p, const MrpRun& run, si
     if (r.applied) ++counts.applied;
     switch (r.action) {
       case kNewSupply:
-        plan.Create("BOBaseSONewRcm", {{"warehouseItemP", item}, {"action", qint64(r.action)}, {"status", status},
+        plan.Create("BONewSupplyRcm", {{"warehouseItemP", item}, {"action", qint64(r.action)}, {"status", status},
                                        {"rcmQty", r.quantity}, {"rcmDate", run.planned[size_t(r.order)].due},
                                        {"plannedSupplyOrderP", orderIds[size_t(r.order)]}});
         break;
       case kExpedite:
       case kPostpone:
-        plan.Create("BODateChangeRcm", {{"warehouseItemP", item}, {"action", qint64(r.action)}, {"status", status},
-                                        {"supplyOrderP", r.order}, {"rcmDate", r.date}, {"rcmQty", r.quantity},
-                                        {"initialDate", r.receiptDue}, {"modifyDuration", r.date - r.receiptDue}});
+        plan.Create(r.action == kExpedite ? "BOExpediteRcm" : "BOPostponeRcm",
+                    {{"warehouseItemP", item}, {"action", qint64(r.action)}, {"status", status},
+                     {"supplyOrderP", r.order}, {"rcmDate", r.date}, {"rcmQty", r.quantity},
+                     {"initialDate", r.receiptDue}, {"modifyDuration", r.date - r.receiptDue}});
         break;
       case kDecrease:
         plan.Create("BOQuantityChangeRcm", {{"warehouseItemP", item}, {"action", qint64(r.action)}, {"status", status},
                                             {"supplyOrderP", r.order}, {"rcmQty", r.quantity}});
         break;
       case kCancel:
-        plan.Create("BOSOChangeRcm", {{"warehouseItemP", item}, {"action", qint64(r.action)}, {"status", status},
-                                      {"supplyOrderP", r.order}, {"rcmQty", 0.0}, {"modifyQty", -r.quantity}});
+        plan.Create("BOCancelRcm", {{"warehouseItemP", item}, {"action", qint64(r.action)}, {"status", status},
+                                    {"supplyOrderP", r.order}, {"rcmQty", 0.0}, {"modifyQty", -r.quantity}});
         break;
     }
   }

@@ -247,6 +247,18 @@ TEST_F(GroupedReport, TheDataSetDrivesTheDetailAndAnOuterChangeRestartsTheInnerG
   EXPECT_TRUE(data.Active()) << "opened by the run";
 }
 
+TEST_F(GroupedReport, TheSummaryPrintsOnceAfterTheLastGroupFooterEvenWithoutRecords) {
+  Band(rbSummary, "sum");
+  report.Prepare();
+  EXPECT_EQ(log.join(' '),
+            "site:S1 res:R1 a b /res res:R2 c /res /site site:S2 res:R1 d e /res /site sum");
+  log.clear();
+  data.Close();
+  data.rows.clear();
+  report.Prepare();
+  EXPECT_EQ(log.join(' '), "sum");
+}
+
 TEST_F(GroupedReport, AnEmptyDataSetPrintsNoGroupAndASubDetailPrintsWhenEmptyOnlyIfAsked) {
   TTestDataSet lines;
   lines.columns = {{"Line", ftString}};
