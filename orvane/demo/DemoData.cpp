@@ -1020,8 +1020,8 @@ class Generator {
   void OperationSteps() {
     const bool small = s.sites == kSmall.sites && s.items == kSmall.items;
     int steps = 0;
-    // The first resource's first four steps share both shifts of one weekday: a day of overload
-    // whatever its units (three at most).
+    // The first resource's first four steps share both shifts of one weekday, each starting an hour after
+    // the one before: 58 h of work on a day of 48 h at most (three units), a day of overload.
     int32_t overloaded = -1;
     int sharing = 0;
     int64_t sharedDay = 0;
@@ -1038,11 +1038,11 @@ class Generator {
       int64_t start = end - r.Between(4, 30) * kHour;
       if (overloaded < 0) overloaded = resource;
       if (resource == overloaded && sharing < 4) {
-        if (sharing++ == 0) {
+        if (sharing == 0) {
           const int day = int(std::max<int64_t>(0, (end - kHorizonStart) / kDay));
           sharedDay = Day(day % 7 >= 5 ? day + 7 - day % 7 : day);
         }
-        start = sharedDay + 6 * kHour;
+        start = sharedDay + (6 + sharing++) * kHour;
         end = sharedDay + 22 * kHour;
       }
       w.Create("BOOperationStep", Values()

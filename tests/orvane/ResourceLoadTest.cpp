@@ -14,8 +14,9 @@
 //     day 1 08:00-09:00 (infinite).
 //   Order C (released, all to customer orders): step C1 on R2 unit 2, day 2
 //     08:00-16:00, of the specialized operation SPEC (standard: OP).
-//   Step D1 (of no order) on R4 day 1 08:00-12:00; R4's site U has no
-//     calendar, so R4 has 4 h of work and no capacity that day.
+//   Order D (released, of P@W2, which nothing demands): step D1 on R4 day 1
+//     08:00-12:00; R4's site U has no calendar, so R4 has 4 h of work and no
+//     capacity that day.
 // R1, finite, day 0: available 8 h, work 9 h (1 h overload), production 8 h
 // (A1's 1 h setup), early 8 h (A ends 24 h before its due date), late 1 h,
 // planned 8 h, firm planned 1 h, customer orders 4 h; B1 starts 4 h after B0
@@ -45,7 +46,7 @@ constexpr int64_t At(int64_t day, int64_t hour) { return kT0 + day * 86400 + hou
 enum : int32_t {
   kAll = 14, kNorth = 15, kS = 10, kT = 11, kW = 12, kW2 = 13, kR1 = 40, kR2 = 41, kR3 = 42, kG = 30, kG2 = 31,
   kOp = 33, kSpec = 36, kA = 50, kB = 51, kC = 52, kA1 = 60, kB0 = 61, kB1 = 62, kC1 = 63, kWiW = 21, kWiW2 = 23,
-  kDp = 80, kDpOther = 81, kU = 17, kR4 = 43, kD1 = 64
+  kDp = 80, kDpOther = 81, kU = 17, kR4 = 43, kD = 53, kD1 = 64
 };
 
 QByteArray Plant() {
@@ -112,9 +113,10 @@ BOProductionResource id=43 code="R4" siteP=17 parentSiteP=17 defNbrUnits=1
   step(kB0, "B0", kB, 10, "", 71, 71, At(0, 8), At(0, 9));
   step(kB1, "B1", kB, 20, "", 72, 73, At(0, 13), At(0, 14));
   step(kC1, "C1", kC, 10, "operationP=36", 74, 74, At(2, 8), At(2, 16));
-  line(QStringLiteral("BOOperationStep id=%1 code=\"D1\" sequenceNumber=10 actualResourceAssignmentP=75 "
-                      "infiniteResourceAssignmentP=75 plannedStartDate=%2 plannedDate=%3")
-           .arg(kD1).arg(At(1, 8)).arg(At(1, 12)));
+  line(QStringLiteral("BOManufacturingOrder id=%1 code=\"D\" warehouseItemP=23 status=4 quantity=1 dueDate=%2 "
+                      "plannedEndDate=%3")
+           .arg(kD).arg(At(2, 0)).arg(At(1, 12)));
+  step(kD1, "D1", kD, 10, "", 75, 75, At(1, 8), At(1, 12));
   return text;
 }
 

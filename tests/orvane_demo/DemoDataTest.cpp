@@ -1022,8 +1022,8 @@ TEST_F(DemoDataTest, DemandIsAllocatedByDateAndTheCtpMakesItsCustomerOrderLine) 
   EXPECT_GT(shortLines, 0);
   EXPECT_GT(allocatedLines, 0);
   // A firm allocation is never of a supply planned after the demand is due;
-  // the only temporary ones are the transaction viewer item's and the
-  // expeditable line's.
+  // the only temporary ones are the transaction viewer item's, the
+  // expeditable line's and the two of the late line's supply network.
   long temporary = 0;
   ForEach(root, "BOAllocation", {"type", "supplyTransactionP.plannedDate", "demandTransactionP.dueDate"},
           [&](int32_t, const OAField* v) {
@@ -1034,7 +1034,7 @@ TEST_F(DemoDataTest, DemandIsAllocatedByDateAndTheCtpMakesItsCustomerOrderLine) 
             EXPECT_EQ(v[0].value.asInt, 2);
             EXPECT_LE(v[1].value.asInt64, v[2].value.asInt64);
           });
-  EXPECT_EQ(temporary, 2);
+  EXPECT_EQ(temporary, 4);
 
   const OAHandle trn = Keep(OAStartTransaction(root, OA_TRN_READ_WRITE, "ctp"), OAReleaseTransaction);
   int32_t warehouseItem = 0, item = 0, warehouse = 0;
