@@ -10,7 +10,6 @@ const TFormResourceBuilder Inherited = [](TComponent&) {};
 
 const TFormResourceRegistration notBuiltResource(TOVProcessModelingNotBuiltForm::StaticClass(),
                                                  [](TComponent& form) { static_cast<TForm&>(form).resize(360, 200); });
-const TFormResourceRegistration setupRulesResource(TOVSetupOptimizationRuleForm::StaticClass(), Inherited);
 const TFormResourceRegistration operationResource(TOVOperationForm::StaticClass(), Inherited);
 const TFormResourceRegistration optionsResource(TOVSourcingProcessOptionsForm::StaticClass(), [](TComponent& form) {
   static_cast<TForm&>(form).resize(420, 360);

@@ -22,7 +22,6 @@ class TOVProcessModelingNotBuiltForm : public TOVDataAppletForm {
     using TOVProcessModelingNotBuiltForm::TOVProcessModelingNotBuiltForm;     \
   };
 
-OV_PROCESS_NOT_BUILT_FORM(TOVSetupOptimizationRuleForm)
 OV_PROCESS_NOT_BUILT_FORM(TOVOperationForm)
 
 #undef OV_PROCESS_NOT_BUILT_FORM

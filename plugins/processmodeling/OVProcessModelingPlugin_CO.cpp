@@ -2,6 +2,7 @@
 
 #include "plugins/processmodeling/OVProcessModelingLaterForms_FRM.h"
 #include "plugins/processmodeling/OVSetupClassDetail_FRM.h"
+#include "plugins/processmodeling/OVSetupOptimizationRule_FRM.h"
 #include "plugins/processmodeling/OVSetupValueDetail_FRM.h"
 #include "plugins/processmodeling/OVSourcingProcess_FRM.h"
 
