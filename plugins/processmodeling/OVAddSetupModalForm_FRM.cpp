@@ -48,7 +48,8 @@ TOVSetupModalForm::TOVSetupModalForm(const TOVContainedFormArgs& args) : TOVData
   EnterCodePanel->SetCaption(QString());
   EnterCodeLabel = MakeControl<TLabel>(this, EnterCodePanel, QStringLiteral("EnterCodeLabel"), 8, 6, 200, 16);
   EnterCodeLabel->SetCaption(QStringLiteral("Enter Code:"));
-  CodeEdit = MakeControl<TEdit>(this, EnterCodePanel, QStringLiteral("CodeEdit"), 8, 24, 300, 21);
+  // Within the dialog's default width of 300, with a margin each side.
+  CodeEdit = MakeControl<TEdit>(this, EnterCodePanel, QStringLiteral("CodeEdit"), 8, 24, 284, 21);
   CodeEdit->setMaxLength(100);
   CodeEdit->OnChange = [this](TObject*) { SetModalButtons(); };
   EnterCodeLabel->setBuddy(CodeEdit);
