@@ -1,7 +1,8 @@
 // Shows the add site dialog over the small demo as "Add Site Group" opens it
-// (code entry, a parent chosen) and saves add_site_group.png into the folder
-// OV_SHOT_DIR names (the working folder by default). Runs offscreen or under
-// xvfb-run.
+// (code entry, a parent chosen) and the Warehouse Detail applet on the first
+// warehouse, and saves add_site_group.png and warehouse_detail.png into the
+// folder OV_SHOT_DIR names (the working folder by default). Runs offscreen or
+// under xvfb-run.
 
 #include <gtest/gtest.h>
 #include <QtCore/QDir>
@@ -16,6 +17,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "plugins/multisite/OVAddSiteModalForm_FRM.h"
 #include "plugins/multisite/OVMultiSiteProcessModelingPlugin_CO.h"
+#include "plugins/multisite/OVWarehouseDetail_FRM.h"
 #include "tests/osframework/DemoDataApplets.h"
 #include "tests/plugins/PlugInViewFixture.h"
 
@@ -65,6 +67,24 @@ TEST_F(AddSiteShot, AddSiteGroupWithAParent) {
   dialog->ShowModal();
   EXPECT_TRUE(saved);
   dialog->Free();
+}
+
+TEST_F(AddSiteShot, TheFirstWarehouse) {
+  const QString dir = qEnvironmentVariableIsSet("OV_SHOT_DIR") ? qEnvironmentVariable("OV_SHOT_DIR") : QStringLiteral(".");
+  auto* form = dynamic_cast<TOVWarehouseDetail*>(FormOf(plugIn->FindVerbByGUID(WarehouseDetailVerbGUID)->Execute(OleVariant(Container(view)))));
+  ASSERT_TRUE(form);
+  form->SetBounds(0, 0, 560, 320);
+  form->Show();
+  auto* master = TOVForm::Create<TDemoSitesApplet>(TOVContainedFormArgs{QStringLiteral("Master"), Container(view), plugIn, 1, {}});
+  TOVTable warehouses(nullptr);
+  warehouses.SetTransaction(form->GetTopBRTriggerTransaction().get());
+  warehouses.SetTableName(QStringLiteral("BOWarehouse"));
+  warehouses.Open();
+  ComPtr<IOVMasterData> context = master->GetMasterInterface();
+  context->Add(QStringLiteral("BOWarehouse.Id"), 0, OleVariant(warehouses.GetRecordID()));
+  form->Notified(context.get(), true);
+  QTest::qWait(300);
+  EXPECT_TRUE(form->grab().save(dir + QStringLiteral("/warehouse_detail.png"), "PNG"));
 }
 
 }  // namespace
