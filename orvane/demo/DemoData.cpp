@@ -1614,6 +1614,7 @@ class Generator {
     in.site = m_sites[0].id;
     in.siteCode = m_sites[0].code;
     in.resources = m_sites[0].resources;
+    if (m_sites.size() > 1) in.otherResources = m_sites[1].resources;
     for (const WarehouseItem& wi : m_warehouseItems)
       if (wi.site == 0 && in.items.size() < 3) in.items.push_back(wi.id);
     if (!m_groups.empty()) in.group = m_groups[0];

@@ -86,6 +86,53 @@ void MakeProcessStepNetworks(Writer& w, const ProcessStepDemoInput& in) {
                                                                   .Dbl("minOrderQuantity", kItemSpecific)
                                                                   .Dbl("maxOrderQuantity", kItemSpecific));
   w.Create("BOProcessStep", Values().Str("code", "O-10").Ref("sourcingProcessP", byDemand).Enum("type", 1));
+
+  // Operations with their potential resources, the first one the default.
+  const auto makeOperation = [&](int32_t step, const char* description, const std::vector<int32_t>& resources) {
+    const int32_t made = w.Create("BOStandardOperation", Values()
+                                                             .Str("description", description)
+                                                             .Ref("processStepP", step)
+                                                             .Int("sequenceNumber", 10)
+                                                             .Dbl("yield", 1)
+                                                             .Dur("transferTime", kHour)
+                                                             .Enum("operationDurationQualifier", 1));
+    for (size_t k = 0; k < resources.size(); ++k) {
+      const int32_t potential = w.Create("BOPotentialResource", Values()
+                                                                    .Ref("operationP", made)
+                                                                    .Ref("resourceP", resources[k])
+                                                                    .Dur("operationDuration", 600 * int(k + 1))
+                                                                    .Dbl("quantity", 1)
+                                                                    .Dur("setupDuration", k == 0 ? 300 : 0));
+      if (k == 0) w.Set("BOOperation", "defaultPotentialResourceP", {{made, ReferenceField(potential)}});
+    }
+    return made;
+  };
+  // Packing: two resources of the site and one of another.
+  std::vector<int32_t> packers(in.resources.begin(), in.resources.begin() + std::min<ptrdiff_t>(2, ptrdiff_t(in.resources.size())));
+  if (!in.otherResources.empty()) packers.push_back(in.otherResources.front());
+  const int32_t packing = packers.empty() ? OA_INVALID_RECORD_ID : makeOperation(steps[4], "Pack for shipping", packers);
+  // A transport step on a transport resource of the site, and a step of a type that names no kind of resource.
+  int32_t transport = OA_INVALID_RECORD_ID;
+  w.ForEach("BOTransportResource", {"parentSiteP"}, [&](int32_t id, const OAField* v) {
+    if (transport == OA_INVALID_RECORD_ID && v[0].value.asInt == in.site) transport = id;
+  });
+  const int32_t move = w.Create("BOProcessStep", Values().Str("code", "O-20 Move").Ref("sourcingProcessP", byDemand).Enum("type", 4));
+  const int32_t hold = w.Create("BOProcessStep", Values().Str("code", "O-30 Hold").Ref("sourcingProcessP", byDemand).Enum("type", 5));
+  if (transport != OA_INVALID_RECORD_ID) makeOperation(move, "Move to the warehouse", {transport});
+  if (!in.resources.empty()) makeOperation(hold, "Hold for inspection", {in.resources.front()});
+
+  // Packing is the operation of an order step of a released order and of one of an earlier status.
+  if (packing == OA_INVALID_RECORD_ID) return;
+  int32_t released = OA_INVALID_RECORD_ID, planned = OA_INVALID_RECORD_ID;
+  w.ForEach("BOOperationStep", {"operationP", "plannedSupplyOrderP.status"}, [&](int32_t id, const OAField* v) {
+    if (v[0].value.asInt > 0) return;
+    int32_t& slot = v[1].value.asInt == 4 ? released : planned;
+    if (slot == OA_INVALID_RECORD_ID) slot = id;
+  });
+  std::vector<std::pair<int32_t, OAField>> runBy;
+  for (int32_t step : {released, planned})
+    if (step != OA_INVALID_RECORD_ID) runBy.emplace_back(step, ReferenceField(packing));
+  w.Set("BOOperationStep", "operationP", runBy);
 }
 
 }  // namespace orvane::demo

@@ -16,7 +16,6 @@ const TFormResourceRegistration notBuiltModalResource(TOVMultiSiteNotBuiltModalF
 const TFormResourceRegistration siteResource(TOVSiteDetails::StaticClass(), Inherited);
 const TFormResourceRegistration siteGroupResource(TOVSiteGroupDetails::StaticClass(), Inherited);
 const TFormResourceRegistration sitesResource(TOVSiteFormWithPicker::StaticClass(), Inherited);
-const TFormResourceRegistration warehouseResource(TOVWarehouseDetail::StaticClass(), Inherited);
 const TFormResourceRegistration linkEditorResource(TOVLinkEditorForm::StaticClass(), Inherited);
 const TFormResourceRegistration sitePropertiesResource(TOVDistributionNetworkAnalysisSitePropertiesForm::StaticClass(),
                                                        Inherited);

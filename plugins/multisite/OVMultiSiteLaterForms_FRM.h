@@ -1,6 +1,6 @@
 #pragma once
 // The forms of the multi-site area that this version does not build yet:
-// the site, site group and warehouse details and the Sites/Warehouses applet
+// the site and site group details and the Sites/Warehouses applet
 // open a data applet that says so, so that each verb keeps its number, its
 // place and its class name; the link editor, the site properties and the
 // options of the distribution network analysis are dialogs that say so.
@@ -33,7 +33,6 @@ class TOVMultiSiteNotBuiltModalForm : public TOVModalForm {
 OV_MULTISITE_NOT_BUILT(TOVSiteDetails, TOVMultiSiteNotBuiltForm)
 OV_MULTISITE_NOT_BUILT(TOVSiteGroupDetails, TOVMultiSiteNotBuiltForm)
 OV_MULTISITE_NOT_BUILT(TOVSiteFormWithPicker, TOVMultiSiteNotBuiltForm)
-OV_MULTISITE_NOT_BUILT(TOVWarehouseDetail, TOVMultiSiteNotBuiltForm)
 OV_MULTISITE_NOT_BUILT(TOVLinkEditorForm, TOVMultiSiteNotBuiltModalForm)
 OV_MULTISITE_NOT_BUILT(TOVDistributionNetworkAnalysisSitePropertiesForm, TOVMultiSiteNotBuiltModalForm)
 OV_MULTISITE_NOT_BUILT(TOVDistributionNetworkAnalysisOptionsDialog, TOVMultiSiteNotBuiltModalForm)

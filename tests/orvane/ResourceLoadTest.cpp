@@ -65,7 +65,7 @@ BOWarehouseSKUItem id=21 code="P@W" itemP=20 siteP=10 warehouseP=12 validSourcin
 BOWarehouseSKUItem id=23 code="P@W2" itemP=20 siteP=11 warehouseP=13
 BOManufacturingProcess id=24 code="MAKE" warehouseItemP=21 siteP=10
 BOProcessStep id=25 code="10" sourcingProcessP=24
-BOStandardOperation id=33 processStepP=25 sequenceNumber=10 defaultPotentialResourceP=34
+BOStandardOperation id=33 code="OP10" processStepP=25 sequenceNumber=10 defaultPotentialResourceP=34
 BOPotentialResource id=34 operationP=33 resourceP=40 operationDuration=3600 quantity=1 setupDuration=3600
 BOPotentialResource id=35 operationP=33 resourceP=41 operationDuration=1800 quantity=1
 BOSpecializedOperation id=36 processStepP=25 sequenceNumber=10 defaultPotentialResourceP=37 standardOperationP=33
@@ -540,6 +540,49 @@ TEST_F(ResourcePlanTest, BadRequestsAreRefusedAtTheStart) {
   const int32_t top = Plan({kR1}, 2, Null());
   ASSERT_EQ(OARollback(trn), OA_OK);
   EXPECT_EQ(Field(top, "capacityMode"), -99);
+}
+
+// Without a resource the rule copies the step's standard operation with its
+// potential resources into a specialized operation of the order's site that
+// the step then runs by; giving it up answers the standard operation.
+TEST_F(ResourceLoadTest, AStepGetsASpecializedCopyOfItsStandardOperationAndGivesItUp) {
+  const OAHandle t = NewTransaction();
+  const Run made = Start("BR: Change Resource Assign To MO Step", {Id(kA1), Null(), orvane::args::Text("SPEC-A1"), Null()}, t);
+  ASSERT_EQ(made.status, OA_SERVICE_COMPLETED);
+  EXPECT_EQ(ErrorCodes(t), std::vector<int32_t>{});
+  const int32_t spec = made.value;
+  ASSERT_GT(spec, 0);
+  EXPECT_EQ(Field(kA1, "operationP", t), spec);
+  EXPECT_EQ(Field(spec, "standardOperationP", t), kOp);
+  EXPECT_EQ(Field(spec, "siteP", t), kS) << "A's warehouse W is on S";
+  EXPECT_EQ(Field(spec, "processStepP", t), 25);
+  EXPECT_EQ(Field(spec, "sequenceNumber", t), 10);
+  EXPECT_EQ(Field(spec, "baseOnStandardOperation", t), 1);
+  EXPECT_EQ(Field(kOp, "specializedOperationPV.Count()", t), 2) << "36 and the new one";
+  // R1 (1 h, 1 h setup, the default) and R2 (30 min) come along.
+  const int32_t def = int32_t(Field(spec, "defaultPotentialResourceP", t));
+  EXPECT_EQ(Field(def, "operationP", t), spec);
+  EXPECT_EQ(Field(def, "resourceP", t), kR1);
+  EXPECT_EQ(Field(def, "operationDuration", t), 3600);
+  EXPECT_EQ(Field(def, "setupDuration", t), 3600);
+  EXPECT_EQ(Field(spec, "potentialResourcePV.Count()", t), 2);
+  // Specialized already: refused, nothing made.
+  EXPECT_EQ(Start("BR: Change Resource Assign To MO Step", {Id(kA1), Null(), Null(), Null()}, t).value, -1);
+  EXPECT_EQ(ErrorCodes(t), std::vector<int32_t>{4690});
+  EXPECT_EQ(Field(kOp, "specializedOperationPV.Count()", t), 2);
+  // Given up: the standard operation is the answer and the step's again.
+  EXPECT_EQ(Start("BR: Delete the specialized operation of MO Step", {Id(kA1)}, t).value, kOp);
+  EXPECT_EQ(Field(kA1, "operationP", t), kOp);
+
+  // Without a code: the standard one's unique code, "/", the step's code.
+  const OAHandle other = NewTransaction();
+  const Run byDefault = Start("BR: Change Resource Assign To MO Step", {Id(kA1), Null(), Null(), Null()}, other);
+  ASSERT_GT(byDefault.value, 0);
+  const OAHandle object = Keep(OAGetObject(other, byDefault.value), OAReleaseObject);
+  const OAString name = "code";
+  const OAField* values = nullptr;
+  ASSERT_EQ(OAGetValues(object, &name, 1, &values), OA_OK);
+  EXPECT_STREQ(static_cast<const char*>(values[0].value.asString), "OP10/A1");
 }
 
 }  // namespace resource_load_test

@@ -163,9 +163,60 @@ int32_t SubcontractStep(PlanView& plan, int32_t stepId, qint64 seconds) {
 int32_t DropSpecializedOperation(PlanView& plan, int32_t stepId) {
   const std::optional<Row> step = plan.Read(stepId);
   const std::optional<Row> operation = plan.Read(PlanView::Ref(*step, "operationP"), &plan.Class("BOSpecializedOperation"));
-  if (!operation) return Refused(plan, kNotSpecialized, stepId);
-  plan.Set(stepId, {{"operationP", PlanView::Ref(*operation, "standardOperationP")}});
-  return 0;
+  if (!operation) {
+    Refused(plan, kNotSpecialized, stepId);
+    return -1;
+  }
+  const int32_t standard = PlanView::Ref(*operation, "standardOperationP");
+  plan.Set(stepId, {{"operationP", standard}});
+  return standard;
+}
+
+int32_t SpecializeStepOperation(PlanView& plan, int32_t stepId, const QString& code) {
+  const std::optional<Row> step = plan.Read(stepId);
+  const int32_t standardId = PlanView::Ref(*step, "operationP");
+  const std::optional<Row> standard = plan.Read(standardId, &plan.Class("BOStandardOperation"));
+  if (!standard || plan.IsA(standardId, "BOSpecializedOperation")) {
+    Refused(plan, kNotStandardOperation, stepId);
+    return -1;
+  }
+  // The unique code is the code.
+  const QString ownCode =
+      code.isEmpty() ? PlanView::Get(*standard, "code").toString() + u'/' + PlanView::Get(*step, "code").toString() : code;
+  // The site of the step's order's warehouse, else of the default resource.
+  int32_t site = -1;
+  if (const std::optional<Row> order = plan.Read(PlanView::Ref(*step, "plannedSupplyOrderP")))
+    if (const std::optional<Row> item = plan.Read(PlanView::Ref(*order, "warehouseItemP")))
+      if (const std::optional<Row> warehouse = plan.Read(PlanView::Ref(*item, "warehouseP")))
+        site = PlanView::Ref(*warehouse, "siteP");
+  const int32_t standardDefault = PlanView::Ref(*standard, "defaultPotentialResourceP");
+  if (site <= 0)
+    if (const std::optional<Row> d = plan.Read(standardDefault))
+      if (const std::optional<Row> r = plan.Read(PlanView::Ref(*d, "resourceP"))) site = PlanView::Ref(*r, "parentSiteP");
+  const auto get = [&](const char* field) { return PlanView::Get(*standard, field); };
+  const int32_t specialized = plan.Create(
+      "BOSpecializedOperation",
+      {{"code", ownCode}, {"standardOperationP", standardId}, {"baseOnStandardOperation", true}, {"multiplier", 1.0},
+       {"siteP", site > 0 ? QVariant(site) : QVariant()}, {"description", get("description")},
+       {"processStepP", get("processStepP")}, {"sequenceNumber", get("sequenceNumber")}, {"yield", get("yield")},
+       {"transferTime", get("transferTime")}, {"operationDurationQualifier", get("operationDurationQualifier")},
+       {"setupClassP", get("setupClassP")}, {"transferLot", get("transferLot")}, {"rejectConstant", get("rejectConstant")},
+       {"effectivityDate", get("effectivityDate")}, {"expiryDate", get("expiryDate")}});
+  // The potential resources come along; the copy of the default one is the default.
+  int32_t copiedDefault = -1;
+  for (int32_t id : plan.Find("BOPotentialResource", "operationP", standardId)) {
+    const std::optional<Row> p = plan.Read(id);
+    if (!p) continue;
+    const int32_t made = plan.Create("BOPotentialResource",
+                                     {{"operationP", specialized}, {"resourceP", PlanView::Get(*p, "resourceP")},
+                                      {"operationDuration", PlanView::Get(*p, "operationDuration")},
+                                      {"quantity", PlanView::Get(*p, "quantity")},
+                                      {"setupDuration", PlanView::Get(*p, "setupDuration")}});
+    if (id == standardDefault || copiedDefault < 0) copiedDefault = made;
+  }
+  if (copiedDefault > 0) plan.Set(specialized, {{"defaultPotentialResourceP", copiedDefault}});
+  plan.Set(stepId, {{"operationP", specialized}});
+  return specialized;
 }
 
 int32_t ReplanResources(PlanView& plan, const std::vector<int32_t>& steps, bool infiniteCapacity) {
@@ -206,14 +257,21 @@ int32_t ReplanResources(PlanView& plan, const std::vector<int32_t>& steps, bool 
 std::vector<ServiceRoutine> ReplanningServices() {
   auto step = [](PlanView& plan, const ArgumentValue& a) { return plan.IsA(RuleId(a), "BOOperationStep"); };
   return {
+      // Without a resource the step's standard operation is specialized for it (its code, else the default one).
       CheckedRoutine("BR: Change Resource Assign To MO Step",
-                     {RuleArg("Operation step", OA_TYPE_RECORD_ID), RuleArg("Production resource", OA_TYPE_RECORD_ID)}, true, 0,
-                     "Step moved.",
+                     {RuleArg("Operation step", OA_TYPE_RECORD_ID), RuleArg("Production resource", OA_TYPE_RECORD_ID, false),
+                      RuleArg("Code", OA_TYPE_STRING, false), RuleArg("Unused", OA_TYPE_INTEGER, false)},
+                     true, OA_TYPE_RECORD_ID, "Step moved.",
                      [step](PlanView& plan, const ServiceArguments& a) {
                        if (!step(plan, a[0])) return int32_t(kNotStep);
+                       if (a[1].value.isNull()) return 0;
                        return plan.IsA(RuleId(a[1]), "BOProductionResource") ? 0 : int32_t(kNotProductionResource);
                      },
-                     [](PlanView& plan, const ServiceArguments& a) { return qint64(ChangeStepResource(plan, RuleId(a[0]), RuleId(a[1]))); }),
+                     [](PlanView& plan, const ServiceArguments& a) {
+                       if (a[1].value.isNull())
+                         return qint64(SpecializeStepOperation(plan, RuleId(a[0]), a[2].value.toString()));
+                       return qint64(ChangeStepResource(plan, RuleId(a[0]), RuleId(a[1])));
+                     }),
       CheckedRoutine("BR: Transfer Supply Order To Another Site",
                      {RuleArg("Supply order", OA_TYPE_RECORD_ID), RuleArg("Quantity", OA_TYPE_DOUBLE), RuleArg("Unused", OA_TYPE_INTEGER, false),
                       RuleArg("Distribution process", OA_TYPE_RECORD_ID)},
@@ -232,7 +290,8 @@ std::vector<ServiceRoutine> ReplanningServices() {
                      [](PlanView& plan, const ServiceArguments& a) {
                        return qint64(SubcontractStep(plan, RuleId(a[0]), a[1].value.toLongLong()));
                      }),
-      CheckedRoutine("BR: Delete the specialized operation of MO Step", {RuleArg("Operation step", OA_TYPE_RECORD_ID)}, true, 0,
+      CheckedRoutine("BR: Delete the specialized operation of MO Step", {RuleArg("Operation step", OA_TYPE_RECORD_ID)}, true,
+                     OA_TYPE_RECORD_ID,
                      "Specialized operation removed.",
                      [step](PlanView& plan, const ServiceArguments& a) { return step(plan, a[0]) ? 0 : int32_t(kNotStep); },
                      [](PlanView& plan, const ServiceArguments& a) { return qint64(DropSpecializedOperation(plan, RuleId(a[0]))); }),

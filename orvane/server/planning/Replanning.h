@@ -17,7 +17,7 @@ namespace orvane::planning {
 
 enum : int32_t {
   kNotPotentialResource = 2240, kInvalidDistributionProcess = 2241, kDurationNotPositive = 2242,
-  kNotSpecialized = 2243
+  kNotSpecialized = 2243, kNotStandardOperation = 4690
 };
 
 // The step keeps its start; its end follows the duration on the new
@@ -29,8 +29,13 @@ int32_t ChangeStepResource(PlanView& plan, int32_t step, int32_t resource);
 int32_t TransferOrder(PlanView& plan, int32_t order, double quantity, int32_t process);
 // The step leaves its resource (its assignments go) and lasts the seconds.
 int32_t SubcontractStep(PlanView& plan, int32_t step, qint64 seconds);
-// The step's specialized operation gives way to its standard operation.
+// The step's specialized operation gives way to its standard operation,
+// whose id it answers (-1 refused).
 int32_t DropSpecializedOperation(PlanView& plan, int32_t step);
+// A copy of the step's standard operation with its potential resources,
+// coded as given or "<standard's unique code>/<step's code>", on the site of
+// the step's order, becomes the step's operation; its id (-1 refused).
+int32_t SpecializeStepOperation(PlanView& plan, int32_t step, const QString& code);
 // The orders with a step on the listed steps' resources placed again by the
 // planning engine's rules, every other order held at its stored dates.
 int32_t ReplanResources(PlanView& plan, const std::vector<int32_t>& steps, bool infiniteCapacity);

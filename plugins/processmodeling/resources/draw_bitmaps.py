@@ -57,10 +57,32 @@ def options():
     return g
 
 
+def specialize():
+    # A second operation drawn from the first.
+    g = core.Glyph()
+    g.box(1, 1, 8, 8, SILVER, BLACK)
+    g.box(7, 7, 14, 14, BLUE, BLACK)
+    g.line(5, 9, 5, 12, BLACK)
+    g.line(5, 12, 6, 12, BLACK)
+    return g
+
+
+def revert():
+    # An arrow back to the standard operation.
+    g = core.Glyph()
+    g.box(1, 1, 8, 8, SILVER, BLACK)
+    g.line(14, 12, 5, 12, GREEN)
+    g.line(5, 12, 5, 9, GREEN)
+    g.line(4, 10, 6, 10, GREEN)
+    g.line(3, 11, 7, 11, GREEN)
+    return g
+
+
 if __name__ == "__main__":
     for name, draw in [("{B2D24241-AC88-11D1-BC53-00805F53AEEF}", steps),
                        ("{75B666C2-8E81-11D1-BC57-00805F53AE3F}", steps),
                        ("{75B666C1-8E81-11D1-BC57-00805F53AE3F}", lambda: setup(NAVY)),
                        ("{75B666C3-8E81-11D1-BC57-00805F53AE3F}", lambda: setup(GREEN)),
-                       ("COVBMP_CMN_TREE_VIEW", tree_view), ("COVBMP_CMN_OPTIONS", options)]:
+                       ("COVBMP_CMN_TREE_VIEW", tree_view), ("COVBMP_CMN_OPTIONS", options),
+                       ("COVBMP_CMN_SPECIALIZE_OP", specialize), ("COVBMP_CMN_REVERT_BACK_OP", revert)]:
         draw().save(name, HERE)
