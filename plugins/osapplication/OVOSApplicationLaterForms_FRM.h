@@ -29,7 +29,6 @@ class TOVOSNotBuiltAppletForm : public TOVAppletForm {
     using Base::Base;                \
   };
 
-OV_OS_NOT_BUILT(TOVGroupDefinitionForm, TOVOSNotBuiltAppletForm)
 OV_OS_NOT_BUILT(TOVOSTopTierDataBrowserForm, TOVOSNotBuiltAppletForm)
 
 #undef OV_OS_NOT_BUILT
