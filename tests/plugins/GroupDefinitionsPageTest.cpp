@@ -298,6 +298,21 @@ TEST_F(GroupDefinitionsPageTest, AddGroupAsksANameAndComesBackAfterARefusal) {
   EXPECT_EQ(page->MainPageControl->ActivePage(), page->GroupSheet);
   EXPECT_TRUE(ListItems(page->MembersListBox).isEmpty());
   EXPECT_TRUE(ListItems(page->AvailableListBox).contains(QStringLiteral("Planning")));
+
+  // Deleting it takes its links along and leaves the type node selected.
+  page->AddAllSpeedButton->click();
+  page->SaveGroup();
+  const size_t sent = Sent(COVGroupsChangedChannel).size();
+  page->DeleteGroup();
+  EXPECT_FALSE(Node(QStringLiteral("Night shift")));
+  EXPECT_EQ(Sent(COVGroupsChangedChannel).size(), sent + 1);
+  EXPECT_EQ(page->MainPageControl->ActivePage(), page->EmptySheet);
+  EXPECT_FALSE(page->DeleteButton->isEnabled());
+  dialog->ButtonClick(ovmbOk);
+  ASSERT_EQ(dialog->ModalResultCode, mrOk);
+  CloseDialog();
+  EXPECT_TRUE(StoredMembers("Night shift").isEmpty());
+  EXPECT_EQ(StoredMembers("Planning"), QStringList({"Order desk", "planner", "viewer"}));
 }
 
 TEST_F(GroupDefinitionsPageTest, UsersChangedThenShowingThePageRefreshesIt) {
