@@ -1,7 +1,7 @@
 #include "plugins/osapplication/OVOSApplicationPlugIn_CO.h"
 
 #include "plugins/osapplication/OVAdministrationForm_FRM.h"
-#include "plugins/osapplication/OVOSApplicationLaterForms_FRM.h"
+#include "plugins/osapplication/OVGroupDefinitionForm_FRM.h"
 #include "plugins/osapplication/OVOSTopTierDataBrowserForm_FRM.h"
 #include "plugins/osapplication/OVSecurityForm_FRM.h"
 #include "plugins/osapplication/OVUsersSecurityForm_FRM.h"

@@ -1,6 +1,6 @@
 // Pictures of the System Administration dialog over the small demo as the
 // administrator: the Users tab, the Security tab with a privilege shown and
-// the privilege picker, saved as PNG files into the folder OV_SHOT_DIR names.
+// the privilege picker, the Group Definitions tab and its Add Group dialog, saved as PNG files into the folder OV_SHOT_DIR names.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QTreeWidget>
 
+#include "controls/OVImageListBox_CMP.h"
+#include "plugins/osapplication/OVGroupDefinitionForm_FRM.h"
 #include "plugins/osapplication/OVModalPrivilegePickerForm_FRM.h"
 #include "plugins/osapplication/OVOSApplicationPlugIn_CO.h"
 #include "plugins/osapplication/OVSecurityForm_FRM.h"
@@ -60,6 +62,35 @@ TEST_F(AdministrationShot, TheDialogItsPagesAndThePicker) {
     return int(mrCancel);
   };
   security->NewPrivilege();
+}
+
+TEST_F(AdministrationShot, TheGroupDefinitionsPageAndItsDialog) {
+  LogOn(orvane::demo::kAdministrator);
+  for (const QString& file : QDir(QStringLiteral(OV_OSAPPLICATION_RESOURCES)).entryList({"*.png"}))
+    services->Bitmaps[file.chopped(4)] = QImage(QStringLiteral(OV_OSAPPLICATION_RESOURCES "/") + file);
+  AddPage(GroupDefinitionsVerbGUID, QStringLiteral("Group Definitions"),
+          TOVContainedFormClass::Of<TOVGroupDefinitionForm>());
+  OpenDialog();
+  dialog->resize(800, 600);
+  QCoreApplication::processEvents();
+  auto* groups = Page<TOVGroupDefinitionForm>(0);
+  ASSERT_TRUE(groups);
+  const auto found = groups->GroupTree->findItems(QStringLiteral("Planning"), Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(found.size(), 1);
+  groups->GroupTree->setCurrentItem(found.front());
+  groups->RefreshDetail();
+  groups->AvailableListBox->SetSelected(0, true);
+  groups->AddSpeedButton->click();
+  Save(dialog, "administration_groups.png");
+
+  OnForm = [&](QWidget* window) {
+    auto* form = dynamic_cast<TOVAddGroupModalForm*>(window);
+    if (!form) return int(mrCancel);
+    form->NameEdit->SetText(QStringLiteral("Night shift"));
+    Save(form, "add_group.png");
+    return int(mrCancel);
+  };
+  groups->AddGroup();
 }
 
 }  // namespace
