@@ -672,6 +672,7 @@ void TOVGroupDefinitionForm::GroupChange() {
 
 void TOVGroupDefinitionForm::BuildMemberList() {
   Traced("BuildMemberList", [&] {
+    MembersListBox->Items().Clear();  // its items point into the list
     InGroup.Clear();
     const ComPtr<IOVSession> session = GetSession();
     TOVTable& links = *Module()->DomainBelongsToTable;
@@ -691,6 +692,7 @@ void TOVGroupDefinitionForm::BuildAvailableList() {
   Traced("BuildAvailableList", [&] {
     StartBusy();
     auto busy = qScopeGuard([this] { EndBusy(); });
+    AvailableListBox->Items().Clear();  // its items point into the list
     Available.Clear();
     const ComPtr<IOVSession> session = GetSession();
     TOVGroupDefinitionDataModule* module = Module();
