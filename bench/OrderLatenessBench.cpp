@@ -11,73 +11,27 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bench/DeliveryAnalysisBenchHost.h"
 #include "charts/OVChart_CMP.h"
 #include "controls/OVDragDropListView_CMP.h"
-#include "plugins/core/OVCorePlugIn_CO.h"
-#include "plugins/deliveryanalysis/OVDeliveryAnalysisPlugIn_CO.h"
 #include "plugins/deliveryanalysis/OVOrderLatenessGraphForm_FRM.h"
-#include "tests/data/DemoSession.h"
-#include "tests/osframework/AppletSurroundings.h"
-#include "tests/plugins/OrderLatenessDoubles.h"
-
-namespace {
-
-ComPtr<IOVContainerForm> Container(TOVContainerForm* form) {
-  return QueryTo<IOVContainerForm>(form->FormControler()->GetUnknown());
-}
-
-bool WaitForServices(TOVOrderLatenessGraphForm* applet) {
-  QElapsedTimer waited;
-  waited.start();
-  while (applet->GetAreDBServicesRunning()) {
-    if (waited.elapsed() > 600000) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  TDemoSession demo;
-  qputenv("OV_REGISTRY_DIR", demo.dir.filePath(QStringLiteral("registry")).toLocal8Bit());
-  if (const int failed = demo.OpenFromArguments(argc, argv)) return failed;
-
-  auto* services = new TLatenessServices;
-  const ComPtr<IUnknown> servicesHold = services->GetUnknown();
-  services->Texts.insert(ReadStringTable(QStringLiteral(OV_CORE_STRINGS)));
-  auto* browser = new TLatenessBrowser(services->GetUnknown());
-  g_dataAppletBrowser = ComPtr<IOVBrowserForm>(static_cast<IOVBrowserForm*>(browser));
-  const ComPtr<IOVPlugIn> plugIn(static_cast<IOVPlugIn*>(new TOVDeliveryAnalysisPlugIn));
-  const ComPtr<IOVPlugIn> core(static_cast<IOVPlugIn*>(new TOVCorePlugIn));
-  browser->PlugIns.push_back(plugIn);
-  browser->PlugIns.push_back(core);
-  for (const ComPtr<IOVPlugIn>& each : {plugIn, core}) each->PlugInInit(VarArrayOf({OleVariant(g_dataAppletBrowser)}));
-  browser->Available << HorizonServiceVerbGUID << HorizonOptionsPageVerbGUID << ColorServiceVerbGUID
-                     << ColorOptionsPageVerbGUID;
-  browser->CreationFlags = QStringLiteral("{8AB597C2-B17C-11D2-9BDD-00805F4955AC}");  // no selectors
-  auto* host = TOVForm::Create<TDataAppletHostForm>(nullptr);
-  const QString scenario = QString::fromLatin1(orvane::demo::kScenario);
-  TDemoScenarioDocument::NextSession = ScenarioSession(static_cast<IOVSession*>(demo.session.get()), scenario);
-  auto* document = TOVForm::Create<TDemoScenarioDocument>(TOVDocumentFormArgs{scenario, false, Container(host), scenario});
-  auto* view = TOVForm::Create<TDataAppletView>(TOVContainedFormArgs{QStringLiteral("View"), Container(document)});
-  for (TForm* form : std::initializer_list<TForm*>{host, document, view}) form->Show();
+  TDeliveryAnalysisBenchHost bench;
+  if (const int failed = bench.Open(argc, argv)) return failed;
+  bench.browser->Available << HorizonServiceVerbGUID << HorizonOptionsPageVerbGUID << ColorServiceVerbGUID
+                           << ColorOptionsPageVerbGUID;
+  bench.browser->CreationFlags = QStringLiteral("{8AB597C2-B17C-11D2-9BDD-00805F4955AC}");  // no selectors
 
   int result = 1;
-  const OleVariant made = plugIn->FindVerbByGUID(OrderLatenessVerbGUID)->Execute(OleVariant(Container(view)));
-  auto* applet = made.IsNull() ? nullptr : dynamic_cast<TOVOrderLatenessGraphForm*>(FormOf(made));
-  if (!applet) {
-    std::fprintf(stderr, "the Order Lateness applet was not made\n");
-  } else {
-    applet->SetBounds(0, 0, 1200, 800);
-    applet->Show();
+  if (auto* applet = bench.Execute<TOVOrderLatenessGraphForm>(OrderLatenessVerbGUID)) {
     applet->HorizonStart = std::trunc(25569.0 + double(orvane::demo::kHorizonStart) / 86400);
     applet->HorizonEnd = std::trunc(25569.0 + double(orvane::demo::kHorizonEnd) / 86400);
     // The top site group holds every site.
     TOVTable groups(nullptr);
-    groups.SetTransaction(demo.transaction.get());
+    groups.SetTransaction(bench.demo.transaction.get());
     groups.SetTableName(QStringLiteral("BOSiteGroup"));
     groups.AddFieldByName(QStringLiteral("code"));
     groups.AddFieldByName(QStringLiteral("siteGroupParentP"));
@@ -93,7 +47,7 @@ int main(int argc, char** argv) {
       QElapsedTimer timer;
       timer.start();
       applet->ReloadData();
-      loaded = WaitForServices(applet);
+      loaded = TDeliveryAnalysisBenchHost::WaitForServices(applet);
       load = std::min(load, timer.nsecsElapsed() / 1e9);
       timer.restart();
       applet->RebuildChart();
@@ -110,12 +64,5 @@ int main(int argc, char** argv) {
     }
     applet->ContainedInterface()->Close();
   }
-  for (TOVContainedForm* form : std::initializer_list<TOVContainedForm*>{view, document})
-    if (ComPtr<IOVContainedForm> contained = form->ContainedInterface()) contained->Close();
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents();
-  host->Free();
-  TDemoScenarioDocument::NextSession.Reset();
-  g_dataAppletBrowser.Reset();
   return result;
 }

@@ -11,29 +11,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bench/DeliveryAnalysisBenchHost.h"
 #include "charts/OVChart_CMP.h"
-#include "plugins/core/OVCorePlugIn_CO.h"
-#include "plugins/deliveryanalysis/OVDeliveryAnalysisPlugIn_CO.h"
 #include "plugins/deliveryanalysis/OVSupplyNetworkGraphForm_FRM.h"
-#include "tests/data/DemoSession.h"
-#include "tests/osframework/AppletSurroundings.h"
-#include "tests/plugins/OrderLatenessDoubles.h"
 
 namespace {
-
-ComPtr<IOVContainerForm> Container(TOVContainerForm* form) {
-  return QueryTo<IOVContainerForm>(form->FormControler()->GetUnknown());
-}
-
-bool WaitForServices(TOVSupplyNetworkGraphForm* applet) {
-  QElapsedTimer waited;
-  waited.start();
-  while (applet->GetAreDBServicesRunning()) {
-    if (waited.elapsed() > 600000) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
 
 int Blocks(const TOVSupplyNetworkGraphForm* applet) {
   int count = 0;
@@ -45,7 +27,7 @@ int Blocks(const TOVSupplyNetworkGraphForm* applet) {
 bool Build(TOVSupplyNetworkGraphForm* applet, int32_t order) {
   applet->InitialOrder = applet->CurrentOrder = order;
   applet->ResetNetwork();
-  return WaitForServices(applet);
+  return TDeliveryAnalysisBenchHost::WaitForServices(applet);
 }
 
 }  // namespace
@@ -53,38 +35,14 @@ bool Build(TOVSupplyNetworkGraphForm* applet, int32_t order) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  TDemoSession demo;
-  qputenv("OV_REGISTRY_DIR", demo.dir.filePath(QStringLiteral("registry")).toLocal8Bit());
-  if (const int failed = demo.OpenFromArguments(argc, argv)) return failed;
-
-  auto* services = new TLatenessServices;
-  const ComPtr<IUnknown> servicesHold = services->GetUnknown();
-  services->Texts.insert(ReadStringTable(QStringLiteral(OV_CORE_STRINGS)));
-  auto* browser = new TLatenessBrowser(services->GetUnknown());
-  g_dataAppletBrowser = ComPtr<IOVBrowserForm>(static_cast<IOVBrowserForm*>(browser));
-  const ComPtr<IOVPlugIn> plugIn(static_cast<IOVPlugIn*>(new TOVDeliveryAnalysisPlugIn));
-  const ComPtr<IOVPlugIn> core(static_cast<IOVPlugIn*>(new TOVCorePlugIn));
-  browser->PlugIns.push_back(plugIn);
-  browser->PlugIns.push_back(core);
-  for (const ComPtr<IOVPlugIn>& each : {plugIn, core}) each->PlugInInit(VarArrayOf({OleVariant(g_dataAppletBrowser)}));
-  browser->Available << ColorServiceVerbGUID << ColorOptionsPageVerbGUID;
-  auto* host = TOVForm::Create<TDataAppletHostForm>(nullptr);
-  const QString scenario = QString::fromLatin1(orvane::demo::kScenario);
-  TDemoScenarioDocument::NextSession = ScenarioSession(static_cast<IOVSession*>(demo.session.get()), scenario);
-  auto* document = TOVForm::Create<TDemoScenarioDocument>(TOVDocumentFormArgs{scenario, false, Container(host), scenario});
-  auto* view = TOVForm::Create<TDataAppletView>(TOVContainedFormArgs{QStringLiteral("View"), Container(document)});
-  for (TForm* form : std::initializer_list<TForm*>{host, document, view}) form->Show();
+  TDeliveryAnalysisBenchHost bench;
+  if (const int failed = bench.Open(argc, argv)) return failed;
+  bench.browser->Available << ColorServiceVerbGUID << ColorOptionsPageVerbGUID;
 
   int result = 1;
-  const OleVariant made = plugIn->FindVerbByGUID(SupplyNetworkVerbGUID)->Execute(OleVariant(Container(view)));
-  auto* applet = made.IsNull() ? nullptr : dynamic_cast<TOVSupplyNetworkGraphForm*>(FormOf(made));
-  if (!applet) {
-    std::fprintf(stderr, "the Supply Network applet was not made\n");
-  } else {
-    applet->SetBounds(0, 0, 1200, 800);
-    applet->Show();
+  if (auto* applet = bench.Execute<TOVSupplyNetworkGraphForm>(SupplyNetworkVerbGUID)) {
     TOVTable lines(nullptr);
-    lines.SetTransaction(demo.transaction.get());
+    lines.SetTransaction(bench.demo.transaction.get());
     lines.SetTableName(QStringLiteral("BOCustomerOrderLine"));
     lines.AddFieldByName(QStringLiteral("lateness"));
     lines.Open();
@@ -117,12 +75,5 @@ int main(int argc, char** argv) {
     }
     applet->ContainedInterface()->Close();
   }
-  for (TOVContainedForm* form : std::initializer_list<TOVContainedForm*>{view, document})
-    if (ComPtr<IOVContainedForm> contained = form->ContainedInterface()) contained->Close();
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents();
-  host->Free();
-  TDemoScenarioDocument::NextSession.Reset();
-  g_dataAppletBrowser.Reset();
   return result;
 }
