@@ -24,15 +24,9 @@ struct TLaterForm {
   const TOVDataAppletClassRegistration<T> operations;
 };
 
-const TLaterForm<TOVChangeoverOptimizationForm> changeover("Changeover Optimization");
 const TLaterForm<TOVSourcingProfileForm> sourcingProfile("Sourcing Profile");
 
 }  // namespace
-
-TOVChangeoverOptimizationForm::TOVChangeoverOptimizationForm(const TOVContainedFormArgs& args)
-    : TOVDataAppletForm(args) {
-  SayNotBuilt(*this);
-}
 
 TOVSourcingProfileForm::TOVSourcingProfileForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
   SayNotBuilt(*this);

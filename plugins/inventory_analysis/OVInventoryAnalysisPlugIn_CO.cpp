@@ -1,5 +1,6 @@
 #include "plugins/inventory_analysis/OVInventoryAnalysisPlugIn_CO.h"
 
+#include "plugins/inventory_analysis/OVChangeoverOptimizationForm_FRM.h"
 #include "plugins/inventory_analysis/OVInventoryAnalysisLaterForms_FRM.h"
 #include "plugins/inventory_analysis/OVInventoryProfileForm_FRM.h"
 #include "plugins/inventory_analysis/OVInventoryValueForm_FRM.h"

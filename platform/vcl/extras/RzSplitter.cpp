@@ -35,7 +35,10 @@ const bool kSplitterPropertiesPublished = [] {
            [](TRzSplitter& s, const OleVariant& value) { SetStoredPosition(s, value, &TRzSplitter::SetPosition); }),
        Property<TRzSplitter>(
            "PositionMax", [](const TRzSplitter& s) { return QString::number(s.PositionMax()); },
-           [](TRzSplitter& s, const OleVariant& value) { SetStoredPosition(s, value, &TRzSplitter::SetPositionMax); })});
+           [](TRzSplitter& s, const OleVariant& value) { SetStoredPosition(s, value, &TRzSplitter::SetPositionMax); }),
+       Property<TRzSplitter>(
+           "Percent", [](const TRzSplitter& s) { return QString::number(s.Percent()); },
+           [](TRzSplitter& s, const OleVariant& value) { SetStoredPosition(s, value, &TRzSplitter::SetPercent); })});
   return true;
 }();
 

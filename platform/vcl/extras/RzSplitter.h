@@ -4,7 +4,7 @@
 // user drags. Position is the first pane's extent; Percent is Position as a
 // percentage of the splitter's extent, and with UsePercent the panes keep
 // their percentage when the splitter is resized. A property manager keeps
-// Position and PositionMax.
+// Position, PositionMax and Percent.
 
 #include <algorithm>
 
