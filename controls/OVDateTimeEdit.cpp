@@ -82,7 +82,9 @@ TOVDateTimeEdit::TOVDateTimeEdit(TComponent* owner, QWidget* parent)
   QObject::connect(m_button, &QToolButton::clicked, m_button, [this] { ClickButton(); });
   m_maskEdit->OnChange = [this](TObject*) { MaskEditChange(); };
   m_maskEdit->SetColor(clWindow);
-  SetMask();
+  // Today's text shows from the start; showing it is no change of the user's.
+  ShowValue(m_value);
+  m_changed = false;
   setFocusProxy(m_maskEdit);
   SetBounds(0, 0, m_maskEdit->Width(), m_maskEdit->Height());
 }

@@ -1,17 +1,24 @@
 #pragma once
-// The bucket series editor's two dialogs in their least working form: adding
-// a series (its code, kind and the kind's fields as plain numbers) and the
-// date range of a period generation.
+// The bucket series editor's two dialogs: adding a series (its code, kind
+// and the kind's fields) and the date range of a period generation.
 
 #include "framework/OVModalForm_FRM.h"
 
 class TCheckBox;
+class TComboBox;
 class TEdit;
+class TLabel;
+class TOVBucketsDatamodule;
 class TOVDateTimeEdit;
+class TOVDBLookupComboBox;
+class TOVDurationEdit;
 class TOVModalButtonBar;
+class TOVRadioGroup;
 class TPanel;
-class TRadioButton;
 class TSpinEdit;
+
+// No time zone chosen: the server's zone 0 is UTC.
+inline constexpr int32_t NoTimeZone = -1;
 
 // What the add-series dialog gives the editor.
 struct TOVBucketTypeInfo {
@@ -20,9 +27,9 @@ struct TOVBucketTypeInfo {
   QString Code;
   int32_t Duration = 0;  // seconds
   int32_t Day = 0;
-  int32_t PeriodType = 0;
+  int32_t PeriodType = 0;  // 0 when none
   TDateTime ReferenceDate = 0;
-  int32_t TimeZone = 0;
+  int32_t TimeZone = NoTimeZone;
 };
 
 // Seconds after midnight; in 12-hour time 12 AM counts as 0 and PM adds 12
@@ -35,25 +42,49 @@ bool CanConfirmBucketSeries(const TOVBucketTypeInfo& info);
 class TOVAddBucketModalForm : public TOVModalForm {
   OV_CLASS(TOVAddBucketModalForm, TOVModalForm)
  public:
-  explicit TOVAddBucketModalForm(const TOVContainedFormArgs& args);
-  // The dialog's values; Kind, TimeZone and the rest as the caller preset them.
-  TOVBucketTypeInfo Info() const;
-  void SetInfo(const TOVBucketTypeInfo& info);
-  void UpdateDialog();
+  // The lists and the default time zone come from the editor's data module.
+  TOVAddBucketModalForm(const TOVContainedFormArgs& args, TOVBucketsDatamodule* dataModule);
 
+  // The dialog's values, as written on closing.
+  TOVBucketTypeInfo Info() const;
+  void SetKind(int32_t kind);
+  // The controls, the OK button and the height after any change.
+  void UpdateDialog();
+  // The time of day is entered in 12-hour time (the format settings' time has AM/PM).
+  bool TwelveHourTime() const { return m_twelveHour; }
+
+  TPanel* CodePanel = nullptr;
   TEdit* CodeEdit = nullptr;
-  TRadioButton* KindButtons[3] = {};
+  TOVRadioGroup* KindRadioGroup = nullptr;
   TPanel *CalendarPanel = nullptr, *FixedDurationPanel = nullptr;
-  TSpinEdit *TimeZoneEdit = nullptr, *PeriodTypeEdit = nullptr, *DayEdit = nullptr, *HourEdit = nullptr,
-            *MinuteEdit = nullptr, *DurationEdit = nullptr;
+  TOVDBLookupComboBox *TimeZoneComboBox = nullptr, *PeriodTypeComboBox = nullptr, *WeekDayComboBox = nullptr;
+  TSpinEdit *DayEdit = nullptr, *HourEdit = nullptr, *MinuteEdit = nullptr;
+  TComboBox* AmPmComboBox = nullptr;
+  TLabel* MinuteLabel = nullptr;
+  TOVDurationEdit* DurationEdit = nullptr;
   TOVDateTimeEdit* ReferenceDateEdit = nullptr;
   TOVModalButtonBar* ModalButtonBar = nullptr;
+
+ protected:
+  // The height follows the kind whatever size was restored.
+  void DoShow() override;
+
+ private:
+  // "U_TBOPeriodType" of the chosen period type.
+  int32_t PeriodTypeOrdinal() const;
+
+  TOVBucketsDatamodule* m_dataModule;
+  bool m_twelveHour;
 };
 
 class TOVGeneratePeriodsModalForm : public TOVModalForm {
   OV_CLASS(TOVGeneratePeriodsModalForm, TOVModalForm)
  public:
   explicit TOVGeneratePeriodsModalForm(const TOVContainedFormArgs& args);
+
+  // OK: both texts read as dates, or the message of one that is not
+  // shown and the dialog left open.
+  void Confirm();
 
   TOVDateTimeEdit *FromEdit = nullptr, *ToEdit = nullptr;
   TCheckBox* AllBucketSeriesCheckBox = nullptr;

@@ -1,13 +1,12 @@
 #include "plugins/buckets/OVBucketsDatamodule_DM.h"
 
-#include <QtCore/QLocale>
-
 #include "data/OVAPI_UNT.h"
 #include "data/OVDataSet_CMP.h"
 #include "data/OVFieldNames_CMP.h"
 #include "foundation/OVLookupDataSet_UNT.h"
 #include "pickers/OVEnumLookupDataSet_CMP.h"
 #include "platform/vcl/DBFields.h"
+#include "platform/vcl/SysUtils.h"
 #include "services/param/OVParamService_TLB.h"
 
 namespace {
@@ -263,7 +262,4 @@ int32_t TOVBucketsDatamodule::DefaultTimeZone() {
   return value.IsNull() || value.IsEmpty() ? 0 : value.ToInteger();
 }
 
-QStringList TOVBucketsDatamodule::FillAmPm() {
-  const QLocale locale;
-  return {locale.amText(), locale.pmText()};
-}
+QStringList TOVBucketsDatamodule::FillAmPm() { return {FormatSettings().TimeAMString, FormatSettings().TimePMString}; }

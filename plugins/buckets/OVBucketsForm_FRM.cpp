@@ -158,9 +158,10 @@ TOVBucketsForm::TOVBucketsForm(const TOVContainedFormArgs& args) : TOVDataApplet
     IniOut->Items().Add(QString::fromLatin1(entry));
 
   RunAddSeriesDialog = [this](TOVBucketTypeInfo& info) {
-    auto* dialog = TOVForm::Create<TOVAddBucketModalForm>(TOVContainedFormArgs{
-        Message(SAddCaption), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
-    dialog->SetInfo(info);
+    auto* dialog = TOVForm::Create<TOVAddBucketModalForm>(
+        TOVContainedFormArgs{Message(SAddCaption), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}},
+        DataModule);
+    dialog->SetKind(info.Kind);
     const bool ok = dialog->ShowModal() == mrOk;
     if (ok) info = dialog->Info();
     dialog->ContainedInterface()->Close();
@@ -359,8 +360,6 @@ void TOVBucketsForm::ToolbarButtonClick(int32_t cookie, bool down) {
 void TOVBucketsForm::AddSeries() {
   TOVBucketTypeInfo info;
   info.Kind = std::max(DataModule->CurrentKind(), 0);
-  info.TimeZone = DataModule->DefaultTimeZone();
-  info.PeriodType = 1;
   if (!RunAddSeriesDialog || !RunAddSeriesDialog(info)) return;
   SeriesGrid->setEnabled(false);
   auto enabled = qScopeGuard([this] { SeriesGrid->setEnabled(true); });

@@ -169,6 +169,7 @@ TEST_F(OVDateTimeEdit, ShowsTheValueInTheNormalisedFormat) {
   UnderBothLocales([&](bool german) {
     TEditFixture f;
     EXPECT_EQ(f.edit->GetDateTime(), Date());
+    EXPECT_EQ(f.edit->Text(), SysDateToStr(Date()));  // today shows before any value is set
     const TDateTime value = Day(2024, 3, 5) + EncodeTime(14, 7, 9, 0);
     f.edit->SetDateTime(value);
     EXPECT_EQ(f.edit->MaskEdit()->EditMask(), GetSysDateTimeMask());

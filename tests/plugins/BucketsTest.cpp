@@ -7,6 +7,10 @@
 #include <cmath>
 
 #include "controls/OVDBEdit_CMP.h"
+#include "controls/OVDateTimeEdit.h"
+#include "controls/OVDurationEdit_CMP.h"
+#include "controls/OVModalButtonBar_CMP.h"
+#include "controls/OVRadioGroup_CMP.h"
 #include "controls/OVDBLookupComboBox.h"
 #include "controls/OVDBMemo_CMP.h"
 #include "data/OVAPI_UNT.h"
@@ -16,11 +20,14 @@
 #include "orvane/demo/DemoData.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/DBFields.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Resources.h"
 #include "platform/vcl/ListCtrls.h"
+#include "platform/vcl/Spin.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/SysUtils.h"
 #include "plugins/buckets/OVBucketsForm_FRM.h"
 #include "plugins/buckets/OVBucketsPlugIn_CO.h"
 #include "plugins/common/OVQuorvinMappers_CO.h"
@@ -51,13 +58,15 @@ TEST(BucketDialogs, ASeriesIsConfirmedWithItsKindsFields) {
   calendar.Kind = 1;
   calendar.PeriodType = 1;
   EXPECT_FALSE(CanConfirmBucketSeries(calendar));  // no time zone
-  calendar.TimeZone = 3;
+  calendar.TimeZone = 0;  // UTC is a zone
   EXPECT_TRUE(CanConfirmBucketSeries(calendar));
   TOVBucketTypeInfo fixed;
   fixed.Code = QStringLiteral("F");
   fixed.Kind = 2;
   fixed.ReferenceDate = 47000;
   EXPECT_FALSE(CanConfirmBucketSeries(fixed));  // a zero duration
+  fixed.Duration = OVEmptyDuration;  // a text that is no duration
+  EXPECT_FALSE(CanConfirmBucketSeries(fixed));
   fixed.Duration = 3600;
   EXPECT_TRUE(CanConfirmBucketSeries(fixed));
 }
@@ -123,9 +132,26 @@ class BucketsTest : public TPlugInViewFixture<TOVBucketsPlugin, TBucketsServices
     return master;
   }
 
+  TOVAddBucketModalForm* AddDialog(TOVBucketsForm* applet) {
+    auto* dialog = TOVForm::Create<TOVAddBucketModalForm>(
+        TOVContainedFormArgs{QStringLiteral("Add Bucket Series"), Container(view), {}, 0, {}}, applet->DataModule);
+    dialog->Show();
+    return dialog;
+  }
+  static bool CanConfirm(TOVAddBucketModalForm* dialog) {
+    return dialog->ModalButtonBar->EnabledButtons().Contains(ovmbOk);
+  }
+
   QStringList Questions;
   bool Answer = false;
 };
+
+TFormatSettings TwentyFourHourSettings() {
+  TFormatSettings settings;
+  settings.LongTimeFormat = QStringLiteral("hh:nn:ss");
+  settings.ShortTimeFormat = QStringLiteral("hh:nn");
+  return settings;
+}
 
 TEST_F(BucketsTest, TheKindPageGenerateAndNewPeriodFollowTheSeriesClass) {
   TOVBucketsForm* applet = Open();
@@ -356,6 +382,153 @@ TEST_F(BucketsTest, AsADetailItShowsTheMastersSeriesWithoutAddDeleteAndToggle) {
     EXPECT_TRUE(Visible(applet, button));
   EXPECT_TRUE(applet->GetToolbarButtonDownState(applet->ToggleButton) != OleFalse);
   EXPECT_FALSE(applet->SeriesPanel->isHidden());
+  Close(applet);
+}
+
+TEST_F(BucketsTest, TheAddDialogReadsTheTimeOfDayInTheLocalesClock) {
+  TOVBucketsForm* applet = Open();
+  ASSERT_TRUE(applet);
+  const struct {
+    bool twelve;
+    int hour, minute;
+    bool pm;
+    int32_t seconds;
+  } cases[] = {{true, 12, 30, true, 45000}, {true, 12, 30, false, 1800}, {true, 1, 5, true, 47100},
+               {false, 0, 0, false, 0},     {false, 13, 5, false, 47100}};
+  for (const auto& c : cases) {
+    TFormatSettingsScope scope(c.twelve ? TFormatSettings() : TwentyFourHourSettings());
+    TOVAddBucketModalForm* dialog = AddDialog(applet);
+    dialog->SetKind(ovbkCalendar);
+    EXPECT_EQ(dialog->TwelveHourTime(), c.twelve);
+    EXPECT_EQ(dialog->AmPmComboBox->isVisible(), c.twelve);
+    // Start values: 12 AM or 0, and the clock's range of hours.
+    EXPECT_EQ(dialog->HourEdit->Value(), c.twelve ? 12 : 0);
+    EXPECT_EQ(dialog->Info().Time, 0);
+    EXPECT_EQ(dialog->HourEdit->MinValue(), c.twelve ? 1 : 0);
+    EXPECT_EQ(dialog->HourEdit->MaxValue(), c.twelve ? 12 : 23);
+    // The minute sits beside the AM/PM box, or in its place.
+    EXPECT_EQ(dialog->MinuteLabel->Left() > dialog->AmPmComboBox->Left(), c.twelve);
+    dialog->HourEdit->SetValue(c.hour);
+    dialog->MinuteEdit->SetValue(c.minute);
+    dialog->AmPmComboBox->SetItemIndex(c.pm ? 1 : 0);
+    EXPECT_EQ(dialog->Info().Time, c.seconds) << c.hour << ":" << c.minute << (c.pm ? " PM" : "");
+    dialog->ContainedInterface()->Close();
+  }
+  Close(applet);
+}
+
+TEST_F(BucketsTest, TheAddDialogConfirmsASeriesWithItsKindsFieldsAndGrowsForAPage) {
+  TOVBucketsForm* applet = Open();
+  ASSERT_TRUE(applet);
+  TOVAddBucketModalForm* dialog = AddDialog(applet);
+  // Start values: no code, manual, the default zone (UTC) and period type 1.
+  EXPECT_FALSE(CanConfirm(dialog));
+  EXPECT_EQ(dialog->Info().Kind, ovbkManual);
+  EXPECT_EQ(dialog->Info().TimeZone, 0);
+  EXPECT_EQ(dialog->Info().PeriodType, 1);
+  const int bare = dialog->height();
+  EXPECT_EQ(bare, dialog->CodePanel->Height() + dialog->KindRadioGroup->Height() + dialog->ModalButtonBar->Height());
+  dialog->CodeEdit->SetText(QStringLiteral("NEW"));
+  EXPECT_TRUE(CanConfirm(dialog));
+
+  dialog->SetKind(ovbkCalendar);
+  EXPECT_EQ(dialog->height(), bare + 140);
+  EXPECT_TRUE(dialog->CalendarPanel->isVisible());
+  EXPECT_FALSE(dialog->FixedDurationPanel->isVisible());
+  EXPECT_TRUE(CanConfirm(dialog));
+  dialog->TimeZoneComboBox->SetKeyValue(OleVariant::Null());
+  dialog->UpdateDialog();
+  EXPECT_FALSE(CanConfirm(dialog)) << "no time zone";
+  dialog->TimeZoneComboBox->SetKeyValue(OleVariant(0));
+  dialog->PeriodTypeComboBox->SetKeyValue(OleVariant::Null());
+  dialog->UpdateDialog();
+  EXPECT_FALSE(CanConfirm(dialog)) << "no period type";
+
+  dialog->SetKind(ovbkFixedDuration);
+  EXPECT_EQ(dialog->height(), bare + 140);
+  EXPECT_TRUE(dialog->FixedDurationPanel->isVisible());
+  dialog->DurationEdit->SetAsSeconds(0);
+  dialog->UpdateDialog();
+  EXPECT_FALSE(CanConfirm(dialog)) << "a zero duration";
+  dialog->DurationEdit->SetAsSeconds(28 * 86400);
+  dialog->UpdateDialog();
+  EXPECT_TRUE(CanConfirm(dialog));
+  dialog->ReferenceDateEdit->SetDateTime(0);
+  dialog->UpdateDialog();
+  EXPECT_FALSE(CanConfirm(dialog)) << "no reference date";
+
+  dialog->CodeEdit->SetText(QString());
+  dialog->SetKind(ovbkManual);
+  EXPECT_EQ(dialog->height(), bare);
+  EXPECT_FALSE(CanConfirm(dialog));
+  dialog->ContainedInterface()->Close();
+  Close(applet);
+}
+
+TEST_F(BucketsTest, TheAddDialogsDayFollowsThePeriodTypesOrdinal) {
+  TOVBucketsForm* applet = Open();
+  ASSERT_TRUE(applet);
+  TOVAddBucketModalForm* dialog = AddDialog(applet);
+  dialog->SetKind(ovbkCalendar);
+  dialog->WeekDayComboBox->SetKeyValue(OleVariant(3));
+  const struct {
+    int32_t periodType;
+    bool dayNumber, readOnly;
+    int minimum, maximum, day;
+  } cases[] = {{1, true, true, 0, 0, 0},    {2, false, false, 0, 6, 3}, {3, false, false, 0, 6, 3},
+               {4, true, false, 1, 31, 15}, {5, false, false, 1, 31, 0}};
+  for (const auto& c : cases) {
+    dialog->PeriodTypeComboBox->SetKeyValue(OleVariant(c.periodType));
+    dialog->UpdateDialog();
+    if (c.periodType == 4) dialog->DayEdit->SetValue(15);
+    EXPECT_EQ(dialog->DayEdit->isVisible(), c.dayNumber) << c.periodType;
+    EXPECT_EQ(dialog->WeekDayComboBox->isVisible(), !c.dayNumber) << c.periodType;
+    EXPECT_EQ(dialog->DayEdit->isReadOnly(), c.readOnly) << c.periodType;
+    EXPECT_EQ(dialog->DayEdit->MinValue(), c.minimum) << c.periodType;
+    EXPECT_EQ(dialog->DayEdit->MaxValue(), c.maximum) << c.periodType;
+    EXPECT_EQ(dialog->Info().Day, c.day) << c.periodType;
+  }
+  dialog->ContainedInterface()->Close();
+  Close(applet);
+}
+
+TEST_F(BucketsTest, TheGenerationDialogKeepsItsEndsInOrderAndRefusesATextThatIsNoDate) {
+  TOVBucketsForm* applet = Open();
+  ASSERT_TRUE(applet);
+  auto* dialog = TOVForm::Create<TOVGeneratePeriodsModalForm>(
+      TOVContainedFormArgs{QStringLiteral("Generate Buckets"), Container(view), {}, 0, {}});
+  dialog->Show();
+  QApplication::setActiveWindow(dialog);
+  QStringList shown;
+  TModalDialogHookScope hook([&](const TModalDialog& message) {
+    shown << message.Text;
+    return int(mrOk);
+  });
+  const TDateTime day = EncodeDate(2027, 3, 8);
+  dialog->FromEdit->SetDateTime(day);
+  dialog->ToEdit->SetDateTime(day + 7);
+  // The user types an end past the other and goes to the next field.
+  auto type = [dialog](TOVDateTimeEdit* edit, const QString& text) {
+    edit->MaskEdit()->setFocus();
+    edit->MaskEdit()->setText(text);
+    dialog->AllBucketSeriesCheckBox->setFocus();
+  };
+  type(dialog->FromEdit, SysDateToStr(day + 10));
+  EXPECT_EQ(dialog->ToEdit->GetDateTime(), day + 10);
+  type(dialog->ToEdit, SysDateToStr(day + 2));
+  EXPECT_EQ(dialog->FromEdit->GetDateTime(), day + 2);
+  EXPECT_TRUE(shown.isEmpty()) << shown.join(", ").toStdString();
+
+  dialog->ToEdit->MaskEdit()->SetEditMask(QString());
+  dialog->ToEdit->MaskEdit()->SetText(QStringLiteral("99/99/2027"));
+  dialog->Confirm();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].contains("99/99/2027")) << shown[0].toStdString();
+  EXPECT_EQ(dialog->ModalResultCode, 0);  // the dialog stays open
+  dialog->ToEdit->SetDateTime(day + 4);
+  dialog->Confirm();
+  EXPECT_EQ(shown.size(), 1);
+  EXPECT_EQ(dialog->ModalResultCode, mrOk);
   Close(applet);
 }
 
