@@ -41,11 +41,10 @@ const TFormResourceRegistration stdResource(TOVStdSignalCreationForm::StaticClas
   form.SetCaption(QStringLiteral("Signal Creation Wizard"));
 });
 const TFormResourceRegistration editionResource(TOVSignalEditionForm::StaticClass(), [](TComponent& instance) {
-  auto& form = static_cast<TForm&>(instance);
-  form.resize(360, 140);
-  form.SetCaption(QStringLiteral("Signal Edition Wizard"));
+  static_cast<TForm&>(instance).SetCaption(QStringLiteral("Signal Edition Wizard"));
 });
 const TFormResourceRegistration moduleResource(TOVSignalCreationDataModule::StaticClass(), [](TComponent&) {});
+const TFormResourceRegistration editionModuleResource(TOVSignalEditionDataModule::StaticClass(), [](TComponent&) {});
 const TFormResourceRegistration stdModuleResource(TOVStdSignalCreationDataModule::StaticClass(), [](TComponent& instance) {
   auto& m = static_cast<TOVStdSignalCreationDataModule&>(instance);
   auto table = [&m](const char* name, const char* className, const char* index) {
@@ -841,15 +840,112 @@ void TOVStdSignalCreationForm::AdjustHeight() {
 
 // ---- TOVSignalEditionForm
 
-TOVSignalEditionForm::TOVSignalEditionForm(const TOVContainedFormArgs& args) : TOVModalForm(args) {
-  ModalButtonBar = new TOVModalButtonBar(this, this);
-  ModalButtonBar->SetName(QStringLiteral("ModalButtonBar"));
-  ModalButtonBar->SetButtons({ovmbCancel});
-  ModalButtonBar->OnModalButtonClick = [this](TObject*, TOVModalButton) { SetModalResult(mrCancel); };
-  auto* notice = new TLabel(this, this);
-  notice->SetName(QStringLiteral("NotBuiltLabel"));
-  notice->SetCaption(QStringLiteral("This window is not available in this version."));
-  notice->SetWordWrap(true);
-  notice->setAlignment(Qt::AlignCenter);
-  notice->SetAlign(alClient);
+TDataModuleClass TOVSignalEditionForm::GetDataModuleClass() { return DataModuleClassOf<TOVSignalEditionDataModule>(); }
+
+void TOVSignalEditionForm::SetSignalReference(const OleVariant& infos) {
+  const ComPtr<IOVSignalReference> reference = SignalReferenceOf(infos);
+  // Laid out before the signal is held, so that its priority and interval stay.
+  if (reference && reference->Signal()) SetupForType(reference->Signal()->SignalType);
+  TOVStdSignalCreationForm::SetSignalReference(infos);
+  ShowSignalPage();
+}
+
+void TOVSignalEditionForm::AfterConstruction() {
+  TOVStdSignalCreationForm::AfterConstruction();
+  ShowSignalPage();
+}
+
+void TOVSignalEditionForm::BeforeFormIsVisible() {
+  TOVSignalCreationForm::BeforeFormIsVisible();
+  AdjustHeight();
+}
+
+TTabSheet* TOVSignalEditionForm::SignalPage() const {
+  const TOVSADSignal* signal = GetSignal();
+  if (dynamic_cast<const TOVEngineSignal*>(signal)) return EngineTabSheet;
+  if (dynamic_cast<const TOVDBSignal*>(signal) && ItemPageType(signal->SignalType)) return DBItemSheet;
+  return SignalParametersTabSheet;
+}
+
+void TOVSignalEditionForm::ShowSignalPage() {
+  if (!GetSignal()) return;
+  CreatorPageControl->SetActivePage(SignalPage());
+  AdjustHeight();
+  LoadSignal();
+  ShowSignalFields();
+  ApplyAggregateRule();
+}
+
+void TOVSignalEditionForm::LoadSignal() {
+  TOVSADSignal& signal = *GetSignal();
+  m_settingUp = true;
+  const auto loaded = qScopeGuard([this] { m_settingUp = false; });
+  // The signal's values, read before the controls' handlers write them back.
+  const QString comment = signal.Comment;
+  const int32_t priority = signal.Priority;
+  const auto interval = int32_t(signal.CheckInterval());
+  CommentEdit->SetText(comment);
+  PriorityComboBox->setCurrentIndex(priority - 1);
+  IntervalDurationEdit->SetAsSeconds(interval);
+  if (auto* b = dynamic_cast<TOVBucketSignal*>(&signal)) {
+    const QSignalBlocker blocked(BucketTypeComboBox);
+    BucketTypeComboBox->setCurrentIndex(b->BucketType >= 1 && b->BucketType <= 4 ? b->BucketType - 1 : -1);
+  }
+  if (auto* p = dynamic_cast<TOVParamSignal*>(&signal)) {
+    const auto limit = [](uint8_t kind, double value, TRadioButton* none, TRadioButton* threshold,
+                          TRadioButton* specific, TOVUnitEdit* edit) {
+      if (kind == SignalLimitNone) none->SetChecked(true);
+      else if (kind == SignalLimitParameter) threshold->SetChecked(true);
+      else if (kind == SignalLimitValue) specific->SetChecked(true);
+      edit->SetEnabled(kind == SignalLimitValue);
+      if (kind == SignalLimitValue) edit->SetValue(value);
+    };
+    const uint8_t minKind = p->MinKind(), maxKind = p->MaxKind();
+    const double minValue = p->MinValue, maxValue = p->MaxValue;
+    limit(minKind, minValue, MinNoneRadioButton, MinThresholdRadioButton, MinSpecificRadioButton, MinUnitEdit);
+    limit(maxKind, maxValue, MaxNoneRadioButton, MaxThresholdRadioButton, MaxSpecificRadioButton, MaxUnitEdit);
+  }
+  if (auto* h = dynamic_cast<TOVHorizonSignal*>(&signal)) HorizonLengthDurationEdit->SetAsSeconds(h->Horizon);
+  else if (auto* d = dynamic_cast<TOVDBHorizonSignal*>(&signal)) HorizonLengthDurationEdit->SetAsSeconds(d->Horizon);
+  if (auto* e = dynamic_cast<TOVEngineSignal*>(&signal)) {
+    for (TRadioButton* button : {PlanningEngineRadioButton, MrpDrpRadioButton}) {
+      button->setAutoExclusive(false);
+      button->SetChecked(false);
+      button->setAutoExclusive(true);
+    }
+    if (e->Engine == SignalEngineRequirements) MrpDrpRadioButton->SetChecked(true);
+    else if (e->Engine == SignalEnginePlanning) PlanningEngineRadioButton->SetChecked(true);
+  }
+  if (auto* d = dynamic_cast<TOVDBSignal*>(&signal)) {
+    const std::optional<TTypeLayout> layout = LayoutOf(signal.SignalType);
+    const TOVSignalObjectField field = ItemPageType(signal.SignalType) ? sofMiscItem
+                                       : layout                        ? layout->field
+                                                                       : sofNone;
+    if (TOVButtonEdit* edit = FieldEdit(field)) edit->SetText(d->ObjectText);
+  }
+  UpdateUnits();
+  UpdateWizardButtons();
+}
+
+void TOVSignalEditionForm::ShowSignalFields() {
+  for (QWidget* common : std::initializer_list<QWidget*>{PriorityComboBox, IntervalDurationEdit, CommentEdit})
+    common->setEnabled(true);
+  for (int f = sofCustomerOrder; f <= sofTransport; ++f) FieldEdit(TOVSignalObjectField(f))->SetVisible(false);
+  for (TPanel* panel : {ID2Panel, ParameterPanel, HorizonPanel}) panel->SetVisible(false);
+  const uint8_t type = GetSignal()->SignalType;
+  const std::optional<TTypeLayout> layout = LayoutOf(type);
+  if (!layout) return;
+  FieldEdit(layout->field)->SetVisible(true);
+  if (type >= 20 && type <= 22) IDLabel->SetCaption(QStringLiteral("Site:"));
+  ID2Panel->SetVisible(layout->bucket);
+  ParameterPanel->SetVisible(layout->minCaption != 0);
+  HorizonPanel->SetVisible(layout->horizon);
+}
+
+bool TOVSignalEditionForm::CanGoBack() { return CreatorPageControl->ActivePage() == SignalCommonTabSheet; }
+
+void TOVSignalEditionForm::PreviousPage() {
+  if (CreatorPageControl->ActivePage() != SignalCommonTabSheet || !GetSignal()) return;
+  CreatorPageControl->SetActivePage(SignalPage());
+  AdjustHeight();
 }

@@ -171,23 +171,48 @@ class TOVStdSignalCreationForm : public TOVSignalCreationForm {
 
  protected:
   void AfterConstruction() override;
-
- private:
   QString Message(int32_t id);
   TOVParamSignal* ParamSignal() const;
+  // An aggregate object of an inventory quantity signal takes no specific limit.
+  void ApplyAggregateRule();
+  // The limit, horizon and engine handlers leave the signal alone while set.
+  bool m_settingUp = false;
+
+ private:
   void LimitClicked(bool minimum, uint8_t kind);
   void LimitValueChanged(bool minimum);
   void LayOutGroup(TGroupBox* group, bool threshold);
-  void ApplyAggregateRule();
   bool DefaultPick(TOVSignalObjectField field, int32_t& id, QString& text);
-  bool m_settingUp = false;
 };
 
-// The edition dialog of the Signal Editor verb, not built in this version:
-// it says so and closes with Cancel (2).
-class TOVSignalEditionForm : public TOVModalForm {
-  OV_CLASS(TOVSignalEditionForm, TOVModalForm)
+class TOVSignalEditionDataModule : public TOVStdSignalCreationDataModule {
+  OV_CLASS(TOVSignalEditionDataModule, TOVStdSignalCreationDataModule)
  public:
-  explicit TOVSignalEditionForm(const TOVContainedFormArgs& args);
-  TOVModalButtonBar* ModalButtonBar = nullptr;
+  using TOVStdSignalCreationDataModule::TOVStdSignalCreationDataModule;
+};
+
+// The Signal Editor verb's dialog: the creation wizard started on the signal
+// the holder gives, its type fixed; the category page is never shown.
+class TOVSignalEditionForm : public TOVStdSignalCreationForm {
+  OV_CLASS(TOVSignalEditionForm, TOVStdSignalCreationForm)
+ public:
+  using TOVStdSignalCreationForm::TOVStdSignalCreationForm;
+
+  TDataModuleClass GetDataModuleClass() override;
+  void SetSignalReference(const OleVariant& infos) override;
+  bool CanGoBack() override;
+  void PreviousPage() override;
+  // No category is preselected.
+  void BeforeFormIsVisible() override;
+  // The signal's own page with the signal's values.
+  void ShowSignalPage();
+
+ protected:
+  void AfterConstruction() override;
+
+ private:
+  // The engine, item or parameter page of the signal's type.
+  TTabSheet* SignalPage() const;
+  void LoadSignal();
+  void ShowSignalFields();
 };

@@ -1,6 +1,6 @@
 // The Signals applet over the small demo's three signals of the planner (a
 // raised inventory watch, a paused lateness watch, an engine run watch), and
-// the signal creation wizard, driven as a user drives them.
+// the signal creation and edition wizards, driven as a user drives them.
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -262,15 +262,13 @@ TEST_F(SignalsAppletTest, EditingMakesTheNewSignalsBeforeTheOldOneGoes) {
       minimums << applet->SignalListView->Items(i)->text(TOVSignalAdministrator::MinimumColumn) +
                       QLatin1Char('/') + applet->SignalListView->Items(i)->text(TOVSignalAdministrator::MaximumColumn);
   EXPECT_EQ(minimums.size(), 2);
-  // The editor of this version says it is not available and gives 2: nothing changes.
+  // The editor cancelled gives 2: nothing changes on the server.
   applet->RunSignalDialog = [this](const QString& verb, IOVSignalReference* holder) {
     QTimer::singleShot(0, [] {
       auto* shown = dynamic_cast<TOVSignalEditionForm*>(QApplication::activeModalWidget());
       ASSERT_TRUE(shown);
-      TButton* cancel = shown->ModalButtonBar->ModalButton(ovmbCancel);
-      EXPECT_TRUE(cancel);
-      if (cancel) QTest::mouseClick(cancel, Qt::LeftButton);
-      else shown->SetModalResult(mrAbort);
+      shown->CommentEdit->SetText(QStringLiteral("changed"));
+      QTest::mouseClick(shown->ModalButtonBar->ModalButton(WizardCancelButton), Qt::LeftButton);
     });
     const ComPtr<IOVContainerForm> self = QueryTo<IOVContainerForm>(applet->FormControler()->GetUnknown());
     const OleVariant result = browser->ExecuteVerbWithInfos(verb, self.get(), OleVariant(ComPtr<IUnknown>(holder)));
@@ -280,9 +278,13 @@ TEST_F(SignalsAppletTest, EditingMakesTheNewSignalsBeforeTheOldOneGoes) {
   const int before = applet->SignalListView->ItemCount();
   applet->SignalListView->SetItemFocused(applet->SignalListView->Items(0));
   const int32_t kept = applet->SignalOf(applet->SignalListView->Items(0))->ServerID;
+  const QString comment = applet->SignalOf(applet->SignalListView->Items(0))->Comment;
   applet->EditSelectedSignal();
   EXPECT_EQ(applet->SignalListView->ItemCount(), before);
-  EXPECT_TRUE(documentSession->FindSignal(kept));
+  ASSERT_TRUE(documentSession->FindSignal(kept));
+  applet->RefreshSignalList();
+  ASSERT_TRUE(applet->FindSignalItem(kept));
+  EXPECT_EQ(applet->SignalOf(applet->FindSignalItem(kept))->Comment, comment);
 }
 
 TEST_F(SignalsAppletTest, TheViewerMayNotChangeSignals) {
@@ -741,6 +743,127 @@ TEST_F(SignalWizardTest, BothLimitsMakeTwoServerSignals) {
     }
   EXPECT_EQ(lower, 1);
   EXPECT_EQ(upper, 1);
+}
+
+class SignalEditionTest : public SignalWizardTest {
+ protected:
+  // The editor on a clone of the applet's signal, shown without being modal.
+  TOVSignalEditionForm* OpenEditor(const TOVSADSignal& signal) {
+    reference = ComPtr<IOVSignalReference>(static_cast<IOVSignalReference*>(new TOVSignalReference(signal.Clone())));
+    const ComPtr<IOVContainerForm> container = QueryTo<IOVContainerForm>(applet->FormControler()->GetUnknown());
+    auto* editor = TOVForm::Create<TOVSignalEditionForm>(TOVContainedFormArgs{
+        QStringLiteral("Editor"), container, plugIn, 3, OleVariant(ComPtr<IUnknown>(reference.get()))});
+    wizard = editor;
+    editor->Show();
+    QCoreApplication::processEvents();
+    return editor;
+  }
+  TOVSADSignal& Named(const QString& caption) { return *applet->SignalOf(ItemNamed(applet, caption)); }
+};
+
+TEST_F(SignalEditionTest, OpensOnTheSignalsPageAndGoesBackOnlyFromTheCommonPage) {
+  ASSERT_TRUE(applet = OpenApplet());
+  const struct {
+    QString caption;
+    TTabSheet* TOVStdSignalCreationForm::*page;
+  } cases[] = {{kLatenessCaption, &TOVStdSignalCreationForm::SignalParametersTabSheet},
+               {kEngineCaption, &TOVStdSignalCreationForm::EngineTabSheet},
+               {kInventoryCaption, &TOVStdSignalCreationForm::SignalParametersTabSheet}};
+  for (const auto& c : cases) {
+    const TOVSADSignal& original = Named(c.caption);
+    TOVSignalEditionForm* editor = OpenEditor(original);
+    TTabSheet* page = (*editor).*c.page;
+    EXPECT_EQ(editor->CreatorPageControl->ActivePage(), page) << c.caption.toStdString();
+    EXPECT_FALSE(PreviousEnabled());
+    // The common page shows the signal's own values.
+    EXPECT_EQ(editor->CommentEdit->Text(), original.Comment);
+    EXPECT_EQ(editor->PriorityComboBox->currentIndex(), original.Priority - 1);
+    EXPECT_EQ(editor->IntervalDurationEdit->AsSeconds(), int32_t(original.CheckInterval()));
+    ASSERT_TRUE(NextEnabled());
+    Press(WizardNextButton);
+    EXPECT_EQ(editor->CreatorPageControl->ActivePage(), editor->SignalCommonTabSheet);
+    EXPECT_TRUE(PreviousEnabled());
+    Press(WizardPreviousButton);
+    EXPECT_EQ(editor->CreatorPageControl->ActivePage(), page) << "never the category page";
+    // Nothing was changed by opening it.
+    EXPECT_EQ(reference->Signal()->GetDescription(), original.GetDescription());
+    EXPECT_EQ(reference->Signal()->Priority, original.Priority);
+    EXPECT_EQ(reference->Signal()->CheckInterval(), original.CheckInterval());
+    EXPECT_EQ(reference->Signal()->Paused, original.Paused);
+    wizard->Free();
+  }
+}
+
+TEST_F(SignalEditionTest, AnExplicitMaximumOpensSpecificWithItsValueAndTheLimitsStay) {
+  ASSERT_TRUE(applet = OpenApplet());
+  const auto& original = dynamic_cast<const TOVParamSignal&>(Named(kLatenessCaption));
+  ASSERT_EQ(original.MaxKind(), SignalLimitValue);
+  TOVSignalEditionForm* editor = OpenEditor(original);
+  EXPECT_TRUE(editor->MaxSpecificRadioButton->Checked());
+  EXPECT_TRUE(editor->MaxUnitEdit->Enabled());
+  EXPECT_EQ(editor->MaxUnitEdit->Value(), original.MaxValue);
+  EXPECT_TRUE(editor->MinNoneRadioButton->Checked());
+  EXPECT_FALSE(editor->MinUnitEdit->Enabled());
+  EXPECT_EQ(editor->ItemButtonEdit->Text(), original.ObjectText);
+  EXPECT_TRUE(editor->ItemButtonEdit->isVisibleTo(editor));
+  EXPECT_EQ(editor->HorizonLengthDurationEdit->AsSeconds(), dynamic_cast<const TOVHorizonSignal&>(original).Horizon);
+  const auto* edited = dynamic_cast<TOVParamSignal*>(reference->Signal().get());
+  ASSERT_TRUE(edited);
+  EXPECT_EQ(edited->MaxKind(), SignalLimitValue);
+  EXPECT_EQ(edited->MaxValue, original.MaxValue);
+  EXPECT_EQ(edited->MinKind(), original.MinKind());
+  EXPECT_EQ(edited->MaxText, original.MaxText);
+  // The user's change reaches the clone.
+  Type(editor->MaxUnitEdit, QStringLiteral("5"));
+  EXPECT_EQ(edited->MaxValue, 5);
+}
+
+TEST_F(SignalEditionTest, InventoryQuantityOnAWarehouseShowsOnlyTheThresholds) {
+  ASSERT_TRUE(applet = OpenApplet());
+  TOVHorizonSignal signal;
+  signal.SignalType = 14;
+  signal.ObjectID = Warehouse();
+  signal.ObjectText = QStringLiteral("W");
+  signal.SetMaxKind(SignalLimitParameter);
+  signal.Priority = 1;
+  TOVSignalEditionForm* editor = OpenEditor(signal);
+  EXPECT_TRUE(editor->MaxThresholdRadioButton->Checked());
+  EXPECT_TRUE(editor->MinThresholdRadioButton->isEnabled());
+  EXPECT_FALSE(editor->MinSpecificRadioButton->isEnabled());
+  EXPECT_FALSE(editor->MaxSpecificRadioButton->isEnabled());
+  EXPECT_FALSE(editor->MaxUnitEdit->Enabled());
+  EXPECT_EQ(editor->ItemButtonEdit->Text(), QStringLiteral("W"));
+}
+
+TEST_F(SignalEditionTest, AnEditedPausedSignalIsMadeAgainSuspended) {
+  ASSERT_TRUE(applet = OpenApplet());
+  QTreeWidgetItem* item = ItemNamed(applet, kLatenessCaption);
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(applet->SignalOf(item)->Paused);
+  const int32_t old = applet->SignalOf(item)->ServerID;
+  applet->SignalListView->SetItemFocused(item);
+  QTimer::singleShot(0, [] {
+    auto* shown = dynamic_cast<TOVSignalEditionForm*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(shown);
+    const auto press = [shown](TOVModalButton b) {
+      QTest::mouseClick(shown->ModalButtonBar->ModalButton(b), Qt::LeftButton);
+    };
+    press(WizardNextButton);
+    shown->CommentEdit->SetText(QStringLiteral("edited"));
+    press(WizardNextButton);
+  });
+  applet->EditSelectedSignal();
+  EXPECT_EQ(browser->Executed, QStringList{SignalEditorVerbGUID});
+  EXPECT_FALSE(documentSession->FindSignal(old));
+  applet->RefreshSignalList();
+  QTreeWidgetItem* made = ItemNamed(applet, kLatenessCaption);
+  ASSERT_TRUE(made);
+  const TOVSADSignal& signal = *applet->SignalOf(made);
+  EXPECT_EQ(signal.Comment, QStringLiteral("edited"));
+  EXPECT_TRUE(signal.Paused);
+  const ComPtr<IOVSignal> server = documentSession->FindSignal(signal.ServerID);
+  ASSERT_TRUE(server);
+  EXPECT_FALSE(server->Get_Active());
 }
 
 }  // namespace
