@@ -24,6 +24,7 @@ TOVOrderLatenessExpediteForm::TOVOrderLatenessExpediteForm(const TOVContainedFor
   OrderCodeEdit->SetName(QStringLiteral("OrderCodeEdit"));
   OrderCodeEdit->SetBounds(8, 26, 300, 21);
   OrderCodeEdit->SetReadOnly(true);
+  OrderCodeEdit->SetColor(clWindow);
   label("AllowedDelayLabel", "Max delay increase for other orders:", 54);
   AllowedDelayEdit = new TOVDurationEdit(this, this);
   AllowedDelayEdit->SetName(QStringLiteral("AllowedDelayEdit"));
@@ -58,6 +59,7 @@ void TOVOrderLatenessExpediteForm::ModalButtonBarModalButtonClick(int32_t button
 void TOVOrderLatenessExpediteForm::SaveClassContext() {
   TOVModalForm::SaveClassContext();
   if (!CallBack) return;
-  CallBack->Left = x();
-  CallBack->Top = y();
+  // The bounds SetBounds took: the client area's, so that the dialog does not creep by its frame.
+  CallBack->Left = geometry().left();
+  CallBack->Top = geometry().top();
 }

@@ -7,6 +7,7 @@
 #include <QtCore/QTimer>
 
 #include "charts/OVChart_CMP.h"
+#include "controls/OVDurationEdit_CMP.h"
 #include "controls/OVDragDropListView_CMP.h"
 #include "data/OVAPI_UNT.h"
 #include "orvane/demo/DemoExpedite.h"
@@ -338,11 +339,16 @@ TEST_F(OrderLatenessTest, ExpeditingALateLineCommitsAndReloads) {
   const int32_t order = line->GetRecordID();
   ASSERT_TRUE(points.Locate("OrderID", order, {}));
   EXPECT_EQ(points.FieldByName("LatenessOnDue")->AsInteger(), 10 * 86400);
-  QTimer::singleShot(200, [] {
-    if (auto* form = dynamic_cast<TOVOrderLatenessExpediteForm*>(QApplication::activeModalWidget()))
+  QString shownCode;
+  QTimer::singleShot(200, [&shownCode] {
+    if (auto* form = dynamic_cast<TOVOrderLatenessExpediteForm*>(QApplication::activeModalWidget())) {
+      shownCode = form->OrderCodeEdit->Text();
       form->ModalButtonBarModalButtonClick(0);
+    }
   });
   applet->ExpediteCurrentOrder();
+  EXPECT_FALSE(shownCode.isEmpty());
+  EXPECT_EQ(shownCode, points.FieldByName("OrderCode")->AsString());
   TOVDBService& expediting = *applet->DataModule->ExpeditingService;
   EXPECT_EQ(expediting.GetArgument(0)->Get_Value().ToInteger(), order);
   EXPECT_EQ(expediting.GetArgument(1)->Get_Value().ToInteger(), 30 * 86400);
@@ -363,6 +369,45 @@ TEST_F(OrderLatenessTest, ExpeditingALateLineCommitsAndReloads) {
   });
   applet->ExpediteCurrentOrder();
   EXPECT_FALSE(applet->GetAreDBServicesRunning());
+  Close(applet);
+}
+
+TEST_F(OrderLatenessTest, TheExpediteDialogShowsTheOrderAndGivesTheDelayOnlyOnOK) {
+  TOVOrderLatenessGraphForm* applet = Open();
+  ASSERT_TRUE(applet);
+  const ComPtr<IOVContainerForm> container = QueryTo<IOVContainerForm>(applet->FormControler()->GetUnknown());
+  TOVOrderLatenessExpediteCallBack callBack{40, 60, QStringLiteral("CO-17/2"), 604800};
+  const auto open = [&] {
+    auto* dialog = TOVForm::Create<TOVOrderLatenessExpediteForm>(
+        TOVContainedFormArgs{QStringLiteral("Expedite Order"), container, {}, 0, {}});
+    dialog->CallBack = &callBack;
+    dialog->Show();
+    return dialog;
+  };
+  TOVOrderLatenessExpediteForm* dialog = open();
+  EXPECT_EQ(dialog->geometry().topLeft(), QPoint(40, 60));
+  EXPECT_EQ(dialog->OrderCodeEdit->Text(), QStringLiteral("CO-17/2"));
+  EXPECT_TRUE(dialog->OrderCodeEdit->isReadOnly());
+  // In the unit of the user's display preference.
+  TOVDurationEdit shown(nullptr);
+  shown.SetDurPrecision(2);
+  shown.SetDurUnit(dialog->AllowedDelayEdit->DurUnit());
+  shown.SetAsSeconds(604800);
+  EXPECT_EQ(dialog->AllowedDelayEdit->Text(), shown.Text());
+  dialog->SetBounds(123, 77, dialog->width(), dialog->height());  // the user moves it
+  dialog->ModalButtonBarModalButtonClick(0);  // OK without editing
+  EXPECT_EQ(dialog->ModalResultCode, mrOk);
+  EXPECT_EQ(callBack.AllowedDelay, 604800);
+  EXPECT_EQ(QPoint(callBack.Left, callBack.Top), QPoint(123, 77));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  dialog = open();
+  EXPECT_EQ(dialog->geometry().topLeft(), QPoint(123, 77)) << "it opens where it was left";
+  dialog->AllowedDelayEdit->SetAsSeconds(3600);
+  dialog->ModalButtonBarModalButtonClick(1);  // Cancel
+  EXPECT_EQ(dialog->ModalResultCode, mrCancel);
+  EXPECT_EQ(callBack.AllowedDelay, 604800);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   Close(applet);
 }
 
