@@ -15,7 +15,6 @@ const TFormResourceRegistration navigationToolResource(TOVNavigationToolForm::St
 const TFormResourceRegistration historyToolResource(TOVHistoryToolForm::StaticClass(), Sized(200, 300));
 const TFormResourceRegistration notBuiltModalResource(TOVNotBuiltModalForm::StaticClass(), Sized(360, 140));
 const TFormResourceRegistration userPreferencesResource(TOVUserPreferencesForm::StaticClass(), Inherited);
-const TFormResourceRegistration scriptingResource(TOVScriptingForm::StaticClass(), Inherited);
 const TFormResourceRegistration notBuiltAppletResource(TOVNotBuiltAppletForm::StaticClass(), Sized(360, 200));
 const TFormResourceRegistration displayPreferencesResource(TOVDisplayPreferencesForm::StaticClass(), Inherited);
 const TFormResourceRegistration viewPreferencesResource(TOVViewPreferencesForm::StaticClass(), Inherited);

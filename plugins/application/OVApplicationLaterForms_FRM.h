@@ -34,12 +34,6 @@ class TOVUserPreferencesForm : public TOVNotBuiltModalForm {
   using TOVNotBuiltModalForm::TOVNotBuiltModalForm;
 };
 
-class TOVScriptingForm : public TOVNotBuiltModalForm {
-  OV_CLASS(TOVScriptingForm, TOVNotBuiltModalForm)
- public:
-  using TOVNotBuiltModalForm::TOVNotBuiltModalForm;
-};
-
 class TOVNotBuiltAppletForm : public TOVAppletForm {
   OV_CLASS(TOVNotBuiltAppletForm, TOVAppletForm)
  public:
