@@ -5,6 +5,7 @@
 #include "plugins/application/OVApplicationLaterForms_FRM.h"
 #include "plugins/application/OVDidYouKnowForm_FRM.h"
 #include "plugins/application/OVScriptingForm_FRM.h"
+#include "plugins/application/OVUserPreferencesForm_FRM.h"
 #include "plugins/application/OVTopTierDataBrowserForm_FRM.h"
 
 namespace {
