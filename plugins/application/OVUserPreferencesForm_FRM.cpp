@@ -134,7 +134,7 @@ TOVDisplayPreferencesForm::TOVDisplayPreferencesForm(const TOVContainedFormArgs&
                                      {QStringLiteral("Applet Default"), QStringLiteral("Fixed"), QStringLiteral("Auto")},
                                      8, 58, 180, 80);
   DisplayUnitRadioGroup->OnClick = [this](TObject* s) { DisplayUnitRadioGroupClick(s); };
-  DisplayUnitComboBox = MakeControl<TComboBox>(this, this, QStringLiteral("DisplayUnitComboBox"), 100, 82, 84, 21);
+  DisplayUnitComboBox = MakeControl<TComboBox>(this, this, QStringLiteral("DisplayUnitComboBox"), 100, 94, 84, 21);
   DisplayUnitComboBox->SetStyle(csDropDownList);
   for (const char* unit : {"Seconds", "Minutes", "Hours", "Days"}) DisplayUnitComboBox->Items().Add(QLatin1String(unit));
   DisplayUnitComboBox->OnChange = [this](TObject* s) { ValueChange(s); };
@@ -309,11 +309,11 @@ TOVViewPreferencesForm::TOVViewPreferencesForm(const TOVContainedFormArgs& args)
   DrillDownPositionRadioGroup->SetColumns(2);
   DrillDownPositionRadioGroup->setToolTip(QStringLiteral("Select applet creation position on drill-down."));
   DrillDownPositionRadioGroup->OnClick = [this](TObject* s) { ValueChange(s); };
-  AutoDockCheckBox = MakeControl<TCheckBox>(this, this, QStringLiteral("AutoDockCheckBox"), 8, 122, 374, 17);
+  AutoDockCheckBox = MakeControl<TCheckBox>(this, this, QStringLiteral("AutoDockCheckBox"), 8, 122, 420, 17);
   AutoDockCheckBox->SetCaption(QStringLiteral("Automatically dock current view when a drill-down creates a new view."));
   AutoDockCheckBox->OnClick = [this](TObject* s) { ValueChange(s); };
   AppletInActiveDocumentCheckBox =
-      MakeControl<TCheckBox>(this, this, QStringLiteral("AppletInActiveDocumentCheckBox"), 8, 144, 374, 17);
+      MakeControl<TCheckBox>(this, this, QStringLiteral("AppletInActiveDocumentCheckBox"), 8, 144, 420, 17);
   AppletInActiveDocumentCheckBox->SetCaption(QStringLiteral("Use active document when creating applet."));
   AppletInActiveDocumentCheckBox->OnClick = [this](TObject* s) { ValueChange(s); };
   AreaGroupBox = Group(this, this, "AreaGroupBox", QStringLiteral("Drill-down Applet Area"), 8, 168, 374, 70);
