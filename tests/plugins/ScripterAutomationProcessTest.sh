@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The scripting objects of the program for outside callers, through the
 # scripter plug-in on the session bus, driven with gdbus on a small demo
-# database whose Scripts folder renames each Supply Plan applet it opens:
+# database whose Scripts folder renames each Supply Plan applet it opens, and
+# the macro module the program makes beside itself on its first run:
 #   ScripterAutomationProcessTest.sh <bin dir> <module dir> <dbus services dir>
 # Outside a bus session it prepares everything and runs itself again inside
 # a private one, whose bus may start the program.
@@ -111,6 +112,9 @@ call --object-path "$applet" --method org.fennmoor.Quorvin.IOVAppletScripter.Set
 applet2="$(call --object-path "$app" --method org.fennmoor.Quorvin.IOVApplicationScripter.Applets "$guid" | path)"
 caption="$(call --object-path "$applet2" --method org.fennmoor.Quorvin.IOVAppletScripter.Caption | text)"
 [ "$caption" = "Set over the bus" ] || fail "the caption set over the bus reads $caption"
+# The macro host was made on the same application object: its module is there.
+[ "$(cat "$OV_PROGRAM_DIR/OVQuorvin.vba" 2>/dev/null)" = "' Macros of Quorvin" ] ||
+  fail "the macro module beside the program holds: $(cat "$OV_PROGRAM_DIR/OVQuorvin.vba" 2>&1)"
 [ ! -s "$OV_TEST_DIALOG_DUMP" ] || fail "dialogs were shown: $(tr '\n' '|' < "$OV_TEST_DIALOG_DUMP")"
 
 echo >&"${HOLDER[1]}"
