@@ -147,6 +147,11 @@ TEST_F(MacroHostTest, TheEditorShowsTheModuleAndItsSaveIsWhatTheDialogListsNext)
   EXPECT_TRUE(host.Editor()->isVisible());
   EXPECT_EQ(host.Editor()->Memo->toPlainText(), QStringLiteral("Sub First()\nEnd Sub\n"));
   EXPECT_GT(host.Editor()->Memo->ColorRules().Count(), 0);
+  if (const QString dir = qEnvironmentVariable("OV_SHOT_DIR"); !dir.isEmpty()) {
+    host.Editor()->Memo->setPlainText(QString::fromLatin1(PlanMacros));
+    QApplication::processEvents();
+    host.Editor()->grab().save(dir + QStringLiteral("/macro_editor.png"), "PNG");
+  }
   host.Editor()->Memo->setPlainText(QStringLiteral("Sub First()\nEnd Sub\nSub Added()\n  Application.OpenApplet \"Items\", \"\"\nEnd Sub\n"));
   host.Editor()->SaveButton->Click();
   Answer = MacrosDialogRun;
