@@ -41,6 +41,7 @@
 #include "shell/OVMemoryManager_UNT.h"
 #include "shell/OVServerExceptionHandler_O.h"
 #include "framework/OVFrameworkServices_TLB.h"
+#include "services/scripter/OVScripterService_TLB.h"
 #include "shell/OVServiceManager_O.h"
 #include "foundation/OVUtilFunctions_UNT.h"
 #include "shell/OVSysInfos_O.h"
@@ -223,6 +224,8 @@ void TOVBrowserForm::BeforeDestruction() {
 void TOVBrowserForm::CloseDown() {
   if (m_closedDown) return;
   m_closedDown = true;
+  // The macro host holds the application object, which holds this window.
+  VBA.reset();
   try {
     ShutDown();
   } catch (const std::exception& e) {
@@ -406,11 +409,26 @@ void TOVBrowserForm::BuildMenus() {
   MTools = add(root, QStringLiteral("MTools"), QStringLiteral("&Tools"));
   MToolsUserSeparator = add(MTools, QStringLiteral("MToolsUserSeparator"), QStringLiteral("-"));
   MToolsUserSeparator->SetVisible(false);
-  TMenuItem* macro = add(MTools, QStringLiteral("MToolsMacro"), ShellMsg(11072));
-  add(macro, QStringLiteral("MToolsMacros"), QStringLiteral("&Macros"))->SetShortCut(QKeySequence(Qt::ALT | Qt::Key_F8));
-  add(macro, QStringLiteral("MToolsVisualBasicEditor"), QStringLiteral("&Visual Basic Editor"))
-      ->SetShortCut(QKeySequence(Qt::ALT | Qt::Key_F11));
-  macro->SetVisible(false);  // no macro host on this platform
+  MToolsMacro = add(MTools, QStringLiteral("MToolsMacro"), ShellMsg(11072));
+  MToolsMacro->SetHint(QStringLiteral("Contains VBA commands."));
+  TMenuItem* macros = add(MToolsMacro, QStringLiteral("MToolsMacros"), QStringLiteral("&Macros"));
+  macros->SetShortCut(QKeySequence(Qt::ALT | Qt::Key_F8));
+  macros->SetHint(QStringLiteral("Create/execute a VBA macro."));
+  macros->OnClick = [this](TObject*) {
+    if (!VBA) return;
+    VBA->MacrosDialogTitle = ShellMsg(11072);
+    VBA->ShowMacrosDialog();
+  };
+  TMenuItem* editor = add(MToolsMacro, QStringLiteral("MToolsVisualBasicEditor"), QStringLiteral("&Visual Basic Editor"));
+  editor->SetShortCut(QKeySequence(Qt::ALT | Qt::Key_F11));
+  editor->SetHint(QStringLiteral("Access the VBA editor."));
+  editor->OnClick = [this](TObject*) {
+    if (VBA) VBA->ShowEditor();
+  };
+  MToolsVBASeparator = add(MTools, QStringLiteral("MToolsVBASeparator"), QStringLiteral("-"));
+  // Shown once a macro host is enabled.
+  MToolsMacro->SetVisible(false);
+  MToolsVBASeparator->SetVisible(false);
   add(MTools, QStringLiteral("MToolsConfigureTools"), QStringLiteral("&Configure Tools..."))->OnClick =
       [this](TObject*) { MToolsConfigureToolsClick(); };
   MHelp = add(root, QStringLiteral("MHelp"), QStringLiteral("&Help"));
@@ -907,6 +925,7 @@ void TOVBrowserForm::StartUp() {
     if (DocumentsPageControl->PageCount() == 0) DocumentTitlePanel->hide();
   }
   ExecuteCommandLineApplet();
+  CreateMacroHost();
   if (m_splash) {
     m_splash->ProgressBar->IncPartsByOne();
     CloseSplash();
@@ -940,6 +959,18 @@ void TOVBrowserForm::ExecuteCommandLineApplet() {
   if (value.isEmpty()) return;
   value.remove(0, value.indexOf(QLatin1Char(':')) + 1);
   ExecutePlugInVerbIntoDocument(value, nullptr);
+}
+
+void TOVBrowserForm::CreateMacroHost() {
+  ComPtr<IDispatch> application;
+  if (ComPtr<IOVScripterService> scripter = OptionalService(uuidof<IOVScripterService>()).Query<IOVScripterService>())
+    application = scripter->Get_Objects(QStringLiteral("Application"));
+  QString name;
+  if (ComPtr<IOVSysInfosService> infos = OptionalService(uuidof<IOVSysInfosService>()).Query<IOVSysInfosService>())
+    name = infos->Get_ApplicationName();
+  VBA = std::make_unique<TOVVBA>(application, name);
+  MToolsMacro->SetVisible(VBA->Enabled);
+  MToolsVBASeparator->SetVisible(VBA->Enabled);
 }
 
 void TOVBrowserForm::ShowTipsAtStartup() {

@@ -20,6 +20,7 @@
 #include "shell/OVConfigureTools_FRM.h"
 #include "shell/OVDocumentForm_FRM.h"
 #include "shell/OVMemoryStressThread_UNT.h"
+#include "shell/OVVBA_O.h"
 #include "platform/vcl/Controls.h"
 #include "shell/OVRegSemaphores_UNT.h"
 
@@ -317,6 +318,13 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   TOVToolList Tools;
   TMenuItem* MToolsUserSeparator = nullptr;
   TMenuItem* MFavoritesSeparator = nullptr;
+  // The macro host, made at the end of the start-up; its menu item and the
+  // separator after it are shown only when it is enabled.
+  std::unique_ptr<TOVVBA> VBA;
+  TMenuItem* MToolsMacro = nullptr;
+  TMenuItem* MToolsVBASeparator = nullptr;
+  // Makes the macro host on the scripter service's "Application" object.
+  void CreateMacroHost();
   bool UpdatePending = false;
   QStringList UpdateCommand;
   // What the updater reads on its standard input: the logon, in memory only.

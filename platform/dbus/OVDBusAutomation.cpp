@@ -15,8 +15,8 @@ const QString RootPath = QStringLiteral("/Automation");
 const QString AutomationInterfaceName = QStringLiteral("org.fennmoor.Quorvin.Automation");
 const QString ObjectInterfaceName = QStringLiteral("org.fennmoor.Quorvin.AutomationObject");
 
-std::map<QString, TDBusAdaptorFactory>& AdaptorTable() {
-  static std::map<QString, TDBusAdaptorFactory> table;
+std::map<QString, TDBusNestedAdaptorFactory>& AdaptorTable() {
+  static std::map<QString, TDBusNestedAdaptorFactory> table;
   return table;
 }
 
@@ -37,15 +37,37 @@ QString ErrorText(const std::exception_ptr& error) {
 
 QString Xml(const QString& text) { return text.toHtmlEscaped(); }
 
+// The complete types of a signature: "sas(ii)" gives "s", "as", "(ii)".
+QStringList CompleteTypes(const QString& signature) {
+  QStringList types;
+  int i = 0;
+  while (i < signature.size()) {
+    const int start = i;
+    while (i < signature.size() && signature[i] == u'a') ++i;
+    if (i < signature.size() && (signature[i] == u'(' || signature[i] == u'{')) {
+      int depth = 0;
+      do {
+        if (signature[i] == u'(' || signature[i] == u'{') ++depth;
+        else if (signature[i] == u')' || signature[i] == u'}') --depth;
+        ++i;
+      } while (i < signature.size() && depth > 0);
+    } else {
+      ++i;
+    }
+    types << signature.mid(start, i - start);
+  }
+  return types;
+}
+
 QString InterfaceXml(const QString& name, const std::vector<TDBusMethod>& methods) {
   QString xml = QStringLiteral("  <interface name=\"%1\">\n").arg(Xml(name));
   for (const TDBusMethod& method : methods) {
     xml += QStringLiteral("    <method name=\"%1\">\n").arg(Xml(method.Name));
     auto args = [&](const QString& signature, const QStringList& names, const char* direction) {
-      // One complete type per character: the signatures here are of basic types.
-      for (int i = 0; i < signature.size(); ++i)
+      const QStringList types = CompleteTypes(signature);
+      for (int i = 0; i < types.size(); ++i)
         xml += QStringLiteral("      <arg name=\"%1\" type=\"%2\" direction=\"%3\"/>\n")
-                   .arg(Xml(i < names.size() ? names[i] : QStringLiteral("arg%1").arg(i)), signature.mid(i, 1),
+                   .arg(Xml(i < names.size() ? names[i] : QStringLiteral("arg%1").arg(i)), types[i],
                         QLatin1String(direction));
     };
     args(method.InSignature, method.InNames, "in");
@@ -57,14 +79,34 @@ QString InterfaceXml(const QString& name, const std::vector<TDBusMethod>& method
 
 }  // namespace
 
-void TDBusAdaptors::Register(const TGUID& iid, TDBusAdaptorFactory factory) { AdaptorTable()[Key(iid)] = std::move(factory); }
+void TDBusAdaptors::Register(const TGUID& iid, TDBusAdaptorFactory factory) {
+  AdaptorTable()[Key(iid)] = [factory = std::move(factory)](const ComPtr<IUnknown>& answer, TDBusObjectExporter&) {
+    return factory(answer);
+  };
+}
+
+void TDBusAdaptors::Register(const TGUID& iid, TDBusNestedAdaptorFactory factory) {
+  AdaptorTable()[Key(iid)] = std::move(factory);
+}
 
 void TDBusAdaptors::Unregister(const TGUID& iid) { AdaptorTable().erase(Key(iid)); }
 
-const TDBusAdaptorFactory* TDBusAdaptors::Find(const TGUID& iid) {
+const TDBusNestedAdaptorFactory* TDBusAdaptors::Find(const TGUID& iid) {
   auto found = AdaptorTable().find(Key(iid));
   return found == AdaptorTable().end() ? nullptr : &found->second;
 }
+
+class TDBusAutomationServer::TChildExporter : public TDBusObjectExporter {
+ public:
+  TChildExporter(TDBusAutomationServer& server, QString owner) : m_server(server), m_owner(std::move(owner)) {}
+  QString Export(const ComPtr<IUnknown>& object, const std::function<TDBusInterface()>& describe) override {
+    return m_server.ExportChild(m_owner, object, describe);
+  }
+
+ private:
+  TDBusAutomationServer& m_server;
+  QString m_owner;
+};
 
 TDBusAutomationServer::TDBusAutomationServer(TCreator creator, TInterfaceQuery query)
     : m_creator(std::move(creator)), m_query(std::move(query)), m_callerUid(::getuid()) {}
@@ -149,7 +191,7 @@ QVariantList TDBusAutomationServer::Create(const QString& caller) {
   ComPtr<IUnknown> object = m_creator();
   if (!object) throw Exception(QStringLiteral("The automation object could not be made."));
   const QString path = RootPath + QStringLiteral("/%1").arg(m_nextObject++);
-  m_objects[path] = TObject{object, caller, {}};
+  m_objects[path] = TObject{object, caller, {}, std::make_unique<TChildExporter>(*this, path), {}};
   if (m_watcher && !m_watcher->watchedServices().contains(caller)) m_watcher->addWatchedService(caller);
   return {QVariant::fromValue(QDBusObjectPath(path))};
 }
@@ -162,10 +204,10 @@ QVariantList TDBusAutomationServer::AutomationInterface(const QString& path, con
   const QString key = Key(id);
   auto known = object.Interfaces.find(key);
   if (known == object.Interfaces.end()) {
-    const TDBusAdaptorFactory* factory = TDBusAdaptors::Find(id);
+    const TDBusNestedAdaptorFactory* factory = TDBusAdaptors::Find(id);
     if (!factory) throw Exception(QStringLiteral("The interface %1 cannot be reached over the bus.").arg(key));
     const QString child = path + QStringLiteral("/%1").arg(object.Interfaces.size() + 1);
-    known = object.Interfaces.emplace(key, TExported{child, (*factory)(answer)}).first;
+    known = object.Interfaces.emplace(key, TExported{child, (*factory)(answer, *object.Exporter)}).first;
   }
   return {QVariant::fromValue(QDBusObjectPath(known->second.Path))};
 }
@@ -204,7 +246,25 @@ const TDBusInterface* TDBusAutomationServer::InterfaceAt(const QString& path) co
   if (object == m_objects.end()) return nullptr;
   for (const auto& [key, exported] : object->second.Interfaces)
     if (exported.Path == path) return &exported.Interface;
+  for (const auto& [identity, child] : object->second.Children)
+    if (child.Exported.Path == path) return &child.Exported.Interface;
   return nullptr;
+}
+
+QString TDBusAutomationServer::ExportChild(const QString& owner, const ComPtr<IUnknown>& object,
+                                           const std::function<TDBusInterface()>& describe) {
+  if (!object) return QStringLiteral("/");
+  auto found = m_objects.find(owner);
+  if (found == m_objects.end()) throw Exception(QStringLiteral("The automation object is gone."));
+  ComPtr<IUnknown> identity = IdentityOf(object.get());
+  TObject& holder = found->second;
+  if (auto known = holder.Children.find(identity.get()); known != holder.Children.end())
+    return known->second.Exported.Path;
+  // describe may export further objects: the child is numbered after it.
+  TDBusInterface described = describe();
+  const QString path = owner + QStringLiteral("/o%1").arg(holder.Children.size() + 1);
+  holder.Children.emplace(identity.get(), TChild{identity, TExported{path, std::move(described)}});
+  return path;
 }
 
 QString TDBusAutomationServer::introspect(const QString& path) const {
@@ -221,6 +281,8 @@ QString TDBusAutomationServer::introspect(const QString& path) const {
                         TDBusMethod{QStringLiteral("Release"), {}, {}, {}, {}, {}}});
     for (const auto& [key, exported] : object->second.Interfaces)
       xml += QStringLiteral("  <node name=\"%1\"/>\n").arg(exported.Path.section(u'/', -1));
+    for (const auto& [identity, child] : object->second.Children)
+      xml += QStringLiteral("  <node name=\"%1\"/>\n").arg(child.Exported.Path.section(u'/', -1));
   } else if (const TDBusInterface* exported = InterfaceAt(path)) {
     xml = InterfaceXml(exported->Name, exported->Methods);
   }

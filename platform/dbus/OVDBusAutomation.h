@@ -5,6 +5,8 @@
 //   /Automation/N   org.fennmoor.Quorvin.AutomationObject.AutomationInterface(s iid) -> o ("/" for none)
 //                   org.fennmoor.Quorvin.AutomationObject.Release()
 //   /Automation/N/K the interface an object answered, through its adaptor
+//   /Automation/N/oM an object that one of its methods answered (exported by
+//                   the adaptor), as long as the automation object lives
 // Each Create makes one automation object for its caller; it goes at its
 // Release or when the caller leaves the bus. Only callers of this process's
 // user id are served. A failure is the error "org.fennmoor.Quorvin.Error.Failed"
@@ -17,6 +19,7 @@
 #include <QtDBus/QDBusVirtualObject>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -47,22 +50,40 @@ struct TDBusInterface {
   std::vector<TDBusMethod> Methods;
 };
 
+// Gives objects that methods answer paths of their own, below the
+// automation object the adaptor serves. An object (by identity) keeps the
+// path it got first; nil is "/".
+class TDBusObjectExporter {
+ public:
+  virtual ~TDBusObjectExporter() = default;
+  // describe makes the object's bus side the first time it is exported.
+  virtual QString Export(const ComPtr<IUnknown>& object, const std::function<TDBusInterface()>& describe) = 0;
+};
+
 // Makes the bus side of an interface for the object that answered it.
 using TDBusAdaptorFactory = std::function<TDBusInterface(const ComPtr<IUnknown>& answer)>;
+// The same, for an interface whose methods answer objects; the exporter
+// lives as long as the automation object.
+using TDBusNestedAdaptorFactory =
+    std::function<TDBusInterface(const ComPtr<IUnknown>& answer, TDBusObjectExporter& exporter)>;
 
 // The adaptors by interface id, process-wide. A module registers its own
 // while it is loaded.
 class OVDBUS_EXPORT TDBusAdaptors {
  public:
   static void Register(const TGUID& iid, TDBusAdaptorFactory factory);
+  static void Register(const TGUID& iid, TDBusNestedAdaptorFactory factory);
   static void Unregister(const TGUID& iid);
   // nullptr when no module registered one.
-  static const TDBusAdaptorFactory* Find(const TGUID& iid);
+  static const TDBusNestedAdaptorFactory* Find(const TGUID& iid);
 };
 
 class TDBusAdaptorRegistration {
  public:
   TDBusAdaptorRegistration(const TGUID& iid, TDBusAdaptorFactory factory) : m_iid(iid) {
+    TDBusAdaptors::Register(iid, std::move(factory));
+  }
+  TDBusAdaptorRegistration(const TGUID& iid, TDBusNestedAdaptorFactory factory) : m_iid(iid) {
     TDBusAdaptors::Register(iid, std::move(factory));
   }
   ~TDBusAdaptorRegistration() { TDBusAdaptors::Unregister(m_iid); }
@@ -100,10 +121,17 @@ class OVDBUS_EXPORT TDBusAutomationServer : public QDBusVirtualObject {
     QString Path;
     TDBusInterface Interface;
   };
+  struct TChild {
+    ComPtr<IUnknown> Object;  // keeps its identity
+    TExported Exported;
+  };
+  class TChildExporter;
   struct TObject {
     ComPtr<IUnknown> Object;
     QString Caller;  // the caller's unique bus name
     std::map<QString, TExported> Interfaces;  // by interface id text, upper case
+    std::unique_ptr<TChildExporter> Exporter;
+    std::map<IUnknown*, TChild> Children;  // by identity
   };
 
   QVariantList Create(const QString& caller);
@@ -112,6 +140,8 @@ class OVDBUS_EXPORT TDBusAutomationServer : public QDBusVirtualObject {
   void CallerLeft(const QString& caller);
   void ObjectsGone(size_t before);
   const TDBusInterface* InterfaceAt(const QString& path) const;
+  QString ExportChild(const QString& owner, const ComPtr<IUnknown>& object,
+                      const std::function<TDBusInterface()>& describe);
 
   TCreator m_creator;
   TInterfaceQuery m_query;

@@ -37,6 +37,9 @@ class OVSCRIPT_EXPORT TScriptModule {
   int ProcedureCount() const;
   // 1-based, in declaration order.
   QString ProcedureName(int index) const;
+  // Of the procedure at index: a Function (not a Sub), and its parameters.
+  bool ProcedureIsFunction(int index) const;
+  int ProcedureParameterCount(int index) const;
   bool HasProcedure(const QString& name) const;
   // Runs a Sub or Function (name without regard to case); ByRef parameters
   // write back into args. The result of a Sub is Empty.

@@ -888,6 +888,16 @@ QString TScriptModule::ProcedureName(int index) const {
   return m_data->procedures.value(m_data->procedureOrder[index - 1])->name;
 }
 
+bool TScriptModule::ProcedureIsFunction(int index) const {
+  ProcedureName(index);  // checks the index
+  return m_data->procedures.value(m_data->procedureOrder[index - 1])->isFunction;
+}
+
+int TScriptModule::ProcedureParameterCount(int index) const {
+  ProcedureName(index);
+  return int(m_data->procedures.value(m_data->procedureOrder[index - 1])->params.size());
+}
+
 bool TScriptModule::HasProcedure(const QString& name) const { return m_data->procedures.contains(Key(name)); }
 
 OleVariant TScriptModule::Run(const QString& procedure, std::vector<OleVariant>& args) {

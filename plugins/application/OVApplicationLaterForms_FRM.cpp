@@ -8,19 +8,11 @@ namespace {
 TFormResourceBuilder Sized(int width, int height) {
   return [width, height](TComponent& form) { static_cast<TForm&>(form).resize(width, height); };
 }
-// The subclasses keep their ancestor's size.
-const TFormResourceBuilder Inherited = [](TComponent&) {};
 
 const TFormResourceRegistration navigationToolResource(TOVNavigationToolForm::StaticClass(), Sized(200, 300));
 const TFormResourceRegistration historyToolResource(TOVHistoryToolForm::StaticClass(), Sized(200, 300));
 const TFormResourceRegistration notBuiltModalResource(TOVNotBuiltModalForm::StaticClass(), Sized(360, 140));
-const TFormResourceRegistration userPreferencesResource(TOVUserPreferencesForm::StaticClass(), Inherited);
-const TFormResourceRegistration scriptingResource(TOVScriptingForm::StaticClass(), Inherited);
 const TFormResourceRegistration notBuiltAppletResource(TOVNotBuiltAppletForm::StaticClass(), Sized(360, 200));
-const TFormResourceRegistration displayPreferencesResource(TOVDisplayPreferencesForm::StaticClass(), Inherited);
-const TFormResourceRegistration viewPreferencesResource(TOVViewPreferencesForm::StaticClass(), Inherited);
-const TFormResourceRegistration monitoringPreferencesResource(TOVMonitoringPreferencesForm::StaticClass(), Inherited);
-const TFormResourceRegistration autoNavPreferencesResource(TOVAutoNavPreferencesForm::StaticClass(), Inherited);
 
 void AddNotice(TForm* form) {
   auto* notice = new TLabel(form, form);

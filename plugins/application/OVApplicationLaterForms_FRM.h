@@ -28,44 +28,9 @@ class TOVNotBuiltModalForm : public TOVModalForm {
   explicit TOVNotBuiltModalForm(const TOVContainedFormArgs& args);
 };
 
-class TOVUserPreferencesForm : public TOVNotBuiltModalForm {
-  OV_CLASS(TOVUserPreferencesForm, TOVNotBuiltModalForm)
- public:
-  using TOVNotBuiltModalForm::TOVNotBuiltModalForm;
-};
-
-class TOVScriptingForm : public TOVNotBuiltModalForm {
-  OV_CLASS(TOVScriptingForm, TOVNotBuiltModalForm)
- public:
-  using TOVNotBuiltModalForm::TOVNotBuiltModalForm;
-};
-
 class TOVNotBuiltAppletForm : public TOVAppletForm {
   OV_CLASS(TOVNotBuiltAppletForm, TOVAppletForm)
  public:
   explicit TOVNotBuiltAppletForm(const TOVContainedFormArgs& args);
 };
 
-class TOVDisplayPreferencesForm : public TOVNotBuiltAppletForm {
-  OV_CLASS(TOVDisplayPreferencesForm, TOVNotBuiltAppletForm)
- public:
-  using TOVNotBuiltAppletForm::TOVNotBuiltAppletForm;
-};
-
-class TOVViewPreferencesForm : public TOVNotBuiltAppletForm {
-  OV_CLASS(TOVViewPreferencesForm, TOVNotBuiltAppletForm)
- public:
-  using TOVNotBuiltAppletForm::TOVNotBuiltAppletForm;
-};
-
-class TOVMonitoringPreferencesForm : public TOVNotBuiltAppletForm {
-  OV_CLASS(TOVMonitoringPreferencesForm, TOVNotBuiltAppletForm)
- public:
-  using TOVNotBuiltAppletForm::TOVNotBuiltAppletForm;
-};
-
-class TOVAutoNavPreferencesForm : public TOVNotBuiltAppletForm {
-  OV_CLASS(TOVAutoNavPreferencesForm, TOVNotBuiltAppletForm)
- public:
-  using TOVNotBuiltAppletForm::TOVNotBuiltAppletForm;
-};

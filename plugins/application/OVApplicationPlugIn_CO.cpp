@@ -4,6 +4,8 @@
 #include "plugins/application/OVAppletToolForm_FRM.h"
 #include "plugins/application/OVApplicationLaterForms_FRM.h"
 #include "plugins/application/OVDidYouKnowForm_FRM.h"
+#include "plugins/application/OVScriptingForm_FRM.h"
+#include "plugins/application/OVUserPreferencesForm_FRM.h"
 #include "plugins/application/OVTopTierDataBrowserForm_FRM.h"
 
 namespace {

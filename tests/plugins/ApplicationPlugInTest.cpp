@@ -21,6 +21,7 @@
 #include "plugins/application/OVAppletToolForm_FRM.h"
 #include "plugins/application/OVApplicationLaterForms_FRM.h"
 #include "plugins/application/OVDidYouKnowForm_FRM.h"
+#include "plugins/application/OVScriptingForm_FRM.h"
 #include "plugins/application/OVTopTierDataBrowserForm_FRM.h"
 #include "platform/vcl/Grids.h"
 #include "tests/framework/AppletFormDoubles.h"

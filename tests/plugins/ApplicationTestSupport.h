@@ -23,8 +23,15 @@ class TApplicationServices : public TOptionsServicesDouble {
   // The module's own string table.
   TApplicationServices() { Texts.insert(ReadStringTable(QStringLiteral(OV_APPLICATION_STRINGS))); }
   void RegisterPreferencesPage(const QString& verbGUID) override { PreferencesPages << verbGUID; }
+  // The preference pages' store: the announced pages one after the other,
+  // or what a test puts there.
+  OleVariant GetAppRegistryValue(const QString& key) override {
+    if (key != QLatin1String("{8C1DCCF1-5876-11D2-9BCE-00805F4955AC}")) return {};
+    return OleVariant(PagesStore.isNull() ? PreferencesPages.join(QString()) : PagesStore);
+  }
 
   QStringList PreferencesPages;
+  QString PagesStore;
 };
 
 class TApplicationBrowser : public TPlugInBrowserDouble {
