@@ -12,7 +12,6 @@ const TFormResourceRegistration notBuiltResource(TOVMaterialManagementNotBuiltFo
 const TFormResourceRegistration buyerPlannerResource(TOVBuyerPlannerForm::StaticClass(), Inherited);
 const TFormResourceRegistration itemGroupingResource(TOVItemGroupingForm::StaticClass(), Inherited);
 const TFormResourceRegistration planningGroupsResource(TOVPlanningWIGsForm::StaticClass(), Inherited);
-const TFormResourceRegistration inventoryPlanResource(TOVInventoryPlanForm::StaticClass(), Inherited);
 
 }  // namespace
 
