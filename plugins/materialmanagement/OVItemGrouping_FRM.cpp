@@ -33,6 +33,8 @@ TOVItemGroupingForm::TOVItemGroupingForm(const TOVContainedFormArgs& args) : TOV
     sheet->SetCaption(QString::fromLatin1(caption));
     host = MakeControl<TOVAppletHostPanel>(this, sheet, QString::fromLatin1(panel));
     host->SetAlign(alClient);
+    host->SetCaption(QString());
+    host->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
     return sheet;
   };
   BuyerPlannerTabSheet = page("BuyerPlannerTabSheet", "Buyer/Planner", "BuyerPlannerHostPanel", BuyerPlannerHostPanel);
