@@ -2019,6 +2019,29 @@ class Generator {
     // Policies: one of the short item's own, one of the first planning group.
     const int32_t ownPolicy = w.Create("BOInventoryPlanPolicy", Values().Str("code", "IPP-ITEM").Str("description", "Item's own policy"));
     const int32_t groupPolicy = w.Create("BOInventoryPlanPolicy", Values().Str("code", "IPP-GROUP").Str("description", "Group policy"));
+    // Dated parameters of each kind on the item's policy, two on the group's, none on a third policy.
+    {
+      const int32_t weeks = w.Find("BOBucketType", {{"code", "WEEK"}});
+      w.Create("BOMinQuantityInventoryPlan",
+               Values().Ref("inventoryPlanPolicyP", ownPolicy).Date("effectivityDate", kHorizonStart).Dbl("minQty", 25));
+      w.Create("BOSafetyStockInventoryPlan", Values()
+                                                 .Ref("inventoryPlanPolicyP", ownPolicy)
+                                                 .Date("effectivityDate", kHorizonStart + 28 * kDay)
+                                                 .Dbl("safetyStockMultiplier", 1.5));
+      if (weeks > 0)
+        w.Create("BODemandCoverageInventoryPlan", Values()
+                                                      .Ref("inventoryPlanPolicyP", ownPolicy)
+                                                      .Date("effectivityDate", kHorizonStart + 56 * kDay)
+                                                      .Dur("duration", 14 * kDay)
+                                                      .Ref("bucketTypeP", weeks));
+      w.Create("BOMinQuantityInventoryPlan",
+               Values().Ref("inventoryPlanPolicyP", groupPolicy).Date("effectivityDate", kHorizonStart).Dbl("minQty", 10));
+      w.Create("BOSafetyStockInventoryPlan", Values()
+                                                 .Ref("inventoryPlanPolicyP", groupPolicy)
+                                                 .Date("effectivityDate", kHorizonStart + 14 * kDay)
+                                                 .Dbl("safetyStockMultiplier", 2));
+      w.Create("BOInventoryPlanPolicy", Values().Str("code", "IPP-EMPTY").Str("description", "Policy without parameters"));
+    }
     auto enumField = [](int32_t type, int32_t value) {
       OAField f{};
       f.type = type;

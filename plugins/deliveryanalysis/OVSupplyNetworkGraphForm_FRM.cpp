@@ -268,6 +268,14 @@ void TOVSupplyNetworkGraphForm::CreateLayout() {
   chart.DataMarker().Mode = ovmmVertical;
   chart.DataMarker().Visible = true;
   chart.EnabledMenu().CopyData = true;
+  // The form's own line, hidden; the first constraint drawing removes it.
+  TOVStaticLine* constraint = chart.StaticLines().Add();
+  constraint->Name = QStringLiteral("Constraint");
+  constraint->SetAxis(ovslaBottomAxis);
+  constraint->ReadOnly = true;
+  constraint->SnapToPoint = false;
+  constraint->SetNotificationInterval(250);
+  constraint->SetVisible(false);
   chart.OnAfterSelectionChange = [this](TOVChart* sender) { SupplyNetworkChartAfterSelectionChange(sender); };
   chart.OnGetHint = [this](TOVChart*, TChartClickedPartStyle part, TChartAxis* axis, TChartSeries* series, int index,
                            TStringList& hint) {
@@ -350,8 +358,12 @@ void TOVSupplyNetworkGraphForm::CreateLayout() {
       column->SetWidth(width);
     }
     made->Columns().SetState(csCustomized);
+    // Up to three title levels: Ctrl adds a level, Shift is the modifier.
     sorter = new TOVMemoryDatasetSorter(this);
     sorter->SetName(QString::fromLatin1(sorterName));
+    sorter->Set_SortDepth(3);
+    made->SetMultiDepthSortKey(ovmkCTRL);
+    made->SetModifierKey(ovmkSHIFT);
     made->SetSortHandler(sorter);
   };
   ConstraintsAppletTool->setMinimumHeight(32);

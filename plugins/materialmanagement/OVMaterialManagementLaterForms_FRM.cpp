@@ -10,9 +10,7 @@ const TFormResourceBuilder Inherited = [](TComponent&) {};
 const TFormResourceRegistration notBuiltResource(TOVMaterialManagementNotBuiltForm::StaticClass(),
                                                  [](TComponent& form) { static_cast<TForm&>(form).resize(360, 200); });
 const TFormResourceRegistration buyerPlannerResource(TOVBuyerPlannerForm::StaticClass(), Inherited);
-const TFormResourceRegistration itemGroupingResource(TOVItemGroupingForm::StaticClass(), Inherited);
 const TFormResourceRegistration planningGroupsResource(TOVPlanningWIGsForm::StaticClass(), Inherited);
-const TFormResourceRegistration inventoryPlanResource(TOVInventoryPlanForm::StaticClass(), Inherited);
 
 }  // namespace
 

@@ -21,8 +21,6 @@ class TOVMaterialManagementNotBuiltForm : public TOVDataAppletForm {
   };
 
 OV_MATERIAL_NOT_BUILT_FORM(TOVBuyerPlannerForm)
-OV_MATERIAL_NOT_BUILT_FORM(TOVItemGroupingForm)
 OV_MATERIAL_NOT_BUILT_FORM(TOVPlanningWIGsForm)
-OV_MATERIAL_NOT_BUILT_FORM(TOVInventoryPlanForm)
 
 #undef OV_MATERIAL_NOT_BUILT_FORM

@@ -3,6 +3,8 @@
 #include "plugins/materialmanagement/OVAllocationForm_FRM.h"
 #include "plugins/materialmanagement/OVItemDetail_FRM.h"
 #include "plugins/materialmanagement/OVItemForm_FRM.h"
+#include "plugins/materialmanagement/OVInventoryPlan_FRM.h"
+#include "plugins/materialmanagement/OVItemGrouping_FRM.h"
 #include "plugins/materialmanagement/OVMaterialManagementLaterForms_FRM.h"
 
 namespace {

@@ -26,7 +26,7 @@ TOVComparedExcessInventoryOptionForm::TOVComparedExcessInventoryOptionForm(const
     : TOVComparedScenarioOptionsForm(args) {
   QWidget* box = Box();
   TopDownCheckBox = MakeControl<TCheckBox>(this, box, QStringLiteral("TopDownCheckBox"), 8, NextTop, 170, 17);
-  TopDownCheckBox->SetCaption(QStringLiteral("NextTop Down"));
+  TopDownCheckBox->SetCaption(QStringLiteral("Top Down"));
   TopDownCheckBox->setEnabled(false);
   NextTop += 24;
   auto* sortLabel = MakeControl<TLabel>(this, box, QStringLiteral("SortLabel"), 8, NextTop, 170, 13);

@@ -196,6 +196,12 @@ void TOVComparedScenarioOptionsForm::TransactionRefreshed() {
   ScenarioTreeViewPicker->Refresh();
 }
 
+// One repaint per close, after the inherited step.
+void TOVComparedScenarioOptionsForm::BeforeClose() {
+  TOVReportOptionsForm::BeforeClose();
+  repaint();
+}
+
 QString TOVComparedScenarioOptionsForm::DisplayName(const QString& name) {
   if (name != RootTransactionName) return name;
   const QString actual = Msg(SActualPlan);

@@ -78,6 +78,7 @@ class TOVComparedScenarioOptionsForm : public TOVReportOptionsForm {
   QString CurrentScenarioName();
   double LastOnHandUpdate();
   void TransactionRefreshed() override;
+  void BeforeClose() override;
   static void RequiredClasses(TOVRequiredClassesList& list);
 
  protected:

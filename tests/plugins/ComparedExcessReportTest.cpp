@@ -154,6 +154,7 @@ TEST_F(ComparedExcessReportTest, TheLookupsClearWhatLiesBelowAndTheNarrowestChoi
 }
 
 TEST_F(ComparedExcessReportTest, DeletingTheItemDisablesTopDownButKeepsItPublished) {
+  EXPECT_EQ(options->TopDownCheckBox->Caption(), QStringLiteral("Top Down"));
   EXPECT_FALSE(options->TopDownCheckBox->isEnabled());
   options->SiteWarehouseItemFilterRadioButton->SetChecked(true);
   options->SiteWarehouseItemFilterRadioButton->OnClick(options->SiteWarehouseItemFilterRadioButton);
@@ -225,6 +226,31 @@ TEST_F(ComparedExcessReportTest, SortsBySiteOrByTotalDifferenceAndPrintsToPdf) {
   EXPECT_EQ(Dialogs, QStringList());
   ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
   EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+}
+
+// Closing repaints the options once, after the inherited step.
+TEST_F(ComparedExcessReportTest, ClosingRepaintsTheOptionsOnce) {
+  options->Show();
+  ASSERT_TRUE(options->isVisible());
+  EXPECT_EQ(PaintsDuring(options, [this] { options->BeforeClose(); }), 1);
+}
+
+// The report's own session carries the planner's password; a run traced at the finest level shows it nowhere.
+TEST_F(ComparedExcessReportTest, ARunTracedAtLevelFourShowsNoPassword) {
+  // Everything traced from the report's opening through the run.
+  PickScenario(QStringLiteral("Actual Plan"));
+  Preview(previewer);
+  ASSERT_EQ(Dialogs, QStringList());
+  ASSERT_TRUE(report->ComparedSession());
+  const QString password = report->ComparedSession()->Get_Password();
+  ASSERT_EQ(password, kDemoAdminPassword) << "the compared session logs on as the document's user";
+  ASSERT_FALSE(services->Traced.empty());
+  bool level4 = false;
+  for (const auto& [level, text] : services->Traced) {
+    level4 = level4 || level == 4;
+    EXPECT_FALSE(text.contains(password, Qt::CaseInsensitive)) << text.toStdString();
+  }
+  EXPECT_TRUE(level4);
 }
 
 }  // namespace

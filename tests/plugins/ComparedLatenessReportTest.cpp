@@ -168,4 +168,11 @@ TEST_F(ComparedLatenessReportTest, TheRowsPrintTheirLatenessAndTheSortsFollowThe
   EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
 }
 
+// Closing repaints the options once, as the excess report's do.
+TEST_F(ComparedLatenessReportTest, ClosingRepaintsTheOptionsOnce) {
+  options->Show();
+  ASSERT_TRUE(options->isVisible());
+  EXPECT_EQ(PaintsDuring(options, [this] { options->BeforeClose(); }), 1);
+}
+
 }  // namespace

@@ -3,7 +3,9 @@
 // document that answers the demo's last on-hand update and the requirements
 // engine's last run, and whose session may hide the standard cost.
 
+#include <QtCore/QEvent>
 #include <cmath>
+#include <functional>
 
 #include "data/OVDataSet_CMP.h"
 #include "orvane/demo/DemoData.h"
@@ -113,6 +115,22 @@ class PlanningReportsFixture : public TPlugInViewFixture<TOVReportsPlugIn, TPlan
       if (const QString code = table.FieldByName(QStringLiteral("code"))->AsString(); code.startsWith(prefix))
         return {table.FieldByName(QStringLiteral("id"))->AsInteger(), code};
     return {COVAPIInvalidRecordID, QString()};
+  }
+  // The paint events the widget takes while the action runs (posted events flushed first).
+  static int PaintsDuring(QWidget* widget, const std::function<void()>& action) {
+    struct TCounter : QObject {
+      int count = 0;
+      bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+      }
+    } counter;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    widget->installEventFilter(&counter);
+    action();
+    widget->removeEventFilter(&counter);
+    return counter.count;
   }
   // Replaces the options' entries.
   static void SetEntries(IOVMasterData* master, const std::vector<std::pair<QString, OleVariant>>& entries) {

@@ -11,6 +11,8 @@
 #include "charts/OVChart_CMP.h"
 #include "charts/OVReportGenerator_CMP.h"
 #include "grids/OVColumnChooserDialog_CMP.h"
+#include "grids/OVMemoryDatasetSorter_CMP.h"
+#include "charts/OVStaticLine_O.h"
 #include "platform/vcl/DBGrids.h"
 #include "controls/OVAppletTool_CMP.h"
 #include "data/OVAPI_UNT.h"
@@ -935,6 +937,73 @@ TEST_F(SupplyNetworkTest, GridMenusHeadersAndTheColumnChooser) {
   applet->ConstraintsPopupMenu->Popup(0, 0);
   applet->ConstraintsPopupMenu->Menu()->close();
   EXPECT_EQ(applet->ConstraintDataGrid->ReportGenerator()->ContextHeaderText, QString());
+  CloseNetwork(applet);
+}
+
+}  // namespace
+
+namespace {
+
+// The form's hidden "Constraint" line until the first drawing; the grids sort three levels deep
+// with Ctrl and Shift; the report header names the current order; the layouts outlive the applet.
+TEST_F(SupplyNetworkTest, TheHiddenConstraintLineSortersReportHeaderAndKeptLayouts) {
+  TNetworkForm* applet = OpenNetwork();
+  ASSERT_TRUE(applet);
+  TOVStaticLines& lines = applet->SupplyNetworkChart->StaticLines();
+  ASSERT_EQ(lines.Count(), 1);
+  TOVStaticLine* constraint = lines.GetLineByName("Constraint");
+  ASSERT_TRUE(constraint);
+  EXPECT_FALSE(constraint->Visible());
+  EXPECT_TRUE(constraint->ReadOnly);
+  EXPECT_FALSE(constraint->SnapToPoint);
+  EXPECT_EQ(constraint->Axis(), ovslaBottomAxis);
+  EXPECT_EQ(constraint->NotificationInterval(), 250);
+  applet->ShowConstraints = false;
+  applet->DrawConstraintLines();
+  EXPECT_EQ(lines.Count(), 0) << "every drawing removes the form's line too";
+
+  for (TOVDBGrid* grid : {static_cast<TOVDBGrid*>(applet->GanttDataGrid), static_cast<TOVDBGrid*>(applet->ConstraintDataGrid)}) {
+    auto* sorter = dynamic_cast<TOVMemoryDatasetSorter*>(grid->SortHandler());
+    ASSERT_TRUE(sorter) << grid->Name().toStdString();
+    EXPECT_EQ(sorter->SortDepth(), 3);
+    EXPECT_EQ(sorter->DBGrid(), grid);
+    EXPECT_EQ(grid->MultiDepthSortKey(), ovmkCTRL);
+    EXPECT_EQ(grid->ModifierKey(), ovmkSHIFT);
+  }
+  EXPECT_EQ(applet->GanttDataSorter->Name(), "GanttDataSorter");
+  EXPECT_EQ(applet->ConstraintDataSorter->Name(), "ConstraintDataSorter");
+
+  // "Order:" with the current order's code; a vanished order an empty code.
+  auto purchases = Library("BOPurchaseOrder", {"code"});
+  applet->CurrentOrder = purchases->GetRecordID();
+  TOVReportGenerator* report = applet->GanttDataGrid->ReportGenerator();
+  report->ClearDescription();
+  int columns = 3;
+  applet->GanttDataGrid->OnUpdateReportHeader(applet->GanttDataGrid, report, columns);
+  EXPECT_EQ(columns, 3);
+  ASSERT_EQ(report->Descriptions().size(), 1u);
+  EXPECT_EQ(report->Descriptions()[0]->Caption, "Order:");
+  EXPECT_EQ(report->Descriptions()[0]->Value, purchases->FieldByName("code")->AsString());
+  applet->CurrentOrder = Library("BOSite", {"code"})->GetRecordID();
+  report->ClearDescription();
+  applet->GanttDataGrid->OnUpdateReportHeader(applet->GanttDataGrid, report, columns);
+  ASSERT_EQ(report->Descriptions().size(), 1u);
+  EXPECT_EQ(report->Descriptions()[0]->Value, QString());
+
+  // A narrower code column and a hidden SO code column are there when the applet opens again.
+  applet->GanttDataGrid->Columns().Items(0)->SetWidth(150);
+  applet->ConstraintDataGrid->Columns().Items(7)->SetVisible(false);
+  applet->SaveClassContext();
+  CloseNetwork(applet);
+  applet = OpenNetwork();
+  ASSERT_TRUE(applet);
+  EXPECT_EQ(applet->GanttDataGrid->Columns().Items(0)->Width(), 150);
+  EXPECT_EQ(applet->GanttDataGrid->Columns().Items(0)->FieldName(), "code");
+  TColumn* so = nullptr;
+  for (int i = 0; i < applet->ConstraintDataGrid->Columns().Count(); ++i)
+    if (applet->ConstraintDataGrid->Columns().Items(i)->FieldName() == "SOCode") so = applet->ConstraintDataGrid->Columns().Items(i);
+  ASSERT_TRUE(so);
+  EXPECT_FALSE(so->Visible());
   CloseNetwork(applet);
 }
 
