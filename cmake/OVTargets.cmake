@@ -79,9 +79,9 @@ endfunction()
 # Resources: a module's string table, bitmaps and version block compiled in.
 #
 # ov_add_resources(target [MODULE name] [STRINGS file] [BITMAPS files...]
-#                  [DESCRIPTION text])
+#                  [WAVES files...] [DESCRIPTION text])
 # The string table is a text file of "id<TAB>text" lines; each bitmap is a PNG
-# named by its resource name. The module registers itself in the module list
+# named by its resource name; each wave a PCM ".wav" file, likewise. The module registers itself in the module list
 # when loaded. The version block goes into the ELF section ".ov_version", so
 # that it can be read from the file without loading it.
 #
@@ -130,15 +130,21 @@ function(_ov_write_qrc qrc prefix strings)
     get_filename_component(name ${bitmap} NAME)
     string(APPEND content "    <file alias=\"bitmaps/${name}\">${path}</file>\n")
   endforeach()
+  foreach(wave ${_ov_qrc_waves})
+    get_filename_component(path ${wave} ABSOLUTE)
+    get_filename_component(name ${wave} NAME)
+    string(APPEND content "    <file alias=\"waves/${name}\">${path}</file>\n")
+  endforeach()
   string(APPEND content "  </qresource>\n</RCC>\n")
   file(CONFIGURE OUTPUT ${qrc} CONTENT "${content}" @ONLY)
 endfunction()
 
 function(ov_add_resources target)
-  cmake_parse_arguments(ARG "" "MODULE;STRINGS;DESCRIPTION" "BITMAPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "MODULE;STRINGS;DESCRIPTION" "BITMAPS;WAVES" ${ARGN})
   if(NOT ARG_MODULE)
     set(ARG_MODULE ${target})
   endif()
+  set(_ov_qrc_waves ${ARG_WAVES})
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "EXECUTABLE")
@@ -148,7 +154,7 @@ function(ov_add_resources target)
   endif()
 
   set(root "")
-  if(ARG_STRINGS OR ARG_BITMAPS)
+  if(ARG_STRINGS OR ARG_BITMAPS OR ARG_WAVES)
     set(root ":/ov/modules/${ARG_MODULE}")
     _ov_write_qrc(${dir}/${target}.qrc "/ov/modules/${ARG_MODULE}" "${ARG_STRINGS}" ${ARG_BITMAPS})
     qt6_add_resources(qrc_sources ${dir}/${target}.qrc)

@@ -7,8 +7,15 @@
 # script stores the planner's password for it, sealed with the machine's key,
 # so the main window opens logged on. It needs a display: without one, run it
 # under xvfb-run.
+# With --developer the developer profile (the default one with the debug
+# plug-in) is imported first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+developer=0
+if [ "${1:-}" = "--developer" ]; then
+  developer=1
+  shift
+fi
 
 bash scripts/build.sh
 build_dir="${OV_BUILD_DIR:-build}"
@@ -47,5 +54,8 @@ if [ -e "$passwords" ]; then
   awk -F '\t' '$1 == "planner" { print $2; exit }' "$passwords" |
     "$build_dir/bin/ovreg" protect \
       'HKLM\Software\Drevikon\Fennmoor\Fennmoor Quorvin\Quorvin\2.0\Client\Auto Logon' UserPassword
+fi
+if [ "$developer" = 1 ]; then
+  "$build_dir/bin/ovreg" import "$build_dir/bin/OVQuorvinDeveloper.reg"
 fi
 exec "$build_dir/bin/OVQuorvin" "$@"

@@ -23,6 +23,7 @@
 #include "platform/vcl/extras/RzPanel.h"
 #include "platform/vcl/extras/RzProgressBar.h"
 #include "shell/OVBrowserForm_FRM.h"
+#include "shell/OVKrindleForm_FRM.h"
 #include "shell/OVShellConsts_UNT.h"
 
 namespace {
@@ -245,7 +246,7 @@ TOVQuorvinAboutForm::TOVQuorvinAboutForm(const TOVContainedFormArgs& args)
 TOVQuorvinAboutForm::~TOVQuorvinAboutForm() { delete TypedKeys; }
 
 TOVContainedFormClass& TOVQuorvinAboutForm::GameFormClass() {
-  static TOVContainedFormClass formClass;
+  static TOVContainedFormClass formClass = TOVContainedFormClass::Of<TOVKrindleForm>();
   return formClass;
 }
 

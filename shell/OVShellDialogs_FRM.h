@@ -79,7 +79,8 @@ class OVSHELL_EXPORT TOVQuorvinAboutForm : public TOVAboutForm {
   TWinControl* GetContainedFormWinControlByType(int32_t formType) override;
   void FormResize(TObject* sender) override;
 
-  // The class of the game form; none: the panel opens empty.
+  // The class of the game form (the falling-blocks game unless set); none:
+  // the panel opens empty.
   static TOVContainedFormClass& GameFormClass();
 
   TRzPanel* KrindlePanel;

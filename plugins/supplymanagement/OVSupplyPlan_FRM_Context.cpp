@@ -11,6 +11,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
+#include "framework/OVStandardBroadcastChannels_UNT.h"
 #include "plugins/supplymanagement/OVSupplyPlan_FRM.h"
 #include "shell/OVQuorvinDocumentForm_FRM.h"
 
@@ -408,8 +409,11 @@ void TOVSupplyPlanForm::NewMasterConnecting(IOVMasterData* master) {
 }
 
 void TOVSupplyPlanForm::MasterConnectionClosing(IOVMasterData* master) {
+  // A detail of a virtual master lets go of it once it took its context
+  // (a favorite, a navigation from outside): it keeps showing that context.
+  const bool tookContextOnce = HasCreationFlag(COVVirtualMasterDetailCreationFlag);
   TOVDataAppletForm::MasterConnectionClosing(master);
-  if (GetIsClosing() || !DataModule) return;
+  if (GetIsClosing() || !DataModule || tookContextOnce) return;
   for (size_t i = 0; i < EditablePages.size(); ++i) {
     TOVTable* table = OrderTable(EditablePages[i]);
     table->BeforeDelete = SavedEditEvents[i].first;

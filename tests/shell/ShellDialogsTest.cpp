@@ -14,6 +14,8 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/StringLists.h"
 #include "platform/vcl/extras/RzPanel.h"
+#include "shell/OVKrindleForm_FRM.h"
+#include "shell/OVKrindleGame_UNT.h"
 #include "tests/shell/PlugInsTestSupport.h"
 
 namespace {
@@ -39,7 +41,7 @@ class ShellDialogsTest : public PlugInsFixture {
     TGameDouble::Created.clear();
   }
   void TearDown() override {
-    TOVQuorvinAboutForm::GameFormClass() = {};
+    TOVQuorvinAboutForm::GameFormClass() = TOVContainedFormClass::Of<TOVKrindleForm>();
     qunsetenv("OV_PROGRAM_DIR");
     PlugInsFixture::TearDown();
   }
@@ -192,6 +194,63 @@ TEST_F(ShellDialogsTest, TheHiddenWordOpensTheGameOnceTheLastEightKeysMatch) {
       if (!c.opens) EXPECT_TRUE(about->GameShown);
     });
   }
+}
+
+TEST_F(ShellDialogsTest, TheHiddenWordOpensTheGameAndItsKeysMoveThePiece) {
+  ListPlugIns({});
+  Start();
+  QList<int> sounds;
+  TOVGame::DefaultRandom = [](int n) { return 6 % n; };  // squares, the last wallpaper and credit
+  TOVGame::DefaultPlaySound = [&](int sound) { sounds << sound; };
+  ShowAbout([&](TOVQuorvinAboutForm* about) {
+    const int width = about->Width();
+    Type(about, QStringLiteral("BOLDPIKE"));
+    EXPECT_EQ(about->Width(), width + 250);
+    TOVKrindleForm* form = nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+      if (auto* game = dynamic_cast<TOVKrindleForm*>(widget)) form = game;
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisibleTo(about));
+    EXPECT_TRUE(about->KrindlePanel->isAncestorOf(form));
+    EXPECT_TRUE(services->Logged.isEmpty()) << services->Logged.join(u'\n').toStdString();
+    EXPECT_EQ(form->ScoreLabel->Caption(), QStringLiteral("0000000"));
+    TOVGame* game = form->Game();
+    form->NewGameButton->click();
+    ASSERT_TRUE(game->Running);
+    EXPECT_EQ(sounds.mid(0, 2), (QList<int>{0, 20}));
+    EXPECT_FALSE(form->MessagePanel->Caption().isEmpty()) << "a credit of the shell's strings";
+    EXPECT_FALSE(form->BoardPaintBox->toolTip().isEmpty()) << "a wallpaper's hint";
+    const TOVBlock* piece = game->Board().CurrentBlock();
+    ASSERT_TRUE(piece);
+    EXPECT_EQ(std::tuple(piece->Kind(), piece->X, piece->Y), std::tuple(6, 5, 3));
+    const struct {
+      char key;
+      int x, y;
+    } moves[] = {{'J', 4, 3}, {'J', 3, 3}, {'L', 4, 3}, {'K', 4, 4}};
+    for (const auto& move : moves) {
+      Type(about, QString(QLatin1Char(move.key)));
+      EXPECT_EQ(std::pair(piece->X, piece->Y), std::pair(move.x, move.y)) << move.key;
+    }
+    EXPECT_LE(about->TypedKeys->Count(), 8);
+    // The 10 x 20 board of square cells; the square shows yellow in its cell.
+    QCoreApplication::processEvents();
+    const QImage board = form->BoardPaintBox->grab().toImage();
+    ASSERT_FALSE(board.isNull());
+    EXPECT_EQ(board.height(), 2 * board.width());
+    EXPECT_GE(board.width(), 50);
+    const int cell = board.width() / 10;
+    int yellow = 0;
+    for (int x = cell * 3; x < cell * 4; ++x)
+      for (int y = cell * 3; y < cell * 4; ++y) yellow += board.pixelColor(x, y) == QColor(Qt::yellow);
+    EXPECT_GT(yellow, cell * cell / 3) << "column 4, row 4";
+    Type(about, QStringLiteral("P"));
+    EXPECT_TRUE(form->PauseGameButton->Down());
+    SaveShot(about, QStringLiteral("about-game.png"));
+    Type(about, QStringLiteral("P"));
+    EXPECT_FALSE(form->PauseGameButton->Down());
+  });
+  TOVGame::DefaultRandom = nullptr;
+  TOVGame::DefaultPlaySound = nullptr;
 }
 
 TEST_F(ShellDialogsTest, TheSplashWelcomesAndKeepsItsPositionAsFormLeftAndFormTop) {

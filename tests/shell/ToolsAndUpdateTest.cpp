@@ -362,6 +362,55 @@ TEST_F(UpdateCheckTest, TheVersionFoundDecidesWhatIsOffered) {
       << "the changed file was not installed";
 }
 
+// The application's error reports, as the window's event-log service.
+class TUpdateEventLogDouble : public TImplements<TOVFormInnerObject, IOVEventLogService> {
+  OV_CLASS(TUpdateEventLogDouble, TOVFormInnerObject)
+ public:
+  using TImplements::TImplements;
+  void LogEvent(int32_t, const QString& text) override { Entries << text; }
+  QStringList Entries;
+};
+
+TEST_F(UpdateCheckTest, WithoutSettingsTheKeyIsCreatedAndTheDownloadRefusesToRun) {
+  struct Case {
+    QList<QPair<QString, QString>> values;  // nothing: no key at all
+    QString error;
+  };
+  const std::vector<Case> cases = {
+      {{}, QStringLiteral("Missing ClsId property.")},
+      {{{"VersionClsID", ""}, {"Codebase", ""}}, QStringLiteral("Missing ClsId property.")},
+      {{{"VersionClsID", kVersionClsId}, {"Codebase", "/"}}, QStringLiteral("Missing Codebase property.")},
+  };
+  StartLoggedOn();
+  auto* log = new TUpdateEventLogDouble(browser->FormControler());
+  QDir().mkpath(Folder(QStringLiteral("program")));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error.toStdString() + " " + std::to_string(c.values.size()));
+    TRegistry machine;
+    machine.SetRootKey(HKEY_LOCAL_MACHINE);
+    machine.DeleteKey(ClientRegistryKey + QStringLiteral("\\Web Update"));
+    if (!c.values.isEmpty()) WriteClientValues(HKEY_LOCAL_MACHINE, QStringLiteral("\\Web Update"), c.values);
+    log->Entries.clear();
+    QStringList shownButtons;
+    Answer = [&](const TModalDialog& dialog) {
+      auto* form = dynamic_cast<TOVCheckForUpdateForm*>(dialog.Window);
+      if (!form) return int(mrOk);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !log->Entries.isEmpty(); }, 5000));
+      for (TButton* button : {form->OkButton, form->UpdateButton, form->CancelButton})
+        if (button->isVisible()) shownButtons << button->Caption();
+      return int(mrCancel);
+    };
+    browser->UpdateFolder = Folder(QStringLiteral("program"));
+    browser->MHelpCheckForUpdatesClick();
+    Answer = nullptr;
+    EXPECT_EQ(log->Entries, QStringList{c.error});
+    EXPECT_TRUE(shownButtons.isEmpty()) << "nothing was checked: " << shownButtons.join(u',').toStdString();
+    EXPECT_FALSE(browser->UpdatePending);
+    EXPECT_TRUE(machine.KeyExists(ClientRegistryKey + QStringLiteral("\\Web Update"))) << "the key is created";
+    EXPECT_FALSE(QFile::exists(Folder(QStringLiteral("program/WebVersionAvailable.txt"))));
+  }
+}
+
 TEST_F(UpdateCheckTest, AnAcceptedUpdateStartsTheUpdaterOnceAtTheLaterCloseWithTheLogonOnItsInput) {
   StartLoggedOn();
   WriteSite("5", "2");

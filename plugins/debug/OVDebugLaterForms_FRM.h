@@ -1,0 +1,32 @@
+#pragma once
+// Forms of the debug plug-in's verbs that this version does not build yet:
+// each says so, so that its verb keeps its number and its place.
+
+#include "framework/OVMasterDetailAppletForm_FRM.h"
+
+inline const QString DebugNotBuiltText = QStringLiteral("This window is not available in this version.");
+
+class TOVDebugNotBuiltForm : public TOVMasterDetailAppletForm {
+  OV_CLASS(TOVDebugNotBuiltForm, TOVMasterDetailAppletForm)
+ public:
+  explicit TOVDebugNotBuiltForm(const TOVContainedFormArgs& args);
+};
+
+#define OV_DEBUG_LATER_FORM(Name)                      \
+  class Name : public TOVDebugNotBuiltForm {           \
+    OV_CLASS(Name, TOVDebugNotBuiltForm)               \
+   public:                                             \
+    using TOVDebugNotBuiltForm::TOVDebugNotBuiltForm;  \
+  };
+
+OV_DEBUG_LATER_FORM(TOVNavigationViewerForm)
+OV_DEBUG_LATER_FORM(TOVTraceViewerForm)
+OV_DEBUG_LATER_FORM(TOVAutoTestsForm)
+OV_DEBUG_LATER_FORM(TOVPlugInExplorerForm)
+OV_DEBUG_LATER_FORM(TOVVerbExplorerForm)
+OV_DEBUG_LATER_FORM(TOVResourceModuleExplorerForm)
+OV_DEBUG_LATER_FORM(TOVTestExplorerForm)
+OV_DEBUG_LATER_FORM(TOVSystemMonitorForm)
+OV_DEBUG_LATER_FORM(TOVStringsTestApplet)
+
+#undef OV_DEBUG_LATER_FORM
