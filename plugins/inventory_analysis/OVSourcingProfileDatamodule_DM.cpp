@@ -547,8 +547,19 @@ void TOVSourcingProfileDataModule::DataDatasetBeforeEdit(TDataSet* d) {
   m_rememberedTarget = d->FieldByName(QStringLiteral("targetQty"))->AsFloat();
 }
 
+void TOVSourcingProfileDataModule::PostTotalTarget(double total) {
+  m_posting = true;
+  struct TGuard {
+    bool& flag;
+    ~TGuard() { flag = false; }
+  } guard{m_posting};
+  DataDataset->Edit();
+  DataDataset->FieldByName(QStringLiteral("totalTargetQty"))->SetAsFloat(total);
+  DataDataset->Post();
+}
+
 void TOVSourcingProfileDataModule::DataDatasetAfterEdit(TDataSet*) {
-  if (Loading) return;
+  if (Loading || m_posting) return;
   if (!SourcingProfileEditionTable->Active()) SourcingProfileEditionTable->Open();
   SourcingProfileEditionTable->NotifyDataChange();
 }

@@ -84,6 +84,8 @@ class TOVSourcingProfileDataModule : public TOVDataModule {
   double HorizonLast() const;
   QString ItemCode();
   QString ItemUOM();
+  // The current row's bucket total of targets, posted without writing its profile.
+  void PostTotalTarget(double total);
   // Keep and give back DataDataset's record number with its controls held.
   void SaveRecNo();
   void RestoreRecNo();

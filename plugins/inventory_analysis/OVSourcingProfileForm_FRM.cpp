@@ -288,10 +288,8 @@ void TOVSourcingProfileForm::CreateLayout() {
 void TOVSourcingProfileForm::CreatePies() {
   auto* box = MakeControl<TScrollBox>(this, MetricsAppletTool, QStringLiteral("MetricsScrollBox"));
   box->SetAlign(alClient);
-  auto* inside = MakeControl<TPanel>(this, box, QStringLiteral("MetricsPanel"), 0, 0, 190, 560);
+  auto* inside = MakeControl<TPanel>(this, box, QStringLiteral("MetricsPanel"), 0, 0, 180, 570);
   inside->SetBevelOuter(bvNone);
-  box->setWidget(inside);
-  box->setWidgetResizable(true);
   auto pie = [this, inside](const char* panelName, const char* caption, const char* chartName, const char* seriesName,
                             TOVPieSeries*& series, TLabel*& label) {
     auto* panel = MakeControl<TPanel>(this, inside, QString::fromLatin1(panelName));
@@ -570,10 +568,8 @@ void TOVSourcingProfileForm::AfterConstruction() {
 
   IsDetail = HasCreationFlag(kDetailFlag);
   if (!IsDetail) CreateItemSelector();
+  // The stored data type and aggregation stay.
   LoadClassContext();
-  // Opened on planned quantities without aggregation.
-  SetDataType(0);
-  SetAggregation(false);
   PublishMasterData();
   PickBestGroup = true;
   UpdateEditableColumns();
@@ -1045,17 +1041,13 @@ void TOVSourcingProfileForm::TargetChanged() {
     DataModule->RestoreRecNo();
     GridSync = false;
   });
-  DataModule->Loading = true;
-  const auto loaded = qScopeGuard([this] { DataModule->Loading = false; });
   for (int i = 0; i < chart.SeriesCount(); ++i) {
     TChartSeries* other = chart.Series(i);
     if (other == series || SourcingChartView->SeriesDefBySeries(other) != definition) continue;
     for (int k = 0; k < other->Count(); ++k) {
       if (other->XValues().Value(k) != chartDate) continue;
       SourcingChartView->PositionDatasets(other, k);
-      rows.Edit();
-      rows.FieldByName(QStringLiteral("totalTargetQty"))->SetAsFloat(total);
-      rows.Post();
+      DataModule->PostTotalTarget(total);
       other->YValues().SetValue(k, rows.FieldByName(yField)->AsFloat());
     }
   }
