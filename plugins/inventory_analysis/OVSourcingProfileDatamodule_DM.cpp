@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "data/OVDataSet_CMP_Services.h"
 #include "foundation/OVDateGroup_UNT.h"
@@ -33,7 +34,10 @@ constexpr TRamColumn kDataColumns[] = {
     {"typeCode", kString, 128}, {"startDate", kDate, 0},         {"plannedQty", kFloat, 0},
     {"targetQty", kFloat, 0},   {"maxQty", kFloat, 0},           {"totalPlannedQty", kFloat, 0},
     {"totalTargetQty", kFloat, 0}, {"sourcingProfileP", kInteger, 0}, {"RecordIndex", kInteger, 0},
-    {"endDate", kDate, 0},      {"bucketPeriodP", kInteger, 0}};
+    {"endDate", kDate, 0},      {"bucketPeriodP", kInteger, 0},
+    // The row's part of its bucket's totals among the processes of its class,
+    // so that the totals of a bucket of several days or processes add up.
+    {"classShare", kFloat, 0},  {"classTotalPlannedQty", kFloat, 0}, {"classTotalTargetQty", kFloat, 0}};
 constexpr std::pair<const char*, const char*> kDataLabels[] = {{"startDate", "Day"},
                                                                {"plannedQty", "Planned Quantity"},
                                                                {"targetQty", "Target Quantity"},
@@ -113,9 +117,10 @@ const TFormResourceRegistration moduleResource(SourcingDM::StaticClass(), [](TCo
   }
   m.DataDataset = Bucketer(m, "DataDataset", m.SourcingDataRAMTable, "startDate;id");
   m.DataDataset->SetShowStartOfGroup(false);
-  for (const char* name : {"targetQty", "plannedQty"}) m.DataDataset->BucketFieldDefs()->Add(QString::fromLatin1(name), ovbtCumulate);
-  for (const char* name : {"totalPlannedQty", "totalTargetQty"})
-    m.DataDataset->BucketFieldDefs()->Add(QString::fromLatin1(name), ovbtLastBucket);
+  // A bucket of several days holds the sum of their totals.
+  for (const char* name : {"targetQty", "plannedQty", "totalPlannedQty", "totalTargetQty", "classTotalPlannedQty",
+                           "classTotalTargetQty"})
+    m.DataDataset->BucketFieldDefs()->Add(QString::fromLatin1(name), ovbtCumulate);
   m.DataDataSource = Source(m, "DataDataSource", m.DataDataset);
   m.PieChartDataset = MakeComponent<TOVMemoryDataset>(m, QStringLiteral("PieChartDataset"));
   m.PieChartDataset->SetRAMTable(m.SourcingDataRAMTable);
@@ -331,7 +336,11 @@ void TOVSourcingProfileDataModule::LoadResult() {
   rowTable.Open();
   auto value = [](TDataSet& d, const char* name) { return d.FieldByName(QString::fromLatin1(name)); };
   int processes = 0;
-  for (SourcingProcessTable->First(); !SourcingProcessTable->Eof(); SourcingProcessTable->Next()) ++processes;
+  std::map<int32_t, int> ofClass;
+  for (SourcingProcessTable->First(); !SourcingProcessTable->Eof(); SourcingProcessTable->Next()) {
+    ++processes;
+    ++ofClass[value(*SourcingProcessTable, "srcProcessP.cls")->AsInteger()];
+  }
   int processNo = 0;
   for (SourcingProcessTable->First(); !SourcingProcessTable->Eof(); SourcingProcessTable->Next()) {
     ++processNo;
@@ -365,8 +374,14 @@ void TOVSourcingProfileDataModule::LoadResult() {
       value(rows, "plannedQty")->SetAsFloat(rowPlanned);
       value(rows, "targetQty")->SetAsFloat(value(rowTable, shape.target)->AsFloat());
       value(rows, "maxQty")->SetAsFloat(shape.maximum ? value(rowTable, shape.maximum)->AsFloat() : 0);
-      value(rows, "totalPlannedQty")->SetAsFloat(value(rowTable, shape.totalPlanned)->AsFloat());
-      value(rows, "totalTargetQty")->SetAsFloat(value(rowTable, shape.totalTarget)->AsFloat());
+      const double share = 1.0 / ofClass[cls];
+      const double totalPlanned = value(rowTable, shape.totalPlanned)->AsFloat(),
+                   totalTarget = value(rowTable, shape.totalTarget)->AsFloat();
+      value(rows, "totalPlannedQty")->SetAsFloat(totalPlanned);
+      value(rows, "totalTargetQty")->SetAsFloat(totalTarget);
+      value(rows, "classShare")->SetAsFloat(share);
+      value(rows, "classTotalPlannedQty")->SetAsFloat(totalPlanned * share);
+      value(rows, "classTotalTargetQty")->SetAsFloat(totalTarget * share);
       if (shape.period) value(rows, "bucketPeriodP")->SetAsInteger(value(rowTable, shape.period)->AsInteger());
       value(rows, "startDate")->SetAsDateTime(std::trunc(start + 0.5));
       value(rows, "endDate")->SetAsDateTime(std::trunc(finish + 0.5));
@@ -523,7 +538,8 @@ void TOVSourcingProfileDataModule::DataDatasetCalcFields(TDataSet* d) {
       const double whole = field(total)->AsFloat();
       return whole != 0 ? field(part)->AsFloat() * 100 / whole : 0.0;
     };
-    const double target = share("targetQty", "totalTargetQty"), planned = share("plannedQty", "totalPlannedQty");
+    const double target = share("targetQty", Aggregated ? "classTotalTargetQty" : "totalTargetQty"),
+                 planned = share("plannedQty", Aggregated ? "classTotalPlannedQty" : "totalPlannedQty");
     field("targetLoadProportion")->SetAsFloat(target);
     field("plannedLoadProportion")->SetAsFloat(planned);
     field("deltaToTarget")->SetAsFloat(planned - target);
@@ -547,6 +563,11 @@ void TOVSourcingProfileDataModule::DataDatasetBeforeEdit(TDataSet* d) {
   m_rememberedTarget = d->FieldByName(QStringLiteral("targetQty"))->AsFloat();
 }
 
+void TOVSourcingProfileDataModule::SetTotalTarget(TDataSet& row, double total) {
+  row.FieldByName(QStringLiteral("totalTargetQty"))->SetAsFloat(total);
+  row.FieldByName(QStringLiteral("classTotalTargetQty"))->SetAsFloat(total * row.FieldByName(QStringLiteral("classShare"))->AsFloat());
+}
+
 void TOVSourcingProfileDataModule::PostTotalTarget(double total) {
   m_posting = true;
   struct TGuard {
@@ -554,7 +575,7 @@ void TOVSourcingProfileDataModule::PostTotalTarget(double total) {
     ~TGuard() { flag = false; }
   } guard{m_posting};
   DataDataset->Edit();
-  DataDataset->FieldByName(QStringLiteral("totalTargetQty"))->SetAsFloat(total);
+  SetTotalTarget(*DataDataset, total);
   DataDataset->Post();
 }
 
@@ -607,8 +628,7 @@ void TOVSourcingProfileDataModule::DataDatasetBeforePost(TDataSet* d) {
   if (!StoreProfile(*d, stored)) throw EAbort();
   const double target = d->FieldByName(QStringLiteral("targetQty"))->AsFloat();
   if (stored != target) {
-    TField* total = d->FieldByName(QStringLiteral("totalTargetQty"));
-    total->SetAsFloat(total->AsFloat() + target - m_rememberedTarget);
+    SetTotalTarget(*d, d->FieldByName(QStringLiteral("totalTargetQty"))->AsFloat() + target - m_rememberedTarget);
     TargetsChanged = true;
     m_notifyPending = true;
   }

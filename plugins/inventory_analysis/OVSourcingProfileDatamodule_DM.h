@@ -115,6 +115,7 @@ class TOVSourcingProfileDataModule : public TOVDataModule {
   void Rebucket(TOVMemoryDatasetBucketer* dataSet);
   TOVMemoryDataset* Rows() const { return CustomBuckets ? m_profileRows : m_dailyRows; }
   bool IsRealProcess(TField* sender) const;
+  static void SetTotalTarget(TDataSet& row, double total);
   // Writes the row's target and maximum into its profile, made when missing,
   // and commits; false when the commit failed (nothing kept).
   bool StoreProfile(TDataSet& row, double& storedTarget);

@@ -160,6 +160,26 @@ TEST_F(SourcingProfileData, DayAndWeekRowsWithTheirTextsAndLoadProportions) {
   EXPECT_EQ(Text("code"), "Other");
   for (const char* field : {"targetQty", "maxQty", "targetLoadProportion"}) EXPECT_EQ(Text(field), "N/A") << field;
 
+  // Grouped by week as the chart groups it, a bucket's totals are its days' together.
+  module->DataDataset->Close();
+  module->DataDataset->SetGroupMode(ovgrOneWeek);
+  module->DataDataset->Open();
+  EXPECT_LT(CountRows(module->DataDataset), 3 * 28);
+  // Days 2 and 4 share their week whichever day it starts on.
+  for (const auto& [process, planned, share] :
+       std::vector<std::tuple<int32_t, double, double>>{{make, 30, 100.0 * 30 / 45}, {buy, 15, 100.0 * 15 / 45}}) {
+    TDataSet& rows = *module->DataDataset;
+    rows.First();
+    while (!rows.Eof() && (rows.FieldByName("id")->AsInteger() != process || Value("plannedQty") == 0)) rows.Next();
+    ASSERT_FALSE(rows.Eof());
+    EXPECT_EQ(Value("plannedQty"), planned);
+    EXPECT_EQ(Value("totalPlannedQty"), 45);
+    EXPECT_NEAR(Value("plannedLoadProportion"), share, 1e-9);
+  }
+  module->DataDataset->Close();
+  module->DataDataset->SetGroupMode(ovgrOneDay);
+  module->DataDataset->Open();
+
   // Weekly buckets: one period per week of the window, the same for every process.
   module->SetCustomBuckets(true);
   EXPECT_TRUE(module->ProfileLoaded);

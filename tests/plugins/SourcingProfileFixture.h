@@ -7,6 +7,7 @@
 
 #include "framework/OVDragObject_CMP.h"
 #include "orvane/demo/DemoData.h"
+#include "grids/OVMemoryDatasetBucketer_CMP.h"
 #include "platform/vcl/Dialogs.h"
 #include "orvane/demo/DemoUseUp.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
