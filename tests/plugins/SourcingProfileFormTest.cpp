@@ -11,6 +11,7 @@
 #include "controls/OVAppletTool_CMP.h"
 #include "grids/OVMemoryDatasetBucketer_CMP.h"
 #include "platform/vcl/Panels.h"
+#include "platform/vcl/Checks.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/plugins/SourcingProfileFixture.h"
 
@@ -308,6 +309,41 @@ TEST_F(SourcingProfileFormTest, OptionsAndDataTypeAreKept) {
   EXPECT_TRUE(applet->AutomaticHorizon);
   EXPECT_TRUE(applet->CustomBuckets());
   EXPECT_TRUE(applet->SourcingChartView->SeriesDefByName(QStringLiteral("targetLoadProportion"))->Visible());
+  CloseApplet(applet);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace sourcing_profile_test;
+
+TEST_F(SourcingProfileFormTest, TheDialogShowsAndWritesTheOptionsByItemIndex) {
+  TApplet* applet = Open();
+  ASSERT_TRUE(applet);
+  auto* dialog = TOVForm::Create<TOVSourcingProfileOptionForm>(TOVContainedFormArgs{
+      QStringLiteral("Sourcing Profile Options"), QueryTo<IOVContainerForm>(applet->FormControler()->GetUnknown()), {}, 0, {}});
+  TOVSourcingProfileOptions options;
+  options.DataType = 3;
+  options.ConstraintType = 1;
+  dialog->Callback = &options;
+  dialog->UpdateFormFromCallback();
+  EXPECT_TRUE(dialog->DataTypeRadios[3]->Checked());
+  EXPECT_TRUE(dialog->AggregationRadios[0]->Checked());
+  EXPECT_TRUE(dialog->ConstraintTypeRadios[1]->Checked());
+  EXPECT_FALSE(dialog->AutomaticHorizonCheckBox->Checked());
+  EXPECT_FALSE(dialog->GetDirty());
+  dialog->AggregationRadios[1]->SetChecked(true);
+  EXPECT_TRUE(dialog->GetDirty());
+  dialog->DataTypeRadios[1]->SetChecked(true);
+  dialog->ConstraintTypeRadios[0]->SetChecked(true);
+  dialog->AutomaticHorizonCheckBox->SetChecked(true);
+  dialog->UpdateCallbackFromForm();
+  dialog->ContainedInterface()->Close();
+  EXPECT_EQ(options.DataType, 1);
+  EXPECT_TRUE(options.Aggregation);
+  EXPECT_EQ(options.ConstraintType, 0);
+  EXPECT_TRUE(options.AutomaticHorizon);
   CloseApplet(applet);
 }
 
