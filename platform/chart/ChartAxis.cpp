@@ -201,12 +201,26 @@ QString TChartAxis::LabelValue(double value) const {
   return text;
 }
 
-int TChartAxis::LabelHeight() const { return QFontMetrics(m_labelsFont).height(); }
+int TChartAxis::LabelHeight() const {
+  if (IsHorizontal() && LabelsSize > 0) return LabelsSize;
+  return QFontMetrics(m_labelsFont).height();
+}
+
+namespace {
+
+// A label's lines are parted by carriage returns; its width is its widest line's.
+int LabelWidth(const QFontMetrics& metrics, const QString& text) {
+  int width = 0;
+  for (const QString& line : text.split(QLatin1Char('\r'))) width = std::max(width, metrics.horizontalAdvance(line));
+  return width;
+}
+
+}  // namespace
 
 int TChartAxis::MaxLabelsWidth() const {
-  if (LabelsSize > 0) return LabelsSize;
+  if (!IsHorizontal() && LabelsSize > 0) return LabelsSize;
   const QFontMetrics metrics(m_labelsFont);
-  return std::max(metrics.horizontalAdvance(LabelValue(m_minimum)), metrics.horizontalAdvance(LabelValue(m_maximum)));
+  return std::max(LabelWidth(metrics, LabelValue(m_minimum)), LabelWidth(metrics, LabelValue(m_maximum)));
 }
 
 double TChartAxis::AutomaticIncrement() const {
@@ -290,9 +304,13 @@ void TChartAxis::Draw(QPainter& painter) const {
       const int tick = other ? m_posAxis - 4 : m_posAxis + 4;
       painter.drawLine(pixel, m_posAxis, pixel, tick);
       if (!text.isEmpty()) {
-        const int width = metrics.horizontalAdvance(text);
-        const int y = other ? tick - 2 - metrics.descent() : tick + 2 + metrics.ascent();
-        painter.drawText(pixel - width / 2, y, text);
+        const QStringList lines = text.split(QLatin1Char('\r'));
+        int y = other ? tick - 2 - metrics.descent() - int(lines.size() - 1) * metrics.height()
+                      : tick + 2 + metrics.ascent();
+        for (const QString& line : lines) {
+          painter.drawText(pixel - metrics.horizontalAdvance(line) / 2, y, line);
+          y += metrics.height();
+        }
       }
     } else {
       const int tick = other ? m_posAxis + 4 : m_posAxis - 4;

@@ -130,10 +130,13 @@ class OVORVANE20_EXPORT TChartAxis : public TObject {
   void SetGridVisible(bool visible) { m_grid = visible; }
   // The value as the axis writes it, after OnGetAxisLabel.
   QString LabelValue(double value) const;
-  // The width in pixels of the widest label of the current limits, or
-  // LabelsSize when that is set.
+  // The width in pixels of the widest label (line) of the current limits, or
+  // LabelsSize on a vertical axis when that is set.
   int MaxLabelsWidth() const;
+  // The room across the axis for its labels (0: from the font); a label's
+  // lines are parted by carriage returns.
   int LabelsSize = 0;
+  // One line of the labels font, or LabelsSize on a horizontal axis when set.
   int LabelHeight() const;
   // The label positions of the current limits, in order.
   std::vector<double> LabelPositions() const;

@@ -1,7 +1,7 @@
 #include "plugins/inventory_analysis/OVInventoryAnalysisPlugIn_CO.h"
 
 #include "plugins/inventory_analysis/OVChangeoverOptimizationForm_FRM.h"
-#include "plugins/inventory_analysis/OVInventoryAnalysisLaterForms_FRM.h"
+#include "plugins/inventory_analysis/OVSourcingProfileForm_FRM.h"
 #include "plugins/inventory_analysis/OVInventoryProfileForm_FRM.h"
 #include "plugins/inventory_analysis/OVInventoryValueForm_FRM.h"
 

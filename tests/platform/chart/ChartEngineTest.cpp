@@ -5,6 +5,7 @@
 
 #include <QtCore/QBuffer>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtGui/QPdfWriter>
 #include <QtWidgets/QApplication>
@@ -191,6 +192,29 @@ TEST_F(ChartFixture, LabelsAsNumbersOrDatesWithTheirEvents) {
   ASSERT_GE(automatic.size(), 2u);
   EXPECT_EQ(automatic.front(), 0);
   EXPECT_EQ(automatic.back(), 10);
+}
+
+TEST_F(ChartFixture, LabelsOfSeveralLinesTakeTheirWidestLineAndTheRoomSetAcross) {
+  TChartAxis* bottom = chart->BottomAxis();
+  TChartAxis* left = chart->LeftAxis();
+  const QFontMetrics metrics(bottom->LabelsFont());
+  const QString wide = QStringLiteral("a much wider line"), narrow = QStringLiteral("narrow");
+  bottom->OnGetAxisLabel = [&](TChartAxis*, int, double, QString& text) { text = narrow + u'\r' + wide; };
+  EXPECT_EQ(bottom->MaxLabelsWidth(), metrics.horizontalAdvance(wide));
+  EXPECT_EQ(bottom->LabelHeight(), metrics.height());
+  // Across a horizontal axis the room set is its height, and the labels keep their own width.
+  bottom->LabelsSize = 40;
+  EXPECT_EQ(bottom->LabelHeight(), 40);
+  EXPECT_EQ(bottom->MaxLabelsWidth(), metrics.horizontalAdvance(wide));
+  // Across a vertical one it is its width.
+  left->LabelsSize = 55;
+  EXPECT_EQ(left->MaxLabelsWidth(), 55);
+  EXPECT_EQ(left->LabelHeight(), QFontMetrics(left->LabelsFont()).height());
+  // The room outside the plot grows with it.
+  const int set = bottom->SizeOutside();
+  bottom->LabelsSize = 0;
+  EXPECT_EQ(set - bottom->SizeOutside(), 40 - metrics.height());
+  bottom->OnGetAxisLabel = nullptr;
 }
 
 TEST_F(ChartFixture, ZoomByDragAndUndoByDraggingBack) {
