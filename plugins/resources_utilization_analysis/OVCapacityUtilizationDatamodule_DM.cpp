@@ -411,6 +411,12 @@ void TOVCapacityUtilizationDataModule::EmptyDataset(TDataSet* dataSet) {
   if (!dataSet->Active()) return;
   dataSet->DisableControls();
   auto enabled = qScopeGuard([dataSet] { dataSet->EnableControls(); });
+  // A bucketer's row may stand for several stored rows: the table is emptied under it.
+  if (auto* memory = dynamic_cast<TOVMemoryDataset*>(dataSet); memory && memory->GetRAMTable()) {
+    memory->GetRAMTable()->ClearTable();
+    memory->Refresh();
+    return;
+  }
   dataSet->First();
   while (!dataSet->IsEmpty()) {
     dataSet->First();

@@ -217,7 +217,8 @@ TEST_F(CapacityUtilizationDataTest, TheRequestSendsSixArgumentsAndTheServersResu
 }
 
 TEST_F(CapacityUtilizationDataTest, ResourceAndUOMDaysCarryInfiniteMarksRoundedDaysAndUtilisation) {
-  const int32_t resource = First("BOStorageResource"), pallet = Coded("BOCapacityUOM", "PALLET");
+  // A storage resource of no resource group.
+  const int32_t resource = Coded("BOStorageResource", "NOPROFILE-STORE"), pallet = Coded("BOCapacityUOM", "PALLET");
   ASSERT_NE(resource, COVAPIInvalidRecordID);
   ASSERT_NE(pallet, COVAPIInvalidRecordID);
   const int32_t result = Result(resource, pallet, {}, {
@@ -264,6 +265,7 @@ TEST_F(CapacityUtilizationDataTest, ResourceAndUOMDaysCarryInfiniteMarksRoundedD
       EXPECT_EQ(Text(*data, "capacityUOMCode"), QStringLiteral("PALLET"));
       // Storage has no warehouse from: "N/A" while rows exist.
       EXPECT_EQ(Text(*data, "fromWarehouseCode"), QStringLiteral("N/A"));
+      EXPECT_EQ(Text(*data, "resourceGroupCode"), QStringLiteral("(none)"));
       if (data == module->CapacityUOMDataDataset) {
         EXPECT_DOUBLE_EQ(Value(*data, "minCostDelta"), row.minCostDelta);
         EXPECT_DOUBLE_EQ(Value(*data, "totalCapacityDelta"), row.totalDelta);
@@ -276,6 +278,16 @@ TEST_F(CapacityUtilizationDataTest, ResourceAndUOMDaysCarryInfiniteMarksRoundedD
     }
   }
   EXPECT_EQ(Text(*module->CapacityUOMDataDataset, "pctUtilization"), ::PercentageToString(120, 1, false));
+
+  // Week buckets sum the days; emptying the level empties them all.
+  TOVMemoryDatasetBucketer& days = *module->ResourceDataDataset;
+  days.Close();
+  days.SetGroupMode(ovgrOneWeek);
+  days.Open();
+  EXPECT_LT(days.RecordCount(), 4);
+  module->ClearResourceLevel();
+  EXPECT_TRUE(days.IsEmpty());
+  EXPECT_TRUE(module->ResourceDataset->IsEmpty());
 
   // A resource the result does not hold loads nothing; the texts of empty datasets stay empty.
   module->SelectResource(First("BOSite"));
@@ -367,4 +379,43 @@ TEST_F(CapacityUtilizationDataTest, ObjectCodesComeFromTheLookUpTableOfTheKey) {
   for (const char* key : {"BOWarehouse.Id", "BOWarehouse.Id.From", "BOWarehouse.Id.To"})
     EXPECT_EQ(module->GetObjectCode(warehouses->FieldByName(QStringLiteral("id"))->AsInteger(), QString::fromLatin1(key)),
               warehouses->FieldByName(QStringLiteral("uniqueCode"))->AsString());
+}
+
+TEST_F(CapacityUtilizationDataTest, TheDemosLastTransportHasTwoUnitsAndAnUnlimitedCategory) {
+  auto transports = Library("BOTransportResource", {"id"});
+  transports->Last();
+  const int32_t transport = transports->FieldByName(QStringLiteral("id"))->AsInteger();
+  module->OnStartService = [&](IOVDBService* service, int32_t parameter, const TOVDBServiceCallback& done) {
+    const int32_t code = service->Start();
+    if (code == 0) EXPECT_TRUE(PumpUntil([&] { return service->Get_Status() != OA_SERVICE_RUNNING; }, 60000));
+    done(service, parameter, code, true);
+  };
+  module->RequestMetrics({transport}, true, Day0, Day0 + 14, 2, {});
+  ASSERT_TRUE(module->IsResourceLoaded(transport));
+  module->SelectResource(transport);
+  QStringList units;
+  int32_t pallet = -1;
+  TDataSet& uoms = *module->CapacityUOMDataset;
+  for (uoms.First(); !uoms.Eof(); uoms.Next()) {
+    units << Text(uoms, "code");
+    if (Text(uoms, "code") == QLatin1String("PALLET")) pallet = uoms.FieldByName(QStringLiteral("id"))->AsInteger();
+  }
+  units.sort();
+  EXPECT_EQ(units, (QStringList{QStringLiteral("M3"), QStringLiteral("PALLET")}));
+  module->SelectCapacityUOM(pallet);
+  QStringList categories;
+  TDataSet& category = *module->CategoryDataset;
+  for (category.First(); !category.Eof(); category.Next()) categories << Text(category, "code");
+  categories.sort();
+  EXPECT_EQ(categories, (QStringList{QStringLiteral("OVERFLOW"), QStringLiteral("OWN"), QStringLiteral("RENTED")}));
+  // The overflow has no limit: drawn as the infinite mark on every day.
+  TDataSet& data = *module->CategoryDataDataset;
+  int infinite = 0;
+  for (data.First(); !data.Eof(); data.Next())
+    if (Text(data, "code") == QLatin1String("OVERFLOW")) {
+      EXPECT_EQ(data.FieldByName(QStringLiteral("infiniteCapacity"))->AsInteger(), 1);
+      EXPECT_DOUBLE_EQ(Value(data, "chartCalcCapacityAvailable"), -1);
+      ++infinite;
+    }
+  EXPECT_GT(infinite, 0);
 }

@@ -171,6 +171,45 @@ TEST_F(CapacityUtilizationFormTest, DropsListObjectsThatFitTheTypeAndAskOnlyForW
   CloseCapacity(applet);
 }
 
+TEST_F(CapacityUtilizationFormTest, ARequestSendsTheListedIdsAndOneRolePerWarehouseEntryInListOrder) {
+  TCapacity* applet = OpenCapacity();
+  ASSERT_TRUE(applet);
+  const TDemoObjects demo = Objects();
+  TOVTable warehouses(nullptr);
+  warehouses.SetTransaction(Reading());
+  warehouses.SetTableName(QStringLiteral("BOWarehouse"));
+  warehouses.Open();
+  const int32_t first = warehouses.GetRecordID();
+  warehouses.Next();
+  const int32_t second = warehouses.GetRecordID();
+  applet->Options->AlwaysAsk = false;
+  applet->SetResourceType(1);
+  applet->SetView(0);
+  DropOn(applet, {{SiteKey, OleVariant(demo.site)},
+                  {WarehouseKey, OleVariant(first)},
+                  {QStringLiteral("BOWarehouse.Id.From"), OleVariant(second)},
+                  {TransportKey, OleVariant(demo.transport)}});
+  ASSERT_EQ(applet->DragDropListView->ItemCount(), 4);
+  EXPECT_FALSE(applet->GetAreDBServicesRunning()) << "the list waits for Apply";
+  applet->ApplyButton->Click();
+  ASSERT_TRUE(Wait(applet));
+  std::vector<int32_t> listed, roles;
+  for (int i = 0; i < applet->DragDropListView->ItemCount(); ++i) {
+    const int32_t id = applet->DragDropListView->GetId(i);
+    listed.push_back(id);
+    if (id == first) roles.push_back(2);
+    if (id == second) roles.push_back(0);
+  }
+  TOVDBService& service = *applet->DataModule->CapacityRscService;
+  EXPECT_TRUE(service.GetArgument(0)->Get_Value().ToBool());
+  EXPECT_EQ(Values(service.GetArgument(3).get()), listed);
+  EXPECT_EQ(Values(service.GetArgument(4).get()), roles);
+  EXPECT_EQ(service.GetArgument(5)->Get_Value().ToInteger(), 2);
+  EXPECT_FALSE(applet->ApplyButton->Enabled());
+  EXPECT_EQ(applet->View, 0);
+  CloseCapacity(applet);
+}
+
 TEST_F(CapacityUtilizationFormTest, ATypeChangeRemovesByTheRemoveModeAndCancelKeepsTheOldType) {
   TCapacity* applet = OpenCapacity();
   ASSERT_TRUE(applet);
