@@ -296,8 +296,17 @@ int32_t TOVSessionInterface::GetDBServiceAccess(const QString& serviceName) {
     const ComPtr<IOVSchema> schema = database ? database->Get_Schema() : nullptr;
     if (schema && schema->IsDBServicePrivate(serviceName)) root = version = 1;
     if (root == 3) {
+      // Service names compare without case, as the schema's list does; the
+      // server is asked with the schema's own spelling.
+      QString name = serviceName;
+      if (ComPtr<IOVStringList> names = schema ? schema->Get_DBServiceNames() : nullptr)
+        for (int32_t i = 0; i < names->Get_Count(); ++i)
+          if (names->Get_Strings(i).compare(serviceName, Qt::CaseInsensitive) == 0) {
+            name = names->Get_Strings(i);
+            break;
+          }
       int32_t rootAccess = ovapisaDenied, versionAccess = ovapisaDenied;
-      OAGetServiceAccess(m_handle, TOVAPIString(serviceName).Get(), &rootAccess, &versionAccess);
+      OAGetServiceAccess(m_handle, TOVAPIString(name).Get(), &rootAccess, &versionAccess);
       const auto scale = [](int32_t access, int32_t current) {
         return access == ovapisaExecutable ? 1 : access == ovapisaDenied ? 3 : current;
       };

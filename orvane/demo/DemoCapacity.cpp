@@ -8,6 +8,28 @@
 
 namespace orvane::demo {
 
+std::vector<int32_t> WeekBuckets(Writer& w) {
+  std::vector<int32_t> weeks;
+  const int32_t weekly = w.Find("BOBucketType", {{"code", "WEEK"}});
+  w.ForEach("BOBucketPeriod", {"bucketTypeP"}, [&](int32_t id, const OAField* v) {
+    if (v[0].value.asInt == weekly) weeks.push_back(id);
+  });
+  return weeks;
+}
+
+int32_t MakeWeeklyCapacityProfile(Writer& w, const std::vector<int32_t>& weeks, int32_t resource, int32_t uom,
+                                  int32_t category, double cost, double perWeek) {
+  const int32_t id = w.Create("BOCapacityProfile", Values()
+                                                       .Ref("capacityResourceP", resource)
+                                                       .Ref("capacityUOMP", uom)
+                                                       .Ref("capacityCategoryP", category)
+                                                       .Cur("cost", cost));
+  for (int32_t week : weeks)
+    w.Create("BOCapacity",
+             Values().Ref("capacityProfileP", id).Ref("bucketPeriodP", week).Dbl("minCapacity", 0).Dbl("maxCapacity", perWeek));
+  return id;
+}
+
 void MakeCapacityProfiles(Writer& w) {
   const int32_t pallet = w.Create("BOCapacityUOM", Values().Str("code", "PALLET").Str("description", "Pallet places"));
   const int32_t volume = w.Create("BOCapacityUOM", Values().Str("code", "M3").Str("description", "Cubic metres"));
@@ -15,21 +37,9 @@ void MakeCapacityProfiles(Writer& w) {
   const int32_t rented = w.Create("BOCapacityCategory", Values().Str("code", "RENTED").Str("description", "Rented capacity"));
   const int32_t overflow = w.Create("BOCapacityCategory", Values().Str("code", "OVERFLOW").Str("description", "Any more, at a price"));
 
-  std::vector<int32_t> weeks;
-  const int32_t weekly = w.Find("BOBucketType", {{"code", "WEEK"}});
-  w.ForEach("BOBucketPeriod", {"bucketTypeP"}, [&](int32_t id, const OAField* v) {
-    if (v[0].value.asInt == weekly) weeks.push_back(id);
-  });
-  // A profile with the same capacity each week (-1: no limit).
+  const std::vector<int32_t> weeks = WeekBuckets(w);
   auto profile = [&](int32_t resource, int32_t uom, int32_t category, double cost, double perWeek) {
-    const int32_t id = w.Create("BOCapacityProfile", Values()
-                                                         .Ref("capacityResourceP", resource)
-                                                         .Ref("capacityUOMP", uom)
-                                                         .Ref("capacityCategoryP", category)
-                                                         .Cur("cost", cost));
-    for (int32_t week : weeks)
-      w.Create("BOCapacity",
-               Values().Ref("capacityProfileP", id).Ref("bucketPeriodP", week).Dbl("minCapacity", 0).Dbl("maxCapacity", perWeek));
+    MakeWeeklyCapacityProfile(w, weeks, resource, uom, category, cost, perWeek);
   };
   std::set<int32_t> items;
   w.ForEach("BOStorageResource", {"code"}, [&](int32_t id, const OAField*) {

@@ -200,7 +200,9 @@ class Generator {
                           {99, "the planner's signals", &Generator::Signals},
                           {99, "second calendars and warehouse calendars", &Generator::SecondCalendars},
                           {99, "user-defined fields of the warehouse items", &Generator::WarehouseItemUserFields},
-                          {99, "a late line's network through a distribution order", &Generator::SupplyNetworkLinks}};
+                          {99, "a late line's network through a distribution order", &Generator::SupplyNetworkLinks},
+                          {99, "a transport resource with two capacity units and unlimited overflow",
+                           &Generator::TransportCapacityUnits}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -1657,6 +1659,20 @@ class Generator {
   void SecondCalendars() { MakeSecondCalendars(w); }
   void WarehouseItemUserFields() { MakeWarehouseItemUserFields(w); }
   void SupplyNetworkLinks() { MakeSupplyNetworkLinks(w); }
+  // The last transport resource ships in cubic metres too and has the
+  // overflow without limit, as the storage resources do.
+  void TransportCapacityUnits() {
+    int32_t transport = 0;
+    w.ForEach("BOTransportResource", {"code"}, [&](int32_t id, const OAField*) { transport = id; });
+    const int32_t volume = w.Find("BOCapacityUOM", {{"code", "M3"}});
+    const int32_t pallet = w.Find("BOCapacityUOM", {{"code", "PALLET"}});
+    const int32_t own = w.Find("BOCapacityCategory", {{"code", "OWN"}});
+    const int32_t overflow = w.Find("BOCapacityCategory", {{"code", "OVERFLOW"}});
+    if (transport <= 0 || volume <= 0 || pallet <= 0 || own <= 0 || overflow <= 0) return;
+    const std::vector<int32_t> weeks = WeekBuckets(w);
+    MakeWeeklyCapacityProfile(w, weeks, transport, volume, own, 2, 120);
+    MakeWeeklyCapacityProfile(w, weeks, transport, pallet, overflow, 12, -1);
+  }
   void UseUpItems() {
     const Site& site = m_sites[0];
     MakeUseUpData(w, site.id, site.warehouses[0], site.warehouseCodes[0], m_buyFrom[0], m_shipFrom[0]);

@@ -2,7 +2,7 @@
 
 #include "plugins/resources_utilization_analysis/OVResourcesUtilisationConsumingSOForm_FRM.h"
 #include "plugins/resources_utilization_analysis/OVResourcesUtilizationAnalysisForm_FRM.h"
-#include "plugins/resources_utilization_analysis/OVResourcesUtilizationLaterForms_FRM.h"
+#include "plugins/resources_utilization_analysis/OVCapacityUtilizationForm_FRM.h"
 
 namespace {
 

@@ -164,5 +164,8 @@ if __name__ == "__main__":
                        ("COVBMP_RUG_PLAN_REQUEST", request), ("COVBMP_RUG_PLAN_GRAPH", gantt),
                        ("COVBMP_RUG_SUBCONTRACT", subcontract), ("COVBMP_RUG_ALT_SITE", lambda: arrows(GREEN)),
                        ("COVBMP_RUG_ALT_RSC", lambda: arrows(RED)), ("COVBMP_RUG_IBOR", replan),
-                       ("COVBMP_CMN_COLUMN_SELECTOR", column_selector)]:
+                       ("COVBMP_CMN_COLUMN_SELECTOR", column_selector),
+                       ("COVBMP_RUG_CAPACITY_GLOBAL", lambda: bars([NAVY, BLUE, NAVY])),
+                       ("COVBMP_RUG_CAPACITY_RSC", lambda: bars([GREEN, BLUE, RED])),
+                       ("COVBMP_RUG_CAPACITY_UOM", stacked)]:
         draw().save(name, HERE)
