@@ -304,16 +304,15 @@ void TOVUsersAndAppletsSecurityForm::BeforePageChange() {
   if (rights && IsEditMode(rights->State())) rights->Post();
 }
 
-bool TOVUsersAndAppletsSecurityForm::ClassLocked(const TOVTable* table) const {
-  auto* t = const_cast<TOVTable*>(table);
-  return !t->Session() || IsLockedAccess(t->GetAccess());
+bool TOVUsersAndAppletsSecurityForm::ClassLocked(TOVTable* table) {
+  return !table->Session() || IsLockedAccess(table->GetAccess());
 }
 
 void TOVUsersAndAppletsSecurityForm::UpdateReadOnlyState() {
   TOVUsersSecurityForm::UpdateReadOnlyState();
   TOVUsersAndAppletsSecurityDataModule* module = Module();
   if (!module) return;
-  const bool readOnly = const_cast<TOVUsersAndAppletsSecurityForm*>(this)->GetReadOnly();
+  const bool readOnly = GetReadOnly();
   AppletAndActionDefaultAccessRightComboBox->SetReadOnly(readOnly || ClassLocked(module->UserTable));
   const bool listsLocked = readOnly || ClassLocked(module->AccessRightTable);
   for (TOVImageListBox* list : {ActualPlanAccessListBox, ScenarioAccessListBox}) list->SetReadOnly(listsLocked);

@@ -131,5 +131,6 @@ class TOVUsersAndAppletsSecurityForm : public TOVUsersSecurityForm {
   void BuildVerbList();
   void RepaintLists();
   bool UserCurrent() const;
-  bool ClassLocked(const TOVTable* table) const;
+  // The user's class access to the table's class leaves it read-only (or it has no session yet).
+  static bool ClassLocked(TOVTable* table);
 };
