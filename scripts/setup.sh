@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev libsodium-dev libssl-dev
   xvfb xauth
   poppler-utils
+  libxlsxwriter-dev
   dbus dbus-daemon libglib2.0-bin python3-dbus
 )
 

@@ -202,7 +202,8 @@ class Generator {
                           {99, "user-defined fields of the warehouse items", &Generator::WarehouseItemUserFields},
                           {99, "a late line's network through a distribution order", &Generator::SupplyNetworkLinks},
                           {99, "a transport resource with two capacity units and unlimited overflow",
-                           &Generator::TransportCapacityUnits}};
+                           &Generator::TransportCapacityUnits},
+                          {99, "an operation group besides Read and Write", &Generator::OperationGroups}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -832,6 +833,19 @@ class Generator {
                {user, desk},
                {cls, w.Find("SYSClass", {{"name", "BOSite"}})},
                {kind, w.Find("SYSTrnKind", {{"name", "Scenario"}})}});
+  }
+
+  // "Create and delete": the operations Add and Del, with the arguments of Add.
+  void OperationGroups() {
+    const int32_t group = w.Create("SYSDomainGroup", Values()
+                                                        .Str("name", "Create and delete")
+                                                        .Int("clsGroup", 660)
+                                                        .Ref("classP", w.Find("SYSClass", {{"name", "SYSOper"}})));
+    for (const char* operation : {"Add", "Del"})
+      w.Create("SYSDomainBelongsTo",
+               Values().Ref("groupP", group).Ref("domainP", w.Find("SYSOper", {{"name", operation}})));
+    for (const char* argument : {"Operation", "User", "Class", "Member", "Kind"})
+      w.Link(group, "operArgPV", w.Find("SYSOperArg", {{"name", argument}, {"operP.name", "Add"}}));
   }
 
   // Changeovers between some colours; the class FINISH, whose values have a

@@ -2,10 +2,9 @@
 
 namespace {
 
-// Each keeps its ancestor's size.
+// It keeps its ancestor's size.
 const TFormResourceBuilder Inherited = [](TComponent&) {};
 
 const TFormResourceRegistration udfResource(TOVUDFForm::StaticClass(), Inherited);
-const TFormResourceRegistration usersAndAppletsResource(TOVUsersAndAppletsSecurityForm::StaticClass(), Inherited);
 
 }  // namespace

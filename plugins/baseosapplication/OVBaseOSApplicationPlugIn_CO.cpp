@@ -5,6 +5,7 @@
 #include "plugins/baseosapplication/OVJobAutomationForm_FRM.h"
 #include "plugins/baseosapplication/OVScenarioParametersForm_FRM.h"
 #include "plugins/baseosapplication/OVScenarioToolWithParamsForm_FRM.h"
+#include "plugins/baseosapplication/OVUsersAndAppletsSecurityForm_FRM.h"
 #include "plugins/osapplication/OVOSApplicationPlugIn_CO.h"
 
 namespace {

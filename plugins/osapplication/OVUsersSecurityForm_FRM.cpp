@@ -192,6 +192,13 @@ void TOVUsersSecurityForm::LoadClassContext() {
   RestoreGridColumnsInfo(this, UsersGrid);
 }
 
+void TOVUsersSecurityForm::TouchUserRecord() {
+  TOVTable* table = Module()->UserTable;
+  if (!IsEditMode(table->State())) table->Edit();
+  TField* name = table->FieldByName(QStringLiteral("name"));
+  name->SetAsString(name->AsString());
+}
+
 void TOVUsersSecurityForm::BroadcastUserChange() {
   StartBusy();
   auto ended = qScopeGuard([this] { EndBusy(); });

@@ -23,8 +23,8 @@ class TOVUsersSecurityDataModule : public TOVDataModule {
  public:
   using TOVDataModule::TOVDataModule;
 
-  void UserTableAfterInsert(TDataSet* dataSet);
-  void UserTableBeforePost(TDataSet* dataSet);
+  virtual void UserTableAfterInsert(TDataSet* dataSet);
+  virtual void UserTableBeforePost(TDataSet* dataSet);
   void UserTableBeforeDelete(TDataSet* dataSet);
   void UserTableChanged(TDataSet* dataSet);
 
@@ -54,6 +54,9 @@ class TOVUsersSecurityForm : public TOVAdministrationInnerForm {
   void LoadClassContext() override;
 
   void BroadcastUserChange();
+  // Puts the user into edit state with its name written back, so that the
+  // next post runs its BeforePost.
+  void TouchUserRecord();
   TOVUsersSecurityDataModule* Module() const;
 
   TRzSplitter* UsersRzSplitter = nullptr;

@@ -52,9 +52,10 @@ class TAdminBrowser : public TScenarioToolBrowser {
   }
   int32_t GetVerbAccessRight(const QString& guid, IUnknown*) override { return Rights.value(guid, AccessRightFull); }
   // The loaded plug-ins, when a test asks for them.
-  int32_t Get_PlugInCount() override { return ListsPlugIns ? int32_t(PlugIns.size()) : 0; }
-  ComPtr<IOVPlugIn> Get_PlugIns(int32_t index) override { return PlugIns.at(size_t(index)); }
+  int32_t Get_PlugInCount() override { return ListsPlugIns ? int32_t(PlugIns.size() - ListedFrom) : 0; }
+  ComPtr<IOVPlugIn> Get_PlugIns(int32_t index) override { return PlugIns.at(ListedFrom + size_t(index)); }
   bool ListsPlugIns = false;
+  size_t ListedFrom = 0;  // the plug-ins listed begin here
   OleVariant ExecuteVerbWithInfos(const QString& guid, IDispatch* container, const OleVariant& infos) override {
     return OnExecuteWithInfos ? OnExecuteWithInfos(guid, container, infos) : OleVariant();
   }

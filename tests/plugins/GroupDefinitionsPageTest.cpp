@@ -169,10 +169,13 @@ TEST_F(GroupDefinitionsPageTest, TheTreeHidesReadAndWriteAndAGroupShowsItsMember
   EXPECT_FALSE(tree.contains(QStringLiteral("Transaction Kind Groups")));
   EXPECT_EQ(page->MainPageControl->ActivePage(), page->EmptySheet);
   EXPECT_FALSE(page->DeleteButton->isEnabled());
-  // The operations class node offers no children: it holds only Read and Write.
-  EXPECT_EQ(Node(QStringLiteral("Operation Groups"))->childCount(), 0);
-  EXPECT_EQ(Node(QStringLiteral("Operation Groups"))->childIndicatorPolicy(),
-            QTreeWidgetItem::DontShowIndicatorWhenChildless);
+  // The operations class node offers one child: the group besides Read and Write.
+  QTreeWidgetItem* operations = Node(QStringLiteral("Operation Groups"));
+  EXPECT_EQ(operations->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+  page->GroupTree->expandItem(operations);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(operations->childCount(), 1);
+  EXPECT_EQ(operations->child(0)->text(0), QStringLiteral("Create and delete"));
 
   Select(QStringLiteral("Planning"));
   EXPECT_EQ(page->MainPageControl->ActivePage(), page->GroupSheet);

@@ -79,7 +79,8 @@ class TScenarioToolBrowser : public TPlugInBrowserDouble {
     for (size_t i = 0; i < m_documents.size(); ++i) array.PutElement(int32_t(i), OleVariant(m_documents[i].first));
     return array;
   }
-  bool Get_MultipleDocuments() override { return true; }
+  bool Get_MultipleDocuments() override { return MultipleDocuments; }
+  bool MultipleDocuments = true;
   TDocumentDouble* Document(const QString& name) {
     for (const auto& [identity, form] : m_documents)
       if (form->Name == name) return form;

@@ -105,7 +105,7 @@ TEST_F(SecurityPageTest, TheTreeAndTheBoxesShowTheStoredPrivileges) {
   // The stored domains are 650 below the class ids the server filters by.
   EXPECT_TRUE(page->Module()->OperTable->Filter().AsString().contains(QStringLiteral("660")))
       << page->Module()->OperTable->Filter().AsString().toStdString();
-  EXPECT_EQ(Items(page->OperationCombo), QStringList({"Read", "Write"}));
+  EXPECT_EQ(Items(page->OperationCombo), QStringList({"Read", "Write", "Create and delete"}));
   const QStringList users = Items(page->UserCombo);
   EXPECT_EQ(users.value(0), QStringLiteral("(none)"));
   for (const char* entry : {"planner", "clerk", "Planning", "Order desk"})

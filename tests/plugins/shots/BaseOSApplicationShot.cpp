@@ -3,8 +3,9 @@
 // popup menu, the System Parameters dialog on the demo scenario with a
 // parameter selected, and System Administration on the Job Automation tab
 // (a group with its steps and links, a weekly and a monthly trigger, the Add
-// Event dialog, Service Parameters with the integration editor); saved as PNG
-// files into the folder OV_SHOT_DIR names.
+// Event dialog, Service Parameters with the integration editor), the Users
+// tab with its access lists and their menu, and the relations dialog; saved
+// as PNG files into the folder OV_SHOT_DIR names.
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,10 @@
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVServiceParameters_FRM.h"
 #include "services/mapper/OVMapperService_TLB.h"
+#include "controls/OVDBCheckBox_CMP.h"
+#include "plugins/osapplication/OVVerbClassRelationsForm_FRM.h"
 #include "tests/plugins/BaseOSApplicationFixture.h"
+#include "tests/plugins/UsersAndAppletsSecurityFixture.h"
 
 namespace {
 
@@ -135,3 +139,36 @@ TEST_F(JobAutomationShot, ThePageTheTriggersAndTheDialogs) {
 }
 
 }  // namespace
+
+class UsersAndAppletsShot : public UsersAndAppletsSecurityFixture {};
+
+TEST_F(UsersAndAppletsShot, TheUsersTabWithItsAccessListsAndTheRelationsDialog) {
+  ASSERT_TRUE(OpenPage(orvane::demo::kAdministrator));
+  dialog->resize(760, 640);
+  ASSERT_TRUE(Locate(orvane::demo::kPlanner));
+  SetByMenu(page->ActualPlanTabSheet, SupplyPlan, &TOVUsersAndAppletsSecurityForm::PMDenied);
+  SetByMenu(page->ActualPlanTabSheet, DemandPlan, &TOVUsersAndAppletsSecurityForm::PMReadOnly);
+  Save(dialog, "users_applets_actual_plan.png");
+  SetByMenu(page->ScenarioTabSheet, SupplyPlan, &TOVUsersAndAppletsSecurityForm::PMReadOnly);
+  page->AccessListBoxPopupMenuPopup();
+  Save(dialog, "users_applets_scenario.png");
+  QMenu* menu = page->AccessListBoxPopupMenu->Menu();
+  menu->popup(page->mapToGlobal(QPoint(200, 400)));
+  Save(menu, "users_applets_menu.png");
+  menu->hide();
+  table->Cancel();
+  ASSERT_TRUE(Locate(orvane::demo::kViewer));
+  page->AdministratorDBCheckBox->click();
+  Save(dialog, "users_applets_administrator.png");
+  table->Cancel();
+
+  auto* relations = TOVForm::Create<TOVVerbClassRelationsForm>(TOVContainedFormArgs{
+      QStringLiteral("Relations"), QueryTo<IOVContainerForm>(host->FormControler()->GetUnknown()), {}, 0, {}});
+  relations->Show();
+  relations->AfterFormIsVisible();
+  relations->resize(620, 420);
+  relations->ClassesListBox->SetItemIndex(relations->ClassesListBox->Items().IndexOf(QStringLiteral("BOUser")));
+  relations->PageControl->SetActivePage(relations->ClassesTabSheet);
+  Save(relations, "verb_class_relations.png");
+  relations->Free();
+}
