@@ -24,22 +24,11 @@ struct TLaterForm {
   TOVDataAppletClassRegistration<T> operations;
 };
 
-const TLaterForm<TOVResourceUtilizationPerformanceForm> resourceForm("Resource Utilization Performance");
-const TLaterForm<TOVInventoryPerformanceForm> inventoryForm("Inventory Performance");
 const TLaterForm<TOVCashFlowPerformanceForm> cashFlowForm("Financial Performance");
 
 }  // namespace plan_monitor_later
 
 using namespace plan_monitor_later;
-
-TOVResourceUtilizationPerformanceForm::TOVResourceUtilizationPerformanceForm(const TOVContainedFormArgs& args)
-    : TOVDataAppletForm(args) {
-  ShowNotBuilt(*this);
-}
-
-TOVInventoryPerformanceForm::TOVInventoryPerformanceForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
-  ShowNotBuilt(*this);
-}
 
 TOVCashFlowPerformanceForm::TOVCashFlowPerformanceForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
   ShowNotBuilt(*this);

@@ -1,7 +1,6 @@
 #pragma once
-// The resource utilisation, inventory and financial monitors, which this
-// version does not build yet: data applets that say so, so that their verbs
-// keep their numbers, places and class names.
+// The financial monitor, which this version does not build yet: a data
+// applet that says so, so that its verb keeps its number, place and class name.
 
 #include "osframework/OVDataAppletForm_FRM.h"
 
@@ -14,8 +13,6 @@ inline const QString PlanMonitorNotBuiltText = QStringLiteral("This window is no
     explicit Name(const TOVContainedFormArgs& args);     \
   };
 
-OV_PLAN_MONITOR_LATER_FORM(TOVResourceUtilizationPerformanceForm)
-OV_PLAN_MONITOR_LATER_FORM(TOVInventoryPerformanceForm)
 OV_PLAN_MONITOR_LATER_FORM(TOVCashFlowPerformanceForm)
 
 #undef OV_PLAN_MONITOR_LATER_FORM

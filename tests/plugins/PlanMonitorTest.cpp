@@ -35,8 +35,8 @@ TEST_F(PlanMonitorTest, TheFourVerbsInTheirOrder) {
   ASSERT_EQ(plugIn->Get_VerbCount(), 4);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(plugIn->Get_Verbs(i + 1)->Get_GUID(), expected[i]);
   EXPECT_EQ(plugIn->Get_GUID(), PlanMonitorPlugInGUID);
-  // Verbs 2 to 4 open their least applets.
-  auto* later = dynamic_cast<TOVInventoryPerformanceForm*>(Execute(InventoryPerformanceVerbGUID));
+  // Verb 4 opens its least applet.
+  auto* later = dynamic_cast<TOVCashFlowPerformanceForm*>(Execute(FinancialPerformanceVerbGUID));
   ASSERT_TRUE(later);
   EXPECT_EQ(later->findChild<TLabel*>(QStringLiteral("NotBuiltLabel"))->Caption(), PlanMonitorNotBuiltText);
 }
