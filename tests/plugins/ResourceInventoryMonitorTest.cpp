@@ -246,8 +246,9 @@ TEST_F(MonitorsTest, TheResourceFiguresOfTheDemoAndTheOverloadedResourceFirst) {
   EXPECT_GT(answer.FieldByName(QStringLiteral("PAEResourceProblemOvrProdPV.Count()"))->AsInteger(), 0);
   // Every edit of the four pages shows its field of the answer.
   int edits = 0;
-  for (TOVDBEdit* edit : applet->findChildren<TOVDBEdit*>()) {
-    if (edit->DataSource() != module->ResourceUtilizationPerformanceDataSource) continue;
+  for (QWidget* widget : applet->findChildren<QWidget*>()) {
+    auto* edit = dynamic_cast<TOVDBEdit*>(widget);
+    if (!edit || edit->DataSource() != module->ResourceUtilizationPerformanceDataSource) continue;
     ++edits;
     TField* field = answer.FieldByName(edit->DataField());
     EXPECT_EQ(edit->Text(), field->DisplayText()) << edit->DataField().toStdString();
@@ -561,8 +562,8 @@ TEST_F(MonitorsTest, TheInventoryFiguresOfTheDemoAndNoValuesWithoutAccessToCosts
     }
     if (!*denied) {
       // Every edit shows its field of the answer; the demo has items under target and with excess, and a project item.
-      for (TOVDBEdit* edit : applet->findChildren<TOVDBEdit*>())
-        if (edit->DataSource() == module->InventoryPerformanceDataSource)
+      for (QWidget* widget : applet->findChildren<QWidget*>())
+        if (auto* edit = dynamic_cast<TOVDBEdit*>(widget); edit && edit->DataSource() == module->InventoryPerformanceDataSource)
           EXPECT_EQ(edit->Text(), figures.FieldByName(edit->DataField())->DisplayText()) << edit->DataField().toStdString();
       EXPECT_GT(figures.FieldByName(QStringLiteral("PAEunderStockedItemPV.Count()"))->AsInteger(), 0);
       EXPECT_GT(figures.FieldByName(QStringLiteral("PAEOverStockedItemOverStockedPV.Count()"))->AsInteger(), 0);
