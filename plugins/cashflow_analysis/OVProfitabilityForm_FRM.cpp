@@ -158,6 +158,7 @@ void TApplet::CreateLayout() {
   Chart->SetAlign(alClient);
   Chart->SetView3D(false);
   Chart->Legend().Visible = false;
+  Chart->Title().Visible = false;
   Chart->Gradient().Visible = true;
   Chart->RightAxis()->SetGridVisible(false);
   Chart->TopAxis()->SetVisible(false);
