@@ -81,7 +81,6 @@ class TOVDeliveryPerformanceForm : public TOVLatenessCausesForm {
   TTabSheet *CustomerOrderLinesTabSheet = nullptr, *EndSupplyOrdersTabSheet = nullptr, *DemandTabSheet = nullptr;
   int32_t LatenessThreshold = 0;
   int32_t OrderLatenessButton = -1;
-  int32_t HelpContext = 0;
 
  protected:
   void AfterConstruction() override;

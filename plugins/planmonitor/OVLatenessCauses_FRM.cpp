@@ -239,20 +239,6 @@ TOVLatenessCausesForm::TOVLatenessCausesForm(const TOVContainedFormArgs& args) :
   ConstraintsTableSorter->SetDBGrid(ConstraintsDBGrid);
 }
 
-TOVDBEdit* TOVLatenessCausesForm::DataRow(QWidget* parent, const char* caption, const char* field, TDataSource* source,
-                                          int top) {
-  auto* label = new TLabel(this, parent);
-  label->SetCaption(QString::fromLatin1(caption));
-  label->SetBounds(12, top + 3, 150, 13);
-  auto* edit = new TOVDBEdit(this, parent);
-  edit->SetName(QString::fromLatin1(field).remove(u'.') + QStringLiteral("DBEdit"));
-  edit->SetBounds(170, top, 160, 21);
-  edit->SetReadOnly(true);
-  edit->SetDataSource(source);
-  edit->SetDataField(QString::fromLatin1(field));
-  return edit;
-}
-
 void TOVLatenessCausesForm::AfterConstruction() {
   TOVPlanMonitorPlugInForm::AfterConstruction();
   TOVLatenessCausesDataModule* module = LatenessModule();

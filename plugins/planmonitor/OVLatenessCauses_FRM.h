@@ -89,6 +89,4 @@ class TOVLatenessCausesForm : public TOVPlanMonitorPlugInForm {
 
  protected:
   void AfterConstruction() override;
-  // A label and a read-only data edit of field on source.
-  TOVDBEdit* DataRow(QWidget* parent, const char* caption, const char* field, TDataSource* source, int top);
 };

@@ -3,6 +3,7 @@
 #include <QtCore/QScopeGuard>
 
 #include "controls/OVButtonEdit_CMP.h"
+#include "controls/OVDBEdit_CMP.h"
 #include "controls/OVShrinkPanel_CMP.h"
 #include "data/OVDataSet_CMP.h"
 #include "framework/OVOptions_TLB.h"
@@ -10,6 +11,7 @@
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Checks.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Containers.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
@@ -210,6 +212,31 @@ void TForm_::RequiredGUIDs(QStringList& list) {
 QString TForm_::Message(int32_t id) {
   ComPtr<IOVIntlService> intl = GetIntlService();
   return intl ? intl->GetResMsg(id) : QString();
+}
+
+TOVDBEdit* TForm_::DataRow(QWidget* parent, const char* caption, const char* field, TDataSource* source, int top) {
+  auto* label = new TLabel(this, parent);
+  label->SetCaption(QString::fromLatin1(caption));
+  label->SetBounds(12, top + 3, 232, 13);
+  auto* edit = new TOVDBEdit(this, parent);
+  QString name;
+  for (QChar c : QString::fromLatin1(field))
+    if (c.isLetterOrNumber() || c == u'_') name += c;
+  name += QStringLiteral("DBEdit");
+  QString unique = name;
+  for (int n = 2; FindComponent(unique); ++n) unique = name + QString::number(n);
+  edit->SetName(unique);
+  edit->SetBounds(247, top, 160, 21);
+  edit->SetReadOnly(true);
+  edit->SetDataSource(source);
+  edit->SetDataField(QString::fromLatin1(field));
+  return edit;
+}
+
+TGroupBox* TForm_::GroupBox(QWidget* parent, const char* name, const char* caption, int top, int height) {
+  auto* box = MakeControl<TGroupBox>(this, parent, QString::fromLatin1(name), 8, top, 420, height);
+  box->SetCaption(QString::fromLatin1(caption));
+  return box;
 }
 
 void TForm_::BeforeFormIsVisible() {

@@ -9,7 +9,10 @@
 #include "plugins/planmonitor/OVPlanMonitorPlugInDataModule_DM.h"
 
 class TButton;
+class TDataSource;
+class TGroupBox;
 class TLabel;
+class TOVDBEdit;
 class TMenuItem;
 class TOVButtonEdit;
 class TOVDBLookupDialog;
@@ -54,7 +57,7 @@ class TOVPlanMonitorPlugInForm : public TOVDataAppletForm {
   void BuyerButtonEditChange();
   void ItemGroupButtonEditButtonClick();
   void ItemGroupButtonEditChange();
-  void ApplyFilterSpeedButtonClick();
+  virtual void ApplyFilterSpeedButtonClick();
   void RunOnAllDataButtonClick();
   void ShowOptionsDialog();
   // Runs the dialog on the site selector; false when it was cancelled.
@@ -98,6 +101,7 @@ class TOVPlanMonitorPlugInForm : public TOVDataAppletForm {
   TOVDurUnit DisplayUnit = ovduAuto;
   bool Constructing = false;
   int32_t OptionsButton = -1;
+  int32_t HelpContext = 0;
   ComPtr<IOVHorizonOptions> HorizonOptions;
   // Drill-down buttons by cookie: the verb they open.
   QHash<int32_t, QString> DrillDownVerbs;
@@ -106,6 +110,10 @@ class TOVPlanMonitorPlugInForm : public TOVDataAppletForm {
   void AfterConstruction() override;
   // The text of a plug-in message.
   QString Message(int32_t id);
+  // A label and a read-only data edit of field on source, named after the
+  // field ("coCountDBEdit"; a second edit of a field gets a number).
+  TOVDBEdit* DataRow(QWidget* parent, const char* caption, const char* field, TDataSource* source, int top);
+  TGroupBox* GroupBox(QWidget* parent, const char* name, const char* caption, int top, int height);
 
  private:
   void CreateFilter();

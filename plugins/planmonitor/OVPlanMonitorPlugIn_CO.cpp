@@ -1,7 +1,9 @@
 #include "plugins/planmonitor/OVPlanMonitorPlugIn_CO.h"
 
 #include "plugins/planmonitor/OVDeliveryPerformance_FRM.h"
-#include "plugins/planmonitor/OVPlanMonitorLaterForms_FRM.h"
+#include "plugins/planmonitor/OVInventoryPerformance_FRM.h"
+#include "plugins/planmonitor/OVCashFlowPerformance_FRM.h"
+#include "plugins/planmonitor/OVResourceUtilizationPerformance_FRM.h"
 
 namespace plan_monitor_plugin {
 

@@ -69,6 +69,8 @@ class PlanMonitorFixture : public TPlugInViewFixture<TOVPlanMonitorPlugIn, TMoni
     const QDir resources(QStringLiteral(OV_CORE_RESOURCES));
     services->Texts.insert(ReadStringTable(resources.filePath(QStringLiteral("strings.txt"))));
     services->Texts.insert(ReadStringTable(QStringLiteral(OV_PLAN_MONITOR_STRINGS)));
+    // "N/A" of the inventory monitor, a message of another plug-in's table.
+    services->Texts.insert(ReadStringTable(QStringLiteral(OV_SYNCHRONIZED_PLANNING_STRINGS)));
     m_core = AddPlugIn(new TOVCorePlugIn);
     Browser()->Available << HorizonServiceVerbGUID << HorizonOptionsPageVerbGUID << SitePickerVerbGUID;
   }
@@ -90,8 +92,10 @@ class PlanMonitorFixture : public TPlugInViewFixture<TOVPlanMonitorPlugIn, TMoni
   }
   static TMonitorBrowser* Browser() { return dynamic_cast<TMonitorBrowser*>(g_dataAppletBrowser.get()); }
 
-  TOVDeliveryPerformanceForm* Open() {
-    auto* applet = dynamic_cast<TOVDeliveryPerformanceForm*>(Execute(DeliveryPerformanceVerbGUID));
+  // A monitor of the verb, shown, on the demo's horizon.
+  template <class T>
+  T* OpenMonitor(const QString& verbGUID) {
+    auto* applet = dynamic_cast<T*>(Execute(verbGUID));
     if (!applet)
       for (const auto& logged : services->Logged) ADD_FAILURE() << logged.second.toStdString();
     if (applet) {
@@ -108,13 +112,14 @@ class PlanMonitorFixture : public TPlugInViewFixture<TOVPlanMonitorPlugIn, TMoni
     QCoreApplication::processEvents();
     return applet;
   }
+  TOVDeliveryPerformanceForm* Open() { return OpenMonitor<TOVDeliveryPerformanceForm>(DeliveryPerformanceVerbGUID); }
   static double Day(int64_t seconds) { return 25569.0 + double(seconds) / 86400.0; }
 
-  static bool Settle(TOVDeliveryPerformanceForm* applet) {
+  static bool Settle(TOVDataAppletForm* applet) {
     return QTest::qWaitFor([&] { return !applet->GetAreDBServicesRunning(); }, 60000);
   }
   // Runs on all data and waits for both services.
-  static void RunAll(TOVDeliveryPerformanceForm* applet) {
+  static void RunAll(TOVPlanMonitorPlugInForm* applet) {
     applet->RunOnAllDataButtonClick();
     ASSERT_TRUE(Settle(applet));
   }

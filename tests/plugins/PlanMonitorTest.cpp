@@ -18,7 +18,6 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "plugins/modalpicker/OVModalPickerForm_FRM.h"
-#include "plugins/planmonitor/OVPlanMonitorLaterForms_FRM.h"
 #include "tests/osframework/AnsweringSession.h"
 #include "tests/platform/vcl/TestDataSet.h"
 #include "tests/plugins/PlanMonitorFixture.h"
@@ -35,10 +34,6 @@ TEST_F(PlanMonitorTest, TheFourVerbsInTheirOrder) {
   ASSERT_EQ(plugIn->Get_VerbCount(), 4);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(plugIn->Get_Verbs(i + 1)->Get_GUID(), expected[i]);
   EXPECT_EQ(plugIn->Get_GUID(), PlanMonitorPlugInGUID);
-  // Verbs 2 to 4 open their least applets.
-  auto* later = dynamic_cast<TOVInventoryPerformanceForm*>(Execute(InventoryPerformanceVerbGUID));
-  ASSERT_TRUE(later);
-  EXPECT_EQ(later->findChild<TLabel*>(QStringLiteral("NotBuiltLabel"))->Caption(), PlanMonitorNotBuiltText);
 }
 
 TEST_F(PlanMonitorTest, ANewMonitorRunsNothingUntilAskedAndRunOnAllDataPassesNoFilter) {
