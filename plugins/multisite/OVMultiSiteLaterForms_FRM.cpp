@@ -17,8 +17,6 @@ const TFormResourceRegistration siteResource(TOVSiteDetails::StaticClass(), Inhe
 const TFormResourceRegistration siteGroupResource(TOVSiteGroupDetails::StaticClass(), Inherited);
 const TFormResourceRegistration sitesResource(TOVSiteFormWithPicker::StaticClass(), Inherited);
 const TFormResourceRegistration linkEditorResource(TOVLinkEditorForm::StaticClass(), Inherited);
-const TFormResourceRegistration sitePropertiesResource(TOVDistributionNetworkAnalysisSitePropertiesForm::StaticClass(),
-                                                       Inherited);
 const TFormResourceRegistration optionsResource(TOVDistributionNetworkAnalysisOptionsDialog::StaticClass(), Inherited);
 
 void AddNotice(TForm* form) {
