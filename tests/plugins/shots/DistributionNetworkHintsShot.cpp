@@ -1,0 +1,78 @@
+// The Distribution Networks applet over the small demo's "EUROPE" map: the
+// static and the dynamic view, a node's pie hint and the Site Properties
+// dialog, saved as PNG files into OV_SHOT_DIR (the working folder by default).
+// Runs offscreen or under xvfb-run.
+
+#include <QtCore/QDir>
+#include <QtGui/QPainter>
+#include <QtTest/QTest>
+
+#include "controls/OVTreeView_CMP.h"
+#include "netgraph/OVShapeNode_CMP.h"
+#include "plugins/multisite/OVDistributionNetworkAnalysisSitePropertiesForm_FRM.h"
+#include "tests/plugins/DistributionNetworkAnalysisFixture.h"
+
+namespace {
+
+using namespace distribution_network_test;
+
+QString ShotPath(const char* name) {
+  const QDir dir(qEnvironmentVariableIsSet("OV_SHOT_DIR") ? qEnvironmentVariable("OV_SHOT_DIR") : QDir::currentPath());
+  return dir.filePath(QString::fromLatin1(name));
+}
+
+TEST_F(DistributionNetworkAnalysisTest, Shot) {
+  TApplet* applet = Open();
+  ASSERT_TRUE(applet);
+  applet->SetBounds(0, 0, 1000, 640);
+  LoadEurope(applet);
+  if (HasFatalFailure()) return;
+  Settle(applet);
+  QTest::qWait(100);
+  EXPECT_TRUE(applet->grab().save(ShotPath("distribution_network_static.png"), "PNG"));
+
+  // The site with the most warehouses holding inventory, for the hint and the dialog.
+  TOVDNASite* best = nullptr;
+  int bestCount = -1;
+  for (TOVDNASite* site : applet->DataModule->Sites) {
+    int count = 0;
+    for (TOVDNAWareHouse* w : site->Warehouses) count += w->GetAvgInventoryValue(nullptr) > 0;
+    if (count > bestCount) best = site, bestCount = count;
+  }
+  ASSERT_TRUE(best);
+
+  applet->SetViewMode(2);
+  QTest::qWait(100);
+  EXPECT_TRUE(applet->grab().save(ShotPath("distribution_network_dynamic.png"), "PNG"));
+
+  applet->HintDisplayKind = 0;
+  TOVNodeElement* element = applet->FindNodeElement(best);
+  ASSERT_TRUE(element);
+  bool allowed = false;
+  int width = 40, height = 40;
+  QString text;
+  applet->OVNetGraphHintProduction(element, allowed, width, height, text);
+  TGraphHintWindow* window = applet->OVNetGraph->HintWindow();
+  window->ActivateHint({0, 0, width, height}, text);
+  applet->OVNetGraphHintConstruction(element, window);
+  QTest::qWait(100);
+  EXPECT_TRUE(window->grab().save(ShotPath("distribution_network_pie_hint.png"), "PNG"));
+  window->ReleaseHandle();
+
+  applet->ShowSiteProperties(best);
+  TOVDistributionNetworkAnalysisSitePropertiesForm* dialog = applet->SitePropertiesDialog;
+  ASSERT_TRUE(dialog);
+  QTest::qWait(100);
+  EXPECT_TRUE(dialog->grab().save(ShotPath("site_properties_warehouses.png"), "PNG"));
+  dialog->SitePropertiesPageControl->SetActivePage(dialog->OutgoingTabSheet);
+  dialog->SitePropertiesPageControlChange();
+  QTest::qWait(100);
+  EXPECT_TRUE(dialog->grab().save(ShotPath("site_properties_outgoing.png"), "PNG"));
+  dialog->SitePropertiesPageControl->SetActivePage(dialog->ActualVsTargetInventoryTabSheet);
+  dialog->SitePropertiesPageControlChange();
+  QTest::qWait(100);
+  EXPECT_TRUE(dialog->grab().save(ShotPath("site_properties_inventory.png"), "PNG"));
+  Close(applet);
+}
+
+}  // namespace
