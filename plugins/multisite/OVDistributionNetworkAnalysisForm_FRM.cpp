@@ -25,6 +25,7 @@
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/multisite/OVDistributionNetworkAnalysisSitePropertiesForm_FRM.h"
 #include "plugins/multisite/OVDistributionNetworkConfigurationForm_FRM.h"
+#include "plugins/multisite/OVLinkEditorForm_FRM.h"
 #include "plugins/multisite/OVMultiSiteLaterForms_FRM.h"
 
 namespace distribution_network_form {
@@ -912,11 +913,17 @@ void TOVDistributionNetworkAnalysisForm::OVNetGraphDblClick(TOVDisplayElement* e
   OVNetGraph->SetCancelNextDrag(true);
 }
 
-void TOVDistributionNetworkAnalysisForm::OpenLinkEditor(bool, TOVDNADistributionNode*, TOVDNADistributionItem*,
-                                                        TOVDNADistributionNode*) {
+void TOVDistributionNetworkAnalysisForm::OpenLinkEditor(bool creation, TOVDNADistributionNode* fromNode,
+                                                        TOVDNADistributionItem* item, TOVDNADistributionNode* toNode) {
   auto* editor = TOVForm::Create<TOVLinkEditorForm>(TOVContainedFormArgs{
       Text(SWarehouseEditor), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
+  editor->Setup(creation, DataModule, ViewMode, fromNode, toNode, item);
+  editor->SetDurationUnit(DurationUnit);
+  editor->SetReadOnly(GetReadOnlyApplet());
+  editor->SetStartingTabIndex(LinkEditorTabIndex);
+  if (OnLinkEditorShowing) OnLinkEditorShowing(editor);
   editor->ShowModal();
+  LinkEditorTabIndex = editor->TabIndex();
   editor->ContainedInterface()->Close();
   RefreshItemsOnNextRefresh = true;
   RebuildLinks();

@@ -178,6 +178,9 @@ class TOVDistributionNetworkAnalysisForm : public TOVDataAppletForm {
   QString LastAppliedFilter;
   int OptionsPageIndex = 0;
   int LinkEditorTabIndex = 0;
+  int DurationUnit = 0;
+  // Called with the link editor before it is shown modally (tests drive it there).
+  std::function<void(class TOVLinkEditorForm*)> OnLinkEditorShowing;
   bool SavedLegendVisibility = true;
   bool Isolated = false;
   ComPtr<IOVHorizonOptions> HorizonOptions;

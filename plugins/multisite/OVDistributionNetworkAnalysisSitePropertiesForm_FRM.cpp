@@ -34,7 +34,10 @@ using namespace site_properties_form;
 TOVDistributionNetworkAnalysisSitePropertiesForm::TOVDistributionNetworkAnalysisSitePropertiesForm(
     const TOVContainedFormArgs& args)
     : TOVModalForm(args) {
-  SetName(QStringLiteral("OVDistributionNetworkAnalysisSitePropertiesForm"));
+  // A form not freed yet keeps the name: the next one is numbered, which IniOut reads alike.
+  QString name = QStringLiteral("OVDistributionNetworkAnalysisSitePropertiesForm");
+  for (int n = 2; Owner() && Owner()->FindComponent(name); ++n) name = QStringLiteral("OVDistributionNetworkAnalysisSitePropertiesForm_%1").arg(n);
+  SetName(name);
   BaseCaption = args.Name;
   SetCaption(BaseCaption);
   SetFormStyle(fsStayOnTop);

@@ -16,7 +16,6 @@ const TFormResourceRegistration notBuiltModalResource(TOVMultiSiteNotBuiltModalF
 const TFormResourceRegistration siteResource(TOVSiteDetails::StaticClass(), Inherited);
 const TFormResourceRegistration siteGroupResource(TOVSiteGroupDetails::StaticClass(), Inherited);
 const TFormResourceRegistration sitesResource(TOVSiteFormWithPicker::StaticClass(), Inherited);
-const TFormResourceRegistration linkEditorResource(TOVLinkEditorForm::StaticClass(), Inherited);
 const TFormResourceRegistration optionsResource(TOVDistributionNetworkAnalysisOptionsDialog::StaticClass(), Inherited);
 
 void AddNotice(TForm* form) {
