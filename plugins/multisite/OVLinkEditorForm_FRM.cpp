@@ -85,10 +85,11 @@ TOVWeightControlInfos::~TOVWeightControlInfos() {
 }
 
 void TOVWeightControlInfos::Layout() {
-  const int labelHeight = Label->sizeHint().height();
+  const QFontMetrics metrics(Label->font());
+  const int labelHeight = metrics.height() + 2;
   const int y = (SpinEdit->height() + labelHeight + 11) * Index + 8;
   ColorShape->SetBounds(8, y, labelHeight, labelHeight);
-  Label->SetBounds(8 + labelHeight + 3, y, Label->sizeHint().width(), labelHeight);
+  Label->SetBounds(8 + labelHeight + 3, y, metrics.horizontalAdvance(Label->Caption()) + 8, labelHeight);
   SpinEdit->SetBounds(8, y + labelHeight + 3, std::max(20, ScrollBox->viewport()->width() - 16), SpinEdit->height());
 }
 
@@ -130,7 +131,8 @@ TOVLinkEditorForm::TOVLinkEditorForm(const TOVContainedFormArgs& args) : TOVMast
   // The creation page.
   auto label = [this](QWidget* parent, const char* caption, int x, int y) {
     auto* l = new TLabel(this, parent);
-    l->SetCaption(QString::fromLatin1(caption));
+    // The access key goes with the label's edit; the label shows the text without its mark.
+    l->SetCaption(QString::fromLatin1(caption).remove(u'&'));
     l->SetBounds(x, y, 110, 16);
     return l;
   };
@@ -245,6 +247,8 @@ TOVLinkEditorForm::TOVLinkEditorForm(const TOVContainedFormArgs& args) : TOVMast
   WeightChart->SetView3D(false);
   WeightChart->Title().Visible = false;
   for (TChartAxis* axis : WeightChart->Axes()) axis->SetVisible(false);
+  for (TChartWall* wall : {&WeightChart->LeftWall(), &WeightChart->BottomWall(), &WeightChart->BackWall()})
+    wall->Transparent = true;
   WeightSeries = new TPieSeries(this);
   WeightSeries->SetName(QStringLiteral("WeightSeries"));
   WeightSeries->SetTitle(QStringLiteral("Weights"));

@@ -10,6 +10,8 @@
 #include "controls/OVTreeView_CMP.h"
 #include "netgraph/OVShapeNode_CMP.h"
 #include "plugins/multisite/OVDistributionNetworkAnalysisSitePropertiesForm_FRM.h"
+#include "plugins/multisite/OVLinkEditorForm_FRM.h"
+#include "platform/vcl/ComCtrls.h"
 #include "tests/plugins/DistributionNetworkAnalysisFixture.h"
 
 namespace {
@@ -40,6 +42,33 @@ TEST_F(DistributionNetworkAnalysisTest, Shot) {
     if (count > bestCount) best = site, bestCount = count;
   }
   ASSERT_TRUE(best);
+
+  // The link editor on the first generic relation between two sites: its weights, then its creation page.
+  for (TOVDNADistributionProcess* link : applet->DataModule->Links) {
+    if (!link->IsStatic() || !link->IsGeneric() || !link->Supplier || !link->Receiver ||
+        link->Supplier->Site == link->Receiver->Site)
+      continue;
+    OnDialog = [](const TModalDialog& dialog) {
+      auto* editor = dynamic_cast<TOVLinkEditorForm*>(dialog.Window);
+      if (!editor) return int(mrCancel);
+      editor->resize(604, 448);
+      editor->show();
+      editor->DistributionProcessTabControl->SetActivePage(editor->DefaultWeightTabSheet);
+      QTest::qWait(100);
+      EXPECT_TRUE(editor->grab().save(ShotPath("link_editor_weights.png"), "PNG"));
+      editor->DistributionProcessTabControl->SetActivePage(editor->DescriptionTabSheet);
+      QTest::qWait(50);
+      EXPECT_TRUE(editor->grab().save(ShotPath("link_editor_description.png"), "PNG"));
+      editor->ShowCreationPage(true);
+      QTest::qWait(50);
+      EXPECT_TRUE(editor->grab().save(ShotPath("link_editor_creation.png"), "PNG"));
+      editor->LinkEditorButtonBarModalButtonClick(1);
+      return int(mrCancel);
+    };
+    applet->OpenLinkEditor(false, link->Supplier->Site, nullptr, link->Receiver->Site);
+    OnDialog = nullptr;
+    break;
+  }
 
   applet->SetViewMode(2);
   QTest::qWait(100);
