@@ -31,7 +31,6 @@ class TOVMultiSiteNotBuiltModalForm : public TOVModalForm {
   };
 
 OV_MULTISITE_NOT_BUILT(TOVSiteDetails, TOVMultiSiteNotBuiltForm)
-OV_MULTISITE_NOT_BUILT(TOVSiteFormWithPicker, TOVMultiSiteNotBuiltForm)
 OV_MULTISITE_NOT_BUILT(TOVDistributionNetworkAnalysisOptionsDialog, TOVMultiSiteNotBuiltModalForm)
 
 #undef OV_MULTISITE_NOT_BUILT
