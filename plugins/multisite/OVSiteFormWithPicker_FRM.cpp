@@ -46,6 +46,7 @@ TOVSiteFormWithPicker::TOVSiteFormWithPicker(const TOVContainedFormArgs& args) :
   PickerAppletTool->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
   PickerHostPanel = MakeControl<TOVAppletHostPanel>(this, PickerAppletTool, QStringLiteral("PickerHostPanel"));
   PickerHostPanel->SetAlign(alClient);
+  PickerHostPanel->SetCaption(QString());
   DetailPanel = MakeControl<TPanel>(this, this, QStringLiteral("DetailPanel"));
   DetailPanel->SetAlign(alClient);
   DetailPanel->SetBevelOuter(bvNone);
@@ -61,6 +62,7 @@ TOVSiteFormWithPicker::TOVSiteFormWithPicker(const TOVContainedFormArgs& args) :
   auto host = [this](TTabSheet* page, const char* name) {
     auto* panel = MakeControl<TOVAppletHostPanel>(this, page, QString::fromLatin1(name));
     panel->SetAlign(alClient);
+    panel->SetCaption(QString());
     return panel;
   };
   EmptyTabSheet = sheet("EmptyTabSheet");

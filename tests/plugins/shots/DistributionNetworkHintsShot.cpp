@@ -11,6 +11,10 @@
 #include "netgraph/OVShapeNode_CMP.h"
 #include "plugins/multisite/OVDistributionNetworkAnalysisSitePropertiesForm_FRM.h"
 #include "plugins/multisite/OVLinkEditorForm_FRM.h"
+#include "plugins/multisite/OVSiteFormWithPicker_FRM.h"
+#include "plugins/multisite/OVSiteGroupDetails_FRM.h"
+#include "plugins/multisite/OVWarehouseDetail_FRM.h"
+#include "data/OVDataSet_CMP.h"
 #include "platform/vcl/ComCtrls.h"
 #include "tests/plugins/DistributionNetworkAnalysisFixture.h"
 
@@ -102,6 +106,40 @@ TEST_F(DistributionNetworkAnalysisTest, Shot) {
   QTest::qWait(100);
   EXPECT_TRUE(dialog->grab().save(ShotPath("site_properties_inventory.png"), "PNG"));
   Close(applet);
+}
+
+// The Sites/Warehouses applet with a site group, then a warehouse, selected.
+TEST_F(DistributionNetworkAnalysisTest, SitesShot) {
+  Browser()->Available << SitePickerVerbGUID << SiteDetailVerbGUID << SiteGroupDetailVerbGUID << WarehouseDetailVerbGUID;
+  OnDialog = [](const TModalDialog&) { return int(mrOk); };
+  auto* form = dynamic_cast<TOVSiteFormWithPicker*>(Execute(SitesWarehousesVerbGUID));
+  OnDialog = nullptr;
+  ASSERT_TRUE(form);
+  form->Show();
+  form->resize(820, 420);
+  QTest::qWait(200);
+  for (auto [className, key, file] : {std::tuple{"BOSiteGroup", "BOSiteGroup.Id", "sites_site_group.png"},
+                                      std::tuple{"BOWarehouse", "BOWarehouse.Id", "sites_warehouse.png"}}) {
+    TOVTable rows(nullptr);
+    rows.SetTransaction(form->GetTopBRTriggerTransaction().get());
+    rows.SetTableName(QString::fromLatin1(className));
+    rows.Open();
+    ASSERT_FALSE(rows.IsEmpty());
+    auto* master = TOVForm::Create<TDemoSitesApplet>(
+        TOVContainedFormArgs{QString::fromLatin1(className), Container(view), plugIn, 1, {}});
+    ComPtr<IOVMasterData> context = master->GetMasterInterface();
+    context->Add(QString::fromLatin1(key), 0, OleVariant(rows.GetRecordID()));
+    form->Notified(context.get(), true);
+    EXPECT_NE(form->AppletPageControl->ActivePage(), form->EmptyTabSheet) << className;
+    // The pages as the selector would tell them.
+    for (QWidget* child : form->findChildren<QWidget*>())
+      if (dynamic_cast<TOVSiteGroupDetails*>(child) || dynamic_cast<TOVWarehouseDetail*>(child))
+        static_cast<TOVDataAppletForm*>(dynamic_cast<TOVDataAppletForm*>(child))->Notified(context.get(), true);
+    EXPECT_NE(form->AppletPageControl->ActivePage(), form->EmptyTabSheet) << "after the pages " << className;
+    // At once: the selector's own settled notification of its (empty) selection follows on the event loop.
+    EXPECT_TRUE(form->grab().save(ShotPath(file), "PNG"));
+  }
+  form->ContainedInterface()->Close();
 }
 
 }  // namespace
