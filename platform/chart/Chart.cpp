@@ -8,6 +8,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QRadialGradient>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/vcl/Clipbrd.h"
 
@@ -336,9 +337,27 @@ int TCustomChart::LegendLineCount() const {
 
 QString TCustomChart::LegendText(int index) const {
   QString text;
+  if (m_legend.Inverted) index = LegendLineCount() - 1 - index;
   if (TChartSeries* values = LegendValueSeries()) {
     auto* pie = dynamic_cast<TPieSeries*>(values);
     text = pie ? pie->Slices().at(size_t(index)).Label : values->XLabel(index);
+    if (m_legend.TextStyle != ltsPlain) {
+      const double value = pie ? pie->Slices().at(size_t(index)).Value : values->YValues().Value(index);
+      double total = 0;
+      if (pie)
+        for (const TPieSlice& slice : pie->Slices()) total += std::abs(slice.Value);
+      else
+        for (int i = 0; i < values->Count(); ++i) total += std::abs(values->YValues().Value(i));
+      const QString number = QString::number(value, 'g', 15);
+      const QString percent = QString::number(total == 0 ? 0 : value * 100 / total, 'f', 2) + QStringLiteral(" %");
+      switch (m_legend.TextStyle) {
+        case ltsLeftValue: text = number + u' ' + text; break;
+        case ltsRightValue: text = text + u' ' + number; break;
+        case ltsLeftPercent: text = percent + u' ' + text; break;
+        case ltsRightPercent: text = text + u' ' + percent; break;
+        case ltsPlain: break;
+      }
+    }
   } else {
     text = LegendSeries().at(size_t(index))->Title();
   }
@@ -347,6 +366,7 @@ QString TCustomChart::LegendText(int index) const {
 }
 
 TColor TCustomChart::LegendLineColor(int index) const {
+  if (m_legend.Inverted) index = LegendLineCount() - 1 - index;
   if (TChartSeries* values = LegendValueSeries()) {
     auto* pie = dynamic_cast<TPieSeries*>(values);
     return pie ? pie->Slices().at(size_t(index)).Color : values->ValueColor(index);

@@ -73,6 +73,9 @@ struct TView3DOptions {
 
 enum TLegendAlignment { laLeft, laRight, laTop, laBottom };
 enum TLegendStyle { lsAuto, lsSeries, lsValues, lsLastValues };
+// What a values legend line shows beside the point's label: nothing, its
+// value or its share of the total in per cent, before or after the label.
+enum TLegendTextStyle { ltsPlain, ltsLeftValue, ltsRightValue, ltsLeftPercent, ltsRightPercent };
 
 // Series lists one line per series; values one line per point of the first
 // active series; auto lists values when the only series is a pie.
@@ -85,6 +88,9 @@ struct TChartLegend {
   TColor FontColor = clBlack;
   // A side legend's top in per cent of the chart's height; -1 centres it.
   int TopPos = -1;
+  TLegendTextStyle TextStyle = ltsPlain;
+  // The lines last to first.
+  bool Inverted = false;
   QFont Font;
   QRect Rect;  // where it was drawn last
 };

@@ -581,6 +581,84 @@ void TBarSeries::CalcHorizMargins(int& left, int& right) {
   left = right = BarWidth() * SideSeriesCount() / 2 + 1;
 }
 
+// ---- THorizBarSeries
+
+THorizBarSeries::THorizBarSeries(TComponent* owner) : TChartSeries(owner) { Marks().Visible = true; }
+
+int THorizBarSeries::SideSeriesCount() const {
+  if (!ParentChart()) return 1;
+  int count = 0;
+  for (int i = 0; i < ParentChart()->SeriesCount(); ++i) {
+    TChartSeries* other = ParentChart()->Series(i);
+    if (other->Active() && dynamic_cast<THorizBarSeries*>(other)) ++count;
+  }
+  return std::max(count, 1);
+}
+
+int THorizBarSeries::SideIndex() const {
+  if (!ParentChart()) return 0;
+  int index = 0;
+  for (int i = 0; i < ParentChart()->SeriesCount(); ++i) {
+    TChartSeries* other = ParentChart()->Series(i);
+    if (other == this) return index;
+    if (other->Active() && dynamic_cast<THorizBarSeries*>(other)) ++index;
+  }
+  return 0;
+}
+
+int THorizBarSeries::BarHeight() const {
+  TChartAxis* axis = GetVertAxis();
+  if (!axis || Count() == 0) return 0;
+  const int places = std::max(1, int(std::lround(MaxYValue() - MinYValue())));
+  return std::max(1, axis->IAxisSize() / places * m_barWidthPercent / 100 / SideSeriesCount());
+}
+
+double THorizBarSeries::MaxXValue() const { return std::max(0.0, TChartSeries::MaxYValue()); }
+double THorizBarSeries::MinXValue() const { return std::min(0.0, TChartSeries::MinYValue()); }
+// Half a band above the first index and below the last.
+double THorizBarSeries::MaxYValue() const { return TChartSeries::MaxXValue() + 0.5; }
+double THorizBarSeries::MinYValue() const { return TChartSeries::MinXValue() - 0.5; }
+
+QRect THorizBarSeries::BarRect(int index) const {
+  const int height = BarHeight();
+  const int top = CalcYPosValue(XValues().Value(index)) - height * SideSeriesCount() / 2 + height * SideIndex();
+  const int base = CalcXPosValue(0);
+  const int end = CalcXPosValue(YValues().Value(index));
+  return {std::min(base, end), top, std::abs(end - base), height};
+}
+
+void THorizBarSeries::DrawAllValues(QPainter& painter) {
+  for (int i = 0; i < Count(); ++i) DrawValue(painter, i);
+  if (!Marks().Visible) return;
+  painter.setFont(Marks().Font);
+  for (int i = 0; i < Count(); ++i) {
+    const QRect r = BarRect(i);
+    const QString text = XLabel(i).isEmpty() ? QString::number(YValues().Value(i)) : XLabel(i);
+    const QFontMetrics metrics(painter.font());
+    const int y = r.center().y();
+    const int x = (YValues().Value(i) < 0 ? r.left() : r.right()) + (YValues().Value(i) < 0 ? -1 : 1) * MarksArrowLength;
+    painter.setPen(Qt::black);
+    painter.drawLine(YValues().Value(i) < 0 ? r.left() : r.right(), y, x, y);
+    const int width = metrics.horizontalAdvance(text) + 4;
+    const QRect box(YValues().Value(i) < 0 ? x - width : x, y - metrics.height() / 2, width, metrics.height());
+    painter.setBrush(QColor(255, 255, 225));
+    painter.drawRect(box);
+    painter.drawText(box, Qt::AlignCenter, text);
+  }
+}
+
+void THorizBarSeries::DrawValue(QPainter& painter, int index) {
+  painter.setPen(QPen(Qt::black, 1));
+  painter.setBrush(ColorToQColor(ValueColor(index)));
+  painter.drawRect(BarRect(index));
+}
+
+int THorizBarSeries::Clicked(int x, int y) const {
+  for (int i = Count() - 1; i >= 0; --i)
+    if (BarRect(i).adjusted(0, 0, 1, 1).contains(x, y)) return i;
+  return -1;
+}
+
 // ---- TBubbleSeries
 
 TBubbleSeries::TBubbleSeries(TComponent* owner)

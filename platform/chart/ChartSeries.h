@@ -363,6 +363,40 @@ class OVORVANE20_EXPORT TBarSeries : public TChartSeries {
   bool m_sideMargins = true;
 };
 
+// Horizontal bars: each point's value (its Y value, as Add stores it) runs
+// along the horizontal axis from 0, its index (its X value) along the
+// vertical one. The active horizontal bar series of a chart share the band
+// of an index, the first at the top. Marks show the value at the bar's end.
+class OVORVANE20_EXPORT THorizBarSeries : public TChartSeries {
+  OV_CLASS(THorizBarSeries, TChartSeries)
+ public:
+  explicit THorizBarSeries(TComponent* owner);
+
+  int BarWidthPercent() const { return m_barWidthPercent; }
+  void SetBarWidthPercent(int percent) { m_barWidthPercent = percent; }
+  // The length of the line from a bar's end to its mark.
+  int MarksArrowLength = 8;
+
+  int SideSeriesCount() const;
+  int SideIndex() const;
+  // The bar height in pixels.
+  int BarHeight() const;
+  QRect BarRect(int index) const;
+  // The value runs horizontally: its extent (with 0) is the X extent, the
+  // indexes the Y one.
+  double MaxXValue() const override;
+  double MinXValue() const override;
+  double MaxYValue() const override;
+  double MinYValue() const override;
+
+  void DrawAllValues(QPainter& painter) override;
+  void DrawValue(QPainter& painter, int index) override;
+  int Clicked(int x, int y) const override;
+
+ private:
+  int m_barWidthPercent = 70;
+};
+
 // Points with a radius (in vertical axis units), drawn as circles, squared
 // (the vertical size both ways) by default.
 class OVORVANE20_EXPORT TBubbleSeries : public TPointSeries {

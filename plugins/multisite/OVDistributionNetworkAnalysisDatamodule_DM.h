@@ -183,7 +183,14 @@ class TOVDistributionNetWorkAnalysisDatamodule : public TOVDataModule {
   void FillIncomingTargetPie(TChartSeries* series, TOVDNAWareHouse* wareHouse, TOVDNADistributionItem* item);
   void FillInventoryBars(TChartSeries* actualSeries, TChartSeries* targetSeries, TOVDNADistributionItem* item,
                          TOVDNADistributionNode* node);
+  // Adds the slices by value, each with the record id of its site or
+  // warehouse in the series' value list kSliceIDList.
   static void FillPie(std::vector<TOVPieInfo*>& pieInfos, TChartSeries* series);
+  static inline const QString kSliceIDList = QStringLiteral("NodeID");
+  // The record id of slice index; -1 outside the slices.
+  static int32_t SliceID(const TChartSeries* series, int index);
+  // Every value of the series is 0, or it has none.
+  static bool AllValuesZero(const TChartSeries* series);
   static void FreePieInfos(std::vector<TOVPieInfo*>& list);
 
   // Map background table handlers.

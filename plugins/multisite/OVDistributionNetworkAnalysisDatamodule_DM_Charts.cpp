@@ -12,8 +12,23 @@
 void TOVDistributionNetWorkAnalysisDatamodule::FillPie(std::vector<TOVPieInfo*>& pieInfos, TChartSeries* series) {
   std::sort(pieInfos.begin(), pieInfos.end(), [](const TOVPieInfo* a, const TOVPieInfo* b) { return a->Value < b->Value; });
   auto* chart = dynamic_cast<TOVChart*>(series->ParentChart());
-  for (const TOVPieInfo* info : pieInfos)
-    series->Add(info->Value, info->Label, chart ? chart->CreateUniqueColor(info->ID, true) : clTeeColor);
+  TChartValueList* ids = series->ValueList(kSliceIDList);
+  if (!ids) ids = new TChartValueList(series, kSliceIDList);
+  for (const TOVPieInfo* info : pieInfos) {
+    const int index = series->Add(info->Value, info->Label, chart ? chart->CreateUniqueColor(info->ID, true) : clTeeColor);
+    ids->SetValue(index, info->ID);
+  }
+}
+
+bool TOVDistributionNetWorkAnalysisDatamodule::AllValuesZero(const TChartSeries* series) {
+  for (int i = 0; i < series->Count(); ++i)
+    if (series->YValues().Value(i) != 0) return false;
+  return true;
+}
+
+int32_t TOVDistributionNetWorkAnalysisDatamodule::SliceID(const TChartSeries* series, int index) {
+  const TChartValueList* ids = series->ValueList(kSliceIDList);
+  return ids && index >= 0 && index < ids->Count() ? int32_t(ids->Value(index)) : -1;
 }
 
 void TOVDistributionNetWorkAnalysisDatamodule::FreePieInfos(std::vector<TOVPieInfo*>& list) {

@@ -1,6 +1,9 @@
 #include "plugins/multisite/OVDistributionNetworkAnalysisForm_FRM.h"
 
 #include <QtCore/QScopeGuard>
+#include <algorithm>
+#include <cmath>
+#include <set>
 #include <QtWidgets/QTabBar>
 
 #include "charts/OVChartLegend_CMP.h"
@@ -20,7 +23,9 @@
 #include "platform/vcl/StdCtrls.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
+#include "plugins/multisite/OVDistributionNetworkAnalysisSitePropertiesForm_FRM.h"
 #include "plugins/multisite/OVDistributionNetworkConfigurationForm_FRM.h"
+#include "plugins/multisite/OVLinkEditorForm_FRM.h"
 #include "plugins/multisite/OVMultiSiteLaterForms_FRM.h"
 
 namespace distribution_network_form {
@@ -255,6 +260,17 @@ TOVDistributionNetworkAnalysisForm::TOVDistributionNetworkAnalysisForm(const TOV
     accept = OVNetGraphDragOver(source);
   };
   OVNetGraph->OnDragDrop = [this](TObject*, TObject* source, int, int) { OVNetGraphDragDrop(source); };
+  OVNetGraph->OnHintProduction = [this](TOVDisplayElement* e, bool& allowed, int& w, int& h, QString& text) {
+    OVNetGraphHintProduction(e, allowed, w, h, text);
+  };
+  OVNetGraph->OnHintConstruction = [this](TOVDisplayElement* e, TGraphHintWindow* window) {
+    OVNetGraphHintConstruction(e, window);
+  };
+  CreateHintCharts();
+  ChartLegend->SetCustom(true);
+  ChartLegend->OnGetLegendCount = [this](TObject*, int& count) { ChartLegendGetLegendCount(count); };
+  ChartLegend->OnGetLegendInfo = [this](TObject*, int index, QString& caption, TColor& color,
+                                        TOVLegendShapeType& shape) { ChartLegendGetLegendInfo(index, caption, color, shape); };
   QObject::connect(ItemsTabControl, &QTabBar::currentChanged, ItemsTabControl, [this](int) {
     if (!m_destroying) ItemsTabControlChange();
   });
@@ -262,6 +278,14 @@ TOVDistributionNetworkAnalysisForm::TOVDistributionNetworkAnalysisForm(const TOV
 
 TOVDistributionNetworkAnalysisForm::~TOVDistributionNetworkAnalysisForm() {
   m_destroying = true;
+  if (SitePropertiesDialog) {
+    SitePropertiesDialog->OnClosed = nullptr;
+    SitePropertiesDialog->OnHintDisplayChanged = nullptr;
+    SitePropertiesDialog->DataModule = nullptr;
+    SitePropertiesDialog->SetNode(nullptr);
+    SitePropertiesDialog->ContainedInterface()->Close();
+    SitePropertiesDialog = nullptr;
+  }
   ItemsTabControl->disconnect();
   for (TDataSource* source : {SRCWarehouse, SRCItems}) source->SetDataSet(nullptr);
   LastClickedElement = nullptr;
@@ -292,6 +316,7 @@ void TOVDistributionNetworkAnalysisForm::AfterConstruction() {
   HorizonOptions = QueryTo<IOVHorizonOptions>(FormControler()->GetUnknown());
   ColorOptions = QueryTo<IOVColorOptions>(FormControler()->GetUnknown());
   RegisterColors();
+  ChartLegend->Refresh();
   DataModule->ColorOptions = ColorOptions;
   DataModule->StartService = [this](IOVDBService* service, int32_t tag, const TOVDBServiceCallback& done) {
     StartDBService(service, tag, done);
@@ -461,6 +486,7 @@ void TOVDistributionNetworkAnalysisForm::SetViewMode(int mode) {
   RebuildLinks();
   ComputeNodeSizes();
   OVNetGraph->update();
+  ChartLegend->Refresh();
 }
 
 // ---- map
@@ -752,7 +778,10 @@ void TOVDistributionNetworkAnalysisForm::UpdateContext(bool notify) {
 }
 
 void TOVDistributionNetworkAnalysisForm::OVNetGraphClick(TOVDisplayElement* element) {
-  if (element != LastClickedElement) UpdateContext(true);
+  if (element != LastClickedElement) {
+    UpdateContext(true);
+    if (dynamic_cast<TOVNodeElement*>(element)) RefreshSiteProperties(ModelNode(element));
+  }
   LastClickedElement = element;
 }
 
@@ -782,10 +811,31 @@ void TOVDistributionNetworkAnalysisForm::NodePopupMenuPopup() {
 
 void TOVDistributionNetworkAnalysisForm::ShowSiteProperties(TOVDNADistributionNode* node) {
   if (!node) return;
-  auto* dialog = TOVForm::Create<TOVDistributionNetworkAnalysisSitePropertiesForm>(TOVContainedFormArgs{
-      Text(SSiteProperties), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
-  dialog->ShowModal();
-  dialog->ContainedInterface()->Close();
+  if (!SitePropertiesDialog) {
+    SitePropertiesDialog = TOVForm::Create<TOVDistributionNetworkAnalysisSitePropertiesForm>(TOVContainedFormArgs{
+        Text(SSiteProperties), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
+    SitePropertiesDialog->OnClosed = [this](TObject*) { SitePropertiesDialog = nullptr; };
+  }
+  TOVDistributionNetworkAnalysisSitePropertiesForm* dialog = SitePropertiesDialog;
+  dialog->SetReadOnly(GetReadOnlyApplet());
+  dialog->SetHintDisplay(uint8_t(HintDisplayKind));
+  dialog->DisplayPrecision = DisplayPrecision;
+  dialog->DataModule = DataModule;
+  dialog->SetNode(node);
+  dialog->SetItem(CurrentItem());
+  dialog->OnHintDisplayChanged = [this](TObject* sender) {
+    if (auto* from = dynamic_cast<TOVDistributionNetworkAnalysisSitePropertiesForm*>(sender))
+      HintDisplayKind = from->HintDisplay;
+  };
+  dialog->RefreshCharts();
+  dialog->Show();
+}
+
+void TOVDistributionNetworkAnalysisForm::RefreshSiteProperties(TOVDNADistributionNode* node) {
+  if (!SitePropertiesDialog || !node) return;
+  SitePropertiesDialog->SetNode(node);
+  SitePropertiesDialog->SetItem(CurrentItem());
+  SitePropertiesDialog->RefreshCharts();
 }
 
 void TOVDistributionNetworkAnalysisForm::ShowOptions() {
@@ -796,6 +846,7 @@ void TOVDistributionNetworkAnalysisForm::ShowOptions() {
   if (!ok) return;
   ApplyNodeLooks();
   RebuildLinks();
+  ChartLegend->Refresh();
 }
 
 // ---- filter
@@ -862,11 +913,17 @@ void TOVDistributionNetworkAnalysisForm::OVNetGraphDblClick(TOVDisplayElement* e
   OVNetGraph->SetCancelNextDrag(true);
 }
 
-void TOVDistributionNetworkAnalysisForm::OpenLinkEditor(bool, TOVDNADistributionNode*, TOVDNADistributionItem*,
-                                                        TOVDNADistributionNode*) {
+void TOVDistributionNetworkAnalysisForm::OpenLinkEditor(bool creation, TOVDNADistributionNode* fromNode,
+                                                        TOVDNADistributionItem* item, TOVDNADistributionNode* toNode) {
   auto* editor = TOVForm::Create<TOVLinkEditorForm>(TOVContainedFormArgs{
       Text(SWarehouseEditor), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
+  editor->Setup(creation, DataModule, ViewMode, fromNode, toNode, item);
+  editor->SetDurationUnit(DurationUnit);
+  editor->SetReadOnly(GetReadOnlyApplet());
+  editor->SetStartingTabIndex(LinkEditorTabIndex);
+  if (OnLinkEditorShowing) OnLinkEditorShowing(editor);
   editor->ShowModal();
+  LinkEditorTabIndex = editor->TabIndex();
   editor->ContainedInterface()->Close();
   RefreshItemsOnNextRefresh = true;
   RebuildLinks();
@@ -982,15 +1039,88 @@ TOVLinkElement* TOVDistributionNetworkAnalysisForm::FindLink(TOVLayer* layer, co
   return nullptr;
 }
 
-void TOVDistributionNetworkAnalysisForm::AddLink(TOVLayer* layer, TOVNodeElement* from, TOVNodeElement* to,
-                                                 int32_t linkKind, int32_t itemKind, const char* color) {
+TOVLinkElement* TOVDistributionNetworkAnalysisForm::AddLink(TOVLayer* layer, TOVNodeElement* from, TOVNodeElement* to,
+                                                            int32_t linkKind, int32_t itemKind, const char* color) {
   TOVLinkElement* link = OVNetGraph->CreateLinkDisplayFeature(kLinkFeature);
-  if (!link) return;
+  if (!link) return nullptr;
   link->SetData(new TOVLinkElementInfo(linkKind, itemKind));
   link->SetColor(NamedColor(color));
   link->StartConstruction(from);
   OVNetGraph->AddElementToLayer(link, layer->LayerName());
   link->EndConstruction(to);
+  return link;
+}
+
+// ---- widths and sizes
+
+namespace {
+// The distinct values by their text (general format, 15 significant digits).
+int DistinctCount(const std::vector<double>& values) {
+  std::set<QString> texts;
+  for (double v : values) texts.insert(QString::number(v, 'g', 15));
+  return int(texts.size());
+}
+}  // namespace
+
+std::vector<int> DistributionLinkWidths(const std::vector<double>& values) {
+  std::vector<int> widths(values.size(), 2);
+  const int count = DistinctCount(values);
+  if (count <= 1) return {};
+  const auto [low, high] = std::minmax_element(values.begin(), values.end());
+  const double smallest = *low, largest = *high;
+  const double factor = count > 4 ? 3.0 : double(count - 1);
+  for (size_t i = 0; i < values.size(); ++i)
+    widths[i] = int(std::trunc((values[i] - smallest) * factor / (largest - smallest))) + 2;
+  return widths;
+}
+
+std::vector<int> DistributionNodeSizes(const std::vector<double>& values) {
+  std::vector<double> clipped;
+  double largest = 0;
+  for (double v : values) {
+    clipped.push_back(v < 0 ? 0 : v);
+    largest = std::max(largest, clipped.back());
+  }
+  const int count = DistinctCount(clipped);
+  std::vector<int> sizes(values.size(), 25);
+  if (count <= 1) return sizes;
+  const int k = count > 5 ? 4 : count - 1;
+  const int m = 6 - k;
+  for (size_t i = 0; i < clipped.size(); ++i)
+    sizes[i] = int(std::trunc(clipped[i] * k / largest * (3 * m))) + 10;
+  return sizes;
+}
+
+void TOVDistributionNetworkAnalysisForm::ComputeLinkWidths(TOVLayer* layer) {
+  std::vector<TOVLinkElement*> links;
+  std::vector<double> values;
+  for (int i = 0; layer && i < layer->GetElementCount(); ++i)
+    if (auto* link = dynamic_cast<TOVLinkElement*>(layer->GetElement(i)))
+      if (auto* info = dynamic_cast<TOVLinkElementInfo*>(link->Data())) {
+        links.push_back(link);
+        values.push_back(info->Value);
+      }
+  const std::vector<int> widths = DistributionLinkWidths(values);
+  for (size_t i = 0; i < widths.size(); ++i) links[i]->SetPenWidth(widths[i]);
+}
+
+void TOVDistributionNetworkAnalysisForm::ComputeNodeSizes() {
+  TOVLayer* sites = OVNetGraph->LayerList().GetDisplayLayerByName(kAppletSitesLayer);
+  TOVDNADistributionItem* item = CurrentItem();
+  std::vector<TOVShapeNode*> nodes;
+  std::vector<double> values;
+  for (int i = 0; sites && i < sites->GetElementCount(); ++i) {
+    auto* shape = dynamic_cast<TOVShapeNode*>(sites->GetElement(i));
+    TOVDNADistributionNode* node = ModelNode(shape);
+    if (!shape || !node) continue;
+    nodes.push_back(shape);
+    values.push_back(ViewMode == 1 ? node->GetAvgTargetStockValue(item) : node->GetAvgInventoryValue(item));
+  }
+  const std::vector<int> sizes = DistributionNodeSizes(values);
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    nodes[i]->SetWidth(sizes[i]);
+    nodes[i]->SetHeight(sizes[i]);
+  }
 }
 
 void TOVDistributionNetworkAnalysisForm::ClearAllLinks() {
@@ -1019,13 +1149,21 @@ void TOVDistributionNetworkAnalysisForm::BuildDefaultLinks() {
     for (TOVDNADistributionNode* neighbour : Neighbours(node, dynamic, nullptr)) {
       TOVNodeElement* to = FindNodeElement(neighbour);
       if (!to || to == from) continue;
-      if (!dynamic)
-        if (TOVLinkElement* back = FindLink(layer, to, from)) {
-          back->SetShowArrow(false);
-          continue;
-        }
-      AddLink(layer, from, to, dynamic ? 2 : 1, 3, "COVGenericLinkColorOption");
+      if (dynamic) {
+        if (TOVLinkElement* link = AddLink(layer, from, to, 2, 3, "COVGenericLinkColorOption"))
+          static_cast<TOVLinkElementInfo*>(link->Data())->Value = node->GetFlowValue(neighbour, nullptr);
+        continue;
+      }
+      if (TOVLinkElement* back = FindLink(layer, to, from)) {
+        back->SetShowArrow(false);
+        continue;
+      }
+      AddLink(layer, from, to, 1, 3, "COVGenericLinkColorOption");
     }
+  }
+  if (dynamic) {
+    ComputeLinkWidths(layer);
+    ComputeNodeSizes();
   }
   ApplyNodeLooks();
 }
@@ -1040,8 +1178,14 @@ void TOVDistributionNetworkAnalysisForm::BuildItemLinks(TOVLayer* layer, TOVDNAD
       if (!node) continue;
       for (TOVDNADistributionNode* neighbour : Neighbours(node, true, item))
         if (TOVNodeElement* to = FindNodeElement(neighbour); to && to != from)
-          AddLink(layer, from, to, 2, item->Kind(), "COVGenericLinkColorOption");
+          if (TOVLinkElement* link = AddLink(layer, from, to, 2, item->Kind(), "COVGenericLinkColorOption")) {
+            auto* info = static_cast<TOVLinkElementInfo*>(link->Data());
+            info->Value = node->GetFlowValue(neighbour, item);
+            info->Quantity = node->GetFlowQty(neighbour, item);
+          }
     }
+    ComputeLinkWidths(layer);
+    ComputeNodeSizes();
     return;
   }
   for (int w = 0; w < item->WarehouseItemCount(); ++w) {
@@ -1063,6 +1207,66 @@ void TOVDistributionNetworkAnalysisForm::BuildItemLinks(TOVLayer* layer, TOVDNAD
       AddLink(layer, from, to, process->LinkKind, process->ItemKind, color);
     }
   }
+}
+
+// ---- hints and legend
+
+void TOVDistributionNetworkAnalysisForm::OVNetGraphHintProduction(TOVDisplayElement* element, bool& allowed,
+                                                                  int& width, int& height, QString& hintText) {
+  allowed = true;
+  hintText.clear();
+  TOVDNADistributionItem* item = CurrentItem();
+  ComPtr<IOVIntlService> intl = GetIntlService();
+  const QChar br(13);
+  if (auto* link = dynamic_cast<TOVLinkElement*>(element)) {
+    TOVDNADistributionNode* from = ModelNode(link->FromNode());
+    TOVDNADistributionNode* to = ModelNode(link->ToNode());
+    auto* info = dynamic_cast<TOVLinkElementInfo*>(link->Data());
+    QStringList lines{Text(12838) + u' ' + (from ? from->Name : QString()),
+                      Text(12839) + u' ' + (to ? to->Name : QString())};
+    if (info && info->LinkKind == 2) lines << Text(12840) + u' ' + (intl ? intl->FmtStr(QStringLiteral("%m"), VarArrayOf({OleVariant(info->Value)}))
+                                                               : Format(QStringLiteral("%m"), {info->Value}));
+    if (item) lines << Text(12841) + u' ' + FloatToString(info ? info->Quantity : 0, true);
+    hintText = lines.join(br);
+    LastHintText = hintText;
+    return;
+  }
+  if (TOVDNADistributionNode* node = ModelNode(element)) ProduceNodeHint(node, width, height, hintText);
+  LastHintText = hintText;
+}
+
+void TOVDistributionNetworkAnalysisForm::OVNetGraphHintConstruction(TOVDisplayElement* element,
+                                                                    TGraphHintWindow* window) {
+  window->OnOwnerPaint = nullptr;
+  if (!dynamic_cast<TOVShapeNode*>(element) || !LastHintText.isEmpty()) return;
+  if (std::function<void(QPainter&, const QRect&)> draw = PrepareHintChart(window))
+    window->OnOwnerPaint = [draw](TGraphHintWindow& hint) {
+      if (QPainter* painter = hint.Canvas().Painter()) draw(*painter, QRect(0, 0, hint.Width(), hint.Height()));
+    };
+  window->update();
+}
+
+void TOVDistributionNetworkAnalysisForm::ChartLegendGetLegendCount(int& count) {
+  ChartLegend->setFont(font());
+  if (DataModule) count = 5;
+}
+
+void TOVDistributionNetworkAnalysisForm::ChartLegendGetLegendInfo(int index, QString& caption, TColor& color,
+                                                                  TOVLegendShapeType& shape) {
+  ChartLegend->setFont(font());
+  if (!DataModule || index < 0 || index > 4) return;
+  static constexpr struct {
+    int32_t caption;
+    const char* color;
+    TOVLegendShapeType shape;
+  } entries[] = {{12851, "COVGenericLinkColorOption", ovlstHorzLine},
+                 {12853, "COVPWIGLinkColorOption", ovlstHorzLine},
+                 {12852, "COVItemLinkColorOption", ovlstHorzLine},
+                 {12859, "COVSitesColor", ovlstCircle},
+                 {12858, "COVWarehousesColor", ovlstSquare}};
+  caption = Text(entries[index].caption);
+  color = NamedColor(entries[index].color);
+  shape = entries[index].shape;
 }
 
 // ---- persistence

@@ -9,10 +9,20 @@
 #include <memory>
 #include <vector>
 
+#include "charts/OVChartLegend_CMP.h"
 #include "osframework/OVDataAppletForm_FRM.h"
 #include "plugins/multisite/OVDistributionNetworkAnalysisDatamodule_DM.h"
 
 class QTabBar;
+class TOVDistributionNetworkAnalysisSitePropertiesForm;
+class TCustomChart;
+class TGraphHintWindow;
+class THintWindow;
+class QPainter;
+class QRect;
+class THorizBarSeries;
+class TOVChart;
+class TPieSeries;
 class TButton;
 class TEdit;
 class TLabel;
@@ -62,6 +72,13 @@ inline constexpr TOVNetworkColor DistributionNetworkColors[] = {
     {"COVBackgroundFontColor", 12862, clWhite},    {"COVSitesColor", 12826, clBlue},
     {"COVWarehousesColor", 12824, clYellow}};
 
+// Link widths from the links' values: all 2 while fewer than two values
+// differ (an empty answer), else 2 up to 5 by the spread of the values.
+std::vector<int> DistributionLinkWidths(const std::vector<double>& values);
+// Node sizes from the nodes' values (a negative one counts as 0): all 25
+// while fewer than two values differ, else 10 up to 37.
+std::vector<int> DistributionNodeSizes(const std::vector<double>& values);
+
 class TOVDistributionNetworkAnalysisForm : public TOVDataAppletForm {
   OV_CLASS(TOVDistributionNetworkAnalysisForm, TOVDataAppletForm)
  public:
@@ -103,6 +120,7 @@ class TOVDistributionNetworkAnalysisForm : public TOVDataAppletForm {
   void ShowOptions();
   void ChooseMap();
   void ShowSiteProperties(TOVDNADistributionNode* node);
+  void RefreshSiteProperties(TOVDNADistributionNode* node);
 
   // ---- drawing
   void RegisterColors();
@@ -113,7 +131,8 @@ class TOVDistributionNetworkAnalysisForm : public TOVDataAppletForm {
   void BuildAllLinks();
   void BuildDefaultLinks();
   void BuildItemLinks(TOVLayer* layer, TOVDNADistributionItem* item);
-  void ComputeNodeSizes() {}
+  void ComputeLinkWidths(TOVLayer* layer);
+  void ComputeNodeSizes();
   TOVNodeElement* FindNodeElement(const TOVDNADistributionNode* node) const;
   TOVLinkElement* FindLink(TOVLayer* layer, const TOVNodeElement* from, const TOVNodeElement* to) const;
 
@@ -132,6 +151,19 @@ class TOVDistributionNetworkAnalysisForm : public TOVDataAppletForm {
   void ApplyButtonClick();
   void ClearButtonClick();
   void ItemEditChange();
+  void OVNetGraphHintProduction(TOVDisplayElement* element, bool& allowed, int& width, int& height, QString& hintText);
+  void OVNetGraphHintConstruction(TOVDisplayElement* element, TGraphHintWindow* window);
+  void OVHintChartGetLegendText(TCustomChart* chart, int index, QString& text);
+  void ChartLegendGetLegendCount(int& count);
+  void ChartLegendGetLegendInfo(int index, QString& caption, TColor& color, TOVLegendShapeType& shape);
+  // Legend look and window size of a pie hint.
+  void PreparePieHint(THintWindow* window, TOVChart* chart, TPieSeries* series);
+  // The hint of a node: fills the hint charts by the hint display kind; the
+  // text when there is nothing to chart, and the window size of a chart.
+  void ProduceNodeHint(TOVDNADistributionNode* node, int& width, int& height, QString& hintText);
+  // After a node hint without text: sizes the window and answers what paints
+  // the chart on it; none when there is nothing to chart.
+  std::function<void(QPainter&, const QRect&)> PrepareHintChart(THintWindow* window);
 
   TOVDistributionNetWorkAnalysisDatamodule* DataModule = nullptr;
   int ViewMode = 1;
@@ -146,6 +178,9 @@ class TOVDistributionNetworkAnalysisForm : public TOVDataAppletForm {
   QString LastAppliedFilter;
   int OptionsPageIndex = 0;
   int LinkEditorTabIndex = 0;
+  int DurationUnit = 0;
+  // Called with the link editor before it is shown modally (tests drive it there).
+  std::function<void(class TOVLinkEditorForm*)> OnLinkEditorShowing;
   bool SavedLegendVisibility = true;
   bool Isolated = false;
   ComPtr<IOVHorizonOptions> HorizonOptions;
@@ -154,6 +189,8 @@ class TOVDistributionNetworkAnalysisForm : public TOVDataAppletForm {
   int32_t ShowItemSelectorButton = -1, ShowLegendButton = -1, LoadMapButton = -1, StaticButton = -1,
           DynamicButton = -1, ZoomModeButton = -1, CreateRelationsButton = -1, OptionsButton = -1;
   std::vector<TOVItemTabInfo> Tabs;
+  // The modeless site properties dialog while it is open.
+  TOVDistributionNetworkAnalysisSitePropertiesForm* SitePropertiesDialog = nullptr;
 
   // ---- the form's components
   TOVAppletTool* ItemsGridAppletTool = nullptr;
@@ -170,20 +207,30 @@ class TOVDistributionNetworkAnalysisForm : public TOVDataAppletForm {
   QTabBar* ItemsTabControl = nullptr;
   TOVAppletTool* OVAppletToolLegend = nullptr;
   TOVChartLegend* ChartLegend = nullptr;
+  // The hint charts: hidden, painted onto the graph's hint window only.
+  TOVChart* OVHintChart = nullptr;
+  TPieSeries* PieSeries = nullptr;
+  TOVChart* ActualvsTargetInventoryChart = nullptr;
+  THorizBarSeries *ActualInventoryValueSeries = nullptr, *TargetInventoryValueSeries = nullptr;
+  // The text the last hint production gave (empty: a chart is drawn).
+  QString LastHintText;
   TDataSource *SRCWarehouse = nullptr, *SRCItems = nullptr;
   TPopupMenu *NetChartPopupMenu = nullptr, *NodePopupMenu = nullptr;
   TMenuItem *ViewMenu = nullptr, *StaticLinksMenu = nullptr, *DynamicLinksMenu = nullptr, *RemoveItemMenu = nullptr,
             *RemoveAllItemsMenu = nullptr, *DisplaySiteMenu = nullptr, *DisplayWarehousesMenu = nullptr,
             *PropertiesMenu = nullptr;
 
+  // A tab (with its hidden layer) for the item, or the item's tab when it has one.
+  int AddTab(TOVDNADistributionItem* item, const QString& code);
+
  protected:
   void AfterConstruction() override;
 
  private:
-  int AddTab(TOVDNADistributionItem* item, const QString& code);
+  void CreateHintCharts();
   void DestroyTabLayer(TOVLayer* layer);
-  void AddLink(TOVLayer* layer, TOVNodeElement* from, TOVNodeElement* to, int32_t linkKind, int32_t itemKind,
-               const char* color);
+  TOVLinkElement* AddLink(TOVLayer* layer, TOVNodeElement* from, TOVNodeElement* to, int32_t linkKind,
+                          int32_t itemKind, const char* color);
   TColor NamedColor(const char* name) const;
   void RunAnalysis(TOVDNADistributionItem* item);
   template <class F>

@@ -14,11 +14,6 @@ TFormResourceBuilder Sized(int width, int height) {
 const TFormResourceRegistration notBuiltResource(TOVMultiSiteNotBuiltForm::StaticClass(), Sized(360, 200));
 const TFormResourceRegistration notBuiltModalResource(TOVMultiSiteNotBuiltModalForm::StaticClass(), Sized(360, 140));
 const TFormResourceRegistration siteResource(TOVSiteDetails::StaticClass(), Inherited);
-const TFormResourceRegistration siteGroupResource(TOVSiteGroupDetails::StaticClass(), Inherited);
-const TFormResourceRegistration sitesResource(TOVSiteFormWithPicker::StaticClass(), Inherited);
-const TFormResourceRegistration linkEditorResource(TOVLinkEditorForm::StaticClass(), Inherited);
-const TFormResourceRegistration sitePropertiesResource(TOVDistributionNetworkAnalysisSitePropertiesForm::StaticClass(),
-                                                       Inherited);
 const TFormResourceRegistration optionsResource(TOVDistributionNetworkAnalysisOptionsDialog::StaticClass(), Inherited);
 
 void AddNotice(TForm* form) {

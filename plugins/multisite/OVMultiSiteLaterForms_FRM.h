@@ -31,10 +31,6 @@ class TOVMultiSiteNotBuiltModalForm : public TOVModalForm {
   };
 
 OV_MULTISITE_NOT_BUILT(TOVSiteDetails, TOVMultiSiteNotBuiltForm)
-OV_MULTISITE_NOT_BUILT(TOVSiteGroupDetails, TOVMultiSiteNotBuiltForm)
-OV_MULTISITE_NOT_BUILT(TOVSiteFormWithPicker, TOVMultiSiteNotBuiltForm)
-OV_MULTISITE_NOT_BUILT(TOVLinkEditorForm, TOVMultiSiteNotBuiltModalForm)
-OV_MULTISITE_NOT_BUILT(TOVDistributionNetworkAnalysisSitePropertiesForm, TOVMultiSiteNotBuiltModalForm)
 OV_MULTISITE_NOT_BUILT(TOVDistributionNetworkAnalysisOptionsDialog, TOVMultiSiteNotBuiltModalForm)
 
 #undef OV_MULTISITE_NOT_BUILT

@@ -302,3 +302,56 @@ TEST(ChartBarSeries, StackedBarsStandOnThoseBeforeThemAtTheSameX) {
   EXPECT_EQ(image.pixel(low.center()), qRgb(255, 0, 0));
   EXPECT_EQ(image.pixel(high.center()), qRgb(0, 0, 255));
 }
+
+TEST(ChartHorizBarSeries, ValuesRunRightFromZeroAndTwoSeriesShareTheBand) {
+  auto chart = MakeChart();
+  THorizBarSeries actual(nullptr), target(nullptr);
+  actual.SetSeriesColor(clRed);
+  target.SetSeriesColor(clLime);
+  actual.Marks().Visible = target.Marks().Visible = false;
+  actual.SetParentChart(chart.get());
+  target.SetParentChart(chart.get());
+  actual.Add(40);
+  target.Add(80);
+  EXPECT_EQ(actual.MinXValue(), 0);  // zero stays in view
+  EXPECT_EQ(actual.MaxXValue(), 40);
+  chart->CalculateLayout();
+  const QRect a = actual.BarRect(0);
+  const QRect t = target.BarRect(0);
+  EXPECT_EQ(a.left(), actual.CalcXPosValue(0));
+  EXPECT_EQ(t.left(), a.left());
+  // The longer value, the longer bar; the first series above the second.
+  EXPECT_GT(t.width(), a.width());
+  EXPECT_EQ(a.bottom() + 1, t.top());
+  const QImage image = Picture(*chart);
+  EXPECT_EQ(image.pixel(a.center()), qRgb(255, 0, 0));
+  EXPECT_EQ(image.pixel(t.center()), qRgb(0, 255, 0));
+  EXPECT_EQ(target.Clicked(t.center().x(), t.center().y()), 0);
+  EXPECT_EQ(actual.Clicked(t.center().x(), t.center().y()), -1);
+}
+
+TEST(ChartLegend, ValueLinesTakeTheTextStyleAndInvertedListsLastFirst) {
+  auto chart = MakeChart();
+  TPieSeries pie(nullptr);
+  pie.SetParentChart(chart.get());
+  pie.Add(30, QStringLiteral("A"), clRed);
+  pie.Add(10, QStringLiteral("B"), clBlue);
+  chart->Legend().LegendStyle = lsValues;
+  struct Case {
+    TLegendTextStyle style;
+    const char* first;
+  } cases[] = {{ltsPlain, "A"},          {ltsLeftValue, "30 A"},         {ltsRightValue, "A 30"},
+               {ltsLeftPercent, "75.00 % A"}, {ltsRightPercent, "A 75.00 %"}};
+  for (const Case& c : cases) {
+    chart->Legend().TextStyle = c.style;
+    EXPECT_EQ(chart->LegendText(0), QString::fromLatin1(c.first)) << c.style;
+  }
+  chart->Legend().TextStyle = ltsPlain;
+  chart->Legend().Inverted = true;
+  EXPECT_EQ(chart->LegendText(0), QStringLiteral("B"));
+  EXPECT_EQ(chart->LegendLineColor(0), clBlue);
+  int asked = -1;
+  chart->OnGetLegendText = [&asked](TCustomChart*, TLegendStyle, int index, QString&) { asked = index; };
+  chart->LegendText(0);
+  EXPECT_EQ(asked, 1);  // the event is told the point's own index
+}
