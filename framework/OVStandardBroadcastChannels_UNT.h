@@ -41,6 +41,8 @@ inline const QString COVFormRegistrationChannel = QStringLiteral("{45AAF6B1-8DD4
 inline const QString COVFormClosingChannel = QStringLiteral("{F9E53441-D19C-11D2-9BE3-00805F4955AC}");
 inline const QString COVFormCloseChannel = QStringLiteral("{A06DA111-90DC-11D1-9B9F-00805F4955AC}");
 inline const QString COVFormReceivedFocusChannel = QStringLiteral("{80511571-933F-11D1-9BA2-00805F4955AC}");
+// The main window opened an applet by drill-down: [calling applet, new applet, document].
+inline const QString COVDrillDownChannel = QStringLiteral("{A06DA112-90DC-11D1-9B9F-00805F4955AC}");
 inline const QString COVUserPreferencesChangedChannel = QStringLiteral("{DE9909A1-A14F-11D1-9BA2-00805F4955AC}");
 inline const QString COVFindFormChannel = QStringLiteral("{1C5D4301-A165-11D1-9BA2-00805F4955AC}");
 inline const QString COVRemoteCommandChannel = QStringLiteral("{3402A5B3-F126-11D2-9BEC-00805F4955AC}");

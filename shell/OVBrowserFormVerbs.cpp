@@ -10,6 +10,7 @@
 #include "framework/OVFrameworkServices_TLB.h"
 #include "framework/OVListChoiceForm_FRM.h"
 #include "framework/OVPreferencesService_UNT.h"
+#include "framework/OVStandardBroadcastChannels_UNT.h"
 #include "platform/com/HandleTable.h"
 #include "platform/registry/ComRegistration.h"
 #include "platform/registry/Registry.h"
@@ -25,7 +26,6 @@
 namespace {
 
 const QString ResourceManagerChannel = QStringLiteral("{FF4BB9F1-3E38-11D3-8FF7-0008C70A56B5}");
-const QString DrillDownChannel = QStringLiteral("{A06DA112-90DC-11D1-9B9F-00805F4955AC}");
 constexpr int32_t EventError = 2;
 constexpr int32_t TraceWarning = 3;
 
@@ -612,7 +612,7 @@ OleVariant TOVBrowserForm::ExecutePlugInVerbIntoView(const QString& verbGUID, IU
     result = ExecuteVerbWithInfos(verbGUID, OleVariant(static_cast<IDispatch*>(view.get())), infos);
   }
   if (ComPtr<IOVBroadcastService> broadcast = OptionalService(uuidof<IOVBroadcastService>()).Query<IOVBroadcastService>())
-    broadcast->SendToChannel(DrillDownChannel, GetFormControlerInterface(),
+    broadcast->SendToChannel(COVDrillDownChannel, GetFormControlerInterface(),
                              VarArrayOf({OleVariant(caller), result, OleVariant(static_cast<IDispatch*>(document.get()))}),
                              false);
   return result;

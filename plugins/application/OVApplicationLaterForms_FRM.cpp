@@ -9,8 +9,6 @@ TFormResourceBuilder Sized(int width, int height) {
   return [width, height](TComponent& form) { static_cast<TForm&>(form).resize(width, height); };
 }
 
-const TFormResourceRegistration navigationToolResource(TOVNavigationToolForm::StaticClass(), Sized(200, 300));
-const TFormResourceRegistration historyToolResource(TOVHistoryToolForm::StaticClass(), Sized(200, 300));
 const TFormResourceRegistration notBuiltModalResource(TOVNotBuiltModalForm::StaticClass(), Sized(360, 140));
 const TFormResourceRegistration notBuiltAppletResource(TOVNotBuiltAppletForm::StaticClass(), Sized(360, 200));
 
@@ -24,14 +22,6 @@ void AddNotice(TForm* form) {
 }
 
 }  // namespace
-
-TOVNavigationToolForm::TOVNavigationToolForm(const TOVContainedFormArgs& args) : TOVCommonToolForm(args) {
-  AddNotice(this);
-}
-
-TOVHistoryToolForm::TOVHistoryToolForm(const TOVContainedFormArgs& args) : TOVCommonToolForm(args) {
-  AddNotice(this);
-}
 
 TOVNotBuiltModalForm::TOVNotBuiltModalForm(const TOVContainedFormArgs& args) : TOVModalForm(args) {
   auto* buttons = new TOVModalButtonBar(this, this);
