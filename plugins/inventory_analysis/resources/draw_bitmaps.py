@@ -68,6 +68,19 @@ def use_up():
     return g
 
 
+def user_group():
+    # A calendar cut into periods of their own lengths.
+    g = core.Glyph()
+    g.box(1, 2, 14, 14, WHITE, BLACK)
+    g.fill(2, 3, 13, 4, RED)
+    g.fill(3, 6, 7, 7, NAVY)
+    g.fill(9, 6, 12, 7, TEAL)
+    g.fill(3, 9, 4, 10, TEAL)
+    g.fill(6, 9, 12, 10, NAVY)
+    g.fill(3, 12, 9, 13, TEAL)
+    return g
+
+
 def boxes():
     g = core.Glyph()
     for x, y, color in ((1, 8, YELLOW), (6, 8, YELLOW), (11, 8, YELLOW), (3, 3, NAVY), (8, 3, NAVY)):
@@ -90,6 +103,7 @@ if __name__ == "__main__":
                        ("COVBMP_CMN_GROUP_DAY", lambda: common.group(1)),
                        ("COVBMP_CMN_GROUP_WEEK", lambda: common.group(4)),
                        ("COVBMP_CMN_GROUP_MONTH", lambda: common.group(8)),
-                       ("COVBMP_CMN_GROUP_YEAR", lambda: common.group(12)), ("COVBMP_CMN_OPTIONS", common.options),
+                       ("COVBMP_CMN_GROUP_YEAR", lambda: common.group(12)), ("COVBMP_CMN_GROUP_USER", user_group),
+                       ("COVBMP_CMN_OPTIONS", common.options),
                        ("COVBMP_CMN_COLUMN_SELECTOR", delivery.column_selector)]:
         draw().save(name, HERE)
