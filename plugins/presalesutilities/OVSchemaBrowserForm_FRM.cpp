@@ -46,16 +46,7 @@ TListView* MakeList(TComponent* owner, TTabSheet* page, const QString& name,
     list->SetViewStyle(vsList);
   } else {
     list->SetViewStyle(vsReport);
-    bool first = true;
-    for (const auto& [caption, width] : columns) {
-      if (first) {
-        list->headerItem()->setText(0, QString::fromLatin1(caption));
-        list->SetColumnWidth(0, width);
-        first = false;
-      } else {
-        list->AddColumn(QString::fromLatin1(caption), width);
-      }
-    }
+    for (const auto& [caption, width] : columns) list->AddColumn(QString::fromLatin1(caption), width);
   }
   return list;
 }
