@@ -15,6 +15,7 @@ TOVClassSelector::TOVClassSelector(TComponent* owner, QWidget* parent, const QSt
   Tool->SetAlign(alLeft);
   Tool->SetWidth(180);
   Tool->SetSizeable(true);
+  Tool->SetCaption(QString());
   ModeComboBox = MakeControl<TComboBox>(owner, Tool, QStringLiteral("PickerModeComboBox"));
   ModeComboBox->SetStyle(csDropDownList);
   ModeComboBox->SetAlign(alTop);

@@ -134,6 +134,7 @@ TOVDataBrowserForm::TOVDataBrowserForm(const TOVContainedFormArgs& args)
   StatisticsAppletTool = MakeControl<TOVAppletTool>(this, DataGridAppletTool, QStringLiteral("StatisticsAppletTool"));
   StatisticsAppletTool->SetAlign(alBottom);
   StatisticsAppletTool->SetHeight(28);
+  StatisticsAppletTool->SetCaption(QString());
   RecordCountLabel = MakeControl<TLabel>(this, StatisticsAppletTool, QStringLiteral("RecordCountLabel"), 6, 6, 36, 16);
   RecordCountLabel->SetCaption(QStringLiteral("Rows:"));
   RecordCountEdit = MakeControl<TEdit>(this, StatisticsAppletTool, QStringLiteral("RecordCountEdit"), 44, 3, 70, 21);
