@@ -188,7 +188,7 @@ TEST_F(PreSalesUtilitiesTest, ADrillDownIntoARelationBrowsesItsDetailsAndTheSeco
   TOVTable& master = *form->DataModule->MasterTable;
   QStringList to, from;
   bool differ = false;
-  for (master.First(); !master.Eof() && !differ; master.Next()) {
+  for (master.First(); !master.Eof(); master.Next()) {
     form->IndexComboBox->SetItemIndex(1);
     form->IndexComboBox->Change();
     to.clear();
@@ -198,8 +198,10 @@ TEST_F(PreSalesUtilitiesTest, ADrillDownIntoARelationBrowsesItsDetailsAndTheSeco
     from.clear();
     for (detail.First(); !detail.Eof(); detail.Next()) from << QString::number(detail.GetRecordID());
     differ = to != from;
+    if (differ) break;
   }
   ASSERT_TRUE(differ) << "no warehouse of the demo has transport resources";
+  EXPECT_EQ(form->RecordCountEdit->Text(), QString::number(from.size()));
   EXPECT_EQ(detail.IndexName(), "fromTransportResourcePV");
   EXPECT_EQ(form->GetBookmarkState(), "0");
 
