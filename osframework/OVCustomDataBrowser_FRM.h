@@ -98,6 +98,8 @@ class OVOSFRAMEWORK20_EXPORT TOVCustomDataBrowserForm : public TOVDataAppletForm
   const OAFieldDescription* GetClassFieldDescription(int32_t classID, const QString& fieldName);
   // The shown class's details; nullptr while none is shown.
   TOVClassDetails* CurrentClassDetails();
+  // Every class of the document's schema; nullptr without a transaction.
+  const TOVClassDetailsList* ClassDetailsList() const { return m_classDetails.get(); }
 
   void PublishContext();
   void BuildDataEntryControls();

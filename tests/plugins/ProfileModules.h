@@ -11,6 +11,6 @@ inline constexpr const char* kProfileModules[] = {
     "OVSynchronizedPlanningPlugIn",
     "OVDeliveryAnalysisPlugIn", "OVMultiSiteProcessModelingPlugIn", "OVResourcesUtilizationAnalysisPlugIn",
     "OVInventoryAnalysisPlugIn", "OVTransactionPlugIn", "OVBucketsPlugIn", "OVPlanMonitorPlugIn",
-    "OVSignalAdministrationPlugIn", "OVCashFlowAnalysisPlugIn",
+    "OVSignalAdministrationPlugIn", "OVCashFlowAnalysisPlugIn", "OVPreSalesUtilitiesPlugIn",
     "OVTopTierPlugIn", "OVVYLPlugIn",
     "OVScripterService"};
