@@ -2047,7 +2047,7 @@ class Generator {
     for (const auto& [item, buyer, group] : buyers) w.Link(item, "warehouseItemGroupPV", buyer);
     // One item is looked after by two buyers/planners.
     if (!buyers.empty() && m_buyers.size() > 1) {
-      const auto& [item, buyer, group] = buyers.front();
+      const auto& [item, buyer, group] = buyers.back();
       w.Link(item, "warehouseItemGroupPV", buyer == m_buyers[0] ? m_buyers[1] : m_buyers[0]);
     }
 
