@@ -2045,6 +2045,11 @@ class Generator {
       w.Set(cls, "TotalReleasedSupplyQty", rel);
     }
     for (const auto& [item, buyer, group] : buyers) w.Link(item, "warehouseItemGroupPV", buyer);
+    // One item is looked after by two buyers/planners.
+    if (!buyers.empty() && m_buyers.size() > 1) {
+      const auto& [item, buyer, group] = buyers.back();
+      w.Link(item, "warehouseItemGroupPV", buyer == m_buyers[0] ? m_buyers[1] : m_buyers[0]);
+    }
 
     // Policies: one of the short item's own, one of the first planning group.
     const int32_t ownPolicy = w.Create("BOInventoryPlanPolicy", Values().Str("code", "IPP-ITEM").Str("description", "Item's own policy"));

@@ -1317,7 +1317,7 @@ void TDataSet::DataEvent(TDataEvent event, TDataEventInfo info) {
     case deFieldChange:
       if (info.field && (info.field->FieldKind() == fkData || info.field->FieldKind() == fkInternalCalc))
         m_modified = true;
-      UpdateCalcFields();
+      if (m_autoCalcFields) UpdateCalcFields();
       if (info.field) info.field->Change();
       break;
     case dePropertyChange:

@@ -462,6 +462,9 @@ class OVORVANE20_EXPORT TDataSet : public TComponent {
   // Data links hand over their pending edits.
   void UpdateRecord();
   bool Modified() const { return m_modified; }
+  // Off: a field's change does not recompute the calculated fields (they are computed when a record is read).
+  bool AutoCalcFields() const { return m_autoCalcFields; }
+  void SetAutoCalcFields(bool value) { m_autoCalcFields = value; }
   bool CanModify() const { return GetCanModify(); }
 
   // A stream over a blob field's data in the record of the current state,
@@ -678,6 +681,7 @@ class OVORVANE20_EXPORT TDataSet : public TComponent {
   bool m_bof = true;
   bool m_eof = true;
   bool m_modified = false;
+  bool m_autoCalcFields = true;
   bool m_filtered = false;
   bool m_defaultFields = false;
   bool m_internalCalcFields = false;

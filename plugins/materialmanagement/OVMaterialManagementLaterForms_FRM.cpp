@@ -9,7 +9,6 @@ const TFormResourceBuilder Inherited = [](TComponent&) {};
 
 const TFormResourceRegistration notBuiltResource(TOVMaterialManagementNotBuiltForm::StaticClass(),
                                                  [](TComponent& form) { static_cast<TForm&>(form).resize(360, 200); });
-const TFormResourceRegistration buyerPlannerResource(TOVBuyerPlannerForm::StaticClass(), Inherited);
 const TFormResourceRegistration planningGroupsResource(TOVPlanningWIGsForm::StaticClass(), Inherited);
 
 }  // namespace

@@ -20,7 +20,6 @@ class TOVMaterialManagementNotBuiltForm : public TOVDataAppletForm {
     using TOVMaterialManagementNotBuiltForm::TOVMaterialManagementNotBuiltForm; \
   };
 
-OV_MATERIAL_NOT_BUILT_FORM(TOVBuyerPlannerForm)
 OV_MATERIAL_NOT_BUILT_FORM(TOVPlanningWIGsForm)
 
 #undef OV_MATERIAL_NOT_BUILT_FORM

@@ -5,6 +5,7 @@
 #include "plugins/materialmanagement/OVItemForm_FRM.h"
 #include "plugins/materialmanagement/OVInventoryPlan_FRM.h"
 #include "plugins/materialmanagement/OVItemGrouping_FRM.h"
+#include "plugins/materialmanagement/OVBuyerPlanner_FRM.h"
 #include "plugins/materialmanagement/OVMaterialManagementLaterForms_FRM.h"
 
 namespace {
