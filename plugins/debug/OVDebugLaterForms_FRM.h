@@ -20,7 +20,6 @@ class TOVDebugNotBuiltForm : public TOVMasterDetailAppletForm {
   };
 
 OV_DEBUG_LATER_FORM(TOVNavigationViewerForm)
-OV_DEBUG_LATER_FORM(TOVTraceViewerForm)
 OV_DEBUG_LATER_FORM(TOVAutoTestsForm)
 OV_DEBUG_LATER_FORM(TOVPlugInExplorerForm)
 OV_DEBUG_LATER_FORM(TOVVerbExplorerForm)

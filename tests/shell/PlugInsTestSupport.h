@@ -4,6 +4,7 @@
 
 #include <QtCore/QPointer>
 #include <functional>
+#include <vector>
 
 #include "framework/OVFrameworkServices_TLB.h"
 #include "framework/OVPreferencesService_UNT.h"
@@ -68,8 +69,12 @@ class TShellServicesDouble : public TImplements<TOVFormInnerObject, IOVEventLogS
     Traced << QStringLiteral("%1 %2").arg(type).arg(text);
     if (OnTrace) OnTrace(text);
   }
-  void ConnectToChannel(const QString&, IOVBroadcastSubscriber*) override {}
-  void DisconnectFromChannel(const QString&, IOVBroadcastSubscriber*) override {}
+  void ConnectToChannel(const QString& channel, IOVBroadcastSubscriber* subscriber) override {
+    Subscribers.push_back({channel, subscriber});
+  }
+  void DisconnectFromChannel(const QString& channel, IOVBroadcastSubscriber* subscriber) override {
+    std::erase(Subscribers, std::pair<QString, IOVBroadcastSubscriber*>(channel, subscriber));
+  }
   void SendToChannel(const QString& channel, IUnknown*, const OleVariant& params, bool) override {
     if (channel == ExecutedVerbChannel) Executed << params.ToString();
     else Sent.push_back({channel, params});
@@ -88,6 +93,8 @@ class TShellServicesDouble : public TImplements<TOVFormInnerObject, IOVEventLogS
 
   QStringList Logged, Traced, Executed;
   std::vector<std::pair<QString, OleVariant>> Sent;
+  // Who is connected to which channel; nothing is delivered to them.
+  std::vector<std::pair<QString, IOVBroadcastSubscriber*>> Subscribers;
   std::function<void(const QString& text)> OnTrace;
 };
 
