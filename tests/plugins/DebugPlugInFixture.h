@@ -41,6 +41,7 @@ inline bool HasBitmap(const QString& name) {
 
 class DebugPlugInTest : public PlugInsFixture {
  protected:
+  virtual QStringList PlugIns() { return {SampleMasterDetailPlugInProgID, DebugPlugInProgID}; }
   void SetUp() override {
     PlugInsFixture::SetUp();
     using TDllRegisterServer = HRESULT (*)();
@@ -48,7 +49,7 @@ class DebugPlugInTest : public PlugInsFixture {
       ASSERT_EQ(reinterpret_cast<TDllRegisterServer>(LoadComModuleEntry(QString::fromUtf8(module), "DllRegisterServer"))(),
                 S_OK)
           << module;
-    ListPlugIns({SampleMasterDetailPlugInProgID, DebugPlugInProgID});
+    ListPlugIns(PlugIns());
     Start();
     ASSERT_TRUE(browser->StartupCompleted) << Dialogs.join(u'\n').toStdString();
   }
