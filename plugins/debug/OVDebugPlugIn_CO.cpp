@@ -4,6 +4,7 @@
 #include "plugins/debug/OVDebugLaterForms_FRM.h"
 #include "plugins/debug/OVPlugInExplorerForm_FRM.h"
 #include "plugins/debug/OVTraceViewerForm_FRM.h"
+#include "plugins/debug/OVVerbExplorerForm_FRM.h"
 
 void TOVDebugPlugIn::PlugInInit(const OleVariant& browserInfos) {
   TOVPlugIn::PlugInInit(browserInfos);

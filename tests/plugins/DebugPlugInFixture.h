@@ -5,6 +5,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
+#include "controls/OVImageListBox_CMP.h"
 #include "framework/OVExtDefs_UNT.h"
 #include "platform/com/Variant.h"
 #include "platform/vcl/Resources.h"
@@ -37,6 +38,13 @@ inline bool HasBitmap(const QString& name) {
       }
     }
   return false;
+}
+
+// The texts of a list box's items, in order.
+inline QStringList Texts(TOVImageListBox* list) {
+  QStringList texts;
+  for (int i = 0; i < list->Items().Count(); ++i) texts << list->Items().Strings(i);
+  return texts;
 }
 
 class DebugPlugInTest : public PlugInsFixture {

@@ -14,12 +14,6 @@ namespace {
 
 using namespace debugtests;
 
-QStringList Texts(TOVImageListBox* list) {
-  QStringList texts;
-  for (int i = 0; i < list->Items().Count(); ++i) texts << list->Items().Strings(i);
-  return texts;
-}
-
 // The published context as "key=value" lines.
 QStringList Published(IUnknown* master) {
   ComPtr<IOVMasterData> data = QueryTo<IOVMasterData>(master);
