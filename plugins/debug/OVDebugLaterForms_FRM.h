@@ -21,7 +21,6 @@ class TOVDebugNotBuiltForm : public TOVMasterDetailAppletForm {
 
 OV_DEBUG_LATER_FORM(TOVNavigationViewerForm)
 OV_DEBUG_LATER_FORM(TOVAutoTestsForm)
-OV_DEBUG_LATER_FORM(TOVResourceModuleExplorerForm)
 OV_DEBUG_LATER_FORM(TOVTestExplorerForm)
 OV_DEBUG_LATER_FORM(TOVSystemMonitorForm)
 OV_DEBUG_LATER_FORM(TOVStringsTestApplet)
