@@ -9,11 +9,7 @@ const TFormResourceBuilder Inherited = [](TComponent&) {};
 
 const TFormResourceRegistration notBuiltResource(TOVDebugNotBuiltForm::StaticClass(), Sized);
 const TFormResourceRegistration navigationViewerResource(TOVNavigationViewerForm::StaticClass(), Inherited);
-const TFormResourceRegistration traceViewerResource(TOVTraceViewerForm::StaticClass(), Inherited);
 const TFormResourceRegistration autoTestsResource(TOVAutoTestsForm::StaticClass(), Inherited);
-const TFormResourceRegistration plugInExplorerResource(TOVPlugInExplorerForm::StaticClass(), Inherited);
-const TFormResourceRegistration verbExplorerResource(TOVVerbExplorerForm::StaticClass(), Inherited);
-const TFormResourceRegistration resourceModuleExplorerResource(TOVResourceModuleExplorerForm::StaticClass(), Inherited);
 const TFormResourceRegistration testExplorerResource(TOVTestExplorerForm::StaticClass(), Inherited);
 const TFormResourceRegistration systemMonitorResource(TOVSystemMonitorForm::StaticClass(), Inherited);
 const TFormResourceRegistration stringsTestResource(TOVStringsTestApplet::StaticClass(), Inherited);

@@ -20,11 +20,7 @@ class TOVDebugNotBuiltForm : public TOVMasterDetailAppletForm {
   };
 
 OV_DEBUG_LATER_FORM(TOVNavigationViewerForm)
-OV_DEBUG_LATER_FORM(TOVTraceViewerForm)
 OV_DEBUG_LATER_FORM(TOVAutoTestsForm)
-OV_DEBUG_LATER_FORM(TOVPlugInExplorerForm)
-OV_DEBUG_LATER_FORM(TOVVerbExplorerForm)
-OV_DEBUG_LATER_FORM(TOVResourceModuleExplorerForm)
 OV_DEBUG_LATER_FORM(TOVTestExplorerForm)
 OV_DEBUG_LATER_FORM(TOVSystemMonitorForm)
 OV_DEBUG_LATER_FORM(TOVStringsTestApplet)

@@ -2,6 +2,10 @@
 
 #include "plugins/debug/OVContextViewerForm_FRM.h"
 #include "plugins/debug/OVDebugLaterForms_FRM.h"
+#include "plugins/debug/OVPlugInExplorerForm_FRM.h"
+#include "plugins/debug/OVResourceModuleExplorerForm_FRM.h"
+#include "plugins/debug/OVTraceViewerForm_FRM.h"
+#include "plugins/debug/OVVerbExplorerForm_FRM.h"
 
 void TOVDebugPlugIn::PlugInInit(const OleVariant& browserInfos) {
   TOVPlugIn::PlugInInit(browserInfos);

@@ -14,52 +14,11 @@
 #include "plugins/debug/OVDebugPlugIn_CO.h"
 #include "tests/modules/SamplePlugIn/SamplePlugIn.h"
 #include "tests/shell/PlugInsTestSupport.h"
+#include "tests/plugins/DebugPlugInFixture.h"
 
 namespace {
 
-const TFormResourceRegistration browserResource(TPlugInTestBrowserForm::StaticClass(), [](TComponent&) {});
-const TFormResourceRegistration documentResource(TPlugInTestDocumentForm::StaticClass(), [](TComponent&) {});
-
-void Settle(int ms = 0) {
-  QTest::qWait(ms);
-  for (int i = 0; i < 3; ++i) {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-  }
-}
-
-// A 16 x 16 bitmap of that name in the debug plug-in's module.
-bool HasBitmap(const QString& name) {
-  for (HMODULE module : EnumModules())
-    if (ModuleName(module) == u"OVDebugPlugIn") {
-      try {
-        return LoadBitmapResource(module, name).size() == QSize(16, 16);
-      } catch (const std::exception&) {
-        return false;
-      }
-    }
-  return false;
-}
-
-class DebugPlugInTest : public PlugInsFixture {
- protected:
-  void SetUp() override {
-    PlugInsFixture::SetUp();
-    using TDllRegisterServer = HRESULT (*)();
-    for (const char* module : {OV_SAMPLE_PLUGIN_MODULE, OV_DEBUG_PLUGIN_MODULE})
-      ASSERT_EQ(reinterpret_cast<TDllRegisterServer>(LoadComModuleEntry(QString::fromUtf8(module), "DllRegisterServer"))(),
-                S_OK)
-          << module;
-    ListPlugIns({SampleMasterDetailPlugInProgID, DebugPlugInProgID});
-    Start();
-    ASSERT_TRUE(browser->StartupCompleted) << Dialogs.join(u'\n').toStdString();
-  }
-  ComPtr<IUnknown> Open(IOVDocumentForm* document, const QString& verb) {
-    ComPtr<IUnknown> applet = Intf()->ExecutePlugInVerbIntoDocument(verb, document).ToUnknown();
-    Settle();
-    return applet;
-  }
-};
+using namespace debugtests;
 
 TEST_F(DebugPlugInTest, TenVerbsInTableOrderAndEightInTheDebugGroup) {
   ComPtr<IOVPlugIn> plugIn = Intf()->FindPlugInByGUID(DebugPlugInGUID);

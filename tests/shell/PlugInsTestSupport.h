@@ -4,6 +4,7 @@
 
 #include <QtCore/QPointer>
 #include <functional>
+#include <vector>
 
 #include "framework/OVFrameworkServices_TLB.h"
 #include "framework/OVPreferencesService_UNT.h"
@@ -68,8 +69,12 @@ class TShellServicesDouble : public TImplements<TOVFormInnerObject, IOVEventLogS
     Traced << QStringLiteral("%1 %2").arg(type).arg(text);
     if (OnTrace) OnTrace(text);
   }
-  void ConnectToChannel(const QString&, IOVBroadcastSubscriber*) override {}
-  void DisconnectFromChannel(const QString&, IOVBroadcastSubscriber*) override {}
+  void ConnectToChannel(const QString& channel, IOVBroadcastSubscriber* subscriber) override {
+    Subscribers.push_back({channel, subscriber});
+  }
+  void DisconnectFromChannel(const QString& channel, IOVBroadcastSubscriber* subscriber) override {
+    std::erase(Subscribers, std::pair<QString, IOVBroadcastSubscriber*>(channel, subscriber));
+  }
   void SendToChannel(const QString& channel, IUnknown*, const OleVariant& params, bool) override {
     if (channel == ExecutedVerbChannel) Executed << params.ToString();
     else Sent.push_back({channel, params});
@@ -83,11 +88,15 @@ class TShellServicesDouble : public TImplements<TOVFormInnerObject, IOVEventLogS
   int32_t GetBitmapItem(int32_t, QString&) override { return 0; }
   QString GetStringItem(int32_t, int32_t&) override { return {}; }
   int32_t GetBitmapWithDefault(const QString&, int32_t, const QString&) override { return 0; }
-  int32_t Get_ModuleCount() override { return 0; }
-  int32_t Get_Modules(int32_t) override { return 0; }
+  int32_t Get_ModuleCount() override { return int32_t(Modules.size()); }
+  int32_t Get_Modules(int32_t index) override { return Modules.at(size_t(index)); }
 
   QStringList Logged, Traced, Executed;
   std::vector<std::pair<QString, OleVariant>> Sent;
+  // The modules the resource manager searches (none unless a test gives some).
+  std::vector<int32_t> Modules;
+  // Who is connected to which channel; nothing is delivered to them.
+  std::vector<std::pair<QString, IOVBroadcastSubscriber*>> Subscribers;
   std::function<void(const QString& text)> OnTrace;
 };
 
