@@ -131,6 +131,7 @@ void TOVUDFForm::AfterConstruction() {
   // A field is there for every document at once: its transaction commits
   // straight to the plan, not into the dialog's change log.
   module->UDFAutoCommitTransaction->SetParentTransaction(session->Get_RootTransaction().get());
+  UpdateReadOnlyState();
   // The dialog shows only its change log's errors: this page shows those of
   // its own transaction (a missing name, a refused post or delete).
   module->UDFAutoCommitTransaction->OnErrorCountChange = [this](TOVReadWriteTransaction* transaction) {
@@ -179,6 +180,15 @@ void TOVUDFForm::SaveClassContext() {
 void TOVUDFForm::LoadClassContext() {
   TOVAdministrationInnerForm::LoadClassContext();
   UDFSplitter->SetPercent(ReadPersistentPropertyWithDefault(UDFPercentProperty, 30).ToInteger());
+}
+
+void TOVUDFForm::UpdateReadOnlyState() {
+  TOVAdministrationInnerForm::UpdateReadOnlyState();
+  // Not below the dialog's read-only transaction: it follows it.
+  const bool readOnly = GetReadOnly();
+  if (Module() && Module()->UDFAutoCommitTransaction->GetParentTransaction())
+    Module()->UDFAutoCommitTransaction->SetReadOnly(readOnly);
+  if (UDFGrid) UDFGrid->SetReadOnly(readOnly);
 }
 
 void TOVUDFForm::BeforePageChange() {

@@ -56,6 +56,7 @@ class TOVUDFForm : public TOVAdministrationInnerForm {
   static void RequiredClasses(TOVRequiredClassesList& list);
   TIniOut* HasPersistentProperties() override;
   void BeforePageChange() override;
+  void UpdateReadOnlyState() override;
   void SaveClassContext() override;
   void LoadClassContext() override;
   TOVUDFDataModule* Module() const;

@@ -284,3 +284,23 @@ TEST_F(UDFPageTest, OnFixtureSchemasAnHeirComesTwiceAndNoRelatedClassGivesAClose
   EXPECT_EQ(page->UDFGrid->DataSource()->DataSet()->Active(), false);
   EXPECT_EQ(Messages, QStringList());
 }
+
+TEST_F(UDFPageTest, AReadOnlyDialogGivesAReadOnlyPageAndCancelKeepsWhatWasCommitted) {
+  browser->Rights[AdministrationVerbGUID] = AccessRightReadOnly;
+  ASSERT_TRUE(OpenPage());
+  EXPECT_TRUE(page->Module()->UDFAutoCommitTransaction->GetReadOnly());
+  EXPECT_TRUE(page->UDFGrid->ReadOnly());
+  EXPECT_FALSE(table->CanModify());
+  CloseDialog();
+
+  browser->Rights.clear();
+  ASSERT_TRUE(OpenPage());
+  EXPECT_FALSE(page->Module()->UDFAutoCommitTransaction->GetReadOnly());
+  ASSERT_NO_FATAL_FAILURE(Click(QStringLiteral("BOSite")));
+  page->UDFNavigator->BtnClick(nbInsert);
+  Name()->SetAsString(QStringLiteral("Climate"));
+  page->UDFNavigator->BtnClick(nbPost);
+  dialog->ButtonClick(ovmbCancel);
+  CloseDialog();
+  EXPECT_TRUE(StoredFields().contains(QStringLiteral("Climate:40")));
+}
