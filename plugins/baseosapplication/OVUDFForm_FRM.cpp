@@ -6,10 +6,10 @@
 #include "data/OVDataSet_CMP_Transaction.h"
 #include "grids/OVDBGrid_CMP.h"
 #include "grids/OVDBNavigator_CMP.h"
+#include "osframework/OVOSFrameworkUtils_UNT.h"
 #include "platform/vcl/DBLinks.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/ListCtrls.h"
-#include "osframework/OVOSFrameworkUtils_UNT.h"
 #include "platform/vcl/extras/RzSplitter.h"
 #include "plugins/baseosapplication/OVBaseOSApplicationTexts_UNT.h"
 
