@@ -1,10 +1,10 @@
 #include "plugins/baseosapplication/OVBaseOSApplicationPlugIn_CO.h"
 
-#include "plugins/baseosapplication/OVBaseOSApplicationLaterForms_FRM.h"
 #include "plugins/baseosapplication/OVDBParametersForm_FRM.h"
 #include "plugins/baseosapplication/OVJobAutomationForm_FRM.h"
 #include "plugins/baseosapplication/OVScenarioParametersForm_FRM.h"
 #include "plugins/baseosapplication/OVScenarioToolWithParamsForm_FRM.h"
+#include "plugins/baseosapplication/OVUDFForm_FRM.h"
 #include "plugins/baseosapplication/OVUsersAndAppletsSecurityForm_FRM.h"
 #include "plugins/osapplication/OVOSApplicationPlugIn_CO.h"
 

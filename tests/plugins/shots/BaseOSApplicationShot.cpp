@@ -4,7 +4,8 @@
 // parameter selected, and System Administration on the Job Automation tab
 // (a group with its steps and links, a weekly and a monthly trigger, the Add
 // Event dialog, Service Parameters with the integration editor), the Users
-// tab with its access lists and their menu, and the relations dialog; saved
+// tab with its access lists and their menu, the relations dialog, and the
+// UDFs tab on the warehouse items and with a new field being named; saved
 // as PNG files into the folder OV_SHOT_DIR names.
 
 #include <gtest/gtest.h>
@@ -14,11 +15,13 @@
 
 #include "controls/OVModalButtonBar_CMP.h"
 #include "controls/OVRadioGroup_CMP.h"
+#include "grids/OVDBNavigator_CMP.h"
 #include "platform/vcl/ListCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "plugins/baseosapplication/OVAddEventModalForm_FRM.h"
 #include "plugins/baseosapplication/OVJobAutomationForm_FRM.h"
 #include "plugins/baseosapplication/OVServiceParametersModalForm_FRM.h"
+#include "plugins/baseosapplication/OVUDFForm_FRM.h"
 #include "plugins/common/OVQuorvinMappers_CO.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVServiceParameters_FRM.h"
@@ -136,6 +139,27 @@ TEST_F(JobAutomationShot, ThePageTheTriggersAndTheDialogs) {
   page->ParametersButtonClick();
   EXPECT_EQ(Forms, (QStringList{QStringLiteral("Add Event"), QStringLiteral("Service Parameters")}));
   EXPECT_EQ(Messages, QStringList()) << "the demo's arguments load";
+}
+
+TEST_F(BaseOSApplicationShot, TheUDFsTab) {
+  AddPage(UDFsVerbGUID, QStringLiteral("UDFs"), TOVContainedFormClass::Of<TOVUDFForm>());
+  LogOn(orvane::demo::kAdministrator);
+  OpenDialog();
+  dialog->resize(640, 420);
+  SelectTab(1);
+  auto* page = Page<TOVUDFForm>(1);
+  ASSERT_TRUE(page);
+  TListBox& box = *page->UDFTablesListBox;
+  box.SetItemIndex(box.Items().IndexOf(QStringLiteral("BOWarehouseItem")));
+  page->UDFTablesListBoxClick();
+  Save(dialog, "udfs_warehouse_items.png");
+  box.SetItemIndex(box.Items().IndexOf(QStringLiteral("BOSite")));
+  page->UDFTablesListBoxClick();
+  page->UDFNavigator->BtnClick(nbInsert);
+  page->Module()->UDFTable->FieldByName(QStringLiteral("description"))->SetAsString(QStringLiteral("Climate"));
+  Save(dialog, "udfs_new_field.png");
+  page->Module()->UDFTable->Cancel();
+  EXPECT_EQ(Messages, QStringList());
 }
 
 }  // namespace
