@@ -896,12 +896,19 @@ TEST_F(DemoDataTest, PurchaseOrdersComeFromSuppliersOfTheirTypeAndHaveUserFields
 // orders (supply and demand) and transactions of those items ("OrderPV" in any case).
 TEST_F(DemoDataTest, ABuyerPlannersChainsLeadToTheOrdersOfItsItems) {
   const OAHandle root = OAGetRootTrn(LogOn(kPlanner));
-  // Per class, the codes of the objects per buyer/planner of their warehouse item.
+  // Per class, the codes of the objects of each buyer/planner's warehouse items (an item may have several).
+  std::map<int32_t, QStringList> itemsOf;
+  ForEach(root, "BOBuyerPlanner", {"code"},
+          [&](int32_t id, const OAField*) { itemsOf[id] = MemberCodes(root, id, "warehouseItemPV"); });
   auto byOwner = [&](const char* cls) {
+    std::map<QString, QStringList> byItem;
+    ForEach(root, cls, {"code", "warehouseItemP.code"},
+            [&](int32_t, const OAField* v) { byItem[Text(v[1].value.asString)] << Text(v[0].value.asString); });
     std::map<int32_t, QStringList> codes;
-    ForEach(root, cls, {"code", "warehouseItemP.buyerPlannerP"},
-            [&](int32_t, const OAField* v) { codes[v[1].value.asInt] << Text(v[0].value.asString); });
-    for (auto& [owner, list] : codes) list.sort();
+    for (const auto& [planner, items] : itemsOf) {
+      for (const QString& item : items) codes[planner] << byItem[item];
+      codes[planner].sort();
+    }
     return codes;
   };
   const std::pair<const char*, const char*> cases[] = {{"BOPurchaseOrder", "warehouseItemPV.orderPV"},

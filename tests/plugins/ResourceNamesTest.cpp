@@ -18,15 +18,18 @@
 namespace {
 
 // The program's own sources: the product folders, not the tests, samples or
-// the object server.
+// the object server, nor the debug plug-in, which only the developer profile
+// loads (its own test checks its resources).
 std::map<QString, QString> ProgramSources() {
   std::map<QString, QString> sources;
+  const QString developerOnly = QStringLiteral(OV_SOURCE_DIR "/plugins/debug/");
   for (const char* folder : {"charts", "controls", "data", "foundation", "framework", "grids", "osframework",
                              "pickers", "platform", "plugins", "services", "shell"}) {
     QDirIterator it(QStringLiteral(OV_SOURCE_DIR "/") + QLatin1String(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                     QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString path = it.next();
+      if (path.startsWith(developerOnly)) continue;
       QFile file(path);
       if (file.open(QIODevice::ReadOnly)) sources[path] = QString::fromUtf8(file.readAll());
     }
