@@ -53,6 +53,10 @@ TEST_F(SitesWarehousesTest, AMissingEmbeddedVerbIsReportedOnceAndThePageFollowsT
   EXPECT_EQ(form->AppletPageControl->ActivePage(), form->EmptyTabSheet);
   EXPECT_EQ(form->PickerAppletTool->Width(), 230);  // the stored width's default
 
+  // The picker's own stable notification (half a second after it filled) lands
+  // before the selections below, or it would replay over one of them.
+  QTest::qWait(700);
+
   struct Case {
     std::vector<std::pair<QString, int32_t>> entries;
     TTabSheet* page;
