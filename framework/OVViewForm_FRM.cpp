@@ -1,5 +1,7 @@
 #include "framework/OVViewForm_FRM.h"
 
+#include <algorithm>
+
 #include <QtCore/QCoreApplication>
 
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
@@ -370,8 +372,27 @@ void TOVViewForm::SplitViewSection(int32_t cookie, int32_t direction) {
   AddViewSection(newPane);
 }
 
-void TOVViewForm::RemoveViewSection(TWinControl* container) {
-  for (TControl* control : TreeControls(container))
+void TOVViewForm::RemoveViewSection(TWinControl* center) {
+  TWinControl* container = center->Parent();
+  std::vector<TControl*> parts = TreeControls(container);
+  const bool othersStay = std::any_of(parts.begin(), parts.end(), [center](TControl* control) {
+    return control != center && dynamic_cast<TOVViewSectionCenterPanel*>(control);
+  });
+  if (othersStay) {
+    // Sections side by side in the view: only this one's centre panel and
+    // one drop panel of each side go.
+    parts.erase(std::remove(parts.begin(), parts.end(), center), parts.end());
+    center->Free();
+    for (TAlign align : {alTop, alBottom, alLeft, alRight}) {
+      auto drop = std::find_if(parts.rbegin(), parts.rend(), [align](TControl* control) {
+        return dynamic_cast<TOVViewSectionDropPanel*>(control) && control->Align() == align;
+      });
+      if (drop != parts.rend()) (*drop)->Free();
+    }
+    container->Realign();
+    return;
+  }
+  for (TControl* control : parts)
     if (IsSectionPart(control)) control->Free();
   if (container == this) return;
   auto* splitter = dynamic_cast<TRzSplitter*>(container->Parent());
@@ -452,7 +473,7 @@ void TOVViewForm::RemoveApplet(IOVContainedForm* applet, const std::function<voi
   TOVAppletHostPanel* host = FindHostPanel(AppletCookie(applet, *this));
   if (ComPtr<IOVBrowserForm> browser = GetBrowserForm()) browser->RemoveBrowserFocus(applet);
   unregister();
-  if (host) RemoveViewSection(host->Parent()->Parent());
+  if (host) RemoveViewSection(host->Parent());
   bool willClose = false;
   ContainedInterface()->Get_WillClose(willClose);
   if (willClose) return;

@@ -207,7 +207,8 @@ class OVFRAMEWORK20_EXPORT TOVViewForm : public TOVContainedForm {
   void RemoveApplet(IOVContainedForm* applet, const std::function<void()>& unregister);
 
   void AddViewSection(TWinControl* container);
-  void RemoveViewSection(TWinControl* container);
+  // Frees the section of center; a pane left empty gives its place to its sibling.
+  void RemoveViewSection(TWinControl* center);
   void SplitViewSection(int32_t cookie, int32_t direction);
   TOVAppletHostPanel* FindHostPanel(int32_t cookie) const;
   TOVAppletCaptionBar* FindAppletCaptionBar(IOVContainedForm* applet) const;

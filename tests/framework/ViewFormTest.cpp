@@ -291,6 +291,29 @@ TEST_F(ViewFormTest, ClosingAnAppletCollapsesItsSplitAndTheLastClosesTheView) {
   EXPECT_TRUE(!watched || watched->IsClosing);
 }
 
+// Two applets opened into a view without a split sit side by side in it:
+// closing the first leaves the second alive, placed, with one set of drop panels.
+TEST_F(ViewFormTest, ClosingOneOfTwoSectionsSideBySideKeepsTheOther) {
+  TViewApplet* a = Open(view);
+  QPointer<TViewApplet> b = Open(view);
+  ASSERT_EQ(Host(view, b)->Parent()->Parent(), view);
+  a->ContainedInterface()->Close();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(b);
+  TOVAppletHostPanel* host = Host(view, b);
+  ASSERT_TRUE(host);
+  EXPECT_EQ(b->parentWidget(), host->Widget());
+  int centers = 0, drops = 0;
+  for (int i = 0; i < view->ControlCount(); ++i) {
+    centers += dynamic_cast<TOVViewSectionCenterPanel*>(view->Controls(i)) != nullptr;
+    drops += dynamic_cast<TOVViewSectionDropPanel*>(view->Controls(i)) != nullptr;
+  }
+  EXPECT_EQ(centers, 1);
+  EXPECT_EQ(drops, 4);
+  EXPECT_FALSE(view->IsClosing);
+}
+
 TEST_F(ViewFormTest, SavesTheTreeDepthFirstAndANewViewRebuildsIt) {
   TViewApplet* a = Open(view);
   TViewApplet* b = Split(view, a, 2);

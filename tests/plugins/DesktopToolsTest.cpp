@@ -243,6 +243,24 @@ TEST_F(DesktopToolsTest, TheWindowsToolMirrorsDocumentsViewsAndTheAppletsInViews
   EXPECT_EQ(Dialogs, QStringList());
 }
 
+// A view closed while it holds applets takes their nodes away with its own.
+TEST_F(DesktopToolsTest, AViewClosedWithItsAppletsLeavesNoNodeBehind) {
+  TOVContainedForm* windows = Tool("TOVNavigationToolForm");
+  TOVContainedForm* history = OpenHistory();
+  ASSERT_TRUE(history);
+  const QString plan = DocumentName();
+  ComPtr<IOVViewForm> first = NewView(QStringLiteral("First"));
+  TDeskApplet* orders = Open(QStringLiteral("Orders"), first.get(), 1);
+  Open(QStringLiteral("Inner"), orders->ContainedInterface().get(), 2);
+  Open(QStringLiteral("Plain"), first.get(), 4);
+  ComPtr<IOVViewForm> second = NewView(QStringLiteral("Second"));
+  Open(QStringLiteral("Kept"), second.get(), 4);
+  Close(first.get());
+  EXPECT_EQ(Rows(windows), TRows({{plan, 0, 1}, {"Second", 1, 2}, {"Kept", 2, 0}}));
+  EXPECT_EQ(Rows(history), TRows({{plan, 0, 1}, {"Kept", 1, 0}}));
+  EXPECT_EQ(Dialogs, QStringList());
+}
+
 // A click on a node brings its window forward; the focus moving selects the node.
 TEST_F(DesktopToolsTest, AClickBringsTheWindowForwardAndTheFocusedFormIsSelected) {
   TOVContainedForm* windows = Tool("TOVNavigationToolForm");
