@@ -23,6 +23,18 @@ double NiceStep(double rough) {
   return 10 * magnitude;
 }
 
+// The smallest step a number format tells apart: 10^-d for d decimal places
+// in its first section; 0 when the format does not say (empty, exponent).
+double FormatResolution(const QString& format) {
+  const QString section = format.section(QLatin1Char(';'), 0, 0);
+  if (section.isEmpty() || section.contains(QLatin1Char('E'), Qt::CaseInsensitive)) return 0;
+  const qsizetype point = section.indexOf(QLatin1Char('.'));
+  int decimals = 0;
+  if (point >= 0)
+    for (qsizetype i = point + 1; i < section.size() && (section[i] == u'0' || section[i] == u'#'); ++i) ++decimals;
+  return std::pow(10.0, -decimals);
+}
+
 }  // namespace
 
 TChartAxis::TChartAxis(TCustomChart* chart, TChartAxisKind kind) : m_chart(chart), m_kind(kind) {
@@ -230,6 +242,8 @@ double TChartAxis::AutomaticIncrement() const {
   const int labelSize = IsHorizontal() ? MaxLabelsWidth() + 10 : LabelHeight() + 4;
   const int count = std::max(1, pixels / std::max(1, labelSize));
   double step = std::max(NiceStep(range / count), m_increment);
+  if (!m_dateTime && !OnGetAxisLabel)  // no two labels that read the same
+    step = std::max(step, FormatResolution(m_valuesFormat));
   if (m_dateTime) {
     for (double days : kDateSteps)
       if (days >= step) return std::max(days, m_increment);

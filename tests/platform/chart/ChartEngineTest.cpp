@@ -194,6 +194,27 @@ TEST_F(ChartFixture, LabelsAsNumbersOrDatesWithTheirEvents) {
   EXPECT_EQ(automatic.back(), 10);
 }
 
+// Automatic label steps never go below what the values format shows.
+TEST_F(ChartFixture, AutomaticLabelsNeverRepeatATextOfTheFormat) {
+  TChartAxis* left = chart->LeftAxis();
+  left->SetMinMax(-1, 1);
+  struct Case {
+    const char* format;
+    double smallestStep;
+  } cases[] = {{"#,##0", 1}, {"0.0", 0.1}, {"#,##0.###", 0.001}, {"0;(0)", 1}};
+  for (const Case& c : cases) {
+    left->SetAxisValuesFormat(QString::fromLatin1(c.format));
+    const std::vector<double> values = left->LabelPositions();
+    ASSERT_GE(values.size(), 2u) << c.format;
+    QStringList texts;
+    for (double value : values) texts << left->LabelValue(value);
+    EXPECT_EQ(texts.removeDuplicates(), 0) << c.format << " " << texts.join(u' ').toStdString();
+    EXPECT_GE(values[1] - values[0], c.smallestStep - 1e-12) << c.format;
+  }
+  left->SetAxisValuesFormat(QStringLiteral("#,##0"));
+  EXPECT_EQ(left->LabelPositions(), (std::vector<double>{-1, 0, 1}));
+}
+
 TEST_F(ChartFixture, LabelsOfSeveralLinesTakeTheirWidestLineAndTheRoomSetAcross) {
   TChartAxis* bottom = chart->BottomAxis();
   TChartAxis* left = chart->LeftAxis();
