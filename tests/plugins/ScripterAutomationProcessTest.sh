@@ -12,57 +12,19 @@ bin="$1" modules="$2" services="$3"
 name=org.fennmoor.Quorvin
 call() { gdbus call --session --timeout 60 --dest "$name" "$@"; }
 fail() { echo "FAILED: $*" >&2; exit 1; }
+source "$(dirname "$0")/../support/AutomationSession.sh"
 
 if [ -z "${OV_SCRIPTER_INSIDE:-}" ]; then
   work="$(mktemp -d)"
   [ -n "${OV_SCRIPTER_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
-  export OV_REGISTRY_DIR="$work/registry" OV_PROGRAM_DIR="$work/program" ORVANE_DATA_DIR="$work/data"
+  automation_prepare "$work" "$bin" "$modules" "$services"
   export OV_TEST_STARTED_FILE="$work/started.txt" OV_TEST_DIALOG_DUMP="$work/dialogs.txt"
   export QT_QPA_PLATFORM=offscreen OV_SCRIPTER_INSIDE=1 OV_SCRIPTER_WORK="$work"
-  mkdir -p "$OV_REGISTRY_DIR" "$OV_PROGRAM_DIR/Scripts" "$ORVANE_DATA_DIR"
+  mkdir -p "$OV_PROGRAM_DIR/Scripts"
   chmod 755 "$OV_PROGRAM_DIR/Scripts"
   printf 'Sub FormCreated(formID)\r\n  Dim applet\r\n  Set applet = Application.Applets(formID)\r\n  If InStr(applet.Caption, "Supply") > 0 Then applet.Caption = "Scripted Supply Plan"\r\nEnd Sub\r\n' \
     > "$OV_PROGRAM_DIR/Scripts/Startup.vbs"
   echo "OnFormCreation Startup FormCreated" > "$OV_PROGRAM_DIR/Scripts/_EventMapping.txt"
-  (umask 077; for user in admin planner viewer clerk dispatcher; do
-     printf '%s\t%s\n' "$user" "pw-$user-$RANDOM$RANDOM"; done > "$work/passwords")
-  "$bin/orvane-demo" --size small --seed 1 --passwords "$work/passwords" demo > /dev/null 2>&1
-  for module in "$modules"/libOV*.so; do "$bin/ovregister" "$module" > /dev/null 2>&1 || true; done
-  "$bin/ovreg" import "$bin/OVQuorvin.reg"
-  key='HKEY_LOCAL_MACHINE\Software\Drevikon\Fennmoor\Fennmoor Quorvin\Quorvin\2.0\Client'
-  {
-    echo 'Windows Registry Editor Version 5.00'
-    echo
-    echo "[$key]"
-    echo "\"Imported Registry File\"=\"$(sha256sum "$bin/OVQuorvin.reg" | cut -d' ' -f1)\""
-    echo
-    # The common, application, core and supply management plug-ins only.
-    echo "[$key\\PlugIns]"
-    for n in $(seq 5 30); do echo "\"PlugIn_$n\"=\"\""; done
-    echo
-    echo "[HKEY_CURRENT_USER\\Software\\Drevikon\\Fennmoor\\Fennmoor Quorvin\\Quorvin\\2.0\\Client\\Preferences]"
-    echo '"Pref Initialized"="1"'
-    echo '"Did You Know At Start-Up"="0"'
-  } > "$work/profile.reg"
-  "$bin/ovreg" import "$work/profile.reg"
-  awk -F '\t' '$1 == "planner" { print $2; exit }' "$work/passwords" |
-    "$bin/ovreg" protect "HKLM\\Software\\Drevikon\\Fennmoor\\Fennmoor Quorvin\\Quorvin\\2.0\\Client\\Auto Logon" UserPassword
-  sed "s|@SERVICES@|$services|" > "$work/session.conf" <<'CONF'
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=/tmp</listen>
-  <auth>EXTERNAL</auth>
-  <servicedir>@SERVICES@</servicedir>
-  <policy context="default">
-    <allow user="*"/>
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
   exec dbus-run-session --config-file="$work/session.conf" -- bash "$0" "$@"
 fi
 
