@@ -845,8 +845,8 @@ void TApplet::SaveClassContext() {
   TOVDataAppletForm::SaveClassContext();
   if (!ChartView) return;
   WritePersistentProperty(QStringLiteral("COVAutomaticHorizon"), OleVariant(ChartView->AutomaticHorizon()));
-  WritePersistentProperty(QStringLiteral("COVChartLegendVisible"), OleVariant(LegendAppletTool->isVisible()));
-  WritePersistentProperty(QStringLiteral("COVMetricsPanelVisible"), OleVariant(MetricsAppletTool->isVisible()));
+  WritePersistentProperty(QStringLiteral("COVChartLegendVisible"), OleVariant(!LegendAppletTool->isHidden()));
+  WritePersistentProperty(QStringLiteral("COVMetricsPanelVisible"), OleVariant(!MetricsAppletTool->isHidden()));
   WritePersistentProperty(QStringLiteral("SelectedView"), OleVariant(SelectedView));
   ColumnChooserDialog->SaveToRegistry();
   Chart->SaveChartLook();
