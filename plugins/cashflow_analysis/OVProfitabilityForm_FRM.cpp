@@ -11,18 +11,26 @@
 #include "controls/OVAppletHostPanel_CMP.h"
 #include "controls/OVAppletTool_CMP.h"
 #include "controls/OVDragDropListView_CMP.h"
+#include "framework/OVControlProxy_CMP.h"
 #include "framework/OVDragObject_CMP.h"
 #include "framework/OVOptions_TLB.h"
+#include "grids/OVColumnChooserDialog_CMP.h"
 #include "grids/OVMemoryDatasetBucketer_CMP.h"
 #include "grids/OVMemoryDatasetSorter_CMP.h"
 #include "platform/chart/ChartSeries.h"
+#include "platform/com/HandleTable.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Containers.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/extras/IniOut.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/inventory_analysis/OVHintChartForm_FRM.h"
+#include "plugins/inventory_analysis/OVInventoryAppletParts.h"
 
 namespace profitability_form {
 
@@ -34,6 +42,11 @@ constexpr int32_t SSite = 740, SSiteGroup = 741;
 constexpr int32_t kSiteGroupImage = 0, kSiteImage = 1;
 const char* const kGroupBitmaps[] = {"COVBMP_CMN_GROUP_DAY", "COVBMP_CMN_GROUP_WEEK", "COVBMP_CMN_GROUP_MONTH",
                                      "COVBMP_CMN_GROUP_YEAR"};
+const char* const kGroupNames[] = {"Day", "Week", "Month", "Year"};
+// The columns of the data grid, all shown at width 80.
+const char* const kGridColumns[] = {"startDate",         "incomingCash",       "outgoingCash",     "incomingTransfer",
+                                    "incomingSales",     "incomingForecast",   "outgoingOperation", "outgoingPurchasing",
+                                    "outgoingTransfer",  "cumul"};
 const char* const kMetricKinds[] = {"Minimum", "Average", "Maximum"};
 const char* const kMetricGroups[] = {"Revenue", "Expense", "Balance"};
 const char* const kMetricFields[] = {"incomingCash", "outgoingCash", "cumul"};
@@ -77,13 +90,33 @@ const std::vector<TOVProfitabilityColor>& ProfitabilityColors() {
 TApplet::TOVProfitabilityForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
   Constructing = true;
   CreateLayout();
+  CreateActions();
+  CreateMenus();
+  IniOut = new TIniOut(this);
+  IniOut->SetName(QStringLiteral("IniOut"));
+  IniOut->SetRegistryRoot(HKEY_CURRENT_USER);
+  for (const char* entry :
+       {"PickerAppletTool;Width;170;;;0;0", "MetricsAppletTool;Width;146;;;0;0", "MetricsAppletTool;Visible;True;;;0;0",
+        "SeriesDataAppletTool;Height;140;;;0;0", "SeriesDataAppletTool;Visible;False;;;0;0",
+        "LegendAppletTool;Height;30;;;0;0", "LegendAppletTool;Visible;True;;;0;0"})
+    IniOut->Items().Add(QString::fromLatin1(entry));
 }
 
 TApplet::~TOVProfitabilityForm() {
+  try {
+    TraceLine("Destroy", " : Enter");
+  } catch (const std::exception&) {
+  }
   m_closing = true;
+  PickerHostPanel->OnResize = nullptr;
+  m_actionItems.clear();
   SiteSelector.Reset();
   ColorOptions.Reset();
   HorizonOptions.Reset();
+  try {
+    TraceLine("Destroy", " : Exit");
+  } catch (const std::exception&) {
+  }
 }
 
 void TApplet::CreateLayout() {
@@ -102,15 +135,32 @@ void TApplet::CreateLayout() {
   PickerHostPanel->SetAlign(alClient);
   PickerHostPanel->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
   SeriesDataAppletTool = tool("SeriesDataAppletTool", alBottom, 140, false);
-  auto* header = MakeControl<TLabel>(this, SeriesDataAppletTool, QStringLiteral("ChartDataGridLabel"), 4, 4, 200, 13);
-  header->SetCaption(QStringLiteral("Chart Data Grid"));
+  auto* header = MakeControl<TPanel>(this, SeriesDataAppletTool, QStringLiteral("ChartDataGridHeader"));
   header->SetAlign(alTop);
+  header->SetHeight(26);
+  header->SetBevelOuter(bvNone);
+  ColumnSpeedButton = MakeControl<TSpeedButton>(this, header, QStringLiteral("ColumnSpeedButton"), 2, 2, 23, 22);
+  ColumnSpeedButton->SetHint(QStringLiteral("Column Selector"));
+  ColumnSpeedButton->OnClick = [this](TObject*) { ColumnChooserDialog->Execute(0); };
+  auto* title = MakeControl<TLabel>(this, header, QStringLiteral("ChartDataGridLabel"), 30, 6, 200, 13);
+  title->SetCaption(QStringLiteral("Chart Data Grid"));
   ChartDataGrid = MakeControl<TOVChartDBGrid>(this, SeriesDataAppletTool, QStringLiteral("ChartDataGrid"));
   ChartDataGrid->SetAlign(alClient);
   ChartDataGrid->SetReadOnly(true);
   auto* sorter = new TOVMemoryDatasetSorter(this);
   sorter->SetName(QStringLiteral("ChartDataSorter"));
   ChartDataGrid->SetSortHandler(sorter);
+  ChartDataGrid->Columns().Clear();
+  ChartDataGrid->Columns().SetState(csCustomized);
+  for (const char* name : kGridColumns) {
+    TColumn* column = ChartDataGrid->Columns().Add();
+    column->SetFieldName(QString::fromLatin1(name));
+    column->SetWidth(80);
+    column->SetVisible(true);
+  }
+  ColumnChooserDialog = new TOVColumnChooserDialog(this);
+  ColumnChooserDialog->SetName(QStringLiteral("ColumnChooserDialog"));
+  inventory_applets::SetUpColumnChooser(*ColumnChooserDialog, ChartDataGrid, {"Graph Data"});
   MetricsAppletTool = tool("MetricsAppletTool", alRight, 146, true);
   int top = 4;
   for (int g = 0; g < 3; ++g) {
@@ -186,6 +236,8 @@ void TApplet::CreateLayout() {
   Chart->OnGetHintControl = [this](TOVChart*, TWinControl*& control, TChartSeries* series, int index) {
     control = HintControl(series, index);
   };
+  Chart->EnabledMenu().RemoveAll = true;
+  Chart->OnRemoveAllSeries = [this](TOVChart*) { ClearResults(); };
   DataSource = MakeComponent<TDataSource>(*this, QStringLiteral("DataSource"));
   ChartDataGrid->SetDataSource(DataSource);
 }
@@ -232,12 +284,170 @@ void TApplet::CreateChartView() {
       metric->MetricScope = ovmsSingle;
     }
   ChartView->OnMetricUpdated = [this](TOVChartView*) { RefreshMetrics(); };
-  ChartView->OnStartCalculation = [this](TOVChartView*, TOVViewCalculations) { StartBusy(); };
-  ChartView->OnEndCalculation = [this](TOVChartView*, TOVViewCalculations) { EndBusy(); };
+  ChartView->OnStartCalculation = [this](TOVChartView*, TOVViewCalculations calculations) {
+    StartBusy();
+    if (calculations.Contains(ovvcSeries) && !ProgressCaptured) {
+      CaptureProgressBar(ProgressCookie, false);
+      ProgressCaptured = true;
+    }
+  };
+  ChartView->OnCalculationProgress = [this](TOVChartView*, const QString& caption, int percent, TOVViewCalculations) {
+    if (ProgressCaptured) SetProgress(ProgressCookie, percent, caption);
+  };
+  ChartView->OnEndCalculation = [this](TOVChartView*, TOVViewCalculations) {
+    if (ProgressCaptured) {
+      ProgressCaptured = false;
+      ReleaseProgressBar(ProgressCookie);
+      ProgressCookie = 0;
+    }
+    EndBusy();
+  };
+}
+
+// ---- actions and menus
+
+void TApplet::CreateActions() {
+  ActionList = new TActionList(this);
+  ActionList->SetName(QStringLiteral("ActionList"));
+  auto action = [this](const char* name, const char* caption, const char* hint, std::function<void()> run) {
+    auto* made = new TAction(this);
+    made->SetName(QString::fromLatin1(name));
+    made->SetActionList(ActionList);
+    made->SetCaption(QString::fromLatin1(caption));
+    made->SetHint(QString::fromLatin1(hint));
+    made->OnExecute = [run](TObject*) { run(); };
+    return made;
+  };
+  for (int mode = 0; mode < 4; ++mode)
+    GroupActions[mode] = action((QByteArray(kGroupNames[mode]) + "Action").constData(), kGroupNames[mode],
+                                (QByteArray("Group By ") + kGroupNames[mode]).constData(),
+                                [this, mode] { SetGroupMode(TOVGroupMode(mode)); });
+  RequestInfoAction = action("RequestInfoAction", "Request Info", "View Request Information", [this] { ShowPage(false); });
+  GraphAction = action("GraphAction", "Graph", "View Graph", [this] { ShowPage(true); });
+  ShowDataGridAction = action("ShowDataGridAction", "Show/Hide Data Grid", "Show/Hide Data Grid",
+                              [this] { ShowPanel(SeriesDataAppletTool, SeriesDataAppletTool->isHidden()); });
+  ShowMetricsAction = action("ShowMetricsAction", "Show/Hide Metric Panel", "Show/Hide Metric Panel",
+                             [this] { ShowPanel(MetricsAppletTool, MetricsAppletTool->isHidden()); });
+  ShowLegendAction = action("ShowLegendAction", "Show/Hide Legend", "Show/Hide Legend",
+                            [this] { ShowPanel(LegendAppletTool, LegendAppletTool->isHidden()); });
+  ShowSelectorAction = action("ShowSelectorAction", "Show/Hide Site Selector", "Show/Hide Site Selector",
+                              [this] { ShowPanel(PickerAppletTool, PickerAppletTool->isHidden()); });
+  OptionsAction = action("OptionsAction", "Options...", "View Options", [this] { ShowOptionsDialog(); });
+  ClearListAction = action("ClearListAction", "Clear List", "Clear All Items in the List", [this] { RemoveAll(); });
+  GroupByAction = action("GroupByAction", "Group By", "Group By", [this] { NextGroupMode(); });
+  // The toolbar buttons' proxies, made with the form so that the applet gives them its button manager.
+  for (int i = 0; i < ActionList->ActionCount(); ++i) {
+    TAction* bound = ActionList->Actions(i);
+    if (bound == ClearListAction) continue;
+    auto* proxy = new TOVControlProxy(this);
+    proxy->SetName(bound->Name() + QStringLiteral("Proxy"));
+    proxy->Set_action(bound);
+  }
+}
+
+void TApplet::BindButton(TAction* action, int32_t cookie) {
+  static_cast<TOVControlProxy*>(FindComponent(action->Name() + QStringLiteral("Proxy")))->Set_CtrlCookie(cookie);
+}
+
+TMenuItem* TApplet::ActionItem(TMenuItem* parent, TAction* action, bool radio) {
+  auto* item = new TMenuItem(this);
+  item->SetCaption(action->Caption());
+  item->SetHint(action->Hint());
+  item->SetRadioItem(radio);
+  item->OnClick = [action](TObject*) { action->Execute(); };
+  parent->Add(item);
+  m_actionItems.emplace_back(item, action);
+  return item;
+}
+
+void TApplet::CreateMenus() {
+  auto popup = [this](const char* name) {
+    auto* menu = new TPopupMenu(this);
+    menu->SetName(QString::fromLatin1(name));
+    return menu;
+  };
+  auto submenu = [this](TMenuItem* parent, const char* caption) {
+    auto* item = new TMenuItem(this);
+    item->SetCaption(QString::fromLatin1(caption));
+    parent->Add(item);
+    return item;
+  };
+  auto views = [this, &submenu](TMenuItem* parent) {
+    TMenuItem* view = submenu(parent, "View");
+    ActionItem(view, RequestInfoAction, true);
+    ActionItem(view, GraphAction, true);
+  };
+  ChartPopup = popup("ChartPopup");
+  views(ChartPopup->Items());
+  TMenuItem* groupBy = submenu(ChartPopup->Items(), "Group By");
+  for (TAction* action : GroupActions) ActionItem(groupBy, action, true);
+  ChartPopup->OnPopup = [this](TObject*) { ChartPopupPopup(); };
+  Chart->SetPopupMenu(ChartPopup);
+
+  ListPopup = popup("ListPopup");
+  views(ListPopup->Items());
+  ListRemoveItem = submenu(ListPopup->Items(), "Remove");
+  ListRemoveItem->OnClick = [this](TObject*) { RemoveSelected(); };
+  ActionItem(ListPopup->Items(), ClearListAction, false)->SetCaption(QStringLiteral("Remove All"));
+  ListPopup->OnPopup = [this](TObject*) { ListPopupPopup(); };
+  DragDropListView->SetPopupMenu(ListPopup);
+
+  GridPopup = popup("GridPopup");
+  ColumnSelectorItem = submenu(GridPopup->Items(), "Column Selector...");
+  ColumnSelectorItem->SetHint(QStringLiteral("Show Column Selector For Chart Data Grid"));
+  ColumnSelectorItem->OnClick = [this](TObject*) { ColumnChooserDialog->Execute(0); };
+  GridPopup->OnPopup = [this](TObject*) { GridPopupPopup(); };
+  ChartDataGrid->SetPopupMenu(GridPopup);
+}
+
+void TApplet::ShowPanel(TOVAppletTool* tool, bool visible) {
+  tool->SetVisible(visible);
+  ResizeAllContainedForms();
+  UpdateActions();
+}
+
+void TApplet::UpdateActions() {
+  if (m_closing || !ActionList) return;
+  for (int mode = 0; mode < 4; ++mode) GroupActions[mode]->SetChecked(GroupMode == mode);
+  if (GroupButton >= 0 && GroupMode <= ovgrOneYear)
+    SetToolbarButtonBitmap(GroupButton, QString::fromLatin1(kGroupBitmaps[GroupMode]));
+  ShowDataGridAction->SetChecked(!SeriesDataAppletTool->isHidden());
+  ShowMetricsAction->SetChecked(!MetricsAppletTool->isHidden());
+  ShowLegendAction->SetChecked(!LegendAppletTool->isHidden());
+  ShowSelectorAction->SetChecked(!PickerAppletTool->isHidden());
+  RequestInfoAction->SetChecked(!GraphShown);
+  GraphAction->SetChecked(GraphShown);
+  ClearListAction->SetEnabled(DragDropListView->ItemCount() > 0);
+  for (const auto& [item, action] : m_actionItems) {
+    item->SetChecked(action->Checked());
+    item->SetEnabled(action->Enabled());
+  }
+}
+
+void TApplet::ChartPopupPopup() {
+  UpdateActions();
+  Chart->RemoveDefaultMenu();
+  Chart->FillDefaultMenuItems();
+}
+
+void TApplet::ListPopupPopup() {
+  UpdateActions();
+  ListRemoveItem->SetEnabled(DragDropListView->CountSelection() > 0);
+}
+
+void TApplet::GridPopupPopup() {
+  ChartDataGrid->RemoveDefaultMenuItems(GridPopup);
+  ChartDataGrid->FillDefaultMenuItems(true);
+}
+
+void TApplet::TraceLine(const char* method, const char* what) {
+  if (ComPtr<IOVTraceService> trace = GetTraceService())
+    trace->Trace(4, ClassName() + u'.' + QLatin1StringView(method) + QLatin1StringView(what));
 }
 
 void TApplet::AfterConstruction() {
   TOVDataAppletForm::AfterConstruction();
+  TraceLine("Create", " : Enter");
   Constructing = true;
   auto constructed = qScopeGuard([this] { Constructing = false; });
   DataModule = TDataModule::Create<TOVProfitabilityDatamodule>(this);
@@ -253,6 +463,13 @@ void TApplet::AfterConstruction() {
   };
   DataModule->OnReleaseProgressBar = [this](int32_t cookie) { ReleaseProgressBar(cookie); };
   DataSource->SetDataSet(DataModule->DataDataset);
+  for (int i = 0; i < ChartDataGrid->Columns().Count(); ++i) {
+    TColumn* column = ChartDataGrid->Columns().Items(i);
+    if (TField* field = DataModule->DataDataset->FindField(column->FieldName())) {
+      column->Title().SetCaption(field->DisplayLabel());
+      if (field->DataType() == ftFloat) column->Title().SetAlignment(taRightJustify);
+    }
+  }
   CreateChartView();
   CreateToolbar();
 
@@ -288,27 +505,45 @@ void TApplet::AfterConstruction() {
   Chart->RightAxis()->SetAxisValuesFormat(GetCurrencyAxisFormat());
   SetGroupMode(ovgrOneDay);
   RefreshMetrics();
+  UpdateActions();
+  TraceLine("Create", " : Exit");
 }
 
 void TApplet::CreateToolbar() {
-  auto toggle = [this](const char* bitmap, const char* hint, bool down) {
+  auto toggle = [this](TAction* action, const char* bitmap) {
     StartToolbarButtonGroup(true);
-    const int32_t cookie = AddToolbarButton(OleVariant(QString::fromLatin1(bitmap)), QString::fromLatin1(hint), 3);
+    const int32_t cookie = AddToolbarButton(OleVariant(QString::fromLatin1(bitmap)), action->Hint(), 3);
     EndToolbarButtonGroup();
-    SetToolbarButton(cookie, true, true, down);
+    SetToolbarButton(cookie, true, true, false);
+    BindButton(action, cookie);
     return cookie;
   };
-  SelectorButton = toggle("COVBMP_CMN_TREE_VIEW", "Show/Hide Site Selector", true);
-  LegendButton = toggle("COVBMP_CMN_LEGEND", "Show/Hide Legend", true);
-  MetricsButton = toggle("COVBMP_CMN_METRICS", "Show/Hide Metric Panel", true);
-  SeriesDataButton = toggle("COVBMP_CMN_SERIES_DATA", "Show/Hide Data Grid", false);
+  SelectorButton = toggle(ShowSelectorAction, "COVBMP_CMN_TREE_VIEW");
+  LegendButton = toggle(ShowLegendAction, "COVBMP_CMN_LEGEND");
+  MetricsButton = toggle(ShowMetricsAction, "COVBMP_CMN_METRICS");
+  SeriesDataButton = toggle(ShowDataGridAction, "COVBMP_CMN_SERIES_DATA");
   StartToolbarButtonGroup(false);
-  RequestButton = AddToolbarButton(OleVariant(QStringLiteral("COVBMP_PRF_REQUEST_INFO")),
-                                   QStringLiteral("View Request Information"), 4);
-  GraphButton = AddToolbarButton(OleVariant(QStringLiteral("COVBMP_PRF_GRAPH")), QStringLiteral("View Graph"), 4);
+  RequestButton = AddToolbarButton(OleVariant(QStringLiteral("COVBMP_PRF_REQUEST_INFO")), RequestInfoAction->Hint(), 4);
+  GraphButton = AddToolbarButton(OleVariant(QStringLiteral("COVBMP_PRF_GRAPH")), GraphAction->Hint(), 4);
   EndToolbarButtonGroup();
-  GroupButton = AddToolbarButton(OleVariant(QStringLiteral("COVBMP_CMN_GROUP_DAY")), QStringLiteral("Group By"), 5);
-  OptionsButton = AddToolbarButton(OleVariant(QStringLiteral("COVBMP_CMN_OPTIONS")), QStringLiteral("View Options"), 6);
+  BindButton(RequestInfoAction, RequestButton);
+  BindButton(GraphAction, GraphButton);
+  GroupButton = AddToolbarButton(OleVariant(QStringLiteral("COVBMP_CMN_GROUP_DAY")), GroupByAction->Hint(), 5);
+  BindButton(GroupByAction, GroupButton);
+  GroupMenuButton = AddToolbarButton(OleVariant(), GroupByAction->Hint(), 5);
+  StartToolbarButtonGroup(false);
+  for (int mode = 0; mode < 4; ++mode) {
+    TAction* action = GroupActions[mode];
+    GroupEntries[mode] = AddToolbarButtonMenu(GroupMenuButton, action->Caption(), action->Hint(), QString(), false);
+    BindButton(action, GroupEntries[mode]);
+  }
+  EndToolbarButtonGroup();
+  OptionsButton = AddToolbarButton(OleVariant(QStringLiteral("COVBMP_CMN_OPTIONS")), OptionsAction->Hint(), 6);
+  BindButton(OptionsAction, OptionsButton);
+  LoadSpeedButtonGlyph(ColumnSpeedButton, QStringLiteral("COVBMP_CMN_COLUMN_SELECTOR"));
+  const int32_t glyph = LoadBitmap(QStringLiteral("COVBMP_CMN_COLUMN_SELECTOR"));
+  if (const QImage* image = glyph ? THandleTable::Global().FindAs<QImage>(uint32_t(glyph), HandleKindBitmap) : nullptr)
+    ColumnSelectorItem->SetBitmap(*image);
 }
 
 void TApplet::BeforeClose() {
@@ -346,8 +581,11 @@ void TApplet::RequiredFields(TOVRequiredFieldsList& list) {
 }
 
 TWinControl* TApplet::GetContainedFormWinControlByGUID(const QString& guid) {
-  if (guid == SitePickerVerbGUID) return PickerHostPanel;
-  return TOVDataAppletForm::GetContainedFormWinControlByGUID(guid);
+  TraceLine("GetContainedFormWinControlByGUID", " : Enter");
+  TWinControl* found =
+      guid == SitePickerVerbGUID ? PickerHostPanel : TOVDataAppletForm::GetContainedFormWinControlByGUID(guid);
+  TraceLine("GetContainedFormWinControlByGUID", " : Exit");
+  return found;
 }
 
 // ---- the request
@@ -390,6 +628,7 @@ int TApplet::DropMasterData(IOVMasterData* dragged) {
       ++added;
       SetUpdateEnabled(true);
     }
+  UpdateActions();
   if (added && GraphShown) RunRequest();
   return added;
 }
@@ -397,6 +636,7 @@ int TApplet::DropMasterData(IOVMasterData* dragged) {
 void TApplet::SetUpdateEnabled(bool value) {
   UpdateEnabled = value;
   ApplyButton->SetEnabled(value);
+  UpdateActions();
 }
 
 void TApplet::RunRequest() {
@@ -430,8 +670,10 @@ void TApplet::RemoveAll() {
 // ---- service events
 
 void TApplet::BeforeServiceStart() {
+  TraceLine("BeforeServiceStart", " : Enter");
   StartBusy();
   AutoGroupMode = Chart->SeriesCount() == 0;
+  TraceLine("BeforeServiceStart", " : Exit");
 }
 
 void TApplet::ServiceDone() {
@@ -482,10 +724,7 @@ void TApplet::ShowPage(bool graph) {
   GraphShown = graph;
   if (graph && UpdateEnabled) RunRequest();
   PageControl->SetActivePage(graph ? GraphTabSheet : RequestTabSheet);
-  if (RequestButton >= 0) {
-    SetToolbarButton(RequestButton, true, true, !graph);
-    SetToolbarButton(GraphButton, true, true, graph);
-  }
+  UpdateActions();
 }
 
 void TApplet::SetGroupMode(TOVGroupMode mode) {
@@ -493,28 +732,10 @@ void TApplet::SetGroupMode(TOVGroupMode mode) {
   GroupMode = mode;
   // The chart view buckets the data by it when it draws.
   ChartView->SetGroupMode(mode);
-  if (GroupButton >= 0 && mode <= ovgrOneYear)
-    SetToolbarButtonBitmap(GroupButton, QString::fromLatin1(kGroupBitmaps[mode]));
+  UpdateActions();
 }
 
 void TApplet::NextGroupMode() { SetGroupMode(GroupMode >= ovgrOneYear ? ovgrOneDay : TOVGroupMode(GroupMode + 1)); }
-
-void TApplet::ToolbarButtonClick(int32_t cookie, bool down) {
-  TOVDataAppletForm::ToolbarButtonClick(cookie, down);
-  if (cookie < 0) return;
-  auto show = [this](TOVAppletTool* tool, bool visible) {
-    tool->SetVisible(visible);
-    ResizeAllContainedForms();
-  };
-  if (cookie == SelectorButton) show(PickerAppletTool, down);
-  else if (cookie == LegendButton) show(LegendAppletTool, down);
-  else if (cookie == MetricsButton) show(MetricsAppletTool, down);
-  else if (cookie == SeriesDataButton) show(SeriesDataAppletTool, down);
-  else if (cookie == RequestButton) ShowPage(false);
-  else if (cookie == GraphButton) ShowPage(true);
-  else if (cookie == GroupButton) NextGroupMode();
-  else if (cookie == OptionsButton) ShowOptionsDialog();
-}
 
 void TApplet::ReadHorizon() {
   if (!HorizonOptions) return;
@@ -609,6 +830,12 @@ void TApplet::LoadClassContext() {
   ChartView->SetAutomaticHorizon(
       ReadPersistentPropertyWithDefault(QStringLiteral("COVAutomaticHorizon"), OleVariant(true)).ToBool());
   SelectedView = ReadPersistentPropertyWithDefault(QStringLiteral("SelectedView"), OleVariant(0)).ToInteger();
+  ColumnChooserDialog->SetRegistryRoot(HKEY_CURRENT_USER);
+  ColumnChooserDialog->SetRegistryKey(GetHistoryRegistryKey());
+  ColumnChooserDialog->LoadFromRegistry();
+  Chart->SetRegistryPath(GetHistoryRegistryKey());
+  Chart->SetRegistryKey(QStringLiteral("Chart"));
+  Chart->LoadChartLook();
   if (HorizonOptions)
     if (ComPtr<IOVOptions> options = QueryTo<IOVOptions>(HorizonOptions.get())) options->LoadFromRegistry();
   ReadHorizon();
@@ -618,9 +845,11 @@ void TApplet::SaveClassContext() {
   TOVDataAppletForm::SaveClassContext();
   if (!ChartView) return;
   WritePersistentProperty(QStringLiteral("COVAutomaticHorizon"), OleVariant(ChartView->AutomaticHorizon()));
-  WritePersistentProperty(QStringLiteral("COVChartLegendVisible"), OleVariant(LegendAppletTool->isVisible()));
-  WritePersistentProperty(QStringLiteral("COVMetricsPanelVisible"), OleVariant(MetricsAppletTool->isVisible()));
+  WritePersistentProperty(QStringLiteral("COVChartLegendVisible"), OleVariant(!LegendAppletTool->isHidden()));
+  WritePersistentProperty(QStringLiteral("COVMetricsPanelVisible"), OleVariant(!MetricsAppletTool->isHidden()));
   WritePersistentProperty(QStringLiteral("SelectedView"), OleVariant(SelectedView));
+  ColumnChooserDialog->SaveToRegistry();
+  Chart->SaveChartLook();
   for (IUnknown* object : {static_cast<IUnknown*>(HorizonOptions.get()), static_cast<IUnknown*>(ColorOptions.get())})
     if (object)
       if (ComPtr<IOVOptions> options = QueryTo<IOVOptions>(object)) options->SaveToRegistry();

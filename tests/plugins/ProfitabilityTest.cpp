@@ -5,10 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include "charts/OVChartDBGrid_CMP.h"
 #include "charts/OVChart_CMP.h"
+#include "controls/OVAppletTool_CMP.h"
 #include "controls/OVDragDropListView_CMP.h"
+#include "framework/OVViewForm_FRM.h"
+#include "grids/OVColumnChooserDialog_CMP.h"
 #include "grids/OVMemoryDatasetBucketer_CMP.h"
 #include "platform/chart/ChartSeries.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/DBGrids.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/extras/IniOut.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SysUtils.h"
@@ -104,6 +112,38 @@ class ProfitabilityTest : public PlanMonitorFixture {
   }
   static bool Settle(TOVDataAppletForm* applet) {
     return QTest::qWaitFor([&] { return !applet->GetAreDBServicesRunning(); }, 60000);
+  }
+  static void Close(TOVProfitabilityForm* applet) {
+    applet->ContainedInterface()->Close();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+  // The captions of a menu's items, a submenu's after its own as "View/Graph".
+  static QStringList Captions(TMenuItem* parent, const QString& path = {}) {
+    QStringList out;
+    for (int i = 0; i < parent->Count(); ++i) {
+      TMenuItem* item = parent->Items(i);
+      const QString caption = path + item->Caption();
+      out << caption;
+      out << Captions(item, caption + u'/');
+    }
+    return out;
+  }
+  static TMenuItem* Item(TMenuItem* parent, const QString& path) {
+    TMenuItem* found = parent;
+    for (const QString& caption : path.split(u'/')) {
+      TMenuItem* next = nullptr;
+      for (int i = 0; found && i < found->Count() && !next; ++i)
+        if (found->Items(i)->Caption() == caption) next = found->Items(i);
+      found = next;
+    }
+    return found;
+  }
+  bool Down(TOVProfitabilityForm* applet, int32_t cookie) { return applet->GetToolbarButtonDownState(cookie) != 0; }
+  bool Traced(const QString& text) {
+    for (const auto& [type, line] : services->Traced)
+      if (type == 4 && line == text) return true;
+    return false;
   }
 
   ComPtr<IOVPlugIn> m_cashFlow;
@@ -302,6 +342,234 @@ TEST_F(ProfitabilityTest, TheFinancialMonitorsDrillDownOpensProfitability) {
   Browser()->Available.removeAll(ProfitabilityVerbGUID);
   monitor->ToolbarButtonClick(monitor->ProfitabilityButton, false);
   EXPECT_EQ(Browser()->IntoView.size(), 1);
+}
+
+TEST_F(ProfitabilityTest, TheActionsAndTheirButtonsFollowTheGroupModeThePageAndThePanels) {
+  m_publisher = Open();
+  ASSERT_TRUE(m_publisher);
+  TOVProfitabilityForm* a = OpenProfitability();
+  ASSERT_TRUE(a);
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    int mode;
+    bool graph, grid, metrics, legend, selector, clearList;
+  } steps[] = {
+      {"opened", [] {}, 0, true, false, true, true, true, false},
+      {"the group button", [&] { a->ToolbarButtonClick(a->GroupButton, false); }, 1, true, false, true, true, true, false},
+      {"the drop-down's Year", [&] { a->ToolbarButtonClick(a->GroupEntries[3], false); }, 3, true, false, true, true, true, false},
+      {"Group By from Year", [&] { a->GroupByAction->Execute(); }, 0, true, false, true, true, true, false},
+      {"the Month action", [&] { a->GroupActions[2]->Execute(); }, 2, true, false, true, true, true, false},
+      {"the data grid button", [&] { a->ToolbarButtonClick(a->SeriesDataButton, true); }, 2, true, true, true, true, true, false},
+      {"the metrics button", [&] { a->ToolbarButtonClick(a->MetricsButton, false); }, 2, true, true, false, true, true, false},
+      {"the legend button", [&] { a->ToolbarButtonClick(a->LegendButton, false); }, 2, true, true, false, false, true, false},
+      {"the selector button", [&] { a->ToolbarButtonClick(a->SelectorButton, false); }, 2, true, true, false, false, false, false},
+      {"the selector again", [&] { a->ShowSelectorAction->Execute(); }, 2, true, true, false, false, true, false},
+      {"the request button", [&] { a->ToolbarButtonClick(a->RequestButton, true); }, 2, false, true, false, false, true, false},
+      {"a site dropped", [&] { Drop(a, {{"BOSite.Id", FirstId("BOSite")}}); }, 2, false, true, false, false, true, true},
+      {"Clear List", [&] { a->ClearListAction->Execute(); }, 2, false, true, false, false, true, false},
+      {"the graph button", [&] { a->ToolbarButtonClick(a->GraphButton, true); }, 2, true, true, false, false, true, false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    EXPECT_EQ(int(a->GroupMode), step.mode);
+    for (int mode = 0; mode < 4; ++mode) {
+      EXPECT_EQ(a->GroupActions[mode]->Checked(), mode == step.mode) << mode;
+      EXPECT_EQ(Down(a, a->GroupEntries[mode]), mode == step.mode) << mode;
+    }
+    EXPECT_EQ(a->PageControl->ActivePage(), step.graph ? a->GraphTabSheet : a->RequestTabSheet);
+    const struct {
+      TAction* action;
+      int32_t button;
+      TOVAppletTool* panel;
+      bool shown;
+    } toggles[] = {{a->GraphAction, a->GraphButton, nullptr, step.graph},
+                   {a->RequestInfoAction, a->RequestButton, nullptr, !step.graph},
+                   {a->ShowDataGridAction, a->SeriesDataButton, a->SeriesDataAppletTool, step.grid},
+                   {a->ShowMetricsAction, a->MetricsButton, a->MetricsAppletTool, step.metrics},
+                   {a->ShowLegendAction, a->LegendButton, a->LegendAppletTool, step.legend},
+                   {a->ShowSelectorAction, a->SelectorButton, a->PickerAppletTool, step.selector}};
+    for (const auto& t : toggles) {
+      EXPECT_EQ(t.action->Checked(), t.shown) << t.action->Caption().toStdString();
+      EXPECT_EQ(Down(a, t.button), t.shown) << t.action->Caption().toStdString();
+      if (t.panel) EXPECT_EQ(!t.panel->isHidden(), t.shown) << t.action->Caption().toStdString();
+    }
+    EXPECT_EQ(a->ClearListAction->Enabled(), step.clearList);
+  }
+  // Clearing the list enabled "Update"; the graph page ran the empty request and cleared the chart.
+  EXPECT_EQ(a->DragDropListView->ItemCount(), 0);
+  EXPECT_FALSE(a->ApplyButton->Enabled());
+  EXPECT_EQ(a->GetToolbarButtonHint(a->RequestButton), QStringLiteral("View Request Information"));
+  EXPECT_EQ(a->GetToolbarButtonHint(a->GroupMenuButton), QStringLiteral("Group By"));
+  Close(a);
+}
+
+TEST_F(ProfitabilityTest, TheChartListAndGridMenusRunTheActions) {
+  m_publisher = Open();
+  ASSERT_TRUE(m_publisher);
+  TOVProfitabilityForm* a = OpenProfitability();
+  ASSERT_TRUE(a);
+  TMenuItem* chart = a->ChartPopup->Items();
+  const QStringList own = {"View",     "View/Request Info", "View/Graph",    "Group By",     "Group By/Day",
+                           "Group By/Week", "Group By/Month", "Group By/Year"};
+  EXPECT_EQ(Captions(chart), own);
+  a->ChartPopupPopup();
+  // The chart's own items come first.
+  const QStringList filled = Captions(chart);
+  ASSERT_GT(filled.size(), own.size());
+  EXPECT_EQ(filled.mid(filled.size() - own.size()), own);
+  a->ChartPopupPopup();
+  EXPECT_EQ(Captions(chart), filled);  // filled once, not twice
+  EXPECT_TRUE(Item(chart, "Group By/Day")->Checked());
+  EXPECT_TRUE(Item(chart, "View/Graph")->Checked());
+  EXPECT_EQ(Item(chart, "Group By/Week")->Hint(), QStringLiteral("Group By Week"));
+  Item(chart, "Group By/Month")->Click();
+  EXPECT_EQ(a->GroupMode, ovgrOneMonth);
+  EXPECT_TRUE(Item(chart, "Group By/Month")->Checked());
+  EXPECT_FALSE(Item(chart, "Group By/Day")->Checked());
+  EXPECT_TRUE(Down(a, a->GroupEntries[2]));
+  Item(chart, "View/Request Info")->Click();
+  EXPECT_EQ(a->PageControl->ActivePage(), a->RequestTabSheet);
+  EXPECT_TRUE(Item(chart, "View/Request Info")->Checked());
+
+  // The list: views, "Remove" for a selection, "Remove All" while items are listed.
+  TMenuItem* list = a->ListPopup->Items();
+  EXPECT_EQ(Captions(list), (QStringList{"View", "View/Request Info", "View/Graph", "Remove", "Remove All"}));
+  a->ListPopupPopup();
+  EXPECT_TRUE(Item(list, "View/Request Info")->Checked());
+  EXPECT_FALSE(Item(list, "Remove")->Enabled());
+  EXPECT_FALSE(Item(list, "Remove All")->Enabled());
+  ASSERT_NO_FATAL_FAILURE(Drop(a, {{"BOSite.Id", FirstId("BOSite")}}));
+  ASSERT_NO_FATAL_FAILURE(Drop(a, {{"BOSiteGroup.Id", FirstId("BOSiteGroup")}}));
+  ASSERT_EQ(a->DragDropListView->ItemCount(), 2);
+  a->ListPopupPopup();
+  EXPECT_FALSE(Item(list, "Remove")->Enabled());
+  EXPECT_TRUE(Item(list, "Remove All")->Enabled());
+  a->DragDropListView->topLevelItem(0)->setSelected(true);
+  a->ListPopupPopup();
+  ASSERT_TRUE(Item(list, "Remove")->Enabled());
+  Item(list, "Remove")->Click();
+  EXPECT_EQ(a->DragDropListView->ItemCount(), 1);
+  EXPECT_TRUE(a->ApplyButton->Enabled());
+  Item(list, "Remove All")->Click();
+  EXPECT_EQ(a->DragDropListView->ItemCount(), 0);
+  Item(list, "View/Graph")->Click();
+  EXPECT_EQ(a->PageControl->ActivePage(), a->GraphTabSheet);
+  EXPECT_EQ(a->DataModule->DataDataset->RecordCount(), 0);
+  // The chart's "Remove All" clears the results and the list.
+  ASSERT_NO_FATAL_FAILURE(Drop(a, {{"BOSite.Id", FirstId("BOSite")}}));
+  ASSERT_TRUE(Settle(a));
+  ASSERT_GT(a->DataModule->DataDataset->RecordCount(), 0);
+  a->ChartPopupPopup();
+  TMenuItem* removeAll = Item(chart, "Remove All");
+  ASSERT_TRUE(removeAll);
+  EXPECT_TRUE(removeAll->Visible() && removeAll->Enabled());
+  removeAll->Click();
+  EXPECT_EQ(a->DataModule->DataDataset->RecordCount(), 0);
+  EXPECT_EQ(a->DragDropListView->ItemCount(), 0);
+  EXPECT_FALSE(a->ClearListAction->Enabled());
+
+  // The grid: the column selector over the ten columns, then the grid's own items.
+  TMenuItem* grid = a->GridPopup->Items();
+  EXPECT_EQ(Captions(grid), QStringList{"Column Selector..."});
+  EXPECT_EQ(grid->Items(0)->Hint(), QStringLiteral("Show Column Selector For Chart Data Grid"));
+  a->GridPopupPopup();
+  const int withDefaults = grid->Count();
+  EXPECT_GT(withDefaults, 1);
+  a->GridPopupPopup();
+  EXPECT_EQ(grid->Count(), withDefaults);  // filled once, not twice
+  ASSERT_EQ(a->ColumnChooserDialog->DBGridLinks().Count(), 1);
+  EXPECT_EQ(a->ColumnChooserDialog->DBGridLinks().Get_DBGridLink(0)->TabCaption(), QStringLiteral("Graph Data"));
+  ASSERT_EQ(a->ChartDataGrid->Columns().Count(), 10);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_TRUE(a->ChartDataGrid->Columns().Items(i)->Visible());
+    EXPECT_EQ(a->ChartDataGrid->Columns().Items(i)->Width(), 80);
+  }
+  Close(a);
+}
+
+TEST_F(ProfitabilityTest, PanelsColumnsAndTheAutomaticHorizonSurviveAReopen) {
+  TOVProfitabilityForm* a = OpenProfitability();
+  ASSERT_TRUE(a);
+  // The defaults.
+  EXPECT_EQ(a->PickerAppletTool->Width(), 170);
+  EXPECT_EQ(a->MetricsAppletTool->Width(), 146);
+  EXPECT_FALSE(a->MetricsAppletTool->isHidden());
+  EXPECT_EQ(a->SeriesDataAppletTool->Height(), 140);
+  EXPECT_TRUE(a->SeriesDataAppletTool->isHidden());
+  EXPECT_EQ(a->LegendAppletTool->Height(), 30);
+  EXPECT_FALSE(a->LegendAppletTool->isHidden());
+  a->ShowMetricsAction->Execute();
+  a->ShowDataGridAction->Execute();
+  a->PickerAppletTool->SetWidth(210);
+  a->SeriesDataAppletTool->SetHeight(180);
+  a->LegendAppletTool->SetHeight(44);
+  a->ChartDataGrid->Columns().Items(3)->SetVisible(false);
+  a->ChartView->SetAutomaticHorizon(false);
+  // What closing saves (the doubles of the main window keep the applet open).
+  a->SaveClassContext();
+  a->HasPersistentProperties()->Save();
+  Close(a);
+
+  a = OpenProfitability();
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->PickerAppletTool->Width(), 210);
+  EXPECT_TRUE(a->MetricsAppletTool->isHidden());
+  EXPECT_FALSE(a->SeriesDataAppletTool->isHidden());
+  EXPECT_EQ(a->SeriesDataAppletTool->Height(), 180);
+  EXPECT_EQ(a->LegendAppletTool->Height(), 44);
+  // The actions and their buttons show the panels as they were kept.
+  EXPECT_FALSE(a->ShowMetricsAction->Checked());
+  EXPECT_FALSE(Down(a, a->MetricsButton));
+  EXPECT_TRUE(a->ShowDataGridAction->Checked());
+  EXPECT_TRUE(Down(a, a->SeriesDataButton));
+  EXPECT_FALSE(a->ChartDataGrid->Columns().Items(3)->Visible());
+  EXPECT_TRUE(a->ChartDataGrid->Columns().Items(2)->Visible());
+  EXPECT_FALSE(a->ChartView->AutomaticHorizon());
+  Close(a);
+}
+
+TEST_F(ProfitabilityTest, TheChartCalculationShowsAProgressBarAndTheOperationsAreTraced) {
+  m_publisher = Open();
+  ASSERT_TRUE(m_publisher);
+  TOVProfitabilityForm* a = OpenProfitability();
+  ASSERT_TRUE(a);
+  for (const char* line : {"Create : Enter", "Create : Exit", "GetContainedFormWinControlByGUID : Enter",
+                           "GetContainedFormWinControlByGUID : Exit"})
+    EXPECT_TRUE(Traced(QStringLiteral("TOVProfitabilityForm.") + QLatin1String(line))) << line;
+  TOVAppletCaptionBar* bar = view->FindAppletCaptionBar(a->ContainedInterface().get());
+  ASSERT_TRUE(bar);
+  int starts = 0, shown = 0, progress = 0;
+  auto start = a->ChartView->OnStartCalculation;
+  a->ChartView->OnStartCalculation = [&](TOVChartView* sender, TOVViewCalculations calculations) {
+    start(sender, calculations);
+    ++starts;
+    if (a->ProgressCaptured && bar->ProgressBarVisible()) ++shown;
+  };
+  auto step = a->ChartView->OnCalculationProgress;
+  a->ChartView->OnCalculationProgress = [&](TOVChartView* sender, const QString& caption, int percent,
+                                            TOVViewCalculations calculations) {
+    step(sender, caption, percent, calculations);
+    ++progress;
+  };
+  ASSERT_NO_FATAL_FAILURE(Drop(a, {{"BOSite.Id", FirstId("BOSite")}}));
+  ASSERT_TRUE(Settle(a));
+  EXPECT_TRUE(Traced(QStringLiteral("TOVProfitabilityForm.BeforeServiceStart : Enter")));
+  EXPECT_TRUE(Traced(QStringLiteral("TOVProfitabilityForm.BeforeServiceStart : Exit")));
+  ASSERT_GT(a->DataModule->DataDataset->RecordCount(), 0);
+  EXPECT_GE(starts, 1);
+  EXPECT_GE(shown, 1);
+  EXPECT_GE(progress, 1);
+  // Released at the end: not busy, no bar.
+  EXPECT_FALSE(a->ProgressCaptured);
+  EXPECT_EQ(a->BusyCount, 0);
+  EXPECT_TRUE(QTest::qWaitFor([bar] { return !bar->ProgressBarVisible(); }, 5000));
+  // Closed, then freed as the main window frees it.
+  Close(a);
+  a->Free();
+  EXPECT_TRUE(Traced(QStringLiteral("TOVProfitabilityForm.Destroy : Enter")));
+  EXPECT_TRUE(Traced(QStringLiteral("TOVProfitabilityForm.Destroy : Exit")));
 }
 
 }  // namespace

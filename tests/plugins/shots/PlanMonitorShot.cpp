@@ -1,21 +1,26 @@
 // Pictures of the Resource Utilization Performance, Inventory Performance and
 // Financial Performance monitors over the small demo after "Run on all data":
 // every page of each; then the Profitability applet with a site dropped: its
-// graph with the data grid, and a bar's pie-chart hint. Saved as PNG files
-// into the folder OV_SHOT_DIR names.
+// graph with the data grid, and a bar's pie-chart hint, the view with its
+// toolbar, and its chart, list and grid popup menus. Saved as PNG files into
+// the folder OV_SHOT_DIR names.
 
 #include <QtCore/QDir>
+#include <QtWidgets/QMenu>
 
 #include "controls/OVShrinkPanel_CMP.h"
 #include "controls/OVTreeView_CMP.h"
 #include "platform/vcl/ComCtrls.h"
 #include "charts/OVChart_CMP.h"
 #include "controls/OVAppletTool_CMP.h"
+#include "controls/OVDragDropListView_CMP.h"
 #include "platform/chart/ChartSeries.h"
+#include "framework/OVViewForm_FRM.h"
 #include "plugins/cashflow_analysis/OVCashFlowAnalysisPlugIn_CO.h"
 #include "plugins/cashflow_analysis/OVProfitabilityForm_FRM.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/inventory_analysis/OVHintChartForm_FRM.h"
+#include "platform/vcl/Menus.h"
 #include "plugins/planmonitor/OVCashFlowPerformance_FRM.h"
 #include "plugins/planmonitor/OVInventoryPerformance_FRM.h"
 #include "plugins/planmonitor/OVResourceUtilizationPerformance_FRM.h"
@@ -37,6 +42,27 @@ void SavePages(TOVPlanMonitorPlugInForm* applet, const QString& prefix) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !applet->GetAreDBServicesRunning(); }, 60000));
     Save(applet, QStringLiteral("%1_%2.png").arg(prefix).arg(i));
   }
+}
+
+// A popup menu (and the submenu of its item, when named) shown, then saved.
+void SaveMenu(TPopupMenu* popup, const std::function<void()>& fill, const QString& name, const QString& submenu = {}) {
+  fill();
+  QMenu* menu = popup->Menu();
+  ASSERT_TRUE(menu);
+  menu->popup(QPoint(0, 0));
+  QCoreApplication::processEvents();
+  Save(menu, name + QStringLiteral(".png"));
+  if (!submenu.isEmpty()) {
+    QMenu* sub = nullptr;
+    for (int i = 0; i < popup->Items()->Count(); ++i)
+      if (popup->Items()->Items(i)->Caption() == submenu) sub = popup->Items()->Items(i)->SubMenu();
+    ASSERT_TRUE(sub);
+    sub->popup(QPoint(menu->width(), 0));
+    QCoreApplication::processEvents();
+    Save(sub, name + QStringLiteral("_sub.png"));
+    sub->hide();
+  }
+  menu->hide();
 }
 
 }  // namespace
@@ -109,4 +135,18 @@ TEST_F(PlanMonitorShot, EveryPageOfBothMonitors) {
   ASSERT_TRUE(profitability->HintControl(revenues, point));
   TOVHintPieChartForm* hint = profitability->HintForm;
   Save(hint, QStringLiteral("profitability_hint.png"));
+  // The applet's toolbar and its "Group By" drop-down.
+  TOVAppletToolbar* toolbar = view->FindAppletToolbar(profitability->ContainedInterface().get());
+  ASSERT_TRUE(toolbar);
+  Save(toolbar, QStringLiteral("profitability_toolbar.png"));
+  auto* dropDown = dynamic_cast<TOVAppletSpeedButton*>(toolbar->FindButton(profitability->GroupMenuButton));
+  ASSERT_TRUE(dropDown && dropDown->ExistingDropDownMenu());
+  SaveMenu(dropDown->ExistingDropDownMenu(), [] {}, QStringLiteral("profitability_group_menu"));
+  SaveMenu(profitability->ChartPopup, [&] { profitability->ChartPopupPopup(); }, QStringLiteral("profitability_chart_menu"),
+           QStringLiteral("Group By"));
+  SaveMenu(profitability->GridPopup, [&] { profitability->GridPopupPopup(); }, QStringLiteral("profitability_grid_menu"));
+  profitability->ShowPage(false);
+  profitability->DragDropListView->topLevelItem(0)->setSelected(true);
+  SaveMenu(profitability->ListPopup, [&] { profitability->ListPopupPopup(); }, QStringLiteral("profitability_list_menu"),
+           QStringLiteral("View"));
 }
