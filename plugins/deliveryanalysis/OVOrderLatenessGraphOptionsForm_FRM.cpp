@@ -104,7 +104,7 @@ TOVOrderLatenessAnalysisGraphOptionsForm::TOVOrderLatenessAnalysisGraphOptionsFo
   ValueRadioButton = radio(BubbleSizeGroupBox, "ValueRadioButton", "Value", 12, 18, 160, changed);
   RevenuesRadioButton = radio(BubbleSizeGroupBox, "RevenuesRadioButton", "Revenues", 12, 38, 160, changed);
   ProfitRadioButton = radio(BubbleSizeGroupBox, "ProfitRadioButton", "Profit", 12, 58, 160, changed);
-  LegendModeGroupBox = group(OthersTabSheet, "LegendModeGroupBox", "Legend Mode", 196, 4, 190, 136);
+  LegendModeGroupBox = group(OthersTabSheet, "LegendModeGroupBox", "Legend Mode", 196, 4, 198, 136);
   // Top to bottom; indexed by LegendMode.
   const std::pair<uint8_t, const char*> legends[] = {
       {TOVOrderLatenessCallBack::LegendPriority, "Priority"},
@@ -121,7 +121,7 @@ TOVOrderLatenessAnalysisGraphOptionsForm::TOVOrderLatenessAnalysisGraphOptionsFo
     LegendModeRadioButtons[mode] = radio(LegendModeGroupBox, legendNames[mode], caption, 12, top, 170, changed);
     top += 19;
   }
-  LegendShapeGroupBox = group(OthersTabSheet, "LegendShapeGroupBox", "Legend Shape", 196, 144, 190, 44);
+  LegendShapeGroupBox = group(OthersTabSheet, "LegendShapeGroupBox", "Legend Shape", 196, 144, 198, 44);
   CircleRadioButton = radio(LegendShapeGroupBox, "CircleRadioButton", "Circle", 12, 18, 80, changed);
   OrderTypeShapeRadioButton = radio(LegendShapeGroupBox, "OrderTypeShapeRadioButton", "Order Type", 96, 18, 90, changed);
 
@@ -143,6 +143,7 @@ void TOVOrderLatenessAnalysisGraphOptionsForm::HasInnerOptionsForms(QStringList&
 void TOVOrderLatenessAnalysisGraphOptionsForm::LoadClassContext() {
   TOVOptionsForm::LoadClassContext();
   PageControl->SetActivePage(OthersTabSheet);
+  AlreadySized = false;  // sized to the page it opens on
   PageControlChange(this);
 }
 

@@ -27,7 +27,8 @@ TOVSupplyNetworkGraphOptionsForm::TOVSupplyNetworkGraphOptionsForm(const TOVCont
   GraphTabSheet->SetName(QStringLiteral("GraphTabSheet"));
   GraphTabSheet->SetCaption(QStringLiteral("Graph"));
   GraphTabSheet->SetPageControl(PageControl);
-  GraphBevel = MakeControl<TPanel>(this, GraphTabSheet, QStringLiteral("GraphBevel"), 8, 8, 220, 64);
+  // Wide enough for the preference pages beside it: the dialog takes the size of the page it opens on.
+  GraphBevel = MakeControl<TPanel>(this, GraphTabSheet, QStringLiteral("GraphBevel"), 8, 8, 370, 178);
   GraphBevel->SetCaption(QString());
   GraphBevel->SetBevelOuter(bvLowered);
   auto check = [this](const char* name, const char* caption, int top) {
