@@ -740,8 +740,8 @@ void TOVOrderLatenessGraphForm::ShowOptionsDialog() {
       Text(SOptionsCaption), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
   options->Callback = WorkingOptions.get();
   options->SupplyModeAllowed = !DragInfoListView->HaveDragInfoType(RequestCustomer);
-  options->OrderTypePageVisible = IsClassAvailable(QStringLiteral("BOForecast"));
-  options->LegendShapeVisible = !IsKTVSchema;
+  options->SetOrderTypePageVisible(IsClassAvailable(QStringLiteral("BOForecast")));
+  if (IsKTVSchema) options->HideLegendShape();
   options->ShowModal();
   options->ContainedInterface()->Close();
 }

@@ -37,16 +37,69 @@ class TOVOrderLatenessCallBack : public TOVOptionsFormCallback {
   int32_t LatenessGranularity = 0;
 };
 
-// Its pages edit the horizon and the colours; the lateness settings of the
-// callback are kept as they are.
+class TCheckBox;
+class TGroupBox;
+class TLabel;
+class TOVUnitEdit;
+class TRadioButton;
+class TTabSheet;
+
+// The order lateness options: the order types, the lateness filter, the
+// date basis, bubble size and legend, and the core plug-in's horizon,
+// lateness preferences and colour pages.
 class TOVOrderLatenessAnalysisGraphOptionsForm : public TOVOptionsForm {
   OV_CLASS(TOVOrderLatenessAnalysisGraphOptionsForm, TOVOptionsForm)
  public:
-  using TOVOptionsForm::TOVOptionsForm;
+  explicit TOVOrderLatenessAnalysisGraphOptionsForm(const TOVContainedFormArgs& args);
+
+  TWinControl* GetContainedFormWinControlByGUID(const QString& guid) override;
   void HasInnerOptionsForms(QStringList& list) override;
+  // It opens on "Others" whichever tab it was closed on.
+  void LoadClassContext() override;
+  void UpdateFormFromCallback() override;
+  void UpdateCallbackFromForm() override;
 
   // Set by the applet before the dialog is shown.
+  void SetOrderTypePageVisible(bool visible);
+  // The legend-shape group and the "Order Types" legend.
+  void HideLegendShape();
   bool SupplyModeAllowed = true;
   bool OrderTypePageVisible = true;
-  bool LegendShapeVisible = true;
+
+  void OrderModeRadioButtonClick();
+  void DemandCheckBoxClick(TCheckBox* sender);
+  void SupplyCheckBoxClick(TCheckBox* sender);
+  void ControlChangeState();
+
+  TTabSheet *HorizonTabSheet = nullptr, *OrderTypeTabSheet = nullptr, *FiltersTabSheet = nullptr,
+            *LatenessTabSheet = nullptr, *ColorTabSheet = nullptr, *OthersTabSheet = nullptr;
+  TRadioButton *DemandOrdersRadioButton = nullptr, *SupplyOrdersRadioButton = nullptr;
+  TGroupBox *DemandGroupBox = nullptr, *SupplyGroupBox = nullptr, *EndSupplyGroupBox = nullptr;
+  TCheckBox *CustomerOrderLinesCheckBox = nullptr, *ForecastsCheckBox = nullptr, *PurchaseCheckBox = nullptr,
+            *DistributionCheckBox = nullptr, *ManufacturingCheckBox = nullptr, *EndSupplyCheckBox = nullptr;
+  TGroupBox* LatenessTypeGroupBox = nullptr;
+  TRadioButton *EarlyRadioButton = nullptr, *LateRadioButton = nullptr;
+  TLabel* OnTimeThresholdLabel = nullptr;
+  TOVUnitEdit* OnTimeThresholdUnitEdit = nullptr;
+  TGroupBox *LatenessBasedOnGroupBox = nullptr, *BubbleSizeGroupBox = nullptr, *LegendModeGroupBox = nullptr,
+            *LegendShapeGroupBox = nullptr;
+  TRadioButton *CommittedDateRadioButton = nullptr, *RequestedDateRadioButton = nullptr;
+  TRadioButton *ValueRadioButton = nullptr, *RevenuesRadioButton = nullptr, *ProfitRadioButton = nullptr;
+  // By LegendMode: priority, order types, customers, sites/warehouses, items, lateness variation.
+  TRadioButton* LegendModeRadioButtons[6] = {};
+  TRadioButton *CircleRadioButton = nullptr, *OrderTypeShapeRadioButton = nullptr;
+
+ private:
+  TOVOrderLatenessCallBack* Options() const { return dynamic_cast<TOVOrderLatenessCallBack*>(Callback); }
+  void EnableOrderTypeBoxes();
+  void EnableDateBasis();
+  void EnableSizeBasis();
+  void EnableLegendModes();
+  void MarkDirtyIfChanged();
+  // The radios of ProblemType, ReferenceMode, OrderValueMode, LegendMode and LegendShape by value.
+  TRadioButton* ProblemTypeRadio(uint8_t value) const;
+  TRadioButton* ReferenceModeRadio(uint8_t value) const;
+  TRadioButton* OrderValueModeRadio(uint8_t value) const;
+  TRadioButton* LegendModeRadio(uint8_t value) const;
+  TRadioButton* LegendShapeRadio(uint8_t value) const;
 };

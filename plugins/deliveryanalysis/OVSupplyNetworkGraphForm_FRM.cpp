@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QtCore/QScopeGuard>
+
 #include "charts/OVChartDBGrid_CMP.h"
 #include "charts/OVChartLegend_CMP.h"
 #include "charts/OVChartUtils_UNT.h"
@@ -468,6 +470,7 @@ void TOVSupplyNetworkGraphForm::AfterConstruction() {
   }
   RegisterNetworkColors();
   SetReadOnlyApplet(true);
+  OptionsCallback = std::make_unique<TOVSupplyNetworkOptionsFormCallback>();
   DataModule = TDataModule::Create<TOVSupplyNetworkGraphDataModule>(this);
   if (!DataModule->TypeStatusMapper) DataModule->TypeStatusMapper = Mapper;
   GanttDataSource->SetDataSet(DataModule->GanttDataset);
@@ -497,7 +500,8 @@ void TOVSupplyNetworkGraphForm::AfterConstruction() {
   LegendButton = button("COVBMP_CMN_LEGEND", SNetworkLegend, 3, true);
   GraphDataButton = button("COVBMP_CMN_SERIES_DATA", SShowGraphData, 3, true);
   ConstraintsButton = button("COVBMP_SUPN_NET_CONSTRAINTS", SShowConstraints, 3, true);
-  FollowNewLinksButton = button("COVBMP_SUPN_FOLLOW_NEW_LINKS", SFollowNewLinks, 2300, false);
+  // A toggle: the view keeps a button down only in a group.
+  FollowNewLinksButton = button("COVBMP_SUPN_FOLLOW_NEW_LINKS", SFollowNewLinks, 2300, true);
   OptionsButton = button("COVBMP_CMN_OPTIONS", SOptions, 6, false);
   for (int32_t cookie : {NavigationButton, GraphButton, LegendButton, GraphDataButton, ConstraintsButton}) {
     SetToolbarButton(cookie, true, true, false);
@@ -671,6 +675,31 @@ void TOVSupplyNetworkGraphForm::UserPreferencesChange() {
   GanttDataGrid->update();
   ConstraintDataGrid->update();
   if (!GanttSeries.empty()) ApplyLegendMode();
+  // From the options dialog while it is open.
+  if (OptionsCallback && OptionsCallback->Accepted && !GanttSeries.empty()) {
+    FollowNewLinks = OptionsCallback->FollowNewLinks;
+    SetToolbarButtonDownState(FollowNewLinksButton, FollowNewLinks);
+    if (OptionsCallback->ShowLatestPOOnly != ShowLatestPOOnly) {
+      ShowLatestPOOnly = OptionsCallback->ShowLatestPOOnly;
+      if (ShowLatestPOOnly)
+        HideOlderPurchaseOrders();
+      else
+        GoToHistoryEntry();
+    }
+    DrawConstraintLines();
+  }
+}
+
+void TOVSupplyNetworkGraphForm::ShowOptions() {
+  OptionsCallback->ShowLatestPOOnly = ShowLatestPOOnly;
+  OptionsCallback->FollowNewLinks = FollowNewLinks;
+  OptionsCallback->Accepted = true;
+  auto closed = qScopeGuard([this] { OptionsCallback->Accepted = false; });
+  auto* dialog = TOVForm::Create<TOVSupplyNetworkGraphOptionsForm>(TOVContainedFormArgs{
+      Text(SOptions), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
+  auto freed = qScopeGuard([dialog] { dialog->ContainedInterface()->Close(); });
+  dialog->Callback = OptionsCallback.get();
+  dialog->ShowModal();
 }
 
 void TOVSupplyNetworkGraphForm::BeforeClose() {

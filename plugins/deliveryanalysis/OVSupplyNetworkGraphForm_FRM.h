@@ -11,6 +11,7 @@
 #include "charts/OVGanttSeries_O.h"
 #include "osframework/OVDataAppletForm_FRM.h"
 #include "plugins/deliveryanalysis/OVSupplyNetworkGraphDataModule_DM.h"
+#include "plugins/deliveryanalysis/OVSupplyNetworkGraphOptionsForm_FRM.h"
 
 class TComboBox;
 class TMenuItem;
@@ -177,8 +178,9 @@ class TOVSupplyNetworkGraphForm : public TOVDataAppletForm {
   void GanttDataGridUpdateReportHeader(TOVReportGenerator* generator);
   TOVColumnChooserDialog* ColumnChooser = nullptr;
   TPopupMenu *ChartGridPopupMenu = nullptr, *ConstraintsPopupMenu = nullptr;
-  // Shown later: the options dialog.
-  void ShowOptions() {}
+  // The options dialog on OptionsCallback, Accepted while it is open.
+  void ShowOptions();
+  std::unique_ptr<TOVSupplyNetworkOptionsFormCallback> OptionsCallback;
 
   // ---- the navigation history of the blocks the walk landed on
   void ClearHistory();

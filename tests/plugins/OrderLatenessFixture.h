@@ -1,7 +1,8 @@
 #pragma once
 // The Order Lateness applet among doubles of the main window over the small
 // demo, the core plug-in (its selectors, horizon and colour options) beside
-// the delivery analysis plug-in; masters whose context the test writes.
+// the delivery analysis plug-in (with the preference pages of its options
+// dialogs); masters whose context the test writes.
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -33,7 +34,8 @@ class OrderLatenessFixture : public TPlugInViewFixture<TOVDeliveryAnalysisPlugIn
     Browser()->PlugIns.push_back(m_core);
     m_core->PlugInInit(VarArrayOf({OleVariant(g_dataAppletBrowser)}));
     Browser()->Available << ItemPickerVerbGUID << BusinessPartnerPickerVerbGUID << HorizonServiceVerbGUID
-                         << HorizonOptionsPageVerbGUID << ColorServiceVerbGUID << ColorOptionsPageVerbGUID;
+                         << HorizonOptionsPageVerbGUID << ColorServiceVerbGUID << ColorOptionsPageVerbGUID
+                         << LatenessPreferencesVerbGUID << OrderPreferencesVerbGUID << ConstraintPreferencesVerbGUID;
   }
   void TearDown() override {
     TPlugInViewFixture::TearDown();

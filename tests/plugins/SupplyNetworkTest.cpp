@@ -1,7 +1,7 @@
 // The Supply Network applet: blocks and links of answer rows the test
 // writes, the latest purchase orders only, and over the small demo the
 // upstream and downstream passes, selection, follow-new-links, the tools,
-// the time axis and a vanished order.
+// the time axis, a vanished order and the options dialog.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 #include "platform/vcl/ListCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "plugins/deliveryanalysis/OVSupplyNetworkGraphForm_FRM.h"
+#include "tests/plugins/OptionsDialogHarness.h"
 #include "tests/plugins/OrderLatenessFixture.h"
 
 namespace {
@@ -1004,6 +1005,167 @@ TEST_F(SupplyNetworkTest, TheHiddenConstraintLineSortersReportHeaderAndKeptLayou
     if (applet->ConstraintDataGrid->Columns().Items(i)->FieldName() == "SOCode") so = applet->ConstraintDataGrid->Columns().Items(i);
   ASSERT_TRUE(so);
   EXPECT_FALSE(so->Visible());
+  CloseNetwork(applet);
+}
+
+}  // namespace
+
+// ---- the options dialog
+
+namespace {
+
+using TNetworkOptions = TOVSupplyNetworkGraphOptionsForm;
+
+class SupplyNetworkOptionsTest : public SupplyNetworkTest {
+ protected:
+  // The dialog opened from the Options button, script run on it.
+  static bool Options(TNetworkForm* applet, const std::function<void(TNetworkOptions&)>& script) {
+    return options_dialog::Run<TNetworkOptions>([&] { applet->ToolbarButtonClick(applet->OptionsButton, false); },
+                                                script);
+  }
+  // Order 1 fed by purchase orders 12 and, earlier, 13.
+  static void Network(TNetworkForm* applet) {
+    applet->CurrentOrder = 1;
+    applet->AddNetwork({Node(applet, 1, SNManufacturingOrder, 46010), Node(applet, 12, SNPurchaseOrder, 46005),
+                        Node(applet, 13, SNPurchaseOrder, 46003)},
+                       {{12, 1, 1}, {13, 1, 1}});
+  }
+};
+
+// The two boxes show the applet's options; OK unchanged gives them back and runs no user-preferences step.
+TEST_F(SupplyNetworkOptionsTest, EachBoxShowsItsOptionAndOkUnchangedRunsNoPreferencesStep) {
+  TNetworkForm* applet = OpenNetwork();
+  ASSERT_TRUE(applet);
+  ASSERT_TRUE(applet->OptionsCallback);
+  struct TRow {
+    bool latest, follow;
+  };
+  for (const TRow row : {TRow{false, false}, TRow{true, false}, TRow{false, true}, TRow{true, true}}) {
+    SCOPED_TRACE(QStringLiteral("latest %1 follow %2").arg(row.latest).arg(row.follow).toStdString());
+    applet->ShowLatestPOOnly = row.latest;
+    applet->FollowNewLinks = row.follow;
+    ASSERT_TRUE(Options(applet, [&](TNetworkOptions& dialog) {
+      EXPECT_EQ(dialog.ShowLatestPOOnlyCheckBox->isChecked(), row.latest);
+      EXPECT_EQ(dialog.FollowNewLinksCheckBox->isChecked(), row.follow);
+      EXPECT_TRUE(applet->OptionsCallback->Accepted) << "while the dialog is open";
+      EXPECT_FALSE(options_dialog::ApplyEnabled(dialog));
+      // A preferences step would put the dialog's values back over these.
+      applet->ShowLatestPOOnly = !row.latest;
+      applet->FollowNewLinks = !row.follow;
+      EXPECT_TRUE(options_dialog::Press(dialog, ovmbOk));
+      EXPECT_EQ(options_dialog::Result(dialog), mrOk);
+    }));
+    EXPECT_EQ(applet->ShowLatestPOOnly, !row.latest) << "no user-preferences step ran";
+    EXPECT_EQ(applet->FollowNewLinks, !row.follow);
+    EXPECT_EQ(applet->OptionsCallback->ShowLatestPOOnly, row.latest);
+    EXPECT_EQ(applet->OptionsCallback->FollowNewLinks, row.follow);
+    EXPECT_FALSE(applet->OptionsCallback->Accepted) << "after close";
+  }
+  // A changed box on OK runs the step.
+  applet->ShowLatestPOOnly = applet->FollowNewLinks = false;
+  ASSERT_TRUE(Options(applet, [&](TNetworkOptions& dialog) {
+    options_dialog::Click(dialog, dialog.FollowNewLinksCheckBox);
+    EXPECT_TRUE(options_dialog::ApplyEnabled(dialog));
+    EXPECT_TRUE(options_dialog::Press(dialog, ovmbOk));
+  }));
+  EXPECT_TRUE(applet->FollowNewLinks);
+  EXPECT_TRUE(applet->GetToolbarButtonDownState(applet->FollowNewLinksButton));
+  EXPECT_FALSE(applet->ShowLatestPOOnly);
+  EXPECT_FALSE(applet->OptionsCallback->Accepted);
+  CloseNetwork(applet);
+}
+
+TEST_F(SupplyNetworkOptionsTest, PagesAndTheCurrentOptionsNotACancelledDialogs) {
+  TNetworkForm* applet = OpenNetwork();
+  ASSERT_TRUE(applet);
+  const QString shots = qEnvironmentVariable("OV_OPTIONS_SHOTS");
+  ASSERT_TRUE(Options(applet, [&](TNetworkOptions& dialog) {
+    EXPECT_EQ(dialog.Caption(), "Supply Network Options");
+    const QStringList tabs = options_dialog::VisibleTabs(dialog);
+    ASSERT_EQ(tabs.size(), 4) << tabs.join(", ").toStdString();
+    EXPECT_EQ(tabs.front(), "Graph");
+    EXPECT_EQ(options_dialog::ActiveTab(dialog), "Graph");
+    QStringList verbs;
+    dialog.ForEach(uuidof<IOVContainedForm>(), [&](IUnknown* sink, bool&) {
+      QString guid;
+      QueryTo<IOVContainedForm>(sink)->Get_VerbGUID(guid);
+      verbs << guid.toUpper();
+    });
+    EXPECT_EQ(verbs, (QStringList{OrderPreferencesVerbGUID, ConstraintPreferencesVerbGUID, LatenessPreferencesVerbGUID}));
+    options_dialog::Click(dialog, dialog.ShowLatestPOOnlyCheckBox);
+    options_dialog::Click(dialog, dialog.FollowNewLinksCheckBox);
+    if (!shots.isEmpty()) options_dialog::GrabTabs(dialog, shots, QStringLiteral("supply_network_options_test"));
+    EXPECT_TRUE(options_dialog::Press(dialog, ovmbCancel));
+  }));
+  EXPECT_FALSE(applet->ShowLatestPOOnly);
+  EXPECT_FALSE(applet->FollowNewLinks);
+  EXPECT_FALSE(applet->OptionsCallback->Accepted);
+  // The Follow New Links button changed the applet meanwhile.
+  applet->ToolbarButtonClick(applet->FollowNewLinksButton, true);
+  ASSERT_TRUE(Options(applet, [&](TNetworkOptions& dialog) {
+    EXPECT_FALSE(dialog.ShowLatestPOOnlyCheckBox->isChecked()) << "not the cancelled dialog's";
+    EXPECT_TRUE(dialog.FollowNewLinksCheckBox->isChecked());
+  }));
+  CloseNetwork(applet);
+}
+
+TEST_F(SupplyNetworkOptionsTest, ApplyTakesTheOptionsOverAndALaterCancelKeepsThem) {
+  TNetworkForm* applet = OpenNetwork();
+  ASSERT_TRUE(applet);
+  Network(applet);
+  ASSERT_TRUE(applet->FindBlock(13)->Visible());
+  ASSERT_TRUE(Options(applet, [&](TNetworkOptions& dialog) {
+    options_dialog::Click(dialog, dialog.ShowLatestPOOnlyCheckBox);
+    options_dialog::Click(dialog, dialog.FollowNewLinksCheckBox);
+    EXPECT_FALSE(applet->ShowLatestPOOnly) << "nothing before Apply";
+    EXPECT_TRUE(options_dialog::Press(dialog, ovmbApply));
+    EXPECT_EQ(options_dialog::Result(dialog), 0) << "Apply leaves the dialog open";
+    EXPECT_FALSE(options_dialog::ApplyEnabled(dialog));
+    EXPECT_TRUE(applet->ShowLatestPOOnly);
+    EXPECT_TRUE(applet->FollowNewLinks);
+    EXPECT_TRUE(applet->GetToolbarButtonDownState(applet->FollowNewLinksButton));
+    EXPECT_FALSE(applet->FindBlock(13)->Visible()) << "the purchase-order filter applied at once";
+    EXPECT_TRUE(applet->FindBlock(12)->Visible());
+    EXPECT_TRUE(options_dialog::Press(dialog, ovmbCancel));
+    EXPECT_EQ(options_dialog::Result(dialog), mrCancel);
+  }));
+  EXPECT_TRUE(applet->ShowLatestPOOnly);
+  EXPECT_TRUE(applet->FollowNewLinks);
+  EXPECT_FALSE(applet->OptionsCallback->Accepted);
+  // A preferences change after the dialog leaves both options alone.
+  applet->OptionsCallback->ShowLatestPOOnly = applet->OptionsCallback->FollowNewLinks = false;
+  applet->UserPreferencesChange();
+  EXPECT_TRUE(applet->ShowLatestPOOnly);
+  EXPECT_TRUE(applet->FollowNewLinks);
+  CloseNetwork(applet);
+}
+
+TEST_F(SupplyNetworkOptionsTest, AcceptedIsClearedAlsoWhenAStepRaises) {
+  TNetworkForm* applet = OpenNetwork();
+  ASSERT_TRUE(applet);
+  bool acceptedWhileOpen = false;
+  QPointer<TNetworkOptions> shown;
+  {
+    TModalDialogHookScope failing([&](const TModalDialog& dialog) -> int {
+      shown = dynamic_cast<TNetworkOptions*>(dialog.Window);
+      if (!shown) return mrCancel;
+      acceptedWhileOpen = applet->OptionsCallback->Accepted;
+      throw Exception(QStringLiteral("the dialog failed"));
+    });
+    EXPECT_THROW(applet->ShowOptions(), Exception);
+  }
+  EXPECT_TRUE(acceptedWhileOpen);
+  EXPECT_FALSE(applet->OptionsCallback->Accepted);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !shown; }, 2000)) << "the dialog is closed";
+  // The option set copies both fields and Accepted; from the base kind only Accepted.
+  TOVSupplyNetworkOptionsFormCallback from, to;
+  from.ShowLatestPOOnly = from.FollowNewLinks = from.Accepted = true;
+  to.Assign(&from);
+  EXPECT_TRUE(to.ShowLatestPOOnly && to.FollowNewLinks && to.Accepted);
+  TOVOptionsFormCallback base;
+  to.Assign(&base);
+  EXPECT_FALSE(to.Accepted);
+  EXPECT_TRUE(to.ShowLatestPOOnly && to.FollowNewLinks);
   CloseNetwork(applet);
 }
 

@@ -1,7 +1,9 @@
 // Order Lateness over the small demo with a late customer's lines loaded; a
 // late line is made current and its chart menu's auto-navigation entry
 // "Supply Network (Demand Order)" opens Supply Network, which draws the
-// line's network. Saves order_lateness.png and supply_network.png into the
+// line's network. Saves order_lateness.png and supply_network.png, and every
+// tab of both applets' options dialogs opened from their Options buttons
+// (order_lateness_options_*.png, supply_network_options_*.png), into the
 // folder OV_SHOT_DIR names (the working folder by default). Run by hand under
 // xvfb-run with QT_QPA_PLATFORM=xcb.
 
@@ -15,6 +17,7 @@
 #include "platform/vcl/Menus.h"
 #include "plugins/deliveryanalysis/OVSupplyNetworkGraphForm_FRM.h"
 #include "services/autonav/OVAutoNavService_CO.h"
+#include "tests/plugins/OptionsDialogHarness.h"
 #include "tests/plugins/OrderLatenessFixture.h"
 
 namespace {
@@ -82,6 +85,11 @@ TEST_F(SupplyNetworkShot, ALateLineOpensItsNetwork) {
   ASSERT_TRUE(Context(lateness).contains(QStringLiteral("BODemandOrder.Id=%1").arg(line)));
   QTest::qWait(200);
   EXPECT_TRUE(lateness->grab().save(dir.filePath(QStringLiteral("order_lateness.png")), "PNG"));
+  EXPECT_TRUE(options_dialog::Run<TOVOrderLatenessAnalysisGraphOptionsForm>(
+      [&] { lateness->ToolbarButtonClick(lateness->OptionsButton, false); },
+      [&](TOVOrderLatenessAnalysisGraphOptionsForm& dialog) {
+        EXPECT_EQ(options_dialog::GrabTabs(dialog, dir.path(), QStringLiteral("order_lateness_options")).size(), 6);
+      }));
 
   lateness->ChartPopupMenuPopup();
   TMenuItem* entry = nullptr;
@@ -138,6 +146,12 @@ TEST_F(SupplyNetworkShot, ALateLineOpensItsNetwork) {
   EXPECT_TRUE(network->grab().save(dir.filePath(QStringLiteral("supply_network_walk.png")), "PNG"));
   if (QWidget* tip = network->SupplyNetworkChart->HintWindow())
     EXPECT_TRUE(tip->grab().save(dir.filePath(QStringLiteral("supply_network_hint.png")), "PNG"));
+  EXPECT_TRUE(options_dialog::Run<TOVSupplyNetworkGraphOptionsForm>(
+      [&] { network->ToolbarButtonClick(network->OptionsButton, false); },
+      [&](TOVSupplyNetworkGraphOptionsForm& dialog) {
+        EXPECT_TRUE(dialog.FollowNewLinksCheckBox->isChecked()) << "the walk followed new links";
+        EXPECT_EQ(options_dialog::GrabTabs(dialog, dir.path(), QStringLiteral("supply_network_options")).size(), 4);
+      }));
   network->ContainedInterface()->Close();
   Close(lateness);
 }
