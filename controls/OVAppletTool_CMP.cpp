@@ -207,3 +207,17 @@ bool TOVAppletTool::event(QEvent* event) {
   if (event->type() == QEvent::ParentChange && parentWidget()) InitializeSlitter();
   return result;
 }
+
+TOVAppletTool* MakeAppletTool(TComponent* owner, QWidget* parent, const QString& name, TAlign align, int size,
+                              bool visible) {
+  auto* tool = MakeControl<TOVAppletTool>(owner, parent, name);
+  tool->SetAlign(align);
+  if (align == alLeft || align == alRight)
+    tool->SetWidth(size);
+  else
+    tool->SetHeight(size);
+  tool->SetSizeable(true);
+  tool->SetVisible(visible);
+  tool->SetCaption(QString());
+  return tool;
+}

@@ -67,3 +67,8 @@ class OVORVANE20_EXPORT TOVAppletTool : public TRzCustomPanel {
   int m_userHeight;
   bool m_sizeable = true;
 };
+
+// A sizeable tool without caption named name in parent, aligned to a side
+// with its width (left, right) or height (top, bottom) at size.
+OVORVANE20_EXPORT TOVAppletTool* MakeAppletTool(TComponent* owner, QWidget* parent, const QString& name, TAlign align,
+                                                int size, bool visible = true);

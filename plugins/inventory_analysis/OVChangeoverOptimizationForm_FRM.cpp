@@ -204,14 +204,7 @@ void TOVChangeoverOptimizationForm::CreateLayout() {
   ImpactedDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("ImpactedDataSource"));
   ChartDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("ChartDataSource"));
   auto tool = [this](QWidget* parent, const char* name, TAlign align, int size, bool visible) {
-    auto* made = MakeControl<TOVAppletTool>(this, parent, QString::fromLatin1(name));
-    made->SetAlign(align);
-    if (align == alLeft || align == alRight) made->SetWidth(size);
-    else made->SetHeight(size);
-    made->SetSizeable(true);
-    made->SetVisible(visible);
-    made->SetCaption(QString());
-    return made;
+    return MakeAppletTool(this, parent, QString::fromLatin1(name), align, size, visible);
   };
   PicketAppletTool = tool(this, "PicketAppletTool", alLeft, 150, true);
   PicketAppletTool->OnResize = [this](TObject*) { ResizeAllContainedForms(); };

@@ -284,14 +284,7 @@ void TOVInventoryValueForm::CreateLayout() {
   DataDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("DataDataSource"));
   CumulDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("CumulDataSource"));
   auto tool = [this](QWidget* parent, const char* name, TAlign align, int size, bool visible) {
-    auto* made = MakeControl<TOVAppletTool>(this, parent, QString::fromLatin1(name));
-    made->SetAlign(align);
-    if (align == alLeft || align == alRight) made->SetWidth(size);
-    else made->SetHeight(size);
-    made->SetSizeable(true);
-    made->SetVisible(visible);
-    made->SetCaption(QString());
-    return made;
+    return MakeAppletTool(this, parent, QString::fromLatin1(name), align, size, visible);
   };
   LeftAppletToolPanel = tool(this, "LeftAppletToolPanel", alLeft, 150, false);
   LeftAppletToolPanel->OnResize = [this](TObject*) { ResizeAllContainedForms(); };

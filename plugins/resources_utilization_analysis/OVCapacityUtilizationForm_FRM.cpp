@@ -107,15 +107,7 @@ TOVCapacityUtilizationForm::TOVCapacityUtilizationForm(const TOVContainedFormArg
   CategoryDataDataSource = source("CategoryDataDataSource");
 
   auto tool = [this](QWidget* parent, const char* name, TAlign align, int size) {
-    auto* made = MakeControl<TOVAppletTool>(this, parent, QString::fromLatin1(name));
-    made->SetAlign(align);
-    if (align == alLeft || align == alRight)
-      made->SetWidth(size);
-    else
-      made->SetHeight(size);
-    made->SetSizeable(true);
-    made->SetCaption(QString());
-    return made;
+    return MakeAppletTool(this, parent, QString::fromLatin1(name), align, size);
   };
   LeftAppletTool = tool(this, "LeftAppletTool", alLeft, 185);
   LeftAppletTool->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
