@@ -2085,6 +2085,22 @@ class Generator {
     };
     if (!m_groups.empty())
       w.Set("BOPlanningWarehouseItemGroup", "inventoryPlanPolicyP", {{m_groups[0], ReferenceField(groupPolicy)}});
+    // The groups' parameters come from the site group, but the first group's own postpone tolerance.
+    {
+      std::vector<std::pair<int32_t, OAField>> siteGroup;
+      for (int32_t id : m_groups) siteGroup.emplace_back(id, enumField(OA_TYPE_ENUMERATED, 24));
+      for (const char* level : {"PVOPercentLimitIncreaseOTFClsType", "PVOPercentLimitIncreaseWTFClsType",
+                                "PVOPercentLimitUseTargetInventoryOTFClsType", "PVOPercentLimitUseTargetInventoryWTFClsType",
+                                "PVOPostponeToleranceClsType", "PVOExpediteToleranceClsType", "PVOConfirmingTimeFenceClsType",
+                                "PVOFirmingTimeFenceClsType", "PVOForecastTimeFenceClsType", "PVOSourcingSelectionMethodClsType",
+                                "PVOSafetyStockUseClsType", "PVORcmAllocTypeClsType", "PVOUserControlledClsType",
+                                "PVODependentDemandConsumeForecastClsType", "PVOGenerateRcmClsType"})
+        w.Set("BOPlanningWarehouseItemGroup", level, siteGroup);
+      if (!m_groups.empty()) {
+        w.Set("BOPlanningWarehouseItemGroup", "PVOPostponeTolerance", {{m_groups[0], enumField(OA_TYPE_INTEGER, 4)}});
+        w.Set("BOPlanningWarehouseItemGroup", "PVOPostponeToleranceClsType", {{m_groups[0], enumField(OA_TYPE_ENUMERATED, 110)}});
+      }
+    }
     if (shortItem) {
       w.Set("BOWarehouseItem", "inventoryPlanPolicyP", {{shortItem, ReferenceField(ownPolicy)}});
       w.Set("BOWarehouseItem", "PVOExpediteTolerance", {{shortItem, enumField(OA_TYPE_INTEGER, 5)}});

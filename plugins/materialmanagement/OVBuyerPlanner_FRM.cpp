@@ -1,317 +1,68 @@
 #include "plugins/materialmanagement/OVBuyerPlanner_FRM.h"
 
-#include <QtCore/QEvent>
-
-#include "controls/OVAppletHostPanel_CMP.h"
-#include "controls/OVAppletTool_CMP.h"
-#include "controls/OVLocalizedMessageDialogs_UNT.h"
 #include "data/OVAPI_UNT.h"
-#include "framework/OVDragObject_CMP.h"
 #include "grids/OVDBGrid_CMP.h"
-#include "grids/OVDBNavigator_CMP.h"
-#include "pickers/OVTableSorter_CMP.h"
-#include "platform/vcl/Buttons.h"
 #include "platform/vcl/DBFields.h"
 #include "platform/vcl/DBGrids.h"
-#include "platform/vcl/Menus.h"
-#include "platform/vcl/Panels.h"
-#include "platform/vcl/SysUtils.h"
-#include "platform/vcl/extras/IniOut.h"
-#include "platform/vcl/extras/RzSplitter.h"
-#include "plugins/core/OVCorePlugIn_CO.h"
-#include "plugins/materialmanagement/OVItemGrouping_FRM.h"
 
 namespace buyer_planner_form {
 
-constexpr int32_t SBPItemsSelected = 16129;
-constexpr int32_t kBPWarehouseItemClass = 17;
-const QString kBPSelectedView = QStringLiteral("BuyerPlannerPickerSelectedView");
-const QString kBPBuyerPlannerToken = QStringLiteral("BOBuyerPlanner.Id");
-const QString kBPItemToken = QStringLiteral("BOWarehouseItem.Id");
-const QString kBPSKUItemToken = QStringLiteral("BOWarehouseSKUItem.Id");
-const QString kBPFamilyToken = QStringLiteral("BOWarehouseItemFamily.Id");
-const QString kBPItemKeys[] = {kBPItemToken, kBPSKUItemToken, kBPFamilyToken};
-
 const TFormResourceRegistration buyerPlannerResource(TOVBuyerPlannerForm::StaticClass(), [](TComponent& instance) {
-  auto& form = static_cast<TForm&>(instance);
-  form.resize(860, 520);
-  form.SetCaption(QStringLiteral("Buyer/Planner"));
+  static_cast<TForm&>(instance).SetCaption(QStringLiteral("Buyer/Planner"));
 });
 const TOVDataAppletClassRegistration<TOVBuyerPlannerForm> buyerPlannerOperations;
 
-int32_t BPKeyCount(IOVMasterData* master, const QString& key) {
-  int32_t count = 0;
-  return master && master->Get_KeyCount(key, count) == S_OK ? count : 0;
+TItemGroupMembersTraits BuyerPlannerTraits() {
+  TItemGroupMembersTraits traits;
+  traits.MasterHeader = QStringLiteral("Buyers/Planners");
+  traits.GroupKey = QStringLiteral("BOBuyerPlanner.Id");
+  traits.SelectedViewProperty = QStringLiteral("BuyerPlannerPickerSelectedView");
+  traits.RemovedViews = {QStringLiteral("Buyer/Planner/Family/Item"), QStringLiteral("Buyer/Planner/Item")};
+  traits.SelectViewFirst = false;
+  traits.SelectorFollowsApplet = true;
+  traits.PageIndex = 0;
+  return traits;
 }
-
-// The values of the key in the context, in order.
-std::vector<int32_t> BPKeyValues(IOVMasterData* master, const QString& key) {
-  std::vector<int32_t> values;
-  for (int32_t i = 0, n = BPKeyCount(master, key); i < n; ++i) {
-    OleVariant value;
-    if (master->Get_ValueForKey(key, i, value) == S_OK && !value.IsNull() && !value.IsEmpty())
-      values.push_back(value.ToInteger());
-  }
-  return values;
-}
-
-void BPShowError(const QString& message) { LocMessageDlg(message, mtInformation, {mbOK}, 0); }
 
 }  // namespace buyer_planner_form
 
 using namespace buyer_planner_form;
 
-TOVBuyerPlannerForm::TOVBuyerPlannerForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
-  FormMasterDS = MakeComponent<TDataSource>(*this, QStringLiteral("FormMasterDS"));
-  FormDetailDS = MakeComponent<TDataSource>(*this, QStringLiteral("FormDetailDS"));
-
-  PickerAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("PickerAppletTool"));
-  PickerAppletTool->SetAlign(alLeft);
-  PickerAppletTool->SetWidth(200);
-  PickerHostPanel = MakeControl<TOVAppletHostPanel>(this, PickerAppletTool, QStringLiteral("PickerHostPanel"));
-  PickerHostPanel->SetAlign(alClient);
-  PickerHostPanel->SetCaption(QString());
-  PickerHostPanel->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
-
-  VerticalSplitter = MakeControl<TRzSplitter>(this, this, QStringLiteral("VerticalSplitter"));
-  VerticalSplitter->SetOrientation(orVertical);
-  VerticalSplitter->SetAlign(alClient);
-  VerticalSplitter->SetUsePercent(true);
-  VerticalSplitter->SetPercent(50);
-
-  auto header = [this](QWidget* parent, const char* name, const char* caption) {
-    auto* panel = MakeControl<TPanel>(this, parent, QString::fromLatin1(name));
-    panel->SetAlign(alTop);
-    panel->SetHeight(26);
-    panel->SetCaption(QString::fromLatin1(caption));
-    return panel;
-  };
-  auto column = [](TOVDBGrid* grid, const char* field, const char* title, int width) {
-    TColumn* made = grid->Columns().Add();
-    made->SetFieldName(QString::fromLatin1(field));
-    made->Title().SetCaption(QString::fromLatin1(title));
-    made->SetWidth(width);
-    return made;
-  };
-
-  MasterGridPanel = MakeControl<TPanel>(this, VerticalSplitter->UpperLeft(), QStringLiteral("MasterGridPanel"));
-  MasterGridPanel->SetAlign(alClient);
-  MasterGridPanel->SetBevelOuter(bvNone);
-  MasterGridPanel->SetCaption(QString());
-  TPanel* masterHeader = header(MasterGridPanel, "MasterHeaderPanel", "Buyers/Planners");
-  MasterDBNavigator = MakeControl<TOVDBNavigator>(this, masterHeader, QStringLiteral("MasterDBNavigator"), 2, 2, 92, 22);
-  MasterDBNavigator->SetVisible(TNavButtonSet{nbInsert, nbDelete, nbPost, nbCancel});
-  MasterDBNavigator->SetDataSource(FormMasterDS);
-  MasterGrid = MakeControl<TOVDBGrid>(this, MasterGridPanel, QStringLiteral("MasterGrid"));
-  MasterGrid->SetAlign(alClient);
-  MasterGrid->SetDataSource(FormMasterDS);
-  MasterGrid->SetOptions(TDBGridOptions{dgEditing, dgAlwaysShowEditor, dgTitles, dgIndicator, dgColumnResize,
-                                        dgColLines, dgRowLines, dgTabs, dgConfirmDelete, dgCancelOnExit});
-  MasterGrid->SetAllowDragDrop(true);
-  MasterGrid->SetMoveCursorWhenDragOver(true);
-  column(MasterGrid, "code", "Buyer/Planner", 120);
-  column(MasterGrid, "description", "Buyer/Planner Description", 200);
-  column(MasterGrid, "calculated_isLinkedTo", "Selected Item Linked to", 140);
-  column(MasterGrid, "warehouseItemPV.Count()", "Number of Items", 100)->SetReadOnly(true);
+TOVBuyerPlannerForm::TOVBuyerPlannerForm(const TOVContainedFormArgs& args)
+    : TOVItemGroupMembersForm(args, BuyerPlannerTraits()) {
+  AddColumn(MasterGrid, "code", "Buyer/Planner", 120);
+  AddColumn(MasterGrid, "description", "Buyer/Planner Description", 200);
+  AddColumn(MasterGrid, "calculated_isLinkedTo", "Selected Item Linked to", 140);
+  AddColumn(MasterGrid, "warehouseItemPV.Count()", "Number of Items", 100)->SetReadOnly(true);
   MasterGrid->Columns().SetState(csCustomized);
-  MasterTableSorter = MakeComponent<TOVTableSorter>(*this, QStringLiteral("MasterTableSorter"));
-  MasterTableSorter->SetDBGrid(MasterGrid);
-  MasterGrid->installEventFilter(this);
-
-  DetailGridPanel = MakeControl<TPanel>(this, VerticalSplitter->LowerRight(), QStringLiteral("DetailGridPanel"));
-  DetailGridPanel->SetAlign(alClient);
-  DetailGridPanel->SetBevelOuter(bvNone);
-  DetailGridPanel->SetCaption(QString());
-  TPanel* detailHeader = header(DetailGridPanel, "DetailHeaderPanel", "Items");
-  RemoveButton = MakeControl<TSpeedButton>(this, detailHeader, QStringLiteral("RemoveButton"), 2, 2, 23, 22);
-  RemoveButton->SetHint(QStringLiteral("Remove Link"));
-  RemoveButton->OnClick = [this](TObject*) { RemoveButtonClick(); };
-  DetailGrid = MakeControl<TOVDBGrid>(this, DetailGridPanel, QStringLiteral("DetailGrid"));
-  DetailGrid->SetAlign(alClient);
-  DetailGrid->SetDataSource(FormDetailDS);
-  DetailGrid->SetOptions(TDBGridOptions{dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs,
-                                        dgRowSelect, dgAlwaysShowSelection, dgMultiSelect});
-  DetailGrid->SetReadOnly(true);
-  DetailGrid->SetAllowDragDrop(true);
-  DetailGrid->SetDragMode(dmAutomatic);
-  for (const auto& [field, title, width] :
-       {std::tuple{"code", "Item", 120}, std::tuple{"description", "Item Description", 180},
-        std::tuple{"calculated_level", "Level", 130}, std::tuple{"siteP.code", "Site", 80},
-        std::tuple{"siteP.description", "Site Description", 140}, std::tuple{"warehouseP.code", "Warehouse", 90},
-        std::tuple{"[BOWarehouseSKUItem].[BOProjectWarehouseSKUItem].projectP.code", "Project", 90}})
-    column(DetailGrid, field, title, width)->SetReadOnly(true);
-  DetailGrid->Columns().SetState(csCustomized);
-  DetailTableSorter = MakeComponent<TOVTableSorter>(*this, QStringLiteral("DetailTableSorter"));
-  DetailTableSorter->SetDBGrid(DetailGrid);
-  DetailGridPopupMenu = new TPopupMenu(this);
-  DetailGridPopupMenu->SetName(QStringLiteral("DetailGridPopupMenu"));
-  DetailGridPopupMenu->OnPopup = [this](TObject*) {
-    FillAutoNavPopupMenu(DetailGridPopupMenu, nullptr, false, nullptr, nullptr);
-    FillMasterDetailPopupMenu(DetailGridPopupMenu, nullptr);
-  };
-  DetailGrid->SetPopupMenu(DetailGridPopupMenu);
-  DetailGrid->installEventFilter(this);
-
-  for (TOVDBGrid* grid : {MasterGrid, DetailGrid}) {
-    grid->OnDragOver = [this, grid](TObject*, TObject* source, int, int, TDragState state, bool& accept) {
-      accept = GridDragOver(grid, source, state);
-    };
-    grid->OnDragDrop = [this, grid](TObject*, TObject* source, int, int) { GridDragDrop(grid, source); };
-  }
-  DetailGrid->OnStartDrag = [this](TObject*, TDragObject*& dragObject) { GridStartDrag(dragObject); };
-  DetailGrid->OnEndDrag = [this](TObject*, TObject*, int, int) { GridEndDrag(); };
-  DetailGrid->OnCellClick = [this](TColumn*) { DetailGridCellClick(); };
-  DetailGrid->OnRecordChange = [this](TObject*) { UpdateRemoveButton(); };
-  DetailGrid->SelectedRows().OnChange = [this](TObject*) { UpdateRemoveButton(); };
-
-  FormMasterDS->OnDataChange = [this](TObject* sender, TField* field) { DSDataChange(sender, field); };
-  FormDetailDS->OnDataChange = [this](TObject* sender, TField* field) { DSDataChange(sender, field); };
   FormMasterDS->OnStateChange = [this](TObject*) { DSStateChange(); };
-
-  FormIniOut = new TIniOut(this);
-  FormIniOut->SetName(QStringLiteral("FormIniOut"));
-  FormIniOut->SetRegistryRoot(HKEY_CURRENT_USER);
-  for (const char* entry : {"VerticalSplitter;Percent;50;;;0;0", "PickerAppletTool;Width;200;;;0;0"})
-    FormIniOut->Items().Add(QString::fromLatin1(entry));
 }
 
-TOVBuyerPlannerForm::~TOVBuyerPlannerForm() {
-  for (TDataSource* source : {FormMasterDS, FormDetailDS}) {
-    source->OnDataChange = nullptr;
-    source->OnStateChange = nullptr;
-    source->SetDataSet(nullptr);
-  }
-  for (TOVDBGrid* grid : {MasterGrid, DetailGrid}) grid->removeEventFilter(this);
-  DetailGrid->SelectedRows().OnChange = nullptr;
-  SelectorForm.Reset();
-  Selector.Reset();
-}
-
-void TOVBuyerPlannerForm::AfterConstruction() {
-  TOVDataAppletForm::AfterConstruction();
+TOVItemGroupMembersDataModule* TOVBuyerPlannerForm::CreateDataModule() {
   DataModule = TDataModule::Create<TOVBuyerPlannerDataModule>(this);
-  FormMasterDS->SetDataSet(DataModule->MasterTable_);
-  FormDetailDS->SetDataSet(DataModule->DetailTable_);
-  LoadClassContext();
-  ComPtr<IOVBrowserForm> browser = GetBrowserForm();
-  if (browser && browser->IsVerbAvailable(ItemPickerVerbGUID, GetDocumentForm().get())) {
-    ComPtr<IOVContainerForm> container = QueryTo<IOVContainerForm>(FormControler()->GetUnknown());
-    const OleVariant made = browser->ExecuteVerb(ItemPickerVerbGUID, container.get());
-    ComPtr<IUnknown> unknown = made.IsNull() || made.IsEmpty() ? nullptr : made.ToUnknown();
-    Selector = unknown ? unknown.Query<IOVMasterData>() : nullptr;
-    SelectorForm = unknown ? unknown.Query<IOVPickerAppletForm>() : nullptr;
-    if (SelectorForm) {
-      SelectorForm->Set_MultiSelect(1);
-      SelectorForm->Set_DragEnabled(1);
-      SelectorForm->RemoveView(QStringLiteral("Buyer/Planner/Family/Item"));
-      SelectorForm->RemoveView(QStringLiteral("Buyer/Planner/Item"));
-      SelectorForm->Set_SelectedView(ReadPersistentPropertyWithDefault(kBPSelectedView, OleVariant(0)).ToInteger());
-    }
-    if (Selector) {
-      if (ComPtr<IOVDetailData> selectorDetail = unknown.Query<IOVDetailData>())
-        selectorDetail->SetMaster(OleVariant(GetMasterInterface()), true);
-      GetDetailInterface()->SetMaster(OleVariant(Selector), true);
-      Selector->NotifyDetails();
-    }
-  }
-  LoadSpeedButtonGlyph(RemoveButton, QStringLiteral("COVBMP_CMN_REMOVE"));
-  UpdateRemoveButton();
-  DataModule->OpenDataSets();
-  ResizeAllContainedForms();
+  return DataModule;
 }
 
 void TOVBuyerPlannerForm::RequiredClasses(TOVRequiredClassesList& list) {
-  TOVDataAppletForm::RequiredClasses(list);
-  for (const char* name : {"BOSite", "BOWarehouse", "BOProject", "BOBuyerPlanner", "BOProjectWarehouseSKUItem"})
-    list.Add(OleVariant(QString::fromLatin1(name)), false, false);
+  TOVItemGroupMembersForm::RequiredClasses(list);
+  list.Add(OleVariant(QStringLiteral("BOBuyerPlanner")), false, false);
 }
 
-void TOVBuyerPlannerForm::RequiredGUIDs(QStringList& list) {
-  TOVDataAppletForm::RequiredGUIDs(list);
-  list << ItemPickerVerbGUID;
+void TOVBuyerPlannerForm::FollowSelectedItem(int32_t item) {
+  DataModule->SelectionMasterTable_->FindRecordID(item);
+  // "Selected Item Linked to" computed for the new item.
+  DataModule->MasterTable_->Refresh();
 }
 
-TWinControl* TOVBuyerPlannerForm::GetContainedFormWinControlByGUID(const QString& guid) {
-  if (guid.compare(ItemPickerVerbGUID, Qt::CaseInsensitive) == 0) return PickerHostPanel;
-  return TOVDataAppletForm::GetContainedFormWinControlByGUID(guid);
-}
-
-void TOVBuyerPlannerForm::UserPreferencesChange() {
-  TOVDataAppletForm::UserPreferencesChange();
-  UpdateRemoveButton();
-}
-
-void TOVBuyerPlannerForm::SaveClassContext() {
-  TOVDataAppletForm::SaveClassContext();
-  try {
-    for (TOVDBGrid* grid : {MasterGrid, DetailGrid}) PersistGridColumnsInfo(this, grid);
-  } catch (const Exception& error) {
-    BPShowError(error.Message());
-  }
-}
-
-void TOVBuyerPlannerForm::LoadClassContext() {
-  TOVDataAppletForm::LoadClassContext();
-  try {
-    for (TOVDBGrid* grid : {MasterGrid, DetailGrid}) RestoreGridColumnsInfo(this, grid);
-  } catch (const Exception& error) {
-    BPShowError(error.Message());
-  }
-}
-
-void TOVBuyerPlannerForm::TransactionReadOnlyChanged() {
-  TOVDataAppletForm::TransactionReadOnlyChanged();
-  const bool readOnly = GetReadOnlyApplet();
-  PickerAppletTool->SetVisible(!readOnly);
-  MasterDBNavigator->setVisible(!readOnly);
-  for (TOVDBGrid* grid : {MasterGrid, DetailGrid}) grid->SetReadOnly(readOnly || grid == DetailGrid);
-  UpdateRemoveButton();
-}
-
-void TOVBuyerPlannerForm::TransactionRefreshed() {
-  RefreshContext();
-  TOVDataAppletForm::TransactionRefreshed();
-}
-
-int32_t TOVBuyerPlannerForm::GetContextItemId(IOVMasterData* master) {
-  for (const QString& key : kBPItemKeys)
-    if (BPKeyCount(master, key) == 1) {
-      const std::vector<int32_t> values = BPKeyValues(master, key);
-      return values.empty() ? COVAPIInvalidRecordID : values.front();
-    }
-  return COVAPIInvalidRecordID;
-}
-
-void TOVBuyerPlannerForm::Notified(IOVMasterData* master, bool stability) {
-  TOVDataAppletForm::Notified(master, stability);
-  if (!stability || AcceptDrop || !DataModule) return;
-  Refreshing = true;
-  try {
-    int count = 0;
-    for (const QString& key : kBPItemKeys) count += BPKeyCount(master, key);
-    SetSelectedItemCount(count);
-    const int32_t id = GetContextItemId(master);
-    if (id != COVAPIInvalidRecordID && IDIsClass(id, WarehouseItemClass())) {
-      DataModule->OpenDataSets();
-      DataModule->SelectionMasterTable_->FindRecordID(id);
-      DataModule->MasterTable_->Refresh();
-    }
-  } catch (const Exception& error) {
-    BPShowError(error.Message());
-  }
-  Refreshing = false;
-  RefreshContext();
-}
-
-int32_t TOVBuyerPlannerForm::WarehouseItemClass() const {
-  const ComPtr<IOVMapper>& mapper = DataModule ? DataModule->TypeStatusMapper : ComPtr<IOVMapper>();
-  return mapper ? mapper->Map(OleVariant(QStringLiteral("U_TBOClassType")), OleVariant(kBPWarehouseItemClass)).ToInteger()
-                : kBPWarehouseItemClass;
+void TOVBuyerPlannerForm::PublishGroup(IOVMasterData* own) {
+  const int32_t buyer = DataModule->MasterTable_->Active() && !DataModule->MasterTable_->IsEmpty()
+                            ? DataModule->MasterTable_->GetRecordID()
+                            : COVAPIInvalidRecordID;
+  own->Add(Traits.GroupKey, 0, buyer == COVAPIInvalidRecordID ? OleVariant::Null() : OleVariant(buyer));
 }
 
 void TOVBuyerPlannerForm::SetSelectedItemCount(int count) {
-  SelectedItemCount = count;
-  UpdateRemoveButton();
+  TOVItemGroupMembersForm::SetSelectedItemCount(count);
   if (!DataModule) return;
   TField* linked = DataModule->MasterTable_->FindField(QStringLiteral("calculated_isLinkedTo"));
   const bool shown = count < 2;
@@ -323,63 +74,6 @@ void TOVBuyerPlannerForm::SetSelectedItemCount(int count) {
   if (DataModule->MasterTable_->Active()) DataModule->MasterTable_->Refresh();
 }
 
-void TOVBuyerPlannerForm::UpdateRemoveButton() {
-  RemoveButton->setEnabled(!GetReadOnlyApplet() && DetailGrid->SelectedRows().Count() > 0);
-}
-
-void TOVBuyerPlannerForm::RefreshContext() {
-  if (Refreshing || !DataModule) return;
-  TOVBuyerPlannerDataModule& m = *DataModule;
-  if (SelectedItemCount == 0) {
-    AddToCompoundAppletCaption(QString());
-  } else if (SelectedItemCount == 1) {
-    if (DetailGrid->hasFocus()) {
-      if (m.DetailTable_->Active() && !m.DetailTable_->IsEmpty())
-        AddToCompoundAppletCaption(m.DetailTable_->FieldByName(QStringLiteral("uniqueCode"))->AsString());
-    } else if (!MasterGrid->hasFocus() && m.SelectedItemID() != COVAPIInvalidRecordID) {
-      AddToCompoundAppletCaption(m.SelectionMasterTable_->FieldByName(QStringLiteral("uniqueCode"))->AsString());
-    }
-  } else if (ComPtr<IOVIntlService> intl = GetIntlService()) {
-    AddToCompoundAppletCaption(Format(intl->GetResMsg(SBPItemsSelected), {TFormatArg(SelectedItemCount)}));
-  }
-  ComPtr<IOVMasterData> own = GetMasterInterface();
-  own->Clear();
-  const int32_t buyer = m.MasterTable_->Active() && !m.MasterTable_->IsEmpty() ? m.MasterTable_->GetRecordID()
-                                                                                : COVAPIInvalidRecordID;
-  const int32_t item = m.DetailTable_->Active() && !m.DetailTable_->IsEmpty() ? m.DetailTable_->GetRecordID()
-                                                                                : COVAPIInvalidRecordID;
-  own->Add(kBPBuyerPlannerToken, 0, buyer == COVAPIInvalidRecordID ? OleVariant::Null() : OleVariant(buyer));
-  own->Add(kBPItemToken, 0, item == COVAPIInvalidRecordID ? OleVariant::Null() : OleVariant(item));
-  NotifyAllDetails();
-}
-
-void TOVBuyerPlannerForm::DSDataChange(TObject* sender, TField* field) {
-  if (m_inDataChange || !DataModule) return;
-  TOVBuyerPlannerDataModule& m = *DataModule;
-  if (!m.MasterTable_->Active() || !m.DetailTable_->Active()) return;
-  m_inDataChange = true;
-  try {
-    if (sender == FormMasterDS && !IsEditMode(m.MasterTable_->State())) {
-      if (!DetailGrid->hasFocus()) DetailGrid->SelectedRows().Clear();
-      const int32_t selected = m.SelectedItemID();
-      if (selected != COVAPIInvalidRecordID && m.DetailTable_->FindRecordID(selected) && DetailGrid->isVisible() && DetailGrid->isEnabled())
-        DetailGrid->setFocus();
-      else
-        m.DetailTable_->First();
-    } else if (sender == FormDetailDS && DetailGrid->hasFocus() && !m.DetailTable_->IsEmpty()) {
-      const int32_t row = m.DetailTable_->GetRecordID();
-      if (row != m.SelectedItemID()) {
-        m.SelectionMasterTable_->FindRecordID(row);
-        m.MasterTable_->Refresh();
-      }
-    }
-  } catch (const Exception& error) {
-    BPShowError(error.Message());
-  }
-  m_inDataChange = false;
-  if (!field) RefreshContext();
-}
-
 void TOVBuyerPlannerForm::DSStateChange() {
   if (!DataModule || FormMasterDS->State() == dsInactive) return;
   const bool inserting = DataModule->MasterTable_->State() == dsInsert;
@@ -389,148 +83,16 @@ void TOVBuyerPlannerForm::DSStateChange() {
       column->SetReadOnly(!inserting);
 }
 
-bool TOVBuyerPlannerForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut && DataModule) {
-    try {
-      if (watched == MasterGrid && IsEditMode(DataModule->MasterTable_->State())) DataModule->MasterTable_->Post();
-      if (watched == DetailGrid) UpdateRemoveButton();
-    } catch (const Exception& error) {
-      BPShowError(error.Message());
-    }
-  }
-  return TOVDataAppletForm::eventFilter(watched, event);
+void TOVBuyerPlannerForm::AddDroppedItem(int32_t item, int32_t buyer) {
+  if (!IDIsClass(item, WarehouseItemClass())) return;
+  DataModule->SelectionMasterTable_->FindRecordID(item);
+  DataModule->MasterTable_->FindRecordID(buyer);
+  DataModule->LinkSelectedItem();
 }
 
-bool TOVBuyerPlannerForm::GridDragOver(TOVDBGrid* grid, TObject* source, TDragState state) {
-  if (!DataModule) return false;
-  TOVBuyerPlannerDataModule& m = *DataModule;
-  if (state == dsDragMove) return AcceptDrop;
-  if (state == dsDragLeave) {
-    if (grid == MasterGrid) m.MasterDS->SetEnabled(true);
-    const bool answer = AcceptDrop;
-    AcceptDrop = false;
-    return answer;
-  }
-  if (grid == MasterGrid) m.MasterDS->SetEnabled(false);
-  AcceptDrop = false;
-  try {
-    TOVTable* table = grid == MasterGrid ? m.MasterTable_ : m.DetailTable_;
-    if (GetReadOnlyApplet() || !source || source->ClassName() != QLatin1String("TOVDragObject") || !table->Active() ||
-        table->IsEmpty())
-      return false;
-    ComPtr<IOVMasterData> dragged = DraggedMasterData(source);
-    int32_t first = COVAPIInvalidRecordID;
-    for (const QString& key : kBPItemKeys)
-      if (const std::vector<int32_t> values = BPKeyValues(dragged.get(), key); !values.empty()) {
-        first = values.front();
-        break;
-      }
-    AcceptDrop = first != COVAPIInvalidRecordID && IDIsClass(first, WarehouseItemClass());
-  } catch (const Exception& error) {
-    BPShowError(error.Message());
-  }
-  return AcceptDrop;
-}
-
-void TOVBuyerPlannerForm::GridDragDrop(TOVDBGrid* grid, TObject* source) {
-  if (!DataModule) return;
-  TOVBuyerPlannerDataModule& m = *DataModule;
-  m.MasterDS->SetEnabled(true);
-  if (source && source->ClassName() == QLatin1String("TOVDragObject")) {
-    StartBusy();
-    try {
-      if (grid->isVisible() && grid->isEnabled()) grid->setFocus();
-      ComPtr<IOVMasterData> dragged = DraggedMasterData(source);
-      const int32_t buyer = m.BuyerPlannerID();
-      for (const QString& key : kBPItemKeys)
-        for (int32_t item : BPKeyValues(dragged.get(), key)) {
-          if (!IDIsClass(item, WarehouseItemClass())) continue;
-          m.SelectionMasterTable_->FindRecordID(item);
-          m.MasterTable_->FindRecordID(buyer);
-          m.LinkSelectedItem();
-        }
-      // The items follow the buyer/planner again, the one dropped onto.
-      m.MasterTable_->FindRecordID(buyer);
-      m.DetailTable_->Close();
-      m.DetailTable_->Open();
-    } catch (const Exception& error) {
-      BPShowError(error.Message());
-    }
-    EndBusy();
-  }
-  AcceptDrop = false;
-}
-
-void TOVBuyerPlannerForm::GridStartDrag(TDragObject*& dragObject) {
-  if (!DataModule) return;
-  Refreshing = true;
-  TBookmarkList& selected = DetailGrid->SelectedRows();
-  SetSelectedItemCount(selected.Count());
-  DataModule->MasterDS->SetEnabled(false);
-  dragObject = new TOVDragObject(FormControler()->GetUnknown(), DetailGrid->GetDragImages(), DetailGrid);
-  ComPtr<IOVMasterData> own = GetMasterInterface();
-  TOVTable& detail = *DataModule->DetailTable_;
-  const TBookmark current = detail.GetBookmark();
-  for (int i = 0; i < selected.Count(); ++i) {
-    detail.GotoBookmark(selected.Items(i));
-    own->Add(kBPItemToken, 0, OleVariant(detail.GetRecordID()));
-  }
-  detail.GotoBookmark(current);
-}
-
-void TOVBuyerPlannerForm::GridEndDrag() {
-  Refreshing = false;
-  if (DataModule) DataModule->MasterDS->SetEnabled(true);
-  RefreshContext();
-}
-
-void TOVBuyerPlannerForm::DetailGridCellClick() {
-  const int selected = DetailGrid->SelectedRows().Count();
-  TOVTable* detail = DataModule ? DataModule->DetailTable_ : nullptr;
-  SetSelectedItemCount(selected > 0 ? selected : (detail && detail->Active() && !detail->IsEmpty() ? 1 : 0));
-  DSDataChange(FormDetailDS, nullptr);
-  UpdateRemoveButton();
-}
-
-void TOVBuyerPlannerForm::UnlinkItem(int32_t item) {
-  TOVBuyerPlannerDataModule& m = *DataModule;
-  const int32_t buyer = m.BuyerPlannerID();
-  m.SelectionMasterTable_->FindRecordID(item);
-  m.MasterTable_->FindRecordID(buyer);
-  m.UnlinkSelectedItem();
-}
-
-void TOVBuyerPlannerForm::RemoveButtonClick() {
-  if (!DataModule) return;
-  TOVBuyerPlannerDataModule& m = *DataModule;
-  TOVTable& detail = *m.DetailTable_;
-  if (!detail.Active() || detail.IsEmpty()) return;
-  StartBusy();
-  try {
-    TBookmarkList& selected = DetailGrid->SelectedRows();
-    std::vector<int32_t> items;
-    if (selected.Count() == 0) {
-      items.push_back(detail.GetRecordID());
-    } else {
-      for (int i = 0; i < selected.Count(); ++i) {
-        detail.GotoBookmark(selected.Items(i));
-        items.push_back(detail.GetRecordID());
-      }
-      selected.Clear();
-    }
-    for (int32_t item : items) UnlinkItem(item);
-  } catch (const Exception& error) {
-    BPShowError(error.Message());
-  }
-  SetSelectedItemCount(0);
-  EndBusy();
-}
-
-void TOVBuyerPlannerForm::NotificationFromContainer(const QString& id, OleVariant& params, bool&) {
-  if (id == ItemGroupingPageChangedToken && params.ToInteger() == 0) RefreshContext();
-}
-
-void TOVBuyerPlannerForm::FormCloseQuery(TObject* sender, bool& canClose) {
-  if (SelectorForm && !GetIsClosing()) WritePersistentProperty(kBPSelectedView, OleVariant(SelectorForm->Get_SelectedView()));
-  TOVDataAppletForm::FormCloseQuery(sender, canClose);
+void TOVBuyerPlannerForm::RemoveItem(int32_t item) {
+  const int32_t buyer = DataModule->BuyerPlannerID();
+  DataModule->SelectionMasterTable_->FindRecordID(item);
+  DataModule->MasterTable_->FindRecordID(buyer);
+  DataModule->UnlinkSelectedItem();
 }

@@ -4,6 +4,7 @@
 #include "controls/OVDBDateTimeEdit_CMP.h"
 #include "controls/OVDBDurationEdit_CMP.h"
 #include "controls/OVDBEdit_CMP.h"
+#include "controls/OVLocalizedMessageDialogs_UNT.h"
 #include "framework/OVRequiredKeys_UNT.h"
 #include "grids/OVDBGrid_CMP.h"
 #include "grids/OVDBNavigator_CMP.h"
@@ -349,6 +350,24 @@ void TOVInventoryPlanForm::UpdateButtons() {
 void TOVInventoryPlanForm::TransactionRefreshed() {
   TOVDataAppletForm::TransactionRefreshed();
   if (DataModule) ShowPolicy();
+}
+
+void TOVInventoryPlanForm::SaveClassContext() {
+  TOVDataAppletForm::SaveClassContext();
+  try {
+    PersistGridColumnsInfo(this, ParamGrid);
+  } catch (const Exception& error) {
+    LocMessageDlg(error.Message(), mtInformation, {mbOK}, 0);
+  }
+}
+
+void TOVInventoryPlanForm::LoadClassContext() {
+  TOVDataAppletForm::LoadClassContext();
+  try {
+    RestoreGridColumnsInfo(this, ParamGrid);
+  } catch (const Exception& error) {
+    LocMessageDlg(error.Message(), mtInformation, {mbOK}, 0);
+  }
 }
 
 void TOVInventoryPlanForm::TransactionReadOnlyChanged() {

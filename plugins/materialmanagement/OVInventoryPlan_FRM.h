@@ -40,6 +40,9 @@ class TOVInventoryPlanForm : public TOVDataAppletForm {
   void Notified(IOVMasterData* master, bool stability) override;
   void TransactionRefreshed() override;
   void TransactionReadOnlyChanged() override;
+  // The inherited context and the column layout of the parameter grid.
+  void SaveClassContext() override;
+  void LoadClassContext() override;
   TIniOut* HasPersistentProperties() override { return IniOut; }
 
   void UpdateButtons();

@@ -6,7 +6,7 @@
 #include "plugins/materialmanagement/OVInventoryPlan_FRM.h"
 #include "plugins/materialmanagement/OVItemGrouping_FRM.h"
 #include "plugins/materialmanagement/OVBuyerPlanner_FRM.h"
-#include "plugins/materialmanagement/OVMaterialManagementLaterForms_FRM.h"
+#include "plugins/materialmanagement/OVPlanningWIGs_FRM.h"
 
 namespace {
 

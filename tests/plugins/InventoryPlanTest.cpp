@@ -318,4 +318,19 @@ TEST_F(InventoryPlanTest, TheNewParameterDialog) {
   again->Free();
 }
 
+TEST_F(InventoryPlanTest, TheParameterGridsColumnLayoutIsKeptInTheClassContext) {
+  TOVInventoryPlanForm* plan = OpenPlan();
+  ASSERT_TRUE(plan);
+  ASSERT_EQ(plan->ParamGrid->Columns().Count(), 1);
+  EXPECT_EQ(plan->ParamGrid->Columns().Items(0)->Width(), 168);
+  plan->ParamGrid->Columns().Items(0)->SetWidth(97);
+  plan->SaveClassContext();
+  TOVInventoryPlanForm* again = OpenPlan();
+  ASSERT_TRUE(again);
+  ASSERT_NE(again, plan);
+  ASSERT_EQ(again->ParamGrid->Columns().Count(), 1);
+  EXPECT_EQ(again->ParamGrid->Columns().Items(0)->Width(), 97);
+  EXPECT_EQ(again->ParamGrid->Columns().Items(0)->FieldName(), QStringLiteral("effectivityDate"));
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the Item Detail applet's 16x16 glyphs (the parameter level images and
-the override buttons) the Items applet's selector button and the allocation applets' remove button into this folder, in the 16 standard colours."""
+the override buttons, the planning item group's level image) the Items applet's selector button and the allocation applets' remove button into this folder, in the 16 standard colours."""
 import os
 import sys
 
@@ -58,6 +58,7 @@ def override(base):
 if __name__ == "__main__":
     for name, draw in [("COVBMP_CLASS_PROJECT", project), ("COVBMP_CLASS_SITE", core.site),
                        ("COVBMP_CLASS_ITEM", core.item), ("COVBMP_CLASS_SITE_GROUP", core.site_group),
+                       ("COVBMP_CLASS_ITEM_GROUP", core.item_group),
                        ("COVBMP_CMN_TREE_VIEW", tree_view), ("COVBMP_CMN_REMOVE", remove),
                        ("COVBMP_CMN_PARAM_OVERRIDE_ITEM", lambda: override(core.item)),
                        ("COVBMP_CMN_PARAM_OVERRIDE_PROJECT", lambda: override(project))]:

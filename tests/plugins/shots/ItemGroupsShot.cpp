@@ -1,8 +1,9 @@
 // Shows the Item Groups applet over the small demo with its Buyer/Planner
 // page after an item was dragged onto a buyer/planner, and saves the picture
 // into the folder OV_SHOT_DIR names (the working folder by default) as
-// item_groups_buyer_planner.png and item_groups_planning.png. Runs offscreen
-// or under xvfb-run.
+// item_groups_buyer_planner.png, then its Planning Item Group page with the
+// first group's items as item_groups_planning.png and the group's parameter
+// overrides as item_groups_overrides.png. Runs offscreen or under xvfb-run.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include "grids/OVDBGrid_CMP.h"
 #include "plugins/materialmanagement/OVBuyerPlanner_FRM.h"
 #include "plugins/materialmanagement/OVItemGrouping_FRM.h"
+#include "plugins/materialmanagement/OVPlanningWIGs_FRM.h"
+#include "pickers/OVParamOverrideDialog_CMP.h"
 #include "tests/plugins/ItemDetailFixture.h"
 
 namespace {
@@ -46,8 +49,19 @@ TEST_F(ItemGroupsShot, BuyerPlannerPageAfterADrop) {
   EXPECT_TRUE(groups->grab().save(Dir() + QStringLiteral("/item_groups_buyer_planner.png"), "PNG"));
   groups->ItemGroupingPageControl->SetActivePage(groups->PlanningWIGsTabSheet);
   groups->ItemGroupingPageControlChange();
+  TOVPlanningWIGsForm* planning = nullptr;
+  for (QObject* child : groups->PlanningWIGsHostPanel->children())
+    if (auto* form = dynamic_cast<TOVPlanningWIGsForm*>(child)) planning = form;
+  ASSERT_TRUE(planning);
+  planning->DataModule->MasterTable_->First();
   QTest::qWait(100);
   EXPECT_TRUE(groups->grab().save(Dir() + QStringLiteral("/item_groups_planning.png"), "PNG"));
+  TOVParamOverrideDialog* overrides = planning->ParamOverrideDialog;
+  overrides->RefreshDialog();
+  overrides->Form()->show();
+  QTest::qWait(100);
+  EXPECT_TRUE(overrides->Form()->grab().save(Dir() + QStringLiteral("/item_groups_overrides.png"), "PNG"));
+  overrides->Form()->hide();
 }
 
 }  // namespace
