@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
+#include "platform/os/OVHeapStatus_O.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ struct TLayer {
   std::atomic<std::size_t> Size{0};
   std::atomic<bool> TrackingOn{false};
   std::atomic<int64_t> GetMemCount{0}, FreeMemCount{0}, ReallocMemCount{0};
+  std::atomic<int64_t> NullFreeCount{0};  // frees of no block, counted among the frees
   std::atomic<TOVMemoryManager::TOutOfMemoryReport> Report{&TOVMemoryManager::ReportOutOfMemory};
   TOVMemoryRoutines Routines = kMalloc;
 };
@@ -130,6 +132,7 @@ void* TOVMemoryManager::GetMem(std::size_t size, std::size_t alignment) {
 void TOVMemoryManager::FreeMem(void* block) {
   g_layer.Routines.FreeMem(block);
   g_layer.FreeMemCount.fetch_add(1, std::memory_order_relaxed);
+  if (!block) g_layer.NullFreeCount.fetch_add(1, std::memory_order_relaxed);
   if (!block || g_layer.Size.load(std::memory_order_relaxed) == 0 || t_insideHook) return;
   THookGuard guard;
   std::lock_guard lock(g_layer.Lock);
@@ -162,6 +165,15 @@ void* TOVMemoryManager::ReallocMem(void* block, std::size_t size) {
 int64_t TOVMemoryManager::GetMemCount() { return g_layer.GetMemCount.load(std::memory_order_relaxed); }
 int64_t TOVMemoryManager::FreeMemCount() { return g_layer.FreeMemCount.load(std::memory_order_relaxed); }
 int64_t TOVMemoryManager::ReallocMemCount() { return g_layer.ReallocMemCount.load(std::memory_order_relaxed); }
+
+int64_t TOVMemoryManager::LiveCount() {
+  const int64_t freed = g_layer.FreeMemCount.load(std::memory_order_relaxed) -
+                        g_layer.NullFreeCount.load(std::memory_order_relaxed);
+  return g_layer.GetMemCount.load(std::memory_order_relaxed) - freed;
+}
+
+// The run time's block count is the layer's.
+const bool g_counterTold = (SetAllocMemCounter(&TOVMemoryManager::LiveCount), true);
 
 void TOVMemoryManager::SetTracking(bool on) {
   g_layer.TrackingOn.store(false);

@@ -34,6 +34,8 @@ class OVSHELL_EXPORT TOVMemoryManager {
   static int64_t GetMemCount();
   static int64_t FreeMemCount();
   static int64_t ReallocMemCount();
+  // The blocks handed out and not freed yet (frees of no block left out).
+  static int64_t LiveCount();
 
   // Switching on empties the list of tracked blocks first.
   static void SetTracking(bool on);

@@ -1,11 +1,11 @@
 #include "shell/OVMemoryStressThread_UNT.h"
 
-#include <malloc.h>
-
 #include <QtCore/QCoreApplication>
 #include <QtCore/QRandomGenerator>
 #include <new>
 #include <vector>
+
+#include "platform/os/OVHeapStatus_O.h"
 
 namespace {
 
@@ -33,21 +33,14 @@ void TOVMemoryStressThread::Stop() {
 }
 
 QString TOVMemoryStressThread::StressCaption() {
-  // The heap figures of the original memory manager, from glibc's:
-  //   total address space = arena (the heap's own space) + hblkhd (blocks mapped on their own)
-  //   total uncommitted   = keepcost (the free top of the heap, which can go back to the system)
-  //   total committed     = the address space less that top
-  //   total allocated     = uordblks (blocks in use in the heap) + hblkhd
-  //   total free          = fordblks (free space inside the heap)
-  const struct mallinfo2 info = mallinfo2();
-  const std::size_t space = info.arena + info.hblkhd;
-  const std::size_t uncommitted = info.keepcost;
+  // The heap figures of the original memory manager, from the run time's.
+  const THeapStatus heap = AllocatorMemoryFigures().Heap;
   return QStringLiteral("%1(t) = %2(u) + %3(c) ----- %4:%5")
-      .arg(space)
-      .arg(uncommitted)
-      .arg(space - uncommitted)
-      .arg(info.uordblks + info.hblkhd)
-      .arg(info.fordblks);
+      .arg(heap.TotalAddrSpace)
+      .arg(heap.TotalUncommitted)
+      .arg(heap.TotalCommitted)
+      .arg(heap.TotalAllocated)
+      .arg(heap.TotalFree);
 }
 
 void TOVMemoryStressThread::run() {

@@ -9,9 +9,6 @@ const TFormResourceBuilder Inherited = [](TComponent&) {};
 
 const TFormResourceRegistration notBuiltResource(TOVDebugNotBuiltForm::StaticClass(), Sized);
 const TFormResourceRegistration navigationViewerResource(TOVNavigationViewerForm::StaticClass(), Inherited);
-const TFormResourceRegistration autoTestsResource(TOVAutoTestsForm::StaticClass(), Inherited);
-const TFormResourceRegistration testExplorerResource(TOVTestExplorerForm::StaticClass(), Inherited);
-const TFormResourceRegistration systemMonitorResource(TOVSystemMonitorForm::StaticClass(), Inherited);
 const TFormResourceRegistration stringsTestResource(TOVStringsTestApplet::StaticClass(), Inherited);
 
 }  // namespace

@@ -20,9 +20,6 @@ class TOVDebugNotBuiltForm : public TOVMasterDetailAppletForm {
   };
 
 OV_DEBUG_LATER_FORM(TOVNavigationViewerForm)
-OV_DEBUG_LATER_FORM(TOVAutoTestsForm)
-OV_DEBUG_LATER_FORM(TOVTestExplorerForm)
-OV_DEBUG_LATER_FORM(TOVSystemMonitorForm)
 OV_DEBUG_LATER_FORM(TOVStringsTestApplet)
 
 #undef OV_DEBUG_LATER_FORM

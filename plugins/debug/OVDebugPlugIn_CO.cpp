@@ -1,9 +1,12 @@
 #include "plugins/debug/OVDebugPlugIn_CO.h"
 
+#include "plugins/debug/OVAutoTestsForm_FRM.h"
 #include "plugins/debug/OVContextViewerForm_FRM.h"
 #include "plugins/debug/OVDebugLaterForms_FRM.h"
 #include "plugins/debug/OVPlugInExplorerForm_FRM.h"
 #include "plugins/debug/OVResourceModuleExplorerForm_FRM.h"
+#include "plugins/debug/OVSystemMonitorForm_FRM.h"
+#include "plugins/debug/OVTestExplorerForm_FRM.h"
 #include "plugins/debug/OVTraceViewerForm_FRM.h"
 #include "plugins/debug/OVVerbExplorerForm_FRM.h"
 

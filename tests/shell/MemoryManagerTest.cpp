@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/OVContainerForm_FRM.h"
+#include "platform/os/OVHeapStatus_O.h"
 #include "platform/vcl/Dialogs.h"
 #include "shell/OVMemoryManager_UNT.h"
 #include "shell/OVMemoryStressThread_UNT.h"
@@ -72,6 +73,32 @@ TEST_F(MemoryManager, AllocationsAreCountedAndTrackedUntilFreed) {
   EXPECT_TRUE(IsTracked(small));
   delete small;
   EXPECT_FALSE(IsTracked(small));
+}
+
+TEST_F(MemoryManager, TheLiveCountLeavesOutFreesOfNoBlockAndIsTheRunTimesBlockCount) {
+  // Other threads of the process allocate meanwhile: the counts are compared with a margin.
+  constexpr int64_t Blocks = 2000, Margin = 200;
+  const int64_t live = TOVMemoryManager::LiveCount();
+  std::vector<std::unique_ptr<int>> blocks;
+  blocks.reserve(Blocks);
+  const int64_t reserved = TOVMemoryManager::LiveCount();
+  for (int64_t n = 0; n < Blocks; ++n) blocks.push_back(std::make_unique<int>(int(n)));
+  EXPECT_NEAR(double(TOVMemoryManager::LiveCount() - reserved), double(Blocks), double(Margin));
+  EXPECT_NEAR(double(GetMemoryFigures().AllocMemCount), double(TOVMemoryManager::LiveCount()), double(Margin))
+      << "the run time's block count is the layer's";
+  const int64_t frees = TOVMemoryManager::FreeMemCount();
+  const int64_t beforeNullFrees = TOVMemoryManager::LiveCount();
+  for (int64_t n = 0; n < Blocks; ++n) ::operator delete(static_cast<void*>(nullptr));
+  EXPECT_GE(TOVMemoryManager::FreeMemCount() - frees, Blocks) << "counted among the frees";
+  EXPECT_NEAR(double(TOVMemoryManager::LiveCount()), double(beforeNullFrees), double(Margin));
+  blocks.clear();
+  blocks.shrink_to_fit();
+  EXPECT_NEAR(double(TOVMemoryManager::LiveCount()), double(live), double(Margin));
+  // The heap record adds up as the header says.
+  const THeapStatus heap = GetMemoryFigures().Heap;
+  EXPECT_EQ(heap.TotalCommitted + heap.TotalUncommitted, heap.TotalAddrSpace);
+  EXPECT_EQ(heap.FreeSmall + heap.FreeBig + heap.Unused, heap.TotalFree);
+  EXPECT_GT(heap.TotalAllocated, uint64_t(0));
 }
 
 TEST_F(MemoryManager, ABlockFreedAfterTrackingWentOffLeavesTheList) {

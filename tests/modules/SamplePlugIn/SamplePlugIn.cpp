@@ -5,6 +5,10 @@
 
 #include "tests/modules/SamplePlugIn/SampleMasterDetailApplets.h"
 
+#include <QtCore/QTimer>
+#include <utility>
+
+#include "framework/OVAppletForm_FRM.h"
 #include "framework/OVCommonToolForm_FRM.h"
 #include "framework/OVCompoundForm_FRM.h"
 #include "foundation/OVTests_TLB.h"
@@ -155,5 +159,123 @@ const TStaticFactory<TAutoObjectFactory<TSamplePlugIn>> plugInFactory(
 const TStaticFactory<TAutoObjectFactory<TSampleAliasPlugIn>> aliasFactory(
     ComServer(), TGUID::Literal("{6A1F0E20-1111-4C3D-9E8F-00000000C002}"), SampleAliasPlugInProgID,
     QStringLiteral("Sample alias plug-in"));
+
+// ---- Applets for the auto-test tools
+
+// Its self test answers SelfTestResult; with PostFailure it also posts an
+// exception that reaches the application once events run.
+class TSampleSelfTestApplet : public TOVAppletForm {
+  OV_CLASS(TSampleSelfTestApplet, TOVAppletForm)
+ public:
+  using TOVAppletForm::TOVAppletForm;
+  bool AutoTest(int32_t) override {
+    if (PostFailure) QTimer::singleShot(0, this, [] { throw Exception(SamplePostedFailure); });
+    return SelfTestResult;
+  }
+  bool SelfTestResult = true;
+  bool PostFailure = false;
+};
+
+class TSamplePostingApplet : public TSampleSelfTestApplet {
+  OV_CLASS(TSamplePostingApplet, TSampleSelfTestApplet)
+ public:
+  explicit TSamplePostingApplet(const TOVContainedFormArgs& args) : TSampleSelfTestApplet(args) { PostFailure = true; }
+};
+
+class TSampleFalseApplet : public TSampleSelfTestApplet {
+  OV_CLASS(TSampleFalseApplet, TSampleSelfTestApplet)
+ public:
+  explicit TSampleFalseApplet(const TOVContainedFormArgs& args) : TSampleSelfTestApplet(args) {
+    SelfTestResult = false;
+  }
+};
+
+class TSampleRaisingApplet : public TSampleSelfTestApplet {
+  OV_CLASS(TSampleRaisingApplet, TSampleSelfTestApplet)
+ public:
+  explicit TSampleRaisingApplet(const TOVContainedFormArgs& args) : TSampleSelfTestApplet(args) {
+    throw Exception(QStringLiteral("the raising applet cannot be made"));
+  }
+};
+
+class TSampleCloseRaisingApplet : public TSampleSelfTestApplet {
+  OV_CLASS(TSampleCloseRaisingApplet, TSampleSelfTestApplet)
+ public:
+  using TSampleSelfTestApplet::TSampleSelfTestApplet;
+  // Refuses the first close only.
+  void BeforeClose() override {
+    TSampleSelfTestApplet::BeforeClose();
+    if (!std::exchange(m_refused, true)) throw Exception(QStringLiteral("the applet refuses to close"));
+  }
+
+ private:
+  bool m_refused = false;
+};
+
+const TFormResourceRegistration selfTestResource(TSampleSelfTestApplet::StaticClass(), [](TComponent&) {});
+const TFormResourceRegistration postingResource(TSamplePostingApplet::StaticClass(), [](TComponent&) {});
+const TFormResourceRegistration falseResource(TSampleFalseApplet::StaticClass(), [](TComponent&) {});
+const TFormResourceRegistration raisingResource(TSampleRaisingApplet::StaticClass(), [](TComponent&) {});
+const TFormResourceRegistration closeRaisingResource(TSampleCloseRaisingApplet::StaticClass(), [](TComponent&) {});
+
+class TSampleSelfTestPlugIn : public TOVPlugIn {
+  OV_CLASS(TSampleSelfTestPlugIn, TOVPlugIn)
+ public:
+  void PlugInInit(const OleVariant& browserInfos) override {
+    TOVPlugIn::PlugInInit(browserInfos);
+    FName = QStringLiteral("Sample self-test plug-in");
+    FGUID = QStringLiteral("{6A1F0E20-1111-4C3D-9E8F-00000000A201}");
+    const auto applet = TOVContainedFormClass::Of<TSampleSelfTestApplet>();
+    AddVerb(SamplePassingVerb, QStringLiteral("Passing applet"), {}, VerbTypeApplet, applet, {}, {}, {});
+    AddVerb(SamplePostingVerb, QStringLiteral("Posting applet"), {}, VerbTypeApplet,
+            TOVContainedFormClass::Of<TSamplePostingApplet>(), {}, {}, {});
+    AddVerb(SampleSharedVerb, QStringLiteral("Shared applet"), {}, VerbTypeApplet, applet, {}, {}, {});
+    AddVerb(SampleHiddenVerb, QStringLiteral("Hidden applet"), {}, VerbTypeApplet, applet, {}, {ovvoHidden}, {});
+    m_locked = AddVerb(SampleLockedVerb, QStringLiteral("Locked applet"), {}, VerbTypeApplet, applet, {}, {}, {});
+  }
+  void OverrideVerbDefaultAccessRights(int32_t verbNumber, int32_t& rights) override {
+    if (verbNumber == m_locked) rights = 2;
+  }
+
+ private:
+  int32_t m_locked = 0;
+};
+
+class TSampleSelfTestOverridePlugIn : public TOVPlugIn {
+  OV_CLASS(TSampleSelfTestOverridePlugIn, TOVPlugIn)
+ public:
+  void PlugInInit(const OleVariant& browserInfos) override {
+    TOVPlugIn::PlugInInit(browserInfos);
+    FName = QStringLiteral("Sample self-test override plug-in");
+    FGUID = QStringLiteral("{6A1F0E20-1111-4C3D-9E8F-00000000A202}");
+    OverrideVerb(SampleSharedVerb, TOVContainedFormClass::Of<TSampleSelfTestApplet>());
+  }
+};
+
+class TSampleSelfTestFaultsPlugIn : public TOVPlugIn {
+  OV_CLASS(TSampleSelfTestFaultsPlugIn, TOVPlugIn)
+ public:
+  void PlugInInit(const OleVariant& browserInfos) override {
+    TOVPlugIn::PlugInInit(browserInfos);
+    FName = QStringLiteral("Sample self-test faults plug-in");
+    FGUID = QStringLiteral("{6A1F0E20-1111-4C3D-9E8F-00000000A203}");
+    AddVerb(SampleFalseVerb, QStringLiteral("False applet"), {}, VerbTypeApplet,
+            TOVContainedFormClass::Of<TSampleFalseApplet>(), {}, {}, {});
+    AddVerb(SampleRaisingVerb, QStringLiteral("Raising applet"), {}, VerbTypeApplet,
+            TOVContainedFormClass::Of<TSampleRaisingApplet>(), {}, {}, {});
+    AddVerb(SampleCloseRaisingVerb, QStringLiteral("Close-raising applet"), {}, VerbTypeApplet,
+            TOVContainedFormClass::Of<TSampleCloseRaisingApplet>(), {}, {}, {});
+  }
+};
+
+const TStaticFactory<TAutoObjectFactory<TSampleSelfTestPlugIn>> selfTestFactory(
+    ComServer(), TGUID::Literal("{6A1F0E20-1111-4C3D-9E8F-00000000C201}"), SampleSelfTestPlugInProgID,
+    QStringLiteral("Sample self-test plug-in"));
+const TStaticFactory<TAutoObjectFactory<TSampleSelfTestOverridePlugIn>> selfTestOverrideFactory(
+    ComServer(), TGUID::Literal("{6A1F0E20-1111-4C3D-9E8F-00000000C202}"), SampleSelfTestOverridePlugInProgID,
+    QStringLiteral("Sample self-test override plug-in"));
+const TStaticFactory<TAutoObjectFactory<TSampleSelfTestFaultsPlugIn>> selfTestFaultsFactory(
+    ComServer(), TGUID::Literal("{6A1F0E20-1111-4C3D-9E8F-00000000C203}"), SampleSelfTestFaultsPlugInProgID,
+    QStringLiteral("Sample self-test faults plug-in"));
 
 }  // namespace
