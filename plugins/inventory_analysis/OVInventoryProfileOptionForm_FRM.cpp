@@ -157,6 +157,8 @@ void TOVInventoryProfileOptionForm::LoadClassContext() {
   TOVOptionsForm::LoadClassContext();
   if (!ReadPersistentProperty(QStringLiteral("ActivePage")).IsEmpty()) return;
   PageControl->SetActivePage(ViewTabSheet);
+  // Sized to the page it opens on, not to the one the inherited step showed.
+  AlreadySized = false;
   PageControlChange(this);
 }
 

@@ -73,16 +73,16 @@ TOVConsumingSOOptionsForm::TOVConsumingSOOptionsForm(const TOVContainedFormArgs&
   LatenessTabSheet = sheet("LatenessTabSheet", "Lateness");
   ColorsTabSheet = sheet("ColorsTabSheet", "Colors");
 
-  auto* capacity = MakeControl<TGroupBox>(this, ChartTabSheet, QStringLiteral("CapacityGroupBox"), 8, 8, 380, 50);
+  auto* capacity = MakeControl<TGroupBox>(this, ChartTabSheet, QStringLiteral("CapacityGroupBox"), 8, 8, 280, 50);
   capacity->SetCaption(QStringLiteral("Capacity"));
   auto radio = [this, capacity](const char* name, const char* caption, int left) {
-    auto* button = MakeControl<TRadioButton>(this, capacity, QString::fromLatin1(name), left, 22, 150, 17);
+    auto* button = MakeControl<TRadioButton>(this, capacity, QString::fromLatin1(name), left, 22, 120, 17);
     button->SetCaption(QString::fromLatin1(caption));
     button->OnClick = [this](TObject*) { ControlChangeState(); };
     return button;
   };
   InfiniteRadioButton = radio("InfiniteRadioButton", "Infinite", 12);
-  FiniteRadioButton = radio("FiniteRadioButton", "Finite", 200);
+  FiniteRadioButton = radio("FiniteRadioButton", "Finite", 150);
 
   auto* thresholdLabel = MakeControl<TLabel>(this, ChartTabSheet, QStringLiteral("ThresholdLabel"), 12, 73, 70, 16);
   thresholdLabel->SetCaption(QStringLiteral("Threshold:"));
@@ -99,7 +99,7 @@ TOVConsumingSOOptionsForm::TOVConsumingSOOptionsForm(const TOVContainedFormArgs&
   ThresholdUnitEdit->OnChange = [this](TObject*) { ControlChangeState(); };
   ThresholdUnitEdit->OnClick = [this](TObject*, TUDBtnType) { ControlChangeState(); };
 
-  auto* chart = MakeControl<TGroupBox>(this, ChartTabSheet, QStringLiteral("ChartGroupBox"), 8, 104, 380, 74);
+  auto* chart = MakeControl<TGroupBox>(this, ChartTabSheet, QStringLiteral("ChartGroupBox"), 8, 104, 280, 74);
   chart->SetCaption(QStringLiteral("Chart"));
   auto check = [this, chart](const char* name, const char* caption, int top) {
     auto* box = MakeControl<TCheckBox>(this, chart, QString::fromLatin1(name), 12, top, 250, 17);

@@ -152,6 +152,8 @@ void TOVResourcesUtilizationAnalysisOptionsForm::LoadClassContext() {
   TOVOptionsForm::LoadClassContext();
   if (!ReadPersistentProperty(QStringLiteral("ActivePage")).IsEmpty()) return;
   PageControl->SetActivePage(DetailedTabSheet);
+  // Sized to the page it opens on, not to the one the inherited step showed.
+  AlreadySized = false;
   PageControlChange(this);
 }
 
