@@ -124,7 +124,8 @@ void TOVModalForm::LoadClassContext() {
 
 void TOVModalForm::SaveClassContext() {
   TOVCompoundForm::SaveClassContext();
-  if (ModalResultCode != mrCancel) WriteBounds();
+  // Closed a second time, the form already stands off the screen.
+  if (ModalResultCode != mrCancel && !BoundsFrozen) WriteBounds();
 }
 
 void TOVModalForm::WriteBounds() {

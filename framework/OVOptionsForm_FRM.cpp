@@ -218,5 +218,7 @@ void TOVOptionsForm::AdjustFormSize() {
   } else {
     return;
   }
-  SetBounds(Left(), Top(), size.X + 23, size.Y + 105);
+  // SetBounds places the client area: the window's own Left and Top are its frame's.
+  const QRect client = geometry();
+  SetBounds(client.left(), client.top(), size.X + 23, size.Y + 105);
 }

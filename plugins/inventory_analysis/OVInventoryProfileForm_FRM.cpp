@@ -169,7 +169,7 @@ constexpr TBoolOption BoolOptions[] = {
     {"COVDemandCoverage", &TOptions::ShowDemandCoverage},
     {"COVShowMaxLevel", &TOptions::ShowMaxLevel},
     {"COVShowATP", &TOptions::ShowATP},
-    {"COVShowMinLevel", &TOptions::ShowMinLevel},
+    {"COVShowMinLevel", &TOptions::ShowSafetyStock},
     {"COVIncludeWip", &TOptions::IncludeWip},
     {"COVIncludeInTransit", &TOptions::IncludeInTransit},
     {"COVShowConstraintTimeFence", &TOptions::ShowConstraintTimeFence},
@@ -184,78 +184,9 @@ const TFormResourceRegistration formResource(ProfileForm::StaticClass(), [](TCom
   form.SetCaption(QStringLiteral("Inventory Profile by Item"));
 });
 const TOVDataAppletClassRegistration<ProfileForm> formOperations;
-const TFormResourceRegistration optionsResource(TOVInventoryProfileOptionForm::StaticClass(),
-                                                [](TComponent& form) { static_cast<TForm&>(form).resize(440, 380); });
-
 }  // namespace inventory_profile_form
 
 using namespace inventory_profile_form;
-
-// ---- options
-
-void TOVInventoryProfileOptions::Assign(const TPersistent* source) {
-  const auto* other = dynamic_cast<const TOVInventoryProfileOptions*>(source);
-  if (!other) {
-    TOVOptionsFormCallback::Assign(source);
-    return;
-  }
-  Accepted = other->Accepted;
-  for (const auto& option : DataTypeOptions) this->*option.field = other->*option.field;
-  for (const auto& option : BoolOptions) this->*option.field = other->*option.field;
-  AutomaticHorizon = other->AutomaticHorizon;
-  ConstraintType = other->ConstraintType;
-  ValueDenied = other->ValueDenied;
-  Modified = other->Modified;
-}
-
-void TOVInventoryProfileOptionForm::HasInnerOptionsForms(QStringList& list) {
-  TOVOptionsForm::HasInnerOptionsForms(list);
-  list << HorizonOptionsPageVerbGUID;
-}
-
-void TOVInventoryProfileOptionForm::AfterConstruction() {
-  TOVOptionsForm::AfterConstruction();
-  auto* page = new TTabSheet(this);
-  page->SetName(QStringLiteral("InventoryTabSheet"));
-  page->SetCaption(QStringLiteral("Inventory"));
-  page->SetPageControl(PageControl);
-  auto* label = new TLabel(this, page);
-  label->SetCaption(QStringLiteral("Constraint type:"));
-  label->SetBounds(12, 15, 150, 16);
-  ConstraintTypeComboBox = new TComboBox(this, page);
-  ConstraintTypeComboBox->SetName(QStringLiteral("ConstraintTypeComboBox"));
-  ConstraintTypeComboBox->SetStyle(csDropDownList);
-  for (const char* text : {"Fully Constrained", "Fully Unconstrained", "Partly Constrained"})
-    ConstraintTypeComboBox->Items().Add(QString::fromLatin1(text));
-  ConstraintTypeComboBox->SetBounds(170, 12, 180, 22);
-  auto check = [&](const char* name, const char* caption, int top) {
-    auto* box = new TCheckBox(this, page);
-    box->SetName(QString::fromLatin1(name));
-    box->SetCaption(QString::fromLatin1(caption));
-    box->SetBounds(12, top, 250, 20);
-    return box;
-  };
-  IncludeWipCheckBox = check("IncludeWipCheckBox", "Include WIP", 48);
-  IncludeInTransitCheckBox = check("IncludeInTransitCheckBox", "Include in-transit", 74);
-}
-
-void TOVInventoryProfileOptionForm::UpdateFormFromCallback() {
-  auto* options = dynamic_cast<TOVInventoryProfileOptions*>(Callback);
-  if (!options) return;
-  ConstraintTypeComboBox->SetItemIndex(std::min<int>(options->ConstraintType, 2));
-  IncludeWipCheckBox->SetChecked(options->IncludeWip);
-  IncludeInTransitCheckBox->SetChecked(options->IncludeInTransit);
-}
-
-void TOVInventoryProfileOptionForm::UpdateCallbackFromForm() {
-  auto* options = dynamic_cast<TOVInventoryProfileOptions*>(Callback);
-  if (!options) return;
-  options->ConstraintType = uint8_t(std::max(0, ConstraintTypeComboBox->ItemIndex()));
-  options->IncludeWip = IncludeWipCheckBox->Checked();
-  options->IncludeInTransit = IncludeInTransitCheckBox->Checked();
-  options->Modified = true;
-  SetDirty(true);
-}
 
 // ---- the window
 
@@ -895,7 +826,7 @@ void TOVInventoryProfileForm::ShowOptionDialog() {
   dialog->Callback = Options.get();
   dialog->ShowModal();
   dialog->ContainedInterface()->Close();
-  if (Options->Modified) UserPreferencesChange();
+  if (Options->Accepted) UserPreferencesChange();
 }
 
 void TOVInventoryProfileForm::UserPreferencesChange() {
@@ -905,8 +836,8 @@ void TOVInventoryProfileForm::UserPreferencesChange() {
     DataModule->ReloadItems(Options->ConstraintType, HorizonStart, HorizonEndDay());
     LastPrecision = DisplayPrecision;
   }
-  if (Options && Options->Modified) {
-    Options->Modified = false;
+  if (Options && Options->Accepted) {
+    Options->Accepted = false;
     ApplyOptions();
   }
   UpdateAxis();
@@ -1071,11 +1002,11 @@ void TOVInventoryProfileForm::UpdateSingleWarehouseSeries() {
   const TOVInventoryProfileOptions& o = *Options;
   ShowSeries(SingleWarehouseChartView, "Quantity", quantity);
   ShowSeries(SingleWarehouseChartView, "ATP", quantity && o.ShowATP);
-  ShowSeries(SingleWarehouseChartView, "SafetyStock", quantity && o.ShowMinLevel);
+  ShowSeries(SingleWarehouseChartView, "SafetyStock", quantity && o.ShowSafetyStock);
   ShowSeries(SingleWarehouseChartView, "maxLevel", quantity && o.ShowMaxLevel);
   ShowSeries(SingleWarehouseChartView, "Value", value);
   ShowSeries(SingleWarehouseChartView, "ATPValue", value && o.ShowATP);
-  ShowSeries(SingleWarehouseChartView, "SafetyStockValue", value && o.ShowMinLevel);
+  ShowSeries(SingleWarehouseChartView, "SafetyStockValue", value && o.ShowSafetyStock);
   ShowSeries(SingleWarehouseChartView, "maxLevelValue", value && o.ShowMaxLevel);
 }
 

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "foundation/OVDateGroup_UNT.h"
-#include "framework/OVOptionsForm_FRM.h"
+#include "plugins/inventory_analysis/OVInventoryProfileOptionForm_FRM.h"
 #include "charts/OVChartView_CMP.h"
 #include "osframework/OVDataAppletForm_FRM.h"
 #include "plugins/inventory_analysis/OVInventoryProfileDatamodule_DM.h"
@@ -43,44 +43,6 @@ class TChartSeries;
 struct IOVColorOptions;
 struct IOVHorizonOptions;
 struct IOVPickerAppletForm;
-
-// The options exchanged with the options dialog.
-class TOVInventoryProfileOptions : public TOVOptionsFormCallback {
-  OV_CLASS(TOVInventoryProfileOptions, TOVOptionsFormCallback)
- public:
-  void Assign(const TPersistent* source) override;
-
-  uint8_t MultiDataType = 0;  // 0 quantity, 1 value, 2 demand coverage
-  bool ShowTotal = false;
-  uint8_t SingleDataType = 0;  // 0 quantity, 1 value
-  bool ShowDemandCoverage = false;
-  bool ShowMaxLevel = false, ShowMinLevel = false, ShowATP = false;
-  bool ShowConstraintTimeFence = false, ShowConfirmingTimeFence = false, ShowFirmingTimeFence = false;
-  uint8_t FlowDataType = 0;
-  bool AutomaticHorizon = false;
-  uint8_t ConstraintType = 0;  // 0 fully constrained, 1 fully unconstrained, 2 partly
-  bool IncludeWip = false, IncludeInTransit = false;
-  bool ValueDenied = false;
-  bool Modified = false;
-};
-
-// The options dialog of this version: the horizon page and a page of the
-// constraint type, include WIP and include in-transit.
-class TOVInventoryProfileOptionForm : public TOVOptionsForm {
-  OV_CLASS(TOVInventoryProfileOptionForm, TOVOptionsForm)
- public:
-  using TOVOptionsForm::TOVOptionsForm;
-  void HasInnerOptionsForms(QStringList& list) override;
-  void UpdateFormFromCallback() override;
-  void UpdateCallbackFromForm() override;
-
-  TComboBox* ConstraintTypeComboBox = nullptr;
-  TCheckBox* IncludeWipCheckBox = nullptr;
-  TCheckBox* IncludeInTransitCheckBox = nullptr;
-
- protected:
-  void AfterConstruction() override;
-};
 
 class TOVInventoryProfileForm : public TOVDataAppletForm {
   OV_CLASS(TOVInventoryProfileForm, TOVDataAppletForm)

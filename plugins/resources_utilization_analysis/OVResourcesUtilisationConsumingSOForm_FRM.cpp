@@ -121,104 +121,9 @@ const TFormResourceRegistration formResource(RPForm::StaticClass(), [](TComponen
 });
 const TOVDataAppletClassRegistration<RPForm> formOperations;
 
-const TFormResourceRegistration optionsResource(TOVConsumingSOOptionsForm::StaticClass(),
-                                                [](TComponent& form) { static_cast<TForm&>(form).resize(440, 380); });
-
 }  // namespace resource_plan_form
 
 using namespace resource_plan_form;
-
-// ---- the options
-
-void TOVConsumingSOCallBack::Assign(const TPersistent* source) {
-  const auto* other = dynamic_cast<const TOVConsumingSOCallBack*>(source);
-  if (!other) {
-    TOVOptionsFormCallback::Assign(source);
-    return;
-  }
-  Accepted = other->Accepted;
-  CapacityMode = other->CapacityMode;
-  Threshold = other->Threshold;
-  ShowConstraints = other->ShowConstraints;
-  ChartPagesVisible = other->ChartPagesVisible;
-  ShowLeftAxisLabels = other->ShowLeftAxisLabels;
-  LatenessThreshold = other->LatenessThreshold;
-  LatenessGranularity = other->LatenessGranularity;
-}
-
-void TOVConsumingSOCallBack::Load(TOVContainerForm& form) {
-  auto read = [&form](const char* name, const OleVariant& fallback) {
-    return form.ReadPersistentPropertyWithDefault(QString::fromLatin1(name), fallback);
-  };
-  CapacityMode = uint8_t(read("COVCapacityMode", OleVariant(0)).ToInteger());
-  Threshold = read("COVThreshold", OleVariant(100)).ToInteger();
-  ShowConstraints = read("COVShowConstraints", OleVariant(true)).ToBool();
-  ShowLeftAxisLabels = read("COVShowLeftAxisLabels", OleVariant(true)).ToBool();
-}
-
-void TOVConsumingSOCallBack::Save(TOVContainerForm& form) const {
-  form.WritePersistentProperty(QStringLiteral("COVCapacityMode"), OleVariant(int32_t(CapacityMode)));
-  form.WritePersistentProperty(QStringLiteral("COVThreshold"), OleVariant(Threshold));
-  form.WritePersistentProperty(QStringLiteral("COVShowConstraints"), OleVariant(ShowConstraints));
-  form.WritePersistentProperty(QStringLiteral("COVShowLeftAxisLabels"), OleVariant(ShowLeftAxisLabels));
-}
-
-void TOVConsumingSOOptionsForm::HasInnerOptionsForms(QStringList& list) {
-  TOVOptionsForm::HasInnerOptionsForms(list);
-  list << HorizonOptionsPageVerbGUID;
-}
-
-void TOVConsumingSOOptionsForm::AfterConstruction() {
-  TOVOptionsForm::AfterConstruction();
-  ChartTabSheet = new TTabSheet(this);
-  ChartTabSheet->SetName(QStringLiteral("ChartTabSheet"));
-  ChartTabSheet->SetCaption(QStringLiteral("Chart"));
-  ChartTabSheet->SetPageControl(PageControl);
-  auto* capacity = new TGroupBox(this, ChartTabSheet);
-  capacity->SetName(QStringLiteral("CapacityGroupBox"));
-  capacity->SetCaption(QStringLiteral("Capacity"));
-  capacity->SetBounds(12, 12, 200, 80);
-  auto radio = [&](const char* name, const char* caption, int top) {
-    auto* made = new TRadioButton(this, capacity);
-    made->SetName(QString::fromLatin1(name));
-    made->SetCaption(QString::fromLatin1(caption));
-    made->SetBounds(12, top, 150, 20);
-    return made;
-  };
-  InfiniteRadioButton = radio("InfiniteRadioButton", "Infinite", 22);
-  FiniteRadioButton = radio("FiniteRadioButton", "Finite", 48);
-  auto* label = new TLabel(this, ChartTabSheet);
-  label->SetCaption(QStringLiteral("Threshold:"));
-  label->SetBounds(12, 108, 80, 16);
-  ThresholdSpinEdit = new TSpinEdit(this, ChartTabSheet);
-  ThresholdSpinEdit->SetName(QStringLiteral("ThresholdSpinEdit"));
-  ThresholdSpinEdit->SetMinValue(MinThreshold);
-  ThresholdSpinEdit->SetMaxValue(MaxThreshold);
-  ThresholdSpinEdit->SetBounds(100, 105, 80, 22);
-  auto* unit = new TLabel(this, ChartTabSheet);
-  unit->SetCaption(QStringLiteral("%"));
-  unit->SetBounds(186, 108, 20, 16);
-}
-
-void TOVConsumingSOOptionsForm::UpdateFormFromCallback() {
-  auto* options = dynamic_cast<TOVConsumingSOCallBack*>(Callback);
-  if (!options) return;
-  InfiniteRadioButton->SetChecked(options->CapacityMode == 0);
-  FiniteRadioButton->SetChecked(options->CapacityMode == 1);
-  ThresholdSpinEdit->SetValue(std::clamp(options->Threshold, MinThreshold, MaxThreshold));
-}
-
-void TOVConsumingSOOptionsForm::UpdateCallbackFromForm() {
-  auto* options = dynamic_cast<TOVConsumingSOCallBack*>(Callback);
-  if (!options) return;
-  uint8_t mode = options->CapacityMode;
-  if (InfiniteRadioButton->Checked()) mode = 0;
-  if (FiniteRadioButton->Checked()) mode = 1;
-  const int32_t threshold = std::clamp(ThresholdSpinEdit->Value(), MinThreshold, MaxThreshold);
-  if (mode != options->CapacityMode || threshold != options->Threshold) SetDirty(true);
-  options->CapacityMode = mode;
-  options->Threshold = threshold;
-}
 
 // ---- the window
 
@@ -711,7 +616,6 @@ void TOVResourcesUtilisationConsumingSOForm::ShowOptionDialog() {
   auto* dialog = TOVForm::Create<TOVConsumingSOOptionsForm>(TOVContainedFormArgs{
       Message(SOptionsCaption), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
   dialog->Callback = EditedOptions.get();
-  dialog->ChartTabSheet->SetTabVisible(EditedOptions->ChartPagesVisible);
   dialog->ShowModal();
   dialog->ContainedInterface()->Close();
 }

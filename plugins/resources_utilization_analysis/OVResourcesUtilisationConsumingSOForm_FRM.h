@@ -13,6 +13,7 @@
 
 #include "osframework/OVDataAppletForm_FRM.h"
 #include "platform/chart/Chart.h"
+#include "plugins/resources_utilization_analysis/OVConsumingSOOptionsForm_FRM.h"
 #include "plugins/resources_utilization_analysis/OVResourcesUtilisationConsumingSODataModule_DM.h"
 #include "plugins/resources_utilization_analysis/OVResourcesUtilizationAnalysisForm_FRM.h"
 
@@ -39,48 +40,11 @@ class TOVMemoryDatasetSorter;
 class TPageControl;
 class TPanel;
 class TPopupMenu;
-class TRadioButton;
-class TSpinEdit;
 class TTabSheet;
 struct IOVColorOptions;
 struct IOVHorizonOptions;
 struct IOVPickerAppletForm;
 struct IOVPreferencesService;
-
-// The applet's options: those in force and the copy the options dialog edits.
-class TOVConsumingSOCallBack : public TOVOptionsFormCallback {
-  OV_CLASS(TOVConsumingSOCallBack, TOVOptionsFormCallback)
- public:
-  void Assign(const TPersistent* source) override;
-  // The stored options from the persistent properties of form, and back.
-  void Load(TOVContainerForm& form);
-  void Save(TOVContainerForm& form) const;
-
-  uint8_t CapacityMode = 0;  // 0 infinite, 1 finite
-  int32_t Threshold = 100;   // percent
-  bool ShowConstraints = true;
-  bool ChartPagesVisible = true;
-  bool ShowLeftAxisLabels = true;
-  int32_t LatenessThreshold = 1;    // days
-  int32_t LatenessGranularity = 1;  // days
-};
-
-// The options dialog: the core plug-in's horizon page and the capacity mode and threshold.
-class TOVConsumingSOOptionsForm : public TOVOptionsForm {
-  OV_CLASS(TOVConsumingSOOptionsForm, TOVOptionsForm)
- public:
-  using TOVOptionsForm::TOVOptionsForm;
-  void HasInnerOptionsForms(QStringList& list) override;
-  void UpdateFormFromCallback() override;
-  void UpdateCallbackFromForm() override;
-
-  TTabSheet* ChartTabSheet = nullptr;
-  TRadioButton *InfiniteRadioButton = nullptr, *FiniteRadioButton = nullptr;
-  TSpinEdit* ThresholdSpinEdit = nullptr;
-
- protected:
-  void AfterConstruction() override;
-};
 
 // A constraint line of the current step.
 struct TOVConstraintInfo {

@@ -446,7 +446,7 @@ void TOVResourcesUtilisationAnalysistForm::FormCloseQuery(TObject* sender, bool&
 
 void TOVResourcesUtilisationAnalysistForm::ShowOptionDialog() {
   CopyOptions(*Options, *EditedOptions);
-  auto* dialog = TOVForm::Create<TOVResourcesUtilizationOptionsForm>(TOVContainedFormArgs{
+  auto* dialog = TOVForm::Create<TOVResourcesUtilizationAnalysisOptionsForm>(TOVContainedFormArgs{
       Message(SOptionsCaption), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
   dialog->Callback = EditedOptions.get();
   dialog->ShowModal();

@@ -13,7 +13,7 @@
 #include "foundation/OVDateGroup_UNT.h"
 #include "osframework/OVDataAppletForm_FRM.h"
 #include "plugins/resources_utilization_analysis/OVResourcesUtilisationDataModule_DM.h"
-#include "plugins/resources_utilization_analysis/OVResourcesUtilizationOptions_FRM.h"
+#include "plugins/resources_utilization_analysis/OVResourcesUtilizationAnalysisOptionsForm_FRM.h"
 
 class TButton;
 class TEdit;

@@ -1,13 +1,9 @@
 #pragma once
 // The Resource Utilization applet's options: the values in force and the copy
-// the options dialog edits, each kept in a persistent property of the applet;
-// and the dialog, with the core plug-in's horizon page and a page of the
-// capacity mode, threshold and aggregation.
+// the options dialog edits, each kept in a persistent property of the applet.
 
 #include "framework/OVOptionsForm_FRM.h"
 
-class TComboBox;
-class TSpinEdit;
 class TOVContainerForm;
 
 class TOVResourcesUtilizationCallBack : public TOVOptionsFormCallback {
@@ -37,19 +33,3 @@ class TOVResourcesUtilizationCallBack : public TOVOptionsFormCallback {
 
 inline constexpr int32_t MinThreshold = 25;
 inline constexpr int32_t MaxThreshold = 175;
-
-class TOVResourcesUtilizationOptionsForm : public TOVOptionsForm {
-  OV_CLASS(TOVResourcesUtilizationOptionsForm, TOVOptionsForm)
- public:
-  using TOVOptionsForm::TOVOptionsForm;
-  void HasInnerOptionsForms(QStringList& list) override;
-  void UpdateFormFromCallback() override;
-  void UpdateCallbackFromForm() override;
-
-  TComboBox* CapacityModeComboBox = nullptr;
-  TSpinEdit* ThresholdSpinEdit = nullptr;
-  TComboBox* AggregationComboBox = nullptr;
-
- protected:
-  void AfterConstruction() override;
-};

@@ -122,6 +122,21 @@ TEST_F(OVModalFormTest, EscapeInADialogShownWithoutShowModalDoesNotCloseIt) {
   EXPECT_TRUE(alive.isNull());
 }
 
+TEST_F(OVModalFormTest, ClosedAgainAfterOkTheDialogKeepsThePositionOkSaved) {
+  // As the applets do: ShowModal, whose OK closes the dialog, then Close once more.
+  TPlainDialog* dialog = Dialog<TPlainDialog>();
+  TModalDialogHookScope hook([&](const TModalDialog&) {
+    dialog->SetBounds(140, 150, 320, 180);
+    dialog->SetModalResult(mrOk);
+    return mrNone;
+  });
+  EXPECT_EQ(dialog->ShowModal(), mrOk);
+  dialog->ContainedInterface()->Close();
+  EXPECT_EQ(dialog->ReadPersistentProperty(QStringLiteral("Left")).ToInteger(), 140);
+  EXPECT_EQ(dialog->ReadPersistentProperty(QStringLiteral("Top")).ToInteger(), 150);
+  Discard(dialog);
+}
+
 TEST_F(OVModalFormTest, OnlyADialogShownWithoutShowModalOffersStayOnTopWithTheTickOfItsStyle) {
   TPlainDialog* dialog = Dialog<TPlainDialog>();
   dialog->Show();

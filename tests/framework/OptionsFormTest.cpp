@@ -201,6 +201,20 @@ TEST_F(OptionsFormTest, APagesMinimumSizeWinsOverItsControls) {
   EXPECT_EQ(shown, QSize(250 + 23, 108 + 105));  // wider than the controls, lower than them
 }
 
+TEST_F(OptionsFormTest, FittingThePageKeepsTheDialogWhereItWasClosedWithOk) {
+  world.AddPage<TCheckOptionsPage>(FirstPage);
+  QPoint shown;
+  for (int i = 0; i < 3; ++i) {
+    TTestOptionsForm* dialog = Dialog({FirstPage});
+    Run(dialog, [&] {
+      shown = dialog->geometry().topLeft();
+      dialog->SetBounds(150, 120, dialog->Width(), dialog->Height());
+      Click(dialog, ovmbOk);
+    });
+    if (i > 0) EXPECT_EQ(shown, QPoint(150, 120)) << "opening " << i;
+  }
+}
+
 TEST_F(OptionsFormTest, ReopeningShowsTheTabLastLeftWithOk) {
   world.AddPage<TCheckOptionsPage>(FirstPage);
   world.AddPage<TCheckOptionsPage>(SecondPage);

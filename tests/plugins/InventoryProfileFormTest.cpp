@@ -287,7 +287,7 @@ TEST_F(InventoryProfileFormTest, EverySettingAndTheSelectorsViewSurviveAReopen) 
   ASSERT_TRUE(applet);
   TOVInventoryProfileOptions& o = *applet->Options;
   applet->SetAutomaticHorizon(true);
-  o.ShowMaxLevel = o.ShowATP = o.ShowMinLevel = o.IncludeWip = o.IncludeInTransit = true;
+  o.ShowMaxLevel = o.ShowATP = o.ShowSafetyStock = o.IncludeWip = o.IncludeInTransit = true;
   o.ShowConstraintTimeFence = o.ShowConfirmingTimeFence = o.ShowFirmingTimeFence = true;
   o.ConstraintType = 2;
   applet->SetMultiWarehouseDataType(2);
@@ -303,7 +303,7 @@ TEST_F(InventoryProfileFormTest, EverySettingAndTheSelectorsViewSurviveAReopen) 
   ASSERT_TRUE(applet);
   const TOVInventoryProfileOptions& r = *applet->Options;
   EXPECT_TRUE(applet->GetAutomaticHorizon());
-  EXPECT_TRUE(r.AutomaticHorizon && r.ShowMaxLevel && r.ShowATP && r.ShowMinLevel && r.IncludeWip &&
+  EXPECT_TRUE(r.AutomaticHorizon && r.ShowMaxLevel && r.ShowATP && r.ShowSafetyStock && r.IncludeWip &&
               r.IncludeInTransit && r.ShowConstraintTimeFence && r.ShowConfirmingTimeFence && r.ShowFirmingTimeFence);
   EXPECT_EQ(r.ConstraintType, 2);
   EXPECT_EQ(applet->MultiDataType, 2);
@@ -396,7 +396,7 @@ TEST_F(InventoryProfileFormTest, EachDataTypeAndOptionShowsItsSeries) {
     SCOPED_TRACE(c.shown.join(u' ').toStdString());
     applet->Options->ShowATP = c.atp;
     applet->Options->ShowMaxLevel = c.maxLevel;
-    applet->Options->ShowMinLevel = false;
+    applet->Options->ShowSafetyStock = false;
     applet->SetShowTotal(c.total);
     applet->SetShowDemandCoverage(c.coverage);
     TOVChartView* view = c.view == 0   ? applet->MultiWarehouseChartView

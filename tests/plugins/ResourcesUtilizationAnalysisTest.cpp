@@ -285,38 +285,3 @@ TEST_F(ResourcesUtilizationAnalysisTest, OptionsAndTheSelectorsViewAreKeptForThe
   Close(applet);
 }
 
-TEST_F(ResourcesUtilizationAnalysisTest, TheOptionsDialogEditsCapacityThresholdAndAggregationBesideTheHorizon) {
-  Browser()->Available << HorizonOptionsPageVerbGUID;
-  TApplet* applet = Open(false);
-  ASSERT_TRUE(applet);
-  QStringList pages;
-  int minimum = 0, maximum = 0;
-  QString caption;
-  TModalDialogHookScope hook([&](const TModalDialog& shown) {
-    auto* dialog = dynamic_cast<TOVResourcesUtilizationOptionsForm*>(shown.Window);
-    if (!dialog) return mrCancel;
-    caption = dialog->Caption();
-    for (int i = 0; i < dialog->PageControl->PageCount(); ++i) pages << dialog->PageControl->Pages(i)->Caption();
-    minimum = dialog->ThresholdSpinEdit->MinValue();
-    maximum = dialog->ThresholdSpinEdit->MaxValue();
-    EXPECT_EQ(dialog->ThresholdSpinEdit->Value(), 100);
-    dialog->ThresholdSpinEdit->SetValue(150);
-    dialog->CapacityModeComboBox->SetItemIndex(1);
-    dialog->AggregationComboBox->SetItemIndex(0);
-    dialog->OVModalButtonBarModalButtonClick(dialog->OVModalButtonBar, ovmbOk);
-    return mrNone;
-  });
-  applet->ShowOptionDialog();
-  QCoreApplication::sendPostedEvents();
-  EXPECT_EQ(caption, QStringLiteral("Resource Utilization Options"));
-  EXPECT_EQ(pages.size(), 2) << pages.join(u',').toStdString();
-  EXPECT_EQ(pages.value(1), QStringLiteral("Capacity"));
-  EXPECT_EQ(minimum, 25);
-  EXPECT_EQ(maximum, 175);
-  // Accepted: in force, given to the data module, and the aggregation applied at once.
-  EXPECT_EQ(applet->Options->Threshold, 150);
-  EXPECT_EQ(applet->Options->CapacityMode, 1);
-  EXPECT_EQ(applet->DataModule->Threshold, 150);
-  EXPECT_EQ(applet->AggregationType, 0);
-  Close(applet);
-}
