@@ -203,7 +203,8 @@ class Generator {
                           {99, "a late line's network through a distribution order", &Generator::SupplyNetworkLinks},
                           {99, "a transport resource with two capacity units and unlimited overflow",
                            &Generator::TransportCapacityUnits},
-                          {99, "an operation group besides Read and Write", &Generator::OperationGroups}};
+                          {99, "an operation group besides Read and Write", &Generator::OperationGroups},
+                          {99, "operation costs, site overrides and a child site group", &Generator::SiteDetails}};
     for (const Step& step : steps) {
       if (progress) progress(step.percent, QString::fromLatin1(step.name));
       (this->*step.make)();
@@ -298,7 +299,7 @@ class Generator {
       site.id = w.Create("BOSite", Values()
                                        .Str("code", site.code)
                                        .Str("description", kPlaces[i % std::size(kPlaces)])
-                                       .Int("timeZone", 0)
+                                       .Enum("timeZone", 0)
                                        .Ref("siteGroupP", regions[size_t(i) % regions.size()]));
       site.calendar = w.Create("BOCalendar", Values()
                                                  .Str("code", site.code + "-MAIN")
@@ -334,7 +335,7 @@ class Generator {
   // the other objects keep their ids).
   void UngroupedSite() {
     const QByteArray code = Code("S", s.sites + 1, 2);
-    const int32_t site = w.Create("BOSite", Values().Str("code", code).Str("description", "Unassigned").Int("timeZone", 0));
+    const int32_t site = w.Create("BOSite", Values().Str("code", code).Str("description", "Unassigned").Enum("timeZone", 0));
     for (int k = 0; k < 3; ++k) {
       const QByteArray warehouseCode = code + "-W" + QByteArray::number(k + 1);
       const int32_t warehouse = w.Create("BOWarehouse", Values()
@@ -836,6 +837,46 @@ class Generator {
   }
 
   // "Create and delete": the operations Add and Del, with the arguments of Add.
+  // Daily operation costs of the first two sites; parameter overrides of the
+  // first site from the site (40), site group (24) and item group (110)
+  // levels; time zones of the first two sites; and a child group under the first site's group, which then holds
+  // sites and a group. Made last, so that the ids of everything else stay.
+  void SiteDetails() {
+    if (m_sites.size() < 2) return;
+    const double costs[][2] = {{1250, 1310.5}, {980, 0}};
+    for (size_t k = 0; k < 2; ++k)
+      for (int n = 0; n < 2; ++n)
+        if (costs[k][n] > 0)
+          w.Create("BOOperationCost",
+                   Values().Date("startDate", Day(30 * n)).Ref("siteP", m_sites[k].id).Cur("dailyCost", costs[k][n]));
+    auto field = [](int32_t type, int32_t value) {
+      OAField f{};
+      f.type = type;
+      f.value.asInt = value;
+      return f;
+    };
+    const int32_t site = m_sites[0].id;
+    const struct {
+      const char* name;
+      OAField value;
+      int32_t level;
+    } overrides[] = {{"PVOPostponeTolerance", field(OA_TYPE_INTEGER, 3), 40},
+                     {"PVOExpediteTolerance", field(OA_TYPE_INTEGER, 5), 24},
+                     {"PVOPercentLimitIncreaseWTF", field(OA_TYPE_INTEGER, 20), 110},
+                     {"PVOGenerateRcm", field(OA_TYPE_BOOLEAN, 1), 40},
+                     {"PVOSafetyStockUse", field(OA_TYPE_ENUMERATED, 2), 24}};
+    for (const auto& o : overrides) {
+      w.Set("BOSite", o.name, {{site, o.value}});
+      w.Set("BOSite", (QByteArray(o.name) + "ClsType").constData(), {{site, field(OA_TYPE_ENUMERATED, o.level)}});
+    }
+    // Two sites in the zones besides UTC (0, which reads as no zone).
+    w.Set("BOSite", "timeZone", {{site, field(OA_TYPE_ENUMERATED, 1)}, {m_sites[1].id, field(OA_TYPE_ENUMERATED, 2)}});
+    w.Create("BOSiteGroup", Values()
+                                .Str("code", "REGION01-EAST")
+                                .Str("description", "Eastern part of region 1")
+                                .Ref("siteGroupParentP", w.Find("BOSiteGroup", {{"code", "REGION01"}})));
+  }
+
   void OperationGroups() {
     const int32_t group = w.Create("SYSDomainGroup", Values()
                                                         .Str("name", "Create and delete")

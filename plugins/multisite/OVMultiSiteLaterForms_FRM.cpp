@@ -11,9 +11,7 @@ TFormResourceBuilder Sized(int width, int height) {
   return [width, height](TComponent& form) { static_cast<TForm&>(form).resize(width, height); };
 }
 
-const TFormResourceRegistration notBuiltResource(TOVMultiSiteNotBuiltForm::StaticClass(), Sized(360, 200));
 const TFormResourceRegistration notBuiltModalResource(TOVMultiSiteNotBuiltModalForm::StaticClass(), Sized(360, 140));
-const TFormResourceRegistration siteResource(TOVSiteDetails::StaticClass(), Inherited);
 const TFormResourceRegistration optionsResource(TOVDistributionNetworkAnalysisOptionsDialog::StaticClass(), Inherited);
 
 void AddNotice(TForm* form) {
@@ -26,10 +24,6 @@ void AddNotice(TForm* form) {
 }
 
 }  // namespace
-
-TOVMultiSiteNotBuiltForm::TOVMultiSiteNotBuiltForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
-  AddNotice(this);
-}
 
 TOVMultiSiteNotBuiltModalForm::TOVMultiSiteNotBuiltModalForm(const TOVContainedFormArgs& args) : TOVModalForm(args) {
   auto* buttons = new TOVModalButtonBar(this, this);

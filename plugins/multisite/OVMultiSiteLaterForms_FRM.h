@@ -1,20 +1,10 @@
 #pragma once
-// The forms of the multi-site area that this version does not build yet:
-// the site and site group details and the Sites/Warehouses applet
-// open a data applet that says so, so that each verb keeps its number, its
-// place and its class name; the link editor, the site properties and the
-// options of the distribution network analysis are dialogs that say so.
+// The forms of the multi-site area that this version does not build yet: the
+// options of the distribution network analysis are a dialog that says so.
 
 #include "framework/OVModalForm_FRM.h"
-#include "osframework/OVDataAppletForm_FRM.h"
 
 inline const QString MultiSiteNotBuiltText = QStringLiteral("This window is not available in this version.");
-
-class TOVMultiSiteNotBuiltForm : public TOVDataAppletForm {
-  OV_CLASS(TOVMultiSiteNotBuiltForm, TOVDataAppletForm)
- public:
-  explicit TOVMultiSiteNotBuiltForm(const TOVContainedFormArgs& args);
-};
 
 // A dialog with the notice and a button that closes it.
 class TOVMultiSiteNotBuiltModalForm : public TOVModalForm {
@@ -30,7 +20,6 @@ class TOVMultiSiteNotBuiltModalForm : public TOVModalForm {
     using Base::Base;                      \
   };
 
-OV_MULTISITE_NOT_BUILT(TOVSiteDetails, TOVMultiSiteNotBuiltForm)
 OV_MULTISITE_NOT_BUILT(TOVDistributionNetworkAnalysisOptionsDialog, TOVMultiSiteNotBuiltModalForm)
 
 #undef OV_MULTISITE_NOT_BUILT

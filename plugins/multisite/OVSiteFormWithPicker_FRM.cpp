@@ -240,6 +240,11 @@ void TOVSiteFormWithPicker::DeleteObject() {
   NotifyContained(QStringLiteral("DeleteSiteGroup"), one);
 }
 
+void TOVSiteFormWithPicker::LoadClassContext() {
+  TOVDataAppletForm::LoadClassContext();
+  if (Selector) Selector->Set_SelectedView(ReadPersistentPropertyWithDefault(kPickerIndex, OleVariant(0)).ToInteger());
+}
+
 void TOVSiteFormWithPicker::FormCloseQuery(TObject* sender, bool& canClose) {
   TOVDataAppletForm::FormCloseQuery(sender, canClose);
   if (Selector && !m_closing) {

@@ -28,6 +28,8 @@ class TOVSiteFormWithPicker : public TOVDataAppletForm {
   void ToolbarButtonClick(int32_t cookie, bool down) override;
   void Notified(IOVMasterData* master, bool stability) override;
   void FormCloseQuery(TObject* sender, bool& canClose) override;
+  // Once shown: the selector, which loads its own stored view when it shows, takes "Picker_ItemIndex" again.
+  void LoadClassContext() override;
 
   void SetToolbarButtons(const QString& key);
   void AddObject();

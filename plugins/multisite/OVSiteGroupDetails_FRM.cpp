@@ -69,6 +69,8 @@ TOVSiteGroupDetails::TOVSiteGroupDetails(const TOVContainedFormArgs& args) : TOV
       MakeControl<TOVDBButtonEdit>(this, DescriptionTabSheet, QStringLiteral("SiteGroupDBButtonEdit"), 120, top, 280, 21);
   SiteGroupDBButtonEdit->SetDataSource(SiteGroupDataSource);
   SiteGroupDBButtonEdit->SetDataField(QStringLiteral("siteGroupParentP.code"));
+  // The group's code cannot be typed (a path's field): the button follows the applet's state, not the box's.
+  SiteGroupDBButtonEdit->SetCustomBtnEnabling(true);
   SiteGroupDBButtonEdit->OnButtonClick = [this](TObject*) { SiteGroupDBButtonEditButtonClick(); };
   // The parent is chosen with the button, never typed.
   SiteGroupDBButtonEdit->EditField()->OnKeyPress = [](TObject*, QChar& key) { key = QChar(); };

@@ -206,7 +206,8 @@ TEST_F(TreeViewPickerTest, AnExceptionInsideANodeOperationAnswersMinusTwoAndChan
   EXPECT_EQ(picker->ModifyNode(foreign, kGroupToken), -2);
   EXPECT_EQ(Paths(*picker), before);
   EXPECT_EQ(picker->LoadNode(false, kGroupToken, region01), 0);
-  EXPECT_EQ(Paths(*picker), QStringList({"ALL", "ALL/REGION01", "ALL/REGION01/S01", "ALL/REGION01/S03", "ALL/REGION02"}));
+  EXPECT_EQ(Paths(*picker), QStringList({"ALL", "ALL/REGION01", "ALL/REGION01/REGION01-EAST", "ALL/REGION01/S01", "ALL/REGION01/S03",
+                                         "ALL/REGION02"}));
   EXPECT_EQ(picker->LoadNode(false, kGroupToken, 999999), -1);
 }
 
@@ -246,7 +247,8 @@ TEST_F(TreeViewPickerTest, OperationsAndClicksArrivingWhileANodeLoadsLeaveTheTre
   ASSERT_TRUE(ran);
   EXPECT_EQ(results, std::vector<int>({-2, -2, -2, -2}));
   EXPECT_EQ(loads, 1);
-  EXPECT_EQ(Paths(*picker), QStringList({"ALL", "ALL/REGION01", "ALL/REGION01/S01", "ALL/REGION01/S03", "ALL/REGION02"}));
+  EXPECT_EQ(Paths(*picker), QStringList({"ALL", "ALL/REGION01", "ALL/REGION01/REGION01-EAST", "ALL/REGION01/S01", "ALL/REGION01/S03",
+                                         "ALL/REGION02"}));
   EXPECT_FALSE(TOVTreeViewPicker::NodeInfo(At("ALL/REGION02"))->Loaded);
   EXPECT_TRUE(picker->Active()) << "the close waits for the load's end";
 

@@ -67,7 +67,7 @@ TEST_F(ItemPickerDataTest, EachViewBuildsItsLevels) {
        {"ALL", "ALL/REGION01", "ALL/REGION01/S01", "ALL/REGION01/S01/S01-W1", "ALL/REGION01/S01/S01-W1/F0001@S01-W1",
         "S04"},
        {{"", {"ALL", "S04"}},
-        {"ALL/REGION01", {"S01", "S03"}},
+        {"ALL/REGION01", {"REGION01-EAST", "S01", "S03"}},  // a child group besides its sites
         {"S04", {"S04-W1", "S04-W2", "S04-W3", "XDOCK"}},
         // Families and the items of no family; a family's items under it, the project item left out.
         {"ALL/REGION01/S01/S01-W1", {}, {"F0001@S01-W1", "AB-KITS@S01-W1", "I000014@S01-W1"}, {"I000001@S01-W1"}},

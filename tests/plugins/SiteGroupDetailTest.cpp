@@ -6,6 +6,7 @@
 
 #include <QtTest/QTest>
 
+#include "controls/OVDBButtonEdit_CMP.h"
 #include "data/OVFilter_CMP.h"
 #include "platform/vcl/DBFields.h"
 #include "platform/vcl/Dialogs.h"
@@ -154,6 +155,9 @@ TEST_F(SiteGroupDetailTest, DeletingANestedGroupMovesItsSitesAndChildGroupToItsP
   Show(nested);
   ASSERT_TRUE(form->SiteGroupTable->Active());
   EXPECT_EQ(form->SiteGroupTable->GetRecordID(), nested);
+  // The parent is chosen with the button, though its code (a path) cannot be typed.
+  EXPECT_TRUE(form->SiteGroupDBButtonEdit->ButtonVisible());
+  EXPECT_TRUE(form->SiteGroupDBButtonEdit->Button()->isEnabled());
 
   // Cancel: nothing changes.
   answer = [](const TModalDialog&) { return int(mrCancel); };

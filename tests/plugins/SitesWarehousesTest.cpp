@@ -1,39 +1,14 @@
 // The Sites/Warehouses applet among doubles of the main window over the
 // small demo, with the core plug-in's site selector: a missing embedded verb
-// is reported once and the applet opens, and the page follows the selection.
+// is reported once and the applet opens, the page follows the selection, a
+// read-only applet leaves the group buttons out, and the selector's view and
+// pane width come back after a restart.
 
-#include <QtTest/QTest>
-
-#include "platform/vcl/ComCtrls.h"
-#include "plugins/multisite/OVSiteFormWithPicker_FRM.h"
-#include "plugins/multisite/OVSiteGroupDetails_FRM.h"
-#include "tests/plugins/DistributionNetworkAnalysisFixture.h"
+#include "tests/plugins/SitesWarehousesFixture.h"
 
 namespace {
 
-using namespace distribution_network_test;
-
-class SitesWarehousesTest : public DistributionNetworkAnalysisTest {
- protected:
-  TOVSiteFormWithPicker* OpenSites() {
-    auto* form = dynamic_cast<TOVSiteFormWithPicker*>(Execute(SitesWarehousesVerbGUID));
-    if (form) {
-      form->SetBounds(0, 0, 800, 480);
-      form->Show();
-    }
-    QCoreApplication::processEvents();
-    return form;
-  }
-  void Select(TOVSiteFormWithPicker* form, const std::vector<std::pair<QString, int32_t>>& entries) {
-    auto* master = TOVForm::Create<TDemoSitesApplet>(
-        TOVContainedFormArgs{QStringLiteral("Master%1").arg(++m_masters), Container(view), plugIn, 1, {}});
-    ComPtr<IOVMasterData> context = master->GetMasterInterface();
-    for (const auto& [key, value] : entries) context->Add(key, 0, OleVariant(value));
-    form->Notified(context.get(), true);
-    QCoreApplication::processEvents();
-  }
-  int m_masters = 0;
-};
+using namespace sites_warehouses_test;
 
 TEST_F(SitesWarehousesTest, AMissingEmbeddedVerbIsReportedOnceAndThePageFollowsTheSelection) {
   Browser()->Available << SitePickerVerbGUID << SiteGroupDetailVerbGUID << WarehouseDetailVerbGUID;
@@ -78,6 +53,60 @@ TEST_F(SitesWarehousesTest, AMissingEmbeddedVerbIsReportedOnceAndThePageFollowsT
   }
   form->ContainedInterface()->Close();
   QCoreApplication::processEvents();
+}
+
+TEST_F(SitesWarehousesTest, TheGroupButtonsFollowTheSelectionAndAReadOnlyAppletHasOnlyTheSelectorButton) {
+  AllVerbs();
+  TOVSiteFormWithPicker* form = OpenSites();
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->GetSchemaName(), QStringLiteral("Orvane"));
+  QTest::qWait(700);  // the picker's own stable notification first
+  EXPECT_TRUE(Visible(form, form->AddButton));
+  EXPECT_TRUE(Enabled(form, form->AddButton));
+  EXPECT_TRUE(Visible(form, form->DeleteButton));
+  EXPECT_FALSE(Enabled(form, form->DeleteButton));
+  Select(form, {{QStringLiteral("BOSiteGroup.Id"), FirstId(form, "BOSiteGroup")}});
+  EXPECT_TRUE(Enabled(form, form->DeleteButton));
+  Select(form, {{QStringLiteral("BOWarehouse.Id"), FirstId(form, "BOWarehouse")}});
+  EXPECT_FALSE(Enabled(form, form->DeleteButton));
+  // Delete while the warehouse page shows: nothing is asked, nothing goes.
+  Dialogs.clear();
+  form->DeleteObject();
+  EXPECT_TRUE(Dialogs.isEmpty());
+  Close(form);
+
+  Browser()->Right = AccessRightReadOnly;
+  form = OpenSites();
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(form->GetReadOnlyApplet());
+  EXPECT_EQ(form->AddButton, -1);
+  EXPECT_EQ(form->DeleteButton, -1);
+  EXPECT_TRUE(Visible(form, form->ShowSelectorButton));
+  EXPECT_TRUE(Enabled(form, form->ShowSelectorButton));
+  QTest::qWait(700);
+  Select(form, {{QStringLiteral("BOSiteGroup.Id"), FirstId(form, "BOSiteGroup")}});
+  EXPECT_EQ(form->AppletPageControl->ActivePage(), form->SiteGroupTabSheet) << "the pages work as before";
+  Close(form);
+}
+
+TEST_F(SitesWarehousesTest, TheSelectorsViewAndPaneWidthComeBackAfterARestart) {
+  AllVerbs();
+  TOVSiteFormWithPicker* form = OpenSites();
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(form->Selector);
+  EXPECT_EQ(form->Selector->Get_SelectedView(), 0);
+  EXPECT_EQ(form->PickerAppletTool->Width(), 230);
+  form->Selector->Set_SelectedView(1);
+  ASSERT_EQ(form->Selector->Get_SelectedView(), 1) << "the site selector has a second view";
+  form->PickerAppletTool->SetWidth(310);
+  Close(form);
+
+  form = OpenSites();
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(form->Selector);
+  EXPECT_EQ(form->Selector->Get_SelectedView(), 1);
+  EXPECT_EQ(form->PickerAppletTool->Width(), 310);
+  Close(form);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ ORANGE = (255, 128, 0)
 GRAY = (128, 128, 128)
 SILVER = (192, 192, 192)
 TEAL = (0, 128, 128)
+NAVY = (0, 0, 128)
 
 
 def network():
@@ -103,6 +104,15 @@ def options():
     return g
 
 
+def site_override():
+    # The site's glyph with an arrow overriding it.
+    g = core.site()
+    g.line(9, 1, 14, 1, NAVY)
+    g.line(14, 1, 14, 6, NAVY)
+    g.line(8, 7, 14, 1, NAVY)
+    return g
+
+
 if __name__ == "__main__":
     for name, draw in [("{D5F91FC1-AC8A-11D1-BC6E-00805F53AE3F}", network),
                        ("{6BD8BC72-6FFC-11D1-BC41-00805F53AE3F}", network),
@@ -114,5 +124,9 @@ if __name__ == "__main__":
                        ("{7C8044E3-3EAA-11D2-BC6C-00805F53AEEF}", pointer),
                        ("{CC40FF41-E132-11D2-BC93-00805F53AEEF}", create_link),
                        ("COVBMP_CMN_LEGEND", legend), ("COVBMP_CMN_TREE_VIEW", tree_view),
-                       ("COVBMP_CMN_OPTIONS", options)]:
+                       ("COVBMP_CMN_OPTIONS", options),
+                       # The Site Detail applet's override button and the levels of its overrides.
+                       ("COVBMP_CMN_PARAM_OVERRIDE_SITE", site_override), ("COVBMP_CLASS_SITE", core.site),
+                       ("COVBMP_CLASS_ITEM_GROUP", core.item_group), ("COVBMP_CLASS_ITEM", core.item),
+                       ("COVBMP_CLASS_SITE_GROUP", core.site_group)]:
         draw().save(name, HERE)

@@ -11,6 +11,7 @@
 #include "netgraph/OVShapeNode_CMP.h"
 #include "plugins/multisite/OVDistributionNetworkAnalysisSitePropertiesForm_FRM.h"
 #include "plugins/multisite/OVLinkEditorForm_FRM.h"
+#include "plugins/multisite/OVSiteDetails_FRM.h"
 #include "plugins/multisite/OVSiteFormWithPicker_FRM.h"
 #include "plugins/multisite/OVSiteGroupDetails_FRM.h"
 #include "plugins/multisite/OVWarehouseDetail_FRM.h"
@@ -116,9 +117,12 @@ TEST_F(DistributionNetworkAnalysisTest, SitesShot) {
   OnDialog = nullptr;
   ASSERT_TRUE(form);
   form->Show();
+  // The view lays its applet out: the view takes the picture's size.
+  for (QWidget* w : std::initializer_list<QWidget*>{host, document, view}) w->resize(900, 460);
   form->resize(820, 420);
   QTest::qWait(200);
-  for (auto [className, key, file] : {std::tuple{"BOSiteGroup", "BOSiteGroup.Id", "sites_site_group.png"},
+  for (auto [className, key, file] : {std::tuple{"BOSite", "BOSite.Id", "sites_site.png"},
+                                      std::tuple{"BOSiteGroup", "BOSiteGroup.Id", "sites_site_group.png"},
                                       std::tuple{"BOWarehouse", "BOWarehouse.Id", "sites_warehouse.png"}}) {
     TOVTable rows(nullptr);
     rows.SetTransaction(form->GetTopBRTriggerTransaction().get());
@@ -133,11 +137,22 @@ TEST_F(DistributionNetworkAnalysisTest, SitesShot) {
     EXPECT_NE(form->AppletPageControl->ActivePage(), form->EmptyTabSheet) << className;
     // The pages as the selector would tell them.
     for (QWidget* child : form->findChildren<QWidget*>())
-      if (dynamic_cast<TOVSiteGroupDetails*>(child) || dynamic_cast<TOVWarehouseDetail*>(child))
+      if (dynamic_cast<TOVSiteGroupDetails*>(child) || dynamic_cast<TOVWarehouseDetail*>(child) ||
+          dynamic_cast<TOVSiteDetails*>(child))
         static_cast<TOVDataAppletForm*>(dynamic_cast<TOVDataAppletForm*>(child))->Notified(context.get(), true);
     EXPECT_NE(form->AppletPageControl->ActivePage(), form->EmptyTabSheet) << "after the pages " << className;
     // At once: the selector's own settled notification of its (empty) selection follows on the event loop.
     EXPECT_TRUE(form->grab().save(ShotPath(file), "PNG"));
+    // The site's second page: its daily operation costs.
+    TOVSiteDetails* site = nullptr;
+    for (QWidget* child : form->findChildren<QWidget*>())
+      if (!site) site = dynamic_cast<TOVSiteDetails*>(child);
+    if (site && QLatin1String(className) == QLatin1String("BOSite")) {
+      site->SitePageControl->SetActivePage(site->OperationCostTabSheet);
+      EXPECT_EQ(site->SitePageControl->ActivePage(), site->OperationCostTabSheet);
+      EXPECT_TRUE(form->grab().save(ShotPath("sites_site_costs.png"), "PNG"));
+      site->SitePageControl->SetActivePage(site->DescriptionTabSheet);
+    }
   }
   form->ContainedInterface()->Close();
 }
