@@ -218,5 +218,7 @@ void TOVOptionsForm::AdjustFormSize() {
   } else {
     return;
   }
-  SetBounds(Left(), Top(), size.X + 23, size.Y + 105);
+  // In place: SetBounds takes the client area's corner, which Left and Top (the frame's) are not.
+  const QRect at = geometry();
+  SetBounds(at.x(), at.y(), size.X + 23, size.Y + 105);
 }

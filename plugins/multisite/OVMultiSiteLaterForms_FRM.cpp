@@ -1,6 +1,5 @@
 #include "plugins/multisite/OVMultiSiteLaterForms_FRM.h"
 
-#include "controls/OVModalButtonBar_CMP.h"
 #include "platform/vcl/StdCtrls.h"
 
 namespace {
@@ -12,9 +11,7 @@ TFormResourceBuilder Sized(int width, int height) {
 }
 
 const TFormResourceRegistration notBuiltResource(TOVMultiSiteNotBuiltForm::StaticClass(), Sized(360, 200));
-const TFormResourceRegistration notBuiltModalResource(TOVMultiSiteNotBuiltModalForm::StaticClass(), Sized(360, 140));
 const TFormResourceRegistration siteResource(TOVSiteDetails::StaticClass(), Inherited);
-const TFormResourceRegistration optionsResource(TOVDistributionNetworkAnalysisOptionsDialog::StaticClass(), Inherited);
 
 void AddNotice(TForm* form) {
   auto* notice = new TLabel(form, form);
@@ -28,13 +25,5 @@ void AddNotice(TForm* form) {
 }  // namespace
 
 TOVMultiSiteNotBuiltForm::TOVMultiSiteNotBuiltForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
-  AddNotice(this);
-}
-
-TOVMultiSiteNotBuiltModalForm::TOVMultiSiteNotBuiltModalForm(const TOVContainedFormArgs& args) : TOVModalForm(args) {
-  auto* buttons = new TOVModalButtonBar(this, this);
-  buttons->SetName(QStringLiteral("OVModalButtonBar"));
-  buttons->SetButtons({ovmbOk});
-  buttons->OnModalButtonClick = [this](TObject*, TOVModalButton) { SetModalResult(mrOk); };
   AddNotice(this);
 }

@@ -2,10 +2,8 @@
 // The forms of the multi-site area that this version does not build yet:
 // the site and site group details and the Sites/Warehouses applet
 // open a data applet that says so, so that each verb keeps its number, its
-// place and its class name; the link editor, the site properties and the
-// options of the distribution network analysis are dialogs that say so.
+// place and its class name.
 
-#include "framework/OVModalForm_FRM.h"
 #include "osframework/OVDataAppletForm_FRM.h"
 
 inline const QString MultiSiteNotBuiltText = QStringLiteral("This window is not available in this version.");
@@ -16,13 +14,6 @@ class TOVMultiSiteNotBuiltForm : public TOVDataAppletForm {
   explicit TOVMultiSiteNotBuiltForm(const TOVContainedFormArgs& args);
 };
 
-// A dialog with the notice and a button that closes it.
-class TOVMultiSiteNotBuiltModalForm : public TOVModalForm {
-  OV_CLASS(TOVMultiSiteNotBuiltModalForm, TOVModalForm)
- public:
-  explicit TOVMultiSiteNotBuiltModalForm(const TOVContainedFormArgs& args);
-};
-
 #define OV_MULTISITE_NOT_BUILT(Name, Base) \
   class Name : public Base {               \
     OV_CLASS(Name, Base)                   \
@@ -31,6 +22,5 @@ class TOVMultiSiteNotBuiltModalForm : public TOVModalForm {
   };
 
 OV_MULTISITE_NOT_BUILT(TOVSiteDetails, TOVMultiSiteNotBuiltForm)
-OV_MULTISITE_NOT_BUILT(TOVDistributionNetworkAnalysisOptionsDialog, TOVMultiSiteNotBuiltModalForm)
 
 #undef OV_MULTISITE_NOT_BUILT
