@@ -26,7 +26,7 @@
 #include "platform/vcl/extras/RzSplitter.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
-#include "plugins/processmodeling/OVProcessModelingLaterForms_FRM.h"
+#include "plugins/processmodeling/OVSourcingProcessOptionsForm_FRM.h"
 
 namespace sourcing_process_form {
 
