@@ -123,6 +123,19 @@ TEST_F(SourcingProcessOptionsTest, ChangedColoursRepaintTheGraphTheGridAndTheLeg
   Close(applet);
 }
 
+TEST_F(SourcingProcessOptionsTest, TheDialogOpensAgainWhereItWasLastConfirmed) {
+  TOVSourcingProcessForm* applet = OpenDiamond();
+  ASSERT_TRUE(applet);
+  QPoint placed;
+  ASSERT_TRUE(Options(applet, [&](TDialog& dialog) {
+    dialog.SetBounds(140, 70, dialog.Width(), dialog.Height());
+    placed = dialog.geometry().topLeft();
+    EXPECT_TRUE(options_dialog::Press(dialog, ovmbOk));
+  }));
+  ASSERT_TRUE(Options(applet, [&](TDialog& dialog) { EXPECT_EQ(dialog.geometry().topLeft(), placed); }));
+  Close(applet);
+}
+
 TEST_F(SourcingProcessOptionsTest, WithoutTheColourPageTheDialogOpensEmpty) {
   Browser()->Available.removeAll(ColorOptionsPageVerbGUID);
   TOVSourcingProcessForm* applet = OpenDiamond();
