@@ -5,7 +5,7 @@
 // OK, Apply or Cancel on the button bar, and reads back the callback and
 // what the applet did. Every tab can be grabbed as a picture.
 //
-//   bool shown = options_dialog::Run<TMyOptionsForm>([&] { applet->ShowOptionDialog(); },
+//   bool shown = options_dialog::OpenFrom<TMyOptionsForm>([&] { applet->ShowOptionDialog(); },
 //                                                    [&](TMyOptionsForm& dialog) {
 //     options_dialog::Click(dialog, dialog.SomeCheckBox);
 //     EXPECT_TRUE(options_dialog::ApplyEnabled(dialog));
@@ -13,6 +13,7 @@
 //   });
 //
 // A script that presses neither OK nor Cancel leaves the dialog cancelled.
+// Inside a test body call OpenFrom: there Run is the test's own.
 
 #include <gtest/gtest.h>
 
@@ -148,7 +149,7 @@ inline QStringList GrabTabs(TOVOptionsForm& dialog, const QString& dir, const QS
 // shown; other modal dialogs meanwhile are cancelled. False when no TDialog
 // was shown.
 template <class TDialog>
-bool Run(const std::function<void()>& open, const std::function<void(TDialog&)>& script) {
+bool OpenFrom(const std::function<void()>& open, const std::function<void(TDialog&)>& script) {
   bool shown = false;
   TModalDialogHookScope hook([&](const TModalDialog& modal) -> int {
     auto* dialog = dynamic_cast<TDialog*>(modal.Window);
@@ -165,6 +166,11 @@ bool Run(const std::function<void()>& open, const std::function<void(TDialog&)>&
   QCoreApplication::processEvents();
   return shown;
 }
+// The same, for callers outside a test body (where Run names the test's own).
+template <class TDialog>
+bool Run(const std::function<void()>& open, const std::function<void(TDialog&)>& script) {
+  return OpenFrom<TDialog>(open, script);
+}
 
 // Makes a TDialog in container on callback, as an applet does, shows it
 // modally with script and closes it; its modal result.
@@ -172,7 +178,7 @@ template <class TDialog>
 int ShowOn(IOVContainerForm* container, TOVOptionsFormCallback& callback, const std::function<void(TDialog&)>& script,
            const QString& caption = QString()) {
   int result = 0;
-  const bool shown = Run<TDialog>(
+  const bool shown = OpenFrom<TDialog>(
       [&] {
         auto* dialog = TOVForm::Create<TDialog>(TOVContainedFormArgs{caption, container, {}, 0, {}});
         dialog->Callback = &callback;
