@@ -1,5 +1,6 @@
 #include "plugins/multisite/OVDistributionNetworkAnalysisForm_FRM.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
 #include <algorithm>
 #include <cmath>
@@ -23,10 +24,10 @@
 #include "platform/vcl/StdCtrls.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
+#include "plugins/multisite/OVDistributionNetworkAnalysisDialog_DLG.h"
 #include "plugins/multisite/OVDistributionNetworkAnalysisSitePropertiesForm_FRM.h"
 #include "plugins/multisite/OVDistributionNetworkConfigurationForm_FRM.h"
 #include "plugins/multisite/OVLinkEditorForm_FRM.h"
-#include "plugins/multisite/OVMultiSiteLaterForms_FRM.h"
 
 namespace distribution_network_form {
 
@@ -841,9 +842,24 @@ void TOVDistributionNetworkAnalysisForm::RefreshSiteProperties(TOVDNADistributio
 void TOVDistributionNetworkAnalysisForm::ShowOptions() {
   auto* dialog = TOVForm::Create<TOVDistributionNetworkAnalysisOptionsDialog>(
       TOVContainedFormArgs{Text(SOptions), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
-  const bool ok = dialog->ShowModal() == mrOk;
-  dialog->ContainedInterface()->Close();
-  if (!ok) return;
+  // OK and Cancel close the dialog (saving its bounds), which then hides:
+  // closed once, it is freed here, so that a second close does not store the
+  // off-screen place a closing form moves to.
+  QPointer<TOVDistributionNetworkAnalysisOptionsDialog> alive(dialog);
+  auto freed = qScopeGuard([&alive] {
+    if (alive && !alive->IsClosing) alive->ContainedInterface()->Close();
+    if (alive) alive->Free();
+  });
+  dialog->SetHintDisplayKind(HintDisplayKind);
+  dialog->SetPageIndex(OptionsPageIndex);
+  dialog->SetTransparentCaptionBackground(TransparentCaptionBackground);
+  dialog->SetDisplaySiteCaption(DisplaySiteCaption);
+  if (dialog->ShowModal() != mrOk) return;
+  OptionsPageIndex = dialog->PageIndex();
+  HintDisplayKind = dialog->HintDisplayKind();
+  TransparentCaptionBackground = dialog->TransparentCaptionBackground();
+  DisplaySiteCaption = dialog->DisplaySiteCaption();
+  if (HorizonOptions && HorizonOptions->Get_HasChanged()) ReloadNetwork(true);
   ApplyNodeLooks();
   RebuildLinks();
   ChartLegend->Refresh();

@@ -2,7 +2,6 @@
 
 #include "plugins/multisite/OVDistributionNetworkAnalysisForm_FRM.h"
 #include "plugins/multisite/OVDistributionNetworkConfigurationForm_FRM.h"
-#include "plugins/multisite/OVMultiSiteLaterForms_FRM.h"
 #include "plugins/multisite/OVSiteDetails_FRM.h"
 #include "plugins/multisite/OVSiteFormWithPicker_FRM.h"
 #include "plugins/multisite/OVSiteGroupDetails_FRM.h"

@@ -1,7 +1,6 @@
 #include "plugins/processmodeling/OVProcessModelingPlugin_CO.h"
 
 #include "plugins/processmodeling/OVOperation_FRM.h"
-#include "plugins/processmodeling/OVProcessModelingLaterForms_FRM.h"
 #include "plugins/processmodeling/OVSetupClassDetail_FRM.h"
 #include "plugins/processmodeling/OVSetupOptimizationRule_FRM.h"
 #include "plugins/processmodeling/OVSetupValueDetail_FRM.h"

@@ -26,7 +26,7 @@
 #include "platform/vcl/extras/RzSplitter.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
-#include "plugins/processmodeling/OVProcessModelingLaterForms_FRM.h"
+#include "plugins/processmodeling/OVSourcingProcessOptionsForm_FRM.h"
 
 namespace sourcing_process_form {
 
@@ -590,8 +590,9 @@ void TOVSourcingProcessForm::ShowOptions() {
   ComPtr<IOVIntlService> intl = GetIntlService();
   auto* options = TOVForm::Create<TOVSourcingProcessOptionsForm>(TOVContainedFormArgs{
       intl ? intl->GetResMsg(SOptions) : QString(), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
-  options->ShowModal();
-  options->ContainedInterface()->Close();
+  // Closed by its own OK or Cancel: freed, not closed a second time (which
+  // would store the off-screen place a closing form moves to).
+  ShowModalAndFree(options);
 }
 
 void TOVSourcingProcessForm::ShowBuckets() {

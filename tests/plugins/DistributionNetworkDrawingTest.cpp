@@ -13,8 +13,10 @@
 #include "platform/vcl/Panels.h"
 #include "platform/vcl/StringLists.h"
 #include "platform/vcl/SysUtils.h"
+#include "plugins/multisite/OVDistributionNetworkAnalysisDialog_DLG.h"
 #include "plugins/multisite/OVDistributionNetworkAnalysisSitePropertiesForm_FRM.h"
 #include "tests/plugins/DistributionNetworkAnalysisFixture.h"
+#include "tests/plugins/OptionsDialogHarness.h"
 
 namespace {
 
@@ -299,6 +301,30 @@ TEST_F(DistributionNetworkDrawingTest, APieHintIsSizedForItsSlicesAndItsLegendLi
   line = QStringLiteral("kept");
   applet->OVHintChartGetLegendText(nullptr, 3, line);
   EXPECT_EQ(line, QStringLiteral("kept"));
+}
+
+TEST_F(DistributionNetworkDrawingTest, OutgoingChosenInTheOptionsMakesANodeHintTheOutgoingPie) {
+  using TDialog = TOVDistributionNetworkAnalysisOptionsDialog;
+  Browser()->Available << HorizonOptionsPageVerbGUID << ColorOptionsPageVerbGUID;
+  applet->HintDisplayKind = 0;
+  ASSERT_TRUE(options_dialog::Run<TDialog>([&] { applet->ToolbarButtonClick(applet->OptionsButton, false); },
+                                           [](TDialog& dialog) {
+                                             options_dialog::Click(dialog, dialog.OutgoingRadioButton);
+                                             EXPECT_TRUE(options_dialog::Press(dialog, ovmbOk));
+                                           }));
+  EXPECT_EQ(applet->HintDisplayKind, 4);
+  int width = 40, height = 40;
+  QString text;
+  applet->ProduceNodeHint(a, width, height, text);
+  EXPECT_TRUE(text.isEmpty());
+  // The outgoing pie: a slice for each of B, C and E (the warehouse pie of kind 0 has one).
+  ASSERT_EQ(applet->PieSeries->Count(), 3);
+  EXPECT_EQ(height, 150);
+  // What the user sees resting on the node: the pie drawn into the hint window.
+  TGraphHintWindow* window = applet->OVNetGraph->HintWindow();
+  EXPECT_TRUE(Hint(Element(a)).isEmpty());
+  applet->OVNetGraphHintConstruction(Element(a), window);
+  EXPECT_TRUE(bool(window->OnOwnerPaint));
 }
 
 TEST_F(DistributionNetworkDrawingTest, TheLegendBarListsFiveEntriesWithTheirColours) {
