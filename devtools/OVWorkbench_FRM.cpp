@@ -15,6 +15,7 @@
 #include "data/OVDataSet_CMP_Services.h"
 #include "data/OVDataSet_CMP_Transaction.h"
 #include "devtools/OVFieldEditors_DLG.h"
+#include "devtools/OVFilterEditor_DLG.h"
 #include "platform/vcl/DBLinks.h"
 
 namespace {
@@ -102,6 +103,7 @@ TOVWorkbenchForm::TOVWorkbenchForm(QWidget* parent)
   component->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
   QMenu* table = menuBar()->addMenu(QStringLiteral("&Table"));
   AddCommand(table, QStringLiteral("Orvane Fields Editor..."), &TOVWorkbenchForm::OpenFieldsEditor);
+  AddCommand(table, QStringLiteral("Filter Editor..."), &TOVWorkbenchForm::OpenFilterEditor);
   RefreshList();
   statusBar()->showMessage(QStringLiteral("Components of the default connection chain"));
   resize(720, 420);
@@ -271,4 +273,17 @@ void TOVWorkbenchForm::OpenFieldsEditor() {
     throw;
   }
   dialog->show();
+}
+
+void TOVWorkbenchForm::OpenFilterEditor() {
+  TOVTable* table = OVCheckTable(SelectedComponent());
+  if (!table) return;
+  TOVFilterEditDlg dialog(this);
+  dialog.Session = table->GetSession();
+  dialog.TableName = table->TableName();
+  dialog.Filter = &table->Filter();
+  dialog.RootNode = table->Filter().Root();
+  dialog.exec();
+  table->Filter().SetRoot(dialog.RootNode);
+  MarkModified();
 }

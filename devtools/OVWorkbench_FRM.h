@@ -46,6 +46,8 @@ class OVDEVTOOLS_EXPORT TOVWorkbenchForm : public QMainWindow {
 
   // The commands themselves (without the message box: they raise).
   void OpenFieldsEditor();
+  // The filter editor on the table's filter nodes; the root is read back however it closes.
+  void OpenFilterEditor();
 
  private:
   QString UniqueName(const QString& base) const;

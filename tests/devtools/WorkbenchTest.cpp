@@ -9,6 +9,8 @@
 #include "data/OVDataSet_CMP_Services.h"
 #include "data/OVDataSet_CMP_Transaction.h"
 #include "devtools/OVFieldEditors_DLG.h"
+#include "devtools/OVFilterEditor_DLG.h"
+#include <QtCore/QTimer>
 #include "devtools/OVWorkbench_FRM.h"
 #include "platform/os/OVDataProtection_O.h"
 #include "platform/registry/Registry.h"
@@ -86,6 +88,27 @@ TEST_F(WorkbenchTest, TheFieldsEditorCommandChecksTheTableAndMarksChanges) {
   // Deleting the table from the workbench closes its editor.
   table->Free();
   EXPECT_FALSE(dialog && dialog->isVisible());
+}
+
+TEST_F(WorkbenchTest, TheFilterEditorsRootBecomesTheTablesFilter) {
+  TOVWorkbenchForm form;
+  TOVTable* table = form.AddTable(QStringLiteral("DevRecord"));
+  TOVFieldFilterNode* code = table->Filter().Add();
+  code->SetFieldName(QStringLiteral("code"));
+  form.SelectComponent(table);
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<TOVFilterEditDlg*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->RootNode, code);
+    dialog->FilterTreeView()->setCurrentItem(dialog->FilterTreeView()->topLevelItem(0));
+    dialog->NewFieldFilter();
+    dialog->close();
+  });
+  form.Command(QStringLiteral("Filter Editor..."))->trigger();
+  auto* root = dynamic_cast<TOVLogicalFilterNode*>(table->Filter().Root());
+  ASSERT_TRUE(root) << "read back however the editor closed";
+  EXPECT_EQ(root->Left(), code);
+  EXPECT_EQ(OVFilterNodeText(root->Right()), QStringLiteral("id <> NULL"));
 }
 
 }  // namespace
