@@ -148,27 +148,34 @@ void TOVClassFieldsDlg::FillTree(const QString& className) {
 void TOVClassFieldsDlg::LoadChildren(QTreeWidgetItem* item) {
   TNodeData* data = DataOf(item);
   if (!data || data->count >= 0) return;
+  if (!DialogSession()) return;
+  data->count = LoadClassChildren(item, data->className, data->classID);
+  item->setChildIndicatorPolicy(data->count == 0 ? QTreeWidgetItem::DontShowIndicator
+                                                 : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+QTreeWidgetItem* TOVClassFieldsDlg::AddNode(QTreeWidgetItem* parent, const QString& text, const QString& className) {
   const ComPtr<IOVSession> session = DialogSession();
-  if (!session) return;
+  auto* child = new QTreeWidgetItem(parent, QStringList(text));
+  child->setData(0, kDataRole, QVariant::fromValue<void*>(new TNodeData{
+                                   className, session ? session->GetClassID(className) : COVAPIInvalidClassID}));
+  return child;
+}
+
+int32_t TOVClassFieldsDlg::LoadClassChildren(QTreeWidgetItem* item, const QString& className, int32_t classID) {
+  const ComPtr<IOVSession> session = DialogSession();
   int32_t count = 0;
-  const OAFieldDescription* descriptions = session->GetFieldDescriptions(data->classID, true, count);
-  for (int32_t i = 0; i < count; ++i) {
-    if (descriptions[i].type != OA_TYPE_REFERENCE) continue;
-    const QString related = Str(descriptions[i].relatedClass);
-    auto* child = new QTreeWidgetItem(item, QStringList(Str(descriptions[i].name)));
-    child->setData(0, kDataRole, QVariant::fromValue<void*>(new TNodeData{related, session->GetClassID(related)}));
-  }
-  if (const ComPtr<IOVStringList> names = session->GetDescendentNames(data->classID, true)) {
+  const OAFieldDescription* descriptions = session->GetFieldDescriptions(classID, true, count);
+  for (int32_t i = 0; i < count; ++i)
+    if (descriptions[i].type == OA_TYPE_REFERENCE)
+      AddNode(item, Str(descriptions[i].name), Str(descriptions[i].relatedClass));
+  if (const ComPtr<IOVStringList> names = session->GetDescendentNames(classID, true)) {
     for (int32_t i = 0; i < names->Get_Count(); ++i) {
       const QString name = names->Get_Strings(i);
-      auto* child = new QTreeWidgetItem(
-          item, QStringList(COVAPIDowncastStartSeparator + name + COVAPIDowncastStopSeparator));
-      child->setData(0, kDataRole, QVariant::fromValue<void*>(new TNodeData{name, session->GetClassID(name)}));
+      AddNode(item, COVAPIDowncastStartSeparator + name + COVAPIDowncastStopSeparator, name);
     }
   }
-  data->count = count;
-  item->setChildIndicatorPolicy(count == 0 ? QTreeWidgetItem::DontShowIndicator
-                                           : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+  return count;
 }
 
 void TOVClassFieldsDlg::Expanded(QTreeWidgetItem* item) {
@@ -219,7 +226,7 @@ const OAFieldDescription* TOVClassFieldsDlg::SelectedDescriptions(int32_t& count
   return session->GetFieldDescriptions(SelectedClassID(), true, count);
 }
 
-void TOVClassFieldsDlg::RefillList() {
+void TOVClassFieldsDlg::ListSelectedNode() {
   m_pathLabel->setText(GetIndexPath());
   m_tableLabel->setText(SelectedClassName());
   m_list->setVisible(false);
@@ -275,7 +282,7 @@ TOVDataSetDesigner::~TOVDataSetDesigner() {
 }
 
 void TOVDataSetDesigner::DataEvent(TDataEvent event, TDataEventInfo info) {
-  if (event == deFieldListChange && m_dialog) m_dialog->RefillList();
+  if (event == deFieldListChange && m_dialog) m_dialog->FieldListChanged();
 }
 
 // ---- TOVDataSetEditDlg
@@ -349,14 +356,24 @@ void TOVDataSetEditDlg::ItemChanged(QTreeWidgetItem* item, int column) {
   const QString name = GetIndexPath() + item->text(0);
   const bool checked = item->checkState(0) == Qt::Checked;
   TField* field = m_table->FindField(name);
-  if (checked && !field) {
-    m_table->AddFieldByName(name);
-  } else if (!checked && field) {
-    delete field;
-  } else {
-    return;
+  if (checked == (field != nullptr)) return;
+  // The row already shows the change: no refill from inside its own notification.
+  m_changingField = true;
+  try {
+    if (checked)
+      m_table->AddFieldByName(name);
+    else
+      delete field;
+  } catch (...) {
+    m_changingField = false;
+    throw;
   }
+  m_changingField = false;
   if (m_modified) m_modified();
+}
+
+void TOVDataSetEditDlg::FieldListChanged() {
+  if (!m_changingField && !m_destroying) RefillList();
 }
 
 void TOVDataSetEditDlg::DesignerGone() {

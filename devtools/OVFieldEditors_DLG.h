@@ -54,6 +54,14 @@ class OVDEVTOOLS_EXPORT TOVClassFieldsDlg : public QDialog {
   void ClearTree();
   // Rows of the selected node.
   virtual void FillList() = 0;
+  // Loads a node's children from its class; answers the node's count (0:
+  // it cannot be expanded). By default the class's foreign keys, then its
+  // direct subclasses, counting the class's fields.
+  virtual int32_t LoadClassChildren(QTreeWidgetItem* item, const QString& className, int32_t classID);
+  // A child node of a class, not loaded.
+  QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& text, const QString& className);
+  // The selected node was chosen: the labels, then the list filled again.
+  virtual void ListSelectedNode();
   // Builds the common columns of a row for a description; false when the type is not listed.
   QTreeWidgetItem* AddFieldRow(const OAFieldDescription& description, bool indirect, bool withIndexFields,
                                int32_t classID);
@@ -61,7 +69,7 @@ class OVDEVTOOLS_EXPORT TOVClassFieldsDlg : public QDialog {
   int32_t SelectedClassID() const;
   // The selected node's descriptions (count in count).
   const OAFieldDescription* SelectedDescriptions(int32_t& count);
-  void RefillList();
+  void RefillList() { ListSelectedNode(); }
 
  private:
   struct TNodeData;
@@ -110,12 +118,15 @@ class OVDEVTOOLS_EXPORT TOVDataSetEditDlg : public TOVClassFieldsDlg {
  private:
   friend class TOVDataSetDesigner;
   void ItemChanged(QTreeWidgetItem* item, int column);
+  // A field was added or freed: the check marks follow, unless the change is the list's own.
+  void FieldListChanged();
   void DesignerGone();
 
   TOVTable* m_table = nullptr;
   TOVDataSetDesigner* m_designer = nullptr;
   std::function<void()> m_modified;
   bool m_filling = false;
+  bool m_changingField = false;
   bool m_destroying = false;
 };
 

@@ -17,6 +17,7 @@
 
 #include "data/OVDataSet_TLB_Session.h"
 #include "devtools/OVFieldEditors_DLG.h"
+#include "devtools/OVIndexEditors_DLG.h"
 #include "foundation/OVDateFunc_UNT.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -582,7 +583,14 @@ void TOVFilterEditDlg::IndexNameChanged() {
 
 void TOVFilterEditDlg::IndexNameButtonClick() {
   if (!dynamic_cast<TOVIndexFilterNode*>(SelectedNode())) return;
-  if (OnIndexNameButton) OnIndexNameButton(*this);
+  TOVChildIndexEditDlg editor(this);
+  editor.setWindowTitle(TableName + QStringLiteral(" Filter - ") + editor.windowTitle());
+  editor.Session = Session;
+  editor.MasterTableName = TableName;
+  if (editor.exec() == QDialog::Accepted && !editor.SelectedIndexPath().isEmpty()) {
+    m_indexName->setText(editor.SelectedIndexPath());
+    IndexNameChanged();
+  }
 }
 
 void TOVFilterEditDlg::SubFilterButtonClick() {
@@ -596,7 +604,6 @@ void TOVFilterEditDlg::SubFilterButtonClick() {
   nested.TableName = ConvertAPIStringToWideString(description->relatedClass);
   nested.Filter = Filter;
   nested.RootNode = node->SubFilter();
-  nested.OnIndexNameButton = OnIndexNameButton;
   nested.exec();
   node->SetSubFilter(nested.RootNode);
   RefreshText();

@@ -42,10 +42,6 @@ class OVDEVTOOLS_EXPORT TOVFilterEditDlg : public QDialog {
   void NewIndexFilter();
   void DeleteSelected();
 
-  // The index-name button's editor; the default opens nothing (the
-  // child-index editor sets it).
-  std::function<void(TOVFilterEditDlg& dialog)> OnIndexNameButton;
-
   QTreeWidget* FilterTreeView() const { return m_tree; }
   QPlainTextEdit* FilterTextMemo() const { return m_memo; }
   QAction* DeleteAction() const { return m_delete; }

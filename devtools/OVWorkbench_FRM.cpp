@@ -16,6 +16,7 @@
 #include "data/OVDataSet_CMP_Transaction.h"
 #include "devtools/OVFieldEditors_DLG.h"
 #include "devtools/OVFilterEditor_DLG.h"
+#include "devtools/OVIndexEditors_DLG.h"
 #include "platform/vcl/DBLinks.h"
 
 namespace {
@@ -104,6 +105,7 @@ TOVWorkbenchForm::TOVWorkbenchForm(QWidget* parent)
   QMenu* table = menuBar()->addMenu(QStringLiteral("&Table"));
   AddCommand(table, QStringLiteral("Orvane Fields Editor..."), &TOVWorkbenchForm::OpenFieldsEditor);
   AddCommand(table, QStringLiteral("Filter Editor..."), &TOVWorkbenchForm::OpenFilterEditor);
+  AddCommand(table, QStringLiteral("Index Editor..."), &TOVWorkbenchForm::OpenIndexEditor);
   RefreshList();
   statusBar()->showMessage(QStringLiteral("Components of the default connection chain"));
   resize(720, 420);
@@ -286,4 +288,37 @@ void TOVWorkbenchForm::OpenFilterEditor() {
   dialog.exec();
   table->Filter().SetRoot(dialog.RootNode);
   MarkModified();
+}
+
+void TOVWorkbenchForm::OpenIndexEditor() {
+  auto* table = dynamic_cast<TOVTable*>(SelectedComponent());
+  if (!table) return;
+  const ComPtr<IOVSession> session = table->GetTransaction()->Get_Session();
+  if (!session) return;
+  auto* master = dynamic_cast<TOVTable*>(table->GetMasterTable());
+  if (master && master->TableName().isEmpty()) return;
+  const QString owner = table->Owner() ? table->Owner()->Name() : QString();
+  const QString prefix = owner + u'.' + table->Name() + QStringLiteral(" - ");
+  QString indexName;
+  if (master) {
+    TOVChildIndexEditDlg editor(this);
+    editor.setWindowTitle(prefix + editor.windowTitle());
+    editor.Session = session;
+    editor.MasterTableName = master->TableName();
+    editor.SetMasterFieldName(table->MasterField());
+    editor.DetailTableName = table->TableName();
+    if (editor.exec() != QDialog::Accepted) return;
+    indexName = editor.SelectedIndexPath();
+  } else {
+    TOVIndexEditDlg editor(this);
+    editor.setWindowTitle(prefix + editor.windowTitle());
+    editor.SetTable(table);
+    if (editor.exec() != QDialog::Accepted) return;
+    indexName = editor.SelectedIndexName();
+  }
+  if (indexName.isEmpty()) return;
+  table->Close();
+  table->SetIndexName(indexName);
+  MarkModified();
+  ShowSettings();
 }

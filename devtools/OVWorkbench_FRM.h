@@ -48,6 +48,8 @@ class OVDEVTOOLS_EXPORT TOVWorkbenchForm : public QMainWindow {
   void OpenFieldsEditor();
   // The filter editor on the table's filter nodes; the root is read back however it closes.
   void OpenFilterEditor();
+  // The child-index editor for a detail table, else the index editor; OK with a row sets IndexName.
+  void OpenIndexEditor();
 
  private:
   QString UniqueName(const QString& base) const;

@@ -2,10 +2,14 @@
 // A schema of the tests' own for the design dialogs: "DevRecord" with a
 // subclass "Sub", a foreign key to "DevPart", an index field "Ops", a string
 // of size 0, fields of each access, and a self-referencing index; "DevEmpty"
-// has no field at all. A table over DevRecord in the fixture's transaction.
+// has no field at all. Both subclasses "Sub" and "Sub2" define the index
+// "extraPV"; "DevPart" has the self-referencing index "subPartsPV". A table over DevRecord in the fixture's transaction.
 
 #include <QtWidgets/QTreeWidget>
 
+#include "platform/os/OVDataProtection_O.h"
+#include "platform/registry/Registry.h"
+#include "tests/data/ComponentsFixture.h"
 #include "tests/data/TableFixture.h"
 
 inline const QString kDevSchemaName = QStringLiteral("OrvaneDevTest");
@@ -26,11 +30,15 @@ inline const char* const kDevClasses = R"([
     {"name": "Ops", "type": "index", "class": "DevPart", "detail": "ownerP"},
     {"name": "childrenPV", "type": "index", "class": "DevRecord", "detail": "parentP"},
     {"name": "linksPV", "type": "index", "class": "DevPart"}]},
-  {"name": "Sub", "id": 2231, "parent": "DevRecord", "fields": [{"name": "Field", "type": "integer"}]},
+  {"name": "Sub", "id": 2231, "parent": "DevRecord", "fields": [{"name": "Field", "type": "integer"},
+    {"name": "extraPV", "type": "index", "class": "DevPart"}]},
+  {"name": "Sub2", "id": 2234, "parent": "DevRecord", "fields": [{"name": "extraPV", "type": "index", "class": "DevPart"}]},
   {"name": "DevPart", "id": 2232, "parent": "BO", "fields": [
     {"name": "name", "type": "string", "size": 40},
     {"name": "ownerP", "type": "reference", "class": "DevRecord"},
-    {"name": "emptyP", "type": "reference", "class": "DevEmpty"}]},
+    {"name": "emptyP", "type": "reference", "class": "DevEmpty"},
+    {"name": "parentPartP", "type": "reference", "class": "DevPart"},
+    {"name": "subPartsPV", "type": "index", "class": "DevPart", "detail": "parentPartP"}]},
   {"name": "DevEmpty", "id": 2233, "fields": []}])";
 
 inline const char* const kDevData = R"(SYSUser id=1 name="admin" isAdmin=true
@@ -71,6 +79,23 @@ class DevToolsFixture : public TableFixture {
             QStringLiteral("S3cret!"));
   }
 
+  void TearDown() override {
+    m_defaults.reset();
+    TableFixture::TearDown();
+  }
+  // A registry of the test's own whose defaults key names the test database,
+  // and a default connection chain made afresh, for the workbench.
+  void UseDefaults() {
+    m_defaults = std::make_unique<TDefaultsScope>(m_dir.filePath(QStringLiteral("registry")));
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(registry.OpenKey(QString::fromLatin1(COVDataSetDefaultsKey), true));
+    registry.WriteString(QStringLiteral("SchemaName"), kDevSchemaName);
+    registry.WriteString(QStringLiteral("SchemaVersion"), QStringLiteral("2_008"));
+    registry.WriteString(QStringLiteral("UserName"), QStringLiteral("admin"));
+    registry.WriteBinaryData(QStringLiteral("UserPassword"), ProtectMachineData(QByteArrayLiteral("S3cret!")));
+  }
+
   // The rows of a list: each row's columns joined by "|".
   static QStringList Rows(const QTreeWidget* list) {
     QStringList rows;
@@ -91,4 +116,7 @@ class DevToolsFixture : public TableFixture {
     for (int i = 0; item && i < item->childCount(); ++i) texts << item->child(i)->text(0);
     return texts;
   }
+
+ private:
+  std::unique_ptr<TDefaultsScope> m_defaults;
 };

@@ -77,10 +77,10 @@ TEST_F(FieldEditorsTest, TheTreeFollowsForeignKeysAndSubclassesOneLevelAhead) {
   EXPECT_EQ(root->text(0), QStringLiteral("(DevRecord)"));
   EXPECT_EQ(tree->currentItem(), root);
   EXPECT_EQ(dialog->GetIndexPath(), QString()) << "the root gives the empty path";
-  EXPECT_EQ(Children(root), (QStringList{"partP", "parentP", "[Sub]"}));
+  EXPECT_EQ(Children(root), (QStringList{"partP", "parentP", "[Sub]", "[Sub2]"}));
   QTreeWidgetItem* part = dialog->FindNode(QStringLiteral("partP"));
   ASSERT_TRUE(part);
-  EXPECT_EQ(Children(part), (QStringList{"ownerP", "emptyP"})) << "loaded before it is expanded";
+  EXPECT_EQ(Children(part), (QStringList{"ownerP", "emptyP", "parentPartP"})) << "loaded before it is expanded";
   QTreeWidgetItem* empty = dialog->FindNode(QStringLiteral("partP.emptyP"));
   ASSERT_TRUE(empty);
   empty->setExpanded(true);

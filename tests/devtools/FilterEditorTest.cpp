@@ -273,10 +273,10 @@ TEST_F(FilterEditorTest, ANestedEditorEditsTheSubFilterOfAnIndexCondition) {
 }
 
 TEST_F(FilterEditorTest, AClassWithoutIndexesGetsTheDefaultIndexName) {
-  TOVTable& empty = Table(QStringLiteral("DevPart"));
+  TOVTable& empty = Table(QStringLiteral("DevRecord"));
   TOVFilterEditDlg dialog;
   dialog.Session = session;
-  dialog.TableName = empty.TableName();
+  dialog.TableName = QStringLiteral("DevEmpty");
   dialog.Filter = &empty.Filter();
   dialog.show();
   dialog.NewIndexFilter();

@@ -23,18 +23,7 @@ class WorkbenchTest : public DevToolsFixture {
  protected:
   void SetUp() override {
     DevToolsFixture::SetUp();
-    m_defaults = std::make_unique<TDefaultsScope>(m_dir.filePath(QStringLiteral("registry")));
-    TRegistry registry;
-    registry.SetRootKey(HKEY_LOCAL_MACHINE);
-    ASSERT_TRUE(registry.OpenKey(QString::fromLatin1(COVDataSetDefaultsKey), true));
-    registry.WriteString(QStringLiteral("SchemaName"), kDevSchemaName);
-    registry.WriteString(QStringLiteral("SchemaVersion"), QStringLiteral("2_008"));
-    registry.WriteString(QStringLiteral("UserName"), QStringLiteral("admin"));
-    registry.WriteBinaryData(QStringLiteral("UserPassword"), ProtectMachineData(QByteArrayLiteral("S3cret!")));
-  }
-  void TearDown() override {
-    m_defaults.reset();
-    DevToolsFixture::TearDown();
+    ASSERT_NO_FATAL_FAILURE(UseDefaults());
   }
   // The top-level dialogs of the class that are shown.
   template <class D>
@@ -44,9 +33,6 @@ class WorkbenchTest : public DevToolsFixture {
       if (auto* dialog = qobject_cast<D*>(widget); dialog && dialog->isVisible()) found.push_back(dialog);
     return found;
   }
-
- private:
-  std::unique_ptr<TDefaultsScope> m_defaults;
 };
 
 TEST_F(WorkbenchTest, ItsComponentsLiveOnTheDefaultConnectionChain) {
