@@ -17,6 +17,7 @@
 #include "devtools/OVFieldEditors_DLG.h"
 #include "devtools/OVFilterEditor_DLG.h"
 #include "devtools/OVIndexEditors_DLG.h"
+#include "devtools/OVServerEditors_DLG.h"
 #include "platform/vcl/DBLinks.h"
 
 namespace {
@@ -106,6 +107,13 @@ TOVWorkbenchForm::TOVWorkbenchForm(QWidget* parent)
   AddCommand(table, QStringLiteral("Orvane Fields Editor..."), &TOVWorkbenchForm::OpenFieldsEditor);
   AddCommand(table, QStringLiteral("Filter Editor..."), &TOVWorkbenchForm::OpenFilterEditor);
   AddCommand(table, QStringLiteral("Index Editor..."), &TOVWorkbenchForm::OpenIndexEditor);
+  AddCommand(table, QStringLiteral("Server Editor..."), &TOVWorkbenchForm::OpenServerEditor);
+  QMenu* service = menuBar()->addMenu(QStringLiteral("&Service"));
+  AddCommand(service, QStringLiteral("Orvane Service Editor..."), &TOVWorkbenchForm::OpenServiceEditor)
+      ->setData(QStringLiteral("TOVDBService"));
+  QMenu* signal = menuBar()->addMenu(QStringLiteral("S&ignal"));
+  AddCommand(signal, QStringLiteral("Orvane Signal Editor..."), &TOVWorkbenchForm::OpenSignalEditor)
+      ->setData(QStringLiteral("TOVSignal"));
   RefreshList();
   statusBar()->showMessage(QStringLiteral("Components of the default connection chain"));
   resize(720, 420);
@@ -321,4 +329,36 @@ void TOVWorkbenchForm::OpenIndexEditor() {
   table->SetIndexName(indexName);
   MarkModified();
   ShowSettings();
+}
+
+void TOVWorkbenchForm::OpenServerEditor() {
+  if (OVRunServerEditor(dynamic_cast<TOVTable*>(SelectedComponent()), this)) MarkModified();
+}
+
+void TOVWorkbenchForm::OpenServiceEditor() {
+  auto* service = dynamic_cast<TOVDBService*>(SelectedComponent());
+  if (!service) return;
+  auto* viewer = new TOVDBServiceEditDlg(this);
+  viewer->setAttribute(Qt::WA_DeleteOnClose);
+  try {
+    viewer->SetService(service);
+  } catch (...) {
+    delete viewer;
+    throw;
+  }
+  viewer->show();
+}
+
+void TOVWorkbenchForm::OpenSignalEditor() {
+  auto* signal = dynamic_cast<TOVSignal*>(SelectedComponent());
+  if (!signal) return;
+  auto* viewer = new TOVSignalEditDlg(this);
+  viewer->setAttribute(Qt::WA_DeleteOnClose);
+  try {
+    viewer->SetSignal(signal);
+  } catch (...) {
+    delete viewer;
+    throw;
+  }
+  viewer->show();
 }

@@ -50,6 +50,11 @@ class OVDEVTOOLS_EXPORT TOVWorkbenchForm : public QMainWindow {
   void OpenFilterEditor();
   // The child-index editor for a detail table, else the index editor; OK with a row sets IndexName.
   void OpenIndexEditor();
+  // The connection defaults, applied to the table's default proxies.
+  void OpenServerEditor();
+  // The viewers of the selected service or signal (modeless).
+  void OpenServiceEditor();
+  void OpenSignalEditor();
 
  private:
   QString UniqueName(const QString& base) const;
