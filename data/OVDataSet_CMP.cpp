@@ -465,7 +465,14 @@ void TOVTable::InternalOpen() {
   m_createdFields.clear();
   InternalInitFieldDefs();
   if (FieldCount() == 0) {
-    CreateFields();
+    m_creatingFields = true;
+    try {
+      CreateFields();
+    } catch (...) {
+      m_creatingFields = false;
+      throw;
+    }
+    m_creatingFields = false;
     for (int i = 0; i < FieldCount(); ++i) m_createdFields.push_back(Fields()[i]);
   }
   const ComPtr<IOVSession> session = Session();
@@ -474,7 +481,15 @@ void TOVTable::InternalOpen() {
   if (m_userDefinedFieldsActive) {
     m_userDefinedFieldNames = UserDefinedFieldNames();
     for (const auto& [name, id] : m_userDefinedFieldNames) {
-      TField* field = AddFieldDescription(name, COVUserDefinedFieldDescriptionP)->CreateField(this);
+      m_creatingFields = true;
+      TField* field = nullptr;
+      try {
+        field = AddFieldDescription(name, COVUserDefinedFieldDescriptionP)->CreateField(this);
+      } catch (...) {
+        m_creatingFields = false;
+        throw;
+      }
+      m_creatingFields = false;
       m_createdFields.push_back(field);
     }
   }
@@ -556,6 +571,11 @@ bool TOVTable::SynchronizeFieldLengths() {
   return changed;
 }
 
+void TOVTable::FieldListChanged(TField* field) {
+  if (m_creatingFields || (ComponentState() & csDestroying)) return;
+  DataEvent(deFieldListChange, {field});
+}
+
 bool TOVTable::IsCreatedField(const TField* field) const {
   return std::find(m_createdFields.begin(), m_createdFields.end(), field) != m_createdFields.end();
 }
@@ -571,7 +591,9 @@ void TOVTable::InternalClose() {
     field->SetTag(def && def->APIFieldType() == OA_TYPE_DURATION ? def->Precision() : 0);
   }
   BindFields(false);
+  m_creatingFields = true;  // the fields the open made go quietly
   for (TField* field : m_createdFields) delete field;
+  m_creatingFields = false;
   m_createdFields.clear();
   m_blobFields.clear();
   SetBookmarkSize(0);

@@ -247,6 +247,9 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet,
   TFieldClass GetFieldClass(TFieldType type) const override;
   TDataSource* GetDataSource() const override { return MasterSource(); }
   void CloseCursor() override;
+  // deFieldListChange for a persistent field added or freed (not for the
+  // fields an open makes, nor while the table goes).
+  void FieldListChanged(TField* field) override;
 
  private:
   friend class TOVBlobStream;
@@ -315,6 +318,7 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet,
   };
   std::vector<TFill> m_fillPlan;
   std::vector<TField*> m_createdFields;
+  bool m_creatingFields = false;
   std::vector<TField*> m_blobFields;
   int m_recordSize = 0;
   int m_blobAreaOffset = 0;

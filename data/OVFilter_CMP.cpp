@@ -298,6 +298,13 @@ OAHandle TOVLogicalFilterNode::GetAsAPICondition() {
   return Operator == ovlfoAnd ? OAMakeANDConditions(left, right) : OAMakeORConditions(left, right);
 }
 
+void TOVLogicalFilterNode::SetChildren(TOVFilterNode* left, TOVFilterNode* right) {
+  m_left = left;
+  m_right = right;
+  if (left) left->SetParent(this);
+  if (right) right->SetParent(this);
+}
+
 void TOVLogicalFilterNode::ReplaceChild(TOVFilterNode* oldChild, TOVFilterNode* newChild) {
   if (!oldChild || oldChild->Parent() != this) return;
   oldChild->SetParent(nullptr);
@@ -320,6 +327,11 @@ TOVFilterNode* TOVFilterNodeStack::Pop() {
 // ---- TOVFilter
 
 TOVFilter::~TOVFilter() { Clear(); }
+
+void TOVFilter::SetRoot(TOVFilterNode* node) {
+  m_root = node;
+  if (node) node->SetParent(nullptr);
+}
 
 void TOVFilter::AppendNode(TOVFilterNode* node, TOVLogicalFilterOperator op) {
   if (!m_root) {

@@ -147,6 +147,9 @@ class OVOSORVANE20_EXPORT TOVLogicalFilterNode : public TOVFilterNode {
   TOVFilterNode* Left() const { return m_left; }
   TOVFilterNode* Right() const { return m_right; }
 
+  // Makes the two nodes its children (either may be none); each leaves its
+  // former parent's slot in the tree as this node takes it.
+  void SetChildren(TOVFilterNode* left, TOVFilterNode* right);
   // None unless both children exist and the operator is known.
   OAHandle GetAsAPICondition() override;
   void ReplaceChild(TOVFilterNode* oldChild, TOVFilterNode* newChild) override;
@@ -182,6 +185,8 @@ class OVOSORVANE20_EXPORT TOVFilter : public TPersistent {
 
   TOVTableBase* Table() const { return m_table; }
   TOVFilterNode* Root() const { return m_root; }
+  // The tree becomes node's (its parent cleared); the former root is not freed.
+  void SetRoot(TOVFilterNode* node);
   bool IsEmpty() const { return m_root == nullptr; }
   // No sub-tree waits to be joined.
   bool IsComplete() const { return m_nodeStack.Count() == 0; }

@@ -31,6 +31,7 @@ TField::~TField() {
     dataSet->m_fields->Remove(this);
     m_dataSet = nullptr;
     if (dataSet->Active()) dataSet->Close();
+    dataSet->FieldListChanged(nullptr);
   }
 }
 
@@ -41,9 +42,12 @@ void TField::SetDataSet(TDataSet* dataSet) {
     dataSet->CheckInactive();
     dataSet->m_fields->CheckFieldName(m_fieldName, nullptr);
   }
-  if (m_dataSet) m_dataSet->m_fields->Remove(this);
+  TDataSet* old = m_dataSet;
+  if (old) old->m_fields->Remove(this);
   m_dataSet = dataSet;
   if (m_dataSet) m_dataSet->m_fields->Add(this);
+  if (old) old->FieldListChanged(nullptr);
+  if (m_dataSet) m_dataSet->FieldListChanged(this);
 }
 
 void TField::CheckInactive() const {
@@ -405,6 +409,7 @@ TDataSet::TDataSet(TComponent* owner)
     : TComponent(owner), m_fields(std::make_unique<TFields>(this)), m_fieldDefs(std::make_unique<TFieldDefs>(this)) {}
 
 TDataSet::~TDataSet() {
+  delete m_designer;
   // The descendant part is gone: nothing here may call a virtual operation.
   // A descendant has closed by now (BeforeDestruction or CloseBeforeDestroy).
   m_state = dsInactive;
@@ -418,6 +423,7 @@ TDataSet::~TDataSet() {
 }
 
 void TDataSet::BeforeDestruction() {
+  delete m_designer;  // detaches itself
   CloseBeforeDestroy();
   while (!m_dataSources.empty()) m_dataSources.back()->SetDataSet(nullptr);
   DestroyFields();
@@ -1313,6 +1319,7 @@ void TDataSet::EnableControls() {
 }
 
 void TDataSet::DataEvent(TDataEvent event, TDataEventInfo info) {
+  if (m_designer) m_designer->DataEvent(event, info);
   switch (event) {
     case deFieldChange:
       if (info.field && (info.field->FieldKind() == fkData || info.field->FieldKind() == fkInternalCalc))
@@ -1359,4 +1366,30 @@ bool TDataSet::IsLinkedTo(const TDataSource* source) const {
     source = dataSet->GetDataSource();
   }
   return false;
+}
+
+// ---- TDataSetDesigner
+
+TDataSetDesigner::TDataSetDesigner(TDataSet* dataSet) : m_dataSet(dataSet) {
+  if (dataSet->m_designer) throw EInvalidOperation(QStringLiteral("The dataset has a designer already"));
+  dataSet->m_designer = this;
+}
+
+TDataSetDesigner::~TDataSetDesigner() {
+  if (m_dataSet && m_dataSet->m_designer == this) m_dataSet->m_designer = nullptr;
+}
+
+void TDataSetDesigner::BeginDesign() {
+  if (m_designing) return;
+  m_designing = true;
+  m_saveActive = m_dataSet->Active();
+  if (m_saveActive) m_dataSet->Close();
+  m_dataSet->DisableControls();
+}
+
+void TDataSetDesigner::EndDesign() {
+  if (!m_designing) return;
+  m_designing = false;
+  m_dataSet->EnableControls();
+  if (m_saveActive) m_dataSet->Open();
 }

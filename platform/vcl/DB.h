@@ -69,7 +69,10 @@ inline bool IsWriteMode(TDataSetState state) { return state != dsInactive && sta
 
 enum TDataEvent {
   deFieldChange, deRecordChange, deDataSetChange, deDataSetScroll, deLayoutChange, deUpdateRecord,
-  deUpdateState, deCheckBrowseMode, dePropertyChange, deFocusControl
+  deUpdateState, deCheckBrowseMode, dePropertyChange, deFocusControl,
+  // A persistent field was added to or freed from the dataset (the added
+  // field comes with it; none for a freed one).
+  deFieldListChange
 };
 // What comes with a data event: the field of deFieldChange, the number of
 // places the buffered records moved for deDataSetScroll.
@@ -370,6 +373,30 @@ class OVORVANE20_EXPORT TFieldDefs : public TOwnedCollection {
   bool m_updated = false;
 };
 
+class TDataSet;
+
+// The hook a design tool puts on a dataset: it hears each data event of the
+// dataset before the data sources do, also while the controls are disabled.
+// A dataset has at most one; the dataset frees it when it goes.
+class OVORVANE20_EXPORT TDataSetDesigner : public TObject {
+  OV_CLASS(TDataSetDesigner, TObject)
+ public:
+  // Raises EInvalidOperation when the dataset has a designer already.
+  explicit TDataSetDesigner(TDataSet* dataSet);
+  ~TDataSetDesigner() override;
+  TDataSet* DataSet() const { return m_dataSet; }
+  // Notes whether the dataset is open, closes it and disables its controls.
+  void BeginDesign();
+  // Enables the controls and opens the dataset again when it was open.
+  void EndDesign();
+  virtual void DataEvent(TDataEvent event, TDataEventInfo info) {}
+
+ private:
+  TDataSet* m_dataSet;
+  bool m_saveActive = false;
+  bool m_designing = false;
+};
+
 // The dataset base. A descendant implements the protocol below (the pure
 // virtual operations and, where it can edit, InternalPost, InternalAddRecord,
 // InternalDelete and SetFieldData); everything else is the base's.
@@ -391,6 +418,9 @@ class OVORVANE20_EXPORT TDataSet : public TComponent {
   void CheckInactive() const;
   // Posts a modified edit, cancels an unmodified one.
   void CheckBrowseMode();
+
+  // The design tool's hook, or nullptr.
+  TDataSetDesigner* Designer() const { return m_designer; }
 
   // ---- Fields
   TFields& Fields() { return *m_fields; }
@@ -609,6 +639,9 @@ class OVORVANE20_EXPORT TDataSet : public TComponent {
   void SetCalcFieldData(uint8_t* calcArea, const TField* field, const OleVariant& value) const;
   void CreateFields();
   void DestroyFields();
+  // A field was added (field) or freed (nullptr); a descendant raises
+  // deFieldListChange for its persistent fields.
+  virtual void FieldListChanged(TField* field) {}
   // Binding gives data fields their definition's number (an unknown name
   // raises) and calculated fields their place in the calculated-field area.
   void BindFields(bool binding);
@@ -633,6 +666,7 @@ class OVORVANE20_EXPORT TDataSet : public TComponent {
   friend class TFieldDefs;
   friend class TDataSource;
   friend class TDataLink;
+  friend class TDataSetDesigner;
 
   void Fire(const TDataSetNotifyEvent& event) {
     if (event) event(this);
@@ -670,6 +704,7 @@ class OVORVANE20_EXPORT TDataSet : public TComponent {
   TDataSetState m_state = dsInactive;
   TDataSetState m_disableState = dsInactive;
   TDataEvent m_enableEvent = deDataSetChange;
+  TDataSetDesigner* m_designer = nullptr;
   TFilterRecordEvent m_onFilterRecord;
   int m_bufferCount = 0;
   int m_recordCount = 0;

@@ -147,4 +147,40 @@ TEST_F(TableEventsTest, ADesignedTableGetsTheDefaultTransaction) {
   EXPECT_EQ(designed->Get_Session()->Get_Database()->Get_Name(), QStringLiteral("demo"));
 }
 
+// A design tool's hook: the field-list changes it hears.
+struct TFieldListSpy : TDataSetDesigner {
+  using TDataSetDesigner::TDataSetDesigner;
+  void DataEvent(TDataEvent event, TDataEventInfo info) override {
+    if (event == deFieldListChange) fields.push_back(info.field);
+  }
+  std::vector<TField*> fields;
+};
+
+TEST_F(TableEventsTest, PersistentFieldsAddedOrFreedRaiseAFieldListChange) {
+  TOVTable& sites = Table(QStringLiteral("BOSite"));
+  auto* spy = new TFieldListSpy(&sites);
+  EXPECT_EQ(sites.Designer(), spy);
+  TField* code = sites.AddFieldByName(QStringLiteral("code"));
+  EXPECT_EQ(spy->fields, std::vector<TField*>{code});
+  sites.DisableControls();
+  sites.AddFieldByName(QStringLiteral("id"));
+  EXPECT_EQ(spy->fields.size(), 2u) << "heard while the controls are disabled";
+  sites.EnableControls();
+  sites.Open();
+  sites.Close();
+  delete code;
+  EXPECT_EQ(spy->fields.size(), 3u) << "opening and closing change no persistent field";
+  EXPECT_EQ(spy->fields.back(), nullptr);
+
+  // Fields an open makes for a table without persistent fields are not announced.
+  TOVTable& orders = Table(QStringLiteral("BOSupplyOrder"));
+  auto* quiet = new TFieldListSpy(&orders);
+  orders.Open();
+  EXPECT_GT(orders.FieldCount(), 0);
+  orders.Close();
+  EXPECT_TRUE(quiet->fields.empty());
+  // The dataset frees its designer with it.
+  tables.clear();
+}
+
 }  // namespace
