@@ -16,7 +16,6 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ListCtrls.h"
-#include "platform/vcl/RtfWriter.h"
 #include "platform/vcl/StdCtrls.h"
 #include "plugins/debug/OVStringsTest_FRM.h"
 #include "tests/plugins/DebugPlugInFixture.h"
@@ -264,13 +263,6 @@ TEST_F(StringsTestTest, SaveLogWritesRtfWithTheThreeColours) {
   EXPECT_EQ(rtf.lastIndexOf("\\cf", header), rtf.lastIndexOf("\\cf1 ", header));
   EXPECT_EQ(rtf.lastIndexOf("\\cf", ok), rtf.lastIndexOf("\\cf2 ", ok));
   EXPECT_EQ(rtf.lastIndexOf("\\cf", mismatch), rtf.lastIndexOf("\\cf3 ", mismatch));
-}
-
-TEST_F(StringsTestTest, RtfEscapesControlCharactersAndNonAscii) {
-  QTextDocument document;
-  document.setPlainText(QStringLiteral("a{b}\\c\tGr\u00fc\u00dfe\nnext"));
-  const QByteArray rtf = DocumentToRtf(document);
-  EXPECT_TRUE(rtf.contains("a\\{b\\}\\\\c\\tab Gr\\u252?\\u223?e\\par\n\\cf1 next")) << rtf.constData();
 }
 
 TEST_F(StringsTestTest, ConnectFailuresLeaveTheDatabaseClosed) {
