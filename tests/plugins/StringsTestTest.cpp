@@ -7,12 +7,14 @@
 #include <sqlite3.h>
 
 #include <QtCore/QDirIterator>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QFileDialog>
 
 #include "controls/OVTreeView_CMP.h"
 #include "platform/vcl/Checks.h"
+#include "platform/vcl/AppObjects.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ListCtrls.h"
@@ -189,6 +191,26 @@ TEST_F(StringsTestTest, WithoutALanguageTheTestStopsKeepingWhatWasLogged) {
     EXPECT_EQ(e.Message(), QStringLiteral("Select a language."));
   }
   EXPECT_EQ(Texts(applet->Entries()), QStringList{Header(QStringLiteral("Alpha"))});
+}
+
+TEST_F(StringsTestTest, ClickedErrorsReachTheUserAsMessages) {
+  // What the main window would log or show.
+  QStringList shown;
+  auto previous = std::exchange(Application().OnException,
+                                [&](TObject*, const Exception& e) { shown << e.Message(); });
+  const auto restore = qScopeGuard([&] { Application().OnException = std::move(previous); });
+  applet->show();
+  Settle();
+  applet->AliasNameEdit->SetText(dir.filePath(QStringLiteral("missing.sqlite")));
+  QTest::mouseClick(applet->ConnectButton, Qt::LeftButton);
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown.at(0).startsWith(QStringLiteral("Cannot open the message database"))) << shown.at(0).toStdString();
+
+  applet->AliasNameEdit->SetText(fixture);
+  QTest::mouseClick(applet->ConnectButton, Qt::LeftButton);
+  QTest::mouseClick(applet->SelectAllButton, Qt::LeftButton);
+  QTest::mouseClick(applet->TestButton, Qt::LeftButton);
+  EXPECT_EQ(shown, (QStringList{shown.at(0), QStringLiteral("Select a language.")}));
 }
 
 TEST_F(StringsTestTest, NothingSelectedLogsNothing) {
