@@ -9,7 +9,6 @@ const TFormResourceBuilder Inherited = [](TComponent&) {};
 
 const TFormResourceRegistration notBuiltResource(TOVDebugNotBuiltForm::StaticClass(), Sized);
 const TFormResourceRegistration navigationViewerResource(TOVNavigationViewerForm::StaticClass(), Inherited);
-const TFormResourceRegistration stringsTestResource(TOVStringsTestApplet::StaticClass(), Inherited);
 
 }  // namespace
 

@@ -20,6 +20,5 @@ class TOVDebugNotBuiltForm : public TOVMasterDetailAppletForm {
   };
 
 OV_DEBUG_LATER_FORM(TOVNavigationViewerForm)
-OV_DEBUG_LATER_FORM(TOVStringsTestApplet)
 
 #undef OV_DEBUG_LATER_FORM

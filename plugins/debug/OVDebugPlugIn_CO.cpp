@@ -5,6 +5,7 @@
 #include "plugins/debug/OVDebugLaterForms_FRM.h"
 #include "plugins/debug/OVPlugInExplorerForm_FRM.h"
 #include "plugins/debug/OVResourceModuleExplorerForm_FRM.h"
+#include "plugins/debug/OVStringsTest_FRM.h"
 #include "plugins/debug/OVSystemMonitorForm_FRM.h"
 #include "plugins/debug/OVTestExplorerForm_FRM.h"
 #include "plugins/debug/OVTraceViewerForm_FRM.h"
