@@ -2,7 +2,6 @@
 
 #include "plugins/application/OVAppletNotAvailableForm_FRM.h"
 #include "plugins/application/OVAppletToolForm_FRM.h"
-#include "plugins/application/OVApplicationLaterForms_FRM.h"
 #include "plugins/application/OVDesktopToolForm_FRM.h"
 #include "plugins/application/OVDidYouKnowForm_FRM.h"
 #include "plugins/application/OVScriptingForm_FRM.h"

@@ -19,7 +19,6 @@
 #include "platform/vcl/StdCtrls.h"
 #include "plugins/application/OVAppletNotAvailableForm_FRM.h"
 #include "plugins/application/OVAppletToolForm_FRM.h"
-#include "plugins/application/OVApplicationLaterForms_FRM.h"
 #include "plugins/application/OVDidYouKnowForm_FRM.h"
 #include "plugins/application/OVScriptingForm_FRM.h"
 #include "plugins/application/OVTopTierDataBrowserForm_FRM.h"
