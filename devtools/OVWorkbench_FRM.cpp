@@ -18,6 +18,7 @@
 #include "devtools/OVFilterEditor_DLG.h"
 #include "devtools/OVIndexEditors_DLG.h"
 #include "devtools/OVServerEditors_DLG.h"
+#include "devtools/OVTreeViewPicker_DLG.h"
 #include "platform/vcl/DBLinks.h"
 
 namespace {
@@ -92,6 +93,11 @@ TOVWorkbenchForm::TOVWorkbenchForm(QWidget* parent)
     const QString name = QInputDialog::getText(this, QStringLiteral("New Signal"), QStringLiteral("Signal:"),
                                                QLineEdit::Normal, QString(), &ok);
     if (ok) Run([&] { SelectComponent(AddSignal(name.trimmed())); });
+  });
+  component->addAction(QStringLiteral("TreeView Picker Editor..."), this, [this] {
+    Run([this] {
+      if (EditTreeViewPickerEditor(*m_module, OVModulePickerStructure(*m_module).Structure(), this)) MarkModified();
+    });
   });
   component->addSeparator();
   component->addAction(QStringLiteral("Delete"), this, [this] {
