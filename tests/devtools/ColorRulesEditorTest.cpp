@@ -232,7 +232,10 @@ class ColorRulesWorkbenchTest : public DevToolsFixture {
 
 TEST_F(ColorRulesWorkbenchTest, TheWorkbenchOpensItOnItsMemo) {
   TOVWorkbenchForm form;
-  form.ColorMemo()->ColorRules().Add().ZOrder = 4;
+  TColorRule& held = form.ColorMemo()->ColorRules().Add();
+  held.ZOrder = 4;
+  held.KeyDrawingType = dtKeyShow;
+  held.SetKeywords({QStringLiteral("begin;blue"), QStringLiteral("end;blue")});
   QAction* command = nullptr;
   for (QAction* action : form.findChildren<QAction*>())
     if (action->text() == "Color Rules Editor...") command = action;
@@ -255,6 +258,7 @@ TEST_F(ColorRulesWorkbenchTest, TheWorkbenchOpensItOnItsMemo) {
   EXPECT_TRUE(form.Modified());
   ASSERT_EQ(form.ColorMemo()->ColorRules().Count(), 2);
   EXPECT_EQ(form.ColorMemo()->ColorRules().GetRule(0).ZOrder, 4);
+  EXPECT_EQ(form.ColorMemo()->ColorRules().GetRule(0).Keywords, (QStringList{"begin;blue", "end;blue"}));
   EXPECT_EQ(form.ColorMemo()->ColorRules().GetRule(1).KeyDrawingType, dtBeginEnd);
 }
 
