@@ -14,6 +14,7 @@
 #include "data/OVDataSet_CMP.h"
 #include "data/OVDataSet_CMP_Services.h"
 #include "data/OVDataSet_CMP_Transaction.h"
+#include "devtools/OVColorRules_DLG.h"
 #include "devtools/OVFieldEditors_DLG.h"
 #include "devtools/OVFilterEditor_DLG.h"
 #include "devtools/OVIndexEditors_DLG.h"
@@ -120,6 +121,11 @@ TOVWorkbenchForm::TOVWorkbenchForm(QWidget* parent)
   QMenu* signal = menuBar()->addMenu(QStringLiteral("S&ignal"));
   AddCommand(signal, QStringLiteral("Orvane Signal Editor..."), &TOVWorkbenchForm::OpenSignalEditor)
       ->setData(QStringLiteral("TOVSignal"));
+  m_colorMemo = new TColorMemo(nullptr, this);
+  m_colorMemo->hide();
+  menuBar()->addMenu(QStringLiteral("&Memo"))->addAction(QStringLiteral("Color Rules Editor..."), this, [this] {
+    Run([this] { OpenColorRulesEditor(); });
+  });
   RefreshList();
   statusBar()->showMessage(QStringLiteral("Components of the default connection chain"));
   resize(720, 420);
@@ -367,4 +373,11 @@ void TOVWorkbenchForm::OpenSignalEditor() {
     throw;
   }
   viewer->show();
+}
+
+void TOVWorkbenchForm::OpenColorRulesEditor() {
+  TColorRulesEditorForm dialog(this);
+  dialog.SetMemo(m_colorMemo);
+  dialog.exec();
+  MarkModified();
 }

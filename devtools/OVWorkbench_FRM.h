@@ -14,6 +14,7 @@ class QFormLayout;
 class QLineEdit;
 class QListWidget;
 class QComboBox;
+class TColorMemo;
 class TOVDBService;
 class TOVRootTransaction;
 class TOVSignal;
@@ -55,6 +56,9 @@ class OVDEVTOOLS_EXPORT TOVWorkbenchForm : public QMainWindow {
   // The viewers of the selected service or signal (modeless).
   void OpenServiceEditor();
   void OpenSignalEditor();
+  // The colour rules editor on the workbench's colour memo (modal).
+  TColorMemo* ColorMemo() const { return m_colorMemo; }
+  void OpenColorRulesEditor();
 
  private:
   QString UniqueName(const QString& base) const;
@@ -77,4 +81,5 @@ class OVDEVTOOLS_EXPORT TOVWorkbenchForm : public QMainWindow {
   bool m_modified = false;
   bool m_showing = false;
   std::vector<QAction*> m_commands;
+  TColorMemo* m_colorMemo;
 };
