@@ -387,7 +387,10 @@ void TOVViewForm::RemoveViewSection(TWinControl* center) {
       auto drop = std::find_if(parts.rbegin(), parts.rend(), [align](TControl* control) {
         return dynamic_cast<TOVViewSectionDropPanel*>(control) && control->Align() == align;
       });
-      if (drop != parts.rend()) (*drop)->Free();
+      if (drop == parts.rend()) continue;
+      TControl* freed = *drop;
+      parts.erase(std::next(drop).base());
+      freed->Free();
     }
     container->Realign();
     return;
