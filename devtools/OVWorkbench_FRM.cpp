@@ -17,7 +17,9 @@
 #include "devtools/OVFieldEditors_DLG.h"
 #include "devtools/OVFilterEditor_DLG.h"
 #include "devtools/OVIndexEditors_DLG.h"
+#include "devtools/OVNetGraphEditor_DLG.h"
 #include "devtools/OVServerEditors_DLG.h"
+#include "netgraph/OVNetGraph_CMP.h"
 #include "platform/vcl/DBLinks.h"
 
 namespace {
@@ -26,6 +28,7 @@ QString KindOf(const TComponent* component) {
   if (dynamic_cast<const TOVTable*>(component)) return QStringLiteral("TOVTable");
   if (dynamic_cast<const TOVDBService*>(component)) return QStringLiteral("TOVDBService");
   if (dynamic_cast<const TOVSignal*>(component)) return QStringLiteral("TOVSignal");
+  if (dynamic_cast<const TOVNetGraph*>(component)) return QStringLiteral("TOVNetGraph");
   if (dynamic_cast<const TOVRootTransaction*>(component)) return QStringLiteral("TOVRootTransaction");
   if (dynamic_cast<const TOVTransaction*>(component)) return QStringLiteral("TOVTransaction");
   return QString();
@@ -93,6 +96,7 @@ TOVWorkbenchForm::TOVWorkbenchForm(QWidget* parent)
                                                QLineEdit::Normal, QString(), &ok);
     if (ok) Run([&] { SelectComponent(AddSignal(name.trimmed())); });
   });
+  component->addAction(QStringLiteral("New Net Graph"), this, [this] { SelectComponent(AddNetGraph()); });
   component->addSeparator();
   component->addAction(QStringLiteral("Delete"), this, [this] {
     TComponent* selected = SelectedComponent();
@@ -114,6 +118,9 @@ TOVWorkbenchForm::TOVWorkbenchForm(QWidget* parent)
   QMenu* signal = menuBar()->addMenu(QStringLiteral("S&ignal"));
   AddCommand(signal, QStringLiteral("Orvane Signal Editor..."), &TOVWorkbenchForm::OpenSignalEditor)
       ->setData(QStringLiteral("TOVSignal"));
+  AddCommand(menuBar()->addMenu(QStringLiteral("&Graph")), QStringLiteral("Display Elements ..."),
+             &TOVWorkbenchForm::OpenNetGraphEditor)
+      ->setData(QStringLiteral("TOVNetGraph"));
   RefreshList();
   statusBar()->showMessage(QStringLiteral("Components of the default connection chain"));
   resize(720, 420);
@@ -361,4 +368,20 @@ void TOVWorkbenchForm::OpenSignalEditor() {
     throw;
   }
   viewer->show();
+}
+
+TOVNetGraph* TOVWorkbenchForm::AddNetGraph() {
+  auto* graph = new TOVNetGraph(m_module);
+  graph->SetName(UniqueName(QStringLiteral("NetGraph")));
+  MarkModified();
+  RefreshList();
+  return graph;
+}
+
+void TOVWorkbenchForm::OpenNetGraphEditor() {
+  auto* graph = dynamic_cast<TOVNetGraph*>(SelectedComponent());
+  if (!graph) return;
+  TNetGraphEditorForm dialog(nullptr, *graph);
+  dialog.ShowModal();
+  MarkModified();
 }

@@ -15,6 +15,7 @@ class QLineEdit;
 class QListWidget;
 class QComboBox;
 class TOVDBService;
+class TOVNetGraph;
 class TOVRootTransaction;
 class TOVSignal;
 class TOVTable;
@@ -33,6 +34,7 @@ class OVDEVTOOLS_EXPORT TOVWorkbenchForm : public QMainWindow {
   TOVTable* AddTable(const QString& className, const QString& name = QString());
   TOVDBService* AddDBService(const QString& serviceName);
   TOVSignal* AddSignal(const QString& signalName);
+  TOVNetGraph* AddNetGraph();
   void SelectComponent(TComponent* component);
   TComponent* SelectedComponent() const;
   // The components changed since the workbench started.
@@ -55,6 +57,8 @@ class OVDEVTOOLS_EXPORT TOVWorkbenchForm : public QMainWindow {
   // The viewers of the selected service or signal (modeless).
   void OpenServiceEditor();
   void OpenSignalEditor();
+  // The layers and display features of the selected net graph (modal).
+  void OpenNetGraphEditor();
 
  private:
   QString UniqueName(const QString& base) const;
