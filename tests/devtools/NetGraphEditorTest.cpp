@@ -358,7 +358,11 @@ TEST_F(NetGraphWorkbenchTest, TheWorkbenchOpensTheEditorOnTheSelectedNetGraph) {
       QTest::mouseClick(editor->NewFeatureButton(), Qt::LeftButton);
       editor->ElementKindChosen("Shape Node");
       const QString dir = qEnvironmentVariable("OV_SHOT_DIR");
-      if (!dir.isEmpty()) editor->grab().save(QDir(dir).filePath("netgraph_editor.png"));
+      if (!dir.isEmpty()) {
+        editor->grab().save(QDir(dir).filePath("netgraph_editor.png"));
+        editor->Pages()->setCurrentIndex(1);
+        editor->grab().save(QDir(dir).filePath("netgraph_editor_layers.png"));
+      }
       editor->findChild<QPushButton*>("OK")->click();
     }
   });
