@@ -18,8 +18,10 @@
 #include "devtools/OVFieldEditors_DLG.h"
 #include "devtools/OVFilterEditor_DLG.h"
 #include "devtools/OVIndexEditors_DLG.h"
+#include "devtools/OVNetGraphEditor_DLG.h"
 #include "devtools/OVServerEditors_DLG.h"
 #include "devtools/OVTreeViewPicker_DLG.h"
+#include "netgraph/OVNetGraph_CMP.h"
 #include "platform/vcl/DBLinks.h"
 
 namespace {
@@ -28,6 +30,7 @@ QString KindOf(const TComponent* component) {
   if (dynamic_cast<const TOVTable*>(component)) return QStringLiteral("TOVTable");
   if (dynamic_cast<const TOVDBService*>(component)) return QStringLiteral("TOVDBService");
   if (dynamic_cast<const TOVSignal*>(component)) return QStringLiteral("TOVSignal");
+  if (dynamic_cast<const TOVNetGraph*>(component)) return QStringLiteral("TOVNetGraph");
   if (dynamic_cast<const TOVRootTransaction*>(component)) return QStringLiteral("TOVRootTransaction");
   if (dynamic_cast<const TOVTransaction*>(component)) return QStringLiteral("TOVTransaction");
   return QString();
@@ -100,6 +103,7 @@ TOVWorkbenchForm::TOVWorkbenchForm(QWidget* parent)
       if (EditTreeViewPickerEditor(*m_module, OVModulePickerStructure(*m_module).Structure(), this)) MarkModified();
     });
   });
+  component->addAction(QStringLiteral("New Net Graph"), this, [this] { SelectComponent(AddNetGraph()); });
   component->addSeparator();
   component->addAction(QStringLiteral("Delete"), this, [this] {
     TComponent* selected = SelectedComponent();
@@ -126,6 +130,9 @@ TOVWorkbenchForm::TOVWorkbenchForm(QWidget* parent)
   menuBar()->addMenu(QStringLiteral("&Memo"))->addAction(QStringLiteral("Color Rules Editor..."), this, [this] {
     Run([this] { OpenColorRulesEditor(); });
   });
+  AddCommand(menuBar()->addMenu(QStringLiteral("&Graph")), QStringLiteral("Display Elements ..."),
+             &TOVWorkbenchForm::OpenNetGraphEditor)
+      ->setData(QStringLiteral("TOVNetGraph"));
   RefreshList();
   statusBar()->showMessage(QStringLiteral("Components of the default connection chain"));
   resize(720, 420);
@@ -379,5 +386,21 @@ void TOVWorkbenchForm::OpenColorRulesEditor() {
   TColorRulesEditorForm dialog(this);
   dialog.SetMemo(m_colorMemo);
   dialog.exec();
+  MarkModified();
+}
+
+TOVNetGraph* TOVWorkbenchForm::AddNetGraph() {
+  auto* graph = new TOVNetGraph(m_module);
+  graph->SetName(UniqueName(QStringLiteral("NetGraph")));
+  MarkModified();
+  RefreshList();
+  return graph;
+}
+
+void TOVWorkbenchForm::OpenNetGraphEditor() {
+  auto* graph = dynamic_cast<TOVNetGraph*>(SelectedComponent());
+  if (!graph) return;
+  TNetGraphEditorForm dialog(nullptr, *graph);
+  dialog.ShowModal();
   MarkModified();
 }

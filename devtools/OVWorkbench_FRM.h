@@ -16,6 +16,7 @@ class QListWidget;
 class QComboBox;
 class TColorMemo;
 class TOVDBService;
+class TOVNetGraph;
 class TOVRootTransaction;
 class TOVSignal;
 class TOVTable;
@@ -34,6 +35,7 @@ class OVDEVTOOLS_EXPORT TOVWorkbenchForm : public QMainWindow {
   TOVTable* AddTable(const QString& className, const QString& name = QString());
   TOVDBService* AddDBService(const QString& serviceName);
   TOVSignal* AddSignal(const QString& signalName);
+  TOVNetGraph* AddNetGraph();
   void SelectComponent(TComponent* component);
   TComponent* SelectedComponent() const;
   // The components changed since the workbench started.
@@ -59,6 +61,8 @@ class OVDEVTOOLS_EXPORT TOVWorkbenchForm : public QMainWindow {
   // The colour rules editor on the workbench's colour memo (modal).
   TColorMemo* ColorMemo() const { return m_colorMemo; }
   void OpenColorRulesEditor();
+  // The layers and display features of the selected net graph (modal).
+  void OpenNetGraphEditor();
 
  private:
   QString UniqueName(const QString& base) const;
