@@ -26,6 +26,21 @@
 
 namespace {
 
+// A modeless viewer of component, freed when closed (and at once when it cannot show it).
+template <class Viewer, class Component>
+void ShowViewer(QWidget* parent, Component* component, void (Viewer::*show)(Component*)) {
+  if (!component) return;
+  auto* viewer = new Viewer(parent);
+  viewer->setAttribute(Qt::WA_DeleteOnClose);
+  try {
+    (viewer->*show)(component);
+  } catch (...) {
+    delete viewer;
+    throw;
+  }
+  viewer->show();
+}
+
 QString KindOf(const TComponent* component) {
   if (dynamic_cast<const TOVTable*>(component)) return QStringLiteral("TOVTable");
   if (dynamic_cast<const TOVDBService*>(component)) return QStringLiteral("TOVDBService");
@@ -355,31 +370,12 @@ void TOVWorkbenchForm::OpenServerEditor() {
 }
 
 void TOVWorkbenchForm::OpenServiceEditor() {
-  auto* service = dynamic_cast<TOVDBService*>(SelectedComponent());
-  if (!service) return;
-  auto* viewer = new TOVDBServiceEditDlg(this);
-  viewer->setAttribute(Qt::WA_DeleteOnClose);
-  try {
-    viewer->SetService(service);
-  } catch (...) {
-    delete viewer;
-    throw;
-  }
-  viewer->show();
+  ShowViewer<TOVDBServiceEditDlg>(this, dynamic_cast<TOVDBService*>(SelectedComponent()),
+                                  &TOVDBServiceEditDlg::SetService);
 }
 
 void TOVWorkbenchForm::OpenSignalEditor() {
-  auto* signal = dynamic_cast<TOVSignal*>(SelectedComponent());
-  if (!signal) return;
-  auto* viewer = new TOVSignalEditDlg(this);
-  viewer->setAttribute(Qt::WA_DeleteOnClose);
-  try {
-    viewer->SetSignal(signal);
-  } catch (...) {
-    delete viewer;
-    throw;
-  }
-  viewer->show();
+  ShowViewer<TOVSignalEditDlg>(this, dynamic_cast<TOVSignal*>(SelectedComponent()), &TOVSignalEditDlg::SetSignal);
 }
 
 void TOVWorkbenchForm::OpenColorRulesEditor() {
