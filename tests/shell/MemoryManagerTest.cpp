@@ -98,7 +98,9 @@ TEST_F(MemoryManager, TheLiveCountLeavesOutFreesOfNoBlockAndIsTheRunTimesBlockCo
   const THeapStatus heap = GetMemoryFigures().Heap;
   EXPECT_EQ(heap.TotalCommitted + heap.TotalUncommitted, heap.TotalAddrSpace);
   EXPECT_EQ(heap.FreeSmall + heap.FreeBig + heap.Unused, heap.TotalFree);
+#if !defined(__SANITIZE_ADDRESS__)  // the address sanitizer's allocator answers glibc's figures with zeros
   EXPECT_GT(heap.TotalAllocated, uint64_t(0));
+#endif
 }
 
 TEST_F(MemoryManager, ABlockFreedAfterTrackingWentOffLeavesTheList) {
