@@ -21,6 +21,8 @@
 #include "devtools/OVNetGraphEditor_DLG.h"
 #include "devtools/OVServerEditors_DLG.h"
 #include "devtools/OVTreeViewPicker_DLG.h"
+#include "devtools/OVWorkbenchDesign.h"
+#include "foundation/OVTests_CMP.h"
 #include "netgraph/OVNetGraph_CMP.h"
 #include "platform/vcl/DBLinks.h"
 
@@ -48,6 +50,7 @@ QString KindOf(const TComponent* component) {
   if (dynamic_cast<const TOVNetGraph*>(component)) return QStringLiteral("TOVNetGraph");
   if (dynamic_cast<const TOVRootTransaction*>(component)) return QStringLiteral("TOVRootTransaction");
   if (dynamic_cast<const TOVTransaction*>(component)) return QStringLiteral("TOVTransaction");
+  if (dynamic_cast<const TOVTestComp*>(component)) return component->ClassName();
   return QString();
 }
 
@@ -92,6 +95,7 @@ TOVWorkbenchForm::TOVWorkbenchForm(QWidget* parent)
   connect(m_components, &QListWidget::currentRowChanged, this, [this] {
     ShowSettings();
     UpdateCommands();
+    emit SelectionChanged();
   });
 
   QMenu* component = menuBar()->addMenu(QStringLiteral("&Component"));
@@ -148,6 +152,7 @@ TOVWorkbenchForm::TOVWorkbenchForm(QWidget* parent)
   AddCommand(menuBar()->addMenu(QStringLiteral("&Graph")), QStringLiteral("Display Elements ..."),
              &TOVWorkbenchForm::OpenNetGraphEditor)
       ->setData(QStringLiteral("TOVNetGraph"));
+  m_design = new TOVWorkbenchDesign(*this);
   RefreshList();
   statusBar()->showMessage(QStringLiteral("Components of the default connection chain"));
   resize(720, 420);
@@ -218,6 +223,11 @@ void TOVWorkbenchForm::MarkModified() {
   m_modified = true;
   setWindowTitle(QStringLiteral("Orvane Workbench [*]"));
   setWindowModified(true);
+}
+
+void TOVWorkbenchForm::ComponentsChanged() {
+  MarkModified();
+  RefreshList();
 }
 
 void TOVWorkbenchForm::RefreshList() {

@@ -21,6 +21,7 @@ class TOVRootTransaction;
 class TOVSignal;
 class TOVTable;
 class TOVTransaction;
+class TOVWorkbenchDesign;
 
 class OVDEVTOOLS_EXPORT TOVWorkbenchForm : public QMainWindow {
   Q_OBJECT
@@ -41,6 +42,10 @@ class OVDEVTOOLS_EXPORT TOVWorkbenchForm : public QMainWindow {
   // The components changed since the workbench started.
   bool Modified() const { return m_modified; }
   void MarkModified();
+  // Marks the workbench modified and lists its components again.
+  void ComponentsChanged();
+  // The grid and test components and their editors ("Design" menu).
+  TOVWorkbenchDesign& Design() const { return *m_design; }
 
   // The menu commands by their captions ("Orvane Fields Editor..." ...).
   QAction* Command(const QString& caption) const;
@@ -64,6 +69,9 @@ class OVDEVTOOLS_EXPORT TOVWorkbenchForm : public QMainWindow {
   // The layers and display features of the selected net graph (modal).
   void OpenNetGraphEditor();
 
+ signals:
+  void SelectionChanged();
+
  private:
   QString UniqueName(const QString& base) const;
   void RefreshList();
@@ -86,4 +94,5 @@ class OVDEVTOOLS_EXPORT TOVWorkbenchForm : public QMainWindow {
   bool m_showing = false;
   std::vector<QAction*> m_commands;
   TColorMemo* m_colorMemo;
+  TOVWorkbenchDesign* m_design;
 };
