@@ -202,6 +202,7 @@ void TOVColumnLinksEditorForm::Edit(TOVDBGridLink* link, const QString& property
     setWindowTitle(QStringLiteral("%1 %2.DBGridLinks[%3].%4").arg(base, chooser->Name()).arg(link->Index()).arg(propertyName));
   else
     setWindowTitle(QStringLiteral("%1 - %2").arg(propertyName, base));
+  if (isVisible() && link) m_designer.SelectObject(&link->ColumnLinks());
   show();
   raise();
   activateWindow();
@@ -298,9 +299,14 @@ void TOVTestsEditDlg::SetComponent(TOVTestComp* component, TOVDesigner designer)
   RebuildList();
 }
 
-TOVTestComp* TOVTestsEditDlg::SelectedChild() const {
-  QListWidgetItem* item = m_list->currentItem();
-  return item ? static_cast<TOVTestComp*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
+TOVTestComp* TOVTestsEditDlg::SelectedChild() const { return ChildOf(m_list->currentItem()); }
+
+TOVTestComp* TOVTestsEditDlg::ChildOf(const QListWidgetItem* item) const {
+  const void* listed = item ? item->data(Qt::UserRole).value<void*>() : nullptr;
+  TComponent* form = m_designer.Form;
+  for (int i = 0; listed && form && i < form->ComponentCount(); ++i)
+    if (form->Components(i) == listed) return static_cast<TOVTestComp*>(form->Components(i));
+  return nullptr;
 }
 
 void TOVTestsEditDlg::RebuildList(TOVTestComp* select) {
@@ -330,7 +336,7 @@ void TOVTestsEditDlg::RebuildList(TOVTestComp* select) {
 
 void TOVTestsEditDlg::ItemChanged(QListWidgetItem* item) {
   if (m_listing) return;
-  auto* child = static_cast<TOVTestComp*>(item->data(Qt::UserRole).value<void*>());
+  TOVTestComp* child = ChildOf(item);
   const bool enabled = item->checkState() == Qt::Checked;
   if (!child || child->Enabled() == enabled) return;
   child->SetEnabled(enabled);
@@ -347,11 +353,13 @@ void TOVTestsEditDlg::AddChild() {
 void TOVTestsEditDlg::DeleteChild() {
   TOVTestComp* child = SelectedChild();
   if (!child) return;
-  const int row = m_list->currentRow();
   child->Free();
-  m_list->setCurrentRow(-1);
+  {
+    const QSignalBlocker quiet(m_list);
+    m_list->clear();
+  }
   m_designer.MarkModified();
-  RebuildList(row > 0 && row - 1 < m_list->count() ? SelectedChild() : nullptr);
+  RebuildList();
 }
 
 void TOVTestsEditDlg::keyPressEvent(QKeyEvent* event) {

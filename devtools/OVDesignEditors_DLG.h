@@ -144,6 +144,8 @@ class OVDEVTOOLS_EXPORT TOVTestsEditDlg : public QDialog {
 
  private:
   void ItemChanged(QListWidgetItem* item);
+  // The listed child while the form still holds it.
+  TOVTestComp* ChildOf(const QListWidgetItem* item) const;
 
   TOVTestComp* m_component = nullptr;
   TOVDesigner m_designer;

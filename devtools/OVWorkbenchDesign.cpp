@@ -24,9 +24,13 @@ TOVWorkbenchDesign::TOVWorkbenchDesign(TOVWorkbenchForm& form)
   m_navigator->SetName(QStringLiteral("DBNavigator"));
   m_grid = new TOVDBGrid(&module, preview);
   m_grid->SetName(QStringLiteral("DBGrid"));
-  layout->addWidget(m_navigator);
+  m_navigator->setFixedHeight(m_navigator->height());
+  layout->addWidget(m_navigator, 0, Qt::AlignLeft);
   layout->addWidget(m_grid, 1);
-  if (auto* splitter = qobject_cast<QSplitter*>(form.centralWidget())) splitter->addWidget(preview);
+  if (auto* splitter = qobject_cast<QSplitter*>(form.centralWidget())) {
+    splitter->addWidget(preview);
+    splitter->setSizes({220, 340, 400});
+  }
   m_chooser = new TOVColumnChooserDialog(&module);
   m_chooser->SetName(QStringLiteral("ColumnChooser"));
   m_chooser->DBGridLinks().Add()->SetDBGrid(m_grid);

@@ -155,7 +155,7 @@ TOVWorkbenchForm::TOVWorkbenchForm(QWidget* parent)
   m_design = new TOVWorkbenchDesign(*this);
   RefreshList();
   statusBar()->showMessage(QStringLiteral("Components of the default connection chain"));
-  resize(720, 420);
+  resize(960, 460);
 }
 
 TOVWorkbenchForm::~TOVWorkbenchForm() { m_module->Free(); }

@@ -409,6 +409,11 @@ TEST_F(TestsEditorTest, ListsTheChildrenSortedAndTickingSetsEnabled) {
   editor->ChildList()->item(2)->setCheckState(Qt::Unchecked);
   EXPECT_FALSE(static_cast<TOVTestComp*>(form.FindComponent(u"Zeta"))->Enabled());
   EXPECT_EQ(modified, 2);
+  form.FindComponent(u"Mid")->Free();  // elsewhere, while the editor lists it
+  editor->ChildList()->item(1)->setCheckState(Qt::Unchecked);
+  EXPECT_EQ(modified, 2) << "a child that is gone is left alone";
+  editor->RebuildList();
+  EXPECT_EQ(Texts(editor->ChildList()), (QStringList{"alpha", "-Zeta"}));
 }
 
 TEST_F(TestsEditorTest, InsertAddsALinkedChildAndDeleteFreesTheSelected) {
