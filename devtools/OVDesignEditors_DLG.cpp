@@ -253,6 +253,12 @@ void TOVColumnLinksEditorForm::ListClicked(QListWidgetItem* item) {
 
 // ---- Test components
 
+bool OVFormHolds(const TComponent* form, const void* component) {
+  for (int i = 0; component && form && i < form->ComponentCount(); ++i)
+    if (form->Components(i) == component) return true;
+  return false;
+}
+
 QString OVUniqueComponentName(const TComponent& form, const QString& className) {
   const QString base = className.startsWith(u'T') ? className.mid(1) : className;
   for (int n = 1;; ++n) {
@@ -302,20 +308,22 @@ void TOVTestsEditDlg::SetComponent(TOVTestComp* component, TOVDesigner designer)
 TOVTestComp* TOVTestsEditDlg::SelectedChild() const { return ChildOf(m_list->currentItem()); }
 
 TOVTestComp* TOVTestsEditDlg::ChildOf(const QListWidgetItem* item) const {
-  const void* listed = item ? item->data(Qt::UserRole).value<void*>() : nullptr;
-  TComponent* form = m_designer.Form;
-  for (int i = 0; listed && form && i < form->ComponentCount(); ++i)
-    if (form->Components(i) == listed) return static_cast<TOVTestComp*>(form->Components(i));
-  return nullptr;
+  void* listed = item ? item->data(Qt::UserRole).value<void*>() : nullptr;
+  return OVFormHolds(m_designer.Form, listed) ? static_cast<TOVTestComp*>(listed) : nullptr;
+}
+
+TOVTestComp* TOVTestsEditDlg::Component() const {
+  return OVFormHolds(m_designer.Form, m_component) ? m_component : nullptr;
 }
 
 void TOVTestsEditDlg::RebuildList(TOVTestComp* select) {
   if (!select) select = SelectedChild();
   std::vector<TOVTestComp*> children;
   TComponent* form = m_designer.Form;
-  for (int i = 0; form && m_component && i < form->ComponentCount(); ++i) {
+  TOVTestComp* edited = Component();
+  for (int i = 0; edited && i < form->ComponentCount(); ++i) {
     auto* child = dynamic_cast<TOVTestComp*>(form->Components(i));
-    if (child && child->ParentTestComp() == m_component) children.push_back(child);
+    if (child && child->ParentTestComp() == edited) children.push_back(child);
   }
   std::sort(children.begin(), children.end(), [](const TOVTestComp* a, const TOVTestComp* b) {
     return a->Name().compare(b->Name(), Qt::CaseInsensitive) < 0;
@@ -344,8 +352,9 @@ void TOVTestsEditDlg::ItemChanged(QListWidgetItem* item) {
 }
 
 void TOVTestsEditDlg::AddChild() {
-  if (!m_component || !m_designer.Form) return;
-  TOVTestComp* child = GetTestCompClass()(m_designer.Form, m_component);
+  TOVTestComp* edited = Component();
+  if (!edited) return;
+  TOVTestComp* child = GetTestCompClass()(m_designer.Form, edited);
   m_designer.MarkModified();
   RebuildList(child);
 }

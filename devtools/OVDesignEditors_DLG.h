@@ -128,7 +128,8 @@ class OVDEVTOOLS_EXPORT TOVTestsEditDlg : public QDialog {
   ~TOVTestsEditDlg() override;
 
   void SetComponent(TOVTestComp* component, TOVDesigner designer);
-  TOVTestComp* Component() const { return m_component; }
+  // The edited component while the form still holds it.
+  TOVTestComp* Component() const;
   QListWidget* ChildList() const { return m_list; }
   QPushButton* OKButton() const { return m_ok; }
   TOVTestComp* SelectedChild() const;
@@ -178,6 +179,8 @@ OVDEVTOOLS_EXPORT QString OVTestsEditorVerb(const TComponent* component);
 // freed when closed); nullptr for a component without an editor.
 OVDEVTOOLS_EXPORT TOVTestsEditDlg* OpenTestsEditor(TOVTestComp* component, TOVDesigner designer,
                                                     QWidget* parent = nullptr);
+// Whether component is (still) one of the form's components; the pointer is only compared.
+OVDEVTOOLS_EXPORT bool OVFormHolds(const TComponent* form, const void* component);
 // A component name the form does not hold yet: the class name without its
 // leading T and the first free number.
 OVDEVTOOLS_EXPORT QString OVUniqueComponentName(const TComponent& form, const QString& className);

@@ -95,7 +95,7 @@ void TOVWorkbenchDesign::OpenColumnLinks() {
 }
 
 void TOVWorkbenchDesign::OpenTestsEditor(TOVTestComp* component) {
-  ::OpenTestsEditor(component, Designer(), &m_form);
+  if (OVFormHolds(&m_form.Module(), component)) ::OpenTestsEditor(component, Designer(), &m_form);
 }
 
 void TOVWorkbenchDesign::FollowSelection() {

@@ -25,6 +25,7 @@ class OVDEVTOOLS_EXPORT TOVWorkbenchDesign : public QObject {
   TOVDBGrid* PreviewGrid() const { return m_grid; }
   TOVDBNavigator* Navigator() const { return m_navigator; }
   TOVColumnChooserDialog* ColumnChooser() const { return m_chooser; }
+  // Made with the workbench; the Component menu may delete them.
   TOVTestSubject* TestSubject() const { return m_testSubject; }
   TOVTestCaseList* TestCaseList() const { return m_testCaseList; }
   TOVColumnLinksEditorForm& ColumnLinksEditor() const { return *m_columnLinks; }
@@ -38,6 +39,7 @@ class OVDEVTOOLS_EXPORT TOVWorkbenchDesign : public QObject {
   void OpenLSColorEditor(const QString& colorName);
   void OpenNavigatorRules();
   void OpenColumnLinks();
+  // Nothing when the workbench no longer holds the component.
   void OpenTestsEditor(TOVTestComp* component);
   // The preview grid and navigator over the selected table's data source.
   void FollowSelection();

@@ -414,6 +414,11 @@ TEST_F(TestsEditorTest, ListsTheChildrenSortedAndTickingSetsEnabled) {
   EXPECT_EQ(modified, 2) << "a child that is gone is left alone";
   editor->RebuildList();
   EXPECT_EQ(Texts(editor->ChildList()), (QStringList{"alpha", "-Zeta"}));
+  list->Free();  // the edited list itself, with its cases
+  editor->AddChild();
+  EXPECT_FALSE(form.FindComponent(u"OVTestCase1"));
+  editor->RebuildList();
+  EXPECT_EQ(editor->ChildList()->count(), 0);
 }
 
 TEST_F(TestsEditorTest, InsertAddsALinkedChildAndDeleteFreesTheSelected) {
@@ -508,6 +513,14 @@ TEST_F(WorkbenchDesignTest, TheDesignMenuRunsTheEditorsOnTheWorkbenchsComponents
   EXPECT_EQ(form.SelectedComponent(), test) << "the designer selection is the workbench's";
   EXPECT_TRUE(form.Modified());
   editor->close();
+
+  form.SelectComponent(design.TestSubject());
+  for (QAction* action : form.menuBar()->findChildren<QAction*>())
+    if (action->text() == QStringLiteral("Delete")) action->trigger();
+  EXPECT_FALSE(form.Module().FindComponent(u"TestSubject"));
+  subjectEditor->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(form.findChild<TOVTestSubjectEditDlg*>()) << "no editor on a deleted subject";
 
   MenuAction(form, QStringLiteral("Column Links..."))->trigger();
   EXPECT_TRUE(design.ColumnLinksEditor().isVisible());
