@@ -1,16 +1,15 @@
 #include "devtools/OVColorEditors_DLG.h"
 
 #include <QtGui/QPixmap>
-#include <algorithm>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 
 #include "controls/OVUnitEdit_CMP.h"
 #include "devtools/OVColorRules_DLG.h"

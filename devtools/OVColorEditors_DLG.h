@@ -15,7 +15,6 @@ class QComboBox;
 class QFormLayout;
 class QFrame;
 class QPushButton;
-class TComponent;
 class TLSColor;
 class TOVDBGrid;
 class TOVDBGridColors;

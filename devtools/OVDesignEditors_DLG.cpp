@@ -1,5 +1,6 @@
 #include "devtools/OVDesignEditors_DLG.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>

@@ -4,7 +4,6 @@
 // modeless column links window of a grid link, and the test component
 // editors. They reach the design surface through TOVDesigner.
 
-#include <QtCore/QPointer>
 #include <QtWidgets/QDialog>
 #include <functional>
 #include <memory>
