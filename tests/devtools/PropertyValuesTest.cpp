@@ -20,22 +20,18 @@
 
 namespace {
 
-struct TShownBox {
-  QString caption;
-  QString text;
-  bool hasIcon = false;
-};
-
-// Records the message boxes shown while it lives and closes each.
+// Records the message boxes shown while it lives ("caption: text") and closes each.
 class BoxRecorder {
  public:
   BoxRecorder()
       : m_hook([this](const TModalDialog& dialog) {
           auto* form = dynamic_cast<TMessageForm*>(dialog.Window);
-          shown.push_back({dialog.Caption, dialog.Text, form && form->FindComponent(QStringLiteral("Image"))});
+          shown << dialog.Caption + QStringLiteral(": ") + dialog.Text;
+          if (!form || !form->FindComponent(QStringLiteral("Image"))) allWithIcon = false;
           return mrOk;
         }) {}
-  std::vector<TShownBox> shown;
+  QStringList shown;
+  bool allWithIcon = true;
 
  private:
   TModalDialogHookScope m_hook;
@@ -117,14 +113,10 @@ TEST_F(PropertyValuesTest, SynchronizingFieldLengthsTellsWhetherASizeChanged) {
   EXPECT_FALSE(OVSynchronizeFieldLengthsCommand(table)) << "sizes as described";
   form.SelectComponent(table);
   form.Command(QStringLiteral("Synchronize field lengths with schema"))->trigger();
-  ASSERT_EQ(boxes.shown.size(), 3u);
-  EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Field Length Synchronization"));
-  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Field lengths were synchronized."));
-  EXPECT_TRUE(boxes.shown[0].hasIcon);
-  for (size_t i : {1u, 2u}) {
-    EXPECT_EQ(boxes.shown[i].caption, QStringLiteral("Field Length Synchronization"));
-    EXPECT_EQ(boxes.shown[i].text, QStringLiteral("No field lengths needed to be synchronized."));
-  }
+  EXPECT_EQ(boxes.shown, (QStringList{"Field Length Synchronization: Field lengths were synchronized.",
+                                       "Field Length Synchronization: No field lengths needed to be synchronized.",
+                                       "Field Length Synchronization: No field lengths needed to be synchronized."}));
+  EXPECT_TRUE(boxes.allWithIcon);
 }
 
 TEST_F(PropertyValuesTest, IndirectFieldsThatAreRequiredAndWritableBecomeOptional) {
@@ -149,12 +141,9 @@ TEST_F(PropertyValuesTest, IndirectFieldsThatAreRequiredAndWritableBecomeOptiona
   EXPECT_TRUE(downcast->Required()) << "a downcast alone is no path";
   form.SelectComponent(table);
   form.Command(QStringLiteral("Set indirect fields as non-mandatory"))->trigger();
-  ASSERT_EQ(boxes.shown.size(), 2u);
-  EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Mandatory Field Check"));
-  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Some indirect fields were set to non-mandatory."));
-  EXPECT_TRUE(boxes.shown[0].hasIcon);
-  EXPECT_EQ(boxes.shown[1].caption, QStringLiteral("Mandatory Field Check"));
-  EXPECT_EQ(boxes.shown[1].text, QStringLiteral("No fields were modified."));
+  EXPECT_EQ(boxes.shown, (QStringList{"Mandatory Field Check: Some indirect fields were set to non-mandatory.",
+                                       "Mandatory Field Check: No fields were modified."}));
+  EXPECT_TRUE(boxes.allWithIcon);
 }
 
 // ---- Texts of ordinal settings
@@ -333,7 +322,7 @@ TEST_F(PropertyValuesTest, TableNamesOfADetailDescendFromTheClassItsIndexLeadsTo
 
 TEST_F(PropertyValuesTest, GridPickerKeyFieldsAreTheDataSetsFieldsSorted) {
   TOVWorkbenchForm form;
-  TOVTable* table = RecordTable(form, {QStringLiteral("code"), QStringLiteral("active"), QStringLiteral("due")});
+  RecordTable(form, {QStringLiteral("code"), QStringLiteral("active"), QStringLiteral("due")});
   TOVDBGridPicker picker(&form.Module());
   EXPECT_TRUE(OVGridPickerKeyFieldValues(&picker).isEmpty()) << "no data source";
   picker.SetDatasource(dynamic_cast<TDataSource*>(form.Module().FindComponent(QStringLiteral("RecordsSource"))));
@@ -348,7 +337,6 @@ TEST_F(PropertyValuesTest, GridPickerKeyFieldsAreTheDataSetsFieldsSorted) {
   sorted.sort(Qt::CaseInsensitive);
   EXPECT_EQ(defs, sorted);
   EXPECT_FALSE(bare->Active());
-  (void)table;
 }
 
 TEST_F(PropertyValuesTest, LinksOfferedCannotCloseACycle) {
