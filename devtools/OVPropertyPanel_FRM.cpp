@@ -1,7 +1,6 @@
 #include "devtools/OVPropertyPanel_FRM.h"
 
 #include <QtWidgets/QFormLayout>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 
 #include "data/OVDataSet_CMP_Proxy.h"
@@ -50,8 +49,6 @@ TOVPropertyPanel::TOVPropertyPanel(TComponent& module, TOVPanelRunner run, std::
       m_rows(new QFormLayout(this)) {
   m_rows->setContentsMargins(0, 0, 0, 0);
 }
-
-TOVPropertyPanel::~TOVPropertyPanel() = default;
 
 void TOVPropertyPanel::Clear() {
   m_shows.clear();
@@ -106,10 +103,10 @@ void TOVPropertyPanel::AddText(const QString& property, std::function<QString()>
 
 void TOVPropertyPanel::SetComponent(TComponent* component) {
   Clear();
-  m_component = component;
   if (auto* service = dynamic_cast<TOVDBService*>(component)) {
     AddList(QStringLiteral("ServiceName"), [service] { return OVDBServiceNameValues(service); },
-            [service] { return service->ServiceName(); }, [service](const QString& name) { service->SetServiceName(name); });
+            [service] { return service->ServiceName(); },
+            [service](const QString& name) { service->SetServiceName(name); });
   } else if (auto* signal = dynamic_cast<TOVSignal*>(component)) {
     AddList(QStringLiteral("SignalName"), [signal] { return OVSignalNameValues(signal); },
             [signal] { return signal->SignalName(); }, [signal](const QString& name) { signal->SetSignalName(name); });
@@ -128,7 +125,8 @@ void TOVPropertyPanel::SetComponent(TComponent* component) {
             [database](const QString& name) { database->SetDatabaseName(name); });
   } else if (auto* schema = dynamic_cast<TOVSchema*>(component)) {
     AddList(QStringLiteral("SchemaName"), [schema] { return OVSchemaNameValues(schema); },
-            [schema] { return schema->SchemaName(); }, [schema](const QString& name) { OVSetSchemaName(*schema, name); });
+            [schema] { return schema->SchemaName(); },
+            [schema](const QString& name) { OVSetSchemaName(*schema, name); });
     AddList(QStringLiteral("Version"), [schema] { return OVSchemaVersionValues(schema); },
             [schema] { return schema->Version(); }, [schema](const QString& version) { schema->SetVersion(version); });
   } else if (auto* picker = dynamic_cast<TOVDBGridPicker*>(component)) {
@@ -150,7 +148,8 @@ void TOVPropertyPanel::SetComponent(TComponent* component) {
             [this, transaction](const QString& name) {
               // Only an offered transaction: a typed name may not close a cycle.
               if (!name.isEmpty() && !OVParentTransactionValues(m_module, {transaction}).contains(name))
-                throw Exception(QStringLiteral("'%1' cannot be the parent transaction of %2").arg(name, transaction->Name()));
+                throw Exception(
+                    QStringLiteral("'%1' cannot be the parent transaction of %2").arg(name, transaction->Name()));
               transaction->SetParentTransaction_(
                   name.isEmpty() ? nullptr : dynamic_cast<TOVBaseTransaction*>(m_module.FindComponent(name)));
             });

@@ -41,10 +41,8 @@ class OVDEVTOOLS_EXPORT TOVPropertyPanel : public QWidget {
  public:
   // module: the owner of the components the links are chosen from.
   TOVPropertyPanel(TComponent& module, TOVPanelRunner run, std::function<void()> modified, QWidget* parent = nullptr);
-  ~TOVPropertyPanel() override;
   // Rows for the component's settings; none for a kind without such settings or none.
   void SetComponent(TComponent* component);
-  TComponent* Component() const { return m_component; }
   // The editor of a setting by its name ("SignalName" ...); nullptr when not shown.
   QWidget* Editor(const QString& property) const;
 
@@ -61,7 +59,6 @@ class OVDEVTOOLS_EXPORT TOVPropertyPanel : public QWidget {
   TOVPanelRunner m_run;
   std::function<void()> m_modified;
   QFormLayout* m_rows;
-  TComponent* m_component = nullptr;
   std::vector<std::function<void()>> m_shows;
   TOVLocaleIDValues m_locales;
 };

@@ -95,7 +95,10 @@ QStringList OVMasterFieldValues(TComponent* component) {
   for (int i = 0; i < master->FieldCount(); ++i) {
     const QString name = master->Fields()[i]->FieldName();
     const OAFieldDescription* description = master->FindFieldDescription(name);
-    if (!description) throw EOVDatabaseError(QStringLiteral("%1: Unknown field '%2'").arg(master->Name(), name));
+    if (!description) {
+      const QString message = QStringLiteral("Unknown field '%1'").arg(name);
+      throw EOVDatabaseError(master->Name().isEmpty() ? message : master->Name() + QStringLiteral(": ") + message);
+    }
     if (description == COVIDFieldDescriptionP ||
         (IsRealFieldDescription(description) && description->type == OA_TYPE_REFERENCE))
       names << name;

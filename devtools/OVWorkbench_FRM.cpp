@@ -62,11 +62,11 @@ TOVWorkbenchForm::TOVWorkbenchForm(QWidget* parent)
       m_settings(new QFormLayout),
       m_name(new QLineEdit),
       m_className(new TOVValueListBox([this] { return OVTableNameValues(SelectedComponent()); },
-                                      [this](const std::function<void()>& action) { Run(action); })),
+                                      std::bind_front(&TOVWorkbenchForm::Run, this))),
       m_indexName(new QLineEdit),
       m_master(new QComboBox),
       m_masterField(new TOVValueListBox([this] { return OVMasterFieldValues(SelectedComponent()); },
-                                        [this](const std::function<void()>& action) { Run(action); })) {
+                                        std::bind_front(&TOVWorkbenchForm::Run, this))) {
   setWindowTitle(QStringLiteral("Orvane Workbench"));
   m_module->SetName(QStringLiteral("Workbench"));
   m_module->SetDesigning(true);
@@ -85,8 +85,8 @@ TOVWorkbenchForm::TOVWorkbenchForm(QWidget* parent)
   m_settings->addRow(QStringLiteral("IndexName:"), m_indexName);
   m_settings->addRow(QStringLiteral("MasterSource:"), m_master);
   m_settings->addRow(QStringLiteral("MasterField:"), m_masterField);
-  m_properties = new TOVPropertyPanel(
-      *m_module, [this](const std::function<void()>& action) { Run(action); }, [this] { MarkModified(); });
+  m_properties =
+      new TOVPropertyPanel(*m_module, std::bind_front(&TOVWorkbenchForm::Run, this), [this] { MarkModified(); });
   m_settings->addRow(m_properties);
   connect(m_indexName, &QLineEdit::editingFinished, this, [this] { Run([this] { ApplySettings(); }); });
   for (TOVValueListBox* box : {m_className, m_masterField})
@@ -142,7 +142,8 @@ TOVWorkbenchForm::TOVWorkbenchForm(QWidget* parent)
   AddCommand(table, QStringLiteral("Filter Editor..."), &TOVWorkbenchForm::OpenFilterEditor);
   AddCommand(table, QStringLiteral("Index Editor..."), &TOVWorkbenchForm::OpenIndexEditor);
   AddCommand(table, QStringLiteral("Server Editor..."), &TOVWorkbenchForm::OpenServerEditor);
-  AddCommand(table, QStringLiteral("Synchronize field lengths with schema"), &TOVWorkbenchForm::SynchronizeFieldLengths);
+  AddCommand(table, QStringLiteral("Synchronize field lengths with schema"),
+             &TOVWorkbenchForm::SynchronizeFieldLengths);
   AddCommand(table, QStringLiteral("Set indirect fields as non-mandatory"),
              &TOVWorkbenchForm::SetIndirectFieldsNonMandatory);
   QMenu* service = menuBar()->addMenu(QStringLiteral("&Service"));

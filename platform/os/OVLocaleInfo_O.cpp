@@ -67,7 +67,8 @@ QString GetLocaleLanguageAbbreviation(int32_t localeId) {
 }
 
 void EnumInstalledLocales(const std::function<void(const QString& hexId)>& visit) {
-  for (const TLocaleEntry& entry : kLocales) visit(QStringLiteral("%1").arg(entry.id, 4, 16, QLatin1Char('0')).toUpper());
+  for (const TLocaleEntry& entry : kLocales)
+    visit(QStringLiteral("%1").arg(entry.id, 4, 16, QLatin1Char('0')).toUpper());
 }
 
 QString GetLocaleLanguageName(int32_t localeId) {

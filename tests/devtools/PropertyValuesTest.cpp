@@ -6,6 +6,7 @@
 #include <QtWidgets/QLineEdit>
 
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
+#include "data/OVDataSet_CMP_Proxy.h"
 #include "data/OVDataSet_CMP_Services.h"
 #include "data/OVDataSet_CMP_Transaction.h"
 #include "devtools/OVPropertyPanel_FRM.h"
@@ -226,10 +227,15 @@ TEST_F(PropertyValuesTest, ServerNamesFollowTheComponentsProxies) {
   auto* database = new TOVDatabase(&module);
   EXPECT_TRUE(OVDatabaseNameValues(database).contains(QStringLiteral("devtools")));
   auto* session = new TOVSession(&module);
-  EXPECT_EQ(OVRootTransactionNameValues(session), OVRootTransactionNameValues(session));
+  // The session's database is the default one.
+  const ComPtr<IOVStringList> roots = GetDefaultDatabase()->Get_RootTransactionNames();
+  QStringList rootNames;
+  for (int32_t i = 0; i < roots->Get_Count(); ++i) rootNames << roots->Get_Strings(i);
+  EXPECT_EQ(OVRootTransactionNameValues(session), rootNames);
+  EXPECT_TRUE(OVRootTransactionNameValues(database).isEmpty()) << "not a session";
   auto* signal = new TOVSignal(&module);
   const QStringList signalNames = OVSignalNameValues(signal);
-  EXPECT_FALSE(signalNames.isEmpty());
+  EXPECT_TRUE(signalNames.contains(QStringLiteral("any supply order by item late")));
   auto* service = new TOVDBService(&module);
   const QStringList serviceNames = OVDBServiceNameValues(service);
   EXPECT_TRUE(serviceNames.contains(QStringLiteral("Demo: Count objects")));
@@ -265,12 +271,12 @@ TEST_F(PropertyValuesTest, MasterFieldsAreTheRecordIdAndForeignKeysOfTheMaster) 
   }
   EXPECT_TRUE(OVMasterFieldValues(form.AddTable(QStringLiteral("DevRecord"))).isEmpty()) << "no master";
   // A master field its class does not describe makes the list fail.
-  TOVTable* master = form.AddTable(QStringLiteral("DevPart"));
+  TOVTable* master = form.AddTable(QStringLiteral("DevPart"), QStringLiteral("Parts"));
   auto* bogus = new TOVStringField(master);
   bogus->SetFieldName(QStringLiteral("bogus"));
   bogus->SetDataSet(master);
   TOVTable* detail = Detail(form, master, QStringLiteral("DevRecord"), QString(), QString());
-  EXPECT_THROW(OVMasterFieldValues(detail), EDatabaseError);
+  EXPECT_EQ(ErrorOf([&] { OVMasterFieldValues(detail); }), QStringLiteral("Parts: Unknown field 'bogus'"));
 }
 
 TEST_F(PropertyValuesTest, TableNamesOfADetailDescendFromTheClassItsIndexLeadsTo) {
