@@ -562,10 +562,28 @@ bool TOVTable::SynchronizeFieldLengths() {
   for (int i = 0; i < FieldCount(); ++i) {
     TField* field = Fields()[i];
     const TOVFieldDef* def = FieldDefOf(field);
+    // A field of a closed table is not bound: its definition is found by name.
+    if (!def && field->FieldNo() == 0 && field->FieldKind() == fkData && field->DataType() == ftString) {
+      FieldDefs().Update();
+      def = dynamic_cast<const TOVFieldDef*>(FieldDefs().FindDef(field->FieldName()));
+    }
     if (IsCreatedField(field) || field->DataType() != ftString || !def || def->IsUserDefined() ||
         def->APIFieldType() != OA_TYPE_STRING || def->Size() == 0 || def->Size() == field->Size())
       continue;
     field->SetSize(def->Size());
+    changed = true;
+  }
+  return changed;
+}
+
+bool TOVTable::SynchronizeWritableIndirectFields() {
+  bool changed = false;
+  for (int i = 0; i < FieldCount(); ++i) {
+    TField* field = Fields()[i];
+    if (IsCreatedField(field) || field->FieldKind() != fkData || !OVIsVirtualFieldName(field->FieldName()) ||
+        !field->Required() || field->ReadOnly())
+      continue;
+    field->SetRequired(false);
     changed = true;
   }
   return changed;

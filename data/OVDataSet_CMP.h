@@ -161,8 +161,12 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet,
   // A persistent field of a path of the class (read-only when indirect, never
   // required), named after the table; nullptr for an index field.
   TField* AddFieldByName(const QString& path);
-  // Persistent string fields take the size of their class field; true when one changed.
+  // Persistent string fields take the size of their class field (also while
+  // closed); true when one changed.
   bool SynchronizeFieldLengths();
+  // Persistent data fields of a compound path that are required and not
+  // read-only stop being required; true when one changed.
+  bool SynchronizeWritableIndirectFields();
 
   // ---- Records and record ids
   int32_t GetRecordID() override;

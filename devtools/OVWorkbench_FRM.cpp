@@ -19,7 +19,9 @@
 #include "devtools/OVFilterEditor_DLG.h"
 #include "devtools/OVIndexEditors_DLG.h"
 #include "devtools/OVNetGraphEditor_DLG.h"
+#include "devtools/OVPropertyPanel_FRM.h"
 #include "devtools/OVServerEditors_DLG.h"
+#include "devtools/OVTableCommands.h"
 #include "devtools/OVTreeViewPicker_DLG.h"
 #include "devtools/OVWorkbenchDesign.h"
 #include "foundation/OVTests_CMP.h"
@@ -62,10 +64,12 @@ TOVWorkbenchForm::TOVWorkbenchForm(QWidget* parent)
       m_components(new QListWidget),
       m_settings(new QFormLayout),
       m_name(new QLineEdit),
-      m_className(new QLineEdit),
+      m_className(new TOVValueListBox([this] { return OVTableNameValues(SelectedComponent()); },
+                                      std::bind_front(&TOVWorkbenchForm::Run, this))),
       m_indexName(new QLineEdit),
       m_master(new QComboBox),
-      m_masterField(new QLineEdit) {
+      m_masterField(new TOVValueListBox([this] { return OVMasterFieldValues(SelectedComponent()); },
+                                        std::bind_front(&TOVWorkbenchForm::Run, this))) {
   setWindowTitle(QStringLiteral("Orvane Workbench"));
   m_module->SetName(QStringLiteral("Workbench"));
   m_module->SetDesigning(true);
@@ -84,8 +88,12 @@ TOVWorkbenchForm::TOVWorkbenchForm(QWidget* parent)
   m_settings->addRow(QStringLiteral("IndexName:"), m_indexName);
   m_settings->addRow(QStringLiteral("MasterSource:"), m_master);
   m_settings->addRow(QStringLiteral("MasterField:"), m_masterField);
-  for (QLineEdit* edit : {m_className, m_indexName, m_masterField})
-    connect(edit, &QLineEdit::editingFinished, this, [this] { Run([this] { ApplySettings(); }); });
+  m_properties =
+      new TOVPropertyPanel(*m_module, std::bind_front(&TOVWorkbenchForm::Run, this), [this] { MarkModified(); });
+  m_settings->addRow(m_properties);
+  connect(m_indexName, &QLineEdit::editingFinished, this, [this] { Run([this] { ApplySettings(); }); });
+  for (TOVValueListBox* box : {m_className, m_masterField})
+    connect(box, &TOVValueListBox::Committed, this, [this] { Run([this] { ApplySettings(); }); });
   connect(m_master, &QComboBox::currentIndexChanged, this, [this] { Run([this] { ApplySettings(); }); });
   auto* splitter = new QSplitter;
   splitter->addWidget(m_components);
@@ -138,6 +146,10 @@ TOVWorkbenchForm::TOVWorkbenchForm(QWidget* parent)
   AddCommand(table, QStringLiteral("Filter Editor..."), &TOVWorkbenchForm::OpenFilterEditor);
   AddCommand(table, QStringLiteral("Index Editor..."), &TOVWorkbenchForm::OpenIndexEditor);
   AddCommand(table, QStringLiteral("Server Editor..."), &TOVWorkbenchForm::OpenServerEditor);
+  AddCommand(table, QStringLiteral("Synchronize field lengths with schema"),
+             &TOVWorkbenchForm::SynchronizeFieldLengths);
+  AddCommand(table, QStringLiteral("Set indirect fields as non-mandatory"),
+             &TOVWorkbenchForm::SetIndirectFieldsNonMandatory);
   QMenu* service = menuBar()->addMenu(QStringLiteral("&Service"));
   AddCommand(service, QStringLiteral("Orvane Service Editor..."), &TOVWorkbenchForm::OpenServiceEditor)
       ->setData(QStringLiteral("TOVDBService"));
@@ -263,18 +275,17 @@ void TOVWorkbenchForm::ShowSettings() {
   m_name->setText(selected ? selected->Name() : QString());
   for (QWidget* edit : std::initializer_list<QWidget*>{m_className, m_indexName, m_master, m_masterField})
     edit->setEnabled(table != nullptr);
-  m_className->setText(table ? table->TableName() : QString());
+  m_className->SetValue(table ? table->TableName() : QString());
   m_indexName->setText(table ? table->IndexName() : QString());
-  m_masterField->setText(table ? table->MasterField() : QString());
+  m_masterField->SetValue(table ? table->MasterField() : QString());
   m_master->clear();
   m_master->addItem(QString());
-  for (int i = 0; i < m_module->ComponentCount(); ++i) {
-    auto* other = dynamic_cast<TOVTable*>(m_module->Components(i));
-    if (!other || other == table) continue;
-    m_master->addItem(other->Name());
-    if (table && table->GetMasterTable() && &table->GetMasterTable()->TableComponent() == other)
-      m_master->setCurrentIndex(m_master->count() - 1);
+  if (table) {
+    // The data sources that would not make the table its own master.
+    m_master->addItems(OVMasterSourceValues(*m_module, {table}));
+    if (table->MasterSource()) m_master->setCurrentIndex(m_master->findText(table->MasterSource()->Name()));
   }
+  m_properties->SetComponent(selected);
   m_showing = false;
 }
 
@@ -283,20 +294,20 @@ void TOVWorkbenchForm::ApplySettings() {
   auto* table = dynamic_cast<TOVTable*>(SelectedComponent());
   if (!table) return;
   bool changed = false;
-  if (table->TableName() != m_className->text().trimmed()) {
+  if (table->TableName() != m_className->Value().trimmed()) {
     table->Close();
-    table->SetTableName(m_className->text().trimmed());
+    table->SetTableName(m_className->Value().trimmed());
     changed = true;
   }
   TDataSource* master = nullptr;
   if (!m_master->currentText().isEmpty())
-    master = dynamic_cast<TDataSource*>(m_module->FindComponent(m_master->currentText() + QStringLiteral("Source")));
+    master = dynamic_cast<TDataSource*>(m_module->FindComponent(m_master->currentText()));
   if (table->MasterSource() != master) {
     table->SetMasterSource(master);
     changed = true;
   }
-  if (table->MasterField() != m_masterField->text().trimmed()) {
-    table->SetMasterField(m_masterField->text().trimmed());
+  if (table->MasterField() != m_masterField->Value().trimmed()) {
+    table->SetMasterField(m_masterField->Value().trimmed());
     changed = true;
   }
   if (table->IndexName() != m_indexName->text().trimmed()) {
@@ -373,6 +384,14 @@ void TOVWorkbenchForm::OpenIndexEditor() {
   table->SetIndexName(indexName);
   MarkModified();
   ShowSettings();
+}
+
+void TOVWorkbenchForm::SynchronizeFieldLengths() {
+  if (OVSynchronizeFieldLengthsCommand(SelectedComponent())) MarkModified();
+}
+
+void TOVWorkbenchForm::SetIndirectFieldsNonMandatory() {
+  if (OVSetIndirectFieldsNonMandatoryCommand(SelectedComponent())) MarkModified();
 }
 
 void TOVWorkbenchForm::OpenServerEditor() {

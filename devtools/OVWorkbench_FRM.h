@@ -21,6 +21,8 @@ class TOVRootTransaction;
 class TOVSignal;
 class TOVTable;
 class TOVTransaction;
+class TOVPropertyPanel;
+class TOVValueListBox;
 class TOVWorkbenchDesign;
 
 class OVDEVTOOLS_EXPORT TOVWorkbenchForm : public QMainWindow {
@@ -63,6 +65,14 @@ class OVDEVTOOLS_EXPORT TOVWorkbenchForm : public QMainWindow {
   // The viewers of the selected service or signal (modeless).
   void OpenServiceEditor();
   void OpenSignalEditor();
+  // The table's schema commands with their information boxes.
+  void SynchronizeFieldLengths();
+  void SetIndirectFieldsNonMandatory();
+  TOVPropertyPanel* PropertyPanel() const { return m_properties; }
+  // The TableName and MasterField lists of the selected table.
+  TOVValueListBox* TableNameBox() const { return m_className; }
+  TOVValueListBox* MasterFieldBox() const { return m_masterField; }
+  QComboBox* MasterSourceBox() const { return m_master; }
   // The colour rules editor on the workbench's colour memo (modal).
   TColorMemo* ColorMemo() const { return m_colorMemo; }
   void OpenColorRulesEditor();
@@ -86,10 +96,11 @@ class OVDEVTOOLS_EXPORT TOVWorkbenchForm : public QMainWindow {
   QListWidget* m_components;
   QFormLayout* m_settings;
   QLineEdit* m_name;
-  QLineEdit* m_className;
+  TOVValueListBox* m_className;
   QLineEdit* m_indexName;
   QComboBox* m_master;
-  QLineEdit* m_masterField;
+  TOVValueListBox* m_masterField;
+  TOVPropertyPanel* m_properties;
   bool m_modified = false;
   bool m_showing = false;
   std::vector<QAction*> m_commands;

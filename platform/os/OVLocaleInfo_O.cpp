@@ -65,3 +65,17 @@ QString GetLocaleLanguageAbbreviation(int32_t localeId) {
     if (entry.id == localeId) return QString::fromLatin1(entry.abbreviation);
   return {};
 }
+
+void EnumInstalledLocales(const std::function<void(const QString& hexId)>& visit) {
+  for (const TLocaleEntry& entry : kLocales)
+    visit(QStringLiteral("%1").arg(entry.id, 4, 16, QLatin1Char('0')).toUpper());
+}
+
+QString GetLocaleLanguageName(int32_t localeId) {
+  if (localeId == LOCALE_USER_DEFAULT || localeId == LOCALE_SYSTEM_DEFAULT) localeId = LocaleIdOfLocale(QLocale());
+  for (const TLocaleEntry& entry : kLocales)
+    if (entry.id == localeId)
+      return QLocale::languageToString(entry.language) + QStringLiteral(" (") +
+             QLocale::territoryToString(entry.territory) + u')';
+  return {};
+}

@@ -26,4 +26,18 @@ TEST(LocaleInfoTest, TheDefaultLocalesAreTheCurrentOne) {
   QLocale::setDefault(saved);
 }
 
+TEST(LocaleInfoTest, InstalledLocalesAndTheirLanguageNames) {
+  QStringList hexIds;
+  EnumInstalledLocales([&](const QString& hexId) { hexIds << hexId; });
+  ASSERT_GE(hexIds.size(), 3);
+  EXPECT_EQ(hexIds.mid(0, 3), (QStringList{"0409", "0809", "0C09"}));
+  const std::pair<int32_t, const char*> cases[] = {
+      {1033, "English (United States)"}, {1031, "German (Germany)"}, {2055, "German (Switzerland)"}, {12345, ""}};
+  for (const auto& [id, name] : cases) EXPECT_EQ(GetLocaleLanguageName(id), QLatin1String(name)) << id;
+  const QLocale saved;
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::Canada));
+  EXPECT_EQ(GetLocaleLanguageName(LOCALE_USER_DEFAULT), QStringLiteral("French (Canada)"));
+  QLocale::setDefault(saved);
+}
+
 }  // namespace
