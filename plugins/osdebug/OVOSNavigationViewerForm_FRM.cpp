@@ -14,6 +14,7 @@ const TFormResourceRegistration osNavigationViewerResource(TOVOSNavigationViewer
                                                            });
 
 const QString ClassKeySuffix = QStringLiteral(".id");
+const QString UnknownFormName = QStringLiteral("(unknown form)");
 
 }  // namespace
 

@@ -6,8 +6,6 @@
 
 #include "plugins/debug/OVNavigationViewerForm_FRM.h"
 
-inline const QString UnknownFormName = QStringLiteral("(unknown form)");
-
 class TOVOSNavigationViewerForm : public TOVNavigationViewerForm {
   Q_OBJECT
   OV_CLASS(TOVOSNavigationViewerForm, TOVNavigationViewerForm)
