@@ -8,7 +8,6 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtTest/QTest>
 
 #include "controls/OVUnitEdit_CMP.h"
 #include "platform/vcl/Checks.h"
