@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/OVFrameworkServices_TLB.h"
 #include "platform/com/HandleTable.h"
 #include "platform/vcl/Checks.h"
 #include "platform/vcl/StdCtrls.h"

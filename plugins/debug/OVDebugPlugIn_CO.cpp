@@ -2,7 +2,7 @@
 
 #include "plugins/debug/OVAutoTestsForm_FRM.h"
 #include "plugins/debug/OVContextViewerForm_FRM.h"
-#include "plugins/debug/OVDebugLaterForms_FRM.h"
+#include "plugins/debug/OVNavigationViewerForm_FRM.h"
 #include "plugins/debug/OVPlugInExplorerForm_FRM.h"
 #include "plugins/debug/OVResourceModuleExplorerForm_FRM.h"
 #include "plugins/debug/OVStringsTest_FRM.h"

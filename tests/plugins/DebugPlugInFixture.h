@@ -50,10 +50,12 @@ inline QStringList Texts(TOVImageListBox* list) {
 class DebugPlugInTest : public PlugInsFixture {
  protected:
   virtual QStringList PlugIns() { return {SampleMasterDetailPlugInProgID, DebugPlugInProgID}; }
+  // The modules registered before the main window starts.
+  virtual std::vector<const char*> Modules() { return {OV_SAMPLE_PLUGIN_MODULE, OV_DEBUG_PLUGIN_MODULE}; }
   void SetUp() override {
     PlugInsFixture::SetUp();
     using TDllRegisterServer = HRESULT (*)();
-    for (const char* module : {OV_SAMPLE_PLUGIN_MODULE, OV_DEBUG_PLUGIN_MODULE})
+    for (const char* module : Modules())
       ASSERT_EQ(reinterpret_cast<TDllRegisterServer>(LoadComModuleEntry(QString::fromUtf8(module), "DllRegisterServer"))(),
                 S_OK)
           << module;
