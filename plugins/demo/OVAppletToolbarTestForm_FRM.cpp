@@ -1,5 +1,7 @@
 #include "plugins/demo/OVAppletToolbarTestForm_FRM.h"
 
+#include <QtGui/QFocusEvent>
+
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
 #include "platform/vcl/Checks.h"
 #include "platform/vcl/ComCtrls.h"
@@ -142,7 +144,11 @@ void TOVAppletToolbarTestForm::ThemeEditExit() {
 }
 
 bool TOVAppletToolbarTestForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ThemeEdit && event->type() == QEvent::FocusOut) ThemeEditExit();
+  // Focus moving to another control of the program, not to another window or a popup.
+  if (watched == ThemeEdit && event->type() == QEvent::FocusOut) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) ThemeEditExit();
+  }
   return TOVAppletForm::eventFilter(watched, event);
 }
 

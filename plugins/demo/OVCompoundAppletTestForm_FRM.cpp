@@ -23,6 +23,7 @@ TOVCompoundAppletTestForm::TOVCompoundAppletTestForm(const TOVContainedFormArgs&
   Edit1 = MakeControl<TEdit>(this, Splitter->UpperLeft(), QStringLiteral("Edit1"), 8, 40, 130, 21);
   OVAppletHostPanel = MakeControl<TOVAppletHostPanel>(this, Splitter->LowerRight(), QStringLiteral("OVAppletHostPanel"));
   OVAppletHostPanel->SetAlign(alClient);
+  OVAppletHostPanel->SetCaption(QString());
   OVAppletHostPanel->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
 }
 

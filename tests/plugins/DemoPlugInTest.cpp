@@ -247,6 +247,25 @@ TEST_F(DemoPlugInTest, GoFormatsTheParameterAsTheKindChosen) {
   Shot(applet, "intl-test");
 }
 
+TEST_F(DemoPlugInTest, TheIntlTestKeepsItsEditsAndChoiceForTheNextOpening) {
+  auto* applet = Open<TOVIntlTestForm>(IntlTestVerbGUID);
+  ASSERT_TRUE(applet);
+  EXPECT_EQ(applet->SendParameterAsRadioGroup->ItemIndex(), 0) << "String at first";
+  applet->MessageNumberEdit->SetText(QStringLiteral("4931"));
+  applet->ParameterEdit->SetText(QStringLiteral("3.5"));
+  applet->SendParameterAsRadioGroup->SetItemIndex(4);
+  QPointer<TOVIntlTestForm> closed(applet);
+  ASSERT_EQ(applet->ContainedInterface()->Close(), S_OK);
+  Settle();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(closed);
+  auto* again = Open<TOVIntlTestForm>(IntlTestVerbGUID);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->MessageNumberEdit->Text(), QStringLiteral("4931"));
+  EXPECT_EQ(again->ParameterEdit->Text(), QStringLiteral("3.5"));
+  EXPECT_EQ(again->SendParameterAsRadioGroup->ItemIndex(), 4);
+}
+
 TEST_F(DemoPlugInTest, ANonNumericThemeRaisesAndAddsNoButton) {
   auto* applet = Open<TOVAppletToolbarTestForm>(ToolbarTestVerbGUID);
   ASSERT_TRUE(applet);
