@@ -39,7 +39,8 @@ TOVAppletToolbarTestForm::TOVAppletToolbarTestForm(const TOVContainedFormArgs& a
   auto labelled = [this, page](const char* name, const char* caption, int left, int top) {
     auto* label = MakeControl<TLabel>(this, page, QLatin1String(name) + QStringLiteral("Label"), left, top + 4, 70, 13);
     label->SetCaption(QLatin1String(caption));
-    return MakeControl<TEdit>(this, page, QLatin1String(name), left + 74, top, 100, 21);
+    label->adjustSize();
+    return MakeControl<TEdit>(this, page, QLatin1String(name), left + std::max(74, label->width() + 6), top, 100, 21);
   };
   auto check = [this, page](const char* name, const char* caption, int left, int top) {
     auto* box = MakeControl<TCheckBox>(this, page, QLatin1String(name), left, top, 110, 17);
