@@ -1,7 +1,6 @@
 #include "plugins/demo/OVEmptyTestForm_FRM.h"
 
 #include <QtWidgets/QApplication>
-#include <atomic>
 #include <chrono>
 
 #include "controls/OVAppletTool_CMP.h"
@@ -30,7 +29,8 @@ const TFormResourceRegistration emptyTestResource(TOVEmptyTestForm::StaticClass(
 
 constexpr uint16_t TextClipboardFormat = 1;  // CF_TEXT
 
-class TScriptBrowserFacade final : public IDispatch {
+class TScriptBrowserFacade final : public TImplements<TInterfacedObject, IDispatch> {
+  OV_CLASS(TScriptBrowserFacade, TInterfacedObject)
  public:
   explicit TScriptBrowserFacade(const ComPtr<IOVBrowserForm>& browser) : m_browser(browser) {
     m_table
@@ -44,21 +44,6 @@ class TScriptBrowserFacade final : public IDispatch {
           c.result = OleVariant(plugIn ? plugIn->Get_Name() : QString());
         });
   }
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
-    if (iid == IUnknown::IID || iid == IDispatch::IID) {
-      *obj = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *obj = nullptr;
-    return E_NOINTERFACE;
-  }
-  int32_t AddRef() override { return ++m_refs; }
-  int32_t Release() override {
-    const int32_t n = --m_refs;
-    if (n == 0) delete this;
-    return n;
-  }
   HRESULT GetIDsOfNames(const TGUID&, const QString* names, int32_t count, int32_t, int32_t* ids) override {
     return m_table.GetIDsOfNames(names, count, ids);
   }
@@ -68,7 +53,6 @@ class TScriptBrowserFacade final : public IDispatch {
   }
 
  private:
-  std::atomic<int32_t> m_refs{0};
   ComPtr<IOVBrowserForm> m_browser;
   TDispatchTable m_table;
 };
@@ -90,7 +74,7 @@ TButton* MakePageButton(TComponent* owner, QWidget* parent, const char* name, co
 }  // namespace
 
 ComPtr<IDispatch> MakeScriptBrowserFacade(const ComPtr<IOVBrowserForm>& browser) {
-  return ComPtr<IDispatch>(new TScriptBrowserFacade(browser));
+  return ComPtr<IDispatch>(static_cast<IDispatch*>(new TScriptBrowserFacade(browser)));
 }
 
 TOVEmptyTestForm::TOVEmptyTestForm(const TOVContainedFormArgs& args) : TOVMasterDetailAppletForm(args) {
