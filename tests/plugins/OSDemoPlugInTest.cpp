@@ -4,67 +4,24 @@
 // memory-test applets opened and closed round after round leaving the
 // allocation counters of the System Monitor where they were.
 
-#include <QtCore/QDir>
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QPointer>
-#include <QtCore/QTemporaryDir>
 #include <QtGui/QPixmapCache>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 #include <functional>
-#include <memory>
 
 #include "data/OVDataSet_CMP.h"
 #include "framework/OVExtDefs_UNT.h"
 #include "framework/OVFrameworkServices_TLB.h"
 #include "grids/OVDBGrid_CMP.h"
-#include "orvane/server/Server.h"
 #include "platform/com/HandleTable.h"
-#include "platform/registry/ComRegistration.h"
-#include "platform/registry/Registry.h"
-#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "plugins/osdemo/OVMemTestDataAppletForm_FRM.h"
 #include "plugins/osdemo/OVMemTestSingleDatasetForm_FRM.h"
 #include "plugins/osdemo/OVOSDemoPlugIn_CO.h"
-#include "shell/OVQuorvinBrowserForm_FRM.h"
-#include "shell/OVRegSemaphores_UNT.h"
-#include "shell/OVShellConsts_UNT.h"
-#include "tests/data/DemoDatabase.h"
-#include "tests/plugins/ProfileModules.h"
+#include "tests/plugins/DemoProgramFixture.h"
 
 namespace {
-
-const QString kDemoPassword = QStringLiteral("Pl4nner-Demo");
-
-class TOSDemoProgramBrowser : public TOVQuorvinBrowserForm {
-  OV_CLASS(TOSDemoProgramBrowser, TOVQuorvinBrowserForm)
- public:
-  using TOVQuorvinBrowserForm::TOVQuorvinBrowserForm;
-
- protected:
-  QStringList CommandLineArguments() override {
-    return {QStringLiteral("OVQuorvin"), QStringLiteral("/Autologon"), QStringLiteral("/HostName:"),
-            QStringLiteral("/DatabaseName:demo"),
-            QStringLiteral("/UserName:") + QString::fromLatin1(orvane::demo::kPlanner),
-            QStringLiteral("/UserPassword:")};
-  }
-  void TerminateApplication() override {}
-};
-const TFormResourceRegistration osDemoProgramBrowserResource(TOSDemoProgramBrowser::StaticClass(),
-                                                             [](TComponent&) {});
-
-// Posted work done and closed forms gone.
-void Settle(int ms = 0) {
-  QElapsedTimer timer;
-  timer.start();
-  do {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  } while (timer.elapsed() < ms);
-}
 
 // The form behind a contained form's interface.
 template <class T>
@@ -102,54 +59,18 @@ const TMemTestVerb kMemTestVerbs[] = {
      }},
 };
 
-class OSDemoPlugInTest : public ::testing::Test {
+class OSDemoPlugInTest : public DemoProgramTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_registryDir.isValid() && m_programDir.isValid() && m_dataDir.isValid());
-    qputenv("OV_REGISTRY_DIR", m_registryDir.path().toLocal8Bit());
-    qputenv("OV_PROGRAM_DIR", m_programDir.path().toLocal8Bit());
-    qputenv("ORVANE_DATA_DIR", QFile::encodeName(m_dataDir.path()));
-    orvane::EmbeddedServer::Instance().Start();
-    QString error;
-    ASSERT_EQ(MakeSmallDemo(QDir(m_dataDir.path()), kDemoPassword, &error), 0) << error.toStdString();
-    orvane::EmbeddedServer::Instance().Start();
-    qputenv(UserPasswordVariable, kDemoPassword.toUtf8());
-
-    m_hook = std::make_unique<TModalDialogHookScope>([this](const TModalDialog& dialog) {
-      Dialogs << dialog.Text;
-      return int(mrOk);
-    });
-    ASSERT_EQ(ImportRegistryFileOnce(QStringLiteral(OV_DEVELOPER_REGISTRY_FILE)), TOVRegistryImport::Imported);
-    using TDllRegisterServer = HRESULT (*)();
-    auto registerModule = [](const char* module) {
-      const QString path = QStringLiteral(OV_MODULE_DIR "/lib%1.so").arg(QLatin1String(module));
-      return reinterpret_cast<TDllRegisterServer>(LoadComModuleEntry(path, "DllRegisterServer"))();
-    };
-    for (const char* module : kProfileModules) ASSERT_EQ(registerModule(module), S_OK) << module;
-    for (const char* module : {"OVDebugPlugIn", "OVOSDemoPlugIn"}) ASSERT_EQ(registerModule(module), S_OK) << module;
-    TRegistry user;
-    ASSERT_TRUE(user.OpenKey(ClientRegistryKey + QStringLiteral("\\Preferences"), true));
-    user.WriteString(QStringLiteral("Pref Initialized"), QStringLiteral("1"));
-    user.WriteString(QStringLiteral("Did You Know At Start-Up"), QStringLiteral("0"));
-
-    browser = TOVForm::Create<TOSDemoProgramBrowser>(nullptr);
-    browser->Show();
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(
+        StartProgram(QStringLiteral(OV_DEVELOPER_REGISTRY_FILE), {"OVDebugPlugIn", "OVOSDemoPlugIn"}));
     ASSERT_TRUE(browser->StartupCompleted) << Dialogs.join(u'\n').toStdString();
     document = browser->ChooseDocument();
     ASSERT_TRUE(document);
   }
   void TearDown() override {
     document.Reset();
-    if (browser) {
-      browser->Close();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      if (browser) browser->Free();
-    }
-    GBrowserForm.Reset();
-    m_hook.reset();
-    qunsetenv(UserPasswordVariable);
-    for (const char* name : {"OV_PROGRAM_DIR", "OV_REGISTRY_DIR", "ORVANE_DATA_DIR"}) qunsetenv(name);
+    DemoProgramTest::TearDown();
   }
 
   OleVariant Open(const QString& verb) {
@@ -163,6 +84,7 @@ class OSDemoPlugInTest : public ::testing::Test {
     ASSERT_EQ(form->Close(), S_OK);
     form.Reset();
     Settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   // One round: every memory-test verb opened, exercised and closed.
   void MemTestRound() {
@@ -177,13 +99,7 @@ class OSDemoPlugInTest : public ::testing::Test {
     }
   }
 
-  QPointer<TOSDemoProgramBrowser> browser;
   ComPtr<IOVDocumentForm> document;
-  QStringList Dialogs;
-
- private:
-  QTemporaryDir m_registryDir, m_programDir, m_dataDir;
-  std::unique_ptr<TModalDialogHookScope> m_hook;
 };
 
 TEST_F(OSDemoPlugInTest, ItsOwnDemoGroupHoldsBothVerbsAfterASeparatorWithTheirHints) {
