@@ -1,7 +1,7 @@
 #include "plugins/osdemo/OVMemTestDataAppletForm_FRM.h"
 
 namespace {
-const TFormResourceRegistration dataAppletMemTestResource(TOVMemTestDataAppletForm::StaticClass(), [](TComponent& instance) {
+const TFormResourceRegistration dataAppletResource(TOVMemTestDataAppletForm::StaticClass(), [](TComponent& instance) {
   auto& form = static_cast<TOVMemTestDataAppletForm&>(instance);
   form.SetBounds(form.Left(), form.Top(), 400, 300);
 });

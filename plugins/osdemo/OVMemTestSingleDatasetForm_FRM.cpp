@@ -7,14 +7,13 @@
 #include "platform/vcl/StdCtrls.h"
 
 namespace {
-const TFormResourceRegistration datasetMemTestResource(TOVMemTestSingleDatasetForm::StaticClass(), [](TComponent& instance) {
+const TFormResourceRegistration datasetResource(TOVMemTestSingleDatasetForm::StaticClass(), [](TComponent& instance) {
   auto& form = static_cast<TOVMemTestSingleDatasetForm&>(instance);
   form.SetBounds(form.Left(), form.Top(), 560, 360);
 });
 }  // namespace
 
-TOVMemTestSingleDatasetForm::TOVMemTestSingleDatasetForm(const TOVContainedFormArgs& args)
-    : TOVDataAppletForm(args) {
+TOVMemTestSingleDatasetForm::TOVMemTestSingleDatasetForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
   TopPanel = MakeControl<TPanel>(this, this, QStringLiteral("TopPanel"));
   TopPanel->SetAlign(alTop);
   TopPanel->SetHeight(33);

@@ -1,7 +1,7 @@
 #pragma once
 // The object-server "Demo" group: two data applets that open and close the
 // object-server layers over and over, to see that they leave no memory
-// behind. A group of its own: the demo plug-in's group has the same name.
+// behind. It bears the demo plug-in's name but does not merge with it.
 
 #include "framework/OVPlugIn_CO.h"
 
