@@ -141,6 +141,7 @@ TEST_F(OSDemoPlugInTest, ItsOwnDemoGroupHoldsBothVerbsAfterASeparatorWithTheirHi
   for (int i = 0; i < modules->Count(); ++i)
     if (modules->Items(i)->Caption() == u"Demo") group = modules->Items(i);
   ASSERT_TRUE(group);
+  EXPECT_EQ(group->Hint(), QStringLiteral("Demonstration plug-in"));
   const int count = group->Count();
   ASSERT_GE(count, 2);
   for (int n = 0; n < 2; ++n) {
