@@ -4,6 +4,8 @@
 // memory-test applets opened and closed round after round leaving the
 // allocation counters of the System Monitor where they were.
 
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QThreadPool>
 #include <QtGui/QPixmapCache>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
@@ -189,8 +191,10 @@ TEST_F(OSDemoPlugInTest, TheDataAppletAddsItsTestButtonAndTheDatasetAppletOpensA
 }
 
 // Allocations minus frees, as the System Monitor reads them through the
-// main window. The counters are 32 bits wide: the difference is taken so.
+// main window, once the worker threads Qt's painting starts have ended. The
+// counters are 32 bits wide: the difference is taken so.
 int32_t LiveBlocks(IOVSysInfosService* sysInfos) {
+  QThreadPool::globalInstance()->waitForDone();
   return int32_t(uint32_t(sysInfos->Get_GetMemCount()) - uint32_t(sysInfos->Get_FreeMemCount()));
 }
 
@@ -226,8 +230,15 @@ TEST_F(OSDemoPlugInTest, RoundsOfTheMemoryTestAppletsLeaveTheAllocationCountersW
     SCOPED_TRACE(round);
     ASSERT_NO_FATAL_FAILURE(MemTestRound());
   }
-  Settle(200);
-  const int32_t after = LiveBlocks(sysInfos.get());
+  // The last round's posted and timed work may still free blocks; a block
+  // left behind keeps the figure above the warm-up's.
+  int32_t after = LiveBlocks(sysInfos.get());
+  QElapsedTimer waited;
+  waited.start();
+  while (after != before && waited.elapsed() < 5000) {
+    Settle(100);
+    after = LiveBlocks(sysInfos.get());
+  }
   sysInfos->Set_AllocationTracking(false);
   EXPECT_EQ(after, before) << "blocks still tracked, the first of them:\n" << TrackedCallStacks(sysInfos.get(), 5);
   EXPECT_TRUE(Dialogs.isEmpty()) << Dialogs.join(u'\n').toStdString();
