@@ -3,64 +3,24 @@
 // one warehouse item is kept as a favorite and, closed and reopened from the
 // Favorites menu, shows the purchase orders of that item again.
 
-#include <QtCore/QDir>
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QPointer>
-#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QInputDialog>
-#include <gtest/gtest.h>
 #include <map>
-#include <memory>
 
 #include "data/OVDataSet_CMP.h"
 #include "framework/OVExtDefs_UNT.h"
 #include "framework/OVMasterDetailAppletForm_FRM.h"
-#include "orvane/server/Server.h"
-#include "platform/registry/ComRegistration.h"
-#include "platform/registry/Registry.h"
-#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
 #include "plugins/materialmanagement/OVMaterialManagementPlugIn_CO.h"
 #include "plugins/supplymanagement/OVSupplyManagementPlugIn_CO.h"
 #include "shell/OVBookmarks_FRM.h"
 #include "shell/OVDocumentForm_FRM.h"
 #include "shell/OVOSBrowserForm_FRM.h"
-#include "shell/OVQuorvinBrowserForm_FRM.h"
-#include "shell/OVRegSemaphores_UNT.h"
-#include "shell/OVShellConsts_UNT.h"
-#include "tests/data/DemoDatabase.h"
-#include "tests/plugins/ProfileModules.h"
+#include "tests/plugins/DemoProgramFixture.h"
 
 namespace {
 
-const QString kDemoPassword = QStringLiteral("Pl4nner-Demo");
 constexpr int32_t kWarehouseItemClassType = 17;  // BOWarehouseItem, as drill-downs number it
-
-class TDemoProgramBrowser : public TOVQuorvinBrowserForm {
-  OV_CLASS(TDemoProgramBrowser, TOVQuorvinBrowserForm)
- public:
-  using TOVQuorvinBrowserForm::TOVQuorvinBrowserForm;
-
- protected:
-  QStringList CommandLineArguments() override {
-    return {QStringLiteral("OVQuorvin"), QStringLiteral("/Autologon"), QStringLiteral("/HostName:"),
-            QStringLiteral("/DatabaseName:demo"),
-            QStringLiteral("/UserName:") + QString::fromLatin1(orvane::demo::kPlanner),
-            QStringLiteral("/UserPassword:")};
-  }
-  void TerminateApplication() override {}
-};
-const TFormResourceRegistration demoProgramBrowserResource(TDemoProgramBrowser::StaticClass(), [](TComponent&) {});
-
-void Settle(int ms = 0) {
-  QElapsedTimer timer;
-  timer.start();
-  do {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  } while (timer.elapsed() < ms);
-}
 
 // A component of that name anywhere below owner.
 template <class T>
@@ -83,52 +43,16 @@ QList<int32_t> OrderItems(TOVTable* table) {
   return items;
 }
 
-class SupplyPlanFavoriteTest : public ::testing::Test {
+class SupplyPlanFavoriteTest : public DemoProgramTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_registryDir.isValid() && m_programDir.isValid() && m_dataDir.isValid());
-    qputenv("OV_REGISTRY_DIR", m_registryDir.path().toLocal8Bit());
-    qputenv("OV_PROGRAM_DIR", m_programDir.path().toLocal8Bit());
-    qputenv("ORVANE_DATA_DIR", QFile::encodeName(m_dataDir.path()));
-    orvane::EmbeddedServer::Instance().Start();
-    QString error;
-    ASSERT_EQ(MakeSmallDemo(QDir(m_dataDir.path()), kDemoPassword, &error), 0) << error.toStdString();
-    orvane::EmbeddedServer::Instance().Start();
-    qputenv(UserPasswordVariable, kDemoPassword.toUtf8());
-
-    m_hook = std::make_unique<TModalDialogHookScope>([this](const TModalDialog& dialog) {
-      if (auto* input = qobject_cast<QInputDialog*>(dialog.Window)) {
-        input->setTextValue(FavoriteName);
-        return int(mrOk);
-      }
-      Dialogs << dialog.Text;
+  void SetUp() override { StartProgram(QStringLiteral(OV_PROGRAM_REGISTRY_FILE)); }
+  // The favorite's name is asked for in an input dialog.
+  int Answer(const TModalDialog& dialog) override {
+    if (auto* input = qobject_cast<QInputDialog*>(dialog.Window)) {
+      input->setTextValue(FavoriteName);
       return int(mrOk);
-    });
-    ASSERT_EQ(ImportRegistryFileOnce(QStringLiteral(OV_PROGRAM_REGISTRY_FILE)), TOVRegistryImport::Imported);
-    for (const char* module : kProfileModules) {
-      using TDllRegisterServer = HRESULT (*)();
-      const QString path = QStringLiteral(OV_MODULE_DIR "/lib%1.so").arg(QLatin1String(module));
-      ASSERT_EQ(reinterpret_cast<TDllRegisterServer>(LoadComModuleEntry(path, "DllRegisterServer"))(), S_OK) << module;
     }
-    TRegistry user;
-    ASSERT_TRUE(user.OpenKey(ClientRegistryKey + QStringLiteral("\\Preferences"), true));
-    user.WriteString(QStringLiteral("Pref Initialized"), QStringLiteral("1"));
-    user.WriteString(QStringLiteral("Did You Know At Start-Up"), QStringLiteral("0"));
-
-    browser = TOVForm::Create<TDemoProgramBrowser>(nullptr);
-    browser->Show();
-    Settle();
-  }
-  void TearDown() override {
-    if (browser) {
-      browser->Close();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      if (browser) browser->Free();
-    }
-    GBrowserForm.Reset();
-    m_hook.reset();
-    qunsetenv(UserPasswordVariable);
-    for (const char* name : {"OV_PROGRAM_DIR", "OV_REGISTRY_DIR", "ORVANE_DATA_DIR"}) qunsetenv(name);
+    return DemoProgramTest::Answer(dialog);
   }
 
   // The applet the verb opened, or that opening the favorite opened.
@@ -153,13 +77,7 @@ class SupplyPlanFavoriteTest : public ::testing::Test {
     return best;
   }
 
-  QPointer<TDemoProgramBrowser> browser;
-  QStringList Dialogs;
   QString FavoriteName = QStringLiteral("Orders of one item");
-
- private:
-  QTemporaryDir m_registryDir, m_programDir, m_dataDir;
-  std::unique_ptr<TModalDialogHookScope> m_hook;
 };
 
 TEST_F(SupplyPlanFavoriteTest, AFavoriteOfTheSupplyPlanOfOneItemReopensForThatItem) {
