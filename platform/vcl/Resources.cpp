@@ -330,7 +330,9 @@ QImage LoadBitmapResource(HMODULE module, const QString& name) {
   if (!file.open(QIODevice::ReadOnly)) throw EResNotFound(QStringLiteral("Resource %1 not found").arg(name));
   const QByteArray data = file.readAll();
   if (data.isEmpty()) return QImage();
-  QImage image = QImage::fromData(data);
+  // Named as PNG, read as PNG: guessing the format would load every image plug-in of Qt to ask it.
+  const bool png = path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+  QImage image = QImage::fromData(data, png ? "PNG" : nullptr);
   if (image.isNull()) throw EInvalidGraphic(QStringLiteral("Bitmap image is not valid"));
   return image;
 }
