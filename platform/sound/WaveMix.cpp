@@ -4,13 +4,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QtEndian>
 
-#ifdef OV_HAVE_QT_MULTIMEDIA
-#include <QtCore/QBuffer>
-#include <QtMultimedia/QAudioDevice>
-#include <QtMultimedia/QAudioFormat>
-#include <QtMultimedia/QAudioSink>
-#include <QtMultimedia/QMediaDevices>
-#endif
+#include <QtCore/QFileInfo>
+#include <dlfcn.h>
 
 namespace {
 
@@ -22,52 +17,6 @@ uint16_t Le16(const QByteArray& data, qsizetype at) {
 }
 
 }  // namespace
-
-#ifdef OV_HAVE_QT_MULTIMEDIA
-namespace {
-// A channel on the default output device: one sink per play.
-class TQtChannelOutput final : public QObject, public TWaveMix::TChannelOutput {
- public:
-  explicit TQtChannelOutput(const QAudioDevice& device) : m_device(device) {}
-  ~TQtChannelOutput() override { Stop(); }
-  void Start(const TWaveData& wave, std::function<void()> ended) override {
-    Stop();
-    QAudioFormat format;
-    format.setSampleRate(wave.SampleRate);
-    format.setChannelCount(wave.Channels);
-    format.setSampleFormat(wave.BitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
-    if (!m_device.isFormatSupported(format)) return;
-    m_buffer = std::make_unique<QBuffer>();
-    m_buffer->setData(wave.Samples);
-    m_buffer->open(QIODevice::ReadOnly);
-    m_sink = std::make_unique<QAudioSink>(m_device, format);
-    QAudioSink* sink = m_sink.get();
-    QObject::connect(sink, &QAudioSink::stateChanged, this, [this, sink, ended](QAudio::State state) {
-      if (state != QAudio::IdleState || sink != m_sink.get()) return;
-      // Ended: the sink goes once the handler has returned.
-      m_sink.release()->deleteLater();
-      m_buffer.reset();
-      if (ended) ended();
-    });
-    sink->start(m_buffer.get());
-  }
-  void Stop() override {
-    if (m_sink) {
-      QAudioSink* sink = m_sink.release();
-      QObject::disconnect(sink, nullptr, this, nullptr);
-      sink->stop();
-      sink->deleteLater();
-    }
-    m_buffer.reset();
-  }
-
- private:
-  QAudioDevice m_device;
-  std::unique_ptr<QAudioSink> m_sink;
-  std::unique_ptr<QBuffer> m_buffer;
-};
-}  // namespace
-#endif
 
 TWaveMix::TWaveMix() = default;
 TWaveMix::~TWaveMix() {
@@ -121,12 +70,19 @@ TWaveMix::TWave TWaveMix::OpenFromResourceByName(const QString& name, HMODULE mo
   return wave;
 }
 
+// The output module beside this library, loaded at the first channel opened
+// and kept: starting a program loads no audio library.
 std::unique_ptr<TWaveMix::TChannelOutput> TWaveMix::CreateOutput() {
-#ifdef OV_HAVE_QT_MULTIMEDIA
-  const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-  if (!device.isNull()) return std::make_unique<TQtChannelOutput>(device);
-#endif
-  return nullptr;
+  using TCreate = TChannelOutput* (*)();
+  static const TCreate create = []() -> TCreate {
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<const void*>(&TWaveMix::ParseWave), &info) || !info.dli_fname) return nullptr;
+    const QString path = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() +
+                         QStringLiteral("/libOVWaveOutput.so");
+    void* module = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    return module ? reinterpret_cast<TCreate>(dlsym(module, "OVCreateWaveOutput")) : nullptr;
+  }();
+  return std::unique_ptr<TChannelOutput>(create ? create() : nullptr);
 }
 
 void TWaveMix::SetChannels(uint32_t mask) {

@@ -256,6 +256,19 @@ HMODULE LibraryModule() {
 
 namespace {
 
+// A module's file stays where it is while the program runs: each path is
+// made canonical once (a class's module is asked for at every image and text
+// a plug-in loads).
+QString CanonicalModulePath(const QString& path) {
+  static std::mutex mutex;
+  static QHash<QString, QString> known;
+  std::lock_guard lock(mutex);
+  if (const auto it = known.constFind(path); it != known.cend()) return *it;
+  const QString canonical = QFileInfo(path).canonicalFilePath();
+  if (!canonical.isEmpty()) known.insert(path, canonical);
+  return canonical;
+}
+
 // The registered module that holds the address; 0 for none.
 HMODULE ModuleAt(const void* address) {
   Dl_info info{};
@@ -263,9 +276,10 @@ HMODULE ModuleAt(const void* address) {
   if (!dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) || !map) return 0;
   // The program's own map has no name.
   if (!map->l_name || !*map->l_name) return MainInstance();
-  const QString path = QFileInfo(QString::fromLocal8Bit(map->l_name)).canonicalFilePath();
+  const QString path = CanonicalModulePath(QString::fromLocal8Bit(map->l_name));
+  if (path.isEmpty()) return 0;
   for (HMODULE module : EnumModules())
-    if (!path.isEmpty() && QFileInfo(ModuleFilePath(module)).canonicalFilePath() == path) return module;
+    if (CanonicalModulePath(ModuleFilePath(module)) == path) return module;
   return 0;
 }
 
@@ -330,7 +344,9 @@ QImage LoadBitmapResource(HMODULE module, const QString& name) {
   if (!file.open(QIODevice::ReadOnly)) throw EResNotFound(QStringLiteral("Resource %1 not found").arg(name));
   const QByteArray data = file.readAll();
   if (data.isEmpty()) return QImage();
-  QImage image = QImage::fromData(data);
+  // Named as PNG, read as PNG: guessing the format would load every image plug-in of Qt to ask it.
+  const bool png = path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+  QImage image = QImage::fromData(data, png ? "PNG" : nullptr);
   if (image.isNull()) throw EInvalidGraphic(QStringLiteral("Bitmap image is not valid"));
   return image;
 }

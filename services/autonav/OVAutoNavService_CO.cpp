@@ -41,6 +41,7 @@ bool TOVAutoNavService::ServiceInit(IOVServiceManager* serviceManager, const Ole
   return SafeCall([&] {
     const bool result = TOVService::ServiceInit(serviceManager, infos);
     m_registered.clear();
+    m_pendingRegistrations = 0;
     return result;
   });
 }
@@ -49,10 +50,24 @@ void TOVAutoNavService::CleanUp() {
   SafeCall([&] {
     TOVService::CleanUp();
     m_registered.clear();
+    m_pendingRegistrations = 0;
   });
 }
 
 void TOVAutoNavService::RegisterDetailApplets() {
+  SafeCall([&] { ++m_pendingRegistrations; });
+}
+
+int TOVAutoNavService::RegisteredCount() {
+  AppendPendingDetailApplets();
+  return int(m_registered.size());
+}
+
+void TOVAutoNavService::AppendPendingDetailApplets() {
+  for (; m_pendingRegistrations > 0; --m_pendingRegistrations) AppendDetailApplets();
+}
+
+void TOVAutoNavService::AppendDetailApplets() {
   SafeCall([&] {
     ComPtr<IOVBrowserForm> browser = GetBrowserForm();
     std::unique_ptr<TOVRequiredKeysList> list;
@@ -80,6 +95,7 @@ OleVariant TOVAutoNavService::GetDetailNavigations(IUnknown* masterData, const O
   return SafeCall([&]() -> OleVariant {
     ComPtr<IOVMasterData> master = QueryTo<IOVMasterData>(masterData);
     if (!master) throw EOleSysError(SysErrorMessage(E_NOINTERFACE), E_NOINTERFACE);
+    AppendPendingDetailApplets();
     ComPtr<IOVIntlService> intl;
     std::vector<TNavigationRow> rows;
     for (const TOVRegisteredDetailInfos& entry : m_registered) {

@@ -23,13 +23,18 @@ class TOVAutoNavService : public TImplements<TOVService, IOVAutoNavService> {
   bool ServiceInit(IOVServiceManager* serviceManager, const OleVariant& infos) override;
   void CleanUp() override;
 
-  // Appends the detail applets of every loaded plug-in; again appends them again.
+  // Appends the detail applets of every loaded plug-in; again appends them
+  // again. Their required keys are read at the first use of the list.
   void RegisterDetailApplets() override;
   // Raises when the master is no IOVMasterData or its context fails; no partial result.
   OleVariant GetDetailNavigations(IUnknown* masterData, const OleVariant& keyFilter) override;
 
-  int RegisteredCount() const { return int(m_registered.size()); }
+  int RegisteredCount();
 
  private:
+  void AppendDetailApplets();
+  void AppendPendingDetailApplets();
+
   std::vector<TOVRegisteredDetailInfos> m_registered;
+  int m_pendingRegistrations = 0;
 };
