@@ -165,15 +165,10 @@ void TOVRAMBucketInfo::ResetValues() {
 }
 
 void TOVRAMBucketInfo::AddRecordValues(const uint8_t* record, int recordNo, bool sameGroupDates) {
-  FoldRecord(m_bucketRecord, record, recordNo, sameGroupDates);
-}
-
-[[gnu::always_inline]] inline void TOVRAMBucketInfo::FoldRecord(uint8_t* bucketRecord, const uint8_t* record,
-                                                                int recordNo, bool sameGroupDates) {
   const int32_t dateOffset = m_list->m_dateValueOffset;
   const double recordDate = dateOffset >= 0 ? ReadValue<double>(record + dateOffset) : 0.0;
   for (const TFieldPlan& field : m_list->m_plan) {
-    uint8_t* target = bucketRecord + field.statusOffset;
+    uint8_t* target = m_bucketRecord + field.statusOffset;
     const uint8_t* source = record + field.statusOffset;
     target[0] |= source[0];
     switch (field.fold) {
@@ -323,103 +318,59 @@ size_t TOVRAMBucketList::FixedKeySize() const {
   return size <= 16 ? size : 0;
 }
 
+// The same bytes as CalcBucketedFieldValue writes, for keys FixedKeySize accepts.
+void TOVRAMBucketList::PackFixedKey(const uint8_t* record, uint64_t (&key)[2]) const {
+  key[0] = key[1] = 0;
+  auto* place = reinterpret_cast<uint8_t*>(key);
+  for (const TKeyField& field : m_keyFields) {
+    const uint8_t* value = record + field.valueOffset;
+    if (field.type == ovrftDateTime) {
+      const double date = m_bucketer->GroupDate(ReadValue<double>(value));
+      std::memcpy(place, &date, sizeof date);
+      place += sizeof date;
+    } else {
+      CopyValue(place, value, field.byteSize);
+      place += field.byteSize;
+    }
+  }
+}
+
 class TOVRAMBucketList::TBuildIndex {
  public:
-  explicit TBuildIndex(TOVRAMBucketList& list) : m_list(list), m_keySize(list.FixedKeySize()) {
-    if (m_keySize == 0) return;
-    for (const TKeyField& field : list.m_keyFields)
-      m_pieces[m_pieceCount++] = {field.valueOffset, field.type == ovrftDateTime ? 0 : field.byteSize};
-  }
+  explicit TBuildIndex(TOVRAMBucketList& list) : m_list(list), m_keySize(list.FixedKeySize()) {}
 
-  // The bucket of a record, the bucket's record and the count of records
-  // put into the bucket so far.
-  struct TTarget {
-    TOVRAMBucketInfo* bucket;
-    uint8_t* bucketRecord;
-    int* count;
-  };
-
-  // The target of the record, its bucket made when there is none; the count
-  // holds until the next call.
-  [[gnu::always_inline]] TTarget BucketOf(const uint8_t* record) {
+  TOVRAMBucketInfo* BucketOf(const uint8_t* record) {
     if (m_keySize == 0) {
       m_list.CalcBucketedFieldValue(record, m_id);
-      TOVRAMBucketInfo* bucket = m_list.Add(m_id);
-      return {bucket, bucket->m_bucketRecord, &bucket->m_pendingCount};
+      return m_list.Add(m_id);
     }
-    const TKey key = Pack(record);
-    size_t slot = SlotOf(key);
-    if (!m_slots[slot].bucket) {
-      TOVRAMBucketInfo* bucket = m_list.Add(std::string(reinterpret_cast<const char*>(key.words), m_keySize));
-      m_slots[slot] = {key, bucket, bucket->m_bucketRecord, bucket->m_pendingCount};
-      if (++m_used * 2 > m_slots.size()) {
-        Grow();
-        slot = SlotOf(key);
-      }
-    }
-    TEntry& entry = m_slots[slot];
-    return {entry.bucket, entry.bucketRecord, &entry.count};
-  }
-
-  // The counts kept here back into the buckets.
-  void Finish() {
-    for (const TEntry& entry : m_slots)
-      if (entry.bucket) entry.bucket->m_pendingCount = entry.count;
+    uint64_t key[2];
+    m_list.PackFixedKey(record, key);
+    TEntry& entry = m_slots[SlotOf(key)];
+    if (entry.bucket) return entry.bucket;
+    entry = {{key[0], key[1]}, m_list.Add(std::string(reinterpret_cast<const char*>(key), m_keySize))};
+    TOVRAMBucketInfo* bucket = entry.bucket;
+    if (++m_used * 2 > m_slots.size()) Grow();
+    return bucket;
   }
 
  private:
-  struct TKey {
-    uint64_t words[2];
-    bool operator==(const TKey& other) const { return words[0] == other.words[0] && words[1] == other.words[1]; }
-  };
   struct TEntry {
-    TKey key;
+    uint64_t key[2];
     TOVRAMBucketInfo* bucket;
-    uint8_t* bucketRecord;
-    int count;
   };
-  // A key field's value in the packed id; size 0 for a date, rounded to its group.
-  struct TPiece {
-    int32_t valueOffset;
-    int32_t size;
-  };
-
-  // The same bytes as CalcBucketedFieldValue writes, gathered in registers.
-  [[gnu::always_inline]] TKey Pack(const uint8_t* record) {
-    unsigned __int128 bytes = 0;
-    int shift = 0;
-    for (int i = 0; i < m_pieceCount; ++i) {
-      const TPiece& piece = m_pieces[i];
-      const uint8_t* value = record + piece.valueOffset;
-      uint64_t word = 0;
-      switch (piece.size) {
-        case 0: {
-          const double date = m_list.m_bucketer->GroupDate(ReadValue<double>(value));
-          std::memcpy(&word, &date, 8);
-          break;
-        }
-        case 1: word = value[0]; break;
-        case 2: std::memcpy(&word, value, 2); break;
-        case 4: std::memcpy(&word, value, 4); break;
-        case 8: std::memcpy(&word, value, 8); break;
-        default: std::memcpy(&word, value, size_t(piece.size)); break;
-      }
-      bytes |= static_cast<unsigned __int128>(word) << shift;
-      shift += 8 * (piece.size == 0 ? 8 : piece.size);
-    }
-    return {{uint64_t(bytes), uint64_t(bytes >> 64)}};
-  }
 
   // The key's slot, or the empty one where it goes.
-  size_t SlotOf(const TKey& key) const {
+  size_t SlotOf(const uint64_t (&key)[2]) const {
     const size_t mask = m_slots.size() - 1;
-    size_t slot = size_t(((key.words[0] ^ (key.words[1] * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull) >> m_shift);
-    while (m_slots[slot].bucket && !(m_slots[slot].key == key)) slot = (slot + 1) & mask;
+    size_t slot = size_t(((key[0] ^ (key[1] * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull) >> m_shift);
+    while (m_slots[slot].bucket && (m_slots[slot].key[0] != key[0] || m_slots[slot].key[1] != key[1]))
+      slot = (slot + 1) & mask;
     return slot;
   }
 
   void Grow() {
-    std::vector<TEntry> old(m_slots.size() * 2, TEntry{});
+    std::vector<TEntry> old(m_slots.size() * 2, TEntry{{0, 0}, nullptr});
     old.swap(m_slots);
     --m_shift;
     for (const TEntry& entry : old)
@@ -428,10 +379,8 @@ class TOVRAMBucketList::TBuildIndex {
 
   TOVRAMBucketList& m_list;
   const size_t m_keySize;
-  TPiece m_pieces[16];
-  int m_pieceCount = 0;
   std::string m_id;
-  std::vector<TEntry> m_slots = std::vector<TEntry>(64, TEntry{});
+  std::vector<TEntry> m_slots = std::vector<TEntry>(64, TEntry{{0, 0}, nullptr});
   int m_shift = 64 - 6;
   size_t m_used = 0;
 };
@@ -532,13 +481,12 @@ void TOVRAMCursorBucketer::BuildAllBuckets() {
   pending.reserve(size_t(records.Count()));
   for (int i = 0; i < records.Count(); ++i) {
     auto* record = static_cast<uint8_t*>(records.Get(i));
-    const TOVRAMBucketList::TBuildIndex::TTarget target = index.BucketOf(record);
-    pending.emplace_back(record, target.bucket);
-    const int recordNo = ++*target.count;
+    TOVRAMBucketInfo* bucket = index.BucketOf(record);
+    pending.emplace_back(record, bucket);
+    const int recordNo = ++bucket->m_pendingCount;
     // The group dates are part of the bucket's key.
-    if (compute) target.bucket->FoldRecord(target.bucketRecord, record, recordNo, true);
+    if (compute) bucket->AddRecordValues(record, recordNo, true);
   }
-  index.Finish();
   if (compute)
     for (int i = 0; i < m_bucketList->Count(); ++i) m_bucketList->Items(i)->FinishValues();
   ShowBuckets();

@@ -109,8 +109,6 @@ class OVORVANE20_EXPORT TOVRAMBucketInfo : public TCollectionItem {
   // With sameGroupDates (every record of the bucket has its group dates)
   // the date key fields are written from the first record only.
   void AddRecordValues(const uint8_t* record, int recordNo, bool sameGroupDates);
-  // The same into bucketRecord, which is the bucket's record (the build keeps it at hand).
-  void FoldRecord(uint8_t* bucketRecord, const uint8_t* record, int recordNo, bool sameGroupDates);
   void FinishValues();
   // A combined field: record recordNo's value folded into the bucket's value so far.
   void CalculateFieldValue(const TFieldPlan& field, int recordNo, double recordDate, const uint8_t* value,
@@ -192,6 +190,7 @@ class OVORVANE20_EXPORT TOVRAMBucketList : public TCollection {
   // The id's bytes when every key field has a fixed width, at most 16 in
   // all; the size 0 otherwise.
   size_t FixedKeySize() const;
+  void PackFixedKey(const uint8_t* record, uint64_t (&key)[2]) const;
   int32_t m_dateValueOffset = -1;  // of the first DateTime key field; -1 without one
   std::vector<TOVRAMBucketInfo::TFieldPlan> m_plan;
 };
