@@ -32,7 +32,8 @@ TEST(TableBufferTest, ALibraryTextIsStoredAsThroughAQStringAndReadsBack) {
     WriteText(throughQString.data() + 1, c.text ? QString::fromUtf16(c.text) : QString(), kSize);
     EXPECT_EQ(direct, throughQString) << c.what;
     QString expected;
-    for (const uint8_t* p = throughQString.data() + 1; p[0] || p[1]; p += 2) expected += QChar(char16_t(p[0] | p[1] << 8));
+    for (const uint8_t* p = throughQString.data() + 1; p[0] || p[1]; p += 2)
+      expected += QChar(char16_t(p[0] | p[1] << 8));
     const QString read = ReadText(direct.data() + 1);
     EXPECT_EQ(read, expected) << c.what;
     EXPECT_EQ(read.isNull(), expected.isNull()) << c.what;

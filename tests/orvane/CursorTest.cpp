@@ -395,7 +395,8 @@ TEST_F(CursorTest, RunsOfFoundRecordsDenseOrFarApartReadTheirOwnValues) {
   for (int i = 0; i < 300; ++i) {
     const QByteArray code = QByteArray("N") + QByteArray::number(i).rightJustified(3, '0');
     const bool wanted = i < 30 || i % 37 == 0;
-    OAFieldEx values[] = {Named("code", StrValue(code.constData())), Named("onHandQty", DoubleValue(wanted ? 1000 : 1))};
+    OAFieldEx values[] = {Named("code", StrValue(code.constData())),
+                          Named("onHandQty", DoubleValue(wanted ? 1000 : 1))};
     int32_t id = 0;
     ASSERT_EQ(OACreateObject(load, "BOItem", values, 2, &id), 0);
     if (wanted) found << QString::fromLatin1(code);
