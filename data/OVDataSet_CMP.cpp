@@ -348,6 +348,10 @@ bool TOVTable::GetInActualPlan() {
   return transaction && transaction->Get_InActualPlan();
 }
 
+bool TOVTable::IsFieldDefVisible(const TOVFieldDef* def) {
+  return def->GetVisible(!def->SameAccessInActualPlan() && GetInActualPlan());
+}
+
 const OAFieldDescription* TOVTable::FindFieldDescription(const QString& path) {
   if (TOVFieldDef* def = dynamic_cast<TOVFieldDef*>(FieldDefs().FindDef(path))) {
     if (def->IsPseudo()) return def->APIFieldType() == OA_TYPE_RECORD_ID ? COVIDFieldDescriptionP : COVUnknownFieldDescriptionP;
@@ -968,7 +972,7 @@ void TOVTable::FillField(TRecordBuffer buffer, const TField* field, const TOVFie
                          : ConvertUTCToDateTime(int32_t(seconds)));
       break;
     }
-    case OA_TYPE_STRING: WriteText(p, ConvertAPIStringToWideString(value.value.asString), def->Size()); break;
+    case OA_TYPE_STRING: WriteAPIText(p, static_cast<PAPIString>(value.value.asString), def->Size()); break;
     default: WriteInt(p, value.value.asInt); break;
   }
 }
@@ -1013,7 +1017,7 @@ bool TOVTable::GetFieldData(const TField* field, OleVariant* value) {
     return GetCalcFieldData(buffer + m_recordSize, field, value);
   }
   const TOVFieldDef* def = FieldDefOf(field);
-  if (!field->Visible() || !def || !def->GetVisible(GetInActualPlan())) return false;
+  if (!field->Visible() || !def || !IsFieldDefVisible(def)) return false;
   if (def->IsPseudo()) {
     const int32_t id = BookmarkIn(buffer).recordID;
     if (id == COVAPIInvalidRecordID) return false;
@@ -1057,7 +1061,7 @@ void TOVTable::SetFieldData(TField* field, const OleVariant& value) {
   if (field->FieldKind() == fkInternalCalc) return;
   TOVFieldDef* def = FieldDefOf(field);
   if (!def) return;
-  if (!field->Visible() || !def->GetVisible(GetInActualPlan()))
+  if (!field->Visible() || !IsFieldDefVisible(def))
     Error(QStringLiteral("The field '%1' is denied.").arg(field->DisplayName()));
   if (field->ReadOnly() && !def->GetVirtualField() && state != dsSetKey && state != dsFilter)
     Error(QStringLiteral("The field '%1' is read-only.").arg(field->DisplayName()));

@@ -51,6 +51,9 @@ class OVOSORVANE20_EXPORT TOVFieldDef : public TFieldDef {
 
   int32_t GetAccess(bool inActualPlan) const { return inActualPlan ? m_accessInActualPlan : m_access; }
   bool GetVisible(bool inActualPlan) const { return GetAccess(inActualPlan) != 3; }
+  // Whether the access is the same in and out of the actual plan: then the
+  // transaction need not be asked which one holds.
+  bool SameAccessInActualPlan() const { return m_access == m_accessInActualPlan; }
   bool GetVirtualField() const { return OVIsVirtualFieldName(Name()); }
   bool GetReadOnly(bool inActualPlan) const { return GetVirtualField() || GetAccess(inActualPlan) == 0; }
   int32_t APIFieldType() const { return m_apiFieldType; }
@@ -155,6 +158,8 @@ class OVOSORVANE20_EXPORT TOVTable : public TDataSet,
   // ---- Class and fields
   int32_t GetAccess();
   bool GetInActualPlan();
+  // Whether the field of the definition is visible in the transaction's plan.
+  bool IsFieldDefVisible(const TOVFieldDef* def);
   // The definition numbered fieldNo; nullptr for 0 and less or another kind of definition.
   TOVFieldDef* GetOVFieldDef(int fieldNo) const;
   TOVFieldDef* FieldDefOf(const TField* field) const;

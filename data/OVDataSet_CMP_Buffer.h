@@ -35,10 +35,25 @@ inline void WriteText(uint8_t* p, const QString& text, int size) {
   std::memcpy(p, text.utf16(), size_t(n) * 2);
   std::memset(p + n * 2, 0, 2);
 }
-// Values are not aligned in the field area: the text is copied out unit by unit.
+// As WriteText with the library's text (null for none), copied without a
+// QString between; texts whose stored part holds a unit from the surrogates
+// up (a byte order mark among them) go through QString's reading of UTF-16.
+inline void WriteAPIText(uint8_t* p, const char16_t* text, int size) {
+  qsizetype n = 0;
+  if (text)
+    for (; n < size && text[n] != 0; ++n)
+      if (text[n] >= 0xD800) return WriteText(p, QString::fromUtf16(text), size);
+  if (n > 0) std::memcpy(p, text, size_t(n) * 2);
+  std::memset(p + n * 2, 0, 2);
+}
+// Values are not aligned in the field area: the units are counted, then
+// copied out at once.
 inline QString ReadText(const uint8_t* p) {
-  QString text;
-  for (char16_t unit; std::memcpy(&unit, p, 2), unit != 0; p += 2) text += QChar(unit);
+  qsizetype n = 0;
+  for (char16_t unit; std::memcpy(&unit, p + n * 2, 2), unit != 0;) ++n;
+  if (n == 0) return QString();
+  QString text(n, Qt::Uninitialized);
+  std::memcpy(text.data(), p, size_t(n) * 2);
   return text;
 }
 

@@ -724,29 +724,35 @@ class SqliteStorage final : public Storage {
     if (ids.empty()) return;
     ClassStatements& k = Kept(cls);
     const ClassStatements::Reads& r = fields ? KeptReads(k, cls, *fields) : k.all;
-    // Ascending ids that lie close read as one run from the first on, up to
-    // the last (a bound SQLite would test on every row); others one by one.
-    const bool ascending = std::is_sorted(ids.begin(), ids.end());
-    if (ids.size() > 1 && ascending && qint64(ids.back()) - ids.front() < qint64(ids.size()) * 4) {
+    // Ascending ids read as one run of the class's rows from the first on,
+    // up to the last (a bound SQLite would test on every row), while the rows
+    // passed over stay fewer than four times the ids; the rest one by one.
+    auto wanted = ids.begin();
+    if (ids.size() > 1 && std::is_sorted(ids.begin(), ids.end())) {
       Statement s(m_db, r.range);
       ScannedRow row(s, r.columns, r.first, cls.fields.size());
       s.Bind(1, qint64(ids.front()));
-      auto wanted = ids.begin();
-      while (s.Step()) {
+      size_t passedOver = 0;
+      bool stepped = false;
+      while (wanted != ids.end() && (stepped = s.Step())) {
         const int32_t id = int32_t(s.Integer(0));
         while (wanted != ids.end() && *wanted < id) ++wanted;
         if (wanted == ids.end()) break;
-        if (*wanted != id) continue;
+        if (*wanted != id) {
+          if (++passedOver >= ids.size() * 4) break;
+          continue;
+        }
         row.id = id;
         visit(row);
+        ++wanted;
       }
-      return;
+      if (!stepped) return;  // no row lies past the last one read
     }
     Statement s(m_db, r.one);
     ScannedRow row(s, r.columns, r.first, cls.fields.size());
-    for (int32_t id : ids) {
-      row.id = id;
-      if (s.Bind(1, qint64(id)).Step()) visit(row);
+    for (; wanted != ids.end(); ++wanted) {
+      row.id = *wanted;
+      if (s.Bind(1, qint64(*wanted)).Step()) visit(row);
       s.Reset();
     }
   }

@@ -387,6 +387,33 @@ TEST_F(CursorTest, TheFetchBufferReadsTheSameRecordsInBothDirections) {
   EXPECT_EQ(Current(c), "Charles");
 }
 
+// Found records in id order: a dense run, then ones far apart among many not
+// found, each read with its own values whatever the fetch size.
+TEST_F(CursorTest, RunsOfFoundRecordsDenseOrFarApartReadTheirOwnValues) {
+  const OAHandle load = Keep(OAStartTransaction(root, OA_TRN_READ_WRITE, "many"), OAReleaseTransaction);
+  QStringList found;
+  for (int i = 0; i < 300; ++i) {
+    const QByteArray code = QByteArray("N") + QByteArray::number(i).rightJustified(3, '0');
+    const bool wanted = i < 30 || i % 37 == 0;
+    OAFieldEx values[] = {Named("code", StrValue(code.constData())),
+                          Named("onHandQty", DoubleValue(wanted ? 1000 : 1))};
+    int32_t id = 0;
+    ASSERT_EQ(OACreateObject(load, "BOItem", values, 2, &id), 0);
+    if (wanted) found << QString::fromLatin1(code);
+  }
+  ASSERT_EQ(OACommit(load, ovapicfNormal, 0, nullptr, 0), 0);
+  const OAHandle c = Items(root, Cond("onHandQty", ovapicoGreaterOrEqual, DoubleValue(1000)));
+  for (int32_t size : {1, 3, 7, 50}) {
+    ASSERT_EQ(OASetFetchBuffer(c, size), 0);
+    EXPECT_EQ(Column(c), found) << size;
+    OARecordValues record{};
+    ASSERT_EQ(OAGotoLast(c), 0);
+    ASSERT_EQ(OAGetCurrentValues(c, &record), 0);
+    EXPECT_EQ(TextOf(record.values[0]), "N296") << size;
+    EXPECT_EQ(TextOf(record.values[1]), "1000") << size;
+  }
+}
+
 TEST_F(CursorTest, AReadStaysValidUntilItsThreadNextUsesTheCursor) {
   const OAHandle c = Items(root, 0, {{"code", ovapisoAscending}});
   ASSERT_EQ(OASetFetchBuffer(c, 2), 0);
