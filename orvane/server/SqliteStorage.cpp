@@ -1104,7 +1104,11 @@ class SqliteStorage final : public Storage {
   // write-ahead file SQLite syncs as it commits.
   void CommitWrites() {
     Exec("COMMIT");
-    if (m_walFd < 0 && !OpenWriteAhead()) return;
+    if (!m_writeAheadLooked) {
+      m_writeAheadLooked = true;
+      OpenWriteAhead();
+    }
+    if (m_walFd < 0) return;
     const int fd = ::fcntl(m_walFd, F_DUPFD_CLOEXEC, 0);
     if (fd < 0) {
       ::fdatasync(m_walFd);
@@ -1115,15 +1119,13 @@ class SqliteStorage final : public Storage {
       ::close(fd);
     });
   }
-  bool OpenWriteAhead() {
+  void OpenWriteAhead() {
     Statement mode = Query("PRAGMA journal_mode");
-    if (!mode.Step() || mode.Column(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) return false;
+    if (!mode.Step() || mode.Column(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) return;
     const char* file = sqlite3_db_filename(m_db, "main");
-    if (!file || !*file) return false;
+    if (!file || !*file) return;
     m_walFd = ::open((QByteArray(file) + "-wal").constData(), O_RDONLY | O_CLOEXEC);
-    if (m_walFd < 0) return false;
-    Exec("PRAGMA synchronous=NORMAL");
-    return true;
+    if (m_walFd >= 0) Exec("PRAGMA synchronous=NORMAL");
   }
 
   // Inside a transaction: once another connection committed, the class
@@ -1295,6 +1297,7 @@ class SqliteStorage final : public Storage {
   uint64_t m_changes = 0;  // see Changes
   IdMap<Indexed> m_classes;  // no allocation per id
   int m_walFd = -1;           // the write-ahead file, for syncs after the server's lock
+  bool m_writeAheadLooked = false;
   std::unordered_map<const ClassDef*, ClassIds> m_ids;  // read with m_classes
   bool m_classesKnown = false;
   bool m_indexChanged = false;  // the class index changed since the write transaction began
