@@ -13,7 +13,11 @@
 
 namespace orvane::remote {
 
-Listener::~Listener() { Stop(); }
+Listener::~Listener() {
+  Stop();
+  // The accepting thread has ended by now; Stop only shut its socket down.
+  if (m_fd >= 0) ::close(m_fd);
+}
 
 bool Listener::Listen(const QString& path, QString& error) {
   const QByteArray local = QFile::encodeName(path);
@@ -116,8 +120,6 @@ void Listener::Stop() {
   if (m_fd >= 0) ::shutdown(m_fd, SHUT_RDWR);
   for (Served& served : m_served) served.thread.join();
   m_served.clear();
-  if (m_fd >= 0) ::close(m_fd);
-  m_fd = -1;
   if (!m_path.isEmpty()) ::unlink(QFile::encodeName(m_path).constData());
 }
 

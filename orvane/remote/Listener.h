@@ -28,7 +28,7 @@ class ORVANEAPI_EXPORT Listener {
   // TCP (its administration calls need an administrator's session).
   void Serve(int fd, bool network);
   // Ends the accepting and every connection (their sessions told first), and
-  // waits for them to clean up.
+  // waits for them to clean up; the socket itself closes with the listener.
   void Stop();
 
  private:

@@ -12,6 +12,7 @@
 #include "orvane/remote/Protocol.h"
 #include "orvane/server/Condition.h"
 #include "orvane/server/OutValue.h"
+#include "orvane/server/Server.h"
 
 namespace orvane::library {
 // The batch's "id" position and the types of its other fields, in order; empty for a bad handle.
@@ -167,9 +168,17 @@ struct SortMade {
 // the values of the records one after the other, each as type and value; the status of the read that ended
 // the block (0 when it is full).
 QCborArray ReadBlock(OAHandle cursor, int32_t fields, int32_t rows) {
+  // The server's lock is taken once for a stretch of records, not twice a record.
+  constexpr int32_t kRowsPerHold = 100;
+  ReentrantLock& server = EmbeddedServer::Instance().Mutex();
   QCborArray ids, versions, positions, values;
   int32_t status = OA_OK;
+  std::unique_lock held(server, std::defer_lock);
   for (int32_t i = 0; i < rows; ++i) {
+    if (i % kRowsPerHold == 0) {
+      if (held) held.unlock();
+      held.lock();
+    }
     OARecordValues record{};
     status = OAGetNextRecord(cursor, &record);
     if (status != OA_OK) break;
@@ -1133,16 +1142,18 @@ const QHash<QString, Call>& MoreCalls() {
        [](Peer& p, const Args& a, QCborArray& out) {
          OAHandle batch;
          if (!H(p, a, 0, K::Batch, batch) || !a.At(1).isArray()) return false;
+         // Read whole before the server's lock is taken once for them all.
          TextArena texts;
-         std::vector<OAField> fields;
+         std::vector<std::vector<OAField>> records;
          for (const QCborValue& record : a.At(1).toArray()) {
            if (!record.isArray()) return false;
-           texts.Clear();
-           fields.clear();
+           std::vector<OAField>& fields = records.emplace_back();
            for (const QCborValue& v : record.toArray())
              if (!FieldFromCbor(v, fields.emplace_back(), texts, false)) return false;
-           OABatchNewObject(batch, fields.data(), int32_t(fields.size()), 1);
          }
+         std::lock_guard server(EmbeddedServer::Instance().Mutex());
+         for (const std::vector<OAField>& fields : records)
+           OABatchNewObject(batch, fields.data(), int32_t(fields.size()), 1);
          out << int32_t(OA_OK);
          return true;
        }},

@@ -12,6 +12,9 @@
 #include <array>
 #include <limits>
 #include <semaphore>
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "orvane/server/Scenarios.h"
 #include "orvane/server/Security.h"
@@ -412,6 +415,64 @@ void Session::ReadPrivileges() {
   isAdmin = IsAdministrator(*database, userId);
   if (isAdmin) return;
   if (const auto model = Privileges::Read(*database)) privileges = model->RightsOf(userId);
+}
+
+// The server's lock -------------------------------------------------------------
+
+void ReentrantLock::Queue() {
+  Waiter self;
+  const auto since = std::chrono::steady_clock::now();
+  bool retried = false;
+  for (;;) {
+    {
+      std::lock_guard queue(m_queueMutex);
+      for (int state = m_state.load(std::memory_order_relaxed);;) {
+        if (!(state & (kLocked | kHandOver))) {
+          if (m_state.compare_exchange_weak(state, state | kLocked, std::memory_order_acquire)) return;
+        } else if ((state & kQueued) || m_state.compare_exchange_weak(state, state | kQueued, std::memory_order_relaxed)) {
+          break;  // the holder's release now comes through the queue
+        }
+      }
+      self.woken.store(Waiter::Asleep, std::memory_order_relaxed);
+      if (!retried) {
+        self.next = nullptr;
+        (m_last ? m_last->next : m_first) = &self;
+        m_last = &self;
+      } else {
+        self.next = m_first;
+        m_first = &self;
+        if (!m_last) m_last = &self;
+        if (std::chrono::steady_clock::now() - since > kFairAfter) m_state.fetch_or(kHandOver, std::memory_order_relaxed);
+      }
+    }
+    uint32_t woken;
+    while ((woken = self.woken.load(std::memory_order_acquire)) == Waiter::Asleep)
+      ::syscall(SYS_futex, &self.woken, FUTEX_WAIT_PRIVATE, uint32_t(Waiter::Asleep), nullptr, nullptr, 0);
+    if (woken == Waiter::Granted) return;  // the holder's writes came with the grant
+    retried = true;
+  }
+}
+
+void ReentrantLock::Release() {
+  Waiter* head = nullptr;
+  uint32_t woken = Waiter::Retry;
+  {
+    std::lock_guard queue(m_queueMutex);
+    head = m_first;
+    m_first = head->next;
+    if (!m_first) m_last = nullptr;
+    const int queued = m_first ? kQueued : 0;
+    if (m_state.load(std::memory_order_relaxed) & kHandOver) {
+      woken = Waiter::Granted;
+      m_state.store(kLocked | queued, std::memory_order_relaxed);
+    } else {
+      m_state.store(queued, std::memory_order_release);
+    }
+  }
+  // The waiter may go on, and its word with it, as soon as it sees the store:
+  // a wake of a word gone wakes no one that does not look at its word again.
+  head->woken.store(woken, std::memory_order_release);
+  ::syscall(SYS_futex, &head->woken, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }
 
 // Events ----------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -200,10 +201,13 @@ class ORVANEAPI_EXPORT EventDispatcher {
 };
 
 // A lock its holder may take again. Every call of the library takes it, so
-// its uncontended path is a compare-and-swap each way (the three-state lock:
-// 0 free, 1 held, 2 held with threads waiting), lighter than
-// std::recursive_mutex. Only the holder finds its own id as the owner.
-class ReentrantLock {
+// its uncontended path is a compare-and-swap each way. Under contention the
+// waiters queue, each asleep on a word of its own: a release wakes the first
+// to take the lock if it can (a running thread may have taken it first, and
+// the woken one queues again at the head); once the head has waited longer
+// than kFairAfter, the lock goes from its holder straight to it and no one
+// takes it past the queue. Only the holder finds its own id as the owner.
+class ORVANEAPI_EXPORT ReentrantLock {
  public:
   void lock() {
     const std::thread::id me = std::this_thread::get_id();
@@ -211,14 +215,8 @@ class ReentrantLock {
       ++m_depth;
       return;
     }
-    int state = 0;
-    if (!m_state.compare_exchange_strong(state, 1, std::memory_order_acquire)) {
-      if (state != 2) state = m_state.exchange(2, std::memory_order_acquire);
-      while (state != 0) {
-        m_state.wait(2, std::memory_order_relaxed);
-        state = m_state.exchange(2, std::memory_order_acquire);
-      }
-    }
+    int free = 0;
+    if (!m_state.compare_exchange_strong(free, kLocked, std::memory_order_acquire)) Queue();
     m_owner.store(me, std::memory_order_relaxed);
     m_depth = 1;
   }
@@ -241,14 +239,43 @@ class ReentrantLock {
   }
   void unlock() {
     if (--m_depth) return;
+    std::vector<std::function<void()>> after;
+    if (!m_afterRelease.empty()) after.swap(m_afterRelease);
     m_owner.store(std::thread::id(), std::memory_order_relaxed);
-    if (m_state.exchange(0, std::memory_order_release) == 2) m_state.notify_one();
+    int held = kLocked;
+    if (!m_state.compare_exchange_strong(held, 0, std::memory_order_release)) Release();
+    for (const auto& job : after) job();
+  }
+  // Runs job once the holder lets the lock go (at once for a thread that does
+  // not hold it): for work the lock need not cover, such as a file's sync,
+  // that must end before the holder's caller goes on.
+  void AfterRelease(std::function<void()> job) {
+    if (m_owner.load(std::memory_order_relaxed) == std::this_thread::get_id())
+      m_afterRelease.push_back(std::move(job));
+    else
+      job();
   }
 
  private:
+  static constexpr std::chrono::milliseconds kFairAfter{10};
+  // Bits of m_state; with kQueued set, m_state changes under m_queueMutex only.
+  enum : int { kLocked = 1, kQueued = 2, kHandOver = 4 };
+  struct Waiter {
+    enum : uint32_t { Asleep, Retry, Granted };
+    std::atomic<uint32_t> woken{Asleep};
+    Waiter* next = nullptr;
+  };
+  // The slow paths: wait in the queue until the lock is taken; release to the queue's head.
+  void Queue();
+  void Release();
+
   std::atomic<int> m_state{0};
   std::atomic<std::thread::id> m_owner{};
   unsigned m_depth = 0;
+  std::vector<std::function<void()>> m_afterRelease;  // the holder's
+  std::mutex m_queueMutex;  // m_first, m_last
+  Waiter* m_first = nullptr;
+  Waiter* m_last = nullptr;
 };
 
 class ORVANEAPI_EXPORT EmbeddedServer {
