@@ -239,21 +239,9 @@ class ORVANEAPI_EXPORT ReentrantLock {
   }
   void unlock() {
     if (--m_depth) return;
-    std::vector<std::function<void()>> after;
-    if (!m_afterRelease.empty()) after.swap(m_afterRelease);
     m_owner.store(std::thread::id(), std::memory_order_relaxed);
     int held = kLocked;
     if (!m_state.compare_exchange_strong(held, 0, std::memory_order_release)) Release();
-    for (const auto& job : after) job();
-  }
-  // Runs job once the holder lets the lock go (at once for a thread that does
-  // not hold it): for work the lock need not cover, such as a file's sync,
-  // that must end before the holder's caller goes on.
-  void AfterRelease(std::function<void()> job) {
-    if (m_owner.load(std::memory_order_relaxed) == std::this_thread::get_id())
-      m_afterRelease.push_back(std::move(job));
-    else
-      job();
   }
 
  private:
@@ -272,7 +260,6 @@ class ORVANEAPI_EXPORT ReentrantLock {
   std::atomic<int> m_state{0};
   std::atomic<std::thread::id> m_owner{};
   unsigned m_depth = 0;
-  std::vector<std::function<void()>> m_afterRelease;  // the holder's
   std::mutex m_queueMutex;  // m_first, m_last
   Waiter* m_first = nullptr;
   Waiter* m_last = nullptr;

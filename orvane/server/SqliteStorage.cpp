@@ -18,8 +18,6 @@
 #include <QtCore/QVarLengthArray>
 #include <algorithm>
 #include <chrono>
-#include <cerrno>
-#include <cstring>
 #include <limits>
 #include <map>
 #include <string_view>
@@ -30,7 +28,6 @@
 #include "orvane/server/IdMap.h"
 #include "orvane/server/OutValue.h"
 #include "orvane/server/Schema.h"
-#include "orvane/server/Server.h"
 #include "orvane/server/Storage.h"
 
 namespace orvane {
@@ -500,7 +497,6 @@ class SqliteStorage final : public Storage {
     Exec("PRAGMA cache_size=-65536");
   }
   ~SqliteStorage() override {
-    if (m_walFd >= 0) ::close(m_walFd);
     EndReading();
     m_cache.Clear();
     for (sqlite3_stmt* stmt : m_prepared) sqlite3_finalize(stmt);
@@ -871,7 +867,7 @@ class SqliteStorage final : public Storage {
     SeeOtherWriters();
   }
   void Commit() override {
-    CommitWrites();
+    Exec("COMMIT");
     m_writing = false;
     ++m_changes;
   }
@@ -1057,7 +1053,7 @@ class SqliteStorage final : public Storage {
     m_writing = true;
     try {
       body();
-      CommitWrites();
+      Exec("COMMIT");
     } catch (...) {
       sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
       m_writing = false;
@@ -1101,37 +1097,6 @@ class SqliteStorage final : public Storage {
     if (!m_reading) return;
     m_reading = false;
     Exec("COMMIT");
-  }
-
-  // A commit's write-ahead frames reach the disk before the server's caller
-  // hears of it, but with the server's lock let go: SQLite writes them
-  // without a sync once the file is in WAL mode, and the sync (of all the
-  // commits since the last one) runs after the call's lock. Without a
-  // write-ahead file SQLite syncs as it commits.
-  void CommitWrites() {
-    Exec("COMMIT");
-    if (!m_writeAheadLooked) {
-      m_writeAheadLooked = true;
-      OpenWriteAhead();
-    }
-    if (m_walFd < 0) return;
-    const int fd = ::fcntl(m_walFd, F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) {
-      ::fdatasync(m_walFd);
-      return;
-    }
-    EmbeddedServer::Instance().Mutex().AfterRelease([fd] {
-      if (::fdatasync(fd) != 0) qWarning("orvane: the sync of a database's write-ahead file failed: %s", std::strerror(errno));
-      ::close(fd);
-    });
-  }
-  void OpenWriteAhead() {
-    Statement mode = Query("PRAGMA journal_mode");
-    if (!mode.Step() || mode.Column(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) return;
-    const char* file = sqlite3_db_filename(m_db, "main");
-    if (!file || !*file) return;
-    m_walFd = ::open((QByteArray(file) + "-wal").constData(), O_RDONLY | O_CLOEXEC);
-    if (m_walFd >= 0) Exec("PRAGMA synchronous=NORMAL");
   }
 
   // Inside a transaction: once another connection committed, the class
@@ -1302,8 +1267,6 @@ class SqliteStorage final : public Storage {
   qint64 m_seenDataVersion = -1;
   uint64_t m_changes = 0;  // see Changes
   IdMap<Indexed> m_classes;  // no allocation per id
-  int m_walFd = -1;           // the write-ahead file, for syncs after the server's lock
-  bool m_writeAheadLooked = false;
   std::unordered_map<const ClassDef*, ClassIds> m_ids;  // read with m_classes
   bool m_classesKnown = false;
   bool m_indexChanged = false;  // the class index changed since the write transaction began
