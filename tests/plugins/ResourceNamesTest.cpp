@@ -7,6 +7,7 @@
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -18,18 +19,20 @@
 namespace {
 
 // The program's own sources: the product folders, not the tests, samples or
-// the object server, nor the debug plug-in, which only the developer profile
-// loads (its own test checks its resources).
+// the object server, nor the debug and demo plug-ins, which only the developer
+// profile loads.
 std::map<QString, QString> ProgramSources() {
   std::map<QString, QString> sources;
-  const QString developerOnly = QStringLiteral(OV_SOURCE_DIR "/plugins/debug/");
+  const QStringList developerOnly = {QStringLiteral(OV_SOURCE_DIR "/plugins/debug/"), QStringLiteral(OV_SOURCE_DIR "/plugins/osdebug/"),
+                                     QStringLiteral(OV_SOURCE_DIR "/plugins/demo/"), QStringLiteral(OV_SOURCE_DIR "/plugins/osdemo/")};
   for (const char* folder : {"charts", "controls", "data", "foundation", "framework", "grids", "osframework",
                              "pickers", "platform", "plugins", "services", "shell"}) {
     QDirIterator it(QStringLiteral(OV_SOURCE_DIR "/") + QLatin1String(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                     QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString path = it.next();
-      if (path.startsWith(developerOnly)) continue;
+      if (std::any_of(developerOnly.begin(), developerOnly.end(), [&](const QString& folder) { return path.startsWith(folder); }))
+        continue;
       QFile file(path);
       if (file.open(QIODevice::ReadOnly)) sources[path] = QString::fromUtf8(file.readAll());
     }
