@@ -95,6 +95,8 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   virtual void ShutDown();
   virtual void CreateBrowserInnerObject();
   virtual void CreateSysInfosInnerObject();
+  // Work of the logon that may start while the window is built: none here.
+  virtual void PrepareLogon() {}
   virtual bool Logon();
   virtual void Logoff();
   virtual void WriteStartOfWeek();
