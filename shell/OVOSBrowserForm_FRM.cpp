@@ -125,6 +125,8 @@ bool TOVOSBrowserForm::Logon() {
   const TServerSettings server = ServerSettings();
   ComPtr<IOVConnectionService> connection = ConnectionService();
   if (!connection) return false;
+  // The plug-ins' modules load while the password check goes on.
+  if (m_passwordCheck.joinable()) LoadPlugInModules();
   if (const std::optional<TAutoLogon> logon = AutoLogon())
     connection->ConnectWith(logon->host, server.serverName, server.schemaName, server.schemaVersion, logon->database,
                             logon->user, logon->password);
