@@ -163,11 +163,7 @@ void TOVBrowserForm::CleanUpPlugInMenu(TMenuItem* menu) {
   menu->Free();
 }
 
-void TOVBrowserForm::LoadPlugIns() {
-  m_createdMenus = {MFile, dynamic_cast<TMenuItem*>(FindComponent(QStringLiteral("MViewExplorerBar")))};
-  AutoExecuteVerbs.clear();
-  CommonToolVerbs.clear();
-  TMenuItem* modules = ModulesMenu();
+QStringList TOVBrowserForm::RegisteredPlugIns() {
   TRegistry registry;
   registry.SetRootKey(HKEY_LOCAL_MACHINE);
   const QString key = ClientRegistryKey + QStringLiteral("\\PlugIns");
@@ -180,6 +176,36 @@ void TOVBrowserForm::LoadPlugIns() {
     const int n = name.startsWith(QStringLiteral("PlugIn_"), Qt::CaseInsensitive) ? name.mid(7).toInt(&ok) : 0;
     if (ok) count = std::max(count, n);
   }
+  QStringList values;
+  for (int n = 1; n <= count; ++n) values << registry.ReadString(QStringLiteral("PlugIn_%1").arg(n));
+  return values;
+}
+
+void TOVBrowserForm::LoadPlugInModules() {
+  QStringList registered;
+  try {
+    registered = RegisteredPlugIns();
+  } catch (const std::exception&) {
+    return;
+  }
+  for (const QString& value : std::as_const(registered)) {
+    const QString progID = value.left(value.indexOf(QLatin1Char(',')));
+    if (progID.isEmpty() || progID.startsWith(QLatin1Char('#'))) continue;
+    try {
+      const QString path = ClassModulePath(ProgIDToClassID(progID));
+      if (!path.isEmpty()) LoadComModuleEntry(path, "DllGetClassObject");
+    } catch (const std::exception&) {
+    }
+  }
+}
+
+void TOVBrowserForm::LoadPlugIns() {
+  m_createdMenus = {MFile, dynamic_cast<TMenuItem*>(FindComponent(QStringLiteral("MViewExplorerBar")))};
+  AutoExecuteVerbs.clear();
+  CommonToolVerbs.clear();
+  TMenuItem* modules = ModulesMenu();
+  const QStringList registered = RegisteredPlugIns();
+  const int count = int(registered.size());
   const QString loading = ShellMsg(SLoadingRegisteredModules);
   if (m_splash) {
     m_splash->ProgressBar->SetTotalParts(count + 2);
@@ -194,7 +220,7 @@ void TOVBrowserForm::LoadPlugIns() {
   ComPtr<IOVBrowserForm> browser = GetBrowserForm();
   for (int n = 1; n <= count; ++n) {
     QCoreApplication::processEvents();
-    const QString value = registry.ReadString(QStringLiteral("PlugIn_%1").arg(n));
+    const QString& value = registered[n - 1];
     const int comma = value.indexOf(QLatin1Char(','));
     const QString progID = comma < 0 ? value : value.left(comma);
     const QString flags = comma < 0 ? QString() : value.mid(comma + 1);
@@ -311,7 +337,6 @@ void TOVBrowserForm::LoadPlugIns() {
     if (shown == 0 && menu && !shared) menu->SetVisible(false);
     advance();
   }
-  registry.CloseKey();
   for (TMenuItem* menu : m_createdMenus)
     if (menu->Count() > 0 && menu->Items(0)->IsLine()) menu->Items(0)->Free();
   if (failures.isEmpty()) return;

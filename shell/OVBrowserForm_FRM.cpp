@@ -177,7 +177,10 @@ void TOVBrowserForm::AfterConstruction() {
   BrowserCreationFlags = DefaultBrowserCreationFlags;
   CreateBrowserInnerObject();
   GBrowserForm = GetBrowserForm();
-  if (!m_usageMode) ChooseUserProfile();
+  if (!m_usageMode) {
+    ChooseUserProfile();
+    PrepareLogon();
+  }
   try {
     CreateSysInfosInnerObject();
   } catch (const Exception& e) {

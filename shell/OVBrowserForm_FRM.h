@@ -95,6 +95,8 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   virtual void ShutDown();
   virtual void CreateBrowserInnerObject();
   virtual void CreateSysInfosInnerObject();
+  // Work of the logon that may start while the window is built: none here.
+  virtual void PrepareLogon() {}
   virtual bool Logon();
   virtual void Logoff();
   virtual void WriteStartOfWeek();
@@ -219,6 +221,12 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
 
   // Plug-ins and verb menus (built by the first show). Raises to end start-up.
   void LoadPlugIns();
+  // The profile's PlugIn_<n> values from 1 to the highest number listed (a
+  // gap is empty). Raises when the key does not open.
+  QStringList RegisteredPlugIns();
+  // Loads the modules of the registered plug-ins ahead of LoadPlugIns, while
+  // other work goes on; a module that does not load is left to LoadPlugIns.
+  void LoadPlugInModules();
   // The first verb item below menu (depth first) whose verb has the GUID.
   TMenuItem* FindVerbMenuItem(TMenuItem* menu, const QString& verbGUID);
   TMenuItem* FindVerbMenuItemByGUID(const QString& verbGUID);

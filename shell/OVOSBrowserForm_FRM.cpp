@@ -1,6 +1,7 @@
 #include "shell/OVOSBrowserForm_FRM.h"
 
 #include <QtCore/QProcessEnvironment>
+#include <optional>
 
 #include "data/OVAPI_UNT.h"
 #include "foundation/OVDateFunc_UNT.h"
@@ -52,21 +53,19 @@ void TOVOSBrowserForm::CreateSysInfosInnerObject() {
   new TOVOSSysInfosInnerObject(FormControler());
 }
 
-bool TOVOSBrowserForm::Logon() {
-  if (!TOVBrowserForm::Logon()) return false;
-  QString serverName = DefaultServerName, schemaName = DefaultSchemaName, schemaVersion = DefaultSchemaVersion;
-  {
-    TRegistry machine;
-    machine.SetRootKey(HKEY_LOCAL_MACHINE);
-    if (machine.OpenKeyReadOnly(ServerRegistryKey))
-      for (auto [valueName, value] : {std::pair{ServerNameValueName, &serverName},
-                                      {SchemaNameValueName, &schemaName},
-                                      {SchemaVersionValueName, &schemaVersion}})
-        if (const QString text = machine.ReadString(valueName); !text.isEmpty()) *value = text;
-  }
-  ComPtr<IOVConnectionService> connection = ConnectionService();
-  if (!connection) return false;
+TOVOSBrowserForm::TServerSettings TOVOSBrowserForm::ServerSettings() {
+  TServerSettings settings{DefaultServerName, DefaultSchemaName, DefaultSchemaVersion};
+  TRegistry machine;
+  machine.SetRootKey(HKEY_LOCAL_MACHINE);
+  if (machine.OpenKeyReadOnly(ServerRegistryKey))
+    for (auto [valueName, value] : {std::pair{ServerNameValueName, &settings.serverName},
+                                    {SchemaNameValueName, &settings.schemaName},
+                                    {SchemaVersionValueName, &settings.schemaVersion}})
+      if (const QString text = machine.ReadString(valueName); !text.isEmpty()) *value = text;
+  return settings;
+}
 
+std::optional<TOVOSBrowserForm::TAutoLogon> TOVOSBrowserForm::AutoLogon() {
   const QStringList arguments = CommandLineArguments();
   if (!FindCommandLineParam(QStringLiteral("AutoLogon"), arguments).isEmpty()) {
     QStringList values;
@@ -82,8 +81,7 @@ bool TOVOSBrowserForm::Logon() {
     // A password on the command line is seen by every local user: an empty one comes from the environment.
     if (values[3].isEmpty())
       values[3] = QProcessEnvironment::systemEnvironment().value(QLatin1String(UserPasswordVariable));
-    connection->ConnectWith(values[0], serverName, schemaName, schemaVersion, values[1], values[2], values[3]);
-    return connection->Get_Connected();
+    return TAutoLogon{values[0], values[1], values[2], values[3]};
   }
 
   TRegistry machine;
@@ -94,15 +92,47 @@ bool TOVOSBrowserForm::Logon() {
   const bool automatic = opened && machine.ReadString(QStringLiteral("Enabled")) == QStringLiteral("1") &&
                          (machine.ReadString(QStringLiteral("Only If Automated")) != QStringLiteral("1") ||
                           StartedByAutomation());
-  if (automatic) {
-    const QString host = machine.ReadString(QStringLiteral("HostName"));
-    const QString database = machine.ReadString(QStringLiteral("DatabaseName"));
-    const QString user = machine.ReadString(QStringLiteral("UserName"));
-    connection->ConnectWith(host, serverName, schemaName, schemaVersion, database, user,
-                            UnprotectPassword(machine.ReadString(QStringLiteral("UserPassword"))));
-  } else {
-    connection->Connect(serverName, schemaName, schemaVersion);
+  if (!automatic) return std::nullopt;
+  return TAutoLogon{machine.ReadString(QStringLiteral("HostName")), machine.ReadString(QStringLiteral("DatabaseName")),
+                    machine.ReadString(QStringLiteral("UserName")),
+                    UnprotectPassword(machine.ReadString(QStringLiteral("UserPassword")))};
+}
+
+void TOVOSBrowserForm::PrepareLogon() {
+  std::optional<TAutoLogon> logon;
+  try {
+    logon = AutoLogon();
+  } catch (const Exception&) {
+    return;  // the logon says why
   }
+  // A server elsewhere is left to the logon.
+  if (!logon || !logon->host.isEmpty()) return;
+  // The slow check of the password runs while the window is built; the
+  // logon's check of the same password waits for it and finds it known.
+  m_passwordCheck = std::jthread([server = ServerSettings(), logon = std::move(*logon)]() mutable {
+    const auto text = [](const QString& value) -> OAString { return value.utf16(); };
+    const OAHandle handle = OAConnectServer(text(logon.host), text(server.serverName));
+    const OAHandle meta = handle ? OASearchMeta(handle, text(server.schemaName), text(server.schemaVersion)) : 0;
+    if (meta) OACheckPassword(handle, text(logon.user), text(logon.password), text(logon.database), meta);
+    if (meta) OAReleaseMeta(meta);
+    if (handle) OADisconnectServer(handle);
+    logon.password.fill(QChar(0));
+  });
+}
+
+bool TOVOSBrowserForm::Logon() {
+  if (!TOVBrowserForm::Logon()) return false;
+  const TServerSettings server = ServerSettings();
+  ComPtr<IOVConnectionService> connection = ConnectionService();
+  if (!connection) return false;
+  // The plug-ins' modules load while the password check goes on.
+  if (m_passwordCheck.joinable()) LoadPlugInModules();
+  if (const std::optional<TAutoLogon> logon = AutoLogon())
+    connection->ConnectWith(logon->host, server.serverName, server.schemaName, server.schemaVersion, logon->database,
+                            logon->user, logon->password);
+  else
+    connection->Connect(server.serverName, server.schemaName, server.schemaVersion);
+  if (m_passwordCheck.joinable()) m_passwordCheck.join();
   return connection->Get_Connected();
 }
 

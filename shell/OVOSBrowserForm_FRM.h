@@ -7,6 +7,9 @@
 // names, and at shut-down drops the saved layouts of scenarios that are gone
 // and closes the connection.
 
+#include <optional>
+#include <thread>
+
 #include "osframework/OVOSFramework_TLB.h"
 #include "shell/OVBrowserForm_FRM.h"
 #include "shell/OVShellDialogs_FRM.h"
@@ -36,6 +39,8 @@ class OVSHELL_EXPORT TOVOSBrowserForm : public TOVBrowserForm {
   int32_t GetVerbDefaultAccessRight(const QString& verbGUID, IUnknown* document) override;
   void CheckVerbAccess(const QString& verbGUID, IUnknown* document, QString& reason, IOVPlugIn* plugIn,
                        int32_t& right) override;
+  // Starts the check of the Auto Logon password on a thread of its own.
+  void PrepareLogon() override;
   bool Logon() override;
   void Logoff() override;
   QString GetApplicationTitle() override;
@@ -63,8 +68,22 @@ class OVSHELL_EXPORT TOVOSBrowserForm : public TOVBrowserForm {
   virtual QString UnprotectPassword(const QString& stored);
 
  private:
+  struct TServerSettings {
+    QString serverName, schemaName, schemaVersion;
+  };
+  struct TAutoLogon {
+    QString host, database, user, password;
+  };
+  // The machine's Server settings, with the defaults for those it lacks.
+  TServerSettings ServerSettings();
+  // The logon of the "/Autologon" switches, or of the Auto Logon settings when
+  // they apply; none for the dialog. Raises for a missing switch or a stored
+  // password that does not open.
+  std::optional<TAutoLogon> AutoLogon();
   // Deletes the saved layouts of scenarios the database no longer has.
   void CleanScenarioLayouts();
+
+  std::jthread m_passwordCheck;  // joined by the logon
 };
 
 // Forwards the IOVBrowserForm slots that I repeats to Base's own.

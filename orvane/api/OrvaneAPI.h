@@ -235,6 +235,11 @@ ORVANEAPI_EXPORT const OAString* OAGetAvailableTransactions(OAHandle server, OAS
 ORVANEAPI_EXPORT OAHandle OACreateSession(OAHandle server, OAString user, OAString password, OAString dbName,
                                           OAHandle meta, OAString rootTransactionName);
 ORVANEAPI_EXPORT int32_t OAGetLastSessionError(void);
+/* Checks a user's password as OACreateSession does and answers its status
+   (0, 2089, 2090, ...) without making a session; a session made with the
+   same password while the check runs waits for it instead of checking again. */
+ORVANEAPI_EXPORT int32_t OACheckPassword(OAHandle server, OAString user, OAString password, OAString dbName,
+                                         OAHandle meta);
 ORVANEAPI_EXPORT int32_t OASessionSetUserData(OAHandle session, void* userData);
 ORVANEAPI_EXPORT int32_t OAChangeSessionLanguage(OAHandle session, OAString languageCode);
 ORVANEAPI_EXPORT int32_t OAReleaseSession(OAHandle session);

@@ -213,6 +213,19 @@ OAHandle OACreateSession(OAHandle server, OAString user, OAString password, OASt
   });
 }
 
+int32_t OACheckPassword(OAHandle server, OAString user, OAString password, OAString dbName, OAHandle meta) {
+  if (auto r = Remote(server, Handled::ServerKind)) {
+    const std::optional<Route> m = Remote(meta, Handled::MetaKind);
+    if (!m || m->connection != r->connection) return OA_INVALID_HANDLE;
+    return r->Status("OACheckPassword", {r->id, TextArg(user), TextArg(password), TextArg(dbName), m->id});
+  }
+  return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
+    auto* m = Find<MetaHandle>(meta);
+    if (!Find<ServerHandle>(server) || !m) return int32_t(OA_INVALID_HANDLE);
+    return EmbeddedServer::Instance().CheckPassword(In(dbName), m->schema->Name(), In(user), In(password));
+  });
+}
+
 int32_t OAGetLastSessionError(void) { return t_lastSessionError; }
 
 int32_t OASessionSetUserData(OAHandle session, void* userData) { return SetUserData<SessionHandle>(session, userData); }

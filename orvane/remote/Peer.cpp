@@ -275,6 +275,19 @@ const QHash<QString, Call>& Calls() {
          out << session << error << rootTrn;
          return true;
        }},
+      {QStringLiteral("OACheckPassword"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle server, meta;
+         QString user, password, database;
+         if (!H(p, a, 0, K::Server, server) || !a.Text(1, user) || !a.Text(2, password) || !a.Text(3, database) ||
+             !H(p, a, 4, K::Meta, meta))
+           return false;
+         const int32_t status = OACheckPassword(server, Utf8(user).c(), Utf8(password).c(), Utf8(database).c(), meta);
+         if (status != OA_OK)
+           p.Log(QStringLiteral("password check refused (%1): %2 on %3").arg(status).arg(user, database));
+         out << status;
+         return true;
+       }},
       {QStringLiteral("OAReleaseSession"),
        [](Peer& p, const Args& a, QCborArray& out) {
          OAHandle session;

@@ -10,6 +10,7 @@
 #include <QtCore/QStandardPaths>
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <limits>
 #include <semaphore>
 #include <linux/futex.h>
@@ -67,7 +68,10 @@ QString HashPassword(const QString& password) {
 // process's own, made at start and never stored) of the stored hash and the
 // password, per stored hash. The same password again (a user's every
 // document opens a session of its own) is known at once; any other password,
-// or a stored hash that changed, takes the slow check.
+// or a stored hash that changed, takes the slow check. A check of the same
+// password while one is running waits for that one: when it passes, the
+// password is known; when it fails, the waiting call makes its own slow
+// check, so a wrong password never fails sooner than its own check would.
 class PasswordCheck {
  public:
   PasswordCheck() { crypto_generichash_keygen(m_key); }
@@ -77,6 +81,8 @@ class PasswordCheck {
   }
   PasswordCheck(const PasswordCheck&) = delete;
   PasswordCheck& operator=(const PasswordCheck&) = delete;
+
+  uint64_t SlowChecks() const { return m_slowCheckCount; }
 
   bool Matches(const QByteArray& storedHash, const QByteArray& password) {
     if (storedHash.isEmpty()) return false;
@@ -88,27 +94,55 @@ class PasswordCheck {
     crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(password.constData()),
                               size_t(password.size()));
     crypto_generichash_final(&state, tag.data(), tag.size());
-    {
-      std::lock_guard lock(m_mutex);
-      const auto known = m_passed.find(storedHash);
-      if (known != m_passed.end() && sodium_memcmp(known->second.data(), tag.data(), tag.size()) == 0) return true;
+    std::unique_lock lock(m_mutex);
+    if (Known(storedHash, tag)) return true;
+    const auto same = std::find_if(m_running.begin(), m_running.end(), [&](const std::shared_ptr<Running>& check) {
+      return check->storedHash == storedHash && sodium_memcmp(check->tag.data(), tag.data(), tag.size()) == 0;
+    });
+    if (same != m_running.end()) {
+      const std::shared_ptr<Running> awaited = *same;
+      m_checkEnded.wait(lock, [&] { return awaited->ended; });
+      if (Known(storedHash, tag)) return true;
     }
+    const auto check = std::make_shared<Running>(storedHash, tag);
+    m_running.push_back(check);
+    lock.unlock();
     // Each slow check takes 64 MiB: a few at a time.
     m_slowChecks.acquire();
-    const int verified = crypto_pwhash_str_verify(storedHash.constData(), password.constData(), size_t(password.size()));
+    ++m_slowCheckCount;
+    const bool verified =
+        crypto_pwhash_str_verify(storedHash.constData(), password.constData(), size_t(password.size())) == 0;
     m_slowChecks.release();
-    if (verified != 0) return false;
-    std::lock_guard lock(m_mutex);
-    m_passed[storedHash] = tag;
-    return true;
+    lock.lock();
+    std::erase(m_running, check);
+    sodium_memzero(check->tag.data(), check->tag.size());
+    check->ended = true;
+    if (verified) m_passed[storedHash] = tag;
+    m_checkEnded.notify_all();
+    return verified;
   }
 
  private:
   using Tag = std::array<unsigned char, crypto_generichash_BYTES>;
+  struct Running {
+    Running(const QByteArray& hash, const Tag& passwordTag) : storedHash(hash), tag(passwordTag) {}
+    QByteArray storedHash;
+    Tag tag;
+    bool ended = false;
+  };
+
+  bool Known(const QByteArray& storedHash, const Tag& tag) const {
+    const auto known = m_passed.find(storedHash);
+    return known != m_passed.end() && sodium_memcmp(known->second.data(), tag.data(), tag.size()) == 0;
+  }
+
   unsigned char m_key[crypto_generichash_KEYBYTES];
-  std::mutex m_mutex;  // m_passed: checks run outside the server's lock
+  std::mutex m_mutex;  // m_passed, m_running: checks run outside the server's lock
+  std::condition_variable m_checkEnded;
   std::counting_semaphore<4> m_slowChecks{4};
+  std::atomic<uint64_t> m_slowCheckCount{0};
   std::map<QByteArray, Tag> m_passed;
+  std::vector<std::shared_ptr<Running>> m_running;
 };
 
 bool IsAdministrator(Database& database, int32_t userId) {
@@ -842,37 +876,59 @@ void EmbeddedServer::SaveChangedScenarios() {
   }
 }
 
-int32_t EmbeddedServer::LogOn(const QString& databaseName, const QString& schemaName, const QString& userName,
-                              const QString& password, const QString& rootName, std::shared_ptr<Session>& session) {
-  std::lock_guard lock(m_mutex);
+int32_t EmbeddedServer::CheckLogOnPassword(const QString& databaseName, const QString& schemaName,
+                                           const QString& userName, const QString& password, const QString& rootName,
+                                           int32_t& userId, QByteArray& hash) {
   if (!Running()) return OA_COMMUNICATION_EXCEPTION;
-  auto database = OpenDatabase(databaseName);
+  const auto database = OpenDatabase(databaseName);
   if (!database || database->Meta()->Name() != schemaName || database->closing) return OA_INVALID_DB_NAME;
   if (!rootName.isEmpty() && rootName != u"Root" && !database->Scenarios().Find(rootName)) return OA_NO_SUCH_SCENARIO;
   const auto user = FindUser(*database, userName);
   if (!user) return OA_USER_NOT_FOUND;
-  const QByteArray hash = database->Store().PasswordHash(user->second).toLatin1();
+  userId = user->first;
+  hash = database->Store().PasswordHash(user->second).toLatin1();
   // The slow check of the password lets the other sessions' calls go on
-  // meanwhile; what it read is read again after it.
+  // meanwhile.
   const uint64_t generation = m_generation;
   bool matches = false;
   m_mutex.Unlocked([&] { matches = m_passwords->Matches(hash, password.toUtf8()); });
   if (!matches) return OA_INVALID_PASSWORD;
   if (!Running() || m_generation != generation) return OA_COMMUNICATION_EXCEPTION;
-  database = OpenDatabase(databaseName);
+  return OA_OK;
+}
+
+int32_t EmbeddedServer::CheckPassword(const QString& databaseName, const QString& schemaName,
+                                      const QString& userName, const QString& password) {
+  std::lock_guard lock(m_mutex);
+  int32_t userId = 0;
+  QByteArray hash;
+  return CheckLogOnPassword(databaseName, schemaName, userName, password, QString(), userId, hash);
+}
+
+uint64_t EmbeddedServer::SlowPasswordChecks() const { return m_passwords->SlowChecks(); }
+
+int32_t EmbeddedServer::LogOn(const QString& databaseName, const QString& schemaName, const QString& userName,
+                              const QString& password, const QString& rootName, std::shared_ptr<Session>& session) {
+  std::lock_guard lock(m_mutex);
+  int32_t userId = 0;
+  QByteArray hash;
+  if (const int32_t status = CheckLogOnPassword(databaseName, schemaName, userName, password, rootName, userId, hash))
+    return status;
+  // What the check read is read again after it.
+  const auto database = OpenDatabase(databaseName);
   if (!database || database->closing) return OA_INVALID_DB_NAME;
   const auto again = FindUser(*database, userName);
-  if (!again || again->first != user->first) return OA_USER_NOT_FOUND;
+  if (!again || again->first != userId) return OA_USER_NOT_FOUND;
   if (database->Store().PasswordHash(again->second).toLatin1() != hash) return OA_INVALID_PASSWORD;
   if (!rootName.isEmpty() && rootName != u"Root" && !database->Scenarios().Find(rootName)) return OA_NO_SUCH_SCENARIO;
   session = std::make_shared<Session>();
   session->database = database;
-  session->userId = user->first;
-  session->userName = user->second;
-  session->isAdmin = IsAdministrator(*database, user->first);
-  session->readOnly = MayOnlyRead(*database, user->first);
-  session->classRights = ClassRights(*database, user->first);
-  session->serviceRights = ServiceRights(*database, user->first);
+  session->userId = userId;
+  session->userName = again->second;
+  session->isAdmin = IsAdministrator(*database, userId);
+  session->readOnly = MayOnlyRead(*database, userId);
+  session->classRights = ClassRights(*database, userId);
+  session->serviceRights = ServiceRights(*database, userId);
   if (rootName != u"Root") session->rootName = rootName;
   // A private scenario of another is not there for a user; a restricted one only to read.
   if (const Scenario* scenario = session->InActualPlan() ? nullptr : database->Scenarios().Find(rootName)) {

@@ -338,6 +338,13 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   // Logs on: 0 with the session, or 2089, 2090, -9 and other statuses.
   int32_t LogOn(const QString& database, const QString& schemaName, const QString& userName,
                 const QString& password, const QString& rootName, std::shared_ptr<Session>& session);
+  // Checks the user's password as a logon does, with its statuses, and makes
+  // no session: a logon with the same password that comes while the check
+  // runs waits for it, and one after it finds the password known.
+  int32_t CheckPassword(const QString& database, const QString& schemaName, const QString& userName,
+                        const QString& password);
+  // The slow password checks made since the process started (for tests).
+  uint64_t SlowPasswordChecks() const;
 
   EventDispatcher& Events() { return *m_events; }
 
@@ -354,6 +361,10 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   int32_t Create(const QString& schemaName, const QString& version, const QString& name, const QString& language,
                  QIODevice* data, const Passwords& passwords, QString* error, bool finish);
   std::shared_ptr<Database> OpenDatabase(const QString& name);
+  // A logon's checks up to its password's, under the lock: 0 with the user's
+  // id and stored hash, or the logon's status.
+  int32_t CheckLogOnPassword(const QString& databaseName, const QString& schemaName, const QString& userName,
+                             const QString& password, const QString& rootName, int32_t& userId, QByteArray& hash);
   // The built-in schema, then the added ones.
   std::vector<std::shared_ptr<const Schema>> AllSchemas();
   std::shared_ptr<const Schema> SchemaNamed(const QString& name);

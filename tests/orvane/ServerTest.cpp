@@ -157,6 +157,61 @@ TEST_F(ServerTest, LogOnChecksUserAndSaltedPassword) {
   EXPECT_TRUE(bytes.contains("$argon2id$"));
 }
 
+TEST_F(ServerTest, CheckPasswordAnswersAsALogOnWould) {
+  CreatePlan();
+  const OAHandle server = Connect();
+  const OAHandle meta = Meta(server);
+  struct Case {
+    const char* user;
+    const char* password;
+    const char* database;
+    int32_t status;
+  };
+  for (const Case& c : {Case{"admin", "S3cret!", "plan01", 0}, Case{"planner", "plan", "plan01", 0},
+                        Case{"planner", "Plan", "plan01", OA_INVALID_PASSWORD},
+                        Case{"nopassword", "", "plan01", OA_INVALID_PASSWORD},
+                        Case{"nobody", "S3cret!", "plan01", OA_USER_NOT_FOUND},
+                        Case{"admin", "S3cret!", "nosuch", OA_INVALID_DB_NAME}})
+    EXPECT_EQ(OACheckPassword(server, c.user, c.password, c.database, meta), c.status) << c.user << " / " << c.password;
+  // A password that passed the check does not open a session with a wrong one.
+  EXPECT_EQ(LogOn("planner", "Plan"), OA_NULL_HANDLE);
+  EXPECT_EQ(OAGetLastSessionError(), OA_INVALID_PASSWORD);
+  EXPECT_EQ(OACheckPassword(OA_NULL_HANDLE, "admin", "S3cret!", "plan01", meta), OA_INVALID_HANDLE);
+}
+
+// Looks inside the embedded server: its sessions and its count of slow checks.
+TEST_F(ServerTest, CheckPasswordMakesNoSessionAndConcurrentChecksOfOnePasswordShareOneSlowCheck) {
+  CreatePlan();
+  const OAHandle server = Connect();
+  const OAHandle meta = Meta(server);
+  orvane::EmbeddedServer& embedded = orvane::EmbeddedServer::Instance();
+  struct Case {
+    const char* password;
+    int32_t status;
+    uint64_t slowChecks;  // for the eight calls
+  };
+  // A wrong password is checked by each call on its own, as a logon's is.
+  for (const Case& c : {Case{"S3cret!", 0, 1}, Case{"Wrong!", OA_INVALID_PASSWORD, 8}}) {
+    const uint64_t before = embedded.SlowPasswordChecks();
+    std::atomic<int> ready{0};
+    std::vector<std::future<int32_t>> checks;
+    for (int i = 0; i < 8; ++i)
+      checks.push_back(std::async(std::launch::async, [&] {
+        ++ready;
+        while (ready < 8) std::this_thread::yield();
+        return OACheckPassword(server, "admin", c.password, "plan01", meta);
+      }));
+    for (auto& check : checks) EXPECT_EQ(check.get(), c.status) << c.password;
+    EXPECT_EQ(embedded.SlowPasswordChecks() - before, c.slowChecks) << c.password;
+    EXPECT_FALSE(embedded.AdministratorLoggedOn(QStringLiteral("plan01"))) << c.password;
+  }
+  // The logon after the check finds the password known.
+  const uint64_t before = embedded.SlowPasswordChecks();
+  EXPECT_NE(LogOn("admin", "S3cret!"), OA_NULL_HANDLE);
+  EXPECT_EQ(embedded.SlowPasswordChecks(), before);
+  EXPECT_TRUE(embedded.AdministratorLoggedOn(QStringLiteral("plan01")));
+}
+
 TEST_F(ServerTest, ScenarioRootsDoNotExistYet) {
   CreatePlan();
   const OAHandle server = Connect();

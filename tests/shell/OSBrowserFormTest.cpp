@@ -4,6 +4,7 @@
 // and the splash, verb access from the user's and the server's rights, class
 // ids and the layouts of scenarios at shut-down.
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
@@ -139,6 +140,31 @@ TEST_F(OSBrowserFormTest, TheHostNameSwitchReachesAServerProcess) {
   server.terminate();
   EXPECT_TRUE(server.waitForFinished(5000));
   EXPECT_EQ(server.exitCode(), 0);
+}
+
+// The window's construction starts the check of the Auto Logon password; its
+// logon waits for it: one slow check for a right password, and a wrong one is
+// checked by the logon again and refused.
+TEST_F(OSBrowserFormTest, TheAutoLogonPasswordIsCheckedWhileTheWindowIsBuilt) {
+  orvane::EmbeddedServer& server = orvane::EmbeddedServer::Instance();
+  for (const auto& [password, connected, slowChecks] :
+       {std::tuple{kPlanPassword, true, 1u}, std::tuple{QStringLiteral("Wrong"), false, 2u}}) {
+    const uint64_t before = server.SlowPasswordChecks();
+    qputenv(UserPasswordVariable, password.toUtf8());
+    TOSTestBrowserForm::Arguments = QStringList{QStringLiteral("OVQuorvin")} + LogonSwitches();
+    browser = TOVForm::Create<TOSTestBrowserForm>(nullptr);
+    QElapsedTimer waited;
+    waited.start();
+    while (server.SlowPasswordChecks() == before && waited.elapsed() < 10000) QThread::msleep(1);
+    EXPECT_EQ(server.SlowPasswordChecks() - before, 1u) << "not started before the first show";
+    browser->Show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Connection()->Get_Connected(), connected) << Dialogs.join(u'|').toStdString();
+    EXPECT_EQ(browser->Terminated, connected ? 0 : 1);
+    EXPECT_EQ(server.SlowPasswordChecks() - before, slowChecks);
+    CloseBrowser();
+    Dialogs.clear();
+  }
 }
 
 TEST_F(OSBrowserFormTest, AMissingSwitchEndsTheStartWithItsMessage) {

@@ -9,6 +9,7 @@ template <class Base = TOVQuorvinBrowserForm>
 class TWithoutObjectServer : public Base {
  public:
   using Base::Base;
+  void PrepareLogon() override { TOVBrowserForm::PrepareLogon(); }
   bool Logon() override { return TOVBrowserForm::Logon(); }
   void GetLastDocument(QString& name, bool& readOnly) override { TOVBrowserForm::GetLastDocument(name, readOnly); }
   TOVDocumentFormClass GetDocumentFormClass() override { return TOVBrowserForm::GetDocumentFormClass(); }
