@@ -13,6 +13,7 @@
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
 
+#include "devtools/OVPropertyValues.h"
 #include "foundation/OVTests_CMP.h"
 #include "grids/OVColumnChooserDialog_CMP.h"
 #include "grids/OVDBNavigatorRules_O.h"
@@ -43,16 +44,7 @@ QStringList OVNavigatorRuleCaptions(const TOVDBNavigatorRule& rule) {
 QStringList OVNavigatorRuleFieldNames(const TOVDBNavigatorRule& rule) {
   const TOVDBNavigatorRules* rules = RulesOf(rule);
   TDataSource* source = rules ? rules->GetRulesDataSource() : nullptr;
-  TDataSet* dataSet = source ? source->DataSet() : nullptr;
-  if (!dataSet) return {};
-  QStringList names;
-  if (dataSet->FieldCount() > 0) {
-    for (int i = 0; i < dataSet->FieldCount(); ++i) names << dataSet->Fields()[i]->FieldName();
-  } else {
-    dataSet->FieldDefs().Update();
-    for (int i = 0; i < dataSet->FieldDefs().Count(); ++i) names << dataSet->FieldDefs().Items(i)->Name();
-  }
-  return Sorted(names);
+  return OVDataSetFieldNames(source ? source->DataSet() : nullptr);
 }
 
 TOVDBNavigatorRulesDlg::TOVDBNavigatorRulesDlg(TOVDBNavigator* navigator, TOVDesigner designer, QWidget* parent)

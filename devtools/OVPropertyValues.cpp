@@ -128,6 +128,10 @@ QStringList OVTableNameValues(TComponent* component) {
 QStringList OVGridPickerKeyFieldValues(TComponent* component) {
   auto* picker = dynamic_cast<TOVDBGridPicker*>(component);
   TDataSet* dataSet = picker && picker->GetDatasource() ? picker->GetDatasource()->DataSet() : nullptr;
+  return OVDataSetFieldNames(dataSet);
+}
+
+QStringList OVDataSetFieldNames(TDataSet* dataSet) {
   if (!dataSet) return {};
   QStringList names;
   if (dataSet->FieldCount() > 0) {

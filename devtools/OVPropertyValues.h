@@ -15,6 +15,7 @@
 #include "ovdevtools_export.h"
 
 class TComponent;
+class TDataSet;
 class TOVSchema;
 
 // ---- Names the server reports, from the component's proxies
@@ -42,6 +43,9 @@ OVDEVTOOLS_EXPORT QStringList OVMasterFieldValues(TComponent* component);
 OVDEVTOOLS_EXPORT QStringList OVTableNameValues(TComponent* component);
 // The field names of the data set of a grid picker's data source, sorted.
 OVDEVTOOLS_EXPORT QStringList OVGridPickerKeyFieldValues(TComponent* component);
+// A dataset's field names, sorted: its fields, or a closed one's field definitions
+// when it has no persistent fields; none without a dataset.
+OVDEVTOOLS_EXPORT QStringList OVDataSetFieldNames(TDataSet* dataSet);
 
 // ---- Links without a cycle, among the components owned by module
 // The data sources none of the edited tables is linked to (no table its own master).
