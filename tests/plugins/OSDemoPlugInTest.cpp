@@ -212,7 +212,7 @@ std::string TrackedCallStacks(IOVSysInfosService* sysInfos, int count) {
   return text;
 }
 
-TEST_F(OSDemoPlugInTest, RoundsOfTheMemoryTestAppletsLeaveTheAllocationCountersWhereTheWarmUpLeftThem) {
+TEST_F(OSDemoPlugInTest, RoundsOfTheMemoryTestAppletsLeaveNoBlockBeyondTheWarmUpsCount) {
   ComPtr<IOVSysInfosService> sysInfos = QueryTo<IOVSysInfosService>(GBrowserForm.get());
   ASSERT_TRUE(sysInfos);
   // Qt's pixmap cache keeps what it drew of every button's new icon (and the
@@ -234,16 +234,17 @@ TEST_F(OSDemoPlugInTest, RoundsOfTheMemoryTestAppletsLeaveTheAllocationCountersW
     ASSERT_NO_FATAL_FAILURE(MemTestRound());
   }
   // The last round's posted and timed work may still free blocks; a block
-  // left behind keeps the figure above the warm-up's.
+  // left behind keeps the figure above the warm-up's. Below it is no leak: Qt
+  // may drop a cache entry the warm-up made (its accessibility cache does).
   int32_t after = LiveBlocks(sysInfos.get());
   QElapsedTimer waited;
   waited.start();
-  while (after != before && waited.elapsed() < 5000) {
+  while (after > before && waited.elapsed() < 5000) {
     Settle(100);
     after = LiveBlocks(sysInfos.get());
   }
   sysInfos->Set_AllocationTracking(false);
-  EXPECT_EQ(after, before) << "blocks still tracked, the first of them:\n" << TrackedCallStacks(sysInfos.get(), 5);
+  EXPECT_LE(after, before) << "blocks still tracked, the first of them:\n" << TrackedCallStacks(sysInfos.get(), 5);
   EXPECT_TRUE(Dialogs.isEmpty()) << Dialogs.join(u'\n').toStdString();
 }
 
