@@ -57,7 +57,11 @@ void MarkNetChanges(ReadWriteTransaction& t) {
     }
     if (!cls.IsA(order) && !cls.IsA(transaction) && !cls.IsA(bomLine) && !cls.IsA(process)) return;
     if (!o.destroyed) add(now, now.Read(id));
-    if (!o.Created()) add(before, before.Read(id));
+    // A change that keeps its item reference had the same item before (a
+    // bill-of-material line's item lies further away, and is read again).
+    const bool sameItem = !o.Created() && !o.destroyed && !cls.IsA(bomLine) &&
+                          !Written(o, cls.Field(QStringLiteral("warehouseItemP")));
+    if (!o.Created() && !sameItem) add(before, before.Read(id));
   });
   for (int32_t id : touched) {
     const ChangeSet::Object* o = t.Changes().objects.Find(id);
