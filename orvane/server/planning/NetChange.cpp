@@ -63,7 +63,7 @@ void MarkNetChanges(ReadWriteTransaction& t) {
   PlanView now(t), before(t.Parent());
   Transaction& parent = t.Parent();
   std::set<int32_t> touched;
-  ByClass keptItem;  // changed objects whose item reference is the store's
+  ByClass keptItem;  // changed objects whose item reference as it was is the store's
   // The item of a row's reference, and of a bill-of-material line's process.
   auto add = [&](PlanView& view, const std::optional<Row>& row) {
     if (!row) return;
@@ -83,17 +83,21 @@ void MarkNetChanges(ReadWriteTransaction& t) {
       return;
     }
     if (!cls.IsA(order) && !cls.IsA(transaction) && !cls.IsA(bomLine) && !cls.IsA(process)) return;
-    if (!o.destroyed) add(now, now.Read(id));
-    // A change that keeps its item reference had the same item before (a
-    // bill-of-material line's item lies further away, and is read again).
-    const bool sameItem = !o.Created() && !o.destroyed && !cls.IsA(bomLine) &&
-                          !Written(o, cls.Field(QStringLiteral("warehouseItemP")));
-    if (sameItem && !parent.Changed(id)) {
+    // A changed object's item reference, unless it is a bill-of-material
+    // line's (its item lies further away, and is read again).
+    const bool changed = !o.Created() && !o.destroyed && !cls.IsA(bomLine);
+    const FieldDef* reference = changed ? cls.Field(QStringLiteral("warehouseItemP")) : nullptr;
+    if (changed && !parent.Changed(id)) {
+      // As it was, the store's; as it is, the one the change holds, if any.
       keptItem[&cls].push_back(id);
+      const int index = cls.FieldIndex(reference);
+      if (const auto held = index >= 0 ? o.values.Find(index) : std::nullopt; held && held->kind == StoredValue::Integer)
+        touched.insert(int32_t(held->integer));
       return;
     }
     if (!o.destroyed) add(now, now.Read(id));
-    if (!o.Created() && !sameItem) add(before, before.Read(id));
+    // A change that keeps its item reference had the same item before.
+    if (!o.Created() && !(changed && !Written(o, reference))) add(before, before.Read(id));
   });
   for (auto& [cls, ids] : keptItem) std::sort(ids.begin(), ids.end());
   Storage& store = t.Data().Store();
