@@ -188,7 +188,7 @@ bool Administration::CloseIfDue(const std::weak_ptr<Database>& weak, std::option
   if (!database || !server.m_started) return true;
   auto it = server.m_open.find(database->Name());
   if (it == server.m_open.end() || it->second != database) return true;  // closed meanwhile
-  if (due ? std::chrono::steady_clock::now() < *due : !database->Sessions().empty()) return false;
+  if (due ? std::chrono::steady_clock::now() < *due : database->HasSessions()) return false;
   Close(server, database->Name());
   return true;
 }

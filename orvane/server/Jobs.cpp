@@ -702,23 +702,24 @@ void CheckJobChanges(ReadWriteTransaction& t, const Session& session, const Chan
   for (const auto& [id, held] : ordered) {
     const ChangeSet::Object& o = *held;
     if (o.destroyed) continue;
-    const auto row = t.Read(id, o.cls);
-    if (!row) continue;
     const auto written = [&](const char* name) {
       const int at = o.cls->FieldIndex(o.cls->Field(QString::fromLatin1(name)));
       return at >= 0 && (o.Created() || o.whole || (o.written & (uint64_t(1) << std::min(at, 63))));
     };
+    // Only the objects of these classes are read.
     if (o.cls->IsA(eventClass)) {
       if (o.cls->IsA(serviceClass) && written("ServiceName"))
-        if (const ServiceDef* s = t.Data().Meta()->Service(Get(*row, "ServiceName").toString()); s && s->isPrivate)
-          fail(kJobPrivateService, id, o.cls);
+        if (const auto row = t.Read(id, o.cls))
+          if (const ServiceDef* s = t.Data().Meta()->Service(Get(*row, "ServiceName").toString()); s && s->isPrivate)
+            fail(kJobPrivateService, id, o.cls);
     } else if (o.cls->IsA(triggerClass)) {
       triggers.insert(id);
     } else if (dayClass && o.cls->IsA(dayClass)) {
-      triggers.insert(int32_t(Int(*row, "eventTriggerP", -1)));
+      if (const auto row = t.Read(id, o.cls)) triggers.insert(int32_t(Int(*row, "eventTriggerP", -1)));
     } else if (linkClass && o.cls->IsA(linkClass)) {
-      if (const auto pred = t.Read(int32_t(Int(*row, "eventStepPredP", -1))))
-        groups.insert(int32_t(Int(*pred, "eventGroupP", -1)));
+      if (const auto row = t.Read(id, o.cls))
+        if (const auto pred = t.Read(int32_t(Int(*row, "eventStepPredP", -1))))
+          groups.insert(int32_t(Int(*pred, "eventGroupP", -1)));
     }
   }
   for (int32_t id : triggers) {

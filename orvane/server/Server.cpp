@@ -661,7 +661,7 @@ void EmbeddedServer::CloseIfUnused(const std::shared_ptr<Database>& database) {
   std::lock_guard lock(m_mutex);
   auto it = m_open.find(database->Name());
   if (it == m_open.end() || it->second != database || database->unfinished || database->closing ||
-      database->journal || !database->Sessions().empty())
+      database->journal || database->HasSessions())
     return;
   database->Close();
   m_open.erase(it);

@@ -7,6 +7,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -68,6 +69,9 @@ class ORVANEAPI_EXPORT Database {
   void AddSession(const std::shared_ptr<Session>& session) { m_sessions.push_back(session); }
   // The sessions logged on to it now.
   std::vector<std::shared_ptr<Session>> Sessions();
+  bool HasSessions() const {
+    return std::any_of(m_sessions.begin(), m_sessions.end(), [](const auto& s) { return !s.expired(); });
+  }
   orvane::Scenarios& Scenarios() { return *m_scenarios; }
   orvane::Locks& Locks() { return *m_locks; }
   // While set (the journal is on): called with the changes of each commit into the store.

@@ -782,7 +782,7 @@ class SqliteStorage final : public Storage {
     }
     if (classes.Contains(id)) throw StorageError("the record id is taken");
     version = std::max<qint64>(version, 1);
-    m_indexChanged = true;
+    IndexChanging(id, {});
     classes.Add(id, {&cls, version});
     ClassIds& own = m_ids[&cls];
     std::vector<int32_t>& ownIds = own.Writable();
@@ -796,6 +796,7 @@ class SqliteStorage final : public Storage {
       s.Run();
     } catch (...) {
       classes.Erase(id);
+      ownIds.pop_back();
       throw;
     }
     m_highestId = std::max(m_highestId, id);
@@ -805,6 +806,7 @@ class SqliteStorage final : public Storage {
   bool Update(const ClassDef& cls, const StoredRow& row, qint64 version, qint64 baseVersion,
               uint64_t written) override {
     ClassStatements& k = Kept(cls);
+    auto& classes = Classes();  // read before the row is written, as it was
     // Only the columns written, so that indexes of the others stay untouched:
     // a statement per set of them, kept with the class.
     auto bit = [](int field) { return uint64_t(1) << std::min(field, 63); };
@@ -828,8 +830,10 @@ class SqliteStorage final : public Storage {
     s.Bind(parameter, baseVersion);
     s.Run();
     if (sqlite3_changes(m_db) != 1) return false;
-    if (Indexed* stored = Classes().Find(row.Id())) stored->version = version;
-    m_indexChanged = true;
+    if (Indexed* stored = classes.Find(row.Id())) {
+      IndexChanging(row.Id(), *stored);
+      stored->version = version;
+    }
     return true;
   }
 
@@ -844,7 +848,7 @@ class SqliteStorage final : public Storage {
               .Bind(1, qint64(id))
               .Run();
     Query("DELETE FROM " + TableOf(*cls) + " WHERE id = ?1").Bind(1, qint64(id)).Run();
-    m_indexChanged = true;
+    IndexChanging(id, m_classes.Value(id));
     m_classes.Erase(id);
     m_ids[cls].current = false;
   }
@@ -863,19 +867,19 @@ class SqliteStorage final : public Storage {
     EndReading();
     Exec("BEGIN IMMEDIATE");
     m_writing = true;
-    m_indexChanged = false;
     SeeOtherWriters();
+    m_undo.clear();
   }
   void Commit() override {
     Exec("COMMIT");
     m_writing = false;
+    m_undo.clear();
     ++m_changes;
   }
   void Rollback() override {
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_writing = false;
-    // A commit refused before it wrote (a conflict) leaves the class index as it was.
-    if (m_indexChanged) m_classesKnown = false;  // it may hold objects that are gone again
+    UndoIndexChanges();
   }
 
   void CopyTo(const QString& path) override {
@@ -1140,6 +1144,33 @@ class SqliteStorage final : public Storage {
     return m_classes;
   }
 
+  // Before a write transaction changes the index entry of id: what it held
+  // (cls null: nothing), put back if the transaction rolls back. The index is
+  // read before each change, so a transaction reads it before its first one.
+  void IndexChanging(int32_t id, const Indexed& before) {
+    if (m_undo.empty()) m_highestIdAtBegin = m_highestId;
+    m_undo.push_back({id, before});
+  }
+  void UndoIndexChanges() {
+    if (m_undo.empty()) return;
+    for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it) {
+      const Indexed now = m_classes.Value(it->id);
+      if (now.cls) m_classes.Erase(it->id);
+      if (it->before.cls) m_classes.Add(it->id, it->before);
+      if (now.cls && !it->before.cls) {
+        // An insert: its id was added last to its class's list.
+        ClassIds& own = m_ids[now.cls];
+        std::vector<int32_t>& ids = own.Writable();
+        if (!ids.empty() && ids.back() == it->id)
+          ids.pop_back();
+        else
+          own.current = false;
+      }
+    }
+    m_highestId = m_highestIdAtBegin;
+    m_undo.clear();
+  }
+
   // The ids of the objects of one class (not its descendants) in id order,
   // kept with the class index: added to at each insert, taken again from the
   // index after a removal.
@@ -1269,8 +1300,14 @@ class SqliteStorage final : public Storage {
   IdMap<Indexed> m_classes;  // no allocation per id
   std::unordered_map<const ClassDef*, ClassIds> m_ids;  // read with m_classes
   bool m_classesKnown = false;
-  bool m_indexChanged = false;  // the class index changed since the write transaction began
   int32_t m_highestId = 0;
+  // The index entries the write transaction changed, as they were before it.
+  struct IndexUndo {
+    int32_t id;
+    Indexed before;
+  };
+  std::vector<IndexUndo> m_undo;
+  int32_t m_highestIdAtBegin = 0;
   std::shared_ptr<const Schema> m_schema;
 };
 

@@ -456,6 +456,7 @@ TEST_F(RequirementsTest, CommitsFlagTheItemsWhoseOrdersBomsOrPlanningFieldsTheyT
       {"A's bill of material", 32, "quantity", 3, OA_TYPE_DOUBLE, {true, false}},
       {"B's on hand", 61, "quantity", 30, OA_TYPE_DOUBLE, {false, true}},
       {"B's old planned order", 80, "quantity", 50, OA_TYPE_DOUBLE, {false, true}},
+      {"B's old planned order moved to A", 80, "warehouseItemP", kItemA, OA_TYPE_REFERENCE, {true, true}},
       {"B's purchase process", 33, "supplyTime", 86400, OA_TYPE_DURATION, {false, true}},
       {"B's safety stock", kItemB, "safetyStock", 5, OA_TYPE_DOUBLE, {false, true}},
       {"B's lot size", kItemB, "lotSize", 10, OA_TYPE_INTEGER, {false, true}},

@@ -9,6 +9,9 @@
 #include <thread>
 
 #include "orvane/server/Schema.h"
+#include "orvane/server/Server.h"
+#include "orvane/server/Storage.h"
+#include "orvane/server/Transaction.h"
 #include "tests/orvane/OrvaneFixture.h"
 
 namespace {
@@ -319,6 +322,56 @@ TEST_F(TransactionTest, TheSecondOfTwoConflictingCommitsGets1038AndStoresNothing
     EXPECT_EQ(Get(root, extra, "code"), "(none)") << "nothing of the failed commit is stored";
     EXPECT_EQ(Get(two, extra, "code"), "Extra") << "kept for a retry";
   }
+}
+
+// A check of a commit, and a commit refused after it wrote some of its rows,
+// roll the store back: its versions and ids read as before, and the next
+// commit of the same object goes through.
+TEST_F(TransactionTest, TheStoreReadsAsBeforeAfterACheckOrARefusedCommit) {
+  using namespace orvane;
+  std::shared_ptr<Session> session;
+  ASSERT_EQ(EmbeddedServer::Instance().LogOn("plan01", "Orvane", "admin", "S3cret!", "", session), 0);
+  std::lock_guard lock(EmbeddedServer::Instance().Mutex());
+  Storage& store = session->database->Store();
+  const ClassDef& site = *session->database->Meta()->Class(u"BOSite");
+  const ClassDef& item = *session->database->Meta()->Class(u"BOItem");
+  const FieldDef* code = site.Field(u"code");
+  const auto stored = [&] {
+    return std::tuple(store.Version(site, 21), store.Read(21, &site)->values[size_t(site.FieldIndex(code))].toString(),
+                      store.NextFreeId(), store.Extent(item));
+  };
+  const auto before = stored();
+  auto rootTrn = std::make_shared<RootTransaction>(session->database, QStringLiteral("Root"));
+  const auto start = [&] { return std::make_unique<ReadWriteTransaction>(rootTrn, session, "work", 0, false); };
+  const auto set = [](ReadWriteTransaction& t, int32_t id, const char* text) {
+    const FieldValue value{t.ClassOf(id)->Field(u"code"), QString::fromLatin1(text)};
+    return t.Set(id, FieldValues(&value, 1));
+  };
+  int32_t created = -1;
+  const FieldValue itemCode{item.Field(u"code"), QStringLiteral("New")};
+
+  const auto checked = start();
+  ASSERT_EQ(set(*checked, 21, "checked"), 0);
+  ASSERT_EQ(checked->Create(item, FieldValues(&itemCode, 1), created), 0);
+  EXPECT_EQ(checked->CheckCommit(), 0);
+  EXPECT_EQ(stored(), before) << "a check stores nothing";
+
+  // 21 is written before 51 is found changed by another commit.
+  const auto refused = start(), other = start();
+  ASSERT_EQ(set(*refused, 21, "refused"), 0);
+  ASSERT_EQ(set(*refused, 51, "refused"), 0);
+  ASSERT_EQ(refused->Create(item, FieldValues(&itemCode, 1), created), 0);
+  ASSERT_EQ(set(*other, 51, "other"), 0);
+  ASSERT_EQ(other->Commit(false, {}), 0);
+  const auto afterOther = stored();
+  EXPECT_EQ(refused->Commit(false, {}), OA_COMMIT_CONFLICT);
+  EXPECT_EQ(stored(), afterOther) << "a refused commit stores nothing";
+
+  const auto next = start();
+  ASSERT_EQ(set(*next, 21, "next"), 0);
+  EXPECT_EQ(next->Commit(false, {}), 0);
+  EXPECT_EQ(std::get<1>(stored()), "next");
+  EXPECT_GT(std::get<0>(stored()), std::get<0>(before));
 }
 
 TEST_F(TransactionTest, AFailedCommitWithoutRestartDropsTheChanges) {
