@@ -335,7 +335,7 @@ void Database::Committed(const ChangeSet& changes, Session* writer) {
   // The signals that watch what changed read their figures again.
   std::vector<const ClassDef*> classes;
   for (const auto& [cls, bits] : touched) classes.push_back(cls);
-  SignalsSeeCommit(*this, classes);
+  SignalsSeeCommit(*this, classes, changes);
   if (jobs) jobs->SeeCommit(changes, writer);
   for (const auto& weak : m_sessions) {
     const auto session = weak.lock();

@@ -37,6 +37,7 @@ struct ClassDef;
 struct FieldDef;
 struct Session;
 class Signal;
+struct ReadSet;
 
 // Class trigger bits: what a commit did to objects of a class.
 enum : int32_t { kTriggerInsert = 1, kTriggerUpdate = 2, kTriggerDelete = 4 };
@@ -81,6 +82,8 @@ class ORVANEAPI_EXPORT Database {
   // Its signals (Signals.h), read from the store on first use.
   std::vector<std::shared_ptr<Signal>> signalInstances;
   bool signalsRead = false;
+  // While set: what reads of the store through root transactions look at (ReadSet.h).
+  ReadSet* reads = nullptr;
   // A shutdown was announced: no new sessions.
   bool closing = false;
   // Being made: under a temporary file name, open to this process only.

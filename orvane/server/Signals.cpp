@@ -632,9 +632,12 @@ Args ArgumentsFrom(const SignalDef& def, const QString& text) {
   return out;
 }
 
-qint64 Now(Transaction& plan) {
+// Without an on-hand update the reading follows the clock, which no commit tells.
+qint64 Now(Transaction& plan, ReadSet* reads = nullptr) {
   PlanView view(plan);
-  return view.LastOnHandUpdate().value_or(QDateTime::currentSecsSinceEpoch());
+  if (const std::optional<qint64> update = view.LastOnHandUpdate()) return *update;
+  if (reads) reads->everyCommit = true;
+  return QDateTime::currentSecsSinceEpoch();
 }
 
 const ClassDef& ClassOf(Database& db, const char* name) {
@@ -745,8 +748,15 @@ void Signal::Evaluate() {
   const std::shared_ptr<Database> db = m_database.lock();
   if (!db || m_deleted || db->Closed()) return;
   SignalScene scene{db, std::make_shared<RootTransaction>(db, QStringLiteral("Root")), 0, m_stored.created};
-  scene.now = Now(*scene.plan);
-  SignalReading r = m_def.read(scene, m_stored.arguments);
+  m_reads.reset();
+  ReadSet reads;
+  SignalReading r;
+  {
+    const NotingReads noting(*db, reads);
+    scene.now = Now(*scene.plan, &reads);
+    r = m_def.read(scene, m_stored.arguments);
+  }
+  m_reads = std::move(reads);
   if (!r.raised) {
     r.objects.clear();
     r.figure = QVariant();
@@ -763,7 +773,7 @@ void Signal::Evaluate() {
     Post(kSignalChangedEvent);
 }
 
-void Signal::SeeCommit(const std::vector<const ClassDef*>& touched) {
+void Signal::SeeCommit(const std::vector<const ClassDef*>& touched, const ChangeSet& changes) {
   const std::shared_ptr<Database> db = m_database.lock();
   if (!db || m_deleted || m_stored.suspended) return;
   if (m_def.watched) {
@@ -775,6 +785,8 @@ void Signal::SeeCommit(const std::vector<const ClassDef*>& touched) {
                      });
     if (!hit) return;
   }
+  // The same reads would give the same answer.
+  if (m_reads && !m_reads->TouchedBy(changes)) return;
   try {
     Evaluate();
   } catch (const std::exception&) {
@@ -855,9 +867,9 @@ int32_t InstanciateSignal(const std::shared_ptr<Session>& session, const SignalD
   return 0;
 }
 
-void SignalsSeeCommit(Database& database, const std::vector<const ClassDef*>& touched) {
+void SignalsSeeCommit(Database& database, const std::vector<const ClassDef*>& touched, const ChangeSet& changes) {
   if (!database.signalsRead) return;
-  for (const std::shared_ptr<Signal>& signal : std::vector(database.signalInstances)) signal->SeeCommit(touched);
+  for (const std::shared_ptr<Signal>& signal : std::vector(database.signalInstances)) signal->SeeCommit(touched, changes);
 }
 
 // Watching ----------------------------------------------------------------------------

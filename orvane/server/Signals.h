@@ -13,14 +13,17 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "orvane/server/ReadSet.h"
 #include "orvane/server/Services.h"
 
 namespace orvane {
 
 class Database;
 class Transaction;
+struct ChangeSet;
 struct ClassDef;
 struct Session;
 
@@ -102,8 +105,9 @@ class Signal {
   // raise the signal, changed (107) when they change or it lowers.
   void Evaluate();
   // After a commit into the database that touched objects of the classes:
-  // evaluates it when it watches one of them and is not suspended.
-  void SeeCommit(const std::vector<const ClassDef*>& touched);
+  // evaluates it when it watches one of them, is not suspended, and the
+  // changes touch what its last reading read.
+  void SeeCommit(const std::vector<const ClassDef*>& touched, const ChangeSet& changes);
   bool Deleted() const { return m_deleted; }
   // Removes it and its results from the database.
   void Delete();
@@ -124,6 +128,7 @@ class Signal {
   bool m_deleted = false;
   std::vector<int32_t> m_objects;
   QVariant m_figure;
+  std::optional<ReadSet> m_reads;  // of its last reading; none: it failed or none was made
 };
 
 // The database's signals, read from its SIGInstance objects on first use
@@ -136,7 +141,7 @@ std::vector<std::shared_ptr<Signal>> SignalsOf(const Session& session);
 int32_t InstanciateSignal(const std::shared_ptr<Session>& session, const SignalDef& def,
                           const std::vector<ArgumentValue>& given, int32_t interval, std::shared_ptr<Signal>& made);
 // After a commit into the store: the database's signals see what it touched.
-void SignalsSeeCommit(Database& database, const std::vector<const ClassDef*>& touched);
+void SignalsSeeCommit(Database& database, const std::vector<const ClassDef*>& touched, const ChangeSet& changes);
 
 // Evaluates the signal each time its check interval has passed (while it is
 // not suspended), on a thread of its own; again after its interval changed.

@@ -12,6 +12,7 @@
 
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Jobs.h"
+#include "orvane/server/ReadSet.h"
 #include "orvane/server/Schema.h"
 #include "orvane/server/Security.h"
 #include "orvane/server/Server.h"
@@ -400,6 +401,7 @@ std::vector<Row> Transaction::ReadExtent(const ClassDef& cls) {
     }
   }
   for (const auto& [c, ids] : stored) {
+    if (ReadSet* noted = Data().reads) noted->rows.insert(c);
     std::vector<Row> read = store.ReadMany(*c, ids);
     rows.insert(rows.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
   }
@@ -426,27 +428,40 @@ RootTransaction::RootTransaction(std::shared_ptr<Database> database, QString nam
 
 int32_t RootTransaction::Flags() const { return m_database->journal ? int32_t(OA_TRN_DATABASE_LOGGING) : 0; }
 
-std::optional<Row> RootTransaction::Read(int32_t id, const ClassDef* known) { return m_database->Store().Read(id, known); }
+std::optional<Row> RootTransaction::Read(int32_t id, const ClassDef* known) {
+  if (ReadSet* noted = m_database->reads) noted->objects.insert(id);
+  return m_database->Store().Read(id, known);
+}
 
 std::optional<qint64> RootTransaction::Version(int32_t id, const ClassDef* known) {
+  if (ReadSet* noted = m_database->reads) noted->objects.insert(id);
   const ClassDef* cls = known ? known : ClassOf(id);
   return cls ? m_database->Store().Version(*cls, id) : std::nullopt;
 }
 
-const ClassDef* RootTransaction::ClassOf(int32_t id) { return m_database->Store().ClassOf(id); }
+const ClassDef* RootTransaction::ClassOf(int32_t id) {
+  if (ReadSet* noted = m_database->reads) noted->objects.insert(id);
+  return m_database->Store().ClassOf(id);
+}
 
 std::vector<int32_t> RootTransaction::FindByField(const ClassDef& cls, const FieldDef& field, const QVariant& value) {
+  if (ReadSet* noted = m_database->reads) noted->searches.insert({&cls, &field});
   return Sorted(m_database->Store().FindByField(cls, field, value, false));
 }
 
 std::vector<int32_t> RootTransaction::FindByReferences(const ClassDef& cls, const FieldDef& field,
                                                       const std::vector<int32_t>& ids) {
+  if (ReadSet* noted = m_database->reads) noted->searches.insert({&cls, &field});
   return Sorted(m_database->Store().FindByReferences(cls, field, ids));
 }
 
-std::vector<int32_t> RootTransaction::Extent(const ClassDef& cls) { return m_database->Store().Extent(cls); }
+std::vector<int32_t> RootTransaction::Extent(const ClassDef& cls) {
+  if (ReadSet* noted = m_database->reads) noted->extents.insert(&cls);
+  return m_database->Store().Extent(cls);
+}
 
 std::vector<int32_t> RootTransaction::LinkMembers(const FieldDef& index, int32_t masterId) {
+  if (ReadSet* noted = m_database->reads) noted->NoteMembers(index);
   return m_database->Store().Members(index, masterId);
 }
 

@@ -30,6 +30,9 @@
 #include "OrvaneFixture.h"
 #include "ReceivedEvents.h"
 #include "orvane/api/OrvaneArguments.h"
+#include "orvane/server/ReadSet.h"
+#include "orvane/server/Schema.h"
+#include "orvane/server/Transaction.h"
 
 namespace signals_test {
 
@@ -400,6 +403,135 @@ TEST_F(SignalsTest, SignalsOutliveTheSessionAndAreListedToTheirUserOnly) {
   const OAField* values = OAGetSignalArguments(kept, &count);
   ASSERT_EQ(count, 6);
   EXPECT_EQ(Text(values[4].value.asString), "kept");
+}
+
+TEST_F(SignalsTest, ACommitReadsTheSignalAgainWhenItChangesWhatTheLastReadingRead) {
+  Received received;
+  ASSERT_EQ(OARegisterEventCallback(planner, &Received::Callback, &received), OA_OK);
+  // INV@W1 stays at or above its safety stock (7) for two days: 9, 8.
+  const OAHandle signal = Instanciate(planner, "inventory quantity by item below",
+                                      {Duration(2 * kDay), Int(1), Real(0), Ref(kInv), String("commits"), Int(2)});
+  ASSERT_NE(signal, OA_NULL_HANDLE);
+  ASSERT_EQ(OASetSignalSendEvent(signal, ovapiTrue), OA_OK);
+  ASSERT_EQ(OAEvaluateSignalNow(signal), OA_OK);
+  ASSERT_EQ(OAIsSignalRaised(signal), ovapiFalse);
+
+  const OAHandle admin = LogOn("admin", "a", "sig01");
+  const auto field = [](int32_t type, double value) {
+    OAField f{};
+    f.type = type;
+    if (type == OA_TYPE_DOUBLE)
+      f.value.asDouble = value;
+    else if (type == OA_TYPE_DATE_TIME)
+      f.value.asInt64 = int64_t(value);
+    else
+      f.value.asInt = int32_t(value);
+    return f;
+  };
+  const auto number = [&](double value) { return field(OA_TYPE_DOUBLE, value); };
+  const auto expect = [&](size_t count, int32_t code, bool raised, const char* what) {
+    ASSERT_TRUE(received.WaitFor(count)) << what;
+    EXPECT_EQ(received.events[count - 1].code, code) << what;
+    EXPECT_EQ(OAIsSignalRaised(signal), raised ? ovapiTrue : ovapiFalse) << what;
+  };
+  // An object the reading read.
+  ASSERT_EQ(Commit(admin, [&](OAHandle t) { SetValue(t, kInv, "safetyStock", number(8.5)); }), OA_OK);
+  expect(1, OA_EVENT_SIGNAL_RAISED, true, "safety stock raised");
+  ASSERT_EQ(Commit(admin, [&](OAHandle t) { SetValue(t, kInv, "safetyStock", number(7)); }), OA_OK);
+  expect(2, OA_EVENT_SIGNAL_CHANGED, false, "safety stock lowered");
+  // A new object that the reading's search for the item's demands finds, then gone again.
+  int32_t demand = 0;
+  ASSERT_EQ(Commit(admin, [&](OAHandle t) {
+              const OAFieldEx values[] = {{"warehouseItemP", field(OA_TYPE_REFERENCE, kInv)},
+                                          {"type", field(OA_TYPE_INTEGER, 2)},
+                                          {"quantity", number(3)},
+                                          {"dueDate", field(OA_TYPE_DATE_TIME, double(Day(0.5)))},
+                                          {"plannedDate", field(OA_TYPE_DATE_TIME, double(Day(0.5)))}};
+              ASSERT_EQ(OACreateObject(t, "BODemandTransaction", values, 5, &demand), OA_OK);
+            }),
+            OA_OK);
+  expect(3, OA_EVENT_SIGNAL_RAISED, true, "a demand of 3 on day 0");
+  ASSERT_EQ(Commit(admin, [&](OAHandle t) {
+              const OAHandle object = OAGetObject(t, demand);
+              ASSERT_EQ(OADestroyObject(object), OA_OK);
+              OAReleaseObject(object);
+            }),
+            OA_OK);
+  expect(4, OA_EVENT_SIGNAL_CHANGED, false, "the demand gone");
+  // What the reading never looked at sends nothing.
+  ASSERT_EQ(Commit(admin, [&](OAHandle t) { SetValue(t, kVal, "safetyStock", number(100)); }), OA_OK);
+  EXPECT_FALSE(received.WaitFor(5, 1));
+}
+
+TEST_F(SignalsTest, ACommitTouchesAReadingOnlyThroughWhatItRead) {
+  using namespace orvane;
+  std::shared_ptr<Session> admin;
+  ASSERT_EQ(EmbeddedServer::Instance().LogOn(QStringLiteral("sig01"), QStringLiteral("Orvane"), QStringLiteral("admin"),
+                                             QStringLiteral("a"), QString(), admin),
+            0);
+  std::lock_guard lock(EmbeddedServer::Instance().Mutex());
+  const Schema& schema = *admin->database->Meta();
+  const auto cls = [&](const char* name) { return schema.Class(QString::fromLatin1(name)); };
+  const auto field = [&](const char* c, const char* name) { return cls(c)->Field(QString::fromLatin1(name)); };
+  auto root = std::make_shared<RootTransaction>(admin->database, QStringLiteral("Root"));
+  ReadSet reads;
+  {
+    const NotingReads noting(*admin->database, reads);
+    root->Read(kInv);
+    root->FindByField(*cls("BODemandTransaction"), *field("BODemandTransaction", "warehouseItemP"), qint64(kInv));
+    root->FindByField(*cls("BOSupplyOrder"), *field("BOSupplyOrder", "warehouseItemP"), qint64(kA));
+    root->Extent(*cls("BOSite"));
+    root->ReadExtent(*cls("BOCustomer"));
+  }
+  root->Read(kCov);  // not noted any more
+
+  constexpr int32_t kCovDemand = 207, kCovSupply = 206;  // of COV@W1
+  struct Case {
+    const char* what;
+    std::function<void(ReadWriteTransaction&)> change;
+    bool touches;
+  };
+  const auto set = [](int32_t id, const FieldDef* f, QVariant value) {
+    return [=](ReadWriteTransaction& t) {
+      const FieldValue values[] = {{f, value}};
+      ASSERT_EQ(t.SetByServer(id, values), OA_OK);
+    };
+  };
+  const auto create = [&](const char* c) {
+    return [=](ReadWriteTransaction& t) {
+      int32_t id = 0;
+      ASSERT_EQ(t.Create(*cls(c), {}, id, false), OA_OK);
+    };
+  };
+  const auto destroy = [](int32_t id) {
+    return [=](ReadWriteTransaction& t) { ASSERT_EQ(t.Destroy(id, false), OA_OK); };
+  };
+  const Case cases[] = {
+      {"a field of an object read", set(kInv, field("BOWarehouseSKUItem", "safetyStock"), 1.0), true},
+      {"the same field of another object", set(kCov, field("BOWarehouseSKUItem", "safetyStock"), 1.0), false},
+      {"another field of an object searched by its item",
+       set(kCovDemand, field("BODemandTransaction", "quantity"), 5.0), false},
+      {"the field searched by", set(kCovDemand, field("BODemandTransaction", "warehouseItemP"), qint64(kInv)), true},
+      {"the field searched by, in a class below the one searched",
+       set(71, field("BOPurchaseOrder", "warehouseItemP"), qint64(kA)), true},
+      {"another field there", set(71, field("BOPurchaseOrder", "quantity"), 9.0), false},
+      {"a new object of a class searched", create("BODemandTransaction"), true},
+      {"a destroyed object of a class searched", destroy(kCovDemand), true},
+      {"a destroyed object of a class not searched", destroy(kCovSupply), false},
+      {"a new object of a class whose ids were read", create("BOSite"), true},
+      {"a changed one there", set(kS2, field("BOSite", "code"), QStringLiteral("S2b")), false},
+      {"a changed object of a class read whole", set(kC1, field("BOCustomer", "code"), QStringLiteral("C1b")), true},
+      {"an object read after the reading", set(kCov, field("BOWarehouseSKUItem", "maxLevel"), 3.0), false},
+  };
+  for (const Case& c : cases) {
+    ReadWriteTransaction t(root, admin, QStringLiteral("case"), 0, false);
+    c.change(t);
+    EXPECT_EQ(reads.TouchedBy(t.Changes()), c.touches) << c.what;
+  }
+  reads.everyCommit = true;
+  ReadWriteTransaction t(root, admin, QStringLiteral("clock"), 0, false);
+  set(kCov, field("BOWarehouseSKUItem", "maxLevel"), 3.0)(t);
+  EXPECT_TRUE(reads.TouchedBy(t.Changes())) << "a reading that followed the clock";
 }
 
 }  // namespace signals_test

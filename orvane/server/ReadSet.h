@@ -1,0 +1,48 @@
+#pragma once
+// What a reading of the stored database looked at: the objects read, the
+// searches by field, the class extents and the links. A commit that touches
+// none of them leaves the reading's answer as it was, so the reading need not
+// run again. The root transaction notes its reads while the database has a
+// read set (Database::reads; NotingReads).
+
+#include "orvaneapi_export.h"
+#include <cstdint>
+#include <set>
+#include <unordered_set>
+#include <utility>
+
+namespace orvane {
+
+class Database;
+struct ChangeSet;
+struct ClassDef;
+struct FieldDef;
+
+struct ORVANEAPI_EXPORT ReadSet {
+  std::unordered_set<int32_t> objects;  // read, or their version or class asked
+  std::set<std::pair<const ClassDef*, const FieldDef*>> searches;  // by the value of the field
+  std::set<const ClassDef*> extents;  // the ids of every object of the class
+  std::set<const ClassDef*> rows;     // every object of the class read whole
+  bool links = false;                 // members of an N-N index
+  bool everyCommit = false;           // something no commit tells (the clock): read again after each
+
+  void NoteMembers(const FieldDef& index);
+  // Whether the changes may answer one of the reads otherwise.
+  bool TouchedBy(const ChangeSet& changes) const;
+};
+
+// The store reads through the database's root transactions are noted in the
+// read set while this lasts.
+class ORVANEAPI_EXPORT NotingReads {
+ public:
+  NotingReads(Database& database, ReadSet& reads);
+  ~NotingReads();
+  NotingReads(const NotingReads&) = delete;
+  NotingReads& operator=(const NotingReads&) = delete;
+
+ private:
+  Database& m_database;
+  ReadSet* m_outer;
+};
+
+}  // namespace orvane
