@@ -865,19 +865,19 @@ class SqliteStorage final : public Storage {
 
   void Begin() override {
     EndReading();
-    Exec("BEGIN IMMEDIATE");
+    RunKept(m_beginWrite, "BEGIN IMMEDIATE");
     m_writing = true;
     SeeOtherWriters();
     m_undo.clear();
   }
   void Commit() override {
-    Exec("COMMIT");
+    RunKept(m_commit, "COMMIT");
     m_writing = false;
     m_undo.clear();
     ++m_changes;
   }
   void Rollback() override {
-    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    RollbackQuietly();
     m_writing = false;
     UndoIndexChanges();
   }
@@ -1032,6 +1032,19 @@ class SqliteStorage final : public Storage {
     }
   }
   void Exec(const QByteArray& sql) { Exec(sql.constData()); }
+  // A statement of a fixed text (BEGIN, COMMIT), prepared at its first run and kept.
+  void RunKept(sqlite3_stmt*& kept, const char* sql) {
+    if (!kept) kept = Prepare(sql);
+    Statement(m_db, kept).Run();
+  }
+  // Nothing to roll back is no error.
+  void RollbackQuietly() {
+    if (!m_rollback && sqlite3_prepare_v3(m_db, "ROLLBACK", -1, SQLITE_PREPARE_PERSISTENT, &m_rollback, nullptr) == SQLITE_OK)
+      m_prepared.push_back(m_rollback);
+    if (!m_rollback) return void(sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr));
+    sqlite3_step(m_rollback);
+    sqlite3_reset(m_rollback);
+  }
 
   static std::vector<const FieldDef*> StoredFields(const ClassDef& cls) {
     std::vector<const FieldDef*> out;
@@ -1053,13 +1066,13 @@ class SqliteStorage final : public Storage {
   void Writing(F&& body) {
     if (m_writing) return body();
     EndReading();
-    Exec("BEGIN IMMEDIATE");
+    RunKept(m_beginWrite, "BEGIN IMMEDIATE");
     m_writing = true;
     try {
       body();
-      Exec("COMMIT");
+      RunKept(m_commit, "COMMIT");
     } catch (...) {
-      sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+      RollbackQuietly();
       m_writing = false;
       throw;
     }
@@ -1092,7 +1105,7 @@ class SqliteStorage final : public Storage {
     const auto now = std::chrono::steady_clock::now();
     if (m_reading && now - m_readSince < kReadHold) return;
     EndReading();
-    Exec("BEGIN");
+    RunKept(m_beginRead, "BEGIN");
     m_reading = true;
     m_readSince = now;
     SeeOtherWriters();
@@ -1100,7 +1113,7 @@ class SqliteStorage final : public Storage {
   void EndReading() {
     if (!m_reading) return;
     m_reading = false;
-    Exec("COMMIT");
+    RunKept(m_commit, "COMMIT");
   }
 
   // Inside a transaction: once another connection committed, the class
@@ -1295,6 +1308,10 @@ class SqliteStorage final : public Storage {
   const ClassStatements::Reads* m_lastReads = nullptr;
   std::vector<sqlite3_stmt*> m_prepared;
   sqlite3_stmt* m_dataVersion = nullptr;
+  sqlite3_stmt* m_beginRead = nullptr;
+  sqlite3_stmt* m_beginWrite = nullptr;
+  sqlite3_stmt* m_commit = nullptr;
+  sqlite3_stmt* m_rollback = nullptr;
   qint64 m_seenDataVersion = -1;
   uint64_t m_changes = 0;  // see Changes
   IdMap<Indexed> m_classes;  // no allocation per id
