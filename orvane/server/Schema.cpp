@@ -75,8 +75,7 @@ bool FieldDef::IsLinkIndex() const {
 
 const FieldDef* ClassDef::Field(QStringView fieldName) const {
   // Names mostly come in the schema's own case: that is looked for first.
-  for (const FieldDef* f : fields)
-    if (f->name == fieldName) return f;
+  if (const auto it = fieldsByName.find(fieldName); it != fieldsByName.end()) return it->second;
   for (const FieldDef* f : fields)
     if (f->name.size() == fieldName.size() && f->name.compare(fieldName, Qt::CaseInsensitive) == 0) return f;
   return nullptr;
@@ -242,6 +241,8 @@ void Schema::Link() {
       done.insert(cls.get());
     }
   }
+  for (auto& cls : m_classes)
+    for (const FieldDef* f : cls->fields) cls->fieldsByName.emplace(f->name, f);
   if (m_classEnumId) {
     EnumDef& e = m_enums[m_classEnumId];
     e.id = m_classEnumId;

@@ -86,6 +86,11 @@ struct ORVANEAPI_EXPORT ClassDef {
   bool answersPlanAccess = false;
   std::vector<std::unique_ptr<FieldDef>> ownFields;
   std::vector<const FieldDef*> fields;  // inherited first, then own
+  struct NameHash {
+    size_t operator()(QStringView name) const { return qHash(name); }
+  };
+  // The fields by their names as the schema spells them (views of FieldDef::name).
+  std::unordered_map<QStringView, const FieldDef*, NameHash> fieldsByName;
   std::vector<IndexDef> ownIndexes;
   std::vector<const ClassDef*> children;
 
