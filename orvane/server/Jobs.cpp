@@ -580,11 +580,18 @@ void JobRunner::SeeCommit(const ChangeSet& changes, const Session* writer) {
   if (writer && writer->server) return;
   const auto db = m_database.lock();
   if (!db) return;
-  const auto t = Writer();
-  const ClassDef* eventClass = ClassNamed(*t, "BOEvent");
-  const ClassDef* triggerClass = ClassNamed(*t, "BOEventTrigger");
-  const ClassDef* dayClass = ClassNamed(*t, "BOSelectedDay");
+  const Schema& schema = *db->Meta();
+  const ClassDef* eventClass = schema.Class(u"BOEvent");
+  const ClassDef* triggerClass = schema.Class(u"BOEventTrigger");
+  const ClassDef* dayClass = schema.Class(u"BOSelectedDay");
   if (!eventClass || !triggerClass) return;
+  // Most commits touch no object of the job classes and no link: nothing to see.
+  bool jobObjects = !changes.links.empty();
+  changes.objects.ForEach([&](int32_t, const ChangeSet::Object& o) {
+    jobObjects = jobObjects || o.cls->IsA(eventClass) || o.cls->IsA(triggerClass) || (dayClass && o.cls->IsA(dayClass));
+  });
+  if (!jobObjects) return;
+  const auto t = Writer();
   const auto written = [](const ChangeSet::Object& o, const FieldDef* f) {
     const int at = o.cls->FieldIndex(f);
     return at >= 0 && (o.Created() || o.whole || (o.written & (uint64_t(1) << std::min(at, 63))));

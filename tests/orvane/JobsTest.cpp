@@ -271,6 +271,17 @@ TEST_F(JobsTest, TwoWeeksOfTheDailyGroup) {
   EXPECT_EQ(Runs(kStopped)[0].start, At(14, 8));
 }
 
+// Commits of a trigger, or of its links to events, schedule its events again.
+TEST_F(JobsTest, ACommitOfATriggerOrOfItsLinksSchedulesItsEventsAgain) {
+  ASSERT_EQ(Set(admin, kDaily, "startDate", At(0, 9)), 0);
+  EXPECT_EQ(Int(kDaily, "realTimeNextExecutionDate"), At(0, 9));
+  EXPECT_EQ(Int(kGroup, "realTimeNextExecutionDate"), At(0, 9));
+  EXPECT_EQ(Int(kCount, "realTimeNextExecutionDate"), 0) << "no trigger runs it";
+  ASSERT_EQ(Commit(admin, [](ReadWriteTransaction& t) { return t.Link(kDaily, QStringLiteral("eventPV"), kCount, true); }),
+            0);
+  EXPECT_EQ(Int(kCount, "realTimeNextExecutionDate"), At(0, 9));
+}
+
 TEST_F(JobsTest, TheSameRunsTwice) {
   const auto simulate = [&] {
     for (qint64 t = At(0, 0); t < At(14, 0); t += kH) Tick(t);
