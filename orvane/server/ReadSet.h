@@ -1,9 +1,9 @@
 #pragma once
 // What a reading of the stored database looked at: the objects read, the
-// searches by field, the class extents and the links. A commit that touches
-// none of them leaves the reading's answer as it was, so the reading need not
-// run again. The root transaction notes its reads while the database has a
-// read set (Database::reads; NotingReads).
+// searches by field, the class extents, the classes read whole and the links.
+// A commit that touches none of them leaves the reading's answer as it was,
+// so the reading need not run again. The root transaction notes its reads
+// while the database has a read set (Database::reads; NotingReads).
 
 #include "orvaneapi_export.h"
 #include <cstdint>
