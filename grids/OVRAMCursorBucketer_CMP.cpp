@@ -1,7 +1,9 @@
 #include "grids/OVRAMCursorBucketer_CMP.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 #include "platform/com/Exceptions.h"
 
@@ -64,17 +66,51 @@ void TOVBucketFieldDefs::Assign(const TPersistent* source) {
 
 // How one table field is computed in a bucket.
 struct TOVRAMBucketInfo::TFieldPlan {
-  enum TFold : uint8_t {
-    foldLast,       // the value of the bucket's last record
-    foldGroupDate,  // a DateTime key field: rounded to its group
-    foldSumFloat,   // cumulated or averaged Float or Currency
-    foldCombined,   // any other numeric field of the bucket field definitions
-  };
   int32_t statusOffset;
-  int32_t byteSize;
   TOVRAMFieldType type;
-  TFold fold;
   TOVBucketType bucketType;
+};
+
+// The list's plan for folding records, read out once: the loops over it
+// keep its lists at hand while the records' bytes are written.
+struct TOVRAMBucketList::TFolder {
+  explicit TFolder(const TOVRAMBucketList& list)
+      : statusOffsets(list.m_statusOffsets),
+        lastValues(list.m_lastValues),
+        groupDateOffsets(list.m_groupDateOffsets),
+        floatSums(list.m_floatSums),
+        combined(list.m_combined),
+        bucketer(list.m_bucketer),
+        dateOffset(list.m_dateValueOffset) {}
+
+  // Record recordNo of the bucket folded into its bucket record (target).
+  // With writeGroupDates the date key fields are written from the record;
+  // a build writes them from each bucket's first record only, as every
+  // record of a bucket has its group dates.
+  [[gnu::always_inline]] void Add(TOVRAMBucketInfo& bucket, const uint8_t* record, uint8_t* target, int recordNo,
+                                  bool writeGroupDates) const {
+    for (const int32_t offset : statusOffsets) target[offset] |= record[offset];
+    for (const TValueCopy& copy : lastValues)
+      CopyValue(target + copy.valueOffset, record + copy.valueOffset, copy.byteSize);
+    if (writeGroupDates)
+      for (const int32_t offset : groupDateOffsets)
+        WriteValue<double>(target + offset, bucketer->GroupDate(ReadValue<double>(record + offset)));
+    for (const int32_t offset : floatSums)
+      WriteValue<double>(target + offset, ReadValue<double>(target + offset) + ReadValue<double>(record + offset));
+    if (combined.empty()) return;
+    const double recordDate = dateOffset >= 0 ? ReadValue<double>(record + dateOffset) : 0.0;
+    for (const TOVRAMBucketInfo::TFieldPlan& field : combined)
+      bucket.CalculateFieldValue(field, recordNo, recordDate, record + field.statusOffset + 1,
+                                 target + field.statusOffset + 1);
+  }
+
+  std::span<const int32_t> statusOffsets;
+  std::span<const TValueCopy> lastValues;
+  std::span<const int32_t> groupDateOffsets;
+  std::span<const int32_t> floatSums;
+  std::span<const TOVRAMBucketInfo::TFieldPlan> combined;
+  TOVRAMCursorBucketer* bucketer;
+  int32_t dateOffset;
 };
 
 TOVRAMBucketInfo::TOVRAMBucketInfo(TCollection* collection)
@@ -105,7 +141,7 @@ TOVList& TOVRAMBucketInfo::RecordList() {
 }
 
 int TOVRAMBucketInfo::Get_RecordCount() const {
-  return m_list->m_pending.empty() ? m_records.Count() : m_pendingCount;
+  return m_list->HasPendingRecords() ? m_pendingCount : m_records.Count();
 }
 
 int TOVRAMBucketInfo::GetRecordIndexByRecordPointer(const void* record) const {
@@ -117,8 +153,9 @@ void TOVRAMBucketInfo::UpdateBucketValues() {
   m_list->MakeRecordLists();
   m_list->Prepare();
   ResetValues();
+  const TOVRAMBucketList::TFolder folder(*m_list);
   for (int n = 1; n <= m_records.Count(); ++n)
-    AddRecordValues(static_cast<const uint8_t*>(m_records.Get(n - 1)), n, false);
+    folder.Add(*this, static_cast<const uint8_t*>(m_records.Get(n - 1)), m_bucketRecord, n, true);
   FinishValues();
 }
 
@@ -164,32 +201,10 @@ void TOVRAMBucketInfo::ResetValues() {
     WriteValue<int32_t>(accumulated, combine(ReadValue<int32_t>(accumulated), ReadValue<int32_t>(value)));
 }
 
-void TOVRAMBucketInfo::AddRecordValues(const uint8_t* record, int recordNo, bool sameGroupDates) {
-  const int32_t dateOffset = m_list->m_dateValueOffset;
-  const double recordDate = dateOffset >= 0 ? ReadValue<double>(record + dateOffset) : 0.0;
-  for (const TFieldPlan& field : m_list->m_plan) {
-    uint8_t* target = m_bucketRecord + field.statusOffset;
-    const uint8_t* source = record + field.statusOffset;
-    target[0] |= source[0];
-    switch (field.fold) {
-      case TFieldPlan::foldLast: CopyValue(target + 1, source + 1, field.byteSize); break;
-      case TFieldPlan::foldGroupDate:
-        if (recordNo == 1 || !sameGroupDates)
-          WriteValue<double>(target + 1, m_list->Bucketer()->GroupDate(ReadValue<double>(source + 1)));
-        break;
-      case TFieldPlan::foldSumFloat:
-        WriteValue<double>(target + 1, ReadValue<double>(target + 1) + ReadValue<double>(source + 1));
-        break;
-      case TFieldPlan::foldCombined: CalculateFieldValue(field, recordNo, recordDate, source + 1, target + 1); break;
-    }
-  }
-}
-
 void TOVRAMBucketInfo::FinishValues() {
   const int count = Get_RecordCount();
   if (count == 0) return;
-  for (const TFieldPlan& field : m_list->m_plan) {
-    if (field.fold < TFieldPlan::foldSumFloat || field.bucketType != ovbtAverage) continue;
+  for (const TFieldPlan& field : m_list->m_averages) {
     uint8_t* value = m_bucketRecord + field.statusOffset + 1;
     // Integers divide truncating towards zero.
     if (field.type == ovrftCurrency || field.type == ovrftFloat)
@@ -209,6 +224,7 @@ TOVRAMBucketList::~TOVRAMBucketList() { ClearBuckets(); }
 TOVRAMBucketInfo* TOVRAMBucketList::Add(const std::string& id) {
   if (TOVRAMBucketInfo* bucket = GetBucketByID(id)) return bucket;
   auto* bucket = static_cast<TOVRAMBucketInfo*>(TCollection::Add());
+  bucket->m_number = uint32_t(Count() - 1);
   bucket->m_id = id;
   bucket->m_hash = std::hash<std::string>()(id);
   if (size_t(m_slotsUsed + 1) * 2 > m_slots.size()) RebuildIndex(std::max<size_t>(64, m_slots.size() * 2));
@@ -251,22 +267,32 @@ void TOVRAMBucketList::Prepare() {
       m_keyFields.push_back({def->DataType(), def->ValueOffset(), def->ByteSize()});
   const TOVRAMFieldDef* dateField = m_bucketer->Get_BucketedDateFieldDef();
   m_dateValueOffset = dateField ? dateField->ValueOffset() : -1;
-  m_plan.clear();
+  m_statusOffsets.clear();
+  m_lastValues.clear();
+  m_groupDateOffsets.clear();
+  m_floatSums.clear();
+  m_combined.clear();
+  m_averages.clear();
   const TOVRAMFieldDefs* defs = m_bucketer->Table()->FieldDefs();
   for (int i = 0; i < defs->Count(); ++i) {
     const TOVRAMFieldDef* def = defs->Items(i);
+    m_statusOffsets.push_back(def->StatusOffset());
     const TOVBucketFieldDef* bucketDef = m_bucketer->BucketFieldDefs().Get_BucketByName(def->Name());
     const TOVRAMFieldType type = def->DataType();
-    const bool numeric = type == ovrftCurrency || type == ovrftFloat || type == ovrftDuration || type == ovrftInteger;
-    const TOVBucketType bucketType = bucketDef ? bucketDef->BucketType() : ovbtCumulate;
-    TOVRAMBucketInfo::TFieldPlan::TFold fold = TOVRAMBucketInfo::TFieldPlan::foldLast;
-    if (type == ovrftDateTime && m_bucketer->IsBucketedField(def->Name()))
-      fold = TOVRAMBucketInfo::TFieldPlan::foldGroupDate;
-    else if (numeric && bucketDef)
-      fold = (type == ovrftCurrency || type == ovrftFloat) && (bucketType == ovbtCumulate || bucketType == ovbtAverage)
-                 ? TOVRAMBucketInfo::TFieldPlan::foldSumFloat
-                 : TOVRAMBucketInfo::TFieldPlan::foldCombined;
-    m_plan.push_back({def->StatusOffset(), def->ByteSize(), type, fold, bucketType});
+    const bool isFloat = type == ovrftCurrency || type == ovrftFloat;
+    const bool numeric = isFloat || type == ovrftDuration || type == ovrftInteger;
+    if (type == ovrftDateTime && m_bucketer->IsBucketedField(def->Name())) {
+      m_groupDateOffsets.push_back(def->ValueOffset());
+    } else if (!numeric || !bucketDef) {
+      m_lastValues.push_back({def->ValueOffset(), def->ByteSize()});
+    } else {
+      const TOVBucketType bucketType = bucketDef->BucketType();
+      if (isFloat && (bucketType == ovbtCumulate || bucketType == ovbtAverage))
+        m_floatSums.push_back(def->ValueOffset());
+      else
+        m_combined.push_back({def->StatusOffset(), type, bucketType});
+      if (bucketType == ovbtAverage) m_averages.push_back({def->StatusOffset(), type, bucketType});
+    }
   }
 }
 
@@ -319,70 +345,113 @@ size_t TOVRAMBucketList::FixedKeySize() const {
 }
 
 // The same bytes as CalcBucketedFieldValue writes, for keys FixedKeySize accepts.
-void TOVRAMBucketList::PackFixedKey(const uint8_t* record, uint64_t (&key)[2]) const {
-  key[0] = key[1] = 0;
-  auto* place = reinterpret_cast<uint8_t*>(key);
+// The same bytes as CalcBucketedFieldValue writes, for keys FixedKeySize
+// accepts, put together in registers.
+[[gnu::always_inline]] inline void TOVRAMBucketList::PackFixedKey(const uint8_t* record, uint64_t (&key)[2]) const {
+  static_assert(std::endian::native == std::endian::little, "the key's bytes are laid out from its low bits");
+  unsigned __int128 packed = 0;
+  int shift = 0;
   for (const TKeyField& field : m_keyFields) {
     const uint8_t* value = record + field.valueOffset;
+    uint64_t bytes;
+    int size = field.byteSize;
     if (field.type == ovrftDateTime) {
-      const double date = m_bucketer->GroupDate(ReadValue<double>(value));
-      std::memcpy(place, &date, sizeof date);
-      place += sizeof date;
+      bytes = std::bit_cast<uint64_t>(m_bucketer->GroupDate(ReadValue<double>(value)));
+      size = sizeof(double);
+    } else if (size == 1) {
+      bytes = value[0];
+    } else if (size == 2) {
+      bytes = ReadValue<uint16_t>(value);
     } else {
-      CopyValue(place, value, field.byteSize);
-      place += field.byteSize;
+      bytes = ReadValue<uint32_t>(value);
     }
+    packed |= static_cast<unsigned __int128>(bytes) << shift;
+    shift += size * 8;
   }
+  key[0] = uint64_t(packed);
+  key[1] = uint64_t(packed >> 64);
 }
 
+// What a build reads of a bucket for each of its records.
+struct TOVRAMBucketList::TBuildTarget {
+  TOVRAMBucketInfo* bucket;
+  uint8_t* bucketRecord;
+  uint32_t number;
+  int32_t count;  // of its records so far
+};
+
+// The buckets by their keys while a build runs, small enough to stay in
+// the nearest cache: open addressing over a power of two slots, at most
+// half full, each holding a bucket number (+ 1; 0 is empty); the keys and
+// targets by bucket number beside.
 class TOVRAMBucketList::TBuildIndex {
  public:
   explicit TBuildIndex(TOVRAMBucketList& list) : m_list(list), m_keySize(list.FixedKeySize()) {}
 
-  TOVRAMBucketInfo* BucketOf(const uint8_t* record) {
-    if (m_keySize == 0) {
-      m_list.CalcBucketedFieldValue(record, m_id);
-      return m_list.Add(m_id);
+  [[gnu::always_inline]] TBuildTarget& TargetOf(const uint8_t* record) {
+    if (m_keySize == 0) return TargetOfText(record);
+    TKey key;
+    m_list.PackFixedKey(record, key.word);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t slot = SlotOf(key);; slot = (slot + 1) & mask) {
+      const uint32_t entry = m_slots[slot];
+      if (entry == 0) return NewTarget(slot, key);
+      if (m_keys[entry - 1] == key) return m_targets[entry - 1];
     }
-    uint64_t key[2];
-    m_list.PackFixedKey(record, key);
-    TEntry& entry = m_slots[SlotOf(key)];
-    if (entry.bucket) return entry.bucket;
-    entry = {{key[0], key[1]}, m_list.Add(std::string(reinterpret_cast<const char*>(key), m_keySize))};
-    TOVRAMBucketInfo* bucket = entry.bucket;
-    if (++m_used * 2 > m_slots.size()) Grow();
-    return bucket;
+  }
+
+  // Each bucket's record count.
+  void Finish() {
+    for (const TBuildTarget& target : m_targets) target.bucket->m_pendingCount = target.count;
   }
 
  private:
-  struct TEntry {
-    uint64_t key[2];
-    TOVRAMBucketInfo* bucket;
+  struct TKey {
+    uint64_t word[2];
+    bool operator==(const TKey& other) const { return word[0] == other.word[0] && word[1] == other.word[1]; }
   };
 
-  // The key's slot, or the empty one where it goes.
-  size_t SlotOf(const uint64_t (&key)[2]) const {
-    const size_t mask = m_slots.size() - 1;
-    size_t slot = size_t(((key[0] ^ (key[1] * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull) >> m_shift);
-    while (m_slots[slot].bucket && (m_slots[slot].key[0] != key[0] || m_slots[slot].key[1] != key[1]))
-      slot = (slot + 1) & mask;
-    return slot;
+  size_t SlotOf(const TKey& key) const {
+    return size_t(((key.word[0] ^ (key.word[1] * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull) >> m_shift);
+  }
+
+  TBuildTarget& AddTarget(TOVRAMBucketInfo* bucket) {
+    m_targets.push_back({bucket, bucket->m_bucketRecord, bucket->m_number, 0});
+    return m_targets.back();
+  }
+
+  TBuildTarget& TargetOfText(const uint8_t* record) {
+    m_list.CalcBucketedFieldValue(record, m_id);
+    TOVRAMBucketInfo* bucket = m_list.Add(m_id);
+    return bucket->m_number == m_targets.size() ? AddTarget(bucket) : m_targets[bucket->m_number];
+  }
+
+  TBuildTarget& NewTarget(size_t slot, const TKey& key) {
+    m_keys.push_back(key);
+    m_slots[slot] = uint32_t(m_keys.size());
+    TBuildTarget& target = AddTarget(m_list.Add(std::string(reinterpret_cast<const char*>(key.word), m_keySize)));
+    if (m_keys.size() * 2 > m_slots.size()) Grow();
+    return target;
   }
 
   void Grow() {
-    std::vector<TEntry> old(m_slots.size() * 2, TEntry{{0, 0}, nullptr});
-    old.swap(m_slots);
+    m_slots.assign(m_slots.size() * 2, 0);
     --m_shift;
-    for (const TEntry& entry : old)
-      if (entry.bucket) m_slots[SlotOf(entry.key)] = entry;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t number = 0; number < m_keys.size(); ++number) {
+      size_t slot = SlotOf(m_keys[number]);
+      while (m_slots[slot] != 0) slot = (slot + 1) & mask;
+      m_slots[slot] = uint32_t(number + 1);
+    }
   }
 
   TOVRAMBucketList& m_list;
   const size_t m_keySize;
   std::string m_id;
-  std::vector<TEntry> m_slots = std::vector<TEntry>(64, TEntry{{0, 0}, nullptr});
+  std::vector<uint32_t> m_slots = std::vector<uint32_t>(64, 0);
   int m_shift = 64 - 6;
-  size_t m_used = 0;
+  std::vector<TKey> m_keys;             // by bucket number, for fixed keys
+  std::vector<TBuildTarget> m_targets;  // by bucket number
 };
 
 TOVRAMBucketInfo* TOVRAMBucketList::InsertRecord(void* record, bool update) {
@@ -395,14 +464,17 @@ TOVRAMBucketInfo* TOVRAMBucketList::InsertRecord(void* record, bool update) {
 }
 
 void TOVRAMBucketList::MakeRecordLists() {
-  if (m_pending.empty()) return;
+  if (!m_pendingSource) return;
+  const TOVList& source = *m_pendingSource;
+  m_pendingSource = nullptr;
+  std::vector<TOVRAMBucketInfo*> buckets(static_cast<size_t>(Count()));
   for (int i = 0; i < Count(); ++i) {
     TOVRAMBucketInfo* bucket = Items(i);
+    buckets[bucket->m_number] = bucket;
     bucket->m_records.SetCapacity(bucket->m_records.Count() + bucket->m_pendingCount);
     bucket->m_pendingCount = 0;
   }
-  for (const auto& [record, bucket] : m_pending) bucket->m_records.Add(record);
-  std::vector<std::pair<void*, TOVRAMBucketInfo*>>().swap(m_pending);
+  for (int i = 0; i < source.Count(); ++i) buckets[m_recordBuckets[size_t(i)]]->m_records.Add(source.Get(i));
 }
 
 void TOVRAMBucketList::UpdateAllBuckets() {
@@ -422,7 +494,7 @@ TOVRAMBucketInfo* TOVRAMBucketList::FindBucketInfoByBucketRecord(const void* rec
 }
 
 void TOVRAMBucketList::ClearBuckets() {
-  std::vector<std::pair<void*, TOVRAMBucketInfo*>>().swap(m_pending);
+  m_pendingSource = nullptr;  // the source records may be gone
   m_bucketRecords.Clear();
   Clear();
   RebuildIndex(0);
@@ -470,23 +542,27 @@ void TOVRAMCursorBucketer::ClearRecordList() {
 
 void TOVRAMCursorBucketer::BuildAllBuckets() {
   ClearRecordList();
-  m_groupDates.assign(kGroupDateCacheSize, {});  // the first day of the week may have changed
+  ResetGroupDates();  // the first day of the week may have changed
   m_bucketList->Prepare();
   // One pass in record order: each record is folded into its bucket as it
   // arrives, as computing the buckets one after the other would.
   const bool compute = !IsUpdating();
   const TOVList& records = InternalRecordList();
+  const int count = records.Count();
   TOVRAMBucketList::TBuildIndex index(*m_bucketList);
-  std::vector<std::pair<void*, TOVRAMBucketInfo*>>& pending = m_bucketList->m_pending;
-  pending.reserve(size_t(records.Count()));
-  for (int i = 0; i < records.Count(); ++i) {
+  const TOVRAMBucketList::TFolder folder(*m_bucketList);
+  m_bucketList->m_recordBuckets.resize(size_t(count));
+  uint32_t* numbers = m_bucketList->m_recordBuckets.data();
+  for (int i = 0; i < count; ++i) {
     auto* record = static_cast<uint8_t*>(records.Get(i));
-    TOVRAMBucketInfo* bucket = index.BucketOf(record);
-    pending.emplace_back(record, bucket);
-    const int recordNo = ++bucket->m_pendingCount;
-    // The group dates are part of the bucket's key.
-    if (compute) bucket->AddRecordValues(record, recordNo, true);
+    TOVRAMBucketList::TBuildTarget& target = index.TargetOf(record);
+    numbers[i] = target.number;
+    const int recordNo = ++target.count;
+    // The group dates are part of the bucket's key: the first record's stand for all.
+    if (compute) folder.Add(*target.bucket, record, target.bucketRecord, recordNo, recordNo == 1);
   }
+  index.Finish();
+  m_bucketList->m_pendingSource = &records;
   if (compute)
     for (int i = 0; i < m_bucketList->Count(); ++i) m_bucketList->Items(i)->FinishValues();
   ShowBuckets();
@@ -521,24 +597,27 @@ void TOVRAMCursorBucketer::SetBucketedFields(const QString& text) {
 
 void TOVRAMCursorBucketer::SetGroupMode(TOVGroupMode mode) {
   m_groupMode = mode;
-  m_groupDates.assign(kGroupDateCacheSize, {});
+  ResetGroupDates();
 }
 
 void TOVRAMCursorBucketer::SetBucketByStartOfGroup(bool value) {
   m_bucketByStartOfGroup = value;
-  m_groupDates.assign(kGroupDateCacheSize, {});
+  ResetGroupDates();
 }
 
 TDateTime TOVRAMCursorBucketer::RoundDate(TDateTime date) const {
   return m_bucketByStartOfGroup ? GetGroupDate(m_groupMode, date) : GetNextGroupDate(m_groupMode, date) - 1;
 }
 
-TDateTime TOVRAMCursorBucketer::RememberGroupDate(TDateTime date) {
-  const double whole = std::trunc(date);
-  if (!(std::fabs(whole) < 1e9)) return RoundDate(date);  // no day number
-  const auto day = int64_t(whole);
-  m_groupDates[size_t(day) % kGroupDateCacheSize] = {day, RoundDate(date), true};
-  return m_groupDates[size_t(day) % kGroupDateCacheSize].group;
+TDateTime TOVRAMCursorBucketer::RememberGroupDate(int64_t day, TDateTime date) {
+  TGroupDateEntry& entry = m_groupDates[size_t(day) % kGroupDateCacheSize];
+  entry = {day, RoundDate(date), true};
+  return entry.group;
+}
+
+void TOVRAMCursorBucketer::ResetGroupDates() {
+  m_groupDates.assign(kGroupDateCacheSize, {});
+  m_startOfWeek = GOVStartOfWeek();
 }
 
 void* TOVRAMCursorBucketer::CurrentRecord() const {
@@ -558,6 +637,8 @@ void TOVRAMCursorBucketer::DeleteRec() {
   Table()->DeleteRecord(this, record);
   delete bucket;
 }
+
+void TOVRAMCursorBucketer::RecordListChangingNotification() { m_bucketList->MakeRecordLists(); }
 
 void TOVRAMCursorBucketer::RecordInsertionNotification(void* record) {
   if (IsUpdating()) return;

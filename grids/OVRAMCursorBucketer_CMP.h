@@ -106,9 +106,6 @@ class OVORVANE20_EXPORT TOVRAMBucketInfo : public TCollectionItem {
   // kept), each source record folded in as record number n from 1, the
   // averages divided by the record count.
   void ResetValues();
-  // With sameGroupDates (every record of the bucket has its group dates)
-  // the date key fields are written from the first record only.
-  void AddRecordValues(const uint8_t* record, int recordNo, bool sameGroupDates);
   void FinishValues();
   // A combined field: record recordNo's value folded into the bucket's value so far.
   void CalculateFieldValue(const TFieldPlan& field, int recordNo, double recordDate, const uint8_t* value,
@@ -119,7 +116,8 @@ class OVORVANE20_EXPORT TOVRAMBucketInfo : public TCollectionItem {
   TOVRAMBucketList* m_list;
   uint8_t* m_bucketRecord;
   TOVList m_records;
-  int m_pendingCount = 0;  // of the records waiting in the list's m_pending
+  int m_pendingCount = 0;  // of the records the list's last build left to list
+  uint32_t m_number = 0;   // its position when made
   // Of the running computation; 0 is unset.
   double m_firstDate = 0;
   double m_lastDate = 0;
@@ -150,7 +148,9 @@ class OVORVANE20_EXPORT TOVRAMBucketList : public TCollection {
   // The bucket of each record while every bucket is built anew (made when
   // there is none): when every key field has a fixed width, the id's bytes
   // are looked up packed, with no text per record.
+  struct TBuildTarget;
   class TBuildIndex;
+  struct TFolder;
   void UpdateAllBuckets();
   TOVRAMBucketInfo* FindBucketInfoByRecordPointer(const void* record) const;
   TOVRAMBucketInfo* FindBucketInfoByBucketRecord(const void* record) const;
@@ -163,11 +163,15 @@ class OVORVANE20_EXPORT TOVRAMBucketList : public TCollection {
  private:
   friend class TOVRAMBucketInfo;
   friend class TOVRAMCursorBucketer;
-  // A full build leaves the source records and their buckets here, in
-  // record order, and the buckets' record lists are made from them when
-  // first needed: showing the buckets needs their values only.
-  std::vector<std::pair<void*, TOVRAMBucketInfo*>> m_pending;
+  // A full build leaves the bucket number of each source record here, by
+  // its position in the source list, and the buckets' record lists are made
+  // from them when first needed: showing the buckets needs their values
+  // only. The table tells the bucketer before that list changes. The
+  // numbers' memory is kept for the next build.
+  const TOVList* m_pendingSource = nullptr;
+  std::vector<uint32_t> m_recordBuckets;
   void MakeRecordLists();
+  bool HasPendingRecords() const { return m_pendingSource != nullptr; }
   TOVRAMCursorBucketer* m_bucketer;
   TOVList m_bucketRecords;
   // The buckets by the hash of their id: open addressing over a table of a
@@ -192,7 +196,19 @@ class OVORVANE20_EXPORT TOVRAMBucketList : public TCollection {
   size_t FixedKeySize() const;
   void PackFixedKey(const uint8_t* record, uint64_t (&key)[2]) const;
   int32_t m_dateValueOffset = -1;  // of the first DateTime key field; -1 without one
-  std::vector<TOVRAMBucketInfo::TFieldPlan> m_plan;
+  // How the fields fold, decided once per build: each kind of field in a
+  // list of its own, so that a record is folded without asking each
+  // field's type.
+  struct TValueCopy {
+    int32_t valueOffset;
+    int32_t byteSize;
+  };
+  std::vector<int32_t> m_statusOffsets;     // every field: the statuses combine with or
+  std::vector<TValueCopy> m_lastValues;     // the value of the bucket's last record
+  std::vector<int32_t> m_groupDateOffsets;  // DateTime key fields: rounded to their group
+  std::vector<int32_t> m_floatSums;         // cumulated or averaged Float and Currency
+  std::vector<TOVRAMBucketInfo::TFieldPlan> m_combined;  // any other numeric field of the definitions
+  std::vector<TOVRAMBucketInfo::TFieldPlan> m_averages;  // divided by the record count at the end
 };
 
 class OVORVANE20_EXPORT TOVRAMCursorBucketer : public TOVRAMCursor {
@@ -229,15 +245,22 @@ class OVORVANE20_EXPORT TOVRAMCursorBucketer : public TOVRAMCursor {
   const TOVBucketFieldDefs& BucketFieldDefs() const { return *m_bucketFieldDefs; }
   void SetBucketFieldDefs(const TOVBucketFieldDefs* defs) { m_bucketFieldDefs->Assign(defs); }
   void SetIsDateTime(bool value) { m_isDateTime = value; }
-  // A date rounded to its group: the group's start, or the day before the next one.
+  // A date rounded to its group: the group's start, or the day before the
+  // next one. Days and weeks are reckoned on the day number; other groups
+  // are remembered by day.
   TDateTime GroupDate(TDateTime date) {
     const double whole = std::trunc(date);
-    if (std::fabs(whole) < 1e9) {
-      const auto day = int64_t(whole);
-      const TGroupDateEntry& entry = m_groupDates[size_t(day) % kGroupDateCacheSize];
-      if (entry.known && entry.day == day) return entry.group;
+    if (!(std::fabs(whole) < 1e9)) return RoundDate(date);  // no day number
+    const auto day = int64_t(whole);
+    if (m_groupMode == ovgrOneDay) return double(day);
+    if (m_groupMode == ovgrOneWeek) {
+      // Day 0 was a Saturday: day + 6 counts weekdays from Sunday.
+      const int64_t first = day - FloorMod(day + 6 - m_startOfWeek, 7);
+      return double(m_bucketByStartOfGroup ? first : first + 6);
     }
-    return RememberGroupDate(date);
+    const TGroupDateEntry& entry = m_groupDates[size_t(day) % kGroupDateCacheSize];
+    if (entry.known && entry.day == day) return entry.group;
+    return RememberGroupDate(day, date);
   }
 
   // ---- Overrides
@@ -247,6 +270,8 @@ class OVORVANE20_EXPORT TOVRAMCursorBucketer : public TOVRAMCursor {
   void* CurrentRecord() const override;
   // A bucket record is deleted with its source records and its bucket.
   void DeleteRec() override;
+  // The buckets' record lists are made before the source list changes.
+  void RecordListChangingNotification() override;
   void RecordInsertionNotification(void* record) override;
   void RecordDeletionNotification(TOVRAMCursor* cursor, void* record) override;
   void RecordEditionNotification(void* record) override;
@@ -259,7 +284,13 @@ class OVORVANE20_EXPORT TOVRAMCursorBucketer : public TOVRAMCursor {
  private:
   void ShowBuckets();
   TDateTime RoundDate(TDateTime date) const;
-  TDateTime RememberGroupDate(TDateTime date);
+  TDateTime RememberGroupDate(int64_t day, TDateTime date);
+  // Forgets the remembered group dates and reads the first day of the week again.
+  void ResetGroupDates();
+  static int64_t FloorMod(int64_t value, int64_t divisor) {
+    const int64_t rest = value % divisor;
+    return rest < 0 ? rest + divisor : rest;
+  }
 
   // The rounding depends on the whole day alone: days seen are remembered.
   struct TGroupDateEntry {
@@ -269,6 +300,7 @@ class OVORVANE20_EXPORT TOVRAMCursorBucketer : public TOVRAMCursor {
   };
   static constexpr size_t kGroupDateCacheSize = 1024;
   std::vector<TGroupDateEntry> m_groupDates = std::vector<TGroupDateEntry>(kGroupDateCacheSize);
+  int32_t m_startOfWeek = 0;  // 0 for Sunday
 
   TOVGroupMode m_basedGroupMode;
   bool m_bucketByStartOfGroup;
