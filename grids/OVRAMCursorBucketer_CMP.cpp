@@ -1,5 +1,7 @@
 #include "grids/OVRAMCursorBucketer_CMP.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -87,7 +89,9 @@ struct TOVRAMBucketList::TFolder {
   // With writeGroupDates the date key fields are written from the record;
   // a build writes them from each bucket's first record only, as every
   // record of a bucket has its group dates.
-  [[gnu::always_inline]] void Add(TOVRAMBucketInfo& bucket, const uint8_t* record, uint8_t* target, int recordNo,
+  // The bucket (of bucketOf()) keeps the first and last dates of the combined fields.
+  template <class BucketOf>
+  [[gnu::always_inline]] void Add(const BucketOf& bucketOf, const uint8_t* record, uint8_t* target, int recordNo,
                                   bool writeGroupDates) const {
     for (const int32_t offset : statusOffsets) target[offset] |= record[offset];
     for (const TValueCopy& copy : lastValues)
@@ -99,6 +103,7 @@ struct TOVRAMBucketList::TFolder {
       WriteValue<double>(target + offset, ReadValue<double>(target + offset) + ReadValue<double>(record + offset));
     if (combined.empty()) return;
     const double recordDate = dateOffset >= 0 ? ReadValue<double>(record + dateOffset) : 0.0;
+    TOVRAMBucketInfo& bucket = bucketOf();
     for (const TOVRAMBucketInfo::TFieldPlan& field : combined)
       bucket.CalculateFieldValue(field, recordNo, recordDate, record + field.statusOffset + 1,
                                  target + field.statusOffset + 1);
@@ -155,7 +160,8 @@ void TOVRAMBucketInfo::UpdateBucketValues() {
   ResetValues();
   const TOVRAMBucketList::TFolder folder(*m_list);
   for (int n = 1; n <= m_records.Count(); ++n)
-    folder.Add(*this, static_cast<const uint8_t*>(m_records.Get(n - 1)), m_bucketRecord, n, true);
+    folder.Add([this]() -> TOVRAMBucketInfo& { return *this; }, static_cast<const uint8_t*>(m_records.Get(n - 1)),
+               m_bucketRecord, n, true);
   FinishValues();
 }
 
@@ -338,71 +344,102 @@ bool IsFixedWidthKey(TOVRAMFieldType type) {
 size_t TOVRAMBucketList::FixedKeySize() const {
   size_t size = 0;
   for (const TKeyField& key : m_keyFields) {
-    if (!IsFixedWidthKey(key.type) || key.byteSize < 0) return 0;
+    if (!IsFixedWidthKey(key.type)) return 0;
+    if (key.type != ovrftDateTime && key.byteSize != 1 && key.byteSize != 2 && key.byteSize != 4) return 0;
     size += key.type == ovrftDateTime ? sizeof(double) : size_t(key.byteSize);
   }
   return size <= 16 ? size : 0;
 }
 
-// The same bytes as CalcBucketedFieldValue writes, for keys FixedKeySize accepts.
 // The same bytes as CalcBucketedFieldValue writes, for keys FixedKeySize
-// accepts, put together in registers.
-[[gnu::always_inline]] inline void TOVRAMBucketList::PackFixedKey(const uint8_t* record, uint64_t (&key)[2]) const {
-  static_assert(std::endian::native == std::endian::little, "the key's bytes are laid out from its low bits");
-  unsigned __int128 packed = 0;
-  int shift = 0;
-  for (const TKeyField& field : m_keyFields) {
-    const uint8_t* value = record + field.valueOffset;
-    uint64_t bytes;
-    int size = field.byteSize;
-    if (field.type == ovrftDateTime) {
-      bytes = std::bit_cast<uint64_t>(m_bucketer->GroupDate(ReadValue<double>(value)));
-      size = sizeof(double);
-    } else if (size == 1) {
-      bytes = value[0];
-    } else if (size == 2) {
-      bytes = ReadValue<uint16_t>(value);
-    } else {
-      bytes = ReadValue<uint32_t>(value);
-    }
-    packed |= static_cast<unsigned __int128>(bytes) << shift;
-    shift += size * 8;
+// accepts, put together in registers. A copy of the key fields and of the
+// rounding, so that a build's loop keeps them at hand.
+class TOVRAMBucketList::TKeyPacker {
+ public:
+  explicit TKeyPacker(const TOVRAMBucketList& list)
+      : m_count(std::min(list.m_keyFields.size(), m_fields.size())),
+        m_bucketer(list.m_bucketer),
+        m_rounding(list.m_bucketer->DayRounding()) {
+    std::copy_n(list.m_keyFields.begin(), m_count, m_fields.begin());
   }
-  key[0] = uint64_t(packed);
-  key[1] = uint64_t(packed >> 64);
-}
 
-// What a build reads of a bucket for each of its records.
+  [[gnu::always_inline]] void Pack(const uint8_t* record, uint64_t (&key)[2]) const {
+    static_assert(std::endian::native == std::endian::little, "the key's bytes are laid out from its low bits");
+    unsigned __int128 packed = 0;
+    int shift = 0;
+    for (size_t i = 0; i < m_count; ++i) {
+      const TKeyField& field = m_fields[i];
+      const uint8_t* value = record + field.valueOffset;
+      uint64_t bytes;
+      int size = field.byteSize;
+      if (field.type == ovrftDateTime) {
+        bytes = std::bit_cast<uint64_t>(m_bucketer->GroupDate(ReadValue<double>(value), m_rounding));
+        size = sizeof(double);
+      } else if (size == 1) {
+        bytes = value[0];
+      } else if (size == 2) {
+        bytes = ReadValue<uint16_t>(value);
+      } else {
+        bytes = ReadValue<uint32_t>(value);
+      }
+      packed |= static_cast<unsigned __int128>(bytes) << shift;
+      shift += size * 8;
+    }
+    key[0] = uint64_t(packed);
+    key[1] = uint64_t(packed >> 64);
+  }
+
+ private:
+  std::array<TKeyField, 16> m_fields;  // a fixed key has at most 16 bytes
+  size_t m_count;
+  TOVRAMCursorBucketer* m_bucketer;
+  TOVRAMCursorBucketer::TDayRounding m_rounding;
+};
+
+// What a build keeps of a bucket beside its key.
 struct TOVRAMBucketList::TBuildTarget {
-  TOVRAMBucketInfo* bucket;
-  uint8_t* bucketRecord;
   uint32_t number;
   int32_t count;  // of its records so far
 };
 
-// The buckets by their keys while a build runs, small enough to stay in
-// the nearest cache: open addressing over a power of two slots, at most
-// half full, each holding a bucket number (+ 1; 0 is empty); the keys and
-// targets by bucket number beside.
+// The buckets by their keys while a build runs: open addressing over a
+// power of two slots, at most half full, each holding its key and target,
+// so that a record's bucket is found in one place. The bucket records are
+// computed in a working copy, one cache line or more each, and copied out
+// at the end.
 class TOVRAMBucketList::TBuildIndex {
  public:
-  explicit TBuildIndex(TOVRAMBucketList& list) : m_list(list), m_keySize(list.FixedKeySize()) {}
+  explicit TBuildIndex(TOVRAMBucketList& list)
+      : m_list(list),
+        m_keySize(list.FixedKeySize()),
+        m_recordSize(size_t(list.Bucketer()->Table()->RecSize())),
+        m_stride((m_recordSize + 63) / 64 * 64) {}
 
-  [[gnu::always_inline]] TBuildTarget& TargetOf(const uint8_t* record) {
+  [[gnu::always_inline]] TBuildTarget& TargetOf(const uint8_t* record, const TKeyPacker& packer) {
     if (m_keySize == 0) return TargetOfText(record);
     TKey key;
-    m_list.PackFixedKey(record, key.word);
+    packer.Pack(record, key.word);
     const size_t mask = m_slots.size() - 1;
     for (size_t slot = SlotOf(key);; slot = (slot + 1) & mask) {
-      const uint32_t entry = m_slots[slot];
-      if (entry == 0) return NewTarget(slot, key);
-      if (m_keys[entry - 1] == key) return m_targets[entry - 1];
+      TEntry& entry = m_slots[slot];
+      if (entry.target.count == 0) return NewEntry(entry, key);
+      if (entry.key == key) return entry.target;
     }
   }
 
-  // Each bucket's record count.
+  uint8_t* WorkingRecord(const TBuildTarget& target) { return m_working.data() + target.number * m_stride; }
+  TOVRAMBucketInfo& Bucket(const TBuildTarget& target) const { return *m_buckets[target.number]; }
+
+  // Each bucket's record and record count.
   void Finish() {
-    for (const TBuildTarget& target : m_targets) target.bucket->m_pendingCount = target.count;
+    const auto finish = [this](const TBuildTarget& target) {
+      TOVRAMBucketInfo& bucket = Bucket(target);
+      std::memcpy(bucket.m_bucketRecord, WorkingRecord(target), m_recordSize);
+      bucket.m_pendingCount = target.count;
+    };
+    for (const TBuildTarget& target : m_textTargets) finish(target);
+    for (const TEntry& entry : m_slots)
+      if (entry.target.count > 0) finish(entry.target);
   }
 
  private:
@@ -410,48 +447,67 @@ class TOVRAMBucketList::TBuildIndex {
     uint64_t word[2];
     bool operator==(const TKey& other) const { return word[0] == other.word[0] && word[1] == other.word[1]; }
   };
+  struct TEntry {
+    TKey key;
+    TBuildTarget target;  // a count of 0 marks an empty slot
+  };
 
   size_t SlotOf(const TKey& key) const {
     return size_t(((key.word[0] ^ (key.word[1] * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull) >> m_shift);
   }
 
-  TBuildTarget& AddTarget(TOVRAMBucketInfo* bucket) {
-    m_targets.push_back({bucket, bucket->m_bucketRecord, bucket->m_number, 0});
-    return m_targets.back();
+  // A new bucket's target, its working record a copy of its bucket record.
+  TBuildTarget AddBucket(TOVRAMBucketInfo* bucket) {
+    m_buckets.push_back(bucket);
+    m_working.resize(m_buckets.size() * m_stride);
+    const TBuildTarget target{bucket->m_number, 0};
+    std::memcpy(WorkingRecord(target), bucket->m_bucketRecord, m_recordSize);
+    return target;
   }
 
   TBuildTarget& TargetOfText(const uint8_t* record) {
     m_list.CalcBucketedFieldValue(record, m_id);
     TOVRAMBucketInfo* bucket = m_list.Add(m_id);
-    return bucket->m_number == m_targets.size() ? AddTarget(bucket) : m_targets[bucket->m_number];
+    if (bucket->m_number == m_textTargets.size()) m_textTargets.push_back(AddBucket(bucket));
+    return m_textTargets[bucket->m_number];
   }
 
-  TBuildTarget& NewTarget(size_t slot, const TKey& key) {
-    m_keys.push_back(key);
-    m_slots[slot] = uint32_t(m_keys.size());
-    TBuildTarget& target = AddTarget(m_list.Add(std::string(reinterpret_cast<const char*>(key.word), m_keySize)));
-    if (m_keys.size() * 2 > m_slots.size()) Grow();
-    return target;
+  TBuildTarget& NewEntry(TEntry& entry, const TKey& key) {
+    entry = {key, AddBucket(m_list.Add(std::string(reinterpret_cast<const char*>(key.word), m_keySize)))};
+    // Counted at once, so that the slot is no longer empty when the table grows.
+    ++entry.target.count;
+    TBuildTarget* target = &entry.target;
+    if (m_buckets.size() * 2 > m_slots.size()) target = &Grow(key);
+    --target->count;
+    return *target;
   }
 
-  void Grow() {
-    m_slots.assign(m_slots.size() * 2, 0);
+  // Twice the slots; the target of the key.
+  TBuildTarget& Grow(const TKey& key) {
+    std::vector<TEntry> old(m_slots.size() * 2, TEntry{});
+    old.swap(m_slots);
     --m_shift;
     const size_t mask = m_slots.size() - 1;
-    for (size_t number = 0; number < m_keys.size(); ++number) {
-      size_t slot = SlotOf(m_keys[number]);
-      while (m_slots[slot] != 0) slot = (slot + 1) & mask;
-      m_slots[slot] = uint32_t(number + 1);
+    for (const TEntry& entry : old) {
+      if (entry.target.count == 0) continue;
+      size_t slot = SlotOf(entry.key);
+      while (m_slots[slot].target.count != 0) slot = (slot + 1) & mask;
+      m_slots[slot] = entry;
     }
+    for (size_t slot = SlotOf(key);; slot = (slot + 1) & mask)
+      if (m_slots[slot].key == key) return m_slots[slot].target;
   }
 
   TOVRAMBucketList& m_list;
   const size_t m_keySize;
+  const size_t m_recordSize;
+  const size_t m_stride;  // of the working records
   std::string m_id;
-  std::vector<uint32_t> m_slots = std::vector<uint32_t>(64, 0);
+  std::vector<TEntry> m_slots = std::vector<TEntry>(64, TEntry{});
   int m_shift = 64 - 6;
-  std::vector<TKey> m_keys;             // by bucket number, for fixed keys
-  std::vector<TBuildTarget> m_targets;  // by bucket number
+  std::vector<TOVRAMBucketInfo*> m_buckets;  // by bucket number
+  std::vector<uint8_t> m_working;            // the working records by bucket number
+  std::vector<TBuildTarget> m_textTargets;   // for keys of texts, by bucket number
 };
 
 TOVRAMBucketInfo* TOVRAMBucketList::InsertRecord(void* record, bool update) {
@@ -550,16 +606,19 @@ void TOVRAMCursorBucketer::BuildAllBuckets() {
   const TOVList& records = InternalRecordList();
   const int count = records.Count();
   TOVRAMBucketList::TBuildIndex index(*m_bucketList);
+  const TOVRAMBucketList::TKeyPacker packer(*m_bucketList);
   const TOVRAMBucketList::TFolder folder(*m_bucketList);
   m_bucketList->m_recordBuckets.resize(size_t(count));
   uint32_t* numbers = m_bucketList->m_recordBuckets.data();
   for (int i = 0; i < count; ++i) {
     auto* record = static_cast<uint8_t*>(records.Get(i));
-    TOVRAMBucketList::TBuildTarget& target = index.TargetOf(record);
+    TOVRAMBucketList::TBuildTarget& target = index.TargetOf(record, packer);
     numbers[i] = target.number;
     const int recordNo = ++target.count;
     // The group dates are part of the bucket's key: the first record's stand for all.
-    if (compute) folder.Add(*target.bucket, record, target.bucketRecord, recordNo, recordNo == 1);
+    if (compute)
+      folder.Add([&]() -> TOVRAMBucketInfo& { return index.Bucket(target); }, record, index.WorkingRecord(target),
+                 recordNo, recordNo == 1);
   }
   index.Finish();
   m_bucketList->m_pendingSource = &records;
@@ -617,7 +676,11 @@ TDateTime TOVRAMCursorBucketer::RememberGroupDate(int64_t day, TDateTime date) {
 
 void TOVRAMCursorBucketer::ResetGroupDates() {
   m_groupDates.assign(kGroupDateCacheSize, {});
-  m_startOfWeek = GOVStartOfWeek();
+  m_dayRounding.kind = m_groupMode == ovgrOneDay    ? TDayRounding::byDay
+                       : m_groupMode == ovgrOneWeek ? TDayRounding::byWeek
+                                                    : TDayRounding::remembered;
+  m_dayRounding.startOfWeek = GOVStartOfWeek();
+  m_dayRounding.lastDay = m_groupMode == ovgrOneWeek && !m_bucketByStartOfGroup ? 6 : 0;
 }
 
 void* TOVRAMCursorBucketer::CurrentRecord() const {

@@ -194,7 +194,7 @@ class OVORVANE20_EXPORT TOVRAMBucketList : public TCollection {
   // The id's bytes when every key field has a fixed width, at most 16 in
   // all; the size 0 otherwise.
   size_t FixedKeySize() const;
-  void PackFixedKey(const uint8_t* record, uint64_t (&key)[2]) const;
+  class TKeyPacker;
   int32_t m_dateValueOffset = -1;  // of the first DateTime key field; -1 without one
   // How the fields fold, decided once per build: each kind of field in a
   // list of its own, so that a record is folded without asking each
@@ -245,18 +245,27 @@ class OVORVANE20_EXPORT TOVRAMCursorBucketer : public TOVRAMCursor {
   const TOVBucketFieldDefs& BucketFieldDefs() const { return *m_bucketFieldDefs; }
   void SetBucketFieldDefs(const TOVBucketFieldDefs* defs) { m_bucketFieldDefs->Assign(defs); }
   void SetIsDateTime(bool value) { m_isDateTime = value; }
-  // A date rounded to its group: the group's start, or the day before the
-  // next one. Days and weeks are reckoned on the day number; other groups
-  // are remembered by day.
-  TDateTime GroupDate(TDateTime date) {
-    const double whole = std::trunc(date);
-    if (!(std::fabs(whole) < 1e9)) return RoundDate(date);  // no day number
-    const auto day = int64_t(whole);
-    if (m_groupMode == ovgrOneDay) return double(day);
-    if (m_groupMode == ovgrOneWeek) {
-      // Day 0 was a Saturday: day + 6 counts weekdays from Sunday.
-      const int64_t first = day - FloorMod(day + 6 - m_startOfWeek, 7);
-      return double(m_bucketByStartOfGroup ? first : first + 6);
+  // How a date's day number gives its group date: alone for days and
+  // weeks, remembered by day for the other groups. Read from the settings
+  // when they change and at each build.
+  struct TDayRounding {
+    enum TKind : uint8_t { byDay, byWeek, remembered } kind = byDay;
+    int64_t startOfWeek = 0;  // 0 for Sunday
+    int64_t lastDay = 0;      // 6 for a week's last day
+  };
+  const TDayRounding& DayRounding() const { return m_dayRounding; }
+  // A date rounded to its group: the group's start, or the day before the next one.
+  TDateTime GroupDate(TDateTime date) { return GroupDate(date, m_dayRounding); }
+  // With a copy of DayRounding() that a loop keeps at hand.
+  TDateTime GroupDate(TDateTime date, const TDayRounding& rounding) {
+    if (!(std::fabs(date) < 1e9)) return RoundDate(date);  // no day number
+    const auto day = int64_t(date);                         // truncated, as the day number is
+    switch (rounding.kind) {
+      case TDayRounding::byDay: return double(day);
+      case TDayRounding::byWeek:
+        // Day 0 was a Saturday: day + 6 counts weekdays from Sunday.
+        return double(day - FloorMod(day + 6 - rounding.startOfWeek, 7) + rounding.lastDay);
+      case TDayRounding::remembered: break;
     }
     const TGroupDateEntry& entry = m_groupDates[size_t(day) % kGroupDateCacheSize];
     if (entry.known && entry.day == day) return entry.group;
@@ -300,7 +309,7 @@ class OVORVANE20_EXPORT TOVRAMCursorBucketer : public TOVRAMCursor {
   };
   static constexpr size_t kGroupDateCacheSize = 1024;
   std::vector<TGroupDateEntry> m_groupDates = std::vector<TGroupDateEntry>(kGroupDateCacheSize);
-  int32_t m_startOfWeek = 0;  // 0 for Sunday
+  TDayRounding m_dayRounding;
 
   TOVGroupMode m_basedGroupMode;
   bool m_bucketByStartOfGroup;
