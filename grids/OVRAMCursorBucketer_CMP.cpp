@@ -5,6 +5,8 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <span>
 
 #include "platform/com/Exceptions.h"
@@ -396,50 +398,54 @@ class TOVRAMBucketList::TKeyPacker {
   TOVRAMCursorBucketer::TDayRounding m_rounding;
 };
 
-// What a build keeps of a bucket beside its key.
+// What a build keeps of a bucket beside its key; its working record follows.
 struct TOVRAMBucketList::TBuildTarget {
   uint32_t number;
-  int32_t count;  // of its records so far
+  int32_t count;  // of its records so far; 0 marks an empty slot
 };
 
 // The buckets by their keys while a build runs: open addressing over a
-// power of two slots, at most half full, each holding its key and target,
-// so that a record's bucket is found in one place. The bucket records are
-// computed in a working copy, one cache line or more each, and copied out
-// at the end.
+// power of two slots, at most half full. A slot holds a bucket's key, its
+// target and the working record in which its bucket record is computed
+// (copied out at the end), in one cache line for records of up to 40
+// bytes, so that a record's bucket costs one look-up in memory.
 class TOVRAMBucketList::TBuildIndex {
  public:
   explicit TBuildIndex(TOVRAMBucketList& list)
       : m_list(list),
         m_keySize(list.FixedKeySize()),
         m_recordSize(size_t(list.Bucketer()->Table()->RecSize())),
-        m_stride((m_recordSize + 63) / 64 * 64) {}
+        m_stride((kHeadSize + m_recordSize + kLine - 1) / kLine * kLine) {
+    if (m_keySize > 0) m_slots = NewSlots(64);
+  }
 
   [[gnu::always_inline]] TBuildTarget& TargetOf(const uint8_t* record, const TKeyPacker& packer) {
     if (m_keySize == 0) return TargetOfText(record);
     TKey key;
     packer.Pack(record, key.word);
-    const size_t mask = m_slots.size() - 1;
+    const size_t mask = m_slotCount - 1;
     for (size_t slot = SlotOf(key);; slot = (slot + 1) & mask) {
-      TEntry& entry = m_slots[slot];
-      if (entry.target.count == 0) return NewEntry(entry, key);
-      if (entry.key == key) return entry.target;
+      THead& head = Head(m_slots.get(), slot);
+      if (head.target.count == 0) return NewEntry(head, key);
+      if (head.key == key) return head.target;
     }
   }
 
-  uint8_t* WorkingRecord(const TBuildTarget& target) { return m_working.data() + target.number * m_stride; }
+  static uint8_t* WorkingRecord(TBuildTarget& target) {
+    return reinterpret_cast<uint8_t*>(&target) + sizeof(TBuildTarget);
+  }
   TOVRAMBucketInfo& Bucket(const TBuildTarget& target) const { return *m_buckets[target.number]; }
 
   // Each bucket's record and record count.
   void Finish() {
-    const auto finish = [this](const TBuildTarget& target) {
-      TOVRAMBucketInfo& bucket = Bucket(target);
-      std::memcpy(bucket.m_bucketRecord, WorkingRecord(target), m_recordSize);
-      bucket.m_pendingCount = target.count;
+    const auto finish = [this](THead& head) {
+      TOVRAMBucketInfo& bucket = Bucket(head.target);
+      std::memcpy(bucket.m_bucketRecord, WorkingRecord(head.target), m_recordSize);
+      bucket.m_pendingCount = head.target.count;
     };
-    for (const TBuildTarget& target : m_textTargets) finish(target);
-    for (const TEntry& entry : m_slots)
-      if (entry.target.count > 0) finish(entry.target);
+    for (size_t i = 0; i < m_textHeads.size() / m_stride; ++i) finish(Head(m_textHeads.data(), i));
+    for (size_t slot = 0; slot < m_slotCount && m_slots; ++slot)
+      if (THead& head = Head(m_slots.get(), slot); head.target.count > 0) finish(head);
   }
 
  private:
@@ -447,67 +453,87 @@ class TOVRAMBucketList::TBuildIndex {
     uint64_t word[2];
     bool operator==(const TKey& other) const { return word[0] == other.word[0] && word[1] == other.word[1]; }
   };
-  struct TEntry {
+  struct THead {
     TKey key;
-    TBuildTarget target;  // a count of 0 marks an empty slot
+    TBuildTarget target;
   };
+  static constexpr size_t kHeadSize = sizeof(THead);
+  static constexpr size_t kLine = 64;
+
+  struct TFreeSlots {
+    void operator()(uint8_t* memory) const { ::operator delete[](memory, std::align_val_t(kLine)); }
+  };
+  using TSlots = std::unique_ptr<uint8_t[], TFreeSlots>;
+
+  THead& Head(uint8_t* memory, size_t slot) const { return *reinterpret_cast<THead*>(memory + slot * m_stride); }
+
+  TSlots NewSlots(size_t count) {
+    m_slotCount = count;
+    TSlots memory(static_cast<uint8_t*>(::operator new[](count * m_stride, std::align_val_t(kLine))));
+    for (size_t slot = 0; slot < count; ++slot) new (&Head(memory.get(), slot)) THead{{{0, 0}}, {0, 0}};
+    return memory;
+  }
 
   size_t SlotOf(const TKey& key) const {
     return size_t(((key.word[0] ^ (key.word[1] * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull) >> m_shift);
   }
 
-  // A new bucket's target, its working record a copy of its bucket record.
-  TBuildTarget AddBucket(TOVRAMBucketInfo* bucket) {
+  // A new bucket: its number, and its working record a copy of its bucket record.
+  void AddBucket(TOVRAMBucketInfo* bucket, THead& head) {
     m_buckets.push_back(bucket);
-    m_working.resize(m_buckets.size() * m_stride);
-    const TBuildTarget target{bucket->m_number, 0};
-    std::memcpy(WorkingRecord(target), bucket->m_bucketRecord, m_recordSize);
-    return target;
+    head.target = {bucket->m_number, 0};
+    std::memcpy(WorkingRecord(head.target), bucket->m_bucketRecord, m_recordSize);
   }
 
   TBuildTarget& TargetOfText(const uint8_t* record) {
     m_list.CalcBucketedFieldValue(record, m_id);
     TOVRAMBucketInfo* bucket = m_list.Add(m_id);
-    if (bucket->m_number == m_textTargets.size()) m_textTargets.push_back(AddBucket(bucket));
-    return m_textTargets[bucket->m_number];
+    if (bucket->m_number * m_stride == m_textHeads.size()) {
+      m_textHeads.resize(m_textHeads.size() + m_stride);
+      AddBucket(bucket, *new (&Head(m_textHeads.data(), bucket->m_number)) THead{});
+    }
+    return Head(m_textHeads.data(), bucket->m_number).target;
   }
 
-  TBuildTarget& NewEntry(TEntry& entry, const TKey& key) {
-    entry = {key, AddBucket(m_list.Add(std::string(reinterpret_cast<const char*>(key.word), m_keySize)))};
-    // Counted at once, so that the slot is no longer empty when the table grows.
-    ++entry.target.count;
-    TBuildTarget* target = &entry.target;
-    if (m_buckets.size() * 2 > m_slots.size()) target = &Grow(key);
-    --target->count;
-    return *target;
+  TBuildTarget& NewEntry(THead& head, const TKey& key) {
+    head.key = key;
+    AddBucket(m_list.Add(std::string(reinterpret_cast<const char*>(key.word), m_keySize)), head);
+    if (m_buckets.size() * 2 <= m_slotCount) return head.target;
+    // Counted meanwhile, so that the slot is not taken for empty.
+    head.target.count = 1;
+    TBuildTarget& target = Grow(key);
+    target.count = 0;
+    return target;
   }
 
   // Twice the slots; the target of the key.
   TBuildTarget& Grow(const TKey& key) {
-    std::vector<TEntry> old(m_slots.size() * 2, TEntry{});
+    const size_t oldCount = m_slotCount;
+    TSlots old = NewSlots(oldCount * 2);
     old.swap(m_slots);
     --m_shift;
-    const size_t mask = m_slots.size() - 1;
-    for (const TEntry& entry : old) {
-      if (entry.target.count == 0) continue;
-      size_t slot = SlotOf(entry.key);
-      while (m_slots[slot].target.count != 0) slot = (slot + 1) & mask;
-      m_slots[slot] = entry;
+    const size_t mask = m_slotCount - 1;
+    for (size_t from = 0; from < oldCount; ++from) {
+      const THead& head = Head(old.get(), from);
+      if (head.target.count == 0) continue;
+      size_t slot = SlotOf(head.key);
+      while (Head(m_slots.get(), slot).target.count != 0) slot = (slot + 1) & mask;
+      std::memcpy(&Head(m_slots.get(), slot), &head, m_stride);
     }
     for (size_t slot = SlotOf(key);; slot = (slot + 1) & mask)
-      if (m_slots[slot].key == key) return m_slots[slot].target;
+      if (Head(m_slots.get(), slot).key == key) return Head(m_slots.get(), slot).target;
   }
 
   TOVRAMBucketList& m_list;
   const size_t m_keySize;
   const size_t m_recordSize;
-  const size_t m_stride;  // of the working records
+  const size_t m_stride;  // of a slot: its head and working record
   std::string m_id;
-  std::vector<TEntry> m_slots = std::vector<TEntry>(64, TEntry{});
+  TSlots m_slots;
+  size_t m_slotCount = 0;
   int m_shift = 64 - 6;
   std::vector<TOVRAMBucketInfo*> m_buckets;  // by bucket number
-  std::vector<uint8_t> m_working;            // the working records by bucket number
-  std::vector<TBuildTarget> m_textTargets;   // for keys of texts, by bucket number
+  std::vector<uint8_t> m_textHeads;          // for keys of texts: heads and working records by bucket number
 };
 
 TOVRAMBucketInfo* TOVRAMBucketList::InsertRecord(void* record, bool update) {
@@ -530,7 +556,9 @@ void TOVRAMBucketList::MakeRecordLists() {
     bucket->m_records.SetCapacity(bucket->m_records.Count() + bucket->m_pendingCount);
     bucket->m_pendingCount = 0;
   }
-  for (int i = 0; i < source.Count(); ++i) buckets[m_recordBuckets[size_t(i)]]->m_records.Add(source.Get(i));
+  // The table tells of every change of the list first; the bound only keeps the reads inside the numbers.
+  const int count = std::min(source.Count(), int(m_recordBuckets.size()));
+  for (int i = 0; i < count; ++i) buckets[m_recordBuckets[size_t(i)]]->m_records.Add(source.Get(i));
 }
 
 void TOVRAMBucketList::UpdateAllBuckets() {
