@@ -87,11 +87,11 @@ struct TOVRAMBucketList::TFolder {
         bucketer(list.m_bucketer),
         dateOffset(list.m_dateValueOffset) {}
 
-  // Record recordNo of the bucket folded into its bucket record (target).
-  // With writeGroupDates the date key fields are written from the record;
-  // a build writes them from each bucket's first record only, as every
-  // record of a bucket has its group dates.
-  // The bucket (of bucketOf()) keeps the first and last dates of the combined fields.
+  // Record recordNo of the bucket folded into its bucket record (target);
+  // bucketOf() gives the bucket, which keeps the first and last dates of
+  // the combined fields. With writeGroupDates the date key fields are
+  // written from the record; a build writes them from each bucket's first
+  // record only, as every record of a bucket has its group dates.
   template <class BucketOf>
   [[gnu::always_inline]] void Add(const BucketOf& bucketOf, const uint8_t* record, uint8_t* target, int recordNo,
                                   bool writeGroupDates) const {
@@ -363,37 +363,52 @@ class TOVRAMBucketList::TKeyPacker {
         m_bucketer(list.m_bucketer),
         m_rounding(list.m_bucketer->DayRounding()) {
     std::copy_n(list.m_keyFields.begin(), m_count, m_fields.begin());
+    // The other fields of a fixed key fit in 8 bytes beside a date.
+    m_dateFirst = m_count > 0 && m_fields[0].type == ovrftDateTime;
+    for (size_t i = 1, shift = 0; m_dateFirst && i < m_count; shift += size_t(m_fields[i].byteSize) * 8, ++i) {
+      m_dateFirst = m_fields[i].type != ovrftDateTime;
+      m_shifts[i] = int(shift);
+    }
   }
 
   [[gnu::always_inline]] void Pack(const uint8_t* record, uint64_t (&key)[2]) const {
     static_assert(std::endian::native == std::endian::little, "the key's bytes are laid out from its low bits");
+    if (m_dateFirst) {
+      // The date's group fills the first word, the other fields the second.
+      key[0] = std::bit_cast<uint64_t>(GroupDate(record, m_fields[0]));
+      uint64_t rest = 0;
+      for (size_t i = 1; i < m_count; ++i) rest |= Bytes(record, m_fields[i]) << m_shifts[i];
+      key[1] = rest;
+      return;
+    }
     unsigned __int128 packed = 0;
     int shift = 0;
     for (size_t i = 0; i < m_count; ++i) {
       const TKeyField& field = m_fields[i];
-      const uint8_t* value = record + field.valueOffset;
-      uint64_t bytes;
-      int size = field.byteSize;
-      if (field.type == ovrftDateTime) {
-        bytes = std::bit_cast<uint64_t>(m_bucketer->GroupDate(ReadValue<double>(value), m_rounding));
-        size = sizeof(double);
-      } else if (size == 1) {
-        bytes = value[0];
-      } else if (size == 2) {
-        bytes = ReadValue<uint16_t>(value);
-      } else {
-        bytes = ReadValue<uint32_t>(value);
-      }
-      packed |= static_cast<unsigned __int128>(bytes) << shift;
-      shift += size * 8;
+      const bool date = field.type == ovrftDateTime;
+      packed |= static_cast<unsigned __int128>(date ? std::bit_cast<uint64_t>(GroupDate(record, field))
+                                                    : Bytes(record, field))
+                << shift;
+      shift += date ? int(sizeof(double)) * 8 : field.byteSize * 8;
     }
     key[0] = uint64_t(packed);
     key[1] = uint64_t(packed >> 64);
   }
 
  private:
+  double GroupDate(const uint8_t* record, const TKeyField& field) const {
+    return m_bucketer->GroupDate(ReadValue<double>(record + field.valueOffset), m_rounding);
+  }
+  // The value of a field of 1, 2 or 4 bytes.
+  static uint64_t Bytes(const uint8_t* record, const TKeyField& field) {
+    const uint8_t* value = record + field.valueOffset;
+    return field.byteSize == 1 ? value[0] : field.byteSize == 2 ? ReadValue<uint16_t>(value) : ReadValue<uint32_t>(value);
+  }
+
   std::array<TKeyField, 16> m_fields;  // a fixed key has at most 16 bytes
+  std::array<int, 16> m_shifts{};      // with the date first: of each other field in the second word
   size_t m_count;
+  bool m_dateFirst;
   TOVRAMCursorBucketer* m_bucketer;
   TOVRAMCursorBucketer::TDayRounding m_rounding;
 };
@@ -704,11 +719,11 @@ TDateTime TOVRAMCursorBucketer::RememberGroupDate(int64_t day, TDateTime date) {
 
 void TOVRAMCursorBucketer::ResetGroupDates() {
   m_groupDates.assign(kGroupDateCacheSize, {});
-  m_dayRounding.kind = m_groupMode == ovgrOneDay    ? TDayRounding::byDay
-                       : m_groupMode == ovgrOneWeek ? TDayRounding::byWeek
-                                                    : TDayRounding::remembered;
-  m_dayRounding.startOfWeek = GOVStartOfWeek();
-  m_dayRounding.lastDay = m_groupMode == ovgrOneWeek && !m_bucketByStartOfGroup ? 6 : 0;
+  const bool week = m_groupMode == ovgrOneWeek;
+  m_dayRounding.remembered = !week && m_groupMode != ovgrOneDay;
+  m_dayRounding.weekdayOffset = 6 - GOVStartOfWeek();
+  m_dayRounding.weekMask = week ? ~int64_t(0) : 0;
+  m_dayRounding.lastDay = week && !m_bucketByStartOfGroup ? 6 : 0;
 }
 
 void* TOVRAMCursorBucketer::CurrentRecord() const {

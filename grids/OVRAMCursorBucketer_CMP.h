@@ -147,7 +147,8 @@ class OVORVANE20_EXPORT TOVRAMBucketList : public TCollection {
   void CalcBucketedFieldValue(const void* record, std::string& id) const;
   // The bucket of each record while every bucket is built anew (made when
   // there is none): when every key field has a fixed width, the id's bytes
-  // are looked up packed, with no text per record.
+  // are looked up packed, with no text per record. The fields of each
+  // record are folded by TFolder.
   struct TBuildTarget;
   class TBuildIndex;
   struct TFolder;
@@ -246,12 +247,14 @@ class OVORVANE20_EXPORT TOVRAMCursorBucketer : public TOVRAMCursor {
   void SetBucketFieldDefs(const TOVBucketFieldDefs* defs) { m_bucketFieldDefs->Assign(defs); }
   void SetIsDateTime(bool value) { m_isDateTime = value; }
   // How a date's day number gives its group date: alone for days and
-  // weeks, remembered by day for the other groups. Read from the settings
-  // when they change and at each build.
+  // weeks (day - (weekday & weekMask) + lastDay, with no branch),
+  // remembered by day for the other groups. Read from the settings when
+  // they change and at each build.
   struct TDayRounding {
-    enum TKind : uint8_t { byDay, byWeek, remembered } kind = byDay;
-    int64_t startOfWeek = 0;  // 0 for Sunday
-    int64_t lastDay = 0;      // 6 for a week's last day
+    bool remembered = false;
+    int64_t weekdayOffset = 6;  // day + weekdayOffset counts days from the first of the week (day 0 was a Saturday)
+    int64_t weekMask = 0;       // all bits for weeks, none for days
+    int64_t lastDay = 0;        // 6 for a week's last day
   };
   const TDayRounding& DayRounding() const { return m_dayRounding; }
   // A date rounded to its group: the group's start, or the day before the next one.
@@ -260,13 +263,8 @@ class OVORVANE20_EXPORT TOVRAMCursorBucketer : public TOVRAMCursor {
   TDateTime GroupDate(TDateTime date, const TDayRounding& rounding) {
     if (!(std::fabs(date) < 1e9)) return RoundDate(date);  // no day number
     const auto day = int64_t(date);                         // truncated, as the day number is
-    switch (rounding.kind) {
-      case TDayRounding::byDay: return double(day);
-      case TDayRounding::byWeek:
-        // Day 0 was a Saturday: day + 6 counts weekdays from Sunday.
-        return double(day - FloorMod(day + 6 - rounding.startOfWeek, 7) + rounding.lastDay);
-      case TDayRounding::remembered: break;
-    }
+    if (!rounding.remembered)
+      return double(day - (FloorMod(day + rounding.weekdayOffset, 7) & rounding.weekMask) + rounding.lastDay);
     const TGroupDateEntry& entry = m_groupDates[size_t(day) % kGroupDateCacheSize];
     if (entry.known && entry.day == day) return entry.group;
     return RememberGroupDate(day, date);
