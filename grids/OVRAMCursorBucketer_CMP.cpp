@@ -82,6 +82,7 @@ struct TOVRAMBucketList::TFolder {
       : statusOffsets(list.m_statusOffsets),
         lastValues(list.m_lastValues),
         groupDateOffsets(list.m_groupDateOffsets),
+        keyValues(list.m_keyValues),
         floatSums(list.m_floatSums),
         combined(list.m_combined),
         bucketer(list.m_bucketer),
@@ -89,18 +90,22 @@ struct TOVRAMBucketList::TFolder {
 
   // Record recordNo of the bucket folded into its bucket record (target);
   // bucketOf() gives the bucket, which keeps the first and last dates of
-  // the combined fields. With writeGroupDates the date key fields are
-  // written from the record; a build writes them from each bucket's first
-  // record only, as every record of a bucket has its group dates.
+  // the combined fields. With writeKeyValues the date key fields (rounded)
+  // and the key fields whose bytes are their id are written from the
+  // record; a build writes them from each bucket's first record only, as
+  // every record of a bucket has those values.
   template <class BucketOf>
   [[gnu::always_inline]] void Add(const BucketOf& bucketOf, const uint8_t* record, uint8_t* target, int recordNo,
-                                  bool writeGroupDates) const {
+                                  bool writeKeyValues) const {
     for (const int32_t offset : statusOffsets) target[offset] |= record[offset];
     for (const TValueCopy& copy : lastValues)
       CopyValue(target + copy.valueOffset, record + copy.valueOffset, copy.byteSize);
-    if (writeGroupDates)
+    if (writeKeyValues) {
       for (const int32_t offset : groupDateOffsets)
         WriteValue<double>(target + offset, bucketer->GroupDate(ReadValue<double>(record + offset)));
+      for (const TValueCopy& copy : keyValues)
+        CopyValue(target + copy.valueOffset, record + copy.valueOffset, copy.byteSize);
+    }
     for (const int32_t offset : floatSums)
       WriteValue<double>(target + offset, ReadValue<double>(target + offset) + ReadValue<double>(record + offset));
     if (combined.empty()) return;
@@ -114,6 +119,7 @@ struct TOVRAMBucketList::TFolder {
   std::span<const int32_t> statusOffsets;
   std::span<const TValueCopy> lastValues;
   std::span<const int32_t> groupDateOffsets;
+  std::span<const TValueCopy> keyValues;
   std::span<const int32_t> floatSums;
   std::span<const TOVRAMBucketInfo::TFieldPlan> combined;
   TOVRAMCursorBucketer* bucketer;
@@ -278,6 +284,7 @@ void TOVRAMBucketList::Prepare() {
   m_statusOffsets.clear();
   m_lastValues.clear();
   m_groupDateOffsets.clear();
+  m_keyValues.clear();
   m_floatSums.clear();
   m_combined.clear();
   m_averages.clear();
@@ -292,7 +299,7 @@ void TOVRAMBucketList::Prepare() {
     if (type == ovrftDateTime && m_bucketer->IsBucketedField(def->Name())) {
       m_groupDateOffsets.push_back(def->ValueOffset());
     } else if (!numeric || !bucketDef) {
-      m_lastValues.push_back({def->ValueOffset(), def->ByteSize()});
+      (IsIdOfItsBytes(def) ? m_keyValues : m_lastValues).push_back({def->ValueOffset(), def->ByteSize()});
     } else {
       const TOVBucketType bucketType = bucketDef->BucketType();
       if (isFloat && (bucketType == ovbtCumulate || bucketType == ovbtAverage))
@@ -302,6 +309,16 @@ void TOVRAMBucketList::Prepare() {
       if (bucketType == ovbtAverage) m_averages.push_back({def->StatusOffset(), type, bucketType});
     }
   }
+}
+
+bool TOVRAMBucketList::IsIdOfItsBytes(const TOVRAMFieldDef* def) const {
+  switch (def->DataType()) {
+    case ovrftBoolean: case ovrftDuration: case ovrftInteger: case ovrftSmallint: case ovrftWord: break;
+    default: return false;
+  }
+  for (const TKeyField& key : m_keyFields)
+    if (key.valueOffset == def->ValueOffset()) return true;
+  return false;
 }
 
 void TOVRAMBucketList::CalcBucketedFieldValue(const void* record, std::string& id) const {
@@ -658,7 +675,7 @@ void TOVRAMCursorBucketer::BuildAllBuckets() {
     TOVRAMBucketList::TBuildTarget& target = index.TargetOf(record, packer);
     numbers[i] = target.number;
     const int recordNo = ++target.count;
-    // The group dates are part of the bucket's key: the first record's stand for all.
+    // The key values are the bucket's: the first record's stand for all.
     if (compute)
       folder.Add([&]() -> TOVRAMBucketInfo& { return index.Bucket(target); }, record, index.WorkingRecord(target),
                  recordNo, recordNo == 1);

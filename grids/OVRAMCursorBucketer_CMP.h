@@ -207,6 +207,10 @@ class OVORVANE20_EXPORT TOVRAMBucketList : public TCollection {
   std::vector<int32_t> m_statusOffsets;     // every field: the statuses combine with or
   std::vector<TValueCopy> m_lastValues;     // the value of the bucket's last record
   std::vector<int32_t> m_groupDateOffsets;  // DateTime key fields: rounded to their group
+  std::vector<TValueCopy> m_keyValues;      // key fields whose bytes are their piece of the id
+  // A key field of the kinds whose bytes are their piece of the id, so that
+  // every record of a bucket has the same value.
+  bool IsIdOfItsBytes(const TOVRAMFieldDef* def) const;
   std::vector<int32_t> m_floatSums;         // cumulated or averaged Float and Currency
   std::vector<TOVRAMBucketInfo::TFieldPlan> m_combined;  // any other numeric field of the definitions
   std::vector<TOVRAMBucketInfo::TFieldPlan> m_averages;  // divided by the record count at the end
