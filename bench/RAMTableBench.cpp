@@ -1,8 +1,9 @@
-// bench_ramtable [rows]: fills an in-memory table through AddRecordAndValues
+// bench_ramtable [rows [bucket]]: fills an in-memory table through AddRecordAndValues
 // and sorts it through cursors and through a memory dataset's SortedField,
 // against std::sort over the same record pointers with a comparator on the
 // same keys and null rule; then buckets another table of as many rows over
-// two years and ten resources by week in a bucketer dataset.
+// two years and ten resources by week in a bucketer dataset (with "bucket",
+// that alone).
 //
 // Fields: start (DateTime, some nulls, many repeats), ResourceID (Integer,
 // repeats), Qty (Float), Name (String of 20).
@@ -217,10 +218,12 @@ bool BucketByWeek(int rowCount) {
 
 int main(int argc, char** argv) {
   const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
-  if (rows <= 0) {
-    std::fprintf(stderr, "usage: bench_ramtable [rows]\n");
+  const bool bucketOnly = argc > 2 && std::strcmp(argv[2], "bucket") == 0;
+  if (rows <= 0 || (argc > 2 && !bucketOnly)) {
+    std::fprintf(stderr, "usage: bench_ramtable [rows [bucket]]\n");
     return 2;
   }
+  if (bucketOnly) return BucketByWeek(rows) ? 0 : 1;
 
   TOVRAMTable table(nullptr);
   const struct {

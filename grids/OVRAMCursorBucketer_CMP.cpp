@@ -1,7 +1,13 @@
 #include "grids/OVRAMCursorBucketer_CMP.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <span>
 
 #include "platform/com/Exceptions.h"
 
@@ -64,17 +70,60 @@ void TOVBucketFieldDefs::Assign(const TPersistent* source) {
 
 // How one table field is computed in a bucket.
 struct TOVRAMBucketInfo::TFieldPlan {
-  enum TFold : uint8_t {
-    foldLast,       // the value of the bucket's last record
-    foldGroupDate,  // a DateTime key field: rounded to its group
-    foldSumFloat,   // cumulated or averaged Float or Currency
-    foldCombined,   // any other numeric field of the bucket field definitions
-  };
   int32_t statusOffset;
-  int32_t byteSize;
   TOVRAMFieldType type;
-  TFold fold;
   TOVBucketType bucketType;
+};
+
+// The list's plan for folding records, read out once: the loops over it
+// keep its lists at hand while the records' bytes are written.
+struct TOVRAMBucketList::TFolder {
+  explicit TFolder(const TOVRAMBucketList& list)
+      : statusOffsets(list.m_statusOffsets),
+        lastValues(list.m_lastValues),
+        groupDateOffsets(list.m_groupDateOffsets),
+        keyValues(list.m_keyValues),
+        floatSums(list.m_floatSums),
+        combined(list.m_combined),
+        bucketer(list.m_bucketer),
+        dateOffset(list.m_dateValueOffset) {}
+
+  // Record recordNo of the bucket folded into its bucket record (target);
+  // bucketOf() gives the bucket, which keeps the first and last dates of
+  // the combined fields. With writeKeyValues the date key fields (rounded)
+  // and the key fields whose bytes are their id are written from the
+  // record; a build writes them from each bucket's first record only, as
+  // every record of a bucket has those values.
+  template <class BucketOf>
+  [[gnu::always_inline]] void Add(const BucketOf& bucketOf, const uint8_t* record, uint8_t* target, int recordNo,
+                                  bool writeKeyValues) const {
+    for (const int32_t offset : statusOffsets) target[offset] |= record[offset];
+    for (const TValueCopy& copy : lastValues)
+      CopyValue(target + copy.valueOffset, record + copy.valueOffset, copy.byteSize);
+    if (writeKeyValues) {
+      for (const int32_t offset : groupDateOffsets)
+        WriteValue<double>(target + offset, bucketer->GroupDate(ReadValue<double>(record + offset)));
+      for (const TValueCopy& copy : keyValues)
+        CopyValue(target + copy.valueOffset, record + copy.valueOffset, copy.byteSize);
+    }
+    for (const int32_t offset : floatSums)
+      WriteValue<double>(target + offset, ReadValue<double>(target + offset) + ReadValue<double>(record + offset));
+    if (combined.empty()) return;
+    const double recordDate = dateOffset >= 0 ? ReadValue<double>(record + dateOffset) : 0.0;
+    TOVRAMBucketInfo& bucket = bucketOf();
+    for (const TOVRAMBucketInfo::TFieldPlan& field : combined)
+      bucket.CalculateFieldValue(field, recordNo, recordDate, record + field.statusOffset + 1,
+                                 target + field.statusOffset + 1);
+  }
+
+  std::span<const int32_t> statusOffsets;
+  std::span<const TValueCopy> lastValues;
+  std::span<const int32_t> groupDateOffsets;
+  std::span<const TValueCopy> keyValues;
+  std::span<const int32_t> floatSums;
+  std::span<const TOVRAMBucketInfo::TFieldPlan> combined;
+  TOVRAMCursorBucketer* bucketer;
+  int32_t dateOffset;
 };
 
 TOVRAMBucketInfo::TOVRAMBucketInfo(TCollection* collection)
@@ -105,7 +154,7 @@ TOVList& TOVRAMBucketInfo::RecordList() {
 }
 
 int TOVRAMBucketInfo::Get_RecordCount() const {
-  return m_list->m_pending.empty() ? m_records.Count() : m_pendingCount;
+  return m_list->HasPendingRecords() ? m_pendingCount : m_records.Count();
 }
 
 int TOVRAMBucketInfo::GetRecordIndexByRecordPointer(const void* record) const {
@@ -117,8 +166,10 @@ void TOVRAMBucketInfo::UpdateBucketValues() {
   m_list->MakeRecordLists();
   m_list->Prepare();
   ResetValues();
+  const TOVRAMBucketList::TFolder folder(*m_list);
   for (int n = 1; n <= m_records.Count(); ++n)
-    AddRecordValues(static_cast<const uint8_t*>(m_records.Get(n - 1)), n, false);
+    folder.Add([this]() -> TOVRAMBucketInfo& { return *this; }, static_cast<const uint8_t*>(m_records.Get(n - 1)),
+               m_bucketRecord, n, true);
   FinishValues();
 }
 
@@ -164,32 +215,10 @@ void TOVRAMBucketInfo::ResetValues() {
     WriteValue<int32_t>(accumulated, combine(ReadValue<int32_t>(accumulated), ReadValue<int32_t>(value)));
 }
 
-void TOVRAMBucketInfo::AddRecordValues(const uint8_t* record, int recordNo, bool sameGroupDates) {
-  const int32_t dateOffset = m_list->m_dateValueOffset;
-  const double recordDate = dateOffset >= 0 ? ReadValue<double>(record + dateOffset) : 0.0;
-  for (const TFieldPlan& field : m_list->m_plan) {
-    uint8_t* target = m_bucketRecord + field.statusOffset;
-    const uint8_t* source = record + field.statusOffset;
-    target[0] |= source[0];
-    switch (field.fold) {
-      case TFieldPlan::foldLast: CopyValue(target + 1, source + 1, field.byteSize); break;
-      case TFieldPlan::foldGroupDate:
-        if (recordNo == 1 || !sameGroupDates)
-          WriteValue<double>(target + 1, m_list->Bucketer()->GroupDate(ReadValue<double>(source + 1)));
-        break;
-      case TFieldPlan::foldSumFloat:
-        WriteValue<double>(target + 1, ReadValue<double>(target + 1) + ReadValue<double>(source + 1));
-        break;
-      case TFieldPlan::foldCombined: CalculateFieldValue(field, recordNo, recordDate, source + 1, target + 1); break;
-    }
-  }
-}
-
 void TOVRAMBucketInfo::FinishValues() {
   const int count = Get_RecordCount();
   if (count == 0) return;
-  for (const TFieldPlan& field : m_list->m_plan) {
-    if (field.fold < TFieldPlan::foldSumFloat || field.bucketType != ovbtAverage) continue;
+  for (const TFieldPlan& field : m_list->m_averages) {
     uint8_t* value = m_bucketRecord + field.statusOffset + 1;
     // Integers divide truncating towards zero.
     if (field.type == ovrftCurrency || field.type == ovrftFloat)
@@ -209,6 +238,7 @@ TOVRAMBucketList::~TOVRAMBucketList() { ClearBuckets(); }
 TOVRAMBucketInfo* TOVRAMBucketList::Add(const std::string& id) {
   if (TOVRAMBucketInfo* bucket = GetBucketByID(id)) return bucket;
   auto* bucket = static_cast<TOVRAMBucketInfo*>(TCollection::Add());
+  bucket->m_number = uint32_t(Count() - 1);
   bucket->m_id = id;
   bucket->m_hash = std::hash<std::string>()(id);
   if (size_t(m_slotsUsed + 1) * 2 > m_slots.size()) RebuildIndex(std::max<size_t>(64, m_slots.size() * 2));
@@ -251,23 +281,44 @@ void TOVRAMBucketList::Prepare() {
       m_keyFields.push_back({def->DataType(), def->ValueOffset(), def->ByteSize()});
   const TOVRAMFieldDef* dateField = m_bucketer->Get_BucketedDateFieldDef();
   m_dateValueOffset = dateField ? dateField->ValueOffset() : -1;
-  m_plan.clear();
+  m_statusOffsets.clear();
+  m_lastValues.clear();
+  m_groupDateOffsets.clear();
+  m_keyValues.clear();
+  m_floatSums.clear();
+  m_combined.clear();
+  m_averages.clear();
   const TOVRAMFieldDefs* defs = m_bucketer->Table()->FieldDefs();
   for (int i = 0; i < defs->Count(); ++i) {
     const TOVRAMFieldDef* def = defs->Items(i);
+    m_statusOffsets.push_back(def->StatusOffset());
     const TOVBucketFieldDef* bucketDef = m_bucketer->BucketFieldDefs().Get_BucketByName(def->Name());
     const TOVRAMFieldType type = def->DataType();
-    const bool numeric = type == ovrftCurrency || type == ovrftFloat || type == ovrftDuration || type == ovrftInteger;
-    const TOVBucketType bucketType = bucketDef ? bucketDef->BucketType() : ovbtCumulate;
-    TOVRAMBucketInfo::TFieldPlan::TFold fold = TOVRAMBucketInfo::TFieldPlan::foldLast;
-    if (type == ovrftDateTime && m_bucketer->IsBucketedField(def->Name()))
-      fold = TOVRAMBucketInfo::TFieldPlan::foldGroupDate;
-    else if (numeric && bucketDef)
-      fold = (type == ovrftCurrency || type == ovrftFloat) && (bucketType == ovbtCumulate || bucketType == ovbtAverage)
-                 ? TOVRAMBucketInfo::TFieldPlan::foldSumFloat
-                 : TOVRAMBucketInfo::TFieldPlan::foldCombined;
-    m_plan.push_back({def->StatusOffset(), def->ByteSize(), type, fold, bucketType});
+    const bool isFloat = type == ovrftCurrency || type == ovrftFloat;
+    const bool numeric = isFloat || type == ovrftDuration || type == ovrftInteger;
+    if (type == ovrftDateTime && m_bucketer->IsBucketedField(def->Name())) {
+      m_groupDateOffsets.push_back(def->ValueOffset());
+    } else if (!numeric || !bucketDef) {
+      (IsIdOfItsBytes(def) ? m_keyValues : m_lastValues).push_back({def->ValueOffset(), def->ByteSize()});
+    } else {
+      const TOVBucketType bucketType = bucketDef->BucketType();
+      if (isFloat && (bucketType == ovbtCumulate || bucketType == ovbtAverage))
+        m_floatSums.push_back(def->ValueOffset());
+      else
+        m_combined.push_back({def->StatusOffset(), type, bucketType});
+      if (bucketType == ovbtAverage) m_averages.push_back({def->StatusOffset(), type, bucketType});
+    }
   }
+}
+
+bool TOVRAMBucketList::IsIdOfItsBytes(const TOVRAMFieldDef* def) const {
+  switch (def->DataType()) {
+    case ovrftBoolean: case ovrftDuration: case ovrftInteger: case ovrftSmallint: case ovrftWord: break;
+    default: return false;
+  }
+  for (const TKeyField& key : m_keyFields)
+    if (key.valueOffset == def->ValueOffset()) return true;
+  return false;
 }
 
 void TOVRAMBucketList::CalcBucketedFieldValue(const void* record, std::string& id) const {
@@ -312,77 +363,209 @@ bool IsFixedWidthKey(TOVRAMFieldType type) {
 size_t TOVRAMBucketList::FixedKeySize() const {
   size_t size = 0;
   for (const TKeyField& key : m_keyFields) {
-    if (!IsFixedWidthKey(key.type) || key.byteSize < 0) return 0;
+    if (!IsFixedWidthKey(key.type)) return 0;
+    if (key.type != ovrftDateTime && key.byteSize != 1 && key.byteSize != 2 && key.byteSize != 4) return 0;
     size += key.type == ovrftDateTime ? sizeof(double) : size_t(key.byteSize);
   }
   return size <= 16 ? size : 0;
 }
 
-// The same bytes as CalcBucketedFieldValue writes, for keys FixedKeySize accepts.
-void TOVRAMBucketList::PackFixedKey(const uint8_t* record, uint64_t (&key)[2]) const {
-  key[0] = key[1] = 0;
-  auto* place = reinterpret_cast<uint8_t*>(key);
-  for (const TKeyField& field : m_keyFields) {
-    const uint8_t* value = record + field.valueOffset;
-    if (field.type == ovrftDateTime) {
-      const double date = m_bucketer->GroupDate(ReadValue<double>(value));
-      std::memcpy(place, &date, sizeof date);
-      place += sizeof date;
-    } else {
-      CopyValue(place, value, field.byteSize);
-      place += field.byteSize;
+// The same bytes as CalcBucketedFieldValue writes, for keys FixedKeySize
+// accepts, put together in registers. A copy of the key fields and of the
+// rounding, so that a build's loop keeps them at hand.
+class TOVRAMBucketList::TKeyPacker {
+ public:
+  explicit TKeyPacker(const TOVRAMBucketList& list)
+      : m_count(std::min(list.m_keyFields.size(), m_fields.size())),
+        m_bucketer(list.m_bucketer),
+        m_rounding(list.m_bucketer->DayRounding()) {
+    std::copy_n(list.m_keyFields.begin(), m_count, m_fields.begin());
+    // The other fields of a fixed key fit in 8 bytes beside a date.
+    m_dateFirst = m_count > 0 && m_fields[0].type == ovrftDateTime;
+    for (size_t i = 1, shift = 0; m_dateFirst && i < m_count; shift += size_t(m_fields[i].byteSize) * 8, ++i) {
+      m_dateFirst = m_fields[i].type != ovrftDateTime;
+      m_shifts[i] = int(shift);
     }
   }
-}
 
-class TOVRAMBucketList::TBuildIndex {
- public:
-  explicit TBuildIndex(TOVRAMBucketList& list) : m_list(list), m_keySize(list.FixedKeySize()) {}
-
-  TOVRAMBucketInfo* BucketOf(const uint8_t* record) {
-    if (m_keySize == 0) {
-      m_list.CalcBucketedFieldValue(record, m_id);
-      return m_list.Add(m_id);
+  [[gnu::always_inline]] void Pack(const uint8_t* record, uint64_t (&key)[2]) const {
+    static_assert(std::endian::native == std::endian::little, "the key's bytes are laid out from its low bits");
+    if (m_dateFirst) {
+      // The date's group fills the first word, the other fields the second.
+      key[0] = std::bit_cast<uint64_t>(GroupDate(record, m_fields[0]));
+      uint64_t rest = 0;
+      for (size_t i = 1; i < m_count; ++i) rest |= Bytes(record, m_fields[i]) << m_shifts[i];
+      key[1] = rest;
+      return;
     }
-    uint64_t key[2];
-    m_list.PackFixedKey(record, key);
-    TEntry& entry = m_slots[SlotOf(key)];
-    if (entry.bucket) return entry.bucket;
-    entry = {{key[0], key[1]}, m_list.Add(std::string(reinterpret_cast<const char*>(key), m_keySize))};
-    TOVRAMBucketInfo* bucket = entry.bucket;
-    if (++m_used * 2 > m_slots.size()) Grow();
-    return bucket;
+    unsigned __int128 packed = 0;
+    int shift = 0;
+    for (size_t i = 0; i < m_count; ++i) {
+      const TKeyField& field = m_fields[i];
+      const bool date = field.type == ovrftDateTime;
+      packed |= static_cast<unsigned __int128>(date ? std::bit_cast<uint64_t>(GroupDate(record, field))
+                                                    : Bytes(record, field))
+                << shift;
+      shift += date ? int(sizeof(double)) * 8 : field.byteSize * 8;
+    }
+    key[0] = uint64_t(packed);
+    key[1] = uint64_t(packed >> 64);
   }
 
  private:
-  struct TEntry {
-    uint64_t key[2];
-    TOVRAMBucketInfo* bucket;
-  };
-
-  // The key's slot, or the empty one where it goes.
-  size_t SlotOf(const uint64_t (&key)[2]) const {
-    const size_t mask = m_slots.size() - 1;
-    size_t slot = size_t(((key[0] ^ (key[1] * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull) >> m_shift);
-    while (m_slots[slot].bucket && (m_slots[slot].key[0] != key[0] || m_slots[slot].key[1] != key[1]))
-      slot = (slot + 1) & mask;
-    return slot;
+  double GroupDate(const uint8_t* record, const TKeyField& field) const {
+    return m_bucketer->GroupDate(ReadValue<double>(record + field.valueOffset), m_rounding);
+  }
+  // The value of a field of 1, 2 or 4 bytes.
+  static uint64_t Bytes(const uint8_t* record, const TKeyField& field) {
+    const uint8_t* value = record + field.valueOffset;
+    return field.byteSize == 1 ? value[0] : field.byteSize == 2 ? ReadValue<uint16_t>(value) : ReadValue<uint32_t>(value);
   }
 
-  void Grow() {
-    std::vector<TEntry> old(m_slots.size() * 2, TEntry{{0, 0}, nullptr});
+  std::array<TKeyField, 16> m_fields;  // a fixed key has at most 16 bytes
+  std::array<int, 16> m_shifts{};      // with the date first: of each other field in the second word
+  size_t m_count;
+  bool m_dateFirst;
+  TOVRAMCursorBucketer* m_bucketer;
+  TOVRAMCursorBucketer::TDayRounding m_rounding;
+};
+
+// What a build keeps of a bucket beside its key; its working record follows.
+struct TOVRAMBucketList::TBuildTarget {
+  uint32_t number;
+  int32_t count;  // of its records so far; 0 marks an empty slot
+};
+
+// The buckets by their keys while a build runs: open addressing over a
+// power of two slots, at most half full. A slot holds a bucket's key, its
+// target and the working record in which its bucket record is computed
+// (copied out at the end), in one cache line for records of up to 40
+// bytes, so that a record's bucket costs one look-up in memory.
+class TOVRAMBucketList::TBuildIndex {
+ public:
+  explicit TBuildIndex(TOVRAMBucketList& list)
+      : m_list(list),
+        m_keySize(list.FixedKeySize()),
+        m_recordSize(size_t(list.Bucketer()->Table()->RecSize())),
+        m_stride((kHeadSize + m_recordSize + kLine - 1) / kLine * kLine) {
+    if (m_keySize > 0) m_slots = NewSlots(64);
+  }
+
+  [[gnu::always_inline]] TBuildTarget& TargetOf(const uint8_t* record, const TKeyPacker& packer) {
+    if (m_keySize == 0) return TargetOfText(record);
+    TKey key;
+    packer.Pack(record, key.word);
+    const size_t mask = m_slotCount - 1;
+    for (size_t slot = SlotOf(key);; slot = (slot + 1) & mask) {
+      THead& head = Head(m_slots.get(), slot);
+      if (head.target.count == 0) return NewEntry(head, key);
+      if (head.key == key) return head.target;
+    }
+  }
+
+  static uint8_t* WorkingRecord(TBuildTarget& target) {
+    return reinterpret_cast<uint8_t*>(&target) + sizeof(TBuildTarget);
+  }
+  TOVRAMBucketInfo& Bucket(const TBuildTarget& target) const { return *m_buckets[target.number]; }
+
+  // Each bucket's record and record count.
+  void Finish() {
+    const auto finish = [this](THead& head) {
+      TOVRAMBucketInfo& bucket = Bucket(head.target);
+      std::memcpy(bucket.m_bucketRecord, WorkingRecord(head.target), m_recordSize);
+      bucket.m_pendingCount = head.target.count;
+    };
+    for (size_t i = 0; i < m_textHeads.size() / m_stride; ++i) finish(Head(m_textHeads.data(), i));
+    for (size_t slot = 0; slot < m_slotCount && m_slots; ++slot)
+      if (THead& head = Head(m_slots.get(), slot); head.target.count > 0) finish(head);
+  }
+
+ private:
+  struct TKey {
+    uint64_t word[2];
+    bool operator==(const TKey& other) const { return word[0] == other.word[0] && word[1] == other.word[1]; }
+  };
+  struct THead {
+    TKey key;
+    TBuildTarget target;
+  };
+  static constexpr size_t kHeadSize = sizeof(THead);
+  static constexpr size_t kLine = 64;
+
+  struct TFreeSlots {
+    void operator()(uint8_t* memory) const { ::operator delete[](memory, std::align_val_t(kLine)); }
+  };
+  using TSlots = std::unique_ptr<uint8_t[], TFreeSlots>;
+
+  THead& Head(uint8_t* memory, size_t slot) const { return *reinterpret_cast<THead*>(memory + slot * m_stride); }
+
+  TSlots NewSlots(size_t count) {
+    m_slotCount = count;
+    TSlots memory(static_cast<uint8_t*>(::operator new[](count * m_stride, std::align_val_t(kLine))));
+    for (size_t slot = 0; slot < count; ++slot) new (&Head(memory.get(), slot)) THead{{{0, 0}}, {0, 0}};
+    return memory;
+  }
+
+  size_t SlotOf(const TKey& key) const {
+    return size_t(((key.word[0] ^ (key.word[1] * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull) >> m_shift);
+  }
+
+  // A new bucket: its number, and its working record a copy of its bucket record.
+  void AddBucket(TOVRAMBucketInfo* bucket, THead& head) {
+    m_buckets.push_back(bucket);
+    head.target = {bucket->m_number, 0};
+    std::memcpy(WorkingRecord(head.target), bucket->m_bucketRecord, m_recordSize);
+  }
+
+  TBuildTarget& TargetOfText(const uint8_t* record) {
+    m_list.CalcBucketedFieldValue(record, m_id);
+    TOVRAMBucketInfo* bucket = m_list.Add(m_id);
+    if (bucket->m_number * m_stride == m_textHeads.size()) {
+      m_textHeads.resize(m_textHeads.size() + m_stride);
+      AddBucket(bucket, *new (&Head(m_textHeads.data(), bucket->m_number)) THead{});
+    }
+    return Head(m_textHeads.data(), bucket->m_number).target;
+  }
+
+  TBuildTarget& NewEntry(THead& head, const TKey& key) {
+    head.key = key;
+    AddBucket(m_list.Add(std::string(reinterpret_cast<const char*>(key.word), m_keySize)), head);
+    if (m_buckets.size() * 2 <= m_slotCount) return head.target;
+    // Counted meanwhile, so that the slot is not taken for empty.
+    head.target.count = 1;
+    TBuildTarget& target = Grow(key);
+    target.count = 0;
+    return target;
+  }
+
+  // Twice the slots; the target of the key.
+  TBuildTarget& Grow(const TKey& key) {
+    const size_t oldCount = m_slotCount;
+    TSlots old = NewSlots(oldCount * 2);
     old.swap(m_slots);
     --m_shift;
-    for (const TEntry& entry : old)
-      if (entry.bucket) m_slots[SlotOf(entry.key)] = entry;
+    const size_t mask = m_slotCount - 1;
+    for (size_t from = 0; from < oldCount; ++from) {
+      const THead& head = Head(old.get(), from);
+      if (head.target.count == 0) continue;
+      size_t slot = SlotOf(head.key);
+      while (Head(m_slots.get(), slot).target.count != 0) slot = (slot + 1) & mask;
+      std::memcpy(&Head(m_slots.get(), slot), &head, m_stride);
+    }
+    for (size_t slot = SlotOf(key);; slot = (slot + 1) & mask)
+      if (Head(m_slots.get(), slot).key == key) return Head(m_slots.get(), slot).target;
   }
 
   TOVRAMBucketList& m_list;
   const size_t m_keySize;
+  const size_t m_recordSize;
+  const size_t m_stride;  // of a slot: its head and working record
   std::string m_id;
-  std::vector<TEntry> m_slots = std::vector<TEntry>(64, TEntry{{0, 0}, nullptr});
+  TSlots m_slots;
+  size_t m_slotCount = 0;
   int m_shift = 64 - 6;
-  size_t m_used = 0;
+  std::vector<TOVRAMBucketInfo*> m_buckets;  // by bucket number
+  std::vector<uint8_t> m_textHeads;          // for keys of texts: heads and working records by bucket number
 };
 
 TOVRAMBucketInfo* TOVRAMBucketList::InsertRecord(void* record, bool update) {
@@ -395,14 +578,19 @@ TOVRAMBucketInfo* TOVRAMBucketList::InsertRecord(void* record, bool update) {
 }
 
 void TOVRAMBucketList::MakeRecordLists() {
-  if (m_pending.empty()) return;
+  if (!m_pendingSource) return;
+  const TOVList& source = *m_pendingSource;
+  m_pendingSource = nullptr;
+  std::vector<TOVRAMBucketInfo*> buckets(static_cast<size_t>(Count()));
   for (int i = 0; i < Count(); ++i) {
     TOVRAMBucketInfo* bucket = Items(i);
+    buckets[bucket->m_number] = bucket;
     bucket->m_records.SetCapacity(bucket->m_records.Count() + bucket->m_pendingCount);
     bucket->m_pendingCount = 0;
   }
-  for (const auto& [record, bucket] : m_pending) bucket->m_records.Add(record);
-  std::vector<std::pair<void*, TOVRAMBucketInfo*>>().swap(m_pending);
+  // The table tells of every change of the list first; the bound only keeps the reads inside the numbers.
+  const int count = std::min(source.Count(), int(m_recordBuckets.size()));
+  for (int i = 0; i < count; ++i) buckets[m_recordBuckets[size_t(i)]]->m_records.Add(source.Get(i));
 }
 
 void TOVRAMBucketList::UpdateAllBuckets() {
@@ -422,7 +610,7 @@ TOVRAMBucketInfo* TOVRAMBucketList::FindBucketInfoByBucketRecord(const void* rec
 }
 
 void TOVRAMBucketList::ClearBuckets() {
-  std::vector<std::pair<void*, TOVRAMBucketInfo*>>().swap(m_pending);
+  m_pendingSource = nullptr;  // the source records may be gone
   m_bucketRecords.Clear();
   Clear();
   RebuildIndex(0);
@@ -470,23 +658,30 @@ void TOVRAMCursorBucketer::ClearRecordList() {
 
 void TOVRAMCursorBucketer::BuildAllBuckets() {
   ClearRecordList();
-  m_groupDates.assign(kGroupDateCacheSize, {});  // the first day of the week may have changed
+  ResetGroupDates();  // the first day of the week may have changed
   m_bucketList->Prepare();
   // One pass in record order: each record is folded into its bucket as it
   // arrives, as computing the buckets one after the other would.
   const bool compute = !IsUpdating();
   const TOVList& records = InternalRecordList();
+  const int count = records.Count();
   TOVRAMBucketList::TBuildIndex index(*m_bucketList);
-  std::vector<std::pair<void*, TOVRAMBucketInfo*>>& pending = m_bucketList->m_pending;
-  pending.reserve(size_t(records.Count()));
-  for (int i = 0; i < records.Count(); ++i) {
+  const TOVRAMBucketList::TKeyPacker packer(*m_bucketList);
+  const TOVRAMBucketList::TFolder folder(*m_bucketList);
+  m_bucketList->m_recordBuckets.resize(size_t(count));
+  uint32_t* numbers = m_bucketList->m_recordBuckets.data();
+  for (int i = 0; i < count; ++i) {
     auto* record = static_cast<uint8_t*>(records.Get(i));
-    TOVRAMBucketInfo* bucket = index.BucketOf(record);
-    pending.emplace_back(record, bucket);
-    const int recordNo = ++bucket->m_pendingCount;
-    // The group dates are part of the bucket's key.
-    if (compute) bucket->AddRecordValues(record, recordNo, true);
+    TOVRAMBucketList::TBuildTarget& target = index.TargetOf(record, packer);
+    numbers[i] = target.number;
+    const int recordNo = ++target.count;
+    // The key values are the bucket's: the first record's stand for all.
+    if (compute)
+      folder.Add([&]() -> TOVRAMBucketInfo& { return index.Bucket(target); }, record, index.WorkingRecord(target),
+                 recordNo, recordNo == 1);
   }
+  index.Finish();
+  m_bucketList->m_pendingSource = &records;
   if (compute)
     for (int i = 0; i < m_bucketList->Count(); ++i) m_bucketList->Items(i)->FinishValues();
   ShowBuckets();
@@ -521,24 +716,31 @@ void TOVRAMCursorBucketer::SetBucketedFields(const QString& text) {
 
 void TOVRAMCursorBucketer::SetGroupMode(TOVGroupMode mode) {
   m_groupMode = mode;
-  m_groupDates.assign(kGroupDateCacheSize, {});
+  ResetGroupDates();
 }
 
 void TOVRAMCursorBucketer::SetBucketByStartOfGroup(bool value) {
   m_bucketByStartOfGroup = value;
-  m_groupDates.assign(kGroupDateCacheSize, {});
+  ResetGroupDates();
 }
 
 TDateTime TOVRAMCursorBucketer::RoundDate(TDateTime date) const {
   return m_bucketByStartOfGroup ? GetGroupDate(m_groupMode, date) : GetNextGroupDate(m_groupMode, date) - 1;
 }
 
-TDateTime TOVRAMCursorBucketer::RememberGroupDate(TDateTime date) {
-  const double whole = std::trunc(date);
-  if (!(std::fabs(whole) < 1e9)) return RoundDate(date);  // no day number
-  const auto day = int64_t(whole);
-  m_groupDates[size_t(day) % kGroupDateCacheSize] = {day, RoundDate(date), true};
-  return m_groupDates[size_t(day) % kGroupDateCacheSize].group;
+TDateTime TOVRAMCursorBucketer::RememberGroupDate(int64_t day, TDateTime date) {
+  TGroupDateEntry& entry = m_groupDates[size_t(day) % kGroupDateCacheSize];
+  entry = {day, RoundDate(date), true};
+  return entry.group;
+}
+
+void TOVRAMCursorBucketer::ResetGroupDates() {
+  m_groupDates.assign(kGroupDateCacheSize, {});
+  const bool week = m_groupMode == ovgrOneWeek;
+  m_dayRounding.remembered = !week && m_groupMode != ovgrOneDay;
+  m_dayRounding.weekdayOffset = 6 - GOVStartOfWeek();
+  m_dayRounding.weekMask = week ? ~int64_t(0) : 0;
+  m_dayRounding.lastDay = week && !m_bucketByStartOfGroup ? 6 : 0;
 }
 
 void* TOVRAMCursorBucketer::CurrentRecord() const {
@@ -558,6 +760,8 @@ void TOVRAMCursorBucketer::DeleteRec() {
   Table()->DeleteRecord(this, record);
   delete bucket;
 }
+
+void TOVRAMCursorBucketer::RecordListChangingNotification() { m_bucketList->MakeRecordLists(); }
 
 void TOVRAMCursorBucketer::RecordInsertionNotification(void* record) {
   if (IsUpdating()) return;

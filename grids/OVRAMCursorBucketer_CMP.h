@@ -106,9 +106,6 @@ class OVORVANE20_EXPORT TOVRAMBucketInfo : public TCollectionItem {
   // kept), each source record folded in as record number n from 1, the
   // averages divided by the record count.
   void ResetValues();
-  // With sameGroupDates (every record of the bucket has its group dates)
-  // the date key fields are written from the first record only.
-  void AddRecordValues(const uint8_t* record, int recordNo, bool sameGroupDates);
   void FinishValues();
   // A combined field: record recordNo's value folded into the bucket's value so far.
   void CalculateFieldValue(const TFieldPlan& field, int recordNo, double recordDate, const uint8_t* value,
@@ -119,7 +116,8 @@ class OVORVANE20_EXPORT TOVRAMBucketInfo : public TCollectionItem {
   TOVRAMBucketList* m_list;
   uint8_t* m_bucketRecord;
   TOVList m_records;
-  int m_pendingCount = 0;  // of the records waiting in the list's m_pending
+  int m_pendingCount = 0;  // of the records the list's last build left to list
+  uint32_t m_number = 0;   // its position when made
   // Of the running computation; 0 is unset.
   double m_firstDate = 0;
   double m_lastDate = 0;
@@ -149,8 +147,11 @@ class OVORVANE20_EXPORT TOVRAMBucketList : public TCollection {
   void CalcBucketedFieldValue(const void* record, std::string& id) const;
   // The bucket of each record while every bucket is built anew (made when
   // there is none): when every key field has a fixed width, the id's bytes
-  // are looked up packed, with no text per record.
+  // are looked up packed, with no text per record. The fields of each
+  // record are folded by TFolder.
+  struct TBuildTarget;
   class TBuildIndex;
+  struct TFolder;
   void UpdateAllBuckets();
   TOVRAMBucketInfo* FindBucketInfoByRecordPointer(const void* record) const;
   TOVRAMBucketInfo* FindBucketInfoByBucketRecord(const void* record) const;
@@ -163,11 +164,15 @@ class OVORVANE20_EXPORT TOVRAMBucketList : public TCollection {
  private:
   friend class TOVRAMBucketInfo;
   friend class TOVRAMCursorBucketer;
-  // A full build leaves the source records and their buckets here, in
-  // record order, and the buckets' record lists are made from them when
-  // first needed: showing the buckets needs their values only.
-  std::vector<std::pair<void*, TOVRAMBucketInfo*>> m_pending;
+  // A full build leaves the bucket number of each source record here, by
+  // its position in the source list, and the buckets' record lists are made
+  // from them when first needed: showing the buckets needs their values
+  // only. The table tells the bucketer before that list changes. The
+  // numbers' memory is kept for the next build.
+  const TOVList* m_pendingSource = nullptr;
+  std::vector<uint32_t> m_recordBuckets;
   void MakeRecordLists();
+  bool HasPendingRecords() const { return m_pendingSource != nullptr; }
   TOVRAMCursorBucketer* m_bucketer;
   TOVList m_bucketRecords;
   // The buckets by the hash of their id: open addressing over a table of a
@@ -190,9 +195,25 @@ class OVORVANE20_EXPORT TOVRAMBucketList : public TCollection {
   // The id's bytes when every key field has a fixed width, at most 16 in
   // all; the size 0 otherwise.
   size_t FixedKeySize() const;
-  void PackFixedKey(const uint8_t* record, uint64_t (&key)[2]) const;
+  class TKeyPacker;
   int32_t m_dateValueOffset = -1;  // of the first DateTime key field; -1 without one
-  std::vector<TOVRAMBucketInfo::TFieldPlan> m_plan;
+  // How the fields fold, decided once per build: each kind of field in a
+  // list of its own, so that a record is folded without asking each
+  // field's type.
+  struct TValueCopy {
+    int32_t valueOffset;
+    int32_t byteSize;
+  };
+  std::vector<int32_t> m_statusOffsets;     // every field: the statuses combine with or
+  std::vector<TValueCopy> m_lastValues;     // the value of the bucket's last record
+  std::vector<int32_t> m_groupDateOffsets;  // DateTime key fields: rounded to their group
+  std::vector<TValueCopy> m_keyValues;      // key fields whose bytes are their piece of the id
+  // A key field of the kinds whose bytes are their piece of the id, so that
+  // every record of a bucket has the same value.
+  bool IsIdOfItsBytes(const TOVRAMFieldDef* def) const;
+  std::vector<int32_t> m_floatSums;         // cumulated or averaged Float and Currency
+  std::vector<TOVRAMBucketInfo::TFieldPlan> m_combined;  // any other numeric field of the definitions
+  std::vector<TOVRAMBucketInfo::TFieldPlan> m_averages;  // divided by the record count at the end
 };
 
 class OVORVANE20_EXPORT TOVRAMCursorBucketer : public TOVRAMCursor {
@@ -229,15 +250,28 @@ class OVORVANE20_EXPORT TOVRAMCursorBucketer : public TOVRAMCursor {
   const TOVBucketFieldDefs& BucketFieldDefs() const { return *m_bucketFieldDefs; }
   void SetBucketFieldDefs(const TOVBucketFieldDefs* defs) { m_bucketFieldDefs->Assign(defs); }
   void SetIsDateTime(bool value) { m_isDateTime = value; }
+  // How a date's day number gives its group date: alone for days and
+  // weeks (day - (weekday & weekMask) + lastDay, with no branch),
+  // remembered by day for the other groups. Read from the settings when
+  // they change and at each build.
+  struct TDayRounding {
+    bool remembered = false;
+    int64_t weekdayOffset = 6;  // day + weekdayOffset counts days from the first of the week (day 0 was a Saturday)
+    int64_t weekMask = 0;       // all bits for weeks, none for days
+    int64_t lastDay = 0;        // 6 for a week's last day
+  };
+  const TDayRounding& DayRounding() const { return m_dayRounding; }
   // A date rounded to its group: the group's start, or the day before the next one.
-  TDateTime GroupDate(TDateTime date) {
-    const double whole = std::trunc(date);
-    if (std::fabs(whole) < 1e9) {
-      const auto day = int64_t(whole);
-      const TGroupDateEntry& entry = m_groupDates[size_t(day) % kGroupDateCacheSize];
-      if (entry.known && entry.day == day) return entry.group;
-    }
-    return RememberGroupDate(date);
+  TDateTime GroupDate(TDateTime date) { return GroupDate(date, m_dayRounding); }
+  // With a copy of DayRounding() that a loop keeps at hand.
+  TDateTime GroupDate(TDateTime date, const TDayRounding& rounding) {
+    if (!(std::fabs(date) < 1e9)) return RoundDate(date);  // no day number
+    const auto day = int64_t(date);                         // truncated, as the day number is
+    if (!rounding.remembered)
+      return double(day - (FloorMod(day + rounding.weekdayOffset, 7) & rounding.weekMask) + rounding.lastDay);
+    const TGroupDateEntry& entry = m_groupDates[size_t(day) % kGroupDateCacheSize];
+    if (entry.known && entry.day == day) return entry.group;
+    return RememberGroupDate(day, date);
   }
 
   // ---- Overrides
@@ -247,6 +281,8 @@ class OVORVANE20_EXPORT TOVRAMCursorBucketer : public TOVRAMCursor {
   void* CurrentRecord() const override;
   // A bucket record is deleted with its source records and its bucket.
   void DeleteRec() override;
+  // The buckets' record lists are made before the source list changes.
+  void RecordListChangingNotification() override;
   void RecordInsertionNotification(void* record) override;
   void RecordDeletionNotification(TOVRAMCursor* cursor, void* record) override;
   void RecordEditionNotification(void* record) override;
@@ -259,7 +295,13 @@ class OVORVANE20_EXPORT TOVRAMCursorBucketer : public TOVRAMCursor {
  private:
   void ShowBuckets();
   TDateTime RoundDate(TDateTime date) const;
-  TDateTime RememberGroupDate(TDateTime date);
+  TDateTime RememberGroupDate(int64_t day, TDateTime date);
+  // Forgets the remembered group dates and reads the first day of the week again.
+  void ResetGroupDates();
+  static int64_t FloorMod(int64_t value, int64_t divisor) {
+    const int64_t rest = value % divisor;
+    return rest < 0 ? rest + divisor : rest;
+  }
 
   // The rounding depends on the whole day alone: days seen are remembered.
   struct TGroupDateEntry {
@@ -269,6 +311,7 @@ class OVORVANE20_EXPORT TOVRAMCursorBucketer : public TOVRAMCursor {
   };
   static constexpr size_t kGroupDateCacheSize = 1024;
   std::vector<TGroupDateEntry> m_groupDates = std::vector<TGroupDateEntry>(kGroupDateCacheSize);
+  TDayRounding m_dayRounding;
 
   TOVGroupMode m_basedGroupMode;
   bool m_bucketByStartOfGroup;

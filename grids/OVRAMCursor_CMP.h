@@ -139,6 +139,8 @@ class OVORVANE20_EXPORT TOVRAMCursor : public TPersistent {
   bool IsUpdating() const;
 
   // ---- Notifications from the table
+  // Before a record is added or deleted, or an index is rebuilt.
+  virtual void RecordListChangingNotification() {}
   virtual void RecordInsertionNotification(void* record);
   // Refreshes the owner when it is an open dataset.
   virtual void RecordDeletionNotification(TOVRAMCursor* cursor, void* record);

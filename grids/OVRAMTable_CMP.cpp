@@ -276,6 +276,7 @@ int TOVRAMIndex::StringSortCompare(void* r1, void* r2) const { return SortCompar
 int TOVRAMIndex::WordSortCompare(void* r1, void* r2) const { return SortCompare<ovrftWord>(r1, r2); }
 
 void TOVRAMIndex::ReBuild() {
+  m_table->RecordListChanging();
   m_fieldOffset = GetFieldOffset();
   m_statusOffset = GetFieldStatusOffset();
   m_byteSize = GetFieldByteSize();
@@ -550,6 +551,7 @@ int32_t TOVRAMTable::AddRecordAndValues(const TOVRecordStruct& recordStruct, int
     InternalFreeRecordBuffer(record);
     throw;
   }
+  RecordListChanging();
   if (append || position < 0)
     m_recordList.Add(record);
   else
@@ -563,6 +565,7 @@ int32_t TOVRAMTable::AddRecordAndValues(const TOVRecordStruct& recordStruct, int
 int TOVRAMTable::AddRecord(int indexNb, int32_t& recordId) {
   uint8_t* record = InternalAllocRecordBuffer();
   recordId = InternalInitRecord(record);
+  RecordListChanging();
   m_recordList.Add(record);
   int position = m_baseIndex.Add(record);
   if (indexNb != -1) position = -1;
@@ -576,6 +579,7 @@ int TOVRAMTable::AddRecord(int indexNb, int32_t& recordId) {
 
 void TOVRAMTable::DeleteRecord(TOVRAMCursor* cursor, void* record) {
   if (!record) return;
+  RecordListChanging();
   m_baseIndex.Remove(record);
   for (int i = 0; i < m_indexDefs->Count(); ++i) m_indexDefs->Items(i)->RAMIndex()->Remove(record);
   // Out of the table order before the cursors hear of it, so that an owner
@@ -766,6 +770,10 @@ void TOVRAMTable::IndexRebuildingNotification(TOVRAMIndex* index) {
   }
 }
 
+void TOVRAMTable::RecordListChanging() {
+  for (size_t i = 0; i < m_cursors.size(); ++i) m_cursors[i]->RecordListChangingNotification();
+}
+
 void TOVRAMTable::FieldDefRemoved(TOVRAMFieldDef* field) {
   for (int i = 0; i < m_indexDefs->Count(); ++i)
     if (m_indexDefs->Items(i)->m_field == field) m_indexDefs->Items(i)->m_field = nullptr;
@@ -773,6 +781,7 @@ void TOVRAMTable::FieldDefRemoved(TOVRAMFieldDef* field) {
 }
 
 void TOVRAMTable::IndexDefRemoved(TOVRAMIndexDef* indexDef) {
+  RecordListChanging();
   for (TOVRAMCursor* cursor : m_cursors) cursor->IndexRemoved(indexDef->RAMIndex());
 }
 

@@ -427,6 +427,9 @@ class OVORVANE20_EXPORT TOVRAMTable : public TComponent {
 
   // Called by an index after each rebuild.
   void IndexRebuildingNotification(TOVRAMIndex* index);
+  // Tells the cursors before the record list or an index's list changes or
+  // an index goes (not when the table is cleared: they hear of that after).
+  void RecordListChanging();
 
   // Text in a String value: UTF-8 in at most byteSize - 1 bytes, cut at a
   // character boundary, zero-terminated, the rest zeroed.

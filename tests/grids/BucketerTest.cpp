@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QTemporaryDir>
+#include <set>
+
 #include "grids/OVMemoryDatasetBucketer_CMP.h"
+#include "platform/registry/Registry.h"
 #include "platform/vcl/DBFields.h"
 #include "tests/grids/RAMTableFixture.h"
 
@@ -245,6 +249,95 @@ TEST_F(BucketerTest, EachBucketListsItsSourceRecordsInRecordOrder) {
   }
   EXPECT_EQ(list.FindBucketInfoByRecordPointer(rows.Get(4)), list.Items(1));
   EXPECT_EQ(Rows(), QStringList({D(3, 1) + " 5 2 1", D(4, 1) + " 5 5 1", D(3, 1) + " 6 1 1"}));
+}
+
+// Each bucket's source records, bucket by bucket.
+std::vector<std::vector<void*>> RecordLists(TOVMemoryDatasetBucketer& buckets) {
+  TOVRAMBucketList& list = buckets.Get_CursorBucketer()->BucketList();
+  std::vector<std::vector<void*>> lists;
+  for (int b = 0; b < list.Count(); ++b) {
+    lists.emplace_back();
+    for (int i = 0; i < list.Items(b)->RecordList().Count(); ++i) lists.back().push_back(list.Items(b)->RecordList().Get(i));
+  }
+  return lists;
+}
+
+// A build lists no bucket's records until asked; rows added or deleted
+// before that leave each bucket with the records it was built from.
+TEST_F(BucketerTest, RowsAddedOrDeletedBeforeTheRecordListsAreAskedForKeepEachBucketsRecords) {
+  AddRows({{Day(3, 3), 5, 2, 1.0}, {Day(4, 2), 5, 4, 1.0}, {Day(3, 20), 5, 3, 1.0}, {Day(3, 10), 6, 1, 1.0},
+           {Day(4, 9), 5, 6, 1.0}});
+  buckets.BucketFieldDefs()->Add("Qty", ovbtCumulate);
+  buckets.Open();
+  const TOVList& rows = table->RecordList();
+  void* const r[5] = {rows.Get(0), rows.Get(1), rows.Get(2), rows.Get(3), rows.Get(4)};
+
+  // A row put in front of the others.
+  TRecordStructHolder values(*table);
+  values.SetAll({Day(3, 25), 6, 10, 1.0});
+  table->AddRecordAndValues(*values.data, 0, false);
+  void* const added = rows.Get(0);
+  EXPECT_EQ(RecordLists(buckets), (std::vector<std::vector<void*>>{{r[0], r[2]}, {r[1], r[4]}, {r[3], added}}));
+  EXPECT_EQ(Rows(), QStringList({D(3, 1) + " 5 5 1", D(4, 1) + " 5 10 1", D(3, 1) + " 6 11 1"}));
+
+  // Built again (the added row first in table order), then a row deleted
+  // through another cursor.
+  buckets.Close();
+  buckets.Open();
+  TOVRAMCursor* plain = table->OpenCursor(TOVRAMCursorDesc(nullptr, -1, ovrcoAscending));
+  table->DeleteRecord(plain, r[1]);
+  table->CloseCursor(plain);
+  EXPECT_EQ(RecordLists(buckets), (std::vector<std::vector<void*>>{{added, r[3]}, {r[0], r[2]}, {r[4]}}));
+  EXPECT_EQ(Rows(), QStringList({D(3, 1) + " 6 11 1", D(3, 1) + " 5 5 1", D(4, 1) + " 5 6 1"}));
+}
+
+// Weeks and days are reckoned on the day number: the same dates as the
+// date groups give, before 1900 (negative dates, whose fraction is the time
+// of day) and around week boundaries, for any first day of the week.
+TEST(BucketerDateTest, WeeksAndDaysGroupAsTheDateGroupsDo) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  qputenv("OV_REGISTRY_DIR", dir.path().toLocal8Bit());
+  auto table = MakeTable({{"start", ovrftDateTime}, {"N", ovrftInteger}});
+  std::vector<TDateTime> dates;
+  for (double date = -15.75; date < 15; date += 0.75) dates.push_back(date);
+  for (int day = 0; day < 15; ++day) dates.push_back(EncodeDate(2026, 12, 25) + day + 0.5);
+  for (const TDateTime date : dates) AddValues(*table, {date, 1});
+
+  for (const char* firstDay : {"", "2", "7"}) {  // Sunday (nothing written), Monday, Saturday
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\software\\temp", true));
+    registry.WriteString("{71458671-3CE7-11D2-9BC4-00805F4955AC}", firstDay);
+    ResetOVStartOfWeek();
+    for (const TOVGroupMode mode : {ovgrOneWeek, ovgrOneDay}) {
+      for (const bool startOfGroup : {true, false}) {
+        const auto expected = [&](TDateTime date) {
+          return startOfGroup ? GetGroupDate(mode, date) : GetNextGroupDate(mode, date) - 1;
+        };
+        TOVMemoryDatasetBucketer buckets(nullptr);
+        buckets.SetRAMTable(table.get());
+        buckets.SetBucketedField("start");
+        buckets.SetGroupMode(mode);
+        buckets.SetShowStartOfGroup(startOfGroup);
+        buckets.BucketFieldDefs()->Add("N", ovbtCumulate);
+        buckets.Open();
+        std::set<TDateTime> groups;
+        for (const TDateTime date : dates) groups.insert(expected(date));
+        EXPECT_EQ(buckets.RecordCount(), int(groups.size())) << firstDay << " " << int(mode) << startOfGroup;
+        const TOVRAMBucketList& list = buckets.Get_CursorBucketer()->BucketList();
+        const auto& records = RecordLists(buckets);
+        for (int b = 0; b < list.Count(); ++b) {
+          const TDateTime bucketDate = ValueOf(*table, list.Items(b)->BucketRecord(), 0).ToDouble();
+          for (void* record : records[size_t(b)])
+            EXPECT_EQ(bucketDate, expected(ValueOf(*table, record, 0).ToDouble()))
+                << firstDay << " " << int(mode) << startOfGroup << " " << ValueOf(*table, record, 0).ToDouble();
+          EXPECT_EQ(ValueOf(*table, list.Items(b)->BucketRecord(), 1).ToInteger(), int(records[size_t(b)].size()));
+        }
+      }
+    }
+  }
+  ResetOVStartOfWeek();
+  qunsetenv("OV_REGISTRY_DIR");
 }
 
 TEST_F(BucketerTest, ABulkLoadBucketsOnceAtEndUpdate) {
