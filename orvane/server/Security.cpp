@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <set>
+#include <unordered_set>
 
 #include "orvane/server/Schema.h"
 #include "orvane/server/Server.h"
@@ -26,11 +27,20 @@ QVariant ValueOf(const Row& row, QStringView field) {
 
 int32_t IdOf(const QVariant& value) { return value.isNull() ? -1 : int32_t(value.toLongLong()); }
 
+// The stored objects of cls and its descendants, in id order: those of cls
+// itself read as one run, the descendants' one by one.
 std::vector<Row> RowsOf(Storage& store, const ClassDef* cls) {
   std::vector<Row> rows;
   if (!cls) return rows;
-  for (int32_t id : store.Extent(*cls))
-    if (auto row = store.Read(id)) rows.push_back(std::move(*row));
+  const std::vector<int32_t> ids = store.Extent(*cls);
+  rows = store.ReadMany(*cls, ids);
+  if (rows.size() == ids.size()) return rows;
+  std::unordered_set<int32_t> read;
+  for (const Row& row : rows) read.insert(row.id);
+  for (int32_t id : ids)
+    if (!read.count(id))
+      if (auto row = store.Read(id)) rows.push_back(std::move(*row));
+  std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.id < b.id; });
   return rows;
 }
 
