@@ -909,21 +909,23 @@ int32_t EmbeddedServer::CheckLogOnPassword(const QString& databaseName, const QS
 int32_t EmbeddedServer::CheckPassword(const QString& databaseName, const QString& schemaName,
                                       const QString& userName, const QString& password) {
   std::lock_guard lock(m_mutex);
-  // Of a database not open yet the slow check starts on the stored hash, before
-  // the database's scenarios are read; a logon meanwhile opens it from the
-  // store this check opened. A password that fails here fails as the full
-  // check would.
+  // Of a database not open yet the slow check starts on the hash stored for
+  // the name as given, before the database's scenarios are read and its user
+  // is looked up; a logon meanwhile opens it from the store this check opened.
   if (Running() && !m_open.count(databaseName))
     if (const auto stored = OpenStoredDatabase(databaseName); stored && stored->Meta()->Name() == schemaName)
-      if (const auto user = FindUser(*stored, userName)) {
-        const QByteArray hash = stored->Store().PasswordHash(user->second).toLatin1();
+      if (const QByteArray hash = stored->Store().PasswordHash(userName).toLatin1(); !hash.isEmpty()) {
         m_checkedStores.emplace(databaseName, stored);
         bool matches = false;
         m_mutex.Unlocked([&] { matches = m_passwords->Matches(hash, password.toUtf8()); });
         // Nothing the check opened stays beyond it.
         if (const auto left = m_checkedStores.find(databaseName); left != m_checkedStores.end() && left->second == stored)
           m_checkedStores.erase(left);
-        if (!matches) return OA_INVALID_PASSWORD;
+        // Failed against the user's own hash, the password fails as the full check would.
+        if (!matches)
+          if (const auto user = FindUser(*stored, userName);
+              user && stored->Store().PasswordHash(user->second).toLatin1() == hash)
+            return OA_INVALID_PASSWORD;
       }
   int32_t userId = 0;
   QByteArray hash;

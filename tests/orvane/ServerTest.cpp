@@ -226,6 +226,8 @@ TEST_F(ServerTest, CheckPasswordOfADatabaseNotOpenYetAnswersAsALogOnWouldWithOne
     uint64_t slowChecks;
   };
   for (const Case& c : {Case{"admin", "S3cret!", "plan01", 0, 1}, Case{"admin", "Wrong!", "plan01", OA_INVALID_PASSWORD, 1},
+                        Case{"PLANNER", "plan", "plan01", 0, 1}, Case{"Planner", "Plan", "plan01", OA_INVALID_PASSWORD, 1},
+                        Case{"nopassword", "", "plan01", OA_INVALID_PASSWORD, 0},
                         Case{"nobody", "S3cret!", "plan01", OA_USER_NOT_FOUND, 0},
                         Case{"admin", "S3cret!", "nosuch", OA_INVALID_DB_NAME, 0}}) {
     embedded.Start();  // closes the databases
@@ -240,7 +242,7 @@ TEST_F(ServerTest, CheckPasswordOfADatabaseNotOpenYetAnswersAsALogOnWouldWithOne
   // a right password (one not checked yet) is checked once, a wrong one by
   // each on its own.
   for (const auto& [user, password, logsOn, slowChecks] :
-       {std::tuple{"planner", "plan", true, uint64_t(1)}, std::tuple{"admin", "Wrong!", false, uint64_t(2)}}) {
+       {std::tuple{"viewer", "view", true, uint64_t(1)}, std::tuple{"admin", "Wrong!", false, uint64_t(2)}}) {
     embedded.Start();
     const OAHandle server = Connect();
     const OAHandle meta = Meta(server);
