@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <set>
+#include <unordered_set>
 
 #include "orvane/server/Schema.h"
 #include "orvane/server/Server.h"
@@ -26,11 +27,20 @@ QVariant ValueOf(const Row& row, QStringView field) {
 
 int32_t IdOf(const QVariant& value) { return value.isNull() ? -1 : int32_t(value.toLongLong()); }
 
+// The stored objects of cls and its descendants, in id order: those of cls
+// itself read as one run, the descendants' one by one.
 std::vector<Row> RowsOf(Storage& store, const ClassDef* cls) {
   std::vector<Row> rows;
   if (!cls) return rows;
-  for (int32_t id : store.Extent(*cls))
-    if (auto row = store.Read(id)) rows.push_back(std::move(*row));
+  const std::vector<int32_t> ids = store.Extent(*cls);
+  rows = store.ReadMany(*cls, ids);
+  if (rows.size() == ids.size()) return rows;
+  std::unordered_set<int32_t> read;
+  for (const Row& row : rows) read.insert(row.id);
+  for (int32_t id : ids)
+    if (!read.count(id))
+      if (auto row = store.Read(id)) rows.push_back(std::move(*row));
+  std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.id < b.id; });
   return rows;
 }
 
@@ -123,8 +133,13 @@ bool Privileges::Matches(const Privilege& privilege, const int32_t (&values)[5])
 }
 
 bool Privileges::Allows(const Request& r) const {
-  const int32_t values[5] = {r.operation, r.user, r.cls, r.member, r.kind};
   std::vector<const Privilege*> matching;
+  return Allows(r, matching);
+}
+
+bool Privileges::Allows(const Request& r, std::vector<const Privilege*>& matching) const {
+  const int32_t values[5] = {r.operation, r.user, r.cls, r.member, r.kind};
+  matching.clear();
   for (const Privilege& p : m_privileges)
     if (Matches(p, values)) matching.push_back(&p);
   bool allowed = false;
@@ -147,29 +162,36 @@ std::shared_ptr<const AccessRights> Privileges::RightsOf(int32_t userId) const {
     const auto it = map.find(key);
     return it == map.end() ? -1 : it->second;
   };
+  int32_t operations[4];
+  for (int o = 0; o < 4; ++o) operations[o] = entry(m_operations, QString::fromLatin1(kOperationNames[o]));
+  std::vector<const Privilege*> matching;
+  std::vector<int32_t> members;
   for (const auto& cls : m_schema->Classes()) {
     AccessRights::ClassEntry& e = rights->m_classes[cls.get()];
     Request request;
     request.user = userId;
     request.cls = entry(m_classes, cls->name);
+    members.clear();
+    if (byMember)
+      for (const auto& field : cls->fields)
+        members.push_back(entry(m_members, std::pair{entry(m_classes, field->owner->name), field->name}));
     for (int k = 0; k < 2; ++k) {
       request.kind = k == 0 ? m_actualPlan : m_scenario;
       request.member = -1;
       for (int o = 0; o < 4; ++o) {
-        request.operation = entry(m_operations, QString::fromLatin1(kOperationNames[o]));
-        if (Allows(request)) e.ops[k] |= uint8_t(kOperations[o]);
+        request.operation = operations[o];
+        if (Allows(request, matching)) e.ops[k] |= uint8_t(kOperations[o]);
       }
       rights->m_writes[k] = rights->m_writes[k] || (e.ops[k] & ~uint8_t(Operation::Get));
       rights->m_hides[k] = rights->m_hides[k] || !(e.ops[k] & uint8_t(Operation::Get));
       if (!byMember) continue;
       e.fields[k].assign(cls->fields.size(), e.ops[k]);
       for (size_t i = 0; i < cls->fields.size(); ++i) {
-        const FieldDef& field = *cls->fields[i];
-        request.member = entry(m_members, std::pair{entry(m_classes, field.owner->name), field.name});
+        request.member = members[i];
         uint8_t ops = 0;
         for (int o = 0; o < 3; ++o) {  // a field is read, set or given at a create
-          request.operation = entry(m_operations, QString::fromLatin1(kOperationNames[o]));
-          if (Allows(request)) ops |= uint8_t(kOperations[o]);
+          request.operation = operations[o];
+          if (Allows(request, matching)) ops |= uint8_t(kOperations[o]);
         }
         e.fields[k][i] = ops;
         rights->m_hides[k] = rights->m_hides[k] || !(ops & uint8_t(Operation::Get));

@@ -75,6 +75,8 @@ class Privileges {
   // The entry and every group holding it, through groups of groups.
   const std::unordered_set<int32_t>& Closure(int32_t entry) const;
   bool Matches(const Privilege& privilege, const int32_t (&values)[5]) const;
+  // Allows, with the matching privileges gathered in matching (cleared first).
+  bool Allows(const Request& request, std::vector<const Privilege*>& matching) const;
 
   std::vector<Privilege> m_privileges;
   std::multimap<int32_t, int32_t> m_groupsOf;  // entry -> groups it belongs to

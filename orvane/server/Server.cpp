@@ -671,6 +671,7 @@ void EmbeddedServer::Start() {
   std::lock_guard lock(m_mutex);
   for (auto& [name, database] : m_open) database->Close();
   m_open.clear();
+  m_checkedStores.clear();
   m_sessions.clear();
   m_dataDir = qEnvironmentVariable("ORVANE_DATA_DIR");
   if (m_dataDir.isEmpty())
@@ -686,6 +687,7 @@ void EmbeddedServer::Stop() {
   std::lock_guard lock(m_mutex);
   for (auto& [name, database] : m_open) database->Close();
   m_open.clear();
+  m_checkedStores.clear();
   m_sessions.clear();
   m_started = false;
   m_stopped = true;
@@ -856,13 +858,20 @@ int32_t EmbeddedServer::AddText(const QString& name, QIODevice& data, QString* e
   }
 }
 
-std::shared_ptr<Database> EmbeddedServer::OpenDatabase(const QString& name) {
-  auto it = m_open.find(name);
-  if (it != m_open.end()) return it->second;
+std::shared_ptr<Database> EmbeddedServer::OpenStoredDatabase(const QString& name) {
+  if (const auto checked = m_checkedStores.find(name); checked != m_checkedStores.end()) return checked->second;
   if (!IsValidDatabaseName(name) || !QFile::exists(DatabasePath(name))) return nullptr;
   auto schema = SchemaNamed(SqliteStorageSchemaName(DatabasePath(name)));
   if (!schema) return nullptr;
-  auto database = std::make_shared<Database>(name, schema, OpenSqliteStorage(DatabasePath(name), schema, false));
+  return std::make_shared<Database>(name, schema, OpenSqliteStorage(DatabasePath(name), schema, false));
+}
+
+std::shared_ptr<Database> EmbeddedServer::OpenDatabase(const QString& name) {
+  auto it = m_open.find(name);
+  if (it != m_open.end()) return it->second;
+  auto database = OpenStoredDatabase(name);
+  if (!database) return nullptr;
+  m_checkedStores.erase(name);
   database->Scenarios().Load();
   AddDomains(*database);  // a database made before they were
   m_open[name] = database;
@@ -900,6 +909,24 @@ int32_t EmbeddedServer::CheckLogOnPassword(const QString& databaseName, const QS
 int32_t EmbeddedServer::CheckPassword(const QString& databaseName, const QString& schemaName,
                                       const QString& userName, const QString& password) {
   std::lock_guard lock(m_mutex);
+  // Of a database not open yet the slow check starts on the hash stored for
+  // the name as given, before the database's scenarios are read and its user
+  // is looked up; a logon meanwhile opens it from the store this check opened.
+  if (Running() && !m_open.count(databaseName))
+    if (const auto stored = OpenStoredDatabase(databaseName); stored && stored->Meta()->Name() == schemaName)
+      if (const QByteArray hash = stored->Store().PasswordHash(userName).toLatin1(); !hash.isEmpty()) {
+        m_checkedStores.emplace(databaseName, stored);
+        bool matches = false;
+        m_mutex.Unlocked([&] { matches = m_passwords->Matches(hash, password.toUtf8()); });
+        // Nothing the check opened stays beyond it.
+        if (const auto left = m_checkedStores.find(databaseName); left != m_checkedStores.end() && left->second == stored)
+          m_checkedStores.erase(left);
+        // Failed against the user's own hash, the password fails as the full check would.
+        if (!matches)
+          if (const auto user = FindUser(*stored, userName);
+              user && stored->Store().PasswordHash(user->second).toLatin1() == hash)
+            return OA_INVALID_PASSWORD;
+      }
   int32_t userId = 0;
   QByteArray hash;
   return CheckLogOnPassword(databaseName, schemaName, userName, password, QString(), userId, hash);

@@ -368,6 +368,10 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   int32_t Create(const QString& schemaName, const QString& version, const QString& name, const QString& language,
                  QIODevice* data, const Passwords& passwords, QString* error, bool finish);
   std::shared_ptr<Database> OpenDatabase(const QString& name);
+  // The database file with its schema, not yet among the open ones: its
+  // scenarios not read, its domains not added; the one a running password
+  // check opened, if any. None without such a file.
+  std::shared_ptr<Database> OpenStoredDatabase(const QString& name);
   // A logon's checks up to its password's, under the lock: 0 with the user's
   // id and stored hash, or the logon's status.
   int32_t CheckLogOnPassword(const QString& databaseName, const QString& schemaName, const QString& userName,
@@ -385,6 +389,8 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   std::atomic<uint64_t> m_generation{0};
   QString m_dataDir;
   std::map<QString, std::shared_ptr<Database>> m_open;
+  // Opened by a password check that runs: taken by the database's opening.
+  std::map<QString, std::shared_ptr<Database>> m_checkedStores;
   std::vector<std::weak_ptr<Session>> m_sessions;  // logged on since the last start
   std::vector<std::weak_ptr<Scenarios>> m_unsavedScenarios;
   std::vector<std::shared_ptr<const Schema>> m_addedSchemas;

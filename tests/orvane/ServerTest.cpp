@@ -2,10 +2,12 @@
 
 #include <QtCore/QDir>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <future>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 #include "tests/orvane/OrvaneFixture.h"
 
@@ -210,6 +212,52 @@ TEST_F(ServerTest, CheckPasswordMakesNoSessionAndConcurrentChecksOfOnePasswordSh
   EXPECT_NE(LogOn("admin", "S3cret!"), OA_NULL_HANDLE);
   EXPECT_EQ(embedded.SlowPasswordChecks(), before);
   EXPECT_TRUE(embedded.AdministratorLoggedOn(QStringLiteral("plan01")));
+}
+
+// The check of a database that is not open yet starts on the stored hash.
+TEST_F(ServerTest, CheckPasswordOfADatabaseNotOpenYetAnswersAsALogOnWouldWithOneSlowCheck) {
+  CreatePlan();
+  orvane::EmbeddedServer& embedded = orvane::EmbeddedServer::Instance();
+  struct Case {
+    const char* user;
+    const char* password;
+    const char* database;
+    int32_t status;
+    uint64_t slowChecks;
+  };
+  for (const Case& c : {Case{"admin", "S3cret!", "plan01", 0, 1}, Case{"admin", "Wrong!", "plan01", OA_INVALID_PASSWORD, 1},
+                        Case{"PLANNER", "plan", "plan01", 0, 1}, Case{"Planner", "Plan", "plan01", OA_INVALID_PASSWORD, 1},
+                        Case{"nopassword", "", "plan01", OA_INVALID_PASSWORD, 0},
+                        Case{"nobody", "S3cret!", "plan01", OA_USER_NOT_FOUND, 0},
+                        Case{"admin", "S3cret!", "nosuch", OA_INVALID_DB_NAME, 0}}) {
+    embedded.Start();  // closes the databases
+    const OAHandle server = Connect();
+    const OAHandle meta = Meta(server);
+    const uint64_t before = embedded.SlowPasswordChecks();
+    EXPECT_EQ(OACheckPassword(server, c.user, c.password, c.database, meta), c.status) << c.user << " / " << c.password;
+    EXPECT_EQ(embedded.SlowPasswordChecks() - before, c.slowChecks) << c.user << " / " << c.password;
+    EXPECT_FALSE(embedded.AdministratorLoggedOn(QStringLiteral("plan01")));
+  }
+  // A logon while the check runs opens the database and waits for the check:
+  // a right password (one not checked yet) is checked once, a wrong one by
+  // each on its own.
+  for (const auto& [user, password, logsOn, slowChecks] :
+       {std::tuple{"viewer", "view", true, uint64_t(1)}, std::tuple{"admin", "Wrong!", false, uint64_t(2)}}) {
+    embedded.Start();
+    const OAHandle server = Connect();
+    const OAHandle meta = Meta(server);
+    const uint64_t before = embedded.SlowPasswordChecks();
+    std::future<int32_t> check =
+        std::async(std::launch::async, [&, u = user, p = password] { return OACheckPassword(server, u, p, "plan01", meta); });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (embedded.SlowPasswordChecks() == before && std::chrono::steady_clock::now() < until)
+      std::this_thread::yield();
+    ASSERT_NE(embedded.SlowPasswordChecks(), before) << "the check made no slow check";
+    const OAHandle session = LogOn(user, password);
+    EXPECT_EQ(session != OA_NULL_HANDLE, logsOn) << password;
+    EXPECT_EQ(check.get(), logsOn ? 0 : OA_INVALID_PASSWORD) << password;
+    EXPECT_EQ(embedded.SlowPasswordChecks() - before, slowChecks) << password;
+  }
 }
 
 TEST_F(ServerTest, ScenarioRootsDoNotExistYet) {
