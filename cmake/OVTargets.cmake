@@ -64,6 +64,10 @@ function(ov_add_library name)
   ov_configure_target(${name})
 endfunction()
 
+# The databases tests make once and copy (tests/support/DatabaseStore.h) are
+# kept here for one CTest run (tests/CMakeLists.txt empties it first).
+set(OV_TEST_DATABASE_STORE ${PROJECT_BINARY_DIR}/test-databases)
+
 # ov_add_test(NAME SOURCES ... LINK ...): one GoogleTest executable, its
 # cases listed to CTest one by one.
 function(ov_add_test name)
@@ -73,7 +77,9 @@ function(ov_add_test name)
   ov_configure_target(${name} TEST)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               ENVIRONMENT_MODIFICATION "OV_TEST_DATABASE_STORE=set:${OV_TEST_DATABASE_STORE}"
+               FIXTURES_REQUIRED ov_test_database_store)
 endfunction()
 
 # Resources: a module's string table, bitmaps and version block compiled in.
