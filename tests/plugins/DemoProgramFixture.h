@@ -58,6 +58,8 @@ class DemoProgramTest : public ::testing::Test {
     qputenv("OV_REGISTRY_DIR", m_registryDir.path().toLocal8Bit());
     qputenv("OV_PROGRAM_DIR", m_programDir.path().toLocal8Bit());
     qputenv("ORVANE_DATA_DIR", QFile::encodeName(m_dataDir.path()));
+    // The users of the databases a test makes need no costly hashes (PasswordHashTest checks the programs' cost).
+    orvane::SetPasswordHashCost(orvane::PasswordHashCost::Lowest);
     orvane::EmbeddedServer::Instance().Start();
     ASSERT_NO_FATAL_FAILURE(
         CopyStoredDatabase(QStringLiteral("program-demo"), m_dataDir.filePath(QStringLiteral("demo.odb")), [this] {
