@@ -5,11 +5,17 @@ set(OV_PCH_HEADERS
   <QtCore/QString> <QtCore/QList> <QtCore/QByteArray> <QtCore/QHash>
   <atomic> <functional> <memory> <mutex> <string> <vector> <variant>)
 
+# Tests and the shot programs (ov_shot_*) are compiled without optimisation:
+# their code is thin calls into the libraries, which keep the build type's,
+# and optimising it took over half of the build's time.
+set(OV_UNOPTIMIZED -O0)
+
 # The precompiled headers are built once and shared: one for libraries, one
-# for programs and one for tests (a header of its own for each target would
-# cost a compile and a hundred megabytes per target). Each comes from a tiny
-# anchor target, made on first use; libraries and programs differ in their
-# position independent code, so they cannot share one.
+# for programs, one for tests and one for the shot programs (a header of its
+# own for each target would cost a compile and a hundred megabytes per
+# target). Each comes from a tiny anchor target, made on first use; libraries
+# and programs differ in their position independent code, and optimised and
+# unoptimised code in their predefined macros, so they cannot share one.
 function(_ov_pch_anchor anchor)
   if(TARGET ${anchor})
     return()
@@ -21,6 +27,9 @@ function(_ov_pch_anchor anchor)
   endif()
   target_link_libraries(${anchor} PRIVATE Qt6::Core)
   target_compile_options(${anchor} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(anchor MATCHES "^ov_pch_(test|shot)$")
+    target_compile_options(${anchor} PRIVATE ${OV_UNOPTIMIZED})
+  endif()
   if(anchor STREQUAL "ov_pch_test")
     target_link_libraries(${anchor} PRIVATE GTest::gtest)
     target_precompile_headers(${anchor} PRIVATE ${OV_PCH_HEADERS}
@@ -31,7 +40,8 @@ function(_ov_pch_anchor anchor)
 endfunction()
 
 # ov_configure_target(target [TEST]): include paths, warnings, the shared
-# precompiled header (the tests' one with TEST) and the unity build.
+# precompiled header (the tests' one with TEST, the shots' one for ov_shot_*),
+# the optimisation and the unity build.
 function(ov_configure_target target)
   cmake_parse_arguments(ARG "TEST" "" "" ${ARGN})
   target_include_directories(${target} PUBLIC
@@ -41,10 +51,15 @@ function(ov_configure_target target)
   get_target_property(type ${target} TYPE)
   if(ARG_TEST)
     set(anchor ov_pch_test)
+  elseif(target MATCHES "^ov_shot_")
+    set(anchor ov_pch_shot)
   elseif(type STREQUAL "EXECUTABLE")
     set(anchor ov_pch_program)
   else()
     set(anchor ov_pch_library)
+  endif()
+  if(anchor MATCHES "^ov_pch_(test|shot)$")
+    target_compile_options(${target} PRIVATE ${OV_UNOPTIMIZED})
   endif()
   _ov_pch_anchor(${anchor})
   target_precompile_headers(${target} REUSE_FROM ${anchor})
