@@ -22,7 +22,11 @@ if [ -z "${TMPDIR:-}" ] && [ -w /dev/shm ] && [ "$(df -Pk /dev/shm | awk 'NR == 
   export TMPDIR
   trap 'rm -rf "$TMPDIR"' EXIT
 fi
-ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout "$timeout"
+# Twice as many tests as cores: many wait part of their time (for a server
+# process, a timer, the disk), and a 2-core run took a quarter less so.
+jobs=$((2 * $(nproc)))
+[ "${1:-}" = "--sanitize" ] && jobs="$(nproc)"
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" --timeout "$timeout"
 if [ "${1:-}" = "--sanitize" ]; then
   # A report in a passing test (a thread still running at exit) fails the run too.
   log="$build_dir/Testing/Temporary/LastTest.log"
