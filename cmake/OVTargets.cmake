@@ -5,11 +5,17 @@ set(OV_PCH_HEADERS
   <QtCore/QString> <QtCore/QList> <QtCore/QByteArray> <QtCore/QHash>
   <atomic> <functional> <memory> <mutex> <string> <vector> <variant>)
 
+# Tests and the shot programs (ov_shot_*) are compiled without optimisation:
+# their code is thin calls into the libraries, which keep the build type's,
+# and optimising it took over half of the build's time.
+set(OV_UNOPTIMIZED -O0)
+
 # The precompiled headers are built once and shared: one for libraries, one
-# for programs and one for tests (a header of its own for each target would
-# cost a compile and a hundred megabytes per target). Each comes from a tiny
-# anchor target, made on first use; libraries and programs differ in their
-# position independent code, so they cannot share one.
+# for programs, one for tests and one for the shot programs (a header of its
+# own for each target would cost a compile and a hundred megabytes per
+# target). Each comes from a tiny anchor target, made on first use; libraries
+# and programs differ in their position independent code, and optimised and
+# unoptimised code in their predefined macros, so they cannot share one.
 function(_ov_pch_anchor anchor)
   if(TARGET ${anchor})
     return()
@@ -21,6 +27,12 @@ function(_ov_pch_anchor anchor)
   endif()
   target_link_libraries(${anchor} PRIVATE Qt6::Core)
   target_compile_options(${anchor} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(anchor MATCHES "^ov_pch_(test|shot)$")
+    target_compile_options(${anchor} PRIVATE ${OV_UNOPTIMIZED})
+  endif()
+  if(anchor STREQUAL "ov_pch_shot" AND NOT OV_BUILD_SHOTS)
+    set_target_properties(${anchor} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
   if(anchor STREQUAL "ov_pch_test")
     target_link_libraries(${anchor} PRIVATE GTest::gtest)
     target_precompile_headers(${anchor} PRIVATE ${OV_PCH_HEADERS}
@@ -30,8 +42,21 @@ function(_ov_pch_anchor anchor)
   endif()
 endfunction()
 
+# The shot programs are built with everything unless OV_BUILD_SHOTS is off;
+# the target ov_shots builds them all.
+function(_ov_add_shot target)
+  if(NOT TARGET ov_shots)
+    add_custom_target(ov_shots)
+  endif()
+  add_dependencies(ov_shots ${target})
+  if(NOT OV_BUILD_SHOTS)
+    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
+endfunction()
+
 # ov_configure_target(target [TEST]): include paths, warnings, the shared
-# precompiled header (the tests' one with TEST) and the unity build.
+# precompiled header (the tests' one with TEST, the shots' one for ov_shot_*),
+# the optimisation and the unity build.
 function(ov_configure_target target)
   cmake_parse_arguments(ARG "TEST" "" "" ${ARGN})
   target_include_directories(${target} PUBLIC
@@ -41,10 +66,16 @@ function(ov_configure_target target)
   get_target_property(type ${target} TYPE)
   if(ARG_TEST)
     set(anchor ov_pch_test)
+  elseif(target MATCHES "^ov_shot_")
+    set(anchor ov_pch_shot)
+    _ov_add_shot(${target})
   elseif(type STREQUAL "EXECUTABLE")
     set(anchor ov_pch_program)
   else()
     set(anchor ov_pch_library)
+  endif()
+  if(anchor MATCHES "^ov_pch_(test|shot)$")
+    target_compile_options(${target} PRIVATE ${OV_UNOPTIMIZED})
   endif()
   _ov_pch_anchor(${anchor})
   target_precompile_headers(${target} REUSE_FROM ${anchor})
@@ -64,6 +95,10 @@ function(ov_add_library name)
   ov_configure_target(${name})
 endfunction()
 
+# The databases tests make once and copy (tests/support/DatabaseStore.h) are
+# kept here for one CTest run (tests/CMakeLists.txt empties it first).
+set(OV_TEST_DATABASE_STORE ${PROJECT_BINARY_DIR}/test-databases)
+
 # ov_add_test(NAME SOURCES ... LINK ...): one GoogleTest executable, its
 # cases listed to CTest one by one.
 function(ov_add_test name)
@@ -73,7 +108,9 @@ function(ov_add_test name)
   ov_configure_target(${name} TEST)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               ENVIRONMENT_MODIFICATION "OV_TEST_DATABASE_STORE=set:${OV_TEST_DATABASE_STORE}"
+               FIXTURES_REQUIRED ov_test_database_store)
 endfunction()
 
 # Resources: a module's string table, bitmaps and version block compiled in.

@@ -14,6 +14,15 @@ if [ "${1:-}" = "--sanitize" ]; then
   config=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
           "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined")
 fi
+# The shot programs (pictures of windows, never run by the suite) take a sixth of
+# a cold build: a machine of fewer than 8 cores builds them on demand
+# (cmake --build build --target ov_shots).
+if [ "$(nproc)" -ge 8 ]; then
+  config+=(-DOV_BUILD_SHOTS=ON)
+else
+  echo "Leaving out the shot programs (ov_shot_*): building them with everything needs at least 8 cores, this machine has $(nproc)."
+  config+=(-DOV_BUILD_SHOTS=OFF)
+fi
 export CCACHE_SLOPPINESS=pch_defines,time_macros
 cmake -S . -B "$build_dir" -G Ninja "${config[@]}"
 cmake --build "$build_dir" --parallel "$(nproc)"

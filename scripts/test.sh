@@ -14,7 +14,19 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 bash scripts/build.sh "$@"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout "$timeout"
+# The tests' own files go to a memory file system where there is room: their
+# databases and registry files sync to the disk on every commit, and waiting
+# for the disk took most of a test's time.
+if [ -z "${TMPDIR:-}" ] && [ -w /dev/shm ] && [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -ge 4194304 ]; then
+  TMPDIR="$(mktemp -d /dev/shm/ov-tests.XXXXXX)"
+  export TMPDIR
+  trap 'rm -rf "$TMPDIR"' EXIT
+fi
+# Twice as many tests as cores: many wait part of their time (for a server
+# process, a timer, the disk), and a 2-core run took a quarter less so.
+jobs=$((2 * $(nproc)))
+[ "${1:-}" = "--sanitize" ] && jobs="$(nproc)"
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" --timeout "$timeout"
 if [ "${1:-}" = "--sanitize" ]; then
   # A report in a passing test (a thread still running at exit) fails the run too.
   log="$build_dir/Testing/Temporary/LastTest.log"

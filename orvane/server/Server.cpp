@@ -10,6 +10,7 @@
 #include <QtCore/QStandardPaths>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <limits>
 #include <semaphore>
@@ -54,11 +55,19 @@ std::optional<std::pair<int32_t, QString>> FindUser(Database& database, const QS
 
 }  // namespace
 
+namespace {
+std::atomic<PasswordHashCost> g_passwordHashCost{PasswordHashCost::Interactive};
+}  // namespace
+
+void SetPasswordHashCost(PasswordHashCost cost) { g_passwordHashCost = cost; }
+
 QString HashPassword(const QString& password) {
   const QByteArray utf8 = password.toUtf8();
+  const bool lowest = g_passwordHashCost == PasswordHashCost::Lowest;
   char hash[crypto_pwhash_STRBYTES];
-  if (crypto_pwhash_str(hash, utf8.constData(), utf8.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+  if (crypto_pwhash_str(hash, utf8.constData(), utf8.size(),
+                        lowest ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                        lowest ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
     throw StorageError("out of memory while hashing a password");
   return QString::fromLatin1(hash);
 }

@@ -402,8 +402,14 @@ class ORVANEAPI_EXPORT EmbeddedServer {
 bool LibraryUsesWideStrings();
 void SetLibraryUsesWideStrings(bool wide);
 
-// The salted hash of a password, as the credentials keep it.
-QString HashPassword(const QString& password);
+// The salted hash of a password, as the credentials keep it, at the cost of
+// the process's choice: interactive (Argon2id, 64 MiB, two passes) unless the
+// process chose the lowest. A hash is checked at the cost it was made with.
+// Only test processes choose the lowest, for the users of the databases they
+// make, whose passwords guard nothing.
+ORVANEAPI_EXPORT QString HashPassword(const QString& password);
+enum class PasswordHashCost { Interactive, Lowest };
+ORVANEAPI_EXPORT void SetPasswordHashCost(PasswordHashCost cost);
 
 // A session of the user (its rights as at a logon, no password asked) on
 // the database's actual plan, for work the server does on the user's behalf;

@@ -27,6 +27,8 @@ class DataFixture : public ::testing::Test {
     ASSERT_TRUE(m_dir.isValid());
     qputenv("ORVANE_DATA_DIR", QFile::encodeName(m_dir.filePath(QStringLiteral("databases"))));
     qunsetenv("ORVANE_PASSWORDS_FILE");
+    // The users of the databases a test makes need no costly hashes (PasswordHashTest checks the programs' cost).
+    orvane::SetPasswordHashCost(orvane::PasswordHashCost::Lowest);
     orvane::EmbeddedServer::Instance().Start();
   }
   void TearDown() override {

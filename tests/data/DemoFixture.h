@@ -1,5 +1,5 @@
 #pragma once
-// The demo database "demo" (small unless asked), made once per process and copied into each
+// The demo database "demo" (small unless asked), made once and copied into each
 // test's data folder, with the proxies over it, the administrator's session
 // and an applet transaction.
 
@@ -16,7 +16,8 @@ class DemoFixture : public TableFixture {
  protected:
   void SetUp() override {
     TableFixture::SetUp();
-    ASSERT_NO_FATAL_FAILURE(CopyStored(QStringLiteral("demo"), [this] { MakeDemo(); }));
+    const QString key = QStringLiteral("demo-%1-%2").arg(DemoSchemaName()).arg(int(DemoSize));
+    ASSERT_NO_FATAL_FAILURE(CopyStored(QStringLiteral("demo"), [this] { MakeDemo(); }, key));
     Connect(DemoSchemaName(), QStringLiteral("2_008"), QStringLiteral("demo"),
             QString::fromLatin1(orvane::demo::kAdministrator), kDemoAdminPassword);
   }

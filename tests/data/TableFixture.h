@@ -1,8 +1,8 @@
 #pragma once
 // The proxies over one database (server, schema, database, a session and an
 // applet transaction) and table datasets in that transaction. The small
-// demo database and a database of a test schema, each made once per process
-// and copied into each test's data folder.
+// demo database and a database of a test schema, each made once and copied
+// into each test's data folder.
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -17,6 +17,7 @@
 #include "data/OVDataSet_CO_Session.h"
 #include "orvane/server/Schema.h"
 #include "tests/data/DataFixture.h"
+#include "tests/support/DatabaseStore.h"
 
 class TableFixture : public DataFixture {
  protected:
@@ -58,21 +59,15 @@ class TableFixture : public DataFixture {
     return *table;
   }
 
-  // A database made by make once per process (hashing passwords takes
-  // long), copied into this test's data folder.
-  void CopyStored(const QString& databaseName, const std::function<void()>& make) {
-    static QTemporaryDir store;
-    const QString stored = store.filePath(databaseName + QStringLiteral(".odb"));
+  // A database made by make once (hashing passwords takes long) and copied
+  // into this test's data folder; key names what make makes (the database's
+  // name unless given).
+  void CopyStored(const QString& databaseName, const std::function<void()>& make, const QString& key = QString()) {
     const QString here = DataDir() + u'/' + databaseName + QStringLiteral(".odb");
-    if (!QFile::exists(stored)) {
+    ASSERT_NO_FATAL_FAILURE(CopyStoredDatabase(key.isEmpty() ? databaseName : key, here, [&] {
       make();
-      if (::testing::Test::HasFatalFailure()) return;
-      orvane::EmbeddedServer::Instance().Start();  // closes the new database
-      ASSERT_TRUE(QFile::copy(here, stored));
-      return;
-    }
-    QDir().mkpath(DataDir());
-    ASSERT_TRUE(QFile::copy(stored, here));
+      if (!::testing::Test::HasFatalFailure()) orvane::EmbeddedServer::Instance().Start();  // closes the new database
+    }));
     orvane::EmbeddedServer::Instance().Start();
   }
 

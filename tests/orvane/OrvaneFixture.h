@@ -62,6 +62,8 @@ class OrvaneFixture : public ::testing::Test {
     ASSERT_TRUE(m_dir.isValid());
     qputenv("ORVANE_DATA_DIR", QFile::encodeName(DataDir()));
     OAUseWideStrings(0);
+    // The users of the databases a test makes need no costly hashes (PasswordHashTest checks the programs' cost).
+    orvane::SetPasswordHashCost(orvane::PasswordHashCost::Lowest);
     orvane::EmbeddedServer::Instance().Start();
     if (RemoteRun()) StartServerProcess();
   }

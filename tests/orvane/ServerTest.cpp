@@ -159,6 +159,19 @@ TEST_F(ServerTest, LogOnChecksUserAndSaltedPassword) {
   EXPECT_TRUE(bytes.contains("$argon2id$"));
 }
 
+// The programs hash at the interactive cost: checked in a process of its own,
+// since the fixtures here choose the lowest.
+TEST(PasswordHashTest, ProgramsHashAtTheInteractiveCostTestsAtTheLowest) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(orvane::HashPassword(QStringLiteral("S3cret!")).startsWith(
+                            QLatin1String("$argon2id$v=19$m=65536,t=2,p=1$"))
+                            ? 0
+                            : 1),
+              ::testing::ExitedWithCode(0), "");
+  orvane::SetPasswordHashCost(orvane::PasswordHashCost::Lowest);
+  EXPECT_TRUE(orvane::HashPassword(QStringLiteral("S3cret!")).startsWith(QLatin1String("$argon2id$v=19$m=8,t=1,p=1$")));
+}
+
 TEST_F(ServerTest, CheckPasswordAnswersAsALogOnWould) {
   CreatePlan();
   const OAHandle server = Connect();

@@ -43,6 +43,8 @@ class DemoDataTest : public ::testing::Test {
     ASSERT_TRUE(s_dir->isValid());
     qputenv("ORVANE_DATA_DIR", QFile::encodeName(s_dir->filePath(QStringLiteral("databases"))));
     OAUseWideStrings(0);
+    // The users of the databases a test makes need no costly hashes (PasswordHashTest checks the programs' cost).
+    orvane::SetPasswordHashCost(orvane::PasswordHashCost::Lowest);
     orvane::EmbeddedServer::Instance().Start();
     s_passwords = new std::map<QByteArray, QByteArray>;
     QByteArray lines;

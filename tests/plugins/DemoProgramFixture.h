@@ -1,8 +1,8 @@
 #pragma once
 // The program's main window on a profile the build writes, logged on as the
-// demo's planner to a fresh small demo database, among the modules of the
-// default profile (and any others named) registered from the build. Every
-// modal dialog is answered, by default with OK after its text is kept.
+// demo's planner to a fresh copy of the small demo database, among the
+// modules of the default profile (and any others named) registered from the
+// build. Every modal dialog is answered, by default with OK after its text is kept.
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -21,6 +21,7 @@
 #include "shell/OVShellConsts_UNT.h"
 #include "tests/data/DemoDatabase.h"
 #include "tests/plugins/ProfileModules.h"
+#include "tests/support/DatabaseStore.h"
 
 class TDemoProgramBrowser : public TOVQuorvinBrowserForm {
   OV_CLASS(TDemoProgramBrowser, TOVQuorvinBrowserForm)
@@ -57,9 +58,15 @@ class DemoProgramTest : public ::testing::Test {
     qputenv("OV_REGISTRY_DIR", m_registryDir.path().toLocal8Bit());
     qputenv("OV_PROGRAM_DIR", m_programDir.path().toLocal8Bit());
     qputenv("ORVANE_DATA_DIR", QFile::encodeName(m_dataDir.path()));
+    // The users of the databases a test makes need no costly hashes (PasswordHashTest checks the programs' cost).
+    orvane::SetPasswordHashCost(orvane::PasswordHashCost::Lowest);
     orvane::EmbeddedServer::Instance().Start();
-    QString error;
-    ASSERT_EQ(MakeSmallDemo(QDir(m_dataDir.path()), kDemoPassword, &error), 0) << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(
+        CopyStoredDatabase(QStringLiteral("program-demo"), m_dataDir.filePath(QStringLiteral("demo.odb")), [this] {
+          QString error;
+          ASSERT_EQ(MakeSmallDemo(QDir(m_dataDir.path()), kDemoPassword, &error), 0) << error.toStdString();
+          orvane::EmbeddedServer::Instance().Start();  // closes the new database
+        }));
     orvane::EmbeddedServer::Instance().Start();
     qputenv(UserPasswordVariable, kDemoPassword.toUtf8());
 

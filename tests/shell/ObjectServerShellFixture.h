@@ -34,6 +34,8 @@ class ObjectServerShellFixture : public ShellFixture {
     ShellFixture::SetUp();
     ASSERT_TRUE(m_dataDir.isValid());
     qputenv("ORVANE_DATA_DIR", QFile::encodeName(m_dataDir.filePath(QStringLiteral("databases"))));
+    // The users of the databases a test makes need no costly hashes (PasswordHashTest checks the programs' cost).
+    orvane::SetPasswordHashCost(orvane::PasswordHashCost::Lowest);
     orvane::EmbeddedServer::Instance().Start();
     using TDllRegisterServer = HRESULT (*)();
     for (const char* module : {OV_BROADCAST_SERVICE_MODULE, OV_CONNECTION_SERVICE_MODULE})
