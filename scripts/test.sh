@@ -19,6 +19,7 @@ export QT_QPA_PLATFORM=offscreen
 # for the disk took most of a test's time.
 if [ -z "${TMPDIR:-}" ] && [ -w /dev/shm ] && [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -ge 4194304 ]; then
   TMPDIR="$(mktemp -d /dev/shm/ov-tests.XXXXXX)"
+  chmod 1777 "$TMPDIR"  # as /tmp: tests run programs as another user too
   export TMPDIR
   trap 'rm -rf "$TMPDIR"' EXIT
 fi
