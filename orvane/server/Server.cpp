@@ -869,10 +869,12 @@ int32_t EmbeddedServer::AddText(const QString& name, QIODevice& data, QString* e
 
 std::shared_ptr<Database> EmbeddedServer::OpenStoredDatabase(const QString& name) {
   if (const auto checked = m_checkedStores.find(name); checked != m_checkedStores.end()) return checked->second;
-  if (!IsValidDatabaseName(name) || !QFile::exists(DatabasePath(name))) return nullptr;
-  auto schema = SchemaNamed(SqliteStorageSchemaName(DatabasePath(name)));
-  if (!schema) return nullptr;
-  return std::make_shared<Database>(name, schema, OpenSqliteStorage(DatabasePath(name), schema, false));
+  if (!IsValidDatabaseName(name)) return nullptr;
+  std::shared_ptr<const Schema> schema;
+  auto store = OpenStoredSqliteStorage(DatabasePath(name), [&](const QString& schemaName) {
+    return schema = SchemaNamed(schemaName);
+  });
+  return store ? std::make_shared<Database>(name, schema, std::move(store)) : nullptr;
 }
 
 std::shared_ptr<Database> EmbeddedServer::OpenDatabase(const QString& name) {

@@ -1349,16 +1349,43 @@ std::unique_ptr<Storage> OpenSqliteStorage(const QString& path, std::shared_ptr<
   return storage;
 }
 
+namespace {
+// The schema name the database of db was made for; empty when it is not one.
+QString StoredSchemaName(sqlite3* db) {
+  try {
+    Statement s(db, "SELECT value FROM \"_database\" WHERE key = 'schema'");
+    if (s.Step()) return s.Column(0).toString();
+  } catch (const StorageError&) {
+  }
+  return {};
+}
+}  // namespace
+
+std::unique_ptr<Storage> OpenStoredSqliteStorage(
+    const QString& path, const std::function<std::shared_ptr<const Schema>(const QString&)>& schemaNamed) {
+  if (!QFile::exists(path)) return nullptr;
+  sqlite3* db = nullptr;
+  try {
+    db = OpenFile(path, SQLITE_OPEN_READWRITE);
+  } catch (const StorageError&) {
+    return nullptr;
+  }
+  // The file's tables are read once, for the name and the store alike.
+  std::shared_ptr<const Schema> schema = schemaNamed(StoredSchemaName(db));
+  if (!schema) {
+    sqlite3_close(db);
+    return nullptr;
+  }
+  auto storage = std::make_unique<SqliteStorage>(db, std::move(schema));
+  storage->CreateScenarioTables();
+  return storage;
+}
+
 QString SqliteStorageSchemaName(const QString& path) {
   try {
     // Read-write, so that closing it checkpoints and removes the journal files.
     sqlite3* db = OpenFile(path, SQLITE_OPEN_READWRITE);
-    QString name;
-    try {
-      Statement s(db, "SELECT value FROM \"_database\" WHERE key = 'schema'");
-      if (s.Step()) name = s.Column(0).toString();
-    } catch (const StorageError&) {
-    }
+    const QString name = StoredSchemaName(db);
     sqlite3_close(db);
     return name;
   } catch (const StorageError&) {

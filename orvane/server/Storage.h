@@ -228,6 +228,11 @@ class Storage {
 std::unique_ptr<Storage> OpenSqliteStorage(const QString& path, std::shared_ptr<const Schema> schema,
                                            bool create, const QString& version = {},
                                            const QString& language = {});
+// Opens the existing SQLite file at path with the schema that schemaNamed
+// answers for the name the file was made for ("" when it is no database);
+// none when it answers none or the file cannot be opened.
+std::unique_ptr<Storage> OpenStoredSqliteStorage(
+    const QString& path, const std::function<std::shared_ptr<const Schema>(const QString&)>& schemaNamed);
 // The schema name a database file was made for; empty when it is not one.
 QString SqliteStorageSchemaName(const QString& path);
 // Removes a database file with its journal files.

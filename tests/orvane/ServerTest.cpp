@@ -1,3 +1,4 @@
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <QtCore/QDir>
@@ -270,6 +271,32 @@ TEST_F(ServerTest, CheckPasswordOfADatabaseNotOpenYetAnswersAsALogOnWouldWithOne
     EXPECT_EQ(session != OA_NULL_HANDLE, logsOn) << password;
     EXPECT_EQ(check.get(), logsOn ? 0 : OA_INVALID_PASSWORD) << password;
     EXPECT_EQ(embedded.SlowPasswordChecks() - before, slowChecks) << password;
+  }
+}
+
+// A stored file that is no database, or one made for a schema the server does
+// not have, opens neither for a logon nor for the check of a password.
+TEST_F(ServerTest, AFileOfNoDatabaseOrOfAnotherSchemaIsNoDatabaseToLogOnTo) {
+  CreatePlan();
+  orvane::EmbeddedServer& embedded = orvane::EmbeddedServer::Instance();
+  embedded.Start();  // closes the database, its log checkpointed
+  ASSERT_TRUE(QFile::copy(DataDir() + QStringLiteral("/plan01.odb"), DataDir() + QStringLiteral("/other.odb")));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(DataDir() + QStringLiteral("/other.odb")).constData(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "UPDATE \"_database\" SET value = 'Elsewhere' WHERE key = 'schema'", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(db);
+  sqlite3_close(db);
+  WriteFile("databases/junk.odb", "not a database");
+  for (const auto& [database, status] : {std::pair<const char*, int32_t>{"junk", OA_INVALID_DB_NAME},
+                                         {"other", OA_INVALID_DB_NAME}, {"plan01", 0}}) {
+    embedded.Start();
+    const OAHandle server = Connect();
+    EXPECT_EQ(OACheckPassword(server, "admin", "S3cret!", database, Meta(server)), status) << database;
+    embedded.Start();
+    EXPECT_EQ(LogOn("admin", "S3cret!", database) != OA_NULL_HANDLE, status == 0) << database;
+    EXPECT_EQ(OAGetLastSessionError(), status) << database;
   }
 }
 
