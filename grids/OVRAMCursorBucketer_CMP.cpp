@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <span>
@@ -451,16 +452,31 @@ class TOVRAMBucketList::TBuildIndex {
     if (m_keySize > 0) m_slots = NewSlots(64);
   }
 
-  [[gnu::always_inline]] TBuildTarget& TargetOf(const uint8_t* record, const TKeyPacker& packer) {
-    if (m_keySize == 0) return TargetOfText(record);
-    TKey key;
-    packer.Pack(record, key.word);
+  struct TKey {
+    uint64_t word[2];
+    bool operator==(const TKey& other) const { return word[0] == other.word[0] && word[1] == other.word[1]; }
+  };
+
+  // Whether keys are looked up packed (TargetOfKey) rather than as texts (TargetOfText).
+  bool PacksKeys() const { return m_keySize > 0; }
+  // Asks for the slot's memory ahead of its look-up.
+  void Prefetch(const TKey& key) const { __builtin_prefetch(&Head(m_slots.get(), SlotOf(key)), 1); }
+  [[gnu::always_inline]] TBuildTarget& TargetOfKey(const TKey& key) {
     const size_t mask = m_slotCount - 1;
     for (size_t slot = SlotOf(key);; slot = (slot + 1) & mask) {
       THead& head = Head(m_slots.get(), slot);
       if (head.target.count == 0) return NewEntry(head, key);
       if (head.key == key) return head.target;
     }
+  }
+  TBuildTarget& TargetOfText(const uint8_t* record) {
+    m_list.CalcBucketedFieldValue(record, m_id);
+    TOVRAMBucketInfo* bucket = m_list.Add(m_id);
+    if (bucket->m_number * m_stride == m_textHeads.size()) {
+      m_textHeads.resize(m_textHeads.size() + m_stride);
+      AddBucket(bucket, *new (&Head(m_textHeads.data(), bucket->m_number)) THead{});
+    }
+    return Head(m_textHeads.data(), bucket->m_number).target;
   }
 
   static uint8_t* WorkingRecord(TBuildTarget& target) {
@@ -481,10 +497,6 @@ class TOVRAMBucketList::TBuildIndex {
   }
 
  private:
-  struct TKey {
-    uint64_t word[2];
-    bool operator==(const TKey& other) const { return word[0] == other.word[0] && word[1] == other.word[1]; }
-  };
   struct THead {
     TKey key;
     TBuildTarget target;
@@ -515,16 +527,6 @@ class TOVRAMBucketList::TBuildIndex {
     m_buckets.push_back(bucket);
     head.target = {bucket->m_number, 0};
     std::memcpy(WorkingRecord(head.target), bucket->m_bucketRecord, m_recordSize);
-  }
-
-  TBuildTarget& TargetOfText(const uint8_t* record) {
-    m_list.CalcBucketedFieldValue(record, m_id);
-    TOVRAMBucketInfo* bucket = m_list.Add(m_id);
-    if (bucket->m_number * m_stride == m_textHeads.size()) {
-      m_textHeads.resize(m_textHeads.size() + m_stride);
-      AddBucket(bucket, *new (&Head(m_textHeads.data(), bucket->m_number)) THead{});
-    }
-    return Head(m_textHeads.data(), bucket->m_number).target;
   }
 
   TBuildTarget& NewEntry(THead& head, const TKey& key) {
@@ -577,6 +579,28 @@ TOVRAMBucketInfo* TOVRAMBucketList::InsertRecord(void* record, bool update) {
   return bucket;
 }
 
+uint16_t* TOVRAMBucketList::TRecordBuckets::StartNarrow(size_t count) {
+  if (count > m_narrowCapacity) {
+    m_narrow.reset();  // before the new memory is taken
+    m_narrow.reset(new uint16_t[count]);
+    m_narrowCapacity = count;
+  }
+  m_count = count;
+  m_wide = false;
+  return m_narrow.get();
+}
+
+uint32_t* TOVRAMBucketList::TRecordBuckets::Widen(size_t done) {
+  if (m_count > m_wideCapacity) {
+    m_wideNumbers.reset();
+    m_wideNumbers.reset(new uint32_t[m_count]);
+    m_wideCapacity = m_count;
+  }
+  std::copy_n(m_narrow.get(), done, m_wideNumbers.get());
+  m_wide = true;
+  return m_wideNumbers.get();
+}
+
 void TOVRAMBucketList::MakeRecordLists() {
   if (!m_pendingSource) return;
   const TOVList& source = *m_pendingSource;
@@ -589,8 +613,14 @@ void TOVRAMBucketList::MakeRecordLists() {
     bucket->m_pendingCount = 0;
   }
   // The table tells of every change of the list first; the bound only keeps the reads inside the numbers.
-  const int count = std::min(source.Count(), int(m_recordBuckets.size()));
-  for (int i = 0; i < count; ++i) buckets[m_recordBuckets[size_t(i)]]->m_records.Add(source.Get(i));
+  const int count = std::min(source.Count(), int(m_recordBuckets.Count()));
+  const auto list = [&](const auto* numbers) {
+    for (int i = 0; i < count; ++i) buckets[numbers[i]]->m_records.Add(source.Get(i));
+  };
+  if (m_recordBuckets.IsWide())
+    list(m_recordBuckets.Wide());
+  else
+    list(m_recordBuckets.Narrow());
 }
 
 void TOVRAMBucketList::UpdateAllBuckets() {
@@ -668,17 +698,55 @@ void TOVRAMCursorBucketer::BuildAllBuckets() {
   TOVRAMBucketList::TBuildIndex index(*m_bucketList);
   const TOVRAMBucketList::TKeyPacker packer(*m_bucketList);
   const TOVRAMBucketList::TFolder folder(*m_bucketList);
-  m_bucketList->m_recordBuckets.resize(size_t(count));
-  uint32_t* numbers = m_bucketList->m_recordBuckets.data();
-  for (int i = 0; i < count; ++i) {
-    auto* record = static_cast<uint8_t*>(records.Get(i));
-    TOVRAMBucketList::TBuildTarget& target = index.TargetOf(record, packer);
-    numbers[i] = target.number;
-    const int recordNo = ++target.count;
-    // The key values are the bucket's: the first record's stand for all.
-    if (compute)
-      folder.Add([&]() -> TOVRAMBucketInfo& { return index.Bucket(target); }, record, index.WorkingRecord(target),
-                 recordNo, recordNo == 1);
+  // Records from `from` on, each number written while it fits in the
+  // numbers' type; the index of the first that does not (counted and
+  // folded, its number in `unfitting`), or count.
+  const auto buildFrom = [&](int from, auto* numbers, uint32_t& unfitting) {
+    using TNumber = std::remove_pointer_t<decltype(numbers)>;
+    // Record i into its bucket; false when its number does not fit.
+    const auto place = [&](int i, uint8_t* record, TOVRAMBucketList::TBuildTarget& target) __attribute__((always_inline)) {
+      const int recordNo = ++target.count;
+      // The key values are the bucket's: the first record's stand for all.
+      if (compute)
+        folder.Add([&]() -> TOVRAMBucketInfo& { return index.Bucket(target); }, record, index.WorkingRecord(target),
+                   recordNo, recordNo == 1);
+      if (target.number > std::numeric_limits<TNumber>::max()) {
+        unfitting = target.number;
+        return false;
+      }
+      numbers[i] = TNumber(target.number);
+      return true;
+    };
+    if (!index.PacksKeys()) {
+      for (int i = from; i < count; ++i) {
+        auto* record = static_cast<uint8_t*>(records.Get(i));
+        if (!place(i, record, index.TargetOfText(record))) return i;
+      }
+      return count;
+    }
+    // A batch at a time: the keys packed and their slots asked for, then
+    // the records placed, so that the look-ups do not wait on memory.
+    constexpr int kBatch = 16;
+    std::array<TOVRAMBucketList::TBuildIndex::TKey, kBatch> keys;
+    std::array<uint8_t*, kBatch> batch;
+    for (int start = from; start < count; start += kBatch) {
+      const int size = std::min(kBatch, count - start);
+      for (int j = 0; j < size; ++j) {
+        batch[size_t(j)] = static_cast<uint8_t*>(records.Get(start + j));
+        packer.Pack(batch[size_t(j)], keys[size_t(j)].word);
+        index.Prefetch(keys[size_t(j)]);
+      }
+      for (int j = 0; j < size; ++j)
+        if (!place(start + j, batch[size_t(j)], index.TargetOfKey(keys[size_t(j)]))) return start + j;
+    }
+    return count;
+  };
+  TOVRAMBucketList::TRecordBuckets& numbers = m_bucketList->m_recordBuckets;
+  uint32_t unfitting = 0;
+  if (const int stop = buildFrom(0, numbers.StartNarrow(size_t(count)), unfitting); stop < count) {
+    uint32_t* wide = numbers.Widen(size_t(stop));
+    wide[stop] = unfitting;
+    buildFrom(stop + 1, wide, unfitting);
   }
   index.Finish();
   m_bucketList->m_pendingSource = &records;
