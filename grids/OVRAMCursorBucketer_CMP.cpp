@@ -459,11 +459,15 @@ class TOVRAMBucketList::TBuildIndex {
 
   // Whether keys are looked up packed (TargetOfKey) rather than as texts (TargetOfText).
   bool PacksKeys() const { return m_keySize > 0; }
+  // A key's hash, whose top bits are its first slot while the slots double.
+  static uint64_t HashOf(const TKey& key) {
+    return (key.word[0] ^ (key.word[1] * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
+  }
   // Asks for the slot's memory ahead of its look-up.
-  void Prefetch(const TKey& key) const { __builtin_prefetch(&Head(m_slots.get(), SlotOf(key)), 1); }
-  [[gnu::always_inline]] TBuildTarget& TargetOfKey(const TKey& key) {
+  void Prefetch(uint64_t hash) const { __builtin_prefetch(&Head(m_slots.get(), size_t(hash >> m_shift)), 1); }
+  [[gnu::always_inline]] TBuildTarget& TargetOfKey(const TKey& key, uint64_t hash) {
     const size_t mask = m_slotCount - 1;
-    for (size_t slot = SlotOf(key);; slot = (slot + 1) & mask) {
+    for (size_t slot = size_t(hash >> m_shift);; slot = (slot + 1) & mask) {
       THead& head = Head(m_slots.get(), slot);
       if (head.target.count == 0) return NewEntry(head, key);
       if (head.key == key) return head.target;
@@ -518,9 +522,7 @@ class TOVRAMBucketList::TBuildIndex {
     return memory;
   }
 
-  size_t SlotOf(const TKey& key) const {
-    return size_t(((key.word[0] ^ (key.word[1] * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull) >> m_shift);
-  }
+  size_t SlotOf(const TKey& key) const { return size_t(HashOf(key) >> m_shift); }
 
   // A new bucket: its number, and its working record a copy of its bucket record.
   void AddBucket(TOVRAMBucketInfo* bucket, THead& head) {
@@ -724,20 +726,27 @@ void TOVRAMCursorBucketer::BuildAllBuckets() {
       }
       return count;
     }
-    // A batch at a time: the keys packed and their slots asked for, then
-    // the records placed, so that the look-ups do not wait on memory.
-    constexpr int kBatch = 16;
-    std::array<TOVRAMBucketList::TBuildIndex::TKey, kBatch> keys;
-    std::array<uint8_t*, kBatch> batch;
-    for (int start = from; start < count; start += kBatch) {
-      const int size = std::min(kBatch, count - start);
-      for (int j = 0; j < size; ++j) {
-        batch[size_t(j)] = static_cast<uint8_t*>(records.Get(start + j));
-        packer.Pack(batch[size_t(j)], keys[size_t(j)].word);
-        index.Prefetch(keys[size_t(j)]);
-      }
-      for (int j = 0; j < size; ++j)
-        if (!place(start + j, batch[size_t(j)], index.TargetOfKey(keys[size_t(j)]))) return start + j;
+    // Each key packed and its slot asked for kAhead records before the
+    // record is placed, so that the look-ups do not wait on memory.
+    constexpr int kAhead = 8;
+    struct TAhead {
+      TOVRAMBucketList::TBuildIndex::TKey key;
+      uint64_t hash;
+      uint8_t* record;
+    };
+    std::array<TAhead, kAhead> ahead;
+    const auto fetch = [&](int i) __attribute__((always_inline)) {
+      TAhead& next = ahead[size_t(i % kAhead)];
+      next.record = static_cast<uint8_t*>(records.Get(i));
+      packer.Pack(next.record, next.key.word);
+      next.hash = index.HashOf(next.key);
+      index.Prefetch(next.hash);
+    };
+    for (int i = from; i < count && i < from + kAhead; ++i) fetch(i);
+    for (int i = from; i < count; ++i) {
+      const TAhead current = ahead[size_t(i % kAhead)];
+      if (i + kAhead < count) fetch(i + kAhead);
+      if (!place(i, current.record, index.TargetOfKey(current.key, current.hash))) return i;
     }
     return count;
   };

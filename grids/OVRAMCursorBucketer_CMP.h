@@ -286,7 +286,7 @@ class OVORVANE20_EXPORT TOVRAMCursorBucketer : public TOVRAMCursor {
   // A date rounded to its group: the group's start, or the day before the next one.
   TDateTime GroupDate(TDateTime date) { return GroupDate(date, m_dayRounding); }
   // With a copy of DayRounding() that a loop keeps at hand.
-  TDateTime GroupDate(TDateTime date, const TDayRounding& rounding) {
+  [[gnu::always_inline]] TDateTime GroupDate(TDateTime date, const TDayRounding& rounding) {
     if (!(std::fabs(date) < 1e9)) return RoundDate(date);  // no day number
     const auto day = int64_t(date);                         // truncated, as the day number is
     if (!rounding.remembered)
