@@ -414,11 +414,11 @@ class TOVRAMBucketList::TKeyPacker {
   }
 
  private:
-  double GroupDate(const uint8_t* record, const TKeyField& field) const {
+  [[gnu::always_inline]] double GroupDate(const uint8_t* record, const TKeyField& field) const {
     return m_bucketer->GroupDate(ReadValue<double>(record + field.valueOffset), m_rounding);
   }
   // The value of a field of 1, 2 or 4 bytes.
-  static uint64_t Bytes(const uint8_t* record, const TKeyField& field) {
+  [[gnu::always_inline]] static uint64_t Bytes(const uint8_t* record, const TKeyField& field) {
     const uint8_t* value = record + field.valueOffset;
     return field.byteSize == 1 ? value[0] : field.byteSize == 2 ? ReadValue<uint16_t>(value) : ReadValue<uint32_t>(value);
   }
