@@ -438,7 +438,8 @@ struct TOVRAMBucketList::TBuildTarget {
 };
 
 // The buckets by their keys while a build runs: open addressing over a
-// power of two slots, at most half full. A slot holds a bucket's key, its
+// power of two slots, at most a quarter full (few keys meet another's
+// slot, each a mispredicted branch). A slot holds a bucket's key, its
 // target and the working record in which its bucket record is computed
 // (copied out at the end), in one cache line for records of up to 40
 // bytes, so that a record's bucket costs one look-up in memory.
@@ -534,7 +535,7 @@ class TOVRAMBucketList::TBuildIndex {
   TBuildTarget& NewEntry(THead& head, const TKey& key) {
     head.key = key;
     AddBucket(m_list.Add(std::string(reinterpret_cast<const char*>(key.word), m_keySize)), head);
-    if (m_buckets.size() * 2 <= m_slotCount) return head.target;
+    if (m_buckets.size() * 4 <= m_slotCount) return head.target;
     // Counted meanwhile, so that the slot is not taken for empty.
     head.target.count = 1;
     TBuildTarget& target = Grow(key);
