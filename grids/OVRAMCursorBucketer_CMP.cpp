@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <span>
+#include <type_traits>
 
 #include "platform/com/Exceptions.h"
 
@@ -707,7 +708,8 @@ void TOVRAMCursorBucketer::BuildAllBuckets() {
   const auto buildFrom = [&](int from, auto* numbers, uint32_t& unfitting) {
     using TNumber = std::remove_pointer_t<decltype(numbers)>;
     // Record i into its bucket; false when its number does not fit.
-    const auto place = [&](int i, uint8_t* record, TOVRAMBucketList::TBuildTarget& target) __attribute__((always_inline)) {
+    using TTarget = TOVRAMBucketList::TBuildTarget;
+    const auto place = [&](int i, uint8_t* record, TTarget& target) __attribute__((always_inline)) {
       const int recordNo = ++target.count;
       // The key values are the bucket's: the first record's stand for all.
       if (compute)

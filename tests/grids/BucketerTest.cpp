@@ -309,7 +309,8 @@ TEST(BucketerManyBucketsTest, BucketsPast65536ListTheirOwnRecords) {
     ASSERT_EQ(buckets.RecordCount(), kKeys) << int(keyType);
     const TOVList& rows = table->RecordList();
     TOVRAMBucketList& list = buckets.Get_CursorBucketer()->BucketList();
-    for (int t = 0; t < 4; ++t) EXPECT_EQ(list.Items(twice[t])->Get_RecordCount(), 2) << int(keyType) << " " << twice[t];
+    for (int t = 0; t < 4; ++t)
+      EXPECT_EQ(list.Items(twice[t])->Get_RecordCount(), 2) << int(keyType) << " " << twice[t];
     const auto& lists = RecordLists(buckets);
     for (int t = 0; t < 4; ++t)
       EXPECT_EQ(lists[size_t(twice[t])], (std::vector<void*>{rows.Get(twice[t]), rows.Get(kKeys + t)}))
