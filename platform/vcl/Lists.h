@@ -134,7 +134,7 @@ class TListT : public TObject {
     if (index < 0 || index >= m_count) [[unlikely]] IndexError(index);
   }
   // Out of line, so that the check itself inlines into every read.
-  [[noreturn, gnu::noinline, gnu::cold]] void IndexError(int32_t index) const {
+  [[gnu::noinline, gnu::cold]] void IndexError(int32_t index) const {
     Error(QStringLiteral("List index out of bounds (%1)"), index);
   }
 
