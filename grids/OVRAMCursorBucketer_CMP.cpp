@@ -5,9 +5,11 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <span>
+#include <type_traits>
 
 #include "platform/com/Exceptions.h"
 
@@ -413,11 +415,11 @@ class TOVRAMBucketList::TKeyPacker {
   }
 
  private:
-  double GroupDate(const uint8_t* record, const TKeyField& field) const {
+  [[gnu::always_inline]] double GroupDate(const uint8_t* record, const TKeyField& field) const {
     return m_bucketer->GroupDate(ReadValue<double>(record + field.valueOffset), m_rounding);
   }
   // The value of a field of 1, 2 or 4 bytes.
-  static uint64_t Bytes(const uint8_t* record, const TKeyField& field) {
+  [[gnu::always_inline]] static uint64_t Bytes(const uint8_t* record, const TKeyField& field) {
     const uint8_t* value = record + field.valueOffset;
     return field.byteSize == 1 ? value[0] : field.byteSize == 2 ? ReadValue<uint16_t>(value) : ReadValue<uint32_t>(value);
   }
@@ -437,7 +439,8 @@ struct TOVRAMBucketList::TBuildTarget {
 };
 
 // The buckets by their keys while a build runs: open addressing over a
-// power of two slots, at most half full. A slot holds a bucket's key, its
+// power of two slots, at most a quarter full (few keys meet another's
+// slot, each a mispredicted branch). A slot holds a bucket's key, its
 // target and the working record in which its bucket record is computed
 // (copied out at the end), in one cache line for records of up to 40
 // bytes, so that a record's bucket costs one look-up in memory.
@@ -451,16 +454,35 @@ class TOVRAMBucketList::TBuildIndex {
     if (m_keySize > 0) m_slots = NewSlots(64);
   }
 
-  [[gnu::always_inline]] TBuildTarget& TargetOf(const uint8_t* record, const TKeyPacker& packer) {
-    if (m_keySize == 0) return TargetOfText(record);
-    TKey key;
-    packer.Pack(record, key.word);
+  struct TKey {
+    uint64_t word[2];
+    bool operator==(const TKey& other) const { return word[0] == other.word[0] && word[1] == other.word[1]; }
+  };
+
+  // Whether keys are looked up packed (TargetOfKey) rather than as texts (TargetOfText).
+  bool PacksKeys() const { return m_keySize > 0; }
+  // A key's hash, whose top bits are its first slot while the slots double.
+  static uint64_t HashOf(const TKey& key) {
+    return (key.word[0] ^ (key.word[1] * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
+  }
+  // Asks for the slot's memory ahead of its look-up.
+  void Prefetch(uint64_t hash) const { __builtin_prefetch(&Head(m_slots.get(), size_t(hash >> m_shift)), 1); }
+  [[gnu::always_inline]] TBuildTarget& TargetOfKey(const TKey& key, uint64_t hash) {
     const size_t mask = m_slotCount - 1;
-    for (size_t slot = SlotOf(key);; slot = (slot + 1) & mask) {
+    for (size_t slot = size_t(hash >> m_shift);; slot = (slot + 1) & mask) {
       THead& head = Head(m_slots.get(), slot);
       if (head.target.count == 0) return NewEntry(head, key);
       if (head.key == key) return head.target;
     }
+  }
+  TBuildTarget& TargetOfText(const uint8_t* record) {
+    m_list.CalcBucketedFieldValue(record, m_id);
+    TOVRAMBucketInfo* bucket = m_list.Add(m_id);
+    if (bucket->m_number * m_stride == m_textHeads.size()) {
+      m_textHeads.resize(m_textHeads.size() + m_stride);
+      AddBucket(bucket, *new (&Head(m_textHeads.data(), bucket->m_number)) THead{});
+    }
+    return Head(m_textHeads.data(), bucket->m_number).target;
   }
 
   static uint8_t* WorkingRecord(TBuildTarget& target) {
@@ -481,10 +503,6 @@ class TOVRAMBucketList::TBuildIndex {
   }
 
  private:
-  struct TKey {
-    uint64_t word[2];
-    bool operator==(const TKey& other) const { return word[0] == other.word[0] && word[1] == other.word[1]; }
-  };
   struct THead {
     TKey key;
     TBuildTarget target;
@@ -506,9 +524,7 @@ class TOVRAMBucketList::TBuildIndex {
     return memory;
   }
 
-  size_t SlotOf(const TKey& key) const {
-    return size_t(((key.word[0] ^ (key.word[1] * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull) >> m_shift);
-  }
+  size_t SlotOf(const TKey& key) const { return size_t(HashOf(key) >> m_shift); }
 
   // A new bucket: its number, and its working record a copy of its bucket record.
   void AddBucket(TOVRAMBucketInfo* bucket, THead& head) {
@@ -517,20 +533,10 @@ class TOVRAMBucketList::TBuildIndex {
     std::memcpy(WorkingRecord(head.target), bucket->m_bucketRecord, m_recordSize);
   }
 
-  TBuildTarget& TargetOfText(const uint8_t* record) {
-    m_list.CalcBucketedFieldValue(record, m_id);
-    TOVRAMBucketInfo* bucket = m_list.Add(m_id);
-    if (bucket->m_number * m_stride == m_textHeads.size()) {
-      m_textHeads.resize(m_textHeads.size() + m_stride);
-      AddBucket(bucket, *new (&Head(m_textHeads.data(), bucket->m_number)) THead{});
-    }
-    return Head(m_textHeads.data(), bucket->m_number).target;
-  }
-
   TBuildTarget& NewEntry(THead& head, const TKey& key) {
     head.key = key;
     AddBucket(m_list.Add(std::string(reinterpret_cast<const char*>(key.word), m_keySize)), head);
-    if (m_buckets.size() * 2 <= m_slotCount) return head.target;
+    if (m_buckets.size() * 4 <= m_slotCount) return head.target;
     // Counted meanwhile, so that the slot is not taken for empty.
     head.target.count = 1;
     TBuildTarget& target = Grow(key);
@@ -577,6 +583,28 @@ TOVRAMBucketInfo* TOVRAMBucketList::InsertRecord(void* record, bool update) {
   return bucket;
 }
 
+uint16_t* TOVRAMBucketList::TRecordBuckets::StartNarrow(size_t count) {
+  if (count > m_narrowCapacity) {
+    m_narrow.reset();  // before the new memory is taken
+    m_narrow.reset(new uint16_t[count]);
+    m_narrowCapacity = count;
+  }
+  m_count = count;
+  m_wide = false;
+  return m_narrow.get();
+}
+
+uint32_t* TOVRAMBucketList::TRecordBuckets::Widen(size_t done) {
+  if (m_count > m_wideCapacity) {
+    m_wideNumbers.reset();
+    m_wideNumbers.reset(new uint32_t[m_count]);
+    m_wideCapacity = m_count;
+  }
+  std::copy_n(m_narrow.get(), done, m_wideNumbers.get());
+  m_wide = true;
+  return m_wideNumbers.get();
+}
+
 void TOVRAMBucketList::MakeRecordLists() {
   if (!m_pendingSource) return;
   const TOVList& source = *m_pendingSource;
@@ -589,8 +617,14 @@ void TOVRAMBucketList::MakeRecordLists() {
     bucket->m_pendingCount = 0;
   }
   // The table tells of every change of the list first; the bound only keeps the reads inside the numbers.
-  const int count = std::min(source.Count(), int(m_recordBuckets.size()));
-  for (int i = 0; i < count; ++i) buckets[m_recordBuckets[size_t(i)]]->m_records.Add(source.Get(i));
+  const int count = std::min(source.Count(), int(m_recordBuckets.Count()));
+  const auto list = [&](const auto* numbers) {
+    for (int i = 0; i < count; ++i) buckets[numbers[i]]->m_records.Add(source.Get(i));
+  };
+  if (m_recordBuckets.IsWide())
+    list(m_recordBuckets.Wide());
+  else
+    list(m_recordBuckets.Narrow());
 }
 
 void TOVRAMBucketList::UpdateAllBuckets() {
@@ -668,17 +702,63 @@ void TOVRAMCursorBucketer::BuildAllBuckets() {
   TOVRAMBucketList::TBuildIndex index(*m_bucketList);
   const TOVRAMBucketList::TKeyPacker packer(*m_bucketList);
   const TOVRAMBucketList::TFolder folder(*m_bucketList);
-  m_bucketList->m_recordBuckets.resize(size_t(count));
-  uint32_t* numbers = m_bucketList->m_recordBuckets.data();
-  for (int i = 0; i < count; ++i) {
-    auto* record = static_cast<uint8_t*>(records.Get(i));
-    TOVRAMBucketList::TBuildTarget& target = index.TargetOf(record, packer);
-    numbers[i] = target.number;
-    const int recordNo = ++target.count;
-    // The key values are the bucket's: the first record's stand for all.
-    if (compute)
-      folder.Add([&]() -> TOVRAMBucketInfo& { return index.Bucket(target); }, record, index.WorkingRecord(target),
-                 recordNo, recordNo == 1);
+  // Records from `from` on, each number written while it fits in the
+  // numbers' type; the index of the first that does not (counted and
+  // folded, its number in `unfitting`), or count.
+  const auto buildFrom = [&](int from, auto* numbers, uint32_t& unfitting) {
+    using TNumber = std::remove_pointer_t<decltype(numbers)>;
+    // Record i into its bucket; false when its number does not fit.
+    using TTarget = TOVRAMBucketList::TBuildTarget;
+    const auto place = [&](int i, uint8_t* record, TTarget& target) __attribute__((always_inline)) {
+      const int recordNo = ++target.count;
+      // The key values are the bucket's: the first record's stand for all.
+      if (compute)
+        folder.Add([&]() -> TOVRAMBucketInfo& { return index.Bucket(target); }, record, index.WorkingRecord(target),
+                   recordNo, recordNo == 1);
+      if (target.number > std::numeric_limits<TNumber>::max()) {
+        unfitting = target.number;
+        return false;
+      }
+      numbers[i] = TNumber(target.number);
+      return true;
+    };
+    if (!index.PacksKeys()) {
+      for (int i = from; i < count; ++i) {
+        auto* record = static_cast<uint8_t*>(records.Get(i));
+        if (!place(i, record, index.TargetOfText(record))) return i;
+      }
+      return count;
+    }
+    // Each key packed and its slot asked for kAhead records before the
+    // record is placed, so that the look-ups do not wait on memory.
+    constexpr int kAhead = 8;
+    struct TAhead {
+      TOVRAMBucketList::TBuildIndex::TKey key;
+      uint64_t hash;
+      uint8_t* record;
+    };
+    std::array<TAhead, kAhead> ahead;
+    const auto fetch = [&](int i) __attribute__((always_inline)) {
+      TAhead& next = ahead[size_t(i % kAhead)];
+      next.record = static_cast<uint8_t*>(records.Get(i));
+      packer.Pack(next.record, next.key.word);
+      next.hash = index.HashOf(next.key);
+      index.Prefetch(next.hash);
+    };
+    for (int i = from; i < count && i < from + kAhead; ++i) fetch(i);
+    for (int i = from; i < count; ++i) {
+      const TAhead current = ahead[size_t(i % kAhead)];
+      if (i + kAhead < count) fetch(i + kAhead);
+      if (!place(i, current.record, index.TargetOfKey(current.key, current.hash))) return i;
+    }
+    return count;
+  };
+  TOVRAMBucketList::TRecordBuckets& numbers = m_bucketList->m_recordBuckets;
+  uint32_t unfitting = 0;
+  if (const int stop = buildFrom(0, numbers.StartNarrow(size_t(count)), unfitting); stop < count) {
+    uint32_t* wide = numbers.Widen(size_t(stop));
+    wide[stop] = unfitting;
+    buildFrom(stop + 1, wide, unfitting);
   }
   index.Finish();
   m_bucketList->m_pendingSource = &records;

@@ -170,7 +170,29 @@ class OVORVANE20_EXPORT TOVRAMBucketList : public TCollection {
   // only. The table tells the bucketer before that list changes. The
   // numbers' memory is kept for the next build.
   const TOVList* m_pendingSource = nullptr;
-  std::vector<uint32_t> m_recordBuckets;
+  // The numbers take 16 bits each while they fit (half the fresh memory a
+  // first build touches), 32 from the first that does not; the memory is
+  // written by the build only, never zeroed first.
+  class TRecordBuckets {
+   public:
+    size_t Count() const { return m_count; }
+    bool IsWide() const { return m_wide; }
+    const uint16_t* Narrow() const { return m_narrow.get(); }
+    const uint32_t* Wide() const { return m_wideNumbers.get(); }
+    // Room for count numbers of 16 bits.
+    uint16_t* StartNarrow(size_t count);
+    // Room for the same count of 32 bits, holding the first done numbers.
+    uint32_t* Widen(size_t done);
+
+   private:
+    std::unique_ptr<uint16_t[]> m_narrow;
+    std::unique_ptr<uint32_t[]> m_wideNumbers;
+    size_t m_narrowCapacity = 0;
+    size_t m_wideCapacity = 0;
+    size_t m_count = 0;
+    bool m_wide = false;
+  };
+  TRecordBuckets m_recordBuckets;
   void MakeRecordLists();
   bool HasPendingRecords() const { return m_pendingSource != nullptr; }
   TOVRAMCursorBucketer* m_bucketer;
@@ -264,7 +286,7 @@ class OVORVANE20_EXPORT TOVRAMCursorBucketer : public TOVRAMCursor {
   // A date rounded to its group: the group's start, or the day before the next one.
   TDateTime GroupDate(TDateTime date) { return GroupDate(date, m_dayRounding); }
   // With a copy of DayRounding() that a loop keeps at hand.
-  TDateTime GroupDate(TDateTime date, const TDayRounding& rounding) {
+  [[gnu::always_inline]] TDateTime GroupDate(TDateTime date, const TDayRounding& rounding) {
     if (!(std::fabs(date) < 1e9)) return RoundDate(date);  // no day number
     const auto day = int64_t(date);                         // truncated, as the day number is
     if (!rounding.remembered)

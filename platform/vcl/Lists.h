@@ -131,7 +131,11 @@ class TListT : public TObject {
   }
 
   void CheckIndex(int32_t index) const {
-    if (index < 0 || index >= m_count) Error(QStringLiteral("List index out of bounds (%1)"), index);
+    if (index < 0 || index >= m_count) [[unlikely]] IndexError(index);
+  }
+  // Out of line, so that the check itself inlines into every read.
+  [[gnu::noinline, gnu::cold]] void IndexError(int32_t index) const {
+    Error(QStringLiteral("List index out of bounds (%1)"), index);
   }
 
  private:

@@ -291,6 +291,38 @@ TEST_F(BucketerTest, RowsAddedOrDeletedBeforeTheRecordListsAreAskedForKeepEachBu
   EXPECT_EQ(Rows(), QStringList({D(3, 1) + " 6 11 1", D(3, 1) + " 5 5 1", D(4, 1) + " 5 6 1"}));
 }
 
+// Past 65 536 buckets a build keeps wider bucket numbers per record: each
+// bucket still lists its own records, by keys packed and by keys of texts.
+TEST(BucketerManyBucketsTest, BucketsPast65536ListTheirOwnRecords) {
+  constexpr int kKeys = 70000;
+  const int twice[] = {0, 65535, 65536, kKeys - 1};
+  for (const TOVRAMFieldType keyType : {ovrftInteger, ovrftString}) {
+    auto table = MakeTable({{"K", keyType, 8}, {"N", ovrftInteger}});
+    const auto key = [&](int k) { return keyType == ovrftString ? OleVariant(QString::number(k)) : OleVariant(k); };
+    for (int k = 0; k < kKeys; ++k) AddValues(*table, {key(k), 1});
+    for (const int k : twice) AddValues(*table, {key(k), 2});
+    TOVMemoryDatasetBucketer buckets(nullptr);
+    buckets.SetRAMTable(table.get());
+    buckets.SetBucketedField("K");
+    buckets.BucketFieldDefs()->Add("N", ovbtCumulate);
+    buckets.Open();
+    ASSERT_EQ(buckets.RecordCount(), kKeys) << int(keyType);
+    const TOVList& rows = table->RecordList();
+    TOVRAMBucketList& list = buckets.Get_CursorBucketer()->BucketList();
+    for (int t = 0; t < 4; ++t)
+      EXPECT_EQ(list.Items(twice[t])->Get_RecordCount(), 2) << int(keyType) << " " << twice[t];
+    const auto& lists = RecordLists(buckets);
+    for (int t = 0; t < 4; ++t)
+      EXPECT_EQ(lists[size_t(twice[t])], (std::vector<void*>{rows.Get(twice[t]), rows.Get(kKeys + t)}))
+          << int(keyType) << " " << twice[t];
+    for (const int k : {1, 65534, 65537, kKeys - 2}) {
+      EXPECT_EQ(lists[size_t(k)], std::vector<void*>{rows.Get(k)}) << int(keyType) << " " << k;
+      EXPECT_EQ(ValueOf(*table, list.Items(k)->BucketRecord(), 0), key(k)) << int(keyType) << " " << k;
+    }
+    EXPECT_EQ(ValueOf(*table, list.Items(65536)->BucketRecord(), 1).ToInteger(), 3) << int(keyType);
+  }
+}
+
 // Weeks and days are reckoned on the day number: the same dates as the
 // date groups give, before 1900 (negative dates, whose fraction is the time
 // of day) and around week boundaries, for any first day of the week.
