@@ -133,7 +133,9 @@ class ServerFixture : public OrvaneFixture {
   void SetUp() override {
     OrvaneFixture::SetUp();
     CreatePlan();
-    if (Remote()) StartServer();
+    // The client process a kill test runs uses its parent's server: one of
+    // its own would outlive it.
+    if (Remote() && qEnvironmentVariableIsEmpty("ORVANE_TEST_SOCKET")) StartServer();
   }
   void TearDown() override {
     OrvaneFixture::TearDown();
