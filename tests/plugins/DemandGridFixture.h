@@ -47,6 +47,7 @@ class DemandGridTest : public DataAppletFixture {
     });
   }
   void TearDown() override {
+    OnDialog = nullptr;  // a test's handler may hold its body's locals, gone by now
     if (actualPlan) Close(actualPlan);
     DataAppletFixture::TearDown();
     m_dialogs.reset();
