@@ -7,8 +7,13 @@ set(OV_PCH_HEADERS
 
 # Tests and the shot programs (ov_shot_*) are compiled without optimisation:
 # their code is thin calls into the libraries, which keep the build type's,
-# and optimising it took over half of the build's time.
+# and optimising it took over half of the build's time. GCC's collector runs
+# every 128 MB of a compile's heap by default; a test's unity file needs up to
+# about 700 MB, and collecting only past 1 GB compiles it some 15% faster.
 set(OV_UNOPTIMIZED -O0)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND OV_UNOPTIMIZED --param=ggc-min-heapsize=1048576)
+endif()
 
 # The precompiled headers are built once and shared: one for libraries, one
 # for programs, one for tests and one for the shot programs (a header of its
@@ -26,6 +31,7 @@ function(_ov_pch_anchor anchor)
     add_executable(${anchor} ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
   endif()
   target_link_libraries(${anchor} PRIVATE Qt6::Core)
+  set_target_properties(${anchor} PROPERTIES AUTOMOC OFF)
   target_compile_options(${anchor} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   if(anchor MATCHES "^ov_pch_(test|shot)$")
     target_compile_options(${anchor} PRIVATE ${OV_UNOPTIMIZED})
@@ -64,6 +70,11 @@ function(ov_configure_target target)
     $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/exports>)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   get_target_property(type ${target} TYPE)
+  # Classes with Q_OBJECT live in libraries: programs, tests and benchmarks
+  # skip moc's scan and the compile of its empty output.
+  if(type STREQUAL "EXECUTABLE")
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+  endif()
   if(ARG_TEST)
     set(anchor ov_pch_test)
   elseif(target MATCHES "^ov_shot_")

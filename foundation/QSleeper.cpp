@@ -22,8 +22,10 @@ void TQSleeper::Sleep() {
   m_timer->SetOnTimer([this](TObject*) { Expire(); });
   m_timer->SetEnabled(true);
   const std::shared_ptr<bool> alive = m_alive;
-  // Busy on purpose: each round handles what is pending and goes on at once.
-  while (*alive && m_timer && !m_expired) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  // Each round handles what is pending and then waits for the next event, the
+  // timer's tick at the latest, so the processor idles while nothing happens.
+  while (*alive && m_timer && !m_expired)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   if (*alive && m_timer) m_timer->SetEnabled(false);
 }
 

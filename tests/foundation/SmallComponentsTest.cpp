@@ -6,6 +6,7 @@
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <cmath>
+#include <ctime>
 
 #include "foundation/OVLightSpeed.h"
 #include "foundation/QSleeper.h"
@@ -15,6 +16,12 @@
 namespace {
 
 // ---- Sleeper
+
+double ThreadCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
 TEST(QSleeper, WaitsItsIntervalWhileEventsGoOn) {
   TQSleeper sleeper(nullptr);
@@ -27,15 +34,19 @@ TEST(QSleeper, WaitsItsIntervalWhileEventsGoOn) {
   ticker.start(20);
   QElapsedTimer clock;
   clock.start();
+  const double cpuBefore = ThreadCpuMilliseconds();
   sleeper.SleepFor(200);
   const qint64 first = clock.restart();
   sleeper.Sleep();  // the new interval stays
   const qint64 second = clock.elapsed();
+  const double cpu = ThreadCpuMilliseconds() - cpuBefore;
   EXPECT_EQ(sleeper.Interval(), 200u);
   EXPECT_GE(first, 195);
   EXPECT_GE(second, 195);
   EXPECT_LT(first + second, 2000);
   EXPECT_GE(ticks, 5);  // the event loop ran while it slept
+  // It waits for events rather than spinning: a busy loop spends the whole 400 ms.
+  EXPECT_LT(cpu, 100.0);
 }
 
 TEST(QSleeper, WithoutItsTimerReturnsAtOnce) {
