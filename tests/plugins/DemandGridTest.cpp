@@ -2,49 +2,10 @@
 // navigator's multi-row delete with their progress, time left and cancel,
 // one commit of the table per delete (a spy counts the client library's calls), and the
 // legacy-system question on the actual plan.
-#include <dlfcn.h>
-
 #include "platform/vcl/Clock.h"
 #include "framework/OVViewForm_FRM.h"
 #include "tests/plugins/DemandGridFixture.h"
-
-namespace {
-
-struct TLibrarySpy {
-  int destroyAll = 0, deleted = 0, commits = 0;
-  std::function<void()> onDelete;
-  static TLibrarySpy& Get() {
-    static TLibrarySpy spy;
-    return spy;
-  }
-};
-
-template <class F>
-F Library(const char* name) {
-  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
-}
-
-}  // namespace
-
-extern "C" {
-int32_t OADestroyAll(OAHandle transaction, OAString className, OAHandle condition, int32_t* count) {
-  static const auto library = Library<decltype(&OADestroyAll)>("OADestroyAll");
-  ++TLibrarySpy::Get().destroyAll;
-  return library(transaction, className, condition, count);
-}
-int32_t OADeleteCurrentRecord(OAHandle cursor) {
-  static const auto library = Library<decltype(&OADeleteCurrentRecord)>("OADeleteCurrentRecord");
-  ++TLibrarySpy::Get().deleted;
-  if (TLibrarySpy::Get().onDelete) TLibrarySpy::Get().onDelete();
-  return library(cursor);
-}
-int32_t OACommit(OAHandle transaction, int32_t mode, int32_t reserved, OACommitProgressCallback progress,
-                 int32_t withProgress) {
-  static const auto library = Library<decltype(&OACommit)>("OACommit");
-  ++TLibrarySpy::Get().commits;
-  return library(transaction, mode, reserved, progress, withProgress);
-}
-}
+#include "tests/plugins/ClientCallSpy.h"
 
 namespace {
 
@@ -56,10 +17,10 @@ class DemandGridBaseTest : public DemandGridTest {
  protected:
   void SetUp() override {
     DemandGridTest::SetUp();
-    TLibrarySpy::Get() = TLibrarySpy();
+    TClientCallSpy::Get() = TClientCallSpy();
   }
   void TearDown() override {
-    TLibrarySpy::Get() = TLibrarySpy();
+    TClientCallSpy::Get() = TClientCallSpy();
     DemandGridTest::TearDown();
   }
 };
@@ -126,11 +87,11 @@ TEST_F(DemandGridBaseTest, TheNavigatorDeletesTheCurrentRowSomeRowsOrEveryRowWit
   TOVForecastGridForm* grid = ForecastGrid();
   TOVTable* table = NewForecasts(grid, 12);
   ASSERT_EQ(table->RecordCount(), 12);
-  TLibrarySpy& spy = TLibrarySpy::Get();
+  TClientCallSpy& spy = TClientCallSpy::Get();
 
   // Nothing else selected: only the navigator's own delete.
   grid->ForecastDBGrd->SelectedRows().Clear();
-  spy = TLibrarySpy();
+  spy = TClientCallSpy();
   grid->ForecastDBNvgtr->BtnClick(nbDelete);
   EXPECT_EQ(spy.deleted, 1);
   EXPECT_EQ(spy.destroyAll, 0);
@@ -139,7 +100,7 @@ TEST_F(DemandGridBaseTest, TheNavigatorDeletesTheCurrentRowSomeRowsOrEveryRowWit
 
   // Five rows besides the current one, row by row.
   Select(grid, [](int row) { return row >= 1 && row <= 5; });
-  spy = TLibrarySpy();
+  spy = TClientCallSpy();
   Services().Steps.clear();
   grid->ForecastDBNvgtr->BtnClick(nbDelete);
   EXPECT_EQ(spy.deleted, 6);
@@ -153,7 +114,7 @@ TEST_F(DemandGridBaseTest, TheNavigatorDeletesTheCurrentRowSomeRowsOrEveryRowWit
   // Every row: the navigator's row, then one delete-all.
   grid->SelectAllRecords(grid, grid->ForecastDBGrd);
   ASSERT_EQ(grid->ForecastDBGrd->SelectedRows().Count(), 5);
-  spy = TLibrarySpy();
+  spy = TClientCallSpy();
   grid->ForecastDBNvgtr->BtnClick(nbDelete);
   EXPECT_EQ(spy.deleted, 1);
   EXPECT_EQ(spy.destroyAll, 1);
@@ -167,12 +128,12 @@ TEST_F(DemandGridBaseTest, OnTheActualPlanTheLegacyQuestionIsAskedOnceAndNoDelet
   TOVForecastGridForm* grid = ForecastGrid(true);
   TOVTable* table = NewForecasts(grid, 8);
   Dialogs.clear();  // the question before each new forecast
-  TLibrarySpy& spy = TLibrarySpy::Get();
+  TClientCallSpy& spy = TClientCallSpy::Get();
   const QString question = services->Texts.value(13674);
   ASSERT_FALSE(question.isEmpty());
 
   Select(grid, [](int row) { return row >= 1 && row <= 4; });
-  spy = TLibrarySpy();
+  spy = TClientCallSpy();
   Answer = mrNo;
   EXPECT_THROW(grid->ForecastDBNvgtr->BtnClick(nbDelete), EAbort);
   EXPECT_EQ(Dialogs, QStringList{question});
@@ -194,8 +155,8 @@ TEST_F(DemandGridBaseTest, ACancelledDeleteCommitsTheRowsDeletedSoFar) {
   TOVForecastGridForm* grid = ForecastGrid();
   TOVTable* table = NewForecasts(grid, 10);
   Select(grid, [](int row) { return row >= 1 && row <= 7; });
-  TLibrarySpy& spy = TLibrarySpy::Get();
-  spy = TLibrarySpy();
+  TClientCallSpy& spy = TClientCallSpy::Get();
+  spy = TClientCallSpy();
   spy.onDelete = [&] {
     if (spy.deleted == 3) Bar(view, grid)->CancelProgressSpeedButtonClick(nullptr);
   };

@@ -3,8 +3,6 @@
 // rows of the class), the drill-down modes, the lateness columns, the
 // reservations' texts and flags, their delete in one commit (a spy counts
 // the client library's calls), and the keys each grid publishes.
-#include <dlfcn.h>
-
 #include "tests/osframework/DemoDataApplets.h"
 
 #include "plugins/demandmanagement/OVDemandGridParts.h"
@@ -12,37 +10,7 @@
 #include "plugins/demandmanagement/OVWarehouseOrderGrid_FRM.h"
 #include "pickers/OVUDFAdder_CMP.h"
 #include "tests/plugins/DemandGridFixture.h"
-
-namespace {
-
-struct TCommitSpy {
-  int deleted = 0, commits = 0;
-  static TCommitSpy& Get() {
-    static TCommitSpy spy;
-    return spy;
-  }
-};
-
-template <class F>
-F Library(const char* name) {
-  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
-}
-
-}  // namespace
-
-extern "C" {
-int32_t OADeleteCurrentRecord(OAHandle cursor) {
-  static const auto library = Library<decltype(&OADeleteCurrentRecord)>("OADeleteCurrentRecord");
-  ++TCommitSpy::Get().deleted;
-  return library(cursor);
-}
-int32_t OACommit(OAHandle transaction, int32_t mode, int32_t reserved, OACommitProgressCallback progress,
-                 int32_t withProgress) {
-  static const auto library = Library<decltype(&OACommit)>("OACommit");
-  ++TCommitSpy::Get().commits;
-  return library(transaction, mode, reserved, progress, withProgress);
-}
-}
+#include "tests/plugins/ClientCallSpy.h"
 
 namespace {
 
@@ -309,10 +277,10 @@ TEST_F(DemandOrderGridsTest, ThreeSelectedReservationsAreDeletedWithOneCommitAnd
     table->First();
   };
   select(3);
-  TCommitSpy::Get() = TCommitSpy();
+  TClientCallSpy::Get() = TClientCallSpy();
   grid->ReservationDBNvgtr->BtnClick(nbDelete);
-  EXPECT_EQ(TCommitSpy::Get().deleted, 3);
-  EXPECT_EQ(TCommitSpy::Get().commits, 1);
+  EXPECT_EQ(TClientCallSpy::Get().deleted, 3);
+  EXPECT_EQ(TClientCallSpy::Get().commits, 1);
   EXPECT_TRUE(Dialogs.isEmpty()) << "no question in a scenario";
   table->Close();
   table->Open();

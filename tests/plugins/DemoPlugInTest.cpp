@@ -28,8 +28,8 @@
 
 namespace {
 
-const TFormResourceRegistration browserResource(TPlugInTestBrowserForm::StaticClass(), [](TComponent&) {});
-const TFormResourceRegistration documentResource(TPlugInTestDocumentForm::StaticClass(), [](TComponent&) {});
+const TFormResourceRegistration plugInTestBrowserResource(TPlugInTestBrowserForm::StaticClass(), [](TComponent&) {});
+const TFormResourceRegistration plugInTestDocumentResource(TPlugInTestDocumentForm::StaticClass(), [](TComponent&) {});
 
 void Settle(int ms = 0) {
   QTest::qWait(ms);

@@ -126,7 +126,7 @@ TEST_F(ProgramStartTest, TheTopTierDataBrowserVerbIsOverriddenByTheObjectServerF
   for (QWidget* widget : QApplication::allWidgets())
     if (auto* form = dynamic_cast<TOVContainedForm*>(widget)) opened << form->ClassName();
   // Without an object-server document the object-server browser has no session to browse: it does not
-  // open, and the overridden string-grid browser does not open in its place (test_data_browser opens it
+  // open, and the overridden string-grid browser does not open in its place (DataBrowserTest.cpp opens it
   // on the demo).
   EXPECT_FALSE(opened.contains(QStringLiteral("TOVOSTopTierDataBrowserForm"))) << opened.join(u',').toStdString();
   EXPECT_FALSE(opened.contains(QStringLiteral("TOVTopTierDataBrowserForm")));

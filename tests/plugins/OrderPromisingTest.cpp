@@ -17,14 +17,14 @@
 
 namespace {
 
-const QStringList AllTabs = {"ATP Query", "Detailed ATP", "Fixed Quantity CTP", "Fixed Date CTP"};
+const QStringList PromisingTabs = {"ATP Query", "Detailed ATP", "Fixed Quantity CTP", "Fixed Date CTP"};
 
 // ---- the host
 
 TEST_F(OrderPromisingTest, OffersFourTabsInOrderAndMakesEachPageOnceWithItsVerb) {
   TOVOrderPromisingForm* form = Open();
   ASSERT_TRUE(form);
-  EXPECT_EQ(VisibleTabs(form), AllTabs);
+  EXPECT_EQ(VisibleTabs(form), PromisingTabs);
   // Nothing stored: the ATP Query page, made into its host panel.
   EXPECT_EQ(form->ActivePageIndex(), 0);
   EXPECT_EQ(Browser()->Executed, QStringList{ATPQueryVerbGUID});

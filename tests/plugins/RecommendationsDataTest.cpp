@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kReleased = 4;
+constexpr int kReleasedStatus = 4;
 
 class RecommendationsDataTest : public DemoFixture {
  protected:
@@ -112,7 +112,7 @@ class RecommendationsDataTest : public DemoFixture {
   TModuleOwnerScope<TModuleOwnerForm> m_owner;
 };
 
-QString MessageOf(const std::function<void()>& action) {
+QString ClassAndMessageOf(const std::function<void()>& action) {
   try {
     action();
   } catch (const EAbort&) {
@@ -180,8 +180,8 @@ TEST_F(RecommendationsDataTest, CanEditStatusByPlanAndOrderStatus) {
     int rcmStatus;
     bool canEdit;
   } cases[] = {
-      {false, kReleased, 1, false}, {true, kReleased, 1, true}, {false, 1, 1, true},
-      {true, 1, 1, true},           {false, 1, 3, false},       {true, kReleased, 4, false},
+      {false, kReleasedStatus, 1, false}, {true, kReleasedStatus, 1, true}, {false, 1, 1, true},
+      {true, 1, 1, true},           {false, 1, 3, false},       {true, kReleasedStatus, 4, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "scenario " << c.scenario << " order " << c.orderStatus << " rcm "
@@ -245,9 +245,9 @@ TEST_F(RecommendationsDataTest, RowsCanNeitherBeInsertedNorDeleted) {
   for (TOVTable* table : {module->SOChangeRcmTbl_, module->BaseSONewRcmTbl_, module->OtherRcmTbl_}) {
     SCOPED_TRACE(table->Name().toStdString());
     const std::set<int32_t> before = Ids(*table);
-    EXPECT_EQ(MessageOf([&] { table->Insert(); }), QStringLiteral("(silent abort)"));
+    EXPECT_EQ(ClassAndMessageOf([&] { table->Insert(); }), QStringLiteral("(silent abort)"));
     table->First();
-    EXPECT_EQ(MessageOf([&] { table->Delete(); }), QStringLiteral("(silent abort)"));
+    EXPECT_EQ(ClassAndMessageOf([&] { table->Delete(); }), QStringLiteral("(silent abort)"));
     EXPECT_EQ(Ids(*table), before);
   }
 }
@@ -282,9 +282,9 @@ TEST_F(RecommendationsDataTest, ChangeRecommendationsOfOneSupplyOrder) {
 TEST_F(RecommendationsDataTest, InvalidSupplyOrderIds) {
   MakeModule(false);
   module->SetDDCtx_RecommendationsBySupplyOrder();
-  EXPECT_EQ(MessageOf([&] { module->Show_RecommendationsBySupplyOrder(COVAPIInvalidRecordID); }),
+  EXPECT_EQ(ClassAndMessageOf([&] { module->Show_RecommendationsBySupplyOrder(COVAPIInvalidRecordID); }),
             QStringLiteral("EInvalidId: Not a valid record id: $FFFFFFFF."));
-  const QString unreachable = MessageOf([&] { module->Show_RecommendationsBySupplyOrder(0x7ABCDEF); });
+  const QString unreachable = ClassAndMessageOf([&] { module->Show_RecommendationsBySupplyOrder(0x7ABCDEF); });
   EXPECT_TRUE(unreachable.startsWith(QStringLiteral("EInvalidId: EInvalidId. Original exception:\r"))) << unreachable.toStdString();
   EXPECT_TRUE(unreachable.endsWith(QStringLiteral("'\rNot a valid record id: $07ABCDEF."))) << unreachable.toStdString();
 }
@@ -296,7 +296,7 @@ TEST_F(RecommendationsDataTest, OpeningAndClosingFailuresNameTheTable) {
   broken.SetTransaction(appletTransaction.get());
   broken.SetTableName(QStringLiteral("BONoSuchClass"));
   const QString message =
-      MessageOf([&] { TOVRecommendationsDM::TryOpeningDataSets({module->LkpSiteTbl_, &broken, module->LkpItemTbl_}); });
+      ClassAndMessageOf([&] { TOVRecommendationsDM::TryOpeningDataSets({module->LkpSiteTbl_, &broken, module->LkpItemTbl_}); });
   EXPECT_TRUE(message.endsWith(QStringLiteral("\r(in TryOpeningDataSets, DataSet.Name= 'BrokenTbl_')")))
       << message.toStdString();
   EXPECT_TRUE(module->LkpSiteTbl_->Active());

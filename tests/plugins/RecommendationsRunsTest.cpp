@@ -1,55 +1,13 @@
 // The Supply Recommendations applet's runs over copies of the small demo:
 // confirming and rejecting the selection in one batch (a spy counts the
 // library's batch calls), cancelling halfway, and select all.
-#include <dlfcn.h>
-
 #include <QtCore/QTimer>
 #include <map>
 
 #include "framework/OVViewForm_FRM.h"
 #include "platform/vcl/extras/RzProgressBar.h"
 #include "tests/plugins/RecommendationsFixture.h"
-
-namespace {
-
-struct TRcmBatchSpy {
-  int prepared = 0, added = 0, saved = 0;
-  bool recordClass = false;  // the demo's maker passes narrow strings
-  QString className;          // of the last batch, when recorded
-  std::function<void()> onAdd;
-  static TRcmBatchSpy& Get() {
-    static TRcmBatchSpy spy;
-    return spy;
-  }
-};
-
-template <class F>
-F Library(const char* name) {
-  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
-}
-
-}  // namespace
-
-extern "C" {
-OAHandle OABatchPrepare(OAHandle transaction, OAString className, const OAString* names, int32_t count) {
-  static const auto library = Library<decltype(&OABatchPrepare)>("OABatchPrepare");
-  ++TRcmBatchSpy::Get().prepared;
-  if (TRcmBatchSpy::Get().recordClass)
-    TRcmBatchSpy::Get().className = QString::fromUtf16(static_cast<const char16_t*>(className));
-  return library(transaction, className, names, count);
-}
-int32_t OABatchNewObject(OAHandle batch, const OAField* values, int32_t count, int32_t flag) {
-  static const auto library = Library<decltype(&OABatchNewObject)>("OABatchNewObject");
-  ++TRcmBatchSpy::Get().added;
-  if (TRcmBatchSpy::Get().onAdd) TRcmBatchSpy::Get().onAdd();
-  return library(batch, values, count, flag);
-}
-int32_t OABatchSaveRecords(OAHandle batch, int32_t* failed) {
-  static const auto library = Library<decltype(&OABatchSaveRecords)>("OABatchSaveRecords");
-  ++TRcmBatchSpy::Get().saved;
-  return library(batch, failed);
-}
-}
+#include "tests/plugins/ClientCallSpy.h"
 
 namespace {
 
@@ -59,10 +17,10 @@ class RecommendationsRunsTest : public RecommendationsTest {
  protected:
   void SetUp() override {
     RecommendationsTest::SetUp();
-    TRcmBatchSpy::Get() = TRcmBatchSpy();
+    TClientCallSpy::Get() = TClientCallSpy();
   }
   void TearDown() override {
-    TRcmBatchSpy::Get() = TRcmBatchSpy();
+    TClientCallSpy::Get() = TClientCallSpy();
     RecommendationsTest::TearDown();
   }
   // The status (and the order's calculated status) of every recommendation of the tab's table, read anew.
@@ -152,13 +110,13 @@ TEST_F(RecommendationsRunsTest, ConfirmingWritesOnlyOpenRowsInOneBatch) {
       writes += s.first == 1 && !kept;
     }
     ASSERT_GT(writes, 0);
-    TRcmBatchSpy::Get() = TRcmBatchSpy();
-    TRcmBatchSpy::Get().recordClass = true;
+    TClientCallSpy::Get() = TClientCallSpy();
+    TClientCallSpy::Get().recordClass = true;
     on->ToolbarButtonClick(c.confirm ? on->ConfirmButton : on->RejectButton, false);
-    EXPECT_EQ(TRcmBatchSpy::Get().prepared, 1);
-    EXPECT_EQ(TRcmBatchSpy::Get().className, QLatin1String(c.className));
-    EXPECT_EQ(TRcmBatchSpy::Get().added, writes);
-    EXPECT_EQ(TRcmBatchSpy::Get().saved, 1);
+    EXPECT_EQ(TClientCallSpy::Get().prepared, 1);
+    EXPECT_EQ(TClientCallSpy::Get().className, QLatin1String(c.className));
+    EXPECT_EQ(TClientCallSpy::Get().added, writes);
+    EXPECT_EQ(TClientCallSpy::Get().saved, 1);
     const auto after = Statuses(on, c.tab);
     for (const auto& [id, s] : before) {
       const bool kept = s.first != 1 || (c.actualPlan && c.tab == Tab::tabChanges && s.second == 4);
@@ -171,11 +129,11 @@ TEST_F(RecommendationsRunsTest, ConfirmingWritesOnlyOpenRowsInOneBatch) {
   // An empty selection saves an empty batch.
   ShowTab(applet, Tab::tabNewOrders);
   applet->ActiveGrid()->SelectedRows().Clear();
-  TRcmBatchSpy::Get() = TRcmBatchSpy();
+  TClientCallSpy::Get() = TClientCallSpy();
   applet->ConfirmSelectedRecommendations(applet->ActiveGrid(), applet->TableOf(Tab::tabNewOrders), true);
-  EXPECT_EQ(TRcmBatchSpy::Get().prepared, 1);
-  EXPECT_EQ(TRcmBatchSpy::Get().added, 0);
-  EXPECT_EQ(TRcmBatchSpy::Get().saved, 1);
+  EXPECT_EQ(TClientCallSpy::Get().prepared, 1);
+  EXPECT_EQ(TClientCallSpy::Get().added, 0);
+  EXPECT_EQ(TClientCallSpy::Get().saved, 1);
   EXPECT_TRUE(Dialogs.isEmpty()) << Dialogs.join(u'|').toStdString();
 }
 
@@ -191,7 +149,7 @@ TEST_F(RecommendationsRunsTest, ACancelHalfwaySavesTheFirstHalf) {
   int open = 0;
   for (const auto& [id, s] : before) open += s.first == 1;
   ASSERT_GE(open, 2);
-  TRcmBatchSpy& spy = TRcmBatchSpy::Get();
+  TClientCallSpy& spy = TClientCallSpy::Get();
   spy.onAdd = [&] {
     if (spy.added == 1) Bar(view, applet)->CancelProgressSpeedButtonClick(nullptr);
   };

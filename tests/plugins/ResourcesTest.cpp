@@ -20,8 +20,8 @@ namespace {
 using ResourcesTest = ResourcesFixture;
 
 const QString kProduction = QStringLiteral("BOProductionResource.Id");
-const QString kStorage = QStringLiteral("BOStorageResource.Id");
-const QString kTransport = QStringLiteral("BOTransportResource.Id");
+const QString kStorageResource = QStringLiteral("BOStorageResource.Id");
+const QString kTransportResource = QStringLiteral("BOTransportResource.Id");
 const QString kGroup = QStringLiteral("BOResourceGroup.Id");
 
 bool Enabled(TOVResourceFormWithPicker* r, int32_t button) { return r->GetToolbarButtonEnabledState(button); }
@@ -45,8 +45,8 @@ TEST_F(ResourcesTest, EachSelectionShowsItsPage) {
   };
   const Case cases[] = {
       {"production", {{kProduction, OleVariant(production)}}, r->ProdRscTabSheet},
-      {"storage", {{kStorage, OleVariant(storage)}}, r->CapRscTabSheet},
-      {"transport", {{kTransport, OleVariant(transport)}}, r->CapRscTabSheet},
+      {"storage", {{kStorageResource, OleVariant(storage)}}, r->CapRscTabSheet},
+      {"transport", {{kTransportResource, OleVariant(transport)}}, r->CapRscTabSheet},
       {"group", {{kGroup, OleVariant(group)}}, r->ResourceGroupTabSheet},
       {"two resources", {{kProduction, OleVariant(production)}, {kProduction, OleVariant(production + 1)}}, r->EmptyTabSheet},
       {"a site", {{QStringLiteral("BOSite.Id"), OleVariant(site)}}, r->EmptyTabSheet},
@@ -111,7 +111,7 @@ TEST_F(ResourcesTest, AddedObjectsReachTheSelectorAndDeleteAsksFirst) {
        3},
       {true, 0, "NEW-PROD", "S01", r->ProdRscTabSheet, TOVResourcePicker::ProductionPage, "BOProductionResource",
        kProduction, 3},
-      {true, 1, "NEW-STORE", "S01-W1", r->CapRscTabSheet, TOVResourcePicker::StoragePage, "BOStorageResource", kStorage,
+      {true, 1, "NEW-STORE", "S01-W1", r->CapRscTabSheet, TOVResourcePicker::StoragePage, "BOStorageResource", kStorageResource,
        4},
   };
   ComPtr<IOVTransaction> applet = r->GetTopBRTriggerTransaction();

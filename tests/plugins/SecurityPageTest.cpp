@@ -21,7 +21,7 @@ namespace {
 
 using namespace orvane::demo;
 
-QStringList Tree(QTreeWidget* tree) {
+QStringList TreeRows(QTreeWidget* tree) {
   QStringList rows;
   for (QTreeWidgetItemIterator it(tree); *it; ++it) {
     int depth = 0;
@@ -31,7 +31,7 @@ QStringList Tree(QTreeWidget* tree) {
   return rows;
 }
 
-QStringList Items(QComboBox* box) {
+QStringList ComboTexts(QComboBox* box) {
   QStringList items;
   for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
   return items;
@@ -80,7 +80,7 @@ class SecurityPageTest : public AdministrationFixture {
     OnForm = [this, name, node](QWidget* window) {
       auto* picker = dynamic_cast<TOVModalPrivilegePickerForm*>(window);
       if (!picker) return int(mrCancel);
-      PickerTrees.push_back(Tree(picker->PrivilegeTree));
+      PickerTrees.push_back(TreeRows(picker->PrivilegeTree));
       picker->NameEdit->SetText(name);
       if (!node.isEmpty())
         picker->PrivilegeTree->setCurrentItem(
@@ -99,22 +99,22 @@ class SecurityPageTest : public AdministrationFixture {
 TEST_F(SecurityPageTest, TheTreeAndTheBoxesShowTheStoredPrivileges) {
   ResetSecurityTypeCache();
   ASSERT_TRUE(OpenSecurity(kAdministrator));
-  EXPECT_EQ(Tree(page->PrivilegeTree),
+  EXPECT_EQ(TreeRows(page->PrivilegeTree),
             QStringList({"Privileges", "  Everyone reads", "  Planning edits", "    No costs for planning",
                          "  Order desk keeps sites in scenarios"}));
   // The stored domains are 650 below the class ids the server filters by.
   EXPECT_TRUE(page->Module()->OperTable->Filter().AsString().contains(QStringLiteral("660")))
       << page->Module()->OperTable->Filter().AsString().toStdString();
-  EXPECT_EQ(Items(page->OperationCombo), QStringList({"Read", "Write", "Create and delete"}));
-  const QStringList users = Items(page->UserCombo);
+  EXPECT_EQ(ComboTexts(page->OperationCombo), QStringList({"Read", "Write", "Create and delete"}));
+  const QStringList users = ComboTexts(page->UserCombo);
   EXPECT_EQ(users.value(0), QStringLiteral("(none)"));
   for (const char* entry : {"planner", "clerk", "Planning", "Order desk"})
     EXPECT_TRUE(users.contains(QLatin1String(entry))) << entry;
   // SYSUser has descendants: only users of those (and groups) are offered, so not the plain administrator.
   EXPECT_FALSE(users.contains(QStringLiteral("admin")));
   EXPECT_FALSE(users.contains(QStringLiteral("BOSite")));
-  EXPECT_TRUE(Items(page->ClassCombo).contains(QStringLiteral("BOSite")));
-  EXPECT_EQ(Items(page->TrnKindCombo), QStringList({"(none)", "Actual Plan", "Scenario"}));
+  EXPECT_TRUE(ComboTexts(page->ClassCombo).contains(QStringLiteral("BOSite")));
+  EXPECT_EQ(ComboTexts(page->TrnKindCombo), QStringList({"(none)", "Actual Plan", "Scenario"}));
   // Entries and groups carry their images; "(none)" none.
   EXPECT_FALSE(page->OperationCombo->itemIcon(0).isNull());
   EXPECT_TRUE(page->UserCombo->itemIcon(0).isNull());
@@ -151,13 +151,13 @@ TEST_F(SecurityPageTest, ANewPrivilegeIsAnExceptionOfTheSelectionAndCountsAtTheN
   };
   page->NewPrivilege();
   EXPECT_EQ(Messages, QStringList({services->Texts.value(15640)}));
-  EXPECT_EQ(Tree(page->PrivilegeTree).size(), 5);
+  EXPECT_EQ(TreeRows(page->PrivilegeTree).size(), 5);
 
   AnswerPicker(QStringLiteral("Planner keeps sites"));
   page->NewPrivilege();
   ASSERT_EQ(PickerTrees.size(), 1u);
   EXPECT_EQ(PickerTrees[0].size(), 5);
-  EXPECT_EQ(Tree(page->PrivilegeTree),
+  EXPECT_EQ(TreeRows(page->PrivilegeTree),
             QStringList({"Privileges", "  Everyone reads", "  Planning edits", "    No costs for planning",
                          "    Planner keeps sites", "  Order desk keeps sites in scenarios"}));
   EXPECT_EQ(page->PrivilegeTree->currentItem()->text(0), QStringLiteral("Planner keeps sites"));
@@ -165,10 +165,10 @@ TEST_F(SecurityPageTest, ANewPrivilegeIsAnExceptionOfTheSelectionAndCountsAtTheN
   EXPECT_EQ(page->OwnerDBEdit->text(), QStringLiteral("admin"));
 
   // Deny writing sites to the planner, and only it.
-  page->OperationCombo->setCurrentIndex(Items(page->OperationCombo).indexOf(QStringLiteral("Write")));
-  page->UserCombo->setCurrentIndex(Items(page->UserCombo).indexOf(QStringLiteral("planner")));
-  page->ClassCombo->setCurrentIndex(Items(page->ClassCombo).indexOf(QStringLiteral("BOSite")));
-  page->TrnKindCombo->setCurrentIndex(Items(page->TrnKindCombo).indexOf(QStringLiteral("Scenario")));
+  page->OperationCombo->setCurrentIndex(ComboTexts(page->OperationCombo).indexOf(QStringLiteral("Write")));
+  page->UserCombo->setCurrentIndex(ComboTexts(page->UserCombo).indexOf(QStringLiteral("planner")));
+  page->ClassCombo->setCurrentIndex(ComboTexts(page->ClassCombo).indexOf(QStringLiteral("BOSite")));
+  page->TrnKindCombo->setCurrentIndex(ComboTexts(page->TrnKindCombo).indexOf(QStringLiteral("Scenario")));
   page->DifferentRadio[TOVSecurityForm::arKind]->click();
   EXPECT_TRUE(page->ArgumentsModified);
   EXPECT_TRUE(Enabled(ovmbApply));
@@ -209,7 +209,7 @@ TEST_F(SecurityPageTest, AnOperationWithoutAUserArgumentEmptiesTheUserBox) {
   EXPECT_TRUE(page->ClassCombo->isEnabled());
   page->CreateOperationList();
   page->FillLookupComboBoxes();
-  page->OperationCombo->setCurrentIndex(Items(page->OperationCombo).indexOf(QStringLiteral("Write")));
+  page->OperationCombo->setCurrentIndex(ComboTexts(page->OperationCombo).indexOf(QStringLiteral("Write")));
   page->OperationChange();
   EXPECT_TRUE(page->UserCombo->isEnabled());
   EXPECT_EQ(page->UserCombo->currentText(), QStringLiteral("(none)"));
@@ -235,7 +235,7 @@ TEST_F(SecurityPageTest, FiltersShowThePrivilegesOfAUserOrAGroup) {
     page->FilterEdit->SetText(QLatin1String(c.text));
     (c.group ? page->FilterGroupRadio : page->FilterUserRadio)->setChecked(true);
     page->ApplyFilter();
-    EXPECT_EQ(Tree(page->PrivilegeTree), c.tree);
+    EXPECT_EQ(TreeRows(page->PrivilegeTree), c.tree);
     EXPECT_EQ(page->NewButton->isEnabled(), c.newEnabled);
     EXPECT_FALSE(page->ApplyFilterButton->isEnabled());
   }
@@ -250,7 +250,7 @@ TEST_F(SecurityPageTest, DeletingThenLeavingAndComingBackReloads) {
   page = Page<TOVSecurityForm>(0);
   Select("Order desk keeps sites in scenarios");
   page->DeletePrivilege();
-  EXPECT_EQ(Tree(page->PrivilegeTree).size(), 4);
+  EXPECT_EQ(TreeRows(page->PrivilegeTree).size(), 4);
   EXPECT_TRUE(page->ReloadPending);
   const TOVSysDomain* before = page->Users.front().get();
   services->Traced.clear();

@@ -2,63 +2,12 @@
 // status of the selected orders in one batch of the client library (a spy
 // counts the batch calls), the navigators' batch delete, select all, the
 // toolbar states, the lookups behind the cells and the item filter.
-#include <dlfcn.h>
-
 #include "controls/OVDateTimeDialog_FRM.h"
 #include "framework/OVViewForm_FRM.h"
 #include "grids/OVDBNavigator_CMP.h"
 #include "shell/OVOSDocumentForm_FRM.h"
 #include "tests/plugins/SupplyPlanFixture.h"
-
-namespace {
-
-// What the batch and delete calls of the client library were asked; each
-// call can run the test's hook before it passes on.
-struct TBatchSpy {
-  int prepared = 0, added = 0, saved = 0, destroyAll = 0, deleted = 0, commits = 0;
-  std::function<void()> onAdd, onDelete;
-  static TBatchSpy& Get() {
-    static TBatchSpy spy;
-    return spy;
-  }
-};
-
-template <class F>
-F Library(const char* name) {
-  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
-}
-
-}  // namespace
-
-extern "C" {
-OAHandle OABatchPrepare(OAHandle transaction, OAString className, const OAString* names, int32_t count) {
-  static const auto library = Library<decltype(&OABatchPrepare)>("OABatchPrepare");
-  ++TBatchSpy::Get().prepared;
-  return library(transaction, className, names, count);
-}
-int32_t OABatchNewObject(OAHandle batch, const OAField* values, int32_t count, int32_t flag) {
-  static const auto library = Library<decltype(&OABatchNewObject)>("OABatchNewObject");
-  ++TBatchSpy::Get().added;
-  if (TBatchSpy::Get().onAdd) TBatchSpy::Get().onAdd();
-  return library(batch, values, count, flag);
-}
-int32_t OABatchSaveRecords(OAHandle batch, int32_t* failed) {
-  static const auto library = Library<decltype(&OABatchSaveRecords)>("OABatchSaveRecords");
-  ++TBatchSpy::Get().saved;
-  return library(batch, failed);
-}
-int32_t OADestroyAll(OAHandle transaction, OAString className, OAHandle condition, int32_t* count) {
-  static const auto library = Library<decltype(&OADestroyAll)>("OADestroyAll");
-  ++TBatchSpy::Get().destroyAll;
-  return library(transaction, className, condition, count);
-}
-int32_t OADeleteCurrentRecord(OAHandle cursor) {
-  static const auto library = Library<decltype(&OADeleteCurrentRecord)>("OADeleteCurrentRecord");
-  ++TBatchSpy::Get().deleted;
-  if (TBatchSpy::Get().onDelete) TBatchSpy::Get().onDelete();
-  return library(cursor);
-}
-}
+#include "tests/plugins/ClientCallSpy.h"
 
 namespace {
 
@@ -66,10 +15,10 @@ class SupplyPlanEditingTest : public SupplyPlanTest {
  protected:
   void SetUp() override {
     SupplyPlanTest::SetUp();
-    TBatchSpy::Get() = TBatchSpy();
+    TClientCallSpy::Get() = TClientCallSpy();
   }
   void TearDown() override {
-    TBatchSpy::Get() = TBatchSpy();
+    TClientCallSpy::Get() = TClientCallSpy();
     if (actualPlan) Close(actualPlan);
     SupplyPlanTest::TearDown();
   }
@@ -199,11 +148,11 @@ TEST_F(SupplyPlanEditingTest, TheStatusOfTheSelectedOrdersChangesInOneBatch) {
       if (before.at(id) != c.status && !kept) ++changing;
     }
     ASSERT_GT(changing, 0);
-    TBatchSpy::Get() = TBatchSpy();
+    TClientCallSpy::Get() = TClientCallSpy();
     applet->ToolbarButtonClick(applet->StatusButtons[size_t(c.status - 1)], false);
-    EXPECT_EQ(TBatchSpy::Get().prepared, 1);
-    EXPECT_EQ(TBatchSpy::Get().added, changing) << "orders already in the status are left out";
-    EXPECT_EQ(TBatchSpy::Get().saved, 1);
+    EXPECT_EQ(TClientCallSpy::Get().prepared, 1);
+    EXPECT_EQ(TClientCallSpy::Get().added, changing) << "orders already in the status are left out";
+    EXPECT_EQ(TClientCallSpy::Get().saved, 1);
     const std::map<int32_t, int> after = Statuses(applet, c.page);
     for (const auto& [id, status] : before) {
       const bool isSelected = std::find(selected.begin(), selected.end(), id) != selected.end();
@@ -226,7 +175,7 @@ TEST_F(SupplyPlanEditingTest, ACancelledStatusChangeSavesWhatWasAddedAndTakesNoO
   const int step = TOVBatchProgress::StepOf(int(selected.size()));
   ASSERT_GE(int(selected.size()), step * 3);
   const std::map<int32_t, int> before = Statuses(plan, spPurchase);
-  TBatchSpy& spy = TBatchSpy::Get();
+  TClientCallSpy& spy = TClientCallSpy::Get();
   spy.onAdd = [&] {
     if (spy.added == step + 1) {
       // The user clicks another status button, then cancels.
@@ -265,8 +214,8 @@ TEST_F(SupplyPlanEditingTest, DeletingEveryRowIsOneCallAndAllButOneGoesRowByRow)
   TOVDBNavigator* navigator = plan->Navigators[spPurchase];
   // All but one: the navigator deletes the current row, the rest one by one.
   Select(plan, spPurchase, [](int row, int) { return row != 1; });
-  TBatchSpy& spy = TBatchSpy::Get();
-  spy = TBatchSpy();
+  TClientCallSpy& spy = TClientCallSpy::Get();
+  spy = TClientCallSpy();
   navigator->BtnClick(nbDelete);
   EXPECT_EQ(spy.destroyAll, 0);
   EXPECT_EQ(spy.deleted, 5);
@@ -277,7 +226,7 @@ TEST_F(SupplyPlanEditingTest, DeletingEveryRowIsOneCallAndAllButOneGoesRowByRow)
   // Every row: the navigator's row, then one delete-all.
   table = NewPurchaseOrders(6);
   ASSERT_EQ(table->RecordCount(), 7);
-  spy = TBatchSpy();
+  spy = TClientCallSpy();
   plan->ToolbarButtonClick(plan->SelectAllButton, false);
   EXPECT_EQ(plan->Grids[spPurchase]->SelectedRows().Count(), 7);
   navigator->BtnClick(nbDelete);
@@ -294,8 +243,8 @@ TEST_F(SupplyPlanEditingTest, ACancelledDeleteKeepsTheRowsDeletedSoFar) {
   TOVTable* table = NewPurchaseOrders(8);
   ASSERT_EQ(table->RecordCount(), 8);
   Select(plan, spPurchase, [](int row, int) { return row != 1; });
-  TBatchSpy& spy = TBatchSpy::Get();
-  spy = TBatchSpy();
+  TClientCallSpy& spy = TClientCallSpy::Get();
+  spy = TClientCallSpy();
   spy.onDelete = [&] {
     if (spy.deleted == 3) Bar(view, plan)->CancelProgressSpeedButtonClick(nullptr);
   };
@@ -318,7 +267,7 @@ TEST_F(SupplyPlanEditingTest, AReleasedOrderOfTheActualPlanIsKeptWhenTheQuestion
   Select(actual, spPurchase, [](int row, int) { return row < 3; });
   ASSERT_TRUE(table->Locate(QStringLiteral("status"), 4, {}));
   Answer = mrNo;
-  TBatchSpy& spy = TBatchSpy::Get();
+  TClientCallSpy& spy = TClientCallSpy::Get();
   try {
     actual->Navigators[spPurchase]->BtnClick(nbDelete);
   } catch (const EAbort&) {
