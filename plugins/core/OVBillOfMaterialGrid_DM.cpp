@@ -10,12 +10,10 @@
 
 namespace {
 
-using M = TOVBillOfMaterialGridDataModule;
-
 enum : unsigned { kReadOnly = 1, kLong = 2, kAutoCommit = 4 };
 
-const TFormResourceRegistration billOfMaterialModuleResource(M::StaticClass(), [](TComponent& instance) {
-  auto& module = static_cast<M&>(instance);
+const TFormResourceRegistration billOfMaterialModuleResource(TOVBillOfMaterialGridDataModule::StaticClass(), [](TComponent& instance) {
+  auto& module = static_cast<TOVBillOfMaterialGridDataModule&>(instance);
   auto table = [&module](const char* name, const char* className, int cache, unsigned flags) {
     auto* made = MakeComponent<TOVTable>(module, QString::fromLatin1(name));
     made->SetTableName(QString::fromLatin1(className));

@@ -26,7 +26,6 @@ const TFormResourceRegistration billOfMaterialGridResource(TOVBillOfMaterialGrid
 const TOVDataAppletClassRegistration<TOVBillOfMaterialGridForm> billOfMaterialGridOperations;
 
 constexpr int32_t SNone = 18861;
-const QString ProcessStepKey = QStringLiteral("BOProcessStep.Id");
 const QString WarehouseItemKey = QStringLiteral("BOWarehouseItem.Id");
 const QString SiteID = QStringLiteral("warehouseItemP.siteP"), SiteCode = QStringLiteral("warehouseItemP.siteP.code");
 const QString WarehouseID = QStringLiteral("warehouseItemP.warehouseP"),
@@ -35,7 +34,7 @@ const QString ItemID = QStringLiteral("warehouseItemP"), ItemCode = QStringLiter
 const QString PredID = QStringLiteral("standardBOMItemPredP"), PredCode = QStringLiteral("standardBOMItemPredP.code");
 const QString SuccID = QStringLiteral("standardBOMItemSuccP"), SuccCode = QStringLiteral("standardBOMItemSuccP.code");
 
-struct TColumnSpec {
+struct TBomColumnSpec {
   const QString& field;
   const char* title;
   int width;
@@ -52,7 +51,7 @@ const QString CodeField = QStringLiteral("code"), ProjectCode = QStringLiteral(
               QuantityQualifier = QStringLiteral("lookup_quantityQualifier"),
               StepCode = QStringLiteral("processStepP.code"), Effectivity = QStringLiteral("effectivityDate"),
               Expiry = QStringLiteral("expiryDate");
-const TColumnSpec Columns[] = {
+const TBomColumnSpec kBomColumns[] = {
     {CodeField, "Code", 50, false, false, false},
     {SiteCode, "Site", 42, false, false, false},
     {WarehouseCode, "Warehouse", 62, false, false, false},
@@ -91,7 +90,7 @@ TOVBillOfMaterialGridForm::TOVBillOfMaterialGridForm(const TOVContainedFormArgs&
   BOMDBGrid = MakeControl<TOVDBGrid>(this, this, QStringLiteral("BOMDBGrid"));
   BOMDBGrid->SetAlign(alClient);
   BOMDBGrid->SetDataSource(BOMDataSource);
-  for (const TColumnSpec& spec : Columns) {
+  for (const TBomColumnSpec& spec : kBomColumns) {
     TColumn* column = BOMDBGrid->Columns().Add();
     column->SetFieldName(spec.field);
     column->Title().SetCaption(QString::fromLatin1(spec.title));

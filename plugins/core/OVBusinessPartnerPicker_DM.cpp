@@ -7,10 +7,8 @@
 
 namespace {
 
-using M = TOVBusinessPartnerPickerDataModule;
-
-const TFormResourceRegistration partnerModuleResource(M::StaticClass(), [](TComponent& instance) {
-  auto& module = static_cast<M&>(instance);
+const TFormResourceRegistration partnerModuleResource(TOVBusinessPartnerPickerDataModule::StaticClass(), [](TComponent& instance) {
+  auto& module = static_cast<TOVBusinessPartnerPickerDataModule&>(instance);
   const auto table = [&module](const char* name, const char* className) {
     auto* made = MakeComponent<TOVTable>(module, QString::fromLatin1(name));
     made->SetTableName(QString::fromLatin1(className));
@@ -44,9 +42,9 @@ void SetGroupKey(TOVLookupDataSet& set, int32_t key) {
 
 }  // namespace
 
-M::~TOVBusinessPartnerPickerDataModule() { m_mapper.Reset(); }
+TOVBusinessPartnerPickerDataModule::~TOVBusinessPartnerPickerDataModule() { m_mapper.Reset(); }
 
-void M::Construct() {
+void TOVBusinessPartnerPickerDataModule::Construct() {
   TOVDataModule::Construct();
   ComPtr<IOVBrowserForm> browser = GetBrowserForm();
   ComPtr<IOVMapperService> mappers = browser ? QueryTo<IOVMapperService>(browser.get()) : nullptr;
@@ -80,7 +78,7 @@ void M::Construct() {
   ApplyTypeFilters();
 }
 
-void M::ApplyTypeFilters() {
+void TOVBusinessPartnerPickerDataModule::ApplyTypeFilters() {
   const auto typed = [this](TOVTable& table, const char* domain, int32_t first, int32_t second) {
     table.Close();
     table.Filter().Clear();
@@ -99,7 +97,7 @@ void M::ApplyTypeFilters() {
   typed(*SuppBuyFromTable_, "U_TBOSupplierType", 1, 3);
 }
 
-void M::ApplyFilter(const QString& text) {
+void TOVBusinessPartnerPickerDataModule::ApplyFilter(const QString& text) {
   ApplyTypeFilters();
   if (text.trimmed().isEmpty()) return;
   std::vector<TOVTable*> tables = {CustSellToTable_, CustShipToTable_};
@@ -107,7 +105,7 @@ void M::ApplyFilter(const QString& text) {
   for (TOVTable* table : tables) AddOVFilter(*table, QStringLiteral("Code"), ovapicoEqual, text)->Anchored = true;
 }
 
-bool M::TableHasRecords(TOVTable& table) {
+bool TOVBusinessPartnerPickerDataModule::TableHasRecords(TOVTable& table) {
   table.Open();
   const int count = table.RecordCount();
   table.Close();

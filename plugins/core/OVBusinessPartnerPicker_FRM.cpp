@@ -13,6 +13,7 @@
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/StdCtrls.h"
 #include "plugins/core/OVBusinessPartnerPicker_DM.h"
+#include "plugins/core/OVPickerApplets_UNT.h"
 #include "plugins/core/OVPickerLevelBuilder.h"
 
 namespace {
@@ -24,23 +25,22 @@ const QString kBuyFromGroupToken = QStringLiteral("LkpSuppBuyFromToken");
 const QString kShipToToken = QStringLiteral("BOCustomer.ShipTo.Id");
 const QString kSellToToken = QStringLiteral("BOCustomer.SellTo.Id");
 const QString kCustomerToken = QStringLiteral("BOCustomer.Id");
-const QString kSupplierToken = QStringLiteral("BOSupplier.Id");
 
-struct TMode {
+struct TPartnerMode {
   const char* name;
   int32_t text;
   const char* fallback;
   TOVTreeViewPickerStructure* TOVBusinessPartnerPickerForm::*structure;
 };
 using F = TOVBusinessPartnerPickerForm;
-const TMode kModes[] = {
+const TPartnerMode kPartnerModes[] = {
     {"BPP_MODE_CustomerSupplier", 18887, "Customers and Suppliers", &F::CustomerSupplierStructure},
     {"BPP_MODE_Customer", 18858, "Customers Only", &F::CustomerStructure},
     {"BPP_MODE_Supplier", 18859, "Suppliers Only", &F::SupplierStructure},
     {"BPP_MODE_CustomerShipTo", 18860, "Ship-to Customers Only", &F::CustomerShipToStructure},
 };
-const TMode* ModeOf(const QString& name) {
-  for (const TMode& mode : kModes)
+const TPartnerMode* ModeOf(const QString& name) {
+  for (const TPartnerMode& mode : kPartnerModes)
     if (name == QLatin1String(mode.name)) return &mode;
   return nullptr;
 }
@@ -216,7 +216,7 @@ void F::AfterConstruction() {
   };
   QObject::connect(TreeViewComboBox, &QComboBox::activated, this, [this] { ComboChange(); });
 
-  for (const TMode& mode : kModes)
+  for (const TPartnerMode& mode : kPartnerModes)
     SetModeAvailable(QString::fromLatin1(mode.name), IsStructureAvailable(this->*mode.structure));
   TreeViewComboBox->SetItemIndex(TreeViewComboBox->count() > 0 ? 0 : -1);
   ShowMode(DataModule->SupplierClassAvailable() ? QStringLiteral("BPP_MODE_CustomerSupplier")
@@ -259,7 +259,7 @@ bool F::IsStructureAvailable(TOVTreeViewPickerStructure* structure) {
 // ---- modes
 
 TOVTreeViewPickerStructure* F::StructureOfMode(const QString& modeName) const {
-  const TMode* mode = ModeOf(modeName);
+  const TPartnerMode* mode = ModeOf(modeName);
   return mode ? this->*mode->structure : nullptr;
 }
 
@@ -278,7 +278,7 @@ QStringList F::ListedModes() const {
 // A name of none of the modes has no text for the list: it is never added.
 void F::SetModeAvailable(const QString& modeName, bool available) {
   const int index = IndexOfMode(modeName);
-  const TMode* mode = ModeOf(modeName);
+  const TPartnerMode* mode = ModeOf(modeName);
   if (available && index < 0 && mode && IsStructureAvailable(this->*mode->structure)) {
     ComPtr<IOVIntlService> intl = GetIntlService();
     const QString text = intl ? intl->GetResMsg(mode->text) : QString();

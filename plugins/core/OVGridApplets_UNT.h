@@ -15,6 +15,8 @@ struct IOVMapper;
 
 constexpr int32_t ClassTypeWarehouseItem = 17, ClassTypeProcessStep = 61, ClassTypeManufacturingProcess = 77,
                   ClassTypePurchasingProcess = 78, ClassTypeDistributionProcess = 81;
+// The master-data key of the process step whose lines the grids show.
+inline const QString ProcessStepKey = QStringLiteral("BOProcessStep.Id");
 // A column's width when the layout gives none.
 constexpr int GridDefaultColumnWidth = 64;
 

@@ -2,13 +2,11 @@
 
 #include "controls/OVCustomTreeView_CMP.h"
 #include "platform/vcl/Forms.h"
+#include "plugins/core/OVPickerApplets_UNT.h"
 #include "plugins/core/OVPickerLevelBuilder.h"
 
 namespace {
 
-const QString kSiteGroupToken = QStringLiteral("BOSiteGroup.Id");
-const QString kSiteToken = QStringLiteral("BOSite.Id");
-const QString kWarehouseToken = QStringLiteral("BOWarehouse.Id");
 const QString kItemFamilyToken = QStringLiteral("BOItemFamily.Id");
 const QString kWarehouseItemFamilyToken = QStringLiteral("BOWarehouseItemFamily.Id");
 const QString kSKUItemToken = QStringLiteral("BOSKUItem.Id");
@@ -23,12 +21,12 @@ const QString kItemProjectCode = QStringLiteral("[BOWarehouseSKUItem].[BOProject
 const QString kItemProject = QStringLiteral("[BOWarehouseSKUItem].[BOProjectWarehouseSKUItem].projectP");
 const QString kWithoutFamilyField = QStringLiteral("WarehouseItemFamilyP");
 
-using TTableMember = TOVTable* TOVItemPickerDataModule::*;
+using TItemTableMember = TOVTable* TOVItemPickerDataModule::*;
 
 // A table of the module: its class, index, fetch size (0: the table's
 // default) and the fields it reads.
-struct TTableSpec {
-  TTableMember member;
+struct TItemTableSpec {
+  TItemTableMember member;
   const char* name;
   const char* className;
   const char* indexName;
@@ -36,9 +34,9 @@ struct TTableSpec {
   QStringList fields;
 };
 
-const std::vector<TTableSpec>& TableSpecs() {
+const std::vector<TItemTableSpec>& ItemTableSpecs() {
   using M = TOVItemPickerDataModule;
-  static const std::vector<TTableSpec> specs = {
+  static const std::vector<TItemTableSpec> specs = {
       {&M::SiteGroupTable, "SiteGroupTable", "BOSiteGroup", "primaryPV", 50,
        {"id", "code", "siteGroupParentP", "siteGroupChildPV.Count()", "sitePV.Count()"}},
       {&M::SiteFirstLevelTable, "SiteFirstLevelTable", "BOSite", "", 50,
@@ -108,7 +106,7 @@ void AddGroupLevels(TLevelBuilder& build, TOVItemPickerDataModule& m, TOVTable* 
               {{"id", "", "warehouseItemPV.Count()"}, {"id", "warehouseItemFamilyP", "warehouseSKUItemPV.Count()"}});
 }
 
-void BuildStructures(TOVItemPickerDataModule& m) {
+void BuildItemStructures(TOVItemPickerDataModule& m) {
   TLevelBuilder build(m);
 
   m.WarehouseFamilyItemStructure = build.Structure(QStringLiteral("WarehouseFamilyItemStructure"));
@@ -171,7 +169,7 @@ void BuildStructures(TOVItemPickerDataModule& m) {
 
 const TFormResourceRegistration itemPickerModuleResource(TOVItemPickerDataModule::StaticClass(), [](TComponent& instance) {
   auto& module = static_cast<TOVItemPickerDataModule&>(instance);
-  for (const TTableSpec& spec : TableSpecs()) {
+  for (const TItemTableSpec& spec : ItemTableSpecs()) {
     auto* table = MakeComponent<TOVTable>(module, QString::fromLatin1(spec.name));
     table->SetTableName(QString::fromLatin1(spec.className));
     table->SetReadOnly(true);
@@ -196,7 +194,7 @@ const TFormResourceRegistration itemPickerModuleResource(TOVItemPickerDataModule
   distinct.SetMasterSource(module.MasterItemFamilySource);
   distinct.DistinctFields().Add()->SetFieldName(QStringLiteral("code"));
   distinct.SortFields().Add()->SetFieldName(QStringLiteral("code"));
-  BuildStructures(module);
+  BuildItemStructures(module);
 });
 
 // Whether the filter holds the condition "field is Null" (field named in either case).
@@ -213,10 +211,6 @@ void AddTextCondition(TOVTable& table, const QString& field, const QString& patt
   AddOVFilter(table, field, ovapicoEqual, pattern)->Anchored = true;
 }
 
-void AddNullCondition(TOVTable& table, const QString& field) {
-  AddOVFilter(table, field, ovapicoEqual, OleVariant::Null());
-}
-
 // The value of entry index of the master keys ([token, value] pairs).
 OleVariant MasterKeyValue(const OleVariant& masterKeys, int index) {
   if (!masterKeys.IsArray() || index > masterKeys.ArrayHighBound()) return OleVariant::Null();
@@ -228,7 +222,7 @@ OleVariant MasterKeyValue(const OleVariant& masterKeys, int index) {
 
 void TOVItemPickerDataModule::Construct() {
   TOVDataModule::Construct();
-  for (const TTableSpec& spec : TableSpecs()) {
+  for (const TItemTableSpec& spec : ItemTableSpecs()) {
     TOVTable& table = *(this->*spec.member);
     table.SetIndexName(QString::fromLatin1(spec.indexName));
     for (const QString& field : spec.fields) table.AddFieldByName(field);

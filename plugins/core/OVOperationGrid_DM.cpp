@@ -12,15 +12,13 @@
 
 namespace {
 
-using M = TOVOperationGridDataModule;
-
 constexpr int32_t SYieldRange = 18808;
 constexpr int32_t PrefDisplayPrecision = 3, PrefDisplayUnit = 4;
 // A field's tag: the grid takes typed keys (1) or never (3).
 constexpr int32_t TagEditable = 1, TagReadOnly = 3;
 
-const TFormResourceRegistration operationGridModuleResource(M::StaticClass(), [](TComponent& instance) {
-  auto& module = static_cast<M&>(instance);
+const TFormResourceRegistration operationGridModuleResource(TOVOperationGridDataModule::StaticClass(), [](TComponent& instance) {
+  auto& module = static_cast<TOVOperationGridDataModule&>(instance);
   auto table = [&module](const char* name, const char* className) {
     auto* made = MakeComponent<TOVTable>(module, QString::fromLatin1(name));
     made->SetTableName(QString::fromLatin1(className));

@@ -22,16 +22,14 @@ const TFormResourceRegistration operationGridResource(TOVOperationGridForm::Stat
 });
 const TOVDataAppletClassRegistration<TOVOperationGridForm> operationGridOperations;
 
-const QString ProcessStepKey = QStringLiteral("BOProcessStep.Id");
-
-struct TColumnSpec {
+struct TOperationColumnSpec {
   const char* field;
   const char* title;
   int width;
   bool right;
   bool ellipsis;
 };
-const TColumnSpec Columns[] = {
+const TOperationColumnSpec kOperationColumns[] = {
     {"sequenceNumber", "Sequence No.", 71, true, false},
     {"description", "Description", 75, false, false},
     {"LkpOperationDurationQualifier", "Duration Qualifier", 81, false, false},
@@ -58,7 +56,7 @@ TOVOperationGridForm::TOVOperationGridForm(const TOVContainedFormArgs& args) : T
   OperationDBGrid = MakeControl<TOVDBGrid>(this, this, QStringLiteral("OperationDBGrid"));
   OperationDBGrid->SetAlign(alClient);
   OperationDBGrid->SetDataSource(OperationDataSource);
-  for (const TColumnSpec& spec : Columns) {
+  for (const TOperationColumnSpec& spec : kOperationColumns) {
     TColumn* column = OperationDBGrid->Columns().Add();
     column->SetFieldName(QString::fromLatin1(spec.field));
     column->Title().SetCaption(QString::fromLatin1(spec.title));

@@ -3,28 +3,21 @@
 #include "data/OVDataSet_CMP.h"
 #include "pickers/OVTreeViewPicker_CMP.h"
 #include "platform/vcl/Forms.h"
+#include "plugins/core/OVPickerApplets_UNT.h"
 #include "plugins/core/OVPickerLevelBuilder.h"
 
 namespace {
 
-const QString kSiteGroupToken = QStringLiteral("BOSiteGroup.Id");
-const QString kSiteToken = QStringLiteral("BOSite.Id");
-const QString kResourceGroupToken = QStringLiteral("BOResourceGroup.Id");
-const QString kProductionToken = QStringLiteral("BOProductionResource.Id");
-const QString kWarehouseToken = QStringLiteral("BOWarehouse.Id");
-const QString kStorageToken = QStringLiteral("BOStorageResource.Id");
-const QString kTransportToken = QStringLiteral("BOTransportResource.Id");
 const QString kFromToken = QStringLiteral("BOWarehouse.Id.From");
 const QString kToToken = QStringLiteral("BOWarehouse.Id.To");
 const QString kTransportModeToken = QStringLiteral("BOTransportMode.Id");
 
-using M = TOVResourcePickerDataModule;
-using TTableMember = TOVTable* M::*;
+using TResourceTableMember = TOVTable* TOVResourcePickerDataModule::*;
 
 // A table of the module: its class, index, whether it fetches 50 records at
 // a time, and the fields it reads.
-struct TTableSpec {
-  TTableMember member;
+struct TResourceTableSpec {
+  TResourceTableMember member;
   const char* name;
   const char* className;
   const char* indexName;
@@ -32,8 +25,9 @@ struct TTableSpec {
   QStringList fields;
 };
 
-const std::vector<TTableSpec>& TableSpecs() {
-  static const std::vector<TTableSpec> specs = {
+const std::vector<TResourceTableSpec>& ResourceTableSpecs() {
+  using M = TOVResourcePickerDataModule;
+  static const std::vector<TResourceTableSpec> specs = {
       {&M::SiteGroupTable, "SiteGroupTable", "BOSiteGroup", "primaryPV", true,
        {"id", "code", "siteGroupParentP", "siteGroupChildPV.Count()", "sitePV.Count()"}},
       {&M::SiteTable, "SiteTable", "BOSite", "primaryPV", true,
@@ -70,14 +64,14 @@ const std::vector<TTableSpec>& TableSpecs() {
 }
 
 // The recursive resource-group level "1".
-void AddResourceGroupLevel(TOVPickerLevelBuilder& build, M& m) {
+void AddResourceGroupLevel(TOVPickerLevelBuilder& build, TOVResourcePickerDataModule& m) {
   build.Level("1", "0", m.ResourceGroupTable, "code", kResourceGroupToken,
               {{"id", "resourceGroupParentP", "resourceGroupChildPV.Count()"}})
       ->Recursive = true;
 }
 
 // Levels 1, 2 and 1.1: site groups (recursive) with their sites, and the sites of no group.
-void AddSiteGroupLevels(TOVPickerLevelBuilder& build, M& m) {
+void AddSiteGroupLevels(TOVPickerLevelBuilder& build, TOVResourcePickerDataModule& m) {
   build.Level("1", "0", m.SiteGroupTable, "code", kSiteGroupToken, {{"id", "siteGroupParentP", "siteGroupChildPV.Count()"}})
       ->Recursive = true;
   build.Level("2", "0", m.SiteFirstLevelTable, "code", kSiteToken, {});
@@ -86,7 +80,7 @@ void AddSiteGroupLevels(TOVPickerLevelBuilder& build, M& m) {
 
 // Under the warehouse level at warehouse, its "From" and "To" nodes with the
 // transport resources leaving and arriving.
-void AddFromToLevels(TOVPickerLevelBuilder& build, M& m, const QString& warehouse) {
+void AddFromToLevels(TOVPickerLevelBuilder& build, TOVResourcePickerDataModule& m, const QString& warehouse) {
   const QByteArray w = warehouse.toLatin1();
   const QByteArray from = w + ".1", to = w + ".2", fromT = from + ".1", toT = to + ".1";
   build.Level(from.constData(), w.constData(), m.TransportFromLkpDataSet, "String", kFromToken,
@@ -99,7 +93,7 @@ void AddFromToLevels(TOVPickerLevelBuilder& build, M& m, const QString& warehous
               {{"ID", "toWarehouseP", "ID"}});
 }
 
-void BuildStructures(M& m) {
+void BuildResourceStructures(TOVResourcePickerDataModule& m) {
   TOVPickerLevelBuilder build(m);
   const TOVPickerPairSpec resourcesOfSite{"id", "parentSiteP", "productionResourcePV.Count()"};
   const TOVPickerPairSpec warehousesOfSite{"id", "siteP", "warehousePV.Count()"};
@@ -177,9 +171,9 @@ void BuildStructures(M& m) {
   build.Level("1.1", "1", m.TransportTable, "code", kTransportToken, {{"id", "resourceGroupP", "transportResourcePV.Count()"}});
 }
 
-const TFormResourceRegistration resourcePickerModuleResource(M::StaticClass(), [](TComponent& instance) {
-  auto& module = static_cast<M&>(instance);
-  for (const TTableSpec& spec : TableSpecs()) {
+const TFormResourceRegistration resourcePickerModuleResource(TOVResourcePickerDataModule::StaticClass(), [](TComponent& instance) {
+  auto& module = static_cast<TOVResourcePickerDataModule&>(instance);
+  for (const TResourceTableSpec& spec : ResourceTableSpecs()) {
     auto* table = MakeComponent<TOVTable>(module, QString::fromLatin1(spec.name));
     table->SetTableName(QString::fromLatin1(spec.className));
     table->SetReadOnly(true);
@@ -189,12 +183,8 @@ const TFormResourceRegistration resourcePickerModuleResource(M::StaticClass(), [
   }
   module.TransportFromLkpDataSet = MakeComponent<TOVLookupDataSet>(module, QStringLiteral("TransportFromLkpDataSet"));
   module.TransportToLkpDataSet = MakeComponent<TOVLookupDataSet>(module, QStringLiteral("TransportToLkpDataSet"));
-  BuildStructures(module);
+  BuildResourceStructures(module);
 });
-
-void AddNullCondition(TOVTable& table, const QString& field) {
-  AddOVFilter(table, field, ovapicoEqual, OleVariant::Null());
-}
 
 // The value of the first master key ([token, value] pairs).
 OleVariant FirstMasterValue(const OleVariant& masterKeys) {
@@ -216,7 +206,7 @@ bool CountAbove0(TOVTable& table, int32_t id, const QString& field) {
 
 void TOVResourcePickerDataModule::Construct() {
   TOVDataModule::Construct();
-  for (const TTableSpec& spec : TableSpecs()) {
+  for (const TResourceTableSpec& spec : ResourceTableSpecs()) {
     TOVTable& table = *(this->*spec.member);
     table.SetIndexName(QString::fromLatin1(spec.indexName));
     for (const QString& field : spec.fields) table.AddFieldByName(field);

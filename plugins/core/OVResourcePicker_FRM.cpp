@@ -14,6 +14,7 @@
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "plugins/core/OVPickerApplets_UNT.h"
 #include "plugins/core/OVResourcePicker_DM.h"
 
 namespace {
@@ -22,12 +23,8 @@ constexpr int32_t SToText = 18888;
 constexpr int32_t SFromText = 18889;
 
 const QString kResourceToken = QStringLiteral("BOResource.Id");
-const QString kProductionToken = QStringLiteral("BOProductionResource.Id");
-const QString kResourceGroupToken = QStringLiteral("BOResourceGroup.Id");
-const QString kStorageToken = QStringLiteral("BOStorageResource.Id");
-const QString kTransportToken = QStringLiteral("BOTransportResource.Id");
 
-const QStringList ClassImageNames = {
+const QStringList kResourceClassImageNames = {
     QStringLiteral("COVBMP_CLASS_SITE_GROUP"),          QStringLiteral("COVBMP_CLASS_SITE"),
     QStringLiteral("COVBMP_CLASS_RESOURCE_GROUP"),      QStringLiteral("COVBMP_CLASS_PRODUCTION_RESOURCE"),
     QStringLiteral("COVBMP_CLASS_WAREHOUSE"),           QStringLiteral("COVBMP_CLASS_STORAGE_RESOURCE"),
@@ -37,17 +34,19 @@ const QStringList ClassImageNames = {
 using TPage = TOVResourcePicker::TPage;
 
 // The pages each mode shows as tabs, and the page it shows.
-struct TMode {
+struct TResourceMode {
   const char* name;
   std::array<bool, 3> tabs;
   TPage shown;
 };
-const TMode kAllResources{"RP_Mode_AllResources", {true, true, true}, TOVResourcePicker::ProductionPage};
-const TMode kModes[] = {kAllResources,
-                        {"RP_Mode_ProductionOnly", {false, false, false}, TOVResourcePicker::ProductionPage},
-                        {"RP_Mode_CapacityOnly", {false, true, true}, TOVResourcePicker::StoragePage},
-                        {"RP_Mode_StorageOnly", {false, false, false}, TOVResourcePicker::StoragePage},
-                        {"RP_Mode_TransportOnly", {false, false, false}, TOVResourcePicker::TransportPage}};
+const TResourceMode kAllResources{"RP_Mode_AllResources", {true, true, true}, TOVResourcePicker::ProductionPage};
+const TResourceMode kResourceModes[] = {
+    kAllResources,
+    {"RP_Mode_ProductionOnly", {false, false, false}, TOVResourcePicker::ProductionPage},
+    {"RP_Mode_CapacityOnly", {false, true, true}, TOVResourcePicker::StoragePage},
+    {"RP_Mode_StorageOnly", {false, false, false}, TOVResourcePicker::StoragePage},
+    {"RP_Mode_TransportOnly", {false, false, false}, TOVResourcePicker::TransportPage},
+};
 
 const TFormResourceRegistration resourcePickerResource(TOVResourcePicker::StaticClass(), [](TComponent& instance) {
   auto& form = static_cast<TOVResourcePicker&>(instance);
@@ -57,23 +56,6 @@ const TOVDataAppletClassRegistration<TOVResourcePicker> resourcePickerOperations
 
 // The token of the tree's resource nodes for a resource: hosts name it BOResource.Id.
 QString TreeToken(const QString& token) { return token == kResourceToken ? kProductionToken : token; }
-
-// The master's values for key.
-std::vector<OleVariant> ValuesOf(IOVMasterData* master, const QString& key) {
-  int32_t count = 0;
-  OleCheck(master->Get_KeyCount(key, count));
-  std::vector<OleVariant> values(size_t(std::max(count, 0)));
-  for (int32_t i = 0; i < count; ++i) OleCheck(master->Get_ValueForKey(key, i, values[size_t(i)]));
-  return values;
-}
-
-// A node address [token, record id]; false for a value of another form.
-bool NodeAddress(const OleVariant& value, QString& token, int32_t& recordID) {
-  if (!value.IsArray() || value.ArrayHighBound() - value.ArrayLowBound() < 1) return false;
-  token = value.GetElement(value.ArrayLowBound()).ToString();
-  recordID = value.GetElement(value.ArrayLowBound() + 1).ToInteger();
-  return true;
-}
 
 }  // namespace
 
@@ -153,7 +135,7 @@ void TOVResourcePicker::AfterConstruction() {
     return found.isEmpty() ? QString::fromLatin1(fallback) : found;
   };
   DataModule->FillWarehouseLookups(text(SFromText, "From"), text(SToText, "To"));
-  for (const QString& name : ClassImageNames) AddImageToList(ClassImages, name, nullptr);
+  for (const QString& name : kResourceClassImageNames) AddImageToList(ClassImages, name, nullptr);
   FilterPanel->SetShrinked(false);
 
   Pages->SetActivePage(PageParts[ProductionPage].Sheet);
@@ -267,8 +249,8 @@ void TOVResourcePicker::SetSelectedView(int32_t viewNumber) {
 }
 
 void TOVResourcePicker::AddView(const QString& modeName) {
-  const TMode* mode = &kAllResources;
-  for (const TMode& known : kModes)
+  const TResourceMode* mode = &kAllResources;
+  for (const TResourceMode& known : kResourceModes)
     if (modeName == QLatin1String(known.name)) mode = &known;
   for (int p = 0; p < 3; ++p) PageParts[size_t(p)].Sheet->SetTabVisible(mode->tabs[size_t(p)]);
   Pages->SetActivePage(PageParts[size_t(mode->shown)].Sheet);

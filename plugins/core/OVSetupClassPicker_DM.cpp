@@ -5,10 +5,8 @@
 
 namespace {
 
-using M = TOVSetupClassPickerDataModule;
-
-const TFormResourceRegistration setupClassModuleResource(M::StaticClass(), [](TComponent& instance) {
-  auto& module = static_cast<M&>(instance);
+const TFormResourceRegistration setupClassModuleResource(TOVSetupClassPickerDataModule::StaticClass(), [](TComponent& instance) {
+  auto& module = static_cast<TOVSetupClassPickerDataModule&>(instance);
   const auto table = [&module](const char* name, const char* className) {
     auto* made = MakeComponent<TOVTable>(module, QString::fromLatin1(name));
     made->SetTableName(QString::fromLatin1(className));

@@ -6,12 +6,12 @@
 #include "pickers/OVTreeViewPicker_CMP.h"
 #include "platform/com/Exceptions.h"
 #include "platform/vcl/ImgList.h"
+#include "plugins/core/OVPickerApplets_UNT.h"
 #include "plugins/core/OVPickerLevelBuilder.h"
 #include "plugins/core/OVSetupClassPicker_DM.h"
 
 namespace {
 
-const QString kSiteToken = QStringLiteral("BOSite.Id");
 const QString kSetupClassToken = QStringLiteral("BOSetupClass.Id");
 const QString kSetupValueToken = QStringLiteral("BOSetupValue.Id");
 
@@ -20,23 +20,6 @@ const TFormResourceRegistration setupClassPickerResource(TOVSetupClassPicker::St
   form.SetBounds(form.Left(), form.Top(), 240, 360);
 });
 const TOVDataAppletClassRegistration<TOVSetupClassPicker> setupClassPickerOperations;
-
-// The master's values for key.
-std::vector<OleVariant> ValuesOf(IOVMasterData* master, const QString& key) {
-  int32_t count = 0;
-  OleCheck(master->Get_KeyCount(key, count));
-  std::vector<OleVariant> values(size_t(std::max(count, 0)));
-  for (int32_t i = 0; i < count; ++i) OleCheck(master->Get_ValueForKey(key, i, values[size_t(i)]));
-  return values;
-}
-
-// A node address [token, record id]; false for a value of another form.
-bool NodeAddress(const OleVariant& value, QString& token, int32_t& recordID) {
-  if (!value.IsArray() || value.ArrayHighBound() - value.ArrayLowBound() < 1) return false;
-  token = value.GetElement(value.ArrayLowBound()).ToString();
-  recordID = value.GetElement(value.ArrayLowBound() + 1).ToInteger();
-  return true;
-}
 
 }  // namespace
 

@@ -9,14 +9,11 @@
 #include "pickers/OVTreeViewPicker_CMP.h"
 #include "platform/com/Exceptions.h"
 #include "platform/vcl/ImgList.h"
+#include "plugins/core/OVPickerApplets_UNT.h"
 #include "plugins/core/OVPickerLevelBuilder.h"
 #include "plugins/core/OVSite_DM.h"
 
 namespace {
-
-const QString kSiteGroupToken = QStringLiteral("BOSiteGroup.Id");
-const QString kSiteToken = QStringLiteral("BOSite.Id");
-const QString kWarehouseToken = QStringLiteral("BOWarehouse.Id");
 
 // The view list: caption string id and view number, in order.
 constexpr std::pair<int32_t, int32_t> kViews[] = {{18892, 1}, {18893, 2}, {18894, 3}, {18895, 4}};

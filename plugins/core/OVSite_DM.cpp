@@ -5,12 +5,12 @@
 
 namespace {
 
-using TTableMember = TOVTable* TOVSitePickerDataModule::*;
+using TSiteTableMember = TOVTable* TOVSitePickerDataModule::*;
 
 // A table of the module: its class, whether it is read-only with the primary
 // index, its record cache (0: the default) and the fields it reads.
 struct TSiteTableSpec {
-  TTableMember member;
+  TSiteTableMember member;
   const char* name;
   const char* className;
   bool readOnlyByCode;

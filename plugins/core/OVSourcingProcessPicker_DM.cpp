@@ -5,12 +5,11 @@
 
 namespace {
 
-using M = TOVSourceProcessPickerDataModule;
 // The object-server class of purchasing processes.
 constexpr int32_t kPurchasingProcessClass = 78;
 
-struct TTableSpec {
-  TOVTable* M::*member;
+struct TSourcingTableSpec {
+  TOVTable* TOVSourceProcessPickerDataModule::*member;
   const char* name;
   const char* className;
   bool primaryIndex;
@@ -18,8 +17,9 @@ struct TTableSpec {
   QStringList fields;
 };
 
-const std::vector<TTableSpec>& TableSpecs() {
-  static const std::vector<TTableSpec> specs = {
+const std::vector<TSourcingTableSpec>& SourcingTableSpecs() {
+  using M = TOVSourceProcessPickerDataModule;
+  static const std::vector<TSourcingTableSpec> specs = {
       {&M::SiteGroupTable, "SiteGroupTable", "BOSiteGroup", true, 50,
        {"id", "code", "siteGroupParentP", "siteGroupChildPV.Count()", "sitePV.Count()"}},
       {&M::SiteTable, "SiteTable", "BOSite", true, 50,
@@ -47,9 +47,9 @@ const std::vector<TTableSpec>& TableSpecs() {
   return specs;
 }
 
-const TFormResourceRegistration sourcingModuleResource(M::StaticClass(), [](TComponent& instance) {
-  auto& module = static_cast<M&>(instance);
-  for (const TTableSpec& spec : TableSpecs()) {
+const TFormResourceRegistration sourcingModuleResource(TOVSourceProcessPickerDataModule::StaticClass(), [](TComponent& instance) {
+  auto& module = static_cast<TOVSourceProcessPickerDataModule&>(instance);
+  for (const TSourcingTableSpec& spec : SourcingTableSpecs()) {
     auto* table = MakeComponent<TOVTable>(module, QString::fromLatin1(spec.name));
     table->SetTableName(QString::fromLatin1(spec.className));
     table->SetReadOnly(true);
@@ -63,7 +63,7 @@ const TFormResourceRegistration sourcingModuleResource(M::StaticClass(), [](TCom
 
 void TOVSourceProcessPickerDataModule::Construct() {
   TOVDataModule::Construct();
-  for (const TTableSpec& spec : TableSpecs()) {
+  for (const TSourcingTableSpec& spec : SourcingTableSpecs()) {
     TOVTable& table = *(this->*spec.member);
     if (spec.primaryIndex) table.SetIndexName(QStringLiteral("primaryPV"));
     for (const QString& field : spec.fields) table.AddFieldByName(field);

@@ -12,16 +12,13 @@
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/StdCtrls.h"
+#include "plugins/core/OVPickerApplets_UNT.h"
 #include "plugins/core/OVPickerLevelBuilder.h"
 #include "plugins/core/OVSourcingProcessPicker_DM.h"
 #include "services/mapper/OVMapperService_TLB.h"
 
 namespace {
 
-const QString kSiteGroupToken = QStringLiteral("BOSiteGroup.Id");
-const QString kSiteToken = QStringLiteral("BOSite.Id");
-const QString kWarehouseToken = QStringLiteral("BOWarehouse.Id");
-const QString kSupplierToken = QStringLiteral("BOSupplier.Id");
 const QString kManufacturingToken = QStringLiteral("BOManufacturingProcess.Id");
 const QString kDistributionToken = QStringLiteral("BODistributionProcess.Id");
 const QString kPurchasingToken = QStringLiteral("BOPurchasingProcess.Id");
