@@ -27,27 +27,25 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/StdCtrls.h"
+#include "plugins/osapplication/OVAdministrationForm_FRM.h"
 #include "plugins/osapplication/OVModalPrivilegePickerForm_FRM.h"
 #include "plugins/osapplication/OVOSApplicationPlugIn_CO.h"
+#include "plugins/osapplication/OVUsersSecurityForm_FRM.h"
 
 namespace {
 
 constexpr int32_t DomainOffset = 650;
 // The designed class ids, 650 below the real ones.
-constexpr int32_t StoredOperations = 10, StoredUsers = 12, StoredClasses = 13, StoredMembers = 14, StoredKinds = 15,
-                  StoredGroups = 16;
-constexpr int32_t EnterAName = 15640, AddGroupCaption = 15641, InsertHint = 14649, DeleteHint = 14650;
-const QString UsersChangedChannel = QStringLiteral("{0153F625-4401-11D2-BC68-0008C710586E}");
-const QString BeforeCommitChannel = QStringLiteral("{0153F623-4401-11D2-BC68-0008C710586E}");
-const QString PageShownChannel = QStringLiteral("{0153F624-4401-11D2-BC68-0008C710586E}");
-const QString PageLeftChannel = QStringLiteral("{7C1291F1-4721-11D2-BC68-0008C710586E}");
-const QString RefreshedChannel = QStringLiteral("{E7D1E9B1-6429-11D2-9BCF-00805F4955AC}");
-const QStringList SubscribedChannels = {BeforeCommitChannel, PageShownChannel, PageLeftChannel, UsersChangedChannel,
-                                        RefreshedChannel};
+constexpr int32_t DesignedOperations = 10, DesignedUsers = 12, DesignedClasses = 13, DesignedMembers = 14,
+                  DesignedKinds = 15, DesignedGroups = 16;
+constexpr int32_t EnterAGroupName = 15640, AddGroupCaption = 15641, InsertGroupHint = 14649, DeleteGroupHint = 14650;
+const QStringList SubscribedChannels = {COVAdministrationBeforeCommitChannel, COVAdministrationPageShownChannel,
+                                        COVAdministrationPageLeftChannel, COVUsersChangedChannel,
+                                        COVAdministrationRefreshedChannel};
 // Tree nodes: the record id, and whether the node is a group.
 constexpr int KeyRole = Qt::UserRole, GroupRole = Qt::UserRole + 1, TypeRole = Qt::UserRole + 2;
 
-QString IntlText(TOVContainerForm& form, int32_t id, const char* fallback) {
+QString GroupIntlText(TOVContainerForm& form, int32_t id, const char* fallback) {
   const ComPtr<IOVIntlService> intl = form.GetIntlService();
   const QString text = intl ? intl->GetResMsg(id) : QString();
   return text.isEmpty() ? QString::fromLatin1(fallback) : text;
@@ -84,7 +82,7 @@ void NameIn(TOVFilter& filter, std::initializer_list<const char*> names) {
   filter.JoinSubTree(ovlfoAnd);
 }
 
-struct TTableSpec {
+struct TGroupTableSpec {
   TOVTable* TOVGroupDefinitionDataModule::*member;
   const char* name;
   const char* className;
@@ -94,19 +92,22 @@ struct TTableSpec {
   QStringList fields;
 };
 
-const std::vector<TTableSpec>& TableSpecs() {
-  using M = TOVGroupDefinitionDataModule;
-  static const std::vector<TTableSpec> specs = {
-      {&M::DomainGroupTable, "DomainGroupTable", "SYSDomainGroup", "", 0, false, {"classP.name", "id", "name", "classP"}},
-      {&M::DomainBelongsToTable, "DomainBelongsToTable", "SYSDomainBelongsTo", "containsPV", 500, false,
+const std::vector<TGroupTableSpec>& GroupTableSpecs() {
+  using TGroupModule = TOVGroupDefinitionDataModule;
+  static const std::vector<TGroupTableSpec> specs = {
+      {&TGroupModule::DomainGroupTable, "DomainGroupTable", "SYSDomainGroup", "", 0, false,
+       {"classP.name", "id", "name", "classP"}},
+      {&TGroupModule::DomainBelongsToTable, "DomainBelongsToTable", "SYSDomainBelongsTo", "containsPV", 500, false,
        {"domainP", "groupP", "id", "domainP.id", "domainP.name", "groupP.name", "domainP.cls",
         "domainP.[SYSMember].classP.name", "domainP.clsGroup"}},
-      {&M::DomainTable, "DomainTable", "SYSDomain", "", 500, true,
+      {&TGroupModule::DomainTable, "DomainTable", "SYSDomain", "", 500, true,
        {"id", "name", "cls", "[SYSMember].classP.name", "clsGroup"}},
-      {&M::ClassLookupTable, "ClassLookupTable", "SYSClass", "", 10, true, {"name", "id", "groupPV.Count()"}},
-      {&M::SYSClassTable, "SYSClassTable", "SYSClass", "", 10, true, {"id", "name"}},
-      {&M::TreeViewClassTable, "TreeViewClassTable", "SYSClass", "", 500, true, {"id", "name", "groupPV.Count()"}},
-      {&M::TreeViewGroupTable, "TreeViewGroupTable", "SYSDomainGroup", "", 500, true,
+      {&TGroupModule::ClassLookupTable, "ClassLookupTable", "SYSClass", "", 10, true,
+       {"name", "id", "groupPV.Count()"}},
+      {&TGroupModule::SYSClassTable, "SYSClassTable", "SYSClass", "", 10, true, {"id", "name"}},
+      {&TGroupModule::TreeViewClassTable, "TreeViewClassTable", "SYSClass", "", 500, true,
+       {"id", "name", "groupPV.Count()"}},
+      {&TGroupModule::TreeViewGroupTable, "TreeViewGroupTable", "SYSDomainGroup", "", 500, true,
        {"classP.name", "id", "name", "classP"}},
   };
   return specs;
@@ -114,7 +115,7 @@ const std::vector<TTableSpec>& TableSpecs() {
 
 const TFormResourceRegistration moduleResource(TOVGroupDefinitionDataModule::StaticClass(), [](TComponent& instance) {
   auto& module = static_cast<TOVGroupDefinitionDataModule&>(instance);
-  for (const TTableSpec& spec : TableSpecs()) {
+  for (const TGroupTableSpec& spec : GroupTableSpecs()) {
     auto* table = MakeComponent<TOVTable>(module, QLatin1String(spec.name));
     table->SetTableName(QLatin1String(spec.className));
     table->SetUserDefinedFields(false);
@@ -210,7 +211,7 @@ void RaiseDomainClassConditions(TOVFilterNode* node, int32_t offset) {
 
 void TOVGroupDefinitionDataModule::Construct() {
   TOVDataModule::Construct();
-  for (const TTableSpec& spec : TableSpecs())
+  for (const TGroupTableSpec& spec : GroupTableSpecs())
     for (const QString& field : spec.fields) (this->*spec.member)->AddFieldByName(field);
   GroupDataSource->SetDataSet(DomainGroupTable);
   DomainBelongsToTable->SetMasterSource(GroupDataSource);
@@ -234,11 +235,11 @@ void TOVGroupDefinitionDataModule::Construct() {
   };
   ShowAccessRefusals(*DomainGroupTable);
   ShowAccessRefusals(*DomainBelongsToTable);
-  m_groupTypes = {{StoredOperations, QStringLiteral("Operation")},
-                  {StoredKinds, QStringLiteral("Transaction Kind")},
-                  {StoredUsers, QStringLiteral("User")},
-                  {StoredClasses, QStringLiteral("Class")},
-                  {StoredMembers, QStringLiteral("Member")}};
+  m_groupTypes = {{DesignedOperations, QStringLiteral("Operation")},
+                  {DesignedKinds, QStringLiteral("Transaction Kind")},
+                  {DesignedUsers, QStringLiteral("User")},
+                  {DesignedClasses, QStringLiteral("Class")},
+                  {DesignedMembers, QStringLiteral("Member")}};
 }
 
 void TOVGroupDefinitionDataModule::AfterConstruction() {
@@ -250,7 +251,7 @@ void TOVGroupDefinitionDataModule::AfterConstruction() {
   for (const char* hidden : {"Read", "Write"}) {
     // not (cls = 16 and name = hidden)
     groups.SproutSubTree();
-    Condition(groups, ovlfoOr, "cls", ovapicoNotEqual, OleVariant(StoredGroups));
+    Condition(groups, ovlfoOr, "cls", ovapicoNotEqual, OleVariant(DesignedGroups));
     Condition(groups, ovlfoOr, "name", ovapicoNotEqual, OleVariant(QLatin1String(hidden)), true);
     groups.JoinSubTree(ovlfoAnd);
   }
@@ -481,8 +482,8 @@ void TOVGroupDefinitionForm::AfterConstruction() {
       const int image = GroupTreeImageIndex((*it)->data(0, TypeRole).toInt(), (*it)->data(0, GroupRole).toBool());
       (*it)->setIcon(0, ResourceIcon(*this, GroupDefinitionImageNames().value(image)));
     }
-    AddButton->setToolTip(IntlText(*this, InsertHint, "Insert record"));
-    DeleteButton->setToolTip(IntlText(*this, DeleteHint, "Delete record"));
+    AddButton->setToolTip(GroupIntlText(*this, InsertGroupHint, "Insert record"));
+    DeleteButton->setToolTip(GroupIntlText(*this, DeleteGroupHint, "Delete record"));
     QObject::connect(GroupTree, &QTreeWidget::currentItemChanged, this,
                      [this](QTreeWidgetItem*, QTreeWidgetItem* previous) {
                        if (AddingNode || Saving || Refreshing || Constructing) return;
@@ -804,7 +805,7 @@ void TOVGroupDefinitionForm::AddGroup() {
       // A dialog that cannot be made or shown ends the loop: it would fail again.
       auto* dialog = TOVForm::Create<TOVAddGroupModalForm>(TOVContainedFormArgs{
           QStringLiteral("Add Group"), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
-      dialog->SetCaption(IntlText(*this, AddGroupCaption, "Add Group"));
+      dialog->SetCaption(GroupIntlText(*this, AddGroupCaption, "Add Group"));
       dialog->SetContext(context.get());
       if (ShowModalAndFree(dialog) != mrOk) {
         if (IsEditMode(groups.State())) groups.Cancel();
@@ -872,16 +873,16 @@ void TOVGroupDefinitionForm::DeleteGroup() {
 
 void TOVGroupDefinitionForm::ReceiveBroadcast(const QString& channel, IUnknown* sender, const OleVariant& data) {
   TOVAdministrationInnerForm::ReceiveBroadcast(channel, sender, data);
-  if (channel == BeforeCommitChannel || channel == PageLeftChannel) {
+  if (channel == COVAdministrationBeforeCommitChannel || channel == COVAdministrationPageLeftChannel) {
     if (Modified) SaveGroup();
-  } else if (channel == PageShownChannel) {
+  } else if (channel == COVAdministrationPageShownChannel) {
     if (RefreshPending && data.ToString() == GroupDefinitionsVerbGUID) {
       RefreshPending = false;
       RefreshForm();
     }
-  } else if (channel == UsersChangedChannel) {
+  } else if (channel == COVUsersChangedChannel) {
     RefreshPending = true;
-  } else if (channel == RefreshedChannel) {
+  } else if (channel == COVAdministrationRefreshedChannel) {
     Module()->ReopenAllTables();
     RefreshForm();
     RefreshPending = false;
@@ -966,7 +967,7 @@ void TOVAddGroupModalForm::ModalButtonBarModalButtonClick(int button) {
   const QString name = NameEdit->Text().trimmed();
   if (name.isEmpty()) {
     const ComPtr<IOVIntlService> intl = GetIntlService();
-    const QString text = intl ? intl->GetResMsg(EnterAName) : QString();
+    const QString text = intl ? intl->GetResMsg(EnterAGroupName) : QString();
     LocMessageDlg(text.isEmpty() ? QStringLiteral("Enter a name.") : text, mtInformation, {mbOK}, 0);
     return;
   }

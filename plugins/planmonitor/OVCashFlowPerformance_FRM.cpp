@@ -22,10 +22,10 @@ const char* const kCashFlowFields[] = {"avgBalance",          "maxBalance",     
                                        "operationCost",       "purchasingCost",       "totalForecastRevenues",
                                        "totalSalesRevenues",  "totalShipmentValue",   "totalTransferInValue",
                                        "totalTransferOutValue", "perNegCashFlowBalance", "throughputDollarDays"};
-const char* const kMoneyCalculated[] = {"totalIncoming", "totalOutgoing", "totalBalance", "throughput"};
+const char* const kCashFlowMoneyCalculated[] = {"totalIncoming", "totalOutgoing", "totalBalance", "throughput"};
 const char* const kRatios[] = {"ratioThroughputOperatingExpense", "ratioThroughputInventory"};
 
-TOVTable* ResultTable(TCashFlowModule& module, const char* name, const char* className) {
+TOVTable* CashFlowResultTable(TCashFlowModule& module, const char* name, const char* className) {
   auto* table = MakeComponent<TOVTable>(module, QString::fromLatin1(name));
   table->SetTableName(QString::fromLatin1(className));
   table->SetIndexName(QStringLiteral("primaryPV"));
@@ -45,18 +45,19 @@ const TFormResourceRegistration moduleResource(TCashFlowModule::StaticClass(), [
   auto& module = static_cast<TCashFlowModule&>(instance);
   module.BuyerPlannerTable->SetRecordCacheSize(1);
   module.CashFlowPerformanceService = Service(module, "CashFlowPerformanceService", "CashFlow Performance Metrics");
-  module.CashFlowPerformanceTable = ResultTable(module, "CashFlowPerformanceTable", "BOPAECashFlowPerformance");
+  module.CashFlowPerformanceTable = CashFlowResultTable(module, "CashFlowPerformanceTable", "BOPAECashFlowPerformance");
   module.CashFlowPerformanceTable->SetOptions(TOVTableOptions(ovtoSyncRequiredFields) | ovtoFloatFieldsCannotBeNull);
   module.CashFlowPerformanceDataSource = MakeComponent<TDataSource>(module, QStringLiteral("CashFlowPerformanceDataSource"));
   module.CashFlowPerformanceDataSource->SetDataSet(module.CashFlowPerformanceTable);
   module.InventoryPerformanceService = Service(module, "InventoryPerformanceService", "Inventory Performance Metrics");
-  module.InventoryPerformanceTable = ResultTable(module, "InventoryPerformanceTable", "BOPAEInventoryPerformance");
+  module.InventoryPerformanceTable =
+      CashFlowResultTable(module, "InventoryPerformanceTable", "BOPAEInventoryPerformance");
   module.InventoryPerformanceDataSource =
       MakeComponent<TDataSource>(module, QStringLiteral("InventoryPerformanceDataSource"));
   module.InventoryPerformanceDataSource->SetDataSet(module.InventoryPerformanceTable);
 });
 
-double Value(TDataSet* dataSet, const char* name) {
+double CashFlowFieldValue(TDataSet* dataSet, const char* name) {
   TField* field = dataSet->FindField(QString::fromLatin1(name));
   return !field || field->IsNull() ? 0.0 : field->AsFloat();
 }
@@ -88,7 +89,7 @@ void TCashFlowModule::Construct() {
   TOVPlanMonitorPlugInDataModule::Construct();
   TOVTable* figures = CashFlowPerformanceTable;
   for (const char* path : kCashFlowFields) figures->AddFieldByName(QString::fromLatin1(path));
-  for (const char* name : kMoneyCalculated) {
+  for (const char* name : kCashFlowMoneyCalculated) {
     auto* field = MakeComponent<TCurrencyField>(*this, QStringLiteral("CashFlowPerformanceTable") + QString::fromLatin1(name));
     field->SetFieldName(QString::fromLatin1(name));
     field->SetFieldKind(fkCalculated);
@@ -155,14 +156,14 @@ void TCashFlowModule::OpenResults() {
 
 void TCashFlowModule::CashFlowPerformanceCalcFields(TDataSet* dataSet) {
   TOVCashFlowStoredFigures stored;
-  stored.totalSalesRevenues = Value(dataSet, "totalSalesRevenues");
-  stored.totalForecastRevenues = Value(dataSet, "totalForecastRevenues");
-  stored.totalTransferOutValue = Value(dataSet, "totalTransferOutValue");
-  stored.purchasingCost = Value(dataSet, "purchasingCost");
-  stored.operationCost = Value(dataSet, "operationCost");
-  stored.totalTransferInValue = Value(dataSet, "totalTransferInValue");
+  stored.totalSalesRevenues = CashFlowFieldValue(dataSet, "totalSalesRevenues");
+  stored.totalForecastRevenues = CashFlowFieldValue(dataSet, "totalForecastRevenues");
+  stored.totalTransferOutValue = CashFlowFieldValue(dataSet, "totalTransferOutValue");
+  stored.purchasingCost = CashFlowFieldValue(dataSet, "purchasingCost");
+  stored.operationCost = CashFlowFieldValue(dataSet, "operationCost");
+  stored.totalTransferInValue = CashFlowFieldValue(dataSet, "totalTransferInValue");
   if (InventoryPerformanceTable->Active() && !InventoryPerformanceTable->IsEmpty())
-    stored.avgInvValue = Value(InventoryPerformanceTable, "avgInvValue");
+    stored.avgInvValue = CashFlowFieldValue(InventoryPerformanceTable, "avgInvValue");
   const TOVCashFlowDerivedFigures d = DeriveCashFlowFigures(stored);
   const std::pair<const char*, double> values[] = {{"totalIncoming", d.totalIncoming},
                                                    {"totalOutgoing", d.totalOutgoing},

@@ -27,8 +27,8 @@ using TInventoryModule = TOVInventoryPerformanceDataModule;
 const QString InventoryAnalysisPlugInGUID = QStringLiteral("{14A37512-70A4-11D1-BC42-00805F53AEEF}");
 const QString InventoryValueVerbGUID = QStringLiteral("{7FC9B2A0-6D88-11D1-BC42-00805F53AEEF}");
 const QString InventoryProfileVerbGUID = QStringLiteral("{E688CB81-6FDE-11D1-BC42-00805F53AEEF}");
-constexpr int32_t kWarehouseItemClass = 17;
-constexpr int32_t kNoAccess = 3;
+constexpr int32_t kInventoryWarehouseItemClass = 17;
+constexpr int32_t kInventoryNoAccess = 3;
 constexpr int32_t SNotApplicable = 10015;
 constexpr int32_t SSelectItem = 13822;
 constexpr int kDefaultProblemHeight = 190, kLeastProblemHeight = 5;
@@ -458,7 +458,7 @@ void TOVInventoryPerformanceForm::AfterConstruction() {
     };
   for (TOVTable* table : {module->ItemWithExcessInvTable, module->ItemUnderSafeStockTable, module->AllItemsInvTable})
     if (!table->Active()) table->Open();
-  if (GetFieldAccess(kWarehouseItemClass, QStringLiteral("StandardCost")) == kNoAccess)
+  if (GetFieldAccess(kInventoryWarehouseItemClass, QStringLiteral("StandardCost")) == kInventoryNoAccess)
     for (const char* name : kValueFields)
       module->InventoryPerformanceTable->FieldByName(QString::fromLatin1(name))->SetVisible(false);
 }
@@ -648,7 +648,7 @@ void TOVInventoryPerformanceForm::FillDetailContext() {
     if (!constraints->Active()) return;
     TField* constraint = constraints->FieldByName(QStringLiteral("constraintP"));
     if (!constraints->IsEmpty() && !constraint->IsNull() &&
-        module->ServiceTransaction->IsA(kWarehouseItemClass, constraint->AsInteger())) {
+        module->ServiceTransaction->IsA(kInventoryWarehouseItemClass, constraint->AsInteger())) {
       master->Add(QStringLiteral("StartDate"), 0, OleVariant(module->HorizonStart));
       master->Add(QStringLiteral("EndDate"), 0, OleVariant(module->HorizonEnd));
       master->Add(QStringLiteral("BOConstraint.Id"), 0, OleVariant(constraint->AsInteger()));

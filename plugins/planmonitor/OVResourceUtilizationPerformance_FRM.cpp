@@ -20,7 +20,7 @@ using TResourceModule = TOVResourceUtilizationPerformanceDataModule;
 const QString ResourceAnalysisPlugInGUID = QStringLiteral("{A28B9987-9981-11D1-83B4-006097B00644}");
 const QString ResourceUtilizationVerbGUID = QStringLiteral("{F30ED73F-6735-11D1-83A6-006097B00644}");
 const QString StorageTransportVerbGUID = QStringLiteral("{1D1690FD-DD86-11D2-BCA8-0008C710586E}");
-constexpr int32_t kResourceClass = 31;
+constexpr int32_t kUtilizationResourceClass = 31;
 // The server's capacity mode of the figures.
 constexpr int32_t kCapacityMode = 2;
 
@@ -290,7 +290,7 @@ void TOVResourceUtilizationPerformanceForm::FillDetailContext() {
   int32_t resource = COVAPIInvalidRecordID;
   if (module && module->ConstraintDataTable->Active() && !module->ConstraintDataTable->IsEmpty()) {
     TField* constraint = module->ConstraintDataTable->FieldByName(QStringLiteral("constraintP"));
-    if (!constraint->IsNull() && module->ServiceTransaction->IsA(kResourceClass, constraint->AsInteger()))
+    if (!constraint->IsNull() && module->ServiceTransaction->IsA(kUtilizationResourceClass, constraint->AsInteger()))
       resource = constraint->AsInteger();
   }
   if (resource != COVAPIInvalidRecordID) {

@@ -19,10 +19,10 @@ const TFormResourceRegistration schemaBrowserResource(TOVSchemaBrowserForm::Stat
   static_cast<TForm&>(form).resize(720, 400);
 });
 
-constexpr int32_t SShowClassSelector = 14529;
+constexpr int32_t SSchemaShowClassSelector = 14529;
 const QString ClassNameKey = QStringLiteral("COV_PSU_ClassName");
 
-QStringList Texts(IOVStringList* list) {
+QStringList ToQStringList(IOVStringList* list) {
   QStringList out;
   if (list)
     for (int32_t i = 0; i < list->Get_Count(); ++i) out << list->Get_Strings(i);
@@ -126,7 +126,7 @@ void TOVSchemaBrowserForm::AfterConstruction() {
   ComPtr<IOVIntlService> intl = GetIntlService();
   StartToolbarButtonGroup(true);
   ClassSelectorButton = AddToolbarButton(OleVariant(QStringLiteral("COVBMP_PSU_TREE_VIEW")),
-                                         intl ? intl->GetResMsg(SShowClassSelector) : QString(), 3);
+                                         intl ? intl->GetResMsg(SSchemaShowClassSelector) : QString(), 3);
   EndToolbarButtonGroup();
   SetToolbarButton(ClassSelectorButton, true, true, true);
   m_pickerVisible = true;
@@ -140,13 +140,13 @@ void TOVSchemaBrowserForm::AfterConstruction() {
 
 void TOVSchemaBrowserForm::BuildSchemaClassList(IOVSession& session) {
   m_classes.clear();
-  for (const QString& name : Texts(session.Get_TableNames().get())) {
+  for (const QString& name : ToQStringList(session.Get_TableNames().get())) {
     TClassDetails d;
     d.ClassName = name;
     d.ClassID = session.GetClassID(name);
     d.ParentClassID = session.GetParentClassID(d.ClassID);
     if (d.ParentClassID != COVAPIInvalidClassID) d.ParentClassName = session.GetClassName(d.ParentClassID);
-    d.HasIndex = !Texts(session.GetGlobalIndexNames(d.ClassID).get()).isEmpty();
+    d.HasIndex = !ToQStringList(session.GetGlobalIndexNames(d.ClassID).get()).isEmpty();
     if (!d.HasIndex && name == u"_DBTransaction") {
       int32_t count = 0;
       const OAFieldDescription* fields = session.GetFieldDescriptions(d.ClassID, true, count);
@@ -274,13 +274,13 @@ void TOVSchemaBrowserForm::ShowClassDetails() {
   Sort(FieldsListView);
   FieldsListView->setUpdatesEnabled(true);
 
-  const QStringList indexes = Texts(session->GetGlobalIndexNames(details->ClassID).get());
+  const QStringList indexes = ToQStringList(session->GetGlobalIndexNames(details->ClassID).get());
   for (const QString& index : indexes) IndexesListView->AddItem(index);
   Sort(IndexesListView);
   IndexesTabSheet->SetTabVisible(!indexes.isEmpty());
 
   if (details->HasSubclasses) {
-    for (const QString& name : Texts(session->GetDescendentNames(details->ClassID, false).get())) {
+    for (const QString& name : ToQStringList(session->GetDescendentNames(details->ClassID, false).get())) {
       QTreeWidgetItem* item = DescendantsListView->AddItem(name);
       if (TClassDetails* d = FindByName(name)) DescendantsListView->SetItemImageIndex(item, d->State);
     }
@@ -292,7 +292,7 @@ void TOVSchemaBrowserForm::ShowClassDetails() {
 void TOVSchemaBrowserForm::AddPrimaryKeyFields(int32_t classID, const QString& prefix) {
   ComPtr<IOVSession> session = Session();
   if (!session || prefix.count(u'.') > 16) return;  // a cycle of key references ends here
-  for (const QString& field : Texts(session->GetIndexFieldNames(classID, QString(), false).get())) {
+  for (const QString& field : ToQStringList(session->GetIndexFieldNames(classID, QString(), false).get())) {
     const OAFieldDescription* description = session->GetFieldDescription(classID, field, false);
     if (IsRealFieldDescription(description) && description->type == OA_TYPE_REFERENCE) {
       AddPrimaryKeyFields(session->GetClassID(ConvertAPIStringToWideString(description->relatedClass)),

@@ -15,10 +15,13 @@
 #include "platform/vcl/DB.h"
 #include "platform/vcl/SysUtils.h"
 #include "plugins/reports/OVComparedScenarioOptions_FRM.h"
+#include "plugins/reports/OVReportCommon_UNT.h"
 
 namespace {
 
-enum : int32_t { SNoData = 12932 };
+using report_common::SNoData;
+using report_common::Has;
+using report_common::Text;
 
 const char* const ItemFloatFields[] = {"warehouseItemP.safetyStock", "warehouseItemP.onHandQty", "excessOnHandDelta",
                                        "excessOnHandDeltaValue", "excessRelOrdersDelta", "excessRelOrdersDeltaValue",
@@ -32,13 +35,6 @@ const char* const TotalFields[] = {"totalFirstOnHandValue",          "totalSecon
                                    "totalTotalDeltaValue"};
 // The columns the totals stand under.
 constexpr int TotalColumns[] = {8, 9, 10, 11, 12, 13, 14, 15, 16};
-
-bool Has(const TOVTable& table) { return table.Active() && !table.IsEmpty(); }
-
-QString Text(const TDataSet& data, const QString& field) {
-  TField* f = data.FindField(field);
-  return !f || f->IsNull() ? QString() : f->AsString();
-}
 
 }  // namespace
 

@@ -14,24 +14,22 @@
 #include "platform/vcl/SysUtils.h"
 #include "plugins/reports/OVComparedLatenessOption_FRM.h"
 #include "plugins/reports/OVComparedScenarioOptions_FRM.h"
+#include "plugins/reports/OVReportCommon_UNT.h"
 
 namespace {
 
+using report_common::SNoData;
+using report_common::SNotAvailable;
+using report_common::Day;
+using report_common::Has;
+using report_common::Text;
+
 enum : int32_t {
-  SNoData = 12932, SForecast = 12984, SCOLine = 12985, SSameScenario = 12986, SNewLateness = 12987, SDueDate = 12988,
-  SNotAvailable = 10015
+  SForecast = 12984, SCOLine = 12985, SSameScenario = 12986, SNewLateness = 12987, SDueDate = 12988
 };
-constexpr int32_t Day = 86400;
 constexpr int32_t ForecastClass = 12;
 constexpr int32_t CustomerOrderLineClass = 8;
 const QString CustomerField = QStringLiteral("orderP.[BODemandOrder].[BOCustomerOrderLine].shipToCustomerP.code");
-
-bool Has(const TOVTable& table) { return table.Active() && !table.IsEmpty(); }
-
-QString Text(const TDataSet& data, const QString& field) {
-  TField* f = data.FindField(field);
-  return !f || f->IsNull() ? QString() : f->AsString();
-}
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "platform/vcl/Checks.h"
 #include "platform/vcl/ListCtrls.h"
 #include "platform/vcl/StdCtrls.h"
+#include "plugins/reports/OVReportCommon_UNT.h"
 
 const char* const ComparedLatenessSortFields[11] = {"orderP.warehouseItemP.siteP.code",
                                                     "orderP.warehouseItemP.warehouseP.code",
@@ -22,6 +23,8 @@ const char* const ComparedLatenessSortFields[11] = {"orderP.warehouseItemP.siteP
 
 namespace {
 
+using report_common::HorizonLengthName;
+
 const TFormResourceRegistration latenessOptionsResource(TOVComparedLatenessOptionForm::StaticClass(), [](TComponent& instance) {
   auto& form = static_cast<TOVComparedLatenessOptionForm&>(instance);
   form.SetBounds(form.Left(), form.Top(), 200, 700);
@@ -30,7 +33,6 @@ const TOVDataAppletClassRegistration<TOVComparedLatenessOptionForm> latenessOpti
 
 const QString OrderTypeIdxName = QStringLiteral("OrderTypeIdx");
 const QString LatenessName = QStringLiteral("Lateness");
-const QString HorizonLengthName = QStringLiteral("HorizonLength");
 const QString SortByIdxName = QStringLiteral("SortByIdx");
 
 }  // namespace

@@ -17,13 +17,15 @@
 #include "platform/vcl/Containers.h"
 #include "platform/vcl/DB.h"
 #include "platform/vcl/StdCtrls.h"
+#include "plugins/reports/OVReportCommon_UNT.h"
 #include "shell/OVQuorvinDocumentForm_FRM.h"
 
 namespace {
 
+using report_common::KeyBackspace;
+using report_common::KeyDelete;
+
 const QString ScenarioToken = QStringLiteral("_BOTransaction.Id");
-constexpr uint16_t KeyBackspace = 8;
-constexpr uint16_t KeyDelete = 46;
 
 const TFormResourceRegistration comparedScenarioResource(TOVComparedScenarioOptionsForm::StaticClass(), [](TComponent&) {});
 

@@ -7,21 +7,23 @@
 #include "foundation/OVUtilFunctions_UNT.h"
 #include "platform/vcl/SysUtils.h"
 #include "plugins/reports/OVDispatchListReportOptionForm_FRM.h"
+#include "plugins/reports/OVReportCommon_UNT.h"
 
 namespace {
 
-constexpr int32_t SNone = 12930;
+using report_common::SNone;
+using report_common::SStartBeforeEnd;
+using report_common::SInvalidDate;
+
 constexpr int32_t SDateRange = 12931;
 constexpr int32_t SNoDataForOptions = 12932;
-constexpr int32_t SStartBeforeEnd = 12939;
-constexpr int32_t SInvalidDate = 12973;
 
 const QString SiteCode = QStringLiteral("plannedSupplyOrderP.warehouseItemP.siteP.code");
 const QString SiteDescription = QStringLiteral("plannedSupplyOrderP.warehouseItemP.siteP.description");
 const QString ResourceCode = QStringLiteral("actualResourceAssignmentP.resourceP.code");
 const QString ResourceDescription = QStringLiteral("actualResourceAssignmentP.resourceP.description");
 const QString ItemCode = QStringLiteral("plannedSupplyOrderP.warehouseItemP.code");
-const QString ProjectCode =
+const QString OrderProjectCode =
     QStringLiteral("plannedSupplyOrderP.warehouseItemP.[BOWarehouseSKUItem].[BOProjectWarehouseSKUItem].projectP.code");
 const QString PlannedStart = QStringLiteral("plannedStartDate");
 const QString Quantity = QStringLiteral("qtyToSupply");
@@ -42,7 +44,7 @@ const std::vector<TColumnSpec>& Columns() {
       {"Due Start Date", QStringLiteral("dueStartDate"), 208, 90},
       {"Due End Date", QStringLiteral("dueDate"), 302, 90},
       {"Item", ItemCode, 396, 130},
-      {"Project", ProjectCode, 530, 90},
+      {"Project", OrderProjectCode, 530, 90},
       {"Item Description", QStringLiteral("plannedSupplyOrderP.warehouseItemP.description"), 624, 250},
       {"Quantity", Quantity, 878, 80},
       {"UOM", QStringLiteral("plannedSupplyOrderP.warehouseItemP.UOM"), 966, 50},
@@ -164,7 +166,7 @@ bool TOVDispatchListReportDefinitionForm::PrepareData() {
          {QStringLiteral("plannedSupplyOrderP.code"), QStringLiteral("plannedSupplyOrderP.warehouseItemP.UOM"),
           QStringLiteral("code"), QStringLiteral("id"), QStringLiteral("dueDate"), QStringLiteral("plannedDate"), Quantity,
           QStringLiteral("dueStartDate"), PlannedStart, ItemCode,
-          QStringLiteral("plannedSupplyOrderP.warehouseItemP.description"), SiteDescription, SiteCode, ProjectCode,
+          QStringLiteral("plannedSupplyOrderP.warehouseItemP.description"), SiteDescription, SiteCode, OrderProjectCode,
           ResourceCode, ResourceDescription})
       OperationStepTable->AddFieldByName(field);
     // By site, then resource, then planned start: each resource of a site is one group.

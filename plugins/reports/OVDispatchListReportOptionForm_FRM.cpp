@@ -15,8 +15,12 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/StringLists.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "plugins/reports/OVReportCommon_UNT.h"
 
 namespace {
+
+using report_common::HorizonDuration;
+using report_common::Today;
 
 const TFormResourceRegistration dispatchOptionsResource(TOVDispatchListReportOptionForm::StaticClass(),
                                                 [](TComponent& instance) {
@@ -24,10 +28,6 @@ const TFormResourceRegistration dispatchOptionsResource(TOVDispatchListReportOpt
                                                   form.SetBounds(form.Left(), form.Top(), 190, 260);
                                                 });
 const TOVDataAppletClassRegistration<TOVDispatchListReportOptionForm> dispatchOptionsOperations;
-
-const QString HorizonDuration = QStringLiteral("HorizonDuration");
-
-TDateTime Today() { return TDateTime(QDate(1899, 12, 30).daysTo(QDate::currentDate())); }
 
 void SetLabelColor(TLabel* label, TColor color) {
   QPalette palette = label->palette();

@@ -20,8 +20,15 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/extras/IniOut.h"
 #include "plugins/modalpicker/OVModalPickerForm_FRM.h"
+#include "plugins/reports/OVReportCommon_UNT.h"
 
 namespace {
+
+using report_common::KeyBackspace;
+using report_common::KeyDelete;
+using report_common::ProjectCode;
+using report_common::SelectedViewName;
+using report_common::Today;
 
 const TFormResourceRegistration bomOptionsResource(TOVIndentedBOMOptionsForm::StaticClass(), [](TComponent& instance) {
   auto& form = static_cast<TOVIndentedBOMOptionsForm&>(instance);
@@ -30,12 +37,6 @@ const TFormResourceRegistration bomOptionsResource(TOVIndentedBOMOptionsForm::St
 const TOVDataAppletClassRegistration<TOVIndentedBOMOptionsForm> bomOptionsOperations;
 
 constexpr int32_t ManufacturingProcessClass = 77;
-constexpr uint16_t KeyBackspace = 8;
-constexpr uint16_t KeyDelete = 46;
-const QString ProjectCode = QStringLiteral("[BOWarehouseSKUItem].[BOProjectWarehouseSKUItem].projectP.code");
-const QString SelectedViewName = QStringLiteral("SelectedView");
-
-TDateTime Today() { return TDateTime(QDate(1899, 12, 30).daysTo(QDate::currentDate())); }
 
 // Calls back when the watched widget loses the focus.
 class TFocusOutWatch : public QObject {

@@ -11,23 +11,21 @@
 #include "foundation/QSleeper.h"
 #include "platform/vcl/DB.h"
 #include "platform/vcl/SysUtils.h"
+#include "plugins/reports/OVReportCommon_UNT.h"
 
 namespace {
 
-enum : int32_t {
-  SItem = 12925, SStartDate = 12926, SManufacturingProcess = 12949, SQuantity = 12950, SInvalidDate = 12973
-};
-const char* const ItemKeys[] = {"BOSKUItem.Id", "BOWarehouseSKUItem.Id", "BOItemFamily.Id",
-                                "BOWarehouseItemFamily.Id", "BOProjectWarehouseSKUItem.Id", "BOBuyerPlanner.Id"};
-const QString ProjectCode = QStringLiteral("[BOWarehouseSKUItem].[BOProjectWarehouseSKUItem].projectP.code");
+using report_common::SItem;
+using report_common::SStartDate;
+using report_common::SInvalidDate;
+using report_common::ItemKeys;
+using report_common::ProjectCode;
+using report_common::Text;
+
+enum : int32_t { SManufacturingProcess = 12949, SQuantity = 12950 };
 const QString ItemProjectCode = QStringLiteral("warehouseItemP.") + ProjectCode;
 const char* const ColumnTitles[] = {"Level", "Code", "Project", "Quantity", "Unit of Measurement"};
 constexpr TColor NegativeColor = TColor(0x00D8D8D8);
-
-QString Text(TDataSet& data, const QString& field) {
-  TField* f = data.FindField(field);
-  return !f || f->IsNull() ? QString() : f->AsString();
-}
 
 }  // namespace
 

@@ -12,19 +12,24 @@
 #include "platform/vcl/DB.h"
 #include "platform/vcl/SysUtils.h"
 #include "plugins/reports/OVMasterPlanReportOptionForm_FRM.h"
+#include "plugins/reports/OVReportCommon_UNT.h"
 #include "shell/OVQuorvinDocumentForm_FRM.h"
 
 namespace {
 
-enum : int32_t {
-  SBefore = 12901, SFullyConstrained = 12918, SValuesShownIn = 12921, SUOM = 12922, SNonaggregatedFamily = 12923,
-  SAggregatedFamily = 12924, SItem = 12925, SStartDate = 12926, SEndDate = 12927, SConstraintType = 12928,
-  SCurrencyValues = 12929, SStartBeforeEnd = 12939, SGroupedBy = 12940, SInvalidItem = 12956,
-  SAggregatedDerivedFrom = 12971, SInvalidDate = 12973, SNotAvailable = 10015
-};
-constexpr int32_t LastRequirementsRunParam = 4794;
+using report_common::SBefore;
+using report_common::SItem;
+using report_common::SStartDate;
+using report_common::SStartBeforeEnd;
+using report_common::SInvalidDate;
+using report_common::SNotAvailable;
+using report_common::LastRequirementsRunParam;
+using report_common::ProjectCode;
+
+constexpr int32_t SFullyConstrained = 12918, SValuesShownIn = 12921, SUOM = 12922, SNonaggregatedFamily = 12923,
+                  SAggregatedFamily = 12924, SEndDate = 12927, SConstraintType = 12928, SCurrencyValues = 12929,
+                  SGroupedBy = 12940, SInvalidItem = 12956, SAggregatedDerivedFrom = 12971;
 constexpr int32_t LastPlanningRunParam = 4113;
-const QString ProjectCode = QStringLiteral("[BOWarehouseSKUItem].[BOProjectWarehouseSKUItem].projectP.code");
 
 const char* const RowFields[] = {"startDate", "ATP", "consumedDemand", "distributedDemand", "distributedSupply",
                                  "inventory", "originalForecast", "producedSupply", "purchasedSupply",
@@ -36,7 +41,7 @@ const struct {
   const char* group;
   const char* title;
   int width;
-} Columns[] = {
+} MasterPlanColumns[] = {
     {"DEMAND", "Date", 156},
     {nullptr, "Original Forecast", 76},
     {nullptr, "Remaining Forecast", 76},
@@ -181,7 +186,7 @@ TOVMasterPlanReportDefinitionForm::TOVMasterPlanReportDefinitionForm(TComponent*
   DetailBand = AddReportBand(this, Report, rbDetail, QStringLiteral("DetailBand"), 18);
   int left = 0;
   for (int column = 0; column < ColumnCount; ++column) {
-    const auto& spec = Columns[column];
+    const auto& spec = MasterPlanColumns[column];
     if (spec.group)
       AddReportLabel(this, ColumnHeaderBand, QStringLiteral("GroupLabel%1").arg(column), QString::fromLatin1(spec.group), left, 2,
             ReportBoldFont(font));

@@ -16,6 +16,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/extras/IniOut.h"
 #include "plugins/modalpicker/OVModalPickerForm_FRM.h"
+#include "plugins/reports/OVReportCommon_UNT.h"
 #include "shell/OVQuorvinDocumentForm_FRM.h"
 
 const TOVMasterPlanLevel MasterPlanLevels[6] = {
@@ -24,6 +25,10 @@ const TOVMasterPlanLevel MasterPlanLevels[6] = {
 };
 
 namespace {
+
+using report_common::HorizonDuration;
+using report_common::SelectedViewName;
+using report_common::Today;
 
 const TFormResourceRegistration masterPlanOptionsResource(TOVMasterPlanReportOptionForm::StaticClass(),
                                                           [](TComponent& instance) {
@@ -34,11 +39,7 @@ const TOVDataAppletClassRegistration<TOVMasterPlanReportOptionForm> masterPlanOp
 
 constexpr int32_t SShowValuesIn = 12955;
 constexpr int32_t NoAccess = 3;
-const QString HorizonDuration = QStringLiteral("HorizonDuration");
 const QString BucketSize = QStringLiteral("BucketSize");
-const QString SelectedViewName = QStringLiteral("SelectedView");
-
-TDateTime Today() { return TDateTime(QDate(1899, 12, 30).daysTo(QDate::currentDate())); }
 
 }  // namespace
 

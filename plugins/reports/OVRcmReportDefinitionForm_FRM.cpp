@@ -14,15 +14,18 @@
 #include "platform/vcl/DB.h"
 #include "platform/vcl/SysUtils.h"
 #include "plugins/reports/OVRcmReportOptionsForm_FRM.h"
+#include "plugins/reports/OVReportCommon_UNT.h"
 #include "shell/OVQuorvinDocumentForm_FRM.h"
 
 namespace {
 
-enum : int32_t {
-  SNone = 12930, SNoData = 12932, SAll = 12943, SNotAvailable = 10015, SActionBase = 330, SClassTypeBase = 700
-};
-constexpr int32_t LastRequirementsRunParam = 4794;
-constexpr int32_t Day = 86400;
+using report_common::SNone;
+using report_common::SNoData;
+using report_common::SNotAvailable;
+using report_common::LastRequirementsRunParam;
+using report_common::Day;
+
+enum : int32_t { SAll = 12943, SActionBase = 330, SClassTypeBase = 700 };
 
 const QString RcmClass = QStringLiteral("cls");
 const QString Action = QStringLiteral("action");

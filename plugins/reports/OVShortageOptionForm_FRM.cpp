@@ -19,9 +19,16 @@
 #include "platform/vcl/ListCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SysUtils.h"
+#include "plugins/reports/OVReportCommon_UNT.h"
 #include "shell/OVQuorvinDocumentForm_FRM.h"
 
 namespace {
+
+using report_common::SNotAvailable;
+using report_common::KeyBackspace;
+using report_common::KeyDelete;
+using report_common::HorizonLengthName;
+using report_common::Today;
 
 const TFormResourceRegistration shortageOptionsResource(TOVShortageOptionForm::StaticClass(), [](TComponent& instance) {
   auto& form = static_cast<TOVShortageOptionForm&>(instance);
@@ -29,15 +36,9 @@ const TFormResourceRegistration shortageOptionsResource(TOVShortageOptionForm::S
 });
 const TOVDataAppletClassRegistration<TOVShortageOptionForm> shortageOptionsOperations;
 
-constexpr int32_t SNotAvailable = 10015;
-constexpr uint16_t KeyBackspace = 8;
-constexpr uint16_t KeyDelete = 46;
-const QString HorizonLengthName = QStringLiteral("HorizonLength");
 const QString UseHorizonLengthName = QStringLiteral("UseHorizonLength");
 const QString SortByName = QStringLiteral("SortBy");
 const QString ShowAffectedOrdersName = QStringLiteral("ShowAffectedOrdersState");
-
-TDateTime Today() { return TDateTime(QDate(1899, 12, 30).daysTo(QDate::currentDate())); }
 
 }  // namespace
 

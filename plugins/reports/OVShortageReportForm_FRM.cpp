@@ -11,26 +11,25 @@
 #include "foundation/QSleeper.h"
 #include "platform/vcl/DB.h"
 #include "platform/vcl/SysUtils.h"
+#include "plugins/reports/OVReportCommon_UNT.h"
 
 namespace {
 
+using report_common::SBefore;
+using report_common::SNoData;
+using report_common::SNotAvailable;
+using report_common::Text;
+using report_common::Has;
+
 enum : int32_t {
-  SBefore = 12901, SNoData = 12932, SInvalidBuyerPlanner = 12957, SDistributionOrder = 12989,
-  SManufacturingOrder = 12990, SPlaceFilter = 12991, SBuyerPlannerFilter = 12992, SNoFilter = 12993,
-  STopDown = 12994, SShowAffectedOrders = 12995, SNoOptions = 12996, SAllItems = 12997, SAllSites = 12998,
-  SPlaceFilterText = 12999, SSortedBySite = 13000, SSortedByBuyerPlanner = 13001, SUnsorted = 13002,
-  SItemTimeFence = 13003, SAllWarehouses = 13004, SOptionSeparator = 13006, SNotAvailable = 10015
+  SInvalidBuyerPlanner = 12957, SDistributionOrder = 12989, SManufacturingOrder = 12990, SPlaceFilter = 12991,
+  SBuyerPlannerFilter = 12992, SNoFilter = 12993, STopDown = 12994, SShowAffectedOrders = 12995, SNoOptions = 12996,
+  SAllItems = 12997, SAllSites = 12998, SPlaceFilterText = 12999, SSortedBySite = 13000, SSortedByBuyerPlanner = 13001,
+  SUnsorted = 13002, SItemTimeFence = 13003, SAllWarehouses = 13004, SOptionSeparator = 13006
 };
 constexpr int32_t BuyerPlannerClass = 62;
 constexpr int32_t DistributionOrderClass = 11;
 constexpr int32_t ManufacturingOrderClass = 18;
-
-QString Text(const TDataSet& data, const QString& field) {
-  TField* f = data.FindField(field);
-  return !f || f->IsNull() ? QString() : f->AsString();
-}
-
-bool Has(const TOVTable& table) { return table.Active() && !table.IsEmpty(); }
 
 }  // namespace
 

@@ -11,17 +11,18 @@
 #include "platform/vcl/DB.h"
 #include "platform/vcl/StdCtrls.h"
 #include "plugins/modalpicker/OVModalPickerForm_FRM.h"
+#include "plugins/reports/OVReportCommon_UNT.h"
 
 namespace {
+
+using report_common::ProjectCode;
+using report_common::SelectedViewName;
 
 const TFormResourceRegistration whereUsedOptionsResource(TOVWhereUsedItemOptionsForm::StaticClass(), [](TComponent& instance) {
   auto& form = static_cast<TOVWhereUsedItemOptionsForm&>(instance);
   form.SetBounds(form.Left(), form.Top(), 190, 260);
 });
 const TOVDataAppletClassRegistration<TOVWhereUsedItemOptionsForm> whereUsedOptionsOperations;
-
-const QString ProjectCode = QStringLiteral("[BOWarehouseSKUItem].[BOProjectWarehouseSKUItem].projectP.code");
-const QString SelectedViewName = QStringLiteral("SelectedView");
 
 bool IsWarehouseItemClass(const QString& key) {
   return key == QStringLiteral("BOWarehouseSKUItem.Id") || key == QStringLiteral("BOWarehouseItemFamily.Id") ||

@@ -9,21 +9,19 @@
 #include "foundation/QSleeper.h"
 #include "platform/vcl/DB.h"
 #include "platform/vcl/SysUtils.h"
+#include "plugins/reports/OVReportCommon_UNT.h"
 
 namespace {
 
-enum : int32_t { SItem = 12925, SNone = 13007, SYes = 13008, SNo = 13009 };
+using report_common::SItem;
+using report_common::ItemKeys;
+using report_common::ProjectCode;
+using report_common::Text;
+
+enum : int32_t { SWhereUsedNone = 13007, SYes = 13008, SNo = 13009 };
 constexpr int32_t WarehouseItemClass = 17;
 constexpr int32_t ItemClass = 14;
-const char* const ItemKeys[] = {"BOSKUItem.Id", "BOWarehouseSKUItem.Id", "BOItemFamily.Id",
-                                "BOWarehouseItemFamily.Id", "BOProjectWarehouseSKUItem.Id", "BOBuyerPlanner.Id"};
-const QString ProjectCode = QStringLiteral("[BOWarehouseSKUItem].[BOProjectWarehouseSKUItem].projectP.code");
 const QString UserProjectCode = QStringLiteral("userItemP.") + ProjectCode;
-
-QString Text(const TDataSet& data, const QString& field) {
-  TField* f = data.FindField(field);
-  return !f || f->IsNull() ? QString() : f->AsString();
-}
 
 }  // namespace
 
@@ -113,7 +111,7 @@ QStringList TOVWhereUsedItemReportForm::WarehouseItemTexts() const {
 }
 
 QString TOVWhereUsedItemReportForm::UsageDateText(bool directConsumption, const OleVariant& date) const {
-  if (!directConsumption || date.IsNull() || date.IsEmpty()) return Msg(SNone);
+  if (!directConsumption || date.IsNull() || date.IsEmpty()) return Msg(SWhereUsedNone);
   return DateToStr(std::floor(date.ToDouble()));
 }
 
