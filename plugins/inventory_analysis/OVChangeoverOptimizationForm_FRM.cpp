@@ -42,17 +42,17 @@ namespace changeover_form {
 
 using ChangeoverForm = TOVChangeoverOptimizationForm;
 
-constexpr int32_t kWarehouseItemClass = 17;
-constexpr uint16_t kDeleteKey = 46;
-constexpr int32_t SShowItemSelector = 13517, SShowIndicators = 13518, SShowLegend = 13519, SOptions = 13526,
-                  SShowRequest = 13546, SShowImpacted = 13547, SShowGraph = 13548, SShowSeriesData = 13549,
-                  SItemToReplace = 13550, SReplacement = 13551, SDemandInValue = 13559, SDemandInQuantity = 13560,
-                  SOptionsCaption = 13561, SChangeover = 13562, SOtherSite = 13565, SChangeoverLine = 13599,
-                  SValueAxis = 13608;
-const QString kSelectedView = QStringLiteral("SelectedView");
+constexpr int32_t kChangeoverWarehouseItemClass = 17;
+constexpr uint16_t kChangeoverDeleteKey = 46;
+constexpr int32_t SChangeoverShowItemSelector = 13517, SChangeoverShowIndicators = 13518, SChangeoverShowLegend = 13519,
+                  SChangeoverOptions = 13526, SShowRequest = 13546, SShowImpacted = 13547, SShowGraph = 13548,
+                  SShowSeriesData = 13549, SItemToReplace = 13550, SReplacement = 13551, SDemandInValue = 13559,
+                  SDemandInQuantity = 13560, SChangeoverOptionsCaption = 13561, SChangeover = 13562, SOtherSite = 13565,
+                  SChangeoverLine = 13599, SChangeoverValueAxis = 13608;
+const QString kChangeoverSelectedView = QStringLiteral("SelectedView");
 const QString kDragKey = QStringLiteral("BOWarehouseSKUItem.Id");
 
-struct TSeriesSpec {
+struct TChangeoverSeriesSpec {
   const char* name;
   const char* yField;
   const char* title;
@@ -60,7 +60,7 @@ struct TSeriesSpec {
   int view;  // 0 always, 1 with "Opportunity Cost", 2 with "Potential Loss"
 };
 // In the legend's order.
-constexpr TSeriesSpec kSeries[] = {
+constexpr TChangeoverSeriesSpec kSeries[] = {
     {"CostReduction", "costReduction", "Cost Reduction", "COVCostReductionColor", 1},
     {"NonCommitedSupply", "cumUncommitedSupply", "Non Committed Supply", "COVCumulativeNonCommitedSupplyColor", 1},
     {"TotalOpportunityCost", "totalOpportunityCost", "Total Opportunity Cost", "COVTotalOpportunityCostColor", 0},
@@ -72,25 +72,23 @@ struct TColorSpec {
   int32_t caption;
   uint32_t color;  // $00BBGGRR
 };
-constexpr TColorSpec kColors[] = {{"COVCostReductionColor", 13553, 0x00FFFF00},
-                                  {"COVCumulativeNonCommitedSupplyColor", 13554, 0x00FF0000},
-                                  {"COVTotalOpportunityCostColor", 13555, 0x00800000},
-                                  {"COVMinimumInventoryValueColor", 13556, 0x00000080},
-                                  {"COVFutureCommitedSupplyColor", 13557, 0x000000FF},
-                                  {"COVTotalPotentialLostColor", 13558, 0x000080FF},
-                                  {"COVChangeOverColor", SChangeoverLine, 0x0000FFFF}};
+constexpr TColorSpec kChangeoverColors[] = {
+    {"COVCostReductionColor", 13553, 0x00FFFF00},        {"COVCumulativeNonCommitedSupplyColor", 13554, 0x00FF0000},
+    {"COVTotalOpportunityCostColor", 13555, 0x00800000}, {"COVMinimumInventoryValueColor", 13556, 0x00000080},
+    {"COVFutureCommitedSupplyColor", 13557, 0x000000FF}, {"COVTotalPotentialLostColor", 13558, 0x000080FF},
+    {"COVChangeOverColor", SChangeoverLine, 0x0000FFFF}};
 TColor DefaultColor(const char* key) {
-  for (const TColorSpec& color : kColors)
+  for (const TColorSpec& color : kChangeoverColors)
     if (QByteArrayView(color.name) == key) return TColor(color.color);
   return clBlack;
 }
-const char* const kGroupBitmaps[] = {"COVBMP_CMN_GROUP_DAY", "COVBMP_CMN_GROUP_WEEK", "COVBMP_CMN_GROUP_MONTH",
-                                     "COVBMP_CMN_GROUP_YEAR"};
-const char* const kGroupNames[] = {"Day", "Week", "Month", "Year"};
+const char* const kChangeoverGroupBitmaps[] = {"COVBMP_CMN_GROUP_DAY", "COVBMP_CMN_GROUP_WEEK",
+                                               "COVBMP_CMN_GROUP_MONTH", "COVBMP_CMN_GROUP_YEAR"};
+const char* const kChangeoverGroupNames[] = {"Day", "Week", "Month", "Year"};
 constexpr std::pair<const char*, int> kChartColumns[] = {
     {"date", 80},           {"costReduction", 90},        {"cumUncommitedSupply", 110}, {"totalOpportunityCost", 110},
     {"minInventoryValue", 90}, {"futureCommitedSupply", 110}, {"totalPotentialLoss", 110}};
-constexpr std::pair<const char*, int> kImpactedColumns[] = {
+constexpr std::pair<const char*, int> kChangeoverImpactedColumns[] = {
     {"analyse", 45},
     {"common", 50},
     {"WarehouseItemP.code", 95},
@@ -252,7 +250,7 @@ void TOVChangeoverOptimizationForm::CreateLayout() {
     };
     made->OnDragDrop = [this, made](TObject*, TObject* source, int, int) { GridDragDrop(made, source); };
     made->OnKeyDown = [this, made](TObject*, uint16_t& key, TShiftState) {
-      if (key != kDeleteKey) return;
+      if (key != kChangeoverDeleteKey) return;
       RemoveFromRequest(made, made->Cells(made->Col(), made->Row()));
       key = 0;
     };
@@ -294,7 +292,7 @@ void TOVChangeoverOptimizationForm::CreateChartView() {
   ChartView->SetAutomaticHorizon(false);
   ChartView->SetGroupMode(ovgrOneDay);
   ChartView->UpdateOnSelection = false;
-  for (const TSeriesSpec& spec : kSeries) {
+  for (const TChangeoverSeriesSpec& spec : kSeries) {
     TOVSeriesDefinition* definition = ChartView->SeriesDefinitions()->Add();
     definition->SetName(QString::fromLatin1(spec.name));
     definition->SetSeriesClass(ovscLine);
@@ -392,7 +390,7 @@ void TOVChangeoverOptimizationForm::CreateGrids() {
     column->SetFieldName(QString::fromLatin1(field));
     column->SetWidth(width);
   }
-  for (const auto& [field, width] : kImpactedColumns) {
+  for (const auto& [field, width] : kChangeoverImpactedColumns) {
     TColumn* column = ImpactedItemGrid->Columns().Add();
     column->SetFieldName(QString::fromLatin1(field));
     column->SetWidth(width);
@@ -428,8 +426,9 @@ void TOVChangeoverOptimizationForm::CreateMenus() {
   ChartPopup = popup("ChartPopup");
   GroupByMenu = item(ChartPopup, nullptr, "GroupByMenu", "Group By", nullptr);
   for (uint8_t mode = 0; mode < 4; ++mode) {
-    GroupMenuEntries[mode] = item(ChartPopup, GroupByMenu, (QByteArray("GroupBy") + kGroupNames[mode]).constData(),
-                                  kGroupNames[mode], [this, mode] { SetGroupMode(mode); });
+    GroupMenuEntries[mode] =
+        item(ChartPopup, GroupByMenu, (QByteArray("GroupBy") + kChangeoverGroupNames[mode]).constData(),
+             kChangeoverGroupNames[mode], [this, mode] { SetGroupMode(mode); });
     GroupMenuEntries[mode]->SetRadioItem(true);
   }
   TMenuItem* view = item(ChartPopup, nullptr, "ViewMenu", "View", nullptr);
@@ -542,7 +541,7 @@ void TOVChangeoverOptimizationForm::AfterConstruction() {
 
   ComPtr<IOVIntlService> intl = GetIntlService();
   UseUpChart->LeftAxis()->Title().Caption =
-      intl ? intl->FmtMsg(SValueAxis, VarArrayOf({OleVariant(FormatSettings().CurrencyString)})) : QString();
+      intl ? intl->FmtMsg(SChangeoverValueAxis, VarArrayOf({OleVariant(FormatSettings().CurrencyString)})) : QString();
   UseUpChart->LeftAxis()->SetAxisValuesFormat(GetCurrencyAxisFormat());
 
   SetGroupStates();
@@ -558,7 +557,7 @@ void TOVChangeoverOptimizationForm::RegisterColors() {
     browser->ExecuteVerb(ColorServiceVerbGUID, QueryTo<IOVContainerForm>(FormControler()->GetUnknown()).get());
   ColorOptions = QueryTo<IOVColorOptions>(FormControler()->GetUnknown());
   if (!ColorOptions) return;
-  for (const TColorSpec& color : kColors)
+  for (const TColorSpec& color : kChangeoverColors)
     ColorOptions->RegisterColor(QString::fromLatin1(color.name), Message(color.caption), TColor(color.color), false, 0);
 }
 
@@ -570,9 +569,9 @@ void TOVChangeoverOptimizationForm::CreateToolbar() {
     SetToolbarButton(cookie, true, true, down);
     return cookie;
   };
-  SelectorButton = toggle("COVBMP_CMN_TREE_VIEW", SShowItemSelector, true);
-  LegendButton = toggle("COVBMP_CMN_LEGEND", SShowLegend, !LegendAppletTool->isHidden());
-  MetricsButton = toggle("COVBMP_CMN_METRICS", SShowIndicators, !MetricsAppletTool->isHidden());
+  SelectorButton = toggle("COVBMP_CMN_TREE_VIEW", SChangeoverShowItemSelector, true);
+  LegendButton = toggle("COVBMP_CMN_LEGEND", SChangeoverShowLegend, !LegendAppletTool->isHidden());
+  MetricsButton = toggle("COVBMP_CMN_METRICS", SChangeoverShowIndicators, !MetricsAppletTool->isHidden());
   ImpactedButton = toggle("COVBMP_CMN_LIST_VIEW", SShowImpacted, !GridAppletTool->isHidden());
   StartToolbarButtonGroup(false);
   RequestButton =
@@ -587,9 +586,10 @@ void TOVChangeoverOptimizationForm::CreateToolbar() {
   GroupMenuButton = AddToolbarButton(OleVariant(), groupBy, 5);
   StartToolbarButtonGroup(false);
   for (int mode = 0; mode < 4; ++mode)
-    GroupEntries[mode] = AddToolbarButtonMenu(GroupMenuButton, QString::fromLatin1(kGroupNames[mode]), groupBy, QString(), false);
+    GroupEntries[mode] = AddToolbarButtonMenu(GroupMenuButton, QString::fromLatin1(kChangeoverGroupNames[mode]),
+                                              groupBy, QString(), false);
   EndToolbarButtonGroup();
-  OptionsButton = AddToolbarButton(OleVariant(QStringLiteral("COVBMP_CMN_OPTIONS")), Message(SOptions), 6);
+  OptionsButton = AddToolbarButton(OleVariant(QStringLiteral("COVBMP_CMN_OPTIONS")), Message(SChangeoverOptions), 6);
 }
 
 void TOVChangeoverOptimizationForm::CreateItemSelector() {
@@ -625,7 +625,8 @@ void TOVChangeoverOptimizationForm::BeforeClose() {
 
 void TOVChangeoverOptimizationForm::FormCloseQuery(TObject* sender, bool& canClose) {
   TOVDataAppletForm::FormCloseQuery(sender, canClose);
-  if (ItemSelector && !IsClosing) WritePersistentProperty(kSelectedView, OleVariant(ItemSelector->Get_SelectedView()));
+  if (ItemSelector && !IsClosing)
+    WritePersistentProperty(kChangeoverSelectedView, OleVariant(ItemSelector->Get_SelectedView()));
 }
 
 // ---- what the applet needs
@@ -680,7 +681,7 @@ void TOVChangeoverOptimizationForm::LoadClassContext() {
         ReadPersistentPropertyWithDefault(QString::fromLatin1(kPercentages[i].first),
                                           OleVariant(kPercentageDefaults[i]))
             .ToDouble();
-  SelectedView = ReadPersistentPropertyWithDefault(kSelectedView, OleVariant(0)).ToInteger();
+  SelectedView = ReadPersistentPropertyWithDefault(kChangeoverSelectedView, OleVariant(0)).ToInteger();
   ColumnChooserDialog->SetRegistryRoot(HKEY_CURRENT_USER);
   ColumnChooserDialog->SetRegistryKey(GetHistoryRegistryKey());
   ColumnChooserDialog->LoadFromRegistry();
@@ -711,7 +712,7 @@ void TOVChangeoverOptimizationForm::ShowOptionDialog() {
   DialogOptions->Assign(Options.get());
   DialogOptions->Accepted = false;
   auto* dialog = TOVForm::Create<TOVChangeoverOptimizationOptionsForm>(TOVContainedFormArgs{
-      Message(SOptionsCaption), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
+      Message(SChangeoverOptionsCaption), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
   dialog->Callback = DialogOptions.get();
   dialog->ShowModal();
   dialog->ContainedInterface()->Close();
@@ -808,7 +809,7 @@ void TOVChangeoverOptimizationForm::SetGroupStates() {
     SetToolbarButtonEnabledState(GroupEntries[mode], inDate);
     GroupMenuEntries[mode]->SetChecked(GroupMode == mode);
   }
-  GroupCycleBitmap = GroupMode < 4 ? QString::fromLatin1(kGroupBitmaps[GroupMode]) : QString();
+  GroupCycleBitmap = GroupMode < 4 ? QString::fromLatin1(kChangeoverGroupBitmaps[GroupMode]) : QString();
   SetToolbarButtonBitmap(GroupCycleButton, GroupCycleBitmap);
   for (int32_t cookie : {GroupCycleButton, GroupMenuButton}) SetToolbarButtonEnabledState(cookie, inDate);
 }
@@ -902,7 +903,7 @@ void TOVChangeoverOptimizationForm::PurgeRequestLists() {
     std::vector<TOVObjectInfo>& list = grid == ToReplaceGrid ? ItemsToReplace : Replacements;
     std::vector<TOVObjectInfo> gone;
     for (const TOVObjectInfo& info : list)
-      if (!IDIsClass(info.ID, kWarehouseItemClass)) gone.push_back(info);
+      if (!IDIsClass(info.ID, kChangeoverWarehouseItemClass)) gone.push_back(info);
     for (const TOVObjectInfo& info : gone) {
       list.erase(std::find_if(list.begin(), list.end(), [&info](const TOVObjectInfo& i) { return i.ID == info.ID; }));
       grid->RemoveCode(info.Code);
@@ -946,7 +947,7 @@ void TOVChangeoverOptimizationForm::RequestImpactedItems() {
   if (AnalysedCount > 0) {
     AnalysedCount = 0;
     for (const TOVAnalyseInfo& info : AnalyseList)
-      if (info.Analyse && IDIsClass(info.ID, kWarehouseItemClass)) ++AnalysedCount;
+      if (info.Analyse && IDIsClass(info.ID, kChangeoverWarehouseItemClass)) ++AnalysedCount;
   }
   if (ItemsToReplace.empty()) {
     AnalyseList.clear();
@@ -1082,7 +1083,7 @@ void TOVChangeoverOptimizationForm::RedrawChart() {
     DataModule->CostReductionPercentage = AppliedCostReduction;
     DataModule->RecalculateDerivedValues();
   }
-  for (const TSeriesSpec& spec : kSeries) {
+  for (const TChangeoverSeriesSpec& spec : kSeries) {
     TOVSeriesDefinition* definition = ChartView->SeriesDefByName(QString::fromLatin1(spec.name));
     definition->SetVisible(spec.view == 0 || (spec.view == 1 && ShowOpportunityCost) ||
                            (spec.view == 2 && ShowPotentialLoss));
@@ -1106,7 +1107,8 @@ void TOVChangeoverOptimizationForm::RedrawChart() {
     ChartView->SetUseHorizon(false);
     ChartView->SetGroupMode(ovgrOneDay);
   }
-  for (const TSeriesSpec& spec : kSeries) ChartView->SeriesDefByName(QString::fromLatin1(spec.name))->XField = x;
+  for (const TChangeoverSeriesSpec& spec : kSeries)
+    ChartView->SeriesDefByName(QString::fromLatin1(spec.name))->XField = x;
   ChartView->SetActive(true);
   SetGroupStates();
   RefreshMetrics();

@@ -36,12 +36,12 @@ namespace inventory_value_form {
 
 using ValueForm = TOVInventoryValueForm;
 
-const QString kVirtualMasterFlag = QStringLiteral("{8AB597C2-B17C-11D2-9BDD-00805F4955AC}");
-const QString kSelectedView = QStringLiteral("SelectedView");
-constexpr uint16_t kDeleteKey = 46;
-constexpr int32_t SInventoryValue = 13515, SShowItemSelector = 13517, SShowIndicators = 13518, SShowLegend = 13519,
-                  SOptions = 13526, STotalValue = 13527, SIndividualValues = 13528, SDetailedValue = 13541,
-                  SDisplayChartData = 13563, SOptionsCaption = 13564;
+const QString kValueVirtualMasterFlag = QStringLiteral("{8AB597C2-B17C-11D2-9BDD-00805F4955AC}");
+const QString kValueSelectedView = QStringLiteral("SelectedView");
+constexpr uint16_t kValueDeleteKey = 46;
+constexpr int32_t SInventoryValue = 13515, SValueShowItemSelector = 13517, SValueShowIndicators = 13518,
+                  SValueShowLegend = 13519, SValueOptions = 13526, STotalValue = 13527, SIndividualValues = 13528,
+                  SDetailedValue = 13541, SValueDisplayChartData = 13563, SValueOptionsCaption = 13564;
 
 // The object keys accepted from a master or a drop, in the order they are
 // checked, with the class each id must be of.
@@ -73,31 +73,30 @@ struct TValueColor {
   int view;  // the view whose series takes it
   const char* series;
 };
-constexpr TValueColor kColors[] = {
-    {"COVInventoryAvailableColor", 13543, clYellow, 0, "InventoryAvailable"},
-    {"COVWipColor", 13542, clTeal, 0, "WIP"},
-    {"COVInTransitColor", 13537, clMaroon, 0, "InTransit"},
-    {"COVInventoryColor", 13536, clPurple, 2, "Inventory"},
-    {"COVMaxColor", 13538, clNavy, 2, "Maximum"},
-    {"COVAverageColor", 13540, clYellow, 2, "Average"},
-    {"COVMinColor", 13539, clBlue, 2, "Minimum"}};
+constexpr TValueColor kValueColors[] = {{"COVInventoryAvailableColor", 13543, clYellow, 0, "InventoryAvailable"},
+                                        {"COVWipColor", 13542, clTeal, 0, "WIP"},
+                                        {"COVInTransitColor", 13537, clMaroon, 0, "InTransit"},
+                                        {"COVInventoryColor", 13536, clPurple, 2, "Inventory"},
+                                        {"COVMaxColor", 13538, clNavy, 2, "Maximum"},
+                                        {"COVAverageColor", 13540, clYellow, 2, "Average"},
+                                        {"COVMinColor", 13539, clBlue, 2, "Minimum"}};
 
-struct TSeriesSpec {
+struct TValueSeriesSpec {
   const char* name;
   TOVSeriesMode mode;
   TOVSeriesClass seriesClass;
   const char* yField;
   const char* title;  // empty: the object's code
 };
-constexpr TSeriesSpec kStackSeries[] = {
+constexpr TValueSeriesSpec kStackSeries[] = {
     {"InventoryAvailable", ovsmFunction, ovscBar, "inventoryAvailable", "Inventory Available"},
     {"WIP", ovsmFunction, ovscBar, "wip", "Work-in-Process"},
     {"InTransit", ovsmFunction, ovscBar, "inTransit", "Intransit"}};
-constexpr TSeriesSpec kMultipleSeries[] = {{"Multiple Item", ovsmMultiple, ovscLine, "total", ""}};
-constexpr TSeriesSpec kDetailedSeries[] = {{"Inventory", ovsmSingle, ovscBar, "total", "Inventory"},
-                                           {"Minimum", ovsmSingle, ovscLine, "minimum", "Minimum"},
-                                           {"Average", ovsmSingle, ovscLine, "average", "Average"},
-                                           {"Maximum", ovsmSingle, ovscLine, "maximum", "Maximum"}};
+constexpr TValueSeriesSpec kValueMultipleSeries[] = {{"Multiple Item", ovsmMultiple, ovscLine, "total", ""}};
+constexpr TValueSeriesSpec kDetailedSeries[] = {{"Inventory", ovsmSingle, ovscBar, "total", "Inventory"},
+                                                {"Minimum", ovsmSingle, ovscLine, "minimum", "Minimum"},
+                                                {"Average", ovsmSingle, ovscLine, "average", "Average"},
+                                                {"Maximum", ovsmSingle, ovscLine, "maximum", "Maximum"}};
 // The metrics of every view, in the order of the indicator boxes and edits.
 struct TMetricGroup {
   const char* caption;
@@ -111,11 +110,11 @@ constexpr TMetricGroup kMetricGroups[] = {{"Inventory Available", "InvAvailable"
                                           {"Total Value", "Total", "total", "total"}};
 constexpr std::pair<const char*, TOVMetricFunction> kMetricKinds[] = {
     {"Minimum", ovmfMin}, {"Average", ovmfAverage}, {"Maximum", ovmfMax}};
-const char* const kGroupBitmaps[] = {"COVBMP_CMN_GROUP_DAY", "COVBMP_CMN_GROUP_WEEK", "COVBMP_CMN_GROUP_MONTH",
-                                     "COVBMP_CMN_GROUP_YEAR"};
-const char* const kGroupNames[] = {"Day", "Week", "Month", "Year"};
-constexpr const char* kViewNames[] = {"Total Inventory Value", "Individual Inventory Values",
-                                      "Detailed Inventory Value"};
+const char* const kValueGroupBitmaps[] = {"COVBMP_CMN_GROUP_DAY", "COVBMP_CMN_GROUP_WEEK", "COVBMP_CMN_GROUP_MONTH",
+                                          "COVBMP_CMN_GROUP_YEAR"};
+const char* const kValueGroupNames[] = {"Day", "Week", "Month", "Year"};
+constexpr const char* kValueViewNames[] = {"Total Inventory Value", "Individual Inventory Values",
+                                           "Detailed Inventory Value"};
 // The grid's columns of each column chooser page: field, width, visible.
 struct TGridColumn {
   const char* field;
@@ -127,15 +126,16 @@ constexpr TGridColumn kTotalColumns[] = {{"startDate", 64, true}, {"inventoryAva
                                          {"total", 64, true},     {"code", 100, false},
                                          {"minimum", 64, false},  {"average", 64, false},
                                          {"maximum", 64, false}};
-constexpr TGridColumn kDataColumns[] = {{"StartDate", 112, true}, {"code", 100, true},   {"InventoryAvailable", 94, true},
-                                        {"wip", 64, true},        {"inTransit", 64, true}, {"total", 64, true},
-                                        {"minimum", 64, true},    {"average", 64, true},  {"maximum", 64, true}};
+constexpr TGridColumn kValueDataColumns[] = {
+    {"StartDate", 112, true}, {"code", 100, true},     {"InventoryAvailable", 94, true},
+    {"wip", 64, true},        {"inTransit", 64, true}, {"total", 64, true},
+    {"minimum", 64, true},    {"average", 64, true},   {"maximum", 64, true}};
 const char* const kShowProperties[] = {"COVShowInventoryAvailable", "COVShowWorkInProcessOption",
                                        "COVShowInTransitOption"};
 constexpr bool TOVInventoryValueCallBack::*kShowFlags[] = {&TOVInventoryValueCallBack::ShowInventoryAvailable,
                                                            &TOVInventoryValueCallBack::ShowWIP,
                                                            &TOVInventoryValueCallBack::ShowInTransit};
-const QString kAutomaticHorizon = QStringLiteral("COVAutomaticHorizon");
+const QString kValueAutomaticHorizon = QStringLiteral("COVAutomaticHorizon");
 
 const TFormResourceRegistration formResource(ValueForm::StaticClass(), [](TComponent& instance) {
   auto& form = static_cast<ValueForm&>(instance);
@@ -148,7 +148,7 @@ const TFormResourceRegistration optionsResource(TOVInventoryValueOptionsForm::St
 
 using inventory_applets::KeyCount;
 
-OleVariant KeyValue(IOVMasterData* master, const QString& key, int32_t index) {
+OleVariant ValueKeyValue(IOVMasterData* master, const QString& key, int32_t index) {
   OleVariant value;
   master->Get_ValueForKey(key, index, value);
   return value;
@@ -365,7 +365,7 @@ void TOVInventoryValueForm::CreateChartViews() {
     view->CalcMetricsWithSelection = true;
     view->EnableMetrics = true;
     const char* x = stack ? "startDate" : "StartDate";
-    for (const TSeriesSpec& spec : specs) {
+    for (const TValueSeriesSpec& spec : specs) {
       TOVSeriesDefinition* definition = view->SeriesDefinitions()->Add();
       definition->SetName(QString::fromLatin1(spec.name));
       definition->SetSeriesClass(spec.seriesClass);
@@ -412,7 +412,7 @@ void TOVInventoryValueForm::CreateChartViews() {
   };
   StackChartView = make("StackChartView", StackChart, nullptr, CumulDataSource, kStackSeries, true, ovmsSingle);
   MultipleItemChartView = make("MultipleItemChartView", MultiItemChart, ItemDataSource, DataDataSource,
-                               kMultipleSeries, false, ovmsMultiple);
+                               kValueMultipleSeries, false, ovmsMultiple);
   DetailedChartView =
       make("DetailedChartView", StatChart, ItemDataSource, DataDataSource, kDetailedSeries, false, ovmsSingle);
 }
@@ -445,7 +445,7 @@ void TOVInventoryValueForm::CreateGrid() {
   ColumnChooserDialog = new TOVColumnChooserDialog(this);
   ColumnChooserDialog->SetName(QStringLiteral("ColumnChooserDialog"));
   inventory_applets::SetUpColumnChooser(*ColumnChooserDialog, ChartDataGrid,
-                                        {kViewNames[0], kViewNames[1], kViewNames[2]});
+                                        {kValueViewNames[0], kValueViewNames[1], kValueViewNames[2]});
   ColumnChooserButton->OnClick = [this](TObject*) { ColumnChooserDialog->Execute(View); };
 }
 
@@ -478,8 +478,8 @@ void TOVInventoryValueForm::CreateMenus() {
   TMenuItem* groupBy = item(nullptr, "GroupByMenu", "Group By", nullptr);
   groupBy->SetHint(QStringLiteral("Group By"));
   for (int mode = 3; mode >= 0; --mode) {
-    GroupModeMenus[mode] = item(groupBy, (QByteArray(kGroupNames[mode]) + "Menu").constData(), kGroupNames[mode],
-                                [this, mode] { ChangeGroupMode(uint8_t(mode)); });
+    GroupModeMenus[mode] = item(groupBy, (QByteArray(kValueGroupNames[mode]) + "Menu").constData(),
+                                kValueGroupNames[mode], [this, mode] { ChangeGroupMode(uint8_t(mode)); });
     GroupModeMenus[mode]->SetTag(mode);
     GroupModeMenus[mode]->SetRadioItem(true);
   }
@@ -511,7 +511,7 @@ void TOVInventoryValueForm::AfterConstruction() {
   LoadClassContext();
   SetReadOnlyApplet(true);
   DrillDown = false;
-  if (!HasCreationFlag(kVirtualMasterFlag)) CreateItemSelector();
+  if (!HasCreationFlag(kValueVirtualMasterFlag)) CreateItemSelector();
   InvalidateViews();
   SetView(0);
   ApplyOptions();
@@ -528,7 +528,7 @@ void TOVInventoryValueForm::RegisterColors() {
     browser->ExecuteVerb(ColorServiceVerbGUID, QueryTo<IOVContainerForm>(FormControler()->GetUnknown()).get());
   ColorOptions = QueryTo<IOVColorOptions>(FormControler()->GetUnknown());
   if (!ColorOptions) return;
-  for (const TValueColor& color : kColors)
+  for (const TValueColor& color : kValueColors)
     ColorOptions->RegisterColor(QString::fromLatin1(color.name), Message(color.caption), color.color, false, 0);
   if (ComPtr<IOVOptions> options = ColorOptions.Query<IOVOptions>()) options->LoadFromRegistry();
 }
@@ -564,9 +564,9 @@ void TOVInventoryValueForm::CreateToolbar() {
     SetToolbarButton(cookie, true, true, down);
     return cookie;
   };
-  SelectorButton = toggle("COVBMP_CMN_TREE_VIEW", SShowItemSelector, true);
-  LegendButton = toggle("COVBMP_CMN_LEGEND", SShowLegend, !LegendAppletTool->isHidden());
-  MetricsButton = toggle("COVBMP_CMN_METRICS", SShowIndicators, !MetricsAppletTool->isHidden());
+  SelectorButton = toggle("COVBMP_CMN_TREE_VIEW", SValueShowItemSelector, true);
+  LegendButton = toggle("COVBMP_CMN_LEGEND", SValueShowLegend, !LegendAppletTool->isHidden());
+  MetricsButton = toggle("COVBMP_CMN_METRICS", SValueShowIndicators, !MetricsAppletTool->isHidden());
   StartToolbarButtonGroup(false);
   TotalButton = AddToolbarButton(OleVariant(QStringLiteral("COVBMP_AREASERIES_GRAPH")), Message(STotalValue), 4);
   IndividualButton =
@@ -576,7 +576,7 @@ void TOVInventoryValueForm::CreateToolbar() {
   SetToolbarButton(TotalButton, true, true, true);
   SetToolbarButton(IndividualButton, true, true, false);
   SetToolbarButton(DetailedButton, true, false, false);
-  SeriesDataButton = toggle("COVBMP_CMN_SERIES_DATA", SDisplayChartData, !SeriesDataAppletTool->isHidden());
+  SeriesDataButton = toggle("COVBMP_CMN_SERIES_DATA", SValueDisplayChartData, !SeriesDataAppletTool->isHidden());
   const QString groupBy = QStringLiteral("Group By");
   GroupCycleButton = AddToolbarButton(OleVariant(QStringLiteral("COVBMP_CMN_GROUP_DAY")), groupBy, 5);
   GroupMenuButton = AddToolbarButton(OleVariant(), groupBy, 5);
@@ -585,7 +585,7 @@ void TOVInventoryValueForm::CreateToolbar() {
     GroupEntries[mode] = AddToolbarButtonMenu(GroupMenuButton, GroupModeMenus[mode]->Caption(),
                                               GroupModeMenus[mode]->Hint(), QString(), false);
   EndToolbarButtonGroup();
-  OptionsButton = AddToolbarButton(OleVariant(QStringLiteral("COVBMP_CMN_OPTIONS")), Message(SOptions), 6);
+  OptionsButton = AddToolbarButton(OleVariant(QStringLiteral("COVBMP_CMN_OPTIONS")), Message(SValueOptions), 6);
   LoadSpeedButtonGlyph(ColumnChooserButton, QStringLiteral("COVBMP_CMN_COLUMN_SELECTOR"));
 }
 
@@ -628,7 +628,8 @@ void TOVInventoryValueForm::BeforeClose() {
 
 void TOVInventoryValueForm::FormCloseQuery(TObject* sender, bool& canClose) {
   TOVDataAppletForm::FormCloseQuery(sender, canClose);
-  if (ItemSelector && !IsClosing) WritePersistentProperty(kSelectedView, OleVariant(ItemSelector->Get_SelectedView()));
+  if (ItemSelector && !IsClosing)
+    WritePersistentProperty(kValueSelectedView, OleVariant(ItemSelector->Get_SelectedView()));
 }
 
 // ---- what the applet needs
@@ -679,7 +680,7 @@ void TOVInventoryValueForm::LoadOptions() {
   auto read = [this](const QString& name, bool fallback) {
     return ReadPersistentPropertyWithDefault(name, OleVariant(fallback)).ToBool();
   };
-  ApplyAutomaticHorizon(read(kAutomaticHorizon, false));
+  ApplyAutomaticHorizon(read(kValueAutomaticHorizon, false));
   for (int i = 0; i < 3; ++i) (*Options).*kShowFlags[i] = read(QString::fromLatin1(kShowProperties[i]), true);
   Options->AutomaticHorizon = AutomaticHorizon;
   ColumnChooserDialog->SetRegistryRoot(HKEY_CURRENT_USER);
@@ -688,7 +689,7 @@ void TOVInventoryValueForm::LoadOptions() {
   if (HorizonOptions)
     if (ComPtr<IOVOptions> options = HorizonOptions.Query<IOVOptions>()) options->LoadFromRegistry();
   SetHorizon();
-  SelectedViewIndex = ReadPersistentPropertyWithDefault(kSelectedView, OleVariant(0)).ToInteger();
+  SelectedViewIndex = ReadPersistentPropertyWithDefault(kValueSelectedView, OleVariant(0)).ToInteger();
   for (TOVChart* chart : {MultiItemChart, StackChart, StatChart}) {
     chart->SetRegistryPath(GetHistoryRegistryKey());
     chart->SetRegistryKey(QStringLiteral("Chart"));
@@ -699,7 +700,7 @@ void TOVInventoryValueForm::LoadOptions() {
 void TOVInventoryValueForm::SaveOptions() {
   for (int i = 0; i < 3; ++i)
     WritePersistentProperty(QString::fromLatin1(kShowProperties[i]), OleVariant((*Options).*kShowFlags[i]));
-  WritePersistentProperty(kAutomaticHorizon, OleVariant(Options->AutomaticHorizon));
+  WritePersistentProperty(kValueAutomaticHorizon, OleVariant(Options->AutomaticHorizon));
   ColumnChooserDialog->SaveToRegistry();
   for (ComPtr<IUnknown> aggregated : {ComPtr<IUnknown>(HorizonOptions), ComPtr<IUnknown>(ColorOptions)})
     if (aggregated)
@@ -720,7 +721,7 @@ void TOVInventoryValueForm::ApplyOptions() {
   SetHorizon();
   if (ColorOptions) {
     TOVChartView* views[] = {StackChartView, MultipleItemChartView, DetailedChartView};
-    for (const TValueColor& color : kColors) {
+    for (const TValueColor& color : kValueColors) {
       TColor value = color.color;
       ColorOptions->Get_ColorByName(QString::fromLatin1(color.name), value);
       if (TOVSeriesDefinition* definition = views[color.view]->SeriesDefByName(QString::fromLatin1(color.series)))
@@ -766,7 +767,7 @@ void TOVInventoryValueForm::ShowOptionDialog() {
   Options->AutomaticHorizon = AutomaticHorizon;
   ComPtr<IOVIntlService> intl = GetIntlService();
   const QString caption =
-      intl ? intl->FmtMsg(SOptionsCaption, VarArrayOf({OleVariant(Message(SInventoryValue))})) : QString();
+      intl ? intl->FmtMsg(SValueOptionsCaption, VarArrayOf({OleVariant(Message(SInventoryValue))})) : QString();
   auto* dialog = TOVForm::Create<TOVInventoryValueOptionsForm>(
       TOVContainedFormArgs{caption, QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
   dialog->Callback = Options.get();
@@ -814,8 +815,8 @@ void TOVInventoryValueForm::LoadValuesFromMaster(IOVMasterData* master) {
   if (HorizonOptions && KeyCount(master, QStringLiteral("StartDate")) == 1 &&
       KeyCount(master, QStringLiteral("EndDate")) == 1) {
     HorizonOptions->Set_Mode(0);
-    HorizonOptions->Set_AbsoluteStart(KeyValue(master, QStringLiteral("StartDate"), 0).ToDouble());
-    HorizonOptions->Set_AbsoluteEnd(KeyValue(master, QStringLiteral("EndDate"), 0).ToDouble());
+    HorizonOptions->Set_AbsoluteStart(ValueKeyValue(master, QStringLiteral("StartDate"), 0).ToDouble());
+    HorizonOptions->Set_AbsoluteEnd(ValueKeyValue(master, QStringLiteral("EndDate"), 0).ToDouble());
     SetHorizon();
   }
   std::vector<int32_t> requested;
@@ -1019,7 +1020,7 @@ void TOVInventoryValueForm::SetButtonState() {
     SetToolbarButtonDownState(GroupEntries[mode], GroupMode == mode);
     SetToolbarButtonEnabledState(GroupEntries[mode], mode != 0 || View != 2);
   }
-  SetToolbarButtonBitmap(GroupCycleButton, QString::fromLatin1(kGroupBitmaps[std::min<uint8_t>(GroupMode, 3)]));
+  SetToolbarButtonBitmap(GroupCycleButton, QString::fromLatin1(kValueGroupBitmaps[std::min<uint8_t>(GroupMode, 3)]));
   SetToolbarButtonDownState(TotalButton, View == 0);
   SetToolbarButtonDownState(IndividualButton, View == 1);
   SetToolbarButtonDownState(DetailedButton, View == 2);
@@ -1080,7 +1081,7 @@ void TOVInventoryValueForm::ToolbarButtonClick(int32_t cookie, bool down) {
 
 void TOVInventoryValueForm::FormKeyDown(TObject* sender, uint16_t& key, int32_t shift) {
   TOVDataAppletForm::FormKeyDown(sender, key, shift);
-  if (key != kDeleteKey) return;
+  if (key != kValueDeleteKey) return;
   RemoveSelectedItems();
   key = 0;
 }

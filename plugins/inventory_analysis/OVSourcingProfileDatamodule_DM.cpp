@@ -17,8 +17,8 @@ namespace sourcing_profile_dm {
 using SourcingDM = TOVSourcingProfileDataModule;
 using namespace inventory_components;
 
-constexpr int32_t SManufacturing = 13590, SDistribution = 13591, SOther = 13592, SPurchasing = 13593,
-                  SNotAvailable = 13597;
+constexpr int32_t SManufacturingSource = 13590, SDistributionSource = 13591, SOtherSource = 13592,
+                  SPurchasingSource = 13593, SSourcingNotAvailable = 13597;
 
 struct TRamColumn {
   const char* name;
@@ -29,15 +29,26 @@ constexpr TRamColumn kSourceColumns[] = {{"id", kInteger, 0},       {"code", kSt
                                       {"type", kInteger, 0},     {"plannedQty", kFloat, 0},
                                       {"totalPlannedQty", kFloat, 0}, {"Description", kString, 128},
                                       {"Cost", kCurrency, 0},    {"SupplyTime", kFloat, 0}};
-constexpr TRamColumn kDataColumns[] = {
-    {"id", kInteger, 0},        {"type", kInteger, 0},           {"code", kString, 128},
-    {"typeCode", kString, 128}, {"startDate", kDate, 0},         {"plannedQty", kFloat, 0},
-    {"targetQty", kFloat, 0},   {"maxQty", kFloat, 0},           {"totalPlannedQty", kFloat, 0},
-    {"totalTargetQty", kFloat, 0}, {"sourcingProfileP", kInteger, 0}, {"RecordIndex", kInteger, 0},
-    {"endDate", kDate, 0},      {"bucketPeriodP", kInteger, 0},
+constexpr TRamColumn kSourcingDataColumns[] = {
+    {"id", kInteger, 0},
+    {"type", kInteger, 0},
+    {"code", kString, 128},
+    {"typeCode", kString, 128},
+    {"startDate", kDate, 0},
+    {"plannedQty", kFloat, 0},
+    {"targetQty", kFloat, 0},
+    {"maxQty", kFloat, 0},
+    {"totalPlannedQty", kFloat, 0},
+    {"totalTargetQty", kFloat, 0},
+    {"sourcingProfileP", kInteger, 0},
+    {"RecordIndex", kInteger, 0},
+    {"endDate", kDate, 0},
+    {"bucketPeriodP", kInteger, 0},
     // The row's part of its bucket's totals among the processes of its class,
     // so that the totals of a bucket of several days or processes add up.
-    {"classShare", kFloat, 0},  {"classTotalPlannedQty", kFloat, 0}, {"classTotalTargetQty", kFloat, 0}};
+    {"classShare", kFloat, 0},
+    {"classTotalPlannedQty", kFloat, 0},
+    {"classTotalTargetQty", kFloat, 0}};
 constexpr std::pair<const char*, const char*> kDataLabels[] = {{"startDate", "Day"},
                                                                {"plannedQty", "Planned Quantity"},
                                                                {"targetQty", "Target Quantity"},
@@ -66,7 +77,7 @@ constexpr TRowShape kDailyShape = {"startDate", "startDate", "plannedQty", "targ
                                 "PAESourcingDataTotalP.totalPlannedQty", "PAESourcingDataTotalP.totalTargetQty",
                                 nullptr};
 
-TOVMemoryDatasetBucketer* Bucketer(SourcingDM& m, const char* name, TOVRAMTable* table, const char* fields) {
+TOVMemoryDatasetBucketer* SourcingBucketer(SourcingDM& m, const char* name, TOVRAMTable* table, const char* fields) {
   auto* dataSet = MakeComponent<TOVMemoryDatasetBucketer>(m, QString::fromLatin1(name));
   dataSet->SetRAMTable(table);
   dataSet->SetBasedGroupMode(ovgrOneDay);
@@ -109,13 +120,13 @@ const TFormResourceRegistration moduleResource(SourcingDM::StaticClass(), [](TCo
 
   m.SourceRAMTable = MakeComponent<TOVRAMTable>(m, QStringLiteral("SourceRAMTable"));
   for (const TRamColumn& column : kSourceColumns) AddRAMField(m.SourceRAMTable, column.name, column.kind, column.size);
-  m.SourceDataset = Bucketer(m, "SourceDataset", m.SourceRAMTable, "id");
+  m.SourceDataset = SourcingBucketer(m, "SourceDataset", m.SourceRAMTable, "id");
   for (const char* name : {"SourcingDataRAMTable", "SourcingProfileDataRAMTable"}) {
     auto* table = MakeComponent<TOVRAMTable>(m, QString::fromLatin1(name));
-    for (const TRamColumn& column : kDataColumns) AddRAMField(table, column.name, column.kind, column.size);
+    for (const TRamColumn& column : kSourcingDataColumns) AddRAMField(table, column.name, column.kind, column.size);
     (QByteArrayView(name) == "SourcingDataRAMTable" ? m.SourcingDataRAMTable : m.SourcingProfileDataRAMTable) = table;
   }
-  m.DataDataset = Bucketer(m, "DataDataset", m.SourcingDataRAMTable, "startDate;id");
+  m.DataDataset = SourcingBucketer(m, "DataDataset", m.SourcingDataRAMTable, "startDate;id");
   m.DataDataset->SetShowStartOfGroup(false);
   // A bucket of several days holds the sum of their totals.
   for (const char* name : {"targetQty", "plannedQty", "totalPlannedQty", "totalTargetQty", "classTotalPlannedQty",
@@ -135,10 +146,14 @@ TOVSourcingProfileDataModule::~TOVSourcingProfileDataModule() { delete BucketPer
 
 int32_t TOVSourcingProfileDataModule::ClassTextId(int32_t classId) {
   switch (classId % 256) {
-    case 77: return SManufacturing;
-    case 78: return SPurchasing;
-    case 81: return SDistribution;
-    default: return SOther;
+    case 77:
+      return SManufacturingSource;
+    case 78:
+      return SPurchasingSource;
+    case 81:
+      return SDistributionSource;
+    default:
+      return SOtherSource;
   }
 }
 
@@ -181,10 +196,12 @@ void TOVSourcingProfileDataModule::Construct() {
                                      std::tuple{&m_profileRows, SourcingProfileDataRAMTable, "ProfileRowsDataset"}}) {
     *writer = MakeComponent<TOVMemoryDataset>(*this, QString::fromLatin1(name));
     (*writer)->SetRAMTable(table);
-    for (const TRamColumn& column : kDataColumns) MakeField(*this, **writer, column.name, column.kind, column.size, false);
+    for (const TRamColumn& column : kSourcingDataColumns)
+      MakeField(*this, **writer, column.name, column.kind, column.size, false);
   }
 
-  for (const TRamColumn& column : kDataColumns) MakeField(*this, *DataDataset, column.name, column.kind, column.size, false);
+  for (const TRamColumn& column : kSourcingDataColumns)
+    MakeField(*this, *DataDataset, column.name, column.kind, column.size, false);
   for (const auto& [name, label] : kCalculated)
     MakeField(*this, *DataDataset, name, kFloat, 0, true)->SetDisplayLabel(QString::fromLatin1(label));
   MakeField(*this, *DataDataset, "key", kInteger, 0, true);
@@ -212,8 +229,8 @@ void TOVSourcingProfileDataModule::Construct() {
   DataDataset->AfterPost = [this](TDataSet* d) { DataDatasetAfterPost(d); };
 
   for (const char* name : {"id", "type", "code", "typeCode", "startDate", "plannedQty", "targetQty"}) {
-    const TRamColumn* column = std::find_if(std::begin(kDataColumns), std::end(kDataColumns),
-                                         [&](const TRamColumn& c) { return QByteArrayView(c.name) == name; });
+    const TRamColumn* column = std::find_if(std::begin(kSourcingDataColumns), std::end(kSourcingDataColumns),
+                                            [&](const TRamColumn& c) { return QByteArrayView(c.name) == name; });
     MakeField(*this, *PieChartDataset, name, column->kind, column->size, false);
   }
 
@@ -491,21 +508,23 @@ void TOVSourcingProfileDataModule::SourceDatasetcodeGetText(TField* sender, QStr
 void TOVSourcingProfileDataModule::DataDatasetcodeGetText(TField* sender, QString& text, bool) {
   if (sender->IsNull()) return;
   ComPtr<IOVIntlService> intl = GetIntlService();
-  text = Aggregated ? (intl ? intl->GetResMsg(SNotAvailable) : QString()) : sender->AsString();
+  text = Aggregated ? (intl ? intl->GetResMsg(SSourcingNotAvailable) : QString()) : sender->AsString();
 }
 
 void TOVSourcingProfileDataModule::DataDatasettargetQtyGetText(TField* sender, QString& text, bool displayText) {
   if (sender->IsNull()) return;
   ComPtr<IOVIntlService> intl = GetIntlService();
   if (IsRealProcess(sender)) FloatFieldGetText(sender, text, displayText);
-  else text = intl ? intl->GetResMsg(SNotAvailable) : QString();
+  else
+    text = intl ? intl->GetResMsg(SSourcingNotAvailable) : QString();
 }
 
 void TOVSourcingProfileDataModule::DataDatasetmaxQtyGetText(TField* sender, QString& text, bool displayText) {
   if (sender->IsNull()) return;
   ComPtr<IOVIntlService> intl = GetIntlService();
   if (CustomBuckets && IsRealProcess(sender)) FloatFieldGetText(sender, text, displayText);
-  else text = intl ? intl->GetResMsg(SNotAvailable) : QString();
+  else
+    text = intl ? intl->GetResMsg(SSourcingNotAvailable) : QString();
 }
 
 void TOVSourcingProfileDataModule::DataDatasettargetLoadProportionGetText(TField* sender, QString& text,
@@ -513,7 +532,8 @@ void TOVSourcingProfileDataModule::DataDatasettargetLoadProportionGetText(TField
   if (sender->IsNull()) return;
   ComPtr<IOVIntlService> intl = GetIntlService();
   if (IsRealProcess(sender)) text = PercentageToString(sender->AsFloat(), displayText);
-  else text = intl ? intl->GetResMsg(SNotAvailable) : QString();
+  else
+    text = intl ? intl->GetResMsg(SSourcingNotAvailable) : QString();
 }
 
 void TOVSourcingProfileDataModule::DataDatasetPercentageGetText(TField* sender, QString& text, bool displayText) {

@@ -46,13 +46,14 @@ using inventory_applets::KeyCount;
 const QString kDetailFlag = QStringLiteral("{8AB597C2-B17C-11D2-9BDD-00805F4955AC}");
 const QString kPickerView = QStringLiteral("PickerView");
 // The context keys handled, and those that name the item, in the order they are tried.
-const char* const kContextKeys[] = {"BOWarehouseItemFamily.Id", "BOWarehouseSKUItem.Id", "BOWarehouseItem.Id",
-                                    "StartDate", "EndDate"};
-const char* const kItemKeys[] = {"BOWarehouseItemFamily.Id", "BOWarehouseSKUItem.Id", "BOWarehouseItem.Id"};
-constexpr int32_t kWarehouseItemClass = 17;
-constexpr int32_t SShowItemSelector = 13517, SShowIndicators = 13518, SShowLegend = 13519, SOptions = 13526,
-                  SDisplayChartData = 13563, SOptionsCaption = 13564, SSourcingProfile = 13586, SDataType = 13589,
-                  SManufacturing = 13590, SDistribution = 13591, SOther = 13592, SPurchasing = 13593,
+const char* const kSourcingContextKeys[] = {"BOWarehouseItemFamily.Id", "BOWarehouseSKUItem.Id", "BOWarehouseItem.Id",
+                                            "StartDate", "EndDate"};
+const char* const kSourcingItemKeys[] = {"BOWarehouseItemFamily.Id", "BOWarehouseSKUItem.Id", "BOWarehouseItem.Id"};
+constexpr int32_t kSourcingWarehouseItemClass = 17;
+constexpr int32_t SSourcingShowItemSelector = 13517, SSourcingShowIndicators = 13518, SSourcingShowLegend = 13519,
+                  SSourcingOptions = 13526, SSourcingDisplayChartData = 13563, SSourcingOptionsCaption = 13564,
+                  SSourcingProfile = 13586, SDataType = 13589, SSourcingManufacturing = 13590,
+                  SSourcingDistribution = 13591, SSourcingOther = 13592, SSourcingPurchasing = 13593,
                   SLoadingData = 13598, SWarehouseItemCaption = 13600;
 
 // The definitions of the chart view, by data type: field and left axis title.
@@ -66,20 +67,27 @@ constexpr TDefinition kDefinitions[] = {{"plannedQty", "Planned Quantity"},
                                         {"deltaToTarget", "Delta To Target (%)"}};
 constexpr const char* kDataTypeNames[] = {"Planned Quantity", "Planned Load Proportion", "Target Load Proportion",
                                           "Delta to Target"};
-constexpr const char* kGroupNames[] = {"Day", "Week", "Month", "Year"};
-constexpr const char* kGroupBitmaps[] = {"COVBMP_CMN_GROUP_DAY", "COVBMP_CMN_GROUP_WEEK", "COVBMP_CMN_GROUP_MONTH",
-                                         "COVBMP_CMN_GROUP_YEAR"};
-constexpr const char* kGridColumns[] = {"code",      "typeCode", "startDate",           "plannedQty",   "plannedLoadProportion",
-                                        "targetQty", "maxQty",   "targetLoadProportion", "deltaToTarget"};
+constexpr const char* kSourcingGroupNames[] = {"Day", "Week", "Month", "Year"};
+constexpr const char* kSourcingGroupBitmaps[] = {"COVBMP_CMN_GROUP_DAY", "COVBMP_CMN_GROUP_WEEK",
+                                                 "COVBMP_CMN_GROUP_MONTH", "COVBMP_CMN_GROUP_YEAR"};
+constexpr const char* kSourcingGridColumns[] = {"code",
+                                                "typeCode",
+                                                "startDate",
+                                                "plannedQty",
+                                                "plannedLoadProportion",
+                                                "targetQty",
+                                                "maxQty",
+                                                "targetLoadProportion",
+                                                "deltaToTarget"};
 struct TColorDef {
   const char* name;
   int32_t caption;
   TColor color;
 };
-constexpr TColorDef kColors[] = {{"ManufacturingColor", SManufacturing, TColor(0x00FF0000)},
-                                 {"PurchasingColor", SPurchasing, TColor(0x00800080)},
-                                 {"DistributionColor", SDistribution, TColor(0x00008000)},
-                                 {"OtherColor", SOther, TColor(0x00808080)}};
+constexpr TColorDef kSourcingColors[] = {{"ManufacturingColor", SSourcingManufacturing, TColor(0x00FF0000)},
+                                         {"PurchasingColor", SSourcingPurchasing, TColor(0x00800080)},
+                                         {"DistributionColor", SSourcingDistribution, TColor(0x00008000)},
+                                         {"OtherColor", SSourcingOther, TColor(0x00808080)}};
 const QString kUserDefinedBitmap = QStringLiteral("COVBMP_CMN_GROUP_USER");
 
 const TFormResourceRegistration formResource(SourcingForm::StaticClass(), [](TComponent& instance) {
@@ -91,7 +99,7 @@ const TOVDataAppletClassRegistration<SourcingForm> formOperations;
 const TFormResourceRegistration optionsResource(TOVSourcingProfileOptionForm::StaticClass(),
                                                 [](TComponent& form) { static_cast<TForm&>(form).resize(420, 330); });
 
-OleVariant KeyValue(IOVMasterData* master, const QString& key, int32_t index = 0) {
+OleVariant SourcingKeyValue(IOVMasterData* master, const QString& key, int32_t index = 0) {
   OleVariant value;
   if (master) master->Get_ValueForKey(key, index, value);
   return value;
@@ -361,7 +369,7 @@ void TOVSourcingProfileForm::CreateGrid() {
   SeriesDataGrid = MakeControl<TOVChartDBGrid>(this, SeriesDataAppletTool, QStringLiteral("SeriesDataGrid"));
   SeriesDataGrid->SetAlign(alClient);
   SeriesDataGrid->SetDataSource(DataDataSource);
-  for (const char* field : kGridColumns) {
+  for (const char* field : kSourcingGridColumns) {
     TColumn* column = SeriesDataGrid->Columns().Add();
     column->SetFieldName(QString::fromLatin1(field));
     column->SetWidth(100);
@@ -450,9 +458,10 @@ void TOVSourcingProfileForm::CreateMenus() {
                              [this] { SetAggregation(true); });
   TMenuItem* groupBy = item(nullptr, QStringLiteral("GroupByMenu"), QStringLiteral("Group By"), nullptr);
   for (uint8_t mode = 0; mode < 4; ++mode) {
-    GroupMenus[mode] = item(groupBy, QString::fromLatin1(kGroupNames[mode]) + QStringLiteral("Menu"),
-                            QString::fromLatin1(kGroupNames[mode]), [this, mode] { SetGroupShape(mode, false); });
-    GroupMenus[mode]->SetHint(QStringLiteral("Group By ") + QString::fromLatin1(kGroupNames[mode]));
+    GroupMenus[mode] =
+        item(groupBy, QString::fromLatin1(kSourcingGroupNames[mode]) + QStringLiteral("Menu"),
+             QString::fromLatin1(kSourcingGroupNames[mode]), [this, mode] { SetGroupShape(mode, false); });
+    GroupMenus[mode]->SetHint(QStringLiteral("Group By ") + QString::fromLatin1(kSourcingGroupNames[mode]));
   }
   item(groupBy, QStringLiteral("GroupSeparatorMenu"), QStringLiteral("-"), nullptr);
   GroupMenus[4] = item(groupBy, QStringLiteral("UserDefinedMenu"), QStringLiteral("User-defined"), [this] { SetGroupShape(0, true); });
@@ -521,11 +530,11 @@ void TOVSourcingProfileForm::CreateToolbar() {
     SetToolbarButton(cookie, true, true, down);
     return cookie;
   };
-  SelectorButton = toggle("COVBMP_CMN_TREE_VIEW", SShowItemSelector, true);
+  SelectorButton = toggle("COVBMP_CMN_TREE_VIEW", SSourcingShowItemSelector, true);
   SetToolbarButtonEnabledState(SelectorButton, false);
-  LegendButton = toggle("COVBMP_CMN_LEGEND", SShowLegend, !LegendAppletTool->isHidden());
-  MetricsButton = toggle("COVBMP_CMN_METRICS", SShowIndicators, !MetricsAppletTool->isHidden());
-  SeriesDataButton = toggle("COVBMP_CMN_SERIES_DATA", SDisplayChartData, !SeriesDataAppletTool->isHidden());
+  LegendButton = toggle("COVBMP_CMN_LEGEND", SSourcingShowLegend, !LegendAppletTool->isHidden());
+  MetricsButton = toggle("COVBMP_CMN_METRICS", SSourcingShowIndicators, !MetricsAppletTool->isHidden());
+  SeriesDataButton = toggle("COVBMP_CMN_SERIES_DATA", SSourcingDisplayChartData, !SeriesDataAppletTool->isHidden());
   DataTypeButton = AddToolbarButton(OleVariant(QStringLiteral("COVBMP_LINESERIES_GRAPH")), Message(SDataType), 4);
   DataTypeMenuButton = AddToolbarButton(OleVariant(), QStringLiteral("Data Type"), 4);
   StartToolbarButtonGroup(false);
@@ -534,16 +543,17 @@ void TOVSourcingProfileForm::CreateToolbar() {
                                                  QString::fromLatin1(kDataTypeNames[type]), QString(), false);
   EndToolbarButtonGroup();
   const QString groupBy = QStringLiteral("Group By");
-  GroupCycleButton = AddToolbarButton(OleVariant(QString::fromLatin1(kGroupBitmaps[0])), groupBy, 5);
+  GroupCycleButton = AddToolbarButton(OleVariant(QString::fromLatin1(kSourcingGroupBitmaps[0])), groupBy, 5);
   GroupMenuButton = AddToolbarButton(OleVariant(), groupBy, 5);
   StartToolbarButtonGroup(false);
   for (int mode = 0; mode < 4; ++mode)
-    GroupEntries[mode] = AddToolbarButtonMenu(GroupMenuButton, QString::fromLatin1(kGroupNames[mode]),
-                                              QStringLiteral("Group By ") + QString::fromLatin1(kGroupNames[mode]), QString(), false);
+    GroupEntries[mode] = AddToolbarButtonMenu(
+        GroupMenuButton, QString::fromLatin1(kSourcingGroupNames[mode]),
+        QStringLiteral("Group By ") + QString::fromLatin1(kSourcingGroupNames[mode]), QString(), false);
   GroupEntries[4] = AddToolbarButtonMenu(GroupMenuButton, QStringLiteral("User-defined"),
                                          QStringLiteral("Use User-defined Buckets"), QString(), false);
   EndToolbarButtonGroup();
-  OptionsButton = AddToolbarButton(OleVariant(QStringLiteral("COVBMP_CMN_OPTIONS")), Message(SOptions), 6);
+  OptionsButton = AddToolbarButton(OleVariant(QStringLiteral("COVBMP_CMN_OPTIONS")), Message(SSourcingOptions), 6);
   LoadSpeedButtonGlyph(ColumnChooserButton, QStringLiteral("COVBMP_CMN_COLUMN_SELECTOR"));
 }
 
@@ -564,7 +574,7 @@ void TOVSourcingProfileForm::AfterConstruction() {
   RegisterColors();
   Options = std::make_unique<TOVSourcingProfileOptions>();
   ContextCompare = std::make_unique<TOVContextCompare>();
-  for (const char* key : kContextKeys) ContextCompare->Keys << QString::fromLatin1(key);
+  for (const char* key : kSourcingContextKeys) ContextCompare->Keys << QString::fromLatin1(key);
 
   IsDetail = HasCreationFlag(kDetailFlag);
   if (!IsDetail) CreateItemSelector();
@@ -605,7 +615,7 @@ void TOVSourcingProfileForm::RegisterColors() {
     browser->ExecuteVerb(ColorServiceVerbGUID, QueryTo<IOVContainerForm>(FormControler()->GetUnknown()).get());
   ColorOptions = QueryTo<IOVColorOptions>(FormControler()->GetUnknown());
   if (!ColorOptions) return;
-  for (const TColorDef& color : kColors)
+  for (const TColorDef& color : kSourcingColors)
     ColorOptions->RegisterColor(QString::fromLatin1(color.name), Message(color.caption), color.color, false, 0);
   if (ComPtr<IOVOptions> options = ColorOptions.Query<IOVOptions>()) options->LoadFromRegistry();
 }
@@ -654,7 +664,7 @@ void TOVSourcingProfileForm::RequiredGUIDs(QStringList& list) {
 
 void TOVSourcingProfileForm::RequiredKeys(TOVRequiredKeysList& list) {
   TOVDataAppletForm::RequiredKeys(list);
-  for (const char* key : kItemKeys) {
+  for (const char* key : kSourcingItemKeys) {
     list.StartNewImage();
     list.Add(QString::fromLatin1(key), 0);
   }
@@ -708,7 +718,7 @@ void TOVSourcingProfileForm::SaveClassContext() {
 void TOVSourcingProfileForm::ShowOptionDialog() {
   ComPtr<IOVIntlService> intl = GetIntlService();
   const QString caption =
-      intl ? intl->FmtMsg(SOptionsCaption, VarArrayOf({OleVariant(Message(SSourcingProfile))})) : QString();
+      intl ? intl->FmtMsg(SSourcingOptionsCaption, VarArrayOf({OleVariant(Message(SSourcingProfile))})) : QString();
   Options->DataType = DataType;
   Options->Aggregation = Aggregation;
   Options->ConstraintType = ConstraintType;
@@ -788,7 +798,9 @@ void TOVSourcingProfileForm::ToolbarButtonClick(int32_t cookie, bool down) {
 void TOVSourcingProfileForm::SetButtonState() {
   if (SelectorButton < 0) return;
   const bool custom = CustomBuckets();
-  SetToolbarButtonBitmap(GroupCycleButton, custom ? kUserDefinedBitmap : QString::fromLatin1(kGroupBitmaps[std::min<uint8_t>(GroupMode, 3)]));
+  SetToolbarButtonBitmap(
+      GroupCycleButton,
+      custom ? kUserDefinedBitmap : QString::fromLatin1(kSourcingGroupBitmaps[std::min<uint8_t>(GroupMode, 3)]));
   for (uint8_t mode = 0; mode < 4; ++mode) SetToolbarButtonDownState(GroupEntries[mode], !custom && GroupMode == mode);
   SetToolbarButtonDownState(GroupEntries[4], custom);
   for (uint8_t type = 0; type < 4; ++type) SetToolbarButtonDownState(DataTypeEntries[type], DataType == type);
@@ -847,7 +859,8 @@ void TOVSourcingProfileForm::NextGroup() {
 }
 
 void TOVSourcingProfileForm::RequestAgain() {
-  if (DataModule->CurrentItem != COVAPIInvalidRecordID && IDIsClass(DataModule->CurrentItem, kWarehouseItemClass))
+  if (DataModule->CurrentItem != COVAPIInvalidRecordID &&
+      IDIsClass(DataModule->CurrentItem, kSourcingWarehouseItemClass))
     DataModule->ForceRequest(ConstraintType, HorizonStart, HorizonEnd);
   else
     ClearApplet();
@@ -936,17 +949,17 @@ void TOVSourcingProfileForm::HandleContext(IOVMasterData* master) {
   ClearApplet();
   if (HorizonOptions && KeyCount(master, QStringLiteral("StartDate")) > 0 && KeyCount(master, QStringLiteral("EndDate")) > 0) {
     HorizonOptions->Set_Mode(0);
-    HorizonOptions->Set_AbsoluteStart(KeyValue(master, QStringLiteral("StartDate")).ToDouble());
-    HorizonOptions->Set_AbsoluteEnd(KeyValue(master, QStringLiteral("EndDate")).ToDouble());
+    HorizonOptions->Set_AbsoluteStart(SourcingKeyValue(master, QStringLiteral("StartDate")).ToDouble());
+    HorizonOptions->Set_AbsoluteEnd(SourcingKeyValue(master, QStringLiteral("EndDate")).ToDouble());
     RefreshHorizon();
   }
-  for (const char* key : kItemKeys) {
+  for (const char* key : kSourcingItemKeys) {
     const QString name = QString::fromLatin1(key);
     if (KeyCount(master, name) == 0) continue;
-    const OleVariant value = KeyValue(master, name);
+    const OleVariant value = SourcingKeyValue(master, name);
     if (value.IsNull() || value.IsEmpty()) continue;
     const int32_t id = value.ToInteger();
-    if (IDIsClass(id, kWarehouseItemClass)) {
+    if (IDIsClass(id, kSourcingWarehouseItemClass)) {
       DataModule->Request(id, ConstraintType, HorizonStart, HorizonEnd);
       break;
     }
@@ -959,7 +972,7 @@ void TOVSourcingProfileForm::MainChartDragOver(TObject* source, bool& accept) {
   accept = false;
   try {
     ComPtr<IOVMasterData> master = DraggedMasterData(source);
-    for (const char* key : kItemKeys)
+    for (const char* key : kSourcingItemKeys)
       if (KeyCount(master.get(), QString::fromLatin1(key)) > 0) accept = true;
   } catch (const Exception&) {
     accept = false;

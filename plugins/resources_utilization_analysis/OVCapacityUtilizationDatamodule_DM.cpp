@@ -13,40 +13,45 @@
 
 namespace capacity_utilization_dm {
 
-using DM = TOVCapacityUtilizationDataModule;
+using CapacityDM = TOVCapacityUtilizationDataModule;
 
-constexpr int32_t SInfinite = 13924, SNotApplicable = 13961, SNone = 13962;
+constexpr int32_t SCapacityDataInfinite = 13924, SCapacityDataNotApplicable = 13961, SCapacityDataNone = 13962;
 
 // The never-filled counters of a series row are plain integers: the memory
 // tables keep no 8-byte integers.
-enum TKind { kInteger, kString, kFloat, kDate };
-struct TColumn {
+enum TCapacityDataKind { kCapacityDataInteger, kCapacityDataString, kCapacityDataFloat, kCapacityDataDate };
+struct TCapacityDataColumn {
   const char* name;
-  TKind kind;
+  TCapacityDataKind kind;
 };
 
-TOVRAMFieldType RAMType(TKind kind) {
+TOVRAMFieldType CapacityDataRAMType(TCapacityDataKind kind) {
   switch (kind) {
-    case kInteger: return ovrftInteger;
-    case kString: return ovrftString;
-    case kFloat: return ovrftFloat;
-    case kDate: return ovrftDateTime;
+    case kCapacityDataInteger:
+      return ovrftInteger;
+    case kCapacityDataString:
+      return ovrftString;
+    case kCapacityDataFloat:
+      return ovrftFloat;
+    case kCapacityDataDate:
+      return ovrftDateTime;
   }
   return ovrftInteger;
 }
 
-TOVRAMTable* RAMTable(DM& module, const char* name, const std::vector<TColumn>& columns) {
+TOVRAMTable* CapacityDataRAMTable(CapacityDM& module, const char* name,
+                                  const std::vector<TCapacityDataColumn>& columns) {
   auto* table = MakeComponent<TOVRAMTable>(module, QString::fromLatin1(name));
-  for (const TColumn& column : columns) {
+  for (const TCapacityDataColumn& column : columns) {
     TOVRAMFieldDef* def = table->FieldDefs()->Add();
     def->SetName(QString::fromLatin1(column.name));
-    def->SetDataType(RAMType(column.kind));
-    if (column.kind == kString) def->SetByteSize(128);
+    def->SetDataType(CapacityDataRAMType(column.kind));
+    if (column.kind == kCapacityDataString) def->SetByteSize(128);
   }
   return table;
 }
 
-TOVTable* Table(DM& module, const char* name, const char* className, const char* index) {
+TOVTable* CapacityDataTable(CapacityDM& module, const char* name, const char* className, const char* index) {
   auto* table = MakeComponent<TOVTable>(module, QString::fromLatin1(name));
   table->SetTableName(QString::fromLatin1(className));
   if (*index) table->SetIndexName(QString::fromLatin1(index));
@@ -54,82 +59,95 @@ TOVTable* Table(DM& module, const char* name, const char* className, const char*
   return table;
 }
 
-TDataSource* Source(DM& module, const char* name, TDataSet* dataSet) {
+TDataSource* CapacityDataSource(CapacityDM& module, const char* name, TDataSet* dataSet) {
   auto* source = MakeComponent<TDataSource>(module, QString::fromLatin1(name));
   source->SetDataSet(dataSet);
   return source;
 }
 
 // The series rows of the resource and capacity UOM levels.
-const std::vector<TColumn> SeriesColumns = {{"code", kString},         {"id", kInteger},
-                                            {"overCapacity", kInteger}, {"overMinCost", kInteger},
-                                            {"maxMinCost", kFloat},      {"maxOverload", kFloat}};
-std::vector<TColumn> DataColumns(bool minCost) {
-  std::vector<TColumn> columns = {{"id", kInteger},
-                                  {"resourceCode", kString},
-                                  {"capacityUOMCode", kString},
-                                  {"startDate", kDate},
-                                  {"totalCapacityAvailable", kFloat},
-                                  {"capacityUsed", kFloat},
-                                  {"siteCode", kString},
-                                  {"toWarehouseCode", kString},
-                                  {"fromWarehouseCode", kString},
-                                  {"resourceGroupCode", kString}};
-  if (minCost) columns.push_back({"minCostCapacity", kFloat});
-  columns.push_back({"infiniteCapacity", kInteger});
-  columns.push_back({"infiniteMinCost", kInteger});
+const std::vector<TCapacityDataColumn> SeriesColumns = {
+    {"code", kCapacityDataString},         {"id", kCapacityDataInteger},       {"overCapacity", kCapacityDataInteger},
+    {"overMinCost", kCapacityDataInteger}, {"maxMinCost", kCapacityDataFloat}, {"maxOverload", kCapacityDataFloat}};
+std::vector<TCapacityDataColumn> DataColumns(bool minCost) {
+  std::vector<TCapacityDataColumn> columns = {{"id", kCapacityDataInteger},
+                                              {"resourceCode", kCapacityDataString},
+                                              {"capacityUOMCode", kCapacityDataString},
+                                              {"startDate", kCapacityDataDate},
+                                              {"totalCapacityAvailable", kCapacityDataFloat},
+                                              {"capacityUsed", kCapacityDataFloat},
+                                              {"siteCode", kCapacityDataString},
+                                              {"toWarehouseCode", kCapacityDataString},
+                                              {"fromWarehouseCode", kCapacityDataString},
+                                              {"resourceGroupCode", kCapacityDataString}};
+  if (minCost) columns.push_back({"minCostCapacity", kCapacityDataFloat});
+  columns.push_back({"infiniteCapacity", kCapacityDataInteger});
+  columns.push_back({"infiniteMinCost", kCapacityDataInteger});
   return columns;
 }
-const std::vector<TColumn> CategoryColumns = {
-    {"id", kInteger}, {"code", kString}, {"capacityUOMP", kInteger}, {"capacityUOMPcode", kString}};
-const std::vector<TColumn> CategoryDataColumns = {
-    {"id", kInteger},           {"code", kString},
-    {"startDate", kDate},       {"capacityAvailable", kFloat},
-    {"capacityUsed", kFloat},   {"chartCapacityAvailable", kFloat},
-    {"chartCapacityUsed", kFloat}, {"siteCode", kString},
-    {"fromWarehouseCode", kString}, {"toWarehouseCode", kString},
-    {"resourceGroupCode", kString}, {"resourceCode", kString},
-    {"capacityUOMCode", kString}, {"infiniteCapacity", kInteger}};
+const std::vector<TCapacityDataColumn> CategoryColumns = {{"id", kCapacityDataInteger},
+                                                          {"code", kCapacityDataString},
+                                                          {"capacityUOMP", kCapacityDataInteger},
+                                                          {"capacityUOMPcode", kCapacityDataString}};
+const std::vector<TCapacityDataColumn> CategoryDataColumns = {{"id", kCapacityDataInteger},
+                                                              {"code", kCapacityDataString},
+                                                              {"startDate", kCapacityDataDate},
+                                                              {"capacityAvailable", kCapacityDataFloat},
+                                                              {"capacityUsed", kCapacityDataFloat},
+                                                              {"chartCapacityAvailable", kCapacityDataFloat},
+                                                              {"chartCapacityUsed", kCapacityDataFloat},
+                                                              {"siteCode", kCapacityDataString},
+                                                              {"fromWarehouseCode", kCapacityDataString},
+                                                              {"toWarehouseCode", kCapacityDataString},
+                                                              {"resourceGroupCode", kCapacityDataString},
+                                                              {"resourceCode", kCapacityDataString},
+                                                              {"capacityUOMCode", kCapacityDataString},
+                                                              {"infiniteCapacity", kCapacityDataInteger}};
 
-const TFormResourceRegistration moduleResource(DM::StaticClass(), [](TComponent& instance) {
-  auto& m = static_cast<DM&>(instance);
+const TFormResourceRegistration moduleResource(CapacityDM::StaticClass(), [](TComponent& instance) {
+  auto& m = static_cast<CapacityDM&>(instance);
   m.ServiceTransaction = MakeComponent<TOVTransaction>(m, QStringLiteral("ServiceTransaction"));
   m.ServiceTransaction->SetCanCommit(false);
   m.CapacityRscService = MakeComponent<TOVDBService>(m, QStringLiteral("CapacityRscService"));
   m.CapacityRscService->SetServiceName(QStringLiteral("Capacity Resource Utilization Metrics"));
 
-  m.CapacityRscUtilizationTable = Table(m, "CapacityRscUtilizationTable", "BOPAECapacityRscUtilization", "");
-  m.CapacityRscUtilizationDataSource = Source(m, "CapacityRscUtilizationDataSource", m.CapacityRscUtilizationTable);
-  m.CapacityResourceTable = Table(m, "CapacityResourceTable", "BOPAECapacityResource", "PAECapacityResourcePV");
+  m.CapacityRscUtilizationTable =
+      CapacityDataTable(m, "CapacityRscUtilizationTable", "BOPAECapacityRscUtilization", "");
+  m.CapacityRscUtilizationDataSource =
+      CapacityDataSource(m, "CapacityRscUtilizationDataSource", m.CapacityRscUtilizationTable);
+  m.CapacityResourceTable =
+      CapacityDataTable(m, "CapacityResourceTable", "BOPAECapacityResource", "PAECapacityResourcePV");
   m.CapacityResourceTable->SetMasterSource(m.CapacityRscUtilizationDataSource);
   m.CapacityResourceTable->SetRecordCacheSize(20);
-  m.CapacityResourceDataSource = Source(m, "CapacityResourceDataSource", m.CapacityResourceTable);
-  m.CapacityUOMTable = Table(m, "CapacityUOMTable", "BOPAECapacityUOM", "PAECapacityUOMPV");
+  m.CapacityResourceDataSource = CapacityDataSource(m, "CapacityResourceDataSource", m.CapacityResourceTable);
+  m.CapacityUOMTable = CapacityDataTable(m, "CapacityUOMTable", "BOPAECapacityUOM", "PAECapacityUOMPV");
   m.CapacityUOMTable->SetMasterSource(m.CapacityResourceDataSource);
   m.CapacityUOMTable->SetRecordCacheSize(20);
-  m.CapacityUOMDataSource = Source(m, "CapacityUOMDataSource", m.CapacityUOMTable);
-  m.CapacityUtilDataTable = Table(m, "CapacityUtilDataTable", "BOPAECapacityUtilData", "PAECapacityUtilDataPV");
+  m.CapacityUOMDataSource = CapacityDataSource(m, "CapacityUOMDataSource", m.CapacityUOMTable);
+  m.CapacityUtilDataTable =
+      CapacityDataTable(m, "CapacityUtilDataTable", "BOPAECapacityUtilData", "PAECapacityUtilDataPV");
   m.CapacityUtilDataTable->SetRecordCacheSize(500);
-  m.CapacityCategoryTable = Table(m, "CapacityCategoryTable", "BOPAECapacityCategory", "PAECapacityCategoryPV");
+  m.CapacityCategoryTable =
+      CapacityDataTable(m, "CapacityCategoryTable", "BOPAECapacityCategory", "PAECapacityCategoryPV");
   m.CapacityCategoryTable->SetMasterSource(m.CapacityUOMDataSource);
   m.CapacityCategoryTable->SetRecordCacheSize(20);
-  m.CapacityCategoryDataSource = Source(m, "CapacityCategoryDataSource", m.CapacityCategoryTable);
+  m.CapacityCategoryDataSource = CapacityDataSource(m, "CapacityCategoryDataSource", m.CapacityCategoryTable);
   m.CapacityCategoryDataTable =
-      Table(m, "CapacityCategoryDataTable", "BOPAECapacityAvailable", "PAECapacityAvailablePV");
+      CapacityDataTable(m, "CapacityCategoryDataTable", "BOPAECapacityAvailable", "PAECapacityAvailablePV");
   m.CapacityCategoryDataTable->SetMasterSource(m.CapacityCategoryDataSource);
   m.CapacityCategoryDataTable->SetRecordCacheSize(500);
 
-  m.SiteTable = Table(m, "SiteTable", "BOSite", "");
-  m.WarehouseTable = Table(m, "WarehouseTable", "BOWarehouse", "");
-  m.CapacityRscTable = Table(m, "CapacityRscTable", "BOCapacityResource", "");
-  m.CapUOMTable = Table(m, "CapUOMTable", "BOCapacityUOM", "");
+  m.SiteTable = CapacityDataTable(m, "SiteTable", "BOSite", "");
+  m.WarehouseTable = CapacityDataTable(m, "WarehouseTable", "BOWarehouse", "");
+  m.CapacityRscTable = CapacityDataTable(m, "CapacityRscTable", "BOCapacityResource", "");
+  m.CapUOMTable = CapacityDataTable(m, "CapUOMTable", "BOCapacityUOM", "");
 
-  m.ResourceRAMTable = RAMTable(m, "ResourceRAMTable", SeriesColumns);
-  m.CapacityUOMRAMTable = RAMTable(m, "CapacityUOMRAMTable", SeriesColumns);
-  m.ResourceDataRAMTable = RAMTable(m, "ResourceDataRAMTable", DataColumns(false));
-  m.CapacityUOMDataRAMTable = RAMTable(m, "CapacityUOMDataRAMTable", DataColumns(true));
-  m.CategoryRAMTable = RAMTable(m, "CategoryRAMTable", CategoryColumns);
-  m.CategoryDataRAMTable = RAMTable(m, "CategoryDataRAMTable", CategoryDataColumns);
+  m.ResourceRAMTable = CapacityDataRAMTable(m, "ResourceRAMTable", SeriesColumns);
+  m.CapacityUOMRAMTable = CapacityDataRAMTable(m, "CapacityUOMRAMTable", SeriesColumns);
+  m.ResourceDataRAMTable = CapacityDataRAMTable(m, "ResourceDataRAMTable", DataColumns(false));
+  m.CapacityUOMDataRAMTable = CapacityDataRAMTable(m, "CapacityUOMDataRAMTable", DataColumns(true));
+  m.CategoryRAMTable = CapacityDataRAMTable(m, "CategoryRAMTable", CategoryColumns);
+  m.CategoryDataRAMTable = CapacityDataRAMTable(m, "CategoryDataRAMTable", CategoryDataColumns);
   auto memory = [&m](const char* name, TOVRAMTable* table) {
     auto* dataset = MakeComponent<TOVMemoryDataset>(m, QString::fromLatin1(name));
     dataset->SetRAMTable(table);
@@ -163,17 +181,24 @@ const TFormResourceRegistration moduleResource(DM::StaticClass(), [](TComponent&
   m.CapacityRscService->SetTransaction_(m.ServiceTransaction);
 });
 
-TField* MakeField(DM& module, TDataSet& dataSet, const QString& name, TKind kind, bool calculated) {
+TField* CapacityDataMakeField(CapacityDM& module, TDataSet& dataSet, const QString& name, TCapacityDataKind kind,
+                              bool calculated) {
   const QString component = dataSet.Name() + name;
   TField* field = nullptr;
   switch (kind) {
-    case kInteger: field = MakeComponent<TIntegerField>(module, component); break;
-    case kString:
+    case kCapacityDataInteger:
+      field = MakeComponent<TIntegerField>(module, component);
+      break;
+    case kCapacityDataString:
       field = MakeComponent<TStringField>(module, component);
       field->SetSize(128);
       break;
-    case kFloat: field = MakeComponent<TFloatField>(module, component); break;
-    case kDate: field = MakeComponent<TDateTimeField>(module, component); break;
+    case kCapacityDataFloat:
+      field = MakeComponent<TFloatField>(module, component);
+      break;
+    case kCapacityDataDate:
+      field = MakeComponent<TDateTimeField>(module, component);
+      break;
   }
   field->SetFieldName(name);
   field->SetFieldKind(calculated ? fkCalculated : fkData);
@@ -181,16 +206,17 @@ TField* MakeField(DM& module, TDataSet& dataSet, const QString& name, TKind kind
   return field;
 }
 
-void MakeFields(DM& module, TDataSet& dataSet, const std::vector<TColumn>& columns) {
-  for (const TColumn& column : columns) MakeField(module, dataSet, QString::fromLatin1(column.name), column.kind, false);
+void MakeFields(CapacityDM& module, TDataSet& dataSet, const std::vector<TCapacityDataColumn>& columns) {
+  for (const TCapacityDataColumn& column : columns)
+    CapacityDataMakeField(module, dataSet, QString::fromLatin1(column.name), column.kind, false);
 }
 
 TField* FieldOf(TDataSet& dataSet, const char* name) { return dataSet.FieldByName(QString::fromLatin1(name)); }
-double FloatOf(TDataSet& dataSet, const char* name) { return FieldOf(dataSet, name)->AsFloat(); }
-double FloatOf(TDataSet& dataSet, const QString& name) { return dataSet.FieldByName(name)->AsFloat(); }
-int32_t IntegerOf(TDataSet& dataSet, const char* name) { return FieldOf(dataSet, name)->AsInteger(); }
-QString TextOf(TDataSet& dataSet, const QString& name) { return dataSet.FieldByName(name)->AsString(); }
-void Put(TDataSet& row, const char* name, const OleVariant& value) { FieldOf(row, name)->SetValue(value); }
+double CapacityDataFloatOf(TDataSet& dataSet, const char* name) { return FieldOf(dataSet, name)->AsFloat(); }
+double CapacityDataFloatOf(TDataSet& dataSet, const QString& name) { return dataSet.FieldByName(name)->AsFloat(); }
+int32_t CapacityDataIntegerOf(TDataSet& dataSet, const char* name) { return FieldOf(dataSet, name)->AsInteger(); }
+QString CapacityDataTextOf(TDataSet& dataSet, const QString& name) { return dataSet.FieldByName(name)->AsString(); }
+void CapacityDataPut(TDataSet& row, const char* name, const OleVariant& value) { FieldOf(row, name)->SetValue(value); }
 
 // The data rows' captions: field, then one caption per data dataset (resource, UOM, category).
 const struct {
@@ -250,8 +276,8 @@ void TOVCapacityUtilizationDataModule::Construct() {
                            "PAECapacityUtilDataP.totalCapacityUsed"})
     CapacityCategoryDataTable->AddFieldByName(QString::fromLatin1(path));
   for (TOVTable* table : {CapacityResourceTable, CapacityUOMTable}) {
-    MakeField(*this, *table, QStringLiteral("code"), kString, true);
-    MakeField(*this, *table, QStringLiteral("id"), kInteger, true);
+    CapacityDataMakeField(*this, *table, QStringLiteral("code"), kCapacityDataString, true);
+    CapacityDataMakeField(*this, *table, QStringLiteral("id"), kCapacityDataInteger, true);
   }
   CapacityResourceTable->OnCalcFields = [this](TDataSet* d) { CapacityResourceTableCalcFields(d); };
   CapacityUOMTable->OnCalcFields = [this](TDataSet* d) { CapacityUOMTableCalcFields(d); };
@@ -268,17 +294,17 @@ void TOVCapacityUtilizationDataModule::Construct() {
   MakeFields(*this, *CapacityUOMDataDataset, DataColumns(true));
   MakeFields(*this, *CategoryDataDataset, CategoryDataColumns);
   for (const char* name : {"pctUtilization", "minCostCapacity", "minCostDelta", "totalCapacityDelta"})
-    MakeField(*this, *ResourceDataDataset, QString::fromLatin1(name), kFloat, true);
+    CapacityDataMakeField(*this, *ResourceDataDataset, QString::fromLatin1(name), kCapacityDataFloat, true);
   for (const char* name : {"resourceId", "capacityUOMId"})
-    MakeField(*this, *ResourceDataDataset, QString::fromLatin1(name), kInteger, true);
+    CapacityDataMakeField(*this, *ResourceDataDataset, QString::fromLatin1(name), kCapacityDataInteger, true);
   for (const char* name : {"pctUtilization", "minCostDelta", "totalCapacityDelta"})
-    MakeField(*this, *CapacityUOMDataDataset, QString::fromLatin1(name), kFloat, true);
+    CapacityDataMakeField(*this, *CapacityUOMDataDataset, QString::fromLatin1(name), kCapacityDataFloat, true);
   for (const char* name : {"capacityUOMId", "resourceId"})
-    MakeField(*this, *CapacityUOMDataDataset, QString::fromLatin1(name), kInteger, true);
+    CapacityDataMakeField(*this, *CapacityUOMDataDataset, QString::fromLatin1(name), kCapacityDataInteger, true);
   for (const char* name : {"chartCalcCapacityAvailable", "pctUtilization"})
-    MakeField(*this, *CategoryDataDataset, QString::fromLatin1(name), kFloat, true);
+    CapacityDataMakeField(*this, *CategoryDataDataset, QString::fromLatin1(name), kCapacityDataFloat, true);
   for (const char* name : {"capacityUOMId", "resourceId"})
-    MakeField(*this, *CategoryDataDataset, QString::fromLatin1(name), kInteger, true);
+    CapacityDataMakeField(*this, *CategoryDataDataset, QString::fromLatin1(name), kCapacityDataInteger, true);
   ResourceDataDataset->OnCalcFields = [this](TDataSet* d) { ResourceDataDatasetCalcFields(d); };
   CapacityUOMDataDataset->OnCalcFields = [this](TDataSet* d) { CapacityUOMDataDatasetCalcFields(d); };
   CategoryDataDataset->OnCalcFields = [this](TDataSet* d) { CategoryDataDatasetCalcFields(d); };
@@ -481,30 +507,38 @@ void TOVCapacityUtilizationDataModule::LoadLevel(TLevel level) {
   const int64_t total = int64_t(master.RecordCount()) * days.RecordCount();
   for (master.First(); !master.Eof(); master.Next()) {
     series.Insert();
-    Put(series, "code", OleVariant(TextOf(master, QStringLiteral("code"))));
-    Put(series, "id", OleVariant(IntegerOf(master, "id")));
-    const int32_t id = IntegerOf(master, "id");
+    CapacityDataPut(series, "code", OleVariant(CapacityDataTextOf(master, QStringLiteral("code"))));
+    CapacityDataPut(series, "id", OleVariant(CapacityDataIntegerOf(master, "id")));
+    const int32_t id = CapacityDataIntegerOf(master, "id");
     for (days.First(); !days.Eof(); days.Next()) {
       data.Append();
-      Put(data, "id", OleVariant(id));
-      Put(data, "resourceCode",
-          OleVariant(TextOf(days, QStringLiteral("PAECapacityUOMP.PAECapacityResourceP.capacityResourceP.code"))));
-      Put(data, "capacityUOMCode", OleVariant(TextOf(days, QStringLiteral("PAECapacityUOMP.capacityUOMP.code"))));
-      Put(data, "siteCode", OleVariant(TextOf(master, prefix + QStringLiteral("capacityResourceP.parentSiteP.code"))));
-      Put(data, "resourceGroupCode",
-          OleVariant(TextOf(master, prefix + QStringLiteral("capacityResourceP.resourceGroupP.code"))));
-      Put(data, "toWarehouseCode",
-          OleVariant(TextOf(master, prefix + QStringLiteral("capacityResourceP.toWarehouseP.code"))));
-      Put(data, "fromWarehouseCode",
-          OleVariant(TextOf(master, prefix + QStringLiteral("capacityResourceP.[BOTransportResource].fromWarehouseP.code"))));
-      Put(data, "startDate", OleVariant::FromDate(RoundDay(FloatOf(days, "startDate"))));
-      const double available = FloatOf(days, "totalCapacityAvailable");
-      const double minCost = FloatOf(days, "minCostCapacityAvailable");
-      Put(data, "totalCapacityAvailable", OleVariant(available));
-      Put(data, "infiniteCapacity", OleVariant(available == -1 ? 1 : 0));
-      Put(data, "infiniteMinCost", OleVariant(minCost == -1 ? 1 : 0));
-      Put(data, "capacityUsed", OleVariant(FloatOf(days, "totalCapacityUsed")));
-      if (!resource) Put(data, "minCostCapacity", OleVariant(minCost));
+      CapacityDataPut(data, "id", OleVariant(id));
+      CapacityDataPut(data, "resourceCode",
+                      OleVariant(CapacityDataTextOf(
+                          days, QStringLiteral("PAECapacityUOMP.PAECapacityResourceP.capacityResourceP.code"))));
+      CapacityDataPut(data, "capacityUOMCode",
+                      OleVariant(CapacityDataTextOf(days, QStringLiteral("PAECapacityUOMP.capacityUOMP.code"))));
+      CapacityDataPut(
+          data, "siteCode",
+          OleVariant(CapacityDataTextOf(master, prefix + QStringLiteral("capacityResourceP.parentSiteP.code"))));
+      CapacityDataPut(
+          data, "resourceGroupCode",
+          OleVariant(CapacityDataTextOf(master, prefix + QStringLiteral("capacityResourceP.resourceGroupP.code"))));
+      CapacityDataPut(
+          data, "toWarehouseCode",
+          OleVariant(CapacityDataTextOf(master, prefix + QStringLiteral("capacityResourceP.toWarehouseP.code"))));
+      CapacityDataPut(
+          data, "fromWarehouseCode",
+          OleVariant(CapacityDataTextOf(
+              master, prefix + QStringLiteral("capacityResourceP.[BOTransportResource].fromWarehouseP.code"))));
+      CapacityDataPut(data, "startDate", OleVariant::FromDate(RoundDay(CapacityDataFloatOf(days, "startDate"))));
+      const double available = CapacityDataFloatOf(days, "totalCapacityAvailable");
+      const double minCost = CapacityDataFloatOf(days, "minCostCapacityAvailable");
+      CapacityDataPut(data, "totalCapacityAvailable", OleVariant(available));
+      CapacityDataPut(data, "infiniteCapacity", OleVariant(available == -1 ? 1 : 0));
+      CapacityDataPut(data, "infiniteMinCost", OleVariant(minCost == -1 ? 1 : 0));
+      CapacityDataPut(data, "capacityUsed", OleVariant(CapacityDataFloatOf(days, "totalCapacityUsed")));
+      if (!resource) CapacityDataPut(data, "minCostCapacity", OleVariant(minCost));
       data.Post();
       // No estimate, no progress.
       if (total > 0) Progress(int32_t(int64_t(data.RecordCount()) * 100 / total));
@@ -552,38 +586,47 @@ void TOVCapacityUtilizationDataModule::LoadCategories() {
   bool first = true;
   for (category.First(); !category.Eof(); category.Next(), first = false) {
     categories.Append();
-    Put(categories, "capacityUOMP", OleVariant(IntegerOf(category, "PAECapacityUOMP.capacityUOMP")));
-    Put(categories, "capacityUOMPcode", OleVariant(TextOf(category, QStringLiteral("PAECapacityUOMP.capacityUOMP.code"))));
-    Put(categories, "id", OleVariant(IntegerOf(category, "capacityCategoryP")));
-    Put(categories, "code", OleVariant(TextOf(category, QStringLiteral("capacityCategoryP.code"))));
+    CapacityDataPut(categories, "capacityUOMP",
+                    OleVariant(CapacityDataIntegerOf(category, "PAECapacityUOMP.capacityUOMP")));
+    CapacityDataPut(categories, "capacityUOMPcode",
+                    OleVariant(CapacityDataTextOf(category, QStringLiteral("PAECapacityUOMP.capacityUOMP.code"))));
+    CapacityDataPut(categories, "id", OleVariant(CapacityDataIntegerOf(category, "capacityCategoryP")));
+    CapacityDataPut(categories, "code",
+                    OleVariant(CapacityDataTextOf(category, QStringLiteral("capacityCategoryP.code"))));
     categories.Post();
-    const int32_t id = IntegerOf(categories, "id");
-    const QString code = TextOf(categories, QStringLiteral("code"));
+    const int32_t id = CapacityDataIntegerOf(categories, "id");
+    const QString code = CapacityDataTextOf(categories, QStringLiteral("code"));
     for (rows.First(); !rows.Eof(); rows.Next()) {
       data.Append();
-      Put(data, "id", OleVariant(id));
-      Put(data, "code", OleVariant(code));
-      Put(data, "resourceCode", OleVariant(TextOf(category, resourcePath + QStringLiteral("code"))));
-      Put(data, "siteCode", OleVariant(TextOf(category, resourcePath + QStringLiteral("parentSiteP.code"))));
-      Put(data, "resourceGroupCode", OleVariant(TextOf(category, resourcePath + QStringLiteral("resourceGroupP.code"))));
-      Put(data, "toWarehouseCode", OleVariant(TextOf(category, resourcePath + QStringLiteral("toWarehouseP.code"))));
-      Put(data, "fromWarehouseCode",
-          OleVariant(TextOf(category, resourcePath + QStringLiteral("[BOTransportResource].fromWarehouseP.code"))));
-      Put(data, "capacityUOMCode", OleVariant(TextOf(category, QStringLiteral("PAECapacityUOMP.capacityUOMP.code"))));
-      const TDateTime day = RoundDay(FloatOf(rows, "PAECapacityUtilDataP.startDate"));
-      Put(data, "startDate", OleVariant::FromDate(day));
-      const double available = FloatOf(rows, "capacityAvailable");
+      CapacityDataPut(data, "id", OleVariant(id));
+      CapacityDataPut(data, "code", OleVariant(code));
+      CapacityDataPut(data, "resourceCode",
+                      OleVariant(CapacityDataTextOf(category, resourcePath + QStringLiteral("code"))));
+      CapacityDataPut(data, "siteCode",
+                      OleVariant(CapacityDataTextOf(category, resourcePath + QStringLiteral("parentSiteP.code"))));
+      CapacityDataPut(data, "resourceGroupCode",
+                      OleVariant(CapacityDataTextOf(category, resourcePath + QStringLiteral("resourceGroupP.code"))));
+      CapacityDataPut(data, "toWarehouseCode",
+                      OleVariant(CapacityDataTextOf(category, resourcePath + QStringLiteral("toWarehouseP.code"))));
+      CapacityDataPut(data, "fromWarehouseCode",
+                      OleVariant(CapacityDataTextOf(
+                          category, resourcePath + QStringLiteral("[BOTransportResource].fromWarehouseP.code"))));
+      CapacityDataPut(data, "capacityUOMCode",
+                      OleVariant(CapacityDataTextOf(category, QStringLiteral("PAECapacityUOMP.capacityUOMP.code"))));
+      const TDateTime day = RoundDay(CapacityDataFloatOf(rows, "PAECapacityUtilDataP.startDate"));
+      CapacityDataPut(data, "startDate", OleVariant::FromDate(day));
+      const double available = CapacityDataFloatOf(rows, "capacityAvailable");
       const bool infinite = available == -1;
       // An infinite category is drawn as the infinite mark; it adds nothing
       // to the day's total, so the categories above it stack on the finite sum.
       auto* dayTotal = static_cast<TOVCategoryFloatItem*>(dayTotals.FindOrAdd(day));
       if (!infinite) dayTotal->Capacity += available;
-      Put(data, "chartCapacityAvailable", OleVariant(dayTotal->Capacity));
-      Put(data, "capacityAvailable", OleVariant(available));
-      Put(data, "infiniteCapacity", OleVariant(infinite ? 1 : 0));
-      const double used = FloatOf(rows, "capacityUsed");
-      Put(data, "capacityUsed", OleVariant(used));
-      Put(data, "chartCapacityUsed", OleVariant(first ? used : 0.0));
+      CapacityDataPut(data, "chartCapacityAvailable", OleVariant(dayTotal->Capacity));
+      CapacityDataPut(data, "capacityAvailable", OleVariant(available));
+      CapacityDataPut(data, "infiniteCapacity", OleVariant(infinite ? 1 : 0));
+      const double used = CapacityDataFloatOf(rows, "capacityUsed");
+      CapacityDataPut(data, "capacityUsed", OleVariant(used));
+      CapacityDataPut(data, "chartCapacityUsed", OleVariant(first ? used : 0.0));
       data.Post();
       if (total > 0) Progress(int32_t(int64_t(data.RecordCount()) * 100 / total));
     }
@@ -594,46 +637,46 @@ void TOVCapacityUtilizationDataModule::LoadCategories() {
 
 void TOVCapacityUtilizationDataModule::ResourceDataDatasetCalcFields(TDataSet* dataSet) {
   if (Loading) return;
-  const double available = FloatOf(*dataSet, "totalCapacityAvailable");
-  const bool infinite = IntegerOf(*dataSet, "infiniteCapacity") == 1;
+  const double available = CapacityDataFloatOf(*dataSet, "totalCapacityAvailable");
+  const bool infinite = CapacityDataIntegerOf(*dataSet, "infiniteCapacity") == 1;
   FieldOf(*dataSet, "pctUtilization")
-      ->SetAsFloat(available > 0 && !infinite ? FloatOf(*dataSet, "capacityUsed") * 100 / available : 0);
-  FieldOf(*dataSet, "resourceId")->SetAsInteger(IntegerOf(*dataSet, "id"));
+      ->SetAsFloat(available > 0 && !infinite ? CapacityDataFloatOf(*dataSet, "capacityUsed") * 100 / available : 0);
+  FieldOf(*dataSet, "resourceId")->SetAsInteger(CapacityDataIntegerOf(*dataSet, "id"));
   FieldOf(*dataSet, "capacityUOMId")->Clear();
 }
 
 void TOVCapacityUtilizationDataModule::CapacityUOMDataDatasetCalcFields(TDataSet* dataSet) {
   if (Loading) return;
-  const double available = FloatOf(*dataSet, "totalCapacityAvailable");
-  const double used = FloatOf(*dataSet, "capacityUsed");
-  const bool infinite = IntegerOf(*dataSet, "infiniteCapacity") == 1;
+  const double available = CapacityDataFloatOf(*dataSet, "totalCapacityAvailable");
+  const double used = CapacityDataFloatOf(*dataSet, "capacityUsed");
+  const bool infinite = CapacityDataIntegerOf(*dataSet, "infiniteCapacity") == 1;
   FieldOf(*dataSet, "pctUtilization")->SetAsFloat(available > 0 && !infinite ? used * 100 / available : 0);
-  FieldOf(*dataSet, "minCostDelta")->SetAsFloat(used - FloatOf(*dataSet, "minCostCapacity"));
+  FieldOf(*dataSet, "minCostDelta")->SetAsFloat(used - CapacityDataFloatOf(*dataSet, "minCostCapacity"));
   FieldOf(*dataSet, "totalCapacityDelta")->SetAsFloat(used - available);
   FieldOf(*dataSet, "resourceId")->SetAsInteger(CurrentResourceId);
-  FieldOf(*dataSet, "capacityUOMId")->SetAsInteger(IntegerOf(*dataSet, "id"));
+  FieldOf(*dataSet, "capacityUOMId")->SetAsInteger(CapacityDataIntegerOf(*dataSet, "id"));
 }
 
 void TOVCapacityUtilizationDataModule::CategoryDataDatasetCalcFields(TDataSet* dataSet) {
   if (Loading) return;
-  const double available = FloatOf(*dataSet, "capacityAvailable");
-  const bool infinite = IntegerOf(*dataSet, "infiniteCapacity") == 1;
+  const double available = CapacityDataFloatOf(*dataSet, "capacityAvailable");
+  const bool infinite = CapacityDataIntegerOf(*dataSet, "infiniteCapacity") == 1;
   FieldOf(*dataSet, "pctUtilization")
-      ->SetAsFloat(available > 0 && !infinite ? FloatOf(*dataSet, "capacityUsed") * 100 / available : 0);
+      ->SetAsFloat(available > 0 && !infinite ? CapacityDataFloatOf(*dataSet, "capacityUsed") * 100 / available : 0);
   FieldOf(*dataSet, "resourceId")->SetAsInteger(CurrentResourceId);
   FieldOf(*dataSet, "capacityUOMId")->SetAsInteger(CurrentUOMId);
   FieldOf(*dataSet, "chartCalcCapacityAvailable")
-      ->SetAsFloat(infinite ? -1 : FloatOf(*dataSet, "chartCapacityAvailable"));
+      ->SetAsFloat(infinite ? -1 : CapacityDataFloatOf(*dataSet, "chartCapacityAvailable"));
 }
 
 void TOVCapacityUtilizationDataModule::CapacityResourceTableCalcFields(TDataSet* dataSet) {
-  FieldOf(*dataSet, "code")->SetAsString(TextOf(*dataSet, QStringLiteral("capacityResourceP.code")));
-  FieldOf(*dataSet, "id")->SetAsInteger(IntegerOf(*dataSet, "capacityResourceP"));
+  FieldOf(*dataSet, "code")->SetAsString(CapacityDataTextOf(*dataSet, QStringLiteral("capacityResourceP.code")));
+  FieldOf(*dataSet, "id")->SetAsInteger(CapacityDataIntegerOf(*dataSet, "capacityResourceP"));
 }
 
 void TOVCapacityUtilizationDataModule::CapacityUOMTableCalcFields(TDataSet* dataSet) {
-  FieldOf(*dataSet, "code")->SetAsString(TextOf(*dataSet, QStringLiteral("capacityUOMP.code")));
-  FieldOf(*dataSet, "id")->SetAsInteger(IntegerOf(*dataSet, "capacityUOMP"));
+  FieldOf(*dataSet, "code")->SetAsString(CapacityDataTextOf(*dataSet, QStringLiteral("capacityUOMP.code")));
+  FieldOf(*dataSet, "id")->SetAsInteger(CapacityDataIntegerOf(*dataSet, "capacityUOMP"));
 }
 
 // ---- texts
@@ -650,8 +693,8 @@ void TOVCapacityUtilizationDataModule::DateFieldGetText(TField* sender, QString&
 
 namespace capacity_utilization_dm {
 
-QString CapacityText(DM& module, TField* sender, bool infinite) {
-  if (infinite) return module.Message(SInfinite);
+QString CapacityText(CapacityDM& module, TField* sender, bool infinite) {
+  if (infinite) return module.Message(SCapacityDataInfinite);
   return module.FloatToString(sender->AsFloat(), 2, true);
 }
 
@@ -659,28 +702,28 @@ QString CapacityText(DM& module, TField* sender, bool infinite) {
 
 void TOVCapacityUtilizationDataModule::TotalCapacityAvailableGetText(TField* sender, QString& text, bool) {
   if (sender->IsNull()) return;
-  text = CapacityText(*this, sender, IntegerOf(*sender->DataSet(), "infiniteCapacity") == 1);
+  text = CapacityText(*this, sender, CapacityDataIntegerOf(*sender->DataSet(), "infiniteCapacity") == 1);
 }
 
 void TOVCapacityUtilizationDataModule::CategoryDataDatasetcapacityAvailableGetText(TField* sender, QString& text, bool) {
   if (sender->IsNull()) return;
-  text = CapacityText(*this, sender, IntegerOf(*sender->DataSet(), "infiniteCapacity") == 1);
+  text = CapacityText(*this, sender, CapacityDataIntegerOf(*sender->DataSet(), "infiniteCapacity") == 1);
 }
 
 void TOVCapacityUtilizationDataModule::UtilizationGetText(TField* sender, QString& text, bool) {
   if (sender->IsNull()) return;
   const double value = sender->AsFloat();
-  text = value == -1 ? Message(SInfinite) : ::PercentageToString(value, 1, false);
+  text = value == -1 ? Message(SCapacityDataInfinite) : ::PercentageToString(value, 1, false);
 }
 
 void TOVCapacityUtilizationDataModule::FromWarehouseCodeGetText(TField* sender, QString& text, bool) {
   text = sender->AsString();
-  if (text.isEmpty() && sender->DataSet()->RecordCount() > 0) text = Message(SNotApplicable);
+  if (text.isEmpty() && sender->DataSet()->RecordCount() > 0) text = Message(SCapacityDataNotApplicable);
 }
 
 void TOVCapacityUtilizationDataModule::ResourceGroupCodeGetText(TField* sender, QString& text, bool) {
   text = sender->AsString();
-  if (text.isEmpty() && sender->DataSet()->RecordCount() > 0) text = Message(SNone);
+  if (text.isEmpty() && sender->DataSet()->RecordCount() > 0) text = Message(SCapacityDataNone);
 }
 
 void TOVCapacityUtilizationDataModule::ServiceTransactionAfterRefresh() {

@@ -32,18 +32,18 @@ namespace capacity_utilization_form {
 
 using CUForm = TOVCapacityUtilizationForm;
 
-const QString kVirtualMasterFlag = QStringLiteral("{8AB597C2-B17C-11D2-9BDD-00805F4955AC}");
-constexpr int32_t SOptionsCaption = 13966, SInformation = 13967;
+const QString kCapacityVirtualMasterFlag = QStringLiteral("{8AB597C2-B17C-11D2-9BDD-00805F4955AC}");
+constexpr int32_t SCapacityOptionsCaption = 13966, SInformation = 13967;
 
 // The kinds of listed objects, in image order.
-struct TKind {
+struct TCapacityKind {
   const char* key;
   int32_t typeText;
   const char* image;
   int32_t classId;
   int32_t role;  // -1: none
 };
-const TKind Kinds[] = {
+const TCapacityKind CapacityKinds[] = {
     {"BOSite.Id", 13955, "COVBMP_CLASS_SITE", 40, -1},
     {"BOWarehouse.Id", 13958, "COVBMP_CLASS_WAREHOUSE", 60, 2},
     {"BOWarehouse.Id.From", 13956, "COVBMP_CLASS_WAREHOUSE_FROM", 60, 0},
@@ -56,7 +56,7 @@ const TOVCapacityKind RequestOrder[] = {ckStorage, ckTransport, ckSite, ckWareho
 
 int KindOfKey(const QString& key) {
   for (int i = 0; i < 6; ++i)
-    if (key == QLatin1String(Kinds[i].key)) return i;
+    if (key == QLatin1String(CapacityKinds[i].key)) return i;
   return -1;
 }
 
@@ -73,12 +73,12 @@ bool KindFits(int kind, int type) {
   }
 }
 
-int32_t KeyCount(IOVMasterData* master, const QString& key) {
+int32_t CapacityKeyCount(IOVMasterData* master, const QString& key) {
   int32_t count = 0;
   return master && master->Get_KeyCount(key, count) == S_OK ? count : 0;
 }
 
-OleVariant ValueFor(IOVMasterData* master, const QString& key, int32_t index) {
+OleVariant CapacityValueFor(IOVMasterData* master, const QString& key, int32_t index) {
   OleVariant value;
   if (!master || master->Get_ValueForKey(key, index, value) != S_OK) return OleVariant::Null();
   return value;
@@ -248,15 +248,16 @@ void TOVCapacityUtilizationForm::AfterConstruction() {
   Options = std::make_unique<TOVCapacityUtilizationOptions>();
 
   ContextCompare = std::make_unique<TOVContextCompare>();
-  for (TOVCapacityKind kind : RequestOrder) ContextCompare->Keys << QString::fromLatin1(Kinds[kind].key);
+  for (TOVCapacityKind kind : RequestOrder) ContextCompare->Keys << QString::fromLatin1(CapacityKinds[kind].key);
   ContextCompare->Keys << QStringLiteral("StartDate") << QStringLiteral("EndDate");
 
   BuildCharts();
   BuildMetricsPanel();
   BuildGrids();
   BuildMenus();
-  if (!HasCreationFlag(kVirtualMasterFlag)) HostResourceSelector();
-  for (const TKind& kind : Kinds) AddImageToList(ListImageList, QString::fromLatin1(kind.image), nullptr);
+  if (!HasCreationFlag(kCapacityVirtualMasterFlag)) HostResourceSelector();
+  for (const TCapacityKind& kind : CapacityKinds)
+    AddImageToList(ListImageList, QString::fromLatin1(kind.image), nullptr);
 
   LoadClassContext();
   SetView(1);
@@ -417,7 +418,7 @@ void TOVCapacityUtilizationForm::ShowOptions() {
   Options->CapacityMode = CapacityMode;
   Options->AutomaticHorizon = GlobalChartView->AutomaticHorizon();
   auto* dialog = TOVForm::Create<TOVCapacityUtilizationOptionForm>(TOVContainedFormArgs{
-      Message(SOptionsCaption), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
+      Message(SCapacityOptionsCaption), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
   dialog->Callback = Options.get();
   dialog->ShowModal();
   dialog->ContainedInterface()->Close();
@@ -477,12 +478,12 @@ void TOVCapacityUtilizationForm::AddObject(const QString& key, int32_t id) {
   if (!KeyFits(key) || !DataModule) return;
   const int kind = KindOfKey(key);
   const QString code = DataModule->GetObjectCode(id, key);
-  if (!IDIsClass(id, Kinds[kind].classId)) {
+  if (!IDIsClass(id, CapacityKinds[kind].classId)) {
     if (Linked) Refresh();
     return;
   }
   const bool resource = kind == ckStorage || kind == ckTransport;
-  if (!DragDropListView->AddDragInfo(kind, id, code, Message(Kinds[kind].typeText))) {
+  if (!DragDropListView->AddDragInfo(kind, id, code, Message(CapacityKinds[kind].typeText))) {
     if (resource) ShowResource(id);
     return;
   }
@@ -504,20 +505,20 @@ void TOVCapacityUtilizationForm::ShowResource(int32_t id) {
 
 void TOVCapacityUtilizationForm::ApplyContext(IOVMasterData* master) {
   if (Linked) ClearRequest();
-  if (KeyCount(master, QStringLiteral("StartDate")) == 1 && KeyCount(master, QStringLiteral("EndDate")) == 1 &&
-      HorizonOptions) {
+  if (CapacityKeyCount(master, QStringLiteral("StartDate")) == 1 &&
+      CapacityKeyCount(master, QStringLiteral("EndDate")) == 1 && HorizonOptions) {
     HorizonOptions->Set_Mode(0);
-    HorizonOptions->Set_AbsoluteStart(ValueFor(master, QStringLiteral("StartDate"), 0).ToDouble());
-    HorizonOptions->Set_AbsoluteEnd(ValueFor(master, QStringLiteral("EndDate"), 0).ToDouble());
+    HorizonOptions->Set_AbsoluteStart(CapacityValueFor(master, QStringLiteral("StartDate"), 0).ToDouble());
+    HorizonOptions->Set_AbsoluteEnd(CapacityValueFor(master, QStringLiteral("EndDate"), 0).ToDouble());
     TakeHorizon();
   }
   const int keys = View == 2 ? 2 : 6;
   bool found = false;
   for (int k = 0; k < keys; ++k) {
-    const QString key = QString::fromLatin1(Kinds[RequestOrder[k]].key);
-    const int32_t count = KeyCount(master, key);
+    const QString key = QString::fromLatin1(CapacityKinds[RequestOrder[k]].key);
+    const int32_t count = CapacityKeyCount(master, key);
     for (int32_t i = 0; i < count; ++i) {
-      const OleVariant value = ValueFor(master, key, i);
+      const OleVariant value = CapacityValueFor(master, key, i);
       if (value.IsNull() || value.IsEmpty()) continue;
       found = true;
       AddObject(key, value.ToInteger());
@@ -541,7 +542,7 @@ void TOVCapacityUtilizationForm::Refresh() {
   for (int i = 0; i < DragDropListView->ItemCount(); ++i) {
     ids.push_back(DragDropListView->GetId(i));
     const int kind = DragDropListView->ItemImageIndex(DragDropListView->Items(i));
-    if (kind >= 0 && kind < 6 && Kinds[kind].role >= 0) roles.push_back(Kinds[kind].role);
+    if (kind >= 0 && kind < 6 && CapacityKinds[kind].role >= 0) roles.push_back(CapacityKinds[kind].role);
   }
   SetApplyEnabled(false);
   DataModule->RequestMetrics(ids, ResourceType == 1, StartDate, EndDate, CapacityMode, roles);
@@ -594,7 +595,7 @@ void TOVCapacityUtilizationForm::TransactionRefreshed() {
   if (!DataModule) return;
   for (int i = DragDropListView->ItemCount() - 1; i >= 0; --i) {
     const int kind = DragDropListView->ItemImageIndex(DragDropListView->Items(i));
-    if (kind < 0 || kind >= 6 || !IDIsClass(DragDropListView->GetId(i), Kinds[kind].classId)) {
+    if (kind < 0 || kind >= 6 || !IDIsClass(DragDropListView->GetId(i), CapacityKinds[kind].classId)) {
       DragDropListView->clearSelection();
       DragDropListView->Items(i)->setSelected(true);
       DragDropListView->DeleteSelection();
@@ -736,8 +737,8 @@ void TOVCapacityUtilizationForm::ViewDragOver(TObject* source, bool onDetailedCh
     if (!master) return;
     const int keys = onDetailedChart ? 2 : 6;
     for (int k = 0; k < keys && !accept; ++k) {
-      const QString key = QString::fromLatin1(Kinds[RequestOrder[k]].key);
-      accept = KeyCount(master.get(), key) > 0 && KeyFits(key);
+      const QString key = QString::fromLatin1(CapacityKinds[RequestOrder[k]].key);
+      accept = CapacityKeyCount(master.get(), key) > 0 && KeyFits(key);
     }
   } catch (const Exception&) {
     accept = false;

@@ -31,13 +31,15 @@ namespace {
 
 using CUForm = TOVCapacityUtilizationForm;
 
-constexpr int32_t SStorage = 13959, STransport = 13960, SNotApplicable = 13961, SInfinite = 14705,
-                  SResourceCaption = 13968, SUOMCaption = 13969, SGlobalTitle = 13970, SDetailedTitle = 13971;
+constexpr int32_t SStorage = 13959, STransport = 13960, SCapacityChartNotApplicable = 13961,
+                  SCapacityChartInfinite = 14705, SResourceCaption = 13968, SUOMCaption = 13969, SGlobalTitle = 13970,
+                  SCapacityChartDetailedTitle = 13971;
 const char* const GroupBitmaps[] = {"COVBMP_CMN_GROUP_DAY", "COVBMP_CMN_GROUP_WEEK", "COVBMP_CMN_GROUP_MONTH",
                                     "COVBMP_CMN_GROUP_YEAR"};
 const char* const GroupNames[] = {"Day", "Week", "Month", "Year"};
 
-TMenuItem* MenuItem(TComponent* owner, TMenuItem* parent, const QString& caption, std::function<void()> click = {}) {
+TMenuItem* CapacityChartMenuItem(TComponent* owner, TMenuItem* parent, const QString& caption,
+                                 std::function<void()> click = {}) {
   auto* item = new TMenuItem(owner);
   item->SetCaption(caption);
   if (click) item->OnClick = [click](TObject*) { click(); };
@@ -297,7 +299,7 @@ QString TOVCapacityUtilizationForm::TypeText() { return Message(ResourceType == 
 void TOVCapacityUtilizationForm::UpdateChartTitles() {
   if (!GlobalChart) return;
   GlobalChart->Title().Text = QStringList{Format(Message(SGlobalTitle), {TypeText()})};
-  DetailedRscChart->Title().Text = QStringList{Format(Message(SDetailedTitle), {TypeText()})};
+  DetailedRscChart->Title().Text = QStringList{Format(Message(SCapacityChartDetailedTitle), {TypeText()})};
   GlobalChart->update();
   DetailedRscChart->update();
 }
@@ -330,9 +332,10 @@ void TOVCapacityUtilizationForm::DetailedCapChartGetHint(int kind, TChartSeries*
   TField* field = data.FindField(bar ? QStringLiteral("capacityUsed") : QStringLiteral("capacityAvailable"));
   const QString caption = field ? field->DisplayLabel() : QString();
   ComPtr<IOVChartSeries> intf;
-  const QString value = IsOrvaneSeries(series, intf) && intf->GetIsInfinite(pointIndex)
-                            ? Message(SInfinite)
-                            : FormatFloat(DetailedCapChart->LeftAxis()->AxisValuesFormat(), series->YValues().Value(pointIndex));
+  const QString value =
+      IsOrvaneSeries(series, intf) && intf->GetIsInfinite(pointIndex)
+          ? Message(SCapacityChartInfinite)
+          : FormatFloat(DetailedCapChart->LeftAxis()->AxisValuesFormat(), series->YValues().Value(pointIndex));
   lines << caption + QStringLiteral(": ") + value;
   lines << DetailedCapChart->BottomAxis()->Title().Caption + QStringLiteral(": ") +
                FormatDateTime(GetGroupDateFormat(GroupMode), series->XValues().Value(pointIndex));
@@ -384,7 +387,9 @@ void TOVCapacityUtilizationForm::UpdateMetricsPanel() {
   auto proportion = [count](int64_t part) {
     return ::PercentageToString(count > 0 ? double(part) * 100 / double(count) : 0, 1, false);
   };
-  auto delta = [this](double value) { return value > 0 ? ::FloatToString(value, 1, true) : Message(SNotApplicable); };
+  auto delta = [this](double value) {
+    return value > 0 ? ::FloatToString(value, 1, true) : Message(SCapacityChartNotApplicable);
+  };
   PeriodsEdit->SetText(QString::number(count));
   OverMinCostEdit->SetText(QString::number(overMinCost));
   OverMinCostPctEdit->SetText(proportion(overMinCost));
@@ -512,24 +517,24 @@ void TOVCapacityUtilizationForm::BuildMenus() {
   };
   ChartPopupMenu = popup("ChartPopupMenu");
   TMenuItem* root = ChartPopupMenu->Items();
-  ViewMenu = MenuItem(this, root, QStringLiteral("View"));
+  ViewMenu = CapacityChartMenuItem(this, root, QStringLiteral("View"));
   const char* const views[] = {"Request Info", "Global Utilization", "Detailed Resource Utilization",
                                "Detailed Category Utilization"};
   for (int v = 0; v < 4; ++v) {
-    ViewItems[v] = MenuItem(this, ViewMenu, QString::fromLatin1(views[v]), [this, v] { SetView(v); });
+    ViewItems[v] = CapacityChartMenuItem(this, ViewMenu, QString::fromLatin1(views[v]), [this, v] { SetView(v); });
     ViewItems[v]->SetRadioItem(true);
   }
-  GroupByMenu = MenuItem(this, root, QStringLiteral("Group By"));
+  GroupByMenu = CapacityChartMenuItem(this, root, QStringLiteral("Group By"));
   for (int mode = 0; mode < 4; ++mode) {
-    GroupItems[mode] = MenuItem(this, GroupByMenu, QString::fromLatin1(GroupNames[mode]),
-                                [this, mode] { SetGroupMode(TOVGroupMode(mode)); });
+    GroupItems[mode] = CapacityChartMenuItem(this, GroupByMenu, QString::fromLatin1(GroupNames[mode]),
+                                             [this, mode] { SetGroupMode(TOVGroupMode(mode)); });
     GroupItems[mode]->SetTag(mode);
     GroupItems[mode]->SetRadioItem(true);
   }
-  TypeMenu = MenuItem(this, root, QStringLiteral("Capacity Resource Type"));
+  TypeMenu = CapacityChartMenuItem(this, root, QStringLiteral("Capacity Resource Type"));
   for (int type = 0; type < 2; ++type) {
-    TypeItems[type] = MenuItem(this, TypeMenu, Message(type == 0 ? SStorage : STransport),
-                               [this, type] { SetResourceType(type); });
+    TypeItems[type] = CapacityChartMenuItem(this, TypeMenu, Message(type == 0 ? SStorage : STransport),
+                                            [this, type] { SetResourceType(type); });
     TypeItems[type]->SetTag(type);
     TypeItems[type]->SetRadioItem(true);
     TypeItems[type]->SetImageIndex(type == 0 ? ckStorage : ckTransport);
@@ -539,20 +544,21 @@ void TOVCapacityUtilizationForm::BuildMenus() {
   for (TOVChart* chart : {GlobalChart, DetailedRscChart, DetailedCapChart}) chart->SetPopupMenu(ChartPopupMenu);
 
   GridPopupMenu = popup("GridPopupMenu");
-  ColumnSelectorMenuItem = MenuItem(this, GridPopupMenu->Items(), QStringLiteral("Column Selector..."),
-                                    [this] { ColumnChooserButtonClick(); });
+  ColumnSelectorMenuItem = CapacityChartMenuItem(this, GridPopupMenu->Items(), QStringLiteral("Column Selector..."),
+                                                 [this] { ColumnChooserButtonClick(); });
   ColumnSelectorMenuItem->SetHint(QStringLiteral("Show Column Selector for Graph Data Grid"));
   GridPopupMenu->OnPopup = [this](TObject*) { GridPopupMenuPopup(); };
   for (TOVChartDBGrid* grid : {GlobalDataGrid, DetailedCapDataGrid}) grid->SetPopupMenu(GridPopupMenu);
 
   ListViewPopupMenu = popup("ListViewPopupMenu");
-  TMenuItem* listView = MenuItem(this, ListViewPopupMenu->Items(), QStringLiteral("View"));
-  ListRequestInfoItem = MenuItem(this, listView, QStringLiteral("Request Info"));
+  TMenuItem* listView = CapacityChartMenuItem(this, ListViewPopupMenu->Items(), QStringLiteral("View"));
+  ListRequestInfoItem = CapacityChartMenuItem(this, listView, QStringLiteral("Request Info"));
   ListRequestInfoItem->SetChecked(true);
-  ListGlobalItem = MenuItem(this, listView, QStringLiteral("Global Utilization"), [this] { SetView(1); });
-  ListRemoveItem = MenuItem(this, ListViewPopupMenu->Items(), QStringLiteral("Remove"), [this] { ListRemoveMenuClick(); });
-  ListRemoveAllItem =
-      MenuItem(this, ListViewPopupMenu->Items(), QStringLiteral("Remove All"), [this] { ListClearAllClick(); });
+  ListGlobalItem = CapacityChartMenuItem(this, listView, QStringLiteral("Global Utilization"), [this] { SetView(1); });
+  ListRemoveItem = CapacityChartMenuItem(this, ListViewPopupMenu->Items(), QStringLiteral("Remove"),
+                                         [this] { ListRemoveMenuClick(); });
+  ListRemoveAllItem = CapacityChartMenuItem(this, ListViewPopupMenu->Items(), QStringLiteral("Remove All"),
+                                            [this] { ListClearAllClick(); });
   ListViewPopupMenu->OnPopup = [this](TObject*) { ListViewPopupMenuPopup(); };
   DragDropListView->SetPopupMenu(ListViewPopupMenu);
 }

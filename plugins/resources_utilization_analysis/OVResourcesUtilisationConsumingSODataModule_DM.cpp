@@ -13,118 +13,142 @@
 
 namespace resource_plan_dm {
 
-using DM = TOVResourcesUtilisationConsumingSODataModule;
+using PlanDM = TOVResourcesUtilisationConsumingSODataModule;
 
-constexpr int32_t SLoadResource = 13952, SLoadingCalendar = 13975, SLoadingLinks = 13976;
-constexpr int32_t SCapacity = 13942, SMaterial = 13943, SNone = 13949, SBoth = 13950;
+constexpr int32_t SPlanDataLoadResource = 13952, SLoadingCalendar = 13975, SLoadingLinks = 13976;
+constexpr int32_t SCapacity = 13942, SMaterial = 13943, SPlanDataNone = 13949, SBoth = 13950;
 constexpr int32_t kSpecializedOperationClass = 79;
 constexpr int32_t kMaterialConstraintClass = 43, kCapacityConstraintClass = 116;
 
-enum TKind { kInteger, kString, kFloat, kDuration, kDate, kBoolean };
-enum TText { tNone, tDuration, tLateness, tConstraint };
+enum TPlanDataKind {
+  kPlanDataInteger,
+  kPlanDataString,
+  kPlanDataFloat,
+  kPlanDataDuration,
+  kPlanDataDate,
+  kPlanDataBoolean
+};
+enum TPlanDataText { tPlanNone, tPlanDuration, tPlanLateness, tPlanConstraint };
 
-struct TPointField {
+struct TPlanDataPointField {
   const char* name;
-  TKind kind;
+  TPlanDataKind kind;
   const char* label;  // empty: the field name
-  TText text = tNone;
+  TPlanDataText text = tPlanNone;
   bool calculated = false;
 };
 
 // clang-format off
-const TPointField PointFields[] = {
-    {"ResourceSID", kInteger, ""},
-    {"ResourceUnitID", kInteger, ""},
-    {"ResourceUnitNumber", kInteger, ""},
-    {"ResourceID", kInteger, ""},
-    {"ResourceCode", kString, "Resource"},
-    {"SiteCode", kString, "Site"},
-    {"WarehouseItemID", kInteger, ""},
-    {"WarehouseItemCode", kString, "Item"},
-    {"SOID", kInteger, ""},
-    {"SOCode", kString, "SO"},
-    {"SOStepsID", kInteger, "SO Step"},
-    {"SOStepCode", kString, "SO Step"},
-    {"OperationID", kInteger, ""},
-    {"OperationDescription", kString, "Operation Description"},
-    {"quantity", kFloat, "Quantity"},
-    {"CapacityUsed", kDuration, "Capacity Used", tDuration},
-    {"CapacityUsedInHorizon", kDuration, "Capacity Used In Horizon"},
-    {"Production", kDuration, "", tDuration},
-    {"ProductionInHorizon", kDuration, "Production In Horizon"},
-    {"lateness", kInteger, "Lateness", tLateness},
-    {"Status", kInteger, ""},
-    {"constraint", kInteger, "Constraint", tConstraint},
-    {"AllocateCO", kDuration, "Allocate CO", tDuration},
-    {"AllocateCOInHorizon", kDuration, "Allocate CO In Horizon"},
-    {"SpecializedOperation", kBoolean, "Specialized Operation"},
-    {"AltResource", kBoolean, "Alt. Resource"},
-    {"AltSite", kBoolean, "Alt. Site"},
-    {"StartDate", kDate, "Start Date"},
-    {"EndDate", kDate, "End Date"},
-    {"TotalDuration", kDuration, "Duration", tDuration},
-    {"QuantityToSupply", kFloat, ""},
-    {"setup", kFloat, "Setup", tDuration, true},
-    {"SetupInHorizon", kFloat, "Setup In Horizon", tNone, true},
-    {"EarlyInHorizon", kFloat, "Early In Horizon", tNone, true},
-    {"OnTimeInHorizon", kFloat, "On Time In Horizon", tNone, true},
-    {"LateInHorizon", kFloat, "Late In Horizon", tNone, true},
-    {"AllocateOthersInHorizon", kFloat, "Allocate Others In Horizon", tNone, true},
-    {"PlannedInHorizon", kFloat, "Planned In Horizon", tNone, true},
-    {"FirmPlannedInHorizon", kFloat, "Firm Planned In Horizon", tNone, true},
-    {"ReleasedInHorizon", kFloat, "Released In Horizon", tNone, true},
-    {"ConfirmedInHorizon", kFloat, "Confirmed In Horizon", tNone, true},
-    {"ConstraintNoneInHorizon", kFloat, "Constraint None In Horizon", tNone, true},
-    {"ConstraintCapacityInHorizon", kFloat, "Constraint Capacity In Horizon", tNone, true},
-    {"ConstraintMaterialInHorizon", kFloat, "Constraint Material In Horizon", tNone, true},
-    {"ConstraintBothInHorizon", kFloat, "Constraint Both In Horizon", tNone, true},
+const TPlanDataPointField PlanDataPointFields[] = {
+    {"ResourceSID", kPlanDataInteger, ""},
+    {"ResourceUnitID", kPlanDataInteger, ""},
+    {"ResourceUnitNumber", kPlanDataInteger, ""},
+    {"ResourceID", kPlanDataInteger, ""},
+    {"ResourceCode", kPlanDataString, "Resource"},
+    {"SiteCode", kPlanDataString, "Site"},
+    {"WarehouseItemID", kPlanDataInteger, ""},
+    {"WarehouseItemCode", kPlanDataString, "Item"},
+    {"SOID", kPlanDataInteger, ""},
+    {"SOCode", kPlanDataString, "SO"},
+    {"SOStepsID", kPlanDataInteger, "SO Step"},
+    {"SOStepCode", kPlanDataString, "SO Step"},
+    {"OperationID", kPlanDataInteger, ""},
+    {"OperationDescription", kPlanDataString, "Operation Description"},
+    {"quantity", kPlanDataFloat, "Quantity"},
+    {"CapacityUsed", kPlanDataDuration, "Capacity Used", tPlanDuration},
+    {"CapacityUsedInHorizon", kPlanDataDuration, "Capacity Used In Horizon"},
+    {"Production", kPlanDataDuration, "", tPlanDuration},
+    {"ProductionInHorizon", kPlanDataDuration, "Production In Horizon"},
+    {"lateness", kPlanDataInteger, "Lateness", tPlanLateness},
+    {"Status", kPlanDataInteger, ""},
+    {"constraint", kPlanDataInteger, "Constraint", tPlanConstraint},
+    {"AllocateCO", kPlanDataDuration, "Allocate CO", tPlanDuration},
+    {"AllocateCOInHorizon", kPlanDataDuration, "Allocate CO In Horizon"},
+    {"SpecializedOperation", kPlanDataBoolean, "Specialized Operation"},
+    {"AltResource", kPlanDataBoolean, "Alt. Resource"},
+    {"AltSite", kPlanDataBoolean, "Alt. Site"},
+    {"StartDate", kPlanDataDate, "Start Date"},
+    {"EndDate", kPlanDataDate, "End Date"},
+    {"TotalDuration", kPlanDataDuration, "Duration", tPlanDuration},
+    {"QuantityToSupply", kPlanDataFloat, ""},
+    {"setup", kPlanDataFloat, "Setup", tPlanDuration, true},
+    {"SetupInHorizon", kPlanDataFloat, "Setup In Horizon", tPlanNone, true},
+    {"EarlyInHorizon", kPlanDataFloat, "Early In Horizon", tPlanNone, true},
+    {"OnTimeInHorizon", kPlanDataFloat, "On Time In Horizon", tPlanNone, true},
+    {"LateInHorizon", kPlanDataFloat, "Late In Horizon", tPlanNone, true},
+    {"AllocateOthersInHorizon", kPlanDataFloat, "Allocate Others In Horizon", tPlanNone, true},
+    {"PlannedInHorizon", kPlanDataFloat, "Planned In Horizon", tPlanNone, true},
+    {"FirmPlannedInHorizon", kPlanDataFloat, "Firm Planned In Horizon", tPlanNone, true},
+    {"ReleasedInHorizon", kPlanDataFloat, "Released In Horizon", tPlanNone, true},
+    {"ConfirmedInHorizon", kPlanDataFloat, "Confirmed In Horizon", tPlanNone, true},
+    {"ConstraintNoneInHorizon", kPlanDataFloat, "Constraint None In Horizon", tPlanNone, true},
+    {"ConstraintCapacityInHorizon", kPlanDataFloat, "Constraint Capacity In Horizon", tPlanNone, true},
+    {"ConstraintMaterialInHorizon", kPlanDataFloat, "Constraint Material In Horizon", tPlanNone, true},
+    {"ConstraintBothInHorizon", kPlanDataFloat, "Constraint Both In Horizon", tPlanNone, true},
 };
 // clang-format on
 
-TOVRAMFieldType RAMType(TKind kind) {
+TOVRAMFieldType PlanDataRAMType(TPlanDataKind kind) {
   switch (kind) {
-    case kInteger: return ovrftInteger;
-    case kString: return ovrftString;
-    case kFloat: return ovrftFloat;
-    case kDuration: return ovrftDuration;
-    case kDate: return ovrftDateTime;
-    case kBoolean: return ovrftBoolean;
+    case kPlanDataInteger:
+      return ovrftInteger;
+    case kPlanDataString:
+      return ovrftString;
+    case kPlanDataFloat:
+      return ovrftFloat;
+    case kPlanDataDuration:
+      return ovrftDuration;
+    case kPlanDataDate:
+      return ovrftDateTime;
+    case kPlanDataBoolean:
+      return ovrftBoolean;
   }
   return ovrftInteger;
 }
 
-struct TRAMField {
+struct TPlanDataRAMField {
   const char* name;
-  TKind kind;
+  TPlanDataKind kind;
 };
 
-TOVRAMTable* RAMTable(DM& module, const char* name, const std::vector<TRAMField>& fields) {
+TOVRAMTable* PlanDataRAMTable(PlanDM& module, const char* name, const std::vector<TPlanDataRAMField>& fields) {
   auto* table = MakeComponent<TOVRAMTable>(module, QString::fromLatin1(name));
-  for (const TRAMField& field : fields) {
+  for (const TPlanDataRAMField& field : fields) {
     TOVRAMFieldDef* def = table->FieldDefs()->Add();
     def->SetName(QString::fromLatin1(field.name));
-    def->SetDataType(RAMType(field.kind));
-    if (field.kind == kString) def->SetByteSize(128);
+    def->SetDataType(PlanDataRAMType(field.kind));
+    if (field.kind == kPlanDataString) def->SetByteSize(128);
   }
   return table;
 }
 
-TOVMemoryDataset* MemoryDataset(DM& module, const char* name, TOVRAMTable* table) {
+TOVMemoryDataset* MemoryDataset(PlanDM& module, const char* name, TOVRAMTable* table) {
   auto* dataset = MakeComponent<TOVMemoryDataset>(module, QString::fromLatin1(name));
   dataset->SetRAMTable(table);
   return dataset;
 }
 
-TField* MakeField(DM& module, TDataSet& dataSet, const char* name, TKind kind, bool calculated) {
+TField* PlanDataMakeField(PlanDM& module, TDataSet& dataSet, const char* name, TPlanDataKind kind, bool calculated) {
   const QString component = dataSet.Name() + QString::fromLatin1(name);
   TField* field = nullptr;
   switch (kind) {
-    case kInteger:
-    case kDuration: field = MakeComponent<TIntegerField>(module, component); break;
-    case kString: field = MakeComponent<TStringField>(module, component); field->SetSize(128); break;
-    case kFloat: field = MakeComponent<TFloatField>(module, component); break;
-    case kDate: field = MakeComponent<TDateTimeField>(module, component); break;
-    case kBoolean: field = MakeComponent<TBooleanField>(module, component); break;
+    case kPlanDataInteger:
+    case kPlanDataDuration:
+      field = MakeComponent<TIntegerField>(module, component);
+      break;
+    case kPlanDataString:
+      field = MakeComponent<TStringField>(module, component);
+      field->SetSize(128);
+      break;
+    case kPlanDataFloat:
+      field = MakeComponent<TFloatField>(module, component);
+      break;
+    case kPlanDataDate:
+      field = MakeComponent<TDateTimeField>(module, component);
+      break;
+    case kPlanDataBoolean:
+      field = MakeComponent<TBooleanField>(module, component);
+      break;
   }
   field->SetFieldName(QString::fromLatin1(name));
   field->SetFieldKind(calculated ? fkCalculated : fkData);
@@ -132,8 +156,8 @@ TField* MakeField(DM& module, TDataSet& dataSet, const char* name, TKind kind, b
   return field;
 }
 
-TOVTable* Table(DM& module, const char* name, const char* className, const char* index, TOVTransaction* transaction,
-                bool readOnly = true, int32_t cache = 0) {
+TOVTable* PlanDataTable(PlanDM& module, const char* name, const char* className, const char* index,
+                        TOVTransaction* transaction, bool readOnly = true, int32_t cache = 0) {
   auto* table = MakeComponent<TOVTable>(module, QString::fromLatin1(name));
   table->SetTableName(QString::fromLatin1(className));
   if (*index) table->SetIndexName(QString::fromLatin1(index));
@@ -143,21 +167,21 @@ TOVTable* Table(DM& module, const char* name, const char* className, const char*
   return table;
 }
 
-TDataSource* Source(DM& module, const char* name, TDataSet* dataSet) {
+TDataSource* PlanDataSource(PlanDM& module, const char* name, TDataSet* dataSet) {
   auto* source = MakeComponent<TDataSource>(module, QString::fromLatin1(name));
   source->SetDataSet(dataSet);
   return source;
 }
 
-TOVDBService* Service(DM& module, const char* name, const char* serviceName, TOVTransaction* transaction) {
+TOVDBService* Service(PlanDM& module, const char* name, const char* serviceName, TOVTransaction* transaction) {
   auto* service = MakeComponent<TOVDBService>(module, QString::fromLatin1(name));
   service->SetServiceName(QString::fromLatin1(serviceName));
   service->SetTransaction_(transaction);
   return service;
 }
 
-const TFormResourceRegistration moduleResource(DM::StaticClass(), [](TComponent& instance) {
-  auto& m = static_cast<DM&>(instance);
+const TFormResourceRegistration moduleResource(PlanDM::StaticClass(), [](TComponent& instance) {
+  auto& m = static_cast<PlanDM&>(instance);
   m.NoCommitTransaction = MakeComponent<TOVTransaction>(m, QStringLiteral("NoCommitTransaction"));
   m.NoCommitTransaction->SetCanCommit(false);
   m.CommitTransaction = MakeComponent<TOVTransaction>(m, QStringLiteral("CommitTransaction"));
@@ -178,59 +202,72 @@ const TFormResourceRegistration moduleResource(DM::StaticClass(), [](TComponent&
   m.IBORResourceChangeService = Service(m, "IBORResourceChangeService", "Resource Change", m.CommitTransaction);
 
   TOVTransaction* plan = m.NoCommitTransaction;
-  m.RscUtilSOStepsTable = Table(m, "RscUtilSOStepsTable", "BOPAERscUtilSOSteps", "primaryPV", plan);
-  m.RscUtilSOStepsDataSource = Source(m, "RscUtilSOStepsDataSource", m.RscUtilSOStepsTable);
-  m.RscUnitTable = Table(m, "RscUnitTable", "BOPAEResourceUnit", "PAEPerRscUtilSOStepsPV.PAEResourceUnitPV", plan, true, 250);
-  m.RscUtilSOStepDataTable = Table(m, "RscUtilSOStepDataTable", "BOPAERscUtilSOStepData",
-                                   "PAEPerRscUtilSOStepsPV.PAEResourceUnitPV.PAERscUtilSOStepDataPV", plan, true, 250);
-  m.CalendarTable = Table(m, "CalendarTable", "BOPAECalendar", "PAEPerRscUtilSOStepsPV.PAEResourceUnitPV.PAECalendarPV",
-                          plan, true, 250);
-  m.SOStepLinkTable = Table(m, "SOStepLinkTable", "BOPAESOStepLink", "PAESOStepLinkPV", plan, true, 250);
+  m.RscUtilSOStepsTable = PlanDataTable(m, "RscUtilSOStepsTable", "BOPAERscUtilSOSteps", "primaryPV", plan);
+  m.RscUtilSOStepsDataSource = PlanDataSource(m, "RscUtilSOStepsDataSource", m.RscUtilSOStepsTable);
+  m.RscUnitTable = PlanDataTable(m, "RscUnitTable", "BOPAEResourceUnit", "PAEPerRscUtilSOStepsPV.PAEResourceUnitPV",
+                                 plan, true, 250);
+  m.RscUtilSOStepDataTable =
+      PlanDataTable(m, "RscUtilSOStepDataTable", "BOPAERscUtilSOStepData",
+                    "PAEPerRscUtilSOStepsPV.PAEResourceUnitPV.PAERscUtilSOStepDataPV", plan, true, 250);
+  m.CalendarTable = PlanDataTable(m, "CalendarTable", "BOPAECalendar",
+                                  "PAEPerRscUtilSOStepsPV.PAEResourceUnitPV.PAECalendarPV", plan, true, 250);
+  m.SOStepLinkTable = PlanDataTable(m, "SOStepLinkTable", "BOPAESOStepLink", "PAESOStepLinkPV", plan, true, 250);
   for (TOVTable* detail : {m.RscUnitTable, m.RscUtilSOStepDataTable, m.CalendarTable, m.SOStepLinkTable})
     detail->SetMasterSource(m.RscUtilSOStepsDataSource);
 
   TOVTransaction* lookup = m.DataLookupTransaction;
-  m.MOTable = Table(m, "MOTable", "BOManufacturingOrder", "", lookup);
-  m.MOStepsTable = Table(m, "MOStepsTable", "BOOperationStep", "SOStepPV", lookup);
-  m.MOStepsTable->SetMasterSource(Source(m, "MODataSource", m.MOTable));
-  m.OperationStepTable = Table(m, "OperationStepTable", "BOOperationStep", "", lookup);
+  m.MOTable = PlanDataTable(m, "MOTable", "BOManufacturingOrder", "", lookup);
+  m.MOStepsTable = PlanDataTable(m, "MOStepsTable", "BOOperationStep", "SOStepPV", lookup);
+  m.MOStepsTable->SetMasterSource(PlanDataSource(m, "MODataSource", m.MOTable));
+  m.OperationStepTable = PlanDataTable(m, "OperationStepTable", "BOOperationStep", "", lookup);
   m.StepConstraintTable =
-      Table(m, "StepConstraintTable", "BOPlanningConstraint", "planningConstraintPV", lookup, true, 100);
-  m.StepConstraintTable->SetMasterSource(Source(m, "OperationStepDataSource", m.OperationStepTable));
-  m.OperationTable = Table(m, "OperationTable", "BOOperation", "", lookup);
-  m.PotentialRSCTable = Table(m, "PotentialRSCTable", "BOPotentialResource", "potentialResourcePV", lookup, true, 100);
-  m.PotentialRSCTable->SetMasterSource(Source(m, "OperationDataSource", m.OperationTable));
-  m.WarehouseItemTable = Table(m, "WarehouseItemTable", "BOWarehouseItem", "", lookup, false);
-  m.DistributionProcessTable =
-      Table(m, "DistributionProcessTable", "BODistributionProcess", "validSourcingProcessPV", lookup, true, 100);
-  m.DistributionProcessTable->SetMasterSource(Source(m, "WarehouseItemDataSource", m.WarehouseItemTable));
-  m.SiteGroupTable = Table(m, "SiteGroupTable", "BOSiteGroup", "", plan, false);
-  m.SiteTable = Table(m, "SiteTable", "BOSite", "", plan, false);
-  m.ResourceGroupTable = Table(m, "ResourceGroupTable", "BOResourceGroup", "", plan, false);
-  m.ProductionResourceTable = Table(m, "ProductionResourceTable", "BOProductionResource", "", plan, false);
+      PlanDataTable(m, "StepConstraintTable", "BOPlanningConstraint", "planningConstraintPV", lookup, true, 100);
+  m.StepConstraintTable->SetMasterSource(PlanDataSource(m, "OperationStepDataSource", m.OperationStepTable));
+  m.OperationTable = PlanDataTable(m, "OperationTable", "BOOperation", "", lookup);
+  m.PotentialRSCTable =
+      PlanDataTable(m, "PotentialRSCTable", "BOPotentialResource", "potentialResourcePV", lookup, true, 100);
+  m.PotentialRSCTable->SetMasterSource(PlanDataSource(m, "OperationDataSource", m.OperationTable));
+  m.WarehouseItemTable = PlanDataTable(m, "WarehouseItemTable", "BOWarehouseItem", "", lookup, false);
+  m.DistributionProcessTable = PlanDataTable(m, "DistributionProcessTable", "BODistributionProcess",
+                                             "validSourcingProcessPV", lookup, true, 100);
+  m.DistributionProcessTable->SetMasterSource(PlanDataSource(m, "WarehouseItemDataSource", m.WarehouseItemTable));
+  m.SiteGroupTable = PlanDataTable(m, "SiteGroupTable", "BOSiteGroup", "", plan, false);
+  m.SiteTable = PlanDataTable(m, "SiteTable", "BOSite", "", plan, false);
+  m.ResourceGroupTable = PlanDataTable(m, "ResourceGroupTable", "BOResourceGroup", "", plan, false);
+  m.ProductionResourceTable = PlanDataTable(m, "ProductionResourceTable", "BOProductionResource", "", plan, false);
 
-  m.RPSeriesRAMTable = RAMTable(m, "RPSeriesRAMTable",
-                                {{"ResourceSID", kInteger}, {"ResourceUnitID", kInteger}, {"ResourceUniqueCode", kString}});
-  std::vector<TRAMField> points;
-  for (const TPointField& field : PointFields)
+  m.RPSeriesRAMTable = PlanDataRAMTable(m, "RPSeriesRAMTable",
+                                        {{"ResourceSID", kPlanDataInteger},
+                                         {"ResourceUnitID", kPlanDataInteger},
+                                         {"ResourceUniqueCode", kPlanDataString}});
+  std::vector<TPlanDataRAMField> points;
+  for (const TPlanDataPointField& field : PlanDataPointFields)
     if (!field.calculated) points.push_back({field.name, field.kind});
-  m.RPPointsRAMTable = RAMTable(m, "RPPointsRAMTable", points);
-  m.CalendarRAMTable = RAMTable(m, "CalendarRAMTable", {{"ResourceUniqueCode", kString}, {"ResourceUnitID", kInteger},
-                                                        {"Start", kDate}, {"End", kDate}});
-  m.LinksRAMTable = RAMTable(m, "LinksRAMTable", {{"SOStepIDFrom", kInteger}, {"SOStepIDTo", kInteger}});
+  m.RPPointsRAMTable = PlanDataRAMTable(m, "RPPointsRAMTable", points);
+  m.CalendarRAMTable = PlanDataRAMTable(m, "CalendarRAMTable",
+                                        {{"ResourceUniqueCode", kPlanDataString},
+                                         {"ResourceUnitID", kPlanDataInteger},
+                                         {"Start", kPlanDataDate},
+                                         {"End", kPlanDataDate}});
+  m.LinksRAMTable =
+      PlanDataRAMTable(m, "LinksRAMTable", {{"SOStepIDFrom", kPlanDataInteger}, {"SOStepIDTo", kPlanDataInteger}});
   m.RPSeriesMemoryDataset = MemoryDataset(m, "RPSeriesMemoryDataset", m.RPSeriesRAMTable);
   m.RPPointsMemoryDataset = MemoryDataset(m, "RPPointsMemoryDataset", m.RPPointsRAMTable);
   m.CalendarMemoryDataset = MemoryDataset(m, "CalendarMemoryDataset", m.CalendarRAMTable);
   m.LinksMemoryDataset = MemoryDataset(m, "LinksMemoryDataset", m.LinksRAMTable);
 });
 
-int32_t IntegerOf(TDataSet& table, const char* name) {
+int32_t PlanDataIntegerOf(TDataSet& table, const char* name) {
   TField* field = table.FieldByName(QString::fromLatin1(name));
   return field->IsNull() ? COVAPIInvalidRecordID : field->AsInteger();
 }
-double FloatOf(TDataSet& table, const char* name) { return table.FieldByName(QString::fromLatin1(name))->AsFloat(); }
-QString TextOf(TDataSet& table, const char* name) { return table.FieldByName(QString::fromLatin1(name))->AsString(); }
-void Put(TDataSet& row, const char* name, const OleVariant& value) {
+double PlanDataFloatOf(TDataSet& table, const char* name) {
+  return table.FieldByName(QString::fromLatin1(name))->AsFloat();
+}
+QString PlanDataTextOf(TDataSet& table, const char* name) {
+  return table.FieldByName(QString::fromLatin1(name))->AsString();
+}
+void PlanDataPut(TDataSet& row, const char* name, const OleVariant& value) {
   row.FieldByName(QString::fromLatin1(name))->SetValue(value);
 }
 
@@ -272,24 +309,26 @@ using namespace resource_plan_dm;
 void TOVResourcesUtilisationConsumingSODataModule::Construct() {
   TOVDataModule::Construct();
   for (const char* name : {"ResourceSID", "ResourceUnitID", "ResourceUniqueCode"})
-    MakeField(*this, *RPSeriesMemoryDataset, name, QByteArray(name).endsWith("Code") ? kString : kInteger, false);
-  for (const TPointField& spec : PointFields) {
-    TField* field = MakeField(*this, *RPPointsMemoryDataset, spec.name, spec.kind, spec.calculated);
+    PlanDataMakeField(*this, *RPSeriesMemoryDataset, name,
+                      QByteArray(name).endsWith("Code") ? kPlanDataString : kPlanDataInteger, false);
+  for (const TPlanDataPointField& spec : PlanDataPointFields) {
+    TField* field = PlanDataMakeField(*this, *RPPointsMemoryDataset, spec.name, spec.kind, spec.calculated);
     if (*spec.label) field->SetDisplayLabel(QString::fromLatin1(spec.label));
     if (QByteArray(spec.name) == "constraint") field->SetAlignment(taLeftJustify);
     if (QByteArray(spec.name).startsWith("Alt")) field->SetReadOnly(true);
     switch (spec.text) {
-      case tNone: break;
-      case tDuration:
+      case tPlanNone:
+        break;
+      case tPlanDuration:
         field->OnGetText = [this](TField* f, QString& t, bool) { t = f->IsNull() ? QString() : DurationText(f->AsFloat()); };
         break;
-      case tLateness:
+      case tPlanLateness:
         field->OnGetText = [this](TField* f, QString& t, bool) { t = f->IsNull() ? QString() : LatenessText(f->AsFloat()); };
         break;
-      case tConstraint:
+      case tPlanConstraint:
         field->OnGetText = [this](TField* f, QString& t, bool) {
           const int32_t code = f->IsNull() ? 0 : f->AsInteger();
-          const int32_t ids[] = {0, SMaterial, SCapacity, SBoth, SNone};
+          const int32_t ids[] = {0, SMaterial, SCapacity, SBoth, SPlanDataNone};
           t = code >= 1 && code <= 4 ? Message(ids[code]) : QString();
         };
         break;
@@ -297,9 +336,13 @@ void TOVResourcesUtilisationConsumingSODataModule::Construct() {
   }
   RPPointsMemoryDataset->OnCalcFields = [this](TDataSet* d) { RPPointsMemoryDatasetCalcFields(d); };
   for (const char* name : {"ResourceUniqueCode", "ResourceUnitID", "Start", "End"})
-    MakeField(*this, *CalendarMemoryDataset, name,
-              QByteArray(name).endsWith("Code") ? kString : QByteArray(name) == "ResourceUnitID" ? kInteger : kDate, false);
-  for (const char* name : {"SOStepIDFrom", "SOStepIDTo"}) MakeField(*this, *LinksMemoryDataset, name, kInteger, false);
+    PlanDataMakeField(*this, *CalendarMemoryDataset, name,
+                      QByteArray(name).endsWith("Code")      ? kPlanDataString
+                      : QByteArray(name) == "ResourceUnitID" ? kPlanDataInteger
+                                                             : kPlanDataDate,
+                      false);
+  for (const char* name : {"SOStepIDFrom", "SOStepIDTo"})
+    PlanDataMakeField(*this, *LinksMemoryDataset, name, kPlanDataInteger, false);
 
   const struct {
     TOVTable* table;
@@ -352,9 +395,9 @@ void TOVResourcesUtilisationConsumingSODataModule::Construct() {
   StepConstraintTable->FieldByName(QStringLiteral("requestedDate"))->SetDisplayLabel(QStringLiteral("Required Date"));
   StepConstraintTable->FieldByName(QStringLiteral("constraintP"))->SetDisplayLabel(QStringLiteral("ID"));
   PotentialRSCTable->FieldByName(QStringLiteral("resourceP.code"))->SetDisplayLabel(QStringLiteral("Resource"));
-  MakeField(*this, *StepConstraintTable, "ConstraintType", kString, true);
+  PlanDataMakeField(*this, *StepConstraintTable, "ConstraintType", kPlanDataString, true);
   for (const char* name : {"lateness", "MinimumLateness"}) {
-    TField* field = MakeField(*this, *StepConstraintTable, name, kInteger, true);
+    TField* field = PlanDataMakeField(*this, *StepConstraintTable, name, kPlanDataInteger, true);
     field->OnGetText = [this](TField* f, QString& t, bool) { t = f->IsNull() ? QString() : LatenessText(f->AsFloat()); };
   }
   StepConstraintTable->OnCalcFields = [this](TDataSet* d) { StepConstraintTableCalcFields(d); };
@@ -363,7 +406,7 @@ void TOVResourcesUtilisationConsumingSODataModule::Construct() {
 // ---- derived fields and texts
 
 void TOVResourcesUtilisationConsumingSODataModule::RPPointsMemoryDatasetCalcFields(TDataSet* dataSet) {
-  auto value = [dataSet](const char* name) { return FloatOf(*dataSet, name); };
+  auto value = [dataSet](const char* name) { return PlanDataFloatOf(*dataSet, name); };
   auto set = [dataSet](const char* name, double v) { dataSet->FieldByName(QString::fromLatin1(name))->SetAsFloat(v); };
   const double used = value("CapacityUsedInHorizon");
   set("setup", value("CapacityUsed") - value("Production"));
@@ -385,7 +428,7 @@ void TOVResourcesUtilisationConsumingSODataModule::RPPointsMemoryDatasetCalcFiel
 
 void TOVResourcesUtilisationConsumingSODataModule::StepConstraintTableCalcFields(TDataSet* dataSet) {
   ComPtr<IOVIntlService> intl = GetIntlService();
-  const int32_t cls = IntegerOf(*dataSet, "constraintP.cls");
+  const int32_t cls = PlanDataIntegerOf(*dataSet, "constraintP.cls");
   QString type;
   if (cls == kMaterialConstraintClass) type = Message(SMaterial);
   if (cls == kCapacityConstraintClass) type = Message(SCapacity);
@@ -451,18 +494,18 @@ void TOVResourcesUtilisationConsumingSODataModule::FillSeriesMemory(TOVSOStepCop
   const int rows = units.RecordCount();
   int done = 0, sequence = 0;
   for (units.First(); !units.Eof(); units.Next(), ++done) {
-    const int32_t resource = IntegerOf(units, "PAEPerRscUtilSOStepsP.resourceP");
-    const QString code = TextOf(units, "PAEPerRscUtilSOStepsP.resourceP.uniqueCode");
+    const int32_t resource = PlanDataIntegerOf(units, "PAEPerRscUtilSOStepsP.resourceP");
+    const QString code = PlanDataTextOf(units, "PAEPerRscUtilSOStepsP.resourceP.uniqueCode");
     if (std::none_of(copy.Resources.begin(), copy.Resources.end(),
                      [resource](const TOVViewInfo& info) { return info.ID == resource; })) {
       copy.Resources.push_back({resource, code});
       ++sequence;
-      if (copy.Progress) copy.Progress(Percent(done, rows, 0.1, 0), Format(Message(SLoadResource), {code}));
+      if (copy.Progress) copy.Progress(Percent(done, rows, 0.1, 0), Format(Message(SPlanDataLoadResource), {code}));
     }
     series.Append();
-    Put(series, "ResourceSID", OleVariant(sequence));
-    Put(series, "ResourceUnitID", OleVariant(IntegerOf(units, "id")));
-    Put(series, "ResourceUniqueCode", OleVariant(code));
+    PlanDataPut(series, "ResourceSID", OleVariant(sequence));
+    PlanDataPut(series, "ResourceUnitID", OleVariant(PlanDataIntegerOf(units, "id")));
+    PlanDataPut(series, "ResourceUniqueCode", OleVariant(code));
     series.Post();
   }
 }
@@ -478,18 +521,18 @@ void TOVResourcesUtilisationConsumingSODataModule::FillPointsMemory(TOVSOStepCop
   QString progressText;
   bool latenessSet = false;
   for (steps.First(); !steps.Eof(); steps.Next(), ++done) {
-    const int32_t resource = IntegerOf(steps, "PAEResourceUnitP.PAEPerRscUtilSOStepsP.resourceP");
+    const int32_t resource = PlanDataIntegerOf(steps, "PAEResourceUnitP.PAEPerRscUtilSOStepsP.resourceP");
     if (done == 0 || resource != previousResource) {
       ++sequence;
-      progressText =
-          Format(Message(SLoadResource), {TextOf(steps, "PAEResourceUnitP.PAEPerRscUtilSOStepsP.resourceP.uniqueCode")});
+      progressText = Format(Message(SPlanDataLoadResource),
+                            {PlanDataTextOf(steps, "PAEResourceUnitP.PAEPerRscUtilSOStepsP.resourceP.uniqueCode")});
     }
     previousResource = resource;
     if (copy.Progress) copy.Progress(Percent(done, rows, 0.4, 10), progressText);
 
-    const double coPercent = FloatOf(steps, "SOStepP.plannedSupplyOrderP.coPercent");
-    const int32_t operation = IntegerOf(steps, "SOStepP.[BOBOMStep].[BOOperationStep].operationP");
-    const int32_t order = IntegerOf(steps, "SOStepP.plannedSupplyOrderP");
+    const double coPercent = PlanDataFloatOf(steps, "SOStepP.plannedSupplyOrderP.coPercent");
+    const int32_t operation = PlanDataIntegerOf(steps, "SOStepP.[BOBOMStep].[BOOperationStep].operationP");
+    const int32_t order = PlanDataIntegerOf(steps, "SOStepP.plannedSupplyOrderP");
     const TDateTime start = steps.FieldByName(QStringLiteral("startDate"))->AsDateTime();
     const TDateTime end = steps.FieldByName(QStringLiteral("endDate"))->AsDateTime();
     const TDateTime clippedStart = std::max<double>(start, copy.HorizonStart);
@@ -499,49 +542,53 @@ void TOVResourcesUtilisationConsumingSODataModule::FillPointsMemory(TOVSOStepCop
     const bool overlaps = Seconds(copy.HorizonEnd - clippedStart) >= 1 && Seconds(clippedEnd - copy.HorizonStart) >= 1;
     if (!shown || !overlaps) continue;
 
-    const int32_t lateness = IntegerOf(steps, "lateness");
+    const int32_t lateness = PlanDataIntegerOf(steps, "lateness");
     // The range of the copied steps, from the first one on.
     copy.MinLateness = latenessSet ? std::min(copy.MinLateness, lateness) : lateness;
     copy.MaxLateness = latenessSet ? std::max(copy.MaxLateness, lateness) : lateness;
     latenessSet = true;
     points.Append();
-    Put(points, "SiteCode", OleVariant(TextOf(steps, "PAEResourceUnitP.PAEPerRscUtilSOStepsP.resourceP.parentSiteP.code")));
-    const int32_t item = IntegerOf(steps, "SOStepP.plannedSupplyOrderP.warehouseItemP");
-    const QString itemCode = TextOf(steps, "SOStepP.plannedSupplyOrderP.warehouseItemP.code");
-    Put(points, "WarehouseItemID", OleVariant(item));
-    Put(points, "WarehouseItemCode", OleVariant(itemCode));
-    Put(points, "OperationID", OleVariant(operation));
-    Put(points, "ResourceSID", OleVariant(sequence));
-    Put(points, "ResourceID", OleVariant(resource));
-    Put(points, "ResourceCode", OleVariant(TextOf(steps, "PAEResourceUnitP.PAEPerRscUtilSOStepsP.resourceP.code")));
-    Put(points, "ResourceUnitID", OleVariant(IntegerOf(steps, "PAEResourceUnitP")));
-    Put(points, "ResourceUnitNumber", OleVariant(IntegerOf(steps, "PAEResourceUnitP.unitNumber")));
-    Put(points, "SOID", OleVariant(order));
-    Put(points, "SOCode", OleVariant(TextOf(steps, "SOStepP.plannedSupplyOrderP.code")));
-    Put(points, "SOStepsID", OleVariant(IntegerOf(steps, "SOStepP")));
-    Put(points, "SOStepCode", OleVariant(TextOf(steps, "SOStepP.code")));
-    Put(points, "StartDate", OleVariant::FromDate(start));
-    Put(points, "EndDate", OleVariant::FromDate(end));
-    Put(points, "TotalDuration", OleVariant(IntegerOf(steps, "totalDuration")));
-    Put(points, "quantity", OleVariant(FloatOf(steps, "SOStepP.plannedSupplyOrderP.quantity")));
-    Put(points, "QuantityToSupply", OleVariant(FloatOf(steps, "SOStepP.[BOBOMStep].qtyToSupply")));
-    const double usedInHorizon = FloatOf(steps, "capacityUsedInHorizon"), used = FloatOf(steps, "capacityUsed");
-    Put(points, "CapacityUsedInHorizon", OleVariant(int32_t(usedInHorizon)));
-    Put(points, "CapacityUsed", OleVariant(int32_t(used)));
-    Put(points, "ProductionInHorizon", OleVariant(IntegerOf(steps, "capacityUsedForProdInHorizon")));
-    Put(points, "Production", OleVariant(IntegerOf(steps, "capacityUsedForProd")));
-    Put(points, "lateness", OleVariant(lateness));
-    Put(points, "Status", OleVariant(IntegerOf(steps, "SOStepP.plannedSupplyOrderP.status")));
-    Put(points, "constraint", OleVariant(IntegerOf(steps, "constraintType")));
-    Put(points, "AllocateCOInHorizon", OleVariant(int32_t(std::trunc(usedInHorizon * coPercent))));
-    Put(points, "AllocateCO", OleVariant(int32_t(std::trunc(used * coPercent))));
-    Put(points, "AltResource", OleVariant(steps.FieldByName(QStringLiteral("alternativeResource"))->AsBoolean()));
-    Put(points, "AltSite", OleVariant(steps.FieldByName(QStringLiteral("alternativeSite"))->AsBoolean()));
-    Put(points, "SpecializedOperation",
-        OleVariant(operation > 0 && NoCommitTransaction->IsA(kSpecializedOperationClass, operation)));
+    PlanDataPut(points, "SiteCode",
+                OleVariant(PlanDataTextOf(steps, "PAEResourceUnitP.PAEPerRscUtilSOStepsP.resourceP.parentSiteP.code")));
+    const int32_t item = PlanDataIntegerOf(steps, "SOStepP.plannedSupplyOrderP.warehouseItemP");
+    const QString itemCode = PlanDataTextOf(steps, "SOStepP.plannedSupplyOrderP.warehouseItemP.code");
+    PlanDataPut(points, "WarehouseItemID", OleVariant(item));
+    PlanDataPut(points, "WarehouseItemCode", OleVariant(itemCode));
+    PlanDataPut(points, "OperationID", OleVariant(operation));
+    PlanDataPut(points, "ResourceSID", OleVariant(sequence));
+    PlanDataPut(points, "ResourceID", OleVariant(resource));
+    PlanDataPut(points, "ResourceCode",
+                OleVariant(PlanDataTextOf(steps, "PAEResourceUnitP.PAEPerRscUtilSOStepsP.resourceP.code")));
+    PlanDataPut(points, "ResourceUnitID", OleVariant(PlanDataIntegerOf(steps, "PAEResourceUnitP")));
+    PlanDataPut(points, "ResourceUnitNumber", OleVariant(PlanDataIntegerOf(steps, "PAEResourceUnitP.unitNumber")));
+    PlanDataPut(points, "SOID", OleVariant(order));
+    PlanDataPut(points, "SOCode", OleVariant(PlanDataTextOf(steps, "SOStepP.plannedSupplyOrderP.code")));
+    PlanDataPut(points, "SOStepsID", OleVariant(PlanDataIntegerOf(steps, "SOStepP")));
+    PlanDataPut(points, "SOStepCode", OleVariant(PlanDataTextOf(steps, "SOStepP.code")));
+    PlanDataPut(points, "StartDate", OleVariant::FromDate(start));
+    PlanDataPut(points, "EndDate", OleVariant::FromDate(end));
+    PlanDataPut(points, "TotalDuration", OleVariant(PlanDataIntegerOf(steps, "totalDuration")));
+    PlanDataPut(points, "quantity", OleVariant(PlanDataFloatOf(steps, "SOStepP.plannedSupplyOrderP.quantity")));
+    PlanDataPut(points, "QuantityToSupply", OleVariant(PlanDataFloatOf(steps, "SOStepP.[BOBOMStep].qtyToSupply")));
+    const double usedInHorizon = PlanDataFloatOf(steps, "capacityUsedInHorizon"),
+                 used = PlanDataFloatOf(steps, "capacityUsed");
+    PlanDataPut(points, "CapacityUsedInHorizon", OleVariant(int32_t(usedInHorizon)));
+    PlanDataPut(points, "CapacityUsed", OleVariant(int32_t(used)));
+    PlanDataPut(points, "ProductionInHorizon", OleVariant(PlanDataIntegerOf(steps, "capacityUsedForProdInHorizon")));
+    PlanDataPut(points, "Production", OleVariant(PlanDataIntegerOf(steps, "capacityUsedForProd")));
+    PlanDataPut(points, "lateness", OleVariant(lateness));
+    PlanDataPut(points, "Status", OleVariant(PlanDataIntegerOf(steps, "SOStepP.plannedSupplyOrderP.status")));
+    PlanDataPut(points, "constraint", OleVariant(PlanDataIntegerOf(steps, "constraintType")));
+    PlanDataPut(points, "AllocateCOInHorizon", OleVariant(int32_t(std::trunc(usedInHorizon * coPercent))));
+    PlanDataPut(points, "AllocateCO", OleVariant(int32_t(std::trunc(used * coPercent))));
+    PlanDataPut(points, "AltResource",
+                OleVariant(steps.FieldByName(QStringLiteral("alternativeResource"))->AsBoolean()));
+    PlanDataPut(points, "AltSite", OleVariant(steps.FieldByName(QStringLiteral("alternativeSite"))->AsBoolean()));
+    PlanDataPut(points, "SpecializedOperation",
+                OleVariant(operation > 0 && NoCommitTransaction->IsA(kSpecializedOperationClass, operation)));
     points.Post();
     AddOnce(copy.Operations, operation,
-            TextOf(steps, "SOStepP.[BOBOMStep].[BOOperationStep].operationP.description"));
+            PlanDataTextOf(steps, "SOStepP.[BOBOMStep].[BOOperationStep].operationP.description"));
     AddOnce(copy.Items, item, itemCode);
   }
 }
@@ -555,11 +602,12 @@ void TOVResourcesUtilisationConsumingSODataModule::FillCalendarMemory(TOVSOStepC
   int done = 0;
   for (periods.First(); !periods.Eof(); periods.Next(), ++done) {
     calendar.Append();
-    Put(calendar, "ResourceUniqueCode",
-        OleVariant(TextOf(periods, "PAEResourceUnitP.PAEPerRscUtilSOStepsP.resourceP.uniqueCode")));
-    Put(calendar, "ResourceUnitID", OleVariant(IntegerOf(periods, "PAEResourceUnitP")));
-    Put(calendar, "Start", OleVariant::FromDate(periods.FieldByName(QStringLiteral("startDate"))->AsDateTime()));
-    Put(calendar, "End", OleVariant::FromDate(periods.FieldByName(QStringLiteral("endDate"))->AsDateTime()));
+    PlanDataPut(calendar, "ResourceUniqueCode",
+                OleVariant(PlanDataTextOf(periods, "PAEResourceUnitP.PAEPerRscUtilSOStepsP.resourceP.uniqueCode")));
+    PlanDataPut(calendar, "ResourceUnitID", OleVariant(PlanDataIntegerOf(periods, "PAEResourceUnitP")));
+    PlanDataPut(calendar, "Start",
+                OleVariant::FromDate(periods.FieldByName(QStringLiteral("startDate"))->AsDateTime()));
+    PlanDataPut(calendar, "End", OleVariant::FromDate(periods.FieldByName(QStringLiteral("endDate"))->AsDateTime()));
     calendar.Post();
     if (copy.Progress) copy.Progress(Percent(done + 1, rows, 0.25, 50), Message(SLoadingCalendar));
   }
@@ -574,8 +622,8 @@ void TOVResourcesUtilisationConsumingSODataModule::FillLinksMemory(TOVSOStepCopy
   int done = 0;
   for (links.First(); !links.Eof(); links.Next(), ++done) {
     memory.Append();
-    Put(memory, "SOStepIDFrom", OleVariant(IntegerOf(links, "SOStepPredP")));
-    Put(memory, "SOStepIDTo", OleVariant(IntegerOf(links, "SOStepSuccP")));
+    PlanDataPut(memory, "SOStepIDFrom", OleVariant(PlanDataIntegerOf(links, "SOStepPredP")));
+    PlanDataPut(memory, "SOStepIDTo", OleVariant(PlanDataIntegerOf(links, "SOStepSuccP")));
     memory.Post();
     if (copy.Progress) copy.Progress(Percent(done + 1, rows, 0.25, 75), Message(SLoadingLinks));
   }

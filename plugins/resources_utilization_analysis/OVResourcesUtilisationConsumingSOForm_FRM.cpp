@@ -38,33 +38,35 @@ using RPForm = TOVResourcesUtilisationConsumingSOForm;
 
 const QString kDrillDownFlag = QStringLiteral("{8AB597C2-B17C-11D2-9BDD-00805F4955AC}");
 const QString kStepListOnly = QStringLiteral("SOStepListOnly");
-const QString kSelectedView = QStringLiteral("SelectedView");
+const QString kPlanSelectedView = QStringLiteral("SelectedView");
 const QString kSubContractLeft = QStringLiteral("COVSubContractLeftPosition");
 const QString kSubContractTop = QStringLiteral("COVSubContractTopPosition");
-const QString kLatenessThresholdPreference = QStringLiteral("{BDD636B4-5E41-11D2-9BCE-00805F4955AC} Lateness Threshold");
-const QString kLatenessGranularityPreference =
+const QString kPlanLatenessThresholdPreference =
+    QStringLiteral("{BDD636B4-5E41-11D2-9BCE-00805F4955AC} Lateness Threshold");
+const QString kPlanLatenessGranularityPreference =
     QStringLiteral("{BDD636B5-5E41-11D2-9BCE-00805F4955AC} Lateness Granularity");
-constexpr int32_t kPrecisionPreference = 3;
+constexpr int32_t kPlanPrecisionPreference = 3;
 constexpr int32_t kManufacturingOrderClass = 18, kProductionResourceClass = 116, kResourceGroupClass = 32,
                   kSiteClass = 40, kSiteGroupClass = 41;
 constexpr int32_t kItemConstraintClass = 43, kWarehouseItemClass = 17;
 const QString kInventoryProfileVerbGUID = QStringLiteral("{E688CB81-6FDE-11D1-BC42-00805F53AEEF}");
 const QString kResourceUtilizationVerbGUID = QStringLiteral("{F30ED73F-6735-11D1-83A6-006097B00644}");
-constexpr int32_t kRequestClasses[] = {31, 32, 40, 41};  // resource, resource group, site, site group
-constexpr int32_t SOptionsCaption = 13951;
+constexpr int32_t kPlanRequestClasses[] = {31, 32, 40, 41};  // resource, resource group, site, site group
+constexpr int32_t SPlanOptionsCaption = 13951;
 constexpr int32_t SPlannedDate = 13995, SDueDate = 13998;
 
 // The kinds in image-index order: the master key, the look-up table and the kind's name.
-struct TKind {
+struct TPlanKind {
   const char* key;
   TOVTable* TOVResourcesUtilisationConsumingSODataModule::*table;
   int32_t name;
   int32_t classID;
 };
-const TKind Kinds[] = {
+const TPlanKind PlanKinds[] = {
     {"BOSiteGroup.Id", &TOVResourcesUtilisationConsumingSODataModule::SiteGroupTable, 13977, kSiteGroupClass},
     {"BOSite.Id", &TOVResourcesUtilisationConsumingSODataModule::SiteTable, 13955, kSiteClass},
-    {"BOResourceGroup.Id", &TOVResourcesUtilisationConsumingSODataModule::ResourceGroupTable, 13978, kResourceGroupClass},
+    {"BOResourceGroup.Id", &TOVResourcesUtilisationConsumingSODataModule::ResourceGroupTable, 13978,
+     kResourceGroupClass},
     {"BOProductionResource.Id", &TOVResourcesUtilisationConsumingSODataModule::ProductionResourceTable, 13979,
      kProductionResourceClass},
 };
@@ -81,24 +83,27 @@ const std::pair<const char*, int> kConstraintColumns[] = {
     {"usedDate", 100},      {"lateness", 75},                         {"MinimumLateness", 100},
     {"SOStepP.plannedSupplyOrderP.code", 150}, {"SOStepP.code", 150}};
 
-int32_t KeyCount(IOVMasterData* master, const char* key) {
+int32_t PlanKeyCount(IOVMasterData* master, const char* key) {
   int32_t count = 0;
   return master && master->Get_KeyCount(QString::fromLatin1(key), count) == S_OK ? count : 0;
 }
 
-OleVariant ValueFor(IOVMasterData* master, const char* key, int32_t index = 0) {
+OleVariant PlanValueFor(IOVMasterData* master, const char* key, int32_t index = 0) {
   OleVariant value;
   if (!master || master->Get_ValueForKey(QString::fromLatin1(key), index, value) != S_OK) return OleVariant::Null();
   return value;
 }
 
-bool HasObjectKeys(IOVMasterData* master) {
-  return std::any_of(std::begin(Kinds), std::end(Kinds), [master](const TKind& k) { return KeyCount(master, k.key) > 0; });
+bool PlanHasObjectKeys(IOVMasterData* master) {
+  return std::any_of(std::begin(PlanKinds), std::end(PlanKinds),
+                     [master](const TPlanKind& k) { return PlanKeyCount(master, k.key) > 0; });
 }
 
-bool HasDates(IOVMasterData* master) { return KeyCount(master, "StartDate") > 0 && KeyCount(master, "EndDate") > 0; }
+bool HasDates(IOVMasterData* master) {
+  return PlanKeyCount(master, "StartDate") > 0 && PlanKeyCount(master, "EndDate") > 0;
+}
 
-int32_t ResultOf(TOVDBService& service) {
+int32_t PlanResultOf(TOVDBService& service) {
   ComPtr<IOVFieldValue> value = service.GetService()->Get_ReturnValue();
   return !value || value->Get_IsNull() ? COVAPIInvalidRecordID : value->Get_Value().ToInteger();
 }
@@ -565,13 +570,14 @@ void TOVResourcesUtilisationConsumingSOForm::ReadLatenessPreferences(TOVConsumin
     PreferencesService->GetPreferenceDef(OleVariant(id), QStringLiteral("86400"), seconds);
     return int32_t(std::lround(seconds.toDouble() / 86400));
   };
-  options.LatenessThreshold = days(kLatenessThresholdPreference);
-  options.LatenessGranularity = days(kLatenessGranularityPreference);
+  options.LatenessThreshold = days(kPlanLatenessThresholdPreference);
+  options.LatenessGranularity = days(kPlanLatenessGranularityPreference);
 }
 
 void TOVResourcesUtilisationConsumingSOForm::ReadDurationPrecision() {
   QString precision = QString::number(DurationPrecision);
-  if (PreferencesService) PreferencesService->GetPreferenceDef(OleVariant(kPrecisionPreference), QStringLiteral("2"), precision);
+  if (PreferencesService)
+    PreferencesService->GetPreferenceDef(OleVariant(kPlanPrecisionPreference), QStringLiteral("2"), precision);
   DurationPrecision = precision.toInt();
   if (DataModule) DataModule->DurationPrecision = DurationPrecision;
 }
@@ -582,7 +588,7 @@ void TOVResourcesUtilisationConsumingSOForm::LoadClassContext() {
   ReadLatenessPreferences(*Options);
   DataModule->OnTimeTolerance = Options->LatenessThreshold;
   Options->Load(*this);
-  SelectedView = ReadPersistentPropertyWithDefault(kSelectedView, OleVariant(0)).ToInteger();
+  SelectedView = ReadPersistentPropertyWithDefault(kPlanSelectedView, OleVariant(0)).ToInteger();
   SubContractLeft = ReadPersistentPropertyWithDefault(kSubContractLeft, OleVariant(10)).ToInteger();
   SubContractTop = ReadPersistentPropertyWithDefault(kSubContractTop, OleVariant(10)).ToInteger();
   for (IUnknown* options : {static_cast<IUnknown*>(HorizonOptions.get()), static_cast<IUnknown*>(ColorOptions.get())})
@@ -599,7 +605,7 @@ void TOVResourcesUtilisationConsumingSOForm::SaveClassContext() {
     if (ComPtr<IOVOptions> stored = QueryTo<IOVOptions>(HorizonOptions.get())) stored->SaveToRegistry();
   if (ColorOptions)
     if (ComPtr<IOVOptions> stored = QueryTo<IOVOptions>(ColorOptions.get())) stored->SaveToRegistry();
-  WritePersistentProperty(kSelectedView, OleVariant(SelectedView));
+  WritePersistentProperty(kPlanSelectedView, OleVariant(SelectedView));
   WritePersistentProperty(kSubContractLeft, OleVariant(SubContractLeft));
   WritePersistentProperty(kSubContractTop, OleVariant(SubContractTop));
   Options->Save(*this);
@@ -614,7 +620,7 @@ void TOVResourcesUtilisationConsumingSOForm::ShowOptionDialog() {
   EditedOptions->Assign(Options.get());
   EditedOptions->ChartPagesVisible = !GraphPanel->isHidden();
   auto* dialog = TOVForm::Create<TOVConsumingSOOptionsForm>(TOVContainedFormArgs{
-      Message(SOptionsCaption), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
+      Message(SPlanOptionsCaption), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
   dialog->Callback = EditedOptions.get();
   dialog->ShowModal();
   dialog->ContainedInterface()->Close();
@@ -745,21 +751,21 @@ void TOVResourcesUtilisationConsumingSOForm::SetUpdatePending(bool value) {
 // ---- the request list
 
 bool TOVResourcesUtilisationConsumingSOForm::AddEntry(TOVRequestKind kind, int32_t id) {
-  TOVTable& table = *(DataModule->*Kinds[kind].table);
+  TOVTable& table = *(DataModule->*PlanKinds[kind].table);
   table.Open();
   QString code;
   const bool found = table.Locate(QStringLiteral("id"), OleVariant(id), {});
   if (found) code = table.FieldByName(QStringLiteral("uniqueCode"))->AsString();
   table.Close();
   if (!found || DragInfoListView->FindDragInfoIndexWithID(id) >= 0) return false;
-  return DragInfoListView->AddDragInfo(kind, id, code, Message(Kinds[kind].name));
+  return DragInfoListView->AddDragInfo(kind, id, code, Message(PlanKinds[kind].name));
 }
 
 bool TOVResourcesUtilisationConsumingSOForm::AddRequestsFromContext(IOVMasterData* master, TOVRequestKind kind) {
   bool added = false;
-  const int32_t count = KeyCount(master, Kinds[kind].key);
+  const int32_t count = PlanKeyCount(master, PlanKinds[kind].key);
   for (int32_t i = 0; i < count; ++i) {
-    const OleVariant value = ValueFor(master, Kinds[kind].key, i);
+    const OleVariant value = PlanValueFor(master, PlanKinds[kind].key, i);
     if (!value.IsNull() && !value.IsEmpty()) added = AddEntry(kind, value.ToInteger()) || added;
   }
   return added;
@@ -769,7 +775,7 @@ void TOVResourcesUtilisationConsumingSOForm::DragOver(TObject* source, bool& acc
   accept = false;
   if (ExternalMaster || !source || source->ClassName() != QLatin1String("TOVDragObject")) return;
   try {
-    accept = HasObjectKeys(DraggedMasterData(source).get());
+    accept = PlanHasObjectKeys(DraggedMasterData(source).get());
   } catch (const Exception&) {
     accept = false;
   }
@@ -842,8 +848,8 @@ void TOVResourcesUtilisationConsumingSOForm::Notified(IOVMasterData* master, boo
   TraceLine("Notified", " : Entering");
   if (ContextCompare->IsSameContext(master)) return;
   SetMasterOptionsSynchronization(true);
-  const int32_t orders = KeyCount(master, kManufacturingOrderKey);
-  if (orders == 0 && !(HasObjectKeys(master) && HasDates(master))) {
+  const int32_t orders = PlanKeyCount(master, kManufacturingOrderKey);
+  if (orders == 0 && !(PlanHasObjectKeys(master) && HasDates(master))) {
     if (!DataModule->RPSeriesMemoryDataset->IsEmpty() || DragInfoListView->ItemCount() > 0) {
       ContextCompare->Context.Clear();
       DragInfoListView->ClearDragInfo();
@@ -859,22 +865,23 @@ void TOVResourcesUtilisationConsumingSOForm::Notified(IOVMasterData* master, boo
   ManufacturingOrderID = FilteredSupplyOrder = FocusedSupplyOrder = SelectedStep = COVAPIInvalidRecordID;
   const bool byOrder = DrillDownClassID == kManufacturingOrderClass;
   if (!byOrder && HasDates(master) && HorizonOptions) {
-    SetAbsoluteHorizon(ValueFor(master, "StartDate").ToDouble(), ValueFor(master, "EndDate").ToDouble());
+    SetAbsoluteHorizon(PlanValueFor(master, "StartDate").ToDouble(), PlanValueFor(master, "EndDate").ToDouble());
     SetHorizon(HorizonOptions->Get_AbsoluteStart(), HorizonOptions->Get_AbsoluteEnd());
   }
-  if (KeyCount(master, "CapacityMode") > 0) {
-    const int32_t mode = ValueFor(master, "CapacityMode").ToInteger();
+  if (PlanKeyCount(master, "CapacityMode") > 0) {
+    const int32_t mode = PlanValueFor(master, "CapacityMode").ToInteger();
     if (mode == 0 || mode == 1) SetCapacityMode(uint8_t(mode));
   }
-  if (KeyCount(master, "OverloadThreshold") > 0) Options->Threshold = ValueFor(master, "OverloadThreshold").ToInteger();
+  if (PlanKeyCount(master, "OverloadThreshold") > 0)
+    Options->Threshold = PlanValueFor(master, "OverloadThreshold").ToInteger();
   // A drill-down by one kind reads that kind; any other master gives all four.
   for (int kind = rkSiteGroup; kind <= rkProductionResource; ++kind)
-    if (!byOrder && (DrillDownClassID == Kinds[kind].classID ||
-                     std::none_of(std::begin(Kinds), std::end(Kinds),
-                                  [this](const TKind& k) { return k.classID == DrillDownClassID; })))
+    if (!byOrder && (DrillDownClassID == PlanKinds[kind].classID ||
+                     std::none_of(std::begin(PlanKinds), std::end(PlanKinds),
+                                  [this](const TPlanKind& k) { return k.classID == DrillDownClassID; })))
       AddRequestsFromContext(master, TOVRequestKind(kind));
   if (byOrder && orders == 1 && DragInfoListView->ItemCount() == 0) {
-    const OleVariant order = ValueFor(master, kManufacturingOrderKey);
+    const OleVariant order = PlanValueFor(master, kManufacturingOrderKey);
     if (!order.IsNull() && !order.IsEmpty()) LoadManufacturingOrder(order.ToInteger());
   }
   CreateSOStepMetrics();
@@ -1041,7 +1048,7 @@ void TOVResourcesUtilisationConsumingSOForm::SOStepServiceRefresh(TDateTime star
   int added = 0;
   for (int i = 0; i < DragInfoListView->ItemCount(); ++i) {
     const int32_t id = DragInfoListView->GetId(i);
-    if (std::none_of(std::begin(kRequestClasses), std::end(kRequestClasses),
+    if (std::none_of(std::begin(kPlanRequestClasses), std::end(kPlanRequestClasses),
                      [this, id](int32_t classID) { return IDIsClass(id, classID); }))
       continue;
     objects->AddValue(OleVariant(id));
@@ -1080,7 +1087,7 @@ void TOVResourcesUtilisationConsumingSOForm::SOStepServiceUpdate(int32_t code) {
       if (ProgressCookie != 0) SetProgress(ProgressCookie, percent, text);
     };
     try {
-      DataModule->CopySOStepResult(ResultOf(*DataModule->RscUtilSOStepsService), copy);
+      DataModule->CopySOStepResult(PlanResultOf(*DataModule->RscUtilSOStepsService), copy);
     } catch (const Exception&) {
       // The copy ends at the row that failed; what was copied stays.
     }

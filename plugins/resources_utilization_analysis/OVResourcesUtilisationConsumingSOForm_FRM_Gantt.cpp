@@ -32,10 +32,10 @@ namespace resource_plan_gantt {
 
 using RPForm = TOVResourcesUtilisationConsumingSOForm;
 
-constexpr int32_t kFrozenPeriodParameter = 4324;
+constexpr int32_t kGanttFrozenPeriodParameter = 4324;
 constexpr int32_t SCalendar = 13982, SLinks = 13983, SStart = 13944, SEnd = 13945, SFromTo = 13985,
-                  SCapacityModeHint = 13984, SThresholdHint = 13987, SInfinite = 13924, SFinite = 13986;
-constexpr int32_t kItemConstraintClass = 43, kResourceConstraintClass = 116;
+                  SCapacityModeHint = 13984, SThresholdHint = 13987, SGanttInfinite = 13924, SGanttFinite = 13986;
+constexpr int32_t kGanttItemConstraintClass = 43, kResourceConstraintClass = 116;
 
 const char* const kPlanned = "{F4C366AA-175E-11D3-8447-006097B00644}";
 const char* const kFirmPlanned = "{F4C366AB-175E-11D3-8447-006097B00644}";
@@ -122,7 +122,7 @@ double NumberOf(TDataSet& dataSet, const char* name) {
   TField* field = dataSet.FindField(QString::fromLatin1(name));
   return field && !field->IsNull() ? field->AsFloat() : 0;
 }
-int32_t IntegerOf(TDataSet& dataSet, const char* name) {
+int32_t GanttIntegerOf(TDataSet& dataSet, const char* name) {
   TField* field = dataSet.FindField(QString::fromLatin1(name));
   return field && !field->IsNull() ? field->AsInteger() : COVAPIInvalidRecordID;
 }
@@ -225,11 +225,11 @@ void TOVResourcesUtilisationConsumingSOForm::BuildGantt() {
   }
   GanttView->OnStartCalculation = [this](TOVChartView*, TOVViewCalculations) {
     TDataSet& points = *DataModule->RPPointsMemoryDataset;
-    MetricsSupplyOrder = points.Active() && !points.IsEmpty() ? IntegerOf(points, "SOID") : COVAPIInvalidRecordID;
+    MetricsSupplyOrder = points.Active() && !points.IsEmpty() ? GanttIntegerOf(points, "SOID") : COVAPIInvalidRecordID;
   };
   GanttView->OnCalcMetrics = [this](TOVChartView*, TChartSeries*, int, TOVCalculationMetricsMode& mode) {
     if (MetricsSupplyOrder != COVAPIInvalidRecordID &&
-        IntegerOf(*DataModule->RPPointsMemoryDataset, "SOID") == MetricsSupplyOrder)
+        GanttIntegerOf(*DataModule->RPPointsMemoryDataset, "SOID") == MetricsSupplyOrder)
       mode = ovcmCalcAll;
   };
   GanttView->OnAfterUpdate = [this](TOVChartView*) { GanttViewAfterUpdate(); };
@@ -299,7 +299,7 @@ void TOVResourcesUtilisationConsumingSOForm::GanttViewAfterUpdate() {
     TOVGanttSeries* current = nullptr;
     int32_t unit = COVAPIInvalidRecordID;
     for (calendar.First(); !calendar.Eof(); calendar.Next()) {
-      const int32_t periodUnit = IntegerOf(calendar, "ResourceUnitID");
+      const int32_t periodUnit = GanttIntegerOf(calendar, "ResourceUnitID");
       auto* owner = dynamic_cast<TOVGanttSeries*>(GanttView->GetSeriesById(periodUnit));
       if (!owner) continue;
       if (!current || periodUnit != unit) {
@@ -344,7 +344,7 @@ void TOVResourcesUtilisationConsumingSOForm::GanttViewAfterUpdate() {
     linkSeries->SetParentChart(GanttChart);
     for (TOVGanttSeries* series : plan) series->RegisterLinkSeries(linkSeries);
     for (links.First(); !links.Eof(); links.Next()) {
-      const int32_t from = IntegerOf(links, "SOStepIDFrom"), to = IntegerOf(links, "SOStepIDTo");
+      const int32_t from = GanttIntegerOf(links, "SOStepIDFrom"), to = GanttIntegerOf(links, "SOStepIDTo");
       if (TOVGanttData* predecessor = first->FindBlockByID(from, true))
         predecessor->AddSuccessorByID(to, linkSeries);
       else if (TOVGanttData* successor = first->FindBlockByID(to, true))
@@ -361,7 +361,7 @@ void TOVResourcesUtilisationConsumingSOForm::GanttViewAfterUpdate() {
   else if (FilteredSupplyOrder != COVAPIInvalidRecordID)
     found = points.Locate(QStringLiteral("SOID"), OleVariant(FilteredSupplyOrder), {});
   if (found && first)
-    if (TOVGanttData* block = first->FindBlockByID(IntegerOf(points, "SOStepsID"), true))
+    if (TOVGanttData* block = first->FindBlockByID(GanttIntegerOf(points, "SOStepsID"), true))
       GanttChart->AddSelection(block->Series, block->ValueIndex);
 
   UpdateLeftAxisLabels();
@@ -390,9 +390,12 @@ TColor TOVResourcesUtilisationConsumingSOForm::BlockColor(TDataSet& points, TCol
     return code >= 1 && code <= 4 ? NamedColor(colors[code - 1]) : viewColor;
   };
   switch (View) {
-    case 0: return GanttChart->CreateUniqueColor(IntegerOf(points, "ResourceID"), true);
-    case 1: return GanttChart->CreateUniqueColor(IntegerOf(points, "OperationID"), true);
-    case 2: return GanttChart->CreateUniqueColor(IntegerOf(points, "WarehouseItemID"), true);
+    case 0:
+      return GanttChart->CreateUniqueColor(GanttIntegerOf(points, "ResourceID"), true);
+    case 1:
+      return GanttChart->CreateUniqueColor(GanttIntegerOf(points, "OperationID"), true);
+    case 2:
+      return GanttChart->CreateUniqueColor(GanttIntegerOf(points, "WarehouseItemID"), true);
     case 3: {
       double v = ShareValue(NumberOf(points, "setup"), NumberOf(points, "CapacityUsed"));
       if (v >= 4320000) v = -8640000;
@@ -403,14 +406,14 @@ TColor TOVResourcesUtilisationConsumingSOForm::BlockColor(TDataSet& points, TCol
                                   Options->LatenessGranularity, NamedColor(kLate), NamedColor(kEarly));
     case 5: {
       const char* const colors[] = {kPlanned, kFirmPlanned, kConfirmed, kReleased};
-      return byStatus(IntegerOf(points, "Status"), colors);
+      return byStatus(GanttIntegerOf(points, "Status"), colors);
     }
     case 6:
       return ComputeLatenessColor(ShareValue(NumberOf(points, "AllocateCO"), NumberOf(points, "CapacityUsed")), 8640000,
                                   -8640000, 0, 1, NamedColor(kOtherOrder), NamedColor(kCustomerOrder));
     case 7: {
       const char* const colors[] = {kMaterial, kCapacity, kBoth, kNoConstraint};
-      return byStatus(IntegerOf(points, "constraint"), colors);
+      return byStatus(GanttIntegerOf(points, "constraint"), colors);
     }
     default: return viewColor;
   }
@@ -490,8 +493,8 @@ void TOVResourcesUtilisationConsumingSOForm::PlaceFrozenTimeFence() {
   ComPtr<IOVParamService> params = browser ? QueryTo<IOVParamService>(browser.get()) : nullptr;
   double days = 0;
   if (params && DataModule) {
-    const OleVariant value = params->GetParam(DataModule->NoCommitTransaction->GetTransaction().get(),
-                                              kFrozenPeriodParameter);
+    const OleVariant value =
+        params->GetParam(DataModule->NoCommitTransaction->GetTransaction().get(), kGanttFrozenPeriodParameter);
     if (!value.IsNull() && !value.IsEmpty()) days = value.ToDouble();
   }
   const double fence = (quorvin ? quorvin->Get_LastOnHandUpdate() : 0) + days;
@@ -517,13 +520,13 @@ void TOVResourcesUtilisationConsumingSOForm::AddConstraintLines() {
   TDataSet& constraints = *DataModule->StepConstraintTable;
   if (!constraints.Active()) return;
   for (constraints.First(); !constraints.Eof(); constraints.Next()) {
-    const int32_t cls = IntegerOf(constraints, "constraintP.cls");
+    const int32_t cls = GanttIntegerOf(constraints, "constraintP.cls");
     TOVConstraintInfo info;
     info.Date = constraints.FieldByName(QStringLiteral("requestedDate"))->AsDateTime();
-    info.Caption = cls == kItemConstraintClass       ? QStringLiteral("Material")
+    info.Caption = cls == kGanttItemConstraintClass  ? QStringLiteral("Material")
                    : cls == kResourceConstraintClass ? QStringLiteral("Capacity")
                                                      : QString();
-    info.Color = NamedColor(cls == kItemConstraintClass       ? kMaterial
+    info.Color = NamedColor(cls == kGanttItemConstraintClass  ? kMaterial
                             : cls == kResourceConstraintClass ? kCapacity
                                                               : kNoConstraint);
     Constraints.push_back(info);
@@ -562,7 +565,7 @@ void TOVResourcesUtilisationConsumingSOForm::GanttChartAfterSelectionChange() {
   TDataSet& points = *DataModule->RPPointsMemoryDataset;
   SelectedStep = block->ID;
   if (points.Locate(QStringLiteral("SOStepsID"), OleVariant(SelectedStep), {}))
-    FocusedSupplyOrder = IntegerOf(points, "SOID");
+    FocusedSupplyOrder = GanttIntegerOf(points, "SOID");
   selected->NetworkDisplay(block, true, true, false);
   if (block->GetPredecessorsCount() + block->GetSuccessorsCount() + block->GetPredecessorRequestsCount() +
           block->GetSuccessorRequestsCount() >
@@ -570,8 +573,8 @@ void TOVResourcesUtilisationConsumingSOForm::GanttChartAfterSelectionChange() {
     // Every block of the order, found by the points of that order.
     const int recNo = points.RecNo();
     for (points.First(); !points.Eof(); points.Next())
-      if (IntegerOf(points, "SOID") == FocusedSupplyOrder)
-        if (TOVGanttData* other = selected->FindBlockByID(IntegerOf(points, "SOStepsID"), true))
+      if (GanttIntegerOf(points, "SOID") == FocusedSupplyOrder)
+        if (TOVGanttData* other = selected->FindBlockByID(GanttIntegerOf(points, "SOStepsID"), true))
           other->Series->AddFocusWithData(other);
     points.SetRecNo(recNo);
   }
@@ -598,7 +601,8 @@ void TOVResourcesUtilisationConsumingSOForm::GanttChartHint(TChartClickedPartSty
   } else if (part == cpTitle) {
     lines.Clear();
     lines.Add(Format(Message(SFromTo), {DateToStr(HorizonStart), DateToStr(HorizonEnd)}));
-    lines.Add(Format(Message(SCapacityModeHint), {Message(Options->CapacityMode == 1 ? SFinite : SInfinite)}));
+    lines.Add(
+        Format(Message(SCapacityModeHint), {Message(Options->CapacityMode == 1 ? SGanttFinite : SGanttInfinite)}));
     lines.Add(Format(Message(SThresholdHint), {FormatFloat(QStringLiteral("0.0"), Options->Threshold) + u'%'}));
   }
 }

@@ -21,7 +21,7 @@ bool BooleanOf(TDataSet& dataSet, const char* name) {
   TField* field = dataSet.FindField(QString::fromLatin1(name));
   return field && !field->IsNull() && field->AsBoolean();
 }
-int32_t IntegerOf(TDataSet& dataSet, const char* name) {
+int32_t ReplanIntegerOf(TDataSet& dataSet, const char* name) {
   TField* field = dataSet.FindField(QString::fromLatin1(name));
   return field && !field->IsNull() ? field->AsInteger() : COVAPIInvalidRecordID;
 }
@@ -100,13 +100,13 @@ void TOVResourcesUtilisationConsumingSOForm::AltResource() {
   TraceLine("AltResource", " : Entering");
   TDataSet* step = CurrentStep();
   if (!step || !BooleanOf(*step, "AltResource")) return;
-  const int32_t stepID = IntegerOf(*step, "SOStepsID"), resource = IntegerOf(*step, "ResourceID");
+  const int32_t stepID = ReplanIntegerOf(*step, "SOStepsID"), resource = ReplanIntegerOf(*step, "ResourceID");
   const bool specialized = BooleanOf(*step, "SpecializedOperation");
   TOVTable& operations = *DataModule->OperationTable;
   TOVTable& potential = *DataModule->PotentialRSCTable;
   operations.Open();
   // A specialized operation offers the resources of its standard operation.
-  if (operations.FindRecordID(IntegerOf(*step, "OperationID"))) {
+  if (operations.FindRecordID(ReplanIntegerOf(*step, "OperationID"))) {
     TField* standard = operations.FieldByName(QStringLiteral("[BOSpecializedOperation].standardOperationP"));
     if (!standard->IsNull()) operations.FindRecordID(standard->AsInteger());
   }
@@ -133,12 +133,12 @@ void TOVResourcesUtilisationConsumingSOForm::AltSite() {
   TraceLine("AltSite", " : Entering");
   TDataSet* step = CurrentStep();
   if (!step || !BooleanOf(*step, "AltSite")) return;
-  const int32_t order = IntegerOf(*step, "SOID");
+  const int32_t order = ReplanIntegerOf(*step, "SOID");
   const double quantity = step->FieldByName(QStringLiteral("quantity"))->AsFloat();
   TOVTable& items = *DataModule->WarehouseItemTable;
   TOVTable& processes = *DataModule->DistributionProcessTable;
   items.Open();
-  const bool found = items.FindRecordID(IntegerOf(*step, "WarehouseItemID"));
+  const bool found = items.FindRecordID(ReplanIntegerOf(*step, "WarehouseItemID"));
   processes.Close();
   processes.SetFilter(TOVFilter(&processes));
   ComPtr<IOVSession> session = GetSession();
@@ -172,7 +172,7 @@ void TOVResourcesUtilisationConsumingSOForm::ShowSubContractDialog(TDataSet& ste
                                   step.FieldByName(QStringLiteral("SOCode"))->AsString(),
                                   step.FieldByName(QStringLiteral("SOStepCode"))->AsString(),
                                   step.FieldByName(QStringLiteral("TotalDuration"))->AsInteger()};
-  const int32_t stepID = IntegerOf(step, "SOStepsID");
+  const int32_t stepID = ReplanIntegerOf(step, "SOStepsID");
   auto* dialog = TOVForm::Create<TOVResourcesUtilizationSubContractForm>(TOVContainedFormArgs{
       Message(SSubcontract), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
   dialog->SetCaption(Message(SSubcontract));

@@ -35,11 +35,11 @@ namespace {
 
 using RUForm = TOVResourcesUtilisationAnalysistForm;
 
-constexpr int32_t SResourceUtilization = 13917, SUtilization = 13922, SInfinite = 13924, SUtilizationHours = 13941,
-                  SDetailedTitle = 13940, SFinite = 13986, SThreshold = 13987, SFrom = 13990, STo = 13991,
-                  SCapacityMode = 13992, SAggregation = 13994, SSite = 13955, SNone = 13962;
+constexpr int32_t SResourceUtilization = 13917, SUtilization = 13922, SChartInfinite = 13924, SUtilizationHours = 13941,
+                  SChartDetailedTitle = 13940, SChartFinite = 13986, SThreshold = 13987, SFrom = 13990, STo = 13991,
+                  SCapacityMode = 13992, SAggregation = 13994, SSite = 13955, SChartNone = 13962;
 constexpr int32_t STypeNames[] = {13919, 13920, 13921, 13993};
-constexpr int32_t kFrozenPeriodParameter = 4324;
+constexpr int32_t kChartFrozenPeriodParameter = 4324;
 constexpr int kGlobal = 0, kDetailed = 1;
 
 // The breakdown bars: definition, Y field, title, colour preference.
@@ -124,7 +124,8 @@ const char* const GridColumns[] = {"start",       "ResourceCode", "SiteCode",   
                                    "OnTime_Y",    "Late_Y",       "Planned_Y",  "Firm_Y",         "Released_Y",
                                    "AllocationCO_Y", "AllocationOthers_Y", "Confirmed_Y"};
 
-TMenuItem* MenuItem(TComponent* owner, TMenuItem* parent, const QString& caption, std::function<void()> click = {}) {
+TMenuItem* ChartMenuItem(TComponent* owner, TMenuItem* parent, const QString& caption,
+                         std::function<void()> click = {}) {
   auto* item = new TMenuItem(owner);
   item->SetCaption(caption);
   if (click) item->OnClick = [click](TObject*) { click(); };
@@ -314,20 +315,21 @@ void TOVResourcesUtilisationAnalysistForm::BuildMenus() {
   auto groupBy = [this](TMenuItem* parent, int page) {
     const std::pair<const char*, TOVGroupMode> modes[] = {
         {"Year", ovgrOneYear}, {"Month", ovgrOneMonth}, {"Week", ovgrOneWeek}, {"Day", ovgrOneDay}};
-    TMenuItem* group = MenuItem(this, parent, QStringLiteral("Group By"));
+    TMenuItem* group = ChartMenuItem(this, parent, QStringLiteral("Group By"));
     for (const auto& [caption, mode] : modes) {
       const TOVGroupMode chosen = mode;
-      TMenuItem* item = MenuItem(this, group, QString::fromLatin1(caption), [this, chosen] { SetGroupMode(chosen); });
+      TMenuItem* item =
+          ChartMenuItem(this, group, QString::fromLatin1(caption), [this, chosen] { SetGroupMode(chosen); });
       item->SetRadioItem(true);
       GroupItems[page][std::min<int>(mode, 3)] = item;
     }
   };
   ResourceChartPopupMenu = popup("ResourceChartPopupMenu");
-  TMenuItem* aggregate = MenuItem(this, ResourceChartPopupMenu->Items(), QStringLiteral("Aggregate"));
+  TMenuItem* aggregate = ChartMenuItem(this, ResourceChartPopupMenu->Items(), QStringLiteral("Aggregate"));
   const char* const aggregations[] = {"All resources", "Resources with same site", "None"};
   for (uint8_t type = 0; type < 3; ++type) {
-    AggregateItems[type] = MenuItem(this, aggregate, QString::fromLatin1(aggregations[type]),
-                                    [this, type] { SetAggregateType(type, true); });
+    AggregateItems[type] = ChartMenuItem(this, aggregate, QString::fromLatin1(aggregations[type]),
+                                         [this, type] { SetAggregateType(type, true); });
     AggregateItems[type]->SetRadioItem(true);
   }
   groupBy(ResourceChartPopupMenu->Items(), kGlobal);
@@ -336,17 +338,19 @@ void TOVResourcesUtilisationAnalysistForm::BuildMenus() {
 
   DetailledChartPopupMenu = popup("DetailledChartPopupMenu");
   groupBy(DetailledChartPopupMenu->Items(), kDetailed);
-  TMenuItem* viewMenu = MenuItem(this, DetailledChartPopupMenu->Items(), QStringLiteral("View"));
-  ViewModeItems[1] = MenuItem(this, viewMenu, QStringLiteral("Hours"), [this] { SetViewMode(1, true); });
-  ViewModeItems[0] = MenuItem(this, viewMenu, QStringLiteral("Percentage"), [this] { SetViewMode(0, true); });
-  MenuItem(this, viewMenu, QStringLiteral("-"));
+  TMenuItem* viewMenu = ChartMenuItem(this, DetailledChartPopupMenu->Items(), QStringLiteral("View"));
+  ViewModeItems[1] = ChartMenuItem(this, viewMenu, QStringLiteral("Hours"), [this] { SetViewMode(1, true); });
+  ViewModeItems[0] = ChartMenuItem(this, viewMenu, QStringLiteral("Percentage"), [this] { SetViewMode(0, true); });
+  ChartMenuItem(this, viewMenu, QStringLiteral("-"));
   const char* const types[] = {"Setup vs Production", "Lateness Type", "Supply Order Status", "Allocation Type"};
   for (uint8_t type = 0; type < 4; ++type)
-    ViewTypeItems[type] = MenuItem(this, viewMenu, QString::fromLatin1(types[type]), [this, type] { SetViewType(type, true); });
-  TMenuItem* buffer = MenuItem(this, DetailledChartPopupMenu->Items(), QStringLiteral("Buffer information"));
+    ViewTypeItems[type] =
+        ChartMenuItem(this, viewMenu, QString::fromLatin1(types[type]), [this, type] { SetViewType(type, true); });
+  TMenuItem* buffer = ChartMenuItem(this, DetailledChartPopupMenu->Items(), QStringLiteral("Buffer information"));
   const char* const buffers[] = {"Time", "Work", "None"};
   for (uint8_t mode = 0; mode < 3; ++mode)
-    BufferItems[mode] = MenuItem(this, buffer, QString::fromLatin1(buffers[mode]), [this, mode] { SetBufferMode(mode, true); });
+    BufferItems[mode] =
+        ChartMenuItem(this, buffer, QString::fromLatin1(buffers[mode]), [this, mode] { SetBufferMode(mode, true); });
   for (TMenuItem* item : {ViewModeItems[0], ViewModeItems[1], ViewTypeItems[0], ViewTypeItems[1], ViewTypeItems[2],
                           ViewTypeItems[3], BufferItems[0], BufferItems[1], BufferItems[2]})
     item->SetRadioItem(true);
@@ -354,8 +358,8 @@ void TOVResourcesUtilisationAnalysistForm::BuildMenus() {
   DetailledChart->SetPopupMenu(DetailledChartPopupMenu);
 
   GridPopupMenu = popup("GridPopupMenu");
-  GridColumnSelectorMenuItem = MenuItem(this, GridPopupMenu->Items(), QStringLiteral("Column Selector..."),
-                                        [this] { OVColumnChooserDialog->Execute(0); });
+  GridColumnSelectorMenuItem = ChartMenuItem(this, GridPopupMenu->Items(), QStringLiteral("Column Selector..."),
+                                             [this] { OVColumnChooserDialog->Execute(0); });
   OVChartDBGrid->SetPopupMenu(GridPopupMenu);
 }
 
@@ -501,8 +505,8 @@ double TOVResourcesUtilisationAnalysistForm::FrozenTimeFence() {
   ComPtr<IOVParamService> params = browser ? QueryTo<IOVParamService>(browser.get()) : nullptr;
   double days = 0;
   if (params && DataModule) {
-    const OleVariant value = params->GetParam(DataModule->ServiceTransaction->GetTransaction().get(),
-                                              kFrozenPeriodParameter);
+    const OleVariant value =
+        params->GetParam(DataModule->ServiceTransaction->GetTransaction().get(), kChartFrozenPeriodParameter);
     if (!value.IsNull() && !value.IsEmpty()) days = value.ToDouble();
   }
   return LastOnHandUpdate() + days;
@@ -771,7 +775,8 @@ void TOVResourcesUtilisationAnalysistForm::SetBufferMode(uint8_t mode, bool rest
 void TOVResourcesUtilisationAnalysistForm::SetViewTypeControls() {
   for (TGroupBox* box : DetailedTimeUseBoxes) box->SetVisible(false);
   const uint8_t type = Options->DetailledType;
-  DetailledChart->Title().Text = QStringList{Message(SDetailedTitle), type < 4 ? Message(STypeNames[type]) : QString()};
+  DetailledChart->Title().Text =
+      QStringList{Message(SChartDetailedTitle), type < 4 ? Message(STypeNames[type]) : QString()};
   for (uint8_t i = 0; i < 4; ++i) ViewTypeItems[i]->SetChecked(i == type);
   if (type < 4 && ChartPageControl->ActivePage() == DetailedTabSheet) DetailedTimeUseBoxes[type]->SetVisible(true);
   DetailledChart->update();
@@ -867,12 +872,12 @@ void TOVResourcesUtilisationAnalysistForm::ChartLegendGetLegendInfo(int index, Q
 }
 
 QString TOVResourcesUtilisationAnalysistForm::CapacityModeText() {
-  return Format(Message(SCapacityMode), {Message(Options->CapacityMode == 0 ? SInfinite : SFinite)});
+  return Format(Message(SCapacityMode), {Message(Options->CapacityMode == 0 ? SChartInfinite : SChartFinite)});
 }
 
 QString TOVResourcesUtilisationAnalysistForm::HintValue(TChartSeries* series, int pointIndex, bool detailed) {
   ComPtr<IOVChartSeries> intf;
-  if (IsOrvaneSeries(series, intf) && intf->GetIsInfinite(pointIndex)) return Message(SInfinite);
+  if (IsOrvaneSeries(series, intf) && intf->GetIsInfinite(pointIndex)) return Message(SChartInfinite);
   const double value = series->YValues().Value(pointIndex);
   if (!detailed) return DataModule->PercentageText(value);
   TOVSeriesDefinition* definition = DetailedChartView->SeriesDefBySeries(series);
@@ -977,9 +982,10 @@ void TOVResourcesUtilisationAnalysistForm::ShowDetailedMetrics(TOVChartView* vie
 
 int TOVResourcesUtilisationAnalysistForm::OVChartDBGridUpdateReportHeader(TOVReportGenerator* generator) {
   auto caption = [this](int32_t id) { return Format(Message(id), {QString()}); };
-  generator->AddDescription(caption(SCapacityMode), Message(Options->CapacityMode == 0 ? SInfinite : SFinite));
+  generator->AddDescription(caption(SCapacityMode),
+                            Message(Options->CapacityMode == 0 ? SChartInfinite : SChartFinite));
   const QString aggregation = AggregationType == 1   ? Message(SSite)
-                              : AggregationType == 2 ? Message(SNone)
+                              : AggregationType == 2 ? Message(SChartNone)
                                                      : QStringLiteral("All resources");
   generator->AddDescription(caption(SAggregation), aggregation);
   generator->AddDescription(caption(SThreshold), DataModule->PercentageText(Options->Threshold));

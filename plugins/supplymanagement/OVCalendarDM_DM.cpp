@@ -9,10 +9,10 @@
 
 namespace calendar_dm {
 
-using TTableMember = TOVTable* TOVCalendarDM::*;
+using TCalendarTableMember = TOVTable* TOVCalendarDM::*;
 
-struct TTableSpec {
-  TTableMember member;
+struct TCalendarTableSpec {
+  TCalendarTableMember member;
   const char* name;
   const char* className;
   const char* index;   // with the calendar data source as master when masterOfCalendar
@@ -22,9 +22,9 @@ struct TTableSpec {
 };
 
 // clang-format off
-const std::vector<TTableSpec>& TableSpecs() {
+const std::vector<TCalendarTableSpec>& CalendarTableSpecs() {
   using M = TOVCalendarDM;
-  static const std::vector<TTableSpec> specs = {
+  static const std::vector<TCalendarTableSpec> specs = {
       {&M::CalendarTbl, "CalendarTbl", "BOCalendar", "", false, 50,
        {"id!", "code*", "description", "siteP*", "siteP.code!", "siteDefaultP"}},
       {&M::PeriodTbl, "PeriodTbl", "BOPeriod", "periodPV", true, 50, {"endDate*", "startDate*", "id!", "calendarP*"}},
@@ -49,7 +49,7 @@ const std::vector<TTableSpec>& TableSpecs() {
 
 const TFormResourceRegistration moduleResource(TOVCalendarDM::StaticClass(), [](TComponent& instance) {
   auto& m = static_cast<TOVCalendarDM&>(instance);
-  for (const TTableSpec& spec : TableSpecs()) {
+  for (const TCalendarTableSpec& spec : CalendarTableSpecs()) {
     auto* table = MakeComponent<TOVTable>(m, QString::fromLatin1(spec.name));
     table->SetTableName(QString::fromLatin1(spec.className));
     if (spec.cache) table->SetRecordCacheSize(spec.cache);
@@ -59,7 +59,7 @@ const TFormResourceRegistration moduleResource(TOVCalendarDM::StaticClass(), [](
   m.CalendarDtSrc->SetDataSet(m.CalendarTbl);
 });
 
-void AddFields(TOVTable& table, const QStringList& specs) {
+void AddCalendarFields(TOVTable& table, const QStringList& specs) {
   for (QString path : specs) {
     bool readOnly = false, required = false;
     while (path.endsWith(u'!') || path.endsWith(u'*')) {
@@ -86,11 +86,11 @@ TOVCalendarForm* TOVCalendarDM::Applet() const { return dynamic_cast<TOVCalendar
 
 void TOVCalendarDM::Construct() {
   TOVDataModule::Construct();
-  for (const TTableSpec& spec : TableSpecs()) {
+  for (const TCalendarTableSpec& spec : CalendarTableSpecs()) {
     TOVTable& table = *(this->*spec.member);
     if (spec.masterOfCalendar) table.SetMasterSource(CalendarDtSrc);
     if (*spec.index) table.SetIndexName(QString::fromLatin1(spec.index));
-    AddFields(table, spec.fields);
+    AddCalendarFields(table, spec.fields);
   }
   CalendarTbl->FieldByName(QStringLiteral("code"))->SetDisplayLabel(QStringLiteral("Calendar Code"));
   PeriodTbl->FieldByName(QStringLiteral("endDate"))->SetDisplayLabel(QStringLiteral("End Date"));

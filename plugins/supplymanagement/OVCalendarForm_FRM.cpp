@@ -39,15 +39,16 @@
 namespace calendar_form {
 
 constexpr int32_t SAddPeriod = 12401, SEditPeriod = 12402, SShowCalendarSelector = 12409, SAddCalendar = 12415,
-                  SDeleteCalendar = 12416, SNewCalendar = 12428, SPeriodLimits = 12454, SCopyAll = 12465,
+                  SDeleteCalendar = 12416, SNewCalendar = 12428, SCalendarPeriodLimits = 12454, SCopyAll = 12465,
                   SPasteAll = 12466, SAddPeriodItem = 12467, SDeleteAll = 12468, SEditPeriodItem = 12469,
                   SDeletePeriod = 12470, SConfirmDeleteCalendar = 12486;
-constexpr int32_t kCalendarClass = 5, kStorageClass = 76, kProductionClass = 116, kTransportClass = 145;
+constexpr int32_t kCalendarClass = 5, kCalendarStorageClass = 76, kCalendarProductionClass = 116,
+                  kCalendarTransportClass = 145;
 constexpr int kFirstYear = 1970, kLastYear = 2038;
 const QString kCalendarKey = QStringLiteral("BOCalendar.Id");
 const QString kCalendarToken = QStringLiteral("Calendar");
-const QString kSiteToken = QStringLiteral("Site");
-const QString kSiteGroupToken = QStringLiteral("SiteGroup");
+const QString kCalendarSiteToken = QStringLiteral("Site");
+const QString kCalendarSiteGroupToken = QStringLiteral("SiteGroup");
 
 const TFormResourceRegistration calendarResource(TOVCalendarForm::StaticClass(), [](TComponent& instance) {
   auto& form = static_cast<TOVCalendarForm&>(instance);
@@ -56,7 +57,7 @@ const TFormResourceRegistration calendarResource(TOVCalendarForm::StaticClass(),
 });
 const TOVDataAppletClassRegistration<TOVCalendarForm> calendarOperations;
 
-TMenuItem* Item(TComponent* owner, TPopupMenu* menu, const char* name, const char* caption) {
+TMenuItem* CalendarMenuItem(TComponent* owner, TPopupMenu* menu, const char* name, const char* caption) {
   auto* item = new TMenuItem(owner);
   item->SetName(QString::fromLatin1(name));
   item->SetCaption(QString::fromLatin1(caption));
@@ -64,7 +65,7 @@ TMenuItem* Item(TComponent* owner, TPopupMenu* menu, const char* name, const cha
   return item;
 }
 
-TTabSheet* Page(TComponent* owner, TPageControl* control, const char* name, const char* caption) {
+TTabSheet* CalendarPage(TComponent* owner, TPageControl* control, const char* name, const char* caption) {
   auto* sheet = new TTabSheet(owner);
   sheet->SetName(QString::fromLatin1(name));
   sheet->SetPageControl(control);
@@ -72,8 +73,8 @@ TTabSheet* Page(TComponent* owner, TPageControl* control, const char* name, cons
   return sheet;
 }
 
-TOVDBGrid* Grid(TComponent* owner, QWidget* parent, const char* name, TDataSource* source,
-                std::initializer_list<std::tuple<const char*, const char*, int>> columns) {
+TOVDBGrid* CalendarGrid(TComponent* owner, QWidget* parent, const char* name, TDataSource* source,
+                        std::initializer_list<std::tuple<const char*, const char*, int>> columns) {
   auto* grid = MakeControl<TOVDBGrid>(owner, parent, QString::fromLatin1(name));
   grid->SetAlign(alClient);
   grid->SetReadOnly(true);
@@ -88,7 +89,7 @@ TOVDBGrid* Grid(TComponent* owner, QWidget* parent, const char* name, TDataSourc
   return grid;
 }
 
-bool Editing(TDataSet* dataSet) { return dataSet->State() == dsEdit || dataSet->State() == dsInsert; }
+bool CalendarTableEditing(TDataSet* dataSet) { return dataSet->State() == dsEdit || dataSet->State() == dsInsert; }
 
 }  // namespace calendar_form
 
@@ -121,9 +122,9 @@ TOVCalendarForm::TOVCalendarForm(const TOVContainedFormArgs& args) : TOVDataAppl
   NoDataLbl->SetCaption(QStringLiteral("No data can be displayed for this selection."));
   CalendarPgCntrl = MakeControl<TPageControl>(this, CalendarToolPnl, QStringLiteral("CalendarPgCntrl"));
   CalendarPgCntrl->SetAlign(alClient);
-  DescriptionTabSheet = Page(this, CalendarPgCntrl, "DescriptionTabSheet", "Calendar Description");
-  ResourcesTabSheet = Page(this, CalendarPgCntrl, "ResourcesTabSheet", "Resources");
-  WhereUsedTabSheet = Page(this, CalendarPgCntrl, "WhereUsedTabSheet", "Where-used");
+  DescriptionTabSheet = CalendarPage(this, CalendarPgCntrl, "DescriptionTabSheet", "Calendar Description");
+  ResourcesTabSheet = CalendarPage(this, CalendarPgCntrl, "ResourcesTabSheet", "Resources");
+  WhereUsedTabSheet = CalendarPage(this, CalendarPgCntrl, "WhereUsedTabSheet", "Where-used");
   CalendarPgCntrl->SetActivePage(DescriptionTabSheet);
   CalendarPgCntrl->SetVisible(false);
   CreateDescriptionPage();
@@ -178,7 +179,10 @@ void TOVCalendarForm::CreatePicker() {
   CalendarTrVwPckr->Set_LoadChildrenHandler(CalendarLoader);
   const auto image = [this](TObject*, TOVTreeNode* node) {
     const QString token = CalendarTrVwPckr->GetTokenNode(node);
-    const int index = token == kSiteGroupToken ? 0 : token == kSiteToken ? 1 : token == kCalendarToken ? 2 : -1;
+    const int index = token == kCalendarSiteGroupToken ? 0
+                      : token == kCalendarSiteToken    ? 1
+                      : token == kCalendarToken        ? 2
+                                                       : -1;
     if (index < 0) return;
     node->SetImageIndex(index);
     node->SetSelectedIndex(index);
@@ -248,8 +252,8 @@ void TOVCalendarForm::CreateDescriptionPage() {
 }
 
 void TOVCalendarForm::CreateGridPages() {
-  ResourcesDBGrd = Grid(this, ResourcesTabSheet, "ResourcesDBGrd", ResourceDtSrc,
-                        {{"code", "", 90}, {"description", "", 180}, {"parentSiteP.code", "Parent Site", 90}});
+  ResourcesDBGrd = CalendarGrid(this, ResourcesTabSheet, "ResourcesDBGrd", ResourceDtSrc,
+                                {{"code", "", 90}, {"description", "", 180}, {"parentSiteP.code", "Parent Site", 90}});
   auto* splitter = MakeControl<TPanel>(this, WhereUsedTabSheet, QStringLiteral("ReceivingPanel"), 0, 0, 600, 200);
   splitter->SetAlign(alTop);
   splitter->SetBevelOuter(bvNone);
@@ -259,11 +263,11 @@ void TOVCalendarForm::CreateGridPages() {
   receiving->SetCaption(QStringLiteral("Receiving Calendar for:"));
   const std::initializer_list<std::tuple<const char*, const char*, int>> columns = {
       {"code", "Warehouse", 90}, {"description", "Description", 180}, {"siteP.code", "Site", 90}};
-  ReceivingGrid = Grid(this, splitter, "ReceivingGrid", ReceivingDtSrc, columns);
+  ReceivingGrid = CalendarGrid(this, splitter, "ReceivingGrid", ReceivingDtSrc, columns);
   auto* shipping = MakeControl<TLabel>(this, WhereUsedTabSheet, QStringLiteral("ShippingLbl"), 0, 200, 200, 16);
   shipping->SetAlign(alTop);
   shipping->SetCaption(QStringLiteral("Shipping Calendar for:"));
-  ShippingGrid = Grid(this, WhereUsedTabSheet, "ShippingGrid", ShippingDtSrc, columns);
+  ShippingGrid = CalendarGrid(this, WhereUsedTabSheet, "ShippingGrid", ShippingDtSrc, columns);
   for (TOVDBGrid* grid : {ResourcesDBGrd, ReceivingGrid, ShippingGrid}) {
     grid->SetOptions(grid->Options() + TDBGridOptions{dgRowSelect} - TDBGridOptions{dgEditing});
     auto* sorter = new TOVTableSorter(this);
@@ -279,12 +283,12 @@ void TOVCalendarForm::CreateMenus() {
   CalendarPppMn = new TPopupMenu(this);
   CalendarPppMn->SetName(QStringLiteral("CalendarPppMn"));
   CalendarPppMn->OnPopup = [this](TObject*) { CalendarPppMnPopup(); };
-  CopyMnItm = Item(this, CalendarPppMn, "CopyMnItm", "Copy");
-  PasteMnItm = Item(this, CalendarPppMn, "PasteMnItm", "Paste");
-  Item(this, CalendarPppMn, "SeparatorMnItm", "-");
-  AddPeriodMnItm = Item(this, CalendarPppMn, "AddPeriodMnItm", "Add Period...");
-  DeletePeriodMnItm = Item(this, CalendarPppMn, "DeletePeriodMnItm", "Delete Period");
-  EditPeriodMnItm = Item(this, CalendarPppMn, "EditPeriodMnItm", "Edit Period...");
+  CopyMnItm = CalendarMenuItem(this, CalendarPppMn, "CopyMnItm", "Copy");
+  PasteMnItm = CalendarMenuItem(this, CalendarPppMn, "PasteMnItm", "Paste");
+  CalendarMenuItem(this, CalendarPppMn, "SeparatorMnItm", "-");
+  AddPeriodMnItm = CalendarMenuItem(this, CalendarPppMn, "AddPeriodMnItm", "Add Period...");
+  DeletePeriodMnItm = CalendarMenuItem(this, CalendarPppMn, "DeletePeriodMnItm", "Delete Period");
+  EditPeriodMnItm = CalendarMenuItem(this, CalendarPppMn, "EditPeriodMnItm", "Edit Period...");
   for (TMenuItem* item : {CopyMnItm, PasteMnItm, AddPeriodMnItm, DeletePeriodMnItm, EditPeriodMnItm})
     item->OnClick = [this, item](TObject*) { MnItmClick(item); };
   DrillDownPppMn = new TPopupMenu(this);
@@ -356,11 +360,13 @@ void TOVCalendarForm::AfterConstruction() {
   TOVCalendarDM& m = *DataModule;
   TOVPickerLevelBuilder build(*this);
   CalendarStructure = build.Structure(QStringLiteral("CalendarStructure"));
-  build.Level("1", "0", m.PkrSiteGroupTbl, "code", kSiteGroupToken, {{"id", "siteGroupParentP", "siteGroupChildPV.Count()"}})
+  build
+      .Level("1", "0", m.PkrSiteGroupTbl, "code", kCalendarSiteGroupToken,
+             {{"id", "siteGroupParentP", "siteGroupChildPV.Count()"}})
       ->Recursive = true;
-  build.Level("2", "0", m.PkrFirstLevelSiteTbl, "code", kSiteToken, {});
+  build.Level("2", "0", m.PkrFirstLevelSiteTbl, "code", kCalendarSiteToken, {});
   build.Level("2.1", "2", m.PkrCalendarTbl, "code", kCalendarToken, {{"id", "siteP", "calendarPV.Count()"}});
-  build.Level("1.1", "1", m.PkrSiteTbl, "code", kSiteToken, {{"id", "siteGroupP", "sitePV.Count()"}});
+  build.Level("1.1", "1", m.PkrSiteTbl, "code", kCalendarSiteToken, {{"id", "siteGroupP", "sitePV.Count()"}});
   build.Level("1.1.1", "1.1", m.PkrCalendarTbl, "code", kCalendarToken, {{"id", "siteP", "calendarPV.Count()"}});
   CalendarTrVwPckr->SetPickerStructure(CalendarStructure);
   CalendarTrVwPckr->OnChange = [this](TObject*, TOVTreeNode*) { CalendarTrVwPckrSelectionChange(); };
@@ -368,7 +374,7 @@ void TOVCalendarForm::AfterConstruction() {
   if (!m.PkrFirstLevelSiteTbl->Active()) m.PkrFirstLevelSiteTbl->Open();
   m.PkrFirstLevelSiteTbl->First();
   if (!m.PkrFirstLevelSiteTbl->IsEmpty())
-    CalendarTrVwPckr->SetFocused(kSiteToken, OleVariant(m.PkrFirstLevelSiteTbl->GetRecordID()));
+    CalendarTrVwPckr->SetFocused(kCalendarSiteToken, OleVariant(m.PkrFirstLevelSiteTbl->GetRecordID()));
 
   Calendar->SetStartOfWeek(GOVStartOfWeek());
   Calendar->LoadCalendar();
@@ -427,7 +433,7 @@ void TOVCalendarForm::ShowPages(bool visible) {
 
 void TOVCalendarForm::SaveCalendarAndPeriods() {
   TBusy busy(*this);
-  if (Editing(DataModule->CalendarTbl)) DataModule->CalendarTbl->Post();
+  if (CalendarTableEditing(DataModule->CalendarTbl)) DataModule->CalendarTbl->Post();
   if (PeriodsModified) {
     SaveFailed = !Calendar->SaveCalendar();
     // Periods that could not be written stay modified for another try.
@@ -480,7 +486,7 @@ void TOVCalendarForm::AddCalendar() {
   QString token = FocusedToken();
   int32_t id = COVAPIInvalidRecordID;
   if (token == kCalendarToken) {
-    token = kSiteToken;
+    token = kCalendarSiteToken;
     TField* site = DataModule->CalendarTbl->FieldByName(QStringLiteral("siteP"));
     id = site->IsNull() ? COVAPIInvalidRecordID : site->AsInteger();
   } else {
@@ -616,7 +622,10 @@ void TOVCalendarForm::RefreshContext() {
       for (const QString& key : keys) own->Add(key, 0, OleVariant::Null());
     } else {
       const int32_t cls = GetSession() ? GetSession()->Get_RootTransaction()->GetClassID(id) : COVAPIInvalidClassID;
-      const int index = cls == kProductionClass ? 0 : cls == kStorageClass ? 1 : cls == kTransportClass ? 2 : -1;
+      const int index = cls == kCalendarProductionClass  ? 0
+                        : cls == kCalendarStorageClass   ? 1
+                        : cls == kCalendarTransportClass ? 2
+                                                         : -1;
       if (index >= 0) own->Add(keys[index], 0, OleVariant(id));
     }
   }
@@ -703,9 +712,9 @@ void TOVCalendarForm::ShowPeriodLimits() {
                                         OleVariant(DateToStr(EncodeDate(2038, 1, 17)))});
   QString text;
   if (ComPtr<IOVIntlService> intl = GetIntlService())
-    text = intl->FmtMsg(SPeriodLimits, limits);
+    text = intl->FmtMsg(SCalendarPeriodLimits, limits);
   else
-    text = GetResMsg(SPeriodLimits)
+    text = GetResMsg(SCalendarPeriodLimits)
                .replace(QStringLiteral("%0:s"), limits.GetElement(0).ToString())
                .replace(QStringLiteral("%1:s"), limits.GetElement(1).ToString());
   LocMessageDlg(text, mtWarning, {mbOK}, 0);
@@ -791,7 +800,7 @@ void TOVCalendarForm::SiteDefaultCalendarCheckBoxClick(TObject* sender) {
   if (SiteDefaultUpdate || GetReadOnlyApplet() || sender != SiteDefaultCalendarCheckBox || !DataModule) return;
   TOVTable& calendars = *DataModule->CalendarTbl;
   if (!calendars.Active() || calendars.IsEmpty()) return;
-  if (!Editing(&calendars)) calendars.Edit();
+  if (!CalendarTableEditing(&calendars)) calendars.Edit();
   TField* siteDefault = calendars.FieldByName(QStringLiteral("siteDefaultP"));
   if (SiteDefaultCalendarCheckBox->Checked())
     siteDefault->SetAsInteger(calendars.FieldByName(QStringLiteral("siteP"))->AsInteger());

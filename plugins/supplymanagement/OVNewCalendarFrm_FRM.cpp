@@ -13,8 +13,8 @@
 
 namespace {
 
-const QString kSiteGroupToken = QStringLiteral("SiteGroup");
-const QString kSiteToken = QStringLiteral("Site");
+const QString kNewCalendarSiteGroupToken = QStringLiteral("SiteGroup");
+const QString kNewCalendarSiteToken = QStringLiteral("Site");
 
 const TFormResourceRegistration newCalendarResource(TOVNewCalendarFrm::StaticClass(), [](TComponent& form) {
   static_cast<TForm&>(form).resize(250, 300);
@@ -63,7 +63,7 @@ TOVNewCalendarFrm::TOVNewCalendarFrm(const TOVContainedFormArgs& args) : TOVData
   SiteTrVwPckr->OnChange = [this](TObject*, TOVTreeNode*) { EntriesChange(); };
   const auto image = [this](TObject*, TOVTreeNode* node) {
     const QString token = SiteTrVwPckr->GetTokenNode(node);
-    const int index = token == kSiteGroupToken ? 0 : token == kSiteToken ? 1 : -1;
+    const int index = token == kNewCalendarSiteGroupToken ? 0 : token == kNewCalendarSiteToken ? 1 : -1;
     if (index < 0) return;
     node->SetImageIndex(index);
     node->SetSelectedIndex(index);
@@ -83,10 +83,12 @@ TOVNewCalendarFrm::TOVNewCalendarFrm(const TOVContainedFormArgs& args) : TOVData
   FirstLevelSiteTbl = table("FirstLevelSiteTbl", "BOSite");
   TOVPickerLevelBuilder build(*this);
   SiteStructure = build.Structure(QStringLiteral("SiteStructure"));
-  build.Level("1", "0", SiteGroupTbl, "code", kSiteGroupToken, {{"id", "siteGroupParentP", "siteGroupChildPV.Count()"}})
+  build
+      .Level("1", "0", SiteGroupTbl, "code", kNewCalendarSiteGroupToken,
+             {{"id", "siteGroupParentP", "siteGroupChildPV.Count()"}})
       ->Recursive = true;
-  build.Level("2", "0", FirstLevelSiteTbl, "code", kSiteToken, {});
-  build.Level("1.1", "1", SiteTbl, "code", kSiteToken, {{"id", "siteGroupP", "sitePV.Count()"}});
+  build.Level("2", "0", FirstLevelSiteTbl, "code", kNewCalendarSiteToken, {});
+  build.Level("1.1", "1", SiteTbl, "code", kNewCalendarSiteToken, {{"id", "siteGroupP", "sitePV.Count()"}});
 }
 
 TOVNewCalendarFrm::~TOVNewCalendarFrm() {
@@ -130,7 +132,8 @@ int TOVNewCalendarFrm::Execute(const QString& token, int32_t id, int32_t& siteID
 }
 
 void TOVNewCalendarFrm::EntriesChange() {
-  const bool ok = !CalendarPromptEdt->Text().trimmed().isEmpty() && SiteTrVwPckr->GetFocusedToken() == kSiteToken;
+  const bool ok =
+      !CalendarPromptEdt->Text().trimmed().isEmpty() && SiteTrVwPckr->GetFocusedToken() == kNewCalendarSiteToken;
   NewCalendarMdlBtnBr->SetEnabledButtons(ok ? TOVModalButtons{ovmbOk, ovmbCancel} : TOVModalButtons{ovmbCancel});
 }
 
@@ -142,7 +145,7 @@ void TOVNewCalendarFrm::NewCalendarMdlBtnBrModalButtonClick(TObject*, TOVModalBu
   if (m_code) *m_code = CalendarPromptEdt->Text();
   if (m_siteID) {
     *m_siteID = COVAPIInvalidRecordID;
-    if (SiteTrVwPckr->GetFocusedNodeDatasource() && SiteTrVwPckr->GetFocusedToken() == kSiteToken)
+    if (SiteTrVwPckr->GetFocusedNodeDatasource() && SiteTrVwPckr->GetFocusedToken() == kNewCalendarSiteToken)
       *m_siteID = int32_t(SiteTrVwPckr->GetFocusedKeyFieldValue().ToInt64());
   }
   SetModalResult(mrOk);

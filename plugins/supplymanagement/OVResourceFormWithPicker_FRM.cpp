@@ -25,14 +25,15 @@ namespace resource_form_with_picker {
 
 constexpr int32_t SResources = 12420, SShowResourceSelector = 12414, SAdd = 10013, SDelete = 10014,
                   SSetConstraintType = 12471, SConfirmDelete = 12485;
-constexpr int32_t kResourceGroupClass = 32, kStorageClass = 76, kProductionClass = 116, kTransportClass = 145;
+constexpr int32_t kResourceGroupClass = 32, kStorageResourceClass = 76, kProductionResourceClass = 116,
+                  kTransportResourceClass = 145;
 const QString kDrillDownFlag = QStringLiteral("{8AB597C2-B17C-11D2-9BDD-00805F4955AC}");
-const QString kSelectorHandover = QStringLiteral("{75220004-BC44-11D2-BCF3-00805F53AE3F}");
+const QString kPickerSelectorHandover = QStringLiteral("{75220004-BC44-11D2-BCF3-00805F53AE3F}");
 const QString kSelectedView = QStringLiteral("CSelectedPickerView");
 const QString kProductionToken = QStringLiteral("BOProductionResource.Id");
 const QString kStorageToken = QStringLiteral("BOStorageResource.Id");
 const QString kTransportToken = QStringLiteral("BOTransportResource.Id");
-const QString kGroupToken = QStringLiteral("BOResourceGroup.Id");
+const QString kPickerGroupToken = QStringLiteral("BOResourceGroup.Id");
 
 const TFormResourceRegistration resourcesResource(TOVResourceFormWithPicker::StaticClass(), [](TComponent& instance) {
   auto& form = static_cast<TOVResourceFormWithPicker&>(instance);
@@ -178,7 +179,7 @@ void TOVResourceFormWithPicker::ConnectSelector() {
   GetDetailInterface()->SetMaster(master, true);
   for (IOVDetailData* detail : {ResourceDetail.get(), ResourceGroupDetail.get(), CapacityResourceDetail.get()})
     if (detail) detail->SetMaster(master, true);
-  Send(kSelectorHandover, OleVariant(unknown));
+  Send(kPickerSelectorHandover, OleVariant(unknown));
 }
 
 void TOVResourceFormWithPicker::Send(const QString& name, OleVariant params) { NotifyContained(name, params); }
@@ -266,7 +267,7 @@ void TOVResourceFormWithPicker::Notified(IOVMasterData* master, bool stability) 
   const std::pair<const QString&, TTabSheet*> pages[] = {{kProductionToken, ProdRscTabSheet},
                                                          {kStorageToken, CapRscTabSheet},
                                                          {kTransportToken, CapRscTabSheet},
-                                                         {kGroupToken, ResourceGroupTabSheet}};
+                                                         {kPickerGroupToken, ResourceGroupTabSheet}};
   TTabSheet* page = EmptyTabSheet;
   for (const auto& [key, sheet] : pages)
     if (KeyCount(master, key) == 1) {
@@ -311,11 +312,11 @@ void TOVResourceFormWithPicker::AddObject() {
     case kResourceGroupClass:
       name = QStringLiteral("AddResourceGroup"), page = ResourceGroupTabSheet;
       break;
-    case kStorageClass:
-    case kTransportClass:
+    case kStorageResourceClass:
+    case kTransportResourceClass:
       name = QStringLiteral("AddCapacityResource"), page = CapRscTabSheet;
       break;
-    case kProductionClass:
+    case kProductionResourceClass:
       name = QStringLiteral("AddProductionResource"), page = ProdRscTabSheet;
       break;
     default:
@@ -380,9 +381,9 @@ void TOVResourceFormWithPicker::DrillDownContextSetting(IOVMasterData* master, i
   const OleVariant drilling(DrillDownMaster);
   for (IOVDetailData* detail : {ResourceDetail.get(), CapacityResourceDetail.get()})
     if (detail) detail->SetMaster(drilling, true);
-  TTabSheet* page = classType == kProductionClass                              ? ProdRscTabSheet
-                    : classType == kStorageClass || classType == kTransportClass ? CapRscTabSheet
-                                                                                 : EmptyTabSheet;
+  TTabSheet* page = classType == kProductionResourceClass                                        ? ProdRscTabSheet
+                    : classType == kStorageResourceClass || classType == kTransportResourceClass ? CapRscTabSheet
+                                                                                                 : EmptyTabSheet;
   AppletPageControl->SetActivePage(page);
   ResizeAllContainedForms();
 }
@@ -395,7 +396,7 @@ void TOVResourceFormWithPicker::MasterConnectionClosing(IOVMasterData* master) {
   DrillDownClassID = COVAPIInvalidClassID;
   QString token;
   int32_t id = COVAPIInvalidRecordID;
-  for (const QString& key : {kProductionToken, kGroupToken, kStorageToken, kTransportToken})
+  for (const QString& key : {kProductionToken, kPickerGroupToken, kStorageToken, kTransportToken})
     if (KeyCount(master, key) == 1) {
       OleVariant value;
       master->Get_ValueForKey(key, 0, value);

@@ -44,7 +44,7 @@ constexpr int32_t SAddExceptionPeriod = 12403, SEditExceptionPeriod = 12404, SAd
                   SEditUnitException = 12406, SSelectResourceLocation = 12411, SPeriodLimits = 12454,
                   SConfirmPeriodEdit = 12481;
 constexpr int32_t PrefDisplayPrecision = 3, PrefDisplayUnit = 4, PrefSetupView = 7, PrefSetupViewThreshold = 8;
-constexpr int32_t kProductionResourceClass = 116, kManufacturingProcessClass = 77;
+constexpr int32_t kFormProductionResourceClass = 116, kManufacturingProcessClass = 77;
 const QString kResourceToken = QStringLiteral("BOProductionResource.Id");
 const QString kSelectorHandover = QStringLiteral("{75220004-BC44-11D2-BCF3-00805F53AE3F}");
 const QStringList kCopiedKeys = {QStringLiteral("BOResourceGroup.Id"), QStringLiteral("BOProductionResource.Id"),
@@ -712,7 +712,7 @@ void TOVResourceForm::RefreshForm(int32_t resourceID) {
   CurrentResourceID = resourceID;
   SaveDataChanges();
   try {
-    if (resourceID != COVAPIInvalidRecordID && IDIsClass(resourceID, kProductionResourceClass)) {
+    if (resourceID != COVAPIInvalidRecordID && IDIsClass(resourceID, kFormProductionResourceClass)) {
       Loading = true;
       StartBusy();
       struct TEnd {

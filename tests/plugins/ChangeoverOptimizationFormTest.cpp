@@ -26,10 +26,10 @@ using namespace changeover_test;
 
 class ChangeoverOptimizationFormTest : public ChangeoverOptimizationFixture {};
 
-QString Msg(TApplet* applet, int32_t id) { return applet->GetIntlService()->GetResMsg(id); }
+QString Msg(TOVChangeoverOptimizationForm* applet, int32_t id) { return applet->GetIntlService()->GetResMsg(id); }
 
 TEST_F(ChangeoverOptimizationFormTest, DropsBuildTheRequestOfOneSite) {
-  TApplet* applet = Open();
+  TOVChangeoverOptimizationForm* applet = Open();
   ASSERT_TRUE(applet);
   const int32_t v1 = Item(orvane::demo::kKettleV1), v2 = Item(orvane::demo::kKettleV2), elsewhere = ElsewhereItem();
   EXPECT_EQ(applet->ToReplaceGrid->Cells(0, 0), QStringLiteral("Item to Replace"));
@@ -84,7 +84,7 @@ TEST_F(ChangeoverOptimizationFormTest, DropsBuildTheRequestOfOneSite) {
 }
 
 TEST_F(ChangeoverOptimizationFormTest, TheAffectedItemsArePresetByThresholdAndCommonAndResetAppliesTheRuleAgain) {
-  TApplet* applet = Open();
+  TOVChangeoverOptimizationForm* applet = Open();
   ASSERT_TRUE(applet);
   const int32_t v1 = Item(orvane::demo::kKettleV1), v2 = Item(orvane::demo::kKettleV2), base = Item("UU-BASE"),
                 lid = Item("UU-LID-V1");
@@ -132,7 +132,7 @@ TEST_F(ChangeoverOptimizationFormTest, TheAffectedItemsArePresetByThresholdAndCo
 }
 
 TEST_F(ChangeoverOptimizationFormTest, TheGraphShowsTheCurvesAndTheChangeoverPoint) {
-  TApplet* applet = Open();
+  TOVChangeoverOptimizationForm* applet = Open();
   ASSERT_TRUE(applet);
   const int32_t v1 = Item(orvane::demo::kKettleV1), v2 = Item(orvane::demo::kKettleV2);
   Drop(applet, applet->ToReplaceGrid, {v1});
@@ -222,7 +222,7 @@ TEST_F(ChangeoverOptimizationFormTest, TheGraphShowsTheCurvesAndTheChangeoverPoi
 //   3        800          300          200         300              500       500  <- reached
 //   6       1200          500          100           0              800       100
 TEST_F(ChangeoverOptimizationFormTest, AManualPointIsTheLastBucketNotAfterItsDateClampedToTheHorizon) {
-  TApplet* applet = Open();
+  TOVChangeoverOptimizationForm* applet = Open();
   ASSERT_TRUE(applet);
   applet->UseUpInfos = {{Day(1), 4, 400, 100, 300, 400}, {Day(3), 8, 800, 300, 200, 300}, {Day(6), 12, 1200, 500, 100, 0}};
   applet->ComputeAutomaticChangeover();
@@ -251,7 +251,7 @@ TEST_F(ChangeoverOptimizationFormTest, AManualPointIsTheLastBucketNotAfterItsDat
 }
 
 TEST_F(ChangeoverOptimizationFormTest, AHorizonAboveTwoHundredYearsGroupsByCenturyWithoutBitmap) {
-  TApplet* applet = Open();
+  TOVChangeoverOptimizationForm* applet = Open();
   ASSERT_TRUE(applet);
   applet->HorizonEnd = applet->HorizonStart + 201 * 365;
   applet->GroupMode = 4;
@@ -269,7 +269,7 @@ TEST_F(ChangeoverOptimizationFormTest, AHorizonAboveTwoHundredYearsGroupsByCentu
 }
 
 TEST_F(ChangeoverOptimizationFormTest, OptionsPersistAndTheDialogWritesWholePercentages) {
-  TApplet* applet = Open();
+  TOVChangeoverOptimizationForm* applet = Open();
   ASSERT_TRUE(applet);
   auto* dialog = TOVForm::Create<TOVChangeoverOptimizationOptionsForm>(
       TOVContainedFormArgs{QStringLiteral("Changeover Optimization Options"),

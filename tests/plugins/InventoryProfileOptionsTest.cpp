@@ -14,8 +14,8 @@ using namespace options_dialog;
 
 namespace {
 
-using TApplet = TOVInventoryProfileForm;
-using D = TOVInventoryProfileOptionForm;
+using TProfileApplet = TOVInventoryProfileForm;
+using TProfileDialog = TOVInventoryProfileOptionForm;
 using TOptions = TOVInventoryProfileOptions;
 
 auto Fields(const TOptions& o) {
@@ -34,61 +34,67 @@ bool HostsPage(TTabSheet* sheet) {
 // Each check box and its option.
 const struct TBox {
   const char* caption;
-  TCheckBox* D::*box;
+  TCheckBox* TProfileDialog::*box;
   bool TOptions::*field;
-} kBoxes[] = {{"Total Inventory", &D::ShowTotalInvCheckBox, &TOptions::ShowTotal},
-              {"Safety Stock", &D::SafetyStockCheckBox, &TOptions::ShowSafetyStock},
-              {"Maximum Level", &D::MaxLevelCheckBox, &TOptions::ShowMaxLevel},
-              {"Demand Coverage", &D::ShowDemandCoverageCheckBox, &TOptions::ShowDemandCoverage},
-              {"ATP", &D::ATPCheckBox, &TOptions::ShowATP},
-              {"Constraint Time Fence", &D::ShowTimeFenceCheckBox, &TOptions::ShowConstraintTimeFence},
-              {"Confirming Time Fence", &D::ConfirmingTimeFenceCheckBox, &TOptions::ShowConfirmingTimeFence},
-              {"Firming Time Fence", &D::FirmingTimeFenceCheckBox, &TOptions::ShowFirmingTimeFence},
-              {"Include WIP", &D::WipCheckBox, &TOptions::IncludeWip},
-              {"Include Intransit", &D::InTransitCheckBox, &TOptions::IncludeInTransit},
-              {"Automatic Horizon", &D::AutomaticHorizonCheckBox, &TOptions::AutomaticHorizon}};
+} kBoxes[] = {
+    {"Total Inventory", &TProfileDialog::ShowTotalInvCheckBox, &TOptions::ShowTotal},
+    {"Safety Stock", &TProfileDialog::SafetyStockCheckBox, &TOptions::ShowSafetyStock},
+    {"Maximum Level", &TProfileDialog::MaxLevelCheckBox, &TOptions::ShowMaxLevel},
+    {"Demand Coverage", &TProfileDialog::ShowDemandCoverageCheckBox, &TOptions::ShowDemandCoverage},
+    {"ATP", &TProfileDialog::ATPCheckBox, &TOptions::ShowATP},
+    {"Constraint Time Fence", &TProfileDialog::ShowTimeFenceCheckBox, &TOptions::ShowConstraintTimeFence},
+    {"Confirming Time Fence", &TProfileDialog::ConfirmingTimeFenceCheckBox, &TOptions::ShowConfirmingTimeFence},
+    {"Firming Time Fence", &TProfileDialog::FirmingTimeFenceCheckBox, &TOptions::ShowFirmingTimeFence},
+    {"Include WIP", &TProfileDialog::WipCheckBox, &TOptions::IncludeWip},
+    {"Include Intransit", &TProfileDialog::InTransitCheckBox, &TOptions::IncludeInTransit},
+    {"Automatic Horizon", &TProfileDialog::AutomaticHorizonCheckBox, &TOptions::AutomaticHorizon}};
 
 // Each radio group: its option and its buttons by value.
 const struct TGroup {
   const char* name;
   uint8_t TOptions::*field;
-  std::vector<TRadioButton* D::*> buttons;
-} kGroups[] = {
-    {"MultiDataType",
-     &TOptions::MultiDataType,
-     {&D::MultiInventoryQtyRadio, &D::MultiInventoryValueRadio, &D::DemandCoverageRadio}},
-    {"SingleDataType", &TOptions::SingleDataType, {&D::SingleInventoryQtyRadio, &D::SingleInventoryValueRadio}},
-    {"FlowDataType", &TOptions::FlowDataType, {&D::InvFlowInventoryQtyRadio, &D::InvFlowInventoryValueRadio}},
-    {"ConstraintType",
-     &TOptions::ConstraintType,
-     {&D::FullyConstrainedRadioButton, &D::FullyUnconstrainedRadioButton, &D::PartlyConstrainedRadioButton}}};
+  std::vector<TRadioButton * TProfileDialog::*> buttons;
+} kGroups[] = {{"MultiDataType",
+                &TOptions::MultiDataType,
+                {&TProfileDialog::MultiInventoryQtyRadio, &TProfileDialog::MultiInventoryValueRadio,
+                 &TProfileDialog::DemandCoverageRadio}},
+               {"SingleDataType",
+                &TOptions::SingleDataType,
+                {&TProfileDialog::SingleInventoryQtyRadio, &TProfileDialog::SingleInventoryValueRadio}},
+               {"FlowDataType",
+                &TOptions::FlowDataType,
+                {&TProfileDialog::InvFlowInventoryQtyRadio, &TProfileDialog::InvFlowInventoryValueRadio}},
+               {"ConstraintType",
+                &TOptions::ConstraintType,
+                {&TProfileDialog::FullyConstrainedRadioButton, &TProfileDialog::FullyUnconstrainedRadioButton,
+                 &TProfileDialog::PartlyConstrainedRadioButton}}};
 
 class InventoryProfileOptionsTest : public TInventoryAppletFixture {
  protected:
-  TApplet* Open() { return OpenApplet<TApplet>(InventoryProfileVerbGUID); }
-  void Show(TApplet* applet, TOptions& options, const std::function<void(D&)>& script) {
-    ShowOn<D>(Container(applet).get(), options, script);
+  TProfileApplet* Open() { return OpenApplet<TProfileApplet>(InventoryProfileVerbGUID); }
+  void Show(TProfileApplet* applet, TOptions& options, const std::function<void(TProfileDialog&)>& script) {
+    ShowOn<TProfileDialog>(Container(applet).get(), options, script);
   }
 };
 
 TEST_F(InventoryProfileOptionsTest, EveryControlShowsItsOptionAndGivesItBackUnchanged) {
-  TApplet* applet = Open();
+  TProfileApplet* applet = Open();
   ASSERT_TRUE(applet);
   struct TCase {
     std::string name;
     std::function<void(TOptions&)> set;
-    std::function<void(D&)> shows;
+    std::function<void(TProfileDialog&)> shows;
   };
   std::vector<TCase> cases;
   for (const TBox& b : kBoxes)
     for (bool value : {true, false})
       cases.push_back({b.caption, [&b, value](TOptions& o) { o.*b.field = value; },
-                       [&b, value](D& d) { EXPECT_EQ((d.*b.box)->Checked(), value); }});
+                       [&b, value](TProfileDialog& d) { EXPECT_EQ((d.*b.box)->Checked(), value); }});
   for (const TGroup& g : kGroups)
     for (size_t value = 0; value < g.buttons.size(); ++value)
       cases.push_back({std::string(g.name) + " " + std::to_string(value),
                        [&g, value](TOptions& o) { o.*g.field = uint8_t(value); },
-                       [&g, value](D& d) {
+                       [&g, value](TProfileDialog& d) {
                          for (size_t i = 0; i < g.buttons.size(); ++i)
                            EXPECT_EQ((d.*g.buttons[i])->Checked(), i == value) << "button " << i;
                        }});
@@ -98,7 +104,7 @@ TEST_F(InventoryProfileOptionsTest, EveryControlShowsItsOptionAndGivesItBackUnch
     c.set(options);
     const auto before = Fields(options);
     bool dirty = true;
-    Show(applet, options, [&](D& d) {
+    Show(applet, options, [&](TProfileDialog& d) {
       c.shows(d);
       dirty = ApplyEnabled(d) || d.GetDirty();
       EXPECT_TRUE(Press(d, ovmbOk));
@@ -111,7 +117,7 @@ TEST_F(InventoryProfileOptionsTest, EveryControlShowsItsOptionAndGivesItBackUnch
 }
 
 TEST_F(InventoryProfileOptionsTest, EachClickGivesItsValueAndEnablesApply) {
-  TApplet* applet = Open();
+  TProfileApplet* applet = Open();
   ASSERT_TRUE(applet);
   for (const TGroup& g : kGroups)
     for (size_t value = 0; value < g.buttons.size(); ++value) {
@@ -119,7 +125,7 @@ TEST_F(InventoryProfileOptionsTest, EachClickGivesItsValueAndEnablesApply) {
       TOptions options;
       options.*g.field = uint8_t(value == 0 ? 1 : 0);
       bool enabled = false;
-      Show(applet, options, [&](D& d) {
+      Show(applet, options, [&](TProfileDialog& d) {
         EXPECT_FALSE(ApplyEnabled(d));
         Click(d, d.*g.buttons[value]);
         enabled = ApplyEnabled(d);
@@ -133,7 +139,7 @@ TEST_F(InventoryProfileOptionsTest, EachClickGivesItsValueAndEnablesApply) {
     TOptions options;
     const auto before = Fields(options);
     bool enabled = false;
-    Show(applet, options, [&](D& d) {
+    Show(applet, options, [&](TProfileDialog& d) {
       Click(d, d.*b.box);
       enabled = ApplyEnabled(d);
       EXPECT_TRUE(Press(d, ovmbOk));
@@ -146,7 +152,7 @@ TEST_F(InventoryProfileOptionsTest, EachClickGivesItsValueAndEnablesApply) {
   }
   // A click that changes a box back still leaves the dialog dirty; Cancel keeps nothing.
   TOptions options;
-  Show(applet, options, [&](D& d) {
+  Show(applet, options, [&](TProfileDialog& d) {
     Click(d, d.FirmingTimeFenceCheckBox);
     Click(d, d.FirmingTimeFenceCheckBox);
     EXPECT_TRUE(ApplyEnabled(d));
@@ -159,13 +165,13 @@ TEST_F(InventoryProfileOptionsTest, EachClickGivesItsValueAndEnablesApply) {
 }
 
 TEST_F(InventoryProfileOptionsTest, DeniedValuesCannotBeChosen) {
-  TApplet* applet = Open();
+  TProfileApplet* applet = Open();
   ASSERT_TRUE(applet);
   for (bool denied : {true, false}) {
     SCOPED_TRACE(denied);
     TOptions options;
     options.ValueDenied = denied;
-    Show(applet, options, [&](D& d) {
+    Show(applet, options, [&](TProfileDialog& d) {
       for (TRadioButton* value : {d.MultiInventoryValueRadio, d.SingleInventoryValueRadio, d.InvFlowInventoryValueRadio}) {
         EXPECT_EQ(value->isEnabled(), !denied);
         Click(d, value);
@@ -182,28 +188,29 @@ TEST_F(InventoryProfileOptionsTest, DeniedValuesCannotBeChosen) {
   // From the applet: its own denial reaches the dialog.
   applet->ValueDenied = true;
   bool enabled = true;
-  ASSERT_TRUE(OpenFrom<D>([&] { applet->ShowOptionDialog(); },
-                     [&](D& d) { enabled = d.SingleInventoryValueRadio->isEnabled(); }));
+  ASSERT_TRUE(OpenFrom<TProfileDialog>([&] { applet->ShowOptionDialog(); },
+                                       [&](TProfileDialog& d) { enabled = d.SingleInventoryValueRadio->isEnabled(); }));
   EXPECT_FALSE(enabled);
   CloseApplet(applet);
 }
 
 TEST_F(InventoryProfileOptionsTest, OpensOnViewKeepsItsPositionAndTheAppletAppliesWhatWasAccepted) {
-  TApplet* applet = Open();
+  TProfileApplet* applet = Open();
   ASSERT_TRUE(applet);
   QStringList tabs;
   QString opened, caption;
   bool hosted = false;
-  ASSERT_TRUE(OpenFrom<D>([&] { applet->ShowOptionDialog(); }, [&](D& d) {
-    caption = d.Caption();
-    tabs = VisibleTabs(d);
-    opened = ActiveTab(d);
-    hosted = HostsPage(d.HorizonTabSheet) && HostsPage(d.ColorsTabSheet);
-    EXPECT_FALSE(d.PartlyConstrainedRadioButton->Checked());
-    Click(d, d.PartlyConstrainedRadioButton);
-    d.SetBounds(130, 90, d.Width(), d.Height());
-    EXPECT_TRUE(Press(d, ovmbOk));
-  }));
+  ASSERT_TRUE(OpenFrom<TProfileDialog>([&] { applet->ShowOptionDialog(); },
+                                       [&](TProfileDialog& d) {
+                                         caption = d.Caption();
+                                         tabs = VisibleTabs(d);
+                                         opened = ActiveTab(d);
+                                         hosted = HostsPage(d.HorizonTabSheet) && HostsPage(d.ColorsTabSheet);
+                                         EXPECT_FALSE(d.PartlyConstrainedRadioButton->Checked());
+                                         Click(d, d.PartlyConstrainedRadioButton);
+                                         d.SetBounds(130, 90, d.Width(), d.Height());
+                                         EXPECT_TRUE(Press(d, ovmbOk));
+                                       }));
   EXPECT_EQ(caption, QStringLiteral("Inventory Profile by Item Options"));
   EXPECT_EQ(tabs, (QStringList{"Horizon", "View", "Others", "Colors"}));
   EXPECT_EQ(opened, QStringLiteral("View"));
@@ -215,13 +222,14 @@ TEST_F(InventoryProfileOptionsTest, OpensOnViewKeepsItsPositionAndTheAppletAppli
   // Reopened: where it was closed, on the tab closed with OK, the constraint type shown.
   int left = 0, top = 0;
   bool partly = false;
-  ASSERT_TRUE(OpenFrom<D>([&] { applet->ShowOptionDialog(); }, [&](D& d) {
-    left = d.geometry().left();
-    top = d.geometry().top();
-    opened = ActiveTab(d);
-    partly = d.PartlyConstrainedRadioButton->Checked();
-    EXPECT_TRUE(Press(d, ovmbOk));
-  }));
+  ASSERT_TRUE(OpenFrom<TProfileDialog>([&] { applet->ShowOptionDialog(); },
+                                       [&](TProfileDialog& d) {
+                                         left = d.geometry().left();
+                                         top = d.geometry().top();
+                                         opened = ActiveTab(d);
+                                         partly = d.PartlyConstrainedRadioButton->Checked();
+                                         EXPECT_TRUE(Press(d, ovmbOk));
+                                       }));
   EXPECT_EQ(left, 130);
   EXPECT_EQ(top, 90);
   EXPECT_EQ(opened, QStringLiteral("Others"));

@@ -18,14 +18,14 @@
 
 namespace {
 
-using TApplet = TOVInventoryValueForm;
+using TValueApplet = TOVInventoryValueForm;
 
 TDateTime DemoStart() { return 25569.0 + double(orvane::demo::kHorizonStart) / 86400; }
 
 class InventoryValueFormTest : public TInventoryAppletFixture {
  protected:
-  TApplet* Open() {
-    TApplet* applet = OpenApplet<TApplet>(InventoryValueVerbGUID);
+  TValueApplet* Open() {
+    TValueApplet* applet = OpenApplet<TValueApplet>(InventoryValueVerbGUID);
     if (applet) {
       SetHorizon(applet, DemoStart(), DemoStart() + 14);
       // Each request's object; the services run unless held.
@@ -39,13 +39,13 @@ class InventoryValueFormTest : public TInventoryAppletFixture {
     }
     return applet;
   }
-  void SetHorizon(TApplet* applet, TDateTime start, TDateTime end) {
+  void SetHorizon(TValueApplet* applet, TDateTime start, TDateTime end) {
     applet->HorizonOptions->Set_Mode(0);
     applet->HorizonOptions->Set_AbsoluteStart(start);
     applet->HorizonOptions->Set_AbsoluteEnd(end);
     applet->SetHorizon();
   }
-  static bool Settle(TApplet* applet) {
+  static bool Settle(TValueApplet* applet) {
     return QTest::qWaitFor([&] { return !applet->GetAreDBServicesRunning() && !applet->DataModule->Running(); }, 60000);
   }
   void Release() {
@@ -81,13 +81,13 @@ class InventoryValueFormTest : public TInventoryAppletFixture {
   }
   // What a drag from the master carries.
   IUnknown* DragSource() { return m_master->FormControler()->GetUnknown(); }
-  std::vector<int32_t> Shown(TApplet* applet) {
+  std::vector<int32_t> Shown(TValueApplet* applet) {
     std::vector<int32_t> ids;
     TDataSet* items = applet->DataModule->ItemDataset;
     for (items->First(); !items->Eof(); items->Next()) ids.push_back(items->FieldByName("id")->AsInteger());
     return ids;
   }
-  void Close(TApplet* applet) {
+  void Close(TValueApplet* applet) {
     if (m_master) m_master->ContainedInterface()->Close();
     m_master = nullptr;
     CloseApplet(applet);
@@ -103,7 +103,7 @@ class InventoryValueFormTest : public TInventoryAppletFixture {
 };
 
 // The series of a view's definition.
-std::vector<TChartSeries*> SeriesOf(TOVChartView* view, const char* name) {
+std::vector<TChartSeries*> ValueSeriesOf(TOVChartView* view, const char* name) {
   std::vector<TChartSeries*> list;
   if (TOVSeriesDefinition* definition = view->SeriesDefByName(QString::fromLatin1(name)))
     for (int i = 0; i < definition->SeriesList().GetCount(); ++i) list.push_back(definition->SeriesList().GetSeries(i));
@@ -111,7 +111,7 @@ std::vector<TChartSeries*> SeriesOf(TOVChartView* view, const char* name) {
 }
 
 TEST_F(InventoryValueFormTest, AMastersContextAsksForEachAcceptedObjectOnceAndOnlyWhenItChanged) {
-  TApplet* applet = Open();
+  TValueApplet* applet = Open();
   ASSERT_TRUE(applet);
   const int32_t site = Demo("BOSite"), warehouse = Demo("BOWarehouse"), family = Demo("BOItemFamily");
   const int32_t group = Demo("BOSiteGroup");
@@ -166,7 +166,7 @@ TEST_F(InventoryValueFormTest, AMastersContextAsksForEachAcceptedObjectOnceAndOn
 }
 
 TEST_F(InventoryValueFormTest, OneStartAndOneEndSetAnAbsoluteHorizonAndReloadTwoStartsLeaveIt) {
-  TApplet* applet = Open();
+  TValueApplet* applet = Open();
   ASSERT_TRUE(applet);
   const int32_t site = Demo("BOSite");
   applet->LoadValuesFromMaster(Context({{"BOSite.Id", OleVariant(site)}}).get());
@@ -218,7 +218,7 @@ TEST_F(InventoryValueFormTest, OneStartAndOneEndSetAnAbsoluteHorizonAndReloadTwo
 }
 
 TEST_F(InventoryValueFormTest, ADropAddsToWhatIsShownAndOneWithoutAnAcceptedKeyIsRefused) {
-  TApplet* applet = Open();
+  TValueApplet* applet = Open();
   ASSERT_TRUE(applet);
   const int32_t site = Demo("BOSite"), buyer = Demo("BOBuyerPlanner");
   applet->LoadValuesFromMaster(Context({{"BOSite.Id", OleVariant(site)}}).get());
@@ -242,13 +242,13 @@ TEST_F(InventoryValueFormTest, ADropAddsToWhatIsShownAndOneWithoutAnAcceptedKeyI
 }
 
 TEST_F(InventoryValueFormTest, TheTotalViewStacksTheSumsOfEveryObjectAndTheIndividualViewHasALineEach) {
-  TApplet* applet = Open();
+  TValueApplet* applet = Open();
   ASSERT_TRUE(applet);
   const int32_t site = Demo("BOSite"), warehouse = Demo("BOWarehouse");
   applet->LoadValuesFromMaster(Context({{"BOSite.Id", OleVariant(site)}, {"BOWarehouse.Id", OleVariant(warehouse)}}).get());
   ASSERT_TRUE(Settle(applet));
   applet->ChangeGroupMode(0);
-  const std::vector<TChartSeries*> available = SeriesOf(applet->StackChartView, "InventoryAvailable");
+  const std::vector<TChartSeries*> available = ValueSeriesOf(applet->StackChartView, "InventoryAvailable");
   ASSERT_EQ(available.size(), 1u);
   auto* bars = dynamic_cast<TBarSeries*>(available[0]);
   ASSERT_TRUE(bars);
@@ -263,21 +263,21 @@ TEST_F(InventoryValueFormTest, TheTotalViewStacksTheSumsOfEveryObjectAndTheIndiv
   EXPECT_FALSE(applet->MetricEdits[3][2]->Text().isEmpty());
 
   applet->SetView(1);
-  const std::vector<TChartSeries*> lines = SeriesOf(applet->MultipleItemChartView, "Multiple Item");
+  const std::vector<TChartSeries*> lines = ValueSeriesOf(applet->MultipleItemChartView, "Multiple Item");
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(applet->MasterPageControl->ActivePage(), applet->MultiTabSheet);
   Close(applet);
 }
 
 TEST_F(InventoryValueFormTest, TheDetailedViewNeedsAGroupOfDaysAndASelectedObject) {
-  TApplet* applet = Open();
+  TValueApplet* applet = Open();
   ASSERT_TRUE(applet);
   const int32_t site = Demo("BOSite"), warehouse = Demo("BOWarehouse");
   applet->LoadValuesFromMaster(Context({{"BOSite.Id", OleVariant(site)}, {"BOWarehouse.Id", OleVariant(warehouse)}}).get());
   ASSERT_TRUE(Settle(applet));
   applet->ChangeGroupMode(0);
   applet->SetView(1);
-  std::vector<TChartSeries*> lines = SeriesOf(applet->MultipleItemChartView, "Multiple Item");
+  std::vector<TChartSeries*> lines = ValueSeriesOf(applet->MultipleItemChartView, "Multiple Item");
   ASSERT_EQ(lines.size(), 2u);
   applet->MultiItemChart->AddSelection(lines[1]);
   applet->ChartAfterSelectionChange(applet->MultiItemChart);
@@ -289,7 +289,7 @@ TEST_F(InventoryValueFormTest, TheDetailedViewNeedsAGroupOfDaysAndASelectedObjec
   EXPECT_EQ(applet->View, 1);
 
   applet->ChangeGroupMode(1);
-  lines = SeriesOf(applet->MultipleItemChartView, "Multiple Item");
+  lines = ValueSeriesOf(applet->MultipleItemChartView, "Multiple Item");
   applet->MultiItemChart->AddSelection(lines[1]);
   applet->SetMenuState();
   EXPECT_TRUE(applet->StatisticsMenu->Enabled());
@@ -298,7 +298,7 @@ TEST_F(InventoryValueFormTest, TheDetailedViewNeedsAGroupOfDaysAndASelectedObjec
   const int32_t chosen = applet->MultipleItemChartView->GetIdBySeries(lines[1]);
   EXPECT_EQ(applet->DataModule->SelectedItemId(), chosen);
   EXPECT_EQ(applet->DetailedChartView->SelectedRecord(), chosen);
-  EXPECT_EQ(SeriesOf(applet->DetailedChartView, "Minimum").size(), 1u);
+  EXPECT_EQ(ValueSeriesOf(applet->DetailedChartView, "Minimum").size(), 1u);
   // In it, Day is disabled and the cycle goes from year to week.
   applet->SetMenuState();
   EXPECT_FALSE(applet->GroupModeMenus[0]->Enabled());
@@ -314,7 +314,7 @@ TEST_F(InventoryValueFormTest, TheDetailedViewNeedsAGroupOfDaysAndASelectedObjec
 }
 
 TEST_F(InventoryValueFormTest, DeleteRemovesTheSelectedObjectsInAnyViewAndRemovingAllLeavesTheDetailedView) {
-  TApplet* applet = Open();
+  TValueApplet* applet = Open();
   ASSERT_TRUE(applet);
   const int32_t site = Demo("BOSite"), warehouse = Demo("BOWarehouse"), buyer = Demo("BOBuyerPlanner");
   applet->LoadValuesFromMaster(Context({{"BOSite.Id", OleVariant(site)},
@@ -324,7 +324,7 @@ TEST_F(InventoryValueFormTest, DeleteRemovesTheSelectedObjectsInAnyViewAndRemovi
   ASSERT_TRUE(Settle(applet));
   applet->ChangeGroupMode(1);
   applet->SetView(1);
-  std::vector<TChartSeries*> lines = SeriesOf(applet->MultipleItemChartView, "Multiple Item");
+  std::vector<TChartSeries*> lines = ValueSeriesOf(applet->MultipleItemChartView, "Multiple Item");
   ASSERT_EQ(lines.size(), 3u);
   const int32_t removed = applet->MultipleItemChartView->GetIdBySeries(lines[0]);
   applet->MultiItemChart->AddSelection(lines[0]);
@@ -337,7 +337,7 @@ TEST_F(InventoryValueFormTest, DeleteRemovesTheSelectedObjectsInAnyViewAndRemovi
   EXPECT_EQ(Shown(applet).size(), 2u);
 
   applet->SetView(1);
-  lines = SeriesOf(applet->MultipleItemChartView, "Multiple Item");
+  lines = ValueSeriesOf(applet->MultipleItemChartView, "Multiple Item");
   ASSERT_EQ(lines.size(), 2u);
   applet->MultiItemChart->AddSelection(lines[0]);
   applet->ChartAfterSelectionChange(applet->MultiItemChart);
@@ -351,7 +351,7 @@ TEST_F(InventoryValueFormTest, DeleteRemovesTheSelectedObjectsInAnyViewAndRemovi
 }
 
 TEST_F(InventoryValueFormTest, TheLastSeriesShownStaysShownFromTheMenuAndTheOptionsPage) {
-  TApplet* applet = Open();
+  TValueApplet* applet = Open();
   ASSERT_TRUE(applet);
   applet->ShowValueMenuClick(applet->ShowValueMenus[0]);
   applet->ShowValueMenuClick(applet->ShowValueMenus[1]);
@@ -389,7 +389,7 @@ TEST_F(InventoryValueFormTest, TheLastSeriesShownStaysShownFromTheMenuAndTheOpti
 }
 
 TEST_F(InventoryValueFormTest, TheOptionsAndTheDialogsPlaceSurviveAReopen) {
-  TApplet* applet = Open();
+  TValueApplet* applet = Open();
   ASSERT_TRUE(applet);
   applet->Options->ShowInventoryAvailable = false;
   applet->Options->AutomaticHorizon = true;
@@ -421,14 +421,14 @@ TEST_F(InventoryValueFormTest, TheOptionsAndTheDialogsPlaceSurviveAReopen) {
 }
 
 TEST_F(InventoryValueFormTest, ADrillShowingTheDetailedViewSwitchesToTheIndividualOneOnceLoaded) {
-  TApplet* applet = Open();
+  TValueApplet* applet = Open();
   ASSERT_TRUE(applet);
   const int32_t site = Demo("BOSite"), warehouse = Demo("BOWarehouse");
   applet->LoadValuesFromMaster(Context({{"BOSite.Id", OleVariant(site)}, {"BOWarehouse.Id", OleVariant(warehouse)}}).get());
   ASSERT_TRUE(Settle(applet));
   applet->ChangeGroupMode(1);
   applet->SetView(1);
-  applet->MultiItemChart->AddSelection(SeriesOf(applet->MultipleItemChartView, "Multiple Item").at(0));
+  applet->MultiItemChart->AddSelection(ValueSeriesOf(applet->MultipleItemChartView, "Multiple Item").at(0));
   applet->SetView(2);
   ASSERT_EQ(applet->View, 2);
   ComPtr<IOVMasterData> data = Context({{"BOSite.Id", OleVariant(site)}});

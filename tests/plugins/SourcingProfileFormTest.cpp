@@ -21,7 +21,7 @@ using namespace sourcing_profile_test;
 
 class SourcingProfileFormTest : public SourcingProfileFixture {
  protected:
-  static TColumn* Column(TApplet* applet, const char* field) {
+  static TColumn* Column(TOVSourcingProfileForm* applet, const char* field) {
     for (int i = 0; i < applet->SeriesDataGrid->Columns().Count(); ++i)
       if (applet->SeriesDataGrid->Columns().Items(i)->FieldName() == QLatin1String(field))
         return applet->SeriesDataGrid->Columns().Items(i);
@@ -29,7 +29,7 @@ class SourcingProfileFormTest : public SourcingProfileFixture {
     return nullptr;
   }
   // The visible series of the process and its value at the point of that X.
-  static double PointOf(TApplet* applet, int32_t process, double x) {
+  static double PointOf(TOVSourcingProfileForm* applet, int32_t process, double x) {
     TChartSeries* series = applet->SourcingChartView->GetSeriesById(process);
     EXPECT_TRUE(series) << process;
     for (int k = 0; series && k < series->Count(); ++k)
@@ -46,7 +46,7 @@ class SourcingProfileFormTest : public SourcingProfileFixture {
 };
 
 TEST_F(SourcingProfileFormTest, AsADetailTheSelectorIsHiddenUntilTheMasterCloses) {
-  TApplet* detail = Open(true);
+  TOVSourcingProfileForm* detail = Open(true);
   ASSERT_TRUE(detail);
   EXPECT_TRUE(detail->IsDetail);
   EXPECT_FALSE(detail->ItemSelector);
@@ -60,7 +60,7 @@ TEST_F(SourcingProfileFormTest, AsADetailTheSelectorIsHiddenUntilTheMasterCloses
   EXPECT_TRUE(detail->GetToolbarButtonDownState(detail->SelectorButton));
   CloseApplet(detail);
 
-  TApplet* alone = Open();
+  TOVSourcingProfileForm* alone = Open();
   ASSERT_TRUE(alone);
   EXPECT_TRUE(alone->ItemSelector);
   EXPECT_FALSE(alone->PickerAppletTool->isHidden());
@@ -74,7 +74,7 @@ TEST_F(SourcingProfileFormTest, AsADetailTheSelectorIsHiddenUntilTheMasterCloses
 }
 
 TEST_F(SourcingProfileFormTest, TheGroupCyclePassesYearToUserDefinedBucketsAndBackToDay) {
-  TApplet* applet = Open();
+  TOVSourcingProfileForm* applet = Open();
   ASSERT_TRUE(applet);
   Show(applet, orvane::demo::kKettleV1);
   // Four weeks: the first request picks weeks.
@@ -98,8 +98,10 @@ TEST_F(SourcingProfileFormTest, TheGroupCyclePassesYearToUserDefinedBucketsAndBa
     if (step.custom) {
       // One point a period, labelled by its two dates on two lines.
       EXPECT_GE(bottom->LabelHeight(), 2 * QFontMetrics(bottom->LabelsFont()).height());
-      EXPECT_EQ(bottom->LabelValue(1), SysDateToDateStr(Day(0)) + u'\r' + SysDateToDateStr(Day(7)));
-      EXPECT_EQ(bottom->LabelValue(4), SysDateToDateStr(Day(21)) + u'\r' + SysDateToDateStr(Day(28)));
+      EXPECT_EQ(bottom->LabelValue(1), SysDateToDateStr(sourcing_profile_test::Day(0)) + u'\r' +
+                                           SysDateToDateStr(sourcing_profile_test::Day(7)));
+      EXPECT_EQ(bottom->LabelValue(4), SysDateToDateStr(sourcing_profile_test::Day(21)) + u'\r' +
+                                           SysDateToDateStr(sourcing_profile_test::Day(28)));
       EXPECT_EQ(bottom->LabelValue(5), QString());
       EXPECT_EQ(bottom->LabelValue(0), QString());
       EXPECT_EQ(bottom->Title().Caption, "Period");
@@ -121,7 +123,7 @@ TEST_F(SourcingProfileFormTest, TheGroupCyclePassesYearToUserDefinedBucketsAndBa
 }
 
 TEST_F(SourcingProfileFormTest, AggregationMakesTargetAndMaximumReadOnlyAndHidesTheDetailPanel) {
-  TApplet* applet = Open();
+  TOVSourcingProfileForm* applet = Open();
   ASSERT_TRUE(applet);
   Show(applet, orvane::demo::kKettleV1);
   EXPECT_TRUE(Column(applet, "targetQty")->ReadOnly());  // day buckets
@@ -169,7 +171,7 @@ TEST_F(SourcingProfileFormTest, AggregationMakesTargetAndMaximumReadOnlyAndHides
 }
 
 TEST_F(SourcingProfileFormTest, AnEditedTargetMovesTheTargetLoadOfEveryProcessOfItsBucket) {
-  TApplet* applet = Open();
+  TOVSourcingProfileForm* applet = Open();
   ASSERT_TRUE(applet);
   Show(applet, orvane::demo::kKettleV1);
   applet->SetGroupShape(0, true);
@@ -197,7 +199,7 @@ TEST_F(SourcingProfileFormTest, AnEditedTargetMovesTheTargetLoadOfEveryProcessOf
 }
 
 TEST_F(SourcingProfileFormTest, OnlyTheFirstRequestOrAnOptionsChangeOfHorizonChoosesTheGroup) {
-  TApplet* applet = Open();
+  TOVSourcingProfileForm* applet = Open();
   ASSERT_TRUE(applet);
   EXPECT_TRUE(applet->PickBestGroup);
   Show(applet, orvane::demo::kKettleV1);
@@ -210,14 +212,14 @@ TEST_F(SourcingProfileFormTest, OnlyTheFirstRequestOrAnOptionsChangeOfHorizonCho
   EXPECT_EQ(applet->GroupMode, 2);
 
   // Options: a longer horizon asks again and chooses months.
-  applet->HorizonOptions->Set_AbsoluteEnd(Day(200));
+  applet->HorizonOptions->Set_AbsoluteEnd(sourcing_profile_test::Day(200));
   applet->Options->DataType = applet->DataType;
   applet->Options->ConstraintType = applet->ConstraintType;
   applet->Options->Accepted = true;
   applet->UserPreferencesChange();
   ASSERT_TRUE(Settle(applet));
-  EXPECT_EQ(applet->HorizonEnd, Day(200));
-  EXPECT_EQ(applet->GroupMode, uint8_t(BestGroupMode(Day(0), Day(200))));
+  EXPECT_EQ(applet->HorizonEnd, sourcing_profile_test::Day(200));
+  EXPECT_EQ(applet->GroupMode, uint8_t(BestGroupMode(sourcing_profile_test::Day(0), sourcing_profile_test::Day(200))));
   EXPECT_EQ(applet->GroupMode, 2);
   // A change of the constraint type only: asked again, the group chosen again.
   applet->SetGroupShape(0, false);
@@ -239,7 +241,7 @@ TEST_F(SourcingProfileFormTest, OnlyTheFirstRequestOrAnOptionsChangeOfHorizonCho
 }
 
 TEST_F(SourcingProfileFormTest, ThePiesFollowTheSelectedBucket) {
-  TApplet* applet = Open();
+  TOVSourcingProfileForm* applet = Open();
   ASSERT_TRUE(applet);
   EXPECT_TRUE(applet->TargetPieChart->isHidden());
   EXPECT_FALSE(applet->TargetPieLabel->isHidden());
@@ -280,7 +282,7 @@ TEST_F(SourcingProfileFormTest, ThePiesFollowTheSelectedBucket) {
 }
 
 TEST_F(SourcingProfileFormTest, OptionsAndDataTypeAreKept) {
-  TApplet* applet = Open();
+  TOVSourcingProfileForm* applet = Open();
   ASSERT_TRUE(applet);
   EXPECT_EQ(applet->DataType, 0);
   EXPECT_FALSE(applet->Aggregation);
@@ -319,7 +321,7 @@ namespace {
 using namespace sourcing_profile_test;
 
 TEST_F(SourcingProfileFormTest, TheDialogShowsAndWritesTheOptionsByItemIndex) {
-  TApplet* applet = Open();
+  TOVSourcingProfileForm* applet = Open();
   ASSERT_TRUE(applet);
   auto* dialog = TOVForm::Create<TOVSourcingProfileOptionForm>(TOVContainedFormArgs{
       QStringLiteral("Sourcing Profile Options"), QueryTo<IOVContainerForm>(applet->FormControler()->GetUnknown()), {}, 0, {}});
