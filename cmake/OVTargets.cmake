@@ -60,6 +60,29 @@ function(_ov_add_shot target)
   endif()
 endfunction()
 
+# A library none of whose files (its sources and the headers of their names)
+# declares a class for moc skips moc's scan and the compile of its empty
+# output. Called when the library's folder is read to its end, so that
+# sources added after the library was made are seen too.
+function(_ov_skip_moc_without_classes target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  foreach(source ${sources})
+    get_filename_component(source ${source} ABSOLUTE BASE_DIR ${dir})
+    get_filename_component(stem ${source} NAME_WLE)
+    get_filename_component(folder ${source} DIRECTORY)
+    foreach(file ${source} ${folder}/${stem}.h ${folder}/${stem}.hpp)
+      if(EXISTS ${file})
+        file(STRINGS ${file} hits REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_PLUGIN_METADATA" LIMIT_COUNT 1)
+        if(hits)
+          return()
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+endfunction()
+
 # ov_configure_target(target [TEST]): include paths, warnings, the shared
 # precompiled header (the tests' one with TEST, the shots' one for ov_shot_*),
 # the optimisation and the unity build.
@@ -74,6 +97,9 @@ function(ov_configure_target target)
   # skip moc's scan and the compile of its empty output.
   if(type STREQUAL "EXECUTABLE")
     set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+  else()
+    # (a deferred call reads its arguments when it runs: the name goes in as text)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _ov_skip_moc_without_classes [[${target}]])")
   endif()
   if(ARG_TEST)
     set(anchor ov_pch_test)
@@ -91,7 +117,11 @@ function(ov_configure_target target)
   _ov_pch_anchor(${anchor})
   target_precompile_headers(${target} REUSE_FROM ${anchor})
   if(OV_UNITY_BUILD)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    set(batch 16)
+    if(ARG_TEST)
+      set(batch 32)
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
   endif()
 endfunction()
 

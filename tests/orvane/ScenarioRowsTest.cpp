@@ -9,7 +9,7 @@
 
 namespace {
 
-QString TextOf(const OAField& f) {
+QString ScenarioFieldText(const OAField& f) {
   switch (f.type) {
     case OA_TYPE_STRING:
       return f.value.asString ? QString::fromUtf8(static_cast<const char*>(f.value.asString)) : QStringLiteral("null");
@@ -80,7 +80,7 @@ class ScenarioRowsTest : public PlanFixture {
     if (!object) return QStringLiteral("(none)");
     const OAString names[] = {"code"};
     const OAField* values = nullptr;
-    const QString code = OAGetValues(object, names, 1, &values) == 0 ? TextOf(values[0]) : "(error)";
+    const QString code = OAGetValues(object, names, 1, &values) == 0 ? ScenarioFieldText(values[0]) : "(error)";
     OAReleaseObject(object);
     return code;
   }
@@ -93,7 +93,7 @@ class ScenarioRowsTest : public PlanFixture {
     OARecordValues record{};
     while (OAGetNextRecord(cursor, &record) == 0) {
       QStringList values;
-      for (size_t i = 0; i < names.size(); ++i) values << TextOf(record.values[i]);
+      for (size_t i = 0; i < names.size(); ++i) values << ScenarioFieldText(record.values[i]);
       rows << values.join(u'|');
     }
     OAReleaseCursor(cursor);
