@@ -5,6 +5,18 @@ set(OV_PCH_HEADERS
   <QtCore/QString> <QtCore/QList> <QtCore/QByteArray> <QtCore/QHash>
   <atomic> <functional> <memory> <mutex> <string> <vector> <variant>)
 
+# The widget tests' precompiled header adds the headers that most of their
+# files include (the platform layer's windows, the framework's forms, the
+# object server): parsing them took about 3 s of each unity file.
+set(OV_WIDGET_TEST_PCH_HEADERS
+  <platform/com/ComServer.h> <platform/registry/Registry.h>
+  <platform/vcl/AppObjects.h> <platform/vcl/Buttons.h> <platform/vcl/DBFields.h> <platform/vcl/DBLinks.h>
+  <platform/vcl/Dialogs.h> <platform/vcl/ExtCtrls.h> <platform/vcl/Grids.h> <platform/vcl/ImgList.h>
+  <platform/vcl/Lists.h> <platform/vcl/Menus.h> <platform/vcl/Panels.h> <platform/vcl/Resources.h>
+  <platform/vcl/StdCtrls.h> <platform/vcl/Streams.h> <platform/vcl/StringLists.h>
+  <foundation/OVDateFunc_UNT.h> <foundation/OVTests_TLB.h> <foundation/OVThreadSafeInterface_CO.h>
+  <framework/OVContainerForm_FRM.h> <orvane/server/Server.h>)
+
 # Tests and the shot programs (ov_shot_*) are compiled without optimisation:
 # their code is thin calls into the libraries, which keep the build type's,
 # and optimising it took over half of the build's time. GCC's collector runs
@@ -16,11 +28,13 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 
 # The precompiled headers are built once and shared: one for libraries, one
-# for programs, one for tests and one for the shot programs (a header of its
-# own for each target would cost a compile and a hundred megabytes per
-# target). Each comes from a tiny anchor target, made on first use; libraries
-# and programs differ in their position independent code, and optimised and
-# unoptimised code in their predefined macros, so they cannot share one.
+# for programs, one for tests, one for tests with Qt Widgets and one for the
+# shot programs (a header of its own for each target would cost a compile and
+# a hundred megabytes per target). Each comes from a tiny anchor target, made
+# on first use; libraries and programs differ in their position independent
+# code, optimised and unoptimised code in their predefined macros, and GCC
+# refuses a header made with a macro (Qt Widgets' QT_WIDGETS_LIB) to a file
+# compiled without it, so they cannot share one.
 function(_ov_pch_anchor anchor)
   if(TARGET ${anchor})
     return()
@@ -33,7 +47,7 @@ function(_ov_pch_anchor anchor)
   target_link_libraries(${anchor} PRIVATE Qt6::Core)
   set_target_properties(${anchor} PROPERTIES AUTOMOC OFF)
   target_compile_options(${anchor} PRIVATE -Wall -Wextra -Wno-unused-parameter)
-  if(anchor MATCHES "^ov_pch_(test|shot)$")
+  if(anchor MATCHES "^ov_pch_(test|widget_test|shot)$")
     target_compile_options(${anchor} PRIVATE ${OV_UNOPTIMIZED})
   endif()
   if(anchor STREQUAL "ov_pch_shot" AND NOT OV_BUILD_SHOTS)
@@ -43,6 +57,11 @@ function(_ov_pch_anchor anchor)
     target_link_libraries(${anchor} PRIVATE GTest::gtest)
     target_precompile_headers(${anchor} PRIVATE ${OV_PCH_HEADERS}
       <gtest/gtest.h> ${PROJECT_SOURCE_DIR}/tests/support/TestPrinters.h)
+  elseif(anchor STREQUAL "ov_pch_widget_test")
+    target_link_libraries(${anchor} PRIVATE GTest::gtest Qt6::Widgets)
+    target_include_directories(${anchor} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/exports)
+    target_precompile_headers(${anchor} PRIVATE ${OV_PCH_HEADERS}
+      <gtest/gtest.h> ${PROJECT_SOURCE_DIR}/tests/support/TestPrinters.h ${OV_WIDGET_TEST_PCH_HEADERS})
   else()
     target_precompile_headers(${anchor} PRIVATE ${OV_PCH_HEADERS})
   endif()
@@ -83,8 +102,36 @@ function(_ov_skip_moc_without_classes target)
   set_target_properties(${target} PROPERTIES AUTOMOC OFF)
 endfunction()
 
+# A test reuses the widget tests' precompiled header when it links Qt Widgets,
+# through any library, else the plain tests' one. Called when the test's folder
+# is read to its end, so that every library it links is known.
+function(_ov_reuse_test_pch target)
+  set(anchor ov_pch_test)
+  set(queue ${target})
+  set(seen)
+  while(queue)
+    list(POP_FRONT queue item)
+    if(item MATCHES "^Qt6?::Widgets$")
+      set(anchor ov_pch_widget_test)
+      break()
+    endif()
+    if(NOT TARGET ${item} OR item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(libraries ${item} ${property})
+      if(libraries)
+        list(APPEND queue ${libraries})
+      endif()
+    endforeach()
+  endwhile()
+  _ov_pch_anchor(${anchor})
+  target_precompile_headers(${target} REUSE_FROM ${anchor})
+endfunction()
+
 # ov_configure_target(target [TEST]): include paths, warnings, the shared
-# precompiled header (the tests' one with TEST, the shots' one for ov_shot_*),
+# precompiled header (a tests' one with TEST, the shots' one for ov_shot_*),
 # the optimisation and the unity build.
 function(ov_configure_target target)
   cmake_parse_arguments(ARG "TEST" "" "" ${ARGN})
@@ -101,21 +148,23 @@ function(ov_configure_target target)
     # (a deferred call reads its arguments when it runs: the name goes in as text)
     cmake_language(EVAL CODE "cmake_language(DEFER CALL _ov_skip_moc_without_classes [[${target}]])")
   endif()
-  if(ARG_TEST)
-    set(anchor ov_pch_test)
-  elseif(target MATCHES "^ov_shot_")
-    set(anchor ov_pch_shot)
-    _ov_add_shot(${target})
-  elseif(type STREQUAL "EXECUTABLE")
-    set(anchor ov_pch_program)
-  else()
-    set(anchor ov_pch_library)
-  endif()
-  if(anchor MATCHES "^ov_pch_(test|shot)$")
+  if(ARG_TEST OR target MATCHES "^ov_shot_")
     target_compile_options(${target} PRIVATE ${OV_UNOPTIMIZED})
   endif()
-  _ov_pch_anchor(${anchor})
-  target_precompile_headers(${target} REUSE_FROM ${anchor})
+  if(ARG_TEST)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _ov_reuse_test_pch [[${target}]])")
+  else()
+    if(target MATCHES "^ov_shot_")
+      set(anchor ov_pch_shot)
+      _ov_add_shot(${target})
+    elseif(type STREQUAL "EXECUTABLE")
+      set(anchor ov_pch_program)
+    else()
+      set(anchor ov_pch_library)
+    endif()
+    _ov_pch_anchor(${anchor})
+    target_precompile_headers(${target} REUSE_FROM ${anchor})
+  endif()
   if(OV_UNITY_BUILD)
     # A test's files share more headers and optimise nothing: larger batches
     # parse those headers fewer times (a tenth less of the tests' compiles).

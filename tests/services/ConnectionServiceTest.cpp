@@ -62,6 +62,8 @@ class ConnectionServiceTest : public ServiceFixture {
     ServiceFixture::SetUp();
     ASSERT_TRUE(m_dataDir.isValid());
     qputenv("ORVANE_DATA_DIR", QFile::encodeName(m_dataDir.filePath(QStringLiteral("databases"))));
+    // The users of the databases a test makes need no costly hashes (PasswordHashTest checks the programs' cost).
+    orvane::SetPasswordHashCost(orvane::PasswordHashCost::Lowest);
     orvane::EmbeddedServer::Instance().Start();
     ASSERT_NO_FATAL_FAILURE(CreatePlan());
     Host = std::make_unique<TMainWindowHost>(*Manager);

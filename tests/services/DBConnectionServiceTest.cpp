@@ -39,6 +39,8 @@ class DBConnectionServiceTest : public ServiceFixture {
     ServiceFixture::SetUp();
     ASSERT_TRUE(m_dataDir.isValid());
     qputenv("ORVANE_DATA_DIR", QFile::encodeName(m_dataDir.filePath(QStringLiteral("databases"))));
+    // The users of the databases a test makes need no costly hashes (PasswordHashTest checks the programs' cost).
+    orvane::SetPasswordHashCost(orvane::PasswordHashCost::Lowest);
     orvane::EmbeddedServer::Instance().Start();
     QFile file(m_dataDir.filePath(QStringLiteral("users.txt")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
