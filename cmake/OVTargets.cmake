@@ -27,6 +27,15 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND OV_UNOPTIMIZED --param=ggc-min-heapsize=1048576)
 endif()
 
+# A test's unity file takes up to about 1.5 GB to compile (2.4 GB with the
+# sanitizers): at most one such compile runs per 3 GB of the machine's memory.
+cmake_host_system_information(RESULT _ov_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
+math(EXPR _ov_test_compiles "${_ov_memory_mb} / 3072")
+if(_ov_test_compiles LESS 1)
+  set(_ov_test_compiles 1)
+endif()
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS ov_test_compile=${_ov_test_compiles})
+
 # The precompiled headers are built once and shared: one for libraries, one
 # for programs, one for tests, one for tests with Qt Widgets and one for the
 # shot programs (a header of its own for each target would cost a compile and
@@ -152,6 +161,7 @@ function(ov_configure_target target)
     target_compile_options(${target} PRIVATE ${OV_UNOPTIMIZED})
   endif()
   if(ARG_TEST)
+    set_target_properties(${target} PROPERTIES JOB_POOL_COMPILE ov_test_compile)
     cmake_language(EVAL CODE "cmake_language(DEFER CALL _ov_reuse_test_pch [[${target}]])")
   else()
     if(target MATCHES "^ov_shot_")
