@@ -88,10 +88,16 @@ function(_ov_add_shot target)
   endif()
 endfunction()
 
+# Calls function(target) when the current folder has been read to its end. A
+# deferred call reads its arguments when it runs: the name goes in as text.
+function(_ov_call_at_folder_end function target)
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL ${function} [[${target}]])")
+endfunction()
+
 # A library none of whose files (its sources and the headers of their names,
 # which moc's scan reads too) declares a class for moc skips that scan and the
-# compile of its empty output. Called when the library's folder is read to its
-# end, so that sources added after the library was made are seen too.
+# compile of its empty output. Called at the end of the library's folder, so
+# that sources added after the library was made are seen too.
 function(_ov_skip_moc_without_classes target)
   get_target_property(sources ${target} SOURCES)
   get_target_property(dir ${target} SOURCE_DIR)
@@ -112,8 +118,8 @@ function(_ov_skip_moc_without_classes target)
 endfunction()
 
 # A test reuses the widget tests' precompiled header when it links Qt Widgets,
-# through any library, else the plain tests' one. Called when the test's folder
-# is read to its end, so that every library it links is known.
+# through any library, else the plain tests' one. Called at the end of the
+# test's folder, so that every library it links is known.
 function(_ov_reuse_test_pch target)
   set(anchor ov_pch_test)
   set(queue ${target})
@@ -154,15 +160,14 @@ function(ov_configure_target target)
   if(type STREQUAL "EXECUTABLE")
     set_target_properties(${target} PROPERTIES AUTOMOC OFF)
   else()
-    # (a deferred call reads its arguments when it runs: the name goes in as text)
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL _ov_skip_moc_without_classes [[${target}]])")
+    _ov_call_at_folder_end(_ov_skip_moc_without_classes ${target})
   endif()
   if(ARG_TEST OR target MATCHES "^ov_shot_")
     target_compile_options(${target} PRIVATE ${OV_UNOPTIMIZED})
   endif()
   if(ARG_TEST)
     set_target_properties(${target} PROPERTIES JOB_POOL_COMPILE ov_test_compile)
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL _ov_reuse_test_pch [[${target}]])")
+    _ov_call_at_folder_end(_ov_reuse_test_pch ${target})
   else()
     if(target MATCHES "^ov_shot_")
       set(anchor ov_pch_shot)
