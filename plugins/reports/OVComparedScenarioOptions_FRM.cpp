@@ -22,8 +22,6 @@
 
 namespace {
 
-using report_common::KeyBackspace;
-using report_common::KeyDelete;
 
 const QString ScenarioToken = QStringLiteral("_BOTransaction.Id");
 
@@ -303,7 +301,7 @@ void TOVComparedScenarioOptionsForm::LookupButtonClick(TOVButtonEdit* edit) {
 }
 
 void TOVComparedScenarioOptionsForm::ButtonEditKeyDown(TOVButtonEdit* edit, uint16_t& key) {
-  if (key == KeyBackspace || key == KeyDelete) {
+  if (key == VK_BACK || key == VK_DELETE) {
     edit->SetText(QString());
     if (edit == SiteButtonEdit) SiteID = COVAPIInvalidRecordID;
     else if (edit == WarehouseButtonEdit) WarehouseID = COVAPIInvalidRecordID;

@@ -20,7 +20,6 @@
 namespace {
 
 using report_common::HorizonDuration;
-using report_common::Today;
 
 const TFormResourceRegistration dispatchOptionsResource(TOVDispatchListReportOptionForm::StaticClass(),
                                                 [](TComponent& instance) {
@@ -136,8 +135,8 @@ void TOVDispatchListReportOptionForm::AfterConstruction() {
     edit->OnButtonClick = [this, edit](TObject*) { LookupButtonClick(edit); };
   }
   PlannedStartDateCheckBox->OnClick = [this](TObject*) { PlannedStartDateCheckBoxClick(); };
-  PlannedStartDateTimeEdit->SetDateTime(Today());
-  PlannedEndDateTimeEdit->SetDateTime(Today() + 90);
+  PlannedStartDateTimeEdit->SetDateTime(Date());
+  PlannedEndDateTimeEdit->SetDateTime(Date() + 90);
   PlannedStartDateCheckBoxClick();
 }
 
@@ -153,8 +152,8 @@ void TOVDispatchListReportOptionForm::LoadClassContext() {
   PlannedStartDateCheckBox->SetChecked(
       ReadPersistentPropertyWithDefault(QStringLiteral("PlannedStartDateCheckBox.Checked"), false).ToBool());
   const int days = ReadPersistentPropertyWithDefault(HorizonDuration, 90).ToInteger();
-  PlannedStartDateTimeEdit->SetDateTime(Today());
-  PlannedEndDateTimeEdit->SetDateTime(Today() + days);
+  PlannedStartDateTimeEdit->SetDateTime(Date());
+  PlannedEndDateTimeEdit->SetDateTime(Date() + days);
   m_publishing = false;
   PlannedStartDateCheckBoxClick();
 }

@@ -24,11 +24,8 @@
 
 namespace {
 
-using report_common::KeyBackspace;
-using report_common::KeyDelete;
 using report_common::ProjectCode;
 using report_common::SelectedViewName;
-using report_common::Today;
 
 const TFormResourceRegistration bomOptionsResource(TOVIndentedBOMOptionsForm::StaticClass(), [](TComponent& instance) {
   auto& form = static_cast<TOVIndentedBOMOptionsForm&>(instance);
@@ -156,7 +153,7 @@ void TOVIndentedBOMOptionsForm::AfterConstruction() {
   const int precision = Preference(3, QStringLiteral("2")).trimmed().toInt(&decimals);
   QuantityUnitEdit->SetDecimals(uint8_t(decimals ? std::clamp(precision, 0, 15) : 0));
   QuantityUnitEdit->SetValue(1);
-  DateTimeEdit->SetDateTime(Today());
+  DateTimeEdit->SetDateTime(Date());
   DateTimeEdit->OnDateChange = [this](TObject*) { PublishOptions(); };
   QuantityUnitEdit->OnChange = [this](TObject*) { PublishOptions(); };
   IndentQuantityUOMCheckBox->OnClick = [this](TObject*) { PublishOptions(); };
@@ -250,7 +247,7 @@ void TOVIndentedBOMOptionsForm::SourcingProcessButtonEditButtonClick() {
 }
 
 void TOVIndentedBOMOptionsForm::ButtonEditKeyDown(TOVButtonEdit* edit, uint16_t& key) {
-  if (key == KeyBackspace || key == KeyDelete) {
+  if (key == VK_BACK || key == VK_DELETE) {
     edit->SetText(QString());
     if (edit == ItemButtonEdit) PickedContext.reset();  // the cleared item is no longer published
     else ProcessRecordID = COVAPIInvalidRecordID;

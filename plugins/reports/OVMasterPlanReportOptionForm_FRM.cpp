@@ -28,7 +28,6 @@ namespace {
 
 using report_common::HorizonDuration;
 using report_common::SelectedViewName;
-using report_common::Today;
 
 const TFormResourceRegistration masterPlanOptionsResource(TOVMasterPlanReportOptionForm::StaticClass(),
                                                           [](TComponent& instance) {
@@ -124,8 +123,8 @@ void TOVMasterPlanReportOptionForm::AfterConstruction() {
     ShowCurrencyValuesCheckBox->SetChecked(false);
     ShowCurrencyValuesCheckBox->setEnabled(false);
   }
-  StartDateTimeEdit->SetDateTime(Today());
-  EndDateTimeEdit->SetDateTime(Today() + 90);
+  StartDateTimeEdit->SetDateTime(Date());
+  EndDateTimeEdit->SetDateTime(Date() + 90);
   PublishOptions();
 }
 
@@ -138,7 +137,7 @@ void TOVMasterPlanReportOptionForm::LoadClassContext() {
     m_publishing = false;
     PublishOptions();
   });
-  TDateTime start = Today();
+  TDateTime start = Date();
   ComPtr<IOVOSDocumentForm> document = GetOSDocumentForm();
   if (ComPtr<IOVQuorvinDocumentForm> quorvin = document ? QueryTo<IOVQuorvinDocumentForm>(document.get()) : nullptr) {
     const double update = quorvin->Get_LastOnHandUpdate();

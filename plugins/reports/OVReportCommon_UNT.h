@@ -2,18 +2,13 @@
 
 // The helpers, keys and texts several report forms share.
 
-#include <QtCore/QDate>
 #include <QtCore/QString>
 #include <cstdint>
 
 #include "data/OVDataSet_CMP.h"
 #include "platform/vcl/DB.h"
-#include "platform/vcl/SysUtils.h"
 
 namespace report_common {
-
-constexpr uint16_t KeyBackspace = 8;
-constexpr uint16_t KeyDelete = 46;
 
 // The texts' ids.
 constexpr int32_t SNotAvailable = 10015, SBefore = 12901, SItem = 12925, SStartDate = 12926, SNone = 12930,
@@ -31,9 +26,6 @@ inline const QString HorizonLengthName = QStringLiteral("HorizonLength");
 // The context keys of the item classes, one a level, an item report reads its item from.
 inline const char* const ItemKeys[] = {"BOSKUItem.Id", "BOWarehouseSKUItem.Id", "BOItemFamily.Id",
                                        "BOWarehouseItemFamily.Id", "BOProjectWarehouseSKUItem.Id", "BOBuyerPlanner.Id"};
-
-// Today as a date without its time.
-inline TDateTime Today() { return TDateTime(QDate(1899, 12, 30).daysTo(QDate::currentDate())); }
 
 // A field's text, empty when the data set has no such field or it is null.
 inline QString Text(const TDataSet& data, const QString& field) {

@@ -25,10 +25,7 @@
 namespace {
 
 using report_common::SNotAvailable;
-using report_common::KeyBackspace;
-using report_common::KeyDelete;
 using report_common::HorizonLengthName;
-using report_common::Today;
 
 const TFormResourceRegistration shortageOptionsResource(TOVShortageOptionForm::StaticClass(), [](TComponent& instance) {
   auto& form = static_cast<TOVShortageOptionForm&>(instance);
@@ -252,7 +249,7 @@ void TOVShortageOptionForm::PublishOptions() {
   const double update = LastOnHandUpdate();
   add(QStringLiteral("ShortageReportNow"), OleVariant::FromDate(update));
   add(QStringLiteral("ShortageReportSortBy"), OleVariant(int32_t(0)));
-  const double start = update == COVAPIInvalidDateTime ? double(Today()) : update;
+  const double start = update == COVAPIInvalidDateTime ? double(Date()) : update;
   add(QStringLiteral("StartDate"), OleVariant::FromDate(start));
   if (useHorizon) {
     ComPtr<IOVIntlService> intl = GetIntlService();
@@ -284,7 +281,7 @@ void TOVShortageOptionForm::LookupButtonClick(TOVButtonEdit* edit) {
 }
 
 void TOVShortageOptionForm::ButtonEditKeyDown(TOVButtonEdit* edit, uint16_t& key) {
-  if (key == KeyBackspace || key == KeyDelete) {
+  if (key == VK_BACK || key == VK_DELETE) {
     edit->SetText(QString());
     if (edit == SiteButtonEdit) SiteID = COVAPIInvalidRecordID;
     else if (edit == ItemButtonEdit) ItemID = COVAPIInvalidRecordID;
