@@ -5,10 +5,10 @@ set(OV_PCH_HEADERS
   <QtCore/QString> <QtCore/QList> <QtCore/QByteArray> <QtCore/QHash>
   <atomic> <functional> <memory> <mutex> <string> <vector> <variant>)
 
-# The widget tests' precompiled header adds the headers that most of their
-# files include (the platform layer's windows, the framework's forms, the
-# object server): parsing them took about 3 s of each unity file.
-set(OV_WIDGET_TEST_PCH_HEADERS
+# The widget headers are the ones most files of the plug-ins, the shell and
+# the widget tests include (the platform layer's windows, the framework's
+# forms, the object server): parsing them took 2 to 4 s of each such file.
+set(OV_WIDGET_PCH_HEADERS
   <platform/com/ComServer.h> <platform/registry/Registry.h>
   <platform/vcl/AppObjects.h> <platform/vcl/Buttons.h> <platform/vcl/DBFields.h> <platform/vcl/DBLinks.h>
   <platform/vcl/Dialogs.h> <platform/vcl/ExtCtrls.h> <platform/vcl/Grids.h> <platform/vcl/ImgList.h>
@@ -36,19 +36,19 @@ if(_ov_test_compiles LESS 1)
 endif()
 set_property(GLOBAL APPEND PROPERTY JOB_POOLS ov_test_compile=${_ov_test_compiles})
 
-# The precompiled headers are built once and shared: one for libraries, one
-# for programs, one for tests, one for tests with Qt Widgets and one for the
-# shot programs (a header of its own for each target would cost a compile and
-# a hundred megabytes per target). Each comes from a tiny anchor target, made
-# on first use; libraries and programs differ in their position independent
-# code, optimised and unoptimised code in their predefined macros, and GCC
-# refuses a header made with a macro (Qt Widgets' QT_WIDGETS_LIB) to a file
-# compiled without it, so they cannot share one.
+# The precompiled headers are built once and shared: for libraries, programs,
+# tests and the shot programs, each plain and with the widget headers (a
+# header of its own for each target would cost a compile and a hundred
+# megabytes per target). Each comes from a tiny anchor target, made on first
+# use; libraries and programs differ in their position independent code,
+# optimised and unoptimised code in their predefined macros, and GCC refuses a
+# header made with a macro (Qt Widgets' QT_WIDGETS_LIB) to a file compiled
+# without it, so they cannot share one.
 function(_ov_pch_anchor anchor)
   if(TARGET ${anchor})
     return()
   endif()
-  if(anchor STREQUAL "ov_pch_library")
+  if(anchor MATCHES "^ov_pch_(widget_)?library$")
     add_library(${anchor} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
   else()
     add_executable(${anchor} ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
@@ -62,18 +62,17 @@ function(_ov_pch_anchor anchor)
   if(anchor STREQUAL "ov_pch_shot" AND NOT OV_BUILD_SHOTS)
     set_target_properties(${anchor} PROPERTIES EXCLUDE_FROM_ALL ON)
   endif()
-  if(anchor STREQUAL "ov_pch_test")
+  set(headers ${OV_PCH_HEADERS})
+  if(anchor MATCHES "test$")
     target_link_libraries(${anchor} PRIVATE GTest::gtest)
-    target_precompile_headers(${anchor} PRIVATE ${OV_PCH_HEADERS}
-      <gtest/gtest.h> ${PROJECT_SOURCE_DIR}/tests/support/TestPrinters.h)
-  elseif(anchor STREQUAL "ov_pch_widget_test")
-    target_link_libraries(${anchor} PRIVATE GTest::gtest Qt6::Widgets)
-    target_include_directories(${anchor} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/exports)
-    target_precompile_headers(${anchor} PRIVATE ${OV_PCH_HEADERS}
-      <gtest/gtest.h> ${PROJECT_SOURCE_DIR}/tests/support/TestPrinters.h ${OV_WIDGET_TEST_PCH_HEADERS})
-  else()
-    target_precompile_headers(${anchor} PRIVATE ${OV_PCH_HEADERS})
+    list(APPEND headers <gtest/gtest.h> ${PROJECT_SOURCE_DIR}/tests/support/TestPrinters.h)
   endif()
+  if(anchor MATCHES "^ov_pch_widget_")
+    target_link_libraries(${anchor} PRIVATE Qt6::Widgets)
+    target_include_directories(${anchor} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/exports)
+    list(APPEND headers ${OV_WIDGET_PCH_HEADERS})
+  endif()
+  target_precompile_headers(${anchor} PRIVATE ${headers})
 endfunction()
 
 # The shot programs are built with everything unless OV_BUILD_SHOTS is off;
@@ -88,10 +87,14 @@ function(_ov_add_shot target)
   endif()
 endfunction()
 
-# Calls function(target) when the current folder has been read to its end. A
-# deferred call reads its arguments when it runs: the name goes in as text.
-function(_ov_call_at_folder_end function target)
-  cmake_language(EVAL CODE "cmake_language(DEFER CALL ${function} [[${target}]])")
+# Calls function(arguments...) when the current folder has been read to its
+# end. A deferred call reads its arguments when it runs: they go in as text.
+function(_ov_call_at_folder_end function)
+  set(arguments)
+  foreach(argument ${ARGN})
+    string(APPEND arguments " [[${argument}]]")
+  endforeach()
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL ${function}${arguments})")
 endfunction()
 
 # A library none of whose files (its sources and the headers of their names,
@@ -117,18 +120,16 @@ function(_ov_skip_moc_without_classes target)
   set_target_properties(${target} PROPERTIES AUTOMOC OFF)
 endfunction()
 
-# A test reuses the widget tests' precompiled header when it links Qt Widgets,
-# through any library, else the plain tests' one. Called at the end of the
-# test's folder, so that every library it links is known.
-function(_ov_reuse_test_pch target)
-  set(anchor ov_pch_test)
+# Whether target links a library whose name matches pattern, through any of
+# its libraries.
+function(_ov_links target pattern out)
   set(queue ${target})
   set(seen)
   while(queue)
     list(POP_FRONT queue item)
-    if(item MATCHES "^Qt6?::Widgets$")
-      set(anchor ov_pch_widget_test)
-      break()
+    if(NOT item STREQUAL target AND item MATCHES "${pattern}")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
     endif()
     if(NOT TARGET ${item} OR item IN_LIST seen)
       continue()
@@ -141,6 +142,24 @@ function(_ov_reuse_test_pch target)
       endif()
     endforeach()
   endwhile()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
+# A test reuses the widget tests' precompiled header when it links Qt Widgets,
+# a library or program when it links the framework (the libraries the widget
+# headers belong to define their own export macros, which those headers
+# test, so they keep the plain one); else the plain one of its kind. Called
+# at the end of the target's folder, so that every library it links is known.
+function(_ov_reuse_pch target kind)
+  if(kind STREQUAL "test")
+    _ov_links(${target} "^Qt6?::Widgets$" widgets)
+  else()
+    _ov_links(${target} "^OVFramework20$" widgets)
+  endif()
+  set(anchor ov_pch_${kind})
+  if(widgets)
+    set(anchor ov_pch_widget_${kind})
+  endif()
   _ov_pch_anchor(${anchor})
   target_precompile_headers(${target} REUSE_FROM ${anchor})
 endfunction()
@@ -167,18 +186,15 @@ function(ov_configure_target target)
   endif()
   if(ARG_TEST)
     set_target_properties(${target} PROPERTIES JOB_POOL_COMPILE ov_test_compile)
-    _ov_call_at_folder_end(_ov_reuse_test_pch ${target})
+    _ov_call_at_folder_end(_ov_reuse_pch ${target} test)
+  elseif(target MATCHES "^ov_shot_")
+    _ov_add_shot(${target})
+    _ov_pch_anchor(ov_pch_shot)
+    target_precompile_headers(${target} REUSE_FROM ov_pch_shot)
+  elseif(type STREQUAL "EXECUTABLE")
+    _ov_call_at_folder_end(_ov_reuse_pch ${target} program)
   else()
-    if(target MATCHES "^ov_shot_")
-      set(anchor ov_pch_shot)
-      _ov_add_shot(${target})
-    elseif(type STREQUAL "EXECUTABLE")
-      set(anchor ov_pch_program)
-    else()
-      set(anchor ov_pch_library)
-    endif()
-    _ov_pch_anchor(${anchor})
-    target_precompile_headers(${target} REUSE_FROM ${anchor})
+    _ov_call_at_folder_end(_ov_reuse_pch ${target} library)
   endif()
   if(OV_UNITY_BUILD)
     # A test's files share more headers and optimise nothing: larger batches
