@@ -425,6 +425,7 @@ TEST_F(ConnectionServiceTest, AUserWithoutBOUserRowIsRefusedAndTheValuesAreNotRe
   EXPECT_EQ(Dialogs, QStringList({QStringLiteral("Your access rights are not set properly. Report the following "
                                                  "error to the system administrator:\r\rUser name not found.")}));
   EXPECT_EQ(LogonShown, 0);
+  EXPECT_FALSE(Service->Get_Connected()) << "no one is logged on";
   EXPECT_EQ(Service->Get_UserID(), COVAPIInvalidRecordID);
   EXPECT_EQ(Service->Get_UserName(), QString());
   // The proxies of the failed attempt stay; a second logon is refused.
@@ -433,6 +434,27 @@ TEST_F(ConnectionServiceTest, AUserWithoutBOUserRowIsRefusedAndTheValuesAreNotRe
   ConnectWith(QStringLiteral("planner"));
   EXPECT_EQ(Dialogs, QStringList({QStringLiteral("Connection Server Error:\r\rThe client application is already "
                                                  "connected to the application server.")}));
+}
+
+// Refused for its rights, the user gets the dialog again; the next user logs on anew.
+TEST_F(ConnectionServiceTest, AUserWithoutBOUserRowGetsTheDialogAgainAndAnotherUserLogsOn) {
+  ConnectWithDialog({{QStringLiteral("admin"), kPassword}, {QStringLiteral("viewer"), kPassword}});
+  EXPECT_EQ(LogonShown, 2);
+  EXPECT_EQ(Dialogs, QStringList({QStringLiteral("Your access rights are not set properly. Report the following "
+                                                 "error to the system administrator:\r\rUser name not found.")}));
+  ASSERT_TRUE(Service->Get_Connected());
+  EXPECT_EQ(Service->Get_UserName(), QStringLiteral("viewer"));
+  EXPECT_EQ(Service->DefaultAccess(), 1);
+
+  // Refused and then cancelled: no connection.
+  Service->Disconnect();
+  Dialogs.clear();
+  LogonShown = 0;
+  ConnectWithDialog({{QStringLiteral("admin"), kPassword}});
+  EXPECT_EQ(LogonShown, 2);
+  EXPECT_EQ(Dialogs.size(), 1);
+  EXPECT_FALSE(Service->Get_Connected());
+  EXPECT_EQ(Service->Get_UserName(), QString());
 }
 
 TEST_F(ConnectionServiceTest, AnExactNameWinsOverACaseVariantAndDisconnectForgetsTheUser) {
