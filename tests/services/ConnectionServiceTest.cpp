@@ -693,6 +693,32 @@ TEST_F(ConnectionServiceTest, AServerProcessThatDiesIsReconnectedOnceItRunsAgain
   server->waitForFinished(5000);
 }
 
+// Refused for its rights over a server process, the user leaves no session there.
+TEST_F(ConnectionServiceTest, AUserRefusedByAServerProcessLeavesNoSessionThere) {
+  std::unique_ptr<QProcess> server = StartServerProcess();
+  const QString host = QStringLiteral("unix:") + SocketPath();
+  Service->ConnectWith(host, QStringLiteral("OrvaneOS20"), QStringLiteral("Orvane"), QStringLiteral("2_008"),
+                       QStringLiteral("plan01"), QStringLiteral("admin"), kPassword);
+  EXPECT_FALSE(Service->Get_Connected());
+  EXPECT_EQ(Dialogs.size(), 1);
+  // The server's sessions, as another client sees them.
+  const OAHandle other = OAConnectServer(host.utf16(), u"OrvaneOS20");
+  ASSERT_NE(other, OA_NULL_HANDLE);
+  const OAHandle meta = OASearchMeta(other, u"Orvane", u"2_008");
+  const OAHandle planner = OACreateSession(other, u"planner", kPassword.utf16(), u"plan01", meta, u"");
+  ASSERT_NE(planner, OA_NULL_HANDLE);
+  int32_t count = 0;
+  const OAString* names = OAGetConnectedUsers(planner, ovapiTrue, ovapiTrue, &count);
+  QStringList users;
+  for (int32_t i = 0; names && i < count; ++i) users << QString::fromUtf16(static_cast<const char16_t*>(names[i]));
+  EXPECT_EQ(users, QStringList{QStringLiteral("planner")});
+  OAReleaseSession(planner);
+  OAReleaseMeta(meta);
+  OADisconnectServer(other);
+  server->terminate();
+  EXPECT_TRUE(server->waitForFinished(5000));
+}
+
 // The logon dialog's "Host:" reaches a server process: the logon goes there.
 TEST_F(ConnectionServiceTest, TheLogonDialogReachesAServerProcessByItsHost) {
   std::unique_ptr<QProcess> server = StartServerProcess();
