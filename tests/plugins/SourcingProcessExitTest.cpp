@@ -1,7 +1,7 @@
 // The program's main window logged on to a fresh small demo database, with
 // the Sourcing Processes applet open in the actual plan: closing the applet,
-// and closing the main window, end with its selector gone and none opened
-// again in its place.
+// and closing the main window (also after the next start restored the
+// applet), end with its selector gone and none opened again in its place.
 
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
@@ -114,6 +114,21 @@ TEST_F(SourcingProcessExitTest, TheMainWindowClosesWithTheAppletOpen) {
   }
   EXPECT_EQ(LiveForms("TOVSourcingProcessForm"), 0);
   EXPECT_EQ(LiveForms("TOVSourcingProcessPickerForm"), 0) << "no selector is opened again";
+
+  // The next start restores the applet with the workspace, and closes as well.
+  if (browser) browser->Free();
+  browser = TOVForm::Create<TDemoProgramBrowser>(nullptr);
+  browser->Show();
+  Settle(600);
+  ASSERT_TRUE(browser->StartupCompleted) << Dialogs.join(u'\n').toStdString();
+  EXPECT_EQ(LiveForms("TOVSourcingProcessForm"), 1) << "the workspace reopens the applet";
+  {
+    THangGuard guard("Closing the main window after the restore");
+    browser->Close();
+    Settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  EXPECT_EQ(LiveForms("TOVSourcingProcessPickerForm"), 0);
 }
 
 }  // namespace
