@@ -861,6 +861,13 @@ struct TEvaluator {
       ScriptFail(ScriptErr::WrongArgCount,
                  QStringLiteral("Wrong number of arguments or invalid property assignment: '%1'").arg(key));
     const QString text = ScriptToString(args.values[0]);
+    // Code that evaluates or executes itself ends as deep recursion does.
+    if (engine.m_depth >= 200) ScriptFail(ScriptErr::OutOfStack, ScriptErrorText(ScriptErr::OutOfStack));
+    ++engine.m_depth;
+    struct TDepthGuard {
+      int& depth;
+      ~TDepthGuard() { --depth; }
+    } guard{engine.m_depth};
     if (key == u"getref") {
       const QString name = Key(text);
       for (TModuleData* m : {frame.module, &GlobalData()})
@@ -912,6 +919,8 @@ struct TEvaluator {
         Invoke(b.object, target.name, b.dispId, putFlag, args);
         return;
       }
+      // The old value goes only after the assignment: its Class_Terminate may run script code.
+      const OleVariant old = std::move(*cell);
       *cell = value;
       return;
     }

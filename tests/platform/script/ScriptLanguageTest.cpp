@@ -37,8 +37,15 @@ struct TCase {
   const char* output;
 };
 
+// Every table's scripts, for the prefix test.
+std::vector<std::string>& AllScripts() {
+  static std::vector<std::string> scripts;
+  return scripts;
+}
+
 void CheckCases(const std::vector<TCase>& cases) {
   for (const TCase& c : cases) {
+    AllScripts().push_back(c.script);
     SCOPED_TRACE(c.script);
     EXPECT_EQ(RunScript(QString::fromUtf8(c.script)).toStdString(), std::string(c.output));
   }
@@ -286,6 +293,25 @@ TEST(ScriptLanguage, InterpreterFunctionsAndRegExp) {
       {"Set re = New RegExp\nre.Pattern = \"(\"\nEcho re.Test(\"x\")", "Error 5017: Syntax error in regular expression"},
       {"Echo Escape(\"a b&c\"), Unescape(\"%41%u0042\"), ScriptEngine", "a%20b%26c AB VBScript"},
   });
+}
+
+TEST(ScriptLanguage, CodeThatRunsItselfEndsAsDeepRecursion) {
+  CheckCases({
+      {"s = \"Eval(s)\"\nx = Eval(s)", "Error 28: Out of stack space"},
+      {"s = \"Execute s\"\nExecute s", "Error 28: Out of stack space"},
+      {"Class Nest\n Private Sub Class_Initialize\n  Set x = New Nest\n End Sub\nEnd Class\nSet y = New Nest",
+       "Error 28: Out of stack space"},
+  });
+}
+
+// Every prefix of the tables' scripts runs or stops with an error, never a crash.
+TEST(ScriptLanguage, EveryPrefixRunsOrFailsCleanly) {
+  const std::vector<std::string> scripts = AllScripts();
+  ASSERT_GT(scripts.size(), 50u) << "run after the tables";
+  for (const std::string& script : scripts) {
+    const QString code = QString::fromStdString(script);
+    for (qsizetype n = 0; n <= code.size(); ++n) EXPECT_NO_THROW(RunScript(code.left(n))) << script;
+  }
 }
 
 // ovscript runs a file through the same control: Echo prints, an error stops it.
