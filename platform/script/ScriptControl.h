@@ -74,7 +74,11 @@ class OVSCRIPT_EXPORT TScriptControl {
   const QString& Language() const { return m_language; }
 
   // Drops every module, all code and every object; the global module stays, empty.
+  // Objects of the scripts' classes still alive then run no Class_Terminate.
   void Reset();
+  // Empties the module-level variables of every module, as a script host does
+  // when its script ends: objects whose last reference goes run Class_Terminate.
+  void ClearVariables();
   // Code of the global module.
   void AddCode(const QString& code);
   // Runs code in the global module as a script file runs: its procedures and

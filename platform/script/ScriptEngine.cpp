@@ -93,6 +93,10 @@ class TErrObject final : public IDispatch {
                   [this](TDispatchCall& c) { state.description = ScriptToString(c.Arg(c.argCount - 1)); })
         .Property(QStringLiteral("Source"), [this](TDispatchCall& c) { c.result = OleVariant(state.source); },
                   [this](TDispatchCall& c) { state.source = ScriptToString(c.Arg(c.argCount - 1)); })
+        .Property(QStringLiteral("HelpFile"), [this](TDispatchCall& c) { c.result = OleVariant(state.helpFile); },
+                  [this](TDispatchCall& c) { state.helpFile = ScriptToString(c.Arg(c.argCount - 1)); })
+        .Property(QStringLiteral("HelpContext"), [this](TDispatchCall& c) { c.result = OleVariant(state.helpContext); },
+                  [this](TDispatchCall& c) { state.helpContext = ScriptToLong(c.Arg(c.argCount - 1)); })
         .Method(QStringLiteral("Clear"), [this](TDispatchCall&) { state = {}; })
         // Raise is answered by Invoke itself: its error must reach the script as raised.
         .Method(QStringLiteral("Raise"), [](TDispatchCall&) {});
@@ -126,6 +130,8 @@ class TErrObject final : public IDispatch {
       state.number = number;
       state.description = description;
       state.source = count > 1 && !args[1].IsEmpty() ? ScriptToString(args[1]) : QStringLiteral("Microsoft VBScript runtime error");
+      state.helpFile = count > 3 && !args[3].IsEmpty() ? ScriptToString(args[3]) : QString();
+      state.helpContext = count > 4 && !args[4].IsEmpty() ? ScriptToLong(args[4]) : 0;
       EScriptError error(number, description);
       error.SetSource(state.source);
       throw error;
@@ -1437,6 +1443,17 @@ void TScriptEngine::Reset() {
   m_modules.push_back(std::unique_ptr<TScriptModule>(new TScriptModule(*this, QLatin1String(TScriptControl::GlobalModuleName))));
 }
 
+void TScriptEngine::ClearVariables() {
+  for (auto& m : m_modules) {
+    // Taken out first: a Class_Terminate that runs may read or set variables.
+    QHash<QString, TCell> variables = m->Data().variables;
+    for (TCell& cell : variables) {
+      const OleVariant old = std::move(*cell);
+      *cell = OleVariant();
+    }
+  }
+}
+
 TScriptModule& TScriptEngine::AddModule(const QString& name) {
   for (const auto& m : m_modules)
     if (m->Name().compare(name, Qt::CaseInsensitive) == 0)
@@ -1560,6 +1577,7 @@ void TScriptControl::SetLanguage(const QString& language) {
 }
 
 void TScriptControl::Reset() { m_engine->Reset(); }
+void TScriptControl::ClearVariables() { m_engine->ClearVariables(); }
 void TScriptControl::AddCode(const QString& code) { GlobalModule().AddCode(code); }
 void TScriptControl::ExecuteStatement(const QString& code) { m_engine->ExecuteStatement(GlobalModule().Data(), code); }
 OleVariant TScriptControl::Eval(const QString& expression) { return m_engine->Evaluate(GlobalModule().Data(), expression); }

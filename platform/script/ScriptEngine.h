@@ -38,6 +38,7 @@ class TScriptEngine {
   ~TScriptEngine();
 
   void Reset();
+  void ClearVariables();
   TScriptModule& AddModule(const QString& name);
   std::vector<std::unique_ptr<TScriptModule>>& Modules() { return m_modules; }
   void AddObject(const QString& name, const ComPtr<IDispatch>& object, bool membersVisible);
@@ -83,6 +84,8 @@ struct TErrState {
   int number = 0;
   QString description;
   QString source;
+  QString helpFile;
+  int32_t helpContext = 0;
 };
 TErrState& ScriptErrState(IDispatch* err);
 

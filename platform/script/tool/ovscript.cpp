@@ -1,6 +1,7 @@
 // ovscript FILE: runs a VBScript file through the script control the
 // scripter service uses. The script's statements run in order; Echo (also
-// WScript.Echo) prints a line and MsgBox prints its prompt. An error stops
+// WScript.Echo) prints a line and MsgBox prints its prompt. At its end the
+// script's variables are emptied, so Class_Terminate runs as in other hosts. An error stops
 // the script with its file, line, number and text on standard error, and the
 // exit code 1.
 
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
                     true);
   try {
     control.ExecuteStatement(code);
+    control.ClearVariables();  // the script ends: its objects go
   } catch (const EScriptError& e) {
     const QString source = e.Source().isEmpty() ? QStringLiteral("Microsoft VBScript runtime error") : e.Source();
     PrintLine(stderr, QStringLiteral("%1(%2): %3 %4: %5").arg(args[1]).arg(e.Line()).arg(source).arg(e.Number()).arg(e.Description()));

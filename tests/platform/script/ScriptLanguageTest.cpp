@@ -176,6 +176,10 @@ TEST(ScriptLanguage, Classes) {
        " Public Function Pop()\n  n = n - 1\n  Pop = items(n)\n End Function\nEnd Class\n"
        "Set s = New Stack\ns.Push \"a\"\ns.Push \"b\"\nEcho s.Pop, s.Pop",
        "b a"},
+      {"Class C\n Private m\n Public Property Get V\n  V = 1\n  Exit Property\n  V = 2\n End Property\n"
+       " Public Property Let V(x)\n  If x < 0 Then Exit Property\n  m = x\n End Property\n"
+       " Public Property Get M2\n  M2 = m\n End Property\nEnd Class\nSet c = New C\nc.V = 5\nc.V = -1\nEcho c.V, c.M2",
+       "1 5"},
       {"Set x = New Missing", "Error 506: Class not defined"},
       {"Class C\nEnd Class\nSet c = New C\nc.Nope", "Error 438: Object doesn't support this property or method"},
       {"Class C\n Public V\nEnd Class\nSet c = New C\nWith c\n .V = 4\n Echo .V * 2\nEnd With", "8"},
@@ -263,6 +267,8 @@ TEST(ScriptLanguage, Errors) {
        "quiet 11\nError 11: Division by zero"},
       {"On Error Resume Next\nx = 1 / 0\nOn Error GoTo 0\nEcho Err.Number\nx = 1 / 0", "0\nError 11: Division by zero"},
       {"Sub S\n On Error Resume Next\n x = 1 / 0\n Exit Sub\nEnd Sub\nOn Error Resume Next\nS\nEcho Err.Number", "0"},
+      {"On Error Resume Next\nErr.Raise 6, , , \"help.chm\", 12\nEcho Err.Number, Err.Description, Err.HelpFile, Err.HelpContext",
+       "6 Overflow help.chm 12"},
       {"Err.Raise 5", "Error 5: Invalid procedure call or argument"},
       {"Err.Raise 513, \"src\", \"custom\"", "Error 513: custom"},
       {"x = (1", "Error 1006: Expected ')'"},
@@ -331,6 +337,16 @@ TEST(ScriptLanguage, TheCommandLineHostRunsAFile) {
   EXPECT_EQ(QString::fromUtf8(host.readAllStandardOutput()), QStringLiteral("Hello, caf\u00e9\n1.2E+17\n"));
   EXPECT_EQ(QString::fromUtf8(host.readAllStandardError()).trimmed(),
             path + QStringLiteral("(11): Microsoft VBScript runtime error 11: Division by zero"));
+
+  // At the end of a script its objects go: Class_Terminate runs.
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write("Class T\n Private Sub Class_Terminate\n  Echo \"terminated\"\n End Sub\nEnd Class\nSet t = New T\nEcho \"end\"\n");
+  file.close();
+  QProcess ends;
+  ends.start(QStringLiteral(OVSCRIPT_PATH), {path});
+  ASSERT_TRUE(ends.waitForFinished(30000));
+  EXPECT_EQ(ends.exitCode(), 0);
+  EXPECT_EQ(QString::fromUtf8(ends.readAllStandardOutput()), QStringLiteral("end\nterminated\n"));
 
   QProcess missing;
   missing.start(QStringLiteral(OVSCRIPT_PATH), {dir.filePath(QStringLiteral("none.vbs"))});
