@@ -383,10 +383,10 @@ TEST(ScriptInterpreter, ResultsAsTheLanguageReferenceGivesThem) {
        "String:Object doesn't support this property or method"},
       {"Sub S()\n On Error Resume Next\n x = 1 / 0\n Exit Sub\nEnd Sub\nFunction F()\n On Error Resume Next\n S\n F = Err.Number\nEnd Function",
        "Long:0"},
-      {"Class C\n Public V\n Public Property Get Twice\n  Twice = V * 2\n End Property\nEnd Class\n"
-       "Function F()\n Dim c\n Set c = New C\n c.V = 4\n F = c.Twice\nEnd Function",
+      {"Class Thing\n Public V\n Public Property Get Twice\n  Twice = V * 2\n End Property\nEnd Class\n"
+       "Function F()\n Dim c\n Set c = New Thing\n c.V = 4\n F = c.Twice\nEnd Function",
        "Integer:8"},
-      {"Class C\n Public V\nEnd Class\nFunction F()\n Set c = New C\n With c\n  .V = 3\n  F = .V\n End With\nEnd Function",
+      {"Class Thing\n Public V\nEnd Class\nFunction F()\n Set c = New Thing\n With c\n  .V = 3\n  F = .V\n End With\nEnd Function",
        "Integer:3"},
       {"Function F()\n Dim a(1)\n a(0) = 1\n Erase a\n F = IsEmpty(a(0)) & Oct(8)\nEnd Function", "String:True10"},
   });
