@@ -1118,9 +1118,8 @@ struct TEvaluator {
     if (!group.IsArray()) {
       if (IsObjectVariant(group)) {
         if (auto* c = dynamic_cast<TScriptCollection*>(group.ToDispatch().get())) return c->ScriptItems();
-        ScriptFail(451, ScriptErrorText(451));
       }
-      TypeMismatch();
+      ScriptFail(451, ScriptErrorText(451));
     }
     std::vector<OleVariant> items;
     if (group.ArrayDimCount() == 1) {

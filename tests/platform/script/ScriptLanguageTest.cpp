@@ -96,6 +96,7 @@ TEST(ScriptLanguage, OperatorsPrecedenceAndTypes) {
 
 TEST(ScriptLanguage, ControlFlow) {
   CheckCases({
+      {"Let x = 3\nEcho x\nStop\nEcho x + 1", "3\n4"},
       {"If 0 Then\n Echo \"a\"\nElseIf 2 Then\n Echo \"b\"\nElse\n Echo \"c\"\nEnd If", "b"},
       {"If 1 = 2 Then Echo \"a\" Else Echo \"b\" : Echo \"c\"", "b\nc"},
       {"Select Case 5\nCase 1, 2\n Echo \"a\"\nCase 4, 5, 6\n Echo \"b\"\nCase Else\n Echo \"c\"\nEnd Select", "b"},
@@ -104,6 +105,7 @@ TEST(ScriptLanguage, ControlFlow) {
       {"For i = 3 To 1\n Echo i\nNext\nEcho \"none\", i", "none 3"},
       {"For i = 10 To 1 Step -4\n Echo i\nNext", "10\n6\n2"},
       {"For Each x In Array(1, 2, 3)\n t = t + x\nNext\nEcho t", "6"},
+      {"For Each x In y\nNext", "Error 451: Object not a collection"},
       {"n = 0\nDo\n n = n + 1\n If n = 3 Then Exit Do\nLoop\nEcho n", "3"},
       {"Do Until n >= 4\n n = n + 2\nLoop\nEcho n", "4"},
       {"n = 10\nDo\n n = n + 1\nLoop While n < 5\nEcho n", "11"},
@@ -224,6 +226,8 @@ TEST(ScriptLanguage, NumbersAndConversions) {
       {"Echo Sqr(16), Exp(0), Log(1), Atn(0), Cos(0), Sin(0), Tan(0)", "4 1 0 0 1 0 0"},
       {"Echo Rnd, Rnd(0)", "0.7055475 0.7055475"},
       {"Randomize\nx = Rnd\nEcho x >= 0 And x < 1", "True"},
+      {"Echo RGB(255, 0, 0), RGB(1, 2, 3), RGB(300, -1, 0), vbRed = RGB(255, 0, 0)", "255 197121 255 True"},
+      {"Echo FormatCurrency(1234.5), FormatNumber(0.256, 1, 0), FormatNumber(-1234, 0, , -1)", "$1,234.50 .3 (1,234)"},
       {"Echo CLng(\"abc\")", "Error 13: Type mismatch"},
       {"Echo CInt(40000)", "Error 6: Overflow"},
       {"Echo CLng(Null)", "Error 94: Invalid use of Null"},
@@ -244,6 +248,10 @@ TEST(ScriptLanguage, Dates) {
       {"Echo DateSerial(2026, 14, 1) = #2027-02-01#, TimeSerial(25, 0, 0) > 1, DateSerial(2026, 3, 0) = #2026-02-28#",
        "True True True"},
       {"Echo IsDate(\"2026-01-31\"), IsDate(\"nope\"), DateValue(#2026-01-31 10:00#) = #2026-01-31#", "True False True"},
+      {"Echo TimeValue(#2026-01-01 06:00:00#) * 4, FormatDateTime(#2026-01-31 13:05:00#, vbShortTime), "
+       "FormatDateTime(#2026-01-31#, vbLongDate)",
+       "1 13:05 Saturday, January 31, 2026"},
+      {"t = Timer\nEcho t >= 0 And t < 86400, Year(Now) >= 2000, Date <= Now", "True True True"},
       {"Echo Weekday(#2026-12-27#, 8)", "Error 5: Invalid procedure call or argument"},
   });
 }
@@ -297,7 +305,7 @@ TEST(ScriptLanguage, InterpreterFunctionsAndRegExp) {
       {"Set re = New RegExp\nWith re\n .Pattern = \"b\"\n .Global = True\n Echo .Replace(\"abcb\", \"X\")\nEnd With\nEcho TypeName(re)",
        "aXcX\nIRegExp2"},
       {"Set re = New RegExp\nre.Pattern = \"(\"\nEcho re.Test(\"x\")", "Error 5017: Syntax error in regular expression"},
-      {"Echo Escape(\"a b&c\"), Unescape(\"%41%u0042\"), ScriptEngine", "a%20b%26c AB VBScript"},
+      {"Echo Escape(\"a b&c\"), Unescape(\"%41%u0042\"), ScriptEngine, ScriptEngineMajorVersion", "a%20b%26c AB VBScript 5"},
   });
 }
 
