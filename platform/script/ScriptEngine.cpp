@@ -434,6 +434,7 @@ enum class TFlow { Normal, ExitSub, ExitFunction, ExitFor, ExitDo, ExitProperty 
 class TClassInstance;
 
 struct TFrame {
+  TFrame(TModuleData* module, const TProcedure* procedure) : module(module), procedure(procedure) {}
   TModuleData* module;
   const TProcedure* procedure;
   QHash<QString, TCell> locals;
@@ -888,7 +889,7 @@ struct TEvaluator {
     TParsedCode parsed = ParseCompiled([&] { return ParseScript(text, true); });
     engine.Declare(*frame.module, parsed);
     if (key == u"executeglobal") {
-      TFrame global{frame.module, nullptr, {}, {}, false};
+      TFrame global(frame.module, nullptr);
       global.global = true;
       RunBlock(global, parsed.statements);
     } else {
@@ -969,7 +970,7 @@ struct TEvaluator {
       ScriptFail(ScriptErr::WrongArgCount,
                  QStringLiteral("Wrong number of arguments or invalid property assignment: '%1'").arg(proc.name));
     if (engine.m_depth >= 200) ScriptFail(ScriptErr::OutOfStack, QStringLiteral("Out of stack space: '%1'").arg(proc.name));
-    TFrame frame{&module, &proc, {}, {}, false};
+    TFrame frame(&module, &proc);
     frame.me = me;
     // Keeps Me alive while its procedure runs (Set x = Nothing inside it).
     const ComPtr<IDispatch> keep(me);
@@ -1490,7 +1491,7 @@ void TScriptEngine::ExecuteStatement(TModuleData& module, const QString& code) {
   Declare(module, parsed);
   if (m_depth == 0) m_executed = 0;
   TEvaluator evaluator{*this};
-  TFrame frame{&module, nullptr, {}, {}, false};
+  TFrame frame(&module, nullptr);
   frame.global = true;
   evaluator.ExecBlock(frame, parsed.statements);
 }
@@ -1504,7 +1505,7 @@ OleVariant TScriptEngine::Evaluate(TModuleData& module, const QString& expressio
   }
   if (m_depth == 0) m_executed = 0;
   TEvaluator evaluator{*this};
-  TFrame frame{&module, nullptr, {}, {}, false};
+  TFrame frame(&module, nullptr);
   frame.global = true;
   try {
     return evaluator.Eval(frame, *expr);
