@@ -640,7 +640,9 @@ struct TEvaluator {
     if (hr == DISP_E_BADPARAMCOUNT) ScriptFail(ScriptErr::WrongArgCount, ScriptErrorText(ScriptErr::WrongArgCount));
     if (hr < 0) {
       const std::optional<TErrorInfo> info = TakeErrorInfo();
-      throw EScriptError(hr, info && !info->description.isEmpty() ? info->description : HResultToText(hr));
+      EScriptError error(hr, info && !info->description.isEmpty() ? info->description : HResultToText(hr));
+      if (info && !info->source.isEmpty()) error.SetSource(info->source);  // Err.Source: the object's own
+      throw error;
     }
     return result;
   }

@@ -248,6 +248,8 @@ TEST(ScriptInterpreter, OnErrorResumeNextSetsErr) {
        "Function F()\n On Error Resume Next\n Inner\n F = t & Err.Number\nEnd Function",
        "String:a11"},
       {"Function F()\n On Error Resume Next\n F = Obj.Missing\n F = Err.Number\nEnd Function", "Long:438"},
+      {"Function F()\n On Error Resume Next\n Obj.Fail\n F = Err.Description & \"|\" & Err.Source\nEnd Function",
+       "String:the object failed|Fail"},
   });
 }
 
