@@ -152,6 +152,34 @@ QVariant Convert(const LineParser& p, const FieldDef& f, const Token& t) {
   return n;
 }
 
+// The 1-based column (in characters) of the first byte that is not part of
+// well-formed UTF-8, or 0 when the whole line is.
+qsizetype BadUtf8Column(const QByteArray& bytes) {
+  qsizetype column = 1;
+  for (qsizetype i = 0; i < bytes.size(); ++column) {
+    const unsigned char c = uchar(bytes[i]);
+    int more = 0;
+    unsigned int code = 0, least = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    if ((c & 0xE0) == 0xC0) more = 1, code = c & 0x1F, least = 0x80;
+    else if ((c & 0xF0) == 0xE0) more = 2, code = c & 0x0F, least = 0x800;
+    else if ((c & 0xF8) == 0xF0) more = 3, code = c & 0x07, least = 0x10000;
+    else return column;
+    if (i + more >= bytes.size()) return column;
+    for (int k = 1; k <= more; ++k) {
+      const unsigned char n = uchar(bytes[i + k]);
+      if ((n & 0xC0) != 0x80) return column;
+      code = (code << 6) | (n & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return column;
+    i += more + 1;
+  }
+  return 0;
+}
+
 struct Relation {
   int line;
   int32_t from;
@@ -166,7 +194,10 @@ void LoadTextData(Storage& storage, const Schema& schema, QIODevice& input) {
   storage.Begin();
   try {
     for (int number = 1; !input.atEnd(); ++number) {
-      const QString text = QString::fromUtf8(input.readLine()).trimmed();
+      const QByteArray bytes = input.readLine();
+      if (const qsizetype column = BadUtf8Column(bytes))
+        throw TextDataError(QStringLiteral("line %1: the text is not UTF-8 at column %2").arg(number).arg(column).toStdString());
+      const QString text = QString::fromUtf8(bytes).trimmed();
       if (text.isEmpty() || text.startsWith(u'#')) continue;
       LineParser p(text, number);
       const ClassDef* cls = schema.Class(p.Name());

@@ -15,6 +15,8 @@ namespace {
 
 const QLatin1String kVersion5("Windows Registry Editor Version 5.00");
 const QLatin1String kVersion4("REGEDIT4");
+// The longest key name the registry takes.
+constexpr qsizetype kMaxKeyNameLength = 255;
 
 struct Line {
   int Number;
@@ -110,6 +112,9 @@ class Parser {
     const auto root = RootKeyFromName(names.takeFirst());
     if (!root) Fail(QStringLiteral("unknown root key \"%1\"").arg(path.section(QLatin1Char('\\'), 0, 0)));
     if (names.contains(QString())) Fail(QStringLiteral("the key path \"%1\" has an empty key name").arg(path));
+    for (const QString& name : names)
+      if (name.size() > kMaxKeyNameLength)
+        Fail(QStringLiteral("the key name \"%1...\" is longer than %2 characters").arg(name.left(20)).arg(kMaxKeyNameLength));
     if (deleted && names.isEmpty()) Fail(QStringLiteral("a root key cannot be deleted"));
     m_entries.append({deleted ? Action::DeleteKey : Action::OpenKey, *root, names, {}});
     m_keyDeleted = deleted;
@@ -176,6 +181,7 @@ class Parser {
         ++pos;
         return result;
       }
+      if (c.isNull()) Fail(QStringLiteral("a string holds a zero character"));
       if (c == QLatin1Char('\\')) {
         if (++pos >= text.size()) break;
         c = text[pos];

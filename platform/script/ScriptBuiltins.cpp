@@ -3,10 +3,14 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
+#include <QtCore/QLocale>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "platform/script/ScriptEngine.h"
+#include "platform/script/ScriptObjects.h"
 
 namespace {
 
@@ -46,7 +50,13 @@ OleVariant FromDateTime(const QDateTime& dt) {
   return OleVariant::FromDate(whole >= 0 ? whole + fraction : whole - fraction);
 }
 
-int Weekday(const QDate& d) { return d.dayOfWeek() % 7 + 1; }  // Sunday is 1
+// 1 for the first day of the week (Sunday unless firstDay says otherwise, 1 Sunday ... 7 Saturday).
+int Weekday(const QDate& d, int firstDay = 1) {
+  if (firstDay == 0) firstDay = 1;  // vbUseSystemDayOfWeek
+  if (firstDay < 1 || firstDay > 7) ScriptFail(ScriptErr::InvalidCall, ScriptErrorText(ScriptErr::InvalidCall));
+  const int sundayBased = d.dayOfWeek() % 7 + 1;
+  return (sundayBased - firstDay + 7) % 7 + 1;
+}
 
 OleVariant DateAdd(const QString& interval, double number, const QDateTime& dt) {
   const QString i = interval.toLower();
@@ -94,7 +104,7 @@ QString TypeName(const OleVariant& v) {
     case varOleStr: case varString: return QStringLiteral("String");
     case varBoolean: return QStringLiteral("Boolean");
     case varByte: return QStringLiteral("Byte");
-    case varDispatch: return v.ToDispatch() ? QStringLiteral("Object") : QStringLiteral("Nothing");
+    case varDispatch: return ScriptObjectTypeName(v);
     case varUnknown: return QStringLiteral("Unknown");
     default: return QStringLiteral("Variant");
   }
@@ -115,18 +125,24 @@ int32_t Start(const OleVariant& v) {
 OleVariant Bound(const TArgs& a, bool upper) {
   const OleVariant& array = a[0];
   if (!array.IsArray()) ScriptFail(ScriptErr::TypeMismatch, ScriptErrorText(ScriptErr::TypeMismatch));
+  if (IsUnallocatedArray(array)) ScriptFail(ScriptErr::SubscriptOutOfRange, ScriptErrorText(ScriptErr::SubscriptOutOfRange));
   const int dim = Has(a, 1) ? ScriptToLong(a[1]) : 1;
   if (dim < 1 || dim > array.ArrayDimCount())
     ScriptFail(ScriptErr::SubscriptOutOfRange, ScriptErrorText(ScriptErr::SubscriptOutOfRange));
   return OleVariant(int32_t(upper ? array.ArrayHighBound(dim) : array.ArrayLowBound(dim)));
 }
 
-OleVariant Convert(const OleVariant& v, TVarType type) {
-  if (v.IsNull()) ScriptFail(ScriptErr::InvalidUseOfNull, ScriptErrorText(ScriptErr::InvalidUseOfNull));
-  if (IsObjectVariant(v) || v.IsArray()) ScriptFail(ScriptErr::TypeMismatch, ScriptErrorText(ScriptErr::TypeMismatch));
-  if (type != varOleStr && type != varBoolean && type != varDate && (v.VarType() == varOleStr || v.VarType() == varString) &&
-      !IsNumericVariant(v))
-    ScriptFail(ScriptErr::TypeMismatch, ScriptErrorText(ScriptErr::TypeMismatch));
+OleVariant Convert(const OleVariant& raw, TVarType type) {
+  if (raw.IsNull()) ScriptFail(ScriptErr::InvalidUseOfNull, ScriptErrorText(ScriptErr::InvalidUseOfNull));
+  if (type == varOleStr) return OleVariant(ScriptToString(raw));
+  OleVariant v = raw;
+  if (IsObjectVariant(v)) v = OleVariant(ScriptToString(raw));  // the default value, or a type mismatch
+  if (v.IsArray()) ScriptFail(ScriptErr::TypeMismatch, ScriptErrorText(ScriptErr::TypeMismatch));
+  if (type != varBoolean && type != varDate && (v.VarType() == varOleStr || v.VarType() == varString)) {
+    double d;
+    if (!ScriptStrToNumber(v.ToString(), d)) ScriptFail(ScriptErr::TypeMismatch, ScriptErrorText(ScriptErr::TypeMismatch));
+    v = OleVariant(d);
+  }
   try {
     return v.ChangeType(type);
   } catch (const EVariantOverflowError&) {
@@ -206,22 +222,46 @@ const QHash<QString, TBuiltin>& Builtins() {
       while (s.endsWith(u' ')) s.chop(1);
       return OleVariant(s);
     }});
+    // Replace(expression, find, with [, start [, count [, compare]]]): the text
+    // from start on, with at most count replacements (-1: all).
     t.insert("replace", {3, 6, [](auto&, TArgs& a) {
       if (a[0].IsNull()) return a[0];
       const QString find = ScriptToString(a[1]);
-      QString s = ScriptToString(a[0]);
-      if (find.isEmpty()) return OleVariant(s);
+      const QString with = ScriptToString(a[2]);
+      const int32_t start = Has(a, 3) && !a[3].IsEmpty() ? Start(a[3]) : 1;
+      const int32_t count = Has(a, 4) && !a[4].IsEmpty() ? ScriptToLong(a[4]) : -1;
+      if (count < -1) InvalidCall();
       const Qt::CaseSensitivity cs = Has(a, 5) && ScriptToLong(a[5]) == 1 ? Qt::CaseInsensitive : Qt::CaseSensitive;
-      return OleVariant(s.replace(find, ScriptToString(a[2]), cs));
+      const QString s = ScriptToString(a[0]).mid(start - 1);
+      if (find.isEmpty() || count == 0) return OleVariant(s);
+      QString out;
+      qsizetype from = 0;
+      for (int32_t done = 0; count == -1 || done < count; ++done) {
+        const qsizetype at = s.indexOf(find, from, cs);
+        if (at < 0) break;
+        out += s.mid(from, at - from) + with;
+        from = at + find.size();
+      }
+      return OleVariant(out + s.mid(from));
     }});
+    // Split(expression [, delimiter [, count [, compare]]]): at most count parts, the last holding the rest.
     t.insert("split", {1, 4, [](auto&, TArgs& a) {
       if (a[0].IsNull()) ScriptFail(ScriptErr::InvalidUseOfNull, ScriptErrorText(ScriptErr::InvalidUseOfNull));
       const QString s = ScriptToString(a[0]);
       const QString delimiter = Has(a, 1) ? ScriptToString(a[1]) : QStringLiteral(" ");
+      const int32_t count = Has(a, 2) && !a[2].IsEmpty() ? ScriptToLong(a[2]) : -1;
+      if (count < -1) InvalidCall();
+      const Qt::CaseSensitivity cs = Has(a, 3) && ScriptToLong(a[3]) == 1 ? Qt::CaseInsensitive : Qt::CaseSensitive;
       std::vector<OleVariant> items;
-      if (!s.isEmpty()) {
-        const QStringList parts = delimiter.isEmpty() ? QStringList{s} : s.split(delimiter);
-        for (const QString& p : parts) items.push_back(OleVariant(p));
+      if (!s.isEmpty() && count != 0) {
+        qsizetype from = 0;
+        while (!delimiter.isEmpty() && (count == -1 || int32_t(items.size()) < count - 1)) {
+          const qsizetype at = s.indexOf(delimiter, from, cs);
+          if (at < 0) break;
+          items.push_back(OleVariant(s.mid(from, at - from)));
+          from = at + delimiter.size();
+        }
+        items.push_back(OleVariant(s.mid(from)));
       }
       return items.empty() ? VarArrayCreate({0, -1}, varVariant) : VarArrayOf(items);
     }});
@@ -302,9 +342,124 @@ const QHash<QString, TBuiltin>& Builtins() {
       if (d < 0) InvalidCall();
       return OleVariant(std::sqrt(d));
     }});
-    t.insert("hex", {1, 1, [](auto&, TArgs& a) {
+    // Hex and Oct: an Integer (or Byte, Boolean, Empty) in 16 bits, anything else in 32.
+    auto radix = [](const OleVariant& v, int base) {
+      if (v.IsNull()) return v;
+      const int32_t n = ScriptToLong(v);
+      const TVarType vt = v.VarType();
+      const bool word = (vt == varSmallint || vt == varByte || vt == varBoolean || vt == varEmpty) && n >= -32768 && n <= 32767;
+      return OleVariant(QString::number(word ? uint32_t(uint16_t(n)) : uint32_t(n), base).toUpper());
+    };
+    t.insert("hex", {1, 1, [radix](auto&, TArgs& a) { return radix(a[0], 16); }});
+    t.insert("oct", {1, 1, [radix](auto&, TArgs& a) { return radix(a[0], 8); }});
+    auto math = [](double (*f)(double)) {
+      return [f](auto&, TArgs& a) { return OleVariant(f(ScriptToDouble(a[0]))); };
+    };
+    t.insert("atn", {1, 1, math([](double d) { return std::atan(d); })});
+    t.insert("cos", {1, 1, math([](double d) { return std::cos(d); })});
+    t.insert("sin", {1, 1, math([](double d) { return std::sin(d); })});
+    t.insert("tan", {1, 1, math([](double d) { return std::tan(d); })});
+    t.insert("exp", {1, 1, [](auto&, TArgs& a) {
+      const double r = std::exp(ScriptToDouble(a[0]));
+      if (!std::isfinite(r)) ScriptFail(ScriptErr::Overflow, ScriptErrorText(ScriptErr::Overflow));
+      return OleVariant(r);
+    }});
+    t.insert("log", {1, 1, [](auto&, TArgs& a) {
+      const double d = ScriptToDouble(a[0]);
+      if (d <= 0) InvalidCall();
+      return OleVariant(std::log(d));
+    }});
+    // Rnd: the language's generator, x = (x * 1140671485 + 12820163) mod 2^24.
+    t.insert("rnd", {0, 1, [](TScriptEngine& engine, TArgs& a) {
+      const double n = Has(a, 0) ? ScriptToDouble(a[0]) : 1;
+      if (n == 0) return OleVariant(engine.lastRnd);
+      if (n < 0) {
+        const float f = float(n);
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        engine.rndSeed = (bits + (bits >> 24)) & 0xFFFFFF;
+      }
+      engine.rndSeed = uint32_t((uint64_t(engine.rndSeed) * 1140671485u + 12820163u) & 0xFFFFFF);
+      engine.lastRnd = float(engine.rndSeed) / float(1 << 24);
+      return OleVariant(engine.lastRnd);
+    }});
+    t.insert("rgb", {3, 3, [](auto&, TArgs& a) {
+      auto part = [](const OleVariant& v) { return std::clamp(ScriptToLong(v), 0, 255); };
+      return OleVariant(int32_t(part(a[0]) | part(a[1]) << 8 | part(a[2]) << 16));
+    }});
+    // FormatNumber(value [, digits [, leading zero [, parentheses [, grouping]]]]): "," groups, the locale's decimals.
+    auto formatNumber = [](TArgs& a, double scale, const QString& suffix) {
+      if (a[0].IsNull()) InvalidCall();
+      const double v = ScriptToDouble(a[0]) * scale;
+      const int digits = Has(a, 1) && !a[1].IsEmpty() && ScriptToLong(a[1]) >= 0 ? ScriptToLong(a[1]) : 2;
+      const bool leading = !Has(a, 2) || a[2].IsEmpty() || ScriptToLong(a[2]) != 0;
+      const bool parens = Has(a, 3) && !a[3].IsEmpty() && ScriptToLong(a[3]) == -1;
+      const bool group = !Has(a, 4) || a[4].IsEmpty() || ScriptToLong(a[4]) != 0;
+      // Half away from zero, as the formatting functions round.
+      const double p = std::pow(10.0, digits);
+      const double rounded = std::round(std::fabs(v) * p) / p;
+      QString text = QString::number(rounded, 'f', digits);
+      QString whole = text.section(u'.', 0, 0);
+      const QString fraction = text.section(u'.', 1);
+      if (!leading && whole == u"0" && digits > 0) whole.clear();
+      if (group)
+        for (qsizetype i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, u',');
+      const QString half = VariantLocaleHooks().floatToStr(0.5);
+      const QChar point = half.size() == 3 ? half[1] : QChar(u'.');
+      text = whole + (digits > 0 ? QString(point) + fraction : QString()) + suffix;
+      if (v < 0 && rounded != 0) text = parens ? u'(' + text + u')' : u'-' + text;
+      return OleVariant(text);
+    };
+    t.insert("formatnumber", {1, 5, [formatNumber](auto&, TArgs& a) { return formatNumber(a, 1, {}); }});
+    t.insert("formatpercent", {1, 5, [formatNumber](auto&, TArgs& a) { return formatNumber(a, 100, QStringLiteral("%")); }});
+    t.insert("formatcurrency", {1, 5, [formatNumber](auto&, TArgs& a) {
+      OleVariant r = formatNumber(a, 1, {});
+      QString text = r.ToString();
+      return OleVariant(text.startsWith(u'-') ? QStringLiteral("-$") + text.mid(1)
+                        : text.startsWith(u'(') ? QStringLiteral("($") + text.mid(1)
+                                                : QStringLiteral("$") + text);
+    }});
+    t.insert("scriptengine", {0, 0, [](auto&, TArgs&) { return OleVariant(QStringLiteral("VBScript")); }});
+    t.insert("scriptenginemajorversion", {0, 0, [](auto&, TArgs&) { return OleVariant(int32_t(5)); }});
+    t.insert("scriptengineminorversion", {0, 0, [](auto&, TArgs&) { return OleVariant(int32_t(8)); }});
+    t.insert("scriptenginebuildversion", {0, 0, [](auto&, TArgs&) { return OleVariant(int32_t(16384)); }});
+    // Escape and Unescape: %XX for Latin-1, %uXXXX beyond; letters, digits and @*_+-./ stay.
+    t.insert("escape", {1, 1, [](auto&, TArgs& a) {
       if (a[0].IsNull()) return a[0];
-      return OleVariant(QString::number(uint32_t(ScriptToLong(a[0])), 16).toUpper());
+      QString out;
+      for (QChar c : ScriptToString(a[0])) {
+        const char16_t u = c.unicode();
+        if ((u < 128 && (c.isLetterOrNumber() || QStringLiteral("@*_+-./").contains(c)))) out += c;
+        else if (u < 256) out += (QStringLiteral("%") + QStringLiteral("%1").arg(uint(u), 2, 16, QChar(u'0')).toUpper());
+        else out += (QStringLiteral("%u") + QStringLiteral("%1").arg(uint(u), 4, 16, QChar(u'0')).toUpper());
+      }
+      return OleVariant(out);
+    }});
+    t.insert("unescape", {1, 1, [](auto&, TArgs& a) {
+      if (a[0].IsNull()) return a[0];
+      const QString s = ScriptToString(a[0]);
+      QString out;
+      for (qsizetype i = 0; i < s.size(); ++i) {
+        bool ok = false;
+        if (s[i] == u'%' && i + 5 < s.size() + 0 && (s[i + 1] == u'u' || s[i + 1] == u'U')) {
+          const uint code = s.mid(i + 2, 4).toUInt(&ok, 16);
+          if (ok && s.mid(i + 2, 4).size() == 4) {
+            out += QChar(char16_t(code));
+            i += 5;
+            continue;
+          }
+        }
+        if (s[i] == u'%' && i + 2 < s.size() + 0) {
+          const uint code = s.mid(i + 1, 2).toUInt(&ok, 16);
+          if (ok) {
+            out += QChar(char16_t(code));
+            i += 2;
+            continue;
+          }
+        }
+        out += s[i];
+      }
+      return OleVariant(out);
     }});
 
     // Tests.
@@ -320,12 +475,33 @@ const QHash<QString, TBuiltin>& Builtins() {
                         VariantLocaleHooks().strToDate(a[0].ToString(), days));
     }});
     t.insert("vartype", {1, 1, [](auto&, TArgs& a) {
+      if (a[0].VarType() == varDispatch && a[0].ToDispatch()) {
+        OleVariant value;
+        if (auto* d = dynamic_cast<TScriptDefaultValue*>(a[0].ToDispatch().get()); d && d->ScriptDefaultValue(value))
+          a[0] = value;
+        else
+          return OleVariant(int16_t(varDispatch));
+      }
       const TVarType vt = a[0].IsArray() ? TVarType(varArray | varVariant) : a[0].VarType() == varString ? varOleStr : a[0].VarType();
       return OleVariant(int16_t(vt));
     }});
     t.insert("typename", {1, 1, [](auto&, TArgs& a) { return OleVariant(TypeName(a[0])); }});
 
     // Arrays.
+    // Filter(strings, value [, include [, compare]]): the strings that hold value (or, with include False, do not).
+    t.insert("filter", {2, 4, [](auto&, TArgs& a) {
+      if (!a[0].IsArray() || a[0].ArrayDimCount() != 1 || IsUnallocatedArray(a[0]))
+        ScriptFail(ScriptErr::TypeMismatch, ScriptErrorText(ScriptErr::TypeMismatch));
+      const QString value = ScriptToString(a[1]);
+      const bool include = !Has(a, 2) || ScriptToBool(a[2]);
+      const Qt::CaseSensitivity cs = Has(a, 3) && ScriptToLong(a[3]) == 1 ? Qt::CaseInsensitive : Qt::CaseSensitive;
+      std::vector<OleVariant> kept;
+      for (int32_t i = a[0].ArrayLowBound(1); i <= a[0].ArrayHighBound(1); ++i) {
+        const QString item = Str(a[0].GetElement(i));
+        if (item.contains(value, cs) == include) kept.push_back(OleVariant(item));
+      }
+      return kept.empty() ? VarArrayCreate({0, -1}, varVariant) : VarArrayOf(kept);
+    }});
     t.insert("array", {0, -1, [](auto&, TArgs& a) { return a.empty() ? VarArrayCreate({0, -1}, varVariant) : VarArrayOf(a); }});
     t.insert("ubound", {1, 2, [](auto&, TArgs& a) { return Bound(a, true); }});
     t.insert("lbound", {1, 2, [](auto&, TArgs& a) { return Bound(a, false); }});
@@ -346,7 +522,76 @@ const QHash<QString, TBuiltin>& Builtins() {
     t.insert("hour", {1, 1, [](auto&, TArgs& a) { return a[0].IsNull() ? a[0] : OleVariant(int16_t(ToDateTime(a[0]).time().hour())); }});
     t.insert("minute", {1, 1, [](auto&, TArgs& a) { return a[0].IsNull() ? a[0] : OleVariant(int16_t(ToDateTime(a[0]).time().minute())); }});
     t.insert("second", {1, 1, [](auto&, TArgs& a) { return a[0].IsNull() ? a[0] : OleVariant(int16_t(ToDateTime(a[0]).time().second())); }});
-    t.insert("weekday", {1, 2, [](auto&, TArgs& a) { return a[0].IsNull() ? a[0] : OleVariant(int16_t(Weekday(ToDateTime(a[0]).date()))); }});
+    t.insert("weekday", {1, 2, [](auto&, TArgs& a) {
+      if (a[0].IsNull()) return a[0];
+      return OleVariant(int16_t(Weekday(ToDateTime(a[0]).date(), Has(a, 1) ? ScriptToLong(a[1]) : 1)));
+    }});
+    t.insert("timer", {0, 0, [](auto&, TArgs&) {
+      return OleVariant(float(QTime::currentTime().msecsSinceStartOfDay() / 1000.0));
+    }});
+    t.insert("datevalue", {1, 1, [](auto&, TArgs& a) {
+      if (a[0].IsNull()) return a[0];
+      return FromDateTime(QDateTime(ToDateTime(a[0]).date(), QTime(0, 0)));
+    }});
+    t.insert("timevalue", {1, 1, [](auto&, TArgs& a) {
+      if (a[0].IsNull()) return a[0];
+      return OleVariant::FromDate(ToDateTime(a[0]).time().msecsSinceStartOfDay() / 86400000.0);
+    }});
+    t.insert("monthname", {1, 2, [](auto&, TArgs& a) {
+      static const char* const names[] = {"January", "February", "March", "April", "May", "June", "July",
+                                          "August", "September", "October", "November", "December"};
+      const int32_t m = ScriptToLong(a[0]);
+      if (m < 1 || m > 12) InvalidCall();
+      const QString name = QLatin1String(names[m - 1]);
+      return OleVariant(Has(a, 1) && ScriptToBool(a[1]) ? name.left(3) : name);
+    }});
+    t.insert("weekdayname", {1, 3, [](auto&, TArgs& a) {
+      static const char* const names[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+      const int32_t d = ScriptToLong(a[0]);
+      int first = Has(a, 2) && !a[2].IsEmpty() ? ScriptToLong(a[2]) : 1;
+      if (first == 0) first = 1;
+      if (d < 1 || d > 7 || first < 1 || first > 7) InvalidCall();
+      const QString name = QLatin1String(names[(d - 1 + first - 1) % 7]);
+      return OleVariant(Has(a, 1) && !a[1].IsEmpty() && ScriptToBool(a[1]) ? name.left(3) : name);
+    }});
+    // DatePart(interval, date [, first day of week]): yyyy q m y d w ww h n s.
+    t.insert("datepart", {2, 4, [](auto&, TArgs& a) {
+      if (a[1].IsNull()) return a[1];
+      const QString i = ScriptToString(a[0]).toLower();
+      const QDateTime dt = ToDateTime(a[1]);
+      const int first = Has(a, 2) && !a[2].IsEmpty() ? ScriptToLong(a[2]) : 1;
+      const QDate d = dt.date();
+      int r;
+      if (i == u"yyyy") r = d.year();
+      else if (i == u"q") r = (d.month() - 1) / 3 + 1;
+      else if (i == u"m") r = d.month();
+      else if (i == u"y") r = d.dayOfYear();
+      else if (i == u"d") r = d.day();
+      else if (i == u"w") r = Weekday(d, first);
+      else if (i == u"ww") {
+        // Week 1 holds January 1; weeks start on the first day of the week.
+        const QDate jan1(d.year(), 1, 1);
+        r = (d.dayOfYear() - 1 + Weekday(jan1, first) - 1) / 7 + 1;
+      } else if (i == u"h") r = dt.time().hour();
+      else if (i == u"n") r = dt.time().minute();
+      else if (i == u"s") r = dt.time().second();
+      else InvalidCall();
+      return OleVariant(int32_t(r));
+    }});
+    // FormatDateTime(date [, format]): 0 general, 1 long date, 2 short date, 3 long time, 4 short time.
+    t.insert("formatdatetime", {1, 2, [](auto&, TArgs& a) {
+      if (a[0].IsNull()) InvalidCall();
+      const QDateTime dt = ToDateTime(a[0]);
+      const int format = Has(a, 1) ? ScriptToLong(a[1]) : 0;
+      switch (format) {
+        case 0: return OleVariant(VariantLocaleHooks().dateToStr(ScriptToDouble(FromDateTime(dt))));
+        case 1: return OleVariant(QLocale(QLocale::English, QLocale::UnitedStates).toString(dt.date(), QStringLiteral("dddd, MMMM d, yyyy")));
+        case 2: return OleVariant(VariantLocaleHooks().dateToStr(double(kDateBase.daysTo(dt.date()))));
+        case 3: return OleVariant(dt.time().toString(QStringLiteral("HH:mm:ss")));
+        case 4: return OleVariant(dt.time().toString(QStringLiteral("HH:mm")));
+        default: InvalidCall();
+      }
+    }});
     t.insert("dateadd", {3, 3, [](auto&, TArgs& a) {
       if (a[2].IsNull()) return a[2];
       return DateAdd(ScriptToString(a[0]), ScriptToDouble(a[1]), ToDateTime(a[2]));
@@ -410,6 +655,20 @@ bool FindBuiltinConstant(const QString& lowerName, OleVariant& value) {
         {"vbsunday", 1}, {"vbmonday", 2}, {"vbtuesday", 3}, {"vbwednesday", 4}, {"vbthursday", 5}, {"vbfriday", 6},
         {"vbsaturday", 7}};
     for (const auto& [name, number] : numbers) c.insert(QLatin1String(name), OleVariant(number));
+    const std::pair<const char*, int16_t> more[] = {
+        {"vbusesystemdayofweek", 0}, {"vbusesystem", 0}, {"vbfirstjan1", 1}, {"vbfirstfourdays", 2},
+        {"vbfirstfullweek", 3}, {"vbgeneraldate", 0}, {"vblongdate", 1}, {"vbshortdate", 2}, {"vblongtime", 3},
+        {"vbshorttime", 4}, {"vbtrue", -1}, {"vbfalse", 0}, {"vbusedefault", -2}, {"vbdatabasecompare", 2},
+        {"vbdefaultbutton1", 0}, {"vbdefaultbutton2", 256}, {"vbdefaultbutton3", 512}, {"vbdefaultbutton4", 768},
+        {"vbapplicationmodal", 0}, {"vbsystemmodal", 4096}, {"vbdataobject", 13}, {"vbdecimal", 14}};
+    for (const auto& [name, number] : more) c.insert(QLatin1String(name), OleVariant(number));
+    c.insert("vbobjecterror", OleVariant(int32_t(-2147221504)));
+    c.insert("vbnullchar", OleVariant(QString(QChar(0))));
+    c.insert("vbformfeed", OleVariant(QStringLiteral("\f")));
+    c.insert("vbverticaltab", OleVariant(QStringLiteral("\v")));
+    const std::pair<const char*, int32_t> colors[] = {{"vbblack", 0x000000}, {"vbred", 0x0000FF}, {"vbgreen", 0x00FF00},
+        {"vbyellow", 0x00FFFF}, {"vbblue", 0xFF0000}, {"vbmagenta", 0xFF00FF}, {"vbcyan", 0xFFFF00}, {"vbwhite", 0xFFFFFF}};
+    for (const auto& [name, number] : colors) c.insert(QLatin1String(name), OleVariant(number));
     return c;
   }();
   auto it = constants.find(lowerName);

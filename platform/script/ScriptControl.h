@@ -11,9 +11,10 @@
 //
 // Adding code only declares: a statement outside a procedure is a syntax
 // error. Scripts reach nothing but the named objects: there is no
-// CreateObject, GetObject, Execute, Eval, file or process access. Every
-// run stops after a statement budget. Syntax and run-time errors are raised
-// as EScriptError with module and line.
+// CreateObject, GetObject, file or process access; Execute, ExecuteGlobal
+// and Eval run their text inside the same interpreter. Every run stops after
+// a statement budget. Syntax and run-time errors are raised as EScriptError
+// with module and line.
 
 #include <QtCore/QString>
 #include <functional>
@@ -73,9 +74,20 @@ class OVSCRIPT_EXPORT TScriptControl {
   const QString& Language() const { return m_language; }
 
   // Drops every module, all code and every object; the global module stays, empty.
+  // Objects of the scripts' classes still alive then run no Class_Terminate.
   void Reset();
+  // Empties the module-level variables of every module, as a script host does
+  // when its script ends: objects whose last reference goes run Class_Terminate.
+  void ClearVariables();
   // Code of the global module.
   void AddCode(const QString& code);
+  // Runs code in the global module as a script file runs: its procedures and
+  // classes are declared, then its statements run in order (Dim and Const at
+  // this level declare in the global module). For hosts that run whole
+  // scripts; modules given with AddCode still only declare.
+  void ExecuteStatement(const QString& code);
+  // The value of one expression, in the global module.
+  OleVariant Eval(const QString& expression);
   // A new module; a name already taken (letter case ignored) raises EInvalidArgument.
   TScriptModule& AddModule(const QString& name);
   // The modules from 1, the global module first.

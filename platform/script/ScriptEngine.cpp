@@ -1,17 +1,68 @@
 #include "platform/script/ScriptEngine.h"
 
+#include <QtCore/QTime>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 #include "platform/com/DispatchTable.h"
 #include "platform/com/Exceptions.h"
 #include "platform/com/SafeCall.h"
+#include "platform/script/ScriptObjects.h"
 #include "platform/script/ScriptParser.h"
 
 void ScriptFail(int number, const QString& description) { throw EScriptError(number, description); }
 
 QString ScriptErrorText(int number) {
   switch (number) {
+    case 7: return QStringLiteral("Out of memory");
+    case ScriptErr::ArrayFixed: return QStringLiteral("This array is fixed or temporarily locked");
+    case 28: return QStringLiteral("Out of stack space");
+    case 35: return QStringLiteral("Sub or Function not defined");
+    case 48: return QStringLiteral("Error in loading DLL");
+    case 51: return QStringLiteral("Internal error");
+    case 53: return QStringLiteral("File not found");
+    case 57: return QStringLiteral("Device I/O error");
+    case 58: return QStringLiteral("File already exists");
+    case 61: return QStringLiteral("Disk full");
+    case 67: return QStringLiteral("Too many files");
+    case 70: return QStringLiteral("Permission denied");
+    case 75: return QStringLiteral("Path/File access error");
+    case 76: return QStringLiteral("Path not found");
+    case ScriptErr::ObjectNotSet: return QStringLiteral("Object variable not set");
+    case 92: return QStringLiteral("For loop not initialized");
+    case 322: return QStringLiteral("Can't create necessary temporary file");
+    case 429: return QStringLiteral("ActiveX component can't create object");
+    case 430: return QStringLiteral("Class doesn't support Automation");
+    case 432: return QStringLiteral("File name or class name not found during Automation operation");
+    case 440: return QStringLiteral("Automation error");
+    case 445: return QStringLiteral("Object doesn't support this action");
+    case 446: return QStringLiteral("Object doesn't support named arguments");
+    case 447: return QStringLiteral("Object doesn't support current locale setting");
+    case 448: return QStringLiteral("Named argument not found");
+    case 449: return QStringLiteral("Argument not optional");
+    case 451: return QStringLiteral("Object not a collection");
+    case 453: return QStringLiteral("Specified DLL function not found");
+    case 455: return QStringLiteral("Code resource lock error");
+    case 457: return QStringLiteral("This key is already associated with an element of this collection");
+    case 458: return QStringLiteral("Variable uses an Automation type not supported in VBScript");
+    case 462: return QStringLiteral("The remote server machine does not exist or is unavailable");
+    case 481: return QStringLiteral("Invalid picture");
+    case 502: return QStringLiteral("Object not safe for scripting");
+    case 503: return QStringLiteral("Object not safe for initializing");
+    case 504: return QStringLiteral("Object not safe for creating");
+    case 505: return QStringLiteral("Invalid or unqualified reference");
+    case ScriptErr::ClassNotDefined: return QStringLiteral("Class not defined");
+    case 507: return QStringLiteral("An exception occurred");
+    case 5016: return QStringLiteral("Regular Expression object expected");
+    case 5017: return QStringLiteral("Syntax error in regular expression");
+    case 5018: return QStringLiteral("Unexpected quantifier");
+    case 5019: return QStringLiteral("Expected ']' in regular expression");
+    case 5020: return QStringLiteral("Expected ')' in regular expression");
+    case 5021: return QStringLiteral("Invalid range in character set");
+    case ScriptErr::SyntaxError: return QStringLiteral("Syntax error");
+    case ScriptErr::ParenthesesInSubCall: return QStringLiteral("Cannot use parentheses when calling a Sub");
     case ScriptErr::InvalidCall: return QStringLiteral("Invalid procedure call or argument");
     case ScriptErr::Overflow: return QStringLiteral("Overflow");
     case ScriptErr::SubscriptOutOfRange: return QStringLiteral("Subscript out of range");
@@ -42,6 +93,10 @@ class TErrObject final : public IDispatch {
                   [this](TDispatchCall& c) { state.description = ScriptToString(c.Arg(c.argCount - 1)); })
         .Property(QStringLiteral("Source"), [this](TDispatchCall& c) { c.result = OleVariant(state.source); },
                   [this](TDispatchCall& c) { state.source = ScriptToString(c.Arg(c.argCount - 1)); })
+        .Property(QStringLiteral("HelpFile"), [this](TDispatchCall& c) { c.result = OleVariant(state.helpFile); },
+                  [this](TDispatchCall& c) { state.helpFile = ScriptToString(c.Arg(c.argCount - 1)); })
+        .Property(QStringLiteral("HelpContext"), [this](TDispatchCall& c) { c.result = OleVariant(state.helpContext); },
+                  [this](TDispatchCall& c) { state.helpContext = ScriptToLong(c.Arg(c.argCount - 1)); })
         .Method(QStringLiteral("Clear"), [this](TDispatchCall&) { state = {}; })
         // Raise is answered by Invoke itself: its error must reach the script as raised.
         .Method(QStringLiteral("Raise"), [](TDispatchCall&) {});
@@ -74,8 +129,12 @@ class TErrObject final : public IDispatch {
       if (description.isEmpty()) description = ScriptErrorText(number);
       state.number = number;
       state.description = description;
-      state.source = count > 1 ? ScriptToString(args[1]) : QString();
-      throw EScriptError(number, description);
+      state.source = count > 1 && !args[1].IsEmpty() ? ScriptToString(args[1]) : QStringLiteral("Microsoft VBScript runtime error");
+      state.helpFile = count > 3 && !args[3].IsEmpty() ? ScriptToString(args[3]) : QString();
+      state.helpContext = count > 4 && !args[4].IsEmpty() ? ScriptToLong(args[4]) : 0;
+      EScriptError error(number, description);
+      error.SetSource(state.source);
+      throw error;
     }
     return m_table.Invoke(id, flags, args, count, result);
   }
@@ -97,6 +156,46 @@ TErrState& ScriptErrState(IDispatch* err) { return static_cast<TErrObject*>(err)
 
 bool IsObjectVariant(const OleVariant& v) { return v.VarType() == varDispatch || v.VarType() == varUnknown; }
 
+namespace {
+constexpr int32_t kUnallocatedLow = INT32_MIN + 1;
+
+// The value of an object's default member, when it has one the interpreter knows.
+bool DefaultValueOf(const OleVariant& v, OleVariant& value) {
+  if (v.VarType() != varDispatch) return false;
+  auto* d = dynamic_cast<TScriptDefaultValue*>(v.ToDispatch().get());
+  return d && d->ScriptDefaultValue(value);
+}
+}  // namespace
+
+OleVariant UnallocatedArray() { return VarArrayCreate(std::vector<TVarArrayBound>{{kUnallocatedLow, 0}}, varVariant); }
+
+bool IsUnallocatedArray(const OleVariant& v) {
+  return v.IsArray() && v.ArrayDimCount() == 1 && v.ArrayLowBound(1) == kUnallocatedLow;
+}
+
+QString ScriptNumberText(double value, bool single) {
+  QString text = QString::asprintf(single ? "%.7G" : "%.15G", value);
+  if (text == u"-0") text = QStringLiteral("0");
+  // The locale's decimal separator, as the variant layer writes it.
+  const QString half = VariantLocaleHooks().floatToStr(0.5);
+  if (half.size() == 3 && half[1] != u'.') text.replace(u'.', half[1]);
+  return text;
+}
+
+bool ScriptStrToNumber(const QString& raw, double& value) {
+  const QString text = raw.trimmed();
+  if (text.size() > 2 && text[0] == u'&' && (text[1] == u'h' || text[1] == u'H' || text[1] == u'o' || text[1] == u'O')) {
+    const bool hex = text[1] == u'h' || text[1] == u'H';
+    bool ok = false;
+    const qlonglong n = text.mid(2).toLongLong(&ok, hex ? 16 : 8);
+    if (!ok || n < 0 || n > 0xFFFFFFFFLL) return false;
+    // As the literals: four hex digits are an Integer, eight a Long.
+    value = n > 0xFFFF ? double(int32_t(uint32_t(n))) : n > 0x7FFF ? double(int16_t(uint16_t(n))) : double(n);
+    return true;
+  }
+  return VariantLocaleHooks().strToFloat(text, value);
+}
+
 bool IsNumericVariant(const OleVariant& v) {
   switch (v.VarType()) {
     case varEmpty: case varSmallint: case varInteger: case varSingle: case varDouble: case varCurrency:
@@ -105,7 +204,7 @@ bool IsNumericVariant(const OleVariant& v) {
       return true;
     case varOleStr: case varString: {
       double d;
-      return VariantLocaleHooks().strToFloat(v.ToString().trimmed(), d);
+      return ScriptStrToNumber(v.ToString(), d);
     }
     default: return false;
   }
@@ -133,21 +232,43 @@ void RequireNotNull(const OleVariant& v) {
 
 }  // namespace
 
-double ScriptToDouble(const OleVariant& v) {
+// Strings become numbers as the language reads them; objects give their default value.
+static OleVariant Plain(const OleVariant& v) {
+  OleVariant value;
+  if (IsObjectVariant(v) && DefaultValueOf(v, value)) return value;
+  if (v.VarType() == varOleStr || v.VarType() == varString) {
+    double d;
+    if (!ScriptStrToNumber(v.ToString(), d)) ScriptFail(ScriptErr::TypeMismatch, ScriptErrorText(ScriptErr::TypeMismatch));
+    return OleVariant(d);
+  }
+  return v;
+}
+
+double ScriptToDouble(const OleVariant& raw) {
+  RequireNotNull(raw);
+  const OleVariant v = Plain(raw);
   RequireNotNull(v);
   if (IsObjectVariant(v) || v.IsArray()) ScriptFail(ScriptErr::TypeMismatch, ScriptErrorText(ScriptErr::TypeMismatch));
   return Convert([&] { return v.ToDouble(); });
 }
 
-int32_t ScriptToLong(const OleVariant& v) {
+int32_t ScriptToLong(const OleVariant& raw) {
+  RequireNotNull(raw);
+  const OleVariant v = Plain(raw);
   RequireNotNull(v);
   if (IsObjectVariant(v) || v.IsArray()) ScriptFail(ScriptErr::TypeMismatch, ScriptErrorText(ScriptErr::TypeMismatch));
   return Convert([&] { return v.ToInteger(); });
 }
 
-QString ScriptToString(const OleVariant& v) {
+QString ScriptToString(const OleVariant& raw) {
+  RequireNotNull(raw);
+  OleVariant v = raw;
+  if (IsObjectVariant(v) && !DefaultValueOf(raw, v))
+    ScriptFail(ScriptErr::TypeMismatch, ScriptErrorText(ScriptErr::TypeMismatch));
   RequireNotNull(v);
   if (IsObjectVariant(v) || v.IsArray()) ScriptFail(ScriptErr::TypeMismatch, ScriptErrorText(ScriptErr::TypeMismatch));
+  if (v.VarType() == varDouble) return ScriptNumberText(v.ToDouble());
+  if (v.VarType() == varSingle) return ScriptNumberText(v.ToDouble(), true);
   return Convert([&] { return v.ToString(); });
 }
 
@@ -185,8 +306,13 @@ TNum ToNum(const OleVariant& v) {
     case varDate: return {7, 0, v.ToDate()};
     case varOleStr: case varString: {
       double d;
-      if (!VariantLocaleHooks().strToFloat(v.ToString().trimmed(), d)) TypeMismatch();
+      if (!ScriptStrToNumber(v.ToString(), d)) TypeMismatch();
       return {5, 0, d};
+    }
+    case varDispatch: {
+      OleVariant value;
+      if (DefaultValueOf(v, value) && !IsObjectVariant(value)) return ToNum(value);
+      TypeMismatch();
     }
     default: TypeMismatch();
   }
@@ -303,20 +429,90 @@ bool SameObject(const OleVariant& a, const OleVariant& b) {
 // ---------------------------------------------------------------------------
 // The evaluator.
 
-enum class TFlow { Normal, ExitSub, ExitFunction, ExitFor, ExitDo };
+enum class TFlow { Normal, ExitSub, ExitFunction, ExitFor, ExitDo, ExitProperty };
+
+class TClassInstance;
 
 struct TFrame {
+  TFrame(TModuleData* module, const TProcedure* procedure) : module(module), procedure(procedure) {}
   TModuleData* module;
   const TProcedure* procedure;
   QHash<QString, TCell> locals;
   QHash<QString, OleVariant> constants;
   bool resumeNext = false;
+  TClassInstance* me = nullptr;  // inside a class's procedure
+  bool global = false;           // module-level code: Dim and Const declare in the module
+  QSet<QString> fixedArrays;
+  std::vector<OleVariant> with;  // the objects of the With statements under way
+};
+
+// An object of a script's class: its fields, and its procedures run with Me.
+class TClassInstance final : public IDispatch, public TScriptTypeNamed, public TScriptDefaultValue {
+ public:
+  TClassInstance(TScriptEngine& engine, std::shared_ptr<TClassDef> cls, TModuleData& module)
+      : engine(&engine), alive(engine.alive), cls(std::move(cls)), module(&module) {
+    for (const TDimItem& f : this->cls->fields) names.push_back(f.name);
+    for (const auto& p : this->cls->procedures) {
+      bool known = false;
+      for (const QString& n : names) known = known || n.compare(p->name, Qt::CaseInsensitive) == 0;
+      if (!known) names.push_back(p->name);
+    }
+  }
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    if (iid == IUnknown::IID || iid == IDispatch::IID) {
+      *obj = static_cast<IDispatch*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *obj = nullptr;
+    return E_NOINTERFACE;
+  }
+  int32_t AddRef() override { return ++refs; }
+  int32_t Release() override;
+  HRESULT GetIDsOfNames(const TGUID&, const QString* asked, int32_t count, int32_t, int32_t* ids) override {
+    HRESULT hr = S_OK;
+    for (int32_t i = 0; i < count; ++i) {
+      ids[i] = DISPID_UNKNOWN;
+      for (size_t k = 0; k < names.size(); ++k)
+        if (names[k].compare(asked[i], Qt::CaseInsensitive) == 0) ids[i] = int32_t(k) + 1;
+      if (ids[i] == DISPID_UNKNOWN) hr = DISP_E_UNKNOWNNAME;
+    }
+    return hr;
+  }
+  HRESULT Invoke(int32_t id, const TGUID&, int32_t, uint16_t flags, OleVariant* args, int32_t count,
+                 OleVariant* result) override;
+  QString ScriptTypeName() const override { return cls->name; }
+  bool ScriptDefaultValue(OleVariant& value) override;
+
+  TScriptEngine* engine;
+  std::weak_ptr<int> alive;
+  std::shared_ptr<TClassDef> cls;
+  TModuleData* module;
+  QHash<QString, TCell> fields;  // by lower-case name
+  std::vector<QString> names;    // dispatch id - 1
+  std::atomic<int32_t> refs{0};
+};
+
+// GetRef: a procedure as an object that calls it.
+class TProcRef final : public TScriptTableObject {
+ public:
+  TProcRef(TScriptEngine& engine, TModuleData& module, std::shared_ptr<TProcedure> proc)
+      : engine(&engine), alive(engine.alive), module(&module), proc(std::move(proc)) {}
+  QString ScriptTypeName() const override { return QStringLiteral("Object"); }
+  HRESULT Invoke(int32_t id, const TGUID&, int32_t, uint16_t flags, OleVariant* args, int32_t count,
+                 OleVariant* result) override;
+
+  TScriptEngine* engine;
+  std::weak_ptr<int> alive;
+  TModuleData* module;
+  std::shared_ptr<TProcedure> proc;
 };
 
 // What a name stands for where it is used.
 struct TBinding {
-  enum class Kind { None, Cell, Constant, Procedure, Object, ObjectMember, Builtin };
+  enum class Kind { None, Cell, Constant, Procedure, Object, ObjectMember, Builtin, MeMember };
   Kind kind = Kind::None;
+  bool fixedArray = false;
   TCell cell;
   OleVariant value;  // Constant, Object
   TModuleData* module = nullptr;
@@ -336,12 +532,27 @@ struct TEvaluator {
     if (auto it = frame.locals.find(key); it != frame.locals.end()) {
       b.kind = TBinding::Kind::Cell;
       b.cell = *it;
+      b.fixedArray = frame.fixedArrays.contains(key);
       return b;
     }
     if (auto it = frame.constants.find(key); it != frame.constants.end()) {
       b.kind = TBinding::Kind::Constant;
       b.value = *it;
       return b;
+    }
+    if (frame.me) {
+      if (auto it = frame.me->fields.find(key); it != frame.me->fields.end()) {
+        b.kind = TBinding::Kind::Cell;
+        b.cell = *it;
+        return b;
+      }
+      for (const auto& p : frame.me->cls->procedures)
+        if (p->name.compare(name, Qt::CaseInsensitive) == 0) {
+          b.kind = TBinding::Kind::MeMember;
+          b.object = ComPtr<IDispatch>(frame.me);
+          b.dispId = DISPID_UNKNOWN;
+          return b;
+        }
     }
     for (TModuleData* m : {frame.module, &GlobalData()}) {
       if (auto it = m->constants.find(key); it != m->constants.end()) {
@@ -352,6 +563,7 @@ struct TEvaluator {
       if (auto it = m->variables.find(key); it != m->variables.end()) {
         b.kind = TBinding::Kind::Cell;
         b.cell = *it;
+        b.fixedArray = m->fixedArrays.contains(key);
         return b;
       }
       if (auto it = m->procedures.find(key); it != m->procedures.end()) {
@@ -401,11 +613,12 @@ struct TEvaluator {
     binding = Resolve(frame, name);
     switch (binding.kind) {
       case TBinding::Kind::Cell: return binding.cell;
-      case TBinding::Kind::ObjectMember: return nullptr;
+      case TBinding::Kind::ObjectMember:
+      case TBinding::Kind::MeMember: return nullptr;
       case TBinding::Kind::None: {
         if (frame.module->optionExplicit) Undefined(name);
         TCell cell = std::make_shared<OleVariant>();
-        frame.locals.insert(Key(name), cell);
+        (frame.global ? frame.module->variables : frame.locals).insert(Key(name), cell);
         return cell;
       }
       default: ScriptFail(ScriptErr::IllegalAssignment, QStringLiteral("Illegal assignment: '%1'").arg(name));
@@ -427,7 +640,9 @@ struct TEvaluator {
     if (hr == DISP_E_BADPARAMCOUNT) ScriptFail(ScriptErr::WrongArgCount, ScriptErrorText(ScriptErr::WrongArgCount));
     if (hr < 0) {
       const std::optional<TErrorInfo> info = TakeErrorInfo();
-      throw EScriptError(hr, info && !info->description.isEmpty() ? info->description : HResultToText(hr));
+      EScriptError error(hr, info && !info->description.isEmpty() ? info->description : HResultToText(hr));
+      if (info && !info->source.isEmpty()) error.SetSource(info->source);  // Err.Source: the object's own
+      throw error;
     }
     return result;
   }
@@ -435,20 +650,39 @@ struct TEvaluator {
   // Evaluated arguments, with the variables that ByRef may write back into.
   struct TArgs {
     std::vector<OleVariant> values;
-    std::vector<TCell> cells;  // null where the argument is not a plain variable
+    std::vector<TCell> cells;  // null where the argument is not a plain variable or array element
+    std::vector<std::function<void()>> elementWrites;  // array elements passed by reference
+    // After a call that took copies: the variables get the values back.
     void WriteBack() {
       for (size_t i = 0; i < cells.size(); ++i)
         if (cells[i]) *cells[i] = values[i];
+      WriteElements();
+    }
+    void WriteElements() {
+      for (auto& write : elementWrites) write();
     }
   };
 
+  // A variable, or an array element, goes by reference; anything in
+  // parentheses of its own, or any other expression, by value.
   TArgs EvalArgs(TFrame& frame, const std::vector<TExprPtr>& exprs) {
     TArgs args;
     for (const TExprPtr& e : exprs) {
       TCell cell;
-      if (e->kind == TExpr::Kind::Name) {
+      if (e->kind == TExpr::Kind::Name && !e->parens) {
         TBinding b = Resolve(frame, e->name);
         if (b.kind == TBinding::Kind::Cell) cell = b.cell;
+      } else if (e->kind == TExpr::Kind::Call && !e->parens && e->left->kind == TExpr::Kind::Name && !e->args.empty()) {
+        TBinding b = Resolve(frame, e->left->name);
+        if (b.kind == TBinding::Kind::Cell && b.cell->IsArray()) {
+          std::vector<OleVariant> indexes;
+          for (const TExprPtr& i : e->args) indexes.push_back(Eval(frame, *i));
+          TCell array = b.cell;
+          cell = std::make_shared<OleVariant>(Index(*array, indexes));
+          args.elementWrites.push_back([this, array, indexes, cell] {
+            if (array->IsArray()) PutIndex(*array, indexes, *cell);
+          });
+        }
       }
       args.values.push_back(cell ? *cell : Eval(frame, *e));
       args.cells.push_back(cell);
@@ -458,6 +692,7 @@ struct TEvaluator {
 
   OleVariant Index(const OleVariant& array, const std::vector<OleVariant>& indexes) {
     if (!array.IsArray()) TypeMismatch();
+    if (IsUnallocatedArray(array)) ScriptFail(ScriptErr::SubscriptOutOfRange, ScriptErrorText(ScriptErr::SubscriptOutOfRange));
     if (int(indexes.size()) != array.ArrayDimCount())
       ScriptFail(ScriptErr::SubscriptOutOfRange, ScriptErrorText(ScriptErr::SubscriptOutOfRange));
     std::vector<int32_t> at;
@@ -482,7 +717,14 @@ struct TEvaluator {
     if (hasArgs && b.kind == TBinding::Kind::Cell && frame.procedure && frame.procedure->isFunction &&
         frame.procedure->name.compare(name, Qt::CaseInsensitive) == 0) {
       TArgs args = EvalArgs(frame, argExprs);
-      return CallProcedure(*frame.module, *frame.procedure, args);
+      OleVariant r = CallProcedure(*frame.module, *frame.procedure, args, frame.me);
+      args.WriteElements();
+      return r;
+    }
+    if (b.kind == TBinding::Kind::None || b.kind == TBinding::Kind::Builtin) {
+      const QString key = Key(name);
+      if (key == u"eval" || key == u"execute" || key == u"executeglobal" || key == u"getref")
+        return CallInterpreterFunction(frame, key, argExprs);
     }
     switch (b.kind) {
       case TBinding::Kind::Cell:
@@ -498,11 +740,15 @@ struct TEvaluator {
         return b.value;
       case TBinding::Kind::Procedure: {
         TArgs args = EvalArgs(frame, argExprs);
-        return CallProcedure(*b.module, *b.procedure, args);
+        OleVariant r = CallProcedure(*b.module, *b.procedure, args);
+        args.WriteElements();
+        return r;
       }
-      case TBinding::Kind::ObjectMember: {
+      case TBinding::Kind::ObjectMember:
+      case TBinding::Kind::MeMember: {
         TArgs args = EvalArgs(frame, argExprs);
-        OleVariant r = Invoke(b.object, name, b.dispId, DISPATCH_METHOD | DISPATCH_PROPERTYGET, args.values);
+        OleVariant r = Invoke(b.object, name, b.kind == TBinding::Kind::MeMember ? DISPID_UNKNOWN : b.dispId,
+                              DISPATCH_METHOD | DISPATCH_PROPERTYGET, args.values);
         args.WriteBack();
         return r;
       }
@@ -524,6 +770,13 @@ struct TEvaluator {
     switch (e.kind) {
       case TExpr::Kind::Literal: return e.value;
       case TExpr::Kind::Name: return CallName(frame, e.name, {}, false);
+      case TExpr::Kind::Me:
+        if (!frame.me) ScriptFail(ScriptErr::ObjectRequired, QStringLiteral("Object required: 'Me'"));
+        return OleVariant(ComPtr<IDispatch>(frame.me));
+      case TExpr::Kind::WithObject:
+        if (frame.with.empty()) ScriptFail(505, ScriptErrorText(505));
+        return frame.with.back();
+      case TExpr::Kind::New: return NewObject(frame, e.name);
       case TExpr::Kind::Member: {
         const OleVariant object = Eval(frame, *e.left);
         std::vector<OleVariant> none;
@@ -584,7 +837,85 @@ struct TEvaluator {
     }
     const OleVariant base = Eval(frame, callee);
     TArgs args = EvalArgs(frame, e.args);
+    if (IsObjectVariant(base)) return Invoke(ObjectOf(base, QString()), QString(), 0, DISPATCH_METHOD | DISPATCH_PROPERTYGET, args.values);
     return Index(base, args.values);
+  }
+
+  OleVariant NewObject(TFrame& frame, const QString& name) {
+    const QString key = Key(name);
+    for (TModuleData* m : {frame.module, &GlobalData()}) {
+      if (auto it = m->classes.find(key); it != m->classes.end()) {
+        ComPtr<IDispatch> object(new TClassInstance(engine, *it, *m));
+        auto* instance = static_cast<TClassInstance*>(object.get());
+        for (size_t i = 0; i < (*it)->fields.size(); ++i) {
+          const TDimItem& f = (*it)->fields[i];
+          instance->fields.insert(Key(f.name), std::make_shared<OleVariant>(f.isArray ? MakeArray(nullptr, f.bounds, false)
+                                                                                       : OleVariant()));
+        }
+        if (const TProcedure* init = (*it)->Find(QStringLiteral("class_initialize"), TProcedure::Kind::Sub)) {
+          TArgs none;
+          CallProcedure(*m, *init, none, instance);
+        }
+        return OleVariant(object);
+      }
+    }
+    if (key == u"regexp") return OleVariant(NewScriptRegExp());
+    ScriptFail(ScriptErr::ClassNotDefined, QStringLiteral("Class not defined: '%1'").arg(name));
+  }
+
+  // Eval, Execute, ExecuteGlobal and GetRef: the running code's own scope.
+  OleVariant CallInterpreterFunction(TFrame& frame, const QString& key, const std::vector<TExprPtr>& argExprs) {
+    TArgs args = EvalArgs(frame, argExprs);
+    if (args.values.size() != 1)
+      ScriptFail(ScriptErr::WrongArgCount,
+                 QStringLiteral("Wrong number of arguments or invalid property assignment: '%1'").arg(key));
+    const QString text = ScriptToString(args.values[0]);
+    // Code that evaluates or executes itself ends as deep recursion does.
+    if (engine.m_depth >= 200) ScriptFail(ScriptErr::OutOfStack, ScriptErrorText(ScriptErr::OutOfStack));
+    ++engine.m_depth;
+    struct TDepthGuard {
+      int& depth;
+      ~TDepthGuard() { --depth; }
+    } guard{engine.m_depth};
+    if (key == u"getref") {
+      const QString name = Key(text);
+      for (TModuleData* m : {frame.module, &GlobalData()})
+        if (auto it = m->procedures.find(name); it != m->procedures.end())
+          return OleVariant(ComPtr<IDispatch>(new TProcRef(engine, *m, *it)));
+      ScriptFail(ScriptErr::InvalidCall, ScriptErrorText(ScriptErr::InvalidCall));
+    }
+    if (key == u"eval") {
+      TExprPtr expr = ParseCompiled([&] { return ParseScriptExpression(text); });
+      return Eval(frame, *expr);
+    }
+    TParsedCode parsed = ParseCompiled([&] { return ParseScript(text, true); });
+    engine.Declare(*frame.module, parsed);
+    if (key == u"executeglobal") {
+      TFrame global(frame.module, nullptr);
+      global.global = true;
+      RunBlock(global, parsed.statements);
+    } else {
+      RunBlock(frame, parsed.statements);
+    }
+    return {};
+  }
+
+  // A syntax error of code given to Eval or Execute is a run-time error of the caller.
+  template <class F>
+  static auto ParseCompiled(F parse) -> decltype(parse()) {
+    try {
+      return parse();
+    } catch (const EScriptError& e) {
+      EScriptError error(e.Number(), e.Description());
+      error.SetSource(QStringLiteral("Microsoft VBScript compilation error"));
+      throw error;
+    }
+  }
+
+  // Statements that keep their own lines: an error names the line inside the code.
+  void RunBlock(TFrame& frame, const TBlock& block) {
+    const TFlow flow = ExecBlock(frame, block);
+    (void)flow;
   }
 
   void Assign(TFrame& frame, const TExpr& target, const OleVariant& value, bool isSet) {
@@ -597,6 +928,8 @@ struct TEvaluator {
         Invoke(b.object, target.name, b.dispId, putFlag, args);
         return;
       }
+      // The old value goes only after the assignment: its Class_Terminate may run script code.
+      const OleVariant old = std::move(*cell);
       *cell = value;
       return;
     }
@@ -622,7 +955,7 @@ struct TEvaluator {
           PutIndex(*b.cell, args.values, value);
           return;
         }
-        if (b.kind == TBinding::Kind::ObjectMember) {
+        if (b.kind == TBinding::Kind::ObjectMember || b.kind == TBinding::Kind::MeMember) {
           args.values.push_back(value);
           Invoke(b.object, callee.name, b.dispId, putFlag, args.values);
           return;
@@ -634,12 +967,21 @@ struct TEvaluator {
     ScriptFail(ScriptErr::IllegalAssignment, ScriptErrorText(ScriptErr::IllegalAssignment));
   }
 
-  OleVariant CallProcedure(TModuleData& module, const TProcedure& proc, TArgs& args) {
+  OleVariant CallProcedure(TModuleData& module, const TProcedure& proc, TArgs& args, TClassInstance* me = nullptr) {
     if (args.values.size() != proc.params.size())
       ScriptFail(ScriptErr::WrongArgCount,
                  QStringLiteral("Wrong number of arguments or invalid property assignment: '%1'").arg(proc.name));
     if (engine.m_depth >= 200) ScriptFail(ScriptErr::OutOfStack, QStringLiteral("Out of stack space: '%1'").arg(proc.name));
-    TFrame frame{&module, &proc, {}, {}, false};
+    TFrame frame(&module, &proc);
+    frame.me = me;
+    // Keeps Me alive while its procedure runs (Set x = Nothing inside it).
+    const ComPtr<IDispatch> keep(me);
+    struct TMeGuard {
+      TClassInstance*& current;
+      TClassInstance* saved;
+      ~TMeGuard() { current = saved; }
+    } meGuard{engine.m_currentMe, engine.m_currentMe};
+    engine.m_currentMe = me;
     for (size_t i = 0; i < proc.params.size(); ++i) {
       TCell cell = proc.params[i].byRef && args.cells[i] ? args.cells[i] : std::make_shared<OleVariant>(args.values[i]);
       frame.locals.insert(Key(proc.params[i].name), cell);
@@ -679,12 +1021,12 @@ struct TEvaluator {
       } catch (EScriptError& e) {
         e.SetPlace(frame.module->name, stmt->line);
         if (!frame.resumeNext) throw;
-        SetErr(e.Number(), e.Description());
+        SetErr(e.Number(), e.Description(), e.Source());
       } catch (const Exception& e) {
         EScriptError error = Translate(e);
         error.SetPlace(frame.module->name, stmt->line);
         if (!frame.resumeNext) throw error;
-        SetErr(error.Number(), error.Description());
+        SetErr(error.Number(), error.Description(), error.Source());
       }
       if (flow != TFlow::Normal) return flow;
     }
@@ -701,10 +1043,31 @@ struct TEvaluator {
     return EScriptError(ScriptErr::InvalidCall, e.Message());
   }
 
-  void SetErr(int number, const QString& description) {
+  // Err after an error that On Error Resume Next went past: the language's
+  // text without the name the message adds, and where it came from.
+  void SetErr(int number, const QString& description, const QString& source) {
     TErrState& err = ScriptErrState(engine.m_err.get());
     err.number = number;
-    err.description = description;
+    const QString text = ScriptErrorText(number);
+    err.description = description.startsWith(text + QStringLiteral(": '")) ? text : description;
+    err.source = !source.isEmpty() ? source : QStringLiteral("Microsoft VBScript runtime error");
+  }
+
+  // Dim at module level: a variable of the module (a second Dim of it is refused).
+  void DeclareGlobalDims(TFrame& frame, const std::vector<TDimItem>& dims) {
+    TModuleData& module = *frame.module;
+    for (const TDimItem& item : dims) {
+      const QString key = Key(item.name);
+      if (module.constants.contains(key) || module.variables.contains(key))
+        throw EScriptError(ScriptErr::NameRedefined, QStringLiteral("Name redefined: '%1'").arg(item.name), module.name,
+                           item.line);
+      OleVariant initial;
+      if (item.isArray) {
+        initial = MakeArray(&frame, item.bounds, true);
+        if (!item.bounds.empty()) module.fixedArrays.insert(key);
+      }
+      module.variables.insert(key, std::make_shared<OleVariant>(initial));
+    }
   }
 
   void DeclareDims(TFrame* frame, TModuleData& module, const std::vector<TDimItem>& dims, bool evaluate) {
@@ -717,13 +1080,14 @@ struct TEvaluator {
       OleVariant initial;
       if (item.isArray) {
         initial = MakeArray(frame, item.bounds, evaluate);
+        if (!item.bounds.empty()) (frame ? frame->fixedArrays : module.fixedArrays).insert(key);
       }
       table.insert(key, std::make_shared<OleVariant>(initial));
     }
   }
 
   OleVariant MakeArray(TFrame* frame, const std::vector<TExprPtr>& bounds, bool evaluate) {
-    if (bounds.empty()) return VarArrayCreate({0, -1}, varVariant);
+    if (bounds.empty()) return UnallocatedArray();
     if (bounds.size() > 2) ScriptFail(ScriptErr::SubscriptOutOfRange, ScriptErrorText(ScriptErr::SubscriptOutOfRange));
     std::vector<TVarArrayBound> b;
     for (const TExprPtr& e : bounds) {
@@ -739,8 +1103,9 @@ struct TEvaluator {
       TBinding binding;
       TCell cell = AssignableCell(frame, item.name, binding);
       if (!cell) TypeMismatch();
+      if (binding.fixedArray) ScriptFail(ScriptErr::ArrayFixed, ScriptErrorText(ScriptErr::ArrayFixed));
       OleVariant fresh = MakeArray(&frame, item.bounds, true);
-      if (s.preserve && cell->IsArray()) {
+      if (s.preserve && cell->IsArray() && !IsUnallocatedArray(*cell)) {
         if (cell->ArrayDimCount() != fresh.ArrayDimCount()) 
           ScriptFail(ScriptErr::SubscriptOutOfRange, ScriptErrorText(ScriptErr::SubscriptOutOfRange));
         OleVariant kept = *cell;
@@ -754,9 +1119,10 @@ struct TEvaluator {
 
   std::vector<OleVariant> Elements(const OleVariant& group) {
     if (!group.IsArray()) {
-      if (IsObjectVariant(group))
-        ScriptFail(ScriptErr::NotSupported, ScriptErrorText(ScriptErr::NotSupported));
-      TypeMismatch();
+      if (IsObjectVariant(group)) {
+        if (auto* c = dynamic_cast<TScriptCollection*>(group.ToDispatch().get())) return c->ScriptItems();
+      }
+      ScriptFail(451, ScriptErrorText(451));
     }
     std::vector<OleVariant> items;
     if (group.ArrayDimCount() == 1) {
@@ -780,9 +1146,54 @@ struct TEvaluator {
         return TFlow::Normal;
       }
       case TStmt::Kind::Call: Eval(frame, *s.expr); return TFlow::Normal;
-      case TStmt::Kind::Dim: DeclareDims(&frame, *frame.module, s.dims, true); return TFlow::Normal;
+      case TStmt::Kind::Dim:
+        if (frame.global) DeclareGlobalDims(frame, s.dims);
+        else DeclareDims(&frame, *frame.module, s.dims, true);
+        return TFlow::Normal;
       case TStmt::Kind::ReDim: ReDim(frame, s); return TFlow::Normal;
-      case TStmt::Kind::Const: frame.constants.insert(Key(s.constName), Eval(frame, *s.value)); return TFlow::Normal;
+      case TStmt::Kind::Const:
+        for (const auto& [name, value] : s.constants)
+          (frame.global ? frame.module->constants : frame.constants).insert(Key(name), Eval(frame, *value));
+        return TFlow::Normal;
+      case TStmt::Kind::With: {
+        const OleVariant object = Eval(frame, *s.expr);
+        if (!IsObjectVariant(object) || !object.ToDispatch())
+          ScriptFail(ScriptErr::ObjectRequired, ScriptErrorText(ScriptErr::ObjectRequired));
+        frame.with.push_back(object);
+        struct TPop {
+          std::vector<OleVariant>& with;
+          ~TPop() { with.pop_back(); }
+        } pop{frame.with};
+        return ExecBlock(frame, s.body);
+      }
+      case TStmt::Kind::Erase:
+        for (const TExprPtr& target : s.targets) {
+          TBinding b = Resolve(frame, target->name);
+          if (b.kind != TBinding::Kind::Cell || !b.cell->IsArray()) TypeMismatch();
+          if (!b.fixedArray) {
+            *b.cell = UnallocatedArray();
+          } else {
+            // A fixed array keeps its bounds; its elements become Empty.
+            OleVariant& a = *b.cell;
+            std::vector<TVarArrayBound> bounds;
+            for (int d = 1; d <= a.ArrayDimCount(); ++d)
+              bounds.push_back({a.ArrayLowBound(d), a.ArrayHighBound(d) - a.ArrayLowBound(d) + 1});
+            a = VarArrayCreate(bounds, varVariant);
+          }
+        }
+        return TFlow::Normal;
+      case TStmt::Kind::Randomize: {
+        // As the language: the seed's bytes mixed into the middle of the state.
+        const double seed = s.expr ? ScriptToDouble(Eval(frame, *s.expr))
+                                   : double(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0;
+        uint64_t bits;
+        std::memcpy(&bits, &seed, sizeof bits);
+        const uint32_t mixed = uint32_t(bits >> 32) ^ uint32_t(bits >> 48);
+        engine.rndSeed = (engine.rndSeed & 0xFF0000FFu) | ((mixed & 0xFFFF) << 8);
+        engine.rndSeed &= 0xFFFFFF;
+        return TFlow::Normal;
+      }
+      case TStmt::Kind::Nothing: return TFlow::Normal;
       case TStmt::Kind::If:
         for (const auto& [cond, body] : s.branches)
           if (ScriptToBool(Eval(frame, *cond))) return ExecBlock(frame, body);
@@ -823,11 +1234,20 @@ struct TEvaluator {
       case TStmt::Kind::Exit:
         switch (s.exitKind) {
           case TStmt::ExitKind::Sub:
-            if (!frame.procedure || frame.procedure->isFunction) ScriptFail(ScriptErr::SyntaxError, QStringLiteral("Invalid 'exit' statement"));
+            if (!frame.procedure || frame.procedure->kind != TProcedure::Kind::Sub) ScriptFail(1039, QStringLiteral("Invalid 'exit' statement"));
+            ScriptErrState(engine.m_err.get()) = {};
             return TFlow::ExitSub;
           case TStmt::ExitKind::Function:
-            if (!frame.procedure || !frame.procedure->isFunction) ScriptFail(ScriptErr::SyntaxError, QStringLiteral("Invalid 'exit' statement"));
+            if (!frame.procedure || frame.procedure->kind != TProcedure::Kind::Function) ScriptFail(1039, QStringLiteral("Invalid 'exit' statement"));
+            ScriptErrState(engine.m_err.get()) = {};
             return TFlow::ExitFunction;
+          case TStmt::ExitKind::Property:
+            if (!frame.procedure || (frame.procedure->kind != TProcedure::Kind::PropertyGet &&
+                                     frame.procedure->kind != TProcedure::Kind::PropertyLet &&
+                                     frame.procedure->kind != TProcedure::Kind::PropertySet))
+              ScriptFail(1039, QStringLiteral("Invalid 'exit' statement"));
+            ScriptErrState(engine.m_err.get()) = {};
+            return TFlow::ExitProperty;
           case TStmt::ExitKind::For: return TFlow::ExitFor;
           case TStmt::ExitKind::Do: return TFlow::ExitDo;
         }
@@ -871,6 +1291,112 @@ struct TEvaluator {
 };
 
 // ---------------------------------------------------------------------------
+// Objects of the scripts' classes, and GetRef.
+
+namespace {
+
+[[noreturn]] void NoSuchMember(const QString& name) {
+  ScriptFail(ScriptErr::NotSupported, QStringLiteral("Object doesn't support this property or method: '%1'").arg(name));
+}
+
+}  // namespace
+
+int32_t TClassInstance::Release() {
+  const int32_t n = --refs;
+  if (n > 0) return n;
+  if (!alive.expired()) {
+    if (const TProcedure* terminate = cls->Find(QStringLiteral("class_terminate"), TProcedure::Kind::Sub)) {
+      refs = 1;  // Me stays valid while Class_Terminate runs
+      try {
+        TEvaluator evaluator{*engine};
+        TEvaluator::TArgs none;
+        evaluator.CallProcedure(*module, *terminate, none, this);
+      } catch (const Exception&) {
+        // An error inside Class_Terminate ends it; the object goes anyway.
+      }
+      if (--refs > 0) return refs;  // Class_Terminate kept Me somewhere
+    }
+  }
+  delete this;
+  return 0;
+}
+
+HRESULT TClassInstance::Invoke(int32_t id, const TGUID&, int32_t, uint16_t flags, OleVariant* args, int32_t count,
+                               OleVariant* result) {
+  if (alive.expired()) return E_UNEXPECTED;
+  TEvaluator evaluator{*engine};
+  const bool inside = engine->m_currentMe && engine->m_currentMe->cls == cls;
+  QString name;
+  if (id == 0) {
+    const TProcedure* d = cls->DefaultMember();
+    if (!d) NoSuchMember(QString());
+    name = d->name;
+  } else if (id >= 1 && size_t(id) <= names.size()) {
+    name = names[size_t(id) - 1];
+  } else {
+    return DISP_E_MEMBERNOTFOUND;
+  }
+  const QString key = Key(name);
+  const bool put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
+  std::vector<OleVariant> values(args, args + count);
+  for (size_t i = 0; i < cls->fields.size(); ++i) {
+    if (cls->fields[i].name.compare(name, Qt::CaseInsensitive) != 0) continue;
+    if (!cls->fieldIsPublic[i] && !inside) NoSuchMember(name);
+    const TCell cell = fields.value(key);
+    if (put) {
+      const OleVariant value = values.back();
+      values.pop_back();
+      if (values.empty()) *cell = value;
+      else evaluator.PutIndex(*cell, values, value);
+      return S_OK;
+    }
+    OleVariant r = values.empty() ? *cell : evaluator.Index(*cell, values);
+    if (result) *result = r;
+    return S_OK;
+  }
+  const TProcedure* proc = nullptr;
+  if (put) {
+    const bool isSet = (flags & DISPATCH_PROPERTYPUTREF) != 0;
+    proc = cls->Find(key, isSet ? TProcedure::Kind::PropertySet : TProcedure::Kind::PropertyLet);
+  } else {
+    proc = cls->FindReadable(key);
+  }
+  if (!proc || (!proc->isPublic && !inside)) NoSuchMember(name);
+  TEvaluator::TArgs callArgs{values, std::vector<TCell>(values.size()), {}};
+  OleVariant r = evaluator.CallProcedure(*module, *proc, callArgs, this);
+  for (int32_t i = 0; i < count; ++i) args[i] = callArgs.values[size_t(i)];
+  if (result) *result = r;
+  return S_OK;
+}
+
+bool TClassInstance::ScriptDefaultValue(OleVariant& value) {
+  const TProcedure* d = cls->DefaultMember();
+  if (!d || !d->params.empty() || alive.expired()) return false;
+  TEvaluator evaluator{*engine};
+  TEvaluator::TArgs none;
+  value = evaluator.CallProcedure(*module, *d, none, this);
+  return true;
+}
+
+HRESULT TProcRef::Invoke(int32_t, const TGUID&, int32_t, uint16_t, OleVariant* args, int32_t count, OleVariant* result) {
+  if (alive.expired()) return E_UNEXPECTED;
+  TEvaluator evaluator{*engine};
+  std::vector<OleVariant> values(args, args + count);
+  TEvaluator::TArgs callArgs{values, std::vector<TCell>(values.size()), {}};
+  OleVariant r = evaluator.CallProcedure(*module, *proc, callArgs);
+  for (int32_t i = 0; i < count; ++i) args[i] = callArgs.values[size_t(i)];
+  if (result) *result = r;
+  return S_OK;
+}
+
+QString ScriptObjectTypeName(const OleVariant& v) {
+  const ComPtr<IDispatch> d = v.ToDispatch();
+  if (!d) return QStringLiteral("Nothing");
+  if (auto* named = dynamic_cast<TScriptTypeNamed*>(d.get())) return named->ScriptTypeName();
+  return QStringLiteral("Object");
+}
+
+// ---------------------------------------------------------------------------
 
 TScriptModule::TScriptModule(TScriptEngine& engine, const QString& name)
     : m_engine(engine), m_data(std::make_unique<TModuleData>()) {
@@ -905,13 +1431,29 @@ OleVariant TScriptModule::Run(const QString& procedure, std::vector<OleVariant>&
 }
 
 TScriptEngine::TScriptEngine() : m_err(new TErrObject) { Reset(); }
-TScriptEngine::~TScriptEngine() = default;
+TScriptEngine::~TScriptEngine() {
+  // Objects that outlive their scripts run nothing more.
+  alive.reset();
+  m_modules.clear();
+}
 
 void TScriptEngine::Reset() {
+  alive = std::make_shared<int>(0);
   m_modules.clear();
   m_objects.clear();
   ScriptErrState(m_err.get()) = {};
   m_modules.push_back(std::unique_ptr<TScriptModule>(new TScriptModule(*this, QLatin1String(TScriptControl::GlobalModuleName))));
+}
+
+void TScriptEngine::ClearVariables() {
+  for (auto& m : m_modules) {
+    // Taken out first: a Class_Terminate that runs may read or set variables.
+    QHash<QString, TCell> variables = m->Data().variables;
+    for (TCell& cell : variables) {
+      const OleVariant old = std::move(*cell);
+      *cell = OleVariant();
+    }
+  }
 }
 
 TScriptModule& TScriptEngine::AddModule(const QString& name) {
@@ -936,6 +1478,46 @@ void TScriptEngine::AddCode(TModuleData& module, const QString& code) {
   } catch (EScriptError& e) {
     throw EScriptError(e.Number(), e.Description(), module.name, e.Line());
   }
+  Declare(module, parsed);
+}
+
+void TScriptEngine::ExecuteStatement(TModuleData& module, const QString& code) {
+  TParsedCode parsed;
+  try {
+    parsed = ParseScript(code, true);
+  } catch (EScriptError& e) {
+    EScriptError error(e.Number(), e.Description(), module.name, e.Line());
+    error.SetSource(QStringLiteral("Microsoft VBScript compilation error"));
+    throw error;
+  }
+  Declare(module, parsed);
+  if (m_depth == 0) m_executed = 0;
+  TEvaluator evaluator{*this};
+  TFrame frame(&module, nullptr);
+  frame.global = true;
+  evaluator.ExecBlock(frame, parsed.statements);
+}
+
+OleVariant TScriptEngine::Evaluate(TModuleData& module, const QString& expression) {
+  TExprPtr expr;
+  try {
+    expr = ParseScriptExpression(expression);
+  } catch (EScriptError& e) {
+    throw EScriptError(e.Number(), e.Description(), module.name, e.Line());
+  }
+  if (m_depth == 0) m_executed = 0;
+  TEvaluator evaluator{*this};
+  TFrame frame(&module, nullptr);
+  frame.global = true;
+  try {
+    return evaluator.Eval(frame, *expr);
+  } catch (EScriptError& e) {
+    e.SetPlace(module.name, expr->line);
+    throw;
+  }
+}
+
+void TScriptEngine::Declare(TModuleData& module, TParsedCode& parsed) {
   // Declared names must be new; procedures may replace earlier ones.
   TModuleData staged = module;
   staged.optionExplicit = staged.optionExplicit || parsed.optionExplicit;
@@ -956,6 +1538,13 @@ void TScriptEngine::AddCode(TModuleData& module, const QString& code) {
     if (!staged.procedures.contains(key)) staged.procedureOrder.push_back(key);
     staged.procedures.insert(key, proc);
   }
+  for (const auto& cls : parsed.classes) {
+    const QString key = Key(cls->name);
+    if (staged.variables.contains(key) || staged.constants.contains(key) || staged.procedures.contains(key))
+      throw EScriptError(ScriptErr::NameRedefined, QStringLiteral("Name redefined: '%1'").arg(cls->name), module.name,
+                         cls->line);
+    staged.classes.insert(key, cls);
+  }
   module = std::move(staged);
 }
 
@@ -966,7 +1555,7 @@ OleVariant TScriptEngine::Run(TModuleData& module, const QString& procedure, std
   const bool outermost = m_depth == 0;
   if (outermost) m_executed = 0;
   TEvaluator evaluator{*this};
-  TEvaluator::TArgs callArgs{args, std::vector<TCell>(args.size())};
+  TEvaluator::TArgs callArgs{args, std::vector<TCell>(args.size()), {}};
   OleVariant result;
   try {
     result = evaluator.CallProcedure(module, *proc, callArgs);
@@ -990,7 +1579,10 @@ void TScriptControl::SetLanguage(const QString& language) {
 }
 
 void TScriptControl::Reset() { m_engine->Reset(); }
+void TScriptControl::ClearVariables() { m_engine->ClearVariables(); }
 void TScriptControl::AddCode(const QString& code) { GlobalModule().AddCode(code); }
+void TScriptControl::ExecuteStatement(const QString& code) { m_engine->ExecuteStatement(GlobalModule().Data(), code); }
+OleVariant TScriptControl::Eval(const QString& expression) { return m_engine->Evaluate(GlobalModule().Data(), expression); }
 TScriptModule& TScriptControl::AddModule(const QString& name) { return m_engine->AddModule(name); }
 int TScriptControl::ModuleCount() const { return int(m_engine->Modules().size()); }
 

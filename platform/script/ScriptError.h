@@ -15,6 +15,9 @@ class OVSCRIPT_EXPORT EScriptError : public Exception {
   int Number() const { return m_number; }
   const QString& Description() const { return m_description; }
   const QString& Module() const { return m_module; }
+  // Err.Source: "Microsoft VBScript runtime error" unless raised with another.
+  const QString& Source() const { return m_source; }
+  void SetSource(const QString& source) { m_source = source; }
   int Line() const { return m_line; }
   // Fills in where the error happened, when it is not known yet.
   void SetPlace(const QString& module, int line);
@@ -25,6 +28,7 @@ class OVSCRIPT_EXPORT EScriptError : public Exception {
   int m_number;
   QString m_description;
   QString m_module;
+  QString m_source;
   int m_line;
 };
 
@@ -38,6 +42,11 @@ class OVSCRIPT_EXPORT EScriptBudgetExceeded : public EScriptError {
 // VBScript error numbers.
 namespace ScriptErr {
 constexpr int InvalidCall = 5;
+constexpr int ArrayFixed = 10;
+constexpr int ObjectNotSet = 91;
+constexpr int ClassNotDefined = 506;
+constexpr int ParenthesesInSubCall = 1044;
+constexpr int ExpectedLiteral = 1045;
 constexpr int Overflow = 6;
 constexpr int SubscriptOutOfRange = 9;
 constexpr int DivisionByZero = 11;

@@ -184,7 +184,8 @@ std::vector<TScriptToken> TokenizeScript(const QString& src) {
     }
     if (matched) continue;
     if (QStringLiteral("+-*/\\^&=<>(),.").contains(c)) {
-      tokens.push_back({TTokenKind::Operator, QString(c), 0, line});
+      const bool blank = i > 0 && (src[i - 1] == u' ' || src[i - 1] == u'\t');
+      tokens.push_back({TTokenKind::Operator, QString(c), 0, line, blank});
       ++i;
       continue;
     }

@@ -15,6 +15,7 @@ struct TScriptToken {
   QString text;     // names as written; operators; string contents
   double number = 0;
   int line = 1;
+  bool blankBefore = false;  // operators: a blank or tab right before (" .Member" starts a With member)
 
   // A name that equals the keyword, letter case ignored.
   bool Is(const char* keyword) const;

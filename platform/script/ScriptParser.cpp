@@ -10,7 +10,7 @@ const char* const kReserved[] = {
     "and", "byref", "byval", "call", "case", "const", "dim", "do", "each", "else", "elseif", "empty", "end",
     "eqv", "exit", "false", "for", "function", "if", "imp", "in", "is", "loop", "mod", "next", "not", "nothing",
     "null", "on", "option", "or", "preserve", "private", "public", "redim", "select", "set", "step", "sub",
-    "then", "to", "true", "until", "wend", "while", "xor"};
+    "then", "to", "true", "until", "wend", "while", "xor", "class", "new", "with", "me", "let", "goto", "stop"};
 
 bool IsReserved(const QString& name) {
   for (const char* word : kReserved)
@@ -22,27 +22,46 @@ class TParser {
  public:
   explicit TParser(std::vector<TScriptToken> tokens) : m_tokens(std::move(tokens)) {}
 
-  TParsedCode ParseModule() {
+  // With statements, the module-level statements are kept to be run in
+  // order (Dim and Const among them); procedures and classes are declared.
+  TParsedCode ParseModule(bool statements) {
     TParsedCode code;
     SkipEnds();
     while (!AtEnd()) {
       const TScriptToken& t = Peek();
+      const int line = t.line;
       if (t.Is("option")) {
         Next();
         ExpectKeyword("explicit");
         code.optionExplicit = true;
+      } else if (t.Is("class")) {
+        code.classes.push_back(ParseClass());
       } else if (t.Is("dim") || t.Is("public") || t.Is("private")) {
-        Next();
+        const bool isPublic = !Next().Is("private");
+        const bool isDefault = !t.Is("dim") && Peek().Is("default") && (Next(), true);
         if (Peek().Is("sub") || Peek().Is("function")) {
-          code.procedures.push_back(ParseProcedure());
+          auto proc = ParseProcedure();
+          proc->isPublic = isPublic;
+          proc->isDefault = isDefault;
+          code.procedures.push_back(proc);
+        } else if (Peek().Is("const")) {
+          Next();
+          ParseConstList([&](QString name, TExprPtr value) { code.constants.emplace_back(name, std::move(value)); });
+        } else if (statements) {
+          auto s = NewStmt(TStmt::Kind::Dim, line);
+          s->dims = ParseDimList(false);
+          code.statements.push_back(std::move(s));
         } else {
           for (TDimItem& item : ParseDimList(false)) code.variables.push_back(std::move(item));
         }
-      } else if (t.Is("const")) {
+      } else if (t.Is("const") && !statements) {
         Next();
         ParseConstList([&](QString name, TExprPtr value) { code.constants.emplace_back(name, std::move(value)); });
       } else if (t.Is("sub") || t.Is("function")) {
         code.procedures.push_back(ParseProcedure());
+      } else if (statements) {
+        if (t.Is("property")) Expected(QStringLiteral("statement"), ScriptErr::ExpectedStatement);
+        code.statements.push_back(ParseStatement());
       } else {
         Fail(ScriptErr::OutsideProcedure, QStringLiteral("Executable statement outside a procedure is not allowed"));
       }
@@ -50,6 +69,14 @@ class TParser {
       SkipEnds();
     }
     return code;
+  }
+
+  TExprPtr ParseLoneExpression() {
+    SkipEnds();
+    TExprPtr e = ParseExpression();
+    SkipEnds();
+    if (!AtEnd()) Expected(QStringLiteral("end of statement"), ScriptErr::ExpectedEndOfStatement);
+    return e;
   }
 
  private:
@@ -71,7 +98,18 @@ class TParser {
   }
 
   [[noreturn]] void Fail(int number, const QString& text) const { throw EScriptError(number, text, {}, Peek().line); }
-  [[noreturn]] void Expected(const QString& what, int number = ScriptErr::SyntaxError) const {
+  // "Expected ..." with the language's number for what is missing.
+  [[noreturn]] void Expected(const QString& what, int number = 0) const {
+    if (number == 0) {
+      static const std::pair<const char*, int> numbers[] = {
+          {"'('", 1005}, {"')'", 1006}, {"identifier", 1010}, {"'='", 1011}, {"'To'", 1013}, {"'Then'", 1017},
+          {"'Wend'", 1018}, {"'Loop'", 1019}, {"'Next'", 1020}, {"'Case'", 1021}, {"expression", 1023},
+          {"statement", 1024}, {"end of statement", 1025}, {"'In'", 1046}, {"literal constant", 1045},
+          {"'Get', 'Let' or 'Set'", 1049}};
+      number = what.startsWith(QLatin1String("'End ")) ? 1014 : ScriptErr::SyntaxError;
+      for (const auto& [text, n] : numbers)
+        if (what == QLatin1String(text)) number = n;
+    }
     Fail(number, QStringLiteral("Expected %1").arg(what));
   }
 
@@ -98,10 +136,75 @@ class TParser {
     return Next().text;
   }
 
+  // Class Name ... End Class: fields (Public, Private, Dim) and procedures.
+  std::shared_ptr<TClassDef> ParseClass() {
+    auto cls = std::make_shared<TClassDef>();
+    cls->line = Next().line;
+    cls->name = ExpectName();
+    ExpectEndOfStatement();
+    SkipEnds();
+    while (!(Peek().Is("end") && Peek(1).Is("class"))) {
+      if (AtEnd() || Peek().Is("class")) Expected(QStringLiteral("'End Class'"));
+      bool isPublic = true, isDefault = false, field = false;
+      if (Peek().Is("public") || Peek().Is("private")) {
+        isPublic = Next().Is("public");
+        if (isPublic && Peek().Is("default")) {
+          Next();
+          isDefault = true;
+        }
+        field = true;
+      } else if (Peek().Is("dim")) {
+        Next();
+        field = true;
+      }
+      if (Peek().Is("sub") || Peek().Is("function") || Peek().Is("property")) {
+        auto proc = ParseProcedure();
+        proc->isPublic = isPublic;
+        proc->isDefault = isDefault;
+        if (isDefault && proc->kind != TProcedure::Kind::Function && proc->kind != TProcedure::Kind::PropertyGet &&
+            proc->kind != TProcedure::Kind::Sub)
+          Fail(ScriptErr::SyntaxError, QStringLiteral("Syntax error"));
+        cls->procedures.push_back(proc);
+      } else if (field && !isDefault) {
+        for (TDimItem& item : ParseDimList(false)) {
+          for (const TDimItem& other : cls->fields)
+            if (other.name.compare(item.name, Qt::CaseInsensitive) == 0)
+              Fail(ScriptErr::NameRedefined, QStringLiteral("Name redefined"));
+          cls->fields.push_back(std::move(item));
+          cls->fieldIsPublic.push_back(isPublic);
+        }
+      } else {
+        Expected(QStringLiteral("'End Class'"));
+      }
+      ExpectEndOfStatement();
+      SkipEnds();
+    }
+    Next();
+    Next();
+    return cls;
+  }
+
   std::shared_ptr<TProcedure> ParseProcedure() {
     auto proc = std::make_shared<TProcedure>();
     proc->line = Peek().line;
-    proc->isFunction = Next().Is("function");
+    const TScriptToken& head = Next();
+    const char* closing = "sub";
+    const char* expected = "'End Sub'";
+    if (head.Is("function")) {
+      proc->kind = TProcedure::Kind::Function;
+      proc->isFunction = true;
+      closing = "function";
+      expected = "'End Function'";
+    } else if (head.Is("property")) {
+      if (Peek().Is("get")) proc->kind = TProcedure::Kind::PropertyGet;
+      else if (Peek().Is("let")) proc->kind = TProcedure::Kind::PropertyLet;
+      else if (Peek().Is("set")) proc->kind = TProcedure::Kind::PropertySet;
+      else Expected(QStringLiteral("'Get', 'Let' or 'Set'"));
+      Next();
+      proc->isFunction = proc->kind == TProcedure::Kind::PropertyGet;
+      closing = "property";
+      expected = "'End Property'";
+    }
     proc->name = ExpectName();
     if (AcceptOp("(")) {
       if (!Peek().IsOp(")")) {
@@ -123,10 +226,11 @@ class TParser {
       }
       ExpectOp(")");
     }
+    if ((proc->kind == TProcedure::Kind::PropertyLet || proc->kind == TProcedure::Kind::PropertySet) &&
+        proc->params.empty())
+      Fail(ScriptErr::SyntaxError, QStringLiteral("Property Let or Set must have at least one argument"));
     ExpectEndOfStatement();
-    const char* closing = proc->isFunction ? "function" : "sub";
-    proc->body = ParseBlock([&] { return Peek().Is("end") && Peek(1).Is(closing); },
-                            proc->isFunction ? "'End Function'" : "'End Sub'");
+    proc->body = ParseBlock([&] { return Peek().Is("end") && Peek(1).Is(closing); }, expected);
     Next();
     Next();
     return proc;
@@ -138,8 +242,9 @@ class TParser {
     TBlock block;
     SkipEnds();
     while (!isEnd()) {
-      if (AtEnd() || Peek().Is("sub") || Peek().Is("function") ||
-          (Peek().Is("end") && (Peek(1).Is("sub") || Peek(1).Is("function"))))
+      if (AtEnd() || Peek().Is("sub") || Peek().Is("function") || Peek().Is("class") ||
+          (Peek().Is("end") && (Peek(1).Is("sub") || Peek(1).Is("function") || Peek(1).Is("property") ||
+                                Peek(1).Is("class"))))
         Expected(QLatin1String(expected));
       block.push_back(ParseStatement());
       if (!AtStatementEnd()) Expected(QStringLiteral("end of statement"), ScriptErr::ExpectedEndOfStatement);
@@ -184,7 +289,7 @@ class TParser {
     while (Peek().IsOp("-") || Peek().IsOp("+")) negate ^= Next().IsOp("-");
     TExprPtr e = ParsePrimary();
     if (e->kind != TExpr::Kind::Literal) {
-      throw EScriptError(ScriptErr::SyntaxError, QStringLiteral("Expected literal constant"), {}, line);
+      throw EScriptError(ScriptErr::ExpectedLiteral, QStringLiteral("Expected literal constant"), {}, line);
     }
     if (negate) {
       const OleVariant& v = e->value;
@@ -193,7 +298,7 @@ class TParser {
       else if (v.VarType() == varDouble)
         e->value = OleVariant(-v.ToDouble());
       else
-        throw EScriptError(ScriptErr::SyntaxError, QStringLiteral("Expected literal constant"), {}, line);
+        throw EScriptError(ScriptErr::ExpectedLiteral, QStringLiteral("Expected literal constant"), {}, line);
       if (e->value.VarType() == varInteger && e->value.ToInt64() >= -32768) e->value = OleVariant(int16_t(e->value.ToInt64()));
     }
     return e;
@@ -209,7 +314,40 @@ class TParser {
   std::unique_ptr<TStmt> ParseStatement() {
     const TScriptToken& t = Peek();
     const int line = t.line;
+    if (t.IsOp(".")) return ParseAssignOrCall();  // a member of the With object
     if (t.kind != TTokenKind::Name) Expected(QStringLiteral("statement"), ScriptErr::ExpectedStatement);
+    if (t.Is("let")) {
+      Next();
+      return ParseAssignOrCall();
+    }
+    if (t.Is("me")) return ParseAssignOrCall();
+    if (t.Is("with")) {
+      Next();
+      auto s = NewStmt(TStmt::Kind::With, line);
+      s->expr = ParseExpression();
+      ExpectEndOfStatement();
+      s->body = ParseBlock([&] { return Peek().Is("end") && Peek(1).Is("with"); }, "'End With'");
+      Next();
+      Next();
+      return s;
+    }
+    if (t.Is("erase")) {
+      Next();
+      auto s = NewStmt(TStmt::Kind::Erase, line);
+      do s->targets.push_back(NameExpr(ExpectName(), line));
+      while (AcceptOp(","));
+      return s;
+    }
+    if (t.Is("randomize")) {
+      Next();
+      auto s = NewStmt(TStmt::Kind::Randomize, line);
+      if (!AtStatementEnd() && !Peek().Is("else")) s->expr = ParseExpression();
+      return s;
+    }
+    if (t.Is("stop")) {
+      Next();
+      return NewStmt(TStmt::Kind::Nothing, line);
+    }
     if (t.Is("dim")) {
       Next();
       auto s = NewStmt(TStmt::Kind::Dim, line);
@@ -229,9 +367,7 @@ class TParser {
     if (t.Is("const")) {
       Next();
       auto s = NewStmt(TStmt::Kind::Const, line);
-      s->constName = ExpectName();
-      ExpectOp("=");
-      s->value = ParseConstant();
+      ParseConstList([&](QString name, TExprPtr value) { s->constants.emplace_back(name, std::move(value)); });
       return s;
     }
     if (t.Is("set")) {
@@ -262,7 +398,8 @@ class TParser {
       else if (Peek().Is("function")) s->exitKind = TStmt::ExitKind::Function;
       else if (Peek().Is("for")) s->exitKind = TStmt::ExitKind::For;
       else if (Peek().Is("do")) s->exitKind = TStmt::ExitKind::Do;
-      else Expected(QStringLiteral("'Do', 'For', 'Function' or 'Sub'"));
+      else if (Peek().Is("property")) s->exitKind = TStmt::ExitKind::Property;
+      else Expected(QStringLiteral("'Do', 'For', 'Function', 'Property' or 'Sub'"));
       Next();
       return s;
     }
@@ -319,6 +456,13 @@ class TParser {
     }
     auto s = NewStmt(TStmt::Kind::Call, line);
     if (AtStatementEnd() || Peek().Is("else")) {
+      if (chain->kind == TExpr::Kind::Call) {
+        // "S (x)" passes x by value; "S(x, y)" is not a call statement.
+        if (chain->args.size() >= 2)
+          throw EScriptError(ScriptErr::ParenthesesInSubCall, QStringLiteral("Cannot use parentheses when calling a Sub"),
+                             {}, line);
+        if (chain->args.size() == 1) chain->args[0]->parens = true;
+      }
       s->expr = chain->kind == TExpr::Kind::Call ? std::move(chain) : MakeCall(std::move(chain), {}, line);
       return s;
     }
@@ -327,7 +471,7 @@ class TParser {
     m_pos = start;
     TExprPtr callee = ParsePostfix(true);
     std::vector<TExprPtr> args;
-    do args.push_back(ParseExpression());
+    do args.push_back(ParseArgument());
     while (AcceptOp(","));
     s->expr = MakeCall(std::move(callee), std::move(args), line);
     return s;
@@ -627,8 +771,10 @@ class TParser {
           Next();
           TExprPtr inner = ParseExpression();
           ExpectOp(")");
+          inner->parens = true;
           return inner;
         }
+        if (t.IsOp(".")) return ParsePostfix();
         Expected(QStringLiteral("expression"));
       case TTokenKind::Name:
         if (t.Is("true")) return Next(), Literal(OleVariant(true), line);
@@ -636,6 +782,15 @@ class TParser {
         if (t.Is("empty")) return Next(), Literal(OleVariant(), line);
         if (t.Is("null")) return Next(), Literal(OleVariant::Null(), line);
         if (t.Is("nothing")) return Next(), Literal(OleVariant(static_cast<IDispatch*>(nullptr)), line);
+        if (t.Is("me")) return ParsePostfix();
+        if (t.Is("new")) {
+          Next();
+          auto e = std::make_unique<TExpr>();
+          e->kind = TExpr::Kind::New;
+          e->line = line;
+          e->name = ExpectName();
+          return e;
+        }
         if (IsReserved(t.text)) Expected(QStringLiteral("expression"));
         return ParsePostfix();
       default: Expected(QStringLiteral("expression"));
@@ -647,9 +802,18 @@ class TParser {
   // left unread (it starts the arguments of a statement call).
   TExprPtr ParsePostfix(bool stopBeforeArgs = false) {
     const int line = Peek().line;
-    TExprPtr e = NameExpr(ExpectName(), line);
+    TExprPtr e;
+    if (Peek().IsOp(".") || Peek().Is("me")) {
+      e = std::make_unique<TExpr>();
+      e->kind = Peek().IsOp(".") ? TExpr::Kind::WithObject : TExpr::Kind::Me;
+      e->line = line;
+      if (e->kind == TExpr::Kind::Me) Next();
+    } else {
+      e = NameExpr(ExpectName(), line);
+    }
     for (;;) {
-      if (Peek().IsOp(".")) {
+      // "a.b" is a member of a; "Echo .b" passes a member of the With object.
+      if (Peek().IsOp(".") && (!Peek().blankBefore || e->kind == TExpr::Kind::WithObject)) {
         Next();
         auto m = std::make_unique<TExpr>();
         m->kind = TExpr::Kind::Member;
@@ -669,7 +833,7 @@ class TParser {
         Next();
         std::vector<TExprPtr> args;
         if (!Peek().IsOp(")")) {
-          do args.push_back(ParseExpression());
+          do args.push_back(ParseArgument());
           while (AcceptOp(","));
         }
         ExpectOp(")");
@@ -678,6 +842,12 @@ class TParser {
         return e;
       }
     }
+  }
+
+  // An argument; one left out ("F(1, , 3)") is Empty.
+  TExprPtr ParseArgument() {
+    if (Peek().IsOp(",") || Peek().IsOp(")")) return Literal(OleVariant(), Peek().line);
+    return ParseExpression();
   }
 
   void SkipParens() {
@@ -696,4 +866,8 @@ class TParser {
 
 }  // namespace
 
-TParsedCode ParseScript(const QString& source) { return TParser(TokenizeScript(source)).ParseModule(); }
+TParsedCode ParseScript(const QString& source, bool statements) {
+  return TParser(TokenizeScript(source)).ParseModule(statements);
+}
+
+TExprPtr ParseScriptExpression(const QString& source) { return TParser(TokenizeScript(source)).ParseLoneExpression(); }

@@ -7,4 +7,7 @@
 #include "ovscript_export.h"
 
 // Raises EScriptError with the line (the module is filled in by the caller).
-OVSCRIPT_EXPORT TParsedCode ParseScript(const QString& source);
+// With statements, statements at module level are allowed and kept.
+OVSCRIPT_EXPORT TParsedCode ParseScript(const QString& source, bool statements = false);
+// One expression and nothing else (Eval).
+OVSCRIPT_EXPORT TExprPtr ParseScriptExpression(const QString& source);

@@ -127,6 +127,8 @@ TEST_F(LoaderTest, BadFilesAreRefusedWithTheirLineAndLeaveNothing) {
            Case{"BOSite code=\"s\" timeZone=2147483648", nullptr, "not a value for timeZone"},
            Case{"BOPeriod startDate=\"someday\" endDate=0", nullptr, "not a value for startDate"},
            Case{tooLong.constData(), nullptr, "longer than 100"},
+           Case{"BOSite id=1 code=\"a\"\nBOSite id=2 code=\"caf\xe9\"", nullptr, "line 2: the text is not UTF-8 at column 22"},
+           Case{"BOSite id=1 code=\"\xc3\xa9\xc3\"", nullptr, "line 1: the text is not UTF-8 at column 20"},
            Case{"SYSUser id=1 name=\"admin\"", "ghost\tpw", "no user ghost"},
            Case{"SYSUser id=1 name=\"admin\"", "admin without tab", "user<TAB>password"}}) {
     QString output;

@@ -205,6 +205,8 @@ TEST_F(RegistryFileTest, AMalformedFileChangesNothingAndNamesItsLine) {
       {"[HKEY_CURRENT_USER\\A\\\\B]", "empty key name"},
       {"[-HKEY_CURRENT_USER]", "a root key cannot be deleted"},
       {"\"Text\"=\"\xC3\x28\"", "not valid UTF-8"},
+      {"[HKEY_CURRENT_USER\\Software\\" + QByteArray(256, 'k') + "]", "longer than 255 characters"},
+      {QByteArray("\"Text\"=\"a\0b\"", 12), "a zero character"},
   };
   WriteEarlierContent();
   const QStringList before = DumpHives();
@@ -230,6 +232,9 @@ TEST_F(RegistryFileTest, AMalformedFileChangesNothingAndNamesItsLine) {
       {"Windows Registry Editor Version 5.00\r\n\r\n\"a\"=\"b\"\r\n", 3, "before the first key"},
       {Utf16WithMark("Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\X]\r\n") + "\x41", 3,
        "half a UTF-16 character"},
+      {QByteArray("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\X]\r\n\"Text\"=\"a\0b\"\r\n", 49), 4, "a zero character"},
+      {QByteArray("REGEDIT4\r\n[HKEY_CURRENT_USER\\X]\r\n\"N\0\"=\"v\"\r\n", 43), 3, "a zero character"},
+      {"REGEDIT4\r\n[HKEY_CURRENT_USER\\" + QByteArray(256, 'k') + "]\r\n", 2, "longer than 255 characters"},
   };
   for (const auto& f : wholeFiles) {
     try {

@@ -248,6 +248,8 @@ TEST(ScriptInterpreter, OnErrorResumeNextSetsErr) {
        "Function F()\n On Error Resume Next\n Inner\n F = t & Err.Number\nEnd Function",
        "String:a11"},
       {"Function F()\n On Error Resume Next\n F = Obj.Missing\n F = Err.Number\nEnd Function", "Long:438"},
+      {"Function F()\n On Error Resume Next\n Obj.Fail\n F = Err.Description & \"|\" & Err.Source\nEnd Function",
+       "String:the object failed|Fail"},
   });
 }
 
@@ -332,14 +334,19 @@ TEST(ScriptInterpreter, StatementBudgetStopsEndlessLoops) {
   EXPECT_NO_THROW(m.Run(QStringLiteral("F"), none));
 }
 
+// Eval and Execute run their text in this interpreter, which knows no way out either.
 TEST(ScriptInterpreter, NoWayOutOfTheScript) {
-  for (const char* name : {"CreateObject(\"WScript.Shell\")", "GetObject(\"x\")", "Eval(\"1\")"}) {
+  for (const char* name : {"CreateObject(\"WScript.Shell\")", "GetObject(\"x\")",
+                           "Eval(\"CreateObject(\"\"WScript.Shell\"\")\")"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(RunF(QStringLiteral("Function F()\n F = %1\nEnd Function").arg(QLatin1String(name)))
                     .startsWith(QStringLiteral("Error 2: Type mismatch")));
   }
-  EXPECT_TRUE(RunF(QStringLiteral("Option Explicit\nFunction F()\n Execute \"x = 1\"\nEnd Function"))
-                  .startsWith(QStringLiteral("Error 3: Type mismatch: 'Execute'")));
+  EXPECT_EQ(RunF(QStringLiteral("Function F()\n Execute \"Set o = GetObject(\"\"x\"\")\"\nEnd Function")),
+            QStringLiteral("Error 1: Type mismatch: 'GetObject'"));
+  EXPECT_EQ(RunF(QStringLiteral("Function F()\n F = Eval(\"2 * 21\")\nEnd Function")), QStringLiteral("Integer:42"));
+  EXPECT_EQ(RunF(QStringLiteral("Option Explicit\nFunction F()\n Execute \"x = 1\"\nEnd Function")),
+            QStringLiteral("Error 1: Variable is undefined: 'x'"));
 }
 
 // Every prefix of the table's scripts gives a result or an error, never a crash.
@@ -357,4 +364,32 @@ TEST(ScriptInterpreter, EveryPrefixParsesOrFailsCleanly) {
     }
   }
   EXPECT_GT(runs, 0);
+}
+
+// Where the interpreter once gave other results than the language reference.
+TEST(ScriptInterpreter, ResultsAsTheLanguageReferenceGivesThem) {
+  const char* inc = "Sub Inc(x)\n x = x + 1\nEnd Sub\n";
+  CheckRows({
+      {"Function F()\n F = Replace(\"aaa\", \"a\", \"b\", 2, 1)\nEnd Function", "String:ba"},
+      {"Function F()\n F = Join(Split(\"a,b,c\", \",\", 2), \"|\")\nEnd Function", "String:a|b,c"},
+      {"Function F()\n F = Weekday(#2026-12-27#, vbMonday)\nEnd Function", "Integer:7"},
+      {(std::string(inc) + "Function F()\n n = 1\n Inc (n)\n F = n\nEnd Function").c_str(), "Integer:1"},
+      {(std::string(inc) + "Function F()\n Dim a(1)\n a(0) = 5\n Inc a(0)\n F = a(0)\nEnd Function").c_str(), "Integer:6"},
+      {"Function F()\n Dim a()\n F = UBound(a)\nEnd Function", "Error 3: Subscript out of range"},
+      {"Function F()\n F = IsNumeric(\"&H10\") & CLng(\"&H10\")\nEnd Function", "String:True16"},
+      {"Sub S(a, b)\nEnd Sub\nFunction F()\n S(1, 2)\nEnd Function", "Error 4: Cannot use parentheses when calling a Sub"},
+      {"Function F()\n F = CStr(1.2E17) & \" \" & 1E-05\nEnd Function", "String:1.2E+17 1E-05"},
+      {"Function F()\n On Error Resume Next\n x = 1 / 0\n F = Err.Number & \" \" & Err.Source\nEnd Function",
+       "String:11 Microsoft VBScript runtime error"},
+      {"Function F()\n On Error Resume Next\n x = Obj.Missing\n F = Err.Description\nEnd Function",
+       "String:Object doesn't support this property or method"},
+      {"Sub S()\n On Error Resume Next\n x = 1 / 0\n Exit Sub\nEnd Sub\nFunction F()\n On Error Resume Next\n S\n F = Err.Number\nEnd Function",
+       "Long:0"},
+      {"Class Thing\n Public V\n Public Property Get Twice\n  Twice = V * 2\n End Property\nEnd Class\n"
+       "Function F()\n Dim c\n Set c = New Thing\n c.V = 4\n F = c.Twice\nEnd Function",
+       "Integer:8"},
+      {"Class Thing\n Public V\nEnd Class\nFunction F()\n Set c = New Thing\n With c\n  .V = 3\n  F = .V\n End With\nEnd Function",
+       "Integer:3"},
+      {"Function F()\n Dim a(1)\n a(0) = 1\n Erase a\n F = IsEmpty(a(0)) & Oct(8)\nEnd Function", "String:True10"},
+  });
 }
