@@ -2,6 +2,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QSet>
+#include <algorithm>
 #include <deque>
 #include <tuple>
 #include <utility>
@@ -19,6 +20,8 @@ namespace orvane::library {
 QCborArray BatchFieldTypes(OAHandle batch);
 // Whether the session is an administrator's.
 bool SessionIsAdministrator(OAHandle session);
+// The session of a session handle; null for another handle.
+std::shared_ptr<Session> SessionOfHandle(OAHandle session);
 }  // namespace orvane::library
 
 namespace orvane::remote {
@@ -1188,6 +1191,17 @@ const QHash<QString, Call>& MoreCalls() {
 Peer::Peer(int fd, std::function<void(const QString&)> log, bool network)
     : m_fd(fd), m_log(std::move(log)), m_network(network) {}
 
+bool Peer::Holds(const Session& session) const {
+  std::vector<OAHandle> sessions;
+  {
+    std::lock_guard lock(m_handlesMutex);
+    for (const auto& [handle, owned] : m_handles)
+      if (owned.kind == Kind::Session) sessions.push_back(handle);
+  }
+  return std::any_of(sessions.begin(), sessions.end(),
+                     [&](OAHandle h) { return library::SessionOfHandle(h).get() == &session; });
+}
+
 bool Peer::HasAdministrator() const {
   std::lock_guard lock(m_handlesMutex);
   for (const auto& [handle, owned] : m_handles)
@@ -1255,6 +1269,8 @@ void Peer::SendEvent(OAHandle session, const OAEvent& event) {
 }
 
 void Peer::Serve() {
+  // The calls act for this connection's own sessions (administration among them).
+  const CallerScope caller([this](const Session& session) { return Holds(session); });
   MessageReader reader;
   char buffer[64 * 1024];
   bool greeted = false;

@@ -15,6 +15,10 @@
 
 #include "orvane/api/OrvaneAPI.h"
 
+namespace orvane {
+struct Session;
+}
+
 namespace orvane::remote {
 
 class Peer {
@@ -41,6 +45,8 @@ class Peer {
   void Log(const QString& line) const { m_log(line); }
   // Whether one of the connection's sessions is an administrator's.
   bool HasAdministrator() const;
+  // Whether the session is one the connection logged on.
+  bool Holds(const Session& session) const;
   // Sends an event of one of the connection's sessions.
   void SendEvent(OAHandle session, const OAEvent& event);
   // The server stops: the sessions get the shutdown event, then the socket ends.

@@ -290,7 +290,7 @@ int32_t Administration::SaveAsText(const QString& name, const QString& fileName)
 }
 
 int32_t Administration::SetJournal(const QString& name, const QString& fileName, bool on) {
-  return Held([&](EmbeddedServer& server) {
+  return AsAdministrator(name, [&](EmbeddedServer& server) {
     auto database = server.OpenDatabase(name);
     if (!database) return int32_t(OA_INVALID_DB_NAME);
     if (!on) {

@@ -340,7 +340,8 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   // as its finish and its opening do: 0, or a status.
   int32_t AddSecurityDomains(const QString& name);
   // Whether a session of an administrator of the database, not ended, is
-  // logged on in this process (the database may have closed since).
+  // logged on for the caller (the database may have closed since): in this
+  // process, or within the caller's scope when one is set (CallerScope).
   bool AdministratorLoggedOn(const QString& database);
   // Logs on: 0 with the session, or 2089, 2090, -9 and other statuses.
   int32_t LogOn(const QString& database, const QString& schemaName, const QString& userName,
@@ -396,6 +397,23 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   std::vector<std::shared_ptr<const Schema>> m_addedSchemas;
   std::unique_ptr<EventDispatcher> m_events;
   std::unique_ptr<class PasswordCheck> m_passwords;
+};
+
+// Whose sessions the calls of a thread act for: the whole process's unless a
+// scope is set; a connection of orvane-server sets one while it serves, so its
+// calls act for the sessions that connection logged on only.
+class ORVANEAPI_EXPORT CallerScope {
+ public:
+  explicit CallerScope(std::function<bool(const Session&)> holds);
+  ~CallerScope();
+  CallerScope(const CallerScope&) = delete;
+  CallerScope& operator=(const CallerScope&) = delete;
+  // Whether the calling thread's caller holds the session.
+  static bool Holds(const Session& session);
+
+ private:
+  std::function<bool(const Session&)> m_holds;
+  CallerScope* m_outer;
 };
 
 // The string width of the library (OAUseWideStrings), for events as for calls.

@@ -56,6 +56,12 @@ class AdministrationTest : public PlanFixture {
     PlanFixture::SetUp();
     server = Connect();
     meta = Meta(server);
+    // The administration calls go over the administrator's own connection.
+    ASSERT_EQ(OAReleaseSession(admin), 0);
+    std::erase_if(m_opened, [&](const auto& h) { return h.first == admin; });
+    admin = Session("admin", "S3cret!");
+    ASSERT_NE(admin, OA_NULL_HANDLE);
+    root = OAGetRootTrn(admin);
   }
   void TearDown() override {
     for (OAHandle session : m_listening) OARegisterEventCallback(session, nullptr, nullptr);
@@ -368,7 +374,7 @@ int32_t AdministrationTest::MakeScenario(const char* name) {
 void AdministrationTest::Reconnect() {
   server = Connect();
   meta = Meta(server);
-  admin = AdminSession();
+  admin = Session("admin", "S3cret!");
   root = OAGetRootTrn(admin);
 }
 
