@@ -58,7 +58,13 @@ class ORVANEAPI_EXPORT Database {
   const std::shared_ptr<const Schema>& Meta() const { return m_schema; }
   // The store; throws once the server has closed the database.
   Storage& Store();
-  void Close() { m_storage.reset(); }
+  // Its job runner and signals go too: they hold the database, which would never go.
+  void Close() {
+    m_storage.reset();
+    jobs.reset();
+    signalInstances.clear();
+    signalsRead = false;
+  }
   bool Closed() const { return !m_storage; }
 
   // A record id no object has, stored or in any open transaction: handed
@@ -67,7 +73,11 @@ class ORVANEAPI_EXPORT Database {
   // At a commit into the store, under its write lock: ids below next are
   // taken there, by this server or another writer of the file.
   void SeeStoredIds(int32_t next) { m_nextId = std::max(m_nextId, next); }
-  void AddSession(const std::shared_ptr<Session>& session) { m_sessions.push_back(session); }
+  // Sessions that ended go first: a weak reference keeps a made-shared session's memory.
+  void AddSession(const std::shared_ptr<Session>& session) {
+    std::erase_if(m_sessions, [](const std::weak_ptr<Session>& s) { return s.expired(); });
+    m_sessions.push_back(session);
+  }
   // The sessions logged on to it now.
   std::vector<std::shared_ptr<Session>> Sessions();
   bool HasSessions() const {
