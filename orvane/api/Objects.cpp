@@ -112,6 +112,7 @@ int32_t OAGetValues(OAHandle object, const OAString* names, int32_t count, const
       o->readVersion = row->version;
       for (const FieldPath* path : paths) a.fields.push_back(a.Field(path->type, o->transaction->Value(*row, *path)));
     }
+    if (ReadWriteTransaction* w = o->transaction->Writable()) w->NoteRead(o->id, o->readVersion.value_or(0));
     *values = a.fields.data();
     return int32_t(OA_OK);
   });
@@ -129,7 +130,8 @@ int32_t OASetValues(OAHandle object, const OAFieldEx* values, int32_t count) {
     if (!w) return int32_t(OA_READ_ONLY_GRANTED);
     FieldValueList changes;
     const int32_t status = ValuesOf(*o->cls, values, count, changes);
-    return status == OA_OK ? w->Set(o->id, changes, o->cls, o->readVersion) : status;
+    // Checked against the transaction's last read of the object, through any handle.
+    return status == OA_OK ? w->Set(o->id, changes, o->cls) : status;
   });
 }
 

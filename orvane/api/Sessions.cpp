@@ -304,6 +304,13 @@ const OAString* OAGetConnectedUsers(OAHandle session, int32_t withOwn, int32_t d
 
 namespace orvane::library {
 
+std::shared_ptr<Session> SessionOfHandle(OAHandle session) {
+  return Call(std::shared_ptr<Session>(), [&] {
+    auto* s = Find<SessionHandle>(session);
+    return s ? s->session : std::shared_ptr<Session>();
+  });
+}
+
 bool SessionIsAdministrator(OAHandle session) {
   return Call(false, [&] {
     auto* s = Find<SessionHandle>(session);

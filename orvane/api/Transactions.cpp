@@ -30,12 +30,20 @@ OAHandle StartScenario(TransactionHandle& parent, int32_t flags, const QString& 
   if (parent.isRoot && !session.InActualPlan()) above = session.database->Scenarios().Find(session.rootName);
   if (parent.isRoot && !session.InActualPlan() && !above) return OA_NULL_HANDLE;
   const bool granted = !session.readOnly && !session.database->Locks().Blocks(session);
-  Scenario* scenario = session.database->Scenarios().Create(session, name, flags, !granted, above);
-  if (!scenario) return OA_NULL_HANDLE;
   auto handle = std::make_unique<TransactionHandle>();
   handle->session = parent.session;
+  if (!granted) {
+    // Refused: a read-only transaction as for any other start, and no scenario is kept.
+    if (name.isEmpty() || name == u"Root" || session.database->Scenarios().Find(name)) return OA_NULL_HANDLE;
+    handle->transaction = std::make_shared<ReadWriteTransaction>(parent.transaction, parent.session, name,
+                                                                 flags & ~(OA_TRN_PERSISTENT | OA_TRN_TWO_PHASE), true);
+    handle->startError = parent.startError = OA_READ_ONLY_GRANTED;
+    return Add(std::move(handle), Handled::TransactionKind);
+  }
+  Scenario* scenario = session.database->Scenarios().Create(session, name, flags, false, above);
+  if (!scenario) return OA_NULL_HANDLE;
   handle->transaction = scenario->transaction;
-  handle->startError = parent.startError = granted ? int32_t(OA_OK) : int32_t(OA_READ_ONLY_GRANTED);
+  handle->startError = parent.startError = OA_OK;
   return Add(std::move(handle), Handled::TransactionKind);
 }
 

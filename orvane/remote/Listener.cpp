@@ -2,6 +2,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
@@ -27,8 +28,19 @@ bool Listener::Listen(const QString& path, QString& error) {
     error = QStringLiteral("the socket path is empty or too long");
     return false;
   }
+  // The folders the server makes are its own (0700); one that is there keeps its mode.
   const QString folder = QFileInfo(path).absolutePath();
-  if (!QDir().mkpath(folder) || ::chmod(QFile::encodeName(folder).constData(), 0700) != 0) {
+  QStringList missing;
+  for (QString at = folder; !QFileInfo::exists(at) && at != QFileInfo(at).absolutePath(); at = QFileInfo(at).absolutePath())
+    missing.prepend(at);
+  for (const QString& made : missing) {
+    const QByteArray name = QFile::encodeName(made);
+    if ((::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) || ::chmod(name.constData(), 0700) != 0) {
+      error = QStringLiteral("cannot make the folder %1 for the socket").arg(made);
+      return false;
+    }
+  }
+  if (!QFileInfo(folder).isDir()) {
     error = QStringLiteral("cannot make the folder %1 for the socket").arg(folder);
     return false;
   }
@@ -78,13 +90,71 @@ void Listener::Run() {
   }
 }
 
-void Listener::Serve(int fd, bool network) {
+std::chrono::milliseconds PasswordThrottle::DelayOf(const QString& key) const {
+  auto it = m_failures.find(key);
+  if (it == m_failures.end() || it->second.count == 0) return std::chrono::milliseconds(0);
+  auto delay = m_limits.firstPasswordDelay;
+  for (int i = 1; i < it->second.count && delay < m_limits.lastPasswordDelay; ++i) delay *= 2;
+  return std::min(delay, m_limits.lastPasswordDelay);
+}
+
+std::chrono::milliseconds PasswordThrottle::Delay(const QString& user, const QString& peer) {
+  std::lock_guard lock(m_mutex);
+  return std::max(DelayOf(QStringLiteral("user:") + user.toCaseFolded()), DelayOf(QStringLiteral("peer:") + peer));
+}
+
+void PasswordThrottle::Failed(const QString& user, const QString& peer) {
+  std::lock_guard lock(m_mutex);
+  const auto now = std::chrono::steady_clock::now();
+  // Failures long past go, so that guessed names do not pile up.
+  if (m_failures.size() > 10'000)
+    std::erase_if(m_failures, [&](const auto& f) { return now - f.second.last > 4 * m_limits.lastPasswordDelay; });
+  for (const QString& key : {QStringLiteral("user:") + user.toCaseFolded(), QStringLiteral("peer:") + peer}) {
+    Failures& f = m_failures[key];
+    f.count = std::min(f.count + 1, 64);
+    f.last = now;
+  }
+}
+
+void PasswordThrottle::Passed(const QString& user, const QString& peer) {
+  std::lock_guard lock(m_mutex);
+  m_failures.erase(QStringLiteral("user:") + user.toCaseFolded());
+  m_failures.erase(QStringLiteral("peer:") + peer);
+}
+
+int Listener::Connections() {
+  std::lock_guard lock(m_mutex);
+  return int(std::count_if(m_served.begin(), m_served.end(), [](const Served& s) { return !s.done; }));
+}
+
+void Listener::Serve(int fd, bool network, const QString& peer) {
+  QString from = peer;
+  if (from.isEmpty()) {
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    from = ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0
+               ? QStringLiteral("process %1 of uid %2").arg(credentials.pid).arg(credentials.uid)
+               : QStringLiteral("the socket");
+  }
   std::lock_guard lock(m_mutex);
   if (m_stopping) {
     ::close(fd);
     return;
   }
   {
+    int live = 0, anonymous = 0;
+    for (const Served& s : m_served)
+      if (!s.done) {
+        ++live;
+        if (s.from == from && !s.peer->LoggedOn()) ++anonymous;
+      }
+    if (live >= m_limits.connections || anonymous >= m_limits.anonymousPerPeer) {
+      m_log(live >= m_limits.connections
+                ? QStringLiteral("connection refused: %1 connections at once").arg(live)
+                : QStringLiteral("connection refused: %1 connections of %2 not logged on").arg(anonymous).arg(from));
+      ::close(fd);
+      return;
+    }
     // Threads of connections that ended are joined as new ones come.
     for (auto it = m_served.begin(); it != m_served.end();) {
       if (it->done) {
@@ -95,7 +165,8 @@ void Listener::Serve(int fd, bool network) {
       }
     }
     Served& served = m_served.emplace_back();
-    served.peer = std::make_unique<Peer>(fd, m_log, network);
+    served.from = from;
+    served.peer = std::make_unique<Peer>(fd, m_log, network, &m_limits, &m_throttle, from);
     served.thread = std::thread([this, &served] {
       served.peer->Serve();
       served.peer->Close();  // the client sees the end at once

@@ -2,13 +2,17 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QSet>
+#include <algorithm>
 #include <deque>
 #include <tuple>
 #include <utility>
 #include <cerrno>
+#include <poll.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
+#include "orvane/remote/Listener.h"
 #include "orvane/remote/Protocol.h"
 #include "orvane/server/Condition.h"
 #include "orvane/server/OutValue.h"
@@ -19,6 +23,8 @@ namespace orvane::library {
 QCborArray BatchFieldTypes(OAHandle batch);
 // Whether the session is an administrator's.
 bool SessionIsAdministrator(OAHandle session);
+// The session of a session handle; null for another handle.
+std::shared_ptr<Session> SessionOfHandle(OAHandle session);
 }  // namespace orvane::library
 
 namespace orvane::remote {
@@ -261,9 +267,11 @@ const QHash<QString, Call>& Calls() {
          if (!H(p, a, 0, K::Server, server) || !a.Text(1, user) || !a.Text(2, password) || !a.Text(3, database) ||
              !H(p, a, 4, K::Meta, meta) || !a.Text(5, root))
            return false;
+         p.BeforePasswordCheck(user);
          const OAHandle session =
              OACreateSession(server, Utf8(user).c(), Utf8(password).c(), Utf8(database).c(), meta, Utf8(root).c());
          const int32_t error = OAGetLastSessionError();
+         p.AfterPasswordCheck(user, session ? int32_t(OA_OK) : error);
          const OAHandle rootTrn = session ? OAGetRootTrn(session) : OA_NULL_HANDLE;
          if (session) {
            p.Adopt(session, K::Session);
@@ -282,7 +290,9 @@ const QHash<QString, Call>& Calls() {
          if (!H(p, a, 0, K::Server, server) || !a.Text(1, user) || !a.Text(2, password) || !a.Text(3, database) ||
              !H(p, a, 4, K::Meta, meta))
            return false;
+         p.BeforePasswordCheck(user);
          const int32_t status = OACheckPassword(server, Utf8(user).c(), Utf8(password).c(), Utf8(database).c(), meta);
+         p.AfterPasswordCheck(user, status);
          if (status != OA_OK)
            p.Log(QStringLiteral("password check refused (%1): %2 on %3").arg(status).arg(user, database));
          out << status;
@@ -293,6 +303,7 @@ const QHash<QString, Call>& Calls() {
          OAHandle session;
          if (!H(p, a, 0, K::Session, session)) return false;
          OARegisterEventCallback(session, nullptr, nullptr);
+         p.ForgetEventContext(session);
          const int32_t status = OAReleaseSession(session);
          if (status == OA_OK) {
            p.Forget(session);
@@ -307,20 +318,11 @@ const QHash<QString, Call>& Calls() {
          qint64 on = 0;
          if (!H(p, a, 0, K::Session, session) || !a.Int(1, on)) return false;
          OAEventCallback forward = [](const OAEvent* event, void* userData) {
-           auto* context = static_cast<std::pair<Peer*, OAHandle>*>(userData);
-           context->first->SendEvent(context->second, *event);
+           auto* context = static_cast<Peer::EventContext*>(userData);
+           context->peer->SendEvent(context->session, *event);
          };
-         // The context lives as long as the peer's registration; one per session handle.
-         static std::mutex contextsMutex;
-         static std::map<std::pair<Peer*, OAHandle>, std::unique_ptr<std::pair<Peer*, OAHandle>>> contexts;
-         std::pair<Peer*, OAHandle>* context;
-         {
-           std::lock_guard lock(contextsMutex);
-           auto& slot = contexts[{&p, session}];
-           if (!slot) slot = std::make_unique<std::pair<Peer*, OAHandle>>(&p, session);
-           context = slot.get();
-         }
-         out << OARegisterEventCallback(session, on ? forward : nullptr, context);
+         out << OARegisterEventCallback(session, on ? forward : nullptr, on ? p.EventContextOf(session) : nullptr);
+         if (!on) p.ForgetEventContext(session);
          return true;
        }},
       {QStringLiteral("OAGetConnectedUsers"),
@@ -1185,8 +1187,52 @@ const QHash<QString, Call>& MoreCalls() {
 
 }  // namespace
 
-Peer::Peer(int fd, std::function<void(const QString&)> log, bool network)
-    : m_fd(fd), m_log(std::move(log)), m_network(network) {}
+Peer::Peer(int fd, std::function<void(const QString&)> log, bool network, const ServerLimits* limits,
+           PasswordThrottle* throttle, QString from)
+    : m_fd(fd), m_log(std::move(log)), m_network(network), m_limits(limits), m_throttle(throttle),
+      m_from(std::move(from)) {}
+
+void Peer::BeforePasswordCheck(const QString& user) {
+  if (!m_throttle) return;
+  const std::chrono::milliseconds delay = m_throttle->Delay(user, m_from);
+  if (delay.count() <= 0) return;
+  Log(QStringLiteral("password check of %1 from %2 delayed %3 ms after failed ones").arg(user, m_from).arg(delay.count()));
+  std::this_thread::sleep_for(delay);
+}
+
+void Peer::AfterPasswordCheck(const QString& user, int32_t status) {
+  if (!m_throttle) return;
+  if (status == OA_OK) m_throttle->Passed(user, m_from);
+  if (status == OA_USER_NOT_FOUND || status == OA_INVALID_PASSWORD) m_throttle->Failed(user, m_from);
+}
+
+std::atomic<int64_t> Peer::s_eventContexts{0};
+
+Peer::EventContext* Peer::EventContextOf(OAHandle session) {
+  std::lock_guard lock(m_handlesMutex);
+  auto& slot = m_eventContexts[session];
+  if (!slot) {
+    slot = std::make_unique<EventContext>(EventContext{this, session});
+    ++s_eventContexts;
+  }
+  return slot.get();
+}
+
+void Peer::ForgetEventContext(OAHandle session) {
+  std::lock_guard lock(m_handlesMutex);
+  if (m_eventContexts.erase(session)) --s_eventContexts;
+}
+
+bool Peer::Holds(const Session& session) const {
+  std::vector<OAHandle> sessions;
+  {
+    std::lock_guard lock(m_handlesMutex);
+    for (const auto& [handle, owned] : m_handles)
+      if (owned.kind == Kind::Session) sessions.push_back(handle);
+  }
+  return std::any_of(sessions.begin(), sessions.end(),
+                     [&](OAHandle h) { return library::SessionOfHandle(h).get() == &session; });
+}
 
 bool Peer::HasAdministrator() const {
   std::lock_guard lock(m_handlesMutex);
@@ -1216,6 +1262,7 @@ OAHandle Peer::Own(qint64 handle, Kind kind) const {
 void Peer::Adopt(OAHandle handle, Kind kind, int32_t fields) {
   std::lock_guard lock(m_handlesMutex);
   if (handle != OA_NULL_HANDLE) m_handles[handle] = {kind, fields};
+  if (handle != OA_NULL_HANDLE && kind == Kind::Session) m_loggedOn = true;
 }
 
 void Peer::Forget(OAHandle handle) {
@@ -1255,15 +1302,25 @@ void Peer::SendEvent(OAHandle session, const OAEvent& event) {
 }
 
 void Peer::Serve() {
+  // The calls act for this connection's own sessions (administration among them).
+  const CallerScope caller([this](const Session& session) { return Holds(session); });
   MessageReader reader;
   char buffer[64 * 1024];
   bool greeted = false;
+  // Until a session is logged on: small messages only, and a time to do it in.
+  bool limited = m_limits != nullptr;
+  if (limited) reader.SetLimit(m_limits->messageBeforeLogon);
+  const auto deadline = std::chrono::steady_clock::now() + (m_limits ? m_limits->logonTimeout : std::chrono::milliseconds(0));
   for (;;) {
+    if (limited && m_loggedOn) {
+      limited = false;
+      reader.SetLimit(kMaxMessage);
+    }
     QCborMap message;
     QString reason;
     const MessageReader::Result result = reader.Next(message, reason);
     if (result == MessageReader::Bad) {
-      Log(QStringLiteral("connection dropped: %1").arg(reason));
+      Log(QStringLiteral("connection dropped: %1%2").arg(reason, limited ? QStringLiteral(" before the logon") : QString()));
       return;
     }
     if (result == MessageReader::Message) {
@@ -1275,6 +1332,16 @@ void Peer::Serve() {
         return;
       }
       continue;
+    }
+    if (limited) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      pollfd wait{m_fd, POLLIN, 0};
+      const int ready = left.count() > 0 ? ::poll(&wait, 1, int(std::min<int64_t>(left.count(), INT32_MAX))) : 0;
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready == 0) {
+        Log(QStringLiteral("connection dropped: not logged on within %1 ms").arg(m_limits->logonTimeout.count()));
+        return;
+      }
     }
     const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
     if (n < 0 && errno == EINTR) continue;
@@ -1369,6 +1436,12 @@ void Peer::Cleanup() {
     OAReleaseSession(h);
     loggedOn = true;
   });
+  // No callback of the connection runs or is called any more: their contexts go.
+  {
+    std::lock_guard lock(m_handlesMutex);
+    s_eventContexts -= int64_t(m_eventContexts.size());
+    m_eventContexts.clear();
+  }
   if (loggedOn) Log(QStringLiteral("logoff: the connection ended"));
   each(Kind::Meta, [](OAHandle h) { OAReleaseMeta(h); });
   each(Kind::Server, [](OAHandle h) { OADisconnectServer(h); });

@@ -9,15 +9,25 @@
 #include <QtCore/QCborArray>
 #include <QtCore/QCborMap>
 #include <QtCore/QString>
+#include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "orvane/api/OrvaneAPI.h"
+#include "orvaneapi_export.h"
+
+namespace orvane {
+struct Session;
+}
 
 namespace orvane::remote {
 
-class Peer {
+struct ServerLimits;
+class PasswordThrottle;
+
+class ORVANEAPI_EXPORT Peer {
  public:
   enum class Kind { Server, Meta, Session, Transaction, Object, Cursor, Service, Signal, Batch };
 
@@ -25,7 +35,11 @@ class Peer {
   // log gets one line per logon, logoff and refusal.
   // network: a connection over TCP, whose administration calls need an
   // administrator's session on it.
-  Peer(int fd, std::function<void(const QString&)> log, bool network = false);
+  // limits and throttle (the listener's; none: no limits): what the
+  // connection may cost before it logs on, and the delays of failed password
+  // checks; from: who the connection comes from.
+  Peer(int fd, std::function<void(const QString&)> log, bool network = false, const ServerLimits* limits = nullptr,
+       PasswordThrottle* throttle = nullptr, QString from = {});
   ~Peer();
   void Serve();
 
@@ -39,8 +53,26 @@ class Peer {
   int32_t CursorFields(OAHandle cursor) const;
   void Forget(OAHandle handle);
   void Log(const QString& line) const { m_log(line); }
+  // Whether a session was logged on over the connection.
+  bool LoggedOn() const { return m_loggedOn; }
+  // Around a password check of the user (a logon or OACheckPassword): waits
+  // the delay that earlier failures set, then notes the status.
+  void BeforePasswordCheck(const QString& user);
+  void AfterPasswordCheck(const QString& user, int32_t status);
   // Whether one of the connection's sessions is an administrator's.
   bool HasAdministrator() const;
+  // Whether the session is one the connection logged on.
+  bool Holds(const Session& session) const;
+  // What a session's event callback is given: kept while the callback is
+  // registered, gone when it is unregistered or the connection ends.
+  struct EventContext {
+    Peer* peer;
+    OAHandle session;
+  };
+  EventContext* EventContextOf(OAHandle session);
+  void ForgetEventContext(OAHandle session);
+  // The contexts of every peer of the process (for tests).
+  static int64_t EventContexts() { return s_eventContexts; }
   // Sends an event of one of the connection's sessions.
   void SendEvent(OAHandle session, const OAEvent& event);
   // The server stops: the sessions get the shutdown event, then the socket ends.
@@ -63,8 +95,14 @@ class Peer {
     int32_t fields;
   };
   std::map<OAHandle, Owned> m_handles;
+  std::map<OAHandle, std::unique_ptr<EventContext>> m_eventContexts;  // under m_handlesMutex
+  static std::atomic<int64_t> s_eventContexts;
   OAHandle m_server = OA_NULL_HANDLE;
   bool m_network = false;
+  const ServerLimits* m_limits = nullptr;
+  PasswordThrottle* m_throttle = nullptr;
+  QString m_from;
+  std::atomic<bool> m_loggedOn{false};
 };
 
 }  // namespace orvane::remote

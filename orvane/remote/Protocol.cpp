@@ -33,7 +33,7 @@ void MessageReader::Append(const char* data, qsizetype size) {
 MessageReader::Result MessageReader::Next(QCborMap& message, QString& reason) {
   if (m_buffer.size() - m_start < 4) return NeedMore;
   const quint32 length = qFromBigEndian<quint32>(m_buffer.constData() + m_start);
-  if (length == 0 || qsizetype(length) > kMaxMessage) {
+  if (length == 0 || qsizetype(length) > m_limit) {
     reason = QStringLiteral("a message of %1 bytes").arg(length);
     return Bad;
   }

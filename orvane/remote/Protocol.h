@@ -7,6 +7,7 @@
 #include <QtCore/QCborArray>
 #include <QtCore/QCborMap>
 #include <QtCore/QString>
+#include <algorithm>
 
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/OutValue.h"
@@ -28,10 +29,13 @@ class ORVANEAPI_EXPORT MessageReader {
   enum Result { NeedMore, Message, Bad };
   void Append(const char* data, qsizetype size);
   Result Next(QCborMap& message, QString& reason);
+  // The largest message taken from now on (kMaxMessage unless set lower).
+  void SetLimit(qsizetype bytes) { m_limit = std::min(bytes, kMaxMessage); }
 
  private:
   QByteArray m_buffer;
   qsizetype m_start = 0;
+  qsizetype m_limit = kMaxMessage;
 };
 
 // The server's socket when none is named: $XDG_RUNTIME_DIR/orvane/OrvaneOS20.sock

@@ -263,7 +263,7 @@ bool TlsListener::Listen(const QString& address, const QString& certificateFile,
   return true;
 }
 
-void TlsListener::Run(const std::function<void(int)>& accept) {
+void TlsListener::Run(const std::function<void(int, const QString&)>& accept) {
   for (;;) {
     sockaddr_storage from{};
     socklen_t size = sizeof from;
@@ -285,8 +285,19 @@ void TlsListener::Run(const std::function<void(int)>& accept) {
         ++it;
       }
     }
+    char text[INET6_ADDRSTRLEN] = "";
+    const void* address = from.ss_family == AF_INET6
+                              ? static_cast<const void*>(&reinterpret_cast<const sockaddr_in6*>(&from)->sin6_addr)
+                              : static_cast<const void*>(&reinterpret_cast<const sockaddr_in*>(&from)->sin_addr);
+    ::inet_ntop(from.ss_family, address, text, sizeof text);
+    const QString peer = QString::fromLatin1(text);
+    if (int(m_tunnels.size()) >= m_maxConnections) {
+      m_log(QStringLiteral("connection refused: %1 TLS connections at once (from %2)").arg(m_tunnels.size()).arg(peer));
+      ::close(net);
+      continue;
+    }
     Running& running = m_tunnels.emplace_back();
-    running.thread = std::thread([this, net, &running, accept] {
+    running.thread = std::thread([this, net, &running, accept, peer] {
       const int one = 1;
       ::setsockopt(net, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
       SetTimeout(net, 10);  // a client that does not finish its handshake is dropped
@@ -303,7 +314,7 @@ void TlsListener::Run(const std::function<void(int)>& accept) {
         ::close(net);
       } else {
         SetTimeout(net, 0);
-        accept(pair[1]);
+        accept(pair[1], peer);
         Pump(ssl, net, pair[0]);
       }
       std::lock_guard lock(m_mutex);

@@ -43,8 +43,11 @@ class ORVANEAPI_EXPORT TlsListener {
   explicit TlsListener(std::function<void(const QString&)> log) : m_log(std::move(log)) {}
   ~TlsListener();
   bool Listen(const QString& address, const QString& certificateFile, const QString& keyFile, QString& error);
-  // Accepts until Stop; accept takes each connection's local end.
-  void Run(const std::function<void(int)>& accept);
+  // Accepts until Stop; accept takes each connection's local end and the
+  // peer's address. Past the connections at once (handshakes included) a
+  // connection is refused (logged).
+  void Run(const std::function<void(int, const QString&)>& accept);
+  void SetMaxConnections(int connections) { m_maxConnections = connections; }
   // Ends the accepting.
   void StopAccepting();
   // The same, and waits for the tunnels: they end with their connections
@@ -63,6 +66,7 @@ class ORVANEAPI_EXPORT TlsListener {
     bool done = false;
   };
   std::list<Running> m_tunnels;
+  int m_maxConnections = 1024;
 };
 
 // Writes a self-signed certificate for this host (and localhost) with its

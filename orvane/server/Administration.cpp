@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <condition_variable>
+#include <sys/stat.h>
 #include <thread>
 
 #include "orvane/server/Scenarios.h"
@@ -275,7 +276,8 @@ int32_t Administration::SaveAsText(const QString& name, const QString& fileName)
     if (!database) return int32_t(OA_INVALID_DB_NAME);
     if (!IsCallersFile(fileName, server.m_dataDir)) return int32_t(OA_UNDEFINED);
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return int32_t(OA_UNDEFINED);
+    // The whole plan: its owner's only, as the database files are.
+    if (!file.open(QIODevice::WriteOnly) || ::fchmod(file.handle(), 0600) != 0) return int32_t(OA_UNDEFINED);
     Storage& store = database->Store();
     file.write("# " + database->Meta()->Name().toUtf8() + ' ' + store.Property(QStringLiteral("version")).toUtf8() +
                '\n');
@@ -290,7 +292,7 @@ int32_t Administration::SaveAsText(const QString& name, const QString& fileName)
 }
 
 int32_t Administration::SetJournal(const QString& name, const QString& fileName, bool on) {
-  return Held([&](EmbeddedServer& server) {
+  return AsAdministrator(name, [&](EmbeddedServer& server) {
     auto database = server.OpenDatabase(name);
     if (!database) return int32_t(OA_INVALID_DB_NAME);
     if (!on) {

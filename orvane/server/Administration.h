@@ -4,8 +4,10 @@
 // shutdowns. Names are database names (IsValidDatabaseName), so they stay in
 // the data folder; a file a caller names to write (text export, journal) must
 // lie outside it. Statuses as the client library answers them. The calls
-// that copy, replace or remove a database need a session of one of its
-// administrators in this process (1040 otherwise, nothing done).
+// that copy, replace or remove a database and those that switch its journal
+// need a session of one of its administrators held by the caller (in this
+// process, or the caller's own connection: CallerScope; 1040 otherwise,
+// nothing done).
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>

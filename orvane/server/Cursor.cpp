@@ -317,6 +317,7 @@ int32_t Cursor::CurrentValues(Read& read) {
   if (!read.run) return OA_RECORD_NOT_FOUND;
   m_readId = CurrentId();
   m_readVersion = read.Version();
+  if (ReadWriteTransaction* writable = m_transaction->Writable()) writable->NoteRead(m_readId, m_readVersion);
   return OA_OK;
 }
 
@@ -334,6 +335,7 @@ bool Cursor::NextInRun(Read& read) {
   read.record = place;
   m_readId = m_found[next].id;
   m_readVersion = read.Version();
+  if (ReadWriteTransaction* writable = m_transaction->Writable()) writable->NoteRead(m_readId, m_readVersion);
   return true;
 }
 
@@ -341,7 +343,7 @@ int32_t Cursor::SetValues(FieldValues values, std::optional<qint64> readVersion)
   ReadWriteTransaction* writable = m_transaction->Writable();
   if (!writable) return OA_READ_ONLY_GRANTED;
   if (!m_on) return OA_RECORD_NOT_FOUND;
-  if (readVersion.value_or(0) <= 0 && m_readId == CurrentId()) readVersion = m_readVersion;
+  // Without the caller's version: the transaction's last read of the object, through this cursor or another handle.
   const int32_t status = writable->Set(CurrentId(), values, CurrentClass(), readVersion);
   if (status == OA_OK) Refresh();
   return status;

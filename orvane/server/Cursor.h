@@ -115,8 +115,9 @@ class Cursor {
   // Writes: the transaction's statuses; insert answers -11 when the new
   // object is outside the cursor, which then stays where it was. A write of
   // the current record is checked at the commit against the version it was
-  // read at: readVersion when given, else the version of the cursor's last
-  // read of it (none: the version it has now).
+  // read at: readVersion when given, else the version of the transaction's
+  // last read of it, through this cursor or another handle (none: the
+  // version it has now).
   int32_t SetValues(FieldValues values, std::optional<qint64> readVersion = std::nullopt);
   int32_t Insert(FieldValues values, int32_t& id);
   int32_t DeleteCurrent();

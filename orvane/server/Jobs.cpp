@@ -645,13 +645,30 @@ void JobRunner::SeeCommit(const ChangeSet& changes, const Session* writer) {
 
 std::shared_ptr<JobRunner> DatabaseJobs(const std::shared_ptr<Database>& database) {
   if (!database->jobs) {
-    database->jobs = std::make_shared<JobRunner>(database);
+    // The ticking thread ends as soon as the runner goes (the database closed).
+    struct Ticks {
+      std::mutex mutex;
+      std::condition_variable wake;
+      bool over = false;
+    };
+    const auto ticks = std::make_shared<Ticks>();
+    database->jobs = std::shared_ptr<JobRunner>(new JobRunner(database), [ticks](JobRunner* runner) {
+      delete runner;
+      {
+        std::lock_guard lock(ticks->mutex);
+        ticks->over = true;
+      }
+      ticks->wake.notify_all();
+    });
     database->jobs->Tick(JobNow());
     if (!ClockDriven()) {
       // Ticks every half minute while the database is open.
-      std::thread([weak = std::weak_ptr<JobRunner>(database->jobs)] {
+      std::thread([weak = std::weak_ptr<JobRunner>(database->jobs), ticks] {
         for (;;) {
-          std::this_thread::sleep_for(std::chrono::seconds(30));
+          {
+            std::unique_lock wait(ticks->mutex);
+            if (ticks->wake.wait_for(wait, std::chrono::seconds(30), [&] { return ticks->over; })) return;
+          }
           std::lock_guard lock(EmbeddedServer::Instance().Mutex());
           const auto runner = weak.lock();
           if (!runner) return;

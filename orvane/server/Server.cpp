@@ -1011,8 +1011,21 @@ bool EmbeddedServer::AdministratorLoggedOn(const QString& database) {
   std::lock_guard lock(m_mutex);
   return std::any_of(m_sessions.begin(), m_sessions.end(), [&](const std::weak_ptr<Session>& weak) {
     const auto session = weak.lock();
-    return session && !session->ended && session->isAdmin && session->database->Name() == database;
+    return session && !session->ended && session->isAdmin && session->database->Name() == database &&
+           CallerScope::Holds(*session);
   });
 }
+
+namespace {
+thread_local CallerScope* t_callerScope = nullptr;
+}  // namespace
+
+CallerScope::CallerScope(std::function<bool(const Session&)> holds) : m_holds(std::move(holds)), m_outer(t_callerScope) {
+  t_callerScope = this;
+}
+
+CallerScope::~CallerScope() { t_callerScope = m_outer; }
+
+bool CallerScope::Holds(const Session& session) { return !t_callerScope || t_callerScope->m_holds(session); }
 
 }  // namespace orvane

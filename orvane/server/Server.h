@@ -58,7 +58,13 @@ class ORVANEAPI_EXPORT Database {
   const std::shared_ptr<const Schema>& Meta() const { return m_schema; }
   // The store; throws once the server has closed the database.
   Storage& Store();
-  void Close() { m_storage.reset(); }
+  // Its job runner and signals go too: they hold the database, which would never go.
+  void Close() {
+    m_storage.reset();
+    jobs.reset();
+    signalInstances.clear();
+    signalsRead = false;
+  }
   bool Closed() const { return !m_storage; }
 
   // A record id no object has, stored or in any open transaction: handed
@@ -67,7 +73,11 @@ class ORVANEAPI_EXPORT Database {
   // At a commit into the store, under its write lock: ids below next are
   // taken there, by this server or another writer of the file.
   void SeeStoredIds(int32_t next) { m_nextId = std::max(m_nextId, next); }
-  void AddSession(const std::shared_ptr<Session>& session) { m_sessions.push_back(session); }
+  // Sessions that ended go first: a weak reference keeps a made-shared session's memory.
+  void AddSession(const std::shared_ptr<Session>& session) {
+    std::erase_if(m_sessions, [](const std::weak_ptr<Session>& s) { return s.expired(); });
+    m_sessions.push_back(session);
+  }
   // The sessions logged on to it now.
   std::vector<std::shared_ptr<Session>> Sessions();
   bool HasSessions() const {
@@ -340,7 +350,8 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   // as its finish and its opening do: 0, or a status.
   int32_t AddSecurityDomains(const QString& name);
   // Whether a session of an administrator of the database, not ended, is
-  // logged on in this process (the database may have closed since).
+  // logged on for the caller (the database may have closed since): in this
+  // process, or within the caller's scope when one is set (CallerScope).
   bool AdministratorLoggedOn(const QString& database);
   // Logs on: 0 with the session, or 2089, 2090, -9 and other statuses.
   int32_t LogOn(const QString& database, const QString& schemaName, const QString& userName,
@@ -396,6 +407,23 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   std::vector<std::shared_ptr<const Schema>> m_addedSchemas;
   std::unique_ptr<EventDispatcher> m_events;
   std::unique_ptr<class PasswordCheck> m_passwords;
+};
+
+// Whose sessions the calls of a thread act for: the whole process's unless a
+// scope is set; a connection of orvane-server sets one while it serves, so its
+// calls act for the sessions that connection logged on only.
+class ORVANEAPI_EXPORT CallerScope {
+ public:
+  explicit CallerScope(std::function<bool(const Session&)> holds);
+  ~CallerScope();
+  CallerScope(const CallerScope&) = delete;
+  CallerScope& operator=(const CallerScope&) = delete;
+  // Whether the calling thread's caller holds the session.
+  static bool Holds(const Session& session);
+
+ private:
+  std::function<bool(const Session&)> m_holds;
+  CallerScope* m_outer;
 };
 
 // The string width of the library (OAUseWideStrings), for events as for calls.

@@ -543,6 +543,7 @@ void ReadWriteTransaction::Clear() {
     m_touched = Touched{{}, false, true};
   }
   m_changes = {};
+  m_readVersions.clear();
 }
 
 void ReadWriteTransaction::MarkDestroyed(const Row& row) {
@@ -673,7 +674,13 @@ int32_t ReadWriteTransaction::Write(int32_t id, FieldValues values, const ClassD
     }
   const HashedValues hashed(values);
   if (!held) {
-    const qint64 base = readVersion.value_or(0) > 0 ? *readVersion : *version;  // 0 would mean a new object
+    // 0 would mean a new object.
+    qint64 base = *version;
+    if (readVersion.value_or(0) > 0) {
+      base = *readVersion;
+    } else if (auto read = m_readVersions.find(id); read != m_readVersions.end()) {
+      base = read->second;
+    }
     it = &m_changes.objects.Add(id, ChangeSet::Object{cls, {}, *version, base}, false);
   }
   // The last value given for a field counts.

@@ -13,6 +13,7 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <functional>
+#include <unordered_map>
 #include <map>
 #include <memory>
 #include <optional>
@@ -260,6 +261,12 @@ class ORVANEAPI_EXPORT ReadWriteTransaction final : public Transaction {
   bool Changed(int32_t id) const override { return m_changes.objects.Contains(id) || m_parent->Changed(id); }
 
   bool ReadOnly() const { return m_readOnly; }
+  // A read of the object through any handle of this transaction (the last
+  // one counts): the version its next write is checked against. Forgotten
+  // with the change set.
+  void NoteRead(int32_t id, qint64 version) {
+    if (version > 0) m_readVersions[id] = version;
+  }
   // A search over the tree reads the store, then overlays the change sets
   // from the top-most read-write transaction down to this one.
   Transaction& Parent() const { return *m_parent; }
@@ -271,8 +278,9 @@ class ORVANEAPI_EXPORT ReadWriteTransaction final : public Transaction {
   const std::shared_ptr<Session>& Owner() const { return m_session; }
   // readVersion: the version of the object the writer read, which the
   // commit checks (1038 when another is stored by then); none: the version
-  // it has now. An object this transaction changed already keeps the version
-  // read before its first change.
+  // of the transaction's last read of it (NoteRead), else the version it has
+  // now. An object this transaction changed already keeps the version read
+  // before its first change.
   int32_t Set(int32_t id, FieldValues values, const ClassDef* known = nullptr,
               std::optional<qint64> readVersion = std::nullopt) {
     return Write(id, values, known, readVersion, true);
@@ -364,6 +372,7 @@ class ORVANEAPI_EXPORT ReadWriteTransaction final : public Transaction {
   ChangeSet m_changes;
   std::function<void()> m_changed;  // set while the changes are tracked
   Touched m_touched;
+  std::unordered_map<int32_t, qint64> m_readVersions;  // see NoteRead
   // The stored names of users this commit renames, read before their rows are written.
   std::map<int32_t, QString> m_renamedFrom;
 };

@@ -7,6 +7,7 @@
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <mutex>
@@ -58,7 +59,62 @@ int main(int argc, char** argv) {
       QStringLiteral("Writes a self-signed certificate.pem and key.pem for this host into the folder, and ends."),
       QStringLiteral("folder"));
   parser.addOptions({listen, certificate, key, makeCertificate});
+  // What a caller may cost the server (defaults in orvane/README.md).
+  const orvane::remote::ServerLimits defaults;
+  const QCommandLineOption maxConnections(QStringLiteral("max-connections"),
+                                          QStringLiteral("Connections at once (default %1).").arg(defaults.connections),
+                                          QStringLiteral("count"));
+  const QCommandLineOption maxAnonymous(
+      QStringLiteral("max-anonymous-per-peer"),
+      QStringLiteral("Connections of one peer not logged on yet (default %1).").arg(defaults.anonymousPerPeer),
+      QStringLiteral("count"));
+  const QCommandLineOption logonTimeout(
+      QStringLiteral("logon-timeout"),
+      QStringLiteral("Seconds a connection has to log on (default %1).").arg(defaults.logonTimeout.count() / 1000.0),
+      QStringLiteral("seconds"));
+  const QCommandLineOption maxMessage(
+      QStringLiteral("max-message-before-logon"),
+      QStringLiteral("The largest message before the logon, in bytes (default %1).").arg(defaults.messageBeforeLogon),
+      QStringLiteral("bytes"));
+  const QCommandLineOption passwordDelay(
+      QStringLiteral("password-delay"),
+      QStringLiteral("Seconds a check waits after a failed one, doubling per failure (default %1).")
+          .arg(defaults.firstPasswordDelay.count() / 1000.0),
+      QStringLiteral("seconds"));
+  const QCommandLineOption passwordDelayMax(
+      QStringLiteral("password-delay-max"),
+      QStringLiteral("The longest of those waits (default %1).").arg(defaults.lastPasswordDelay.count() / 1000.0),
+      QStringLiteral("seconds"));
+  parser.addOptions({maxConnections, maxAnonymous, logonTimeout, maxMessage, passwordDelay, passwordDelayMax});
   parser.process(app);
+  orvane::remote::ServerLimits limits;
+  {
+    bool ok = true;
+    auto count = [&](const QCommandLineOption& option, auto& into) {
+      if (!parser.isSet(option)) return;
+      bool good = false;
+      const qlonglong v = parser.value(option).toLongLong(&good);
+      if (!good || v < 1) ok = false;
+      else into = std::remove_reference_t<decltype(into)>(v);
+    };
+    auto seconds = [&](const QCommandLineOption& option, std::chrono::milliseconds& into) {
+      if (!parser.isSet(option)) return;
+      bool good = false;
+      const double v = parser.value(option).toDouble(&good);
+      if (!good || v < 0 || v > 86400) ok = false;
+      else into = std::chrono::milliseconds(qint64(v * 1000));
+    };
+    count(maxConnections, limits.connections);
+    count(maxAnonymous, limits.anonymousPerPeer);
+    count(maxMessage, limits.messageBeforeLogon);
+    seconds(logonTimeout, limits.logonTimeout);
+    seconds(passwordDelay, limits.firstPasswordDelay);
+    seconds(passwordDelayMax, limits.lastPasswordDelay);
+    if (!ok) {
+      Log(QStringLiteral("a limit that is no positive number"));
+      return 1;
+    }
+  }
 
   if (parser.isSet(makeCertificate)) {
     QString error;
@@ -75,10 +131,11 @@ int main(int argc, char** argv) {
     Log(QStringLiteral("the server did not start"));
     return 1;
   }
-  orvane::remote::Listener listener(Log);
+  orvane::remote::Listener listener(Log, limits);
   QString error;
   // TCP listens before the socket: a client that finds the socket finds the port too.
   orvane::remote::TlsListener network(Log);
+  network.SetMaxConnections(limits.connections);
   if (parser.isSet(listen) &&
       !network.Listen(parser.value(listen), parser.value(certificate), parser.value(key), error)) {
     Log(error);
@@ -95,7 +152,7 @@ int main(int argc, char** argv) {
   std::thread acceptingTls;
   if (parser.isSet(listen)) {
     Log(QStringLiteral("serving over TLS on %1").arg(parser.value(listen)));
-    acceptingTls = std::thread([&] { network.Run([&](int fd) { listener.Serve(fd, true); }); });
+    acceptingTls = std::thread([&] { network.Run([&](int fd, const QString& peer) { listener.Serve(fd, true, peer); }); });
   }
   std::thread accepting([&] { listener.Run(); });
   int signal = 0;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <condition_variable>
 #include <mutex>
+#include <sys/stat.h>
 #include <thread>
 
 #include "tests/orvane/OrvaneFixture.h"
@@ -56,6 +57,12 @@ class AdministrationTest : public PlanFixture {
     PlanFixture::SetUp();
     server = Connect();
     meta = Meta(server);
+    // The administration calls go over the administrator's own connection.
+    ASSERT_EQ(OAReleaseSession(admin), 0);
+    std::erase_if(m_opened, [&](const auto& h) { return h.first == admin; });
+    admin = Session("admin", "S3cret!");
+    ASSERT_NE(admin, OA_NULL_HANDLE);
+    root = OAGetRootTrn(admin);
   }
   void TearDown() override {
     for (OAHandle session : m_listening) OARegisterEventCallback(session, nullptr, nullptr);
@@ -206,6 +213,21 @@ TEST_F(AdministrationTest, NamesAndPathsStayWhereTheyBelong) {
   EXPECT_EQ(written, QStringList{"plan01.odb"}) << "nothing was written";
   EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("outside.odb"))));
   EXPECT_EQ(Code(root, 21), "North");
+}
+
+// The text export holds the whole plan: its owner's only, as the database
+// files are, whatever the umask, also when it replaces a file open to others.
+TEST_F(AdministrationTest, TheTextExportIsItsOwnersOnly) {
+  const QString path = m_dir.filePath(QStringLiteral("plan01.txt"));
+  auto mode = [&] {
+    struct stat info{};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+  };
+  ASSERT_EQ(OASaveDBToAsciiFile(server, "plan01", path.toUtf8().constData()), 0);
+  EXPECT_EQ(mode(), 0600);
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+  ASSERT_EQ(OASaveDBToAsciiFile(server, "plan01", path.toUtf8().constData()), 0);
+  EXPECT_EQ(mode(), 0600) << "replaced";
 }
 
 TEST_F(AdministrationTest, TheJournalRecordsEachCommitWhileItIsOn) {
@@ -368,7 +390,7 @@ int32_t AdministrationTest::MakeScenario(const char* name) {
 void AdministrationTest::Reconnect() {
   server = Connect();
   meta = Meta(server);
-  admin = AdminSession();
+  admin = Session("admin", "S3cret!");
   root = OAGetRootTrn(admin);
 }
 

@@ -7,6 +7,7 @@
 
 #include <QtCore/QCborArray>
 #include <QtCore/QCborMap>
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
@@ -18,11 +19,14 @@
 #include <mutex>
 #include <random>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include "OrvaneFixture.h"
 #include "orvane/remote/Connection.h"
+#include "orvane/remote/Listener.h"
+#include "orvane/remote/Peer.h"
 #include "orvane/remote/Protocol.h"
 #include "orvane/server/Server.h"
 #include "orvane/remote/Tls.h"
@@ -59,6 +63,11 @@ struct CallbackLog {
 // A client that speaks the messages itself.
 class RawClient {
  public:
+  // Over a connected socket (one end of a pair).
+  explicit RawClient(int fd) : connected(true), m_fd(fd) {
+    timeval wait{5, 0};
+    ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  }
   explicit RawClient(const QString& path) {
     m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
@@ -668,6 +677,203 @@ TEST_F(RemoteServerTest, MutatedAndRandomMessagesNeverStopTheServer) {
   EXPECT_EQ(OAGetClassID(admin, "BOSite"), site);
   EXPECT_GT(answered, 0);
   EXPECT_GT(dropped, 0);
+  EXPECT_EQ(m_server->state(), QProcess::Running);
+}
+
+// The socket is its owner's only; a folder the server makes for it is too,
+// and a folder it did not make (a shared one, 1777) keeps its mode.
+TEST_F(RemoteServerTest, TheSocketIsPrivateAndAFolderNotItsOwnKeepsItsMode) {
+  auto mode = [](const QString& path) {
+    struct stat info{};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+  };
+  const QString shared = m_dir.filePath(QStringLiteral("shared"));
+  ASSERT_TRUE(QDir().mkpath(shared));
+  ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+  const QString made = m_dir.filePath(QStringLiteral("made/run"));
+  for (const QString& socket : {shared + QStringLiteral("/x.sock"), made + QStringLiteral("/x.sock")}) {
+    SCOPED_TRACE(socket.toStdString());
+    QProcess server;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ORVANE_DATA_DIR"), DataDir());
+    server.setProcessEnvironment(env);
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.start(QStringLiteral(ORVANE_SERVER_PATH), {QStringLiteral("--socket"), socket});
+    ASSERT_TRUE(server.waitForStarted(5000));
+    QElapsedTimer waited;
+    waited.start();
+    while (!RawClient(socket).connected && waited.elapsed() < 10000) QThread::msleep(20);
+    EXPECT_EQ(mode(socket), 0600);
+    server.terminate();
+    EXPECT_TRUE(server.waitForFinished(10000));
+  }
+  EXPECT_EQ(mode(shared), 01777) << "not the server's to change";
+  EXPECT_EQ(mode(made), 0700);
+  EXPECT_EQ(mode(m_dir.filePath(QStringLiteral("made"))), 0700);
+}
+
+// The resident memory of a process, in kB.
+qint64 ResidentKb(qint64 pid) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+  return -1;
+}
+
+// Short connections that log on and register for events leave nothing
+// behind: the callback contexts of a peer go with its registration and its
+// connection (in process), and the server's resident memory stays within
+// 1 MB once the first connections have warmed it up (ORVANE_SOAK_CONNECTIONS
+// sets their number; bench/README.md has the figure for 10 000).
+TEST_F(RemoteServerTest, ShortConnectionsLeaveNoMemoryBehind) {
+  {
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    orvane::remote::Listener listener([](const QString&) {});
+    const int64_t before = orvane::remote::Peer::EventContexts();
+    listener.Serve(fds[0], false);
+    RawClient raw(fds[1]);
+    const qint64 server = raw.Hello();
+    const auto [session, root] = raw.LogOn(server, "admin", "S3cret!");
+    ASSERT_GT(session, 0);
+    ASSERT_EQ(raw.Call(QStringLiteral("OARegisterEventCallback"), {session, 1})->at(0).toInteger(), 0);
+    EXPECT_EQ(orvane::remote::Peer::EventContexts(), before + 1);
+    ASSERT_EQ(raw.Call(QStringLiteral("OARegisterEventCallback"), {session, 0})->at(0).toInteger(), 0);
+    EXPECT_EQ(orvane::remote::Peer::EventContexts(), before) << "gone with the registration";
+    ASSERT_EQ(raw.Call(QStringLiteral("OARegisterEventCallback"), {session, 1})->at(0).toInteger(), 0);
+    raw.Close();
+    listener.Stop();
+    EXPECT_EQ(orvane::remote::Peer::EventContexts(), before) << "gone with the connection";
+  }
+  // Connections that log on, register for events and go; the resident
+  // memory after the first tenth of them and after the last.
+  const qint64 pid = m_server->processId();
+  auto soak = [&](int total) {
+    std::pair<qint64, qint64> memory;
+    for (int i = 1; i <= total; ++i) {
+      RawClient raw(SocketPath());
+      const qint64 server = raw.Hello();
+      const auto [session, root] = raw.LogOn(server, "planner", "plan");
+      EXPECT_GT(session, 0) << i;
+      if (session <= 0) break;
+      EXPECT_EQ(raw.Call(QStringLiteral("OARegisterEventCallback"), {session, 1})->at(0).toInteger(), 0);
+      raw.Close();
+      if (i == total / 10 || i == total) {
+        QThread::msleep(200);
+        (i == total ? memory.second : memory.first) = ResidentKb(pid);
+      }
+    }
+    return memory;
+  };
+  // The database opens and closes with each of them: what it holds goes each time.
+  const auto [reopenWarm, reopened] = soak(400);
+  EXPECT_LE(reopened - reopenWarm, 1024) << reopenWarm << " kB, then " << reopened << " kB";
+  // A user stays logged on throughout, as on a server in use (the database stays open).
+  RawClient held(SocketPath());
+  ASSERT_GT(held.LogOn(held.Hello(), "admin", "S3cret!").first, 0);
+  const int total = std::max(2000, qEnvironmentVariableIntValue("ORVANE_SOAK_CONNECTIONS"));
+  QElapsedTimer took;
+  took.start();
+  const auto [afterWarm, after] = soak(total);
+  std::printf("server resident memory after %d connections %lld kB, after %d %lld kB (%.1f s)\n", total / 10,
+              qint64(afterWarm), total, qint64(after), took.elapsed() / 1000.0);
+  EXPECT_LE(after - afterWarm, 1024);
+}
+
+// The threads of a process.
+qint64 ThreadsOf(qint64 pid) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("Threads:")) return line.mid(8).trimmed().toLongLong();
+  return -1;
+}
+
+// What a caller costs the server before it logs on, with the limits set
+// small: connections of one peer not logged on, connections at once, the
+// time to log on, the largest message before it, and the delays of failed
+// password checks (doubling, per user and per peer, reset by a success).
+TEST_F(RemoteServerTest, ACallerCostsLittleBeforeItLogsOn) {
+  StopServer();
+  StartServer({QStringLiteral("--max-connections"), QStringLiteral("8"), QStringLiteral("--max-anonymous-per-peer"),
+               QStringLiteral("3"), QStringLiteral("--logon-timeout"), QStringLiteral("1"),
+               QStringLiteral("--max-message-before-logon"), QStringLiteral("4096"), QStringLiteral("--password-delay"),
+               QStringLiteral("0.3")});
+  const qint64 pid = m_server->processId();
+  QThread::msleep(200);  // the start's probes are gone
+  const qint64 threads = ThreadsOf(pid);
+
+  // A flood of connections that never log on: three are served, the rest refused at once.
+  std::vector<std::unique_ptr<RawClient>> flood;
+  int greeted = 0;
+  for (int i = 0; i < 10; ++i) {
+    flood.push_back(std::make_unique<RawClient>(SocketPath()));
+    if (flood.back()->Hello() > 0) ++greeted;
+  }
+  EXPECT_EQ(greeted, 3);
+  EXPECT_LE(ThreadsOf(pid), threads + 3);
+  // They are dropped once their time to log on is over; then others get in.
+  QElapsedTimer waited;
+  waited.start();
+  for (auto& c : flood) EXPECT_FALSE(c->Receive()) << "dropped";
+  EXPECT_LT(waited.elapsed(), 3000);
+  flood.clear();
+  QThread::msleep(100);
+  EXPECT_LE(ThreadsOf(pid), threads);
+
+  // Connections at once: eight, however many are logged on.
+  std::vector<std::unique_ptr<RawClient>> users;
+  for (int i = 0; i < 8; ++i) {
+    users.push_back(std::make_unique<RawClient>(SocketPath()));
+    ASSERT_GT(users.back()->LogOn(users.back()->Hello(), "planner", "plan").first, 0) << i;
+  }
+  RawClient ninth(SocketPath());
+  EXPECT_EQ(ninth.Hello(), 0) << "refused";
+  // Logged on, a connection may send large messages.
+  const auto large = users[0]->Call(QStringLiteral("OAGetClassID"), {1, QString(10000, u'x')});
+  ASSERT_TRUE(large) << "answered after the logon";
+  users.clear();
+  QThread::msleep(100);
+
+  // Before the logon a message past the limit ends the connection at once,
+  // even half sent.
+  {
+    RawClient half(SocketPath());
+    ASSERT_GT(half.Hello(), 0);
+    QByteArray frame(4, '\0');
+    qToBigEndian(quint32(1 << 20), frame.data());
+    ASSERT_TRUE(half.Send(frame + QByteArray(2048, 'x')));
+    waited.restart();
+    EXPECT_FALSE(half.Receive());
+    EXPECT_LT(waited.elapsed(), 900) << "before the logon time-out";
+  }
+
+  // Password guesses, each on a connection of its own (this process is one
+  // peer): each failure doubles the wait of the next check of that user or
+  // from that peer; a success resets it.
+  auto check = [&](const char* user, const char* password, qint64& ms) {
+    RawClient guesser(SocketPath());
+    const qint64 server = guesser.Hello();
+    const qint64 meta = guesser.Call(QStringLiteral("OASearchMeta"), {server, "Orvane", "2_008"})->at(0).toInteger();
+    waited.restart();
+    const auto answer = guesser.Call(QStringLiteral("OACheckPassword"), {server, user, password, "plan01", meta});
+    ms = waited.elapsed();
+    return answer ? answer->at(0).toInteger() : -100;
+  };
+  qint64 first = 0, second = 0, third = 0, other = 0, right = 0, after = 0;
+  EXPECT_EQ(check("planner", "guess1", first), OA_INVALID_PASSWORD);
+  EXPECT_EQ(check("planner", "guess2", second), OA_INVALID_PASSWORD);
+  EXPECT_EQ(check("planner", "guess3", third), OA_INVALID_PASSWORD);
+  EXPECT_EQ(check("nobody", "guess4", other), OA_USER_NOT_FOUND);
+  EXPECT_EQ(check("planner", "plan", right), 0);
+  EXPECT_EQ(check("planner", "guess5", after), OA_INVALID_PASSWORD);
+  EXPECT_LT(first, 300);
+  EXPECT_GE(second, 300);
+  EXPECT_GE(third, 600);
+  EXPECT_GE(other, 1200) << "the same peer";
+  EXPECT_GE(right, 2400) << "a right password waits as long";
+  EXPECT_LT(after, 300) << "reset by the success";
   EXPECT_EQ(m_server->state(), QProcess::Running);
 }
 

@@ -531,9 +531,14 @@ TEST_F(ServerTest, DatabaseFilesAndTheirFolderAreTheirOwnersOnly) {
   for (const char* file : {"plan01.oda", "copy.odb"}) EXPECT_EQ(ModeOf(folder + '/' + file), 0600) << file;
   ASSERT_EQ(OAReleaseSession(session), 0);
   EXPECT_FALSE(QFile::exists(folder + "/plan01.odb-wal")) << "closed with its last session";
+  // The journal is an administrator's to switch.
+  EXPECT_EQ(OAEnableJournal(server, "plan01", ""), OA_ACCESS_DENIED);
+  const OAHandle again = OACreateSession(server, "admin", "Fr0m-file", "plan01", meta, "");
+  ASSERT_NE(again, OA_NULL_HANDLE);
   ASSERT_EQ(OAEnableJournal(server, "plan01", ""), 0);
   EXPECT_EQ(ModeOf(folder + "/plan01.journal"), 0600);
   ASSERT_EQ(OADisableJournal(server, "plan01", ""), 0);
+  ASSERT_EQ(OAReleaseSession(again), 0);
 
   const QString open = m_dir.filePath(QStringLiteral("open"));
   ASSERT_TRUE(QDir().mkdir(open));
