@@ -89,7 +89,8 @@ class OVORVANE20_EXPORT TQRPage {
 };
 
 struct TQRPrinterSettings {
-  // An index into the system's printers; -1 prints to OutputFileName as PDF.
+  // An index into the system's printers; -1 prints to OutputFileName as PDF
+  // (the default where no printer is installed).
   int PrinterIndex = -1;
   QString OutputFileName;
   int Copies = 1;
@@ -308,6 +309,11 @@ class OVORVANE20_EXPORT TQuickRep : public TComponent {
   QDateTime PrintDateTime() const { return m_printTime; }
   // A printer set to the page and printer settings.
   std::unique_ptr<QPrinter> CreatePrinter() const;
+  // Whether the printer settings name one of the system's printers or a PDF file.
+  bool HasPrintTarget() const;
+  // The PDF file offered when printing to a file: the report's title (or
+  // "Report") with ".pdf" in the user's documents folder.
+  QString SuggestedPdfFileName() const;
   // Begins painting on the printer; raises EPrinterError when it cannot.
   static void BeginPrinting(QPainter& painter, QPrinter& printer);
 

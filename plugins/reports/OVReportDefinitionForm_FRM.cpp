@@ -199,6 +199,7 @@ void TOVReportDefinitionForm::PrintReport(TOVReportPreviewerForm* previewer) {
   m_intl = QueryTo<IOVIntlService>(m_browser.get());
   m_preferences = QueryTo<IOVPreferencesService>(m_browser.get());
   try {
+    if (!Report->ChoosePrintTarget()) return;
     PrepareData();  // an empty report prints too
     if (m_abandoned) return;
     Report->Print();

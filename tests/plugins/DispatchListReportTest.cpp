@@ -230,11 +230,7 @@ TEST_F(DispatchListReportTest, PrintsLegalLandscapePagesToAPdfFile) {
   QTemporaryDir temporary;
   const QByteArray shots = qgetenv("OV_SHOT_DIR");
   const QString dir = shots.isEmpty() ? temporary.path() : QString::fromLocal8Bit(shots);
-  const QString pdf = dir + QStringLiteral("/dispatch-list.pdf");
-  QFile::remove(pdf);
-  report->Report->PrinterSettings().PrinterIndex = -1;
-  report->Report->PrinterSettings().OutputFileName = pdf;
-  Click(previewer, TOVReportPreviewerForm::bPrint);
+  const QString pdf = PrintToPdf(previewer, dir, QStringLiteral("dispatch-list.pdf"));
   EXPECT_EQ(Dialogs, QStringList());
   QFile file(pdf);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -5,7 +5,11 @@
 // report over a data set of its own.
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
 #include <QtCore/QPointer>
+#include <QtCore/QRegularExpression>
+#include <QtPrintSupport/QPrintDialog>
+#include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QApplication>
 
 #include "foundation/OVResMsgsUtils_UNT.h"
@@ -19,6 +23,48 @@
 #include "tests/framework/OptionsFormsDoubles.h"
 #include "tests/platform/vcl/TestDataSet.h"
 #include "tests/plugins/PlugInViewFixture.h"
+
+// Answers the print dialog for its lifetime: Answer gets the dialog (its
+// printer may be set) and gives its result; other dialogs go to the hook before.
+class TPrintDialogAnswer {
+ public:
+  explicit TPrintDialogAnswer(std::function<int(QPrintDialog&)> answer)
+      : m_previous(SetModalDialogHook({})) {
+    SetModalDialogHook([this, answer = std::move(answer)](const TModalDialog& dialog) {
+      if (auto* print = qobject_cast<QPrintDialog*>(dialog.Window)) {
+        ++Shown;
+        OfferedFile = print->printer()->outputFileName();
+        OffersFile = print->testOption(QAbstractPrintDialog::PrintToFile);
+        return answer(*print);
+      }
+      return m_previous ? m_previous(dialog) : int(mrCancel);
+    });
+  }
+  ~TPrintDialogAnswer() { SetModalDialogHook(std::move(m_previous)); }
+  TPrintDialogAnswer(const TPrintDialogAnswer&) = delete;
+  TPrintDialogAnswer& operator=(const TPrintDialogAnswer&) = delete;
+  // Chooses printing to the file path.
+  static std::function<int(QPrintDialog&)> ToFile(const QString& path) {
+    return [path](QPrintDialog& dialog) {
+      dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+      dialog.printer()->setOutputFileName(path);
+      return int(QDialog::Accepted);
+    };
+  }
+
+  int Shown = 0;
+  QString OfferedFile;
+  bool OffersFile = false;
+
+ private:
+  TModalDialogHook m_previous;
+};
+
+// The pages of a PDF file written by Qt.
+inline int PdfPageCount(const QByteArray& pdf) {
+  static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![s\\w])"));
+  return int(QString::fromLatin1(pdf).count(page));
+}
 
 class TReportsServices : public TOptionsServicesDouble {
   OV_CLASS(TReportsServices, TOptionsServicesDouble)
@@ -139,3 +185,29 @@ class ReportsFixture : public TPlugInViewFixture<TOVReportsPlugIn, TReportsServi
  private:
   std::unique_ptr<TModalDialogHookScope> m_hook;
 };
+
+// Prints the previewer's report as a PDF file in OV_SHOT_DIR (else in dir),
+// chosen in the print dialog that a report without printer or file shows,
+// checks its pages against the prepared ones and answers its path.
+inline QString PrintToPdf(TOVReportPreviewerForm* previewer, const QString& dir, const QString& name) {
+  const QString shots = qEnvironmentVariable("OV_SHOT_DIR");
+  const QString path = (shots.isEmpty() ? dir : shots) + u'/' + name;
+  QFile::remove(path);
+  TOVQuickRep* report = previewer->DefinitionForm()->Report;
+  report->PrinterSettings().PrinterIndex = -1;
+  report->PrinterSettings().OutputFileName.clear();
+  TPrintDialogAnswer answer(TPrintDialogAnswer::ToFile(path));
+  previewer->ToolbarButtonClick(previewer->Buttons[TOVReportPreviewerForm::bPrint], true);
+  EXPECT_EQ(answer.Shown, 1) << "no printer and no file: the print dialog asks";
+  EXPECT_TRUE(answer.OffersFile);
+  EXPECT_TRUE(answer.OfferedFile.endsWith(QStringLiteral(".pdf"))) << answer.OfferedFile.toStdString();
+  EXPECT_EQ(report->PrinterSettings().OutputFileName, path);
+  QFile pdf(path);
+  if (pdf.open(QIODevice::ReadOnly) && report->QRPrinter()) {
+    EXPECT_GE(report->QRPrinter()->PageCount(), 1);
+    EXPECT_EQ(PdfPageCount(pdf.readAll()), report->QRPrinter()->PageCount()) << name.toStdString();
+  } else {
+    ADD_FAILURE() << "no PDF or no pages: " << path.toStdString();
+  }
+  return path;
+}
