@@ -122,15 +122,31 @@ void TQRLabel::SetFont(const QFont& font) {
   AdjustSize();
 }
 
-void TQRLabel::AdjustSize() {
+void TQRLabel::AdjustSize(QPaintDevice* device) {
   if (!AutoSize) return;
-  const QFontMetrics metrics(Font);
+  const QFontMetrics metrics = device ? QFontMetrics(Font, device) : QFontMetrics(Font);
   Width = metrics.horizontalAdvance(PrintText());
   Height = metrics.height();
 }
 
+int TQRLabel::PrintedWidth(QPaintDevice* device) const {
+  if (!AutoSize) return Width;
+  return (device ? QFontMetrics(Font, device) : QFontMetrics(Font)).horizontalAdvance(PrintText());
+}
+
+void TQRLabel::PlaceAfter(std::vector<const TQRLabel*> labels, int gap, int minLeft) {
+  m_after = std::move(labels);
+  m_afterGap = gap;
+  m_afterMin = minLeft;
+}
+
 void TQRLabel::Print(QPainter& painter, const QRect& bandRect) {
-  AdjustSize();
+  AdjustSize(painter.device());
+  if (!m_after.empty()) {
+    int right = 0;
+    for (const TQRLabel* label : m_after) right = std::max(right, label->Left + label->PrintedWidth(painter.device()));
+    Left = std::max(m_afterMin, right + m_afterGap);
+  }
   QRect rect = PrintRect(bandRect);
   if (AlignToBand) rect = QRect(bandRect.left() + 2, rect.top(), bandRect.width() - 4, rect.height());
   painter.save();

@@ -154,13 +154,23 @@ class OVORVANE20_EXPORT TQRLabel : public TQRPrintable {
   // The text to print (a system-data field computes it).
   virtual QString PrintText() const { return m_caption; }
   void Print(QPainter& painter, const QRect& bandRect) override;
+  // Prints gap pixels after the widest of labels (on the same band, printed
+  // before this one and owned with it), measured with the font on the page
+  // it prints on, and not left of minLeft.
+  void PlaceAfter(std::vector<const TQRLabel*> labels, int gap, int minLeft = 0);
+  // The width printed on device: with AutoSize the text's there.
+  int PrintedWidth(QPaintDevice* device) const;
 
  protected:
-  // With AutoSize the size follows the text.
-  void AdjustSize();
+  // With AutoSize the size follows the text, measured on device when given
+  // (the page being printed), else on the screen.
+  void AdjustSize(QPaintDevice* device = nullptr);
 
  private:
   QString m_caption;
+  std::vector<const TQRLabel*> m_after;
+  int m_afterGap = 0;
+  int m_afterMin = 0;
 };
 
 enum TQRSysDataType { qrsDateTime, qrsPageNumber, qrsReportTitle };

@@ -163,17 +163,25 @@ TOVMasterPlanReportDefinitionForm::TOVMasterPlanReportDefinitionForm(TComponent*
       captionWidths[line.column] =
           std::max(captionWidths[line.column], captions.horizontalAdvance(QString::fromLatin1(line.caption)));
   int index = 0;
+  std::vector<const TQRLabel*> columnCaptions[2];
   for (const auto& line : HeaderLines) {
     const int left = line.column == 0 ? 0 : width / 2;
     const int top = 6 + line.row * 18;
     int valueLeft = left;
     if (line.caption) {
-      AddReportLabel(this, HeaderBand, QStringLiteral("HeaderLabel%1").arg(index), QString::fromLatin1(line.caption),
-                     left, top, ReportBoldFont(font));
+      columnCaptions[line.column].push_back(AddReportLabel(this, HeaderBand, QStringLiteral("HeaderLabel%1").arg(index),
+                                                           QString::fromLatin1(line.caption), left, top,
+                                                           ReportBoldFont(font)));
       valueLeft = left + captionWidths[line.column] + 16;
     }
     HeaderValues[index] =
         AddReportLabel(this, HeaderBand, QStringLiteral("HeaderValueLabel%1").arg(index), QString(), valueLeft, top, font);
+    ++index;
+  }
+  // Placed again as printed, with the fonts of the page.
+  index = 0;
+  for (const auto& line : HeaderLines) {
+    if (line.caption) HeaderValues[index]->PlaceAfter(columnCaptions[line.column], 16);
     ++index;
   }
 

@@ -91,13 +91,17 @@ TOVRcmReportDefinitionForm::TOVRcmReportDefinitionForm(TComponent* owner) : TOVR
                                   "Last Requirements Engine Start Date Used:",
                                   "Order Type:",
                                   "Recommended Action:"};
-  // Two columns of six lines.
+  // Two columns of six lines; as printed, the second starts after the first's texts.
+  std::vector<const TQRLabel*> firstColumn;
   for (int i = 0; i < HeaderValueCount; ++i) {
     const int left = i < 6 ? 0 : 560, top = 4 + (i % 6) * 18;
     const QString caption = QString::fromLatin1(captions[i]);
-    AddReportLabel(this, HeaderBand, QStringLiteral("HeaderLabel%1").arg(i), caption, left, top, bold);
+    TQRLabel* label = AddReportLabel(this, HeaderBand, QStringLiteral("HeaderLabel%1").arg(i), caption, left, top, bold);
+    if (i >= 6) label->PlaceAfter(firstColumn, 24, left);
     HeaderValues[i] = AddReportLabel(this, HeaderBand, QStringLiteral("HeaderValue%1").arg(i), QString(),
                                      left + QFontMetrics(bold).horizontalAdvance(caption) + 8, top, font);
+    HeaderValues[i]->PlaceAfter({label}, 8);
+    if (i < 6) firstColumn.insert(firstColumn.end(), {label, HeaderValues[i]});
   }
 
   // The columns: caption, left and width.
@@ -125,9 +129,11 @@ TOVRcmReportDefinitionForm::TOVRcmReportDefinitionForm(TComponent* owner) : TOVR
   }
   ActionGroupBand = AddReportBand(this, Report, rbGroupHeader, QStringLiteral("ActionGroupBand"), 24);
   ActionGroupBand->Expression = [this] { return FieldText(Action); };
-  AddReportLabel(this, ActionGroupBand, QStringLiteral("ActionGroupLabel"), QStringLiteral("Recommended Action:"), 0, 4, bold);
+  TQRLabel* actionLabel = AddReportLabel(this, ActionGroupBand, QStringLiteral("ActionGroupLabel"),
+                                         QStringLiteral("Recommended Action:"), 0, 4, bold);
   ActionValue = AddReportLabel(this, ActionGroupBand, QStringLiteral("ActionGroupValue"), QString(),
                                QFontMetrics(bold).horizontalAdvance(QStringLiteral("Recommended Action:")) + 8, 4, bold);
+  ActionValue->PlaceAfter({actionLabel}, 8);
   ActionGroupFooterBand = AddReportBand(this, Report, rbGroupFooter, QStringLiteral("ActionGroupFooterBand"), 6);
   ActionGroupBand->FooterBand = ActionGroupFooterBand;
   DetailBand = AddReportBand(this, Report, rbDetail, QStringLiteral("DetailBand"), 18);

@@ -81,11 +81,12 @@ TOVShortageReportForm::TOVShortageReportForm(TComponent* owner) : TOVReportDefin
                     TQRLabel** values, int top, bool captionsBold) {
     int i = 0;
     for (const auto& [caption, left] : captions) {
-      if (*caption)
-        AddReportLabel(this, band, prefix + QStringLiteral("Label%1").arg(i), QString::fromLatin1(caption), left, top,
-                       captionsBold ? bold : font);
+      TQRLabel* label = *caption ? AddReportLabel(this, band, prefix + QStringLiteral("Label%1").arg(i),
+                                                  QString::fromLatin1(caption), left, top, captionsBold ? bold : font)
+                                 : nullptr;
       const int offset = *caption ? QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(caption)) + 10 : 0;
       values[i] = AddReportLabel(this, band, prefix + QStringLiteral("Value%1").arg(i), QString(), left + offset, top, font);
+      if (label) values[i]->PlaceAfter({label}, 10);
       ++i;
     }
   };
@@ -95,12 +96,16 @@ TOVShortageReportForm::TOVShortageReportForm(TComponent* owner) : TOVReportDefin
   const char* const headerCaptions[] = {"Options:", "Last On-hand Update:", "", "", "End Date:", ""};
   for (int i = 0; i < HeaderValueCount; ++i) {
     const int top = 4 + (i < hFilter ? i : i - 1) * 18;
-    if (*headerCaptions[i])
-      AddReportLabel(this, HeaderBand, QStringLiteral("HeaderLabel%1").arg(i), QString::fromLatin1(headerCaptions[i]), 0, top, bold);
+    TQRLabel* label =
+        *headerCaptions[i]
+            ? AddReportLabel(this, HeaderBand, QStringLiteral("HeaderLabel%1").arg(i), QString::fromLatin1(headerCaptions[i]), 0, top, bold)
+            : nullptr;
     const int left = *headerCaptions[i] ? QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(headerCaptions[i])) + 10 : 0;
     HeaderValues[i] = AddReportLabel(this, HeaderBand, QStringLiteral("HeaderValue%1").arg(i), QString(), left, top,
                                      i == hFilterCaption ? bold : font);
+    if (label) HeaderValues[i]->PlaceAfter({label}, 10);
   }
+  HeaderValues[hFilter]->PlaceAfter({HeaderValues[hFilterCaption]}, 16);
 
   const std::initializer_list<std::pair<const char*, int>> itemCaptions = {
       {"Site:", 0}, {"Item:", 160}, {"Description:", 360}, {"Warehouse:", 0}, {"Lead Time:", 160},
@@ -111,9 +116,11 @@ TOVShortageReportForm::TOVShortageReportForm(TComponent* owner) : TOVReportDefin
     int i = 0;
     for (const auto& [caption, left] : itemCaptions) {
       const int top = i < iWarehouse ? 4 : 22;
-      AddReportLabel(this, ItemBand, QStringLiteral("ItemLabel%1").arg(i), QString::fromLatin1(caption), left, top, bold);
+      TQRLabel* label =
+          AddReportLabel(this, ItemBand, QStringLiteral("ItemLabel%1").arg(i), QString::fromLatin1(caption), left, top, bold);
       ItemValues[i] = AddReportLabel(this, ItemBand, QStringLiteral("ItemValue%1").arg(i), QString(),
                                      left + QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(caption)) + 10, top, font);
+      ItemValues[i]->PlaceAfter({label}, 10);
       ++i;
     }
   }
@@ -123,9 +130,11 @@ TOVShortageReportForm::TOVShortageReportForm(TComponent* owner) : TOVReportDefin
     int i = 0;
     for (const auto& [caption, left] : itemCaptions) {
       const int top = i < iWarehouse ? 22 : 40;
-      AddReportLabel(this, ContinuedBand, QStringLiteral("ContinuedItemLabel%1").arg(i), QString::fromLatin1(caption), left, top, bold);
+      TQRLabel* label = AddReportLabel(this, ContinuedBand, QStringLiteral("ContinuedItemLabel%1").arg(i),
+                                       QString::fromLatin1(caption), left, top, bold);
       ContinuedValues[i] = AddReportLabel(this, ContinuedBand, QStringLiteral("ContinuedItemValue%1").arg(i), QString(),
                                           left + QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(caption)) + 10, top, font);
+      ContinuedValues[i]->PlaceAfter({label}, 10);
       ++i;
     }
   }

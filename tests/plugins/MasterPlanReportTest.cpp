@@ -260,6 +260,20 @@ TEST_F(MasterPlanReportTest, TheHeaderTellsTheRunsTheLevelTheGroupingTheValuesAn
   EXPECT_EQ(Header(MPR::hWarehouse), QStringLiteral("N/A"));
 }
 
+// The values start after their captions as the captions print, also in a
+// wider face than the one the header was laid out in.
+TEST_F(MasterPlanReportTest, HeaderValuesStartAfterTheirCaptionsInTheFacePrinted) {
+  ASSERT_NO_FATAL_FAILURE(Pick("BOWarehouseSKUItem", "BOWarehouseSKUItem.Id", "MP-PUMP@"));
+  SetRange(PlanDay(0), PlanDay(9), 1);
+  for (const bool wider : {false, true}) {
+    SCOPED_TRACE(wider ? "wider" : "as laid out");
+    if (wider) WidenFaces(report->HeaderBand);
+    Preview(previewer);
+    ASSERT_EQ(Dialogs, QStringList());
+    EXPECT_EQ(OverlappingLabels(report->HeaderBand), QStringList());
+  }
+}
+
 TEST_F(MasterPlanReportTest, PrintsToAPdfFile) {
   ASSERT_NO_FATAL_FAILURE(Pick("BOWarehouseSKUItem", "BOWarehouseSKUItem.Id", "MP-PUMP@"));
   SetRange(PlanDay(0), PlanDay(20), 1);

@@ -188,6 +188,20 @@ TEST_F(RcmReportTest, TheOptionsPublishTheirEntries) {
   EXPECT_TRUE(id.IsNull());
 }
 
+// The values start after their captions as the captions print, also in a
+// wider face than the one the header was laid out in.
+TEST_F(RcmReportTest, HeaderValuesStartAfterTheirCaptionsInTheFacePrinted) {
+  for (const bool wider : {false, true}) {
+    SCOPED_TRACE(wider ? "wider" : "as laid out");
+    if (wider)
+      for (TQRCustomBand* band : {report->HeaderBand, report->ActionGroupBand}) WidenFaces(band);
+    Preview(previewer);
+    ASSERT_EQ(Dialogs, QStringList());
+    EXPECT_EQ(OverlappingLabels(report->HeaderBand), QStringList());
+    EXPECT_EQ(OverlappingLabels(report->ActionGroupBand), QStringList());
+  }
+}
+
 TEST_F(RcmReportTest, ABuyerPlannerListsTheRecommendationsOfItsItemsOnly) {
   Preview(previewer);
   ASSERT_EQ(Dialogs, QStringList());

@@ -8,6 +8,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QPicture>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QApplication>
@@ -210,4 +212,35 @@ inline QString PrintToPdf(TOVReportPreviewerForm* previewer, const QString& dir,
     ADD_FAILURE() << "no PDF or no pages: " << path.toStdString();
   }
   return path;
+}
+
+// Texts of band whose next label to the right on the same line starts
+// before the text ends as printed on a page ("text | next").
+inline QStringList OverlappingLabels(const TQRCustomBand* band) {
+  QPicture page;
+  std::vector<TQRLabel*> labels;
+  for (TQRPrintable* printable : band->Printables())
+    if (auto* label = dynamic_cast<TQRLabel*>(printable); label && label->Visible) labels.push_back(label);
+  QStringList overlaps;
+  for (const TQRLabel* label : labels) {
+    if (label->PrintText().isEmpty()) continue;
+    const TQRLabel* next = nullptr;
+    for (const TQRLabel* other : labels)
+      if (other != label && other->Top == label->Top && other->Left > label->Left && (!next || other->Left < next->Left))
+        next = other;
+    if (next && label->Left + label->PrintedWidth(&page) > next->Left)
+      overlaps << label->PrintText() + QStringLiteral(" | ") + next->PrintText();
+  }
+  return overlaps;
+}
+
+// Widens the faces of band's labels by a quarter, as a wider face than the
+// one the report was laid out in would print (the user's font, the printer's).
+inline void WidenFaces(TQRCustomBand* band) {
+  for (TQRPrintable* printable : band->Printables())
+    if (auto* label = dynamic_cast<TQRLabel*>(printable)) {
+      QFont font = label->Font;
+      font.setLetterSpacing(QFont::PercentageSpacing, 125);
+      label->SetFont(font);
+    }
 }
