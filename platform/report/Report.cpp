@@ -176,7 +176,9 @@ QString TQRSysData::PrintText() const {
   }
   const QDateTime time = report && report->PrintDateTime().isValid() ? report->PrintDateTime()
                                                                       : QDateTime::currentDateTime();
-  return Text + QLocale().toString(time, QLocale::ShortFormat);
+  const TDateTime value = double(QDate(1899, 12, 30).daysTo(time.date())) +
+                          time.time().msecsSinceStartOfDay() / 86400000.0;
+  return Text + (DateTimeText ? DateTimeText(value) : DateTimeToStr(value));
 }
 
 QString TQRDBText::PrintText() const {

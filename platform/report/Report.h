@@ -17,6 +17,7 @@
 
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/com/Exceptions.h"
 #include "platform/vcl/Types.h"
 
@@ -181,6 +182,9 @@ class OVORVANE20_EXPORT TQRSysData : public TQRLabel {
   explicit TQRSysData(TComponent* owner) : TQRLabel(owner) {}
   TQRSysDataType Data = qrsDateTime;
   QString Text;  // put in front of the value
+  // The text of the print time (qrsDateTime); without it the platform's "c"
+  // format of the current format settings.
+  std::function<QString(TDateTime)> DateTimeText;
   QString PrintText() const override;
 };
 

@@ -3,6 +3,7 @@
 #include <QtGui/QFontMetrics>
 #include <cmath>
 
+#include "foundation/OVDateFunc_UNT.h"
 #include "data/OVDataSet_CMP.h"
 #include "data/OVDataSet_CMP_Services.h"
 #include "data/OVDataSet_CMP_Transaction.h"
@@ -239,10 +240,10 @@ QStringList TOVMasterPlanReportDefinitionForm::DetailTexts(int32_t index) const 
   if (b.StartDate == 0) {
     texts << Msg(SBefore);
   } else {
-    QString date = DateToStr(b.StartDate);
+    QString date = SysDateToDateStr(b.StartDate);
     if (BucketSize != ovgrOneDay) {
       const double last = std::min(double(GetNextGroupDate(BucketSize, b.StartDate)) - 1, double(EndDate));
-      date += QStringLiteral(" - ") + DateToStr(last);
+      date += QStringLiteral(" - ") + SysDateToDateStr(last);
     }
     texts << date;
   }
@@ -382,14 +383,14 @@ void TOVMasterPlanReportDefinitionForm::FillHeader() {
   for (const auto& [value, param] : {std::pair{hLastRequirementsRun, LastRequirementsRunParam},
                                      std::pair{hLastPlanningRun, LastPlanningRunParam}}) {
     const OleVariant v = params ? params->GetParam(param) : OleVariant::Null();
-    HeaderValues[value]->SetCaption(v.IsNull() || v.IsEmpty() ? notAvailable : DateTimeToStr(TDateTime(v.ToDouble())));
+    HeaderValues[value]->SetCaption(v.IsNull() || v.IsEmpty() ? notAvailable : SysDateToDisplayStr(TDateTime(v.ToDouble())));
   }
   ComPtr<IOVQuorvinDocumentForm> quorvin = document ? QueryTo<IOVQuorvinDocumentForm>(document.get()) : nullptr;
   const double onHandUpdate = quorvin ? quorvin->Get_LastOnHandUpdate() : COVAPIInvalidDateTime;
   const bool updated = onHandUpdate != COVAPIInvalidDateTime;
-  HeaderValues[hLastOnHandUpdate]->SetCaption(updated ? DateTimeToStr(onHandUpdate) : notAvailable);
+  HeaderValues[hLastOnHandUpdate]->SetCaption(updated ? SysDateToDisplayStr(onHandUpdate) : notAvailable);
   HeaderValues[hLevel]->SetCaption(Msg(MasterPlanLevels[Level - 1].text));
-  HeaderValues[hDateRange]->SetCaption(DateToStr(StartDate) + QStringLiteral(" - ") + DateToStr(EndDate));
+  HeaderValues[hDateRange]->SetCaption(SysDateToDateStr(StartDate) + QStringLiteral(" - ") + SysDateToDateStr(EndDate));
   QString groupName;
   try {
     if (!GroupModeLookupDataSet->Active()) GroupModeLookupDataSet->Open();
@@ -420,7 +421,7 @@ void TOVMasterPlanReportDefinitionForm::FillHeader() {
     HeaderValues[hProject]->SetCaption(text(ProjectCode));
     QString fence = notAvailable;
     if (items.FieldByName(QStringLiteral("constraintType"))->AsInteger() == 3 && updated)
-      fence = DateToStr(onHandUpdate + items.FieldByName(QStringLiteral("constraintTimeFence"))->AsFloat() / 86400);
+      fence = SysDateToDateStr(onHandUpdate + items.FieldByName(QStringLiteral("constraintTimeFence"))->AsFloat() / 86400);
     HeaderValues[hTimeFence]->SetCaption(fence);
     items.Close();
   } else {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/OVDateFunc_UNT.h"
 #include "controls/OVDurationEdit_CMP.h"
 #include "data/OVAPI_UNT.h"
 #include "data/OVDataSet_CMP.h"
@@ -190,7 +191,7 @@ QStringList TOVRcmReportDefinitionForm::RowTexts() const {
   };
   auto date = [this](const QString& name) {
     TField* field = RecommendationTable->FindField(name);
-    return !field || field->IsNull() ? QString() : DateToStr(ShortDay(field->AsFloat()));
+    return !field || field->IsNull() ? QString() : SysDateToDateStr(ShortDay(field->AsFloat()));
   };
   TField* change = RecommendationTable->FindField(ModifyDuration);
   const QString dateChange = !change || change->IsNull()
@@ -324,7 +325,7 @@ void TOVRcmReportDefinitionForm::FillHeader() {
   HeaderValues[hMinDateChange]->SetCaption(duration(MinDateChange));
   HeaderValues[hMinQuantityChange]->SetCaption(
       MinQuantityChange == -1 ? none : FloatToString(MinQuantityChange, DurationPrecision, true));
-  auto date = [&](double day) { return day == COVAPIInvalidDateTime ? notAvailable : DateToStr(ShortDay(day)); };
+  auto date = [&](double day) { return day == COVAPIInvalidDateTime ? notAvailable : SysDateToDateStr(ShortDay(day)); };
   HeaderValues[hLastOnHandUpdate]->SetCaption(date(LastOnHandUpdate));
   HeaderValues[hLastRequirementsRun]->SetCaption(date(LastRequirementsRun));
   auto sortedTexts = [this](const auto& set, int32_t base) {

@@ -3,6 +3,7 @@
 #include <QtGui/QFontMetrics>
 #include <cmath>
 
+#include "foundation/OVDateFunc_UNT.h"
 #include "data/OVDataSet_CMP.h"
 #include "data/OVDataSet_CMP_Services.h"
 #include "data/OVDataSet_CMP_Transaction.h"
@@ -237,7 +238,7 @@ QString TOVShortageReportForm::QuantityText(double quantity) const {
 
 QString TOVShortageReportForm::PointDateText(const OleVariant& startDate) const {
   if (startDate.IsNull() || startDate.IsEmpty()) return Msg(SBefore);
-  return DateToStr(std::trunc(startDate.ToDouble() + 0.5));
+  return SysDateToDateStr(std::trunc(startDate.ToDouble() + 0.5));
 }
 
 QString TOVShortageReportForm::OrderTypeText(int32_t orderID) const {
@@ -275,7 +276,7 @@ QStringList TOVShortageReportForm::PurchaseTexts() const {
   TField* quantity = row.FieldByName(QStringLiteral("purchaseOrderP.quantity"));
   auto date = [&](const char* field) {
     TField* f = row.FieldByName(QString::fromLatin1(field));
-    return f->IsNull() ? Msg(SBefore) : DateToStr(std::floor(f->AsFloat()));
+    return f->IsNull() ? Msg(SBefore) : SysDateToDateStr(std::floor(f->AsFloat()));
   };
   return {Text(row, QStringLiteral("purchaseOrderP.code")),
           quantity->IsNull() ? QString() : QuantityText(quantity->AsFloat()), date("plannedDate"), date("deliveryDueDate")};
@@ -378,7 +379,7 @@ void TOVShortageReportForm::FillHeader() {
   if (ShowOrders) options += (options.isEmpty() ? QString() : Msg(SOptionSeparator)) + Msg(SShowAffectedOrders);
   HeaderValues[hOptions]->SetCaption(options.isEmpty() ? Msg(SNoOptions) : options);
   const QString notAvailable = Msg(SNotAvailable).isEmpty() ? QStringLiteral("N/A") : Msg(SNotAvailable);
-  HeaderValues[hLastOnHandUpdate]->SetCaption(ReportTime == COVAPIInvalidDateTime ? notAvailable : DateTimeToStr(ReportTime));
+  HeaderValues[hLastOnHandUpdate]->SetCaption(ReportTime == COVAPIInvalidDateTime ? notAvailable : SysDateToDisplayStr(ReportTime));
   if (BuyerPlannerID != COVAPIInvalidRecordID) {
     HeaderValues[hFilterCaption]->SetCaption(Msg(SBuyerPlannerFilter));
     HeaderValues[hFilter]->SetCaption(buyerPlanner);
@@ -395,7 +396,7 @@ void TOVShortageReportForm::FillHeader() {
     HeaderValues[hFilter]->SetCaption(filter);
   }
   HeaderValues[hFilter]->Left = HeaderValues[hFilterCaption]->Left + HeaderValues[hFilterCaption]->Width + 16;
-  HeaderValues[hEndDate]->SetCaption(EndDate == COVAPIInvalidDateTime ? Msg(SItemTimeFence) : DateTimeToStr(EndDate));
+  HeaderValues[hEndDate]->SetCaption(EndDate == COVAPIInvalidDateTime ? Msg(SItemTimeFence) : SysDateToDisplayStr(EndDate));
   HeaderValues[hSort]->SetCaption(Msg(SortBy == 0 ? SSortedBySite : SortBy == 1 ? SSortedByBuyerPlanner : SUnsorted));
 }
 

@@ -3,6 +3,7 @@
 #include <QtGui/QFontMetrics>
 #include <cmath>
 
+#include "foundation/OVDateFunc_UNT.h"
 #include "data/OVDataSet_CMP.h"
 #include "data/OVDataSet_CMP_Services.h"
 #include "data/OVDataSet_CMP_Transaction.h"
@@ -116,7 +117,7 @@ QStringList TOVWhereUsedItemReportForm::WarehouseItemTexts() const {
 
 QString TOVWhereUsedItemReportForm::UsageDateText(bool directConsumption, const OleVariant& date) const {
   if (!directConsumption || date.IsNull() || date.IsEmpty()) return Msg(SWhereUsedNone);
-  return DateToStr(std::floor(date.ToDouble()));
+  return SysDateToDateStr(std::floor(date.ToDouble()));
 }
 
 QStringList TOVWhereUsedItemReportForm::UsageRowTexts() const {

@@ -185,7 +185,7 @@ TEST_F(DispatchListReportTest, TheRangeGoesFromFromToTheDayAfterToAndShowsSo) {
   ASSERT_FALSE(inRange.empty());
   ASSERT_LT(inRange.size(), all.size());
   EXPECT_EQ(Shown(), inRange);
-  EXPECT_EQ(Header().at(3), DateToStr(from) + QStringLiteral(" to ") + DateToStr(to + 1));
+  EXPECT_EQ(Header().at(3), SysDateToDateStr(from) + QStringLiteral(" to ") + SysDateToDateStr(to + 1));
 
   // One day: From equal to To is a valid range.
   SetRange(std::floor(all.front().start), std::floor(all.front().start));

@@ -294,8 +294,8 @@ TEST_F(RcmReportTest, AHorizonCountsFromTheLastOnHandUpdateOnly) {
   EXPECT_EQ(FilterText(), QStringLiteral("(rcmDate >= %1 AND rcmDate <= %2)").arg(start).arg(start + 10 * kDay));
   EXPECT_EQ(report->HeaderValues[RR::hHorizon]->Caption(),
             DurationToStr(10 * kDay, report->DurationPrecision, report->DurationUnit));
-  EXPECT_EQ(report->HeaderValues[RR::hLastOnHandUpdate]->Caption(), DateToStr(PlanDay(0)));
-  EXPECT_EQ(report->HeaderValues[RR::hLastRequirementsRun]->Caption(), DateToStr(PlanDay(-2)));
+  EXPECT_EQ(report->HeaderValues[RR::hLastOnHandUpdate]->Caption(), SysDateToDateStr(PlanDay(0)));
+  EXPECT_EQ(report->HeaderValues[RR::hLastRequirementsRun]->Caption(), SysDateToDateStr(PlanDay(-2)));
   // Without a last on-hand update the horizon is ignored.
   TPlanReportDocumentInner::NoOnHandUpdate = true;
   Preview(previewer);

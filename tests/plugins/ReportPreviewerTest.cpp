@@ -232,6 +232,24 @@ TEST_F(ReportPreviewerTest, WithoutPrinterOrFileThePrintDialogAsksForAPdfFile) {
   }
 }
 
+// The footer writes the print time as the grids write date-times, from the
+// format settings in use.
+TEST_F(ReportPreviewerTest, TheFooterDateIsWrittenAsTheGridsWriteDates) {
+  TOVReportPreviewerForm* previewer = OpenTestReport();
+  ASSERT_TRUE(previewer);
+  TFormatSettings settings = FormatSettings();
+  for (const char* format : {"M/d/yyyy", "dd.MM.yyyy"}) {
+    SCOPED_TRACE(format);
+    settings.ShortDateFormat = QString::fromLatin1(format);
+    TFormatSettingsScope scope(settings);
+    Click(previewer, TOVReportPreviewerForm::bPreview);
+    const QDateTime time = report->Report->PrintDateTime();
+    ASSERT_TRUE(time.isValid());
+    const TDateTime value = double(QDate(1899, 12, 30).daysTo(time.date())) + time.time().msecsSinceStartOfDay() / 86400000.0;
+    EXPECT_EQ(report->Frame.DateData->PrintText(), SysDateToStr(value));
+  }
+}
+
 TEST_F(ReportPreviewerTest, ClosingOnAShownPageFreesTheDefinitionFormAndItsPages) {
   TOVReportPreviewerForm* previewer = OpenTestReport();
   ASSERT_TRUE(previewer);

@@ -14,6 +14,7 @@
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QApplication>
 
+#include "foundation/OVDateFunc_UNT.h"
 #include "foundation/OVResMsgsUtils_UNT.h"
 #include "framework/OVViewForm_FRM.h"
 #include "platform/vcl/DB.h"

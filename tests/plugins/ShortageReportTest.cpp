@@ -101,9 +101,9 @@ TEST_F(ShortageReportTest, ShortagePointDatesRoundToTheNearestDay) {
     OleVariant start;
     QString text;
   } cases[] = {
-      {OleVariant(day + 0.75), DateToStr(day + 1)},  // 18:00 prints the next day
-      {OleVariant(day + 0.25), DateToStr(day)},
-      {OleVariant(day), DateToStr(day)},
+      {OleVariant(day + 0.75), SysDateToDateStr(day + 1)},  // 18:00 prints the next day
+      {OleVariant(day + 0.25), SysDateToDateStr(day)},
+      {OleVariant(day), SysDateToDateStr(day)},
       {OleVariant::Null(), QStringLiteral("Before")},
   };
   for (const auto& c : cases) EXPECT_EQ(report->PointDateText(c.start), c.text);
@@ -133,7 +133,7 @@ TEST_F(ShortageReportTest, TheHeaderNamesTheOptionsTheFilterAndTheEnd) {
     EXPECT_EQ(report->HeaderValues[SR::hOptions]->Caption(), QString::fromLatin1(c.options));
     EXPECT_EQ(report->HeaderValues[SR::hFilterCaption]->Caption(), QString::fromLatin1(c.filterCaption));
     EXPECT_EQ(report->HeaderValues[SR::hEndDate]->Caption(),
-              *c.endDate ? QString::fromLatin1(c.endDate) : DateTimeToStr(start + 30));
+              *c.endDate ? QString::fromLatin1(c.endDate) : SysDateToDisplayStr(start + 30));
     EXPECT_EQ(report->HeaderValues[SR::hSort]->Caption(), QStringLiteral("Sorted by Site/Item/Warehouse"));
     EXPECT_EQ(report->HeaderValues[SR::hLastOnHandUpdate]->Caption(), QStringLiteral("N/A"));
   }
