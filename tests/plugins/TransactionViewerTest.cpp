@@ -310,6 +310,8 @@ TEST_F(TransactionViewerTest, TheEmptyChartsShowNoDateZero) {
     for (double value : chart->BottomAxis()->LabelPositions())
       if (value < 2) nearZero << chart->BottomAxis()->LabelValue(value);
     EXPECT_EQ(nearZero, QStringList());
+    // Dates as the grids write them.
+    EXPECT_EQ(chart->BottomAxis()->LabelValue(EncodeDate(2027, 1, 4)), SysDateToDateStr(EncodeDate(2027, 1, 4)));
   }
   Close(applet);
 }
