@@ -274,6 +274,15 @@ TEST_F(MasterPlanReportTest, HeaderValuesStartAfterTheirCaptionsInTheFacePrinted
   }
 }
 
+// The options' labels fit their texts, also in a larger font.
+TEST_F(MasterPlanReportTest, TheOptionsLabelsFitTheirTexts) {
+  for (const int size : {0, 12}) {
+    SCOPED_TRACE(size);
+    if (size) EnlargeFont(options, size);
+    EXPECT_EQ(CutTexts(options), QStringList());
+  }
+}
+
 TEST_F(MasterPlanReportTest, PrintsToAPdfFile) {
   ASSERT_NO_FATAL_FAILURE(Pick("BOWarehouseSKUItem", "BOWarehouseSKUItem.Id", "MP-PUMP@"));
   SetRange(PlanDay(0), PlanDay(20), 1);

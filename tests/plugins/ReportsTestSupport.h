@@ -13,6 +13,10 @@
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QRadioButton>
 
 #include "foundation/OVDateFunc_UNT.h"
 #include "foundation/OVResMsgsUtils_UNT.h"
@@ -244,4 +248,30 @@ inline void WidenFaces(TQRCustomBand* band) {
       font.setLetterSpacing(QFont::PercentageSpacing, 125);
       label->SetFont(font);
     }
+}
+
+// Texts of form's labels, check boxes and radio buttons that are narrower
+// than their text or stick out of their group box.
+inline QStringList CutTexts(QWidget* form) {
+  QStringList cut;
+  for (QWidget* widget : form->findChildren<QWidget*>()) {
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(widget); label && !label->wordWrap()) text = label->text();
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)))
+      text = button->text();
+    if (text.isEmpty() || widget->isHidden()) continue;
+    if (widget->width() < widget->sizeHint().width()) cut << text;
+    else if (auto* group = qobject_cast<QGroupBox*>(widget->parentWidget());
+             group && widget->geometry().right() >= group->width())
+      cut << text + QStringLiteral(" (outside its group)");
+  }
+  return cut;
+}
+
+// Gives form a larger font and lets its controls take it.
+inline void EnlargeFont(QWidget* form, int pointSize) {
+  QFont font = form->font();
+  font.setPointSize(pointSize);
+  form->setFont(font);
+  QCoreApplication::processEvents();
 }

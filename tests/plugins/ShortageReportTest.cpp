@@ -64,6 +64,15 @@ class ShortageReportTest : public PlanningReportsFixture {
   QStringList printed;
 };
 
+// The options' labels fit their texts, also in a larger font.
+TEST_F(ShortageReportTest, TheOptionsLabelsFitTheirTexts) {
+  for (const int size : {0, 12}) {
+    SCOPED_TRACE(size);
+    if (size) EnlargeFont(options, size);
+    EXPECT_EQ(CutTexts(options), QStringList());
+  }
+}
+
 TEST_F(ShortageReportTest, CumulativeQuantitiesRunPerItemAndTheTotalRepeatsThem) {
   LogBands();
   Preview(previewer);
