@@ -272,6 +272,10 @@ TEST_F(MasterPlanReportTest, HeaderValuesStartAfterTheirCaptionsInTheFacePrinted
     ASSERT_EQ(Dialogs, QStringList());
     EXPECT_EQ(OverlappingLabels(report->HeaderBand), QStringList());
   }
+  if (!qEnvironmentVariable("OV_SHOT_DIR").isEmpty()) {
+    QTemporaryDir dir;
+    PrintToPdf(previewer, dir.path(), QStringLiteral("master_plan_wide_faces.pdf"));
+  }
 }
 
 // The options' labels fit their texts, also in a larger font.
@@ -280,6 +284,11 @@ TEST_F(MasterPlanReportTest, TheOptionsLabelsFitTheirTexts) {
     SCOPED_TRACE(size);
     if (size) EnlargeFont(options, size);
     EXPECT_EQ(CutTexts(options), QStringList());
+    if (const QString shots = qEnvironmentVariable("OV_SHOT_DIR"); !shots.isEmpty()) {
+      options->resize(std::max(options->width(), 220), 480);
+      QCoreApplication::processEvents();
+      options->grab().save(shots + QStringLiteral("/master-plan-options-%1.png").arg(size));
+    }
   }
 }
 

@@ -42,6 +42,13 @@ class TPrintDialogAnswer {
         ++Shown;
         OfferedFile = print->printer()->outputFileName();
         OffersFile = print->testOption(QAbstractPrintDialog::PrintToFile);
+        // A picture of the dialog, for a look by hand.
+        if (const QString shots = qEnvironmentVariable("OV_SHOT_DIR"); !shots.isEmpty() && Shown == 1) {
+          print->show();
+          QCoreApplication::processEvents();
+          print->grab().save(shots + QStringLiteral("/print-dialog.png"));
+          print->hide();
+        }
         return answer(*print);
       }
       return m_previous ? m_previous(dialog) : int(mrCancel);

@@ -70,6 +70,11 @@ TEST_F(ShortageReportTest, TheOptionsLabelsFitTheirTexts) {
     SCOPED_TRACE(size);
     if (size) EnlargeFont(options, size);
     EXPECT_EQ(CutTexts(options), QStringList());
+    if (const QString shots = qEnvironmentVariable("OV_SHOT_DIR"); !shots.isEmpty()) {
+      options->resize(std::max(options->width(), 220), 480);
+      QCoreApplication::processEvents();
+      options->grab().save(shots + QStringLiteral("/shortages-options-%1.png").arg(size));
+    }
   }
 }
 
