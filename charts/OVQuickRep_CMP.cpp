@@ -22,6 +22,8 @@ QSize RoundedMM(TQRPaperSize size) {
 
 void TOVQuickRep::PrinterSetup() {
   const std::unique_ptr<QPrinter> printer = CreatePrinter();
+  if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().trimmed().isEmpty())
+    printer->setOutputFileName(SuggestedPdfFileName());
   QPrintDialog dialog(printer.get());
   const TQRPrinter* prepared = QRPrinter();
   if (prepared && prepared->PageCount() > 0) {
@@ -30,7 +32,7 @@ void TOVQuickRep::PrinterSetup() {
   } else {
     dialog.setMinMax(0, 9999);
   }
-  dialog.setOptions(QAbstractPrintDialog::PrintPageRange);
+  dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile);
   const int result = RunModalDialog({dialog.windowTitle(), QString(), &dialog}, [&dialog] { return dialog.exec(); });
   if (result != QDialog::Accepted) {
     SetTag(1);
@@ -50,6 +52,12 @@ void TOVQuickRep::PrinterSetup() {
       break;
   }
   SetTag(0);
+}
+
+bool TOVQuickRep::ChoosePrintTarget() {
+  if (HasPrintTarget()) return true;
+  PrinterSetup();
+  return Tag() == 0 && HasPrintTarget();
 }
 
 void TOVQuickRep::TakePrinterPage(const QPrinter& printer) {

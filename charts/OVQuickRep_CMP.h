@@ -18,8 +18,13 @@ class OVORVANE20_EXPORT TOVQuickRep : public TQuickRep {
   TQRPaperSize PreferedPaperSize = TQRPaperSize::Custom;
   TPrinterOrientation PreferedOrientation = poLandscape;
 
-  // The platform's print dialog, shown through RunModalDialog.
+  // The platform's print dialog, shown through RunModalDialog; it always
+  // offers printing to a PDF file (SuggestedPdfFileName when none is set),
+  // the choice where no printer is installed.
   void PrinterSetup();
+  // Before printing: when the settings name neither a printer nor a file,
+  // the print dialog asks for one. False when the user cancelled.
+  bool ChoosePrintTarget();
   // The set-up's steps after the dialog: the page and settings from printer.
   void TakePrinterPage(const QPrinter& printer);
 };

@@ -387,6 +387,7 @@ void TOVReportGeneratorPrintDialog::QuickRepStartPage(TQuickRep* report) {
 }
 
 void TOVReportGeneratorPrintDialog::DoPrintReport() {
+  if (!m_generator->GetReport()->ChoosePrintTarget()) return;
   m_printing = true;
   StatusPrinterSetupButton->setVisible(false);
   StatusPrintButton->setVisible(false);

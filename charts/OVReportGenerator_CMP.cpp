@@ -3,6 +3,7 @@
 #include <QtGui/QFontMetrics>
 #include <cmath>
 
+#include "foundation/OVDateFunc_UNT.h"
 #include "charts/OVChart_CMP.h"
 #include "charts/OVReportGeneratorPrintDialog_DLG.h"
 #include "platform/com/Variant.h"
@@ -89,6 +90,7 @@ TQRReportGeneratorForm::TQRReportGeneratorForm(TOVReportGenerator* generator)
   FootTitle->Data = qrsReportTitle;
   FootDate = new TQRSysData(this);
   FootDate->Data = qrsDateTime;
+  FootDate->DateTimeText = [](TDateTime value) { return SysDateToStr(value); };
   FootPage = new TQRSysData(this);
   FootPage->Data = qrsPageNumber;
   for (TQRLabel* label : {static_cast<TQRLabel*>(FootTitle), static_cast<TQRLabel*>(FootDate),

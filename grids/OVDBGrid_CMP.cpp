@@ -884,7 +884,7 @@ void TOVDBGrid::DrawCell(int col, int row, const TRect& cellRect, TGridDrawState
         canvas.FontColor = column->Title().FontColor();
         canvas.Brush.Color = column->Title().Color();
       }
-      WriteText(canvas, rect, offset, offset, column->Title().Caption(), column->Title().Alignment());
+      WriteTitle(canvas, rect, offset, offset, column->Title().Caption(), column->Title().Alignment());
       if (m_sortHandler && field) {
         const int level = m_sortHandler->Get_FieldIndexByName(field->FieldName());
         if (level >= 0)

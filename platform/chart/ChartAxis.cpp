@@ -251,8 +251,23 @@ double TChartAxis::AutomaticIncrement() const {
   return step;
 }
 
+bool TChartAxis::LimitsNameNoDay() const {
+  if (!m_dateTime) return false;
+  // Ending before 1 Jan 1900, around date zero: the limits of no dates.
+  if (m_maximum < 2) return true;
+  const bool autoMin = m_automatic || m_automaticMinimum;
+  const bool autoMax = m_automatic || m_automaticMaximum;
+  if (!autoMin || !autoMax || !m_chart) return false;
+  for (int i = 0; i < m_chart->SeriesCount(); ++i) {
+    TChartSeries* series = m_chart->Series(i);
+    if (series->Active() && series->UsesAxis(this) && series->Count() > 0) return false;
+  }
+  return true;
+}
+
 std::vector<double> TChartAxis::LabelPositions() const {
   std::vector<double> values;
+  if (LimitsNameNoDay()) return values;
   if (OnGetNextAxisLabel) {
     double value = m_minimum;
     for (int index = 0; index < kMaxLabels; ++index) {

@@ -138,8 +138,11 @@ class OVORVANE20_EXPORT TChartAxis : public TObject {
   int LabelsSize = 0;
   // One line of the labels font, or LabelsSize on a horizontal axis when set.
   int LabelHeight() const;
-  // The label positions of the current limits, in order.
+  // The label positions of the current limits, in order; none on a date-time
+  // axis whose limits name no day (automatic without values, or ending
+  // before 1900 around date zero), as on an empty chart.
   std::vector<double> LabelPositions() const;
+  bool LimitsNameNoDay() const;
 
   TAxisOnGetNextLabel OnGetNextAxisLabel;
   TAxisOnGetLabel OnGetAxisLabel;

@@ -4,6 +4,11 @@
 #include <QtGui/QPagedPaintDevice>
 #include <QtGui/QPainter>
 #include <QtGui/QResizeEvent>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
 #include <algorithm>
@@ -117,15 +122,31 @@ void TQRLabel::SetFont(const QFont& font) {
   AdjustSize();
 }
 
-void TQRLabel::AdjustSize() {
+void TQRLabel::AdjustSize(QPaintDevice* device) {
   if (!AutoSize) return;
-  const QFontMetrics metrics(Font);
+  const QFontMetrics metrics = device ? QFontMetrics(Font, device) : QFontMetrics(Font);
   Width = metrics.horizontalAdvance(PrintText());
   Height = metrics.height();
 }
 
+int TQRLabel::PrintedWidth(QPaintDevice* device) const {
+  if (!AutoSize) return Width;
+  return (device ? QFontMetrics(Font, device) : QFontMetrics(Font)).horizontalAdvance(PrintText());
+}
+
+void TQRLabel::PlaceAfter(std::vector<const TQRLabel*> labels, int gap, int minLeft) {
+  m_after = std::move(labels);
+  m_afterGap = gap;
+  m_afterMin = minLeft;
+}
+
 void TQRLabel::Print(QPainter& painter, const QRect& bandRect) {
-  AdjustSize();
+  AdjustSize(painter.device());
+  if (!m_after.empty()) {
+    int right = 0;
+    for (const TQRLabel* label : m_after) right = std::max(right, label->Left + label->PrintedWidth(painter.device()));
+    Left = std::max(m_afterMin, right + m_afterGap);
+  }
   QRect rect = PrintRect(bandRect);
   if (AlignToBand) rect = QRect(bandRect.left() + 2, rect.top(), bandRect.width() - 4, rect.height());
   painter.save();
@@ -155,7 +176,9 @@ QString TQRSysData::PrintText() const {
   }
   const QDateTime time = report && report->PrintDateTime().isValid() ? report->PrintDateTime()
                                                                       : QDateTime::currentDateTime();
-  return Text + QLocale().toString(time, QLocale::ShortFormat);
+  const TDateTime value = double(QDate(1899, 12, 30).daysTo(time.date())) +
+                          time.time().msecsSinceStartOfDay() / 86400000.0;
+  return Text + (DateTimeText ? DateTimeText(value) : DateTimeToStr(value));
 }
 
 QString TQRDBText::PrintText() const {
@@ -419,11 +442,45 @@ std::unique_ptr<QPrinter> TQuickRep::CreatePrinter() const {
   return printer;
 }
 
+bool TQuickRep::HasPrintTarget() const {
+  const int index = m_printerSettings.PrinterIndex;
+  if (index >= 0) return index < QPrinterInfo::availablePrinterNames().size();
+  return !m_printerSettings.OutputFileName.trimmed().isEmpty();
+}
+
+QString TQuickRep::SuggestedPdfFileName() const {
+  QString name = ReportTitle.trimmed();
+  name.replace(QRegularExpression(QStringLiteral(R"([/\\:*?"<>|\x00-\x1f])")), QStringLiteral("_"));
+  if (name.isEmpty()) name = QStringLiteral("Report");
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+  return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+}
+
+namespace {
+
+// Why a file cannot be written, as far as the file system tells.
+QString WriteFailureReason(const QString& path) {
+  if (path.trimmed().isEmpty()) return QStringLiteral("no file name was given");
+  const QFileInfo info(path);
+  if (info.isDir()) return QStringLiteral("it is a folder");
+  if (!info.dir().exists()) return QStringLiteral("the folder \"%1\" does not exist").arg(info.dir().path());
+  const bool existed = info.exists();
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return file.errorString();
+  file.close();
+  if (!existed) QFile::remove(path);
+  return QStringLiteral("the PDF writer could not open it");
+}
+
+}  // namespace
+
 void TQuickRep::BeginPrinting(QPainter& painter, QPrinter& printer) {
-  if (!painter.begin(&printer))
-    throw EPrinterError(printer.outputFormat() == QPrinter::PdfFormat
-                            ? QStringLiteral("Cannot write the file \"%1\".").arg(printer.outputFileName())
-                            : QStringLiteral("Cannot print on \"%1\".").arg(printer.printerName()));
+  if (painter.begin(&printer)) return;
+  if (printer.outputFormat() == QPrinter::PdfFormat)
+    throw EPrinterError(QStringLiteral("Cannot write the file \"%1\": %2.")
+                            .arg(printer.outputFileName(), WriteFailureReason(printer.outputFileName())));
+  throw EPrinterError(QStringLiteral("Cannot print on \"%1\".").arg(printer.printerName()));
 }
 
 void TQuickRep::Print() {

@@ -17,6 +17,7 @@
 
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/com/Exceptions.h"
 #include "platform/vcl/Types.h"
 
@@ -89,7 +90,8 @@ class OVORVANE20_EXPORT TQRPage {
 };
 
 struct TQRPrinterSettings {
-  // An index into the system's printers; -1 prints to OutputFileName as PDF.
+  // An index into the system's printers; -1 prints to OutputFileName as PDF
+  // (the default where no printer is installed).
   int PrinterIndex = -1;
   QString OutputFileName;
   int Copies = 1;
@@ -153,13 +155,23 @@ class OVORVANE20_EXPORT TQRLabel : public TQRPrintable {
   // The text to print (a system-data field computes it).
   virtual QString PrintText() const { return m_caption; }
   void Print(QPainter& painter, const QRect& bandRect) override;
+  // Prints gap pixels after the widest of labels (on the same band, printed
+  // before this one and owned with it), measured with the font on the page
+  // it prints on, and not left of minLeft.
+  void PlaceAfter(std::vector<const TQRLabel*> labels, int gap, int minLeft = 0);
+  // The width printed on device: with AutoSize the text's there.
+  int PrintedWidth(QPaintDevice* device) const;
 
  protected:
-  // With AutoSize the size follows the text.
-  void AdjustSize();
+  // With AutoSize the size follows the text, measured on device when given
+  // (the page being printed), else on the screen.
+  void AdjustSize(QPaintDevice* device = nullptr);
 
  private:
   QString m_caption;
+  std::vector<const TQRLabel*> m_after;
+  int m_afterGap = 0;
+  int m_afterMin = 0;
 };
 
 enum TQRSysDataType { qrsDateTime, qrsPageNumber, qrsReportTitle };
@@ -170,6 +182,9 @@ class OVORVANE20_EXPORT TQRSysData : public TQRLabel {
   explicit TQRSysData(TComponent* owner) : TQRLabel(owner) {}
   TQRSysDataType Data = qrsDateTime;
   QString Text;  // put in front of the value
+  // The text of the print time (qrsDateTime); without it the platform's "c"
+  // format of the current format settings.
+  std::function<QString(TDateTime)> DateTimeText;
   QString PrintText() const override;
 };
 
@@ -308,6 +323,11 @@ class OVORVANE20_EXPORT TQuickRep : public TComponent {
   QDateTime PrintDateTime() const { return m_printTime; }
   // A printer set to the page and printer settings.
   std::unique_ptr<QPrinter> CreatePrinter() const;
+  // Whether the printer settings name one of the system's printers or a PDF file.
+  bool HasPrintTarget() const;
+  // The PDF file offered when printing to a file: the report's title (or
+  // "Report") with ".pdf" in the user's documents folder.
+  QString SuggestedPdfFileName() const;
   // Begins painting on the printer; raises EPrinterError when it cannot.
   static void BeginPrinting(QPainter& painter, QPrinter& printer);
 

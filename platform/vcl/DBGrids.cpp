@@ -482,6 +482,17 @@ void TCustomDBGrid::WriteText(TCanvas& canvas, const TRect& rect, int dx, int dy
   canvas.TextRect(rect, x, rect.Top + dy, text);
 }
 
+void TCustomDBGrid::WriteTitle(TCanvas& canvas, const TRect& rect, int dx, int dy, const QString& text,
+                               TAlignment alignment) {
+  const int room = rect.Width() - dx - 3;
+  if (canvas.TextWidth(text) <= room) {
+    WriteText(canvas, rect, dx, dy, text, alignment);
+    return;
+  }
+  const QString cut = QFontMetrics(canvas.Font).elidedText(text, Qt::ElideRight, std::max(0, room));
+  canvas.TextRect(rect, rect.Left + dx, rect.Top + dy, cut);
+}
+
 void TCustomDBGrid::DefaultDrawDataCell(const TRect& rect, TField* field, TGridDrawState) {
   WriteText(Canvas(), rect, 2, 2, field ? field->DisplayText() : QString(),
             field ? field->Alignment() : taLeftJustify);
@@ -535,7 +546,7 @@ void TCustomDBGrid::DrawCell(int col, int row, const TRect& rect, TGridDrawState
     canvas.Font = column->Title().Font();
     canvas.FontColor = column->Title().FontColor();
     canvas.Brush.Color = column->Title().Color();
-    WriteText(canvas, rect, 2, 2, column->Title().Caption(), column->Title().Alignment());
+    WriteTitle(canvas, rect, 2, 2, column->Title().Caption(), column->Title().Alignment());
     return;
   }
   canvas.Font = column->Font();

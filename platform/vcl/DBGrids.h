@@ -198,6 +198,10 @@ class OVORVANE20_EXPORT TCustomDBGrid : public TCustomGrid {
   // Writes text in rect with margins dx, dy and the alignment, background filled.
   static void WriteText(TCanvas& canvas, const TRect& rect, int dx, int dy, const QString& text,
                         TAlignment alignment);
+  // A title as WriteText writes it; one wider than the cell is cut at its end
+  // with an ellipsis and starts at the left margin, whatever its alignment.
+  static void WriteTitle(TCanvas& canvas, const TRect& rect, int dx, int dy, const QString& text,
+                         TAlignment alignment);
 
   TDrawColumnCellEvent OnDrawColumnCell;
   TDrawDataCellEvent OnDrawDataCell;

@@ -10,6 +10,7 @@
 
 #include "data/OVDataSet_CMP.h"
 #include "data/OVFieldNames_CMP.h"
+#include "foundation/OVDateFunc_UNT.h"
 #include "foundation/OVResMsgsUtils_UNT.h"
 #include "framework/OVFrameworkServices_TLB.h"
 #include "platform/report/Report.h"
@@ -115,6 +116,7 @@ TOVViewLogReportForm::TOVViewLogReportForm(IOVTransaction* transaction, int32_t 
   when->SetParentBand(footerChild);
   when->SetFont(small);
   when->Data = qrsDateTime;
+  when->DateTimeText = [](TDateTime value) { return SysDateToStr(value); };
   when->Alignment = taCenter;
   when->AlignToBand = true;
   auto* page = new TQRSysData(this);

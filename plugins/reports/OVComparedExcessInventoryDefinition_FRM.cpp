@@ -82,9 +82,10 @@ TOVComparedExcessInventoryDefinitionForm::TOVComparedExcessInventoryDefinitionFo
                                         "Filter Options:", "Sort By:"};
   for (int i = 0; i < HeaderValueCount; ++i) {
     const QString caption = QString::fromLatin1(headerCaptions[i]);
-    AddReportLabel(this, HeaderBand, QStringLiteral("HeaderLabel%1").arg(i), caption, 0, 4 + i * 18, bold);
+    TQRLabel* label = AddReportLabel(this, HeaderBand, QStringLiteral("HeaderLabel%1").arg(i), caption, 0, 4 + i * 18, bold);
     HeaderValues[i] = AddReportLabel(this, HeaderBand, QStringLiteral("HeaderValue%1").arg(i), QString(),
                                      QFontMetrics(bold).horizontalAdvance(caption) + 8, 4 + i * 18, font);
+    HeaderValues[i]->PlaceAfter({label}, 8);
   }
 
   const struct {

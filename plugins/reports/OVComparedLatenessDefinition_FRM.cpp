@@ -62,9 +62,10 @@ TOVComparedLatenessDefinitionForm::TOVComparedLatenessDefinitionForm(TComponent*
   for (int i = 0; i < HeaderValueCount; ++i) {
     const QString caption = QString::fromLatin1(headerCaptions[i]);
     const int left = i < 2 ? 0 : 560, top = 4 + (i % 2) * 18;
-    AddReportLabel(this, HeaderBand, QStringLiteral("HeaderLabel%1").arg(i), caption, left, top, bold);
+    TQRLabel* label = AddReportLabel(this, HeaderBand, QStringLiteral("HeaderLabel%1").arg(i), caption, left, top, bold);
     HeaderValues[i] = AddReportLabel(this, HeaderBand, QStringLiteral("HeaderValue%1").arg(i), QString(),
                                      left + QFontMetrics(bold).horizontalAdvance(caption) + 8, top, font);
+    HeaderValues[i]->PlaceAfter({label}, 8);
   }
   const struct {
     const char* caption;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/OVDateFunc_UNT.h"
 #include "data/OVDataSet_CMP.h"
 #include "data/OVFieldNames_CMP.h"
 #include "foundation/OVUtilFunctions_UNT.h"
@@ -147,7 +148,7 @@ QString TOVDispatchListReportDefinitionForm::FieldText(const QString& name) cons
   try {
     if (DateFields.contains(name)) {
       const double day = std::floor(field->AsDateTime());
-      return day == 0 ? QString() : DateToStr(day);
+      return day == 0 ? QString() : SysDateToDateStr(day);
     }
     if (name == Quantity) return FloatToString(field->AsFloat(), DisplayPrecision, true);
     return field->AsString();
@@ -217,7 +218,7 @@ bool TOVDispatchListReportDefinitionForm::PrepareData() {
     }
     if (start >= end) throw Exception(Msg(SStartBeforeEnd));
     PlannedDateValueLabel->SetCaption(
-        FmtMsg(SDateRange, VarArrayOf({OleVariant(DateToStr(start)), OleVariant(DateToStr(end))})));
+        FmtMsg(SDateRange, VarArrayOf({OleVariant(SysDateToDateStr(start)), OleVariant(SysDateToDateStr(end))})));
   } else {
     PlannedDateValueLabel->SetCaption(none);
   }

@@ -3,6 +3,7 @@
 #include <QtGui/QFontMetrics>
 #include <cmath>
 
+#include "foundation/OVDateFunc_UNT.h"
 #include "data/OVDataSet_CMP.h"
 #include "data/OVDataSet_CMP_Services.h"
 #include "data/OVDataSet_CMP_Transaction.h"
@@ -179,7 +180,7 @@ bool TOVIndentedBOMReportForm::PrepareData() {
   if (KeyCount(QStringLiteral("IndentQtyUOM")) == 1) IndentQtyUOM = ValueForKey(QStringLiteral("IndentQtyUOM"), 0).ToBool();
 
   for (TQRLabel* value : HeaderValues) value->SetCaption(QString());
-  HeaderValues[hDate]->SetCaption(DateToStr(date));
+  HeaderValues[hDate]->SetCaption(SysDateToDateStr(date));
   HeaderValues[hQuantity]->SetCaption(FloatToString(quantity, DisplayPrecision, true));
   WarehouseItemTable->Open();
   if (ServiceTransaction->IsA(17, ItemRecordID)) {

@@ -3,6 +3,7 @@
 #include <QtGui/QFontMetrics>
 #include <cmath>
 
+#include "foundation/OVDateFunc_UNT.h"
 #include "data/OVDataSet_CMP.h"
 #include "data/OVDataSet_CMP_Services.h"
 #include "data/OVDataSet_CMP_Transaction.h"
@@ -163,17 +164,25 @@ TOVMasterPlanReportDefinitionForm::TOVMasterPlanReportDefinitionForm(TComponent*
       captionWidths[line.column] =
           std::max(captionWidths[line.column], captions.horizontalAdvance(QString::fromLatin1(line.caption)));
   int index = 0;
+  std::vector<const TQRLabel*> columnCaptions[2];
   for (const auto& line : HeaderLines) {
     const int left = line.column == 0 ? 0 : width / 2;
     const int top = 6 + line.row * 18;
     int valueLeft = left;
     if (line.caption) {
-      AddReportLabel(this, HeaderBand, QStringLiteral("HeaderLabel%1").arg(index), QString::fromLatin1(line.caption),
-                     left, top, ReportBoldFont(font));
+      columnCaptions[line.column].push_back(AddReportLabel(this, HeaderBand, QStringLiteral("HeaderLabel%1").arg(index),
+                                                           QString::fromLatin1(line.caption), left, top,
+                                                           ReportBoldFont(font)));
       valueLeft = left + captionWidths[line.column] + 16;
     }
     HeaderValues[index] =
         AddReportLabel(this, HeaderBand, QStringLiteral("HeaderValueLabel%1").arg(index), QString(), valueLeft, top, font);
+    ++index;
+  }
+  // Placed again as printed, with the fonts of the page.
+  index = 0;
+  for (const auto& line : HeaderLines) {
+    if (line.caption) HeaderValues[index]->PlaceAfter(columnCaptions[line.column], 16);
     ++index;
   }
 
@@ -231,10 +240,10 @@ QStringList TOVMasterPlanReportDefinitionForm::DetailTexts(int32_t index) const 
   if (b.StartDate == 0) {
     texts << Msg(SBefore);
   } else {
-    QString date = DateToStr(b.StartDate);
+    QString date = SysDateToDateStr(b.StartDate);
     if (BucketSize != ovgrOneDay) {
       const double last = std::min(double(GetNextGroupDate(BucketSize, b.StartDate)) - 1, double(EndDate));
-      date += QStringLiteral(" - ") + DateToStr(last);
+      date += QStringLiteral(" - ") + SysDateToDateStr(last);
     }
     texts << date;
   }
@@ -374,14 +383,14 @@ void TOVMasterPlanReportDefinitionForm::FillHeader() {
   for (const auto& [value, param] : {std::pair{hLastRequirementsRun, LastRequirementsRunParam},
                                      std::pair{hLastPlanningRun, LastPlanningRunParam}}) {
     const OleVariant v = params ? params->GetParam(param) : OleVariant::Null();
-    HeaderValues[value]->SetCaption(v.IsNull() || v.IsEmpty() ? notAvailable : DateTimeToStr(TDateTime(v.ToDouble())));
+    HeaderValues[value]->SetCaption(v.IsNull() || v.IsEmpty() ? notAvailable : SysDateToDisplayStr(TDateTime(v.ToDouble())));
   }
   ComPtr<IOVQuorvinDocumentForm> quorvin = document ? QueryTo<IOVQuorvinDocumentForm>(document.get()) : nullptr;
   const double onHandUpdate = quorvin ? quorvin->Get_LastOnHandUpdate() : COVAPIInvalidDateTime;
   const bool updated = onHandUpdate != COVAPIInvalidDateTime;
-  HeaderValues[hLastOnHandUpdate]->SetCaption(updated ? DateTimeToStr(onHandUpdate) : notAvailable);
+  HeaderValues[hLastOnHandUpdate]->SetCaption(updated ? SysDateToDisplayStr(onHandUpdate) : notAvailable);
   HeaderValues[hLevel]->SetCaption(Msg(MasterPlanLevels[Level - 1].text));
-  HeaderValues[hDateRange]->SetCaption(DateToStr(StartDate) + QStringLiteral(" - ") + DateToStr(EndDate));
+  HeaderValues[hDateRange]->SetCaption(SysDateToDateStr(StartDate) + QStringLiteral(" - ") + SysDateToDateStr(EndDate));
   QString groupName;
   try {
     if (!GroupModeLookupDataSet->Active()) GroupModeLookupDataSet->Open();
@@ -412,7 +421,7 @@ void TOVMasterPlanReportDefinitionForm::FillHeader() {
     HeaderValues[hProject]->SetCaption(text(ProjectCode));
     QString fence = notAvailable;
     if (items.FieldByName(QStringLiteral("constraintType"))->AsInteger() == 3 && updated)
-      fence = DateToStr(onHandUpdate + items.FieldByName(QStringLiteral("constraintTimeFence"))->AsFloat() / 86400);
+      fence = SysDateToDateStr(onHandUpdate + items.FieldByName(QStringLiteral("constraintTimeFence"))->AsFloat() / 86400);
     HeaderValues[hTimeFence]->SetCaption(fence);
     items.Close();
   } else {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/OVDateFunc_UNT.h"
 #include "controls/OVDurationEdit_CMP.h"
 #include "data/OVAPI_UNT.h"
 #include "data/OVDataSet_CMP.h"
@@ -91,13 +92,17 @@ TOVRcmReportDefinitionForm::TOVRcmReportDefinitionForm(TComponent* owner) : TOVR
                                   "Last Requirements Engine Start Date Used:",
                                   "Order Type:",
                                   "Recommended Action:"};
-  // Two columns of six lines.
+  // Two columns of six lines; as printed, the second starts after the first's texts.
+  std::vector<const TQRLabel*> firstColumn;
   for (int i = 0; i < HeaderValueCount; ++i) {
     const int left = i < 6 ? 0 : 560, top = 4 + (i % 6) * 18;
     const QString caption = QString::fromLatin1(captions[i]);
-    AddReportLabel(this, HeaderBand, QStringLiteral("HeaderLabel%1").arg(i), caption, left, top, bold);
+    TQRLabel* label = AddReportLabel(this, HeaderBand, QStringLiteral("HeaderLabel%1").arg(i), caption, left, top, bold);
+    if (i >= 6) label->PlaceAfter(firstColumn, 24, left);
     HeaderValues[i] = AddReportLabel(this, HeaderBand, QStringLiteral("HeaderValue%1").arg(i), QString(),
                                      left + QFontMetrics(bold).horizontalAdvance(caption) + 8, top, font);
+    HeaderValues[i]->PlaceAfter({label}, 8);
+    if (i < 6) firstColumn.insert(firstColumn.end(), {label, HeaderValues[i]});
   }
 
   // The columns: caption, left and width.
@@ -125,9 +130,11 @@ TOVRcmReportDefinitionForm::TOVRcmReportDefinitionForm(TComponent* owner) : TOVR
   }
   ActionGroupBand = AddReportBand(this, Report, rbGroupHeader, QStringLiteral("ActionGroupBand"), 24);
   ActionGroupBand->Expression = [this] { return FieldText(Action); };
-  AddReportLabel(this, ActionGroupBand, QStringLiteral("ActionGroupLabel"), QStringLiteral("Recommended Action:"), 0, 4, bold);
+  TQRLabel* actionLabel = AddReportLabel(this, ActionGroupBand, QStringLiteral("ActionGroupLabel"),
+                                         QStringLiteral("Recommended Action:"), 0, 4, bold);
   ActionValue = AddReportLabel(this, ActionGroupBand, QStringLiteral("ActionGroupValue"), QString(),
                                QFontMetrics(bold).horizontalAdvance(QStringLiteral("Recommended Action:")) + 8, 4, bold);
+  ActionValue->PlaceAfter({actionLabel}, 8);
   ActionGroupFooterBand = AddReportBand(this, Report, rbGroupFooter, QStringLiteral("ActionGroupFooterBand"), 6);
   ActionGroupBand->FooterBand = ActionGroupFooterBand;
   DetailBand = AddReportBand(this, Report, rbDetail, QStringLiteral("DetailBand"), 18);
@@ -184,7 +191,7 @@ QStringList TOVRcmReportDefinitionForm::RowTexts() const {
   };
   auto date = [this](const QString& name) {
     TField* field = RecommendationTable->FindField(name);
-    return !field || field->IsNull() ? QString() : DateToStr(ShortDay(field->AsFloat()));
+    return !field || field->IsNull() ? QString() : SysDateToDateStr(ShortDay(field->AsFloat()));
   };
   TField* change = RecommendationTable->FindField(ModifyDuration);
   const QString dateChange = !change || change->IsNull()
@@ -318,7 +325,7 @@ void TOVRcmReportDefinitionForm::FillHeader() {
   HeaderValues[hMinDateChange]->SetCaption(duration(MinDateChange));
   HeaderValues[hMinQuantityChange]->SetCaption(
       MinQuantityChange == -1 ? none : FloatToString(MinQuantityChange, DurationPrecision, true));
-  auto date = [&](double day) { return day == COVAPIInvalidDateTime ? notAvailable : DateToStr(ShortDay(day)); };
+  auto date = [&](double day) { return day == COVAPIInvalidDateTime ? notAvailable : SysDateToDateStr(ShortDay(day)); };
   HeaderValues[hLastOnHandUpdate]->SetCaption(date(LastOnHandUpdate));
   HeaderValues[hLastRequirementsRun]->SetCaption(date(LastRequirementsRun));
   auto sortedTexts = [this](const auto& set, int32_t base) {

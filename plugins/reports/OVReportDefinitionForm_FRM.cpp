@@ -2,6 +2,7 @@
 
 #include <QtCore/QElapsedTimer>
 
+#include "foundation/OVDateFunc_UNT.h"
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
 #include "data/OVDataSet_CMP.h"
 #include "data/OVDataSet_CMP_Services.h"
@@ -81,6 +82,7 @@ TOVReportDefinitionForm::TOVReportDefinitionForm(TComponent* owner) : TForm(owne
   Frame.DateLabel->SetCaption(QStringLiteral("Date:"));
   Frame.DateData = footer(Printed<TQRSysData>(this, Frame.PageFooterBand, QStringLiteral("DateData")), 0);
   Frame.DateData->Data = qrsDateTime;
+  Frame.DateData->DateTimeText = [](TDateTime value) { return SysDateToStr(value); };
   Frame.PageLabel = footer(Printed<TQRLabel>(this, Frame.PageFooterBand, QStringLiteral("PageLabel")), 0);
   Frame.PageLabel->SetCaption(QStringLiteral("Page:"));
   Frame.PageData = footer(Printed<TQRSysData>(this, Frame.PageFooterBand, QStringLiteral("PageData")), 0);
@@ -199,6 +201,7 @@ void TOVReportDefinitionForm::PrintReport(TOVReportPreviewerForm* previewer) {
   m_intl = QueryTo<IOVIntlService>(m_browser.get());
   m_preferences = QueryTo<IOVPreferencesService>(m_browser.get());
   try {
+    if (!Report->ChoosePrintTarget()) return;
     PrepareData();  // an empty report prints too
     if (m_abandoned) return;
     Report->Print();

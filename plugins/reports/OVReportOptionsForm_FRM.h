@@ -19,4 +19,13 @@ class TOVReportOptionsForm : public TOVDataAppletForm {
   // The item selector's modal picker, starting on view with the applet's
   // master data as context: the pick on OK, else none.
   std::unique_ptr<TOVPickerContext> PickItem(int32_t view);
+  // Widens each label, check box and radio button to its text in the font in
+  // use, and each group box to what it holds (never narrower); done on each
+  // show, preference change and font change.
+  void FitTexts();
+  void UserPreferencesChange() override;
+
+ protected:
+  void DoShow() override;
+  bool event(QEvent* event) override;
 };

@@ -4,6 +4,7 @@
 #include <QtCore/QScopeGuard>
 #include <cmath>
 
+#include "foundation/OVDateFunc_UNT.h"
 #include "controls/OVButtonEdit_CMP.h"
 #include "controls/OVDurationEdit_CMP.h"
 #include "data/OVAPI_UNT.h"
@@ -180,7 +181,7 @@ void TOVShortageOptionForm::AfterConstruction() {
 void TOVShortageOptionForm::showEvent(QShowEvent* event) {
   TOVReportOptionsForm::showEvent(event);
   const double update = LastOnHandUpdate();
-  NowEdit->SetText(update == COVAPIInvalidDateTime ? Msg(SNotAvailable) : DateTimeToStr(update));
+  NowEdit->SetText(update == COVAPIInvalidDateTime ? Msg(SNotAvailable) : SysDateToDisplayStr(update));
   BuyerPlannerID = COVAPIInvalidRecordID;
   BuyerPlannerButtonEdit->SetText(QString());
   PublishOptions();

@@ -3,6 +3,7 @@
 #include <QtGui/QFontMetrics>
 #include <cmath>
 
+#include "foundation/OVDateFunc_UNT.h"
 #include "data/OVDataSet_CMP.h"
 #include "data/OVDataSet_CMP_Services.h"
 #include "data/OVDataSet_CMP_Transaction.h"
@@ -81,11 +82,12 @@ TOVShortageReportForm::TOVShortageReportForm(TComponent* owner) : TOVReportDefin
                     TQRLabel** values, int top, bool captionsBold) {
     int i = 0;
     for (const auto& [caption, left] : captions) {
-      if (*caption)
-        AddReportLabel(this, band, prefix + QStringLiteral("Label%1").arg(i), QString::fromLatin1(caption), left, top,
-                       captionsBold ? bold : font);
+      TQRLabel* label = *caption ? AddReportLabel(this, band, prefix + QStringLiteral("Label%1").arg(i),
+                                                  QString::fromLatin1(caption), left, top, captionsBold ? bold : font)
+                                 : nullptr;
       const int offset = *caption ? QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(caption)) + 10 : 0;
       values[i] = AddReportLabel(this, band, prefix + QStringLiteral("Value%1").arg(i), QString(), left + offset, top, font);
+      if (label) values[i]->PlaceAfter({label}, 10);
       ++i;
     }
   };
@@ -95,12 +97,16 @@ TOVShortageReportForm::TOVShortageReportForm(TComponent* owner) : TOVReportDefin
   const char* const headerCaptions[] = {"Options:", "Last On-hand Update:", "", "", "End Date:", ""};
   for (int i = 0; i < HeaderValueCount; ++i) {
     const int top = 4 + (i < hFilter ? i : i - 1) * 18;
-    if (*headerCaptions[i])
-      AddReportLabel(this, HeaderBand, QStringLiteral("HeaderLabel%1").arg(i), QString::fromLatin1(headerCaptions[i]), 0, top, bold);
+    TQRLabel* label =
+        *headerCaptions[i]
+            ? AddReportLabel(this, HeaderBand, QStringLiteral("HeaderLabel%1").arg(i), QString::fromLatin1(headerCaptions[i]), 0, top, bold)
+            : nullptr;
     const int left = *headerCaptions[i] ? QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(headerCaptions[i])) + 10 : 0;
     HeaderValues[i] = AddReportLabel(this, HeaderBand, QStringLiteral("HeaderValue%1").arg(i), QString(), left, top,
                                      i == hFilterCaption ? bold : font);
+    if (label) HeaderValues[i]->PlaceAfter({label}, 10);
   }
+  HeaderValues[hFilter]->PlaceAfter({HeaderValues[hFilterCaption]}, 16);
 
   const std::initializer_list<std::pair<const char*, int>> itemCaptions = {
       {"Site:", 0}, {"Item:", 160}, {"Description:", 360}, {"Warehouse:", 0}, {"Lead Time:", 160},
@@ -111,9 +117,11 @@ TOVShortageReportForm::TOVShortageReportForm(TComponent* owner) : TOVReportDefin
     int i = 0;
     for (const auto& [caption, left] : itemCaptions) {
       const int top = i < iWarehouse ? 4 : 22;
-      AddReportLabel(this, ItemBand, QStringLiteral("ItemLabel%1").arg(i), QString::fromLatin1(caption), left, top, bold);
+      TQRLabel* label =
+          AddReportLabel(this, ItemBand, QStringLiteral("ItemLabel%1").arg(i), QString::fromLatin1(caption), left, top, bold);
       ItemValues[i] = AddReportLabel(this, ItemBand, QStringLiteral("ItemValue%1").arg(i), QString(),
                                      left + QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(caption)) + 10, top, font);
+      ItemValues[i]->PlaceAfter({label}, 10);
       ++i;
     }
   }
@@ -123,9 +131,11 @@ TOVShortageReportForm::TOVShortageReportForm(TComponent* owner) : TOVReportDefin
     int i = 0;
     for (const auto& [caption, left] : itemCaptions) {
       const int top = i < iWarehouse ? 22 : 40;
-      AddReportLabel(this, ContinuedBand, QStringLiteral("ContinuedItemLabel%1").arg(i), QString::fromLatin1(caption), left, top, bold);
+      TQRLabel* label = AddReportLabel(this, ContinuedBand, QStringLiteral("ContinuedItemLabel%1").arg(i),
+                                       QString::fromLatin1(caption), left, top, bold);
       ContinuedValues[i] = AddReportLabel(this, ContinuedBand, QStringLiteral("ContinuedItemValue%1").arg(i), QString(),
                                           left + QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(caption)) + 10, top, font);
+      ContinuedValues[i]->PlaceAfter({label}, 10);
       ++i;
     }
   }
@@ -228,7 +238,7 @@ QString TOVShortageReportForm::QuantityText(double quantity) const {
 
 QString TOVShortageReportForm::PointDateText(const OleVariant& startDate) const {
   if (startDate.IsNull() || startDate.IsEmpty()) return Msg(SBefore);
-  return DateToStr(std::trunc(startDate.ToDouble() + 0.5));
+  return SysDateToDateStr(std::trunc(startDate.ToDouble() + 0.5));
 }
 
 QString TOVShortageReportForm::OrderTypeText(int32_t orderID) const {
@@ -266,7 +276,7 @@ QStringList TOVShortageReportForm::PurchaseTexts() const {
   TField* quantity = row.FieldByName(QStringLiteral("purchaseOrderP.quantity"));
   auto date = [&](const char* field) {
     TField* f = row.FieldByName(QString::fromLatin1(field));
-    return f->IsNull() ? Msg(SBefore) : DateToStr(std::floor(f->AsFloat()));
+    return f->IsNull() ? Msg(SBefore) : SysDateToDateStr(std::floor(f->AsFloat()));
   };
   return {Text(row, QStringLiteral("purchaseOrderP.code")),
           quantity->IsNull() ? QString() : QuantityText(quantity->AsFloat()), date("plannedDate"), date("deliveryDueDate")};
@@ -369,7 +379,7 @@ void TOVShortageReportForm::FillHeader() {
   if (ShowOrders) options += (options.isEmpty() ? QString() : Msg(SOptionSeparator)) + Msg(SShowAffectedOrders);
   HeaderValues[hOptions]->SetCaption(options.isEmpty() ? Msg(SNoOptions) : options);
   const QString notAvailable = Msg(SNotAvailable).isEmpty() ? QStringLiteral("N/A") : Msg(SNotAvailable);
-  HeaderValues[hLastOnHandUpdate]->SetCaption(ReportTime == COVAPIInvalidDateTime ? notAvailable : DateTimeToStr(ReportTime));
+  HeaderValues[hLastOnHandUpdate]->SetCaption(ReportTime == COVAPIInvalidDateTime ? notAvailable : SysDateToDisplayStr(ReportTime));
   if (BuyerPlannerID != COVAPIInvalidRecordID) {
     HeaderValues[hFilterCaption]->SetCaption(Msg(SBuyerPlannerFilter));
     HeaderValues[hFilter]->SetCaption(buyerPlanner);
@@ -386,7 +396,7 @@ void TOVShortageReportForm::FillHeader() {
     HeaderValues[hFilter]->SetCaption(filter);
   }
   HeaderValues[hFilter]->Left = HeaderValues[hFilterCaption]->Left + HeaderValues[hFilterCaption]->Width + 16;
-  HeaderValues[hEndDate]->SetCaption(EndDate == COVAPIInvalidDateTime ? Msg(SItemTimeFence) : DateTimeToStr(EndDate));
+  HeaderValues[hEndDate]->SetCaption(EndDate == COVAPIInvalidDateTime ? Msg(SItemTimeFence) : SysDateToDisplayStr(EndDate));
   HeaderValues[hSort]->SetCaption(Msg(SortBy == 0 ? SSortedBySite : SortBy == 1 ? SSortedByBuyerPlanner : SUnsorted));
 }
 

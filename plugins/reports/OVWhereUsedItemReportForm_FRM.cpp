@@ -3,6 +3,7 @@
 #include <QtGui/QFontMetrics>
 #include <cmath>
 
+#include "foundation/OVDateFunc_UNT.h"
 #include "data/OVDataSet_CMP.h"
 #include "data/OVDataSet_CMP_Services.h"
 #include "data/OVDataSet_CMP_Transaction.h"
@@ -62,12 +63,16 @@ TOVWhereUsedItemReportForm::TOVWhereUsedItemReportForm(TComponent* owner) : TOVR
   const char* const headerCaptions[] = {"Item:", "Site:", "Warehouse:", "Project:"};
   const QFontMetrics boldMetrics(bold);
   const int width = Report->Page().PrintableRect().width();
+  // As printed, the values of a column start after its captions.
+  std::vector<const TQRLabel*> columnCaptions[2];
   for (int i = 0; i < HeaderValueCount; ++i) {
     const int left = (i % 2) * width / 2, top = 4 + (i / 2) * 18;
-    AddReportLabel(this, HeaderBand, QStringLiteral("HeaderLabel%1").arg(i), QString::fromLatin1(headerCaptions[i]), left, top, bold);
+    columnCaptions[i % 2].push_back(AddReportLabel(this, HeaderBand, QStringLiteral("HeaderLabel%1").arg(i),
+                                                   QString::fromLatin1(headerCaptions[i]), left, top, bold));
     HeaderValues[i] = AddReportLabel(this, HeaderBand, QStringLiteral("HeaderValueLabel%1").arg(i), QString(),
                                      left + boldMetrics.horizontalAdvance(QStringLiteral("Warehouse:")) + 10, top, font);
   }
+  for (int i = 0; i < HeaderValueCount; ++i) HeaderValues[i]->PlaceAfter(columnCaptions[i % 2], 10);
   // Shares of the width: the item codes widest, the dates narrowest.
   const double shares[UsageColumnCount] = {0.02, 0.18, 0.27, 0.37, 0.47, 0.67, 0.85};
   int columnLefts[UsageColumnCount];
@@ -112,7 +117,7 @@ QStringList TOVWhereUsedItemReportForm::WarehouseItemTexts() const {
 
 QString TOVWhereUsedItemReportForm::UsageDateText(bool directConsumption, const OleVariant& date) const {
   if (!directConsumption || date.IsNull() || date.IsEmpty()) return Msg(SWhereUsedNone);
-  return DateToStr(std::floor(date.ToDouble()));
+  return SysDateToDateStr(std::floor(date.ToDouble()));
 }
 
 QStringList TOVWhereUsedItemReportForm::UsageRowTexts() const {

@@ -294,7 +294,7 @@ void TOVTransactionGraphForm::SetupAxes() {
   TChartAxis& bottom = *TransactionChart->BottomAxis();
   bottom.SetAutomatic(true);
   bottom.SetDateTime(true);
-  bottom.SetDateTimeFormat(QStringLiteral("dd/MM/yy"));
+  bottom.SetDateTimeFormat(GetDateFormat());
   bottom.SetIncrement(1);
   bottom.Title().Caption = QStringLiteral("Date");
   for (TChartAxis* axis : {TransactionChart->LeftAxis(), TransactionChart->RightAxis()}) {
@@ -307,7 +307,7 @@ void TOVTransactionGraphForm::SetupAxes() {
   TransactionChart->RightAxis()->Title().Caption = QStringLiteral("Demand");
   TChartAxis& lineBottom = *InventoryLineChart->BottomAxis();
   lineBottom.SetDateTime(true);
-  lineBottom.SetDateTimeFormat(QStringLiteral("dd/MM/yy"));
+  lineBottom.SetDateTimeFormat(GetDateFormat());
 }
 
 void TOVTransactionGraphForm::CreateColorOptions() {

@@ -265,6 +265,32 @@ TEST_F(DBGridTest, RefreshInplaceEditorMovesTheSelectedColumnAwayAndBack) {
   grid.OnColEnter = nullptr;  // moves goes before the grid does
 }
 
+// A title wider than its column keeps its start and is cut at its end,
+// whatever its alignment: its ink stays inside the cell's margins.
+TEST_F(DBGridTest, ATitleTooWideForItsColumnKeepsItsStart) {
+  const QString title = QStringLiteral("Quantity to Receive from the Supplier");
+  for (int dataCol : {0, 1}) {  // left-aligned Name, right-aligned Qty
+    grid.Columns()[dataCol]->Title().SetCaption(title);
+    grid.Columns()[dataCol]->SetWidth(70);
+  }
+  ASSERT_EQ(grid.Columns()[1]->Title().Alignment(), taRightJustify);
+  const QImage shot = grid.PaintToImage();
+  for (int dataCol : {0, 1}) {
+    SCOPED_TRACE(dataCol);
+    const TRect cell = grid.CellRect(grid.DataToRawColumn(dataCol), 0);
+    int first = cell.Right, last = cell.Left - 1;
+    for (int y = cell.Top; y < cell.Bottom; ++y)
+      for (int x = cell.Left; x < cell.Right; ++x)
+        if (shot.pixelColor(x, y).lightness() < 100) {
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+    ASSERT_LE(first, last) << "no text";
+    EXPECT_GE(first, cell.Left + 2);
+    EXPECT_LT(last, cell.Right - 2);
+  }
+}
+
 TEST_F(DBGridTest, SortArrowsAreBlackForTheFirstLevelAndBlueForTheOthers) {
   TTestSortHandler handler(nullptr);
   grid.SetSortHandler(&handler);

@@ -185,7 +185,7 @@ TEST_F(DispatchListReportTest, TheRangeGoesFromFromToTheDayAfterToAndShowsSo) {
   ASSERT_FALSE(inRange.empty());
   ASSERT_LT(inRange.size(), all.size());
   EXPECT_EQ(Shown(), inRange);
-  EXPECT_EQ(Header().at(3), DateToStr(from) + QStringLiteral(" to ") + DateToStr(to + 1));
+  EXPECT_EQ(Header().at(3), SysDateToDateStr(from) + QStringLiteral(" to ") + SysDateToDateStr(to + 1));
 
   // One day: From equal to To is a valid range.
   SetRange(std::floor(all.front().start), std::floor(all.front().start));
@@ -230,11 +230,7 @@ TEST_F(DispatchListReportTest, PrintsLegalLandscapePagesToAPdfFile) {
   QTemporaryDir temporary;
   const QByteArray shots = qgetenv("OV_SHOT_DIR");
   const QString dir = shots.isEmpty() ? temporary.path() : QString::fromLocal8Bit(shots);
-  const QString pdf = dir + QStringLiteral("/dispatch-list.pdf");
-  QFile::remove(pdf);
-  report->Report->PrinterSettings().PrinterIndex = -1;
-  report->Report->PrinterSettings().OutputFileName = pdf;
-  Click(previewer, TOVReportPreviewerForm::bPrint);
+  const QString pdf = PrintToPdf(previewer, dir, QStringLiteral("dispatch-list.pdf"));
   EXPECT_EQ(Dialogs, QStringList());
   QFile file(pdf);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -103,7 +103,7 @@ TEST_F(IndentedBOMReportTest, ComponentsPrintInTheServicesOrderIndentedByLevel) 
     EXPECT_EQ(indented[i].texts[BOMR::cUnit], indent + flat[i].texts[BOMR::cUnit].mid(1));
   }
   // The header names what was exploded.
-  EXPECT_EQ(report->HeaderValues[BOMR::hDate]->Caption(), DateToStr(PlanDay(0)));
+  EXPECT_EQ(report->HeaderValues[BOMR::hDate]->Caption(), SysDateToDateStr(PlanDay(0)));
   EXPECT_EQ(report->HeaderValues[BOMR::hQuantity]->Caption(), QStringLiteral("2.00"));
   EXPECT_FALSE(report->HeaderValues[BOMR::hProcess]->Caption().isEmpty());
   EXPECT_FALSE(report->HeaderValues[BOMR::hWarehouse]->Caption().isEmpty());

@@ -154,7 +154,7 @@ TEST_F(MasterPlanReportTest, AWarehouseItemByDayShowsTheServiceRowsAndByWeekThei
   for (size_t i = 0; i < days.size(); ++i) {
     SCOPED_TRACE(i);
     const TOVConstrainedMasterPlanRecord& r = rows[i];
-    if (i > 0) EXPECT_EQ(days[i][MPR::cDate], DateToStr(PlanDay(double(i) - 1)));
+    if (i > 0) EXPECT_EQ(days[i][MPR::cDate], SysDateToDateStr(PlanDay(double(i) - 1)));
     if (i < std::size(inventory)) EXPECT_EQ(days[i][MPR::cInventory], Q(inventory[i]));
     EXPECT_EQ(days[i][MPR::cInventory], Q(r.Inventory));
     EXPECT_EQ(days[i][MPR::cPurchases], Q(r.PurchasedSupply));
@@ -176,8 +176,8 @@ TEST_F(MasterPlanReportTest, AWarehouseItemByDayShowsTheServiceRowsAndByWeekThei
   const std::vector<QStringList> weeks = Lines();
   ASSERT_GE(weeks.size(), 3u);
   EXPECT_EQ(weeks[0][MPR::cDate], QStringLiteral("Before"));
-  EXPECT_TRUE(weeks[1][MPR::cDate].startsWith(DateToStr(PlanDay(0)) + QStringLiteral(" - ")));
-  EXPECT_TRUE(weeks.back()[MPR::cDate].endsWith(QStringLiteral(" - ") + DateToStr(PlanDay(10))))
+  EXPECT_TRUE(weeks[1][MPR::cDate].startsWith(SysDateToDateStr(PlanDay(0)) + QStringLiteral(" - ")));
+  EXPECT_TRUE(weeks.back()[MPR::cDate].endsWith(QStringLiteral(" - ") + SysDateToDateStr(PlanDay(10))))
       << weeks.back()[MPR::cDate].toStdString();
   // Demand and supply columns over the weeks sum to those over the days; each week ends on its last day's inventory.
   for (int column : {MPR::cCustomerOrders, MPR::cOtherDemand, MPR::cTotalDemand, MPR::cPurchases,
@@ -204,17 +204,17 @@ TEST_F(MasterPlanReportTest, TheHeaderTellsTheRunsTheLevelTheGroupingTheValuesAn
   SetRange(PlanDay(0), PlanDay(9), 1);
   Preview(previewer);
   ASSERT_EQ(Dialogs, QStringList());
-  EXPECT_EQ(Header(MPR::hLastRequirementsRun), DateTimeToStr(PlanDay(-2)));
+  EXPECT_EQ(Header(MPR::hLastRequirementsRun), SysDateToDisplayStr(PlanDay(-2)));
   EXPECT_EQ(Header(MPR::hLastPlanningRun), QStringLiteral("N/A"));
-  EXPECT_EQ(Header(MPR::hLastOnHandUpdate), DateTimeToStr(PlanDay(0)));
+  EXPECT_EQ(Header(MPR::hLastOnHandUpdate), SysDateToDisplayStr(PlanDay(0)));
   EXPECT_EQ(Header(MPR::hLevel), QStringLiteral("SKU Item"));
-  EXPECT_EQ(Header(MPR::hDateRange), DateToStr(PlanDay(0)) + QStringLiteral(" - ") + DateToStr(PlanDay(10)));
+  EXPECT_EQ(Header(MPR::hDateRange), SysDateToDateStr(PlanDay(0)) + QStringLiteral(" - ") + SysDateToDateStr(PlanDay(10)));
   EXPECT_EQ(Header(MPR::hGroupedBy), QStringLiteral("Grouped by Week"));
   EXPECT_EQ(Header(MPR::hValuesShown), QStringLiteral("Values Shown in UOM"));
   EXPECT_EQ(Header(MPR::hUOM), QStringLiteral("pcs"));
   EXPECT_TRUE(Header(MPR::hItem).startsWith(QStringLiteral("MP-PUMP@")));
   // Constraint type 3 with a fence of three days.
-  EXPECT_EQ(Header(MPR::hTimeFence), DateToStr(PlanDay(3)));
+  EXPECT_EQ(Header(MPR::hTimeFence), SysDateToDateStr(PlanDay(3)));
   EXPECT_EQ(Header(MPR::hFamily), QString());
   EXPECT_EQ(Header(MPR::hOnHand), Q(10));
 
@@ -260,6 +260,38 @@ TEST_F(MasterPlanReportTest, TheHeaderTellsTheRunsTheLevelTheGroupingTheValuesAn
   EXPECT_EQ(Header(MPR::hWarehouse), QStringLiteral("N/A"));
 }
 
+// The values start after their captions as the captions print, also in a
+// wider face than the one the header was laid out in.
+TEST_F(MasterPlanReportTest, HeaderValuesStartAfterTheirCaptionsInTheFacePrinted) {
+  ASSERT_NO_FATAL_FAILURE(Pick("BOWarehouseSKUItem", "BOWarehouseSKUItem.Id", "MP-PUMP@"));
+  SetRange(PlanDay(0), PlanDay(9), 1);
+  for (const bool wider : {false, true}) {
+    SCOPED_TRACE(wider ? "wider" : "as laid out");
+    if (wider) WidenFaces(report->HeaderBand);
+    Preview(previewer);
+    ASSERT_EQ(Dialogs, QStringList());
+    EXPECT_EQ(OverlappingLabels(report->HeaderBand), QStringList());
+  }
+  if (!qEnvironmentVariable("OV_SHOT_DIR").isEmpty()) {
+    QTemporaryDir dir;
+    PrintToPdf(previewer, dir.path(), QStringLiteral("master_plan_wide_faces.pdf"));
+  }
+}
+
+// The options' labels fit their texts, also in a larger font.
+TEST_F(MasterPlanReportTest, TheOptionsLabelsFitTheirTexts) {
+  for (const int size : {0, 12}) {
+    SCOPED_TRACE(size);
+    if (size) EnlargeFont(options, size);
+    EXPECT_EQ(CutTexts(options), QStringList());
+    if (const QString shots = qEnvironmentVariable("OV_SHOT_DIR"); !shots.isEmpty()) {
+      options->resize(std::max(options->width(), 220), 480);
+      QCoreApplication::processEvents();
+      options->grab().save(shots + QStringLiteral("/master-plan-options-%1.png").arg(size));
+    }
+  }
+}
+
 TEST_F(MasterPlanReportTest, PrintsToAPdfFile) {
   ASSERT_NO_FATAL_FAILURE(Pick("BOWarehouseSKUItem", "BOWarehouseSKUItem.Id", "MP-PUMP@"));
   SetRange(PlanDay(0), PlanDay(20), 1);
@@ -278,7 +310,7 @@ TEST_F(MasterPlanReportTest, OneDayIsAValidRange) {
   Preview(previewer);
   EXPECT_EQ(Dialogs, QStringList());
   EXPECT_EQ(report->ReportState, 1);
-  EXPECT_EQ(Lines().back()[MPR::cDate], DateToStr(PlanDay(2)));
+  EXPECT_EQ(Lines().back()[MPR::cDate], SysDateToDateStr(PlanDay(2)));
 }
 
 TEST_F(MasterPlanReportTest, MissingOrBadOptionsAreRefusedWithTheirMessage) {

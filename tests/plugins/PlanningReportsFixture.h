@@ -159,14 +159,3 @@ class PlanningReportsFixture : public TPlugInViewFixture<TOVReportsPlugIn, TPlan
  private:
   std::unique_ptr<TModalDialogHookScope> m_hook;
 };
-
-// Prints the previewer's report as a PDF file in OV_SHOT_DIR (else in dir) and answers its path.
-inline QString PrintToPdf(TOVReportPreviewerForm* previewer, const QString& dir, const QString& name) {
-  const QString shots = qEnvironmentVariable("OV_SHOT_DIR");
-  const QString path = (shots.isEmpty() ? dir : shots) + u'/' + name;
-  TQuickRep* report = previewer->DefinitionForm()->Report;
-  report->PrinterSettings().PrinterIndex = -1;
-  report->PrinterSettings().OutputFileName = path;
-  previewer->ToolbarButtonClick(previewer->Buttons[TOVReportPreviewerForm::bPrint], true);
-  return path;
-}

@@ -188,6 +188,20 @@ TEST_F(RcmReportTest, TheOptionsPublishTheirEntries) {
   EXPECT_TRUE(id.IsNull());
 }
 
+// The values start after their captions as the captions print, also in a
+// wider face than the one the header was laid out in.
+TEST_F(RcmReportTest, HeaderValuesStartAfterTheirCaptionsInTheFacePrinted) {
+  for (const bool wider : {false, true}) {
+    SCOPED_TRACE(wider ? "wider" : "as laid out");
+    if (wider)
+      for (TQRCustomBand* band : {report->HeaderBand, report->ActionGroupBand}) WidenFaces(band);
+    Preview(previewer);
+    ASSERT_EQ(Dialogs, QStringList());
+    EXPECT_EQ(OverlappingLabels(report->HeaderBand), QStringList());
+    EXPECT_EQ(OverlappingLabels(report->ActionGroupBand), QStringList());
+  }
+}
+
 TEST_F(RcmReportTest, ABuyerPlannerListsTheRecommendationsOfItsItemsOnly) {
   Preview(previewer);
   ASSERT_EQ(Dialogs, QStringList());
@@ -280,8 +294,8 @@ TEST_F(RcmReportTest, AHorizonCountsFromTheLastOnHandUpdateOnly) {
   EXPECT_EQ(FilterText(), QStringLiteral("(rcmDate >= %1 AND rcmDate <= %2)").arg(start).arg(start + 10 * kDay));
   EXPECT_EQ(report->HeaderValues[RR::hHorizon]->Caption(),
             DurationToStr(10 * kDay, report->DurationPrecision, report->DurationUnit));
-  EXPECT_EQ(report->HeaderValues[RR::hLastOnHandUpdate]->Caption(), DateToStr(PlanDay(0)));
-  EXPECT_EQ(report->HeaderValues[RR::hLastRequirementsRun]->Caption(), DateToStr(PlanDay(-2)));
+  EXPECT_EQ(report->HeaderValues[RR::hLastOnHandUpdate]->Caption(), SysDateToDateStr(PlanDay(0)));
+  EXPECT_EQ(report->HeaderValues[RR::hLastRequirementsRun]->Caption(), SysDateToDateStr(PlanDay(-2)));
   // Without a last on-hand update the horizon is ignored.
   TPlanReportDocumentInner::NoOnHandUpdate = true;
   Preview(previewer);

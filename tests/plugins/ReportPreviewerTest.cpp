@@ -5,6 +5,7 @@
 // preferences and the server services.
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 
@@ -184,6 +185,69 @@ TEST_F(ReportPreviewerTest, PrintWithoutPreviewPreparesItselfAndPrintsAnEmptyRep
   Click(previewer, TOVReportPreviewerForm::bPreview);
   EXPECT_EQ(Dialogs, QStringList{QStringLiteral("Could not generate report\n\nNo data to print.")});
   EXPECT_FALSE(previewer->AttachedPrinter());
+}
+
+// Without a printer or file the print dialog asks, offering a PDF file; a
+// cancel prints nothing, and a file that cannot be written is named with why.
+TEST_F(ReportPreviewerTest, WithoutPrinterOrFileThePrintDialogAsksForAPdfFile) {
+  QTemporaryDir dir;
+  const QString good = dir.filePath(QStringLiteral("asked.pdf"));
+  const QString missing = dir.filePath(QStringLiteral("no-such-folder/asked.pdf"));
+  const struct {
+    const char* name;
+    std::function<int(QPrintDialog&)> answer;
+    QString written;
+    int prepared;
+    QStringList dialogs;
+  } cases[] = {
+      {"file", TPrintDialogAnswer::ToFile(good), good, 1, {}},
+      {"cancel", [](QPrintDialog&) { return int(QDialog::Rejected); }, QString(), 0, {}},
+      {"missing folder", TPrintDialogAnswer::ToFile(missing), QString(), 1,
+       {QStringLiteral("Could not generate report\n\nCannot write the file \"%1\": the folder \"%2\" does not exist.")
+            .arg(missing, dir.filePath(QStringLiteral("no-such-folder")))}},
+  };
+  TOVReportPreviewerForm* previewer = OpenTestReport();
+  ASSERT_TRUE(previewer);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    report->Prepared = 0;
+    report->Report->ReportTitle = QStringLiteral("Test: Report");
+    report->Report->PrinterSettings().PrinterIndex = -1;
+    report->Report->PrinterSettings().OutputFileName.clear();
+    Dialogs.clear();
+    TPrintDialogAnswer answer(c.answer);
+    Click(previewer, TOVReportPreviewerForm::bPrint);
+    EXPECT_EQ(answer.Shown, 1);
+    EXPECT_TRUE(answer.OffersFile);
+    EXPECT_EQ(QFileInfo(answer.OfferedFile).fileName(), QStringLiteral("Test_ Report.pdf"));
+    EXPECT_EQ(Dialogs, c.dialogs);
+    EXPECT_EQ(report->Prepared, c.prepared);
+    if (!c.written.isEmpty()) {
+      QFile file(c.written);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      ASSERT_TRUE(report->Report->QRPrinter());
+      EXPECT_GE(report->Report->QRPrinter()->PageCount(), 2);
+      EXPECT_EQ(PdfPageCount(file.readAll()), report->Report->QRPrinter()->PageCount());
+    }
+  }
+}
+
+// The footer writes the print time as the grids write date-times, from the
+// format settings in use.
+TEST_F(ReportPreviewerTest, TheFooterDateIsWrittenAsTheGridsWriteDates) {
+  TOVReportPreviewerForm* previewer = OpenTestReport();
+  ASSERT_TRUE(previewer);
+  TFormatSettings settings = FormatSettings();
+  for (const char* format : {"M/d/yyyy", "dd.MM.yyyy"}) {
+    SCOPED_TRACE(format);
+    settings.ShortDateFormat = QString::fromLatin1(format);
+    TFormatSettingsScope scope(settings);
+    Click(previewer, TOVReportPreviewerForm::bPreview);
+    const QDateTime time = report->Report->PrintDateTime();
+    ASSERT_TRUE(time.isValid());
+    const TDateTime value = double(QDate(1899, 12, 30).daysTo(time.date())) + time.time().msecsSinceStartOfDay() / 86400000.0;
+    EXPECT_EQ(report->Frame.DateData->PrintText(), SysDateToStr(value));
+  }
 }
 
 TEST_F(ReportPreviewerTest, ClosingOnAShownPageFreesTheDefinitionFormAndItsPages) {

@@ -5,9 +5,20 @@
 // report over a data set of its own.
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
 #include <QtCore/QPointer>
+#include <QtCore/QRegularExpression>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QPicture>
+#include <QtPrintSupport/QPrintDialog>
+#include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QRadioButton>
 
+#include "foundation/OVDateFunc_UNT.h"
 #include "foundation/OVResMsgsUtils_UNT.h"
 #include "framework/OVViewForm_FRM.h"
 #include "platform/vcl/DB.h"
@@ -19,6 +30,55 @@
 #include "tests/framework/OptionsFormsDoubles.h"
 #include "tests/platform/vcl/TestDataSet.h"
 #include "tests/plugins/PlugInViewFixture.h"
+
+// Answers the print dialog for its lifetime: Answer gets the dialog (its
+// printer may be set) and gives its result; other dialogs go to the hook before.
+class TPrintDialogAnswer {
+ public:
+  explicit TPrintDialogAnswer(std::function<int(QPrintDialog&)> answer)
+      : m_previous(SetModalDialogHook({})) {
+    SetModalDialogHook([this, answer = std::move(answer)](const TModalDialog& dialog) {
+      if (auto* print = qobject_cast<QPrintDialog*>(dialog.Window)) {
+        ++Shown;
+        OfferedFile = print->printer()->outputFileName();
+        OffersFile = print->testOption(QAbstractPrintDialog::PrintToFile);
+        // A picture of the dialog, for a look by hand.
+        if (const QString shots = qEnvironmentVariable("OV_SHOT_DIR"); !shots.isEmpty() && Shown == 1) {
+          print->show();
+          QCoreApplication::processEvents();
+          print->grab().save(shots + QStringLiteral("/print-dialog.png"));
+          print->hide();
+        }
+        return answer(*print);
+      }
+      return m_previous ? m_previous(dialog) : int(mrCancel);
+    });
+  }
+  ~TPrintDialogAnswer() { SetModalDialogHook(std::move(m_previous)); }
+  TPrintDialogAnswer(const TPrintDialogAnswer&) = delete;
+  TPrintDialogAnswer& operator=(const TPrintDialogAnswer&) = delete;
+  // Chooses printing to the file path.
+  static std::function<int(QPrintDialog&)> ToFile(const QString& path) {
+    return [path](QPrintDialog& dialog) {
+      dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+      dialog.printer()->setOutputFileName(path);
+      return int(QDialog::Accepted);
+    };
+  }
+
+  int Shown = 0;
+  QString OfferedFile;
+  bool OffersFile = false;
+
+ private:
+  TModalDialogHook m_previous;
+};
+
+// The pages of a PDF file written by Qt.
+inline int PdfPageCount(const QByteArray& pdf) {
+  static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![s\\w])"));
+  return int(QString::fromLatin1(pdf).count(page));
+}
 
 class TReportsServices : public TOptionsServicesDouble {
   OV_CLASS(TReportsServices, TOptionsServicesDouble)
@@ -139,3 +199,86 @@ class ReportsFixture : public TPlugInViewFixture<TOVReportsPlugIn, TReportsServi
  private:
   std::unique_ptr<TModalDialogHookScope> m_hook;
 };
+
+// Prints the previewer's report as a PDF file in OV_SHOT_DIR (else in dir),
+// chosen in the print dialog that a report without printer or file shows,
+// checks its pages against the prepared ones and answers its path.
+inline QString PrintToPdf(TOVReportPreviewerForm* previewer, const QString& dir, const QString& name) {
+  const QString shots = qEnvironmentVariable("OV_SHOT_DIR");
+  const QString path = (shots.isEmpty() ? dir : shots) + u'/' + name;
+  QFile::remove(path);
+  TOVQuickRep* report = previewer->DefinitionForm()->Report;
+  report->PrinterSettings().PrinterIndex = -1;
+  report->PrinterSettings().OutputFileName.clear();
+  TPrintDialogAnswer answer(TPrintDialogAnswer::ToFile(path));
+  previewer->ToolbarButtonClick(previewer->Buttons[TOVReportPreviewerForm::bPrint], true);
+  EXPECT_EQ(answer.Shown, 1) << "no printer and no file: the print dialog asks";
+  EXPECT_TRUE(answer.OffersFile);
+  EXPECT_TRUE(answer.OfferedFile.endsWith(QStringLiteral(".pdf"))) << answer.OfferedFile.toStdString();
+  EXPECT_EQ(report->PrinterSettings().OutputFileName, path);
+  QFile pdf(path);
+  if (pdf.open(QIODevice::ReadOnly) && report->QRPrinter()) {
+    EXPECT_GE(report->QRPrinter()->PageCount(), 1);
+    EXPECT_EQ(PdfPageCount(pdf.readAll()), report->QRPrinter()->PageCount()) << name.toStdString();
+  } else {
+    ADD_FAILURE() << "no PDF or no pages: " << path.toStdString();
+  }
+  return path;
+}
+
+// Texts of band whose next label to the right on the same line starts
+// before the text ends as printed on a page ("text | next").
+inline QStringList OverlappingLabels(const TQRCustomBand* band) {
+  QPicture page;
+  std::vector<TQRLabel*> labels;
+  for (TQRPrintable* printable : band->Printables())
+    if (auto* label = dynamic_cast<TQRLabel*>(printable); label && label->Visible) labels.push_back(label);
+  QStringList overlaps;
+  for (const TQRLabel* label : labels) {
+    if (label->PrintText().isEmpty()) continue;
+    const TQRLabel* next = nullptr;
+    for (const TQRLabel* other : labels)
+      if (other != label && other->Top == label->Top && other->Left > label->Left && (!next || other->Left < next->Left))
+        next = other;
+    if (next && label->Left + label->PrintedWidth(&page) > next->Left)
+      overlaps << label->PrintText() + QStringLiteral(" | ") + next->PrintText();
+  }
+  return overlaps;
+}
+
+// Widens the faces of band's labels by a quarter, as a wider face than the
+// one the report was laid out in would print (the user's font, the printer's).
+inline void WidenFaces(TQRCustomBand* band) {
+  for (TQRPrintable* printable : band->Printables())
+    if (auto* label = dynamic_cast<TQRLabel*>(printable)) {
+      QFont font = label->Font;
+      font.setLetterSpacing(QFont::PercentageSpacing, 125);
+      label->SetFont(font);
+    }
+}
+
+// Texts of form's labels, check boxes and radio buttons that are narrower
+// than their text or stick out of their group box.
+inline QStringList CutTexts(QWidget* form) {
+  QStringList cut;
+  for (QWidget* widget : form->findChildren<QWidget*>()) {
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(widget); label && !label->wordWrap()) text = label->text();
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)))
+      text = button->text();
+    if (text.isEmpty() || widget->isHidden()) continue;
+    if (widget->width() < widget->sizeHint().width()) cut << text;
+    else if (auto* group = qobject_cast<QGroupBox*>(widget->parentWidget());
+             group && widget->geometry().right() >= group->width())
+      cut << text + QStringLiteral(" (outside its group)");
+  }
+  return cut;
+}
+
+// Gives form a larger font and lets its controls take it.
+inline void EnlargeFont(QWidget* form, int pointSize) {
+  QFont font = form->font();
+  font.setPointSize(pointSize);
+  form->setFont(font);
+  QCoreApplication::processEvents();
+}

@@ -114,6 +114,20 @@ class ResourcePlanGanttTest : public ResourcesUtilizationAnalysisTest {
   }
 };
 
+// Before anything is chosen the chart's date axis names no day, never date zero.
+TEST_F(ResourcePlanGanttTest, TheEmptyChartShowsNoDateZero) {
+  TPlan* applet = OpenPlan();
+  ASSERT_TRUE(applet);
+  const QImage picture = applet->grab().toImage();
+  if (const QString shots = qEnvironmentVariable("OV_SHOT_DIR"); !shots.isEmpty())
+    picture.save(shots + QStringLiteral("/resource-plan-empty.png"));
+  TChartAxis* bottom = applet->GanttChart->BottomAxis();
+  QStringList nearZero;  // days before 1 Jan 1900
+  for (double value : bottom->LabelPositions())
+    if (value < 2) nearZero << bottom->LabelValue(value);
+  EXPECT_EQ(nearZero, QStringList());
+}
+
 TEST_F(ResourcePlanGanttTest, OneRowPerUnitOneBlockPerStepCalendarsBehindAndOneBlackLinkPerStepLink) {
   TPlan* applet = OpenPlan();
   ASSERT_TRUE(applet);

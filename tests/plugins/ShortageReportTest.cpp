@@ -64,6 +64,20 @@ class ShortageReportTest : public PlanningReportsFixture {
   QStringList printed;
 };
 
+// The options' labels fit their texts, also in a larger font.
+TEST_F(ShortageReportTest, TheOptionsLabelsFitTheirTexts) {
+  for (const int size : {0, 12}) {
+    SCOPED_TRACE(size);
+    if (size) EnlargeFont(options, size);
+    EXPECT_EQ(CutTexts(options), QStringList());
+    if (const QString shots = qEnvironmentVariable("OV_SHOT_DIR"); !shots.isEmpty()) {
+      options->resize(std::max(options->width(), 220), 480);
+      QCoreApplication::processEvents();
+      options->grab().save(shots + QStringLiteral("/shortages-options-%1.png").arg(size));
+    }
+  }
+}
+
 TEST_F(ShortageReportTest, CumulativeQuantitiesRunPerItemAndTheTotalRepeatsThem) {
   LogBands();
   Preview(previewer);
@@ -101,9 +115,9 @@ TEST_F(ShortageReportTest, ShortagePointDatesRoundToTheNearestDay) {
     OleVariant start;
     QString text;
   } cases[] = {
-      {OleVariant(day + 0.75), DateToStr(day + 1)},  // 18:00 prints the next day
-      {OleVariant(day + 0.25), DateToStr(day)},
-      {OleVariant(day), DateToStr(day)},
+      {OleVariant(day + 0.75), SysDateToDateStr(day + 1)},  // 18:00 prints the next day
+      {OleVariant(day + 0.25), SysDateToDateStr(day)},
+      {OleVariant(day), SysDateToDateStr(day)},
       {OleVariant::Null(), QStringLiteral("Before")},
   };
   for (const auto& c : cases) EXPECT_EQ(report->PointDateText(c.start), c.text);
@@ -133,7 +147,7 @@ TEST_F(ShortageReportTest, TheHeaderNamesTheOptionsTheFilterAndTheEnd) {
     EXPECT_EQ(report->HeaderValues[SR::hOptions]->Caption(), QString::fromLatin1(c.options));
     EXPECT_EQ(report->HeaderValues[SR::hFilterCaption]->Caption(), QString::fromLatin1(c.filterCaption));
     EXPECT_EQ(report->HeaderValues[SR::hEndDate]->Caption(),
-              *c.endDate ? QString::fromLatin1(c.endDate) : DateTimeToStr(start + 30));
+              *c.endDate ? QString::fromLatin1(c.endDate) : SysDateToDisplayStr(start + 30));
     EXPECT_EQ(report->HeaderValues[SR::hSort]->Caption(), QStringLiteral("Sorted by Site/Item/Warehouse"));
     EXPECT_EQ(report->HeaderValues[SR::hLastOnHandUpdate]->Caption(), QStringLiteral("N/A"));
   }

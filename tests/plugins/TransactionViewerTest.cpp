@@ -296,6 +296,26 @@ TEST_F(TransactionViewerTest, StartsWithoutAnItemAndTheSelectorAndColoursBeside)
   Close(applet);
 }
 
+// Before an item is chosen the charts' date axes name no day, never date zero.
+TEST_F(TransactionViewerTest, TheEmptyChartsShowNoDateZero) {
+  TOVTransactionGraphForm* applet = Open();
+  ASSERT_TRUE(applet);
+  applet->ToolbarButtonClick(applet->InventoryLineButton, true);
+  QCoreApplication::processEvents();
+  const QImage picture = applet->grab().toImage();
+  if (const QString shots = qEnvironmentVariable("OV_SHOT_DIR"); !shots.isEmpty())
+    picture.save(shots + QStringLiteral("/transaction-viewer-empty.png"));
+  for (TOVChart* chart : {applet->TransactionChart, applet->InventoryLineChart}) {
+    QStringList nearZero;  // days before 1 Jan 1900
+    for (double value : chart->BottomAxis()->LabelPositions())
+      if (value < 2) nearZero << chart->BottomAxis()->LabelValue(value);
+    EXPECT_EQ(nearZero, QStringList());
+    // Dates as the grids write them.
+    EXPECT_EQ(chart->BottomAxis()->LabelValue(EncodeDate(2027, 1, 4)), SysDateToDateStr(EncodeDate(2027, 1, 4)));
+  }
+  Close(applet);
+}
+
 TEST_F(TransactionViewerTest, TheGridLayoutIsKeptWithTheClassContextAndTheChartOffersNavigations) {
   TOVTransactionGraphForm* applet = Open();
   ASSERT_TRUE(applet);

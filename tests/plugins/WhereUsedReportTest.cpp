@@ -98,7 +98,7 @@ TEST_F(WhereUsedReportTest, UsageDatesPrintOnlyForADirectConsumption) {
     OleVariant date;
     QString text;
   } cases[] = {
-      {true, OleVariant(date), DateToStr(PlanDay(3))},
+      {true, OleVariant(date), SysDateToDateStr(PlanDay(3))},
       {true, OleVariant::Null(), QStringLiteral("None")},
       {false, OleVariant(date), QStringLiteral("None")},
       {false, OleVariant::Null(), QStringLiteral("None")},

@@ -215,6 +215,49 @@ TEST_F(ChartFixture, AutomaticLabelsNeverRepeatATextOfTheFormat) {
   EXPECT_EQ(left->LabelPositions(), (std::vector<double>{-1, 0, 1}));
 }
 
+// An empty chart's date axis shows no day rather than date zero and its neighbours.
+TEST_F(ChartFixture, ADateAxisWithoutDaysHasNoLabels) {
+  TChartAxis* bottom = chart->BottomAxis();
+  bottom->SetDateTime(true);
+  series->Clear();
+  const double day = EncodeDate(2027, 1, 4);
+  const struct {
+    const char* name;
+    bool automatic;
+    double minimum, maximum;
+    bool inverted;
+    bool labelled;
+  } cases[] = {{"automatic, no series", true, 0, 0, false, false},
+               {"automatic inverted, no series", true, 0, 0, true, false},
+               {"manual at zero", false, 0, 0, false, false},
+               {"manual around zero", false, -1, 1, true, false},
+               {"manual horizon", false, day, day + 14, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bottom->SetInverted(c.inverted);
+    if (c.automatic) {
+      bottom->SetAutomatic(true);
+      bottom->AdjustMaxMin();
+    } else {
+      bottom->SetAutomatic(false);
+      bottom->SetMinMax(c.minimum, c.maximum);
+    }
+    chart->CalculateLayout();
+    QStringList texts;
+    for (double value : bottom->LabelPositions()) texts << bottom->LabelValue(value);
+    EXPECT_EQ(!texts.isEmpty(), c.labelled) << texts.join(u' ').toStdString();
+    EXPECT_FALSE(texts.join(u' ').contains(QStringLiteral("1899"))) << texts.join(u' ').toStdString();
+  }
+  // With dated values the automatic axis labels their days.
+  series->AddXY(day, 1);
+  series->AddXY(day + 7, 2);
+  bottom->SetInverted(false);
+  bottom->SetAutomatic(true);
+  bottom->AdjustMaxMin();
+  chart->CalculateLayout();
+  EXPECT_FALSE(bottom->LabelPositions().empty());
+}
+
 TEST_F(ChartFixture, LabelsOfSeveralLinesTakeTheirWidestLineAndTheRoomSetAcross) {
   TChartAxis* bottom = chart->BottomAxis();
   TChartAxis* left = chart->LeftAxis();
