@@ -538,4 +538,87 @@ TEST_F(RequirementsTest, AStopEndsTheRunAndDropsTheLevelUnderWay) {
   EXPECT_EQ(ParameterValue(4797), QStringLiteral("(null)"));
 }
 
+// The low-level codes the run orders its levels by are written: A is a top
+// item (1), B is A's component (1 + 1 = 2). The fixture loads no codes.
+TEST_F(RequirementsTest, TheRunWritesEveryItemsLowLevelCode) {
+  Make(MrpPlan());
+  ASSERT_EQ(Engine({"-1"}, 1, 0).status, OA_SERVICE_COMPLETED);
+  const OAString fields[] = {"lowLevelCode"};
+  const OAHandle cursor = Keep(OACreateCursor(trn, "BOWarehouseItem", fields, 1, "", OA_NULL_HANDLE), OAReleaseCursor);
+  std::map<int32_t, int32_t> codes;
+  OARecordValues r{};
+  while (OAGetNextRecord(cursor, &r) == OA_OK) codes[r.recordId] = r.values[0].value.asInt;
+  EXPECT_EQ(codes, (std::map<int32_t, int32_t>{{kItemA, 1}, {kItemB, 2}}));
+}
+
+// B's firm receipts: 40 due day 6 and 30 due day 8 (status 2), the old
+// planned order gone. B: 20 on hand - 10 (day 1) = 10; day 7 needs 16, so
+// 40 comes in (due day 6, a day before: kept), 10 + 40 - 16 = 34, the safety
+// stock 10 leaves 24 in excess: decrease 40 to 16 (change -24); the 30 is
+// never needed: cancel (change -30).
+TEST_F(RequirementsTest, DecreaseAndCancelCarryTheReceiptsQuantityAndTheChange) {
+  QByteArray plan = MrpPlan();
+  plan += QStringLiteral("BOPurchaseOrder id=90 code=\"F1\" warehouseItemP=22 quantity=40 status=2 dueDate=%1 dueStartDate=%1\n"
+                         "BOPurchaseOrder id=91 code=\"F2\" warehouseItemP=22 quantity=30 status=2 dueDate=%2 dueStartDate=%2\n")
+              .arg(Day(6)).arg(Day(8)).toUtf8();
+  Make(plan);
+  ASSERT_EQ(Engine({"-1"}, 1, 0).status, OA_SERVICE_COMPLETED);
+  const OAString fields[] = {"supplyOrderP", "action", "rcmQty", "modifyQty", "[BOQuantityChangeRcm].initialQty"};
+  auto rows = [&](const char* cls, int count) {
+    const OAHandle cursor = Keep(OACreateCursor(trn, cls, fields, count, "", OA_NULL_HANDLE), OAReleaseCursor);
+    EXPECT_NE(cursor, OA_NULL_HANDLE) << OAGetLastCursorError();
+    std::vector<std::vector<double>> out;
+    OARecordValues r{};
+    while (OAGetNextRecord(cursor, &r) == OA_OK) {
+      std::vector<double> row{double(r.values[0].value.asInt), double(r.values[1].value.asInt)};
+      for (int i = 2; i < count; ++i) row.push_back(r.values[i].type == OA_TYPE_NULL ? -1 : r.values[i].value.asDouble);
+      out.push_back(row);
+    }
+    return out;
+  };
+  EXPECT_EQ(rows("BOQuantityChangeRcm", 5), (std::vector<std::vector<double>>{{90, 4, 16, -24, 40}}));
+  EXPECT_EQ(rows("BOCancelRcm", 4), (std::vector<std::vector<double>>{{91, 6, 0, -30}}));
+}
+
+// Planned purchase and distribution orders name the process they were made
+// from, as the manufacturing orders do; purchases take its price (`cost`)
+// and ship-from. C (23) is sent from B's warehouse item by DIST (37): its
+// demand of 4 on day 9 gives a distribution order, and B's purchases come
+// from BUY (33, price 7.5, ship-from supplier 14).
+TEST_F(RequirementsTest, PlannedPurchaseAndDistributionOrdersNameTheirSourcing) {
+  QByteArray plan = MrpPlan();
+  plan.replace("BOPurchasingProcess id=33 code=\"BUY\" warehouseItemP=22 supplierP=13",
+               "BOPurchasingProcess id=33 code=\"BUY\" warehouseItemP=22 supplierP=13 cost=7.5 supplierShipFromP=14");
+  plan += QStringLiteral("BOSupplier id=14 code=\"DOCK\" type=2\n"
+                         "BOWarehouse id=15 code=\"W2\" siteP=10\n"
+                         "BOWarehouseSKUItem id=23 code=\"C\" itemP=20 siteP=10 warehouseP=15 defaultSourcingProcessP=37\n"
+                         "BODistributionProcess id=37 code=\"DIST\" warehouseItemP=23 fromWarehouseItemP=22 supplyTime=86400\n"
+                         "BOWarehouseDemandOrder id=72 code=\"D3\" warehouseItemP=23 quantity=4 dueDate=%1\n")
+              .arg(Day(9)).toUtf8();
+  Make(plan);
+  ASSERT_EQ(Engine({"-1"}, 1, 0).status, OA_SERVICE_COMPLETED);
+  {
+    const OAString fields[] = {"sourcingProcessP", "purchasePrice", "supplierShipFromP", "supplierBuyFromP"};
+    const OAHandle cursor = Keep(OACreateCursor(trn, "BOPurchaseOrder", fields, 4, "", OA_NULL_HANDLE), OAReleaseCursor);
+    OARecordValues r{};
+    int count = 0;
+    while (OAGetNextRecord(cursor, &r) == OA_OK) {
+      ++count;
+      EXPECT_EQ(r.values[0].value.asInt, 33);
+      EXPECT_EQ(r.values[1].value.asDouble, 7.5);
+      EXPECT_EQ(r.values[2].value.asInt, 14);
+      EXPECT_EQ(r.values[3].value.asInt, 13);
+    }
+    EXPECT_EQ(count, 1);
+  }
+  const OAString fields[] = {"sourcingProcessP", "warehouseItemDistributionOriginP", "quantity"};
+  const OAHandle cursor = Keep(OACreateCursor(trn, "BODistributionOrder", fields, 3, "", OA_NULL_HANDLE), OAReleaseCursor);
+  OARecordValues r{};
+  ASSERT_EQ(OAGetNextRecord(cursor, &r), OA_OK);
+  EXPECT_EQ(r.values[0].value.asInt, 37);
+  EXPECT_EQ(r.values[1].value.asInt, kItemB);
+  EXPECT_EQ(r.values[2].value.asDouble, 4.0);
+  EXPECT_NE(OAGetNextRecord(cursor, &r), OA_OK);
+}
+
 }  // namespace requirements_test

@@ -156,9 +156,10 @@ void MrpRun::PlanItem(int index) {
     available -= quantity;
   }
   const double excess = available - std::max(item.safetyStock, 0.0);
-  if (last && excess > kQuantityEpsilon) recommendations.push_back({kDecrease, index, last->order, 0, last->quantity - excess});
+  if (last && excess > kQuantityEpsilon) recommendations.push_back({kDecrease, index, last->order, 0, last->quantity - excess, false, 0, last->quantity});
   for (; next < receipts.size(); ++next)
-    recommendations.push_back({kCancel, index, receipts[next]->order, 0, receipts[next]->quantity});
+    recommendations.push_back({kCancel, index, receipts[next]->order, 0, receipts[next]->quantity, false, 0,
+                               receipts[next]->quantity});
 }
 
 }  // namespace orvane::planning

@@ -108,6 +108,7 @@ struct MrpRecommendation {
   double quantity = 0;  // new supply, decrease: the quantity
   bool applied = false;  // a firmed planned order's
   qint64 receiptDue = 0;  // expedite, postpone: the receipt's due date
+  double receiptQuantity = 0;  // decrease, cancel: the receipt's quantity
 };
 
 // Warnings of the run, per item.

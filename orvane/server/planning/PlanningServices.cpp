@@ -197,6 +197,7 @@ bool RunRequirements(ServiceRun& run, const std::vector<ArgumentValue>& argument
     if (!report(level)) return false;
     const bool written = run.Locked([&](Transaction& t) {
       PlanView plan(t);
+      if (level == first) WriteLowLevelCodes(plan, *p);
       ClearPlannedOrders(plan, *p, planned);
       WriteLevel(plan, *p, mrp, fromOrder, fromRcm, counts);
       ClearNetChange(plan, *p, planned);

@@ -76,6 +76,7 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
     item.leadTime = PlanView::Int(r, "leadTime");
     item.firmingFence = PlanView::Int(r, "PVOFirmingTimeFence");
     p.items[i].netChange = PlanView::Int(r, "netChange") != 0;
+    p.items[i].storedLevel = PlanView::Int(r, "lowLevelCode");
     const std::optional<Row> process = plan.Read(PlanView::Ref(r, "defaultSourcingProcessP"), &plan.Class("BOSourcingProcess"));
     int32_t calendarSite = PlanView::Ref(r, "siteP");
     if (process) {
@@ -111,7 +112,10 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
       } else if (process->cls->IsA(&purchasing)) {
         mp.kind = MrpProcess::Purchase;
         extra.orderClass = "BOPurchaseOrder";
-        extra.supplier = PlanView::Ref(*process, "supplierP");
+        const int32_t buyFrom = PlanView::Ref(*process, "supplierBuyFromP");
+        extra.supplier = buyFrom > 0 ? buyFrom : PlanView::Ref(*process, "supplierP");
+        extra.shipFrom = PlanView::Ref(*process, "supplierShipFromP");
+        extra.price = PlanView::Dbl(*process, "cost");
       }
       if (extra.orderClass) item.process = mp;
     }
@@ -211,6 +215,11 @@ void ClearNetChange(PlanView& plan, const RequirementsPlan& p, const std::vector
     if (items[i]) plan.Set(p.input.items[i].id, {{"netChange", qint64(0)}});
 }
 
+void WriteLowLevelCodes(PlanView& plan, const RequirementsPlan& p) {
+  for (size_t i = 0; i < p.items.size(); ++i)
+    if (p.items[i].storedLevel != p.levels[i]) plan.Set(p.input.items[i].id, {{"lowLevelCode", qint64(p.levels[i])}});
+}
+
 void WriteLevel(PlanView& plan, const RequirementsPlan& p, const MrpRun& run, size_t fromOrder, size_t fromRcm,
                 RequirementsCounts& counts) {
   std::vector<int32_t> orderIds(run.planned.size(), -1);
@@ -230,12 +239,15 @@ void WriteLevel(PlanView& plan, const RequirementsPlan& p, const MrpRun& run, si
       order = plan.Create(extra.orderClass, {{"code", code}, {"warehouseItemP", item.id}, {"quantity", o.quantity},
                                              {"dueDate", o.due}, {"dueStartDate", o.start}, {"status", status},
                                              {"lateness", o.lateness}, {"qtyToShip", o.quantity},
+                                             {"sourcingProcessP", extra.process},
                                              {"warehouseItemDistributionOriginP", extra.origin > 0 ? QVariant(extra.origin) : QVariant()}});
     else
       order = plan.Create(extra.orderClass, {{"code", code}, {"warehouseItemP", item.id}, {"quantity", o.quantity},
                                              {"dueDate", o.due}, {"dueStartDate", o.start}, {"status", status},
-                                             {"lateness", o.lateness},
-                                             {"supplierBuyFromP", extra.supplier > 0 ? QVariant(extra.supplier) : QVariant()}});
+                                             {"lateness", o.lateness}, {"sourcingProcessP", extra.process},
+                                             {"purchasePrice", extra.price},
+                                             {"supplierBuyFromP", extra.supplier > 0 ? QVariant(extra.supplier) : QVariant()},
+                                             {"supplierShipFromP", extra.shipFrom > 0 ? QVariant(extra.shipFrom) : QVariant()}});
     orderIds[k] = order;
     const int32_t supply = plan.Create(
         "BOSupplyTransaction", {{"code", code}, {"orderP", order}, {"warehouseItemP", item.id},
@@ -293,11 +305,12 @@ void WriteLevel(PlanView& plan, const RequirementsPlan& p, const MrpRun& run, si
         break;
       case kDecrease:
         plan.Create("BOQuantityChangeRcm", {{"warehouseItemP", item}, {"action", qint64(r.action)}, {"status", status},
-                                            {"supplyOrderP", r.order}, {"rcmQty", r.quantity}});
+                                            {"supplyOrderP", r.order}, {"rcmQty", r.quantity},
+                                            {"initialQty", r.receiptQuantity}, {"modifyQty", r.quantity - r.receiptQuantity}});
         break;
       case kCancel:
         plan.Create("BOCancelRcm", {{"warehouseItemP", item}, {"action", qint64(r.action)}, {"status", status},
-                                    {"supplyOrderP", r.order}, {"rcmQty", 0.0}, {"modifyQty", -r.quantity}});
+                                    {"supplyOrderP", r.order}, {"rcmQty", 0.0}, {"modifyQty", -r.receiptQuantity}});
         break;
     }
   }
