@@ -460,6 +460,8 @@ TEST_F(RequirementsTest, CommitsFlagTheItemsWhoseOrdersBomsOrPlanningFieldsTheyT
       {"B's purchase process", 33, "supplyTime", 86400, OA_TYPE_DURATION, {false, true}},
       {"B's safety stock", kItemB, "safetyStock", 5, OA_TYPE_DOUBLE, {false, true}},
       {"B's lot size", kItemB, "lotSize", 10, OA_TYPE_INTEGER, {false, true}},
+      {"A's minimum order quantity", kItemA, "minOrderQuantity", 60, OA_TYPE_DOUBLE, {true, false}},
+      {"A's grouping horizon", kItemA, "orderGroupingHorizon", 86400, OA_TYPE_DURATION, {true, false}},
       {"B's cost, not planned by", kItemB, "standardCost", 10, OA_TYPE_CURRENCY, {false, false}},
   };
   int made = 0;
@@ -619,6 +621,60 @@ TEST_F(RequirementsTest, PlannedPurchaseAndDistributionOrdersNameTheirSourcing) 
   EXPECT_EQ(r.values[1].value.asInt, kItemB);
   EXPECT_EQ(r.values[2].value.asDouble, 4.0);
   EXPECT_NE(OAGetNextRecord(cursor, &r), OA_OK);
+}
+
+// Order sizing read from the item and its process (MAKE, 30), on A; B as in
+// the full run. B's orders due day 1 start day -4: at day 0, late.
+//   item minimum 60: day 3 nets 5 -> 60, covering day 9; B needs 120 on day 1: 150.
+//   process 1.7E308 ("item specific"): the item's 60.
+//   process minimum 6 over the item's 60: day 3 5 -> 6, day 9 7; B 12 on day 1 -> 50, 14 on day 7 (44 left).
+//   item maximum 4: 4 + 1 on day 3, 4 + 4 on day 9; B as in the full run.
+//   process increment 3: 6, then 9; B 12 on day 1 -> 50.
+//   item method 3, horizon 7 days: day 3 takes in day 9: 13; B 26 on day 1 -> 50.
+//   process method 1 (lot for lot) over the item's method 3: the full run.
+//   process method 3 without a horizon: the item's 7 days (its own method 1).
+//   item method 2, bucket series G2 with [day 0, day 14): 13.
+//   process method 2 with its own weekly series, the item's G2: 5 and 8 apart.
+TEST_F(RequirementsTest, TheRunSizesOrdersByTheItemsAndTheProcessesOrderSizing) {
+  const Order a60{kItemA, Day(1), Day(3), 60, 1}, b150{kItemB, Day(0), Day(1), 150, 1}, b50{kItemB, Day(0), Day(1), 50, 1};
+  const Order a13{kItemA, Day(1), Day(3), 13, 1};
+  struct Case {
+    const char* name;
+    const char* item;     // fields added to A
+    const char* process;  // fields added to MAKE
+    std::vector<Order> orders;
+  };
+  const Case cases[] = {
+      {"item minimum", "minOrderQuantity=60", "", {a60, b150}},
+      {"process item specific", "minOrderQuantity=60", "minOrderQuantity=1.7E308", {a60, b150}},
+      {"process minimum", "minOrderQuantity=60", "minOrderQuantity=6",
+       {{kItemA, Day(1), Day(3), 6, 1}, {kItemA, Day(7), Day(9), 7, 1}, b50}},
+      {"item maximum", "maxOrderQuantity=4", "",
+       {{kItemA, Day(1), Day(3), 4, 1}, {kItemA, Day(1), Day(3), 1, 1}, {kItemA, Day(7), Day(9), 4, 1},
+        {kItemA, Day(7), Day(9), 4, 1}, kFullRun[2]}},
+      {"process increment", "orderQuantityIncrement=2", "orderQuantityIncrement=3",
+       {{kItemA, Day(1), Day(3), 6, 1}, {kItemA, Day(7), Day(9), 9, 1}, b50}},
+      {"item horizon", "orderQuantityMethod=3 orderGroupingHorizon=604800", "", {a13, b50}},
+      {"process lot for lot", "orderQuantityMethod=3 orderGroupingHorizon=604800", "orderQuantityMethod=1", kFullRun},
+      {"process horizon from the item", "orderGroupingHorizon=604800", "orderQuantityMethod=3", {a13, b50}},
+      {"item bucket series", "orderQuantityMethod=2 orderGroupingBucketTypeP=91", "", {a13, b50}},
+      {"process bucket series", "orderQuantityMethod=2 orderGroupingBucketTypeP=91",
+       "orderQuantityMethod=2 orderGroupingBucketTypeP=92", kFullRun},
+  };
+  int made = 0;
+  for (const Case& c : cases) {
+    QByteArray plan = MrpPlan();
+    plan.replace("BOWarehouseSKUItem id=21 code=\"A\"", QByteArray("BOWarehouseSKUItem id=21 code=\"A\" ") + c.item);
+    plan.replace("BOManufacturingProcess id=30 code=\"MAKE\"", QByteArray("BOManufacturingProcess id=30 code=\"MAKE\" ") + c.process);
+    plan += QStringLiteral("BOBucketType id=91 code=\"G2\"\nBOBucketType id=92 code=\"G1\"\n"
+                           "BOBucketPeriod id=93 bucketTypeP=91 startDate=%1 endDate=%2\n"
+                           "BOBucketPeriod id=94 bucketTypeP=92 startDate=%1 endDate=%3\n"
+                           "BOBucketPeriod id=95 bucketTypeP=92 startDate=%3 endDate=%2\n")
+                .arg(Day(0)).arg(Day(14)).arg(Day(7)).toUtf8();
+    Make(plan, ("size" + std::to_string(++made)).c_str());
+    ASSERT_EQ(Engine({"-1"}, 1, 0).status, OA_SERVICE_COMPLETED) << c.name;
+    EXPECT_EQ(Orders(), c.orders) << c.name;
+  }
 }
 
 }  // namespace requirements_test

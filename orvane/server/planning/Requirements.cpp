@@ -1,6 +1,7 @@
 #include "orvane/server/planning/Requirements.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include <QtCore/QDateTime>
@@ -28,6 +29,45 @@ std::vector<qint64> WorkingDays(PlanView& plan, int32_t site) {
         for (qint64 day = DayStart(PlanView::Int(*p, "startDate")); day < end; day += kDay) days.insert(day);
       }
   return {days.begin(), days.end()};
+}
+
+// An order-size quantity: none when null or the "item specific" 1.7E308.
+constexpr double kItemSpecific = 1.69983e308;
+std::optional<double> SizeValue(const Row& r, const char* field) {
+  const QVariant v = PlanView::Get(r, field);
+  if (v.isNull()) return std::nullopt;
+  const double d = v.toDouble();
+  return d >= kItemSpecific ? std::nullopt : std::optional<double>(d);
+}
+
+// The item's order sizing, its default process's settings first where they
+// are not "item specific" (method 0, a null or 1.7E308 quantity, an empty
+// horizon or bucket series).
+MrpSizing SizingOf(const Row& item, const std::optional<Row>& process,
+                   const std::function<std::vector<std::pair<qint64, qint64>>(int32_t)>& periodsOf) {
+  MrpSizing s;
+  auto quantity = [&](const char* field) {
+    std::optional<double> v = process ? SizeValue(*process, field) : std::nullopt;
+    if (!v) v = SizeValue(item, field);
+    return std::max(0.0, v.value_or(0));
+  };
+  s.minimum = quantity("minOrderQuantity");
+  s.maximum = quantity("maxOrderQuantity");
+  s.increment = quantity("orderQuantityIncrement");
+  // Item: 1 lot for lot, 2 bucket series, 3 horizon; process: 0 the item's, then the same.
+  const qint64 processMethod = process ? PlanView::Int(*process, "orderQuantityMethod", 0) : 0;
+  const qint64 method = processMethod != 0 ? processMethod : PlanView::Int(item, "orderQuantityMethod", 1);
+  const QVariant horizon = process ? PlanView::Get(*process, "orderGroupingHorizon") : QVariant();
+  s.horizon = horizon.isNull() ? PlanView::Int(item, "orderGroupingHorizon") : horizon.toLongLong();
+  int32_t series = processMethod != 0 && process ? PlanView::Ref(*process, "orderGroupingBucketTypeP") : -1;
+  if (series <= 0) series = PlanView::Ref(item, "orderGroupingBucketTypeP");
+  if (method == 3 && s.horizon > 0) {
+    s.grouping = MrpSizing::Horizon;
+  } else if (method == 2 && series > 0) {
+    s.grouping = MrpSizing::BucketSeries;
+    s.periods = periodsOf(series);
+  }
+  return s;
 }
 
 std::optional<int32_t> ParseId(const QString& text) {
@@ -62,6 +102,17 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
   in.items.resize(rows.size());
   p.items.resize(rows.size());
   std::map<int32_t, std::vector<qint64>> calendars;  // by site
+  std::optional<std::map<int32_t, std::vector<std::pair<qint64, qint64>>>> bucketPeriods;  // by series, read once
+  auto periodsOf = [&](int32_t series) {
+    if (!bucketPeriods) {
+      bucketPeriods.emplace();
+      for (const Row& b : plan.ReadExtent("BOBucketPeriod"))
+        (*bucketPeriods)[PlanView::Ref(b, "bucketTypeP")].emplace_back(PlanView::Int(b, "startDate"), PlanView::Int(b, "endDate"));
+      for (auto& [id, periods] : *bucketPeriods) std::sort(periods.begin(), periods.end());
+    }
+    const auto it = bucketPeriods->find(series);
+    return it == bucketPeriods->end() ? std::vector<std::pair<qint64, qint64>>{} : it->second;
+  };
   const ClassDef& manufacturing = plan.Class("BOManufacturingProcess");
   const ClassDef& distribution = plan.Class("BODistributionProcess");
   const ClassDef& purchasing = plan.Class("BOPurchasingProcess");
@@ -120,6 +171,7 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
       if (extra.orderClass) item.process = mp;
     }
     if (structureOnly) continue;
+    item.sizing = SizingOf(r, process, periodsOf);
     auto [calendar, made] = calendars.try_emplace(calendarSite);
     if (made && calendarSite > 0) calendar->second = WorkingDays(plan, calendarSite);
     item.workingDays = calendar->second;
