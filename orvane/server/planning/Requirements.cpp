@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <unordered_set>
 
 #include <QtCore/QDateTime>
 
@@ -248,17 +249,41 @@ std::vector<bool> RunScope(PlanView& plan, const RequirementsPlan& p, const Requ
   return scope;
 }
 
-void ClearPlannedOrders(PlanView& plan, const RequirementsPlan& p, const std::vector<bool>& items) {
+std::map<int, std::vector<int32_t>> GatherPlannedOrders(PlanView& plan, const RequirementsPlan& p,
+                                                        const std::vector<bool>& scope) {
   // A planned order goes with what refers to it (its transactions, steps,
   // recommendations, user-defined values) and what refers to those
   // (allocations, the steps' transactions and theirs).
-  std::vector<int32_t> going;
+  std::map<int, std::vector<int32_t>> roots, out;
   for (const auto& [order, r] : p.plannedOrders)
-    if (items[size_t(r.item)]) going.push_back(order);
+    if (scope[size_t(r.item)]) roots[p.levels[size_t(r.item)]].push_back(order);
   for (const auto& [rcm, item] : p.openRecommendations)
-    if (items[size_t(item)]) going.push_back(rcm);
+    if (scope[size_t(item)]) roots[p.levels[size_t(item)]].push_back(rcm);
+  Transaction& t = plan.Trn();
+  std::unordered_set<int32_t> taken;
+  for (auto& [level, wave] : roots) {
+    std::vector<int32_t>& gathered = out[level];
+    while (!wave.empty()) {
+      std::set<const ClassDef*> classes;
+      std::vector<int32_t> found;
+      for (int32_t id : wave)
+        if (taken.insert(id).second)
+          if (const ClassDef* cls = t.ClassOf(id)) {
+            classes.insert(cls);
+            found.push_back(id);
+          }
+      gathered.insert(gathered.end(), found.begin(), found.end());
+      wave.clear();
+      for (int32_t referrer : t.ReferrersOfAll(std::move(found), classes))
+        if (!taken.count(referrer)) wave.push_back(referrer);
+    }
+  }
+  return out;
+}
+
+void ClearPlannedOrders(PlanView& plan, const std::vector<int32_t>& gathered) {
   int32_t count = 0;
-  const int32_t status = plan.Writable().DestroyWithReferrers(going, count);
+  const int32_t status = plan.Writable().DestroyGathered(gathered, count);
   if (status != OA_OK) throw WriteRefused(status, QStringLiteral("the planned orders cannot be dropped"));
 }
 

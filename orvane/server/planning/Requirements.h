@@ -66,8 +66,14 @@ struct RequirementsCounts {
   qint64 items = 0, generated = 0, applied = 0;
 };
 
-// Drops the planned orders and open recommendations of the items marked.
-void ClearPlannedOrders(PlanView& plan, const RequirementsPlan& p, const std::vector<bool>& scope);
+// The planned orders and open recommendations of the items marked, with
+// everything that refers to them (over and over), by the level they go at:
+// an object goes with the first level that reaches it. Gathered before the
+// run writes anything, so the searches see the plan alone.
+std::map<int, std::vector<int32_t>> GatherPlannedOrders(PlanView& plan, const RequirementsPlan& p,
+                                                        const std::vector<bool>& scope);
+// Drops what was gathered for a level.
+void ClearPlannedOrders(PlanView& plan, const std::vector<int32_t>& gathered);
 // Clears the netChange flag of the items marked (written even where it is
 // clear, so that the commit of the run's orders leaves them clear).
 void ClearNetChange(PlanView& plan, const RequirementsPlan& p, const std::vector<bool>& items);
