@@ -123,7 +123,8 @@ TEST(Mrp, PlannedOrdersAndRecommendationsMatchTheHandWorkedTable) {
       {"lot-for-lot B", [](MrpInput& in) { in.items[B].lotSize = 0; },
        {{A, Day(1), Day(3), 5}, {A, Day(7), Day(9), 8}, {B, Day(2), Day(7), 16}}, {}, {}},
       // B not nettable: day 0 needs the safety stock 10 -> 50, start 3 working days back is day -5:
-      // it starts at day 0, five days late; 50 - 10 - 16 covers the rest.
+      // it starts at day 0, five days late (integration date - computed start; 3 working days forward
+      // from day 0 would end on day 3, three days late); 50 - 10 - 16 covers the rest.
       {"not nettable", [](MrpInput& in) { in.items[B].nettable = false; },
        {{A, Day(1), Day(3), 5}, {A, Day(7), Day(9), 8}, {B, Day(0), Day(0), 50, 5 * kDay}}, {}, {kMrpLate}},
       // A's 4 of day -2 taken on day 0: 5 - 4 = 1; day 3 needs 9, day 9 8. B: day 1 18 -> 20 - 18 < 10,
