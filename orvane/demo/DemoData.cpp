@@ -897,6 +897,7 @@ class Generator {
   // in their home warehouse (in the order of the site's items) take one of
   // the second half, which take bought parts only.
   void DeeperBills() {
+    std::map<std::ptrdiff_t, std::vector<std::pair<int32_t, double>>> deeper;  // per parent warehouse item
     for (const Site& site : m_sites) {
       std::vector<const WarehouseItem*> made;
       for (int index : site.items) {
@@ -908,14 +909,32 @@ class Generator {
       for (size_t k = 0; k < half; ++k) {
         const WarehouseItem& parent = *made[k];
         const WarehouseItem& part = *made[half + k % (made.size() - half)];
+        const double per = r.Between(1, 4) / 2.0;
         w.Create("BOStandardBOMItem", Values()
                                           .Str("code", m_items[size_t(part.item)].code)
                                           .Ref("processStepP", m_stepOf.at(parent.process))
                                           .Ref("warehouseItemP", part.id)
-                                          .Dbl("quantity", r.Between(1, 4) / 2.0)
+                                          .Dbl("quantity", per)
                                           .Enum("quantityQualifier", 1)
                                           .Date("effectivityDate", kHorizonStart - 180 * kDay));
+        m_bills[parent.process].push_back({int(&part - m_warehouseItems.data()), per});
+        deeper[&parent - m_warehouseItems.data()].emplace_back(part.id, per);
       }
+    }
+    // The parents' orders made before take the new lines' dependent demand
+    // too, at their start as the other lines'.
+    for (const SupplyOrder& order : m_supplyOrders) {
+      const auto lines = deeper.find(order.warehouseItem);
+      if (lines == deeper.end()) continue;
+      const int64_t start = order.due - m_warehouseItems[size_t(order.warehouseItem)].leadTime;
+      for (const auto& [component, per] : lines->second)
+        w.Create("BOSOStepDemandTransaction", Values()
+                                                  .Ref("orderP", order.id)
+                                                  .Ref("warehouseItemP", component)
+                                                  .Int("type", 2)
+                                                  .Dbl("quantity", per * order.quantity)
+                                                  .Date("dueDate", start)
+                                                  .Date("plannedDate", start));
     }
   }
 

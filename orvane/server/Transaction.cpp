@@ -831,6 +831,43 @@ int32_t ReadWriteTransaction::DestroyWithReferrers(const std::vector<int32_t>& i
   return OA_OK;
 }
 
+int32_t ReadWriteTransaction::DestroyGathered(const std::vector<int32_t>& ids, int32_t& count) {
+  count = 0;
+  if (m_readOnly) return OA_READ_ONLY_GRANTED;
+  const std::vector<int32_t> sorted = Sorted(ids);
+  std::vector<Row> rows;
+  std::map<const ClassDef*, std::vector<int32_t>> stored;
+  Storage& store = Data().Store();
+  for (int32_t id : sorted) {
+    if (Changed(id)) {
+      if (std::optional<Row> row = Read(id)) rows.push_back(std::move(*row));
+    } else if (const ClassDef* c = store.ClassOf(id)) {
+      stored[c].push_back(id);
+    }
+  }
+  for (const auto& [c, list] : stored) {
+    if (ReadSet* noted = Data().reads) noted->rows.insert(c);
+    std::vector<Row> read = store.ReadMany(*c, list);
+    rows.insert(rows.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+  }
+  std::set<const ClassDef*> allowed;
+  for (const Row& row : rows)
+    if (!allowed.count(row.cls)) {
+      if (!m_session->MayWrite(*row.cls)) {
+        AddError(OA_ACCESS_DENIED, 1, row.id, row.cls->id);
+        return OA_ACCESS_DENIED;
+      }
+      allowed.insert(row.cls);
+    }
+  for (const Row& row : rows) MarkDestroyed(row);
+  const std::unordered_set<int32_t> going(sorted.begin(), sorted.end());
+  if (std::erase_if(m_changes.links,
+                    [&](const auto& link) { return going.count(link.first.master) || going.count(link.first.member); }))
+    TouchLinks();
+  count = int32_t(rows.size());
+  return OA_OK;
+}
+
 int32_t ReadWriteTransaction::Link(int32_t masterId, const QString& indexName, int32_t memberId, bool add) {
   if (m_readOnly) return OA_READ_ONLY_GRANTED;
   const auto master = Read(masterId);

@@ -299,6 +299,10 @@ class ORVANEAPI_EXPORT ReadWriteTransaction final : public Transaction {
   // The objects and, over and over, whatever refers to what goes (one search
   // per reference field and round): all of them, or none (1040 as Destroy).
   int32_t DestroyWithReferrers(const std::vector<int32_t>& ids, int32_t& count);
+  // The objects, whose referrers the caller gathered with them (as
+  // ReferrersOfAll finds them): no search; the stored ones read by class in
+  // one pass each. All of them, or none (access denied).
+  int32_t DestroyGathered(const std::vector<int32_t>& ids, int32_t& count);
   // Adds or removes the member of the master's N-N index. A 1-N index of
   // the member's class, named from the master's side, sets or clears the
   // master's reference to the member.

@@ -123,7 +123,8 @@ TEST(Mrp, PlannedOrdersAndRecommendationsMatchTheHandWorkedTable) {
       {"lot-for-lot B", [](MrpInput& in) { in.items[B].lotSize = 0; },
        {{A, Day(1), Day(3), 5}, {A, Day(7), Day(9), 8}, {B, Day(2), Day(7), 16}}, {}, {}},
       // B not nettable: day 0 needs the safety stock 10 -> 50, start 3 working days back is day -5:
-      // it starts at day 0, five days late; 50 - 10 - 16 covers the rest.
+      // it starts at day 0, five days late (integration date - computed start; 3 working days forward
+      // from day 0 would end on day 3, three days late); 50 - 10 - 16 covers the rest.
       {"not nettable", [](MrpInput& in) { in.items[B].nettable = false; },
        {{A, Day(1), Day(3), 5}, {A, Day(7), Day(9), 8}, {B, Day(0), Day(0), 50, 5 * kDay}}, {}, {kMrpLate}},
       // A's 4 of day -2 taken on day 0: 5 - 4 = 1; day 3 needs 9, day 9 8. B: day 1 18 -> 20 - 18 < 10,
@@ -180,6 +181,68 @@ TEST(Mrp, PlannedOrdersAndRecommendationsMatchTheHandWorkedTable) {
     EXPECT_EQ(got, rcms) << c.name;
     EXPECT_EQ(r.warnings, c.warnings) << c.name;
   }
+}
+
+// Order sizing on A (B as in the base plan; its orders due day 1 start 3
+// working days back, on day -4 (Thursday): at day 0, 4 days late):
+TEST(Mrp, OrderSizingGroupsRaisesAndCutsTheNetRequirements) {
+  const qint64 late = 4 * kDay;
+  struct Case {
+    const char* name;
+    void (*change)(MrpSizing&);
+    std::vector<Order> orders;
+    std::vector<int32_t> warnings;
+  };
+  const Case cases[] = {
+      // Day 3 nets 5: raised to 60, which covers day 9 too (5 + 60 - 10 - 8 = 47).
+      // B: 120 on day 1, 20 - 120 is 110 under the safety stock: 3 lots of 50.
+      {"minimum", [](MrpSizing& s) { s.minimum = 60; },
+       {{A, Day(1), Day(3), 60}, {B, Day(0), Day(1), 150, late}}, {kMrpLate}},
+      // Day 3: 5 as 4 + 1; day 9: 8 as 4 + 4. B's demand stays 10 and 16: one lot on day 7.
+      {"maximum", [](MrpSizing& s) { s.maximum = 4; },
+       {{A, Day(1), Day(3), 4}, {A, Day(1), Day(3), 1}, {A, Day(7), Day(9), 4}, {A, Day(7), Day(9), 4},
+        {B, Day(2), Day(7), 50}}, {}},
+      // Day 3: 5 up to 6, 1 left; day 9: 7 up to 9. B: 12 on day 1 (8 < 10: a lot, late), 18 on day 7 (58 - 18).
+      {"increment", [](MrpSizing& s) { s.increment = 3; },
+       {{A, Day(1), Day(3), 6}, {A, Day(7), Day(9), 9}, {B, Day(0), Day(1), 50, late}}, {kMrpLate}},
+      // Day 3 takes in day 9 (within 7 days): 13. B: 26 on day 1, 16 short: a lot, late.
+      {"grouping horizon of 7 days", [](MrpSizing& s) { s.grouping = MrpSizing::Horizon; s.horizon = 7 * kDay; },
+       {{A, Day(1), Day(3), 13}, {B, Day(0), Day(1), 50, late}}, {kMrpLate}},
+      // Day 9 lies beyond 3 + 5 days: as lot for lot.
+      {"grouping horizon of 5 days", [](MrpSizing& s) { s.grouping = MrpSizing::Horizon; s.horizon = 5 * kDay; },
+       {{A, Day(1), Day(3), 5}, {A, Day(7), Day(9), 8}, {B, Day(2), Day(7), 50}}, {}},
+      // The period [day 0, day 14) holds both days: 13 as with the horizon.
+      {"bucket series of two weeks",
+       [](MrpSizing& s) { s.grouping = MrpSizing::BucketSeries; s.periods = {{Day(-14), Day(0)}, {Day(0), Day(14)}}; },
+       {{A, Day(1), Day(3), 13}, {B, Day(0), Day(1), 50, late}}, {kMrpLate}},
+      // Weekly periods keep day 3 and day 9 apart.
+      {"bucket series of weeks",
+       [](MrpSizing& s) { s.grouping = MrpSizing::BucketSeries; s.periods = {{Day(0), Day(7)}, {Day(7), Day(14)}}; },
+       {{A, Day(1), Day(3), 5}, {A, Day(7), Day(9), 8}, {B, Day(2), Day(7), 50}}, {}},
+      // All together, horizon 7 days: 13 needed; 13 -> min 6 -> 16 by increments of 4 -> cut to 8;
+      // 5 left -> 6 -> 8. 5 + 16 - 10 - 8 = 3 left. B: 32 on day 1, 22 short: a lot, late.
+      {"minimum, maximum, increment and horizon",
+       [](MrpSizing& s) {
+         s.minimum = 6;
+         s.maximum = 8;
+         s.increment = 4;
+         s.grouping = MrpSizing::Horizon;
+         s.horizon = 7 * kDay;
+       },
+       {{A, Day(1), Day(3), 8}, {A, Day(1), Day(3), 8}, {B, Day(0), Day(1), 50, late}}, {kMrpLate}},
+  };
+  for (const Case& c : cases) {
+    MrpInput in = BasePlan();
+    c.change(in.items[A].sizing);
+    const Result r = Plan(in);
+    EXPECT_EQ(r.orders, c.orders) << c.name;
+    EXPECT_EQ(r.rcms, NewSupply(c.orders)) << c.name;
+    EXPECT_EQ(r.warnings, c.warnings) << c.name;
+  }
+  // The lot size comes first: B's 16 on day 7 is one lot of 50, raised to the minimum 120.
+  MrpInput in = BasePlan();
+  in.items[B].sizing.minimum = 120;
+  EXPECT_EQ(Plan(in).orders, (std::vector<Order>{{A, Day(1), Day(3), 5}, {A, Day(7), Day(9), 8}, {B, Day(2), Day(7), 120}}));
 }
 
 }  // namespace mrp_test

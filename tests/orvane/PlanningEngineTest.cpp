@@ -402,4 +402,63 @@ TEST_F(PlanningEngineTest, AStopDuringTheCapacityPhaseEndsTheRunWithNothingWritt
   EXPECT_EQ(Parameters()[4113], QString());
 }
 
+// The finite plan read back as load: B runs Mon 12-16 and Tue 08-10 (the
+// night between is closed), A Tue 10-16. One unit of 8 hours a day:
+//   Mon: available 28 800, work 4 h = 14 400 (B)
+//   Tue: available 28 800, work 2 h (B) + 6 h (A) = 28 800, the day full
+// The same in the utilisation, detailed and step metrics; B's step uses
+// 6 h of capacity, not its 22 h span.
+TEST_F(PlanningEngineTest, AFiniteStepOverClosedTimeLoadsOnlyItsWorkingTime) {
+  Make(Plan(true, false));
+  ASSERT_EQ(Engine(At(Hour(Mon, 0)), true, false).status, OA_SERVICE_COMPLETED);
+  ASSERT_EQ(Steps()[kStepB], (Placed{Hour(Mon, 12), Hour(Tue, 10), 2}));
+  const IdList resources({kResource});
+  auto metrics = [&](const char* name, std::vector<OAArgumentValue> args) {
+    OAHandle service = OA_NULL_HANDLE;
+    EXPECT_EQ(OACreateServiceInstance(trn, name, &service), OA_OK);
+    Keep(service, OAReleaseService);
+    EXPECT_EQ(OAStartService(service, args.data(), int32_t(args.size())), OA_OK) << name;
+    while (OAGetServiceStatus(service) == OA_SERVICE_RUNNING) std::this_thread::yield();
+    EXPECT_EQ(OAGetServiceStatus(service), OA_SERVICE_COMPLETED) << name;
+  };
+  auto days = [&](const char* cls) {
+    const OAString fields[] = {"startDate", "availableTime", "workTime"};
+    const OAHandle cursor = Keep(OACreateCursor(trn, cls, fields, 3, "", OA_NULL_HANDLE), OAReleaseCursor);
+    std::map<int64_t, std::pair<double, double>> out;
+    OARecordValues r{};
+    while (OAGetNextRecord(cursor, &r) == OA_OK)
+      out[(r.values[0].value.asInt64 - kT0) / 86400] = {r.values[1].value.asDouble, r.values[2].value.asDouble};
+    return out;
+  };
+  const std::map<int64_t, std::pair<double, double>> expected{{Mon, {28800, 14400}}, {Tue, {28800, 28800}}};
+  metrics("Resource Utilization Metrics", {At(Hour(Mon, 0)), At(Hour(Wed, 0)), resources.value, orvane::args::Int(2)});
+  EXPECT_EQ(days("BOPAERscUtilData"), expected);
+  metrics("Detailed Resource Utilization Metrics",
+          {At(Hour(Mon, 0)), At(Hour(Wed, 0)), orvane::args::Id(kResource), orvane::args::Int(2)});
+  EXPECT_EQ(days("BOPAEDetailedRscUtilData"), expected);
+  metrics("Resource Utilization SOStep Metrics", {At(Hour(Mon, 0)), At(Hour(Wed, 0)), resources.value, orvane::args::Int(2)});
+  const OAString fields[] = {"SOStepP", "capacityUsed"};
+  const OAHandle cursor = Keep(OACreateCursor(trn, "BOPAERscUtilSOStepData", fields, 2, "", OA_NULL_HANDLE), OAReleaseCursor);
+  std::map<int32_t, int64_t> used;  // a duration
+  OARecordValues r{};
+  while (OAGetNextRecord(cursor, &r) == OA_OK) used[r.values[0].value.asInt] = r.values[1].value.asInt64;
+  EXPECT_EQ(used, (std::map<int32_t, int64_t>{{kStepA, 6 * 3600}, {kStepB, 6 * 3600}}));
+}
+
+// A manufacturing order without operation steps is not placed; it gets
+// warning 2222 of its own, which the run's warnings count, and the others
+// are planned as before.
+TEST_F(PlanningEngineTest, AnOrderWithoutStepsIsWarnedOfByItsNumber) {
+  Make(Plan(true, false) +
+       "BOManufacturingOrder id=90 code=\"BARE\" warehouseItemP=21 quantity=2 status=1 dueDate=" +
+       QByteArray::number(qlonglong(Hour(Wed, 16))) + "\n");
+  ASSERT_EQ(Engine(At(Hour(Mon, 0)), true, false).status, OA_SERVICE_COMPLETED);
+  EXPECT_EQ(Steps()[kStepB], (Placed{Hour(Mon, 12), Hour(Tue, 10), 2}));
+  EXPECT_EQ(Errors(), (std::vector<std::tuple<int32_t, int32_t, int32_t>>{{2222, 0, 90}}));
+  EXPECT_EQ(std::get<0>(Orders()[90]), 0);
+  const OAString text = OAFormatMessage(admin, 2222, 0);
+  ASSERT_NE(text, nullptr);
+  EXPECT_NE(std::string(static_cast<const char*>(text)).find("operation step"), std::string::npos);
+}
+
 }  // namespace planning_engine_test

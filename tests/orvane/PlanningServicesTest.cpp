@@ -226,6 +226,8 @@ TEST_F(PlanningServicesTest, DetailedAtpGivesEachDaysRiseAndUnconstrainedDays) {
   const int32_t answer = DetailedAtp(kBoltItem, kT0, Day(7));
   ASSERT_GT(answer, 0);
   // W1: day 0 holds 4, day 6 rises by 5. W2: 1, then 7 on day 1, unconstrained from day 2 (past the fence).
+  // W2's cumulative ATP runs to the fence's end: its demand of 1 on day 5.5 lies in unconstrained time
+  // and takes nothing from days 0 and 1 (run to the horizon's end, day 1 would rise by 6 only).
   EXPECT_EQ(DetailedRows(answer), (Lines{{kBoltW1, Day(0), 4}, {kBoltW1, Day(6), 5}, {kBoltW2, Day(0), 1},
                                          {kBoltW2, Day(1), 7}, {kBoltW2, Day(2), -1}, {kBoltW2, Day(3), -1},
                                          {kBoltW2, Day(4), -1}, {kBoltW2, Day(5), -1}, {kBoltW2, Day(6), -1}}));

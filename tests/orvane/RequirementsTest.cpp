@@ -496,6 +496,8 @@ TEST_F(RequirementsTest, CommitsFlagTheItemsWhoseOrdersBomsOrPlanningFieldsTheyT
       {"B's purchase process", 33, "supplyTime", 86400, OA_TYPE_DURATION, {false, true}},
       {"B's safety stock", kItemB, "safetyStock", 5, OA_TYPE_DOUBLE, {false, true}},
       {"B's lot size", kItemB, "lotSize", 10, OA_TYPE_INTEGER, {false, true}},
+      {"A's minimum order quantity", kItemA, "minOrderQuantity", 60, OA_TYPE_DOUBLE, {true, false}},
+      {"A's grouping horizon", kItemA, "orderGroupingHorizon", 86400, OA_TYPE_DURATION, {true, false}},
       {"B's cost, not planned by", kItemB, "standardCost", 10, OA_TYPE_CURRENCY, {false, false}},
   };
   int made = 0;
@@ -572,6 +574,143 @@ TEST_F(RequirementsTest, AStopEndsTheRunAndDropsTheLevelUnderWay) {
   EXPECT_EQ(std::string(static_cast<const char*>(OAGetLastCompletionText(service))), "Stopped.");
   EXPECT_EQ(Orders(), (std::vector<Order>{{kItemB, Day(4), Day(4), 99, 1}, kFullRun[0], kFullRun[1]}));
   EXPECT_EQ(ParameterValue(4797), QStringLiteral("(null)"));
+}
+
+// The low-level codes the run orders its levels by are written: A is a top
+// item (1), B is A's component (1 + 1 = 2). The fixture loads no codes.
+TEST_F(RequirementsTest, TheRunWritesEveryItemsLowLevelCode) {
+  Make(MrpPlan());
+  ASSERT_EQ(Engine({"-1"}, 1, 0).status, OA_SERVICE_COMPLETED);
+  const OAString fields[] = {"lowLevelCode"};
+  const OAHandle cursor = Keep(OACreateCursor(trn, "BOWarehouseItem", fields, 1, "", OA_NULL_HANDLE), OAReleaseCursor);
+  std::map<int32_t, int32_t> codes;
+  OARecordValues r{};
+  while (OAGetNextRecord(cursor, &r) == OA_OK) codes[r.recordId] = r.values[0].value.asInt;
+  EXPECT_EQ(codes, (std::map<int32_t, int32_t>{{kItemA, 1}, {kItemB, 2}}));
+}
+
+// B's firm receipts: 40 due day 6 and 30 due day 8 (status 2), the old
+// planned order gone. B: 20 on hand - 10 (day 1) = 10; day 7 needs 16, so
+// 40 comes in (due day 6, a day before: kept), 10 + 40 - 16 = 34, the safety
+// stock 10 leaves 24 in excess: decrease 40 to 16 (change -24); the 30 is
+// never needed: cancel (change -30).
+TEST_F(RequirementsTest, DecreaseAndCancelCarryTheReceiptsQuantityAndTheChange) {
+  QByteArray plan = MrpPlan();
+  plan += QStringLiteral("BOPurchaseOrder id=90 code=\"F1\" warehouseItemP=22 quantity=40 status=2 dueDate=%1 dueStartDate=%1\n"
+                         "BOPurchaseOrder id=91 code=\"F2\" warehouseItemP=22 quantity=30 status=2 dueDate=%2 dueStartDate=%2\n")
+              .arg(Day(6)).arg(Day(8)).toUtf8();
+  Make(plan);
+  ASSERT_EQ(Engine({"-1"}, 1, 0).status, OA_SERVICE_COMPLETED);
+  const OAString fields[] = {"supplyOrderP", "action", "rcmQty", "modifyQty", "[BOQuantityChangeRcm].initialQty"};
+  auto rows = [&](const char* cls, int count) {
+    const OAHandle cursor = Keep(OACreateCursor(trn, cls, fields, count, "", OA_NULL_HANDLE), OAReleaseCursor);
+    EXPECT_NE(cursor, OA_NULL_HANDLE) << OAGetLastCursorError();
+    std::vector<std::vector<double>> out;
+    OARecordValues r{};
+    while (OAGetNextRecord(cursor, &r) == OA_OK) {
+      std::vector<double> row{double(r.values[0].value.asInt), double(r.values[1].value.asInt)};
+      for (int i = 2; i < count; ++i) row.push_back(r.values[i].type == OA_TYPE_NULL ? -1 : r.values[i].value.asDouble);
+      out.push_back(row);
+    }
+    return out;
+  };
+  EXPECT_EQ(rows("BOQuantityChangeRcm", 5), (std::vector<std::vector<double>>{{90, 4, 16, -24, 40}}));
+  EXPECT_EQ(rows("BOCancelRcm", 4), (std::vector<std::vector<double>>{{91, 6, 0, -30}}));
+}
+
+// Planned purchase and distribution orders name the process they were made
+// from, as the manufacturing orders do; purchases take its price (`cost`)
+// and ship-from. C (23) is sent from B's warehouse item by DIST (37): its
+// demand of 4 on day 9 gives a distribution order, and B's purchases come
+// from BUY (33, price 7.5, ship-from supplier 14).
+TEST_F(RequirementsTest, PlannedPurchaseAndDistributionOrdersNameTheirSourcing) {
+  QByteArray plan = MrpPlan();
+  plan.replace("BOPurchasingProcess id=33 code=\"BUY\" warehouseItemP=22 supplierP=13",
+               "BOPurchasingProcess id=33 code=\"BUY\" warehouseItemP=22 supplierP=13 cost=7.5 supplierShipFromP=14");
+  plan += QStringLiteral("BOSupplier id=14 code=\"DOCK\" type=2\n"
+                         "BOWarehouse id=15 code=\"W2\" siteP=10\n"
+                         "BOWarehouseSKUItem id=23 code=\"C\" itemP=20 siteP=10 warehouseP=15 defaultSourcingProcessP=37\n"
+                         "BODistributionProcess id=37 code=\"DIST\" warehouseItemP=23 fromWarehouseItemP=22 supplyTime=86400\n"
+                         "BOWarehouseDemandOrder id=72 code=\"D3\" warehouseItemP=23 quantity=4 dueDate=%1\n")
+              .arg(Day(9)).toUtf8();
+  Make(plan);
+  ASSERT_EQ(Engine({"-1"}, 1, 0).status, OA_SERVICE_COMPLETED);
+  {
+    const OAString fields[] = {"sourcingProcessP", "purchasePrice", "supplierShipFromP", "supplierBuyFromP"};
+    const OAHandle cursor = Keep(OACreateCursor(trn, "BOPurchaseOrder", fields, 4, "", OA_NULL_HANDLE), OAReleaseCursor);
+    OARecordValues r{};
+    int count = 0;
+    while (OAGetNextRecord(cursor, &r) == OA_OK) {
+      ++count;
+      EXPECT_EQ(r.values[0].value.asInt, 33);
+      EXPECT_EQ(r.values[1].value.asDouble, 7.5);
+      EXPECT_EQ(r.values[2].value.asInt, 14);
+      EXPECT_EQ(r.values[3].value.asInt, 13);
+    }
+    EXPECT_EQ(count, 1);
+  }
+  const OAString fields[] = {"sourcingProcessP", "warehouseItemDistributionOriginP", "quantity"};
+  const OAHandle cursor = Keep(OACreateCursor(trn, "BODistributionOrder", fields, 3, "", OA_NULL_HANDLE), OAReleaseCursor);
+  OARecordValues r{};
+  ASSERT_EQ(OAGetNextRecord(cursor, &r), OA_OK);
+  EXPECT_EQ(r.values[0].value.asInt, 37);
+  EXPECT_EQ(r.values[1].value.asInt, kItemB);
+  EXPECT_EQ(r.values[2].value.asDouble, 4.0);
+  EXPECT_NE(OAGetNextRecord(cursor, &r), OA_OK);
+}
+
+// Order sizing read from the item and its process (MAKE, 30), on A; B as in
+// the full run. B's orders due day 1 start day -4: at day 0, late.
+//   item minimum 60: day 3 nets 5 -> 60, covering day 9; B needs 120 on day 1: 150.
+//   process 1.7E308 ("item specific"): the item's 60.
+//   process minimum 6 over the item's 60: day 3 5 -> 6, day 9 7; B 12 on day 1 -> 50, 14 on day 7 (44 left).
+//   item maximum 4: 4 + 1 on day 3, 4 + 4 on day 9; B as in the full run.
+//   process increment 3: 6, then 9; B 12 on day 1 -> 50.
+//   item method 3, horizon 7 days: day 3 takes in day 9: 13; B 26 on day 1 -> 50.
+//   process method 1 (lot for lot) over the item's method 3: the full run.
+//   process method 3 without a horizon: the item's 7 days (its own method 1).
+//   item method 2, bucket series G2 with [day 0, day 14): 13.
+//   process method 2 with its own weekly series, the item's G2: 5 and 8 apart.
+TEST_F(RequirementsTest, TheRunSizesOrdersByTheItemsAndTheProcessesOrderSizing) {
+  const Order a60{kItemA, Day(1), Day(3), 60, 1}, b150{kItemB, Day(0), Day(1), 150, 1}, b50{kItemB, Day(0), Day(1), 50, 1};
+  const Order a13{kItemA, Day(1), Day(3), 13, 1};
+  struct Case {
+    const char* name;
+    const char* item;     // fields added to A
+    const char* process;  // fields added to MAKE
+    std::vector<Order> orders;
+  };
+  const Case cases[] = {
+      {"item minimum", "minOrderQuantity=60", "", {a60, b150}},
+      {"process item specific", "minOrderQuantity=60", "minOrderQuantity=1.7E308", {a60, b150}},
+      {"process minimum", "minOrderQuantity=60", "minOrderQuantity=6",
+       {{kItemA, Day(1), Day(3), 6, 1}, {kItemA, Day(7), Day(9), 7, 1}, b50}},
+      {"item maximum", "maxOrderQuantity=4", "",
+       {{kItemA, Day(1), Day(3), 4, 1}, {kItemA, Day(1), Day(3), 1, 1}, {kItemA, Day(7), Day(9), 4, 1},
+        {kItemA, Day(7), Day(9), 4, 1}, kFullRun[2]}},
+      {"process increment", "orderQuantityIncrement=2", "orderQuantityIncrement=3",
+       {{kItemA, Day(1), Day(3), 6, 1}, {kItemA, Day(7), Day(9), 9, 1}, b50}},
+      {"item horizon", "orderQuantityMethod=3 orderGroupingHorizon=604800", "", {a13, b50}},
+      {"process lot for lot", "orderQuantityMethod=3 orderGroupingHorizon=604800", "orderQuantityMethod=1", kFullRun},
+      {"process horizon from the item", "orderGroupingHorizon=604800", "orderQuantityMethod=3", {a13, b50}},
+      {"item bucket series", "orderQuantityMethod=2 orderGroupingBucketTypeP=91", "", {a13, b50}},
+      {"process bucket series", "orderQuantityMethod=2 orderGroupingBucketTypeP=91",
+       "orderQuantityMethod=2 orderGroupingBucketTypeP=92", kFullRun},
+  };
+  int made = 0;
+  for (const Case& c : cases) {
+    QByteArray plan = MrpPlan();
+    plan.replace("BOWarehouseSKUItem id=21 code=\"A\"", QByteArray("BOWarehouseSKUItem id=21 code=\"A\" ") + c.item);
+    plan.replace("BOManufacturingProcess id=30 code=\"MAKE\"", QByteArray("BOManufacturingProcess id=30 code=\"MAKE\" ") + c.process);
+    plan += QStringLiteral("BOBucketType id=91 code=\"G2\"\nBOBucketType id=92 code=\"G1\"\n"
+                           "BOBucketPeriod id=93 bucketTypeP=91 startDate=%1 endDate=%2\n"
+                           "BOBucketPeriod id=94 bucketTypeP=92 startDate=%1 endDate=%3\n"
+                           "BOBucketPeriod id=95 bucketTypeP=92 startDate=%3 endDate=%2\n")
+                .arg(Day(0)).arg(Day(14)).arg(Day(7)).toUtf8();
+    Make(plan, ("size" + std::to_string(++made)).c_str());
+    ASSERT_EQ(Engine({"-1"}, 1, 0).status, OA_SERVICE_COMPLETED) << c.name;
+    EXPECT_EQ(Orders(), c.orders) << c.name;
+  }
 }
 
 }  // namespace requirements_test

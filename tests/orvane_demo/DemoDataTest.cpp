@@ -2062,3 +2062,63 @@ TEST_F(DemoDataTest, DemoCapacityLoadIsTheShipmentsAndStockOfTheResources) {
         });
   for (const auto& [day, sums] : days) EXPECT_NEAR(sums.first, sums.second, 1e-6) << day;
 }
+
+// Every firm and planned manufacturing order carries the dependent demand of
+// its bill: per component of its process's lines effective at its start,
+// the line's quantity times the order's (once for a per-lot line), on the
+// order's demand transactions of type 2 (step demand, or plain demand for
+// the use-up items' orders). Both sizes, the bills' deepest level included.
+TEST_F(DemoDataTest, EveryPlannedAndFirmManufacturingOrderHasTheDependentDemandOfItsBill) {
+  Options options;
+  options.size = Size::Large;
+  options.database = QStringLiteral("demo-large-bills");
+  options.passwordFile = *s_passwordFile;
+  QString error;
+  ASSERT_EQ(CreateDemoDatabase(options, nullptr, &error), 0) << error.toStdString();
+  for (const char* database : {"demo", "demo-large-bills"}) {
+    const OAHandle root = OAGetRootTrn(LogOn(kViewer, s_passwords->at(kViewer), database));
+    ASSERT_NE(root, OA_NULL_HANDLE) << database;
+    std::map<int32_t, int32_t> processOfStep;
+    ForEach(root, "BOProcessStep", {"sourcingProcessP"},
+            [&](int32_t id, const OAField* v) { processOfStep[id] = v[0].value.asInt; });
+    struct Line {
+      int32_t component;
+      double quantity;
+      bool perLot;
+      int64_t effective, expiry;
+    };
+    std::map<int32_t, std::vector<Line>> linesOf;  // by process
+    ForEach(root, "BOStandardBOMItem",
+            {"processStepP", "warehouseItemP", "quantity", "quantityQualifier", "effectivityDate", "expiryDate"},
+            [&](int32_t, const OAField* v) {
+              linesOf[processOfStep[v[0].value.asInt]].push_back(
+                  {v[1].value.asInt, v[2].value.asDouble, v[3].value.asInt == 2,
+                   v[4].type == OA_TYPE_NULL ? 0 : v[4].value.asInt64, v[5].type == OA_TYPE_NULL ? 0 : v[5].value.asInt64});
+            });
+    std::map<std::pair<int32_t, int32_t>, double> wanted, carried;  // (order, component)
+    int orders = 0;
+    ForEach(root, "BOManufacturingOrder", {"status", "sourcingProcessP", "quantity", "dueStartDate"},
+            [&](int32_t id, const OAField* v) {
+              if (v[0].value.asInt != 1 && v[0].value.asInt != 2) return;
+              ++orders;
+              const int64_t start = v[3].value.asInt64;
+              for (const Line& l : linesOf[v[1].value.asInt])
+                if ((!l.effective || l.effective <= start) && (!l.expiry || start < l.expiry))
+                  wanted[{id, l.component}] += l.perLot ? l.quantity : l.quantity * v[2].value.asDouble;
+            });
+    ForEach(root, "BODemandTransaction", {"orderP", "warehouseItemP", "quantity", "type"},
+            [&](int32_t, const OAField* v) {
+              if (v[3].value.asInt == 2) carried[{v[0].value.asInt, v[1].value.asInt}] += v[2].value.asDouble;
+            });
+    EXPECT_GT(orders, 0) << database;
+    int missing = 0;
+    for (const auto& [key, quantity] : wanted) {
+      const auto it = carried.find(key);
+      const double got = it == carried.end() ? 0 : it->second;
+      if (std::abs(got - quantity) > 1e-6 * std::max(1.0, quantity) && ++missing <= 5)
+        ADD_FAILURE() << database << ": order " << key.first << " component " << key.second << " wants " << quantity
+                      << ", carries " << got;
+    }
+    EXPECT_EQ(missing, 0) << database << " of " << wanted.size();
+  }
+}

@@ -12,6 +12,7 @@ namespace orvane::planning {
 namespace {
 
 constexpr double kQuantityEpsilon = 1e-9;
+constexpr int kMostOrdersPerRequirement = 10000;
 
 // The items an item's default process takes.
 std::vector<int> Children(const MrpItem& item) {
@@ -104,6 +105,37 @@ qint64 MrpRun::StartOf(const MrpItem& item, qint64 due) const {
   return day + (due - DayStart(due)) - time % kDay;
 }
 
+qint64 MrpRun::GroupingEnd(const MrpSizing& sizing, qint64 date) {
+  switch (sizing.grouping) {
+    case MrpSizing::Horizon:
+      return date + std::max<qint64>(sizing.horizon, 0);
+    case MrpSizing::BucketSeries:
+      for (const auto& [start, end] : sizing.periods)
+        if (start <= date && date < end) return end;
+      return date;
+    case MrpSizing::LotForLot:
+      break;
+  }
+  return date;
+}
+
+double MrpRun::OrderQuantity(const MrpItem& item, double needed) {
+  const MrpSizing& s = item.sizing;
+  auto up = [](double q, double step) { return std::ceil(q / step - kQuantityEpsilon) * step; };
+  double q = needed;
+  if (item.lotSize > 0) q = up(q, double(item.lotSize));
+  q = std::max(q, s.minimum);
+  if (s.increment > 0) q = up(q, s.increment);
+  if (s.maximum > 0 && q > s.maximum + kQuantityEpsilon) {
+    q = s.maximum;
+    if (s.increment > 0) {
+      const double steps = std::floor(s.maximum / s.increment + kQuantityEpsilon) * s.increment;
+      if (steps > kQuantityEpsilon) q = steps;
+    }
+  }
+  return q;
+}
+
 void MrpRun::PlanItem(int index) {
   const MrpItem& item = m_in.items[size_t(index)];
   // Demands by date, one event per date; the integration date too for the safety stock.
@@ -117,7 +149,9 @@ void MrpRun::PlanItem(int index) {
   size_t next = 0;
   const MrpReceipt* last = nullptr;  // the last receipt brought in while no planned order followed it
   bool warned = false;
-  for (const auto& [date, quantity] : gross) {
+  for (auto at = gross.begin(); at != gross.end(); ++at) {
+    const qint64 date = at->first;
+    const double quantity = at->second;
     while (available - quantity < item.safetyStock - kQuantityEpsilon) {
       if (next < receipts.size()) {
         const MrpReceipt& r = *receipts[next++];
@@ -134,31 +168,39 @@ void MrpRun::PlanItem(int index) {
         warned = true;
         break;
       }
-      const double net = item.safetyStock - (available - quantity);
-      const double lot = item.lotSize > 0 ? std::ceil(net / double(item.lotSize) - kQuantityEpsilon) * double(item.lotSize)
-                                          : net;
-      MrpPlannedOrder order{index, StartOf(item, date), date, lot, 0, false};
-      if (order.start < m_in.integrationDate) {
-        order.lateness = m_in.integrationDate - order.start;
-        order.start = m_in.integrationDate;
-        warnings.push_back({kMrpLate, index});
+      // The net requirement with the later requirements of its grouping
+      // window, in orders of the item's sizing.
+      double need = item.safetyStock - (available - quantity);
+      const qint64 windowEnd = GroupingEnd(item.sizing, date);
+      for (auto later = std::next(at); later != gross.end() && later->first < windowEnd; ++later) need += later->second;
+      for (int made = 0; need > kQuantityEpsilon; ++made) {
+        // A maximum far below the need: the last of many orders takes the rest.
+        const double lot = made < kMostOrdersPerRequirement ? OrderQuantity(item, need) : need;
+        MrpPlannedOrder order{index, StartOf(item, date), date, lot, 0, false};
+        if (order.start < m_in.integrationDate) {
+          order.lateness = m_in.integrationDate - order.start;
+          order.start = m_in.integrationDate;
+          warnings.push_back({kMrpLate, index});
+        }
+        if (m_in.automaticFirming) {
+          const qint64 firmBy = m_in.firmingDateType == 2 ? order.start : order.due;
+          order.firm = firmBy < m_in.integrationDate + item.firmingFence;
+        }
+        recommendations.push_back({kNewSupply, index, int32_t(planned.size()), 0, lot, order.firm});
+        planned.push_back(order);
+        AddDependentDemand(item, order.start, lot);
+        available += lot;
+        need -= lot;
       }
-      if (m_in.automaticFirming) {
-        const qint64 at = m_in.firmingDateType == 2 ? order.start : order.due;
-        order.firm = at < m_in.integrationDate + item.firmingFence;
-      }
-      recommendations.push_back({kNewSupply, index, int32_t(planned.size()), 0, lot, order.firm});
-      planned.push_back(order);
-      AddDependentDemand(item, order.start, lot);
-      available += lot;
       last = nullptr;
     }
     available -= quantity;
   }
   const double excess = available - std::max(item.safetyStock, 0.0);
-  if (last && excess > kQuantityEpsilon) recommendations.push_back({kDecrease, index, last->order, 0, last->quantity - excess});
+  if (last && excess > kQuantityEpsilon) recommendations.push_back({kDecrease, index, last->order, 0, last->quantity - excess, false, 0, last->quantity});
   for (; next < receipts.size(); ++next)
-    recommendations.push_back({kCancel, index, receipts[next]->order, 0, receipts[next]->quantity});
+    recommendations.push_back({kCancel, index, receipts[next]->order, 0, receipts[next]->quantity, false, 0,
+                               receipts[next]->quantity});
 }
 
 }  // namespace orvane::planning

@@ -12,7 +12,13 @@
 // - netting in date order: free stock (on hand, 0 when not nettable) first,
 //   then the scheduled receipts in due order, brought in when the stock would
 //   fall below the safety stock, then planned orders of the net requirement,
-//   lot for lot or the smallest multiple of the lot size; surplus carries on;
+//   sized by the item's order sizing (below); surplus carries on;
+// - order sizing: a net requirement first takes in the gross requirements
+//   of its grouping window (bucket series: to the end of the period holding
+//   its date; horizon: to its date + the horizon; lot for lot: none), then
+//   is raised to the smallest multiple of the lot size, to the minimum, to
+//   a multiple of the increment, and cut to the maximum (a multiple of the
+//   increment when one fits): what is left takes further orders, same date;
 // - a planned order starts its supply time (else the lead time) in working
 //   days of the calendar (days with a working period) before its due date,
 //   in calendar days without a calendar; a start before the integration date
@@ -51,6 +57,15 @@ struct MrpProcess {
   int source = -1;  // distribution: the origin item's index
 };
 
+// How an item's orders are sized (the process's settings resolved against
+// the item's by the engine service).
+struct MrpSizing {
+  enum Grouping { LotForLot, BucketSeries, Horizon } grouping = LotForLot;
+  double minimum = 0, maximum = 0, increment = 0;  // 0: none
+  qint64 horizon = 0;                              // Horizon: seconds
+  std::vector<std::pair<qint64, qint64>> periods;  // BucketSeries: [start, end), ascending
+};
+
 struct MrpItem {
   int32_t id = 0;
   QString code;
@@ -61,6 +76,7 @@ struct MrpItem {
   qint64 leadTime = 0;
   qint64 firmingFence = 0;
   std::optional<MrpProcess> process;
+  MrpSizing sizing;
   std::vector<qint64> workingDays;  // day starts of the calendar, ascending; empty: none
 };
 
@@ -108,6 +124,7 @@ struct MrpRecommendation {
   double quantity = 0;  // new supply, decrease: the quantity
   bool applied = false;  // a firmed planned order's
   qint64 receiptDue = 0;  // expedite, postpone: the receipt's due date
+  double receiptQuantity = 0;  // decrease, cancel: the receipt's quantity
 };
 
 // Warnings of the run, per item.
@@ -139,6 +156,10 @@ class ORVANEAPI_EXPORT MrpRun {
 
  private:
   qint64 StartOf(const MrpItem& item, qint64 due) const;
+  // The end of the grouping window of a net requirement on the date.
+  static qint64 GroupingEnd(const MrpSizing& sizing, qint64 date);
+  // The next order's quantity for what is still needed.
+  static double OrderQuantity(const MrpItem& item, double needed);
   void AddDependentDemand(const MrpItem& parent, qint64 start, double quantity);
 
   const MrpInput& m_in;

@@ -16,7 +16,9 @@ namespace {
 
 // The fields of a warehouse item the requirements engine plans by.
 constexpr const char* kPlanningFields[] = {"nettable", "safetyStock", "lotSize", "leadTime", "PVOFirmingTimeFence",
-                                           "defaultSourcingProcessP", "siteP"};
+                                           "defaultSourcingProcessP", "siteP", "orderQuantityMethod",
+                                           "minOrderQuantity", "maxOrderQuantity", "orderQuantityIncrement",
+                                           "orderGroupingHorizon", "orderGroupingBucketTypeP"};
 
 bool Written(const ChangeSet::Object& object, const FieldDef* field) {
   const int index = object.cls->FieldIndex(field);

@@ -25,6 +25,8 @@ namespace {
 enum : int32_t { kItemConstraintClass = 43, kResourceConstraintClass = 116 };
 // A component never covered: its order is planned without waiting for it.
 enum : int32_t { kComponentNeverCovered = 2500 };
+// An order without an operation step to place: left as it is.
+enum : int32_t { kOrderWithoutSteps = 2222 };
 
 // The sites of a site or site group, the groups' child groups with theirs.
 void AddSites(PlanView& plan, int32_t id, std::set<int32_t>& sites, std::set<int32_t>& groups) {
@@ -364,6 +366,7 @@ ServiceRoutine PlanningEngine() {
         const OrderPlacement& placed = result.orders[o];
         if (placed.lateness > args.lateThreshold) t.AddError(kCapacityLate, 0, p.input.orders[o].id);
         if (placed.uncoveredItem) t.AddError(kComponentNeverCovered, 0, p.input.orders[o].id);
+        if (p.input.orders[o].steps.empty()) t.AddError(kOrderWithoutSteps, 0, p.input.orders[o].id);
       }
       const QString start = QString::number(started);
       plan.SetParameter(4113, start);

@@ -159,6 +159,7 @@ bool RunRequirements(ServiceRun& run, const std::vector<ArgumentValue>& argument
   const qint64 started = QDateTime::currentSecsSinceEpoch();
   std::optional<RequirementsPlan> p;
   std::vector<bool> scope;
+  std::map<int, std::vector<int32_t>> going;  // by level
   RequirementsRequest request;
   int first = 1, last = 0, levels = 0;
   run.Locked([&](Transaction& t) {
@@ -174,6 +175,7 @@ bool RunRequirements(ServiceRun& run, const std::vector<ArgumentValue>& argument
     for (size_t i = 0; i < scope.size(); ++i) scope[i] = scope[i] && p->levels[i] >= first && p->levels[i] <= last;
     for (const auto& [id, order] : p->plannedOrders)
       if (!scope[size_t(order.item)]) p->input.kept.push_back(order);
+    going = GatherPlannedOrders(plan, *p, scope);
   });
   if (!p) throw std::runtime_error("the plan changed under the run");
   const qint64 toProcess = std::count(scope.begin(), scope.end(), true);
@@ -197,7 +199,8 @@ bool RunRequirements(ServiceRun& run, const std::vector<ArgumentValue>& argument
     if (!report(level)) return false;
     const bool written = run.Locked([&](Transaction& t) {
       PlanView plan(t);
-      ClearPlannedOrders(plan, *p, planned);
+      if (level == first) WriteLowLevelCodes(plan, *p);
+      ClearPlannedOrders(plan, going[level]);
       WriteLevel(plan, *p, mrp, fromOrder, fromRcm, counts);
       ClearNetChange(plan, *p, planned);
     });

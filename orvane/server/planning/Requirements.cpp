@@ -1,7 +1,9 @@
 #include "orvane/server/planning/Requirements.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
+#include <unordered_set>
 
 #include <QtCore/QDateTime>
 
@@ -28,6 +30,45 @@ std::vector<qint64> WorkingDays(PlanView& plan, int32_t site) {
         for (qint64 day = DayStart(PlanView::Int(*p, "startDate")); day < end; day += kDay) days.insert(day);
       }
   return {days.begin(), days.end()};
+}
+
+// An order-size quantity: none when null or the "item specific" 1.7E308.
+constexpr double kItemSpecific = 1.69983e308;
+std::optional<double> SizeValue(const Row& r, const char* field) {
+  const QVariant v = PlanView::Get(r, field);
+  if (v.isNull()) return std::nullopt;
+  const double d = v.toDouble();
+  return d >= kItemSpecific ? std::nullopt : std::optional<double>(d);
+}
+
+// The item's order sizing, its default process's settings first where they
+// are not "item specific" (method 0, a null or 1.7E308 quantity, an empty
+// horizon or bucket series).
+MrpSizing SizingOf(const Row& item, const std::optional<Row>& process,
+                   const std::function<std::vector<std::pair<qint64, qint64>>(int32_t)>& periodsOf) {
+  MrpSizing s;
+  auto quantity = [&](const char* field) {
+    std::optional<double> v = process ? SizeValue(*process, field) : std::nullopt;
+    if (!v) v = SizeValue(item, field);
+    return std::max(0.0, v.value_or(0));
+  };
+  s.minimum = quantity("minOrderQuantity");
+  s.maximum = quantity("maxOrderQuantity");
+  s.increment = quantity("orderQuantityIncrement");
+  // Item: 1 lot for lot, 2 bucket series, 3 horizon; process: 0 the item's, then the same.
+  const qint64 processMethod = process ? PlanView::Int(*process, "orderQuantityMethod", 0) : 0;
+  const qint64 method = processMethod != 0 ? processMethod : PlanView::Int(item, "orderQuantityMethod", 1);
+  const QVariant horizon = process ? PlanView::Get(*process, "orderGroupingHorizon") : QVariant();
+  s.horizon = horizon.isNull() ? PlanView::Int(item, "orderGroupingHorizon") : horizon.toLongLong();
+  int32_t series = processMethod != 0 && process ? PlanView::Ref(*process, "orderGroupingBucketTypeP") : -1;
+  if (series <= 0) series = PlanView::Ref(item, "orderGroupingBucketTypeP");
+  if (method == 3 && s.horizon > 0) {
+    s.grouping = MrpSizing::Horizon;
+  } else if (method == 2 && series > 0) {
+    s.grouping = MrpSizing::BucketSeries;
+    s.periods = periodsOf(series);
+  }
+  return s;
 }
 
 std::optional<int32_t> ParseId(const QString& text) {
@@ -62,6 +103,17 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
   in.items.resize(rows.size());
   p.items.resize(rows.size());
   std::map<int32_t, std::vector<qint64>> calendars;  // by site
+  std::optional<std::map<int32_t, std::vector<std::pair<qint64, qint64>>>> bucketPeriods;  // by series, read once
+  auto periodsOf = [&](int32_t series) {
+    if (!bucketPeriods) {
+      bucketPeriods.emplace();
+      for (const Row& b : plan.ReadExtent("BOBucketPeriod"))
+        (*bucketPeriods)[PlanView::Ref(b, "bucketTypeP")].emplace_back(PlanView::Int(b, "startDate"), PlanView::Int(b, "endDate"));
+      for (auto& [id, periods] : *bucketPeriods) std::sort(periods.begin(), periods.end());
+    }
+    const auto it = bucketPeriods->find(series);
+    return it == bucketPeriods->end() ? std::vector<std::pair<qint64, qint64>>{} : it->second;
+  };
   const ClassDef& manufacturing = plan.Class("BOManufacturingProcess");
   const ClassDef& distribution = plan.Class("BODistributionProcess");
   const ClassDef& purchasing = plan.Class("BOPurchasingProcess");
@@ -76,6 +128,7 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
     item.leadTime = PlanView::Int(r, "leadTime");
     item.firmingFence = PlanView::Int(r, "PVOFirmingTimeFence");
     p.items[i].netChange = PlanView::Int(r, "netChange") != 0;
+    p.items[i].storedLevel = PlanView::Int(r, "lowLevelCode");
     const std::optional<Row> process = plan.Read(PlanView::Ref(r, "defaultSourcingProcessP"), &plan.Class("BOSourcingProcess"));
     int32_t calendarSite = PlanView::Ref(r, "siteP");
     if (process) {
@@ -111,11 +164,15 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
       } else if (process->cls->IsA(&purchasing)) {
         mp.kind = MrpProcess::Purchase;
         extra.orderClass = "BOPurchaseOrder";
-        extra.supplier = PlanView::Ref(*process, "supplierP");
+        const int32_t buyFrom = PlanView::Ref(*process, "supplierBuyFromP");
+        extra.supplier = buyFrom > 0 ? buyFrom : PlanView::Ref(*process, "supplierP");
+        extra.shipFrom = PlanView::Ref(*process, "supplierShipFromP");
+        extra.price = PlanView::Dbl(*process, "cost");
       }
       if (extra.orderClass) item.process = mp;
     }
     if (structureOnly) continue;
+    item.sizing = SizingOf(r, process, periodsOf);
     auto [calendar, made] = calendars.try_emplace(calendarSite);
     if (made && calendarSite > 0) calendar->second = WorkingDays(plan, calendarSite);
     item.workingDays = calendar->second;
@@ -192,23 +249,52 @@ std::vector<bool> RunScope(PlanView& plan, const RequirementsPlan& p, const Requ
   return scope;
 }
 
-void ClearPlannedOrders(PlanView& plan, const RequirementsPlan& p, const std::vector<bool>& items) {
+std::map<int, std::vector<int32_t>> GatherPlannedOrders(PlanView& plan, const RequirementsPlan& p,
+                                                        const std::vector<bool>& scope) {
   // A planned order goes with what refers to it (its transactions, steps,
   // recommendations, user-defined values) and what refers to those
   // (allocations, the steps' transactions and theirs).
-  std::vector<int32_t> going;
+  std::map<int, std::vector<int32_t>> roots, out;
   for (const auto& [order, r] : p.plannedOrders)
-    if (items[size_t(r.item)]) going.push_back(order);
+    if (scope[size_t(r.item)]) roots[p.levels[size_t(r.item)]].push_back(order);
   for (const auto& [rcm, item] : p.openRecommendations)
-    if (items[size_t(item)]) going.push_back(rcm);
+    if (scope[size_t(item)]) roots[p.levels[size_t(item)]].push_back(rcm);
+  Transaction& t = plan.Trn();
+  std::unordered_set<int32_t> taken;
+  for (auto& [level, wave] : roots) {
+    std::vector<int32_t>& gathered = out[level];
+    while (!wave.empty()) {
+      std::set<const ClassDef*> classes;
+      std::vector<int32_t> found;
+      for (int32_t id : wave)
+        if (taken.insert(id).second)
+          if (const ClassDef* cls = t.ClassOf(id)) {
+            classes.insert(cls);
+            found.push_back(id);
+          }
+      gathered.insert(gathered.end(), found.begin(), found.end());
+      wave.clear();
+      for (int32_t referrer : t.ReferrersOfAll(std::move(found), classes))
+        if (!taken.count(referrer)) wave.push_back(referrer);
+    }
+  }
+  return out;
+}
+
+void ClearPlannedOrders(PlanView& plan, const std::vector<int32_t>& gathered) {
   int32_t count = 0;
-  const int32_t status = plan.Writable().DestroyWithReferrers(going, count);
+  const int32_t status = plan.Writable().DestroyGathered(gathered, count);
   if (status != OA_OK) throw WriteRefused(status, QStringLiteral("the planned orders cannot be dropped"));
 }
 
 void ClearNetChange(PlanView& plan, const RequirementsPlan& p, const std::vector<bool>& items) {
   for (size_t i = 0; i < items.size(); ++i)
     if (items[i]) plan.Set(p.input.items[i].id, {{"netChange", qint64(0)}});
+}
+
+void WriteLowLevelCodes(PlanView& plan, const RequirementsPlan& p) {
+  for (size_t i = 0; i < p.items.size(); ++i)
+    if (p.items[i].storedLevel != p.levels[i]) plan.Set(p.input.items[i].id, {{"lowLevelCode", qint64(p.levels[i])}});
 }
 
 void WriteLevel(PlanView& plan, const RequirementsPlan& p, const MrpRun& run, size_t fromOrder, size_t fromRcm,
@@ -230,12 +316,15 @@ void WriteLevel(PlanView& plan, const RequirementsPlan& p, const MrpRun& run, si
       order = plan.Create(extra.orderClass, {{"code", code}, {"warehouseItemP", item.id}, {"quantity", o.quantity},
                                              {"dueDate", o.due}, {"dueStartDate", o.start}, {"status", status},
                                              {"lateness", o.lateness}, {"qtyToShip", o.quantity},
+                                             {"sourcingProcessP", extra.process},
                                              {"warehouseItemDistributionOriginP", extra.origin > 0 ? QVariant(extra.origin) : QVariant()}});
     else
       order = plan.Create(extra.orderClass, {{"code", code}, {"warehouseItemP", item.id}, {"quantity", o.quantity},
                                              {"dueDate", o.due}, {"dueStartDate", o.start}, {"status", status},
-                                             {"lateness", o.lateness},
-                                             {"supplierBuyFromP", extra.supplier > 0 ? QVariant(extra.supplier) : QVariant()}});
+                                             {"lateness", o.lateness}, {"sourcingProcessP", extra.process},
+                                             {"purchasePrice", extra.price},
+                                             {"supplierBuyFromP", extra.supplier > 0 ? QVariant(extra.supplier) : QVariant()},
+                                             {"supplierShipFromP", extra.shipFrom > 0 ? QVariant(extra.shipFrom) : QVariant()}});
     orderIds[k] = order;
     const int32_t supply = plan.Create(
         "BOSupplyTransaction", {{"code", code}, {"orderP", order}, {"warehouseItemP", item.id},
@@ -293,11 +382,12 @@ void WriteLevel(PlanView& plan, const RequirementsPlan& p, const MrpRun& run, si
         break;
       case kDecrease:
         plan.Create("BOQuantityChangeRcm", {{"warehouseItemP", item}, {"action", qint64(r.action)}, {"status", status},
-                                            {"supplyOrderP", r.order}, {"rcmQty", r.quantity}});
+                                            {"supplyOrderP", r.order}, {"rcmQty", r.quantity},
+                                            {"initialQty", r.receiptQuantity}, {"modifyQty", r.quantity - r.receiptQuantity}});
         break;
       case kCancel:
         plan.Create("BOCancelRcm", {{"warehouseItemP", item}, {"action", qint64(r.action)}, {"status", status},
-                                    {"supplyOrderP", r.order}, {"rcmQty", 0.0}, {"modifyQty", -r.quantity}});
+                                    {"supplyOrderP", r.order}, {"rcmQty", 0.0}, {"modifyQty", -r.receiptQuantity}});
         break;
     }
   }

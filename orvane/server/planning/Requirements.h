@@ -36,7 +36,9 @@ struct RequirementsPlan {
     int32_t process = -1;
     const char* orderClass = nullptr;  // of the planned orders
     int32_t origin = -1;               // distribution: the origin warehouse item
-    int32_t supplier = -1;
+    int32_t supplier = -1, shipFrom = -1;  // purchase: buy-from and ship-from suppliers
+    double price = 0;                      // purchase: the process's cost
+    qint64 storedLevel = 0;                // lowLevelCode as stored
     bool netChange = false;
     std::vector<std::pair<int, int32_t>> lineItems;  // per line: component index, its BOM item
     std::vector<std::pair<qint64, int32_t>> operations;  // standard operations: sequence number, id, in order
@@ -64,11 +66,19 @@ struct RequirementsCounts {
   qint64 items = 0, generated = 0, applied = 0;
 };
 
-// Drops the planned orders and open recommendations of the items marked.
-void ClearPlannedOrders(PlanView& plan, const RequirementsPlan& p, const std::vector<bool>& scope);
+// The planned orders and open recommendations of the items marked, with
+// everything that refers to them (over and over), by the level they go at:
+// an object goes with the first level that reaches it. Gathered before the
+// run writes anything, so the searches see the plan alone.
+std::map<int, std::vector<int32_t>> GatherPlannedOrders(PlanView& plan, const RequirementsPlan& p,
+                                                        const std::vector<bool>& scope);
+// Drops what was gathered for a level.
+void ClearPlannedOrders(PlanView& plan, const std::vector<int32_t>& gathered);
 // Clears the netChange flag of the items marked (written even where it is
 // clear, so that the commit of the run's orders leaves them clear).
 void ClearNetChange(PlanView& plan, const RequirementsPlan& p, const std::vector<bool>& items);
+// Writes the items' low-level codes where they differ from the stored ones.
+void WriteLowLevelCodes(PlanView& plan, const RequirementsPlan& p);
 // Writes what the run made since index `from` of each list.
 void WriteLevel(PlanView& plan, const RequirementsPlan& p, const MrpRun& run, size_t fromOrder, size_t fromRcm,
                 RequirementsCounts& counts);
