@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QToolButton>
+
 #include "charts/OVReportDBGrid_CMP.h"
 #include "controls/OVButtonEdit_CMP.h"
 #include "controls/OVDBEdit_CMP.h"
@@ -380,6 +382,56 @@ TEST_F(MonitorsTest, TheProblemPanelHeightIsKeptWithinItsBounds) {
     EXPECT_EQ(again->ProblemsAppletTool->Height(), shown);
     EXPECT_EQ(again->ProblemItemsPageControl->ActivePage(), again->ExcessTabSheet);
     Close(again);
+  }
+}
+
+// Each filter's "..." is live when its filter is chosen, while its edit takes
+// no typing; the lookups' buttons open their selectors.
+TEST_F(MonitorsTest, EachFilterButtonIsLiveAndItsEditTakesNoTyping) {
+  TOVDeliveryPerformanceForm* delivery = Open();
+  TInventoryForm* inventory = OpenInventory();
+  TResourceForm* resource = OpenResource();
+  ASSERT_TRUE(delivery && inventory && resource);
+  const struct {
+    const char* what;
+    TOVPlanMonitorPlugInForm* applet;
+    TRadioButton* radio;
+    TOVButtonEdit* edit;
+    std::function<void()> choose;
+    const char* caption;  // null: the site selector, not opened here
+  } cases[] = {
+      {"delivery buyer", delivery, delivery->BuyerRadioButton, delivery->BuyerButtonEdit,
+       [&] { delivery->BuyerRadioButtonClick(); }, "Buyer/Planner Selector"},
+      {"delivery item group", delivery, delivery->ItemGroupRadioButton, delivery->ItemGroupButtonEdit,
+       [&] { delivery->ItemGroupRadioButtonClick(); }, "Planning Item Group Selector"},
+      {"inventory item", inventory, inventory->ItemRadioButton, inventory->ItemButtonEdit,
+       [&] { inventory->ItemRadioButtonClick(); }, "Select Item"},
+      {"delivery site", delivery, delivery->SiteRadioButton, delivery->SiteButtonEdit,
+       [&] { delivery->SiteRadioButtonClick(); }, nullptr},
+      {"resource site", resource, resource->SiteRadioButton, resource->SiteButtonEdit,
+       [&] { resource->SiteRadioButtonClick(); }, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.applet->show();
+    c.radio->SetChecked(true);
+    c.choose();
+    ASSERT_TRUE(c.edit->Enabled());
+    EXPECT_TRUE(c.edit->Button()->isEnabled());
+    c.edit->SetText(QStringLiteral("AB"));
+    QTest::keyClicks(c.edit->EditField(), QStringLiteral("x"));
+    QTest::keyClick(c.edit->EditField(), Qt::Key_Backspace);
+    EXPECT_EQ(c.edit->Text(), QStringLiteral("AB"));
+    if (!c.caption) continue;
+    QStringList shown;
+    {
+      TModalDialogHookScope cancel([&](const TModalDialog& dialog) {
+        shown << dialog.Caption;
+        return int(mrCancel);
+      });
+      QTest::mouseClick(c.edit->Button(), Qt::LeftButton);
+    }
+    EXPECT_EQ(shown, QStringList{QString::fromLatin1(c.caption)});
   }
 }
 
