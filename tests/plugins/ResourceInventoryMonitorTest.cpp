@@ -292,10 +292,10 @@ TEST_F(MonitorsTest, AResourceConstraintPublishesItsDaysAndTheDrillDownOpensTheU
   ASSERT_EQ(applet->DrillDownVerbs.size(), 2);
   EXPECT_EQ(applet->DrillDownVerbs.value(applet->ResourceUtilizationButton), ResourceUtilizationVerbGUID);
   EXPECT_EQ(applet->DrillDownVerbs.value(applet->StorageTransportButton), CapacityUtilizationVerbGUID);
-  // No result yet: the keys it sets are cleared.
+  // No result yet: the dates and the resource of any kind are cleared.
   applet->FillDetailContext();
   EXPECT_EQ(Sorted(Context(applet)),
-            QStringList({QStringLiteral("BOProductionResource.Id=Null"), QStringLiteral("EndDate=Null"),
+            QStringList({QStringLiteral("BOResource.Id=Null"), QStringLiteral("EndDate=Null"),
                          QStringLiteral("StartDate=Null")}));
   ASSERT_NO_FATAL_FAILURE(RunAll(applet));
   TOVResourceUtilizationPerformanceDataModule* module = applet->ResourceModule();
