@@ -285,7 +285,7 @@ void TOVRecommendationsForm::CreatePersistentProperties() {
 void TOVRecommendationsForm::AddToolbarButtons() {
   auto add = [this](const char* bitmap, int hint, int32_t group) {
     const int32_t cookie = AddToolbarButton(OleVariant(QString::fromLatin1(bitmap)), Text(hint), group);
-    SetToolbarButton(cookie, true, false, true);
+    SetToolbarButton(cookie, true, true, false);  // visible, enabled, up
     return cookie;
   };
   ColumnSelectorButton = add("COVBMP_CMN_COLUMN_SELECTOR", 12440, 6);
