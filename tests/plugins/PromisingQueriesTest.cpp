@@ -765,6 +765,32 @@ TEST_F(PromisingQueriesTest, CTPPublishesTheProposalAndFeedsAnOpenSupplyNetwork)
   EXPECT_FALSE(lines.FindRecordID(order.toInt()));
 }
 
+// A query changes nothing that could be saved: the pages stay clean after their answers.
+TEST_F(PromisingQueriesTest, AQueryLeavesThePagesUnchanged) {
+  TOVOrderPromisingForm* host = nullptr;
+  auto* atp = OnHandPage<TOVATPQueryForm>(0, &host);
+  ASSERT_TRUE(atp);
+  const QString item = ItemWithWarehouses(atp, 2);
+  for (int p : {0, 2, 3}) {
+    SCOPED_TRACE(p);
+    Select(host, p);
+    auto* page = PageForm<TOVPromisingCriteriaForm>(host, p);
+    ASSERT_TRUE(page);
+    TypeItem(page, item);
+    page->QtyEdit->SetText(QStringLiteral("3"));
+    page->SetControlState();
+    if (auto* ctp = dynamic_cast<TOVCTPForm*>(page)) {
+      ctp->DateEdit->SetDate(Day(double(LastOnHand())) + 14);
+      ctp->ApplyButtonClick();
+    } else {
+      atp->ApplyButtonClick();
+    }
+    ASSERT_TRUE(WaitForServices(page));
+    EXPECT_FALSE(page->GetDirty());
+    EXPECT_FALSE(host->GetDirty());
+  }
+}
+
 // On every page the "..." of a specific warehouse or project opens its lookup
 // while the edit takes no typing; a warehouse picked there lets Apply run.
 TEST_F(PromisingQueriesTest, TheSpecificWarehouseAndProjectButtonsOpenTheirLookups) {
