@@ -259,6 +259,20 @@ TEST_F(MonitorsTest, TheResourceFiguresOfTheDemoAndTheOverloadedResourceFirst) {
   }
   EXPECT_EQ(edits, 33);
   EXPECT_TRUE(applet->findChild<TOVDBEdit*>(QStringLiteral("productionAvailTimeDBEdit"))->Text().contains(u'h'));
+  // The demo's seven storage resources carry its stock: their periods and their load show.
+  EXPECT_EQ(answer.FieldByName(QStringLiteral("storageRscCount"))->AsInteger(), 7);
+  EXPECT_GT(answer.FieldByName(QStringLiteral("storagePeriodCount"))->AsInteger(), 0);
+  EXPECT_GT(answer.FieldByName(QStringLiteral("storageAverageLoad"))->AsFloat(), 0);
+  EXPECT_FALSE(answer.FieldByName(QStringLiteral("storageOverloadedPeriodPercentage"))->DisplayText().isEmpty());
+  if (const QString shots = qEnvironmentVariable("OV_SHOT_DIR"); !shots.isEmpty()) {
+    applet->resize(900, 640);
+    applet->show();
+    for (auto [page, name] : {std::pair{applet->StorageTabSheet, "storage"}, {applet->TransportTabSheet, "transport"}}) {
+      ShowPage(applet, page);
+      QCoreApplication::processEvents();
+      applet->grab().save(shots + QStringLiteral("/resource-monitor-%1.png").arg(QLatin1String(name)));
+    }
+  }
   TOVTable problems(nullptr);
   problems.SetTransaction_(module->ServiceTransaction);
   problems.SetTableName(QStringLiteral("BOPAEResourceProblem"));
