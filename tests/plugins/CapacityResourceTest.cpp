@@ -237,6 +237,7 @@ TEST_F(CapacityResourceTest, TheResourceGroupButtonOpensTheGroupSelector) {
   };
   QTest::mouseClick(group->Button(), Qt::LeftButton);
   EXPECT_EQ(shown, QStringList{QStringLiteral("Select a location for the resource.")});
+  if (const QString shots = qEnvironmentVariable("OV_SHOT_DIR"); !shots.isEmpty()) detail->grab().save(shots + QStringLiteral("/capacity-resource-group.png"));
 }
 
 TEST_F(CapacityResourceTest, TheBucketSeriesIsChosenWithTheSelectorAndOnlyClearedByTyping) {

@@ -770,6 +770,7 @@ TEST_F(PromisingQueriesTest, AQueryLeavesThePagesUnchanged) {
   TOVOrderPromisingForm* host = nullptr;
   auto* atp = OnHandPage<TOVATPQueryForm>(0, &host);
   ASSERT_TRUE(atp);
+  host->resize(1100, 620);
   const QString item = ItemWithWarehouses(atp, 2);
   for (int p : {0, 2, 3}) {
     SCOPED_TRACE(p);
@@ -788,6 +789,7 @@ TEST_F(PromisingQueriesTest, AQueryLeavesThePagesUnchanged) {
     ASSERT_TRUE(WaitForServices(page));
     EXPECT_FALSE(page->GetDirty());
     EXPECT_FALSE(host->GetDirty());
+    if (const QString shots = qEnvironmentVariable("OV_SHOT_DIR"); !shots.isEmpty()) host->grab().save(shots + QStringLiteral("/promising-after-query-%1.png").arg(p));
   }
 }
 
@@ -797,6 +799,7 @@ TEST_F(PromisingQueriesTest, TheSpecificWarehouseAndProjectButtonsOpenTheirLooku
   TOVOrderPromisingForm* host = nullptr;
   auto* atp = OnHandPage<TOVATPQueryForm>(0, &host);
   ASSERT_TRUE(atp);
+  host->resize(1100, 620);
   const QString item = ItemWithWarehouses(atp, 1);
   for (int p = 0; p < 4; ++p) {
     SCOPED_TRACE(p);
@@ -836,6 +839,7 @@ TEST_F(PromisingQueriesTest, TheSpecificWarehouseAndProjectButtonsOpenTheirLooku
         auto* apply = dynamic_cast<QWidget*>(page->FindComponent(QStringLiteral("ApplyButton")));
         ASSERT_TRUE(apply);
         EXPECT_TRUE(apply->isEnabled());
+        if (const QString shots = qEnvironmentVariable("OV_SHOT_DIR"); !shots.isEmpty()) host->grab().save(shots + QStringLiteral("/promising-warehouse-%1.png").arg(p));
       }
     }
     // Back to no project, so that the next page starts alike.

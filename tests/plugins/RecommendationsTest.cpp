@@ -67,6 +67,10 @@ TEST_F(RecommendationsTest, TheColumnSelectorIsEnabledAndUpAndOpensTheSelector) 
     applet->ToolbarButtonClick(applet->ColumnSelectorButton, false);
   }
   EXPECT_EQ(shown, QStringList{QStringLiteral("Column Selector")});
+  if (const QString shots = qEnvironmentVariable("OV_SHOT_DIR"); !shots.isEmpty()) {
+    view->resize(900, 500);
+    view->grab().save(shots + QStringLiteral("/recommendations-toolbar.png"));
+  }
 }
 
 TEST_F(RecommendationsTest, TheStatusColumnOffersApplyAndRejectOnlyOnOpenRows) {

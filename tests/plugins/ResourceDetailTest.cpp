@@ -293,6 +293,7 @@ TEST_F(ResourceDetailTest, TheAddDialogsOfferOkAndCancelOnly) {
     for (auto [button, name] : {std::pair{ovmbOk, "OK"}, {ovmbCancel, "Cancel"}, {ovmbApply, "Apply"}})
       if (bar->Buttons().Contains(button)) shown += QString::fromLatin1(name) + u' ';
     offered << dialog.Caption + QStringLiteral(": ") + shown.trimmed();
+    if (const QString shots = qEnvironmentVariable("OV_SHOT_DIR"); !shots.isEmpty()) dialog.Window->grab().save(shots + QStringLiteral("/add-dialog-%1.png").arg(offered.size()));
     return int(mrCancel);
   };
   detail->AddExceptionPeriodMenuClick();

@@ -436,6 +436,10 @@ TEST_F(MonitorsTest, EachFilterButtonIsLiveAndItsEditTakesNoTyping) {
     QTest::keyClicks(c.edit->EditField(), QStringLiteral("x"));
     QTest::keyClick(c.edit->EditField(), Qt::Key_Backspace);
     EXPECT_EQ(c.edit->Text(), QStringLiteral("AB"));
+    if (const QString shots = qEnvironmentVariable("OV_SHOT_DIR"); !shots.isEmpty()) {
+      c.applet->resize(800, 400);
+      c.applet->grab().save(shots + QStringLiteral("/monitor-filter-%1.png").arg(QString::fromLatin1(c.what).replace(u' ', u'-')));
+    }
     if (!c.caption) continue;
     QStringList shown;
     {
