@@ -155,6 +155,7 @@ class TOVRecommendationsForm::TTraceScope {
 };
 
 TOVRecommendationsForm::TOVRecommendationsForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
+  HelpContext = 6021;
   AppletBackPnl = MakeControl<TPanel>(this, this, QStringLiteral("AppletBackPnl"));
   AppletBackPnl->SetAlign(alClient);
   CreateFilterPanel();

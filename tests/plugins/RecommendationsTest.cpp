@@ -52,6 +52,7 @@ TEST_F(RecommendationsTest, ShowsThreeTabsWithTheirColumnsInOrder) {
 }
 
 TEST_F(RecommendationsTest, TheColumnSelectorIsEnabledAndUpAndOpensTheSelector) {
+  EXPECT_EQ(applet->HelpContext, 6021);
   for (int32_t button : {applet->ColumnSelectorButton, applet->SelectAllButton, applet->ConfirmButton,
                          applet->RejectButton}) {
     EXPECT_NE(applet->GetToolbarButtonVisibleState(button), 0) << button;

@@ -32,6 +32,7 @@ TEST_F(ResourcesTest, EachSelectionShowsItsPage) {
   ASSERT_TRUE(r);
   ASSERT_TRUE(r->Selector && r->ResourceDetail && r->ResourceGroupDetail && r->CapacityResourceDetail);
   ASSERT_TRUE(SelectorOf(r) && ProductionOf(r) && GroupOf(r) && CapacityOf(r));
+  EXPECT_EQ(r->HelpContext, 6010);
   EXPECT_EQ(r->AppletPageControl->ActivePage(), r->EmptyTabSheet);
   EXPECT_EQ(r->NoDisplayLabel->Caption(), QStringLiteral("No data can be displayed for this selection."));
   const int32_t production = Ids("BOProductionResource").value(0), storage = Ids("BOStorageResource").value(0),
