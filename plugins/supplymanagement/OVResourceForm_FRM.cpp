@@ -1232,7 +1232,9 @@ void TOVResourceForm::NotificationFromContainer(const QString& id, OleVariant& p
     resource.Insert();
     resource.FieldByName(QStringLiteral("code"))->SetAsString(params.GetElement(1).ToString());
     resource.FieldByName(QStringLiteral("resourceGroupP"))->SetAsInteger(params.GetElement(2).ToInteger());
-    resource.FieldByName(QStringLiteral("siteP"))->SetAsInteger(params.GetElement(3).ToInteger());
+    // The site is also the parent site the selector files resources under.
+    for (const char* site : {"siteP", "parentSiteP"})
+      resource.FieldByName(QString::fromLatin1(site))->SetAsInteger(params.GetElement(3).ToInteger());
     EnableControls(true);
     ResourcePageControl->SetActivePage(DescriptionTabSheet);
     resource.Post();

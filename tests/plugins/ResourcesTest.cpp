@@ -112,6 +112,9 @@ TEST_F(ResourcesTest, AddedObjectsReachTheSelectorAndDeleteAsksFirst) {
        3},
       {true, 0, "NEW-PROD", "S01", r->ProdRscTabSheet, TOVResourcePicker::ProductionPage, "BOProductionResource",
        kProduction, 3},
+      // Under its site in the view of sites and their resources.
+      {true, 0, "S01-R09", "S01", r->ProdRscTabSheet, TOVResourcePicker::ProductionPage, "BOProductionResource",
+       kProduction, 1},
       {true, 1, "NEW-STORE", "S01-W1", r->CapRscTabSheet, TOVResourcePicker::StoragePage, "BOStorageResource", kStorageResource,
        4},
   };
@@ -136,6 +139,9 @@ TEST_F(ResourcesTest, AddedObjectsReachTheSelectorAndDeleteAsksFirst) {
       if (Value(candidate, c.className, "code", applet.get()).ToString() == QLatin1String(c.code)) id = candidate;
     ASSERT_NE(id, COVAPIInvalidRecordID);
     EXPECT_TRUE(InSelector(selector, selector->Tree(c.tree), c.token, id));
+    // Stored as the demo's resources are: the site is also the parent site the selector files it under.
+    if (c.token == kProduction)
+      EXPECT_EQ(Value(id, c.className, "parentSiteP", applet.get()), Value(id, c.className, "siteP", applet.get()));
     EXPECT_TRUE(Enabled(r, r->DeleteButton));
 
     // Delete asks; No keeps the object, Yes deletes it and its node.
