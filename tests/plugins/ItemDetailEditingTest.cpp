@@ -526,6 +526,11 @@ TEST_F(ItemDetailBucketsTest, TheOpenedBucketsFollowTheSeriesSavedOnTheItem) {
   detail->Commit();
   // The notification reaches the detail on its timer.
   for (int i = 0; i < 100 && buckets->DataModule->BucketTypeTable->GetRecordID() != month; ++i) QTest::qWait(20);
+  if (const QString shots = qEnvironmentVariable("OV_SHOT_DIR"); !shots.isEmpty()) {
+    detail->resize(1000, 700);
+    QCoreApplication::processEvents();
+    detail->grab().save(shots + QStringLiteral("/item-detail-buckets.png"));
+  }
   EXPECT_EQ(buckets->DataModule->BucketTypeTable->GetRecordID(), month);
 }
 

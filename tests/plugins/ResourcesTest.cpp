@@ -142,6 +142,11 @@ TEST_F(ResourcesTest, AddedObjectsReachTheSelectorAndDeleteAsksFirst) {
     // Stored as the demo's resources are: the site is also the parent site the selector files it under.
     if (c.token == kProduction)
       EXPECT_EQ(Value(id, c.className, "parentSiteP", applet.get()), Value(id, c.className, "siteP", applet.get()));
+    if (const QString shots = qEnvironmentVariable("OV_SHOT_DIR"); !shots.isEmpty()) {
+      r->resize(900, 560);
+      QCoreApplication::processEvents();
+      r->grab().save(shots + QStringLiteral("/resources-added-%1.png").arg(QLatin1String(c.code)));
+    }
     EXPECT_TRUE(Enabled(r, r->DeleteButton));
 
     // Delete asks; No keeps the object, Yes deletes it and its node.
