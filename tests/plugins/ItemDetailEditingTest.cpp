@@ -510,7 +510,7 @@ TEST_F(ItemDetailBucketsTest, TheOpenedBucketsFollowTheSeriesSavedOnTheItem) {
   ASSERT_TRUE(contained);
   TOVBucketsForm* buckets = nullptr;
   for (QWidget* widget : QApplication::allWidgets())
-    if (auto* made = dynamic_cast<TOVBucketsForm*>(widget)) buckets = made;
+    if (auto* made = dynamic_cast<TOVBucketsForm*>(widget); made && detail->isAncestorOf(made)) buckets = made;
   ASSERT_TRUE(buckets);
   QCoreApplication::processEvents();
   TOVItemDetailDataModule& m = *detail->DataModule;
