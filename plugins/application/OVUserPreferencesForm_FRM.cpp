@@ -126,7 +126,7 @@ TOVDisplayPreferencesForm::TOVDisplayPreferencesForm(const TOVContainedFormArgs&
     : TOVApplicationPreferencesPage(args) {
   FontGroupBox = Group(this, this, "FontGroupBox", QStringLiteral("Font"), 8, 4, 374, 50);
   FontButtonEdit = MakeControl<TOVButtonEdit>(this, FontGroupBox, QStringLiteral("FontButtonEdit"), 10, 20, 352, 21);
-  FontButtonEdit->EditField()->setReadOnly(true);
+  FontButtonEdit->SetAllowKeyEdit(false);
   FontButtonEdit->setToolTip(QStringLiteral("Application-wide font selection."));
   FontButtonEdit->OnButtonClick = [this](TObject* s) { FontButtonEditButtonClick(s); };
 

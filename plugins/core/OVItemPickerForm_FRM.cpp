@@ -113,7 +113,7 @@ void TOVItemPickerForm::CreateControls() {
       MakeControl<TOVRadioButton>(this, FilterPanel, QStringLiteral("SpecificProjectRadio"), 8, 78, 110, 17);
   SpecificProjectRadio->SetCaption(QStringLiteral("Specific Project:"));
   ProjectEdit = MakeControl<TOVButtonEdit>(this, FilterPanel, QStringLiteral("ProjectEdit"), 120, 76, 125, 21);
-  ProjectEdit->EditField()->SetReadOnly(true);  // chosen through the lookup only
+  ProjectEdit->SetAllowKeyEdit(false);  // chosen through the lookup only
 
   ViewCombo = MakeControl<TComboBox>(this, this, QStringLiteral("ViewCombo"));
   ViewCombo->SetBounds(0, 104, 260, 21);

@@ -196,6 +196,7 @@ TOVCOLineGridForm::TOVCOLineGridForm(const TOVContainedFormArgs& args) : TOVDema
   DuplicateSpeedButton->SetFlat(true);
   DuplicateSpeedButton->SetHint(QStringLiteral("Duplicate"));
   DuplicateSpeedButton->OnClick = [this](TObject* sender) { DuplicateSpeedButtonClick(sender); };
+  LoadSpeedButtonGlyph(DuplicateSpeedButton, QStringLiteral("COVBMP_CMN_COPY"));
   COLineDBGrd = MakeDemandGrid(this, COLineBackPnl, QStringLiteral("COLineDBGrd"), COLineDtSrc, LineColumns);
   for (const char* readOnly : {"sequenceNumber", "dueDate", "previousPlannedDate", "LkpConsumptionType"})
     FindDemandColumn(COLineDBGrd, QString::fromLatin1(readOnly))->SetReadOnly(true);
@@ -790,10 +791,9 @@ void TOVCOLineGridForm::COLineTbl_BeforeInsert(TDataSet*) {
 
 void TOVCOLineGridForm::COLineTbl_AfterPost(TDataSet*) { DuplicateSpeedButton->setEnabled(true); }
 
-void TOVCOLineGridForm::COLineTbl_PostError(TDataSet*, EDatabaseError& error, TDataAction& action) {
+void TOVCOLineGridForm::COLineTbl_PostError(TDataSet*, EDatabaseError&, TDataAction& action) {
   EndLongOperation(COLineTbl_);
   DuplicateSpeedButton->setEnabled(true);
-  // The data layer's reason once; the post then ends silently and the line stays in edit.
-  LocMessageDlg(error.Message(), mtInformation, {mbOK}, 0);
+  // The post ends silently; the line stays in edit for correction or cancel.
   action = daAbort;
 }

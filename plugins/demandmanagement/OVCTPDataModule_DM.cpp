@@ -38,6 +38,8 @@ const TFormResourceRegistration ctpModuleResource(TOVCTPDataModule::StaticClass(
   // temporary demand order; nothing ever commits it (the module rolls it back).
   m.ServiceTransaction = MakeComponent<TOVTransaction>(m, QStringLiteral("ServiceTransaction"));
   m.ServiceTransaction->SetAutoUpdate(false);
+  // Its changes are the answer's, never the user's: they leave the applet unchanged.
+  m.ServiceTransaction->OnDataChange = [](TOVReadWriteTransaction*) {};
   m.CTPService = MakeComponent<TOVDBService>(m, QString::fromLatin1(m.Kind.ServiceComponent));
   m.CTPService->SetServiceName(QString::fromLatin1(m.Kind.ServiceName));
   m.CTPService->SetTransaction_(m.ServiceTransaction);

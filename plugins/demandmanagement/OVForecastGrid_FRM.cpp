@@ -148,6 +148,7 @@ TOVForecastGridForm::TOVForecastGridForm(const TOVContainedFormArgs& args) : TOV
   DuplicateSpeedButton->SetFlat(true);
   DuplicateSpeedButton->SetHint(QStringLiteral("Duplicate"));
   DuplicateSpeedButton->OnClick = [this](TObject*) { DuplicateSpeedButtonClick(); };
+  LoadSpeedButtonGlyph(DuplicateSpeedButton, QStringLiteral("COVBMP_CMN_COPY"));
   ForecastDBGrd = MakeDemandGrid(this, ForecastBackPnl, QStringLiteral("ForecastDBGrd"), ForecastDtSrc, ForecastColumns);
   ForecastDBGrd->OnEditButtonClick = [this](TObject*) { ForecastDBGrdEditButtonClick(); };
   ForecastDBNvgtr->SetGrid(ForecastDBGrd);

@@ -41,6 +41,7 @@ const TOVPromisingPage PromisingPages[OrderPromisingPageCount] = {
 }  // namespace
 
 TOVOrderPromisingForm::TOVOrderPromisingForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
+  HelpContext = 1010;
   OrderPromisingPageControl = MakeControl<TOVPageControl>(this, this, QStringLiteral("OrderPromisingPageControl"));
   OrderPromisingPageControl->SetAlign(alClient);
   OrderPromisingPageControl->SetHotTrack(true);

@@ -43,6 +43,9 @@ class TOVOrderPromisingForm : public TOVDataAppletForm {
   // The page applets' detail interfaces; nil until a page is set up.
   std::array<ComPtr<IOVDetailData>, OrderPromisingPageCount> Pages;
 
+  // The help topic of F1.
+  int32_t HelpContext = 0;
+
  protected:
   void AfterConstruction() override;
 

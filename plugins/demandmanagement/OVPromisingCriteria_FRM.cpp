@@ -139,11 +139,11 @@ void TOVPromisingCriteriaForm::ConnectCriteria() {
   ItemCodeEdit->OnButtonClick = [this](TObject*) { ItemCodeEditButtonClick(); };
   ItemCodeEdit->OnAltBtnClick = [this](TObject*) { ItemCodeEditAltBtnClick(); };
   ItemCodeEdit->EditField()->installEventFilter(this);
-  SpecificProjectEdit->SetReadOnly(true);
+  SpecificProjectEdit->SetAllowKeyEdit(false);
   SpecificProjectEdit->OnButtonClick = [this](TObject*) { SpecificProjectEditButtonClick(); };
   SpecificProjectEdit->EditField()->installEventFilter(this);
   if (SpecificWarehouseEdit) {
-    SpecificWarehouseEdit->SetReadOnly(true);
+    SpecificWarehouseEdit->SetAllowKeyEdit(false);
     SpecificWarehouseEdit->OnButtonClick = [this](TObject*) { SpecificWarehouseEditButtonClick(); };
     SpecificWarehouseEdit->EditField()->installEventFilter(this);
   }

@@ -356,5 +356,7 @@ void TOVItemDetailForm::ShowBuckets() {
   ComPtr<IOVContainerForm> top = QueryTo<IOVContainerForm>(GetTopMostAppletForm().get());
   if (!browser || !top || top->FindContained(BucketsVerbGUID)) return;
   AddBrowserCreationFlag(COVSharedTransactionDetailCreationFlag);
-  browser->ExecuteVerb(BucketsVerbGUID, top.get());
+  const OleVariant created = browser->ExecuteVerb(BucketsVerbGUID, top.get());
+  // It follows this applet's context: the item's bucket series.
+  if (ComPtr<IUnknown> applet = VarIsClear(created) ? nullptr : created.ToUnknown()) DrillDown(applet.get(), 0, QString());
 }

@@ -147,7 +147,7 @@ TOVLinkEditorForm::TOVLinkEditorForm(const TOVContainedFormArgs& args) : TOVMast
   ToWarehouseComboBox->SetStyle(csDropDownList);
   label(creation, "Transport Mode:", 16, 110);
   TransportModeEdit = MakeControl<TOVButtonEdit>(this, creation, QStringLiteral("TransportModeEdit"), 130, 106, 200, 21);
-  TransportModeEdit->SetReadOnly(true);
+  TransportModeEdit->SetAllowKeyEdit(false);
   TransportModeEdit->OnButtonClick = [this](TObject*) { TransportModeEditButtonClick(); };
   label(creation, "&Duration:", 16, 140);
   CreationDurationEdit =

@@ -273,7 +273,7 @@ TOVInventoryPerformanceForm::TOVInventoryPerformanceForm(const TOVContainedFormA
   ItemRadioButton = MakeControl<TRadioButton>(this, FilterLayoutPanel, QStringLiteral("ItemRadioButton"), 8, 90, 150, 17);
   ItemRadioButton->SetCaption(QStringLiteral("Item"));
   ItemButtonEdit = MakeControl<TOVButtonEdit>(this, FilterLayoutPanel, QStringLiteral("ItemButtonEdit"), 165, 88, 220, 21);
-  ItemButtonEdit->SetReadOnly(true);
+  ItemButtonEdit->SetAllowKeyEdit(false);
   TopDownCheckBox = MakeControl<TCheckBox>(this, FilterLayoutPanel, QStringLiteral("TopDownCheckBox"), 395, 90, 100, 17);
   TopDownCheckBox->SetCaption(QStringLiteral("Top-Down"));
   ItemRadioButton->OnClick = [this](TObject*) { ItemRadioButtonClick(); };

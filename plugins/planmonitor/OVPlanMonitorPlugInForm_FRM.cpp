@@ -84,7 +84,7 @@ void TForm_::CreateFilter() {
     radio = MakeControl<TRadioButton>(this, FilterLayoutPanel, QString::fromLatin1(radioName), 8, top + 2, 150, 17);
     radio->SetCaption(QString::fromLatin1(caption));
     edit = MakeControl<TOVButtonEdit>(this, FilterLayoutPanel, QString::fromLatin1(editName), 165, top, 220, 21);
-    edit->SetReadOnly(true);
+    edit->SetAllowKeyEdit(false);
   };
   row("SiteRadioButton", "Site Group/Site:", "SiteButtonEdit", 4, SiteRadioButton, SiteButtonEdit);
   row("BuyerRadioButton", "Buyer/Planner:", "BuyerButtonEdit", 32, BuyerRadioButton, BuyerButtonEdit);

@@ -299,8 +299,8 @@ void TOVResourceUtilizationPerformanceForm::FillDetailContext() {
     master->Add(QStringLiteral("BOProductionResource.Id"), 0, OleVariant(resource));
     return;
   }
-  // The key this monitor sets is the one it clears, so a detail keeps no earlier resource.
-  for (const char* key : {"StartDate", "EndDate", "BOProductionResource.Id"})
+  // No resource: the dates and the resource of whatever kind are cleared.
+  for (const char* key : {"StartDate", "EndDate", "BOResource.Id"})
     master->Add(QString::fromLatin1(key), 0, OleVariant::Null());
 }
 

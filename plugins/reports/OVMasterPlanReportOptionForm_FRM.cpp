@@ -55,7 +55,7 @@ TOVMasterPlanReportOptionForm::TOVMasterPlanReportOptionForm(const TOVContainedF
   label(box, "CodeLabel", "Item:", 8, 8);
   CodeButtonEdit = MakeControl<TOVButtonEdit>(this, box, QStringLiteral("CodeButtonEdit"), 8, 24, 160, 21);
   // Typing is refused; the button stays enabled.
-  CodeButtonEdit->EditField()->SetReadOnly(true);
+  CodeButtonEdit->SetAllowKeyEdit(false);
   label(box, "ItemTypeLabel", "Item Level:", 8, 52);
   ItemTypeComboBox = MakeControl<TComboBox>(this, box, QStringLiteral("ItemTypeComboBox"), 8, 68, 160, 21);
   ItemTypeComboBox->SetStyle(csDropDownList);

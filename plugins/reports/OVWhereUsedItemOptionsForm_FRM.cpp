@@ -46,7 +46,7 @@ TOVWhereUsedItemOptionsForm::TOVWhereUsedItemOptionsForm(const TOVContainedFormA
   };
   ItemButtonEdit = MakeControl<TOVButtonEdit>(this, box, QStringLiteral("ItemButtonEdit"), 8, labelled("ItemLabel", "Item:"), 160, 21);
   // No typing; the button stays.
-  ItemButtonEdit->EditField()->setReadOnly(true);
+  ItemButtonEdit->SetAllowKeyEdit(false);
   auto readOnly = [&](const char* labelName, const char* caption, const char* name) {
     auto* edit = MakeControl<TEdit>(this, box, QString::fromLatin1(name), 8, labelled(labelName, caption), 160, 21);
     edit->SetReadOnly(true);

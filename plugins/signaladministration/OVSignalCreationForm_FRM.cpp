@@ -314,7 +314,7 @@ TOVStdSignalCreationForm::TOVStdSignalCreationForm(const TOVContainedFormArgs& a
   IDLabel = MakeControl<TLabel>(this, IDPanel, QStringLiteral("IDLabel"), 12, 10, 130, 16);
   auto field = [this](const char* name) {
     auto* edit = MakeControl<TOVButtonEdit>(this, IDPanel, QString::fromLatin1(name), 150, 6, 280, 22);
-    edit->EditField()->setReadOnly(true);  // picked, not typed; the button stays
+    edit->SetAllowKeyEdit(false);  // picked, not typed
     return edit;
   };
   CustomerOrderButtonEdit = field("CustomerOrderButtonEdit");
@@ -401,7 +401,7 @@ TOVStdSignalCreationForm::TOVStdSignalCreationForm(const TOVContainedFormArgs& a
   // Item page.
   MakeControl<TLabel>(this, DBItemSheet, QString(), 12, 16, 130, 16)->SetCaption(QStringLiteral("Item:"));
   MiscItemButtonEdit = MakeControl<TOVButtonEdit>(this, DBItemSheet, QStringLiteral("MiscItemButtonEdit"), 150, 12, 280, 22);
-  MiscItemButtonEdit->EditField()->setReadOnly(true);
+  MiscItemButtonEdit->SetAllowKeyEdit(false);
   MiscItemButtonEdit->OnButtonClick = [this](TObject*) { PickFieldObject(sofMiscItem); };
 
   PickObject = [this](TOVSignalObjectField f, int32_t& id, QString& text) { return DefaultPick(f, id, text); };

@@ -258,6 +258,8 @@ void TOVCapacityResourceForm::CreateDescriptionPage() {
   ResourceGroupDBEdit = MakeControl<TOVDBButtonEdit>(this, p, QStringLiteral("ResourceGroupDBEdit"), 165, top, 220, 21);
   ResourceGroupDBEdit->SetDataSource(ResourceDataSource);
   ResourceGroupDBEdit->SetDataField(QStringLiteral("resourceGroupP.code"));
+  // The button follows the applet's state (below), not the chained code field's.
+  ResourceGroupDBEdit->SetCustomBtnEnabling(true);
   ResourceGroupDBEdit->SetButtonEnabled(false);
   ResourceGroupDBEdit->OnButtonClick = [this](TObject* sender) { ResourceGroupDBEditButtonClick(sender); };
   // The group is chosen with the button, never typed.

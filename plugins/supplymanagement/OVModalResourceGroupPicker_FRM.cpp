@@ -77,7 +77,7 @@ TOVModalResourceGroupPicker::TOVModalResourceGroupPicker(const TOVContainedFormA
   SiteWarehouseEdit->SetName(QStringLiteral("SiteWarehouseEdit"));
   SiteWarehouseEdit->SetBounds(120, 87, 168, 21);
   // Chosen through the lookup only: typing has no effect.
-  SiteWarehouseEdit->EditField()->setReadOnly(true);
+  SiteWarehouseEdit->SetAllowKeyEdit(false);
   SiteWarehouseEdit->OnChange = [this](TObject* sender) { SomethingChanged(sender); };
   SiteWarehouseEdit->OnButtonClick = [this](TObject* sender) { SiteWarehouseEditButtonClick(sender); };
 

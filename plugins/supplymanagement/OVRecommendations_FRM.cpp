@@ -155,6 +155,7 @@ class TOVRecommendationsForm::TTraceScope {
 };
 
 TOVRecommendationsForm::TOVRecommendationsForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
+  HelpContext = 6021;
   AppletBackPnl = MakeControl<TPanel>(this, this, QStringLiteral("AppletBackPnl"));
   AppletBackPnl->SetAlign(alClient);
   CreateFilterPanel();
@@ -285,7 +286,7 @@ void TOVRecommendationsForm::CreatePersistentProperties() {
 void TOVRecommendationsForm::AddToolbarButtons() {
   auto add = [this](const char* bitmap, int hint, int32_t group) {
     const int32_t cookie = AddToolbarButton(OleVariant(QString::fromLatin1(bitmap)), Text(hint), group);
-    SetToolbarButton(cookie, true, false, true);
+    SetToolbarButton(cookie, true, true, false);  // visible, enabled, up
     return cookie;
   };
   ColumnSelectorButton = add("COVBMP_CMN_COLUMN_SELECTOR", 12440, 6);

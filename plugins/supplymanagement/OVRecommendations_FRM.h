@@ -191,6 +191,9 @@ class TOVRecommendationsForm : public TOVDataAppletForm {
   int32_t ProjectID = -1;
   bool SimulateReadOnly = false;
 
+  // The help topic of F1.
+  int32_t HelpContext = 0;
+
  protected:
   void AfterConstruction() override;
 

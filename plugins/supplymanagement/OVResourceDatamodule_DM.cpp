@@ -34,7 +34,7 @@ const std::vector<TTableSpec>& TableSpecs() {
       {&M::ProductionResourceTable, "ProductionResourceTable", "BOProductionResource", 0, 0, nullptr, "",
        {"id!", "constraintType", "calendarP.code", "calendarP.description!", "calendarP.siteP!",
         "calendarP.periodPV.Count()!", "calendarP.resourcePV.Count()!", "calendarP", "code*", "defNbrUnits*",
-        "description", "hourlyCost", "planningBuffer", "siteP.code!", "siteP.description!", "siteP*",
+        "description", "hourlyCost", "planningBuffer", "siteP.code!", "siteP.description!", "siteP*", "parentSiteP",
         "planningConstraintPV.Count()!", "UDFValuePV.Count()!", "potentialResourcePV.Count()!",
         "RscExceptionPeriodPV.Count()!", "setupClassApplyPV.Count()!", "setupClassOverridePV.Count()!",
         "StartValuePV.Count()!", "siteP.timeZone!", "operatingEfficiency*", "resourceAssignmentPV.Count()!",

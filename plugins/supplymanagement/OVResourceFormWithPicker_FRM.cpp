@@ -70,6 +70,7 @@ class TOVResourceFormWithPicker::TTraceScope {
 
 TOVResourceFormWithPicker::TOVResourceFormWithPicker(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
   TTraceScope trace(*this, "Create");
+  HelpContext = 6010;
   PickerAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("PickerAppletTool"));
   PickerAppletTool->SetAlign(alLeft);
   PickerAppletTool->SetWidth(209);

@@ -69,6 +69,9 @@ class TOVResourceFormWithPicker : public TOVDataAppletForm {
   TOVDBService* SetConstraintTypeService = nullptr;
   TIniOut* IniOut = nullptr;
 
+  // The help topic of F1.
+  int32_t HelpContext = 0;
+
  protected:
   void AfterConstruction() override;
 

@@ -35,6 +35,7 @@
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/supplymanagement/OVModalResourceGroupPicker_FRM.h"
 #include "plugins/supplymanagement/OVNbUnitMarkerEditionDialog_FRM.h"
+#include "controls/OVModalButtonBar_CMP.h"
 #include "plugins/supplymanagement/OVPeriodEditionDialog_FRM.h"
 #include "plugins/supplymanagement/OVSupplyManagementPlugIn_CO.h"
 
@@ -1016,6 +1017,7 @@ int TOVResourceForm::ExceptionPeriodEdition(TOVPeriod* period, bool isNew) {
   if (!ConfirmCalendarEdit()) return 0;
   auto* dialog = TOVForm::Create<TOVPeriodEditionDialog>(TOVContainedFormArgs{
       Text(isNew ? SAddExceptionPeriod : SEditExceptionPeriod), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
+  if (isNew) dialog->ButtonBar->SetButtons({ovmbOk, ovmbCancel});
   dialog->SetPeriod(period);
   dialog->Calendar = Calendar;
   const int result = ShowModalAndFree(dialog);
@@ -1032,6 +1034,7 @@ int TOVResourceForm::ExceptionPeriodEdition(TOVPeriod* period, bool isNew) {
 int TOVResourceForm::UnitExceptionEdition(TOVNbUnitMarker* marker, bool isNew) {
   auto* dialog = TOVForm::Create<TOVNbUnitMarkerEditionDialog>(TOVContainedFormArgs{
       Text(isNew ? SAddUnitException : SEditUnitException), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
+  if (isNew) dialog->ButtonBar->SetButtons({ovmbOk, ovmbCancel});
   dialog->SetMarker(marker);
   dialog->Calendar = Calendar;
   const int result = ShowModalAndFree(dialog);
@@ -1229,7 +1232,9 @@ void TOVResourceForm::NotificationFromContainer(const QString& id, OleVariant& p
     resource.Insert();
     resource.FieldByName(QStringLiteral("code"))->SetAsString(params.GetElement(1).ToString());
     resource.FieldByName(QStringLiteral("resourceGroupP"))->SetAsInteger(params.GetElement(2).ToInteger());
-    resource.FieldByName(QStringLiteral("siteP"))->SetAsInteger(params.GetElement(3).ToInteger());
+    // The site is also the parent site the selector files resources under.
+    for (const char* site : {"siteP", "parentSiteP"})
+      resource.FieldByName(QString::fromLatin1(site))->SetAsInteger(params.GetElement(3).ToInteger());
     EnableControls(true);
     ResourcePageControl->SetActivePage(DescriptionTabSheet);
     resource.Post();

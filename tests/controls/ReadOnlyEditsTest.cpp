@@ -2,6 +2,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
+#include <QtGui/QClipboard>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QToolButton>
 #include <functional>
@@ -437,6 +438,56 @@ TEST(ButtonEdits, CtrlEnterFiresTheButtonClick) {
     heard.clear();
     QTest::keyClick(edit->EditField(), Qt::Key_Return);
     EXPECT_EQ(heard, QStringList({"key"}));
+  }
+}
+
+// A value chosen with the button, never typed: the edit field refuses every
+// way of changing its text by hand, its buttons stay live and code still sets it.
+TEST(ButtonEdits, WithoutKeyEditTheFieldTakesNoTypingAndTheButtonStaysLive) {
+  const std::function<TRzButtonEdit*(TForm&, TFieldFixture&)> makers[] = {
+      [](TForm& f, TFieldFixture&) -> TRzButtonEdit* { return new TOVButtonEdit(&f, &f); },
+      [](TForm& f, TFieldFixture& fields) -> TRzButtonEdit* {
+        auto* edit = new TOVDBButtonEdit(&f, &f);
+        edit->SetDataSource(fields.source);
+        edit->SetDataField("Name");
+        fields.ds->Open();
+        return edit;
+      },
+  };
+  for (const auto& make : makers) {
+    TFieldFixture fields;
+    TForm form(nullptr);
+    TRzButtonEdit* edit = make(form, fields);
+    form.show();
+    edit->SetAllowKeyEdit(false);
+    edit->SetText("code");
+    int clicks = 0;
+    edit->OnButtonClick = [&](TObject*) { ++clicks; };
+    QLineEdit* field = edit->EditField();
+    SCOPED_TRACE(edit->metaObject()->className());
+    field->setFocus();
+    field->setCursorPosition(2);
+    QTest::keyClicks(field, "xy");
+    for (auto key : {Qt::Key_Backspace, Qt::Key_Delete}) QTest::keyClick(field, key);
+    QApplication::clipboard()->setText("pasted");
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+    QTest::mouseClick(field, Qt::MiddleButton);
+    EXPECT_EQ(edit->Text(), "code");
+    // Moving still works, and the edit is not read-only: its button takes clicks.
+    QTest::keyClick(field, Qt::Key_Home);
+    EXPECT_EQ(field->cursorPosition(), 0);
+    EXPECT_FALSE(edit->ReadOnly());
+    EXPECT_TRUE(edit->Button()->isEnabled());
+    QTest::mouseClick(edit->Button(), Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(clicks, 2);
+    // Back on, typing works again.
+    edit->SetAllowKeyEdit(true);
+    field->setCursorPosition(0);
+    QTest::keyClicks(field, "s");
+    EXPECT_TRUE(edit->Text().contains('s'));
   }
 }
 

@@ -20,6 +20,22 @@
 //   D1: 10 of I1 from W2, ships day 1 (planned start), day 0 (due start);
 //   D2: 4, no start dates, ends day 3 10:00, one day in transit: ships day 2.
 //   D3: 6 of I1 to W2 on TR3 (the receiving item has no conversion: the sending one's).
+// Storage ST3 (site U, into W3) holds I4 (12 on hand, a pallet each); its
+// pallet profiles OWN cost 1 (10 in P1 and P2) and RENT cost 2 (5 in P1).
+//
+// "Rsc Utilization Performance Metrics" over the same days: a period is a
+// resource's day with a UOM of finite capacity above 0, its load the highest
+// use over capacity of those UOMs.
+//   Site S, due dates: ST's pallets are infinite (OVERFLOW), its kilograms
+//   1000 on days 0-1 only: loads 40/1000 = 0.04 and 24/1000 = 0.024, average
+//   0.032; at a threshold of 0.03 day 0 is overloaded (0.04). TR3: infinite,
+//   then none: no period.
+//   Site U: ST3 uses 12 a day of 15 (days 0-1, min cost 10) and of 10 (days
+//   2-3): loads 0.8, 0.8, 1.2, 1.2, average 1; above 100 % days 2-3 (1.2);
+//   over the minimum cost every day (12 > 10).
+//   Site T, planned dates: TR ships 0 and 5 of 20 on days 0-1 (then none):
+//   loads 0 and 0.25, average 0.125; at 0.2 day 1 is overloaded. TR2 has no
+//   capacity: two transport resources, two periods.
 
 #include <QtCore/QVariant>
 #include <algorithm>
@@ -77,6 +93,13 @@ BOCapacityProfile id=74 capacityResourceP=40 capacityUOMP=51 capacityCategoryP=5
 BOCapacityProfile id=75 capacityResourceP=42 capacityUOMP=50 capacityCategoryP=52 cost=1
 BOCapacityProfile id=76 capacityResourceP=43 capacityUOMP=50 capacityCategoryP=52 cost=1
 BOCapacityProfile id=77 capacityResourceP=44 capacityUOMP=50 capacityCategoryP=52 cost=1
+BOSite id=14 code="U"
+BOWarehouse id=15 code="W3" siteP=14
+BOWarehouseSKUItem id=24 code="I4" itemP=19 siteP=14 warehouseP=15 storageResourceP=45
+BOStorageResource id=45 code="ST3" parentSiteP=14 toWarehouseP=15
+BOCapacityUOMConversion id=59 warehouseItemP=24 capacityUOMP=50 multiplier=1
+BOCapacityProfile id=78 capacityResourceP=45 capacityUOMP=50 capacityCategoryP=52 cost=1
+BOCapacityProfile id=79 capacityResourceP=45 capacityUOMP=50 capacityCategoryP=53 cost=2
 )";
   auto line = [&](const QString& l) { text += l.toUtf8() + '\n'; };
   line(QStringLiteral("BOBucketPeriod id=61 bucketTypeP=60 startDate=%1 endDate=%2").arg(At(0, 0)).arg(At(2, 0)));
@@ -87,6 +110,7 @@ BOCapacityProfile id=77 capacityResourceP=44 capacityUOMP=50 capacityCategoryP=5
   };
   capacity(70, 61, 10), capacity(70, 62, 10), capacity(71, 61, 5), capacity(71, 62, 5), capacity(72, 61, 2);
   capacity(73, 61, -1), capacity(73, 62, -1), capacity(74, 61, 1000), capacity(75, 61, 20), capacity(77, 61, -1);
+  capacity(78, 61, 10), capacity(78, 62, 10), capacity(79, 61, 5);
   auto transaction = [&](const char* cls, int item, int type, double qty, int64_t due, int64_t planned) {
     line(QStringLiteral("%1 id=%2 warehouseItemP=%3 type=%4 quantity=%5 dueDate=%6 plannedDate=%7")
              .arg(cls).arg(id++).arg(item).arg(type).arg(qty).arg(due).arg(planned));
@@ -96,6 +120,7 @@ BOCapacityProfile id=77 capacityResourceP=44 capacityUOMP=50 capacityCategoryP=5
   transaction("BOSupplyTransaction", 20, 3, 30, At(2, 12), At(1, 12));
   transaction("BOSupplyTransaction", 21, 8, 8, At(0, 0), At(0, 0));
   transaction("BOSupplyTransaction", 22, 8, 100, At(0, 0), At(0, 0));
+  transaction("BOSupplyTransaction", 24, 8, 12, At(0, 0), At(0, 0));
   line(QStringLiteral("BODistributionOrder id=80 code=\"D1\" warehouseItemP=20 warehouseItemDistributionOriginP=23 quantity=10 "
                       "plannedStartDate=%1 plannedEndDate=%2 dueStartDate=%3 dueDate=%4")
            .arg(At(1, 6)).arg(At(2, 6)).arg(At(0, 6)).arg(At(1, 6)));
@@ -245,6 +270,62 @@ TEST_F(CapacityLoadTest, StorageCategoriesFillCheapestFirst) {
   // The resource's own rows through the same index: both UOMs' days.
   const Rows own = Read(top, "PAECapacityResourcePV.PAECapacityUtilDataPV", "BOPAECapacityUtilData", {"totalCapacityUsed"});
   EXPECT_EQ(own.size(), 8u);
+}
+
+// The storage and transport figures of the utilisation monitor come from the same days (worked out above).
+TEST_F(CapacityLoadTest, TheUtilizationMonitorFiguresStorageAndTransportFromTheSameDays) {
+  auto figures = [&](int32_t site, double threshold, int32_t mode, std::vector<OAString> names) {
+    const double dayZero = double(kT0) / 86400 + 25569;
+    const std::vector<OAArgumentValue> args{orvane::args::Real(dayZero), At(At(4, 0)), orvane::args::Real(threshold),
+                                            Int(mode), orvane::args::Id(site)};
+    OAHandle service = OA_NULL_HANDLE;
+    EXPECT_EQ(OACreateServiceInstance(trn, "Rsc Utilization Performance Metrics", &service), OA_OK);
+    Keep(service, OAReleaseService);
+    EXPECT_EQ(OAStartService(service, args.data(), int32_t(args.size())), OA_OK);
+    int32_t status = 0;
+    while ((status = OAGetServiceStatus(service)) == OA_SERVICE_RUNNING) std::this_thread::yield();
+    EXPECT_EQ(status, OA_SERVICE_COMPLETED);
+    const OAField* v = OAGetServiceReturnValue(service);
+    const int32_t id = v ? v->value.asInt : 0;
+    const OAHandle object = Keep(OAGetObject(trn, id), OAReleaseObject);
+    const OAField* values = nullptr;
+    Row out;
+    if (object && OAGetValues(object, names.data(), int32_t(names.size()), &values) == OA_OK && values)
+      for (size_t i = 0; i < names.size(); ++i) out.push_back(Number(values[i]));
+    return std::pair{id, out};
+  };
+  const std::vector<OAString> storage = {"storageRscCount", "storagePeriodCount", "storageAverageLoad",
+                                         "storageOverloadedPeriodCount", "storageAverageOverload", "storageMaxOverload",
+                                         "storageOverMinCostCapacityRscCount", "storageOverMinCostCapacityPeriodCount",
+                                         "PAEResourceProblemOvrStorPV.Count()"};
+  const std::vector<OAString> transport = {"transportRscCount", "transportPeriodCount", "transportAverageLoad",
+                                           "transportOverloadedPeriodCount", "transportAverageOverload",
+                                           "transportMaxOverload", "transportOverMinCostCapacityRscCount",
+                                           "transportOverMinCostCapacityPeriodCount", "PAEResourceProblemOvrTransPV.Count()"};
+  const struct {
+    const char* what;
+    int32_t site;
+    double threshold;
+    int32_t mode;
+    const std::vector<OAString>& names;
+    Row expected;
+  } cases[] = {
+      {"site S storage, due dates", kS, 1.0, 1, storage, {1, 2, 0.032, 0, 0, 0, 0, 0, 0}},
+      {"site S storage at 3 %", kS, 0.03, 1, storage, {1, 2, 0.032, 1, 0.04, 0.04, 0, 0, 1}},
+      {"site U storage", 14, 1.0, 2, storage, {1, 4, 1.0, 2, 1.2, 1.2, 1, 4, 1}},
+      {"site S transport: none finite", kS, 1.0, 2, transport, {1, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"site T transport at 20 %", kT, 0.2, 2, transport, {2, 2, 0.125, 1, 0.25, 0.25, 0, 0, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Row got = figures(c.site, c.threshold, c.mode, c.names).second;
+    ASSERT_EQ(got.size(), c.expected.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.expected[i], 1e-9) << c.names[i];
+  }
+  // The overloaded storage resource with its days and its highest load.
+  const int32_t id = figures(14, 1.0, 2, storage).first;
+  EXPECT_EQ(Read(id, "PAEResourceProblemOvrStorPV", "BOPAEResourceProblem", {"resourceP", "overloadedPeriodCount", "maxOverload"}),
+            (Rows{{45, 2, 1.2}}));
 }
 
 TEST_F(CapacityLoadTest, TransportShipmentsByDay) {

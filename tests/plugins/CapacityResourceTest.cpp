@@ -9,6 +9,9 @@
 // default costing unit, the transport resources none. NOPROFILE-STORE, in the
 // first warehouse next to that warehouse's default storage, has no profile.
 
+#include <QtTest/QTest>
+#include <QtWidgets/QToolButton>
+
 #include "controls/OVButtonEdit_CMP.h"
 #include "controls/OVDBButtonEdit_CMP.h"
 #include "controls/OVDBDurationEdit_CMP.h"
@@ -211,6 +214,30 @@ TEST_F(CapacityResourceTest, NewCapacitiesAndConversionsGetTheirKeys) {
   m.CapacityUOMConversionTable_->Insert();
   EXPECT_EQ(m.CapacityUOMConversionTable_->FieldByName(QStringLiteral("warehouseItemP"))->AsInteger(), item);
   m.CapacityUOMConversionTable_->Cancel();
+}
+
+// The group is chosen with its "...", never typed; the button is live on a
+// writable detail.
+TEST_F(CapacityResourceTest, TheResourceGroupButtonOpensTheGroupSelector) {
+  TOVCapacityResourceForm* detail = OpenCapacityDetail();
+  ASSERT_TRUE(detail);
+  const int32_t storage = PlainStorage();
+  ASSERT_NE(storage, COVAPIInvalidRecordID);
+  ShowStorage(detail, storage);
+  detail->show();
+  TOVDBButtonEdit* group = detail->ResourceGroupDBEdit;
+  const QString before = group->Text();
+  QTest::keyClicks(group->EditField(), QStringLiteral("zz"));
+  EXPECT_EQ(group->Text(), before);
+  ASSERT_TRUE(group->Button()->isEnabled());
+  QStringList shown;
+  answer = [&](const TModalDialog& dialog) {
+    shown << dialog.Caption;
+    return int(mrCancel);
+  };
+  QTest::mouseClick(group->Button(), Qt::LeftButton);
+  EXPECT_EQ(shown, QStringList{QStringLiteral("Select a location for the resource.")});
+  if (const QString shots = qEnvironmentVariable("OV_SHOT_DIR"); !shots.isEmpty()) detail->grab().save(shots + QStringLiteral("/capacity-resource-group.png"));
 }
 
 TEST_F(CapacityResourceTest, TheBucketSeriesIsChosenWithTheSelectorAndOnlyClearedByTyping) {

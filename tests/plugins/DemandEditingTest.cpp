@@ -424,8 +424,9 @@ TEST_F(DemandEditingTest, OnTheActualPlanTheQuestionComesFirstAndNoLeavesNoLineA
   table->Cancel();
 }
 
-TEST_F(DemandEditingTest, AFailedPostShowsItsReasonOnceAndLeavesTheLineInEditWithDuplicateEnabled) {
+TEST_F(DemandEditingTest, AFailedPostEndsSilentlyAndLeavesTheLineInEditWithDuplicateEnabled) {
   TOVCOLineGridForm* lines = Lines();
+  EXPECT_FALSE(lines->DuplicateSpeedButton->Glyph().isNull());
   TOVTable* table = lines->COLineTbl_;
   table->First();
   lines->DuplicateSpeedButton->click();
@@ -436,8 +437,7 @@ TEST_F(DemandEditingTest, AFailedPostShowsItsReasonOnceAndLeavesTheLineInEditWit
   Dialogs.clear();
   EXPECT_THROW(table->Post(), EAbort);
   EXPECT_EQ(table->State(), dsInsert);
-  EXPECT_EQ(Dialogs.size(), 1);
-  EXPECT_FALSE(Dialogs.value(0).isEmpty());
+  EXPECT_TRUE(Dialogs.isEmpty()) << Dialogs.join(u'|').toStdString();
   EXPECT_TRUE(lines->DuplicateSpeedButton->isEnabled());
   table->Cancel();
 }

@@ -399,6 +399,7 @@ TEST_F(DemandGridsTest, AnItemPickedForANewForecastBringsItsWarehouseAndSite) {
 
 TEST_F(DemandGridsTest, DuplicateCopiesSixFieldsAndLeavesTheDueDateEmptyWithItsColumnSelected) {
   TOVForecastGridForm* grid = ForecastGrid();
+  EXPECT_FALSE(grid->DuplicateSpeedButton->Glyph().isNull());
   TOVTable* table = grid->ForecastTbl_;
   table->First();
   const QStringList copied = {"originalQty", "comment", "warehouseItemP", "warehouseItemP.code",

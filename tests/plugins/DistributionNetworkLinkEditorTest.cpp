@@ -4,7 +4,9 @@
 // dynamic view, the weights and the transport page.
 
 #include <QtTest/QTest>
+#include <QtWidgets/QToolButton>
 
+#include "controls/OVButtonEdit_CMP.h"
 #include "controls/OVDurationEdit_CMP.h"
 #include "controls/OVModalButtonBar_CMP.h"
 #include "data/OVDataSet_CMP_Transaction.h"
@@ -113,6 +115,29 @@ TEST_F(DistributionNetworkLinkEditorTest, TheCreationPageOffersBothNodesWarehous
     return int(editor->ModalResultCode);
   });
   EXPECT_TRUE(driven);
+}
+
+// The transport mode is chosen with its "...", never typed.
+TEST_F(DistributionNetworkLinkEditorTest, TheTransportModeButtonOpensItsLookup) {
+  bool driven = false;
+  QStringList lookups;
+  Edit(true, from, to, [&](TEditor* editor) {
+    driven = true;
+    TOVButtonEdit* mode = editor->TransportModeEdit;
+    QTest::keyClicks(mode->EditField(), QStringLiteral("zz"));
+    EXPECT_TRUE(mode->Text().isEmpty());
+    EXPECT_TRUE(mode->Button()->isEnabled());
+    OnMessage = [&](const TModalDialog& dialog) {
+      lookups << dialog.Caption;
+      return int(mrCancel);
+    };
+    QTest::mouseClick(mode->Button(), Qt::LeftButton);
+    OnMessage = nullptr;
+    editor->LinkEditorButtonBarModalButtonClick(ovmbCancel);
+    return int(editor->ModalResultCode);
+  });
+  EXPECT_TRUE(driven);
+  EXPECT_EQ(lookups.size(), 1);
 }
 
 TEST_F(DistributionNetworkLinkEditorTest, YesCreatesTheRelationWhichOkCommitsAndNoCreatesNothing) {

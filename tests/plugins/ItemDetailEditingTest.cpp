@@ -19,6 +19,9 @@
 #include "pickers/LookupForm_FRM.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
+#include <QtWidgets/QApplication>
+
+#include "plugins/buckets/OVBucketsDatamodule_DM.h"
 #include "plugins/buckets/OVBucketsForm_FRM.h"
 #include "plugins/buckets/OVBucketsPlugIn_CO.h"
 #include "plugins/materialmanagement/OVAddInventoryPlanModalForm_FRM.h"
@@ -490,6 +493,45 @@ TEST_F(ItemDetailBucketsTest, TheButtonShowsWithTheVerbAndASecondClickOpensNothi
   EXPECT_EQ(Browser()->Executed, QStringList{BucketsVerbGUID});
   ComPtr<IOVContainerForm> top = QueryTo<IOVContainerForm>(detail->GetTopMostAppletForm().get());
   EXPECT_TRUE(top && top->FindContained(BucketsVerbGUID));
+}
+
+// The Buckets applet opened from the detail follows the item's series as the detail publishes it.
+TEST_F(ItemDetailBucketsTest, TheOpenedBucketsFollowTheSeriesSavedOnTheItem) {
+  Browser()->Available << BucketsVerbGUID;
+  auto* detail = OpenDetail();
+  ASSERT_TRUE(detail);
+  const int32_t item = ProfiledItem();
+  ShowItem(detail, item);
+  detail->ItemPageControl->SetActivePage(detail->SourcingProcessesTabSheet);
+  QCoreApplication::processEvents();
+  detail->ToolbarButtonClick(detail->BucketsButton, false);
+  ComPtr<IOVContainerForm> top = QueryTo<IOVContainerForm>(detail->GetTopMostAppletForm().get());
+  ComPtr<IOVContainedForm> contained = top ? top->FindContained(BucketsVerbGUID) : nullptr;
+  ASSERT_TRUE(contained);
+  TOVBucketsForm* buckets = nullptr;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* made = dynamic_cast<TOVBucketsForm*>(widget); made && detail->isAncestorOf(made)) buckets = made;
+  ASSERT_TRUE(buckets);
+  QCoreApplication::processEvents();
+  TOVItemDetailDataModule& m = *detail->DataModule;
+  const int32_t week = Pointer(InApplet(detail, item, "BOWarehouseItem", "bucketTypeP"));
+  ASSERT_TRUE(buckets->DataModule->BucketTypeTable->Active());
+  EXPECT_EQ(buckets->DataModule->BucketTypeTable->GetRecordID(), week);
+  // MONTH chosen and saved: the Buckets applet shows it.
+  answer = [&](const TModalDialog& d) { return Pick(d, [&] { return LocateCode(m.LkpBucketTypeTable_, "MONTH"); }); };
+  detail->BucketTypeButtonEditButtonClick(nullptr);
+  const int32_t month = m.LkpBucketTypeTable_->GetRecordID();
+  ASSERT_NE(month, week);
+  m.MasterTable_->Post();
+  detail->Commit();
+  // The notification reaches the detail on its timer.
+  for (int i = 0; i < 100 && buckets->DataModule->BucketTypeTable->GetRecordID() != month; ++i) QTest::qWait(20);
+  if (const QString shots = qEnvironmentVariable("OV_SHOT_DIR"); !shots.isEmpty()) {
+    detail->resize(1000, 700);
+    QCoreApplication::processEvents();
+    detail->grab().save(shots + QStringLiteral("/item-detail-buckets.png"));
+  }
+  EXPECT_EQ(buckets->DataModule->BucketTypeTable->GetRecordID(), month);
 }
 
 }  // namespace

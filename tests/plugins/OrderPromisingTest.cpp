@@ -25,6 +25,7 @@ TEST_F(OrderPromisingTest, OffersFourTabsInOrderAndMakesEachPageOnceWithItsVerb)
   TOVOrderPromisingForm* form = Open();
   ASSERT_TRUE(form);
   EXPECT_EQ(VisibleTabs(form), PromisingTabs);
+  EXPECT_EQ(form->HelpContext, 1010);
   // Nothing stored: the ATP Query page, made into its host panel.
   EXPECT_EQ(form->ActivePageIndex(), 0);
   EXPECT_EQ(Browser()->Executed, QStringList{ATPQueryVerbGUID});

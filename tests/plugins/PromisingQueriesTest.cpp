@@ -5,6 +5,9 @@
 
 #include <cmath>
 
+#include <QtTest/QTest>
+#include <QtWidgets/QToolButton>
+
 #include "controls/OVButtonEdit_CMP.h"
 #include "controls/OVDateTimeEdit.h"
 #include "controls/OVRadioGroup_CMP.h"
@@ -760,6 +763,89 @@ TEST_F(PromisingQueriesTest, CTPPublishesTheProposalAndFeedsAnOpenSupplyNetwork)
   lines.SetTableName(QStringLiteral("BOCustomerOrderLine"));
   lines.Open();
   EXPECT_FALSE(lines.FindRecordID(order.toInt()));
+}
+
+// A query changes nothing that could be saved: the pages stay clean after their answers.
+TEST_F(PromisingQueriesTest, AQueryLeavesThePagesUnchanged) {
+  TOVOrderPromisingForm* host = nullptr;
+  auto* atp = OnHandPage<TOVATPQueryForm>(0, &host);
+  ASSERT_TRUE(atp);
+  host->resize(1100, 620);
+  const QString item = ItemWithWarehouses(atp, 2);
+  for (int p : {0, 2, 3}) {
+    SCOPED_TRACE(p);
+    Select(host, p);
+    auto* page = PageForm<TOVPromisingCriteriaForm>(host, p);
+    ASSERT_TRUE(page);
+    TypeItem(page, item);
+    page->QtyEdit->SetText(QStringLiteral("3"));
+    page->SetControlState();
+    if (auto* ctp = dynamic_cast<TOVCTPForm*>(page)) {
+      ctp->DateEdit->SetDate(Day(double(LastOnHand())) + 14);
+      ctp->ApplyButtonClick();
+    } else {
+      atp->ApplyButtonClick();
+    }
+    ASSERT_TRUE(WaitForServices(page));
+    EXPECT_FALSE(page->GetDirty());
+    EXPECT_FALSE(host->GetDirty());
+    if (const QString shots = qEnvironmentVariable("OV_SHOT_DIR"); !shots.isEmpty()) host->grab().save(shots + QStringLiteral("/promising-after-query-%1.png").arg(p));
+  }
+}
+
+// On every page the "..." of a specific warehouse or project opens its lookup
+// while the edit takes no typing; a warehouse picked there lets Apply run.
+TEST_F(PromisingQueriesTest, TheSpecificWarehouseAndProjectButtonsOpenTheirLookups) {
+  TOVOrderPromisingForm* host = nullptr;
+  auto* atp = OnHandPage<TOVATPQueryForm>(0, &host);
+  ASSERT_TRUE(atp);
+  host->resize(1100, 620);
+  const QString item = ItemWithWarehouses(atp, 1);
+  for (int p = 0; p < 4; ++p) {
+    SCOPED_TRACE(p);
+    Select(host, p);
+    auto* page = PageForm<TOVPromisingCriteriaForm>(host, p);
+    ASSERT_TRUE(page);
+    TypeItem(page, item);
+    if (page->QtyEdit) page->QtyEdit->SetText(QStringLiteral("3"));
+    const struct {
+      TOVButtonEdit* edit;
+      const char* radio;
+      const char* caption;
+    } lookups[] = {{page->SpecificWarehouseEdit, "SpecificWarehouseRadioButton", "Warehouse Selector"},
+                   {page->SpecificProjectEdit, "SpecificProjectRadioButton", "Project Selector"}};
+    for (const auto& l : lookups) {
+      if (!l.edit) continue;
+      SCOPED_TRACE(l.caption);
+      auto* radio = dynamic_cast<TRadioButton*>(page->FindComponent(QString::fromLatin1(l.radio)));
+      ASSERT_TRUE(radio);
+      radio->SetChecked(true);
+      page->SetControlState();
+      ASSERT_TRUE(l.edit->isEnabled());
+      QTest::keyClicks(l.edit->EditField(), QStringLiteral("zz"));
+      EXPECT_TRUE(l.edit->Text().isEmpty());
+      QStringList shown;
+      {
+        TModalDialogHookScope ok([&](const TModalDialog& dialog) {
+          shown << dialog.Caption;
+          return int(mrOk);
+        });
+        QTest::mouseClick(l.edit->Button(), Qt::LeftButton);
+      }
+      EXPECT_EQ(shown, QStringList{QString::fromLatin1(l.caption)});
+      if (l.edit == page->SpecificWarehouseEdit) {
+        EXPECT_NE(page->WarehouseID, COVAPIInvalidRecordID);
+        EXPECT_FALSE(l.edit->Text().isEmpty());
+        auto* apply = dynamic_cast<QWidget*>(page->FindComponent(QStringLiteral("ApplyButton")));
+        ASSERT_TRUE(apply);
+        EXPECT_TRUE(apply->isEnabled());
+        if (const QString shots = qEnvironmentVariable("OV_SHOT_DIR"); !shots.isEmpty()) host->grab().save(shots + QStringLiteral("/promising-warehouse-%1.png").arg(p));
+      }
+    }
+    // Back to no project, so that the next page starts alike.
+    if (auto* none = dynamic_cast<TRadioButton*>(page->FindComponent(QStringLiteral("WithoutProjectRadioButton"))))
+      none->SetChecked(true);
+  }
 }
 
 TEST_F(PromisingQueriesTest, EachAnsweringPageListsADemoItemAfterApply) {

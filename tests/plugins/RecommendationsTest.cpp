@@ -3,6 +3,7 @@
 // drill-down from a supply order and what it keeps per user.
 
 #include "grids/OVColumnChooserDialog_CMP.h"
+#include "platform/vcl/Dialogs.h"
 #include "tests/plugins/RecommendationsFixture.h"
 
 namespace {
@@ -48,6 +49,29 @@ TEST_F(RecommendationsTest, ShowsThreeTabsWithTheirColumnsInOrder) {
     EXPECT_GT(applet->TableOf(tab)->RecordCount(), 0) << tab;
   }
   EXPECT_TRUE(Dialogs.isEmpty()) << Dialogs.join(u'|').toStdString();
+}
+
+TEST_F(RecommendationsTest, TheColumnSelectorIsEnabledAndUpAndOpensTheSelector) {
+  EXPECT_EQ(applet->HelpContext, 6021);
+  for (int32_t button : {applet->ColumnSelectorButton, applet->SelectAllButton, applet->ConfirmButton,
+                         applet->RejectButton}) {
+    EXPECT_NE(applet->GetToolbarButtonVisibleState(button), 0) << button;
+    EXPECT_EQ(applet->GetToolbarButtonDownState(button), 0) << button;
+  }
+  EXPECT_TRUE(Enabled(applet, applet->ColumnSelectorButton));
+  QStringList shown;
+  {
+    TModalDialogHookScope cancel([&](const TModalDialog& dialog) {
+      shown << dialog.Caption;
+      return int(mrCancel);
+    });
+    applet->ToolbarButtonClick(applet->ColumnSelectorButton, false);
+  }
+  EXPECT_EQ(shown, QStringList{QStringLiteral("Column Selector")});
+  if (const QString shots = qEnvironmentVariable("OV_SHOT_DIR"); !shots.isEmpty()) {
+    view->resize(900, 500);
+    view->grab().save(shots + QStringLiteral("/recommendations-toolbar.png"));
+  }
 }
 
 TEST_F(RecommendationsTest, TheStatusColumnOffersApplyAndRejectOnlyOnOpenRows) {

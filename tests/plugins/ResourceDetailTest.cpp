@@ -276,6 +276,32 @@ TEST_F(ResourceDetailTest, AResourceWithoutActiveSetupClassHasNoDefaultDuration)
   EXPECT_TRUE(detail->AddSpeedButton->isEnabled());
 }
 
+// Adding offers OK and Cancel only; editing an existing period keeps Apply.
+TEST_F(ResourceDetailTest, TheAddDialogsOfferOkAndCancelOnly) {
+  const int32_t resource = Resource();
+  TOVResourceForm* detail = OpenDetail();
+  ASSERT_TRUE(detail);
+  ShowResource(detail, resource);
+  SelectDays(detail, ExceptionDay(resource, 4) + 1, 1);
+  QStringList offered;
+  answer = [&](const TModalDialog& dialog) {
+    TOVModalButtonBar* bar = nullptr;
+    if (auto* period = dynamic_cast<TOVPeriodEditionDialog*>(dialog.Window)) bar = period->ButtonBar;
+    else if (auto* marker = dynamic_cast<TOVNbUnitMarkerEditionDialog*>(dialog.Window)) bar = marker->ButtonBar;
+    else return int(mrYes);
+    QString shown;
+    for (auto [button, name] : {std::pair{ovmbOk, "OK"}, {ovmbCancel, "Cancel"}, {ovmbApply, "Apply"}})
+      if (bar->Buttons().Contains(button)) shown += QString::fromLatin1(name) + u' ';
+    offered << dialog.Caption + QStringLiteral(": ") + shown.trimmed();
+    if (const QString shots = qEnvironmentVariable("OV_SHOT_DIR"); !shots.isEmpty()) dialog.Window->grab().save(shots + QStringLiteral("/add-dialog-%1.png").arg(offered.size()));
+    return int(mrCancel);
+  };
+  detail->AddExceptionPeriodMenuClick();
+  detail->AddNumberofUnitsExceptionMenuClick();
+  ASSERT_EQ(offered.size(), 2);
+  for (const QString& dialog : offered) EXPECT_TRUE(dialog.endsWith(QStringLiteral(": OK Cancel"))) << dialog.toStdString();
+}
+
 TEST_F(ResourceDetailTest, AddingAnExceptionPeriodOverThreeDaysAddsThreeAndIsCommitted) {
   const int32_t resource = Resource();
   TOVResourceForm* detail = OpenDetail();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QToolButton>
+
 #include "charts/OVReportDBGrid_CMP.h"
 #include "controls/OVButtonEdit_CMP.h"
 #include "controls/OVDBEdit_CMP.h"
@@ -257,6 +259,20 @@ TEST_F(MonitorsTest, TheResourceFiguresOfTheDemoAndTheOverloadedResourceFirst) {
   }
   EXPECT_EQ(edits, 33);
   EXPECT_TRUE(applet->findChild<TOVDBEdit*>(QStringLiteral("productionAvailTimeDBEdit"))->Text().contains(u'h'));
+  // The demo's seven storage resources carry its stock: their periods and their load show.
+  EXPECT_EQ(answer.FieldByName(QStringLiteral("storageRscCount"))->AsInteger(), 7);
+  EXPECT_GT(answer.FieldByName(QStringLiteral("storagePeriodCount"))->AsInteger(), 0);
+  EXPECT_GT(answer.FieldByName(QStringLiteral("storageAverageLoad"))->AsFloat(), 0);
+  EXPECT_FALSE(answer.FieldByName(QStringLiteral("storageOverloadedPeriodPercentage"))->DisplayText().isEmpty());
+  if (const QString shots = qEnvironmentVariable("OV_SHOT_DIR"); !shots.isEmpty()) {
+    applet->resize(900, 640);
+    applet->show();
+    for (auto [page, name] : {std::pair{applet->StorageTabSheet, "storage"}, {applet->TransportTabSheet, "transport"}}) {
+      ShowPage(applet, page);
+      QCoreApplication::processEvents();
+      applet->grab().save(shots + QStringLiteral("/resource-monitor-%1.png").arg(QLatin1String(name)));
+    }
+  }
   TOVTable problems(nullptr);
   problems.SetTransaction_(module->ServiceTransaction);
   problems.SetTableName(QStringLiteral("BOPAEResourceProblem"));
@@ -290,10 +306,10 @@ TEST_F(MonitorsTest, AResourceConstraintPublishesItsDaysAndTheDrillDownOpensTheU
   ASSERT_EQ(applet->DrillDownVerbs.size(), 2);
   EXPECT_EQ(applet->DrillDownVerbs.value(applet->ResourceUtilizationButton), ResourceUtilizationVerbGUID);
   EXPECT_EQ(applet->DrillDownVerbs.value(applet->StorageTransportButton), CapacityUtilizationVerbGUID);
-  // No result yet: the keys it sets are cleared.
+  // No result yet: the dates and the resource of any kind are cleared.
   applet->FillDetailContext();
   EXPECT_EQ(Sorted(Context(applet)),
-            QStringList({QStringLiteral("BOProductionResource.Id=Null"), QStringLiteral("EndDate=Null"),
+            QStringList({QStringLiteral("BOResource.Id=Null"), QStringLiteral("EndDate=Null"),
                          QStringLiteral("StartDate=Null")}));
   ASSERT_NO_FATAL_FAILURE(RunAll(applet));
   TOVResourceUtilizationPerformanceDataModule* module = applet->ResourceModule();
@@ -380,6 +396,60 @@ TEST_F(MonitorsTest, TheProblemPanelHeightIsKeptWithinItsBounds) {
     EXPECT_EQ(again->ProblemsAppletTool->Height(), shown);
     EXPECT_EQ(again->ProblemItemsPageControl->ActivePage(), again->ExcessTabSheet);
     Close(again);
+  }
+}
+
+// Each filter's "..." is live when its filter is chosen, while its edit takes
+// no typing; the lookups' buttons open their selectors.
+TEST_F(MonitorsTest, EachFilterButtonIsLiveAndItsEditTakesNoTyping) {
+  TOVDeliveryPerformanceForm* delivery = Open();
+  TInventoryForm* inventory = OpenInventory();
+  TResourceForm* resource = OpenResource();
+  ASSERT_TRUE(delivery && inventory && resource);
+  const struct {
+    const char* what;
+    TOVPlanMonitorPlugInForm* applet;
+    TRadioButton* radio;
+    TOVButtonEdit* edit;
+    std::function<void()> choose;
+    const char* caption;  // null: the site selector, not opened here
+  } cases[] = {
+      {"delivery buyer", delivery, delivery->BuyerRadioButton, delivery->BuyerButtonEdit,
+       [&] { delivery->BuyerRadioButtonClick(); }, "Buyer/Planner Selector"},
+      {"delivery item group", delivery, delivery->ItemGroupRadioButton, delivery->ItemGroupButtonEdit,
+       [&] { delivery->ItemGroupRadioButtonClick(); }, "Planning Item Group Selector"},
+      {"inventory item", inventory, inventory->ItemRadioButton, inventory->ItemButtonEdit,
+       [&] { inventory->ItemRadioButtonClick(); }, "Select Item"},
+      {"delivery site", delivery, delivery->SiteRadioButton, delivery->SiteButtonEdit,
+       [&] { delivery->SiteRadioButtonClick(); }, nullptr},
+      {"resource site", resource, resource->SiteRadioButton, resource->SiteButtonEdit,
+       [&] { resource->SiteRadioButtonClick(); }, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.applet->show();
+    c.radio->SetChecked(true);
+    c.choose();
+    ASSERT_TRUE(c.edit->Enabled());
+    EXPECT_TRUE(c.edit->Button()->isEnabled());
+    c.edit->SetText(QStringLiteral("AB"));
+    QTest::keyClicks(c.edit->EditField(), QStringLiteral("x"));
+    QTest::keyClick(c.edit->EditField(), Qt::Key_Backspace);
+    EXPECT_EQ(c.edit->Text(), QStringLiteral("AB"));
+    if (const QString shots = qEnvironmentVariable("OV_SHOT_DIR"); !shots.isEmpty()) {
+      c.applet->resize(800, 400);
+      c.applet->grab().save(shots + QStringLiteral("/monitor-filter-%1.png").arg(QString::fromLatin1(c.what).replace(u' ', u'-')));
+    }
+    if (!c.caption) continue;
+    QStringList shown;
+    {
+      TModalDialogHookScope cancel([&](const TModalDialog& dialog) {
+        shown << dialog.Caption;
+        return int(mrCancel);
+      });
+      QTest::mouseClick(c.edit->Button(), Qt::LeftButton);
+    }
+    EXPECT_EQ(shown, QStringList{QString::fromLatin1(c.caption)});
   }
 }
 

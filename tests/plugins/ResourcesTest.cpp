@@ -32,6 +32,7 @@ TEST_F(ResourcesTest, EachSelectionShowsItsPage) {
   ASSERT_TRUE(r);
   ASSERT_TRUE(r->Selector && r->ResourceDetail && r->ResourceGroupDetail && r->CapacityResourceDetail);
   ASSERT_TRUE(SelectorOf(r) && ProductionOf(r) && GroupOf(r) && CapacityOf(r));
+  EXPECT_EQ(r->HelpContext, 6010);
   EXPECT_EQ(r->AppletPageControl->ActivePage(), r->EmptyTabSheet);
   EXPECT_EQ(r->NoDisplayLabel->Caption(), QStringLiteral("No data can be displayed for this selection."));
   const int32_t production = Ids("BOProductionResource").value(0), storage = Ids("BOStorageResource").value(0),
@@ -111,6 +112,9 @@ TEST_F(ResourcesTest, AddedObjectsReachTheSelectorAndDeleteAsksFirst) {
        3},
       {true, 0, "NEW-PROD", "S01", r->ProdRscTabSheet, TOVResourcePicker::ProductionPage, "BOProductionResource",
        kProduction, 3},
+      // Under its site in the view of sites and their resources.
+      {true, 0, "S01-R09", "S01", r->ProdRscTabSheet, TOVResourcePicker::ProductionPage, "BOProductionResource",
+       kProduction, 1},
       {true, 1, "NEW-STORE", "S01-W1", r->CapRscTabSheet, TOVResourcePicker::StoragePage, "BOStorageResource", kStorageResource,
        4},
   };
@@ -135,6 +139,14 @@ TEST_F(ResourcesTest, AddedObjectsReachTheSelectorAndDeleteAsksFirst) {
       if (Value(candidate, c.className, "code", applet.get()).ToString() == QLatin1String(c.code)) id = candidate;
     ASSERT_NE(id, COVAPIInvalidRecordID);
     EXPECT_TRUE(InSelector(selector, selector->Tree(c.tree), c.token, id));
+    // Stored as the demo's resources are: the site is also the parent site the selector files it under.
+    if (c.token == kProduction)
+      EXPECT_EQ(Value(id, c.className, "parentSiteP", applet.get()), Value(id, c.className, "siteP", applet.get()));
+    if (const QString shots = qEnvironmentVariable("OV_SHOT_DIR"); !shots.isEmpty()) {
+      r->resize(900, 560);
+      QCoreApplication::processEvents();
+      r->grab().save(shots + QStringLiteral("/resources-added-%1.png").arg(QLatin1String(c.code)));
+    }
     EXPECT_TRUE(Enabled(r, r->DeleteButton));
 
     // Delete asks; No keeps the object, Yes deletes it and its node.

@@ -3,6 +3,7 @@
 // and the missing item.
 
 #include <QtCore/QFile>
+#include <QtTest/QTest>
 #include <QtCore/QTemporaryDir>
 #include <map>
 #include <set>
@@ -149,7 +150,8 @@ TEST_F(WhereUsedReportTest, APickShowsWhereAWarehouseItemIsAndIsPublished) {
   };
   // The item is picked, not typed.
   EXPECT_TRUE(options->ItemButtonEdit->Button()->isEnabled());
-  EXPECT_TRUE(options->ItemButtonEdit->EditField()->isReadOnly());
+  QTest::keyClicks(options->ItemButtonEdit->EditField(), QStringLiteral("typed"));
+  EXPECT_TRUE(options->ItemButtonEdit->Text().isEmpty());
   pick("BOWarehouseSKUItem.Id", pump, code);
   EXPECT_EQ(options->ItemButtonEdit->Text(), code);
   EXPECT_FALSE(options->SiteEdit->Text().isEmpty());

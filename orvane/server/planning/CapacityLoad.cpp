@@ -134,6 +134,23 @@ std::map<int32_t, std::vector<Profile>> ProfilesOf(PlanView& plan, int32_t resou
 
 double Sum(double a, double b) { return a == kInfinite || b == kInfinite ? kInfinite : a + b; }
 
+// A day's total capacity and that of the cheapest profiles with capacity.
+std::pair<double, double> DayCapacity(const std::vector<Profile>& ofUom, size_t d) {
+  double total = 0, cheapest = 0;
+  std::optional<double> minCost;
+  for (const Profile& p : ofUom) {
+    total = Sum(total, p.capacity[d]);
+    if (p.capacity[d] == 0 || (minCost && p.cost > *minCost)) continue;
+    minCost = p.cost;
+    cheapest = Sum(cheapest, p.capacity[d]);
+  }
+  return {total, cheapest};
+}
+
+ProjectionRange RangeOf(qint64 start, qint64 end, qint64 mode) {
+  return {start, end, mode == kFiniteCapacityMode ? kPlannedDates : kDueDates, false, false};
+}
+
 void AddResources(PlanView& plan, const char* cls, const char* field, int32_t value, std::vector<int32_t>& out) {
   for (int32_t id : plan.Find(cls, field, value)) out.push_back(id);
 }
@@ -167,6 +184,35 @@ CapacityResources CapacityResourcesOf(PlanView& plan, const CapacityLoadRequest&
   return out;
 }
 
+std::map<int32_t, CapacityUomDays> CapacityLoads(PlanView& plan, const std::vector<int32_t>& resources, bool transport,
+                                                 qint64 start, qint64 end, qint64 mode) {
+  const ProjectionRange range = RangeOf(start, end, mode);
+  const qint64 first = range.FirstDay();
+  const size_t days = range.Days();
+  const Conversions conversions(plan);
+  const std::optional<qint64> lastOnHandUpdate = plan.LastOnHandUpdate();
+  std::optional<Shipments> shipments;
+  if (transport) shipments.emplace(plan, conversions, range);
+  std::map<int32_t, CapacityUomDays> out;
+  for (int32_t resource : resources) {
+    CapacityUomDays& own = out[resource];
+    const std::map<int32_t, std::vector<Profile>> profiles = ProfilesOf(plan, resource, first, days);
+    if (profiles.empty()) continue;
+    const UomDays used =
+        shipments ? shipments->Of(resource) : StorageUse(plan, conversions, resource, range, lastOnHandUpdate);
+    for (const auto& [uom, ofUom] : profiles) {
+      const auto use = used.find(uom);
+      std::vector<CapacityDay>& v = own[uom];
+      v.resize(days);
+      for (size_t d = 0; d < days; ++d) {
+        const auto [total, cheapest] = DayCapacity(ofUom, d);
+        v[d] = {total, cheapest, use == used.end() ? 0.0 : use->second[d]};
+      }
+    }
+  }
+  return out;
+}
+
 int32_t CapacityLoadFault(PlanView& plan, const CapacityLoadRequest& request) {
   if (request.end <= request.start) return kLoadBadHorizon;
   if (request.mode != kInfiniteCapacityMode && request.mode != kFiniteCapacityMode) return kBadCapacityMode;
@@ -175,8 +221,7 @@ int32_t CapacityLoadFault(PlanView& plan, const CapacityLoadRequest& request) {
 }
 
 int32_t CapacityResourceUtilization(PlanView& plan, const CapacityLoadRequest& request) {
-  const ProjectionRange range{request.start, request.end,
-                              request.mode == kFiniteCapacityMode ? kPlannedDates : kDueDates, false, false};
+  const ProjectionRange range = RangeOf(request.start, request.end, request.mode);
   const qint64 first = range.FirstDay();
   const size_t days = range.Days();
   const Conversions conversions(plan);
@@ -201,14 +246,7 @@ int32_t CapacityResourceUtilization(PlanView& plan, const CapacityLoadRequest& r
       std::vector<int32_t> dayRows(days);
       std::vector<std::vector<double>> fill(ofUom.size(), std::vector<double>(days, 0.0));
       for (size_t d = 0; d < days; ++d) {
-        double total = 0, cheapest = 0;
-        std::optional<double> minCost;
-        for (const Profile& p : ofUom) {
-          total = Sum(total, p.capacity[d]);
-          if (p.capacity[d] == 0 || (minCost && p.cost > *minCost)) continue;
-          minCost = p.cost;
-          cheapest = Sum(cheapest, p.capacity[d]);
-        }
+        const auto [total, cheapest] = DayCapacity(ofUom, d);
         const double dayUse = use == used.end() ? 0.0 : use->second[d];
         // Cheapest first; the excess on the last.
         double left = dayUse;

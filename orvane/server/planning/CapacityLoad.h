@@ -17,6 +17,7 @@
 // - The use fills the categories cheapest first; what exceeds them all stays
 //   on the last.
 
+#include <map>
 #include <vector>
 
 #include "orvane/server/planning/ResourceLoad.h"
@@ -40,6 +41,19 @@ struct CapacityResources {
   std::vector<int32_t> resources;  // in the order asked, each once
 };
 CapacityResources CapacityResourcesOf(PlanView& plan, const CapacityLoadRequest& request);
+
+// One day of a UOM of a resource: total and min-cost capacity (-1 infinite)
+// and the use, as the service below reports them.
+struct CapacityDay {
+  double total = 0, minCost = 0, used = 0;
+};
+using CapacityUomDays = std::map<int32_t, std::vector<CapacityDay>>;  // by UOM, per day
+
+// The days of each resource (storage, or transport with transport), by id,
+// over whole days from the start's day; finite capacity mode reads planned
+// dates. A resource without profiles has no UOM.
+std::map<int32_t, CapacityUomDays> CapacityLoads(PlanView& plan, const std::vector<int32_t>& resources, bool transport,
+                                                 qint64 start, qint64 end, qint64 mode);
 
 // 0 when the request fits, else the reason.
 int32_t CapacityLoadFault(PlanView& plan, const CapacityLoadRequest& request);

@@ -11,6 +11,7 @@
 
 #include "orvane/server/Schema.h"
 #include "orvane/server/Transaction.h"
+#include "orvane/server/planning/CapacityLoad.h"
 #include "orvane/server/planning/Projection.h"
 #include "orvane/server/planning/ReasonedRoutine.h"
 #include "orvane/server/planning/ResourceLoad.h"
@@ -346,6 +347,67 @@ std::vector<int32_t> ProductionResources(PlanView& plan, std::optional<int32_t> 
   return ProductionResourcesOf(plan, {*filter}).value_or(std::vector<int32_t>{});
 }
 
+// The storage or transport resources of a site or site group; all of them for none.
+std::vector<int32_t> CapacityResourcesIn(PlanView& plan, const char* cls, std::optional<int32_t> filter) {
+  if (!filter) return plan.Extent(cls);
+  std::vector<int32_t> out;
+  for (int32_t site : SitesOf(plan, {*filter}))
+    for (int32_t id : plan.Find(cls, "parentSiteP", site)) out.push_back(id);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The storage or transport figures, from the days the capacity utilisation
+// service reports. A period is a resource's day with a UOM of finite capacity
+// above 0; its load is the highest use over capacity among those UOMs. It is
+// overloaded above the threshold, and over the minimum cost when such a UOM
+// uses more than its cheapest profiles hold.
+struct CapacityFigures {
+  qint64 resources = 0, periods = 0, overMinCostResources = 0, overMinCostPeriods = 0;
+  double loadTotal = 0;
+  Spread overload;
+  struct Problem {
+    int32_t resource;
+    qint64 periods;
+    double most;
+  };
+  std::vector<Problem> problems;
+  double AverageLoad() const { return periods ? loadTotal / double(periods) : 0.0; }
+};
+
+CapacityFigures CapacityFiguresOf(PlanView& plan, bool transport, const RscPerformanceRequest& r) {
+  const std::vector<int32_t> resources =
+      CapacityResourcesIn(plan, transport ? "BOTransportResource" : "BOStorageResource", r.filter);
+  CapacityFigures f;
+  f.resources = qint64(resources.size());
+  for (const auto& [id, uoms] : CapacityLoads(plan, resources, transport, r.start, r.end, r.mode)) {
+    const size_t days = uoms.empty() ? 0 : uoms.begin()->second.size();
+    Spread own;
+    qint64 overMinCost = 0;
+    for (size_t d = 0; d < days; ++d) {
+      std::optional<double> load;
+      bool aboveMinCost = false;
+      for (const auto& [uom, v] : uoms) {
+        const CapacityDay& day = v[d];
+        if (day.total <= 0) continue;  // infinite or none
+        load = std::max(load.value_or(0.0), day.used / day.total);
+        if (day.minCost >= 0 && day.used > day.minCost) aboveMinCost = true;
+      }
+      if (!load) continue;
+      ++f.periods;
+      f.loadTotal += *load;
+      if (aboveMinCost) ++overMinCost;
+      if (*load <= r.threshold) continue;
+      f.overload.Add(*load);
+      own.Add(*load);
+    }
+    f.overMinCostPeriods += overMinCost;
+    if (overMinCost) ++f.overMinCostResources;
+    if (own.count) f.problems.push_back({id, own.count, own.most});
+  }
+  return f;
+}
+
 }  // namespace
 
 int32_t RscPerformanceFault(PlanView& plan, const RscPerformanceRequest& r) {
@@ -383,6 +445,7 @@ int32_t UtilizationPerformance(PlanView& plan, const RscPerformanceRequest& r) {
     }
     if (own.count) problems.push_back({id, own.count, own.most});
   }
+  const CapacityFigures storage = CapacityFiguresOf(plan, false, r), transport = CapacityFiguresOf(plan, true, r);
   const int32_t answer = plan.Create(
       "BOPAERscUtilizationPerformance",
       {{"startDate", r.start}, {"endDate", r.end}, {"productionAvailTime", available}, {"productionWorkTime", work},
@@ -390,19 +453,31 @@ int32_t UtilizationPerformance(PlanView& plan, const RscPerformanceRequest& r) {
        {"productionMaxOverload", overload.count ? overload.most : 0.0},
        {"productionRscCount", qint64(loads.size())}, {"productionPeriodCount", periods},
        {"productionOverloadedPeriodCount", overload.count},
-       // Storage and transport resources carry no load in this plan.
-       {"storageAverageLoad", 0.0}, {"storageAverageOverload", 0.0}, {"storageMaxOverload", 0.0},
-       {"transportAverageLoad", 0.0}, {"transportAverageOverload", 0.0}, {"transportMaxOverload", 0.0},
-       {"storageRscCount", qint64(0)}, {"storagePeriodCount", qint64(0)}, {"storageOverloadedPeriodCount", qint64(0)},
-       {"storageOverMinCostCapacityRscCount", qint64(0)}, {"storageOverMinCostCapacityPeriodCount", qint64(0)},
-       {"transportRscCount", qint64(0)}, {"transportPeriodCount", qint64(0)},
-       {"transportOverloadedPeriodCount", qint64(0)}, {"transportOverMinCostCapacityRscCount", qint64(0)},
-       {"transportOverMinCostCapacityPeriodCount", qint64(0)}});
+       {"storageAverageLoad", storage.AverageLoad()},
+       {"storageAverageOverload", storage.overload.count ? storage.overload.Average() : 0.0},
+       {"storageMaxOverload", storage.overload.count ? storage.overload.most : 0.0},
+       {"transportAverageLoad", transport.AverageLoad()},
+       {"transportAverageOverload", transport.overload.count ? transport.overload.Average() : 0.0},
+       {"transportMaxOverload", transport.overload.count ? transport.overload.most : 0.0},
+       {"storageRscCount", storage.resources}, {"storagePeriodCount", storage.periods},
+       {"storageOverloadedPeriodCount", storage.overload.count},
+       {"storageOverMinCostCapacityRscCount", storage.overMinCostResources},
+       {"storageOverMinCostCapacityPeriodCount", storage.overMinCostPeriods},
+       {"transportRscCount", transport.resources}, {"transportPeriodCount", transport.periods},
+       {"transportOverloadedPeriodCount", transport.overload.count},
+       {"transportOverMinCostCapacityRscCount", transport.overMinCostResources},
+       {"transportOverMinCostCapacityPeriodCount", transport.overMinCostPeriods}});
   for (const Problem& p : problems)
     plan.Create("BOPAEResourceProblem", {{"PAERscUtilPerfOvrProdP", qint64(answer)},
                                          {"resourceP", qint64(p.resource)},
                                          {"overloadedPeriodCount", p.periods},
                                          {"maxOverload", p.most}});
+  for (const auto& [figures, owner] : {std::pair{&storage, "PAERscUtilPerfOvrStorP"}, {&transport, "PAERscUtilPerfOvrTransP"}})
+    for (const CapacityFigures::Problem& p : figures->problems)
+      plan.Create("BOPAEResourceProblem", {{owner, qint64(answer)},
+                                           {"resourceP", qint64(p.resource)},
+                                           {"overloadedPeriodCount", p.periods},
+                                           {"maxOverload", p.most}});
   return answer;
 }
 

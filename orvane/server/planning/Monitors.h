@@ -65,6 +65,10 @@ int32_t RscPerformanceFault(PlanView& plan, const RscPerformanceRequest& r);
 // "Rsc Utilization Performance Metrics": per production resource and day
 // with available time, its load (work over available time); overloaded
 // above the threshold. A problem row per resource with overloaded days.
+// Storage and transport resources of the sites from the days of "Capacity
+// Resource Utilization Metrics": a period is a resource's day with a UOM of
+// finite capacity above 0, its load the highest use over capacity of those
+// UOMs; over the minimum cost when one uses more than its cheapest profiles.
 int32_t UtilizationPerformance(PlanView& plan, const RscPerformanceRequest& r);
 
 struct InventoryRequest {

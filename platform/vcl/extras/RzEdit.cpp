@@ -3,6 +3,8 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMenu>
+#include <memory>
 #include <QtWidgets/QToolButton>
 
 #include "platform/vcl/DBCtrls.h"
@@ -93,15 +95,57 @@ void TRzButtonEdit::EditKeyDown(uint16_t& key, TShiftState shift) {
   if (OnKeyDown) OnKeyDown(this, key, shift);
 }
 
+bool TRzButtonEdit::RefusesInput(QEvent* event) const {
+  if (m_allowKeyEdit) return false;
+  switch (event->type()) {
+    case QEvent::KeyPress: {
+      auto* keyEvent = static_cast<QKeyEvent*>(event);
+      if (keyEvent->key() == Qt::Key_Backspace || keyEvent->key() == Qt::Key_Delete) return true;
+      for (QKeySequence::StandardKey edit :
+           {QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo,
+            QKeySequence::DeleteEndOfWord, QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfLine,
+            QKeySequence::DeleteCompleteLine})
+        if (keyEvent->matches(edit)) return true;
+      const QString text = keyEvent->text();
+      return !text.isEmpty() && text[0].isPrint();
+    }
+    case QEvent::InputMethod:
+      return true;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+      event->ignore();
+      return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+      // The selection pasted by the middle button.
+      return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
+    default:
+      return false;
+  }
+}
+
 bool TRzButtonEdit::eventFilter(QObject* watched, QEvent* event) {
   if (watched != m_editField) return TControlOf<QFrame>::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::KeyPress: {
       auto* keyEvent = static_cast<QKeyEvent*>(event);
       uint16_t key = VirtualKeyOf(keyEvent->key());
-      if (!key) return false;
-      EditKeyDown(key, ShiftStateOf(keyEvent->modifiers()));
-      return key == 0;
+      if (key) {
+        EditKeyDown(key, ShiftStateOf(keyEvent->modifiers()));
+        if (key == 0) return true;
+      }
+      return RefusesInput(event);
+    }
+    case QEvent::ContextMenu: {
+      if (m_allowKeyEdit) break;
+      // The edit field's own menu without the entries that change the text.
+      std::unique_ptr<QMenu> menu(m_editField->createStandardContextMenu());
+      for (QAction* action : menu->actions())
+        if (action->objectName() != QLatin1String("edit-copy") && action->objectName() != QLatin1String("select-all"))
+          action->setEnabled(false);
+      menu->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
+      return true;
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease: {
@@ -112,7 +156,7 @@ bool TRzButtonEdit::eventFilter(QObject* watched, QEvent* event) {
                                   : mouse->button() == Qt::MiddleButton ? mbMiddle
                                                                         : mbLeft;
       if (handler) handler(this, button, ShiftStateOf(mouse->modifiers(), mouse->buttons()), at.x(), at.y());
-      break;
+      return RefusesInput(event);
     }
     case QEvent::MouseMove: {
       auto* mouse = static_cast<QMouseEvent*>(event);
@@ -121,7 +165,7 @@ bool TRzButtonEdit::eventFilter(QObject* watched, QEvent* event) {
       break;
     }
     default:
-      break;
+      return RefusesInput(event);
   }
   return false;
 }

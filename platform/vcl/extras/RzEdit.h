@@ -69,6 +69,11 @@ class OVORVANE20_EXPORT TRzButtonEdit : public TControlOf<QFrame> {
   // The button edit with its edit field and buttons.
   bool Enabled() const { return isEnabled(); }
   virtual void SetEnabled(bool enabled) { setEnabled(enabled); }
+  // Off: the edit field takes no typing, pasting, cutting or dropping, while
+  // it stays writable for code and its buttons stay as they are (a value
+  // chosen with the button, never typed). On by default.
+  bool AllowKeyEdit() const { return m_allowKeyEdit; }
+  void SetAllowKeyEdit(bool allow) { m_allowKeyEdit = allow; }
 
   TNotifyEvent OnButtonClick;
   TNotifyEvent OnAltBtnClick;
@@ -86,7 +91,11 @@ class OVORVANE20_EXPORT TRzButtonEdit : public TControlOf<QFrame> {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // An input event of the edit field that AllowKeyEdit off refuses.
+  bool RefusesInput(QEvent* event) const;
+
   TEdit* m_editField = nullptr;
+  bool m_allowKeyEdit = true;
   QToolButton* m_button;
   QToolButton* m_altButton;
 };
