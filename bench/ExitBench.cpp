@@ -2,7 +2,9 @@
 // (logged on to a fresh small demo database, with a home and a registry of
 // its own) with the Supply Plan applet on its command line, waits until its
 // grid is shown, closes the main window as the window manager does
-// (WM_DELETE_WINDOW) and times the close to the end of the process. Under
+// (WM_DELETE_WINDOW) and times that close to the end of the process; a
+// program still running 30 s after the close fails the benchmark. The close
+// question is off in the profile (ProgramUnderTest.h). Under
 // strace it also counts the forced syncs and the opens of the user hive
 // during the exit. Needs an X display (xvfb-run -a). Usage:
 //   bench_exit [runs] [bin folder]   (default 3 runs, the build's programs)
@@ -77,7 +79,15 @@ QStringList WindowsOf(qint64 pid, bool close) {
     event.type = protocols;
     event.data.data32[0] = deleteWindow;
     event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    // Checked, so that the server has taken the close before the connection ends: a request still unread when
+    // the client hangs up may be dropped with the connection.
+    if (xcb_generic_error_t* error = xcb_request_check(
+            connection, xcb_send_event_checked(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                                               reinterpret_cast<const char*>(&event)))) {
+      const int code = error->error_code;
+      free(error);
+      Fail(QStringLiteral("the close was refused by the X server (error %1)").arg(code));
+    }
   }
   free(tree);
   xcb_flush(connection);
@@ -122,17 +132,14 @@ class TBench {
       QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
       if (children.open(QIODevice::ReadOnly)) pid = children.readAll().trimmed().split(' ').value(0).toLongLong();
     }
-    // A close that comes while the window is still busy is refused: timed from the one that ends it.
+    // Timed from the first close, which must end the program.
     QElapsedTimer exit;
-    for (int tries = 1;; ++tries) {
-      exit.start();
-      if (closeSentAt) *closeSentAt = QDateTime::currentMSecsSinceEpoch() / 1000.0;
-      if (WindowsOf(pid, true).isEmpty()) Fail(QStringLiteral("no window of the program found"));
-      if (program.waitForFinished(10000)) break;
-      if (tries == 5)
-        Fail(QStringLiteral("the program did not end; its windows: ") + WindowsOf(pid, false).join(QStringLiteral(", ")));
-      std::printf("(close sent again: the program was still running after 10 s)\n");
-    }
+    exit.start();
+    if (closeSentAt) *closeSentAt = QDateTime::currentMSecsSinceEpoch() / 1000.0;
+    if (WindowsOf(pid, true).isEmpty()) Fail(QStringLiteral("no window of the program found"));
+    if (!program.waitForFinished(30000))
+      Fail(QStringLiteral("the program ignored the close: still running 30 s after it; its windows: ") +
+           WindowsOf(pid, false).join(QStringLiteral(", ")));
     return exit.nsecsElapsed() / 1e6;
   }
 

@@ -9,10 +9,10 @@
 // repeats), Qty (Float), Name (String of 20).
 //
 // Each figure is printed beside its baseline from the same run: a sort
-// beside std::sort of the record pointers and std::sort of the primary keys
-// in a plain array, the bucketing beside a hash map over a plain array of the
-// same rows. Targets at 1 000 000 rows in a Release build: a one-key sort at
-// most 2 x the plain array, the bucketing at most 2 x the hash map.
+// beside std::sort of the record pointers and std::sort of the same keys
+// (one or two) in a plain array, the bucketing beside a hash map over a plain array of the
+// same rows. Targets at 1 000 000 rows in a Release build: a one- or
+// two-key sort at most 2 x the plain array, the bucketing at most 2 x the hash map.
 
 #include <algorithm>
 #include <chrono>
@@ -116,24 +116,42 @@ TResult TimeSorts(TOVRAMTable& table, const QString& sortFields, const std::vect
               [&keys](const uint8_t* a, const uint8_t* b) { return CompareKeys(keys, a, b) < 0; });
     best.stdMs = std::min(best.stdMs, MsSince(start));
 
-    // The primary keys alone in a plain array, nulls last.
-    const TKey& primary = keys.front();
-    std::vector<double> plain(pointers.size());
-    for (size_t i = 0; i < pointers.size(); ++i) {
-      const auto* record = static_cast<const uint8_t*>(records.Get(int(i)));
-      if (record[primary.statusOffset] == ovrfsNull) {
-        plain[i] = std::numeric_limits<double>::infinity();
-      } else if (primary.isDouble) {
-        std::memcpy(&plain[i], record + primary.statusOffset + 1, 8);
+    // The keys alone in a plain array (nulls last, a descending key negated),
+    // sorted on as many keys as the cursor's.
+    struct TPlainKeys {
+      double first, second;
+    };
+    const auto keyValue = [](const TKey& key, const uint8_t* record) {
+      double value;
+      if (record[key.statusOffset] == ovrfsNull) return std::numeric_limits<double>::infinity();
+      if (key.isDouble) {
+        std::memcpy(&value, record + key.statusOffset + 1, 8);
       } else {
-        int32_t value;
-        std::memcpy(&value, record + primary.statusOffset + 1, 4);
-        plain[i] = value;
+        int32_t whole;
+        std::memcpy(&whole, record + key.statusOffset + 1, 4);
+        value = whole;
       }
+      return key.descending ? -value : value;
+    };
+    if (keys.size() == 1) {
+      std::vector<double> plain(pointers.size());
+      for (size_t i = 0; i < pointers.size(); ++i)
+        plain[i] = keyValue(keys.front(), static_cast<const uint8_t*>(records.Get(int(i))));
+      const Clock::time_point plainStart = Clock::now();
+      std::sort(plain.begin(), plain.end());
+      best.plainMs = std::min(best.plainMs, MsSince(plainStart));
+    } else {
+      std::vector<TPlainKeys> plain(pointers.size());
+      for (size_t i = 0; i < pointers.size(); ++i) {
+        const auto* record = static_cast<const uint8_t*>(records.Get(int(i)));
+        plain[i] = {keyValue(keys[0], record), keyValue(keys[1], record)};
+      }
+      const Clock::time_point plainStart = Clock::now();
+      std::sort(plain.begin(), plain.end(), [](const TPlainKeys& a, const TPlainKeys& b) {
+        return a.first < b.first || (a.first == b.first && a.second < b.second);
+      });
+      best.plainMs = std::min(best.plainMs, MsSince(plainStart));
     }
-    const Clock::time_point plainStart = Clock::now();
-    std::sort(plain.begin(), plain.end());
-    best.plainMs = std::min(best.plainMs, MsSince(plainStart));
   }
   return best;
 }
@@ -275,7 +293,7 @@ int main(int argc, char** argv) {
     for (const auto& sort : sorts) {
       const TResult result = TimeSorts(table, QString::fromLatin1(sort.sortFields), sort.keys, throughDataSet, ordered);
       std::printf(
-          "sort \"%s\": %s %.1f ms; std::sort of the records %.1f ms (%.2f x); std::sort of the primary keys in a "
+          "sort \"%s\": %s %.1f ms; std::sort of the records %.1f ms (%.2f x); std::sort of the keys in a "
           "plain array %.1f ms (%.2f x)\n",
           sort.sortFields, throughDataSet ? "memory dataset" : "cursor", result.cursorMs, result.stdMs,
           result.cursorMs / result.stdMs, result.plainMs, result.cursorMs / result.plainMs);

@@ -613,8 +613,18 @@ int32_t OAGotoPrevious(OAHandle cursor) {
 }
 
 int32_t OAGetNextRecord(OAHandle cursor, OARecordValues* record) {
+  // A cursor of the embedded server is read under one take of the lock; a
+  // server process's cursor is found after it.
+  bool local = false;
+  const int32_t status = Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
+    auto* c = Find<CursorHandle>(cursor);
+    if (!c) return int32_t(OA_INVALID_HANDLE);
+    local = true;
+    return ReadNext(*c, record);
+  });
+  if (local) return status;
   if (auto r = Remote(cursor, Handled::CursorKind)) return RemoteNext(*r, record);
-  return CursorCall(cursor, [&](CursorHandle& c) { return ReadNext(c, record); });
+  return status;
 }
 
 int32_t OAGetPreviousRecord(OAHandle cursor, OARecordValues* record) {

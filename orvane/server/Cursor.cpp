@@ -28,6 +28,15 @@ Cursor::Values& Renewed(std::shared_ptr<Cursor::Values>& run, const Cursor::Read
   return *run;
 }
 
+// A field copied member by member: a copy of the whole, made of wide loads of
+// what was just stored in narrow parts, waits on each (the store cannot be
+// forwarded to the load).
+inline void Put(OAField& to, const OAField& from) {
+  to.type = from.type;
+  to.value.asInt64 = from.value.asInt64;
+  to.length = from.length;
+}
+
 // Points read at the values of the record at place in run.
 void Hand(const std::shared_ptr<Cursor::Values>& run, size_t place, size_t fields, Cursor::Read& read) {
   if (read.run != run) read.run = run;
@@ -462,9 +471,11 @@ void Cursor::FetchBlock(size_t from, size_t to, const Read& given) {
         block.stored[place] = 1;
         block.versions[place] = row.Version();
         OAField* out = &block.fields[place * fields];
-        for (size_t i = 0; i < fields; ++i)
-          out[i] = direct[i] >= 0 ? row.Out(direct[i], m_fields[i].type, block.texts, block.wide)
-                                  : OutField(m_fields[i].type, StoredValue{}, block.texts, block.wide);
+        for (size_t i = 0; i < fields; ++i) {
+          const OAField value = direct[i] >= 0 ? row.Out(direct[i], m_fields[i].type, block.texts, block.wide)
+                                               : OutField(m_fields[i].type, StoredValue{}, block.texts, block.wide);
+          Put(out[i], value);
+        }
       });
       continue;
     }
@@ -473,8 +484,8 @@ void Cursor::FetchBlock(size_t from, size_t to, const Read& given) {
       block.stored[place] = 1;
       block.versions[place] = row.version;
       for (size_t i = 0; i < fields; ++i)
-        block.fields[place * fields + i] =
-            OutField(m_fields[i].type, m_transaction->Value(row, m_fields[i]), block.texts, block.wide);
+        Put(block.fields[place * fields + i],
+            OutField(m_fields[i].type, m_transaction->Value(row, m_fields[i]), block.texts, block.wide));
     }
   }
   m_blockStart = from;
