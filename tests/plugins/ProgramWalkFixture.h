@@ -25,6 +25,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTextEdit>
+#include <QtWidgets/QTreeView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
@@ -40,15 +41,19 @@
 #include <condition_variable>
 #include <deque>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
+#include <csignal>
 #include <thread>
+#include <unistd.h>
 
 #include "controls/OVButtonEdit_CMP.h"
 #include "controls/OVTreeView_CMP.h"
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
 #include "controls/OVModalButtonBar_CMP.h"
+#include "controls/OVShrinkPanel_CMP.h"
 #include "framework/OVAppletForm_FRM.h"
 #include "framework/OVExtDefs_UNT.h"
 #include "framework/OVModalForm_FRM.h"
@@ -198,7 +203,7 @@ struct TWalkRow {
 class TWatchdog {
  public:
   TWatchdog()
-      : m_thread([this] {
+      : m_installed((InstallCrashReport(), true)), m_thread([this] {
           std::unique_lock<std::mutex> lock(m_mutex);
           while (!m_stop) {
             m_wake.wait_for(lock, std::chrono::milliseconds(200));
@@ -233,6 +238,28 @@ class TWatchdog {
   void SetDetail(const QString& detail) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_detail = detail.toStdString();
+    const size_t n = std::min(m_detail.size(), sizeof(CrashDetail()) - 1);
+    std::memcpy(CrashDetail(), m_detail.data(), n);
+    CrashDetail()[n] = 0;
+  }
+  // What a crash says of the step it ended (the sanitizers keep their own reports).
+  static char (&CrashDetail())[2048] {
+    static char detail[2048] = "";
+    return detail;
+  }
+  static void InstallCrashReport() {
+#if !defined(__SANITIZE_ADDRESS__)
+    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+      std::signal(signal, [](int number) {
+        char head[64];
+        const int n = std::snprintf(head, sizeof head, "\nWALK FAILURE: crash (signal %d) while: ", number);
+        (void)!::write(2, head, size_t(n));
+        (void)!::write(2, CrashDetail(), std::strlen(CrashDetail()));
+        (void)!::write(2, "\n", 1);
+        std::signal(number, SIG_DFL);
+        std::raise(number);
+      });
+#endif
   }
 
  private:
@@ -243,6 +270,7 @@ class TWatchdog {
   Clock::time_point m_deadline;
   std::string m_step, m_detail;
   int m_seconds = 0;
+  bool m_installed;
   std::thread m_thread;
 };
 
@@ -496,6 +524,8 @@ class ProgramWalk : public ::testing::Test {
       return;
     }
     m_openedOnce.insert(module + u'/' + verb);
+    ShowOwnView(applet);
+    if (!applet) return;
     ScanTexts(applet);
     // Page tabs, each shown once.
     for (QTabBar* tabs : ChildrenOf<QTabBar>(applet)) {
@@ -508,19 +538,45 @@ class ProgramWalk : public ::testing::Test {
           if (applet) ScanTexts(applet);
         }
     }
+    // The first rows of its lists, grids and trees, one after the other.
+    for (QAbstractItemView* view : applet->findChildren<QAbstractItemView*>()) {
+      QPointer<QAbstractItemView> alive(view);
+      if (!view->isVisible() || !view->isEnabled() || !view->model() || view->model()->rowCount() == 0) continue;
+      view->setFocus();
+      for (int step = 0; step < 12 && alive && applet && alive->isVisible(); ++step) {
+        QTest::keyClick(alive, step == 0 ? Qt::Key_Home : Qt::Key_Down);
+        if (alive && qobject_cast<QTreeView*>(alive)) QTest::keyClick(alive, Qt::Key_Right);
+        ++m_row->Actions;
+        Idle(500);
+        if (applet) ScanTexts(applet);
+      }
+      if (!applet) return;
+    }
     // Toolbar buttons of the applet's section.
     for (const QPointer<TOVAppletSpeedButton>& button : ToolbarButtons(applet)) {
       if (!applet) return;
+      if (button) ShowOwnView(applet);
       if (!button || !button->isVisible() || !button->isEnabled() || button->width() <= 8) continue;
       m_watchdog.SetDetail(RowText(*m_row) + QStringLiteral(" | pressing ") + button->Hint());
       PressTwice([&] {
         if (button && button->isVisible() && button->isEnabled()) button->click();
       });
     }
-    // The "..." lookups.
+    // The "..." lookups, with the panels that hold them open.
+    if (!applet) return;
+    ShowOwnView(applet);
+    for (TOVShrinkPanel* panel : ChildrenOf<TOVShrinkPanel>(applet))
+      if (panel->Shrinked()) panel->SetShrinked(false);
+    Idle();
     if (!applet) return;
     for (TRzButtonEdit* edit : ChildrenOf<TRzButtonEdit>(applet)) {
       QPointer<TRzButtonEdit> alive(edit);
+      if (qEnvironmentVariableIsSet("OV_WALK_DEBUG"))
+        std::fprintf(stderr, "lookup %s visible %d enabled %d button %d %d\n", qPrintable(NameOf(edit)),
+                     edit->isVisible(), edit->isEnabled(), edit->ButtonVisible(), edit->Button()->isEnabled());
+      if (qEnvironmentVariableIsSet("OV_WALK_DEBUG"))
+        for (QWidget* w = edit; w; w = w->parentWidget())
+          std::fprintf(stderr, "   %s %s hidden %d\n", typeid(*w).name(), qPrintable(w->objectName()), w->isHidden());
       if (!edit->isVisible() || !edit->ButtonVisible()) continue;
       if (dynamic_cast<TOVButtonEdit*>(edit) && edit->isEnabled() && !edit->Button()->isEnabled()) {
         Note(QStringLiteral("lookup %1 disabled while its field is enabled").arg(NameOf(edit)), true);
@@ -535,6 +591,8 @@ class ProgramWalk : public ::testing::Test {
     }
     if (!applet) return;
     m_watchdog.SetDetail(RowText(*m_row) + QStringLiteral(" | closing"));
+    m_closing = true;
+    auto closed = qScopeGuard([this] { m_closing = false; });
     ComPtr<IOVContainedForm> contained = applet->ContainedInterface();
     if (contained) {
       const HRESULT closed = contained->Close();
@@ -543,6 +601,19 @@ class ProgramWalk : public ::testing::Test {
     contained.Reset();
     Idle();
     if (applet && applet->isVisible()) Note(QStringLiteral("still open after closing"), false);
+  }
+
+  // A view page of the applet's that is not shown is clicked, as the user would.
+  void ShowOwnView(QWidget* applet) {
+    for (QWidget* up = applet->parentWidget(); up; up = up->parentWidget())
+      if (auto* page = dynamic_cast<TTabSheet*>(up); page && page->isHidden())
+        if (TPageControl* pages = page->PageControl()) {
+          pages->TabBar()->setCurrentIndex(page->PageIndex());
+          Idle();
+          if (page->isHidden()) pages->SetActivePage(page);
+          Idle();
+          return;
+        }
   }
 
   static QString NameOf(QObject* object) {
@@ -650,7 +721,8 @@ class ProgramWalk : public ::testing::Test {
     const bool bad = failure || Unexpected(text);
     if (bad) line.prepend(QStringLiteral("FAIL "));
     if (m_row) {
-      if (!m_row->Messages.contains(line)) m_row->Messages << line;
+      if (m_row->Messages.contains(line)) return;
+      m_row->Messages << line;
       m_watchdog.SetDetail(RowText(*m_row));
       if (bad)
         m_failures << QStringLiteral("%1 / %2 as %3: %4").arg(m_row->Module, m_row->Verb, m_settings.User, text);
@@ -682,6 +754,10 @@ class ProgramWalk : public ::testing::Test {
       }
     if (auto* message = dynamic_cast<TMessageForm*>(window)) {
       Note(QStringLiteral("message: ") + dialog.Text, false);
+      // Closing, changes are let go.
+      if (m_closing || m_exiting)
+        for (auto* button : ChildrenOf<TButton>(message))
+          if (button->ModalResult() == mrNo) return int(mrNo);
       for (auto* button : ChildrenOf<TButton>(message))
         if (button->Cancel()) return button->ModalResult();
       return int(mrCancel);
@@ -696,9 +772,11 @@ class ProgramWalk : public ::testing::Test {
       return 0;
     }
     if (depth == 0) ++m_dialogsThisPress;
+    ScanTexts(window);
+    if (depth == 0 && m_round == TRound::Ok) FillCodes(window);
     QAbstractButton* ok = ButtonWith(window, mrOk, "OK");
     const bool lookup = dynamic_cast<TLookupForm*>(window) != nullptr;
-    if (depth == 0 && m_round == TRound::Cancel) m_okOffered = lookup || (ok && ok->isEnabled());
+    if (depth == 0 && m_round == TRound::Cancel) m_okOffered = lookup || ok;
     if (depth == 0 && m_round == TRound::Ok && (lookup || (ok && ok->isEnabled()))) {
       Note(QStringLiteral("dialog \"%1\": OK").arg(dialog.Caption), false);
       if (lookup) return int(mrOk);  // on its first entry
@@ -706,12 +784,21 @@ class ProgramWalk : public ::testing::Test {
       if (auto* modal = dynamic_cast<TOVModalForm*>(form)) return modal->ModalResultCode ? modal->ModalResultCode : int(mrNone);
       return int(mrNone);
     }
-    Note(QStringLiteral("dialog \"%1\": Cancel").arg(dialog.Caption), false);
+    Note(QStringLiteral("dialog \"%1\": %2").arg(dialog.Caption, depth == 0 && m_round == TRound::Ok ? QStringLiteral("OK disabled, Cancel") : QStringLiteral("Cancel")), false);
     if (QAbstractButton* cancel = ButtonWith(window, mrCancel, "Cancel"); cancel && cancel->isEnabled()) {
       cancel->click();
       if (auto* modal = dynamic_cast<TOVModalForm*>(form)) return modal->ModalResultCode ? modal->ModalResultCode : int(mrCancel);
     }
     return int(mrCancel);
+  }
+
+  // Empty code edits get a new code, as a user types one.
+  void FillCodes(QWidget* window) {
+    for (TEdit* edit : ChildrenOf<TEdit>(window))
+      if (edit->isVisible() && edit->isEnabled() && !edit->ReadOnly() && edit->Text().isEmpty() &&
+          edit->objectName().contains(QStringLiteral("Code"), Qt::CaseInsensitive))
+        QTest::keyClicks(edit, QStringLiteral("WALK%1").arg(++m_codes));
+    Idle(200);
   }
 
   void CloseStrayWindows() {
@@ -779,6 +866,8 @@ class ProgramWalk : public ::testing::Test {
   int m_dialogsThisPress = 0;
   bool m_okOffered = false;
   bool m_exiting = false;
+  bool m_closing = false;
+  int m_codes = 0;
 };
 
 }  // namespace walk
