@@ -2266,7 +2266,7 @@ QByteArray FixedData(std::vector<std::pair<QString, long>>* counts) {
     // Users are entries of the users domain.
     data += QByteArray(cls) + " id=" + QByteArray::number(id) + " name=\"" + name + "\" clsGroup=662 " + rest + "\n";
   };
-  user("SYSUser", kAdministratorId, kAdministrator, "isAdmin=true");
+  user("BOUser", kAdministratorId, kAdministrator, "isAdmin=true defaultAccess=1 data=\"Administers the system\"");
   user("BOUser", kPlannerId, kPlanner, "defaultAccess=1 data=\"Plans supply and demand\"");
   user("BOUser", kViewerId, kViewer, "defaultAccess=2 data=\"Reads the plan\"");
   user("BOUser", kClerkId, kClerk, "defaultAccess=1 data=\"Plans without the buyers and planners\"");
@@ -2319,7 +2319,7 @@ QByteArray FixedData(std::vector<std::pair<QString, long>>* counts) {
             " group=" + QByteArray::number(p.group) + " type=" + QByteArray::number(p.type) + " code=\"" + p.code +
             "\" value=\"" + p.value + "\" defaultValue=\"" + p.value + "\"\n";
   data += LastPlanningRunParameter();
-  *counts = {{QStringLiteral("SYSUser"), 1}, {QStringLiteral("BOUser"), 4}, {QStringLiteral("BOAccessRight"), 3},
+  *counts = {{QStringLiteral("BOUser"), 5}, {QStringLiteral("BOAccessRight"), 3},
              {QStringLiteral("BOParameter"), long(std::size(parameters)) + 1}};
   return data;
 }

@@ -382,20 +382,21 @@ void TOVSiteDetails::SiteGroupDBButtonEditButtonClick() {
   const TOVContainedFormArgs args{Text(SSiteSelectGroup), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()),
                                   {}, 0, {}};
   auto* dialog = TOVForm::Create<TOVAddSiteModalForm>(args);
-  struct TFree {
-    TOVAddSiteModalForm* dialog;
-    ~TFree() { dialog->ContainedInterface()->Close(); }
-  } free{dialog};
   dialog->setFont(font());
   dialog->DefaultKind = TOVAddSiteModalForm::SiteKind;
   dialog->FocusKey = kSiteGroupIdKey;
   dialog->FocusID = group->IsNull() ? COVAPIInvalidRecordID : group->AsInteger();
   dialog->SetInitialChoice(group->IsNull() ? 0 : 1);
-  if (dialog->ShowModal() != mrOk) return;
+  // The answer is taken and the dialog closed at once: its close frees it with the next messages.
+  const bool ok = dialog->ShowModal() == mrOk;
+  const QString key = dialog->ParentKey;
+  const int32_t chosen = dialog->ParentID;
+  dialog->ContainedInterface()->Close();
+  if (!ok) return;
   if (site.State() != dsEdit && site.State() != dsInsert) site.Edit();
   // No group chosen clears the pointer: the server refuses a reference to no object.
-  if (dialog->ParentKey == kSiteGroupIdKey && dialog->ParentID != COVAPIInvalidRecordID)
-    group->SetAsInteger(dialog->ParentID);
+  if (key == kSiteGroupIdKey && chosen != COVAPIInvalidRecordID)
+    group->SetAsInteger(chosen);
   else
     group->Clear();
   site.Post();

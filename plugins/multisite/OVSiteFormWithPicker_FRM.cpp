@@ -216,21 +216,18 @@ void TOVSiteFormWithPicker::ToolbarButtonClick(int32_t cookie, bool down) {
 }
 
 void TOVSiteFormWithPicker::AddObject() {
-  TTabSheet* page = EmptyTabSheet;
   auto* dialog = TOVForm::Create<TOVAddSiteModalForm>(TOVContainedFormArgs{
       Text(SAddSiteGroup), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
-  struct TFree {
-    TOVAddSiteModalForm* dialog;
-    ~TFree() { dialog->ContainedInterface()->Close(); }
-  } free{dialog};
   dialog->CodeEntryMode = true;
   dialog->FocusKey = kSitesGroupKey;
   dialog->FocusID = CurrentSiteGroupID;
-  if (dialog->ShowModal() != mrOk || dialog->ResultKind != TOVAddSiteModalForm::SiteGroupKind) return;
-  page = SiteGroupTabSheet;
-  AppletPageControl->SetActivePage(page);
-  ResizeAllContainedForms();
+  // The answer is taken and the dialog closed at once: its close frees it with the next messages.
+  const bool added = dialog->ShowModal() == mrOk && dialog->ResultKind == TOVAddSiteModalForm::SiteGroupKind;
   OleVariant request = VarArrayOf({OleVariant(dialog->Code), OleVariant(dialog->ParentKey), OleVariant(dialog->ParentID)});
+  dialog->ContainedInterface()->Close();
+  if (!added) return;
+  AppletPageControl->SetActivePage(SiteGroupTabSheet);
+  ResizeAllContainedForms();
   NotifyContained(QStringLiteral("AddSiteGroup"), request);
 }
 

@@ -626,6 +626,11 @@ void TOVSourcingProcessForm::NewMasterConnecting(IOVMasterData*) {
 void TOVSourcingProcessForm::MasterConnectionClosing(IOVMasterData* master) {
   PickerAppletTool->SetVisible(PickerWasVisible);
   SetToolbarButton(SelectorButton, true, true, PickerWasVisible);
+  // The selector itself closes only with this applet: it is not opened again.
+  if (Picker && QueryTo<IUnknown>(master).get() == QueryTo<IUnknown>(Picker.get()).get()) {
+    Picker.Reset();
+    return;
+  }
   if (IsClosing || m_destroying) return;
   const int32_t process = SourcingProcessIdFromContext(master);
   OpenSelector();

@@ -254,6 +254,8 @@ bool TOVCustomConnectionService::TryLogon() {
     const std::exception_ptr error = std::current_exception();
     ClearUser();
     m_loginTime = 0;
+    // Logged on to the server but not as a user of the program: no connection is left.
+    Session->Disconnect();
     Inform(Msg(SAccessRightsNotSet) + CRCR + ExceptionMessage(error));
     return false;
   }

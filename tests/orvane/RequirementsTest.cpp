@@ -406,6 +406,42 @@ TEST_F(RequirementsTest, EngineRefusesBadArgumentsAndCyclesWritingNothing) {
   }
 }
 
+// The run's warnings and its error read as their texts: A's demand of 10 on
+// day 0 (5 on hand) needs an order started 2 working days before the last
+// on-hand update, which starts on it instead (2201, A); C has a demand and no
+// sourcing process (2202, C); a cycle in the bills stops the run (2200).
+TEST_F(RequirementsTest, TheRunsWarningsAndItsCycleErrorReadAsTheirTexts) {
+  constexpr int32_t kItemC = 25;
+  QByteArray plan = MrpPlan();
+  plan += QStringLiteral("BOWarehouseSKUItem id=%1 code=\"C\" itemP=20 siteP=10 warehouseP=12\n").arg(kItemC).toUtf8();
+  plan += QStringLiteral("BOWarehouseDemandOrder id=72 code=\"D0\" warehouseItemP=21 quantity=10 dueDate=%1\n").arg(Day(0)).toUtf8();
+  plan += QStringLiteral("BOWarehouseDemandOrder id=73 code=\"D3\" warehouseItemP=%1 quantity=4 dueDate=%2\n")
+              .arg(kItemC).arg(Day(5)).toUtf8();
+  // The error as the client reads it, with the object it names.
+  auto texts = [&] {
+    int32_t count = 0;
+    const OAError* errors = OAGetLastErrors(trn, &count);
+    std::map<std::pair<int32_t, int32_t>, std::string> out;
+    for (int32_t i = 0; i < count; ++i) {
+      const OAString text = OAFormatError(admin, &errors[i], 0);
+      out[{errors[i].code, errors[i].recordId}] = text ? static_cast<const char*>(text) : "";
+    }
+    return out;
+  };
+  Make(plan, "warn01");
+  ASSERT_EQ(Engine({"-1"}, 1, 0).status, OA_SERVICE_COMPLETED);
+  const auto warned = texts();
+  EXPECT_EQ(warned.at({2201, kItemA}),
+            "A planned order of the warehouse item would start before the integration date; it starts on the "
+            "integration date instead.");
+  EXPECT_EQ(warned.at({2202, kItemC}),
+            "The warehouse item has no sourcing process: no planned order covers its net requirements.");
+
+  Make(MrpPlan(true), "warn02");
+  EXPECT_EQ(Engine({"-1"}, 1, 0).start, 2080);
+  EXPECT_EQ(texts().at({2200, -1}), "The bills of material have a cycle: an item is among its own components.");
+}
+
 // The lock phase: another session's database lock keeps the run at status 2
 // with its user's name; its end lets the run take the lock (3) and plan;
 // held past the wait, the run fails (1, error 1041) and writes nothing.

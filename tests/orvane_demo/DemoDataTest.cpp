@@ -371,6 +371,36 @@ TEST_F(DemoDataTest, TheUsersLogOnWithTheFilesPasswordsAndGetTheirRights) {
   }
 }
 
+// Each user the demo makes is a user of the program too (its rights are a
+// BOUser's): the administrator with every right, the viewer reading only.
+TEST_F(DemoDataTest, EveryUserIsAClientUserWithFittingRights) {
+  const OAHandle session = LogOn(kAdministrator);
+  ASSERT_NE(session, OA_NULL_HANDLE);
+  struct Rights {
+    bool isAdmin;
+    int32_t defaultAccess;  // 1 full, 2 read only
+  };
+  std::map<QString, Rights> users;
+  ForEach(OAGetRootTrn(session), "SYSUser", {"name", "cls"}, [&](int32_t, const OAField* v) {
+    const QString name = Text(v[0].value.asString);
+    EXPECT_TRUE(OAIsDescendentOf(session, OAGetClassName(session, v[1].value.asInt), "BOUser")) << name.toStdString();
+    users[name] = {};
+  });
+  ForEach(OAGetRootTrn(session), "BOUser", {"name", "isAdmin", "defaultAccess"}, [&](int32_t, const OAField* v) {
+    users[Text(v[0].value.asString)] = {v[1].value.asInt != 0, v[2].value.asInt};
+  });
+  const std::map<QString, std::pair<bool, int32_t>> expected = {
+      {QString::fromLatin1(kAdministrator), {true, 1}}, {QString::fromLatin1(kPlanner), {false, 1}},
+      {QString::fromLatin1(kViewer), {false, 2}},       {QString::fromLatin1(kClerk), {false, 1}},
+      {QString::fromLatin1(kDispatcher), {false, 1}}};
+  ASSERT_EQ(users.size(), expected.size());
+  for (const auto& [name, rights] : expected) {
+    ASSERT_TRUE(users.count(name)) << name.toStdString();
+    EXPECT_EQ(users[name].isAdmin, rights.first) << name.toStdString();
+    EXPECT_EQ(users[name].defaultAccess, rights.second) << name.toStdString();
+  }
+}
+
 TEST_F(DemoDataTest, TheScenarioKnowsEveryUserAsOneOfTheServersUsers) {
   const OAHandle session = LogOn(kPlanner, s_passwords->at(kPlanner), "demo", kScenario);
   ASSERT_NE(session, OA_NULL_HANDLE) << OAGetLastSessionError();
@@ -421,7 +451,7 @@ TEST_F(DemoDataTest, TheMakerReportsTheObjectsOfEachClassOnce) {
     });
   }
   for (const auto& [cls, count] : reported) EXPECT_EQ(count, held[cls]) << cls.toStdString();
-  for (const auto& [cls, count] : {std::pair{"BOAccessRight", 5}, std::pair{"BOUser", 4}, std::pair{"BOProject", 2},
+  for (const auto& [cls, count] : {std::pair{"BOAccessRight", 5}, std::pair{"BOUser", 5}, std::pair{"BOProject", 2},
                                    std::pair{"BOProjectWarehouseSKUItem", 4},
                                    std::pair{"BOChannelWarehouseItemGroup", 2}, std::pair{"BOItemFamily", 4},
                                    std::pair{"BOWarehouseItemFamily", 4}})

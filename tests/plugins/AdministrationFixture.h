@@ -193,6 +193,21 @@ class AdministrationFixture : public DemoFixture {
   }
   bool Enabled(TOVModalButton button) const { return dialog->OVModalButtonBar->EnabledButtons().Contains(button); }
   std::vector<TSentBroadcast> Sent(const QString& channel) const { return services->On(channel); }
+  // A user of the server that is no user of the program (a plain SYSUser), committed by the administrator.
+  static void CommitServerOnlyUser(const char* name) {
+    TRawDemoSession raw(orvane::demo::kAdministrator);
+    const OAHandle trn = OAStartTransaction(OAGetRootTrn(raw.session), OA_TRN_READ_WRITE, u"user");
+    const QString text = QString::fromLatin1(name);
+    OAFieldEx values[2] = {{u"name", {}}, {u"clsGroup", {}}};
+    values[0].field.type = OA_TYPE_STRING;
+    values[0].field.value.asString = text.utf16();
+    values[1].field.type = OA_TYPE_INTEGER;
+    values[1].field.value.asInt = 662;  // an entry of the users' domain, as the demo's users are
+    int32_t id = 0;
+    EXPECT_EQ(OACreateObject(trn, u"SYSUser", values, 2, &id), 0);
+    EXPECT_EQ(OACommit(trn, ovapicfNormal, 0, nullptr, 0), 0);
+    OAReleaseTransaction(trn);
+  }
 
   TAdminServices* services = nullptr;
   TAdminBrowser* browser = nullptr;

@@ -1,8 +1,9 @@
 #pragma once
 // The program's main window on a profile the build writes, logged on as the
-// demo's planner to a fresh copy of the small demo database, among the
-// modules of the default profile (and any others named) registered from the
-// build. Every modal dialog is answered, by default with OK after its text is kept.
+// demo's planner (or another of its users) to a fresh copy of the small demo
+// database, among the modules of the default profile (and any others named)
+// registered from the build. Every modal dialog is answered, by default with
+// OK after its text is kept.
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -27,12 +28,13 @@ class TDemoProgramBrowser : public TOVQuorvinBrowserForm {
   OV_CLASS(TDemoProgramBrowser, TOVQuorvinBrowserForm)
  public:
   using TOVQuorvinBrowserForm::TOVQuorvinBrowserForm;
+  // The demo's user the window logs on as.
+  static inline const char* UserName = orvane::demo::kPlanner;
 
  protected:
   QStringList CommandLineArguments() override {
     return {QStringLiteral("OVQuorvin"), QStringLiteral("/Autologon"), QStringLiteral("/HostName:"),
-            QStringLiteral("/DatabaseName:demo"),
-            QStringLiteral("/UserName:") + QString::fromLatin1(orvane::demo::kPlanner),
+            QStringLiteral("/DatabaseName:demo"), QStringLiteral("/UserName:") + QString::fromLatin1(UserName),
             QStringLiteral("/UserPassword:")};
   }
   void TerminateApplication() override {}

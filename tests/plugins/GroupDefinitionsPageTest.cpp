@@ -160,6 +160,7 @@ TEST(GroupDefinitionRules, ImagesCountsAndDesignedFilters) {
 
 TEST_F(GroupDefinitionsPageTest, TheTreeHidesReadAndWriteAndAGroupShowsItsMembers) {
   ResetSecurityTypeCache();
+  CommitServerOnlyUser("operator");
   ASSERT_TRUE(OpenGroups(kAdministrator));
   const QStringList tree = GroupRows(page->GroupTree);
   for (const char* row : {"User Groups", "  Planning", "  Order desk", "  Administrators", "Operation Groups"})
@@ -183,8 +184,8 @@ TEST_F(GroupDefinitionsPageTest, TheTreeHidesReadAndWriteAndAGroupShowsItsMember
   EXPECT_EQ(page->NameDBEdit->text(), QStringLiteral("Planning"));
   EXPECT_EQ(ListItems(page->MembersListBox), QStringList({"Order desk", "planner", "viewer"}));
   // A user group takes other groups and the users of SYSUser's descendants, never
-  // itself or a plain SYSUser (the administrator).
-  EXPECT_EQ(ListItems(page->AvailableListBox), QStringList({"Administrators", "clerk", "dispatcher"}));
+  // itself or a plain SYSUser (the operator).
+  EXPECT_EQ(ListItems(page->AvailableListBox), QStringList({"admin", "Administrators", "clerk", "dispatcher"}));
   // The designed filters were raised by 650: Read and Write of the groups class 666 are left out.
   const QString groups = page->Module()->TreeViewGroupTable->Filter().AsString();
   EXPECT_EQ(groups.count(QStringLiteral("666")), 2) << groups.toStdString();
@@ -196,6 +197,7 @@ TEST_F(GroupDefinitionsPageTest, TheTreeHidesReadAndWriteAndAGroupShowsItsMember
 }
 
 TEST_F(GroupDefinitionsPageTest, TheDomainFilterOfEachGroupType) {
+  CommitServerOnlyUser("operator");
   ASSERT_TRUE(OpenGroups(kAdministrator));
   // Operations: not the four basic ones; Read and Write are offered as groups.
   const QStringList operations = Domain(0);
@@ -206,7 +208,8 @@ TEST_F(GroupDefinitionsPageTest, TheDomainFilterOfEachGroupType) {
   EXPECT_TRUE(operations.contains(QStringLiteral("Read")) && operations.contains(QStringLiteral("Write")))
       << operations.join(u',').toStdString();
   const QStringList users = Domain(2);
-  EXPECT_FALSE(users.contains(QStringLiteral("admin")));
+  EXPECT_FALSE(users.contains(QStringLiteral("operator")));
+  EXPECT_TRUE(users.contains(QStringLiteral("admin")));
   EXPECT_TRUE(users.contains(QStringLiteral("Planning")) && users.contains(QStringLiteral("planner")));
   EXPECT_TRUE(Domain(3).contains(QStringLiteral("BOSite")));
   // Members: with no data applet loaded, nothing.

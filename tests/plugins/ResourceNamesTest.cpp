@@ -96,6 +96,19 @@ TEST_F(ProgramStartTest, EveryMessageIdTheCodeAsksForIsInTheStringTables) {
   for (const auto& [id, place] : ids) EXPECT_NE(GetResMsg(id), missing.arg(id)) << "asked by " << place.toStdString();
 }
 
+// Ids the code computes, which the walk above cannot see, with their texts.
+TEST_F(ProgramStartTest, TheMessagesOfComputedIdsAreInTheStringTables) {
+  const struct {
+    int32_t id;
+    const char* text;
+    const char* use;
+  } cases[] = {
+      {201, "Within planning horizon", "Master Plan: constraint time fence of constraint type 1"},
+      {202, "Never", "Master Plan: constraint time fence of constraint type 2"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GetResMsg(c.id), QString::fromLatin1(c.text)) << c.use;
+}
+
 TEST_F(ProgramStartTest, EveryBitmapTheCodeAsksForIsInTheResources) {
   const std::map<QString, QString> names = AskedBitmapNames(ProgramSources());
   ASSERT_GT(names.size(), 50u);

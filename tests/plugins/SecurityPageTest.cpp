@@ -98,6 +98,7 @@ class SecurityPageTest : public AdministrationFixture {
 
 TEST_F(SecurityPageTest, TheTreeAndTheBoxesShowTheStoredPrivileges) {
   ResetSecurityTypeCache();
+  CommitServerOnlyUser("operator");
   ASSERT_TRUE(OpenSecurity(kAdministrator));
   EXPECT_EQ(TreeRows(page->PrivilegeTree),
             QStringList({"Privileges", "  Everyone reads", "  Planning edits", "    No costs for planning",
@@ -108,10 +109,10 @@ TEST_F(SecurityPageTest, TheTreeAndTheBoxesShowTheStoredPrivileges) {
   EXPECT_EQ(ComboTexts(page->OperationCombo), QStringList({"Read", "Write", "Create and delete"}));
   const QStringList users = ComboTexts(page->UserCombo);
   EXPECT_EQ(users.value(0), QStringLiteral("(none)"));
-  for (const char* entry : {"planner", "clerk", "Planning", "Order desk"})
+  for (const char* entry : {"admin", "planner", "clerk", "Planning", "Order desk"})
     EXPECT_TRUE(users.contains(QLatin1String(entry))) << entry;
-  // SYSUser has descendants: only users of those (and groups) are offered, so not the plain administrator.
-  EXPECT_FALSE(users.contains(QStringLiteral("admin")));
+  // SYSUser has descendants: only users of those (and groups) are offered, so not a plain SYSUser.
+  EXPECT_FALSE(users.contains(QStringLiteral("operator")));
   EXPECT_FALSE(users.contains(QStringLiteral("BOSite")));
   EXPECT_TRUE(ComboTexts(page->ClassCombo).contains(QStringLiteral("BOSite")));
   EXPECT_EQ(ComboTexts(page->TrnKindCombo), QStringList({"(none)", "Actual Plan", "Scenario"}));

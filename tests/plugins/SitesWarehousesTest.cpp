@@ -1,9 +1,16 @@
 // The Sites/Warehouses applet among doubles of the main window over the
 // small demo, with the core plug-in's site selector: a missing embedded verb
 // is reported once and the applet opens, the page follows the selection, a
-// read-only applet leaves the group buttons out, and the selector's view and
-// pane width come back after a restart.
+// read-only applet leaves the group buttons out, the selector's view and
+// pane width come back after a restart, and "Add Site Group" adds the group
+// whose code the dialog was given (OK) or nothing (Cancel), and the site
+// page's group chosen in the same dialog moves the site in the selector.
 
+#include <QtWidgets/QApplication>
+
+#include "plugins/multisite/OVAddSiteModalForm_FRM.h"
+#include "plugins/multisite/OVSiteDetails_DM.h"
+#include "plugins/multisite/OVSiteDetails_FRM.h"
 #include "tests/plugins/SitesWarehousesFixture.h"
 
 namespace {
@@ -106,6 +113,90 @@ TEST_F(SitesWarehousesTest, TheSelectorsViewAndPaneWidthComeBackAfterARestart) {
   ASSERT_TRUE(form->Selector);
   EXPECT_EQ(form->Selector->Get_SelectedView(), 1);
   EXPECT_EQ(form->PickerAppletTool->Width(), 310);
+  Close(form);
+}
+
+TEST_F(SitesWarehousesTest, AddSiteGroupAddsTheGroupOfTheCodeOnOkAndNothingOnCancel) {
+  AllVerbs();
+  TOVSiteFormWithPicker* form = OpenSites();
+  ASSERT_TRUE(form);
+  QTest::qWait(700);  // the picker's own stable notification first
+  ASSERT_TRUE(Visible(form, form->AddButton) && Enabled(form, form->AddButton));
+  auto groupCodes = [&] {
+    QStringList codes;
+    TOVTable rows(nullptr);
+    rows.SetTransaction(form->GetTopBRTriggerTransaction().get());
+    rows.SetTableName(QStringLiteral("BOSiteGroup"));
+    rows.Open();
+    for (rows.First(); !rows.Eof(); rows.Next()) codes << rows.FieldByName(QStringLiteral("code"))->AsString();
+    return codes;
+  };
+  const QStringList before = groupCodes();
+  ASSERT_FALSE(before.contains(QStringLiteral("NEWGRP")));
+
+  for (const TOVModalButton button : {ovmbCancel, ovmbOk}) {
+    SCOPED_TRACE(button == ovmbOk ? "OK" : "Cancel");
+    QPointer<TOVAddSiteModalForm> asked;
+    OnDialog = [&](const TModalDialog& dialog) {
+      auto* add = dynamic_cast<TOVAddSiteModalForm*>(dialog.Window);
+      if (!add) return int(mrOk);
+      asked = add;
+      add->CodeEdit->SetText(QStringLiteral("NEWGRP"));
+      add->ModalButtonBarModalButtonClick(nullptr, button);
+      return int(mrNone);
+    };
+    form->ToolbarButtonClick(form->AddButton, false);
+    OnDialog = nullptr;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(asked.isNull()) << "the dialog is freed";
+    if (button == ovmbCancel) {
+      EXPECT_EQ(groupCodes(), before);
+    } else {
+      EXPECT_EQ(form->AppletPageControl->ActivePage(), form->SiteGroupTabSheet);
+      EXPECT_EQ(groupCodes().count(QStringLiteral("NEWGRP")), 1);
+    }
+  }
+  Close(form);
+}
+
+TEST_F(SitesWarehousesTest, TheSitePagesGroupChosenInTheDialogIsStoredBesideTheSelector) {
+  AllVerbs();
+  TOVSiteFormWithPicker* form = OpenSites();
+  ASSERT_TRUE(form && form->Selector);
+  QTest::qWait(700);  // the picker's own stable notification first
+  TOVSiteDetails* details = nullptr;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* found = dynamic_cast<TOVSiteDetails*>(widget)) details = found;
+  ASSERT_TRUE(details);
+  const int32_t site = FirstId(form, "BOSite");
+  auto* master = TOVForm::Create<TDemoSitesApplet>(
+      TOVContainedFormArgs{QStringLiteral("SiteMaster"), Container(view), plugIn, 1, {}});
+  master->GetMasterInterface()->Add(QStringLiteral("BOSite.Id"), 0, OleVariant(site));
+  details->Notified(master->GetMasterInterface().get(), true);
+  QCoreApplication::processEvents();
+  TOVTable& table = *details->DataModule->SiteTable;
+  ASSERT_TRUE(table.Active() && !table.IsEmpty());
+  const int32_t group = FirstId(form, "BOSiteGroup");
+
+  QPointer<TOVAddSiteModalForm> asked;
+  OnDialog = [&](const TModalDialog& dialog) {
+    auto* chooser = dynamic_cast<TOVAddSiteModalForm*>(dialog.Window);
+    if (!chooser) return int(mrOk);
+    asked = chooser;
+    chooser->ParentKey = QStringLiteral("BOSiteGroup.Id");
+    chooser->ParentID = group;
+    chooser->SetModalResult(mrOk);
+    return int(mrOk);
+  };
+  details->SiteGroupDBButtonEditButtonClick();
+  OnDialog = nullptr;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(asked.isNull()) << "the dialog is freed";
+  EXPECT_EQ(table.FieldByName(QStringLiteral("siteGroupP"))->AsInteger(), group);
+  EXPECT_NE(table.State(), dsEdit) << "posted";
   Close(form);
 }
 

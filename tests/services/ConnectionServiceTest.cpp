@@ -425,6 +425,7 @@ TEST_F(ConnectionServiceTest, AUserWithoutBOUserRowIsRefusedAndTheValuesAreNotRe
   EXPECT_EQ(Dialogs, QStringList({QStringLiteral("Your access rights are not set properly. Report the following "
                                                  "error to the system administrator:\r\rUser name not found.")}));
   EXPECT_EQ(LogonShown, 0);
+  EXPECT_FALSE(Service->Get_Connected()) << "no one is logged on";
   EXPECT_EQ(Service->Get_UserID(), COVAPIInvalidRecordID);
   EXPECT_EQ(Service->Get_UserName(), QString());
   // The proxies of the failed attempt stay; a second logon is refused.
@@ -433,6 +434,27 @@ TEST_F(ConnectionServiceTest, AUserWithoutBOUserRowIsRefusedAndTheValuesAreNotRe
   ConnectWith(QStringLiteral("planner"));
   EXPECT_EQ(Dialogs, QStringList({QStringLiteral("Connection Server Error:\r\rThe client application is already "
                                                  "connected to the application server.")}));
+}
+
+// Refused for its rights, the user gets the dialog again; the next user logs on anew.
+TEST_F(ConnectionServiceTest, AUserWithoutBOUserRowGetsTheDialogAgainAndAnotherUserLogsOn) {
+  ConnectWithDialog({{QStringLiteral("admin"), kPassword}, {QStringLiteral("viewer"), kPassword}});
+  EXPECT_EQ(LogonShown, 2);
+  EXPECT_EQ(Dialogs, QStringList({QStringLiteral("Your access rights are not set properly. Report the following "
+                                                 "error to the system administrator:\r\rUser name not found.")}));
+  ASSERT_TRUE(Service->Get_Connected());
+  EXPECT_EQ(Service->Get_UserName(), QStringLiteral("viewer"));
+  EXPECT_EQ(Service->DefaultAccess(), 1);
+
+  // Refused and then cancelled: no connection.
+  Service->Disconnect();
+  Dialogs.clear();
+  LogonShown = 0;
+  ConnectWithDialog({{QStringLiteral("admin"), kPassword}});
+  EXPECT_EQ(LogonShown, 2);
+  EXPECT_EQ(Dialogs.size(), 1);
+  EXPECT_FALSE(Service->Get_Connected());
+  EXPECT_EQ(Service->Get_UserName(), QString());
 }
 
 TEST_F(ConnectionServiceTest, AnExactNameWinsOverACaseVariantAndDisconnectForgetsTheUser) {
@@ -669,6 +691,32 @@ TEST_F(ConnectionServiceTest, AServerProcessThatDiesIsReconnectedOnceItRunsAgain
   Service->Disconnect();
   server->terminate();
   server->waitForFinished(5000);
+}
+
+// Refused for its rights over a server process, the user leaves no session there.
+TEST_F(ConnectionServiceTest, AUserRefusedByAServerProcessLeavesNoSessionThere) {
+  std::unique_ptr<QProcess> server = StartServerProcess();
+  const QString host = QStringLiteral("unix:") + SocketPath();
+  Service->ConnectWith(host, QStringLiteral("OrvaneOS20"), QStringLiteral("Orvane"), QStringLiteral("2_008"),
+                       QStringLiteral("plan01"), QStringLiteral("admin"), kPassword);
+  EXPECT_FALSE(Service->Get_Connected());
+  EXPECT_EQ(Dialogs.size(), 1);
+  // The server's sessions, as another client sees them.
+  const OAHandle other = OAConnectServer(host.utf16(), u"OrvaneOS20");
+  ASSERT_NE(other, OA_NULL_HANDLE);
+  const OAHandle meta = OASearchMeta(other, u"Orvane", u"2_008");
+  const OAHandle planner = OACreateSession(other, u"planner", kPassword.utf16(), u"plan01", meta, u"");
+  ASSERT_NE(planner, OA_NULL_HANDLE);
+  int32_t count = 0;
+  const OAString* names = OAGetConnectedUsers(planner, ovapiTrue, ovapiTrue, &count);
+  QStringList users;
+  for (int32_t i = 0; names && i < count; ++i) users << QString::fromUtf16(static_cast<const char16_t*>(names[i]));
+  EXPECT_EQ(users, QStringList{QStringLiteral("planner")});
+  OAReleaseSession(planner);
+  OAReleaseMeta(meta);
+  OADisconnectServer(other);
+  server->terminate();
+  EXPECT_TRUE(server->waitForFinished(5000));
 }
 
 // The logon dialog's "Host:" reaches a server process: the logon goes there.

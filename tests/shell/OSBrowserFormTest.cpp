@@ -176,6 +176,16 @@ TEST_F(OSBrowserFormTest, AMissingSwitchEndsTheStartWithItsMessage) {
       << Dialogs[0].toStdString();
 }
 
+// admin is a user of the server but not of the program.
+TEST_F(OSBrowserFormTest, AnAutomaticLogonOfAUserWithoutRightsEndsTheStartWithoutAWindow) {
+  StartAs(QStringLiteral("admin"));
+  EXPECT_EQ(browser->Terminated, 1);
+  EXPECT_FALSE(Connection()->Get_Connected());
+  ASSERT_EQ(Dialogs.size(), 2) << Dialogs.join(u'|').toStdString();
+  EXPECT_TRUE(Dialogs[0].contains(QStringLiteral("Your access rights are not set properly."))) << Dialogs[0].toStdString();
+  EXPECT_TRUE(Dialogs[1].endsWith(QStringLiteral("Logon aborted."))) << Dialogs[1].toStdString();
+}
+
 TEST_F(OSBrowserFormTest, AutoLogonOnlyIfAutomatedShowsTheDialogWhenStartedByHand) {
   WriteClientValues(HKEY_LOCAL_MACHINE, QStringLiteral("\\Auto Logon"),
                     {{QStringLiteral("Enabled"), QStringLiteral("1")},
