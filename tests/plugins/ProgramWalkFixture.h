@@ -694,6 +694,12 @@ class ProgramWalk : public ::testing::Test {
     m_watchdog.Stop();
     const bool ended = !browser || browser->Terminated;
     m_row->Opened = ended;
+    if (!ended) {
+      QStringList open;
+      for (TOVAppletForm* applet : TopApplets()) open << QString::fromLatin1(typeid(*applet).name());
+      open.sort();
+      Note(QStringLiteral("still open: ") + open.join(u' '), false);
+    }
     Note(QStringLiteral("exit %1 in %2 s").arg(ended ? QStringLiteral("ended") : QStringLiteral("did not end"))
              .arg(timer.elapsed() / 1000.0, 0, 'f', 1),
          false);
