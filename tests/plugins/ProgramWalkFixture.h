@@ -176,7 +176,7 @@ inline std::map<QString, QStringList> Snapshot(const QString& path, const QSet<Q
       QStringList cells;
       for (int c = 0; c < sqlite3_column_count(rows); ++c) {
         const QString column = QString::fromUtf8(sqlite3_column_name(rows, c));
-        if (ignoredColumns.contains(column)) continue;
+        if (ignoredColumns.contains(column) || ignoredColumns.contains(name + u'.' + column)) continue;
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, c));
         cells << column + u'=' + (text ? QString::fromUtf8(text) : QStringLiteral("<null>"));
       }
@@ -442,11 +442,16 @@ class ProgramWalk : public ::testing::Test {
   }
 
   QString DatabasePath() const { return m_dataDir.filePath(QStringLiteral("demo.odb")); }
-  virtual QSet<QString> IgnoredColumns() const { return {QStringLiteral("lastLogin"), QStringLiteral("$version")}; }
+  // What a logon and the server's evaluation of the signals write.
+  virtual QSet<QString> IgnoredColumns() const {
+    return {QStringLiteral("lastLogin"), QStringLiteral("$version"), QStringLiteral("c_SIGInstance.state"),
+            QStringLiteral("c_SIGInstance.raised")};
+  }
   virtual QSet<QString> IgnoredTables() const { return {}; }
 
   void ExpectNothingWritten() {
     const std::map<QString, QStringList> after = Snapshot(DatabasePath(), IgnoredColumns(), IgnoredTables());
+    ASSERT_GT(m_before.size(), 10u) << "the demo's tables were not read";
     QStringList changed;
     for (const auto& [table, rows] : after) {
       const auto before = m_before.find(table);
