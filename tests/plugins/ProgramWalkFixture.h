@@ -595,6 +595,7 @@ class ProgramWalk : public ::testing::Test {
       if (!applet) return;
     }
     if (!applet) return;
+    SaveShot();
     m_watchdog.SetDetail(RowText(*m_row) + QStringLiteral(" | closing"));
     m_closing = true;
     auto closed = qScopeGuard([this] { m_closing = false; });
@@ -606,6 +607,17 @@ class ProgramWalk : public ::testing::Test {
     contained.Reset();
     Idle();
     if (applet && applet->isVisible()) Note(QStringLiteral("still open after closing"), false);
+  }
+
+  // With OV_WALK_SHOT_DIR set (scripts/run.sh --walk), a picture of the main window per applet.
+  void SaveShot() {
+    const QString folder = qEnvironmentVariable("OV_WALK_SHOT_DIR");
+    if (folder.isEmpty() || !browser) return;
+    QDir().mkpath(folder);
+    QString name = QStringLiteral("%1-%2-%3-%4").arg(m_settings.Name).arg(m_rows.size(), 3, 10, QLatin1Char('0'))
+                       .arg(m_row->Module, m_row->Verb);
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]+")), QStringLiteral("_"));
+    browser->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
   }
 
   // A view page of the applet's that is not shown is clicked, as the user would.
