@@ -321,11 +321,14 @@ class ProgramWalk : public ::testing::Test {
     for (TOVTreeNode* module = tool->AppletToolTreeView->Items()->GetFirstNode(); module;
          module = module->GetNextSibling()) {
       if (!m_settings.Groups.isEmpty() && !m_settings.Groups.contains(module->Text())) continue;
+      // OV_WALK_ONLY keeps the applets whose "module / applet" contains it (a walk by hand).
+      const QString only = qEnvironmentVariable("OV_WALK_ONLY");
       for (TOVTreeNode* applet = module->GetFirstChild(); applet; applet = applet->GetNextSibling())
-        verbs << qMakePair(module->Text(), applet->Text());
+        if (only.isEmpty() || (module->Text() + QStringLiteral(" / ") + applet->Text()).contains(only))
+          verbs << qMakePair(module->Text(), applet->Text());
     }
     ASSERT_FALSE(verbs.isEmpty());
-    if (!m_settings.Groups.isEmpty()) {
+    if (!m_settings.Groups.isEmpty() && qEnvironmentVariableIsEmpty("OV_WALK_ONLY")) {
       QSet<QString> seen;
       for (const auto& verb : std::as_const(verbs)) seen.insert(verb.first);
       for (const QString& group : std::as_const(m_settings.Groups))
@@ -654,12 +657,14 @@ class ProgramWalk : public ::testing::Test {
 
   // Presses once answering a dialog with Cancel; when a dialog came, once more answering it with OK.
   void PressTwice(const std::function<void()>& press) {
+    m_asked.clear();
     m_round = TRound::Cancel;
     m_dialogsThisPress = 0;
     ++m_row->Actions;
     press();
     Idle();
     if (m_dialogsThisPress > 0 && m_okOffered) {
+      m_asked.clear();
       m_round = TRound::Ok;
       m_okOffered = false;
       ++m_row->Actions;
@@ -794,13 +799,29 @@ class ProgramWalk : public ::testing::Test {
            false);
       return 0;
     }
-    if (depth == 0) ++m_dialogsThisPress;
+    // The dialog's loop runs while the user looks at it: what it posted is done first.
+    QPointer<QWidget> shown(window);
+    Idle(1000);
+    if (!shown) return int(mrCancel);
+    // A dialog that did not close on its answer is asked again: then it is cancelled.
+    const int asked = ++m_asked[window];
+    if (asked > 1) {
+      Note(QStringLiteral("dialog \"%1\" stayed open, asked again").arg(dialog.Caption), asked > 5);
+      if (asked > 5) return int(mrCancel);
+    } else if (depth == 0) {
+      ++m_dialogsThisPress;
+    }
     ScanTexts(window);
-    if (depth == 0 && m_round == TRound::Ok) FillCodes(window);
+    if (depth == 0 && m_round == TRound::Ok && asked == 1) {
+      FillCodes(window);
+      if (!shown) return int(mrCancel);
+      ChooseFirstEntries(window);
+      if (!shown) return int(mrCancel);
+    }
     QAbstractButton* ok = ButtonWith(window, mrOk, "OK");
     const bool lookup = dynamic_cast<TLookupForm*>(window) != nullptr;
     if (depth == 0 && m_round == TRound::Cancel) m_okOffered = lookup || ok;
-    if (depth == 0 && m_round == TRound::Ok && (lookup || (ok && ok->isEnabled()))) {
+    if (depth == 0 && m_round == TRound::Ok && asked == 1 && (lookup || (ok && ok->isEnabled()))) {
       Note(QStringLiteral("dialog \"%1\": OK").arg(dialog.Caption), false);
       if (lookup) return int(mrOk);  // on its first entry
       ok->click();
@@ -822,6 +843,18 @@ class ProgramWalk : public ::testing::Test {
           edit->objectName().contains(QStringLiteral("Code"), Qt::CaseInsensitive))
         QTest::keyClicks(edit, QStringLiteral("WALK%1").arg(++m_codes));
     Idle(200);
+  }
+
+  // The first entry of the dialog's lists, grids and trees chosen, as a user picks one.
+  void ChooseFirstEntries(QWidget* window) {
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+      QPointer<QAbstractItemView> alive(view);
+      if (!view->isVisible() || !view->isEnabled() || !view->model() || view->model()->rowCount() == 0) continue;
+      view->setFocus();
+      QTest::keyClick(view, Qt::Key_Home);
+      if (alive) QTest::mouseClick(alive->viewport(), Qt::LeftButton, {}, alive->visualRect(alive->currentIndex()).center());
+      Idle(300);
+    }
   }
 
   void CloseStrayWindows() {
@@ -885,6 +918,7 @@ class ProgramWalk : public ::testing::Test {
   TWatchdog m_watchdog;
   TRound m_round = TRound::Cancel;
   QPointer<QWidget> m_applet;
+  QHash<QWidget*, int> m_asked;
   int m_depth = 0;
   int m_dialogsThisPress = 0;
   bool m_okOffered = false;
