@@ -32,6 +32,8 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
+#include <QtPrintSupport/QPrintDialog>
+#include <QtPrintSupport/QPrinter>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -129,24 +131,6 @@ inline void Idle(int maxMs = 3000) {
     }
   }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  if (timer.elapsed() >= maxMs && qEnvironmentVariableIsSet("OV_WALK_DEBUG")) {
-    struct TCounter : QObject {
-      std::map<QString, int> counts;
-      bool eventFilter(QObject* o, QEvent* e) override {
-        QObject* p = o->parent();
-        QObject* pp = p ? p->parent() : nullptr;
-        ++counts[QString::fromLatin1(o->metaObject()->className()) + u':' + o->objectName() + u'<' +
-                 (p ? QString::fromLatin1(typeid(*p).name()) + p->objectName() : QString()) + u'<' +
-                 (pp ? QString::fromLatin1(typeid(*pp).name()) + pp->objectName() : QString()) + u':' +
-                 QString::number(int(e->type()))];
-        return false;
-      }
-    } counter;
-    qApp->installEventFilter(&counter);
-    for (int i = 0; i < 50; ++i) QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
-    qApp->removeEventFilter(&counter);
-    for (const auto& [k, v] : counter.counts) std::fprintf(stderr, "busy: %s %d\n", qPrintable(k), v);
-  }
 }
 
 // Every table of a database file as its sorted rows, leaving out the columns
@@ -372,6 +356,8 @@ class ProgramWalk : public ::testing::Test {
     m_file.flush();
     EXPECT_TRUE(ended) << "File > Exit > Yes did not end the program";
 
+    for (const QString& pdf : std::as_const(m_printed))
+      if (QFileInfo(pdf).size() == 0) m_failures << QStringLiteral("printed, but no PDF written: ") + pdf;
     for (const QString& failure : std::as_const(m_failures)) ADD_FAILURE() << failure.toStdString();
     if (m_settings.NothingWritten) ExpectNothingWritten();
     std::printf("%s\n", qPrintable(TableText()));
@@ -579,12 +565,6 @@ class ProgramWalk : public ::testing::Test {
     if (!applet) return;
     for (TRzButtonEdit* edit : ChildrenOf<TRzButtonEdit>(applet)) {
       QPointer<TRzButtonEdit> alive(edit);
-      if (qEnvironmentVariableIsSet("OV_WALK_DEBUG"))
-        std::fprintf(stderr, "lookup %s visible %d enabled %d button %d %d\n", qPrintable(NameOf(edit)),
-                     edit->isVisible(), edit->isEnabled(), edit->ButtonVisible(), edit->Button()->isEnabled());
-      if (qEnvironmentVariableIsSet("OV_WALK_DEBUG"))
-        for (QWidget* w = edit; w; w = w->parentWidget())
-          std::fprintf(stderr, "   %s %s hidden %d\n", typeid(*w).name(), qPrintable(w->objectName()), w->isHidden());
       if (!edit->isVisible() || !edit->ButtonVisible()) continue;
       if (dynamic_cast<TOVButtonEdit*>(edit) && edit->isEnabled() && !edit->Button()->isEnabled()) {
         Note(QStringLiteral("lookup %1 disabled while its field is enabled").arg(NameOf(edit)), true);
@@ -790,6 +770,21 @@ class ProgramWalk : public ::testing::Test {
         if (button->Cancel()) return button->ModalResult();
       return int(mrCancel);
     }
+    if (auto* print = qobject_cast<QPrintDialog*>(window)) {
+      // Printing goes to a PDF file: once cancelled, then printed.
+      if (depth == 0) ++m_dialogsThisPress;
+      if (depth == 0 && m_round == TRound::Cancel) {
+        m_okOffered = true;
+        Note(QStringLiteral("print dialog: Cancel"), false);
+        return 0;
+      }
+      const QString pdf = m_pdfDir.filePath(QStringLiteral("walk-%1.pdf").arg(++m_pdfs));
+      print->printer()->setOutputFormat(QPrinter::PdfFormat);
+      print->printer()->setOutputFileName(pdf);
+      m_printed << pdf;
+      Note(QStringLiteral("print dialog: printed to PDF"), false);
+      return int(QDialog::Accepted);
+    }
     auto* form = dynamic_cast<TForm*>(window);
     if (!form) {
       // The platform's message boxes, input boxes and file, colour, font and print dialogs: cancelled.
@@ -903,7 +898,9 @@ class ProgramWalk : public ::testing::Test {
  private:
   inline static const QString kDemoPassword = QStringLiteral("Pl4nner-Demo");
   TWalkSettings m_settings;
-  QTemporaryDir m_registryDir, m_programDir, m_dataDir;
+  QTemporaryDir m_registryDir, m_programDir, m_dataDir, m_pdfDir;
+  QStringList m_printed;
+  int m_pdfs = 0;
   std::unique_ptr<TModalDialogHookScope> m_hook;
   std::unique_ptr<QTimer> m_popupCloser;
   THelpHandler m_previousHelp;
