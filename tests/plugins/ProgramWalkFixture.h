@@ -30,6 +30,7 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
 #include <QtPrintSupport/QPrintDialog>
@@ -562,6 +563,24 @@ class ProgramWalk : public ::testing::Test {
     for (TOVShrinkPanel* panel : ChildrenOf<TOVShrinkPanel>(applet))
       if (panel->Shrinked()) panel->SetShrinked(false);
     Idle();
+    if (!applet) return;
+    // Each choice of the panels' radio buttons enables its own lookups: each is chosen once.
+    auto checkLookups = [&] {
+      for (TOVButtonEdit* edit : ChildrenOf<TOVButtonEdit>(applet))
+        if (edit->isVisible() && edit->ButtonVisible() && edit->isEnabled() && !edit->Button()->isEnabled())
+          Note(QStringLiteral("lookup %1 disabled while its field is enabled").arg(NameOf(edit)), true);
+    };
+    checkLookups();
+    for (TOVShrinkPanel* panel : ChildrenOf<TOVShrinkPanel>(applet))
+      for (QRadioButton* radio : panel->findChildren<QRadioButton*>()) {
+        QPointer<QRadioButton> alive(radio);
+        if (!applet || !radio->isVisible() || !radio->isEnabled() || radio->isChecked()) continue;
+        radio->click();
+        ++m_row->Actions;
+        Idle(500);
+        if (!applet) return;
+        checkLookups();
+      }
     if (!applet) return;
     for (TRzButtonEdit* edit : ChildrenOf<TRzButtonEdit>(applet)) {
       QPointer<TRzButtonEdit> alive(edit);
