@@ -134,12 +134,15 @@ void TOVTreeNode::SetData(void* data) {
   if ((sort == stData || sort == stBoth) && GetTreeView()->OnCompare && !m_deleting && m_inTree) ReSort();
 }
 
+// Unchanged, nothing is repainted: the image events set the index while the item is painted.
 void TOVTreeNode::SetImageIndex(int index) {
+  if (index == m_imageIndex) return;
   m_imageIndex = index;
   if (m_itemId) Control()->RepaintItem(m_itemId);
 }
 
 void TOVTreeNode::SetSelectedIndex(int index) {
+  if (index == m_selectedIndex) return;
   m_selectedIndex = index;
   if (m_itemId) Control()->RepaintItem(m_itemId);
 }

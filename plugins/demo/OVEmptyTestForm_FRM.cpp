@@ -255,7 +255,9 @@ void TOVEmptyTestForm::MakeAllocButtonClick() {
   AllocTimeEdit->SetText(FloatToStr(elapsed.count()));
 }
 
+// Busy for a second from the first click; clicks meanwhile do not nest (the timer ends one level).
 void TOVEmptyTestForm::BusyListBoxClick() {
+  if (BusyTimer->Enabled()) return;
   StartBusy();
   BusyTimer->SetEnabled(true);
 }

@@ -6,6 +6,7 @@
 
 #include "controls/OVCustomTreeView_CMP.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ImgList.h"
 #include <QtGui/QDrag>
 #include <QtCore/QMimeData>
 
@@ -566,3 +567,47 @@ TEST(OVCustomTreeView, ANewWindowKeepsTheNodesWithoutChangeOrDeletionEvents) {
 }
 
 }  // namespace
+
+// Image events that set a node's index while it is painted (as the pickers'
+// do) leave the tree idle once painted: an unchanged index repaints nothing.
+TEST(OVTreeNodes, AnImageEventSettingTheSameIndexDoesNotPaintForever) {
+  TreeFixture f;
+  TImageList images(&f.form, 16, 16);
+  QImage glyph(16, 16, QImage::Format_ARGB32);
+  glyph.fill(Qt::red);
+  images.Add(glyph);
+  images.Add(glyph);
+  f.tree->SetImages(&images);
+  TOVTreeNode* node = f.items->Add(nullptr, "A");
+  node->SetImageIndex(0);
+  auto image = [](TObject*, TOVTreeNode* n) {
+    n->SetImageIndex(1);
+    n->SetSelectedIndex(1);
+  };
+  f.tree->OnGetImageIndex = image;
+  f.tree->OnGetSelectedIndex = image;
+  int paints = 0;
+  struct TPaintCounter : QObject {
+    int* paints;
+    explicit TPaintCounter(int* p) : paints(p) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++*paints;
+      return false;
+    }
+  } counter(&paints);
+  f.tree->viewport()->installEventFilter(&counter);
+  f.form.Show();
+  for (int i = 0; i < 20; ++i) {
+    QCoreApplication::processEvents();
+    QTest::qWait(5);
+  }
+  EXPECT_EQ(node->ImageIndex(), 1);
+  const int settled = paints;
+  EXPECT_GT(settled, 0);
+  for (int i = 0; i < 20; ++i) {
+    QCoreApplication::processEvents();
+    QTest::qWait(5);
+  }
+  EXPECT_EQ(paints, settled) << "painted again with nothing changed";
+  f.tree->viewport()->removeEventFilter(&counter);
+}
