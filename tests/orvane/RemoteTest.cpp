@@ -15,6 +15,7 @@
 #include <QtCore/QThread>
 #include <QtCore/QtEndian>
 #include <condition_variable>
+#include <map>
 #include <csignal>
 #include <mutex>
 #include <random>
@@ -941,12 +942,13 @@ TEST_F(RemoteServerTest, AServerKilledDuringACommitLeavesItWholeOrNotAtAll) {
   std::thread commit([&] { committed = OACommit(work, ovapicfNormal, 0, nullptr, 0); });
   QThread::msleep(15);
   ::kill(pid_t(m_server->processId()), SIGKILL);
-  commit.join();
   m_server->waitForFinished(5000);
   const QStringList lost = log.WaitFor(1, 1000);
   EXPECT_TRUE(lost.contains(QStringLiteral("%1:0:").arg(ovapievCommunicationFailure))) << lost.join(u' ').toStdString();
 
+  // The commit asks the server that comes back what became of it.
   StartServer();
+  commit.join();
   const OAHandle again = Session("admin", "S3cret!");
   ASSERT_NE(again, OA_NULL_HANDLE);
   const OAString fields[] = {"code"};
@@ -958,7 +960,74 @@ TEST_F(RemoteServerTest, AServerKilledDuringACommitLeavesItWholeOrNotAtAll) {
   while (OAGetNextRecord(cursor, &record) == OA_OK)
     if (Text(record.values[0].value.asString).startsWith(u"Killed-")) ++killed;
   EXPECT_TRUE(killed == 0 || killed == 10000) << killed << " of the 10 000 objects";
+  EXPECT_EQ(committed.load() == OA_OK, killed == 10000) << committed.load();
   std::printf("the commit (status %d) is %s\n", int(committed.load()), killed ? "there" : "not there");
+}
+
+// kill -9 of the server in the middle of a client's commits, at a moment that
+// varies from round to round, then a restart on the same data: the status of
+// the commit under way is 0 exactly when its objects are stored, the failure
+// of a transaction the server no longer has otherwise, never -5 once the
+// server answers again.
+TEST_F(RemoteServerTest, ACommitWhoseAnswerWasLostIsReportedAsTheDatabaseHoldsIt) {
+  constexpr int kRounds = 20, kObjects = 100;
+  auto code = [](int round, int commit, int k) { return QStringLiteral("R%1-%2-%3").arg(round).arg(commit).arg(k).toUtf8(); };
+  int landed = 0, notLanded = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    const OAHandle admin = Session("admin", "S3cret!");
+    ASSERT_NE(admin, OA_NULL_HANDLE);
+    const OAHandle root = OAGetRootTrn(admin);
+    std::atomic<bool> committing{false}, killed{false};
+    int last = -1;  // the last commit asked for, and its status
+    int32_t lastStatus = OA_OK;
+    std::thread client([&] {
+      for (int n = 0; n < 1000 && !killed; ++n) {
+        const OAHandle work = OAStartTransaction(root, OA_TRN_READ_WRITE, "work");
+        if (work == OA_NULL_HANDLE) return;
+        for (int k = 0; k < kObjects; ++k) {
+          int32_t id = 0;
+          if (CreateSite(work, code(round, n, k).constData(), &id) != OA_OK) return;
+        }
+        last = n;
+        committing = true;
+        lastStatus = OACommit(work, ovapicfNormal, 0, nullptr, 0);
+        OAReleaseTransaction(work);
+      }
+    });
+    // The kill falls 0 to 0.95 ms into the first commit, or after it.
+    QElapsedTimer waited;
+    waited.start();
+    while (!committing && waited.elapsed() < 10000) QThread::usleep(20);
+    QThread::usleep(50 * round);
+    ::kill(pid_t(m_server->processId()), SIGKILL);
+    killed = true;
+    m_server->waitForFinished(5000);
+    StartServer();
+    client.join();
+    ASSERT_GE(last, 0);
+    EXPECT_NE(lastStatus, OA_COMMUNICATION_EXCEPTION);
+    EXPECT_TRUE(lastStatus == OA_OK || lastStatus == OA_INVALID_HANDLE) << lastStatus;
+
+    const OAHandle again = Session("admin", "S3cret!");
+    ASSERT_NE(again, OA_NULL_HANDLE);
+    const OAString fields[] = {"code"};
+    const OAHandle cursor = Keep(OACreateCursor(OAGetRootTrn(again), "BOSite", fields, 1, nullptr, OA_NULL_HANDLE),
+                                 OAReleaseCursor);
+    ASSERT_NE(cursor, OA_NULL_HANDLE);
+    std::map<int, int> stored;  // objects per commit of this round
+    const QString prefix = QStringLiteral("R%1-").arg(round);
+    OARecordValues record{};
+    while (OAGetNextRecord(cursor, &record) == OA_OK) {
+      const QString c = Text(record.values[0].value.asString);
+      if (c.startsWith(prefix)) ++stored[c.mid(prefix.size()).section(u'-', 0, 0).toInt()];
+    }
+    for (int n = 0; n < last; ++n) EXPECT_EQ(stored[n], kObjects) << "commit " << n;
+    EXPECT_EQ(stored[last], lastStatus == OA_OK ? kObjects : 0) << "the last commit, status " << lastStatus;
+    EXPECT_EQ(stored.count(last + 1), 0u);
+    ++(stored[last] ? landed : notLanded);
+  }
+  std::printf("the last commits of the rounds: %d landed, %d did not\n", landed, notLanded);
 }
 
 // The server over TLS: its certificate is checked against ORVANE_CA_FILE, a
