@@ -1283,9 +1283,13 @@ OAHandle Peer::Own(qint64 handle, Kind kind) const {
 }
 
 void Peer::Adopt(OAHandle handle, Kind kind, int32_t fields) {
-  std::lock_guard lock(m_handlesMutex);
-  if (handle != OA_NULL_HANDLE) m_handles[handle] = {kind, fields};
-  if (handle != OA_NULL_HANDLE && kind == Kind::Session) m_loggedOn = true;
+  bool first = false;
+  {
+    std::lock_guard lock(m_handlesMutex);
+    if (handle != OA_NULL_HANDLE) m_handles[handle] = {kind, fields};
+    if (handle != OA_NULL_HANDLE && kind == Kind::Session) first = !m_loggedOn.exchange(true);
+  }
+  if (first && m_onLogon) m_onLogon();
 }
 
 void Peer::Forget(OAHandle handle) {

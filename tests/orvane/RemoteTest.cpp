@@ -19,6 +19,7 @@
 #include <csignal>
 #include <mutex>
 #include <random>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -101,12 +102,23 @@ class RawClient {
   }
   // Says hello: the server's handle for the connection.
   qint64 Hello() {
+    SendHello();
+    return HelloAnswer();
+  }
+  void SendHello() {
     QCborMap hello;
     hello[QStringLiteral("hello")] = QStringLiteral("OrvaneOS20");
     hello[QStringLiteral("version")] = orvane::remote::kProtocolVersion;
     Send(orvane::remote::Frame(hello));
+  }
+  qint64 HelloAnswer() {
     const auto answer = Receive();
     return answer ? answer->value(QStringLiteral("server")).toInteger() : 0;
+  }
+  // Whether the server sent something (or closed) within ms.
+  bool Readable(int ms) {
+    pollfd p{m_fd, POLLIN, 0};
+    return ::poll(&p, 1, ms) > 0;
   }
   // A call's result; none when the connection ended.
   std::optional<QCborArray> Call(const QString& name, const QCborArray& args) {
@@ -805,20 +817,25 @@ TEST_F(RemoteServerTest, ACallerCostsLittleBeforeItLogsOn) {
   QThread::msleep(200);  // the start's probes are gone
   const qint64 threads = ThreadsOf(pid);
 
-  // A flood of connections that never log on: three are served, the rest refused at once.
+  // A flood of connections that never log on: three are served, five more
+  // (up to the connections at once) wait, the rest are refused at once.
   std::vector<std::unique_ptr<RawClient>> flood;
-  int greeted = 0;
   for (int i = 0; i < 10; ++i) {
     flood.push_back(std::make_unique<RawClient>(SocketPath()));
-    if (flood.back()->Hello() > 0) ++greeted;
+    flood.back()->SendHello();
   }
-  EXPECT_EQ(greeted, 3);
+  for (int i = 0; i < 3; ++i) EXPECT_GT(flood[i]->HelloAnswer(), 0) << i;
+  for (int i = 8; i < 10; ++i) EXPECT_FALSE(flood[i]->Receive()) << i << " refused";
+  for (int i = 3; i < 8; ++i) EXPECT_FALSE(flood[i]->Readable(0)) << i << " waits";
   EXPECT_LE(ThreadsOf(pid), threads + 3);
-  // They are dropped once their time to log on is over; then others get in.
+  // The served are dropped once their time to log on is over; a waiting one
+  // is served meanwhile and dropped in turn, or refused past its wait.
   QElapsedTimer waited;
   waited.start();
-  for (auto& c : flood) EXPECT_FALSE(c->Receive()) << "dropped";
-  EXPECT_LT(waited.elapsed(), 3000);
+  for (auto& c : flood)
+    while (c->Receive()) {
+    }
+  EXPECT_LT(waited.elapsed(), 3500);
   flood.clear();
   QThread::msleep(100);
   EXPECT_LE(ThreadsOf(pid), threads);
@@ -962,6 +979,26 @@ TEST_F(RemoteServerTest, AServerKilledDuringACommitLeavesItWholeOrNotAtAll) {
   EXPECT_TRUE(killed == 0 || killed == 10000) << killed << " of the 10 000 objects";
   EXPECT_EQ(committed.load() == OA_OK, killed == 10000) << committed.load();
   std::printf("the commit (status %d) is %s\n", int(committed.load()), killed ? "there" : "not there");
+}
+
+// Clients that all connect at once from one peer: one past the peer's
+// connections not logged on waits for a slot, and is served as soon as one
+// of them logs on.
+TEST_F(RemoteServerTest, AConnectionPastItsPeersLimitWaitsForALogonInsteadOfBeingRefused) {
+  StopServer();
+  StartServer({QStringLiteral("--max-anonymous-per-peer"), QStringLiteral("2")});
+  QThread::msleep(200);  // the start's probes are gone
+  RawClient first(SocketPath()), second(SocketPath());
+  const qint64 server = first.Hello();
+  ASSERT_GT(server, 0);
+  ASSERT_GT(second.Hello(), 0);
+  RawClient third(SocketPath());
+  third.SendHello();
+  EXPECT_FALSE(third.Readable(300)) << "it waits, neither answered nor closed";
+  ASSERT_GT(first.LogOn(server, "planner", "plan").first, 0);
+  const qint64 thirdServer = third.HelloAnswer();
+  ASSERT_GT(thirdServer, 0) << "served once the first logged on";
+  EXPECT_GT(third.LogOn(thirdServer, "planner", "plan").first, 0);
 }
 
 // kill -9 of the server in the middle of a client's commits, at a moment that
