@@ -555,6 +555,7 @@ struct RemoteHandle : Handled {
   OAHandle id = OA_NULL_HANDLE;
   OAHandle root = OA_NULL_HANDLE;  // a session's root transaction, released with it
   std::vector<OAHandle> metas;     // a server's, listed once and released with it
+  QString database;                // a session's or transaction's database
   // A cursor: its number of fields, the records of the block read last and
   // the one the cursor is on (-1: none of them).
   struct Record {
@@ -593,6 +594,7 @@ struct Route {
   OAHandle id;      // the server's
   OAHandle handle;  // the library's
   Handled::Kind kind;
+  QString database;  // a session's or transaction's
 
   // The call's result; none when the server is down.
   std::optional<QCborArray> Ask(const char* call, const QCborArray& args) const;
@@ -623,7 +625,8 @@ inline Handled* FindRemote(OAHandle handle, Handled::Kind kind) {
 }
 
 // A new handle of the library for a handle of the server, on the connection.
-OAHandle AddRemote(const std::shared_ptr<remote::Connection>& connection, OAHandle id, Handled::Kind kind);
+OAHandle AddRemote(const std::shared_ptr<remote::Connection>& connection, OAHandle id, Handled::Kind kind,
+                   const QString& database = {});
 // Runs body on the library's handle (still there after the round trip), under the lock.
 template <class F>
 auto OnRemote(const Route& route, Handled::Kind kind, F&& body) -> decltype(body(std::declval<RemoteHandle&>())) {
@@ -633,6 +636,11 @@ auto OnRemote(const Route& route, Handled::Kind kind, F&& body) -> decltype(body
   return body(*h);
 }
 int32_t ReleaseRemote(OAHandle handle, Handled::Kind kind, const char* call);
+// orvane-server's side of a commit a client identified by commitId (stored
+// with its changes), and of the question what became of it (Server.h).
+int32_t CommitIdentified(OAHandle transaction, int32_t mode, OACommitProgressCallback callback, int32_t withProgress,
+                         const QByteArray& commitId);
+int32_t CommitOutcome(const QString& databaseName, const QByteArray& commitId);
 
 // A text of a call as it goes over the connection (null as CBOR null).
 QCborValue TextArg(OAString text);

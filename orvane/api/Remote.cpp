@@ -50,15 +50,17 @@ std::optional<Route> Remote(OAHandle handle, Handled::Kind kind) {
   std::lock_guard lock(EmbeddedServer::Instance().Mutex());
   RemoteHandle* h = Handles().FindAs<RemoteHandle>(handle, kind + kRemoteKinds);
   if (!h) return std::nullopt;
-  return Route{h->connection, h->id, handle, kind};
+  return Route{h->connection, h->id, handle, kind, h->database};
 }
 
-OAHandle AddRemote(const std::shared_ptr<remote::Connection>& connection, OAHandle id, Handled::Kind kind) {
+OAHandle AddRemote(const std::shared_ptr<remote::Connection>& connection, OAHandle id, Handled::Kind kind,
+                   const QString& database) {
   if (id == OA_NULL_HANDLE) return OA_NULL_HANDLE;
   std::lock_guard lock(EmbeddedServer::Instance().Mutex());
   auto h = std::make_unique<RemoteHandle>();
   h->connection = connection;
   h->id = id;
+  h->database = database;
   return Handles().Add(h.release(), kind + kRemoteKinds);
 }
 

@@ -181,8 +181,11 @@ OAHandle OACreateSession(OAHandle server, OAString user, OAString password, OASt
         "OACreateSession", {r->id, TextArg(user), TextArg(password), TextArg(dbName), m->id, TextArg(rootTransactionName)});
     if (!result || result->size() != 3) return OA_NULL_HANDLE;
     t_lastSessionError = int32_t(result->at(1).toInteger());
-    const OAHandle session = AddRemote(r->connection, OAHandle(result->at(0).toInteger()), Handled::SessionKind);
-    const OAHandle root = AddRemote(r->connection, OAHandle(result->at(2).toInteger()), Handled::TransactionKind);
+    const QString database = In(dbName);
+    const OAHandle session =
+        AddRemote(r->connection, OAHandle(result->at(0).toInteger()), Handled::SessionKind, database);
+    const OAHandle root =
+        AddRemote(r->connection, OAHandle(result->at(2).toInteger()), Handled::TransactionKind, database);
     OnRemote(Route{r->connection, 0, session, Handled::SessionKind}, Handled::SessionKind, [&](RemoteHandle& h) {
       h.root = root;
       return 0;

@@ -5,6 +5,10 @@
 #include "orvane/remote/Protocol.h"
 #include "orvane/server/Scenarios.h"
 
+#include <QtCore/QRandomGenerator>
+#include <chrono>
+#include <thread>
+
 using namespace orvane;
 using namespace orvane::library;
 
@@ -105,7 +109,7 @@ int32_t OAGetFlags(OAHandle transaction) {
 OAHandle OAStartTransaction(OAHandle parent, int32_t flags, OAString name) {
   if (auto r = Remote(parent, Handled::TransactionKind))
     return AddRemote(r->connection, OAHandle(r->Status("OAStartTransaction", {r->id, flags, TextArg(name)}, 0)),
-                     Handled::TransactionKind);
+                     Handled::TransactionKind, r->database);
   return Call(OA_NULL_HANDLE, [&] {
     auto* p = Find<TransactionHandle>(parent);
     if (!p) return OA_NULL_HANDLE;
@@ -144,12 +148,44 @@ void* OATransactionGetUserData(OAHandle transaction) {
   });
 }
 
+namespace {
+
+// How long a commit whose answer was lost waits for the server to answer
+// what became of it, and how often it tries.
+constexpr auto kOutcomeWait = std::chrono::seconds(10);
+constexpr auto kOutcomeRetry = std::chrono::milliseconds(100);
+
+// A commit's answer did not come: asks the server, over a new connection to
+// the same place, whether the commit is stored (0) or not (the status of a
+// transaction the server no longer has); -5 while it cannot be reached.
+int32_t WhatBecameOf(const Route& route, const QByteArray& commitId) {
+  if (route.database.isEmpty()) return OA_COMMUNICATION_EXCEPTION;
+  const auto until = std::chrono::steady_clock::now() + kOutcomeWait;
+  for (;;) {
+    int32_t error = OA_OK;
+    if (const std::shared_ptr<remote::Connection> again = route.connection->Reopen(error)) {
+      const std::optional<QCborArray> result = again->Call(QStringLiteral("OACommitOutcome"), {route.database, commitId});
+      again->Close();
+      if (result && !result->isEmpty() && result->at(0).isInteger()) {
+        const int32_t status = int32_t(result->at(0).toInteger());
+        if (status != OA_COMMUNICATION_EXCEPTION) return status;
+      }
+    }
+    if (std::chrono::steady_clock::now() + kOutcomeRetry > until) return OA_COMMUNICATION_EXCEPTION;
+    std::this_thread::sleep_for(kOutcomeRetry);
+  }
+}
+
+}  // namespace
+
 int32_t OACommit(OAHandle transaction, int32_t mode, int32_t, OACommitProgressCallback callback,
                  int32_t withProgress) {
   const bool report = callback && withProgress;
   if (auto r = Remote(transaction, Handled::TransactionKind)) {
-    const std::optional<QCborArray> result = r->Ask("OACommit", {r->id, mode, report ? 1 : 0});
-    if (!result || result->size() != 2) return OA_COMMUNICATION_EXCEPTION;
+    QByteArray commitId(16, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(commitId.begin(), commitId.end());
+    const std::optional<QCborArray> result = r->Ask("OACommit", {r->id, mode, report ? 1 : 0, commitId});
+    if (!result || result->size() != 2) return WhatBecameOf(*r, commitId);
     // The server's progress, delivered on the library's thread before the caller goes on.
     for (const QCborValue& step : result->at(1).toArray()) {
       const QCborArray s = step.toArray();
@@ -168,6 +204,12 @@ int32_t OACommit(OAHandle transaction, int32_t mode, int32_t, OACommitProgressCa
     if (report) EmbeddedServer::Instance().Events().WaitFor(transaction);
     return int32_t(result->at(0).toInteger());
   }
+  return library::CommitIdentified(transaction, mode, callback, withProgress, {});
+}
+
+extern "C++" int32_t library::CommitIdentified(OAHandle transaction, int32_t mode, OACommitProgressCallback callback,
+                                  int32_t withProgress, const QByteArray& commitId) {
+  const bool report = callback && withProgress;
   bool started = false;
   const int32_t status = Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
     auto* t = Find<TransactionHandle>(transaction);
@@ -176,6 +218,8 @@ int32_t OACommit(OAHandle transaction, int32_t mode, int32_t, OACommitProgressCa
     ReadWriteTransaction* w = t->transaction->Writable();
     if (!w) return int32_t(OA_OK);  // the root has nothing to commit
     if (t->committing) return int32_t(OA_COMMIT_ALREADY_IN_PROGRESS);
+    // Its client was told it did not land.
+    if (!commitId.isEmpty() && t->session->database->CommitForgotten(commitId)) return int32_t(OA_INVALID_HANDLE);
     Scenario* scenario = ScenarioOf(*t);
     // Applying a scenario is its owner's, an administrator's, or anyone's when public.
     if (scenario && Scenarios::AccessOf(*scenario, *t->session) < 3) return int32_t(OA_ACCESS_DENIED);
@@ -215,7 +259,7 @@ int32_t OACommit(OAHandle transaction, int32_t mode, int32_t, OACommitProgressCa
       if (into && into->transaction.get() != target) into = nullptr;
       const QStringList changes = into ? Scenarios::ChangeLines(w->Changes()) : QStringList();
       const QString name = w->Name();
-      const int32_t committed = w->Commit(mode == ovapicfWithRestart, progress);
+      const int32_t committed = w->Commit(mode == ovapicfWithRestart, progress, commitId);
       // Its locks end once its changes are in the database.
       if (committed == OA_OK && !target) t->session->database->Locks().Release(w);
       if (committed == OA_OK && into && !changes.isEmpty()) scenarios.LogCommit(*into, *t->session, name, changes);
@@ -238,6 +282,11 @@ int32_t OACommit(OAHandle transaction, int32_t mode, int32_t, OACommitProgressCa
     return 0;
   });
   return status;
+}
+
+extern "C++" int32_t library::CommitOutcome(const QString& databaseName, const QByteArray& commitId) {
+  return Call(int32_t(OA_COMMUNICATION_EXCEPTION),
+              [&] { return EmbeddedServer::Instance().CommitOutcome(databaseName, commitId); });
 }
 
 int32_t OARollback(OAHandle transaction) {
@@ -322,7 +371,7 @@ OAString OAFormatError(OAHandle session, const OAError* error, int32_t) {
 OAHandle OAFindTransaction(OAHandle session, OAString name) {
   if (auto r = Remote(session, Handled::SessionKind))
     return AddRemote(r->connection, OAHandle(r->Status("OAFindTransaction", {r->id, TextArg(name)}, 0)),
-                     Handled::TransactionKind);
+                     Handled::TransactionKind, r->database);
   return Call(OA_NULL_HANDLE, [&] {
     auto* s = Find<SessionHandle>(session);
     Scenario* scenario = s ? s->session->database->Scenarios().Find(In(name)) : nullptr;

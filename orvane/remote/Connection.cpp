@@ -58,7 +58,13 @@ std::shared_ptr<Connection> Connection::Open(const QString& socketPath, int32_t&
     ::close(fd);
     return nullptr;
   }
-  return Greet(fd, error);
+  std::shared_ptr<Connection> connection = Greet(fd, error);
+  if (connection) connection->m_socketPath = socketPath;
+  return connection;
+}
+
+std::shared_ptr<Connection> Connection::Reopen(int32_t& error) const {
+  return m_hostPort.isEmpty() ? Open(m_socketPath, error) : OpenTls(m_hostPort, error);
 }
 
 std::shared_ptr<Connection> Connection::OpenTls(const QString& hostPort, int32_t& error, QString* reason) {
@@ -74,7 +80,10 @@ std::shared_ptr<Connection> Connection::OpenTls(const QString& hostPort, int32_t
   if (reason) *reason = why;
   if (!tunnel) return nullptr;
   std::shared_ptr<Connection> connection = Greet(fd, error);
-  if (connection) connection->m_tunnel = std::move(tunnel);
+  if (connection) {
+    connection->m_tunnel = std::move(tunnel);
+    connection->m_hostPort = hostPort;
+  }
   return connection;
 }
 

@@ -31,6 +31,8 @@ class ORVANEAPI_EXPORT Connection {
   // reason of a failure in reason).
   static std::shared_ptr<Connection> OpenTls(const QString& hostPort, int32_t& error, QString* reason = nullptr);
   ~Connection();
+  // A new connection to the same server, said hello to as Open does.
+  std::shared_ptr<Connection> Reopen(int32_t& error) const;
 
   // The call's result; none once the connection is lost.
   std::optional<QCborArray> Call(const QString& name, const QCborArray& args);
@@ -71,6 +73,7 @@ class ORVANEAPI_EXPORT Connection {
   bool m_lost = false;
   std::map<OAHandle, OAHandle> m_sessions;
   std::unique_ptr<Tunnel> m_tunnel;  // a TLS connection's
+  QString m_socketPath, m_hostPort;  // where it was opened
 };
 
 }  // namespace orvane::remote

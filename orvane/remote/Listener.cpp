@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -74,6 +75,13 @@ bool Listener::Listen(const QString& path, QString& error) {
 
 void Listener::Run() {
   for (;;) {
+    // Waiting connections are looked at while none comes.
+    pollfd listening{m_fd, POLLIN, 0};
+    const int ready = ::poll(&listening, 1, 250);
+    if (ready == 0 || (ready < 0 && errno == EINTR)) {
+      Admit();
+      continue;
+    }
     const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
@@ -141,39 +149,71 @@ void Listener::Serve(int fd, bool network, const QString& peer) {
     ::close(fd);
     return;
   }
-  {
-    int live = 0, anonymous = 0;
-    for (const Served& s : m_served)
-      if (!s.done) {
-        ++live;
-        if (s.from == from && !s.peer->LoggedOn()) ++anonymous;
-      }
-    if (live >= m_limits.connections || anonymous >= m_limits.anonymousPerPeer) {
-      m_log(live >= m_limits.connections
-                ? QStringLiteral("connection refused: %1 connections at once").arg(live)
-                : QStringLiteral("connection refused: %1 connections of %2 not logged on").arg(anonymous).arg(from));
-      ::close(fd);
-      return;
+  const int live = int(m_waiting.size()) + int(std::count_if(m_served.begin(), m_served.end(),
+                                                             [](const Served& s) { return !s.done; }));
+  if (live >= m_limits.connections) {
+    m_log(QStringLiteral("connection refused: %1 connections at once").arg(live));
+    ::close(fd);
+    return;
+  }
+  if (AnonymousLocked(from) >= m_limits.anonymousPerPeer) {
+    m_waiting.push_back({fd, network, from, std::chrono::steady_clock::now()});
+    return;
+  }
+  StartLocked(fd, network, from);
+}
+
+int Listener::AnonymousLocked(const QString& from) const {
+  return int(std::count_if(m_served.begin(), m_served.end(),
+                           [&](const Served& s) { return !s.done && s.from == from && !s.peer->LoggedOn(); }));
+}
+
+void Listener::StartLocked(int fd, bool network, const QString& from) {
+  // Threads of connections that ended are joined as new ones come.
+  for (auto it = m_served.begin(); it != m_served.end();) {
+    if (it->done && it->thread.get_id() != std::this_thread::get_id()) {
+      it->thread.join();
+      it = m_served.erase(it);
+    } else {
+      ++it;
     }
-    // Threads of connections that ended are joined as new ones come.
-    for (auto it = m_served.begin(); it != m_served.end();) {
-      if (it->done) {
-        it->thread.join();
-        it = m_served.erase(it);
-      } else {
-        ++it;
-      }
+  }
+  Served& served = m_served.emplace_back();
+  served.from = from;
+  served.peer = std::make_unique<Peer>(fd, m_log, network, &m_limits, &m_throttle, from);
+  served.peer->OnLogon([this] { Admit(); });
+  served.thread = std::thread([this, &served] {
+    served.peer->Serve();
+    served.peer->Close();  // the client sees the end at once
+    served.peer->Cleanup();
+    std::lock_guard lock(m_mutex);
+    served.done = true;
+    AdmitLocked();
+  });
+}
+
+void Listener::Admit() {
+  std::lock_guard lock(m_mutex);
+  AdmitLocked();
+}
+
+void Listener::AdmitLocked() {
+  const auto now = std::chrono::steady_clock::now();
+  for (auto it = m_waiting.begin(); it != m_waiting.end();) {
+    if (m_stopping || now - it->since >= m_limits.logonTimeout) {
+      if (!m_stopping)
+        m_log(QStringLiteral("connection refused: %1 connections of %2 not logged on")
+                  .arg(AnonymousLocked(it->from))
+                  .arg(it->from));
+      ::close(it->fd);
+      it = m_waiting.erase(it);
+    } else if (AnonymousLocked(it->from) < m_limits.anonymousPerPeer) {
+      const Waiting w = *it;
+      it = m_waiting.erase(it);
+      StartLocked(w.fd, w.network, w.from);
+    } else {
+      ++it;
     }
-    Served& served = m_served.emplace_back();
-    served.from = from;
-    served.peer = std::make_unique<Peer>(fd, m_log, network, &m_limits, &m_throttle, from);
-    served.thread = std::thread([this, &served] {
-      served.peer->Serve();
-      served.peer->Close();  // the client sees the end at once
-      served.peer->Cleanup();
-      std::lock_guard lock(m_mutex);
-      served.done = true;
-    });
   }
 }
 
@@ -188,6 +228,7 @@ void Listener::Stop() {
         served.peer->Close();
       }
   }
+  Admit();  // the waiting ones are closed
   if (m_fd >= 0) ::shutdown(m_fd, SHUT_RDWR);
   for (Served& served : m_served) served.thread.join();
   m_served.clear();

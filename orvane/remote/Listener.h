@@ -4,6 +4,7 @@
 
 #include <QtCore/QString>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 
@@ -21,7 +22,7 @@ class Peer;
 // What a caller may cost the server (orvane-server's options; defaults in orvane/README.md).
 struct ServerLimits {
   int connections = 1024;           // at once, over the socket and TLS together
-  int anonymousPerPeer = 32;        // connections of one peer not logged on yet
+  int anonymousPerPeer = 32;        // connections of one peer not logged on yet (more wait)
   std::chrono::milliseconds logonTimeout{10'000};  // for a connection to log on
   qsizetype messageBeforeLogon = 64 * 1024;        // the largest message before it has
   std::chrono::milliseconds firstPasswordDelay{500};   // after a failed password check
@@ -62,7 +63,9 @@ class ORVANEAPI_EXPORT Listener {
   // Serves a connection on a thread of its own; network: one that came over
   // TCP (its administration calls need an administrator's session); peer:
   // who it comes from (the TCP address; empty: the process at the socket's other end). A
-  // connection past the limits is refused (logged).
+  // connection past the connections at once is refused (logged); one past its
+  // peer's connections not logged on waits, up to the logon time-out, until
+  // one of them logs on or ends, and is refused then.
   void Serve(int fd, bool network, const QString& peer = {});
   // Connections served now (for the TLS listener's limit too).
   int Connections();
@@ -77,8 +80,22 @@ class ORVANEAPI_EXPORT Listener {
     QString from;
     bool done = false;
   };
+  struct Waiting {
+    int fd;
+    bool network;
+    QString from;
+    std::chrono::steady_clock::time_point since;
+  };
+  // Under m_mutex: the connections of a peer below its limit start, those
+  // waited too long are refused; fd starts served.
+  void StartLocked(int fd, bool network, const QString& from);
+  int AnonymousLocked(const QString& from) const;
+  void AdmitLocked();
+  void Admit();
+
   std::function<void(const QString&)> m_log;
   ServerLimits m_limits;
+  std::deque<Waiting> m_waiting;
   PasswordThrottle m_throttle;
   QString m_path;
   int m_fd = -1;

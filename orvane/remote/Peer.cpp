@@ -25,6 +25,9 @@ QCborArray BatchFieldTypes(OAHandle batch);
 bool SessionIsAdministrator(OAHandle session);
 // The session of a session handle; null for another handle.
 std::shared_ptr<Session> SessionOfHandle(OAHandle session);
+int32_t CommitIdentified(OAHandle transaction, int32_t mode, OACommitProgressCallback callback, int32_t withProgress,
+                         const QByteArray& commitId);
+int32_t CommitOutcome(const QString& databaseName, const QByteArray& commitId);
 }  // namespace orvane::library
 
 namespace orvane::remote {
@@ -202,6 +205,13 @@ namespace {
 
 using K = Peer::Kind;
 using Call = bool (*)(Peer&, const Args&, QCborArray&);
+
+// A commit's identifier: 16 bytes the client drew.
+bool CommitId(const QCborValue& value, QByteArray& out) {
+  if (!value.isByteArray() || value.toByteArray().size() != 16) return false;
+  out = value.toByteArray();
+  return true;
+}
 
 bool H(const Peer& p, const Args& a, qsizetype i, K kind, OAHandle& out) {
   qint64 v = 0;
@@ -550,6 +560,9 @@ const QHash<QString, Call>& Calls() {
          OAHandle trn;
          int32_t mode, progress;
          if (!H(p, a, 0, K::Transaction, trn) || !a.Int32(1, mode) || !a.Int32(2, progress)) return false;
+         // The client's identifier of the commit (version 2), stored with it.
+         QByteArray commitId;
+         if (a.Size() > 3 && !CommitId(a.At(3), commitId)) return false;
          // The progress goes back with the answer, for the client's thread to deliver.
          static std::mutex stepsMutex;
          static std::map<OAHandle, QCborArray*> steps;
@@ -558,19 +571,29 @@ const QHash<QString, Call>& Calls() {
            std::lock_guard lock(stepsMutex);
            steps[trn] = &made;
          }
-         const int32_t status = OACommit(
-             trn, mode, 0,
+         const int32_t status = library::CommitIdentified(
+             trn, mode,
              [](int16_t percent, OAString text, int32_t finished, OAHandle t) {
                std::lock_guard lock(stepsMutex);
                if (auto it = steps.find(t); it != steps.end())
                  it->second->append(QCborArray{percent, Text(text), finished});
              },
-             progress);
+             progress, commitId);
          {
            std::lock_guard lock(stepsMutex);
            steps.erase(trn);
          }
          out << status << made;
+         return true;
+       }},
+      // What became of a commit whose answer the client did not get (version
+      // 2; before a logon too: only who drew the identifier knows it).
+      {QStringLiteral("OACommitOutcome"),
+       [](Peer&, const Args& a, QCborArray& out) {
+         QString database;
+         QByteArray commitId;
+         if (!a.Text(0, database) || !CommitId(a.At(1), commitId)) return false;
+         out << library::CommitOutcome(database, commitId);
          return true;
        }},
       {QStringLiteral("OARollback"),
@@ -1260,9 +1283,13 @@ OAHandle Peer::Own(qint64 handle, Kind kind) const {
 }
 
 void Peer::Adopt(OAHandle handle, Kind kind, int32_t fields) {
-  std::lock_guard lock(m_handlesMutex);
-  if (handle != OA_NULL_HANDLE) m_handles[handle] = {kind, fields};
-  if (handle != OA_NULL_HANDLE && kind == Kind::Session) m_loggedOn = true;
+  bool first = false;
+  {
+    std::lock_guard lock(m_handlesMutex);
+    if (handle != OA_NULL_HANDLE) m_handles[handle] = {kind, fields};
+    if (handle != OA_NULL_HANDLE && kind == Kind::Session) first = !m_loggedOn.exchange(true);
+  }
+  if (first && m_onLogon) m_onLogon();
 }
 
 void Peer::Forget(OAHandle handle) {
@@ -1351,8 +1378,9 @@ void Peer::Serve() {
 }
 
 bool Peer::Hello(const QCborMap& message) {
+  const qint64 version = message.value(QStringLiteral("version")).toInteger();
   if (message.value(QStringLiteral("hello")).toString() != QLatin1String(kServerName) ||
-      message.value(QStringLiteral("version")).toInteger() != kProtocolVersion) {
+      version < kOldestProtocolVersion || version > kProtocolVersion) {
     Log(QStringLiteral("connection refused: another server or protocol version"));
     QCborMap refusal;
     refusal[QStringLiteral("error")] = QStringLiteral("another server or protocol version");
@@ -1363,7 +1391,7 @@ bool Peer::Hello(const QCborMap& message) {
   Adopt(m_server, Kind::Server);
   QCborMap answer;
   answer[QStringLiteral("hello")] = QLatin1String(kServerName);
-  answer[QStringLiteral("version")] = kProtocolVersion;
+  answer[QStringLiteral("version")] = version;
   answer[QStringLiteral("server")] = m_server;
   return m_server != OA_NULL_HANDLE && Send(answer);
 }

@@ -55,6 +55,8 @@ class ORVANEAPI_EXPORT Peer {
   void Log(const QString& line) const { m_log(line); }
   // Whether a session was logged on over the connection.
   bool LoggedOn() const { return m_loggedOn; }
+  // Called (on the peer's thread, no lock of the peer held) once the first session logs on.
+  void OnLogon(std::function<void()> loggedOn) { m_onLogon = std::move(loggedOn); }
   // Around a password check of the user (a logon or OACheckPassword): waits
   // the delay that earlier failures set, then notes the status.
   void BeforePasswordCheck(const QString& user);
@@ -103,6 +105,7 @@ class ORVANEAPI_EXPORT Peer {
   PasswordThrottle* m_throttle = nullptr;
   QString m_from;
   std::atomic<bool> m_loggedOn{false};
+  std::function<void()> m_onLogon;
 };
 
 }  // namespace orvane::remote

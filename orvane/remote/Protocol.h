@@ -16,7 +16,10 @@
 namespace orvane::remote {
 
 inline constexpr char kServerName[] = "OrvaneOS20";
-inline constexpr int kProtocolVersion = 1;
+// Version 2 adds a commit's identifier (OACommit's fourth argument) and
+// OACommitOutcome; a server takes a client of version 1 too.
+inline constexpr int kProtocolVersion = 2;
+inline constexpr int kOldestProtocolVersion = 1;
 // The largest message either side takes.
 inline constexpr qsizetype kMaxMessage = 64 * 1024 * 1024;
 

@@ -877,6 +877,16 @@ std::shared_ptr<Database> EmbeddedServer::OpenStoredDatabase(const QString& name
   return store ? std::make_shared<Database>(name, schema, std::move(store)) : nullptr;
 }
 
+int32_t EmbeddedServer::CommitOutcome(const QString& databaseName, const QByteArray& id) {
+  if (!Running()) return OA_COMMUNICATION_EXCEPTION;
+  const auto database = OpenDatabase(databaseName);
+  if (!database || database->Closed()) return OA_INVALID_DB_NAME;
+  const bool landed = database->Store().HasCommit(id);
+  if (!landed) database->ForgetCommit(id);
+  CloseIfUnused(database);
+  return landed ? int32_t(OA_OK) : int32_t(OA_INVALID_HANDLE);
+}
+
 std::shared_ptr<Database> EmbeddedServer::OpenDatabase(const QString& name) {
   auto it = m_open.find(name);
   if (it != m_open.end()) return it->second;

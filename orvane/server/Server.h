@@ -103,9 +103,19 @@ class ORVANEAPI_EXPORT Database {
   // commit into the store) to every session that subscribed to a class they
   // touched.
   void Committed(const ChangeSet& changes, Session* writer = nullptr);
+  // Commit identifiers a client was told did not land: a commit of one of
+  // them is refused from then on (the latest 4 096).
+  bool CommitForgotten(const QByteArray& id) const {
+    return std::find(m_forgottenCommits.begin(), m_forgottenCommits.end(), id) != m_forgottenCommits.end();
+  }
+  void ForgetCommit(const QByteArray& id) {
+    if (m_forgottenCommits.size() >= 4096) m_forgottenCommits.pop_front();
+    m_forgottenCommits.push_back(id);
+  }
 
  private:
   QString m_name;
+  std::deque<QByteArray> m_forgottenCommits;
   std::shared_ptr<const Schema> m_schema;
   std::unique_ptr<Storage> m_storage;
   int32_t m_nextId = 0;  // 0: not read yet
@@ -322,6 +332,10 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   // and error says why.
   int32_t CreateDatabase(const QString& schemaName, const QString& version, const QString& name,
                          const QString& language, const Passwords& passwords, QString* error = nullptr);
+  // What became of the commit a client identified by id on the database: 0
+  // when it is stored, else -3 (the transaction is gone; a commit of that id
+  // is refused from now on), -9 for no such database.
+  int32_t CommitOutcome(const QString& databaseName, const QByteArray& id);
   // The same, with a file of the text data format loaded into it. A
   // database is made under a temporary file name beside its own, which no
   // listing shows, and renamed once whole; what a create that did not end

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
@@ -535,6 +536,7 @@ class SqliteStorage final : public Storage {
     Exec("CREATE TABLE IF NOT EXISTS \"_scenario_links\"(scenario TEXT NOT NULL, class_id INTEGER NOT NULL, "
          "index_name TEXT NOT NULL, master INTEGER NOT NULL, member INTEGER NOT NULL, added INTEGER NOT NULL, "
          "master_class_id INTEGER NOT NULL)");
+    Exec("CREATE TABLE IF NOT EXISTS \"_commits\"(id BLOB PRIMARY KEY, at INTEGER NOT NULL) WITHOUT ROWID");
   }
 
   QString Property(const QString& key) override {
@@ -1015,6 +1017,19 @@ class SqliteStorage final : public Storage {
     return s.Bind(1, userName).Step() ? s.Column(0).toString() : QString();
   }
 
+  void RecordCommit(const QByteArray& id) override {
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    Query("INSERT INTO \"_commits\"(id, at) VALUES(?1, ?2)").Bind(1, QVariant(id)).Bind(2, now).Run();
+    if (++m_recordedCommits % 1024 == 1)
+      Query("DELETE FROM \"_commits\" WHERE at < ?1").Bind(1, now - 86400).Run();
+  }
+
+  bool HasCommit(const QByteArray& id) override {
+    Reading();
+    Statement s = Query("SELECT 1 FROM \"_commits\" WHERE id = ?1");
+    return s.Bind(1, QVariant(id)).Step();
+  }
+
   void SetPasswordHash(const QString& userName, const QString& hash) override {
     EndReading();
     Statement s = Query("INSERT INTO \"_credentials\"(name, hash) VALUES(?1, ?2) "
@@ -1023,6 +1038,7 @@ class SqliteStorage final : public Storage {
   }
 
  private:
+  uint64_t m_recordedCommits = 0;
   void Exec(const char* sql) {
     char* error = nullptr;
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {

@@ -220,6 +220,12 @@ class Storage {
   // Salted password hashes by user name (case-insensitive); empty when none.
   virtual QString PasswordHash(const QString& userName) = 0;
   virtual void SetPasswordHash(const QString& userName, const QString& hash) = 0;
+
+  // A client's identifier of a commit, stored inside the open transaction with
+  // the commit's changes (kept for a day).
+  virtual void RecordCommit(const QByteArray& id) = 0;
+  // Whether a commit of that identifier is stored.
+  virtual bool HasCommit(const QByteArray& id) = 0;
 };
 
 // Opens the SQLite file at path. With create, makes a new database of the

@@ -1146,7 +1146,7 @@ int32_t ReadWriteTransaction::CheckCommit() {
   }
 }
 
-int32_t ReadWriteTransaction::Commit(bool keepOnFailure, const CommitProgress& progress) {
+int32_t ReadWriteTransaction::Commit(bool keepOnFailure, const CommitProgress& progress, const QByteArray& commitId) {
   if (progress) progress(0, QStringLiteral("Checking changes"), false);
   int32_t status = OA_OK;
   DropTransient();
@@ -1168,6 +1168,7 @@ int32_t ReadWriteTransaction::Commit(bool keepOnFailure, const CommitProgress& p
       status = FindConflicts(ordered, true) ? int32_t(OA_COMMIT_CONFLICT) : CheckRules(ordered, true);
       if (status == OA_OK) {
         Store(ordered, store, progress);
+        if (!commitId.isEmpty()) store.RecordCommit(commitId);
         store.Commit();
       } else {
         store.Rollback();

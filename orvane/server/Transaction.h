@@ -311,8 +311,9 @@ class ORVANEAPI_EXPORT ReadWriteTransaction final : public Transaction {
   // Commits into the parent, or into the store under the root: 0, 1038 on a
   // conflict, 1039 when a required field has no value (errors recorded);
   // nothing of a failed commit is kept above. With keepOnFailure the changes
-  // stay here after a failure; otherwise they are dropped.
-  int32_t Commit(bool keepOnFailure, const CommitProgress& progress);
+  // stay here after a failure; otherwise they are dropped. A commitId is
+  // stored with the changes of a commit into the store.
+  int32_t Commit(bool keepOnFailure, const CommitProgress& progress, const QByteArray& commitId = {});
   // The checks of Commit, nothing written or dropped: 0, 1038 or 1039 (errors recorded).
   int32_t CheckCommit();
   void Rollback() { Clear(); }

@@ -15,9 +15,11 @@
 #include <QtCore/QThread>
 #include <QtCore/QtEndian>
 #include <condition_variable>
+#include <map>
 #include <csignal>
 #include <mutex>
 #include <random>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -100,12 +102,23 @@ class RawClient {
   }
   // Says hello: the server's handle for the connection.
   qint64 Hello() {
+    SendHello();
+    return HelloAnswer();
+  }
+  void SendHello() {
     QCborMap hello;
     hello[QStringLiteral("hello")] = QStringLiteral("OrvaneOS20");
     hello[QStringLiteral("version")] = orvane::remote::kProtocolVersion;
     Send(orvane::remote::Frame(hello));
+  }
+  qint64 HelloAnswer() {
     const auto answer = Receive();
     return answer ? answer->value(QStringLiteral("server")).toInteger() : 0;
+  }
+  // Whether the server sent something (or closed) within ms.
+  bool Readable(int ms) {
+    pollfd p{m_fd, POLLIN, 0};
+    return ::poll(&p, 1, ms) > 0;
   }
   // A call's result; none when the connection ended.
   std::optional<QCborArray> Call(const QString& name, const QCborArray& args) {
@@ -804,20 +817,25 @@ TEST_F(RemoteServerTest, ACallerCostsLittleBeforeItLogsOn) {
   QThread::msleep(200);  // the start's probes are gone
   const qint64 threads = ThreadsOf(pid);
 
-  // A flood of connections that never log on: three are served, the rest refused at once.
+  // A flood of connections that never log on: three are served, five more
+  // (up to the connections at once) wait, the rest are refused at once.
   std::vector<std::unique_ptr<RawClient>> flood;
-  int greeted = 0;
   for (int i = 0; i < 10; ++i) {
     flood.push_back(std::make_unique<RawClient>(SocketPath()));
-    if (flood.back()->Hello() > 0) ++greeted;
+    flood.back()->SendHello();
   }
-  EXPECT_EQ(greeted, 3);
+  for (int i = 0; i < 3; ++i) EXPECT_GT(flood[i]->HelloAnswer(), 0) << i;
+  for (int i = 8; i < 10; ++i) EXPECT_FALSE(flood[i]->Receive()) << i << " refused";
+  for (int i = 3; i < 8; ++i) EXPECT_FALSE(flood[i]->Readable(0)) << i << " waits";
   EXPECT_LE(ThreadsOf(pid), threads + 3);
-  // They are dropped once their time to log on is over; then others get in.
+  // The served are dropped once their time to log on is over; a waiting one
+  // is served meanwhile and dropped in turn, or refused past its wait.
   QElapsedTimer waited;
   waited.start();
-  for (auto& c : flood) EXPECT_FALSE(c->Receive()) << "dropped";
-  EXPECT_LT(waited.elapsed(), 3000);
+  for (auto& c : flood)
+    while (c->Receive()) {
+    }
+  EXPECT_LT(waited.elapsed(), 3500);
   flood.clear();
   QThread::msleep(100);
   EXPECT_LE(ThreadsOf(pid), threads);
@@ -941,12 +959,13 @@ TEST_F(RemoteServerTest, AServerKilledDuringACommitLeavesItWholeOrNotAtAll) {
   std::thread commit([&] { committed = OACommit(work, ovapicfNormal, 0, nullptr, 0); });
   QThread::msleep(15);
   ::kill(pid_t(m_server->processId()), SIGKILL);
-  commit.join();
   m_server->waitForFinished(5000);
   const QStringList lost = log.WaitFor(1, 1000);
   EXPECT_TRUE(lost.contains(QStringLiteral("%1:0:").arg(ovapievCommunicationFailure))) << lost.join(u' ').toStdString();
 
+  // The commit asks the server that comes back what became of it.
   StartServer();
+  commit.join();
   const OAHandle again = Session("admin", "S3cret!");
   ASSERT_NE(again, OA_NULL_HANDLE);
   const OAString fields[] = {"code"};
@@ -958,7 +977,94 @@ TEST_F(RemoteServerTest, AServerKilledDuringACommitLeavesItWholeOrNotAtAll) {
   while (OAGetNextRecord(cursor, &record) == OA_OK)
     if (Text(record.values[0].value.asString).startsWith(u"Killed-")) ++killed;
   EXPECT_TRUE(killed == 0 || killed == 10000) << killed << " of the 10 000 objects";
+  EXPECT_EQ(committed.load() == OA_OK, killed == 10000) << committed.load();
   std::printf("the commit (status %d) is %s\n", int(committed.load()), killed ? "there" : "not there");
+}
+
+// Clients that all connect at once from one peer: one past the peer's
+// connections not logged on waits for a slot, and is served as soon as one
+// of them logs on.
+TEST_F(RemoteServerTest, AConnectionPastItsPeersLimitWaitsForALogonInsteadOfBeingRefused) {
+  StopServer();
+  StartServer({QStringLiteral("--max-anonymous-per-peer"), QStringLiteral("2")});
+  QThread::msleep(200);  // the start's probes are gone
+  RawClient first(SocketPath()), second(SocketPath());
+  const qint64 server = first.Hello();
+  ASSERT_GT(server, 0);
+  ASSERT_GT(second.Hello(), 0);
+  RawClient third(SocketPath());
+  third.SendHello();
+  EXPECT_FALSE(third.Readable(300)) << "it waits, neither answered nor closed";
+  ASSERT_GT(first.LogOn(server, "planner", "plan").first, 0);
+  const qint64 thirdServer = third.HelloAnswer();
+  ASSERT_GT(thirdServer, 0) << "served once the first logged on";
+  EXPECT_GT(third.LogOn(thirdServer, "planner", "plan").first, 0);
+}
+
+// kill -9 of the server in the middle of a client's commits, at a moment that
+// varies from round to round, then a restart on the same data: the status of
+// the commit under way is 0 exactly when its objects are stored, the failure
+// of a transaction the server no longer has otherwise, never -5 once the
+// server answers again.
+TEST_F(RemoteServerTest, ACommitWhoseAnswerWasLostIsReportedAsTheDatabaseHoldsIt) {
+  constexpr int kRounds = 20, kObjects = 100;
+  auto code = [](int round, int commit, int k) { return QStringLiteral("R%1-%2-%3").arg(round).arg(commit).arg(k).toUtf8(); };
+  int landed = 0, notLanded = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    const OAHandle admin = Session("admin", "S3cret!");
+    ASSERT_NE(admin, OA_NULL_HANDLE);
+    const OAHandle root = OAGetRootTrn(admin);
+    std::atomic<bool> committing{false}, killed{false};
+    int last = -1;  // the last commit asked for, and its status
+    int32_t lastStatus = OA_OK;
+    std::thread client([&] {
+      for (int n = 0; n < 1000 && !killed; ++n) {
+        const OAHandle work = OAStartTransaction(root, OA_TRN_READ_WRITE, "work");
+        if (work == OA_NULL_HANDLE) return;
+        for (int k = 0; k < kObjects; ++k) {
+          int32_t id = 0;
+          if (CreateSite(work, code(round, n, k).constData(), &id) != OA_OK) return;
+        }
+        last = n;
+        committing = true;
+        lastStatus = OACommit(work, ovapicfNormal, 0, nullptr, 0);
+        OAReleaseTransaction(work);
+      }
+    });
+    // The kill falls 0 to 0.95 ms into the first commit, or after it.
+    QElapsedTimer waited;
+    waited.start();
+    while (!committing && waited.elapsed() < 10000) QThread::usleep(20);
+    QThread::usleep(50 * round);
+    ::kill(pid_t(m_server->processId()), SIGKILL);
+    killed = true;
+    m_server->waitForFinished(5000);
+    StartServer();
+    client.join();
+    ASSERT_GE(last, 0);
+    EXPECT_NE(lastStatus, OA_COMMUNICATION_EXCEPTION);
+    EXPECT_TRUE(lastStatus == OA_OK || lastStatus == OA_INVALID_HANDLE) << lastStatus;
+
+    const OAHandle again = Session("admin", "S3cret!");
+    ASSERT_NE(again, OA_NULL_HANDLE);
+    const OAString fields[] = {"code"};
+    const OAHandle cursor = Keep(OACreateCursor(OAGetRootTrn(again), "BOSite", fields, 1, nullptr, OA_NULL_HANDLE),
+                                 OAReleaseCursor);
+    ASSERT_NE(cursor, OA_NULL_HANDLE);
+    std::map<int, int> stored;  // objects per commit of this round
+    const QString prefix = QStringLiteral("R%1-").arg(round);
+    OARecordValues record{};
+    while (OAGetNextRecord(cursor, &record) == OA_OK) {
+      const QString c = Text(record.values[0].value.asString);
+      if (c.startsWith(prefix)) ++stored[c.mid(prefix.size()).section(u'-', 0, 0).toInt()];
+    }
+    for (int n = 0; n < last; ++n) EXPECT_EQ(stored[n], kObjects) << "commit " << n;
+    EXPECT_EQ(stored[last], lastStatus == OA_OK ? kObjects : 0) << "the last commit, status " << lastStatus;
+    EXPECT_EQ(stored.count(last + 1), 0u);
+    ++(stored[last] ? landed : notLanded);
+  }
+  std::printf("the last commits of the rounds: %d landed, %d did not\n", landed, notLanded);
 }
 
 // The server over TLS: its certificate is checked against ORVANE_CA_FILE, a
