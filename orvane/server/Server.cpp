@@ -15,6 +15,7 @@
 #include <limits>
 #include <semaphore>
 #include <linux/futex.h>
+#include <malloc.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -674,6 +675,12 @@ void EmbeddedServer::CloseIfUnused(const std::shared_ptr<Database>& database) {
     return;
   database->Close();
   m_open.erase(it);
+#ifdef __GLIBC__
+  // What the database held goes back to the system, not to the spare memory of
+  // whichever threads served it: a server that opens and closes databases all
+  // day would otherwise keep the most it ever held.
+  malloc_trim(0);
+#endif
 }
 
 void EmbeddedServer::Start() {
