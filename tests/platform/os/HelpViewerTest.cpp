@@ -132,6 +132,25 @@ TEST_F(HelpViewerTest, ContextOfAnyHelpFileNameShowsInTheProgramsHelp) {
   EXPECT_TRUE(window->Browser()->toPlainText().contains("There is no help topic for context 999."));
 }
 
+// Esc closes the help window, wherever its focus is.
+TEST_F(HelpViewerTest, EscapeClosesTheHelpWindow) {
+  THtmlHelpGateway gateway(nullptr);
+  gateway.SetChmFile(helpDir);
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_TRUE(gateway.DisplayContext(300));
+    THelpViewer* window = HelpViewerWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    QWidget* target = round == 0 ? static_cast<QWidget*>(window->Browser())
+                      : round == 1 ? static_cast<QWidget*>(window->ContentsTree())
+                                   : static_cast<QWidget*>(window);
+    window->activateWindow();
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible()) << round;
+  }
+}
+
 TEST_F(HelpViewerTest, TopicsByNameAndTheirFailures) {
   THtmlHelpGateway gateway(nullptr);
   gateway.SetChmFile(helpDir);
