@@ -6,6 +6,7 @@
 #include "platform/vcl/AppObjects.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "platform/vcl/Help.h"
 #include "plugins/demandmanagement/OVDemandManagementPlugIn_CO.h"
 
 namespace {
@@ -41,6 +42,7 @@ const TOVPromisingPage PromisingPages[OrderPromisingPageCount] = {
 }  // namespace
 
 TOVOrderPromisingForm::TOVOrderPromisingForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
+  ::SetHelpContext(this, 1010);
   OrderPromisingPageControl = MakeControl<TOVPageControl>(this, this, QStringLiteral("OrderPromisingPageControl"));
   OrderPromisingPageControl->SetAlign(alClient);
   OrderPromisingPageControl->SetHotTrack(true);
