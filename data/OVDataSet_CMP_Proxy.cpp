@@ -451,16 +451,11 @@ ComPtr<IOVSession> GetDefaultSession() {
   if (!key) return session;
   if (const QString user = ReadNonEmpty(*key, QStringLiteral("UserName")); !user.isEmpty()) session->Set_UserName(user);
   const QString passwordName = QStringLiteral("UserPassword");
-  if (key->ValueExists(passwordName)) {
-    if (key->GetDataType(passwordName) == rdBinary) {
-      if (const QByteArray sealed = key->ReadBinaryData(passwordName); !sealed.isEmpty()) {
-        QByteArray plain = UnprotectMachineData(sealed);
-        session->Set_Password(QString::fromUtf8(plain));
-        plain.fill('\0');
-      }
-    } else if (const QString plain = key->ReadString(passwordName); !plain.isEmpty()) {
-      session->Set_Password(plain);  // an older value stored without protection
-    }
+  // Protected as "ovreg protect" stores it: the sealed bytes in base64.
+  if (const QString stored = ReadNonEmpty(*key, passwordName); !stored.isEmpty()) {
+    QByteArray plain = UnprotectMachineText(stored);
+    session->Set_Password(QString::fromUtf8(plain));
+    plain.fill('\0');
   }
   return session;
 }

@@ -11,6 +11,7 @@
 #include <array>
 
 #include "data/OVAPI_UNT.h"
+#include "data/OVDataSet_CMP.h"
 #include "data/OVFieldNames_CMP.h"
 
 namespace {
@@ -132,6 +133,10 @@ void TOVClassFieldsDlg::ClearTree() {
 void TOVClassFieldsDlg::FillTree(const QString& className) {
   ClearTree();
   const ComPtr<IOVSession> session = DialogSession();
+  // A session that cannot log on answers no fields: that is the error, not an empty class.
+  if (session && !session->CheckConnected())
+    throw EOVDatabaseError(QStringLiteral("The session cannot log on to the server (status %1).")
+                               .arg(session->Get_LastError()));
   auto* root = new QTreeWidgetItem(QStringList(u'(' + className + u')'));
   root->setData(0, kDataRole,
                 QVariant::fromValue<void*>(new TNodeData{className, session ? session->GetClassID(className)

@@ -203,15 +203,13 @@ bool OVRunServerEditor(TOVTable* table, QWidget* parent, const std::function<int
     return stored.isEmpty() ? current : stored;
   };
   QString password;
-  if (key.ValueExists(QStringLiteral("UserPassword"))) {
-    if (key.GetDataType(QStringLiteral("UserPassword")) == rdBinary) {
-      QByteArray plain = UnprotectMachineData(key.ReadBinaryData(QStringLiteral("UserPassword")));
+  // Protected as "ovreg protect" stores it: the sealed bytes in base64.
+  if (key.ValueExists(QStringLiteral("UserPassword")))
+    if (const QString stored = key.ReadString(QStringLiteral("UserPassword")); !stored.isEmpty()) {
+      QByteArray plain = UnprotectMachineText(stored);
       password = QString::fromUtf8(plain);
       plain.fill('\0');
-    } else {
-      password = key.ReadString(QStringLiteral("UserPassword"));
     }
-  }
   TOVCORBAServerEditDlg dialog(parent);
   dialog.SetTable(table);
   dialog.HostNameEdit()->setText(value("HostName", server ? server->Get_HostName() : QString()));
@@ -237,7 +235,7 @@ bool OVRunServerEditor(TOVTable* table, QWidget* parent, const std::function<int
   key.WriteString(QStringLiteral("UserName"), user);
   {
     QByteArray plain = newPassword.toUtf8();
-    key.WriteBinaryData(QStringLiteral("UserPassword"), ProtectMachineData(plain));
+    key.WriteString(QStringLiteral("UserPassword"), ProtectMachineText(plain));
     plain.fill('\0');
   }
   if (!explicitServer && server && (server->Get_HostName() != host || server->Get_ServerName() != serverName)) {

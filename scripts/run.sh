@@ -43,37 +43,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   exit 1
 fi
 
-# The data folder as the object server finds it.
-xdg_data="${XDG_DATA_HOME:-}"
-[[ "$xdg_data" == /* ]] || xdg_data="$HOME/.local/share"
-data_dir="${ORVANE_DATA_DIR:-$xdg_data/fennmoor-quorvin/databases}"
-passwords="$data_dir/demo-passwords"
-mkdir -p "$data_dir"
-if [ ! -e "$passwords" ]; then
-  if [ -e "$data_dir/demo.odb" ]; then
-    echo "The demo database has no password file ($passwords): remove $data_dir/demo.odb to make both anew." >&2
-  else
-    # Readable by the user only, complete before it has its name.
-    (
-      umask 077
-      new="$(mktemp "$data_dir/.demo-passwords.XXXXXX")"
-      for user in admin planner viewer clerk dispatcher; do
-        printf '%s\t%s\n' "$user" "$(head -c 24 /dev/urandom | base64 | tr -d '\n/+=')"
-      done > "$new"
-      chmod 600 "$new"
-      mv "$new" "$passwords"
-    )
-  fi
-fi
-if [ ! -e "$data_dir/demo.odb" ] && [ -e "$passwords" ]; then
-  ORVANE_DATA_DIR="$data_dir" "$build_dir/bin/orvane-demo" --size small --seed 1 --passwords "$passwords" demo
-fi
-if [ -e "$passwords" ]; then
-  # Through a pipe, never on a command line.
-  awk -F '\t' '$1 == "planner" { print $2; exit }' "$passwords" |
-    "$build_dir/bin/ovreg" protect \
-      'HKLM\Software\Drevikon\Fennmoor\Fennmoor Quorvin\Quorvin\2.0\Client\Auto Logon' UserPassword
-fi
+bash scripts/demo-data.sh
 if [ "$developer" = 1 ]; then
   "$build_dir/bin/ovreg" import "$build_dir/bin/OVQuorvinDeveloper.reg"
 fi

@@ -318,7 +318,9 @@ bool TOVBrowserForm::eventFilter(QObject* watched, QEvent* event) {
       auto* keyEvent = static_cast<QKeyEvent*>(event);
       uint16_t key = VirtualKeyOf(keyEvent->key());
       if (key == VK_F1 && keyEvent->modifiers() == Qt::NoModifier) {
-        ShowHelpContext(HelpContext);
+        // The context of the window the focus is in, else the main window's.
+        const int context = widget == this ? 0 : HelpContextOf(widget);
+        ShowHelpContext(context ? context : HelpContext);
         return true;
       }
       if (key) {

@@ -1059,7 +1059,7 @@ void TOVBrowserForm::FormCloseQuery(TObject* sender, bool& canClose) {
     ComPtr<IOVContainerForm> me = QueryTo<IOVContainerForm>(GetFormControlerInterface());
     auto* question = TOVForm::Create<TOVCloseQueryForm>(TOVContainedFormArgs{ApplicationTitle, me, {}, 0, {}});
     question->DontShowAgain = &dontShowAgain;
-    if (ShowModalAndFree(question) == mrNo) canClose = false;
+    if (ShowModalAndFree(question) != mrYes) canClose = false;  // No, Esc and the close button stay
     if (ComPtr<IOVPreferencesService> preferences = OptionalService(uuidof<IOVPreferencesService>()).Query<IOVPreferencesService>())
       OleCheck(preferences->SetPreference(OleVariant(COVPrefAskBeforeClose),
                                           dontShowAgain ? QStringLiteral("0") : QStringLiteral("1")));

@@ -181,11 +181,8 @@ void TOVOSBrowserForm::CleanScenarioLayouts() {
 
 QString TOVOSBrowserForm::UnprotectPassword(const QString& stored) {
   if (stored.isEmpty()) return {};
-  const auto decoded = QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
   try {
-    if (!decoded || stored.toLatin1() != stored.toUtf8())
-      throw EOVDataProtectionError(QStringLiteral("The stored value is not in base64"));
-    return QString::fromUtf8(UnprotectMachineData(*decoded));
+    return QString::fromUtf8(UnprotectMachineText(stored));
   } catch (const EOVDataProtectionError& e) {
     throw Exception(ShellFmtMsg(SUnusableAutoLogonPassword, VarArrayOf({OleVariant(e.Message())})));
   }

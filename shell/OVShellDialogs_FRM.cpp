@@ -381,6 +381,15 @@ void TOVCloseQueryForm::ButtonClick(int result) {
   SetModalResult(result);
 }
 
+void TOVCloseQueryForm::WndProc(TMessage& message) {
+  // The title bar's close button answers like Esc.
+  if (message.Msg == WM_SYSCOMMAND && (message.WParam & 0xFFF0) == SC_CLOSE && ShownModal) {
+    SetModalResult(mrCancel);
+    return;
+  }
+  TOVModalForm::WndProc(message);
+}
+
 // ---- view name
 
 TOVNewViewForm::TOVNewViewForm(const TOVContainedFormArgs& args) : TOVModalForm(args) {

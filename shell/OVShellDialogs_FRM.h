@@ -139,7 +139,8 @@ class OVSHELL_EXPORT TOVProfileChooserForm : public TOVStyleForm {
   TOVProfileChooserFormCallback& m_callback;
 };
 
-// "Do you want to close the application?" with Yes and No; either button
+// "Do you want to close the application?" with Yes and No (only Yes closes;
+// Esc and the close button count as No); either button
 // stores the box into DontShowAgain when one is given.
 class OVSHELL_EXPORT TOVCloseQueryForm : public TOVModalForm {
   Q_OBJECT
@@ -149,6 +150,7 @@ class OVSHELL_EXPORT TOVCloseQueryForm : public TOVModalForm {
 
   void FormShow(TObject* sender) override;
   void ButtonClick(int result);
+  void WndProc(TMessage& message) override;
 
   TImage* QuestionImage;
   TLabel* MsgLabel;

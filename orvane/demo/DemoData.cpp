@@ -502,7 +502,6 @@ class Generator {
       if (hasLateness) set(kPlanned, "lateness", order.id, field(OA_TYPE_DURATION, lateness));
       const int64_t end = order.due + (hasLateness ? lateness : 0);
       set(kPlanned, "userPriority", order.id, field(OA_TYPE_INTEGER, r.Between(1, 9)));
-      set(kPlanned, "totalQty", order.id, DoubleField(order.quantity));
       set(kPlanned, "requestedDate", order.id, field(OA_TYPE_DATE_TIME, order.due));
       set(kPlanned, "targetDate", order.id, field(OA_TYPE_DATE_TIME, order.due));
       set(kPlanned, "plannedEndDate", order.id, field(OA_TYPE_DATE_TIME, end));

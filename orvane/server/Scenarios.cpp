@@ -178,7 +178,7 @@ QStringList Scenarios::ChangeLines(const ChangeSet& changes) {
     if (!object.destroyed && !object.Created()) {
       QStringList fields;
       for (size_t i = 0; i < object.cls->fields.size(); ++i)
-        if ((object.written & (uint64_t(1) << std::min<size_t>(i, 63))) && !object.cls->fields[i]->copiesCode &&
+        if ((object.written & (uint64_t(1) << std::min<size_t>(i, 63))) && object.cls->fields[i]->copiesField.isEmpty() &&
             !object.cls->fields[i]->holdsClassId)
           fields << object.cls->fields[i]->name;
       if (!fields.isEmpty()) line += QStringLiteral(": ") + fields.join(QStringLiteral(", "));

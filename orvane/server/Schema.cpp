@@ -200,7 +200,7 @@ void Schema::Load(const QByteArray& json) {
       f->cascade = fo.value(u"cascade").toBool();
       f->enumId = fo.value(u"enum").toInt();
       f->holdsClassId = fo.value(u"source").toString() == u"classId";
-      f->copiesCode = fo.value(u"source").toString() == u"code";
+      if (!f->holdsClassId) f->copiesField = fo.value(u"source").toString();
       f->writeOnly = fo.value(u"writeOnly").toBool();
       f->weak = fo.value(u"weak").toBool();
       f->owner = cls.get();

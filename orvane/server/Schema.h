@@ -48,7 +48,7 @@ struct FieldDef {
   int32_t size = 0;        // characters of a string; 0 = memo
   std::optional<double> min;  // the least value a number may store
   bool holdsClassId = false;  // the server fills it with the object's class id
-  bool copiesCode = false;    // the server keeps it equal to the object's code
+  QString copiesField;        // the server keeps it equal to this field of the object (e.g. "code")
   bool writeOnly = false;     // a password: kept as a hash outside the class table, read as null
   bool weak = false;          // a reference that does not keep its object: destroying it is not refused
   bool cascade = false;       // a reference to the owner: destroying the owner destroys the object too

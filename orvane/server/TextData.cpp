@@ -234,9 +234,11 @@ void LoadTextData(Storage& storage, const Schema& schema, QIODevice& input) {
         }
         row.values[index] = Convert(p, *f, pair.value);
       }
-      if (const FieldDef* code = cls->Field(u"code"))
-        for (size_t i = 0; i < cls->fields.size(); ++i)
-          if (cls->fields[i]->copiesCode && !given[i]) row.values[i] = row.values[size_t(cls->FieldIndex(code))];
+      for (size_t i = 0; i < cls->fields.size(); ++i)
+        if (const FieldDef* source = given[i] || cls->fields[i]->copiesField.isEmpty()
+                                         ? nullptr
+                                         : cls->Field(cls->fields[i]->copiesField))
+          row.values[i] = row.values[size_t(cls->FieldIndex(source))];
       for (size_t i = 0; i < cls->fields.size(); ++i)
         if (cls->fields[i]->required && cls->fields[i]->IsStored() && row.values[i].isNull())
           p.Fail(QStringLiteral("%1 must have a value").arg(cls->fields[i]->name));

@@ -560,11 +560,13 @@ void ReadWriteTransaction::MarkDestroyed(const Row& row) {
 }
 
 namespace {
-// The code among the values written, which the fields that copy it follow.
-const QVariant* CodeWritten(FieldValues values) {
-  for (const auto& [field, value] : values)
-    if (field->name == u"code") return &value;
-  return nullptr;
+// The value written of the field that field copies (the last one given), if any.
+const QVariant* CopiedValue(const FieldDef& field, FieldValues values) {
+  if (field.copiesField.isEmpty()) return nullptr;
+  const QVariant* copied = nullptr;
+  for (const auto& [written, value] : values)
+    if (written->name == field.copiesField) copied = &value;
+  return copied;
 }
 // The values of a write, those of write-only fields (passwords) as their
 // salted hashes: the text given is kept nowhere. An empty text stays empty.
@@ -634,9 +636,8 @@ int32_t ReadWriteTransaction::Create(const ClassDef& cls, FieldValues values, in
       given[index] = &domain;
     }
   }
-  if (const QVariant* code = CodeWritten(values))
-    for (size_t i = 0; i < cls.fields.size(); ++i)
-      if (cls.fields[i]->copiesCode) given[qsizetype(i)] = code;
+  for (size_t i = 0; i < cls.fields.size(); ++i)
+    if (const QVariant* copied = CopiedValue(*cls.fields[i], values)) given[qsizetype(i)] = copied;
   id = Data().NewId();
   m_changes.objects.Add(
       id, ChangeSet::Object{&cls, PackedValues(m_changes.store, given.data(), size_t(given.size())), 1, 0, 0,
@@ -692,13 +693,12 @@ int32_t ReadWriteTransaction::Write(int32_t id, FieldValues values, const ClassD
     it->written |= uint64_t(1) << std::min(index, 63);
     past63 = past63 || index >= 63;
   }
-  if (const QVariant* code = CodeWritten(values))
-    for (size_t i = 0; i < cls->fields.size(); ++i)
-      if (cls->fields[i]->copiesCode) {
-        given[qsizetype(i)] = code;
-        it->written |= uint64_t(1) << std::min(int(i), 63);
-        past63 = past63 || i >= 63;
-      }
+  for (size_t i = 0; i < cls->fields.size(); ++i)
+    if (const QVariant* copied = CopiedValue(*cls->fields[i], values)) {
+      given[qsizetype(i)] = copied;
+      it->written |= uint64_t(1) << std::min(int(i), 63);
+      past63 = past63 || i >= 63;
+    }
   // The written mask tells those fields apart no more: such an object is held whole.
   if (past63 && !it->whole) {
     const auto row = Read(id, cls);

@@ -8,6 +8,7 @@
 #include <QtCore/QThread>
 #include <QtCore/QUrl>
 #include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QStyle>
@@ -281,6 +282,29 @@ QString ProgramHelpFolder() { return QDir(ProgramDirectory()).filePath(QStringLi
 
 // ---- THelpViewer
 
+namespace {
+
+// Closes its window on an Esc that reaches the window.
+class TEscapeCloses final : public QObject {
+ public:
+  explicit TEscapeCloses(QWidget* window) : QObject(window), m_window(window) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == m_window && event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+        m_window->close();
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  QWidget* m_window;
+};
+
+}  // namespace
+
 THelpViewer::THelpViewer(TComponent* owner) : TForm(owner) {
   SetCaption(tr("Help"));
   resize(760, 520);
@@ -325,6 +349,9 @@ THelpViewer::THelpViewer(TComponent* owner) : TForm(owner) {
   connect(m_browser, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) { SourceChanged(url); });
   m_backAction->setEnabled(false);
   m_forwardAction->setEnabled(false);
+  // Esc closes the window, as it closes the platform's other help windows:
+  // the key comes up to the window when its widgets leave it.
+  installEventFilter(new TEscapeCloses(this));
 }
 
 void THelpViewer::SetHelpSet(const THelpSet& set) {

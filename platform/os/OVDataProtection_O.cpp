@@ -115,3 +115,12 @@ QByteArray UnprotectMachineData(const QByteArray& protectedValue) {
     throw EOVDataProtectionError(QStringLiteral("The protected value does not open with this machine's key"));
   return plain;
 }
+
+QString ProtectMachineText(const QByteArray& plain) { return QString::fromLatin1(ProtectMachineData(plain).toBase64()); }
+
+QByteArray UnprotectMachineText(const QString& stored) {
+  const QByteArray latin = stored.toLatin1();
+  const auto decoded = QByteArray::fromBase64Encoding(latin, QByteArray::AbortOnBase64DecodingErrors);
+  if (!decoded || latin != stored.toUtf8()) throw EOVDataProtectionError(QStringLiteral("The stored value is not in base64"));
+  return UnprotectMachineData(*decoded);
+}

@@ -15,6 +15,11 @@ OV_DECLARE_EXCEPTION(OVORVANE20_EXPORT, EOVDataProtectionError, Exception)
 
 OVORVANE20_EXPORT QByteArray ProtectMachineData(const QByteArray& plain);
 OVORVANE20_EXPORT QByteArray UnprotectMachineData(const QByteArray& protectedValue);
+// The same as a text value of the settings (the protected bytes in base64),
+// the one form in which a protected password is stored; a text that is not
+// base64 does not open.
+OVORVANE20_EXPORT QString ProtectMachineText(const QByteArray& plain);
+OVORVANE20_EXPORT QByteArray UnprotectMachineText(const QString& stored);
 
 // The machine key's file.
 OVORVANE20_EXPORT QString MachineKeyFileName();

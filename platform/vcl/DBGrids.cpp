@@ -35,6 +35,10 @@ class TCustomDBGrid::TGridDataLink : public TDataLink {
 QString TColumnTitle::Caption() const {
   if (!m_caption.isEmpty()) return m_caption;
   if (TField* field = m_column->Field()) return field->DisplayLabel();
+  // A closed dataset's persistent field still has its label.
+  if (TCustomDBGrid* grid = m_column->Grid(); grid && !m_column->FieldName().isEmpty())
+    if (TDataSet* dataSet = grid->DataLink().DataSet())
+      if (TField* field = dataSet->FindField(m_column->FieldName())) return field->DisplayLabel();
   return m_column->FieldName();
 }
 

@@ -5,7 +5,10 @@
 #include <QtCore/QScopeGuard>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QCursor>
+#include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenuBar>
 #include <algorithm>
@@ -249,6 +252,27 @@ bool TForm::event(QEvent* event) {
   return QWidget::event(event);
 }
 
+namespace {
+
+// A window whose frame would stand partly off the screen is moved onto the
+// free area of the screen it is on (the primary one when it is on none).
+void KeepOnScreen(QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  QScreen* screen = QGuiApplication::screenAt(frame.center());
+  if (!screen) screen = QGuiApplication::screenAt(frame.topLeft());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  // A frame's thin border may stand out; its client area and title bar may not.
+  constexpr int kBorder = 4;
+  if (area.adjusted(-kBorder, -kBorder, kBorder, kBorder).contains(frame)) return;
+  const QPoint at(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())),
+                  std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+  if (at != frame.topLeft()) window.move(at);
+}
+
+}  // namespace
+
 void TForm::showEvent(QShowEvent* event) {
   // Placed once, the first time it floats into view.
   if (!m_placed && isWindow() && !event->spontaneous()) {
@@ -258,6 +282,13 @@ void TForm::showEvent(QShowEvent* event) {
       QRect frame = frameGeometry();
       frame.moveCenter(screen->availableGeometry().center());
       move(frame.topLeft());
+    } else if (windowState() == Qt::WindowNoState) {
+      KeepOnScreen(*this);
+      // A window manager tells the frame only once it has mapped the window:
+      // a title bar it put off the screen is brought back onto it then.
+      QTimer::singleShot(150, this, [this] {
+        if (isVisible() && windowState() == Qt::WindowNoState) KeepOnScreen(*this);
+      });
     }
   }
   QWidget::showEvent(event);

@@ -3,6 +3,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtGui/QColor>
+#include <QtGui/QFont>
+#include <QtGui/QFontDatabase>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPalette>
@@ -10,6 +12,22 @@
 #include <QtWidgets/QWidget>
 #include <cstdint>
 #include <cstdlib>
+
+namespace {
+
+// The Windows dialog faces that forms and the preferences name ("MS Shell
+// Dlg, 8") stand for the desktop's default font where there is no such face;
+// the names themselves are kept.
+void MapDialogFaces() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  const QString desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+  for (const QString face : {QStringLiteral("MS Shell Dlg"), QStringLiteral("MS Shell Dlg 2")})
+    if (!desktop.isEmpty() && !QFontDatabase::hasFamily(face)) QFont::insertSubstitution(face, desktop);
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(MapDialogFaces)
 
 namespace {
 

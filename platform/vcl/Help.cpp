@@ -1,5 +1,7 @@
 #include "platform/vcl/Help.h"
 
+#include <QtWidgets/QWidget>
+
 namespace {
 
 THelpHandler& CurrentHandler() {
@@ -35,3 +37,17 @@ bool ApplicationHelpCommand(int command, intptr_t data) {
 }
 
 bool ApplicationHelpContext(int context) { return ApplicationHelpCommand(HELP_CONTEXT, context); }
+
+namespace {
+constexpr const char* kHelpContextProperty = "ovHelpContext";
+}
+
+void SetHelpContext(QWidget* control, int context) {
+  if (control) control->setProperty(kHelpContextProperty, context);
+}
+
+int HelpContextOf(const QWidget* control) {
+  for (const QWidget* at = control; at; at = at->parentWidget())
+    if (const int context = at->property(kHelpContextProperty).toInt()) return context;
+  return 0;
+}

@@ -9,6 +9,8 @@
 
 #include "ovorvane20_export.h"
 
+class QWidget;
+
 // The help commands: the topic of a context id, and that topic as a pop-up.
 constexpr int HELP_CONTEXT = 1;
 constexpr int HELP_CONTEXTPOPUP = 8;
@@ -25,3 +27,9 @@ OVORVANE20_EXPORT THelpHandler SetDefaultHelpHandler(THelpHandler handler);
 OVORVANE20_EXPORT bool ApplicationHelpCommand(int command, intptr_t data);
 // Shows the topic of a context id (HELP_CONTEXT).
 OVORVANE20_EXPORT bool ApplicationHelpContext(int context);
+
+// The help context a control gives F1 (0: none of its own), kept on the widget.
+OVORVANE20_EXPORT void SetHelpContext(QWidget* control, int context);
+// The help context of the control or, when it has none, of the nearest
+// widget around it that has one; 0 when none has.
+OVORVANE20_EXPORT int HelpContextOf(const QWidget* control);

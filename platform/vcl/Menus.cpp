@@ -12,6 +12,48 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
 
+namespace {
+
+// The letter after a caption's single "&" (upper case); none without one.
+QChar Mnemonic(const QString& caption) {
+  for (qsizetype i = 0; i + 1 < caption.size(); ++i)
+    if (caption[i] == u'&') {
+      if (caption[i + 1] != u'&') return caption[i + 1].toUpper();
+      ++i;
+    }
+  return {};
+}
+
+// The items of a menu without a mnemonic of their own show one: the first
+// letter or digit of the caption that no other item uses (the menu's
+// automatic hot keys). The captions stay as they are.
+void AssignHotkeys(const TMenuItem& menu) {
+  QList<QChar> used;
+  for (int i = 0; i < menu.Count(); ++i)
+    if (const QChar key = Mnemonic(menu.Items(i)->Caption()); !key.isNull()) used << key;
+  for (int i = 0; i < menu.Count(); ++i) {
+    const TMenuItem* item = menu.Items(i);
+    const QString caption = item->Caption();
+    if (item->IsLine() || !Mnemonic(caption).isNull()) continue;
+    QString shown = caption;
+    for (qsizetype at = 0; at < caption.size(); ++at) {
+      const QChar key = caption[at].toUpper();
+      if (caption[at] == u'&') {
+        ++at;  // "&&" stands for one "&"
+        continue;
+      }
+      if (caption[at].isLetterOrNumber() && !used.contains(key)) {
+        used << key;
+        shown = caption.left(at) + u'&' + caption.mid(at);
+        break;
+      }
+    }
+    item->MenuAction()->setText(shown);
+  }
+}
+
+}  // namespace
+
 // ---- TMenuItem
 
 TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), m_action(std::make_unique<QAction>()) {
@@ -160,6 +202,7 @@ void TMenuItem::Insert(int index, TMenuItem* item) {
     // Opening the submenu clicks its item (a menu's root has no one to tell).
     QObject::connect(m_subMenu.get(), &QMenu::aboutToShow, [this] {
       if (!m_menu) Click();
+      AssignHotkeys(*this);
     });
   }
   if (m_action->menu() != m_subMenu.get()) m_action->setMenu(m_subMenu.get());

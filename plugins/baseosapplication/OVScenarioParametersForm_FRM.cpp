@@ -4,6 +4,7 @@
 
 #include "controls/OVAppletHostPanel_CMP.h"
 #include "platform/com/Exceptions.h"
+#include "platform/vcl/Help.h"
 #include "plugins/baseosapplication/OVBaseOSApplicationPlugIn_CO.h"
 #include "plugins/baseosapplication/OVBaseOSApplicationTexts_UNT.h"
 
@@ -20,6 +21,7 @@ const TFormResourceRegistration parametersDialogResource(TOVScenarioParametersFo
 
 TOVScenarioParametersForm::TOVScenarioParametersForm(const TOVContainedFormArgs& args)
     : TOVModalForm(args), m_committer(*this) {
+  ::SetHelpContext(this, 100);
   setWindowFlag(Qt::Tool);
   OVModalButtonBar = m_committer.ButtonBar;
   ChangeLogTransaction = m_committer.ChangeLogTransaction;

@@ -25,6 +25,7 @@
 #include "platform/vcl/Spin.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "platform/vcl/Help.h"
 #include "plugins/supplymanagement/OVContextCompare_O.h"
 
 namespace {
@@ -46,6 +47,7 @@ const TOVDataAppletClassRegistration<TOVBucketsForm> formOperations;
 }  // namespace
 
 TOVBucketsForm::TOVBucketsForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
+  ::SetHelpContext(this, 11400);
   SeriesPanel = MakeControl<TPanel>(this, this, QStringLiteral("SeriesPanel"));
   SeriesPanel->SetAlign(alLeft);
   SeriesPanel->SetWidth(200);

@@ -27,6 +27,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "platform/vcl/Help.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/inventory_analysis/OVHintChartForm_FRM.h"
@@ -88,6 +89,7 @@ const std::vector<TOVProfitabilityColor>& ProfitabilityColors() {
 }
 
 TApplet::TOVProfitabilityForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
+  ::SetHelpContext(this, 8040);
   Constructing = true;
   CreateLayout();
   CreateActions();

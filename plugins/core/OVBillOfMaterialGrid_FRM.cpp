@@ -10,6 +10,7 @@
 #include "platform/vcl/Containers.h"
 #include "platform/vcl/DBLinks.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/Help.h"
 #include "plugins/core/OVBillOfMaterialGrid_DM.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVGridApplets_UNT.h"
@@ -78,6 +79,7 @@ OleVariant ValueOf(TDataSet& table, const QString& name) {
 }  // namespace
 
 TOVBillOfMaterialGridForm::TOVBillOfMaterialGridForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
+  ::SetHelpContext(this, 4030);
   BOMDataSource = new TDataSource(this);
   BOMDataSource->SetName(QStringLiteral("BOMDataSource"));
   HeaderPanel = MakeControl<TPanel>(this, this, QStringLiteral("HeaderPanel"));

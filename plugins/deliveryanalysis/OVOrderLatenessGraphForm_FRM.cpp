@@ -30,6 +30,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TrackBar.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "platform/vcl/Help.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/supplymanagement/OVContextCompare_O.h"
@@ -123,6 +124,7 @@ using namespace order_lateness_form;
 // ---- the window
 
 TOVOrderLatenessGraphForm::TOVOrderLatenessGraphForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
+  ::SetHelpContext(this, 8050);
   CreateLayout();
   CreateIndicators();
   CreateSeriesData();

@@ -31,6 +31,7 @@
 #include "platform/vcl/ListCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/Help.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 
@@ -185,6 +186,7 @@ using namespace supply_network_form;
 // ---- the window
 
 TOVSupplyNetworkGraphForm::TOVSupplyNetworkGraphForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
+  ::SetHelpContext(this, 9000);
   CreateLayout();
 }
 

@@ -24,6 +24,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "platform/vcl/Help.h"
 #include "plugins/demandmanagement/OVDemandManagementPlugIn_CO.h"
 #include "plugins/demandmanagement/OVDemandPlanGridForm_FRM.h"
 #include "plugins/supplymanagement/OVPlanningShared_O.h"
@@ -77,6 +78,7 @@ const QChar CR(13);
 
 TOVDemandPlanForm::TOVDemandPlanForm(const TOVContainedFormArgs& args)
     : TOVDataAppletForm(args) {
+  ::SetHelpContext(this, 1001);
   AppletBackPnl = MakeControl<TPanel>(this, this, QStringLiteral("AppletBackPnl"));
   AppletBackPnl->SetAlign(alClient);
   AppletBackPnl->SetBevelOuter(bvNone);

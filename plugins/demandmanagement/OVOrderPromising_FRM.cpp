@@ -6,6 +6,7 @@
 #include "platform/vcl/AppObjects.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "platform/vcl/Help.h"
 #include "plugins/demandmanagement/OVDemandManagementPlugIn_CO.h"
 
 namespace {
@@ -42,6 +43,7 @@ const TOVPromisingPage PromisingPages[OrderPromisingPageCount] = {
 
 TOVOrderPromisingForm::TOVOrderPromisingForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
   HelpContext = 1010;
+  ::SetHelpContext(this, HelpContext);
   OrderPromisingPageControl = MakeControl<TOVPageControl>(this, this, QStringLiteral("OrderPromisingPageControl"));
   OrderPromisingPageControl->SetAlign(alClient);
   OrderPromisingPageControl->SetHotTrack(true);

@@ -34,6 +34,7 @@
 #include "platform/vcl/extras/IniOut.h"
 #include "platform/vcl/extras/RzSplitter.h"
 #include "platform/com/HandleTable.h"
+#include "platform/vcl/Help.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/inventory_analysis/OVInventoryAppletParts.h"
@@ -495,6 +496,7 @@ void TOVChangeoverOptimizationForm::CreateMenus() {
 void TOVChangeoverOptimizationForm::AfterConstruction() {
   TOVDataAppletForm::AfterConstruction();
   HelpContext = 8075;
+  ::SetHelpContext(this, HelpContext);
   Options = std::make_unique<TOVUseUpOptimizationCallBack>();
   DialogOptions = std::make_unique<TOVUseUpOptimizationCallBack>();
   ComPtr<IOVBrowserForm> browser = GetBrowserForm();

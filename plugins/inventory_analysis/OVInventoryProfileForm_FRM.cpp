@@ -28,6 +28,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "platform/vcl/Help.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/inventory_analysis/OVHintChartForm_FRM.h"
@@ -205,6 +206,7 @@ class TOVInventoryProfileForm::TTraceScope {
 };
 
 TOVInventoryProfileForm::TOVInventoryProfileForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
+  ::SetHelpContext(this, 8070);
   ItemDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("ItemDataSource"));
   DataDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("DataDataSource"));
 

@@ -27,6 +27,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "platform/vcl/Help.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/inventory_analysis/OVInventoryAppletParts.h"
@@ -250,6 +251,7 @@ void TOVInventoryValueOptionsForm::ShowValueCheckBoxClick(TCheckBox* clicked) {
 // ---- the window
 
 TOVInventoryValueForm::TOVInventoryValueForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
+  ::SetHelpContext(this, 8060);
   CreateLayout();
   CreateChartViews();
   CreateMetricsPanel();

@@ -33,6 +33,7 @@
 #include "platform/vcl/Panels.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "platform/vcl/Help.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/inventory_analysis/OVInventoryAppletParts.h"
@@ -562,6 +563,7 @@ void TOVSourcingProfileForm::AfterConstruction() {
   Constructing = true;
   const auto done = qScopeGuard([this] { Constructing = false; });
   HelpContext = 4040;
+  ::SetHelpContext(this, HelpContext);
   CreateDataModule();
   CreateToolbar();
 

@@ -22,6 +22,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "platform/vcl/Help.h"
 
 namespace allocation_form {
 
@@ -157,6 +158,7 @@ void TOVAllocationForForm::RequiredKeys(TOVRequiredKeysList& list) {
 TOVAllocationForm::TOVAllocationForm(const TOVContainedFormArgs& args, const TOVAllocationFormKind& kind)
     : TOVDataAppletForm(args), Kind(kind) {
   SetCaption(QString::fromLatin1(Kind.Caption));
+  ::SetHelpContext(this, Kind.HelpContext);
   CentreDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("CentreDataSource"));
   CreateTopPanel();
   QWidget* listParent = this;

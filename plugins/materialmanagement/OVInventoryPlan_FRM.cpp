@@ -19,6 +19,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/IniOut.h"
 #include "platform/vcl/extras/RzSplitter.h"
+#include "platform/vcl/Help.h"
 #include "plugins/materialmanagement/OVAddIPPParameterModalForm_FRM.h"
 #include "plugins/materialmanagement/OVInventoryPlan_DM.h"
 
@@ -43,6 +44,7 @@ using namespace inventory_plan_form;
 TOVInventoryPlanForm::TOVInventoryPlanForm(const TOVContainedFormArgs& args)
     : TOVDataAppletForm(args), PolicyId(COVAPIInvalidRecordID), ItemId(COVAPIInvalidRecordID) {
   HelpContext = 8150;  // kept for the help service
+  ::SetHelpContext(this, HelpContext);
   for (TDataSource** source : {&PolicyDS, &ParamDS, &MinQtyDS, &SafetyStockDS, &DemandCoverageDS, &WarehouseItemDS})
     *source = MakeComponent<TDataSource>(*this, QString());
   PolicyDS->SetName(QStringLiteral("PolicyDS"));

@@ -26,6 +26,7 @@
 #include "platform/vcl/Panels.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "platform/vcl/Help.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/materialmanagement/OVMaterialManagementPlugIn_CO.h"
 
@@ -90,6 +91,7 @@ class TOVItemDetailForm::TTraceScope {
 };
 
 TOVItemDetailForm::TOVItemDetailForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
+  ::SetHelpContext(this, 2001);
   WarehouseItemDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("WarehouseItemDataSource"));
   ManufacturingSourceDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("ManufacturingSourceDataSource"));
   SetupValueDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("SetupValueDataSource"));

@@ -7,6 +7,7 @@
 #include "platform/vcl/Panels.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "platform/vcl/Help.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/materialmanagement/OVMaterialManagementPlugIn_CO.h"
 #include "services/mapper/OVMapperService_TLB.h"
@@ -45,6 +46,7 @@ void TOVItemForm::Trace(const char* sign, const char* method) {
 }
 
 TOVItemForm::TOVItemForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
+  ::SetHelpContext(this, 2001);
   Trace("+", "Create");
   ItemPickerAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("ItemPickerAppletTool"));
   ItemPickerAppletTool->SetAlign(alLeft);

@@ -4,6 +4,7 @@
 #include "controls/OVTreeView_CMP.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "platform/vcl/Help.h"
 #include "plugins/materialmanagement/OVMaterialManagementPlugIn_CO.h"
 
 namespace item_grouping_form {
@@ -21,6 +22,7 @@ using namespace item_grouping_form;
 
 TOVItemGroupingForm::TOVItemGroupingForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
   HelpContext = 2005;
+  ::SetHelpContext(this, HelpContext);
   if (ComPtr<IOVTraceService> trace = GetTraceService())
     trace->Trace(4, QStringLiteral("+ENTER--> TOVItemGroupingForm.Create"));
   ItemGroupingPageControl = MakeControl<TOVPageControl>(this, this, QStringLiteral("ItemGroupingPageControl"));

@@ -22,6 +22,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Panels.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Help.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/multisite/OVDistributionNetworkAnalysisDialog_DLG.h"
@@ -88,6 +89,7 @@ using namespace distribution_network_form;
 
 TOVDistributionNetworkAnalysisForm::TOVDistributionNetworkAnalysisForm(const TOVContainedFormArgs& args)
     : TOVDataAppletForm(args) {
+  ::SetHelpContext(this, 3010);
   SRCWarehouse = MakeComponent<TDataSource>(*this, QStringLiteral("SRCWarehouse"));
   SRCItems = MakeComponent<TDataSource>(*this, QStringLiteral("SRCItems"));
 

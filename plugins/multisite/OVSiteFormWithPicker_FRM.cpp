@@ -7,6 +7,7 @@
 #include "platform/vcl/Panels.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "platform/vcl/Help.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/multisite/OVAddSiteModalForm_FRM.h"
@@ -39,6 +40,7 @@ int32_t SitesKeyCount(IOVMasterData* master, const QString& key) {
 using namespace site_form_with_picker;
 
 TOVSiteFormWithPicker::TOVSiteFormWithPicker(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
+  ::SetHelpContext(this, 3001);
   PickerAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("PickerAppletTool"));
   PickerAppletTool->SetAlign(alLeft);
   PickerAppletTool->SetWidth(209);

@@ -11,6 +11,7 @@
 #include "osframework/OVOSFrameworkUtils_UNT.h"
 #include "platform/com/Exceptions.h"
 #include "platform/vcl/StringLists.h"
+#include "platform/vcl/Help.h"
 
 namespace {
 
@@ -162,6 +163,7 @@ void TOVAdministrationCommitter::ShowErrors() {
 TOVAdministrationForm::TOVAdministrationForm(const TOVContainedFormArgs& args)
     : TOVModalForm(args), m_committer(*this) {
   HelpContext = 100;
+  ::SetHelpContext(this, HelpContext);
   OVModalButtonBar = m_committer.ButtonBar;
   ChangeLogTransaction = m_committer.ChangeLogTransaction;
   BRTriggerTransaction = m_committer.BRTriggerTransaction;

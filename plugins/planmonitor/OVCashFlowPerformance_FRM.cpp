@@ -10,6 +10,7 @@
 #include "platform/vcl/DBFields.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/Help.h"
 
 namespace cash_flow_performance {
 
@@ -245,6 +246,7 @@ void TOVCashFlowPerformanceForm::RequiredServices(TOVRequiredServicesList& list)
 void TOVCashFlowPerformanceForm::AfterConstruction() {
   TOVPlanMonitorPlugInForm::AfterConstruction();
   HelpContext = 8030;
+  ::SetHelpContext(this, HelpContext);
   TOVCashFlowPerformanceDataModule* module = CashFlowModule();
   TDataSource* cash = module->CashFlowPerformanceDataSource;
   TDataSource* inventory = module->InventoryPerformanceDataSource;

@@ -11,6 +11,7 @@
 #include "platform/vcl/DBFields.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Help.h"
 
 namespace delivery_performance {
 
@@ -260,6 +261,7 @@ void TOVDeliveryPerformanceForm::AfterConstruction() {
   TOVDeliveryPerformanceDataModule* module = DeliveryModule();
   module->ConstraintKind = AllConstraints;
   HelpContext = 8001;
+  ::SetHelpContext(this, HelpContext);
   LatenessThreshold = ReadLatenessThreshold();
   module->SetOnTimeThreshold(LatenessThreshold);
   module->NeedsRefresh = false;

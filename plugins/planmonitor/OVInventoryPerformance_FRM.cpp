@@ -18,6 +18,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/Help.h"
 #include "plugins/modalpicker/OVModalPickerForm_FRM.h"
 
 namespace inventory_performance {
@@ -422,6 +423,7 @@ void TOVInventoryPerformanceForm::AfterConstruction() {
   ExcessFilter.Table = module->ItemWithExcessInvTable;
   AllItemsFilter.Table = module->AllItemsInvTable;
   HelpContext = 8020;
+  ::SetHelpContext(this, HelpContext);
 
   TDataSource* source = module->InventoryPerformanceDataSource;
   DataRow(DaysCoverageTabSheet, "Minimum:", "minCoverage", source, 12);

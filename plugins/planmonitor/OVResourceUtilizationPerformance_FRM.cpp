@@ -12,6 +12,7 @@
 #include "platform/vcl/DBFields.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Help.h"
 
 namespace resource_performance {
 
@@ -223,6 +224,7 @@ void TOVResourceUtilizationPerformanceForm::RequiredServices(TOVRequiredServices
 void TOVResourceUtilizationPerformanceForm::AfterConstruction() {
   TOVLatenessCausesForm::AfterConstruction();
   HelpContext = 8010;
+  ::SetHelpContext(this, HelpContext);
   TOVResourceUtilizationPerformanceDataModule* module = ResourceModule();
   module->NeedsRefresh = false;
   TDataSource* source = module->ResourceUtilizationPerformanceDataSource;

@@ -17,6 +17,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Panels.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Help.h"
 #include "plugins/processmodeling/OVSpecializeOpModalForm_FRM.h"
 
 namespace operation_form {
@@ -75,6 +76,7 @@ using namespace operation_form;
 
 TOVOperationForm::TOVOperationForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
   HelpContext = 4020;
+  ::SetHelpContext(this, HelpContext);
   NoDisplayLabel = MakeControl<TLabel>(this, this, QStringLiteral("NoDisplayLabel"), 16, 16, 400, 16);
   NoDisplayLabel->SetCaption(QStringLiteral("No data can be displayed for this selection."));
   CurrOpShrinkPanel = MakeControl<TOVShrinkPanel>(this, this, QStringLiteral("CurrOpShrinkPanel"));

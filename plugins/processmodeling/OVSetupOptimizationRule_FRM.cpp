@@ -8,6 +8,7 @@
 #include "platform/vcl/Panels.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "platform/vcl/Help.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/processmodeling/OVAddSetupModalForm_FRM.h"
 #include "plugins/processmodeling/OVProcessModelingPlugin_CO.h"
@@ -46,6 +47,7 @@ using namespace setup_rules;
 TOVSetupOptimizationRuleForm::TOVSetupOptimizationRuleForm(const TOVContainedFormArgs& args)
     : TOVDataAppletForm(args) {
   HelpContext = 4001;
+  ::SetHelpContext(this, HelpContext);
   PickerAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("PickerAppletTool"));
   PickerAppletTool->SetAlign(alLeft);
   PickerAppletTool->SetWidth(169);

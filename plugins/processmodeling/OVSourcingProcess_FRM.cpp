@@ -24,6 +24,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/IniOut.h"
 #include "platform/vcl/extras/RzSplitter.h"
+#include "platform/vcl/Help.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/processmodeling/OVSourcingProcessOptionsForm_FRM.h"
@@ -89,6 +90,7 @@ class TOVSourcingProcessForm::TTraceScope {
 // ---- the window
 
 TOVSourcingProcessForm::TOVSourcingProcessForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
+  ::SetHelpContext(this, 4010);
   for (auto [member, name] : {std::pair{&SourcingProcessDS, "SourcingProcessDS"}, std::pair{&ProcessStepDS, "ProcessStepDS"},
                               std::pair{&WarehouseItemDS, "WarehouseItemDS"}, std::pair{&PlanningWIGDS, "PlanningWIGDS"}})
     *member = MakeComponent<TDataSource>(*this, QString::fromLatin1(name));

@@ -6,6 +6,7 @@
 #include "data/OVAPI_UNT.h"
 #include "platform/vcl/Checks.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Help.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ const QString SelectedFilterName = QStringLiteral("SelectedFilter");
 
 TOVComparedExcessInventoryOptionForm::TOVComparedExcessInventoryOptionForm(const TOVContainedFormArgs& args)
     : TOVComparedScenarioOptionsForm(args) {
+  ::SetHelpContext(this, 5050);
   QWidget* box = Box();
   TopDownCheckBox = MakeControl<TCheckBox>(this, box, QStringLiteral("TopDownCheckBox"), 8, NextTop, 170, 17);
   TopDownCheckBox->SetCaption(QStringLiteral("Top Down"));

@@ -7,6 +7,7 @@
 #include "platform/vcl/Checks.h"
 #include "platform/vcl/ListCtrls.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Help.h"
 #include "plugins/reports/OVReportCommon_UNT.h"
 
 const char* const ComparedLatenessSortFields[11] = {"orderP.warehouseItemP.siteP.code",
@@ -39,6 +40,7 @@ const QString SortByIdxName = QStringLiteral("SortByIdx");
 
 TOVComparedLatenessOptionForm::TOVComparedLatenessOptionForm(const TOVContainedFormArgs& args)
     : TOVComparedScenarioOptionsForm(args) {
+  ::SetHelpContext(this, 5060);
   BuyerPlannerFilterRadioButton->SetCaption(QStringLiteral("Buyer/Planner:"));
   QWidget* box = Box();
   auto label = [&](const char* name, const char* caption) {

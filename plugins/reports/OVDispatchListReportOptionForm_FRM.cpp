@@ -15,6 +15,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/StringLists.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "platform/vcl/Help.h"
 #include "plugins/reports/OVReportCommon_UNT.h"
 
 namespace {
@@ -38,6 +39,7 @@ void SetLabelColor(TLabel* label, TColor color) {
 
 TOVDispatchListReportOptionForm::TOVDispatchListReportOptionForm(const TOVContainedFormArgs& args)
     : TOVReportOptionsForm(args) {
+  ::SetHelpContext(this, 5001);
   OptionsScrollBox = MakeControl<TScrollBox>(this, this, QStringLiteral("OptionsScrollBox"));
   OptionsScrollBox->SetAlign(alClient);
   QWidget* box = OptionsScrollBox->Client()->Widget();

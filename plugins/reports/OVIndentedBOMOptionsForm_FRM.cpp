@@ -19,6 +19,7 @@
 #include "platform/vcl/StringLists.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "platform/vcl/Help.h"
 #include "plugins/modalpicker/OVModalPickerForm_FRM.h"
 #include "plugins/reports/OVReportCommon_UNT.h"
 
@@ -54,6 +55,7 @@ class TFocusOutWatch : public QObject {
 
 TOVIndentedBOMOptionsForm::TOVIndentedBOMOptionsForm(const TOVContainedFormArgs& args)
     : TOVReportOptionsForm(args), ProcessRecordID(COVAPIInvalidRecordID) {
+  ::SetHelpContext(this, 5020);
   OptionsScrollBox = MakeControl<TScrollBox>(this, this, QStringLiteral("OptionsScrollBox"));
   OptionsScrollBox->SetAlign(alClient);
   QWidget* box = OptionsScrollBox->Client()->Widget();

@@ -15,6 +15,7 @@
 #include "platform/vcl/StringLists.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "platform/vcl/Help.h"
 #include "plugins/modalpicker/OVModalPickerForm_FRM.h"
 #include "plugins/reports/OVReportCommon_UNT.h"
 #include "shell/OVQuorvinDocumentForm_FRM.h"
@@ -44,6 +45,7 @@ const QString BucketSize = QStringLiteral("BucketSize");
 
 TOVMasterPlanReportOptionForm::TOVMasterPlanReportOptionForm(const TOVContainedFormArgs& args)
     : TOVReportOptionsForm(args), SelectedRecordID(COVAPIInvalidRecordID) {
+  ::SetHelpContext(this, 5010);
   OptionsScrollBox = MakeControl<TScrollBox>(this, this, QStringLiteral("OptionsScrollBox"));
   OptionsScrollBox->SetAlign(alClient);
   QWidget* box = OptionsScrollBox->Client()->Widget();

@@ -21,6 +21,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "platform/vcl/Help.h"
 #include "plugins/reports/OVRcmReportDatamodule_DM.h"
 #include "plugins/supplymanagement/OVPlanningShared_O.h"
 
@@ -35,6 +36,7 @@ const TOVDataAppletClassRegistration<TOVRcmReportOptionsForm> rcmOptionsOperatio
 }  // namespace
 
 TOVRcmReportOptionsForm::TOVRcmReportOptionsForm(const TOVContainedFormArgs& args) : TOVReportOptionsForm(args) {
+  ::SetHelpContext(this, 5015);
   OptionsScrollBox = MakeControl<TScrollBox>(this, this, QStringLiteral("OptionsScrollBox"));
   OptionsScrollBox->SetAlign(alClient);
   QWidget* box = OptionsScrollBox->Client()->Widget();

@@ -20,6 +20,7 @@
 #include "platform/vcl/ListCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/Help.h"
 #include "plugins/reports/OVReportCommon_UNT.h"
 #include "shell/OVQuorvinDocumentForm_FRM.h"
 
@@ -43,6 +44,7 @@ const QString ShowAffectedOrdersName = QStringLiteral("ShowAffectedOrdersState")
 TOVShortageOptionForm::TOVShortageOptionForm(const TOVContainedFormArgs& args)
     : TOVReportOptionsForm(args), BuyerPlannerID(COVAPIInvalidRecordID), SiteID(COVAPIInvalidRecordID),
       ItemID(COVAPIInvalidRecordID) {
+  ::SetHelpContext(this, 5040);
   OptionsScrollBox = MakeControl<TScrollBox>(this, this, QStringLiteral("OptionsScrollBox"));
   OptionsScrollBox->SetAlign(alClient);
   QWidget* box = OptionsScrollBox->Client()->Widget();

@@ -10,6 +10,7 @@
 #include "platform/vcl/Containers.h"
 #include "platform/vcl/DB.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Help.h"
 #include "plugins/modalpicker/OVModalPickerForm_FRM.h"
 #include "plugins/reports/OVReportCommon_UNT.h"
 
@@ -32,6 +33,7 @@ bool IsWarehouseItemClass(const QString& key) {
 }  // namespace
 
 TOVWhereUsedItemOptionsForm::TOVWhereUsedItemOptionsForm(const TOVContainedFormArgs& args) : TOVReportOptionsForm(args) {
+  ::SetHelpContext(this, 5030);
   OptionsScrollBox = MakeControl<TScrollBox>(this, this, QStringLiteral("OptionsScrollBox"));
   OptionsScrollBox->SetAlign(alClient);
   QWidget* box = OptionsScrollBox->Client()->Widget();

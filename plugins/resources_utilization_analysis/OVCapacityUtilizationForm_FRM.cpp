@@ -23,6 +23,7 @@
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "platform/vcl/Help.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/resources_utilization_analysis/OVCapacityUtilizationClearModalForm_FRM.h"
@@ -205,6 +206,7 @@ void TOVCapacityUtilizationForm::AfterConstruction() {
   TOVDataAppletForm::AfterConstruction();
   Constructing = true;
   HelpContext = 8095;
+  ::SetHelpContext(this, HelpContext);
   SourceClass.clear();
   BuildToolbar();
 

@@ -28,6 +28,7 @@
 #include "platform/vcl/Spin.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "platform/vcl/Help.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/supplymanagement/OVContextCompare_O.h"
@@ -257,6 +258,7 @@ void TOVResourcesUtilisationConsumingSOForm::AfterConstruction() {
   TOVDataAppletForm::AfterConstruction();
   TraceLine("Create", " : Entering");
   HelpContext = 10000;
+  ::SetHelpContext(this, HelpContext);
   ComPtr<IOVBrowserForm> browser = GetBrowserForm();
   PreferencesService = browser ? browser.Query<IOVPreferencesService>() : nullptr;
   const bool drillDown = HasCreationFlag(kDrillDownFlag);

@@ -21,6 +21,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "platform/vcl/Help.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/supplymanagement/OVContextCompare_O.h"
@@ -236,6 +237,7 @@ void TOVResourcesUtilisationAnalysistForm::AfterConstruction() {
   ComPtr<IOVBrowserForm> browser = GetBrowserForm();
   PreferencesService = browser ? browser.Query<IOVPreferencesService>() : nullptr;
   HelpContext = 8080;
+  ::SetHelpContext(this, HelpContext);
   SetReadOnlyApplet(true);
   IgnoreDisplayUnit = true;
 

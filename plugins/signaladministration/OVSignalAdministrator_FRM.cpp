@@ -20,6 +20,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Panels.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Help.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/signaladministration/OVServerSignals.h"
 #include "plugins/signaladministration/OVSignalAdministrationPlugIn_CO.h"
@@ -89,6 +90,7 @@ QImage LoadLed(const QString& name) {
 using namespace signal_administrator;
 
 TOVSignalAdministrator::TOVSignalAdministrator(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
+  ::SetHelpContext(this, 8035);
   MainPanel = MakeControl<TPanel>(this, this, QStringLiteral("MainPanel"));
   MainPanel->SetAlign(alClient);
   MainPanel->SetBevelOuter(bvNone);

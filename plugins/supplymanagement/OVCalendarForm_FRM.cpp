@@ -31,6 +31,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "platform/vcl/Help.h"
 #include "plugins/core/OVPickerLevelBuilder.h"
 #include "plugins/supplymanagement/OVCalendarDM_DM.h"
 #include "plugins/supplymanagement/OVNewCalendarFrm_FRM.h"
@@ -106,6 +107,7 @@ class TOVCalendarForm::TBusy {
 };
 
 TOVCalendarForm::TOVCalendarForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
+  ::SetHelpContext(this, 6001);
   ContextCompare.Keys << kCalendarKey;
   auto source = [this](const char* name) { return MakeComponent<TDataSource>(*this, QString::fromLatin1(name)); };
   CalendarDtSrc = source("CalendarDtSrc");

@@ -22,6 +22,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "platform/vcl/Help.h"
 
 const TOVRcmActionSet AllRcmActions = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 const TOVSOClassSet AllRcmOrderClasses = {11, 18, 29};
@@ -156,6 +157,7 @@ class TOVRecommendationsForm::TTraceScope {
 
 TOVRecommendationsForm::TOVRecommendationsForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
   HelpContext = 6021;
+  ::SetHelpContext(this, HelpContext);
   AppletBackPnl = MakeControl<TPanel>(this, this, QStringLiteral("AppletBackPnl"));
   AppletBackPnl->SetAlign(alClient);
   CreateFilterPanel();

@@ -15,6 +15,7 @@
 #include "platform/vcl/Panels.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "platform/vcl/Help.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/supplymanagement/OVModalResourceGroupPicker_FRM.h"
@@ -69,6 +70,7 @@ class TOVResourceFormWithPicker::TTraceScope {
 };
 
 TOVResourceFormWithPicker::TOVResourceFormWithPicker(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
+  ::SetHelpContext(this, 6010);
   TTraceScope trace(*this, "Create");
   HelpContext = 6010;
   PickerAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("PickerAppletTool"));

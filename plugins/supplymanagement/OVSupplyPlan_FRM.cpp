@@ -24,6 +24,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "platform/vcl/Help.h"
 #include "plugins/supplymanagement/OVSupplyPlan_DM.h"
 
 namespace {
@@ -205,6 +206,7 @@ void ShareFontFace(QWidget& form) {
 
 TOVSupplyPlanForm::TOVSupplyPlanForm(const TOVContainedFormArgs& args)
     : TOVDataAppletForm(args), m_creationFlags(args.Infos.IsEmpty() ? QString() : args.Infos.ToString()) {
+  ::SetHelpContext(this, 6020);
   AppletBackPnl = MakeControl<TPanel>(this, this, QStringLiteral("AppletBackPnl"));
   AppletBackPnl->SetAlign(alClient);
   CreateFilterPanel();

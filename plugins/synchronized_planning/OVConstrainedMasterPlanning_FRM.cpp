@@ -29,6 +29,7 @@
 #include "platform/vcl/Panels.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "platform/vcl/Help.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/synchronized_planning/OVSupplyPlanEditorForm_FRM.h"
 #include "shell/OVQuorvinDocumentForm_FRM.h"
@@ -208,6 +209,7 @@ QString TOVConstrainedMasterPlanningDataModule::QuantityText(double value) const
 
 TOVConstrainedMasterPlanningForm::TOVConstrainedMasterPlanningForm(const TOVContainedFormArgs& args)
     : TOVDataAppletForm(args) {
+  ::SetHelpContext(this, 7001);
   CreateControls();
   CreateGrid();
 }

@@ -9,6 +9,7 @@
 #include "platform/vcl/ListCtrls.h"
 #include "platform/vcl/Panels.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Help.h"
 #include "plugins/synchronized_planning/OVEngineRun_UNT.h"
 #include "plugins/synchronized_planning/OVSynchronizedPlanningPlugIn_CO.h"
 #include "plugins/synchronized_planning/OVSynchronizedPlanningTexts_UNT.h"
@@ -39,6 +40,7 @@ TOVDBService* TOVPlanningEngineDatamodule::GetLockingEngineService() {
 }
 
 TOVPlanningEngineForm::TOVPlanningEngineForm(const TOVContainedFormArgs& args) : TOVEngineForm(args) {
+  ::SetHelpContext(this, 7010);
   CreateControls();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/vcl/Panels.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/IniOut.h"
+#include "platform/vcl/Help.h"
 #include <QtWidgets/QScrollBar>
 #include "plugins/synchronized_planning/OVEngineRun_UNT.h"
 #include "plugins/synchronized_planning/OVReqEngineLastRunInfo_FRM.h"
@@ -61,7 +62,10 @@ TOVDBService* TOVReqEngineDatamodule::GetLockingEngineService() {
   return ReqEngineService->GetLockingStatus() == 2 ? ReqEngineService : nullptr;
 }
 
-TOVReqEngineForm::TOVReqEngineForm(const TOVContainedFormArgs& args) : TOVEngineForm(args) { CreateControls(); }
+TOVReqEngineForm::TOVReqEngineForm(const TOVContainedFormArgs& args) : TOVEngineForm(args) {
+  CreateControls();
+  ::SetHelpContext(this, 7015);
+}
 
 TOVReqEngineForm::~TOVReqEngineForm() {
   if (GetBrowserForm() && GetBroadcastService()) Subscribe(ReqEngineRunAllowedChannel, false);

@@ -237,10 +237,11 @@ TEST_F(ProxyComponentsTest, TheKeysValuesAreTakenAndThePasswordOpenedRightBefore
     key->WriteString(QStringLiteral("SchemaName"), QStringLiteral("Orvane"));
     key->WriteString(QStringLiteral("SchemaVersion"), QStringLiteral("2_008"));
     key->WriteString(QStringLiteral("UserName"), QStringLiteral("planner"));
-    key->WriteBinaryData(QStringLiteral("UserPassword"), ProtectMachineData(kPlannerPassword.toUtf8()));
+    // As "ovreg protect" stores it.
+    key->WriteString(QStringLiteral("UserPassword"), ProtectMachineText(kPlannerPassword.toUtf8()));
   }
-  const QByteArray stored = DefaultsKey()->ReadBinaryData(QStringLiteral("UserPassword"));
-  EXPECT_FALSE(stored.contains(kPlannerPassword.toUtf8())) << "kept sealed";
+  const QString stored = DefaultsKey()->ReadString(QStringLiteral("UserPassword"));
+  EXPECT_FALSE(stored.contains(kPlannerPassword)) << "kept sealed";
 
   TComponent form(nullptr);
   form.SetDesigning(true);
@@ -252,15 +253,24 @@ TEST_F(ProxyComponentsTest, TheKeysValuesAreTakenAndThePasswordOpenedRightBefore
   EXPECT_EQ(session->Get_UserName(), QStringLiteral("planner"));
   EXPECT_EQ(session->Get_Password(), kPlannerPassword);
   EXPECT_TRUE(session->CheckConnected()) << "the default session logs on";
-  EXPECT_EQ(DefaultsKey()->ReadBinaryData(QStringLiteral("UserPassword")), stored) << "never written";
+  EXPECT_EQ(DefaultsKey()->ReadString(QStringLiteral("UserPassword")), stored) << "never written";
 }
 
+// A stored password is the sealed bytes in base64, nothing else: a changed
+// seal, the password in the clear (never taken as it stands) or base64 of
+// something unsealed does not open.
 TEST_F(ProxyComponentsTest, APasswordThatDoesNotOpenIsAnError) {
   QByteArray sealed = ProtectMachineData(QByteArrayLiteral("secret"));
   sealed[sealed.size() - 1] = char(sealed[sealed.size() - 1] ^ 1);
-  DefaultsKey()->WriteBinaryData(QStringLiteral("UserPassword"), sealed);
-  EXPECT_THROW(GetDefaultSession(), EOVDataProtectionError);
-  EXPECT_EQ(GetDefaultSession()->Get_Password(), QString()) << "kept as far as it got, not filled again";
+  const QString cases[] = {QString::fromLatin1(sealed.toBase64()), QStringLiteral("secret"),
+                           QStringLiteral("plain password!"), QString::fromLatin1(QByteArray("secret").toBase64())};
+  for (const QString& stored : cases) {
+    SCOPED_TRACE(stored.toStdString());
+    DefaultsKey()->WriteString(QStringLiteral("UserPassword"), stored);
+    EXPECT_THROW(GetDefaultSession(), EOVDataProtectionError);
+    EXPECT_EQ(GetDefaultSession()->Get_Password(), QString()) << "kept as far as it got, not filled again";
+    FreeDefaultConnectionChain();
+  }
 }
 
 TEST_F(ProxyComponentsTest, AServerWithoutSchemasLeavesTheSchemaNameEmpty) {

@@ -93,7 +93,8 @@ class DevToolsFixture : public TableFixture {
     registry.WriteString(QStringLiteral("SchemaName"), kDevSchemaName);
     registry.WriteString(QStringLiteral("SchemaVersion"), QStringLiteral("2_008"));
     registry.WriteString(QStringLiteral("UserName"), QStringLiteral("admin"));
-    registry.WriteBinaryData(QStringLiteral("UserPassword"), ProtectMachineData(QByteArrayLiteral("S3cret!")));
+    // As "ovreg protect" stores it.
+    registry.WriteString(QStringLiteral("UserPassword"), ProtectMachineText(QByteArrayLiteral("S3cret!")));
   }
 
   // The rows of a list: each row's columns joined by "|".

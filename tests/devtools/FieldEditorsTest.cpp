@@ -10,6 +10,9 @@
 #include <QtWidgets/QPushButton>
 
 #include "devtools/OVFieldEditors_DLG.h"
+#include "devtools/OVWorkbench_FRM.h"
+#include "platform/os/OVDataProtection_O.h"
+#include "platform/registry/Registry.h"
 #include "platform/vcl/DBLinks.h"
 #include "tests/devtools/DevToolsFixture.h"
 
@@ -147,6 +150,38 @@ TEST_F(FieldEditorsTest, FreeingTheTableClosesTheEditor) {
   EXPECT_FALSE(dialog && dialog->isVisible());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(dialog.isNull());
+}
+
+// Over the workbench's default session: with the password as "ovreg protect"
+// stores it the editor lists the class's fields; a session that cannot log on
+// is an error the workbench shows, not a list with only "id".
+TEST_F(FieldEditorsTest, TheWorkbenchsDefaultSessionListsTheFieldsOrFailsAloud) {
+  ASSERT_NO_FATAL_FAILURE(UseDefaults());
+  for (const bool opens : {true, false}) {
+    SCOPED_TRACE(opens);
+    if (!opens) {
+      TRegistry registry;
+      registry.SetRootKey(HKEY_LOCAL_MACHINE);
+      ASSERT_TRUE(registry.OpenKey(QString::fromLatin1(COVDataSetDefaultsKey), false));
+      registry.WriteString(QStringLiteral("UserPassword"), ProtectMachineText(QByteArrayLiteral("not the password")));
+      FreeDefaultConnectionChain();
+    }
+    TOVWorkbenchForm form;
+    TOVTable* table = form.AddTable(QStringLiteral("DevRecord"));
+    std::unique_ptr<TOVDataSetEditDlg> dialog(new TOVDataSetEditDlg(nullptr, [] {}));
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (opens) {
+      dialog->SetTable(table);
+      EXPECT_GT(dialog->FieldListView()->topLevelItemCount(), 1);
+    } else {
+      try {
+        dialog->SetTable(table);
+        ADD_FAILURE() << "no error; rows: " << Rows(dialog->FieldListView()).join(u' ').toStdString();
+      } catch (const EOVDatabaseError& error) {
+        EXPECT_TRUE(error.Message().contains(QStringLiteral("cannot log on"))) << error.Message().toStdString();
+      }
+    }
+  }
 }
 
 TEST_F(FieldEditorsTest, TheTableCheckNeedsAClassName) {

@@ -57,20 +57,22 @@ TEST_F(ServerEditorsTest, AnEmptyKeyShowsTheTablesProxiesAndOkWritesAllSixValues
   for (const char* name : {"HostName", "ServerName", "SchemaName", "SchemaVersion", "UserName"})
     EXPECT_EQ(key->GetDataType(QString::fromLatin1(name)), rdString) << name;
   EXPECT_EQ(key->ReadString(QStringLiteral("SchemaName")), kDevSchemaName);
-  ASSERT_EQ(key->GetDataType(QStringLiteral("UserPassword")), rdBinary) << "sealed, never in the clear";
-  const QByteArray sealed = key->ReadBinaryData(QStringLiteral("UserPassword"));
-  EXPECT_FALSE(sealed.contains("S3cret!"));
-  EXPECT_EQ(UnprotectMachineData(sealed), QByteArrayLiteral("S3cret!"));
+  // Sealed, never in the clear, in the form "ovreg protect" writes.
+  ASSERT_EQ(key->GetDataType(QStringLiteral("UserPassword")), rdString);
+  const QString sealed = key->ReadString(QStringLiteral("UserPassword"));
+  EXPECT_FALSE(sealed.contains(QStringLiteral("S3cret!")));
+  EXPECT_EQ(UnprotectMachineText(sealed), QByteArrayLiteral("S3cret!"));
   EXPECT_TRUE(server->Get_Connected()) << "unchanged host and server names leave it connected";
   EXPECT_TRUE(table.Active());
 
-  // The data layer reads the sealed password back, and an older plain one too.
+  // The data layer reads the sealed password back; a password in the clear is never taken as it stands.
   FreeDefaultConnectionChain();
   EXPECT_EQ(GetDefaultSession()->Get_Password(), QStringLiteral("S3cret!"));
   EXPECT_EQ(GetDefaultSession()->Get_Database()->Get_Name(), QStringLiteral("devtools"));
   key->WriteString(QStringLiteral("UserPassword"), QStringLiteral("Older!"));
   FreeDefaultConnectionChain();
-  EXPECT_EQ(GetDefaultSession()->Get_Password(), QStringLiteral("Older!"));
+  EXPECT_THROW(GetDefaultSession(), EOVDataProtectionError);
+  FreeDefaultConnectionChain();
 }
 
 TEST_F(ServerEditorsTest, ChangedValuesReachTheDefaultProxiesAndCancelWritesNothing) {
@@ -94,7 +96,7 @@ TEST_F(ServerEditorsTest, ChangedValuesReachTheDefaultProxiesAndCancelWritesNoth
   EXPECT_EQ(session->Get_UserName(), QStringLiteral("admin"));
   EXPECT_EQ(database->Get_Name(), QStringLiteral("devtools")) << "the schema's first database";
   EXPECT_EQ(Key()->ReadString(QStringLiteral("HostName")), QStringLiteral("elsewhere"));
-  EXPECT_EQ(UnprotectMachineData(Key()->ReadBinaryData(QStringLiteral("UserPassword"))), QByteArrayLiteral("N3w!"));
+  EXPECT_EQ(UnprotectMachineText(Key()->ReadString(QStringLiteral("UserPassword"))), QByteArrayLiteral("N3w!"));
 }
 
 TEST_F(ServerEditorsTest, ATableWithExplicitComponentsKeepsItsProxies) {

@@ -42,6 +42,28 @@ TEST_F(DBGridEditorTest, TypedTextReachesTheFieldAndIsPostedWhenTheRowChanges) {
   EXPECT_EQ(dataSet.FieldByName("Name")->AsString(), "Nut");
 }
 
+// Ctrl+A in the cell editor selects the cell's text, so that what is typed
+// replaces it: in a text, an integer and a float column.
+TEST_F(DBGridEditorTest, CtrlASelectsTheCellsTextAndTypingReplacesIt) {
+  const struct {
+    int column;
+    const char* typed;
+  } cases[] = {{0, "Washer"}, {1, "777"}, {2, "7.5"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.column);
+    TOVDBGridInplaceEdit* editor = EditColumn(c.column);
+    ASSERT_FALSE(editor->Text().isEmpty());
+    const QString before = editor->Text();
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(editor->selectedText(), before);
+    QTest::keyClicks(editor, c.typed);
+    EXPECT_EQ(editor->Text(), QString::fromLatin1(c.typed));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTest::keyClick(editor, Qt::Key_Escape);
+  }
+}
+
 // A text that is no value is refused where it was typed, with the platform's
 // conversion message: the field keeps its value and the edit stays pending.
 // An emptied cell clears only a field that may be empty.

@@ -757,6 +757,24 @@ TEST_F(TransactionTest, TheUniqueCodeFollowsTheCode) {
   EXPECT_EQ(Get(root, 21, "uniqueCode"), Get(root, 21, "code")) << "loaded";
 }
 
+// An order's total quantity follows its quantity: at creation, on each change
+// of the quantity, not on another field's, and into the store.
+TEST_F(TransactionTest, TheTotalQuantityFollowsTheQuantity) {
+  const OAHandle trn = Start(root);
+  int32_t id = OA_INVALID_RECORD_ID;
+  const OAFieldEx order[] = {Str("code", "PO-1"), Ref("warehouseItemP", 50), Real("quantity", 150),
+                             Number("dueDate", OA_TYPE_DATE_TIME, 4102444800)};
+  ASSERT_EQ(OACreateObject(trn, "BOPurchaseOrder", order, 4, &id), 0);
+  EXPECT_EQ(Get(trn, id, "totalQty").toDouble(), 150.0) << "made";
+  ASSERT_EQ(Set(trn, id, {Real("quantity", 777)}), 0);
+  EXPECT_EQ(Get(trn, id, "totalQty").toDouble(), 777.0) << "quantity changed";
+  ASSERT_EQ(Set(trn, id, {Str("code", "PO-2")}), 0);
+  EXPECT_EQ(Get(trn, id, "totalQty").toDouble(), 777.0) << "another field changed";
+  EXPECT_EQ(Set(trn, id, {Real("totalQty", 5)}), OA_ACCESS_DENIED) << "kept by the server only";
+  ASSERT_EQ(Commit(trn), 0) << Errors(trn).join(u' ').toStdString();
+  EXPECT_EQ(Get(root, id, "totalQty").toDouble(), 777.0) << "committed";
+}
+
 TEST_F(TransactionTest, WritesCheckTheirValues) {
   const OAHandle trn = Start(root);
   struct Case {

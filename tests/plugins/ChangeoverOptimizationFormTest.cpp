@@ -3,6 +3,7 @@
 // analyse flags, the optimisation, its chart and changeover point, the group
 // modes and the options.
 
+#include "charts/OVChartDBGrid_CMP.h"
 #include "charts/OVChart_CMP.h"
 #include "charts/OVChartView_CMP.h"
 #include "charts/OVReportGenerator_CMP.h"
@@ -128,6 +129,35 @@ TEST_F(ChangeoverOptimizationFormTest, TheAffectedItemsArePresetByThresholdAndCo
   EXPECT_FALSE(applet->DataModule->UseUpOptimizationTable->Active());
   EXPECT_TRUE(applet->DataModule->DataDataset->IsEmpty());
   EXPECT_TRUE(applet->UseUpInfos.empty());
+  Close(applet);
+}
+
+// The grids' column titles are the fields' labels, never their names: at
+// first, with nothing asked yet, and with the answers shown.
+TEST_F(ChangeoverOptimizationFormTest, TheGridsTitleTheirColumnsWithTheFieldsLabels) {
+  TOVChangeoverOptimizationForm* applet = Open();
+  ASSERT_TRUE(applet);
+  const QStringList affected = {"Analyze", "Common", "Item", "Site", "Warehouse", "Project", "Description",
+                                "Specific Demand %", "Standard Cost", "Value Added", "Safety Stock",
+                                "Inventory Before Horizon", "Total Demand", "Committed Supply",
+                                "Noncommitted Supply", "UOM"};
+  QStringList chart = {"", "Cost Reduction", "Cumulative Noncommitted Supply", "Total Opportunity Cost",
+                             "Minimum Inventory", "Future Committed Supply", "Total Potential Loss"};
+  const auto check = [&](const char* when) {
+    chart[0] = applet->DataModule->DataDataset->FieldByName(QStringLiteral("date"))->DisplayLabel();  // by group
+    for (const auto& [grid, titles] :
+         {std::pair{applet->ImpactedItemGrid, affected}, std::pair{applet->ChartGrid, chart}}) {
+      QStringList shown;
+      for (int i = 0; i < grid->Columns().Count(); ++i) shown << grid->Columns()[i]->Title().Caption();
+      EXPECT_EQ(shown, titles) << grid->Name().toStdString() << ", " << when;
+    }
+  };
+  check("at first");
+  Drop(applet, applet->ToReplaceGrid, {Item(orvane::demo::kKettleV1)});
+  Drop(applet, applet->ReplacementGrid, {Item(orvane::demo::kKettleV2)});
+  applet->ToolbarButtonClick(applet->GraphButton, true);
+  ASSERT_TRUE(Settle(applet));
+  check("with the answers");
   Close(applet);
 }
 

@@ -6,6 +6,7 @@
 #include <QtCore/QFileInfo>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 
 #include "framework/OVAppletForm_FRM.h"
 #include "framework/OVCommonToolForm_FRM.h"
@@ -364,6 +365,37 @@ TEST_F(BrowserCommandsTest, HelpShowsContext300FromTheMenuAndTheWindowsContextOn
   Key(Qt::Key_F1);
   SetApplicationHelpHandler(previous);
   EXPECT_EQ(shown, (std::vector<intptr_t>{300, 417}));
+}
+
+// F1 asks for the help context of the window the focus is in: the focused
+// control's, else that of the nearest window around it that has one, else the
+// main window's.
+TEST_F(BrowserCommandsTest, F1InAnAppletShowsTheAppletsContext) {
+  std::vector<intptr_t> shown;
+  THelpHandler previous = SetApplicationHelpHandler([&](int command, intptr_t data) {
+    if (command == HELP_CONTEXT) shown.push_back(data);
+    return true;
+  });
+  browser->CloseAllDocuments();
+  ComPtr<IOVDocumentForm> document = Open(QStringLiteral("Help"));
+  TSaveAllTestApplet* applet = AddApplet(document.get());
+  SetHelpContext(applet, 7015);
+  auto* panel = new QWidget(applet);
+  auto* edit = new QLineEdit(panel);
+  auto* own = new QLineEdit(panel);
+  SetHelpContext(own, 5010);
+  panel->show();
+  const auto f1 = [&](QWidget* focus) {
+    browser->activateWindow();
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key_F1);
+    Settle();
+  };
+  f1(edit);
+  f1(own);
+  f1(browser.data());
+  SetApplicationHelpHandler(previous);
+  EXPECT_EQ(shown, (std::vector<intptr_t>{7015, 5010, 300}));
 }
 
 // With the help set beside the program, the menu and F1 reach the viewer.

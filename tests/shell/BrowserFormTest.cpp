@@ -333,6 +333,41 @@ TEST_F(BrowserFormTest, TheCloseQuestionDecidesAndRemembersItsBox) {
   EXPECT_EQ(Dialogs.size(), 2);
 }
 
+// Only Yes leaves: No, Esc and the question's own close button keep the
+// program open.
+TEST_F(BrowserFormTest, OnlyYesToTheCloseQuestionCloses) {
+  enum class Way { Yes, No, Escape, CloseButton };
+  const struct {
+    Way way;
+    bool closes;
+  } cases[] = {{Way::No, false}, {Way::Escape, false}, {Way::CloseButton, false}, {Way::Yes, true}};
+  Start();
+  auto* preferences = new TPreferencesDouble(browser->FormControler());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.way));
+    preferences->Values[COVPrefAskBeforeClose] = QStringLiteral("1");
+    Answer = [&](const TModalDialog& dialog) {
+      auto* question = dynamic_cast<TOVCloseQueryForm*>(dialog.Window);
+      if (!question) return int(mrOk);
+      switch (c.way) {
+        case Way::Yes: question->YesButton->Click(); break;
+        case Way::No: question->NoButton->Click(); break;
+        case Way::Escape: {
+          QWidget* focus = QApplication::focusWidget();
+          QTest::keyClick(focus && question->isAncestorOf(focus) ? focus : question, Qt::Key_Escape);
+          QCoreApplication::sendPostedEvents();
+          break;
+        }
+        case Way::CloseButton: question->close(); break;
+      }
+      EXPECT_NE(question->ModalResult(), mrNone);
+      return int(mrNone);
+    };
+    EXPECT_EQ(CloseWindow(), c.closes);
+    if (browser) EXPECT_FALSE(browser->IsClosing);
+  }
+}
+
 TEST_F(BrowserFormTest, AFormThatRefusesKeepsTheWindowOpen) {
   Start();
   ComPtr<IUnknown> identity;

@@ -96,7 +96,7 @@ int Protect(const QString& path, const QString& name) {
   registry.SetRootKey(*rootKey);
   if (!registry.OpenKey(QLatin1Char('\\') + path.mid(root.size() + 1), true))
     throw ERegistryException(QStringLiteral("Cannot open the registry key \"%1\"").arg(path));
-  registry.WriteString(name, QString::fromLatin1(ProtectMachineData(value).toBase64()));
+  registry.WriteString(name, ProtectMachineText(value));
   value.fill('\0');
   return 0;
 }

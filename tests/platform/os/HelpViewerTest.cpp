@@ -132,6 +132,25 @@ TEST_F(HelpViewerTest, ContextOfAnyHelpFileNameShowsInTheProgramsHelp) {
   EXPECT_TRUE(window->Browser()->toPlainText().contains("There is no help topic for context 999."));
 }
 
+// Esc closes the help window, wherever its focus is.
+TEST_F(HelpViewerTest, EscapeClosesTheHelpWindow) {
+  THtmlHelpGateway gateway(nullptr);
+  gateway.SetChmFile(helpDir);
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_TRUE(gateway.DisplayContext(300));
+    THelpViewer* window = HelpViewerWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    QWidget* target = round == 0 ? static_cast<QWidget*>(window->Browser())
+                      : round == 1 ? static_cast<QWidget*>(window->ContentsTree())
+                                   : static_cast<QWidget*>(window);
+    window->activateWindow();
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible()) << round;
+  }
+}
+
 TEST_F(HelpViewerTest, TopicsByNameAndTheirFailures) {
   THtmlHelpGateway gateway(nullptr);
   gateway.SetChmFile(helpDir);
@@ -274,6 +293,20 @@ TEST(InstalledHelpTest, ProgramHelpHasTheWelcomeTopicAndContext300) {
   EXPECT_NE(set.TopicPath(set.HomeTopic()), "");
   EXPECT_NE(set.TopicPath(set.ContextTopic(300)), "");
   for (const THelpEntry& entry : set.Contents()) EXPECT_NE(set.TopicPath(entry.topic), "") << entry.title.toStdString();
+}
+
+// Every help context the program's windows give F1 has a topic there.
+TEST(InstalledHelpTest, EveryContextOfTheProgramsWindowsHasATopic) {
+  const THelpSet set = THelpSet::Read(QDir(OV_TEST_PROGRAM_DIR).filePath("help"));
+  const int contexts[] = {100,  300,  1001, 1010, 2001, 2005, 2010, 2020, 3001, 3010, 4001, 4010, 4020, 4030, 4040,
+                          5001, 5010, 5015, 5020, 5030, 5040, 5050, 5060, 6001, 6010, 6020, 6021, 7001, 7010, 7015,
+                          8001, 8010, 8020, 8030, 8035, 8040, 8050, 8060, 8070, 8075, 8080, 8095, 8150, 9000, 10000,
+                          11400};
+  for (const int context : contexts) {
+    EXPECT_NE(set.ContextTopic(context), "") << context;
+    EXPECT_NE(set.TopicPath(set.ContextTopic(context)), "") << context;
+  }
+  for (const THelpEntry& entry : set.Index()) EXPECT_NE(set.TopicPath(entry.topic), "") << entry.title.toStdString();
 }
 
 // What Help > Using Quorvin... and F1 ask for: a context of the program's help,

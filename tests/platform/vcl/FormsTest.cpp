@@ -282,3 +282,36 @@ TEST(ModalDialogHookTest, RunModalDialogGoesThroughTheHookOrShowsForReal) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window shows where it was placed; one that would stand off the screen is
+// brought back onto it when it first shows.
+TEST(FormPlacement, AStoredPlaceIsKeptAndOneOffTheScreenComesBackOntoIt) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const struct {
+    QPoint stored;
+    bool kept;  // else moved onto the screen
+  } cases[] = {
+      {{120, 80}, true},
+      {{10, 10}, true},
+      {{screen.right() + 500, screen.bottom() + 400}, false},
+      {{-900, -700}, false},
+      {{screen.right() - 100, 50}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.stored.x() << "," << c.stored.y());
+    TForm form(nullptr);
+    form.SetBounds(c.stored.x(), c.stored.y(), 300, 200);
+    EXPECT_EQ(form.Left(), c.stored.x());
+    EXPECT_EQ(form.Top(), c.stored.y());
+    form.Show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(screen.contains(form.geometry()));
+    EXPECT_GE(form.frameGeometry().top(), screen.top() - 4) << "the title bar on the screen";
+    if (c.kept) EXPECT_EQ(form.geometry().topLeft(), c.stored);
+    EXPECT_EQ(form.size(), QSize(300, 200));
+  }
+}
+
+}  // namespace

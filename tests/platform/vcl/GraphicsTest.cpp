@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QtGui/QFontDatabase>
+#include <QtGui/QFontInfo>
+
 #include <QtGui/QColor>
 #include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
@@ -99,6 +102,24 @@ TEST(DisplayDepthTest, PaletteDisplaysHaveTwoToTheDepthEntries) {
     EXPECT_EQ(DevicePaletteSize(&window), c[1]) << c[0];
   }
   EXPECT_EQ(DevicePaletteSize(nullptr), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The Windows dialog faces that forms and preferences name ("MS Shell Dlg, 8")
+// stand for the desktop's default font: the family stays as named.
+TEST(DialogFaces, StandForTheDesktopsDefaultFont) {
+  const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  for (const char* face : {"MS Shell Dlg", "MS Shell Dlg 2"}) {
+    SCOPED_TRACE(face);
+    if (QFontDatabase::hasFamily(QString::fromLatin1(face))) continue;  // a machine that has it uses it
+    EXPECT_EQ(QFont::substitute(QString::fromLatin1(face)).toLower(), desktop.family().toLower());
+    const QFont asked(QString::fromLatin1(face), 8);
+    EXPECT_EQ(asked.family(), QString::fromLatin1(face));
+    EXPECT_EQ(QFontInfo(asked).family(), QFontInfo(QFont(desktop.family(), 8)).family());
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QtGui/QAction>
+
 #include <QtTest/QTest>
 #include <QtWidgets/QScrollBar>
 
@@ -228,6 +230,38 @@ TEST_F(GridsTest, TheEditorShowsOverTheCurrentCellAndWritesItsText) {
   QTest::keyClicks(&strings, "N");
   EXPECT_TRUE(strings.EditorMode());
   EXPECT_EQ(strings.Cells(2, 2), "N");
+}
+
+// Ctrl+A in the editor selects its text, so that typing replaces it; also
+// in a window whose menu has Ctrl+A for itself.
+TEST_F(GridsTest, CtrlASelectsTheEditorsTextAndTypingReplacesIt) {
+  for (const bool windowShortcut : {false, true}) {
+    SCOPED_TRACE(windowShortcut);
+    QWidget window;
+    QAction selectAll(&window);
+    selectAll.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    int windowSelections = 0;
+    QObject::connect(&selectAll, &QAction::triggered, [&] { ++windowSelections; });
+    if (windowShortcut) window.addAction(&selectAll);
+    window.resize(400, 200);
+    TStringGrid strings(nullptr, &window);
+    strings.resize(400, 200);
+    strings.SetOptions(strings.Options().Include(goEditing));
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    strings.SetCells(1, 1, "150");
+    strings.SetCol(1);
+    strings.setFocus();
+    Key(&strings, Qt::Key_F2);
+    ASSERT_TRUE(strings.EditorMode());
+    TInplaceEdit* editor = strings.InplaceEditor();
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(editor->selectedText(), "150");
+    QTest::keyClicks(editor, "777");
+    EXPECT_EQ(strings.Cells(1, 1), "777");
+    EXPECT_EQ(windowSelections, 0);
+  }
 }
 
 }  // namespace

@@ -139,6 +139,27 @@ TEST(MenuItem, SubItemsAreInsertedAndRemovedAtAPosition) {
   sub->Free();
 }
 
+// As a menu opens, an item without a mnemonic gets one: the first letter of
+// its caption no other item of the menu uses. The caption stays as it was.
+TEST(MenuItem, ItemsWithoutAMnemonicGetOneAsTheMenuOpens) {
+  TMenuItem file(nullptr);
+  const struct {
+    const char* caption;
+    const char* shown;
+  } cases[] = {{"&Modules", "&Modules"}, {"Exit", "&Exit"},     {"-", "-"},
+               {"Edit", "Ed&it"},        {"Fish && Chips", "&Fish && Chips"}, {"Mmm", "Mmm"},
+               {"&Documents", "&Documents"}};
+  for (const auto& c : cases) NewItem(file, c.caption);
+  ASSERT_TRUE(file.SubMenu());
+  emit file.SubMenu()->aboutToShow();
+  for (int i = 0; i < file.Count(); ++i) {
+    SCOPED_TRACE(cases[i].caption);
+    EXPECT_EQ(file.Items(i)->IsLine() ? QStringLiteral("-") : file.Items(i)->MenuAction()->text(),
+              QString::fromUtf8(cases[i].shown));
+    EXPECT_EQ(file.Items(i)->Caption(), QString::fromUtf8(cases[i].caption));
+  }
+}
+
 TEST(MenuItem, GroupIndexesNeverDecreaseAmongSiblings) {
   TPopupMenu menu(nullptr);
   TMenuItem& root = *menu.Items();
@@ -220,7 +241,7 @@ TEST_F(PopupFixture, ARightClickPopsTheMenuUpFilledByOnPopupAndAClickRunsTheItem
   ASSERT_NE(menu.Menu(), nullptr);
   ASSERT_TRUE(menu.Menu()->isVisible());
   EXPECT_EQ(menu.PopupPoint(), child.mapToGlobal(QPoint(20, 30)));
-  EXPECT_EQ(Captions(menu.Menu()->actions()), (QStringList{"Copy", "-", "Paste"}));
+  EXPECT_EQ(Captions(menu.Menu()->actions()), (QStringList{"&Copy", "-", "&Paste"}));  // with their hot keys
 
   QTest::mouseClick(menu.Menu(), Qt::LeftButton, {}, menu.Menu()->actionGeometry(copy->MenuAction()).center());
   EXPECT_EQ(events, (QStringList{"popup", "copy"}));
@@ -279,7 +300,7 @@ TEST_F(PopupFixture, MergingAMenuIntoThePopupMovesItsItems) {
   child.SetPopupMenu(&defaults);
   RightClick(&child, QPoint(5, 5));
   ASSERT_TRUE(defaults.Menu()->isVisible());
-  EXPECT_EQ(Captions(defaults.Menu()->actions()), (QStringList{"Expand All", "-", "Open", "Print"}));
+  EXPECT_EQ(Captions(defaults.Menu()->actions()), (QStringList{"&Expand All", "-", "&Open", "&Print"}));
   QTest::mouseClick(defaults.Menu(), Qt::LeftButton, {}, defaults.Menu()->actionGeometry(print->MenuAction()).center());
   EXPECT_EQ(prints, 1);
 }
