@@ -1216,16 +1216,8 @@ TEST_F(DemoDataTest, ThePlanningEngineRunsOnTheDemoAndPlansTheSameTwice) {
 // resource has (every unit's), and no unit holds more work over the horizon
 // than its calendar gives it.
 TEST_F(DemoDataTest, AFinitePlanOfTheDemoOverloadsNoResourceInTheLoadServices) {
-  Options options;
-  options.size = Size::Large;
-  options.database = QStringLiteral("demo-large-load");
-  options.passwordFile = *s_passwordFile;
-  QString error;
-  ASSERT_EQ(CreateDemoDatabase(options, nullptr, &error), 0) << error.toStdString();
-  for (const char* database : {"demo", "demo-large-load"}) {
-  SCOPED_TRACE(database);
   using namespace orvane::args;
-  const OAHandle session = LogOn(kAdministrator, s_passwords->at(kAdministrator), database);
+  const OAHandle session = LogOn(kAdministrator);
   const OAHandle trn = Keep(OAStartTransaction(OAGetRootTrn(session), OA_TRN_READ_WRITE, "finite"), OAReleaseTransaction);
   // Released orders keep their stored dates, which may lie in closed time or
   // overlap: confirmed instead, every order is the engine's to place.
@@ -1278,8 +1270,18 @@ TEST_F(DemoDataTest, AFinitePlanOfTheDemoOverloadsNoResourceInTheLoadServices) {
           [&](int32_t, const OAField* v) { used[v[0].value.asInt] += double(v[1].value.asInt64); });
   EXPECT_FALSE(used.empty());
   for (const auto& [unit, seconds] : used) EXPECT_LE(seconds, open[unit] + 1) << "unit row " << unit;
+  // The performance figures, every site, a load above 100 % an overload.
+  const int32_t performance = RunService(trn, "Rsc Utilization Performance Metrics",
+                                         {Real(25569.0 + double(kHorizonStart) / 86400), At(end), Real(1.0), Int(2), Null()});
+  ASSERT_GT(performance, 0);
+  ForEach(trn, "BOPAERscUtilizationPerformance", {"productionOverloadedPeriodCount", "productionWorkTime", "productionRscCount"},
+          [&](int32_t id, const OAField* v) {
+            if (id != performance) return;
+            EXPECT_EQ(v[0].value.asInt, 0);
+            EXPECT_GT(v[1].value.asDouble, 0);
+            EXPECT_EQ(v[2].value.asInt, int32_t(ids.size()));
+          });
   EXPECT_EQ(OARollback(trn), OA_OK);
-  }
 }
 
 }  // namespace

@@ -107,8 +107,8 @@ class LoadPlan {
   std::vector<Interval> Work(const PlacedStep& s, const std::vector<Interval>& available) {
     std::vector<Interval> work = Inside(available, s.start, s.end);
     if (!m_finite) return work;
-    const qint64 own = Duration(s);  // a step without an operation: unknown, the engine kept its old span's length
-    if (own >= 0 && Overlap(work, s.start, s.end) <= own) return work;
+    const qint64 own = Duration(s);
+    if (own < 0 || Overlap(work, s.start, s.end) <= own) return work;
     std::vector<Interval> cut = work;
     for (const PlacedStep& o : OnResource(s.resource)) {
       if (o.id == s.id || o.unit != s.unit || o.end <= o.start || o.start < s.start || o.end > s.end) continue;
@@ -116,7 +116,7 @@ class LoadPlan {
       cut = Without(cut, o.start, o.end);
     }
     // Steps that overlap on the unit all the same are an overload: counted whole.
-    return own < 0 || Overlap(cut, s.start, s.end) >= own ? cut : work;
+    return Overlap(cut, s.start, s.end) >= own ? cut : work;
   }
   // The working time its potential resource gives the order's quantity; -1 unknown.
   qint64 Duration(const PlacedStep& s) {
