@@ -445,6 +445,58 @@ TEST_F(PlanningEngineTest, AFiniteStepOverClosedTimeLoadsOnlyItsWorkingTime) {
   EXPECT_EQ(used, (std::map<int32_t, int64_t>{{kStepA, 6 * 3600}, {kStepB, 6 * 3600}}));
 }
 
+// A finite step whose span holds another step's work on the same unit: C
+// (2 units, due Tue 12) is placed first, Tue 10-12; A (due Tue 16) then takes
+// Tue 12-16 and Tue 08-10 around it, one assignment Tue 08-16; B Mon 10-16.
+//   Mon: available 28 800, work 6 h (B) = 21 600
+//   Tue: available 28 800, work 6 h (A) + 2 h (C) = 28 800, not A's 8 h span
+//        inside the calendar plus C's 2 h (36 000)
+// A's step uses 6 h of capacity in the step metrics too.
+TEST_F(PlanningEngineTest, AFiniteStepAroundAnotherLoadsOnlyItsOwnWorkingTime) {
+  Make(Plan(true, false) +
+       QByteArray(R"(BOManufacturingOrder id=54 code="C" warehouseItemP=21 quantity=2 status=1 dueDate=)") +
+       QByteArray::number(qlonglong(Hour(Tue, 12))) + " supplyingTransactionP=55\n" +
+       "BOSupplyTransaction id=55 warehouseItemP=21 orderP=54 type=1 quantity=2 dueDate=" +
+       QByteArray::number(qlonglong(Hour(Tue, 12))) + "\n" +
+       "BOOperationStep id=62 code=\"C\" plannedSupplyOrderP=54 operationP=33\n");
+  ASSERT_EQ(Engine(At(Hour(Mon, 0)), true, false).status, OA_SERVICE_COMPLETED);
+  ASSERT_EQ(Steps()[62].start, Hour(Tue, 10));
+  ASSERT_EQ(Steps()[kStepA].start, Hour(Tue, 8));
+  ASSERT_EQ(Steps()[kStepA].end, Hour(Tue, 16));
+  ASSERT_EQ(Steps()[kStepB].start, Hour(Mon, 10));
+  const IdList resources({kResource});
+  auto metrics = [&](const char* name, std::vector<OAArgumentValue> args) {
+    OAHandle service = OA_NULL_HANDLE;
+    EXPECT_EQ(OACreateServiceInstance(trn, name, &service), OA_OK);
+    Keep(service, OAReleaseService);
+    EXPECT_EQ(OAStartService(service, args.data(), int32_t(args.size())), OA_OK) << name;
+    while (OAGetServiceStatus(service) == OA_SERVICE_RUNNING) std::this_thread::yield();
+    EXPECT_EQ(OAGetServiceStatus(service), OA_SERVICE_COMPLETED) << name;
+  };
+  auto days = [&](const char* cls) {
+    const OAString fields[] = {"startDate", "availableTime", "workTime"};
+    const OAHandle cursor = Keep(OACreateCursor(trn, cls, fields, 3, "", OA_NULL_HANDLE), OAReleaseCursor);
+    std::map<int64_t, std::pair<double, double>> out;
+    OARecordValues r{};
+    while (OAGetNextRecord(cursor, &r) == OA_OK)
+      out[(r.values[0].value.asInt64 - kT0) / 86400] = {r.values[1].value.asDouble, r.values[2].value.asDouble};
+    return out;
+  };
+  const std::map<int64_t, std::pair<double, double>> expected{{Mon, {28800, 21600}}, {Tue, {28800, 28800}}};
+  metrics("Resource Utilization Metrics", {At(Hour(Mon, 0)), At(Hour(Wed, 0)), resources.value, orvane::args::Int(2)});
+  EXPECT_EQ(days("BOPAERscUtilData"), expected);
+  metrics("Detailed Resource Utilization Metrics",
+          {At(Hour(Mon, 0)), At(Hour(Wed, 0)), orvane::args::Id(kResource), orvane::args::Int(2)});
+  EXPECT_EQ(days("BOPAEDetailedRscUtilData"), expected);
+  metrics("Resource Utilization SOStep Metrics", {At(Hour(Mon, 0)), At(Hour(Wed, 0)), resources.value, orvane::args::Int(2)});
+  const OAString fields[] = {"SOStepP", "capacityUsed"};
+  const OAHandle cursor = Keep(OACreateCursor(trn, "BOPAERscUtilSOStepData", fields, 2, "", OA_NULL_HANDLE), OAReleaseCursor);
+  std::map<int32_t, int64_t> used;  // a duration
+  OARecordValues r{};
+  while (OAGetNextRecord(cursor, &r) == OA_OK) used[r.values[0].value.asInt] = r.values[1].value.asInt64;
+  EXPECT_EQ(used, (std::map<int32_t, int64_t>{{kStepA, 6 * 3600}, {kStepB, 6 * 3600}, {62, 2 * 3600}}));
+}
+
 // A manufacturing order without operation steps is not placed; it gets
 // warning 2222 of its own, which the run's warnings count, and the others
 // are planned as before.

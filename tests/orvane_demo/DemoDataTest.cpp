@@ -1241,6 +1241,79 @@ TEST_F(DemoDataTest, ThePlanningEngineRunsOnTheDemoAndPlansTheSameTwice) {
   EXPECT_EQ(run(again), first);
 }
 
+// The demo planned finite: on no resource and day of the horizon does the
+// load the utilisation services read from that plan exceed the time the
+// resource has (every unit's), and no unit holds more work over the horizon
+// than its calendar gives it.
+TEST_F(DemoDataTest, AFinitePlanOfTheDemoOverloadsNoResourceInTheLoadServices) {
+  using namespace orvane::args;
+  const OAHandle session = LogOn(kAdministrator);
+  const OAHandle trn = Keep(OAStartTransaction(OAGetRootTrn(session), OA_TRN_READ_WRITE, "finite"), OAReleaseTransaction);
+  // Released orders keep their stored dates, which may lie in closed time or
+  // overlap: confirmed instead, every order is the engine's to place.
+  std::vector<int32_t> released;
+  ForEach(trn, "BOManufacturingOrder", {"status"}, [&](int32_t id, const OAField* v) {
+    if (v[0].value.asInt == 4) released.push_back(id);
+  });
+  for (int32_t id : released) {
+    OAFieldEx status{};
+    status.name = "status";
+    status.field.type = OA_TYPE_ENUMERATED;
+    status.field.value.asInt = 3;
+    ASSERT_EQ(OASetValues(Keep(OAGetObject(trn, id), OAReleaseObject), &status, 1), OA_OK);
+  }
+  std::vector<OAArgumentValue> args(14, Null());
+  args[0] = At(kHorizonStart);
+  args[9] = Bool(false);  // finite capacity
+  RunService(trn, "Planning Engine Service", args);
+  std::map<int32_t, QString> parameters;
+  ForEach(trn, "BOParameter", {"number", "value"}, [&](int32_t, const OAField* v) { parameters[v[0].value.asInt] = Text(v[1].value.asString); });
+  ASSERT_EQ(parameters[4128], QString::number(kHorizonStart)) << "the engine ran";
+  int32_t count = 0;
+  const OAError* errors = OAGetLastErrors(trn, &count);
+  for (int32_t k = 0; k < count; ++k) ASSERT_EQ(errors[k].severity, 0) << errors[k].code;
+  std::vector<OAArgumentElement> ids;
+  ForEach(trn, "BOProductionResource", {"code"}, [&](int32_t id, const OAField*) { ids.push_back({.asInt64 = id}); });
+  ASSERT_FALSE(ids.empty());
+  OAArgumentValue resources = Null();
+  resources.isArray = 1;
+  resources.elementType = OA_TYPE_RECORD_ID;
+  resources.arrayValues = ids.data();
+  resources.arrayCount = int32_t(ids.size());
+  const int64_t end = kHorizonStart + 28 * 86400;
+  ASSERT_GT(RunService(trn, "Resource Utilization Metrics", {At(kHorizonStart), At(end), resources, Int(2)}), 0);
+  int days = 0, loaded = 0;
+  ForEach(trn, "BOPAERscUtilData", {"PAEPerRscUtilizationP.resourceP", "startDate", "availableTime", "workTime"},
+          [&](int32_t, const OAField* v) {
+            ++days;
+            loaded += v[3].value.asDouble > 0;
+            EXPECT_LE(v[3].value.asDouble, v[2].value.asDouble + 1)
+                << "resource " << v[0].value.asInt << ", day " << (v[1].value.asInt64 - kHorizonStart) / 86400;
+          });
+  EXPECT_GT(days, 0);
+  EXPECT_GT(loaded, 0);
+  ASSERT_GT(RunService(trn, "Resource Utilization SOStep Metrics", {At(kHorizonStart), At(end), resources, Int(2), Null()}), 0);
+  std::map<int32_t, double> open, used;  // per unit row
+  ForEach(trn, "BOPAECalendar", {"PAEResourceUnitP", "startDate", "endDate"},
+          [&](int32_t, const OAField* v) { open[v[0].value.asInt] += double(v[2].value.asInt64 - v[1].value.asInt64); });
+  ForEach(trn, "BOPAERscUtilSOStepData", {"PAEResourceUnitP", "capacityUsedInHorizon"},
+          [&](int32_t, const OAField* v) { used[v[0].value.asInt] += double(v[1].value.asInt64); });
+  EXPECT_FALSE(used.empty());
+  for (const auto& [unit, seconds] : used) EXPECT_LE(seconds, open[unit] + 1) << "unit row " << unit;
+  // The performance figures, every site, a load above 100 % an overload.
+  const int32_t performance = RunService(trn, "Rsc Utilization Performance Metrics",
+                                         {Real(25569.0 + double(kHorizonStart) / 86400), At(end), Real(1.0), Int(2), Null()});
+  ASSERT_GT(performance, 0);
+  ForEach(trn, "BOPAERscUtilizationPerformance", {"productionOverloadedPeriodCount", "productionWorkTime", "productionRscCount"},
+          [&](int32_t id, const OAField* v) {
+            if (id != performance) return;
+            EXPECT_EQ(v[0].value.asInt, 0);
+            EXPECT_GT(v[1].value.asDouble, 0);
+            EXPECT_EQ(v[2].value.asInt, int32_t(ids.size()));
+          });
+  EXPECT_EQ(OARollback(trn), OA_OK);
+}
+
 }  // namespace
 
 // Users, groups and rights are written by administrators only: every other

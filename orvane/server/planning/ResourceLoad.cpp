@@ -44,6 +44,16 @@ std::vector<Interval> Tail(const std::vector<Interval>& pieces, qint64 seconds) 
   return out;
 }
 
+// The pieces less [from, to).
+std::vector<Interval> Without(const std::vector<Interval>& pieces, qint64 from, qint64 to) {
+  std::vector<Interval> out;
+  for (const Interval& i : pieces) {
+    if (std::min(i.end, from) > i.start) out.push_back({i.start, std::min(i.end, from)});
+    if (i.end > std::max(i.start, to)) out.push_back({std::max(i.start, to), i.end});
+  }
+  return out;
+}
+
 // Adds each piece's seconds to the days they lie in (index from the first day).
 void ToDays(const std::vector<Interval>& pieces, qint64 first, std::vector<double>& days, double share = 1.0) {
   for (const Interval& i : pieces)
@@ -68,7 +78,7 @@ struct PlacedStep {
 // The steps of the plan placed in the request's mode, read once.
 class LoadPlan {
  public:
-  LoadPlan(PlanView& plan, qint64 mode) : m_plan(plan) {
+  LoadPlan(PlanView& plan, qint64 mode) : m_plan(plan), m_finite(mode == kFiniteCapacityMode) {
     std::map<int32_t, Row> assignments;
     for (Row& a : plan.ReadExtent("BOResourceAssignment")) assignments.emplace(a.id, std::move(a));
     const char* field = mode == kInfiniteCapacityMode ? "infiniteResourceAssignmentP" : "actualResourceAssignmentP";
@@ -89,6 +99,34 @@ class LoadPlan {
                 [](const PlacedStep& a, const PlacedStep& b) { return std::pair(a.sequence, a.id) < std::pair(b.sequence, b.id); });
   }
   const std::vector<PlacedStep>& OnResource(int32_t resource) const { return Of(m_byResource, resource); }
+  // The step's working time on its unit: its span inside the available time.
+  // A finite plan fills a unit's free time, so the span of a step placed
+  // around earlier ones holds their work too: where the span holds more than
+  // the step's own working time, the spans of the unit's steps inside it are
+  // theirs (the innermost step's), as long as the step keeps its own time.
+  std::vector<Interval> Work(const PlacedStep& s, const std::vector<Interval>& available) {
+    std::vector<Interval> work = Inside(available, s.start, s.end);
+    if (!m_finite) return work;
+    const qint64 own = Duration(s);
+    if (own < 0 || Overlap(work, s.start, s.end) <= own) return work;
+    std::vector<Interval> cut = work;
+    for (const PlacedStep& o : OnResource(s.resource)) {
+      if (o.id == s.id || o.unit != s.unit || o.end <= o.start || o.start < s.start || o.end > s.end) continue;
+      if (o.end - o.start == s.end - s.start && o.id > s.id) continue;  // the same span: the lower id's
+      cut = Without(cut, o.start, o.end);
+    }
+    // Steps that overlap on the unit all the same are an overload: counted whole.
+    return Overlap(cut, s.start, s.end) >= own ? cut : work;
+  }
+  // The working time its potential resource gives the order's quantity; -1 unknown.
+  qint64 Duration(const PlacedStep& s) {
+    const Row* operation = Cached(s.operation);
+    const Row* order = Cached(s.order);
+    if (!operation || !order) return -1;
+    const std::optional<Row> potential = StepPotential(m_plan, *operation, s.resource);
+    if (!potential || PlanView::Ref(*potential, "resourceP") != s.resource) return -1;
+    return PotentialDuration(m_plan, *operation, *potential, PlanView::Dbl(*order, "quantity"));
+  }
   // The order's steps by sequence.
   const std::vector<PlacedStep>& InOrder(int32_t order) const { return Of(m_byOrder, order); }
   // The step before it in its order, if any.
@@ -119,6 +157,7 @@ class LoadPlan {
     return it == steps.end() ? kNone : it->second;
   }
   PlanView& m_plan;
+  bool m_finite;
   std::map<int32_t, std::vector<PlacedStep>> m_byResource, m_byOrder;
   std::map<int32_t, std::optional<Row>> m_rows;
 };
@@ -142,10 +181,10 @@ DayLoad LoadOf(PlanView& plan, LoadPlan& load, const ResourceCalendars& calendar
   const std::vector<PlacedStep>& steps = load.OnResource(resource.id);
   std::vector<std::vector<Interval>> work(steps.size());
   for (size_t k = 0; k < steps.size(); ++k) {
-    work[k] = Inside(available, steps[k].start, steps[k].end);
+    work[k] = load.Work(steps[k], available);
     // A step planned wholly in closed time uses the resource all the same:
     // its whole span is work the calendar has no capacity for.
-    if (work[k].empty() && steps[k].end > steps[k].start) work[k] = {{steps[k].start, steps[k].end}};
+    if (work[k].empty() && steps[k].end > steps[k].start && Overlap(available, steps[k].start, steps[k].end) == 0) work[k] = {{steps[k].start, steps[k].end}};
     ToDays(work[k], first, out.work);
   }
   if (!detailed) return out;
@@ -424,7 +463,7 @@ int32_t ResourceUtilizationSOSteps(PlanView& plan, const LoadRequest& request) {
     }
     for (const PlacedStep& s : load.OnResource(id)) {
       if (s.end <= request.start || s.start >= request.end) continue;
-      const std::vector<Interval> work = Inside(available, s.start, s.end);
+      const std::vector<Interval> work = load.Work(s, available);
       const std::vector<Interval> run = Tail(work, load.Setup(s, id));
       const Row* order = load.Cached(s.order);
       const qint64 due = order ? PlanView::Int(*order, "dueDate") : 0;
