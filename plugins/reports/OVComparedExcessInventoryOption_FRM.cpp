@@ -24,6 +24,7 @@ const QString SelectedFilterName = QStringLiteral("SelectedFilter");
 
 TOVComparedExcessInventoryOptionForm::TOVComparedExcessInventoryOptionForm(const TOVContainedFormArgs& args)
     : TOVComparedScenarioOptionsForm(args) {
+  HelpContext = 5050;
   QWidget* box = Box();
   TopDownCheckBox = MakeControl<TCheckBox>(this, box, QStringLiteral("TopDownCheckBox"), 8, NextTop, 170, 17);
   TopDownCheckBox->SetCaption(QStringLiteral("Top Down"));

@@ -39,6 +39,7 @@ const QString SortByIdxName = QStringLiteral("SortByIdx");
 
 TOVComparedLatenessOptionForm::TOVComparedLatenessOptionForm(const TOVContainedFormArgs& args)
     : TOVComparedScenarioOptionsForm(args) {
+  HelpContext = 5060;
   BuyerPlannerFilterRadioButton->SetCaption(QStringLiteral("Buyer/Planner:"));
   QWidget* box = Box();
   auto label = [&](const char* name, const char* caption) {

@@ -38,6 +38,7 @@ void SetLabelColor(TLabel* label, TColor color) {
 
 TOVDispatchListReportOptionForm::TOVDispatchListReportOptionForm(const TOVContainedFormArgs& args)
     : TOVReportOptionsForm(args) {
+  HelpContext = 5001;
   OptionsScrollBox = MakeControl<TScrollBox>(this, this, QStringLiteral("OptionsScrollBox"));
   OptionsScrollBox->SetAlign(alClient);
   QWidget* box = OptionsScrollBox->Client()->Widget();

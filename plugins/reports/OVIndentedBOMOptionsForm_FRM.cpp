@@ -54,6 +54,7 @@ class TFocusOutWatch : public QObject {
 
 TOVIndentedBOMOptionsForm::TOVIndentedBOMOptionsForm(const TOVContainedFormArgs& args)
     : TOVReportOptionsForm(args), ProcessRecordID(COVAPIInvalidRecordID) {
+  HelpContext = 5020;
   OptionsScrollBox = MakeControl<TScrollBox>(this, this, QStringLiteral("OptionsScrollBox"));
   OptionsScrollBox->SetAlign(alClient);
   QWidget* box = OptionsScrollBox->Client()->Widget();

@@ -35,6 +35,7 @@ const TOVDataAppletClassRegistration<TOVRcmReportOptionsForm> rcmOptionsOperatio
 }  // namespace
 
 TOVRcmReportOptionsForm::TOVRcmReportOptionsForm(const TOVContainedFormArgs& args) : TOVReportOptionsForm(args) {
+  HelpContext = 5015;
   OptionsScrollBox = MakeControl<TScrollBox>(this, this, QStringLiteral("OptionsScrollBox"));
   OptionsScrollBox->SetAlign(alClient);
   QWidget* box = OptionsScrollBox->Client()->Widget();

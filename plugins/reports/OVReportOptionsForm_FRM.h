@@ -19,4 +19,7 @@ class TOVReportOptionsForm : public TOVDataAppletForm {
   // The item selector's modal picker, starting on view with the applet's
   // master data as context: the pick on OK, else none.
   std::unique_ptr<TOVPickerContext> PickItem(int32_t view);
+
+  // The help topic of F1; each options applet sets its own.
+  int32_t HelpContext = 0;
 };

@@ -42,6 +42,7 @@ const QString ShowAffectedOrdersName = QStringLiteral("ShowAffectedOrdersState")
 TOVShortageOptionForm::TOVShortageOptionForm(const TOVContainedFormArgs& args)
     : TOVReportOptionsForm(args), BuyerPlannerID(COVAPIInvalidRecordID), SiteID(COVAPIInvalidRecordID),
       ItemID(COVAPIInvalidRecordID) {
+  HelpContext = 5040;
   OptionsScrollBox = MakeControl<TScrollBox>(this, this, QStringLiteral("OptionsScrollBox"));
   OptionsScrollBox->SetAlign(alClient);
   QWidget* box = OptionsScrollBox->Client()->Widget();

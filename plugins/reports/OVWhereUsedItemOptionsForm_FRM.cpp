@@ -32,6 +32,7 @@ bool IsWarehouseItemClass(const QString& key) {
 }  // namespace
 
 TOVWhereUsedItemOptionsForm::TOVWhereUsedItemOptionsForm(const TOVContainedFormArgs& args) : TOVReportOptionsForm(args) {
+  HelpContext = 5030;
   OptionsScrollBox = MakeControl<TScrollBox>(this, this, QStringLiteral("OptionsScrollBox"));
   OptionsScrollBox->SetAlign(alClient);
   QWidget* box = OptionsScrollBox->Client()->Widget();

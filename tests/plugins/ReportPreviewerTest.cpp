@@ -14,6 +14,7 @@
 #include "platform/report/Report.h"
 #include "platform/vcl/Containers.h"
 #include "plugins/reports/OVDispatchListReportOptionForm_FRM.h"
+#include "plugins/reports/OVReportOptionsForm_FRM.h"
 #include "tests/plugins/ReportsTestSupport.h"
 
 namespace {
@@ -218,15 +219,16 @@ TEST_F(ReportPreviewerTest, EachReportVerbHoldsItsOptionsAppletUnderReportOption
     const QString& report;
     const QString& options;
     const char* optionsClass;
+    int32_t helpContext;  // 0: the master plan options keep theirs elsewhere
   } reports[] = {
-      {DispatchListReportVerbGUID, DispatchListOptionsVerbGUID, "TOVDispatchListReportOptionForm"},
-      {MasterPlanReportVerbGUID, MasterPlanOptionsVerbGUID, "TOVMasterPlanReportOptionForm"},
-      {RecommendationsReportVerbGUID, RecommendationsOptionsVerbGUID, "TOVRcmReportOptionsForm"},
-      {IndentedBOMReportVerbGUID, IndentedBOMOptionsVerbGUID, "TOVIndentedBOMOptionsForm"},
-      {WhereUsedReportVerbGUID, WhereUsedOptionsVerbGUID, "TOVWhereUsedItemOptionsForm"},
-      {ShortagesReportVerbGUID, ShortagesOptionsVerbGUID, "TOVShortageOptionForm"},
-      {ComparedExcessReportVerbGUID, ComparedExcessOptionsVerbGUID, "TOVComparedExcessInventoryOptionForm"},
-      {ComparedLatenessReportVerbGUID, ComparedLatenessOptionsVerbGUID, "TOVComparedLatenessOptionForm"},
+      {DispatchListReportVerbGUID, DispatchListOptionsVerbGUID, "TOVDispatchListReportOptionForm", 5001},
+      {MasterPlanReportVerbGUID, MasterPlanOptionsVerbGUID, "TOVMasterPlanReportOptionForm", 0},
+      {RecommendationsReportVerbGUID, RecommendationsOptionsVerbGUID, "TOVRcmReportOptionsForm", 5015},
+      {IndentedBOMReportVerbGUID, IndentedBOMOptionsVerbGUID, "TOVIndentedBOMOptionsForm", 5020},
+      {WhereUsedReportVerbGUID, WhereUsedOptionsVerbGUID, "TOVWhereUsedItemOptionsForm", 5030},
+      {ShortagesReportVerbGUID, ShortagesOptionsVerbGUID, "TOVShortageOptionForm", 5040},
+      {ComparedExcessReportVerbGUID, ComparedExcessOptionsVerbGUID, "TOVComparedExcessInventoryOptionForm", 5050},
+      {ComparedLatenessReportVerbGUID, ComparedLatenessOptionsVerbGUID, "TOVComparedLatenessOptionForm", 5060},
   };
   // Another applet keeps the view open while the previewers close.
   ASSERT_TRUE(Execute(WhereUsedOptionsVerbGUID));
@@ -243,6 +245,9 @@ TEST_F(ReportPreviewerTest, EachReportVerbHoldsItsOptionsAppletUnderReportOption
       if (auto* form = dynamic_cast<TOVContainedForm*>(widget)) options = form;
     ASSERT_TRUE(options);
     EXPECT_EQ(options->ClassName(), QLatin1String(row.optionsClass));
+    auto* reportOptions = dynamic_cast<TOVReportOptionsForm*>(options);
+    ASSERT_TRUE(reportOptions);
+    if (row.helpContext) EXPECT_EQ(reportOptions->HelpContext, row.helpContext);
     EXPECT_TRUE(options->isVisible());
     ASSERT_TRUE(previewer->DefinitionForm());
     EXPECT_TRUE(previewer->DefinitionForm()->OptionsContext()) << "the options applet's master data";
