@@ -106,6 +106,7 @@ class TOVCalendarForm::TBusy {
 };
 
 TOVCalendarForm::TOVCalendarForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
+  HelpContext = 6001;
   ContextCompare.Keys << kCalendarKey;
   auto source = [this](const char* name) { return MakeComponent<TDataSource>(*this, QString::fromLatin1(name)); };
   CalendarDtSrc = source("CalendarDtSrc");

@@ -40,6 +40,9 @@ class TTabSheet;
 class TOVCalendarForm : public TOVDataAppletForm {
   OV_CLASS(TOVCalendarForm, TOVDataAppletForm)
  public:
+  // The help topic of F1.
+  int32_t HelpContext = 0;
+
   explicit TOVCalendarForm(const TOVContainedFormArgs& args);
   ~TOVCalendarForm() override;
 

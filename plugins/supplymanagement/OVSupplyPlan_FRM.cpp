@@ -205,6 +205,7 @@ void ShareFontFace(QWidget& form) {
 
 TOVSupplyPlanForm::TOVSupplyPlanForm(const TOVContainedFormArgs& args)
     : TOVDataAppletForm(args), m_creationFlags(args.Infos.IsEmpty() ? QString() : args.Infos.ToString()) {
+  HelpContext = 6020;
   AppletBackPnl = MakeControl<TPanel>(this, this, QStringLiteral("AppletBackPnl"));
   AppletBackPnl->SetAlign(alClient);
   CreateFilterPanel();

@@ -80,6 +80,9 @@ QString SupplyPlanCriteriaErrors(const TOVSupplyPlanCriteria& criteria, const st
 class TOVSupplyPlanForm : public TOVDataAppletForm, public TOVSupplyPlanOwner {
   OV_CLASS(TOVSupplyPlanForm, TOVDataAppletForm)
  public:
+  // The help topic of F1.
+  int32_t HelpContext = 0;
+
   explicit TOVSupplyPlanForm(const TOVContainedFormArgs& args);
   ~TOVSupplyPlanForm() override;
 

@@ -92,6 +92,7 @@ class CalendarsTest : public ResourcesFixture {
 TEST_F(CalendarsTest, TheTreeListsSiteGroupsThenSitesWithoutGroupAndTheCalendarsOfEachSite) {
   TOVCalendarForm* form = OpenCalendars();
   ASSERT_TRUE(form && form->DataModule);
+  EXPECT_EQ(form->HelpContext, 6001);
   const QStringList top = TopTokens(form->CalendarTrVwPckr);
   const int32_t ungrouped = Ids("BOSite").last();
   const QString ungroupedCode = Value(ungrouped, "BOSite", "code", Root()).ToString();

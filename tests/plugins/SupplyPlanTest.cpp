@@ -12,6 +12,7 @@
 namespace {
 
 TEST_F(SupplyPlanTest, ShowsSixPagesWithTheDesignColumnsOfTheirTables) {
+  EXPECT_EQ(plan->HelpContext, 6020);
   ASSERT_EQ(plan->GridsPgCntrl->PageCount(), 6);
   QStringList captions;
   for (int i = 0; i < 6; ++i) captions << plan->GridsPgCntrl->Pages(i)->Caption();
