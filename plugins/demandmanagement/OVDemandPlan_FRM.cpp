@@ -77,6 +77,7 @@ const QChar CR(13);
 
 TOVDemandPlanForm::TOVDemandPlanForm(const TOVContainedFormArgs& args)
     : TOVDataAppletForm(args) {
+  HelpContext = 1001;
   AppletBackPnl = MakeControl<TPanel>(this, this, QStringLiteral("AppletBackPnl"));
   AppletBackPnl->SetAlign(alClient);
   AppletBackPnl->SetBevelOuter(bvNone);

@@ -48,6 +48,9 @@ class TOVCOLineStatusData : public TObject {
 class TOVDemandPlanForm : public TOVDataAppletForm {
   OV_CLASS(TOVDemandPlanForm, TOVDataAppletForm)
  public:
+  // The help topic of F1.
+  int32_t HelpContext = 0;
+
   explicit TOVDemandPlanForm(const TOVContainedFormArgs& args);
   ~TOVDemandPlanForm() override;
 

@@ -90,6 +90,7 @@ class TOVItemDetailForm::TTraceScope {
 };
 
 TOVItemDetailForm::TOVItemDetailForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
+  HelpContext = 2001;
   WarehouseItemDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("WarehouseItemDataSource"));
   ManufacturingSourceDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("ManufacturingSourceDataSource"));
   SetupValueDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("SetupValueDataSource"));

@@ -41,6 +41,9 @@ inline const QString SetupSelectorVerbGUID = QStringLiteral("{73661E20-9111-11D1
 class TOVItemDetailForm : public TOVDataAppletForm {
   OV_CLASS(TOVItemDetailForm, TOVDataAppletForm)
  public:
+  // The help topic of F1.
+  int32_t HelpContext = 0;
+
   explicit TOVItemDetailForm(const TOVContainedFormArgs& args);
   ~TOVItemDetailForm() override;
 

@@ -45,6 +45,7 @@ void TOVItemForm::Trace(const char* sign, const char* method) {
 }
 
 TOVItemForm::TOVItemForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
+  HelpContext = 2001;
   Trace("+", "Create");
   ItemPickerAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("ItemPickerAppletTool"));
   ItemPickerAppletTool->SetAlign(alLeft);

@@ -21,6 +21,9 @@ inline const QString ItemSelectorVerbGUID = QStringLiteral("{A4C8E45D-7329-11D1-
 class TOVItemForm : public TOVDataAppletForm {
   OV_CLASS(TOVItemForm, TOVDataAppletForm)
  public:
+  // The help topic of F1.
+  int32_t HelpContext = 0;
+
   explicit TOVItemForm(const TOVContainedFormArgs& args);
   ~TOVItemForm() override;
 

@@ -34,6 +34,7 @@ QString Grid(TOVDemandPlanForm* plan, int page) {
 TEST_F(DemandPlanTest, OpenedFromTheMenuItOffersSevenTabsAndConnectsTheFirstPageOnce) {
   TOVDemandPlanForm* plan = OpenPlan();
   ASSERT_TRUE(plan);
+  EXPECT_EQ(plan->HelpContext, 1001);
   EXPECT_EQ(VisibleTabs(plan), AllTabs);
   EXPECT_EQ(plan->ActivePageIndex(), 0);
   EXPECT_TRUE(plan->FiltersShrnkPnl->isVisible());

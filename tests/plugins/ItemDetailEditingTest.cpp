@@ -88,6 +88,7 @@ class ItemDetailEditingTest : public ItemDetailFixture {
 TEST_F(ItemDetailEditingTest, TheDefaultSourcingProcessIsChosenFromTheMenuOrADoubleClickOnDefault) {
   auto* detail = OpenDetail();
   ASSERT_TRUE(detail);
+  EXPECT_EQ(detail->HelpContext, 2001);
   const int32_t single = FindItem("BOWarehouseItem", {"availableSourcingProcessPV.Count()"}, [](TOVTable& t) {
     return t.FieldByName(QStringLiteral("availableSourcingProcessPV.Count()"))->AsInteger() == 1;
   });

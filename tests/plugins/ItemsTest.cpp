@@ -15,6 +15,7 @@ using ItemsTest = ItemsFixture;
 TEST_F(ItemsTest, AnItemChosenInTheSelectorShowsItsDetail) {
   TOVItemForm* items = OpenItems();
   ASSERT_TRUE(items);
+  EXPECT_EQ(items->HelpContext, 2001);
   ASSERT_TRUE(items->ItemSelector);
   ASSERT_TRUE(items->ItemDetail);
   TOVItemPickerForm* selector = SelectorOf(items);
