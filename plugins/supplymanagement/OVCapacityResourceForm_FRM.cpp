@@ -618,7 +618,8 @@ void TOVCapacityResourceForm::ShowCapacityResource(int32_t recordID) {
     if (!table->FindRecordID(recordID)) table = nullptr;
   }
   if (!table) {
-    AddToCompoundAppletCaption(QString());
+    // Within an applet (the Resources pages) the caption is the shown page's: this hidden page leaves it.
+    if (!QueryTo<IOVAppletForm>(ContainerForm.get())) AddToCompoundAppletCaption(QString());
     CapResourcePageControl->SetVisible(false);
     m.CapacityResourceID = COVAPIInvalidRecordID;
     if (TOVTable* shown = ResourceTable()) shown->Close();

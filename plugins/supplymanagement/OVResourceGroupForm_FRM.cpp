@@ -236,7 +236,11 @@ void TOVResourceGroupForm::Notified(IOVMasterData* master, bool stability) {
     master->Get_ValueForKey(kGroupToken, 0, value);
     if (!value.IsNull() && !value.IsEmpty()) id = value.ToInteger();
   }
+  // A group the table is already on (one just added) is not moved to, yet the caption names it.
+  TOVTable& groups = *ResourceGroupTable;
+  const bool onIt = IDIsClass(id, 32) && groups.Active() && !groups.IsEmpty() && groups.GetRecordID() == id;
   RefreshForm(id);
+  if (onIt) AddToCompoundAppletCaption(groups.FieldByName(QStringLiteral("code"))->AsString());
   RefreshContext();
   NotifyAllDetails();
   if (ComPtr<IOVTraceService> trace = GetTraceService())

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/vcl/Help.h"
 #include "controls/OVButtonEdit_CMP.h"
 #include "controls/OVDurationEdit_CMP.h"
 #include "grids/OVCalendar_CMP.h"
@@ -92,6 +93,7 @@ class CalendarsTest : public ResourcesFixture {
 TEST_F(CalendarsTest, TheTreeListsSiteGroupsThenSitesWithoutGroupAndTheCalendarsOfEachSite) {
   TOVCalendarForm* form = OpenCalendars();
   ASSERT_TRUE(form && form->DataModule);
+  EXPECT_EQ(HelpContextOf(form), 6001);
   const QStringList top = TopTokens(form->CalendarTrVwPckr);
   const int32_t ungrouped = Ids("BOSite").last();
   const QString ungroupedCode = Value(ungrouped, "BOSite", "code", Root()).ToString();

@@ -2,6 +2,7 @@
 // through the grid verbs, the context it publishes, the drill-down table,
 // the filter panel's lookups, checks and keys, and what it keeps per user.
 
+#include "platform/vcl/Help.h"
 #include "controls/OVButtonEdit_CMP.h"
 #include "controls/OVCheckList_CMP.h"
 #include "controls/OVDateTimeEdit.h"
@@ -34,6 +35,7 @@ QString Grid(TOVDemandPlanForm* plan, int page) {
 TEST_F(DemandPlanTest, OpenedFromTheMenuItOffersSevenTabsAndConnectsTheFirstPageOnce) {
   TOVDemandPlanForm* plan = OpenPlan();
   ASSERT_TRUE(plan);
+  EXPECT_EQ(HelpContextOf(plan), 1001);
   EXPECT_EQ(VisibleTabs(plan), AllTabs);
   EXPECT_EQ(plan->ActivePageIndex(), 0);
   EXPECT_TRUE(plan->FiltersShrnkPnl->isVisible());

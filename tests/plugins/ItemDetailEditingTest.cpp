@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/vcl/Help.h"
 #include "controls/OVDBButtonEdit_CMP.h"
 #include "controls/OVModalButtonBar_CMP.h"
 #include "controls/OVRadioGroup_CMP.h"
@@ -88,6 +89,7 @@ class ItemDetailEditingTest : public ItemDetailFixture {
 TEST_F(ItemDetailEditingTest, TheDefaultSourcingProcessIsChosenFromTheMenuOrADoubleClickOnDefault) {
   auto* detail = OpenDetail();
   ASSERT_TRUE(detail);
+  EXPECT_EQ(HelpContextOf(detail), 2001);
   const int32_t single = FindItem("BOWarehouseItem", {"availableSourcingProcessPV.Count()"}, [](TOVTable& t) {
     return t.FieldByName(QStringLiteral("availableSourcingProcessPV.Count()"))->AsInteger() == 1;
   });

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/vcl/Help.h"
 #include "tests/plugins/ItemsFixture.h"
 
 namespace {
@@ -15,6 +16,7 @@ using ItemsTest = ItemsFixture;
 TEST_F(ItemsTest, AnItemChosenInTheSelectorShowsItsDetail) {
   TOVItemForm* items = OpenItems();
   ASSERT_TRUE(items);
+  EXPECT_EQ(HelpContextOf(items), 2001);
   ASSERT_TRUE(items->ItemSelector);
   ASSERT_TRUE(items->ItemDetail);
   TOVItemPickerForm* selector = SelectorOf(items);

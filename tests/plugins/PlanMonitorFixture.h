@@ -49,9 +49,18 @@ class TMonitorBrowser : public TPlugInBrowserDouble {
   OV_CLASS(TMonitorBrowser, TPlugInBrowserDouble)
  public:
   using TPlugInBrowserDouble::TPlugInBrowserDouble;
+  // As the main window once started: its applets (the pickers' selectors too) may close.
+  bool Get_StartupCompleted() override { return true; }
   OleVariant ExecuteVerb(const QString& verbGUID, IDispatch* container) override {
     ComPtr<IOVPlugIn> plugIn = FindPlugInByVerbGUID(verbGUID);
-    return plugIn ? plugIn->FindVerbByGUID(verbGUID)->Execute(OleVariant(ComPtr<IDispatch>(container))) : OleVariant();
+    const OleVariant made =
+        plugIn ? plugIn->FindVerbByGUID(verbGUID)->Execute(OleVariant(ComPtr<IDispatch>(container))) : OleVariant();
+    // As the main window: an applet made by a verb is constructed, so it may close.
+    try {
+      if (ComPtr<IOVAppletForm> applet = QueryTo<IOVAppletForm>(made.ToUnknown().get())) applet->Set_Constructed(true);
+    } catch (const std::exception&) {
+    }
+    return made;
   }
   // Records the verb and the placement instead of opening a view.
   OleVariant ExecutePlugInVerbIntoView(const QString& verbGUID, IUnknown*, int32_t position) override {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
 
 #include "controls/OVButtonEdit_CMP.h"
 #include "controls/OVDBEdit_CMP.h"
@@ -202,6 +203,45 @@ TEST_F(PlanMonitorTest, TheSiteDialogOffersSitesAndSiteGroupsOnly) {
   picker->Free();
   EXPECT_TRUE(applet->SiteButtonEdit->Text().isEmpty());
   EXPECT_EQ(applet->SiteId, int32_t(COVAPIInvalidRecordID));
+}
+
+// The Site "..." button: the picker closes on Cancel, keeping the filter, and
+// on OK with a site, taking it. A picker that refuses to close is asked again
+// and again; past a few answers the hook gives up instead of hanging.
+TEST_F(PlanMonitorTest, TheSitePickerOfTheSiteButtonClosesOnCancelAndOnOK) {
+  TOVDeliveryPerformanceForm* applet = Open();
+  ASSERT_TRUE(applet);
+  const int32_t site = FirstId("BOSite");
+  auto* button = applet->SiteButtonEdit->findChild<QToolButton*>();
+  ASSERT_TRUE(button);
+  struct TRefusedClose {};
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    int asked = 0;
+    QStringList messages;
+    try {
+      TModalDialogHookScope answer([&](const TModalDialog& dialog) {
+        auto* picker = dynamic_cast<TOVModalPickerForm*>(dialog.Window);
+        if (!picker) return messages << dialog.Text, int(mrOk);
+        if (++asked > 5) throw TRefusedClose{};
+        if (!ok) return picker->ModalButtonBarModalButtonClick(picker->ModalButtonBar, ovmbCancel), int(mrNone);
+        // The site as the hosted selector publishes it.
+        EXPECT_TRUE(picker->SelectorMasterData);
+        if (!picker->SelectorMasterData) return int(mrCancel);
+        EXPECT_EQ(picker->SelectorMasterData->Clear(), S_OK);
+        EXPECT_EQ(picker->SelectorMasterData->Add(QStringLiteral("BOSite.Id"), 0, OleVariant(site)), S_OK);
+        picker->ModalButtonBarModalButtonClick(picker->ModalButtonBar, ovmbOk);
+        return int(mrNone);
+      });
+      button->click();
+    } catch (const TRefusedClose&) {
+      ADD_FAILURE() << "the site picker refused to close, asked " << asked << " times";
+    }
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    EXPECT_EQ(applet->SiteId, ok ? site : int32_t(COVAPIInvalidRecordID));
+    EXPECT_EQ(applet->SiteButtonEdit->Text().isEmpty(), !ok);
+  }
 }
 
 TEST_F(PlanMonitorTest, DayCountsLatenessesAndHorizonEnds) {

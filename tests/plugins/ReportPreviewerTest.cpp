@@ -9,12 +9,14 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 
+#include "platform/vcl/Help.h"
 #include "controls/OVAppletTool_CMP.h"
 #include "data/OVDataSet_CMP_Services.h"
 #include "foundation/QSleeper.h"
 #include "platform/report/Report.h"
 #include "platform/vcl/Containers.h"
 #include "plugins/reports/OVDispatchListReportOptionForm_FRM.h"
+#include "plugins/reports/OVReportOptionsForm_FRM.h"
 #include "tests/plugins/ReportsTestSupport.h"
 
 namespace {
@@ -282,15 +284,16 @@ TEST_F(ReportPreviewerTest, EachReportVerbHoldsItsOptionsAppletUnderReportOption
     const QString& report;
     const QString& options;
     const char* optionsClass;
+    int32_t helpContext;
   } reports[] = {
-      {DispatchListReportVerbGUID, DispatchListOptionsVerbGUID, "TOVDispatchListReportOptionForm"},
-      {MasterPlanReportVerbGUID, MasterPlanOptionsVerbGUID, "TOVMasterPlanReportOptionForm"},
-      {RecommendationsReportVerbGUID, RecommendationsOptionsVerbGUID, "TOVRcmReportOptionsForm"},
-      {IndentedBOMReportVerbGUID, IndentedBOMOptionsVerbGUID, "TOVIndentedBOMOptionsForm"},
-      {WhereUsedReportVerbGUID, WhereUsedOptionsVerbGUID, "TOVWhereUsedItemOptionsForm"},
-      {ShortagesReportVerbGUID, ShortagesOptionsVerbGUID, "TOVShortageOptionForm"},
-      {ComparedExcessReportVerbGUID, ComparedExcessOptionsVerbGUID, "TOVComparedExcessInventoryOptionForm"},
-      {ComparedLatenessReportVerbGUID, ComparedLatenessOptionsVerbGUID, "TOVComparedLatenessOptionForm"},
+      {DispatchListReportVerbGUID, DispatchListOptionsVerbGUID, "TOVDispatchListReportOptionForm", 5001},
+      {MasterPlanReportVerbGUID, MasterPlanOptionsVerbGUID, "TOVMasterPlanReportOptionForm", 5010},
+      {RecommendationsReportVerbGUID, RecommendationsOptionsVerbGUID, "TOVRcmReportOptionsForm", 5015},
+      {IndentedBOMReportVerbGUID, IndentedBOMOptionsVerbGUID, "TOVIndentedBOMOptionsForm", 5020},
+      {WhereUsedReportVerbGUID, WhereUsedOptionsVerbGUID, "TOVWhereUsedItemOptionsForm", 5030},
+      {ShortagesReportVerbGUID, ShortagesOptionsVerbGUID, "TOVShortageOptionForm", 5040},
+      {ComparedExcessReportVerbGUID, ComparedExcessOptionsVerbGUID, "TOVComparedExcessInventoryOptionForm", 5050},
+      {ComparedLatenessReportVerbGUID, ComparedLatenessOptionsVerbGUID, "TOVComparedLatenessOptionForm", 5060},
   };
   // Another applet keeps the view open while the previewers close.
   ASSERT_TRUE(Execute(WhereUsedOptionsVerbGUID));
@@ -307,6 +310,9 @@ TEST_F(ReportPreviewerTest, EachReportVerbHoldsItsOptionsAppletUnderReportOption
       if (auto* form = dynamic_cast<TOVContainedForm*>(widget)) options = form;
     ASSERT_TRUE(options);
     EXPECT_EQ(options->ClassName(), QLatin1String(row.optionsClass));
+    auto* reportOptions = dynamic_cast<TOVReportOptionsForm*>(options);
+    ASSERT_TRUE(reportOptions);
+    EXPECT_EQ(HelpContextOf(reportOptions), row.helpContext);
     EXPECT_TRUE(options->isVisible());
     ASSERT_TRUE(previewer->DefinitionForm());
     EXPECT_TRUE(previewer->DefinitionForm()->OptionsContext()) << "the options applet's master data";

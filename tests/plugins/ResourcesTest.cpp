@@ -139,6 +139,10 @@ TEST_F(ResourcesTest, AddedObjectsReachTheSelectorAndDeleteAsksFirst) {
       if (Value(candidate, c.className, "code", applet.get()).ToString() == QLatin1String(c.code)) id = candidate;
     ASSERT_NE(id, COVAPIInvalidRecordID);
     EXPECT_TRUE(InSelector(selector, selector->Tree(c.tree), c.token, id));
+    // The caption names the new object once its page has loaded it.
+    const QString named = QStringLiteral(": ") + QLatin1String(c.code);
+    for (int i = 0; i < 100 && !CaptionOf(r).endsWith(named); ++i) QTest::qWait(50);
+    EXPECT_TRUE(CaptionOf(r).endsWith(named)) << CaptionOf(r).toStdString();
     // Stored as the demo's resources are: the site is also the parent site the selector files it under.
     if (c.token == kProduction)
       EXPECT_EQ(Value(id, c.className, "parentSiteP", applet.get()), Value(id, c.className, "siteP", applet.get()));
@@ -242,6 +246,10 @@ TEST_F(ResourcesTest, SetConstraintTypeRunsTheRuleInTheAppletsTransaction) {
   };
   for (int i = 0; i < 100 && shownResourceID() != shownResource; ++i) QTest::qWait(50);
   ASSERT_EQ(shownResourceID(), shownResource);
+  const QString shownCode =
+      QStringLiteral(": ") + Value(shownResource, "BOProductionResource", "code", applet.get()).ToString();
+  Settle();
+  EXPECT_TRUE(CaptionOf(r).endsWith(shownCode)) << CaptionOf(r).toStdString();
   auto expected = before;
   struct Step {
     int32_t site, typeIndex;  // the dialog's choice: a site (or all), the list index
@@ -275,6 +283,9 @@ TEST_F(ResourcesTest, SetConstraintTypeRunsTheRuleInTheAppletsTransaction) {
     };
     for (int i = 0; i < 100 && shownType() != step.typeIndex + 1; ++i) QTest::qWait(50);
     EXPECT_EQ(shownType(), step.typeIndex + 1);
+    // The caption keeps the resource shown.
+    Settle();
+    EXPECT_TRUE(CaptionOf(r).endsWith(shownCode)) << CaptionOf(r).toStdString();
   }
   answer = nullptr;
   r->Rollback();

@@ -1,6 +1,7 @@
 // The Supply Plan applet in a view of the small demo's scenario document:
 // its pages and grids, the page-dependent filter controls, and the filters
 // Apply builds, read back as each order table's filter text.
+#include "platform/vcl/Help.h"
 #include "data/OVDataSet_CO_Session.h"
 #include "foundation/OVDateFunc_UNT.h"
 #include "controls/OVShrinkPanel_CMP.h"
@@ -12,6 +13,7 @@
 namespace {
 
 TEST_F(SupplyPlanTest, ShowsSixPagesWithTheDesignColumnsOfTheirTables) {
+  EXPECT_EQ(HelpContextOf(plan), 6020);
   ASSERT_EQ(plan->GridsPgCntrl->PageCount(), 6);
   QStringList captions;
   for (int i = 0; i < 6; ++i) captions << plan->GridsPgCntrl->Pages(i)->Caption();
