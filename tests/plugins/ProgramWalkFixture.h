@@ -39,6 +39,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -305,6 +306,13 @@ class ProgramWalk : public ::testing::Test {
     QList<QPair<QString, QString>> verbs;  // module, applet
     for (TOVTreeNode* module = tool->AppletToolTreeView->Items()->GetFirstNode(); module;
          module = module->GetNextSibling()) {
+      // A module shows its plug-in's display name, never a library's name.
+      static const QRegularExpression libraryName(QStringLiteral("^OV\\w+(PlugIn|Service)$"));
+      const bool library = libraryName.match(module->Text()).hasMatch() ||
+                           std::ranges::any_of(kProfileModules, [&](const char* name) {
+                             return module->Text() == QLatin1String(name);
+                           });
+      EXPECT_FALSE(library) << "the Applets tool lists the module " << module->Text().toStdString();
       if (!m_settings.Groups.isEmpty() && !m_settings.Groups.contains(module->Text())) continue;
       // OV_WALK_ONLY keeps the applets whose "module / applet" contains it (a walk by hand).
       const QString only = qEnvironmentVariable("OV_WALK_ONLY");
