@@ -284,7 +284,8 @@ constexpr size_t kMostPeriods = 100000;
 
 QVariant GenerateBuckets(ServiceRun& run) {
   const qint64 from = run.Arguments()[0].value.toLongLong();
-  const qint64 to = run.Arguments()[1].value.toLongLong();
+  // From equal to To stands for that instant: the periods holding it.
+  const qint64 to = std::max(run.Arguments()[1].value.toLongLong(), from + 1);
   const QVariant only = run.Arguments()[2].value;
   std::vector<int32_t> series;
   run.Locked([&](Transaction& t) {
@@ -443,8 +444,9 @@ std::vector<ServiceRoutine> MakeServices() {
                         throw std::runtime_error("the demo failure");
                       }});
 
-  // Makes the periods of calendar and fixed-duration series over [from, to):
-  // every series, or the one given. Answers how many periods it made.
+  // Makes the periods of calendar and fixed-duration series over [from, to),
+  // or holding from when to equals it: every series, or the one given. Answers
+  // how many periods it made. A range that runs backwards does not start.
   services.push_back({QStringLiteral("BR: Generate all buckets"),
                       {arg("From", OA_TYPE_DATE_TIME), arg("To", OA_TYPE_DATE_TIME),
                        arg("Bucket series", OA_TYPE_RECORD_ID, false)},
@@ -457,7 +459,7 @@ std::vector<ServiceRoutine> MakeServices() {
                           t.AddError(OA_READ_ONLY_GRANTED, 1);
                           status = OA_READ_ONLY_GRANTED;
                         });
-                        if (status == OA_OK && run.Arguments()[0].value.toLongLong() >= run.Arguments()[1].value.toLongLong())
+                        if (status == OA_OK && run.Arguments()[0].value.toLongLong() > run.Arguments()[1].value.toLongLong())
                           status = Refuse(run, kServiceCannotStart);
                         return status;
                       },

@@ -308,8 +308,22 @@ TEST_F(ServicesTest, GenerateAllBucketsMakesThePeriodsOfTheStoredSeries) {
   EXPECT_EQ(starts(days).size(), 15u);
   EXPECT_EQ(starts(weeks).size(), 3u);
 
-  // An empty range does not start.
-  const OAArgumentValue backwards[] = {Date(kJan1), Date(kJan1)};
+  // From equal to To (the generation dialog's defaults) makes each series'
+  // period holding that instant, in place of the one there. Jan 5 08:00: the
+  // day from Jan 5 06:00 to Jan 6 06:00, the week starting at that Monday 08:00.
+  const int64_t jan5At8 = kJan1 + 4 * kDay + 8 * 3600;
+  const OAArgumentValue instant[] = {Date(jan5At8), Date(jan5At8)};
+  ASSERT_EQ(OAStartService(service, instant, 2), OA_OK);
+  ASSERT_EQ(WaitEnd(service), OA_SERVICE_COMPLETED);
+  EXPECT_TRUE(Errors().empty());
+  EXPECT_EQ(OAGetServiceReturnValue(service)->value.asInt, 2);
+  EXPECT_EQ(starts(days).size(), 15u);
+  EXPECT_EQ(starts(days)[5], std::make_pair(4 * kDay + 6 * 3600, 5 * kDay + 6 * 3600));
+  EXPECT_EQ(starts(weeks).size(), 3u);
+  EXPECT_EQ(starts(weeks)[1], std::make_pair(4 * kDay + 8 * 3600, 11 * kDay + 8 * 3600));
+
+  // A range that runs backwards does not start.
+  const OAArgumentValue backwards[] = {Date(kJan1 + kDay), Date(kJan1)};
   EXPECT_EQ(OAStartService(service, backwards, 2), OA_SERVICE_CANNOT_START);
 }
 

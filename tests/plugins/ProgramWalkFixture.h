@@ -39,6 +39,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -305,6 +306,13 @@ class ProgramWalk : public ::testing::Test {
     QList<QPair<QString, QString>> verbs;  // module, applet
     for (TOVTreeNode* module = tool->AppletToolTreeView->Items()->GetFirstNode(); module;
          module = module->GetNextSibling()) {
+      // A module shows its plug-in's display name, never a library's name.
+      static const QRegularExpression libraryName(QStringLiteral("^OV\\w+(PlugIn|Service)$"));
+      const bool library = libraryName.match(module->Text()).hasMatch() ||
+                           std::ranges::any_of(kProfileModules, [&](const char* name) {
+                             return module->Text() == QLatin1String(name);
+                           });
+      EXPECT_FALSE(library) << "the Applets tool lists the module " << module->Text().toStdString();
       if (!m_settings.Groups.isEmpty() && !m_settings.Groups.contains(module->Text())) continue;
       // OV_WALK_ONLY keeps the applets whose "module / applet" contains it (a walk by hand).
       const QString only = qEnvironmentVariable("OV_WALK_ONLY");
@@ -678,6 +686,11 @@ class ProgramWalk : public ::testing::Test {
   // The texts the applet shows: its labels, edits, lists and the cells of its
   // grids and trees (the first rows).
   void ScanTexts(QWidget* root) {
+    for (const QString& text : ShownTexts(root))
+      if (!text.isEmpty() && Unexpected(text)) Note(QStringLiteral("shown: ") + text, true);
+  }
+
+  static QStringList ShownTexts(QWidget* root) {
     QStringList texts;
     for (QWidget* widget : root->findChildren<QWidget*>()) {
       if (!widget->isVisible()) continue;
@@ -693,8 +706,7 @@ class ProgramWalk : public ::testing::Test {
             for (int c = 0; c < std::min(model->columnCount(), 60); ++c)
               texts << model->data(model->index(r, c)).toString();
     }
-    for (const QString& text : std::as_const(texts))
-      if (!text.isEmpty() && Unexpected(text)) Note(QStringLiteral("shown: ") + text, true);
+    return texts;
   }
 
   bool Exit() {
@@ -739,7 +751,8 @@ class ProgramWalk : public ::testing::Test {
            text.contains(QStringLiteral("Access violation"), Qt::CaseInsensitive) ||
            text.contains(QStringLiteral("Unknown exception")) ||
            text.contains(QStringLiteral("Internal error"), Qt::CaseInsensitive) ||
-           text.contains(QStringLiteral("std::")) || text.contains(QStringLiteral("bad_"));
+           text.contains(QStringLiteral("std::")) || text.contains(QStringLiteral("bad_")) ||
+           text.contains(QStringLiteral("cannot start"), Qt::CaseInsensitive);
   }
 
   void Note(const QString& text, bool failure) {
@@ -826,6 +839,13 @@ class ProgramWalk : public ::testing::Test {
       ++m_dialogsThisPress;
     }
     ScanTexts(window);
+    // The walk gives a dialog its defaults (and new codes): errors after its OK
+    // are a fault, but for a user with read-only access being told so.
+    if (m_round == TRound::Ok && dialog.Caption == QLatin1String("Errors") && asked == 1) {
+      const QString texts = ShownTexts(window).filter(QRegularExpression(QStringLiteral("\\S"))).join(u' ');
+      Note(QStringLiteral("errors after OK: ") + texts,
+           !(m_settings.NothingWritten && texts.contains(QStringLiteral("Only read-only access was granted."))));
+    }
     if (depth == 0 && m_round == TRound::Ok && asked == 1) {
       FillCodes(window);
       if (!shown) return int(mrCancel);

@@ -12,7 +12,7 @@ TEST_F(ProgramStartTest, TheTransactionPlugInLoadsByProgIDWithTheViewerVerb) {
   ComPtr<IOVPlugIn> plugIn = GBrowserForm->FindPlugInByGUID(TransactionPlugInGUID);
   ASSERT_TRUE(plugIn);
   EXPECT_TRUE(plugIn.Query<IOVTransactionPlugIn>());
-  EXPECT_EQ(plugIn->Get_Name(), QStringLiteral("OVTransactionPlugIn"));
+  EXPECT_EQ(plugIn->Get_Name(), QStringLiteral("Transaction Viewer"));
   EXPECT_EQ(plugIn->Get_Hint(), QStringLiteral("Transaction PlugIn"));
   ASSERT_EQ(plugIn->Get_VerbCount(), 1);
   ComPtr<IOVPlugInVerb> verb = plugIn->Get_Verbs(1);
