@@ -759,6 +759,9 @@ TEST_F(RemoteServerTest, ShortConnectionsLeaveNoMemoryBehind) {
     listener.Stop();
     EXPECT_EQ(orvane::remote::Peer::EventContexts(), before) << "gone with the connection";
   }
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "resident memory is not measured under AddressSanitizer: it holds freed memory back";
+#endif
   // Connections that log on, register for events and go; the resident
   // memory after the first tenth of them and after the last.
   const qint64 pid = m_server->processId();

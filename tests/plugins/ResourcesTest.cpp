@@ -144,8 +144,9 @@ TEST_F(ResourcesTest, AddedObjectsReachTheSelectorAndDeleteAsksFirst) {
     for (int i = 0; i < 100 && !CaptionOf(r).endsWith(named); ++i) QTest::qWait(50);
     EXPECT_TRUE(CaptionOf(r).endsWith(named)) << CaptionOf(r).toStdString();
     // Stored as the demo's resources are: the site is also the parent site the selector files it under.
-    if (c.token == kProduction)
+    if (c.token == kProduction) {
       EXPECT_EQ(Value(id, c.className, "parentSiteP", applet.get()), Value(id, c.className, "siteP", applet.get()));
+    }
     if (const QString shots = qEnvironmentVariable("OV_SHOT_DIR"); !shots.isEmpty()) {
       r->resize(900, 560);
       QCoreApplication::processEvents();
