@@ -22,6 +22,7 @@
 #include "foundation/OVTests_TLB.h"
 #include "foundation/OVThreadSafeInterface_CO.h"
 #include "framework/OVCommonMsg_UNT.h"
+#include "framework/OVCompoundForm_FRM.h"
 #include "framework/OVPreferencesService_UNT.h"
 #include "framework/OVStandardBroadcastChannels_UNT.h"
 #include "framework/OVWinUserMsgsIds_UNT.h"
@@ -663,9 +664,35 @@ void TOVContainedForm::WndProc(TMessage& message) {
   TOVContainerForm::WndProc(message);
 }
 
+namespace {
+
+// The busy state that keeps a form from closing. A compound form inside a
+// modal dialog whose nest was fixed beyond the dialog (an applet's first
+// question passes modal forms) answers with the dialog's own nest: the window
+// that opened the dialog being busy keeps no Cancel or OK from closing it.
+bool BusyForClose(TOVContainedForm& form) {
+  auto* compound = dynamic_cast<TOVCompoundForm*>(&form);
+  if (!compound) return form.GetBusy();
+  ComPtr<IOVContainedForm> current = form.ContainedInterface();
+  while (current) {
+    int32_t type = 0;
+    if (current->Get_FormType(type) >= 0 && type == FormTypeModal) break;
+    ComPtr<IOVContainerForm> container;
+    if (current->Get_ContainerForm(container) < 0 || !container || !container.Query<IOVCompoundForm>()) break;
+    current = container.Query<IOVContainedForm>();
+  }
+  ComPtr<IOVCompoundForm> dialogTop = current ? current.Query<IOVCompoundForm>() : ComPtr<IOVCompoundForm>();
+  if (!dialogTop || dialogTop.get() == compound->TopMostCompoundForm(true).get()) return form.GetBusy();
+  bool busy = false;
+  OleCheck(dialogTop->Get_Busy(busy));
+  return busy;
+}
+
+}  // namespace
+
 void TOVContainedForm::FormCloseQuery(TObject* sender, bool& canClose) {
   TOVContainerForm::FormCloseQuery(sender, canClose);
-  if (!GetIsClosing() && canClose && GetBusy()) canClose = false;
+  if (!GetIsClosing() && canClose && BusyForClose(*this)) canClose = false;
   if (!canClose || !GetDirty()) return;
   int answer = mrYes;
   if (SaveAllAnswer) {

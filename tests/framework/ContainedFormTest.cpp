@@ -672,6 +672,45 @@ TEST_F(ContainedFormTest, TheTopMostFormStopsAtAModalFormWhenAskedSoFirst) {
   EXPECT_EQ(through->TopMostCompoundForm(true).get(), outerIntf.get());  // kept from the first question
 }
 
+// A dialog opened from a busy window closes on its Cancel: its members' nest,
+// fixed beyond the dialog, keeps only the dialog's own busy state for a close.
+TEST_F(ContainedFormTest, AFormInAModalDialogClosesWhileTheWindowBehindTheDialogIsBusy) {
+  TTestCompoundForm* outer = Make<TTestCompoundForm>(QStringLiteral("Outer"));
+  g_next.formType = FormTypeModal;
+  TTestCompoundForm* modal = Make<TTestCompoundForm>(QStringLiteral("Modal"), ContainerOf(outer));
+  g_next.formType = FormTypeApplet;
+  TTestCompoundForm* through = Make<TTestCompoundForm>(QStringLiteral("B"), ContainerOf(modal));
+  TTestCompoundForm* stopping = Make<TTestCompoundForm>(QStringLiteral("A"), ContainerOf(modal));
+  ComPtr<IOVCompoundForm> outerIntf;
+  outer->FormControler()->QueryInterface(uuidof<IOVCompoundForm>(), outerIntf.OutPtr());
+  ASSERT_EQ(through->TopMostCompoundForm(false).get(), outerIntf.get());  // as an applet's constructor asks
+  stopping->TopMostCompoundForm(true);
+
+  outer->StartBusy();
+  EXPECT_TRUE(through->GetBusy());  // the nest's busy state is kept for everything else
+  for (TTestCompoundForm* form : {through, stopping, modal}) {
+    bool canClose = true;
+    form->FormCloseQuery(form, canClose);
+    EXPECT_TRUE(canClose) << form->Name().toStdString();
+  }
+  outer->EndBusy();
+
+  // The dialog itself busy: its members and the dialog refuse, as before.
+  modal->StartBusy();
+  for (TTestCompoundForm* form : {through, stopping, modal}) {
+    bool canClose = true;
+    form->FormCloseQuery(form, canClose);
+    EXPECT_FALSE(canClose) << form->Name().toStdString();
+  }
+  modal->EndBusy();
+  // The window behind, busy and no dialog on the way: it refuses, as before.
+  outer->StartBusy();
+  bool canClose = true;
+  outer->FormCloseQuery(outer, canClose);
+  EXPECT_FALSE(canClose);
+  outer->EndBusy();
+}
+
 // ---- broadcasts and notifications
 
 TEST_F(ContainedFormTest, TheFormsChannelsCarryTheirParameters) {

@@ -274,6 +274,8 @@ struct TWalkSettings {
   QString User;
   QStringList Groups;  // the Applets tool's modules to walk; empty for every one
   bool NothingWritten = false;
+  QString Only;                     // the applets whose "module / applet" contains it; else OV_WALK_ONLY
+  bool DialogsCloseAtOnce = false;  // a dialog asked again after its answer is a failure
 };
 
 class ProgramWalk : public ::testing::Test {
@@ -295,6 +297,8 @@ class ProgramWalk : public ::testing::Test {
   }
 
   // The whole walk for one profile and user.
+  const std::deque<TWalkRow>& Rows() const { return m_rows; }
+
   void Walk(const TWalkSettings& settings) {
     m_settings = settings;
     ASSERT_NO_FATAL_FAILURE(StartProgram());
@@ -315,13 +319,13 @@ class ProgramWalk : public ::testing::Test {
       EXPECT_FALSE(library) << "the Applets tool lists the module " << module->Text().toStdString();
       if (!m_settings.Groups.isEmpty() && !m_settings.Groups.contains(module->Text())) continue;
       // OV_WALK_ONLY keeps the applets whose "module / applet" contains it (a walk by hand).
-      const QString only = qEnvironmentVariable("OV_WALK_ONLY");
+      const QString only = m_settings.Only.isEmpty() ? qEnvironmentVariable("OV_WALK_ONLY") : m_settings.Only;
       for (TOVTreeNode* applet = module->GetFirstChild(); applet; applet = applet->GetNextSibling())
         if (only.isEmpty() || (module->Text() + QStringLiteral(" / ") + applet->Text()).contains(only))
           verbs << qMakePair(module->Text(), applet->Text());
     }
     ASSERT_FALSE(verbs.isEmpty());
-    if (!m_settings.Groups.isEmpty() && qEnvironmentVariableIsEmpty("OV_WALK_ONLY")) {
+    if (!m_settings.Groups.isEmpty() && m_settings.Only.isEmpty() && qEnvironmentVariableIsEmpty("OV_WALK_ONLY")) {
       QSet<QString> seen;
       for (const auto& verb : std::as_const(verbs)) seen.insert(verb.first);
       for (const QString& group : std::as_const(m_settings.Groups))
@@ -833,7 +837,8 @@ class ProgramWalk : public ::testing::Test {
     // A dialog that did not close on its answer is asked again: then it is cancelled.
     const int asked = ++m_asked[window];
     if (asked > 1) {
-      Note(QStringLiteral("dialog \"%1\" stayed open, asked again").arg(dialog.Caption), asked > 5);
+      Note(QStringLiteral("dialog \"%1\" stayed open, asked again").arg(dialog.Caption),
+           asked > 5 || m_settings.DialogsCloseAtOnce);
       if (asked > 5) return int(mrCancel);
     } else if (depth == 0) {
       ++m_dialogsThisPress;

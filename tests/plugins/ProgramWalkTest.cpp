@@ -19,6 +19,20 @@ TEST_F(ProgramWalk, DefaultProfileAsViewerWritesNothing) { Walk(DefaultProfile(o
 
 TEST_F(ProgramWalk, DefaultProfileAsAdmin) { Walk(DefaultProfile(orvane::demo::kAdministrator)); }
 
+// The page's "..." opens the site dialog while the page still refreshes after
+// its options' OK: the dialog closes on its first Cancel and its first OK.
+TEST_F(ProgramWalk, PlanMonitorSiteDialogClosesOnItsFirstAnswerWhileThePageRefreshes) {
+  TWalkSettings settings = DefaultProfile(orvane::demo::kAdministrator);
+  settings.Name = QStringLiteral("plan-monitor-site-dialog");
+  settings.Only = QStringLiteral("Plan Monitor / Resource Utilization Performance");
+  settings.DialogsCloseAtOnce = true;
+  Walk(settings);
+  const auto row = std::ranges::find_if(Rows(), [](const TWalkRow& r) { return r.Module == QLatin1String("Plan Monitor"); });
+  ASSERT_NE(row, Rows().end());
+  EXPECT_TRUE(row->Messages.contains(QStringLiteral("dialog \"Select Site\": Cancel"))) << row->Messages.join(u'|').toStdString();
+  EXPECT_TRUE(row->Messages.contains(QStringLiteral("dialog \"Select Site\": OK"))) << row->Messages.join(u'|').toStdString();
+}
+
 TEST_F(ProgramWalk, DeveloperProfileDebugAndDemoGroupsAsPlanner) {
   Walk({QStringLiteral("developer-planner"), QStringLiteral(OV_DEVELOPER_REGISTRY_FILE),
         {QStringLiteral("OVDebugPlugIn"), QStringLiteral("OVOSDebugPlugIn"), QStringLiteral("OVDemoPlugIn"),
