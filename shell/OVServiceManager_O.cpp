@@ -1,7 +1,9 @@
 #include "shell/OVServiceManager_O.h"
 
 #include <cstdio>
+#include <utility>
 
+#include "framework/OVFrameworkServices_TLB.h"
 #include "platform/registry/ComRegistration.h"
 #include "platform/registry/Registry.h"
 #include "shell/OVShellConsts_UNT.h"
@@ -46,13 +48,33 @@ void TOVServiceManagerInnerObject::CreateServices(const QString& profileSuffix) 
       if (!service) throw Exception(QStringLiteral("Cannot load! (use RegSvr32 to register service)"));
       try {
         service->ServiceInit(this, OleVariant::Null());
-      } catch (const std::exception&) {
+      } catch (const std::exception& e) {
+        const Exception* error = dynamic_cast<const Exception*>(&e);
+        LogServiceFailure(QStringLiteral("Service %1 (%2) cannot be initialized: %3")
+                              .arg(valueName, progID, error ? error->Message() : QString::fromLocal8Bit(e.what())));
         throw Exception(QStringLiteral("Cannot initialize!"));
       }
     } catch (const Exception& e) {
       throw Exception(QStringLiteral("Error loading service: ") + valueName + QStringLiteral("\r\r") + e.Message());
     }
   }
+}
+
+// To the event log the window answers (a service loaded before), else to
+// standard error: the start-up message names only the service.
+void TOVServiceManagerInnerObject::LogServiceFailure(const QString& text) {
+  const bool lookupOpen = std::exchange(m_lookupOpen, true);
+  ComPtr<IOVEventLogService> log = Controler() ? QueryTo<IOVEventLogService>(Controler()->GetUnknown())
+                                                   : ComPtr<IOVEventLogService>();
+  m_lookupOpen = lookupOpen;
+  if (log) {
+    try {
+      log->LogEvent(2, text);
+      return;
+    } catch (const std::exception&) {
+    }
+  }
+  std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
 void TOVServiceManagerInnerObject::ReleaseServices() {

@@ -33,6 +33,7 @@ class OVSHELL_EXPORT TOVServiceManagerInnerObject : public TImplements<TOVFormIn
  private:
   void CreateServices(const QString& profileSuffix);
   void ReleaseServices();
+  void LogServiceFailure(const QString& text);
 
   std::vector<ComPtr<IOVService>> m_services;
   bool m_lookupOpen = false;  // services answer lookups once all were created

@@ -203,9 +203,23 @@ std::shared_ptr<TRegistryHive> TRegistryHive::Open(const QString& fileName, TJou
   return hive;
 }
 
+// The share folder from the program's folder: beside it in the build, where
+// the install rules put it in an installed copy (whose private program folder
+// is named "fennmoor-quorvin").
+static QString ShareDir() {
+  const QString program = ProgramDir();
+#ifdef OV_INSTALLED_DATADIR_FROM_PROGRAM
+  if (QFileInfo(program).fileName() == QLatin1String("fennmoor-quorvin")) {
+    const QString installed = program + QStringLiteral("/" OV_INSTALLED_DATADIR_FROM_PROGRAM "/fennmoor-quorvin");
+    if (QFileInfo(installed).isDir()) return installed;
+  }
+#endif
+  return program + QStringLiteral("/../share/fennmoor-quorvin");
+}
+
 QString TRegistryHive::MachineHiveFileName() {
   QString dir = qEnvironmentVariable("OV_REGISTRY_DIR");
-  if (dir.isEmpty()) dir = ProgramDir() + QStringLiteral("/../share/fennmoor-quorvin/registry");
+  if (dir.isEmpty()) dir = ShareDir() + QStringLiteral("/registry");
   return QDir::cleanPath(dir + QStringLiteral("/machine.db"));
 }
 

@@ -6,6 +6,9 @@
 #include <QtCore/QRegularExpression>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
 #include "foundation/OVResMsgsUtils_UNT.h"
 #include "framework/OVStandardBroadcastChannels_UNT.h"
@@ -87,8 +90,15 @@ bool TOVScripterService::ServiceInit(IOVServiceManager* serviceManager, const Ol
   m_objects.clear();
   m_objectNames.clear();
   m_scriptsFolder = ProgramDirectory() + QStringLiteral("/Scripts");
-  if (!QDir().mkpath(m_scriptsFolder))
-    throw EInOutError(QStringLiteral("Cannot create the scripts folder <%1>").arg(m_scriptsFolder));
+  errno = 0;
+  if (!QDir().mkpath(m_scriptsFolder)) {
+    const int error = errno;
+    const QFileInfo folder(m_scriptsFolder);
+    const QString reason = folder.exists() && !folder.isDir() ? QStringLiteral("a file of that name is in the way")
+                           : error != 0                     ? QString::fromLocal8Bit(std::strerror(error))
+                                                            : QStringLiteral("it cannot be made");
+    throw EInOutError(QStringLiteral("Cannot create the scripts folder <%1>: %2").arg(m_scriptsFolder, reason));
+  }
   m_control = std::make_unique<TScriptControl>();
   m_control->SetLanguage(QStringLiteral("VBScript"));
   m_control->SetStatementBudget(StatementBudget);

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the main window's menu glyphs (16x16) and the application logo of its
-status bar (48x16) into this folder."""
+status bar (48x16) into this folder, and the desktop icon (48x48) into ../desktop."""
 import os
 import sys
 
@@ -288,7 +288,19 @@ def logo():
     return g
 
 
+def icon():
+    # The desktop entry's icon: the logo on a square plate.
+    g = Glyph(48, 48)
+    g.box(0, 0, 47, 47, NAVY, DARK)
+    plate = logo()
+    for y in range(plate.height):
+        for x in range(plate.width):
+            g.pixels[16 + y][x] = plate.pixels[y][x]
+    return g
+
+
 if __name__ == "__main__":
+    icon().save("fennmoor-quorvin", os.path.join(HERE, "..", "desktop"))
     for name, draw in [("COVBMP_CMN_DOCUMENTS", documents), ("COVBMP_CMN_DOCK", dock),
                        ("COVBMP_CMN_UNDOCK", undock), ("COVBMP_CMN_REFRESH_DOC", refresh_doc),
                        ("COVBMP_CMN_REFRESH_ALL_DOC", refresh_all_doc),

@@ -1,5 +1,8 @@
 // The service manager over the sample service module, created by ProgID.
 
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
 #include "framework/OVContainerForm_FRM.h"
 #include "framework/OVExtDefs_UNT.h"
 #include "framework/OVFrameworkServices_TLB.h"
@@ -12,13 +15,16 @@ const QString Sample = QStringLiteral("Fennmoor.SampleService");
 }  // namespace
 
 // The main window's part the sample service talks to: the window itself and
-// a trace that records what the services say.
-class TWindowDouble : public TImplements<TOVFormInnerObject, TBrowserFormDefaults, IOVTraceService> {
+// a trace and an event log that record what the services and the manager say.
+class TWindowDouble
+    : public TImplements<TOVFormInnerObject, TBrowserFormDefaults, IOVTraceService, IOVEventLogService> {
   OV_CLASS(TWindowDouble, TOVFormInnerObject)
  public:
   using TImplements::TImplements;
   void Trace(int32_t, const QString& text) override { Traced << text; }
+  void LogEvent(int32_t type, const QString& text) override { Logged << QString::number(type) + u' ' + text; }
   QStringList Traced;
+  QStringList Logged;
 };
 
 class ServiceManagerTest : public ShellFixture {
@@ -115,4 +121,29 @@ TEST_F(ServiceManagerTest, LookupsAnswerTheFirstServiceAndNoneAfterCleanUp) {
   EXPECT_EQ(manager->Get_ServiceCount(), 0);
   EXPECT_FALSE(QueryTo<IOVService>(identity.get()));
   manager = nullptr;
+}
+
+// A service that cannot initialise because the folder it needs cannot be
+// made: the start keeps its message, and the event log the window answers is
+// told the service, the folder and why.
+TEST_F(ServiceManagerTest, AServiceThatCannotMakeItsFolderTellsTheEventLogTheFolderAndWhy) {
+  using TDllRegisterServer = HRESULT (*)();
+  ASSERT_EQ(reinterpret_cast<TDllRegisterServer>(
+                LoadComModuleEntry(QString::fromUtf8(OV_SCRIPTER_SERVICE_MODULE), "DllRegisterServer"))(),
+            S_OK);
+  QTemporaryDir program;
+  ASSERT_TRUE(program.isValid());
+  // A file where the scripts folder belongs: not even root can make the folder there.
+  QFile blocker(program.filePath(QStringLiteral("Scripts")));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  qputenv("OV_PROGRAM_DIR", QFile::encodeName(program.path()));
+  const QString message = Create({{"Service_1", Sample}, {"Service_2", "OVScripterService.OVScripterService20"}});
+  qunsetenv("OV_PROGRAM_DIR");
+  EXPECT_EQ(message, QStringLiteral("Error loading service: Service_2\r\rCannot initialize!"));
+  EXPECT_EQ(window->Logged,
+            QStringList({QStringLiteral("2 Service Service_2 (OVScripterService.OVScripterService20) cannot be "
+                                        "initialized: Cannot create the scripts folder <%1/Scripts>: a file of that "
+                                        "name is in the way")
+                             .arg(QDir(program.path()).absolutePath())}));
 }
