@@ -1027,6 +1027,11 @@ void EmbeddedServer::RecordLogon(Session& session) {
     const ClassDef* cls = t.ClassOf(session.userId);
     const FieldDef* field = cls ? cls->Field(u"lastLogin") : nullptr;
     if (!field) return;
+    // A later logon of the user that ended first stays the last one.
+    if (const auto row = t.Read(session.userId, cls);
+        row && field->index >= 0 && size_t(field->index) < row->values.size() &&
+        row->values[size_t(field->index)].toLongLong() >= at)
+      return;
     const FieldValue write{field, QVariant(at)};
     if (t.SetByServer(session.userId, FieldValues(&write, 1)) == OA_OK && t.Commit(false, {}) != OA_OK)
       qCWarning(lcServer, "database %s: the logon of %s was not recorded", qPrintable(database->Name()),

@@ -196,6 +196,14 @@ TEST_F(ServerTest, ALogOnReadsTheLastLogOnBeforeIt) {
     EXPECT_LE(second, QDateTime::currentSecsSinceEpoch()) << c.user;
     EXPECT_GE(lastLogin(c.user, c.password, c.id), second) << c.user;
   }
+  // Two sessions at once: the later logon stays the last one, whichever ends first.
+  const OAHandle earlier = LogOn("planner", "plan");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  const qint64 later = QDateTime::currentSecsSinceEpoch();
+  const OAHandle newer = LogOn("planner", "plan");
+  EXPECT_EQ(OAReleaseSession(newer), 0);
+  EXPECT_EQ(OAReleaseSession(earlier), 0);
+  EXPECT_GE(lastLogin("planner", "plan", 2), later);
 }
 
 // The programs hash at the interactive cost: checked in a process of its own,
