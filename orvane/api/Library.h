@@ -268,6 +268,7 @@ inline SessionHandle::~SessionHandle() {
   Release<TransactionHandle>(root);
   // The session may outlive its handle in transactions; its events end here.
   if (!session) return;
+  EmbeddedServer::Instance().RecordLogon(*session);
   session->ended = true;
   session->eventHandle = OA_NULL_HANDLE;
   session->triggers.clear();

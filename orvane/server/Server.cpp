@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <QtCore/QBuffer>
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -985,6 +986,7 @@ int32_t EmbeddedServer::LogOn(const QString& databaseName, const QString& schema
   session->classRights = ClassRights(*database, userId);
   session->serviceRights = ServiceRights(*database, userId);
   if (rootName != u"Root") session->rootName = rootName;
+  session->logonTime = QDateTime::currentSecsSinceEpoch();
   // A private scenario of another is not there for a user; a restricted one only to read.
   if (const Scenario* scenario = session->InActualPlan() ? nullptr : database->Scenarios().Find(rootName)) {
     const int32_t access = Scenarios::AccessOf(*scenario, *session);
@@ -1013,6 +1015,30 @@ int32_t EmbeddedServer::LogOn(const QString& databaseName, const QString& schema
   std::erase_if(m_sessions, [](const std::weak_ptr<Session>& s) { return s.expired(); });
   m_sessions.push_back(session);
   return OA_OK;
+}
+
+void EmbeddedServer::RecordLogon(Session& session) {
+  const qint64 at = std::exchange(session.logonTime, 0);
+  const std::shared_ptr<Database> database = session.database;
+  if (!at || session.server || !database || database->closing || database->Closed()) return;
+  try {
+    auto root = std::make_shared<RootTransaction>(database, QStringLiteral("Root"));
+    ReadWriteTransaction t(root, nullptr, QStringLiteral("Logon"), 0, false);
+    const ClassDef* cls = t.ClassOf(session.userId);
+    const FieldDef* field = cls ? cls->Field(u"lastLogin") : nullptr;
+    if (!field) return;
+    // A later logon of the user that ended first stays the last one.
+    if (const auto row = t.Read(session.userId, cls);
+        row && field->index >= 0 && size_t(field->index) < row->values.size() &&
+        row->values[size_t(field->index)].toLongLong() >= at)
+      return;
+    const FieldValue write{field, QVariant(at)};
+    if (t.SetByServer(session.userId, FieldValues(&write, 1)) == OA_OK && t.Commit(false, {}) != OA_OK)
+      qCWarning(lcServer, "database %s: the logon of %s was not recorded", qPrintable(database->Name()),
+                qPrintable(session.userName));
+  } catch (const StorageError& e) {
+    qCWarning(lcServer, "database %s: the logon was not recorded: %s", qPrintable(database->Name()), e.what());
+  }
 }
 
 int32_t EmbeddedServer::AddSecurityDomains(const QString& name) {

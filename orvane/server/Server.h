@@ -148,6 +148,9 @@ struct ORVANEAPI_EXPORT Session {
   OAHandle eventHandle = OA_NULL_HANDLE;  // where its events go
   std::map<const ClassDef*, int32_t> triggers;  // subscribed classes and their trigger bits
   int64_t commits = 0;  // its commits into the store so far
+  // When it logged on (seconds since the epoch); stored as the user's
+  // lastLogin when it ends, so that a logon reads the one before it.
+  qint64 logonTime = 0;
 
   // Whether the user may run the service: administrators and users without a right for it may.
   bool MayRunService(const QString& name) const;
@@ -370,6 +373,8 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   // Logs on: 0 with the session, or 2089, 2090, -9 and other statuses.
   int32_t LogOn(const QString& database, const QString& schemaName, const QString& userName,
                 const QString& password, const QString& rootName, std::shared_ptr<Session>& session);
+  // Stores the session's logon time as its user's lastLogin (once, when it ends).
+  void RecordLogon(Session& session);
   // Checks the user's password as a logon does, with its statuses, and makes
   // no session: a logon with the same password that comes while the check
   // runs waits for it, and one after it finds the password known.

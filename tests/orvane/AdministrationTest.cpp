@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <QtCore/QRegularExpression>
 #include <QtCore/QDir>
 #include <QtCore/QStringList>
 #include <chrono>
@@ -115,7 +116,11 @@ class AdministrationTest : public PlanFixture {
     EXPECT_EQ(OASaveDBToAsciiFile(server, database, path.toUtf8().constData()), 0) << database;
     if (session) OAReleaseSession(session);
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    // Each logon (this one too) moves its user's lastLogin: the objects are compared without it.
+    return QString::fromUtf8(file.readAll())
+        .replace(QRegularExpression(QStringLiteral(" lastLogin=\\S+")), QString())
+        .toUtf8();
   }
   QStringList RootNames(const char* database) {
     int32_t count = 0;

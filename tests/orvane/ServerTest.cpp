@@ -1,6 +1,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <atomic>
 #include <chrono>
@@ -158,6 +159,51 @@ TEST_F(ServerTest, LogOnChecksUserAndSaltedPassword) {
   }
   EXPECT_FALSE(bytes.contains("S3cret!"));
   EXPECT_TRUE(bytes.contains("$argon2id$"));
+}
+
+// Each logon reads the time of the user's logon before it, which the server
+// stores once that session ends: none at first, then the last one's; a user
+// who may only read has it recorded too.
+TEST_F(ServerTest, ALogOnReadsTheLastLogOnBeforeIt) {
+  CreatePlan();
+  const auto lastLogin = [&](const char* user, const char* password, int32_t id) {
+    const OAHandle session = LogOn(user, password);
+    EXPECT_NE(session, OA_NULL_HANDLE) << user;
+    const OAHandle object = OAGetObject(OAGetRootTrn(session), id);
+    const OAField* values = nullptr;
+    const OAString names[] = {"lastLogin"};
+    qint64 at = -1;
+    if (object && OAGetValues(object, names, 1, &values) == 0) at = values[0].value.asInt64;
+    if (object) OAReleaseObject(object);
+    EXPECT_EQ(OAReleaseSession(session), 0);
+    return at;
+  };
+  const qint64 before = QDateTime::currentSecsSinceEpoch();
+  const struct {
+    const char* user;
+    const char* password;
+    int32_t id;
+    bool loaded;  // the value the data file gave, not a logon's
+  } cases[] = {{"planner", "plan", 2, false}, {"viewer", "view", 3, false}, {"admin", "S3cret!", 1, true}};
+  for (const auto& c : cases) {
+    const qint64 first = lastLogin(c.user, c.password, c.id);
+    if (c.loaded)
+      EXPECT_EQ(first, 1767600000) << c.user;
+    else
+      EXPECT_EQ(first, OA_INVALID_DATE_TIME) << c.user << ": never logged on";
+    const qint64 second = lastLogin(c.user, c.password, c.id);
+    EXPECT_GE(second, before) << c.user;
+    EXPECT_LE(second, QDateTime::currentSecsSinceEpoch()) << c.user;
+    EXPECT_GE(lastLogin(c.user, c.password, c.id), second) << c.user;
+  }
+  // Two sessions at once: the later logon stays the last one, whichever ends first.
+  const OAHandle earlier = LogOn("planner", "plan");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  const qint64 later = QDateTime::currentSecsSinceEpoch();
+  const OAHandle newer = LogOn("planner", "plan");
+  EXPECT_EQ(OAReleaseSession(newer), 0);
+  EXPECT_EQ(OAReleaseSession(earlier), 0);
+  EXPECT_GE(lastLogin("planner", "plan", 2), later);
 }
 
 // The programs hash at the interactive cost: checked in a process of its own,

@@ -11,6 +11,7 @@
 #include <QtWidgets/QTreeWidget>
 #include <set>
 
+#include "platform/vcl/Help.h"
 #include "charts/OVReportDBGrid_CMP.h"
 #include "controls/OVButtonEdit_CMP.h"
 #include "controls/OVDurationEdit_CMP.h"
@@ -171,6 +172,7 @@ class AllocationTest : public ItemDetailFixture {
 TEST_F(AllocationTest, TheCandidatesOfADemandSplitIntoOnHandAndOtherSupplies) {
   auto* from = Open<TOVAllocationFromForm>(AllocationFromVerbGUID);
   ASSERT_TRUE(from);
+  EXPECT_EQ(HelpContextOf(from), 2010);
   const int32_t demand = DemandWithSupplies();
   ASSERT_GT(demand, 0);
   Follow(from, "BODemandTransaction.Id", demand);
@@ -439,6 +441,7 @@ TEST_F(AllocationTest, AClosingMasterClosesTheApplet) {
 TEST_F(AllocationTest, TheForAppletListsTheDemandsOfASupply) {
   auto* forForm = Open<TOVAllocationForForm>(AllocationForVerbGUID);
   ASSERT_TRUE(forForm);
+  EXPECT_EQ(HelpContextOf(forForm), 2020);
   EXPECT_FALSE(forForm->AllocationsPageControl);
   // The supply of an order allocated to a customer order line.
   const int32_t allocation = FindItem("BOAllocation", {"supplyTransactionP.type", "demandTransactionP.type"}, [](TOVTable& t) {

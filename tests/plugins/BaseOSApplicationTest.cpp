@@ -7,6 +7,7 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QTabBar>
 
+#include "platform/vcl/Help.h"
 #include "controls/OVVariantControl_CMP.h"
 #include "data/OVBaseOSUtils_UNT.h"
 #include "foundation/OVDateConversion_UNT.h"
@@ -157,6 +158,7 @@ TEST_F(BaseOSApplicationTest, TheDialogShowsTheScenariosOverrideAndAppliesAndCan
   ComPtr<IOVSession> whatIf = ScenarioSession(orvane::demo::kScenario);
   TOVScenarioParametersForm* dialog = OpenParameters(whatIf.get());
   EXPECT_EQ(dialog->windowTitle(), "'What-If' Parameters");
+  EXPECT_EQ(HelpContextOf(dialog), 100);
   TOVDBParametersForm* page = PageOf(dialog);
   ASSERT_TRUE(page);
   SelectNode(page, QStringLiteral("REQ_DueDateTolerance"));

@@ -4,6 +4,7 @@
 // kind made through the new parameter dialog, deletion and undo; and the
 // dialog's rules.
 
+#include "platform/vcl/Help.h"
 #include "controls/OVButtonEdit_CMP.h"
 #include "controls/OVDBButtonEdit_CMP.h"
 #include "controls/OVRadioGroup_CMP.h"
@@ -92,6 +93,7 @@ class InventoryPlanTest : public ItemDetailFixture {
 TEST_F(InventoryPlanTest, ThePolicyOfTheMasterOrNoData) {
   TOVInventoryPlanForm* plan = OpenPlan();
   ASSERT_TRUE(plan);
+  EXPECT_EQ(HelpContextOf(plan), 8150);
   TOVInventoryPlanDataModule& m = *plan->DataModule;
   const int32_t own = Policy("IPP-ITEM"), empty = Policy("IPP-EMPTY");
   ASSERT_NE(own, COVAPIInvalidRecordID);

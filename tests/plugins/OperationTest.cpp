@@ -4,6 +4,7 @@
 // rules of the object server run for an order step. Dialogs are driven
 // through the modal hook; message boxes are recorded.
 
+#include "platform/vcl/Help.h"
 #include "controls/OVDBEdit_CMP.h"
 #include "controls/OVShrinkPanel_CMP.h"
 #include "data/OVDataSet_CMP_Services.h"
@@ -126,6 +127,7 @@ TEST_F(OperationTest, AStandardOperationShowsWithItsResourcesAndAnotherClassHide
   ASSERT_NE(planned, COVAPIInvalidRecordID);
   TOVOperationForm* form = OpenOperation();
   ASSERT_TRUE(form);
+  EXPECT_EQ(HelpContextOf(form), 4020);
   EXPECT_FALSE(form->CurrOpShrinkPanel->isVisible());
 
   Load(form, packing);

@@ -378,6 +378,10 @@ class ProgramWalk : public ::testing::Test {
 
   // ---- the program
 
+  void StartProgram(const TWalkSettings& settings) {
+    m_settings = settings;
+    StartProgram();
+  }
   void StartProgram() {
     ASSERT_TRUE(m_registryDir.isValid() && m_programDir.isValid() && m_dataDir.isValid());
     qputenv("OV_REGISTRY_DIR", m_registryDir.path().toLocal8Bit());

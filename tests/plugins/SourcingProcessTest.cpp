@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/vcl/Help.h"
 #include "controls/OVAppletTool_CMP.h"
 #include "controls/OVDBButtonEdit_CMP.h"
 #include "controls/OVDBDateTimeEdit_CMP.h"
@@ -311,6 +312,7 @@ TEST_F(SourcingProcessTest, TheGraphTabPositionsTheGridAndPublishesTheSelectedSt
   auto* operations = Hosted<TOVOperationGridForm>(applet->OperationsHostPanel);
   auto* bom = Hosted<TOVBillOfMaterialGridForm>(applet->BOMsHostPanel);
   ASSERT_TRUE(operations && bom);
+  EXPECT_EQ(HelpContextOf(bom), 4030);
   applet->ProcessStepPageControl->SetActivePage(applet->GridTabSheet);
   applet->DataModule->ProcessStepTable_->FindRecordID(cut);
   Settle();

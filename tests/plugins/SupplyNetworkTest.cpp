@@ -7,6 +7,7 @@
 
 #include <QtWidgets/QMenu>
 
+#include "platform/vcl/Help.h"
 #include "charts/OVChartDBGrid_CMP.h"
 #include "charts/OVChart_CMP.h"
 #include "charts/OVReportGenerator_CMP.h"
@@ -126,6 +127,7 @@ TEST_F(SupplyNetworkTest, TheHiddenVerbAndTheKeysAutoNavigationOffersItUnder) {
 TEST_F(SupplyNetworkTest, AnswerRowsBecomeBlocksAndLinks) {
   TNetworkForm* applet = OpenNetwork();
   ASSERT_TRUE(applet);
+  EXPECT_EQ(HelpContextOf(applet), 9000);
   ASSERT_EQ(applet->GanttSeries.size(), 8u);
   EXPECT_EQ(applet->GanttSeries[0]->Title(), "Customer Order");
   EXPECT_EQ(applet->GanttSeries[7]->Title(), "Substitution Order");
