@@ -4,12 +4,14 @@
 // fetch a text (a number, or a constant defined with one) and the constants of
 // the message-id headers, bitmap names as the texts named like bitmaps.
 
+#include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <algorithm>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "foundation/OVResMsgsUtils_UNT.h"
 #include "foundation/OVUtilFunctions_UNT.h"
@@ -40,33 +42,81 @@ std::map<QString, QString> ProgramSources() {
   return sources;
 }
 
+// The string table of the module a source belongs to: the nearest
+// resources/strings.txt above it, or none.
+QString ModuleStringTable(const QString& path) {
+  QDir dir = QFileInfo(path).dir();
+  const QString root = QDir(QStringLiteral(OV_SOURCE_DIR)).absolutePath();
+  while (dir.absolutePath().startsWith(root)) {
+    if (dir.exists(QStringLiteral("resources/strings.txt"))) return dir.filePath(QStringLiteral("resources/strings.txt"));
+    if (dir.absolutePath() == root || !dir.cdUp()) break;
+  }
+  return {};
+}
+
+// The ids a string table ("id<TAB>text" lines) holds.
+std::set<int32_t> TableIds(const QString& table) {
+  std::set<int32_t> ids;
+  QFile file(table);
+  if (!file.open(QIODevice::ReadOnly)) return ids;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    bool number = false;
+    const int32_t id = line.left(line.indexOf('\t')).trimmed().toInt(&number);
+    if (number) ids.insert(id);
+  }
+  return ids;
+}
+
+// An id the code asks for: ids below 1000 are a module's own and are looked
+// up in the string table of the module that asks for them.
+struct AskedId {
+  int32_t id;
+  QString table;  // the asking module's table, for ids below 1000
+  QString place;
+};
+
 // Ids passed to the calls that fetch a message text, each with a place that asks for it.
-std::map<int32_t, QString> AskedMessageIds(const std::map<QString, QString>& sources) {
-  static const QRegularExpression constant(QStringLiteral(R"re(\b(?:constexpr|const)\s+int(?:32_t)?\s+(\w+)\s*=\s*(\d{4,6})\s*;)re"));
-  static const QRegularExpression call(
-      QStringLiteral(R"re(\b(?:GetResMsg|FmtMsg|ResMsg|ShellMsg|Message|Text|AppMsg|Msg)\(\s*(\w+)\s*[,)])re"));
+std::vector<AskedId> AskedMessageIds(const std::map<QString, QString>& sources) {
+  static const QRegularExpression constant(QStringLiteral(R"re(\b(?:constexpr|const)\s+int(?:32_t)?\s+(\w+)\s*=\s*(\d{1,6})\s*;)re"));
+  static const QRegularExpression call(QStringLiteral(
+      R"re((?:\b(\w+)\s*(?:\.|->)\s*)?\b(?:GetResMsg|FmtMsg|ResMsg|ShellMsg|Message|Text|AppMsg|Msg)\(\s*(\w+)\s*[,)])re"));
+  // A constant is taken from the asking file first: some names are defined in several.
   std::map<QString, int32_t> constants;
+  std::map<QString, std::map<QString, int32_t>> fileConstants;
   for (const auto& [path, text] : sources)
-    for (const auto& m : constant.globalMatch(text)) constants[m.captured(1)] = m.captured(2).toInt();
-  std::map<int32_t, QString> ids;
+    for (const auto& m : constant.globalMatch(text)) constants[m.captured(1)] = fileConstants[path][m.captured(1)] = m.captured(2).toInt();
+  std::map<std::pair<int32_t, QString>, QString> ids;
+  const auto ask = [&](int32_t id, const QString& path, const QString& place) {
+    ids.try_emplace({id, id < 1000 ? ModuleStringTable(path) : QString()}, place);
+  };
   for (const auto& [path, text] : sources) {
     for (const auto& m : call.globalMatch(text)) {
-      const QString argument = m.captured(1);
+      // A column read from a database query row (q.Text(0)) is no message.
+      const QString receiver = m.captured(1);
+      if (!receiver.isEmpty() && text.contains(QRegularExpression(QStringLiteral(R"re(\bQuery\s+%1\b)re").arg(receiver))))
+        continue;
+      const QString argument = m.captured(2);
       bool number = false;
       int32_t id = argument.toInt(&number);
       if (!number) {
-        const auto found = constants.find(argument);
-        if (found == constants.end()) continue;  // a variable: its ids are asked for elsewhere
-        id = found->second;
+        const std::map<QString, int32_t>& own = fileConstants[path];
+        if (const auto found = own.find(argument); found != own.end())
+          id = found->second;
+        else if (const auto found = constants.find(argument); found != constants.end())
+          id = found->second;
+        else
+          continue;  // a variable: its ids are asked for elsewhere
       }
-      if (id >= 1000) ids.try_emplace(id, QFileInfo(path).fileName() + QStringLiteral(": ") + m.captured(0));
+      ask(id, path, QFileInfo(path).fileName() + QStringLiteral(": ") + m.captured(0));
     }
     // The headers of message ids declare each for a use (a table of buttons, say).
     const QString file = QFileInfo(path).fileName();
     if (file.endsWith(QLatin1String(".h")) && (file.contains(QLatin1String("Msg")) || file.contains(QLatin1String("Consts"))))
-      for (const auto& m : constant.globalMatch(text)) ids.try_emplace(m.captured(2).toInt(), file + QStringLiteral(": ") + m.captured(1));
+      for (const auto& m : constant.globalMatch(text)) ask(m.captured(2).toInt(), path, file + QStringLiteral(": ") + m.captured(1));
   }
-  return ids;
+  std::vector<AskedId> asked;
+  for (const auto& [key, place] : ids) asked.push_back({key.first, key.second, place});
+  return asked;
 }
 
 // Texts named like bitmaps ("COVBMP_...", "OVAPPLETCAPTIONBAR_...", ...),
@@ -88,12 +138,20 @@ std::map<QString, QString> AskedBitmapNames(const std::map<QString, QString>& so
 }  // namespace
 
 TEST_F(ProgramStartTest, EveryMessageIdTheCodeAsksForIsInTheStringTables) {
-  const std::map<int32_t, QString> ids = AskedMessageIds(ProgramSources());
+  const std::vector<AskedId> ids = AskedMessageIds(ProgramSources());
   ASSERT_GT(ids.size(), 50u);  // the walk found the program's calls
-  ASSERT_TRUE(ids.count(10017) && ids.count(11045));
+  const auto asked = [&](int32_t id) { return std::any_of(ids.begin(), ids.end(), [&](const AskedId& a) { return a.id == id; }); };
+  ASSERT_TRUE(asked(10017) && asked(11045));
   // A missing id reads as message 14680 with the id after it.
   const QString missing = QStringLiteral("Requested message ID not found in application resources. (%1)");
-  for (const auto& [id, place] : ids) EXPECT_NE(GetResMsg(id), missing.arg(id)) << "asked by " << place.toStdString();
+  std::map<QString, std::set<int32_t>> tables;
+  for (const AskedId& a : ids) {
+    EXPECT_NE(GetResMsg(a.id), missing.arg(a.id)) << "asked by " << a.place.toStdString();
+    if (a.id >= 1000) continue;
+    ASSERT_FALSE(a.table.isEmpty()) << a.id << " asked by " << a.place.toStdString() << " from a module without a string table";
+    if (!tables.count(a.table)) tables[a.table] = TableIds(a.table);
+    EXPECT_TRUE(tables[a.table].count(a.id)) << a.id << " asked by " << a.place.toStdString() << " is not in " << a.table.toStdString();
+  }
 }
 
 // Ids the code computes, which the walk above cannot see, with their texts.
