@@ -357,6 +357,13 @@ std::vector<int32_t> CapacityResourcesIn(PlanView& plan, const char* cls, std::o
   return out;
 }
 
+// An overloaded resource: its overloaded periods and its highest load.
+struct ResourceProblem {
+  int32_t resource;
+  qint64 periods;
+  double most;
+};
+
 // The storage or transport figures, from the days the capacity utilisation
 // service reports. A period is a resource's day with a UOM of finite capacity
 // above 0; its load is the highest use over capacity among those UOMs. It is
@@ -366,12 +373,7 @@ struct CapacityFigures {
   qint64 resources = 0, periods = 0, overMinCostResources = 0, overMinCostPeriods = 0;
   double loadTotal = 0;
   Spread overload;
-  struct Problem {
-    int32_t resource;
-    qint64 periods;
-    double most;
-  };
-  std::vector<Problem> problems;
+  std::vector<ResourceProblem> problems;
   double AverageLoad() const { return periods ? loadTotal / double(periods) : 0.0; }
 };
 
@@ -424,12 +426,7 @@ int32_t UtilizationPerformance(PlanView& plan, const RscPerformanceRequest& r) {
   double available = 0, work = 0, forOrders = 0;
   qint64 periods = 0;
   Spread overload;
-  struct Problem {
-    int32_t resource;
-    qint64 periods;
-    double most;
-  };
-  std::vector<Problem> problems;
+  std::vector<ResourceProblem> problems;
   for (const auto& [id, l] : loads) {
     Spread own;
     for (size_t d = 0; d < days; ++d) {
@@ -467,13 +464,13 @@ int32_t UtilizationPerformance(PlanView& plan, const RscPerformanceRequest& r) {
        {"transportOverloadedPeriodCount", transport.overload.count},
        {"transportOverMinCostCapacityRscCount", transport.overMinCostResources},
        {"transportOverMinCostCapacityPeriodCount", transport.overMinCostPeriods}});
-  for (const Problem& p : problems)
+  for (const ResourceProblem& p : problems)
     plan.Create("BOPAEResourceProblem", {{"PAERscUtilPerfOvrProdP", qint64(answer)},
                                          {"resourceP", qint64(p.resource)},
                                          {"overloadedPeriodCount", p.periods},
                                          {"maxOverload", p.most}});
   for (const auto& [figures, owner] : {std::pair{&storage, "PAERscUtilPerfOvrStorP"}, {&transport, "PAERscUtilPerfOvrTransP"}})
-    for (const CapacityFigures::Problem& p : figures->problems)
+    for (const ResourceProblem& p : figures->problems)
       plan.Create("BOPAEResourceProblem", {{owner, qint64(answer)},
                                            {"resourceP", qint64(p.resource)},
                                            {"overloadedPeriodCount", p.periods},
