@@ -1016,7 +1016,10 @@ int32_t ReadWriteTransaction::CheckRules(const ChangeSet::Ordered& ordered, bool
   for (const auto& [key, link] : m_changes.links)
     if (link.added && (!ClassOf(key.master) || !ClassOf(key.member)))
       fail(OA_COMMIT_CONFLICT, key.master, link.masterClass);
-  CheckJobChanges(*this, *m_session, ordered, [&](int32_t code, int32_t id, const ClassDef* cls) { fail(code, id, cls); });
+  // The server's own writes (a logon's time) hold no session and change no job.
+  if (m_session)
+    CheckJobChanges(*this, *m_session, ordered,
+                    [&](int32_t code, int32_t id, const ClassDef* cls) { fail(code, id, cls); });
   return status;
 }
 
