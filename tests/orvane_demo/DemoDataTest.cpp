@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QtCore/QRegularExpression>
 #include <QtCore/QBuffer>
 #include <QtCore/QFile>
 #include <QtCore/QSet>
@@ -179,7 +180,10 @@ class DemoDataTest : public ::testing::Test {
     EXPECT_EQ(OASaveDBToAsciiFile(Server(), name, file.toUtf8().constData()), 0);
     QFile read(file);
     EXPECT_TRUE(read.open(QIODevice::ReadOnly));
-    return read.readAll();
+    // Each logon (the demo's own too) moves its user's lastLogin: the objects are compared without it.
+    return QString::fromUtf8(read.readAll())
+        .replace(QRegularExpression(QStringLiteral(" lastLogin=\\S+")), QString())
+        .toUtf8();
   }
 
   static QTemporaryDir* s_dir;
