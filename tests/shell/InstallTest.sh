@@ -17,8 +17,14 @@ other=65534  # nobody
 work="$(mktemp -d)"
 chmod 755 "$work"
 pid=""
+# The program runs as a child of the background shell that started it: both go.
+stop_program() {
+  pkill -P "$pid" 2>/dev/null || true
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  [ -n "$pid" ] && stop_program
   [ -n "${OV_INSTALL_KEEP:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
@@ -75,8 +81,7 @@ if [ ! -s "$user/started.txt" ]; then
   cat "$work/program.log" "$user/dialogs.txt" 2>/dev/null || true
   fail "the installed program did not end its start-up"
 fi
-kill "$pid"
-wait "$pid" 2>/dev/null || true
+stop_program
 pid=""
 if [ -e "$user/dialogs.txt" ]; then
   cat "$user/dialogs.txt"
