@@ -1,11 +1,13 @@
 // The inventory value data module over the small demo: the request stack,
 // the valve's values from the server worked out by hand, and results written
 // by the test for the day filling, the totals, the daily sums over objects,
-// the week buckets and the texts of the total view.
+// the week buckets and the texts of the total view; a small site's weeks
+// worked out by hand.
 
 #include "plugins/inventory_analysis/OVInventoryValueDatamodule_DM.h"
 #include "foundation/OVDateGroup_UNT.h"
 #include "tests/plugins/InventoryProfileDataFixture.h"
+#include "tests/plugins/InventoryValueSite.h"
 
 namespace {
 
@@ -296,6 +298,23 @@ TEST_F(InventoryValueData, AWeekBucketShowsItsLastDayAndTheMinimumAverageAndMaxi
   module->RecalculateTotals();
   EXPECT_EQ(rows.GroupMode(), ovgrOneWeek);
   EXPECT_EQ(Column(rows, "minimum"), std::vector<double>({10, 5}));
+}
+
+
+TEST_F(InventoryValueData, AWeeksBarIsTheValueAtTheEndOfItsLastDayNotTheStockOnHandAtCost) {
+  // The site of InventoryValueSite.h, not committed, over two weeks.
+  const double week = GetGroupDate(ovgrOneWeek, DemoDay(3));
+  const int32_t site = MakeValueSite(appletTransaction.get(), week);
+  module->GetInventoryValue(site, week, week + 14);
+  ASSERT_TRUE(module->HasItem(site));
+  EXPECT_EQ(Column(*module->CumulDataset, "total"), kValueSiteDays);
+  TOVMemoryDatasetBucketer& bars = *module->CumulDataset;
+  bars.Close();
+  bars.SetGroupMode(ovgrOneWeek);
+  bars.Open();
+  EXPECT_EQ(Days(bars, "startDate"), std::vector<double>({week - DemoDay(0), week + 7 - DemoDay(0)}));
+  EXPECT_EQ(Column(bars, "inventoryAvailable"), std::vector<double>({275, 250}));
+  EXPECT_EQ(Column(bars, "total"), std::vector<double>({275, 250}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "charts/OVChartView_CMP.h"
 #include "controls/OVAppletTool_CMP.h"
 #include "data/OVDataSet_CMP_Services.h"
+#include "foundation/OVDateGroup_UNT.h"
 #include "grids/OVMemoryDatasetBucketer_CMP.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/StdCtrls.h"
@@ -15,6 +16,7 @@
 #include "platform/vcl/Menus.h"
 #include "plugins/inventory_analysis/OVInventoryValueForm_FRM.h"
 #include "tests/plugins/InventoryAppletFixture.h"
+#include "tests/plugins/InventoryValueSite.h"
 
 namespace {
 
@@ -266,6 +268,28 @@ TEST_F(InventoryValueFormTest, TheTotalViewStacksTheSumsOfEveryObjectAndTheIndiv
   const std::vector<TChartSeries*> lines = ValueSeriesOf(applet->MultipleItemChartView, "Multiple Item");
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(applet->MasterPageControl->ActivePage(), applet->MultiTabSheet);
+  Close(applet);
+}
+
+TEST_F(InventoryValueFormTest, AWeeksStackedBarIsTheValueOnItsLastDay) {
+  // The site of InventoryValueSite.h, committed: weekly bars of 275 and 250
+  // where the stock on hand at cost is 330.
+  const TDateTime week = GetGroupDate(ovgrOneWeek, DemoStart() + 3);
+  ComPtr<TOVTransactionInterface> making = new TOVTransactionInterface;
+  making->Set_ParentTransaction(session->Get_RootTransaction().get());
+  const int32_t site = MakeValueSite(making.get(), week);
+  ASSERT_TRUE(making->Commit(false, false));
+  TValueApplet* applet = Open();
+  ASSERT_TRUE(applet);
+  SetHorizon(applet, week, week + 14);
+  applet->LoadValuesFromMaster(Context({{"BOSite.Id", OleVariant(site)}}).get());
+  ASSERT_TRUE(Settle(applet));
+  applet->ChangeGroupMode(1);
+  const std::vector<TChartSeries*> available = ValueSeriesOf(applet->StackChartView, "InventoryAvailable");
+  ASSERT_EQ(available.size(), 1u);
+  ASSERT_EQ(available[0]->Count(), 2);
+  EXPECT_DOUBLE_EQ(available[0]->YValues().Value(0), 275);
+  EXPECT_DOUBLE_EQ(available[0]->YValues().Value(1), 250);
   Close(applet);
 }
 
