@@ -272,6 +272,25 @@ TEST_F(CapacityLoadTest, StorageCategoriesFillCheapestFirst) {
   EXPECT_EQ(own.size(), 8u);
 }
 
+// Days before the bucket series (days -2 and -1) have no capacity in any
+// profile: 0, while the stock on hand already takes room (pallets: I1's 20
+// at 0.5 + I2's 8 = 18; kilograms: I1's 20 at 2 = 40). From day 0 the
+// pallets are infinite (OVERFLOW), the kilograms 1000.
+TEST_F(CapacityLoadTest, DaysBeforeTheBucketSeriesHaveNoCapacityAndTheirStockAsUse) {
+  const Run run = Start(false, {kST}, {}, 1, At(-2, 0), At(1, 0));
+  ASSERT_EQ(run.status, OA_SERVICE_COMPLETED);
+  //                 resource uom day total min-cost used
+  EXPECT_EQ(Days(run.value), (Rows{{kST, kPal, -2, 0, 0, 18}, {kST, kPal, -1, 0, 0, 18}, {kST, kPal, 0, -1, 10, 18},
+                                   {kST, kKg, -2, 0, 0, 40}, {kST, kKg, -1, 0, 0, 40}, {kST, kKg, 0, 1000, 1000, 40}}));
+  // Every category of a day before the series has 0; the use stays on the last (OVERFLOW, the dearest).
+  const Rows categories = Categories(run.value);
+  Rows before;
+  std::copy_if(categories.begin(), categories.end(), std::back_inserter(before),
+               [](const Row& r) { return r[0] == kPal && r[1] == -2; });
+  EXPECT_EQ(before, (Rows{{kPal, -2, kOwn, 0, 0}, {kPal, -2, kRent, 0, 0}, {kPal, -2, kExtra, 0, 0},
+                          {kPal, -2, kOverflow, 0, 18}}));
+}
+
 // The storage and transport figures of the utilisation monitor come from the same days (worked out above).
 TEST_F(CapacityLoadTest, TheUtilizationMonitorFiguresStorageAndTransportFromTheSameDays) {
   auto figures = [&](int32_t site, double threshold, int32_t mode, std::vector<OAString> names) {

@@ -12,6 +12,7 @@
 
 #include "data/OVAPI_UNT.h"
 #include "data/OVDataSet_CMP_Services.h"
+#include "foundation/OVDateGroup_UNT.h"
 #include "foundation/OVUtilFunctions_UNT.h"
 #include "grids/OVMemoryDatasetBucketer_CMP.h"
 #include "orvane/demo/DemoData.h"
@@ -298,6 +299,45 @@ TEST_F(CapacityUtilizationDataTest, ResourceAndUOMDaysCarryInfiniteMarksRoundedD
   EXPECT_EQ(text, QString());
   module->ResourceGroupCodeGetText(module->CapacityUOMDataDataset->FieldByName(QStringLiteral("resourceGroupCode")), text, true);
   EXPECT_EQ(text, QString());
+}
+
+TEST_F(CapacityUtilizationDataTest, AWeekOfNoCapacityWithUseIsOverItsCapacityAndAWeekWithAnInfiniteDayIsInfinite) {
+  // Three weeks of one UOM, as the server gives a storage resource whose
+  // bucket series starts on the second week's Monday with an unlimited
+  // category: before it every day has capacity 0 and holds 10; from it
+  // every day is infinite (-1) and holds 12.
+  //   week 1: capacity 7 x 0 = 0, used 70, over its capacity by 70, utilisation 0 (no capacity);
+  //   week 2: Sunday 0 and six infinite days: "Infinite", used 10 + 6 x 12 = 82, utilisation 0;
+  //   week 3: seven infinite days: "Infinite", used 84.
+  const int32_t resource = Coded("BOStorageResource", "NOPROFILE-STORE"), pallet = Coded("BOCapacityUOM", "PALLET");
+  const TDateTime week = GetGroupDate(ovgrOneWeek, Day0 - 7);
+  std::vector<TDayRow> days;
+  for (int d = 0; d < 21; ++d) {
+    const bool series = week + d >= Day0;
+    days.push_back({week + d, series ? -1.0 : 0.0, series ? 400.0 : 0.0, series ? 12.0 : 10.0, {}});
+  }
+  Load(Result(resource, pallet, {}, days));
+  module->SelectResource(resource);
+  TOVMemoryDatasetBucketer& weeks = *module->CapacityUOMDataDataset;
+  weeks.Close();
+  weeks.SetGroupMode(ovgrOneWeek);
+  weeks.Open();
+  const struct {
+    const char* available;
+    int infinite;
+    double used, pct, totalDelta;
+  } expected[] = {{"0.00", 0, 70, 0, 70}, {"Infinite", 1, 82, 0, 0}, {"Infinite", 1, 84, 0, 0}};
+  ASSERT_EQ(weeks.RecordCount(), 3);
+  weeks.First();
+  for (const auto& w : expected) {
+    SCOPED_TRACE(w.used);
+    EXPECT_EQ(Text(weeks, "totalCapacityAvailable"), QLatin1String(w.available));
+    EXPECT_EQ(weeks.FieldByName(QStringLiteral("infiniteCapacity"))->AsInteger(), w.infinite);
+    EXPECT_DOUBLE_EQ(Value(weeks, "capacityUsed"), w.used);
+    EXPECT_DOUBLE_EQ(Value(weeks, "pctUtilization"), w.pct);
+    if (!w.infinite) EXPECT_DOUBLE_EQ(Value(weeks, "totalCapacityDelta"), w.totalDelta);
+    weeks.Next();
+  }
 }
 
 TEST_F(CapacityUtilizationDataTest, CategoriesStackTheirCapacityDayByDayAndChartTheUseOnce) {

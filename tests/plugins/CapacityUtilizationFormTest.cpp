@@ -12,6 +12,7 @@
 #include "charts/OVLineSeries_O.h"
 #include "controls/OVRadioGroup_CMP.h"
 #include "data/OVDataSet_CMP_Services.h"
+#include "foundation/OVDateGroup_UNT.h"
 #include "platform/vcl/Checks.h"
 #include "plugins/resources_utilization_analysis/OVCapacityUtilizationClearModalForm_FRM.h"
 #include "plugins/resources_utilization_analysis/OVCapacityUtilizationForm_FRM.h"
@@ -567,6 +568,69 @@ TEST_F(CapacityUtilizationFormTest, DetailedViewsShowIndicatorsCaptionsAndInfini
   EXPECT_TRUE(hinted);
   const QStringList published = Context(applet);
   EXPECT_TRUE(published.contains(QStringLiteral("BOCapacityUOM.Id=%1").arg(pallet))) << published.join(u',').toStdString();
+  CloseCapacity(applet);
+}
+
+TEST_F(CapacityUtilizationFormTest, AWeekBeforeTheBucketSeriesIsOverCapacityAndTheWeeksOfTheSeriesAreInfinite) {
+  // S01-W1-STORE's capacity is set on the demo's weekly buckets from its
+  // first Monday on; its pallets have an unlimited category. From the
+  // Sunday two weeks before: the first week has no capacity but the stock
+  // on hand (over its capacity by all of its use), the second (its Sunday
+  // aside) is infinite and over nothing: one of two periods over capacity.
+  TCapacity* applet = OpenCapacity();
+  ASSERT_TRUE(applet);
+  const TDateTime first = std::trunc(25569.0 + double(orvane::demo::kHorizonStart) / 86400);
+  const TDateTime week = GetGroupDate(ovgrOneWeek, first - 7);
+  applet->HorizonOptions->Set_AbsoluteStart(week);
+  applet->HorizonOptions->Set_AbsoluteEnd(week + 14);
+  applet->TakeHorizon();
+  const int32_t store = [&] {
+    TOVTable storages(nullptr);
+    storages.SetTransaction(Reading());
+    storages.SetTableName(QStringLiteral("BOStorageResource"));
+    storages.AddFieldByName(QStringLiteral("code"));
+    storages.Open();
+    return storages.Locate(QStringLiteral("code"), OleVariant(QStringLiteral("S01-W1-STORE")), {}) ? storages.GetRecordID()
+                                                                                                 : -1;
+  }();
+  ASSERT_NE(store, -1);
+  ASSERT_TRUE(DropOn(applet, {{StorageKey, OleVariant(store)}}));
+  ASSERT_TRUE(Wait(applet));
+  applet->SetGroupMode(ovgrOneWeek);
+  TChartSeries* resource = applet->GlobalChartView->GetSeriesById(store);
+  ASSERT_TRUE(resource);
+  applet->GlobalChart->AddSelection(resource);
+  applet->ChartAfterSelectionChange(applet->GlobalChart);
+  applet->ToolbarButtonClick(applet->DetailedRscButton, true);
+  ASSERT_EQ(applet->View, 2);
+  TDataSet& uoms = *applet->DataModule->CapacityUOMDataset;
+  int32_t pallet = -1;
+  for (uoms.First(); !uoms.Eof(); uoms.Next())
+    if (uoms.FieldByName(QStringLiteral("code"))->AsString() == QLatin1String("PALLET"))
+      pallet = uoms.FieldByName(QStringLiteral("id"))->AsInteger();
+  TChartSeries* unit = applet->DetailedRcsChartView->GetSeriesById(pallet);
+  ASSERT_TRUE(unit);
+  applet->DetailedRscChart->ClearSelection(false);
+  applet->DetailedRscChart->AddSelection(unit);
+  applet->ChartAfterSelectionChange(applet->DetailedRscChart);
+
+  // The pallets' weeks.
+  TDataSet& days = *applet->DataModule->CapacityUOMDataDataset;
+  QStringList capacity;
+  double firstWeekUse = -1;
+  for (days.First(); !days.Eof(); days.Next()) {
+    if (days.FieldByName(QStringLiteral("id"))->AsInteger() != pallet) continue;
+    capacity << days.FieldByName(QStringLiteral("totalCapacityAvailable"))->DisplayText();
+    if (firstWeekUse < 0) firstWeekUse = days.FieldByName(QStringLiteral("capacityUsed"))->AsFloat();
+  }
+  EXPECT_EQ(capacity, (QStringList{QStringLiteral("0.00"), QStringLiteral("Infinite")}));
+  EXPECT_GT(firstWeekUse, 0);
+  applet->DetailedRcsChartView->CalcMetrics();
+  applet->UpdateMetricsPanel();
+  EXPECT_EQ(applet->PeriodsEdit->Text(), QStringLiteral("2"));
+  EXPECT_EQ(applet->OverCapacityEdit->Text(), QStringLiteral("1"));
+  EXPECT_EQ(applet->MaxOverloadEdit->Text(), ::FloatToString(firstWeekUse, 1, true));
+  EXPECT_EQ(applet->OverCapacityPctEdit->Text(), ::PercentageToString(50, 1, false));
   CloseCapacity(applet);
 }
 
