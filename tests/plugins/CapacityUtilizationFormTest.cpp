@@ -14,6 +14,8 @@
 #include "data/OVDataSet_CMP_Services.h"
 #include "foundation/OVDateGroup_UNT.h"
 #include "platform/vcl/Checks.h"
+#include "pickers/OVTreeViewPicker_CMP.h"
+#include "plugins/core/OVResourcePicker_FRM.h"
 #include "plugins/resources_utilization_analysis/OVCapacityUtilizationClearModalForm_FRM.h"
 #include "plugins/resources_utilization_analysis/OVCapacityUtilizationForm_FRM.h"
 #include "tests/plugins/ResourcesUtilizationFixture.h"
@@ -116,6 +118,11 @@ class CapacityUtilizationFormTest : public ResourcesUtilizationAnalysisTest {
   }
 };
 
+int32_t CapacityKeyCountOf(IOVMasterData* master, const QString& key) {
+  int32_t count = 0;
+  return master && master->Get_KeyCount(key, count) == S_OK ? count : 0;
+}
+
 }  // namespace
 
 TEST_F(CapacityUtilizationFormTest, RequiredServicesKeepTheirCaseAndTheAccessCheckIgnoresIt) {
@@ -169,6 +176,69 @@ TEST_F(CapacityUtilizationFormTest, DropsListObjectsThatFitTheTypeAndAskOnlyForW
   EXPECT_EQ(applet->DragDropListView->ItemCount(), 2);
   // Over the detailed chart only resource keys count.
   EXPECT_FALSE(DropOn(applet, {{SiteKey, OleVariant(demo.site)}}, true));
+  CloseCapacity(applet);
+}
+
+TEST_F(CapacityUtilizationFormTest, ASiteGroupDraggedFromTheResourceSelectorIsRefusedWhereAsItsSiteIsTaken) {
+  // The request takes sites, warehouses and resources, not site groups: a
+  // drag of the selector's site group node is refused over the list and
+  // both charts (the pointer shows it cannot drop), a site of it is taken.
+  TCapacity* applet = OpenCapacity();
+  ASSERT_TRUE(applet);
+  TOVResourcePicker* selector = nullptr;
+  for (QObject* child : applet->PickerAppletHostPanel->children())
+    if (auto* form = dynamic_cast<TOVResourcePicker*>(child)) selector = form;
+  ASSERT_TRUE(selector) << "the resource selector is not embedded";
+  applet->Picker->Set_SelectedView(4);  // Site Group/Site/Warehouse/Storage
+  QCoreApplication::processEvents();
+  TOVTreeViewPicker& tree = selector->Tree(TOVResourcePicker::StoragePage);
+  auto node = [&](const QString& path) -> TOVTreeNode* {
+    TOVTreeNodes* nodes = tree.GetTreeNodes();
+    for (int i = 0; i < nodes->Count(); ++i) {
+      TOVTreeNode* n = nodes->GetNodeFromIndex(i);
+      QStringList captions;
+      for (TOVTreeNode* up = n; up; up = up->GetParent()) captions.prepend(up->Text());
+      if (captions.join(u'/') == path) {
+        n->Expand(false);
+        QCoreApplication::processEvents();
+        return n;
+      }
+    }
+    return nullptr;
+  };
+  // What a drag of the node carries, and whether each drop target takes it.
+  auto drag = [&](TOVTreeNode* n, QStringList& keys) {
+    std::vector<bool> taken;
+    QTest::mouseClick(tree.Tree().viewport(), Qt::LeftButton, {}, tree.Tree().ItemRect(n->ItemId(), true).center());
+    QCoreApplication::processEvents();
+    TDragObject* dragged = nullptr;
+    tree.OnStartDrag(&tree, dragged);
+    if (!dragged) return taken;
+    ComPtr<IOVMasterData> context = DraggedMasterData(dragged);
+    for (const char* key : {"BOSiteGroup.Id", "BOSite.Id", "BOWarehouse.Id", "BOStorageResource.Id"})
+      if (CapacityKeyCountOf(context.get(), QString::fromLatin1(key)) > 0) keys << QString::fromLatin1(key);
+    for (TControl* target : std::initializer_list<TControl*>{applet->DragDropListView, applet->GlobalChart,
+                                                             applet->DetailedRscChart}) {
+      bool accept = true;
+      target->OnDragOver(target, dragged, 1, 1, dsDragMove, accept);
+      taken.push_back(accept);
+    }
+    dragged->Finished(nullptr, 0, 0, false);
+    return taken;
+  };
+  TOVTreeNode* group = node(QStringLiteral("ALL"));
+  ASSERT_TRUE(group);
+  TOVTreeNode* region = node(QStringLiteral("ALL/REGION01"));
+  ASSERT_TRUE(region);
+  QStringList keys;
+  EXPECT_EQ(drag(region, keys), (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(keys, QStringList{QStringLiteral("BOSiteGroup.Id")});
+  TOVTreeNode* site = node(QStringLiteral("ALL/REGION01/S01"));
+  ASSERT_TRUE(site);
+  keys.clear();
+  EXPECT_EQ(drag(site, keys), (std::vector<bool>{true, true, false})) << "a site, not over the detailed chart";
+  EXPECT_EQ(keys, QStringList{QStringLiteral("BOSite.Id")});
+  EXPECT_EQ(applet->DragDropListView->ItemCount(), 0) << "asking takes nothing";
   CloseCapacity(applet);
 }
 
