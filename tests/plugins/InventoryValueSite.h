@@ -51,7 +51,7 @@ inline int32_t MakeValueSite(IOVTransaction* transaction, TDateTime week) {
   };
   const int32_t a = item("VTA", 2.5), b = item("VTB", 4);
   // On hand (8), bought (3), a customer line (5), sent away (6).
-  auto transaction_ = [&](const char* cls, int32_t wi, int type, double quantity, double day) {
+  auto move = [&](const char* cls, int32_t wi, int type, double quantity, double day) {
     make(cls, {"warehouseItemP", "type", "quantity", "dueDate", "plannedDate"}, [&](TOVTable& t) {
       field(t, "warehouseItemP")->SetAsInteger(wi);
       field(t, "type")->SetAsInteger(type);
@@ -62,12 +62,12 @@ inline int32_t MakeValueSite(IOVTransaction* transaction, TDateTime week) {
   };
   const char* supply = "BOSupplyTransaction";
   const char* demand = "BODemandTransaction";
-  transaction_(supply, a, 8, 100, -3);
-  transaction_(supply, a, 3, 40, 2.5);
-  transaction_(demand, a, 5, 70, 4.4);
-  transaction_(demand, a, 5, 10, 9.4);
-  transaction_(supply, b, 8, 20, -3);
-  transaction_(demand, b, 6, 5, 1.4);
-  transaction_(supply, b, 3, 10, 6.5);
+  move(supply, a, 8, 100, -3);
+  move(supply, a, 3, 40, 2.5);
+  move(demand, a, 5, 70, 4.4);
+  move(demand, a, 5, 10, 9.4);
+  move(supply, b, 8, 20, -3);
+  move(demand, b, 6, 5, 1.4);
+  move(supply, b, 3, 10, 6.5);
   return site;
 }
