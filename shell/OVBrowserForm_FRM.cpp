@@ -330,6 +330,14 @@ void TOVBrowserForm::BuildControls() {
   DelayCloseTimer->SetEnabled(false);
   DelayCloseTimer->SetOnTimer([this](TObject*) {
     DelayCloseTimer->SetEnabled(false);
+    // Fired in a loop run by a form at work (an engine's run committing), the
+    // close would be refused by that busy form: it waits for the work, a while.
+    if (BusyForms && BusyForms->AnyBusy() && ++DelayedCloseWaits <= MaxDelayedCloseWaits) {
+      DelayCloseTimer->SetInterval(DelayedCloseWaitInterval);
+      DelayCloseTimer->SetEnabled(true);
+      return;
+    }
+    DelayedCloseWaits = 0;
     Close();
   });
 }
@@ -1135,6 +1143,7 @@ void TOVBrowserFormInnerObject::WithBrowser(F&& body) {
 
 void TOVBrowserFormInnerObject::DelayedClose(int32_t seconds) {
   WithBrowser([&](TOVBrowserForm* b) {
+    b->DelayedCloseWaits = 0;
     b->DelayCloseTimer->SetInterval(uint32_t(std::max(0, seconds)) * 1000);
     b->DelayCloseTimer->SetEnabled(true);
   });

@@ -717,7 +717,33 @@ class ProgramWalk : public ::testing::Test {
     return texts;
   }
 
-  bool Exit() {
+  // File > Exit > Yes (or the main window's close) outside a walk, as a row
+  // of its own; true when the program ended.
+  bool ExitProgram(bool windowClose = false) {
+    m_rows.push_back(TWalkRow{QStringLiteral("(exit)"), windowClose ? QStringLiteral("close > Yes")
+                                                                    : QStringLiteral("File > Exit > Yes")});
+    m_row = &m_rows.back();
+    const bool ended = Exit(windowClose);
+    m_row = nullptr;
+    return ended;
+  }
+
+  // Runs the event loop until done() holds or maxMs pass; whether it holds.
+  bool IdleUntil(const std::function<bool()>& done, int maxMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+      if (timer.elapsed() > maxMs) return false;
+      Idle(100);
+    }
+    return true;
+  }
+
+  // What the dialogs showed and the faults seen so far, for a test's message.
+  QString Seen() const { return TableText() + u'\n' + m_failures.join(u'\n'); }
+  const QStringList& Failures() const { return m_failures; }
+
+  bool Exit(bool windowClose = false) {
     TMenuItem* exitItem = nullptr;
     auto* file = dynamic_cast<TMenuItem*>(browser->FindComponent(QStringLiteral("MFile")));
     for (int i = 0; file && i < file->Count(); ++i)
@@ -727,10 +753,13 @@ class ProgramWalk : public ::testing::Test {
       return false;
     }
     m_exiting = true;
-    m_watchdog.Start(QStringLiteral("File > Exit > Yes"), 10 * kSlowdown);
+    m_watchdog.Start(QStringLiteral("File > Exit > Yes"), 15 * kSlowdown);  // beyond the wait below
     QElapsedTimer timer;
     timer.start();
-    exitItem->Click();
+    if (windowClose)
+      browser->Close();
+    else
+      exitItem->Click();
     while (browser && !browser->Terminated && timer.elapsed() < 10000 * kSlowdown) Idle(200);
     m_watchdog.Stop();
     const bool ended = !browser || browser->Terminated;
@@ -802,6 +831,10 @@ class ProgramWalk : public ::testing::Test {
       }
     if (auto* message = dynamic_cast<TMessageForm*>(window)) {
       Note(QStringLiteral("message: ") + dialog.Text, false);
+      // Closing, a run under way is let go as well as changes.
+      if ((m_closing || m_exiting) && dialog.Text.contains(QStringLiteral("close the applet anyway")))
+        for (auto* button : ChildrenOf<TButton>(message))
+          if (button->ModalResult() == mrYes) return int(mrYes);
       // Closing, changes are let go.
       if (m_closing || m_exiting)
         for (auto* button : ChildrenOf<TButton>(message))
