@@ -627,6 +627,17 @@ class ProgramWalk : public ::testing::Test {
     if (applet && applet->isVisible()) Note(QStringLiteral("still open after closing"), false);
   }
 
+  // With OV_WALK_SHOT_DIR set, a picture of the window (the main window by default) named so.
+  void Shot(const QString& name, QWidget* window = nullptr) {
+    const QString folder = qEnvironmentVariable("OV_WALK_SHOT_DIR");
+    if (!window) window = browser;
+    if (folder.isEmpty() || !window) return;
+    QDir().mkpath(folder);
+    QString file = m_settings.Name + u'-' + name;
+    file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]+")), QStringLiteral("_"));
+    window->grab().save(QDir(folder).filePath(file + QStringLiteral(".png")));
+  }
+
   // With OV_WALK_SHOT_DIR set (scripts/run.sh --walk), a picture of the main window per applet.
   void SaveShot() {
     const QString folder = qEnvironmentVariable("OV_WALK_SHOT_DIR");
@@ -831,6 +842,7 @@ class ProgramWalk : public ::testing::Test {
       }
     if (auto* message = dynamic_cast<TMessageForm*>(window)) {
       Note(QStringLiteral("message: ") + dialog.Text, false);
+      if (m_exiting) Shot(QStringLiteral("exit-message-%1").arg(m_rows.size()), message);
       // Closing, a run under way is let go as well as changes.
       if ((m_closing || m_exiting) && dialog.Text.contains(QStringLiteral("close the applet anyway")))
         for (auto* button : ChildrenOf<TButton>(message))

@@ -95,6 +95,7 @@ TEST_P(ProgramRunsThenExits, FileExitEndsTheProgramAfterTheEnginesRan) {
       if (cancel) {
         EXPECT_EQ(StatusOf(applet), QStringLiteral("Status: Finished")) << c.applet << " / " << name;
       }
+      Shot(QStringLiteral("%1-after-%2").arg(QLatin1String(c.applet), QLatin1String(name)));
     }
   }
   EXPECT_TRUE(Failures().isEmpty()) << Seen().toStdString();
