@@ -739,6 +739,12 @@ class ProgramWalk : public ::testing::Test {
     return ended;
   }
 
+  // What the dialogs show from now on is kept in a row of its own.
+  void StartRow(const QString& module, const QString& verb) {
+    m_rows.push_back(TWalkRow{module, verb, true});
+    m_row = &m_rows.back();
+  }
+
   // Runs the event loop until done() holds or maxMs pass; whether it holds.
   bool IdleUntil(const std::function<bool()>& done, int maxMs) {
     QElapsedTimer timer;
@@ -842,7 +848,7 @@ class ProgramWalk : public ::testing::Test {
       }
     if (auto* message = dynamic_cast<TMessageForm*>(window)) {
       Note(QStringLiteral("message: ") + dialog.Text, false);
-      if (m_exiting) Shot(QStringLiteral("exit-message-%1").arg(m_rows.size()), message);
+      if (m_exiting) Shot(QStringLiteral("exit-message-%1").arg(++Shots()), message);
       // Closing, a run under way is let go as well as changes.
       if ((m_closing || m_exiting) && dialog.Text.contains(QStringLiteral("close the applet anyway")))
         for (auto* button : ChildrenOf<TButton>(message))
@@ -1015,6 +1021,10 @@ class ProgramWalk : public ::testing::Test {
   bool m_exiting = false;
   bool m_closing = false;
   int m_codes = 0;
+  static int& Shots() {
+    static int shots = 0;
+    return shots;
+  }
 };
 
 }  // namespace walk

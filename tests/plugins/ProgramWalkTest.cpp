@@ -78,6 +78,7 @@ TEST_P(ProgramRunsThenExits, FileExitEndsTheProgramAfterTheEnginesRan) {
     QPointer<TOVAppletForm> applet = OpenApplet(QLatin1String(c.module), QLatin1String(c.applet));
     ASSERT_TRUE(applet) << c.module << " / " << c.applet << ": did not open\n" << Seen().toStdString();
     for (const char* name : c.buttons) {
+      StartRow(QLatin1String(c.applet), QLatin1String(name));
       QPointer<QPushButton> run = applet->findChild<QPushButton*>(QLatin1String(name));
       ASSERT_TRUE(run) << c.applet << ": no " << name;
       ASSERT_TRUE(run->isVisible() && run->isEnabled()) << c.applet << ": " << name << " cannot be pressed";
@@ -95,11 +96,15 @@ TEST_P(ProgramRunsThenExits, FileExitEndsTheProgramAfterTheEnginesRan) {
       if (cancel) {
         EXPECT_EQ(StatusOf(applet), QStringLiteral("Status: Finished")) << c.applet << " / " << name;
       }
-      Shot(QStringLiteral("%1-after-%2").arg(QLatin1String(c.applet), QLatin1String(name)));
+      if (!qEnvironmentVariableIsEmpty("OV_WALK_SHOT_DIR")) {
+        QTest::qWait(600);  // the caption bar's progress hides
+        Shot(QStringLiteral("%1-after-%2").arg(QLatin1String(c.applet), QLatin1String(name)));
+      }
     }
   }
   EXPECT_TRUE(Failures().isEmpty()) << Seen().toStdString();
   EXPECT_TRUE(ExitProgram()) << Seen().toStdString();
+  std::printf("%s\n", qPrintable(TableText()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ProgramRunsThenExits, ::testing::Bool(),
