@@ -9,6 +9,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
 #include <cstdio>
 
 #include "controls/OVComboButton_CMP.h"
@@ -1075,6 +1076,12 @@ void TOVBrowserForm::FormCloseQuery(TObject* sender, bool& canClose) {
   if (!canClose) return;
   WillClose = true;
   TOVContainerForm::FormCloseQuery(sender, canClose);
+  if (canClose) return;
+  // Refused: no form is left believing it will close (its own close button
+  // and the commits that follow depend on it).
+  WillClose = false;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* form = dynamic_cast<TOVContainerForm*>(widget)) form->WillClose = false;
 }
 
 void TOVBrowserForm::FormClose(TObject* sender, TCloseAction& action) {

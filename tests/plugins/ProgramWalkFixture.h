@@ -852,7 +852,7 @@ class ProgramWalk : public ::testing::Test {
       // Closing, a run under way is let go as well as changes.
       if ((m_closing || m_exiting) && dialog.Text.contains(QStringLiteral("close the applet anyway")))
         for (auto* button : ChildrenOf<TButton>(message))
-          if (button->ModalResult() == mrYes) return int(mrYes);
+          if (button->ModalResult() == (KeepRunsAtExit ? mrNo : mrYes)) return button->ModalResult();
       // Closing, changes are let go.
       if (m_closing || m_exiting)
         for (auto* button : ChildrenOf<TButton>(message))
@@ -993,6 +993,7 @@ class ProgramWalk : public ::testing::Test {
   }
 
   QPointer<TWalkBrowser> browser;
+  bool KeepRunsAtExit = false;  // No to "close the applet anyway?"
 
  private:
   inline static const QString kDemoPassword = QStringLiteral("Pl4nner-Demo");

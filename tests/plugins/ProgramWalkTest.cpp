@@ -3,6 +3,7 @@
 // on the developer profile's "Debug" and "Demo" groups; each case writes its
 // table as program-walk-<case>.txt beside the test program.
 
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QPushButton>
 
 #include <vector>
@@ -147,6 +148,43 @@ INSTANTIATE_TEST_SUITE_P(Engines, ProgramExitsDuringARun,
                                   (QByteArray(std::get<1>(info.param)).startsWith("Req") ? "Requirements" : "Planning") +
                                   (std::get<2>(info.param) ? "WindowClose" : "FileExit");
                          });
+
+// The applet caption bar's close button of an applet.
+QAbstractButton* CloseButtonOf(QWidget* applet) {
+  for (QWidget* up = applet->parentWidget(); up; up = up->parentWidget()) {
+    const auto buttons = up->findChildren<QAbstractButton*>(QStringLiteral("CloseSpeedButton"));
+    if (!buttons.isEmpty()) return buttons.size() == 1 ? buttons.first() : nullptr;
+  }
+  return nullptr;
+}
+
+// A close of the program that an engine's run refuses (No to its question)
+// leaves no applet believing it will close: each closes by its own button
+// afterwards, and the program by File > Exit once the run has ended.
+TEST_F(ProgramWalk, AfterAnExitTheRunRefusedEveryAppletStillCloses) {
+  ASSERT_NO_FATAL_FAILURE(StartProgram(DefaultProfile(orvane::demo::kPlanner)));
+  ASSERT_TRUE(browser && browser->StartupCompleted) << TableText().toStdString();
+  QPointer<TOVAppletForm> items = OpenApplet(QStringLiteral("Material Management"), QStringLiteral("Items"));
+  QPointer<TOVAppletForm> engine = OpenApplet(QStringLiteral("Synchronized Planning"), QStringLiteral("Planning Engine"));
+  ASSERT_TRUE(items && engine) << Seen().toStdString();
+  QPointer<QPushButton> run = engine->findChild<QPushButton*>(QStringLiteral("RunButton"));
+  ASSERT_TRUE(run && run->isEnabled());
+  run->click();
+  KeepRunsAtExit = true;
+  EXPECT_FALSE(ExitProgram(true)) << "the run was kept, the program closed";
+  KeepRunsAtExit = false;
+  ASSERT_TRUE(browser && items && engine) << Seen().toStdString();
+  ASSERT_TRUE(IdleUntil([&] { return !run || run->isEnabled(); }, 60000)) << StatusOf(engine).toStdString();
+  for (QPointer<TOVAppletForm> applet : {items, engine}) {
+    const std::string name = applet->metaObject()->className();
+    QAbstractButton* close = CloseButtonOf(applet);
+    ASSERT_TRUE(close) << name;
+    close->click();
+    Idle();
+    EXPECT_TRUE(!applet || !applet->isVisible()) << name << " stays open after its close button";
+  }
+  EXPECT_TRUE(ExitProgram()) << Seen().toStdString();
+}
 
 // Each applet of the Applets tool opened in the main window carries the help
 // context F1 shows for it; a report's is on the options applet inside it.

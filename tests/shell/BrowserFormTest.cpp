@@ -382,6 +382,7 @@ TEST_F(BrowserFormTest, AFormThatRefusesKeepsTheWindowOpen) {
   EXPECT_FALSE(CloseWindow());
   EXPECT_TRUE(form->WillCloseSeen);
   EXPECT_FALSE(browser->IsClosing);
+  EXPECT_FALSE(browser->WillClose) << "a refused close leaves the window believing it will close";
   point->Unadvise(cookie);
   EXPECT_TRUE(CloseWindow());
 }
