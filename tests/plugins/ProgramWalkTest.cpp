@@ -74,6 +74,9 @@ TEST_P(ProgramRunsThenExits, FileExitEndsTheProgramAfterTheEnginesRan) {
       {"Synchronized Planning", "Requirements Engine", {"RunAllLowLevelButton", "RunLevelButton"}},
       {"Synchronized Planning", "Planning Engine", {"RunButton"}},
       {"Plan Monitor", "Delivery Performance", {"RunOnAllDataButton"}},
+      {"Plan Monitor", "Resource Utilization Performance", {"RunOnAllDataButton"}},
+      {"Plan Monitor", "Inventory Performance", {"RunOnAllDataButton"}},
+      {"Plan Monitor", "Financial Performance", {"RunOnAllDataButton"}},
   };
   for (const auto& c : cases) {
     QPointer<TOVAppletForm> applet = OpenApplet(QLatin1String(c.module), QLatin1String(c.applet));
