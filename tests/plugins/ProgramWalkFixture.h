@@ -739,6 +739,9 @@ class ProgramWalk : public ::testing::Test {
     return ended;
   }
 
+  // The database as it stands, for ExpectNothingWritten.
+  void RememberDatabase() { m_before = Snapshot(DatabasePath(), IgnoredColumns(), IgnoredTables()); }
+
   // What the dialogs show from now on is kept in a row of its own.
   void StartRow(const QString& module, const QString& verb) {
     m_rows.push_back(TWalkRow{module, verb, true});

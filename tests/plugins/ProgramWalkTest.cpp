@@ -132,6 +132,7 @@ TEST_P(ProgramExitsDuringARun, TheProgramEnds) {
   auto* run = applet->findChild<QPushButton*>(QStringLiteral("RunButton"));
   if (!run) run = applet->findChild<QPushButton*>(QStringLiteral("RunAllLowLevelButton"));
   ASSERT_TRUE(run && run->isEnabled());
+  RememberDatabase();
   run->click();
   // The run goes on until the applet's timer has seen it end.
   ASSERT_EQ(StatusOf(applet), QStringLiteral("Status: Not Started"));
@@ -140,6 +141,8 @@ TEST_P(ProgramExitsDuringARun, TheProgramEnds) {
   if (windowClose) {
     EXPECT_TRUE(Seen().contains(QStringLiteral("If you close the applet now, the run will be aborted")))
         << Seen().toStdString();
+    // The aborted run leaves nothing of its own behind.
+    ExpectNothingWritten();
   }
 }
 INSTANTIATE_TEST_SUITE_P(Engines, ProgramExitsDuringARun,
