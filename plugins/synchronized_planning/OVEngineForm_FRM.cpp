@@ -108,7 +108,7 @@ void TOVEngineForm::FormCloseQuery(TObject* sender, bool& canClose) {
   if (GetIsClosing())
     canClose = true;
   else if (IsEngineRunning()) {
-    // A close the user asked for is told why it waits, and may stop the run.
+    // A close the user asked for is told that the run goes on, and may stop it.
     canClose = WillClose && LocMessageDlg(AbortRunQuestion(), mtWarning, {mbYes, mbNo}, 0) == mrYes;
     if (!canClose) return;
     AbortRun();
