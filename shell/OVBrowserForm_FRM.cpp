@@ -9,6 +9,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
 #include <cstdio>
 
 #include "controls/OVComboButton_CMP.h"
@@ -330,6 +331,14 @@ void TOVBrowserForm::BuildControls() {
   DelayCloseTimer->SetEnabled(false);
   DelayCloseTimer->SetOnTimer([this](TObject*) {
     DelayCloseTimer->SetEnabled(false);
+    // Fired in a loop run by a form at work (an engine's run committing), the
+    // close would be refused by that busy form: it waits for the work, a while.
+    if (BusyForms && BusyForms->AnyBusy() && ++DelayedCloseWaits <= MaxDelayedCloseWaits) {
+      DelayCloseTimer->SetInterval(DelayedCloseWaitInterval);
+      DelayCloseTimer->SetEnabled(true);
+      return;
+    }
+    DelayedCloseWaits = 0;
     Close();
   });
 }
@@ -1067,6 +1076,12 @@ void TOVBrowserForm::FormCloseQuery(TObject* sender, bool& canClose) {
   if (!canClose) return;
   WillClose = true;
   TOVContainerForm::FormCloseQuery(sender, canClose);
+  if (canClose) return;
+  // Refused: no form is left believing it will close (its own close button
+  // and the commits that follow depend on it).
+  WillClose = false;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* form = dynamic_cast<TOVContainerForm*>(widget)) form->WillClose = false;
 }
 
 void TOVBrowserForm::FormClose(TObject* sender, TCloseAction& action) {
@@ -1135,6 +1150,7 @@ void TOVBrowserFormInnerObject::WithBrowser(F&& body) {
 
 void TOVBrowserFormInnerObject::DelayedClose(int32_t seconds) {
   WithBrowser([&](TOVBrowserForm* b) {
+    b->DelayedCloseWaits = 0;
     b->DelayCloseTimer->SetInterval(uint32_t(std::max(0, seconds)) * 1000);
     b->DelayCloseTimer->SetEnabled(true);
   });

@@ -291,6 +291,10 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   TRzProgressBar* RzProgressBar;
   TImage* ApplicationImage;
   TTimer* DelayCloseTimer;
+  // The delayed close's waits for busy forms: up to 100 of 100 ms.
+  static constexpr int MaxDelayedCloseWaits = 100;
+  static constexpr uint32_t DelayedCloseWaitInterval = 100;
+  int DelayedCloseWaits = 0;
 
   bool ServicesLoaded = false;
   bool StartupCompleted = false;

@@ -28,6 +28,12 @@ class OVSHELL_EXPORT TOVBusyForms {
   bool RegisterBusyForm(int32_t key);
   bool UnRegisterBusyForm(int32_t key);
   int Count() const { return int(m_forms.size()); }
+  // A registered form whose busy state has not ended.
+  bool AnyBusy() const {
+    for (const TOVBusyFormInfos& entry : m_forms)
+      if (!entry.Ended) return true;
+    return false;
+  }
 
   void ApplicationMessage(TMsg& msg, bool& handled);
   void BusyTimerTimer();

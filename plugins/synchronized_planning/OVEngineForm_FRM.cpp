@@ -1,5 +1,6 @@
 #include "plugins/synchronized_planning/OVEngineForm_FRM.h"
 
+#include "controls/OVLocalizedMessageDialogs_UNT.h"
 #include "data/OVDataSet_CMP_Services.h"
 #include "data/OVFieldNames_CMP.h"
 #include "data/OVFilter_CMP.h"
@@ -106,8 +107,16 @@ double TOVEngineForm::GetIntegrationDate() {
 void TOVEngineForm::FormCloseQuery(TObject* sender, bool& canClose) {
   if (GetIsClosing())
     canClose = true;
-  else if (IsEngineRunning())
-    canClose = false;
+  else if (IsEngineRunning()) {
+    // A close the user asked for is told that the run goes on, and may stop it.
+    canClose = WillClose && LocMessageDlg(AbortRunQuestion(), mtWarning, {mbYes, mbNo}, 0) == mrYes;
+    if (!canClose) return;
+    AbortRun();
+    if (IsEngineRunning())
+      canClose = false;
+    else
+      TOVDataAppletForm::FormCloseQuery(sender, canClose);
+  }
   else if (GetLockChannelCaller())
     canClose = !WillClose;
   else

@@ -72,12 +72,20 @@ class TOVEngineForm : public TOVDataAppletForm {
   bool IsEngineRunning();
   // The document's last on-hand update; COVAPIInvalidDateTime (0) without one.
   double GetIntegrationDate();
-  // The container closes: yes; a run goes on: no, silently; this applet
-  // switches its document's read-only mode: only when it will not close;
-  // else the data applet decides.
+  // The container closes: yes; a run goes on: for a close (the applet's or
+  // the program's) the user is asked whether to abort the run, Yes stops it
+  // and the data applet decides, else no (silently when nothing closes, as
+  // for a save); this applet switches its document's read-only mode: only
+  // when it will not close; else the data applet decides.
   void FormCloseQuery(TObject* sender, bool& canClose) override;
 
   // One tick of the progress timer while the lock is being acquired: the
   // timer stops on entry and starts again only while the phase goes on.
   void LockPhaseTick(TTimer& timer, int32_t lockingStatus, bool& acquiringLock, const TOVLockPhaseView& view);
+
+ protected:
+  // The question asked when the applet closes during a run.
+  virtual QString AbortRunQuestion() { return {}; }
+  // Stops the run as the applet's Cancel does.
+  virtual void AbortRun() {}
 };

@@ -17,7 +17,7 @@
 namespace {
 
 using namespace EngineMessages;
-constexpr int32_t SCurrentPhase = 12324, SProcessingSteps = 12325;
+constexpr int32_t SCurrentPhase = 12324, SProcessingSteps = 12325, SAbortPlanningRun = 12364;
 constexpr int32_t PlanningProgressionCount = 4;
 constexpr uint32_t PlanningPollInterval = 500, LongestDoubledInterval = 3200;
 
@@ -307,6 +307,8 @@ void TOVPlanningEngineForm::CancelButtonClick(TObject*) {
   RunButton->setEnabled(true);
   EndRun();
 }
+
+QString TOVPlanningEngineForm::AbortRunQuestion() { return ResMsg(*this, SAbortPlanningRun); }
 
 void TOVPlanningEngineForm::EndRun() {
   StartBusy();

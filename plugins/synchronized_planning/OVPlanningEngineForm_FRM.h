@@ -57,6 +57,11 @@ class TOVPlanningEngineForm : public TOVEngineForm {
   void RefreshLastRunInfo();
   void FillEngineArguments();
 
+ protected:
+  QString AbortRunQuestion() override;
+  void AbortRun() override { CancelButtonClick(CancelButton); }
+ public:
+
   TScrollBox* FormScrollBox = nullptr;
   TPanel* PEControlSectionPanel = nullptr;
   TPanel* StatusPanel = nullptr;

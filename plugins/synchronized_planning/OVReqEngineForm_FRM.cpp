@@ -24,7 +24,7 @@ namespace {
 
 using namespace EngineMessages;
 constexpr int32_t SProcessedItems = 12321, SLevel = 12322, SLevelErrors = 12333, SCloseLevelByLevel = 12341,
-                  SNotSynchronized = 12352, SRunLevelByLevel = 12359, SRunNextLevel = 12360,
+                  SNotSynchronized = 12352, SAbortRequirementsRun = 12363, SRunLevelByLevel = 12359, SRunNextLevel = 12360,
                   SGeneratedRecommendations = 12361;
 constexpr int32_t ReqProgressionCount = 21;
 constexpr uint32_t ReqPollInterval = 500;
@@ -574,6 +574,8 @@ void TOVReqEngineForm::TransactionReadOnlyChanged() {
   TOVEngineForm::TransactionReadOnlyChanged();
   UpdateRunButtons();
 }
+
+QString TOVReqEngineForm::AbortRunQuestion() { return ResMsg(*this, SAbortRequirementsRun); }
 
 void TOVReqEngineForm::FormCloseQuery(TObject* sender, bool& canClose) {
   TOVEngineForm::FormCloseQuery(sender, canClose);

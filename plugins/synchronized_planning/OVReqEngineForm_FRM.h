@@ -51,6 +51,9 @@ class TOVReqEngineForm : public TOVEngineForm {
   void BeforeUnregistrationFromContainer() override;
   void FormCloseQuery(TObject* sender, bool& canClose) override;
   TIniOut* HasPersistentProperties() override { return IniOut; }
+  QString AbortRunQuestion() override;
+  // A level-by-level sequence ends with the run.
+  void AbortRun() override { ResetRunButtonClick(ResetRunButton); }
 
   // ---- the handlers
   // The three run buttons: "Run", "Run Level by Level" (or "Run Next Level") and "Run All Remaining Levels".

@@ -30,6 +30,15 @@ class TTestEngineApplet : public TOVEngineForm {
   OV_CLASS(TTestEngineApplet, TOVEngineForm)
  public:
   using TOVEngineForm::TOVEngineForm;
+  int Aborts = 0;
+  bool AbortStops = true;
+
+ protected:
+  QString AbortRunQuestion() override { return QStringLiteral("Abort the run?"); }
+  void AbortRun() override {
+    ++Aborts;
+    if (AbortStops) GetMasterInterface()->Clear();
+  }
 };
 const TFormResourceRegistration testEngineResource(TTestEngineApplet::StaticClass(), [](TComponent& form) {
   static_cast<TForm&>(form).resize(300, 200);
@@ -133,8 +142,45 @@ TEST_F(EngineFormTest, CloseIsRefusedSilentlyDuringARunUnlessTheContainerCloses)
   applet->FormCloseQuery(applet, canClose);
   EXPECT_TRUE(canClose);
   applet->IsClosing = false;
+  EXPECT_EQ(applet->Aborts, 0);
   ASSERT_EQ(master->Clear(), S_OK);
   EXPECT_FALSE(applet->IsEngineRunning());
+}
+
+// A close the user asked for (the applet's own or the program's) during a run
+// asks whether to abort it: No keeps the applet and its run, Yes stops the run
+// and closes; a run that does not stop keeps the applet.
+TEST_F(EngineFormTest, ACloseDuringARunAsksWhetherToAbortIt) {
+  const struct {
+    const char* what;
+    int answer;
+    bool stops;
+    bool closes;
+    int aborts;
+  } cases[] = {
+      {"No", mrNo, true, false, 0},
+      {"Yes", mrYes, true, true, 1},
+      {"Yes, but the run goes on", mrYes, false, false, 1},
+  };
+  ComPtr<IOVMasterData> master = applet->GetMasterInterface();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(master->Add(EngineRunningKey, 0, OleVariant(true)), S_OK);
+    applet->Aborts = 0;
+    applet->AbortStops = c.stops;
+    Shown.clear();
+    Answer = [&](const TModalDialog&) { return c.answer; };
+    applet->WillClose = true;
+    bool canClose = true;
+    applet->FormCloseQuery(applet, canClose);
+    applet->WillClose = false;
+    EXPECT_EQ(Shown, QStringList{QStringLiteral("Abort the run?")});
+    EXPECT_EQ(canClose, c.closes);
+    EXPECT_EQ(applet->Aborts, c.aborts);
+    EXPECT_EQ(applet->IsEngineRunning(), !c.stops || c.aborts == 0);
+    ASSERT_EQ(master->Clear(), S_OK);
+  }
+  Answer = nullptr;
 }
 
 TEST_F(EngineFormTest, TheLockPhaseListsTheHolderBacksOffToFourSecondsAndSucceedsOnRelease) {

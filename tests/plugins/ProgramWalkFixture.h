@@ -627,6 +627,17 @@ class ProgramWalk : public ::testing::Test {
     if (applet && applet->isVisible()) Note(QStringLiteral("still open after closing"), false);
   }
 
+  // With OV_WALK_SHOT_DIR set, a picture of the window (the main window by default) named so.
+  void Shot(const QString& name, QWidget* window = nullptr) {
+    const QString folder = qEnvironmentVariable("OV_WALK_SHOT_DIR");
+    if (!window) window = browser;
+    if (folder.isEmpty() || !window) return;
+    QDir().mkpath(folder);
+    QString file = m_settings.Name + u'-' + name;
+    file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]+")), QStringLiteral("_"));
+    window->grab().save(QDir(folder).filePath(file + QStringLiteral(".png")));
+  }
+
   // With OV_WALK_SHOT_DIR set (scripts/run.sh --walk), a picture of the main window per applet.
   void SaveShot() {
     const QString folder = qEnvironmentVariable("OV_WALK_SHOT_DIR");
@@ -717,7 +728,42 @@ class ProgramWalk : public ::testing::Test {
     return texts;
   }
 
-  bool Exit() {
+  // File > Exit > Yes (or the main window's close) outside a walk, as a row
+  // of its own; true when the program ended.
+  bool ExitProgram(bool windowClose = false) {
+    m_rows.push_back(TWalkRow{QStringLiteral("(exit)"), windowClose ? QStringLiteral("close > Yes")
+                                                                    : QStringLiteral("File > Exit > Yes")});
+    m_row = &m_rows.back();
+    const bool ended = Exit(windowClose);
+    m_row = nullptr;
+    return ended;
+  }
+
+  // The database as it stands, for ExpectNothingWritten.
+  void RememberDatabase() { m_before = Snapshot(DatabasePath(), IgnoredColumns(), IgnoredTables()); }
+
+  // What the dialogs show from now on is kept in a row of its own.
+  void StartRow(const QString& module, const QString& verb) {
+    m_rows.push_back(TWalkRow{module, verb, true});
+    m_row = &m_rows.back();
+  }
+
+  // Runs the event loop until done() holds or maxMs pass; whether it holds.
+  bool IdleUntil(const std::function<bool()>& done, int maxMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+      if (timer.elapsed() > maxMs) return false;
+      Idle(100);
+    }
+    return true;
+  }
+
+  // What the dialogs showed and the faults seen so far, for a test's message.
+  QString Seen() const { return TableText() + u'\n' + m_failures.join(u'\n'); }
+  const QStringList& Failures() const { return m_failures; }
+
+  bool Exit(bool windowClose = false) {
     TMenuItem* exitItem = nullptr;
     auto* file = dynamic_cast<TMenuItem*>(browser->FindComponent(QStringLiteral("MFile")));
     for (int i = 0; file && i < file->Count(); ++i)
@@ -727,10 +773,13 @@ class ProgramWalk : public ::testing::Test {
       return false;
     }
     m_exiting = true;
-    m_watchdog.Start(QStringLiteral("File > Exit > Yes"), 10 * kSlowdown);
+    m_watchdog.Start(QStringLiteral("File > Exit > Yes"), 15 * kSlowdown);  // beyond the wait below
     QElapsedTimer timer;
     timer.start();
-    exitItem->Click();
+    if (windowClose)
+      browser->Close();
+    else
+      exitItem->Click();
     while (browser && !browser->Terminated && timer.elapsed() < 10000 * kSlowdown) Idle(200);
     m_watchdog.Stop();
     const bool ended = !browser || browser->Terminated;
@@ -802,6 +851,11 @@ class ProgramWalk : public ::testing::Test {
       }
     if (auto* message = dynamic_cast<TMessageForm*>(window)) {
       Note(QStringLiteral("message: ") + dialog.Text, false);
+      if (m_exiting) Shot(QStringLiteral("exit-message-%1").arg(++Shots()), message);
+      // Closing, a run under way is let go as well as changes.
+      if ((m_closing || m_exiting) && dialog.Text.contains(QStringLiteral("close the applet anyway")))
+        for (auto* button : ChildrenOf<TButton>(message))
+          if (button->ModalResult() == (KeepRunsAtExit ? mrNo : mrYes)) return button->ModalResult();
       // Closing, changes are let go.
       if (m_closing || m_exiting)
         for (auto* button : ChildrenOf<TButton>(message))
@@ -942,6 +996,7 @@ class ProgramWalk : public ::testing::Test {
   }
 
   QPointer<TWalkBrowser> browser;
+  bool KeepRunsAtExit = false;  // No to "close the applet anyway?"
 
  private:
   inline static const QString kDemoPassword = QStringLiteral("Pl4nner-Demo");
@@ -970,6 +1025,10 @@ class ProgramWalk : public ::testing::Test {
   bool m_exiting = false;
   bool m_closing = false;
   int m_codes = 0;
+  static int& Shots() {
+    static int shots = 0;
+    return shots;
+  }
 };
 
 }  // namespace walk

@@ -3,6 +3,11 @@
 // on the developer profile's "Debug" and "Demo" groups; each case writes its
 // table as program-walk-<case>.txt beside the test program.
 
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QPushButton>
+
+#include <vector>
+
 #include "platform/vcl/Help.h"
 #include "tests/plugins/ProgramWalkFixture.h"
 
@@ -12,6 +17,13 @@ namespace {
 TWalkSettings DefaultProfile(const char* user, bool nothingWritten = false) {
   return {QStringLiteral("default-") + QLatin1String(user), QStringLiteral(OV_PROGRAM_REGISTRY_FILE), {},
           QLatin1String(user), {}, nothingWritten};
+}
+
+TWalkSettings DeveloperProfile(const char* user) {
+  return {QStringLiteral("developer-") + QLatin1String(user), QStringLiteral(OV_DEVELOPER_REGISTRY_FILE),
+          {QStringLiteral("OVDebugPlugIn"), QStringLiteral("OVOSDebugPlugIn"), QStringLiteral("OVDemoPlugIn"),
+           QStringLiteral("OVOSDemoPlugIn")},
+          QLatin1String(user), {}};
 }
 
 TEST_F(ProgramWalk, DefaultProfileAsPlanner) { Walk(DefaultProfile(orvane::demo::kPlanner)); }
@@ -35,11 +47,149 @@ TEST_F(ProgramWalk, PlanMonitorSiteDialogClosesOnItsFirstAnswerWhileThePageRefre
 }
 
 TEST_F(ProgramWalk, DeveloperProfileDebugAndDemoGroupsAsPlanner) {
-  Walk({QStringLiteral("developer-planner"), QStringLiteral(OV_DEVELOPER_REGISTRY_FILE),
-        {QStringLiteral("OVDebugPlugIn"), QStringLiteral("OVOSDebugPlugIn"), QStringLiteral("OVDemoPlugIn"),
-         QStringLiteral("OVOSDemoPlugIn")},
-        QLatin1String(orvane::demo::kPlanner),
-        {QStringLiteral("Debug"), QStringLiteral("Demo")}});
+  TWalkSettings settings = DeveloperProfile(orvane::demo::kPlanner);
+  settings.Groups = {QStringLiteral("Debug"), QStringLiteral("Demo")};
+  Walk(settings);
+}
+
+// The applets' own run buttons: each pressed, its run waited for, the applet
+// left open; then File > Exit > Yes ends the program.
+QString StatusOf(QWidget* applet) {
+  auto* label = applet->findChild<QLabel*>(QStringLiteral("ProgressLabel"));
+  return label ? label->text() : QString();
+}
+
+class ProgramRunsThenExits : public ProgramWalk, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ProgramRunsThenExits, FileExitEndsTheProgramAfterTheEnginesRan) {
+  ASSERT_NO_FATAL_FAILURE(StartProgram(GetParam() ? DeveloperProfile(orvane::demo::kPlanner)
+                                                  : DefaultProfile(orvane::demo::kPlanner)));
+  ASSERT_TRUE(browser && browser->StartupCompleted) << TableText().toStdString();
+  const struct {
+    const char* module;
+    const char* applet;
+    std::vector<const char*> buttons;  // pressed in turn, each run waited for
+  } cases[] = {
+      // A whole run, then a level-by-level sequence whose first level leaves it under way.
+      {"Synchronized Planning", "Requirements Engine", {"RunAllLowLevelButton", "RunLevelButton"}},
+      {"Synchronized Planning", "Planning Engine", {"RunButton"}},
+      {"Plan Monitor", "Delivery Performance", {"RunOnAllDataButton"}},
+      {"Plan Monitor", "Resource Utilization Performance", {"RunOnAllDataButton"}},
+      {"Plan Monitor", "Inventory Performance", {"RunOnAllDataButton"}},
+      {"Plan Monitor", "Financial Performance", {"RunOnAllDataButton"}},
+  };
+  for (const auto& c : cases) {
+    QPointer<TOVAppletForm> applet = OpenApplet(QLatin1String(c.module), QLatin1String(c.applet));
+    ASSERT_TRUE(applet) << c.module << " / " << c.applet << ": did not open\n" << Seen().toStdString();
+    for (const char* name : c.buttons) {
+      StartRow(QLatin1String(c.applet), QLatin1String(name));
+      QPointer<QPushButton> run = applet->findChild<QPushButton*>(QLatin1String(name));
+      ASSERT_TRUE(run) << c.applet << ": no " << name;
+      ASSERT_TRUE(run->isVisible() && run->isEnabled()) << c.applet << ": " << name << " cannot be pressed";
+      auto* cancel = applet->findChild<QPushButton*>(QStringLiteral("CancelButton"));
+      run->click();
+      // An engine's run has ended when its Cancel is off and it can run again.
+      const bool ended = IdleUntil(
+          [&] {
+            return !applet || !run || ((!cancel || !cancel->isEnabled()) && run->isEnabled() &&
+                                       !StatusOf(applet).contains(QStringLiteral("Progress")));
+          },
+          120000);
+      ASSERT_TRUE(applet && ended) << c.applet << " / " << name << ": the run did not end, status "
+                                   << (applet ? StatusOf(applet).toStdString() : "(applet gone)");
+      if (cancel) {
+        EXPECT_EQ(StatusOf(applet), QStringLiteral("Status: Finished")) << c.applet << " / " << name;
+      }
+      if (!qEnvironmentVariableIsEmpty("OV_WALK_SHOT_DIR")) {
+        QTest::qWait(600);  // the caption bar's progress hides
+        Shot(QStringLiteral("%1-after-%2").arg(QLatin1String(c.applet), QLatin1String(name)));
+      }
+    }
+  }
+  EXPECT_TRUE(Failures().isEmpty()) << Seen().toStdString();
+  EXPECT_TRUE(ExitProgram()) << Seen().toStdString();
+  std::printf("%s\n", qPrintable(TableText()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ProgramRunsThenExits, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Developer" : "Default"; });
+
+// Leaving the program right after an engine's Run. The main window's close
+// finds the run going on: the applet asks whether to close anyway, and its Yes
+// stops the run. File > Exit closes a second later, when the run may be
+// ending (its commit busy in the applet): the close waits for that.
+class ProgramExitsDuringARun
+    : public ProgramWalk,
+      public ::testing::WithParamInterface<std::tuple<bool, const char*, bool>> {};
+
+TEST_P(ProgramExitsDuringARun, TheProgramEnds) {
+  const auto [developer, engine, windowClose] = GetParam();
+  ASSERT_NO_FATAL_FAILURE(StartProgram(developer ? DeveloperProfile(orvane::demo::kPlanner)
+                                                 : DefaultProfile(orvane::demo::kPlanner)));
+  ASSERT_TRUE(browser && browser->StartupCompleted) << TableText().toStdString();
+  QPointer<TOVAppletForm> applet = OpenApplet(QStringLiteral("Synchronized Planning"), QLatin1String(engine));
+  ASSERT_TRUE(applet) << Seen().toStdString();
+  auto* run = applet->findChild<QPushButton*>(QStringLiteral("RunButton"));
+  if (!run) run = applet->findChild<QPushButton*>(QStringLiteral("RunAllLowLevelButton"));
+  ASSERT_TRUE(run && run->isEnabled());
+  RememberDatabase();
+  run->click();
+  // The run goes on until the applet's timer has seen it end.
+  ASSERT_EQ(StatusOf(applet), QStringLiteral("Status: Not Started"));
+  ASSERT_FALSE(run->isEnabled());
+  EXPECT_TRUE(ExitProgram(windowClose)) << Seen().toStdString();
+  if (windowClose) {
+    EXPECT_TRUE(Seen().contains(QStringLiteral("If you close the applet now, the run will be aborted")))
+        << Seen().toStdString();
+    // The aborted run leaves nothing of its own behind.
+    ExpectNothingWritten();
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Engines, ProgramExitsDuringARun,
+                         ::testing::Combine(::testing::Bool(),
+                                            ::testing::Values("Requirements Engine", "Planning Engine"),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) ? "Developer" : "Default") +
+                                  (QByteArray(std::get<1>(info.param)).startsWith("Req") ? "Requirements" : "Planning") +
+                                  (std::get<2>(info.param) ? "WindowClose" : "FileExit");
+                         });
+
+// The applet caption bar's close button of an applet.
+QAbstractButton* CloseButtonOf(QWidget* applet) {
+  for (QWidget* up = applet->parentWidget(); up; up = up->parentWidget()) {
+    const auto buttons = up->findChildren<QAbstractButton*>(QStringLiteral("CloseSpeedButton"));
+    if (!buttons.isEmpty()) return buttons.size() == 1 ? buttons.first() : nullptr;
+  }
+  return nullptr;
+}
+
+// A close of the program that an engine's run refuses (No to its question)
+// leaves no applet believing it will close: each closes by its own button
+// afterwards, and the program by File > Exit once the run has ended.
+TEST_F(ProgramWalk, AfterAnExitTheRunRefusedEveryAppletStillCloses) {
+  ASSERT_NO_FATAL_FAILURE(StartProgram(DefaultProfile(orvane::demo::kPlanner)));
+  ASSERT_TRUE(browser && browser->StartupCompleted) << TableText().toStdString();
+  QPointer<TOVAppletForm> items = OpenApplet(QStringLiteral("Material Management"), QStringLiteral("Items"));
+  QPointer<TOVAppletForm> engine = OpenApplet(QStringLiteral("Synchronized Planning"), QStringLiteral("Planning Engine"));
+  ASSERT_TRUE(items && engine) << Seen().toStdString();
+  QPointer<QPushButton> run = engine->findChild<QPushButton*>(QStringLiteral("RunButton"));
+  ASSERT_TRUE(run && run->isEnabled());
+  run->click();
+  KeepRunsAtExit = true;
+  EXPECT_FALSE(ExitProgram(true)) << "the run was kept, the program closed";
+  KeepRunsAtExit = false;
+  ASSERT_TRUE(browser && items && engine) << Seen().toStdString();
+  ASSERT_TRUE(IdleUntil([&] { return !run || run->isEnabled(); }, 60000)) << StatusOf(engine).toStdString();
+  for (QPointer<TOVAppletForm> applet : {items, engine}) {
+    const std::string name = applet->metaObject()->className();
+    QAbstractButton* close = CloseButtonOf(applet);
+    ASSERT_TRUE(close) << name;
+    close->click();
+    Idle();
+    EXPECT_TRUE(!applet || !applet->isVisible()) << name << " stays open after its close button";
+  }
+  EXPECT_TRUE(ExitProgram()) << Seen().toStdString();
 }
 
 // Each applet of the Applets tool opened in the main window carries the help

@@ -2,6 +2,7 @@
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
@@ -381,8 +382,31 @@ TEST_F(BrowserFormTest, AFormThatRefusesKeepsTheWindowOpen) {
   EXPECT_FALSE(CloseWindow());
   EXPECT_TRUE(form->WillCloseSeen);
   EXPECT_FALSE(browser->IsClosing);
+  EXPECT_FALSE(browser->WillClose) << "a refused close leaves the window believing it will close";
   point->Unadvise(cookie);
   EXPECT_TRUE(CloseWindow());
+}
+
+// File > Exit's delayed close fired while a form is busy (a loop run inside
+// its work) would be refused by it: the close waits until no form is busy.
+TEST_F(BrowserFormTest, TheDelayedCloseWaitsUntilNoFormIsBusy) {
+  Start();
+  const auto key = int32_t(browser->Handle());  // the form at work
+  ASSERT_TRUE(Intf()->RegisterBusyForm(key));
+  Intf()->DelayedClose(1);
+  const auto run = [this](int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (browser && timer.elapsed() < ms) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  };
+  run(1600);
+  EXPECT_TRUE(browser) << "closed while a form was busy";
+  ASSERT_TRUE(Intf() && Intf()->UnRegisterBusyForm(key));
+  run(1000);
+  EXPECT_FALSE(browser) << "the close did not follow the end of the busy state";
 }
 
 TEST_F(BrowserFormTest, TheProgressBarIsLentToOneCallerAtATime) {
