@@ -310,6 +310,8 @@ void TOVPlanningEngineForm::CancelButtonClick(TObject*) {
 
 QString TOVPlanningEngineForm::AbortRunQuestion() { return ResMsg(*this, SAbortPlanningRun); }
 
+void TOVPlanningEngineForm::AbortRun() { CancelButtonClick(CancelButton); }
+
 void TOVPlanningEngineForm::EndRun() {
   StartBusy();
   struct TFinally {

@@ -59,7 +59,7 @@ class TOVPlanningEngineForm : public TOVEngineForm {
 
  protected:
   QString AbortRunQuestion() override;
-  void AbortRun() override { CancelButtonClick(CancelButton); }
+  void AbortRun() override;
  public:
 
   TScrollBox* FormScrollBox = nullptr;

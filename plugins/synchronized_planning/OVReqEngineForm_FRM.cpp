@@ -577,6 +577,8 @@ void TOVReqEngineForm::TransactionReadOnlyChanged() {
 
 QString TOVReqEngineForm::AbortRunQuestion() { return ResMsg(*this, SAbortRequirementsRun); }
 
+void TOVReqEngineForm::AbortRun() { ResetRunButtonClick(ResetRunButton); }
+
 void TOVReqEngineForm::FormCloseQuery(TObject* sender, bool& canClose) {
   TOVEngineForm::FormCloseQuery(sender, canClose);
   if (!LevelByLevel || !WillClose) return;

@@ -53,7 +53,7 @@ class TOVReqEngineForm : public TOVEngineForm {
   TIniOut* HasPersistentProperties() override { return IniOut; }
   QString AbortRunQuestion() override;
   // A level-by-level sequence ends with the run.
-  void AbortRun() override { ResetRunButtonClick(ResetRunButton); }
+  void AbortRun() override;
 
   // ---- the handlers
   // The three run buttons: "Run", "Run Level by Level" (or "Run Next Level") and "Run All Remaining Levels".
