@@ -1,6 +1,7 @@
 #include "shell/OVOSBrowserForm_FRM.h"
 
 #include <QtCore/QProcessEnvironment>
+#include <QtCore/QThread>
 #include <optional>
 
 #include "data/OVAPI_UNT.h"
@@ -161,6 +162,10 @@ TOVEarlyPasswordCheck::TOVEarlyPasswordCheck(const QStringList& arguments) {
   m_server = ReadServerSettings();
   m_logon = *logon;
   logon->password.fill(QChar(0));
+  // Qt takes the first thread that asks for its thread data as the main
+  // thread: this one, before the check's, which may ask before the
+  // application exists.
+  QThread::currentThread();
   m_thread = TOVOSBrowserForm::StartPasswordCheck(m_server, m_logon);
   offeredCheck = this;
 }
