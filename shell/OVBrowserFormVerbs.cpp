@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
 #include "framework/OVContainedForm_FRM.h"
@@ -17,6 +18,7 @@
 #include "platform/vcl/AppObjects.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/Resources.h"
 #include "platform/vcl/StringLists.h"
 #include "platform/vcl/extras/RzProgressBar.h"
 #include "shell/OVBrowserForm_FRM.h"
@@ -188,12 +190,20 @@ void TOVBrowserForm::LoadPlugInModules() {
   } catch (const std::exception&) {
     return;
   }
-  for (const QString& value : std::as_const(registered)) {
+  for (int n = 1; n <= int(registered.size()); ++n) {
+    const QString& value = registered[n - 1];
     const QString progID = value.left(value.indexOf(QLatin1Char(',')));
     if (progID.isEmpty() || progID.startsWith(QLatin1Char('#'))) continue;
     try {
-      const QString path = ClassModulePath(ProgIDToClassID(progID));
-      if (!path.isEmpty()) LoadComModuleEntry(path, "DllGetClassObject");
+      // The object waits for PlugInInit in LoadPlugIns, which reads its texts
+      // and images from the tables read here.
+      ComPtr<IOVPlugIn> plugIn = CreateOleObject(progID).Query<IOVPlugIn>();
+      if (!plugIn) continue;
+      if (const auto resources = HMODULE(plugIn->Get_ResourceModule()); resources != CInvalidHInstance) {
+        EnumResourceNames(resources, RT_STRING);
+        EnumResourceNames(resources, RT_BITMAP);
+      }
+      m_preparedPlugIns[n] = {progID, std::move(plugIn)};
     } catch (const std::exception&) {
     }
   }
@@ -212,8 +222,20 @@ void TOVBrowserForm::LoadPlugIns() {
     m_splash->ProgressBar->SetPartsComplete(1);
     m_splash->SetMessage(loading);
   }
-  auto advance = [this] {
-    if (m_splash) m_splash->ProgressBar->IncPartsByOne();
+  // Each showing of the progress paints the splash at once: at most one a frame.
+  int partsComplete = 1;
+  QString message = loading;
+  QElapsedTimer sinceShown;
+  sinceShown.start();
+  auto show = [&](bool now) {
+    if (!m_splash || (!now && sinceShown.elapsed() < 16)) return;
+    m_splash->ProgressBar->SetPartsComplete(partsComplete);
+    m_splash->SetMessage(message);
+    sinceShown.restart();
+  };
+  auto advance = [&] {
+    ++partsComplete;
+    show(false);
   };
   PlugIns.clear();
   QStringList failures;
@@ -236,8 +258,12 @@ void TOVBrowserForm::LoadPlugIns() {
       advance();
     };
     ComPtr<IOVPlugIn> plugIn;
+    if (const auto prepared = m_preparedPlugIns.find(n);
+        prepared != m_preparedPlugIns.end() && prepared->second.first == progID)
+      plugIn = prepared->second.second;
+    m_preparedPlugIns.erase(n);
     try {
-      plugIn = CreateOleObject(progID).Query<IOVPlugIn>();
+      if (!plugIn) plugIn = CreateOleObject(progID).Query<IOVPlugIn>();
     } catch (const std::exception&) {
     }
     if (!plugIn) {
@@ -262,7 +288,7 @@ void TOVBrowserForm::LoadPlugIns() {
     infos->Name = plugIn->Get_Name();
     infos->Hint = plugIn->Get_Hint();
     const bool visible = plugIn->Get_Visible();
-    if (visible && m_splash) m_splash->SetMessage(loading + QStringLiteral(" (") + infos->Name + QStringLiteral(")"));
+    if (visible) message = loading + QStringLiteral(" (") + infos->Name + QStringLiteral(")");
 
     TMenuItem* menu = nullptr;
     bool shared = false;
@@ -337,6 +363,8 @@ void TOVBrowserForm::LoadPlugIns() {
     if (shown == 0 && menu && !shared) menu->SetVisible(false);
     advance();
   }
+  m_preparedPlugIns.clear();
+  show(true);
   for (TMenuItem* menu : m_createdMenus)
     if (menu->Count() > 0 && menu->Items(0)->IsLine()) menu->Items(0)->Free();
   if (failures.isEmpty()) return;

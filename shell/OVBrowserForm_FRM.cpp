@@ -76,6 +76,16 @@ bool UsableProfileName(const QString& name) {
   return !name.isEmpty() && !name.contains(QLatin1Char('\\')) && !name.contains(QStringLiteral(".."));
 }
 
+// The usable names of the machine's profiles.
+QStringList UserProfileNames(TRegistry& machine) {
+  machine.SetRootKey(HKEY_LOCAL_MACHINE);
+  if (!machine.OpenKeyReadOnly(ClientRegistryKey + QStringLiteral("\\Profiles"))) return {};
+  QStringList names = machine.GetValueNames();
+  names.erase(std::remove_if(names.begin(), names.end(), [](const QString& n) { return !UsableProfileName(n); }),
+              names.end());
+  return names;
+}
+
 int32_t FormTypeOf(IOVContainedForm* form) {
   int32_t type = 0;
   return form->Get_FormType(type) < 0 ? 0 : type;
@@ -640,13 +650,14 @@ void TOVBrowserForm::LogError(const QString& text) {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
+bool HasUserProfiles() {
+  TRegistry machine;
+  return !UserProfileNames(machine).isEmpty();
+}
+
 void TOVBrowserForm::ChooseUserProfile() {
   TRegistry machine;
-  machine.SetRootKey(HKEY_LOCAL_MACHINE);
-  if (!machine.OpenKeyReadOnly(ClientRegistryKey + QStringLiteral("\\Profiles"))) return;
-  QStringList names = machine.GetValueNames();
-  names.erase(std::remove_if(names.begin(), names.end(), [](const QString& n) { return !UsableProfileName(n); }),
-              names.end());
+  const QStringList names = UserProfileNames(machine);
   if (names.isEmpty()) return;
   if (ReadPersistentPropertyWithDefault(QStringLiteral("UseLastUserRegistryProfile"), OleVariant(false)).ToBool()) {
     const QString last = ReadPersistentPropertyWithDefault(QStringLiteral("UserRegistryProfile"), OleVariant(QString())).ToString();
@@ -675,6 +686,7 @@ void TOVBrowserForm::ChooseUserProfile() {
 void TOVBrowserForm::ShutDown() {
   Logoff();
   CommonToolVerbs.clear();
+  m_preparedPlugIns.clear();
   PlugIns.clear();
   if (GBrowserForm && GBrowserForm.get() == GetBrowserForm().get()) GBrowserForm.Reset();
   MemoryStressThread.reset();

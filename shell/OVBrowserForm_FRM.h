@@ -85,6 +85,9 @@ struct TCaseInsensitiveLess {
 // Shows the help topic of a context id (Help > Using Quorvin..., F1).
 OVSHELL_EXPORT void ShowHelpContext(int context);
 
+// Whether the machine lists user profiles to choose from at start.
+OVSHELL_EXPORT bool HasUserProfiles();
+
 class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   Q_OBJECT
   OV_CLASS(TOVBrowserForm, TOVContainerForm)
@@ -225,7 +228,9 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   // gap is empty). Raises when the key does not open.
   QStringList RegisteredPlugIns();
   // Loads the modules of the registered plug-ins ahead of LoadPlugIns, while
-  // other work goes on; a module that does not load is left to LoadPlugIns.
+  // other work goes on, makes their objects (not initialised yet) and reads
+  // their modules' string tables and bitmap names; a module or object that
+  // does not load is left to LoadPlugIns.
   void LoadPlugInModules();
   // The first verb item below menu (depth first) whose verb has the GUID.
   TMenuItem* FindVerbMenuItem(TMenuItem* menu, const QString& verbGUID);
@@ -412,6 +417,8 @@ class OVSHELL_EXPORT TOVBrowserForm : public TOVContainerForm {
   void BeginVerbCursor();
   void EndVerbCursor();
   std::vector<TMenuItem*> m_createdMenus;
+  // The objects LoadPlugInModules made, by their PlugIn_<n> number, with their ProgIDs.
+  std::map<int, std::pair<QString, ComPtr<IOVPlugIn>>> m_preparedPlugIns;
   std::unordered_set<const TComponent*> m_verbItems;  // the items NewVerbMenuItem made, while they live
 
   bool m_usageMode = false;

@@ -1,6 +1,7 @@
 #include "shell/OVOSBrowserForm_FRM.h"
 
 #include <QtCore/QProcessEnvironment>
+#include <QtCore/QThread>
 #include <optional>
 
 #include "data/OVAPI_UNT.h"
@@ -53,8 +54,8 @@ void TOVOSBrowserForm::CreateSysInfosInnerObject() {
   new TOVOSSysInfosInnerObject(FormControler());
 }
 
-TOVOSBrowserForm::TServerSettings TOVOSBrowserForm::ServerSettings() {
-  TServerSettings settings{DefaultServerName, DefaultSchemaName, DefaultSchemaVersion};
+TOVServerSettings ReadServerSettings() {
+  TOVServerSettings settings{DefaultServerName, DefaultSchemaName, DefaultSchemaVersion};
   TRegistry machine;
   machine.SetRootKey(HKEY_LOCAL_MACHINE);
   if (machine.OpenKeyReadOnly(ServerRegistryKey))
@@ -65,8 +66,14 @@ TOVOSBrowserForm::TServerSettings TOVOSBrowserForm::ServerSettings() {
   return settings;
 }
 
-std::optional<TOVOSBrowserForm::TAutoLogon> TOVOSBrowserForm::AutoLogon() {
-  const QStringList arguments = CommandLineArguments();
+std::optional<TOVAutoLogon> TOVOSBrowserForm::AutoLogon() {
+  return ReadAutoLogon(CommandLineArguments(), UserRegistryProfile, StartedByAutomation(),
+                       [this](const QString& stored) { return UnprotectPassword(stored); });
+}
+
+std::optional<TOVAutoLogon> TOVOSBrowserForm::ReadAutoLogon(const QStringList& arguments, const QString& profile,
+                                                            bool automated,
+                                                            const std::function<QString(const QString&)>& unprotect) {
   if (!FindCommandLineParam(QStringLiteral("AutoLogon"), arguments).isEmpty()) {
     QStringList values;
     const std::pair<const char*, int32_t> switches[] = {{"HostName", SMissingHostName},
@@ -81,25 +88,24 @@ std::optional<TOVOSBrowserForm::TAutoLogon> TOVOSBrowserForm::AutoLogon() {
     // A password on the command line is seen by every local user: an empty one comes from the environment.
     if (values[3].isEmpty())
       values[3] = QProcessEnvironment::systemEnvironment().value(QLatin1String(UserPasswordVariable));
-    return TAutoLogon{values[0], values[1], values[2], values[3]};
+    return TOVAutoLogon{values[0], values[1], values[2], values[3]};
   }
 
   TRegistry machine;
   machine.SetRootKey(HKEY_LOCAL_MACHINE);
   const QString autoLogonKey = ClientRegistryKey + QStringLiteral("\\Auto Logon");
   const bool opened =
-      machine.OpenKeyReadOnly(autoLogonKey + UserRegistryProfile) || machine.OpenKeyReadOnly(autoLogonKey);
+      machine.OpenKeyReadOnly(autoLogonKey + profile) || machine.OpenKeyReadOnly(autoLogonKey);
   const bool automatic = opened && machine.ReadString(QStringLiteral("Enabled")) == QStringLiteral("1") &&
-                         (machine.ReadString(QStringLiteral("Only If Automated")) != QStringLiteral("1") ||
-                          StartedByAutomation());
+                         (machine.ReadString(QStringLiteral("Only If Automated")) != QStringLiteral("1") || automated);
   if (!automatic) return std::nullopt;
-  return TAutoLogon{machine.ReadString(QStringLiteral("HostName")), machine.ReadString(QStringLiteral("DatabaseName")),
-                    machine.ReadString(QStringLiteral("UserName")),
-                    UnprotectPassword(machine.ReadString(QStringLiteral("UserPassword")))};
+  return TOVAutoLogon{machine.ReadString(QStringLiteral("HostName")),
+                      machine.ReadString(QStringLiteral("DatabaseName")), machine.ReadString(QStringLiteral("UserName")),
+                      unprotect(machine.ReadString(QStringLiteral("UserPassword")))};
 }
 
 void TOVOSBrowserForm::PrepareLogon() {
-  std::optional<TAutoLogon> logon;
+  std::optional<TOVAutoLogon> logon;
   try {
     logon = AutoLogon();
   } catch (const Exception&) {
@@ -109,7 +115,16 @@ void TOVOSBrowserForm::PrepareLogon() {
   if (!logon || !logon->host.isEmpty()) return;
   // The slow check of the password runs while the window is built; the
   // logon's check of the same password waits for it and finds it known.
-  m_passwordCheck = std::jthread([server = ServerSettings(), logon = std::move(*logon)]() mutable {
+  const TOVServerSettings server = ReadServerSettings();
+  m_passwordCheck = TOVEarlyPasswordCheck::Take(*logon, server);
+  if (m_passwordCheck.joinable())
+    logon->password.fill(QChar(0));
+  else
+    m_passwordCheck = StartPasswordCheck(server, std::move(*logon));
+}
+
+std::jthread TOVOSBrowserForm::StartPasswordCheck(const TOVServerSettings& server, TOVAutoLogon logon) {
+  return std::jthread([server, logon = std::move(logon)]() mutable {
     const auto text = [](const QString& value) -> OAString { return value.utf16(); };
     const OAHandle handle = OAConnectServer(text(logon.host), text(server.serverName));
     const OAHandle meta = handle ? OASearchMeta(handle, text(server.schemaName), text(server.schemaVersion)) : 0;
@@ -120,14 +135,64 @@ void TOVOSBrowserForm::PrepareLogon() {
   });
 }
 
+// ---- TOVEarlyPasswordCheck
+
+namespace {
+TOVEarlyPasswordCheck* offeredCheck = nullptr;  // GUI thread only
+}  // namespace
+
+TOVEarlyPasswordCheck::TOVEarlyPasswordCheck(const QStringList& arguments) {
+  // A profile to choose may name another logon.
+  if (AsksForUsage(arguments) || HasUserProfiles()) return;
+  // A missing switch is the window's to tell.
+  if (!FindCommandLineParam(QStringLiteral("AutoLogon"), arguments).isEmpty())
+    for (const char* name : {"HostName", "DatabaseName", "UserName", "UserPassword"})
+      if (FindCommandLineParam(QLatin1String(name), arguments).isEmpty()) return;
+  std::optional<TOVAutoLogon> logon;
+  try {
+    logon = TOVOSBrowserForm::ReadAutoLogon(arguments, QString(), IsStartedByAutomation(arguments),
+                                            [](const QString& stored) {
+                                              return stored.isEmpty() ? QString()
+                                                                      : QString::fromUtf8(UnprotectMachineText(stored));
+                                            });
+  } catch (const std::exception&) {
+    return;  // the window's logon says why
+  }
+  if (!logon || !logon->host.isEmpty()) return;
+  m_server = ReadServerSettings();
+  m_logon = *logon;
+  logon->password.fill(QChar(0));
+  // Qt takes the first thread that asks for its thread data as the main
+  // thread: this one, before the check's, which may ask before the
+  // application exists.
+  QThread::currentThread();
+  m_thread = TOVOSBrowserForm::StartPasswordCheck(m_server, m_logon);
+  offeredCheck = this;
+}
+
+TOVEarlyPasswordCheck::~TOVEarlyPasswordCheck() {
+  if (offeredCheck == this) offeredCheck = nullptr;
+  m_logon.password.fill(QChar(0));
+}
+
+bool TOVEarlyPasswordCheck::Offered() { return offeredCheck; }
+
+std::jthread TOVEarlyPasswordCheck::Take(const TOVAutoLogon& logon, const TOVServerSettings& server) {
+  TOVEarlyPasswordCheck* check = offeredCheck;
+  if (!check || check->m_logon != logon || check->m_server != server) return {};
+  offeredCheck = nullptr;
+  check->m_logon.password.fill(QChar(0));
+  return std::move(check->m_thread);
+}
+
 bool TOVOSBrowserForm::Logon() {
   if (!TOVBrowserForm::Logon()) return false;
-  const TServerSettings server = ServerSettings();
+  const TOVServerSettings server = ReadServerSettings();
   ComPtr<IOVConnectionService> connection = ConnectionService();
   if (!connection) return false;
   // The plug-ins' modules load while the password check goes on.
   if (m_passwordCheck.joinable()) LoadPlugInModules();
-  if (const std::optional<TAutoLogon> logon = AutoLogon())
+  if (const std::optional<TOVAutoLogon> logon = AutoLogon())
     connection->ConnectWith(logon->host, server.serverName, server.schemaName, server.schemaVersion, logon->database,
                             logon->user, logon->password);
   else

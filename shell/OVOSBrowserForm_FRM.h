@@ -7,6 +7,7 @@
 // names, and at shut-down drops the saved layouts of scenarios that are gone
 // and closes the connection.
 
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -26,6 +27,41 @@ inline const QString SchemaVersionValueName = QStringLiteral("SchemaVersion");
 
 // The environment variable that gives the password of "/UserPassword:" with no value.
 inline const char* const UserPasswordVariable = "OV_USER_PASSWORD";
+
+// The machine's Server settings, with the defaults for those it lacks.
+struct TOVServerSettings {
+  QString serverName, schemaName, schemaVersion;
+  bool operator==(const TOVServerSettings&) const = default;
+};
+OVSHELL_EXPORT TOVServerSettings ReadServerSettings();
+
+// An automatic logon: of the "/Autologon" switches or of the Auto Logon settings.
+struct TOVAutoLogon {
+  QString host, database, user, password;
+  bool operator==(const TOVAutoLogon&) const = default;
+};
+
+// The check of the Auto Logon password that main starts before the main
+// window exists, when the logon is already known then: on the embedded
+// server, with no profile to choose. The window's PrepareLogon takes it when
+// its own logon is the same; one it does not take ends with this object.
+class OVSHELL_EXPORT TOVEarlyPasswordCheck {
+ public:
+  explicit TOVEarlyPasswordCheck(const QStringList& arguments);
+  ~TOVEarlyPasswordCheck();
+  TOVEarlyPasswordCheck(const TOVEarlyPasswordCheck&) = delete;
+  TOVEarlyPasswordCheck& operator=(const TOVEarlyPasswordCheck&) = delete;
+
+  // The running check of that logon; none when there is none or it checks another.
+  static std::jthread Take(const TOVAutoLogon& logon, const TOVServerSettings& server);
+  // Whether a check waits to be taken.
+  static bool Offered();
+
+ private:
+  TOVAutoLogon m_logon;
+  TOVServerSettings m_server;
+  std::jthread m_thread;
+};
 
 class OVSHELL_EXPORT TOVOSBrowserForm : public TOVBrowserForm {
   Q_OBJECT
@@ -67,19 +103,21 @@ class OVSHELL_EXPORT TOVOSBrowserForm : public TOVBrowserForm {
   // The Auto Logon password as stored: protected, in base64; raises when it does not open.
   virtual QString UnprotectPassword(const QString& stored);
 
+ public:
+  // AutoLogon for the arguments, the profile and the automation state given;
+  // unprotect opens the stored password.
+  static std::optional<TOVAutoLogon> ReadAutoLogon(const QStringList& arguments, const QString& profile,
+                                                   bool automated,
+                                                   const std::function<QString(const QString&)>& unprotect);
+  // Checks the password on the embedded server on a thread of its own: the
+  // logon's own check of it waits for this one and finds it known.
+  static std::jthread StartPasswordCheck(const TOVServerSettings& server, TOVAutoLogon logon);
+
  private:
-  struct TServerSettings {
-    QString serverName, schemaName, schemaVersion;
-  };
-  struct TAutoLogon {
-    QString host, database, user, password;
-  };
-  // The machine's Server settings, with the defaults for those it lacks.
-  TServerSettings ServerSettings();
   // The logon of the "/Autologon" switches, or of the Auto Logon settings when
   // they apply; none for the dialog. Raises for a missing switch or a stored
   // password that does not open.
-  std::optional<TAutoLogon> AutoLogon();
+  std::optional<TOVAutoLogon> AutoLogon();
   // Deletes the saved layouts of scenarios the database no longer has.
   void CleanScenarioLayouts();
 

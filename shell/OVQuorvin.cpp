@@ -14,6 +14,7 @@
 #include "platform/vcl/Forms.h"
 #include "shell/OVDialogDump_UNT.h"
 #include "shell/OVGridDump_UNT.h"
+#include "shell/OVOSBrowserForm_FRM.h"
 #include "shell/OVQuorvinAutomation_CO.h"
 #include "shell/OVQuorvinBrowserForm_FRM.h"
 #include "shell/OVShellConsts_UNT.h"
@@ -54,6 +55,9 @@ int main(int argc, char** argv) {
     }
     return 1;
   }
+  // The slow check of an Auto Logon password starts before anything else
+  // that takes time; the window's logon takes it over.
+  const TOVEarlyPasswordCheck earlyPasswordCheck(Arguments(argc, argv));
   // At a terminal without a display the usage text is read on standard output
   // alone: its message box has no one to see it.
   std::optional<TModalDialogHookScope> noDisplay;

@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <future>
 #include <limits>
 #include <semaphore>
 #include <linux/futex.h>
@@ -945,8 +946,18 @@ int32_t EmbeddedServer::CheckPassword(const QString& databaseName, const QString
     if (const auto stored = OpenStoredDatabase(databaseName); stored && stored->Meta()->Name() == schemaName)
       if (const QByteArray hash = stored->Store().PasswordHash(userName).toLatin1(); !hash.isEmpty()) {
         m_checkedStores.emplace(databaseName, stored);
+        // The database opens for the logon to come (its scenarios and
+        // domains need no password) while the slow check runs beside.
+        const QByteArray utf8 = password.toUtf8();
+        std::future<bool> slow =
+            std::async(std::launch::async, [this, &hash, &utf8] { return m_passwords->Matches(hash, utf8); });
+        try {
+          OpenDatabase(databaseName);
+        } catch (const StorageError&) {
+          // the check's logon opens it again and says why
+        }
         bool matches = false;
-        m_mutex.Unlocked([&] { matches = m_passwords->Matches(hash, password.toUtf8()); });
+        m_mutex.Unlocked([&] { matches = slow.get(); });
         // Nothing the check opened stays beyond it.
         if (const auto left = m_checkedStores.find(databaseName); left != m_checkedStores.end() && left->second == stored)
           m_checkedStores.erase(left);

@@ -167,6 +167,61 @@ TEST_F(OSBrowserFormTest, TheAutoLogonPasswordIsCheckedWhileTheWindowIsBuilt) {
   }
 }
 
+// The check main starts before the window is the window's when its logon is
+// the same; for another logon the window starts its own. A wrong password
+// taken over is refused by the logon's own check and ends the start.
+TEST_F(OSBrowserFormTest, TheWindowTakesOverTheCheckStartedBeforeItForTheSameLogonOnly) {
+  orvane::EmbeddedServer& server = orvane::EmbeddedServer::Instance();
+  const QString wrong = QStringLiteral("Wrong");
+  // A password that passed is known for its user from then on: each case's right one is its user's first.
+  const struct {
+    const char* name;
+    QString user, early, window;
+    bool taken, connected;
+    uint64_t slowChecks;
+  } cases[] = {
+      {"same", QStringLiteral("planner"), kPlanPassword, kPlanPassword, true, true, 1},
+      {"another", QStringLiteral("viewer"), wrong, kPlanPassword, false, true, 2},
+      {"same and wrong", QStringLiteral("viewer"), wrong, wrong, true, false, 2},
+  };
+  for (const auto& c : cases) {
+    const uint64_t before = server.SlowPasswordChecks();
+    TOSTestBrowserForm::Arguments =
+        QStringList{QStringLiteral("OVQuorvin")} + LogonSwitches(QStringLiteral("/Autologon"), c.user);
+    qputenv(UserPasswordVariable, c.early.toUtf8());
+    {
+      const TOVEarlyPasswordCheck early(TOSTestBrowserForm::Arguments);
+      ASSERT_TRUE(TOVEarlyPasswordCheck::Offered()) << c.name;
+      QElapsedTimer waited;
+      waited.start();
+      while (server.SlowPasswordChecks() == before && waited.elapsed() < 10000) QThread::msleep(1);
+      EXPECT_EQ(server.SlowPasswordChecks() - before, 1u) << c.name;
+      qputenv(UserPasswordVariable, c.window.toUtf8());
+      browser = TOVForm::Create<TOSTestBrowserForm>(nullptr);
+      EXPECT_EQ(TOVEarlyPasswordCheck::Offered(), !c.taken) << c.name;
+      browser->Show();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(Connection()->Get_Connected(), c.connected) << c.name << ": " << Dialogs.join(u'|').toStdString();
+      EXPECT_EQ(browser->Terminated, c.connected ? 0 : 1) << c.name;
+      EXPECT_EQ(server.SlowPasswordChecks() - before, c.slowChecks) << c.name;
+      CloseBrowser();
+    }
+    EXPECT_FALSE(TOVEarlyPasswordCheck::Offered()) << c.name;
+    Dialogs.clear();
+  }
+  // Asked for the usage, or with a switch missing, main starts no check.
+  for (const QStringList& arguments :
+       {QStringList{QStringLiteral("OVQuorvin"), QStringLiteral("help")} + LogonSwitches(),
+        QStringList{QStringLiteral("OVQuorvin"), QStringLiteral("/Autologon"), QStringLiteral("/HostName:")}}) {
+    const TOVEarlyPasswordCheck early(arguments);
+    EXPECT_FALSE(TOVEarlyPasswordCheck::Offered()) << arguments.join(u' ').toStdString();
+  }
+  // Nor with a profile to choose, whose logon may be another.
+  WriteClientValues(HKEY_LOCAL_MACHINE, QStringLiteral("\\Profiles"), {{QStringLiteral("Sales"), QStringLiteral("Sales")}});
+  const TOVEarlyPasswordCheck early(QStringList{QStringLiteral("OVQuorvin")} + LogonSwitches());
+  EXPECT_FALSE(TOVEarlyPasswordCheck::Offered());
+}
+
 TEST_F(OSBrowserFormTest, AMissingSwitchEndsTheStartWithItsMessage) {
   Start({QStringLiteral("/autologon"), QStringLiteral("/HostName:")});
   EXPECT_EQ(browser->Terminated, 1);
