@@ -41,8 +41,29 @@ std::vector<int32_t> PlanView::Extent(const char* className) { return m_t.Extent
 
 std::vector<Row> PlanView::ReadExtent(const char* className) { return m_t.ReadExtent(Class(className)); }
 
+std::vector<Row> PlanView::ReadExtent(const char* className, std::initializer_list<const char*> fields) {
+  const ClassDef& cls = Class(className);
+  std::vector<const FieldDef*> read;
+  for (const char* name : fields) {
+    const FieldDef* f = cls.Field(QString::fromLatin1(name));
+    if (!f) throw std::runtime_error(std::string("no field ") + name);
+    read.push_back(f);
+  }
+  return m_t.ReadExtent(cls, read);
+}
+
+namespace {
+// A field of the class by its name as the callers spell it (short ASCII), converted without an allocation.
+const FieldDef* FieldNamed(const ClassDef& cls, const char* name) {
+  char16_t wide[64];
+  size_t n = 0;
+  for (; name[n] && n < std::size(wide); ++n) wide[n] = char16_t(static_cast<unsigned char>(name[n]));
+  return name[n] ? cls.Field(QString::fromLatin1(name)) : cls.Field(QStringView(wide, qsizetype(n)));
+}
+}  // namespace
+
 QVariant PlanView::Get(const Row& row, const char* field) {
-  const FieldDef* f = row.cls->Field(QString::fromLatin1(field));
+  const FieldDef* f = FieldNamed(*row.cls, field);
   const int index = f ? row.cls->FieldIndex(f) : -1;
   return index < 0 || size_t(index) >= row.values.size() ? QVariant() : row.values[size_t(index)];
 }
@@ -64,7 +85,7 @@ std::vector<std::pair<const FieldDef*, QVariant>> PlanView::Fields(const ClassDe
   std::vector<std::pair<const FieldDef*, QVariant>> out;
   for (const auto& [name, value] : values) {
     const FieldDef*& f = m_fields[{&cls, name}];
-    if (!f) f = cls.Field(QString::fromLatin1(name));
+    if (!f) f = FieldNamed(cls, name);
     if (!f) throw std::runtime_error(std::string("no field ") + name);
     if (!value.isNull()) out.emplace_back(f, value);
   }
@@ -91,6 +112,13 @@ void PlanView::Set(int32_t id, Values values) {
 void PlanView::Destroy(int32_t id) {
   const int32_t status = Writable().Destroy(id);
   if (status != OA_OK) throw WriteRefused(status, QStringLiteral("object %1 cannot be destroyed").arg(id));
+}
+
+void PlanView::DestroyAll(const std::vector<int32_t>& ids) {
+  if (ids.empty()) return;
+  int32_t count = 0;
+  const int32_t status = Writable().DestroyAll(ids, count);
+  if (status != OA_OK) throw WriteRefused(status, QStringLiteral("%1 objects cannot be destroyed").arg(ids.size()));
 }
 
 std::optional<qint64> PlanView::LastOnHandUpdate() {

@@ -51,6 +51,8 @@ class PlanView {
   std::vector<int32_t> Extent(const char* className);
   // Every object of the class (or below it), in id order.
   std::vector<Row> ReadExtent(const char* className);
+  // The same with those fields of the class only (the others read null where no change set holds the object).
+  std::vector<Row> ReadExtent(const char* className, std::initializer_list<const char*> fields);
 
   // A field's value by name; null when the class has no such field.
   static QVariant Get(const Row& row, const char* field);
@@ -63,6 +65,8 @@ class PlanView {
   int32_t Create(const char* className, Values values);
   void Set(int32_t id, Values values);
   void Destroy(int32_t id);
+  // The objects (and what they own) together, refused when anything else refers to one of them.
+  void DestroyAll(const std::vector<int32_t>& ids);
 
   // The scenario's last on-hand update (parameter 4602); none when it is not set.
   std::optional<qint64> LastOnHandUpdate();
@@ -78,7 +82,12 @@ class PlanView {
   const Schema& m_schema;
   // Names as the callers spell them (literals), looked up once per view.
   mutable std::unordered_map<const char*, const ClassDef*> m_classes;
-  mutable std::map<std::pair<const ClassDef*, const char*>, const struct FieldDef*> m_fields;
+  struct PairHash {
+    size_t operator()(const std::pair<const ClassDef*, const char*>& k) const {
+      return std::hash<const void*>()(k.first) * 31 + std::hash<const void*>()(k.second);
+    }
+  };
+  mutable std::unordered_map<std::pair<const ClassDef*, const char*>, const struct FieldDef*, PairHash> m_fields;
 };
 
 // The start of the day (UTC) the moment lies in.

@@ -208,8 +208,12 @@ int32_t AssignStep(PlanView& plan, int32_t existing, int32_t resource, int unit,
 }  // namespace
 
 void DropConstraints(PlanView& plan, const std::set<int32_t>& steps) {
+  // One search for what refers to all of them: one per constraint went over
+  // every change of the transaction each time.
+  std::vector<int32_t> going;
   for (const Row& c : plan.ReadExtent("BOPlanningConstraint"))
-    if (steps.count(PlanView::Ref(c, "SOStepP"))) plan.Destroy(c.id);
+    if (steps.count(PlanView::Ref(c, "SOStepP"))) going.push_back(c.id);
+  plan.DestroyAll(going);
 }
 
 qint64 WriteCapacityPlan(PlanView& plan, const CapacityPlan& p, const CapacityResult& r, size_t from, size_t to) {

@@ -98,7 +98,11 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
   in.automaticFirming = request.automaticFirming;
   in.firmingDateType = request.firmingDateType;
 
-  const std::vector<Row> rows = plan.ReadExtent("BOWarehouseItem");
+  const std::vector<Row> rows = plan.ReadExtent(
+      "BOWarehouseItem", {"code", "nettable", "safetyStock", "lotSize", "leadTime", "PVOFirmingTimeFence", "netChange",
+                          "lowLevelCode", "defaultSourcingProcessP", "siteP", "minOrderQuantity", "maxOrderQuantity",
+                          "orderQuantityIncrement", "orderQuantityMethod", "orderGroupingHorizon",
+                          "orderGroupingBucketTypeP"});
   for (size_t i = 0; i < rows.size(); ++i) p.indexOf[rows[i].id] = int(i);
   in.items.resize(rows.size());
   p.items.resize(rows.size());
@@ -193,13 +197,15 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
   for (int32_t id : plan.Find("BOSupplyTransaction", "type", kOnHandTransaction))
     if (const std::optional<Row> t = plan.Read(id))
       if (const int i = indexOf(*t); i >= 0) in.items[size_t(i)].onHand += PlanView::Dbl(*t, "quantity");
-  for (const Row& d : plan.ReadExtent("BODemandOrder"))
+  for (const Row& d : plan.ReadExtent("BODemandOrder", {"warehouseItemP", "dueDate", "quantity"}))
     if (const int i = indexOf(d); i >= 0 && PlanView::Dbl(d, "quantity") > 0)
       in.demands.push_back({i, PlanView::Int(d, "dueDate"), PlanView::Dbl(d, "quantity")});
-  for (const Row& r : plan.ReadExtent("BORecommendation"))
+  for (const Row& r : plan.ReadExtent("BORecommendation", {"warehouseItemP", "status"}))
     if (PlanView::Int(r, "status", kRcmOpen) == kRcmOpen)
       if (const int i = indexOf(r); i >= 0) p.openRecommendations.emplace_back(r.id, i);
-  for (const Row& o : plan.ReadExtent("BOPlannedSupplyOrder")) {
+  for (int number : {4794, 4795, 4796, 4797, 4798, 4799, 4800, 4801, 4802, 4803, 4804, 4805, 4806, 4809, 4810, 4811})
+    p.parameterRows[number] = plan.Find("BOParameter", "number", number);
+  for (const Row& o : plan.ReadExtent("BOPlannedSupplyOrder", {"warehouseItemP", "dueDate", "dueStartDate", "quantity", "status"})) {
     const int i = indexOf(o);
     if (i < 0) continue;
     const qint64 due = PlanView::Int(o, "dueDate");
@@ -394,8 +400,9 @@ void WriteLevel(PlanView& plan, const RequirementsPlan& p, const MrpRun& run, si
   counts.items += qint64(items.size());
 }
 
-void WriteRunParameters(PlanView& plan, qint64 started, qint64 integration, qint64 seconds,
+void WriteRunParameters(PlanView& plan, const RequirementsPlan& p, qint64 started, qint64 seconds,
                         const RequirementsCounts& counts) {
+  const qint64 integration = p.input.integrationDate;
   auto count = [&](int action) {
     const auto it = counts.byAction.find(action);
     return it == counts.byAction.end() ? 0 : it->second;
@@ -409,9 +416,9 @@ void WriteRunParameters(PlanView& plan, qint64 started, qint64 integration, qint
       {4804, QString::number(count(10))},        {4805, QString::number(count(7))},
       {4806, QString::number(count(9))},         {4809, QString::number(counts.items)},
       {4810, QString::number(counts.generated)}, {4811, QString::number(counts.applied)}};
-  for (const auto& [number, value] : values) {
-    for (int32_t id : plan.Find("BOParameter", "number", number)) plan.Set(id, {{"value", value}});
-  }
+  for (const auto& [number, value] : values)
+    if (const auto rows = p.parameterRows.find(number); rows != p.parameterRows.end())
+      for (int32_t id : rows->second) plan.Set(id, {{"value", value}});
 }
 
 }  // namespace orvane::planning
