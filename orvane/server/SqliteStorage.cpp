@@ -582,8 +582,9 @@ class SqliteStorage final : public Storage {
     for (const ClassDef* c : cls.SelfAndDescendants()) {
       const size_t rows = IdsOf(*c).size();
       if (rows == 0) continue;
-      // A table smaller than the list is read whole; otherwise its index is asked per id.
-      if (rows < ids.size()) {
+      // A table of fewer than four rows an id is read whole (its index on the field, in order); otherwise its
+      // index is asked per id.
+      if (rows < 4 * ids.size()) {
         Statement s(m_db, "SELECT id, " + Quote(field.name) + " FROM " + TableOf(*c) + " WHERE " + Quote(field.name) +
                               " IS NOT NULL");
         while (s.Step())

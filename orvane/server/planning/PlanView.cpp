@@ -4,6 +4,7 @@
 
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Schema.h"
+#include "orvane/server/Security.h"
 #include "orvane/server/Server.h"
 #include "orvane/server/Transaction.h"
 
@@ -83,20 +84,71 @@ ReadWriteTransaction& PlanView::Writable() {
 
 std::vector<std::pair<const FieldDef*, QVariant>> PlanView::Fields(const ClassDef& cls, Values values) const {
   std::vector<std::pair<const FieldDef*, QVariant>> out;
+  out.reserve(values.size());
+  if (m_lastClass != &cls) {
+    m_lastClass = &cls;
+    m_lastFields = &m_fields[&cls];
+  }
+  NamedFields& known = *m_lastFields;
   for (const auto& [name, value] : values) {
-    const FieldDef*& f = m_fields[{&cls, name}];
-    if (!f) f = FieldNamed(cls, name);
-    if (!f) throw std::runtime_error(std::string("no field ") + name);
+    const FieldDef* f = nullptr;
+    for (const auto& [n, field] : known)
+      if (n == name) {
+        f = field;
+        break;
+      }
+    if (!f) {
+      f = FieldNamed(cls, name);
+      if (!f) throw std::runtime_error(std::string("no field ") + name);
+      known.emplace_back(name, f);
+    }
     if (!value.isNull()) out.emplace_back(f, value);
   }
   return out;
 }
 
+// The checks of a create as the transaction makes them, the session's rights
+// for the class and each field asked once per view (they hold for the run):
+// 1040 denied (recorded), -2 a field not to be written, -4 a text too long,
+// 1007 a reference to no object of its class.
+int32_t PlanView::CreateChecks(ReadWriteTransaction& w, const ClassDef& cls,
+                               const std::vector<std::pair<const FieldDef*, QVariant>>& fields) {
+  constexpr int add = int(Operation::Add);
+  const auto [may, asked] = m_mayCreate.try_emplace(&cls, false);
+  if (asked) may->second = w.Owner()->MayWrite(cls, nullptr, add);
+  int32_t status = may->second ? int32_t(OA_OK) : int32_t(OA_ACCESS_DENIED);
+  for (size_t i = 0; i < fields.size() && status == OA_OK; ++i) {
+    const auto& [field, value] = fields[i];
+    const auto [known, fresh] = m_fieldCreate[field].try_emplace(&cls, OA_OK);
+    if (fresh)
+      known->second = !field->IsStored() || field->holdsClassId || cls.FieldIndex(field) < 0 ? int32_t(OA_UNDEFINED)
+                      : !w.Owner()->MayWrite(cls, field, add)                              ? int32_t(OA_ACCESS_DENIED)
+                                                                                           : int32_t(OA_OK);
+    status = known->second;
+    if (status != OA_OK || value.isNull()) continue;
+    if (field->type == OA_TYPE_STRING && field->size > 0 && value.toString().size() > field->size) status = OA_OUT_OF_BOUNDS;
+    if (field->type == OA_TYPE_REFERENCE) {
+      const ClassDef* target = m_t.ClassOf(int32_t(value.toLongLong()));
+      if (!target || !target->IsA(field->related)) status = OA_RECORD_NOT_FOUND;
+    }
+  }
+  if (status == OA_ACCESS_DENIED) m_t.AddError(status, 1, -1, cls.id);
+  return status;
+}
+
 int32_t PlanView::Create(const char* className, Values values) {
   const ClassDef& cls = Class(className);
   const auto fields = Fields(cls, values);
+  ReadWriteTransaction& w = Writable();
   int32_t id = 0;
-  const int32_t status = Writable().Create(cls, fields, id);
+  // A read-only transaction or a virtual class answers as the transaction does;
+  // else the checks above, then no more (the planning services make no events,
+  // whose owner a create by a session notes).
+  bool plain = (w.ReadOnly() && !(cls.flags & OA_CLASS_TRANSIENT)) || (cls.flags & OA_CLASS_VIRTUAL) ||
+               cls.name == u"BOEventParameter" || cls.name == u"BOEventStep";
+  for (const ClassDef* c = &cls; c && !plain; c = c->parent) plain = c->name == u"BOEvent";
+  int32_t status = plain ? OA_OK : CreateChecks(w, cls, fields);
+  if (status == OA_OK) status = w.Create(cls, fields, id, plain);
   if (status != OA_OK) throw WriteRefused(status, QStringLiteral("a %1 cannot be created").arg(cls.name));
   return id;
 }

@@ -82,12 +82,16 @@ class PlanView {
   const Schema& m_schema;
   // Names as the callers spell them (literals), looked up once per view.
   mutable std::unordered_map<const char*, const ClassDef*> m_classes;
-  struct PairHash {
-    size_t operator()(const std::pair<const ClassDef*, const char*>& k) const {
-      return std::hash<const void*>()(k.first) * 31 + std::hash<const void*>()(k.second);
-    }
-  };
-  mutable std::unordered_map<std::pair<const ClassDef*, const char*>, const struct FieldDef*, PairHash> m_fields;
+  // Per class, the fields by the callers' name pointers (a few each, looked through in turn).
+  using NamedFields = std::vector<std::pair<const char*, const struct FieldDef*>>;
+  mutable std::unordered_map<const ClassDef*, NamedFields> m_fields;
+  mutable const ClassDef* m_lastClass = nullptr;
+  mutable NamedFields* m_lastFields = nullptr;
+  // The session's answers for creating objects of a class and writing its fields: asked once per view.
+  int32_t CreateChecks(ReadWriteTransaction& w, const ClassDef& cls,
+                       const std::vector<std::pair<const struct FieldDef*, QVariant>>& fields);
+  std::unordered_map<const ClassDef*, bool> m_mayCreate;
+  std::unordered_map<const struct FieldDef*, std::unordered_map<const ClassDef*, int32_t>> m_fieldCreate;
 };
 
 // The start of the day (UTC) the moment lies in.

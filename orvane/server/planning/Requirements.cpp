@@ -71,6 +71,35 @@ MrpSizing SizingOf(const Row& item, const std::optional<Row>& process,
   return s;
 }
 
+// The manufacturing processes' steps, the steps' standard operations
+// (sequence number, id) and bill-of-material lines, each list in id order.
+struct Structure {
+  std::map<int32_t, std::vector<int32_t>> stepsOf;
+  std::map<int32_t, std::vector<std::pair<qint64, int32_t>>> operationsOf;
+  std::map<int32_t, std::vector<Row>> linesOf;
+};
+
+Structure ReadStructure(PlanView& plan) {
+  Structure s;
+  for (const Row& r : plan.ReadExtent("BOProcessStep", {"sourcingProcessP"}))
+    s.stepsOf[PlanView::Ref(r, "sourcingProcessP")].push_back(r.id);
+  for (const Row& r : plan.ReadExtent("BOStandardOperation", {"processStepP", "sequenceNumber"}))
+    s.operationsOf[PlanView::Ref(r, "processStepP")].emplace_back(PlanView::Int(r, "sequenceNumber"), r.id);
+  for (Row& r : plan.ReadExtent("BOStandardBOMItem", {"processStepP", "warehouseItemP", "quantity", "quantityQualifier",
+                                                      "effectivityDate", "expiryDate"})) {
+    const int32_t step = PlanView::Ref(r, "processStepP");
+    s.linesOf[step].push_back(std::move(r));
+  }
+  return s;
+}
+
+template <class T>
+const std::vector<T>& Of(const std::map<int32_t, std::vector<T>>& lists, int32_t key) {
+  static const std::vector<T> kNone;
+  const auto it = lists.find(key);
+  return it == lists.end() ? kNone : it->second;
+}
+
 std::optional<int32_t> ParseId(const QString& text) {
   bool ok = false;
   const int id = text.trimmed().toInt(&ok);
@@ -118,6 +147,7 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
     const auto it = bucketPeriods->find(series);
     return it == bucketPeriods->end() ? std::vector<std::pair<qint64, qint64>>{} : it->second;
   };
+  std::optional<Structure> structure;  // read at the first manufacturing process
   const ClassDef& manufacturing = plan.Class("BOManufacturingProcess");
   const ClassDef& distribution = plan.Class("BODistributionProcess");
   const ClassDef& purchasing = plan.Class("BOPurchasingProcess");
@@ -145,17 +175,16 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
         mp.kind = MrpProcess::Manufacturing;
         extra.orderClass = "BOManufacturingOrder";
         if (const int32_t site = PlanView::Ref(*process, "siteP"); site > 0) calendarSite = site;
-        for (int32_t step : plan.Find("BOProcessStep", "sourcingProcessP", process->id)) {
-          for (int32_t op : plan.Find("BOStandardOperation", "processStepP", step))
-            if (const std::optional<Row> o = plan.Read(op)) extra.operations.emplace_back(PlanView::Int(*o, "sequenceNumber"), op);
-          for (int32_t line : plan.Find("BOStandardBOMItem", "processStepP", step)) {
-            const std::optional<Row> l = plan.Read(line);
-            const auto component = l ? p.indexOf.find(PlanView::Ref(*l, "warehouseItemP")) : p.indexOf.end();
+        if (!structure) structure = ReadStructure(plan);
+        for (int32_t step : Of(structure->stepsOf, process->id)) {
+          for (const auto& [sequence, op] : Of(structure->operationsOf, step)) extra.operations.emplace_back(sequence, op);
+          for (const Row& l : Of(structure->linesOf, step)) {
+            const auto component = p.indexOf.find(PlanView::Ref(l, "warehouseItemP"));
             if (component == p.indexOf.end()) continue;
-            mp.lines.push_back({component->second, PlanView::Dbl(*l, "quantity"),
-                                PlanView::Int(*l, "quantityQualifier") == 2, PlanView::Int(*l, "effectivityDate"),
-                                PlanView::Int(*l, "expiryDate")});
-            extra.lineItems.emplace_back(component->second, line);
+            mp.lines.push_back({component->second, PlanView::Dbl(l, "quantity"),
+                                PlanView::Int(l, "quantityQualifier") == 2, PlanView::Int(l, "effectivityDate"),
+                                PlanView::Int(l, "expiryDate")});
+            extra.lineItems.emplace_back(component->second, l.id);
           }
         }
         std::sort(extra.operations.begin(), extra.operations.end());  // by sequence number, then id
