@@ -82,7 +82,8 @@ ReadWriteTransaction& PlanView::Writable() {
   return *w;
 }
 
-std::vector<std::pair<const FieldDef*, QVariant>> PlanView::Fields(const ClassDef& cls, Values values) const {
+std::vector<std::pair<const FieldDef*, QVariant>> PlanView::Fields(const ClassDef& cls, Values values,
+                                                                   std::vector<int32_t>* adds) {
   std::vector<std::pair<const FieldDef*, QVariant>> out;
   out.reserve(values.size());
   if (m_lastClass != &cls) {
@@ -91,18 +92,27 @@ std::vector<std::pair<const FieldDef*, QVariant>> PlanView::Fields(const ClassDe
   }
   NamedFields& known = *m_lastFields;
   for (const auto& [name, value] : values) {
-    const FieldDef* f = nullptr;
-    for (const auto& [n, field] : known)
-      if (n == name) {
-        f = field;
+    NamedField* f = nullptr;
+    for (NamedField& n : known)
+      if (n.name == name) {
+        f = &n;
         break;
       }
     if (!f) {
-      f = FieldNamed(cls, name);
-      if (!f) throw std::runtime_error(std::string("no field ") + name);
-      known.emplace_back(name, f);
+      const FieldDef* field = FieldNamed(cls, name);
+      if (!field) throw std::runtime_error(std::string("no field ") + name);
+      f = &known.emplace_back(NamedField{name, field, kUnasked});
     }
-    if (!value.isNull()) out.emplace_back(f, value);
+    if (value.isNull()) continue;
+    out.emplace_back(f->field, value);
+    if (!adds) continue;
+    if (f->add == kUnasked) {
+      const FieldDef* field = f->field;
+      f->add = !field->IsStored() || field->holdsClassId || cls.FieldIndex(field) < 0 ? int32_t(OA_UNDEFINED)
+               : !Writable().Owner()->MayWrite(cls, field, int(Operation::Add))     ? int32_t(OA_ACCESS_DENIED)
+                                                                                    : int32_t(OA_OK);
+    }
+    adds->push_back(f->add);
   }
   return out;
 }
@@ -112,20 +122,15 @@ std::vector<std::pair<const FieldDef*, QVariant>> PlanView::Fields(const ClassDe
 // 1040 denied (recorded), -2 a field not to be written, -4 a text too long,
 // 1007 a reference to no object of its class.
 int32_t PlanView::CreateChecks(ReadWriteTransaction& w, const ClassDef& cls,
-                               const std::vector<std::pair<const FieldDef*, QVariant>>& fields) {
-  constexpr int add = int(Operation::Add);
+                               const std::vector<std::pair<const FieldDef*, QVariant>>& fields,
+                               const std::vector<int32_t>& adds) {
   const auto [may, asked] = m_mayCreate.try_emplace(&cls, false);
-  if (asked) may->second = w.Owner()->MayWrite(cls, nullptr, add);
+  if (asked) may->second = w.Owner()->MayWrite(cls, nullptr, int(Operation::Add));
   int32_t status = may->second ? int32_t(OA_OK) : int32_t(OA_ACCESS_DENIED);
   for (size_t i = 0; i < fields.size() && status == OA_OK; ++i) {
     const auto& [field, value] = fields[i];
-    const auto [known, fresh] = m_fieldCreate[field].try_emplace(&cls, OA_OK);
-    if (fresh)
-      known->second = !field->IsStored() || field->holdsClassId || cls.FieldIndex(field) < 0 ? int32_t(OA_UNDEFINED)
-                      : !w.Owner()->MayWrite(cls, field, add)                              ? int32_t(OA_ACCESS_DENIED)
-                                                                                           : int32_t(OA_OK);
-    status = known->second;
-    if (status != OA_OK || value.isNull()) continue;
+    status = adds[i];
+    if (status != OA_OK) continue;
     if (field->type == OA_TYPE_STRING && field->size > 0 && value.toString().size() > field->size) status = OA_OUT_OF_BOUNDS;
     if (field->type == OA_TYPE_REFERENCE) {
       const ClassDef* target = m_t.ClassOf(int32_t(value.toLongLong()));
@@ -138,8 +143,9 @@ int32_t PlanView::CreateChecks(ReadWriteTransaction& w, const ClassDef& cls,
 
 int32_t PlanView::Create(const char* className, Values values) {
   const ClassDef& cls = Class(className);
-  const auto fields = Fields(cls, values);
   ReadWriteTransaction& w = Writable();
+  std::vector<int32_t> adds;
+  const auto fields = Fields(cls, values, &adds);
   int32_t id = 0;
   // A read-only transaction or a virtual class answers as the transaction does;
   // else the checks above, then no more (the planning services make no events,
@@ -147,7 +153,7 @@ int32_t PlanView::Create(const char* className, Values values) {
   bool plain = (w.ReadOnly() && !(cls.flags & OA_CLASS_TRANSIENT)) || (cls.flags & OA_CLASS_VIRTUAL) ||
                cls.name == u"BOEventParameter" || cls.name == u"BOEventStep";
   for (const ClassDef* c = &cls; c && !plain; c = c->parent) plain = c->name == u"BOEvent";
-  int32_t status = plain ? OA_OK : CreateChecks(w, cls, fields);
+  int32_t status = plain ? OA_OK : CreateChecks(w, cls, fields, adds);
   if (status == OA_OK) status = w.Create(cls, fields, id, plain);
   if (status != OA_OK) throw WriteRefused(status, QStringLiteral("a %1 cannot be created").arg(cls.name));
   return id;

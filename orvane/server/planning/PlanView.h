@@ -5,6 +5,7 @@
 
 #include <QtCore/QString>
 #include <QtCore/QVariant>
+#include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <unordered_map>
@@ -76,22 +77,32 @@ class PlanView {
   void SetParameter(int number, const QString& value);
 
  private:
-  std::vector<std::pair<const struct FieldDef*, QVariant>> Fields(const ClassDef& cls, Values values) const;
+  // The fields of the values not null; with adds, each one's answer for a create as well (CreateChecks).
+  std::vector<std::pair<const struct FieldDef*, QVariant>> Fields(const ClassDef& cls, Values values,
+                                                                  std::vector<int32_t>* adds = nullptr);
 
   Transaction& m_t;
   const Schema& m_schema;
   // Names as the callers spell them (literals), looked up once per view.
   mutable std::unordered_map<const char*, const ClassDef*> m_classes;
-  // Per class, the fields by the callers' name pointers (a few each, looked through in turn).
-  using NamedFields = std::vector<std::pair<const char*, const struct FieldDef*>>;
-  mutable std::unordered_map<const ClassDef*, NamedFields> m_fields;
-  mutable const ClassDef* m_lastClass = nullptr;
-  mutable NamedFields* m_lastFields = nullptr;
-  // The session's answers for creating objects of a class and writing its fields: asked once per view.
+  // Per class, the fields by the callers' name pointers (a few each, looked
+  // through in turn), with the session's answer for writing each in a create
+  // (asked once per view; kUnasked before).
+  static constexpr int32_t kUnasked = INT32_MIN;
+  struct NamedField {
+    const char* name;
+    const struct FieldDef* field;
+    int32_t add;
+  };
+  using NamedFields = std::vector<NamedField>;
+  std::unordered_map<const ClassDef*, NamedFields> m_fields;
+  const ClassDef* m_lastClass = nullptr;
+  NamedFields* m_lastFields = nullptr;
+  // The checks of a create, the fields' answers given (Fields' adds).
   int32_t CreateChecks(ReadWriteTransaction& w, const ClassDef& cls,
-                       const std::vector<std::pair<const struct FieldDef*, QVariant>>& fields);
+                       const std::vector<std::pair<const struct FieldDef*, QVariant>>& fields,
+                       const std::vector<int32_t>& adds);
   std::unordered_map<const ClassDef*, bool> m_mayCreate;
-  std::unordered_map<const struct FieldDef*, std::unordered_map<const ClassDef*, int32_t>> m_fieldCreate;
 };
 
 // The start of the day (UTC) the moment lies in.
