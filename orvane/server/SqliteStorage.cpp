@@ -578,12 +578,13 @@ class SqliteStorage final : public Storage {
                                         const std::vector<int32_t>& ids) override {
     Reading();
     std::vector<int32_t> found;
-    constexpr size_t kChunk = 500;  // ids per statement, written as numbers
+    QVariant list;
     for (const ClassDef* c : cls.SelfAndDescendants()) {
       const size_t rows = IdsOf(*c).size();
       if (rows == 0) continue;
-      // A table smaller than the list is read whole; otherwise its index is asked per id.
-      if (rows < ids.size()) {
+      // A table of fewer than four rows an id is read whole (its index on the field, in order); otherwise its
+      // index is asked per id.
+      if (rows < 4 * ids.size()) {
         Statement s(m_db, "SELECT id, " + Quote(field.name) + " FROM " + TableOf(*c) + " WHERE " + Quote(field.name) +
                               " IS NOT NULL");
         while (s.Step())
@@ -591,15 +592,12 @@ class SqliteStorage final : public Storage {
             found.push_back(int32_t(s.Column(0).toLongLong()));
         continue;
       }
-      for (size_t from = 0; from < ids.size(); from += kChunk) {
-        QByteArray list;
-        for (size_t k = from; k < std::min(ids.size(), from + kChunk); ++k) {
-          if (k > from) list += ',';
-          list += QByteArray::number(ids[k]);
-        }
-        Statement s(m_db, "SELECT id FROM " + TableOf(*c) + " WHERE " + Quote(field.name) + " IN (" + list + ")");
-        while (s.Step()) found.push_back(int32_t(s.Column(0).toLongLong()));
-      }
+      // One kept statement per table and field, the ids bound as one JSON array.
+      if (list.isNull()) list = QString::fromLatin1(IdList(ids));
+      Statement s = Query("SELECT id FROM " + TableOf(*c) + " WHERE " + Quote(field.name) +
+                          " IN (SELECT value FROM json_each(?1))");
+      s.Bind(1, list);
+      while (s.Step()) found.push_back(int32_t(s.Column(0).toLongLong()));
     }
     return found;
   }

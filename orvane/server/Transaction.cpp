@@ -409,6 +409,35 @@ std::vector<Row> Transaction::ReadExtent(const ClassDef& cls) {
   return rows;
 }
 
+std::vector<Row> Transaction::ReadExtent(const ClassDef& cls, const std::vector<const FieldDef*>& fields) {
+  std::vector<Row> rows;
+  std::map<const ClassDef*, std::vector<int32_t>> stored;
+  Storage& store = Data().Store();
+  for (int32_t id : Extent(cls)) {
+    if (Changed(id)) {
+      if (std::optional<Row> row = Read(id)) rows.push_back(std::move(*row));
+    } else if (const ClassDef* c = store.ClassOf(id)) {
+      stored[c].push_back(id);
+    }
+  }
+  for (const auto& [c, ids] : stored) {
+    if (ReadSet* noted = Data().reads) noted->rows.insert(c);
+    std::vector<bool> mask(c->fields.size());
+    std::vector<int> read;
+    for (const FieldDef* f : fields)
+      if (const int index = c->FieldIndex(f); index >= 0 && !mask[size_t(index)]) {
+        mask[size_t(index)] = true;
+        read.push_back(index);
+      }
+    store.Scan(*c, ids, &mask, [&](const StoredRow& r) {
+      Row& row = rows.emplace_back(Row{c, r.Id(), r.Version(), std::vector<QVariant>(c->fields.size())});
+      for (int index : read) row.values[size_t(index)] = VariantOf(r.Value(index));
+    });
+  }
+  std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.id < b.id; });
+  return rows;
+}
+
 std::vector<int32_t> Transaction::ReferrersOfAll(std::vector<int32_t> ids, const std::set<const ClassDef*>& classes) {
   ids = Sorted(std::move(ids));
   std::vector<int32_t> found;
@@ -836,19 +865,17 @@ int32_t ReadWriteTransaction::DestroyGathered(const std::vector<int32_t>& ids, i
   if (m_readOnly) return OA_READ_ONLY_GRANTED;
   const std::vector<int32_t> sorted = Sorted(ids);
   std::vector<Row> rows;
-  std::map<const ClassDef*, std::vector<int32_t>> stored;
   Storage& store = Data().Store();
+  // A stored object goes by its class and version: its values are not read.
   for (int32_t id : sorted) {
     if (Changed(id)) {
       if (std::optional<Row> row = Read(id)) rows.push_back(std::move(*row));
     } else if (const ClassDef* c = store.ClassOf(id)) {
-      stored[c].push_back(id);
+      if (const std::optional<qint64> version = store.Version(*c, id)) {
+        if (ReadSet* noted = Data().reads) noted->rows.insert(c);
+        rows.push_back(Row{c, id, *version, {}});
+      }
     }
-  }
-  for (const auto& [c, list] : stored) {
-    if (ReadSet* noted = Data().reads) noted->rows.insert(c);
-    std::vector<Row> read = store.ReadMany(*c, list);
-    rows.insert(rows.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
   }
   std::set<const ClassDef*> allowed;
   for (const Row& row : rows)

@@ -193,6 +193,9 @@ class ORVANEAPI_EXPORT Transaction {
   // order: those no change set on the way down touched read from the store
   // in runs per class.
   std::vector<Row> ReadExtent(const ClassDef& cls);
+  // The same with only the fields given read from the store (the others null
+  // there; objects this transaction or one above it changed come whole).
+  std::vector<Row> ReadExtent(const ClassDef& cls, const std::vector<const FieldDef*>& fields);
   // Objects whose reference fields hold one of the ids (of those classes),
   // in order, each once (those among the ids too): a search per reference
   // field, not per object.

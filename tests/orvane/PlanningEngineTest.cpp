@@ -497,6 +497,85 @@ TEST_F(PlanningEngineTest, AFiniteStepAroundAnotherLoadsOnlyItsOwnWorkingTime) {
   EXPECT_EQ(used, (std::map<int32_t, int64_t>{{kStepA, 6 * 3600}, {kStepB, 6 * 3600}, {62, 2 * 3600}}));
 }
 
+// A finite step without an operation, over a closed night and around another
+// step: its working time is its old span's length (Mon 08-14, 6 h), kept on
+// its resource. Placed after A and B (due Tue 16) as above:
+//   X (2 units, due Thu 10): Thu 08-10
+//   C (no operation, 6 h, due Thu 12): Thu 10-12, then Wed 12-16 (X holds
+//     Thu 08-10): one assignment Wed 12 - Thu 12; placed alone (infinite)
+//     Wed 14 - Thu 12, 6 h inside the calendar
+//   Y (4 units, due Thu 16): Thu 12-16
+//   Wed: work 4 h (C) = 14 400
+//   Thu: work 2 h (X) + 2 h (C) + 4 h (Y) = 28 800, the day filled exactly;
+//        not C's span inside the calendar, 8 h, which read 36 000
+// C uses 6 h of capacity in the step metrics.
+TEST_F(PlanningEngineTest, AFiniteStepWithoutAnOperationLoadsOnlyItsOwnWorkingTime) {
+  constexpr int Thu = 3;
+  QByteArray more;
+  auto order = [&](int32_t id, const char* code, int quantity, int64_t due) {
+    more += "BOManufacturingOrder id=" + QByteArray::number(id) + " code=\"" + code + "\" warehouseItemP=21 quantity=" +
+            QByteArray::number(quantity) + " status=1 dueDate=" + QByteArray::number(qlonglong(due)) +
+            " supplyingTransactionP=" + QByteArray::number(id + 1) + "\n";
+    more += "BOSupplyTransaction id=" + QByteArray::number(id + 1) + " warehouseItemP=21 orderP=" + QByteArray::number(id) +
+            " type=1 quantity=" + QByteArray::number(quantity) + " dueDate=" + QByteArray::number(qlonglong(due)) + "\n";
+  };
+  order(80, "X", 2, Hour(Thu, 10));
+  more += "BOOperationStep id=82 code=\"X\" plannedSupplyOrderP=80 operationP=33\n";
+  order(84, "C", 6, Hour(Thu, 12));
+  more += "BOResourceAssignment id=87 resourceP=40 unit=1 startDate=" + QByteArray::number(qlonglong(Hour(Mon, 8))) +
+          " endDate=" + QByteArray::number(qlonglong(Hour(Mon, 14))) + "\n";
+  more += "BOOperationStep id=86 code=\"C\" plannedSupplyOrderP=84 actualResourceAssignmentP=87 plannedStartDate=" +
+          QByteArray::number(qlonglong(Hour(Mon, 8))) + " plannedDate=" + QByteArray::number(qlonglong(Hour(Mon, 14))) + "\n";
+  order(92, "Y", 4, Hour(Thu, 16));
+  more += "BOOperationStep id=94 code=\"Y\" plannedSupplyOrderP=92 operationP=33\n";
+  Make(Plan(true, false) + more);
+  ASSERT_EQ(Engine(At(Hour(Mon, 0)), true, false).status, OA_SERVICE_COMPLETED);
+  std::map<int32_t, Placed> steps = Steps();
+  ASSERT_EQ(steps[82], (Placed{Hour(Thu, 8), Hour(Thu, 10), 4}));
+  ASSERT_EQ(steps[86], (Placed{Hour(Wed, 12), Hour(Thu, 12), 2}));
+  ASSERT_EQ(steps[94], (Placed{Hour(Thu, 12), Hour(Thu, 16), 4}));
+  ASSERT_EQ(steps[kStepB], (Placed{Hour(Mon, 12), Hour(Tue, 10), 2}));
+  const IdList resources({kResource});
+  auto metrics = [&](const char* name, std::vector<OAArgumentValue> args) {
+    OAHandle service = OA_NULL_HANDLE;
+    EXPECT_EQ(OACreateServiceInstance(trn, name, &service), OA_OK);
+    Keep(service, OAReleaseService);
+    EXPECT_EQ(OAStartService(service, args.data(), int32_t(args.size())), OA_OK) << name;
+    while (OAGetServiceStatus(service) == OA_SERVICE_RUNNING) std::this_thread::yield();
+    EXPECT_EQ(OAGetServiceStatus(service), OA_SERVICE_COMPLETED) << name;
+  };
+  auto days = [&](const char* cls) {
+    const OAString fields[] = {"startDate", "availableTime", "workTime"};
+    const OAHandle cursor = Keep(OACreateCursor(trn, cls, fields, 3, "", OA_NULL_HANDLE), OAReleaseCursor);
+    std::map<int64_t, std::pair<double, double>> out;
+    OARecordValues r{};
+    while (OAGetNextRecord(cursor, &r) == OA_OK)
+      out[(r.values[0].value.asInt64 - kT0) / 86400] = {r.values[1].value.asDouble, r.values[2].value.asDouble};
+    return out;
+  };
+  const std::map<int64_t, std::pair<double, double>> expected{
+      {Mon, {28800, 14400}}, {Tue, {28800, 28800}}, {Wed, {28800, 14400}}, {Thu, {28800, 28800}}};
+  metrics("Resource Utilization Metrics", {At(Hour(Mon, 0)), At(Hour(Thu + 1, 0)), resources.value, orvane::args::Int(2)});
+  EXPECT_EQ(days("BOPAERscUtilData"), expected);
+  metrics("Detailed Resource Utilization Metrics",
+          {At(Hour(Mon, 0)), At(Hour(Thu + 1, 0)), orvane::args::Id(kResource), orvane::args::Int(2)});
+  EXPECT_EQ(days("BOPAEDetailedRscUtilData"), expected);
+  metrics("Resource Utilization SOStep Metrics", {At(Hour(Mon, 0)), At(Hour(Thu + 1, 0)), resources.value, orvane::args::Int(2)});
+  const OAString fields[] = {"SOStepP", "capacityUsed"};
+  const OAHandle cursor = Keep(OACreateCursor(trn, "BOPAERscUtilSOStepData", fields, 2, "", OA_NULL_HANDLE), OAReleaseCursor);
+  std::map<int32_t, int64_t> used;  // a duration
+  OARecordValues r{};
+  while (OAGetNextRecord(cursor, &r) == OA_OK) used[r.values[0].value.asInt] = r.values[1].value.asInt64;
+  EXPECT_EQ(used, (std::map<int32_t, int64_t>{
+                      {kStepA, 6 * 3600}, {kStepB, 6 * 3600}, {82, 2 * 3600}, {86, 6 * 3600}, {94, 4 * 3600}}));
+  // Run again on the committed plan: C keeps its 6 h (its placement alone),
+  // not its span's 24 h, and every step is placed the same.
+  ASSERT_EQ(OACommit(trn, ovapicfNormal, 0, nullptr, 0), OA_OK);
+  NewTransaction();
+  ASSERT_EQ(Engine(At(Hour(Mon, 0)), true, false).status, OA_SERVICE_COMPLETED);
+  EXPECT_EQ(Steps(), steps);
+}
+
 // A manufacturing order without operation steps is not placed; it gets
 // warning 2222 of its own, which the run's warnings count, and the others
 // are planned as before.

@@ -576,6 +576,31 @@ TEST_F(RequirementsTest, AStopEndsTheRunAndDropsTheLevelUnderWay) {
   EXPECT_EQ(ParameterValue(4797), QStringLiteral("(null)"));
 }
 
+// The run's writes keep the session's rights: a planner for whom the
+// components' demand transactions are read only (an access right of 2) has
+// the first level's write refused, error 1040 on that class, the run fails
+// (2081), and the old purchase order of B (level 2) stays.
+TEST_F(RequirementsTest, ARunWritesOnlyWhatTheSessionMayCreate) {
+  QByteArray plan = MrpPlan();
+  plan += "BOAccessRight id=990 userP=2 code=\"BOSOStepDemandTransaction\" access=2\n";
+  Make(plan);
+  const OAHandle planner = LogOn("planner", "p", "req01");
+  ASSERT_NE(planner, OA_NULL_HANDLE);
+  trn = Keep(OAStartTransaction(OAGetRootTrn(planner), OA_TRN_READ_WRITE, "denied"), OAReleaseTransaction);
+  const Run run = Engine({"-1"}, 1, 0);
+  EXPECT_EQ(run.start, OA_OK);
+  EXPECT_EQ(run.status, OA_SERVICE_COMPLETED);
+  int32_t count = 0;
+  const OAError* errors = OAGetLastErrors(trn, &count);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(errors[0].code, OA_ACCESS_DENIED);
+  EXPECT_EQ(errors[1].code, OA_SERVICE_FAILED);
+  const OAString cls = OAGetClassName(planner, errors[0].classId);
+  EXPECT_STREQ(cls ? static_cast<const char*>(cls) : "", "BOSOStepDemandTransaction");
+  const std::vector<Order> orders = Orders();
+  EXPECT_TRUE(std::any_of(orders.begin(), orders.end(), [](const Order& o) { return o.item == kItemB && o.quantity == 99; }));
+}
+
 // The low-level codes the run orders its levels by are written: A is a top
 // item (1), B is A's component (1 + 1 = 2). The fixture loads no codes.
 TEST_F(RequirementsTest, TheRunWritesEveryItemsLowLevelCode) {

@@ -91,6 +91,8 @@ class DemoDataTest : public ::testing::Test {
     const OAHandle meta = Keep(OASearchMeta(server, "Orvane", "2_008"), OAReleaseMeta);
     return Keep(OACreateSession(server, user, password.constData(), database, meta, plan), OAReleaseSession);
   }
+  // A finite plan of the database reads no overload in the load services.
+  void FinitePlanOverloadsNothing(const char* database, bool performanceFigures);
   OAHandle LogOn(const char* user) {
     const OAHandle session = LogOn(user, s_passwords->at(user));
     EXPECT_NE(session, OA_NULL_HANDLE) << user << ": " << OAGetLastSessionError();
@@ -1249,9 +1251,27 @@ TEST_F(DemoDataTest, ThePlanningEngineRunsOnTheDemoAndPlansTheSameTwice) {
 // load the utilisation services read from that plan exceed the time the
 // resource has (every unit's), and no unit holds more work over the horizon
 // than its calendar gives it.
+// Both sizes: the large demo's steps without an operation (a span the engine
+// fills around other steps' work) too. The performance figures on the small
+// one only: their storage figures project every stored item over the
+// engine's changes, some 50 s on the large one.
 TEST_F(DemoDataTest, AFinitePlanOfTheDemoOverloadsNoResourceInTheLoadServices) {
+  Options options;
+  options.size = Size::Large;
+  options.database = QStringLiteral("demo-large-finite");
+  options.passwordFile = *s_passwordFile;
+  QString error;
+  ASSERT_EQ(CreateDemoDatabase(options, nullptr, &error), 0) << error.toStdString();
+  SCOPED_TRACE("demo");
+  FinitePlanOverloadsNothing("demo", true);
+  SCOPED_TRACE("demo-large-finite");
+  FinitePlanOverloadsNothing("demo-large-finite", false);
+}
+
+void DemoDataTest::FinitePlanOverloadsNothing(const char* database, bool performanceFigures) {
   using namespace orvane::args;
-  const OAHandle session = LogOn(kAdministrator);
+  const OAHandle session = LogOn(kAdministrator, s_passwords->at(kAdministrator), database);
+  ASSERT_NE(session, OA_NULL_HANDLE);
   const OAHandle trn = Keep(OAStartTransaction(OAGetRootTrn(session), OA_TRN_READ_WRITE, "finite"), OAReleaseTransaction);
   // Released orders keep their stored dates, which may lie in closed time or
   // overlap: confirmed instead, every order is the engine's to place.
@@ -1305,6 +1325,10 @@ TEST_F(DemoDataTest, AFinitePlanOfTheDemoOverloadsNoResourceInTheLoadServices) {
   EXPECT_FALSE(used.empty());
   for (const auto& [unit, seconds] : used) EXPECT_LE(seconds, open[unit] + 1) << "unit row " << unit;
   // The performance figures, every site, a load above 100 % an overload.
+  if (!performanceFigures) {
+    EXPECT_EQ(OARollback(trn), OA_OK);
+    return;
+  }
   const int32_t performance = RunService(trn, "Rsc Utilization Performance Metrics",
                                          {Real(25569.0 + double(kHorizonStart) / 86400), At(end), Real(1.0), Int(2), Null()});
   ASSERT_GT(performance, 0);

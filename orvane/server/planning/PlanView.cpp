@@ -4,6 +4,7 @@
 
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Schema.h"
+#include "orvane/server/Security.h"
 #include "orvane/server/Server.h"
 #include "orvane/server/Transaction.h"
 
@@ -41,8 +42,29 @@ std::vector<int32_t> PlanView::Extent(const char* className) { return m_t.Extent
 
 std::vector<Row> PlanView::ReadExtent(const char* className) { return m_t.ReadExtent(Class(className)); }
 
+std::vector<Row> PlanView::ReadExtent(const char* className, std::initializer_list<const char*> fields) {
+  const ClassDef& cls = Class(className);
+  std::vector<const FieldDef*> read;
+  for (const char* name : fields) {
+    const FieldDef* f = cls.Field(QString::fromLatin1(name));
+    if (!f) throw std::runtime_error(std::string("no field ") + name);
+    read.push_back(f);
+  }
+  return m_t.ReadExtent(cls, read);
+}
+
+namespace {
+// A field of the class by its name as the callers spell it (short ASCII), converted without an allocation.
+const FieldDef* FieldNamed(const ClassDef& cls, const char* name) {
+  char16_t wide[64];
+  size_t n = 0;
+  for (; name[n] && n < std::size(wide); ++n) wide[n] = char16_t(static_cast<unsigned char>(name[n]));
+  return name[n] ? cls.Field(QString::fromLatin1(name)) : cls.Field(QStringView(wide, qsizetype(n)));
+}
+}  // namespace
+
 QVariant PlanView::Get(const Row& row, const char* field) {
-  const FieldDef* f = row.cls->Field(QString::fromLatin1(field));
+  const FieldDef* f = FieldNamed(*row.cls, field);
   const int index = f ? row.cls->FieldIndex(f) : -1;
   return index < 0 || size_t(index) >= row.values.size() ? QVariant() : row.values[size_t(index)];
 }
@@ -60,22 +82,79 @@ ReadWriteTransaction& PlanView::Writable() {
   return *w;
 }
 
-std::vector<std::pair<const FieldDef*, QVariant>> PlanView::Fields(const ClassDef& cls, Values values) const {
+std::vector<std::pair<const FieldDef*, QVariant>> PlanView::Fields(const ClassDef& cls, Values values,
+                                                                   std::vector<int32_t>* adds) {
   std::vector<std::pair<const FieldDef*, QVariant>> out;
+  out.reserve(values.size());
+  if (m_lastClass != &cls) {
+    m_lastClass = &cls;
+    m_lastFields = &m_fields[&cls];
+  }
+  NamedFields& known = *m_lastFields;
   for (const auto& [name, value] : values) {
-    const FieldDef*& f = m_fields[{&cls, name}];
-    if (!f) f = cls.Field(QString::fromLatin1(name));
-    if (!f) throw std::runtime_error(std::string("no field ") + name);
-    if (!value.isNull()) out.emplace_back(f, value);
+    NamedField* f = nullptr;
+    for (NamedField& n : known)
+      if (n.name == name) {
+        f = &n;
+        break;
+      }
+    if (!f) {
+      const FieldDef* field = FieldNamed(cls, name);
+      if (!field) throw std::runtime_error(std::string("no field ") + name);
+      f = &known.emplace_back(NamedField{name, field, kUnasked});
+    }
+    if (value.isNull()) continue;
+    out.emplace_back(f->field, value);
+    if (!adds) continue;
+    if (f->add == kUnasked) {
+      const FieldDef* field = f->field;
+      f->add = !field->IsStored() || field->holdsClassId || cls.FieldIndex(field) < 0 ? int32_t(OA_UNDEFINED)
+               : !Writable().Owner()->MayWrite(cls, field, int(Operation::Add))     ? int32_t(OA_ACCESS_DENIED)
+                                                                                    : int32_t(OA_OK);
+    }
+    adds->push_back(f->add);
   }
   return out;
 }
 
+// The checks of a create as the transaction makes them, the session's rights
+// for the class and each field asked once per view (they hold for the run):
+// 1040 denied (recorded), -2 a field not to be written, -4 a text too long,
+// 1007 a reference to no object of its class.
+int32_t PlanView::CreateChecks(ReadWriteTransaction& w, const ClassDef& cls,
+                               const std::vector<std::pair<const FieldDef*, QVariant>>& fields,
+                               const std::vector<int32_t>& adds) {
+  const auto [may, asked] = m_mayCreate.try_emplace(&cls, false);
+  if (asked) may->second = w.Owner()->MayWrite(cls, nullptr, int(Operation::Add));
+  int32_t status = may->second ? int32_t(OA_OK) : int32_t(OA_ACCESS_DENIED);
+  for (size_t i = 0; i < fields.size() && status == OA_OK; ++i) {
+    const auto& [field, value] = fields[i];
+    status = adds[i];
+    if (status != OA_OK) continue;
+    if (field->type == OA_TYPE_STRING && field->size > 0 && value.toString().size() > field->size) status = OA_OUT_OF_BOUNDS;
+    if (field->type == OA_TYPE_REFERENCE) {
+      const ClassDef* target = m_t.ClassOf(int32_t(value.toLongLong()));
+      if (!target || !target->IsA(field->related)) status = OA_RECORD_NOT_FOUND;
+    }
+  }
+  if (status == OA_ACCESS_DENIED) m_t.AddError(status, 1, -1, cls.id);
+  return status;
+}
+
 int32_t PlanView::Create(const char* className, Values values) {
   const ClassDef& cls = Class(className);
-  const auto fields = Fields(cls, values);
+  ReadWriteTransaction& w = Writable();
+  std::vector<int32_t> adds;
+  const auto fields = Fields(cls, values, &adds);
   int32_t id = 0;
-  const int32_t status = Writable().Create(cls, fields, id);
+  // A read-only transaction or a virtual class answers as the transaction does;
+  // else the checks above, then no more (the planning services make no events,
+  // whose owner a create by a session notes).
+  bool plain = (w.ReadOnly() && !(cls.flags & OA_CLASS_TRANSIENT)) || (cls.flags & OA_CLASS_VIRTUAL) ||
+               cls.name == u"BOEventParameter" || cls.name == u"BOEventStep";
+  for (const ClassDef* c = &cls; c && !plain; c = c->parent) plain = c->name == u"BOEvent";
+  int32_t status = plain ? OA_OK : CreateChecks(w, cls, fields, adds);
+  if (status == OA_OK) status = w.Create(cls, fields, id, plain);
   if (status != OA_OK) throw WriteRefused(status, QStringLiteral("a %1 cannot be created").arg(cls.name));
   return id;
 }
@@ -91,6 +170,13 @@ void PlanView::Set(int32_t id, Values values) {
 void PlanView::Destroy(int32_t id) {
   const int32_t status = Writable().Destroy(id);
   if (status != OA_OK) throw WriteRefused(status, QStringLiteral("object %1 cannot be destroyed").arg(id));
+}
+
+void PlanView::DestroyAll(const std::vector<int32_t>& ids) {
+  if (ids.empty()) return;
+  int32_t count = 0;
+  const int32_t status = Writable().DestroyAll(ids, count);
+  if (status != OA_OK) throw WriteRefused(status, QStringLiteral("%1 objects cannot be destroyed").arg(ids.size()));
 }
 
 std::optional<qint64> PlanView::LastOnHandUpdate() {

@@ -5,6 +5,7 @@
 
 #include <QtCore/QString>
 #include <QtCore/QVariant>
+#include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <unordered_map>
@@ -51,6 +52,8 @@ class PlanView {
   std::vector<int32_t> Extent(const char* className);
   // Every object of the class (or below it), in id order.
   std::vector<Row> ReadExtent(const char* className);
+  // The same with those fields of the class only (the others read null where no change set holds the object).
+  std::vector<Row> ReadExtent(const char* className, std::initializer_list<const char*> fields);
 
   // A field's value by name; null when the class has no such field.
   static QVariant Get(const Row& row, const char* field);
@@ -63,6 +66,8 @@ class PlanView {
   int32_t Create(const char* className, Values values);
   void Set(int32_t id, Values values);
   void Destroy(int32_t id);
+  // The objects (and what they own) together, refused when anything else refers to one of them.
+  void DestroyAll(const std::vector<int32_t>& ids);
 
   // The scenario's last on-hand update (parameter 4602); none when it is not set.
   std::optional<qint64> LastOnHandUpdate();
@@ -72,13 +77,32 @@ class PlanView {
   void SetParameter(int number, const QString& value);
 
  private:
-  std::vector<std::pair<const struct FieldDef*, QVariant>> Fields(const ClassDef& cls, Values values) const;
+  // The fields of the values not null; with adds, each one's answer for a create as well (CreateChecks).
+  std::vector<std::pair<const struct FieldDef*, QVariant>> Fields(const ClassDef& cls, Values values,
+                                                                  std::vector<int32_t>* adds = nullptr);
 
   Transaction& m_t;
   const Schema& m_schema;
   // Names as the callers spell them (literals), looked up once per view.
   mutable std::unordered_map<const char*, const ClassDef*> m_classes;
-  mutable std::map<std::pair<const ClassDef*, const char*>, const struct FieldDef*> m_fields;
+  // Per class, the fields by the callers' name pointers (a few each, looked
+  // through in turn), with the session's answer for writing each in a create
+  // (asked once per view; kUnasked before).
+  static constexpr int32_t kUnasked = INT32_MIN;
+  struct NamedField {
+    const char* name;
+    const struct FieldDef* field;
+    int32_t add;
+  };
+  using NamedFields = std::vector<NamedField>;
+  std::unordered_map<const ClassDef*, NamedFields> m_fields;
+  const ClassDef* m_lastClass = nullptr;
+  NamedFields* m_lastFields = nullptr;
+  // The checks of a create, the fields' answers given (Fields' adds).
+  int32_t CreateChecks(ReadWriteTransaction& w, const ClassDef& cls,
+                       const std::vector<std::pair<const struct FieldDef*, QVariant>>& fields,
+                       const std::vector<int32_t>& adds);
+  std::unordered_map<const ClassDef*, bool> m_mayCreate;
 };
 
 // The start of the day (UTC) the moment lies in.

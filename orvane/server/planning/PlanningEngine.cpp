@@ -147,11 +147,23 @@ CapacityPlan ReadCapacityPlan(PlanView& plan, const EngineArguments& args) {
         step.duration = PotentialDuration(plan, *op, *potential, o.quantity);
         step.transferTime = PlanView::Int(*op, "transferTime");
       } else {
-        // A step without an operation keeps its resource and its working time.
+        // A step without an operation keeps its resource and its working time:
+        // its span's length, or, once planned (its span may hold closed time and
+        // other steps' work), what its placement alone took of the resource's
+        // time: the infinite assignment written apart, on the same resource.
         const std::optional<Row> a = plan.Read(PlanView::Ref(s, "actualResourceAssignmentP"));
         if (!a) continue;
         step.resource = resource(PlanView::Ref(*a, "resourceP"));
         step.duration = std::max<qint64>(0, step.released.end - step.released.start);
+        const std::optional<Row> alone = plan.Read(PlanView::Ref(s, "infiniteResourceAssignmentP"), &plan.Class("BOResourceAssignment"));
+        if (alone && alone->id != a->id && PlanView::Ref(*alone, "resourceP") == PlanView::Ref(*a, "resourceP") &&
+            !PlanView::Get(*alone, "startDate").isNull() && !PlanView::Get(*alone, "endDate").isNull()) {
+          const qint64 from = PlanView::Int(*alone, "startDate"), to = PlanView::Int(*alone, "endDate");
+          qint64 open = 0;
+          for (const Interval& i : in.resources[size_t(step.resource)].available)
+            open += std::max<qint64>(0, std::min(i.end, to) - std::max(i.start, from));
+          step.duration = open;
+        }
       }
       ids.push_back(s.id);
       o.steps.push_back(step);
@@ -208,8 +220,12 @@ int32_t AssignStep(PlanView& plan, int32_t existing, int32_t resource, int unit,
 }  // namespace
 
 void DropConstraints(PlanView& plan, const std::set<int32_t>& steps) {
+  // One search for what refers to all of them: one per constraint went over
+  // every change of the transaction each time.
+  std::vector<int32_t> going;
   for (const Row& c : plan.ReadExtent("BOPlanningConstraint"))
-    if (steps.count(PlanView::Ref(c, "SOStepP"))) plan.Destroy(c.id);
+    if (steps.count(PlanView::Ref(c, "SOStepP"))) going.push_back(c.id);
+  plan.DestroyAll(going);
 }
 
 qint64 WriteCapacityPlan(PlanView& plan, const CapacityPlan& p, const CapacityResult& r, size_t from, size_t to) {

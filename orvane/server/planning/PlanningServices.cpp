@@ -209,8 +209,7 @@ bool RunRequirements(ServiceRun& run, const std::vector<ArgumentValue>& argument
   run.Locked([&](Transaction& t) {
     PlanView plan(t);
     for (const MrpWarning& w : mrp.warnings) t.AddError(w.code, 0, p->input.items[size_t(w.item)].id);
-    WriteRunParameters(plan, started, p->input.integrationDate, QDateTime::currentSecsSinceEpoch() - started,
-                       counts);
+    WriteRunParameters(plan, *p, started, QDateTime::currentSecsSinceEpoch() - started, counts);
   });
   return progress(100, EngineProgress(processed, toProcess, last, levels));
 }

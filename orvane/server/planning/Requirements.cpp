@@ -71,6 +71,35 @@ MrpSizing SizingOf(const Row& item, const std::optional<Row>& process,
   return s;
 }
 
+// The manufacturing processes' steps, the steps' standard operations
+// (sequence number, id) and bill-of-material lines, each list in id order.
+struct Structure {
+  std::map<int32_t, std::vector<int32_t>> stepsOf;
+  std::map<int32_t, std::vector<std::pair<qint64, int32_t>>> operationsOf;
+  std::map<int32_t, std::vector<Row>> linesOf;
+};
+
+Structure ReadStructure(PlanView& plan) {
+  Structure s;
+  for (const Row& r : plan.ReadExtent("BOProcessStep", {"sourcingProcessP"}))
+    s.stepsOf[PlanView::Ref(r, "sourcingProcessP")].push_back(r.id);
+  for (const Row& r : plan.ReadExtent("BOStandardOperation", {"processStepP", "sequenceNumber"}))
+    s.operationsOf[PlanView::Ref(r, "processStepP")].emplace_back(PlanView::Int(r, "sequenceNumber"), r.id);
+  for (Row& r : plan.ReadExtent("BOStandardBOMItem", {"processStepP", "warehouseItemP", "quantity", "quantityQualifier",
+                                                      "effectivityDate", "expiryDate"})) {
+    const int32_t step = PlanView::Ref(r, "processStepP");
+    s.linesOf[step].push_back(std::move(r));
+  }
+  return s;
+}
+
+template <class T>
+const std::vector<T>& Of(const std::map<int32_t, std::vector<T>>& lists, int32_t key) {
+  static const std::vector<T> kNone;
+  const auto it = lists.find(key);
+  return it == lists.end() ? kNone : it->second;
+}
+
 std::optional<int32_t> ParseId(const QString& text) {
   bool ok = false;
   const int id = text.trimmed().toInt(&ok);
@@ -98,7 +127,11 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
   in.automaticFirming = request.automaticFirming;
   in.firmingDateType = request.firmingDateType;
 
-  const std::vector<Row> rows = plan.ReadExtent("BOWarehouseItem");
+  const std::vector<Row> rows = plan.ReadExtent(
+      "BOWarehouseItem", {"code", "nettable", "safetyStock", "lotSize", "leadTime", "PVOFirmingTimeFence", "netChange",
+                          "lowLevelCode", "defaultSourcingProcessP", "siteP", "minOrderQuantity", "maxOrderQuantity",
+                          "orderQuantityIncrement", "orderQuantityMethod", "orderGroupingHorizon",
+                          "orderGroupingBucketTypeP"});
   for (size_t i = 0; i < rows.size(); ++i) p.indexOf[rows[i].id] = int(i);
   in.items.resize(rows.size());
   p.items.resize(rows.size());
@@ -114,6 +147,7 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
     const auto it = bucketPeriods->find(series);
     return it == bucketPeriods->end() ? std::vector<std::pair<qint64, qint64>>{} : it->second;
   };
+  std::optional<Structure> structure;  // read at the first manufacturing process
   const ClassDef& manufacturing = plan.Class("BOManufacturingProcess");
   const ClassDef& distribution = plan.Class("BODistributionProcess");
   const ClassDef& purchasing = plan.Class("BOPurchasingProcess");
@@ -141,17 +175,16 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
         mp.kind = MrpProcess::Manufacturing;
         extra.orderClass = "BOManufacturingOrder";
         if (const int32_t site = PlanView::Ref(*process, "siteP"); site > 0) calendarSite = site;
-        for (int32_t step : plan.Find("BOProcessStep", "sourcingProcessP", process->id)) {
-          for (int32_t op : plan.Find("BOStandardOperation", "processStepP", step))
-            if (const std::optional<Row> o = plan.Read(op)) extra.operations.emplace_back(PlanView::Int(*o, "sequenceNumber"), op);
-          for (int32_t line : plan.Find("BOStandardBOMItem", "processStepP", step)) {
-            const std::optional<Row> l = plan.Read(line);
-            const auto component = l ? p.indexOf.find(PlanView::Ref(*l, "warehouseItemP")) : p.indexOf.end();
+        if (!structure) structure = ReadStructure(plan);
+        for (int32_t step : Of(structure->stepsOf, process->id)) {
+          for (const auto& [sequence, op] : Of(structure->operationsOf, step)) extra.operations.emplace_back(sequence, op);
+          for (const Row& l : Of(structure->linesOf, step)) {
+            const auto component = p.indexOf.find(PlanView::Ref(l, "warehouseItemP"));
             if (component == p.indexOf.end()) continue;
-            mp.lines.push_back({component->second, PlanView::Dbl(*l, "quantity"),
-                                PlanView::Int(*l, "quantityQualifier") == 2, PlanView::Int(*l, "effectivityDate"),
-                                PlanView::Int(*l, "expiryDate")});
-            extra.lineItems.emplace_back(component->second, line);
+            mp.lines.push_back({component->second, PlanView::Dbl(l, "quantity"),
+                                PlanView::Int(l, "quantityQualifier") == 2, PlanView::Int(l, "effectivityDate"),
+                                PlanView::Int(l, "expiryDate")});
+            extra.lineItems.emplace_back(component->second, l.id);
           }
         }
         std::sort(extra.operations.begin(), extra.operations.end());  // by sequence number, then id
@@ -193,13 +226,15 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
   for (int32_t id : plan.Find("BOSupplyTransaction", "type", kOnHandTransaction))
     if (const std::optional<Row> t = plan.Read(id))
       if (const int i = indexOf(*t); i >= 0) in.items[size_t(i)].onHand += PlanView::Dbl(*t, "quantity");
-  for (const Row& d : plan.ReadExtent("BODemandOrder"))
+  for (const Row& d : plan.ReadExtent("BODemandOrder", {"warehouseItemP", "dueDate", "quantity"}))
     if (const int i = indexOf(d); i >= 0 && PlanView::Dbl(d, "quantity") > 0)
       in.demands.push_back({i, PlanView::Int(d, "dueDate"), PlanView::Dbl(d, "quantity")});
-  for (const Row& r : plan.ReadExtent("BORecommendation"))
+  for (const Row& r : plan.ReadExtent("BORecommendation", {"warehouseItemP", "status"}))
     if (PlanView::Int(r, "status", kRcmOpen) == kRcmOpen)
       if (const int i = indexOf(r); i >= 0) p.openRecommendations.emplace_back(r.id, i);
-  for (const Row& o : plan.ReadExtent("BOPlannedSupplyOrder")) {
+  for (int number : {4794, 4795, 4796, 4797, 4798, 4799, 4800, 4801, 4802, 4803, 4804, 4805, 4806, 4809, 4810, 4811})
+    p.parameterRows[number] = plan.Find("BOParameter", "number", number);
+  for (const Row& o : plan.ReadExtent("BOPlannedSupplyOrder", {"warehouseItemP", "dueDate", "dueStartDate", "quantity", "status"})) {
     const int i = indexOf(o);
     if (i < 0) continue;
     const qint64 due = PlanView::Int(o, "dueDate");
@@ -394,8 +429,9 @@ void WriteLevel(PlanView& plan, const RequirementsPlan& p, const MrpRun& run, si
   counts.items += qint64(items.size());
 }
 
-void WriteRunParameters(PlanView& plan, qint64 started, qint64 integration, qint64 seconds,
+void WriteRunParameters(PlanView& plan, const RequirementsPlan& p, qint64 started, qint64 seconds,
                         const RequirementsCounts& counts) {
+  const qint64 integration = p.input.integrationDate;
   auto count = [&](int action) {
     const auto it = counts.byAction.find(action);
     return it == counts.byAction.end() ? 0 : it->second;
@@ -409,9 +445,9 @@ void WriteRunParameters(PlanView& plan, qint64 started, qint64 integration, qint
       {4804, QString::number(count(10))},        {4805, QString::number(count(7))},
       {4806, QString::number(count(9))},         {4809, QString::number(counts.items)},
       {4810, QString::number(counts.generated)}, {4811, QString::number(counts.applied)}};
-  for (const auto& [number, value] : values) {
-    for (int32_t id : plan.Find("BOParameter", "number", number)) plan.Set(id, {{"value", value}});
-  }
+  for (const auto& [number, value] : values)
+    if (const auto rows = p.parameterRows.find(number); rows != p.parameterRows.end())
+      for (int32_t id : rows->second) plan.Set(id, {{"value", value}});
 }
 
 }  // namespace orvane::planning

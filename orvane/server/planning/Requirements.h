@@ -48,6 +48,8 @@ struct RequirementsPlan {
   std::vector<std::pair<int32_t, MrpReceipt>> plannedOrders;
   // The open recommendations (id, item index): they go with the planned orders.
   std::vector<std::pair<int32_t, int>> openRecommendations;
+  // The scenario's rows of the run's parameters (4794-4811), found before the run writes.
+  std::map<int, std::vector<int32_t>> parameterRows;
 };
 
 // Reads the plan; none (error 2200 recorded) for a cycle in the bill of
@@ -83,7 +85,7 @@ void WriteLowLevelCodes(PlanView& plan, const RequirementsPlan& p);
 void WriteLevel(PlanView& plan, const RequirementsPlan& p, const MrpRun& run, size_t fromOrder, size_t fromRcm,
                 RequirementsCounts& counts);
 // Parameters 4794-4806 and 4809-4811 of the run (the scenario's rows of them).
-void WriteRunParameters(PlanView& plan, qint64 started, qint64 integration, qint64 seconds,
+void WriteRunParameters(PlanView& plan, const RequirementsPlan& p, qint64 started, qint64 seconds,
                         const RequirementsCounts& counts);
 
 }  // namespace orvane::planning

@@ -73,6 +73,9 @@ struct PlacedStep {
   qint64 sequence = 0, start = 0, end = 0;
   qint64 setup = -1;  // the step's own, -1 none
   qint64 unit = 1, constraintType = kConstraintNone;
+  // Its placement alone (the infinite assignment): resource and dates; resource -1 none.
+  int32_t aloneResource = -1;
+  qint64 aloneStart = 0, aloneEnd = 0;
 };
 
 // The steps of the plan placed in the request's mode, read once.
@@ -91,8 +94,18 @@ class LoadPlan {
                    PlanView::Int(a->second, "endDate", PlanView::Int(s, "plannedDate")),
                    PlanView::Get(s, "setupDuration").isNull() ? -1 : PlanView::Int(s, "setupDuration"),
                    PlanView::Int(a->second, "unit", 1), PlanView::Int(s, "constraintType", kConstraintNone)};
+      if (const auto alone = assignments.find(PlanView::Ref(s, "infiniteResourceAssignmentP")); alone != assignments.end()) {
+        p.aloneResource = PlanView::Ref(alone->second, "resourceP");
+        p.aloneStart = PlanView::Int(alone->second, "startDate", PlanView::Int(s, "plannedStartDate"));
+        p.aloneEnd = PlanView::Int(alone->second, "endDate", PlanView::Int(s, "plannedDate"));
+      }
       m_byResource[p.resource].push_back(p);
       m_byOrder[p.order].push_back(p);
+    }
+    for (const auto& [resource, steps] : m_byResource) {
+      std::vector<std::pair<qint64, size_t>>& starts = m_starts[resource];
+      for (size_t k = 0; k < steps.size(); ++k) starts.emplace_back(steps[k].start, k);
+      std::sort(starts.begin(), starts.end());
     }
     for (auto& [order, steps] : m_byOrder)
       std::sort(steps.begin(), steps.end(),
@@ -107,16 +120,29 @@ class LoadPlan {
   std::vector<Interval> Work(const PlacedStep& s, const std::vector<Interval>& available) {
     std::vector<Interval> work = Inside(available, s.start, s.end);
     if (!m_finite) return work;
-    const qint64 own = Duration(s);
+    const qint64 own = OwnTime(s, available);
     if (own < 0 || Overlap(work, s.start, s.end) <= own) return work;
     std::vector<Interval> cut = work;
-    for (const PlacedStep& o : OnResource(s.resource)) {
+    const std::vector<PlacedStep>& onResource = OnResource(s.resource);
+    const std::vector<std::pair<qint64, size_t>>& starts = m_starts.at(s.resource);
+    // The steps starting inside the span, by their start.
+    for (auto it = std::lower_bound(starts.begin(), starts.end(), std::pair<qint64, size_t>(s.start, 0));
+         it != starts.end() && it->first <= s.end; ++it) {
+      const PlacedStep& o = onResource[it->second];
       if (o.id == s.id || o.unit != s.unit || o.end <= o.start || o.start < s.start || o.end > s.end) continue;
       if (o.end - o.start == s.end - s.start && o.id > s.id) continue;  // the same span: the lower id's
       cut = Without(cut, o.start, o.end);
     }
     // Steps that overlap on the unit all the same are an overload: counted whole.
     return Overlap(cut, s.start, s.end) >= own ? cut : work;
+  }
+  // Its own working time: what its potential resource gives the order's
+  // quantity, else (a step without an operation) what its placement alone on
+  // the resource took of the available time; -1 unknown.
+  qint64 OwnTime(const PlacedStep& s, const std::vector<Interval>& available) {
+    if (const qint64 d = Duration(s); d >= 0) return d;
+    if (s.aloneResource != s.resource || s.aloneEnd <= s.aloneStart) return -1;
+    return Overlap(available, s.aloneStart, s.aloneEnd);
   }
   // The working time its potential resource gives the order's quantity; -1 unknown.
   qint64 Duration(const PlacedStep& s) {
@@ -159,6 +185,7 @@ class LoadPlan {
   PlanView& m_plan;
   bool m_finite;
   std::map<int32_t, std::vector<PlacedStep>> m_byResource, m_byOrder;
+  std::map<int32_t, std::vector<std::pair<qint64, size_t>>> m_starts;  // per resource: each step's start, its index
   std::map<int32_t, std::optional<Row>> m_rows;
 };
 
