@@ -30,7 +30,14 @@ void MessageReader::Append(const char* data, qsizetype size) {
   m_buffer.append(data, size);
 }
 
-MessageReader::Result MessageReader::Next(QCborMap& message, QString& reason) {
+MessageReader::Result MessageReader::Ready() const {
+  if (m_buffer.size() - m_start < 4) return NeedMore;
+  const quint32 length = qFromBigEndian<quint32>(m_buffer.constData() + m_start);
+  if (length == 0 || qsizetype(length) > m_limit) return Bad;
+  return m_buffer.size() - m_start - 4 < qsizetype(length) ? NeedMore : Message;
+}
+
+MessageReader::Result MessageReader::NextFrame(QByteArray& body, QString& reason) {
   if (m_buffer.size() - m_start < 4) return NeedMore;
   const quint32 length = qFromBigEndian<quint32>(m_buffer.constData() + m_start);
   if (length == 0 || qsizetype(length) > m_limit) {
@@ -38,8 +45,12 @@ MessageReader::Result MessageReader::Next(QCborMap& message, QString& reason) {
     return Bad;
   }
   if (m_buffer.size() - m_start - 4 < qsizetype(length)) return NeedMore;
-  const QByteArray body = m_buffer.mid(m_start + 4, length);
+  body = m_buffer.mid(m_start + 4, length);
   m_start += 4 + qsizetype(length);
+  return Message;
+}
+
+MessageReader::Result MessageReader::Decode(const QByteArray& body, QCborMap& message, QString& reason) {
   QCborStreamReader reader(body);
   if (!reader.isMap()) {
     reason = QStringLiteral("a message that is not a map");
@@ -56,6 +67,12 @@ MessageReader::Result MessageReader::Next(QCborMap& message, QString& reason) {
   }
   message = value.toMap();
   return Message;
+}
+
+MessageReader::Result MessageReader::Next(QCborMap& message, QString& reason) {
+  QByteArray body;
+  const Result result = NextFrame(body, reason);
+  return result == Message ? Decode(body, message, reason) : result;
 }
 
 QString DefaultSocketPath() {

@@ -32,6 +32,13 @@ class ORVANEAPI_EXPORT MessageReader {
   enum Result { NeedMore, Message, Bad };
   void Append(const char* data, qsizetype size);
   Result Next(QCborMap& message, QString& reason);
+  // The next message's bytes, not decoded yet (Decode does that).
+  Result NextFrame(QByteArray& body, QString& reason);
+  static Result Decode(const QByteArray& body, QCborMap& message, QString& reason);
+  // From the length ahead alone: whether a whole message is there, or one too long.
+  Result Ready() const;
+  // The bytes held and not handed out.
+  qsizetype Buffered() const { return m_buffer.size() - m_start; }
   // The largest message taken from now on (kMaxMessage unless set lower).
   void SetLimit(qsizetype bytes) { m_limit = std::min(bytes, kMaxMessage); }
 

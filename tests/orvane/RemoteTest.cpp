@@ -1004,6 +1004,104 @@ TEST_F(RemoteServerTest, AConnectionPastItsPeersLimitWaitsForALogonInsteadOfBein
   EXPECT_GT(third.LogOn(thirdServer, "planner", "plan").first, 0);
 }
 
+// The server's threads stay few whatever its connections (its workers start
+// as they are needed, four at most here): 200 that only connect, then 200
+// that each make call after call, interleaved, while a session stays logged
+// on (its database open).
+TEST_F(RemoteServerTest, TheServersThreadsStayFewWhateverItsConnections) {
+  StopServer();
+  StartServer({QStringLiteral("--max-anonymous-per-peer"), QStringLiteral("1000"), QStringLiteral("--workers"),
+               QStringLiteral("4")});
+  const qint64 pid = m_server->processId();
+  RawClient held(SocketPath());
+  const qint64 heldServer = held.Hello();
+  ASSERT_GT(held.LogOn(heldServer, "planner", "plan").first, 0);
+  QThread::msleep(200);
+  const qint64 threads = ThreadsOf(pid);
+
+  std::vector<std::unique_ptr<RawClient>> idle;
+  for (int i = 0; i < 200; ++i) {
+    idle.push_back(std::make_unique<RawClient>(SocketPath()));
+    ASSERT_GT(idle.back()->Hello(), 0) << i;
+  }
+  EXPECT_LE(ThreadsOf(pid), threads + 4) << "200 idle connections";
+  idle.clear();
+
+  std::vector<std::unique_ptr<RawClient>> callers;
+  std::vector<qint64> servers;
+  for (int i = 0; i < 200; ++i) {
+    callers.push_back(std::make_unique<RawClient>(SocketPath()));
+    servers.push_back(callers.back()->Hello());
+    ASSERT_GT(servers.back(), 0) << i;
+  }
+  qint64 most = 0;
+  for (int round = 0; round < 10; ++round) {
+    // Every client's call goes out before any answer is read: all are under way at once.
+    for (size_t i = 0; i < callers.size(); ++i) {
+      QCborMap request;
+      request[QStringLiteral("id")] = round + 1;
+      request[QStringLiteral("call")] = QStringLiteral("OASearchMeta");
+      request[QStringLiteral("args")] = QCborArray{servers[i], "Orvane", "2_008"};
+      ASSERT_TRUE(callers[i]->Send(orvane::remote::Frame(request)));
+    }
+    most = std::max(most, ThreadsOf(pid));
+    for (size_t i = 0; i < callers.size(); ++i) {
+      const auto answer = callers[i]->Receive();
+      ASSERT_TRUE(answer) << i;
+      EXPECT_EQ(answer->value(QStringLiteral("id")).toInteger(), round + 1);
+      EXPECT_GT(answer->value(QStringLiteral("result")).toArray().at(0).toInteger(), 0) << "a meta handle";
+    }
+  }
+  EXPECT_LE(most, threads + 4) << "200 connections calling";
+  const auto meta = held.Call(QStringLiteral("OASearchMeta"), {heldServer, "Orvane", "2_008"});
+  ASSERT_TRUE(meta);
+  EXPECT_GT(meta->at(0).toInteger(), 0) << "the session's connection is still served";
+}
+
+// A logged-on client is answered while 50 connections wait out the delays of
+// their password checks: the delays hold none of the threads that answer.
+TEST_F(RemoteServerTest, PasswordDelaysHoldNoThreadThatAnswers) {
+  StopServer();
+  StartServer({QStringLiteral("--max-anonymous-per-peer"), QStringLiteral("1000"), QStringLiteral("--password-delay"),
+               QStringLiteral("3"), QStringLiteral("--workers"), QStringLiteral("4")});
+  RawClient user(SocketPath());
+  const qint64 server = user.Hello();
+  const auto [session, root] = user.LogOn(server, "planner", "plan");
+  ASSERT_GT(session, 0);
+  const qint64 meta = user.Call(QStringLiteral("OASearchMeta"), {server, "Orvane", "2_008"})->at(0).toInteger();
+  // One failure: every later check from this process waits 3 s.
+  ASSERT_EQ(user.Call(QStringLiteral("OACheckPassword"), {server, "nobody", "guess", "plan01", meta})->at(0).toInteger(),
+            OA_USER_NOT_FOUND);
+  std::vector<std::unique_ptr<RawClient>> guessers;
+  for (int i = 0; i < 50; ++i) {
+    auto& g = guessers.emplace_back(std::make_unique<RawClient>(SocketPath()));
+    const qint64 s = g->Hello();
+    ASSERT_GT(s, 0) << i;
+    const qint64 m = g->Call(QStringLiteral("OASearchMeta"), {s, "Orvane", "2_008"})->at(0).toInteger();
+    QCborMap request;
+    request[QStringLiteral("id")] = 99;
+    request[QStringLiteral("call")] = QStringLiteral("OACheckPassword");
+    request[QStringLiteral("args")] = QCborArray{s, "nobody", QStringLiteral("guess%1").arg(i), "plan01", m};
+    ASSERT_TRUE(g->Send(orvane::remote::Frame(request)));
+  }
+  // The user's calls are answered while every guess still waits.
+  for (int i = 0; i < 20; ++i) {
+    const auto code = user.Call(QStringLiteral("OAGetMetaName"), {meta});
+    ASSERT_TRUE(code) << i;
+    EXPECT_EQ(code->at(0).toString(), QStringLiteral("Orvane"));
+  }
+  int waiting = 0;
+  for (auto& g : guessers) waiting += g->Readable(0) ? 0 : 1;
+  EXPECT_EQ(waiting, 50) << "answered before their delay was over";
+  // Each guess is answered once its delay is over.
+  for (auto& g : guessers) {
+    const auto answer = g->Receive();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->value(QStringLiteral("result")).toArray().at(0).toInteger(), OA_USER_NOT_FOUND);
+  }
+  EXPECT_EQ(m_server->state(), QProcess::Running);
+}
+
 // kill -9 of the server in the middle of a client's commits, at a moment that
 // varies from round to round, then a restart on the same data: the status of
 // the commit under way is 0 exactly when its objects are stored, the failure
@@ -1094,6 +1192,13 @@ class TlsServerTest : public ServerFixture {
     qputenv("ORVANE_CA_FILE", QFile::encodeName(m_dir.filePath(QString::fromLatin1(folder) + "/certificate.pem")));
   }
   QByteArray Address(const char* host = "127.0.0.1") const { return host + QByteArray(":") + QByteArray::number(m_port); }
+  void RestartServer(const QStringList& more) {
+    StopServer();
+    StartServer(QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(m_port),
+                            QStringLiteral("--certificate"), m_dir.filePath(QStringLiteral("ours/certificate.pem")),
+                            QStringLiteral("--key"), m_dir.filePath(QStringLiteral("ours/key.pem"))} +
+                more);
+  }
   quint16 m_port = 0;
 };
 
@@ -1154,6 +1259,50 @@ TEST_F(TlsServerTest, ChecksTheServersCertificateAndCarriesTheCalls) {
   ::close(fd);
   EXPECT_FALSE(answer.contains("OrvaneOS20")) << "no hello in the clear";
   EXPECT_EQ(m_server->state(), QProcess::Running);
+}
+
+// Over TLS too the server's threads stay as they are: 200 connections, each
+// making calls, read and written in the server's one watching thread.
+TEST_F(TlsServerTest, TheServersThreadsStayFewWhateverItsConnections) {
+  RestartServer({QStringLiteral("--max-anonymous-per-peer"), QStringLiteral("1000"), QStringLiteral("--workers"),
+                 QStringLiteral("4")});
+  Trust("ours");
+  const qint64 pid = m_server->processId();
+  const OAHandle first = Keep(OAConnectServer(Address().constData(), "OrvaneOS20"), OADisconnectServer);
+  ASSERT_NE(first, OA_NULL_HANDLE) << OAGetLastConnectError();
+  const OAHandle firstMeta = Keep(OASearchMeta(first, "Orvane", "2_008"), OAReleaseMeta);
+  ASSERT_NE(Keep(OACreateSession(first, "planner", "plan", "plan01", firstMeta, ""), OAReleaseSession), OA_NULL_HANDLE);
+  QThread::msleep(200);
+  const qint64 threads = ThreadsOf(pid);
+
+  std::vector<OAHandle> servers;
+  for (int i = 0; i < 200; ++i) {
+    servers.push_back(OAConnectServer(Address().constData(), "OrvaneOS20"));
+    ASSERT_NE(servers.back(), OA_NULL_HANDLE) << i << ": " << OAGetLastConnectError();
+  }
+  EXPECT_LE(ThreadsOf(pid), threads + 4) << "200 TLS connections";
+  // Each connection calls from a thread of its own, all at once.
+  std::atomic<int> answered{0};
+  std::atomic<qint64> most{0};
+  std::vector<std::thread> callers;
+  for (OAHandle server : servers)
+    callers.emplace_back([&, server] {
+      for (int round = 0; round < 5; ++round) {
+        const OAHandle meta = OASearchMeta(server, "Orvane", "2_008");
+        if (meta != OA_NULL_HANDLE && QByteArray(static_cast<const char*>(OAGetMetaName(meta))) == "Orvane") ++answered;
+        OAReleaseMeta(meta);
+        if (round == 2) {
+          const qint64 now = ThreadsOf(pid);
+          qint64 seen = most;
+          while (now > seen && !most.compare_exchange_weak(seen, now)) {
+          }
+        }
+      }
+    });
+  for (std::thread& t : callers) t.join();
+  EXPECT_EQ(answered, 1000);
+  EXPECT_LE(most, threads + 4) << "200 TLS connections calling";
+  for (OAHandle server : servers) OADisconnectServer(server);
 }
 
 }  // namespace
