@@ -248,11 +248,12 @@ void FillRemote(const RemoteHandle& h, OARecordValues* record) {
   record->version = at.version;
 }
 
-// Values a block read ahead of the fetch size holds at most.
-constexpr int32_t kMostValuesAhead = 40000;
+// The records a block read ahead of the fetch size holds at most, and about its bytes.
+constexpr int32_t kMostRowsAhead = 1000000;
+constexpr int32_t kBlockBytes = 1 << 20;
 
 // The next record: from the block, or the next block (of the fetch size at
-// first, larger while the reader goes on).
+// first, larger while the reader goes on, up to about kBlockBytes).
 int32_t RemoteNext(const Route& r, OARecordValues* record) {
   int32_t fetch = 0;
   bool stale = false;
@@ -262,7 +263,7 @@ int32_t RemoteNext(const Route& r, OARecordValues* record) {
       h.ahead = h.fetch;
     } else if (size_t(h.at) + 1 >= h.block.size()) {
       // A reader that goes through block after block gets fewer, larger ones.
-      h.ahead = std::max(h.fetch, std::min(h.ahead * 2, kMostValuesAhead / std::max(h.fields, 1)));
+      h.ahead = std::max(h.fetch, int32_t(std::min<int64_t>(int64_t(h.ahead) * 4, kMostRowsAhead)));
     }
     fetch = h.ahead;
     if (h.at < 0 || stale || size_t(h.at) + 1 >= h.block.size()) return false;
@@ -272,29 +273,29 @@ int32_t RemoteNext(const Route& r, OARecordValues* record) {
   });
   if (served) return OA_OK;
   if (stale) SyncRemote(r);
-  const std::optional<QCborArray> result = r.Ask("ReadBlock", {r.id, fetch});
-  if (!result || result->size() != 5) return OA_COMMUNICATION_EXCEPTION;
+  const std::optional<QCborArray> result = r.Ask("ReadRows", {r.id, fetch, kBlockBytes});
+  if (!result || result->size() != 3 || !result->at(2).isByteArray()) return OA_COMMUNICATION_EXCEPTION;
   const int32_t status = int32_t(result->at(0).toInteger());
-  const QCborArray ids = result->at(1).toArray(), versions = result->at(2).toArray(),
-                   positions = result->at(3).toArray(), values = result->at(4).toArray();
-  if (ids.isEmpty()) return status == OA_OK ? int32_t(OA_OUT_OF_BOUNDS) : status;
+  const qint64 n = result->at(1).toInteger();
+  if (n <= 0) return status == OA_OK ? int32_t(OA_OUT_OF_BOUNDS) : status;
+  const QByteArray packed = result->at(2).toByteArray();
   return OnRemote(r, r.kind, [&](RemoteHandle& h) {
-    const qsizetype n = ids.size();
-    if (versions.size() != n || positions.size() != n || values.size() != n * h.fields * 2)
-      return int32_t(OA_COMMUNICATION_EXCEPTION);
+    if (n > kMostRowsAhead) return int32_t(OA_COMMUNICATION_EXCEPTION);
     h.block.clear();
     h.blockValues.clear();
     h.blockTexts.Clear();
-    h.blockValues.reserve(size_t(n * h.fields));
+    h.block.reserve(size_t(n));
+    h.blockValues.resize(size_t(n * h.fields));
     const bool wide = LibraryUsesWideStrings();
-    qsizetype v = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-      h.block.push_back({int32_t(ids.at(i).toInteger()), versions.at(i).toInteger(), int32_t(positions.at(i).toInteger()),
-                         h.blockValues.size()});
-      for (int32_t f = 0; f < h.fields; ++f, v += 2)
-        if (!remote::FieldFromCbor(values.at(v), values.at(v + 1), h.blockValues.emplace_back(), h.blockTexts, wide))
-          return int32_t(OA_COMMUNICATION_EXCEPTION);
+    qsizetype at = 0;
+    for (qint64 i = 0; i < n; ++i) {
+      RemoteHandle::Record& record = h.block.emplace_back();
+      record.firstValue = size_t(i * h.fields);
+      if (!remote::UnpackRecord(packed, at, h.fields, record.id, record.version, record.position,
+                                h.blockValues.data() + record.firstValue, h.blockTexts, wide))
+        return int32_t(OA_COMMUNICATION_EXCEPTION);
     }
+    if (at != packed.size()) return int32_t(OA_COMMUNICATION_EXCEPTION);
     h.at = 0;
     BlockRead(h);
     FillRemote(h, record);

@@ -195,6 +195,29 @@ QCborArray ReadBlock(OAHandle cursor, int32_t fields, int32_t rows) {
   return QCborArray{status, ids, versions, positions, values};
 }
 
+// The same packed (PackRecord): up to rows records and about bytes of them, at least one;
+// [status, count, bytes].
+QCborArray ReadRows(OAHandle cursor, int32_t fields, int32_t rows, qsizetype bytes) {
+  constexpr int32_t kRowsPerHold = 100;
+  ReentrantLock& server = EmbeddedServer::Instance().Mutex();
+  QByteArray packed;
+  packed.reserve(std::min<qsizetype>(bytes + 4096, qsizetype(rows) * (16 + 16 * std::max(fields, 1))));
+  int32_t status = OA_OK, count = 0;
+  std::unique_lock held(server, std::defer_lock);
+  while (count < rows && packed.size() < bytes) {
+    if (count % kRowsPerHold == 0) {
+      if (held) held.unlock();
+      held.lock();
+    }
+    OARecordValues record{};
+    status = OAGetNextRecord(cursor, &record);
+    if (status != OA_OK) break;
+    PackRecord(record, OAGetCurrentRecordPos(cursor), fields, packed);
+    ++count;
+  }
+  return QCborArray{status, count, packed};
+}
+
 }  // namespace
 
 namespace {
@@ -743,6 +766,16 @@ const QHash<QString, Call>& Calls() {
          int32_t rows;
          if (!H(p, a, 0, K::Cursor, cursor) || !a.Int32(1, rows) || rows < 1 || rows > 100000) return false;
          out = ReadBlock(cursor, p.CursorFields(cursor), rows);
+         return true;
+       }},
+      {QStringLiteral("ReadRows"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle cursor;
+         int32_t rows, bytes;
+         if (!H(p, a, 0, K::Cursor, cursor) || !a.Int32(1, rows) || rows < 1 || rows > 1000000 || !a.Int32(2, bytes) ||
+             bytes < 1 || bytes > kMaxMessage / 2)
+           return false;
+         out = ReadRows(cursor, p.CursorFields(cursor), rows, bytes);
          return true;
        }},
       {QStringLiteral("OAGetCurrentValues"),

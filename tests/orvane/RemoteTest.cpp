@@ -1102,6 +1102,81 @@ TEST_F(RemoteServerTest, PasswordDelaysHoldNoThreadThatAnswers) {
   EXPECT_EQ(m_server->state(), QProcess::Running);
 }
 
+// A cursor's records packed for the connection come back as they were, each
+// type (texts in either width, none, empty binaries among them); bytes cut
+// short anywhere, or a type past the known ones, do not unpack.
+TEST(RemoteProtocolTest, PackedRecordsCarryEveryTypeAndRefuseCutBytes) {
+  const char bytes[] = {0, 1, 2};
+  OAField in[10]{};
+  in[0].type = OA_TYPE_DOUBLE;
+  in[0].value.asDouble = -2.5;
+  in[1].type = OA_TYPE_CURRENCY;
+  in[1].value.asDouble = 1e12;
+  in[2].type = OA_TYPE_DATE_TIME;
+  in[2].value.asInt64 = -62135596800000LL;
+  in[3].type = OA_TYPE_UNSIGNED;
+  in[3].value.asUnsigned = 0xFFFFFFFFu;
+  in[4].type = OA_TYPE_STRING;
+  in[4].value.asString = "Zürich";
+  in[5].type = OA_TYPE_STRING;  // none
+  in[6].type = OA_TYPE_BINARY;
+  in[6].value.asBytes = bytes;
+  in[6].length = 3;
+  in[7].type = OA_TYPE_BINARY;  // empty
+  in[8].type = OA_TYPE_NULL;
+  in[9].type = OA_TYPE_INTEGER;
+  in[9].value.asInt = INT32_MIN;
+  const OARecordValues record{77, in, (int64_t(1) << 40) + 3};
+  QByteArray packed;
+  orvane::remote::PackRecord(record, 12, 10, packed);
+  orvane::remote::PackRecord(record, 13, 10, packed);
+  for (const bool wide : {false, true}) {
+    SCOPED_TRACE(wide ? "wide" : "narrow");
+    orvane::TextArena texts;
+    OAField out[10]{};
+    qsizetype at = 0;
+    for (int32_t position : {12, 13}) {
+      int32_t id = 0, pos = 0;
+      int64_t version = 0;
+      ASSERT_TRUE(orvane::remote::UnpackRecord(packed, at, 10, id, version, pos, out, texts, wide));
+      EXPECT_EQ(id, 77);
+      EXPECT_EQ(version, (int64_t(1) << 40) + 3);
+      EXPECT_EQ(pos, position);
+      for (int i = 0; i < 10; ++i) EXPECT_EQ(out[i].type, in[i].type) << i;
+      EXPECT_EQ(out[0].value.asDouble, -2.5);
+      EXPECT_EQ(out[1].value.asDouble, 1e12);
+      EXPECT_EQ(out[2].value.asInt64, -62135596800000LL);
+      EXPECT_EQ(out[3].value.asUnsigned, 0xFFFFFFFFu);
+      const QString text = wide ? QString::fromUtf16(static_cast<const char16_t*>(out[4].value.asString))
+                                : QString::fromUtf8(static_cast<const char*>(out[4].value.asString));
+      EXPECT_EQ(text, QStringLiteral("Zürich"));
+      EXPECT_EQ(out[5].value.asString, nullptr);
+      ASSERT_EQ(out[6].length, 3);
+      EXPECT_EQ(QByteArray(static_cast<const char*>(out[6].value.asBytes), 3), QByteArray(bytes, 3));
+      EXPECT_EQ(out[7].length, 0);
+      EXPECT_EQ(out[9].value.asInt, INT32_MIN);
+    }
+    EXPECT_EQ(at, packed.size());
+  }
+  orvane::TextArena texts;
+  OAField out[10]{};
+  const qsizetype one = packed.size() / 2;
+  for (qsizetype cut = 0; cut < one; ++cut) {
+    qsizetype at = 0;
+    int32_t id, pos;
+    int64_t version;
+    EXPECT_FALSE(orvane::remote::UnpackRecord(QByteArrayView(packed).first(cut), at, 10, id, version, pos, out, texts,
+                                              false))
+        << cut;
+  }
+  QByteArray badType = packed.left(one);
+  badType[16] = char(200);
+  qsizetype at = 0;
+  int32_t id, pos;
+  int64_t version;
+  EXPECT_FALSE(orvane::remote::UnpackRecord(badType, at, 10, id, version, pos, out, texts, false));
+}
+
 // kill -9 of the server in the middle of a client's commits, at a moment that
 // varies from round to round, then a restart on the same data: the status of
 // the commit under way is 0 exactly when its objects are stored, the failure
