@@ -218,14 +218,18 @@ int32_t ReadNext(CursorHandle& c, OARecordValues* record) {
 // library is on, and the block goes.
 void SyncRemote(const Route& r) {
   std::optional<int32_t> position;
+  qint64 posted = 0;
   OnRemote(r, r.kind, [&](RemoteHandle& h) {
-    if (h.at >= 0 && size_t(h.at) + 1 < h.block.size()) position = h.block[size_t(h.at)].position;
+    posted = std::exchange(h.posted, 0);
+    // With the next block asked for, the server's cursor is past this one.
+    if (h.at >= 0 && (posted || size_t(h.at) + 1 < h.block.size())) position = h.block[size_t(h.at)].position;
     h.block.clear();
     h.blockValues.clear();
     h.blockTexts.Clear();
     h.at = -1;
     return 0;
   });
+  if (posted) r.connection->Collect(posted);
   if (position) r.Status("OACursorMove", {r.id, 5, *position});
 }
 
@@ -256,7 +260,8 @@ constexpr int32_t kBlockBytes = 1 << 20;
 // first, larger while the reader goes on, up to about kBlockBytes).
 int32_t RemoteNext(const Route& r, OARecordValues* record) {
   int32_t fetch = 0;
-  bool stale = false;
+  bool stale = false, onward = false;
+  qint64 posted = 0;
   const bool served = OnRemote(r, r.kind, [&](RemoteHandle& h) {
     stale = h.at >= 0 && !BlockFresh(h);
     if (h.at < 0 || stale) {
@@ -264,22 +269,42 @@ int32_t RemoteNext(const Route& r, OARecordValues* record) {
     } else if (size_t(h.at) + 1 >= h.block.size()) {
       // A reader that goes through block after block gets fewer, larger ones.
       h.ahead = std::max(h.fetch, int32_t(std::min<int64_t>(int64_t(h.ahead) * 4, kMostRowsAhead)));
+      onward = true;
     }
     fetch = h.ahead;
-    if (h.at < 0 || stale || size_t(h.at) + 1 >= h.block.size()) return false;
+    if (h.at < 0 || stale || size_t(h.at) + 1 >= h.block.size()) {
+      // The next block asked for already is the one to read, unless a call came between.
+      if (onward && h.posted && h.postedCalls == h.connection->Calls()) posted = std::exchange(h.posted, 0);
+      return false;
+    }
     ++h.at;
     FillRemote(h, record);
     return true;
   });
   if (served) return OA_OK;
-  if (stale) SyncRemote(r);
-  const std::optional<QCborArray> result = r.Ask("ReadRows", {r.id, fetch, kBlockBytes});
+  std::optional<QCborArray> result;
+  if (posted) {
+    result = r.connection->Collect(posted);
+  } else {
+    SyncRemote(r);
+    result = r.Ask("ReadRows", {r.id, fetch, kBlockBytes});
+  }
   if (!result || result->size() != 3 || !result->at(2).isByteArray()) return OA_COMMUNICATION_EXCEPTION;
   const int32_t status = int32_t(result->at(0).toInteger());
   const qint64 n = result->at(1).toInteger();
   if (n <= 0) return status == OA_OK ? int32_t(OA_OUT_OF_BOUNDS) : status;
   const QByteArray packed = result->at(2).toByteArray();
-  return OnRemote(r, r.kind, [&](RemoteHandle& h) {
+  // A reader going block after block: the next block is asked for at once,
+  // and the server reads it while this one is unpacked and gone through.
+  qint64 next = 0;
+  if (status == OA_OK && onward) {
+    const int32_t rows = int32_t(std::min<int64_t>(int64_t(fetch) * 4, kMostRowsAhead));
+    if (const std::optional<qint64> id = r.connection->Post(QStringLiteral("ReadRows"), {r.id, rows, kBlockBytes})) {
+      next = *id;
+      fetch = rows;
+    }
+  }
+  const int32_t decoded = OnRemote(r, r.kind, [&](RemoteHandle& h) {
     if (n > kMostRowsAhead) return int32_t(OA_COMMUNICATION_EXCEPTION);
     h.block.clear();
     h.blockValues.clear();
@@ -297,10 +322,17 @@ int32_t RemoteNext(const Route& r, OARecordValues* record) {
     }
     if (at != packed.size()) return int32_t(OA_COMMUNICATION_EXCEPTION);
     h.at = 0;
+    // The block is fresh until a call other than the posted one, this cursor's own.
     BlockRead(h);
+    if (next) {
+      h.posted = next;
+      h.postedCalls = h.blockCalls;
+      h.ahead = fetch;
+    }
     FillRemote(h, record);
     return int32_t(OA_OK);
   });
+  return decoded;
 }
 
 // A move of the server's cursor (0 first, 1 last, 2 next, 3 previous, 4 record id, 5 sequence, 6 none):

@@ -435,6 +435,76 @@ TEST_P(BothWays, CursorsReadInBlocksSortedAndFiltered) {
   EXPECT_EQ(Code(root, ids[1]), "Renamed");
 }
 
+// Readers going block after block (the next block asked for before the last
+// is read) on one connection: two cursors read in turns, with other calls and
+// position questions between their reads, each get every record once in order.
+TEST_P(BothWays, CursorsReadInTurnsGetEveryRecordOnceInOrder) {
+  const OAHandle admin = Session("admin", "S3cret!");
+  ASSERT_NE(admin, OA_NULL_HANDLE);
+  const OAHandle root = OAGetRootTrn(admin);
+  const OAHandle work = Start(root);
+  for (int i = 0; i < 3000; ++i) {
+    int32_t id = 0;
+    ASSERT_EQ(CreateSite(work, QByteArray("Turn " + QByteArray::number(i)).constData(), &id), 0);
+  }
+  ASSERT_EQ(OACommit(work, ovapicfNormal, 0, nullptr, 0), 0);
+  const OAString fields[] = {"code"};
+  auto open = [&] {
+    const OAHandle cursor = Keep(OACreateCursor(root, "BOSite", fields, 1, nullptr, OA_NULL_HANDLE), OAReleaseCursor);
+    EXPECT_EQ(OASetFetchBuffer(cursor, 10), 0);
+    return cursor;
+  };
+  std::vector<std::pair<int32_t, QString>> expected;
+  {
+    const OAHandle cursor = open();
+    OARecordValues record{};
+    while (OAGetNextRecord(cursor, &record) == OA_OK)
+      expected.emplace_back(record.recordId, Text(record.values[0].value.asString));
+  }
+  ASSERT_GE(expected.size(), 3000u);
+  // Another call just at the end of a block (blocks of 10 and 40: the 50th
+  // record), while the next one is asked for already.
+  {
+    const OAHandle cursor = open();
+    std::vector<std::pair<int32_t, QString>> read;
+    OARecordValues record{};
+    while (read.size() < 50 && OAGetNextRecord(cursor, &record) == OA_OK)
+      read.emplace_back(record.recordId, Text(record.values[0].value.asString));
+    EXPECT_EQ(Code(root, expected[0].first), expected[0].second);
+    while (OAGetNextRecord(cursor, &record) == OA_OK)
+      read.emplace_back(record.recordId, Text(record.values[0].value.asString));
+    EXPECT_EQ(read, expected);
+  }
+  const OAHandle a = open(), b = open();
+  std::vector<std::pair<int32_t, QString>> readA, readB;
+  bool aDone = false, bDone = false;
+  for (int turn = 0; !aDone || !bDone; ++turn) {
+    OARecordValues record{};
+    for (int i = 0; i < 17 && !aDone; ++i) {
+      if (OAGetNextRecord(a, &record) != OA_OK) {
+        aDone = true;
+        break;
+      }
+      readA.emplace_back(record.recordId, Text(record.values[0].value.asString));
+    }
+    if (turn % 5 == 0 && !aDone) {
+      EXPECT_EQ(OAGetCurrentRecordPos(a), int32_t(readA.size()) - 1);
+      EXPECT_EQ(OAGetCurrentRecordID(a), readA.back().first);
+    }
+    if (turn % 3 == 0) EXPECT_EQ(Code(root, expected[size_t(turn) % expected.size()].first),
+                                 expected[size_t(turn) % expected.size()].second);
+    for (int i = 0; i < 290 && !bDone; ++i) {
+      if (OAGetNextRecord(b, &record) != OA_OK) {
+        bDone = true;
+        break;
+      }
+      readB.emplace_back(record.recordId, Text(record.values[0].value.asString));
+    }
+  }
+  EXPECT_EQ(readA, expected);
+  EXPECT_EQ(readB, expected);
+}
+
 TEST_P(BothWays, LocksAreRefusedAndAnnouncedToTheirHolder) {
   const OAHandle admin = Session("admin", "S3cret!");
   const OAHandle planner = Session("planner", "plan");
