@@ -204,15 +204,20 @@ QCborArray ReadRows(OAHandle cursor, int32_t fields, int32_t rows, qsizetype byt
   packed.reserve(std::min<qsizetype>(bytes + 4096, qsizetype(rows) * (16 + 16 * std::max(fields, 1))));
   int32_t status = OA_OK, count = 0;
   std::unique_lock held(server, std::defer_lock);
+  int32_t position = 0;
   while (count < rows && packed.size() < bytes) {
-    if (count % kRowsPerHold == 0) {
+    const bool again = count % kRowsPerHold == 0;
+    if (again) {
       if (held) held.unlock();
       held.lock();
     }
     OARecordValues record{};
     status = OAGetNextRecord(cursor, &record);
     if (status != OA_OK) break;
-    PackRecord(record, OAGetCurrentRecordPos(cursor), fields, packed);
+    // A next record is the one after: its position is asked once a hold of the lock (the
+    // cursor may have been read anew while the lock was let go).
+    position = again ? OAGetCurrentRecordPos(cursor) : position + 1;
+    PackRecord(record, position, fields, packed);
     ++count;
   }
   return QCborArray{status, count, packed};
