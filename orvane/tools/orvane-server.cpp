@@ -39,6 +39,9 @@ int main(int argc, char** argv) {
   sigaddset(&stops, SIGTERM);
   sigaddset(&stops, SIGINT);
   pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+  // A client that resets its connection fails the write to it (TLS writes
+  // with write(2), which would raise SIGPIPE); it does not end the server.
+  std::signal(SIGPIPE, SIG_IGN);
 
   QCoreApplication app(argc, argv);
   QCommandLineParser parser;

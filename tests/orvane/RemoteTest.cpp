@@ -11,6 +11,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtCore/QtEndian>
@@ -19,6 +20,8 @@
 #include <csignal>
 #include <mutex>
 #include <random>
+#include <netinet/in.h>
+#include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -1448,6 +1451,47 @@ TEST_F(TlsServerTest, TheServersThreadsStayFewWhateverItsConnections) {
   EXPECT_EQ(answered, 1000);
   EXPECT_LE(most, threads + 4) << "200 TLS connections calling";
   for (OAHandle server : servers) OADisconnectServer(server);
+}
+
+// Clients that reset their TLS connection while the server answers them
+// leave the server running (a write to such a connection fails; it kills no
+// process).
+TEST_F(TlsServerTest, ClientsThatResetTheirConnectionLeaveTheServerRunning) {
+  // This process writes to connections the server has dropped too.
+  const auto pipe = std::signal(SIGPIPE, SIG_IGN);
+  const auto restore = qScopeGuard([&] { std::signal(SIGPIPE, pipe); });
+  SSL_CTX* context = SSL_CTX_new(TLS_client_method());  // no check of the server: only its staying up counts
+  QCborMap hello;
+  hello[QStringLiteral("hello")] = QStringLiteral("OrvaneOS20");
+  hello[QStringLiteral("version")] = orvane::remote::kProtocolVersion;
+  QByteArray hellos;
+  for (int i = 0; i < 50; ++i) hellos += orvane::remote::Frame(hello);
+  int connected = 0;
+  for (; connected < 100; ++connected) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(m_port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+      ::close(fd);
+      break;
+    }
+    SSL* ssl = SSL_new(context);
+    SSL_set_fd(ssl, fd);
+    if (SSL_connect(ssl) == 1) SSL_write(ssl, hellos.constData(), int(hellos.size()));
+    const linger reset{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    SSL_free(ssl);
+    ::close(fd);
+  }
+  SSL_CTX_free(context);
+  EXPECT_EQ(connected, 100) << "the server went";
+  ASSERT_FALSE(m_server->waitForFinished(300)) << "the server ended with " << m_server->exitCode() << ", signal "
+                                               << (m_server->exitStatus() == QProcess::CrashExit);
+  Trust("ours");
+  const OAHandle server = Keep(OAConnectServer(Address().constData(), "OrvaneOS20"), OADisconnectServer);
+  EXPECT_NE(server, OA_NULL_HANDLE) << "still serving";
 }
 
 }  // namespace
