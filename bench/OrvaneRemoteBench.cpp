@@ -1,7 +1,8 @@
 // The object server embedded against an orvane-server process over its Unix
 // socket: the same work both ways, on databases made alike. Steps: insert
-// objects in one transaction and commit them; read them back through a cursor;
-// read them through a filtered, sorted cursor. Prints the objects per second
+// objects in one transaction and commit them; write a field of each through
+// one batch save and commit; read them back through a cursor; read them
+// through a filtered, sorted cursor. Prints the objects per second
 // of each and the process's time over the embedded server's (goal: at most 2x
 // for the cursor read of 100 000 objects). Reads run five times; their median
 // counts.
@@ -45,7 +46,7 @@ double Median(const std::function<void()>& work) {
 }
 
 struct Times {
-  double insert = 0, read = 0, filtered = 0;
+  double insert = 0, batch = 0, read = 0, filtered = 0;
   long found = 0;
 };
 
@@ -70,6 +71,7 @@ Times Work(const QByteArray& host, const QString& database, const QString& passw
   const OAHandle session = OACreateSession(server, "bench", pw.constData(), db.constData(), meta, "");
   if (!session) Fail("logon", OAGetLastSessionError());
   const OAHandle root = OAGetRootTrn(session);
+  std::vector<int32_t> ids;
   t.insert = Seconds([&] {
     const OAHandle trn = OAStartTransaction(root, OA_TRN_READ_WRITE, "insert");
     for (long i = 0; i < objects; ++i) {
@@ -83,8 +85,28 @@ Times Work(const QByteArray& host, const QString& database, const QString& passw
       values[1].field.value.asDouble = double((i * 7919) % 1000);
       int32_t id = 0;
       if (const int32_t status = OACreateObject(trn, "BOItem", values, 2, &id)) Fail("create", status);
+      ids.push_back(id);
     }
     if (const int32_t status = OACommit(trn, ovapicfNormal, 0, nullptr, 0)) Fail("commit", status);
+    OAReleaseTransaction(trn);
+  });
+  t.batch = Seconds([&] {
+    const OAHandle trn = OAStartTransaction(root, OA_TRN_READ_WRITE, "batch");
+    const OAString fields[] = {"id", "onHandQty"};
+    const OAHandle batch = OABatchPrepare(trn, "BOItem", fields, 2);
+    if (!batch) Fail("batch", 0);
+    for (size_t i = 0; i < ids.size(); ++i) {
+      OAField values[2] = {};
+      values[0].type = OA_TYPE_RECORD_ID;
+      values[0].value.asInt = ids[i];
+      values[1].type = OA_TYPE_DOUBLE;
+      values[1].value.asDouble = double((i * 7919) % 1000);  // the same values: the filtered cursor finds the same
+      if (const int32_t status = OABatchNewObject(batch, values, 2, 1)) Fail("batch object", status);
+    }
+    int32_t failed = 0;
+    if (const int32_t status = OABatchSaveRecords(batch, &failed)) Fail("batch save", status);
+    if (const int32_t status = OACommit(trn, ovapicfNormal, 0, nullptr, 0)) Fail("batch commit", status);
+    OAReleaseBatch(batch);
     OAReleaseTransaction(trn);
   });
   const OAString names[] = {"code", "onHandQty"};
@@ -160,6 +182,7 @@ int main(int argc, char** argv) {
     std::printf("%-28s %14.0f %14.0f %7.2fx\n", step, double(n) / e, double(n) / r, r / e);
   };
   row("insert and commit", embedded.insert, remote.insert, objects);
+  row("batch save and commit", embedded.batch, remote.batch, objects);
   row("cursor read", embedded.read, remote.read, objects);
   row("filtered, sorted cursor", embedded.filtered, remote.filtered, objects);
   return 0;

@@ -218,14 +218,18 @@ int32_t ReadNext(CursorHandle& c, OARecordValues* record) {
 // library is on, and the block goes.
 void SyncRemote(const Route& r) {
   std::optional<int32_t> position;
+  qint64 posted = 0;
   OnRemote(r, r.kind, [&](RemoteHandle& h) {
-    if (h.at >= 0 && size_t(h.at) + 1 < h.block.size()) position = h.block[size_t(h.at)].position;
+    posted = std::exchange(h.posted, 0);
+    // With the next block asked for, the server's cursor is past this one.
+    if (h.at >= 0 && (posted || size_t(h.at) + 1 < h.block.size())) position = h.block[size_t(h.at)].position;
     h.block.clear();
     h.blockValues.clear();
     h.blockTexts.Clear();
     h.at = -1;
     return 0;
   });
+  if (posted) r.connection->Collect(posted);
   if (position) r.Status("OACursorMove", {r.id, 5, *position});
 }
 
@@ -248,58 +252,87 @@ void FillRemote(const RemoteHandle& h, OARecordValues* record) {
   record->version = at.version;
 }
 
-// Values a block read ahead of the fetch size holds at most.
-constexpr int32_t kMostValuesAhead = 40000;
+// The records a block read ahead of the fetch size holds at most, and about its bytes.
+constexpr int32_t kMostRowsAhead = 1000000;
+constexpr int32_t kBlockBytes = 1 << 20;
 
 // The next record: from the block, or the next block (of the fetch size at
-// first, larger while the reader goes on).
+// first, larger while the reader goes on, up to about kBlockBytes).
 int32_t RemoteNext(const Route& r, OARecordValues* record) {
   int32_t fetch = 0;
-  bool stale = false;
+  bool stale = false, onward = false;
+  qint64 posted = 0;
   const bool served = OnRemote(r, r.kind, [&](RemoteHandle& h) {
     stale = h.at >= 0 && !BlockFresh(h);
     if (h.at < 0 || stale) {
       h.ahead = h.fetch;
     } else if (size_t(h.at) + 1 >= h.block.size()) {
       // A reader that goes through block after block gets fewer, larger ones.
-      h.ahead = std::max(h.fetch, std::min(h.ahead * 2, kMostValuesAhead / std::max(h.fields, 1)));
+      h.ahead = std::max(h.fetch, int32_t(std::min<int64_t>(int64_t(h.ahead) * 4, kMostRowsAhead)));
+      onward = true;
     }
     fetch = h.ahead;
-    if (h.at < 0 || stale || size_t(h.at) + 1 >= h.block.size()) return false;
+    if (h.at < 0 || stale || size_t(h.at) + 1 >= h.block.size()) {
+      // The next block asked for already is the one to read, unless a call came between.
+      if (onward && h.posted && h.postedCalls == h.connection->Calls()) posted = std::exchange(h.posted, 0);
+      return false;
+    }
     ++h.at;
     FillRemote(h, record);
     return true;
   });
   if (served) return OA_OK;
-  if (stale) SyncRemote(r);
-  const std::optional<QCborArray> result = r.Ask("ReadBlock", {r.id, fetch});
-  if (!result || result->size() != 5) return OA_COMMUNICATION_EXCEPTION;
+  std::optional<QCborArray> result;
+  if (posted) {
+    result = r.connection->Collect(posted);
+  } else {
+    SyncRemote(r);
+    result = r.Ask("ReadRows", {r.id, fetch, kBlockBytes});
+  }
+  if (!result || result->size() != 3 || !result->at(2).isByteArray()) return OA_COMMUNICATION_EXCEPTION;
   const int32_t status = int32_t(result->at(0).toInteger());
-  const QCborArray ids = result->at(1).toArray(), versions = result->at(2).toArray(),
-                   positions = result->at(3).toArray(), values = result->at(4).toArray();
-  if (ids.isEmpty()) return status == OA_OK ? int32_t(OA_OUT_OF_BOUNDS) : status;
-  return OnRemote(r, r.kind, [&](RemoteHandle& h) {
-    const qsizetype n = ids.size();
-    if (versions.size() != n || positions.size() != n || values.size() != n * h.fields * 2)
-      return int32_t(OA_COMMUNICATION_EXCEPTION);
+  const qint64 n = result->at(1).toInteger();
+  if (n <= 0) return status == OA_OK ? int32_t(OA_OUT_OF_BOUNDS) : status;
+  const QByteArray packed = result->at(2).toByteArray();
+  // A reader going block after block: the next block is asked for at once,
+  // and the server reads it while this one is unpacked and gone through.
+  qint64 next = 0;
+  if (status == OA_OK && onward) {
+    const int32_t rows = int32_t(std::min<int64_t>(int64_t(fetch) * 4, kMostRowsAhead));
+    if (const std::optional<qint64> id = r.connection->Post(QStringLiteral("ReadRows"), {r.id, rows, kBlockBytes})) {
+      next = *id;
+      fetch = rows;
+    }
+  }
+  const int32_t decoded = OnRemote(r, r.kind, [&](RemoteHandle& h) {
+    if (n > kMostRowsAhead) return int32_t(OA_COMMUNICATION_EXCEPTION);
     h.block.clear();
     h.blockValues.clear();
     h.blockTexts.Clear();
-    h.blockValues.reserve(size_t(n * h.fields));
+    h.block.reserve(size_t(n));
+    h.blockValues.resize(size_t(n * h.fields));
     const bool wide = LibraryUsesWideStrings();
-    qsizetype v = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-      h.block.push_back({int32_t(ids.at(i).toInteger()), versions.at(i).toInteger(), int32_t(positions.at(i).toInteger()),
-                         h.blockValues.size()});
-      for (int32_t f = 0; f < h.fields; ++f, v += 2)
-        if (!remote::FieldFromCbor(values.at(v), values.at(v + 1), h.blockValues.emplace_back(), h.blockTexts, wide))
-          return int32_t(OA_COMMUNICATION_EXCEPTION);
+    qsizetype at = 0;
+    for (qint64 i = 0; i < n; ++i) {
+      RemoteHandle::Record& record = h.block.emplace_back();
+      record.firstValue = size_t(i * h.fields);
+      if (!remote::UnpackRecord(packed, at, h.fields, record.id, record.version, record.position,
+                                h.blockValues.data() + record.firstValue, h.blockTexts, wide))
+        return int32_t(OA_COMMUNICATION_EXCEPTION);
     }
+    if (at != packed.size()) return int32_t(OA_COMMUNICATION_EXCEPTION);
     h.at = 0;
+    // The block is fresh until a call other than the posted one, this cursor's own.
     BlockRead(h);
+    if (next) {
+      h.posted = next;
+      h.postedCalls = h.blockCalls;
+      h.ahead = fetch;
+    }
     FillRemote(h, record);
     return int32_t(OA_OK);
   });
+  return decoded;
 }
 
 // A move of the server's cursor (0 first, 1 last, 2 next, 3 previous, 4 record id, 5 sequence, 6 none):

@@ -578,6 +578,10 @@ struct RemoteHandle : Handled {
   // the connection, in the string width of its read.
   qint64 blockCalls = 0;
   bool blockWide = false;
+  // The next block, asked for before this one is read (0: none): the
+  // server's cursor is past this block then; the count of calls after it.
+  qint64 posted = 0;
+  qint64 postedCalls = 0;
   // A batch: the position of its "id" value, the types of the others and
   // the records not sent yet.
   int batchId = 0;

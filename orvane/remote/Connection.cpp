@@ -163,16 +163,84 @@ std::optional<QCborArray> Connection::Call(const QString& name, const QCborArray
     Close();
     return std::nullopt;
   }
+  QCborArray result;
+  if (ReadReply(id, result)) return result;
+  read.unlock();
+  Lose();
+  return std::nullopt;
+}
+
+bool Connection::Keep(const QCborMap& message) {
+  if (!m_posted || message.value(QStringLiteral("id")).toInteger() != m_posted ||
+      !message.value(QStringLiteral("result")).isArray())
+    return false;
+  m_kept.emplace(m_posted, message.value(QStringLiteral("result")).toArray());
+  m_posted = 0;
+  return true;
+}
+
+bool Connection::ReadReply(qint64 id, QCborArray& result) {
   QCborMap message;
   while (ReadMessage(m_fd, m_in, message)) {
     if (Deliver(message)) continue;
+    if (id != m_posted && Keep(message)) continue;
     if (message.value(QStringLiteral("id")).toInteger() != id || !message.value(QStringLiteral("result")).isArray())
       continue;
+    if (id == m_posted) m_posted = 0;
     // Events read with the reply are not on the socket any more for the reader thread to see.
     QString reason;
     for (QCborMap after; m_in.Next(after, reason) == MessageReader::Message;) Deliver(after);
-    return message.value(QStringLiteral("result")).toArray();
+    result = message.value(QStringLiteral("result")).toArray();
+    return true;
   }
+  return false;
+}
+
+std::optional<qint64> Connection::Post(const QString& name, const QCborArray& args) {
+  std::lock_guard call(m_callMutex);
+  if (Lost()) return std::nullopt;
+  std::unique_lock read(m_readMutex);
+  if (m_posted) {
+    // The earlier posted call's result is read first: one at a time.
+    Watching(false);
+    const auto watchAgain = qScopeGuard([this] { Watching(true); });
+    QCborArray result;
+    const qint64 earlier = m_posted;
+    if (!ReadReply(earlier, result)) {
+      read.unlock();
+      Lose();
+      return std::nullopt;
+    }
+    m_kept.emplace(earlier, result);
+  }
+  const qint64 id = m_nextId++;
+  m_calls.fetch_add(1, std::memory_order_relaxed);
+  QCborMap request;
+  request[QStringLiteral("id")] = id;
+  request[QStringLiteral("call")] = name;
+  request[QStringLiteral("args")] = args;
+  if (!WriteAll(m_fd, Frame(request))) {
+    Close();
+    return std::nullopt;
+  }
+  m_posted = id;
+  m_kept.reset();
+  return id;
+}
+
+std::optional<QCborArray> Connection::Collect(qint64 id) {
+  std::lock_guard call(m_callMutex);
+  Watching(false);
+  const auto watchAgain = qScopeGuard([this] { Watching(true); });
+  std::unique_lock read(m_readMutex);
+  if (m_kept && m_kept->first == id) {
+    QCborArray result = std::move(m_kept->second);
+    m_kept.reset();
+    return result;
+  }
+  if (id == 0 || m_posted != id || Lost()) return std::nullopt;
+  QCborArray result;
+  if (ReadReply(id, result)) return result;
   read.unlock();
   Lose();
   return std::nullopt;
@@ -226,7 +294,7 @@ void Connection::Watch() {
       QString reason;
       const MessageReader::Result result = m_in.Next(message, reason);
       if (result == MessageReader::Message) {
-        Deliver(message);
+        if (!Deliver(message)) Keep(message);
         continue;
       }
       if (result == MessageReader::Bad) {

@@ -36,6 +36,13 @@ class ORVANEAPI_EXPORT Connection {
 
   // The call's result; none once the connection is lost.
   std::optional<QCborArray> Call(const QString& name, const QCborArray& args);
+  // Sends a call whose result is taken later by Collect (one such call at a
+  // time: another call, or another post, reads its result first and keeps
+  // it); its id, none once the connection is lost.
+  std::optional<qint64> Post(const QString& name, const QCborArray& args);
+  // The result of the posted call; none once the connection is lost or for
+  // a call not posted (or collected already).
+  std::optional<QCborArray> Collect(qint64 id);
   // The server's handle the hello made for this connection.
   OAHandle ServerHandle() const { return m_serverHandle; }
   bool Lost() const;
@@ -56,6 +63,11 @@ class ORVANEAPI_EXPORT Connection {
   void Watch();
   // Events go to their session; false for any other message.
   bool Deliver(const QCborMap& message);
+  // Under m_readMutex: reads up to the reply of the call id (events delivered
+  // on the way, the posted call's result kept); false once the connection ends.
+  bool ReadReply(qint64 id, QCborArray& result);
+  // Under m_readMutex: the posted call's result, if the message is it.
+  bool Keep(const QCborMap& message);
   // The socket is watched between calls only.
   void Watching(bool on);
   void Lose();
@@ -68,6 +80,8 @@ class ORVANEAPI_EXPORT Connection {
   std::mutex m_callMutex;      // one call at a time
   std::mutex m_readMutex;      // whoever reads the socket: m_in
   MessageReader m_in;
+  qint64 m_posted = 0;                             // under m_readMutex: the posted call not answered yet
+  std::optional<std::pair<qint64, QCborArray>> m_kept;  // under m_readMutex: a posted call's result
   qint64 m_nextId = 1;
   std::atomic<qint64> m_calls{0};
   bool m_lost = false;

@@ -7,10 +7,6 @@
 #include <tuple>
 #include <utility>
 #include <cerrno>
-#include <poll.h>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
 
 #include "orvane/remote/Listener.h"
 #include "orvane/remote/Protocol.h"
@@ -199,6 +195,34 @@ QCborArray ReadBlock(OAHandle cursor, int32_t fields, int32_t rows) {
   return QCborArray{status, ids, versions, positions, values};
 }
 
+// The same packed (PackRecord): up to rows records and about bytes of them, at least one;
+// [status, count, bytes].
+QCborArray ReadRows(OAHandle cursor, int32_t fields, int32_t rows, qsizetype bytes) {
+  constexpr int32_t kRowsPerHold = 100;
+  ReentrantLock& server = EmbeddedServer::Instance().Mutex();
+  QByteArray packed;
+  packed.reserve(std::min<qsizetype>(bytes + 4096, qsizetype(rows) * (16 + 16 * std::max(fields, 1))));
+  int32_t status = OA_OK, count = 0;
+  std::unique_lock held(server, std::defer_lock);
+  int32_t position = 0;
+  while (count < rows && packed.size() < bytes) {
+    const bool again = count % kRowsPerHold == 0;
+    if (again) {
+      if (held) held.unlock();
+      held.lock();
+    }
+    OARecordValues record{};
+    status = OAGetNextRecord(cursor, &record);
+    if (status != OA_OK) break;
+    // A next record is the one after: its position is asked once a hold of the lock (the
+    // cursor may have been read anew while the lock was let go).
+    position = again ? OAGetCurrentRecordPos(cursor) : position + 1;
+    PackRecord(record, position, fields, packed);
+    ++count;
+  }
+  return QCborArray{status, count, packed};
+}
+
 }  // namespace
 
 namespace {
@@ -277,7 +301,6 @@ const QHash<QString, Call>& Calls() {
          if (!H(p, a, 0, K::Server, server) || !a.Text(1, user) || !a.Text(2, password) || !a.Text(3, database) ||
              !H(p, a, 4, K::Meta, meta) || !a.Text(5, root))
            return false;
-         p.BeforePasswordCheck(user);
          const OAHandle session =
              OACreateSession(server, Utf8(user).c(), Utf8(password).c(), Utf8(database).c(), meta, Utf8(root).c());
          const int32_t error = OAGetLastSessionError();
@@ -300,7 +323,6 @@ const QHash<QString, Call>& Calls() {
          if (!H(p, a, 0, K::Server, server) || !a.Text(1, user) || !a.Text(2, password) || !a.Text(3, database) ||
              !H(p, a, 4, K::Meta, meta))
            return false;
-         p.BeforePasswordCheck(user);
          const int32_t status = OACheckPassword(server, Utf8(user).c(), Utf8(password).c(), Utf8(database).c(), meta);
          p.AfterPasswordCheck(user, status);
          if (status != OA_OK)
@@ -749,6 +771,16 @@ const QHash<QString, Call>& Calls() {
          int32_t rows;
          if (!H(p, a, 0, K::Cursor, cursor) || !a.Int32(1, rows) || rows < 1 || rows > 100000) return false;
          out = ReadBlock(cursor, p.CursorFields(cursor), rows);
+         return true;
+       }},
+      {QStringLiteral("ReadRows"),
+       [](Peer& p, const Args& a, QCborArray& out) {
+         OAHandle cursor;
+         int32_t rows, bytes;
+         if (!H(p, a, 0, K::Cursor, cursor) || !a.Int32(1, rows) || rows < 1 || rows > 1000000 || !a.Int32(2, bytes) ||
+             bytes < 1 || bytes > kMaxMessage / 2)
+           return false;
+         out = ReadRows(cursor, p.CursorFields(cursor), rows, bytes);
          return true;
        }},
       {QStringLiteral("OAGetCurrentValues"),
@@ -1210,18 +1242,10 @@ const QHash<QString, Call>& MoreCalls() {
 
 }  // namespace
 
-Peer::Peer(int fd, std::function<void(const QString&)> log, bool network, const ServerLimits* limits,
+Peer::Peer(Outlet& out, std::function<void(const QString&)> log, bool network, const ServerLimits* limits,
            PasswordThrottle* throttle, QString from)
-    : m_fd(fd), m_log(std::move(log)), m_network(network), m_limits(limits), m_throttle(throttle),
+    : m_out(out), m_log(std::move(log)), m_network(network), m_limits(limits), m_throttle(throttle),
       m_from(std::move(from)) {}
-
-void Peer::BeforePasswordCheck(const QString& user) {
-  if (!m_throttle) return;
-  const std::chrono::milliseconds delay = m_throttle->Delay(user, m_from);
-  if (delay.count() <= 0) return;
-  Log(QStringLiteral("password check of %1 from %2 delayed %3 ms after failed ones").arg(user, m_from).arg(delay.count()));
-  std::this_thread::sleep_for(delay);
-}
 
 void Peer::AfterPasswordCheck(const QString& user, int32_t status) {
   if (!m_throttle) return;
@@ -1264,10 +1288,7 @@ bool Peer::HasAdministrator() const {
   return false;
 }
 
-Peer::~Peer() {
-  Cleanup();
-  ::close(m_fd);
-}
+Peer::~Peer() { Cleanup(); }
 
 OAHandle Peer::OwnAny(qint64 handle) const {
   if (handle == 0) return OA_NULL_HANDLE;
@@ -1308,7 +1329,7 @@ void Peer::AnnounceShutdown() {
   }
 }
 
-void Peer::Close() { ::shutdown(m_fd, SHUT_RDWR); }
+void Peer::Close() { m_out.Close(); }
 
 int32_t Peer::CursorFields(OAHandle cursor) const {
   std::lock_guard lock(m_handlesMutex);
@@ -1316,10 +1337,7 @@ int32_t Peer::CursorFields(OAHandle cursor) const {
   return it != m_handles.end() ? it->second.fields : 0;
 }
 
-bool Peer::Send(const QCborMap& message) {
-  std::lock_guard lock(m_writeMutex);
-  return WriteAll(m_fd, Frame(message));
-}
+bool Peer::Send(const QCborMap& message) { return m_out.Write(Frame(message)); }
 
 void Peer::SendEvent(OAHandle session, const OAEvent& event) {
   QCborMap message;
@@ -1328,53 +1346,35 @@ void Peer::SendEvent(OAHandle session, const OAEvent& event) {
   Send(message);
 }
 
-void Peer::Serve() {
-  // The calls act for this connection's own sessions (administration among them).
-  const CallerScope caller([this](const Session& session) { return Holds(session); });
-  MessageReader reader;
-  char buffer[64 * 1024];
-  bool greeted = false;
-  // Until a session is logged on: small messages only, and a time to do it in.
-  bool limited = m_limits != nullptr;
-  if (limited) reader.SetLimit(m_limits->messageBeforeLogon);
-  const auto deadline = std::chrono::steady_clock::now() + (m_limits ? m_limits->logonTimeout : std::chrono::milliseconds(0));
-  for (;;) {
-    if (limited && m_loggedOn) {
-      limited = false;
-      reader.SetLimit(kMaxMessage);
-    }
-    QCborMap message;
-    QString reason;
-    const MessageReader::Result result = reader.Next(message, reason);
-    if (result == MessageReader::Bad) {
-      Log(QStringLiteral("connection dropped: %1%2").arg(reason, limited ? QStringLiteral(" before the logon") : QString()));
-      return;
-    }
-    if (result == MessageReader::Message) {
-      if (!greeted) {
-        if (!Hello(message)) return;
-        greeted = true;
-      } else if (!Answer(message, reason)) {
-        Log(QStringLiteral("connection dropped: %1").arg(reason));
-        return;
-      }
-      continue;
-    }
-    if (limited) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      pollfd wait{m_fd, POLLIN, 0};
-      const int ready = left.count() > 0 ? ::poll(&wait, 1, int(std::min<int64_t>(left.count(), INT32_MAX))) : 0;
-      if (ready < 0 && errno == EINTR) continue;
-      if (ready == 0) {
-        Log(QStringLiteral("connection dropped: not logged on within %1 ms").arg(m_limits->logonTimeout.count()));
-        return;
-      }
-    }
-    const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    reader.Append(buffer, n);
+Peer::Step Peer::Take(const QCborMap& message, std::chrono::milliseconds& delay) {
+  if (!m_greeted) {
+    m_greeted = true;
+    return Hello(message) ? Step::Next : Step::End;
   }
+  // A password check waits the delay that earlier failures of its user or
+  // peer set, off the worker: the message is given again once it is over.
+  const QString call = message.value(QStringLiteral("call")).toString();
+  if (m_throttle && (call == QLatin1String("OACreateSession") || call == QLatin1String("OACheckPassword"))) {
+    if (std::exchange(m_delayed, false)) {
+      // waited already
+    } else {
+      const QString user = message.value(QStringLiteral("args")).toArray().at(1).toString();
+      delay = m_throttle->Delay(user, m_from);
+      if (delay.count() > 0) {
+        Log(QStringLiteral("password check of %1 from %2 delayed %3 ms after failed ones")
+                .arg(user, m_from)
+                .arg(delay.count()));
+        m_delayed = true;
+        return Step::Later;
+      }
+    }
+  }
+  QString reason;
+  if (!Answer(message, reason)) {
+    Log(QStringLiteral("connection dropped: %1").arg(reason));
+    return Step::End;
+  }
+  return Step::Next;
 }
 
 bool Peer::Hello(const QCborMap& message) {

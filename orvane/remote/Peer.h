@@ -1,5 +1,5 @@
 #pragma once
-// One client connection of orvane-server: it reads the client's requests,
+// One client connection of orvane-server: it takes the client's requests,
 // checks each (a known call, arguments of their types, handles of this
 // connection only) and answers it by the library's own call on the server's
 // side. A request that does not check ends the connection; the handles the
@@ -10,6 +10,7 @@
 #include <QtCore/QCborMap>
 #include <QtCore/QString>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,21 +28,35 @@ namespace orvane::remote {
 struct ServerLimits;
 class PasswordThrottle;
 
+// Where a peer's messages go: the connection's socket (written from any thread).
+class Outlet {
+ public:
+  virtual ~Outlet() = default;
+  // False once the connection has failed or closed.
+  virtual bool Write(const QByteArray& frame) = 0;
+  // Ends the connection; the client sees the end at once.
+  virtual void Close() = 0;
+};
+
 class ORVANEAPI_EXPORT Peer {
  public:
   enum class Kind { Server, Meta, Session, Transaction, Object, Cursor, Service, Signal, Batch };
 
-  // The peer serves the socket until it closes or a message does not check;
   // log gets one line per logon, logoff and refusal.
   // network: a connection over TCP, whose administration calls need an
   // administrator's session on it.
   // limits and throttle (the listener's; none: no limits): what the
   // connection may cost before it logs on, and the delays of failed password
   // checks; from: who the connection comes from.
-  Peer(int fd, std::function<void(const QString&)> log, bool network = false, const ServerLimits* limits = nullptr,
-       PasswordThrottle* throttle = nullptr, QString from = {});
+  Peer(Outlet& out, std::function<void(const QString&)> log, bool network = false,
+       const ServerLimits* limits = nullptr, PasswordThrottle* throttle = nullptr, QString from = {});
   ~Peer();
-  void Serve();
+
+  // What comes of a message: the next may come; the connection ends (logged);
+  // or the message is to be given again once the delay is over (a password
+  // check that earlier failures slow down), nothing answered meanwhile.
+  enum class Step { Next, End, Later };
+  Step Take(const QCborMap& message, std::chrono::milliseconds& delay);
 
   // Handle arguments: a handle of this connection as it is, 0 as 0, any other
   // a handle no one has.
@@ -57,9 +72,7 @@ class ORVANEAPI_EXPORT Peer {
   bool LoggedOn() const { return m_loggedOn; }
   // Called (on the peer's thread, no lock of the peer held) once the first session logs on.
   void OnLogon(std::function<void()> loggedOn) { m_onLogon = std::move(loggedOn); }
-  // Around a password check of the user (a logon or OACheckPassword): waits
-  // the delay that earlier failures set, then notes the status.
-  void BeforePasswordCheck(const QString& user);
+  // After a password check of the user (a logon or OACheckPassword): notes the status.
   void AfterPasswordCheck(const QString& user, int32_t status);
   // Whether one of the connection's sessions is an administrator's.
   bool HasAdministrator() const;
@@ -88,9 +101,10 @@ class ORVANEAPI_EXPORT Peer {
   bool Answer(const QCborMap& message, QString& reason);
   bool Send(const QCborMap& message);
 
-  int m_fd;
+  Outlet& m_out;
   std::function<void(const QString&)> m_log;
-  std::mutex m_writeMutex;
+  bool m_greeted = false;
+  bool m_delayed = false;  // the message given again has waited its delay
   mutable std::mutex m_handlesMutex;  // the handles: the peer's thread, and the stop
   struct Owned {
     Kind kind;

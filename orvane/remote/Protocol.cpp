@@ -4,6 +4,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QtEndian>
 #include <cerrno>
+#include <cstring>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -30,7 +31,14 @@ void MessageReader::Append(const char* data, qsizetype size) {
   m_buffer.append(data, size);
 }
 
-MessageReader::Result MessageReader::Next(QCborMap& message, QString& reason) {
+MessageReader::Result MessageReader::Ready() const {
+  if (m_buffer.size() - m_start < 4) return NeedMore;
+  const quint32 length = qFromBigEndian<quint32>(m_buffer.constData() + m_start);
+  if (length == 0 || qsizetype(length) > m_limit) return Bad;
+  return m_buffer.size() - m_start - 4 < qsizetype(length) ? NeedMore : Message;
+}
+
+MessageReader::Result MessageReader::NextFrame(QByteArray& body, QString& reason) {
   if (m_buffer.size() - m_start < 4) return NeedMore;
   const quint32 length = qFromBigEndian<quint32>(m_buffer.constData() + m_start);
   if (length == 0 || qsizetype(length) > m_limit) {
@@ -38,8 +46,12 @@ MessageReader::Result MessageReader::Next(QCborMap& message, QString& reason) {
     return Bad;
   }
   if (m_buffer.size() - m_start - 4 < qsizetype(length)) return NeedMore;
-  const QByteArray body = m_buffer.mid(m_start + 4, length);
+  body = m_buffer.mid(m_start + 4, length);
   m_start += 4 + qsizetype(length);
+  return Message;
+}
+
+MessageReader::Result MessageReader::Decode(const QByteArray& body, QCborMap& message, QString& reason) {
   QCborStreamReader reader(body);
   if (!reader.isMap()) {
     reason = QStringLiteral("a message that is not a map");
@@ -56,6 +68,12 @@ MessageReader::Result MessageReader::Next(QCborMap& message, QString& reason) {
   }
   message = value.toMap();
   return Message;
+}
+
+MessageReader::Result MessageReader::Next(QCborMap& message, QString& reason) {
+  QByteArray body;
+  const Result result = NextFrame(body, reason);
+  return result == Message ? Decode(body, message, reason) : result;
 }
 
 QString DefaultSocketPath() {
@@ -152,6 +170,121 @@ bool FieldFromCbor(const QCborValue& typeValue, const QCborValue& v, OAField& f,
       f.value.asInt = int32_t(v.toInteger());
       return true;
   }
+}
+
+namespace {
+
+template <typename T>
+void PutLe(QByteArray& out, T value) {
+  char bytes[sizeof(T)];
+  qToLittleEndian(value, bytes);
+  out.append(bytes, sizeof(T));
+}
+
+template <typename T>
+bool TakeLe(QByteArrayView bytes, qsizetype& at, T& value) {
+  if (bytes.size() - at < qsizetype(sizeof(T))) return false;
+  value = qFromLittleEndian<T>(bytes.data() + at);
+  at += qsizetype(sizeof(T));
+  return true;
+}
+
+}  // namespace
+
+void PackRecord(const OARecordValues& record, int32_t position, int32_t fields, QByteArray& out) {
+  PutLe<int32_t>(out, record.recordId);
+  PutLe<int64_t>(out, int64_t(record.version));
+  PutLe<int32_t>(out, position);
+  for (int32_t i = 0; record.values && i < fields; ++i) {
+    const OAField& f = record.values[i];
+    out.append(char(uint8_t(f.type)));
+    switch (f.type) {
+      case OA_TYPE_DOUBLE:
+      case OA_TYPE_CURRENCY: PutLe<double>(out, f.value.asDouble); break;
+      case OA_TYPE_DATE_TIME: PutLe<int64_t>(out, f.value.asInt64); break;
+      case OA_TYPE_UNSIGNED:
+      case OA_TYPE_UNSIGNED_LONG: PutLe<uint32_t>(out, f.value.asUnsigned); break;
+      case OA_TYPE_STRING: {
+        if (!f.value.asString) {
+          PutLe<uint32_t>(out, 0);
+          break;
+        }
+        if (LibraryUsesWideStrings()) {
+          const QByteArray utf8 = QString::fromUtf16(static_cast<const char16_t*>(f.value.asString)).toUtf8();
+          PutLe<uint32_t>(out, uint32_t(utf8.size()) + 1);
+          out.append(utf8);
+        } else {
+          const char* text = static_cast<const char*>(f.value.asString);
+          const size_t n = std::strlen(text);
+          PutLe<uint32_t>(out, uint32_t(n) + 1);
+          out.append(text, qsizetype(n));
+        }
+        break;
+      }
+      case OA_TYPE_BINARY: {
+        const int32_t n = f.length > 0 && f.value.asBytes ? f.length : 0;
+        PutLe<uint32_t>(out, uint32_t(n));
+        if (n) out.append(static_cast<const char*>(f.value.asBytes), n);
+        break;
+      }
+      case OA_TYPE_NULL: break;
+      default: PutLe<int32_t>(out, f.value.asInt); break;
+    }
+  }
+}
+
+bool UnpackRecord(QByteArrayView bytes, qsizetype& at, int32_t fields, int32_t& id, int64_t& version,
+                  int32_t& position, OAField* values, TextArena& texts, bool wide) {
+  if (!TakeLe(bytes, at, id) || !TakeLe(bytes, at, version) || !TakeLe(bytes, at, position)) return false;
+  for (int32_t i = 0; i < fields; ++i) {
+    OAField& f = values[i];
+    f = OAField{};
+    if (at >= bytes.size()) return false;
+    f.type = int32_t(uint8_t(bytes[at++]));
+    if (f.type > 64) return false;
+    switch (f.type) {
+      case OA_TYPE_DOUBLE:
+      case OA_TYPE_CURRENCY:
+        if (!TakeLe(bytes, at, f.value.asDouble)) return false;
+        break;
+      case OA_TYPE_DATE_TIME: {
+        int64_t v = 0;
+        if (!TakeLe(bytes, at, v)) return false;
+        f.value.asInt64 = v;
+        break;
+      }
+      case OA_TYPE_UNSIGNED:
+      case OA_TYPE_UNSIGNED_LONG:
+        if (!TakeLe(bytes, at, f.value.asUnsigned)) return false;
+        break;
+      case OA_TYPE_STRING: {
+        uint32_t n = 0;
+        if (!TakeLe(bytes, at, n)) return false;
+        if (n == 0) break;
+        if (bytes.size() - at < qsizetype(n) - 1) return false;
+        const QByteArrayView utf8 = bytes.sliced(at, qsizetype(n) - 1);
+        at += qsizetype(n) - 1;
+        f.value.asString = wide ? static_cast<OAString>(texts.PutWide(utf8)) : static_cast<OAString>(texts.Put(utf8));
+        break;
+      }
+      case OA_TYPE_BINARY: {
+        uint32_t n = 0;
+        if (!TakeLe(bytes, at, n) || bytes.size() - at < qsizetype(n)) return false;
+        f.length = int32_t(n);
+        f.value.asBytes = n ? texts.Put(bytes.sliced(at, qsizetype(n))) : nullptr;
+        at += qsizetype(n);
+        break;
+      }
+      case OA_TYPE_NULL: break;
+      default: {
+        int32_t v = 0;
+        if (!TakeLe(bytes, at, v)) return false;
+        f.value.asInt = v;
+        break;
+      }
+    }
+  }
+  return true;
 }
 
 bool Args::Int(qsizetype i, qint64& out) const {

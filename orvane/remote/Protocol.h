@@ -17,8 +17,9 @@ namespace orvane::remote {
 
 inline constexpr char kServerName[] = "OrvaneOS20";
 // Version 2 adds a commit's identifier (OACommit's fourth argument) and
-// OACommitOutcome; a server takes a client of version 1 too.
-inline constexpr int kProtocolVersion = 2;
+// OACommitOutcome; version 3 a cursor's records packed (ReadRows); a server
+// takes a client of version 1 and 2 too.
+inline constexpr int kProtocolVersion = 3;
 inline constexpr int kOldestProtocolVersion = 1;
 // The largest message either side takes.
 inline constexpr qsizetype kMaxMessage = 64 * 1024 * 1024;
@@ -32,6 +33,13 @@ class ORVANEAPI_EXPORT MessageReader {
   enum Result { NeedMore, Message, Bad };
   void Append(const char* data, qsizetype size);
   Result Next(QCborMap& message, QString& reason);
+  // The next message's bytes, not decoded yet (Decode does that).
+  Result NextFrame(QByteArray& body, QString& reason);
+  static Result Decode(const QByteArray& body, QCborMap& message, QString& reason);
+  // From the length ahead alone: whether a whole message is there, or one too long.
+  Result Ready() const;
+  // The bytes held and not handed out.
+  qsizetype Buffered() const { return m_buffer.size() - m_start; }
   // The largest message taken from now on (kMaxMessage unless set lower).
   void SetLimit(qsizetype bytes) { m_limit = std::min(bytes, kMaxMessage); }
 
@@ -53,6 +61,18 @@ ORVANEAPI_EXPORT bool WriteAll(int fd, const QByteArray& bytes);
 QCborValue FieldToCbor(const OAField& field);
 // The same as two values, type then value, appended to out (blocks of records).
 void AppendField(const OAField& field, QCborArray& out);
+
+// A cursor's records packed into bytes (little-endian): each its record id
+// (4 bytes), version (8) and position (4), then its values, each its type
+// (1 byte) and its value: 8 bytes for a double, currency or date, 4 for the
+// other numbers, a text its length + 1 (4 bytes; 0 for none) and its UTF-8
+// bytes, a binary its length (4) and bytes, nothing for a null.
+ORVANEAPI_EXPORT void PackRecord(const OARecordValues& record, int32_t position, int32_t fields, QByteArray& out);
+// One record from the bytes at offset (moved past it): its values into fields
+// whose texts the arena holds; false for bytes that do not fit.
+ORVANEAPI_EXPORT bool UnpackRecord(QByteArrayView bytes, qsizetype& offset, int32_t fields, int32_t& id,
+                                   int64_t& version, int32_t& position, OAField* values, TextArena& texts,
+                                   bool wideStrings);
 
 // Reads the values of one message into fields whose texts the arena holds, in
 // the library's string width; false for a value that does not fit its type.

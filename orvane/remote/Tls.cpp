@@ -272,54 +272,18 @@ void TlsListener::Run(const std::function<void(int, const QString&)>& accept) {
       if (!m_stopping && (errno == EINTR || errno == ECONNABORTED)) continue;
       return;
     }
-    std::lock_guard lock(m_mutex);
     if (m_stopping) {
       ::close(net);
       return;
-    }
-    for (auto it = m_tunnels.begin(); it != m_tunnels.end();) {
-      if (it->done) {
-        it->thread.join();
-        it = m_tunnels.erase(it);
-      } else {
-        ++it;
-      }
     }
     char text[INET6_ADDRSTRLEN] = "";
     const void* address = from.ss_family == AF_INET6
                               ? static_cast<const void*>(&reinterpret_cast<const sockaddr_in6*>(&from)->sin6_addr)
                               : static_cast<const void*>(&reinterpret_cast<const sockaddr_in*>(&from)->sin_addr);
     ::inet_ntop(from.ss_family, address, text, sizeof text);
-    const QString peer = QString::fromLatin1(text);
-    if (int(m_tunnels.size()) >= m_maxConnections) {
-      m_log(QStringLiteral("connection refused: %1 TLS connections at once (from %2)").arg(m_tunnels.size()).arg(peer));
-      ::close(net);
-      continue;
-    }
-    Running& running = m_tunnels.emplace_back();
-    running.thread = std::thread([this, net, &running, accept, peer] {
-      const int one = 1;
-      ::setsockopt(net, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-      SetTimeout(net, 10);  // a client that does not finish its handshake is dropped
-      SSL* ssl = SSL_new(static_cast<SSL_CTX*>(m_context));
-      SSL_set_mode(ssl, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
-      SSL_set_fd(ssl, net);
-      int pair[2];
-      if (SSL_accept(ssl) != 1) {
-        m_log(QStringLiteral("connection refused: TLS handshake failed: %1").arg(SslError()));
-        SSL_free(ssl);
-        ::close(net);
-      } else if (!Pair(pair)) {
-        SSL_free(ssl);
-        ::close(net);
-      } else {
-        SetTimeout(net, 0);
-        accept(pair[1], peer);
-        Pump(ssl, net, pair[0]);
-      }
-      std::lock_guard lock(m_mutex);
-      running.done = true;
-    });
+    const int one = 1;
+    ::setsockopt(net, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    accept(net, QString::fromLatin1(text));
   }
 }
 
@@ -335,8 +299,6 @@ void TlsListener::Stop() {
     std::lock_guard lock(m_mutex);
     if (std::exchange(m_stopped, true)) return;
   }
-  for (Running& running : m_tunnels) running.thread.join();
-  m_tunnels.clear();
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// TLS over TCP for orvane-server, with OpenSSL. Each TLS connection is carried
-// by a thread of its own between the network socket and one end of a local
-// socket pair: the other end is a plain socket to the Connection and Peer
-// code, as a Unix domain socket is.
+// TLS over TCP for orvane-server, with OpenSSL. On the client's side a TLS
+// connection is carried by a thread between the network socket and one end of
+// a local socket pair: the other end is a plain socket to the Connection code,
+// as a Unix domain socket is. The server's side reads and writes TLS in its
+// listener's watching thread (Listener::ServeTls).
 
 #include <QtCore/QString>
 #include <atomic>
@@ -36,22 +37,20 @@ class ORVANEAPI_EXPORT Tunnel {
 // "HOST:PORT" (the host may be bracketed: "[::1]:7443"): false for another form.
 ORVANEAPI_EXPORT bool SplitHostPort(const QString& text, QString& host, quint16& port);
 
-// Takes TLS connections on a TCP address; each whose handshake passes is
-// handed on as the local end of its tunnel.
+// Takes TCP connections on an address, for TLS with its certificate: each is
+// handed on before its handshake, which the listener's watching thread does.
 class ORVANEAPI_EXPORT TlsListener {
  public:
   explicit TlsListener(std::function<void(const QString&)> log) : m_log(std::move(log)) {}
   ~TlsListener();
   bool Listen(const QString& address, const QString& certificateFile, const QString& keyFile, QString& error);
-  // Accepts until Stop; accept takes each connection's local end and the
-  // peer's address. Past the connections at once (handshakes included) a
-  // connection is refused (logged).
+  // The server's TLS settings (an SSL_CTX), for the handshakes.
+  void* Context() const { return m_context; }
+  // Accepts until Stop; accept takes each connection's socket and the peer's address.
   void Run(const std::function<void(int, const QString&)>& accept);
-  void SetMaxConnections(int connections) { m_maxConnections = connections; }
   // Ends the accepting.
   void StopAccepting();
-  // The same, and waits for the tunnels: they end with their connections
-  // (the peers closed first).
+  // The same, and closes the socket.
   void Stop();
 
  private:
@@ -61,12 +60,6 @@ class ORVANEAPI_EXPORT TlsListener {
   std::atomic<bool> m_stopping{false};
   bool m_stopped = false;
   std::mutex m_mutex;
-  struct Running {
-    std::thread thread;
-    bool done = false;
-  };
-  std::list<Running> m_tunnels;
-  int m_maxConnections = 1024;
 };
 
 // Writes a self-signed certificate for this host (and localhost) with its

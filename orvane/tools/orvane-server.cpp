@@ -39,6 +39,9 @@ int main(int argc, char** argv) {
   sigaddset(&stops, SIGTERM);
   sigaddset(&stops, SIGINT);
   pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+  // A client that resets its connection fails the write to it (TLS writes
+  // with write(2), which would raise SIGPIPE); it does not end the server.
+  std::signal(SIGPIPE, SIG_IGN);
 
   QCoreApplication app(argc, argv);
   QCommandLineParser parser;
@@ -85,7 +88,11 @@ int main(int argc, char** argv) {
       QStringLiteral("password-delay-max"),
       QStringLiteral("The longest of those waits (default %1).").arg(defaults.lastPasswordDelay.count() / 1000.0),
       QStringLiteral("seconds"));
-  parser.addOptions({maxConnections, maxAnonymous, logonTimeout, maxMessage, passwordDelay, passwordDelayMax});
+  const QCommandLineOption workers(
+      QStringLiteral("workers"),
+      QStringLiteral("Threads that answer requests, whatever the connections (default the number of cores)."),
+      QStringLiteral("count"));
+  parser.addOptions({maxConnections, maxAnonymous, logonTimeout, maxMessage, passwordDelay, passwordDelayMax, workers});
   parser.process(app);
   orvane::remote::ServerLimits limits;
   {
@@ -110,6 +117,7 @@ int main(int argc, char** argv) {
     seconds(logonTimeout, limits.logonTimeout);
     seconds(passwordDelay, limits.firstPasswordDelay);
     seconds(passwordDelayMax, limits.lastPasswordDelay);
+    count(workers, limits.workers);
     if (!ok) {
       Log(QStringLiteral("a limit that is no positive number"));
       return 1;
@@ -135,7 +143,6 @@ int main(int argc, char** argv) {
   QString error;
   // TCP listens before the socket: a client that finds the socket finds the port too.
   orvane::remote::TlsListener network(Log);
-  network.SetMaxConnections(limits.connections);
   if (parser.isSet(listen) &&
       !network.Listen(parser.value(listen), parser.value(certificate), parser.value(key), error)) {
     Log(error);
@@ -152,13 +159,13 @@ int main(int argc, char** argv) {
   std::thread acceptingTls;
   if (parser.isSet(listen)) {
     Log(QStringLiteral("serving over TLS on %1").arg(parser.value(listen)));
-    acceptingTls = std::thread([&] { network.Run([&](int fd, const QString& peer) { listener.Serve(fd, true, peer); }); });
+    acceptingTls = std::thread([&] { network.Run([&](int fd, const QString& peer) { listener.ServeTls(fd, network.Context(), peer); }); });
   }
   std::thread accepting([&] { listener.Run(); });
   int signal = 0;
   sigwait(&stops, &signal);
   Log(QStringLiteral("stopping"));
-  // No new connection, then the sessions told and ended, then their tunnels.
+  // No new connection, then the sessions told and ended.
   if (acceptingTls.joinable()) {
     network.StopAccepting();
     acceptingTls.join();

@@ -11,6 +11,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtCore/QtEndian>
@@ -19,6 +20,8 @@
 #include <csignal>
 #include <mutex>
 #include <random>
+#include <netinet/in.h>
+#include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -433,6 +436,76 @@ TEST_P(BothWays, CursorsReadInBlocksSortedAndFiltered) {
   ASSERT_EQ(OASetCurrentValues(editing, &change, 1), 0);
   ASSERT_EQ(OACommit(edit, ovapicfNormal, 0, nullptr, 0), 0);
   EXPECT_EQ(Code(root, ids[1]), "Renamed");
+}
+
+// Readers going block after block (the next block asked for before the last
+// is read) on one connection: two cursors read in turns, with other calls and
+// position questions between their reads, each get every record once in order.
+TEST_P(BothWays, CursorsReadInTurnsGetEveryRecordOnceInOrder) {
+  const OAHandle admin = Session("admin", "S3cret!");
+  ASSERT_NE(admin, OA_NULL_HANDLE);
+  const OAHandle root = OAGetRootTrn(admin);
+  const OAHandle work = Start(root);
+  for (int i = 0; i < 3000; ++i) {
+    int32_t id = 0;
+    ASSERT_EQ(CreateSite(work, QByteArray("Turn " + QByteArray::number(i)).constData(), &id), 0);
+  }
+  ASSERT_EQ(OACommit(work, ovapicfNormal, 0, nullptr, 0), 0);
+  const OAString fields[] = {"code"};
+  auto open = [&] {
+    const OAHandle cursor = Keep(OACreateCursor(root, "BOSite", fields, 1, nullptr, OA_NULL_HANDLE), OAReleaseCursor);
+    EXPECT_EQ(OASetFetchBuffer(cursor, 10), 0);
+    return cursor;
+  };
+  std::vector<std::pair<int32_t, QString>> expected;
+  {
+    const OAHandle cursor = open();
+    OARecordValues record{};
+    while (OAGetNextRecord(cursor, &record) == OA_OK)
+      expected.emplace_back(record.recordId, Text(record.values[0].value.asString));
+  }
+  ASSERT_GE(expected.size(), 3000u);
+  // Another call just at the end of a block (blocks of 10 and 40: the 50th
+  // record), while the next one is asked for already.
+  {
+    const OAHandle cursor = open();
+    std::vector<std::pair<int32_t, QString>> read;
+    OARecordValues record{};
+    while (read.size() < 50 && OAGetNextRecord(cursor, &record) == OA_OK)
+      read.emplace_back(record.recordId, Text(record.values[0].value.asString));
+    EXPECT_EQ(Code(root, expected[0].first), expected[0].second);
+    while (OAGetNextRecord(cursor, &record) == OA_OK)
+      read.emplace_back(record.recordId, Text(record.values[0].value.asString));
+    EXPECT_EQ(read, expected);
+  }
+  const OAHandle a = open(), b = open();
+  std::vector<std::pair<int32_t, QString>> readA, readB;
+  bool aDone = false, bDone = false;
+  for (int turn = 0; !aDone || !bDone; ++turn) {
+    OARecordValues record{};
+    for (int i = 0; i < 17 && !aDone; ++i) {
+      if (OAGetNextRecord(a, &record) != OA_OK) {
+        aDone = true;
+        break;
+      }
+      readA.emplace_back(record.recordId, Text(record.values[0].value.asString));
+    }
+    if (turn % 5 == 0 && !aDone) {
+      EXPECT_EQ(OAGetCurrentRecordPos(a), int32_t(readA.size()) - 1);
+      EXPECT_EQ(OAGetCurrentRecordID(a), readA.back().first);
+    }
+    if (turn % 3 == 0) EXPECT_EQ(Code(root, expected[size_t(turn) % expected.size()].first),
+                                 expected[size_t(turn) % expected.size()].second);
+    for (int i = 0; i < 290 && !bDone; ++i) {
+      if (OAGetNextRecord(b, &record) != OA_OK) {
+        bDone = true;
+        break;
+      }
+      readB.emplace_back(record.recordId, Text(record.values[0].value.asString));
+    }
+  }
+  EXPECT_EQ(readA, expected);
+  EXPECT_EQ(readB, expected);
 }
 
 TEST_P(BothWays, LocksAreRefusedAndAnnouncedToTheirHolder) {
@@ -1004,6 +1077,179 @@ TEST_F(RemoteServerTest, AConnectionPastItsPeersLimitWaitsForALogonInsteadOfBein
   EXPECT_GT(third.LogOn(thirdServer, "planner", "plan").first, 0);
 }
 
+// The server's threads stay few whatever its connections (its workers start
+// as they are needed, four at most here): 200 that only connect, then 200
+// that each make call after call, interleaved, while a session stays logged
+// on (its database open).
+TEST_F(RemoteServerTest, TheServersThreadsStayFewWhateverItsConnections) {
+  StopServer();
+  StartServer({QStringLiteral("--max-anonymous-per-peer"), QStringLiteral("1000"), QStringLiteral("--workers"),
+               QStringLiteral("4")});
+  const qint64 pid = m_server->processId();
+  RawClient held(SocketPath());
+  const qint64 heldServer = held.Hello();
+  ASSERT_GT(held.LogOn(heldServer, "planner", "plan").first, 0);
+  QThread::msleep(200);
+  const qint64 threads = ThreadsOf(pid);
+
+  std::vector<std::unique_ptr<RawClient>> idle;
+  for (int i = 0; i < 200; ++i) {
+    idle.push_back(std::make_unique<RawClient>(SocketPath()));
+    ASSERT_GT(idle.back()->Hello(), 0) << i;
+  }
+  EXPECT_LE(ThreadsOf(pid), threads + 4) << "200 idle connections";
+  idle.clear();
+
+  std::vector<std::unique_ptr<RawClient>> callers;
+  std::vector<qint64> servers;
+  for (int i = 0; i < 200; ++i) {
+    callers.push_back(std::make_unique<RawClient>(SocketPath()));
+    servers.push_back(callers.back()->Hello());
+    ASSERT_GT(servers.back(), 0) << i;
+  }
+  qint64 most = 0;
+  for (int round = 0; round < 10; ++round) {
+    // Every client's call goes out before any answer is read: all are under way at once.
+    for (size_t i = 0; i < callers.size(); ++i) {
+      QCborMap request;
+      request[QStringLiteral("id")] = round + 1;
+      request[QStringLiteral("call")] = QStringLiteral("OASearchMeta");
+      request[QStringLiteral("args")] = QCborArray{servers[i], "Orvane", "2_008"};
+      ASSERT_TRUE(callers[i]->Send(orvane::remote::Frame(request)));
+    }
+    most = std::max(most, ThreadsOf(pid));
+    for (size_t i = 0; i < callers.size(); ++i) {
+      const auto answer = callers[i]->Receive();
+      ASSERT_TRUE(answer) << i;
+      EXPECT_EQ(answer->value(QStringLiteral("id")).toInteger(), round + 1);
+      EXPECT_GT(answer->value(QStringLiteral("result")).toArray().at(0).toInteger(), 0) << "a meta handle";
+    }
+  }
+  EXPECT_LE(most, threads + 4) << "200 connections calling";
+  const auto meta = held.Call(QStringLiteral("OASearchMeta"), {heldServer, "Orvane", "2_008"});
+  ASSERT_TRUE(meta);
+  EXPECT_GT(meta->at(0).toInteger(), 0) << "the session's connection is still served";
+}
+
+// A logged-on client is answered while 50 connections wait out the delays of
+// their password checks: the delays hold none of the threads that answer.
+TEST_F(RemoteServerTest, PasswordDelaysHoldNoThreadThatAnswers) {
+  StopServer();
+  StartServer({QStringLiteral("--max-anonymous-per-peer"), QStringLiteral("1000"), QStringLiteral("--password-delay"),
+               QStringLiteral("3"), QStringLiteral("--workers"), QStringLiteral("4")});
+  RawClient user(SocketPath());
+  const qint64 server = user.Hello();
+  const auto [session, root] = user.LogOn(server, "planner", "plan");
+  ASSERT_GT(session, 0);
+  const qint64 meta = user.Call(QStringLiteral("OASearchMeta"), {server, "Orvane", "2_008"})->at(0).toInteger();
+  // One failure: every later check from this process waits 3 s.
+  ASSERT_EQ(user.Call(QStringLiteral("OACheckPassword"), {server, "nobody", "guess", "plan01", meta})->at(0).toInteger(),
+            OA_USER_NOT_FOUND);
+  std::vector<std::unique_ptr<RawClient>> guessers;
+  for (int i = 0; i < 50; ++i) {
+    auto& g = guessers.emplace_back(std::make_unique<RawClient>(SocketPath()));
+    const qint64 s = g->Hello();
+    ASSERT_GT(s, 0) << i;
+    const qint64 m = g->Call(QStringLiteral("OASearchMeta"), {s, "Orvane", "2_008"})->at(0).toInteger();
+    QCborMap request;
+    request[QStringLiteral("id")] = 99;
+    request[QStringLiteral("call")] = QStringLiteral("OACheckPassword");
+    request[QStringLiteral("args")] = QCborArray{s, "nobody", QStringLiteral("guess%1").arg(i), "plan01", m};
+    ASSERT_TRUE(g->Send(orvane::remote::Frame(request)));
+  }
+  // The user's calls are answered while every guess still waits.
+  for (int i = 0; i < 20; ++i) {
+    const auto code = user.Call(QStringLiteral("OAGetMetaName"), {meta});
+    ASSERT_TRUE(code) << i;
+    EXPECT_EQ(code->at(0).toString(), QStringLiteral("Orvane"));
+  }
+  int waiting = 0;
+  for (auto& g : guessers) waiting += g->Readable(0) ? 0 : 1;
+  EXPECT_EQ(waiting, 50) << "answered before their delay was over";
+  // Each guess is answered once its delay is over.
+  for (auto& g : guessers) {
+    const auto answer = g->Receive();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->value(QStringLiteral("result")).toArray().at(0).toInteger(), OA_USER_NOT_FOUND);
+  }
+  EXPECT_EQ(m_server->state(), QProcess::Running);
+}
+
+// A cursor's records packed for the connection come back as they were, each
+// type (texts in either width, none, empty binaries among them); bytes cut
+// short anywhere, or a type past the known ones, do not unpack.
+TEST(RemoteProtocolTest, PackedRecordsCarryEveryTypeAndRefuseCutBytes) {
+  const char bytes[] = {0, 1, 2};
+  OAField in[10]{};
+  in[0].type = OA_TYPE_DOUBLE;
+  in[0].value.asDouble = -2.5;
+  in[1].type = OA_TYPE_CURRENCY;
+  in[1].value.asDouble = 1e12;
+  in[2].type = OA_TYPE_DATE_TIME;
+  in[2].value.asInt64 = -62135596800000LL;
+  in[3].type = OA_TYPE_UNSIGNED;
+  in[3].value.asUnsigned = 0xFFFFFFFFu;
+  in[4].type = OA_TYPE_STRING;
+  in[4].value.asString = "Zürich";
+  in[5].type = OA_TYPE_STRING;  // none
+  in[6].type = OA_TYPE_BINARY;
+  in[6].value.asBytes = bytes;
+  in[6].length = 3;
+  in[7].type = OA_TYPE_BINARY;  // empty
+  in[8].type = OA_TYPE_NULL;
+  in[9].type = OA_TYPE_INTEGER;
+  in[9].value.asInt = INT32_MIN;
+  const OARecordValues record{77, in, (int64_t(1) << 40) + 3};
+  QByteArray packed;
+  orvane::remote::PackRecord(record, 12, 10, packed);
+  orvane::remote::PackRecord(record, 13, 10, packed);
+  for (const bool wide : {false, true}) {
+    SCOPED_TRACE(wide ? "wide" : "narrow");
+    orvane::TextArena texts;
+    OAField out[10]{};
+    qsizetype at = 0;
+    for (int32_t position : {12, 13}) {
+      int32_t id = 0, pos = 0;
+      int64_t version = 0;
+      ASSERT_TRUE(orvane::remote::UnpackRecord(packed, at, 10, id, version, pos, out, texts, wide));
+      EXPECT_EQ(id, 77);
+      EXPECT_EQ(version, (int64_t(1) << 40) + 3);
+      EXPECT_EQ(pos, position);
+      for (int i = 0; i < 10; ++i) EXPECT_EQ(out[i].type, in[i].type) << i;
+      EXPECT_EQ(out[0].value.asDouble, -2.5);
+      EXPECT_EQ(out[1].value.asDouble, 1e12);
+      EXPECT_EQ(out[2].value.asInt64, -62135596800000LL);
+      EXPECT_EQ(out[3].value.asUnsigned, 0xFFFFFFFFu);
+      const QString text = wide ? QString::fromUtf16(static_cast<const char16_t*>(out[4].value.asString))
+                                : QString::fromUtf8(static_cast<const char*>(out[4].value.asString));
+      EXPECT_EQ(text, QStringLiteral("Zürich"));
+      EXPECT_EQ(out[5].value.asString, nullptr);
+      ASSERT_EQ(out[6].length, 3);
+      EXPECT_EQ(QByteArray(static_cast<const char*>(out[6].value.asBytes), 3), QByteArray(bytes, 3));
+      EXPECT_EQ(out[7].length, 0);
+      EXPECT_EQ(out[9].value.asInt, INT32_MIN);
+    }
+    EXPECT_EQ(at, packed.size());
+  }
+  orvane::TextArena texts;
+  OAField out[10]{};
+  const qsizetype one = packed.size() / 2;
+  for (qsizetype cut = 0; cut < one; ++cut) {
+    qsizetype at = 0;
+    int32_t id, pos;
+    int64_t version;
+    EXPECT_FALSE(orvane::remote::UnpackRecord(QByteArrayView(packed).first(cut), at, 10, id, version, pos, out, texts,
+                                              false))
+        << cut;
+  }
+  QByteArray badType = packed.left(one);
+  badType[16] = char(200);
+  qsizetype at = 0;
+  int32_t id, pos;
+  int64_t version;
+  EXPECT_FALSE(orvane::remote::UnpackRecord(badType, at, 10, id, version, pos, out, texts, false));
+}
+
 // kill -9 of the server in the middle of a client's commits, at a moment that
 // varies from round to round, then a restart on the same data: the status of
 // the commit under way is 0 exactly when its objects are stored, the failure
@@ -1094,6 +1340,13 @@ class TlsServerTest : public ServerFixture {
     qputenv("ORVANE_CA_FILE", QFile::encodeName(m_dir.filePath(QString::fromLatin1(folder) + "/certificate.pem")));
   }
   QByteArray Address(const char* host = "127.0.0.1") const { return host + QByteArray(":") + QByteArray::number(m_port); }
+  void RestartServer(const QStringList& more) {
+    StopServer();
+    StartServer(QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(m_port),
+                            QStringLiteral("--certificate"), m_dir.filePath(QStringLiteral("ours/certificate.pem")),
+                            QStringLiteral("--key"), m_dir.filePath(QStringLiteral("ours/key.pem"))} +
+                more);
+  }
   quint16 m_port = 0;
 };
 
@@ -1154,6 +1407,91 @@ TEST_F(TlsServerTest, ChecksTheServersCertificateAndCarriesTheCalls) {
   ::close(fd);
   EXPECT_FALSE(answer.contains("OrvaneOS20")) << "no hello in the clear";
   EXPECT_EQ(m_server->state(), QProcess::Running);
+}
+
+// Over TLS too the server's threads stay as they are: 200 connections, each
+// making calls, read and written in the server's one watching thread.
+TEST_F(TlsServerTest, TheServersThreadsStayFewWhateverItsConnections) {
+  RestartServer({QStringLiteral("--max-anonymous-per-peer"), QStringLiteral("1000"), QStringLiteral("--workers"),
+                 QStringLiteral("4")});
+  Trust("ours");
+  const qint64 pid = m_server->processId();
+  const OAHandle first = Keep(OAConnectServer(Address().constData(), "OrvaneOS20"), OADisconnectServer);
+  ASSERT_NE(first, OA_NULL_HANDLE) << OAGetLastConnectError();
+  const OAHandle firstMeta = Keep(OASearchMeta(first, "Orvane", "2_008"), OAReleaseMeta);
+  ASSERT_NE(Keep(OACreateSession(first, "planner", "plan", "plan01", firstMeta, ""), OAReleaseSession), OA_NULL_HANDLE);
+  QThread::msleep(200);
+  const qint64 threads = ThreadsOf(pid);
+
+  std::vector<OAHandle> servers;
+  for (int i = 0; i < 200; ++i) {
+    servers.push_back(OAConnectServer(Address().constData(), "OrvaneOS20"));
+    ASSERT_NE(servers.back(), OA_NULL_HANDLE) << i << ": " << OAGetLastConnectError();
+  }
+  EXPECT_LE(ThreadsOf(pid), threads + 4) << "200 TLS connections";
+  // Each connection calls from a thread of its own, all at once.
+  std::atomic<int> answered{0};
+  std::atomic<qint64> most{0};
+  std::vector<std::thread> callers;
+  for (OAHandle server : servers)
+    callers.emplace_back([&, server] {
+      for (int round = 0; round < 5; ++round) {
+        const OAHandle meta = OASearchMeta(server, "Orvane", "2_008");
+        if (meta != OA_NULL_HANDLE && QByteArray(static_cast<const char*>(OAGetMetaName(meta))) == "Orvane") ++answered;
+        OAReleaseMeta(meta);
+        if (round == 2) {
+          const qint64 now = ThreadsOf(pid);
+          qint64 seen = most;
+          while (now > seen && !most.compare_exchange_weak(seen, now)) {
+          }
+        }
+      }
+    });
+  for (std::thread& t : callers) t.join();
+  EXPECT_EQ(answered, 1000);
+  EXPECT_LE(most, threads + 4) << "200 TLS connections calling";
+  for (OAHandle server : servers) OADisconnectServer(server);
+}
+
+// Clients that reset their TLS connection while the server answers them
+// leave the server running (a write to such a connection fails; it kills no
+// process).
+TEST_F(TlsServerTest, ClientsThatResetTheirConnectionLeaveTheServerRunning) {
+  // This process writes to connections the server has dropped too.
+  const auto pipe = std::signal(SIGPIPE, SIG_IGN);
+  const auto restore = qScopeGuard([&] { std::signal(SIGPIPE, pipe); });
+  SSL_CTX* context = SSL_CTX_new(TLS_client_method());  // no check of the server: only its staying up counts
+  QCborMap hello;
+  hello[QStringLiteral("hello")] = QStringLiteral("OrvaneOS20");
+  hello[QStringLiteral("version")] = orvane::remote::kProtocolVersion;
+  QByteArray hellos;
+  for (int i = 0; i < 50; ++i) hellos += orvane::remote::Frame(hello);
+  int connected = 0;
+  for (; connected < 100; ++connected) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(m_port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+      ::close(fd);
+      break;
+    }
+    SSL* ssl = SSL_new(context);
+    SSL_set_fd(ssl, fd);
+    if (SSL_connect(ssl) == 1) SSL_write(ssl, hellos.constData(), int(hellos.size()));
+    const linger reset{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    SSL_free(ssl);
+    ::close(fd);
+  }
+  SSL_CTX_free(context);
+  EXPECT_EQ(connected, 100) << "the server went";
+  ASSERT_FALSE(m_server->waitForFinished(300)) << "the server ended with " << m_server->exitCode() << ", signal "
+                                               << (m_server->exitStatus() == QProcess::CrashExit);
+  Trust("ours");
+  const OAHandle server = Keep(OAConnectServer(Address().constData(), "OrvaneOS20"), OADisconnectServer);
+  EXPECT_NE(server, OA_NULL_HANDLE) << "still serving";
 }
 
 }  // namespace
