@@ -255,15 +255,23 @@ class Statement {
   bool m_kept = false;
 };
 
-// The row a statement stands on: column 0 the id, the fields read from column first on.
+// An object's class and version as the class index in memory holds them.
+struct Indexed {
+  const ClassDef* cls = nullptr;
+  qint64 version = 0;
+};
+
+// The row a statement stands on: column 0 the id, the fields read from column
+// first on; the version in column 1, or (versions given) in the class index.
 struct ScannedRow final : StoredRow {
-  ScannedRow(const Statement& statement, const std::vector<int>& read, int first, size_t fieldCount)
-      : s(statement), columns(read), positions(qsizetype(fieldCount)) {
+  ScannedRow(const Statement& statement, const std::vector<int>& read, int first, size_t fieldCount,
+             const IdMap<Indexed>* versions = nullptr)
+      : s(statement), columns(read), positions(qsizetype(fieldCount)), versions(versions) {
     std::fill(positions.begin(), positions.end(), -1);
     for (size_t i = 0; i < read.size(); ++i) positions[qsizetype(read[i])] = first + int(i);
   }
   int32_t Id() const override { return id; }
-  qint64 Version() const override { return s.Integer(1); }
+  qint64 Version() const override { return versions ? versions->Value(id).version : s.Integer(1); }
   StoredValue Value(int fieldIndex) const override {
     const int column = positions[fieldIndex];
     return column < 0 ? StoredValue{} : s.Stored(column);
@@ -272,23 +280,35 @@ struct ScannedRow final : StoredRow {
     const int column = positions[fieldIndex];
     return column < 0 ? OutField(type, StoredValue{}, texts, wide) : s.Out(column, type, texts, wide);
   }
+  void OutMany(const int* fieldIndexes, const int32_t* types, size_t count, OAField* out, TextArena& texts,
+               bool wide) const override {
+    for (size_t i = 0; i < count; ++i) {
+      const int column = fieldIndexes[i] < 0 ? -1 : positions[fieldIndexes[i]];
+      PutField(out[i], column < 0 ? OutField(types[i], StoredValue{}, texts, wide)
+                                  : s.Out(column, types[i], texts, wide));
+    }
+  }
   const Statement& s;
   const std::vector<int>& columns;      // field index of each column from the first field's on
   QVarLengthArray<int, 64> positions;  // column of each field index; -1 when not read
+  const IdMap<Indexed>* versions;
   int32_t id = -1;                     // of the row the statement stands on
 };
 
-// The row a search stands on: column 0 the id, 1 the version, the values carried from column first on.
+// The row a search stands on: column 0 the id, the values carried from column
+// first on; the version as the class index holds it.
 struct CarriedRow final : StoredRow {
-  CarriedRow(const Statement& statement, int first) : s(statement), first(first) {}
+  CarriedRow(const Statement& statement, int first, const IdMap<Indexed>& versions)
+      : s(statement), first(first), versions(versions) {}
   int32_t Id() const override { return id; }
-  qint64 Version() const override { return s.Integer(1); }
+  qint64 Version() const override { return versions.Value(id).version; }
   StoredValue Value(int index) const override { return s.Stored(first + index); }
   OAField Out(int index, int32_t type, TextArena& texts, bool wide) const override {
     return s.Out(first + index, type, texts, wide);
   }
   const Statement& s;
   int first;
+  const IdMap<Indexed>& versions;
   int32_t id = -1;
 };
 
@@ -687,18 +707,18 @@ class SqliteStorage final : public Storage {
     }
     for (const ClassDef* c : cls.SelfAndDescendants()) {
       SqlTranslator sql(*c);
-      QByteArray select = "SELECT t.id, t." + kVersion;
+      QByteArray select = "SELECT t.id";
       for (const FieldPath* key : keys) select += ", " + sql.Path(*key).value();
       for (const FieldPath* path : carry) select += ", " + sql.Path(*path).value();
       QByteArray condition;
       for (const Predicate* p : where) condition += (condition.isEmpty() ? " WHERE " : " AND ") + sql.Where(*p).value();
       Statement s = Query(select + " FROM " + TableOf(*c) + " AS t" + sql.Joins() + condition);
       for (size_t i = 0; i < sql.Binds().size(); ++i) s.Bind(int(i + 1), sql.Binds()[i]);
-      CarriedRow row(s, int(keys.size() + 2));
+      CarriedRow row(s, int(keys.size() + 1), Classes());
       while (s.Step()) {
         row.id = int32_t(s.Integer(0));
         found.hits.push_back({row.id, c});
-        for (size_t i = 0; i < keys.size(); ++i) found.keys.push_back(s.Visible(int(i + 2), keys[i]->type));
+        for (size_t i = 0; i < keys.size(); ++i) found.keys.push_back(s.Visible(int(i + 1), keys[i]->type));
         if (carried) (*carried)(row);
       }
     }
@@ -726,13 +746,15 @@ class SqliteStorage final : public Storage {
     if (ids.empty()) return;
     ClassStatements& k = Kept(cls);
     const ClassStatements::Reads& r = fields ? KeptReads(k, cls, *fields) : k.all;
+    // The reads of some fields leave the version to the class index, which follows every write.
+    const IdMap<Indexed>* versions = r.first == 1 ? &Classes() : nullptr;
     // Ascending ids read as one run of the class's rows from the first on,
     // up to the last (a bound SQLite would test on every row), while the rows
     // passed over stay fewer than four times the ids; the rest one by one.
     auto wanted = ids.begin();
     if (ids.size() > 1 && std::is_sorted(ids.begin(), ids.end())) {
       Statement s(m_db, r.range);
-      ScannedRow row(s, r.columns, r.first, cls.fields.size());
+      ScannedRow row(s, r.columns, r.first, cls.fields.size(), versions);
       s.Bind(1, qint64(ids.front()));
       size_t passedOver = 0;
       bool stepped = false;
@@ -751,7 +773,7 @@ class SqliteStorage final : public Storage {
       if (!stepped) return;  // no row lies past the last one read
     }
     Statement s(m_db, r.one);
-    ScannedRow row(s, r.columns, r.first, cls.fields.size());
+    ScannedRow row(s, r.columns, r.first, cls.fields.size(), versions);
     for (; wanted != ids.end(); ++wanted) {
       row.id = *wanted;
       if (s.Bind(1, qint64(*wanted)).Step()) visit(row);
@@ -1147,11 +1169,6 @@ class SqliteStorage final : public Storage {
   }
 
   // What the class index holds of a stored object.
-  struct Indexed {
-    const ClassDef* cls = nullptr;
-    qint64 version = 0;
-  };
-
   // The class and version of every stored object by id, read from the class
   // tables on first need.
   IdMap<Indexed>& Classes() {
@@ -1236,7 +1253,8 @@ class SqliteStorage final : public Storage {
   // The statements of one class, prepared on first use and kept while the
   // store is open. Columns and parameters: id, version, then the stored fields.
   struct ClassStatements {
-    // Reads of some stored fields: columns id, the version, then those fields (from first on).
+    // Reads of some stored fields: columns id, the version (the reads of all fields only), then those fields
+    // (from first on).
     struct Reads {
       std::vector<int> columns;       // field index of each field read
       int first = 2;
@@ -1276,18 +1294,19 @@ class SqliteStorage final : public Storage {
     for (int column : k.columns)
       if (fields[size_t(column)]) m_readColumns.push_back(column);
     auto it = k.reads.find(m_readColumns);
-    if (it == k.reads.end()) it = k.reads.emplace(m_readColumns, PrepareReads(cls, m_readColumns)).first;
+    if (it == k.reads.end()) it = k.reads.emplace(m_readColumns, PrepareReads(cls, m_readColumns, false)).first;
     m_lastReadsOf = &k;
     m_lastFields = fields;
     m_lastReads = &it->second;
     return it->second;
   }
 
-  ClassStatements::Reads PrepareReads(const ClassDef& cls, const std::vector<int>& fields) {
-    QByteArray select = "SELECT id, " + kVersion;
+  // withVersion false: the version is not read (first is 1).
+  ClassStatements::Reads PrepareReads(const ClassDef& cls, const std::vector<int>& fields, bool withVersion = true) {
+    QByteArray select = withVersion ? "SELECT id, " + kVersion : QByteArray("SELECT id");
     for (int field : fields) select += ", " + Quote(cls.fields[size_t(field)]->name);
     select += " FROM " + TableOf(cls) + " WHERE ";
-    return {fields, 2, Prepare(select + "id = ?1"), Prepare(select + "id >= ?1 ORDER BY id")};
+    return {fields, withVersion ? 2 : 1, Prepare(select + "id = ?1"), Prepare(select + "id >= ?1 ORDER BY id")};
   }
 
   sqlite3_stmt* Prepare(const QByteArray& sql) {

@@ -378,6 +378,17 @@ class ORVANEAPI_EXPORT ReadWriteTransaction final : public Transaction {
   std::function<void()> m_changed;  // set while the changes are tracked
   Touched m_touched;
   std::unordered_map<int32_t, qint64> m_readVersions;  // see NoteRead
+  // What a create of the class last created looks up by name, found once.
+  struct CreateFacts {
+    const ClassDef* cls = nullptr;
+    const Schema* schema = nullptr;  // cls's
+    int domainIndex = -1;  // of clsGroup
+    QVariant domain;       // the class's domain entry; null: none
+    bool copies = false;   // a field copies another
+    bool mayOwnJob = false;
+  };
+  CreateFacts m_createFacts;
+  const CreateFacts& CreateFactsOf(const ClassDef& cls);
   // The stored names of users this commit renames, read before their rows are written.
   std::map<int32_t, QString> m_renamedFrom;
 };
