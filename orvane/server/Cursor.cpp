@@ -20,9 +20,10 @@ constexpr size_t kReadChunk = 1000;
 Cursor::Values& Renewed(std::shared_ptr<Cursor::Values>& run, const Cursor::Read& given, size_t records,
                         size_t fields) {
   if (!run || run.use_count() - (given.run == run ? 1 : 0) != 1) run = std::make_shared<Cursor::Values>();
-  run->fields.assign(records * fields, OAField{});
+  // Only a stored record's values and version are read, and its row sets them all.
+  run->fields.resize(records * fields);
   run->stored.assign(records, 0);
-  run->versions.assign(records, 0);
+  run->versions.resize(records);
   run->texts.Clear();
   run->wide = LibraryUsesWideStrings();
   return *run;

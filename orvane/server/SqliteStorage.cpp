@@ -105,12 +105,15 @@ class Statement {
     if (cache) m_stmt = cache->Take(sql);
     if (!m_stmt && sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK) Throw();
   }
-  // A use of a statement kept elsewhere: reset and unbound afterwards.
-  Statement(sqlite3* db, sqlite3_stmt* kept) : m_db(db), m_stmt(kept), m_kept(true) {}
+  // A use of a statement kept elsewhere: reset and unbound afterwards
+  // (AllBound: reset only, for a statement each use binds whole).
+  enum Bound { SomeBound, AllBound };
+  Statement(sqlite3* db, sqlite3_stmt* kept, Bound bound = SomeBound)
+      : m_db(db), m_stmt(kept), m_kept(true), m_allBound(bound == AllBound) {}
   ~Statement() {
     if (m_kept) {
       sqlite3_reset(m_stmt);
-      sqlite3_clear_bindings(m_stmt);
+      if (!m_allBound) sqlite3_clear_bindings(m_stmt);
     } else if (!m_cache || !m_stmt || !m_cache->Keep(m_sql, m_stmt)) {
       sqlite3_finalize(m_stmt);
     }
@@ -253,6 +256,7 @@ class Statement {
   QByteArray m_sql;
   sqlite3_stmt* m_stmt = nullptr;
   bool m_kept = false;
+  bool m_allBound = false;
 };
 
 // An object's class and version as the class index in memory holds them.
@@ -813,9 +817,12 @@ class SqliteStorage final : public Storage {
     if (!ownIds.empty() && id < ownIds.back()) own.sorted = false;
     ownIds.push_back(id);
     ClassStatements& k = Kept(cls);
-    Statement s(m_db, k.insert);
+    // Every parameter is bound anew at each insert.
+    Statement s(m_db, k.insert, Statement::AllBound);
     s.Bind(1, qint64(id)).Bind(2, version);
-    for (size_t i = 0; i < k.columns.size(); ++i) s.Bind(int(i + 3), row.Value(k.columns[i]));
+    QVarLengthArray<StoredValue, 64> values(qsizetype(cls.fields.size()));
+    row.Values(values.data(), size_t(values.size()));
+    for (size_t i = 0; i < k.columns.size(); ++i) s.Bind(int(i + 3), values[k.columns[i]]);
     try {
       s.Run();
     } catch (...) {
@@ -1269,8 +1276,14 @@ class SqliteStorage final : public Storage {
   };
 
   ClassStatements& Kept(const ClassDef& cls) {
+    // Runs of writes and reads mostly go to one class.
+    if (m_lastKeptOf == &cls) return *m_lastKept;
     std::unique_ptr<ClassStatements>& kept = m_kept[&cls];
-    if (kept) return *kept;
+    if (kept) {
+      m_lastKeptOf = &cls;
+      m_lastKept = kept.get();
+      return *kept;
+    }
     auto k = std::make_unique<ClassStatements>();
     QByteArray columns = "id, " + kVersion, params = "?1, ?2";
     for (const FieldDef* f : StoredFields(cls)) {
@@ -1336,6 +1349,8 @@ class SqliteStorage final : public Storage {
   bool m_reading = false;
   std::chrono::steady_clock::time_point m_readSince;
   std::map<const ClassDef*, std::unique_ptr<ClassStatements>> m_kept;
+  const ClassDef* m_lastKeptOf = nullptr;  // what Kept answered last
+  ClassStatements* m_lastKept = nullptr;
   std::vector<int> m_readColumns;  // KeptReads' key, kept for its room
   // What KeptReads answered last (the kept statements stay while the store is open).
   const ClassStatements* m_lastReadsOf = nullptr;

@@ -209,6 +209,14 @@ PackedValues PackedValues::With(PackedStore& store, const PackedValues& changes)
   return PackedValues(store, std::span<const Entry>(merged.data(), size_t(merged.size())));
 }
 
+void PackedValues::Unpack(StoredValue* values, size_t count) const {
+  Walk(m_data, m_size, [&](int field, const StoredValue& v) {
+    if (size_t(field) >= count) return false;
+    values[field] = v;
+    return true;
+  });
+}
+
 std::optional<StoredValue> PackedValues::Find(int fieldIndex) const {
   std::optional<StoredValue> found;
   Walk(m_data, m_size, [&](int field, const StoredValue& v) {
@@ -613,6 +621,9 @@ const ReadWriteTransaction::CreateFacts& ReadWriteTransaction::CreateFactsOf(con
   CreateFacts facts;
   facts.cls = &cls;
   facts.schema = schema;
+  facts.classId = qint64(cls.id);
+  for (const FieldDef* f : cls.fields)
+    facts.given.push_back(f->holdsClassId ? &m_createFacts.classId : f->defaultValue.isNull() ? nullptr : &f->defaultValue);
   facts.domainIndex = cls.FieldIndex(cls.Field(u"clsGroup"));
   const ClassDef* at = &cls;
   while (at->parent && at->parent->name != u"SYSDomain") at = at->parent;
@@ -636,16 +647,11 @@ int32_t ReadWriteTransaction::Create(const ClassDef& cls, FieldValues values, in
   if (status != OA_OK) return status;
   const HashedValues hashed(values);
   // The defaults, the class id and the values given, packed without a copy.
-  const QVariant classId(qint64(cls.id));
-  QVarLengthArray<const QVariant*, 32> given(qsizetype(cls.fields.size()));
-  for (size_t i = 0; i < cls.fields.size(); ++i)
-    given[qsizetype(i)] = cls.fields[i]->holdsClassId ? &classId : &cls.fields[i]->defaultValue;
+  const CreateFacts& facts = CreateFactsOf(cls);
+  QVarLengthArray<const QVariant*, 32> given(facts.given.begin(), facts.given.end());
   for (size_t i = 0; i < values.size(); ++i) given[cls.FieldIndex(values[i].first)] = &hashed.Value(i);
   // A domain entry made without its domain is in its class's: the class right below SYSDomain.
-  const CreateFacts& facts = CreateFactsOf(cls);
-  if (const int index = facts.domainIndex; index >= 0 && !facts.domain.isNull() &&
-                                           given[index] == &cls.fields[size_t(index)]->defaultValue &&
-                                           given[index]->isNull())
+  if (const int index = facts.domainIndex; index >= 0 && !facts.domain.isNull() && !given[index])
     given[index] = &facts.domain;
   if (facts.copies)
     for (size_t i = 0; i < cls.fields.size(); ++i)

@@ -83,6 +83,8 @@ class PackedValues {
   StoredValue Value(int fieldIndex) const { return Find(fieldIndex).value_or(StoredValue{}); }
   // Sets the fields held into values (by field index).
   void Unpack(std::vector<QVariant>& values) const;
+  // Sets the fields held below count into values (by field index), in one pass.
+  void Unpack(StoredValue* values, size_t count) const;
   // The packed bytes, as Parse takes them back.
   QByteArrayView Bytes() const { return QByteArrayView(m_data, m_size); }
   // Packed bytes of an object of fieldCount fields, copied into store; none
@@ -99,6 +101,10 @@ struct PackedRow final : StoredRow {
   PackedRow(int32_t id, const PackedValues& values) : id(id), values(values) {}
   int32_t Id() const override { return id; }
   StoredValue Value(int fieldIndex) const override { return values.Value(fieldIndex); }
+  void Values(StoredValue* out, size_t count) const override {
+    std::fill(out, out + count, StoredValue{});
+    values.Unpack(out, count);
+  }
   int32_t id;
   const PackedValues& values;
 };
@@ -382,6 +388,8 @@ class ORVANEAPI_EXPORT ReadWriteTransaction final : public Transaction {
   struct CreateFacts {
     const ClassDef* cls = nullptr;
     const Schema* schema = nullptr;  // cls's
+    QVariant classId;
+    std::vector<const QVariant*> given;  // a field's value when none is given: the class id, its default or none
     int domainIndex = -1;  // of clsGroup
     QVariant domain;       // the class's domain entry; null: none
     bool copies = false;   // a field copies another
