@@ -299,20 +299,17 @@ struct ScannedRow final : StoredRow {
   int32_t id = -1;                     // of the row the statement stands on
 };
 
-// The row a search stands on: column 0 the id, the values carried from column
-// first on; the version as the class index holds it.
+// The row a search stands on: column 0 the id, 1 the version, the values carried from column first on.
 struct CarriedRow final : StoredRow {
-  CarriedRow(const Statement& statement, int first, const IdMap<Indexed>& versions)
-      : s(statement), first(first), versions(versions) {}
+  CarriedRow(const Statement& statement, int first) : s(statement), first(first) {}
   int32_t Id() const override { return id; }
-  qint64 Version() const override { return versions.Value(id).version; }
+  qint64 Version() const override { return s.Integer(1); }
   StoredValue Value(int index) const override { return s.Stored(first + index); }
   OAField Out(int index, int32_t type, TextArena& texts, bool wide) const override {
     return s.Out(first + index, type, texts, wide);
   }
   const Statement& s;
   int first;
-  const IdMap<Indexed>& versions;
   int32_t id = -1;
 };
 
@@ -711,18 +708,18 @@ class SqliteStorage final : public Storage {
     }
     for (const ClassDef* c : cls.SelfAndDescendants()) {
       SqlTranslator sql(*c);
-      QByteArray select = "SELECT t.id";
+      QByteArray select = "SELECT t.id, t." + kVersion;
       for (const FieldPath* key : keys) select += ", " + sql.Path(*key).value();
       for (const FieldPath* path : carry) select += ", " + sql.Path(*path).value();
       QByteArray condition;
       for (const Predicate* p : where) condition += (condition.isEmpty() ? " WHERE " : " AND ") + sql.Where(*p).value();
       Statement s = Query(select + " FROM " + TableOf(*c) + " AS t" + sql.Joins() + condition);
       for (size_t i = 0; i < sql.Binds().size(); ++i) s.Bind(int(i + 1), sql.Binds()[i]);
-      CarriedRow row(s, int(keys.size() + 1), Classes());
+      CarriedRow row(s, int(keys.size() + 2));
       while (s.Step()) {
         row.id = int32_t(s.Integer(0));
         found.hits.push_back({row.id, c});
-        for (size_t i = 0; i < keys.size(); ++i) found.keys.push_back(s.Visible(int(i + 1), keys[i]->type));
+        for (size_t i = 0; i < keys.size(); ++i) found.keys.push_back(s.Visible(int(i + 2), keys[i]->type));
         if (carried) (*carried)(row);
       }
     }
