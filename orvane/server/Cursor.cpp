@@ -20,21 +20,13 @@ constexpr size_t kReadChunk = 1000;
 Cursor::Values& Renewed(std::shared_ptr<Cursor::Values>& run, const Cursor::Read& given, size_t records,
                         size_t fields) {
   if (!run || run.use_count() - (given.run == run ? 1 : 0) != 1) run = std::make_shared<Cursor::Values>();
-  run->fields.assign(records * fields, OAField{});
+  // Only a stored record's values and version are read, and its row sets them all.
+  run->fields.resize(records * fields);
   run->stored.assign(records, 0);
-  run->versions.assign(records, 0);
+  run->versions.resize(records);
   run->texts.Clear();
   run->wide = LibraryUsesWideStrings();
   return *run;
-}
-
-// A field copied member by member: a copy of the whole, made of wide loads of
-// what was just stored in narrow parts, waits on each (the store cannot be
-// forwarded to the load).
-inline void Put(OAField& to, const OAField& from) {
-  to.type = from.type;
-  to.value.asInt64 = from.value.asInt64;
-  to.length = from.length;
 }
 
 // Points read at the values of the record at place in run.
@@ -447,36 +439,61 @@ struct BlockPlaces {
 
 }  // namespace
 
+const Cursor::Layout& Cursor::LayoutOf(const ClassDef& cls) {
+  if (m_layout.cls == &cls) return m_layout;
+  const size_t fields = m_fields.size();
+  m_layout.cls = &cls;
+  m_layout.direct.assign(fields, -1);
+  m_layout.types.resize(fields);
+  m_layout.read.assign(cls.fields.size(), false);
+  m_layout.inPlace = true;
+  for (size_t i = 0; i < fields; ++i) {
+    m_layout.types[i] = m_fields[i].type;
+    const std::optional<int> index = RowField(cls, m_fields[i]);
+    if (!index) {
+      m_layout.inPlace = false;
+      continue;
+    }
+    if (*index >= 0) m_layout.read[size_t(*index)] = true, m_layout.direct[i] = *index;
+  }
+  return m_layout;
+}
+
 void Cursor::FetchBlock(size_t from, size_t to, const Read& given) {
   const size_t fields = m_fields.size();
   // The block holds no records until it is read whole.
   m_blockSize = 0;
   Values& block = Renewed(m_block, given, to - from, fields);
+  // Fields read from the row itself in place go straight into the block; any other path reads whole rows.
+  const auto scan = [&](const Layout& layout, std::span<const int32_t> ids, auto&& placeOf) {
+    m_store.Scan(*layout.cls, ids, &layout.read, [&](const StoredRow& row) {
+      const size_t place = placeOf(row.Id());
+      block.stored[place] = 1;
+      block.versions[place] = row.Version();
+      row.OutMany(layout.direct.data(), layout.types.data(), fields, &block.fields[place * fields], block.texts,
+                  block.wide);
+    });
+  };
+  // One class holds every record: the store hands the rows in the order of the ids, some perhaps missing.
+  if (const int32_t* ids = m_found.OneClassIds()) {
+    const Layout& layout = LayoutOf(*m_found[from].cls);
+    if (layout.inPlace) {
+      size_t next = from;
+      scan(layout, std::span<const int32_t>(ids + from, to - from), [&](int32_t id) {
+        while (ids[next] != id) ++next;
+        return next++ - from;
+      });
+      m_blockStart = from;
+      m_blockSize = to - from;
+      m_blockAt = m_store.Changes();
+      return;
+    }
+  }
   BlockPlaces run(m_found, from, to);
   for (auto& places : run.byClass) {
     const ClassDef* cls = places.cls;
-    // Fields read from the row itself in place (field index; -1: a downcast
-    // that does not hold, null); any other path reads whole rows.
-    std::vector<int> direct(fields, -1);
-    std::vector<bool> read(cls->fields.size());
-    bool inPlace = true;
-    for (size_t i = 0; i < fields && inPlace; ++i) {
-      const std::optional<int> index = RowField(*cls, m_fields[i]);
-      inPlace = index.has_value();
-      if (inPlace && *index >= 0) read[size_t(*index)] = true, direct[i] = *index;
-    }
-    if (inPlace) {
-      m_store.Scan(*cls, places.ids, &read, [&](const StoredRow& row) {
-        const size_t place = places.Place(row.Id());
-        block.stored[place] = 1;
-        block.versions[place] = row.Version();
-        OAField* out = &block.fields[place * fields];
-        for (size_t i = 0; i < fields; ++i) {
-          const OAField value = direct[i] >= 0 ? row.Out(direct[i], m_fields[i].type, block.texts, block.wide)
-                                               : OutField(m_fields[i].type, StoredValue{}, block.texts, block.wide);
-          Put(out[i], value);
-        }
-      });
+    if (const Layout& layout = LayoutOf(*cls); layout.inPlace) {
+      scan(layout, places.ids, [&](int32_t id) { return places.Place(id); });
       continue;
     }
     for (const Row& row : m_store.ReadMany(*cls, places.ids)) {
@@ -484,8 +501,8 @@ void Cursor::FetchBlock(size_t from, size_t to, const Read& given) {
       block.stored[place] = 1;
       block.versions[place] = row.version;
       for (size_t i = 0; i < fields; ++i)
-        Put(block.fields[place * fields + i],
-            OutField(m_fields[i].type, m_transaction->Value(row, m_fields[i]), block.texts, block.wide));
+        PutField(block.fields[place * fields + i],
+                 OutField(m_fields[i].type, m_transaction->Value(row, m_fields[i]), block.texts, block.wide));
     }
   }
   m_blockStart = from;

@@ -49,6 +49,8 @@ class FoundList {
   size_t size() const { return m_ids ? m_ids->size() : 0; }
   bool empty() const { return size() == 0; }
   Found operator[](size_t i) const { return {(*m_ids)[i], m_classes.empty() ? m_cls : m_classes[i]}; }
+  // The ids in order when one class holds them all; null otherwise.
+  const int32_t* OneClassIds() const { return m_ids && m_classes.empty() ? m_ids->data() : nullptr; }
 
  private:
   Storage::SharedIds m_ids;
@@ -156,6 +158,16 @@ class Cursor {
   // Whether the block reads as the store and the library's string mode are now.
   bool BlockCurrent() const;
   std::shared_ptr<Values> m_fresh;  // a record a change set holds, read anew at each read
+  // How a block reads the fields from rows of one class (the last one read).
+  struct Layout {
+    const ClassDef* cls = nullptr;
+    bool inPlace = false;       // every field read from the row itself
+    std::vector<int> direct;    // a field's index in the row; -1: a downcast that does not hold, null
+    std::vector<int32_t> types;  // a field's type
+    std::vector<bool> read;     // the row's fields read
+  };
+  const Layout& LayoutOf(const ClassDef& cls);
+  Layout m_layout;
   // What the cursor handed out last: the record and the version of its values.
   int32_t m_readId = -1;
   qint64 m_readVersion = 0;

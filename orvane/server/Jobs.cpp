@@ -782,6 +782,11 @@ int32_t CheckJobWrite(ReadWriteTransaction& t, const Session& session, const Cla
   return OA_OK;
 }
 
+bool MayOwnJob(const Schema& schema, const ClassDef& cls) {
+  const ClassDef* eventClass = schema.Class(u"BOEvent");
+  return eventClass && (cls.IsA(eventClass) || cls.name == u"BOEventParameter" || cls.name == u"BOEventStep");
+}
+
 void NoteJobOwner(ReadWriteTransaction& t, const Session& session, const ClassDef& cls, int32_t id,
                   FieldValues written) {
   if (session.server) return;

@@ -117,5 +117,7 @@ int32_t CheckJobWrite(ReadWriteTransaction& t, const Session& session, const Cla
 // touched is owned by the writer from now on.
 void NoteJobOwner(ReadWriteTransaction& t, const Session& session, const ClassDef& cls, int32_t id,
                   FieldValues written = {});
+// Whether NoteJobOwner may change anything after a write of an object of cls.
+bool MayOwnJob(const Schema& schema, const ClassDef& cls);
 
 }  // namespace orvane

@@ -146,4 +146,15 @@ OAField StoredRow::Out(int fieldIndex, int32_t type, TextArena& texts, bool wide
   return OutField(type, Value(fieldIndex), texts, wide);
 }
 
+void StoredRow::Values(StoredValue* values, size_t count) const {
+  for (size_t i = 0; i < count; ++i) values[i] = Value(int(i));
+}
+
+void StoredRow::OutMany(const int* fieldIndexes, const int32_t* types, size_t count, OAField* out, TextArena& texts,
+                        bool wide) const {
+  for (size_t i = 0; i < count; ++i)
+    PutField(out[i], fieldIndexes[i] >= 0 ? Out(fieldIndexes[i], types[i], texts, wide)
+                                          : OutField(types[i], StoredValue{}, texts, wide));
+}
+
 }  // namespace orvane

@@ -57,4 +57,13 @@ class TextArena {
 OAField OutField(int32_t type, const QVariant& value, TextArena& texts, bool wide);
 OAField OutField(int32_t type, const StoredValue& value, TextArena& texts, bool wide);
 
+// A field copied member by member: a copy of the whole, made of wide loads of
+// what was just stored in narrow parts, waits on each (the store cannot be
+// forwarded to the load).
+inline void PutField(OAField& to, const OAField& from) {
+  to.type = from.type;
+  to.value.asInt64 = from.value.asInt64;
+  to.length = from.length;
+}
+
 }  // namespace orvane

@@ -105,12 +105,15 @@ class Statement {
     if (cache) m_stmt = cache->Take(sql);
     if (!m_stmt && sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK) Throw();
   }
-  // A use of a statement kept elsewhere: reset and unbound afterwards.
-  Statement(sqlite3* db, sqlite3_stmt* kept) : m_db(db), m_stmt(kept), m_kept(true) {}
+  // A use of a statement kept elsewhere: reset and unbound afterwards
+  // (AllBound: reset only, for a statement each use binds whole).
+  enum Bound { SomeBound, AllBound };
+  Statement(sqlite3* db, sqlite3_stmt* kept, Bound bound = SomeBound)
+      : m_db(db), m_stmt(kept), m_kept(true), m_allBound(bound == AllBound) {}
   ~Statement() {
     if (m_kept) {
       sqlite3_reset(m_stmt);
-      sqlite3_clear_bindings(m_stmt);
+      if (!m_allBound) sqlite3_clear_bindings(m_stmt);
     } else if (!m_cache || !m_stmt || !m_cache->Keep(m_sql, m_stmt)) {
       sqlite3_finalize(m_stmt);
     }
@@ -253,17 +256,26 @@ class Statement {
   QByteArray m_sql;
   sqlite3_stmt* m_stmt = nullptr;
   bool m_kept = false;
+  bool m_allBound = false;
 };
 
-// The row a statement stands on: column 0 the id, the fields read from column first on.
+// An object's class and version as the class index in memory holds them.
+struct Indexed {
+  const ClassDef* cls = nullptr;
+  qint64 version = 0;
+};
+
+// The row a statement stands on: column 0 the id, the fields read from column
+// first on; the version in column 1, or (versions given) in the class index.
 struct ScannedRow final : StoredRow {
-  ScannedRow(const Statement& statement, const std::vector<int>& read, int first, size_t fieldCount)
-      : s(statement), columns(read), positions(qsizetype(fieldCount)) {
+  ScannedRow(const Statement& statement, const std::vector<int>& read, int first, size_t fieldCount,
+             const IdMap<Indexed>* versions = nullptr)
+      : s(statement), columns(read), positions(qsizetype(fieldCount)), versions(versions) {
     std::fill(positions.begin(), positions.end(), -1);
     for (size_t i = 0; i < read.size(); ++i) positions[qsizetype(read[i])] = first + int(i);
   }
   int32_t Id() const override { return id; }
-  qint64 Version() const override { return s.Integer(1); }
+  qint64 Version() const override { return versions ? versions->Value(id).version : s.Integer(1); }
   StoredValue Value(int fieldIndex) const override {
     const int column = positions[fieldIndex];
     return column < 0 ? StoredValue{} : s.Stored(column);
@@ -272,9 +284,18 @@ struct ScannedRow final : StoredRow {
     const int column = positions[fieldIndex];
     return column < 0 ? OutField(type, StoredValue{}, texts, wide) : s.Out(column, type, texts, wide);
   }
+  void OutMany(const int* fieldIndexes, const int32_t* types, size_t count, OAField* out, TextArena& texts,
+               bool wide) const override {
+    for (size_t i = 0; i < count; ++i) {
+      const int column = fieldIndexes[i] < 0 ? -1 : positions[fieldIndexes[i]];
+      PutField(out[i], column < 0 ? OutField(types[i], StoredValue{}, texts, wide)
+                                  : s.Out(column, types[i], texts, wide));
+    }
+  }
   const Statement& s;
   const std::vector<int>& columns;      // field index of each column from the first field's on
   QVarLengthArray<int, 64> positions;  // column of each field index; -1 when not read
+  const IdMap<Indexed>* versions;
   int32_t id = -1;                     // of the row the statement stands on
 };
 
@@ -724,13 +745,15 @@ class SqliteStorage final : public Storage {
     if (ids.empty()) return;
     ClassStatements& k = Kept(cls);
     const ClassStatements::Reads& r = fields ? KeptReads(k, cls, *fields) : k.all;
+    // The reads of some fields leave the version to the class index, which follows every write.
+    const IdMap<Indexed>* versions = r.first == 1 ? &Classes() : nullptr;
     // Ascending ids read as one run of the class's rows from the first on,
     // up to the last (a bound SQLite would test on every row), while the rows
     // passed over stay fewer than four times the ids; the rest one by one.
     auto wanted = ids.begin();
     if (ids.size() > 1 && std::is_sorted(ids.begin(), ids.end())) {
       Statement s(m_db, r.range);
-      ScannedRow row(s, r.columns, r.first, cls.fields.size());
+      ScannedRow row(s, r.columns, r.first, cls.fields.size(), versions);
       s.Bind(1, qint64(ids.front()));
       size_t passedOver = 0;
       bool stepped = false;
@@ -749,7 +772,7 @@ class SqliteStorage final : public Storage {
       if (!stepped) return;  // no row lies past the last one read
     }
     Statement s(m_db, r.one);
-    ScannedRow row(s, r.columns, r.first, cls.fields.size());
+    ScannedRow row(s, r.columns, r.first, cls.fields.size(), versions);
     for (; wanted != ids.end(); ++wanted) {
       row.id = *wanted;
       if (s.Bind(1, qint64(*wanted)).Step()) visit(row);
@@ -789,9 +812,12 @@ class SqliteStorage final : public Storage {
     if (!ownIds.empty() && id < ownIds.back()) own.sorted = false;
     ownIds.push_back(id);
     ClassStatements& k = Kept(cls);
-    Statement s(m_db, k.insert);
+    // Every parameter is bound anew at each insert.
+    Statement s(m_db, k.insert, Statement::AllBound);
     s.Bind(1, qint64(id)).Bind(2, version);
-    for (size_t i = 0; i < k.columns.size(); ++i) s.Bind(int(i + 3), row.Value(k.columns[i]));
+    QVarLengthArray<StoredValue, 64> values(qsizetype(cls.fields.size()));
+    row.Values(values.data(), size_t(values.size()));
+    for (size_t i = 0; i < k.columns.size(); ++i) s.Bind(int(i + 3), values[k.columns[i]]);
     try {
       s.Run();
     } catch (...) {
@@ -1145,11 +1171,6 @@ class SqliteStorage final : public Storage {
   }
 
   // What the class index holds of a stored object.
-  struct Indexed {
-    const ClassDef* cls = nullptr;
-    qint64 version = 0;
-  };
-
   // The class and version of every stored object by id, read from the class
   // tables on first need.
   IdMap<Indexed>& Classes() {
@@ -1234,7 +1255,8 @@ class SqliteStorage final : public Storage {
   // The statements of one class, prepared on first use and kept while the
   // store is open. Columns and parameters: id, version, then the stored fields.
   struct ClassStatements {
-    // Reads of some stored fields: columns id, the version, then those fields (from first on).
+    // Reads of some stored fields: columns id, the version (the reads of all fields only), then those fields
+    // (from first on).
     struct Reads {
       std::vector<int> columns;       // field index of each field read
       int first = 2;
@@ -1249,8 +1271,14 @@ class SqliteStorage final : public Storage {
   };
 
   ClassStatements& Kept(const ClassDef& cls) {
+    // Runs of writes and reads mostly go to one class.
+    if (m_lastKeptOf == &cls) return *m_lastKept;
     std::unique_ptr<ClassStatements>& kept = m_kept[&cls];
-    if (kept) return *kept;
+    if (kept) {
+      m_lastKeptOf = &cls;
+      m_lastKept = kept.get();
+      return *kept;
+    }
     auto k = std::make_unique<ClassStatements>();
     QByteArray columns = "id, " + kVersion, params = "?1, ?2";
     for (const FieldDef* f : StoredFields(cls)) {
@@ -1274,18 +1302,19 @@ class SqliteStorage final : public Storage {
     for (int column : k.columns)
       if (fields[size_t(column)]) m_readColumns.push_back(column);
     auto it = k.reads.find(m_readColumns);
-    if (it == k.reads.end()) it = k.reads.emplace(m_readColumns, PrepareReads(cls, m_readColumns)).first;
+    if (it == k.reads.end()) it = k.reads.emplace(m_readColumns, PrepareReads(cls, m_readColumns, false)).first;
     m_lastReadsOf = &k;
     m_lastFields = fields;
     m_lastReads = &it->second;
     return it->second;
   }
 
-  ClassStatements::Reads PrepareReads(const ClassDef& cls, const std::vector<int>& fields) {
-    QByteArray select = "SELECT id, " + kVersion;
+  // withVersion false: the version is not read (first is 1).
+  ClassStatements::Reads PrepareReads(const ClassDef& cls, const std::vector<int>& fields, bool withVersion = true) {
+    QByteArray select = withVersion ? "SELECT id, " + kVersion : QByteArray("SELECT id");
     for (int field : fields) select += ", " + Quote(cls.fields[size_t(field)]->name);
     select += " FROM " + TableOf(cls) + " WHERE ";
-    return {fields, 2, Prepare(select + "id = ?1"), Prepare(select + "id >= ?1 ORDER BY id")};
+    return {fields, withVersion ? 2 : 1, Prepare(select + "id = ?1"), Prepare(select + "id >= ?1 ORDER BY id")};
   }
 
   sqlite3_stmt* Prepare(const QByteArray& sql) {
@@ -1315,6 +1344,8 @@ class SqliteStorage final : public Storage {
   bool m_reading = false;
   std::chrono::steady_clock::time_point m_readSince;
   std::map<const ClassDef*, std::unique_ptr<ClassStatements>> m_kept;
+  const ClassDef* m_lastKeptOf = nullptr;  // what Kept answered last
+  ClassStatements* m_lastKept = nullptr;
   std::vector<int> m_readColumns;  // KeptReads' key, kept for its room
   // What KeptReads answered last (the kept statements stay while the store is open).
   const ClassStatements* m_lastReadsOf = nullptr;

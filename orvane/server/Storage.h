@@ -63,6 +63,11 @@ class StoredRow {
   // The value as the library hands out a field of that type (OutField of
   // Value), its texts put in texts.
   virtual OAField Out(int fieldIndex, int32_t type, TextArena& texts, bool wide) const;
+  // Value of every field, by field index, into values (count of them).
+  virtual void Values(StoredValue* values, size_t count) const;
+  // Out of count fields at once (field indexes; -1 reads as null) into out.
+  virtual void OutMany(const int* fieldIndexes, const int32_t* types, size_t count, OAField* out, TextArena& texts,
+                       bool wide) const;
 
  protected:
   ~StoredRow() = default;

@@ -209,6 +209,14 @@ PackedValues PackedValues::With(PackedStore& store, const PackedValues& changes)
   return PackedValues(store, std::span<const Entry>(merged.data(), size_t(merged.size())));
 }
 
+void PackedValues::Unpack(StoredValue* values, size_t count) const {
+  Walk(m_data, m_size, [&](int field, const StoredValue& v) {
+    if (size_t(field) >= count) return false;
+    values[field] = v;
+    return true;
+  });
+}
+
 std::optional<StoredValue> PackedValues::Find(int fieldIndex) const {
   std::optional<StoredValue> found;
   Walk(m_data, m_size, [&](int field, const StoredValue& v) {
@@ -636,6 +644,25 @@ int32_t ReadWriteTransaction::CheckValues(const ClassDef& cls, FieldValues value
   return OA_OK;
 }
 
+const ReadWriteTransaction::CreateFacts& ReadWriteTransaction::CreateFactsOf(const ClassDef& cls) {
+  const Schema* schema = Data().Meta().get();
+  if (m_createFacts.cls == &cls && m_createFacts.schema == schema) return m_createFacts;
+  CreateFacts facts;
+  facts.cls = &cls;
+  facts.schema = schema;
+  facts.classId = qint64(cls.id);
+  for (const FieldDef* f : cls.fields)
+    facts.given.push_back(f->holdsClassId ? &m_createFacts.classId : f->defaultValue.isNull() ? nullptr : &f->defaultValue);
+  facts.domainIndex = cls.FieldIndex(cls.Field(u"clsGroup"));
+  const ClassDef* at = &cls;
+  while (at->parent && at->parent->name != u"SYSDomain") at = at->parent;
+  if (at->parent) facts.domain = qint64(at->id);
+  facts.copies = std::any_of(cls.fields.begin(), cls.fields.end(), [](const FieldDef* f) { return !f->copiesField.isEmpty(); });
+  facts.mayOwnJob = MayOwnJob(*schema, cls);
+  m_createFacts = std::move(facts);
+  return m_createFacts;
+}
+
 int32_t ReadWriteTransaction::Create(const ClassDef& cls, FieldValues values, int32_t& id, bool checkAccess) {
   id = OA_INVALID_RECORD_ID;
   // Answers of services (transient objects, never stored) are made in read-only transactions too.
@@ -649,30 +676,21 @@ int32_t ReadWriteTransaction::Create(const ClassDef& cls, FieldValues values, in
   if (status != OA_OK) return status;
   const HashedValues hashed(values);
   // The defaults, the class id and the values given, packed without a copy.
-  const QVariant classId(qint64(cls.id));
-  QVarLengthArray<const QVariant*, 32> given(qsizetype(cls.fields.size()));
-  for (size_t i = 0; i < cls.fields.size(); ++i)
-    given[qsizetype(i)] = cls.fields[i]->holdsClassId ? &classId : &cls.fields[i]->defaultValue;
+  const CreateFacts& facts = CreateFactsOf(cls);
+  QVarLengthArray<const QVariant*, 32> given(facts.given.begin(), facts.given.end());
   for (size_t i = 0; i < values.size(); ++i) given[cls.FieldIndex(values[i].first)] = &hashed.Value(i);
   // A domain entry made without its domain is in its class's: the class right below SYSDomain.
-  QVariant domain;
-  if (const int index = cls.FieldIndex(cls.Field(u"clsGroup"));
-      index >= 0 && given[index] == &cls.fields[size_t(index)]->defaultValue && given[index]->isNull()) {
-    const ClassDef* at = &cls;
-    while (at->parent && at->parent->name != u"SYSDomain") at = at->parent;
-    if (at->parent) {
-      domain = qint64(at->id);
-      given[index] = &domain;
-    }
-  }
-  for (size_t i = 0; i < cls.fields.size(); ++i)
-    if (const QVariant* copied = CopiedValue(*cls.fields[i], values)) given[qsizetype(i)] = copied;
+  if (const int index = facts.domainIndex; index >= 0 && !facts.domain.isNull() && !given[index])
+    given[index] = &facts.domain;
+  if (facts.copies)
+    for (size_t i = 0; i < cls.fields.size(); ++i)
+      if (const QVariant* copied = CopiedValue(*cls.fields[i], values)) given[qsizetype(i)] = copied;
   id = Data().NewId();
   m_changes.objects.Add(
       id, ChangeSet::Object{&cls, PackedValues(m_changes.store, given.data(), size_t(given.size())), 1, 0, 0,
                             false, true});
   Touch(id);
-  if (checkAccess) NoteJobOwner(*this, *m_session, cls, id);
+  if (checkAccess && facts.mayOwnJob) NoteJobOwner(*this, *m_session, cls, id);
   return OA_OK;
 }
 

@@ -83,6 +83,8 @@ class PackedValues {
   StoredValue Value(int fieldIndex) const { return Find(fieldIndex).value_or(StoredValue{}); }
   // Sets the fields held into values (by field index).
   void Unpack(std::vector<QVariant>& values) const;
+  // Sets the fields held below count into values (by field index), in one pass.
+  void Unpack(StoredValue* values, size_t count) const;
   // The packed bytes, as Parse takes them back.
   QByteArrayView Bytes() const { return QByteArrayView(m_data, m_size); }
   // Packed bytes of an object of fieldCount fields, copied into store; none
@@ -99,6 +101,10 @@ struct PackedRow final : StoredRow {
   PackedRow(int32_t id, const PackedValues& values) : id(id), values(values) {}
   int32_t Id() const override { return id; }
   StoredValue Value(int fieldIndex) const override { return values.Value(fieldIndex); }
+  void Values(StoredValue* out, size_t count) const override {
+    std::fill(out, out + count, StoredValue{});
+    values.Unpack(out, count);
+  }
   int32_t id;
   const PackedValues& values;
 };
@@ -381,6 +387,19 @@ class ORVANEAPI_EXPORT ReadWriteTransaction final : public Transaction {
   std::function<void()> m_changed;  // set while the changes are tracked
   Touched m_touched;
   std::unordered_map<int32_t, qint64> m_readVersions;  // see NoteRead
+  // What a create of the class last created looks up by name, found once.
+  struct CreateFacts {
+    const ClassDef* cls = nullptr;
+    const Schema* schema = nullptr;  // cls's
+    QVariant classId;
+    std::vector<const QVariant*> given;  // a field's value when none is given: the class id, its default or none
+    int domainIndex = -1;  // of clsGroup
+    QVariant domain;       // the class's domain entry; null: none
+    bool copies = false;   // a field copies another
+    bool mayOwnJob = false;
+  };
+  CreateFacts m_createFacts;
+  const CreateFacts& CreateFactsOf(const ClassDef& cls);
   // The stored names of users this commit renames, read before their rows are written.
   std::map<int32_t, QString> m_renamedFrom;
 };

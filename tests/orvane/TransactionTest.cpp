@@ -533,6 +533,71 @@ TEST_F(TransactionTest, ChangedFieldsLieOverTheStoredOnesInReadsSearchesAndTheSt
   for (const Read& r : reads) EXPECT_EQ(Get(again, r.id, r.field), r.value) << r.id << "." << r.field;
 }
 
+// A cursor hands out the stored version of each record, whichever way it
+// reads it: a block of the record's own fields, a block read as whole rows
+// (a field through a reference), the rows a filtered search carries, or the
+// record alone. Each commit of the object moves it by one, a rollback leaves
+// it, and another writer of the file's version shows once the store's shared
+// read has ended.
+TEST_F(TransactionTest, ACursorHandsOutTheStoredVersionHoweverItReadsTheRecord) {
+  auto versions = [&]() {
+    struct Way {
+      std::vector<OAString> fields;
+      const char* code;  // a condition on the code; none: every site
+    };
+    const Way ways[] = {{{"description"}, nullptr}, {{"siteGroupP.code", "description"}, nullptr},
+                        {{"description"}, "North"}};
+    std::vector<int64_t> out;
+    for (const Way& way : ways) {
+      OAHandle sort = OA_NULL_HANDLE;
+      OAHandle condition = OA_NULL_HANDLE;
+      if (way.code) {
+        OAField code{};
+        code.type = OA_TYPE_STRING;
+        code.value.asString = way.code;
+        condition = OAMakeNewCondition("code", ovapicoEqual, &code, ovapicmpaValue);
+        sort = OAGetNewSortHandle();
+        OASetFilterCondition(sort, condition);
+        OAAddSortField(sort, "code", ovapisoAscending);
+      }
+      const OAHandle cursor =
+          OACreateCursor(root, "BOSite", way.fields.data(), int32_t(way.fields.size()), "", sort);
+      EXPECT_NE(cursor, OA_NULL_HANDLE);
+      OARecordValues record{};
+      int64_t walked = -1;
+      while (OAGetNextRecord(cursor, &record) == 0)
+        if (record.recordId == 21) walked = record.version;
+      out.push_back(walked);
+      EXPECT_EQ(OAGotoRecordID(cursor, 21), 0);
+      EXPECT_EQ(OAGetCurrentValues(cursor, &record), 0);
+      out.push_back(record.version);
+      OAReleaseCursor(cursor);
+      if (sort) OAReleaseSortHandle(sort);
+      if (condition) OAReleaseCondition(condition);
+    }
+    return out;
+  };
+  auto all = [](int64_t version) { return std::vector<int64_t>(6, version); };
+  const std::vector<int64_t> before = versions();
+  ASSERT_GT(before[0], 0);
+  EXPECT_EQ(before, all(before[0]));
+
+  const OAHandle changed = Start(root);
+  ASSERT_EQ(Set(changed, 21, {Str("description", "once")}), 0);
+  ASSERT_EQ(Commit(changed), 0);
+  EXPECT_EQ(versions(), all(before[0] + 1));
+
+  const OAHandle undone = Start(root);
+  ASSERT_EQ(Set(undone, 21, {Str("description", "undone")}), 0);
+  ASSERT_EQ(Set(undone, 22, {Str("description", "undone")}), 0);
+  ASSERT_EQ(OARollback(undone), 0);
+  EXPECT_EQ(versions(), all(before[0] + 1));
+
+  WriteAsAnotherProcess("UPDATE \"c_BOSite\" SET \"$version\" = \"$version\" + 4 WHERE id = 21");
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));  // past the store's shared read
+  EXPECT_EQ(versions(), all(before[0] + 5));
+}
+
 TEST_F(TransactionTest, VersionsChangedByAnotherWriterOfTheFileAreSeen) {
   ASSERT_EQ(Get(root, 40, "code"), "Bolt");  // the store has read its objects
   auto otherWriter = [&](const char* description) {
