@@ -49,8 +49,14 @@ TEST_F(DBGridEditorTest, CtrlASelectsTheCellsTextAndTypingReplacesIt) {
     int column;
     const char* typed;
   } cases[] = {{0, "Washer"}, {1, "777"}, {2, "7.5"}};
+  // Also where the form changes its columns as the dataset starts editing,
+  // as applets do: the grid lays out again under the first key typed.
+  for (const bool relayout : {false, true})
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.column);
+    SCOPED_TRACE(testing::Message() << c.column << (relayout ? " relaid out" : ""));
+    source.OnStateChange = [&, relayout](TObject*) {
+      if (relayout) grid.Columns()[3]->SetReadOnly(dataSet.State() == dsEdit);
+    };
     TOVDBGridInplaceEdit* editor = EditColumn(c.column);
     ASSERT_FALSE(editor->Text().isEmpty());
     const QString before = editor->Text();
@@ -61,6 +67,7 @@ TEST_F(DBGridEditorTest, CtrlASelectsTheCellsTextAndTypingReplacesIt) {
     EXPECT_EQ(editor->Text(), QString::fromLatin1(c.typed));
     QTest::keyClick(editor, Qt::Key_Escape);
     QTest::keyClick(editor, Qt::Key_Escape);
+    source.OnStateChange = nullptr;
   }
 }
 
