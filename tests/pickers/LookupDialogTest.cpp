@@ -95,7 +95,8 @@ TEST_F(LookupDialogTest, TheWindowIsATableLookupOf350By300CentredWithItsControls
   EXPECT_EQ(shown[0].Caption, "Table lookup");
   EXPECT_EQ(shown[0].Window, &a.window);
   // The bounds a window is given are its client area's.
-  EXPECT_EQ(QRect(a.window.pos(), a.window.size()), QRect((Screen().Width() - 350) / 2, (Screen().Height() - 300) / 2, 350, 300));
+  EXPECT_EQ(QRect(a.window.pos(), a.window.size()),
+            QRect((Screen().Width() - 350) / 2, (Screen().Height() - 300) / 2, 350, 300));
   // The places of a 243 x 254 client area, kept from the right and bottom edges.
   EXPECT_EQ(ok, (TRect{185, 267, 260, 292}));
   EXPECT_EQ(cancel, (TRect{267, 267, 342, 292}));

@@ -302,7 +302,8 @@ TEST_F(DemandEditingTest, TheCustomerOrderDialogFollowsTheLineAndShowsItsOrder) 
   TOVCustomerOrderModalForm* dialog = Orders;
   EXPECT_EQ(dialog->FormStyle(), fsStayOnTop);
   EXPECT_TRUE(dialog->PMStayOnTop->Checked());
-  EXPECT_EQ(QRect(dialog->pos(), dialog->size()), QRect(qRound((Screen().Width() - 324) / 2.0), qRound((Screen().Height() - 335) / 2.0), 324, 335))
+  EXPECT_EQ(QRect(dialog->pos(), dialog->size()),
+            QRect(qRound((Screen().Width() - 324) / 2.0), qRound((Screen().Height() - 335) / 2.0), 324, 335))
       << "first opened: centred, 324 x 335";
   // The current line's order, after the settled notification.
   auto shown = [&] { return dialog->CustomerOrderTable_->Active() ? dialog->CodeDBEdit->text() : QString(); };
