@@ -129,8 +129,8 @@ void TOVModalForm::SaveClassContext() {
 }
 
 void TOVModalForm::WriteBounds() {
-  // The bounds SetBounds takes: the client area's, not the frame's.
-  const QRect bounds = geometry();
+  // The bounds SetBounds takes: the frame's place, the client area's size.
+  const QRect bounds(QPoint(Left(), Top()), size());
   WritePersistentProperty(QStringLiteral("Left"), bounds.left());
   WritePersistentProperty(QStringLiteral("Top"), bounds.top());
   WritePersistentProperty(QStringLiteral("Height"), bounds.height());

@@ -218,7 +218,5 @@ void TOVOptionsForm::AdjustFormSize() {
   } else {
     return;
   }
-  // SetBounds places the client area: the window's own Left and Top are its frame's.
-  const QRect client = geometry();
-  SetBounds(client.left(), client.top(), size.X + 23, size.Y + 105);
+  SetBounds(Left(), Top(), size.X + 23, size.Y + 105);
 }

@@ -150,25 +150,25 @@ void TOVDBLookupDialog::Set_PromptCaption(const QString& caption) { m_form->Prom
 
 void TOVDBLookupDialog::Set_DlgLeft(int value) {
   m_dlgLeft = value;
-  const QRect bounds = m_form->geometry();
+  const QRect bounds(m_form->Left(), m_form->Top(), m_form->Width(), m_form->Height());
   m_form->SetBounds(value, bounds.y(), bounds.width(), bounds.height());
 }
 
 void TOVDBLookupDialog::Set_DlgTop(int value) {
   m_dlgTop = value;
-  const QRect bounds = m_form->geometry();
+  const QRect bounds(m_form->Left(), m_form->Top(), m_form->Width(), m_form->Height());
   m_form->SetBounds(bounds.x(), value, bounds.width(), bounds.height());
 }
 
 void TOVDBLookupDialog::Set_DlgWidth(int value) {
   m_dlgWidth = value;
-  const QRect bounds = m_form->geometry();
+  const QRect bounds(m_form->Left(), m_form->Top(), m_form->Width(), m_form->Height());
   m_form->SetBounds(bounds.x(), bounds.y(), value, bounds.height());
 }
 
 void TOVDBLookupDialog::Set_DlgHeight(int value) {
   m_dlgHeight = value;
-  const QRect bounds = m_form->geometry();
+  const QRect bounds(m_form->Left(), m_form->Top(), m_form->Width(), m_form->Height());
   m_form->SetBounds(bounds.x(), bounds.y(), bounds.width(), value);
 }
 

@@ -71,11 +71,10 @@ class OVOSORVANE20_EXPORT TOVDBLookupDialog : public TComponent, public TOVCompo
   void Set_GridTitleFont(const QFont& font) { m_form->GridPicker()->SetTitleFont(font); }
   // The stored bounds while PosSizeReset is on, the window's otherwise; a
   // value set is stored and applied to the window at once. The window's
-  // bounds are its client area's, as SetBounds takes them (its Left and Top
-  // include the frame once it has been shown).
-  int Get_DlgLeft() const { return m_posSizeReset ? m_dlgLeft : m_form->geometry().x(); }
+  // Left and Top are its frame's, its Width and Height its client area's.
+  int Get_DlgLeft() const { return m_posSizeReset ? m_dlgLeft : m_form->Left(); }
   void Set_DlgLeft(int value);
-  int Get_DlgTop() const { return m_posSizeReset ? m_dlgTop : m_form->geometry().y(); }
+  int Get_DlgTop() const { return m_posSizeReset ? m_dlgTop : m_form->Top(); }
   void Set_DlgTop(int value);
   int Get_DlgWidth() const { return m_posSizeReset ? m_dlgWidth : m_form->Width(); }
   void Set_DlgWidth(int value);

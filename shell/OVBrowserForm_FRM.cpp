@@ -877,8 +877,13 @@ void TOVBrowserForm::LoadClassContext() {
 
 void TOVBrowserForm::SaveClassContext() {
   TOVContainerForm::SaveClassContext();
-  // The bounds SetBounds takes: the client area's, as LoadClassContext gives them back.
-  const QRect bounds = isMinimized() || isMaximized() ? normalGeometry() : geometry();
+  // The bounds SetBounds takes: the frame's place and the client area's size,
+  // as LoadClassContext gives them back.
+  QRect bounds(pos(), size());
+  if (isMinimized() || isMaximized()) {
+    bounds = normalGeometry();
+    bounds.translate(pos() - geometry().topLeft());  // to the frame, as a restored window has it
+  }
   WritePersistentProperty(QStringLiteral("Top"), OleVariant(bounds.top()));
   WritePersistentProperty(QStringLiteral("Left"), OleVariant(bounds.left()));
   WritePersistentProperty(QStringLiteral("Width"), OleVariant(bounds.width()));

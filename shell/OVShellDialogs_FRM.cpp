@@ -314,8 +314,8 @@ void TOVLoadingAndWelcomeForm::LoadClassContext() {
 
 void TOVLoadingAndWelcomeForm::SaveClassContext() {
   TOVModalForm::SaveClassContext();
-  WritePersistentProperty(QStringLiteral("FormLeft"), geometry().left());
-  WritePersistentProperty(QStringLiteral("FormTop"), geometry().top());
+  WritePersistentProperty(QStringLiteral("FormLeft"), Left());
+  WritePersistentProperty(QStringLiteral("FormTop"), Top());
 }
 
 // ---- profile chooser

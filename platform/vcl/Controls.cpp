@@ -351,7 +351,15 @@ void TControl::SetConstraints(const TSizeConstraints& constraints) {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-  m_widget->setGeometry(left, top, std::max(0, width), std::max(0, height));
+  if (m_widget->isWindow()) {
+    // A window's Left and Top are its frame's, as Left() and Top() read them;
+    // its width and height are the client area's. Sizing alone moves nothing:
+    // while a window manager frames a new window, its place reads unsettled.
+    if (left != Left() || top != Top()) m_widget->move(left, top);
+    m_widget->resize(std::max(0, width), std::max(0, height));
+  } else {
+    m_widget->setGeometry(left, top, std::max(0, width), std::max(0, height));
+  }
   if (!m_anchoring) KeepAnchorDistances();
   RequestAlign();
 }

@@ -8,6 +8,9 @@
 namespace {
 
 constexpr int IndicatorWidth = 11;
+// The width of a..z in the 8-point dialog font (MS Sans Serif) at 96 dpi:
+// column titles are mostly small letters.
+constexpr double DialogFontAlphabetWidth = 116.0;
 
 }  // namespace
 
@@ -99,9 +102,23 @@ void TColumn::SetFieldName(const QString& name) {
   Changed();
 }
 
+int TColumn::Width() const {
+  if (m_width >= 0) return qRound(m_width);
+  TCustomDBGrid* grid = Grid();
+  if (!grid) return DefaultWidth();
+  if (!Field()) return grid->DefaultColWidth();
+  return qRound(DefaultWidth() / grid->FontScale());
+}
+
 void TColumn::SetWidth(int width) {
   m_width = width;
   Changed();
+}
+
+int TColumn::PixelWidth() const {
+  if (m_width < 0) return DefaultWidth();
+  TCustomDBGrid* grid = Grid();
+  return qRound(m_width * (grid ? grid->FontScale() : 1.0));
 }
 
 int TColumn::DefaultWidth() const {
@@ -109,7 +126,7 @@ int TColumn::DefaultWidth() const {
   TCustomDBGrid* grid = Grid();
   if (!grid) return 64;
   TField* field = Field();
-  if (!field) return grid->DefaultColWidth();
+  if (!field) return qRound(grid->DefaultColWidth() * grid->FontScale());
   int width = field->DisplayWidth() * QFontMetrics(Font()).averageCharWidth() + kCellMargins;
   if (grid->Options().Contains(dgTitles))
     width = std::max(width, QFontMetrics(m_title.Font()).horizontalAdvance(m_title.Caption()) + kCellMargins);
@@ -262,8 +279,23 @@ void TCustomDBGrid::SetGridReadOnly(bool readOnly) {
   InvalidateGrid();
 }
 
+double TCustomDBGrid::FontScale() const {
+  const double alphabet = QFontMetricsF(font()).horizontalAdvance(QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+  return alphabet > 0 ? alphabet / DialogFontAlphabetWidth : 1.0;
+}
+
+void TCustomDBGrid::changeEvent(QEvent* event) {
+  TCustomGrid::changeEvent(event);
+  if (event->type() != QEvent::FontChange) return;
+  // The titles take the grid's font until they are given their own.
+  if (!m_titleFontSet) m_titleFont = font();
+  // Widths in the dialog font's measure, and default ones, follow the font.
+  SyncLayout();
+}
+
 void TCustomDBGrid::SetTitleFont(const QFont& font) {
   m_titleFont = font;
+  m_titleFontSet = true;
   InvalidateGrid();
 }
 
@@ -328,7 +360,7 @@ void TCustomDBGrid::SetColumnAttributes() {
   if (IndicatorOffset()) SetColWidths(0, IndicatorWidth);
   for (int i = 0; i < Columns().Count(); ++i) {
     TColumn* column = Columns()[i];
-    SetColWidths(DataToRawColumn(i), column->Visible() ? column->Width() : 0);
+    SetColWidths(DataToRawColumn(i), column->Visible() ? column->PixelWidth() : 0);
   }
 }
 
@@ -395,7 +427,7 @@ void TCustomDBGrid::ColWidthsChanged() {
     for (int i = 0; i < Columns().Count(); ++i) {
       TColumn* column = Columns()[i];
       const int width = ColWidths(DataToRawColumn(i));
-      if (column->Visible()) column->m_width = width;
+      if (column->Visible() && width != column->PixelWidth()) column->m_width = width / FontScale();
     }
   TCustomGrid::ColWidthsChanged();
 }

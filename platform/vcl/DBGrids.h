@@ -63,12 +63,16 @@ class OVORVANE20_EXPORT TColumn : public TCollectionItem {
   void SetField(TField* field);
   const QString& FieldName() const { return m_fieldName; }
   void SetFieldName(const QString& name);
-  // The width set, or DefaultWidth.
-  int Width() const { return m_width >= 0 ? m_width : DefaultWidth(); }
+  // The width set, in pixels of the 8-point dialog font forms are laid out
+  // in, or DefaultWidth in that measure.
+  int Width() const;
   void SetWidth(int width);
-  // From the field: its DisplayWidth in the column font's average
-  // characters, at least the title's width, plus the cell margins; the
-  // grid's default column width without a field.
+  // The width on the screen: the width set scaled by the grid's FontScale,
+  // or DefaultWidth.
+  int PixelWidth() const;
+  // On the screen, from the field: its DisplayWidth in the column font's
+  // average characters, at least the title's width, plus the cell margins;
+  // without a field the grid's default column width, scaled as a width set.
   int DefaultWidth() const;
   bool Visible() const { return m_visible; }
   void SetVisible(bool visible);
@@ -102,7 +106,7 @@ class OVORVANE20_EXPORT TColumn : public TCollectionItem {
   void Changed();
 
   QString m_fieldName;
-  int m_width = -1;  // not set
+  double m_width = -1;  // not set; a dragged width keeps its fraction
   bool m_visible = true;
   bool m_readOnly = false;
   TColumnButtonStyle m_buttonStyle = cbsAuto;
@@ -167,9 +171,13 @@ class OVORVANE20_EXPORT TCustomDBGrid : public TCustomGrid {
   int SelectedIndex() const;
   void SetSelectedIndex(int index);
   TField* SelectedField() const;
+  // The grid's font unless one was set.
   const QFont& TitleFont() const { return m_titleFont; }
   void SetTitleFont(const QFont& font);
   TColor TitleFontColor() const { return m_titleFontColor; }
+  // Column widths given for the 8-point dialog font times this are pixels
+  // in the grid's font: the ratio of the widths of their small letters.
+  double FontScale() const;
   // The grid's own read-only flag.
   bool GridReadOnly() const { return m_readOnly; }
   void SetGridReadOnly(bool readOnly);
@@ -242,9 +250,11 @@ class OVORVANE20_EXPORT TCustomDBGrid : public TCustomGrid {
   bool CanEditModify() const override;
   QString GetEditText(int col, int row) const override;
   void SetEditText(int col, int row, const QString& text) override;
+  bool EditTextPending() const override { return m_editModified; }
   QString GetEditMask(int col, int row) const override;
 
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void Notification(TComponent* component, TOperation operation) override;
 
   // The data row of the current record (its buffer row).
@@ -269,6 +279,7 @@ class OVORVANE20_EXPORT TCustomDBGrid : public TCustomGrid {
   std::unique_ptr<TBookmarkList> m_selectedRows;
   TDBGridOptions m_dbOptions;
   QFont m_titleFont;
+  bool m_titleFontSet = false;  // else it follows the grid's font
   TColor m_titleFontColor = clWindowText;
   int m_updateLock = 0;
   bool m_readOnly = false;

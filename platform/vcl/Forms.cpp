@@ -275,6 +275,7 @@ void KeepOnScreen(QWidget& window) {
 
 void TForm::showEvent(QShowEvent* event) {
   // Placed once, the first time it floats into view.
+  bool placedByPosition = false;
   if (!m_placed && isWindow() && !event->spontaneous()) {
     m_placed = true;
     const QScreen* screen = this->screen();
@@ -284,15 +285,22 @@ void TForm::showEvent(QShowEvent* event) {
       move(frame.topLeft());
     } else if (windowState() == Qt::WindowNoState) {
       KeepOnScreen(*this);
-      // A window manager tells the frame only once it has mapped the window:
-      // a title bar it put off the screen is brought back onto it then.
-      QTimer::singleShot(150, this, [this] {
-        if (isVisible() && windowState() == Qt::WindowNoState) KeepOnScreen(*this);
-      });
+      placedByPosition = true;
     }
   }
   QWidget::showEvent(event);
   if (!event->spontaneous()) DoShow();
+  if (!placedByPosition) return;
+  // A window manager tells the frame only once it has mapped the window.
+  // Placed while it had no frame yet (as OnShow may), the frame is put where
+  // Left and Top said then; a title bar put off the screen comes back onto it.
+  const bool unframed = frameGeometry() == geometry();
+  const QPoint wanted = pos();
+  QTimer::singleShot(150, this, [this, unframed, wanted] {
+    if (!isVisible() || windowState() != Qt::WindowNoState) return;
+    if (unframed && frameGeometry() != geometry() && pos() != wanted) move(wanted);
+    KeepOnScreen(*this);
+  });
 }
 
 void TForm::hideEvent(QHideEvent* event) {

@@ -38,8 +38,14 @@ QString TInplaceEdit::Text() const { return inputMask().isEmpty() ? text() : Mas
 void TInplaceEdit::SetEditMask(const QString& mask) { setInputMask(QtInputMask(mask)); }
 
 void TInplaceEdit::UpdateContents() {
-  SetEditMask(m_grid->GetEditMask(m_grid->Col(), m_grid->Row()));
-  SetText(m_grid->GetEditText(m_grid->Col(), m_grid->Row()));
+  const TGridCoord cell{m_grid->Col(), m_grid->Row()};
+  // A change typed and not yet taken stays while the grid lays itself out
+  // again over the same cell (as the dataset starts editing, say).
+  if (!(isVisible() && cell == m_cell && m_grid->EditTextPending())) {
+    SetEditMask(m_grid->GetEditMask(cell.X, cell.Y));
+    SetText(m_grid->GetEditText(cell.X, cell.Y));
+  }
+  m_cell = cell;
   SetReadOnly(!m_grid->CanEditModify());
 }
 

@@ -94,6 +94,7 @@ class OVORVANE20_EXPORT TInplaceEdit : public TControlOf<QLineEdit> {
   TCustomGrid* m_grid;
   TColor m_color = clWindow;
   bool m_settingText = false;
+  TGridCoord m_cell{-1, -1};  // the cell whose contents it took last
 };
 
 class OVORVANE20_EXPORT TCustomGrid : public TControlOf<QAbstractScrollArea> {
@@ -212,6 +213,8 @@ class OVORVANE20_EXPORT TCustomGrid : public TControlOf<QAbstractScrollArea> {
   virtual bool CanEditModify() const { return true; }
   virtual QString GetEditText(int col, int row) const { return QString(); }
   virtual void SetEditText(int col, int row, const QString& text) {}
+  // The editor holds a change the grid has not taken yet.
+  virtual bool EditTextPending() const { return false; }
   virtual QString GetEditMask(int col, int row) const { return QString(); }
   // The editor's contents may have changed (moved to another cell).
   void InvalidateEditor();

@@ -59,7 +59,6 @@ void TOVOrderLatenessExpediteForm::ModalButtonBarModalButtonClick(int32_t button
 void TOVOrderLatenessExpediteForm::SaveClassContext() {
   TOVModalForm::SaveClassContext();
   if (!CallBack) return;
-  // The bounds SetBounds took: the client area's, so that the dialog does not creep by its frame.
-  CallBack->Left = geometry().left();
-  CallBack->Top = geometry().top();
+  CallBack->Left = Left();
+  CallBack->Top = Top();
 }

@@ -109,7 +109,7 @@ void TOVCustomerOrderModalForm::LoadClassContext() {
 
 void TOVCustomerOrderModalForm::SaveClassContext() {
   const QString name = Name();
-  const QRect bounds = geometry();
+  const QRect bounds(Left(), Top(), Width(), Height());
   WritePersistentProperty(name + QStringLiteral("_Left"), OleVariant(bounds.left()));
   WritePersistentProperty(name + QStringLiteral("_Top"), OleVariant(bounds.top()));
   WritePersistentProperty(name + QStringLiteral("_Width"), OleVariant(bounds.width()));

@@ -125,7 +125,7 @@ void TOVDistributionNetworkAnalysisOptionsDialog::UpdateCallbackFromForm() {
 void TOVDistributionNetworkAnalysisOptionsDialog::LoadClassContext() {
   TOVModalForm::LoadClassContext();
   PageControlChange(this);
-  const QRect at = geometry();
+  const QRect at(Left(), Top(), Width(), Height());
   if (at.width() < DesignWidth || at.height() < DesignHeight)
     SetBounds(at.x(), at.y(), std::max(at.width(), DesignWidth), std::max(at.height(), DesignHeight));
 }

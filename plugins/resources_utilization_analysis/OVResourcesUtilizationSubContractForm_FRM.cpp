@@ -80,7 +80,6 @@ void TOVResourcesUtilizationSubContractForm::SaveClassContext() {
 
 void TOVResourcesUtilizationSubContractForm::KeepPosition() {
   if (!CallBack) return;
-  // The bounds SetBounds takes: the client area's.
-  CallBack->Left = geometry().x();
-  CallBack->Top = geometry().y();
+  CallBack->Left = Left();
+  CallBack->Top = Top();
 }

@@ -129,9 +129,8 @@ void TOVReqEngineLastRunInfoModalForm::LoadClassContext() {
 
 void TOVReqEngineLastRunInfoModalForm::SaveClassContext() {
   TOVDataModalForm::SaveClassContext();
-  // The bounds SetBounds takes: the client area's, not the frame's.
   const QString name = ClassName();
-  const QRect bounds = geometry();
+  const QRect bounds(Left(), Top(), Width(), Height());
   WritePersistentProperty(name + QStringLiteral("_Left"), OleVariant(bounds.left()));
   WritePersistentProperty(name + QStringLiteral("_Top"), OleVariant(bounds.top()));
   WritePersistentProperty(name + QStringLiteral("_Width"), OleVariant(bounds.width()));

@@ -273,7 +273,7 @@ TEST_F(PrintDialogTest, ThePreviewAndThePrintLayouts) {
     EXPECT_TRUE(dialog.ToolBar->isVisible());
     EXPECT_FALSE(dialog.StatusBar->isVisible());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(dialog.geometry().topLeft(), QPoint((screen.width() - 675) / 2, (screen.height() - 321) / 2));
+    EXPECT_EQ(dialog.pos(), QPoint((screen.width() - 675) / 2, (screen.height() - 321) / 2));  // Left and Top
   });
   Run(false, [](TOVReportGeneratorPrintDialog& dialog) {
     EXPECT_EQ(dialog.size(), QSize(550, 321));

@@ -85,7 +85,7 @@ TEST_F(OVModalFormTest, EscapeCancelsWithoutMovingTheRememberedPositionAndOkSave
     dialog->WritePersistentProperty(QStringLiteral("Top"), 60);
     TModalDialogHookScope hook([&](const TModalDialog& shown) {
       EXPECT_EQ(shown.Window, dialog);
-      EXPECT_EQ(dialog->geometry().topLeft(), QPoint(50, 60));  // the remembered position was applied
+      EXPECT_EQ(dialog->frameGeometry().topLeft(), QPoint(50, 60));  // the remembered position was applied
       dialog->SetBounds(200, 210, dialog->Width(), dialog->Height());
       PressKey(dialog, Qt::Key_Escape);
       return mrNone;
@@ -212,7 +212,7 @@ TEST_F(OVModalFormTest, AListChoiceReturnsTheChosenEntryAndCancelLeavesTheCallba
 
 TEST_F(OVModalFormTest, AListChoiceKeepsItsBoundsUnderTheHistoryKeyWithTheirDefaults) {
   TOVListChoiceForm* first = Dialog<TOVListChoiceForm>();
-  EXPECT_EQ(first->geometry(), QRect(10, 10, 400, 300));
+  EXPECT_EQ(QRect(first->pos(), first->size()), QRect(10, 10, 400, 300));
   TModalDialogHookScope hook([&](const TModalDialog& shown) {
     auto* choice = static_cast<TOVListChoiceForm*>(shown.Window);
     if (choice == first) choice->SetBounds(40, 50, 420, 310);
@@ -230,7 +230,7 @@ TEST_F(OVModalFormTest, AListChoiceKeepsItsBoundsUnderTheHistoryKeyWithTheirDefa
   TOVListChoiceForm* second = Dialog<TOVListChoiceForm>();
   TOVListChoiceForm* third = Dialog<TOVListChoiceForm>();  // open at the same time
   for (TOVListChoiceForm* choice : {second, third}) {
-    EXPECT_EQ(choice->geometry(), QRect(40, 50, 420, 310));
+    EXPECT_EQ(QRect(choice->pos(), choice->size()), QRect(40, 50, 420, 310));
   }
   Discard(third);
   Discard(second);
@@ -243,7 +243,7 @@ TEST_F(OVModalFormTest, AStoredBoundThatIsNoNumberReadsAsItsDefault) {
   registry.WriteString(QStringLiteral("OVListChoiceForm_Top"), QStringLiteral("70"));
   TOVListChoiceForm* choice = Dialog<TOVListChoiceForm>();
   EXPECT_EQ(choice->geometry().width(), 400);
-  EXPECT_EQ(choice->geometry().top(), 70);
+  EXPECT_EQ(choice->Top(), 70);
   Discard(choice);
 }
 

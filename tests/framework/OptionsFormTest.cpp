@@ -207,7 +207,7 @@ TEST_F(OptionsFormTest, FittingThePageKeepsTheDialogWhereItWasClosedWithOk) {
   for (int i = 0; i < 3; ++i) {
     TTestOptionsForm* dialog = Dialog({FirstPage});
     Run(dialog, [&] {
-      shown = dialog->geometry().topLeft();
+      shown = dialog->frameGeometry().topLeft();
       dialog->SetBounds(150, 120, dialog->Width(), dialog->Height());
       Click(dialog, ovmbOk);
     });

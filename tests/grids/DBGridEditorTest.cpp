@@ -49,18 +49,26 @@ TEST_F(DBGridEditorTest, CtrlASelectsTheCellsTextAndTypingReplacesIt) {
     int column;
     const char* typed;
   } cases[] = {{0, "Washer"}, {1, "777"}, {2, "7.5"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.column);
-    TOVDBGridInplaceEdit* editor = EditColumn(c.column);
-    ASSERT_FALSE(editor->Text().isEmpty());
-    const QString before = editor->Text();
-    QTest::keyClick(editor, Qt::Key_End);
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(editor->selectedText(), before);
-    QTest::keyClicks(editor, c.typed);
-    EXPECT_EQ(editor->Text(), QString::fromLatin1(c.typed));
-    QTest::keyClick(editor, Qt::Key_Escape);
-    QTest::keyClick(editor, Qt::Key_Escape);
+  // Also where the form changes its columns as the dataset starts editing,
+  // as applets do: the grid lays out again under the first key typed.
+  for (const bool relayout : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.column << (relayout ? " relaid out" : ""));
+      source.OnStateChange = [&, relayout](TObject*) {
+        if (relayout) grid.Columns()[3]->SetReadOnly(dataSet.State() == dsEdit);
+      };
+      TOVDBGridInplaceEdit* editor = EditColumn(c.column);
+      ASSERT_FALSE(editor->Text().isEmpty());
+      const QString before = editor->Text();
+      QTest::keyClick(editor, Qt::Key_End);
+      QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+      EXPECT_EQ(editor->selectedText(), before);
+      QTest::keyClicks(editor, c.typed);
+      EXPECT_EQ(editor->Text(), QString::fromLatin1(c.typed));
+      QTest::keyClick(editor, Qt::Key_Escape);
+      QTest::keyClick(editor, Qt::Key_Escape);
+      source.OnStateChange = nullptr;
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include "tests/grids/DBGridFixture.h"
 
+#include <QtCore/QtMath>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
 
@@ -64,8 +65,9 @@ TEST_F(DBGridTest, DefaultColumnWidthsFollowTheFieldsDisplayWidthAndTitle) {
   for (int i = 0; i < 5; ++i) {
     const Case& c = cases[i];
     EXPECT_EQ(dataSet.FieldByName(c.field)->DisplayWidth(), c.displayWidth) << c.field;
-    EXPECT_EQ(grid.Columns()[i]->Width(), c.width) << c.field;
     EXPECT_EQ(grid.ColWidths(grid.DataToRawColumn(i)), c.width) << c.field;
+    // read in the measure a width is given in
+    EXPECT_EQ(grid.Columns()[i]->Width(), qRound(c.width / grid.FontScale())) << c.field;
   }
   // A display width set on the field; a long title wins over a narrow field.
   name->SetDisplayWidth(3);
@@ -77,8 +79,61 @@ TEST_F(DBGridTest, DefaultColumnWidthsFollowTheFieldsDisplayWidthAndTitle) {
   grid.Columns()[1]->SetWidth(33);
   TColumn* unbound = grid.Columns().Add();
   unbound->SetFieldName(QStringLiteral("Missing"));
-  EXPECT_EQ(grid.ColWidths(grid.DataToRawColumn(1)), 33);
+  EXPECT_EQ(grid.ColWidths(grid.DataToRawColumn(1)), qRound(33 * grid.FontScale()));
   EXPECT_EQ(unbound->Width(), grid.DefaultColWidth());
+  EXPECT_EQ(grid.ColWidths(grid.DataToRawColumn(5)), qRound(grid.DefaultColWidth() * grid.FontScale()));
+}
+
+// A width given to a column is in pixels of the 8-point dialog font the
+// forms are laid out in (a..z 116 pixels wide): on the screen it grows with
+// the grid's font, so that titles that fit there fit here. The column keeps
+// the width as given, and a width the user drags reads back in that measure.
+TEST_F(DBGridTest, GivenColumnWidthsScaleWithTheGridsFont) {
+  grid.Columns().SetState(csCustomized);
+  grid.Columns().Clear();
+  const struct {
+    const char* title;
+    TAlignment alignment;
+    int width;  // as the form gives it
+  } cases[] = {
+      {"Purchase Price", taRightJustify, 80}, {"Qty to Receive", taRightJustify, 80},
+      {"Buy-from Supplier", taLeftJustify, 80}, {"Received Qty", taRightJustify, 70},
+      {"Order Code", taLeftJustify, 64},
+  };
+  for (const auto& c : cases) {
+    TColumn* column = grid.Columns().Add();
+    column->SetFieldName(QStringLiteral("Qty"));
+    column->Title().SetCaption(QString::fromLatin1(c.title));
+    column->Title().SetAlignment(c.alignment);
+    column->SetWidth(c.width);
+  }
+  const QFontMetrics titles(grid.TitleFont());  // as the title is measured when drawn
+  const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+  const double scale = QFontMetricsF(grid.font()).horizontalAdvance(alphabet) / 116.0;
+  for (int i = 0; i < int(std::size(cases)); ++i) {
+    SCOPED_TRACE(cases[i].title);
+    const int onScreen = grid.ColWidths(grid.DataToRawColumn(i));
+    EXPECT_EQ(onScreen, qRound(cases[i].width * scale));
+    // The title's room: the cell within its lines, less a pixel before and three after.
+    EXPECT_LE(titles.horizontalAdvance(QString::fromLatin1(cases[i].title)), onScreen - 6) << "the title is whole";
+    EXPECT_EQ(grid.Columns()[i]->Width(), cases[i].width);
+  }
+  // Twice the font, twice the width; the width given stays.
+  QFont large = grid.font();
+  large.setPointSizeF(large.pointSizeF() * 2);
+  grid.setFont(large);
+  const double largeScale = QFontMetricsF(large).horizontalAdvance(alphabet) / 116.0;
+  EXPECT_EQ(grid.ColWidths(grid.DataToRawColumn(0)), qRound(80 * largeScale));
+  EXPECT_EQ(grid.Columns()[0]->Width(), 80);
+  EXPECT_EQ(grid.TitleFont(), large) << "the titles follow the grid's font";
+  // A width dragged on the screen stays as dragged when the grid lays its
+  // columns out again, and reads back in the form's measure.
+  grid.SetColWidths(grid.DataToRawColumn(1), 150);
+  grid.Columns()[4]->SetVisible(false);
+  EXPECT_EQ(grid.ColWidths(grid.DataToRawColumn(1)), 150);
+  EXPECT_EQ(grid.Columns()[1]->Width(), qRound(150 / largeScale));
+  grid.Columns()[1]->SetWidth(grid.Columns()[1]->Width());  // as a stored layout gives it back
+  EXPECT_LE(std::abs(grid.ColWidths(grid.DataToRawColumn(1)) - 150), qCeil(largeScale / 2));
 }
 
 TEST_F(DBGridTest, CellsTakeTheReadWriteReadOnlyAndDeniedColours) {

@@ -155,7 +155,7 @@ TEST_F(ErrorDialogTest, TheDialogKeepsItsPositionAndSizeThoughItClosesByCancel) 
   std::vector<QRect> shownAt;
   TModalDialogHookScope hook([&](const TModalDialog& shown) {
     auto* dialog = static_cast<TOVErrorDialog*>(shown.Window);
-    shownAt.push_back(dialog->geometry());
+    shownAt.push_back(QRect(dialog->pos(), dialog->size()));  // Left, Top, Width, Height
     dialog->SetBounds(60, 70, 610, 420);
     dialog->ButtonBar->ModalButton(ovmbCancel)->click();
     return mrNone;

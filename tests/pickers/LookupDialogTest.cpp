@@ -95,7 +95,8 @@ TEST_F(LookupDialogTest, TheWindowIsATableLookupOf350By300CentredWithItsControls
   EXPECT_EQ(shown[0].Caption, "Table lookup");
   EXPECT_EQ(shown[0].Window, &a.window);
   // The bounds a window is given are its client area's.
-  EXPECT_EQ(a.window.geometry(), QRect((Screen().Width() - 350) / 2, (Screen().Height() - 300) / 2, 350, 300));
+  EXPECT_EQ(QRect(a.window.pos(), a.window.size()),
+            QRect((Screen().Width() - 350) / 2, (Screen().Height() - 300) / 2, 350, 300));
   // The places of a 243 x 254 client area, kept from the right and bottom edges.
   EXPECT_EQ(ok, (TRect{185, 267, 260, 292}));
   EXPECT_EQ(cancel, (TRect{267, 267, 342, 292}));
@@ -112,11 +113,11 @@ TEST_F(LookupDialogTest, TheWindowIsATableLookupOf350By300CentredWithItsControls
             (std::vector{40, 30, 400, 320}));
   // A value set goes to the window at once, the others stay (a shown window's frame moves nothing).
   d.Set_DlgTop(60);
-  EXPECT_EQ(a.window.geometry(), QRect(40, 60, 400, 320));
+  EXPECT_EQ(QRect(a.window.pos(), a.window.size()), QRect(40, 60, 400, 320));
   d.Set_PosSizeReset(true);
   d.Set_ScreenCenter(false);
   d.ResetFormPosSize();  // the top set is stored too
-  EXPECT_EQ(a.window.geometry(), QRect(200, 60, 350, 300));
+  EXPECT_EQ(QRect(a.window.pos(), a.window.size()), QRect(200, 60, 350, 300));
 }
 
 TEST_F(LookupDialogTest, TheQuickSearchLocatesTheTypedStartInAnyCaseAndAnEmptyTextGoesBackToTheFirst) {

@@ -302,7 +302,8 @@ TEST_F(DemandEditingTest, TheCustomerOrderDialogFollowsTheLineAndShowsItsOrder) 
   TOVCustomerOrderModalForm* dialog = Orders;
   EXPECT_EQ(dialog->FormStyle(), fsStayOnTop);
   EXPECT_TRUE(dialog->PMStayOnTop->Checked());
-  EXPECT_EQ(dialog->geometry(), QRect(qRound((Screen().Width() - 324) / 2.0), qRound((Screen().Height() - 335) / 2.0), 324, 335))
+  EXPECT_EQ(QRect(dialog->pos(), dialog->size()),
+            QRect(qRound((Screen().Width() - 324) / 2.0), qRound((Screen().Height() - 335) / 2.0), 324, 335))
       << "first opened: centred, 324 x 335";
   // The current line's order, after the settled notification.
   auto shown = [&] { return dialog->CustomerOrderTable_->Active() ? dialog->CodeDBEdit->text() : QString(); };
@@ -337,7 +338,7 @@ TEST_F(DemandEditingTest, TheCustomerOrderDialogFollowsTheLineAndShowsItsOrder) 
   EXPECT_FALSE(Orders) << "Close closes the dialog";
   Click(lines, QStringLiteral("customerOrderP.code"));
   ASSERT_TRUE(Orders);
-  EXPECT_EQ(Orders->geometry(), QRect(40, 50, 330, 340));
+  EXPECT_EQ(QRect(Orders->pos(), Orders->size()), QRect(40, 50, 330, 340));
 }
 
 TEST_F(DemandEditingTest, TheDemoOrdersCarryTheTotalsOfTheirLinesAndSomeSynchronizedShipments) {

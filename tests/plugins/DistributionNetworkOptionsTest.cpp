@@ -285,12 +285,12 @@ TEST_F(DistributionNetworkOptionsTest, TheViewSettingsAndTheDialogsPositionOutli
     options_dialog::Click(dialog, dialog.DisplayLabelCheckBox);
     options_dialog::Click(dialog, dialog.TransparentBackgroundCheckBox);
     dialog.SetBounds(120, 90, dialog.Width(), dialog.Height());
-    placed = dialog.geometry().topLeft();
+    placed = dialog.pos();
     EXPECT_TRUE(options_dialog::Press(dialog, ovmbOk));
   }));
   // Cancelled after a move: the place stays the one of the last OK.
   ASSERT_TRUE(Options(applet, [&](TDialog& dialog) {
-    EXPECT_EQ(dialog.geometry().topLeft(), placed);
+    EXPECT_EQ(dialog.pos(), placed);
     dialog.SetBounds(300, 200, dialog.Width(), dialog.Height());
   }));
   // Saved as closing does (the applet of these doubles refuses to close).
@@ -303,7 +303,7 @@ TEST_F(DistributionNetworkOptionsTest, TheViewSettingsAndTheDialogsPositionOutli
   EXPECT_FALSE(applet->DisplaySiteCaption);
   EXPECT_TRUE(applet->TransparentCaptionBackground);
   ASSERT_TRUE(Options(applet, [&](TDialog& dialog) {
-    EXPECT_EQ(dialog.geometry().topLeft(), placed);
+    EXPECT_EQ(dialog.pos(), placed);
     EXPECT_TRUE(dialog.OutgoingRadioButton->Checked());
     EXPECT_FALSE(dialog.DisplayLabelCheckBox->Checked());
     EXPECT_TRUE(dialog.TransparentBackgroundCheckBox->Checked());

@@ -224,8 +224,8 @@ TEST_F(InventoryProfileOptionsTest, OpensOnViewKeepsItsPositionAndTheAppletAppli
   bool partly = false;
   ASSERT_TRUE(OpenFrom<TProfileDialog>([&] { applet->ShowOptionDialog(); },
                                        [&](TProfileDialog& d) {
-                                         left = d.geometry().left();
-                                         top = d.geometry().top();
+                                         left = d.Left();
+                                         top = d.Top();
                                          opened = ActiveTab(d);
                                          partly = d.PartlyConstrainedRadioButton->Checked();
                                          EXPECT_TRUE(Press(d, ovmbOk));

@@ -107,7 +107,7 @@ TEST_F(LastRunInfoTest, TheDialogCannotBeResizedOpensCentredAndThenWhereItWasLef
   QCoreApplication::processEvents();
   EXPECT_EQ(dialog->Width(), 430);
   EXPECT_EQ(dialog->Height(), 332);
-  EXPECT_EQ(dialog->geometry().topLeft(), QPoint((Screen().Width() - 430) / 2, (Screen().Height() - 332) / 2));
+  EXPECT_EQ(dialog->pos(), QPoint((Screen().Width() - 430) / 2, (Screen().Height() - 332) / 2));
 
   dialog->SetBounds(37, 41, 430, 332);
   dialog->ContainedInterface()->Close();
@@ -117,7 +117,7 @@ TEST_F(LastRunInfoTest, TheDialogCannotBeResizedOpensCentredAndThenWhereItWasLef
   ASSERT_TRUE(again);
   again->Show();
   QCoreApplication::processEvents();
-  EXPECT_EQ(again->geometry().topLeft(), QPoint(37, 41));
+  EXPECT_EQ(again->pos(), QPoint(37, 41));
   EXPECT_EQ(again->Width(), 430);
   again->ContainedInterface()->Close();
   QCoreApplication::sendPostedEvents();

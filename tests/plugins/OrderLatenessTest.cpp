@@ -385,7 +385,7 @@ TEST_F(OrderLatenessTest, TheExpediteDialogShowsTheOrderAndGivesTheDelayOnlyOnOK
     return dialog;
   };
   TOVOrderLatenessExpediteForm* dialog = open();
-  EXPECT_EQ(dialog->geometry().topLeft(), QPoint(40, 60));
+  EXPECT_EQ(dialog->frameGeometry().topLeft(), QPoint(40, 60));
   EXPECT_EQ(dialog->OrderCodeEdit->Text(), QStringLiteral("CO-17/2"));
   EXPECT_TRUE(dialog->OrderCodeEdit->isReadOnly());
   // In the unit of the user's display preference.
@@ -402,7 +402,7 @@ TEST_F(OrderLatenessTest, TheExpediteDialogShowsTheOrderAndGivesTheDelayOnlyOnOK
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
   dialog = open();
-  EXPECT_EQ(dialog->geometry().topLeft(), QPoint(123, 77)) << "it opens where it was left";
+  EXPECT_EQ(dialog->frameGeometry().topLeft(), QPoint(123, 77)) << "it opens where it was left";
   dialog->AllowedDelayEdit->SetAsSeconds(3600);
   dialog->ModalButtonBarModalButtonClick(1);  // Cancel
   EXPECT_EQ(dialog->ModalResultCode, mrCancel);

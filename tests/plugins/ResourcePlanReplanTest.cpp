@@ -269,7 +269,7 @@ TEST_F(ResourcePlanReplanTest, TheSubcontractDialogOpensWhereItWasClosedWithOkAn
     QTimer::singleShot(100, [&] {
       auto* form = dynamic_cast<TOVResourcesUtilizationSubContractForm*>(QApplication::activeModalWidget());
       if (!form) return;
-      seen = {form->geometry().x(), form->geometry().y(), form->Caption(), form->SOCodeEdit->Text(),
+      seen = {form->frameGeometry().x(), form->frameGeometry().y(), form->Caption(), form->SOCodeEdit->Text(),
               form->SOStepCodeEdit->Text(), form->DurationEdit->GetAsSeconds()};
       form->SetBounds(moveTo, moveTo, form->width(), form->height());
       form->DurationEdit->SetAsSeconds(seconds);

@@ -129,10 +129,10 @@ TEST_F(SourcingProcessOptionsTest, TheDialogOpensAgainWhereItWasLastConfirmed) {
   QPoint placed;
   ASSERT_TRUE(Options(applet, [&](TDialog& dialog) {
     dialog.SetBounds(140, 70, dialog.Width(), dialog.Height());
-    placed = dialog.geometry().topLeft();
+    placed = dialog.pos();
     EXPECT_TRUE(options_dialog::Press(dialog, ovmbOk));
   }));
-  ASSERT_TRUE(Options(applet, [&](TDialog& dialog) { EXPECT_EQ(dialog.geometry().topLeft(), placed); }));
+  ASSERT_TRUE(Options(applet, [&](TDialog& dialog) { EXPECT_EQ(dialog.pos(), placed); }));
   Close(applet);
 }
 

@@ -206,6 +206,43 @@ TEST_F(SupplyPlanEditingTest, SelectAllSelectsEveryRowOfThePage) {
   EXPECT_EQ(plan->BusyCount, 0);
 }
 
+// In the applet's own window, Ctrl+A in a cell's editor selects the cell's
+// text (it is no select-all of the rows), and what is typed replaces it.
+TEST_F(SupplyPlanEditingTest, CtrlAInACellsEditorSelectsItsTextAndTypingReplacesIt) {
+  document->SetBounds(0, 0, 1600, 900);  // every column in view
+  QCoreApplication::processEvents();
+  ShowPage(plan, spPurchase);
+  TOVReportDBGrid* grid = plan->Grids[spPurchase];
+  const struct {
+    const char* field;
+    const char* typed;
+  } cases[] = {{"quantity", "777"}, {"purchasePrice", "31.5"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    int index = -1;
+    for (int i = 0; i < grid->Columns().Count(); ++i)
+      if (grid->Columns()[i]->FieldName() == QLatin1String(c.field)) index = i;
+    ASSERT_GE(index, 0);
+    grid->window()->activateWindow();
+    grid->setFocus();
+    grid->SetSelectedIndex(index);
+    grid->ShowEditor();
+    TInplaceEdit* editor = grid->InplaceEditor();
+    ASSERT_TRUE(editor && editor->isVisible()) << grid->CellRect(grid->Col(), grid->Row()).Width();
+    const QString before = editor->text();
+    ASSERT_FALSE(before.isEmpty());
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(editor->selectedText(), before);
+    EXPECT_EQ(grid->SelectedRows().Count(), 0) << "no rows selected";
+    QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+    EXPECT_EQ(editor->text(), QString::fromLatin1(c.typed));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTest::keyClick(grid, Qt::Key_Escape);
+  }
+}
+
 TEST_F(SupplyPlanEditingTest, DeletingEveryRowIsOneCallAndAllButOneGoesRowByRow) {
   Answer = mrOk;  // the navigator's question
   ShowPage(plan, spPurchase);

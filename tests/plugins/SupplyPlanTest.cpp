@@ -34,6 +34,25 @@ TEST_F(SupplyPlanTest, ShowsSixPagesWithTheDesignColumnsOfTheirTables) {
   EXPECT_FALSE(plan->OrderTable(spManufacturing)->Active()) << "only the shown page's table opens";
 }
 
+// The columns' widths, given for the 8-point dialog font, grow with the
+// font the grids show: the titles that fit there are whole here too.
+TEST_F(SupplyPlanTest, ThePurchaseOrderTitlesAreWholeInTheFontInUse) {
+  TOVReportDBGrid* grid = plan->Grids[spPurchase];
+  const QFontMetrics titles(grid->TitleFont());  // as the title is measured when drawn
+  const char* const whole[] = {"Purchase Price", "Qty to Receive", "Buy-from Supplier", "Ship-from Supplier",
+                               "Received Qty",   "Total Qty",      "Order Code",        "Status"};
+  for (const char* title : whole) {
+    SCOPED_TRACE(title);
+    int index = -1;
+    for (int i = 0; i < grid->Columns().Count(); ++i)
+      if (grid->Columns()[i]->Title().Caption() == QLatin1String(title)) index = i;
+    ASSERT_GE(index, 0);
+    // The title's room: the cell within its lines, less a pixel before and three after.
+    EXPECT_LE(titles.horizontalAdvance(QString::fromLatin1(title)), grid->ColWidths(grid->DataToRawColumn(index)) - 6);
+    EXPECT_EQ(grid->Columns()[index]->Width(), 80) << "the width given";
+  }
+}
+
 TEST_F(SupplyPlanTest, GridsGetTheScenarioStatusListUserFieldsAndTheColumnSelector) {
   // In a scenario the status column offers every status of the enumeration.
   TDataSet* statuses = plan->DataModule->Scenario_SupplyOrderStatusLookupDtSt;

@@ -141,7 +141,7 @@ TEST_F(BrowserFormTest, TheWindowStartsAtItsDefaultsAndWritesThemBackOnClose) {
   EXPECT_EQ(browser->Caption(), QStringLiteral("Fennmoor Quorvin 2.0.3"));
   // The first start fills most of the screen's free area, centred.
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-  const QRect first = browser->geometry();
+  const QRect first(browser->pos(), browser->size());  // Left, Top, Width and Height
   EXPECT_TRUE(area.contains(first)) << first.x() << "," << first.y() << " " << first.width() << "x" << first.height();
   EXPECT_GE(first.width(), area.width() * 85 / 100);
   EXPECT_GE(first.height(), area.height() * 85 / 100);
@@ -164,7 +164,7 @@ TEST_F(BrowserFormTest, TheWindowStartsAtItsDefaultsAndWritesThemBackOnClose) {
   EXPECT_EQ(ReadHistory(QStringLiteral("StatusBarVisible")), QStringLiteral("b_-1"));
   // The next start takes them up again.
   Start();
-  EXPECT_EQ(browser->geometry(), QRect(40, 30, 700, 500));
+  EXPECT_EQ(QRect(browser->pos(), browser->size()), QRect(40, 30, 700, 500));
   EXPECT_EQ(Dialogs, QStringList());
 }
 
@@ -189,7 +189,7 @@ TEST_F(BrowserFormTest, SavedBoundsAreKeptOnTheScreen) {
   WriteHistory(QStringLiteral("Width"), QStringLiteral("i_500"));
   WriteHistory(QStringLiteral("Height"), QStringLiteral("i_300"));
   Start();
-  EXPECT_EQ(browser->geometry(), QRect(x + w - 500, y + 20, 500, 300));
+  EXPECT_EQ(QRect(browser->pos(), browser->size()), QRect(x + w - 500, y + 20, 500, 300));
 }
 
 TEST_F(BrowserFormTest, AStoredMinimizedStateStartsMinimizedWithoutSplash) {

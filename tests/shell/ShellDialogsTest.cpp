@@ -262,7 +262,7 @@ TEST_F(ShellDialogsTest, TheSplashWelcomesAndKeepsItsPositionAsFormLeftAndFormTo
   EXPECT_EQ(splash->Caption(), QStringLiteral("Fennmoor Quorvin 2.0.3"));
   // The object-server splash adds the last logon: none without a connection.
   EXPECT_EQ(splash->WelcomePanel->Caption(), QStringLiteral("Welcome to Fennmoor Quorvin 2.0.3!\n\nThis is your first login..."));
-  EXPECT_EQ(splash->geometry().topLeft(), QPoint(10, 10));
+  EXPECT_EQ(splash->frameGeometry().topLeft(), QPoint(10, 10));
   splash->SetMessage(QStringLiteral("Loading..."));
   EXPECT_EQ(splash->MsgLabel->Caption(), QStringLiteral("Loading..."));
   splash->SetBounds(120, 130, splash->Width(), splash->Height());
@@ -273,7 +273,7 @@ TEST_F(ShellDialogsTest, TheSplashWelcomesAndKeepsItsPositionAsFormLeftAndFormTo
   EXPECT_EQ(splash->ReadPersistentProperty(QStringLiteral("FormLeft")).ToInteger(), 120);
   EXPECT_EQ(splash->ReadPersistentProperty(QStringLiteral("FormTop")).ToInteger(), 130);
   splash->Show();
-  EXPECT_EQ(splash->geometry().topLeft(), QPoint(120, 130));
+  EXPECT_EQ(splash->frameGeometry().topLeft(), QPoint(120, 130));
   OleCheck(splash->ContainedInterface()->Close());
   QCoreApplication::sendPostedEvents();
   if (splash) splash->Free();

@@ -17,14 +17,13 @@ struct TPropertyAccess {
 };
 
 TPropertyAccess GeometryProperty(TControl& control, const QString& name) {
-  // The bounds SetBounds takes: a window's client area, not its frame.
+  // The bounds SetBounds takes: a window's frame place and client size.
   static const QStringList parts = {QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Width"),
                                     QStringLiteral("Height")};
   const int part = int(parts.indexOf(name));
   if (part < 0) return {};
   const auto bounds = [&control] {
-    const QRect r = control.Widget()->geometry();
-    return std::array<int, 4>{r.x(), r.y(), r.width(), r.height()};
+    return std::array<int, 4>{control.Left(), control.Top(), control.Width(), control.Height()};
   };
   return {[bounds, part] { return QString::number(bounds()[size_t(part)]); },
           [&control, bounds, part](const QString& text) {

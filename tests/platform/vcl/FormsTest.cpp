@@ -309,8 +309,20 @@ TEST(FormPlacement, AStoredPlaceIsKeptAndOneOffTheScreenComesBackOntoIt) {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_TRUE(screen.contains(form.geometry()));
     EXPECT_GE(form.frameGeometry().top(), screen.top() - 4) << "the title bar on the screen";
-    if (c.kept) EXPECT_EQ(form.geometry().topLeft(), c.stored);
+    if (c.kept) {
+      // Left and Top are the frame's, set and read alike.
+      EXPECT_EQ(form.frameGeometry().topLeft(), c.stored);
+      EXPECT_EQ(QPoint(form.Left(), form.Top()), c.stored);
+    }
     EXPECT_EQ(form.size(), QSize(300, 200));
+    // Set from what it reads, a shown form stays where it is.
+    const QRect frame = form.frameGeometry(), client = form.geometry();
+    form.SetBounds(form.Left(), form.Top(), form.Width(), form.Height());
+    EXPECT_EQ(form.frameGeometry(), frame);
+    EXPECT_EQ(form.geometry(), client);
+    form.SetBounds(150, 120, 300, 200);
+    EXPECT_EQ(form.frameGeometry().topLeft(), QPoint(150, 120));
+    EXPECT_EQ(QPoint(form.Left(), form.Top()), QPoint(150, 120));
   }
 }
 

@@ -16,7 +16,9 @@ namespace {
 class SupplyPlanShot : public SupplyPlanTest {};
 
 TEST_F(SupplyPlanShot, ThePurchaseOrders) {
-  document->SetBounds(0, 0, 980, 640);
+  // OV_SHOT_WIDTH widens the document (980 pixels by default).
+  const int width = qEnvironmentVariableIsSet("OV_SHOT_WIDTH") ? qEnvironmentVariableIntValue("OV_SHOT_WIDTH") : 980;
+  document->SetBounds(0, 0, width, 640);
   QTest::qWait(300);
   const QString stage = qEnvironmentVariable("OV_SHOT_STAGE");
   if (stage == u"select-all") {
@@ -32,7 +34,7 @@ TEST_F(SupplyPlanShot, ThePurchaseOrders) {
   QTest::qWait(300);
   const QString file = qEnvironmentVariableIsSet("OV_SHOT_FILE") ? qEnvironmentVariable("OV_SHOT_FILE")
                                                                   : QStringLiteral("supply_plan.png");
-  EXPECT_TRUE(document->screen()->grabWindow(0, 0, 0, 1000, 660).save(file, "PNG"));
+  EXPECT_TRUE(document->screen()->grabWindow(0, 0, 0, width + 20, 660).save(file, "PNG"));
 }
 
 }  // namespace
