@@ -146,25 +146,31 @@ bool Connection::Lost() const {
   return m_lost;
 }
 
-std::optional<QCborArray> Connection::Call(const QString& name, const QCborArray& args) {
-  std::lock_guard call(m_callMutex);
-  if (Lost()) return std::nullopt;
+std::optional<qint64> Connection::Send(const QString& name, const QCborArray& args) {
   const qint64 id = m_nextId++;
   m_calls.fetch_add(1, std::memory_order_relaxed);
   QCborMap request;
   request[QStringLiteral("id")] = id;
   request[QStringLiteral("call")] = name;
   request[QStringLiteral("args")] = args;
-  // The reply is read here, not handed over by the reader thread.
-  Watching(false);
-  const auto watchAgain = qScopeGuard([this] { Watching(true); });
-  std::unique_lock read(m_readMutex);
   if (!WriteAll(m_fd, Frame(request))) {
     Close();
     return std::nullopt;
   }
+  return id;
+}
+
+std::optional<QCborArray> Connection::Call(const QString& name, const QCborArray& args) {
+  std::lock_guard call(m_callMutex);
+  if (Lost()) return std::nullopt;
+  // The reply is read here, not handed over by the reader thread.
+  Watching(false);
+  const auto watchAgain = qScopeGuard([this] { Watching(true); });
+  std::unique_lock read(m_readMutex);
+  const std::optional<qint64> id = Send(name, args);
+  if (!id) return std::nullopt;
   QCborArray result;
-  if (ReadReply(id, result)) return result;
+  if (ReadReply(*id, result)) return result;
   read.unlock();
   Lose();
   return std::nullopt;
@@ -213,17 +219,9 @@ std::optional<qint64> Connection::Post(const QString& name, const QCborArray& ar
     }
     m_kept.emplace(earlier, result);
   }
-  const qint64 id = m_nextId++;
-  m_calls.fetch_add(1, std::memory_order_relaxed);
-  QCborMap request;
-  request[QStringLiteral("id")] = id;
-  request[QStringLiteral("call")] = name;
-  request[QStringLiteral("args")] = args;
-  if (!WriteAll(m_fd, Frame(request))) {
-    Close();
-    return std::nullopt;
-  }
-  m_posted = id;
+  const std::optional<qint64> id = Send(name, args);
+  if (!id) return std::nullopt;
+  m_posted = *id;
   m_kept.reset();
   return id;
 }

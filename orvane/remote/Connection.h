@@ -63,6 +63,8 @@ class ORVANEAPI_EXPORT Connection {
   void Watch();
   // Events go to their session; false for any other message.
   bool Deliver(const QCborMap& message);
+  // Under m_readMutex: writes a call; its id, or none once the connection ended.
+  std::optional<qint64> Send(const QString& name, const QCborArray& args);
   // Under m_readMutex: reads up to the reply of the call id (events delivered
   // on the way, the posted call's result kept); false once the connection ends.
   bool ReadReply(qint64 id, QCborArray& result);

@@ -19,6 +19,7 @@
 
 #include "orvane/remote/Peer.h"
 #include "orvane/remote/Protocol.h"
+#include "orvane/remote/Tls.h"
 #include "orvane/server/Server.h"
 
 namespace orvane::remote {
@@ -31,15 +32,6 @@ constexpr qsizetype kReadAhead = 256 * 1024;
 constexpr qsizetype kMostUnsent = 4 * kMaxMessage;
 // Workers started with the first connection; the others start while all are busy.
 constexpr int kFirstWorkers = 4;
-
-QString ListenerSslError() {
-  const unsigned long code = ERR_get_error();
-  ERR_clear_error();
-  if (!code) return QStringLiteral("the connection ended");
-  char text[256];
-  ERR_error_string_n(code, text, sizeof text);
-  return QString::fromLatin1(text);
-}
 
 }  // namespace
 
@@ -525,7 +517,7 @@ void Listener::Ready(const std::shared_ptr<Link>& link, uint32_t events) {
         if (e == SSL_ERROR_WANT_WRITE) {
           link->sslWantsWrite = true;
         } else if (e != SSL_ERROR_WANT_READ) {
-          m_log(QStringLiteral("connection refused: TLS handshake failed: %1").arg(ListenerSslError()));
+          m_log(QStringLiteral("connection refused: TLS handshake failed: %1").arg(SslError()));
           link->ended = link->broken = true;
         }
       }

@@ -25,8 +25,6 @@
 
 namespace orvane::remote {
 
-namespace {
-
 QString SslError() {
   const unsigned long code = ERR_get_error();
   ERR_clear_error();
@@ -35,6 +33,8 @@ QString SslError() {
   ERR_error_string_n(code, text, sizeof text);
   return QString::fromLatin1(text);
 }
+
+namespace {
 
 void SetTimeout(int fd, int seconds) {
   timeval wait{seconds, 0};

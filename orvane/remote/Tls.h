@@ -34,6 +34,9 @@ class ORVANEAPI_EXPORT Tunnel {
   std::thread m_thread;
 };
 
+// The last OpenSSL error of this thread as text (and the queue cleared).
+QString SslError();
+
 // "HOST:PORT" (the host may be bracketed: "[::1]:7443"): false for another form.
 ORVANEAPI_EXPORT bool SplitHostPort(const QString& text, QString& host, quint16& port);
 
