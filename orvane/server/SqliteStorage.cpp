@@ -1178,16 +1178,21 @@ class SqliteStorage final : public Storage {
     m_classes.Clear();
     m_ids.clear();
     m_highestId = 0;
+    // The classes share one id sequence: the index is filled in id order, so
+    // that the ids lie in its run of slots rather than its hash.
+    std::vector<std::pair<int32_t, Indexed>> all;
     for (const auto& cls : m_schema->Classes()) {
       std::vector<int32_t>& own = m_ids[cls.get()].Writable();
       Statement s = Query("SELECT id, " + kVersion + " FROM " + TableOf(*cls) + " ORDER BY id");
       while (s.Step()) {
         const int32_t id = int32_t(s.Integer(0));
-        m_classes.Add(id, {cls.get(), s.Integer(1)});
+        all.emplace_back(id, Indexed{cls.get(), s.Integer(1)});
         own.push_back(id);
         m_highestId = std::max(m_highestId, id);
       }
     }
+    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [id, stored] : all) m_classes.Add(id, stored);
     m_classesKnown = true;
     return m_classes;
   }

@@ -50,13 +50,22 @@ namespace {
 // number, or a 4-byte length and the bytes of a text or binary value.
 constexpr size_t kEntryHead = 3;
 
-StoredValue::Kind KindOf(const QVariant& value) {
-  if (value.isNull()) return StoredValue::Null;
+// The kind of a value not null.
+StoredValue::Kind KindOfType(const QVariant& value) {
   switch (value.typeId()) {
     case QMetaType::Double: return StoredValue::Real;
     case QMetaType::QString: return StoredValue::Text;
     case QMetaType::QByteArray: return StoredValue::Bytes;
     default: return StoredValue::Integer;
+  }
+}
+
+// A number value as toLongLong gives it, the common kinds read without a conversion.
+qint64 IntegerOf(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::LongLong: return *static_cast<const qlonglong*>(value.constData());
+    case QMetaType::Int: return *static_cast<const int*>(value.constData());
+    default: return value.toLongLong();
   }
 }
 
@@ -155,13 +164,15 @@ PackedValues::PackedValues(PackedStore& store, const QVariant* const* values, si
   char* text = texts.data();
   QVarLengthArray<Entry, 32> entries;
   for (size_t i = 0; i < count; ++i) {
-    if (!values[i] || (!keepNulls && values[i]->isNull())) continue;
+    if (!values[i]) continue;
     const QVariant& v = *values[i];
+    const bool null = v.isNull();
+    if (null && !keepNulls) continue;
     Entry& e = entries.emplace_back(Entry{int(i), {}});
-    e.value.kind = KindOf(v);
+    e.value.kind = null ? StoredValue::Null : KindOfType(v);
     switch (e.value.kind) {
       case StoredValue::Null: break;
-      case StoredValue::Integer: e.value.integer = v.toLongLong(); break;
+      case StoredValue::Integer: e.value.integer = IntegerOf(v); break;
       case StoredValue::Real: e.value.real = *static_cast<const double*>(v.constData()); break;
       case StoredValue::Text: {
         char* end = encoder->appendToBuffer(text, *static_cast<const QString*>(v.constData()));
@@ -646,21 +657,30 @@ int32_t ReadWriteTransaction::CheckValues(const ClassDef& cls, FieldValues value
 
 const ReadWriteTransaction::CreateFacts& ReadWriteTransaction::CreateFactsOf(const ClassDef& cls) {
   const Schema* schema = Data().Meta().get();
-  if (m_createFacts.cls == &cls && m_createFacts.schema == schema) return m_createFacts;
-  CreateFacts facts;
-  facts.cls = &cls;
-  facts.schema = schema;
-  facts.classId = qint64(cls.id);
-  for (const FieldDef* f : cls.fields)
-    facts.given.push_back(f->holdsClassId ? &m_createFacts.classId : f->defaultValue.isNull() ? nullptr : &f->defaultValue);
-  facts.domainIndex = cls.FieldIndex(cls.Field(u"clsGroup"));
-  const ClassDef* at = &cls;
-  while (at->parent && at->parent->name != u"SYSDomain") at = at->parent;
-  if (at->parent) facts.domain = qint64(at->id);
-  facts.copies = std::any_of(cls.fields.begin(), cls.fields.end(), [](const FieldDef* f) { return !f->copiesField.isEmpty(); });
-  facts.mayOwnJob = MayOwnJob(*schema, cls);
-  m_createFacts = std::move(facts);
-  return m_createFacts;
+  if (m_lastCreateFacts && m_lastCreateFacts->cls == &cls && m_lastCreateFacts->schema == schema)
+    return *m_lastCreateFacts;
+  if (m_createFactsSchema != schema) {
+    m_createFacts.clear();
+    m_createFactsSchema = schema;
+  }
+  std::unique_ptr<CreateFacts>& held = m_createFacts[&cls];
+  if (!held) {
+    held = std::make_unique<CreateFacts>();
+    CreateFacts& facts = *held;
+    facts.cls = &cls;
+    facts.schema = schema;
+    facts.classId = qint64(cls.id);
+    for (const FieldDef* f : cls.fields)
+      facts.given.push_back(f->holdsClassId ? &facts.classId : f->defaultValue.isNull() ? nullptr : &f->defaultValue);
+    facts.domainIndex = cls.FieldIndex(cls.Field(u"clsGroup"));
+    const ClassDef* at = &cls;
+    while (at->parent && at->parent->name != u"SYSDomain") at = at->parent;
+    if (at->parent) facts.domain = qint64(at->id);
+    facts.copies = std::any_of(cls.fields.begin(), cls.fields.end(), [](const FieldDef* f) { return !f->copiesField.isEmpty(); });
+    facts.mayOwnJob = MayOwnJob(*schema, cls);
+  }
+  m_lastCreateFacts = held.get();
+  return *held;
 }
 
 int32_t ReadWriteTransaction::Create(const ClassDef& cls, FieldValues values, int32_t& id, bool checkAccess) {
@@ -740,7 +760,8 @@ int32_t ReadWriteTransaction::Write(int32_t id, FieldValues values, const ClassD
     it->written |= uint64_t(1) << std::min(index, 63);
     past63 = past63 || index >= 63;
   }
-  for (size_t i = 0; i < cls->fields.size(); ++i)
+  const bool copies = CreateFactsOf(*cls).copies;
+  for (size_t i = 0; copies && i < cls->fields.size(); ++i)
     if (const QVariant* copied = CopiedValue(*cls->fields[i], values)) {
       given[qsizetype(i)] = copied;
       it->written |= uint64_t(1) << std::min(int(i), 63);

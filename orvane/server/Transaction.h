@@ -398,7 +398,10 @@ class ORVANEAPI_EXPORT ReadWriteTransaction final : public Transaction {
     bool copies = false;   // a field copies another
     bool mayOwnJob = false;
   };
-  CreateFacts m_createFacts;
+  // By class, for the schema they were found in; the last one asked apart.
+  std::unordered_map<const ClassDef*, std::unique_ptr<CreateFacts>> m_createFacts;
+  const Schema* m_createFactsSchema = nullptr;
+  const CreateFacts* m_lastCreateFacts = nullptr;
   const CreateFacts& CreateFactsOf(const ClassDef& cls);
   // The stored names of users this commit renames, read before their rows are written.
   std::map<int32_t, QString> m_renamedFrom;

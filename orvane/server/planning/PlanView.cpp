@@ -1,5 +1,7 @@
 #include "orvane/server/planning/PlanView.h"
 
+#include <array>
+
 #include <QtCore/QDateTime>
 
 #include "orvane/api/OrvaneAPI.h"
@@ -63,18 +65,43 @@ const FieldDef* FieldNamed(const ClassDef& cls, const char* name) {
 }
 }  // namespace
 
-QVariant PlanView::Get(const Row& row, const char* field) {
-  const FieldDef* f = FieldNamed(*row.cls, field);
-  const int index = f ? row.cls->FieldIndex(f) : -1;
-  return index < 0 || size_t(index) >= row.values.size() ? QVariant() : row.values[size_t(index)];
+namespace {
+// The index of the named field in the class, -1 none. The last look-ups are
+// kept by class and name pointer, each checked against the class's fields.
+int FieldIndexNamed(const ClassDef& cls, const char* name) {
+  struct Hit {
+    const ClassDef* cls = nullptr;
+    const char* name = nullptr;
+    const FieldDef* field = nullptr;
+    int index = -1;
+  };
+  thread_local std::array<Hit, 128> hits;
+  const size_t slot = (reinterpret_cast<uintptr_t>(&cls) / 8 * 31 + reinterpret_cast<uintptr_t>(name)) % hits.size();
+  Hit& hit = hits[slot];
+  if (hit.cls == &cls && hit.name == name && hit.index >= 0 && size_t(hit.index) < cls.fields.size() &&
+      cls.fields[size_t(hit.index)] == hit.field && hit.field->name == QLatin1StringView(name))
+    return hit.index;
+  const FieldDef* f = FieldNamed(cls, name);
+  const int index = f ? cls.FieldIndex(f) : -1;
+  if (index >= 0 && size_t(index) < cls.fields.size() && cls.fields[size_t(index)] == f) hit = {&cls, name, f, index};
+  return index;
 }
 
+const QVariant& ValueNamed(const Row& row, const char* field) {
+  static const QVariant none;
+  const int index = FieldIndexNamed(*row.cls, field);
+  return index < 0 || size_t(index) >= row.values.size() ? none : row.values[size_t(index)];
+}
+}  // namespace
+
+QVariant PlanView::Get(const Row& row, const char* field) { return ValueNamed(row, field); }
+
 qint64 PlanView::Int(const Row& row, const char* field, qint64 none) {
-  const QVariant v = Get(row, field);
+  const QVariant& v = ValueNamed(row, field);
   return v.isNull() ? none : v.toLongLong();
 }
 
-double PlanView::Dbl(const Row& row, const char* field) { return Get(row, field).toDouble(); }
+double PlanView::Dbl(const Row& row, const char* field) { return ValueNamed(row, field).toDouble(); }
 
 ReadWriteTransaction& PlanView::Writable() {
   ReadWriteTransaction* w = m_t.Writable();
@@ -82,10 +109,11 @@ ReadWriteTransaction& PlanView::Writable() {
   return *w;
 }
 
-std::vector<std::pair<const FieldDef*, QVariant>> PlanView::Fields(const ClassDef& cls, Values values,
-                                                                   std::vector<int32_t>* adds) {
-  std::vector<std::pair<const FieldDef*, QVariant>> out;
-  out.reserve(values.size());
+const std::vector<std::pair<const FieldDef*, QVariant>>& PlanView::Fields(const ClassDef& cls, Values values,
+                                                                          std::vector<int32_t>* adds) {
+  std::vector<std::pair<const FieldDef*, QVariant>>& out = m_written;
+  out.clear();
+  if (adds) adds->clear();
   if (m_lastClass != &cls) {
     m_lastClass = &cls;
     m_lastFields = &m_fields[&cls];
@@ -144,15 +172,19 @@ int32_t PlanView::CreateChecks(ReadWriteTransaction& w, const ClassDef& cls,
 int32_t PlanView::Create(const char* className, Values values) {
   const ClassDef& cls = Class(className);
   ReadWriteTransaction& w = Writable();
-  std::vector<int32_t> adds;
-  const auto fields = Fields(cls, values, &adds);
+  std::vector<int32_t>& adds = m_adds;
+  const auto& fields = Fields(cls, values, &adds);
   int32_t id = 0;
   // A read-only transaction or a virtual class answers as the transaction does;
   // else the checks above, then no more (the planning services make no events,
   // whose owner a create by a session notes).
-  bool plain = (w.ReadOnly() && !(cls.flags & OA_CLASS_TRANSIENT)) || (cls.flags & OA_CLASS_VIRTUAL) ||
-               cls.name == u"BOEventParameter" || cls.name == u"BOEventStep";
-  for (const ClassDef* c = &cls; c && !plain; c = c->parent) plain = c->name == u"BOEvent";
+  const auto [known, fresh] = m_plainClasses.try_emplace(&cls, false);
+  if (fresh) {
+    bool job = (cls.flags & OA_CLASS_VIRTUAL) || cls.name == u"BOEventParameter" || cls.name == u"BOEventStep";
+    for (const ClassDef* c = &cls; c && !job; c = c->parent) job = c->name == u"BOEvent";
+    known->second = job;
+  }
+  const bool plain = (w.ReadOnly() && !(cls.flags & OA_CLASS_TRANSIENT)) || known->second;
   int32_t status = plain ? OA_OK : CreateChecks(w, cls, fields, adds);
   if (status == OA_OK) status = w.Create(cls, fields, id, plain);
   if (status != OA_OK) throw WriteRefused(status, QStringLiteral("a %1 cannot be created").arg(cls.name));
@@ -162,7 +194,7 @@ int32_t PlanView::Create(const char* className, Values values) {
 void PlanView::Set(int32_t id, Values values) {
   const ClassDef* cls = m_t.ClassOf(id);
   if (!cls) throw WriteRefused(OA_RECORD_NOT_FOUND, QStringLiteral("object %1 is not there").arg(id));
-  const auto fields = Fields(*cls, values);
+  const auto& fields = Fields(*cls, values);
   const int32_t status = Writable().Set(id, fields, cls);
   if (status != OA_OK) throw WriteRefused(status, QStringLiteral("object %1 cannot be changed").arg(id));
 }

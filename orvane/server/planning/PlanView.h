@@ -78,8 +78,11 @@ class PlanView {
 
  private:
   // The fields of the values not null; with adds, each one's answer for a create as well (CreateChecks).
-  std::vector<std::pair<const struct FieldDef*, QVariant>> Fields(const ClassDef& cls, Values values,
-                                                                  std::vector<int32_t>* adds = nullptr);
+  // The answer is the view's own buffer, valid until the next call.
+  const std::vector<std::pair<const struct FieldDef*, QVariant>>& Fields(const ClassDef& cls, Values values,
+                                                                         std::vector<int32_t>* adds = nullptr);
+  std::vector<std::pair<const struct FieldDef*, QVariant>> m_written;
+  std::vector<int32_t> m_adds;
 
   Transaction& m_t;
   const Schema& m_schema;
@@ -103,6 +106,8 @@ class PlanView {
                        const std::vector<std::pair<const struct FieldDef*, QVariant>>& fields,
                        const std::vector<int32_t>& adds);
   std::unordered_map<const ClassDef*, bool> m_mayCreate;
+  // Per class: made without the checks (virtual, or the job classes), asked once per view.
+  std::unordered_map<const ClassDef*, bool> m_plainClasses;
 };
 
 // The start of the day (UTC) the moment lies in.

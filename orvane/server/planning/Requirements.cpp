@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <string_view>
 #include <unordered_set>
 
 #include <QtCore/QDateTime>
@@ -341,7 +342,7 @@ void WriteLevel(PlanView& plan, const RequirementsPlan& p, const MrpRun& run, si
     const RequirementsPlan::Item& extra = p.items[size_t(o.item)];
     const QString code = QStringLiteral("REQ-%1-%2").arg(item.code).arg(k + 1);
     const qint64 status = o.firm ? kFirmPlannedStatus : kPlannedStatus;
-    const std::string cls = extra.orderClass;
+    const std::string_view cls = extra.orderClass;
     int32_t order = 0;
     if (cls == "BOManufacturingOrder")
       order = plan.Create(extra.orderClass, {{"code", code}, {"warehouseItemP", item.id}, {"quantity", o.quantity},
