@@ -408,8 +408,8 @@ std::vector<int32_t> Transaction::Referrers(const ClassDef& cls, int32_t id) {
   return Sorted(std::move(ids));
 }
 
-std::vector<Row> Transaction::ReadExtent(const ClassDef& cls) {
-  std::vector<Row> rows;
+std::map<const ClassDef*, std::vector<int32_t>> Transaction::ReadChangedOf(const ClassDef& cls,
+                                                                           std::vector<Row>& rows) {
   std::map<const ClassDef*, std::vector<int32_t>> stored;
   Storage& store = Data().Store();
   for (int32_t id : Extent(cls)) {
@@ -419,6 +419,13 @@ std::vector<Row> Transaction::ReadExtent(const ClassDef& cls) {
       stored[c].push_back(id);
     }
   }
+  return stored;
+}
+
+std::vector<Row> Transaction::ReadExtent(const ClassDef& cls) {
+  std::vector<Row> rows;
+  Storage& store = Data().Store();
+  const std::map<const ClassDef*, std::vector<int32_t>> stored = ReadChangedOf(cls, rows);
   for (const auto& [c, ids] : stored) {
     if (ReadSet* noted = Data().reads) noted->rows.insert(c);
     std::vector<Row> read = store.ReadMany(*c, ids);
@@ -430,15 +437,8 @@ std::vector<Row> Transaction::ReadExtent(const ClassDef& cls) {
 
 std::vector<Row> Transaction::ReadExtent(const ClassDef& cls, const std::vector<const FieldDef*>& fields) {
   std::vector<Row> rows;
-  std::map<const ClassDef*, std::vector<int32_t>> stored;
   Storage& store = Data().Store();
-  for (int32_t id : Extent(cls)) {
-    if (Changed(id)) {
-      if (std::optional<Row> row = Read(id)) rows.push_back(std::move(*row));
-    } else if (const ClassDef* c = store.ClassOf(id)) {
-      stored[c].push_back(id);
-    }
-  }
+  const std::map<const ClassDef*, std::vector<int32_t>> stored = ReadChangedOf(cls, rows);
   for (const auto& [c, ids] : stored) {
     if (ReadSet* noted = Data().reads) noted->rows.insert(c);
     std::vector<bool> mask(c->fields.size());

@@ -214,6 +214,10 @@ class ORVANEAPI_EXPORT Transaction {
   }
 
  private:
+  // The extent's objects this transaction changed, read into rows; the others'
+  // ids by their stored class.
+  std::map<const ClassDef*, std::vector<int32_t>> ReadChangedOf(const ClassDef& cls, std::vector<Row>& rows);
+
   std::vector<TransactionError> m_errors;
 };
 
