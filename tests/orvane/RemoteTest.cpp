@@ -836,7 +836,11 @@ TEST_F(RemoteServerTest, ShortConnectionsLeaveNoMemoryBehind) {
   GTEST_SKIP() << "resident memory is not measured under AddressSanitizer: it holds freed memory back";
 #endif
   // Connections that log on, register for events and go; the resident
-  // memory after the first tenth of them and after the last.
+  // memory after the first tenth of them and after the last. One worker
+  // serves them, so that the malloc arenas of several threads do not enter
+  // the figure.
+  StopServer();
+  StartServer({QStringLiteral("--workers"), QStringLiteral("1")});
   const qint64 pid = m_server->processId();
   auto soak = [&](int total) {
     std::pair<qint64, qint64> memory;
