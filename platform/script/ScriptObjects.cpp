@@ -200,6 +200,59 @@ ComPtr<IDispatch> NewScriptRegExp() { return ComPtr<IDispatch>(new TRegExp); }
 
 namespace {
 
+// Err: Number, Description, Source, Clear and Raise. Number is the default
+// member (id 0): Invoke answers from the table itself, without the Item
+// default of the other objects.
+class TErrObject final : public TScriptTableObject {
+ public:
+  TErrObject() {
+    m_table
+        .Property(QStringLiteral("Number"), [this](TDispatchCall& c) { c.result = OleVariant(int32_t(state.number)); },
+                  [this](TDispatchCall& c) { state.number = ScriptToLong(c.Arg(c.argCount - 1)); }, 0)
+        .Property(QStringLiteral("Description"), [this](TDispatchCall& c) { c.result = OleVariant(state.description); },
+                  [this](TDispatchCall& c) { state.description = ScriptToString(c.Arg(c.argCount - 1)); })
+        .Property(QStringLiteral("Source"), [this](TDispatchCall& c) { c.result = OleVariant(state.source); },
+                  [this](TDispatchCall& c) { state.source = ScriptToString(c.Arg(c.argCount - 1)); })
+        .Property(QStringLiteral("HelpFile"), [this](TDispatchCall& c) { c.result = OleVariant(state.helpFile); },
+                  [this](TDispatchCall& c) { state.helpFile = ScriptToString(c.Arg(c.argCount - 1)); })
+        .Property(QStringLiteral("HelpContext"), [this](TDispatchCall& c) { c.result = OleVariant(state.helpContext); },
+                  [this](TDispatchCall& c) { state.helpContext = ScriptToLong(c.Arg(c.argCount - 1)); })
+        .Method(QStringLiteral("Clear"), [this](TDispatchCall&) { state = {}; })
+        // Raise is answered by Invoke itself: its error must reach the script as raised.
+        .Method(QStringLiteral("Raise"), [](TDispatchCall&) {});
+  }
+  QString ScriptTypeName() const override { return QStringLiteral("Object"); }
+  HRESULT Invoke(int32_t id, const TGUID&, int32_t, uint16_t flags, OleVariant* args, int32_t count,
+                 OleVariant* result) override {
+    // Raise must reach the script as the raised error, not as a dispatch failure.
+    if (m_table.NameOf(id) == QLatin1String("Raise")) {
+      TDispatchCall call{flags, args, count, {}};
+      const int number = ScriptToLong(call.Arg(0));
+      QString description = count > 2 ? ScriptToString(args[2]) : QString();
+      if (description.isEmpty()) description = ScriptErrorText(number);
+      state.number = number;
+      state.description = description;
+      state.source = count > 1 && !args[1].IsEmpty() ? ScriptToString(args[1]) : QStringLiteral("Microsoft VBScript runtime error");
+      state.helpFile = count > 3 && !args[3].IsEmpty() ? ScriptToString(args[3]) : QString();
+      state.helpContext = count > 4 && !args[4].IsEmpty() ? ScriptToLong(args[4]) : 0;
+      EScriptError error(number, description);
+      error.SetSource(state.source);
+      throw error;
+    }
+    return m_table.Invoke(id, flags, args, count, result);
+  }
+
+  TErrState state;
+};
+
+}  // namespace
+
+ComPtr<IDispatch> NewScriptErr() { return ComPtr<IDispatch>(new TErrObject); }
+
+TErrState& ScriptErrState(IDispatch* err) { return static_cast<TErrObject*>(err)->state; }
+
+namespace {
+
 class TEchoObject final : public TScriptTableObject {
  public:
   explicit TEchoObject(std::function<void(const QString&)> print) : m_print(std::move(print)) {

@@ -1,6 +1,6 @@
 #pragma once
 // The interpreter's own automation objects (internal to the library): a base
-// answering from a dispatch table, the RegExp object with its matches, and the
+// answering from a dispatch table, the RegExp object with its matches, Err, and the
 // marks the evaluator looks for (type name, default value, For Each items).
 
 #include <QtCore/QString>
@@ -54,3 +54,5 @@ class TScriptTableObject : public IDispatch, public TScriptTypeNamed {
 
 // New RegExp.
 ComPtr<IDispatch> NewScriptRegExp();
+// New Err; ScriptErrState reads and writes its state.
+ComPtr<IDispatch> NewScriptErr();
