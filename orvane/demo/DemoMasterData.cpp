@@ -3,14 +3,11 @@
 // user-defined fields, privileges and the items' planning details.
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <set>
 #include <tuple>
 
-#include "orvane/api/OrvaneAPI.h"
 #include "orvane/demo/DemoGenerator.h"
-#include "orvane/demo/DemoWriter.h"
 
 namespace orvane::demo {
 

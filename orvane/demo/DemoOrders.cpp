@@ -8,9 +8,7 @@
 #include <set>
 #include <tuple>
 
-#include "orvane/api/OrvaneAPI.h"
 #include "orvane/demo/DemoGenerator.h"
-#include "orvane/demo/DemoWriter.h"
 
 namespace orvane::demo {
 

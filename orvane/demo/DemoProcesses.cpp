@@ -3,14 +3,9 @@
 // setup matrices and the processes' links.
 
 #include <algorithm>
-#include <cmath>
 #include <map>
-#include <set>
-#include <tuple>
 
-#include "orvane/api/OrvaneAPI.h"
 #include "orvane/demo/DemoGenerator.h"
-#include "orvane/demo/DemoWriter.h"
 
 namespace orvane::demo {
 

@@ -1,15 +1,7 @@
 // The demo plan's planning results: the recommendations of each action, the
 // open changes of the orders and the last planning-engine run.
 
-#include <algorithm>
-#include <cmath>
-#include <map>
-#include <set>
-#include <tuple>
-
-#include "orvane/api/OrvaneAPI.h"
 #include "orvane/demo/DemoGenerator.h"
-#include "orvane/demo/DemoWriter.h"
 
 namespace orvane::demo {
 

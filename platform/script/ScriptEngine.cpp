@@ -6,7 +6,6 @@
 #include <cstring>
 #include <functional>
 
-#include "platform/com/DispatchTable.h"
 #include "platform/com/Exceptions.h"
 #include "platform/com/SafeCall.h"
 #include "platform/script/ScriptObjects.h"
