@@ -36,7 +36,7 @@
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/ListCtrls.h"
-#include "services/oledrag/OVOleDragService_TLB.h"
+#include "framework/OVOleDragService_TLB.h"
 #include "platform/vcl/Containers.h"
 #include "platform/vcl/DBFields.h"
 #include "platform/vcl/Menus.h"

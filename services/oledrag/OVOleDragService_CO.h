@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/OVService_CO.h"
-#include "services/oledrag/OVOleDragService_TLB.h"
+#include "framework/OVOleDragService_TLB.h"
 
 class TOVOleDragService : public TImplements<TOVService, IOVOleDragManager, IOVOleDragService> {
   OV_CLASS(TOVOleDragService, TOVService)

@@ -7,7 +7,7 @@
 #include <QtCore/QStringList>
 
 #include "framework/OVService_CO.h"
-#include "services/oledrag/OVOleDragService_TLB.h"
+#include "framework/OVOleDragService_TLB.h"
 
 // The service's own interface: no members; it lets the service be found.
 struct IOVTopTierService : IDispatch {

@@ -13,7 +13,7 @@
 #include "platform/vcl/DBLinks.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SysUtils.h"
-#include "services/oledrag/OVOleDragService_TLB.h"
+#include "framework/OVOleDragService_TLB.h"
 #include "tests/framework/ContainedFormDoubles.h"
 #include "tests/platform/vcl/TestDataSet.h"
 

@@ -22,7 +22,7 @@
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/common/OVQuorvinMappers_CO.h"
 #include "services/mapper/OVMapperService_TLB.h"
-#include "services/oledrag/OVOleDragService_TLB.h"
+#include "framework/OVOleDragService_TLB.h"
 #include "shell/OVQuorvinBrowserForm_FRM.h"
 #include "tests/shell/WithoutObjectServer.h"
 #include "shell/OVRegSemaphores_UNT.h"
