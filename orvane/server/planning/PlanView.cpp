@@ -161,12 +161,26 @@ int32_t PlanView::CreateChecks(ReadWriteTransaction& w, const ClassDef& cls,
     if (status != OA_OK) continue;
     if (field->type == OA_TYPE_STRING && field->size > 0 && value.toString().size() > field->size) status = OA_OUT_OF_BOUNDS;
     if (field->type == OA_TYPE_REFERENCE) {
-      const ClassDef* target = m_t.ClassOf(int32_t(value.toLongLong()));
+      const int32_t to = int32_t(value.toLongLong());
+      const ClassDef* target = nullptr;
+      for (const auto& [id, of] : m_promised)
+        if (id == to) target = of;
+      if (!target) target = m_t.ClassOf(to);
       if (!target || !target->IsA(field->related)) status = OA_RECORD_NOT_FOUND;
     }
   }
   if (status == OA_ACCESS_DENIED) m_t.AddError(status, 1, -1, cls.id);
   return status;
+}
+
+bool PlanView::PlainClass(const ClassDef& cls) {
+  const auto [known, fresh] = m_plainClasses.try_emplace(&cls, false);
+  if (fresh) {
+    bool job = (cls.flags & OA_CLASS_VIRTUAL) || cls.name == u"BOEventParameter" || cls.name == u"BOEventStep";
+    for (const ClassDef* c = &cls; c && !job; c = c->parent) job = c->name == u"BOEvent";
+    known->second = job;
+  }
+  return known->second;
 }
 
 int32_t PlanView::Create(const char* className, Values values) {
@@ -178,17 +192,43 @@ int32_t PlanView::Create(const char* className, Values values) {
   // A read-only transaction or a virtual class answers as the transaction does;
   // else the checks above, then no more (the planning services make no events,
   // whose owner a create by a session notes).
-  const auto [known, fresh] = m_plainClasses.try_emplace(&cls, false);
-  if (fresh) {
-    bool job = (cls.flags & OA_CLASS_VIRTUAL) || cls.name == u"BOEventParameter" || cls.name == u"BOEventStep";
-    for (const ClassDef* c = &cls; c && !job; c = c->parent) job = c->name == u"BOEvent";
-    known->second = job;
-  }
-  const bool plain = (w.ReadOnly() && !(cls.flags & OA_CLASS_TRANSIENT)) || known->second;
+  const bool plain = (w.ReadOnly() && !(cls.flags & OA_CLASS_TRANSIENT)) || PlainClass(cls);
   int32_t status = plain ? OA_OK : CreateChecks(w, cls, fields, adds);
   if (status == OA_OK) status = w.Create(cls, fields, id, plain);
   if (status != OA_OK) throw WriteRefused(status, QStringLiteral("a %1 cannot be created").arg(cls.name));
   return id;
+}
+
+int32_t PlanView::ReserveId() { return m_t.Data().NewId(); }
+
+void PlanView::CreateLinked(const char* firstClass, int32_t firstId, Values first, const char* secondClass,
+                            int32_t secondId, Values second) {
+  const ClassDef& a = Class(firstClass);
+  const ClassDef& b = Class(secondClass);
+  ReadWriteTransaction& w = Writable();
+  if (PlainClass(a) || PlainClass(b)) throw std::logic_error("linked creates take classes the view checks");
+  if (w.ReadOnly()) throw WriteRefused(OA_READ_ONLY_GRANTED, QStringLiteral("a %1 cannot be created").arg(a.name));
+  m_promised = {{firstId, &a}, {secondId, &b}};
+  const std::vector<std::pair<const FieldDef*, QVariant>> firstFields = Fields(a, first, &m_adds);
+  int32_t status = CreateChecks(w, a, firstFields, m_adds);
+  const ClassDef* refused = &a;
+  // The view's buffer holds the second's fields from here on.
+  const auto& secondFields = Fields(b, second, &m_adds);
+  if (status == OA_OK) {
+    status = CreateChecks(w, b, secondFields, m_adds);
+    refused = &b;
+  }
+  m_promised.clear();
+  int32_t id = 0;
+  if (status == OA_OK) {
+    refused = &a;
+    status = w.Create(a, firstFields, id, false, firstId);
+  }
+  if (status == OA_OK) {
+    refused = &b;
+    status = w.Create(b, secondFields, id, false, secondId);
+  }
+  if (status != OA_OK) throw WriteRefused(status, QStringLiteral("a %1 cannot be created").arg(refused->name));
 }
 
 void PlanView::Set(int32_t id, Values values) {

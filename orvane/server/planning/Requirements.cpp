@@ -343,30 +343,35 @@ void WriteLevel(PlanView& plan, const RequirementsPlan& p, const MrpRun& run, si
     const QString code = QStringLiteral("REQ-%1-%2").arg(item.code).arg(k + 1);
     const qint64 status = o.firm ? kFirmPlannedStatus : kPlannedStatus;
     const std::string_view cls = extra.orderClass;
-    int32_t order = 0;
+    // The order and its supply transaction name each other: made together.
+    const int32_t order = plan.ReserveId(), supply = plan.ReserveId();
+    const Values supplyValues = {{"code", code}, {"orderP", order}, {"warehouseItemP", item.id},
+                                 {"type", cls == "BOManufacturingOrder" ? kManufacturingSupply : kPurchaseSupply},
+                                 {"quantity", o.quantity}, {"dueDate", o.due}, {"plannedDate", o.due}};
     if (cls == "BOManufacturingOrder")
-      order = plan.Create(extra.orderClass, {{"code", code}, {"warehouseItemP", item.id}, {"quantity", o.quantity},
-                                             {"dueDate", o.due}, {"dueStartDate", o.start}, {"status", status},
-                                             {"lateness", o.lateness}, {"sourcingProcessP", extra.process}});
+      plan.CreateLinked(extra.orderClass, order,
+                        {{"code", code}, {"warehouseItemP", item.id}, {"quantity", o.quantity}, {"dueDate", o.due},
+                         {"dueStartDate", o.start}, {"status", status}, {"lateness", o.lateness},
+                         {"sourcingProcessP", extra.process}, {"supplyingTransactionP", supply}},
+                        "BOSupplyTransaction", supply, supplyValues);
     else if (cls == "BODistributionOrder")
-      order = plan.Create(extra.orderClass, {{"code", code}, {"warehouseItemP", item.id}, {"quantity", o.quantity},
-                                             {"dueDate", o.due}, {"dueStartDate", o.start}, {"status", status},
-                                             {"lateness", o.lateness}, {"qtyToShip", o.quantity},
-                                             {"sourcingProcessP", extra.process},
-                                             {"warehouseItemDistributionOriginP", extra.origin > 0 ? QVariant(extra.origin) : QVariant()}});
+      plan.CreateLinked(extra.orderClass, order,
+                        {{"code", code}, {"warehouseItemP", item.id}, {"quantity", o.quantity}, {"dueDate", o.due},
+                         {"dueStartDate", o.start}, {"status", status}, {"lateness", o.lateness},
+                         {"qtyToShip", o.quantity}, {"sourcingProcessP", extra.process},
+                         {"warehouseItemDistributionOriginP", extra.origin > 0 ? QVariant(extra.origin) : QVariant()},
+                         {"supplyingTransactionP", supply}},
+                        "BOSupplyTransaction", supply, supplyValues);
     else
-      order = plan.Create(extra.orderClass, {{"code", code}, {"warehouseItemP", item.id}, {"quantity", o.quantity},
-                                             {"dueDate", o.due}, {"dueStartDate", o.start}, {"status", status},
-                                             {"lateness", o.lateness}, {"sourcingProcessP", extra.process},
-                                             {"purchasePrice", extra.price},
-                                             {"supplierBuyFromP", extra.supplier > 0 ? QVariant(extra.supplier) : QVariant()},
-                                             {"supplierShipFromP", extra.shipFrom > 0 ? QVariant(extra.shipFrom) : QVariant()}});
+      plan.CreateLinked(extra.orderClass, order,
+                        {{"code", code}, {"warehouseItemP", item.id}, {"quantity", o.quantity}, {"dueDate", o.due},
+                         {"dueStartDate", o.start}, {"status", status}, {"lateness", o.lateness},
+                         {"sourcingProcessP", extra.process}, {"purchasePrice", extra.price},
+                         {"supplierBuyFromP", extra.supplier > 0 ? QVariant(extra.supplier) : QVariant()},
+                         {"supplierShipFromP", extra.shipFrom > 0 ? QVariant(extra.shipFrom) : QVariant()},
+                         {"supplyingTransactionP", supply}},
+                        "BOSupplyTransaction", supply, supplyValues);
     orderIds[k] = order;
-    const int32_t supply = plan.Create(
-        "BOSupplyTransaction", {{"code", code}, {"orderP", order}, {"warehouseItemP", item.id},
-                                {"type", cls == "BOManufacturingOrder" ? kManufacturingSupply : kPurchaseSupply},
-                                {"quantity", o.quantity}, {"dueDate", o.due}, {"plannedDate", o.due}});
-    plan.Set(order, {{"supplyingTransactionP", supply}});
     if (cls == "BOManufacturingOrder") {
       // A step per standard operation (the components go into the first), else one step.
       int32_t step = -1;
