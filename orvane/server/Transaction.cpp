@@ -50,9 +50,17 @@ namespace {
 // number, or a 4-byte length and the bytes of a text or binary value.
 constexpr size_t kEntryHead = 3;
 
+// QVariant's typeId and isNull without their calls into the library.
+int TypeIdOf(const QVariant& value) { return value.data_ptr().typeId(); }
+bool IsNull(const QVariant& value) {
+  const QVariant::Private& d = value.data_ptr();
+  if (d.is_null || !d.typeInterface()) return true;
+  return (d.typeInterface()->flags & QMetaType::IsPointer) && value.isNull();
+}
+
 // The kind of a value not null.
 StoredValue::Kind KindOfType(const QVariant& value) {
-  switch (value.typeId()) {
+  switch (TypeIdOf(value)) {
     case QMetaType::Double: return StoredValue::Real;
     case QMetaType::QString: return StoredValue::Text;
     case QMetaType::QByteArray: return StoredValue::Bytes;
@@ -62,7 +70,7 @@ StoredValue::Kind KindOfType(const QVariant& value) {
 
 // A number value as toLongLong gives it, the common kinds read without a conversion.
 qint64 IntegerOf(const QVariant& value) {
-  switch (value.typeId()) {
+  switch (TypeIdOf(value)) {
     case QMetaType::LongLong: return *static_cast<const qlonglong*>(value.constData());
     case QMetaType::Int: return *static_cast<const int*>(value.constData());
     default: return value.toLongLong();
@@ -157,7 +165,7 @@ PackedValues::PackedValues(PackedStore& store, const QVariant* const* values, si
   std::optional<QStringEncoder> encoder;
   qsizetype space = 0;
   for (size_t i = 0; i < count; ++i)
-    if (values[i] && values[i]->typeId() == QMetaType::QString) {
+    if (values[i] && TypeIdOf(*values[i]) == QMetaType::QString) {
       if (!encoder) encoder.emplace(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
       space += encoder->requiredSpace(static_cast<const QString*>(values[i]->constData())->size());
     }
@@ -170,7 +178,7 @@ PackedValues::PackedValues(PackedStore& store, const QVariant* const* values, si
       continue;
     }
     const QVariant& v = *values[i];
-    const bool null = v.isNull();
+    const bool null = IsNull(v);
     if (null && !keepNulls) continue;
     Entry& e = entries.emplace_back(Entry{int(i), {}});
     e.value.kind = null ? StoredValue::Null : KindOfType(v);

@@ -54,6 +54,8 @@ class PlanView {
   std::vector<Row> ReadExtent(const char* className);
   // The same with those fields of the class only (the others read null where no change set holds the object).
   std::vector<Row> ReadExtent(const char* className, std::initializer_list<const char*> fields);
+  // The same with fields of the class or of classes below it (each row the ones its class has).
+  std::vector<Row> ReadExtentBelow(const char* className, std::initializer_list<const char*> fields);
 
   // A field's value by name; null when the class has no such field.
   static QVariant Get(const Row& row, const char* field);

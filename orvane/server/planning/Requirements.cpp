@@ -45,7 +45,7 @@ std::optional<double> SizeValue(const Row& r, const char* field) {
 // The item's order sizing, its default process's settings first where they
 // are not "item specific" (method 0, a null or 1.7E308 quantity, an empty
 // horizon or bucket series).
-MrpSizing SizingOf(const Row& item, const std::optional<Row>& process,
+MrpSizing SizingOf(const Row& item, const Row* process,
                    const std::function<std::vector<std::pair<qint64, qint64>>(int32_t)>& periodsOf) {
   MrpSizing s;
   auto quantity = [&](const char* field) {
@@ -149,6 +149,17 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
     return it == bucketPeriods->end() ? std::vector<std::pair<qint64, qint64>>{} : it->second;
   };
   std::optional<Structure> structure;  // read at the first manufacturing process
+  // The sourcing processes, with the fields the run takes of each kind.
+  const std::vector<Row> processes = plan.ReadExtentBelow(
+      "BOSourcingProcess", {"supplyTime", "siteP", "fromWarehouseItemP", "supplierBuyFromP", "supplierP",
+                            "supplierShipFromP", "cost", "minOrderQuantity", "maxOrderQuantity",
+                            "orderQuantityIncrement", "orderQuantityMethod", "orderGroupingHorizon",
+                            "orderGroupingBucketTypeP"});
+  auto processOf = [&](int32_t id) -> const Row* {
+    const auto it = std::lower_bound(processes.begin(), processes.end(), id,
+                                     [](const Row& r, int32_t wanted) { return r.id < wanted; });
+    return it != processes.end() && it->id == id ? &*it : nullptr;
+  };
   const ClassDef& manufacturing = plan.Class("BOManufacturingProcess");
   const ClassDef& distribution = plan.Class("BODistributionProcess");
   const ClassDef& purchasing = plan.Class("BOPurchasingProcess");
@@ -164,7 +175,7 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
     item.firmingFence = PlanView::Int(r, "PVOFirmingTimeFence");
     p.items[i].netChange = PlanView::Int(r, "netChange") != 0;
     p.items[i].storedLevel = PlanView::Int(r, "lowLevelCode");
-    const std::optional<Row> process = plan.Read(PlanView::Ref(r, "defaultSourcingProcessP"), &plan.Class("BOSourcingProcess"));
+    const Row* process = processOf(PlanView::Ref(r, "defaultSourcingProcessP"));
     int32_t calendarSite = PlanView::Ref(r, "siteP");
     if (process) {
       MrpProcess mp;
@@ -340,7 +351,7 @@ void WriteLevel(PlanView& plan, const RequirementsPlan& p, const MrpRun& run, si
     const MrpPlannedOrder& o = run.planned[k];
     const MrpItem& item = p.input.items[size_t(o.item)];
     const RequirementsPlan::Item& extra = p.items[size_t(o.item)];
-    const QString code = QStringLiteral("REQ-%1-%2").arg(item.code).arg(k + 1);
+    const QString code = QStringLiteral("REQ-") + item.code + QLatin1Char('-') + QString::number(k + 1);
     const qint64 status = o.firm ? kFirmPlannedStatus : kPlannedStatus;
     const std::string_view cls = extra.orderClass;
     // The order and its supply transaction name each other: made together.
