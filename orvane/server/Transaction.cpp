@@ -455,13 +455,15 @@ std::vector<Row> Transaction::ReadExtent(const ClassDef& cls, const std::vector<
     if (ReadSet* noted = Data().reads) noted->rows.insert(c);
     std::vector<bool> mask(c->fields.size());
     std::vector<int> read;
+    size_t width = 0;  // a stored row's values end at the last field read
     for (const FieldDef* f : fields)
       if (const int index = c->FieldIndex(f); index >= 0 && !mask[size_t(index)]) {
         mask[size_t(index)] = true;
         read.push_back(index);
+        width = std::max(width, size_t(index) + 1);
       }
     store.Scan(*c, ids, &mask, [&](const StoredRow& r) {
-      Row& row = rows.emplace_back(Row{c, r.Id(), r.Version(), std::vector<QVariant>(c->fields.size())});
+      Row& row = rows.emplace_back(Row{c, r.Id(), r.Version(), std::vector<QVariant>(width)});
       for (int index : read) row.values[size_t(index)] = VariantOf(r.Value(index));
     });
   }

@@ -202,7 +202,8 @@ class ORVANEAPI_EXPORT Transaction {
   // in runs per class.
   std::vector<Row> ReadExtent(const ClassDef& cls);
   // The same with only the fields given read from the store (the others null
-  // there; objects this transaction or one above it changed come whole).
+  // there, and a stored row's values end at the last field given; objects
+  // this transaction or one above it changed come whole).
   std::vector<Row> ReadExtent(const ClassDef& cls, const std::vector<const FieldDef*>& fields);
   // Objects whose reference fields hold one of the ids (of those classes),
   // in order, each once (those among the ids too): a search per reference

@@ -52,7 +52,8 @@ class PlanView {
   std::vector<int32_t> Extent(const char* className);
   // Every object of the class (or below it), in id order.
   std::vector<Row> ReadExtent(const char* className);
-  // The same with those fields of the class only (the others read null where no change set holds the object).
+  // The same with those fields of the class only (the others read null where no change set holds the object;
+  // read them through Get, Int, Dbl and Ref: a row's values may end at its last field read).
   std::vector<Row> ReadExtent(const char* className, std::initializer_list<const char*> fields);
   // The same with fields of the class or of classes below it (each row the ones its class has).
   std::vector<Row> ReadExtentBelow(const char* className, std::initializer_list<const char*> fields);
