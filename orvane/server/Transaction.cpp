@@ -50,9 +50,17 @@ namespace {
 // number, or a 4-byte length and the bytes of a text or binary value.
 constexpr size_t kEntryHead = 3;
 
+// QVariant's typeId and isNull without their calls into the library.
+int TypeIdOf(const QVariant& value) { return value.data_ptr().typeId(); }
+bool IsNull(const QVariant& value) {
+  const QVariant::Private& d = value.data_ptr();
+  if (d.is_null || !d.typeInterface()) return true;
+  return (d.typeInterface()->flags & QMetaType::IsPointer) && value.isNull();
+}
+
 // The kind of a value not null.
 StoredValue::Kind KindOfType(const QVariant& value) {
-  switch (value.typeId()) {
+  switch (TypeIdOf(value)) {
     case QMetaType::Double: return StoredValue::Real;
     case QMetaType::QString: return StoredValue::Text;
     case QMetaType::QByteArray: return StoredValue::Bytes;
@@ -62,7 +70,7 @@ StoredValue::Kind KindOfType(const QVariant& value) {
 
 // A number value as toLongLong gives it, the common kinds read without a conversion.
 qint64 IntegerOf(const QVariant& value) {
-  switch (value.typeId()) {
+  switch (TypeIdOf(value)) {
     case QMetaType::LongLong: return *static_cast<const qlonglong*>(value.constData());
     case QMetaType::Int: return *static_cast<const int*>(value.constData());
     default: return value.toLongLong();
@@ -151,12 +159,13 @@ PackedValues::PackedValues(PackedStore& store, std::span<const Entry> entries) {
   }
 }
 
-PackedValues::PackedValues(PackedStore& store, const QVariant* const* values, size_t count, bool keepNulls) {
+PackedValues::PackedValues(PackedStore& store, const QVariant* const* values, size_t count, bool keepNulls,
+                           const Entry* fallback) {
   // Texts go to UTF-8 in a buffer of their own first, then into the block.
   std::optional<QStringEncoder> encoder;
   qsizetype space = 0;
   for (size_t i = 0; i < count; ++i)
-    if (values[i] && values[i]->typeId() == QMetaType::QString) {
+    if (values[i] && TypeIdOf(*values[i]) == QMetaType::QString) {
       if (!encoder) encoder.emplace(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
       space += encoder->requiredSpace(static_cast<const QString*>(values[i]->constData())->size());
     }
@@ -164,9 +173,12 @@ PackedValues::PackedValues(PackedStore& store, const QVariant* const* values, si
   char* text = texts.data();
   QVarLengthArray<Entry, 32> entries;
   for (size_t i = 0; i < count; ++i) {
-    if (!values[i]) continue;
+    if (!values[i]) {
+      if (fallback && fallback[i].field >= 0) entries.push_back(fallback[i]);
+      continue;
+    }
     const QVariant& v = *values[i];
-    const bool null = v.isNull();
+    const bool null = IsNull(v);
     if (null && !keepNulls) continue;
     Entry& e = entries.emplace_back(Entry{int(i), {}});
     e.value.kind = null ? StoredValue::Null : KindOfType(v);
@@ -443,13 +455,15 @@ std::vector<Row> Transaction::ReadExtent(const ClassDef& cls, const std::vector<
     if (ReadSet* noted = Data().reads) noted->rows.insert(c);
     std::vector<bool> mask(c->fields.size());
     std::vector<int> read;
+    size_t width = 0;  // a stored row's values end at the last field read
     for (const FieldDef* f : fields)
       if (const int index = c->FieldIndex(f); index >= 0 && !mask[size_t(index)]) {
         mask[size_t(index)] = true;
         read.push_back(index);
+        width = std::max(width, size_t(index) + 1);
       }
     store.Scan(*c, ids, &mask, [&](const StoredRow& r) {
-      Row& row = rows.emplace_back(Row{c, r.Id(), r.Version(), std::vector<QVariant>(c->fields.size())});
+      Row& row = rows.emplace_back(Row{c, r.Id(), r.Version(), std::vector<QVariant>(width)});
       for (int index : read) row.values[size_t(index)] = VariantOf(r.Value(index));
     });
   }
@@ -670,12 +684,29 @@ const ReadWriteTransaction::CreateFacts& ReadWriteTransaction::CreateFactsOf(con
     facts.cls = &cls;
     facts.schema = schema;
     facts.classId = qint64(cls.id);
-    for (const FieldDef* f : cls.fields)
-      facts.given.push_back(f->holdsClassId ? &facts.classId : f->defaultValue.isNull() ? nullptr : &f->defaultValue);
     facts.domainIndex = cls.FieldIndex(cls.Field(u"clsGroup"));
     const ClassDef* at = &cls;
     while (at->parent && at->parent->name != u"SYSDomain") at = at->parent;
     if (at->parent) facts.domain = qint64(at->id);
+    // The entries as packing makes them of the same values, converted once.
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    facts.held.reserve(cls.fields.size());
+    for (size_t i = 0; i < cls.fields.size(); ++i) {
+      const FieldDef* f = cls.fields[i];
+      const QVariant* v = f->holdsClassId ? &facts.classId : f->defaultValue.isNull() ? nullptr : &f->defaultValue;
+      if (!v && int(i) == facts.domainIndex && !facts.domain.isNull()) v = &facts.domain;
+      PackedValues::Entry& e = facts.fallback.emplace_back(PackedValues::Entry{-1, {}});
+      if (!v || v->isNull()) continue;
+      e.field = int(i);
+      e.value.kind = KindOfType(*v);
+      switch (e.value.kind) {
+        case StoredValue::Null: break;
+        case StoredValue::Integer: e.value.integer = IntegerOf(*v); break;
+        case StoredValue::Real: e.value.real = *static_cast<const double*>(v->constData()); break;
+        case StoredValue::Text: e.value.bytes = facts.held.emplace_back(utf8(*static_cast<const QString*>(v->constData()))); break;
+        case StoredValue::Bytes: e.value.bytes = facts.held.emplace_back(*static_cast<const QByteArray*>(v->constData())); break;
+      }
+    }
     facts.copies = std::any_of(cls.fields.begin(), cls.fields.end(), [](const FieldDef* f) { return !f->copiesField.isEmpty(); });
     facts.mayOwnJob = MayOwnJob(*schema, cls);
   }
@@ -683,7 +714,8 @@ const ReadWriteTransaction::CreateFacts& ReadWriteTransaction::CreateFactsOf(con
   return *held;
 }
 
-int32_t ReadWriteTransaction::Create(const ClassDef& cls, FieldValues values, int32_t& id, bool checkAccess) {
+int32_t ReadWriteTransaction::Create(const ClassDef& cls, FieldValues values, int32_t& id, bool checkAccess,
+                                     int32_t reserved) {
   id = OA_INVALID_RECORD_ID;
   // Answers of services (transient objects, never stored) are made in read-only transactions too.
   if (m_readOnly && !(cls.flags & OA_CLASS_TRANSIENT)) return OA_READ_ONLY_GRANTED;
@@ -695,20 +727,20 @@ int32_t ReadWriteTransaction::Create(const ClassDef& cls, FieldValues values, in
   if (status == OA_ACCESS_DENIED) AddError(status, 1, -1, cls.id);
   if (status != OA_OK) return status;
   const HashedValues hashed(values);
-  // The defaults, the class id and the values given, packed without a copy.
+  // The values given, packed without a copy; where none is, the defaults and
+  // the class id as packed once for the class. A domain entry made without
+  // its domain is in its class's: the class right below SYSDomain.
   const CreateFacts& facts = CreateFactsOf(cls);
-  QVarLengthArray<const QVariant*, 32> given(facts.given.begin(), facts.given.end());
+  QVarLengthArray<const QVariant*, 32> given(qsizetype(cls.fields.size()), nullptr);
   for (size_t i = 0; i < values.size(); ++i) given[cls.FieldIndex(values[i].first)] = &hashed.Value(i);
-  // A domain entry made without its domain is in its class's: the class right below SYSDomain.
-  if (const int index = facts.domainIndex; index >= 0 && !facts.domain.isNull() && !given[index])
-    given[index] = &facts.domain;
   if (facts.copies)
     for (size_t i = 0; i < cls.fields.size(); ++i)
       if (const QVariant* copied = CopiedValue(*cls.fields[i], values)) given[qsizetype(i)] = copied;
-  id = Data().NewId();
-  m_changes.objects.Add(
-      id, ChangeSet::Object{&cls, PackedValues(m_changes.store, given.data(), size_t(given.size())), 1, 0, 0,
-                            false, true});
+  id = reserved > 0 ? reserved : Data().NewId();
+  m_changes.objects.Add(id, ChangeSet::Object{&cls,
+                                              PackedValues(m_changes.store, given.data(), size_t(given.size()), false,
+                                                           facts.fallback.data()),
+                                              1, 0, 0, false, true});
   Touch(id);
   if (checkAccess && facts.mayOwnJob) NoteJobOwner(*this, *m_session, cls, id);
   return OA_OK;

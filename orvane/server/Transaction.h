@@ -68,8 +68,10 @@ class PackedValues {
   // Packed into store, where they stay: entries in field order.
   PackedValues(PackedStore& store, std::span<const Entry> entries);
   // values by field index; none (nullptr) is not held, and a null value
-  // only with keepNulls.
-  PackedValues(PackedStore& store, const QVariant* const* values, size_t count, bool keepNulls = false);
+  // only with keepNulls. fallback (count entries, by field index): where a
+  // value is none, its entry when its field is not negative.
+  PackedValues(PackedStore& store, const QVariant* const* values, size_t count, bool keepNulls = false,
+               const Entry* fallback = nullptr);
   // A whole row's values by field index.
   PackedValues(PackedStore& store, const std::vector<QVariant>& values);
   // These values with those of changes put over them, packed into store.
@@ -200,7 +202,8 @@ class ORVANEAPI_EXPORT Transaction {
   // in runs per class.
   std::vector<Row> ReadExtent(const ClassDef& cls);
   // The same with only the fields given read from the store (the others null
-  // there; objects this transaction or one above it changed come whole).
+  // there, and a stored row's values end at the last field given; objects
+  // this transaction or one above it changed come whole).
   std::vector<Row> ReadExtent(const ClassDef& cls, const std::vector<const FieldDef*>& fields);
   // Objects whose reference fields hold one of the ids (of those classes),
   // in order, each once (those among the ids too): a search per reference
@@ -287,7 +290,9 @@ class ORVANEAPI_EXPORT ReadWriteTransaction final : public Transaction {
 
   // values: field and value pairs, checked as for Set.
   // checkAccess false: an object the server makes itself, whatever the session may write.
-  int32_t Create(const ClassDef& cls, FieldValues values, int32_t& id, bool checkAccess = true);
+  // reserved: an id taken for it before (Database::NewId), so that objects made
+  // together can name each other; 0 takes a new one.
+  int32_t Create(const ClassDef& cls, FieldValues values, int32_t& id, bool checkAccess = true, int32_t reserved = 0);
   const std::shared_ptr<Session>& Owner() const { return m_session; }
   // readVersion: the version of the object the writer read, which the
   // commit checks (1038 when another is stored by then); none: the version
@@ -396,9 +401,12 @@ class ORVANEAPI_EXPORT ReadWriteTransaction final : public Transaction {
     const ClassDef* cls = nullptr;
     const Schema* schema = nullptr;  // cls's
     QVariant classId;
-    std::vector<const QVariant*> given;  // a field's value when none is given: the class id, its default or none
     int domainIndex = -1;  // of clsGroup
     QVariant domain;       // the class's domain entry; null: none
+    // By field index, the entry packed when no value is given: the class id,
+    // the default, the domain at clsGroup (field -1: none); texts in held.
+    std::vector<PackedValues::Entry> fallback;
+    std::vector<QByteArray> held;
     bool copies = false;   // a field copies another
     bool mayOwnJob = false;
   };

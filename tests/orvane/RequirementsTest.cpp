@@ -576,29 +576,45 @@ TEST_F(RequirementsTest, AStopEndsTheRunAndDropsTheLevelUnderWay) {
   EXPECT_EQ(ParameterValue(4797), QStringLiteral("(null)"));
 }
 
-// The run's writes keep the session's rights: a planner for whom the
-// components' demand transactions are read only (an access right of 2) has
-// the first level's write refused, error 1040 on that class, the run fails
-// (2081), and the old purchase order of B (level 2) stays.
+// The run's writes keep the session's rights: a planner for whom one class
+// the first level writes is read only (an access right of 2) has that
+// level's write refused, error 1040 on that class, the run fails (2081), and
+// the old purchase order of B (level 2) stays. The components' demand
+// transactions are written after A's order; the supply transactions with
+// it, so that no order is left without its supply transaction.
 TEST_F(RequirementsTest, ARunWritesOnlyWhatTheSessionMayCreate) {
-  QByteArray plan = MrpPlan();
-  plan += "BOAccessRight id=990 userP=2 code=\"BOSOStepDemandTransaction\" access=2\n";
-  Make(plan);
-  const OAHandle planner = LogOn("planner", "p", "req01");
-  ASSERT_NE(planner, OA_NULL_HANDLE);
-  trn = Keep(OAStartTransaction(OAGetRootTrn(planner), OA_TRN_READ_WRITE, "denied"), OAReleaseTransaction);
-  const Run run = Engine({"-1"}, 1, 0);
-  EXPECT_EQ(run.start, OA_OK);
-  EXPECT_EQ(run.status, OA_SERVICE_COMPLETED);
-  int32_t count = 0;
-  const OAError* errors = OAGetLastErrors(trn, &count);
-  ASSERT_EQ(count, 2);
-  EXPECT_EQ(errors[0].code, OA_ACCESS_DENIED);
-  EXPECT_EQ(errors[1].code, OA_SERVICE_FAILED);
-  const OAString cls = OAGetClassName(planner, errors[0].classId);
-  EXPECT_STREQ(cls ? static_cast<const char*>(cls) : "", "BOSOStepDemandTransaction");
-  const std::vector<Order> orders = Orders();
-  EXPECT_TRUE(std::any_of(orders.begin(), orders.end(), [](const Order& o) { return o.item == kItemB && o.quantity == 99; }));
+  int k = 0;
+  for (const char* denied : {"BOSOStepDemandTransaction", "BOSupplyTransaction"}) {
+    SCOPED_TRACE(denied);
+    const QByteArray name = "req0" + QByteArray::number(++k);
+    QByteArray plan = MrpPlan();
+    plan += "BOAccessRight id=990 userP=2 code=\"" + QByteArray(denied) + "\" access=2\n";
+    Make(plan, name.constData());
+    const OAHandle planner = LogOn("planner", "p", name.constData());
+    ASSERT_NE(planner, OA_NULL_HANDLE);
+    trn = Keep(OAStartTransaction(OAGetRootTrn(planner), OA_TRN_READ_WRITE, "denied"), OAReleaseTransaction);
+    const Run run = Engine({"-1"}, 1, 0);
+    EXPECT_EQ(run.start, OA_OK);
+    EXPECT_EQ(run.status, OA_SERVICE_COMPLETED);
+    int32_t count = 0;
+    const OAError* errors = OAGetLastErrors(trn, &count);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(errors[0].code, OA_ACCESS_DENIED);
+    EXPECT_EQ(errors[1].code, OA_SERVICE_FAILED);
+    const OAString cls = OAGetClassName(planner, errors[0].classId);
+    EXPECT_STREQ(cls ? static_cast<const char*>(cls) : "", denied);
+    const std::vector<Order> orders = Orders();
+    EXPECT_TRUE(std::any_of(orders.begin(), orders.end(), [](const Order& o) { return o.item == kItemB && o.quantity == 99; }));
+    // Every planned order names its supply transaction, which names it back.
+    const OAString fields[] = {"supplyingTransactionP", "supplyingTransactionP.orderP"};
+    const OAHandle cursor = Keep(OACreateCursor(trn, "BOPlannedSupplyOrder", fields, 2, "", OA_NULL_HANDLE), OAReleaseCursor);
+    ASSERT_NE(cursor, OA_NULL_HANDLE) << OAGetLastCursorError();
+    OARecordValues r{};
+    while (OAGetNextRecord(cursor, &r) == OA_OK) {
+      EXPECT_GT(r.values[0].type == OA_TYPE_NULL ? -1 : r.values[0].value.asInt, 0) << "order " << r.recordId;
+      EXPECT_EQ(r.values[1].type == OA_TYPE_NULL ? -1 : r.values[1].value.asInt, r.recordId);
+    }
+  }
 }
 
 // The low-level codes the run orders its levels by are written: A is a top

@@ -1,5 +1,6 @@
 #include "orvane/server/planning/PlanView.h"
 
+#include <algorithm>
 #include <array>
 
 #include <QtCore/QDateTime>
@@ -55,6 +56,23 @@ std::vector<Row> PlanView::ReadExtent(const char* className, std::initializer_li
   return m_t.ReadExtent(cls, read);
 }
 
+std::vector<Row> PlanView::ReadExtentBelow(const char* className, std::initializer_list<const char*> fields) {
+  const ClassDef& cls = Class(className);
+  const std::vector<const ClassDef*> below = cls.SelfAndDescendants();
+  std::vector<const FieldDef*> read;
+  for (const char* name : fields) {
+    const QString wanted = QString::fromLatin1(name);
+    bool found = false;
+    for (const ClassDef* c : below)
+      if (const FieldDef* f = c->Field(wanted)) {
+        found = true;
+        if (std::find(read.begin(), read.end(), f) == read.end()) read.push_back(f);
+      }
+    if (!found) throw std::runtime_error(std::string("no field ") + name);
+  }
+  return m_t.ReadExtent(cls, read);
+}
+
 namespace {
 // A field of the class by its name as the callers spell it (short ASCII), converted without an allocation.
 const FieldDef* FieldNamed(const ClassDef& cls, const char* name) {
@@ -87,6 +105,23 @@ int FieldIndexNamed(const ClassDef& cls, const char* name) {
   return index;
 }
 
+// QVariant's typeId and isNull without their calls into the library.
+int TypeIdOf(const QVariant& value) { return value.data_ptr().typeId(); }
+bool IsNull(const QVariant& value) {
+  const QVariant::Private& d = value.data_ptr();
+  if (d.is_null || !d.typeInterface()) return true;
+  return (d.typeInterface()->flags & QMetaType::IsPointer) && value.isNull();
+}
+
+// A value not null as toLongLong gives it, the common kinds read without a conversion.
+qint64 IntegerOf(const QVariant& value) {
+  switch (TypeIdOf(value)) {
+    case QMetaType::LongLong: return *static_cast<const qlonglong*>(value.constData());
+    case QMetaType::Int: return *static_cast<const int*>(value.constData());
+    default: return value.toLongLong();
+  }
+}
+
 const QVariant& ValueNamed(const Row& row, const char* field) {
   static const QVariant none;
   const int index = FieldIndexNamed(*row.cls, field);
@@ -98,10 +133,13 @@ QVariant PlanView::Get(const Row& row, const char* field) { return ValueNamed(ro
 
 qint64 PlanView::Int(const Row& row, const char* field, qint64 none) {
   const QVariant& v = ValueNamed(row, field);
-  return v.isNull() ? none : v.toLongLong();
+  return IsNull(v) ? none : IntegerOf(v);
 }
 
-double PlanView::Dbl(const Row& row, const char* field) { return ValueNamed(row, field).toDouble(); }
+double PlanView::Dbl(const Row& row, const char* field) {
+  const QVariant& v = ValueNamed(row, field);
+  return !IsNull(v) && TypeIdOf(v) == QMetaType::Double ? *static_cast<const double*>(v.constData()) : v.toDouble();
+}
 
 ReadWriteTransaction& PlanView::Writable() {
   ReadWriteTransaction* w = m_t.Writable();
@@ -131,7 +169,7 @@ const std::vector<std::pair<const FieldDef*, QVariant>>& PlanView::Fields(const 
       if (!field) throw std::runtime_error(std::string("no field ") + name);
       f = &known.emplace_back(NamedField{name, field, kUnasked});
     }
-    if (value.isNull()) continue;
+    if (IsNull(value)) continue;
     out.emplace_back(f->field, value);
     if (!adds) continue;
     if (f->add == kUnasked) {
@@ -161,12 +199,26 @@ int32_t PlanView::CreateChecks(ReadWriteTransaction& w, const ClassDef& cls,
     if (status != OA_OK) continue;
     if (field->type == OA_TYPE_STRING && field->size > 0 && value.toString().size() > field->size) status = OA_OUT_OF_BOUNDS;
     if (field->type == OA_TYPE_REFERENCE) {
-      const ClassDef* target = m_t.ClassOf(int32_t(value.toLongLong()));
+      const int32_t to = int32_t(IntegerOf(value));
+      const ClassDef* target = nullptr;
+      for (const auto& [id, of] : m_promised)
+        if (id == to) target = of;
+      if (!target) target = m_t.ClassOf(to);
       if (!target || !target->IsA(field->related)) status = OA_RECORD_NOT_FOUND;
     }
   }
   if (status == OA_ACCESS_DENIED) m_t.AddError(status, 1, -1, cls.id);
   return status;
+}
+
+bool PlanView::PlainClass(const ClassDef& cls) {
+  const auto [known, fresh] = m_plainClasses.try_emplace(&cls, false);
+  if (fresh) {
+    bool job = (cls.flags & OA_CLASS_VIRTUAL) || cls.name == u"BOEventParameter" || cls.name == u"BOEventStep";
+    for (const ClassDef* c = &cls; c && !job; c = c->parent) job = c->name == u"BOEvent";
+    known->second = job;
+  }
+  return known->second;
 }
 
 int32_t PlanView::Create(const char* className, Values values) {
@@ -178,17 +230,43 @@ int32_t PlanView::Create(const char* className, Values values) {
   // A read-only transaction or a virtual class answers as the transaction does;
   // else the checks above, then no more (the planning services make no events,
   // whose owner a create by a session notes).
-  const auto [known, fresh] = m_plainClasses.try_emplace(&cls, false);
-  if (fresh) {
-    bool job = (cls.flags & OA_CLASS_VIRTUAL) || cls.name == u"BOEventParameter" || cls.name == u"BOEventStep";
-    for (const ClassDef* c = &cls; c && !job; c = c->parent) job = c->name == u"BOEvent";
-    known->second = job;
-  }
-  const bool plain = (w.ReadOnly() && !(cls.flags & OA_CLASS_TRANSIENT)) || known->second;
+  const bool plain = (w.ReadOnly() && !(cls.flags & OA_CLASS_TRANSIENT)) || PlainClass(cls);
   int32_t status = plain ? OA_OK : CreateChecks(w, cls, fields, adds);
   if (status == OA_OK) status = w.Create(cls, fields, id, plain);
   if (status != OA_OK) throw WriteRefused(status, QStringLiteral("a %1 cannot be created").arg(cls.name));
   return id;
+}
+
+int32_t PlanView::ReserveId() { return m_t.Data().NewId(); }
+
+void PlanView::CreateLinked(const char* firstClass, int32_t firstId, Values first, const char* secondClass,
+                            int32_t secondId, Values second) {
+  const ClassDef& a = Class(firstClass);
+  const ClassDef& b = Class(secondClass);
+  ReadWriteTransaction& w = Writable();
+  if (PlainClass(a) || PlainClass(b)) throw std::logic_error("linked creates take classes the view checks");
+  if (w.ReadOnly()) throw WriteRefused(OA_READ_ONLY_GRANTED, QStringLiteral("a %1 cannot be created").arg(a.name));
+  m_promised = {{firstId, &a}, {secondId, &b}};
+  const std::vector<std::pair<const FieldDef*, QVariant>> firstFields = Fields(a, first, &m_adds);
+  int32_t status = CreateChecks(w, a, firstFields, m_adds);
+  const ClassDef* refused = &a;
+  // The view's buffer holds the second's fields from here on.
+  const auto& secondFields = Fields(b, second, &m_adds);
+  if (status == OA_OK) {
+    status = CreateChecks(w, b, secondFields, m_adds);
+    refused = &b;
+  }
+  m_promised.clear();
+  int32_t id = 0;
+  if (status == OA_OK) {
+    refused = &a;
+    status = w.Create(a, firstFields, id, false, firstId);
+  }
+  if (status == OA_OK) {
+    refused = &b;
+    status = w.Create(b, secondFields, id, false, secondId);
+  }
+  if (status != OA_OK) throw WriteRefused(status, QStringLiteral("a %1 cannot be created").arg(refused->name));
 }
 
 void PlanView::Set(int32_t id, Values values) {

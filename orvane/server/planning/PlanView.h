@@ -52,8 +52,11 @@ class PlanView {
   std::vector<int32_t> Extent(const char* className);
   // Every object of the class (or below it), in id order.
   std::vector<Row> ReadExtent(const char* className);
-  // The same with those fields of the class only (the others read null where no change set holds the object).
+  // The same with those fields of the class only (the others read null where no change set holds the object;
+  // read them through Get, Int, Dbl and Ref: a row's values may end at its last field read).
   std::vector<Row> ReadExtent(const char* className, std::initializer_list<const char*> fields);
+  // The same with fields of the class or of classes below it (each row the ones its class has).
+  std::vector<Row> ReadExtentBelow(const char* className, std::initializer_list<const char*> fields);
 
   // A field's value by name; null when the class has no such field.
   static QVariant Get(const Row& row, const char* field);
@@ -64,6 +67,13 @@ class PlanView {
   // Writes throw WriteRefused; null values are left out.
   ReadWriteTransaction& Writable();
   int32_t Create(const char* className, Values values);
+  // An id for an object CreateLinked makes.
+  int32_t ReserveId();
+  // Two objects that name each other, made with ids from ReserveId: each
+  // checked as Create checks it, a reference to either id taken as one to an
+  // object of its class; neither is made unless both pass.
+  void CreateLinked(const char* firstClass, int32_t firstId, Values first, const char* secondClass, int32_t secondId,
+                    Values second);
   void Set(int32_t id, Values values);
   void Destroy(int32_t id);
   // The objects (and what they own) together, refused when anything else refers to one of them.
@@ -108,6 +118,9 @@ class PlanView {
   std::unordered_map<const ClassDef*, bool> m_mayCreate;
   // Per class: made without the checks (virtual, or the job classes), asked once per view.
   std::unordered_map<const ClassDef*, bool> m_plainClasses;
+  bool PlainClass(const ClassDef& cls);
+  // The ids CreateLinked is about to make, with their classes.
+  std::vector<std::pair<int32_t, const ClassDef*>> m_promised;
 };
 
 // The start of the day (UTC) the moment lies in.

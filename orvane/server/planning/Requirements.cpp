@@ -45,7 +45,7 @@ std::optional<double> SizeValue(const Row& r, const char* field) {
 // The item's order sizing, its default process's settings first where they
 // are not "item specific" (method 0, a null or 1.7E308 quantity, an empty
 // horizon or bucket series).
-MrpSizing SizingOf(const Row& item, const std::optional<Row>& process,
+MrpSizing SizingOf(const Row& item, const Row* process,
                    const std::function<std::vector<std::pair<qint64, qint64>>(int32_t)>& periodsOf) {
   MrpSizing s;
   auto quantity = [&](const char* field) {
@@ -149,6 +149,17 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
     return it == bucketPeriods->end() ? std::vector<std::pair<qint64, qint64>>{} : it->second;
   };
   std::optional<Structure> structure;  // read at the first manufacturing process
+  // The sourcing processes, with the fields the run takes of each kind.
+  const std::vector<Row> processes = plan.ReadExtentBelow(
+      "BOSourcingProcess", {"supplyTime", "siteP", "fromWarehouseItemP", "supplierBuyFromP", "supplierP",
+                            "supplierShipFromP", "cost", "minOrderQuantity", "maxOrderQuantity",
+                            "orderQuantityIncrement", "orderQuantityMethod", "orderGroupingHorizon",
+                            "orderGroupingBucketTypeP"});
+  auto processOf = [&](int32_t id) -> const Row* {
+    const auto it = std::lower_bound(processes.begin(), processes.end(), id,
+                                     [](const Row& r, int32_t wanted) { return r.id < wanted; });
+    return it != processes.end() && it->id == id ? &*it : nullptr;
+  };
   const ClassDef& manufacturing = plan.Class("BOManufacturingProcess");
   const ClassDef& distribution = plan.Class("BODistributionProcess");
   const ClassDef& purchasing = plan.Class("BOPurchasingProcess");
@@ -164,7 +175,7 @@ std::optional<RequirementsPlan> ReadRequirementsPlan(PlanView& plan, const Requi
     item.firmingFence = PlanView::Int(r, "PVOFirmingTimeFence");
     p.items[i].netChange = PlanView::Int(r, "netChange") != 0;
     p.items[i].storedLevel = PlanView::Int(r, "lowLevelCode");
-    const std::optional<Row> process = plan.Read(PlanView::Ref(r, "defaultSourcingProcessP"), &plan.Class("BOSourcingProcess"));
+    const Row* process = processOf(PlanView::Ref(r, "defaultSourcingProcessP"));
     int32_t calendarSite = PlanView::Ref(r, "siteP");
     if (process) {
       MrpProcess mp;
@@ -340,33 +351,38 @@ void WriteLevel(PlanView& plan, const RequirementsPlan& p, const MrpRun& run, si
     const MrpPlannedOrder& o = run.planned[k];
     const MrpItem& item = p.input.items[size_t(o.item)];
     const RequirementsPlan::Item& extra = p.items[size_t(o.item)];
-    const QString code = QStringLiteral("REQ-%1-%2").arg(item.code).arg(k + 1);
+    const QString code = QStringLiteral("REQ-") + item.code + QLatin1Char('-') + QString::number(k + 1);
     const qint64 status = o.firm ? kFirmPlannedStatus : kPlannedStatus;
     const std::string_view cls = extra.orderClass;
-    int32_t order = 0;
+    // The order and its supply transaction name each other: made together.
+    const int32_t order = plan.ReserveId(), supply = plan.ReserveId();
+    const Values supplyValues = {{"code", code}, {"orderP", order}, {"warehouseItemP", item.id},
+                                 {"type", cls == "BOManufacturingOrder" ? kManufacturingSupply : kPurchaseSupply},
+                                 {"quantity", o.quantity}, {"dueDate", o.due}, {"plannedDate", o.due}};
     if (cls == "BOManufacturingOrder")
-      order = plan.Create(extra.orderClass, {{"code", code}, {"warehouseItemP", item.id}, {"quantity", o.quantity},
-                                             {"dueDate", o.due}, {"dueStartDate", o.start}, {"status", status},
-                                             {"lateness", o.lateness}, {"sourcingProcessP", extra.process}});
+      plan.CreateLinked(extra.orderClass, order,
+                        {{"code", code}, {"warehouseItemP", item.id}, {"quantity", o.quantity}, {"dueDate", o.due},
+                         {"dueStartDate", o.start}, {"status", status}, {"lateness", o.lateness},
+                         {"sourcingProcessP", extra.process}, {"supplyingTransactionP", supply}},
+                        "BOSupplyTransaction", supply, supplyValues);
     else if (cls == "BODistributionOrder")
-      order = plan.Create(extra.orderClass, {{"code", code}, {"warehouseItemP", item.id}, {"quantity", o.quantity},
-                                             {"dueDate", o.due}, {"dueStartDate", o.start}, {"status", status},
-                                             {"lateness", o.lateness}, {"qtyToShip", o.quantity},
-                                             {"sourcingProcessP", extra.process},
-                                             {"warehouseItemDistributionOriginP", extra.origin > 0 ? QVariant(extra.origin) : QVariant()}});
+      plan.CreateLinked(extra.orderClass, order,
+                        {{"code", code}, {"warehouseItemP", item.id}, {"quantity", o.quantity}, {"dueDate", o.due},
+                         {"dueStartDate", o.start}, {"status", status}, {"lateness", o.lateness},
+                         {"qtyToShip", o.quantity}, {"sourcingProcessP", extra.process},
+                         {"warehouseItemDistributionOriginP", extra.origin > 0 ? QVariant(extra.origin) : QVariant()},
+                         {"supplyingTransactionP", supply}},
+                        "BOSupplyTransaction", supply, supplyValues);
     else
-      order = plan.Create(extra.orderClass, {{"code", code}, {"warehouseItemP", item.id}, {"quantity", o.quantity},
-                                             {"dueDate", o.due}, {"dueStartDate", o.start}, {"status", status},
-                                             {"lateness", o.lateness}, {"sourcingProcessP", extra.process},
-                                             {"purchasePrice", extra.price},
-                                             {"supplierBuyFromP", extra.supplier > 0 ? QVariant(extra.supplier) : QVariant()},
-                                             {"supplierShipFromP", extra.shipFrom > 0 ? QVariant(extra.shipFrom) : QVariant()}});
+      plan.CreateLinked(extra.orderClass, order,
+                        {{"code", code}, {"warehouseItemP", item.id}, {"quantity", o.quantity}, {"dueDate", o.due},
+                         {"dueStartDate", o.start}, {"status", status}, {"lateness", o.lateness},
+                         {"sourcingProcessP", extra.process}, {"purchasePrice", extra.price},
+                         {"supplierBuyFromP", extra.supplier > 0 ? QVariant(extra.supplier) : QVariant()},
+                         {"supplierShipFromP", extra.shipFrom > 0 ? QVariant(extra.shipFrom) : QVariant()},
+                         {"supplyingTransactionP", supply}},
+                        "BOSupplyTransaction", supply, supplyValues);
     orderIds[k] = order;
-    const int32_t supply = plan.Create(
-        "BOSupplyTransaction", {{"code", code}, {"orderP", order}, {"warehouseItemP", item.id},
-                                {"type", cls == "BOManufacturingOrder" ? kManufacturingSupply : kPurchaseSupply},
-                                {"quantity", o.quantity}, {"dueDate", o.due}, {"plannedDate", o.due}});
-    plan.Set(order, {{"supplyingTransactionP", supply}});
     if (cls == "BOManufacturingOrder") {
       // A step per standard operation (the components go into the first), else one step.
       int32_t step = -1;
